@@ -1,0 +1,23 @@
+# Qt stays inside platform/: nothing else may include a Qt header.
+# Runs at configure time and, through CTest, on every test run.
+if(CMAKE_SCRIPT_MODE_FILE)
+  set(root ${SOURCE_ROOT})
+else()
+  set(root ${CMAKE_SOURCE_DIR})
+endif()
+file(GLOB_RECURSE wyl_all_sources
+  ${root}/*.h ${root}/*.hpp ${root}/*.cpp ${root}/*.c)
+set(wyl_qt_offenders "")
+foreach(f ${wyl_all_sources})
+  file(RELATIVE_PATH rel ${root} ${f})
+  if(rel MATCHES "^(platform/|build|tests/platform/|\\.)")
+    continue()
+  endif()
+  file(STRINGS ${f} hits REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"](Q[A-Za-z]+|Qt[A-Za-z]+/)")
+  if(hits)
+    list(APPEND wyl_qt_offenders ${rel})
+  endif()
+endforeach()
+if(wyl_qt_offenders)
+  message(FATAL_ERROR "Qt headers may only be included under platform/; found in: ${wyl_qt_offenders}")
+endif()

@@ -1,0 +1,61 @@
+# Helpers shared by every folder's CMakeLists.txt.
+
+# wyl_add_library(NAME [DIR subdir] [DEPS lib...] [SOURCES extra...])
+# A static library of every .cpp in the calling folder (or in DIR below it).
+# Sources are globbed so that adding a file needs no edit here.
+function(wyl_add_library name)
+  cmake_parse_arguments(A "" "DIR" "DEPS;SOURCES;PRIVATE_DEPS" ${ARGN})
+  set(dir ${CMAKE_CURRENT_SOURCE_DIR})
+  if(A_DIR)
+    set(dir ${CMAKE_CURRENT_SOURCE_DIR}/${A_DIR})
+  endif()
+  file(GLOB srcs CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.c)
+  list(APPEND srcs ${A_SOURCES})
+  if(NOT srcs)
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR})
+    target_link_libraries(${name} INTERFACE ${A_DEPS})
+    return()
+  endif()
+  add_library(${name} STATIC ${srcs})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${A_DEPS} PRIVATE ${A_PRIVATE_DEPS})
+endfunction()
+
+# wyl_add_test_program(FOLDER [DEPS lib...] [MAIN own|gtest])
+# One GoogleTest program per top-level folder, named test_<folder>, whose
+# tests CTest lists as "<folder>.<Suite>.<Test>".
+function(wyl_add_test_program folder)
+  cmake_parse_arguments(A "OWN_MAIN" "" "DEPS;SOURCES" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  list(APPEND srcs ${A_SOURCES})
+  string(REPLACE "/" "_" tname ${folder})
+  add_executable(test_${tname} ${srcs})
+  target_link_libraries(test_${tname} PRIVATE ${A_DEPS} wyl_testsupport GTest::gtest GTest::gmock)
+  if(NOT A_OWN_MAIN)
+    target_link_libraries(test_${tname} PRIVATE GTest::gtest_main)
+  endif()
+  gtest_discover_tests(test_${tname}
+    TEST_PREFIX "${tname}."
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES TIMEOUT 600 ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()
+
+# wyl_add_benchmark(NAME [DEPS lib...]): a Google Benchmark program, never run by CTest.
+function(wyl_add_benchmark name)
+  cmake_parse_arguments(A "" "" "DEPS;SOURCES" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  target_link_libraries(${name} PRIVATE ${A_DEPS} benchmark::benchmark)
+endfunction()
+
+# wyl_add_fuzzer(NAME SOURCES ... DEPS ...): a libFuzzer target (only with WYL_FUZZ).
+function(wyl_add_fuzzer name)
+  cmake_parse_arguments(A "" "" "DEPS;SOURCES" ${ARGN})
+  if(NOT WYL_FUZZ)
+    return()
+  endif()
+  add_executable(${name} ${A_SOURCES})
+  target_link_libraries(${name} PRIVATE ${A_DEPS})
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+endfunction()

@@ -1,0 +1,3 @@
+#include "engine/api/vortrel.h"
+
+VORTREL_API int vortrel_GetVersion() { return 200; }

@@ -1,0 +1,26 @@
+// Parallel loops over index ranges on the oneTBB pool. Small ranges and a
+// thread limit of 1 run serially on the calling thread, so results never
+// depend on how work was split when the body writes disjoint rows.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+namespace wyl {
+
+// Calls body(i) for every i in [begin, end). Ranges of fewer than
+// min_parallel items run on the calling thread.
+void parallel_for(int64_t begin, int64_t end, const std::function<void(int64_t)>& body,
+                  int64_t min_parallel = 2);
+
+// Calls body(lo, hi) on disjoint chunks covering [begin, end).
+void parallel_for_chunks(int64_t begin, int64_t end,
+                         const std::function<void(int64_t, int64_t)>& body, int64_t grain = 1);
+
+// How many worker threads parallel loops may use (0 = all the machine has).
+void SetParallelThreadLimit(int threads);
+int GetParallelThreadLimit();
+// Number of threads a parallel loop uses now.
+int ParallelConcurrency();
+
+}  // namespace wyl

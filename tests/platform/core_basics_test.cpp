@@ -1,0 +1,87 @@
+// Geometry, colours, text conversion, the C runtime's random numbers and the
+// parallel loops of the core layer.
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/core/colorref.h"
+#include "platform/core/crt_rand.h"
+#include "platform/core/geometry.h"
+#include "platform/core/parallel.h"
+#include "platform/core/text.h"
+
+using namespace wyl;
+
+TEST(Geometry, IntersectAndUnion) {
+  Rect r;
+  EXPECT_TRUE(r.IntersectRect(Rect(0, 0, 10, 10), Rect(5, 5, 20, 20)));
+  EXPECT_EQ(r, Rect(5, 5, 10, 10));
+  EXPECT_FALSE(r.IntersectRect(Rect(0, 0, 10, 10), Rect(10, 0, 20, 10)));
+  EXPECT_TRUE(r.IsRectNull());
+  EXPECT_TRUE(r.UnionRect(Rect(0, 0, 2, 2), Rect(5, 5, 6, 8)));
+  EXPECT_EQ(r, Rect(0, 0, 6, 8));
+  EXPECT_TRUE(Rect(0, 0, 3, 3).PtInRect({2, 2}));
+  EXPECT_FALSE(Rect(0, 0, 3, 3).PtInRect({3, 2}));
+}
+
+TEST(Colorref, RedInTheLowByte) {
+  Colorref c = RGB(0x12, 0x34, 0x56);
+  EXPECT_EQ(c, 0x00563412u);
+  EXPECT_EQ(GetRValue(c), 0x12);
+  EXPECT_EQ(GetGValue(c), 0x34);
+  EXPECT_EQ(GetBValue(c), 0x56);
+}
+
+TEST(Text, Utf8Utf16RoundTrip) {
+  const std::string samples[] = {"", "plain", "Gr\xC3\xBC\xC3\x9F" "e", "\xE6\xB2\xB9\xE7\x94\xBB",
+                                 "\xF0\x9F\x8E\xA8 brush"};
+  for (const auto& s : samples) EXPECT_EQ(Utf16ToUtf8(Utf8ToUtf16(s)), s);
+  EXPECT_EQ(Utf8ToUtf16("\xF0\x9F\x8E\xA8").size(), 2u);  // a surrogate pair
+  EXPECT_EQ(Utf8ToUtf16("\xC3"), u"\xFFFD");             // truncated sequence
+  EXPECT_EQ(Utf16ToUtf8(std::u16string(1, char16_t(0xD800))), "\xEF\xBF\xBD");
+}
+
+TEST(Text, Cp1252) {
+  EXPECT_EQ(Cp1252ToUtf8("\x80 caf\xE9"), "\xE2\x82\xAC caf\xC3\xA9");
+  EXPECT_EQ(Utf8ToCp1252("\xE2\x82\xAC caf\xC3\xA9 \xE6\xB2\xB9"), "\x80 caf\xE9 ?");
+  EXPECT_TRUE(EqualsNoCase("Canvas1.BGP", "canvas1.bgp"));
+  EXPECT_FALSE(EqualsNoCase("canvas1.bgp", "canvas2.bgp"));
+}
+
+TEST(CrtRand, ClassicSequencePerThread) {
+  const int expected[] = {41, 18467, 6334, 26500, 19169};
+  auto check = [&] {
+    crt_srand(1);
+    for (int e : expected) EXPECT_EQ(crt_rand(), e);
+  };
+  check();
+  // A fresh thread starts at seed 1 and is not disturbed by others.
+  std::vector<std::thread> threads;
+  std::atomic<int> good{0};
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([&] {
+      bool ok = true;
+      for (int e : expected) ok = ok && crt_rand() == e;
+      if (ok) ++good;
+    });
+  }
+  for (auto& t : threads) t.join();
+  EXPECT_EQ(good.load(), 4);
+}
+
+TEST(Parallel, ForCoversEveryIndexOnce) {
+  for (int limit : {1, 2, 0}) {
+    SetParallelThreadLimit(limit);
+    std::vector<int> hits(10007, 0);
+    parallel_for(0, static_cast<int64_t>(hits.size()), [&](int64_t i) { hits[i]++; });
+    for (int h : hits) ASSERT_EQ(h, 1);
+    std::atomic<int64_t> sum{0};
+    parallel_for_chunks(0, 1000, [&](int64_t lo, int64_t hi) {
+      for (int64_t i = lo; i < hi; ++i) sum += i;
+    }, 16);
+    EXPECT_EQ(sum.load(), 999 * 1000 / 2);
+  }
+  SetParallelThreadLimit(0);
+}
