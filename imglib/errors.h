@@ -1,0 +1,58 @@
+// The imaging layer's error codes: every call of the layer sets the calling
+// thread's last error (0 on success), which the image object reads right after
+// the call. The numbers are those the program's error-text table knows.
+#pragma once
+
+#include <cstdint>
+
+namespace wyl::img {
+
+enum Error : uint32_t {
+  kErrNone = 0,
+  kErrOutOfMemory = 1,
+  kErrFileOpen = 2,
+  kErrFileRead = 3,
+  kErrFileWrite = 4,
+  kErrBadParam = 5,
+  kErrBadBMP = 6,
+  kErrRLE = 7,
+  kErrBadJPG = 9,
+  kErrBadGIF = 12,
+  kErrBadPNG = 15,
+  kErrMisc = 17,
+  kErrTIFFMisc = 19,
+  kErrBadTIFF = 20,
+  kErrBadPCX = 22,
+  kErrBadMetafile = 27,
+  kErrBadDepth = 28,
+  kErrOutputTooSmall = 30,
+  kErrBadTGA = 32,
+  // Codes of our own for the formats the table has no text for.
+  kErrBadPSD = 40,
+  kErrBadWBMP = 41,
+  kErrBadPCD = 42,
+  kErrBadRaw = 43,
+  kErrNoPreview = 44,
+  kErrTooLarge = 45,
+};
+
+// The last error of the calling thread.
+uint32_t GetLastError();
+void SetLastError(uint32_t code);
+
+// Largest image a reader accepts: each side and the pixel count. A file that
+// claims more is refused before anything is allocated.
+constexpr uint32_t kMaxSide = 65535;
+constexpr uint64_t kMaxPixels = 1ull << 28;  // 268 megapixels
+
+// True when w x h is an image size the readers accept.
+inline bool SizeAcceptable(uint64_t w, uint64_t h) {
+  return w >= 1 && h >= 1 && w <= kMaxSide && h <= kMaxSide && w * h <= kMaxPixels;
+}
+
+// Blocks returned by the readers come from the C heap; the caller owns them.
+void FreeBlock(void* block);
+// A block of n bytes from the C heap, or null (sets kErrOutOfMemory).
+uint8_t* AllocBlock(uint64_t n);
+
+}  // namespace wyl::img

@@ -1,0 +1,284 @@
+// PNG through libpng: dimension query with resolution, reading at 1, 8, 24,
+// 32 and 48 bits with palettes, transparency and text chunks, and writing
+// every bit depth and colour type the image object asks for.
+#include <algorithm>
+#include <csetjmp>
+#include <cstring>
+
+#include <png.h>
+
+#include "imglib/codecs.h"
+#include "imglib/pixel_ops.h"
+#include "imglib/settings.h"
+
+namespace wyl::img {
+
+namespace {
+
+thread_local std::vector<std::pair<std::string, std::string>> t_png_text;
+
+struct Reader {
+  std::span<const uint8_t> bytes;
+  size_t pos = 0;
+};
+
+void ReadFn(png_structp png, png_bytep out, png_size_t n) {
+  auto* r = static_cast<Reader*>(png_get_io_ptr(png));
+  if (n > r->bytes.size() - r->pos) png_error(png, "truncated");
+  std::memcpy(out, r->bytes.data() + r->pos, n);
+  r->pos += n;
+}
+
+void ErrorFn(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void WarnFn(png_structp, png_const_charp) {}
+
+struct ReadCtx {
+  png_structp png = nullptr;
+  png_infop info = nullptr;
+  Reader reader;
+  ~ReadCtx() {
+    if (png) png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
+  }
+  bool Open(Source& src) {
+    reader.bytes = src.Bytes();
+    if (reader.bytes.size() < 8 || png_sig_cmp(reader.bytes.data(), 0, 8) != 0) return false;
+    png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, ErrorFn, WarnFn);
+    if (!png) return false;
+    info = png_create_info_struct(png);
+    if (!info) return false;
+    png_set_read_fn(png, &reader, ReadFn);
+    png_set_user_limits(png, kMaxSide, kMaxSide);
+    png_set_chunk_malloc_max(png, 16u << 20);
+    png_set_chunk_cache_max(png, 1000);
+    return true;
+  }
+};
+
+}  // namespace
+
+std::vector<std::pair<std::string, std::string>> GetPNGInputText() { return t_png_text; }
+
+bool GetPNGDims(Source& src, Dims& d) {
+  ReadCtx ctx;
+  if (!ctx.Open(src)) {
+    SetLastError(kErrBadPNG);
+    return false;
+  }
+  if (setjmp(png_jmpbuf(ctx.png))) {
+    SetLastError(kErrBadPNG);
+    return false;
+  }
+  png_read_info(ctx.png, ctx.info);
+  d.width = png_get_image_width(ctx.png, ctx.info);
+  d.height = png_get_image_height(ctx.png, ctx.info);
+  d.bits = png_get_bit_depth(ctx.png, ctx.info);
+  d.color_type = png_get_color_type(ctx.png, ctx.info);
+  d.res = {};
+  png_uint_32 rx, ry;
+  int unit;
+  if (png_get_pHYs(ctx.png, ctx.info, &rx, &ry, &unit)) {
+    d.res.x = rx;
+    d.res.y = ry;
+    d.res.unit = unit;
+  }
+  SetLastError(kErrNone);
+  return true;
+}
+
+uint8_t* ReadPNG(Source& src, uint32_t& w, uint32_t& h, uint32_t bpp, Palette* pal, uint32_t) {
+  if (bpp != 1 && bpp != 8 && bpp != 24 && bpp != 32 && bpp != 48) {
+    SetLastError(kErrBadParam);
+    return nullptr;
+  }
+  ReadCtx ctx;
+  if (!ctx.Open(src)) {
+    SetLastError(kErrBadPNG);
+    return nullptr;
+  }
+  uint8_t* volatile out = nullptr;
+  uint8_t* volatile work = nullptr;
+  if (setjmp(png_jmpbuf(ctx.png))) {
+    FreeBlock(out);
+    FreeBlock(work);
+    SetLastError(kErrBadPNG);
+    return nullptr;
+  }
+  png_structp png = ctx.png;
+  png_infop info = ctx.info;
+  png_read_info(png, info);
+  const uint32_t iw = png_get_image_width(png, info), ih = png_get_image_height(png, info);
+  if (!SizeAcceptable(iw, ih)) {
+    SetLastError(kErrTooLarge);
+    return nullptr;
+  }
+  const int depth = png_get_bit_depth(png, info);
+  const int ctype = png_get_color_type(png, info);
+  Palette local;
+  Palette& p = pal ? *pal : local;
+  // Target of the libpng transforms: 1 and 8 bit deliveries of palette and
+  // grey files keep indices; everything else becomes RGB(A) first.
+  bool indexed = (ctype == PNG_COLOR_TYPE_PALETTE || ctype == PNG_COLOR_TYPE_GRAY);
+  uint32_t work_bpp;  // bits per pixel of the rows libpng delivers
+  if (bpp == 48) {
+    if (depth != 16) {
+      SetLastError(kErrBadDepth);
+      return nullptr;
+    }
+    png_set_expand(png);
+    png_set_strip_alpha(png);
+    png_set_gray_to_rgb(png);
+    png_set_swap(png);
+    work_bpp = 48;
+  } else if (bpp == 1 && depth == 1 && indexed) {
+    work_bpp = 1;
+  } else if (bpp <= 8 && indexed) {
+    if (depth == 16) png_set_strip_16(png);
+    if (depth < 8) png_set_packing(png);
+    work_bpp = 8;
+  } else {
+    png_set_expand(png);
+    png_set_strip_16(png);
+    png_set_gray_to_rgb(png);
+    png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+    work_bpp = 32;
+  }
+  const int passes = png_set_interlace_handling(png);
+  (void)passes;
+  png_read_update_info(png, info);
+  const size_t rowb = png_get_rowbytes(png, info);
+  const uint64_t need = work_bpp == 1 ? (uint64_t(iw) + 7) / 8 : uint64_t(iw) * work_bpp / 8;
+  if (rowb != need) {
+    SetLastError(kErrBadPNG);
+    return nullptr;
+  }
+  work = AllocBlock(uint64_t(rowb) * ih);
+  if (!work) return nullptr;
+  std::vector<png_bytep> rows(ih);
+  for (uint32_t y = 0; y < ih; ++y) rows[y] = work + size_t(y) * rowb;
+  png_read_image(png, rows.data());
+  png_read_end(png, info);
+  t_png_text.clear();
+  png_textp text;
+  int ntext = 0;
+  if (png_get_text(png, info, &text, &ntext) > 0)
+    for (int i = 0; i < ntext; ++i)
+      t_png_text.emplace_back(text[i].key ? text[i].key : "", text[i].text ? std::string(text[i].text, text[i].text_length) : "");
+  // Palette of indexed deliveries.
+  if (work_bpp <= 8) {
+    p = Palette{};
+    if (ctype == PNG_COLOR_TYPE_PALETTE) {
+      png_colorp plte;
+      int n = 0;
+      if (png_get_PLTE(png, info, &plte, &n) && n > 0) {
+        p.count = static_cast<uint32_t>(std::min(n, 256));
+        for (uint32_t i = 0; i < p.count; ++i) p.Set(i, plte[i].red, plte[i].green, plte[i].blue);
+      }
+    } else {
+      p.SetGreyRamp(depth >= 8 ? 256 : 1u << depth);
+    }
+  }
+  w = iw;
+  h = ih;
+  if (work_bpp == bpp) {
+    out = work;
+    work = nullptr;
+  } else if (work_bpp == 8) {
+    // An index outside a short palette would read beyond it: clamp it.
+    if (p.count == 0) p.SetGreyRamp(256);
+    if (ctype == PNG_COLOR_TYPE_PALETTE)
+      for (uint64_t i = 0, n = uint64_t(iw) * ih; i < n; ++i)
+        if (work[i] >= p.count) work[i] = uint8_t(p.count - 1);
+    out = ConvertIndexedDepth(work, iw, ih, p, bpp);
+  } else {
+    out = ConvertRGBADepth(work, iw, ih, bpp, pal);
+  }
+  FreeBlock(work);
+  work = nullptr;
+  if (!out) return nullptr;
+  SetLastError(kErrNone);
+  return out;
+}
+
+namespace {
+struct WriteCtx {
+  Dest* dst;
+  bool failed = false;
+};
+void WriteFn(png_structp png, png_bytep data, png_size_t n) {
+  auto* c = static_cast<WriteCtx*>(png_get_io_ptr(png));
+  if (!c->dst->Write(data, n)) {
+    c->failed = true;
+    png_error(png, "write");
+  }
+}
+void FlushFn(png_structp) {}
+}  // namespace
+
+uint64_t WritePNG(Dest& dst, const uint8_t* px, uint32_t w, uint32_t h, uint32_t row_bytes, uint32_t bit_depth,
+                  uint32_t pal_count, const Palette* pal, uint32_t color_type, double gamma,
+                  const Resolution& res, uint32_t) {
+  int channels = 0;
+  switch (color_type) {
+    case 0: channels = 1; break;
+    case 2: channels = 3; break;
+    case 3: channels = 1; break;
+    case 4: channels = 2; break;
+    case 6: channels = 4; break;
+    default: SetLastError(kErrBadParam); return 0;
+  }
+  if (!px || w == 0 || h == 0 || w > kMaxSide || h > kMaxSide ||
+      (bit_depth != 1 && bit_depth != 2 && bit_depth != 4 && bit_depth != 8 && bit_depth != 16) ||
+      uint64_t(row_bytes) * 8 < uint64_t(w) * channels * bit_depth || (color_type == 3 && (!pal || bit_depth > 8)) ||
+      ((color_type == 2 || color_type == 4 || color_type == 6) && bit_depth < 8)) {
+    SetLastError(kErrBadParam);
+    return 0;
+  }
+  auto texts = SnapshotPNGOutputText();
+  WriteCtx ctx{&dst};
+  uint64_t start = dst.Written();
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, ErrorFn, WarnFn);
+  if (!png) {
+    SetLastError(kErrOutOfMemory);
+    return 0;
+  }
+  png_infop info = png_create_info_struct(png);
+  if (!info || setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    SetLastError(ctx.failed ? (GetLastError() ? GetLastError() : kErrFileWrite) : kErrBadPNG);
+    return 0;
+  }
+  png_set_write_fn(png, &ctx, WriteFn, FlushFn);
+  png_set_IHDR(png, info, w, h, static_cast<int>(bit_depth), static_cast<int>(color_type), PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  if (color_type == 3) {
+    png_color plte[256];
+    uint32_t n = std::clamp<uint32_t>(pal_count, 1, std::min<uint32_t>(256, 1u << bit_depth));
+    for (uint32_t i = 0; i < n; ++i) {
+      plte[i].red = pal->entry[i][2];
+      plte[i].green = pal->entry[i][1];
+      plte[i].blue = pal->entry[i][0];
+    }
+    png_set_PLTE(png, info, plte, static_cast<int>(n));
+  }
+  if (gamma > 0) png_set_gAMA(png, info, gamma);
+  if (res.unit == 1 && res.x > 0 && res.y > 0)
+    png_set_pHYs(png, info, static_cast<png_uint_32>(res.x), static_cast<png_uint_32>(res.y), PNG_RESOLUTION_METER);
+  std::vector<png_text> ptext(texts.size());
+  for (size_t i = 0; i < texts.size(); ++i) {
+    ptext[i].compression = PNG_TEXT_COMPRESSION_NONE;
+    ptext[i].key = const_cast<char*>(texts[i].first.c_str());
+    ptext[i].text = const_cast<char*>(texts[i].second.c_str());
+    ptext[i].text_length = texts[i].second.size();
+  }
+  if (!ptext.empty()) png_set_text(png, info, ptext.data(), static_cast<int>(ptext.size()));
+  png_set_compression_level(png, 6);
+  png_write_info(png, info);
+  if (bit_depth == 16) png_set_swap(png);
+  for (uint32_t y = 0; y < h; ++y) png_write_row(png, const_cast<png_bytep>(px + size_t(y) * row_bytes));
+  png_write_end(png, info);
+  png_destroy_write_struct(&png, &info);
+  SetLastError(kErrNone);
+  return dst.Written() - start;
+}
+
+}  // namespace wyl::img

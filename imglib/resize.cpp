@@ -1,0 +1,206 @@
+// Separable resampling of the imaging layer: one weight table per axis and
+// per call, float sums, a horizontal pass into a temporary and a vertical pass.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "imglib/pixel_ops.h"
+
+namespace wyl::img {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+double Sinc(double x) {
+  if (x == 0) return 1;
+  x *= kPi;
+  return std::sin(x) / x;
+}
+
+double Cubic(double x, double b, double c) {
+  x = std::fabs(x);
+  if (x < 1) return ((12 - 9 * b - 6 * c) * x * x * x + (-18 + 12 * b + 6 * c) * x * x + (6 - 2 * b)) / 6;
+  if (x < 2) return ((-b - 6 * c) * x * x * x + (6 * b + 30 * c) * x * x + (-12 * b - 48 * c) * x + (8 * b + 24 * c)) / 6;
+  return 0;
+}
+
+struct Filter {
+  double support;
+  double (*fn)(double);
+};
+
+Filter FilterFor(uint32_t code) {
+  switch (code) {
+    case 0: case 14: case 15: return {0.5, [](double x) { return std::fabs(x) <= 0.5 ? 1.0 : 0.0; }};
+    case 2: return {1.0, [](double x) { x = std::fabs(x); return x < 1 ? (2 * x - 3) * x * x + 1 : 0.0; }};
+    case 4: return {1.5, [](double x) {
+      x = std::fabs(x);
+      if (x < 0.5) return 0.75 - x * x;
+      if (x < 1.5) return 0.5 * (x - 1.5) * (x - 1.5);
+      return 0.0; }};
+    case 5: return {2.0, [](double x) { return Cubic(x, 1, 0); }};
+    case 6: return {3.0, [](double x) { return std::fabs(x) < 3 ? Sinc(x) * Sinc(x / 3) : 0.0; }};
+    case 7: return {2.0, [](double x) { return Cubic(x, 1.0 / 3, 1.0 / 3); }};
+    case 8: case 17: return {2.0, [](double x) { return Cubic(x, 0, 0.5); }};
+    case 9: return {1.25, [](double x) { return std::exp(-2 * x * x) * std::sqrt(2 / kPi); }};
+    case 10: return {1.0, [](double x) { return std::fabs(x) < 1 ? Sinc(x) * (0.5 + 0.5 * std::cos(kPi * x)) : 0.0; }};
+    case 11: return {1.0, [](double x) { return std::fabs(x) < 1 ? Sinc(x) * (0.54 + 0.46 * std::cos(kPi * x)) : 0.0; }};
+    case 12: return {1.0, [](double x) {
+      return std::fabs(x) < 1 ? Sinc(x) * (0.42 + 0.5 * std::cos(kPi * x) + 0.08 * std::cos(2 * kPi * x)) : 0.0; }};
+    case 13: return {2.0, [](double x) { return std::fabs(x) < 2 ? Sinc(x) * Sinc(x / 2) : 0.0; }};
+    default: return {1.0, [](double x) { x = std::fabs(x); return x < 1 ? 1 - x : 0.0; }};  // triangle
+  }
+}
+
+struct Contrib {
+  int first = 0;
+  std::vector<float> w;
+};
+
+std::vector<Contrib> Weights(uint32_t src_len, uint32_t dst_len, uint32_t code) {
+  std::vector<Contrib> out(dst_len);
+  const double scale = double(src_len) / dst_len;
+  if (code == 3 || code == 16) {
+    for (uint32_t i = 0; i < dst_len; ++i) {
+      out[i].first = std::min<int>(int(src_len) - 1, int((i + 0.5) * scale));
+      out[i].w = {1.0f};
+    }
+    return out;
+  }
+  Filter f = FilterFor(code);
+  const double fscale = std::max(1.0, scale);
+  const double support = std::max(0.5, f.support * fscale);
+  for (uint32_t i = 0; i < dst_len; ++i) {
+    double center = (i + 0.5) * scale;
+    int lo = std::max(0, int(std::floor(center - support)));
+    int hi = std::min(int(src_len), int(std::ceil(center + support)));
+    Contrib& c = out[i];
+    c.first = lo;
+    double total = 0;
+    for (int j = lo; j < hi; ++j) {
+      double v = f.fn((j + 0.5 - center) / fscale);
+      c.w.push_back(float(v));
+      total += v;
+    }
+    if (total == 0 || c.w.empty()) {
+      c.first = std::min<int>(int(src_len) - 1, int(center));
+      c.w.assign(1, 1.0f);
+    } else {
+      for (auto& v : c.w) v = float(v / total);
+    }
+  }
+  return out;
+}
+
+// Resamples `ch` interleaved channels of bytes.
+bool Resample(const uint8_t* src, uint32_t sw, uint32_t sh, uint32_t s_row, uint8_t* dst, uint32_t dw, uint32_t dh,
+              uint32_t d_row, uint32_t ch, uint32_t code) {
+  if (!src || !dst || sw == 0 || sh == 0 || dw == 0 || dh == 0 || ch == 0 || ch > 4) {
+    SetLastError(kErrBadParam);
+    return false;
+  }
+  std::vector<Contrib> wx, wy;
+  std::vector<float> tmp;
+  try {
+    wx = Weights(sw, dw, code);
+    wy = Weights(sh, dh, code);
+    tmp.resize(size_t(dw) * sh * ch);
+  } catch (const std::bad_alloc&) {
+    SetLastError(kErrOutOfMemory);
+    return false;
+  }
+  for (uint32_t y = 0; y < sh; ++y) {
+    const uint8_t* s = src + size_t(y) * s_row;
+    float* t = tmp.data() + size_t(y) * dw * ch;
+    for (uint32_t x = 0; x < dw; ++x) {
+      const Contrib& c = wx[x];
+      float acc[4] = {0, 0, 0, 0};
+      for (size_t k = 0; k < c.w.size(); ++k) {
+        const uint8_t* p = s + size_t(c.first + int(k)) * ch;
+        for (uint32_t q = 0; q < ch; ++q) acc[q] += c.w[k] * p[q];
+      }
+      for (uint32_t q = 0; q < ch; ++q) t[x * ch + q] = acc[q];
+    }
+  }
+  std::vector<float> acc(size_t(dw) * ch);
+  for (uint32_t y = 0; y < dh; ++y) {
+    const Contrib& c = wy[y];
+    std::fill(acc.begin(), acc.end(), 0.0f);
+    for (size_t k = 0; k < c.w.size(); ++k) {
+      const float* t = tmp.data() + size_t(c.first + int(k)) * dw * ch;
+      const float wk = c.w[k];
+      for (size_t i = 0; i < acc.size(); ++i) acc[i] += wk * t[i];
+    }
+    uint8_t* o = dst + size_t(y) * d_row;
+    for (size_t i = 0; i < acc.size(); ++i) o[i] = uint8_t(std::clamp(acc[i] + 0.5f, 0.0f, 255.0f));
+  }
+  SetLastError(kErrNone);
+  return true;
+}
+
+bool GreyRamp(const Palette& pal, uint32_t colors) {
+  if (colors != 256) return false;
+  for (int i = 0; i < 256; ++i)
+    if (pal.entry[i][0] != i || pal.entry[i][1] != i || pal.entry[i][2] != i) return false;
+  return true;
+}
+
+}  // namespace
+
+bool ResizeImage(const uint8_t* src, uint32_t sw, uint32_t sh, uint32_t s_row, uint8_t* dst, uint32_t dw,
+                 uint32_t dh, uint32_t d_row, uint32_t bytes_pp, uint32_t filter) {
+  return Resample(src, sw, sh, s_row, dst, dw, dh, d_row, bytes_pp, filter);
+}
+
+bool ResizeImage8(const uint8_t* src, uint32_t sw, uint32_t sh, uint32_t s_row, uint8_t* dst, uint32_t dw,
+                  uint32_t dh, uint32_t d_row, const Palette& pal, uint32_t colors, uint32_t filter) {
+  if (filter != 16 && !GreyRamp(pal, colors)) filter = 16;
+  return Resample(src, sw, sh, s_row, dst, dw, dh, d_row, 1, filter);
+}
+
+namespace {
+bool Expand1(const uint8_t* src, uint32_t sw, uint32_t sh, uint32_t s_row, std::vector<uint8_t>& out, uint8_t one,
+             uint8_t zero) {
+  if (!src) return false;
+  try {
+    out.resize(size_t(sw) * sh);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  for (uint32_t y = 0; y < sh; ++y)
+    for (uint32_t x = 0; x < sw; ++x)
+      out[size_t(y) * sw + x] = ((src[size_t(y) * s_row + (x >> 3)] >> (7 - (x & 7))) & 1) ? one : zero;
+  return true;
+}
+}  // namespace
+
+bool ResizeImage1(const uint8_t* src, uint32_t sw, uint32_t sh, uint32_t s_row, uint8_t* dst, uint32_t dw,
+                  uint32_t dh, uint32_t d_row, uint32_t threshold, uint32_t filter) {
+  std::vector<uint8_t> grey, small;
+  if (!dst || !Expand1(src, sw, sh, s_row, grey, 255, 0)) {
+    SetLastError(kErrBadParam);
+    return false;
+  }
+  try {
+    small.resize(size_t(dw) * dh);
+  } catch (const std::bad_alloc&) {
+    SetLastError(kErrOutOfMemory);
+    return false;
+  }
+  if (!Resample(grey.data(), sw, sh, sw, small.data(), dw, dh, dw, 1, filter)) return false;
+  return GrayscaleTo1Bit(small.data(), dw, dh, dw, dst, d_row, 0, std::max<uint32_t>(threshold, 1));
+}
+
+bool ResizeImage1To8Gray(const uint8_t* src, uint32_t sw, uint32_t sh, uint32_t s_row, uint8_t* dst, uint32_t dw,
+                         uint32_t dh, uint32_t d_row, uint32_t filter, uint32_t zero_is_black) {
+  std::vector<uint8_t> grey;
+  if (!dst || !Expand1(src, sw, sh, s_row, grey, zero_is_black ? 255 : 0, zero_is_black ? 0 : 255)) {
+    SetLastError(kErrBadParam);
+    return false;
+  }
+  return Resample(grey.data(), sw, sh, sw, dst, dw, dh, d_row, 1, filter);
+}
+
+}  // namespace wyl::img
