@@ -268,14 +268,57 @@ bool DeleteFile(const fs::path& path) {
   return ::unlink(path.c_str()) == 0;
 }
 
+namespace {
+
+// Removes `name` below the open folder `parent`: a folder with everything in
+// it, anything else (a link included) as a single entry. Every folder is
+// opened relative to its parent with O_NOFOLLOW, so a folder swapped for a
+// link while this runs is removed as a link, never entered.
+bool RemoveTreeAt(int parent, const char* name, int depth) {
+  int fd = ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOTDIR || errno == ELOOP) return ::unlinkat(parent, name, 0) == 0;
+    return false;
+  }
+  DIR* dir = ::fdopendir(fd);
+  if (!dir) {
+    ::close(fd);
+    return false;
+  }
+  bool ok = depth < 256;  // deeper trees are left as they are
+  while (ok) {
+    errno = 0;
+    dirent* e = ::readdir(dir);
+    if (!e) break;
+    std::string_view n = e->d_name;
+    if (n == "." || n == "..") continue;
+    if (e->d_type == DT_DIR || e->d_type == DT_UNKNOWN) {
+      if (!RemoveTreeAt(fd, e->d_name, depth + 1)) ok = false;
+    } else if (::unlinkat(fd, e->d_name, 0) != 0) {
+      ok = false;
+    }
+  }
+  ::closedir(dir);
+  return ::unlinkat(parent, name, AT_REMOVEDIR) == 0 && ok;
+}
+
+}  // namespace
+
 bool DeleteFolderRecursive(const fs::path& folder) {
-  // remove_all does not follow links: a link inside is removed as a link.
-  std::error_code ec;
+  fs::path norm = folder.lexically_normal();
+  std::string s = norm.string();
+  while (s.size() > 1 && s.back() == '/') s.pop_back();
+  norm = s;
+  fs::path parent = norm.parent_path();
+  std::string name = norm.filename().string();
+  if (name.empty() || name == "." || name == "..") return false;
+  int pfd = ::open(parent.empty() ? "." : parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (pfd < 0) return false;
   struct stat st {};
-  if (::lstat(folder.c_str(), &st) != 0) return false;
-  if (!S_ISDIR(st.st_mode)) return false;  // a link with the folder's name is not ours to follow
-  fs::remove_all(folder, ec);
-  return !ec;
+  bool ok = ::fstatat(pfd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode) &&
+            RemoveTreeAt(pfd, name.c_str(), 0);
+  ::close(pfd);
+  return ok;
 }
 
 bool CreateFolders(const fs::path& folder) {

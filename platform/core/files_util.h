@@ -52,8 +52,9 @@ std::vector<fs::path> ListFolder(const fs::path& folder, std::string_view patter
 bool CopyFileTo(const fs::path& from, const fs::path& to, bool overwrite = true,
                 std::string* error = nullptr);
 bool DeleteFile(const fs::path& path);
-// Removes a folder and everything below it without following links (a link
-// is removed, never what it points to).
+// Removes a folder and everything below it without following links at any
+// level: a link inside is removed as a link, never what it points to, and a
+// link given as `folder` is left alone (false).
 bool DeleteFolderRecursive(const fs::path& folder);
 // Creates the folder and its parents; true when it exists as a folder after.
 bool CreateFolders(const fs::path& folder);
