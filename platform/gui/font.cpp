@@ -1,0 +1,122 @@
+// Font faces mapped to installed families, and layer fonts as toolkit fonts.
+#include "platform/gui/font.h"
+
+#include <QFont>
+#include <QFontDatabase>
+#include <QFontMetricsF>
+
+#include <cmath>
+#include <map>
+
+#include "platform/core/text.h"
+#include "platform/gui/qt_bridge.h"
+
+namespace wyl {
+
+namespace {
+
+struct FaceMap {
+  const char* face;
+  const char* family;
+};
+
+// Faces the system names, with the installed family of similar metrics.
+constexpr FaceMap kFaceMap[] = {
+    {"arial", "Liberation Sans"},
+    {"helvetica", "Liberation Sans"},
+    {"arial black", "DejaVu Sans"},
+    {"arial narrow", "Liberation Sans Narrow"},
+    {"tahoma", "DejaVu Sans"},
+    {"ms sans serif", "DejaVu Sans"},
+    {"microsoft sans serif", "DejaVu Sans"},
+    {"ms shell dlg", "DejaVu Sans"},
+    {"ms shell dlg 2", "DejaVu Sans"},
+    {"segoe ui", "DejaVu Sans"},
+    {"verdana", "DejaVu Sans"},
+    {"calibri", "Liberation Sans"},
+    {"times new roman", "Liberation Serif"},
+    {"times", "Liberation Serif"},
+    {"georgia", "DejaVu Serif"},
+    {"courier new", "Liberation Mono"},
+    {"courier", "Liberation Mono"},
+    {"consolas", "DejaVu Sans Mono"},
+    {"lucida console", "DejaVu Sans Mono"},
+    {"marlett", "DejaVu Sans"},
+};
+
+constexpr const char* kFallbackFamily = "DejaVu Sans";
+
+// Pixel size per pixel of cell height (ascent + descent) of a family.
+double EmPerCell(const QString& family) {
+  static std::map<QString, double> cache;
+  auto it = cache.find(family);
+  if (it != cache.end()) return it->second;
+  QFont f(family);
+  f.setPixelSize(1000);
+  QFontMetricsF fm(f);
+  double cell = fm.ascent() + fm.descent();
+  double r = cell > 0 ? 1000.0 / cell : 1.0;
+  cache[family] = r;
+  return r;
+}
+
+}  // namespace
+
+Font Font::FromPoints(const std::string& face, int points, int weight, bool italic) {
+  Font f;
+  f.face = face;
+  f.height = -int(std::lround(points * 96.0 / 72.0));
+  f.weight = weight;
+  f.italic = italic;
+  return f;
+}
+
+int Font::PixelSize() const {
+  if (height < 0) return -height;
+  if (height == 0) return 11;
+  QString family = ToQ(MapFontFace(face));
+  return std::max(1, int(std::lround(height * EmPerCell(family))));
+}
+
+std::string MapFontFace(const std::string& face) {
+  std::string key = ToLowerAscii(face);
+  for (const auto& m : kFaceMap)
+    if (key == m.face) return m.family;
+  static std::map<std::string, bool> installed;
+  auto it = installed.find(key);
+  if (it == installed.end()) {
+    bool has = QFontDatabase::hasFamily(ToQ(face));
+    it = installed.emplace(key, has).first;
+  }
+  return it->second ? face : kFallbackFamily;
+}
+
+void InstallFontSubstitutions() {
+  for (const auto& m : kFaceMap) QFont::insertSubstitution(m.face, m.family);
+}
+
+QFont ToQFont(const Font& f) {
+  QFont q(ToQ(MapFontFace(f.face)));
+  q.setPixelSize(f.PixelSize());
+  q.setWeight(QFont::Weight(std::clamp(f.weight <= 0 ? 400 : f.weight, 1, 1000)));
+  q.setItalic(f.italic);
+  q.setUnderline(f.underline);
+  q.setStrikeOut(f.strikeout);
+  q.setStyleStrategy(QFont::PreferDefault);
+  return q;
+}
+
+TextMetrics GetFontMetrics(const Font& font) {
+  QFontMetrics fm(ToQFont(font));
+  TextMetrics m;
+  m.ascent = fm.ascent();
+  m.descent = fm.descent();
+  m.height = fm.height();
+  m.external_leading = std::max(0, fm.leading());
+  m.max_char_width = fm.maxWidth();
+  int w = fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+  m.average_char_width = (w + 26) / 52;
+  return m;
+}
+
+}  // namespace wyl
