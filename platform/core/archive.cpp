@@ -16,6 +16,22 @@ constexpr uint16_t kWideMarker = 0xFFFE;
 
 Archive Archive::ForStoring() { return Archive(true); }
 
+Archive& Archive::operator=(Archive&& other) noexcept {
+  if (this == &other) return *this;
+  storing_ = other.storing_;
+  name_ = std::move(other.name_);
+  // Moving the vector keeps its heap block, so data_ stays valid when it
+  // points into it.
+  out_ = std::move(other.out_);
+  data_ = other.data_;
+  size_ = other.size_;
+  pos_ = other.pos_;
+  other.out_.clear();
+  other.data_ = nullptr;
+  other.size_ = other.pos_ = 0;
+  return *this;
+}
+
 Archive Archive::ForLoading(std::vector<uint8_t> bytes) {
   Archive ar(false);
   ar.out_ = std::move(bytes);

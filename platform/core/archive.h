@@ -41,8 +41,9 @@ class Archive {
   static std::optional<Archive> OpenForLoading(const std::filesystem::path& path,
                                                std::string* error = nullptr);
 
-  Archive(Archive&&) noexcept = default;
-  Archive& operator=(Archive&&) noexcept = default;
+  // A moved-from archive is empty (a loading one has nothing left to read).
+  Archive(Archive&& other) noexcept { *this = std::move(other); }
+  Archive& operator=(Archive&& other) noexcept;
   Archive(const Archive&) = delete;
   Archive& operator=(const Archive&) = delete;
 

@@ -283,6 +283,13 @@ TEST(Archive, BorrowedBlockAndTakeBuffer) {
   EXPECT_EQ(in.ReadInt32(), 5);
   Archive moved = std::move(in);
   EXPECT_EQ(moved.GetRemaining(), 0u);
+  EXPECT_EQ(moved.GetPosition(), 4u);
+  EXPECT_THROW((void)in.ReadByte(), ArchiveError);  // the moved-from one is empty
+
+  Archive owned = Archive::ForLoading(Bytes{1, 0, 0, 0, 2, 0, 0, 0});
+  EXPECT_EQ(owned.ReadInt32(), 1);
+  Archive owner2 = std::move(owned);
+  EXPECT_EQ(owner2.ReadInt32(), 2);
 
   Archive ar = Archive::ForStoring();
   ar << 9;
