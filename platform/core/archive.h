@@ -115,6 +115,8 @@ class Archive {
   Archive& operator<<(int8_t v) { WriteInt8(v); return *this; }
   Archive& operator<<(char v) { WriteByte(static_cast<uint8_t>(v)); return *this; }
   Archive& operator<<(uint16_t v) { WriteUInt16(v); return *this; }
+  Archive& operator<<(char16_t v) { WriteUInt16(v); return *this; }  // one UTF-16 unit
+  Archive& operator<<(wchar_t) = delete;  // 4 bytes here, 2 in the records
   Archive& operator<<(int16_t v) { WriteInt16(v); return *this; }
   Archive& operator<<(uint32_t v) { WriteUInt32(v); return *this; }
   Archive& operator<<(int32_t v) { WriteInt32(v); return *this; }
@@ -138,6 +140,8 @@ class Archive {
   Archive& operator>>(int8_t& v) { v = ReadInt8(); return *this; }
   Archive& operator>>(char& v) { v = static_cast<char>(ReadByte()); return *this; }
   Archive& operator>>(uint16_t& v) { v = ReadUInt16(); return *this; }
+  Archive& operator>>(char16_t& v) { v = static_cast<char16_t>(ReadUInt16()); return *this; }
+  Archive& operator>>(wchar_t&) = delete;
   Archive& operator>>(int16_t& v) { v = ReadInt16(); return *this; }
   Archive& operator>>(uint32_t& v) { v = ReadUInt32(); return *this; }
   Archive& operator>>(int32_t& v) { v = ReadInt32(); return *this; }

@@ -186,12 +186,14 @@ TEST(Archive, NarrowStringsAreReadAsCp1252) {
 TEST(Archive, NamedAndOperatorFormsWriteTheSameBytes) {
   Archive a = Archive::ForStoring();
   Archive b = Archive::ForStoring();
-  a << 7 << 2.5 << "name" << u"wide" << true;
+  a << 7 << 2.5 << "name" << u"wide" << true << u'\x20AC' << 'c';
   b.WriteInt32(7);
   b.WriteDouble(2.5);
   b.WriteString("name");
   b.WriteString16(u"wide");
   b.WriteBool(true);
+  b.WriteUInt16(0x20AC);  // a UTF-16 unit is a word, not an int
+  b.WriteByte('c');
   EXPECT_EQ(Stored(a), Stored(b));
 }
 
