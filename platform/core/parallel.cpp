@@ -1,7 +1,10 @@
 #include "platform/core/parallel.h"
 
+#include <algorithm>
 #include <atomic>
+#include <exception>
 #include <memory>
+#include <vector>
 #include <mutex>
 #include <thread>
 
@@ -10,10 +13,46 @@
 #include <tbb/parallel_for.h>
 #include <tbb/task_arena.h>
 
+#if defined(__SANITIZE_THREAD__)
+#define WYL_THREAD_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define WYL_THREAD_SANITIZER 1
+#endif
+#endif
+
 namespace wyl {
 
 namespace {
 std::atomic<int> g_thread_limit{0};
+
+#if defined(WYL_THREAD_SANITIZER)
+// ThreadSanitizer cannot see the synchronisation inside the (uninstrumented)
+// TBB library and reports every parallel loop as a race, which would hide the
+// real races in loop bodies it is run to find. Its builds therefore split the
+// range over plain threads: the same disjoint pieces, synchronised by join.
+void RunOnThreads(int64_t begin, int64_t end, int64_t grain, int threads,
+                  const std::function<void(int64_t, int64_t)>& body) {
+  const int64_t n = end - begin;
+  int64_t pieces = std::min<int64_t>(threads, (n + grain - 1) / grain);
+  if (pieces < 1) pieces = 1;
+  std::vector<std::thread> pool;
+  std::vector<std::exception_ptr> errors(static_cast<size_t>(pieces));
+  auto run = [&](int64_t k) {
+    try {
+      body(begin + n * k / pieces, begin + n * (k + 1) / pieces);
+    } catch (...) {
+      errors[static_cast<size_t>(k)] = std::current_exception();
+    }
+  };
+  for (int64_t k = 1; k < pieces; ++k) pool.emplace_back(run, k);
+  run(0);
+  for (auto& t : pool) t.join();
+  for (auto& e : errors) {
+    if (e) std::rethrow_exception(e);
+  }
+}
+#endif
 
 int EffectiveThreads() {
   int limit = g_thread_limit.load();
@@ -45,6 +84,12 @@ void parallel_for(int64_t begin, int64_t end, const std::function<void(int64_t)>
     for (int64_t i = begin; i < end; ++i) body(i);
     return;
   }
+#if defined(WYL_THREAD_SANITIZER)
+  RunOnThreads(begin, end, 1, EffectiveThreads(), [&](int64_t lo, int64_t hi) {
+    for (int64_t i = lo; i < hi; ++i) body(i);
+  });
+  return;
+#endif
   RunInArena([&] {
     tbb::parallel_for(tbb::blocked_range<int64_t>(begin, end),
                       [&](const tbb::blocked_range<int64_t>& r) {
@@ -61,6 +106,10 @@ void parallel_for_chunks(int64_t begin, int64_t end,
     body(begin, end);
     return;
   }
+#if defined(WYL_THREAD_SANITIZER)
+  RunOnThreads(begin, end, grain, EffectiveThreads(), body);
+  return;
+#endif
   RunInArena([&] {
     tbb::parallel_for(tbb::blocked_range<int64_t>(begin, end, static_cast<size_t>(grain)),
                       [&](const tbb::blocked_range<int64_t>& r) { body(r.begin(), r.end()); });
