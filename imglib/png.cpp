@@ -153,6 +153,8 @@ uint8_t* ReadPNG(Source& src, uint32_t& w, uint32_t& h, uint32_t bpp, Palette* p
   }
   work = AllocBlock(uint64_t(rowb) * ih);
   if (!work) return nullptr;
+  // libpng keeps the padding bits of a packed row's last byte: clear them.
+  std::memset(work, 0, size_t(rowb) * ih);
   std::vector<png_bytep> rows(ih);
   for (uint32_t y = 0; y < ih; ++y) rows[y] = work + size_t(y) * rowb;
   png_read_image(png, rows.data());

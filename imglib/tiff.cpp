@@ -228,6 +228,40 @@ uint8_t* ReadTIFF(Source& src, uint32_t& w, uint32_t& h, uint32_t bpp, uint32_t 
     SetLastError(kErrNone);
     return out;
   }
+  // 8-bit RGB and RGBA strips straight from the scanlines: the library's RGBA
+  // reader would premultiply unassociated alpha.
+  uint16_t orient = ORIENTATION_TOPLEFT;
+  TIFFGetFieldDefaulted(t, TIFFTAG_ORIENTATION, &orient);
+  if ((bpp == 24 || bpp == 32) && photo == PHOTOMETRIC_RGB && bps == 8 && (spp == 3 || spp == 4) && !tiled &&
+      planar == PLANARCONFIG_CONTIG && orient == ORIENTATION_TOPLEFT) {
+    tmsize_t sl = TIFFScanlineSize(t);
+    if (sl <= 0 || uint64_t(sl) < uint64_t(iw) * spp) {
+      SetLastError(kErrBadTIFF);
+      return nullptr;
+    }
+    std::vector<uint8_t> line(static_cast<size_t>(sl));
+    const uint32_t ob = bpp / 8;
+    uint8_t* out = AllocBlock(uint64_t(iw) * ih * ob);
+    if (!out) return nullptr;
+    for (uint32_t y = 0; y < ih; ++y) {
+      if (TIFFReadScanline(t, line.data(), y, 0) < 0) {
+        FreeBlock(out);
+        SetLastError(kErrBadTIFF);
+        return nullptr;
+      }
+      uint8_t* o = out + size_t(y) * iw * ob;
+      for (uint32_t x = 0; x < iw; ++x) {
+        o[x * ob] = line[x * spp];
+        o[x * ob + 1] = line[x * spp + 1];
+        o[x * ob + 2] = line[x * spp + 2];
+        if (ob == 4) o[x * 4 + 3] = spp == 4 ? line[x * 4 + 3] : 255;
+      }
+    }
+    w = iw;
+    h = ih;
+    SetLastError(kErrNone);
+    return out;
+  }
   char emsg[1024] = "";
   if (!TIFFRGBAImageOK(t, emsg)) {
     SetLastError(kErrBadTIFF);
