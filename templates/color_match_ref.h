@@ -1,0 +1,50 @@
+// CColorMatchRef: a template's colour-match reference (the "Art Tone" colour
+// match): method, strength and two switches, the reference thumbnail and the
+// reference statistics of the four methods, archived inside the template's
+// style settings record. The document holds one as its template colour-match
+// block, the template editor another.
+#pragma once
+
+#include <cstdint>
+
+#include "templates/template_record_hooks.h"
+
+namespace wyl {
+
+class Archive;
+
+class CColorMatchRef {
+ public:
+  CColorMatchRef() = default;
+
+  // Method 0, strength 100, keep intensity 1, equalize 1; the thumbnail, the
+  // histogram-match tables, the statistics, the mean and variance and the deep
+  // transfer are emptied. The histogram transfer keeps its tables.
+  void Reset();
+  bool HasReference() const;
+  // The record: the four ints, the thumbnail, the tables, two statistics
+  // records, the histogram transfer and a reserved int.
+  void Serialize(Archive& ar);
+  // The deep (covariance) transfer, stored at its own place in the record.
+  void SerializeDeep(Archive& ar);
+
+  int32_t m_nForceColor = 0;        // method
+  int32_t m_nCMStrength = 100;      // percent
+  int32_t m_bCMKeepIntensity = 1;
+  int32_t m_bCMEqualize = 1;
+
+  // HOOK: byte-exact blocks until the image and colour classes take them over.
+  OpaqueRecord m_thumbnail;         // PNG image record
+  OpaqueRecord m_histogramMatch;    // colour-match tables
+  OpaqueRecord m_statsTransfer;     // statistics
+  OpaqueRecord m_meanVariance;      // statistics
+  OpaqueRecord m_histogramTransfer; // cumulative tables
+  OpaqueRecord m_deepTransfer;      // covariance record
+
+  friend bool operator==(const CColorMatchRef&, const CColorMatchRef&) = default;
+};
+
+// The document's name for the same block.
+using CTemplateColorMatch = CColorMatchRef;
+
+}  // namespace wyl

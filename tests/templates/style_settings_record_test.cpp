@@ -1,0 +1,222 @@
+// The style settings record: its byte layout, round trips, older and
+// shorter records, and damaged records.
+#include <gtest/gtest.h>
+
+#include "platform/core/archive.h"
+#include "templates/style_settings_record.h"
+
+namespace wyl {
+namespace {
+
+std::vector<uint8_t> Store(const StyleSettingsFields& f) {
+  Archive a = Archive::ForStoring();
+  StoreStyleSettings(a, f);
+  return a.TakeBuffer();
+}
+
+StyleSettingsFields SampleFields() {
+  StyleSettingsFields f;
+  f.m_sFaithfullVEVEV = "impress.vfx";
+  f.m_nFaithfull = 11;
+  f.m_sAddonDetail = "Détail";
+  f.m_nOpacityMin = 40;
+  f.m_nPauseDetailStrokes = 12345;
+  f.m_sOutlinePreset = "_CUSTOM_";
+  f.m_dHueShift = 0.5f;
+  f.m_nLevelsMax = 200;
+  f.m_bMakePortraitMask = 1;
+  f.m_dValueMaskingCutOff = 1.25;
+  for (int s = 0; s < kEffectSlotCount; ++s)
+    for (int w = 0; w < 10; ++w) f.m_slots[s].words[w] = 100 * s + w;
+  f.m_colorMatch.m_nForceColor = 3;
+  f.m_hueStretch = {1, 90, 1.5, 0.2};
+  f.m_sPellixRandomizer = "warm.pellix";
+  f.m_brushEngine.m_bSweepEnable = 1;
+  f.m_brushEngine.m_nSwirlCount = 9;
+  f.m_sVrelInsChangeInputVEVEV = "change.vfx";
+  f.m_nColorJitter = 25;
+  f.m_bColorJitterHUE = 1;
+  f.m_bSREDetail = 1;
+  f.m_nEnableMosaic = 2;
+  f.m_nBrushLimitAngle = 90;
+  f.m_advSwitches.m_bSky = 1;
+  f.m_advSwitches.m_nSkyStrength = 40;
+  f.m_nDetailFieldThresh = 99;
+  f.m_bUseInputPalette = 1;
+  return f;
+}
+
+void ExpectSame(const StyleSettingsFields& a, const StyleSettingsFields& b) {
+  EXPECT_EQ(Store(a), Store(b));
+}
+
+TEST(StyleSettingsRecord, RoundTripIsByteExact) {
+  StyleSettingsFields f = SampleFields();
+  auto bytes = Store(f);
+  Archive r = Archive::ForLoading(bytes);
+  StyleSettingsFields g;
+  StyleRecordRead read = LoadStyleSettings(r, g);
+  EXPECT_EQ(r.GetRemaining(), 0u);
+  EXPECT_EQ(read.sections, 22);
+  EXPECT_TRUE(read.brushEngineRead);
+  EXPECT_EQ(g.m_sAddonDetail, "Détail");
+  EXPECT_EQ(g.m_nColorJitter, 25);
+  EXPECT_EQ(g.m_bColorJitterHUE, 1);
+  EXPECT_EQ(g.m_slots[kSlotValueMask].words[9], 1109);
+  EXPECT_EQ(g.m_slots[kSlotVrelInsChangeInput].words[0], 1200);
+  EXPECT_EQ(g.m_hueStretch, f.m_hueStretch);
+  EXPECT_EQ(g.m_advSwitches, f.m_advSwitches);
+  EXPECT_EQ(Store(g), bytes);
+}
+
+TEST(StyleSettingsRecord, LayoutOfTheFixedPartAndTheMarkers) {
+  StyleSettingsFields f = SampleFields();
+  auto bytes = Store(f);
+  Archive r = Archive::ForLoading(bytes);
+  EXPECT_EQ(r.ReadString(), "Wylvora ZE3V7");
+  EXPECT_EQ(r.ReadString(), "impress.vfx");
+  EXPECT_EQ(r.ReadInt32(), 11);
+  // Walk the fixed part by hand up to the post-colour floats.
+  for (int i = 0; i < 5; ++i) { r.ReadString(); r.ReadInt32(); }
+  EXPECT_EQ(r.ReadInt32(), 40);  // m_nOpacityMin
+  r.ReadInt32();
+  r.ReadString(); r.ReadInt32(); r.ReadInt32(); r.ReadInt32();
+  r.ReadString(); r.ReadInt32(); r.ReadInt32();
+  r.ReadString(); r.ReadInt32();
+  r.ReadString(); r.ReadInt32();
+  r.ReadString();
+  for (int i = 0; i < 6; ++i) r.ReadInt32();
+  EXPECT_EQ(r.ReadInt32(), 12345);  // m_nPauseDetailStrokes
+  for (int i = 0; i < 4; ++i) r.ReadInt32();
+  EXPECT_EQ(r.ReadString(), "_CUSTOM_");
+  r.ReadString();
+  EXPECT_EQ(r.ReadFloat(), 0.5f);  // a 4-byte float, not a double
+  r.ReadFloat(); r.ReadFloat();
+  r.ReadInt32(); r.ReadInt32();
+  EXPECT_EQ(r.ReadInt32(), 200);
+  EXPECT_EQ(r.ReadInt32(), 0);  // first marker
+  for (int i = 0; i < 4; ++i) r.ReadInt32();
+  EXPECT_EQ(r.ReadInt32(), 0);
+  EXPECT_EQ(r.ReadInt32(), 1);  // m_bMakePortraitMask
+  EXPECT_EQ(r.ReadInt32(), 0);
+  r.ReadInt32(); r.ReadString(); r.ReadInt32(); r.ReadInt32();
+  EXPECT_EQ(r.ReadDouble(), 1.25);
+  EXPECT_EQ(r.ReadInt32(), 0);
+  r.ReadInt32(); r.ReadInt32();
+  EXPECT_EQ(r.ReadInt32(), 0);
+  // Interleaved slots: int number 12 i + s (from 1) is word i of slot s.
+  std::vector<int32_t> e(120);
+  for (auto& v : e) v = r.ReadInt32();
+  for (int i = 0; i < 10; ++i)
+    for (int s = 1; s <= 12; ++s) EXPECT_EQ(e[12 * i + s - 1], 100 * (s - 1) + i);
+  EXPECT_EQ(r.ReadInt32(), 0);
+  r.ReadInt32();
+  EXPECT_EQ(r.ReadInt32(), 6);  // the format number before the colour-match block
+  EXPECT_EQ(bytes.back(), 0);
+  Archive tail = Archive::BorrowForLoading(bytes.data() + bytes.size() - 4, 4);
+  EXPECT_EQ(tail.ReadInt32(), 255);
+}
+
+TEST(StyleSettingsRecord, ShortRecordsKeepTheDefaultsOfMissingSections) {
+  StyleSettingsFields f = SampleFields();
+  auto bytes = Store(f);
+  // Cut the record after its fixed part and end it with the marker 255.
+  std::vector<uint8_t> cut;
+  {
+    Archive w = Archive::ForLoading(bytes);
+    w.ReadString();
+    for (int i = 0; i < 6; ++i) { w.ReadString(); w.ReadInt32(); }
+    w.ReadInt32(); w.ReadInt32();
+    w.ReadString(); w.ReadInt32(); w.ReadInt32(); w.ReadInt32();
+    w.ReadString(); w.ReadInt32(); w.ReadInt32();
+    w.ReadString(); w.ReadInt32();
+    w.ReadString(); w.ReadInt32();
+    w.ReadString();
+    for (int i = 0; i < 8; ++i) w.ReadInt32();
+    for (int i = 0; i < 3; ++i) w.ReadInt32();
+    w.ReadString(); w.ReadString();
+    for (int i = 0; i < 3; ++i) w.ReadFloat();
+    for (int i = 0; i < 3; ++i) w.ReadInt32();
+    cut.assign(bytes.begin(), bytes.begin() + static_cast<ptrdiff_t>(w.GetPosition()));
+  }
+  Archive end = Archive::ForStoring();
+  end.WriteInt32(255);
+  cut.insert(cut.end(), end.GetBytes().begin(), end.GetBytes().end());
+  Archive r = Archive::ForLoading(cut);
+  StyleSettingsFields g;
+  g.m_nEnableMosaic = 4;  // the caller's default survives
+  StyleRecordRead read = LoadStyleSettings(r, g);
+  EXPECT_EQ(read.sections, 0);
+  EXPECT_EQ(r.GetRemaining(), 0u);
+  EXPECT_EQ(g.m_sFaithfullVEVEV, "impress.vfx");
+  EXPECT_EQ(g.m_nEnableMosaic, 4);
+  EXPECT_EQ(g.m_bMakePortraitMask, 0);
+}
+
+TEST(StyleSettingsRecord, FormatNumberOtherThanSixEndsBeforeTheColourMatch) {
+  StyleSettingsFields f = SampleFields();
+  auto bytes = Store(f);
+  // The format number is the first int 6 after the interleaved block; find it
+  // by storing a record whose colour match differs and comparing.
+  StyleSettingsFields other = f;
+  other.m_bValueMaskingInDetails = 0x5A5A5A5A;
+  auto b2 = Store(other);
+  size_t at = 0;
+  for (size_t i = 0; i + 4 <= bytes.size(); ++i)
+    if (bytes[i] != b2[i]) { at = i; break; }
+  ASSERT_GT(at, 0u);
+  // bytes[at..at+3] is m_bValueMaskingInDetails; the format number follows.
+  std::vector<uint8_t> old(bytes.begin(), bytes.begin() + static_cast<ptrdiff_t>(at + 4));
+  const uint8_t five[] = {5, 0, 0, 0};
+  old.insert(old.end(), five, five + 4);
+  Archive r = Archive::ForLoading(old);
+  StyleSettingsFields g;
+  g.m_sPellixRandomizer = "kept";
+  StyleRecordRead read = LoadStyleSettings(r, g);
+  EXPECT_EQ(read.sections, 6);
+  EXPECT_EQ(g.m_bValueMaskingInDetails, f.m_bValueMaskingInDetails);
+  EXPECT_EQ(g.m_sPellixRandomizer, "kept");
+  EXPECT_EQ(g.m_colorMatch.m_nForceColor, 0);
+}
+
+TEST(StyleSettingsRecord, JitterEncoding) {
+  struct Case { int32_t jitter, hue, stored, backJitter, backHue; } cases[] = {
+      {25, 1, 1025, 25, 1}, {1200, 0, 1200, 200, 1}, {999, 0, 999, 999, 0}, {37, 1, 1037, 37, 1}};
+  for (const auto& c : cases) {
+    StyleSettingsFields f;
+    f.m_nColorJitter = c.jitter;
+    f.m_bColorJitterHUE = c.hue;
+    Archive r = Archive::ForLoading(Store(f));
+    StyleSettingsFields g;
+    LoadStyleSettings(r, g);
+    EXPECT_EQ(g.m_nColorJitter, c.backJitter) << c.stored;
+    EXPECT_EQ(g.m_bColorJitterHUE, c.backHue) << c.stored;
+  }
+}
+
+TEST(StyleSettingsRecord, TruncatedRecordsThrowAtEveryCut) {
+  auto bytes = Store(SampleFields());
+  for (size_t cut = 0; cut < bytes.size(); cut += 7) {
+    std::vector<uint8_t> part(bytes.begin(), bytes.begin() + static_cast<ptrdiff_t>(cut));
+    Archive r = Archive::ForLoading(part);
+    StyleSettingsFields g;
+    EXPECT_THROW(LoadStyleSettings(r, g), ArchiveError) << "cut at " << cut;
+  }
+}
+
+TEST(StyleSettingsRecord, HostileLengthsInsideEmbeddedBlocksAreRefused) {
+  StyleSettingsFields f = SampleFields();
+  // A colour-transfer table record claiming a huge table.
+  Archive t = Archive::ForStoring();
+  t.WriteInt32(1);
+  t.WriteInt32(0x7FFFFFFF);
+  t.WriteInt32(10);
+  t.WriteInt32(0);
+  f.m_colorMatch.m_histogramTransfer.bytes = t.TakeBuffer();
+  Archive r = Archive::ForLoading(Store(f));
+  StyleSettingsFields g;
+  EXPECT_THROW(LoadStyleSettings(r, g), ArchiveError);
+}
+
+}  // namespace
+}  // namespace wyl
