@@ -53,15 +53,20 @@ inline double Step(const YvvCoefs& c, double x, double y1, double y2, double y3)
 }
 
 // Filters L interleaved lines of n >= 3 samples: sample j of lane l is at
-// x[j*L + l]. The forward result goes to w, the backward result over x.
-void FilterLanes(double* x, double* w, int n, int L, const YvvCoefs& c) {
+// x[j*L + l]. The forward result goes to w, the backward result over x. L is
+// a constant so that the lanes run as vectors.
+template <int L>
+void FilterLanes(double* __restrict x, double* __restrict w, int n, const YvvCoefs& c) {
   for (int l = 0; l < L; ++l) w[l] = Step(c, x[l], x[l], x[l], x[l]);
   for (int l = 0; l < L; ++l) w[L + l] = Step(c, x[L + l], w[l], w[l], w[l]);
   for (int l = 0; l < L; ++l) w[2 * L + l] = Step(c, x[2 * L + l], w[L + l], w[l], w[l]);
   for (int j = 3; j < n; ++j) {
-    double* wj = w + static_cast<ptrdiff_t>(j) * L;
+    double* __restrict wj = w + static_cast<ptrdiff_t>(j) * L;
+    const double* w1 = wj - L;
+    const double* w2 = wj - 2 * L;
+    const double* w3 = wj - 3 * L;
     const double* xj = x + static_cast<ptrdiff_t>(j) * L;
-    for (int l = 0; l < L; ++l) wj[l] = Step(c, xj[l], wj[l - L], wj[l - 2 * L], wj[l - 3 * L]);
+    for (int l = 0; l < L; ++l) wj[l] = Step(c, xj[l], w1[l], w2[l], w3[l]);
   }
   double* o = x;
   const ptrdiff_t e1 = static_cast<ptrdiff_t>(n - 1) * L;
@@ -71,9 +76,12 @@ void FilterLanes(double* x, double* w, int n, int L, const YvvCoefs& c) {
   for (int l = 0; l < L; ++l) o[e2 + l] = Step(c, w[e2 + l], o[e1 + l], o[e1 + l], o[e1 + l]);
   for (int l = 0; l < L; ++l) o[e3 + l] = Step(c, w[e3 + l], o[e2 + l], o[e1 + l], o[e1 + l]);
   for (int j = n - 4; j >= 0; --j) {
-    double* oj = o + static_cast<ptrdiff_t>(j) * L;
+    double* __restrict oj = o + static_cast<ptrdiff_t>(j) * L;
+    const double* o1 = oj + L;
+    const double* o2 = oj + 2 * L;
+    const double* o3 = oj + 3 * L;
     const double* wj = w + static_cast<ptrdiff_t>(j) * L;
-    for (int l = 0; l < L; ++l) oj[l] = Step(c, wj[l], oj[l + L], oj[l + 2 * L], oj[l + 3 * L]);
+    for (int l = 0; l < L; ++l) oj[l] = Step(c, wj[l], o1[l], o2[l], o3[l]);
   }
 }
 
@@ -115,46 +123,68 @@ int LinesPerBlock(const Pass<T>& p) {
   return std::max(1, kLanesPerBlock / p.chans);
 }
 
+template <int CH, class T, class Store>
+void FilterBlockCh(const Pass<T>& p, const YvvCoefs& c, int first, int count, double* x,
+                   double* w, Store store) {
+  // Every block runs kLanesPerBlock lanes; those a short last block leaves
+  // free hold zeros, which stay zeros through the filter.
+  constexpr int L = kLanesPerBlock;
+  const int used = count * CH;
+  const ptrdiff_t ls = p.lineStride, ss = p.sampleStride;
+  const T* base = p.buf + static_cast<ptrdiff_t>(first) * ls;
+  for (int j = 0; j < p.n; ++j) {
+    double* xj = x + static_cast<ptrdiff_t>(j) * L;
+    const T* s = base + j * ss;
+    for (int li = 0; li < count; ++li)
+      for (int ch = 0; ch < CH; ++ch) xj[li * CH + ch] = static_cast<double>(s[li * ls + ch]);
+    for (int l = used; l < L; ++l) xj[l] = 0.0;
+  }
+  FilterLanes<L>(x, w, p.n, c);
+  T* obase = p.buf + static_cast<ptrdiff_t>(first) * ls;
+  for (int j = 0; j < p.n; ++j) {
+    const double* oj = x + static_cast<ptrdiff_t>(j) * L;
+    T* d = obase + j * ss;
+    for (int li = 0; li < count; ++li) {
+      T* dl = d + li * ls;
+      for (int ch = 0; ch < CH; ++ch) store(dl[ch], oj[li * CH + ch]);
+      for (int k = 0; k < p.zeroTail; ++k) dl[CH + k] = T(0);
+    }
+  }
+}
+
 template <class T, class Store>
 void FilterBlock(const Pass<T>& p, const YvvCoefs& c, int first, int count, double* x,
                  double* w, Store store) {
-  const int L = count * p.chans;
-  for (int j = 0; j < p.n; ++j) {
-    double* xj = x + static_cast<ptrdiff_t>(j) * L;
-    for (int li = 0; li < count; ++li) {
-      const T* s = p.buf + static_cast<ptrdiff_t>(first + li) * p.lineStride + j * p.sampleStride;
-      for (int ch = 0; ch < p.chans; ++ch) xj[li * p.chans + ch] = static_cast<double>(s[ch]);
-    }
-  }
-  FilterLanes(x, w, p.n, L, c);
-  for (int j = 0; j < p.n; ++j) {
-    const double* oj = x + static_cast<ptrdiff_t>(j) * L;
-    for (int li = 0; li < count; ++li) {
-      T* d = p.buf + static_cast<ptrdiff_t>(first + li) * p.lineStride + j * p.sampleStride;
-      for (int ch = 0; ch < p.chans; ++ch) store(d[ch], oj[li * p.chans + ch]);
-      for (int k = 0; k < p.zeroTail; ++k) d[p.chans + k] = T(0);
-    }
-  }
+  if (p.chans == 1) FilterBlockCh<1>(p, c, first, count, x, w, store);
+  else FilterBlockCh<3>(p, c, first, count, x, w, store);
+}
+
+// Scratch lines of the calling thread, kept between calls: each task owns
+// its lines while it runs, and nothing is allocated per line.
+double* Scratch(size_t count, int which) {
+  thread_local std::vector<double> lines[2];
+  if (lines[which].size() < count) lines[which].resize(count);
+  return lines[which].data();
 }
 
 template <class T, class Store>
 void RunPass(const Pass<T>& p, const YvvCoefs& c, bool parallel, Store store) {
   const int per = LinesPerBlock(p);
   const int blocks = (p.nLines + per - 1) / per;
-  const size_t scratch = static_cast<size_t>(p.n) * per * p.chans;
-  if (!parallel) {
-    std::vector<double> x(scratch), w(scratch);
-    for (int b = 0; b < blocks; ++b) {
-      int first = b * per;
-      FilterBlock(p, c, first, std::min(per, p.nLines - first), x.data(), w.data(), store);
+  const size_t scratch = static_cast<size_t>(p.n) * kLanesPerBlock;
+  auto run = [&](int64_t lo, int64_t hi) {
+    double* x = Scratch(scratch, 0);
+    double* w = Scratch(scratch, 1);
+    for (int64_t b = lo; b < hi; ++b) {
+      const int first = static_cast<int>(b) * per;
+      FilterBlock(p, c, first, std::min(per, p.nLines - first), x, w, store);
     }
+  };
+  if (!parallel) {
+    run(0, blocks);
     return;
   }
-  wyl::parallel_for(0, blocks, [&](int64_t b) {
-    std::vector<double> x(scratch), w(scratch);  // private scratch of the task
-    int first = static_cast<int>(b) * per;
-    FilterBlock(p, c, first, std::min(per, p.nLines - first), x.data(), w.data(), store);
-  });
+  wyl::parallel_for_chunks(0, blocks, run, 1);
 }
 
 bool YvvGuards(int width, int height, double d) {

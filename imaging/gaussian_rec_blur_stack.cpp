@@ -166,34 +166,41 @@ void ColumnBlock(const StackJob& j, int x0, int count, uint32_t r, std::vector<u
   }
 }
 
+// Scratch of the calling thread, kept between calls.
+struct StackScratch {
+  std::vector<uint8_t> tmp;
+  std::vector<uint32_t> stack, sums;
+};
+StackScratch& ThreadScratch() {
+  thread_local StackScratch s;
+  return s;
+}
+
 void StackBlurRun(const StackJob& j, uint32_t rx, uint32_t ry, bool parallel) {
   if (!j.buf || j.width < 1 || j.height < 1) return;
   rx = std::min(rx, kMaxRadius);
   ry = std::min(ry, kMaxRadius);
   const int per = std::max(1, kLanesPerBlock / j.chans);
   const int blocks = (j.width + per - 1) / per;
+  auto rows = [&](int64_t lo, int64_t hi) {
+    StackScratch& s = ThreadScratch();
+    for (int64_t y = lo; y < hi; ++y) RowLine(j, static_cast<int>(y), rx, s.stack, s.sums);
+  };
+  auto cols = [&](int64_t lo, int64_t hi) {
+    StackScratch& s = ThreadScratch();
+    for (int64_t b = lo; b < hi; ++b) {
+      const int x0 = static_cast<int>(b) * per;
+      ColumnBlock(j, x0, std::min(per, j.width - x0), ry, s.tmp, s.stack, s.sums);
+    }
+  };
   if (!parallel) {
-    std::vector<uint8_t> tmp;
-    std::vector<uint32_t> stack, sums;
-    if (rx != 0)
-      for (int y = 0; y < j.height; ++y) RowLine(j, y, rx, stack, sums);
-    if (ry != 0)
-      for (int b = 0; b < blocks; ++b)
-        ColumnBlock(j, b * per, std::min(per, j.width - b * per), ry, tmp, stack, sums);
+    if (rx != 0) rows(0, j.height);
+    if (ry != 0) cols(0, blocks);
     return;
   }
-  if (rx != 0)
-    wyl::parallel_for_chunks(0, j.height, [&](int64_t lo, int64_t hi) {
-      std::vector<uint32_t> stack, sums;  // private to the task
-      for (int64_t y = lo; y < hi; ++y) RowLine(j, static_cast<int>(y), rx, stack, sums);
-    }, 8);
-  if (ry != 0)
-    wyl::parallel_for(0, blocks, [&](int64_t b) {
-      std::vector<uint8_t> tmp;
-      std::vector<uint32_t> stack, sums;
-      const int x0 = static_cast<int>(b) * per;
-      ColumnBlock(j, x0, std::min(per, j.width - x0), ry, tmp, stack, sums);
-    });
+  // Every row task ends before the first column task starts.
+  if (rx != 0) wyl::parallel_for_chunks(0, j.height, rows, 8);
+  if (ry != 0) wyl::parallel_for_chunks(0, blocks, cols, 1);
 }
 
 bool TakesParallelPath(int width, int height) {
