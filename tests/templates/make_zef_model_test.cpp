@@ -1,0 +1,226 @@
+// The headless template model: container header and settings block, the
+// ".ze3" companion and variation records, read from files the test writes.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "platform/core/archive.h"
+#include "templates/make_zef_model.h"
+#include "tests/support/test_data.h"
+
+namespace wyl {
+namespace {
+
+namespace fs = std::filesystem;
+
+void WriteFile(const fs::path& p, const std::vector<uint8_t>& bytes) {
+  std::ofstream out(p, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// A version-21 container with the given block, sizes and a description.
+std::vector<uint8_t> Container(const uint8_t* block, int n, int minSize, int maxSize, int mirrored,
+                               const char* version = "21") {
+  std::vector<uint8_t> b = {'Z', 'E', 'F', static_cast<uint8_t>(version[0]),
+                            static_cast<uint8_t>(version[1]), 0, 0, 0, 0};
+  b.push_back(static_cast<uint8_t>(n));
+  b.push_back(static_cast<uint8_t>(minSize & 0xFF));
+  b.push_back(static_cast<uint8_t>(minSize >> 8));
+  b.push_back(static_cast<uint8_t>(maxSize & 0xFF));
+  b.push_back(static_cast<uint8_t>(maxSize >> 8));
+  b.push_back(static_cast<uint8_t>(mirrored));
+  int area = std::atoi(version) > 20 ? 1600 : 16 * n;
+  b.insert(b.end(), block, block + area);
+  const char desc[] = "A test template";
+  uint32_t off1 = static_cast<uint32_t>(b.size() + 8 + sizeof desc);
+  uint32_t off2 = off1 + 3;
+  for (uint32_t v : {off1, off2})
+    for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
+  b.insert(b.end(), desc, desc + sizeof desc);
+  for (int i = 0; i < 6; ++i) b.push_back(0xAB);  // two tiny "maps"
+  uint32_t total = static_cast<uint32_t>(b.size());
+  for (int i = 0; i < 4; ++i) b[5 + i] = static_cast<uint8_t>(total >> (8 * i));
+  return b;
+}
+
+std::vector<uint8_t> Ze3(const StyleSettingsFields& f) {
+  Archive a = Archive::ForStoring();
+  StoreStyleSettings(a, f);
+  return a.TakeBuffer();
+}
+
+TEST(SettingsBlock, PackAndUnpackRules) {
+  CMakeZefModel m;
+  m.m_nNumStrokes = 1550;
+  m.nSmudgeTransp = 300;
+  m.nSmudgeOverlay = -5;
+  m.nSmudgeBorderType = -5;
+  m.nFillCanvas = 150;
+  m.m_nHatchShift = -100;
+  m.m_nArtsy = 0;
+  m.m_sHatchStyle = std::string(35, 'x');
+  m.cBGColor = RGB(10, 20, 30);
+  uint8_t b[100] = {};
+  m.PackSettingsBlock(b);
+  EXPECT_EQ(b[1], 15);
+  EXPECT_EQ(b[11], 255);
+  EXPECT_EQ(b[12], 255);
+  EXPECT_EQ(b[32], 0);
+  EXPECT_EQ(b[38], 100);
+  EXPECT_EQ(b[74], 28);
+  EXPECT_EQ(b[75], 1);
+  EXPECT_EQ(b[71], 'x');
+  EXPECT_EQ(b[72], 0);
+  EXPECT_EQ(b[83], 10);
+  EXPECT_EQ(b[84], 20);
+  EXPECT_EQ(b[85], 30);
+  for (int i = 86; i < 100; ++i) EXPECT_EQ(b[i], 0);
+  CMakeZefModel u;
+  u.UnpackSettingsBlock(b);
+  EXPECT_EQ(u.m_nNumStrokes, 1500);
+  EXPECT_EQ(u.m_nHatchShift, -100);
+  EXPECT_EQ(u.m_nArtsy, 0);
+  EXPECT_EQ(u.m_sHatchStyle.size(), 29u);
+  EXPECT_EQ(u.cBGColor, RGB(10, 20, 30));
+  b[75] = 0;
+  b[74] = 255;
+  u.UnpackSettingsBlock(b);
+  EXPECT_EQ(u.m_nArtsy, 4);
+  EXPECT_EQ(u.m_nHatchShift, 127);
+}
+
+TEST(SettingsBlock, ZeroDefaultsOfTheContainerReaders) {
+  uint8_t b[100] = {};
+  b[12] = 7;
+  b[17] = 9;
+  CMakeZefModel m;
+  m.UnpackSettingsBlock(b);
+  m.ApplyBlockZeroDefaults();
+  EXPECT_EQ(m.nSmudgeTransp, 128);
+  EXPECT_EQ(m.nSmudgeOverlay, 10);
+  EXPECT_EQ(m.nSmudgeOverlayMask, 20);
+  EXPECT_EQ(m.nLevelsMax, 255);
+  EXPECT_EQ(m.nSaturation, 100);
+  EXPECT_EQ(m.nSmudgeFidelity, 6);
+  EXPECT_EQ(m.nSmudgeTranspMask, 220);
+  EXPECT_EQ(m.nMaxDetail, 255);
+  EXPECT_EQ(m.nSmudgeTime, 100);
+}
+
+class TemplateFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = test::ScratchDir("make_zef_model");
+    tpl = dir / "Oil.zef";
+    uint8_t block[1600] = {};
+    block[11] = 140;  // nSmudgeTransp
+    block[15] = 33;   // nArtsyOffset
+    block[81] = 1;
+    block[83] = 200;
+    WriteFile(tpl, Container(block, 12, 120, 800, 1));
+    style.m_nOpacityMin = 17;
+    style.m_sFaithfullVEVEV = "fi.vfx";
+    style.m_slots[kSlotFaithfull].words[0] = 90;
+    style.m_brushEngine.m_bTensorUse = 1;
+    style.m_hueStretch.factor = 2.0;
+    WriteFile(dir / "Oil.ze3", Ze3(style));
+  }
+  fs::path dir, tpl;
+  StyleSettingsFields style;
+};
+
+TEST_F(TemplateFiles, HeadlessLoadReadsContainerBlockAndCompanion) {
+  CMakeZefModel m;
+  std::string err;
+  ASSERT_TRUE(m.LoadTemplateSettings(tpl, fs::path(), &err)) << err;
+  EXPECT_EQ(m.m_nObjectCount, 12);
+  EXPECT_EQ(m.m_nMinZoom, 120);
+  EXPECT_EQ(m.m_nMaxZoom, 800);
+  EXPECT_EQ(*m.IntField("opack.reflection"), 1);
+  EXPECT_EQ(*m.IntField("nSmudgeTransp"), 140);
+  EXPECT_EQ(*m.IntField("nArtsyOffset"), 33);
+  EXPECT_EQ(m.cBGColor, RGB(200, 0, 0));
+  EXPECT_EQ(*m.IntField("nLevelsMax"), 255);  // zero default
+  EXPECT_EQ(*m.IntField("m_nOpacityMin"), 17);
+  EXPECT_EQ(*m.IntField("m_bTensorUse"), 1);
+  EXPECT_EQ(*m.EffectName("m_sFaithfullVEVEV"), "fi.vfx");
+  EXPECT_EQ(m.EffectSlot("m_sFaithfullVEVEV")->words[0], 90);
+  EXPECT_EQ(m.m_sVariationNumber, "000");
+  EXPECT_EQ(m.IntField("no such key"), nullptr);
+}
+
+TEST_F(TemplateFiles, VariationOverridesAndGivesItsNumber) {
+  CMakeZefModel v;
+  ASSERT_TRUE(v.LoadTemplateSettings(tpl, fs::path()));
+  *v.IntField("m_nOpacityMin") = 99;
+  *v.IntField("nArtsyOffset") = 5;
+  v.m_sVariationDescription = "Warm\nsecond line";
+  ASSERT_TRUE(v.SaveVariationFile(dir / "Oil.012"));
+  CMakeZefModel m;
+  ASSERT_TRUE(m.LoadTemplateSettings(tpl, dir / "Oil.012"));
+  EXPECT_EQ(m.m_sVariationNumber, "012");
+  EXPECT_EQ(*m.IntField("m_nOpacityMin"), 99);
+  EXPECT_EQ(*m.IntField("nArtsyOffset"), 5);
+  EXPECT_EQ(m.m_sVariationDescription, "Warm\nsecond line");
+  // The variation record: magic, description, sizes, 100-byte block, record.
+  auto a = Archive::OpenForLoading(dir / "Oil.012");
+  ASSERT_TRUE(a);
+  EXPECT_EQ(a->ReadInt32(), 898989);
+  a->ReadString();
+  EXPECT_EQ(a->ReadInt32(), 120);
+  EXPECT_EQ(a->ReadInt32(), 800);
+  EXPECT_EQ(a->ReadInt32(), 1);
+  a->Skip(100);
+  EXPECT_EQ(a->ReadString(), "Wylvora ZE3V7");
+}
+
+TEST_F(TemplateFiles, MissingContainerStillLoadsTheVariation) {
+  CMakeZefModel v;
+  v.LoadTemplateSettings(tpl, fs::path());
+  *v.IntField("m_nPauseStop") = 2;
+  ASSERT_TRUE(v.SaveVariationFile(dir / "Gone.003"));
+  CMakeZefModel m;
+  EXPECT_TRUE(m.LoadTemplateSettings(dir / "Gone.zef", dir / "Gone.003"));
+  EXPECT_EQ(*m.IntField("m_nPauseStop"), 2);
+  EXPECT_EQ(m.m_sVariationNumber, "003");
+}
+
+TEST_F(TemplateFiles, DamagedCompanionAndVariationAreRefused) {
+  auto full = Ze3(style);
+  WriteFile(dir / "Oil.ze3", std::vector<uint8_t>(full.begin(), full.begin() + 300));
+  CMakeZefModel m;
+  *m.IntField("m_nOpacityMin") = 42;
+  std::string err;
+  EXPECT_FALSE(m.LoadTemplateSettings(tpl, fs::path(), &err));
+  EXPECT_NE(err.find("Oil.ze3"), std::string::npos) << err;
+  EXPECT_EQ(*m.IntField("m_nOpacityMin"), 42);
+  EXPECT_EQ(*m.IntField("nSmudgeTransp"), 140);  // the container itself was fine
+
+  WriteFile(dir / "Oil.004", {0xAD, 0xB7, 0x0D, 0x00, 3});  // magic 898989, then cut
+  CMakeZefModel v;
+  EXPECT_FALSE(v.LoadTemplateSettings(fs::path(), dir / "Oil.004", &err));
+  EXPECT_EQ(v.m_sVariationNumber, "000");
+}
+
+TEST_F(TemplateFiles, NonContainerAndShortContainerAreSkipped) {
+  WriteFile(dir / "Bad.zef", {'N', 'O', 'P', 'E', '!', 1, 2, 3});
+  CMakeZefModel m;
+  EXPECT_TRUE(m.LoadTemplateSettings(dir / "Bad.zef", fs::path()));
+  EXPECT_EQ(m.m_nObjectCount, 0);
+  auto c = Container(std::vector<uint8_t>(1600, 0).data(), 5, 1, 2, 0);
+  c.resize(100);
+  WriteFile(dir / "Short.zef", c);
+  CMakeZefModel s;
+  s.nSaturation = 7;
+  EXPECT_TRUE(s.LoadTemplateSettings(dir / "Short.zef", fs::path()));
+  EXPECT_EQ(s.nSaturation, 7);
+}
+
+TEST(CompanionPath, ReplacesTheLastThreeCharacters) {
+  EXPECT_EQ(CompanionPath("/t/x.zef", "ze3"), fs::path("/t/x.ze3"));
+  EXPECT_EQ(CompanionPath("/t/x.hdzef", "ze3"), fs::path("/t/x.hdze3"));
+  EXPECT_EQ(CompanionPath("/t/x.zef", "preview"), fs::path("/t/x.preview"));
+}
+
+}  // namespace
+}  // namespace wyl
