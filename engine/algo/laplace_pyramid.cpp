@@ -1,0 +1,199 @@
+// The kernel is 1 4 6 4 1 in each direction (256 in two). All arithmetic is
+// integer, divisions truncate toward zero.
+#include "engine/algo/laplace_pyramid.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace wyl::engine {
+namespace {
+
+constexpr int kTaps[5] = {1, 4, 6, 4, 1};
+
+int16_t Saturate16(int32_t v) {
+  return static_cast<int16_t>(std::clamp<int32_t>(v, std::numeric_limits<int16_t>::min(),
+                                                  std::numeric_limits<int16_t>::max()));
+}
+
+// One-dimensional expand weights of fine position X over a coarse line of n:
+// up to three (index, weight) pairs; returns the count, *sum the weight used.
+int ExpandTaps(int X, int n, int idx[3], int wt[3], int* sum) {
+  int k = 0;
+  *sum = 0;
+  auto add = [&](int i, int w) {
+    if (i < 0 || i >= n) return;
+    idx[k] = i;
+    wt[k] = w;
+    *sum += w;
+    ++k;
+  };
+  const int i = X / 2;
+  if ((X & 1) == 0) {
+    add(i - 1, 1);
+    add(i, 6);
+    add(i + 1, 1);
+  } else {
+    add(i, 4);
+    add(i + 1, 4);
+  }
+  return k;
+}
+
+}  // namespace
+
+void CLaplacePyramid::Reduce(const Level& in, Level& out) {
+  const int w = in.width, h = in.height;
+  if (w < 2 || h < 2) return;
+  const int C = 3;
+  out.width = (w + 1) / 2;
+  out.height = (h + 1) / 2;
+  out.data.assign(static_cast<size_t>(out.width) * out.height * C, 0);
+  // Horizontal sums of one input row at the output's columns.
+  std::vector<int32_t> rows(static_cast<size_t>(5) * out.width * C);
+  auto horizontal = [&](int y, int32_t* dst) {
+    const int16_t* r = in.data.data() + static_cast<size_t>(y) * w * C;
+    for (int x = 0; x < out.width; ++x)
+      for (int c = 0; c < C; ++c) {
+        int32_t s = 0;
+        for (int t = -2; t <= 2; ++t) s += kTaps[t + 2] * r[std::clamp(2 * x + t, 0, w - 1) * C + c];
+        dst[x * C + c] = s;
+      }
+  };
+  for (int y = 0; y < out.height; ++y) {
+    for (int t = -2; t <= 2; ++t) horizontal(std::clamp(2 * y + t, 0, h - 1), &rows[(t + 2) * out.width * C]);
+    int16_t* o = out.data.data() + static_cast<size_t>(y) * out.width * C;
+    for (int i = 0; i < out.width * C; ++i) {
+      int32_t s = 0;
+      for (int t = 0; t < 5; ++t) s += kTaps[t] * rows[t * out.width * C + i];
+      o[i] = Saturate16(s / 256);
+    }
+  }
+}
+
+int CLaplacePyramid::ReduceMask(const uint8_t* in, int w, int h, uint8_t* out, int ow, int oh) {
+  if (!in || !out || w < 2 || h < 2 || ow != (w + 1) / 2 || oh != (h + 1) / 2) return 0;
+  std::vector<int32_t> rows(static_cast<size_t>(5) * ow);
+  for (int y = 0; y < oh; ++y) {
+    for (int t = -2; t <= 2; ++t) {
+      const uint8_t* r = in + static_cast<size_t>(std::clamp(2 * y + t, 0, h - 1)) * w;
+      int32_t* dst = &rows[(t + 2) * ow];
+      for (int x = 0; x < ow; ++x) {
+        int32_t s = 0;
+        for (int k = -2; k <= 2; ++k) s += kTaps[k + 2] * r[std::clamp(2 * x + k, 0, w - 1)];
+        dst[x] = s;
+      }
+    }
+    for (int x = 0; x < ow; ++x) {
+      int32_t s = 0;
+      for (int t = 0; t < 5; ++t) s += kTaps[t] * rows[t * ow + x];
+      out[static_cast<size_t>(y) * ow + x] = static_cast<uint8_t>(s / 256);
+    }
+  }
+  return 1;
+}
+
+void CLaplacePyramid::Expand(const Level& coarse, Level& fine, int channel, int sign) {
+  const int C = 3;
+  const int w = coarse.width, h = coarse.height;
+  if (w <= 0 || h <= 0 || fine.width > 2 * w || fine.height > 2 * h) return;
+  for (int Y = 0; Y < fine.height; ++Y) {
+    int yi[3], yw[3], ys;
+    const int ny = ExpandTaps(Y, h, yi, yw, &ys);
+    int16_t* f = fine.data.data() + static_cast<size_t>(Y) * fine.width * C + channel;
+    for (int X = 0; X < fine.width; ++X) {
+      int xi[3], xw[3], xs;
+      const int nx = ExpandTaps(X, w, xi, xw, &xs);
+      int32_t s = 0;
+      for (int a = 0; a < ny; ++a) {
+        const int16_t* row = coarse.data.data() + static_cast<size_t>(yi[a]) * w * C + channel;
+        int32_t rs = 0;
+        for (int b = 0; b < nx; ++b) rs += xw[b] * row[xi[b] * C];
+        s += yw[a] * rs;
+      }
+      const int32_t q = s / (xs * ys);
+      f[X * C] = Saturate16(f[X * C] + sign * q);
+    }
+  }
+}
+
+void CLaplacePyramid::Build(const uint8_t* bgra, int width, int height, int count) {
+  FreeLevels();
+  FreeMasks();
+  if (!bgra || width <= 0 || height <= 0) return;
+  Level cur;
+  cur.width = width;
+  cur.height = height;
+  cur.data.resize(static_cast<size_t>(width) * height * 3);
+  for (size_t i = 0, n = static_cast<size_t>(width) * height; i < n; ++i)
+    for (int c = 0; c < 3; ++c) cur.data[i * 3 + c] = bgra[i * 4 + c];
+  for (;;) {
+    m_levels.push_back(std::move(cur));
+    const Level& last = m_levels.back();
+    if (static_cast<int>(m_levels.size()) >= count) break;
+    if ((last.width + 1) / 2 < 2 || (last.height + 1) / 2 < 2) break;
+    cur = Level();
+    Reduce(last, cur);
+  }
+  // Differences, finest first: level k + 1 is still a Gaussian image when used.
+  for (size_t k = 0; k + 1 < m_levels.size(); ++k)
+    for (int c = 0; c < 3; ++c) Expand(m_levels[k + 1], m_levels[k], c, -1);
+}
+
+void CLaplacePyramid::Collapse() {
+  for (int k = static_cast<int>(m_levels.size()) - 2; k >= 0; --k)
+    for (int c = 0; c < 3; ++c) Expand(m_levels[k + 1], m_levels[k], c, +1);
+}
+
+void CLaplacePyramid::BuildMasks(const uint8_t* bgra, int width, int height, int count) {
+  FreeLevels();
+  FreeMasks();
+  if (!bgra || width <= 0 || height <= 0) return;
+  Mask cur;
+  cur.width = width;
+  cur.height = height;
+  cur.data.resize(static_cast<size_t>(width) * height);
+  for (size_t i = 0; i < cur.data.size(); ++i) cur.data[i] = bgra[i * 4 + 3];
+  for (;;) {
+    m_masks.push_back(std::move(cur));
+    const Mask& last = m_masks.back();
+    if (static_cast<int>(m_masks.size()) >= count) break;
+    const int w = (last.width + 1) / 2, h = (last.height + 1) / 2;
+    if (w < 2 || h < 2) break;
+    cur = Mask();
+    cur.width = w;
+    cur.height = h;
+    cur.data.resize(static_cast<size_t>(w) * h);
+    ReduceMask(last.data.data(), last.width, last.height, cur.data.data(), w, h);
+  }
+}
+
+void CLaplacePyramid::GetImage(uint8_t* bgra, int width, int height) const {
+  if (!bgra || m_levels.empty() || m_levels[0].width != width || m_levels[0].height != height) return;
+  const Level& l = m_levels[0];
+  for (size_t i = 0, n = static_cast<size_t>(width) * height; i < n; ++i) {
+    for (int c = 0; c < 3; ++c) bgra[i * 4 + c] = static_cast<uint8_t>(std::clamp<int>(l.data[i * 3 + c], 0, 255));
+    bgra[i * 4 + 3] = 255;
+  }
+}
+
+int16_t* CLaplacePyramid::GetLevelData(int index) {
+  if (index < 0 || index >= GetLevelCount()) return nullptr;
+  return m_levels[index].data.data();
+}
+
+Size CLaplacePyramid::GetLevelSize(int index) const {
+  if (index < 0 || index >= GetLevelCount()) return {0, 0};
+  return {m_levels[index].width, m_levels[index].height};
+}
+
+uint8_t* CLaplacePyramid::GetMaskData(int index) {
+  if (index < 0 || index >= GetMaskCount()) return nullptr;
+  return m_masks[index].data.data();
+}
+
+Size CLaplacePyramid::GetMaskSize(int index) const {
+  if (index < 0 || index >= GetMaskCount()) return {0, 0};
+  return {m_masks[index].width, m_masks[index].height};
+}
+
+}  // namespace wyl::engine
