@@ -19,6 +19,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/gui/bitmap.h"
 #include "platform/gui/cursor.h"
@@ -100,6 +101,13 @@ struct WindowImpl {
   std::optional<Colorref> background;
   std::function<void()>* current_default = nullptr;
   int dispatch_depth = 0;
+  // Posted messages that arrived while a handler of this window ran (in a
+  // nested pump); delivered again once it has returned.
+  struct Deferred {
+    int message;
+    intptr_t w, l;
+  };
+  std::vector<Deferred> deferred;
   bool accept_files = false;
   std::string text;  // text of plain windows
   Font font;

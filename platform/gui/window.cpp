@@ -81,6 +81,16 @@ int VkFromQt(int key) {
   }
 }
 
+void RepostDeferred(WindowImpl* im) {
+  if (im->deferred.empty()) return;
+  auto list = std::move(im->deferred);
+  im->deferred.clear();
+  std::lock_guard<std::mutex> lock(im->mailbox->m);
+  if (!im->mailbox->target) return;
+  for (auto& d : list)
+    QCoreApplication::postEvent(im->mailbox->target, new MessageEvent(d.message, d.w, d.l, nullptr));
+}
+
 bool IsPlainKind(NativeKind k) { return k == NativeKind::Plain || k == NativeKind::Dialog; }
 
 }  // namespace
@@ -155,23 +165,30 @@ bool WindowBridge::HandleEvent(Window* win, QWidget* widget, QEvent* e,
       g_dispatch_depth--;
       if (*alive) {
         im->current_default = prev;
-        im->dispatch_depth--;
+        if (--im->dispatch_depth == 0) RepostDeferred(im);
       }
     }
   };
 
-  switch (e->type()) {
-    case kMessageEventType: {
-      auto* me = static_cast<MessageEvent*>(e);
-      intptr_t r = 0;
-      {
-        Scope s(im, alive, &def);
-        r = win->Dispatch(me->message, me->w, me->l);
-      }
-      if (me->reply) me->reply->Complete(r);
+  if (e->type() == kMessageEventType) {
+    auto* me = static_cast<MessageEvent*>(e);
+    if (!me->reply && im->dispatch_depth > 0) {
+      // A post must not run inside a handler of its window (a nested pump):
+      // it waits until that handler has returned. Sends are served at once.
+      im->deferred.push_back({me->message, me->w, me->l});
       *result = true;
       return true;
     }
+    intptr_t r = 0;
+    {
+      Scope s(im, alive, &def);
+      r = win->Dispatch(me->message, me->w, me->l);
+    }
+    if (me->reply) me->reply->Complete(r);
+    *result = true;
+    return true;
+  }
+  switch (e->type()) {
     case QEvent::Paint: {
       if (!plain && !im->owner_draw) return false;
       Scope s(im, alive, &def);
@@ -767,7 +784,7 @@ intptr_t Window::Dispatch(int message, intptr_t w, intptr_t l) {
     default: r = OnMessage(message, w, l); break;
   }
   g_dispatch_depth--;
-  if (*alive) impl_->dispatch_depth--;
+  if (*alive && --impl_->dispatch_depth == 0) RepostDeferred(impl_.get());
   return r;
 }
 
@@ -855,6 +872,13 @@ void Window::OnMove(Point) {}
 void Window::OnTimer(int) {}
 bool Window::OnCommand(int, int, Window*) { return false; }
 void Window::OnScroll(Orientation, int, int, Window*) {}
+bool Window::OnUpdateCommand(CommandUi&) { return false; }
+bool Window::RouteCommandUpdate(CommandUi& ui) {
+  for (Window* w = this; w; w = w->GetParent()) {
+    if (w->OnUpdateCommand(ui) || ui.handled()) return true;
+  }
+  return false;
+}
 bool Window::OnNotify(int, int, Window*) { return false; }
 intptr_t Window::OnMessage(int, intptr_t, intptr_t) { return 0; }
 void Window::OnDropFiles(const std::vector<std::filesystem::path>&, Point) {}

@@ -21,6 +21,7 @@
 
 #include "platform/core/colorref.h"
 #include "platform/core/geometry.h"
+#include "platform/gui/command_ui.h"
 #include "platform/gui/cursor.h"
 #include "platform/gui/font.h"
 #include "platform/gui/gui_defs.h"
@@ -183,6 +184,13 @@ class Window {
   // Return true when handled.
   virtual bool OnCommand(int id, int code, Window* sender);
   virtual void OnScroll(Orientation o, int code, int pos, Window* sender);
+ public:
+  // The update rule of a command id: set the item's state through ui and
+  // return true when this window knows the id.
+  virtual bool OnUpdateCommand(CommandUi& ui);
+  // Asks this window, then its parents, for the state of ui.id().
+  bool RouteCommandUpdate(CommandUi& ui);
+ protected:
   virtual bool OnNotify(int id, int code, Window* sender);
   virtual intptr_t OnMessage(int message, intptr_t w, intptr_t l);
   virtual void OnDropFiles(const std::vector<std::filesystem::path>& files, Point pt);

@@ -1,0 +1,43 @@
+// HtmlView: shows an HTML page or file with its images. Links to files inside
+// the root folder (the help folder) are followed, with their anchors; every
+// other link is reported to OnLinkClicked (and the link handler).
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/gui/window.h"
+
+namespace wyl {
+
+class HtmlView : public Window {
+ public:
+  // Links inside this folder are followed; none are when it is empty.
+  void SetRootFolder(const std::filesystem::path& folder);
+  // Shows a local file, scrolled to `anchor` when given; false when unreadable.
+  bool Navigate(const std::filesystem::path& file, const std::string& anchor = {});
+  // Shows HTML text; relative links and images resolve against base_folder.
+  void SetHtml(std::string_view html, const std::filesystem::path& base_folder = {});
+  void ScrollToAnchor(const std::string& name);
+  std::filesystem::path GetCurrentFile() const;
+  std::string GetPlainText() const;
+  // Called for links the view does not follow itself (after OnLinkClicked).
+  void SetLinkHandler(std::function<void(const std::string& href)> fn);
+
+ protected:
+  NativeKind GetNativeKind() const override { return NativeKind::HtmlView; }
+  void OnNativeCreated() override;
+  // A link the view does not follow: the default calls the link handler.
+  virtual void OnLinkClicked(const std::string& href);
+
+ private:
+  void OnAnchor(const std::string& href);
+  std::filesystem::path root_;
+  std::filesystem::path current_;
+  std::filesystem::path base_;
+  std::function<void(const std::string&)> handler_;
+};
+
+}  // namespace wyl

@@ -1,0 +1,389 @@
+// MainFrame over QMainWindow (menu bar, tool bars, status bar) and the
+// docking panes over QDockWidget.
+#include "platform/gui/main_frame.h"
+
+#include <QDockWidget>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QToolBar>
+
+#include <map>
+
+#include "platform/gui/application.h"
+#include "platform/gui/bitmap.h"
+#include "platform/gui/menu_build.h"
+#include "platform/gui/qt_bridge.h"
+#include "platform/gui/resources.h"
+
+namespace wyl {
+
+namespace frame_detail {
+
+// The window a pane's content lives in; keeps the content filling it.
+class PaneHost : public Window {
+ public:
+  Window* content = nullptr;
+
+ protected:
+  void OnSize(int cx, int cy) override {
+    if (content && content->IsCreated()) content->MoveWindow(Rect(0, 0, cx, cy));
+  }
+};
+
+// Asks the frame before a pane closes.
+class CloseFilter : public QObject {
+ public:
+  CloseFilter(QObject* parent, std::function<bool()> allow) : QObject(parent), allow_(std::move(allow)) {}
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Close && !allow_()) {
+      e->ignore();
+      return true;
+    }
+    return false;
+  }
+
+ private:
+  std::function<bool()> allow_;
+};
+
+}  // namespace frame_detail
+using frame_detail::CloseFilter;
+using frame_detail::PaneHost;
+
+struct Pane {
+  QDockWidget* dock = nullptr;
+  std::unique_ptr<PaneHost> host;
+  std::unique_ptr<Window> content;  // destroyed before the host
+  int icon = 0;
+};
+
+struct DockingPanes::Impl {
+  MainFrame& frame;
+  std::map<int, Pane> panes;
+  explicit Impl(MainFrame& f) : frame(f) {}
+  QMainWindow* mw() const { return qobject_cast<QMainWindow*>(static_cast<QWidget*>(frame.GetHandle())); }
+  Pane* Find(int id) {
+    auto it = panes.find(id);
+    return it == panes.end() ? nullptr : &it->second;
+  }
+  void MakeContent(int id) {
+    Pane* p = Find(id);
+    if (!p || p->content || !p->host) return;
+    p->content = frame.OnCreatePaneContent(id, *p->host);
+    p->host->content = p->content.get();
+    if (p->content && p->content->IsCreated()) {
+      p->content->MoveWindow(p->host->GetClientRect());
+      p->content->ShowWindow(true);
+    }
+  }
+};
+
+struct MainFrame::Impl {
+  std::map<int, std::vector<QAction*>> menu_actions;
+  std::map<int, std::vector<QAction*>> tool_actions;
+  std::map<int, QToolBar*> toolbars;
+  std::vector<std::pair<int, QLabel*>> status;
+  Window* view = nullptr;
+  std::unique_ptr<DockingPanes> panes;
+  int idle_key = 0;
+};
+
+// ---- MainFrame --------------------------------------------------------------------------
+
+MainFrame::MainFrame() : fimpl_(std::make_unique<Impl>()) {
+  fimpl_->panes = std::make_unique<DockingPanes>(*this);
+}
+
+MainFrame::~MainFrame() {
+  if (fimpl_->idle_key && Application::Instance())
+    Application::Instance()->RemoveIdleHandler(fimpl_->idle_key);
+  fimpl_->panes.reset();
+}
+
+bool MainFrame::CreateFrame(std::string_view title, const Rect& r) {
+  if (!Create(nullptr, r, 0, title, ws::kOverlapped)) return false;
+  auto* mw = qobject_cast<QMainWindow*>(impl()->w());
+  mw->setDockNestingEnabled(true);
+  mw->setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowTabbedDocks |
+                     QMainWindow::AllowNestedDocks);
+  QObject::connect(mw->menuBar(), &QMenuBar::triggered, [this](QAction* a) {
+    if (a->data().isValid()) RouteCommand(a->data().toInt());
+  });
+  if (Application::Instance())
+    fimpl_->idle_key = Application::Instance()->AddIdleHandler([this] {
+      if (IsCreated()) UpdateCommandUi();
+    });
+  return true;
+}
+
+void MainFrame::SetMenu(const std::vector<MenuItem>& top) {
+  auto* mw = qobject_cast<QMainWindow*>(impl()->w());
+  if (!mw) return;
+  QMenuBar* bar = mw->menuBar();
+  bar->clear();
+  fimpl_->menu_actions.clear();
+  for (const MenuItem& item : top) {
+    if (item.children.empty()) continue;
+    QMenu* m = bar->addMenu(ToQ(item.text));
+    FillMenu(m, item.children, &fimpl_->menu_actions);
+    std::function<void(QMenu*)> hook = [&](QMenu* menu) {
+      QObject::connect(menu, &QMenu::aboutToShow, [this, menu] {
+        UpdateMenuActions(menu, fimpl_->view ? fimpl_->view : this);
+      });
+      for (QAction* a : menu->actions())
+        if (a->menu()) hook(a->menu());
+    };
+    hook(m);
+  }
+}
+
+bool MainFrame::AddToolBar(int bar_id, std::string_view title, const std::vector<ToolItem>& items,
+                           Size icon_size) {
+  auto* mw = qobject_cast<QMainWindow*>(impl()->w());
+  if (!mw || fimpl_->toolbars.count(bar_id)) return false;
+  auto* tb = new QToolBar(ToQ(title), mw);
+  tb->setObjectName(QStringLiteral("toolbar_%1").arg(bar_id));
+  tb->setIconSize(QSize(icon_size.cx, icon_size.cy));
+  for (const ToolItem& it : items) {
+    if (it.id == 0) {
+      tb->addSeparator();
+      continue;
+    }
+    QAction* a = tb->addAction(ToQ(it.tip));
+    a->setData(it.id);
+    a->setToolTip(ToQ(it.tip));
+    a->setCheckable(it.checkable);
+    if (it.icon) {
+      Bitmap b = Resources::LoadIcon(it.icon);
+      if (!b.IsEmpty()) a->setIcon(QIcon(QPixmap::fromImage(b.impl()->image)));
+    }
+    int id = it.id;
+    QObject::connect(a, &QAction::triggered, [this, id] { RouteCommand(id); });
+    fimpl_->tool_actions[id].push_back(a);
+  }
+  mw->addToolBar(Qt::TopToolBarArea, tb);
+  fimpl_->toolbars[bar_id] = tb;
+  return true;
+}
+
+void MainFrame::ShowToolBar(int bar_id, bool show) {
+  auto it = fimpl_->toolbars.find(bar_id);
+  if (it != fimpl_->toolbars.end()) it->second->setVisible(show);
+}
+bool MainFrame::IsToolBarVisible(int bar_id) const {
+  auto it = fimpl_->toolbars.find(bar_id);
+  return it != fimpl_->toolbars.end() && !it->second->isHidden();
+}
+void MainFrame::SetToolItemBitmap(int id, const Bitmap& bmp) {
+  auto it = fimpl_->tool_actions.find(id);
+  if (it == fimpl_->tool_actions.end()) return;
+  for (QAction* a : it->second) a->setIcon(QIcon(QPixmap::fromImage(bmp.impl()->image)));
+}
+
+void MainFrame::SetStatusPanes(const std::vector<StatusPane>& panes) {
+  auto* mw = qobject_cast<QMainWindow*>(impl()->w());
+  if (!mw) return;
+  QStatusBar* sb = mw->statusBar();
+  for (auto& [id, label] : fimpl_->status) {
+    (void)id;
+    sb->removeWidget(label);
+    delete label;
+  }
+  fimpl_->status.clear();
+  for (const StatusPane& p : panes) {
+    auto* label = new QLabel(ToQ(p.text), sb);
+    label->setObjectName(QStringLiteral("pane_%1").arg(p.id));
+    if (!p.stretch) label->setFixedWidth(p.width);
+    sb->addWidget(label, p.stretch ? 1 : 0);
+    fimpl_->status.emplace_back(p.id, label);
+  }
+}
+
+void MainFrame::SetPaneText(int pane_id, std::string_view text) {
+  for (auto& [id, label] : fimpl_->status)
+    if (id == pane_id) label->setText(ToQ(text));
+}
+std::string MainFrame::GetPaneText(int pane_id) const {
+  for (auto& [id, label] : fimpl_->status)
+    if (id == pane_id) return FromQ(label->text());
+  return {};
+}
+
+void MainFrame::SetView(Window* view) {
+  auto* mw = qobject_cast<QMainWindow*>(impl()->w());
+  fimpl_->view = view;
+  if (mw && view && view->IsCreated()) {
+    mw->setCentralWidget(static_cast<QWidget*>(view->GetHandle()));
+    view->ShowWindow(true);
+  }
+}
+Window* MainFrame::GetView() const { return fimpl_->view; }
+DockingPanes& MainFrame::Panes() { return *fimpl_->panes; }
+
+void MainFrame::UpdateCommandUi() {
+  Window* route = fimpl_->view ? fimpl_->view : this;
+  auto update = [&](std::map<int, std::vector<QAction*>>& actions) {
+    for (auto& [id, list] : actions) {
+      CommandUi ui(id);
+      if (!route->RouteCommandUpdate(ui)) continue;
+      for (QAction* a : list) ApplyCommandUi(a, ui);
+    }
+  };
+  update(fimpl_->menu_actions);
+  update(fimpl_->tool_actions);
+}
+
+namespace {
+MainFrame::ItemState StateOf(const std::map<int, std::vector<QAction*>>& actions, int id) {
+  MainFrame::ItemState s;
+  auto it = actions.find(id);
+  if (it == actions.end() || it->second.empty()) return s;
+  QAction* a = it->second.front();
+  s.exists = true;
+  s.enabled = a->isEnabled();
+  s.checked = a->isCheckable() && a->isChecked();
+  s.text = FromQ(a->text());
+  return s;
+}
+}  // namespace
+
+MainFrame::ItemState MainFrame::GetMenuItemState(int id) const { return StateOf(fimpl_->menu_actions, id); }
+MainFrame::ItemState MainFrame::GetToolItemState(int id) const { return StateOf(fimpl_->tool_actions, id); }
+
+bool MainFrame::RouteCommand(int id) {
+  if (fimpl_->view && fimpl_->view->IsCreated() &&
+      fimpl_->view->Dispatch(msg::kCommand, msg::PackWParam(id, 0), 0))
+    return true;
+  return Dispatch(msg::kCommand, msg::PackWParam(id, 0), 0) != 0;
+}
+
+bool MainFrame::OnUpdateCommand(CommandUi&) { return false; }
+std::unique_ptr<Window> MainFrame::OnCreatePaneContent(int, Window&) { return nullptr; }
+bool MainFrame::OnPaneAction(int, PaneAction) { return true; }
+
+// ---- DockingPanes ------------------------------------------------------------------------------
+
+DockingPanes::DockingPanes(MainFrame& frame) : impl_(new Impl(frame)) {}
+DockingPanes::~DockingPanes() { delete impl_; }
+
+bool DockingPanes::CreatePane(int id, std::string_view title, DockSide side, Size size, int icon) {
+  QMainWindow* mw = impl_->mw();
+  if (!mw || impl_->panes.count(id)) return false;
+  Pane& p = impl_->panes[id];
+  p.icon = icon;
+  p.dock = new QDockWidget(ToQ(title), mw);
+  p.dock->setObjectName(QStringLiteral("pane_%1").arg(id));
+  p.dock->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable |
+                      QDockWidget::DockWidgetFloatable);
+  if (icon) {
+    Bitmap b = Resources::LoadIcon(icon);
+    if (!b.IsEmpty()) p.dock->setWindowIcon(QIcon(QPixmap::fromImage(b.impl()->image)));
+  }
+  p.host = std::make_unique<PaneHost>();
+  p.host->Create(&impl_->frame, Rect(0, 0, size.cx, size.cy), id, {}, ws::kChild | ws::kVisible);
+  auto* hw = static_cast<QWidget*>(p.host->GetHandle());
+  hw->setMinimumSize(QSize(std::min(size.cx, 60), std::min(size.cy, 40)));
+  p.dock->setWidget(hw);
+  Qt::DockWidgetArea area = Qt::LeftDockWidgetArea;
+  switch (side) {
+    case DockSide::Left: area = Qt::LeftDockWidgetArea; break;
+    case DockSide::Right: area = Qt::RightDockWidgetArea; break;
+    case DockSide::Top: area = Qt::TopDockWidgetArea; break;
+    case DockSide::Bottom: area = Qt::BottomDockWidgetArea; break;
+  }
+  mw->addDockWidget(area, p.dock);
+  p.dock->hide();
+  MainFrame* frame = &impl_->frame;
+  Impl* im = impl_;
+  QObject::connect(p.dock, &QDockWidget::visibilityChanged, [im, id](bool visible) {
+    if (visible) im->MakeContent(id);
+  });
+  QObject::connect(p.dock, &QDockWidget::topLevelChanged, [frame, id](bool floating) {
+    frame->OnPaneAction(id, floating ? PaneAction::Float : PaneAction::Dock);
+  });
+  p.dock->installEventFilter(new CloseFilter(p.dock, [frame, id] {
+    return frame->OnPaneAction(id, PaneAction::Close);
+  }));
+  if (side == DockSide::Left || side == DockSide::Right)
+    mw->resizeDocks({p.dock}, {size.cx}, Qt::Horizontal);
+  else
+    mw->resizeDocks({p.dock}, {size.cy}, Qt::Vertical);
+  return true;
+}
+
+bool DockingPanes::HasPane(int id) const { return impl_->panes.count(id) != 0; }
+std::vector<int> DockingPanes::PaneIds() const {
+  std::vector<int> ids;
+  for (auto& [id, p] : impl_->panes) ids.push_back(id);
+  return ids;
+}
+
+void DockingPanes::ShowPane(int id) {
+  Pane* p = impl_->Find(id);
+  if (!p) return;
+  if (!impl_->frame.OnPaneAction(id, PaneAction::Show)) return;
+  p->dock->show();
+  p->dock->raise();
+  impl_->MakeContent(id);
+}
+
+void DockingPanes::ClosePane(int id) {
+  if (Pane* p = impl_->Find(id)) p->dock->hide();
+}
+
+bool DockingPanes::IsPaneVisible(int id) const {
+  Pane* p = impl_->Find(id);
+  return p && !p->dock->isHidden();
+}
+bool DockingPanes::IsPaneCreated(int id) const {
+  Pane* p = impl_->Find(id);
+  return p && p->content != nullptr;
+}
+Window* DockingPanes::GetContent(int id) const {
+  Pane* p = impl_->Find(id);
+  return p ? p->content.get() : nullptr;
+}
+Window* DockingPanes::GetHost(int id) const {
+  Pane* p = impl_->Find(id);
+  return p ? p->host.get() : nullptr;
+}
+void DockingPanes::ActivatePane(int id) {
+  Pane* p = impl_->Find(id);
+  if (!p || !impl_->frame.OnPaneAction(id, PaneAction::Activate)) return;
+  p->dock->show();
+  p->dock->raise();
+  impl_->MakeContent(id);
+  if (p->content) p->content->SetFocus();
+}
+void DockingPanes::AttachPane(int id, int to_id) {
+  Pane* p = impl_->Find(id);
+  Pane* to = impl_->Find(to_id);
+  if (p && to && impl_->mw()) impl_->mw()->tabifyDockWidget(to->dock, p->dock);
+}
+void DockingPanes::FloatPane(int id, const Rect& screen) {
+  Pane* p = impl_->Find(id);
+  if (!p) return;
+  p->dock->setFloating(true);
+  p->dock->setGeometry(ToQ(screen));
+}
+void DockingPanes::SetPaneTitle(int id, std::string_view title) {
+  if (Pane* p = impl_->Find(id)) p->dock->setWindowTitle(ToQ(title));
+}
+std::string DockingPanes::GetPaneTitle(int id) const {
+  Pane* p = impl_->Find(id);
+  return p ? FromQ(p->dock->windowTitle()) : std::string();
+}
+
+std::string DockingPanes::SaveLayout() const {
+  QMainWindow* mw = impl_->mw();
+  return mw ? mw->saveState().toBase64().toStdString() : std::string();
+}
+bool DockingPanes::RestoreLayout(const std::string& layout) {
+  QMainWindow* mw = impl_->mw();
+  if (!mw) return false;
+  return mw->restoreState(QByteArray::fromBase64(QByteArray::fromStdString(layout)));
+}
+
+}  // namespace wyl

@@ -1,0 +1,96 @@
+// MainFrame: the program's top-level frame: a central view, a menu bar and
+// tool bars built from tables of command ids, a status bar of panes with ids,
+// docking panes, and the command update pass (before a menu opens and on
+// idle, each item asks the view, then the frame, for its state).
+// Commands from menus and tool bars go to the view's OnCommand first, then
+// to the frame's.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/gui/docking_panes.h"
+#include "platform/gui/menu.h"
+#include "platform/gui/window.h"
+
+namespace wyl {
+
+class Bitmap;
+
+struct ToolItem {
+  int id = 0;           // 0: a separator
+  std::string tip;      // tool tip (and text when there is no icon)
+  int icon = 0;         // icon resource id
+  bool checkable = false;
+  static ToolItem Separator() { return ToolItem{}; }
+};
+
+struct StatusPane {
+  int id = 0;
+  int width = 100;      // pixels; ignored when stretch
+  bool stretch = false;
+  std::string text;
+};
+
+class MainFrame : public Window {
+ public:
+  MainFrame();
+  ~MainFrame() override;
+
+  // Creates the frame window (top-level, system frame) at r in screen coordinates.
+  bool CreateFrame(std::string_view title, const Rect& r);
+
+  void SetMenu(const std::vector<MenuItem>& top_level);
+  // A tool bar of items; icons of `icon_size`. Returns false when bar_id exists.
+  bool AddToolBar(int bar_id, std::string_view title, const std::vector<ToolItem>& items,
+                  Size icon_size = Size(16, 16));
+  void ShowToolBar(int bar_id, bool show);
+  bool IsToolBarVisible(int bar_id) const;
+  // A bitmap for a tool item (instead of its icon resource).
+  void SetToolItemBitmap(int id, const Bitmap& bmp);
+
+  void SetStatusPanes(const std::vector<StatusPane>& panes);
+  void SetPaneText(int pane_id, std::string_view text);
+  std::string GetPaneText(int pane_id) const;
+
+  // The central view: a window created as a child of the frame.
+  void SetView(Window* view);
+  Window* GetView() const;
+
+  DockingPanes& Panes();
+
+  // The command update pass over every menu and tool-bar item.
+  void UpdateCommandUi();
+  struct ItemState {
+    bool exists = false;
+    bool enabled = false;
+    bool checked = false;
+    std::string text;
+  };
+  ItemState GetMenuItemState(int id) const;
+  ItemState GetToolItemState(int id) const;
+  // Sends a command as a menu choice would (view first, then the frame).
+  bool RouteCommand(int id);
+
+ protected:
+  NativeKind GetNativeKind() const override { return NativeKind::MainFrame; }
+  // Asks the view, then the frame's OnUpdateCommand.
+  bool OnUpdateCommand(CommandUi& ui) override;
+
+ public:
+  // The content window of a docking pane, made the first time the pane is
+  // shown: create it as a child of `host` filling host's client area and
+  // return it (the panes own it). Null leaves the pane empty.
+  virtual std::unique_ptr<Window> OnCreatePaneContent(int pane_id, Window& host);
+  // The user shows, closes, activates or floats a pane; return false to refuse.
+  virtual bool OnPaneAction(int pane_id, PaneAction action);
+
+ private:
+  friend class DockingPanes;
+  struct Impl;
+  std::unique_ptr<Impl> fimpl_;
+};
+
+}  // namespace wyl

@@ -1,0 +1,223 @@
+// Synthetic input through Qt's test functions.
+#include "platform/gui/testing/gui_test.h"
+
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTextDocument>
+#include <QTimer>
+#include <QUrl>
+#include <QWindow>
+
+#include "platform/gui/application.h"
+#include "platform/gui/qt_bridge.h"
+#include "platform/gui/html_view.h"
+#include "platform/gui/main_frame.h"
+#include "platform/gui/window.h"
+
+namespace wyl::guitest {
+
+namespace {
+
+QWidget* Wd(Window& w) { return static_cast<QWidget*>(w.GetHandle()); }
+
+Qt::MouseButton Btn(MouseButton b) {
+  switch (b) {
+    case MouseButton::Right: return Qt::RightButton;
+    case MouseButton::Middle: return Qt::MiddleButton;
+    default: return Qt::LeftButton;
+  }
+}
+
+Qt::KeyboardModifiers Mods(unsigned keys) {
+  Qt::KeyboardModifiers m;
+  if (keys & MK_SHIFT) m |= Qt::ShiftModifier;
+  if (keys & MK_CONTROL) m |= Qt::ControlModifier;
+  if (keys & MK_ALT) m |= Qt::AltModifier;
+  return m;
+}
+
+Qt::Key QtKey(int key) {
+  if (key >= 'A' && key <= 'Z') return Qt::Key(Qt::Key_A + (key - 'A'));
+  if (key >= '0' && key <= '9') return Qt::Key(Qt::Key_0 + (key - '0'));
+  if (key >= vk::kF1 && key <= vk::kF12) return Qt::Key(Qt::Key_F1 + (key - vk::kF1));
+  switch (key) {
+    case vk::kBack: return Qt::Key_Backspace;
+    case vk::kTab: return Qt::Key_Tab;
+    case vk::kReturn: return Qt::Key_Return;
+    case vk::kEscape: return Qt::Key_Escape;
+    case vk::kSpace: return Qt::Key_Space;
+    case vk::kPrior: return Qt::Key_PageUp;
+    case vk::kNext: return Qt::Key_PageDown;
+    case vk::kEnd: return Qt::Key_End;
+    case vk::kHome: return Qt::Key_Home;
+    case vk::kLeft: return Qt::Key_Left;
+    case vk::kUp: return Qt::Key_Up;
+    case vk::kRight: return Qt::Key_Right;
+    case vk::kDown: return Qt::Key_Down;
+    case vk::kDelete: return Qt::Key_Delete;
+    case vk::kInsert: return Qt::Key_Insert;
+    default: return Qt::Key_unknown;
+  }
+}
+
+void Settle() { Application::ProcessEvents(); }
+
+}  // namespace
+
+bool ShowAndWait(Window& top) {
+  QWidget* w = Wd(top);
+  if (!w) return false;
+  w->show();
+  bool ok = QTest::qWaitForWindowExposed(w, 2000);
+  Settle();
+  return ok;
+}
+
+// Mouse input goes to the top-level window at the point, so that the
+// toolkit routes it as it routes real input.
+struct WinPos {
+  QWindow* win;
+  QPoint pos;
+};
+WinPos At(Window& w, Point pt) {
+  QWidget* wd = Wd(w);
+  QWidget* top = wd->window();
+  return {top->windowHandle(), wd->mapTo(top, ToQ(pt))};
+}
+
+void MousePress(Window& w, Point pt, MouseButton b, unsigned keys) {
+  WinPos p = At(w, pt);
+  if (p.win) QTest::mousePress(p.win, Btn(b), Mods(keys), p.pos);
+  else QTest::mousePress(Wd(w), Btn(b), Mods(keys), ToQ(pt));
+  Settle();
+}
+void MouseRelease(Window& w, Point pt, MouseButton b, unsigned keys) {
+  WinPos p = At(w, pt);
+  if (p.win) QTest::mouseRelease(p.win, Btn(b), Mods(keys), p.pos);
+  else QTest::mouseRelease(Wd(w), Btn(b), Mods(keys), ToQ(pt));
+  Settle();
+}
+void MouseMove(Window& w, Point pt, unsigned) {
+  WinPos p = At(w, pt);
+  if (p.win) QTest::mouseMove(p.win, p.pos);
+  else QTest::mouseMove(Wd(w), ToQ(pt));
+  Settle();
+}
+void MouseClick(Window& w, Point pt, MouseButton b, unsigned keys) {
+  MousePress(w, pt, b, keys);
+  MouseRelease(w, pt, b, keys);
+}
+void MouseDoubleClick(Window& w, Point pt, MouseButton b, unsigned keys) {
+  WinPos p = At(w, pt);
+  if (p.win) QTest::mouseDClick(p.win, Btn(b), Mods(keys), p.pos);
+  else QTest::mouseDClick(Wd(w), Btn(b), Mods(keys), ToQ(pt));
+  Settle();
+}
+void Wheel(Window& w, Point pt, int delta, unsigned keys) {
+  QWidget* t = Wd(w);
+  QWidget* child = t->childAt(ToQ(pt));
+  QWidget* target = child ? child : t;
+  QPoint local = target->mapFrom(t, ToQ(pt));
+  QWheelEvent ev(QPointF(local), QPointF(t->mapToGlobal(ToQ(pt))), QPoint(), QPoint(0, delta),
+                 Qt::NoButton, Mods(keys), Qt::NoScrollPhase, false);
+  QApplication::sendEvent(target, &ev);
+  Settle();
+}
+
+void KeyPress(Window& w, int key, unsigned keys) {
+  QTest::keyPress(Wd(w), QtKey(key), Mods(keys));
+  Settle();
+}
+void KeyRelease(Window& w, int key, unsigned keys) {
+  QTest::keyRelease(Wd(w), QtKey(key), Mods(keys));
+  Settle();
+}
+void KeyClick(Window& w, int key, unsigned keys) {
+  QTest::keyClick(Wd(w), QtKey(key), Mods(keys));
+  Settle();
+}
+void TypeText(Window& w, const std::string& text) {
+  QTest::keyClicks(Wd(w), QString::fromStdString(text));
+  Settle();
+}
+
+bool DropFiles(Window& w, Point pt, const std::vector<std::filesystem::path>& files) {
+  QWidget* t = Wd(w);
+  QWidget* target = t->childAt(ToQ(pt));
+  if (!target) target = t;
+  while (target && !target->acceptDrops()) target = target == t ? nullptr : target->parentWidget();
+  if (!target) return false;
+  QPoint local = target->mapFrom(t, ToQ(pt));
+  QMimeData mime;
+  QList<QUrl> urls;
+  for (const auto& f : files) urls << QUrl::fromLocalFile(QString::fromStdString(f.string()));
+  mime.setUrls(urls);
+  QDragEnterEvent enter(local, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(target, &enter);
+  if (!enter.isAccepted()) return false;
+  QDropEvent drop(QPointF(local), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(target, &drop);
+  Settle();
+  return drop.isAccepted();
+}
+
+void ChooseFromNextPopup(int id) {
+  auto* timer = new QTimer(qApp);
+  timer->setInterval(5);
+  QObject::connect(timer, &QTimer::timeout, [timer, id] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu) return;
+    timer->stop();
+    timer->deleteLater();
+    QAction* chosen = nullptr;
+    for (QAction* a : menu->actions())
+      if (id != 0 && a->data().isValid() && a->data().toInt() == id) chosen = a;
+    if (chosen) {
+      menu->setActiveAction(chosen);
+      QTest::keyClick(menu, Qt::Key_Return);
+    } else {
+      menu->close();
+    }
+  });
+  timer->start();
+}
+
+void AboutToShowMenu(MainFrame& frame, int index) {
+  auto* mw = qobject_cast<QMainWindow*>(static_cast<QWidget*>(frame.GetHandle()));
+  if (!mw || !mw->menuBar()) return;
+  auto actions = mw->menuBar()->actions();
+  if (index < 0 || index >= actions.size() || !actions[index]->menu()) return;
+  emit actions[index]->menu()->aboutToShow();
+  Settle();
+}
+
+bool ClickLink(HtmlView& view, const std::string& href) {
+  auto* b = qobject_cast<QTextBrowser*>(static_cast<QWidget*>(view.GetHandle()));
+  if (!b) return false;
+  QTextDocument* doc = b->document();
+  for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+      QTextFragment f = it.fragment();
+      if (!f.isValid() || f.charFormat().anchorHref() != QString::fromStdString(href)) continue;
+      QTextCursor c(doc);
+      c.setPosition(f.position() + f.length() / 2);
+      QRect r = b->cursorRect(c);
+      QPoint p = r.center();
+      QTest::mouseMove(b->viewport(), p);
+      QTest::mouseClick(b->viewport(), Qt::LeftButton, Qt::NoModifier, p);
+      Settle();
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace wyl::guitest

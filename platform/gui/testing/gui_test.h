@@ -1,0 +1,55 @@
+// Synthetic input for window tests: mouse, wheel, keys, dropped files and
+// menu choices, delivered through the toolkit's own routing (so a click on a
+// top-level window at a point reaches the child under that point, capture
+// and implicit grabs included). Points are client coordinates of the window
+// passed. Runs offscreen (QT_QPA_PLATFORM=offscreen).
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/core/geometry.h"
+#include "platform/gui/gui_defs.h"
+
+namespace wyl {
+class Window;
+class MainFrame;
+class HtmlView;
+}  // namespace wyl
+
+namespace wyl::guitest {
+
+// Shows a top-level window and waits until the toolkit reports it exposed.
+bool ShowAndWait(Window& top);
+
+void MousePress(Window& w, Point pt, MouseButton b = MouseButton::Left, unsigned keys = 0);
+void MouseRelease(Window& w, Point pt, MouseButton b = MouseButton::Left, unsigned keys = 0);
+void MouseMove(Window& w, Point pt, unsigned keys = 0);
+void MouseClick(Window& w, Point pt, MouseButton b = MouseButton::Left, unsigned keys = 0);
+void MouseDoubleClick(Window& w, Point pt, MouseButton b = MouseButton::Left, unsigned keys = 0);
+void Wheel(Window& w, Point pt, int delta, unsigned keys = 0);
+
+// A key press and release sent to the window (vk:: codes, letters 'A'..'Z').
+void KeyClick(Window& w, int vk, unsigned keys = 0);
+void KeyPress(Window& w, int vk, unsigned keys = 0);
+void KeyRelease(Window& w, int vk, unsigned keys = 0);
+void TypeText(Window& w, const std::string& text);
+
+// Drags files over the window at pt and drops them; returns whether a window
+// took the drop.
+bool DropFiles(Window& w, Point pt, const std::vector<std::filesystem::path>& files);
+
+// When the next popup menu opens, chooses the item with command `id`
+// (0 dismisses the menu).
+void ChooseFromNextPopup(int id);
+
+// Announces the opening of top-level menu `index` of a frame (its command
+// update pass runs), without showing it.
+void AboutToShowMenu(MainFrame& frame, int index);
+
+// Clicks the first link whose target is `href` in an HTML view; false when
+// the page holds no such link.
+bool ClickLink(HtmlView& view, const std::string& href);
+
+}  // namespace wyl::guitest
