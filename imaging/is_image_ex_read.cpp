@@ -335,8 +335,11 @@ uint32_t CISImageEx::ReadFromSource(img::Source& src, int32_t type, int32_t page
       }
     }
   }
-  if (m_bWantRGBA && m_nBits != 32) ConvertToRGBA();
-  else if (m_nBits != 24 && m_bForceRGB) ConvertToRGB();
+  if (m_bWantRGBA) {
+    if (m_nBits != 32) ConvertToRGBA();
+  } else if (m_nBits != 24 && m_bForceRGB) {
+    ConvertToRGB();
+  }
   return status;
 }
 

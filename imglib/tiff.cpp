@@ -2,6 +2,7 @@
 // 8, 24 and 32 bits (16-bit samples reduced to 8), and writing 1, 8, 24 and
 // 32 bits with any compression the library offers.
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -257,6 +258,84 @@ uint8_t* ReadTIFF(Source& src, uint32_t& w, uint32_t& h, uint32_t bpp, uint32_t 
         if (ob == 4) o[x * 4 + 3] = spp == 4 ? line[x * 4 + 3] : 255;
       }
     }
+    w = iw;
+    h = ih;
+    SetLastError(kErrNone);
+    return out;
+  }
+  // Grey and RGB files of 16-bit, 32-bit or floating-point samples, contiguous
+  // or in separate planes, which the library's RGBA reader does not take.
+  uint16_t fmt = SAMPLEFORMAT_UINT;
+  TIFFGetFieldDefaulted(t, TIFFTAG_SAMPLEFORMAT, &fmt);
+  const bool wide = (fmt == SAMPLEFORMAT_IEEEFP && (bps == 32 || bps == 64)) ||
+                    (fmt != SAMPLEFORMAT_IEEEFP && (bps == 16 || bps == 32));
+  if (wide && !tiled && (photo == PHOTOMETRIC_MINISBLACK || photo == PHOTOMETRIC_MINISWHITE || photo == PHOTOMETRIC_RGB) &&
+      spp >= 1 && spp <= 8 && bpp != 1) {
+    const uint32_t colour = photo == PHOTOMETRIC_RGB ? 3 : 1;
+    if (spp < colour) {
+      SetLastError(kErrBadTIFF);
+      return nullptr;
+    }
+    const bool sep = planar == PLANARCONFIG_SEPARATE;
+    const uint32_t bytes = bps / 8;
+    tmsize_t sl = TIFFScanlineSize(t);
+    const uint64_t need = uint64_t(iw) * bytes * (sep ? 1 : spp);
+    if (sl <= 0 || uint64_t(sl) < need) {
+      SetLastError(kErrBadTIFF);
+      return nullptr;
+    }
+    std::vector<double> vals;
+    try {
+      vals.resize(size_t(uint64_t(iw) * ih * (colour == 3 ? 4 : 1)));
+    } catch (const std::bad_alloc&) {
+      SetLastError(kErrOutOfMemory);
+      return nullptr;
+    }
+    const uint32_t used = colour == 3 ? std::min<uint32_t>(spp, 4) : 1;
+    std::vector<uint8_t> line(static_cast<size_t>(sl));
+    auto sample = [&](const uint8_t* p) -> double {
+      if (fmt == SAMPLEFORMAT_IEEEFP) {
+        if (bps == 32) { float f; std::memcpy(&f, p, 4); return std::isfinite(f) ? f : 0.0; }
+        double d; std::memcpy(&d, p, 8); return std::isfinite(d) ? d : 0.0;
+      }
+      if (bps == 16) { uint16_t v; std::memcpy(&v, p, 2); return v / 65535.0; }
+      uint32_t v; std::memcpy(&v, p, 4); return v / 4294967295.0;
+    };
+    for (uint32_t c = 0; c < (sep ? used : 1); ++c)
+      for (uint32_t y = 0; y < ih; ++y) {
+        if (TIFFReadScanline(t, line.data(), y, uint16_t(c)) < 0) {
+          SetLastError(kErrBadTIFF);
+          return nullptr;
+        }
+        for (uint32_t x = 0; x < iw; ++x)
+          for (uint32_t k = (sep ? c : 0); k < (sep ? c + 1 : used); ++k) {
+            const uint8_t* p = line.data() + (sep ? size_t(x) * bytes : (size_t(x) * spp + k) * bytes);
+            vals[(size_t(y) * iw + x) * (colour == 3 ? 4 : 1) + k] = sample(p);
+          }
+      }
+    // Floating-point files hold 0..1 (or 0..255); other ranges are stretched.
+    double lo = 0, hi = 1;
+    if (fmt == SAMPLEFORMAT_IEEEFP) {
+      double mn = 0, mx = 0;
+      for (double v : vals) { mn = std::min(mn, v); mx = std::max(mx, v); }
+      if (mn >= 0 && mx <= 1) hi = 1;
+      else if (mn >= 0 && mx <= 255) hi = 255;
+      else { lo = mn; hi = mx > mn ? mx : mn + 1; }
+    }
+    std::vector<uint8_t> rgba(size_t(iw) * ih * 4, 255);
+    const size_t n = size_t(iw) * ih;
+    for (size_t i = 0; i < n; ++i) {
+      auto to8 = [&](double v) { return uint8_t(std::clamp((v - lo) / (hi - lo) * 255.0 + 0.5, 0.0, 255.0)); };
+      if (colour == 3) {
+        for (uint32_t k = 0; k < used; ++k) rgba[i * 4 + k] = to8(vals[i * 4 + k]);
+      } else {
+        uint8_t g = to8(vals[i]);
+        if (photo == PHOTOMETRIC_MINISWHITE) g = uint8_t(255 - g);
+        rgba[i * 4] = rgba[i * 4 + 1] = rgba[i * 4 + 2] = g;
+      }
+    }
+    uint8_t* out = ConvertRGBADepth(rgba.data(), iw, ih, bpp, pal);
+    if (!out) return nullptr;
     w = iw;
     h = ih;
     SetLastError(kErrNone);
