@@ -217,7 +217,10 @@ void Dialog::OnKeyDown(int key, bool repeat, unsigned keys) {
     return;
   }
   if (key == vk::kReturn) {
-    Window* focus = GetFocus();
+    // The focus inside this dialog (the dialog need not be the active window).
+    Window* focus = nullptr;
+    if (QWidget* fw = impl()->w() ? impl()->w()->focusWidget() : nullptr)
+      for (; fw && !focus; fw = fw->parentWidget()) focus = WindowBridge::Lookup(fw);
     if (auto* b = dynamic_cast<Button*>(focus); b && IsChild(b) && !dynamic_cast<CheckBox*>(b) &&
                                                 !dynamic_cast<RadioButton*>(b)) {
       b->Click();

@@ -95,7 +95,10 @@ int Menu::TrackPopup(Window* owner, Point screen, bool send_command) {
   hook(&menu);
   QAction* chosen = menu.exec(ToQ(screen));
   int id = chosen && chosen->data().isValid() ? chosen->data().toInt() : 0;
-  if (id && send_command && owner) owner->SendCommand(id, 0, nullptr);
+  // The command goes to the owner, then up its parents until one handles it.
+  if (id && send_command)
+    for (Window* w = owner; w; w = w->GetParent())
+      if (w->SendCommand(id, 0, nullptr)) break;
   return id;
 }
 

@@ -48,7 +48,8 @@ class Menu {
 
   // Shows the menu at a screen point, runs the owner's command update route
   // for each item, and returns the chosen id (0 when dismissed). With
-  // `send_command` the choice is also sent to the owner's OnCommand.
+  // `send_command` the choice is also sent to the owner, then up its parents
+  // until one handles it.
   int TrackPopup(Window* owner, Point screen, bool send_command = false);
 
  private:
