@@ -3,6 +3,7 @@
 #include <set>
 
 #include "document/preset_meta.h"
+#include "imaging/gaussian_rec_blur.h"
 #include "document/wyl_doc.h"
 #include "platform/core/archive.h"
 #include "platform/core/text.h"
@@ -120,6 +121,46 @@ int CWYLDoc::RebuildPresetMetadata(const std::vector<std::filesystem::path>& pre
   }
   if (scanned) *scanned = nScanned;
   return nWritten;
+}
+
+bool CWYLDoc::UpdateQuickPreviewImage() {
+  if (!m_output.HasImage()) return false;
+  const PainterSettings& a = App();
+  std::string prefix = a.m_sTemplateRelativeFolder;
+  size_t lead = prefix.find_first_not_of("\\/");
+  prefix = lead == std::string::npos ? std::string() : prefix.substr(lead);
+  if (!prefix.empty()) prefix += "_";
+  const std::filesystem::path& source =
+      !a.m_sVariationPath.empty() ? a.m_sVariationPath : a.m_sTemplatePath;
+  std::string s = source.string();
+  size_t sep = s.find_last_of("\\/");
+  std::string name = sep == std::string::npos ? s : s.substr(sep + 1);
+  if (name.empty()) return false;
+
+  CISImageEx fitted;
+  if (fitted.CopyFitted(m_output, 512, 512) != 0 || !fitted.HasImage()) return false;
+  CISImageEx sharp;
+  if (sharp.Copy(fitted) != 0) return false;
+  if (fitted.m_nBits == 24) {
+    CGaussianRecBlur::UnsharpMaskDeriche(fitted.GetPixels(), sharp.GetPixels(),
+                                         static_cast<int>(fitted.m_nWidth),
+                                         static_cast<int>(fitted.m_nHeight), a.m_fResizeRadius,
+                                         a.m_fResizeAmount, 0, 3);
+  }
+  const std::string file = prefix + name + ".jpg";
+  std::filesystem::path out = m_host.previewFilePath ? m_host.previewFilePath(file) : std::filesystem::path();
+  if (out.empty()) return false;
+  // The writer replaces the old preview only when the new one is complete.
+  std::filesystem::path tmp = out;
+  tmp += ".part";
+  if (sharp.SaveFile(tmp, 0) != 0) {
+    std::error_code ec;
+    std::filesystem::remove(tmp, ec);
+    return false;
+  }
+  std::error_code ec;
+  std::filesystem::rename(tmp, out, ec);
+  return !ec;
 }
 
 }  // namespace wyl

@@ -46,10 +46,9 @@ void CWYLDoc::ResetBrushBans() { m_bBrushBanned.fill(0); }
 void CWYLDoc::ResetBrushSelection() { m_nBrushProbability.fill(0); }
 
 void CWYLDoc::FreePreviewBuffers() {
-  m_panePreview[0].Free();
-  m_panePreview[1].Free();
-  // HOOK: the pane base image pair and the six pane working images join when
-  // the 8-bit image class is in place.
+  for (CISImageEx& img : m_paneBase) img.Free();
+  for (CQuickBitmap& bmp : m_panePreview) bmp.Free();
+  for (CISImageEx& img : m_paneWork) img.Free();
 }
 
 }  // namespace wyl

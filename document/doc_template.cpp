@@ -135,6 +135,9 @@ void CWYLDoc::UpdateFollowPreview() {
   if (!App().m_bIdle) return;
   m_panePreview[0].Free();
   m_panePreview[1].Free();
+  m_paneWork[0].Free();
+  m_paneWork[1].Free();
+  m_paneMask.Free();
   m_nPaneMode = 9;
   m_nPaneZoomMode = 0;
   const std::filesystem::path T = App().m_sTemplatePath;

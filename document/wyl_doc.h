@@ -13,7 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "imaging/is_image_ex.h"
 #include "imaging/quick_bitmap.h"
+#include "imaging/quick_bitmap8.h"
 #include "painting/graph_parameter.h"
 #include "painting/knob_panel.h"
 #include "platform/core/colorref.h"
@@ -43,6 +45,11 @@ struct PainterSettings {
   std::string m_sPresetFileName;           // with its extension
   std::string m_sVariationName;
   int32_t m_bIdle = 1;                     // 1 while no painting runs
+  // The template overlay's current relative sub folder ("\\Portraits"; empty
+  // at the root) and the resize sharpening (registry values / 1000).
+  std::string m_sTemplateRelativeFolder;
+  float m_fResizeRadius = 0.6f;
+  float m_fResizeAmount = 0.5f;
 };
 
 // What the document asks of the windows and the application above it. The
@@ -67,6 +74,8 @@ struct DocHost {
   std::function<std::filesystem::path(const std::string& fileName)> userTemplateFilePath;
   // The per-process temporary folder.
   std::function<std::filesystem::path()> tempFolder;
+  // The user's "WYL/Preview" folder path of a quick-preview file name.
+  std::function<std::filesystem::path(const std::string& fileName)> previewFilePath;
 };
 
 // The outline pane's values that the outline record stores.
@@ -130,6 +139,9 @@ class CWYLDoc : public StyleSettingsFields {
   // then user; the first of equal lower-case names wins). Returns the count
   // written; `scanned` receives the count scanned.
   int RebuildPresetMetadata(const std::vector<std::filesystem::path>& presets, int* scanned = nullptr);
+  // Stores the output, fitted in 512 x 512 and sharpened, as the preset's
+  // quick-preview JPEG. False when nothing was written.
+  bool UpdateQuickPreviewImage();
 
   // --- resets and post-colour steps (doc_resets.cpp) -----------------------
   void BuildPostColorSteps();
@@ -195,8 +207,14 @@ class CWYLDoc : public StyleSettingsFields {
   int32_t m_nPanelOpacity = 255;
   int32_t m_nPanelBrush = 0;
 
+  // The output image (the finished or current painting).
+  CISImageEx m_output;
+
   // Side-pane images.
+  CISImageEx m_paneBase[2];
   CQuickBitmap m_panePreview[2];
+  CISImageEx m_paneWork[6];
+  CQuickBitmap8 m_paneMask;
   int32_t m_nPaneMode = 0;
   int32_t m_nPaneZoomMode = 0;
   bool m_bHasInput = false;

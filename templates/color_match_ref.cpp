@@ -8,9 +8,9 @@ namespace wyl {
 void CColorMatchRef::Reset() {
   m_thumbnail.bytes.clear();
   m_histogramMatch.bytes.clear();
-  m_statsTransfer.bytes.clear();
-  m_meanVariance.bytes.clear();
-  m_deepTransfer.bytes.clear();
+  m_statsTransfer.Reset();
+  m_meanVariance.Reset();
+  m_deepTransfer.Reset();
   m_nForceColor = 0;
   m_nCMStrength = 100;
   m_bCMKeepIntensity = 1;
@@ -31,15 +31,15 @@ void CColorMatchRef::Serialize(Archive& ar) {
   }
   SerializeImagePngRecord(ar, m_thumbnail);
   SerializeColorMatchTables(ar, m_histogramMatch);
-  SerializeColorTransferStats(ar, m_statsTransfer);
-  SerializeColorTransferStats(ar, m_meanVariance);
-  SerializeColorTransferTables(ar, m_histogramTransfer);
+  m_statsTransfer.SerializeStats(ar);
+  m_meanVariance.SerializeStats(ar);
+  m_histogramTransfer.Serialize(ar);
   if (ar.IsStoring())
     ar << int32_t{0};
   else
     ar.ReadInt32();
 }
 
-void CColorMatchRef::SerializeDeep(Archive& ar) { SerializeColorTransferCovariance(ar, m_deepTransfer); }
+void CColorMatchRef::SerializeDeep(Archive& ar) { m_deepTransfer.SerializeCovariance(ar); }
 
 }  // namespace wyl

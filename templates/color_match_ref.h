@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "imaging/color_transfer.h"
 #include "templates/template_record_hooks.h"
 
 namespace wyl {
@@ -33,15 +34,15 @@ class CColorMatchRef {
   int32_t m_bCMKeepIntensity = 1;
   int32_t m_bCMEqualize = 1;
 
-  // HOOK: byte-exact blocks until the image and colour classes take them over.
+  // HOOK: byte-exact blocks until the image object's PNG record and the
+  // colour-match tables take them over.
   OpaqueRecord m_thumbnail;         // PNG image record
   OpaqueRecord m_histogramMatch;    // colour-match tables
-  OpaqueRecord m_statsTransfer;     // statistics
-  OpaqueRecord m_meanVariance;      // statistics
-  OpaqueRecord m_histogramTransfer; // cumulative tables
-  OpaqueRecord m_deepTransfer;      // covariance record
 
-  friend bool operator==(const CColorMatchRef&, const CColorMatchRef&) = default;
+  CColorTransfer m_statsTransfer;      // means and deviations (method 2)
+  CColorTransfer m_meanVariance;       // means and variances
+  CColorTransfer m_histogramTransfer;  // cumulative tables (method 3)
+  CColorTransfer m_deepTransfer;       // Lab statistics and covariance (method 4)
 };
 
 // The document's name for the same block.

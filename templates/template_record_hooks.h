@@ -4,9 +4,10 @@
 // record's shape on loading, checking every length against what remains, and
 // keeps the bytes so that storing writes them back unchanged.
 //
-// HOOK: when CHueStretch, CColorMatch, CColorTransfer and CISImageEx exist,
-// these blocks are replaced by calls to their Serialize functions at the same
-// places (CColorMatchRef and the style settings record are the only users).
+// HOOK: when CHueStretch, CColorMatch and the image object's PNG record are
+// in place, these blocks are replaced by calls to their Serialize functions
+// at the same places (CColorMatchRef and the style settings record are the
+// only users). The colour-transfer walkers serve tests that build records.
 #pragma once
 
 #include <cstdint>

@@ -399,3 +399,28 @@ TEST(SettingsSnapshot, NamesLayoutAndRoundTrip) {
 
 }  // namespace
 }  // namespace wyl
+
+namespace wyl {
+namespace {
+
+TEST(QuickPreview, FittedSharpenedJpegUnderThePrefixedName) {
+  auto dir = test::ScratchDir("doc_quickpreview");
+  CWYLDoc doc;
+  EXPECT_FALSE(doc.UpdateQuickPreviewImage());  // no output yet
+  ASSERT_EQ(doc.m_output.Create(1000, 500, 24), 0u);
+  uint8_t* px = doc.m_output.GetPixels();
+  for (uint32_t i = 0; i < 1000u * 500u * 3u; ++i) px[i] = static_cast<uint8_t>(i * 7);
+  doc.App().m_sTemplateRelativeFolder = "\\Portraits";
+  doc.App().m_sTemplatePath = "/stock/Portraits/Quick Oil.zef";
+  doc.m_host.previewFilePath = [&](const std::string& n) { return dir / n; };
+  ASSERT_TRUE(doc.UpdateQuickPreviewImage());
+  fs::path out = dir / "Portraits_Quick Oil.zef.jpg";
+  ASSERT_TRUE(fs::exists(out));
+  CISImageEx back;
+  ASSERT_EQ(back.LoadFile(out, 27, 0), 0u);
+  EXPECT_EQ(back.m_nWidth, 512u);
+  EXPECT_EQ(back.m_nHeight, 256u);
+}
+
+}  // namespace
+}  // namespace wyl

@@ -2,6 +2,8 @@
 // shorter records, and damaged records.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/core/archive.h"
 #include "templates/style_settings_record.h"
 
@@ -205,17 +207,39 @@ TEST(StyleSettingsRecord, TruncatedRecordsThrowAtEveryCut) {
 }
 
 TEST(StyleSettingsRecord, HostileLengthsInsideEmbeddedBlocksAreRefused) {
-  StyleSettingsFields f = SampleFields();
-  // A colour-transfer table record claiming a huge table.
-  Archive t = Archive::ForStoring();
-  t.WriteInt32(1);
-  t.WriteInt32(0x7FFFFFFF);
-  t.WriteInt32(10);
-  t.WriteInt32(0);
-  f.m_colorMatch.m_histogramTransfer.bytes = t.TakeBuffer();
-  Archive r = Archive::ForLoading(Store(f));
-  StyleSettingsFields g;
-  EXPECT_THROW(LoadStyleSettings(r, g), ArchiveError);
+  // A colour-match reference whose thumbnail or transfer table claims more
+  // bytes than the record holds.
+  auto build = [](int32_t pngLength, int32_t tableLength) {
+    Archive a = Archive::ForStoring();
+    a << int32_t{2} << int32_t{100} << int32_t{1} << int32_t{1};
+    a << int32_t{1} << uint32_t{4} << uint32_t{4} << uint32_t{3} << pngLength;
+    for (int i = 0; i < 8; ++i) a << uint8_t{0};
+    a << int32_t{-1};
+    for (int i = 0; i < 768; ++i) a << 0.0;
+    a << int32_t{0};
+    for (int k = 0; k < 2; ++k) {
+      for (int i = 0; i < 6; ++i) a << 0.0;
+      a << int32_t{0};
+    }
+    a << int32_t{1} << tableLength << int32_t{10};
+    for (int i = 0; i < 3 * std::min(tableLength, 2560); ++i) a << 0.0f;
+    a << int32_t{0} << int32_t{0};
+    return a.TakeBuffer();
+  };
+  {
+    auto ok = build(8, 2560);  // bin scale 10: 2560 entries
+    Archive r = Archive::ForLoading(ok);
+    CColorMatchRef m;
+    m.Serialize(r);
+    EXPECT_EQ(r.GetRemaining(), 0u);
+    EXPECT_EQ(m.m_nForceColor, 2);
+    EXPECT_TRUE(m.HasReference());
+  }
+  for (auto bytes : {build(0x7FFFFFF0, 2560), build(-8, 2560), build(8, 0x7FFFFFFF), build(8, 1)}) {
+    Archive r = Archive::ForLoading(bytes);
+    CColorMatchRef m;
+    EXPECT_THROW(m.Serialize(r), ArchiveError);
+  }
 }
 
 }  // namespace
