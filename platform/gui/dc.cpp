@@ -464,9 +464,21 @@ int Dc::DrawText(std::string_view text, Rect& r, unsigned flags) {
   QRect qr = ToQ(r);
   if (flags & dt::kCalcRect) {
     QRect b;
-    if (flags & dt::kWordBreak) b = fm.boundingRect(QRect(r.left, r.top, std::max(1, r.Width()), 1 << 20), qf, s);
-    else b = fm.boundingRect(QRect(r.left, r.top, 1 << 20, 1 << 20), qf & ~(Qt::AlignHCenter | Qt::AlignRight | Qt::AlignVCenter | Qt::AlignBottom), s);
-    if (s.isEmpty()) b = QRect(r.left, r.top, 0, fm.height());
+    if (!single && (flags & dt::kWordBreak)) {
+      b = fm.boundingRect(QRect(r.left, r.top, std::max(1, r.Width()), 1 << 20), qf, s);
+    } else {
+      // Width is the advance of the longest line, as text extents measure it.
+      QString shown = s;
+      if (!(flags & dt::kNoPrefix)) {
+        shown.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+        shown.remove('&');
+        shown.replace(QStringLiteral("\x01"), QStringLiteral("&"));
+      }
+      QStringList lines = single ? QStringList{shown} : shown.split('\n');
+      int w = 0;
+      for (const QString& l : lines) w = std::max(w, fm.horizontalAdvance(l));
+      b = QRect(r.left, r.top, w, fm.height() * int(lines.size()));
+    }
     r.right = r.left + b.width();
     r.bottom = r.top + b.height();
     return b.height();
