@@ -140,7 +140,9 @@ CKnobPanel::CKnobPanel() = default;
 CKnobPanel::~CKnobPanel() = default;
 
 CKnobItem* CKnobPanel::NewItem() {
-  m_items.push_back(std::make_unique<CKnobItem>());
+  auto item = std::make_unique<CKnobItem>();
+  std::lock_guard<std::mutex> g(m_lock);  // the list may be walked by the worker
+  m_items.push_back(std::move(item));
   CKnobItem* it = m_items.back().get();
   it->m_nId = m_nNextId++;
   return it;
@@ -528,8 +530,10 @@ int CKnobPanel::GetIntValueOr(const std::string& key, int deflt) const {
 int CKnobPanel::SetMonitorImage(const std::string& key, const uint8_t* data, int width, int height,
                                 int channels, int keepAspect) {
   if (key.empty() || !data || width <= 0 || height <= 0) return 0;
-  CKnobItem* it = FindByKey(key);
-  if (!it) return 0;
+  {
+    std::lock_guard<std::mutex> g(m_lock);
+    if (!FindByKey(key)) return 0;
+  }
   if (channels != 1 && channels != 3 && channels != 4) return 1;
 
   // Build the full-size RGB picture first, outside the lock.
@@ -561,7 +565,11 @@ int CKnobPanel::SetMonitorImage(const std::string& key, const uint8_t* data, int
   }
   std::vector<uint8_t> thumb = ResizeRgbBilinear(rgb, width, height, tw, th);
 
+  // Look the item up again under the lock: the UI thread may have changed the
+  // panel while the thumbnail was being made.
   std::lock_guard<std::mutex> g(m_lock);
+  CKnobItem* it = FindByKey(key);
+  if (!it) return 0;
   it->m_imgMonitor.width = tw;
   it->m_imgMonitor.height = th;
   it->m_imgMonitor.rgb = std::move(thumb);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <thread>
 
 #include "painting/knob_panel.h"
 #include "painting/param_catalogue.h"
@@ -281,6 +282,24 @@ TEST(KnobPanel, SizesAndMonitors) {
   EXPECT_EQ(img.rgb[0], 3);  // top row is the second in memory, red first
   EXPECT_EQ(p.SetMonitorImage("nope", grey.data(), 4, 4, 1, 0), 0);
   EXPECT_EQ(p.SetMonitorImage("MONITORSWIRL", nullptr, 4, 4, 1, 0), 0);
+}
+
+TEST(KnobPanel, MonitorsAreReplacedWhileThePanelChanges) {
+  CKnobPanel p;
+  p.AddParam("m", "m", "MONITORSKY", 0, 8, 10, 0, 0, 0);
+  std::vector<uint8_t> grey(64 * 64, 100);
+  std::thread worker([&] {
+    for (int i = 0; i < 300; ++i) p.SetMonitorImage("MONITORSKY", grey.data(), 64, 64, 1, 1);
+  });
+  KnobMonitorImage img;
+  for (int i = 0; i < 300; ++i) {
+    p.AddParam("x", "x", "x" + std::to_string(i), 0, 1, kSlider, 0, 0, 0);
+    p.CopyMonitorImage("MONITORSKY", img);
+  }
+  worker.join();
+  ASSERT_TRUE(p.CopyMonitorImage("MONITORSKY", img));
+  EXPECT_EQ(img.width, 200);
+  EXPECT_EQ(img.rgb[0], 100);
 }
 
 // --- panel files -----------------------------------------------------------

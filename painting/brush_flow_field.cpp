@@ -1,0 +1,354 @@
+// Life cycle, lookups, smoothing, editing, glyphs and the stored record of
+// the stroke direction field.
+#include "painting/brush_flow_field.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "painting/swirl_field.h"
+#include "platform/core/archive.h"
+#include "platform/core/crt_rand.h"
+
+namespace wyl {
+
+namespace {
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kTwoPi = 2 * kPi;
+}  // namespace
+
+void CBrushFlowField::Init(int32_t n, uint8_t angleByte) {
+  FreeSmoothedMaps();
+  if (n <= 0) {
+    Clear();
+    return;
+  }
+  n = std::min(n, kMaxCells);
+  m_nWidth = m_nHeight = n;
+  m_angles.assign(static_cast<size_t>(n) * n, angleByte);
+  m_strength.assign(static_cast<size_t>(n) * n, 0);
+}
+
+void CBrushFlowField::Clear() {
+  m_angles.clear();
+  m_strength.clear();
+  m_nWidth = m_nHeight = 0;
+  FreeSmoothedMaps();
+}
+
+void CBrushFlowField::CopyFrom(const CBrushFlowField* src) {
+  Clear();
+  if (!src) return;
+  const size_t n = static_cast<size_t>(src->m_nWidth) * src->m_nHeight;
+  m_nWidth = src->m_nWidth;
+  m_nHeight = src->m_nHeight;
+  if (n > 0) {
+    m_angles = src->m_angles.size() == n ? src->m_angles : std::vector<uint8_t>(n, 0);
+    m_strength = src->m_strength.size() == n ? src->m_strength : std::vector<uint8_t>(n, 0);
+  } else {
+    m_nWidth = m_nHeight = 0;
+  }
+  m_fDefaultAngle = src->m_fDefaultAngle;
+  m_nMode = src->m_nMode;
+  m_nThreshold = src->m_nThreshold;
+  m_nAngleOffset = src->m_nAngleOffset;
+}
+
+void CBrushFlowField::CopyAnglesFrom(const CBrushFlowField* src) {
+  if (!src || m_angles.empty() || src->m_angles.empty() || src->m_nWidth != m_nWidth ||
+      src->m_nHeight != m_nHeight)
+    return;
+  m_angles = src->m_angles;
+}
+
+bool CBrushFlowField::SameAngles(const CBrushFlowField* other) const {
+  if (!other || other->m_nWidth != m_nWidth || other->m_nHeight != m_nHeight) return false;
+  if (m_angles.empty() || m_nWidth * m_nHeight == 0) return true;
+  return other->m_angles == m_angles;
+}
+
+bool CBrushFlowField::Serialize(Archive& ar) {
+  if (ar.IsStoring()) {
+    const bool has = !m_angles.empty() && m_nWidth > 0 && m_nHeight > 0;
+    ar.WriteInt32(has ? m_nWidth : 0);
+    ar.WriteInt32(has ? m_nHeight : 0);
+    ar.WriteFloat(m_fDefaultAngle);
+    ar.WriteInt32(m_nMode);
+    ar.WriteInt32(m_nThreshold);
+    ar.WriteInt32(m_nAngleOffset);
+    if (has) {
+      ar.WriteByte(255);
+      for (uint8_t b : m_angles) ar.WriteByte(b);
+    } else {
+      ar.WriteByte(0);
+    }
+    if (has && m_strength.size() == m_angles.size()) {
+      ar.WriteByte(255);
+      for (uint8_t b : m_strength) ar.WriteByte(b);
+    } else {
+      ar.WriteByte(0);
+    }
+    return true;
+  }
+  Clear();
+  const int32_t w = ar.ReadInt32();
+  const int32_t h = ar.ReadInt32();
+  m_fDefaultAngle = ar.ReadFloat();
+  m_nMode = ar.ReadInt32();
+  m_nThreshold = ar.ReadInt32();
+  m_nAngleOffset = ar.ReadInt32();
+  const bool sizeOk = w >= 0 && h >= 0 && w <= kMaxCells && h <= kMaxCells && ((w == 0) == (h == 0));
+  const uint64_t n = sizeOk ? static_cast<uint64_t>(w) * static_cast<uint64_t>(h) : 0;
+  std::vector<uint8_t> angles, strength;
+  if (ar.ReadByte() == 255) {
+    if (!sizeOk) return false;
+    ar.RequireRemaining(n);
+    angles = ar.ReadBytes(static_cast<size_t>(n));
+  }
+  if (ar.ReadByte() == 255) {
+    if (!sizeOk) return false;
+    ar.RequireRemaining(n);
+    strength = ar.ReadBytes(static_cast<size_t>(n));
+  }
+  if (!sizeOk || (n > 0 && angles.empty())) return false;
+  if (n == 0) return true;
+  m_nWidth = w;
+  m_nHeight = h;
+  m_angles = std::move(angles);
+  m_strength = std::move(strength);
+  return true;
+}
+
+bool CBrushFlowField::CellOf(int32_t x, int32_t y, int32_t w, int32_t h, int32_t& cx, int32_t& cy) const {
+  if (m_angles.empty() || w <= 0 || h <= 0) return false;
+  cx = static_cast<int32_t>(static_cast<double>(x) / w * m_nWidth);
+  cy = static_cast<int32_t>(static_cast<double>(y) / h * m_nHeight);
+  return cx >= 0 && cy >= 0 && cx < m_nWidth && cy < m_nHeight;
+}
+
+double CBrushFlowField::GetAngleAt(int32_t x, int32_t y, int32_t w, int32_t h, double fallback,
+                                   double offset) const {
+  if (m_nMode == kVortexEngine && m_pSwirl && w > 0 && h > 0) {
+    const float u = static_cast<float>(x) / static_cast<float>(w);
+    const float v = static_cast<float>(y) / static_cast<float>(h);
+    float vx, vy;
+    if (m_pSwirl->IsInMask(u, v) &&
+        m_pSwirl->GetVectorAt(u * m_pSwirl->GetWidth(), v * m_pSwirl->GetHeight(), vx, vy)) {
+      double a = std::atan2(-vy, vx) + m_nAngleOffset * kPi / 180.0 - offset;
+      while (a < 0) a += kTwoPi;
+      return a;
+    }
+  }
+  int32_t cx, cy;
+  if (CellOf(x, y, w, h, cx, cy)) {
+    const size_t i = static_cast<size_t>(cy) * m_nWidth + cx;
+    const int s = m_strength.empty() ? 0 : m_strength[i];
+    if (s < m_nThreshold) {
+      float a = static_cast<float>(m_angles[i] / 256.0 * 360.0 / 180.0 * kPi - offset);
+      if (a < 0) a += static_cast<float>(kTwoPi);
+      return a;
+    }
+  }
+  if (m_nMode == kDefaultAngle) {
+    double a = m_fDefaultAngle - offset;
+    if (a < 0) a += kTwoPi;
+    return a;
+  }
+  return fallback;
+}
+
+double CBrushFlowField::SampleAt(int32_t x, int32_t y, int32_t w, int32_t h, double fallback,
+                                 double offset, int32_t minWeight,
+                                 const CBrushFlowField* fallbackField) const {
+  if (!m_angles.empty() && !m_strength.empty() && m_nWidth >= 2 && m_nHeight >= 2 && w > 0 && h > 0) {
+    const double fx = static_cast<double>(x) / w * m_nWidth - 0.5;
+    const double fy = static_cast<double>(y) / h * m_nHeight - 0.5;
+    const double flx = std::floor(fx), fly = std::floor(fy);
+    const int ix = static_cast<int>(flx), iy = static_cast<int>(fly);
+    if (!(ix < -1 || iy < -1 || ix > m_nWidth - 1 || iy > m_nHeight - 1)) {
+      const double tx = fx - flx, ty = fy - fly;
+      const int cxs[2] = {std::clamp(ix, 0, m_nWidth - 1), std::clamp(ix + 1, 0, m_nWidth - 1)};
+      const int cys[2] = {std::clamp(iy, 0, m_nHeight - 1), std::clamp(iy + 1, 0, m_nHeight - 1)};
+      const double wts[4] = {(1 - tx) * (1 - ty), tx * (1 - ty), (1 - tx) * ty, tx * ty};
+      double C = 0, S = 0, W = 0;
+      for (int k = 0; k < 4; ++k) {
+        const size_t i = static_cast<size_t>(cys[k >> 1]) * m_nWidth + cxs[k & 1];
+        const double phi = m_angles[i] / 256.0 * kTwoPi * 2;
+        const double s = m_strength[i] / 255.0;
+        C += std::cos(phi) * wts[k] * s;
+        S += std::sin(phi) * wts[k] * s;
+        W += wts[k] * s;
+      }
+      double a = 0;
+      bool have = false;
+      if (W * 255 >= minWeight && C * C + S * S > 1e-12) {
+        a = std::atan2(S, C) / 2;
+        have = true;
+      } else {
+        have = GetSmoothedAngleAt(x, y, w, h, a);
+      }
+      if (have) {
+        a -= offset;
+        while (a < 0) a += kTwoPi;
+        return a;
+      }
+    }
+  }
+  if (fallbackField) return fallbackField->GetAngleAt(x, y, w, h, fallback, offset);
+  return fallback;
+}
+
+bool CBrushFlowField::GetSmoothedAngleAt(int32_t x, int32_t y, int32_t w, int32_t h, double& angle) const {
+  if (!HasSmoothedMaps()) return false;
+  int32_t cx, cy;
+  if (!CellOf(x, y, w, h, cx, cy)) return false;
+  const size_t i = static_cast<size_t>(cy) * m_nWidth + cx;
+  if (m_coherence[i] <= 4) return false;
+  angle = m_smoothed[i] / 256.0 * kTwoPi;
+  return true;
+}
+
+double CBrushFlowField::GetRawAngleAt(int32_t x, int32_t y, int32_t w, int32_t h, double offset) const {
+  int32_t cx, cy;
+  if (!CellOf(x, y, w, h, cx, cy)) return offset;
+  double a = m_angles[static_cast<size_t>(cy) * m_nWidth + cx] / 256.0 * 360.0 / 180.0 * kPi - offset;
+  if (a < 0) a += kTwoPi;
+  return a;
+}
+
+void BoxPassLine(float* data, int32_t count, int32_t stride, int32_t r, float* line) {
+  if (count <= 0) return;
+  if (r < 0) r = 0;
+  float sum = 0;
+  const int32_t first = std::min(r, count);
+  for (int32_t i = 0; i < first; ++i) sum += data[static_cast<size_t>(i) * stride];
+  for (int32_t i = 0; i < count; ++i) {
+    if (i + r < count) sum += data[static_cast<size_t>(i + r) * stride];
+    if (i - r - 1 >= 0) sum -= data[static_cast<size_t>(i - r - 1) * stride];
+    const int32_t lo = std::max(0, i - r), hi = std::min(count - 1, i + r);
+    line[i] = sum / static_cast<float>(hi - lo + 1);
+  }
+  for (int32_t i = 0; i < count; ++i) data[static_cast<size_t>(i) * stride] = line[i];
+}
+
+void BoxPass2D(float* plane, int32_t w, int32_t h, int32_t r) {
+  std::vector<float> line(static_cast<size_t>(std::max(w, h)));
+  for (int32_t y = 0; y < h; ++y) BoxPassLine(plane + static_cast<size_t>(y) * w, w, 1, r, line.data());
+  for (int32_t x = 0; x < w; ++x) BoxPassLine(plane + x, h, w, r, line.data());
+}
+
+void CBrushFlowField::Smooth(int32_t radius, int32_t passes) {
+  FreeSmoothedMaps();
+  if (m_angles.empty() || m_strength.empty() || m_nWidth < 4 || m_nHeight < 4) return;
+  const size_t n = static_cast<size_t>(m_nWidth) * m_nHeight;
+  std::vector<float> C(n), S(n);
+  for (size_t i = 0; i < n; ++i) {
+    const double phi = m_angles[i] / 256.0 * kTwoPi * 2;
+    const float s = m_strength[i] / 255.0f;
+    C[i] = static_cast<float>(std::cos(phi)) * s;
+    S[i] = static_cast<float>(std::sin(phi)) * s;
+  }
+  for (int32_t p = 0; p < passes; ++p) {
+    BoxPass2D(C.data(), m_nWidth, m_nHeight, radius);
+    BoxPass2D(S.data(), m_nWidth, m_nHeight, radius);
+  }
+  m_smoothed.resize(n);
+  m_coherence.resize(n);
+  for (size_t i = 0; i < n; ++i) {
+    m_coherence[i] = static_cast<uint8_t>(
+        std::min(255, static_cast<int>(std::sqrt(C[i] * C[i] + S[i] * S[i]) * 255 + 0.5f)));
+    double th = std::atan2(S[i], C[i]) / 2;
+    if (th < 0) th += kTwoPi;
+    m_smoothed[i] = static_cast<uint8_t>(static_cast<int>(th / kTwoPi * 256) & 0xFF);
+  }
+}
+
+template <class Op>
+void CBrushFlowField::ForEllipse(int32_t x, int32_t y, int32_t viewW, int32_t viewH, double size, Op op) {
+  if (m_angles.empty() || viewW <= 0 || viewH <= 0) return;
+  const double rx = size / viewW * m_nWidth / 2, ry = size / viewH * m_nHeight / 2;
+  if (rx * rx == 0 || ry * ry == 0) return;
+  const int32_t cx = static_cast<int32_t>(static_cast<double>(x) / viewW * m_nWidth);
+  const int32_t cy = static_cast<int32_t>(static_cast<double>(y) / viewH * m_nHeight);
+  const int32_t r0 = std::max(0, cy - static_cast<int32_t>(ry)),
+                r1 = std::min(m_nHeight - 1, cy + static_cast<int32_t>(ry));
+  const int32_t c0 = std::max(0, cx - static_cast<int32_t>(rx)),
+                c1 = std::min(m_nWidth - 1, cx + static_cast<int32_t>(rx));
+  for (int32_t i = r0; i <= r1; ++i)
+    for (int32_t j = c0; j <= c1; ++j) {
+      const double di = cy - i, dj = cx - j;
+      if (di * di / (ry * ry) + dj * dj / (rx * rx) <= 1.0) op(static_cast<size_t>(i) * m_nWidth + j);
+    }
+}
+
+template <class Op>
+void CBrushFlowField::AlongStroke(int32_t x0, int32_t y0, int32_t x1, int32_t y1, double size, Op op) {
+  const double L = std::sqrt(static_cast<double>(x1 - x0) * (x1 - x0) + static_cast<double>(y1 - y0) * (y1 - y0));
+  if (L == 0) return;
+  const double step = size * 0.5 / L;
+  if (!(step > 0)) return;
+  for (double t = 0; t <= 1; t += step)
+    op(static_cast<int32_t>(x0 + t * (x1 - x0)), static_cast<int32_t>(y0 + t * (y1 - y0)));
+}
+
+static uint8_t AngleToByte(double angle) {
+  const int v = static_cast<int>(angle * 180.0 / kPi / 360.0 * 256.0);
+  return static_cast<uint8_t>(((v % 256) + 256) % 256);
+}
+
+void CBrushFlowField::SetAngleInEllipse(int32_t x, int32_t y, int32_t viewW, int32_t viewH,
+                                        double angle, double size) {
+  const uint8_t b = AngleToByte(angle);
+  ForEllipse(x, y, viewW, viewH, size, [&](size_t i) { m_angles[i] = b; });
+}
+
+void CBrushFlowField::CopyAnglesInEllipse(int32_t x, int32_t y, int32_t viewW, int32_t viewH, double size,
+                                          const CBrushFlowField* src) {
+  if (!src || src->m_angles.empty() || src->m_nWidth != m_nWidth || src->m_nHeight != m_nHeight) return;
+  ForEllipse(x, y, viewW, viewH, size, [&](size_t i) { m_angles[i] = src->m_angles[i]; });
+}
+
+void CBrushFlowField::RandomizeInEllipse(int32_t x, int32_t y, int32_t viewW, int32_t viewH, double size) {
+  ForEllipse(x, y, viewW, viewH, size, [&](size_t i) {
+    const float d = static_cast<float>(crt_rand() % 628) / 100.0f;
+    const double deg = d * 180.0 / kPi;
+    const int v = static_cast<int>(deg / 360.0 * 256.0);
+    m_angles[i] = static_cast<uint8_t>(((v % 256) + 256) % 256);
+  });
+}
+
+void CBrushFlowField::SetAngleAlongStroke(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t viewW,
+                                          int32_t viewH, double angle, double size) {
+  AlongStroke(x0, y0, x1, y1, size,
+              [&](int32_t x, int32_t y) { SetAngleInEllipse(x, y, viewW, viewH, angle, size); });
+}
+
+void CBrushFlowField::CopyAnglesAlongStroke(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t viewW,
+                                            int32_t viewH, const CBrushFlowField* src, double size) {
+  AlongStroke(x0, y0, x1, y1, size,
+              [&](int32_t x, int32_t y) { CopyAnglesInEllipse(x, y, viewW, viewH, size, src); });
+}
+
+void CBrushFlowField::RandomizeAlongStroke(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t viewW,
+                                           int32_t viewH, double size) {
+  AlongStroke(x0, y0, x1, y1, size,
+              [&](int32_t x, int32_t y) { RandomizeInEllipse(x, y, viewW, viewH, size); });
+}
+
+void CBrushFlowField::DrawGlyphs(uint8_t* buf, int32_t w, int32_t h, int32_t spacing) const {
+  if (!buf || h <= 0 || w <= 0 || spacing <= 0) return;
+  for (int32_t y = 0; y < h; y += spacing)
+    for (int32_t x = 0; x < w; x += spacing) {
+      const double a = GetAngleAt(x, y, w, h, 100.0, 0.0);
+      if (a >= 100) continue;
+      const double L = spacing * 1.4;
+      const int32_t ex = static_cast<int32_t>(x + std::cos(a) * L);
+      const int32_t ey = static_cast<int32_t>(y - std::sin(a) * L);
+      for (int32_t i = 0; i < 2 * spacing; ++i) {
+        const int32_t px = static_cast<int32_t>((ex - x) * static_cast<double>(i) / (2 * spacing) + x);
+        const int32_t py = static_cast<int32_t>((ey - y) * static_cast<double>(i) / (2 * spacing) + y);
+        if (1 < px && px < w && 1 < py && py < h) buf[static_cast<size_t>(py) * w + px] = 0;
+      }
+    }
+}
+
+}  // namespace wyl

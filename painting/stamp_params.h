@@ -1,0 +1,118 @@
+// The argument set every stroke renderer takes (or a stated part of it), the
+// shared stamp geometry (16.16 inverse map, footprint box, row walk) and the
+// 4-bit bilinear tip sample with two channels packed per 32-bit word.
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace wyl {
+
+struct StampParams {
+  int32_t strokeType = 0;         // 2 half strength, 3 gradient, other plain
+  uint32_t colour = 0;            // blue bits 0-7, green 8-15, red 16-23
+  int32_t mixAmount = 0;          // 0..255; gradient offset in type 3
+  int32_t mixMode = 1;            // nonzero plain mix, zero colorize
+  const uint8_t* maskMultiplier = nullptr;  // paint-layer renderers only
+  int32_t fade = 0;               // 0..255
+  int32_t opacity = 255;          // 0..255
+  const uint8_t* valueMap = nullptr;
+  double valueTolerance = 1.0;    // 0 means 0.001
+  int32_t valueKind = 0;
+  int32_t jitterBlue = 0, jitterRed = 0, jitterGreen = 0;
+  int32_t jitterHsl = 0;
+};
+
+// Geometry of one stamp of a tip tw x th onto a target W x H.
+struct StampGeometry {
+  const uint32_t* tip = nullptr;
+  int32_t tw = 0, th = 0;
+  int32_t cx = 0, cy = 0, px = 0, py = 0;
+  int64_t dxu = 0, dyu = 0;
+  int32_t row0 = 0, row1 = -1, col0 = 0, col1 = -1;
+  int32_t targetW = 0, targetH = 0;
+
+  // clampBox false keeps the box unclamped (the cube-cross forms). Returns
+  // false when nothing can be stamped.
+  bool Setup(const uint32_t* tipPixels, int32_t tipW, int32_t tipH, int32_t centreX, int32_t centreY,
+             int32_t pivotX, int32_t pivotY, float scale, float angle, int32_t W, int32_t H,
+             bool clampBox = true) {
+    tip = tipPixels;
+    tw = tipW;
+    th = tipH;
+    cx = centreX;
+    cy = centreY;
+    px = pivotX;
+    py = pivotY;
+    targetW = W;
+    targetH = H;
+    if (!tip || tw < 2 || th < 2 || !(scale > 0)) return false;
+    const float c = std::cos(angle), s = std::sin(angle);
+    const float us[2] = {static_cast<float>(0 - px), static_cast<float>(tw - 1 - px)};
+    const float vs[2] = {static_cast<float>(0 - py), static_cast<float>(th - 1 - py)};
+    int32_t minX = INT32_MAX, maxX = INT32_MIN, minY = INT32_MAX, maxY = INT32_MIN;
+    for (float u : us)
+      for (float v : vs) {
+        const int32_t x = static_cast<int32_t>(cx + scale * (u * c + v * s));
+        const int32_t y = static_cast<int32_t>(cy + scale * (v * c - u * s));
+        minX = std::min(minX, x);
+        maxX = std::max(maxX, x);
+        minY = std::min(minY, y);
+        maxY = std::max(maxY, y);
+      }
+    if (clampBox) {
+      row0 = std::max(0, std::min(minY, H));
+      row1 = std::min(H - 1, std::max(-1, maxY));
+      col0 = std::max(0, std::min(minX, W));
+      col1 = std::min(W - 1, std::max(-1, maxX));
+    } else {
+      row0 = minY;
+      row1 = maxY;
+      col0 = minX;
+      col1 = maxX;
+    }
+    dxu = static_cast<int32_t>(c / scale * 65536.0f);
+    dyu = static_cast<int32_t>(s / scale * 65536.0f);
+    return row0 <= row1 && col0 <= col1;
+  }
+
+  // Walks row y: calls f(x, tipX, tipY) for each consecutive inside pixel.
+  template <class F>
+  void WalkRow(int32_t y, F&& f) const {
+    int64_t tx = static_cast<int64_t>(px) * 65536 + static_cast<int64_t>(col0 - cx) * dxu -
+                 static_cast<int64_t>(y - cy) * dyu;
+    int64_t ty = static_cast<int64_t>(py) * 65536 + static_cast<int64_t>(col0 - cx) * dyu +
+                 static_cast<int64_t>(y - cy) * dxu;
+    const int64_t lx = static_cast<int64_t>(tw - 1) * 65536, ly = static_cast<int64_t>(th - 1) * 65536;
+    int32_t x = col0;
+    while (x <= col1 && !(tx >= 0 && tx < lx && ty >= 0 && ty < ly)) {
+      tx += dxu;
+      ty += dyu;
+      ++x;
+    }
+    if (x > col1 || ty < 0) return;
+    while (x <= col1 && tx >= 0 && tx < lx && ty >= 0 && ty < ly) {
+      f(x, tx, ty);
+      tx += dxu;
+      ty += dyu;
+      ++x;
+    }
+  }
+
+  // 4-bit bilinear sample; blue/red and green/alpha two lanes at a time.
+  uint32_t Sample(int64_t tx, int64_t ty) const {
+    const int32_t ix = static_cast<int32_t>(tx >> 16), iy = static_cast<int32_t>(ty >> 16);
+    const uint32_t fx = static_cast<uint32_t>(tx >> 12) & 15, fy = static_cast<uint32_t>(ty >> 12) & 15;
+    const uint32_t* p = tip + static_cast<size_t>(iy) * tw + ix;
+    const uint32_t t00 = p[0], t10 = p[1], t01 = p[tw], t11 = p[tw + 1];
+    const uint32_t w00 = (16 - fx) * (16 - fy), w10 = fx * (16 - fy), w01 = (16 - fx) * fy, w11 = fx * fy;
+    const uint32_t br = ((t00 & 0x00FF00FF) * w00 + (t10 & 0x00FF00FF) * w10 + (t01 & 0x00FF00FF) * w01 +
+                         (t11 & 0x00FF00FF) * w11) >> 8;
+    const uint32_t ga = (((t00 >> 8) & 0x00FF00FF) * w00 + ((t10 >> 8) & 0x00FF00FF) * w10 +
+                         ((t01 >> 8) & 0x00FF00FF) * w01 + ((t11 >> 8) & 0x00FF00FF) * w11) >> 8;
+    return (br & 0x00FF00FF) | ((ga & 0x00FF00FF) << 8);
+  }
+};
+
+}  // namespace wyl
