@@ -1,6 +1,7 @@
 // The colour-match reference's archive record and reset.
 #include "templates/color_match_ref.h"
 
+#include "imaging/is_image_ex.h"
 #include "platform/core/archive.h"
 
 namespace wyl {
@@ -21,6 +22,19 @@ bool CColorMatchRef::HasReference() const {
   // The thumbnail record holds pixels when its has-image flag is 1.
   const auto& b = m_thumbnail.bytes;
   return b.size() >= 4 && b[0] == 1 && b[1] == 0 && b[2] == 0 && b[3] == 0;
+}
+
+bool CColorMatchRef::GetThumbnail(CISImageEx& out) const {
+  out.Free();
+  if (!HasReference()) return false;
+  Archive ar = Archive::BorrowForLoading(m_thumbnail.bytes.data(), m_thumbnail.bytes.size());
+  try {
+    out.SerializeAsPNG(ar);
+  } catch (const ArchiveError&) {
+    out.Free();
+    return false;
+  }
+  return out.HasImage();
 }
 
 void CColorMatchRef::Serialize(Archive& ar) {

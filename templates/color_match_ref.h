@@ -13,6 +13,7 @@
 namespace wyl {
 
 class Archive;
+class CISImageEx;
 
 class CColorMatchRef {
  public:
@@ -23,6 +24,9 @@ class CColorMatchRef {
   // transfer are emptied. The histogram transfer keeps its tables.
   void Reset();
   bool HasReference() const;
+  // Decodes the stored thumbnail into `out`; false (and `out` empty) when
+  // there is none or it does not decode.
+  bool GetThumbnail(CISImageEx& out) const;
   // The record: the four ints, the thumbnail, the tables, two statistics
   // records, the histogram transfer and a reserved int.
   void Serialize(Archive& ar);

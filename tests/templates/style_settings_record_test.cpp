@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/core/archive.h"
+#include "imaging/is_image_ex.h"
 #include "templates/style_settings_record.h"
 
 namespace wyl {
@@ -240,6 +241,44 @@ TEST(StyleSettingsRecord, HostileLengthsInsideEmbeddedBlocksAreRefused) {
     CColorMatchRef m;
     EXPECT_THROW(m.Serialize(r), ArchiveError);
   }
+}
+
+}  // namespace
+}  // namespace wyl
+
+namespace wyl {
+namespace {
+
+TEST(ColorMatchRef, ThumbnailRecordIsKeptByteExactAndDecodes) {
+  CISImageEx img;
+  ASSERT_EQ(img.Create(5, 3, 24), 0u);
+  for (int i = 0; i < 45; ++i) img.GetPixels()[i] = static_cast<uint8_t>(i * 5);
+  Archive png = Archive::ForStoring();
+  img.SerializeAsPNG(png);
+  CColorMatchRef ref;
+  ref.m_thumbnail.bytes = png.TakeBuffer();
+  ref.m_nForceColor = 4;
+  Archive a = Archive::ForStoring();
+  ref.Serialize(a);
+  ref.SerializeDeep(a);
+  auto bytes = a.TakeBuffer();
+  Archive r = Archive::ForLoading(bytes);
+  CColorMatchRef back;
+  back.Serialize(r);
+  back.SerializeDeep(r);
+  EXPECT_EQ(r.GetRemaining(), 0u);
+  EXPECT_EQ(back.m_thumbnail, ref.m_thumbnail);
+  CISImageEx thumb;
+  ASSERT_TRUE(back.GetThumbnail(thumb));
+  EXPECT_EQ(thumb.m_nWidth, 5u);
+  EXPECT_EQ(thumb.GetPixels()[44], 44 * 5);
+  Archive again = Archive::ForStoring();
+  back.Serialize(again);
+  back.SerializeDeep(again);
+  EXPECT_EQ(again.TakeBuffer(), bytes);
+  back.Reset();
+  EXPECT_FALSE(back.HasReference());
+  EXPECT_EQ(back.m_nCMStrength, 100);
 }
 
 }  // namespace
