@@ -426,6 +426,8 @@ bool Window::Create(Window* parent, const Rect& rect, int id, std::string_view t
     if (style & ws::kToolWindow) f = (f & ~Qt::WindowType_Mask) | Qt::Tool;
     if (style & ws::kStayOnTop) f |= Qt::WindowStaysOnTopHint;
     w->setWindowFlags(f);
+  } else if (w->isWindow()) {
+    w->setWindowFlags(Qt::Widget);  // a dialog kind used as a child pane
   }
   w->setMouseTracking(true);
   if (style & ws::kTransparentToMouse) w->setAttribute(Qt::WA_TransparentForMouseEvents);
