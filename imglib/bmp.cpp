@@ -132,6 +132,12 @@ uint8_t* ReadBMP(Source& src, uint32_t& w, uint32_t& h, uint32_t bpp, Palette* p
     }
     p.count = n;
   }
+  // Run-length files may skip rows with deltas; even so, refuse pictures far
+  // larger than such a file could describe.
+  if ((comp == 1 || comp == 2) && !PlausibleForFile(uint64_t(iw) * ih, r.size(), 4096)) {
+    SetLastError(kErrTooLarge);
+    return nullptr;
+  }
   auto data = r.At(hd.off_bits, 0);
   if (!data || hd.off_bits < 14) {
     SetLastError(kErrBadBMP);

@@ -50,6 +50,13 @@ inline bool SizeAcceptable(uint64_t w, uint64_t h) {
   return w >= 1 && h >= 1 && w <= kMaxSide && h <= kMaxSide && w * h <= kMaxPixels;
 }
 
+// True when `out_bytes` of pixels can come from `file_bytes` of coded data
+// whose best compression ratio is `ratio`: a small file that claims a huge
+// picture is refused before the picture is allocated.
+inline bool PlausibleForFile(uint64_t out_bytes, uint64_t file_bytes, uint64_t ratio) {
+  return out_bytes <= file_bytes * ratio + (uint64_t(1) << 22);
+}
+
 // Blocks returned by the readers come from the C heap; the caller owns them.
 void FreeBlock(void* block);
 // A block of n bytes from the C heap, or null (sets kErrOutOfMemory).

@@ -84,13 +84,15 @@ uint8_t* ReadGIF(Source& src, uint32_t& w, uint32_t& h, Palette* pal, uint32_t) 
     } else if (rec == IMAGE_DESC_RECORD_TYPE) {
       if (DGifGetImageDesc(g) == GIF_ERROR) break;
       const GifImageDesc& d = g->Image;
-      if (d.Width <= 0 || d.Height <= 0 || !SizeAcceptable(uint32_t(d.Width), uint32_t(d.Height))) {
+      // LZW codes at most a few thousand pixels per code.
+      if (d.Width <= 0 || d.Height <= 0 || !SizeAcceptable(uint32_t(d.Width), uint32_t(d.Height)) ||
+          !PlausibleForFile(uint64_t(d.Width) * uint64_t(d.Height), r.in.b.size(), 3000)) {
         SetLastError(kErrTooLarge);
         return nullptr;
       }
       // The picture is placed on the logical screen when it fits there.
       uint32_t sw = uint32_t(g->SWidth), sh = uint32_t(g->SHeight);
-      bool on_screen = SizeAcceptable(sw, sh) && d.Left >= 0 && d.Top >= 0 &&
+      bool on_screen = SizeAcceptable(sw, sh) && PlausibleForFile(uint64_t(sw) * sh, r.in.b.size(), 3000) && d.Left >= 0 && d.Top >= 0 &&
                        uint64_t(d.Left) + uint64_t(d.Width) <= sw && uint64_t(d.Top) + uint64_t(d.Height) <= sh;
       if (!on_screen) {
         sw = uint32_t(d.Width);

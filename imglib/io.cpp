@@ -225,6 +225,8 @@ std::unique_ptr<Source> OpenFileSource(const std::filesystem::path& path) {
 }
 
 std::unique_ptr<Source> OpenMemorySource(const void* bytes, size_t count) {
+  static const uint8_t kNothing = 0;
+  if (!bytes && count == 0) bytes = &kNothing;  // an empty block is a source of no bytes
   if (!bytes) {
     SetLastError(kErrBadParam);
     return nullptr;

@@ -267,7 +267,10 @@ uint8_t* ReadJPG(Source& src, uint32_t& w, uint32_t& h, uint32_t bpp, uint32_t) 
     return nullptr;
   }
   auto& c = dec.cinfo;
-  if (!SizeAcceptable(c.image_width, c.image_height)) {
+  // A uniform picture codes to about a bit per 8 x 8 block: more pixels than
+  // that allows cannot come from this many bytes.
+  if (!SizeAcceptable(c.image_width, c.image_height) ||
+      !PlausibleForFile(uint64_t(c.image_width) * c.image_height, bytes.size(), 1000)) {
     SetLastError(kErrTooLarge);
     return nullptr;
   }

@@ -107,7 +107,10 @@ uint8_t* ReadPNG(Source& src, uint32_t& w, uint32_t& h, uint32_t bpp, Palette* p
   png_infop info = ctx.info;
   png_read_info(png, info);
   const uint32_t iw = png_get_image_width(png, info), ih = png_get_image_height(png, info);
-  if (!SizeAcceptable(iw, ih)) {
+  // Deflate codes at most about 1032 bytes per byte.
+  if (!SizeAcceptable(iw, ih) ||
+      !PlausibleForFile((uint64_t(iw) * png_get_channels(png, info) * png_get_bit_depth(png, info) + 7) / 8 * ih,
+                        ctx.reader.bytes.size(), 1100)) {
     SetLastError(kErrTooLarge);
     return nullptr;
   }

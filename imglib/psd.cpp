@@ -102,7 +102,22 @@ uint8_t* ReadPSD(Source& src, uint32_t& w, uint32_t& h, uint32_t bpp, Palette* p
       return nullptr;
     }
     counts.resize(size_t(nrows));
-    for (auto& c : counts) c = r.U16BE();
+    // A PackBits row of n bytes takes at least 2 bytes per 128: rows that
+    // claim less are damaged, and this bounds the picture by the file.
+    const uint64_t min_count = 2 * ((row + 127) / 128);
+    uint64_t total = 0;
+    for (auto& c : counts) {
+      c = r.U16BE();
+      total += c;
+      if (c < min_count) {
+        SetLastError(kErrBadPSD);
+        return nullptr;
+      }
+    }
+    if (total > r.left()) {
+      SetLastError(kErrBadPSD);
+      return nullptr;
+    }
   } else if (nrows * row > r.left()) {
     SetLastError(kErrBadPSD);
     return nullptr;

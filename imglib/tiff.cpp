@@ -152,7 +152,8 @@ uint8_t* ReadTIFF(Source& src, uint32_t& w, uint32_t& h, uint32_t bpp, uint32_t 
   TIFFGetFieldDefaulted(t, TIFFTAG_SAMPLESPERPIXEL, &spp);
   TIFFGetField(t, TIFFTAG_PHOTOMETRIC, &photo);
   TIFFGetFieldDefaulted(t, TIFFTAG_PLANARCONFIG, &planar);
-  if (!SizeAcceptable(iw, ih)) {
+  // Fax coding of a blank page is the best ratio any TIFF coding reaches.
+  if (!SizeAcceptable(iw, ih) || !PlausibleForFile(uint64_t(iw) * ih, r.ms.size, 20000)) {
     SetLastError(kErrTooLarge);
     return nullptr;
   }
