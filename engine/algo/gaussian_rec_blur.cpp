@@ -21,49 +21,66 @@ constexpr int kMaxKernelHalfWidth = 1 << 16;
 bool ColumnChannelsOk(int channels) { return channels == 1 || channels == 3 || channels == 4; }
 
 // Causal plus anticausal Deriche filter of one interleaved line of L samples
-// and C channels.
+// and C channels. The channels are independent chains; walking them side by
+// side in the inner loop lets their recursions overlap.
 void DericheLine(const CGaussianRecBlur::DericheCoeffs& c, const uint8_t* x, int L, int C,
                  double* yp, double* ym) {
-  for (int ch = 0; ch < C; ++ch) {
-    const double x0 = x[ch];
-    const double xl = x[static_cast<size_t>(L - 1) * C + ch];
-    // Causal: samples before the start are x0, outputs there x0 * G+.
-    for (int j = 0; j < L; ++j) {
-      const size_t at = static_cast<size_t>(j) * C + ch;
-      double s = c.N[0] * x[at];
-      if (j >= 4) {
-        s += c.N[1] * x[at - C] - c.D[1] * yp[at - C];
-        s += c.N[2] * x[at - 2 * C] - c.D[2] * yp[at - 2 * C];
-        s += c.N[3] * x[at - 3 * C] - c.D[3] * yp[at - 3 * C];
-        s += c.N[4] * x[at - 4 * C] - c.D[4] * yp[at - 4 * C];
-      } else {
+  const size_t sC = static_cast<size_t>(C);
+  // Causal: samples before the start are x0, outputs there x0 * G+.
+  for (int j = 0; j < L; ++j) {
+    const size_t row = static_cast<size_t>(j) * sC;
+    if (j >= 4) {
+      for (size_t ch = 0; ch < sC; ++ch) {
+        const size_t at = row + ch;
+        double s = c.N[0] * x[at];
+        s += c.N[1] * x[at - sC] - c.D[1] * yp[at - sC];
+        s += c.N[2] * x[at - 2 * sC] - c.D[2] * yp[at - 2 * sC];
+        s += c.N[3] * x[at - 3 * sC] - c.D[3] * yp[at - 3 * sC];
+        s += c.N[4] * x[at - 4 * sC] - c.D[4] * yp[at - 4 * sC];
+        yp[at] = s;
+      }
+    } else {
+      for (size_t ch = 0; ch < sC; ++ch) {
+        const size_t at = row + ch;
+        const double x0 = x[ch];
+        double s = c.N[0] * x[at];
         for (int i = 1; i <= 4; ++i) {
           if (i <= j)
-            s += c.N[i] * x[at - i * C] - c.D[i] * yp[at - i * C];
+            s += c.N[i] * x[at - i * sC] - c.D[i] * yp[at - i * sC];
           else
             s += (c.N[i] - c.Gp * c.D[i]) * x0;
         }
+        yp[at] = s;
       }
-      yp[at] = s;
     }
-    // Anticausal: samples beyond the end are xl, outputs there xl * G-.
-    for (int j = L - 1; j >= 0; --j) {
-      const size_t at = static_cast<size_t>(j) * C + ch;
-      double s = 0.0;
-      if (j + 4 <= L - 1) {
-        s += c.M[1] * x[at + C] - c.D[1] * ym[at + C];
-        s += c.M[2] * x[at + 2 * C] - c.D[2] * ym[at + 2 * C];
-        s += c.M[3] * x[at + 3 * C] - c.D[3] * ym[at + 3 * C];
-        s += c.M[4] * x[at + 4 * C] - c.D[4] * ym[at + 4 * C];
-      } else {
+  }
+  // Anticausal: samples beyond the end are xl, outputs there xl * G-.
+  const size_t last = static_cast<size_t>(L - 1) * sC;
+  for (int j = L - 1; j >= 0; --j) {
+    const size_t row = static_cast<size_t>(j) * sC;
+    if (j + 4 <= L - 1) {
+      for (size_t ch = 0; ch < sC; ++ch) {
+        const size_t at = row + ch;
+        double s = 0.0;
+        s += c.M[1] * x[at + sC] - c.D[1] * ym[at + sC];
+        s += c.M[2] * x[at + 2 * sC] - c.D[2] * ym[at + 2 * sC];
+        s += c.M[3] * x[at + 3 * sC] - c.D[3] * ym[at + 3 * sC];
+        s += c.M[4] * x[at + 4 * sC] - c.D[4] * ym[at + 4 * sC];
+        ym[at] = s;
+      }
+    } else {
+      for (size_t ch = 0; ch < sC; ++ch) {
+        const size_t at = row + ch;
+        const double xl = x[last + ch];
+        double s = 0.0;
         for (int i = 1; i <= 4; ++i) {
           if (j + i <= L - 1)
-            s += c.M[i] * x[at + i * C] - c.D[i] * ym[at + i * C];
+            s += c.M[i] * x[at + i * sC] - c.D[i] * ym[at + i * sC];
           else
             s += (c.M[i] - c.Gm * c.D[i]) * xl;
         }
+        ym[at] = s;
       }
-      ym[at] = s;
     }
   }
 }
@@ -118,34 +135,56 @@ YvvCoeffs YoungVanVliet(double sigma) {
   return c;
 }
 
-// Forward then backward recursion over n >= 3 samples at stride, in place.
-// Results are truncated toward zero and clamped to a byte, so an overshoot
-// never wraps round.
-void YvvLine(const YvvCoeffs& c, uint8_t* line, int n, std::ptrdiff_t stride, std::vector<double>& w) {
-  w.resize(n);
-  const double cs = c.c1 + c.c2 + c.c3;
-  auto x = [&](int i) { return static_cast<double>(line[i * stride]); };
-  w[0] = c.S * x(0);
-  w[1] = c.B * x(1) + cs * w[0];
-  w[2] = c.B * x(2) + c.c1 * w[1] + (c.c2 + c.c3) * w[0];
-  for (int i = 3; i < n; ++i) w[i] = c.B * x(i) + c.c1 * w[i - 1] + c.c2 * w[i - 2] + c.c3 * w[i - 3];
-  // Backward pass into w itself: o[n] needs o[n+1..n+3] and w[n] only.
-  double o1 = c.S * w[n - 1];
-  double o2 = c.B * w[n - 2] + cs * o1;
-  double o3 = c.B * w[n - 3] + c.c1 * o2 + (c.c2 + c.c3) * o1;
-  auto store = [&](int i, double v) {
+// Forward then backward recursion over n >= 3 samples at stride, in place,
+// for `lanes` independent lines starting at base + offsets[l]. The lanes
+// share the loop so that their recursions overlap; each lane computes
+// exactly what it would alone. Results are truncated toward zero and clamped
+// to a byte, so an overshoot never wraps round.
+void YvvLanes(const YvvCoeffs& c, uint8_t* base, const std::ptrdiff_t* offsets, int lanes, int n,
+              std::ptrdiff_t stride, std::vector<double>& w) {
+  const size_t L = static_cast<size_t>(lanes);
+  w.resize(static_cast<size_t>(n) * L);
+  const double B = c.B, c1 = c.c1, c2 = c.c2, c3 = c.c3;
+  const double cs = c1 + c2 + c3, c23 = c2 + c3;
+  double* W = w.data();
+  auto x = [&](int i, size_t l) { return static_cast<double>(base[offsets[l] + i * stride]); };
+  for (size_t l = 0; l < L; ++l) {
+    W[l] = c.S * x(0, l);
+    W[L + l] = B * x(1, l) + cs * W[l];
+    W[2 * L + l] = B * x(2, l) + c1 * W[L + l] + c23 * W[l];
+  }
+  for (int i = 3; i < n; ++i) {
+    const uint8_t* row = base + i * stride;
+    double* wi = W + static_cast<size_t>(i) * L;
+    for (size_t l = 0; l < L; ++l)
+      wi[l] = B * row[offsets[l]] + c1 * wi[l - L] + c2 * wi[l - 2 * L] + c3 * wi[l - 3 * L];
+  }
+  auto store = [&](uint8_t* row, size_t l, double v) {
     const double t = std::trunc(v);
-    line[i * stride] = static_cast<uint8_t>(!(t > 0.0) ? 0.0 : (t > 255.0 ? 255.0 : t));
+    row[offsets[l]] = static_cast<uint8_t>(!(t > 0.0) ? 0.0 : (t > 255.0 ? 255.0 : t));
   };
-  store(n - 1, o1);
-  store(n - 2, o2);
-  store(n - 3, o3);
+  // Backward pass: o[i] needs w[i] and o[i + 1 .. i + 3]; the outputs go
+  // back into w, whose forward value at i is read before it is replaced.
+  {
+    double* w1 = W + static_cast<size_t>(n - 1) * L;
+    double* w2 = w1 - L;
+    double* w3 = w2 - L;
+    for (size_t l = 0; l < L; ++l) {
+      w1[l] = c.S * w1[l];
+      w2[l] = B * w2[l] + cs * w1[l];
+      w3[l] = B * w3[l] + c1 * w2[l] + c23 * w1[l];
+      store(base + (n - 1) * stride, l, w1[l]);
+      store(base + (n - 2) * stride, l, w2[l]);
+      store(base + (n - 3) * stride, l, w3[l]);
+    }
+  }
   for (int i = n - 4; i >= 0; --i) {
-    const double o = c.B * w[i] + c.c1 * o3 + c.c2 * o2 + c.c3 * o1;
-    store(i, o);
-    o1 = o2;
-    o2 = o3;
-    o3 = o;
+    uint8_t* row = base + i * stride;
+    double* wi = W + static_cast<size_t>(i) * L;
+    for (size_t l = 0; l < L; ++l) {
+      wi[l] = B * wi[l] + c1 * wi[l + L] + c2 * wi[l + 2 * L] + c3 * wi[l + 3 * L];
+      store(row, l, wi[l]);
+    }
   }
 }
 
@@ -292,15 +331,26 @@ void CGaussianRecBlur::BlurDeriche(uint8_t* data, int width, int height, double 
   const int C = channels;
   const int maxLen = std::max(width, height);
   if (ColumnChannelsOk(C)) {
+    // Columns are filtered a block at a time: the block's pixels of one row
+    // form one interleaved sample of kBlock x C channels, read and written in
+    // memory order. Each channel still runs its own recursion.
+    constexpr int kBlock = 16;
     const DericheCoeffs cy = DericheCoefficients(RadiusToSigma(ry));
-    ForLines(width, [&](int64_t lo, int64_t hi) {
-      std::vector<double> yp(static_cast<size_t>(C) * maxLen), ym(yp.size());
+    const int blocks = (width + kBlock - 1) / kBlock;
+    const size_t stride = static_cast<size_t>(width) * C;
+    ForLines(blocks, [&](int64_t lo, int64_t hi) {
+      std::vector<double> yp(static_cast<size_t>(kBlock) * C * height), ym(yp.size());
       std::vector<uint8_t> line(yp.size());
-      for (int64_t x = lo; x < hi; ++x) {
-        GetColumn(data, width, height, C, static_cast<int>(x), line.data());
-        DericheLine(cy, line.data(), height, C, yp.data(), ym.data());
-        AddToBytes(yp.data(), ym.data(), height * C, line.data());
-        PutColumn(data, width, height, C, static_cast<int>(x), line.data());
+      for (int64_t b = lo; b < hi; ++b) {
+        const int x0 = static_cast<int>(b) * kBlock;
+        const int n = std::min(kBlock, width - x0);
+        const size_t bytes = static_cast<size_t>(n) * C;
+        for (int y = 0; y < height; ++y)
+          std::memcpy(&line[y * bytes], data + y * stride + static_cast<size_t>(x0) * C, bytes);
+        DericheLine(cy, line.data(), height, static_cast<int>(bytes), yp.data(), ym.data());
+        AddToBytes(yp.data(), ym.data(), static_cast<int>(bytes) * height, line.data());
+        for (int y = 0; y < height; ++y)
+          std::memcpy(data + y * stride + static_cast<size_t>(x0) * C, &line[y * bytes], bytes);
       }
     });
   }
@@ -416,17 +466,36 @@ void CGaussianRecBlur::BlurColorPlanes(uint8_t* data, int width, int height, dou
   if (!data || !(size >= 0.62) || width < 3 || height <= 0) return;
   const YvvCoeffs c = YoungVanVliet(size * 0.5);
   const std::ptrdiff_t stride = static_cast<std::ptrdiff_t>(width) * step;
-  ForLines(height, [&](int64_t lo, int64_t hi) {
+  // Rows: the planes of a few rows run side by side.
+  constexpr int kRows = 4;
+  ForLines((height + kRows - 1) / kRows, [&](int64_t lo, int64_t hi) {
     std::vector<double> w;
-    for (int64_t y = lo; y < hi; ++y)
-      for (int ch = 0; ch < planes; ++ch) YvvLine(c, data + y * stride + ch, width, step, w);
+    std::ptrdiff_t offsets[kRows * 3];
+    for (int64_t b = lo; b < hi; ++b) {
+      const int y0 = static_cast<int>(b) * kRows;
+      const int n = std::min(kRows, height - y0);
+      int lanes = 0;
+      for (int r = 0; r < n; ++r)
+        for (int ch = 0; ch < planes; ++ch) offsets[lanes++] = r * stride + ch;
+      YvvLanes(c, data + y0 * stride, offsets, lanes, width, step, w);
+    }
   });
   // Columns shorter than the recursion's three start samples are left alone.
   if (height < 3) return;
-  ForLines(width, [&](int64_t lo, int64_t hi) {
+  // Columns: a block of adjacent columns (all planes) at once, in memory order.
+  constexpr int kBlock = 16;
+  const int blocks = (width + kBlock - 1) / kBlock;
+  ForLines(blocks, [&](int64_t lo, int64_t hi) {
     std::vector<double> w;
-    for (int64_t x = lo; x < hi; ++x)
-      for (int ch = 0; ch < planes; ++ch) YvvLine(c, data + x * step + ch, height, stride, w);
+    std::ptrdiff_t offsets[kBlock * 3];
+    for (int64_t b = lo; b < hi; ++b) {
+      const int x0 = static_cast<int>(b) * kBlock;
+      const int n = std::min(kBlock, width - x0);
+      int lanes = 0;
+      for (int x = 0; x < n; ++x)
+        for (int ch = 0; ch < planes; ++ch) offsets[lanes++] = static_cast<std::ptrdiff_t>(x) * step + ch;
+      YvvLanes(c, data + static_cast<std::ptrdiff_t>(x0) * step, offsets, lanes, height, stride, w);
+    }
   });
 }
 
