@@ -1,12 +1,15 @@
 // The engine tests' own node types.
 #include "tests/engine/engine_test_nodes.h"
 
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <mutex>
 
 #include <gtest/gtest.h>
 
 #include "engine/nodes/node_types.h"
+#include "platform/gui/application.h"
 
 namespace wyl::engine::test {
 
@@ -133,7 +136,22 @@ std::vector<uint8_t> SolidImage(int w, int h, uint8_t b, uint8_t g, uint8_t r, u
 // Every engine test runs with the node types registered.
 class EngineTypesEnvironment : public ::testing::Environment {
  public:
-  void SetUp() override { RegisterTestNodeTypes(); }
+  void SetUp() override {
+    RegisterTestNodeTypes();
+    // The drawing tests draw through the window layer, which needs the
+    // toolkit's application (offscreen when there is no display).
+    if (!wyl::Application::Instance()) {
+      setenv("QT_QPA_PLATFORM", "offscreen", 0);
+      static int argc = 1;
+      static char name[] = "test_engine";
+      static char* argv[] = {name, nullptr};
+      app_ = std::make_unique<wyl::Application>(argc, argv, "test_engine");
+    }
+  }
+  void TearDown() override { app_.reset(); }
+
+ private:
+  std::unique_ptr<wyl::Application> app_;
 };
 static ::testing::Environment* const kEnv = ::testing::AddGlobalTestEnvironment(new EngineTypesEnvironment);
 
