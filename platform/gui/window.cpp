@@ -238,9 +238,18 @@ bool WindowBridge::HandleEvent(Window* win, QWidget* widget, QEvent* e,
       unsigned keys = KeysFrom(we->buttons(), we->modifiers());
       e->accept();
       bool handled;
+      const Point screen = FromQ(we->globalPosition().toPoint());
       {
         Scope s(im, alive, &def);
-        handled = win->OnMouseWheel(keys, delta, FromQ(we->globalPosition().toPoint()));
+        handled = win->OnMouseWheel(keys, delta, screen);
+      }
+      // Unhandled, the turn goes up to the parents, as default processing
+      // of the classic wheel message does.
+      if (!base_called && !handled && *alive) {
+        for (Window* p = win->GetParent(); p && !handled; p = p->GetParent()) {
+          if (!p->IsCreated()) break;
+          handled = p->OnMouseWheel(keys, delta, screen);
+        }
       }
       if (!base_called && !handled) e->ignore();
       *result = true;

@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QTest>
+#include <QtTest/qtestspontaneevent.h>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextDocument>
@@ -128,20 +129,32 @@ void Wheel(Window& w, Point pt, int delta, unsigned keys) {
   QPoint local = target->mapFrom(t, ToQ(pt));
   QWheelEvent ev(QPointF(local), QPointF(t->mapToGlobal(ToQ(pt))), QPoint(), QPoint(0, delta),
                  Qt::NoButton, Mods(keys), Qt::NoScrollPhase, false);
+  // Spontaneous, as real input is, so that an unhandled turn goes to the parent.
+  QSpontaneKeyEvent::setSpontaneous(&ev);
   QApplication::sendEvent(target, &ev);
   Settle();
 }
 
+// Letters go as characters so that the text follows Shift.
+char LetterOf(int key, unsigned keys) {
+  if (key >= 'A' && key <= 'Z') return char((keys & MK_SHIFT) ? key : key - 'A' + 'a');
+  if (key >= '0' && key <= '9') return char(key);
+  return 0;
+}
+
 void KeyPress(Window& w, int key, unsigned keys) {
-  QTest::keyPress(Wd(w), QtKey(key), Mods(keys));
+  if (char c = LetterOf(key, keys)) QTest::keyPress(Wd(w), c, Mods(keys));
+  else QTest::keyPress(Wd(w), QtKey(key), Mods(keys));
   Settle();
 }
 void KeyRelease(Window& w, int key, unsigned keys) {
-  QTest::keyRelease(Wd(w), QtKey(key), Mods(keys));
+  if (char c = LetterOf(key, keys)) QTest::keyRelease(Wd(w), c, Mods(keys));
+  else QTest::keyRelease(Wd(w), QtKey(key), Mods(keys));
   Settle();
 }
 void KeyClick(Window& w, int key, unsigned keys) {
-  QTest::keyClick(Wd(w), QtKey(key), Mods(keys));
+  if (char c = LetterOf(key, keys)) QTest::keyClick(Wd(w), c, Mods(keys));
+  else QTest::keyClick(Wd(w), QtKey(key), Mods(keys));
   Settle();
 }
 void TypeText(Window& w, const std::string& text) {
