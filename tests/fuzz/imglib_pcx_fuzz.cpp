@@ -1,0 +1,20 @@
+// libFuzzer target: the pcx reader of the imaging layer at every depth it
+// delivers, and its dimension query.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "imglib/codecs.h"
+#include "imglib/settings.h"
+
+using namespace wyl::img;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  auto src = [&] { return OpenMemorySource(size ? data : nullptr, size); };
+  uint32_t w = 0, h = 0;
+  Palette pal;
+  Dims d;
+  for (uint32_t bpp : {1u, 8u, 24u, 32u}) { auto s = src(); FreeBlock(ReadPCX(*s, w, h, bpp, &pal)); }
+  { auto s = src(); GetPCXDims(*s, d); }
+  return 0;
+}

@@ -1,0 +1,20 @@
+// libFuzzer target: the wbmp reader of the imaging layer at every depth it
+// delivers, and its dimension query.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "imglib/codecs.h"
+#include "imglib/settings.h"
+
+using namespace wyl::img;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  auto src = [&] { return OpenMemorySource(size ? data : nullptr, size); };
+  uint32_t w = 0, h = 0;
+  Palette pal;
+  Dims d;
+  { auto s = src(); FreeBlock(ReadWBMP(*s, w, h, &pal)); }
+  { auto s = src(); GetWBMPDims(*s, d); GuessFileType(*s); }
+  return 0;
+}
