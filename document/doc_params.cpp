@@ -279,11 +279,11 @@ bool CWYLDoc::LoadKnobValues(std::string* error) {
         if (const int32_t* v = tpl.IntField(key)) m_paramCatalogue.SetValue(key, *v);
         break;
       case F::Double:
-        m_paramCatalogue.SetValue(key, key == "m_dSoftBorder" ? tpl.m_style.m_hueStretch.width
+        m_paramCatalogue.SetValue(key, key == "m_dSoftBorder" ? tpl.m_style.m_hueStretch.m_dWidth
                                                               : tpl.m_style.m_dValueMaskingCutOff);
         break;
       case F::Stretch:
-        m_paramCatalogue.SetValue(key, StretchPercent(tpl.m_style.m_hueStretch.factor));
+        m_paramCatalogue.SetValue(key, StretchPercent(tpl.m_style.m_hueStretch.m_dFactor));
         break;
       case F::Colour: m_paramCatalogue.SetValueColor(key, tpl.cBGColor, tpl.bBGColor != 0 ? 1 : 0); break;
       case F::Palette: m_paramCatalogue.SetValueVEVEV(key, tpl.m_style.m_sPellixRandomizer, nullptr, 0); break;
@@ -347,12 +347,12 @@ void CWYLDoc::CreateVariationFromKnobs() {
         if (int32_t* v = tpl.IntField(key)) m_knobPanel.GetBoolValue(key, *v);
         break;
       case F::Double:
-        m_knobPanel.GetDoubleValue(key, key == "m_dSoftBorder" ? tpl.m_style.m_hueStretch.width
+        m_knobPanel.GetDoubleValue(key, key == "m_dSoftBorder" ? tpl.m_style.m_hueStretch.m_dWidth
                                                               : tpl.m_style.m_dValueMaskingCutOff);
         break;
       case F::Stretch: {
         double v = 0;
-        if (m_knobPanel.TryGetDoubleValue(key, v)) tpl.m_style.m_hueStretch.factor = StretchMultiplier(v);
+        if (m_knobPanel.TryGetDoubleValue(key, v)) tpl.m_style.m_hueStretch.m_dFactor = StretchMultiplier(v);
         break;
       }
       case F::Colour: m_knobPanel.GetColorValue(key, tpl.cBGColor); break;

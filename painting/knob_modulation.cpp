@@ -3,56 +3,18 @@
 #include <algorithm>
 #include <cmath>
 
+#include "imaging/hue_stretch.h"
 #include "painting/knob_panel.h"
 
 namespace wyl {
 
+// The same conversions as the hue stretch's (one definition of the colour maths).
 void RGBToHSV(int r, int g, int b, double& hue, double& sat, double& val) {
-  double R = r / 255.0, G = g / 255.0, B = b / 255.0;
-  double mx = std::max({R, G, B});
-  double mn = std::min({R, G, B});
-  double delta = mx - mn;
-  val = mx;
-  sat = mx != 0.0 ? delta / mx : 0.0;
-  if (sat == 0.0) {
-    hue = -1.0;
-    return;
-  }
-  double cr = (mx - R) / delta, cg = (mx - G) / delta, cb = (mx - B) / delta;
-  if (R == mx)
-    hue = cb - cg;
-  else if (G == mx)
-    hue = 2.0 + cr - cb;
-  else
-    hue = 4.0 + cg - cr;
-  hue *= 60.0;
-  if (hue < 0.0) hue += 360.0;
+  CHueStretch::RGBToHSV(r, g, b, hue, sat, val);
 }
 
 void HSVToRGB(double hue, double sat, double val, int& r, int& g, int& b) {
-  double R, G, B;
-  if (hue == -1.0 || sat == 0.0) {
-    R = G = B = val;
-  } else {
-    if (hue == 360.0) hue = 0.0;
-    double h = hue / 60.0;
-    int i = std::max(0, static_cast<int>(std::floor(h)));
-    double f = h - i;
-    double p = val * (1.0 - sat);
-    double q = val * (1.0 - sat * f);
-    double t = val * (1.0 - sat * (1.0 - f));
-    switch (i) {
-      case 1: R = q; G = val; B = p; break;
-      case 2: R = p; G = val; B = t; break;
-      case 3: R = p; G = q; B = val; break;
-      case 4: R = t; G = p; B = val; break;
-      case 5: R = val; G = p; B = q; break;
-      default: R = val; G = t; B = p; break;
-    }
-  }
-  r = static_cast<int>(std::floor(R * 255.0 + 0.5));
-  g = static_cast<int>(std::floor(G * 255.0 + 0.5));
-  b = static_cast<int>(std::floor(B * 255.0 + 0.5));
+  CHueStretch::HSVToRGB(hue, sat, val, r, g, b);
 }
 
 void CKnobPanel::ApplyModulation(double fraction, const std::string& key) {

@@ -587,13 +587,13 @@ bool CKnobPanel::CopyMonitorImage(const std::string& key, KnobMonitorImage& out)
 // --- random numbers --------------------------------------------------------
 
 void CKnobPanel::SeedRandom(uint32_t seed) {
-  m_mt.seed(seed);
+  m_mt.InitGenRand(seed);
   m_nRandSum = 0;
 }
 
 uint32_t CKnobPanel::NextRandom() {
-  m_nRandSum += static_cast<uint32_t>(m_mt());
-  m_nRandSum += static_cast<uint32_t>(m_mt());
+  m_nRandSum += m_mt.RandInt32();
+  m_nRandSum += m_mt.RandInt32();
   return m_nRandSum;
 }
 

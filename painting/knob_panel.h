@@ -8,10 +8,10 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
-#include <random>
 #include <string>
 #include <vector>
 
+#include "imaging/rand_mt.h"
 #include "platform/core/colorref.h"
 #include "platform/core/geometry.h"
 
@@ -217,8 +217,7 @@ class CKnobPanel {
 
   std::vector<std::unique_ptr<CKnobItem>> m_items;
   int32_t m_nNextId = 0;
-  // MT19937; a generator never seeded draws as one seeded with 5489.
-  std::mt19937 m_mt;
+  CRandMT m_mt;  // a generator never seeded seeds itself with 5489
   uint32_t m_nRandSum = 0;
   mutable std::mutex m_lock;
 

@@ -129,8 +129,8 @@ const std::unordered_map<std::string, IntRef>& IntFields() {
     M("m_bCMKeepIntensity", m.m_style.m_colorMatch.m_bCMKeepIntensity);
     M("m_bCMEqualize", m.m_style.m_colorMatch.m_bCMEqualize);
     M("m_nCMStrength", m.m_style.m_colorMatch.m_nCMStrength);
-    M("m_bEnableFalseColors", m.m_style.m_hueStretch.enabled);
-    M("m_nPivotPoint", m.m_style.m_hueStretch.centre);
+    M("m_bEnableFalseColors", m.m_style.m_hueStretch.m_bEnabled);
+    M("m_nPivotPoint", m.m_style.m_hueStretch.m_nCentre);
     // Advanced switches (flow ink and sky).
     M("m_bEdgeOn", m.m_style.m_advSwitches.m_bEdgeOn);
     M("m_bLineOn", m.m_style.m_advSwitches.m_bLineOn);

@@ -11,6 +11,7 @@
 
 #include "painting/advanced_switches.h"
 #include "painting/brush_engine_params.h"
+#include "imaging/hue_stretch.h"
 #include "painting/knob_panel.h"
 #include "templates/color_match_ref.h"
 #include "templates/template_record_hooks.h"
@@ -91,7 +92,7 @@ struct StyleSettingsFields {
   VEVevEffectSlot m_slots[kEffectSlotCount];  // -1 words = not set
   int32_t m_bValueMaskingInDetails = 1;
   CColorMatchRef m_colorMatch;
-  HueStretchRecord m_hueStretch;     // enabled, centre, factor, width
+  CHueStretch m_hueStretch;          // enabled, centre, factor, width
   std::string m_sPellixRandomizer;
   int32_t m_nPellixStrength = 255;
   int32_t m_nPellixUnderpaintStrength = 255;

@@ -24,15 +24,6 @@ void StoreOr(Archive& ar, const OpaqueRecord& rec, void (*writeReset)(Archive&))
 
 }  // namespace
 
-void HueStretchRecord::Serialize(Archive& ar) {
-  if (ar.IsStoring()) {
-    ar << enabled << centre << factor << width << int32_t{0};
-  } else {
-    ar >> enabled >> centre >> factor >> width;
-    ar.ReadInt32();
-  }
-}
-
 void SerializeColorMatchTables(Archive& ar, OpaqueRecord& rec) {
   if (ar.IsStoring()) {
     StoreOr(ar, rec, [](Archive& a) {

@@ -1,13 +1,12 @@
 // Byte-exact stand-ins for records that the template settings record embeds
-// and whose owning classes live elsewhere (hue stretch, colour matching and
-// colour transfers, the image record of a thumbnail). Each block walks the
+// and whose owning classes are not in place yet (the colour-match tables, the
+// image record of a thumbnail; the colour-transfer walkers check records that
+// tests build). Each block walks the
 // record's shape on loading, checking every length against what remains, and
 // keeps the bytes so that storing writes them back unchanged.
 //
-// HOOK: when CHueStretch, CColorMatch and the image object's PNG record are
-// in place, these blocks are replaced by calls to their Serialize functions
-// at the same places (CColorMatchRef and the style settings record are the
-// only users). The colour-transfer walkers serve tests that build records.
+// HOOK: when CColorMatch is in place, its SerializeTables replaces the tables
+// block inside CColorMatchRef, the only user.
 #pragma once
 
 #include <cstdint>
@@ -16,17 +15,6 @@
 namespace wyl {
 
 class Archive;
-
-// The hue stretch record: enabled, centre, factor, width, reserved (28 bytes).
-struct HueStretchRecord {
-  int32_t enabled = 1;
-  int32_t centre = 45;
-  double factor = 1.0;
-  double width = 0.15;
-  void Reset() { enabled = 0; factor = 1.0; centre = 45; width = 0.15; }
-  void Serialize(Archive& ar);
-  friend bool operator==(const HueStretchRecord&, const HueStretchRecord&) = default;
-};
 
 // A stored record kept as its bytes; empty means "the owner's reset state",
 // which Store writes in the record's reset form.

@@ -63,7 +63,7 @@ TEST(LoadKnobValues, StretchPercentFromTheTemplateMultiplier) {
       {2.0, 100}, {1.0, 0}, {0.5, -100}, {4.0, 300}, {0.25, -300}, {0.0005, -99900}};
   for (const auto& c : cases) {
     StyleSettingsFields s;
-    s.m_hueStretch.factor = c.factor;
+    s.m_hueStretch.m_dFactor = c.factor;
     CWYLDoc doc;
     doc.App().m_sTemplatePath = MakeTemplate(dir, s);
     ASSERT_TRUE(doc.LoadKnobValues());
@@ -150,7 +150,7 @@ TEST(CreateVariationFromKnobs, WritesTheTemplateWithTheKnobbedKeysReplaced) {
   StyleSettingsFields s;
   s.m_nOpacityMin = 40;
   s.m_nOpacityMax = 200;
-  s.m_hueStretch.factor = 1.0;
+  s.m_hueStretch.m_dFactor = 1.0;
   s.m_sFaithfullVEVEV = "fi.vfx";
   s.m_slots[kSlotFaithfull].words[0] = 10;
   CWYLDoc doc;
@@ -196,7 +196,7 @@ TEST(CreateVariationFromKnobs, WritesTheTemplateWithTheKnobbedKeysReplaced) {
   ASSERT_TRUE(back.LoadTemplateSettings(doc.App().m_sTemplatePath, dir / "user" / "Oil.007"));
   EXPECT_EQ(back.m_style.m_nOpacityMin, 77);
   EXPECT_EQ(back.m_style.m_nOpacityMax, 200);
-  EXPECT_DOUBLE_EQ(back.m_style.m_hueStretch.factor, 1.5);
+  EXPECT_DOUBLE_EQ(back.m_style.m_hueStretch.m_dFactor, 1.5);
   EXPECT_EQ(back.m_style.m_sFaithfullVEVEV, "other.vfx");
   // No m_nDynamic knob: the main value comes from the effect item's slot.
   EXPECT_EQ(back.m_style.m_nFaithfull, 123);

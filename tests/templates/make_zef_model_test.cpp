@@ -122,7 +122,7 @@ class TemplateFiles : public ::testing::Test {
     style.m_sFaithfullVEVEV = "fi.vfx";
     style.m_slots[kSlotFaithfull].words[0] = 90;
     style.m_brushEngine.m_bTensorUse = 1;
-    style.m_hueStretch.factor = 2.0;
+    style.m_hueStretch.m_dFactor = 2.0;
     WriteFile(dir / "Oil.ze3", Ze3(style));
   }
   fs::path dir, tpl;

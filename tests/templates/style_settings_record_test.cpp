@@ -32,7 +32,10 @@ StyleSettingsFields SampleFields() {
   for (int s = 0; s < kEffectSlotCount; ++s)
     for (int w = 0; w < 10; ++w) f.m_slots[s].words[w] = 100 * s + w;
   f.m_colorMatch.m_nForceColor = 3;
-  f.m_hueStretch = {1, 90, 1.5, 0.2};
+  f.m_hueStretch.m_bEnabled = 1;
+  f.m_hueStretch.m_nCentre = 90;
+  f.m_hueStretch.m_dFactor = 1.5;
+  f.m_hueStretch.m_dWidth = 0.2;
   f.m_sPellixRandomizer = "warm.pellix";
   f.m_brushEngine.m_bSweepEnable = 1;
   f.m_brushEngine.m_nSwirlCount = 9;
@@ -67,7 +70,8 @@ TEST(StyleSettingsRecord, RoundTripIsByteExact) {
   EXPECT_EQ(g.m_bColorJitterHUE, 1);
   EXPECT_EQ(g.m_slots[kSlotValueMask].words[9], 1109);
   EXPECT_EQ(g.m_slots[kSlotVrelInsChangeInput].words[0], 1200);
-  EXPECT_EQ(g.m_hueStretch, f.m_hueStretch);
+  EXPECT_EQ(g.m_hueStretch.m_nCentre, 90);
+  EXPECT_EQ(g.m_hueStretch.m_dWidth, 0.2);
   EXPECT_EQ(g.m_advSwitches, f.m_advSwitches);
   EXPECT_EQ(Store(g), bytes);
 }
