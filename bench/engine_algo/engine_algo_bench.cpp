@@ -122,16 +122,20 @@ void BM_EngineSmallKernel(benchmark::State& state) {
   const wyl::engine::CGaussianRecBlur blur(state.range(0) != 0);
   RunBlur(state, [&](uint8_t* p) { blur.BlurSmallKernel(p, kBlurW, kBlurH, 1.0, 1.0, 4); });
 }
-// The program's own recursive blur (Young-van Vliet), serial and parallel.
+// The program's own recursive blur (Young-van Vliet). Its process-wide switch
+// decides whether BlurColor8 itself goes parallel, so the serial run turns it off.
 void BM_ProgramYvv(benchmark::State& state) {
   wyl::CGaussianRecBlur blur;
   const bool parallel = state.range(0) != 0;
+  const int saved = wyl::g_bParallelBlur;
+  wyl::g_bParallelBlur = parallel;
   RunBlur(state, [&](uint8_t* p) {
     if (parallel)
       blur.BlurColor8Parallel(p, kBlurW, kBlurH, 10.0, 4);
     else
       blur.BlurColor8(p, kBlurW, kBlurH, 10.0, 4);
   });
+  wyl::g_bParallelBlur = saved;
 }
 void BM_ProgramDeriche(benchmark::State& state) {
   const int saved = wyl::g_bParallelBlur;
