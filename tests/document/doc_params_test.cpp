@@ -204,6 +204,27 @@ TEST(CreateVariationFromKnobs, WritesTheTemplateWithTheKnobbedKeysReplaced) {
   EXPECT_EQ(back.m_sVariationNumber, "007");
 }
 
+TEST(CreateVariationFromKnobs, CopiesTheCurrentLayerAndOutlinePartsBesideTheNewVariation) {
+  auto dir = test::ScratchDir("doc_variation_parts");
+  CWYLDoc doc;
+  doc.App().m_sTemplatePath = MakeTemplate(dir, StyleSettingsFields());
+  WriteBytes(dir / "Oil.000.lyr", {1, 2, 3});  // no current variation: number 000
+  WriteBytes(dir / "Oil.000.oln", {4, 5});
+  fs::create_directories(dir / "user");
+  doc.m_host.saveVariationDialog = [](const fs::path&, const std::string&, std::string& name,
+                                      std::string&) {
+    name = "Oil.021";
+    return true;
+  };
+  doc.m_host.userTemplateFilePath = [&](const std::string& n) { return dir / "user" / n; };
+  doc.m_knobPanel.AddItemCopy(doc.m_paramCatalogue.FindByKey("m_nOpacityMin"), 0, 0);
+  doc.CreateVariationFromKnobs();
+  EXPECT_TRUE(fs::exists(dir / "user" / "Oil.021"));
+  EXPECT_EQ(fs::file_size(dir / "user" / "Oil.021.lyr"), 3u);
+  EXPECT_EQ(fs::file_size(dir / "user" / "Oil.021.oln"), 2u);
+  EXPECT_FALSE(fs::exists(dir / "Oil.021.lyr"));  // the template's folder is left alone
+}
+
 TEST(CreateVariationFromKnobs, FailedSaveStopsBeforeCopiesAndOpening) {
   auto dir = test::ScratchDir("doc_variation_fail");
   CWYLDoc doc;
