@@ -10,12 +10,19 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "imaging/is_image_ex.h"
 #include "imaging/quick_bitmap.h"
 #include "imaging/quick_bitmap8.h"
+#include "painting/brush_flow_field.h"
+#include "painting/brush_tip_profile.h"
+#include "painting/stamp_params.h"
+#include "painting/stroke_path_tracer.h"
+#include "painting/stroke_search.h"
+#include "painting/swirl_field.h"
 #include "painting/graph_parameter.h"
 #include "painting/knob_panel.h"
 #include "platform/core/colorref.h"
@@ -219,6 +226,189 @@ class CWYLDoc : public StyleSettingsFields {
   int32_t m_nPaneZoomMode = 0;
   bool m_bHasInput = false;
   bool m_bHasOutput = false;
+
+  // === brush-stroke engine (owner: stroke engine) ===========================
+  // --- image slots (doc_slots.cpp) ---
+  // 2560 numbered 32-bit buffers, top row first, pixel (x, y) at y * width + x,
+  // blue in bits 0-7, green 8-15, red 16-23, alpha 24-31. Slot 0 working
+  // canvas, 2.. and 302.. brush banks, 1000 display copy, 1100 reference,
+  // 1110 double-size paint layer (thickness in alpha), 2555 curved-stroke
+  // scratch, 2556 saved reference. Slot numbers out of 0..2559 are refused.
+  static constexpr int kImageSlotCount = 2560;
+  struct ImageSlot {
+    int32_t width = 0, height = 0;          // kept when freed
+    std::unique_ptr<uint32_t[]> data;       // null = empty
+    uint32_t* pixels() const { return data.get(); }
+  };
+  static bool IsValidSlot(int n) { return n >= 0 && n < kImageSlotCount; }
+  ImageSlot* GetImageSlot(int n) { return IsValidSlot(n) ? &m_imageSlots[n] : nullptr; }
+  const ImageSlot* GetImageSlot(int n) const { return IsValidSlot(n) ? &m_imageSlots[n] : nullptr; }
+  // False (nothing changed) for a bad slot number or size; bad_alloc when the
+  // memory is not there (the slot then keeps the new size and no buffer).
+  bool AllocImageSlot(int n, int32_t width, int32_t height);
+  void FreeImageSlot(int n);
+  bool IsImageSlotEmpty(int n) const;
+  void ClearImageSlot(int n);
+  void FreeAllImageSlots();
+  void DownsampleImageSlot(int dst, int src);
+  void UpdateZoomLoupe(int shown, int source, bool enabled);
+  // The run's slot set-up: 1100, 1110 (2W x 2H), 1000 and 0, each cleared;
+  // the working size and the coverage map follow.
+  bool PrepareStrokeSlots(int32_t width, int32_t height);
+  void ResetCoverageMap();
+
+  // --- stroke renderers (doc_strokes.cpp) ---
+  struct PaintLayerStampState {
+    StampGeometry geo;
+    StampParams p;
+    int32_t valueKind = 0;
+    float tolerance = 0.001f;
+    uint32_t* layer = nullptr;
+    uint8_t* transparency = nullptr;
+    uint8_t* height = nullptr;
+    int32_t thicknessIncrement = 1;
+    int32_t heightLevelMode = 0, heightCeiling = 255, heightRate = 100, heightGain = 255;
+    int32_t colourCb = 0, colourCr = 0;  // colorize chroma of the colour, once per stamp
+    bool mix = false;
+    bool cube = false;
+  };
+  void StampBrush(int tip, int32_t cx, int32_t cy, int32_t pivotX, int32_t pivotY, float scale, float angle,
+                  int32_t* errorMap, const StampParams& p);
+  void StampBrushPaintLayer(int tip, int32_t cx, int32_t cy, int32_t pivotX, int32_t pivotY, float scale,
+                            float angle, const StampParams& p);
+  void StampBrushPaintLayerCube(int tip, int32_t cx, int32_t cy, int32_t pivotX, int32_t pivotY,
+                                float scale, float angle, const StampParams& p);
+  void StampBrushPaintLayerParallel(int tip, int32_t cx, int32_t cy, int32_t pivotX, int32_t pivotY,
+                                    float scale, float angle, const StampParams& p);
+  void StampBrushTinted(int tip, int32_t cx, int32_t cy, int32_t pivotX, int32_t pivotY, float scale,
+                        float angle, const StampParams& p);
+  void StampBrushTintedCube(int tip, int32_t cx, int32_t cy, int32_t pivotX, int32_t pivotY, float scale,
+                            float angle, const StampParams& p);
+  void StampBrushTintedParallel(int tip, int32_t cx, int32_t cy, int32_t pivotX, int32_t pivotY,
+                                float scale, float angle, const StampParams& p);
+  // Row bodies of the parallel forms (also run serially, same bytes).
+  void StampPaintLayerRows(int32_t row, const PaintLayerStampState& st) const;
+  void StampTintedRows(int32_t row, const PaintLayerStampState& st) const;
+  // Image and colour brushes, footprint marker and footprint colour.
+  void StampImageThroughBrush(int tip, int32_t cx, int32_t cy, int32_t pivotX, int32_t pivotY, float scale,
+                              float angle, int32_t* errorMap, const CISImageEx& image, int32_t opacity);
+  void StampImageThroughBrushPaintLayer(int tip, int32_t cx, int32_t cy, int32_t pivotX, int32_t pivotY,
+                                        float scale, float angle, const CISImageEx& image, int32_t opacity);
+  void StampGreyThroughBrush(int tip, int32_t cx, int32_t cy, int32_t pivotX, int32_t pivotY, float scale,
+                             float angle, int32_t* errorMap, int32_t strokeType, uint8_t grey,
+                             int32_t opacity);
+  void StampColourThroughBrushPaintLayer(int tip, int32_t cx, int32_t cy, int32_t pivotX, int32_t pivotY,
+                                         float scale, float angle, int32_t strokeType, uint32_t colour,
+                                         int32_t opacity);
+  void MarkBrushFootprint(int tip, int32_t cx, int32_t cy, int32_t pivotX, int32_t pivotY, float scale,
+                          float angle, uint8_t* map, int32_t mapW, int32_t mapH, uint8_t value) const;
+  uint32_t SampleFootprintMeanColour(int tip, int32_t cx, int32_t cy, int32_t pivotX, int32_t pivotY,
+                                     float scale, float angle, const uint32_t* source) const;
+
+  // --- scoring, error map and the candidate searches (doc_search.cpp) ---
+  int64_t ScoreStrokeFine(int s, int32_t x, int32_t y, int32_t hw, int32_t hh, float k, float theta,
+                          int64_t bar, const int32_t* D, int refSlot) const;
+  int64_t ScoreStrokeCoarse(int s, int32_t x, int32_t y, int32_t hw, int32_t hh, float k, float theta,
+                            int64_t bar, const int32_t* D, int refSlot) const;
+  int SampleStrokeFootprint(int s, int32_t x, int32_t y, int32_t hw, int32_t hh, float k, float theta,
+                            const uint8_t* mask, int32_t maskW, int32_t maskH) const;
+  float SampleValueMap(float x, float y, float minimum, float range, float fallback) const;
+  int32_t ScaleJitterByStructure(int32_t jitter, int32_t x, int32_t y) const;
+  void ComputeDifferenceMap(int32_t* map) const;
+  // One candidate search. Per-candidate tasks draw from their own Mersenne
+  // Twister seeded task * 7919 + base + 7919; each task's bar is the best
+  // known when its wave of tasks starts and ties go to the lowest task, so
+  // serial and parallel runs choose the same stroke.
+  StrokeCandidate RunCandidateSearch(const StrokeSearchSpec& spec, SearchRandom& threadRng, bool parallel);
+  StrokeCandidate RunBrushSearch(const StrokeSearchSpec& spec, SearchRandom& threadRng, bool parallel);
+  void ScoreRandomCandidateTask(int task, uint32_t base, const StrokeSearchSpec& spec,
+                                StrokeSearchShared& shared) const;
+  void BrushCandidateTask(int task, uint32_t base, const StrokeSearchSpec& spec,
+                          StrokeSearchShared& shared) const;
+  StrokeCandidate SearchBrushCandidates(int brush, SearchRandom& rng, const StrokeSearchSpec& spec,
+                                        StrokeCandidate best) const;
+  // The brush tip's own stroke angle (brush-angle table, radians).
+  float GetBrushTipAngle(int brushIndex) const;
+
+  // --- brush analysis and curved strokes (doc_sweep.cpp) ---
+  const BrushTipProfile* AnalyzeBrushTip(int slot, float axisAngle);
+  void RenderPathStroke(int slot, const PathPoint* path, int n, float step, float scale, float cap,
+                        float ceiling, float axisAngle, int target, int32_t* errorMap, const StampParams& p,
+                        const uint32_t* pathColours);
+  void SamplePathColors(const PathPoint* path, int n, float offset, std::vector<uint32_t>& colours) const;
+  struct SweepContext {
+    int slot = 0;
+    float scale = 1, step = 2, cap = 0.16f, stretch = 1.8f, axisAngle = 0;
+    int32_t* errorMap = nullptr;
+    StampParams p;
+  };
+  void PaintSweepPath(const std::vector<PathPoint>& path, const SweepContext& ctx);
+  int PaintCurvedStrokes(int slot, float axisAngle, int64_t G, int32_t x, int32_t y, float scale,
+                         float rotation, int32_t* errorMap, const StampParams& p);
+  int64_t ScoreSweepPath(int slot, const PathPoint* path, int n, float step, float scale, float cap,
+                         float ceiling, float axisAngle, const int32_t* errorMap);
+  bool IsProtectedAt(int32_t x, int32_t y, int32_t threshold) const;
+  int32_t GetDetailFieldAt(int32_t x, int32_t y) const;
+  bool IsDetailFieldLow(int32_t x, int32_t y) const;
+  int32_t GetSweepAmpThreshold() const;
+  int32_t GetSweepFieldSmooth() const;
+
+  // --- coverage top-up (doc_coverage.cpp) ---
+  void RunCoveragePass(const CoveragePassArgs& args);
+
+  // --- structure map and sweep field (doc_maps.cpp) ---
+  void BuildStructureMap();
+  bool BuildSweepField();
+
+  // --- stroke-engine state ---
+  std::array<ImageSlot, kImageSlotCount> m_imageSlots;
+  std::array<std::unique_ptr<BrushTipProfile>, kImageSlotCount> m_brushProfiles;
+  int32_t m_nBrushGeneration = 0;
+  int64_t m_nScratchCapacity = 0;
+  int32_t m_nWorkWidth = 0, m_nWorkHeight = 0;
+  std::vector<uint8_t> m_coverageMap;     // W x H, empty = absent
+  int32_t m_bCoverageTracking = 0;
+  std::vector<uint8_t> m_transparencyMap;  // 2W x 2H, empty = absent
+  std::vector<uint8_t> m_heightMap;        // 2W x 2H, empty = absent
+  int32_t m_bHeightLevelMode = 0, m_nHeightCeiling = 255, m_nHeightRate = 100, m_nHeightGain = 255;
+  int32_t m_nThicknessIncrement = 1;
+  int32_t m_b360Mode = 0;
+  int32_t m_bMultiThreading = 1;           // the application's switch: row-parallel stamps
+  int32_t m_bPaused = 0, m_bAppPaused = 0, m_bTemplateChanging = 0;
+  int32_t m_bDetailCycle = 0, m_bLowFreqActive = 0;
+  int32_t m_nStrokeCounter = 1;
+  // Canvas texture of the loupe and finishing.
+  const CISImageEx* m_pCanvasTexture = nullptr;
+  int32_t m_nCanvasLevel = 128, m_nCanvasStrength = 100, m_bCanvasBrightness = 0;
+  CQuickBitmap m_zoomLoupe;
+  double m_dLoupeX = 0, m_dLoupeY = 0;     // relative mouse position over the picture
+  // Mouse-assisted painting and the curved strokes.
+  double m_dMousePaintX = 0, m_dMousePaintY = 0;
+  int32_t m_nMouseBrushMode = 0;
+  float m_fLastSweepStart[2] = {-1.0f, -1.0f};
+  int32_t m_bCustomSweep = 0, m_nCustomSweepSmooth = 20, m_nCustomSweepThresh = 6,
+          m_nCustomSweepMinLen = 55, m_nCustomSweepTurn = 50, m_bCustomSweepFlowing = 0;
+  // Direction fields and maps.
+  CBrushFlowField m_featureField;
+  CBrushFlowField m_sweepField;
+  CSwirlField m_swirlField;
+  std::vector<uint8_t> m_structureMap;
+  int32_t m_nStructureW = 0, m_nStructureH = 0;
+  std::vector<uint8_t> m_flatBlendMap;
+  int32_t m_nFlatBlendW = 0, m_nFlatBlendH = 0;
+  std::vector<uint8_t> m_smartSizeMap;
+  int32_t m_nSmartSizeW = 0, m_nSmartSizeH = 0;
+  std::vector<uint8_t> m_detailFieldMap;
+  int32_t m_nDetailFieldW = 0, m_nDetailFieldH = 0;
+  // (The detail-field switch and threshold, m_bDetailField and
+  // m_nDetailFieldThresh, are template fields of the base class.)
+  // The brush tips' own angles (radians, 100 entries; empty = no table).
+  std::vector<float> m_brushTipAngles;
+  // The photograph the sweep field is built from (set by the run).
+  const CISImageEx* m_pStrokeInput = nullptr;
+  SearchRandom m_strokeRng;                // the painting thread's generator
+  StrokeHost m_strokeHost;
+  // === end of the brush-stroke engine ========================================
 
  private:
   PainterSettings m_ownSettings;

@@ -1,0 +1,380 @@
+// Candidate scoring against the error map, the mosaic overlap test, the
+// smart-size and structure-jitter helpers, the error map itself, and the
+// candidate searches with their per-task Mersenne Twisters.
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <vector>
+
+#include "document/wyl_doc.h"
+#include "platform/core/parallel.h"
+
+namespace wyl {
+
+namespace {
+
+constexpr float kTwoPiF = 6.2831855f;
+
+// Footprint of a candidate on a target of W x H (the scorers' own bounds).
+struct ScoreBox {
+  int32_t top = 0, bottom = -1, left = 0, right = -1;
+  int64_t U = 0, V = 0;
+  int32_t x = 0, y = 0, hw = 0, hh = 0;
+};
+
+ScoreBox MakeScoreBox(int32_t x, int32_t y, int32_t hw, int32_t hh, int32_t tw, int32_t th, float k, float theta,
+                      int32_t W, int32_t H) {
+  ScoreBox b;
+  const float sn = std::sin(-theta), cs = std::cos(theta);
+  int32_t minR = INT32_MAX, maxR = INT32_MIN, minC = INT32_MAX, maxC = INT32_MIN;
+  const float us[2] = {static_cast<float>(hw), static_cast<float>(hw - tw + 1)};
+  const float vs[2] = {static_cast<float>(hh), static_cast<float>(hh - th + 1)};
+  for (float u : us)
+    for (float v : vs) {
+      const int32_t c = static_cast<int32_t>(x - (u * cs - v * sn) * k);
+      const int32_t r = static_cast<int32_t>(y - (u * sn + v * cs) * k);
+      minR = std::min(minR, r);
+      maxR = std::max(maxR, r);
+      minC = std::min(minC, c);
+      maxC = std::max(maxC, c);
+    }
+  b.top = std::max(0, minR);
+  b.bottom = std::min(H - 1, maxR);
+  b.left = std::max(0, minC);
+  b.right = std::min(W - 1, maxC);
+  b.U = static_cast<int32_t>(-sn / k * 65536.0f);
+  b.V = static_cast<int32_t>(cs / k * 65536.0f);
+  b.x = x;
+  b.y = y;
+  b.hw = hw;
+  b.hh = hh;
+  return b;
+}
+
+// Walks the lattice rows r0, r0 + rs, ... and columns left, left + cs, ...;
+// rowsInclusive/colsInclusive choose "up to and including" the box end or
+// "while below" it; full bounds exclude the tip's last row and column.
+template <class F>
+void WalkLattice(const ScoreBox& b, int32_t tw, int32_t th, int32_t rs, int32_t csStep, bool inclusive,
+                 bool fullBounds, F&& f) {
+  const int64_t lx = static_cast<int64_t>(fullBounds ? tw - 1 : tw) * 65536;
+  const int64_t ly = static_cast<int64_t>(fullBounds ? th - 1 : th) * 65536;
+  const int64_t stepX = b.V * csStep, stepY = b.U * csStep;
+  for (int32_t py = b.top; inclusive ? py <= b.bottom : py < b.bottom; py += rs) {
+    int64_t tx = static_cast<int64_t>(b.hw) * 65536 + static_cast<int64_t>(b.left - b.x) * b.V -
+                 static_cast<int64_t>(py - b.y) * b.U;
+    int64_t ty = static_cast<int64_t>(b.hh) * 65536 + static_cast<int64_t>(b.left - b.x) * b.U +
+                 static_cast<int64_t>(py - b.y) * b.V;
+    int32_t px = b.left;
+    auto inside = [&] { return tx >= 0 && ty >= 0 && tx < lx && ty < ly; };
+    auto more = [&] { return inclusive ? px <= b.right : px < b.right; };
+    while (more() && !inside()) {
+      tx += stepX;
+      ty += stepY;
+      px += csStep;
+    }
+    while (more() && inside()) {
+      f(px, py, static_cast<int32_t>(tx >> 16), static_cast<int32_t>(ty >> 16), tx, ty);
+      tx += stepX;
+      ty += stepY;
+      px += csStep;
+    }
+  }
+}
+
+inline int64_t PixelTerm(uint32_t t, uint32_t r, int32_t d) {
+  if ((t >> 24) < 201) return 0;
+  const int dr = std::abs(static_cast<int>((t >> 16) & 0xFF) - static_cast<int>((r >> 16) & 0xFF));
+  const int dg = std::abs(static_cast<int>((t >> 8) & 0xFF) - static_cast<int>((r >> 8) & 0xFF));
+  const int db = std::abs(static_cast<int>(t & 0xFF) - static_cast<int>(r & 0xFF));
+  return static_cast<int64_t>(d) - dr - dg - db;
+}
+
+}  // namespace
+
+int64_t CWYLDoc::ScoreStrokeFine(int s, int32_t x, int32_t y, int32_t hw, int32_t hh, float k, float theta,
+                                 int64_t bar, const int32_t* D, int refSlot) const {
+  if (IsImageSlotEmpty(s) || IsImageSlotEmpty(refSlot) || !D || !(k > 0)) return 0;
+  const ImageSlot& tip = m_imageSlots[s];
+  const ImageSlot& ref = m_imageSlots[refSlot];
+  const ScoreBox b = MakeScoreBox(x, y, hw, hh, tip.width, tip.height, k, theta, ref.width, ref.height);
+  const uint32_t* tp = tip.pixels();
+  const uint32_t* rp = ref.pixels();
+  const int32_t tw = tip.width, W = ref.width;
+  int64_t probe = 0;
+  auto term = [&](int32_t px, int32_t py, int32_t ix, int32_t iy, int64_t, int64_t) {
+    const size_t p = static_cast<size_t>(py) * W + px;
+    probe += PixelTerm(tp[static_cast<size_t>(iy) * tw + ix], rp[p], D[p]);
+  };
+  if (b.top < b.bottom) WalkLattice(b, tip.width, tip.height, 2, 2, false, false, term);
+  if (bar >= 5 * probe) return probe;
+  if (b.bottom < b.top) return 0;
+  probe = 0;
+  WalkLattice(b, tip.width, tip.height, 1, 1, true, true, term);
+  return probe;
+}
+
+int64_t CWYLDoc::ScoreStrokeCoarse(int s, int32_t x, int32_t y, int32_t hw, int32_t hh, float k, float theta,
+                                   int64_t bar, const int32_t* D, int refSlot) const {
+  if (IsImageSlotEmpty(s) || IsImageSlotEmpty(refSlot) || !D || !(k > 0)) return 0;
+  const ImageSlot& tip = m_imageSlots[s];
+  const ImageSlot& ref = m_imageSlots[refSlot];
+  const ScoreBox b = MakeScoreBox(x, y, hw, hh, tip.width, tip.height, k, theta, ref.width, ref.height);
+  const uint32_t* tp = tip.pixels();
+  const uint32_t* rp = ref.pixels();
+  const int32_t tw = tip.width, W = ref.width;
+  int64_t sum = 0;
+  auto term = [&](int32_t px, int32_t py, int32_t ix, int32_t iy, int64_t, int64_t) {
+    const size_t p = static_cast<size_t>(py) * W + px;
+    sum += PixelTerm(tp[static_cast<size_t>(iy) * tw + ix], rp[p], D[p]);
+  };
+  if (b.top < b.bottom) WalkLattice(b, tip.width, tip.height, 8, 8, false, false, term);
+  if (bar >= 5 * sum) return sum;
+  if (b.bottom <= b.top) return 0;
+  sum = 0;
+  WalkLattice(b, tip.width, tip.height, 4, 4, false, false, term);
+  return sum;
+}
+
+int CWYLDoc::SampleStrokeFootprint(int s, int32_t x, int32_t y, int32_t hw, int32_t hh, float k, float theta,
+                                   const uint8_t* mask, int32_t maskW, int32_t maskH) const {
+  if (!mask || IsImageSlotEmpty(s) || maskW <= 0 || maskH <= 0 || !(k > 0)) return 0;
+  const ImageSlot& tip = m_imageSlots[s];
+  const ScoreBox b = MakeScoreBox(x, y, hw, hh, tip.width, tip.height, k, theta, maskW, maskH);
+  const uint32_t* tp = tip.pixels();
+  const int32_t tw = tip.width;
+  int hit = 0;
+  // The walk cannot stop early; remember the first hit and skip the rest.
+  WalkLattice(b, tip.width, tip.height, 1, 1, true, true,
+              [&](int32_t px, int32_t py, int32_t ix, int32_t iy, int64_t tx, int64_t ty) {
+                if (hit) return;
+                const uint32_t fx = static_cast<uint32_t>(tx >> 12) & 15, fy = static_cast<uint32_t>(ty >> 12) & 15;
+                const uint32_t* t = tp + static_cast<size_t>(iy) * tw + ix;
+                const uint32_t a00 = t[0] >> 24, a01 = t[1] >> 24, a10 = t[tw] >> 24, a11 = t[tw + 1] >> 24;
+                const uint32_t a = ((a00 * (16 - fx) + a01 * fx) * (16 - fy) + (a10 * (16 - fx) + a11 * fx) * fy) / 256;
+                if (a > 8 && mask[static_cast<size_t>(py) * maskW + px] > 8) hit = 1;
+              });
+  return hit;
+}
+
+float CWYLDoc::SampleValueMap(float x, float y, float minimum, float range, float fallback) const {
+  if (m_smartSizeMap.empty() || m_nSmartSizeW <= 0 || m_nSmartSizeH <= 0 ||
+      m_smartSizeMap.size() != static_cast<size_t>(m_nSmartSizeW) * m_nSmartSizeH)
+    return fallback;
+  if (m_nStrokeCounter < 150) return minimum + range;
+  const int32_t ix = static_cast<int32_t>(x), iy = static_cast<int32_t>(y);
+  if (x >= 0 && y >= 0 && ix < m_nSmartSizeW && iy < m_nSmartSizeH)
+    return minimum + range * (m_smartSizeMap[static_cast<size_t>(iy) * m_nSmartSizeW + ix] / 255.0f);
+  return fallback;
+}
+
+int32_t CWYLDoc::ScaleJitterByStructure(int32_t jitter, int32_t x, int32_t y) const {
+  if (jitter <= 0 || m_structureMap.empty() || x < 0 || y < 0 || x >= m_nStructureW || y >= m_nStructureH)
+    return jitter;
+  const int s = m_structureMap[static_cast<size_t>(y) * m_nStructureW + x];
+  const float q = 1.0f - s / 26.0f;
+  if (q > 0) return std::max(0, static_cast<int32_t>((1.0f - std::min(1.0f, q)) * jitter + 0.5f));
+  return jitter;
+}
+
+void CWYLDoc::ComputeDifferenceMap(int32_t* map) const {
+  if (!map || IsImageSlotEmpty(0) || IsImageSlotEmpty(1100)) return;
+  const ImageSlot& a = m_imageSlots[1100];
+  const ImageSlot& c = m_imageSlots[0];
+  if (a.width != c.width || a.height != c.height) return;
+  const size_t n = static_cast<size_t>(a.width) * a.height;
+  const uint32_t* ap = a.pixels();
+  const uint32_t* cp = c.pixels();
+  for (size_t i = 0; i < n; ++i) {
+    const uint32_t p = ap[i], q = cp[i];
+    map[i] = std::abs(static_cast<int>((p >> 16) & 0xFF) - static_cast<int>((q >> 16) & 0xFF)) +
+             std::abs(static_cast<int>((p >> 8) & 0xFF) - static_cast<int>((q >> 8) & 0xFF)) +
+             std::abs(static_cast<int>(p & 0xFF) - static_cast<int>(q & 0xFF));
+  }
+}
+
+float CWYLDoc::GetBrushTipAngle(int brushIndex) const {
+  const int n = static_cast<int>(m_brushTipAngles.size());
+  if (n == 0) return 0.0f;
+  if (brushIndex >= 0 && brushIndex < 100 && brushIndex < n) return m_brushTipAngles[brushIndex];
+  if (brushIndex >= 100 && brushIndex < 200 && brushIndex - 100 < n)
+    return static_cast<float>(6.28318530718 - m_brushTipAngles[brushIndex - 100]);
+  return 0.0f;
+}
+
+// --- searches -------------------------------------------------------------------
+
+namespace {
+
+inline float Unit(SearchRandom& rng) { return static_cast<float>(rng() * (1.0 / 4294967296.0)); }
+
+}  // namespace
+
+// Draws one candidate's slot, centre, scale and angle (in this order).
+static bool DrawCandidate(const CWYLDoc& doc, SearchRandom& rng, const StrokeSearchSpec& spec, int slot,
+                          StrokeCandidate& c) {
+  const int32_t W = spec.x1 - spec.x0, H = spec.y1 - spec.y0;
+  if (W <= 0 || H <= 0 || doc.IsImageSlotEmpty(spec.refSlot)) return false;
+  const auto* ref = doc.GetImageSlot(spec.refSlot);
+  c.x = spec.x0 + static_cast<int32_t>(rng() % static_cast<uint32_t>(W));
+  c.y = spec.y0 + static_cast<int32_t>(rng() % static_cast<uint32_t>(H));
+  c.scale = spec.smartSize ? doc.SampleValueMap(static_cast<float>(c.x), static_cast<float>(c.y), spec.minScale,
+                                                spec.scaleRange, spec.minScale + spec.scaleRange)
+                           : spec.minScale + spec.scaleRange * Unit(rng);
+  float theta = Unit(rng) * kTwoPiF;
+  if (spec.field || spec.sweepField) {
+    const double beta = doc.GetBrushTipAngle(slot - 2);
+    if (spec.sweepField)
+      theta = static_cast<float>(spec.sweepField->SampleAt(c.x, c.y, ref->width, ref->height, theta, beta,
+                                                           spec.minWeight, spec.field));
+    else
+      theta = static_cast<float>(spec.field->GetAngleAt(c.x, c.y, ref->width, ref->height, theta, beta));
+  }
+  c.angle = theta;
+  c.slot = slot;
+  return c.scale > 0;
+}
+
+static bool BrushUsable(const CWYLDoc& doc, int slot) {
+  if (slot < 2 || doc.IsImageSlotEmpty(slot)) return false;
+  const int brush = slot - 2;
+  if (brush >= 0 && brush < 100 && doc.m_bBrushBanned[brush]) return false;
+  const auto* s = doc.GetImageSlot(slot);
+  return s->width >= 2 && s->height >= 2;
+}
+
+void CWYLDoc::ScoreRandomCandidateTask(int task, uint32_t base, const StrokeSearchSpec& spec,
+                                       StrokeSearchShared& shared) const {
+  SearchRandom rng(static_cast<uint32_t>(task) * 7919u + base + 7919u);
+  int64_t bar;
+  {
+    std::lock_guard<std::mutex> g(shared.lock);
+    bar = shared.bar;
+  }
+  if (spec.slotCount <= 0 || !spec.errorMap) return;
+  const int32_t step = std::max(1, spec.slotStep);
+  const int slot = spec.firstSlot + step * static_cast<int>(rng() % static_cast<uint32_t>(spec.slotCount));
+  if (!BrushUsable(*this, slot)) return;
+  StrokeCandidate c;
+  if (!DrawCandidate(*this, rng, spec, slot, c)) return;
+  const ImageSlot& tip = m_imageSlots[slot];
+  const int32_t hw = tip.width / 2, hh = tip.height / 2;
+  if (spec.mosaicMask &&
+      SampleStrokeFootprint(slot, c.x, c.y, hw, hh, c.scale, c.angle, spec.mosaicMask, spec.maskW, spec.maskH))
+    return;
+  c.score = ScoreStrokeFine(slot, c.x, c.y, hw, hh, c.scale, c.angle, bar, spec.errorMap, spec.refSlot);
+  c.task = task;
+  if (c.score <= bar) return;
+  std::lock_guard<std::mutex> g(shared.lock);
+  if (c.Beats(shared.best)) shared.best = c;
+}
+
+StrokeCandidate CWYLDoc::SearchBrushCandidates(int brush, SearchRandom& rng, const StrokeSearchSpec& spec,
+                                               StrokeCandidate best) const {
+  const int32_t step = std::max(1, spec.slotStep);
+  const int slot = spec.firstSlot + step * brush;
+  if (!BrushUsable(*this, slot) || !spec.errorMap || IsImageSlotEmpty(spec.refSlot)) return best;
+  const ImageSlot& tip = m_imageSlots[slot];
+  const ImageSlot& ref = m_imageSlots[spec.refSlot];
+  const int32_t hw = tip.width / 2, hh = tip.height / 2;
+  const int32_t W = spec.x1 - spec.x0, H = spec.y1 - spec.y0;
+  if (W <= 0 || H <= 0) return best;
+  const int samples = std::max(1, spec.samplesPerBrush);
+  // With residual seeding, twice the positions are drawn and the ones with
+  // most error and least paint are kept.
+  struct Pos { int32_t x, y; int64_t rank; };
+  std::vector<Pos> pos;
+  const bool rankPositions = spec.residualSeeding && spec.coverage;
+  const int draws = rankPositions ? samples * 2 : samples;
+  pos.reserve(static_cast<size_t>(draws));
+  for (int i = 0; i < draws; ++i) {
+    Pos p{spec.x0 + static_cast<int32_t>(rng() % static_cast<uint32_t>(W)),
+          spec.y0 + static_cast<int32_t>(rng() % static_cast<uint32_t>(H)), 0};
+    if (rankPositions) {
+      const size_t k = static_cast<size_t>(p.y) * ref.width + p.x;
+      p.rank = spec.errorMap[k] + 255 - spec.coverage[k];
+    }
+    pos.push_back(p);
+  }
+  if (rankPositions) {
+    std::stable_sort(pos.begin(), pos.end(), [](const Pos& a, const Pos& b) { return a.rank > b.rank; });
+    pos.resize(static_cast<size_t>(samples));
+  }
+  for (const Pos& p : pos) {
+    StrokeCandidate c;
+    c.x = p.x;
+    c.y = p.y;
+    c.scale = spec.smartSize ? SampleValueMap(static_cast<float>(p.x), static_cast<float>(p.y), spec.minScale,
+                                              spec.scaleRange, spec.minScale + spec.scaleRange)
+                             : spec.minScale + spec.scaleRange * Unit(rng);
+    float theta = Unit(rng) * kTwoPiF;
+    if (spec.field || spec.sweepField) {
+      const double beta = GetBrushTipAngle(slot - 2);
+      theta = spec.sweepField ? static_cast<float>(spec.sweepField->SampleAt(p.x, p.y, ref.width, ref.height, theta,
+                                                                            beta, spec.minWeight, spec.field))
+                              : static_cast<float>(spec.field->GetAngleAt(p.x, p.y, ref.width, ref.height, theta, beta));
+    }
+    c.angle = theta;
+    c.slot = slot;
+    c.task = best.task;
+    if (!(c.scale > 0)) continue;
+    if (spec.mosaicMask &&
+        SampleStrokeFootprint(slot, c.x, c.y, hw, hh, c.scale, c.angle, spec.mosaicMask, spec.maskW, spec.maskH))
+      continue;
+    const int64_t bar = best.score == std::numeric_limits<int64_t>::min() ? 0 : best.score;
+    c.score = ScoreStrokeCoarse(slot, c.x, c.y, hw, hh, c.scale, c.angle, bar, spec.errorMap, spec.refSlot);
+    if (c.score > bar) best = c;
+  }
+  return best;
+}
+
+void CWYLDoc::BrushCandidateTask(int task, uint32_t base, const StrokeSearchSpec& spec,
+                                 StrokeSearchShared& shared) const {
+  SearchRandom rng(static_cast<uint32_t>(task) * 7919u + base + 7919u);
+  StrokeCandidate start;
+  {
+    std::lock_guard<std::mutex> g(shared.lock);
+    start.score = shared.bar;
+  }
+  start.task = task;
+  // The task's own best starts at the bar; it is not a candidate yet.
+  StrokeCandidate own;
+  own.task = task;
+  own.score = start.score;
+  StrokeCandidate found = SearchBrushCandidates(task, rng, spec, own);
+  if (!found.valid()) return;
+  found.task = task;
+  std::lock_guard<std::mutex> g(shared.lock);
+  if (found.Beats(shared.best)) shared.best = found;
+}
+
+StrokeCandidate CWYLDoc::RunCandidateSearch(const StrokeSearchSpec& spec, SearchRandom& threadRng, bool parallel) {
+  StrokeSearchShared shared;
+  const uint32_t base = threadRng();
+  const int n = std::max(0, spec.candidates);
+  const int wave = std::max(1, spec.wave);
+  for (int w0 = 0; w0 < n; w0 += wave) {
+    shared.bar = shared.best.valid() ? std::max<int64_t>(0, shared.best.score) : 0;
+    const int w1 = std::min(n, w0 + wave);
+    if (parallel)
+      parallel_for(w0, w1, [&](int64_t i) { ScoreRandomCandidateTask(static_cast<int>(i), base, spec, shared); });
+    else
+      for (int i = w0; i < w1; ++i) ScoreRandomCandidateTask(i, base, spec, shared);
+  }
+  return shared.best;
+}
+
+StrokeCandidate CWYLDoc::RunBrushSearch(const StrokeSearchSpec& spec, SearchRandom& threadRng, bool parallel) {
+  StrokeSearchShared shared;
+  const uint32_t base = threadRng();
+  const int n = std::max(0, spec.slotCount);
+  shared.bar = 0;
+  if (parallel && n >= 2)
+    parallel_for(0, n, [&](int64_t i) { BrushCandidateTask(static_cast<int>(i), base, spec, shared); });
+  else
+    for (int i = 0; i < n; ++i) BrushCandidateTask(i, base, spec, shared);
+  return shared.best;
+}
+
+}  // namespace wyl
