@@ -255,10 +255,13 @@ uint8_t* ReadJPG(Source& src, uint32_t& w, uint32_t& h, uint32_t bpp, uint32_t) 
     return nullptr;
   }
   Decoder dec;
+  // Blocks allocated after the jump point are freed by the error path: a
+  // jump skips C++ destructors.
   uint8_t* volatile out = nullptr;
-  std::vector<uint8_t> cmyk_row;
+  uint8_t* volatile cmyk_row = nullptr;
   if (setjmp(dec.err.jump)) {
     FreeBlock(out);
+    FreeBlock(cmyk_row);
     SetLastError(dec.err.pub.msg_code == JERR_OUT_OF_MEMORY ? kErrOutOfMemory : kErrBadJPG);
     return nullptr;
   }
@@ -291,7 +294,11 @@ uint8_t* ReadJPG(Source& src, uint32_t& w, uint32_t& h, uint32_t bpp, uint32_t) 
     jpeg_abort_decompress(&c);
     return nullptr;
   }
-  if (cmyk) cmyk_row.resize(size_t(ow) * 4);
+  if (cmyk && !(cmyk_row = AllocBlock(uint64_t(ow) * 4))) {
+    FreeBlock(out);
+    jpeg_abort_decompress(&c);
+    return nullptr;
+  }
   const bool inverted = c.saw_Adobe_marker;
   while (c.output_scanline < oh) {
     uint8_t* row = out + size_t(c.output_scanline) * ow * bytes_pp;
@@ -300,7 +307,7 @@ uint8_t* ReadJPG(Source& src, uint32_t& w, uint32_t& h, uint32_t bpp, uint32_t) 
       jpeg_read_scanlines(&c, rows, 1);
       continue;
     }
-    JSAMPROW rows[1] = {cmyk_row.data()};
+    JSAMPROW rows[1] = {cmyk_row};
     jpeg_read_scanlines(&c, rows, 1);
     for (uint32_t x = 0; x < ow; ++x) {
       int C = cmyk_row[x * 4], M = cmyk_row[x * 4 + 1], Y = cmyk_row[x * 4 + 2], K = cmyk_row[x * 4 + 3];
@@ -318,6 +325,7 @@ uint8_t* ReadJPG(Source& src, uint32_t& w, uint32_t& h, uint32_t bpp, uint32_t) 
   }
   // A file cut short decodes as far as it goes; the library pads the rest.
   jpeg_finish_decompress(&c);
+  FreeBlock(cmyk_row);
   w = ow;
   h = oh;
   SetLastError(kErrNone);

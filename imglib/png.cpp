@@ -3,6 +3,7 @@
 // every bit depth and colour type the image object asks for.
 #include <algorithm>
 #include <csetjmp>
+#include <cstdlib>
 #include <cstring>
 
 #include <png.h>
@@ -95,11 +96,15 @@ uint8_t* ReadPNG(Source& src, uint32_t& w, uint32_t& h, uint32_t bpp, Palette* p
     SetLastError(kErrBadPNG);
     return nullptr;
   }
+  // Everything allocated after the jump point is a C block that the error
+  // path frees: a jump skips C++ destructors.
   uint8_t* volatile out = nullptr;
   uint8_t* volatile work = nullptr;
+  png_bytep* volatile rows = nullptr;
   if (setjmp(png_jmpbuf(ctx.png))) {
     FreeBlock(out);
     FreeBlock(work);
+    std::free(rows);
     SetLastError(kErrBadPNG);
     return nullptr;
   }
@@ -158,10 +163,17 @@ uint8_t* ReadPNG(Source& src, uint32_t& w, uint32_t& h, uint32_t bpp, Palette* p
   if (!work) return nullptr;
   // libpng keeps the padding bits of a packed row's last byte: clear them.
   std::memset(work, 0, size_t(rowb) * ih);
-  std::vector<png_bytep> rows(ih);
+  rows = static_cast<png_bytep*>(std::malloc(sizeof(png_bytep) * ih));
+  if (!rows) {
+    FreeBlock(work);
+    SetLastError(kErrOutOfMemory);
+    return nullptr;
+  }
   for (uint32_t y = 0; y < ih; ++y) rows[y] = work + size_t(y) * rowb;
-  png_read_image(png, rows.data());
+  png_read_image(png, rows);
   png_read_end(png, info);
+  std::free(rows);
+  rows = nullptr;
   t_png_text.clear();
   png_textp text;
   int ntext = 0;
@@ -246,6 +258,13 @@ uint64_t WritePNG(Dest& dst, const uint8_t* px, uint32_t w, uint32_t h, uint32_t
     SetLastError(kErrOutOfMemory);
     return 0;
   }
+  std::vector<png_text> ptext(texts.size());
+  for (size_t i = 0; i < texts.size(); ++i) {
+    ptext[i].compression = PNG_TEXT_COMPRESSION_NONE;
+    ptext[i].key = const_cast<char*>(texts[i].first.c_str());
+    ptext[i].text = const_cast<char*>(texts[i].second.c_str());
+    ptext[i].text_length = texts[i].second.size();
+  }
   png_infop info = png_create_info_struct(png);
   if (!info || setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
@@ -268,13 +287,6 @@ uint64_t WritePNG(Dest& dst, const uint8_t* px, uint32_t w, uint32_t h, uint32_t
   if (gamma > 0) png_set_gAMA(png, info, gamma);
   if (res.unit == 1 && res.x > 0 && res.y > 0)
     png_set_pHYs(png, info, static_cast<png_uint_32>(res.x), static_cast<png_uint_32>(res.y), PNG_RESOLUTION_METER);
-  std::vector<png_text> ptext(texts.size());
-  for (size_t i = 0; i < texts.size(); ++i) {
-    ptext[i].compression = PNG_TEXT_COMPRESSION_NONE;
-    ptext[i].key = const_cast<char*>(texts[i].first.c_str());
-    ptext[i].text = const_cast<char*>(texts[i].second.c_str());
-    ptext[i].text_length = texts[i].second.size();
-  }
   if (!ptext.empty()) png_set_text(png, info, ptext.data(), static_cast<int>(ptext.size()));
   png_set_compression_level(png, 6);
   png_write_info(png, info);
