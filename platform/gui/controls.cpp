@@ -73,6 +73,14 @@ bool Button::IsDefault() const {
 void Button::Click() {
   if (auto* b = W<QAbstractButton>(this)) b->click();
 }
+bool Button::IsPushed() const {
+  auto* b = W<QAbstractButton>(this);
+  return b && b->isDown();
+}
+bool Button::IsHot() const {
+  auto* b = W<QAbstractButton>(this);
+  return b && b->underMouse();
+}
 void Button::SetCheck(int state) {
   if (auto* c = W<QCheckBox>(this)) {
     c->setCheckState(state == 2 ? Qt::PartiallyChecked : state ? Qt::Checked : Qt::Unchecked);

@@ -33,6 +33,9 @@ class Button : public Control {
   void SetDefault(bool on);  // the push button Enter presses
   bool IsDefault() const;
   void Click();  // as if the user clicked it
+  // For owner-drawn buttons: pressed now, and under the pointer.
+  bool IsPushed() const;
+  bool IsHot() const;
   // Check state of check boxes and radio buttons: 0 unchecked, 1 checked,
   // 2 indeterminate (three-state check boxes).
   virtual void SetCheck(int state);

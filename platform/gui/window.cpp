@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPalette>
 #include <QMoveEvent>
 #include <QResizeEvent>
 #include <QScreen>
@@ -30,6 +31,13 @@
 namespace wyl {
 
 int g_dispatch_depth = 0;
+
+// Windows are touched on the UI thread only; debug builds say so when not.
+#ifndef NDEBUG
+#define WYL_UI_THREAD_ONLY() WYL_SAFE_ASSERT(Application::IsUiThread())
+#else
+#define WYL_UI_THREAD_ONLY() ((void)0)
+#endif
 
 namespace {
 
@@ -460,6 +468,7 @@ bool Window::Create(Window* parent, const Rect& rect, int id, std::string_view t
 }
 
 void Window::DestroyWindow() {
+  WYL_UI_THREAD_ONLY();
   QWidget* w = impl_->widget.data();
   if (!w) return;
   if (!impl_->destroyed_notified) {
@@ -539,6 +548,7 @@ bool Window::IsChild(const Window* other) const {
 }
 
 void Window::SetWindowText(std::string_view text) {
+  WYL_UI_THREAD_ONLY();
   impl_->text = std::string(text);
   QWidget* w = impl_->w();
   if (!w) return;
@@ -574,11 +584,23 @@ void Window::SetBackgroundColor(Colorref c) {
   if (QWidget* w = impl_->w()) w->update();
 }
 void Window::ClearBackgroundColor() { impl_->background.reset(); }
+void Window::SetControlColors(Colorref text, Colorref background) {
+  QWidget* w = impl_->w();
+  if (!w) return;
+  QPalette pal = w->palette();
+  for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+    pal.setColor(role, ToQColor(text));
+  for (auto role : {QPalette::Window, QPalette::Base, QPalette::Button})
+    pal.setColor(role, ToQColor(background));
+  w->setPalette(pal);
+  w->setAutoFillBackground(true);
+}
 void Window::SetToolTip(std::string_view text) {
   if (QWidget* w = impl_->w()) w->setToolTip(ToQ(text));
 }
 
 void Window::ShowWindow(bool show) {
+  WYL_UI_THREAD_ONLY();
   if (QWidget* w = impl_->w()) w->setVisible(show);
   if (show) impl_->style |= ws::kVisible;
   else impl_->style &= ~ws::kVisible;
@@ -590,6 +612,7 @@ bool Window::IsWindowVisible() const {
   return w->isVisible();
 }
 void Window::EnableWindow(bool enable) {
+  WYL_UI_THREAD_ONLY();
   if (QWidget* w = impl_->w()) w->setEnabled(enable);
 }
 bool Window::IsWindowEnabled() const {
@@ -604,6 +627,30 @@ void Window::SendToBottom() {
 }
 void Window::SetOpacity(double opacity) {
   if (QWidget* w = impl_->w()) w->setWindowOpacity(opacity);
+}
+
+void Window::ShowMaximized() {
+  if (QWidget* w = impl_->w()) w->showMaximized();
+}
+void Window::ShowMinimized() {
+  if (QWidget* w = impl_->w()) w->showMinimized();
+}
+void Window::ShowNormal() {
+  if (QWidget* w = impl_->w()) w->showNormal();
+}
+bool Window::IsMaximized() const {
+  QWidget* w = impl_->w();
+  return w && w->isMaximized();
+}
+bool Window::IsMinimized() const {
+  QWidget* w = impl_->w();
+  return w && w->isMinimized();
+}
+void Window::SetForeground() {
+  if (QWidget* w = impl_->w()) {
+    w->window()->raise();
+    w->window()->activateWindow();
+  }
 }
 
 Rect Window::GetClientRect() const {
@@ -625,6 +672,7 @@ Rect Window::GetRectInParent() const {
   return Rect(tl.x(), tl.y(), tl.x() + w->width(), tl.y() + w->height());
 }
 void Window::MoveWindow(const Rect& r, bool repaint) {
+  WYL_UI_THREAD_ONLY();
   QWidget* w = impl_->w();
   if (!w) return;
   QWidget* pw = impl_->parent ? impl_->parent->impl_->w() : nullptr;
@@ -670,9 +718,11 @@ double Window::DevicePixelRatio() const {
 }
 
 void Window::Invalidate(bool) {
+  WYL_UI_THREAD_ONLY();
   if (QWidget* w = impl_->w()) w->update();
 }
 void Window::InvalidateRect(const Rect& r, bool) {
+  WYL_UI_THREAD_ONLY();
   if (QWidget* w = impl_->w()) w->update(ToQ(r));
 }
 void Window::UpdateWindow() {
@@ -739,6 +789,7 @@ void Window::StartSystemMove() {
 }
 
 void Window::SetTimer(int id, int ms) {
+  WYL_UI_THREAD_ONLY();
   QWidget* w = impl_->w();
   if (!w) return;
   KillTimer(id);
@@ -748,6 +799,7 @@ void Window::SetTimer(int id, int ms) {
   impl_->id_by_qt_timer[qt] = id;
 }
 bool Window::KillTimer(int id) {
+  WYL_UI_THREAD_ONLY();
   auto it = impl_->qt_timer_by_id.find(id);
   if (it == impl_->qt_timer_by_id.end()) return false;
   if (QWidget* w = impl_->w()) w->killTimer(it->second);

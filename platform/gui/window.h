@@ -81,6 +81,9 @@ class Window {
   // window is transparent and shows its parent below.
   void SetBackgroundColor(Colorref c);
   void ClearBackgroundColor();
+  // Text and background colours of a control drawn by the toolkit (what a
+  // parent's control-colour answer gives a static or an edit).
+  void SetControlColors(Colorref text, Colorref background);
   void SetToolTip(std::string_view text);
 
   // ---- State ------------------------------------------------------------------------
@@ -91,6 +94,14 @@ class Window {
   void BringToTop();     // top of the sibling order
   void SendToBottom();
   void SetOpacity(double opacity);  // top-level windows, 0..1
+  // Top-level windows: maximised, minimised and normal placement, and
+  // bringing the window to the front.
+  void ShowMaximized();
+  void ShowMinimized();
+  void ShowNormal();
+  bool IsMaximized() const;
+  bool IsMinimized() const;
+  void SetForeground();
 
   // ---- Geometry --------------------------------------------------------------------------
   Rect GetClientRect() const;   // (0, 0, width, height)
