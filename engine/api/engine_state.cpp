@@ -5,6 +5,7 @@
 
 #include "engine/core/record.h"
 #include "engine/nodes/node_types.h"
+#include "engine/windows/wait_pump.h"
 
 namespace wyl::engine {
 
@@ -45,7 +46,8 @@ void ApplyStoredMessages(CGraphMaster& g) {
 CGraphMaster& EnsureGraph() {
   EngineState& s = State();
   if (!s.graph) {
-    RegisterNodeTypes();
+    static const bool once = (RegisterNodeTypes(), InstallWaitPump(), true);
+    (void)once;
     s.graph = std::make_unique<CGraphMaster>();
     PublishStopToken();
   }
