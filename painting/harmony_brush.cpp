@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <utility>
 
 #include "imaging/quick_bitmap.h"  // CheckedImageBytes
@@ -92,6 +93,10 @@ void CHarmonyBrush::Create(int width, int height) {
 void CHarmonyBrush::AddPoint(HarmonyPoint p) {
   m_LastPoint = p;
   m_Core.AddPoint(p.x, p.y, GetBuffer(), m_nWidth, m_nHeight, 1);
+}
+
+void RegisterHarmonyBrushForTracer() {
+  CMyTrace::SetSketchBrushFactory([] { return std::make_unique<HarmonyTraceBrush>(); });
 }
 
 }  // namespace wyl

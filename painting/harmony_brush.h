@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "imaging/my_trace.h"
+
 namespace wyl {
 
 struct HarmonyPoint {
@@ -74,5 +76,22 @@ class CHarmonyBrush {
   int m_nHeight = 10;
   HarmonyPoint m_LastPoint;
 };
+
+// The sketch line brush as the outline tracer's sketch renderer sees it.
+class HarmonyTraceBrush : public TraceSketchBrush {
+ public:
+  void SetCanvasSize(int width, int height) override { m_Brush.SetCanvasSize(width, height); }
+  uint8_t* GetCanvas() override { return m_Brush.GetCanvas(); }
+  void BeginStroke(Point p) override { m_Brush.BeginStroke({p.x, p.y}); }
+  void StrokeTo(Point p) override { m_Brush.StrokeTo({p.x, p.y}); }
+  CHarmonyBrush& Brush() { return m_Brush; }
+
+ private:
+  CHarmonyBrush m_Brush;
+};
+
+// Installs the sketch line brush as the tracer's sketch renderer (called once
+// at start-up).
+void RegisterHarmonyBrushForTracer();
 
 }  // namespace wyl
