@@ -1,6 +1,7 @@
 // The colour-match reference's archive record and reset.
 #include "templates/color_match_ref.h"
 
+#include "imaging/color_match.h"
 #include "imaging/is_image_ex.h"
 #include "platform/core/archive.h"
 
@@ -37,6 +38,13 @@ bool CColorMatchRef::GetThumbnail(CISImageEx& out) const {
   return out.HasImage();
 }
 
+void CColorMatchRef::GetHistogramMatch(CColorMatch& out) const {
+  out.Reset();
+  if (m_histogramMatch.bytes.empty()) return;
+  Archive ar = Archive::BorrowForLoading(m_histogramMatch.bytes.data(), m_histogramMatch.bytes.size());
+  out.ReadTables(ar);  // the bytes were checked for their size when read
+}
+
 void CColorMatchRef::Serialize(Archive& ar) {
   if (ar.IsStoring()) {
     ar << m_nForceColor << m_nCMStrength << m_bCMKeepIntensity << m_bCMEqualize;
@@ -44,7 +52,13 @@ void CColorMatchRef::Serialize(Archive& ar) {
     ar >> m_nForceColor >> m_nCMStrength >> m_bCMKeepIntensity >> m_bCMEqualize;
   }
   SerializeImagePngRecord(ar, m_thumbnail);
-  SerializeColorMatchTables(ar, m_histogramMatch);
+  if (ar.IsStoring() && m_histogramMatch.bytes.empty()) {
+    CColorMatch reset;
+    reset.Reset();
+    reset.SerializeTables(ar);
+  } else {
+    SerializeColorMatchTables(ar, m_histogramMatch);
+  }
   m_statsTransfer.SerializeStats(ar);
   m_meanVariance.SerializeStats(ar);
   m_histogramTransfer.Serialize(ar);

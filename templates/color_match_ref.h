@@ -13,6 +13,7 @@
 namespace wyl {
 
 class Archive;
+class CColorMatch;
 class CISImageEx;
 
 class CColorMatchRef {
@@ -27,6 +28,9 @@ class CColorMatchRef {
   // Decodes the stored thumbnail into `out`; false (and `out` empty) when
   // there is none or it does not decode.
   bool GetThumbnail(CISImageEx& out) const;
+  // Loads the stored histogram-match tables into `out` (its reset tables
+  // when none are stored).
+  void GetHistogramMatch(CColorMatch& out) const;
   // The record: the four ints, the thumbnail, the tables, two statistics
   // records, the histogram transfer and a reserved int.
   void Serialize(Archive& ar);
@@ -38,10 +42,11 @@ class CColorMatchRef {
   int32_t m_bCMKeepIntensity = 1;
   int32_t m_bCMEqualize = 1;
 
-  // HOOK: byte-exact blocks until the image object's PNG record and the
-  // colour-match tables take them over.
+  // The thumbnail's PNG record and the histogram-match tables are kept as
+  // their stored bytes, so that the block stays copyable and is written back
+  // unchanged; GetThumbnail and GetHistogramMatch decode them.
   OpaqueRecord m_thumbnail;         // PNG image record
-  OpaqueRecord m_histogramMatch;    // colour-match tables
+  OpaqueRecord m_histogramMatch;    // colour-match tables (empty = reset tables)
 
   CColorTransfer m_statsTransfer;      // means and deviations (method 2)
   CColorTransfer m_meanVariance;       // means and variances

@@ -1,12 +1,10 @@
-// Byte-exact stand-ins for records that the template settings record embeds
-// and whose owning classes are not in place yet (the colour-match tables, the
-// image record of a thumbnail; the colour-transfer walkers check records that
-// tests build). Each block walks the
-// record's shape on loading, checking every length against what remains, and
-// keeps the bytes so that storing writes them back unchanged.
+// Byte-exact keepers of records that the template settings record embeds
+// inside copyable blocks: each walks the record's shape on loading, checking
+// every length against what remains, and keeps the bytes so that storing
+// writes them back unchanged.
 //
-// HOOK: when CColorMatch is in place, its SerializeTables replaces the tables
-// block inside CColorMatchRef, the only user.
+// The colour-match reference keeps its thumbnail and tables this way and
+// decodes them through the image object and the colour-match class.
 #pragma once
 
 #include <cstdint>

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/core/archive.h"
+#include "imaging/color_match.h"
 #include "imaging/is_image_ex.h"
 #include "templates/style_settings_record.h"
 
@@ -280,8 +281,19 @@ TEST(ColorMatchRef, ThumbnailRecordIsKeptByteExactAndDecodes) {
   back.Serialize(again);
   back.SerializeDeep(again);
   EXPECT_EQ(again.TakeBuffer(), bytes);
+  CColorMatch tables;
+  back.GetHistogramMatch(tables);  // 768 zero doubles were stored
+  uint8_t grey[3] = {100, 100, 100};
+  tables.MatchImage(grey, 1, 1, 1.0f, 0);
   back.Reset();
   EXPECT_FALSE(back.HasReference());
+  // A reset block stores the identity tables of a reset colour match.
+  Archive reset = Archive::ForStoring();
+  back.Serialize(reset);
+  Archive rr = Archive::ForLoading(reset.GetBytes());
+  rr.Skip(16 + 8);  // four ints, empty image record
+  rr.Skip(8 * 3 * 200);
+  EXPECT_EQ(rr.ReadDouble(), 200.0);
   EXPECT_EQ(back.m_nCMStrength, 100);
 }
 
