@@ -188,7 +188,9 @@ TEST(ColorMatchFile, RefusedFilesChangeNothing) {
     EXPECT_EQ(m.Load(p), 0);
     EXPECT_EQ(m.m_dTables[1][5], 0.25);
     EXPECT_EQ(m.m_Reference.m_nWidth, 3u);
-    if (p.filename() != "short_tables") EXPECT_EQ(m.LoadImageOnly(p), 0);
+    if (p.filename() != "short_tables") {
+      EXPECT_EQ(m.LoadImageOnly(p), 0);
+    }
     EXPECT_EQ(m.m_Reference.m_nWidth, 3u);
   }
   // A short tables record raises the archive error and keeps the tables.
