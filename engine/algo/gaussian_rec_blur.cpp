@@ -427,13 +427,24 @@ void CGaussianRecBlur::BlurSmallKernel(uint8_t* data, int width, int height, dou
   IntKernel ky;
   if (ry > 0 && ColumnChannelsOk(C)) {
     ky = MakeIntKernel(RadiusToSigma(ry));
-    ForLines(width, [&](int64_t lo, int64_t hi) {
-      std::vector<uint8_t> line(static_cast<size_t>(height) * C);
+    // A block of adjacent columns is copied out row by row (memory order);
+    // each channel of each column is then filtered as its own line.
+    constexpr int kBlock = 16;
+    const int blocks = (width + kBlock - 1) / kBlock;
+    const size_t stride = static_cast<size_t>(width) * C;
+    ForLines(blocks, [&](int64_t lo, int64_t hi) {
+      std::vector<uint8_t> line(static_cast<size_t>(kBlock) * C * height);
       std::vector<int32_t> pad, runs, out;
-      for (int64_t x = lo; x < hi; ++x) {
-        GetColumn(data, width, height, C, static_cast<int>(x), line.data());
-        for (int ch = 0; ch < C; ++ch) SmallKernelLine(ky, line.data() + ch, height, C, pad, runs, out);
-        PutColumn(data, width, height, C, static_cast<int>(x), line.data());
+      for (int64_t b = lo; b < hi; ++b) {
+        const int x0 = static_cast<int>(b) * kBlock;
+        const int n = std::min(kBlock, width - x0);
+        const size_t bytes = static_cast<size_t>(n) * C;
+        for (int y = 0; y < height; ++y)
+          std::memcpy(&line[y * bytes], data + y * stride + static_cast<size_t>(x0) * C, bytes);
+        for (size_t ch = 0; ch < bytes; ++ch)
+          SmallKernelLine(ky, line.data() + ch, height, static_cast<int>(bytes), pad, runs, out);
+        for (int y = 0; y < height; ++y)
+          std::memcpy(data + y * stride + static_cast<size_t>(x0) * C, &line[y * bytes], bytes);
       }
     });
   }
