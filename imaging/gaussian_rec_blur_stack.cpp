@@ -60,7 +60,7 @@ constexpr uint32_t kMaxRadius = 254;
 // Blurs L interleaved lanes of n samples in place: sample j of lane l is at
 // p[j * es + l]. All lanes share the stack positions, so each lane's sums run
 // exactly as on a line of its own. stack holds (2r + 1) * L values and
-// sums 3 * L.
+// sums 4 * L (three running sums and the last sample read).
 void StackBlurLanes(uint8_t* p, int n, ptrdiff_t es, int L, uint32_t r, uint32_t* stack,
                     uint32_t* sums) {
   const uint32_t mul = CGaussianRecBlur::kStackBlurMul[r];
@@ -97,7 +97,7 @@ void StackBlurLanes(uint8_t* p, int n, ptrdiff_t es, int L, uint32_t r, uint32_t
   int xp = std::min(ri, wm);
   // The last sample read: once xp reaches the end it is kept, never re-read
   // (in place, that sample may already hold a result).
-  std::vector<uint32_t> last(L);
+  uint32_t* last = sums + 3 * L;
   for (int l = 0; l < L; ++l) last[l] = p[xp * es + l];
   for (int x = 0; x < n; ++x) {
     uint8_t* d = p + x * es;
@@ -109,15 +109,11 @@ void StackBlurLanes(uint8_t* p, int n, ptrdiff_t es, int L, uint32_t r, uint32_t
     uint32_t* st = stack + t * L;
     sp = sp + 1 == div ? 0 : sp + 1;
     const uint32_t* sw = stack + sp * L;
+    if (advance)
+      for (int l = 0; l < L; ++l) last[l] = s[l];
     for (int l = 0; l < L; ++l) {
       const uint32_t o = st[l];
-      uint32_t v;
-      if (advance) {
-        v = s[l];
-        last[l] = v;
-      } else {
-        v = last[l];
-      }
+      const uint32_t v = last[l];
       st[l] = v;
       const uint32_t w = sw[l];
       sum[l] = sum[l] - out_sum[l] + in_sum[l] + v;
@@ -136,12 +132,28 @@ struct StackJob {
 // contiguous scratch so the pass reads whole cache lines.
 constexpr int kLanesPerBlock = 48;
 
-void RowLine(const StackJob& j, int y, uint32_t r, std::vector<uint32_t>& stack,
-             std::vector<uint32_t>& sums) {
-  stack.resize(static_cast<size_t>(2 * r + 1) * j.chans);
-  sums.resize(static_cast<size_t>(3) * j.chans);
-  uint8_t* row = j.buf + static_cast<int64_t>(y) * j.width * j.step;
-  StackBlurLanes(row, j.width, j.step, j.chans, r, stack.data(), sums.data());
+// Rows per block of the row pass: the block's rows are interleaved into
+// lanes so the running sums of many rows advance together.
+void RowBlock(const StackJob& j, int y0, int count, uint32_t r, std::vector<uint8_t>& tmp,
+              std::vector<uint32_t>& stack, std::vector<uint32_t>& sums) {
+  const int L = count * j.chans;
+  tmp.resize(static_cast<size_t>(j.width) * L);
+  stack.resize(static_cast<size_t>(2 * r + 1) * L);
+  sums.resize(static_cast<size_t>(4) * L);
+  const int64_t stride = static_cast<int64_t>(j.width) * j.step;
+  for (int i = 0; i < count; ++i) {
+    const uint8_t* row = j.buf + (y0 + i) * stride;
+    uint8_t* t = tmp.data() + i * j.chans;
+    for (int x = 0; x < j.width; ++x)
+      for (int c = 0; c < j.chans; ++c) t[static_cast<int64_t>(x) * L + c] = row[x * j.step + c];
+  }
+  StackBlurLanes(tmp.data(), j.width, L, L, r, stack.data(), sums.data());
+  for (int i = 0; i < count; ++i) {
+    uint8_t* row = j.buf + (y0 + i) * stride;
+    const uint8_t* t = tmp.data() + i * j.chans;
+    for (int x = 0; x < j.width; ++x)
+      for (int c = 0; c < j.chans; ++c) row[x * j.step + c] = t[static_cast<int64_t>(x) * L + c];
+  }
 }
 
 void ColumnBlock(const StackJob& j, int x0, int count, uint32_t r, std::vector<uint8_t>& tmp,
@@ -149,20 +161,30 @@ void ColumnBlock(const StackJob& j, int x0, int count, uint32_t r, std::vector<u
   const int L = count * j.chans;
   tmp.resize(static_cast<size_t>(j.height) * L);
   stack.resize(static_cast<size_t>(2 * r + 1) * L);
-  sums.resize(static_cast<size_t>(3) * L);
+  sums.resize(static_cast<size_t>(4) * L);
   const int64_t stride = static_cast<int64_t>(j.width) * j.step;
+  // Pixels without further bytes are gathered a block row at a time.
+  const bool packed = j.step == j.chans;
   for (int y = 0; y < j.height; ++y) {
     const uint8_t* s = j.buf + y * stride + static_cast<int64_t>(x0) * j.step;
     uint8_t* t = tmp.data() + static_cast<int64_t>(y) * L;
+    if (packed) {
+      std::memcpy(t, s, static_cast<size_t>(L));
+      continue;
+    }
     for (int i = 0; i < count; ++i)
-      for (int c = 0; c < j.chans; ++c) t[i * j.chans + c] = s[i * j.step + c];
+      for (int c = 0; c < 3; ++c) t[i * 3 + c] = s[i * j.step + c];
   }
   StackBlurLanes(tmp.data(), j.height, L, L, r, stack.data(), sums.data());
   for (int y = 0; y < j.height; ++y) {
     uint8_t* d = j.buf + y * stride + static_cast<int64_t>(x0) * j.step;
     const uint8_t* t = tmp.data() + static_cast<int64_t>(y) * L;
+    if (packed) {
+      std::memcpy(d, t, static_cast<size_t>(L));
+      continue;
+    }
     for (int i = 0; i < count; ++i)
-      for (int c = 0; c < j.chans; ++c) d[i * j.step + c] = t[i * j.chans + c];
+      for (int c = 0; c < 3; ++c) d[i * j.step + c] = t[i * 3 + c];
   }
 }
 
@@ -182,9 +204,13 @@ void StackBlurRun(const StackJob& j, uint32_t rx, uint32_t ry, bool parallel) {
   ry = std::min(ry, kMaxRadius);
   const int per = std::max(1, kLanesPerBlock / j.chans);
   const int blocks = (j.width + per - 1) / per;
+  const int rowBlocks = (j.height + per - 1) / per;
   auto rows = [&](int64_t lo, int64_t hi) {
     StackScratch& s = ThreadScratch();
-    for (int64_t y = lo; y < hi; ++y) RowLine(j, static_cast<int>(y), rx, s.stack, s.sums);
+    for (int64_t b = lo; b < hi; ++b) {
+      const int y0 = static_cast<int>(b) * per;
+      RowBlock(j, y0, std::min(per, j.height - y0), rx, s.tmp, s.stack, s.sums);
+    }
   };
   auto cols = [&](int64_t lo, int64_t hi) {
     StackScratch& s = ThreadScratch();
@@ -194,12 +220,12 @@ void StackBlurRun(const StackJob& j, uint32_t rx, uint32_t ry, bool parallel) {
     }
   };
   if (!parallel) {
-    if (rx != 0) rows(0, j.height);
+    if (rx != 0) rows(0, rowBlocks);
     if (ry != 0) cols(0, blocks);
     return;
   }
   // Every row task ends before the first column task starts.
-  if (rx != 0) wyl::parallel_for_chunks(0, j.height, rows, 8);
+  if (rx != 0) wyl::parallel_for_chunks(0, rowBlocks, rows, 1);
   if (ry != 0) wyl::parallel_for_chunks(0, blocks, cols, 1);
 }
 
