@@ -47,7 +47,12 @@ void FourSweeps(CPlanarBitmap& map, float k) {
 CLocalContrast::CLocalContrast() : m_dLnHalf(std::log(0.5)) {}
 
 void CLocalContrast::SetImage(const uint8_t* bgra, int width, int height) {
-  m_image.FromBitmap32(bgra, width, height);
+  // Bad input leaves no image behind, so a later Process does nothing
+  // rather than working on the previous picture.
+  if (!bgra || width <= 0 || height <= 0)
+    m_image.Free();
+  else
+    m_image.FromBitmap32(bgra, width, height);
   ReleaseMaps();
   m_bEnvelopesChanged = m_bRecoveryChanged = m_bEdgesChanged = 1;
 }

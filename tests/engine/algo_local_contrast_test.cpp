@@ -130,3 +130,17 @@ TEST(LocalContrast, RecoveryLimitsAndThinImages) {
   EXPECT_EQ(RunLocalContrast(col, 1, 30, 1, 1.0f, 2.0f).size(), col.size());
   EXPECT_EQ(RunLocalContrast(row, 30, 1, 0, 0.5f, 0.0f, 0.1f, 0.1f).size(), row.size());
 }
+
+TEST(LocalContrast, BadImageLeavesNothingToProcess) {
+  const std::vector<uint8_t> src = MakeTestPicture(10, 10, 4);
+  CLocalContrast lc;
+  lc.SetImage(src.data(), 10, 10);
+  lc.SetImage(nullptr, 10, 10);
+  EXPECT_TRUE(lc.GetImage().IsEmpty());
+  lc.Process();
+  std::vector<uint8_t> out = src;
+  lc.WriteResult(out.data(), 10, 10);
+  EXPECT_EQ(out, src);
+  lc.SetImage(src.data(), 0, 10);
+  EXPECT_TRUE(lc.GetImage().IsEmpty());
+}
