@@ -18,6 +18,7 @@
 namespace wyl {
 
 class Archive;
+class CISImageEx;
 
 // Element type codes shared by the catalogue, the knob panel, its drawing
 // and its files.
@@ -206,7 +207,7 @@ class CKnobPanel {
   int32_t m_nDropTargetId = -1;
   int32_t m_bButtonHeld = 0;
   int32_t m_bActive = 0;
-  const void* m_pPreviewImage = nullptr;  // the document's input image, not owned
+  CISImageEx* m_pPreviewImage = nullptr;  // the document's input image, not owned
   std::string m_sMessage;
   Rect m_rcMoveStart;
   int32_t m_nPendingAction = -1;
