@@ -24,7 +24,6 @@ void InstallFontSubstitutions();  // font.cpp
 
 namespace {
 Application* g_app = nullptr;
-std::atomic<QThread*> g_ui_thread{nullptr};
 
 // Notes that something happened since the last idle pass.
 class ActivityFilter : public QObject {
@@ -72,7 +71,6 @@ Application::Application(int& argc, char** argv, const std::string& name)
   g_app = this;
   impl_->qapp = std::make_unique<QApplication>(argc, argv);
   QCoreApplication::setApplicationName(ToQ(name));
-  g_ui_thread = QThread::currentThread();
   InstallFontSubstitutions();
   // The dialog font of the system's templates, mapped.
   QApplication::setFont(ToQFont(Font::FromPoints("MS Sans Serif", 8)));
@@ -100,15 +98,17 @@ Application::Application(int& argc, char** argv, const std::string& name)
 Application::~Application() {
   if (impl_->qapp) impl_->qapp->removeEventFilter(impl_->filter.get());
   impl_->qapp.reset();
-  g_ui_thread = nullptr;
   g_app = nullptr;
 }
 
 Application* Application::Instance() { return g_app; }
 
+// The toolkit application's thread. Asked of the toolkit, not of this copy
+// of the layer, so that the engine library's copy (which makes no
+// Application) agrees with the program's.
 bool Application::IsUiThread() {
-  QThread* t = g_ui_thread.load();
-  return t != nullptr && QThread::currentThread() == t;
+  QCoreApplication* app = QCoreApplication::instance();
+  return app != nullptr && QThread::currentThread() == app->thread();
 }
 
 int Application::Run() { return impl_->qapp->exec(); }
@@ -145,7 +145,9 @@ void Application::PumpFor(int ms, PumpMode mode) {
 }
 
 void Application::Wake() {
-  if (auto* disp = QAbstractEventDispatcher::instance(g_ui_thread.load())) disp->wakeUp();
+  QCoreApplication* app = QCoreApplication::instance();
+  if (!app) return;
+  if (auto* disp = QAbstractEventDispatcher::instance(app->thread())) disp->wakeUp();
 }
 
 void Application::SetMainWindow(Window* w) { impl_->main_window = w; }

@@ -27,6 +27,9 @@ enum class ControlKind {
 };
 
 struct ControlTemplate {
+  ControlTemplate(ControlKind k = ControlKind::StaticText, int id_ = 0, Rect r = {}, std::string t = {},
+                  uint32_t s = 0, std::string cls = {})
+      : kind(k), id(id_), rect(r), text(std::move(t)), style(s), class_name(std::move(cls)) {}
   ControlKind kind = ControlKind::StaticText;
   int id = 0;
   Rect rect;            // dialog units

@@ -20,6 +20,8 @@ namespace wyl {
 class Bitmap;
 
 struct ToolItem {
+  ToolItem(int id_ = 0, std::string t = {}, int icon_ = 0, bool check = false)
+      : id(id_), tip(std::move(t)), icon(icon_), checkable(check) {}
   int id = 0;           // 0: a separator
   std::string tip;      // tool tip (and text when there is no icon)
   int icon = 0;         // icon resource id
@@ -28,6 +30,8 @@ struct ToolItem {
 };
 
 struct StatusPane {
+  StatusPane(int id_ = 0, int w = 100, bool s = false, std::string t = {})
+      : id(id_), width(w), stretch(s), text(std::move(t)) {}
   int id = 0;
   int width = 100;      // pixels; ignored when stretch
   bool stretch = false;

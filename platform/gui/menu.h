@@ -15,6 +15,8 @@ namespace wyl {
 class Window;
 
 struct MenuItem {
+  MenuItem(int id_ = 0, std::string t = {}, bool check = false, bool enable = true)
+      : id(id_), text(std::move(t)), checked(check), enabled(enable) {}
   int id = 0;          // 0 with empty text and no children: a separator
   std::string text;    // "&Open...\tCtrl+O": after a tab, the shortcut shown
   bool checked = false;

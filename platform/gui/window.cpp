@@ -416,9 +416,20 @@ Window::~Window() {
 
 bool Window::Create(Window* parent, const Rect& rect, int id, std::string_view text,
                     uint32_t style) {
+  return CreateWith(parent, parent ? parent->impl()->w() : nullptr, rect, id, text, style);
+}
+
+bool Window::CreateInHandle(NativeHandle parent, const Rect& rect, int id, std::string_view text,
+                            uint32_t style) {
+  if (!parent) return false;
+  return CreateWith(FromHandle(parent), parent, rect, id, text, style & ~(ws::kPopup | ws::kOverlapped));
+}
+
+bool Window::CreateWith(Window* parent, void* parent_widget, const Rect& rect, int id,
+                        std::string_view text, uint32_t style) {
   if (impl_->widget) return false;
   WYL_SAFE_ASSERT_RECOVER(Application::IsUiThread()) { return false; }
-  QWidget* pw = parent ? parent->impl()->w() : nullptr;
+  QWidget* pw = static_cast<QWidget*>(parent_widget);
   const bool top = (style & (ws::kPopup | ws::kOverlapped)) != 0 || pw == nullptr;
   if (!top) style |= ws::kChild;
   impl_->style = style;

@@ -53,6 +53,11 @@ class Window {
   // Returns false when it already exists.
   bool Create(Window* parent, const Rect& rect, int id = 0, std::string_view text = {},
               uint32_t style = ws::kChild | ws::kVisible);
+  // A child of a native window that may belong to the other copy of the
+  // layer (the engine's panel inside the program's host window). GetParent()
+  // is the host's Window when it is one of this copy, else null.
+  bool CreateInHandle(NativeHandle parent, const Rect& rect, int id = 0, std::string_view text = {},
+                      uint32_t style = ws::kChild | ws::kVisible);
   // Destroys the native window (after OnDestroy); the object stays.
   void DestroyWindow();
   bool IsCreated() const;
@@ -234,6 +239,8 @@ class Window {
  private:
   friend struct WindowImpl;
   friend class WindowBridge;
+  bool CreateWith(Window* parent, void* parent_widget, const Rect& rect, int id, std::string_view text,
+                  uint32_t style);
   std::unique_ptr<WindowImpl> impl_;
 };
 

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "platform/gui/application.h"
+#include "platform/gui/bitmap.h"
 #include "platform/gui/testing/gui_test.h"
 #include "platform/gui/window.h"
 
@@ -106,6 +107,28 @@ TEST(WindowInput, MessagesByNativeHandleReachTheWindowFromAnyThread) {
   EXPECT_TRUE(Application::PumpingWait([&] { return done.load(); }, 10000));
   worker.join();
   EXPECT_EQ(r, 100);
+}
+
+}  // namespace
+}  // namespace wyl
+
+namespace wyl {
+namespace {
+
+TEST(WindowInput, AWindowCanBeMadeInsideANativeHandle) {
+  InputLog host;
+  ASSERT_TRUE(host.Create(nullptr, Rect(0, 0, 100, 80), 0, {}, ws::kPopup | ws::kVisible));
+  host.SetBackgroundColor(RGB(0, 0, 0));
+  InputLog panel;
+  ASSERT_TRUE(panel.CreateInHandle(host.GetHandle(), Rect(10, 10, 60, 50), 4242));
+  panel.SetBackgroundColor(RGB(0, 128, 255));
+  EXPECT_EQ(panel.GetParent(), &host);  // a host of this copy is known
+  EXPECT_EQ(host.GetDlgItem(4242), &panel);
+  EXPECT_EQ(panel.GetRectInParent(), Rect(10, 10, 60, 50));
+  Bitmap img = host.Render();
+  EXPECT_EQ(img.GetColor(12, 12), RGB(0, 128, 255));
+  EXPECT_EQ(img.GetColor(70, 70), RGB(0, 0, 0));
+  EXPECT_FALSE(panel.CreateInHandle(nullptr, Rect(0, 0, 1, 1)));
 }
 
 }  // namespace
