@@ -31,6 +31,12 @@ void RefillPanel(EngineState& s) {
 
 bool ValidImage(const unsigned char* px, int w, int h) { return px && w > 0 && h > 0; }
 
+// Exports that change the graph first end a threaded run, so that the worker
+// never works on a graph that changes under it.
+void StopWorker(CGraphMaster* g) {
+  if (g && g->IsRunning()) g->Abort();
+}
+
 }  // namespace
 
 // --- graph life cycle -------------------------------------------------------------
@@ -107,12 +113,14 @@ VORTREL_API int vortrel_HasErrors() {
 
 VORTREL_API void vortrel_ReplaceInputCHAR(int n, const char* path) {
   VORTREL_GUARD(, {
+    StopWorker(State().graph.get());
     if (State().graph && path) State().graph->ReplaceInput(n, path);
   })
 }
 
 VORTREL_API void vortrel_ProcessCleanUpMemory() {
   VORTREL_GUARD(, {
+    StopWorker(State().graph.get());
     if (State().graph) State().graph->FreeOutputs();
   })
 }
@@ -148,6 +156,7 @@ VORTREL_API int vortrel_ProcessFullImageNoMT(unsigned char* pixels, int w, int h
   VORTREL_GUARD(0, {
     CGraphMaster* g = State().graph.get();
     if (!g || !ValidImage(pixels, w, h)) return 0;
+    StopWorker(g);
     g->FreeOutputs();
     g->SetInputImage(pixels, w, h);
     g->SetRenderContext(w, h, 0, 0, 1.0, 1.0, 1.0);
@@ -176,6 +185,7 @@ static int QuickNoMT(unsigned char* pixels, int w, int h, const VortrelNotify* n
                      double y0, double sx, double sy, double zoom) {
   CGraphMaster* g = State().graph.get();
   if (!g || !ValidImage(pixels, w, h)) return 0;
+  StopWorker(g);
   g->SetInputImage(pixels, w, h);
   const double z = g->GetQuickZoom(zoom, pw, ph);
   g->SetRenderContext(pw, ph, x0, y0, sx, sy, z);
@@ -198,6 +208,7 @@ VORTREL_API int vortrel_TestProcessNoMT() {
   VORTREL_GUARD(0, {
     CGraphMaster* g = State().graph.get();
     if (!g) return 0;
+    StopWorker(g);
     std::vector<unsigned char> white(10 * 10 * 4, 255);
     g->SetInputImage(white.data(), 10, 10);
     g->SetRenderContext(10, 10, 0, 0, 1.0, 1.0, 1.0);
@@ -326,6 +337,7 @@ VORTREL_API void vortrel_SetParams(int i, double v) {
   VORTREL_GUARD(, {
     EngineState& s = State();
     s.published.SetValue(i, v);
+    StopWorker(s.graph.get());
     if (s.graph) s.graph->ApplyPublishedParam(s.published, i);
   })
 }
@@ -334,6 +346,7 @@ VORTREL_API void vortrel_SetParam01(int i, double t) {
   VORTREL_GUARD(, {
     EngineState& s = State();
     s.published.SetValue01(i, t);
+    StopWorker(s.graph.get());
     if (s.graph) s.graph->ApplyPublishedParam(s.published, i);
   })
 }
@@ -372,6 +385,7 @@ static void UpdatePanel(CPanelRows& panel, int changed, VortrelWindow host) {
     return;
   }
   if (!s.graph) return;
+  StopWorker(s.graph.get());
   const int r = panel.GetCurrentRow();
   const double v = r < CMultiControlRows::kMaxRows ? panel.GetValue(r) : 0;
   s.published.ReadFromMultiControl(panel);
