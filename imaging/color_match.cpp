@@ -171,18 +171,19 @@ int CColorMatch::FileExists(const std::filesystem::path& path) {
 // ---------------------------------------------------------------------------
 // Files and records
 
-void CColorMatch::WriteTables(Archive& ar) const {
+void CColorMatch::WriteTableValues(Archive& ar) const {
   for (int k = 0; k < 256; ++k)
     for (int c = 0; c < 3; ++c) ar << m_dTables[c][k];
 }
 
+void CColorMatch::WriteTables(Archive& ar) const {
+  WriteTableValues(ar);
+  ar << int32_t(0);
+}
+
 void CColorMatch::SerializeTables(Archive& ar) {
-  if (ar.IsStoring()) {
-    WriteTables(ar);
-    ar << int32_t(0);
-  } else {
-    ReadTables(ar);
-  }
+  if (ar.IsStoring()) WriteTables(ar);
+  else ReadTables(ar);
 }
 
 void CColorMatch::ReadTables(Archive& ar) {
@@ -207,7 +208,7 @@ bool CColorMatch::Save(const std::filesystem::path& path, const CISImageEx* imag
   ar << static_cast<int32_t>(src->m_nWidth) << static_cast<int32_t>(src->m_nHeight);
   const size_t bytes = static_cast<size_t>(src->m_nWidth) * src->m_nHeight * 3;
   ar.WriteBytes(src->GetPixels(), bytes);
-  WriteTables(ar);
+  WriteTableValues(ar);
   ar << int32_t(-1);
   return ar.SaveToFile(path);
 }

@@ -95,6 +95,7 @@ class CColorMatch {
 
  private:
   void BuildLuts(const double src[3][256], uint8_t lut[3][256]) const;
+  void WriteTableValues(Archive& ar) const;  // the 768 doubles alone
   bool MakeImpression(const std::filesystem::path& folder, const std::string& safeName,
                       const std::filesystem::path& picture);
 };

@@ -150,6 +150,13 @@ TEST(ColorMatchFile, SizesAndRoundTrip) {
   CColorMatch t;
   t.SerializeTables(l);
   EXPECT_EQ(std::memcmp(t.m_dTables, m.m_dTables, sizeof m.m_dTables), 0);
+  EXPECT_EQ(l.GetRemaining(), 0u);
+  Archive w = Archive::ForStoring();
+  m.WriteTables(w);
+  Archive r = Archive::ForLoading(w.TakeBuffer());
+  EXPECT_EQ(r.GetLength(), 6148u);
+  t.ReadTables(r);
+  EXPECT_EQ(r.GetRemaining(), 0u);
   EXPECT_FALSE(m.Save(dir / "none", nullptr));
   EXPECT_FALSE(m.Save(dir / "missing_folder" / "x", &thumb)) << "a failed write is reported";
 }
