@@ -777,6 +777,7 @@ void Window::SetFocus() {
 }
 Window* Window::GetFocus() {
   QWidget* w = QApplication::focusWidget();
+  if (!w && QApplication::activeWindow()) w = QApplication::activeWindow()->focusWidget();
   while (w) {
     if (Window* win = WindowBridge::Lookup(w)) return win;
     w = w->parentWidget();

@@ -162,3 +162,45 @@ TEST(Metrics, DialogUnitsFollowTheDialogFont) {
 
 }  // namespace
 }  // namespace wyl
+
+namespace wyl {
+namespace {
+
+class PreviewDialog : public FileDialog {
+ public:
+  using FileDialog::FileDialog;
+  int previews = 0;
+  std::filesystem::path last;
+
+ protected:
+  void OnPreview(Dc& dc, const Rect& r, const std::filesystem::path& file) override {
+    ++previews;
+    if (!file.empty()) last = file;
+    FileDialog::OnPreview(dc, r, file);
+  }
+};
+
+TEST(FileDialog, OpenReturnsTheChosenFileAndPaintsThePreview) {
+  auto dir = test::ScratchDir("filedialog");
+  std::ofstream(dir / "coffee.png") << "x";
+  std::ofstream(dir / "notes.txt") << "x";
+  Window owner;
+  ASSERT_TRUE(owner.Create(nullptr, Rect(0, 0, 200, 100), 0, "owner", ws::kOverlapped | ws::kVisible));
+  PreviewDialog d(true, "png", {}, FileDialog::kFileMustExist, "Images (*.png)|*.png|All Files (*.*)|*.*||", &owner);
+  d.SetInitialFolder(dir);
+  d.SetPreviewSize(Size(120, 120));
+  guitest::AcceptNextFileDialog(dir / "coffee.png");
+  ASSERT_EQ(d.DoModal(), IDOK);
+  EXPECT_EQ(d.GetPathName(), dir / "coffee.png");
+  EXPECT_EQ(d.GetFileExt(), "png");
+  EXPECT_EQ(d.GetFilterIndex(), 1);
+  EXPECT_GT(d.previews, 0);
+
+  PreviewDialog cancelled(true);
+  guitest::AcceptNextFileDialog({});
+  EXPECT_EQ(cancelled.DoModal(), IDCANCEL);
+  EXPECT_TRUE(cancelled.GetPathName().empty());
+}
+
+}  // namespace
+}  // namespace wyl

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileDialog>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -199,6 +200,26 @@ void ChooseFromNextPopup(int id) {
     } else {
       menu->close();
     }
+  });
+  timer->start();
+}
+
+void AcceptNextFileDialog(const std::filesystem::path& file) {
+  auto* timer = new QTimer(qApp);
+  timer->setInterval(5);
+  QString path = QString::fromStdString(file.string());
+  QObject::connect(timer, &QTimer::timeout, [timer, path] {
+    auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (!d) return;
+    timer->stop();
+    timer->deleteLater();
+    if (path.isEmpty()) {
+      d->reject();
+      return;
+    }
+    d->selectFile(path);
+    QApplication::processEvents();
+    QMetaObject::invokeMethod(d, "accept", Qt::DirectConnection);
   });
   timer->start();
 }

@@ -44,6 +44,10 @@ bool DropFiles(Window& w, Point pt, const std::vector<std::filesystem::path>& fi
 // (0 dismisses the menu).
 void ChooseFromNextPopup(int id);
 
+// When the next file dialog opens, selects `file` in it and accepts it
+// (an empty path cancels it).
+void AcceptNextFileDialog(const std::filesystem::path& file);
+
 // Announces the opening of top-level menu `index` of a frame (its command
 // update pass runs), without showing it.
 void AboutToShowMenu(MainFrame& frame, int index);
