@@ -553,6 +553,12 @@ void CGaussianRecBlur::UnsharpMaskDeriche(const uint8_t* source, uint8_t* destin
                                           int channels) const {
   if (!source || !destination || width <= 0 || height <= 0 || channels <= 0) return;
   const size_t count = static_cast<size_t>(width) * height * channels;
+  // In place (source == destination) the source is kept aside first.
+  std::vector<uint8_t> kept;
+  if (source == destination) {
+    kept.assign(source, source + count);
+    source = kept.data();
+  }
   std::memcpy(destination, source, count);
   BlurDeriche(destination, width, height, radius, radius, channels);
   const size_t rowBytes = static_cast<size_t>(width) * channels;
