@@ -121,3 +121,45 @@ TEST(Graphics, AntialiasedFillBlendsAlpha) {
 
 }  // namespace
 }  // namespace wyl
+
+namespace wyl {
+namespace {
+
+TEST(Dc, StretchingNearestKeepsPixelsSmoothBlendsThem) {
+  const uint32_t src[2] = {0xFF000000u, 0xFFFFFFFFu};  // one row: black, white
+  struct Case {
+    StretchMode mode;
+    bool exact;
+  };
+  for (Case c : {Case{StretchMode::Nearest, true}, Case{StretchMode::Smooth, false}}) {
+    Bitmap b(8, 1);
+    {
+      Dc dc(b);
+      dc.DrawTopDownRows(reinterpret_cast<const uint8_t*>(src), 2, 1, 8, Rect(0, 0, 8, 1), Rect(0, 0, 2, 1), c.mode);
+    }
+    EXPECT_EQ(b.GetPixel(0, 0), 0xFF000000u);
+    EXPECT_EQ(b.GetPixel(7, 0), 0xFFFFFFFFu);
+    uint32_t mid = b.GetPixel(3, 0) & 0xFF;
+    if (c.exact) EXPECT_EQ(mid, 0u);
+    else EXPECT_GT(mid, 0u);
+  }
+}
+
+TEST(Dc, RowsWithAlphaBlendOnlyWhenAsked) {
+  const uint32_t half = 0x80FFFFFFu;  // white at half opacity
+  for (bool alpha : {false, true}) {
+    Bitmap b(1, 1);
+    b.Fill(0xFF000000u);
+    {
+      Dc dc(b);
+      dc.DrawBottomUpRows(reinterpret_cast<const uint8_t*>(&half), 1, 1, 4, Rect(0, 0, 1, 1), Rect(0, 0, 1, 1),
+                          StretchMode::Nearest, alpha);
+    }
+    uint32_t red = (b.GetPixel(0, 0) >> 16) & 0xFF;
+    if (alpha) EXPECT_NEAR(int(red), 128, 2);
+    else EXPECT_EQ(red, 255u);  // without alpha the pixel is copied opaque
+  }
+}
+
+}  // namespace
+}  // namespace wyl
