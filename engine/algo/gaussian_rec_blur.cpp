@@ -618,9 +618,24 @@ void CGaussianRecBlur::Sharpen(uint8_t* data, int width, int height, int channel
     t2[v] = (t1[v] - 8 * v + 4) >> 3;
   }
   const size_t stride = static_cast<size_t>(width) * channels;
-  // Rows are read from the unsharpened image; the first and last rows stay.
-  const std::vector<uint8_t> src(data, data + stride * height);
   auto rowFn = channels == 1 ? &SharpenRowGray : channels == 3 ? &SharpenRowRGB : &SharpenRowRGBA;
+  // Rows are always read from the unsharpened image; the first and last rows stay.
+  if (!m_bParallel) {
+    // Serially a few row copies suffice: the row above and the current row
+    // as they were, the row below is still untouched in the image.
+    std::vector<uint8_t> above(data, data + stride), current(stride), out(stride);
+    for (int y = 1; y < height - 1; ++y) {
+      uint8_t* row = data + static_cast<size_t>(y) * stride;
+      std::memcpy(current.data(), row, stride);
+      rowFn(above.data(), current.data(), row + stride, t1, t2, width, out.data());
+      std::memcpy(row, out.data(), stride);
+      std::swap(above, current);
+    }
+    return;
+  }
+  // In parallel, neighbouring chunks would overwrite each other's source
+  // rows, so the whole image is kept aside.
+  const std::vector<uint8_t> src(data, data + stride * height);
   ForLines(height - 2, [&](int64_t lo, int64_t hi) {
     for (int64_t y = lo + 1; y < hi + 1; ++y) {
       const uint8_t* r = src.data() + y * stride;
