@@ -166,7 +166,10 @@ int Dialog::DoModal() {
       d->setEnabled(true);
     }
     d->setWindowModality(Qt::ApplicationModal);
-    code = d->exec();
+    {
+      ModalLoop modal;
+      code = d->exec();
+    }
     if (reenable && top->IsCreated()) top->EnableWindow(true);
     if (!*alive) return code;
     if (st_->ended) code = st_->result;

@@ -103,7 +103,12 @@ int FileDialog::DoModal() {
       });
     }
   }
-  if (d.exec() != QDialog::Accepted) return IDCANCEL;
+  int accepted = 0;
+  {
+    ModalLoop modal;
+    accepted = d.exec();
+  }
+  if (accepted != QDialog::Accepted) return IDCANCEL;
   chosen_.clear();
   for (const QString& f : d.selectedFiles()) chosen_.emplace_back(f.toStdString());
   int idx = int(filters.indexOf(d.selectedNameFilter()));
@@ -125,6 +130,7 @@ void FileDialog::OnPreview(Dc& dc, const Rect& r, const std::filesystem::path&) 
 
 bool FolderDialog::Browse(Window* owner, const std::string& title, const std::filesystem::path& start,
                           std::filesystem::path* out) {
+  ModalLoop modal;
   QString dir = QFileDialog::getExistingDirectory(
       owner ? static_cast<QWidget*>(owner->GetHandle()) : nullptr, ToQ(title),
       QString::fromStdString(start.string()),
@@ -135,6 +141,7 @@ bool FolderDialog::Browse(Window* owner, const std::string& title, const std::fi
 }
 
 bool ColorDialog::Pick(Window* owner, Colorref initial, Colorref* out) {
+  ModalLoop modal;
   QColor c = QColorDialog::getColor(ToQColor(initial),
                                     owner ? static_cast<QWidget*>(owner->GetHandle()) : nullptr,
                                     QString(), QColorDialog::DontUseNativeDialog);

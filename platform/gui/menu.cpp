@@ -93,7 +93,11 @@ int Menu::TrackPopup(Window* owner, Point screen, bool send_command) {
       if (a->menu()) hook(a->menu());
   };
   hook(&menu);
-  QAction* chosen = menu.exec(ToQ(screen));
+  QAction* chosen = nullptr;
+  {
+    ModalLoop modal;
+    chosen = menu.exec(ToQ(screen));
+  }
   int id = chosen && chosen->data().isValid() ? chosen->data().toInt() : 0;
   // The command goes to the owner, then up its parents until one handles it.
   if (id && send_command)

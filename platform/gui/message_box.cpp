@@ -58,7 +58,11 @@ int StandardMessageBox(Window* owner, std::string_view text, std::string_view ca
   box.setStandardButtons(all);
   size_t def = (flags & MB_DEFBUTTON3) ? 2 : (flags & MB_DEFBUTTON2) ? 1 : 0;
   if (def < buttons.size()) box.setDefaultButton(buttons[def].b);
-  int r = box.exec();
+  int r = 0;
+  {
+    ModalLoop modal;
+    r = box.exec();
+  }
   for (auto& b : buttons)
     if (r == b.b) return b.id;
   return (flags & MB_TYPEMASK) == MB_OK ? IDOK : IDCANCEL;

@@ -101,6 +101,7 @@ struct WindowImpl {
   std::optional<Colorref> background;
   std::function<void()>* current_default = nullptr;
   int dispatch_depth = 0;
+  int modal_level_at_dispatch = 0;  // g_modal_level when the outermost handler began
   // Posted messages that arrived while a handler of this window ran (in a
   // nested pump); delivered again once it has returned.
   struct Deferred {
@@ -166,6 +167,16 @@ bool GetNativeText(NativeKind kind, QWidget* w, QString* text);
 // Events being handled by the layer right now (UI thread); windows destroyed
 // meanwhile delete their widgets later.
 extern int g_dispatch_depth;
+// Modal loops running now (dialogs, menus, message boxes). Posts reach a
+// window whose handler opened a modal loop, as they do on the desktop.
+extern int g_modal_level;
+struct ModalLoop {
+  ModalLoop() { ++g_modal_level; }
+  ~ModalLoop() { --g_modal_level; }
+};
+inline void BeginWindowDispatch(WindowImpl* im) {
+  if (im->dispatch_depth++ == 0) im->modal_level_at_dispatch = g_modal_level;
+}
 
 // The toolkit image behind a Bitmap (Format_ARGB32).
 struct Bitmap::Impl {

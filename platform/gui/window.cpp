@@ -31,6 +31,7 @@
 namespace wyl {
 
 int g_dispatch_depth = 0;
+int g_modal_level = 0;
 
 // Windows are touched on the UI thread only; debug builds say so when not.
 #ifndef NDEBUG
@@ -166,7 +167,7 @@ bool WindowBridge::HandleEvent(Window* win, QWidget* widget, QEvent* e,
     Scope(WindowImpl* i, std::shared_ptr<int> a, std::function<void()>* d)
         : im(i), alive(std::move(a)), prev(i->current_default) {
       im->current_default = d;
-      im->dispatch_depth++;
+      BeginWindowDispatch(im);
       g_dispatch_depth++;
     }
     ~Scope() {
@@ -180,7 +181,7 @@ bool WindowBridge::HandleEvent(Window* win, QWidget* widget, QEvent* e,
 
   if (e->type() == kMessageEventType) {
     auto* me = static_cast<MessageEvent*>(e);
-    if (!me->reply && im->dispatch_depth > 0) {
+    if (!me->reply && im->dispatch_depth > 0 && g_modal_level <= im->modal_level_at_dispatch) {
       // A post must not run inside a handler of its window (a nested pump):
       // it waits until that handler has returned. Sends are served at once.
       im->deferred.push_back({me->message, me->w, me->l});
@@ -842,7 +843,7 @@ intptr_t SendTo(const std::shared_ptr<Mailbox>& mb, int message, intptr_t w, int
 intptr_t Window::Dispatch(int message, intptr_t w, intptr_t l) {
   std::shared_ptr<int> alive = impl_->alive;
   g_dispatch_depth++;
-  impl_->dispatch_depth++;
+  BeginWindowDispatch(impl_.get());
   intptr_t r = 0;
   switch (message) {
     case msg::kCommand:

@@ -243,3 +243,53 @@ TEST(Dialog, ControlsNotifyTheirParent) {
 
 }  // namespace
 }  // namespace wyl
+
+namespace wyl {
+namespace {
+
+// A frame-like window whose command handler runs a modal dialog.
+class Owner : public Window {
+ public:
+  int posts_seen = 0;
+  int seen_during_dialog = -1;
+
+ protected:
+  bool OnCommand(int id, int, Window*) override {
+    if (id != 32800) return false;
+    DialogTemplate t;
+    t.size = Size(80, 40);
+    struct Probe : Dialog {
+      Owner* owner = nullptr;
+      using Dialog::Dialog;
+      bool OnInitDialog() override {
+        Dialog::OnInitDialog();
+        Post(kRunTest);
+        return true;
+      }
+      intptr_t OnMessage(int, intptr_t, intptr_t) override {
+        owner->Post(2071);
+        Application::PumpingWait([&] { return owner->posts_seen > 0; }, 2000);
+        owner->seen_during_dialog = owner->posts_seen;
+        EndDialog(IDOK);
+        return 0;
+      }
+    } d(t, this);
+    d.owner = this;
+    d.DoModal();
+    return true;
+  }
+  intptr_t OnMessage(int m, intptr_t, intptr_t) override {
+    if (m == 2071) ++posts_seen;
+    return 0;
+  }
+};
+
+TEST(Dialog, PostsReachAWindowWhoseHandlerRunsAModalDialog) {
+  Owner owner;
+  ASSERT_TRUE(owner.Create(nullptr, Rect(0, 0, 200, 100), 0, "owner", ws::kOverlapped | ws::kVisible));
+  owner.SendCommand(32800);
+  EXPECT_EQ(owner.seen_during_dialog, 1);
+}
+
+}  // namespace
+}  // namespace wyl
