@@ -326,7 +326,11 @@ uint8_t* ReadTIFF(Source& src, uint32_t& w, uint32_t& h, uint32_t bpp, uint32_t 
     std::vector<uint8_t> rgba(size_t(iw) * ih * 4, 255);
     const size_t n = size_t(iw) * ih;
     for (size_t i = 0; i < n; ++i) {
-      auto to8 = [&](double v) { return uint8_t(std::clamp((v - lo) / (hi - lo) * 255.0 + 0.5, 0.0, 255.0)); };
+      auto to8 = [&](double v) {
+        double t = (v - lo) / (hi - lo) * 255.0 + 0.5;
+        if (!std::isfinite(t)) t = v > lo ? 255.0 : 0.0;  // ranges too wide for doubles
+        return uint8_t(std::clamp(t, 0.0, 255.0));
+      };
       if (colour == 3) {
         for (uint32_t k = 0; k < used; ++k) rgba[i * 4 + k] = to8(vals[i * 4 + k]);
       } else {
