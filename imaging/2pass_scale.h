@@ -11,6 +11,7 @@
 #include <limits>
 #include <memory>
 #include <new>
+#include <type_traits>
 #include <vector>
 
 #include "platform/core/parallel.h"
@@ -171,7 +172,9 @@ class C2PassScale {
     int window = 0;
     std::vector<int> first, last;
     std::vector<double> weights;  // entries * window
+    std::vector<float> fweights;  // the same weights as float, as the sums use them
     const double* Row(int i) const { return weights.data() + static_cast<size_t>(i) * window; }
+    const float* RowF(int i) const { return fweights.data() + static_cast<size_t>(i) * window; }
   };
 
   static void AllocWeights(WeightTable& t, int entries, int window) {
@@ -185,6 +188,8 @@ class C2PassScale {
     t.first.clear();
     t.last.clear();
     t.weights.clear();
+    t.fweights.clear();
+    t.fweights.shrink_to_fit();
     t.first.shrink_to_fit();
     t.last.shrink_to_fit();
     t.weights.shrink_to_fit();
@@ -222,12 +227,33 @@ class C2PassScale {
         for (int j = first; j <= last; ++j) row[j - first] = Arithmetic::Normalise(row[j - first], total);
       }
     }
+    t.fweights.resize(t.weights.size());
+    for (size_t k = 0; k < t.weights.size(); ++k) t.fweights[k] = static_cast<float>(t.weights[k]);
   }
+
+  // The program's sums take each weight as a float: converting the table once
+  // gives the same products as converting per sample.
+  static constexpr bool kFloatWeights = std::is_same_v<Arithmetic, CProgramScaleArithmetic>;
 
   // One output row: out[i] = sum over j of in[j * stride] * weight(i, j).
   static void ResampleLine(const WeightTable& t, const Pixel* in, size_t inStride, Pixel* out,
                            size_t outStride) {
     constexpr int C = DataClass::kChannels;
+    if constexpr (kFloatWeights) {
+      if (inStride == 1) {
+        for (int i = 0; i < t.entries; ++i) {
+          float sum[C] = {};
+          const float* wrow = t.RowF(i) - t.first[i];
+          for (int j = t.first[i]; j <= t.last[i]; ++j) {
+            const Pixel& p = in[j];
+            const float wt = wrow[j];
+            for (int k = 0; k < C; ++k) sum[k] += wt * static_cast<float>(DataClass::Channel(p, k));
+          }
+          out[static_cast<size_t>(i) * outStride] = DataClass::Store(sum);
+        }
+        return;
+      }
+    }
     for (int i = 0; i < t.entries; ++i) {
       float sum[C] = {};
       const double* wrow = t.Row(i);
@@ -288,8 +314,13 @@ class C2PassScale {
             const double wt = wrow[j - t.first[i]];
             const Pixel* in = temp + static_cast<size_t>(j) * width;
             float* s = sums.data();
-            for (unsigned x = 0; x < width; ++x, s += C) {
-              for (int k = 0; k < C; ++k) s[k] = Arithmetic::Accumulate(s[k], wt, DataClass::Channel(in[x], k));
+            if constexpr (kFloatWeights) {
+              const float wf = t.RowF(static_cast<int>(i))[j - t.first[i]];
+              for (unsigned x = 0; x < width; ++x, s += C)
+                for (int k = 0; k < C; ++k) s[k] += wf * static_cast<float>(DataClass::Channel(in[x], k));
+            } else {
+              for (unsigned x = 0; x < width; ++x, s += C)
+                for (int k = 0; k < C; ++k) s[k] = Arithmetic::Accumulate(s[k], wt, DataClass::Channel(in[x], k));
             }
           }
           Pixel* out = dst + static_cast<size_t>(i) * width;
