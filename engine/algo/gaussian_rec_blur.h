@@ -25,12 +25,15 @@ class CGaussianRecBlur {
 
   // Deriche Gaussian of every channel (1, 3 or 4 bytes a pixel), vertical
   // pass with ry first, then horizontal with rx. Unless both radii are
-  // strictly above 1 the whole call goes to BlurSmallKernel.
+  // strictly above 1 the whole call goes to BlurSmallKernel. Columns are
+  // copied for 1, 3 and 4 bytes a pixel only: with other counts only the
+  // rows are blurred.
   void BlurDeriche(uint8_t* data, int width, int height, double rx, double ry, int channels) const;
   // Integer-kernel Gaussian: vertical pass when ry > 0, then horizontal when rx > 0.
   void BlurSmallKernel(uint8_t* data, int width, int height, double rx, double ry, int channels) const;
   // Young-van Vliet Gaussian of one byte a pixel, sigma = size / 2; rows,
-  // then columns. Nothing unless size >= 0.62 and width >= 3.
+  // then columns. Nothing unless size >= 0.62 and width >= 3; an image of
+  // fewer than 3 rows has only its rows blurred. Bytes are clamped.
   void BlurGray8(uint8_t* data, int width, int height, double size) const;
   // The same on bytes 0, 1 and 2 of pixels of step (3 or 4) bytes.
   void BlurColor8(uint8_t* data, int width, int height, double size, int step) const;
