@@ -1,0 +1,199 @@
+// A small painting: a few hundred strokes from a generated 10 x 10 brush
+// sheet onto the canvas slots, guided by direction fields built from a real
+// photograph. Checks coverage, the colour error against the photograph
+// falling as strokes are added, the error map kept current by the stamps,
+// and reproducibility with a fixed seed (serial and parallel alike).
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "document/wyl_doc.h"
+#include "platform/core/crt_rand.h"
+#include "tests/document/stroke_fixture.h"
+
+namespace wyl {
+namespace {
+
+constexpr int kW = 240, kH = 160;
+
+struct PaintResult {
+  std::vector<uint32_t> layer;
+  std::vector<int64_t> errorTrace;  // error sum after every 50 strokes
+  double covered = 0;               // share of pixels with any paint
+  int curvedHandled = 0;
+  bool errorMapCurrent = false;
+};
+
+struct PaintOptions {
+  bool parallel = true;
+  uint32_t seed = 1234;
+  int strokes = 400;
+  bool curved = false;
+  bool coveragePass = false;
+};
+
+std::unique_ptr<CWYLDoc> MakePaintingDoc(CISImageEx& photo) {
+  auto doc = std::make_unique<CWYLDoc>();
+  EXPECT_TRUE(doc->PrepareStrokeSlots(kW, kH));
+  test::MakeBrushSheet(*doc);
+  test::LoadPhotoReference(*doc, photo, "photos/coffee.png", kW, kH);
+  test::FillSlot(*doc, 0, 0x00FFFFFF);
+  test::FillSlot(*doc, 1110, 0x00FFFFFF);
+  std::vector<uint8_t> grey = test::GreyOf(photo);
+  doc->m_featureField.ComputeFromImage(grey.data(), kW, kH, 10, 256);
+  doc->m_pStrokeInput = &photo;
+  EXPECT_TRUE(doc->BuildSweepField());
+  doc->m_sweepField.Smooth(20, 3);
+  return doc;
+}
+
+PaintResult Paint(const PaintOptions& o, std::unique_ptr<CWYLDoc>* keep = nullptr) {
+  CISImageEx photo;
+  auto doc = MakePaintingDoc(photo);
+  PaintResult res;
+  doc->m_bMultiThreading = o.parallel;
+  doc->m_strokeRng.seed(o.seed);
+  crt_srand(1);
+  doc->m_bCoverageTracking = 1;
+  std::vector<int32_t> err(kW * kH);
+  doc->ComputeDifferenceMap(err.data());
+  res.errorTrace.push_back(test::ErrorSum(err));
+  StrokeSearchSpec spec;
+  spec.firstSlot = 2;
+  spec.slotCount = 100;
+  spec.minScale = 0.6f;
+  spec.scaleRange = 1.4f;
+  spec.x1 = kW;
+  spec.y1 = kH;
+  spec.field = &doc->m_featureField;
+  spec.sweepField = &doc->m_sweepField;
+  spec.errorMap = err.data();
+  spec.candidates = 32;
+  spec.wave = 16;
+  const uint32_t* ref = doc->GetImageSlot(1100)->pixels();
+  for (int i = 0; i < o.strokes; ++i) {
+    const StrokeCandidate c = doc->RunCandidateSearch(spec, doc->m_strokeRng, o.parallel);
+    if (c.valid()) {
+      const auto* tip = doc->GetImageSlot(c.slot);
+      const int hw = tip->width / 2, hh = tip->height / 2;
+      StampParams p;
+      p.colour = doc->SampleFootprintMeanColour(c.slot, c.x, c.y, hw, hh, c.scale, c.angle, ref);
+      p.mixAmount = 230;
+      p.mixMode = 1;
+      p.jitterBlue = (i % 5) - 2;
+      bool done = false;
+      if (o.curved) {
+        const int r = doc->PaintCurvedStrokes(c.slot, doc->GetBrushTipAngle(c.slot - 2), c.score, c.x, c.y,
+                                              c.scale, c.angle, err.data(), p);
+        res.curvedHandled += r;
+        done = r != 0;
+      }
+      if (!done) {
+        doc->StampBrushTinted(c.slot, 2 * c.x, 2 * c.y, hw, hh, 2 * c.scale, c.angle, p);
+        doc->StampBrush(c.slot, c.x, c.y, hw, hh, c.scale, c.angle, err.data(), p);
+      }
+      ++doc->m_nStrokeCounter;
+    }
+    if ((i + 1) % 50 == 0) res.errorTrace.push_back(test::ErrorSum(err));
+  }
+  if (o.coveragePass) {
+    CoveragePassArgs a;
+    a.errorMap = err.data();
+    a.firstSlot = 2;
+    a.endSlot = 102;
+    a.minScale = 0.6f;
+    a.scaleRange = 1.4f;
+    a.mixAmount = 230;
+    a.useField = 1;
+    a.colorJitter = 6;
+    doc->RunCoveragePass(a);
+    res.errorTrace.push_back(test::ErrorSum(err));
+  }
+  std::vector<int32_t> fresh(kW * kH);
+  doc->ComputeDifferenceMap(fresh.data());
+  res.errorMapCurrent = fresh == err;
+  int covered = 0;
+  for (uint8_t v : doc->m_coverageMap) covered += v > 0;
+  res.covered = static_cast<double>(covered) / (kW * kH);
+  doc->DownsampleImageSlot(1000, 1110);
+  const auto* layer = doc->GetImageSlot(1110);
+  res.layer.assign(layer->pixels(), layer->pixels() + static_cast<size_t>(layer->width) * layer->height);
+  if (keep) *keep = std::move(doc);
+  return res;
+}
+
+void WriteArtefact(const CWYLDoc& doc, int slot, const char* name) {
+  const auto* s = doc.GetImageSlot(slot);
+  std::ofstream f(test::ArtefactDir() / name, std::ios::binary);
+  f << "P6\n" << s->width << " " << s->height << "\n255\n";
+  for (int i = 0; i < s->width * s->height; ++i) {
+    const uint32_t p = s->pixels()[i];
+    const char rgb[3] = {static_cast<char>((p >> 16) & 255), static_cast<char>((p >> 8) & 255),
+                         static_cast<char>(p & 255)};
+    f.write(rgb, 3);
+  }
+}
+
+TEST(DocPainting, ErrorFallsAndCanvasGetsCovered) {
+  std::unique_ptr<CWYLDoc> doc;
+  const PaintResult r = Paint(PaintOptions{}, &doc);
+  WriteArtefact(*doc, 1000, "doc_painting_straight.ppm");
+  ASSERT_EQ(r.errorTrace.size(), 9u);
+  for (size_t i = 1; i < r.errorTrace.size(); ++i)
+    EXPECT_LT(r.errorTrace[i], r.errorTrace[i - 1]) << "after " << i * 50 << " strokes";
+  EXPECT_LT(r.errorTrace.back(), r.errorTrace.front() * 6 / 10);
+  EXPECT_GT(r.covered, 0.6);
+  EXPECT_TRUE(r.errorMapCurrent);
+}
+
+TEST(DocPainting, SameSeedSamePictureSerialOrParallel) {
+  PaintOptions o;
+  o.strokes = 250;
+  const PaintResult a = Paint(o);
+  const PaintResult b = Paint(o);
+  o.parallel = false;
+  const PaintResult c = Paint(o);
+  EXPECT_EQ(a.layer, b.layer);
+  EXPECT_EQ(a.layer, c.layer);
+  EXPECT_EQ(a.errorTrace, c.errorTrace);
+  o.seed = 99;
+  const PaintResult d = Paint(o);
+  EXPECT_NE(a.layer, d.layer);
+}
+
+TEST(DocPainting, CurvedStrokesFollowTheSweepFieldReproducibly) {
+  PaintOptions o;
+  o.strokes = 300;
+  o.curved = true;
+  std::unique_ptr<CWYLDoc> doc;
+  const PaintResult a = Paint(o, &doc);
+  WriteArtefact(*doc, 1000, "doc_painting_curved.ppm");
+  EXPECT_GT(a.curvedHandled, 30);
+  EXPECT_LT(a.errorTrace.back(), a.errorTrace.front() * 7 / 10);
+  EXPECT_TRUE(a.errorMapCurrent);
+  o.parallel = false;
+  const PaintResult b = Paint(o);
+  EXPECT_EQ(a.layer, b.layer);
+}
+
+TEST(DocPainting, CoveragePassClosesBarePatches) {
+  PaintOptions o;
+  o.strokes = 150;
+  std::unique_ptr<CWYLDoc> before;
+  const PaintResult a = Paint(o, &before);
+  o.coveragePass = true;
+  std::unique_ptr<CWYLDoc> after;
+  const PaintResult b = Paint(o, &after);
+  auto bare = [](const CWYLDoc& d) {
+    int n = 0;
+    for (uint8_t v : d.m_coverageMap) n += v < 48;
+    return n;
+  };
+  EXPECT_LT(bare(*after), bare(*before) / 2);
+  EXPECT_LE(b.errorTrace.back(), a.errorTrace.back());
+  EXPECT_EQ(after->m_bCoverageTracking, 0);
+  EXPECT_TRUE(b.errorMapCurrent);
+}
+
+}  // namespace
+}  // namespace wyl
