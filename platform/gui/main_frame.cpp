@@ -88,6 +88,7 @@ struct MainFrame::Impl {
   Window* view = nullptr;
   std::unique_ptr<DockingPanes> panes;
   int idle_key = 0;
+  QString theme_css;  // applied to bars added later
 };
 
 // ---- MainFrame --------------------------------------------------------------------------
@@ -163,6 +164,7 @@ bool MainFrame::AddToolBar(int bar_id, std::string_view title, const std::vector
     QObject::connect(a, &QAction::triggered, [this, id] { RouteCommand(id); });
     fimpl_->tool_actions[id].push_back(a);
   }
+  if (!fimpl_->theme_css.isEmpty()) tb->setStyleSheet(fimpl_->theme_css);
   mw->addToolBar(Qt::TopToolBarArea, tb);
   fimpl_->toolbars[bar_id] = tb;
   return true;
@@ -180,6 +182,63 @@ void MainFrame::SetToolItemBitmap(int id, const Bitmap& bmp) {
   auto it = fimpl_->tool_actions.find(id);
   if (it == fimpl_->tool_actions.end()) return;
   for (QAction* a : it->second) a->setIcon(QIcon(QPixmap::fromImage(bmp.impl()->image)));
+}
+
+namespace {
+QString Css(Colorref c) {
+  return QStringLiteral("#%1%2%3")
+      .arg(GetRValue(c), 2, 16, QLatin1Char('0'))
+      .arg(GetGValue(c), 2, 16, QLatin1Char('0'))
+      .arg(GetBValue(c), 2, 16, QLatin1Char('0'));
+}
+}  // namespace
+
+void MainFrame::SetBarTheme(const BarTheme& t) {
+  auto* mw = qobject_cast<QMainWindow*>(impl()->w());
+  if (!mw) return;
+  QString css = QStringLiteral(
+      "QMenuBar { background: %1; color: %2; border-bottom: 1px solid %6; }"
+      "QMenuBar::item { background: transparent; padding: 3px 8px; }"
+      "QMenuBar::item:selected { background: %3; }"
+      "QMenuBar::item:pressed { background: %8; }"
+      "QMenu { background: %8; color: %9; border: 1px solid %6; }"
+      "QMenu::item:selected { background: %10; }"
+      "QMenu::item:disabled { color: %11; }"
+      "QMenu::separator { height: 1px; background: %5; margin: 3px 6px; }"
+      "QToolBar { background: %1; border: none; spacing: 2px; }"
+      "QToolBar::separator { background: %5; width: 1px; margin: 4px 3px; }"
+      "QToolButton { background: transparent; color: %2; border: 1px solid transparent; padding: 2px; }"
+      "QToolButton:hover { background: %3; border-color: %6; }"
+      "QToolButton:pressed { background: %4; }"
+      "QToolButton:checked { background: %7; border-color: %6; }"
+      "QToolButton:disabled { color: %11; }"
+      "QDockWidget { color: %13; }"
+      "QDockWidget::title { background: %12; padding: 3px; }"
+      "QMainWindow::separator { background: %1; width: 4px; height: 4px; }"
+      "QStatusBar { background: %14; color: %15; }"
+      "QStatusBar QLabel { color: %15; }"
+      "QTabBar::tab { background: %1; color: %2; padding: 3px 8px; border: 1px solid %6; }"
+      "QTabBar::tab:selected { background: %3; }")
+      .arg(Css(t.bar_background), Css(t.bar_text), Css(t.item_hot), Css(t.item_pressed), Css(t.separator),
+           Css(t.border), Css(t.item_checked), Css(t.menu_background), Css(t.menu_text))
+      .arg(Css(t.menu_highlight), Css(t.disabled_text), Css(t.pane_caption), Css(t.pane_caption_text),
+           Css(t.status_background), Css(t.status_text));
+  // The bars take the sheet; the view and the pane contents keep their own look.
+  if (QMenuBar* mb = mw->menuBar()) mb->setStyleSheet(css);
+  mw->setStyleSheet(QStringLiteral(
+      "QMainWindow::separator { background: %1; width: 4px; height: 4px; }"
+      "QDockWidget { color: %2; }"
+      "QDockWidget::title { background: %3; padding: 3px; }"
+      "QTabBar::tab { background: %4; color: %5; padding: 3px 8px; border: 1px solid %6; }"
+      "QTabBar::tab:selected { background: %7; }")
+      .arg(Css(t.bar_background), Css(t.pane_caption_text), Css(t.pane_caption), Css(t.bar_background),
+           Css(t.bar_text), Css(t.border), Css(t.item_hot)));
+  for (auto& [id, tb] : fimpl_->toolbars) {
+    (void)id;
+    tb->setStyleSheet(css);
+  }
+  if (QStatusBar* sb = mw->statusBar()) sb->setStyleSheet(css);
+  fimpl_->theme_css = css;
 }
 
 void MainFrame::SetStatusPanes(const std::vector<StatusPane>& panes) {

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/colorref.h"
 #include "platform/gui/docking_panes.h"
 #include "platform/gui/menu.h"
 #include "platform/gui/window.h"
@@ -38,6 +39,26 @@ struct StatusPane {
   std::string text;
 };
 
+// The colours of the frame's bars: menu bar and menus, tool bars, pane
+// captions and the status bar (what a dark theme of the bars sets).
+struct BarTheme {
+  Colorref bar_background = RGB(45, 45, 48);
+  Colorref bar_text = RGB(241, 241, 241);
+  Colorref item_hot = RGB(62, 62, 64);
+  Colorref item_pressed = RGB(0, 122, 204);
+  Colorref item_checked = RGB(51, 51, 52);
+  Colorref separator = RGB(63, 63, 70);
+  Colorref border = RGB(63, 63, 70);
+  Colorref menu_background = RGB(27, 27, 28);
+  Colorref menu_text = RGB(241, 241, 241);
+  Colorref menu_highlight = RGB(51, 51, 52);
+  Colorref disabled_text = RGB(101, 101, 101);
+  Colorref pane_caption = RGB(45, 45, 48);
+  Colorref pane_caption_text = RGB(241, 241, 241);
+  Colorref status_background = RGB(0, 122, 204);
+  Colorref status_text = RGB(255, 255, 255);
+};
+
 class MainFrame : public Window {
  public:
   MainFrame();
@@ -54,6 +75,9 @@ class MainFrame : public Window {
   bool IsToolBarVisible(int bar_id) const;
   // A bitmap for a tool item (instead of its icon resource).
   void SetToolItemBitmap(int id, const Bitmap& bmp);
+
+  // Colours of every bar of the frame, now and for bars added later.
+  void SetBarTheme(const BarTheme& theme);
 
   void SetStatusPanes(const std::vector<StatusPane>& panes);
   void SetPaneText(int pane_id, std::string_view text);

@@ -201,3 +201,24 @@ TEST(Menu, PopupReturnsTheChosenIdAfterTheUpdatePass) {
 
 }  // namespace
 }  // namespace wyl
+
+namespace wyl {
+namespace {
+
+TEST(MainFrame, BarThemeColoursTheBars) {
+  Frame f;
+  ASSERT_TRUE(f.Build());
+  BarTheme theme;
+  theme.status_background = RGB(0, 122, 204);
+  theme.bar_background = RGB(45, 45, 48);
+  f.SetBarTheme(theme);
+  ASSERT_TRUE(guitest::ShowAndWait(f));
+  Bitmap img = f.Render();
+  img.SavePng(test::ArtefactDir() / "main_frame_dark_bars.png");
+  Rect rc = f.GetClientRect();
+  EXPECT_EQ(img.GetColor(rc.right - 40, rc.bottom - 6), RGB(0, 122, 204));  // status bar
+  EXPECT_EQ(img.GetColor(rc.right - 5, 5), RGB(45, 45, 48));                 // menu bar
+}
+
+}  // namespace
+}  // namespace wyl

@@ -202,6 +202,7 @@ class DemoFrame : public MainFrame {
     SetToolItemBitmap(kCmdStart, Glyph(1));
     SetToolItemBitmap(kCmdStop, Glyph(2));
     SetToolItemBitmap(kCmdGuide, Glyph(3));
+    SetBarTheme(BarTheme{});
     SetStatusPanes({{0, 0, true, "Ready"}, {59137, 120, false, "1600 x 1200"}, {59138, 90, false, "100%"}});
     if (!view.Create(this, Rect(0, 0, 400, 300), 59648)) return false;
     SetView(&view);
