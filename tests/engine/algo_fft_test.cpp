@@ -166,3 +166,20 @@ TEST(SimpleFFT, TablesAndEdgeCases) {
   const float want[8] = {0, 4, 2, 6, 1, 5, 3, 7};
   for (int i = 0; i < 8; ++i) EXPECT_EQ(idx[i], want[i]);
 }
+
+TEST(SimpleFFT, LongLineKeepsTheTwiddleRecurrenceAccurate) {
+  // 4096 samples: the twiddles of the last stage come from 2047 steps of the
+  // single-precision recurrence; sampled bins still agree with a direct DFT.
+  const int n = 4096;
+  const std::vector<float> x = RandomPlane(n, 12);
+  std::vector<float> re = x, im(n, 0.0f);
+  const CSimpleFFT fft(12);
+  CSimpleFFT::BitReverse(re.data(), n);
+  fft.FFT(n, 12, 1, re.data(), im.data());
+  for (int k : {0, 1, 7, 511, 1024, 2047, 2048, 3001, 4095}) {
+    std::complex<double> s = 0;
+    for (int j = 0; j < n; ++j) s += double(x[j]) * std::polar(1.0, -2 * M_PI * double(j) * k / n);
+    EXPECT_NEAR(re[k], s.real(), 2e-3) << k;
+    EXPECT_NEAR(im[k], s.imag(), 2e-3) << k;
+  }
+}
