@@ -356,6 +356,9 @@ class CWYLDoc : public StyleSettingsFields {
   // --- coverage top-up (doc_coverage.cpp) ---
   void RunCoveragePass(const CoveragePassArgs& args);
 
+  // --- flat-area blending (doc_blend.cpp) ---
+  void BlendFlatAreas(int32_t* errorMap);
+
   // --- structure map and sweep field (doc_maps.cpp) ---
   void BuildStructureMap();
   bool BuildSweepField();

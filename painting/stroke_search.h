@@ -91,6 +91,7 @@ struct StrokeHost {
   std::function<void(const std::string&)> statusLine1;
   std::function<void(const std::string&)> statusLine2;
   std::function<bool()> stopRequested;
+  std::function<void(int size, const std::string& label)> showBrushSize;
 };
 
 }  // namespace wyl

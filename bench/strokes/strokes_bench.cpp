@@ -1,0 +1,139 @@
+// Stroke-engine throughput: 100,000 strokes of three sizes (small, medium,
+// large tips) onto a 2400 x 1600 working canvas and its 4800 x 3200 paint
+// layer, for one thread and for all; and the candidate search alone.
+// Reports strokes (or searches) per second.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <random>
+
+#include "document/wyl_doc.h"
+#include "platform/core/parallel.h"
+
+namespace wyl {
+namespace {
+
+constexpr int kW = 2400, kH = 1600;
+
+// A document with a soft-ellipse brush bank, a synthetic reference picture
+// and its error map; built once and shared by the benchmarks.
+struct BenchDoc {
+  std::unique_ptr<CWYLDoc> doc = std::make_unique<CWYLDoc>();
+  std::vector<int32_t> err;
+  BenchDoc() {
+    doc->PrepareStrokeSlots(kW, kH);
+    for (int i = 0; i < 100; ++i) {
+      const int tw = 16 + (i % 10) * 3, th = 8 + (i / 10) * 2;
+      doc->AllocImageSlot(2 + i, tw, th);
+      uint32_t* px = doc->GetImageSlot(2 + i)->pixels();
+      for (int y = 0; y < th; ++y)
+        for (int x = 0; x < tw; ++x) {
+          const float dx = (x + 0.5f - tw / 2.0f) / (tw / 2.0f), dy = (y + 0.5f - th / 2.0f) / (th / 2.0f);
+          const float d = std::sqrt(dx * dx + dy * dy);
+          const int a = d >= 1 ? 0 : d < 0.7f ? 255 : static_cast<int>((1 - d) / 0.3f * 255);
+          px[y * tw + x] = 0x00808080u | (static_cast<uint32_t>(a) << 24);
+        }
+    }
+    uint32_t* ref = doc->GetImageSlot(1100)->pixels();
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x)
+        ref[y * kW + x] = static_cast<uint32_t>(((x * 255 / kW) << 16) | ((y * 255 / kH) << 8) | ((x ^ y) & 255));
+    err.resize(static_cast<size_t>(kW) * kH);
+    doc->ComputeDifferenceMap(err.data());
+    doc->m_transparencyMap.clear();
+  }
+};
+
+BenchDoc& Shared() {
+  static BenchDoc d;
+  return d;
+}
+
+// Paints `count` strokes: tip, centre, scale and angle drawn from a fixed
+// seed; a third each of scale 0.5, 2 and 5 (about 10, 40 and 100 pixels on
+// the working canvas).
+void PaintStrokes(BenchDoc& b, int count, int sizeClass) {
+  std::mt19937 g(42);
+  const float scales[3] = {0.5f, 2.0f, 5.0f};
+  const uint32_t* ref = b.doc->GetImageSlot(1100)->pixels();
+  for (int i = 0; i < count; ++i) {
+    const int slot = 2 + static_cast<int>(g() % 100);
+    const int x = static_cast<int>(g() % kW), y = static_cast<int>(g() % kH);
+    const float angle = (g() % 6283) / 1000.0f;
+    const float scale = scales[sizeClass >= 0 ? sizeClass : i % 3];
+    const auto* tip = b.doc->GetImageSlot(slot);
+    const int hw = tip->width / 2, hh = tip->height / 2;
+    StampParams p;
+    p.colour = b.doc->SampleFootprintMeanColour(slot, x, y, hw, hh, scale, angle, ref);
+    p.mixAmount = 200;
+    b.doc->StampBrushTinted(slot, 2 * x, 2 * y, hw, hh, 2 * scale, angle, p);
+    b.doc->StampBrush(slot, x, y, hw, hh, scale, angle, b.err.data(), p);
+  }
+}
+
+// Arguments: size class (-1 = the three mixed), threads (0 = all).
+void BM_PaintStrokes(benchmark::State& state) {
+  BenchDoc& b = Shared();
+  const int sizeClass = static_cast<int>(state.range(0));
+  SetParallelThreadLimit(static_cast<int>(state.range(1)));
+  b.doc->m_bMultiThreading = 1;
+  const int count = 100000;
+  for (auto _ : state) PaintStrokes(b, count, sizeClass);
+  state.counters["strokes/s"] = benchmark::Counter(static_cast<double>(count) * state.iterations(),
+                                                   benchmark::Counter::kIsRate);
+  state.counters["threads"] = ParallelConcurrency();
+  SetParallelThreadLimit(0);
+}
+BENCHMARK(BM_PaintStrokes)
+    ->ArgsProduct({{-1, 0, 1, 2}, {1, 0}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
+
+// The per-candidate search alone: 64 candidates of the mixed sizes.
+void BM_CandidateSearch(benchmark::State& state) {
+  BenchDoc& b = Shared();
+  SetParallelThreadLimit(static_cast<int>(state.range(0)));
+  StrokeSearchSpec spec;
+  spec.slotCount = 100;
+  spec.minScale = 0.5f;
+  spec.scaleRange = 4.5f;
+  spec.x1 = kW;
+  spec.y1 = kH;
+  spec.errorMap = b.err.data();
+  spec.candidates = 64;
+  spec.wave = 32;
+  SearchRandom rng(1);
+  const bool parallel = state.range(0) != 1;
+  for (auto _ : state) benchmark::DoNotOptimize(b.doc->RunCandidateSearch(spec, rng, parallel));
+  state.counters["searches/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["threads"] = ParallelConcurrency();
+  SetParallelThreadLimit(0);
+}
+BENCHMARK(BM_CandidateSearch)->Arg(1)->Arg(0)->UseRealTime();
+
+// The per-brush search alone (one task per brush of the bank).
+void BM_BrushSearch(benchmark::State& state) {
+  BenchDoc& b = Shared();
+  SetParallelThreadLimit(static_cast<int>(state.range(0)));
+  StrokeSearchSpec spec;
+  spec.slotCount = 100;
+  spec.minScale = 0.5f;
+  spec.scaleRange = 4.5f;
+  spec.x1 = kW;
+  spec.y1 = kH;
+  spec.errorMap = b.err.data();
+  spec.samplesPerBrush = 8;
+  SearchRandom rng(1);
+  const bool parallel = state.range(0) != 1;
+  for (auto _ : state) benchmark::DoNotOptimize(b.doc->RunBrushSearch(spec, rng, parallel));
+  state.counters["searches/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  SetParallelThreadLimit(0);
+}
+BENCHMARK(BM_BrushSearch)->Arg(1)->Arg(0)->UseRealTime();
+
+}  // namespace
+}  // namespace wyl
+
+BENCHMARK_MAIN();

@@ -1,0 +1,65 @@
+// Centre-line walk, colour average and span blend of the flat-area strokes.
+#include "painting/blend_strokes.h"
+
+#include <algorithm>
+
+namespace wyl {
+
+void PaintBlendStrokes(const BlendStroke* strokes, size_t count, uint32_t* canvas, int32_t cw, int32_t ch,
+                       const uint8_t* map, int32_t mw, int32_t mh, float scale, int32_t length, int32_t width,
+                       float strength) {
+  if (!strokes || !canvas || !map || cw <= 0 || ch <= 0 || mw <= 0 || mh <= 0 || !(scale > 0)) return;
+  const int32_t hl = static_cast<int32_t>(length * scale * 0.5f);
+  const int32_t wr = std::max(1, static_cast<int32_t>(width * scale));
+  auto cellOf = [&](int32_t px, int32_t py) {
+    const int32_t mx = std::min(mw - 1, static_cast<int32_t>(px / scale));
+    const int32_t my = std::min(mh - 1, static_cast<int32_t>(py / scale));
+    return map[static_cast<size_t>(my) * mw + mx];
+  };
+  // Scratch of the accepted points, reused by every stroke.
+  std::vector<int32_t> pts;
+  pts.reserve(static_cast<size_t>(2 * hl + 2) * 2);
+  for (size_t s = 0; s < count; ++s) {
+    const BlendStroke& st = strokes[s];
+    pts.clear();
+    uint64_t sr = 0, sg = 0, sb = 0;
+    for (int dir = 0; dir < 2; ++dir) {
+      const float sign = dir == 0 ? 1.0f : -1.0f;
+      for (int32_t k = dir == 0 ? 0 : 1; k <= hl; ++k) {
+        const int32_t px = static_cast<int32_t>(sign * k * st.dx + scale * st.x + 0.5f);
+        const int32_t py = static_cast<int32_t>(sign * k * st.dy + scale * st.y + 0.5f);
+        if (px < 0 || py < 0 || px > cw - 1 || py > ch - 1 || cellOf(px, py) == 0) break;
+        const uint32_t v = canvas[static_cast<size_t>(py) * cw + px];
+        sr += (v >> 16) & 0xFF;
+        sg += (v >> 8) & 0xFF;
+        sb += v & 0xFF;
+        pts.push_back(px);
+        pts.push_back(py);
+      }
+    }
+    const size_t n = pts.size() / 2;
+    if (n < 4) continue;
+    const int ar = static_cast<int>(sr / n), ag = static_cast<int>(sg / n), ab = static_cast<int>(sb / n);
+    const float sa = -st.dy, ca = st.dx;
+    for (size_t i = 0; i < n; ++i) {
+      const int32_t px = pts[2 * i], py = pts[2 * i + 1];
+      for (int32_t k = -(wr / 2); k <= wr / 2; ++k) {
+        const int32_t qx = static_cast<int32_t>(k * sa + px + 0.5f);
+        const int32_t qy = static_cast<int32_t>(k * ca + py + 0.5f);
+        if (qx < 0 || qy < 0 || qx >= cw || qy >= ch) continue;
+        const uint8_t m = cellOf(qx, qy);
+        if (m == 0) continue;
+        const float t = m / 255.0f * strength;
+        uint32_t& v = canvas[static_cast<size_t>(qy) * cw + qx];
+        const int r = (v >> 16) & 0xFF, g = (v >> 8) & 0xFF, b = v & 0xFF;
+        const int nr = static_cast<int>((ar - r) * t + r);
+        const int ng = static_cast<int>((ag - g) * t + g);
+        const int nb = static_cast<int>((ab - b) * t + b);
+        v = (v & 0xFF000000u) | (static_cast<uint32_t>(nr) << 16) | (static_cast<uint32_t>(ng) << 8) |
+            static_cast<uint32_t>(nb);
+      }
+    }
+  }
+}
+
+}  // namespace wyl
