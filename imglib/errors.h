@@ -57,8 +57,12 @@ inline bool PlausibleForFile(uint64_t out_bytes, uint64_t file_bytes, uint64_t r
   return out_bytes <= file_bytes * ratio + (uint64_t(1) << 22);
 }
 
-// Blocks returned by the readers come from the C heap; the caller owns them.
+// Blocks returned by the readers come from the C heap; the caller owns them
+// and gives them back with FreeBlock, which keeps the last two large ones
+// for reuse by the next AllocBlock of about their size.
 void FreeBlock(void* block);
+// Frees the kept blocks (after a batch of large pictures, or at exit).
+void ReleaseCachedBlocks();
 // A block of n bytes from the C heap, or null (sets kErrOutOfMemory).
 uint8_t* AllocBlock(uint64_t n);
 

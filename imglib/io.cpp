@@ -2,6 +2,7 @@
 #include "imglib/io.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +10,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+
+#include <malloc.h>
 
 #include "imglib/errors.h"
 
@@ -21,15 +25,89 @@ thread_local uint32_t t_last_error = 0;
 uint32_t GetLastError() { return t_last_error; }
 void SetLastError(uint32_t code) { t_last_error = code; }
 
-void FreeBlock(void* block) { std::free(block); }
+namespace {
+
+// The last two large blocks freed are kept for the next allocation of about
+// their size: a decoder filling memory fresh from the kernel pays a page
+// fault per page, which for a 24-megapixel picture costs more than the
+// decode itself. The kept blocks are ordinary C heap blocks.
+constexpr size_t kCacheMin = size_t(4) << 20;
+constexpr size_t kCacheMax = size_t(512) << 20;
+
+struct BlockCache {
+  std::mutex mu;
+  void* block[2] = {nullptr, nullptr};
+  size_t size[2] = {0, 0};
+};
+
+BlockCache& Cache() {
+  static BlockCache* c = new BlockCache;  // never destroyed: blocks may be freed at exit
+  return *c;
+}
+
+void* TakeCached(size_t n) {
+  if (n < kCacheMin) return nullptr;
+  BlockCache& c = Cache();
+  std::lock_guard<std::mutex> g(c.mu);
+  for (int i = 0; i < 2; ++i)
+    if (c.block[i] && c.size[i] >= n && c.size[i] - n <= n / 4) {
+      void* p = c.block[i];
+      c.block[i] = nullptr;
+      c.size[i] = 0;
+      return p;
+    }
+  return nullptr;
+}
+
+}  // namespace
+
+void FreeBlock(void* block) {
+  if (!block) return;
+  const size_t n = ::malloc_usable_size(block);
+  if (n >= kCacheMin && n <= kCacheMax) {
+    BlockCache& c = Cache();
+    std::lock_guard<std::mutex> g(c.mu);
+    // Replace the older of the two; the one pushed out is freed.
+    void* old = c.block[1];
+    c.block[1] = c.block[0];
+    c.size[1] = c.size[0];
+    c.block[0] = block;
+    c.size[0] = n;
+    block = old;
+  }
+  std::free(block);
+}
+
+void ReleaseCachedBlocks() {
+  BlockCache& c = Cache();
+  std::lock_guard<std::mutex> g(c.mu);
+  for (int i = 0; i < 2; ++i) {
+    std::free(c.block[i]);
+    c.block[i] = nullptr;
+    c.size[i] = 0;
+  }
+}
 
 uint8_t* AllocBlock(uint64_t n) {
   if (n == 0 || n > (uint64_t(1) << 40)) {
     SetLastError(kErrOutOfMemory);
     return nullptr;
   }
+  if (void* cached = TakeCached(static_cast<size_t>(n))) return static_cast<uint8_t*>(cached);
   auto* p = static_cast<uint8_t*>(std::malloc(static_cast<size_t>(n)));
-  if (!p) SetLastError(kErrOutOfMemory);
+  if (!p) {
+    SetLastError(kErrOutOfMemory);
+    return nullptr;
+  }
+#ifdef MADV_POPULATE_WRITE
+  // A large block comes fresh from the kernel; faulting its pages in one call
+  // costs far less than one fault per page while a decoder fills it.
+  if (n >= (uint64_t(8) << 20)) {
+    const uintptr_t page = 4096, begin = (reinterpret_cast<uintptr_t>(p) + page - 1) & ~(page - 1);
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(p) + n) & ~(page - 1);
+    if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+  }
+#endif
   return p;
 }
 
