@@ -205,7 +205,7 @@ class CGraphMaster : public CThread, public CUndo {
   unsigned m_nFinishId = kDefaultFinishId;
   unsigned m_nAbortId = kDefaultAbortId;
   unsigned m_nStartMsg = kDefaultStartMessage;
-  bool m_bOutputProduced = false;
+  std::atomic<bool> m_bOutputProduced{false};
 };
 
 }  // namespace wyl::engine

@@ -77,6 +77,13 @@ TEST(ExportedInterface, OnlyTheCInterfaceIsExported) {
     const std::string type = s.size() > 17 ? s.substr(17, 1) : "";
     const std::string sym = s.substr(sp + 1);
     if (type == "A") continue;  // version nodes
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(undefined_behavior_sanitizer)
+    // The sanitizers' type checks need the type information of library
+    // templates visible; only sanitizer builds carry these.
+    if (sym.rfind("_ZTI", 0) == 0 || sym.rfind("_ZTS", 0) == 0) continue;
+#endif
+#endif
     names.insert(sym);
   }
   pclose(p);

@@ -118,6 +118,10 @@ TEST(GraphCanvas, NodeCardAndDrawFlowThroughTheExports) {
   vortrel_GetDrawFlow(flow.data(), w + 10, hh);
   EXPECT_EQ(flow[(static_cast<size_t>(0) * (w + 10) + w + 5) * 4], 1);  // beyond the picture: untouched
   EXPECT_EQ(flow[3], 1);                                                  // the fourth byte: untouched
+  Bitmap exported;
+  exported.FromBottomUpRows(flow.data(), w + 10, hh, (w + 10) * 4);
+  exported.MakeOpaque();
+  EXPECT_TRUE(exported.SavePng(wyl::test::ArtefactDir() / "engine_draw_flow_export.png"));
   std::vector<unsigned char> card(140 * 100 * 4, 0);
   vortrel_GrabCurrentNode(nullptr, card.data(), 140, 100, 0, 0x776D66, 25, 90);
   // Background at a corner: COLORREF 0x776D66 is red 0x66, green 0x6D,
