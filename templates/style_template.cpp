@@ -105,6 +105,9 @@ TemplateFileSet TemplateFilesFor(const fs::path& c) {
 }
 
 CStyleTemplate::CStyleTemplate() {
+  // A zero in these bytes of a container reads back as its default, so a
+  // new template starts from those defaults and reads back as written.
+  m_settings.ApplyBlockZeroDefaults();
   TemplatePalette def;
   def.name = "Default";
   m_palettes.push_back(std::move(def));

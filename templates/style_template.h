@@ -98,6 +98,8 @@ class CStyleTemplate {
   // --- contents ------------------------------------------------------------------
   bool m_bHD = false;
   // Object count, sizes, mirrored flag, settings block and style record.
+  // Starts with the container readers' zero defaults applied (a stored zero
+  // in those fields reads back as the default, so cannot be kept).
   CMakeZefModel m_settings;
   std::string m_sDescription;
   std::string m_sKeywords;
