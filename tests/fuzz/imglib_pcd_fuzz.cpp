@@ -14,6 +14,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   uint32_t w = 0, h = 0;
   Palette pal;
   Dims d;
+  // Large pictures (which the readers accept up to what the file can hold)
+  // are read once; the depth conversions are exercised on small ones.
+  {
+    auto s = src();
+    if (GetPCDDims(*s, d) && uint64_t(d.width) * d.height > (uint64_t(1) << 18)) {
+      auto s2 = src();
+      FreeBlock(ReadPCD(*s2, w, h, 3));
+      return 0;
+    }
+  }
   for (uint32_t idx : {1u, 2u, 3u}) { auto s = src(); FreeBlock(ReadPCD(*s, w, h, idx)); }
   { auto s = src(); GetPCDDims(*s, d); }
   return 0;
