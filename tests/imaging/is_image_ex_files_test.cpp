@@ -95,6 +95,23 @@ TEST(ISImageExFiles, EveryTypeWritesAndIsDetected) {
   }
 }
 
+TEST(ISImageExFiles, MetafilesAreWrittenAndDrawnBack) {
+  const fs::path dir = test::ScratchDir("isimage_meta");
+  CISImageEx im;
+  Fill(im, 30, 20);
+  for (int32_t type : {17, 18}) {
+    const fs::path p = dir / (type == 17 ? "a.wmf" : "a.emf");
+    ASSERT_EQ(im.SaveFile(p, 27), 0u);
+    CISImageEx r;
+    EXPECT_EQ(r.DetectFileType(p), type);
+    ASSERT_EQ(r.LoadFile(p), 0u);
+    EXPECT_EQ(r.m_nType, type);
+    EXPECT_EQ(r.m_nBits, 24u);
+    EXPECT_NEAR(double(r.m_nWidth), 30, 1);
+    EXPECT_NEAR(double(r.m_nHeight), 20, 1);
+  }
+}
+
 TEST(ISImageExFiles, RgbaPngDetectionFollowsTheRgbFlag) {
   const fs::path p = test::ScratchDir("isimage_rgba") / "a.png";
   CISImageEx im;
