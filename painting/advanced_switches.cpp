@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <initializer_list>
 
+#include "painting/flow_ink_params.h"
 #include "platform/core/archive.h"
 
 namespace wyl {
@@ -80,6 +81,48 @@ void CAdvancedSwitches::Serialize(Archive& ar) {
     m_nEdgeThick = std::clamp(2 * m_nEdgeThick - 1, 1, 11);
     m_nEdgeThickScale = 2;
   }
+}
+
+namespace {
+float Percent(int32_t v) { return static_cast<float>(v) / 100.0f; }
+}  // namespace
+
+void CAdvancedSwitches::GetFlowInkParams(FlowInkParams& p) const {
+  // Lines without edges still give 0, which the engine reads as lines only.
+  p.mode = !EdgesActive() ? 0 : (LinesActive() ? 2 : 1);
+  p.edgeStrength = Percent(m_nEdgeStrength);
+  p.edgeCutoff = Percent(m_nEdgeCutoff);
+  p.edgeSolid = Percent(m_nEdgeSolid);
+  p.edgeInk = m_nEdgeInk;
+  p.edgeThickness = static_cast<float>(std::clamp(m_nEdgeThick, 1, 11) - 1) * 0.5f;
+  p.edgeSoftness = Percent(m_nEdgeSoft);
+  p.sketchOvershoot =
+      m_bEdgeSketch == 0 ? 0.0f : std::max(0.02f, Percent(std::clamp(m_nEdgeOvershoot, 0, 150)));
+  p.inkLevel = 3;
+  p.sketchDensity = Percent(std::clamp(m_nSketchDens, 0, 150));
+  p.lineStrength = Percent(m_nLineStrength);
+  p.lineDensity = Percent(m_nLineDensity);
+  p.lineSmoothness = Percent(m_nLineSmooth);
+  p.lineSpread = Percent(m_nLineSpread);
+  p.scaleLineWidth = 1;
+  int t = std::min(m_nLineThick, 10);
+  if (t < 1) t = 3;
+  p.lineThickness = static_cast<float>(t - 1) * 0.5f;
+  p.lineExponent = Percent(100 - m_nLineRich);
+  p.lineTaper = Percent(m_nLineTaper);
+  p.lineInk = m_nLineInk;
+  p.colorBoost = Percent(m_nColorBoost);
+  p.baseGamma = Percent(m_nBaseGamma);
+}
+
+void CAdvancedSwitches::GetSkyVortexParams(SkyVortexParams& p) const {
+  p.m_nSkyStrength = m_nSkyStrength; p.m_nSkyBand = m_nSkyBand; p.m_nSkyPalette = m_nSkyPalette;
+  p.m_nSkyGold = m_nSkyGold; p.m_nSkyLen = m_nSkyLen; p.m_nSkyWidth = m_nSkyWidth;
+  p.m_nSkyCoverage = m_nSkyCoverage; p.m_nSkyHalo = m_nSkyHalo; p.m_nSkySoften = m_nSkySoften;
+  p.m_nSkyPalMode = m_nSkyPalMode; p.m_nSkyPalHue = m_nSkyPalHue; p.m_nSkyFill = m_nSkyFill;
+  p.m_nSkyLightBias = m_nSkyLightBias; p.m_nSkyPaleShare = m_nSkyPaleShare;
+  p.m_nSkyPaleLift = m_nSkyPaleLift; p.m_nSkyGate = m_nSkyGate; p.m_nSkyTol = m_nSkyTol;
+  p.m_nSkyFeather = m_nSkyFeather;
 }
 
 }  // namespace wyl

@@ -1,7 +1,7 @@
 // CAdvancedSwitches: the settings block of the flow-ink effect and the sky
 // vortex strokes, 43 integers with defaults and a tagged archive that the
-// template settings record embeds. (The conversion into the engines' records
-// belongs with the stroke effects.)
+// template settings record embeds, and its conversion into the records the
+// flow-ink engine and the sky vortex strokes consume.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +9,8 @@
 namespace wyl {
 
 class Archive;
+struct FlowInkParams;
+struct SkyVortexParams;
 
 class CAdvancedSwitches {
  public:
@@ -21,6 +23,12 @@ class CAdvancedSwitches {
   bool EdgesActive() const { return m_bEdgeOn != 0 && m_nEdgeStrength > 0; }
   bool LinesActive() const { return m_bLineOn != 0 && m_nLineStrength > 0; }
   bool SkyActive() const { return m_bSky != 0 && m_nSkyStrength > 0; }
+  bool IsActive() const { return EdgesActive() || LinesActive() || SkyActive(); }
+
+  // Write the block-derived fields over a record the caller constructed (its
+  // other fields keep the engine constants); the block is not changed.
+  void GetFlowInkParams(FlowInkParams& p) const;
+  void GetSkyVortexParams(SkyVortexParams& p) const;
 
   int32_t m_bEnable, m_nTiming, m_bEdgeOn, m_bLineOn, m_nEdgeStrength, m_nEdgeCutoff,
       m_nEdgeSolid, m_nEdgeInk, m_nEdgeThick, m_nEdgeSoft, m_bEdgeSketch, m_nEdgeOvershoot,

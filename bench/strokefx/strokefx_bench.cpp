@@ -1,0 +1,109 @@
+// Stroke effects on a 4800 x 3200 canvas: the float relief lighting pass and
+// the flow-ink analysis (plus the whole edge-layer engine), for one thread
+// and for all. Rates are canvas megapixels per second.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "painting/flow_ink_engine.h"
+#include "painting/relief_light.h"
+#include "platform/core/parallel.h"
+
+namespace {
+
+constexpr int kW = 4800, kH = 3200;
+
+// A canvas with brush-like bands of colour and a thickness map of soft ridges.
+struct Canvas {
+  std::vector<uint32_t> pixels;
+  std::vector<uint16_t> height;
+  Canvas() : pixels(size_t(kW) * kH), height(size_t(kW) * kH) {
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) {
+        const double a = std::sin(x * 0.013 + std::sin(y * 0.007) * 3.0);
+        const double b = std::cos(y * 0.011 - x * 0.003);
+        const uint32_t r = uint32_t(128 + 100 * a), g = uint32_t(128 + 90 * b),
+                       bl = uint32_t(128 + 60 * a * b);
+        pixels[size_t(y) * kW + x] = 0xFF000000u | r << 16 | g << 8 | bl;
+        height[size_t(y) * kW + x] = uint16_t(32767 + 30000 * std::sin(x * 0.05 + a) * b);
+      }
+  }
+};
+
+const Canvas& TheCanvas() {
+  static Canvas c;
+  return c;
+}
+
+void SetRate(benchmark::State& state) {
+  state.counters["MP/s"] = benchmark::Counter(double(kW) * kH / 1e6 * double(state.iterations()),
+                                              benchmark::Counter::kIsRate);
+  state.counters["threads"] = wyl::ParallelConcurrency();
+}
+
+void BM_ReliefApplyFloat(benchmark::State& state) {
+  wyl::SetParallelThreadLimit(int(state.range(0)));
+  const Canvas& c = TheCanvas();
+  wyl::CReliefLight m;
+  auto add = [&](int type, double intensity, uint32_t colour) {
+    auto l = std::make_unique<wyl::CReliefLightSource>();
+    l->m_nType = type;
+    l->m_dIntensity = intensity;
+    l->m_color = colour;
+    m.AddLight(std::move(l));
+  };
+  add(wyl::CReliefLightSource::Ambient, 0.3, 0x404040);
+  add(wyl::CReliefLightSource::Distant, 0.5, 0xFFFFFF);
+  add(wyl::CReliefLightSource::Point, 1.0, 0xFFFFFF);
+  m.m_dStrength = 2.0;
+  m.SetHeightMap(c.height.data(), kW, kH);
+  std::vector<uint32_t> buf = c.pixels;
+  for (auto _ : state) {
+    m.ApplyFloat(reinterpret_cast<uint8_t*>(buf.data()), kW, kH);
+    benchmark::DoNotOptimize(buf.data());
+  }
+  SetRate(state);
+  wyl::SetParallelThreadLimit(0);
+}
+
+void BM_FlowInkAnalysis(benchmark::State& state) {
+  wyl::SetParallelThreadLimit(int(state.range(0)));
+  const Canvas& c = TheCanvas();
+  wyl::FlowInkParams p;
+  p.mode = 2;
+  wyl::FlowInkAnalysis a;
+  for (auto _ : state) {
+    wyl::AnalyzeFlowInk(c.pixels.data(), kW, kH, p, a);
+    benchmark::DoNotOptimize(a.E.data());
+  }
+  SetRate(state);
+  wyl::SetParallelThreadLimit(0);
+}
+
+void BM_FlowInkEdgeLayer(benchmark::State& state) {
+  wyl::SetParallelThreadLimit(int(state.range(0)));
+  const Canvas& c = TheCanvas();
+  wyl::FlowInkParams p;
+  p.mode = 1;
+  p.edgeInk = 2;
+  p.edgeThickness = 2.0f;
+  std::vector<uint32_t> buf = c.pixels;
+  for (auto _ : state) {
+    wyl::FlowInkEngine(buf.data(), kW, kH, p);
+    benchmark::DoNotOptimize(buf.data());
+  }
+  SetRate(state);
+  wyl::SetParallelThreadLimit(0);
+}
+
+// Argument: thread limit (1, or 0 for all the machine has).
+BENCHMARK(BM_ReliefApplyFloat)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FlowInkAnalysis)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FlowInkEdgeLayer)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,355 @@
+// The flow-ink engine: analysis at working size, base gamma and the edge
+// layer. All maps live for one call.
+#include "painting/flow_ink_engine.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "painting/flow_ink_filters.h"
+
+namespace wyl {
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+
+inline float Channel(uint32_t px, int c) { return static_cast<float>((px >> (8 * c)) & 0xFF); }
+
+// Turns smoothed doubled-angle vectors into unit tangents with valid flags.
+void FinishField(const std::vector<float>& vx, const std::vector<float>& vy, FlowInkField& f) {
+  const size_t n = vx.size();
+  f.tx.resize(n);
+  f.ty.resize(n);
+  f.valid.resize(n);
+  for (size_t i = 0; i < n; ++i) {
+    if (std::sqrt(vx[i] * vx[i] + vy[i] * vy[i]) < 0.02f) {
+      f.tx[i] = 1.0f;
+      f.ty[i] = 0.0f;
+      f.valid[i] = 0;
+    } else {
+      const float psi = std::atan2(vy[i], vx[i]);
+      f.tx[i] = std::cos(psi / 2.0f);
+      f.ty[i] = -std::sin(psi / 2.0f);
+      f.valid[i] = 1;
+    }
+  }
+}
+
+// Bilinear sample with the cell clamped so that its right and lower
+// neighbours exist.
+float Bilinear(const std::vector<float>& m, int w, int h, float x, float y) {
+  x = ClampFloat(x, 0.0f, w - 1.001f);
+  y = ClampFloat(y, 0.0f, h - 1.001f);
+  const int c = static_cast<int>(x), r = static_cast<int>(y);
+  const float fx = x - c, fy = y - r;
+  const int c1 = std::min(c + 1, w - 1), r1 = std::min(r + 1, h - 1);
+  const float a = m[static_cast<size_t>(r) * w + c], b = m[static_cast<size_t>(r) * w + c1];
+  const float d = m[static_cast<size_t>(r1) * w + c], e = m[static_cast<size_t>(r1) * w + c1];
+  return (a + (b - a) * fx) * (1.0f - fy) + (d + (e - d) * fx) * fy;
+}
+
+}  // namespace
+
+void FlowInkWorkingSize(int width, int height, int workSize, int& ws, int& hs) {
+  const int M = std::max(width, height);
+  const double s = M > workSize ? static_cast<double>(workSize) / M : 1.0;
+  ws = ClampInt(static_cast<int>(width * s + 0.5), 8, width);
+  hs = ClampInt(static_cast<int>(height * s + 0.5), 8, height);
+}
+
+bool AnalyzeFlowInk(const uint32_t* px, int width, int height, const FlowInkParams& p,
+                    FlowInkAnalysis& a) {
+  if (!px || width < 8 || height < 8 || p.inkLevel <= 0) return false;
+  a = FlowInkAnalysis{};
+  a.width = width;
+  a.height = height;
+  FlowInkWorkingSize(width, height, p.workSize, a.ws, a.hs);
+  const int ws = a.ws, hs = a.hs;
+  const size_t n = static_cast<size_t>(ws) * hs;
+  const float rx = static_cast<float>(width) / ws, ry = static_cast<float>(height) / hs;
+  std::vector<float> scratch;
+
+  // Luminance, bilinear from the mean of the three channels.
+  a.L.resize(n);
+  for (int y = 0; y < hs; ++y) {
+    const float v = (y + 0.5f) * ry - 0.5f;
+    const int r = ClampInt(static_cast<int>(v), 0, height - 2);
+    const float fy = ClampFloat(v - r, 0.0f, 1.0f);
+    const uint32_t* row0 = px + static_cast<size_t>(r) * width;
+    const uint32_t* row1 = row0 + width;
+    for (int x = 0; x < ws; ++x) {
+      const float u = (x + 0.5f) * rx - 0.5f;
+      const int c = ClampInt(static_cast<int>(u), 0, width - 2);
+      const float fx = ClampFloat(u - c, 0.0f, 1.0f);
+      auto lum = [](uint32_t q) { return (Channel(q, 0) + Channel(q, 1) + Channel(q, 2)) / 3.0f; };
+      const float top = lum(row0[c]) * (1 - fx) + lum(row0[c + 1]) * fx;
+      const float bot = lum(row1[c]) * (1 - fx) + lum(row1[c + 1]) * fx;
+      a.L[static_cast<size_t>(y) * ws + x] = top * (1 - fy) + bot * fy;
+    }
+  }
+
+  // Colour planes for colour ink.
+  if (p.edgeInk == 2 || p.lineInk == 2) {
+    for (auto& plane : a.C) plane.resize(n);
+    for (int y = 0; y < hs; ++y) {
+      const int r = ClampInt(static_cast<int>((y + 0.5f) * ry), 0, height - 1);
+      for (int x = 0; x < ws; ++x) {
+        const int c = ClampInt(static_cast<int>((x + 0.5f) * rx), 0, width - 1);
+        const uint32_t q = px[static_cast<size_t>(r) * width + c];
+        for (int k = 0; k < 3; ++k) a.C[k][static_cast<size_t>(y) * ws + x] = Channel(q, k);
+      }
+    }
+    const int radius = ws < 216 ? 8 : ws / 24;
+    for (int pass = 0; pass < 2; ++pass)
+      for (auto& plane : a.C) BoxBlurFloat(plane.data(), ws, hs, radius, scratch);
+  }
+
+  BoxBlurFloat(a.L.data(), ws, hs, 1, scratch);
+  BoxBlurFloat(a.L.data(), ws, hs, 1, scratch);
+
+  // Structure tensor (unsmoothed) to a doubled-angle orientation vector.
+  std::vector<float> ox(n), oy(n);
+  const float* L = a.L.data();
+  for (int y = 0; y < hs; ++y) {
+    const int ym = std::max(0, y - 1), yp = std::min(hs - 1, y + 1);
+    for (int x = 0; x < ws; ++x) {
+      const int xm = std::max(0, x - 1), xp = std::min(ws - 1, x + 1);
+      auto at = [&](int yy, int xx) { return L[static_cast<size_t>(yy) * ws + xx]; };
+      const float gx = (at(ym, xp) - at(ym, xm)) + 2 * (at(y, xp) - at(y, xm)) + (at(yp, xp) - at(yp, xm));
+      const float gy = (at(yp, xm) + 2 * at(yp, x) + at(yp, xp)) - (at(ym, xm) + 2 * at(ym, x) + at(ym, xp));
+      const float jxx = gx * gx, jxy = gx * gy, jyy = gy * gy;
+      const float phi = std::atan2(2 * jxy, jxx - jyy);
+      const float tr = jxx + jyy;
+      const float k = tr > 25.0f
+                          ? std::sqrt((jxx - jyy) * (jxx - jyy) + 4 * jxy * jxy) / (tr + 1e-9f)
+                          : 0.0f;
+      const size_t i = static_cast<size_t>(y) * ws + x;
+      ox[i] = k * std::cos(kPi - phi);
+      oy[i] = k * std::sin(kPi - phi);
+    }
+  }
+  {
+    std::vector<float> vx = ox, vy = oy;
+    for (int pass = 0; pass < 2; ++pass) {
+      BoxBlurFloat(vx.data(), ws, hs, 4, scratch);
+      BoxBlurFloat(vy.data(), ws, hs, 4, scratch);
+    }
+    FinishField(vx, vy, a.edge);
+  }
+  {
+    std::vector<float> vx = std::move(ox), vy = std::move(oy);
+    const int r = 6 + static_cast<int>(24.0f * p.lineSmoothness);
+    for (int pass = 0; pass < p.lineFieldPasses; ++pass) {
+      BoxBlurFloat(vx.data(), ws, hs, r, scratch);
+      BoxBlurFloat(vy.data(), ws, hs, r, scratch);
+    }
+    FinishField(vx, vy, a.flow);
+  }
+
+  // Difference of Gaussians across the edge.
+  const int K = static_cast<int>(2.0f * p.dogSigmaSurround + 0.5f);
+  std::vector<float> gc(K + 1), gs(K + 1);
+  for (int k = 0; k <= K; ++k) {
+    gc[k] = std::exp(-float(k * k) / (2 * p.dogSigmaCentre * p.dogSigmaCentre));
+    gs[k] = std::exp(-float(k * k) / (2 * p.dogSigmaSurround * p.dogSigmaSurround));
+  }
+  std::vector<float> D(n);
+  for (int y = 0; y < hs; ++y)
+    for (int x = 0; x < ws; ++x) {
+      const size_t i = static_cast<size_t>(y) * ws + x;
+      const float tx = a.edge.tx[i], ty = a.edge.ty[i];
+      float sc = 0, wc = 0, ss = 0, wsum = 0;
+      for (int k = -K; k <= K; ++k) {
+        const int c = ClampInt(RoundInk(x - ty * k), 0, ws - 1);
+        const int r = ClampInt(RoundInk(y + tx * k), 0, hs - 1);
+        const float l = L[static_cast<size_t>(r) * ws + c];
+        const int ak = std::abs(k);
+        sc += gc[ak] * l;
+        wc += gc[ak];
+        ss += gs[ak] * l;
+        wsum += gs[ak];
+      }
+      D[i] = sc / wc - p.surroundWeight * ss / wsum;
+    }
+
+  // Smoothing along the edge flow; the dark side of an edge gives E.
+  const int Mf = static_cast<int>(2.0f * p.flowSigma + 0.5f);
+  std::vector<float> gm(Mf + 1);
+  for (int m = 0; m <= Mf; ++m) gm[m] = std::exp(-float(m * m) / (2 * p.flowSigma * p.flowSigma));
+  a.E.assign(n, 0.0f);
+  float maxE = 0.000001f;
+  for (int y = 0; y < hs; ++y)
+    for (int x = 0; x < ws; ++x) {
+      const size_t i = static_cast<size_t>(y) * ws + x;
+      if (!a.edge.valid[i]) continue;
+      float sum = gm[0] * D[i], weight = gm[0];
+      for (int sgn = -1; sgn <= 1; sgn += 2) {
+        float qx = static_cast<float>(x), qy = static_cast<float>(y);
+        float dx = sgn * a.edge.tx[i], dy = sgn * a.edge.ty[i];
+        for (int m = 1; m <= Mf; ++m) {
+          qx += dx;
+          qy += dy;
+          const int c = RoundInk(qx), r = RoundInk(qy);
+          if (c < 0 || c >= ws || r < 0 || r >= hs) break;
+          const size_t j = static_cast<size_t>(r) * ws + c;
+          sum += gm[m] * D[j];
+          weight += gm[m];
+          float tx = a.edge.tx[j], ty = a.edge.ty[j];
+          if (tx * dx + ty * dy < 0) {
+            tx = -tx;
+            ty = -ty;
+          }
+          dx = tx;
+          dy = ty;
+        }
+      }
+      const float H = sum / weight;
+      const float e = H < 0 ? -H : 0.0f;
+      a.E[i] = e;
+      maxE = std::max(maxE, e);
+    }
+
+  // Normalisation at the 99.5 % point of the positive responses.
+  std::vector<uint32_t> bins(1024, 0);
+  size_t positive = 0;
+  for (float e : a.E)
+    if (e > 0) {
+      ++positive;
+      ++bins[ClampInt(static_cast<int>(e / maxE * 1023.0f), 0, 1023)];
+    }
+  float norm = maxE;
+  if (positive > 100) {
+    const size_t target = static_cast<size_t>(positive * 0.995);
+    size_t acc = 0;
+    int b = 0;
+    for (; b < 1023; ++b) {
+      acc += bins[b];
+      if (acc >= target) break;
+    }
+    const float pct = (b + 1) * maxE / 1024.0f;
+    norm = std::max(maxE * 0.05f, pct);
+  }
+  for (float& e : a.E) e = ClampFloat(e / norm, 0.0f, 1.0f);
+
+  if (p.mode >= 1) {
+    const float ex = std::max(0.05f, p.edgeExponent);
+    a.S.resize(n);
+    for (size_t i = 0; i < n; ++i) a.S[i] = std::pow(a.E[i], ex);
+  }
+  for (float& e : a.E) e = std::pow(e, p.lineExponent);
+  return true;
+}
+
+void ApplyFlowInkBaseGamma(uint32_t* px, int width, int height, float gamma) {
+  if (!px || !(gamma > 0.0f) || std::fabs(gamma - 1.0f) <= 0.001f) return;
+  uint32_t table[256];
+  const float inv = 1.0f / std::max(0.2f, gamma);
+  for (int v = 0; v < 256; ++v)
+    table[v] = static_cast<uint32_t>(std::pow(v / 255.0f, inv) * 255.0f + 0.5f);
+  const size_t n = static_cast<size_t>(width) * height;
+  for (size_t i = 0; i < n; ++i) {
+    const uint32_t q = px[i];
+    px[i] = (q & 0xFF000000u) | (table[(q >> 16) & 0xFF] << 16) | (table[(q >> 8) & 0xFF] << 8) |
+            table[q & 0xFF];
+  }
+}
+
+void BuildFlowInkEdgeMask(const FlowInkAnalysis& a, const FlowInkParams& p,
+                          std::vector<float>& me) {
+  const int ws = a.ws, hs = a.hs;
+  const size_t n = static_cast<size_t>(ws) * hs;
+  const float cut = p.edgeCutoff, solid = std::max(cut + 0.01f, p.edgeSolid);
+  me.resize(n);
+  for (size_t i = 0; i < n; ++i) me[i] = ClampFloat((a.S[i] - cut) / (solid - cut), 0.0f, 1.0f);
+  std::vector<float> scratch;
+
+  if (p.edgeThickness < 0.99f) {
+    const std::vector<float> mc = me;
+    for (int y = 0; y < hs; ++y)
+      for (int x = 0; x < ws; ++x) {
+        const size_t i = static_cast<size_t>(y) * ws + x;
+        if (mc[i] <= 0.001f) continue;
+        float nx = 1.0f, ny = 0.0f;
+        if (a.flow.valid[i]) {
+          nx = -a.flow.ty[i];
+          ny = a.flow.tx[i];
+        }
+        const float s1 = Bilinear(mc, ws, hs, x + nx, y + ny);
+        const float s2 = Bilinear(mc, ws, hs, x - nx, y - ny);
+        if (mc[i] < s1 || mc[i] < s2) me[i] = 0.0f;
+      }
+    const float w = ClampFloat(p.edgeThickness, 0.0f, 1.0f);
+    if (w > 0.01f)
+      for (size_t i = 0; i < n; ++i) me[i] = me[i] + (mc[i] - me[i]) * w;
+  } else if (p.edgeThickness > 1.01f) {
+    const float r = ClampFloat(p.edgeThickness - 1.0f, 0.0f, 5.0f);
+    const int ri = static_cast<int>(r);
+    const float f = r - ri;
+    std::vector<float> d1 = me;
+    MaxFilterFloat(d1.data(), ws, hs, ri, scratch);
+    if (f <= 0.01f) {
+      me = std::move(d1);
+    } else {
+      std::vector<float> d2 = me;
+      MaxFilterFloat(d2.data(), ws, hs, ri + 1, scratch);
+      for (size_t i = 0; i < n; ++i) me[i] = d1[i] + (d2[i] - d1[i]) * f;
+    }
+  }
+  if (p.edgeSoftness > 0.01f) {
+    const int radius = ClampInt(static_cast<int>(std::min(1.0f, p.edgeSoftness) * 5.0f + 0.5f), 1, 5);
+    BoxBlurFloat(me.data(), ws, hs, radius, scratch);
+    BoxBlurFloat(me.data(), ws, hs, radius, scratch);
+  }
+}
+
+void ComposeFlowInkEdges(uint32_t* px, const FlowInkAnalysis& a, const FlowInkParams& p,
+                         const std::vector<float>& me) {
+  const int W = a.width, H = a.height, ws = a.ws, hs = a.hs;
+  const float strength = ClampFloat(p.edgeStrength, 0.0f, 1.0f);
+  const bool colour = p.edgeInk == 2 && !a.C[0].empty();
+  for (int y = 0; y < H; ++y) {
+    const float v = (y + 0.5f) * hs / H - 0.5f;
+    const int r = ClampInt(static_cast<int>(v), 0, hs - 2);
+    const float fy = ClampFloat(v - r, 0.0f, 1.0f);
+    for (int x = 0; x < W; ++x) {
+      const float u = (x + 0.5f) * ws / W - 0.5f;
+      const int c = ClampInt(static_cast<int>(u), 0, ws - 2);
+      const float fx = ClampFloat(u - c, 0.0f, 1.0f);
+      const size_t i0 = static_cast<size_t>(r) * ws + c, i1 = i0 + ws;
+      const float m = (me[i0] * (1 - fx) + me[i0 + 1] * fx) * (1 - fy) +
+                      (me[i1] * (1 - fx) + me[i1 + 1] * fx) * fy;
+      float amt = m * strength;
+      if (p.skyMask) amt *= 1.0f - SkyMaskAt(p, static_cast<float>(x) / W, static_cast<float>(y) / H);
+      if (amt <= 0.004f) continue;
+      uint32_t& q = px[static_cast<size_t>(y) * W + x];
+      int ch[3] = {int(q & 0xFF), int((q >> 8) & 0xFF), int((q >> 16) & 0xFF)};
+      if (colour) {
+        const size_t j = static_cast<size_t>(ClampInt(RoundInk(v), 0, hs - 1)) * ws +
+                         ClampInt(RoundInk(u), 0, ws - 1);
+        const float col[3] = {a.C[0][j], a.C[1][j], a.C[2][j]};
+        ApplyColorInk(ch, col, amt, p.colorBoost);
+      } else if (p.edgeInk == 1) {
+        for (int& k : ch) k = static_cast<int>(k + (255 - k) * amt + 0.5f);
+      } else {
+        for (int& k : ch) k = static_cast<int>(k * (1.0f - amt) + 0.5f);
+      }
+      for (int& k : ch) k = ClampInt(k, 0, 255);
+      q = (q & 0xFF000000u) | (uint32_t(ch[2]) << 16) | (uint32_t(ch[1]) << 8) | uint32_t(ch[0]);
+    }
+  }
+}
+
+void FlowInkEngine(uint32_t* pixels, int width, int height, const FlowInkParams& p) {
+  FlowInkAnalysis a;
+  if (!AnalyzeFlowInk(pixels, width, height, p, a)) return;
+  if (p.baseGamma > 0.0f) ApplyFlowInkBaseGamma(pixels, width, height, p.baseGamma);
+  if (p.mode >= 1) {
+    std::vector<float> mask;
+    BuildFlowInkEdgeMask(a, p, mask);
+    ComposeFlowInkEdges(pixels, a, p, mask);
+  }
+  // The sketch-line strokes and the flow lines are later stages of the
+  // engine that build on the same analysis.
+}
+
+}  // namespace wyl
