@@ -118,7 +118,7 @@ void CWYLDoc::ResetTemplateFields() {
   f.m_bUseInputPalette = 0;
   f.m_brushEngine.SetDefaults();
   m_brushEngineTemplate.SetDefaults();
-  std::fill(m_brushAngles.begin(), m_brushAngles.end(), 0);
+  m_brushAngles.Clear();
   f.m_nColorJitter = f.m_bColorJitterHUE = 0;
   f.m_bSREunderpaint = f.m_bSREDetail = 0;
   f.m_advSwitches.SetDefaults();

@@ -26,6 +26,7 @@
 #include "painting/graph_parameter.h"
 #include "painting/knob_panel.h"
 #include "platform/core/colorref.h"
+#include "templates/brush_angles.h"
 #include "templates/make_zef_model.h"
 #include "templates/style_settings_record.h"
 
@@ -179,9 +180,8 @@ class CWYLDoc : public StyleSettingsFields {
   CBrushEngineParams m_brushEngineTemplate;
   std::filesystem::path m_sLastFollowTemplate;
   std::filesystem::path m_sPaintingTemplate;    // template of the current painting
-  // HOOK: the template's brush-angle table (100 angles; empty = no table)
-  // until the brush-angle class takes its place.
-  std::vector<int32_t> m_brushAngles;
+  // The template's brush angles (".br7"; no table = the template has none).
+  CBrushAngles m_brushAngles;
 
   CGraphParameter m_postColorSteps;
   CGraphParameter m_postColorStepsSaved;

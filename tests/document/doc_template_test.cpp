@@ -111,14 +111,15 @@ TEST(ResetTemplateFields, DefaultsAndWhatItLeavesAlone) {
   doc.m_nPauseDetailStrokes = 1;
   doc.m_slots[0].words[0] = 5;
   doc.m_nEnableMosaic = 4;
-  doc.m_brushAngles.assign(100, 7);
+  doc.m_brushAngles.Allocate();
+  doc.m_brushAngles.SetAngle(50, 7.0f);
   doc.ResetTemplateFields();
   EXPECT_EQ(doc.m_nAdditionalUnderpaint, 128);
   EXPECT_EQ(doc.m_nPauseDetailStrokes, 2000);
   EXPECT_EQ(doc.m_nLevelsMax, 255);
   EXPECT_EQ(doc.m_slots[0].words[0], 5);
   EXPECT_EQ(doc.m_nEnableMosaic, 4);
-  EXPECT_EQ(doc.m_brushAngles[50], 0);
+  EXPECT_EQ(doc.m_brushAngles.GetAngle(50), 0.0f);
   doc.ResetEffectParamValues();
   EXPECT_EQ(doc.m_slots[12].words[9], -1);
 }
