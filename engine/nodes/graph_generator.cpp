@@ -1,0 +1,234 @@
+// Declarations of node types whose processing is, for now, the shared copy
+// of the input (CEffectNode): CGraphGenerator, CGraphGradient, CGraphGradient2, CGraphNoise, CGraphFractalNoise, CGraphTurbulence, CGraphTurbulence2, CGraphFur, CGraphDiffuse.
+#include "engine/nodes/effect_node.h"
+#include "engine/nodes/node_types.h"
+
+namespace wyl::engine {
+
+static const NodeParamDecl kGeneratorParams[] = {
+    {"Test Bars|CheckBoard Black/White|CheckBoard Gray|Spectrum|Input Image|Desaturated Input Image|Desaturated Negative|Input Red Channel|Input Green Channel|Input Blue Channel|Solid Color|Transparent Image|Vectorscope Calibration", 0, 0, 12, kKindSelector, 0},
+    {"Color", 0, 0, 0, kKindSection, 0},
+    {"Set Color", 0, 0, 16777215, kKindColor, 0},
+};
+const NodeTypeInfo kGeneratorType = {
+    .type_id = 3,
+    .class_name = "CGraphGenerator",
+    .display_name = "Generator",
+    .keyword = "generator",
+    .search_words = "",
+    .category = 1,
+    .inputs = 0,
+    .outputs = 1,
+    .flags = kNodeStoredMark,
+    .width = 100,
+    .height = 50,
+    .body_color = 0x1E2977,
+    .caption_color = 0x828282,
+    .params = kGeneratorParams,
+    .create = &MakeNode<CEffectNode>,
+};
+
+static const NodeParamDecl kGradientParams[] = {
+    {"Linear|Radial|Square|Cone", 0, 0, 3, kKindSelector, 0},
+    {"Angle", 0, 0, 180, kKindSlider, 0},
+    {"Non-Linearity", 0, 0, 0.5, kKindSlider, 0},
+    {"Color 1", 16777215, 0, 16777215, kKindColor, 9868167},
+    {"Color 2", 0, 0, 16777215, kKindColor, 9868167},
+    {"Swap Colors", 0, 0, 1, kKindOnOff, 0},
+};
+const NodeTypeInfo kGradientType = {
+    .type_id = 111,
+    .class_name = "CGraphGradient",
+    .display_name = "Gradient",
+    .keyword = "gradient",
+    .search_words = "",
+    .category = 1,
+    .inputs = 0,
+    .outputs = 1,
+    .flags = kNodeStoredMark,
+    .width = 70,
+    .height = 70,
+    .body_color = 0x101010,
+    .caption_color = 0x828282,
+    .params = kGradientParams,
+    .create = &MakeNode<CEffectNode>,
+};
+
+static const NodeParamDecl kGradient2Params[] = {
+    {"Linear|Bi-Linear|Radial", 1, 0, 2, kKindSelector, 0},
+    {"Center X", 0, -50, 50, kKindSlider, 0},
+    {"Center Y", 0, -50, 50, kKindSlider, 0},
+    {"Angle", 0, 0, 360, kKindSlider, 0},
+    {"Gradient Length", 50, 0, 100, kKindSlider, 0},
+    {"Non-Linearity", 0, -1, 1, kKindSlider, 0},
+    {"Negative", 0, 0, 1, kKindOnOff, 0},
+    {"You need to zoom to 1:1 to see the correct scale of the gradient.", 0, 0, 1, kKindNote, 0},
+};
+const NodeTypeInfo kGradient2Type = {
+    .type_id = 112,
+    .class_name = "CGraphGradient2",
+    .display_name = "Gradient Mask",
+    .keyword = "GradientA",
+    .search_words = "",
+    .category = 1,
+    .inputs = 1,
+    .outputs = 1,
+    .flags = kNodeStoredMark,
+    .width = 90,
+    .height = 70,
+    .body_color = 0x000000,
+    .caption_color = 0x828282,
+    .params = kGradient2Params,
+    .create = &MakeNode<CEffectNode>,
+};
+
+static const NodeParamDecl kNoiseParams[] = {
+    {"Gaussian|Negative Exponential|Rayleigh|Uniform|Perlin", 0, 0, 4, kKindSelector, 0},
+    {"Size", 20, 1, 100, kKindSlider, 0},
+    {"Base Color", 16777215, 0, 16777215, kKindColor, 9868167},
+};
+const NodeTypeInfo kNoiseType = {
+    .type_id = 53,
+    .class_name = "CGraphNoise",
+    .display_name = "Noise",
+    .keyword = "Noise",
+    .search_words = "",
+    .category = 1,
+    .inputs = 0,
+    .outputs = 1,
+    .flags = kNodeStoredMark,
+    .width = 60,
+    .height = 50,
+    .body_color = 0x483D38,
+    .caption_color = 0x828282,
+    .params = kNoiseParams,
+    .create = &MakeNode<CEffectNode>,
+};
+
+static const NodeParamDecl kFractalNoiseParams[] = {
+    {"Perlin|Absolute Perlin|Perlin+Perlin|Marble", 1, 0, 3, kKindSelector, 0},
+    {"Scale", 100, 1, 200, kKindSlider, 0},
+    {"Brightness", 100, 1, 200, kKindSlider, 0},
+    {"Contrast", 50, 0, 100, kKindSlider, 0},
+    {"Gray", 50, 0, 100, kKindSlider, 0},
+    {"Sharpness", 100, 0, 200, kKindSlider, 0},
+    {"Fractal Variant", 200, 0, 400, kKindSlider, 0},
+    {"Reset", 0, 0, 1, kKindButton, 0},
+};
+const NodeTypeInfo kFractalNoiseType = {
+    .type_id = 82,
+    .class_name = "CGraphFractalNoise",
+    .display_name = "Noise (Fractal)",
+    .keyword = "fractal",
+    .search_words = "",
+    .category = 1,
+    .inputs = 0,
+    .outputs = 1,
+    .flags = 0,
+    .width = 60,
+    .height = 50,
+    .body_color = 0x000000,
+    .caption_color = 0x828282,
+    .params = kFractalNoiseParams,
+    .create = &MakeNode<CEffectNode>,
+};
+
+static const NodeParamDecl kTurbulenceParams[] = {
+    {"Scale", 35.625, 0, 100, kKindSlider, 0},
+    {"Displacement Amount", 34.375, 0, 100, kKindSlider, 0},
+    {"Turbulence", 100, 0, 200, kKindSlider, 0},
+    {"Micro Adjustments", 0, 0, 1, kKindOnOff, 0},
+    {"Reset", 0, 0, 1, kKindButton, 0},
+};
+const NodeTypeInfo kTurbulenceType = {
+    .type_id = 66,
+    .class_name = "CGraphTurbulence",
+    .display_name = "Turbulence",
+    .keyword = "turbulence",
+    .search_words = "",
+    .category = 0,
+    .inputs = 1,
+    .outputs = 1,
+    .flags = kNodeStoredMark,
+    .width = 80,
+    .height = 50,
+    .body_color = 0x483D38,
+    .caption_color = 0x828282,
+    .params = kTurbulenceParams,
+    .create = &MakeNode<CEffectNode>,
+};
+
+static const NodeParamDecl kTurbulence2Params[] = {
+    {"Scale", 17.5, 0, 100, kKindSlider, 0},
+    {"Amount", 46.25, 0, 100, kKindSlider, 0},
+    {"Turbulence Seed", 18.125, 0, 100, kKindSlider, 0},
+    {"Angle", 0, 0, 180, kKindSlider, 0},
+    {"Ripples W / H Ratio", 1, 0, 1, kKindSlider, 0},
+    {"Large Distortion", 0, 0, 1, kKindOnOff, 0},
+};
+const NodeTypeInfo kTurbulence2Type = {
+    .type_id = 89,
+    .class_name = "CGraphTurbulence2",
+    .display_name = "Turbulence 2",
+    .keyword = "turb2",
+    .search_words = "",
+    .category = 0,
+    .inputs = 1,
+    .outputs = 1,
+    .flags = 0,
+    .width = 80,
+    .height = 50,
+    .body_color = 0x483D38,
+    .caption_color = 0x828282,
+    .params = kTurbulence2Params,
+    .create = &MakeNode<CEffectNode>,
+};
+
+static const NodeParamDecl kFurParams[] = {
+    {"Threshold", 128, 0, 255, kKindSlider, 1},
+    {"Iterations", 4, 1, 20, kKindSlider, 1},
+    {"Zebra Spots|Leopard Spots|Cellular|Wood Print|Ripple|Thinning|Dry Brush", 0, 0, 6, kKindDropDown, 0},
+    {"Angle Iterations", 9, 1, 18, kKindSlider, 1},
+    {"Random Dither", 0, 0, 1, kKindOnOff, -1},
+    {"You need to zoom to 1:1 to see the correct scale of the process.", 0, 0, 1, kKindNote, 0},
+};
+const NodeTypeInfo kFurType = {
+    .type_id = 116,
+    .class_name = "CGraphFur",
+    .display_name = "Neural Pattern",
+    .keyword = "neural",
+    .search_words = "",
+    .category = 1,
+    .inputs = 1,
+    .outputs = 1,
+    .flags = 0,
+    .width = 70,
+    .height = 50,
+    .body_color = 0x483D38,
+    .caption_color = 0x828282,
+    .params = kFurParams,
+    .create = &MakeNode<CEffectNode>,
+};
+
+static const NodeParamDecl kDiffuseParams[] = {
+    {"Radius", 12.5, 0, 100, kKindSlider, 0},
+};
+const NodeTypeInfo kDiffuseType = {
+    .type_id = 65,
+    .class_name = "CGraphDiffuse",
+    .display_name = "Pixel Disperse",
+    .keyword = "diffuse",
+    .search_words = "",
+    .category = 0,
+    .inputs = 1,
+    .outputs = 1,
+    .flags = kNodeStoredMark,
+    .width = 60,
+    .height = 50,
+    .body_color = 0x005C9A,
+    .caption_color = 0xFFFFFF,
+    .params = kDiffuseParams,
+    .create = &MakeNode<CEffectNode>,
+};
+
+}  // namespace wyl::engine

@@ -1,0 +1,113 @@
+// Mean (running box sums) and median (running histograms) window filters.
+#include "imglib/ops_filter.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace wyl::img {
+
+namespace {
+
+bool Check(const uint8_t* src, int width, int height, int bytes_pp, int src_row, const uint8_t* dst, int dst_row) {
+  return src && dst && width > 0 && height > 0 && bytes_pp >= 1 && bytes_pp <= 4 &&
+         src_row >= width * bytes_pp && dst_row >= width * bytes_pp;
+}
+
+void CopyRows(const uint8_t* src, int width, int height, int bytes_pp, int src_row, uint8_t* dst, int dst_row) {
+  for (int y = 0; y < height; ++y)
+    std::memcpy(dst + static_cast<size_t>(y) * dst_row, src + static_cast<size_t>(y) * src_row,
+                static_cast<size_t>(width) * bytes_pp);
+}
+
+// Window [i - before, i + after] along an axis of n elements.
+inline void Span(int i, int n, int before, int after, int& lo, int& hi) {
+  lo = std::max(0, i - before);
+  hi = std::min(n - 1, i + after);
+}
+
+}  // namespace
+
+bool MeanFilter(const uint8_t* src, int width, int height, int bytes_pp, int src_row, uint8_t* dst, int dst_row,
+                int size, unsigned channel_mask) {
+  if (!Check(src, width, height, bytes_pp, src_row, dst, dst_row)) return false;
+  CopyRows(src, width, height, bytes_pp, src_row, dst, dst_row);
+  if (size < 2) return true;
+  const int before = size / 2, after = size - before - 1;
+  // Column sums over the window rows, updated as the window moves down.
+  std::vector<uint32_t> col(static_cast<size_t>(width) * bytes_pp);
+  for (int c = 0; c < bytes_pp; ++c) {
+    if (!(channel_mask & (1u << c))) continue;
+    std::fill(col.begin(), col.end(), 0u);
+    int lo = 0, hi = -1;
+    for (int y = 0; y < height; ++y) {
+      int nlo, nhi;
+      Span(y, height, before, after, nlo, nhi);
+      while (hi < nhi) {
+        ++hi;
+        const uint8_t* r = src + static_cast<size_t>(hi) * src_row;
+        for (int x = 0; x < width; ++x) col[x] += r[x * bytes_pp + c];
+      }
+      while (lo < nlo) {
+        const uint8_t* r = src + static_cast<size_t>(lo) * src_row;
+        for (int x = 0; x < width; ++x) col[x] -= r[x * bytes_pp + c];
+        ++lo;
+      }
+      const uint32_t rows = static_cast<uint32_t>(hi - lo + 1);
+      uint8_t* o = dst + static_cast<size_t>(y) * dst_row;
+      uint64_t sum = 0;
+      int xlo = 0, xhi = -1;
+      for (int x = 0; x < width; ++x) {
+        int a, b;
+        Span(x, width, before, after, a, b);
+        while (xhi < b) sum += col[++xhi];
+        while (xlo < a) sum -= col[xlo++];
+        const uint64_t n = static_cast<uint64_t>(xhi - xlo + 1) * rows;
+        o[x * bytes_pp + c] = static_cast<uint8_t>((sum + n / 2) / n);
+      }
+    }
+  }
+  return true;
+}
+
+bool MedianFilter(const uint8_t* src, int width, int height, int bytes_pp, int src_row, uint8_t* dst,
+                  int dst_row, int size, unsigned channel_mask) {
+  if (!Check(src, width, height, bytes_pp, src_row, dst, dst_row)) return false;
+  CopyRows(src, width, height, bytes_pp, src_row, dst, dst_row);
+  if (size < 2) return true;
+  const int before = size / 2, after = size - before - 1;
+  std::vector<uint32_t> hist(256);
+  for (int c = 0; c < bytes_pp; ++c) {
+    if (!(channel_mask & (1u << c))) continue;
+    for (int y = 0; y < height; ++y) {
+      int ylo, yhi;
+      Span(y, height, before, after, ylo, yhi);
+      std::fill(hist.begin(), hist.end(), 0u);
+      int xlo = 0, xhi = -1;
+      uint32_t count = 0;
+      uint8_t* o = dst + static_cast<size_t>(y) * dst_row;
+      for (int x = 0; x < width; ++x) {
+        int a, b;
+        Span(x, width, before, after, a, b);
+        while (xhi < b) {
+          ++xhi;
+          for (int r = ylo; r <= yhi; ++r) ++hist[src[static_cast<size_t>(r) * src_row + xhi * bytes_pp + c]];
+          count += static_cast<uint32_t>(yhi - ylo + 1);
+        }
+        while (xlo < a) {
+          for (int r = ylo; r <= yhi; ++r) --hist[src[static_cast<size_t>(r) * src_row + xlo * bytes_pp + c]];
+          count -= static_cast<uint32_t>(yhi - ylo + 1);
+          ++xlo;
+        }
+        const uint32_t half = (count + 1) / 2;
+        uint32_t acc = 0;
+        int v = 0;
+        while (v < 255 && acc + hist[v] < half) acc += hist[v++];
+        o[x * bytes_pp + c] = static_cast<uint8_t>(v);
+      }
+    }
+  }
+  return true;
+}
+
+}  // namespace wyl::img
