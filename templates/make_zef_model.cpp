@@ -221,7 +221,9 @@ std::string* CMakeZefModel::EffectName(const std::string& key) {
 
 void CMakeZefModel::PackSettingsBlock(uint8_t* b) const {
   b[0] = Low(m_nTemplateType);
-  b[1] = Low(m_nNumStrokes / 100);
+  // Limited rather than wrapped: 25600 strokes and more keep the largest
+  // storable count instead of coming back as a handful.
+  b[1] = Limit255(m_nNumStrokes / 100);
   b[2] = Low(m_nDetails);
   b[3] = Low(m_nCycles);
   b[4] = Low(m_style.m_nOulines);

@@ -1,7 +1,9 @@
 // The template readers driven over one input, shared by the libFuzzer target
 // and the replay test of kept inputs. The first byte picks the reader, the
 // rest is the file. A reader must refuse cleanly (its error) or read; what it
-// read must store and read back to the same bytes. Any other outcome aborts.
+// read, once stored, must read back and store to the same bytes (the first
+// store may normalise: texts that were not valid UTF-16, forms the writers
+// never write). Any other outcome aborts.
 #pragma once
 
 #include <cstddef>
@@ -70,7 +72,8 @@ inline void RunTemplateReaders(const uint8_t* data, size_t size) {
         auto p = LoadPaletteRecord(ar);
         auto once = StoredBytes([&](Archive& a) { StorePaletteRecord(a, p); });
         Archive back = Archive::ForLoading(once);
-        Check(LoadPaletteRecord(back) == p);
+        auto q = LoadPaletteRecord(back);
+        Check(StoredBytes([&](Archive& a) { StorePaletteRecord(a, q); }) == once);
         return;
       }
       case 4: {  // palette list
@@ -84,7 +87,7 @@ inline void RunTemplateReaders(const uint8_t* data, size_t size) {
         BrushGraph h;
         Archive back = Archive::ForLoading(once);
         LoadBrushGraph(back, h);
-        Check(h == g);
+        Check(StoredBytes([&](Archive& a) { StoreBrushGraph(a, h); }) == once);
         return;
       }
       case 6: {  // brush angles
@@ -100,7 +103,7 @@ inline void RunTemplateReaders(const uint8_t* data, size_t size) {
         auto once = StoredBytes([&](Archive& a) { StoreMetaFile(a, m); });
         Archive back = Archive::ForLoading(once);
         MetaFile n = LoadMetaFile(back);
-        Check(n.description == m.description && n.hd == m.hd && n.flags == m.flags);
+        Check(StoredBytes([&](Archive& a) { StoreMetaFile(a, n); }) == once);
         return;
       }
       case 8: {  // objects preview

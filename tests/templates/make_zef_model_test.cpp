@@ -89,6 +89,20 @@ TEST(SettingsBlock, PackAndUnpackRules) {
   EXPECT_EQ(u.m_nHatchShift, 127);
 }
 
+TEST(SettingsBlock, RelativeStrokesAreLimitedNotWrapped) {
+  struct Case {
+    int32_t strokes;
+    uint8_t stored;
+  } cases[] = {{1550, 15}, {25500, 255}, {25600, 255}, {100000, 255}, {-300, 0}};
+  for (const Case& k : cases) {
+    CMakeZefModel m;
+    m.m_nNumStrokes = k.strokes;
+    uint8_t b[100] = {};
+    m.PackSettingsBlock(b);
+    EXPECT_EQ(b[1], k.stored) << k.strokes;
+  }
+}
+
 TEST(SettingsBlock, ZeroDefaultsOfTheContainerReaders) {
   uint8_t b[100] = {};
   b[12] = 7;
