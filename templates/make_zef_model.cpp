@@ -217,6 +217,10 @@ std::string* CMakeZefModel::EffectName(const std::string& key) {
   return e ? &(m_style.*(e->name)) : nullptr;
 }
 
+void CMakeZefModel::CollectEffectPaths(std::vector<std::string>& out) const {
+  for (size_t i = 0; i < 12; ++i) out.push_back(m_style.*(kEffectKeys[i].name));
+}
+
 // --- settings block ----------------------------------------------------------
 
 void CMakeZefModel::PackSettingsBlock(uint8_t* b) const {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/core/colorref.h"
 #include "templates/style_settings_record.h"
@@ -54,6 +55,9 @@ class CMakeZefModel {
   // Effect slot and file name of an effect key (nullptr for other keys).
   VEVevEffectSlot* EffectSlot(const std::string& key);
   std::string* EffectName(const std::string& key);
+  // Appends the effect-file names of the twelve effect slots in record order
+  // (the effect details dialog lists the templates that use an effect).
+  void CollectEffectPaths(std::vector<std::string>& out) const;
 
   // Container header.
   int32_t m_nObjectCount = 0;

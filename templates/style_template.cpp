@@ -3,6 +3,7 @@
 #include "templates/style_template.h"
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <set>
 
@@ -77,7 +78,33 @@ bool ReadCompanion(const fs::path& p, std::string* error, F&& read) {
   return true;
 }
 
+fs::path StemPath(const fs::path& p) {
+  fs::path s = p;
+  s.replace_extension();
+  return s;
+}
+
 }  // namespace
+
+TemplateKind TemplateKindOf(const fs::path& containerPath) {
+  const std::string lower = ToLowerAscii(containerPath.filename().string());
+  auto ends = [&](const char* t) {
+    const size_t n = std::strlen(t);
+    return lower.size() >= n && lower.compare(lower.size() - n, n, t) == 0;
+  };
+  if (ends("zek")) return TemplateKind::kPalette;
+  if (ends("apb")) return TemplateKind::kProbe;
+  return TemplateKind::kTemplate;
+}
+
+fs::path SavedContainerPath(const fs::path& requested) {
+  if (TemplateKindOf(requested) != TemplateKind::kPalette) return requested;
+  const std::string stem = requested.stem().string();
+  if (!stem.empty() && stem.back() == '0') return requested;
+  fs::path p = requested;
+  p.replace_filename(stem + "000" + requested.extension().string());
+  return p;
+}
 
 bool IsSafeTemplateName(const std::string& name) {
   if (name.empty() || name == "." || name == "..") return false;
@@ -161,9 +188,10 @@ TemplateVariation& CStyleTemplate::AddVariation(int number, const std::string& n
   return m_variations.back();
 }
 
-bool CStyleTemplate::BuildFiles(const fs::path& target,
+bool CStyleTemplate::BuildFiles(const fs::path& requested,
                                 std::vector<std::pair<fs::path, std::vector<uint8_t>>>* files,
                                 std::string* error) const {
+  const fs::path target = SavedContainerPath(requested);
   const CMakeZefModel& s = m_settings;
   if (m_colourMap.empty() || m_alphaMap.empty())
     return Fail(error, "Load Images\nPlease specify both the Color and Alpha template images.");
@@ -197,16 +225,44 @@ bool CStyleTemplate::BuildFiles(const fs::path& target,
 
   std::vector<TemplatePalette> palettes = m_palettes;
   if (palettes.empty()) palettes.push_back(TemplatePalette{"Default", {}, {}, {}});
-  files->emplace_back(f.paletteList, Stored([&](Archive& ar) { StorePaletteList(ar, palettes); }));
-  MetaFile meta;
-  meta.description = description;
-  meta.hd = m_bHD ? 1 : 0;
-  meta.flags = ComputeFeatureFlags(s.m_style);
-  meta.hasFlags = true;
-  files->emplace_back(f.meta, Stored([&](Archive& ar) { StoreMetaFile(ar, meta); }));
-  files->emplace_back(f.paletteRecord, Stored([&](Archive& ar) { StorePaletteRecord(ar, palettes); }));
-  files->emplace_back(f.styleRecord, Stored([&](Archive& ar) { StoreStyleSettings(ar, s.m_style); }));
-  if (m_bHasGraph) files->emplace_back(f.graph, Stored([&](Archive& ar) { StoreBrushGraph(ar, m_graph); }));
+  const TemplateKind kind = TemplateKindOf(target);
+  auto meta = [&] {
+    MetaFile m;
+    m.description = description;
+    m.hd = m_bHD ? 1 : 0;
+    m.flags = ComputeFeatureFlags(s.m_style);
+    m.hasFlags = true;
+    files->emplace_back(f.meta, Stored([&](Archive& ar) { StoreMetaFile(ar, m); }));
+  };
+  if (kind == TemplateKind::kTemplate) {
+    files->emplace_back(f.paletteList, Stored([&](Archive& ar) { StorePaletteList(ar, palettes); }));
+    meta();
+    files->emplace_back(f.paletteRecord, Stored([&](Archive& ar) { StorePaletteRecord(ar, palettes); }));
+    files->emplace_back(f.styleRecord, Stored([&](Archive& ar) { StoreStyleSettings(ar, s.m_style); }));
+  } else if (kind == TemplateKind::kPalette) {
+    // The palette's swatch picture, then its description file.
+    const PaletteSwatch& sw = palettes[0].swatch;
+    if (sw.present && sw.width > 0 && sw.height > 0 &&
+        sw.rgb.size() == size_t(sw.width) * size_t(sw.height) * 3) {
+      CISImageEx im;
+      std::vector<uint8_t> jpg;
+      if (im.CreateFromRGB(sw.rgb.data(), sw.width, sw.height) == kISOk && EncodeJpeg(im, 92, &jpg))
+        files->emplace_back(f.thumbnail, std::move(jpg));
+    }
+    meta();
+  }
+  if (kind != TemplateKind::kProbe && m_bHasGraph)
+    files->emplace_back(f.graph, Stored([&](Archive& ar) { StoreBrushGraph(ar, m_graph); }));
+  // Brush angles and the main variation's layer and outline parts go with
+  // every kind.
+  if (m_angles.HasTable())
+    files->emplace_back(f.angles, Stored([&](Archive& ar) { const_cast<CBrushAngles&>(m_angles).Serialize(ar); }));
+  if (!m_mainLayerPart.empty())
+    files->emplace_back(VariationLayerPart(StemPath(target), "000"), m_mainLayerPart);
+  if (!m_mainOutlinePart.empty())
+    files->emplace_back(VariationOutlinePart(StemPath(target), "000"), m_mainOutlinePart);
+  if (kind != TemplateKind::kTemplate) return true;
+
   {
     CMakeZefModel main = s;
     main.m_sVariationDescription.clear();
@@ -218,8 +274,6 @@ bool CStyleTemplate::BuildFiles(const fs::path& target,
     if (MakeObjectsPreview(m_colourMap, m_alphaMap, s.m_nObjectCount, &preview))
       files->emplace_back(f.preview, std::move(preview));
   }
-  if (m_angles.HasTable())
-    files->emplace_back(f.angles, Stored([&](Archive& ar) { const_cast<CBrushAngles&>(m_angles).Serialize(ar); }));
   if (!m_thumbnail.empty()) files->emplace_back(f.thumbnail, m_thumbnail);
   for (const TemplateVariation& v : m_variations) {
     const fs::path vp = VariationPath(target, v.number);
@@ -300,6 +354,9 @@ bool CStyleTemplate::Load(const fs::path& path, std::string* error) {
   if (FileExists(f.angles) && !t.m_angles.LoadFile(f.angles, error)) return false;
   if (FileExists(f.thumbnail) && !ReadWholeFile(f.thumbnail, &t.m_thumbnail, error)) return false;
   t.m_bWritePreview = FileExists(f.preview);
+  for (auto [part, bytes] : {std::pair{VariationLayerPart(StemPath(path), "000"), &t.m_mainLayerPart},
+                             std::pair{VariationOutlinePart(StemPath(path), "000"), &t.m_mainOutlinePart}})
+    if (FileExists(part) && !ReadWholeFile(part, bytes, error)) return false;
 
   // Numbered variations beside the container, in name order.
   const fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();

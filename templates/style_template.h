@@ -49,6 +49,18 @@ struct TemplateVariation {
   bool hasGraph = false;
 };
 
+// What a container is, by the last three characters of its name: a
+// template (.zef/.hdzef), a palette container (.zek/.hdzek) or a substitute
+// probe (.apb/.hdapb). A template save writes every companion; a palette
+// container gets its swatch picture (".jpg"), description file and brush
+// graph; a probe the container alone. Brush angles and the main variation's
+// layer and outline parts go with all three.
+enum class TemplateKind { kTemplate, kPalette, kProbe };
+TemplateKind TemplateKindOf(const std::filesystem::path& containerPath);
+// The path a save really writes: a palette container whose name does not end
+// in the digit 0 before its extension gets "000" there (W.zek -> W000.zek).
+std::filesystem::path SavedContainerPath(const std::filesystem::path& requested);
+
 // The companions a save writes, by the container's path.
 struct TemplateFileSet {
   std::filesystem::path container, paletteList, meta, paletteRecord, styleRecord, graph,
@@ -79,7 +91,8 @@ class CStyleTemplate {
   // --- files ------------------------------------------------------------------
   // "zef" or "hdzef".
   std::string Extension() const { return m_bHD ? "hdzef" : "zef"; }
-  // Writes folder/baseName.<ext> and every companion. Refuses (nothing
+  // Writes folder/baseName.<ext> (a template) and every companion; SaveAs
+  // takes the container's path, whose extension says the kind. Refuses (nothing
   // written) a template without maps or with an object count outside
   // 1..100, an unsafe base name, or numbered variations outside 1..999.
   bool Save(const std::filesystem::path& folder, const std::string& baseName,
@@ -112,6 +125,10 @@ class CStyleTemplate {
   CBrushAngles m_angles;             // written as the ".br7" companion when it has a table
   std::vector<uint8_t> m_thumbnail;  // the list's picture (JPEG bytes), optional
   bool m_bWritePreview = true;       // the objects preview, made from the maps
+  // The main variation's layer and outline parts (N.000.lyr, N.000.oln), as
+  // stored bytes; written when not empty.
+  std::vector<uint8_t> m_mainLayerPart;
+  std::vector<uint8_t> m_mainOutlinePart;
   std::vector<TemplateVariation> m_variations;
 };
 

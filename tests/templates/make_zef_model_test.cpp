@@ -238,3 +238,22 @@ TEST(CompanionPath, ReplacesTheLastThreeCharacters) {
 
 }  // namespace
 }  // namespace wyl
+
+namespace wyl {
+namespace {
+
+TEST(CollectEffectPaths, TwelveSlotsInRecordOrder) {
+  CMakeZefModel m;
+  m.m_style.m_sFaithfullVEVEV = "first.vevev";
+  m.m_style.m_sDryRevealValueMask = "twelfth.vevev";
+  m.m_style.m_sVrelInsChangeInputVEVEV = "not listed.vevev";
+  std::vector<std::string> out = {"kept"};
+  m.CollectEffectPaths(out);
+  ASSERT_EQ(out.size(), 13u);
+  EXPECT_EQ(out[0], "kept");
+  EXPECT_EQ(out[1], "first.vevev");
+  EXPECT_EQ(out[12], "twelfth.vevev");
+}
+
+}  // namespace
+}  // namespace wyl

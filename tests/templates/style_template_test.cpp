@@ -258,3 +258,42 @@ TEST(StyleTemplate, DamagedCompanionRefusesTheLoad) {
 
 }  // namespace
 }  // namespace wyl
+
+namespace wyl {
+namespace {
+
+TEST(StyleTemplate, PaletteContainersAndProbesGetTheirOwnSets) {
+  const fs::path dir = test::ScratchDir("style_template_kinds");
+  CStyleTemplate t = Build();
+  t.m_palettes[0].swatch = PaletteSwatch{true, 8, 2, std::vector<uint8_t>(48, 120)};
+  t.m_mainLayerPart = {1, 2, 3};
+  t.m_mainOutlinePart = {4, 5};
+  ASSERT_TRUE(t.SaveAs(dir / "Warm.zek"));
+  std::vector<std::string> names;
+  for (const fs::path& p : ListFolder(dir)) names.push_back(p.filename().string());
+  EXPECT_EQ(names, (std::vector<std::string>{"Warm000.000.lyr", "Warm000.000.oln", "Warm000.br7", "Warm000.grf",
+                                             "Warm000.jpg", "Warm000.meta", "Warm000.zek"}));
+  ASSERT_TRUE(t.SaveAs(dir / "Cold0.hdzek"));  // already ends in 0: kept
+  EXPECT_TRUE(FileExists(dir / "Cold0.hdzek"));
+  const fs::path probe = test::ScratchDir("style_template_probe");
+  t.m_angles.Release();
+  t.m_mainLayerPart.clear();
+  t.m_mainOutlinePart.clear();
+  ASSERT_TRUE(t.SaveAs(probe / "Portrait.apb"));
+  EXPECT_EQ(ListFolder(probe).size(), 1u);
+  ZefContainer c;
+  ASSERT_TRUE(LoadZefContainer(probe / "Portrait.apb", &c));
+  EXPECT_EQ(c.objectCount, 37);
+  // The layer and outline parts of a template read back with it.
+  const fs::path tdir = test::ScratchDir("style_template_parts");
+  CStyleTemplate u = Build();
+  u.m_mainLayerPart = {9, 9};
+  ASSERT_TRUE(u.Save(tdir, "p"));
+  CStyleTemplate r;
+  ASSERT_TRUE(r.Load(tdir / "p.zef"));
+  EXPECT_EQ(r.m_mainLayerPart, u.m_mainLayerPart);
+  EXPECT_TRUE(r.m_mainOutlinePart.empty());
+}
+
+}  // namespace
+}  // namespace wyl
