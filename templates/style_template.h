@@ -16,6 +16,9 @@
 //   t.AddEmbeddedPalette("Warm", warmSheet);    // another colour map, same alpha
 //   TemplateVariation& v = t.AddVariation(1, "Loose", "Fewer, larger strokes");
 //   v.settings.m_nNumStrokes = 800;
+//   // The "Default" palette's swatch from the sheet (templates/palette_strip.h):
+//   MakePaletteSwatch(t.m_colourMap, t.m_alphaMap, 36, stockStrip, 200, 20,
+//                     &t.m_palettes[0].swatch);
 //   std::string error;
 //   if (!t.Save(folder, "oilstudy", &error)) ...  // oilstudy.zef and companions
 //
