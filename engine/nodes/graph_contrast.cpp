@@ -436,9 +436,10 @@ static const NodeParamDecl kContrastParams[] = {
     {"Reset", 0, 0, 1, kKindButton, 0},
 };
 static const NodeParamDecl kExposureParams[] = {
-    {"Exposure Red", 0, -4, 4, kKindSlider, 30},
-    {"Exposure Green", 0, -4, 4, kKindSlider, 0},
-    {"Exposure Blue", 0, -4, 4, kKindSlider, 0},
+    // As created: together mode on, one "RGB" row, the single rows hidden.
+    {"Exposure RGB", 0, -4, 4, kKindSlider, 30},
+    {"Exposure Green", 0, -4, 4, kKindSlider + kKindDisabledOffset, 0},
+    {"Exposure Blue", 0, -4, 4, kKindSlider + kKindDisabledOffset, 0},
     {"All Channels Move Together", 1, 0, 1, kKindOnOff, 0},
     {"Reset", 0, 0, 1, kKindButton, 0},
 };
@@ -470,9 +471,9 @@ static const NodeParamDecl kHardClipParams[] = {
     {"Desaturate Image", 0, 0, 1, kKindOnOff, 0},
 };
 static const NodeParamDecl kThresholdParams[] = {
-    {"Threshold R", 128, 0, 255, kKindSlider, 30},
-    {"Threshold G", 128, 0, 255, kKindSlider, 0},
-    {"Threshold B", 128, 0, 255, kKindSlider, 0},
+    {"Threshold RGB", 128, 0, 255, kKindSlider, 30},
+    {"Threshold G", 128, 0, 255, kKindSlider + kKindDisabledOffset, 0},
+    {"Threshold B", 128, 0, 255, kKindSlider + kKindDisabledOffset, 0},
     {"All Channels Move Together", 1, 0, 1, kKindOnOff, 0},
     {"Use Intensity", 0, 0, 1, kKindOnOff, 0},
     {"Set to Middle", 0, 0, 1, kKindButton, 0},
