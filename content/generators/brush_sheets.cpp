@@ -1,0 +1,245 @@
+#include "content/generators/brush_sheets.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace wyl::gen {
+
+namespace {
+
+struct Tip {
+  std::vector<float> cover;   // 0..1
+  std::vector<float> relief;  // 0..1, the paint's light and dark
+  Tip() : cover(kCellSide * kCellSide, 0.f), relief(kCellSide * kCellSide, 0.5f) {}
+  float& C(int x, int y) { return cover[y * kCellSide + x]; }
+  float& R(int x, int y) { return relief[y * kCellSide + x]; }
+};
+
+float Smooth(float e0, float e1, float x) {
+  float t = std::clamp((x - e0) / (e1 - e0), 0.f, 1.f);
+  return t * t * (3 - 2 * t);
+}
+
+// Hairs running along x inside an outline: each hair has its own place
+// across the tip, width, strength and start and end, so the dab shows
+// streaks and ragged ends. `outline(x, y)` gives 0..1 for the shape.
+template <typename Outline>
+void Bristles(Tip& t, Rng& rng, int hairs, double across0, double across1, double len0,
+              double len1, float gapDepth, float dryness, Outline outline) {
+  std::vector<float> hairSum(kCellSide * kCellSide, 0.f);
+  for (int k = 0; k < hairs; ++k) {
+    double yc = rng.Range(across0, across1);
+    double width = rng.Range(0.6, 1.5);
+    double start = len0 + rng.Range(0, 10);
+    double end = len1 - rng.Range(0, 14);
+    float strength = float(rng.Range(0.55, 1.0));
+    double breakAt = rng.Uniform() < dryness ? rng.Range(start, end) : 1e9;
+    double breakLen = rng.Range(4, 18);
+    for (int y = std::max(0, int(yc - 3 * width)); y <= std::min(kCellSide - 1, int(yc + 3 * width)); ++y) {
+      float across = float(std::exp(-0.5 * std::pow((y + 0.5 - yc) / width, 2)));
+      for (int x = std::max(0, int(start)); x <= std::min(kCellSide - 1, int(end)); ++x) {
+        if (x > breakAt && x < breakAt + breakLen) continue;
+        float along = Smooth(float(start), float(start + 6), float(x)) * (1 - Smooth(float(end - 8), float(end), float(x)));
+        hairSum[y * kCellSide + x] += across * along * strength;
+      }
+    }
+  }
+  for (int y = 0; y < kCellSide; ++y)
+    for (int x = 0; x < kCellSide; ++x) {
+      // Overlapping hairs saturate softly, so the gaps between them stay visible.
+      float h = 1.f - std::exp(-1.6f * hairSum[y * kCellSide + x]);
+      float o = outline(x + 0.5, y + 0.5);
+      t.C(x, y) = o * (1 - gapDepth + gapDepth * h);
+      t.R(x, y) = 0.2f + 0.8f * h;
+    }
+}
+
+// Paper or sponge grain: cover is cut where the grain is low.
+void Grain(Tip& t, uint32_t seed, int cells, float cut, float soft) {
+  auto oct = MakeOctaves(cells, 3, seed);
+  for (int y = 0; y < kCellSide; ++y)
+    for (int x = 0; x < kCellSide; ++x) {
+      float g = Fbm(oct, x / double(kCellSide), y / double(kCellSide));
+      t.C(x, y) *= Smooth(cut - soft, cut + soft, g);
+      t.R(x, y) = t.R(x, y) * 0.5f + g * 0.5f;
+    }
+}
+
+double Ellipse(double x, double y, double cx, double cy, double rx, double ry, double edge) {
+  double d = std::sqrt(std::pow((x - cx) / rx, 2) + std::pow((y - cy) / ry, 2));
+  return 1 - Smooth(float(1 - edge), 1.f, float(d));
+}
+
+// One tip of a kind; `i` is its cell (0..99), `rng` its own stream.
+Tip MakeTip(const std::string& kind, int i, Rng& rng) {
+  Tip t;
+  const double c = kCellSide / 2.0;
+  if (kind == "round" || kind == "filbert" || kind == "dry") {
+    double rx = rng.Range(30, 46), ry = rng.Range(kind == "filbert" ? 26 : 18, kind == "filbert" ? 38 : 30);
+    double bend = rng.Range(-6, 6);
+    double cx = c + rng.Range(-3, 3);
+    bool filbert = kind == "filbert";
+    auto outline = [&](double x, double y) {
+      double yy = y - bend * std::pow((x - cx) / rx, 2);
+      double e = filbert ? std::max(Ellipse(x, yy, cx, c, rx, ry, 0.25),
+                                    Ellipse(x, yy, cx - rx * 0.35, c, rx * 0.65, ry * 0.98, 0.2) * (x < cx ? 1.0 : 0.0))
+                         : Ellipse(x, yy, cx, c, rx, ry, 0.3);
+      return float(e);
+    };
+    float dry = kind == "dry" ? 0.75f : 0.15f;
+    Bristles(t, rng, kind == "dry" ? 34 : 60, c - ry, c + ry, cx - rx, cx + rx, kind == "dry" ? 0.95f : 0.6f, dry, outline);
+    if (kind == "dry") Grain(t, 7000u + uint32_t(i), 8, 0.42f, 0.08f);
+  } else if (kind == "flat") {
+    double hw = rng.Range(14, 24), hh = rng.Range(32, 44), slant = rng.Range(-0.25, 0.25);
+    auto outline = [&](double x, double y) {
+      double xx = x - c - slant * (y - c);
+      float a = 1 - Smooth(float(hw - 4), float(hw), float(std::fabs(xx)));
+      float b = 1 - Smooth(float(hh - 5), float(hh), float(std::fabs(y - c)));
+      return a * b;
+    };
+    Bristles(t, rng, 70, c - hh, c + hh, c - hw - 6, c + hw + 8, 0.5f, 0.2f, outline);
+  } else if (kind == "fan") {
+    double spread = rng.Range(0.6, 1.0), reach = rng.Range(38, 46);
+    std::vector<float> sum(kCellSide * kCellSide, 0.f);
+    int hairs = 26 + rng.Int(10);
+    for (int k = 0; k < hairs; ++k) {
+      double a = -spread + 2 * spread * (k + rng.Range(0.2, 0.8)) / hairs;
+      double len = reach * rng.Range(0.7, 1.0), w = rng.Range(0.7, 1.6);
+      double ox = c - reach * 0.55, oy = c;
+      for (double s = len * 0.35; s < len; s += 0.5) {
+        double x = ox + std::cos(a) * s, y = oy + std::sin(a) * s * 1.6;
+        for (int yy = int(y - 3); yy <= int(y + 3); ++yy)
+          for (int xx = int(x - 3); xx <= int(x + 3); ++xx) {
+            if (xx < 0 || yy < 0 || xx >= kCellSide || yy >= kCellSide) continue;
+            double d = std::hypot(xx + 0.5 - x, yy + 0.5 - y);
+            sum[yy * kCellSide + xx] = std::max(sum[yy * kCellSide + xx], float(std::exp(-d * d / (2 * w * w))));
+          }
+      }
+    }
+    for (int p = 0; p < kCellSide * kCellSide; ++p) {
+      t.cover[p] = sum[p];
+      t.relief[p] = 0.4f + 0.6f * sum[p];
+    }
+  } else if (kind == "knife") {
+    // A hard-edged smear: a slanted parallelogram, flat paint with a ridge
+    // where the blade lifted and a few drag lines.
+    double hw = rng.Range(28, 42), hh = rng.Range(14, 26), slant = rng.Range(0.2, 0.6);
+    double ridge = rng.Range(0.55, 0.85);
+    auto drag = MakeOctaves(3, 2, 9100u + uint32_t(i));
+    for (int y = 0; y < kCellSide; ++y)
+      for (int x = 0; x < kCellSide; ++x) {
+        double xx = x + 0.5 - c - slant * (y + 0.5 - c), yy = y + 0.5 - c;
+        float a = 1 - Smooth(float(hw - 1.5), float(hw), float(std::fabs(xx)));
+        float b = 1 - Smooth(float(hh - 1.5), float(hh), float(std::fabs(yy)));
+        float lines = 0.85f + 0.15f * std::sin(float(yy) * 1.7f + 3 * drag[0].At(x / 100.0, 0));
+        t.C(x, y) = a * b;
+        float edge = Smooth(float(hw * ridge), float(hw), float(xx));
+        t.R(x, y) = (0.55f + 0.4f * edge) * lines;
+      }
+  } else if (kind == "airbrush") {
+    double r = rng.Range(26, 46), ecc = rng.Range(0.8, 1.1);
+    for (int y = 0; y < kCellSide; ++y)
+      for (int x = 0; x < kCellSide; ++x) {
+        double d = std::hypot((x + 0.5 - c) / ecc, (y + 0.5 - c) * ecc) / r;
+        t.C(x, y) = float(std::exp(-2.6 * d * d)) * float(d < 1.4 ? 1 : 0);
+        t.R(x, y) = 0.6f;
+      }
+  } else if (kind == "pencil" || kind == "charcoal") {
+    bool pencil = kind == "pencil";
+    double hw = pencil ? rng.Range(30, 44) : rng.Range(30, 44), hh = pencil ? rng.Range(3, 7) : rng.Range(10, 22);
+    for (int y = 0; y < kCellSide; ++y)
+      for (int x = 0; x < kCellSide; ++x) {
+        double xx = x + 0.5 - c, yy = y + 0.5 - c;
+        float a = 1 - Smooth(float(hw * 0.6), float(hw), float(std::fabs(xx)));
+        float b = 1 - Smooth(float(hh * 0.5), float(hh), float(std::fabs(yy)));
+        t.C(x, y) = a * b;
+        t.R(x, y) = 0.5f;
+      }
+    Grain(t, (pencil ? 5000u : 6000u) + uint32_t(i), pencil ? 25 : 14, pencil ? 0.38f : 0.45f, 0.1f);
+  } else if (kind == "sponge") {
+    double r = rng.Range(28, 44);
+    for (int y = 0; y < kCellSide; ++y)
+      for (int x = 0; x < kCellSide; ++x)
+        t.C(x, y) = float(Ellipse(x + 0.5, y + 0.5, c, c, r, r * rng.Range(0.97, 1.0), 0.35));
+    Grain(t, 8000u + uint32_t(i), 10, 0.5f, 0.06f);
+  } else {  // spatter
+    int drops = 12 + rng.Int(30);
+    for (int k = 0; k < drops; ++k) {
+      double ang = rng.Range(0, 6.2831853), dist = std::fabs(rng.Gauss()) * 18;
+      double x = c + std::cos(ang) * dist, y = c + std::sin(ang) * dist;
+      double r = std::max(1.0, rng.Range(1, 7) * (1 - dist / 70));
+      for (int yy = int(y - r - 1); yy <= int(y + r + 1); ++yy)
+        for (int xx = int(x - r - 1); xx <= int(x + r + 1); ++xx) {
+          if (xx < 0 || yy < 0 || xx >= kCellSide || yy >= kCellSide) continue;
+          double d = std::hypot(xx + 0.5 - x, yy + 0.5 - y) / r;
+          t.C(xx, yy) = std::max(t.C(xx, yy), 1 - Smooth(0.7f, 1.f, float(d)));
+          t.R(xx, yy) = 0.55f + 0.35f * float(1 - std::min(1.0, d));
+        }
+    }
+  }
+  // The cell's border stays empty so that neighbouring tips never bleed in.
+  for (int y = 0; y < kCellSide; ++y)
+    for (int x = 0; x < kCellSide; ++x)
+      if (x < 2 || y < 2 || x >= kCellSide - 2 || y >= kCellSide - 2) t.C(x, y) = 0;
+  return t;
+}
+
+}  // namespace
+
+const std::vector<std::string>& BrushKinds() {
+  static const std::vector<std::string> kinds = {"round", "flat", "filbert", "fan", "dry", "knife",
+                                                 "airbrush", "pencil", "charcoal", "sponge", "spatter"};
+  return kinds;
+}
+
+bool IsBrushKind(const std::string& kind) {
+  return std::find(BrushKinds().begin(), BrushKinds().end(), kind) != BrushKinds().end();
+}
+
+Picture MakeBrushSheet(const std::string& kind, uint32_t seed) {
+  Picture sheet(kSheetCells * kCellSide, kSheetCells * kCellSide, {0, 0, 0});
+  std::fill(sheet.alpha.begin(), sheet.alpha.end(), 0.f);
+  for (int i = 0; i < kSheetCells * kSheetCells; ++i) {
+    Rng rng(seed * 1000u + uint32_t(i) + 1u);
+    Tip t = MakeTip(kind, i, rng);
+    int ox = (i % kSheetCells) * kCellSide, oy = (i / kSheetCells) * kCellSide;
+    for (int y = 0; y < kCellSide; ++y)
+      for (int x = 0; x < kCellSide; ++x) {
+        float v = 255.f * std::clamp(t.R(x, y), 0.f, 1.f);
+        sheet.Set(ox + x, oy + y, {v, v, v});
+        sheet.alpha[size_t(oy + y) * sheet.w + ox + x] = 255.f * std::clamp(t.C(x, y), 0.f, 1.f);
+      }
+  }
+  return sheet;
+}
+
+}  // namespace wyl::gen
+
+namespace wyl::gen {
+
+void StampTip(Picture& dst, const Picture& sheet, int cell, double x, double y, double angle,
+              double size, Rgb c, float opacity, float reliefStrength) {
+  const int ox = (cell % kSheetCells) * kCellSide, oy = (cell / kSheetCells) * kCellSide;
+  const double scale = kCellSide / size, ca = std::cos(angle), sa = std::sin(angle);
+  const double half = size * 0.75;
+  for (int yy = std::max(0, int(y - half)); yy <= std::min(dst.h - 1, int(y + half)); ++yy)
+    for (int xx = std::max(0, int(x - half)); xx <= std::min(dst.w - 1, int(x + half)); ++xx) {
+      double dx = xx + 0.5 - x, dy = yy + 0.5 - y;
+      double u = (dx * ca + dy * sa) * scale + kCellSide / 2.0;
+      double v = (-dx * sa + dy * ca) * scale + kCellSide / 2.0;
+      if (u < 0 || v < 0 || u >= kCellSide - 1 || v >= kCellSide - 1) continue;
+      int iu = int(u), iv = int(v);
+      float fu = float(u - iu), fv = float(v - iv);
+      auto al = [&](int a, int b) { return sheet.alpha[size_t(oy + b) * sheet.w + ox + a]; };
+      auto re = [&](int a, int b) { return sheet.rgb[(size_t(oy + b) * sheet.w + ox + a) * 3]; };
+      float a = (al(iu, iv) * (1 - fu) + al(iu + 1, iv) * fu) * (1 - fv) +
+                (al(iu, iv + 1) * (1 - fu) + al(iu + 1, iv + 1) * fu) * fv;
+      if (a <= 0.5f) continue;
+      float r = (re(iu, iv) * (1 - fu) + re(iu + 1, iv) * fu) * (1 - fv) +
+                (re(iu, iv + 1) * (1 - fu) + re(iu + 1, iv + 1) * fu) * fv;
+      float shade = 1 + reliefStrength * (r / 255.f - 0.6f);
+      dst.Blend(xx, yy, {c.r * shade, c.g * shade, c.b * shade}, opacity * a / 255.f);
+    }
+}
+
+}  // namespace wyl::gen

@@ -1,0 +1,34 @@
+// Procedural brush sheets: 10 x 10 tips of one brush kind, each tip in a
+// 100 x 100 cell, as colour (the paint's relief, grey) and alpha (coverage).
+// Tips are laid lengthwise along x, the stroke's direction; within a sheet
+// they vary in size, shape and hair pattern as a real brush's dabs do.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "content/generators/gen_common.h"
+
+namespace wyl::gen {
+
+inline constexpr int kSheetCells = 10;
+inline constexpr int kCellSide = 100;
+
+// The brush kinds by name: round, flat, filbert, fan, dry, knife, airbrush,
+// pencil, charcoal, sponge, spatter.
+const std::vector<std::string>& BrushKinds();
+bool IsBrushKind(const std::string& kind);
+// The whole sheet (1000 x 1000, alpha in Picture::alpha).
+Picture MakeBrushSheet(const std::string& kind, uint32_t seed);
+
+}  // namespace wyl::gen
+
+namespace wyl::gen {
+
+// Lays tip `cell` of a sheet onto `dst` centred at (x, y), turned by `angle`
+// (radians), scaled so that the cell's side spans `size` pixels, in colour c
+// shaded by the tip's relief, with the given opacity.
+void StampTip(Picture& dst, const Picture& sheet, int cell, double x, double y, double angle,
+              double size, Rgb c, float opacity, float reliefStrength = 0.35f);
+
+}  // namespace wyl::gen

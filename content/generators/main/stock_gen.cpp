@@ -1,0 +1,91 @@
+// wyl_stock_gen: builds the stock content tree (share/wylvora) from the
+// project's sources: generated brush sheets, canvases and pictures, the
+// templates of the style definitions, and the hand-written pages.
+//   wyl_stock_gen <content source folder> <output share folder> [preview folder]
+// With a preview folder, every brush kind's sheet is also written there as a
+// PNG (tips over a dark ground) for a person to look at.
+// The same sources always give the same bytes.
+#include <algorithm>
+#include <cstdio>
+#include <stdexcept>
+#include <exception>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "content/generators/brush_sheets.h"
+#include "content/generators/pictures.h"
+#include "content/generators/styles.h"
+#include "platform/core/files_util.h"
+#include "platform/core/parallel.h"
+
+namespace fs = std::filesystem;
+using namespace wyl;
+using namespace wyl::gen;
+
+namespace {
+
+std::vector<fs::path> Sorted(const fs::path& folder, const std::string& ext) {
+  std::vector<fs::path> out;
+  if (!fs::is_directory(folder)) return out;
+  for (const auto& e : fs::directory_iterator(folder))
+    if (e.is_regular_file() && e.path().extension() == ext) out.push_back(e.path());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+void CopyAll(const fs::path& from, const fs::path& to, const std::string& ext) {
+  for (const fs::path& p : Sorted(from, ext)) {
+    std::vector<uint8_t> bytes;
+    std::string error;
+    if (!ReadWholeFile(p, &bytes, &error)) throw std::runtime_error(p.string() + ": " + error);
+    SaveBytes(to / p.filename(), bytes);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3 && argc != 4) {
+    std::fprintf(stderr, "usage: wyl_stock_gen <content source folder> <output share folder> [preview folder]\n");
+    return 2;
+  }
+  const fs::path src = argv[1], share = argv[2];
+  try {
+    std::vector<StyleDef> styles;
+    for (const fs::path& p : Sorted(src / "styles", ".style")) {
+      std::string text, error;
+      if (!ReadWholeFile(p, &text, &error)) throw std::runtime_error(p.string() + ": " + error);
+      styles.push_back(ParseStyleDef(text, p.filename().string()));
+    }
+    if (styles.empty()) throw std::runtime_error("no style definitions in " + (src / "styles").string());
+    CreateFolders(share / "objectpacks");
+    // Each style writes only its own files, so the styles are made side by side.
+    std::vector<std::string> failures(styles.size());
+    parallel_for(0, int(styles.size()), [&](int64_t i) {
+      try {
+        WriteStyle(styles[size_t(i)], share / "objectpacks");
+      } catch (const std::exception& e) {
+        failures[size_t(i)] = e.what();
+      }
+    });
+    for (const std::string& f : failures)
+      if (!f.empty()) throw std::runtime_error(f);
+    WritePictures(share);
+    CopyAll(src / "help", share / "Help", ".htm");
+    CopyAll(src / "samples", share / "samples", ".png");
+    if (argc == 4) {
+      for (const std::string& kind : BrushKinds()) {
+        Picture sheet = MakeBrushSheet(kind, 1);
+        Picture shown(sheet.w, sheet.h, {40, 40, 44});
+        for (int y = 0; y < sheet.h; ++y)
+          for (int x = 0; x < sheet.w; ++x) shown.Blend(x, y, sheet.At(x, y), sheet.alpha[size_t(y) * sheet.w + x] / 255.f);
+        SavePng(Resize(shown, 500, 500), fs::path(argv[3]) / ("brushes_" + kind + ".png"));
+      }
+    }
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "wyl_stock_gen: %s\n", e.what());
+    return 1;
+  }
+  return 0;
+}

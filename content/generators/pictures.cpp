@@ -1,0 +1,227 @@
+#include "content/generators/pictures.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "content/generators/brush_sheets.h"
+#include "content/generators/canvases.h"
+#include "content/generators/styles.h"
+
+namespace wyl::gen {
+
+namespace {
+
+void PutI32(std::vector<uint8_t>& b, int32_t v) {
+  for (int i = 0; i < 4; ++i) b.push_back(uint8_t(uint32_t(v) >> (8 * i)));
+}
+void PutF64(std::vector<uint8_t>& b, double v) {
+  uint64_t u;
+  std::memcpy(&u, &v, 8);
+  for (int i = 0; i < 8; ++i) b.push_back(uint8_t(u >> (8 * i)));
+}
+
+uint8_t B8(float v) { return uint8_t(std::clamp(std::lround(v), 0L, 255L)); }
+
+// A folder picture: a tab and a body, optionally with an arrow pointing up.
+Picture FolderPicture(int side, bool up, Rgb body) {
+  Picture p(side, side, {38, 38, 40});
+  int m = side / 8;
+  FillRect(p, m, m * 2, side / 2, m * 3, Mix(body, Rgb{0, 0, 0}, 0.2f));
+  FillRect(p, m, m * 3 - 1, side - m, side - m, body);
+  for (int y = m * 3; y < side - m; ++y)  // a soft light from the top
+    for (int x = m; x < side - m; ++x) p.Blend(x, y, {255, 255, 255}, 0.18f * float(side - m - y) / side);
+  if (up) {
+    Rgb a{245, 245, 245};
+    int cx = side / 2, top = m * 4, bottom = side - m * 2;
+    for (int y = top; y < bottom; ++y) {
+      int half = y < top + side / 5 ? (y - top) : side / 16;
+      FillRect(p, cx - half, y, cx + half + 1, y + 1, a);
+    }
+  }
+  return p;
+}
+
+Picture Badge(int side, Rgb c, int dots) {
+  Picture p(side, side, {0, 0, 0});
+  std::fill(p.alpha.begin(), p.alpha.end(), 0.f);
+  double r = side * 0.45, cx = side / 2.0;
+  for (int y = 0; y < side; ++y)
+    for (int x = 0; x < side; ++x) {
+      double d = std::hypot(x + 0.5 - cx, y + 0.5 - cx);
+      float a = float(std::clamp(r - d + 0.5, 0.0, 1.0));
+      float light = float(1.15 - 0.3 * (y / double(side)));
+      p.Set(x, y, {c.r * light, c.g * light, c.b * light});
+      p.alpha[size_t(y) * side + x] = 255 * a;
+    }
+  for (int k = 0; k < dots; ++k) {
+    double x = cx + (k - (dots - 1) / 2.0) * side * 0.2;
+    Dab(p, x, cx, side * 0.07, {255, 255, 255}, 1.f);
+  }
+  return p;
+}
+
+// A painted landscape in the given colours, with a given brush: the
+// colour-match references and the stage pictures are made this way.
+Picture Landscape(const std::string& brush, uint32_t seed, std::vector<Rgb> palette, int w, int h,
+                  int strokes, const std::string& mode = "paint") {
+  StyleDef d;
+  d.name = "scene";
+  d.brush = brush;
+  d.seed = seed;
+  d.palette = std::move(palette);
+  d.canvas = "weave";
+  d.lookMode = mode;
+  d.lookStrokes = strokes;
+  Picture sheet = MakeBrushSheet(brush, seed);
+  return PaintStyleThumbnail(d, sheet, w, h);
+}
+
+// A textured line for the outline painter: dark where the line lays its
+// medium, white elsewhere, tapering at both ends.
+Picture OutlineBrush(const std::string& kind, uint32_t seed) {
+  const int w = 256, h = 32;
+  Picture p(w, h, {255, 255, 255});
+  auto grain = MakeOctaves(kind == "charcoal" ? 16 : 32, 3, seed);
+  double thick = kind == "ink" ? 5 : kind == "pencil" ? 3.5 : 9;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      double along = std::sin(3.14159265 * (x + 0.5) / w);
+      double half = thick * (0.4 + 0.6 * along);
+      double d = std::fabs(y + 0.5 - h / 2.0) / half;
+      float cover = float(std::clamp(1.2 - d, 0.0, 1.0));
+      if (kind != "ink") cover *= std::clamp((Fbm(grain, x / double(w), y / double(h)) - 0.3f) * 2.2f, 0.f, 1.f);
+      float v = 255 - 230 * cover;
+      p.Set(x, y, {v, v, v});
+    }
+  return p;
+}
+
+}  // namespace
+
+uint8_t PellixLuma(uint8_t r, uint8_t g, uint8_t b) {
+  return uint8_t(std::trunc(0.7152 * g + 0.2126 * r + 0.0722 * b));
+}
+
+std::vector<uint8_t> BuildPellixFile(const std::vector<Rgb>& colours) {
+  struct C { uint8_t r, g, b, l; };
+  std::vector<C> list;
+  for (const Rgb& c : colours) {
+    C e{B8(c.r), B8(c.g), B8(c.b), 0};
+    e.l = PellixLuma(e.r, e.g, e.b);
+    list.push_back(e);
+  }
+  std::stable_sort(list.begin(), list.end(), [](const C& a, const C& b) { return a.l < b.l; });
+  std::vector<uint8_t> out;
+  PutI32(out, 0);
+  PutI32(out, int32_t(list.size()));
+  for (const C& c : list) out.insert(out.end(), {c.r, c.g, c.b, c.l});
+  PutF64(out, 2.5);   // minimum region (percent)
+  PutF64(out, 20.0);  // segmentation threshold (percent)
+  PutF64(out, 1.0);   // segmentation sigma
+  PutF64(out, 2.5);   // edge blur sigma
+  PutF64(out, 0.5);   // edge strength
+  PutI32(out, 60);    // edge threshold
+  PutF64(out, 1.4);   // edge boost
+  PutI32(out, 0);
+  return out;
+}
+
+void WritePictures(const fs::path& share) {
+  const fs::path packs = share / "objectpacks";
+  // Canvases: the painting run's three defaults and the extra ones of the canvas pane.
+  SaveJpeg(MakeCanvas("zero", 1), packs / "canvas_zero.bgp");
+  SaveJpeg(MakeCanvas("weave", 2), packs / "canvas1.bgp");
+  SaveJpeg(MakeCanvas("paper", 3), packs / "canvas2.bgp");
+  const std::pair<const char*, const char*> extra[] = {
+      {"linen", "Linen.jpg"}, {"burlap", "Burlap.jpg"}, {"coldpress", "ColdPressed.jpg"}, {"board", "SmoothBoard.jpg"}};
+  uint32_t seed = 10;
+  for (auto [kind, name] : extra) SaveJpeg(MakeCanvas(kind, seed++), share / "Canvas" / name);
+
+  // The template list's pictures.
+  Picture neutral = Landscape("round", 41, {Hex(0x9fb3c8), Hex(0xe3d6bd), Hex(0x8d9a73), Hex(0x6f7d4e), Hex(0x3b3a33)}, 240, 180, 900);
+  SaveJpeg(neutral, packs / "default.jpg");
+  SaveJpeg(neutral, packs / "default.hdjpg");
+  Picture neutralx = Landscape("flat", 42, {Hex(0xb7c4cf), Hex(0xf0e2c8), Hex(0xa0a58a), Hex(0x7b8460), Hex(0x45433b)}, 240, 180, 900);
+  SaveJpeg(neutralx, packs / "defaultx.jpg");
+  SaveJpeg(neutralx, packs / "defaultx.hdjpg");
+  SaveJpeg(FolderPicture(96, false, Hex(0xd9a94a)), packs / "Folder.jpg");
+  SaveJpeg(FolderPicture(96, true, Hex(0x8c96a3)), packs / "FolderUp.jpg");
+  SavePng(Badge(24, Hex(0xd6452f), 1), packs / "new_badge.png", true);
+  SavePng(Badge(24, Hex(0x3a7bd5), 3), packs / "v8_badge.png", true);
+  SavePng(Badge(24, Hex(0x3aa66a), 2), packs / "v7_badge.png", true);
+  SavePng(Badge(24, Hex(0x8a6bbf), 1), packs / "v6_badge.png", true);
+  {
+    Picture strip(256, 32);
+    const uint32_t hues[] = {0x8e3b2f, 0xc46a2d, 0xe2b04a, 0x7a8f3c, 0x3d6f6b, 0x2f4f7f, 0x5b3f73, 0x2b2623};
+    for (int x = 0; x < 256; ++x)
+      for (int y = 0; y < 32; ++y) strip.Set(x, y, Hex(hues[x / 32]));
+    SaveJpeg(strip, packs / "vortrel.jpal");
+  }
+
+  // Colour-match references at the program folder's root (PNG data).
+  SavePng(Landscape("filbert", 51, {Hex(0xf2a65a), Hex(0xf7d08a), Hex(0xb5654b), Hex(0x7d4e3a), Hex(0x2e2430)}, 400, 300, 2200),
+          share / "wide.cme");
+  SavePng(Landscape("round", 52, {Hex(0x4a7fb5), Hex(0xcfe3ea), Hex(0x5f8f6a), Hex(0x2f5d46), Hex(0x1c2733)}, 400, 300, 2200),
+          share / "wide2.cme");
+  SavePng(Badge(20, Hex(0xf2c744), 0), share / "star1.cme", true);
+  SavePng(Badge(20, Hex(0x6a6a6a), 0), share / "star2.cme", true);
+  SavePng(FolderPicture(32, false, Hex(0xd9a94a)), share / "folder_b.cme");
+  SavePng(FolderPicture(32, true, Hex(0x8c96a3)), share / "folder_c.cme");
+
+  // Stage pictures of the colour steps and the palettes of the colour randomizer.
+  const fs::path pellix = share / "pellix";
+  SaveJpeg(Landscape("flat", 61, {Hex(0xe07a5f), Hex(0xf2cc8f), Hex(0x81b29a), Hex(0x3d405b), Hex(0x2b2d42)}, 320, 120, 700), pellix / "arttone.jpg");
+  SaveJpeg(Landscape("sponge", 62, {Hex(0x5e60ce), Hex(0x64dfdf), Hex(0xffd166), Hex(0xef476f), Hex(0x26547c)}, 320, 120, 700), pellix / "pellix.jpg");
+  SaveJpeg(Landscape("pencil", 63, {Hex(0xdde5ea), Hex(0xf5f1e8), Hex(0x9aa5a8), Hex(0x5b6770), Hex(0x1f2326)}, 320, 120, 1500, "hatch"), pellix / "flowink.jpg");
+  const std::pair<const char*, std::vector<uint32_t>> palettes[] = {
+      {"Earth", {0x2b2118, 0x5a3e2b, 0x8b5a3c, 0xb9835a, 0xd9b38c, 0xefe0c6, 0x6f6a3a, 0x3e4a2f}},
+      {"Sea", {0x0b1d2a, 0x16384f, 0x23607a, 0x3a8ea3, 0x73bfc7, 0xbfe3e3, 0xf1f5f0, 0x2c4a3e}},
+      {"Spring", {0x2f3b1f, 0x557a2e, 0x8fb84a, 0xc9e07b, 0xf4f1b0, 0xf7c6d0, 0xe58fb0, 0x9a5b8f}},
+      {"Autumn", {0x2a1a14, 0x6b2a1a, 0xa8431f, 0xd9762b, 0xeeb04f, 0xf6dc9a, 0x7b6a2a, 0x4a3b2f}},
+      {"Grisaille", {0x161616, 0x383634, 0x5c5955, 0x827e78, 0xa9a49c, 0xcfcac1, 0xf2eee6}},
+      {"Dusk", {0x1b1630, 0x3b2c58, 0x6b3f75, 0xa34f77, 0xd9786c, 0xf2b279, 0xf9dfae}},
+  };
+  for (const auto& [name, hexes] : palettes) {
+    std::vector<Rgb> cs;
+    for (uint32_t h : hexes) cs.push_back(Hex(h));
+    SaveBytes(pellix / (std::string(name) + ".pellix"), BuildPellixFile(cs));
+  }
+
+  // The side panes' default preset pictures.
+  {
+    Picture sphere(128, 128, {40, 40, 42}), mask(128, 128, {0, 0, 0});
+    for (int y = 0; y < 128; ++y)
+      for (int x = 0; x < 128; ++x) {
+        double dx = (x + 0.5 - 64) / 52, dy = (y + 0.5 - 64) / 52, r2 = dx * dx + dy * dy;
+        if (r2 >= 1) continue;
+        double nz = std::sqrt(1 - r2), lit = std::max(0.0, -0.5 * dx - 0.55 * dy + 0.67 * nz);
+        double spec = std::pow(std::max(0.0, lit), 24);
+        float v = float(40 + 170 * lit + 60 * spec);
+        sphere.Set(x, y, {v * 1.0f, v * 0.93f, v * 0.82f});
+        float m = float(255 * nz);
+        mask.Set(x, y, {m, m, m});
+      }
+    SaveJpeg(sphere, share / "lights" / "_default_.ppg");
+    SaveJpeg(mask, share / "lights" / "_defaultmask_.ppg");
+    Picture swatch = Resize(MakeCanvas("weave", 71, 200), 128, 128);
+    SaveJpeg(swatch, share / "canvas" / "_default_.ppg");
+    Picture cmask(128, 128, {128, 128, 128});
+    for (int y = 0; y < 128; ++y)
+      for (int x = 0; x < 128; ++x) {
+        float v = float(255 * (x + y) / 254.0);
+        cmask.Set(x, y, {v, v, v});
+      }
+    SaveJpeg(cmask, share / "canvas" / "_defaultmask_.ppg");
+    Picture layers = Landscape("knife", 72, {Hex(0xc9d6df), Hex(0xf0e6d2), Hex(0xa3a86b), Hex(0x6e7a43), Hex(0x2f2d28)}, 128, 128, 400);
+    SaveJpeg(layers, share / "Layers" / "_default_.ppg");
+    Picture outline = Landscape("pencil", 73, {Hex(0xeeeeee), Hex(0xffffff), Hex(0xbbbbbb), Hex(0x888888), Hex(0x222222)}, 128, 128, 900, "hatch");
+    SavePng(outline, share / "outline" / "_default_.png");
+  }
+
+  // Outline brushes.
+  uint32_t bs = 80;
+  for (const char* kind : {"pencil", "charcoal", "ink"}) SavePng(OutlineBrush(kind, bs++), share / "Brushes" / (std::string(kind) + ".png"));
+}
+
+}  // namespace wyl::gen

@@ -1,0 +1,229 @@
+#include "content/generators/styles.h"
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+#include <stdexcept>
+
+#include "content/generators/brush_sheets.h"
+#include "content/generators/canvases.h"
+#include "imaging/quick_bitmap.h"
+#include "painting/param_catalogue.h"
+#include "templates/style_template.h"
+
+namespace wyl::gen {
+
+namespace {
+
+std::string Trim(std::string s) {
+  size_t a = s.find_first_not_of(" \t\r"), b = s.find_last_not_of(" \t\r");
+  return a == std::string::npos ? std::string() : s.substr(a, b - a + 1);
+}
+
+[[noreturn]] void Bad(const std::string& file, int line, const std::string& what) {
+  throw std::runtime_error(file + ":" + std::to_string(line) + ": " + what);
+}
+
+Rgb ParseColour(const std::string& s, const std::string& file, int line) {
+  if (s.size() != 7 || s[0] != '#') Bad(file, line, "colour must be #rrggbb: " + s);
+  return Hex(uint32_t(std::stoul(s.substr(1), nullptr, 16)));
+}
+
+const ParamCatalogueEntry* CatalogueEntry(const std::string& key) {
+  for (const ParamCatalogueEntry& e : ParamCatalogueTable())
+    if (e.kind == ParamCatalogueEntry::kParam && key == e.key) return &e;
+  return nullptr;
+}
+
+void Apply(CMakeZefModel& m, const std::vector<std::pair<std::string, int>>& settings,
+           const std::string& style) {
+  for (const auto& [key, value] : settings) {
+    int32_t* field = m.IntField(key);
+    if (!field) throw std::runtime_error(style + ": no integer template setting " + key);
+    if (const ParamCatalogueEntry* e = CatalogueEntry(key)) {
+      if (value < e->min || value > e->max)
+        throw std::runtime_error(style + ": " + key + " = " + std::to_string(value) + " is outside " +
+                                 std::to_string(int(e->min)) + ".." + std::to_string(int(e->max)));
+    }
+    *field = value;
+  }
+}
+
+std::string Html(const std::string& s) {
+  std::string out;
+  for (char c : s) {
+    if (c == '&') out += "&amp;";
+    else if (c == '<') out += "&lt;";
+    else if (c == '>') out += "&gt;";
+    else out += c;
+  }
+  return out;
+}
+
+}  // namespace
+
+StyleDef ParseStyleDef(const std::string& text, const std::string& file) {
+  StyleDef d;
+  std::istringstream in(text);
+  std::string raw;
+  int line = 0;
+  StyleVariationDef* var = nullptr;
+  while (std::getline(in, raw)) {
+    ++line;
+    std::string s = Trim(raw);
+    if (s.empty() || s[0] == '#') continue;
+    const bool isSet = s.rfind("set ", 0) == 0, isPanel = s.rfind("panel ", 0) == 0;
+    if (isSet || isPanel) {
+      size_t eq = s.find('=');
+      if (eq == std::string::npos) Bad(file, line, "needs KEY = VALUE");
+      size_t from = isSet ? 4 : 6;
+      std::string key = Trim(s.substr(from, eq - from));
+      int value = 0;
+      try { value = std::stoi(Trim(s.substr(eq + 1))); } catch (...) { Bad(file, line, "not a number"); }
+      if (isPanel) {
+        const ParamCatalogueEntry* e = CatalogueEntry(key);
+        if (!e) Bad(file, line, "no painting parameter " + key);
+        if (value < e->min || value > e->max) Bad(file, line, key + " is outside its range");
+      }
+      auto& target = isSet ? (var ? var->settings : d.settings) : (var ? var->panel : d.panel);
+      target.emplace_back(key, value);
+      continue;
+    }
+    size_t colon = s.find(':');
+    if (colon == std::string::npos) Bad(file, line, "expected key: value");
+    std::string key = Trim(s.substr(0, colon)), value = Trim(s.substr(colon + 1));
+    std::istringstream vs(value);
+    if (key == "name") d.name = value;
+    else if (key == "title") d.title = value;
+    else if (key == "description") d.description = value;
+    else if (key == "keywords") d.keywords = value;
+    else if (key == "help") d.help.push_back(value);
+    else if (key == "brush") d.brush = value;
+    else if (key == "seed") d.seed = uint32_t(std::stoul(value));
+    else if (key == "objects") d.objects = std::stoi(value);
+    else if (key == "sizes") vs >> d.minSize >> d.maxSize;
+    else if (key == "canvas") d.canvas = value;
+    else if (key == "palette") {
+      std::string c;
+      while (vs >> c) d.palette.push_back(ParseColour(c, file, line));
+    } else if (key == "look") vs >> d.lookMode >> d.lookStrokes >> d.lookSize >> d.lookOpacity;
+    else if (key == "variation") {
+      size_t bar = value.find('|');
+      StyleVariationDef v;
+      std::istringstream ns(value.substr(0, bar));
+      ns >> v.number;
+      std::getline(ns, v.name);
+      v.name = Trim(v.name);
+      v.info = bar == std::string::npos ? std::string() : Trim(value.substr(bar + 1));
+      d.variations.push_back(v);
+      var = &d.variations.back();
+    } else Bad(file, line, "unknown key " + key);
+  }
+  if (d.name.empty()) Bad(file, line, "no name");
+  if (d.title.empty()) d.title = d.name;
+  if (!IsBrushKind(d.brush)) Bad(file, line, "unknown brush " + d.brush);
+  if (d.palette.size() < 5) Bad(file, line, "palette needs five colours");
+  if (d.objects < 1 || d.objects > 100) Bad(file, line, "objects must be 1..100");
+  return d;
+}
+
+Picture PaintStyleThumbnail(const StyleDef& def, const Picture& sheet, int w, int h) {
+  // The scene: sky, a far hill, a near meadow, a sun and a dark tree, in the
+  // style's five colours; then the style's brush paints it stroke by stroke.
+  const std::vector<Rgb>& pal = def.palette;
+  auto scene = [&](double x, double y) {
+    double u = x / w, v = y / h;
+    double hill = 0.52 + 0.08 * std::sin(u * 5.1 + 0.6) + 0.03 * std::sin(u * 13.0);
+    double meadow = 0.72 + 0.05 * std::sin(u * 3.3 + 2.0);
+    double sun = std::hypot(u - 0.72, (v - 0.24) * h / w);
+    double tree = std::hypot((u - 0.25) * 1.6, (v - 0.5) * 1.0);
+    if (tree < 0.13 || (std::fabs(u - 0.25) < 0.012 && v > 0.5 && v < 0.75)) return pal[4];
+    if (v > meadow) return Mix(pal[3], pal[4], float(std::min(1.0, (v - meadow) * 1.6)));
+    if (v > hill) return Mix(pal[2], pal[3], float((v - hill) / (meadow - hill + 1e-9) * 0.5));
+    if (sun < 0.07) return Mix(Rgb{255, 250, 235}, pal[1], float(sun / 0.07 * 0.4));
+    return Mix(pal[0], pal[1], float(v / hill));
+  };
+  Picture canvas = MakeCanvas(def.canvas, def.seed + 5u, 200);
+  Picture out(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      Rgb c = canvas.At(x % canvas.w, y % canvas.h);
+      float g = 1.f - (1.f - c.r / 255.f) * 0.4f;  // the ground's grain, lightly
+      out.Set(x, y, {250 * g, 246 * g, 236 * g});
+    }
+  // A thin underpainting of the scene first, as a painter tones the canvas,
+  // so that gaps between strokes show colour rather than bare ground.
+  const float under = def.lookMode == "hatch" ? 0.f : def.lookMode == "wash" ? 0.3f : 0.65f;
+  for (int y = 0; y < h && under > 0; ++y)
+    for (int x = 0; x < w; ++x) out.Blend(x, y, scene(x, y), under);
+  Rng rng(def.seed * 31u + 7u);
+  const int strokes = def.lookStrokes;
+  const bool hatch = def.lookMode == "hatch", wash = def.lookMode == "wash";
+  for (int i = 0; i < strokes; ++i) {
+    double t = double(i) / strokes;  // large strokes first, detail last
+    double x = rng.Range(0, w), y = rng.Range(0, h);
+    Rgb c = scene(x, y);
+    double size = def.lookSize * h * (0.22 - 0.16 * t) * rng.Range(0.7, 1.2);
+    double angle;
+    if (hatch) {
+      float lum = (0.3f * c.r + 0.59f * c.g + 0.11f * c.b) / 255.f;
+      // Tone is built from lines: dark places take many crossing lines,
+      // light places few, and the paper's white is kept for the lights.
+      if (rng.Uniform() < lum * lum * 1.15f) continue;
+      angle = (i % 3 == 0) ? -0.6 : (i % 3 == 1) ? 0.75 : 0.1;
+      c = Mix(Rgb{30, 28, 27}, Rgb{150, 148, 145}, lum);
+      size *= 0.55;
+    } else {
+      // Strokes follow the scene: level across the land, curling in the sky.
+      double u = x / w, v = y / h;
+      angle = v > 0.5 ? 0.1 * std::sin(u * 9) : 0.5 * std::sin(u * 6 + v * 5);
+      angle += rng.Range(-0.25, 0.25);
+      c = Mix(c, Rgb{c.r * 1.08f, c.g * 1.02f, c.b * 0.95f}, float(rng.Uniform() * 0.5));
+    }
+    float opacity = float(def.lookOpacity * (wash ? rng.Range(0.3, 0.6) : rng.Range(0.75, 1.0)));
+    StampTip(out, sheet, rng.Int(def.objects), x, y, angle, size, c, opacity, wash ? 0.1f : 0.45f);
+  }
+  return out;
+}
+
+void WriteStyle(const StyleDef& def, const fs::path& objectpacks) {
+  Picture sheetPic = MakeBrushSheet(def.brush, def.seed);
+  CQuickBitmap sheet;
+  std::vector<uint8_t> rgba = sheetPic.Rgba8();
+  sheet.SetFromRGBA(rgba.data(), sheetPic.w, sheetPic.h);
+
+  CStyleTemplate t;
+  std::string error;
+  if (!t.SetBrushSheet(sheet, 92, &error)) throw std::runtime_error(def.name + ": " + error);
+  t.m_settings.m_nObjectCount = def.objects;
+  t.m_settings.m_nMinZoom = def.minSize;
+  t.m_settings.m_nMaxZoom = def.maxSize;
+  Apply(t.m_settings, def.settings, def.name);
+  t.m_sDescription = def.description;
+  t.m_sKeywords = def.keywords;
+  Picture thumb = PaintStyleThumbnail(def, sheetPic, 240, 180);
+  t.m_thumbnail = EncodeJpeg(thumb);
+  for (const StyleVariationDef& v : def.variations) {
+    TemplateVariation& tv = t.AddVariation(v.number, v.name, v.info);
+    Apply(tv.settings, v.settings, def.name + "." + std::to_string(v.number));
+  }
+  if (!t.Save(objectpacks, def.name, &error)) throw std::runtime_error(def.name + ": " + error);
+
+  // The help page beside the template: "<Capitalised base>.htm".
+  std::string page = "<html><head><meta charset=\"utf-8\"><title>" + Html(def.title) +
+                     "</title></head>\n<body>\n<h1>" + Html(def.title) + "</h1>\n<p><img src=\"" +
+                     def.name + ".jpg\" alt=\"\"></p>\n<p><b>" + Html(def.description) + "</b></p>\n";
+  for (const std::string& p : def.help) page += "<p>" + Html(p) + "</p>\n";
+  if (!def.variations.empty()) {
+    page += "<h2>Variations</h2>\n<ul>\n";
+    for (const StyleVariationDef& v : def.variations)
+      page += "<li><b>" + Html(v.name) + "</b>: " + Html(v.info) + "</li>\n";
+    page += "</ul>\n";
+  }
+  page += "</body></html>\n";
+  std::string helpName = def.name;
+  if (!helpName.empty() && helpName[0] >= 'a' && helpName[0] <= 'z') helpName[0] = char(helpName[0] - 32);
+  SaveText(objectpacks / (helpName + ".htm"), page);
+}
+
+}  // namespace wyl::gen

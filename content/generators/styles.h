@@ -1,0 +1,67 @@
+// Stock styles: the readable style definitions under content/styles (*.style)
+// and the writer that turns one into a template with its variations,
+// description, thumbnail and help page through the program's template writer.
+//
+// A definition is a text of "key: value" lines; "#" starts a comment.
+//   name: Quorrin                 base file name of the template
+//   title: Quorrin                shown in lists and on the help page
+//   description: ...              one line, stored in the template
+//   keywords: oil,classic
+//   help: ...                     a paragraph of the help page (repeatable)
+//   brush: round                  brush-sheet kind (see brush_sheets.h)
+//   seed: 11                      the sheet's random seed
+//   objects: 100                  tips used from the sheet
+//   sizes: 300 900                smallest and largest tip (thousandths)
+//   canvas: weave                 canvas of the thumbnail
+//   palette: #hex ...             five colours of the thumbnail scene
+//   look: paint 1400 0.9 0.85     thumbnail mode (paint|hatch|wash), strokes, size, opacity
+//   set KEY = VALUE               a template setting by catalogue key
+//   panel KEY = VALUE             a painting-panel value of the style (checked
+//                                 against the catalogue; kept for the panel
+//                                 companion, which the writer does not make yet)
+//   variation: 1 Name | info      starts a variation; later "set" lines are its own
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "content/generators/gen_common.h"
+
+namespace wyl::gen {
+
+struct StyleVariationDef {
+  int number = 1;
+  std::string name, info;
+  std::vector<std::pair<std::string, int>> settings;
+  std::vector<std::pair<std::string, int>> panel;
+};
+
+struct StyleDef {
+  std::string name, title, description, keywords;
+  std::vector<std::string> help;
+  std::string brush = "round";
+  uint32_t seed = 1;
+  int objects = 100;
+  int minSize = 300, maxSize = 900;
+  std::string canvas = "weave";
+  std::vector<Rgb> palette;
+  std::string lookMode = "paint";
+  int lookStrokes = 1200;
+  double lookSize = 1.0, lookOpacity = 0.85;
+  std::vector<std::pair<std::string, int>> settings;
+  std::vector<std::pair<std::string, int>> panel;
+  std::vector<StyleVariationDef> variations;
+};
+
+// Parses a definition. Throws std::runtime_error naming the file and line.
+StyleDef ParseStyleDef(const std::string& text, const std::string& fileName);
+// Writes the template and its companions, thumbnail and help page into
+// `objectpacks`. Throws std::runtime_error on an unknown setting, a value
+// outside its catalogue range or a refused save.
+void WriteStyle(const StyleDef& def, const fs::path& objectpacks);
+// The thumbnail scene painted with the style's own brush sheet.
+Picture PaintStyleThumbnail(const StyleDef& def, const Picture& sheet, int w, int h);
+
+}  // namespace wyl::gen

@@ -1,0 +1,255 @@
+// The stock tree of the build: every file the program looks for is there,
+// each is read back by the program's own readers, the overlay finds the
+// content, and a second run of the generator gives the same bytes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "content/generators/brush_sheets.h"
+#include "content/generators/canvases.h"
+#include "content/generators/pictures.h"
+#include "content/generators/styles.h"
+#include "files/user_diff_data.h"
+#include "imaging/is_image_ex.h"
+#include "platform/core/files_util.h"
+#include "platform/core/known_folders.h"
+#include "platform/core/process.h"
+#include "templates/style_template.h"
+#include "tests/support/test_data.h"
+
+namespace wyl {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path& Share() {
+  static const fs::path p = test::BuildShareDir();
+  return p;
+}
+
+std::vector<std::string> StockStyles() {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(fs::path(WYL_CONTENT_SOURCE) / "styles"))
+    if (e.path().extension() == ".style") names.push_back(e.path().stem().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST(StockTree, HoldsTheFilesTheProgramNames) {
+  const char* required[] = {
+      "objectpacks/Quorrin.zef", "objectpacks/Quorrin.jpg", "objectpacks/Quorrin.meta",
+      "objectpacks/Quorrin.001", "objectpacks/Quorrin.htm", "objectpacks/canvas_zero.bgp",
+      "objectpacks/canvas1.bgp", "objectpacks/canvas2.bgp", "objectpacks/default.jpg",
+      "objectpacks/default.hdjpg", "objectpacks/defaultx.jpg", "objectpacks/defaultx.hdjpg",
+      "objectpacks/Folder.jpg", "objectpacks/FolderUp.jpg", "objectpacks/new_badge.png",
+      "objectpacks/v8_badge.png", "objectpacks/v7_badge.png", "objectpacks/v6_badge.png",
+      "objectpacks/vortrel.jpal", "wide.cme", "wide2.cme", "star1.cme", "star2.cme",
+      "folder_b.cme", "folder_c.cme", "pellix/arttone.jpg", "pellix/pellix.jpg",
+      "pellix/flowink.jpg", "lights/_default_.ppg", "lights/_defaultmask_.ppg",
+      "canvas/_default_.ppg", "canvas/_defaultmask_.ppg", "Layers/_default_.ppg",
+      "outline/_default_.png", "Help/start.htm", "Help/stop.htm", "Help/paint.htm",
+      "Help/index.htm", "Help/guide_error.htm", "Help/guide_portrait.htm",
+      "Canvas/Linen.jpg", "Canvas/Burlap.jpg", "Canvas/ColdPressed.jpg", "Canvas/SmoothBoard.jpg",
+      "Brushes/pencil.png", "samples/coffee.png"};
+  for (const char* rel : required) EXPECT_TRUE(fs::is_regular_file(Share() / rel)) << rel;
+  const std::vector<std::string> styles = StockStyles();
+  EXPECT_GE(styles.size(), 9u);
+  for (const std::string& s : styles) {
+    EXPECT_TRUE(fs::is_regular_file(Share() / "objectpacks" / (s + ".zef"))) << s;
+    EXPECT_TRUE(fs::is_regular_file(Share() / "objectpacks" / (s + ".htm"))) << s;
+  }
+}
+
+TEST(StockTree, EveryTemplateReadsBackWithItsVariationsAndPictures) {
+  for (const std::string& s : StockStyles()) {
+    SCOPED_TRACE(s);
+    CStyleTemplate t;
+    std::string error;
+    ASSERT_TRUE(t.Load(Share() / "objectpacks" / (s + ".zef"), &error)) << error;
+    EXPECT_EQ(t.m_settings.m_nObjectCount, 100);
+    EXPECT_GE(t.m_variations.size(), 2u);
+    EXPECT_LE(t.m_variations.size(), 3u);
+    EXPECT_FALSE(t.m_sDescription.empty());
+    CISImageEx colour, alpha, thumb;
+    ASSERT_EQ(colour.LoadFromMemory(t.m_colourMap.data(), t.m_colourMap.size()), kISOk);
+    ASSERT_EQ(alpha.LoadFromMemory(t.m_alphaMap.data(), t.m_alphaMap.size()), kISOk);
+    EXPECT_EQ(colour.GetWidth(), 1000);
+    EXPECT_EQ(colour.GetHeight(), 1000);
+    EXPECT_EQ(alpha.GetWidth(), 1000);
+    ASSERT_FALSE(t.m_thumbnail.empty());
+    EXPECT_EQ(thumb.LoadFromMemory(t.m_thumbnail.data(), t.m_thumbnail.size()), kISOk);
+    for (const TemplateVariation& v : t.m_variations)
+      EXPECT_FALSE(ReadVariationDescription(VariationPath(Share() / "objectpacks" / (s + ".zef"), v.number)).empty());
+  }
+}
+
+TEST(StockTree, EveryPictureDecodes) {
+  const std::vector<std::string> exts = {".jpg", ".hdjpg", ".bgp", ".cme", ".png", ".ppg", ".jpal"};
+  int count = 0;
+  for (const auto& e : fs::recursive_directory_iterator(Share())) {
+    if (!e.is_regular_file()) continue;
+    std::string ext = e.path().extension().string();
+    if (std::find(exts.begin(), exts.end(), ext) == exts.end()) continue;
+    CISImageEx img;
+    EXPECT_EQ(img.LoadFile(e.path()), kISOk) << e.path();
+    EXPECT_GT(img.GetWidth(), 0) << e.path();
+    ++count;
+  }
+  EXPECT_GT(count, 40);
+}
+
+// Mean absolute difference between two columns (or rows) of a grey picture.
+double LineDiff(CISImageEx& img, bool columns, int a, int b) {
+  const int w = img.GetWidth(), h = img.GetHeight(), bpp = img.GetBitCount() / 8;
+  const uint8_t* px = img.GetPixels();
+  const int n = columns ? h : w;
+  double sum = 0;
+  for (int i = 0; i < n; ++i) {
+    int ia = columns ? (i * w + a) : (a * w + i), ib = columns ? (i * w + b) : (b * w + i);
+    sum += std::abs(int(px[size_t(ia) * bpp]) - int(px[size_t(ib) * bpp]));
+  }
+  return sum / n;
+}
+
+TEST(StockTree, CanvasesTileWithoutASeam) {
+  const char* canvases[] = {"objectpacks/canvas1.bgp", "objectpacks/canvas2.bgp", "Canvas/Linen.jpg",
+                            "Canvas/Burlap.jpg", "Canvas/ColdPressed.jpg", "Canvas/SmoothBoard.jpg"};
+  for (const char* rel : canvases) {
+    SCOPED_TRACE(rel);
+    CISImageEx img;
+    ASSERT_EQ(img.LoadFile(Share() / rel), kISOk);
+    const int w = img.GetWidth(), h = img.GetHeight();
+    for (bool columns : {true, false}) {
+      const int last = columns ? w - 1 : h - 1;
+      double seam = LineDiff(img, columns, last, 0);
+      double inside = (LineDiff(img, columns, 0, 1) + LineDiff(img, columns, last - 1, last)) / 2;
+      // Across the seam the texture changes no more than between neighbours inside.
+      EXPECT_LE(seam, inside * 1.6 + 1.0);
+    }
+  }
+}
+
+TEST(StockTree, PalettesHoldSortedColoursWithTheirLuma) {
+  int files = 0;
+  for (const auto& e : fs::directory_iterator(Share() / "pellix")) {
+    if (e.path().extension() != ".pellix") continue;
+    ++files;
+    std::vector<uint8_t> b;
+    ASSERT_TRUE(ReadWholeFile(e.path(), &b));
+    ASSERT_GE(b.size(), 64u);
+    int32_t n;
+    std::memcpy(&n, &b[4], 4);
+    ASSERT_EQ(b.size(), 64u + 4u * uint32_t(n)) << e.path();
+    for (int i = 0; i < n; ++i) {
+      const uint8_t* c = &b[8 + 4 * i];
+      EXPECT_EQ(c[3], gen::PellixLuma(c[0], c[1], c[2]));
+      if (i > 0) EXPECT_LE(c[-1], c[3]);
+    }
+    double edgeBoost;
+    std::memcpy(&edgeBoost, &b[8 + 4 * n + 44], 8);
+    EXPECT_EQ(edgeBoost, 1.4);
+  }
+  EXPECT_GE(files, 4);
+}
+
+class StockOverlay : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetKnownFolderForTests(KnownFolder::kStockContent, Share());
+    SetKnownFolderForTests(KnownFolder::kDocuments, test::ScratchDir("stock_overlay_docs"));
+  }
+  void TearDown() override {
+    SetKnownFolderForTests(KnownFolder::kStockContent, {});
+    SetKnownFolderForTests(KnownFolder::kDocuments, {});
+  }
+};
+
+TEST_F(StockOverlay, FindsTheStockTemplatesAndTheirVariations) {
+  CUserDiffData packs(kUserDiffProduct, "objectpacks");
+  EXPECT_EQ(packs.GetFileOrigin("Quorrin.zef"), CUserDiffData::kStockOnly);
+  EXPECT_EQ(fs::path(packs.ResolvePath("Quorrin.zef")), Share() / "objectpacks" / "Quorrin.zef");
+  EXPECT_FALSE(packs.ResolvePath("canvas_zero.bgp").empty());
+  std::vector<std::string> zefs;
+  packs.ListFiles("zef;hdzef", zefs);
+  std::vector<std::string> expected;
+  for (const std::string& s : StockStyles()) expected.push_back(s + ".zef");
+  std::sort(expected.begin(), expected.end(), [](std::string a, std::string b) {
+    for (auto* s : {&a, &b}) for (char& c : *s) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return a < b;
+  });
+  EXPECT_EQ(zefs, expected);
+  std::vector<std::string> vars;
+  packs.ListFiles("999", vars, true, "Quorrin");
+  EXPECT_EQ(vars, (std::vector<std::string>{"Quorrin.001", "Quorrin.002", "Quorrin.003"}));
+  CUserDiffData pellix(kUserDiffProduct, "pellix");
+  EXPECT_FALSE(pellix.ResolvePath("flowink.jpg").empty());
+  CUserDiffData help(kUserDiffProduct, "Help");
+  EXPECT_FALSE(help.ResolvePath("start.htm").empty());
+}
+
+TEST(StockTree, GeneratorGivesTheSameBytesAgain) {
+  const fs::path out = test::ScratchDir("stock_regenerated");
+  std::string error;
+  std::optional<int> rc = RunProcess({WYL_STOCK_GEN, WYL_CONTENT_SOURCE, out.string()}, {}, &error);
+  ASSERT_TRUE(rc.has_value()) << error;
+  ASSERT_EQ(*rc, 0);
+  int compared = 0;
+  for (const auto& e : fs::recursive_directory_iterator(out)) {
+    if (!e.is_regular_file()) continue;
+    fs::path rel = fs::relative(e.path(), out);
+    std::vector<uint8_t> a, b;
+    ASSERT_TRUE(ReadWholeFile(e.path(), &a));
+    ASSERT_TRUE(ReadWholeFile(Share() / rel, &b)) << rel;
+    EXPECT_TRUE(a == b) << rel << " differs";
+    ++compared;
+  }
+  EXPECT_GT(compared, 100);
+}
+
+TEST(StyleDefinitions, RefuseWhatTheWriterCannotKeep) {
+  const std::string base = "name: X\nbrush: round\npalette: #000000 #111111 #222222 #333333 #444444\n";
+  EXPECT_NO_THROW(gen::ParseStyleDef(base, "ok.style"));
+  const char* bad[] = {
+      "colour: red\n",                        // unknown key
+      "brush: feather\n",                     // unknown brush kind
+      "objects: 101\n",                       // more tips than a sheet holds
+      "panel m_nNumStrokes = 20000\n",        // outside the catalogue's range
+      "panel m_nNoSuchThing = 1\n",           // not a painting parameter
+      "set m_nNumStrokes = many\n",           // not a number
+      "palette: #12345\n",                    // not a colour
+  };
+  for (const char* line : bad) EXPECT_ANY_THROW(gen::ParseStyleDef(base + line, "bad.style")) << line;
+  EXPECT_ANY_THROW(gen::ParseStyleDef("brush: round\n", "noname.style"));
+  // A setting the template cannot hold, or one out of range, fails the write.
+  gen::StyleDef d = gen::ParseStyleDef(base + "set m_nNoSuchField = 1\n", "x.style");
+  EXPECT_ANY_THROW(gen::WriteStyle(d, test::ScratchDir("style_refused")));
+  EXPECT_TRUE(fs::is_empty(test::ScratchDir("style_refused")));
+}
+
+TEST(BrushSheets, EveryKindFillsEveryCellAndLeavesTheBordersEmpty) {
+  for (const std::string& kind : gen::BrushKinds()) {
+    SCOPED_TRACE(kind);
+    gen::Picture s = gen::MakeBrushSheet(kind, 3);
+    ASSERT_EQ(s.w, 1000);
+    std::vector<double> cover(100, 0);
+    for (int y = 0; y < s.h; ++y)
+      for (int x = 0; x < s.w; ++x) {
+        float a = s.alpha[size_t(y) * s.w + x];
+        int cx = x % 100, cy = y % 100;
+        if (cx < 2 || cy < 2 || cx >= 98 || cy >= 98) ASSERT_EQ(a, 0.f);
+        cover[(y / 100) * 10 + x / 100] += a / 255.0;
+      }
+    for (int i = 0; i < 100; ++i) EXPECT_GT(cover[i], 30.0) << "cell " << i;
+    // Tips differ from one another within the sheet.
+    EXPECT_NE(cover[0], cover[57]);
+  }
+}
+
+}  // namespace
+}  // namespace wyl
