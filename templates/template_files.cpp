@@ -139,9 +139,31 @@ void StoreObjectsPreview(Archive& ar, int32_t objectCount, CISImageEx& colour, C
   ar << int32_t{0};
 }
 
+namespace {
+
+// A preview picture is small (500 x 500 when written); a record claiming a
+// huge one is refused before its pixels are allocated.
+constexpr uint32_t kMaxPreviewSide = 4096;
+
+void CheckPreviewRecord(const Archive& ar) {
+  const std::span<const uint8_t> all = ar.GetBytes();
+  const uint64_t at = ar.GetPosition();
+  if (all.size() < at + 12) return;  // the record's own reader reports the cut
+  auto get = [&](uint64_t o) {
+    const uint8_t* p = all.data() + at + o;
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+  };
+  if (get(0) == 1 && (get(4) > kMaxPreviewSide || get(8) > kMaxPreviewSide))
+    throw ArchiveError("objects preview picture too large");
+}
+
+}  // namespace
+
 void LoadObjectsPreview(Archive& ar, int32_t& objectCount, CISImageEx& colour, CISImageEx& alpha) {
   objectCount = ar.ReadInt32();
+  CheckPreviewRecord(ar);
   colour.SerializeAsJPG(ar);
+  CheckPreviewRecord(ar);
   alpha.SerializeAsJPG(ar);
   ar.ReadInt32();
 }

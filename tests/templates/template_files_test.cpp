@@ -2,6 +2,7 @@
 // with its feature flags, variation names; hostile counts and sizes.
 #include <gtest/gtest.h>
 
+#include "imaging/is_image_ex.h"
 #include "platform/core/archive.h"
 #include "templates/style_settings_record.h"
 #include "templates/template_files.h"
@@ -149,6 +150,25 @@ TEST(TemplateCompanions, VariationNamesAndParts) {
   EXPECT_EQ(VariationPath("/t/N.zef", 0), "/t/N.000");
   EXPECT_EQ(VariationLayerPart("Portrait", "000"), "Portrait.000.lyr");
   EXPECT_EQ(VariationOutlinePart("Portrait", "000"), "Portrait.000.oln");
+}
+
+}  // namespace
+}  // namespace wyl
+
+namespace wyl {
+namespace {
+
+TEST(TemplateCompanions, ObjectsPreviewClaimingAHugePictureIsRefused) {
+  // A record of a few bytes claiming 16000 x 16000 pixels is refused before
+  // any pixel is allocated.
+  Archive ar = Archive::ForStoring();
+  ar << int32_t{12} << int32_t{1} << uint32_t{16000} << uint32_t{16000} << uint32_t{3} << int32_t{0}
+     << int32_t{-1};
+  Archive in = Archive::ForLoading(ar.TakeBuffer());
+  CISImageEx colour, alpha;
+  int32_t count = 0;
+  EXPECT_THROW(LoadObjectsPreview(in, count, colour, alpha), ArchiveError);
+  EXPECT_FALSE(colour.HasImage());
 }
 
 }  // namespace
