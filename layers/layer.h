@@ -13,6 +13,7 @@
 #include "imaging/is_image_ex.h"
 #include "imaging/quick_bitmap.h"
 #include "painting/graph_parameter.h"
+#include "platform/core/parallel.h"
 
 namespace wyl {
 
@@ -155,5 +156,23 @@ class CLayer {
 // 0..1 with linear interpolation (single precision position, as the curve
 // layers compute it).
 double LookupTable256(const uint8_t* table, double v255);
+
+// Calls f(r, g, b) for every pixel, reading and writing through the pixel
+// accessors; rows run in parallel (each writes only its own row, so the
+// result is the serial one).
+template <class F>
+void ForEachPixelParallel(CQuickBitmap& image, F f) {
+  if (!image.IsValid()) return;
+  const int W = image.GetWidth();
+  parallel_for(0, image.GetHeight(), [&](int64_t yy) {
+    const int y = static_cast<int>(yy);
+    for (int x = 0; x < W; ++x) {
+      double r, g, b;
+      image.GetPixelRGB(x, y, r, g, b);
+      f(r, g, b);
+      image.SetPixelRGB(x, y, r, g, b);
+    }
+  });
+}
 
 }  // namespace wyl

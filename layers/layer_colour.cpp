@@ -10,17 +10,6 @@
 namespace wyl {
 
 namespace {
-template <class F>
-void ForEachPixel(CQuickBitmap& image, F f) {
-  if (!image.IsValid()) return;
-  for (int y = 0; y < image.GetHeight(); ++y)
-    for (int x = 0; x < image.GetWidth(); ++x) {
-      double r, g, b;
-      image.GetPixelRGB(x, y, r, g, b);
-      f(r, g, b);
-      image.SetPixelRGB(x, y, r, g, b);
-    }
-}
 
 double HueF(double x, double m1, double m2) {
   if (x > 255)
@@ -64,7 +53,7 @@ int CLayerHueSat::Process(CQuickBitmap& image, double) {
     SetParamAux(0, aux);
     m_bRefillPanel = 1;
   }
-  ForEachPixel(image, [&](double& R, double& G, double& B) {
+  ForEachPixelParallel(image, [&](double& R, double& G, double& B) {
     const double mx = std::max({R, G, B}), mn = std::min({R, G, B});
     double L = (mx + mn) * 0.5, H = 0, S = 0;
     if (mx != mn) {
@@ -172,7 +161,7 @@ CLayerCurvesEQ::CLayerCurvesEQ() {
 int CLayerCurvesEQ::Process(CQuickBitmap& image, double) {
   if (!HasLUT()) return 0;
   const uint8_t* t = GetLUT();
-  ForEachPixel(image, [&](double& R, double& G, double& B) {
+  ForEachPixelParallel(image, [&](double& R, double& G, double& B) {
     double H, L, S;
     RGBToHLS360(R, G, B, H, L, S);
     S = std::clamp((CurveAtHue(t, H) / 256 - 0.5) * 360 + S, 0.0, 360.0);
@@ -192,7 +181,7 @@ CLayerCurvesHue::CLayerCurvesHue() {
 int CLayerCurvesHue::Process(CQuickBitmap& image, double) {
   if (!HasLUT()) return 0;
   const uint8_t* t = GetLUT();
-  ForEachPixel(image, [&](double& R, double& G, double& B) {
+  ForEachPixelParallel(image, [&](double& R, double& G, double& B) {
     double H, L, S;
     RGBToHLS360(R, G, B, H, L, S);
     H = static_cast<float>(H + (CurveAtHue(t, H) / 256 - 0.5) * 360);
@@ -277,7 +266,7 @@ int CLayerColorMatch::Process(CQuickBitmap& image, double) {
       start = bk;
     }
   }
-  ForEachPixel(image, [&](double& R, double& G, double& B) {
+  ForEachPixelParallel(image, [&](double& R, double& G, double& B) {
     auto idx = [](double v) { return static_cast<int>(std::min(255.0, std::trunc(std::max(0.0, v) + 0.5))); };
     double mr = map[0][idx(R)], mg = map[1][idx(G)], mb = map[2][idx(B)];
     double y = R, cb = G, cr = B;

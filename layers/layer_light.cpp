@@ -55,7 +55,8 @@ void AddEllipse(std::vector<uint8_t>& m, int W, int H, double c, double x, doubl
 void BlendThroughTables(CQuickBitmap& image, const std::vector<uint8_t>& mask, const int* TR, const int* TG,
                         const int* TB) {
   const int W = image.GetWidth(), H = image.GetHeight();
-  for (int y = 0; y < H; ++y)
+  parallel_for(0, H, [&](int64_t yy) {
+    const int y = static_cast<int>(yy);
     for (int x = 0; x < W; ++x) {
       const double m = mask[static_cast<size_t>(y) * static_cast<size_t>(W) + static_cast<size_t>(x)] / 255.0;
       double r, g, b;
@@ -65,6 +66,7 @@ void BlendThroughTables(CQuickBitmap& image, const std::vector<uint8_t>& mask, c
       b = LookupTone(TB, b) * (1 - m) + b * m;
       image.SetPixelRGB(x, y, r, g, b);
     }
+  });
 }
 
 void SoftenMask(std::vector<uint8_t>& mask, int W, int H, double r) {
@@ -138,13 +140,13 @@ int CLayerPolarizer::Process(CQuickBitmap& image, double) {
   double wR, wG, wB;
   PadWeights(GetParamValue(2), GetParamAux(2), true, wR, wG, wB);
   const double a = GetParamValue(0) / 100;
-  for (int y = 0; y < image.GetHeight(); ++y)
-    for (int x = 0; x < image.GetWidth(); ++x) {
-      double R, G, B;
-      image.GetPixelRGB(x, y, R, G, B);
-      const double F = 0.5 * (wR * (2 * R - G - B) + wG * (2 * G - R - B) + wB * (2 * B - R - G));
-      image.SetPixelRGB(x, y, (R - F) * a + R * (1 - a), (G - F) * a + G * (1 - a), (B - F) * a + B * (1 - a));
-    }
+  ForEachPixelParallel(image, [&](double& R, double& G, double& B) {
+    const double F = 0.5 * (wR * (2 * R - G - B) + wG * (2 * G - R - B) + wB * (2 * B - R - G));
+    const double r = (R - F) * a + R * (1 - a), g = (G - F) * a + G * (1 - a), b = (B - F) * a + B * (1 - a);
+    R = r;
+    G = g;
+    B = b;
+  });
   return 1;
 }
 

@@ -16,7 +16,8 @@ void MixLayerByMask(CQuickBitmap& dest, const CQuickBitmap& before, const CQuick
   const int W = dest.GetWidth(), H = dest.GetHeight();
   if (before.GetWidth() != W || before.GetHeight() != H || mask.GetWidth() != W || mask.GetHeight() != H) return;
   const uint8_t* m = mask.GetData();
-  for (int y = 0; y < H; ++y) {
+  parallel_for(0, H, [&](int64_t yy) {
+    const int y = static_cast<int>(yy);
     for (int x = 0; x < W; ++x) {
       const size_t i = static_cast<size_t>(H - 1 - y) * static_cast<size_t>(W) + static_cast<size_t>(x);
       const int s = (m[i * 4] + m[i * 4 + 1] + m[i * 4 + 2]) / 3;
@@ -26,7 +27,7 @@ void MixLayerByMask(CQuickBitmap& dest, const CQuickBitmap& before, const CQuick
       before.GetPixelRGB(x, y, br, bg, bb);
       dest.SetPixelRGB(x, y, g * ar + (1 - g) * br, g * ag + (1 - g) * bg, g * ab + (1 - g) * bb);
     }
-  }
+  });
 }
 
 void CLayerMaster::BlendLayerRow(int y, CQuickBitmap& base, const CQuickBitmap& blend, int mode, double opacity,

@@ -13,12 +13,11 @@ CLayerTint::CLayerTint() { InitFromType(19); }
 int CLayerTint::Process(CQuickBitmap& image, double) {
   if (!image.IsValid()) return 1;
   const double dr = GetParamValue(0), dg = GetParamValue(1), db = GetParamValue(2);
-  for (int y = 0; y < image.GetHeight(); ++y)
-    for (int x = 0; x < image.GetWidth(); ++x) {
-      double r, g, b;
-      image.GetPixelRGB(x, y, r, g, b);
-      image.SetPixelRGB(x, y, r + dr, g + dg, b + db);
-    }
+  ForEachPixelParallel(image, [&](double& r, double& g, double& b) {
+    r += dr;
+    g += dg;
+    b += db;
+  });
   return 1;
 }
 
@@ -28,10 +27,7 @@ int CLayerVibrance::Process(CQuickBitmap& image, double) {
   if (!image.IsValid()) return 1;
   const double a = static_cast<float>(GetParamValue(0));
   const double k = (1 / std::sqrt(2 * std::numbers::pi)) * (a * 0.25);
-  for (int y = 0; y < image.GetHeight(); ++y)
-    for (int x = 0; x < image.GetWidth(); ++x) {
-      double R, G, B;
-      image.GetPixelRGB(x, y, R, G, B);
+  ForEachPixelParallel(image, [&](double& R, double& G, double& B) {
       const double V = std::max({R, G, B});
       double S = 0, H = 0;
       if (V != 0) {
@@ -66,8 +62,7 @@ int CLayerVibrance::Process(CQuickBitmap& image, double) {
           default: R = V; G = p; B = q; break;
         }
       }
-      image.SetPixelRGB(x, y, R, G, B);
-    }
+  });
   return 1;
 }
 

@@ -11,18 +11,6 @@
 namespace wyl {
 
 namespace {
-template <class F>
-void ForEachPixel(CQuickBitmap& image, F f) {
-  const int W = image.GetWidth(), H = image.GetHeight();
-  if (!image.IsValid()) return;
-  for (int y = 0; y < H; ++y)
-    for (int x = 0; x < W; ++x) {
-      double r, g, b;
-      image.GetPixelRGB(x, y, r, g, b);
-      f(r, g, b);
-      image.SetPixelRGB(x, y, r, g, b);
-    }
-}
 
 double LevelsLookup(const uint32_t* e, double v) {
   float t = static_cast<float>(v / 255.0);
@@ -61,7 +49,7 @@ int CLayerBrContrast::Process(CQuickBitmap& image, double) {
   const double b = GetParamValue(0) * 0.5 / 100, c = GetParamValue(1) / 100;
   if (b == 0 && c == 0) return 1;
   const bool luma = IsParamAtMax(2);
-  ForEachPixel(image, [&](double& r, double& g, double& bl) {
+  ForEachPixelParallel(image, [&](double& r, double& g, double& bl) {
     if (luma) {
       RGBToYCbCr(r, g, bl);
       r = Transfer(r / 255, b, c) * 255;
@@ -96,7 +84,7 @@ int CLayerLevels::Process(CQuickBitmap& image, double) {
   if (ch == 0 || ch == 2) lut.SetLevelsGreen(is, ih, os, oh, gamma);
   if (ch == 0 || ch == 3) lut.SetLevelsBlue(is, ih, os, oh, gamma);
   const uint32_t *R = lut.Red(), *G = lut.Green(), *B = lut.Blue();
-  ForEachPixel(image, [&](double& r, double& g, double& b) {
+  ForEachPixelParallel(image, [&](double& r, double& g, double& b) {
     r = LevelsLookup(R, r);
     g = LevelsLookup(G, g);
     b = LevelsLookup(B, b);
@@ -131,7 +119,7 @@ CLayerCurves::CLayerCurves() {
 int CLayerCurves::Process(CQuickBitmap& image, double) {
   if (!HasLUT()) return 0;
   const uint8_t* t = GetLUT();
-  ForEachPixel(image, [&](double& r, double& g, double& b) {
+  ForEachPixelParallel(image, [&](double& r, double& g, double& b) {
     r = LookupTable256(t, r);
     g = LookupTable256(t, g);
     b = LookupTable256(t, b);
@@ -145,7 +133,7 @@ CLayerInvert::CLayerInvert() { InitFromType(10); }
 
 int CLayerInvert::Process(CQuickBitmap& image, double) {
   const bool ir = IsParamAtMax(0), ig = IsParamAtMax(1), ib = IsParamAtMax(2);
-  ForEachPixel(image, [&](double& r, double& g, double& b) {
+  ForEachPixelParallel(image, [&](double& r, double& g, double& b) {
     if (ir) r = 255 - r;
     if (ig) g = 255 - g;
     if (ib) b = 255 - b;
@@ -195,7 +183,7 @@ int CLayerBW::Process(CQuickBitmap& image, double) {
   PadWeights(GetParamValue(2), GetParamAux(2), false, wA, wB, wC);
   const int mode = static_cast<int>(GetParamValue(4));
   const float D = static_cast<float>(GetParamValue(0) / 100);
-  ForEachPixel(image, [&](double& r, double& g, double& b) {
+  ForEachPixelParallel(image, [&](double& r, double& g, double& b) {
     double Y;
     if (mode == 1) {
       Y = std::max(0.0, r * wA + g * wB + b * wC + 0.001 - ((b - r) * 0.5 + (b - g) * 0.5));

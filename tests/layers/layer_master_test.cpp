@@ -306,7 +306,9 @@ TEST(LayerRender, EmptyStackAndBaseLayer) {
   painted.CopyToBGRA(want.data(), 20, 10);
   // Only colours are blended; the composite's alpha stays as the fill left it.
   for (size_t i = 0; i < want.size(); ++i)
-    if (i % 4 != 3) ASSERT_EQ(want[i], d.GetData()[i]) << i;
+    if (i % 4 != 3) {
+      ASSERT_EQ(want[i], d.GetData()[i]) << i;
+    }
   EXPECT_TRUE(m.GetLayerAt(0)->m_Thumbnail.IsValid());
 }
 
