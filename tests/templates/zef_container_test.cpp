@@ -150,3 +150,48 @@ TEST(ZefContainer, DamagedContainersAreRefusedAndChangeNothing) {
 
 }  // namespace
 }  // namespace wyl
+
+#include "platform/core/files_util.h"
+#include "templates/make_zef_model.h"
+#include "tests/support/test_data.h"
+
+namespace wyl {
+namespace {
+
+TEST(ZefContainer, SaveExtractAndTheHeadlessLoadAgree) {
+  const auto dir = test::ScratchDir("zef_container_files");
+  ZefContainer c = Sample();
+  CMakeZefModel m;
+  m.m_nNumStrokes = 1500;
+  m.m_nCycles = 4;
+  m.nSmudgeTransp = 77;
+  std::vector<uint8_t> block(2000, 0);
+  m.PackSettingsBlock(block.data());
+  c.settings.assign(block.begin(), block.begin() + 1600);
+  std::string error;
+  ASSERT_TRUE(SaveZefContainer(dir / "t.zef", c, &error)) << error;
+  ZefContainer r;
+  ASSERT_TRUE(LoadZefContainer(dir / "t.zef", &r, &error)) << error;
+  ASSERT_TRUE(ExtractZefMaps(r, dir, "zeftmp1.tmp", "zeftmp2.tmp", &error)) << error;
+  std::vector<uint8_t> colour, alpha;
+  ASSERT_TRUE(ReadWholeFile(dir / "zeftmp1.tmp", &colour));
+  ASSERT_TRUE(ReadWholeFile(dir / "zeftmp2.tmp", &alpha));
+  EXPECT_EQ(colour, c.colourMap);
+  EXPECT_EQ(alpha, c.alphaMap);
+  // The headless load reads the same header and block.
+  CMakeZefModel h;
+  ASSERT_TRUE(h.LoadTemplateSettings(dir / "t.zef", {}));
+  EXPECT_EQ(h.m_nObjectCount, 37);
+  EXPECT_EQ(h.m_nMinZoom, 300);
+  EXPECT_EQ(h.m_nMaxZoom, 1200);
+  EXPECT_EQ(h.m_nNumStrokes, 1500);
+  EXPECT_EQ(h.m_nCycles, 4);
+  EXPECT_EQ(h.nSmudgeTransp, 77);
+  // A container that is not one is refused by path too, with the file named.
+  ASSERT_TRUE(AtomicSave(dir / "bad.zef", std::string("ZEF21 too short")));
+  EXPECT_FALSE(LoadZefContainer(dir / "bad.zef", &r, &error));
+  EXPECT_NE(error.find("bad.zef"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace wyl
