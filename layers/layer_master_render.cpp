@@ -30,22 +30,65 @@ void MixLayerByMask(CQuickBitmap& dest, const CQuickBitmap& before, const CQuick
   });
 }
 
+namespace {
+// The pixel accessors' arithmetic, inlined for the row blend: a channel
+// reads as byte + hundredth / 100 and is written as the truncated value
+// clamped to 0..255 with the truncated hundredths of the rest (NaN gives 0).
+inline double TruncFast(double v) {
+  return std::fabs(v) < 4.5e15 ? static_cast<double>(static_cast<int64_t>(v)) : std::trunc(v);
+}
+inline void SplitFast(double v, uint8_t& byte, uint8_t& hundredths) {
+  if (std::isnan(v)) {
+    byte = hundredths = 0;
+    return;
+  }
+  const double i = TruncFast(v);
+  byte = i > 255 ? 255 : (i < 0 ? 0 : static_cast<uint8_t>(i));
+  const double f = TruncFast((v - i) * 100);
+  hundredths = f > 255 ? 255 : (f < 0 ? 0 : static_cast<uint8_t>(f));
+}
+}  // namespace
+
 void CLayerMaster::BlendLayerRow(int y, CQuickBitmap& base, const CQuickBitmap& blend, int mode, double opacity,
                                  int psd) {
   if (y < 0 || y >= base.GetHeight() || y > blend.GetHeight() - 1) return;
   const int W = std::min(base.GetWidth(), blend.GetWidth());
   const double K = opacity * 255;
+  const size_t bo = static_cast<size_t>(base.GetHeight() - 1 - y) * static_cast<size_t>(base.GetWidth());
+  const size_t lo = static_cast<size_t>(blend.GetHeight() - 1 - y) * static_cast<size_t>(blend.GetWidth());
+  uint8_t* bp = base.GetData() + bo * 4;
+  uint8_t* bf = base.GetFractionData() ? base.GetFractionData() + bo * 3 : nullptr;
+  const uint8_t* lp = blend.GetData() + lo * 4;
+  const uint8_t* lf = blend.GetFractionData() ? blend.GetFractionData() + lo * 3 : nullptr;
   for (int x = 0; x < W; ++x) {
-    double br, bg, bb, lr, lg, lb, r, g, b;
-    base.GetPixelRGB(x, y, br, bg, bb);
-    blend.GetPixelRGB(x, y, lr, lg, lb);
+    double bb = bp[x * 4], bg = bp[x * 4 + 1], br = bp[x * 4 + 2];
+    if (bf) {
+      bb += bf[x * 3] / 100.0;
+      bg += bf[x * 3 + 1] / 100.0;
+      br += bf[x * 3 + 2] / 100.0;
+    }
+    double lb = lp[x * 4], lg = lp[x * 4 + 1], lr = lp[x * 4 + 2];
+    if (lf) {
+      lb += lf[x * 3] / 100.0;
+      lg += lf[x * 3 + 1] / 100.0;
+      lr += lf[x * 3 + 2] / 100.0;
+    }
+    double r, g, b;
     BlendRGB(mode, psd, br, bg, bb, lr, lg, lb, r, g, b);
     if (K != 255) {
       r = (K * r + (255 - K) * br) / 255;
       g = (K * g + (255 - K) * bg) / 255;
       b = (K * b + (255 - K) * bb) / 255;
     }
-    base.SetPixelRGB(x, y, r, g, b);
+    uint8_t fb, fg, fr;
+    SplitFast(b, bp[x * 4], fb);
+    SplitFast(g, bp[x * 4 + 1], fg);
+    SplitFast(r, bp[x * 4 + 2], fr);
+    if (bf) {
+      bf[x * 3] = fb;
+      bf[x * 3 + 1] = fg;
+      bf[x * 3 + 2] = fr;
+    }
   }
 }
 

@@ -155,3 +155,42 @@ TEST(BlendModes, TenLayerStackParallelEqualsSerial) {
 
 }  // namespace
 }  // namespace wyl
+
+namespace wyl {
+namespace {
+
+// The row blend against the pixel accessors, for every mode, both flags
+// and opacities, on images with hundredths and of different sizes.
+TEST(BlendModes, RowBlendMatchesThePixelAccessors) {
+  CQuickBitmap base0, blend;
+  test::MakeGradient(base0, 37, 23);
+  test::MakeGradient(blend, 29, 31);
+  for (int x = 0; x < 29; ++x) blend.SetPixelRGB(x, 3, 255, 0, 127.99);
+  for (int mode = 0; mode <= 27; ++mode)
+    for (int psd = 0; psd <= 1; ++psd)
+      for (double op : {1.0, 0.37}) {
+        CQuickBitmap fast, ref;
+        fast.CopyFrom(base0);
+        ref.CopyFrom(base0);
+        CLayerMaster::BlendLayer(fast, blend, mode, op, psd, false);
+        for (int y = 0; y < 23; ++y)
+          for (int x = 0; x < 29; ++x) {
+            double br, bg, bb, lr, lg, lb, r, g, b;
+            ref.GetPixelRGB(x, y, br, bg, bb);
+            blend.GetPixelRGB(x, y, lr, lg, lb);
+            BlendRGB(mode, psd, br, bg, bb, lr, lg, lb, r, g, b);
+            const double K = op * 255;
+            if (K != 255) {
+              r = (K * r + (255 - K) * br) / 255;
+              g = (K * g + (255 - K) * bg) / 255;
+              b = (K * b + (255 - K) * bb) / 255;
+            }
+            ref.SetPixelRGB(x, y, r, g, b);
+          }
+        ASSERT_EQ(0, std::memcmp(fast.GetData(), ref.GetData(), 37 * 23 * 4)) << mode << " " << psd << " " << op;
+        ASSERT_EQ(0, std::memcmp(fast.GetFractionData(), ref.GetFractionData(), 37 * 23 * 3)) << mode;
+      }
+}
+
+}  // namespace
+}  // namespace wyl

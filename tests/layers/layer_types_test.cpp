@@ -360,7 +360,6 @@ TEST(FilterLayers, BlurScalesAndDynamicLightKeepsDarkestPixels) {
   CLayerDenoise n;
   q.GetFractionData()[0] = 55;
   n.Process(q, 1);
-  EXPECT_EQ(q.GetFractionData(), nullptr == q.GetFractionData() ? nullptr : q.GetFractionData());
   EXPECT_EQ(q.GetFractionData()[0], 0);
 }
 
