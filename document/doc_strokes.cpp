@@ -22,7 +22,7 @@ constexpr int32_t kParallelSide = 64;
 inline int Chan(uint32_t p, int shift) { return static_cast<int>((p >> shift) & 0xFF); }
 
 // Value masking: the alpha kept where the stroke's brightness is near the map.
-inline int ValueMask(int a, int b, int g, int r, int mapByte, int kind, float tol) {
+[[gnu::always_inline]] inline int ValueMask(int a, int b, int g, int r, int mapByte, int kind, float tol) {
   int d = (r + g + b) / 3 - mapByte;
   if (kind == 0) d = std::abs(d);
   else if (kind == 1) d = std::max(d, 0);
@@ -38,13 +38,13 @@ inline float RowRatio(int64_t ty, int32_t pivotY) {
   return std::min(1.0f, static_cast<float>(ty >> 16) / static_cast<float>(len));
 }
 
-inline int Fade(int a, int64_t ty, int32_t pivotY, int fade) {
+[[gnu::always_inline]] inline int Fade(int a, int64_t ty, int32_t pivotY, int fade) {
   const double ratio = std::min(1.0, pivotY > 0 ? static_cast<double>(ty >> 16) / (2.0 * pivotY) : 1.0);
   return static_cast<int>((ratio * a * fade + (255 - fade) * static_cast<double>(a)) / 255.0);
 }
 
 // Colour jitter in place on blue, green, red.
-inline void Jitter(int& b, int& g, int& r, const StampParams& p) {
+[[gnu::always_inline]] inline void Jitter(int& b, int& g, int& r, const StampParams& p) {
   if (p.jitterBlue == 0 && p.jitterRed == 0 && p.jitterGreen == 0) return;
   if (p.jitterHsl) {
     int off = p.jitterBlue;
@@ -68,7 +68,7 @@ inline void Jitter(int& b, int& g, int& r, const StampParams& p) {
 
 // Colour mix toward the stroke colour with weight w (plain), or toward the
 // colour recoloured to the tip's luma (colorize, chroma given).
-inline void Mix(int& b, int& g, int& r, uint32_t colour, int w, bool plain, int cb, int cr) {
+[[gnu::always_inline]] inline void Mix(int& b, int& g, int& r, uint32_t colour, int w, bool plain, int cb, int cr) {
   int cbv = Chan(colour, 0), cgv = Chan(colour, 8), crv = Chan(colour, 16);
   if (!plain) {
     int y = b, t1 = g, t2 = r;
@@ -91,7 +91,7 @@ inline void ColourChroma(uint32_t colour, int& cb, int& cr) {
   cr = c2;
 }
 
-inline int Gradient(int64_t ty, int32_t pivotY, int mixAmount) {
+[[gnu::always_inline]] inline int Gradient(int64_t ty, int32_t pivotY, int mixAmount) {
   return static_cast<int>(std::clamp(RowRatio(ty, pivotY) * 255.0f + mixAmount, 0.0f, 255.0f));
 }
 
@@ -149,14 +149,17 @@ void CWYLDoc::StampBrush(int tip, int32_t cx, int32_t cy, int32_t pivotX, int32_
 
 // One stamped paint-layer pixel; st.mix selects the tinted family. The index
 // i addresses the layer and both byte maps (already wrapped in cube mode).
-template <bool kMix>
-static inline void PaintLayerPixel(const CWYLDoc::PaintLayerStampState& st, size_t i, int64_t tx, int64_t ty) {
+// kSimple: no value map, mask multiplier, fade, jitter or byte maps (the
+// common stamp); those stages are then compiled out.
+template <bool kMix, bool kSimple>
+[[gnu::always_inline]] static inline void PaintLayerPixel(const CWYLDoc::PaintLayerStampState& st, size_t i,
+                                                          int64_t tx, int64_t ty) {
   const StampParams& p = st.p;
   const uint32_t s = st.geo.Sample(tx, ty);
   int a1 = s >> 24, b = Chan(s, 0), g = Chan(s, 8), r = Chan(s, 16);
-  if (p.valueMap) a1 = ValueMask(a1, b, g, r, p.valueMap[i], st.valueKind, st.tolerance);
+  if (!kSimple && p.valueMap) a1 = ValueMask(a1, b, g, r, p.valueMap[i], st.valueKind, st.tolerance);
   int a = p.strokeType == 2 ? a1 / 2 : a1;
-  if (p.maskMultiplier) a = (a * p.maskMultiplier[i]) >> 8;
+  if (!kSimple && p.maskMultiplier) a = (a * p.maskMultiplier[i]) >> 8;
   int w = 0;
   bool plain = true;
   if constexpr (kMix) {
@@ -167,24 +170,24 @@ static inline void PaintLayerPixel(const CWYLDoc::PaintLayerStampState& st, size
       plain = true;
     }
   }
-  if (p.fade > 0) a = Fade(a, ty, st.geo.py, p.fade);
+  if (!kSimple && p.fade > 0) a = Fade(a, ty, st.geo.py, p.fade);
   if (p.opacity < 255) a = (p.opacity * a) >> 8;
   if constexpr (kMix) {
     if (w > 0) {
-      Jitter(b, g, r, p);
+      if (!kSimple) Jitter(b, g, r, p);
       Mix(b, g, r, p.colour, w, plain, st.colourCb, st.colourCr);
     }
   } else {
-    Jitter(b, g, r, p);
+    if (!kSimple) Jitter(b, g, r, p);
   }
   const uint32_t old = st.layer[i];
   int thick = static_cast<int>(old >> 24);
   if (a1 > 20) thick = std::min(255, thick + st.thicknessIncrement);
-  if (st.transparency) {
+  if (!kSimple && st.transparency) {
     const int v = st.transparency[i];
     st.transparency[i] = static_cast<uint8_t>(std::min(255, a + v - a * v / 256));
   }
-  if (st.height) {
+  if (!kSimple && st.height) {
     const int h = st.height[i];
     const int add = st.heightLevelMode ? std::max(0, st.heightCeiling - h) * st.heightRate * a / 25500
                                        : a * st.heightGain / 255;
@@ -196,19 +199,30 @@ static inline void PaintLayerPixel(const CWYLDoc::PaintLayerStampState& st, size
   st.layer[i] = static_cast<uint32_t>(nb | (ng << 8) | (nr << 16)) | (static_cast<uint32_t>(thick) << 24);
 }
 
-template <bool kMix>
-static void PaintLayerRow(const CWYLDoc::PaintLayerStampState& st, int32_t y) {
+template <bool kMix, bool kSimple>
+static void PaintLayerRowT(const CWYLDoc::PaintLayerStampState& st, int32_t y) {
   const int32_t W = st.geo.targetW, H = st.geo.targetH;
   if (!st.cube) {
     const size_t rowBase = static_cast<size_t>(y) * W;
-    st.geo.WalkRow(y, [&](int32_t x, int64_t tx, int64_t ty) { PaintLayerPixel<kMix>(st, rowBase + x, tx, ty); });
+    st.geo.WalkRow(y, [&](int32_t x, int64_t tx, int64_t ty) {
+      PaintLayerPixel<kMix, kSimple>(st, rowBase + x, tx, ty);
+    });
   } else {
     st.geo.WalkRow(y, [&](int32_t x, int64_t tx, int64_t ty) {
       int32_t wx = x, wy = y;
       WrapCubeCrossPixel(wx, wy, W, H, st.geo.cx, st.geo.cy);
-      PaintLayerPixel<kMix>(st, static_cast<size_t>(wy) * W + wx, tx, ty);
+      PaintLayerPixel<kMix, kSimple>(st, static_cast<size_t>(wy) * W + wx, tx, ty);
     });
   }
+}
+
+template <bool kMix>
+static void PaintLayerRow(const CWYLDoc::PaintLayerStampState& st, int32_t y) {
+  const StampParams& p = st.p;
+  const bool simple = !p.valueMap && !p.maskMultiplier && p.fade <= 0 && !p.jitterBlue && !p.jitterRed &&
+                      !p.jitterGreen && !st.transparency && !st.height;
+  if (simple) PaintLayerRowT<kMix, true>(st, y);
+  else PaintLayerRowT<kMix, false>(st, y);
 }
 
 void CWYLDoc::StampPaintLayerRows(int32_t row, const PaintLayerStampState& st) const { PaintLayerRow<false>(st, row); }

@@ -23,6 +23,8 @@
 #include "painting/stroke_path_tracer.h"
 #include "painting/stroke_search.h"
 #include "painting/swirl_field.h"
+#include "painting/advanced_switches.h"  // stroke effects
+#include "painting/relief_light.h"       // stroke effects
 #include "painting/graph_parameter.h"
 #include "painting/knob_panel.h"
 #include "platform/core/colorref.h"
@@ -356,6 +358,28 @@ class CWYLDoc : public StyleSettingsFields {
   // --- coverage top-up (doc_coverage.cpp) ---
   void RunCoveragePass(const CoveragePassArgs& args);
 
+  // --- brush-sheet recolouring (doc_colour_adjust.cpp) ---
+  static void AdjustHueLightSat(uint8_t* buffer, int32_t width, int32_t height, int32_t bytesPerPixel,
+                                int32_t hue, int32_t lightness, int32_t saturation);
+
+  // --- simplify segments (doc_simplify.cpp) ---
+  // Buffers set up by the run: source w x h (red 16-23, green 8-15, blue
+  // 0-7), output with its row stride, four accumulators of w x h.
+  struct SimplifyBuffers {
+    const uint32_t* source = nullptr;
+    int32_t w = 0, h = 0;
+    uint32_t* output = nullptr;
+    int32_t outStride = 0;
+    std::vector<uint32_t> count, red, green, blue;
+  };
+  float WalkStrokeSegment(float x0, float y0, float x1, float y1, int32_t depth, float minLength);
+  float WalkStrokeSegmentAlt(float x0, float y0, float x1, float y1, int32_t depth, float minLength);
+  int32_t FindSegmentSplit(float x0, float y0, float x1, float y1) const;
+  float AccumulateSegmentColour(float x0, float y0, float x1, float y1);
+  float AccumulateSegmentColourAtomic(float x0, float y0, float x1, float y1);
+  void AverageSimplifyRow(int32_t row);
+  SimplifyBuffers m_simplify;
+
   // --- flat-area blending (doc_blend.cpp) ---
   void BlendFlatAreas(int32_t* errorMap);
 
@@ -412,6 +436,41 @@ class CWYLDoc : public StyleSettingsFields {
   SearchRandom m_strokeRng;                // the painting thread's generator
   StrokeHost m_strokeHost;
   // === end of the brush-stroke engine ========================================
+
+  // === stroke effects (owner: stroke effects) ===============================
+  // --- flow-ink step (doc_flowink.cpp) ---
+  // The step on a 24-bit image (red first) and on a 32-bit slot buffer (blue
+  // first); both do nothing unless m_advancedSwitches is active.
+  void RunFlowInk(CISImageEx& image);
+  void RunFlowInkOnBuffer(uint8_t* bgra, int32_t width, int32_t height);
+  // --- swirl and sky step (doc_swirl_sky.cpp) ---
+  void BuildSwirlAndSkyMaps(const CISImageEx* image, int32_t border);
+  void ResetSwirlAndSkyMaps();
+  bool IsSwirlNeeded() const;
+  // --- detail field (doc_detail_field.cpp) ---
+  // Builds m_detailFieldMap from slot 1100 at the working size (once a run).
+  void BuildDetailField();
+  // --- pre-blend (doc_preblend.cpp) ---
+  // On the prepared input (24-bit, red first), when m_brushEngine.m_bPreBlend.
+  void RunPreBlend(CISImageEx* image);
+  // --- wobbly-edge warp (doc_wobble.cpp) ---
+  // picture: packed 24-bit, red first; nothing in the 360 cube mode.
+  void ApplyWobblyEdge(uint8_t* picture, int32_t width, int32_t height, int32_t knob);
+
+  // The advanced switches block of the current template (flow ink, sky).
+  CAdvancedSwitches m_advancedSwitches;
+  // The relief lighting model of the output composition and material preview.
+  CReliefLight m_reliefLight;
+  // Swirl and sky state: working-size maps (m_swirlField is built over them).
+  std::vector<uint8_t> m_swirlLumMap, m_swirlFlatMask, m_skyMask;
+  int32_t m_nSwirlMapW = 0, m_nSwirlMapH = 0;
+  int32_t m_bSwirlMapsValid = 0;
+  // Step banner of the run ("Flow Ink" with its picture from the data sub
+  // folder); filled in by the run, may stay empty.
+  std::function<void(const std::string& caption, const std::string& subFolder,
+                     const std::string& picture)> m_showStepBanner;
+  std::function<void()> m_hideStepBanner;
+  // === end of the stroke effects ============================================
 
  private:
   PainterSettings m_ownSettings;

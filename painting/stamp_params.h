@@ -78,26 +78,39 @@ struct StampGeometry {
   }
 
   // Walks row y: calls f(x, tipX, tipY) for each consecutive inside pixel.
+  // The inside test is linear in x, so the pixels a left-to-right walk would
+  // stamp (skip until inside, stamp while inside) form one interval; it is
+  // computed directly instead of stepping through the pixels outside.
   template <class F>
   void WalkRow(int32_t y, F&& f) const {
-    int64_t tx = static_cast<int64_t>(px) * 65536 + static_cast<int64_t>(col0 - cx) * dxu -
-                 static_cast<int64_t>(y - cy) * dyu;
-    int64_t ty = static_cast<int64_t>(py) * 65536 + static_cast<int64_t>(col0 - cx) * dyu +
-                 static_cast<int64_t>(y - cy) * dxu;
+    const int64_t tx0 = static_cast<int64_t>(px) * 65536 + static_cast<int64_t>(col0 - cx) * dxu -
+                        static_cast<int64_t>(y - cy) * dyu;
+    const int64_t ty0 = static_cast<int64_t>(py) * 65536 + static_cast<int64_t>(col0 - cx) * dyu +
+                        static_cast<int64_t>(y - cy) * dxu;
     const int64_t lx = static_cast<int64_t>(tw - 1) * 65536, ly = static_cast<int64_t>(th - 1) * 65536;
-    int32_t x = col0;
-    while (x <= col1 && !(tx >= 0 && tx < lx && ty >= 0 && ty < ly)) {
+    int64_t k0 = 0, k1 = static_cast<int64_t>(col1) - col0;
+    if (!Interval(tx0, dxu, lx, k0, k1) || !Interval(ty0, dyu, ly, k0, k1)) return;
+    int64_t tx = tx0 + k0 * dxu, ty = ty0 + k0 * dyu;
+    for (int64_t k = k0; k <= k1; ++k) {
+      f(static_cast<int32_t>(col0 + k), tx, ty);
       tx += dxu;
       ty += dyu;
-      ++x;
     }
-    if (x > col1 || ty < 0) return;
-    while (x <= col1 && tx >= 0 && tx < lx && ty >= 0 && ty < ly) {
-      f(x, tx, ty);
-      tx += dxu;
-      ty += dyu;
-      ++x;
+  }
+
+  // Narrows [k0, k1] to the k with 0 <= a + b k < hi; false when empty.
+  static bool Interval(int64_t a, int64_t b, int64_t hi, int64_t& k0, int64_t& k1) {
+    auto floorDiv = [](int64_t n, int64_t d) { return n / d - ((n % d != 0) && ((n < 0) != (d < 0))); };
+    auto ceilDiv = [](int64_t n, int64_t d) { return n / d + ((n % d != 0) && ((n < 0) == (d < 0))); };
+    if (b == 0) return a >= 0 && a < hi && k0 <= k1;
+    if (b > 0) {
+      k0 = std::max(k0, ceilDiv(-a, b));
+      k1 = std::min(k1, ceilDiv(hi - a, b) - 1);
+    } else {
+      k1 = std::min(k1, floorDiv(a, -b));
+      k0 = std::max(k0, floorDiv(a - hi, -b) + 1);
     }
+    return k0 <= k1;
   }
 
   // 4-bit bilinear sample; blue/red and green/alpha two lanes at a time.

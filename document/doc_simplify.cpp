@@ -1,0 +1,165 @@
+// Simplify segments: a segment laid over the source is cut recursively where
+// its brightness profile is best fitted by two pieces, and every piece adds
+// its mean colour to the accumulators along its samples.
+#include <atomic>
+#include <cmath>
+
+#include "document/wyl_doc.h"
+
+namespace wyl {
+
+namespace {
+
+// Samples of a segment: n = trunc(L), positions advanced by repeated
+// addition of the unit step; wrapped with a floor modulo so that a negative
+// coordinate never indexes outside the picture.
+struct SegmentWalk {
+  float px, py, ux, uy, len;
+  int32_t n;
+  SegmentWalk(float x0, float y0, float x1, float y1) {
+    const float dx = x1 - x0, dy = y1 - y0;
+    len = std::sqrt(dx * dx + dy * dy);
+    n = static_cast<int32_t>(len);
+    ux = len > 0 ? dx / len : 0;
+    uy = len > 0 ? dy / len : 0;
+    px = x0;
+    py = y0;
+  }
+};
+
+inline size_t Wrap(float x, float y, int32_t w, int32_t h, int32_t& col, int32_t& row) {
+  col = static_cast<int32_t>(x) % w;
+  row = static_cast<int32_t>(y) % h;
+  if (col < 0) col += w;
+  if (row < 0) row += h;
+  return static_cast<size_t>(row) * w + col;
+}
+
+}  // namespace
+
+int32_t CWYLDoc::FindSegmentSplit(float x0, float y0, float x1, float y1) const {
+  const SimplifyBuffers& b = m_simplify;
+  SegmentWalk s(x0, y0, x1, y1);
+  if (!b.source || b.w <= 0 || b.h <= 0 || s.n <= 1) return 1;
+  float sum = 0, sum2 = 0;
+  float x = s.px, y = s.py;
+  int32_t c, r;
+  for (int32_t i = 0; i < s.n; ++i, x += s.ux, y += s.uy) {
+    const uint32_t v = b.source[Wrap(x, y, b.w, b.h, c, r)];
+    const float val = static_cast<float>(((v >> 16) & 0xFF) + ((v >> 8) & 0xFF) + (v & 0xFF));
+    sum += val;
+    sum2 += val * val;
+  }
+  float l1 = 0, l2 = 0;
+  float best = 1000000000.0f;
+  int32_t bestM = 1;
+  x = s.px;
+  y = s.py;
+  for (int32_t m = 1; m < s.n; ++m) {
+    const uint32_t v = b.source[Wrap(x, y, b.w, b.h, c, r)];
+    const float val = static_cast<float>(((v >> 16) & 0xFF) + ((v >> 8) & 0xFF) + (v & 0xFF));
+    l1 += val;
+    l2 += val * val;
+    x += s.ux;
+    y += s.uy;
+    const float r1 = sum - l1, r2 = sum2 - l2;
+    const float cost = (r2 + l2) - l1 * l1 / m - r1 * r1 / (s.n - m);
+    if (cost < best) {
+      best = static_cast<float>(static_cast<int64_t>(cost));
+      bestM = m;
+    }
+  }
+  return bestM;
+}
+
+template <bool kAtomic>
+static float Accumulate(CWYLDoc& doc, float x0, float y0, float x1, float y1) {
+  CWYLDoc::SimplifyBuffers& b = doc.m_simplify;
+  SegmentWalk s(x0, y0, x1, y1);
+  if (s.n <= 0 || !b.source || b.w <= 0 || b.h <= 0) return s.len;
+  const size_t need = static_cast<size_t>(b.w) * b.h;
+  if (b.count.size() != need || b.red.size() != need || b.green.size() != need || b.blue.size() != need)
+    return s.len;
+  uint64_t sr = 0, sg = 0, sb = 0;
+  float x = s.px, y = s.py;
+  int32_t c, r;
+  for (int32_t i = 0; i < s.n; ++i, x += s.ux, y += s.uy) {
+    const uint32_t v = b.source[Wrap(x, y, b.w, b.h, c, r)];
+    sr += (v >> 16) & 0xFF;
+    sg += (v >> 8) & 0xFF;
+    sb += v & 0xFF;
+  }
+  const uint32_t mr = static_cast<uint32_t>(sr / s.n), mg = static_cast<uint32_t>(sg / s.n),
+                 mb = static_cast<uint32_t>(sb / s.n);
+  x = s.px;
+  y = s.py;
+  for (int32_t i = 0; i < s.n; ++i, x += s.ux, y += s.uy) {
+    const size_t p = Wrap(x, y, b.w, b.h, c, r);
+    if constexpr (kAtomic) {
+      std::atomic_ref<uint32_t>(b.count[p]).fetch_add(1, std::memory_order_relaxed);
+      std::atomic_ref<uint32_t>(b.red[p]).fetch_add(mr, std::memory_order_relaxed);
+      std::atomic_ref<uint32_t>(b.green[p]).fetch_add(mg, std::memory_order_relaxed);
+      std::atomic_ref<uint32_t>(b.blue[p]).fetch_add(mb, std::memory_order_relaxed);
+    } else {
+      b.count[p] += 1;
+      b.red[p] += mr;
+      b.green[p] += mg;
+      b.blue[p] += mb;
+      if (b.output && c < b.outStride) {
+        const uint32_t n = b.count[p];
+        b.output[static_cast<size_t>(r) * b.outStride + c] = ((b.red[p] / n) << 16) | ((b.green[p] / n) << 8) | (b.blue[p] / n);
+      }
+    }
+  }
+  return s.len;
+}
+
+float CWYLDoc::AccumulateSegmentColour(float x0, float y0, float x1, float y1) {
+  return Accumulate<false>(*this, x0, y0, x1, y1);
+}
+
+float CWYLDoc::AccumulateSegmentColourAtomic(float x0, float y0, float x1, float y1) {
+  return Accumulate<true>(*this, x0, y0, x1, y1);
+}
+
+template <bool kAtomic>
+static float Walk(CWYLDoc& doc, float sx, float sy, float ex, float ey, int32_t depth, float e) {
+  auto dist = [](float ax, float ay, float bx, float by) {
+    return std::sqrt((bx - ax) * (bx - ax) + (by - ay) * (by - ay));
+  };
+  if (dist(sx, sy, ex, ey) > e) {
+    while (depth != 0) {
+      const int32_t k = doc.FindSegmentSplit(sx, sy, ex, ey);
+      depth -= 1;
+      const float L = dist(sx, sy, ex, ey);
+      const float ux = (ex - sx) / L, uy = (ey - sy) / L;
+      const float mx = sx + k * ux, my = sy + k * uy;
+      Walk<kAtomic>(doc, sx, sy, mx, my, depth, e);
+      sx = mx;
+      sy = my;
+      if (dist(sx, sy, ex, ey) <= e) break;
+    }
+  }
+  return kAtomic ? doc.AccumulateSegmentColourAtomic(sx, sy, ex, ey) : doc.AccumulateSegmentColour(sx, sy, ex, ey);
+}
+
+float CWYLDoc::WalkStrokeSegment(float x0, float y0, float x1, float y1, int32_t depth, float minLength) {
+  return Walk<false>(*this, x0, y0, x1, y1, std::max(0, depth), minLength);
+}
+
+float CWYLDoc::WalkStrokeSegmentAlt(float x0, float y0, float x1, float y1, int32_t depth, float minLength) {
+  return Walk<true>(*this, x0, y0, x1, y1, std::max(0, depth), minLength);
+}
+
+void CWYLDoc::AverageSimplifyRow(int32_t row) {
+  SimplifyBuffers& b = m_simplify;
+  if (!b.output || row < 0 || row >= b.h || b.count.size() != static_cast<size_t>(b.w) * b.h) return;
+  const int32_t cols = std::min(b.w, b.outStride);
+  for (int32_t x = 0; x < cols; ++x) {
+    const size_t p = static_cast<size_t>(row) * b.w + x;
+    const uint32_t n = b.count[p];
+    if (n) b.output[static_cast<size_t>(row) * b.outStride + x] = ((b.red[p] / n) << 16) | ((b.green[p] / n) << 8) | (b.blue[p] / n);
+  }
+}
+
+}  // namespace wyl
