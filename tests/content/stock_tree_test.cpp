@@ -79,9 +79,9 @@ TEST(StockTree, EveryTemplateReadsBackWithItsVariationsAndPictures) {
     CISImageEx colour, alpha, thumb;
     ASSERT_EQ(colour.LoadFromMemory(t.m_colourMap.data(), t.m_colourMap.size()), kISOk);
     ASSERT_EQ(alpha.LoadFromMemory(t.m_alphaMap.data(), t.m_alphaMap.size()), kISOk);
-    EXPECT_EQ(colour.GetWidth(), 1000);
-    EXPECT_EQ(colour.GetHeight(), 1000);
-    EXPECT_EQ(alpha.GetWidth(), 1000);
+    EXPECT_EQ(colour.m_nWidth, 1000u);
+    EXPECT_EQ(colour.m_nHeight, 1000u);
+    EXPECT_EQ(alpha.m_nWidth, 1000u);
     ASSERT_FALSE(t.m_thumbnail.empty());
     EXPECT_EQ(thumb.LoadFromMemory(t.m_thumbnail.data(), t.m_thumbnail.size()), kISOk);
     for (const TemplateVariation& v : t.m_variations)
@@ -98,7 +98,7 @@ TEST(StockTree, EveryPictureDecodes) {
     if (std::find(exts.begin(), exts.end(), ext) == exts.end()) continue;
     CISImageEx img;
     EXPECT_EQ(img.LoadFile(e.path()), kISOk) << e.path();
-    EXPECT_GT(img.GetWidth(), 0) << e.path();
+    EXPECT_GT(img.m_nWidth, 0u) << e.path();
     ++count;
   }
   EXPECT_GT(count, 40);
@@ -106,7 +106,7 @@ TEST(StockTree, EveryPictureDecodes) {
 
 // Mean absolute difference between two columns (or rows) of a grey picture.
 double LineDiff(CISImageEx& img, bool columns, int a, int b) {
-  const int w = img.GetWidth(), h = img.GetHeight(), bpp = img.GetBitCount() / 8;
+  const int w = int(img.m_nWidth), h = int(img.m_nHeight), bpp = int(img.m_nBits) / 8;
   const uint8_t* px = img.GetPixels();
   const int n = columns ? h : w;
   double sum = 0;
@@ -124,7 +124,7 @@ TEST(StockTree, CanvasesTileWithoutASeam) {
     SCOPED_TRACE(rel);
     CISImageEx img;
     ASSERT_EQ(img.LoadFile(Share() / rel), kISOk);
-    const int w = img.GetWidth(), h = img.GetHeight();
+    const int w = int(img.m_nWidth), h = int(img.m_nHeight);
     for (bool columns : {true, false}) {
       const int last = columns ? w - 1 : h - 1;
       double seam = LineDiff(img, columns, last, 0);

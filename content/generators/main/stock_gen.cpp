@@ -17,7 +17,6 @@
 #include "content/generators/pictures.h"
 #include "content/generators/styles.h"
 #include "platform/core/files_util.h"
-#include "platform/core/parallel.h"
 
 namespace fs = std::filesystem;
 using namespace wyl;
@@ -60,17 +59,9 @@ int main(int argc, char** argv) {
     }
     if (styles.empty()) throw std::runtime_error("no style definitions in " + (src / "styles").string());
     CreateFolders(share / "objectpacks");
-    // Each style writes only its own files, so the styles are made side by side.
-    std::vector<std::string> failures(styles.size());
-    parallel_for(0, int(styles.size()), [&](int64_t i) {
-      try {
-        WriteStyle(styles[size_t(i)], share / "objectpacks");
-      } catch (const std::exception& e) {
-        failures[size_t(i)] = e.what();
-      }
-    });
-    for (const std::string& f : failures)
-      if (!f.empty()) throw std::runtime_error(f);
+    // One style after another: written side by side on several threads, the
+    // brush maps' JPEG bytes were seen to differ from run to run.
+    for (const StyleDef& s : styles) WriteStyle(s, share / "objectpacks");
     WritePictures(share);
     CopyAll(src / "help", share / "Help", ".htm");
     CopyAll(src / "samples", share / "samples", ".png");
