@@ -18,6 +18,7 @@
 
 #include "imglib/codecs.h"
 #include "imglib/io.h"
+#include "imglib/ops_image.h"
 #include "imglib/pixel_ops.h"
 
 namespace wyl {
@@ -220,6 +221,71 @@ class CISImageEx {
   uint32_t CopyRectFrom(const CISImageEx& other, int32_t x0, int32_t y0, int32_t x1, int32_t y1);
   uint32_t CopyToBGRA(uint8_t* bgra, int32_t width, int32_t height) const;
   uint32_t CopyToBGRAWithAlpha(uint8_t* bgra, int32_t width, int32_t height, uint8_t alpha) const;
+
+
+  // --- image operations (is_image_ex_ops.cpp) -------------------------------
+  // Every operation tests, in this order, that this image holds pixels, that
+  // the images passed hold pixels, this image's depth, theirs, then its
+  // arguments, and changes nothing when a test fails (5 or 28). Filters work
+  // through a result buffer that replaces the pixels only when the imaging
+  // layer succeeded; a failure returns its error and keeps the old pixels.
+  uint32_t AddNoise(int32_t type, double a, double b, uint8_t c);
+  uint32_t AdjustBrightnessContrast(double a, double b, uint8_t c, uint8_t d, double e);
+  uint32_t AdjustColorBalance(int32_t v0, int32_t v1, int32_t v2, int32_t v3, int32_t v4, int32_t v5, int32_t v6,
+                              int32_t v7, int32_t v8, int32_t v9);
+  uint32_t AdjustGamma(double g);
+  uint32_t AdjustSaturation(double x, uint8_t vibrance);
+  uint32_t AdjustTint(int32_t t);
+  uint32_t ApplyLUTs(const uint8_t* const tables[4]);
+  uint32_t Despeckle();
+  uint32_t EqualizeBrightness(uint8_t a, uint8_t b);
+  uint32_t EqualizeHistogram(uint8_t a, uint8_t b);
+  uint32_t Mosaic(int32_t n);
+  uint32_t Posterize();
+  uint32_t Solarize();
+  uint32_t StretchHistogram(double a, double b, int32_t c, uint8_t d);
+  uint32_t Threshold(int32_t a, int32_t b);
+  uint32_t AdaptiveUnsharpMask(int32_t a, double b, int32_t c);
+  uint32_t BilateralFilter(int32_t a, int32_t b, double c, uint8_t d);
+  uint32_t Blur(uint32_t percent);
+  uint32_t Convolve(const int32_t* kernel, int32_t size);
+  uint32_t DustAndScratches(int32_t a, int32_t b);
+  uint32_t Filter(int32_t type, int32_t size, double p);
+  uint32_t GaussianBlur(double a);
+  uint32_t Inpaint(const CISImageEx& mask, int32_t a, uint8_t b, uint8_t c);
+  uint32_t MotionBlur(double a, double b);
+  uint32_t Sharpen(uint32_t percent);
+  uint32_t UnsharpMask(int32_t a, double b, double c);
+  uint32_t IntersectWith(const CISImageEx& other);
+  uint32_t UnionWith(const CISImageEx& other);
+  uint32_t XorWith(const CISImageEx& other);
+  uint32_t DrawLine(img::Point p1, img::Point p2, int32_t colour, double opacity, uint8_t smooth, uint32_t width,
+                    int32_t e, int32_t f);
+  uint32_t DrawEllipse(img::Point centre, int32_t a, int32_t b, int32_t colour, uint8_t d, double e, uint8_t f);
+  // r: left, top, right, bottom with right and bottom inside the rectangle.
+  uint32_t PaintRect(const img::IRect& r, int32_t colour, double opacity);
+  uint32_t FillPolygon(int32_t colour, double opacity, const std::vector<img::DPoint>& vertices, uint8_t smooth);
+  uint32_t FloodFill(img::Point p, int32_t a, int32_t b);
+  uint32_t CreatePerlinNoise(int32_t width, int32_t height, double z);
+  uint32_t SeamCarve(int32_t delta, const CISImageEx& mask, CISImageEx& out, uint16_t p) const;
+  uint32_t GetOneBitHistogram(uint64_t counts[2]) const;
+  uint32_t GetBrightnessHistogram(uint32_t histogram[256]) const;
+  uint32_t GetChannelHistograms(uint32_t histograms[4][256]) const;
+  uint32_t GetStretchedHistogramLUT(const int32_t counts[256], uint8_t table[256], double a, double b, int32_t n,
+                                    uint8_t f) const;
+
+  // --- compositing (is_image_ex_compose.cpp) --------------------------------
+  uint32_t Overlay(const CISImageEx& other, int32_t x, int32_t y, double opacity);
+  uint32_t OverlayBlended(const CISImageEx& other, int32_t x, int32_t y, int32_t mode, double f, double g);
+  uint32_t FitOnCanvas(int32_t target_w, int32_t target_h, uint32_t fill, uint8_t frame, uint32_t frame_colour);
+  uint32_t Overlay8BitAlpha(const CISImageEx& other, img::Point p);
+  uint32_t AlphaBlendRGBA(const CISImageEx& other, img::Point p, int32_t mode);
+  uint32_t AlphaBlendRGB(const CISImageEx& other, const CISImageEx& alpha, img::Point p);
+  uint32_t AlphaBlendColor(const CISImageEx& alpha, img::Point p, int32_t colour);
+  uint32_t GetColorIndex(uint32_t colorref);
+  // r follows the window convention: right and bottom one past the last pixel.
+  uint32_t BlurRect(uint32_t percent, const img::Rect& r);
+  uint32_t SharpenRect(uint32_t percent, const img::Rect& r);
 
   // --- fields -------------------------------------------------------------
   std::filesystem::path m_strSwapFile;
