@@ -352,4 +352,19 @@ void FlowInkEngine(uint32_t* pixels, int width, int height, const FlowInkParams&
   // engine that build on the same analysis.
 }
 
+void ApplyFlowInkRGB(uint8_t* rgb, int width, int height, const FlowInkParams& p) {
+  if (!rgb || width < 8 || height < 8) return;
+  const size_t n = static_cast<size_t>(width) * height;
+  std::vector<uint32_t> words(n);
+  for (size_t i = 0; i < n; ++i)
+    words[i] = 0xFF000000u | uint32_t(rgb[i * 3 + 2]) << 16 | uint32_t(rgb[i * 3 + 1]) << 8 |
+               rgb[i * 3];
+  FlowInkEngine(words.data(), width, height, p);
+  for (size_t i = 0; i < n; ++i) {
+    rgb[i * 3] = static_cast<uint8_t>(words[i]);
+    rgb[i * 3 + 1] = static_cast<uint8_t>(words[i] >> 8);
+    rgb[i * 3 + 2] = static_cast<uint8_t>(words[i] >> 16);
+  }
+}
+
 }  // namespace wyl

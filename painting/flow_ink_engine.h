@@ -48,5 +48,8 @@ void ComposeFlowInkEdges(uint32_t* pixels, const FlowInkAnalysis& a, const FlowI
 // The whole engine on a buffer of 32-bit words (channel 0 in bits 0..7,
 // alpha in 24..31), in place.
 void FlowInkEngine(uint32_t* pixels, int width, int height, const FlowInkParams& p);
+// The engine on a packed 24-bit buffer (byte 0 becomes channel 0); nothing
+// happens when the buffer is null or a side is below 8.
+void ApplyFlowInkRGB(uint8_t* rgb, int width, int height, const FlowInkParams& p);
 
 }  // namespace wyl
