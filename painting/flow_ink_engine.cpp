@@ -3,6 +3,7 @@
 #include "painting/flow_ink_engine.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "painting/flow_ink_filters.h"
@@ -64,6 +65,10 @@ bool AnalyzeFlowInk(const uint32_t* px, int width, int height, const FlowInkPara
   a.width = width;
   a.height = height;
   FlowInkWorkingSize(width, height, p.workSize, a.ws, a.hs);
+  {
+    const int M = std::max(width, height);
+    a.scale = M > p.workSize ? static_cast<float>(p.workSize) / M : 1.0f;
+  }
   const int ws = a.ws, hs = a.hs;
   const size_t n = static_cast<size_t>(ws) * hs;
   const float rx = static_cast<float>(width) / ws, ry = static_cast<float>(height) / hs;
@@ -339,6 +344,229 @@ void ComposeFlowInkEdges(uint32_t* px, const FlowInkAnalysis& a, const FlowInkPa
   }
 }
 
+namespace {
+struct LinePoint {
+  float x, y, w;
+};
+}  // namespace
+
+void ComposeFlowInkLines(uint32_t* px, const FlowInkAnalysis& a, const FlowInkParams& p) {
+  const int ws = a.ws, hs = a.hs, W = a.width, H = a.height;
+  const float dl = ClampFloat(p.lineDensity, 0.0f, 1.5f);
+  const float ct = std::max(8.0f, std::min(95.0f, 76.0f - 60.0f * dl)) / 255.0f;
+  const float leastLen = std::max(10.0f, std::min(1e9f, 38.0f - 24.0f * dl));
+  int g = static_cast<int>(5.0f - 3.5f * dl);
+  g = g < 2 ? 2 : std::min(g, 6);
+  int kr = static_cast<int>(3.0f - 2.5f * dl);
+  kr = kr < 1 ? 1 : std::min(kr, 3);
+  const float maxTurn = std::cos(p.maxTurnDegrees * kPi / 180.0f);
+  const float sp = ClampFloat(p.lineSpread, 0.0f, 1.0f);
+  const bool spreading = sp > 0.001f;
+  const int wideKr = static_cast<int>((1.0f - sp) * 12.0f + 0.5f) + kr + 6;
+  const float leastSpreadWeight = 0.25f * sp + 0.2f;
+  const float weakLevel = ct * 0.5f * (1.0f - sp);
+  const float leastMean = 0.2f * (1.0f - sp);
+  auto E = [&](int x, int y) { return a.E[static_cast<size_t>(y) * ws + x]; };
+  auto idx = [ws](int x, int y) { return static_cast<size_t>(y) * ws + x; };
+
+  // Seeds on the grid, strongest first.
+  std::vector<std::pair<float, int>> seeds;
+  for (int y = 1; y < hs - 1; y += g)
+    for (int x = 1; x < ws - 1; x += g) {
+      if (p.skyMask && SkyMaskAt(p, static_cast<float>(x) / ws, static_cast<float>(y) / hs) > 0.5f) continue;
+      const bool valid = a.flow.valid[idx(x, y)] != 0;
+      const float e = E(x, y);
+      if (spreading ? (e < ct || valid) : (e >= ct && valid)) seeds.push_back({-e, static_cast<int>(idx(x, y))});
+    }
+  std::sort(seeds.begin(), seeds.end());
+
+  std::vector<uint8_t> occupied(static_cast<size_t>(ws) * hs, 0);
+  std::vector<std::vector<LinePoint>> lines;
+  std::vector<LinePoint> fwd, bwd;
+  auto trace = [&](float sx, float sy, float dx, float dy, bool weakSeed, std::vector<LinePoint>& out) {
+    out.clear();
+    float x = sx, y = sy;
+    int weakRun = 0;
+    for (int k = 0; k < p.maxLinePoints; ++k) {
+      const int qx = RoundInk(x), qy = RoundInk(y);
+      if (qx < 1 || qx > ws - 2 || qy < 1 || qy > hs - 2) break;
+      const float e = E(qx, qy);
+      if (!weakSeed) {
+        if (e < weakLevel) {
+          if (++weakRun == 7) {
+            out.resize(out.size() >= 6 ? out.size() - 6 : 0);
+            break;
+          }
+        } else {
+          weakRun = 0;
+        }
+      }
+      const size_t i = idx(qx, qy);
+      if (!a.flow.valid[i] && !weakSeed) break;
+      float tx = a.flow.tx[i], ty = a.flow.ty[i];
+      float d = tx * dx + ty * dy;
+      if (d < 0) {
+        tx = -tx;
+        ty = -ty;
+        d = -d;
+      }
+      if (d < maxTurn) break;
+      out.push_back({x, y, e});
+      dx = tx;
+      dy = ty;
+      x += p.lineStep * tx;
+      y += p.lineStep * ty;
+    }
+  };
+  for (const auto& seed : seeds) {
+    const int si = seed.second;
+    if (occupied[static_cast<size_t>(si)]) continue;
+    const int sx = si % ws, sy = si / ws;
+    const float se = E(sx, sy);
+    const bool weakSeed = spreading && se < ct;
+    const float tx = a.flow.tx[static_cast<size_t>(si)], ty = a.flow.ty[static_cast<size_t>(si)];
+    trace(float(sx), float(sy), tx, ty, weakSeed, fwd);
+    trace(float(sx), float(sy), -tx, -ty, weakSeed, bwd);
+    std::vector<LinePoint> line(bwd.rbegin(), bwd.rend());
+    line.push_back({float(sx), float(sy), se});
+    line.insert(line.end(), fwd.begin(), fwd.end());
+    const int n = static_cast<int>(line.size());
+    if (n <= 2 || (n - 1) * p.lineStep < leastLen) continue;
+    float mean = 0;
+    for (const LinePoint& q : line) mean += q.w;
+    mean /= n;
+    if (!weakSeed && mean < leastMean) continue;
+    const int half = weakSeed ? wideKr : kr;
+    for (LinePoint& q : line) {
+      q.w = 0.5f * q.w + 0.5f * mean;
+      if (weakSeed) q.w = std::max(q.w, leastSpreadWeight);
+      const int cx = RoundInk(q.x), cy = RoundInk(q.y);
+      for (int yy = std::max(0, cy - half); yy <= std::min(hs - 1, cy + half); ++yy)
+        for (int xx = std::max(0, cx - half); xx <= std::min(ws - 1, cx + half); ++xx) occupied[idx(xx, yy)] = 1;
+    }
+    lines.push_back(std::move(line));
+  }
+  if (lines.empty()) return;
+
+  // Half-width in the doubled grid.
+  const int M = std::max(W, H);
+  int t;
+  if (p.scaleLineWidth && p.lineThickness >= 0.0f) {
+    t = ClampInt(static_cast<int>(M / 1600.0f * p.lineThickness * 2.0f + 0.5f), 0, 16);
+  } else {
+    t = static_cast<int>(p.lineThickness);
+    if (p.lineThickness < 0.0f) t = std::min(M / 1600, 4);
+    t *= 2;
+  }
+  const int R = t + 1;
+
+  const bool colour = p.lineInk == 2 && !a.C[0].empty();
+  std::vector<std::array<float, 3>> factors;
+  if (colour)
+    for (const auto& line : lines) {
+      float m[3] = {0, 0, 0};
+      for (const LinePoint& q : line) {
+        const size_t j = idx(ClampInt(RoundInk(q.x), 0, ws - 1), ClampInt(RoundInk(q.y), 0, hs - 1));
+        for (int k = 0; k < 3; ++k) m[k] += a.C[k][j];
+      }
+      std::array<float, 3> f;
+      const float n = static_cast<float>(line.size());
+      ColorInkFactors(m[0] / n, m[1] / n, m[2] / n, p.colorBoost, f.data());
+      factors.push_back(f);
+    }
+
+  const int GW = 2 * W, GH = 2 * H;
+  std::vector<float> grid(static_cast<size_t>(GW) * GH, 0.0f);
+  std::vector<int32_t> owner;
+  if (colour) owner.assign(grid.size(), -1);
+  const float toGrid = 2.0f / a.scale;
+  auto Lat = [&](float x, float y) {
+    return a.L[idx(ClampInt(RoundInk(x), 0, ws - 1), ClampInt(RoundInk(y), 0, hs - 1))];
+  };
+  for (size_t j = 0; j < lines.size(); ++j) {
+    const auto& line = lines[j];
+    const int n = static_cast<int>(line.size());
+    auto normal = [&](int i, float& ux, float& uy) {
+      const LinePoint& a1 = line[std::min(i + 1, n - 1)];
+      const LinePoint& a0 = line[std::max(i - 1, 0)];
+      float dx = a1.x - a0.x, dy = a1.y - a0.y;
+      float len = std::sqrt(dx * dx + dy * dy);
+      if (len < 0.00001f) len = 1.0f;
+      ux = -dy / len;
+      uy = dx / len;
+    };
+    float side = 0;
+    for (int i = 0; i < n; ++i) {
+      float ux, uy;
+      normal(i, ux, uy);
+      side += Lat(line[i].x + 2.5f * ux, line[i].y + 2.5f * uy) - Lat(line[i].x - 2.5f * ux, line[i].y - 2.5f * uy);
+    }
+    const float sigma = side >= 0 ? 1.0f : -1.0f;
+    const float T = std::min(std::max(n * p.lineTaper, 1.0f), n / 2.0f);
+    for (int i = 0; i + 1 < n; ++i) {
+      const float ends = static_cast<float>(std::min(i, n - 1 - i));
+      float b = std::pow(ClampFloat(line[i].w, 0.0f, 1.0f), p.lineGamma) * (ends < T ? ends / T : 1.0f);
+      if (b <= 0.01f) continue;
+      float ux, uy;
+      normal(i, ux, uy);
+      const float x0 = (line[i].x + 1.5f * sigma * ux) * toGrid, y0 = (line[i].y + 1.5f * sigma * uy) * toGrid;
+      const float x1 = (line[i + 1].x + 1.5f * sigma * ux) * toGrid, y1 = (line[i + 1].y + 1.5f * sigma * uy) * toGrid;
+      const int D = static_cast<int>(std::sqrt((x1 - x0) * (x1 - x0) + (y1 - y0) * (y1 - y0)));
+      for (int q = 0; q <= D + 1; ++q) {
+        const float f = static_cast<float>(q) / (D + 1);
+        const int cx = RoundInk(x0 + f * (x1 - x0)), cy = RoundInk(y0 + f * (y1 - y0));
+        for (int oy = -R; oy <= R; ++oy) {
+          const int yy = cy + oy;
+          if (yy < 0 || yy >= GH) continue;
+          for (int ox = -R; ox <= R; ++ox) {
+            const int xx = cx + ox;
+            if (xx < 0 || xx >= GW || ox * ox + oy * oy > R * R) continue;
+            const size_t c = static_cast<size_t>(yy) * GW + xx;
+            if (grid[c] < b) {
+              grid[c] = b;
+              if (colour) owner[c] = static_cast<int32_t>(j);
+            }
+          }
+        }
+      }
+    }
+  }
+
+  const float opacity = p.lineStrength >= 0.0f ? std::min(1.0f, p.lineStrength)
+                                               : std::min(1.0f, 0.25f * p.inkLevel + 0.15f);
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < W; ++x) {
+      const size_t c0 = static_cast<size_t>(2 * y) * GW + 2 * x, c2 = c0 + GW;
+      const size_t cells[4] = {c0, c0 + 1, c2, c2 + 1};
+      float v = 0;
+      for (size_t c : cells) v += grid[c];
+      v = ClampFloat(v * 0.25f * 1.25f, 0.0f, 1.0f);
+      float amt = v;
+      if (p.skyMask) amt *= 1.0f - SkyMaskAt(p, static_cast<float>(x) / W, static_cast<float>(y) / H);
+      if (amt <= 0.003f) continue;
+      amt *= opacity;
+      uint32_t& q = px[static_cast<size_t>(y) * W + x];
+      int ch[3] = {int(q & 0xFF), int((q >> 8) & 0xFF), int((q >> 16) & 0xFF)};
+      if (colour) {
+        int line = -1;
+        float best = 0.0f;
+        for (size_t c : cells)
+          if (grid[c] > best) {
+            best = grid[c];
+            line = owner[c];
+          }
+        if (line < 0) continue;
+        ApplyColorInkFactors(ch, factors[static_cast<size_t>(line)].data(), amt);
+      } else if (p.lineInk == 1) {
+        for (int& k : ch) k = static_cast<int>(k + (255 - k) * amt + 0.5f);
+      } else {
+        for (int& k : ch) k = static_cast<int>(k * (1.0f - amt) + 0.5f);
+      }
+      for (int& k : ch) k = ClampInt(k, 0, 255);
+      q = (q & 0xFF000000u) | (uint32_t(ch[2]) << 16) | (uint32_t(ch[1]) << 8) | uint32_t(ch[0]);
+    }
+}
+
 void FlowInkEngine(uint32_t* pixels, int width, int height, const FlowInkParams& p) {
   FlowInkAnalysis a;
   if (!AnalyzeFlowInk(pixels, width, height, p, a)) return;
@@ -348,8 +576,9 @@ void FlowInkEngine(uint32_t* pixels, int width, int height, const FlowInkParams&
     BuildFlowInkEdgeMask(a, p, mask);
     ComposeFlowInkEdges(pixels, a, p, mask);
   }
-  // The sketch-line strokes and the flow lines are later stages of the
-  // engine that build on the same analysis.
+  // (The sketch-line strokes of the edge layer are a later stage built on
+  // the same analysis; until then a sketch setting inks the plain mask.)
+  if (p.mode != 1) ComposeFlowInkLines(pixels, a, p);
 }
 
 void ApplyFlowInkRGB(uint8_t* rgb, int width, int height, const FlowInkParams& p) {

@@ -21,6 +21,7 @@ struct FlowInkField {
 struct FlowInkAnalysis {
   int width = 0, height = 0;  // full size
   int ws = 0, hs = 0;         // working size
+  float scale = 1.0f;         // working size / full size
   std::vector<float> L;       // luminance, smoothed
   std::vector<float> C[3];    // colour planes, only for colour ink
   FlowInkField edge, flow;
@@ -44,6 +45,10 @@ void BuildFlowInkEdgeMask(const FlowInkAnalysis& a, const FlowInkParams& p,
 // Composes an edge mask into the full-size buffer.
 void ComposeFlowInkEdges(uint32_t* pixels, const FlowInkAnalysis& a, const FlowInkParams& p,
                          const std::vector<float>& mask);
+
+// Traces the flow lines through the flow field, draws them on a doubled grid
+// and composes them into the full-size buffer.
+void ComposeFlowInkLines(uint32_t* pixels, const FlowInkAnalysis& a, const FlowInkParams& p);
 
 // The whole engine on a buffer of 32-bit words (channel 0 in bits 0..7,
 // alpha in 24..31), in place.

@@ -311,3 +311,79 @@ TEST(FlowInkEngine, PhotosInkedWithEdges) {
 
 }  // namespace
 }  // namespace wyl
+
+namespace wyl {
+namespace {
+
+// Soft diagonal waves: a texture whose flow field is coherent everywhere.
+std::vector<uint32_t> Waves(int w, int h) {
+  std::vector<uint32_t> img(size_t(w) * h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const int v = int(128 + 100 * std::sin((x + 0.6 * y) * 0.35));
+      img[size_t(y) * w + x] = Px(v, v, v, 33);
+    }
+  return img;
+}
+
+TEST(FlowInkLines, LinesFollowTheTextureInEachInk) {
+  const int w = 200, h = 150;
+  const auto orig = Waves(w, h);
+  for (int ink = 0; ink < 3; ++ink) {
+    FlowInkParams p;
+    p.mode = 0;
+    p.lineInk = ink;
+    p.baseGamma = 1.0f;
+    p.lineStrength = 0.8f;
+    auto img = orig;
+    FlowInkEngine(img.data(), w, h, p);
+    size_t changed = 0;
+    for (size_t i = 0; i < img.size(); ++i) {
+      ASSERT_EQ(img[i] >> 24, 33u);
+      const int before = int(orig[i] & 0xFF), after = int(img[i] & 0xFF);
+      if (after != before) ++changed;
+      if (ink == 0) ASSERT_LE(after, before);
+      else ASSERT_GE(after, before);
+      // Grey picture: colour ink is white ink, all channels alike.
+      ASSERT_EQ(img[i] & 0xFF, (img[i] >> 16) & 0xFF);
+    }
+    EXPECT_GT(changed, img.size() / 20) << ink;
+  }
+  // Lines only in mode 0 and 2, and none inside a full sky.
+  FlowInkParams p;
+  p.mode = 1;
+  p.edgeStrength = 0.0f;
+  p.baseGamma = 1.0f;
+  auto img = orig;
+  FlowInkEngine(img.data(), w, h, p);
+  EXPECT_EQ(img, orig);
+  std::vector<uint8_t> sky(64, 255);
+  p.mode = 0;
+  p.skyMask = sky.data();
+  p.skyMaskWidth = p.skyMaskHeight = 8;
+  FlowInkEngine(img.data(), w, h, p);
+  EXPECT_EQ(img, orig);
+}
+
+TEST(FlowInkLines, SpreadAndPhoto) {
+  int w = 0, h = 0;
+  auto px = LoadPhoto("photos/coffee.png", w, h);
+  ASSERT_FALSE(px.empty());
+  FlowInkParams p;
+  p.mode = 2;
+  p.baseGamma = 1.0f;
+  auto a = px, b = px;
+  FlowInkEngine(a.data(), w, h, p);
+  p.lineSpread = 0.6f;
+  FlowInkEngine(b.data(), w, h, p);
+  size_t ca = 0, cb = 0;
+  for (size_t i = 0; i < px.size(); ++i) {
+    ca += a[i] != px[i];
+    cb += b[i] != px[i];
+  }
+  EXPECT_GT(ca, px.size() / 50);
+  EXPECT_GT(cb, ca);  // spreading lays lines into weak areas too
+}
+
+}  // namespace
+}  // namespace wyl
