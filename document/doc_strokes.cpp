@@ -204,7 +204,17 @@ static void PaintLayerRowT(const CWYLDoc::PaintLayerStampState& st, int32_t y) {
   const int32_t W = st.geo.targetW, H = st.geo.targetH;
   if (!st.cube) {
     const size_t rowBase = static_cast<size_t>(y) * W;
+    // The paint layer is far larger than the caches and a stamp's rows start
+    // cold: fetch the start of the row two below while this one is stamped.
+    bool first = true;
     st.geo.WalkRow(y, [&](int32_t x, int64_t tx, int64_t ty) {
+      if (first) {
+        first = false;
+        if (y + 2 <= st.geo.row1) {
+          const uint32_t* ahead = st.layer + rowBase + 2 * static_cast<size_t>(W) + x;
+          for (int k = -16; k < 48; k += 16) __builtin_prefetch(ahead + k, 1);
+        }
+      }
       PaintLayerPixel<kMix, kSimple>(st, rowBase + x, tx, ty);
     });
   } else {
