@@ -58,6 +58,22 @@ TEST(StockTree, HoldsTheFilesTheProgramNames) {
       "Canvas/Linen.jpg", "Canvas/Burlap.jpg", "Canvas/ColdPressed.jpg", "Canvas/SmoothBoard.jpg",
       "Brushes/pencil.png", "samples/coffee.png"};
   for (const char* rel : required) EXPECT_TRUE(fs::is_regular_file(Share() / rel)) << rel;
+  // The toolbar's and the painting panel's icons.
+  const char* icons[] = {"open", "browser", "save", "favorites", "view_input", "view_output_fit",
+                         "view_output_full", "view_output_1to1", "calc100", "rotate_cw", "rotate_ccw",
+                         "crop", "stop", "start", "pause", "help_manual", "update", "rp_auto",
+                         "rp_area_auto", "rp_repaint", "rp_selected_only", "rp_soft_reveal",
+                         "rp_underpaint", "rp_fine_auto", "rt_underpaint", "rt_soft_reveal", "rt_revert",
+                         "rt_input_photo", "rt_canvas_reveal", "rt_clone", "brush_dir", "brush_auto", "brush_rnd"};
+  for (const char* icon : icons) {
+    CISImageEx img;
+    EXPECT_EQ(img.LoadFile(Share() / "resources" / (std::string(icon) + ".png")), kISOk) << icon;
+    // Icons carry their own transparency: a PNG of colour type 6 (RGBA).
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(ReadWholeFile(Share() / "resources" / (std::string(icon) + ".png"), &bytes));
+    ASSERT_GT(bytes.size(), 26u);
+    EXPECT_EQ(bytes[25], 6) << icon;
+  }
   const std::vector<std::string> styles = StockStyles();
   EXPECT_GE(styles.size(), 9u);
   for (const std::string& s : styles) {
