@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <map>
 
 #include "content/generators/brush_sheets.h"
 #include "content/generators/canvases.h"
@@ -73,8 +74,11 @@ Picture Landscape(const std::string& brush, uint32_t seed, std::vector<Rgb> pale
   d.canvas = "weave";
   d.lookMode = mode;
   d.lookStrokes = strokes;
-  Picture sheet = MakeBrushSheet(brush, seed);
-  return PaintStyleThumbnail(d, sheet, w, h);
+  // The pictures share one sheet per brush kind; `seed` varies the painting.
+  static std::map<std::string, Picture> sheets;
+  auto it = sheets.find(brush);
+  if (it == sheets.end()) it = sheets.emplace(brush, MakeBrushSheet(brush, 1000)).first;
+  return PaintStyleThumbnail(d, it->second, w, h);
 }
 
 // A textured line for the outline painter: dark where the line lays its
@@ -218,6 +222,63 @@ void WritePictures(const fs::path& share) {
     Picture outline = Landscape("pencil", 73, {Hex(0xeeeeee), Hex(0xffffff), Hex(0xbbbbbb), Hex(0x888888), Hex(0x222222)}, 128, 128, 900, "hatch");
     SavePng(outline, share / "outline" / "_default_.png");
   }
+
+  // The view's state pictures while a painting runs, made of the same scene
+  // at its stages, and the faces of the About cube.
+  {
+    const std::vector<Rgb> pal = {Hex(0x86a9cf), Hex(0xeedcb8), Hex(0x8aa06a), Hex(0x5f7a3c), Hex(0x2e2a24)};
+    const fs::path help = share / "Help";
+    auto stage = [&](const char* name, const std::string& brush, int strokes, const std::string& mode, Rgb mark, int markKind) {
+      Picture p = Landscape(brush, 90, pal, 320, 240, strokes, mode);
+      // A small sign in the corner says the state: 0 none, 1 bar, 2 pause, 3 stop, 4 tick.
+      for (int y = 0; y < 240; ++y)
+        for (int x = 0; x < 320; ++x) {
+          double dx = x + 0.5 - 286, dy = y + 0.5 - 206;
+          bool in = false;
+          if (markKind == 1) in = y >= 228 && y < 236 && x >= 12 && x < 12 + strokes * 296 / 3000;
+          if (markKind == 2) in = std::fabs(dy) < 14 && (std::fabs(dx + 7) < 4 || std::fabs(dx - 7) < 4);
+          if (markKind == 3) in = std::fabs(dx) < 13 && std::fabs(dy) < 13;
+          if (markKind == 4) {  // a tick: a short stroke down, a long one up
+            auto seg = [&](double x0, double y0, double x1, double y1) {
+              double vx = x1 - x0, vy = y1 - y0;
+              double t = std::clamp(((dx - x0) * vx + (dy - y0) * vy) / (vx * vx + vy * vy), 0.0, 1.0);
+              return std::hypot(dx - x0 - t * vx, dy - y0 - t * vy);
+            };
+            in = seg(-12, 0, -3, 9) < 3.5 || seg(-3, 9, 13, -10) < 3.5;
+          }
+          if (in) p.Blend(x, y, mark, 0.9f);
+        }
+      SaveJpeg(p, help / name);
+    };
+    stage("preparation.jpg", "pencil", 700, "hatch", Hex(0xdddddd), 1);
+    stage("underpaint.jpg", "flat", 250, "paint", Hex(0xdddddd), 1);
+    stage("dryreveal.jpg", "dry", 800, "paint", Hex(0xdddddd), 1);
+    stage("detail.jpg", "round", 1800, "paint", Hex(0xdddddd), 1);
+    stage("detailns.jpg", "filbert", 1800, "paint", Hex(0xdddddd), 1);
+    stage("vortrel.jpg", "sponge", 1200, "wash", Hex(0xdddddd), 1);
+    stage("postprocess.jpg", "round", 3000, "paint", Hex(0xdddddd), 1);
+    stage("paintfinished.jpg", "round", 3000, "paint", Hex(0x58c46e), 4);
+    stage("paintstopped.jpg", "round", 1200, "paint", Hex(0xe25648), 3);
+    stage("stop.jpg", "round", 1200, "paint", Hex(0xe25648), 3);
+    stage("atopausedr.jpg", "dry", 800, "paint", Hex(0xf0b23c), 2);
+    stage("pausedrclick.jpg", "dry", 800, "paint", Hex(0xf0b23c), 2);
+    const char* kinds[] = {"round", "flat", "filbert", "fan", "knife", "airbrush", "charcoal", "sponge", "spatter"};
+    for (int i = 0; i < 9; ++i) {
+      Picture face = Landscape(kinds[i], 120 + uint32_t(i), pal, 256, 256, 1400, kinds[i] == std::string("airbrush") ? "wash" : "paint");
+      SaveJpeg(face, help / ("image" + std::to_string(i + 1) + ".jpg"));
+    }
+  }
+
+  // Pictures for the layer panel's texture and colour-match rows.
+  SaveJpeg(MakeCanvas("paper", 130), share / "Textures" / "Paper.jpg");
+  SaveJpeg(MakeCanvas("weave", 131), share / "Textures" / "Canvas.jpg");
+  SaveJpeg(MakeCanvas("coldpress", 132), share / "Textures" / "Watercolour Paper.jpg");
+  SaveJpeg(Landscape("filbert", 140, {Hex(0xf2a65a), Hex(0xf7d08a), Hex(0xb5654b), Hex(0x7d4e3a), Hex(0x2e2430)}, 400, 300, 2200),
+           share / "ColorMatch" / "Sunset.jpg");
+  SaveJpeg(Landscape("round", 141, {Hex(0x4a7fb5), Hex(0xcfe3ea), Hex(0x5f8f6a), Hex(0x2f5d46), Hex(0x1c2733)}, 400, 300, 2200),
+           share / "ColorMatch" / "Coast.jpg");
+  SaveJpeg(Landscape("flat", 142, {Hex(0xc9b8d9), Hex(0xf4e1c1), Hex(0xb39a7a), Hex(0x7f6a86), Hex(0x2b2433)}, 400, 300, 2200),
+           share / "ColorMatch" / "Lavender.jpg");
 
   // Outline brushes.
   uint32_t bs = 80;

@@ -56,7 +56,11 @@ TEST(StockTree, HoldsTheFilesTheProgramNames) {
       "outline/_default_.png", "Help/start.htm", "Help/stop.htm", "Help/paint.htm",
       "Help/index.htm", "Help/guide_error.htm", "Help/guide_portrait.htm",
       "Canvas/Linen.jpg", "Canvas/Burlap.jpg", "Canvas/ColdPressed.jpg", "Canvas/SmoothBoard.jpg",
-      "Brushes/pencil.png", "samples/coffee.png"};
+      "Brushes/pencil.png", "samples/coffee.png", "Help/preparation.jpg", "Help/underpaint.jpg",
+      "Help/dryreveal.jpg", "Help/detail.jpg", "Help/detailns.jpg", "Help/vortrel.jpg",
+      "Help/postprocess.jpg", "Help/paintfinished.jpg", "Help/paintstopped.jpg", "Help/stop.jpg",
+      "Help/atopausedr.jpg", "Help/pausedrclick.jpg", "Help/image1.jpg", "Help/image9.jpg",
+      "ColorMatch/Sunset.jpg", "Textures/Paper.jpg"};
   for (const char* rel : required) EXPECT_TRUE(fs::is_regular_file(Share() / rel)) << rel;
   // The toolbar's and the painting panel's icons.
   const char* icons[] = {"open", "browser", "save", "favorites", "view_input", "view_output_fit",
