@@ -1,9 +1,40 @@
-// Declarations of node types whose processing is, for now, the shared copy
-// of the input (CEffectNode): CGraphEdges, CGraphSobel, CGraphEmboss, CGraphGradientNorm, CGraphEucliNorm, CGraphDistance.
-#include "engine/nodes/effect_node.h"
+// Edge and distance nodes: the Euclidean distance field of a thresholded
+// grey mask, unsigned or signed about 128; declarations of Edges, Simple Edge
+// Detection, Emboss, Normalized Gradient and Norm Euclidean.
+#include "engine/nodes/graph_edges.h"
+
+#include "engine/algo/distance_field.h"
 #include "engine/nodes/node_types.h"
+#include "imaging/quick_bitmap8.h"
 
 namespace wyl::engine {
+
+int CGraphDistance::Apply(const CQuickBitmap& in) {
+  const int w = in.GetWidth(), h = in.GetHeight();
+  const int threshold = static_cast<int>(GetParam(0));
+  const bool inverse = IsParamOn(1);
+  CQuickBitmap8 mask;
+  mask.Create(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const uint8_t* p = PixelAt(in, x, y);
+      const int g = static_cast<int>((p[0] + p[1] + p[2]) * 0.3333333333333333);
+      const bool on = inverse ? g < threshold : g >= threshold;
+      mask.GetData()[static_cast<size_t>(y) * w + x] = on ? 255 : 0;
+    }
+  CDistanceField field;
+  field.SetSource(&mask, 255);
+  field.Compute(0);
+  if (!IsParamOn(2)) {
+    field.Render(&m_Output, 0);
+    return 1;
+  }
+  field.Render(&m_Output, 1);
+  if (field.GetSeedCount() == 0) return 1;
+  field.Compute(1);
+  field.Render(&m_Output, 2);
+  return 1;
+}
 
 static const NodeParamDecl kEdgesParams[] = {
     {"Edge Width", 5.625, 0, 10, kKindSlider, 0},
@@ -134,7 +165,7 @@ const NodeTypeInfo kDistanceType = {
     .body_color = 0x669933,
     .caption_color = 0x003333,
     .params = kDistanceParams,
-    .create = &MakeNode<CEffectNode>,
+    .create = &MakeNode<CGraphDistance>,
 };
 
 }  // namespace wyl::engine

@@ -1,9 +1,70 @@
-// Declarations of node types whose processing is, for now, the shared copy
-// of the input (CEffectNode): CGraphMorpho, CGraphThinExpand, CGraphThining, CGraphShapeBurst, CGraphMorphoSegment, CGraphSegmentation.
-#include "engine/nodes/effect_node.h"
+// Morphology nodes: separable box erosion and dilation of the colour planes,
+// disc shrink and expand of the blue channel made grey; declarations of
+// Skeleton, Shape Burst, Reduce Colors and Segmentation.
+#include "engine/nodes/graph_morpho.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/algo/anisotropic_smoothing.h"
 #include "engine/nodes/node_types.h"
 
 namespace wyl::engine {
+
+namespace {
+
+// Minimum (erode) or maximum (dilate) of each byte over a window of n
+// elements along lines of `count` elements `step` bytes apart; erosion spans
+// n/2 before and n - n/2 - 1 after, dilation the mirror image.
+void WindowLine(const std::vector<uint8_t>& line, uint8_t* out, int count, int step, int n, bool dilate) {
+  const int before = dilate ? n - n / 2 - 1 : n / 2;
+  const int after = dilate ? n / 2 : n - n / 2 - 1;
+  for (int i = 0; i < count; ++i) {
+    const int lo = std::max(0, i - before), hi = std::min(count - 1, i + after);
+    uint8_t v = line[lo];
+    for (int k = lo + 1; k <= hi; ++k) v = dilate ? std::max(v, line[k]) : std::min(v, line[k]);
+    out[static_cast<size_t>(i) * step] = v;
+  }
+}
+
+}  // namespace
+
+int CGraphMorpho::Apply(const CQuickBitmap& in) {
+  const int w = in.GetWidth(), h = in.GetHeight();
+  const int n = std::max(1, static_cast<int>(GetParam(1) * m_dZoom));
+  if (n == 1) return 1;
+  const bool dilate = GetParam(0) >= 1;
+  std::vector<uint8_t> line(std::max(w, h));
+  uint8_t* px = m_Output.GetData();
+  for (int c = 0; c < 3; ++c) {
+    for (int x = 0; x < w; ++x) {  // columns
+      for (int y = 0; y < h; ++y) line[y] = px[(static_cast<size_t>(y) * w + x) * 4 + c];
+      WindowLine(line, px + static_cast<size_t>(x) * 4 + c, h, w * 4, n, dilate);
+    }
+    for (int y = 0; y < h; ++y) {  // rows
+      uint8_t* row = px + static_cast<size_t>(y) * w * 4 + c;
+      for (int x = 0; x < w; ++x) line[x] = row[static_cast<size_t>(x) * 4];
+      WindowLine(line, row, w, 4, n, dilate);
+    }
+  }
+  return 1;
+}
+
+int CGraphThinExpand::Apply(const CQuickBitmap& in) {
+  const int w = in.GetWidth(), h = in.GetHeight();
+  const int e = static_cast<int>(GetParam(1) * m_dZoom);
+  if (e <= 0) return 1;
+  CAnisotropicSmoothing morph;
+  if (GetParam(0) < 1)
+    morph.ErodeDisc(m_Output.GetData(), w, h, e, 1, 4);
+  else
+    morph.DilateDisc(m_Output.GetData(), w, h, e, 1, 4);
+  for (size_t i = 0; i < static_cast<size_t>(w) * h; ++i) {
+    uint8_t* p = m_Output.GetData() + i * 4;
+    p[1] = p[2] = p[0];
+  }
+  return 1;
+}
 
 static const NodeParamDecl kMorphoParams[] = {
     {"Erode|Dilate", 0, 0, 1, kKindSelector, 0},
@@ -24,7 +85,7 @@ const NodeTypeInfo kMorphoType = {
     .body_color = 0x483D38,
     .caption_color = 0x828282,
     .params = kMorphoParams,
-    .create = &MakeNode<CEffectNode>,
+    .create = &MakeNode<CGraphMorpho>,
 };
 
 static const NodeParamDecl kThinExpandParams[] = {
@@ -46,7 +107,7 @@ const NodeTypeInfo kThinExpandType = {
     .body_color = 0x689688,
     .caption_color = 0x000000,
     .params = kThinExpandParams,
-    .create = &MakeNode<CEffectNode>,
+    .create = &MakeNode<CGraphThinExpand>,
 };
 
 static const NodeParamDecl kThiningParams[] = {

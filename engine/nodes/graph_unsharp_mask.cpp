@@ -1,9 +1,90 @@
-// Declarations of node types whose processing is, for now, the shared copy
-// of the input (CEffectNode): CGraphUnsharpMask, CGraphSharpenSimple, CGraphSharpenInv, CGraphShockSharp, CGraphHarmonicSharp, CGraphHighPass, CGraphPolarize, CGraphScribble.
-#include "engine/nodes/effect_node.h"
+// Sharpen nodes: unsharp mask against the recursive Gaussian, 3 x 3 sharpen,
+// inverse-diffusion matrix sharpen and high pass; declarations of Shock
+// Sharpen, Harmonics, Polarize and Paintery Effect.
+#include "engine/nodes/graph_unsharp_mask.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/algo/gaussian_rec_blur.h"
 #include "engine/nodes/node_types.h"
 
 namespace wyl::engine {
+
+int CGraphUnsharpMask::Apply(const CQuickBitmap& in) {
+  CGaussianRecBlur().UnsharpMaskDeriche(in.GetData(), m_Output.GetData(), in.GetWidth(), in.GetHeight(),
+                                        GetParam(1) * m_dZoom, GetParam(0), static_cast<int>(GetParam(2)), 4);
+  return 1;
+}
+
+int CGraphSharpenSimple::Apply(const CQuickBitmap& in) {
+  const int amount = static_cast<int>(GetParam(0) * m_dZoom);
+  if (amount > 0) CGaussianRecBlur().Sharpen(m_Output.GetData(), in.GetWidth(), in.GetHeight(), 4, amount);
+  return 1;
+}
+
+// Inverse diffusion: every value moves along 4 v - (its four neighbours),
+// scaled so that the largest move is `a` levels, then cut to the original range.
+int CGraphSharpenInv::Apply(const CQuickBitmap& in) {
+  static const double kScale[3] = {1, 10, 100};
+  const float a = static_cast<float>(GetParam(0) * kScale[std::clamp(static_cast<int>(GetParam(1)), 0, 2)]);
+  const int w = in.GetWidth(), h = in.GetHeight();
+  const size_t n = static_cast<size_t>(w) * h;
+  std::vector<float> vel(n * 3);
+  float m = 0, lo[3] = {255, 255, 255}, hi[3] = {0, 0, 0};
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      for (int c = 0; c < 3; ++c) {
+        auto at = [&](int xx, int yy) {
+          return static_cast<float>(PixelAt(in, std::clamp(xx, 0, w - 1), std::clamp(yy, 0, h - 1))[c]);
+        };
+        const float v = at(x, y);
+        lo[c] = std::min(lo[c], v), hi[c] = std::max(hi[c], v);
+        const float d = 4 * v - (at(x - 1, y) + at(x + 1, y) + at(x, y - 1) + at(x, y + 1));
+        vel[(static_cast<size_t>(y) * w + x) * 3 + c] = d;
+        m = std::max(m, std::fabs(d));
+      }
+  if (m <= 0) return 1;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      uint8_t* o = PixelAt(m_Output, x, y);
+      for (int c = 0; c < 3; ++c) {
+        const float v = o[c] + vel[(static_cast<size_t>(y) * w + x) * 3 + c] * a / m;
+        o[c] = ClampByte(std::clamp(v, lo[c], hi[c]));
+      }
+    }
+  return 1;
+}
+
+int CGraphHighPass::Apply(const CQuickBitmap& in) {
+  const int w = in.GetWidth(), h = in.GetHeight();
+  const double r = 5 * GetParam(0) * m_dZoom;
+  CGaussianRecBlur().BlurDeriche(m_Output.GetData(), w, h, r, r, 4);
+  const bool desaturate = IsParamOn(2);
+  int lo = 255, hi = 0;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      uint8_t* o = PixelAt(m_Output, x, y);
+      const uint8_t* p = PixelAt(in, x, y);
+      int v[3];
+      for (int c = 0; c < 3; ++c) v[c] = (o[c] - p[c] + 255) / 2;
+      if (desaturate) v[0] = v[1] = v[2] = (v[0] + v[1] + v[2]) / 3;
+      for (int c = 0; c < 3; ++c) o[c] = static_cast<uint8_t>(v[c]);
+      o[3] = p[3];
+      const int mean = (v[0] + v[1] + v[2]) / 3;
+      hi = std::max(hi, mean), lo = std::min(lo, mean);
+    }
+  if (!IsParamOn(1)) return 1;
+  if (hi == lo) hi = lo + 1;
+  const float s = static_cast<float>(255.0 / (hi - lo));
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      uint8_t* o = PixelAt(m_Output, x, y);
+      for (int c = 0; c < 3; ++c) o[c] = ClampByte(std::trunc((o[c] - lo) * s));
+    }
+  return 1;
+}
 
 static const NodeParamDecl kUnsharpMaskParams[] = {
     {"Amount", 1, 0, 2, kKindSlider, 0},
@@ -26,7 +107,7 @@ const NodeTypeInfo kUnsharpMaskType = {
     .body_color = 0x483D38,
     .caption_color = 0x828282,
     .params = kUnsharpMaskParams,
-    .create = &MakeNode<CEffectNode>,
+    .create = &MakeNode<CGraphUnsharpMask>,
 };
 
 static const NodeParamDecl kSharpenSimpleParams[] = {
@@ -48,7 +129,7 @@ const NodeTypeInfo kSharpenSimpleType = {
     .body_color = 0x483D38,
     .caption_color = 0x828282,
     .params = kSharpenSimpleParams,
-    .create = &MakeNode<CEffectNode>,
+    .create = &MakeNode<CGraphSharpenSimple>,
 };
 
 static const NodeParamDecl kSharpenInvParams[] = {
@@ -70,7 +151,7 @@ const NodeTypeInfo kSharpenInvType = {
     .body_color = 0xBB7C06,
     .caption_color = 0x202020,
     .params = kSharpenInvParams,
-    .create = &MakeNode<CEffectNode>,
+    .create = &MakeNode<CGraphSharpenInv>,
 };
 
 static const NodeParamDecl kShockSharpParams[] = {
@@ -144,7 +225,7 @@ const NodeTypeInfo kHighPassType = {
     .body_color = 0x00CC99,
     .caption_color = 0x000000,
     .params = kHighPassParams,
-    .create = &MakeNode<CEffectNode>,
+    .create = &MakeNode<CGraphHighPass>,
 };
 
 static const NodeParamDecl kPolarizeParams[] = {
