@@ -1,0 +1,118 @@
+// Sharpen, morphology and distance nodes on small fixtures where each rule
+// shows: the high-pass grey of a flat area, the largest move of the matrix
+// sharpen, the erosion window's asymmetry, grey shrink and expand, and the
+// distances of the field.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/core/graph_master.h"
+#include "engine/nodes/effect_node.h"
+#include "engine/nodes/node_types.h"
+
+namespace wyl::engine {
+namespace {
+
+// w x h grey picture, value `v` everywhere but column range [x0, x1) of value `u`.
+void Bars(CQuickBitmap& b, int w, int h, uint8_t v, int x0, int x1, uint8_t u) {
+  b.Create(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      uint8_t* p = PixelAt(b, x, y);
+      p[0] = p[1] = p[2] = (x >= x0 && x < x1) ? u : v;
+      p[3] = 255;
+    }
+}
+
+class Nodes19Filters : public ::testing::Test {
+ protected:
+  void SetUp() override { RegisterNodeTypes(); }
+  CGraphNode* Make(int type) {
+    nodes.emplace_back(g.CreateNode(type, true));
+    nodes.back()->SetRenderContext(100, 100, 100, 100, 0, 0, 1, 1, 1);
+    return nodes.back().get();
+  }
+  CGraphMaster g;
+  std::vector<std::unique_ptr<CGraphNode>> nodes;
+};
+
+TEST_F(Nodes19Filters, HighPassOfAFlatAreaIsMiddleGrey) {
+  CQuickBitmap flat;
+  Bars(flat, 16, 16, 90, 0, 0, 0);
+  CGraphNode* n = Make(67);
+  n->SetParam(1, 0);
+  ASSERT_EQ(n->Process(&flat), 1);
+  EXPECT_EQ(PixelAt(n->GetOutputImage(), 8, 8)[0], 127);
+}
+
+TEST_F(Nodes19Filters, UnsharpMaskRaisesTheEdgeContrast) {
+  CQuickBitmap edge;
+  Bars(edge, 32, 8, 80, 16, 32, 160);
+  CGraphNode* n = Make(13);
+  ASSERT_EQ(n->Process(&edge), 1);
+  EXPECT_LT(PixelAt(n->GetOutputImage(), 15, 4)[0], 80);
+  EXPECT_GT(PixelAt(n->GetOutputImage(), 16, 4)[0], 160);
+  EXPECT_EQ(PixelAt(n->GetOutputImage(), 2, 4)[0], 80);
+}
+
+TEST_F(Nodes19Filters, MatrixSharpenMovesTheStrongestEdgeByTheAmplitudeWithinTheRange) {
+  CQuickBitmap edge;
+  Bars(edge, 10, 5, 100, 5, 10, 200);
+  CGraphNode* n = Make(49);
+  n->SetParam(0, 30);
+  ASSERT_EQ(n->Process(&edge), 1);
+  EXPECT_EQ(PixelAt(n->GetOutputImage(), 4, 2)[0], 100);  // cut at the old minimum
+  EXPECT_EQ(PixelAt(n->GetOutputImage(), 5, 2)[0], 200);  // and maximum
+  n->SetParam(0, 100);
+  CQuickBitmap mid;
+  Bars(mid, 10, 5, 100, 5, 6, 150);  // a one-pixel line: its velocity is the largest
+  ASSERT_EQ(n->Process(&mid), 1);
+  EXPECT_EQ(PixelAt(n->GetOutputImage(), 5, 2)[0], 150);
+  EXPECT_EQ(PixelAt(n->GetOutputImage(), 4, 2)[0], 100);
+}
+
+TEST_F(Nodes19Filters, ErosionWindowLiesMostlyBeforeThePixel) {
+  CQuickBitmap line;
+  Bars(line, 12, 1, 200, 6, 7, 10);  // one dark column at x = 6
+  CGraphNode* n = Make(87);
+  n->SetParam(1, 4);  // window: 2 before, 1 after
+  ASSERT_EQ(n->Process(&line), 1);
+  const CQuickBitmap& o = n->GetOutputImage();
+  EXPECT_EQ(PixelAt(o, 4, 0)[0], 200);
+  EXPECT_EQ(PixelAt(o, 5, 0)[0], 10);
+  EXPECT_EQ(PixelAt(o, 8, 0)[0], 10);
+  EXPECT_EQ(PixelAt(o, 9, 0)[0], 200);
+  n->SetParam(0, 1);  // dilation of the bright surround swallows the line
+  ASSERT_EQ(n->Process(&line), 1);
+  EXPECT_EQ(PixelAt(n->GetOutputImage(), 6, 0)[0], 200);
+}
+
+TEST_F(Nodes19Filters, ExpandBlackGrowsTheDarkAreaInGrey) {
+  CQuickBitmap pic;
+  Bars(pic, 20, 20, 255, 10, 20, 0);
+  PixelAt(pic, 3, 3)[2] = 0;  // red differs: the result copies blue into all three
+  CGraphNode* n = Make(38);
+  ASSERT_EQ(n->Process(&pic), 1);
+  const CQuickBitmap& o = n->GetOutputImage();
+  EXPECT_EQ(PixelAt(o, 8, 10)[0], 0);
+  EXPECT_EQ(PixelAt(o, 7, 10)[0], 255);
+  EXPECT_EQ(PixelAt(o, 3, 3)[2], 255);
+}
+
+TEST_F(Nodes19Filters, DistanceFieldGrowsAwayFromTheDarkSide) {
+  CQuickBitmap pic;
+  Bars(pic, 40, 6, 255, 0, 10, 0);
+  CGraphNode* n = Make(115);
+  ASSERT_EQ(n->Process(&pic), 1);
+  const CQuickBitmap& o = n->GetOutputImage();
+  EXPECT_EQ(PixelAt(o, 5, 3)[0], 0);
+  EXPECT_LT(PixelAt(o, 15, 3)[0], PixelAt(o, 25, 3)[0]);
+  EXPECT_EQ(PixelAt(o, 38, 3)[0], 255);
+  n->SetParam(2, 1);  // signed: about 128
+  ASSERT_EQ(n->Process(&pic), 1);
+  EXPECT_GT(PixelAt(o, 30, 3)[0], 128);
+  EXPECT_LT(PixelAt(o, 3, 3)[0], 128);
+}
+
+}  // namespace
+}  // namespace wyl::engine
