@@ -380,6 +380,14 @@ class CWYLDoc : public StyleSettingsFields {
   void AverageSimplifyRow(int32_t row);
   SimplifyBuffers m_simplify;
 
+  // --- canvas finishing (doc_canvas.cpp) ---
+  void ApplyCanvasToImageSlot(int slot, const CISImageEx* texture, int32_t level, bool withOversketch,
+                              const CISImageEx* layer);
+  void ApplyOversketchToImageSlot(int slot);
+  void OversketchPixel(int slot, size_t index, const uint8_t* t1, const uint8_t* t2, const uint8_t* t3, double a);
+  const CISImageEx* m_pOversketch[3] = {nullptr, nullptr, nullptr};  // .pn1, .pn2, .pn3
+  int32_t m_nOversketchMode = 0, m_nOversketchStrength = 0, m_nOversketchOffset = 0;
+
   // --- flat-area blending (doc_blend.cpp) ---
   void BlendFlatAreas(int32_t* errorMap);
 
