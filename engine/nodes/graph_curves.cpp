@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/nodes/effect_node.h"
+#include "engine/nodes/graph_channel_names.h"
 #include "engine/nodes/graph_histogram_icon.h"
 #include "engine/nodes/node_types.h"
 #include "imaging/lut_func.h"
@@ -23,7 +24,7 @@ static int SyncChannelSelector(CGraphNode& node, int index, const CQuickBitmap& 
     p.SetRange(index, 0, 3);
     return static_cast<int>(node.GetParam(index));
   }
-  p.SetLabel(index, CGraphNode::GetChannelShortName(model, channel) + " Channel");
+  p.SetLabel(index, ChannelLetter(model, channel) + " Channel");
   p.SetRange(index, 0, 0);
   p.SetValue(index, 0);
   return 0;
@@ -42,7 +43,7 @@ class CGraphCurves : public CEffectNode {
   }
   void UpdateParams(int) override { m_nReserved1 = IsParamOn(2); }
   void Draw(GraphPainter& dc, int ox, int oy, int sel, float zoom) override {
-    m_sName = "Curves " + GetChannelShortName(m_nModel, static_cast<int>(GetParam(0)));
+    m_sName = "Curves " + ChannelLetter(m_nModel, static_cast<int>(GetParam(0)));
     static const Colorref kBodies[4] = {0x483D38, 0x11117B, 0x106210, 0x7B1010};
     const int s = std::clamp(static_cast<int>(GetParam(0)), 0, 3);
     m_crBody = kBodies[s];

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/nodes/effect_node.h"
+#include "engine/nodes/graph_channel_names.h"
 #include "engine/nodes/node_types.h"
 
 namespace wyl::engine {
@@ -317,9 +318,9 @@ class CGraphMergeChannels : public CEffectNode {
   }
   int Process(CQuickBitmap* in) override { return CEffectNode::Process(in); }
   std::string Caption() const {
-    if (IsParamOn(0)) return GetChannelShortName(m_nBottomModel < 0 ? 0 : m_nBottomModel, m_nBottomChannel);
-    const std::string s = GetChannelShortName(m_nBottomModel < 0 ? 0 : m_nBottomModel, static_cast<int>(GetParam(4)) + 1);
-    const std::string t = GetChannelShortName(m_nTopModel < 0 ? 0 : m_nTopModel, static_cast<int>(GetParam(2)) + 1);
+    if (IsParamOn(0)) return ChannelLetter(m_nBottomModel < 0 ? 0 : m_nBottomModel, m_nBottomChannel);
+    const std::string s = ChannelLetter(m_nBottomModel < 0 ? 0 : m_nBottomModel, static_cast<int>(GetParam(4)) + 1);
+    const std::string t = ChannelLetter(m_nTopModel < 0 ? 0 : m_nTopModel, static_cast<int>(GetParam(2)) + 1);
     return s == t ? s : s + "->" + t;
   }
   void Draw(GraphPainter& dc, int ox, int oy, int sel, float zoom) override {

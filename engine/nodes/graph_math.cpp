@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/nodes/effect_node.h"
+#include "engine/nodes/graph_channel_names.h"
 #include "engine/nodes/graph_math.h"
 #include "engine/nodes/node_types.h"
 #include "imaging/float_img.h"
@@ -59,16 +60,23 @@ class CGraphMath : public CEffectNode {
 
 // --- the expression evaluator ----------------------------------------------------------
 
+static const char* const kTooDeep = "Expression nested too deeply";
+
 void CExpressionEvaluator::SetText(const std::string& text) { m_Tok.SetText(text); }
 
 float CExpressionEvaluator::Evaluate(float pixel) {
+  if (m_sError == kTooDeep) m_sError.clear();
   m_fPixel = pixel;
   m_nDepth = 0;
   m_Tok.Reset(0);
   return Expression();
 }
 
-void CExpressionEvaluator::Fail(const std::string& text) { m_sError = text; }
+void CExpressionEvaluator::Fail(const std::string& text) {
+  // Once the nesting limit is hit, the errors of the unwinding are noise.
+  if (m_sError == kTooDeep) return;
+  m_sError = text;
+}
 
 float CExpressionEvaluator::Expression() {
   float v = Term();
@@ -118,7 +126,7 @@ float CExpressionEvaluator::Power() {
 float CExpressionEvaluator::Factor() {
   // Deeply nested text from an effect file must not exhaust the stack.
   if (++m_nDepth > kMaxDepth) {
-    Fail("Expression nested too deeply");
+    Fail(kTooDeep);
     --m_nDepth;
     return 0;
   }
@@ -206,7 +214,7 @@ class CGraphMathCond : public CEffectNode {
     int C;
     CGraphParameter& p = Params();
     if (in.GetTag2() >= 1) {
-      p.SetLabel(0, GetChannelShortName(in.GetTag1(), in.GetTag2()) + " Channel");
+      p.SetLabel(0, ChannelLetter(in.GetTag1(), in.GetTag2()) + " Channel");
       p.SetRange(0, 0, 0);
       p.SetValue(0, 0);
       C = 0;
