@@ -1,9 +1,66 @@
-// Declarations of node types whose processing is, for now, the shared copy
-// of the input (CEffectNode): CGraphGenerator, CGraphGradient, CGraphGradient2, CGraphNoise, CGraphFractalNoise, CGraphTurbulence, CGraphTurbulence2, CGraphFur, CGraphDiffuse.
-#include "engine/nodes/effect_node.h"
+// Pattern and noise generator nodes: the Generator's checkerboards, channel
+// copies, solid and transparent fills; declarations of Gradient, Gradient
+// Mask, Noise, Fractal Noise, Turbulence, Turbulence 2, Neural Pattern and
+// Pixel Disperse.
+#include "engine/nodes/graph_generator.h"
+
+#include <cmath>
+
 #include "engine/nodes/node_types.h"
 
 namespace wyl::engine {
+
+namespace {
+
+// Cells of `cell` pixels; the cell at memory row 0, column 0 takes colour b.
+void Checker(CQuickBitmap& img, int cell, Colorref a, Colorref b) {
+  const int w = img.GetWidth(), h = img.GetHeight();
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      uint8_t* p = PixelAt(img, x, y);
+      if (cell > 0) {
+        const Colorref c = ((x / cell + y / cell) & 1) ? a : b;
+        p[0] = static_cast<uint8_t>(c >> 16), p[1] = static_cast<uint8_t>(c >> 8), p[2] = static_cast<uint8_t>(c);
+      }
+      p[3] = 255;
+    }
+}
+
+}  // namespace
+
+int CGraphGenerator::Apply(const CQuickBitmap& in) {
+  const int w = in.GetWidth(), h = in.GetHeight();
+  const int mode = static_cast<int>(GetParam(0));
+  const Colorref color = static_cast<Colorref>(GetParam(2));
+  switch (mode) {
+    case 1: Checker(m_Output, w / 15, 0x000000, 0xFFFFFF); break;
+    case 2: Checker(m_Output, w / 15, RGB(100, 100, 100), RGB(156, 156, 156)); break;
+    case 5: case 6: case 7: case 8: case 9:
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+          uint8_t* p = PixelAt(m_Output, x, y);
+          int v;
+          if (mode <= 6) {
+            v = static_cast<int>(0.7152 * p[1] + 0.2126 * p[2] + 0.0722 * p[0]);
+            if (mode == 6) v = 255 - v;
+          } else {
+            v = p[9 - mode];
+          }
+          p[0] = p[1] = p[2] = static_cast<uint8_t>(v);
+        }
+      break;
+    case 10: case 11:
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+          uint8_t* p = PixelAt(m_Output, x, y);
+          p[0] = static_cast<uint8_t>(color >> 16), p[1] = static_cast<uint8_t>(color >> 8);
+          p[2] = static_cast<uint8_t>(color), p[3] = mode == 10 ? 255 : 0;
+        }
+      break;
+    default: break;  // 4 Input Image; test bars, spectrum and vectorscope are not drawn yet
+  }
+  return 1;
+}
 
 static const NodeParamDecl kGeneratorParams[] = {
     {"Test Bars|CheckBoard Black/White|CheckBoard Gray|Spectrum|Input Image|Desaturated Input Image|Desaturated Negative|Input Red Channel|Input Green Channel|Input Blue Channel|Solid Color|Transparent Image|Vectorscope Calibration", 0, 0, 12, kKindSelector, 0},
@@ -25,7 +82,7 @@ const NodeTypeInfo kGeneratorType = {
     .body_color = 0x1E2977,
     .caption_color = 0x828282,
     .params = kGeneratorParams,
-    .create = &MakeNode<CEffectNode>,
+    .create = &MakeNode<CGraphGenerator>,
 };
 
 static const NodeParamDecl kGradientParams[] = {

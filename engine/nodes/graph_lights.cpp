@@ -1,9 +1,49 @@
-// Declarations of node types whose processing is, for now, the shared copy
-// of the input (CEffectNode): CGraphLights, CGraphSpotLight, CGraphVignette.
-#include "engine/nodes/effect_node.h"
+// Light nodes: the vignette with edge tints and diagonal colouring;
+// declarations of Light and Material and Light Studio.
+#include "engine/nodes/graph_lights.h"
+
+#include <cmath>
+
 #include "engine/nodes/node_types.h"
 
 namespace wyl::engine {
+
+int CGraphVignette::OnParamChanged(int index, int) {
+  if (index == 6)
+    for (int i = 2; i <= 4; ++i) SetParam(i, 0);
+  return 1;
+}
+
+int CGraphVignette::Apply(const CQuickBitmap& in) {
+  const int w = in.GetWidth(), h = in.GetHeight();
+  const double a = GetParam(0) / 100;
+  const double t[3] = {GetParam(4) / 100, GetParam(3) / 100, GetParam(2) / 100};  // blue, green, red
+  const double g = GetParam(5) / 100;
+  const int l = h / 2, m = w / 2;
+  const int64_t o = static_cast<int64_t>(l) * l + static_cast<int64_t>(m) * m;
+  // A one-pixel image has no distance to the edge: it stays as it is.
+  if (a <= 0 || o == 0) return 1;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const double u = y - l, v = x - m;
+      const double f = 1 - (u * u + v * v) / static_cast<double>(o) * a;
+      double k[3] = {f, f, f};
+      if (g > 0) {
+        const double d = 1 - (u * y + v * x) / static_cast<double>(o) * a;
+        const double mix = d * g + f * (1 - g);
+        const double tb = t[0], tg = t[1], tr = t[2];
+        if (tr > tg && tr > tb) k[2] = mix;
+        if (tg > tr && tg > tb) k[1] = mix;
+        if (tb > tr && tb > tg) {
+          k[0] = mix;
+          k[tr > tg ? 2 : 1] = mix * g + f * (1 - g);
+        }
+      }
+      uint8_t* p = PixelAt(m_Output, x, y);
+      for (int c = 0; c < 3; ++c) p[c] = ClampByte(std::trunc(p[c] * (1 - t[c]) * k[c] + p[c] * t[c]));
+    }
+  return 1;
+}
 
 static const NodeParamDecl kLightsParams[] = {
     {"Light", 0, 0, 1, kKindSection, 0},
@@ -99,7 +139,7 @@ const NodeTypeInfo kVignetteType = {
     .body_color = 0x000000,
     .caption_color = 0x828282,
     .params = kVignetteParams,
-    .create = &MakeNode<CEffectNode>,
+    .create = &MakeNode<CGraphVignette>,
 };
 
 }  // namespace wyl::engine

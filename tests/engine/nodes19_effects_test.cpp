@@ -26,17 +26,22 @@ struct Sample {
   std::function<void(CGraphMaster&)> build;
 };
 
-// main -> Gaussian Blur -> Blend Screen 60 % over the main image -> output.
+// main -> Gaussian Blur -> Blend Screen 60 % over the main image -> Vignette
+// (warm edges) -> output.
 void SoftGlow(CGraphMaster& g) {
   const int blur = g.AddNode(12, 150, 60, nullptr);
   const int blend = g.AddNode(5, 300, 60, nullptr);
+  const int vignette = g.AddNode(97, 450, 60, nullptr);
+  g.FindNode(vignette)->SetParam(0, 70);
+  g.FindNode(vignette)->SetParam(2, 40);
   g.FindNode(blur)->SetParam(0, 6);
   g.FindNode(blend)->SetParam(3, 7);
   g.FindNode(blend)->SetParam(0, 60);
   g.Connect(1, blur, 1);
   g.Connect(blur, blend, 1);
   g.Connect(1, blend, 2);
-  g.Connect(blend, 2, 1);
+  g.Connect(blend, vignette, 1);
+  g.Connect(vignette, 2, 1);
 }
 
 // main -> Median -> Threshold Blur -> Blend Multiply with the main image ->

@@ -116,3 +116,42 @@ TEST_F(Nodes19Filters, DistanceFieldGrowsAwayFromTheDarkSide) {
 
 }  // namespace
 }  // namespace wyl::engine
+
+namespace wyl::engine {
+namespace {
+
+TEST_F(Nodes19Filters, VignetteDarkensTheCornersAndKeepsATintedChannel) {
+  CQuickBitmap pic;
+  Bars(pic, 21, 21, 200, 0, 0, 0);
+  CGraphNode* n = Make(97);
+  ASSERT_EQ(n->Process(&pic), 1);
+  EXPECT_EQ(PixelAt(n->GetOutputImage(), 10, 10)[0], 200);
+  EXPECT_EQ(PixelAt(n->GetOutputImage(), 0, 0)[0], 0);
+  n->SetParam(2, 100);  // red tint
+  ASSERT_EQ(n->Process(&pic), 1);
+  EXPECT_EQ(PixelAt(n->GetOutputImage(), 0, 0)[2], 200);
+  EXPECT_EQ(PixelAt(n->GetOutputImage(), 0, 0)[1], 0);
+  n->OnParamChanged(6, 1);
+  EXPECT_EQ(n->GetParam(2), 0);
+}
+
+TEST_F(Nodes19Filters, GeneratorFillsAndChannelCopies) {
+  CQuickBitmap pic;
+  Bars(pic, 30, 4, 10, 0, 0, 0);
+  PixelAt(pic, 0, 0)[2] = 99;
+  CGraphNode* n = Make(3);
+  n->SetParam(2, RGB(1, 2, 3));
+  struct Case {
+    int mode, x, byte, expected;
+  };
+  const Case cases[] = {{10, 5, 2, 1}, {10, 5, 0, 3}, {10, 5, 3, 255}, {11, 5, 3, 0},
+                        {7, 0, 0, 99}, {9, 0, 2, 10}, {1, 0, 0, 255}, {1, 2, 0, 0}, {2, 0, 0, 156}};
+  for (const Case& c : cases) {
+    n->SetParam(0, c.mode);
+    ASSERT_EQ(n->Process(&pic), 1);
+    EXPECT_EQ(PixelAt(n->GetOutputImage(), c.x, 0)[c.byte], c.expected) << c.mode;
+  }
+}
+
+}  // namespace
+}  // namespace wyl::engine
