@@ -155,3 +155,37 @@ TEST_F(Nodes19Filters, GeneratorFillsAndChannelCopies) {
 
 }  // namespace
 }  // namespace wyl::engine
+
+namespace wyl::engine {
+namespace {
+
+TEST_F(Nodes19Filters, SimpleShapePlacesItsRectangleInPicturePercent) {
+  CQuickBitmap pic;
+  Bars(pic, 100, 100, 50, 0, 0, 0);
+  CGraphNode* n = Make(26);
+  // Centre 50 % / 50 %, 40 % x 20 %: columns 30..69, rows 40..59 (half sides 20 and 10).
+  n->SetParam(4, RGB(255, 0, 0));
+  ASSERT_EQ(n->Process(&pic), 1);
+  const CQuickBitmap& o = n->GetOutputImage();
+  EXPECT_EQ(PixelAt(o, 30, 40)[2], 255);
+  EXPECT_EQ(PixelAt(o, 69, 59)[2], 255);
+  EXPECT_EQ(PixelAt(o, 70, 50)[2], 50);
+  EXPECT_EQ(PixelAt(o, 50, 60)[2], 50);
+  // A solid background paints the outside, opacity 0 keeps the inside.
+  n->SetParam(5, 0);
+  n->SetParam(7, 1);
+  n->SetParam(8, RGB(0, 0, 200));
+  ASSERT_EQ(n->Process(&pic), 1);
+  EXPECT_EQ(PixelAt(o, 5, 5)[0], 200);
+  EXPECT_EQ(PixelAt(o, 50, 50)[0], 50);
+  // A circle covers its centre and leaves the rectangle's corner.
+  n->SetParam(0, 1);
+  n->SetParam(5, 100);
+  n->SetParam(7, 0);
+  ASSERT_EQ(n->Process(&pic), 1);
+  EXPECT_EQ(PixelAt(o, 50, 50)[2], 255);
+  EXPECT_EQ(PixelAt(o, 31, 41)[2], 50);
+}
+
+}  // namespace
+}  // namespace wyl::engine
