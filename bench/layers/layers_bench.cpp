@@ -38,6 +38,9 @@ void RunStack(benchmark::State& state, wyl::CLayerMaster& m, int threads) {
   wyl::CQuickBitmap dest;
   dest.SetHighPrecision(true);
   dest.Create(kW, kH);
+  // One render first, so that source layers hold their cached buffers and
+  // the timed renders measure the compositing of the stack.
+  m.Render(&Painting(), nullptr, nullptr, dest, 1.0, 0);
   for (auto _ : state) {
     m.Render(&Painting(), nullptr, nullptr, dest, 1.0, 0);
     benchmark::DoNotOptimize(dest.GetData());
