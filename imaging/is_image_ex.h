@@ -20,10 +20,12 @@
 #include "imglib/io.h"
 #include "imglib/ops_image.h"
 #include "imglib/pixel_ops.h"
+#include "platform/core/geometry.h"
 
 namespace wyl {
 
 class Archive;
+class Dc;
 
 // Status codes shared by the image object's operations.
 enum : uint32_t {
@@ -286,6 +288,15 @@ class CISImageEx {
   // r follows the window convention: right and bottom one past the last pixel.
   uint32_t BlurRect(uint32_t percent, const img::Rect& r);
   uint32_t SharpenRect(uint32_t percent, const img::Rect& r);
+
+
+  // --- drawing on the window layer's Dc (imaging/windows, library wyl_imaging_ui)
+  // The palette handle is accepted for the callers' sake and unused.
+  uint32_t Draw(Dc& dc, Point pt, const void* palette = nullptr) const;
+  uint32_t DrawRGB(Dc& dc, Point pt, const void* palette = nullptr) const;
+  uint32_t DrawStripFrame(Dc& dc, Point pt, uint32_t index, uint32_t count) const;
+  // Nearest-pixel stretch into r; 28 for a 32-bit image.
+  uint32_t StretchDraw(Dc& dc, const Rect& r) const;
 
   // --- fields -------------------------------------------------------------
   std::filesystem::path m_strSwapFile;

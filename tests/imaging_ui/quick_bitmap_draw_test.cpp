@@ -1,0 +1,185 @@
+// Drawing the 32-bit bitmap, the display bitmap and the image object into an
+// off-screen Dc: pixels 1:1 and stretched, bottom-up rows shown upright, red
+// and blue in their places, and the states of the draw cache.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "imaging/dib_section2.h"
+#include "imaging/is_image_ex.h"
+#include "imaging/windows/quick_bitmap_draw.h"
+#include "platform/gui/bitmap.h"
+#include "platform/gui/dc.h"
+#include "tests/support/test_data.h"
+
+namespace wyl {
+namespace {
+
+constexpr Colorref kRed = RGB(255, 0, 0), kBlue = RGB(0, 0, 255), kGreen = RGB(0, 255, 0), kBack = RGB(9, 9, 9);
+
+// A 4 x 2 picture whose top row is red and bottom row blue, except a green
+// pixel at the top-left corner; rows are stored bottom-up, bytes B, G, R, A.
+void FillBottomUp(uint8_t* p, int w, int h) {
+  for (int r = 0; r < h; ++r)
+    for (int x = 0; x < w; ++x) {
+      uint8_t* q = p + (size_t(r) * w + x) * 4;
+      const bool top = r == h - 1;
+      q[0] = top ? 0 : 255;
+      q[1] = 0;
+      q[2] = top ? 255 : 0;
+      q[3] = 255;
+      if (top && x == 0) { q[0] = 0; q[1] = 255; q[2] = 0; }
+    }
+}
+
+struct Canvas {
+  Bitmap bmp{40, 30};
+  Dc dc{bmp};
+  Canvas() { dc.FillSolidRect({0, 0, 40, 30}, kBack); }
+  Colorref At(int x, int y) const { return bmp.GetColor(x, y); }
+};
+
+TEST(QuickBitmapDraw, OneToOneAndStretchedAreUpright) {
+  CQuickBitmap qb;
+  qb.Create(4, 2);
+  FillBottomUp(qb.GetData(), 4, 2);
+  Canvas c;
+  qbdraw::Draw(qb, c.dc, 5, 5);
+  EXPECT_EQ(c.At(5, 5), kGreen);
+  EXPECT_EQ(c.At(6, 5), kRed);
+  EXPECT_EQ(c.At(8, 6), kBlue);
+  EXPECT_EQ(c.At(9, 5), kBack);
+  // Stretched 4 times (nearest): each source pixel becomes a 4 x 4 block.
+  qbdraw::DrawToRect(qb, c.dc, {10, 10, 26, 18});
+  EXPECT_EQ(c.At(10, 10), kGreen);
+  EXPECT_EQ(c.At(13, 13), kGreen);
+  EXPECT_EQ(c.At(14, 13), kRed);
+  EXPECT_EQ(c.At(25, 17), kBlue);
+  EXPECT_EQ(c.At(25, 13), kRed);
+  c.bmp.SavePng(test::ArtefactDir() / "quick_bitmap_draw.png");
+}
+
+TEST(QuickBitmapDraw, FittedRectangleAndBottomUpSource) {
+  CQuickBitmap qb;
+  qb.Create(200, 100);
+  Canvas c;
+  Rect r{0, 0, 100, 100};
+  qbdraw::DrawFitted(qb, c.dc, r);
+  EXPECT_EQ(r, Rect(0, 25, 100, 75));
+  // StretchDraw takes its source y from the bottom row.
+  CQuickBitmap small;
+  small.Create(4, 2);
+  FillBottomUp(small.GetData(), 4, 2);
+  Canvas d;
+  qbdraw::StretchDraw(small, d.dc, 0, 0, 4, 1, 0, 0, 4, 1);
+  EXPECT_EQ(d.At(0, 0), kBlue);
+}
+
+TEST(QuickBitmapDraw, CacheCapturesInsideTheClipAndIsKeyedBySize) {
+  CQuickBitmap qb;
+  qb.Create(4, 2);
+  FillBottomUp(qb.GetData(), 4, 2);
+  Canvas c;
+  qbdraw::DrawScaled(qb, c.dc, 2, 2, 8, 4);
+  EXPECT_FALSE(qbdraw::HasCache(qb));  // off by default
+  qbdraw::EnableCache(qb);
+  qbdraw::DrawScaled(qb, c.dc, 2, 2, 8, 4);
+  ASSERT_TRUE(qbdraw::HasCache(qb));
+  EXPECT_TRUE(qbdraw::IsCacheOfSize(qb, 8, 4));
+  // The next draw of that size blits the cache, even after the pixels changed.
+  std::memset(qb.GetData(), 0, 4 * 2 * 4);
+  qbdraw::DrawScaled(qb, c.dc, 20, 20, 8, 4);
+  EXPECT_EQ(c.At(20, 20), kGreen);
+  EXPECT_EQ(c.At(27, 23), kBlue);
+  // Another size drops it, stretches and captures again.
+  EXPECT_FALSE(qbdraw::IsCacheOfSize(qb, 9, 4));
+  EXPECT_FALSE(qbdraw::HasCache(qb));
+  // Flush against the bottom of the clip: drawn, not captured.
+  qbdraw::DrawScaled(qb, c.dc, 2, 26, 8, 4);
+  EXPECT_FALSE(qbdraw::HasCache(qb));
+  // A new tint releases the cache; the same tint keeps it.
+  qbdraw::DrawScaled(qb, c.dc, 2, 2, 8, 4);
+  ASSERT_TRUE(qbdraw::HasCache(qb));
+  qbdraw::SetTint(qb, qb.GetTint());
+  EXPECT_TRUE(qbdraw::HasCache(qb));
+  qbdraw::SetTint(qb, RGB(1, 2, 3));
+  EXPECT_FALSE(qbdraw::HasCache(qb));
+}
+
+TEST(QuickBitmapDraw, CaptureFromDcReadsBottomUp) {
+  Canvas c;
+  c.dc.FillSolidRect({0, 0, 4, 1}, kRed);
+  c.dc.FillSolidRect({0, 1, 4, 2}, kBlue);
+  CQuickBitmap qb;
+  qbdraw::CaptureFromDC(qb, c.dc, 0, 0, 0, 2);
+  EXPECT_FALSE(qb.IsValid());
+  qbdraw::CaptureFromDC(qb, c.dc, 0, 0, 4, 2);
+  ASSERT_TRUE(qb.IsValid());
+  const uint8_t* bottom = qb.GetData();          // memory row 0 is the bottom row
+  const uint8_t* top = qb.GetData() + 4 * 4;
+  EXPECT_EQ(bottom[0], 255);  // blue byte first
+  EXPECT_EQ(top[2], 255);     // red third
+}
+
+TEST(ImageObjectDraw, DepthsOneToOneAndStretched) {
+  CISImageEx im;
+  ASSERT_EQ(im.Create(2, 2, 24), 0u);
+  uint8_t* p = im.GetPixels();  // top-down, red first
+  const uint8_t px[12] = {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255};
+  std::memcpy(p, px, 12);
+  Canvas c;
+  ASSERT_EQ(im.Draw(c.dc, {1, 1}), 0u);
+  EXPECT_EQ(c.At(1, 1), kRed);
+  EXPECT_EQ(c.At(2, 1), kGreen);
+  EXPECT_EQ(c.At(1, 2), kBlue);
+  EXPECT_EQ(c.At(2, 2), RGB(255, 255, 255));
+  ASSERT_EQ(im.StretchDraw(c.dc, {10, 10, 14, 14}), 0u);
+  EXPECT_EQ(c.At(11, 11), kRed);
+  EXPECT_EQ(c.At(13, 11), kGreen);
+  EXPECT_EQ(c.At(11, 13), kBlue);
+  CISImageEx rgba;
+  ASSERT_EQ(im.ConvertToRGBAInto(rgba), 0u);
+  EXPECT_EQ(rgba.StretchDraw(c.dc, {0, 0, 4, 4}), kISBadDepth);
+  ASSERT_EQ(rgba.Draw(c.dc, {20, 20}), 0u);
+  EXPECT_EQ(c.At(20, 21), kBlue);
+  // 8 bits through the palette.
+  CISImageEx idx;
+  ASSERT_EQ(idx.Create(2, 1, 8), 0u);
+  idx.SetPaletteColor(3, kBlue);
+  idx.GetPixels()[0] = 3;
+  idx.GetPixels()[1] = 3;
+  ASSERT_EQ(idx.Draw(c.dc, {30, 1}), 0u);
+  EXPECT_EQ(c.At(31, 1), kBlue);
+  CISImageEx empty;
+  EXPECT_EQ(empty.Draw(c.dc, {0, 0}), kISEmpty);
+  c.bmp.SavePng(test::ArtefactDir() / "image_object_draw.png");
+}
+
+TEST(DIBSection2Draw, EmptyDrawsNothingFilledIsUpright) {
+  CDIBSection2 dib;
+  Canvas c;
+  dib.Draw(c.dc, 0, 0);
+  EXPECT_FALSE(dib.StretchDraw(c.dc, 0, 0, 4, 4, 0, 0, 2, 2));
+  EXPECT_EQ(c.At(0, 0), kBack);
+  dib.Recreate(4, 2);
+  FillBottomUp(dib.GetBits(), 4, 2);
+  dib.Draw(c.dc, 3, 3);
+  EXPECT_EQ(c.At(3, 3), kGreen);
+  EXPECT_EQ(c.At(4, 3), kRed);
+  EXPECT_EQ(c.At(4, 4), kBlue);
+  EXPECT_TRUE(dib.StretchDraw(c.dc, 10, 10, 8, 4, 0, 0, 4, 2));
+  EXPECT_EQ(c.At(10, 10), kGreen);
+  EXPECT_EQ(c.At(17, 13), kBlue);
+  // Alpha 0 shows what is under it.
+  for (int i = 0; i < 8; ++i) dib.GetBits()[i * 4 + 3] = 0;
+  Canvas d;
+  dib.DrawAlpha(d.dc, 0, 0);
+  EXPECT_EQ(d.At(0, 0), kBack);
+  CDIBSection2 cap;
+  cap.CaptureFromDC(c.dc, 10, 10, 8, 4);
+  EXPECT_FALSE(cap.IsEmpty());
+  EXPECT_EQ(cap.GetBits()[0], 255);  // bottom-left is blue
+}
+
+}  // namespace
+}  // namespace wyl
