@@ -97,9 +97,30 @@ TEST(DocFlowInk, SkyMaskKeepsTheInkOut) {
   doc->m_skyMask.assign(16 * 16, 255);
   doc->m_nSwirlMapW = doc->m_nSwirlMapH = 16;
   doc->m_bSwirlMapsValid = 1;
+  doc->m_advancedSwitches.m_nSkySoften = 0;  // the field is empty: no sky strokes either
   doc->RunFlowInk(b);  // all sky: no ink at all
   EXPECT_EQ(0, memcmp(b.GetPixels(), img.GetPixels(), size_t(img.m_nWidth) * img.m_nHeight * 3));
   EXPECT_NE(0, memcmp(a.GetPixels(), img.GetPixels(), size_t(img.m_nWidth) * img.m_nHeight * 3));
+}
+
+TEST(DocFlowInk, OnlySkyPaintsTheVortexStrokes) {
+  auto doc = std::make_unique<CWYLDoc>();
+  doc->m_advancedSwitches.m_bSky = 1;
+  doc->m_advancedSwitches.m_nSkyGate = 2;  // the whole frame is sky
+  doc->m_brushEngine.m_nSwirlSeed = 99;
+  doc->m_brushEngine.m_nSwirlCount = 4;
+  CISImageEx img;
+  LoadPhoto(img, "photos/rocket.jpg");
+  doc->BuildSwirlAndSkyMaps(&img, 0);
+  ASSERT_EQ(doc->m_bSwirlMapsValid, 1);
+  CISImageEx a, b;
+  ASSERT_EQ(a.Copy(img), 0u);
+  ASSERT_EQ(b.Copy(img), 0u);
+  doc->RunFlowInk(a);
+  doc->RunFlowInk(b);
+  const size_t n = size_t(img.m_nWidth) * img.m_nHeight * 3;
+  EXPECT_EQ(0, memcmp(a.GetPixels(), b.GetPixels(), n));  // fixed seed: same strokes
+  EXPECT_NE(0, memcmp(a.GetPixels(), img.GetPixels(), n));
 }
 
 TEST(DocSwirlSky, WorkingSizesGatesAndBorders) {
