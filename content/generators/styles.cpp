@@ -80,6 +80,7 @@ StyleDef ParseStyleDef(const std::string& text, const std::string& file) {
       std::string key = Trim(s.substr(from, eq - from));
       int value = 0;
       try { value = std::stoi(Trim(s.substr(eq + 1))); } catch (...) { Bad(file, line, "not a number"); }
+      if (isPanel && var) Bad(file, line, "panel values belong to the style, not to a variation");
       if (isPanel) {
         const ParamCatalogueEntry* e = CatalogueEntry(key);
         if (!e) Bad(file, line, "no painting parameter " + key);
@@ -208,6 +209,17 @@ void WriteStyle(const StyleDef& def, const fs::path& objectpacks) {
     Apply(tv.settings, v.settings, def.name + "." + std::to_string(v.number));
   }
   if (!t.Save(objectpacks, def.name, &error)) throw std::runtime_error(def.name + ": " + error);
+
+  // The painting panel's values of the style: the whole catalogue at its
+  // defaults with the style's own values set, as the Painter pane loads it.
+  if (!def.panel.empty()) {
+    CKnobPanel panel;
+    BuildParamCatalogue(panel);
+    for (const auto& [key, value] : def.panel)
+      if (!panel.SetValue(key, value)) throw std::runtime_error(def.name + ": the panel has no item " + key);
+    if (!panel.SaveFile(objectpacks / (def.name + ".pnl")))
+      throw std::runtime_error(def.name + ": cannot write " + def.name + ".pnl");
+  }
 
   // The help page beside the template: "<Capitalised base>.htm".
   std::string page = "<html><head><meta charset=\"utf-8\"><title>" + Html(def.title) +

@@ -16,9 +16,8 @@
 //   palette: #hex ...             five colours of the thumbnail scene
 //   look: paint 1400 0.9 0.85     thumbnail mode (paint|hatch|wash), strokes, size, opacity
 //   set KEY = VALUE               a template setting by catalogue key
-//   panel KEY = VALUE             a painting-panel value of the style (checked
-//                                 against the catalogue; kept for the panel
-//                                 companion, which the writer does not make yet)
+//   panel KEY = VALUE             a painting-panel value of the style, written
+//                                 into its panel file (N.pnl); style level only
 //   variation: 1 Name | info      starts a variation; later "set" lines are its own
 #pragma once
 

@@ -20,6 +20,7 @@
 #include "platform/core/files_util.h"
 #include "platform/core/known_folders.h"
 #include "platform/core/process.h"
+#include "painting/param_catalogue.h"
 #include "templates/style_template.h"
 #include "tests/support/test_data.h"
 
@@ -104,6 +105,11 @@ TEST(StockTree, EveryTemplateReadsBackWithItsVariationsAndPictures) {
     EXPECT_EQ(alpha.m_nWidth, 1000u);
     ASSERT_FALSE(t.m_thumbnail.empty());
     EXPECT_EQ(thumb.LoadFromMemory(t.m_thumbnail.data(), t.m_thumbnail.size()), kISOk);
+    // The painting panel's values of the style read back through the panel.
+    CKnobPanel panel;
+    BuildParamCatalogue(panel);
+    ASSERT_EQ(panel.LoadFile(Share() / "objectpacks" / (s + ".pnl")), 1);
+    EXPECT_GE(panel.GetIntValueOr("m_nQuality", 0), 1);
     for (const TemplateVariation& v : t.m_variations)
       EXPECT_FALSE(ReadVariationDescription(VariationPath(Share() / "objectpacks" / (s + ".zef"), v.number)).empty());
   }
@@ -241,6 +247,7 @@ TEST(StyleDefinitions, RefuseWhatTheWriterCannotKeep) {
       "objects: 101\n",                       // more tips than a sheet holds
       "panel m_nNumStrokes = 20000\n",        // outside the catalogue's range
       "panel m_nNoSuchThing = 1\n",           // not a painting parameter
+      "variation: 1 A | b\npanel m_nQuality = 3\n",  // panel values are the style's own
       "set m_nNumStrokes = many\n",           // not a number
       "palette: #12345\n",                    // not a colour
   };
