@@ -32,7 +32,9 @@ void CSwirlField::Build(int32_t width, int32_t height, const SwirlParams& params
   m_angleMap.clear();
   m_mask.clear();
   m_sky.clear();
-  if (width < 2 || height < 2) return;
+  // Maps of the swirl step are at most 2048 a side; a size from elsewhere
+  // beyond kMaxSide builds nothing rather than a giant allocation.
+  if (width < 2 || height < 2 || width > kMaxSide || height > kMaxSide) return;
   const size_t n = static_cast<size_t>(width) * static_cast<size_t>(height);
   if (skyWeight) m_sky.assign(skyWeight, skyWeight + n);
   if (placementMask) m_mask.assign(placementMask, placementMask + n);

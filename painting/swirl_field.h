@@ -34,6 +34,7 @@ struct SwirlVortex {
 // given. Build must not overlap any query; queries only read.
 class CSwirlField {
  public:
+  static constexpr int32_t kMaxSide = 8192;
   CSwirlField() = default;
 
   // A side under 2 stores only the size and the parameters and empties every
