@@ -290,7 +290,9 @@ class CGraphRunEx : public CEffectNode {
       if ((F == 1 || F == 2) && img.m_nBits != 32) img.ConvertToRGBA();
       if ((F == 0 || F == 3) && img.m_nBits != 24) img.ConvertToRGB();
     } else {
-      img.Create(static_cast<uint32_t>(m_nTargetW), static_cast<uint32_t>(m_nTargetH), (F == 1 || F == 2) ? 32 : 24);
+      if (img.Create(static_cast<uint32_t>(m_nTargetW), static_cast<uint32_t>(m_nTargetH), (F == 1 || F == 2) ? 32 : 24) != kISOk)
+        return;
+      std::fill_n(img.GetPixels(), CISImageEx::GetBufferSize(img.m_nWidth, img.m_nHeight, img.m_nBits), uint8_t{0});
     }
     bool ok;
     if (F == 1) ok = img.SaveRGBATIFF(path);

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -21,7 +22,11 @@ namespace wyl::engine::nodes20 {
 inline std::unique_ptr<CGraphNode> MakeNode(int type_id) {
   static bool once = [] {
     // The Run External App node reads its recent programs from the profile.
-    Profile::SetProfileRootForTests(test::ScratchDir("nodes20_profile"));
+    const std::filesystem::path root = test::ScratchDir("nodes20_profile");
+    std::error_code ec;
+    std::filesystem::remove_all(root, ec);
+    std::filesystem::create_directories(root, ec);
+    Profile::SetProfileRootForTests(root);
     RegisterNodeTypes();
     return true;
   }();
