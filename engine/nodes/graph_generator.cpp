@@ -4,6 +4,7 @@
 // Pixel Disperse.
 #include "engine/nodes/graph_generator.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/nodes/node_types.h"
@@ -62,6 +63,107 @@ int CGraphGenerator::Apply(const CQuickBitmap& in) {
   return 1;
 }
 
+void StoreThumbnail(CQuickBitmap& icon, const CQuickBitmap& out) {
+  const double ratio = static_cast<double>(out.GetWidth()) / out.GetHeight();
+  int tw = static_cast<int>(ratio * 40), th = 40;
+  if (tw > 64) tw = 64, th = static_cast<int>(64 / ratio);
+  CEffectNode::ResizeInto(icon, out, std::max(tw, 1), std::max(th, 1));
+}
+
+int CGraphGradient::Apply(const CQuickBitmap& in) {
+  const int W = in.GetWidth(), H = in.GetHeight();
+  const int mode = static_cast<int>(GetParam(0));
+  double A = GetParam(1), d = GetParam(2);
+  Colorref c1 = static_cast<Colorref>(GetParam(3)), c2 = static_cast<Colorref>(GetParam(4));
+  if (IsParamOn(5)) std::swap(c1, c2);
+  if (d == 0.5) d = 0.4999;
+  bool mirror = false;
+  if (mode == 0 && A > 90) A = 180 - A, d = 1 - d, mirror = true;
+  const double th = A * 3.141592653589793 * 0.005555555555555556;
+  const double t = std::tan(th);
+  const double e = A == 90 ? W : std::fabs(W * t + (t >= 0 ? H : -H)) / std::sqrt(t * t + 1);
+  const double R = std::max(W, H) / 2.0, k = 1 / (1 - 2 * d), cx = W / 2.0, cy = H / 2.0;
+  const double b1[3] = {double((c1 >> 16) & 255), double((c1 >> 8) & 255), double(c1 & 255)};
+  const double b2[3] = {double((c2 >> 16) & 255), double((c2 >> 8) & 255), double(c2 & 255)};
+  for (int i = 0; i < H; ++i)
+    for (int j = 0; j < W; ++j) {
+      double F;
+      if (mode == 0) {
+        const int jj = mirror ? W - 1 - j : j;
+        const double s = std::trunc(jj * std::sin(th) + i * std::cos(th));
+        F = e != 0 ? (s / e - d) * k : 0;
+      } else if (mode == 1) {
+        F = (std::sqrt((j - cx) * (j - cx) + (i - cy) * (i - cy)) / R - d) * k;
+      } else if (mode == 2) {
+        const double u = std::trunc(std::fabs((j - cx) * std::cos(th) - (i - cy) * std::sin(th)));
+        const double v = std::trunc(std::fabs((j - cx) * std::sin(th) + (i - cy) * std::cos(th)));
+        F = (std::max(u, v) / R - d) * k;
+      } else {
+        const double dx = j - cx, dy = i - cy;
+        double phi;
+        if (dx == 0) {
+          phi = dy > 0 ? 270 : 90;
+        } else {
+          phi = std::atan(dy / dx) * 57.29577951308232;
+          if (dx > 0) phi += 180;
+          while (phi < 0) phi += 360;
+        }
+        phi += A;
+        while (phi > 360) phi -= 360;
+        if (phi > 180) phi = 360 - phi;
+        F = (phi / 180 - d) * k;
+      }
+      uint8_t* p = PixelAt(m_Output, j, i);
+      for (int c = 0; c < 3; ++c) p[c] = ClampByte(F * b2[c] + (1 - F) * b1[c]);
+    }
+  StoreThumbnail(m_Icon, m_Output);
+  return 1;
+}
+
+int CGraphGradient2::Apply(const CQuickBitmap& in) {
+  const int W = in.GetWidth(), H = in.GetHeight();
+  const int mode = static_cast<int>(GetParam(0));
+  const double cx = GetParam(1) * 0.01 + 0.5, cy = GetParam(2) * 0.01 + 0.5;
+  const double th = mode == 2 ? 0 : GetParam(3) * 3.14159265358 / 180;
+  double l = GetParam(4) * 0.01;
+  if (mode == 0 && l < 0.001) l = 0.001;
+  const double v = GetParam(5);
+  const bool neg = IsParamOn(6);
+  const double C = (1 - cy) * H, D = cx * W;
+  const double Fx = std::cos(th) * l * W, Fy = -std::sin(th) * l * H;
+  const double G = std::sqrt(Fx * Fx + Fy * Fy);
+  if (G == 0) {
+    for (int i = 0; i < H; ++i)
+      for (int j = 0; j < W; ++j) PixelAt(m_Output, j, i)[3] = neg ? 255 : 0;
+    StoreThumbnail(m_Icon, m_Output);
+    return 1;
+  }
+  const double ux = Fx / G, uy = Fy / G;
+  for (int i = 0; i < H; ++i)
+    for (int j = 0; j < W; ++j) {
+      double K;
+      if (mode == 2) {
+        const double a = std::trunc(i - C) / (static_cast<double>(H) / W * G), b = std::trunc(j - D) / G;
+        K = std::sqrt(a * a + b * b);
+      } else {
+        K = ((i - C) * uy + (j - D) * ux) / G;
+        if (mode == 1) K = std::fabs(K);
+      }
+      K = std::clamp(K, 0.0, 1.0);
+      if (v > 0) K = K * K * (2 * v) + (1 - 2 * v) * K;
+      if (v < 0) K = (1 - (1 - K) * (1 - K)) * (-2 * v) + (1 + 2 * v) * K;
+      K = std::clamp(K, 0.0, 1.0);
+      if (neg) K = 1 - K;
+      PixelAt(m_Output, j, i)[3] = ClampByte((1 - K) * 255);
+    }
+  StoreThumbnail(m_Icon, m_Output);
+  for (size_t q = 0; m_Icon.IsValid() && q < static_cast<size_t>(m_Icon.GetWidth()) * m_Icon.GetHeight(); ++q) {
+    uint8_t* p = m_Icon.GetData() + q * 4;
+    p[0] = p[1] = p[2] = p[3];
+  }
+  return 1;
+}
+
 static const NodeParamDecl kGeneratorParams[] = {
     {"Test Bars|CheckBoard Black/White|CheckBoard Gray|Spectrum|Input Image|Desaturated Input Image|Desaturated Negative|Input Red Channel|Input Green Channel|Input Blue Channel|Solid Color|Transparent Image|Vectorscope Calibration", 0, 0, 12, kKindSelector, 0},
     {"Color", 0, 0, 0, kKindSection, 0},
@@ -108,7 +210,7 @@ const NodeTypeInfo kGradientType = {
     .body_color = 0x101010,
     .caption_color = 0x828282,
     .params = kGradientParams,
-    .create = &MakeNode<CEffectNode>,
+    .create = &MakeNode<CGraphGradient>,
 };
 
 static const NodeParamDecl kGradient2Params[] = {
@@ -136,7 +238,7 @@ const NodeTypeInfo kGradient2Type = {
     .body_color = 0x000000,
     .caption_color = 0x828282,
     .params = kGradient2Params,
-    .create = &MakeNode<CEffectNode>,
+    .create = &MakeNode<CGraphGradient2>,
 };
 
 static const NodeParamDecl kNoiseParams[] = {

@@ -189,3 +189,29 @@ TEST_F(Nodes19Filters, SimpleShapePlacesItsRectangleInPicturePercent) {
 
 }  // namespace
 }  // namespace wyl::engine
+
+namespace wyl::engine {
+namespace {
+
+TEST_F(Nodes19Filters, GradientsRunFromTheFirstColourToTheSecond) {
+  CQuickBitmap pic;
+  Bars(pic, 50, 20, 0, 0, 0, 0);
+  CGraphNode* n = Make(111);  // linear at angle 0: along the rows, white at row 0
+  ASSERT_EQ(n->Process(&pic), 1);
+  EXPECT_EQ(PixelAt(n->GetOutputImage(), 10, 0)[0], 255);
+  EXPECT_GT(PixelAt(n->GetOutputImage(), 10, 5)[0], PixelAt(n->GetOutputImage(), 10, 15)[0]);
+  EXPECT_EQ(PixelAt(n->GetOutputImage(), 10, 5)[0], PixelAt(n->GetOutputImage(), 40, 5)[0]);
+  EXPECT_TRUE(n->GetIconImage().IsValid());
+  n->SetParam(0, 1);  // radial: white in the middle
+  ASSERT_EQ(n->Process(&pic), 1);
+  EXPECT_EQ(PixelAt(n->GetOutputImage(), 25, 10)[0], 255);
+  CGraphNode* mask = Make(112);  // bi-linear alpha ramp about the centre
+  mask->SetParam(0, 1);
+  ASSERT_EQ(mask->Process(&pic), 1);
+  EXPECT_EQ(PixelAt(mask->GetOutputImage(), 25, 10)[3], 255);
+  EXPECT_LT(PixelAt(mask->GetOutputImage(), 5, 10)[3], 100);
+  EXPECT_EQ(PixelAt(mask->GetOutputImage(), 5, 10)[3], PixelAt(mask->GetOutputImage(), 45, 10)[3]);
+}
+
+}  // namespace
+}  // namespace wyl::engine
