@@ -148,6 +148,34 @@ TEST(Nodes20Types, EveryTypeProducesAnImageFromAPhotograph) {
   }
 }
 
+// Every parameter at its minimum, then at its maximum: no crash, an output of
+// the input's size.
+TEST(Nodes20Types, ExtremeSettingsStillProduceAnImage) {
+  CQuickBitmap img;
+  std::vector<Bgra> px;
+  for (int i = 0; i < 37 * 23; ++i) px.push_back(RGBA(i % 256, (i * 7) % 256, (i * 13) % 256, (i * 3) % 256));
+  MakeImage(img, 37, 23, px);
+  for (int type : AllTypes()) {
+    if (type == 61 || type == kTypeImage || type == 106) continue;  // file nodes: covered by their own tests
+    for (int end = 0; end < 2; ++end) {
+      auto n = MakeNode(type);
+      SCOPED_TRACE(n->m_sName + (end ? " at maximum" : " at minimum"));
+      for (int i = 0; i < n->GetParamCount(); ++i) {
+        if (n->GetParamKind(i) == kKindButton) continue;
+        double lo, hi;
+        n->Params().GetRange(i, lo, hi);
+        n->SetParam(i, end ? hi : lo);
+        n->UpdateParams(i);
+      }
+      n->SetRenderContext(37, 23, 37, 23, 0, 0, 1, 1, 1);
+      const int ok = n->GetNumInputs() == 2 ? n->Process2(&img, &img) : n->Process(&img);
+      EXPECT_EQ(ok, 1) << n->GetStatusText();
+      EXPECT_EQ(n->GetOutputImage().GetWidth(), 37);
+      EXPECT_EQ(n->GetOutputImage().GetHeight(), 23);
+    }
+  }
+}
+
 TEST(Nodes20Types, MissingAndEmptyInputsAreRefusedWithTheirStatus) {
   CQuickBitmap empty;
   for (int type : AllTypes()) {
