@@ -433,6 +433,9 @@ TEST(Nodes20Film, HaldPresetsAreListedLoadedAndStoredByName) {
     CISImageEx odd;
     MakeTwoTone(odd, 10, 10);
     ASSERT_EQ(odd.SaveFile(dir / "a_not_a_cube.png"), 0u);
+    CISImageEx one;
+    MakeTwoTone(one, 1, 1);
+    ASSERT_EQ(one.SaveFile(dir / "c_one_pixel.png"), 0u);
   }
   SetFilmFoldersForTests({dir});
   auto n = MakeNode(117);
@@ -442,7 +445,7 @@ TEST(Nodes20Film, HaldPresetsAreListedLoadedAndStoredByName) {
   MakeImage(img, 8, 8, px);
   n->SetParam(2, 1);  // chosen before the list exists: the value is clamped once it is built
   ASSERT_EQ(n->Process(&img), 1);
-  EXPECT_EQ(n->GetParamLabel(2), "A not a cube|B identity");
+  EXPECT_EQ(n->GetParamLabel(2), "A not a cube|B identity|C one pixel");
   n->SetParam(2, 1);
   ASSERT_EQ(n->Process(&img), 1);
   EXPECT_EQ(n->GetParamLabel(3), "24 bit CLUT loaded");
@@ -453,8 +456,15 @@ TEST(Nodes20Film, HaldPresetsAreListedLoadedAndStoredByName) {
   ASSERT_EQ(n->Process(&img), 1);
   EXPECT_EQ(n->GetParamLabel(3), "24 bit CLUT loaded");
   for (int i = 0; i < 64; ++i) EXPECT_EQ(PixelOf(n->GetOutputImage(), i), PixelOf(img, i));
-  // One past the list: no file, "Invalid CLUT!".
+  // A single pixel has one sample per axis where the look-up needs two.
   n->SetParam(2, 2);
+  ASSERT_EQ(n->Process(&img), 1);
+  EXPECT_EQ(n->GetParamLabel(3), "Invalid CLUT!");
+  for (int i = 0; i < 64; ++i) EXPECT_EQ(PixelOf(n->GetOutputImage(), i), PixelOf(img, i));
+  // One past the list: no file, "Invalid CLUT!".
+  n->SetParam(2, 1);
+  ASSERT_EQ(n->Process(&img), 1);
+  n->SetParam(2, 3);
   ASSERT_EQ(n->Process(&img), 1);
   EXPECT_EQ(n->GetParamLabel(3), "Invalid CLUT!");
   // The record names the preset by file name, matched without regard to case.
