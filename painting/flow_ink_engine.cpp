@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "painting/flow_ink_filters.h"
+#include "painting/flow_ink_sketch.h"
 
 namespace wyl {
 
@@ -268,7 +269,10 @@ void BuildFlowInkEdgeMask(const FlowInkAnalysis& a, const FlowInkParams& p,
   for (size_t i = 0; i < n; ++i) me[i] = ClampFloat((a.S[i] - cut) / (solid - cut), 0.0f, 1.0f);
   std::vector<float> scratch;
 
-  if (p.edgeThickness < 0.99f) {
+  if (p.sketchOvershoot > 0.001f) {
+    // Sketch strokes drawn into a cleared mask; no thinning or widening.
+    DrawFlowInkSketch(a, p, me);
+  } else if (p.edgeThickness < 0.99f) {
     const std::vector<float> mc = me;
     for (int y = 0; y < hs; ++y)
       for (int x = 0; x < ws; ++x) {
@@ -576,8 +580,6 @@ void FlowInkEngine(uint32_t* pixels, int width, int height, const FlowInkParams&
     BuildFlowInkEdgeMask(a, p, mask);
     ComposeFlowInkEdges(pixels, a, p, mask);
   }
-  // (The sketch-line strokes of the edge layer are a later stage built on
-  // the same analysis; until then a sketch setting inks the plain mask.)
   if (p.mode != 1) ComposeFlowInkLines(pixels, a, p);
 }
 

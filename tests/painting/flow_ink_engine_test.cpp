@@ -387,3 +387,67 @@ TEST(FlowInkLines, SpreadAndPhoto) {
 
 }  // namespace
 }  // namespace wyl
+
+namespace wyl {
+namespace {
+
+// Dark straight bars on white: each bar becomes sketch strokes.
+std::vector<uint32_t> Bars(int w, int h) {
+  std::vector<uint32_t> img(size_t(w) * h, Px(235, 235, 235));
+  for (int y = 20; y < h - 20; ++y)
+    for (int x = 40; x < 43; ++x) img[size_t(y) * w + x] = Px(15, 15, 15);
+  for (int x = 70; x < w - 20; ++x)
+    for (int y = 60; y < 63; ++y) img[size_t(y) * w + x] = Px(15, 15, 15);
+  return img;
+}
+
+TEST(FlowInkSketch, StrokesFollowTheBarsAndRepeat) {
+  const int w = 240, h = 160;
+  const auto orig = Bars(w, h);
+  FlowInkParams p;
+  p.mode = 1;
+  p.baseGamma = 1.0f;
+  p.sketchOvershoot = 0.6f;
+  p.edgeThickness = 1.0f;
+  FlowInkAnalysis a;
+  ASSERT_TRUE(AnalyzeFlowInk(orig.data(), w, h, p, a));
+  std::vector<float> mask, again;
+  BuildFlowInkEdgeMask(a, p, mask);
+  BuildFlowInkEdgeMask(a, p, again);
+  EXPECT_EQ(mask, again);  // hashed overshoots repeat
+  float onBar = 0, far = 0;
+  for (int y = 40; y < 120; ++y) onBar = std::max({onBar, mask[size_t(y) * w + 40], mask[size_t(y) * w + 41], mask[size_t(y) * w + 42], mask[size_t(y) * w + 39], mask[size_t(y) * w + 43]});
+  for (int y = 0; y < h; ++y) far = std::max(far, mask[size_t(y) * w + 10]);
+  EXPECT_GT(onBar, 0.5f);
+  EXPECT_EQ(far, 0.0f);
+  // Thickness 0: single pixels, no brush; the engine inks only darker.
+  p.edgeThickness = 0.0f;
+  auto img = orig;
+  FlowInkEngine(img.data(), w, h, p);
+  size_t changed = 0;
+  for (size_t i = 0; i < img.size(); ++i) {
+    ASSERT_LE(img[i] & 0xFF, orig[i] & 0xFF);
+    changed += img[i] != orig[i];
+  }
+  EXPECT_GT(changed, 50u);
+}
+
+TEST(FlowInkSketch, RealPhoto) {
+  int w = 0, h = 0;
+  auto px = LoadPhoto("photos/astronaut.png", w, h);
+  ASSERT_FALSE(px.empty());
+  FlowInkParams p;
+  p.mode = 1;
+  p.baseGamma = 1.0f;
+  p.sketchOvershoot = 0.6f;
+  p.sketchDensity = 0.375f;
+  auto out = px;
+  FlowInkEngine(out.data(), w, h, p);
+  size_t changed = 0;
+  for (size_t i = 0; i < px.size(); ++i) changed += out[i] != px[i];
+  EXPECT_GT(changed, px.size() / 200);
+  EXPECT_LT(changed, px.size() / 2);
+}
+
+}  // namespace
+}  // namespace wyl
