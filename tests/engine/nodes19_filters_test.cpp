@@ -215,3 +215,58 @@ TEST_F(Nodes19Filters, GradientsRunFromTheFirstColourToTheSecond) {
 
 }  // namespace
 }  // namespace wyl::engine
+
+#include "engine/core/record.h"
+#include "engine/nodes/graph_mask.h"
+#include "platform/core/archive.h"
+
+namespace wyl::engine {
+namespace {
+
+TEST_F(Nodes19Filters, MaskRecordKeepsTheDrawnMaskAndTheNodeShowsItInGrey) {
+  CGraphNode* node = Make(78);
+  auto* mask = dynamic_cast<CGraphMask*>(node);
+  ASSERT_NE(mask, nullptr);
+  CQuickBitmap main;
+  Bars(main, 8, 6, 77, 0, 0, 0);
+  ASSERT_EQ(mask->Process(&main), 1);
+  EXPECT_EQ(PixelAt(mask->GetOutputImage(), 3, 3)[0], 0);  // no mask yet: black
+  std::vector<uint8_t> drawn(4 * 3);
+  for (size_t i = 0; i < drawn.size(); ++i) drawn[i] = static_cast<uint8_t>(i * 20);
+  mask->SetMask(drawn.data(), 4, 3);
+  Archive a = Archive::ForStoring();
+  CRecord w(a);
+  mask->SerializeNode(w, 0);
+  Archive in = Archive::ForLoading(a.TakeBuffer());
+  CRecord r(in);
+  std::unique_ptr<CGraphNode> back(g.CreateNode(78, true));
+  back->SerializeNode(r, 0);
+  EXPECT_EQ(in.GetRemaining(), 0u);
+  auto* m2 = dynamic_cast<CGraphMask*>(back.get());
+  ASSERT_EQ(m2->GetMask().GetWidth(), 4);
+  EXPECT_EQ(std::vector<uint8_t>(m2->GetMask().GetData(), m2->GetMask().GetData() + 12), drawn);
+  CQuickBitmap same;
+  Bars(same, 4, 3, 1, 0, 0, 0);
+  ASSERT_EQ(m2->Process(&same), 1);
+  EXPECT_EQ(PixelAt(m2->GetOutputImage(), 1, 2)[1], 180);
+  EXPECT_EQ(PixelAt(m2->GetOutputImage(), 1, 2)[3], 255);
+  // The no-images form carries no mask at all.
+  Archive a2 = Archive::ForStoring();
+  CRecord w2(a2);
+  mask->SerializeExtra(w2, 1);
+  EXPECT_TRUE(a2.TakeBuffer().empty());
+}
+
+TEST_F(Nodes19Filters, MaskRecordWithALengthBeyondTheDataIsRefused) {
+  Archive a = Archive::ForStoring();
+  CRecord w(a);
+  for (int v : {2, 1, 4, 3, 12, 100000}) w.WriteInt(v);
+  Archive in = Archive::ForLoading(a.TakeBuffer());
+  CRecord r(in);
+  CGraphNode* node = Make(78);
+  EXPECT_ANY_THROW(node->SerializeExtra(r, 0));
+  EXPECT_EQ(dynamic_cast<CGraphMask*>(node)->GetMask().GetWidth(), 0);
+}
+
+}  // namespace
+}  // namespace wyl::engine
