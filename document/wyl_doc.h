@@ -388,6 +388,12 @@ class CWYLDoc : public StyleSettingsFields {
   const CISImageEx* m_pOversketch[3] = {nullptr, nullptr, nullptr};  // .pn1, .pn2, .pn3
   int32_t m_nOversketchMode = 0, m_nOversketchStrength = 0, m_nOversketchOffset = 0;
 
+  // --- Impress tone step (doc_impress.cpp) ---
+  void ApplyImpressTone(uint8_t* image, int32_t width, int32_t height, double toneMix, double colourKeep,
+                        double saturation, double tiles, double strength, double clip, double gamma);
+  static void EqualizeLuminanceTiles(float* Y, float* E, int32_t width, int32_t height, int32_t tiles,
+                                     double strength, double clip);
+
   // --- flat-area blending (doc_blend.cpp) ---
   void BlendFlatAreas(int32_t* errorMap);
 
