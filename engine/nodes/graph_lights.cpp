@@ -1,8 +1,11 @@
-// Light nodes: the vignette with edge tints and diagonal colouring;
-// declarations of Light and Material and Light Studio.
+// Light nodes: the vignette with edge tints and diagonal colouring, Light
+// Studio's stored light list; the declaration of Light and Material.
 #include "engine/nodes/graph_lights.h"
 
 #include <cmath>
+#include <string>
+
+#include "engine/core/record.h"
 
 #include "engine/nodes/node_types.h"
 
@@ -43,6 +46,66 @@ int CGraphVignette::Apply(const CQuickBitmap& in) {
       for (int c = 0; c < 3; ++c) p[c] = ClampByte(std::trunc(p[c] * (1 - t[c]) * k[c] + p[c] * t[c]));
     }
   return 1;
+}
+
+CGraphSpotLight::CGraphSpotLight(const NodeTypeInfo& info) : CEffectNode(info) {
+  CLight first;
+  first.m_nType = 2;
+  m_Lights.push_back(first);
+}
+
+std::vector<CLight> CGraphSpotLight::GetLights() const {
+  std::lock_guard<std::mutex> lock(m_Lock);
+  return m_Lights;
+}
+
+void CGraphSpotLight::AddLight(int type) {
+  std::lock_guard<std::mutex> lock(m_Lock);
+  CLight light;
+  light.m_nType = type;
+  m_Lights.push_back(light);
+  RebuildListLabel();
+  Params().SetRange(5, 0, static_cast<double>(m_Lights.size() - 1));
+  SetParam(5, static_cast<double>(m_Lights.size() - 1));
+}
+
+void CGraphSpotLight::RebuildListLabel() {
+  std::string label;
+  for (size_t i = 0; i < m_Lights.size(); ++i) {
+    const int t = m_Lights[i].m_nType;
+    label += std::to_string(i + 1) + (t == 3 ? ". Spot Light" : t == 1 ? ". Directional Light" : ". Point Light");
+    if (i + 1 < m_Lights.size()) label += "|";
+  }
+  Params().SetLabel(5, label);
+}
+
+int CGraphSpotLight::OnParamChanged(int index, int value) {
+  if (index == 6 && (value == 1 || value == 2)) AddLight(value == 1 ? 2 : 3);
+  if (index == 7) {
+    std::lock_guard<std::mutex> lock(m_Lock);
+    const int sel = static_cast<int>(GetParam(5));
+    if (m_Lights.size() > 1 && sel >= 0 && sel < static_cast<int>(m_Lights.size())) {
+      m_Lights.erase(m_Lights.begin() + sel);
+      RebuildListLabel();
+      Params().SetRange(5, 0, static_cast<double>(m_Lights.size() - 1));
+    }
+  }
+  return 1;
+}
+
+void CGraphSpotLight::SerializeExtra(CRecord& ar, int) {
+  std::lock_guard<std::mutex> lock(m_Lock);
+  if (ar.IsStoring()) {
+    ar.WriteInt(static_cast<int>(m_Lights.size()));
+    for (CLight& l : m_Lights) l.Serialize(ar.GetArchive());
+    return;
+  }
+  // Each light record holds 29 bytes.
+  const int n = ar.ReadCount(4096, 29);
+  std::vector<CLight> lights(static_cast<size_t>(n) == m_Lights.size() ? m_Lights : std::vector<CLight>(n));
+  for (CLight& l : lights) l.Serialize(ar.GetArchive());
+  m_Lights = std::move(lights);
+  RebuildListLabel();
 }
 
 static const NodeParamDecl kLightsParams[] = {
@@ -112,7 +175,7 @@ const NodeTypeInfo kSpotLightType = {
     .body_color = 0x000000,
     .caption_color = 0xFFFFFF,
     .params = kSpotLightParams,
-    .create = &MakeNode<CEffectNode>,
+    .create = &MakeNode<CGraphSpotLight>,
 };
 
 static const NodeParamDecl kVignetteParams[] = {

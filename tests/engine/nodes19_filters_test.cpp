@@ -270,3 +270,39 @@ TEST_F(Nodes19Filters, MaskRecordWithALengthBeyondTheDataIsRefused) {
 
 }  // namespace
 }  // namespace wyl::engine
+
+#include "engine/nodes/graph_lights.h"
+
+namespace wyl::engine {
+namespace {
+
+TEST_F(Nodes19Filters, LightStudioRecordKeepsItsLights) {
+  auto* studio = dynamic_cast<CGraphSpotLight*>(Make(104));
+  ASSERT_NE(studio, nullptr);
+  studio->OnParamChanged(6, 2);  // add a spot light
+  ASSERT_EQ(studio->GetLights().size(), 2u);
+  EXPECT_EQ(studio->GetParamLabel(5), "1. Point Light|2. Spot Light");
+  Archive a = Archive::ForStoring();
+  CRecord w(a);
+  studio->SerializeNode(w, 0);
+  Archive in = Archive::ForLoading(a.TakeBuffer());
+  CRecord r(in);
+  std::unique_ptr<CGraphNode> back(g.CreateNode(104, true));
+  back->SerializeNode(r, 0);
+  EXPECT_EQ(in.GetRemaining(), 0u);
+  const auto lights = dynamic_cast<CGraphSpotLight*>(back.get())->GetLights();
+  ASSERT_EQ(lights.size(), 2u);
+  EXPECT_EQ(lights[1].m_nType, 3);
+  EXPECT_EQ(back->GetParamLabel(5), "1. Point Light|2. Spot Light");
+  // A count the record cannot hold is refused.
+  Archive bad = Archive::ForStoring();
+  CRecord bw(bad);
+  bw.WriteInt(1000);
+  Archive bin = Archive::ForLoading(bad.TakeBuffer());
+  CRecord br(bin);
+  EXPECT_ANY_THROW(back->SerializeExtra(br, 0));
+  EXPECT_EQ(dynamic_cast<CGraphSpotLight*>(back.get())->GetLights().size(), 2u);
+}
+
+}  // namespace
+}  // namespace wyl::engine
