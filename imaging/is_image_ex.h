@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -289,6 +290,25 @@ class CISImageEx {
   uint32_t BlurRect(uint32_t percent, const img::Rect& r);
   uint32_t SharpenRect(uint32_t percent, const img::Rect& r);
 
+
+
+  // --- morphology, border crop, rotation by angle, deskew (is_image_ex_morph.cpp)
+  // op: 0 erosion, 1 dilation, 2 opening, 3 closing; element size x size, odd.
+  uint32_t Morphology(int32_t op, const int32_t* element, int32_t size);
+  uint32_t Thin(int32_t n);
+  uint32_t HitOrMiss(const int32_t* hit, int32_t hit_size, const int32_t* miss, int32_t miss_size);
+  uint32_t BoundaryExtraction(const int32_t* element, int32_t size);
+  uint32_t MorphoGradient(const int32_t* element, int32_t size, uint8_t f);
+  uint32_t TopHat(const int32_t* element, int32_t size, uint8_t b, uint8_t c);
+  uint32_t CropBorder();
+  // The rotation in radians that straightens a 1-bit image.
+  uint32_t FindDeskewAngle(double& angle) const;
+  uint32_t RotateByAngle(double angle, uint32_t background, uint8_t flag);
+  uint32_t Deskew(uint32_t background);
+  // Fills every pixel with a COLORREF (the closest palette entry for 8 and 1 bits).
+  uint32_t FillColor(uint32_t colorref);
+  // Messages of the operations ("Couldn't find a suitable border ...").
+  static void SetOpsMessageHook(std::function<void(const std::string&)> hook);
 
   // --- drawing on the window layer's Dc (imaging/windows, library wyl_imaging_ui)
   // The palette handle is accepted for the callers' sake and unused.
