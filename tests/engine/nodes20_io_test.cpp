@@ -18,6 +18,7 @@
 #include "engine/core/user_data.h"
 #include "engine/nodes/graph_film.h"
 #include "engine/nodes/graph_run_ex.h"
+#include "engine/nodes/host_request.h"
 #include "engine/nodes/graph_write_file.h"
 #include "imaging/is_image_ex.h"
 #include "platform/core/archive.h"
@@ -405,6 +406,39 @@ TEST(Nodes20Output, RunExternalAppStartsOnlyOnRequestWithAnArgumentVector) {
     EXPECT_EQ(PixelOf(back->GetOutputImage(), 1), RGBA(255, 0, 0));
   }
   EXPECT_TRUE(fs::exists(kept));
+}
+
+TEST(Nodes20Output, RunExternalAppTellsTheHostWhenItsFileChanged) {
+  int requests = 0;
+  SetHostRequestHandler([&](CGraphNode*, int code) {
+    if (code == kHostFileChanged) ++requests;
+    return 0;
+  });
+  auto node = MakeNode(106);
+  auto* n = dynamic_cast<CGraphRunEx*>(node.get());
+  ASSERT_NE(n, nullptr);
+  // No program: nothing would start.
+  EXPECT_TRUE(n->PlannedCommand().empty());
+  EXPECT_FALSE(n->RunProgram());
+  ASSERT_EQ(n->SetRenderContext(16, 16, 16, 16, 0, 0, 1, 1, 1), 1);
+  ASSERT_TRUE(n->IsTemporary());
+  n->CheckFileChanged();
+  EXPECT_EQ(requests, 0);
+  // The external program saves a red picture over the connection file.
+  CISImageEx red;
+  ASSERT_EQ(red.Create(16, 16, 24), 0u);
+  for (int i = 0; i < 256; ++i) {
+    red.GetPixels()[i * 3] = 255;
+    red.GetPixels()[i * 3 + 1] = red.GetPixels()[i * 3 + 2] = 0;
+  }
+  ASSERT_EQ(red.SaveFile(n->GetConnection(), 2), 0u);
+  n->CheckFileChanged();
+  EXPECT_EQ(requests, 1);
+  ASSERT_EQ(n->SetRenderContext(16, 16, 16, 16, 0, 0, 1, 1, 1), 1);
+  EXPECT_EQ(PixelOf(n->GetOutputImage(), 0), RGBA(255, 0, 0));
+  n->CheckFileChanged();
+  EXPECT_EQ(requests, 1);
+  SetHostRequestHandler(nullptr);
 }
 
 // A Hald identity lookup of level L as a 24-bit PNG.
