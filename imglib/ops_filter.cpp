@@ -2,6 +2,7 @@
 #include "imglib/ops_filter.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -105,6 +106,44 @@ bool MedianFilter(const uint8_t* src, int width, int height, int bytes_pp, int s
         while (v < 255 && acc + hist[v] < half) acc += hist[v++];
         o[x * bytes_pp + c] = static_cast<uint8_t>(v);
       }
+    }
+  }
+  return true;
+}
+
+bool MotionBlur(const uint8_t* src, int width, int height, int bytes_pp, int src_row, uint8_t* dst, int dst_row,
+                double angle, double length, bool linear, unsigned channel_mask) {
+  if (!Check(src, width, height, bytes_pp, src_row, dst, dst_row)) return false;
+  CopyRows(src, width, height, bytes_pp, src_row, dst, dst_row);
+  const int n = static_cast<int>(std::ceil(length));
+  if (n < 1) return true;
+  // Taps at whole-pixel offsets along the direction (rows are stored bottom-up,
+  // so a positive angle goes up the picture, which is up the stored rows).
+  struct Tap {
+    int dx, dy;
+    float w;
+  };
+  std::vector<Tap> taps;
+  const double c = std::cos(angle), s = std::sin(angle), sigma = std::max(length / 2.0, 0.5);
+  float sum = 0;
+  for (int i = -n; i <= n; ++i) {
+    if (std::fabs(i) > length) continue;
+    const float w = linear ? 1.0f : static_cast<float>(std::exp(-(i * i) / (2 * sigma * sigma)));
+    taps.push_back({static_cast<int>(std::lround(i * c)), static_cast<int>(std::lround(i * s)), w});
+    sum += w;
+  }
+  for (Tap& t : taps) t.w /= sum;
+  for (int y = 0; y < height; ++y) {
+    uint8_t* o = dst + static_cast<size_t>(y) * dst_row;
+    for (int x = 0; x < width; ++x) {
+      float acc[4] = {0, 0, 0, 0};
+      for (const Tap& t : taps) {
+        const int xx = std::clamp(x + t.dx, 0, width - 1), yy = std::clamp(y + t.dy, 0, height - 1);
+        const uint8_t* p = src + static_cast<size_t>(yy) * src_row + static_cast<size_t>(xx) * bytes_pp;
+        for (int k = 0; k < bytes_pp; ++k) acc[k] += t.w * p[k];
+      }
+      for (int k = 0; k < bytes_pp; ++k)
+        if (channel_mask & (1u << k)) o[x * bytes_pp + k] = static_cast<uint8_t>(std::min(acc[k] + 0.5f, 255.0f));
     }
   }
   return true;

@@ -1,5 +1,5 @@
 // Blur nodes: the engine's blurs applied with the run's zoom, the imaging
-// layer's mean and median windows, the bilateral and the threshold blur.
+// layer's mean, median and motion blurs, the bilateral and the threshold blur.
 #include "engine/nodes/graph_gaussian_blur.h"
 
 #include <algorithm>
@@ -163,6 +163,16 @@ int CGraphThresholdBlur::Apply(const CQuickBitmap& in) {
   return 1;
 }
 
+int CGraphMotionBlur::Apply(const CQuickBitmap& in) {
+  const double x = GetParam(2) * m_dZoom;
+  if (x < 0.2) return 1;
+  const int w = in.GetWidth(), h = in.GetHeight();
+  img::MotionBlur(in.GetData(), w, h, 4, w * 4, m_Output.GetData(), w * 4, GetParam(1) * 3.141592653589793 / 180, x,
+                  GetParam(0) >= 1, 7);
+  m_Output.CopyAlphaFrom(in);
+  return 1;
+}
+
 static const NodeParamDecl kGaussianBlurParams[] = {
     {"Blur Radius", 2.5, 0.1, 250, kKindLog, 0},
     {"Preserve Transparency", 1, 0, 1, kKindOnOff, 0},
@@ -297,7 +307,7 @@ const NodeTypeInfo kMotionBlurType = {
     .body_color = 0x483D38,
     .caption_color = 0x828282,
     .params = kMotionBlurParams,
-    .create = &MakeNode<CEffectNode>,
+    .create = &MakeNode<CGraphMotionBlur>,
 };
 
 static const NodeParamDecl kFastBilateralParams[] = {

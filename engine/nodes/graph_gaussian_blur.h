@@ -1,5 +1,5 @@
 // Blur nodes: Gaussian, recursive, stack, mean, median, bilateral and
-// threshold blurs (Motion Blur is declared with them).
+// threshold and motion blurs.
 #pragma once
 
 #include <vector>
@@ -14,6 +14,7 @@ WYL_SIMPLE_NODE(CGraphStackBlur)
 WYL_SIMPLE_NODE(CGraphMean)
 WYL_SIMPLE_NODE(CGraphMedian)
 WYL_SIMPLE_NODE(CGraphThresholdBlur)
+WYL_SIMPLE_NODE(CGraphMotionBlur)
 
 // The recursive blur uses its radius without the zoom and ignores the context.
 class CGraphGausianRecBlur : public CEffectNode {

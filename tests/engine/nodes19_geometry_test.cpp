@@ -210,6 +210,22 @@ TEST_F(Nodes19Geometry, BlursSpreadADotSymmetrically) {
   EXPECT_EQ(PixelAt(median->GetOutputImage(), 10, 10)[0], 0);
 }
 
+TEST_F(Nodes19Geometry, MotionBlurSpreadsAlongItsAngleOnly) {
+  CQuickBitmap dot;
+  Dot(dot);
+  CGraphNode* n = Make(96);
+  FullContext(n, 21, 21);
+  n->SetParam(2, 4);
+  ASSERT_EQ(n->Process(&dot), 1);  // angle 0: along the row
+  EXPECT_GT(PixelAt(n->GetOutputImage(), 12, 10)[0], 0);
+  EXPECT_EQ(PixelAt(n->GetOutputImage(), 12, 10)[0], PixelAt(n->GetOutputImage(), 8, 10)[0]);
+  EXPECT_EQ(PixelAt(n->GetOutputImage(), 10, 12)[0], 0);
+  n->SetParam(1, 90);
+  ASSERT_EQ(n->Process(&dot), 1);
+  EXPECT_GT(PixelAt(n->GetOutputImage(), 10, 12)[0], 0);
+  EXPECT_EQ(PixelAt(n->GetOutputImage(), 12, 10)[0], 0);
+}
+
 TEST_F(Nodes19Geometry, ThresholdBlurKeepsAStrongEdge) {
   CQuickBitmap edge;
   edge.Create(30, 4);
