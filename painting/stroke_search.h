@@ -7,16 +7,26 @@
 #include <functional>
 #include <limits>
 #include <mutex>
-#include <random>
 #include <string>
+
+#include "imaging/rand_mt.h"
 
 namespace wyl {
 
 class CBrushFlowField;
 
-// The Mersenne Twister of the searches: seeding with one 32-bit value and
-// drawing tempered 32-bit outputs (5489 when never seeded), as MT19937.
-using SearchRandom = std::mt19937;
+// The Mersenne Twister of the searches (CRandMT): seeded with one 32-bit
+// value, drawing tempered 32-bit outputs (5489 when never seeded).
+class SearchRandom {
+ public:
+  SearchRandom() = default;
+  explicit SearchRandom(uint32_t s) { m_mt.InitGenRand(s); }
+  void seed(uint32_t s) { m_mt.InitGenRand(s); }
+  uint32_t operator()() { return m_mt.RandInt32(); }
+
+ private:
+  CRandMT m_mt;
+};
 
 struct StrokeCandidate {
   int64_t score = std::numeric_limits<int64_t>::min();
