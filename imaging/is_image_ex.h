@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -309,6 +310,24 @@ class CISImageEx {
   uint32_t FillColor(uint32_t colorref);
   // Messages of the operations ("Couldn't find a suitable border ...").
   static void SetOpsMessageHook(std::function<void(const std::string&)> hook);
+
+
+  // --- multiscale levels, channel planes, derived grey images (is_image_ex_levels.cpp)
+  // The caller owns the levels MultiscaleDecompose appends.
+  uint32_t MultiscaleDecompose(uint32_t n, std::vector<std::unique_ptr<CISImageEx>>& levels) const;
+  uint32_t MultiscaleDenoise(double a, double b);
+  uint32_t DenoisePerChannel(double a, double b, uint8_t alpha);
+  // Tested before this image changes: a refused list leaves it as it was.
+  uint32_t MultiscaleRecompose(uint32_t n, const std::vector<std::unique_ptr<CISImageEx>>& levels);
+  uint32_t CombineChannels(const CISImageEx& r, const CISImageEx& g, const CISImageEx& b, const CISImageEx& a,
+                           uint8_t with_alpha);
+  uint32_t Retinex(double a, double b, double c, double d);
+  uint32_t DetectEdges(double a, double b, double c, CISImageEx& out, uint8_t f) const;
+  uint32_t Sobel(CISImageEx& out) const;
+  uint32_t NormalizedDifference(const CISImageEx& other, CISImageEx& out) const;
+  uint32_t GetColorMatchMask(uint64_t colour, int32_t a, int32_t b, CISImageEx& out) const;
+  // The offsets that move `other` onto this image.
+  uint32_t FindTranslation(const CISImageEx& other, int32_t offsets[2], uint8_t f) const;
 
   // --- drawing on the window layer's Dc (imaging/windows, library wyl_imaging_ui)
   // The palette handle is accepted for the callers' sake and unused.
