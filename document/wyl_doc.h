@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -31,36 +32,16 @@
 #include "templates/brush_angles.h"
 #include "templates/make_zef_model.h"
 #include "templates/style_settings_record.h"
+#include "document/painter_settings.h"  // painting run
+#include "document/paint_reporter.h"    // painting run
+#include "painting/thread.h"            // painting run
 
 namespace wyl {
 
 class Archive;
 
-// The application's Painter settings that the document reads and writes. The
+// The application's Painter settings (document/painter_settings.h): the
 // application object owns the real set and points the document at it.
-struct PainterSettings {
-  // The 17 painting settings, named by their catalogue keys.
-  int32_t m_nNumStrokes = 2500, m_nSureal = 0, m_nDynamic = 0, m_nDetails = 4, m_nQuality = 4,
-          m_nOutline = 0, m_bCoverPaint = 0, m_bRealCanvas = 0, m_bClearCanvas = 0, m_bBorder = 0,
-          m_bScaleBr = 0, m_nMinZoom = 100, m_nMaxZoom = 500, m_nArtsy = 4, m_nWetDry = 4,
-          m_bProtectPortrait = 0, m_bBrushSmartSize = 0;
-  // Further Painter values that settings snapshots store.
-  int32_t m_nSharpen = 0, m_nBorderSize = 0, m_bWatercolorBorders = 0, m_nCanvasTexture = 0,
-          m_nColorShift = 0, m_nPaintingTypeOverride = 0, m_nResolution = 0, m_nPaletteIndex = 0,
-          m_bNS = 0;
-  std::string m_sImpression;
-  // The current preset.
-  std::filesystem::path m_sTemplatePath;   // may be empty
-  std::filesystem::path m_sVariationPath;  // empty when none
-  std::string m_sPresetFileName;           // with its extension
-  std::string m_sVariationName;
-  int32_t m_bIdle = 1;                     // 1 while no painting runs
-  // The template overlay's current relative sub folder ("\\Portraits"; empty
-  // at the root) and the resize sharpening (registry values / 1000).
-  std::string m_sTemplateRelativeFolder;
-  float m_fResizeRadius = 0.6f;
-  float m_fResizeAmount = 0.5f;
-};
 
 // What the document asks of the windows and the application above it. The
 // application fills these in when it starts; each is optional.
@@ -485,6 +466,73 @@ class CWYLDoc : public StyleSettingsFields {
                      const std::string& picture)> m_showStepBanner;
   std::function<void()> m_hideStepBanner;
   // === end of the stroke effects ============================================
+
+  // === painting run (owner: run) ============================================
+  // The run paints the input on the worker thread (m_paintThread): stages
+  // preparation, underpaint, detail and finish, reported through
+  // m_pReporter (message 2049). The UI side starts, pauses, continues and
+  // stops it; the flags they share are atomic (PainterSettings::m_bIdle,
+  // m_bPaused) and the output is only touched by the worker while it runs.
+  enum RunStage : int { kStageIdle = 0, kStagePreparation = 1, kStageUnderpaint = 2, kStageDetail = 3,
+                        kStageFinish = 4 };
+  // --- input (doc_load.cpp) ---
+  // Reads the file first; only a successful read replaces the input.
+  bool LoadInput(const std::filesystem::path& path, std::string* error = nullptr);
+  bool SetInputFromImage(const CISImageEx& image, const std::string& title);
+  void MakeWorkingInputCopies();
+  // --- sizes and saving (doc_save.cpp) ---
+  // Working size of an input side: c = resolution + 2, t = (c * side) / 2,
+  // working = t - t mod c; the output is twice that.
+  static int32_t WorkingSide(int32_t side, int32_t resolution);
+  void UpdateOutputSizeText();
+  // The proposed save name: the path name's file name with its last
+  // extension replaced by suffix and (optionally) the preset part.
+  std::string MakeProposedName(const std::string& suffix, bool withPreset = true) const;
+  // Writes the output (else the input at twice the working size); 1 when
+  // written, 0 when refused or failed (*error says why).
+  int WriteOutputFile(const std::filesystem::path& path, int32_t maxSide, std::string* error = nullptr);
+  bool DoSave(const std::filesystem::path& path, bool replace);
+  // --- run control (doc_run.cpp) ---
+  // Checks the template and the input and starts a new run.
+  bool StartPainting(std::string* error = nullptr);
+  bool Start();        // Start/Continue: continues a paused run, else starts one
+  void Pause();        // toggles the pause of a running painting
+  void Continue();
+  // Asks the worker to stop and waits up to graceMs; true when it ended.
+  bool StopPainting(int graceMs = 3000);
+  bool IsPainting() const { return m_paintThread.IsRunning(); }
+  bool IsStopRequestedByUser() const;
+  void RunPainting();  // the worker's body
+  // --- run stages (doc_prepare.cpp, doc_cycles.cpp, doc_post.cpp) ---
+  bool LoadRunTemplate(std::string& error);
+  bool PrepareRunInput();
+  void BuildRunMaps();
+  void PrepareRunCanvas();
+  bool RunStrokeCycles();  // false when stopped
+  void ComposeRunOutput();
+  void ReportWorker(int code, int value = 0, const std::string& text = {});
+  void EnterRunStage(int stage);
+
+  IPaintingReporter* m_pReporter = nullptr;
+  CThread m_paintThread;
+  std::atomic<int> m_nRunStage{kStageIdle};
+  std::atomic<int64_t> m_nStrokesLaid{0};    // strokes of the current or last run
+  std::atomic<int64_t> m_nStrokeBudget{0};
+  // Called on the worker when a stage begins (tests and the status lines).
+  std::function<void(int stage)> m_runStageHook;
+  // When set, the finish also writes the output there (batch and command line).
+  std::filesystem::path m_sRunOutputPath;
+  std::string m_sRunError;                   // the last run's error message, if any
+  // The input: as read (capped 2400 a side), fitted into 800 x 800, and twice that.
+  std::filesystem::path m_sInputPath;        // the framework path name
+  std::string m_sDocTitle;
+  CISImageEx m_imgInputFile, m_imgInput, m_imgInput2;
+  int32_t m_nOutputWidth = 0, m_nOutputHeight = 0;
+  // Run-scoped working state.
+  CISImageEx m_imgRunInput;                  // prepared input at W x H
+  int32_t m_nRunBrushCount = 0;
+  std::vector<int32_t> m_runErrorMap;
+  // === end of the painting run ==============================================
 
  private:
   PainterSettings m_ownSettings;

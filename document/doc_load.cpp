@@ -1,0 +1,75 @@
+// Input loading: the file is read first; only a successful read replaces the
+// document's input and its working copies (the input fitted into 800 x 800
+// and the copy at twice that size).
+#include <algorithm>
+
+#include "document/wyl_doc.h"
+
+namespace wyl {
+
+namespace {
+constexpr int32_t kInputCap = 2400;
+constexpr int32_t kWorkingFit = 800;
+
+// Fits w x h into box x box keeping the aspect; every side at least 1.
+void FitInto(int32_t w, int32_t h, int32_t box, int32_t& fw, int32_t& fh) {
+  if (w >= h) {
+    fw = std::min(w, box);
+    fh = std::max<int32_t>(1, static_cast<int32_t>(static_cast<int64_t>(h) * fw / w));
+  } else {
+    fh = std::min(h, box);
+    fw = std::max<int32_t>(1, static_cast<int32_t>(static_cast<int64_t>(w) * fh / h));
+  }
+}
+}  // namespace
+
+bool CWYLDoc::LoadInput(const std::filesystem::path& path, std::string* error) {
+  if (IsPainting()) {
+    if (error) *error = "Error\nStop the painting before loading another picture.";
+    return false;
+  }
+  CISImageEx read;
+  const uint32_t status = read.LoadFile(path);
+  if (status != 0 || !read.HasImage()) {
+    if (error) *error = "Error\nCan't read the picture " + path.filename().string() + ".";
+    return false;
+  }
+  if (!SetInputFromImage(read, path.filename().string())) {
+    if (error) *error = "Error\nThe picture could not be converted.";
+    return false;
+  }
+  m_sInputPath = path;
+  return true;
+}
+
+bool CWYLDoc::SetInputFromImage(const CISImageEx& image, const std::string& title) {
+  CISImageEx rgb;
+  if (rgb.Copy(image) != 0) return false;
+  // Any other depth goes through the image class's conversions.
+  if (rgb.m_nBits != 24 && rgb.ConvertToRGB() != 0) return false;
+  int32_t w = static_cast<int32_t>(rgb.m_nWidth), h = static_cast<int32_t>(rgb.m_nHeight);
+  if (w > kInputCap || h > kInputCap) {
+    int32_t fw, fh;
+    FitInto(w, h, kInputCap, fw, fh);
+    CISImageEx capped;
+    if (capped.ScaleBilinearFrom(rgb, fw, fh) != 0) return false;
+    if (rgb.Copy(capped) != 0) return false;
+  }
+  if (m_imgInputFile.Copy(rgb) != 0) return false;
+  m_sDocTitle = title;
+  m_sInputPath.clear();
+  m_bHasInput = true;
+  MakeWorkingInputCopies();
+  UpdateOutputSizeText();
+  return true;
+}
+
+void CWYLDoc::MakeWorkingInputCopies() {
+  const int32_t w = static_cast<int32_t>(m_imgInputFile.m_nWidth), h = static_cast<int32_t>(m_imgInputFile.m_nHeight);
+  int32_t fw, fh;
+  FitInto(w, h, kWorkingFit, fw, fh);
+  m_imgInput.ScaleBilinearFrom(m_imgInputFile, fw, fh);
+  m_imgInput2.ScaleBilinearFrom(m_imgInputFile, 2 * fw, 2 * fh);
+}
+
+}  // namespace wyl

@@ -1,0 +1,147 @@
+// Run control and the worker's body. The UI side starts a run with
+// StartPainting, pauses and continues it, and stops it by setting the idle
+// flag (the stop request) and waiting; the worker reports through message
+// 2049 (started, progress, messages, stopped) and marks the application idle
+// as its very last step, after everything it writes is written.
+#include <algorithm>
+#include <chrono>
+#include <new>
+#include <stdexcept>
+
+#include "document/wyl_doc.h"
+#include "platform/core/crt_rand.h"
+#include "platform/core/parallel.h"
+
+namespace wyl {
+
+namespace {
+// The run's generator seeds (the first of the standard run's four seeds).
+constexpr uint32_t kRunSeed = 291;
+}  // namespace
+
+void CWYLDoc::ReportWorker(int code, int value, const std::string& text) {
+  if (m_pReporter) m_pReporter->OnWorkerMessage(code, value, text);
+}
+
+void CWYLDoc::EnterRunStage(int stage) {
+  m_nRunStage.store(stage);
+  if (m_runStageHook) m_runStageHook(stage);
+}
+
+bool CWYLDoc::IsStopRequestedByUser() const {
+  return const_cast<CWYLDoc*>(this)->App().m_bIdle.load() != 0 || m_paintThread.IsStopRequested();
+}
+
+bool CWYLDoc::StartPainting(std::string* error) {
+  if (IsPainting()) {
+    if (error) *error = "Error\nA painting is running.";
+    return false;
+  }
+  if (App().m_sTemplatePath.empty()) {
+    if (error) *error = "Error\nSelect Template from Presets.";
+    return false;
+  }
+  if (!m_imgInput.HasImage() || !m_imgInputFile.HasImage()) {
+    if (error) *error = "Error\nLoad a picture to paint first.";
+    return false;
+  }
+  App().m_bPaused = 0;
+  App().m_bIdle = 0;
+  m_nStrokesLaid.store(0);
+  m_nRunStage.store(kStagePreparation);
+  if (!m_paintThread.Start([this] { RunPainting(); })) {
+    App().m_bIdle = 1;
+    m_nRunStage.store(kStageIdle);
+    if (error) *error = "Error\nThe painting could not be started.";
+    return false;
+  }
+  return true;
+}
+
+bool CWYLDoc::Start() {
+  if (IsPainting()) {
+    Continue();
+    return true;
+  }
+  return StartPainting();
+}
+
+void CWYLDoc::Pause() {
+  if (!IsPainting()) return;
+  App().m_bPaused = App().m_bPaused.load() ? 0 : 1;
+}
+
+void CWYLDoc::Continue() { App().m_bPaused = 0; }
+
+bool CWYLDoc::StopPainting(int graceMs) {
+  App().m_bIdle = 1;  // the stop request
+  App().m_bPaused = 0;
+  if (!m_paintThread.IsRunning()) {
+    m_paintThread.WaitForEnd(0);
+    return true;
+  }
+  return m_paintThread.Stop(graceMs);
+}
+
+void CWYLDoc::RunPainting() {
+  m_sRunError.clear();
+  crt_srand(1);
+  m_strokeRng.seed(kRunSeed + App().m_nRunSeed);
+  m_nStrokeCounter = 1;
+  const int previousLimit = GetParallelThreadLimit();
+  SetParallelThreadLimit(App().m_bMultithreading ? std::max(0, App().m_nThreads) : 1);
+  m_strokeHost.stopRequested = [this] { return IsStopRequestedByUser(); };
+  ReportWorker(kWorkerStarted);
+  try {
+    EnterRunStage(kStagePreparation);
+    std::string error;
+    if (!LoadRunTemplate(error)) {
+      m_sRunError = error;
+    } else if (!IsStopRequestedByUser() && PrepareRunInput()) {
+      BuildRunMaps();
+      if (!IsStopRequestedByUser()) {
+        PrepareRunCanvas();
+        const bool completed = RunStrokeCycles();
+        EnterRunStage(kStageFinish);
+        if (completed && !IsStopRequestedByUser()) {
+          CoveragePassArgs a;
+          a.errorMap = m_runErrorMap.data();
+          a.firstSlot = 2;
+          a.endSlot = 2 + m_nRunBrushCount;
+          const float side = static_cast<float>(std::max(m_nWorkWidth, m_nWorkHeight));
+          int32_t tipLong = 1;
+          for (int i = 0; i < m_nRunBrushCount; ++i)
+            tipLong = std::max({tipLong, GetImageSlot(2 + i)->width, GetImageSlot(2 + i)->height});
+          a.minScale = std::max(0.05f, side / 45.0f / tipLong);
+          a.scaleRange = a.minScale;
+          a.mixAmount = 230;
+          a.useField = 1;
+          RunCoveragePass(a);
+        }
+        // A stopped run keeps what it painted: the output shows the strokes laid.
+        ComposeRunOutput();
+        if (completed && !m_sRunOutputPath.empty()) {
+          std::string saveError;
+          if (!WriteOutputFile(m_sRunOutputPath, 0, &saveError)) m_sRunError = saveError;
+        }
+      }
+    }
+  } catch (const std::bad_alloc&) {
+    m_sRunError = "Error\nOut of memory: the painting was stopped.";
+  } catch (const std::exception& e) {
+    m_sRunError = std::string("Painting Error\n") + e.what();
+  }
+  if (!m_sRunError.empty()) ReportWorker(kWorkerMessageText, 0, m_sRunError);
+  // Run-scoped buffers go whatever the exit.
+  m_runErrorMap.clear();
+  m_runErrorMap.shrink_to_fit();
+  m_bCoverageTracking = 0;
+  m_strokeHost.stopRequested = nullptr;
+  SetParallelThreadLimit(previousLimit);
+  m_nRunStage.store(kStageIdle);
+  ReportWorker(kWorkerStopped);
+  App().m_bPaused = 0;
+  App().m_bIdle = 1;
+}
+
+}  // namespace wyl

@@ -1,0 +1,121 @@
+// Output sizes, the proposed save name and the output file writer. Every
+// write goes to a temporary file beside the target (same extension, so the
+// image class picks the same writer) and is renamed into place; a failed
+// write is reported, never counted as a save.
+#include <cstdio>
+#include <system_error>
+#include <unistd.h>
+
+#include "document/wyl_doc.h"
+#include "imaging/gaussian_rec_blur.h"
+
+namespace wyl {
+
+int32_t CWYLDoc::WorkingSide(int32_t side, int32_t resolution) {
+  const int32_t c = std::clamp(resolution, 0, 6) + 2;
+  const int64_t t = (static_cast<int64_t>(c) * side) / 2;
+  return std::max<int32_t>(static_cast<int32_t>(t - t % c), c);
+}
+
+void CWYLDoc::UpdateOutputSizeText() {
+  if (!m_imgInput.HasImage()) return;
+  m_nOutputWidth = 2 * WorkingSide(static_cast<int32_t>(m_imgInput.m_nWidth), App().m_nResolution);
+  m_nOutputHeight = 2 * WorkingSide(static_cast<int32_t>(m_imgInput.m_nHeight), App().m_nResolution);
+}
+
+std::string CWYLDoc::MakeProposedName(const std::string& suffix, bool withPreset) const {
+  std::string name = m_sInputPath.empty() ? std::string() : m_sInputPath.string();
+  if (name.empty()) {
+    name = m_sDocTitle;
+    const size_t cut = name.find_first_of(" #%;/\\");
+    if (cut != std::string::npos) name.resize(cut);
+    name += ".jpg";
+  }
+  const size_t slash = name.find_last_of("/\\");
+  if (slash != std::string::npos) name = name.substr(slash + 1);
+  const size_t dot = name.rfind('.');
+  if (dot == std::string::npos) return name;
+  name.resize(dot);
+  name += suffix;
+  if (withPreset) name += GetPresetNameForOutput();
+  return name;
+}
+
+namespace {
+
+// Writes image to path through a temporary file beside it.
+bool SaveImageAtomically(const CISImageEx& image, const std::filesystem::path& path, std::string* error) {
+  const std::filesystem::path tmp =
+      path.parent_path() / ("." + path.stem().string() + ".part" + std::to_string(::getpid()) + path.extension().string());
+  const uint32_t status = image.SaveFile(tmp);
+  std::error_code ec;
+  if (status != 0 || !std::filesystem::exists(tmp, ec)) {
+    std::filesystem::remove(tmp, ec);
+    if (error)
+      *error = "Error\nThe painting could not be written to " + path.string() + "\n" + CISImageEx::GetErrorText(status);
+    return false;
+  }
+  std::filesystem::rename(tmp, path, ec);
+  if (ec) {
+    std::filesystem::remove(tmp, ec);
+    if (error) *error = "Error\nThe painting could not be written to " + path.string();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int CWYLDoc::WriteOutputFile(const std::filesystem::path& path, int32_t maxSide, std::string* error) {
+  std::error_code ec;
+  if (std::filesystem::exists(path, ec) && ::access(path.c_str(), W_OK) != 0) {
+    if (error) *error = "Read-Only file!\nThe existing file is read only and it can't be overwritten.";
+    return 0;
+  }
+  if (CISImageEx::GetFileTypeFromExtension(path) == 27) {
+    if (error) *error = "Error\nUnknown picture type: " + path.extension().string();
+    return 0;
+  }
+  const int dpi = App().m_nCustomDPI > 0 ? App().m_nCustomDPI : 92;
+  if (m_output.HasImage()) {
+    CISImageEx out;
+    if (out.Copy(m_output) != 0) return 0;
+    const int32_t W = static_cast<int32_t>(out.m_nWidth), H = static_cast<int32_t>(out.m_nHeight);
+    if (maxSide > 0) {
+      const double r = static_cast<double>(H) / W;
+      int32_t cw = maxSide, ch = static_cast<int32_t>(r * maxSide);
+      if (ch > H) {
+        cw = static_cast<int32_t>(maxSide / r);
+        ch = maxSide;
+      }
+      if (cw < W) out.ResizeBilinear(cw, ch);
+      CISImageEx sharp;
+      if (sharp.Copy(out) != 0) return 0;
+      CGaussianRecBlur::UnsharpMaskDeriche(out.GetPixels(), sharp.GetPixels(), static_cast<int>(out.m_nWidth),
+                                           static_cast<int>(out.m_nHeight), App().m_fResizeRadius,
+                                           App().m_fResizeAmount, 0, 3);
+      if (out.Copy(sharp) != 0) return 0;
+    }
+    out.m_nJPGQuality = 92;
+    out.SetResolution(dpi);
+    return SaveImageAtomically(out, path, error) ? 1 : 0;
+  }
+  if (m_imgInput2.HasImage()) {
+    CISImageEx out;
+    if (out.Copy(m_imgInput2) != 0) return 0;
+    out.m_nJPGQuality = 92;
+    return SaveImageAtomically(out, path, error) ? 1 : 0;
+  }
+  if (error) *error = "Oops\nNothing to really save yet...";
+  return 0;
+}
+
+bool CWYLDoc::DoSave(const std::filesystem::path& path, bool /*replace*/) {
+  if (IsPainting() || !m_output.HasImage() || path.empty()) return false;
+  std::string error;
+  const int ok = WriteOutputFile(path, 0, &error);
+  if (!ok && m_host.messageBox) m_host.messageBox(error);
+  return ok == 1;
+}
+
+}  // namespace wyl

@@ -1,0 +1,94 @@
+// Shared set-up of the painting-run tests: a recorder of message 2049, a
+// template (a stock one when the stock content is built, else one written
+// here through the template writer with a generated brush sheet), and a
+// document wired to both.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "document/wyl_doc.h"
+#include "imaging/quick_bitmap.h"
+#include "tests/document/run_template.h"
+#include "tests/support/test_data.h"
+
+namespace wyl::test {
+
+struct WorkerRecorder : IPaintingReporter {
+  struct Entry {
+    int code, value;
+    std::string text;
+  };
+  void OnWorkerMessage(int code, int value, const std::string& text) override {
+    std::lock_guard<std::mutex> l(lock);
+    entries.push_back({code, value, text});
+  }
+  std::vector<int> Codes() {
+    std::lock_guard<std::mutex> l(lock);
+    std::vector<int> c;
+    for (auto& e : entries) c.push_back(e.code);
+    return c;
+  }
+  std::vector<std::string> Messages() {
+    std::lock_guard<std::mutex> l(lock);
+    std::vector<std::string> m;
+    for (auto& e : entries)
+      if (e.code == kWorkerMessageText) m.push_back(e.text);
+    return m;
+  }
+  void Clear() {
+    std::lock_guard<std::mutex> l(lock);
+    entries.clear();
+  }
+  std::mutex lock;
+  std::vector<Entry> entries;
+};
+
+struct RunDoc {
+  RunDoc() {
+    doc = std::make_unique<CWYLDoc>();
+    doc->SetPainterSettings(&settings);
+    doc->m_pReporter = &recorder;
+    settings.m_sTemplatePath = RunTemplate(BuildShareDir(), ScratchDir("doc_run_template"));
+    settings.m_nNumStrokes = 400;
+    settings.m_nResolution = 0;
+  }
+  ~RunDoc() { doc->StopPainting(5000); }
+  bool Load(const std::string& photo) { return doc->LoadInput(TestDataFile("photos/" + photo)); }
+  // Waits for the run to end (bounded, so a hung run fails instead of hanging).
+  bool WaitForEnd(int seconds = 120) { return doc->m_paintThread.WaitForEnd(seconds * 1000); }
+  bool PaintToEnd() { return doc->StartPainting() && WaitForEnd(); }
+  PainterSettings settings;
+  WorkerRecorder recorder;
+  std::unique_ptr<CWYLDoc> doc;
+};
+
+// Mean absolute difference per channel between two 24-bit images of one size.
+inline double MeanAbsDiff(const CISImageEx& a, const CISImageEx& b) {
+  if (a.m_nWidth != b.m_nWidth || a.m_nHeight != b.m_nHeight) return 1e9;
+  double s = 0;
+  for (uint32_t y = 0; y < a.m_nHeight; ++y) {
+    const uint8_t* p = a.GetPixels() + static_cast<size_t>(y) * a.GetRowBytes();
+    const uint8_t* q = b.GetPixels() + static_cast<size_t>(y) * b.GetRowBytes();
+    for (uint32_t x = 0; x < a.m_nWidth * 3; ++x) s += std::abs(p[x] - q[x]);
+  }
+  return s / (3.0 * a.m_nWidth * a.m_nHeight);
+}
+
+inline bool SamePixels(const CISImageEx& a, const CISImageEx& b) {
+  if (a.m_nWidth != b.m_nWidth || a.m_nHeight != b.m_nHeight || !a.HasImage() || !b.HasImage()) return false;
+  for (uint32_t y = 0; y < a.m_nHeight; ++y)
+    if (std::memcmp(a.GetPixels() + static_cast<size_t>(y) * a.GetRowBytes(),
+                    b.GetPixels() + static_cast<size_t>(y) * b.GetRowBytes(), a.m_nWidth * 3) != 0)
+      return false;
+  return true;
+}
+
+}  // namespace wyl::test
