@@ -17,6 +17,7 @@
 #include <string>
 
 #include "imaging/quick_bitmap.h"
+#include "platform/core/colorref.h"
 #include "platform/core/geometry.h"
 
 namespace wyl {
@@ -51,6 +52,38 @@ class CDIBSection2 {
 
   void CopyFrom(const CDIBSection2* src);
   void CopyPixelsFrom(const CDIBSection2* src);
+
+
+  // --- pixel operations (dib_section2_pixels.cpp) ------------------------------
+  // Outside buffers are top-down with red first; rows here are bottom-up.
+  void SetFromRGB(const uint8_t* rgb, int width, int height, int keep_alpha);
+  void CreateFromRGB(const uint8_t* rgb, int width, int height);
+  void SetFromRGBA(const uint8_t* rgba, int width, int height);
+  void SetFromRGBAOnWhite(const uint8_t* rgba, int width, int height);
+  void GetRGB(uint8_t* rgb, int row_width) const;
+  void CopyToRGB(uint8_t* rgb) const { GetRGB(rgb, m_nWidth); }
+  void GetRGBA(uint8_t* rgba) const;
+  void GetAlpha(uint8_t* plane, int stride) const;
+  void CopyAlphaTo(uint8_t* plane, int width, int height) const;
+  void SetAlpha(uint8_t value);
+  void SetAlphaValue(uint8_t value) { SetAlpha(value); }
+  void InvertAlpha();
+  // A smaller plane covers the bottom-left corner of the picture.
+  void SetAlphaFromGray(const uint8_t* plane, int width, int height);
+  void SetAlphaFromGrayExact(const uint8_t* plane);
+  void SetAlphaFromRGB(const uint8_t* rgb, int width, int height, int invert);
+  void SetAlphaFromRGBExact(const uint8_t* rgb, int width, int height);
+  // alpha -1 keeps each pixel's alpha.
+  void Fill(Colorref colour, int alpha);
+  void SetColor(Colorref colour) { Fill(colour, -1); }
+  void FlattenOnColor(Colorref colour);
+  void TintFromGray(Colorref colour);
+  void Difference(const CDIBSection2& other);
+  // y counted from the top of the picture.
+  int GetGrayAt(int x, int y) const;
+  void SetGrayAt(int x, int y, uint8_t value);
+  void SetPixelAt(int x, int y, uint8_t r, uint8_t g, uint8_t b);
+  void SetPixelValueAt(int x, int y, uint32_t value);
 
   // --- archive record and swap file -------------------------------------------
   // Record: int32 empty flag (ends the record when non-zero), int32 width,
@@ -107,5 +140,9 @@ class CDIBSection2 {
   bool m_bCreatedSwap = false;
   std::filesystem::path m_CreatedSwapPath;
 };
+
+// Hue in degrees, saturation and value 0..255.
+Colorref HsvToColor(int hue, int saturation, int value);
+void ColorToHsv(Colorref c, int& hue, int& saturation, int& value);
 
 }  // namespace wyl
