@@ -308,6 +308,8 @@ class CISImageEx {
   uint32_t Deskew(uint32_t background);
   // Fills every pixel with a COLORREF (the closest palette entry for 8 and 1 bits).
   uint32_t FillColor(uint32_t colorref);
+  // A grey checkerboard of n cells a side over a 24-bit (or 32-bit) image.
+  void DrawCheckerboard(uint32_t n);
   // Messages of the operations ("Couldn't find a suitable border ...").
   static void SetOpsMessageHook(std::function<void(const std::string&)> hook);
 

@@ -158,11 +158,16 @@ uint32_t CISImageEx::FillColor(uint32_t c) {
   uint8_t* p = GetPixels();
   const uint8_t r = uint8_t(c & 255), g = uint8_t((c >> 8) & 255), b = uint8_t((c >> 16) & 255);
   const size_t row = GetRowBytes();
-  if (m_nBits == 8 || m_nBits == 1) {
+  if (m_nBits == 8) {
     const int i = img::FindClosestColor(m_Palette, int(m_nColors), r, g, b);
-    std::memset(p, m_nBits == 8 ? i : (i ? 0xFF : 0), row * m_nHeight);
+    std::memset(p, i, row * m_nHeight);
     return kISOk;
   }
+  if (m_nBits == 1) {  // the value as given: non-zero sets every bit
+    std::memset(p, c ? 0xFF : 0, row * m_nHeight);
+    return kISOk;
+  }
+  if (m_nBits != 24 && m_nBits != 32) return kISOk;
   const uint32_t bpp = m_nBits / 8;
   for (uint32_t y = 0; y < m_nHeight; ++y)
     for (uint32_t x = 0; x < m_nWidth; ++x) {
@@ -171,6 +176,25 @@ uint32_t CISImageEx::FillColor(uint32_t c) {
       if (bpp == 4) q[3] = 255;
     }
   return kISOk;
+}
+
+void CISImageEx::DrawCheckerboard(uint32_t n) {
+  // Cells of width / n by height / n pixels of grey 114, each later cell one
+  // pixel wider and taller, alternating with 106. n = 0 draws nothing.
+  if (!HasImage() || n == 0 || (m_nBits != 24 && m_nBits != 32)) return;
+  const uint32_t cx = m_nWidth / n, cy = m_nHeight / n, bpp = m_nBits / 8;
+  uint32_t rc = 0;
+  bool row_parity = false;
+  for (uint32_t y = 0; y < m_nHeight; ++y) {
+    if (++rc > cy) { row_parity = !row_parity; rc = 0; }
+    bool parity = row_parity;
+    uint32_t cc = 0;
+    uint8_t* p = GetPixels() + size_t(y) * GetRowBytes();
+    for (uint32_t x = 0; x < m_nWidth; ++x, p += bpp) {
+      if (++cc > cx) { parity = !parity; cc = 0; }
+      p[0] = p[1] = p[2] = parity ? 106 : 114;
+    }
+  }
 }
 
 uint32_t CISImageEx::RotateByAngle(double angle, uint32_t background, uint8_t flag) {

@@ -134,3 +134,30 @@ TEST(ISImageExMorph, RotateGrowsTheCanvasAndDeskewStraightens) {
 
 }  // namespace
 }  // namespace wyl
+
+namespace wyl {
+namespace {
+
+TEST(ISImageExPaint, FillColorAndCheckerboard) {
+  CISImageEx idx;
+  ASSERT_EQ(idx.Create(4, 4, 8), 0u);
+  for (int i = 0; i < 256; ++i) idx.SetPaletteColor(i, 0x808080);
+  idx.SetPaletteColor(7, 0x0000FF);
+  ASSERT_EQ(idx.FillColor(0x0000FF), 0u);
+  for (uint32_t i = 0; i < 16; ++i) ASSERT_EQ(idx.GetPixels()[i], 7);
+  CISImageEx im;
+  ASSERT_EQ(im.Create(150, 150, 24), 0u);
+  im.DrawCheckerboard(10);
+  const uint8_t* row0 = im.GetPixels();
+  EXPECT_EQ(row0[14 * 3], 114);
+  EXPECT_EQ(row0[15 * 3], 106);
+  EXPECT_EQ(row0[30 * 3], 106);
+  EXPECT_EQ(row0[31 * 3], 114);
+  EXPECT_EQ(im.GetPixels()[15 * 450], 106);  // row 15 starts the next band
+  const std::vector<uint8_t> before(im.GetPixels(), im.GetPixels() + 150 * 450);
+  im.DrawCheckerboard(0);
+  EXPECT_EQ(std::vector<uint8_t>(im.GetPixels(), im.GetPixels() + 150 * 450), before);
+}
+
+}  // namespace
+}  // namespace wyl
