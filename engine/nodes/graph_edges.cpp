@@ -1,8 +1,13 @@
-// Edge and distance nodes: the Euclidean distance field of a thresholded
-// grey mask, unsigned or signed about 128; declarations of Edges, Simple Edge
-// Detection, Emboss, Normalized Gradient and Norm Euclidean.
+// Edge and distance nodes: edge outlines, the normalised gradient, the
+// Euclidean norm of the colours, and the distance field of a thresholded grey
+// mask (unsigned or signed about 128); declarations of Simple Edge Detection
+// and Emboss.
 #include "engine/nodes/graph_edges.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "engine/algo/anisotropic_smoothing.h"
 #include "engine/algo/distance_field.h"
 #include "engine/nodes/node_types.h"
 #include "imaging/quick_bitmap8.h"
@@ -36,6 +41,35 @@ int CGraphDistance::Apply(const CQuickBitmap& in) {
   return 1;
 }
 
+int CGraphEdges::Apply(const CQuickBitmap& in) {
+  CAnisotropicSmoothing().GradientOutline(m_Output.GetData(), in.GetWidth(), in.GetHeight(),
+                                          static_cast<float>(GetParam(0) * m_dZoom),
+                                          static_cast<float>(30 - GetParam(1)));
+  return 1;
+}
+
+int CGraphGradientNorm::Apply(const CQuickBitmap& in) {
+  const double sigma = GetParam(0) * m_dZoom;
+  const int p = static_cast<int>(GetParam(1));
+  const int q = std::min(p + static_cast<int>(GetParam(2)), 255);
+  const double lo = p * 0.00392156862745098 * 100, hi = std::min(q * 0.00392156862745098 * 100, 100.0);
+  CAnisotropicSmoothing().GradientNormImage(m_Output.GetData(), in.GetWidth(), in.GetHeight(), 0.5f,
+                                            static_cast<float>(sigma), static_cast<float>(lo),
+                                            static_cast<float>(hi));
+  return 1;
+}
+
+int CGraphEucliNorm::Apply(const CQuickBitmap& in) {
+  const size_t n = static_cast<size_t>(in.GetWidth()) * in.GetHeight();
+  uint8_t* px = m_Output.GetData();
+  for (size_t i = 0; i < n; ++i) {
+    uint8_t* p = px + i * 4;
+    const float s = static_cast<float>(p[0]) * p[0] + static_cast<float>(p[1]) * p[1] + static_cast<float>(p[2]) * p[2];
+    p[0] = p[1] = p[2] = static_cast<uint8_t>(std::min(std::trunc(std::sqrt(static_cast<double>(s))), 255.0));
+  }
+  return 1;
+}
+
 static const NodeParamDecl kEdgesParams[] = {
     {"Edge Width", 5.625, 0, 10, kKindSlider, 0},
     {"Density", 15, 0, 30, kKindSlider, 0},
@@ -55,7 +89,7 @@ const NodeTypeInfo kEdgesType = {
     .body_color = 0x003399,
     .caption_color = 0x000000,
     .params = kEdgesParams,
-    .create = &MakeNode<CEffectNode>,
+    .create = &MakeNode<CGraphEdges>,
 };
 
 static const NodeParamDecl kSobelParams[] = {
@@ -125,7 +159,7 @@ const NodeTypeInfo kGradientNormType = {
     .body_color = 0x483D38,
     .caption_color = 0x828282,
     .params = kGradientNormParams,
-    .create = &MakeNode<CEffectNode>,
+    .create = &MakeNode<CGraphGradientNorm>,
 };
 
 const NodeTypeInfo kEucliNormType = {
@@ -142,7 +176,7 @@ const NodeTypeInfo kEucliNormType = {
     .height = 50,
     .body_color = 0x483D38,
     .caption_color = 0x828282,
-    .create = &MakeNode<CEffectNode>,
+    .create = &MakeNode<CGraphEucliNorm>,
 };
 
 static const NodeParamDecl kDistanceParams[] = {

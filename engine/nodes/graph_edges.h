@@ -1,6 +1,6 @@
-// Edge and distance nodes: the distance field is built here; Edges, Simple
-// Edge Detection, Emboss, Normalized Gradient and Norm Euclidean are declared
-// with it.
+// Edge and distance nodes: edge outlines, the normalised gradient, the
+// Euclidean norm and the distance field are built here; Simple Edge
+// Detection and Emboss are declared with them.
 #pragma once
 
 #include "engine/nodes/effect_node.h"
@@ -16,5 +16,9 @@ class CGraphDistance : public CEffectNode {
  protected:
   int Apply(const CQuickBitmap& in) override;
 };
+
+WYL_SIMPLE_NODE(CGraphEdges)
+WYL_SIMPLE_NODE(CGraphGradientNorm)
+WYL_SIMPLE_NODE(CGraphEucliNorm)
 
 }  // namespace wyl::engine

@@ -306,3 +306,28 @@ TEST_F(Nodes19Filters, LightStudioRecordKeepsItsLights) {
 
 }  // namespace
 }  // namespace wyl::engine
+
+namespace wyl::engine {
+namespace {
+
+TEST_F(Nodes19Filters, EdgeNodesMarkTheEdgeAndNormTheColours) {
+  CQuickBitmap edge;
+  Bars(edge, 40, 20, 40, 20, 40, 220);
+  CGraphNode* grad = Make(39);
+  ASSERT_EQ(grad->Process(&edge), 1);
+  EXPECT_LT(PixelAt(grad->GetOutputImage(), 20, 10)[0], PixelAt(grad->GetOutputImage(), 4, 10)[0]);
+  CGraphNode* outline = Make(40);
+  ASSERT_EQ(outline->Process(&edge), 1);
+  EXPECT_NE(PixelAt(outline->GetOutputImage(), 20, 10)[0], PixelAt(outline->GetOutputImage(), 4, 10)[0]);
+  CGraphNode* norm = Make(48);
+  CQuickBitmap one;
+  Bars(one, 2, 1, 0, 0, 0, 0);
+  PixelAt(one, 0, 0)[0] = 30, PixelAt(one, 0, 0)[1] = 40;
+  PixelAt(one, 1, 0)[0] = PixelAt(one, 1, 0)[1] = PixelAt(one, 1, 0)[2] = 200;
+  ASSERT_EQ(norm->Process(&one), 1);
+  EXPECT_EQ(PixelAt(norm->GetOutputImage(), 0, 0)[2], 50);
+  EXPECT_EQ(PixelAt(norm->GetOutputImage(), 1, 0)[2], 255);
+}
+
+}  // namespace
+}  // namespace wyl::engine
