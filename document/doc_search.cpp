@@ -212,24 +212,24 @@ inline float Unit(SearchRandom& rng) { return static_cast<float>(rng() * (1.0 / 
 }  // namespace
 
 // Draws one candidate's slot, centre, scale and angle (in this order).
-static bool DrawCandidate(const CWYLDoc& doc, SearchRandom& rng, const StrokeSearchSpec& spec, int slot,
+static bool DrawCandidate(const CWYLDoc& doc, SearchRandom& rng, const StrokeSearchSpec& search, int slot,
                           StrokeCandidate& c) {
-  const int32_t W = spec.x1 - spec.x0, H = spec.y1 - spec.y0;
-  if (W <= 0 || H <= 0 || doc.IsImageSlotEmpty(spec.refSlot)) return false;
-  const auto* ref = doc.GetImageSlot(spec.refSlot);
-  c.x = spec.x0 + static_cast<int32_t>(rng() % static_cast<uint32_t>(W));
-  c.y = spec.y0 + static_cast<int32_t>(rng() % static_cast<uint32_t>(H));
-  c.scale = spec.smartSize ? doc.SampleValueMap(static_cast<float>(c.x), static_cast<float>(c.y), spec.minScale,
-                                                spec.scaleRange, spec.minScale + spec.scaleRange)
-                           : spec.minScale + spec.scaleRange * Unit(rng);
+  const int32_t W = search.x1 - search.x0, H = search.y1 - search.y0;
+  if (W <= 0 || H <= 0 || doc.IsImageSlotEmpty(search.refSlot)) return false;
+  const auto* ref = doc.GetImageSlot(search.refSlot);
+  c.x = search.x0 + static_cast<int32_t>(rng() % static_cast<uint32_t>(W));
+  c.y = search.y0 + static_cast<int32_t>(rng() % static_cast<uint32_t>(H));
+  c.scale = search.smartSize ? doc.SampleValueMap(static_cast<float>(c.x), static_cast<float>(c.y), search.minScale,
+                                                search.scaleRange, search.minScale + search.scaleRange)
+                           : search.minScale + search.scaleRange * Unit(rng);
   float theta = Unit(rng) * kTwoPiF;
-  if (spec.field || spec.sweepField) {
+  if (search.field || search.sweepField) {
     const double beta = doc.GetBrushTipAngle(slot - 2);
-    if (spec.sweepField)
-      theta = static_cast<float>(spec.sweepField->SampleAt(c.x, c.y, ref->width, ref->height, theta, beta,
-                                                           spec.minWeight, spec.field));
+    if (search.sweepField)
+      theta = static_cast<float>(search.sweepField->SampleAt(c.x, c.y, ref->width, ref->height, theta, beta,
+                                                           search.minWeight, search.field));
     else
-      theta = static_cast<float>(spec.field->GetAngleAt(c.x, c.y, ref->width, ref->height, theta, beta));
+      theta = static_cast<float>(search.field->GetAngleAt(c.x, c.y, ref->width, ref->height, theta, beta));
   }
   c.angle = theta;
   c.slot = slot;
@@ -244,7 +244,7 @@ static bool BrushUsable(const CWYLDoc& doc, int slot) {
   return s->width >= 2 && s->height >= 2;
 }
 
-void CWYLDoc::ScoreRandomCandidateTask(int task, uint32_t base, const StrokeSearchSpec& spec,
+void CWYLDoc::ScoreRandomCandidateTask(int task, uint32_t base, const StrokeSearchSpec& search,
                                        StrokeSearchShared& shared) const {
   SearchRandom rng(static_cast<uint32_t>(task) * 7919u + base + 7919u);
   int64_t bar;
@@ -252,48 +252,48 @@ void CWYLDoc::ScoreRandomCandidateTask(int task, uint32_t base, const StrokeSear
     std::lock_guard<std::mutex> g(shared.lock);
     bar = shared.bar;
   }
-  if (spec.slotCount <= 0 || !spec.errorMap) return;
-  const int32_t step = std::max(1, spec.slotStep);
-  const int slot = spec.firstSlot + step * static_cast<int>(rng() % static_cast<uint32_t>(spec.slotCount));
+  if (search.slotCount <= 0 || !search.errorMap) return;
+  const int32_t step = std::max(1, search.slotStep);
+  const int slot = search.firstSlot + step * static_cast<int>(rng() % static_cast<uint32_t>(search.slotCount));
   if (!BrushUsable(*this, slot)) return;
   StrokeCandidate c;
-  if (!DrawCandidate(*this, rng, spec, slot, c)) return;
+  if (!DrawCandidate(*this, rng, search, slot, c)) return;
   const ImageSlot& tip = m_imageSlots[slot];
   const int32_t hw = tip.width / 2, hh = tip.height / 2;
-  if (spec.mosaicMask &&
-      SampleStrokeFootprint(slot, c.x, c.y, hw, hh, c.scale, c.angle, spec.mosaicMask, spec.maskW, spec.maskH))
+  if (search.mosaicMask &&
+      SampleStrokeFootprint(slot, c.x, c.y, hw, hh, c.scale, c.angle, search.mosaicMask, search.maskW, search.maskH))
     return;
-  c.score = ScoreStrokeFine(slot, c.x, c.y, hw, hh, c.scale, c.angle, bar, spec.errorMap, spec.refSlot);
+  c.score = ScoreStrokeFine(slot, c.x, c.y, hw, hh, c.scale, c.angle, bar, search.errorMap, search.refSlot);
   c.task = task;
   if (c.score <= bar) return;
   std::lock_guard<std::mutex> g(shared.lock);
   if (c.Beats(shared.best)) shared.best = c;
 }
 
-StrokeCandidate CWYLDoc::SearchBrushCandidates(int brush, SearchRandom& rng, const StrokeSearchSpec& spec,
+StrokeCandidate CWYLDoc::SearchBrushCandidates(int brush, SearchRandom& rng, const StrokeSearchSpec& search,
                                                StrokeCandidate best) const {
-  const int32_t step = std::max(1, spec.slotStep);
-  const int slot = spec.firstSlot + step * brush;
-  if (!BrushUsable(*this, slot) || !spec.errorMap || IsImageSlotEmpty(spec.refSlot)) return best;
+  const int32_t step = std::max(1, search.slotStep);
+  const int slot = search.firstSlot + step * brush;
+  if (!BrushUsable(*this, slot) || !search.errorMap || IsImageSlotEmpty(search.refSlot)) return best;
   const ImageSlot& tip = m_imageSlots[slot];
-  const ImageSlot& ref = m_imageSlots[spec.refSlot];
+  const ImageSlot& ref = m_imageSlots[search.refSlot];
   const int32_t hw = tip.width / 2, hh = tip.height / 2;
-  const int32_t W = spec.x1 - spec.x0, H = spec.y1 - spec.y0;
+  const int32_t W = search.x1 - search.x0, H = search.y1 - search.y0;
   if (W <= 0 || H <= 0) return best;
-  const int samples = std::max(1, spec.samplesPerBrush);
+  const int samples = std::max(1, search.samplesPerBrush);
   // With residual seeding, twice the positions are drawn and the ones with
   // most error and least paint are kept.
   struct Pos { int32_t x, y; int64_t rank; };
   std::vector<Pos> pos;
-  const bool rankPositions = spec.residualSeeding && spec.coverage;
+  const bool rankPositions = search.residualSeeding && search.coverage;
   const int draws = rankPositions ? samples * 2 : samples;
   pos.reserve(static_cast<size_t>(draws));
   for (int i = 0; i < draws; ++i) {
-    Pos p{spec.x0 + static_cast<int32_t>(rng() % static_cast<uint32_t>(W)),
-          spec.y0 + static_cast<int32_t>(rng() % static_cast<uint32_t>(H)), 0};
+    Pos p{search.x0 + static_cast<int32_t>(rng() % static_cast<uint32_t>(W)),
+          search.y0 + static_cast<int32_t>(rng() % static_cast<uint32_t>(H)), 0};
     if (rankPositions) {
       const size_t k = static_cast<size_t>(p.y) * ref.width + p.x;
-      p.rank = spec.errorMap[k] + 255 - spec.coverage[k];
+      p.rank = search.errorMap[k] + 255 - search.coverage[k];
     }
     pos.push_back(p);
   }
@@ -305,31 +305,31 @@ StrokeCandidate CWYLDoc::SearchBrushCandidates(int brush, SearchRandom& rng, con
     StrokeCandidate c;
     c.x = p.x;
     c.y = p.y;
-    c.scale = spec.smartSize ? SampleValueMap(static_cast<float>(p.x), static_cast<float>(p.y), spec.minScale,
-                                              spec.scaleRange, spec.minScale + spec.scaleRange)
-                             : spec.minScale + spec.scaleRange * Unit(rng);
+    c.scale = search.smartSize ? SampleValueMap(static_cast<float>(p.x), static_cast<float>(p.y), search.minScale,
+                                              search.scaleRange, search.minScale + search.scaleRange)
+                             : search.minScale + search.scaleRange * Unit(rng);
     float theta = Unit(rng) * kTwoPiF;
-    if (spec.field || spec.sweepField) {
+    if (search.field || search.sweepField) {
       const double beta = GetBrushTipAngle(slot - 2);
-      theta = spec.sweepField ? static_cast<float>(spec.sweepField->SampleAt(p.x, p.y, ref.width, ref.height, theta,
-                                                                            beta, spec.minWeight, spec.field))
-                              : static_cast<float>(spec.field->GetAngleAt(p.x, p.y, ref.width, ref.height, theta, beta));
+      theta = search.sweepField ? static_cast<float>(search.sweepField->SampleAt(p.x, p.y, ref.width, ref.height, theta,
+                                                                            beta, search.minWeight, search.field))
+                              : static_cast<float>(search.field->GetAngleAt(p.x, p.y, ref.width, ref.height, theta, beta));
     }
     c.angle = theta;
     c.slot = slot;
     c.task = best.task;
     if (!(c.scale > 0)) continue;
-    if (spec.mosaicMask &&
-        SampleStrokeFootprint(slot, c.x, c.y, hw, hh, c.scale, c.angle, spec.mosaicMask, spec.maskW, spec.maskH))
+    if (search.mosaicMask &&
+        SampleStrokeFootprint(slot, c.x, c.y, hw, hh, c.scale, c.angle, search.mosaicMask, search.maskW, search.maskH))
       continue;
     const int64_t bar = best.score == std::numeric_limits<int64_t>::min() ? 0 : best.score;
-    c.score = ScoreStrokeCoarse(slot, c.x, c.y, hw, hh, c.scale, c.angle, bar, spec.errorMap, spec.refSlot);
+    c.score = ScoreStrokeCoarse(slot, c.x, c.y, hw, hh, c.scale, c.angle, bar, search.errorMap, search.refSlot);
     if (c.score > bar) best = c;
   }
   return best;
 }
 
-void CWYLDoc::BrushCandidateTask(int task, uint32_t base, const StrokeSearchSpec& spec,
+void CWYLDoc::BrushCandidateTask(int task, uint32_t base, const StrokeSearchSpec& search,
                                  StrokeSearchShared& shared) const {
   SearchRandom rng(static_cast<uint32_t>(task) * 7919u + base + 7919u);
   StrokeCandidate start;
@@ -342,38 +342,38 @@ void CWYLDoc::BrushCandidateTask(int task, uint32_t base, const StrokeSearchSpec
   StrokeCandidate own;
   own.task = task;
   own.score = start.score;
-  StrokeCandidate found = SearchBrushCandidates(task, rng, spec, own);
+  StrokeCandidate found = SearchBrushCandidates(task, rng, search, own);
   if (!found.valid()) return;
   found.task = task;
   std::lock_guard<std::mutex> g(shared.lock);
   if (found.Beats(shared.best)) shared.best = found;
 }
 
-StrokeCandidate CWYLDoc::RunCandidateSearch(const StrokeSearchSpec& spec, SearchRandom& threadRng, bool parallel) {
+StrokeCandidate CWYLDoc::RunCandidateSearch(const StrokeSearchSpec& search, SearchRandom& threadRng, bool parallel) {
   StrokeSearchShared shared;
   const uint32_t base = threadRng();
-  const int n = std::max(0, spec.candidates);
-  const int wave = std::max(1, spec.wave);
+  const int n = std::max(0, search.candidates);
+  const int wave = std::max(1, search.wave);
   for (int w0 = 0; w0 < n; w0 += wave) {
     shared.bar = shared.best.valid() ? std::max<int64_t>(0, shared.best.score) : 0;
     const int w1 = std::min(n, w0 + wave);
     if (parallel)
-      parallel_for(w0, w1, [&](int64_t i) { ScoreRandomCandidateTask(static_cast<int>(i), base, spec, shared); });
+      parallel_for(w0, w1, [&](int64_t i) { ScoreRandomCandidateTask(static_cast<int>(i), base, search, shared); });
     else
-      for (int i = w0; i < w1; ++i) ScoreRandomCandidateTask(i, base, spec, shared);
+      for (int i = w0; i < w1; ++i) ScoreRandomCandidateTask(i, base, search, shared);
   }
   return shared.best;
 }
 
-StrokeCandidate CWYLDoc::RunBrushSearch(const StrokeSearchSpec& spec, SearchRandom& threadRng, bool parallel) {
+StrokeCandidate CWYLDoc::RunBrushSearch(const StrokeSearchSpec& search, SearchRandom& threadRng, bool parallel) {
   StrokeSearchShared shared;
   const uint32_t base = threadRng();
-  const int n = std::max(0, spec.slotCount);
+  const int n = std::max(0, search.slotCount);
   shared.bar = 0;
   if (parallel && n >= 2)
-    parallel_for(0, n, [&](int64_t i) { BrushCandidateTask(static_cast<int>(i), base, spec, shared); });
+    parallel_for(0, n, [&](int64_t i) { BrushCandidateTask(static_cast<int>(i), base, search, shared); });
   else
-    for (int i = 0; i < n; ++i) BrushCandidateTask(i, base, spec, shared);
+    for (int i = 0; i < n; ++i) BrushCandidateTask(i, base, search, shared);
   return shared.best;
 }
 

@@ -1,4 +1,4 @@
-// CColorMatch: per-channel histogram specification towards a reference
+// CColorMatch: per-channel histogram matching towards a reference
 // picture held as three tables of 256 cumulative values plus a thumbnail;
 // colour-match files (magic 12321: thumbnail and tables), the tables record
 // stored inside template records, and the making of impression files.

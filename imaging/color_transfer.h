@@ -2,7 +2,7 @@
 // means and deviations, byte-scaled Lab cumulative tables, CIE Lab mean and
 // covariance), their three stored records, the colour-space conversions, and
 // the transfers that move a picture's colours towards the reference
-// (Reinhard statistics, histogram specification, Monge-Kantorovich).
+// (Reinhard statistics, histogram matching, Monge-Kantorovich).
 //
 // Every buffer is 24-bit red, green, blue, rows with no gap. Working planes
 // are width x height x 3 interleaved floats.

@@ -1,5 +1,5 @@
 // The colour transfers of CColorTransfer: statistics transfer in
-// l-alpha-beta, histogram specification in byte-scaled Lab, the linear
+// l-alpha-beta, histogram matching in byte-scaled Lab, the linear
 // Monge-Kantorovich transfer of mean and covariance, pooled equalisation,
 // and the small matrix routines the covariance transfer needs.
 #include <algorithm>

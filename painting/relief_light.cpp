@@ -203,7 +203,7 @@ void CReliefLight::PrepareLights(int width, int height) {
 // Double-precision pass
 
 ReliefVec3 CReliefLight::ShadePixel(const ReliefVec3& p, const ReliefVec3& eye, ReliefVec3 normal,
-                                    const ReliefVec3& s, const ReliefVec3& spec) const {
+                                    const ReliefVec3& s, const ReliefVec3& specular) const {
   // A pixel without a normal (an image one pixel wide or tall) is lit flat.
   if (normal.x == 0.0 && normal.y == 0.0 && normal.z == 0.0) normal = {0.0, 0.0, 1.0};
   const ReliefVec3 n = Unit(normal);
@@ -236,7 +236,7 @@ ReliefVec3 CReliefLight::ShadePixel(const ReliefVec3& p, const ReliefVec3& eye, 
       d *= f;
     }
     const double lc[3] = {L.m_lightColor.x, L.m_lightColor.y, L.m_lightColor.z};
-    const double sc[3] = {s.x, s.y, s.z}, cc[3] = {spec.x, spec.y, spec.z};
+    const double sc[3] = {s.x, s.y, s.z}, cc[3] = {specular.x, specular.y, specular.z};
     double* out[3] = {&acc.x, &acc.y, &acc.z};
     for (int k = 0; k < 3; ++k)
       *out[k] += std::min(1.0, std::max(0.0, kd * sc[k] * lc[k] * d + ks * cc[k] * lc[k] * sp));

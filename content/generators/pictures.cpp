@@ -200,8 +200,8 @@ void WritePictures(const fs::path& share) {
         double dx = (x + 0.5 - 64) / 52, dy = (y + 0.5 - 64) / 52, r2 = dx * dx + dy * dy;
         if (r2 >= 1) continue;
         double nz = std::sqrt(1 - r2), lit = std::max(0.0, -0.5 * dx - 0.55 * dy + 0.67 * nz);
-        double spec = std::pow(std::max(0.0, lit), 24);
-        float v = float(40 + 170 * lit + 60 * spec);
+        double specular = std::pow(std::max(0.0, lit), 24);
+        float v = float(40 + 170 * lit + 60 * specular);
         sphere.Set(x, y, {v * 1.0f, v * 0.93f, v * 0.82f});
         float m = float(255 * nz);
         mask.Set(x, y, {m, m, m});

@@ -58,21 +58,21 @@ PaintResult Paint(const PaintOptions& o, std::unique_ptr<CWYLDoc>* keep = nullpt
   std::vector<int32_t> err(kW * kH);
   doc->ComputeDifferenceMap(err.data());
   res.errorTrace.push_back(test::ErrorSum(err));
-  StrokeSearchSpec spec;
-  spec.firstSlot = 2;
-  spec.slotCount = 100;
-  spec.minScale = 0.6f;
-  spec.scaleRange = 1.4f;
-  spec.x1 = kW;
-  spec.y1 = kH;
-  spec.field = &doc->m_featureField;
-  spec.sweepField = &doc->m_sweepField;
-  spec.errorMap = err.data();
-  spec.candidates = 32;
-  spec.wave = 16;
+  StrokeSearchSpec search;
+  search.firstSlot = 2;
+  search.slotCount = 100;
+  search.minScale = 0.6f;
+  search.scaleRange = 1.4f;
+  search.x1 = kW;
+  search.y1 = kH;
+  search.field = &doc->m_featureField;
+  search.sweepField = &doc->m_sweepField;
+  search.errorMap = err.data();
+  search.candidates = 32;
+  search.wave = 16;
   const uint32_t* ref = doc->GetImageSlot(1100)->pixels();
   for (int i = 0; i < o.strokes; ++i) {
-    const StrokeCandidate c = doc->RunCandidateSearch(spec, doc->m_strokeRng, o.parallel);
+    const StrokeCandidate c = doc->RunCandidateSearch(search, doc->m_strokeRng, o.parallel);
     if (c.valid()) {
       const auto* tip = doc->GetImageSlot(c.slot);
       const int hw = tip->width / 2, hh = tip->height / 2;

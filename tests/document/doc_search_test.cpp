@@ -117,21 +117,21 @@ TEST(DocSearch, ParallelSearchMatchesSerial) {
   test::LoadPhotoReference(*doc, photo, "photos/chelsea.png", 160, 120);
   std::vector<int32_t> err(160 * 120);
   doc->ComputeDifferenceMap(err.data());
-  StrokeSearchSpec spec;
-  spec.firstSlot = 2;
-  spec.slotCount = 100;
-  spec.minScale = 0.5f;
-  spec.scaleRange = 1.5f;
-  spec.x1 = 160;
-  spec.y1 = 120;
-  spec.errorMap = err.data();
-  spec.candidates = 200;
-  spec.wave = 16;
-  spec.samplesPerBrush = 6;
+  StrokeSearchSpec search;
+  search.firstSlot = 2;
+  search.slotCount = 100;
+  search.minScale = 0.5f;
+  search.scaleRange = 1.5f;
+  search.x1 = 160;
+  search.y1 = 120;
+  search.errorMap = err.data();
+  search.candidates = 200;
+  search.wave = 16;
+  search.samplesPerBrush = 6;
   for (int round = 0; round < 5; ++round) {
     SearchRandom a(100 + round), b(100 + round);
-    const StrokeCandidate s = doc->RunCandidateSearch(spec, a, false);
-    const StrokeCandidate p = doc->RunCandidateSearch(spec, b, true);
+    const StrokeCandidate s = doc->RunCandidateSearch(search, a, false);
+    const StrokeCandidate p = doc->RunCandidateSearch(search, b, true);
     ASSERT_TRUE(s.valid());
     EXPECT_EQ(s.score, p.score);
     EXPECT_EQ(s.slot, p.slot);
@@ -139,8 +139,8 @@ TEST(DocSearch, ParallelSearchMatchesSerial) {
     EXPECT_EQ(s.y, p.y);
     EXPECT_EQ(s.angle, p.angle);
     SearchRandom c(7 + round), d(7 + round);
-    const StrokeCandidate bs = doc->RunBrushSearch(spec, c, false);
-    const StrokeCandidate bp = doc->RunBrushSearch(spec, d, true);
+    const StrokeCandidate bs = doc->RunBrushSearch(search, c, false);
+    const StrokeCandidate bp = doc->RunBrushSearch(search, d, true);
     ASSERT_TRUE(bs.valid());
     EXPECT_EQ(bs.score, bp.score);
     EXPECT_EQ(bs.slot, bp.slot);
@@ -149,7 +149,7 @@ TEST(DocSearch, ParallelSearchMatchesSerial) {
   // Banned brushes are never chosen.
   for (int i = 0; i < 99; ++i) doc->m_bBrushBanned[i] = 1;
   SearchRandom e(3);
-  const StrokeCandidate only = doc->RunCandidateSearch(spec, e, true);
+  const StrokeCandidate only = doc->RunCandidateSearch(search, e, true);
   if (only.valid()) EXPECT_EQ(only.slot, 101);
 }
 
