@@ -133,11 +133,11 @@ void CGraphScript::Fail(CQuickBitmap* in, const std::string& why) {
   ClearNeedsProcessing();
 }
 
-int CGraphScript::RunScript(CQuickBitmap* in1, CQuickBitmap* in2, bool limited) {
+int CGraphScript::RunScript(CQuickBitmap* in1, CQuickBitmap* in2) {
   const int start = NowMs();
   StoreGlobals();
-  m_Engine.m_bLoopProtection = 1;  // every run is time-limited
-  (void)limited;
+  // Every run is time-limited, final runs and runs at full size included.
+  m_Engine.m_bLoopProtection = 1;
   if (!m_Engine.IsBuilt()) m_Engine.LoadFromByteCode();
   int result = CAngelScriptEngine::kRunNotRunnable;
   if (m_Engine.IsBuilt()) {
@@ -167,8 +167,7 @@ int CGraphScript::Process(CQuickBitmap* in) {
     LoadScriptFile(ModulesFolder() / "default.vtscript");
     m_Engine.ClearBuilt();
   }
-  const bool limited = !(in->GetWidth() >= m_nFullWidth && in->GetHeight() >= m_nFullHeight);
-  return RunScript(in, nullptr, limited);
+  return RunScript(in, nullptr);
 }
 
 int CGraphScript::Process2(CQuickBitmap* in1, CQuickBitmap* in2) {
@@ -190,7 +189,7 @@ int CGraphScript::Process2(CQuickBitmap* in1, CQuickBitmap* in2) {
   }
   if (in1->GetWidth() != in2->GetWidth() || in1->GetHeight() != in2->GetHeight()) return 0;
   m_Output.CopyFrom(*in1);
-  return RunScript(in1, in2, true);
+  return RunScript(in1, in2);
 }
 
 }  // namespace wyl::engine

@@ -44,7 +44,7 @@ class CGraphScript : public CGraphNode {
 
  private:
   void StoreGlobals();
-  int RunScript(CQuickBitmap* in1, CQuickBitmap* in2, bool limited);
+  int RunScript(CQuickBitmap* in1, CQuickBitmap* in2);
   void Fail(CQuickBitmap* in, const std::string& why);
 
   CAngelScriptEngine m_Engine;

@@ -153,6 +153,8 @@ TEST(ScriptNode, ScriptTypesKeepTheirWorkedNumbers) {
       "  check(abs(f.Red(1, 0) - (0.5 * 2 + 4) / 1.5) < 1e-4, 10);\n"
       "  check(clamp255(300) == 255 && clamp(-1, 0, 1) == 0 && max(2, 3) == 3, 11);\n"
       "  pixel p(10, 20, 30); check(p.r == 10 && p.g == 20 && p.b == 30 && p.a == 255, 12);\n"
+      "  image q(2, 2); q.Pixel(1, 1) = p; check(q.RGBQUAD(1, 1).rgbRed == 10 && q[(1 * 2 + 1) * 4 + 2] == 10, 13);\n"
+      "  image c(q); q.Resize(8, 8); check(c.width == 2 && q.width == 8 && c.Red(1, 1) == 10, 14);\n"
       "}\n");
   CQuickBitmap in;
   in.Create(4, 4);
