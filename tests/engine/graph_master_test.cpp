@@ -77,6 +77,10 @@ TEST(GraphMaster, EveryRegisteredTypeMatchesItsDeclaration) {
     for (int i = 0; i < n->GetParamCount(); ++i) {
       EXPECT_EQ(n->GetParamLabel(i), t->params[i].label) << t->class_name << " " << i;
       EXPECT_EQ(n->GetParamKind(i), t->params[i].kind);
+      // Section, note, button and divider rows carry no ranged value (a section's
+      // value is its own setting), so only value rows must sit inside their range.
+      const int kind = t->params[i].kind;
+      if (kind == kKindSection || kind == kKindNote || kind == kKindButton || kind == kKindDivider) continue;
       EXPECT_LE(t->params[i].min, t->params[i].max) << t->class_name << " " << i;
       EXPECT_GE(t->params[i].value, t->params[i].min) << t->class_name << " " << i;
       EXPECT_LE(t->params[i].value, t->params[i].max) << t->class_name << " " << i;
