@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "document/wyl_doc.h"
+#include "imaging/my_quantize.h"
 #include "imaging/region_splitter.h"
 #include "templates/style_template.h"
 
@@ -73,6 +74,21 @@ bool CWYLDoc::LoadRunTemplate(std::string& error) {
   }
   for (int i = n; i < kMaxBrushes; ++i) FreeImageSlot(kFirstBrushSlot + i);
   m_nRunBrushCount = n;
+  m_nRunReduceColors = std::clamp(t.m_settings.nReduceColors, 0, 256);
+  // Effect inserts run through the effect engine's stage; without it the
+  // run says which effects it leaves out and paints on.
+  const StyleSettingsFields& st = t.m_settings.m_style;
+  const std::pair<const std::string*, int32_t> inserts[] = {
+      {&st.m_sVrelInsUnderpaintVEVEV, st.m_nVrelInsUnderpaint},
+      {&st.m_sVrelInsDryRevealVEVEV, st.m_nVrelInsDryReveal},
+      {&st.m_sVrelInsDetailVEVEV, st.m_nVrelInsDetail}};
+  std::string missing;
+  for (const auto& [name, on] : inserts)
+    if (on && !name->empty()) missing += (missing.empty() ? "" : ", ") + *name;
+  if (!missing.empty())
+    ReportWorker(kWorkerMessageText, 0,
+                 "Effect missing\nThe effect engine is not available to this run; painting goes on without: " +
+                     missing);
   m_brushTipAngles.assign(kMaxBrushes, 0.0f);
   ++m_nBrushGeneration;
   m_sPaintingTemplate = path;
@@ -96,6 +112,26 @@ bool CWYLDoc::PrepareRunInput() {
           static_cast<uint32_t>(q[2]) | (static_cast<uint32_t>(q[1]) << 8) | (static_cast<uint32_t>(q[0]) << 16);
     }
   m_pStrokeInput = &m_imgRunInput;
+  if (m_nRunReduceColors > 0 && !IsStopRequestedByUser()) {
+    // The prepared input reduced to the template's colour count; the
+    // reference slot follows it.
+    std::vector<uint8_t> packed(static_cast<size_t>(W) * H * 3);
+    for (int32_t y = 0; y < H; ++y)
+      std::copy(p + static_cast<size_t>(y) * rowBytes, p + static_cast<size_t>(y) * rowBytes + static_cast<size_t>(W) * 3,
+                packed.begin() + static_cast<size_t>(y) * W * 3);
+    CMyQuantize q;
+    if (q.Quantize(packed.data(), W, H, m_nRunReduceColors)) {
+      for (int32_t y = 0; y < H; ++y) {
+        uint8_t* row = m_imgRunInput.GetPixels() + static_cast<size_t>(y) * rowBytes;
+        const uint8_t* src = packed.data() + static_cast<size_t>(y) * W * 3;
+        std::copy(src, src + static_cast<size_t>(W) * 3, row);
+        for (int32_t x = 0; x < W; ++x)
+          ref->pixels()[static_cast<size_t>(y) * W + x] = static_cast<uint32_t>(src[x * 3 + 2]) |
+                                                          (static_cast<uint32_t>(src[x * 3 + 1]) << 8) |
+                                                          (static_cast<uint32_t>(src[x * 3]) << 16);
+      }
+    }
+  }
   return true;
 }
 

@@ -531,6 +531,7 @@ class CWYLDoc : public StyleSettingsFields {
   // Run-scoped working state.
   CISImageEx m_imgRunInput;                  // prepared input at W x H
   int32_t m_nRunBrushCount = 0;
+  int32_t m_nRunReduceColors = 0;           // the template's colour reduction (0 = none)
   std::vector<int32_t> m_runErrorMap;
   // === end of the painting run ==============================================
 

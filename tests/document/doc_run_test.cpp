@@ -266,3 +266,36 @@ TEST(DocRunErrors, WriteOutputFileReportsFailures) {
 
 }  // namespace
 }  // namespace wyl
+
+namespace wyl {
+namespace {
+
+// A template whose insert names an effect, and one that reduces colours:
+// the first reports the missing effect and paints on, the second paints a
+// reduced photo.
+TEST(DocRun, EffectInsertReportedAndColourReductionPaints) {
+  const std::filesystem::path folder = test::ScratchDir("doc_run_fx");
+  std::filesystem::path plain = test::GeneratedTemplate(test::ScratchDir("doc_run_fx_base"));
+  ASSERT_FALSE(plain.empty());
+  CStyleTemplate t;
+  ASSERT_TRUE(t.Load(plain));
+  t.m_settings.m_style.m_sVrelInsUnderpaintVEVEV = "Glow.vevev";
+  t.m_settings.m_style.m_nVrelInsUnderpaint = 1;
+  t.m_settings.nReduceColors = 12;
+  std::string error;
+  ASSERT_TRUE(t.Save(folder, "FxStudy", &error)) << error;
+  RunDoc r;
+  r.settings.m_sTemplatePath = folder / "FxStudy.zef";
+  r.settings.m_nNumStrokes = 150;
+  ASSERT_TRUE(r.Load("rocket.jpg"));
+  ASSERT_TRUE(r.PaintToEnd());
+  ASSERT_EQ(r.recorder.Messages().size(), 1u);
+  EXPECT_NE(r.recorder.Messages()[0].find("Glow.vevev"), std::string::npos);
+  EXPECT_EQ(r.recorder.Codes().back(), kWorkerStopped);
+  EXPECT_EQ(r.doc->m_nStrokesLaid.load(), 150);
+  EXPECT_EQ(r.doc->m_nRunReduceColors, 12);
+  EXPECT_TRUE(r.doc->m_output.HasImage());
+}
+
+}  // namespace
+}  // namespace wyl
