@@ -3,9 +3,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/headless_paint.h"
 #include "engine/api/vortrel.h"
 
 int main(int argc, char** argv) {
+  if (wyl::IsHeadlessPaintRequest(argc, argv)) return wyl::RunHeadlessPaint(argc, argv);
   int engine = vortrel_GetVersion();
   if (argc > 1 && std::strcmp(argv[1], "--version") == 0) {
     std::printf("wylvora 0.1.0 (effect engine %d)\n", engine);

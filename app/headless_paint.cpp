@@ -1,0 +1,138 @@
+// Headless painting: the document runs on its worker as in the program, with
+// a reporter that prints progress and messages to the terminal.
+#include "app/headless_paint.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <algorithm>
+#include <string>
+
+#include "document/wyl_doc.h"
+
+namespace wyl {
+
+namespace {
+
+struct TerminalReporter : IPaintingReporter {
+  void OnWorkerMessage(int code, int value, const std::string& text) override {
+    if (code == kWorkerMessageText) {
+      std::string t;
+      for (char c : text) t += c == '\n' ? std::string(": ") : std::string(1, c);
+      std::fprintf(stderr, "wylvora: %s\n", t.c_str());
+    } else if (code == kWorkerBars && verbose) {
+      std::fprintf(stderr, "\rpainting %5.1f %%", value / 10.0);
+      if (value >= 1000) std::fprintf(stderr, "\n");
+    }
+  }
+  bool verbose = false;
+};
+
+bool ParseInt(const char* s, long lo, long hi, long& out) {
+  char* end = nullptr;
+  const long v = std::strtol(s, &end, 10);
+  if (!end || *end || end == s || v < lo || v > hi) return false;
+  out = v;
+  return true;
+}
+
+int Usage(const char* why) {
+  std::fprintf(stderr,
+               "wylvora: %s\nusage: wylvora --paint INPUT --template TEMPLATE.zef [--variation N] --out OUT\n"
+               "                [--size smallest|largest|0..6|PIXELS] [--seed S] [--threads N] [--progress]\n",
+               why);
+  return 2;
+}
+
+}  // namespace
+
+bool IsHeadlessPaintRequest(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i)
+    if (std::strcmp(argv[i], "--paint") == 0) return true;
+  return false;
+}
+
+int RunHeadlessPaint(int argc, char** argv) {
+  std::string input, templ, out, size = "smallest";
+  long variation = 0, seed = 0, threads = 0;
+  bool progress = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    auto value = [&](std::string& dst) {
+      if (i + 1 >= argc) return false;
+      dst = argv[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--paint") {
+      if (!value(input)) return Usage("--paint needs a file");
+    } else if (a == "--template") {
+      if (!value(templ)) return Usage("--template needs a file");
+    } else if (a == "--out") {
+      if (!value(out)) return Usage("--out needs a file");
+    } else if (a == "--size") {
+      if (!value(size)) return Usage("--size needs a value");
+    } else if (a == "--variation") {
+      if (!value(v) || !ParseInt(v.c_str(), 0, 999, variation)) return Usage("--variation needs 0..999");
+    } else if (a == "--seed") {
+      if (!value(v) || !ParseInt(v.c_str(), 0, 0x7FFFFFFF, seed)) return Usage("--seed needs a number");
+    } else if (a == "--threads") {
+      if (!value(v) || !ParseInt(v.c_str(), 0, 1024, threads)) return Usage("--threads needs a number");
+    } else if (a == "--progress") {
+      progress = true;
+    } else {
+      return Usage(("unknown argument " + a).c_str());
+    }
+  }
+  if (input.empty() || templ.empty() || out.empty()) return Usage("--paint, --template and --out are needed");
+
+  PainterSettings settings;
+  CWYLDoc doc;
+  doc.SetPainterSettings(&settings);
+  TerminalReporter reporter;
+  reporter.verbose = progress;
+  doc.m_pReporter = &reporter;
+  std::string error;
+  if (!doc.LoadInput(input, &error)) {
+    std::fprintf(stderr, "wylvora: %s\n", error.c_str());
+    return 1;
+  }
+  // The size: a resolution step, or the output's long side in pixels (the
+  // step whose output comes nearest).
+  long res = 0;
+  if (size == "smallest") {
+    res = 0;
+  } else if (size == "largest") {
+    res = 6;
+  } else if (!ParseInt(size.c_str(), 0, 100000, res)) {
+    return Usage("--size needs smallest, largest, 0..6 or a pixel length");
+  } else if (res > 6) {
+    const int32_t side = static_cast<int32_t>(std::max(doc.m_imgInput.m_nWidth, doc.m_imgInput.m_nHeight));
+    long best = 0, bestDiff = -1;
+    for (int r = 0; r <= 6; ++r) {
+      const long d = std::labs(2L * CWYLDoc::WorkingSide(side, r) - res);
+      if (bestDiff < 0 || d < bestDiff) best = r, bestDiff = d;
+    }
+    res = best;
+  }
+  settings.m_nResolution = static_cast<int32_t>(res);
+  settings.m_sTemplatePath = templ;
+  settings.m_sPresetFileName = std::filesystem::path(templ).filename().string();
+  if (variation > 0) settings.m_sVariationName = std::to_string(variation);
+  settings.m_nRunSeed = static_cast<uint32_t>(seed);
+  settings.m_nThreads = static_cast<int32_t>(threads);
+  settings.m_bMultithreading = threads == 1 ? 0 : 1;
+  doc.UpdateOutputSizeText();
+  doc.m_sRunOutputPath = out;
+  if (!doc.StartPainting(&error)) {
+    std::fprintf(stderr, "wylvora: %s\n", error.c_str());
+    return 1;
+  }
+  while (!doc.m_paintThread.WaitForEnd(1000)) {
+  }
+  if (!doc.m_sRunError.empty()) return 1;
+  std::error_code ec;
+  return std::filesystem::exists(out, ec) ? 0 : 1;
+}
+
+}  // namespace wyl

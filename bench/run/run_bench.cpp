@@ -1,0 +1,80 @@
+// A whole painting run: coffee.png with the default template at the 1600 px
+// and 3200 px output sizes, one thread and all threads. Prints the wall time,
+// the strokes laid and strokes per second.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+
+#include "document/wyl_doc.h"
+#include "platform/core/parallel.h"
+#include "tests/document/run_template.h"
+
+namespace {
+
+std::filesystem::path Photo() {
+  const char* env = std::getenv("WYL_TESTDATA");
+  const std::filesystem::path data = env ? env : std::filesystem::path(WYL_RUN_SOURCE_DIR) / ".." / "shared" / "testdata";
+  return data / "photos" / "coffee.png";
+}
+
+std::filesystem::path Template() {
+  static const std::filesystem::path t = [] {
+    const std::filesystem::path scratch = std::filesystem::temp_directory_path() / "wyl_bench_run";
+    std::filesystem::create_directories(scratch);
+    return wyl::test::RunTemplate(std::filesystem::path(WYL_RUN_BINARY_DIR) / "share" / "wylvora", scratch);
+  }();
+  return t;
+}
+
+struct NullReporter : wyl::IPaintingReporter {
+  void OnWorkerMessage(int, int, const std::string&) override {}
+};
+
+// args: resolution step (0 = 1600 px, 2 = 3200 px), threads (0 = all)
+void BM_PaintingRun(benchmark::State& state) {
+  const int res = static_cast<int>(state.range(0)), threads = static_cast<int>(state.range(1));
+  wyl::PainterSettings settings;
+  wyl::CWYLDoc doc;
+  NullReporter reporter;
+  doc.SetPainterSettings(&settings);
+  doc.m_pReporter = &reporter;
+  if (!doc.LoadInput(Photo())) {
+    state.SkipWithError("coffee.png not found (set WYL_TESTDATA)");
+    return;
+  }
+  settings.m_sTemplatePath = Template();
+  settings.m_nResolution = res;
+  settings.m_nThreads = threads;
+  settings.m_bMultithreading = threads == 1 ? 0 : 1;
+  int64_t strokes = 0;
+  for (auto _ : state) {
+    if (!doc.StartPainting()) {
+      state.SkipWithError("the run did not start");
+      return;
+    }
+    while (!doc.m_paintThread.WaitForEnd(1000)) {
+    }
+    if (!doc.m_sRunError.empty()) {
+      state.SkipWithError(doc.m_sRunError.c_str());
+      return;
+    }
+    strokes += doc.m_nStrokesLaid.load();
+  }
+  state.counters["strokes"] = benchmark::Counter(static_cast<double>(strokes) / state.iterations());
+  state.counters["strokes_per_s"] = benchmark::Counter(static_cast<double>(strokes), benchmark::Counter::kIsRate);
+  state.counters["output_px"] = benchmark::Counter(static_cast<double>(std::max(doc.m_output.m_nWidth, doc.m_output.m_nHeight)));
+}
+
+BENCHMARK(BM_PaintingRun)
+    ->ArgNames({"res", "threads"})
+    ->Args({0, 1})
+    ->Args({0, 0})
+    ->Args({2, 1})
+    ->Args({2, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+
+}  // namespace
+
+BENCHMARK_MAIN();
