@@ -187,8 +187,11 @@ int CAngelScriptEngine::IsRunning() const {
   return s == asEXECUTION_ACTIVE || s == asEXECUTION_SUSPENDED;
 }
 
-void CAngelScriptEngine::RetireBuffer(std::shared_ptr<void> buffer) {
-  if (buffer) m_Retired.push_back(std::move(buffer));
+bool CAngelScriptEngine::RetireBuffer(std::shared_ptr<void> buffer, uint64_t bytes) {
+  if (!buffer) return true;
+  m_Retired.push_back(std::move(buffer));
+  m_nRetiredBytes += bytes;
+  return m_nRetiredBytes <= kMaxRetiredBytes;
 }
 
 int CAngelScriptEngine::Run() {
@@ -246,6 +249,7 @@ int CAngelScriptEngine::Run() {
   }
   if (m_pContext) m_pContext->Unprepare();
   m_Retired.clear();
+  m_nRetiredBytes = 0;
   return result;
 }
 

@@ -79,8 +79,10 @@ class CAngelScriptEngine {
   void FillFloatImage(CFloatImage& img, unsigned which);
   void StoreByteImage(const CByteImage& img);
   void StoreFloatImage(const CFloatImage& img);
-  // Keeps a replaced pixel buffer alive until the run ends.
-  void RetireBuffer(std::shared_ptr<void> buffer);
+  // Keeps a replaced pixel buffer of `bytes` bytes alive until the run ends;
+  // false when the run has retired too much already (the script then stops).
+  bool RetireBuffer(std::shared_ptr<void> buffer, uint64_t bytes);
+  static constexpr uint64_t kMaxRetiredBytes = 1ull << 28;
 
   // The engine whose script runs on this thread (or was last created here).
   static CAngelScriptEngine* Current();
@@ -111,6 +113,7 @@ class CAngelScriptEngine {
   std::vector<unsigned> m_WarningLines;
   std::vector<std::string> m_Console;
   std::vector<std::shared_ptr<void>> m_Retired;
+  uint64_t m_nRetiredBytes = 0;
   asIScriptEngine* m_pEngine = nullptr;
   asIScriptContext* m_pContext = nullptr;
   int m_bBuilt = 0;

@@ -272,7 +272,9 @@ void CByteImage::Replace(std::shared_ptr<uint8_t[]> p, uint32_t w, uint32_t h) {
   // statement ends: keep them until the run is over.
   if (m_pPixels)
     if (CAngelScriptEngine* eng = CAngelScriptEngine::Current(); eng && asGetActiveContext())
-      eng->RetireBuffer(std::static_pointer_cast<void>(std::shared_ptr<uint8_t>(m_pPixels, m_pPixels.get())));
+      if (!eng->RetireBuffer(std::shared_ptr<uint8_t>(m_pPixels, m_pPixels.get()),
+                             static_cast<uint64_t>(m_nWidth) * m_nHeight * 4))
+        SetException("Too many image copies");
   m_pPixels = std::move(p);
   m_nWidth = w, m_nHeight = h;
 }
@@ -376,7 +378,9 @@ void CByteImage::YUV2RGB() {
 void CFloatImage::Replace(std::shared_ptr<float[]> p, uint32_t w, uint32_t h) {
   if (m_pPixels)
     if (CAngelScriptEngine* eng = CAngelScriptEngine::Current(); eng && asGetActiveContext())
-      eng->RetireBuffer(std::static_pointer_cast<void>(std::shared_ptr<float>(m_pPixels, m_pPixels.get())));
+      if (!eng->RetireBuffer(std::shared_ptr<float>(m_pPixels, m_pPixels.get()),
+                             static_cast<uint64_t>(m_nWidth) * m_nHeight * 16))
+        SetException("Too many image copies");
   m_pPixels = std::move(p);
   m_nWidth = w, m_nHeight = h;
 }

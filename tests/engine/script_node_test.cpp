@@ -165,6 +165,7 @@ struct FailCase {
   const char* name;
   const char* source;
   const char* status_part;
+  int time_limit = 1;
 };
 
 // Every script that does not finish fails the node: status text, "Aborted"
@@ -182,11 +183,13 @@ TEST(ScriptNode, FailingScriptsFailTheNodeWithAStatusText) {
        "Index out of bounds"},
       {"second input absent", "void main() { image img(INPUT2); img.Blue(0, 0) = 1; }\n", "Out of range"},
       {"huge image", "void main() { image img(100000, 100000); }\n", "Image too large"},
+      {"copies in a loop", "void main() { image a(4000, 4000); image b(4000, 4000); while (true) a.Copy(b); }\n",
+       "Too many image copies", 20},
   };
   for (const FailCase& c : cases) {
     SCOPED_TRACE(c.name);
     auto n = MakeScriptNode(c.source);
-    n->GetEngine().m_nTimeLimit = 1;
+    n->GetEngine().m_nTimeLimit = c.time_limit;
     CQuickBitmap in;
     in.Create(32, 16);
     std::memset(in.GetData(), 200, 32 * 16 * 4);
