@@ -260,6 +260,10 @@ class CISImageEx {
   uint32_t MotionBlur(double a, double b);
   uint32_t Sharpen(uint32_t percent);
   uint32_t UnsharpMask(int32_t a, double b, double c);
+  uint32_t RadialBlur(double a, double b, img::Point c);
+  uint32_t ZoomBlur(double a, img::Point c);
+  uint32_t Gauzy(double a, double b, double c, int32_t d);
+  uint32_t ContrastMask(double x, uint8_t a);
   uint32_t IntersectWith(const CISImageEx& other);
   uint32_t UnionWith(const CISImageEx& other);
   uint32_t XorWith(const CISImageEx& other);

@@ -257,6 +257,36 @@ uint32_t CISImageEx::UnsharpMask(int32_t a, double b, double c) {
   });
 }
 
+uint32_t CISImageEx::RadialBlur(double a, double b, img::Point c) {
+  if (uint32_t s = Test(*this, Depth::A)) return s;
+  return ThroughResult(*this, [&](const img::ConstView& s, const img::ImageView& r) {
+    return img::RadialBlur(s, r, a, b, c, kRGB);
+  });
+}
+
+uint32_t CISImageEx::ZoomBlur(double a, img::Point c) {
+  if (uint32_t s = Test(*this, Depth::A)) return s;
+  return ThroughResult(*this, [&](const img::ConstView& s, const img::ImageView& r) {
+    return img::ZoomBlur(s, r, a, c, kRGB);
+  });
+}
+
+// A result that holds no pixels gives 1.
+uint32_t CISImageEx::Gauzy(double a, double b, double c, int32_t d) {
+  if (uint32_t s = Test(*this, Depth::C)) return s;
+  CISImageEx result;
+  if (result.CreateLike(*this) || !result.HasImage()) return kISNoMemory;
+  const bool ok = img::GauzyImage(CView(*this), View(result), a, b, c, d);
+  const uint32_t s = Status(ok);
+  if (ok) TakeOver(result);
+  return s;
+}
+
+uint32_t CISImageEx::ContrastMask(double x, uint8_t a) {
+  if (uint32_t s = Test(*this, Depth::C)) return s;
+  return Status(img::ContrastMaskImage(View(*this), a, x));
+}
+
 namespace {
 template <class F>
 uint32_t Bytewise(CISImageEx& im, const CISImageEx& other, F op) {

@@ -191,3 +191,19 @@ bool SeamCarve(const ConstView& src, const uint8_t* mask, int32_t mask_row, cons
                uint16_t weight);
 
 }  // namespace wyl::img
+
+namespace wyl::img {
+
+// Mean of `samples` points along the arc of `degrees` about the centre.
+bool RadialBlur(const ConstView& src, const ImageView& dst, double degrees, double samples, Point centre,
+                unsigned mask);
+// Mean of 16 points along the ray to the centre, scaled from 1 down to 1 - amount.
+bool ZoomBlur(const ConstView& src, const ImageView& dst, double amount, Point centre, unsigned mask);
+// A soft glow: the lighter of the pixel and its blur of `sigma`, brightened
+// by `bright` (0..1), mixed in by `amount` (0..1); mode 1 darkens instead.
+bool GauzyImage(const ConstView& src, const ImageView& dst, double sigma, double amount, double bright, int mode);
+// Contrast mask: the inverted grey blurred by `radius` laid over the image by
+// overlay blending with strength `amount` (0..1). In place.
+bool ContrastMaskImage(const ImageView& im, int radius, double amount);
+
+}  // namespace wyl::img

@@ -85,6 +85,8 @@ std::vector<Member> Members() {
       {"BilateralFilter", [](CISImageEx& m) { return m.BilateralFilter(5, 30, 3.0, 0); }, {E, D, E, O}},
       {"DustAndScratches", [](CISImageEx& m) { return m.DustAndScratches(1, 10); }, {E, D, E, O}},
       {"MotionBlur", [](CISImageEx& m) { return m.MotionBlur(30, 5); }, {E, D, E, O}},
+      {"RadialBlur", [](CISImageEx& m) { return m.RadialBlur(20, 8, {5, 5}); }, {E, D, E, O}},
+      {"ZoomBlur", [](CISImageEx& m) { return m.ZoomBlur(0.3, {5, 5}); }, {E, D, E, O}},
       // Class B: 5 for every other depth or palette.
       {"AdjustGamma", [](CISImageEx& m) { return m.AdjustGamma(1.8); }, {E, E, E, O}},
       {"AdjustBrightnessContrast", [](CISImageEx& m) { return m.AdjustBrightnessContrast(0.1, 0.2, 0, 0, 0); },
@@ -99,6 +101,8 @@ std::vector<Member> Members() {
       {"Posterize", [](CISImageEx& m) { return m.Posterize(); }, {E, E, E, E}},
       {"Solarize", [](CISImageEx& m) { return m.Solarize(); }, {E, E, E, E}},
       {"EqualizeBrightness", [](CISImageEx& m) { return m.EqualizeBrightness(0, 0); }, {E, E, E, E}},
+      {"Gauzy", [](CISImageEx& m) { return m.Gauzy(2, 0.5, 0.2, 0); }, {E, E, E, E}},
+      {"ContrastMask", [](CISImageEx& m) { return m.ContrastMask(0.5, 4); }, {E, E, E, E}},
       // Class D: 24 and 32 bits, 28 otherwise.
       {"AdjustSaturation", [](CISImageEx& m) { return m.AdjustSaturation(1.5, 0); }, {E, D, D, D}},
       {"Vibrance", [](CISImageEx& m) { return m.AdjustSaturation(1.5, 1); }, {E, D, D, D}},
