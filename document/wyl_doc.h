@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,7 @@
 #include "templates/brush_angles.h"
 #include "templates/make_zef_model.h"
 #include "templates/style_settings_record.h"
+#include "document/effect_stage.h"     // effect inserts
 #include "document/painter_settings.h"  // painting run
 #include "document/paint_reporter.h"    // painting run
 #include "painting/thread.h"            // painting run
@@ -534,6 +536,40 @@ class CWYLDoc : public StyleSettingsFields {
   int32_t m_nRunReduceColors = 0;           // the template's colour reduction (0 = none)
   std::vector<int32_t> m_runErrorMap;
   // === end of the painting run ==============================================
+
+  // === effect inserts (owner: bridge) =======================================
+  // The template's effect files run over working images through one effect
+  // stage per call (document/effect_stage.h), made by m_effectStageFactory,
+  // which the program fills in with the effects bridge's stage. They run on
+  // the caller's thread (the painting worker) and block it for the engine run.
+  // --- doc_effects.cpp ---
+  // pixels: top-down 24-bit RGB; colors: top-down 0x00RRGGBB. True only when
+  // the effect loaded and ran; otherwise the buffer is unchanged (a failed
+  // run is also reported through m_effectStepHost.reportFailure).
+  bool RunVortrelEffectStep(uint8_t* pixels, int32_t width, int32_t height, std::string effectName,
+                            double mainValue, const VEVevEffectSlot* slots);
+  bool RunVortrelEffectStepColors(uint32_t* colors, int32_t width, int32_t height, std::string effectName,
+                                  double mainValue, const VEVevEffectSlot* slots);
+  // Outline methods 2 ("canny.vevev", parameter 0 = d, 1 = 0) and 3
+  // ("smoothed.vevev", 0 = 0, 1 = d) of the outline effect folder on a 24-bit
+  // image in place; false (image unchanged) when the effect is missing or fails.
+  bool RunOutlineEffect(CISImageEx& source, int32_t method, double d);
+  std::filesystem::path GetOutlineEffectFolder() const;  // m_sOutlineEffectFolder, else <stock>/Outline
+  std::string GetRunningEffectName() const;
+  bool RunEffectInsert(const std::string& effectName, double mainValue, const VEVevEffectSlot* slots,
+                       const std::function<void(IEffectStage&)>& setInput,
+                       const std::function<void(IEffectStage&)>& copyOut);
+
+  EffectStageFactory m_effectStageFactory;
+  EffectStepHost m_effectStepHost;
+  std::filesystem::path m_sOutlineEffectFolder;
+  // While an effect runs (the view reads them from the UI thread).
+  std::atomic<int32_t> m_bEffectStepRunning{0};
+  std::atomic<int32_t> m_nEffectProgress{0};
+  std::atomic<uint32_t> m_dwEffectStartTick{0};
+  std::string m_sRunningEffectName;          // under m_effectNameMutex
+  mutable std::mutex m_effectNameMutex;
+  // === end of the effect inserts ============================================
 
  private:
   PainterSettings m_ownSettings;
