@@ -19,6 +19,13 @@ namespace {
 constexpr uint32_t kRunSeed = 291;
 }  // namespace
 
+CWYLDoc::~CWYLDoc() {
+  App().m_bIdle = 1;
+  m_paintThread.RequestStop();
+  while (!m_paintThread.WaitForEnd(1000)) {
+  }
+}
+
 void CWYLDoc::ReportWorker(int code, int value, const std::string& text) {
   if (m_pReporter) m_pReporter->OnWorkerMessage(code, value, text);
 }

@@ -33,10 +33,10 @@
 #include "templates/brush_angles.h"
 #include "templates/make_zef_model.h"
 #include "templates/style_settings_record.h"
-#include "document/effect_stage.h"     // effect inserts
 #include "document/painter_settings.h"  // painting run
 #include "document/paint_reporter.h"    // painting run
 #include "painting/thread.h"            // painting run
+#include "document/effect_stage.h"     // effect inserts
 
 namespace wyl {
 
@@ -495,6 +495,9 @@ class CWYLDoc : public StyleSettingsFields {
   int WriteOutputFile(const std::filesystem::path& path, int32_t maxSide, std::string* error = nullptr);
   bool DoSave(const std::filesystem::path& path, bool replace);
   // --- run control (doc_run.cpp) ---
+  // The destructor stops a running painting and waits for the worker: it
+  // uses the document's members until its next stop check.
+  ~CWYLDoc();
   // Checks the template and the input and starts a new run.
   bool StartPainting(std::string* error = nullptr);
   bool Start();        // Start/Continue: continues a paused run, else starts one

@@ -113,7 +113,8 @@ void StopInStage(int stage) {
     for (int i = 0; i < 500 && !r.doc->IsStopRequestedByUser(); ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
   };
-  ASSERT_TRUE(r.doc->StartPainting());
+  std::string error;
+  ASSERT_TRUE(r.doc->StartPainting(&error)) << error;
   ASSERT_EQ(reached.get_future().wait_for(std::chrono::seconds(60)), std::future_status::ready);
   EXPECT_TRUE(r.doc->StopPainting(1000)) << "the run did not end within a second of Stop";
   EXPECT_FALSE(r.doc->IsPainting());
@@ -295,6 +296,33 @@ TEST(DocRun, EffectInsertReportedAndColourReductionPaints) {
   EXPECT_EQ(r.doc->m_nStrokesLaid.load(), 150);
   EXPECT_EQ(r.doc->m_nRunReduceColors, 12);
   EXPECT_TRUE(r.doc->m_output.HasImage());
+}
+
+}  // namespace
+}  // namespace wyl
+
+namespace wyl {
+namespace {
+
+TEST(DocRunStop, ClosingTheDocumentEndsAPaintingFirst) {
+  test::WorkerRecorder recorder;
+  PainterSettings settings;
+  {
+    CWYLDoc doc;
+    doc.SetPainterSettings(&settings);
+    doc.m_pReporter = &recorder;
+    settings.m_sTemplatePath = test::RunTemplate(test::BuildShareDir(), test::ScratchDir("doc_run_template"));
+    settings.m_nNumStrokes = 100000;
+    ASSERT_TRUE(doc.LoadInput(test::TestDataFile("photos/coffee.png")));
+    std::promise<void> underway;
+    doc.m_runStageHook = [&](int s) {
+      if (s == CWYLDoc::kStageUnderpaint) underway.set_value();
+    };
+    ASSERT_TRUE(doc.StartPainting());
+    underway.get_future().wait();
+  }  // the worker ends before the members it uses go
+  EXPECT_EQ(recorder.Codes().back(), kWorkerStopped);
+  EXPECT_EQ(settings.m_bIdle.load(), 1);
 }
 
 }  // namespace
