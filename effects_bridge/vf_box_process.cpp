@@ -1,10 +1,11 @@
-// CVFBoxProcess: the engine hold (one process-wide recursive timed mutex of
-// the program's side, always taken before the engine's own lock), the graph
+// CVFBoxProcess: the engine hold (one process-wide recursive hold of the
+// program's side, always taken before the engine's own lock), the graph
 // ownership mark and the forwarders to the exported functions.
 #include "effects_bridge/vf_box_process.h"
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <mutex>
 #include <thread>
@@ -14,46 +15,64 @@
 namespace wyl {
 namespace {
 
-std::recursive_timed_mutex& EngineMutex() {
-  static auto* m = new std::recursive_timed_mutex();
-  return *m;
+// The hold: the thread that holds the engine (none when free) and its
+// nesting depth, under one plain mutex; waiters sleep on the condition. The
+// holder id is also kept in an atomic for IsEngineBusy.
+struct HoldState {
+  std::mutex mutex;
+  std::condition_variable freed;
+  std::thread::id holder;
+  int depth = 0;
+};
+HoldState& Hold() {
+  static auto* s = new HoldState();
+  return *s;
 }
-
-// The thread that holds the engine (none when free) and its nesting depth;
-// the depth is touched only by the holder, under the mutex.
 std::atomic<std::thread::id> g_holder{};
-int g_depth = 0;
 // Serial numbers of the wrappers; the owner is the serial of the wrapper that
 // last reset or loaded the engine's graph (0: nobody's).
 std::atomic<uint64_t> g_nextSerial{1};
 std::atomic<uint64_t> g_graphOwner{0};
 
 bool LockEngine(int waitMs, const std::function<bool()>& stop) {
-  std::recursive_timed_mutex& m = EngineMutex();
-  bool locked = false;
-  if (waitMs == 0) {
-    locked = m.try_lock();
-  } else if (waitMs > 0 && !stop) {
-    locked = m.try_lock_for(std::chrono::milliseconds(waitMs));
-  } else {
+  HoldState& s = Hold();
+  const std::thread::id me = std::this_thread::get_id();
+  std::unique_lock<std::mutex> lock(s.mutex);
+  auto isFree = [&] { return s.depth == 0 || s.holder == me; };
+  if (!isFree()) {
+    if (waitMs == 0) return false;
     const auto start = std::chrono::steady_clock::now();
     for (;;) {
-      if (m.try_lock_for(std::chrono::milliseconds(50))) {
-        locked = true;
+      // Waits in slices (on the system clock, which every sanitizer knows)
+      // so that the stop request and the time limit are seen.
+      if (s.freed.wait_until(lock, std::chrono::system_clock::now() + std::chrono::milliseconds(50), isFree))
         break;
+      if (stop) {
+        lock.unlock();
+        const bool stopNow = stop();
+        lock.lock();
+        if (stopNow && !isFree()) return false;
+        if (isFree()) break;
       }
-      if (stop && stop()) break;
-      if (waitMs > 0 && std::chrono::steady_clock::now() - start >= std::chrono::milliseconds(waitMs)) break;
+      if (waitMs > 0 && std::chrono::steady_clock::now() - start >= std::chrono::milliseconds(waitMs)) return false;
     }
   }
-  if (!locked) return false;
-  if (g_depth++ == 0) g_holder.store(std::this_thread::get_id());
+  if (s.depth++ == 0) {
+    s.holder = me;
+    g_holder.store(me);
+  }
   return true;
 }
 
 void UnlockEngine() {
-  if (--g_depth == 0) g_holder.store(std::thread::id());
-  EngineMutex().unlock();
+  HoldState& s = Hold();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  if (s.depth <= 0 || s.holder != std::this_thread::get_id()) return;
+  if (--s.depth == 0) {
+    s.holder = std::thread::id();
+    g_holder.store(std::thread::id());
+    s.freed.notify_all();
+  }
 }
 
 // Holds the engine for one static call.
