@@ -41,7 +41,13 @@ fs::path ArtefactDir() {
 }
 
 fs::path ScratchDir(const std::string& name) {
-  fs::path dir = fs::path(WYL_BINARY_DIR) / "test-scratch" / name;
+  // CTest runs tests as parallel processes: each test gets a folder of its own,
+  // so two tests asking for the same name never clear each other's files.
+  fs::path dir = fs::path(WYL_BINARY_DIR) / "test-scratch";
+  if (const auto* info = ::testing::UnitTest::GetInstance()->current_test_info()) {
+    dir /= std::string(info->test_suite_name()) + "." + info->name();
+  }
+  dir /= name;
   std::error_code ec;
   fs::remove_all(dir, ec);
   fs::create_directories(dir, ec);

@@ -17,8 +17,8 @@ std::filesystem::path FixtureDir();
 std::filesystem::path RegressDir(const std::string& area);
 // A folder under the build tree where a test leaves files a person can look at.
 std::filesystem::path ArtefactDir();
-// A fresh, empty scratch folder for the running test, removed by the next call
-// with the same name.
+// A fresh, empty scratch folder for the running test (one per test, so tests
+// running in parallel never share one), emptied by the next call with the same name.
 std::filesystem::path ScratchDir(const std::string& name);
 // The share/wylvora folder of the build tree (stock content).
 std::filesystem::path BuildShareDir();
