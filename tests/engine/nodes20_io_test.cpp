@@ -5,7 +5,6 @@
 // Film Simulation with Hald lookup presets.
 #include <gtest/gtest.h>
 
-#include <tiffio.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -25,6 +24,7 @@
 #include "platform/core/process.h"
 #include "platform/core/temp_folder.h"
 #include "tests/engine/nodes20_test_util.h"
+#include "tests/support/dng_writer.h"
 
 namespace wyl::engine::nodes20 {
 namespace {
@@ -85,58 +85,10 @@ TEST(Nodes20Input, ReadsEveryPictureTypeOfTheImagingLayer) {
   }
 }
 
-// A small DNG (a 16-bit Bayer mosaic with an 8-bit preview) made with libtiff.
+// A small DNG (a 16-bit Bayer mosaic with a flat 8-bit preview).
 bool WriteDng(const fs::path& path) {
-  TIFF* t = TIFFOpen(path.c_str(), "w");
-  if (!t) return false;
-  const uint32_t pw = 16, ph = 12, rw = 64, rh = 48;
-  uint64_t sub_offsets[1] = {0};
-  TIFFSetField(t, TIFFTAG_SUBFILETYPE, FILETYPE_REDUCEDIMAGE);
-  TIFFSetField(t, TIFFTAG_IMAGEWIDTH, pw);
-  TIFFSetField(t, TIFFTAG_IMAGELENGTH, ph);
-  TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 8);
-  TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 3);
-  TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
-  TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-  TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_NONE);
-  TIFFSetField(t, TIFFTAG_MAKE, "Wylvora");
-  TIFFSetField(t, TIFFTAG_MODEL, "Test Camera");
-  const uint8_t version[4] = {1, 4, 0, 0}, backward[4] = {1, 1, 0, 0};
-  TIFFSetField(t, TIFFTAG_DNGVERSION, version);
-  TIFFSetField(t, TIFFTAG_DNGBACKWARDVERSION, backward);
-  TIFFSetField(t, TIFFTAG_UNIQUECAMERAMODEL, "Wylvora Test Camera");
-  const float matrix[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
-  TIFFSetField(t, TIFFTAG_COLORMATRIX1, 9, matrix);
-  TIFFSetField(t, TIFFTAG_CALIBRATIONILLUMINANT1, 21);
-  const float neutral[3] = {1, 1, 1};
-  TIFFSetField(t, TIFFTAG_ASSHOTNEUTRAL, 3, neutral);
-  TIFFSetField(t, TIFFTAG_SUBIFD, 1, sub_offsets);
-  std::vector<uint8_t> row(pw * 3, 90);
-  for (uint32_t y = 0; y < ph; ++y)
-    if (TIFFWriteScanline(t, row.data(), y, 0) < 0) return false;
-  if (!TIFFWriteDirectory(t)) return false;
-  TIFFSetField(t, TIFFTAG_SUBFILETYPE, 0);
-  TIFFSetField(t, TIFFTAG_IMAGEWIDTH, rw);
-  TIFFSetField(t, TIFFTAG_IMAGELENGTH, rh);
-  TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 16);
-  TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 1);
-  TIFFSetField(t, TIFFTAG_PHOTOMETRIC, 32803);
-  TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-  TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_NONE);
-  const uint16_t dim[2] = {2, 2};
-  TIFFSetField(t, TIFFTAG_CFAREPEATPATTERNDIM, dim);
-  const uint8_t pattern[4] = {0, 1, 1, 2};
-  TIFFSetField(t, TIFFTAG_CFAPATTERN, 4, pattern);
-  const uint32_t white = 4095;
-  TIFFSetField(t, TIFFTAG_WHITELEVEL, 1, &white);
-  std::vector<uint16_t> raw(rw);
-  for (uint32_t y = 0; y < rh; ++y) {
-    for (uint32_t x = 0; x < rw; ++x) raw[x] = uint16_t(((x & 1) + (y & 1)) == 0 ? 3000 : ((x & 1) && (y & 1)) ? 500 : 1500);
-    if (TIFFWriteScanline(t, raw.data(), y, 0) < 0) return false;
-  }
-  if (!TIFFWriteDirectory(t)) return false;
-  TIFFClose(t);
-  return true;
+  return test::WriteTestDng(path, {.preview_width = 16, .preview_height = 12, .raw_width = 64,
+                                   .raw_height = 48, .gradient_preview = false});
 }
 
 TEST(Nodes20Input, CameraRawFileIsDecodedThroughAKeyedCopyThatGoesWithTheNode) {
