@@ -29,16 +29,16 @@ bool CWYLDoc::RunStrokeCycles() {
     tipLong = std::max({tipLong, s->width, s->height});
   }
   const float side = static_cast<float>(std::max(W, H));
-  StrokeSearchSpec spec;
-  spec.firstSlot = kFirstBrushSlot;
-  spec.slotCount = m_nRunBrushCount;
-  spec.x1 = W;
-  spec.y1 = H;
-  spec.field = &m_featureField;
-  spec.sweepField = m_sweepField.HasAngleMap() ? &m_sweepField : nullptr;
-  spec.errorMap = m_runErrorMap.data();
-  spec.candidates = 32;
-  spec.wave = 16;
+  StrokeSearchSpec search;
+  search.firstSlot = kFirstBrushSlot;
+  search.slotCount = m_nRunBrushCount;
+  search.x1 = W;
+  search.y1 = H;
+  search.field = &m_featureField;
+  search.sweepField = m_sweepField.HasAngleMap() ? &m_sweepField : nullptr;
+  search.errorMap = m_runErrorMap.data();
+  search.candidates = 32;
+  search.wave = 16;
   const uint32_t* ref = GetImageSlot(1100)->pixels();
   const int64_t underpaint = static_cast<int64_t>(budget * kUnderpaintShare);
   const int64_t progressEvery = std::max<int64_t>(1, budget / kProgressSteps);
@@ -54,9 +54,9 @@ bool CWYLDoc::RunStrokeCycles() {
     const float target = i < underpaint ? side / (12.0f + 10.0f * static_cast<float>(t / kUnderpaintShare))
                                         : side / (22.0f + 18.0f * static_cast<float>((t - kUnderpaintShare) / (1 - kUnderpaintShare)));
     const float scale = std::max(0.05f, target / tipLong);
-    spec.minScale = 0.7f * scale;
-    spec.scaleRange = 0.6f * scale;
-    const StrokeCandidate c = RunCandidateSearch(spec, m_strokeRng, parallel);
+    search.minScale = 0.7f * scale;
+    search.scaleRange = 0.6f * scale;
+    const StrokeCandidate c = RunCandidateSearch(search, m_strokeRng, parallel);
     if (c.valid()) {
       const auto* tip = GetImageSlot(c.slot);
       const int hw = tip->width / 2, hh = tip->height / 2;

@@ -304,13 +304,13 @@ class CWYLDoc : public StyleSettingsFields {
   // Twister seeded task * 7919 + base + 7919; each task's bar is the best
   // known when its wave of tasks starts and ties go to the lowest task, so
   // serial and parallel runs choose the same stroke.
-  StrokeCandidate RunCandidateSearch(const StrokeSearchSpec& spec, SearchRandom& threadRng, bool parallel);
-  StrokeCandidate RunBrushSearch(const StrokeSearchSpec& spec, SearchRandom& threadRng, bool parallel);
-  void ScoreRandomCandidateTask(int task, uint32_t base, const StrokeSearchSpec& spec,
+  StrokeCandidate RunCandidateSearch(const StrokeSearchSpec& search, SearchRandom& threadRng, bool parallel);
+  StrokeCandidate RunBrushSearch(const StrokeSearchSpec& search, SearchRandom& threadRng, bool parallel);
+  void ScoreRandomCandidateTask(int task, uint32_t base, const StrokeSearchSpec& search,
                                 StrokeSearchShared& shared) const;
-  void BrushCandidateTask(int task, uint32_t base, const StrokeSearchSpec& spec,
+  void BrushCandidateTask(int task, uint32_t base, const StrokeSearchSpec& search,
                           StrokeSearchShared& shared) const;
-  StrokeCandidate SearchBrushCandidates(int brush, SearchRandom& rng, const StrokeSearchSpec& spec,
+  StrokeCandidate SearchBrushCandidates(int brush, SearchRandom& rng, const StrokeSearchSpec& search,
                                         StrokeCandidate best) const;
   // The brush tip's own stroke angle (brush-angle table, radians).
   float GetBrushTipAngle(int brushIndex) const;
