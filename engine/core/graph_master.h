@@ -118,6 +118,7 @@ class CGraphMaster : public CThread, public CUndo {
   void RunTestNoMT();
   void Run() override;
   void PrepareFullRun();
+  bool BeginRun(bool final, std::shared_ptr<CNotifyWindow> window);
   void PrepareQuickRun();
   int CanStart();
   void Abort();

@@ -39,50 +39,40 @@ void CGraphMaster::ShowPlaceholder(Colorref a, Colorref b) {
   if (img.IsValid()) img.FillChecker(img.GetWidth() / 15, a, b);
 }
 
-void CGraphMaster::StartFull(std::shared_ptr<CNotifyWindow> window) {
+// Common start of every run: ends a run under way, sets the run kind, prepares
+// the graph and shows the placeholder. False when the main image is not ready.
+bool CGraphMaster::BeginRun(bool final, std::shared_ptr<CNotifyWindow> window) {
   Abort();
-  m_bFinalRun = 1;
+  m_bFinalRun = final ? 1 : 0;
   m_bTestMode = 0;
-  if (!MainImageReady()) return;
-  PrepareFullRun();
+  if (!MainImageReady()) return false;
+  if (final) PrepareFullRun();
+  else PrepareQuickRun();
   ShowPlaceholder();
   m_pNotify = std::move(window);
+  return true;
+}
+
+void CGraphMaster::StartFull(std::shared_ptr<CNotifyWindow> window) {
+  if (!BeginRun(true, std::move(window))) return;
   SendStart(0, 0);
   Start();
 }
 
 void CGraphMaster::RunFullNoMT(std::shared_ptr<CNotifyWindow> window) {
-  Abort();
-  m_bFinalRun = 1;
-  m_bTestMode = 0;
-  if (!MainImageReady()) return;
-  PrepareFullRun();
-  ShowPlaceholder();
-  m_pNotify = std::move(window);
+  if (!BeginRun(true, std::move(window))) return;
   ClearStop();
   Run();
 }
 
 void CGraphMaster::StartQuick(std::shared_ptr<CNotifyWindow> window) {
-  Abort();
-  m_bTestMode = 0;
-  m_bFinalRun = 0;
-  if (!MainImageReady()) return;
-  PrepareQuickRun();
-  ShowPlaceholder();
-  m_pNotify = std::move(window);
+  if (!BeginRun(false, std::move(window))) return;
   SendStart(0, 0);
   Start();
 }
 
 void CGraphMaster::RunQuickNoMT(std::shared_ptr<CNotifyWindow> window) {
-  Abort();
-  m_bTestMode = 0;
-  m_bFinalRun = 0;
-  if (!MainImageReady()) return;
-  PrepareQuickRun();
-  ShowPlaceholder();
-  m_pNotify = std::move(window);
+  if (!BeginRun(false, std::move(window))) return;
   SendStart(0, 0);
   ClearStop();
   Run();
