@@ -514,6 +514,12 @@ class CWYLDoc : public StyleSettingsFields {
   void BuildRunMaps();
   void PrepareRunCanvas();
   bool RunStrokeCycles();  // false when stopped
+  // The pre-passes of the painting types that have one (doc_prepass.cpp).
+  void RunPrePasses();
+  // Everything after the stroke cycles: coverage top-up, output composition,
+  // the output write (doc_finish.cpp). A stopped run still composes what it
+  // painted.
+  void FinishRun(bool completed);
   void ComposeRunOutput();
   void ReportWorker(int code, int value = 0, const std::string& text = {});
   void EnterRunStage(int stage);
