@@ -318,14 +318,16 @@ void CWYLDoc::WriteFlashbackState(int32_t* loopBlock) {
       m_nFlashbackHighest = std::max(m_nFlashbackHighest, m_nFlashbackIndex);
       m_nFlashbackStroke.store(total);
       m_nFlashbackIndex = static_cast<int32_t>((total + 1) / interval);
+      if (m_flashbackRestored) m_flashbackRestored(requested);
     }
     return;
   }
   const int64_t total = m_nStrokesLaid.load();
   if (total % interval != 0) return;
   m_nFlashbackIndex = std::min(m_nFlashbackIndex, m_nFlashbackMax);
-  const std::filesystem::path file = FlashbackFileName(m_nFlashbackIndex);
-  if (!SaveFlashbackState(m_nFlashbackIndex, file, map, W, H, loop)) {
+  const int32_t written = m_nFlashbackIndex;
+  const std::filesystem::path file = FlashbackFileName(written);
+  if (!SaveFlashbackState(written, file, map, W, H, loop)) {
     m_bFlashback = 0;
     return;
   }
@@ -338,6 +340,7 @@ void CWYLDoc::WriteFlashbackState(int32_t* loopBlock) {
   if (std::find(m_runTempFiles.begin(), m_runTempFiles.end(), file) == m_runTempFiles.end())
     m_runTempFiles.push_back(file);
   m_nFlashbackStroke.store(total);
+  if (m_flashbackWritten) m_flashbackWritten(written);
 }
 
 void CWYLDoc::DeleteRunTempFiles() {

@@ -44,6 +44,7 @@ bool CWYLDoc::ApplySettingsSnapshot(const std::filesystem::path& path) {
     }
     opacity = ar->ReadInt32();
     brush = ar->ReadInt32();
+    ar->ReadInt32();  // reserved
   } catch (const ArchiveError&) {
     return false;
   }

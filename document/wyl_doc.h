@@ -630,6 +630,9 @@ class CWYLDoc : public StyleSettingsFields {
   int32_t m_bFlashbackLossless = 0;          // states keep the canvases raw (exact, larger)
   std::atomic<int64_t> m_nFlashbackStroke{0}; // total strokes of the last state written or restored
   std::atomic<int32_t> m_nFlashbackRestore{-1};  // index asked for by the UI, -1 none
+  // Called on the worker after a state was written or restored (the
+  // flashback pane refreshes its thumbnails).
+  std::function<void(int index)> m_flashbackWritten, m_flashbackRestored;
   int32_t m_nFlashbackIndex = 0, m_nFlashbackHighest = 0;
   int64_t m_nFlashbackFullAt = 0, m_nFlashbackLastStroke = 0;
   std::vector<std::unique_ptr<CISImageEx>> m_History;   // under m_historyMutex
