@@ -4,7 +4,6 @@
 // write is reported, never counted as a save.
 #include <cstdio>
 #include <system_error>
-#include <unistd.h>
 
 #include "document/wyl_doc.h"
 #include "imaging/gaussian_rec_blur.h"
@@ -85,7 +84,10 @@ bool CWYLDoc::SaveImageFileAtomically(const CISImageEx& image, const std::filesy
 
 int CWYLDoc::WriteOutputFile(const std::filesystem::path& path, int32_t maxSide, std::string* error) {
   std::error_code ec;
-  if (std::filesystem::exists(path, ec) && ::access(path.c_str(), W_OK) != 0) {
+  // The file's own write permission is its read-only attribute (whoever runs).
+  const auto st = std::filesystem::status(path, ec);
+  if (!ec && std::filesystem::exists(st) &&
+      (st.permissions() & std::filesystem::perms::owner_write) == std::filesystem::perms::none) {
     if (error) *error = "Read-Only file!\nThe existing file is read only and it can't be overwritten.";
     return 0;
   }
