@@ -59,6 +59,10 @@ void CWYLDoc::FinishRun(bool completed) {
       if (m_pCanvasTexture && m_pCanvasTexture->HasImage()) StoreNamed(*m_pCanvasTexture, "wyltempcanv.tmp");
     }
   }
+  // High frequencies brought back when the application asks for crisp output.
+  if (m_bCrisp && m_nCrispLevel > 0 && m_output.HasImage())
+    BoostHighFrequencies(m_nCrispLevel, m_output.GetPixels(), static_cast<int32_t>(m_output.m_nWidth),
+                         static_cast<int32_t>(m_output.m_nHeight));
   // Batch runs whose pane adjustments are not kept do not apply them twice.
   if (m_bBatchMode && !m_bBatchKeepAdjustments) {
     if (m_bAppliedLayers) m_bApplyLayer = 0;
