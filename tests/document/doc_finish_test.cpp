@@ -182,8 +182,11 @@ TEST(FinishRun, PaintedPhotoComposesWithReliefAndTextureAndRemovesBackExactly) {
   pane.AddLight(std::move(light));
   d.m_pPaneReliefLight = &pane;
   d.ApplyLightToPainting();
-  const double lit = test::MeanAbsDiff(d.m_output, d.m_imgFinalCanvasRGB);
-  EXPECT_GT(lit, 1.0);
+  EXPECT_GT(test::MeanAbsDiff(d.m_output, d.m_imgUnprocessedOutput), 1.0);
+  // Between commits the canvas colour waits in its swap file.
+  EXPECT_FALSE(d.m_imgFinalCanvasRGB.HasImage());
+  d.m_imgFinalCanvasRGB.ReloadSwappedPixels();
+  EXPECT_TRUE(test::SamePixels(d.m_imgFinalCanvasRGB, d.m_imgUnprocessedOutput)) << "no run texture: colour = output";
   d.m_sCanvasTextureLive = d.App().m_sProgramFolder / "objectpacks" / "canvas1.bgp";
   if (!std::filesystem::exists(d.m_sCanvasTextureLive)) {
     CISImageEx t;
