@@ -656,6 +656,13 @@ class CWYLDoc : public StyleSettingsFields {
   // false and changes nothing; values are brought into their ranges; "Paint
   // Non-Stop" is switched on. Save: written atomically; false on failure.
   bool LoadSaveState(const std::filesystem::path& path, bool load, std::string* error = nullptr);
+  // "Load State..." and "Save State...": the file dialog (filter "WYL State
+  // Files|*.WYL||"; false on cancel) starts in the remembered state folder,
+  // and the chosen file's folder is remembered.
+  void OnLoadState();
+  void OnSaveState();
+  std::function<bool(bool save, const std::filesystem::path& startFolder, std::filesystem::path& chosen)>
+      m_stateFileDialog;
   // The Presets pane selects a preset by its name (no folder, no extension).
   std::function<void(const std::string& name, const std::string& variation)> m_selectPreset;
   // The settings store (null: the program's own).

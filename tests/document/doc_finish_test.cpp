@@ -231,7 +231,12 @@ TEST(FinishRun, PostProcessingAppliesTheTemplatesPresetsThroughThePanes) {
   r.doc->m_sLayerPreset = "Warm Glow";
   r.doc->m_bApplyOutline = 1;
   r.doc->m_sOutlinePreset = "_CUSTOM_";
+  // The preset has no preview picture yet: the finish makes one.
+  const std::filesystem::path previews = test::ScratchDir("finish_previews");
+  r.doc->m_host.previewFilePath = [&](const std::string& name) { return previews / name; };
   ASSERT_TRUE(r.PaintToEnd());
+  const std::filesystem::path preview = previews / (r.settings.m_sTemplatePath.filename().string() + ".jpg");
+  EXPECT_TRUE(std::filesystem::exists(preview)) << preview;
   EXPECT_EQ(panes.calls, (std::vector<std::string>{"outline-data", "layer:Warm Glow"}));
   CWYLDoc& d = *r.doc;
   EXPECT_EQ(d.m_bAppliedLayers, 1);
@@ -251,6 +256,8 @@ TEST(FinishRun, RunStoppedBeforeTheDetailAppliesNoPostProcessing) {
   r.doc->m_pPostPanes = &panes;
   r.doc->m_bApplyLayer = 1;
   r.doc->m_sLayerPreset = "Warm Glow";
+  const std::filesystem::path previews = test::ScratchDir("finish_previews_stopped");
+  r.doc->m_host.previewFilePath = [&](const std::string& name) { return previews / name; };
   std::promise<void> reached;
   std::atomic<bool> once{false};
   r.doc->m_runStageHook = [&](int s) {
@@ -264,6 +271,7 @@ TEST(FinishRun, RunStoppedBeforeTheDetailAppliesNoPostProcessing) {
   ASSERT_TRUE(r.doc->StopPainting(5000));
   EXPECT_TRUE(panes.calls.empty());
   EXPECT_EQ(r.doc->m_bAppliedLayers, 0);
+  EXPECT_TRUE(std::filesystem::is_empty(previews)) << "the preview picture is left alone";
   ASSERT_TRUE(r.doc->m_output.HasImage());
   EXPECT_TRUE(test::SamePixels(r.doc->m_output, r.doc->m_imgUnprocessedOutput));
 }
