@@ -146,6 +146,7 @@ void CWYLDoc::RemoveOutlineFromPainting() {
 
 void CWYLDoc::ApplyColorToPainting() {
   if (!m_output.HasImage()) return;
+  m_postColorStepsApplied.CopyFrom(m_postColorSteps);
   m_bAppliedColor = 1;
   WYL_COMMIT_PANE();
 }
@@ -153,6 +154,7 @@ void CWYLDoc::ApplyColorToPainting() {
 void CWYLDoc::RemoveColorFromPainting() {
   if (!m_output.HasImage()) return;
   m_bAppliedColor = 0;
+  m_postColorStepsApplied.RemoveAll();
   BuildPostColorSteps();
   WYL_COMMIT_PANE();
 }

@@ -778,10 +778,13 @@ class CWYLDoc : public StyleSettingsFields {
   void RunPostProcessing(bool detailEntered);
   // Writes the backup state and picture; false (code 4 reported) on failure.
   bool MakeAutoBackup();
+  // The template's post-processing switches and presets are template fields
+  // (m_bApplyColor, m_bApplyOutline, m_bApplyLayer, m_sOutlinePreset,
+  // m_sLayerPreset, m_nOverideOutlineStrength).
   IPostProcessPanes* m_pPostPanes = nullptr;
-  int32_t m_bApplyColor = 0, m_bApplyOutline = 0, m_bApplyLayer = 0;
-  std::string m_sOutlinePreset, m_sLayerPreset;   // a pane preset name or "_CUSTOM_"
-  int32_t m_nTemplateOutlineStrength = 0, m_nOutlineStrength = 0;
+  int32_t m_nOutlineStrength = 0;
+  // The colour pane's applied step table (the colour pass reads it).
+  CGraphParameter m_postColorStepsApplied;
   int32_t m_bDoBackup = 0;
   int32_t m_bCrisp = 0, m_nCrispLevel = 0;
   int32_t m_bUpdatePreview = 0;
