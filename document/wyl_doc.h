@@ -72,6 +72,8 @@ struct DocHost {
   std::function<std::filesystem::path()> tempFolder;
   // The user's "WYL/Preview" folder path of a quick-preview file name.
   std::function<std::filesystem::path(const std::string& fileName)> previewFilePath;
+  // A Yes/No question ("title\nbody"); true for Yes. Without it the answer is Yes.
+  std::function<bool(const std::string& text)> askYesNo;
 };
 
 // The outline pane's values that the outline record stores.
@@ -729,8 +731,6 @@ class CWYLDoc : public StyleSettingsFields {
     std::function<void(int& width, int& height)> clientSize;   // the view's client area
     std::function<void(int& x, int& y)> viewCentre;            // image point under the view centre
     std::function<void()> waitCursor;
-    // Yes/No question ("title\nbody"); true for Yes. Without it the answer is Yes.
-    std::function<bool(const std::string& text)> askYesNo;
   };
   // The full-screen edit window as the document drives it.
   class IFullScreenEditor {
