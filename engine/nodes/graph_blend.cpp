@@ -358,10 +358,10 @@ int CGraphPyramidBlend::Process2(CQuickBitmap* in1, CQuickBitmap* in2) {
   if (m_nTargetH == 0) m_nTargetH = h;
   bool has_alpha = false;
   for (size_t i = 0; i < static_cast<size_t>(w) * h && !has_alpha; ++i) has_alpha = A.GetData()[i * 4 + 3] < 255;
-  CLaplacePyramid pa, pb;
+  CLaplacePyramid pa, pb, masks;
   pa.Build(A.GetData(), w, h, 8);
   pb.Build(in2->GetData(), w, h, 8);
-  if (has_alpha) pa.BuildMasks(A.GetData(), w, h, 8);
+  if (has_alpha) masks.BuildMasks(A.GetData(), w, h, 8);
   const int s = PreviewLevelOffset(m_dZoom);
   for (int u = 0; u < pa.GetLevelCount() && u < pb.GetLevelCount(); ++u) {
     const int hi = u + s;
@@ -370,7 +370,7 @@ int CGraphPyramidBlend::Process2(CQuickBitmap* in1, CQuickBitmap* in2) {
     int16_t* b = pb.GetLevelData(u);
     const Size sz = pa.GetLevelSize(u);
     const size_t n = static_cast<size_t>(sz.cx) * sz.cy;
-    const uint8_t* mask = has_alpha ? pa.GetMaskData(u) : nullptr;
+    const uint8_t* mask = has_alpha ? masks.GetMaskData(u) : nullptr;
     for (size_t i = 0; i < n; ++i) {
       if (mask) {
         const int m = mask[i];
@@ -384,7 +384,7 @@ int CGraphPyramidBlend::Process2(CQuickBitmap* in1, CQuickBitmap* in2) {
       }
     }
   }
-  pa.FreeMasks();
+  masks.FreeMasks();
   pa.FreeLevels();
   pb.Collapse();
   pb.GetImage(m_Output.GetData(), w, h);

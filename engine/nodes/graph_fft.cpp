@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "engine/algo/crc32_fast.h"
@@ -18,6 +19,56 @@ namespace {
 int32_t PixelCrc(const CQuickBitmap& b) {
   const int64_t bytes = static_cast<int64_t>(b.GetWidth()) * b.GetHeight() * 4;
   return bytes <= INT32_MAX ? CCRC32fast().Update(b.GetData(), static_cast<int>(bytes)) : 0;
+}
+
+// In-place transpose of an n x n plane, in blocks that stay in cache.
+void Transpose(float* a, int n) {
+  constexpr int kBlock = 32;
+  for (int ib = 0; ib < n; ib += kBlock)
+    for (int jb = ib; jb < n; jb += kBlock)
+      for (int i = ib; i < std::min(ib + kBlock, n); ++i)
+        for (int j = (ib == jb ? i + 1 : jb); j < std::min(jb + kBlock, n); ++j) std::swap(a[i * n + j], a[j * n + i]);
+}
+
+// The pairs (i, j), i < j, that the bit-reversal order of n elements swaps.
+std::vector<std::pair<int, int>> BitReversePairs(int n) {
+  std::vector<int> order(n);
+  for (int i = 0; i < n; ++i) order[i] = i;
+  std::vector<float> probe(order.begin(), order.end());
+  CSimpleFFT::BitReverse(probe.data(), n);
+  std::vector<std::pair<int, int>> pairs;
+  for (int i = 0; i < n; ++i) {
+    const int j = static_cast<int>(probe[i]);
+    if (i < j) pairs.emplace_back(i, j);
+  }
+  return pairs;
+}
+
+// The 2-D transform of an n x n complex plane as rows, a transpose and rows
+// again: the result is the transform transposed. Applied to a transposed
+// spectrum, the inverse gives the plane back in its own orientation.
+void Transform2DTransposed(const CSimpleFFT& fft, int stages, const std::vector<std::pair<int, int>>& swaps,
+                           float* re, float* im, int n, int direction) {
+  for (int pass = 0; pass < 2; ++pass) {
+    for (int y = 0; y < n; ++y) {
+      float* r = re + static_cast<size_t>(y) * n;
+      float* i = im + static_cast<size_t>(y) * n;
+      for (const auto& [a, b] : swaps) std::swap(r[a], r[b]), std::swap(i[a], i[b]);
+      fft.FFT(n, stages, direction, r, i);
+    }
+    if (pass == 0) {
+      Transpose(re, n);
+      Transpose(im, n);
+    }
+  }
+}
+
+// The same for the kernel's real transform (only real parts kept after each pass).
+void RealTransform2DTransposed(const CSimpleFFT& fft, int stages, float* plane, int n) {
+  for (int pass = 0; pass < 2; ++pass) {
+    for (int y = 0; y < n; ++y) fft.RealFFT(plane + static_cast<size_t>(y) * n, stages, n, 1);
+    if (pass == 0) Transpose(plane, n);
+  }
 }
 
 }  // namespace
@@ -81,7 +132,10 @@ int CGraphFFT::Process2(CQuickBitmap* in1, CQuickBitmap* in2) {
   const float inv = static_cast<float>(1 / sum);
   for (float& v : kernel) v *= inv;
   const CSimpleFFT fft(stages);
-  fft.RealFFT2D(kernel.data(), E, E, 1);
+  // Spectra stay transposed between the forward and the inverse transform;
+  // the kernel's spectrum is made transposed the same way.
+  RealTransform2DTransposed(fft, stages, kernel.data(), E);
+  const std::vector<std::pair<int, int>> swaps = BitReversePairs(E);
   const bool single = IsParamOn(5);
   const float bloom_t = static_cast<float>(GetParam(1)), bloom_k = static_cast<float>(intensity);
   const int step = E - 2 * G;
@@ -113,9 +167,9 @@ int CGraphFFT::Process2(CQuickBitmap* in1, CQuickBitmap* in2) {
         }
       }
       auto convolve = [&](std::vector<float>& re, std::vector<float>& im) {
-        fft.FFT2D(re.data(), im.data(), E, E, 1);
+        Transform2DTransposed(fft, stages, swaps, re.data(), im.data(), E, 1);
         for (size_t i = 0; i < cells; ++i) re[i] *= kernel[i], im[i] *= kernel[i];
-        fft.FFT2D(re.data(), im.data(), E, E, 0);
+        Transform2DTransposed(fft, stages, swaps, re.data(), im.data(), E, -1);
       };
       convolve(re1, im1);
       if (!single) convolve(re2, im2);

@@ -413,6 +413,11 @@ TEST_F(Nodes19RenderRules, HarmonicBlendTakesEachBandFromItsShare) {
   n->OnParamChanged(9, 1);
   const CQuickBitmap& masked = Run(n, clear, &b);
   for (int c = 0; c < 3; ++c) EXPECT_LE(std::abs(At(masked, 20, 20)[c] - At(b, 20, 20)[c]), 1);
+  // Half-transparent A: with all bands from A, each band is half A, half B.
+  CQuickBitmap half;
+  Draw(half, 48, 40, [](int x, int y) { return Bgra{uint8_t(x * 5), uint8_t(y * 6), 90, 128}; });
+  const CQuickBitmap& mixed = Run(n, half, &b);
+  for (int c = 0; c < 3; ++c) EXPECT_LE(std::abs(At(mixed, 20, 20)[c] - (At(a, 20, 20)[c] + At(b, 20, 20)[c]) / 2), 3);
   n->OnParamChanged(9, 3);
   EXPECT_EQ(n->GetParam(3), 40);
   n->OnParamChanged(8, 1);
