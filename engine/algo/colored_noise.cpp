@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "imglib/ops_image.h"
+#include "platform/core/parallel.h"
 
 namespace wyl::engine {
 
@@ -59,23 +60,25 @@ bool GenerateColoredNoise(uint8_t* rgb, int w, int h, int row, uint32_t colour, 
   };
   std::vector<float> grid(static_cast<size_t>(gw) * gh * 3);
   for (float& v : grid) v = static_cast<float>(std::clamp(draw(), 0.0, 255.0));
-  for (int y = 0; y < h; ++y) {
-    const double gy = y / grain;
-    const int iy = static_cast<int>(gy);
-    const double fy = gy - iy;
-    uint8_t* out = rgb + static_cast<size_t>(y) * row;
-    for (int x = 0; x < w; ++x) {
-      const double gx = x / grain;
-      const int ix = static_cast<int>(gx);
-      const double fx = gx - ix;
-      for (int c = 0; c < 3; ++c) {
-        auto at = [&](int xx, int yy) { return grid[(static_cast<size_t>(yy) * gw + xx) * 3 + c]; };
-        const double v = (at(ix, iy) * (1 - fx) + at(ix + 1, iy) * fx) * (1 - fy) +
-                         (at(ix, iy + 1) * (1 - fx) + at(ix + 1, iy + 1) * fx) * fy;
-        out[x * 3 + c] = static_cast<uint8_t>(std::clamp(v * tint[c], 0.0, 255.0));
+  wyl::parallel_for_chunks(0, h, [&](int64_t y0, int64_t y1) {
+    for (int y = static_cast<int>(y0); y < y1; ++y) {
+      const double gy = y / grain;
+      const int iy = static_cast<int>(gy);
+      const double fy = gy - iy;
+      uint8_t* out = rgb + static_cast<size_t>(y) * row;
+      for (int x = 0; x < w; ++x) {
+        const double gx = x / grain;
+        const int ix = static_cast<int>(gx);
+        const double fx = gx - ix;
+        for (int c = 0; c < 3; ++c) {
+          auto at = [&](int xx, int yy) { return grid[(static_cast<size_t>(yy) * gw + xx) * 3 + c]; };
+          const double v = (at(ix, iy) * (1 - fx) + at(ix + 1, iy) * fx) * (1 - fy) +
+                           (at(ix, iy + 1) * (1 - fx) + at(ix + 1, iy + 1) * fx) * fy;
+          out[x * 3 + c] = static_cast<uint8_t>(std::clamp(v * tint[c], 0.0, 255.0));
+        }
       }
     }
-  }
+  }, 16);
   return true;
 }
 

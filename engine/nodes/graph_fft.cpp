@@ -216,22 +216,24 @@ int CGraphEllipse::Process(CQuickBitmap* in) {
   const double sx = std::max(S * l * 0.3183098861837907, 1.0 / 3), sy = std::max(S * wd * 0.3183098861837907, 1.0 / 3);
   const double J = 1 / (2 * sx * sx), K = 1 / (2 * sy * sy);
   const double A = K * s * s + J * c * c, B = (J - K) * c * s, C = J * s * s + K * c * c;
-  for (int r = 0; r < S; ++r)
-    for (int col = 0; col < S; ++col) {
-      const double x = col - S / 2, y = r - static_cast<int>(S * 0.5);
-      const double v = -(A * x * x + 2 * B * x * y + C * y * y);
-      double f;
-      if (e == 0)
-        f = (((v + 3) * v + 6) * v + 6) * 0.1666666567325592;
-      else
-        f = (((((((((v + 9) * v + 72) * v + 504) * v + 3024) * v + 15120) * v + 60480) * v + 181440) * v + 362880) *
-                 v +
-             362880) *
-            2.75573192e-06;
-      uint8_t* p = PixelAt(m_Output, col, r);
-      p[0] = p[1] = p[2] = static_cast<uint8_t>(std::min(std::max(f * o, 0.0), 1.0) * 255);
-      p[3] = 255;
-    }
+  wyl::parallel_for_chunks(0, S, [&](int64_t r0, int64_t r1) {
+    for (int r = static_cast<int>(r0); r < r1; ++r)
+      for (int col = 0; col < S; ++col) {
+        const double x = col - S / 2, y = r - static_cast<int>(S * 0.5);
+        const double v = -(A * x * x + 2 * B * x * y + C * y * y);
+        double f;
+        if (e == 0)
+          f = (((v + 3) * v + 6) * v + 6) * 0.1666666567325592;
+        else
+          f = (((((((((v + 9) * v + 72) * v + 504) * v + 3024) * v + 15120) * v + 60480) * v + 181440) * v + 362880) *
+                   v +
+               362880) *
+              2.75573192e-06;
+        uint8_t* p = PixelAt(m_Output, col, r);
+        p[0] = p[1] = p[2] = static_cast<uint8_t>(std::min(std::max(f * o, 0.0), 1.0) * 255);
+        p[3] = 255;
+      }
+  }, 16);
   ResizeInto(m_Icon, m_Output, 100, 100);
   ResizeBitmap(m_Output, W, H);
   return 1;
@@ -242,21 +244,23 @@ int CGraphHexagon::Apply(const CQuickBitmap& in) {
   const int n = static_cast<int>(GetParam(0));
   const double R = GetParam(1) * 0.01 * 0.5 * std::min(W, H);
   const double g = 3.141592653589793 / std::max(n, 1), m = 1 / std::cos(g);
-  for (int r = 0; r < H; ++r)
-    for (int c = 0; c < W; ++c) {
-      const double dx = c - W * 0.5, dy = r - H * 0.5;
-      uint8_t value = 0;
-      if (R * R > dx * dx + dy * dy) {
-        const double rr = std::sqrt(dx * dx + dy * dy);
-        double t = std::atan2(dy, dx);
-        t -= std::trunc(t / (2 * g)) * 2 * g;
-        if (t < 0) t += 2 * g;
-        value = R > std::cos(t - g) * m * rr ? 255 : 0;
+  wyl::parallel_for_chunks(0, H, [&](int64_t r0, int64_t r1) {
+    for (int r = static_cast<int>(r0); r < r1; ++r)
+      for (int c = 0; c < W; ++c) {
+        const double dx = c - W * 0.5, dy = r - H * 0.5;
+        uint8_t value = 0;
+        if (R * R > dx * dx + dy * dy) {
+          const double rr = std::sqrt(dx * dx + dy * dy);
+          double t = std::atan2(dy, dx);
+          t -= std::trunc(t / (2 * g)) * 2 * g;
+          if (t < 0) t += 2 * g;
+          value = R > std::cos(t - g) * m * rr ? 255 : 0;
+        }
+        uint8_t* p = PixelAt(m_Output, c, r);
+        p[0] = p[1] = p[2] = value;
+        p[3] = 255;
       }
-      uint8_t* p = PixelAt(m_Output, c, r);
-      p[0] = p[1] = p[2] = value;
-      p[3] = 255;
-    }
+  }, 16);
   ResizeInto(m_Icon, m_Output, std::max(1, static_cast<int>(static_cast<double>(W) / H * 100)), 100);
   m_Icon.ExpandToAspect(1.0);
   return 1;
