@@ -464,8 +464,10 @@ int CGraphFur::Apply(const CQuickBitmap& in) {
           for (int64_t y = y0; y < y1; ++y) {
             const int32_t* arow = &A[static_cast<size_t>((y + oy) % h) * w];
             int32_t* brow = &B[static_cast<size_t>(y) * w];
-            for (int x = 0, xx = ox; x < w; ++x, xx = xx + 1 == w ? 0 : xx + 1)
-              if (arow[xx] > 0) brow[x] += weight;
+            // Columns x + ox up to the right edge, then wrapped to the left.
+            const int split = w - ox;
+            for (int x = 0; x < split; ++x) brow[x] += weight * (arow[x + ox] > 0);
+            for (int x = split; x < w; ++x) brow[x] += weight * (arow[x - split] > 0);
           }
         }, 32);
       }

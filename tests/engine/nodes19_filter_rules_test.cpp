@@ -323,3 +323,32 @@ TEST_F(Nodes19FilterRules, MeanShiftWithoutRadiusIsTheYiqRoundTrip) {
 
 }  // namespace
 }  // namespace wyl::engine
+
+#include "engine/algo/shock_sharpen.h"
+#include "engine/core/image_record.h"
+#include "imaging/float_img.h"
+#include "tests/support/test_data.h"
+
+namespace wyl::engine {
+namespace {
+
+// The parallel shock filter gives the float image class's result.
+TEST(Nodes19ShockFilter, MatchesTheFloatImageFilterOnAPhoto) {
+  CQuickBitmap photo;
+  ASSERT_TRUE(LoadPictureFile(test::TestDataFile("photos/chelsea.png"), photo));
+  const int w = photo.GetWidth(), h = photo.GetHeight();
+  CQuickBitmap mine, reference;
+  mine.CopyFrom(photo);
+  reference.CopyFrom(photo);
+  ShockSharpenBGRA(mine.GetData(), w, h, 100.0f, 10.0f);
+  CFloatImg f;
+  f.AssignFromBGRA(photo.GetData(), w, h);
+  f.Sharpen(100.0f, true, 10.0f, 0.0f, 0.0f);
+  f.Cut(0, 255);
+  f.CopyToBGRA(reference.GetData(), w, h);
+  EXPECT_TRUE(nodes19::SamePixels(mine, reference));
+  EXPECT_FALSE(nodes19::SamePixels(mine, photo));
+}
+
+}  // namespace
+}  // namespace wyl::engine
