@@ -23,6 +23,7 @@
 #include "painting/brush_tip_profile.h"
 #include "painting/stamp_params.h"
 #include "painting/stroke_path_tracer.h"
+#include "painting/stop_check.h"
 #include "painting/stroke_search.h"
 #include "painting/swirl_field.h"
 #include "painting/advanced_switches.h"  // stroke effects
@@ -457,6 +458,8 @@ class CWYLDoc : public StyleSettingsFields {
   // === end of the brush-stroke engine ========================================
 
   // === stroke effects (owner: stroke effects) ===============================
+  // The run's stop request for the long passes (empty outside a run).
+  StopCheck StrokeStop() const;
   // --- flow-ink step (doc_flowink.cpp) ---
   // The step on a 24-bit image (red first) and on a 32-bit slot buffer (blue
   // first); both do nothing unless m_advancedSwitches is active.
