@@ -8,31 +8,97 @@
 #include <cstring>
 #include <functional>
 
+#include "painting/avx2_switch.h"
 #include "platform/core/parallel.h"
 
 namespace wyl {
 
 namespace {
 
-// Eight floats; the compiler maps it onto the machine's vector registers.
+// Eight floats; the compiler maps it onto the machine's vector registers
+// (two SSE halves, or one AVX register inside the AVX2 functions below).
+#pragma GCC diagnostic ignored "-Wpsabi"
 typedef float Float8 __attribute__((vector_size(32)));
 
-inline Float8 Load8(const float* p) {
+[[gnu::always_inline]] inline Float8 Load8(const float* p) {
   Float8 v;
   std::memcpy(&v, p, sizeof v);
   return v;
 }
-inline void Store8(float* p, Float8 v) { std::memcpy(p, &v, sizeof v); }
+[[gnu::always_inline]] inline void Store8(float* p, Float8 v) { std::memcpy(p, &v, sizeof v); }
 
 // Columns per strip of the vertical passes: the window of rows a strip
 // reads stays in the cache.
 constexpr int kStrip = 256;
 
+// One row of the horizontal pass: out[x] = sum over i = -r..r, in that
+// order, of kk[i] row[clamp(x + i)]. Interior outputs are formed 32 at a
+// time in four independent sums (each output still adds its taps in order).
+[[gnu::always_inline]] inline void BlurRowH(const float* row, float* out, int w, int r, const float* kk) {
+  const int in0 = r, in1 = w - 1 - r;  // outputs whose taps all lie inside
+  auto edge = [&](int x) {
+    float acc = 0;
+    for (int i = -r; i <= r; ++i) acc += kk[i] * row[std::clamp(x + i, 0, w - 1)];
+    out[x] = acc;
+  };
+  int x = 0;
+  for (; x < std::min(in0, w); ++x) edge(x);
+  for (; x + 31 <= in1; x += 32) {
+    Float8 a0 = {0, 0, 0, 0, 0, 0, 0, 0}, a1 = a0, a2 = a0, a3 = a0;
+    const float* src = row + x;
+    for (int i = -r; i <= r; ++i) {
+      const float k = kk[i];
+      a0 += k * Load8(src + i);
+      a1 += k * Load8(src + i + 8);
+      a2 += k * Load8(src + i + 16);
+      a3 += k * Load8(src + i + 24);
+    }
+    Store8(out + x, a0);
+    Store8(out + x + 8, a1);
+    Store8(out + x + 16, a2);
+    Store8(out + x + 24, a3);
+  }
+  for (; x + 7 <= in1; x += 8) {
+    Float8 acc = {0, 0, 0, 0, 0, 0, 0, 0};
+    const float* src = row + x;
+    for (int i = -r; i <= r; ++i) acc += kk[i] * Load8(src + i);
+    Store8(out + x, acc);
+  }
+  for (; x < w; ++x) edge(x);
+}
+
+// One output row of a vertical strip: acc[x] = sum over i = -r..r, in that
+// order, of kk[i] rows[clamp(y + i)][x0 + x].
+[[gnu::always_inline]] inline void BlurRowV(const float* tmp, int w, int h, int y, int x0, int n, int r,
+                                            const float* kk, float* acc) {
+  std::fill(acc, acc + n, 0.0f);
+  for (int i = -r; i <= r; ++i) {
+    const float* src = tmp + static_cast<size_t>(std::clamp(y + i, 0, h - 1)) * w + x0;
+    const float ki = kk[i];
+    int x = 0;
+    for (; x + 8 <= n; x += 8) Store8(acc + x, Load8(acc + x) + ki * Load8(src + x));
+    for (; x < n; ++x) acc[x] += ki * src[x];
+  }
+}
+
+void BlurRowHBase(const float* row, float* out, int w, int r, const float* kk) { BlurRowH(row, out, w, r, kk); }
+__attribute__((target("avx2"))) void BlurRowHAvx2(const float* row, float* out, int w, int r, const float* kk) {
+  BlurRowH(row, out, w, r, kk);
+}
+void BlurRowVBase(const float* tmp, int w, int h, int y, int x0, int n, int r, const float* kk, float* acc) {
+  BlurRowV(tmp, w, h, y, x0, n, r, kk, acc);
+}
+__attribute__((target("avx2"))) void BlurRowVAvx2(const float* tmp, int w, int h, int y, int x0, int n, int r,
+                                                  const float* kk, float* acc) {
+  BlurRowV(tmp, w, h, y, x0, n, r, kk, acc);
+}
+
 }  // namespace
 
 // Every output value is the sum k[0] v[-r] + k[1] v[-r + 1] + ... taken in
-// that order from 0, exactly as the direct form computes it; eight outputs
-// are formed side by side, and rows (or column strips) run in parallel.
+// that order from 0, exactly as the direct form computes it; outputs are
+// formed eight side by side (AVX2 where the switch allows it), and rows (or
+// column strips) run in parallel.
 void GaussianBlurPlane(float* p, int w, int h, float sigma, const StopCheck& stop) {
   if (!p || sigma <= 0.05f || w <= 0 || h <= 0) return;
   const int r = std::max(1, static_cast<int>(std::ceil(3.0f * sigma)));
@@ -41,6 +107,9 @@ void GaussianBlurPlane(float* p, int w, int h, float sigma, const StopCheck& sto
   for (int i = -r; i <= r; ++i) sum += k[i + r] = std::exp(-float(i * i) / (2 * sigma * sigma));
   for (float& v : k) v = static_cast<float>(v / sum);
   const float* kk = k.data() + r;  // kk[i] for i in -r..r
+  const bool avx2 = StrokeAvx2Enabled();
+  const auto rowH = avx2 ? BlurRowHAvx2 : BlurRowHBase;
+  const auto rowV = avx2 ? BlurRowVAvx2 : BlurRowVBase;
   std::vector<float> tmp(static_cast<size_t>(w) * h);
   std::atomic<bool> stopped{false};
   const auto stopNow = [&] {
@@ -52,23 +121,7 @@ void GaussianBlurPlane(float* p, int w, int h, float sigma, const StopCheck& sto
   parallel_for_chunks(0, h, [&](int64_t y0, int64_t y1) {
     for (int64_t y = y0; y < y1; ++y) {
       if (stopNow()) return;
-      const float* row = p + static_cast<size_t>(y) * w;
-      float* out = tmp.data() + static_cast<size_t>(y) * w;
-      const int in0 = r, in1 = w - 1 - r;  // outputs whose taps all lie inside
-      auto edge = [&](int x) {
-        float acc = 0;
-        for (int i = -r; i <= r; ++i) acc += kk[i] * row[std::clamp(x + i, 0, w - 1)];
-        out[x] = acc;
-      };
-      int x = 0;
-      for (; x < std::min(in0, w); ++x) edge(x);
-      for (; x + 7 <= in1; x += 8) {
-        Float8 acc = {0, 0, 0, 0, 0, 0, 0, 0};
-        const float* src = row + x;
-        for (int i = -r; i <= r; ++i) acc += kk[i] * Load8(src + i);
-        Store8(out + x, acc);
-      }
-      for (; x < w; ++x) edge(x);
+      rowH(p + static_cast<size_t>(y) * w, tmp.data() + static_cast<size_t>(y) * w, w, r, kk);
     }
   }, 8);
   if (stopped.load()) return;
@@ -84,14 +137,7 @@ void GaussianBlurPlane(float* p, int w, int h, float sigma, const StopCheck& sto
       const int x0 = strip * kStrip, n = std::min(kStrip, w - x0);
       for (int y = yb; y < std::min(h, yb + 64); ++y) {
         if (stopNow()) return;
-        std::fill(acc.begin(), acc.begin() + n, 0.0f);
-        for (int i = -r; i <= r; ++i) {
-          const float* src = tmp.data() + static_cast<size_t>(std::clamp(y + i, 0, h - 1)) * w + x0;
-          const float ki = kk[i];
-          int x = 0;
-          for (; x + 8 <= n; x += 8) Store8(acc.data() + x, Load8(acc.data() + x) + ki * Load8(src + x));
-          for (; x < n; ++x) acc[x] += ki * src[x];
-        }
+        rowV(tmp.data(), w, h, y, x0, n, r, kk, acc.data());
         std::copy(acc.begin(), acc.begin() + n, p + static_cast<size_t>(y) * w + x0);
       }
     }
@@ -135,7 +181,7 @@ void MaxFilterPlane(float* p, int w, int h, int r, const StopCheck& stop) {
 
 namespace {
 float Lin(float c) { return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f); }
-float Sample(const std::vector<float>& m, int w, int h, float x, float y) {
+[[gnu::always_inline]] inline float Sample(const float* m, int w, int h, float x, float y) {
   x = std::clamp(x, 0.0f, w - 1.001f);
   y = std::clamp(y, 0.0f, h - 1.001f);
   const int c = static_cast<int>(x), r = static_cast<int>(y);
@@ -261,11 +307,13 @@ bool ComputeDetailField(const uint32_t* px, int W, int H, const DetailFieldParam
     // The direction's sine and cosine once per pixel (the same values the
     // walks would compute at each visit).
     std::vector<float> sn(N), cs(N), out(N);
-    for (size_t i = 0; i < N; ++i) {
-      const float th = std::atan2(2 * midXY[i], midXX[i] - midYY[i]) / 2;
-      sn[i] = std::sin(th);
-      cs[i] = std::cos(th);
-    }
+    forRows([&](int y) {
+      for (size_t i = static_cast<size_t>(y) * W; i < static_cast<size_t>(y + 1) * W; ++i) {
+        const float th = std::atan2(2 * midXY[i], midXX[i] - midYY[i]) / 2;
+        sn[i] = std::sin(th);
+        cs[i] = std::cos(th);
+      }
+    });
     const int S = std::max(1, static_cast<int>(P.flowSteps * u + 0.5f));
     forRows([&](int y) {
       if (stopNow()) return;
@@ -288,7 +336,7 @@ bool ComputeDetailField(const uint32_t* px, int W, int H, const DetailFieldParam
             qx += tx;
             qy += ty;
             if (qx < 0 || qy < 0 || qx > W - 1 || qy > H - 1) break;
-            sum += Sample(D, W, H, qx, qy);
+            sum += Sample(D.data(), W, H, qx, qy);
             ++count;
             vx = tx;
             vy = ty;
@@ -302,7 +350,7 @@ bool ComputeDetailField(const uint32_t* px, int W, int H, const DetailFieldParam
           for (int m = 1; m <= S; ++m) {
             const float qx = x + sg * m * nx, qy = y + sg * m * ny;
             if (qx < 0 || qy < 0 || qx > W - 1 || qy > H - 1) break;
-            sum += Sample(D, W, H, qx, qy);
+            sum += Sample(D.data(), W, H, qx, qy);
             ++count;
           }
         const float across = sum / count;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "imaging/is_image_ex.h"
+#include "painting/avx2_switch.h"
 #include "painting/detail_field.h"
 #include "platform/core/parallel.h"
 #include "tests/support/test_data.h"
@@ -61,8 +62,9 @@ TEST(DetailField, FastBlurAndMaxFilterEqualTheDirectFormBitForBit) {
   for (const auto& c : cases) {
     std::vector<float> src(static_cast<size_t>(c.w) * c.h);
     for (float& v : src) v = std::uniform_real_distribution<float>(-2, 100)(g);
-    for (int threads : {1, 0}) {
-      SetParallelThreadLimit(threads);
+    for (int mode : {0, 1, 2}) {  // one thread scalar, one thread AVX2, all threads AVX2
+      SetStrokeAvx2Enabled(mode != 0);
+      SetParallelThreadLimit(mode == 2 ? 0 : 1);
       std::vector<float> a = src, b = src;
       GaussianBlurPlane(a.data(), c.w, c.h, c.sigma);
       DirectBlur(b, c.w, c.h, c.sigma);
@@ -80,8 +82,10 @@ TEST(DetailField, FastBlurAndMaxFilterEqualTheDirectFormBitForBit) {
   DetailFieldParams params;
   DetailFieldResult one, all;
   SetParallelThreadLimit(1);
+  SetStrokeAvx2Enabled(false);
   ASSERT_TRUE(ComputeDetailField(px.data(), 260, 180, params, one));
   SetParallelThreadLimit(0);
+  SetStrokeAvx2Enabled(true);
   ASSERT_TRUE(ComputeDetailField(px.data(), 260, 180, params, all));
   EXPECT_EQ(one.map, all.map);
 }
