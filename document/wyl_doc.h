@@ -24,6 +24,7 @@
 #include "painting/brush_tip_profile.h"
 #include "painting/stamp_params.h"
 #include "painting/stroke_path_tracer.h"
+#include "painting/stop_check.h"
 #include "painting/stroke_search.h"
 #include "painting/swirl_field.h"
 #include "painting/advanced_switches.h"  // stroke effects
@@ -263,6 +264,7 @@ class CWYLDoc : public StyleSettingsFields {
     int32_t colourCb = 0, colourCr = 0;  // colorize chroma of the colour, once per stamp
     bool mix = false;
     bool cube = false;
+    bool avx2 = false;  // rows take the eight-pixel path where it applies
   };
   void StampBrush(int tip, int32_t cx, int32_t cy, int32_t pivotX, int32_t pivotY, float scale, float angle,
                   int32_t* errorMap, const StampParams& p);
@@ -281,6 +283,12 @@ class CWYLDoc : public StyleSettingsFields {
   // Row bodies of the parallel forms (also run serially, same bytes).
   void StampPaintLayerRows(int32_t row, const PaintLayerStampState& st) const;
   void StampTintedRows(int32_t row, const PaintLayerStampState& st) const;
+  // The eight-pixel AVX2 form of a row run of count stamped pixels from
+  // column x0 (tip position tx, ty) of a stamp without value map, fade or
+  // jitter (and not the tinted family's type 3); returns how many leading
+  // pixels it stamped, a multiple of 8 (doc_strokes_avx2.cpp).
+  static int32_t StampLayerRunAvx2(const PaintLayerStampState& st, int32_t y, int32_t x0, int32_t count,
+                                   int64_t tx, int64_t ty);
   // Image and colour brushes, footprint marker and footprint colour.
   void StampImageThroughBrush(int tip, int32_t cx, int32_t cy, int32_t pivotX, int32_t pivotY, float scale,
                               float angle, int32_t* errorMap, const CISImageEx& image, int32_t opacity);
@@ -302,6 +310,12 @@ class CWYLDoc : public StyleSettingsFields {
                           int64_t bar, const int32_t* D, int refSlot) const;
   int64_t ScoreStrokeCoarse(int s, int32_t x, int32_t y, int32_t hw, int32_t hh, float k, float theta,
                             int64_t bar, const int32_t* D, int refSlot) const;
+  // Eight-lane AVX2 twins (doc_search_avx2.cpp): the same scores; the
+  // scorers hand over to them while the stroke engine's AVX2 switch is on.
+  int64_t ScoreStrokeFineAvx2(int s, int32_t x, int32_t y, int32_t hw, int32_t hh, float k, float theta,
+                              int64_t bar, const int32_t* D, int refSlot) const;
+  int64_t ScoreStrokeCoarseAvx2(int s, int32_t x, int32_t y, int32_t hw, int32_t hh, float k, float theta,
+                                int64_t bar, const int32_t* D, int refSlot) const;
   int SampleStrokeFootprint(int s, int32_t x, int32_t y, int32_t hw, int32_t hh, float k, float theta,
                             const uint8_t* mask, int32_t maskW, int32_t maskH) const;
   float SampleValueMap(float x, float y, float minimum, float range, float fallback) const;
@@ -451,6 +465,8 @@ class CWYLDoc : public StyleSettingsFields {
   // === end of the brush-stroke engine ========================================
 
   // === stroke effects (owner: stroke effects) ===============================
+  // The run's stop request for the long passes (empty outside a run).
+  StopCheck StrokeStop() const;
   // --- flow-ink step (doc_flowink.cpp) ---
   // The step on a 24-bit image (red first) and on a 32-bit slot buffer (blue
   // first); both do nothing unless m_advancedSwitches is active.
