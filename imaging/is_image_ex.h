@@ -249,6 +249,16 @@ class CISImageEx {
   uint32_t Solarize();
   uint32_t StretchHistogram(double a, double b, int32_t c, uint8_t d);
   uint32_t Threshold(int32_t a, int32_t b);
+  uint32_t AutoBrightness(int32_t a, int32_t b, uint8_t c);
+  uint32_t Duotone(int32_t a);
+  uint32_t Halftone(int32_t a, uint8_t b);
+  uint32_t InnerGlow(int32_t a, double b, int32_t c);
+  uint32_t OuterGlow(int32_t a, double b, int32_t c);
+  uint32_t SpecifyHistogram(const uint32_t target[256]);
+  uint32_t StretchBrightness(double a, double b, int32_t c, uint8_t d, uint8_t e);
+  uint32_t Crackle(int32_t a, int32_t b, uint8_t c);
+  // Grows the image to hold its shadow (unless f keeps the size).
+  uint32_t DropShadow(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e, uint8_t f, uint8_t g);
   uint32_t AdaptiveUnsharpMask(int32_t a, double b, int32_t c);
   uint32_t BilateralFilter(int32_t a, int32_t b, double c, uint8_t d);
   uint32_t Blur(uint32_t percent);
