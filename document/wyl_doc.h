@@ -380,6 +380,15 @@ class CWYLDoc : public StyleSettingsFields {
   // --- flat-area blending (doc_blend.cpp) ---
   void BlendFlatAreas(int32_t* errorMap);
 
+  // --- sharpening and the pencil outline (doc_high_freq.cpp) ---
+  // rgb: 3 bytes a pixel; amount 0 or a side below 10 does nothing, amounts
+  // above 100 act as 100.
+  void BoostHighFrequencies(int amount, uint8_t* rgb, int32_t width, int32_t height);
+  // The built-in outline at strength 0..5 (0 = none), measured at the input's
+  // scale by the application's working resolution.
+  void ApplyBuiltinOutline(CISImageEx& image, int strength);
+  void ApplyBuiltinOutlinePacked(uint32_t* pixels, int32_t width, int32_t height, int strength);
+
   // --- structure map and sweep field (doc_maps.cpp) ---
   void BuildStructureMap();
   bool BuildSweepField();
