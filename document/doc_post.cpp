@@ -88,7 +88,7 @@ void CWYLDoc::RunPostProcessing(bool due) {
   if (!m_output.HasImage()) return;
   if (m_imgUnprocessedOutput.Copy(m_output) != 0) throw std::bad_alloc();
   const bool anyApplied = m_bAppliedMaterial || m_bAppliedCanvas || m_bAppliedLayers || m_bAppliedColor ||
-                          m_bOutlineApplied || m_bAppliedRetouch || m_bSignatureApplied;
+                          m_bOutlineApplied || m_bRetouchApplied || m_bSignatureApplied;
   if (!due) {
     // Pane results already applied stay in the output of the new painting.
     if ((m_bBatchMode && !m_bBatchKeepAdjustments) || anyApplied) {
@@ -120,6 +120,8 @@ void CWYLDoc::RunPostProcessing(bool due) {
                                                    : m_pPostPanes->ApplyOutlinePreset(m_sOutlinePreset);
     if (ok) {
       if (m_nOverideOutlineStrength > 0) m_nOutlineStrength = m_nOverideOutlineStrength;
+      m_bOutlineDirty = 1;
+      ComputeOutlineMask();
       m_bOutlineApplied = 1;
     }
   }

@@ -732,15 +732,15 @@ class CWYLDoc : public StyleSettingsFields {
   CReliefLight* m_pPaneReliefLight = nullptr;   // the material pane's live model
   // The applied layer stack and the live one the Layers pane edits.
   CLayerMaster m_Layers, m_Layers2;
-  // Passes that other parts of the document fill in: the outline over the
-  // output (with the applied outline mask) and the colour pane's adjustment.
-  std::function<void(CISImageEx& image)> m_composeOutline;
+  // The colour pane's adjustment with m_postColorStepsApplied (filled in by
+  // the colour adjustment), and the main frame's end of a commit (it shows
+  // the final pane).
   std::function<void(CISImageEx& image)> m_composeColour;
-  std::function<void()> m_paneCommitted;     // the main frame shows the final pane, redraws
-  const CISImageEx* m_pRetouchImage = nullptr;  // the retouched painting, when there is one
-  // The outline mask and its erase mask that the layer stack's outline layers use.
-  const CQuickBitmap8* m_pOutlineMask = nullptr;
-  const CQuickBitmap8* m_pOutlineErase = nullptr;
+  std::function<void()> m_paneCommitted;
+  // The output fitted into the view, sharpened a little, as the display
+  // bitmap (UI thread: the view draws it); then the views are redrawn.
+  void UpdateOutputDisplayBitmap();
+  void RefreshOutputView();
   // Canvas pane: applied and live sets; texture level of the last texture.
   int32_t m_nCanvasMode = 0, m_nCanvasModeLive = 0;
   int32_t m_nCanvasPaneStrength = 100, m_nCanvasStrengthLive = 100;
@@ -812,9 +812,6 @@ class CWYLDoc : public StyleSettingsFields {
   int32_t m_bPostProcessing = 0;
   int32_t m_nPaintState = 0, m_nGuideStep = 0;
   int32_t m_bDetailEntered = 0;
-  // Set when the run stored "wyltemp_up.tmp" itself (the dry reveal); cleared
-  // before the first stroke.
-  int32_t m_bUnderpaintStored = 0;
   // Writes an image through a temporary file beside the target, renamed into
   // place; the old file stays untouched on failure (*error says why).
   static bool SaveImageFileAtomically(const CISImageEx& image, const std::filesystem::path& path,
