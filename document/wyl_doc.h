@@ -852,6 +852,9 @@ class CWYLDoc : public StyleSettingsFields {
   void UpdateRetouchPreview(bool redraw);
   void ApplyRetouchDab(int32_t x, int32_t y, bool dragging);
   void UpdateCloneSource();
+  // The Retouch pane's "Reset All" and "Fill with selected Paint Tool".
+  void ResetRetouch();
+  void FillRetouchWithTool();
   void EnterInpaintMode(bool redraw);
   void ApplyInpaintDab(int32_t x, int32_t y, bool dragging, bool ctrl);
   void CommitInpaintClone();

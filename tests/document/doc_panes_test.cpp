@@ -377,3 +377,23 @@ TEST(DocPanes, FullScreenWindowAndFloatingWindows) {
 
 }  // namespace
 }  // namespace wyl
+
+namespace wyl {
+namespace {
+
+TEST(DocPanes, RetouchResetAndFillFromTheTool) {
+  PaneDoc p;
+  CWYLDoc& d = p.doc;
+  d.m_nRetouchTool = 3;
+  d.EnterRetouchPreview();
+  ASSERT_TRUE(d.m_imgRetouch.HasImage());
+  std::fill(d.m_imgRetouchSource.GetPixels(),
+            d.m_imgRetouchSource.GetPixels() + d.m_imgRetouchSource.GetRowBytes() * d.m_imgRetouchSource.m_nHeight, 7);
+  d.FillRetouchWithTool();
+  EXPECT_TRUE(test::SamePixels(d.m_imgRetouch, d.m_imgRetouchSource));
+  d.ResetRetouch();
+  EXPECT_TRUE(test::SamePixels(d.m_imgRetouch, d.m_imgFinalCanvasRGB));
+}
+
+}  // namespace
+}  // namespace wyl
