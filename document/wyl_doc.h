@@ -24,6 +24,7 @@
 #include "painting/brush_tip_profile.h"
 #include "painting/stamp_params.h"
 #include "painting/stroke_path_tracer.h"
+#include "painting/stop_check.h"
 #include "painting/stroke_search.h"
 #include "painting/swirl_field.h"
 #include "painting/advanced_switches.h"  // stroke effects
@@ -38,12 +39,14 @@
 #include "document/paint_reporter.h"    // painting run
 #include "painting/thread.h"            // painting run
 #include "document/effect_stage.h"     // effect inserts
+#include "layers/layer_master.h"        // run finish
 #include "painting/general_brush.h"      // run processes and pane services
 #include "imaging/my_trace.h"               // run processes and pane services
 
 namespace wyl {
 
 class Archive;
+class Profile;
 
 // The application's Painter settings (document/painter_settings.h): the
 // application object owns the real set and points the document at it.
@@ -261,6 +264,7 @@ class CWYLDoc : public StyleSettingsFields {
     int32_t colourCb = 0, colourCr = 0;  // colorize chroma of the colour, once per stamp
     bool mix = false;
     bool cube = false;
+    bool avx2 = false;  // rows take the eight-pixel path where it applies
   };
   void StampBrush(int tip, int32_t cx, int32_t cy, int32_t pivotX, int32_t pivotY, float scale, float angle,
                   int32_t* errorMap, const StampParams& p);
@@ -279,6 +283,12 @@ class CWYLDoc : public StyleSettingsFields {
   // Row bodies of the parallel forms (also run serially, same bytes).
   void StampPaintLayerRows(int32_t row, const PaintLayerStampState& st) const;
   void StampTintedRows(int32_t row, const PaintLayerStampState& st) const;
+  // The eight-pixel AVX2 form of a row run of count stamped pixels from
+  // column x0 (tip position tx, ty) of a stamp without value map, fade or
+  // jitter (and not the tinted family's type 3); returns how many leading
+  // pixels it stamped, a multiple of 8 (doc_strokes_avx2.cpp).
+  static int32_t StampLayerRunAvx2(const PaintLayerStampState& st, int32_t y, int32_t x0, int32_t count,
+                                   int64_t tx, int64_t ty);
   // Image and colour brushes, footprint marker and footprint colour.
   void StampImageThroughBrush(int tip, int32_t cx, int32_t cy, int32_t pivotX, int32_t pivotY, float scale,
                               float angle, int32_t* errorMap, const CISImageEx& image, int32_t opacity);
@@ -300,6 +310,12 @@ class CWYLDoc : public StyleSettingsFields {
                           int64_t bar, const int32_t* D, int refSlot) const;
   int64_t ScoreStrokeCoarse(int s, int32_t x, int32_t y, int32_t hw, int32_t hh, float k, float theta,
                             int64_t bar, const int32_t* D, int refSlot) const;
+  // Eight-lane AVX2 twins (doc_search_avx2.cpp): the same scores; the
+  // scorers hand over to them while the stroke engine's AVX2 switch is on.
+  int64_t ScoreStrokeFineAvx2(int s, int32_t x, int32_t y, int32_t hw, int32_t hh, float k, float theta,
+                              int64_t bar, const int32_t* D, int refSlot) const;
+  int64_t ScoreStrokeCoarseAvx2(int s, int32_t x, int32_t y, int32_t hw, int32_t hh, float k, float theta,
+                                int64_t bar, const int32_t* D, int refSlot) const;
   int SampleStrokeFootprint(int s, int32_t x, int32_t y, int32_t hw, int32_t hh, float k, float theta,
                             const uint8_t* mask, int32_t maskW, int32_t maskH) const;
   float SampleValueMap(float x, float y, float minimum, float range, float fallback) const;
@@ -449,6 +465,8 @@ class CWYLDoc : public StyleSettingsFields {
   // === end of the brush-stroke engine ========================================
 
   // === stroke effects (owner: stroke effects) ===============================
+  // The run's stop request for the long passes (empty outside a run).
+  StopCheck StrokeStop() const;
   // --- flow-ink step (doc_flowink.cpp) ---
   // The step on a 24-bit image (red first) and on a 32-bit slot buffer (blue
   // first); both do nothing unless m_advancedSwitches is active.
@@ -503,11 +521,13 @@ class CWYLDoc : public StyleSettingsFields {
   void UpdateOutputSizeText();
   // The proposed save name: the path name's file name with its last
   // extension replaced by suffix and (optionally) the preset part.
-  std::string MakeProposedName(const std::string& suffix, bool withPreset = true) const;
+  // With replace false an empty path name stays empty (no title fallback).
+  std::string MakeProposedName(const std::string& suffix, bool withPreset = true, bool replace = true) const;
   // Writes the output (else the input at twice the working size); 1 when
   // written, 0 when refused or failed (*error says why).
   int WriteOutputFile(const std::filesystem::path& path, int32_t maxSide, std::string* error = nullptr);
   bool DoSave(const std::filesystem::path& path, bool replace);
+  bool OnSaveDocument(const std::filesystem::path& path, std::string* error = nullptr);
   // --- run control (doc_run.cpp) ---
   // The destructor stops a running painting and waits for the worker: it
   // uses the document's members until its next stop check.
@@ -594,6 +614,202 @@ class CWYLDoc : public StyleSettingsFields {
   mutable std::mutex m_effectNameMutex;
   // === end of the effect inserts ============================================
 
+
+  // === run finish (owner: run finish) =======================================
+  // What comes after the stroke cycles and what is kept: the flashback states
+  // of a run, state files, the output composition of the side panes, the
+  // finish of a run with its auto-backup, and saving.
+  // --- flashback states (doc_flashback.cpp) ---
+  // The loop block: the eight values the stroke loop needs to resume.
+  enum FlashbackLoopValue : int { kLoopDryRevealPending = 0, kLoopMode2MaskDone, kLoopStage,
+                                  kLoopDetailMaskDone, kLoopInputReplaced, kLoopFirstBrush,
+                                  kLoopBrushCount, kLoopEndBrush, kLoopBlockSize };
+  // <temp folder>/wyl_temp%03d.flb.
+  std::filesystem::path FlashbackFileName(int index) const;
+  // 1 written, 0 failed (the half-written file is gone; a write error is reported).
+  int SaveFlashbackState(int index, const std::filesystem::path& file, const int32_t* diffMap, int32_t W,
+                         int32_t H, const int32_t* loopBlock);
+  // 1 read, 0 failed. The whole state is read and checked before anything is
+  // taken over: a missing, damaged, truncated or stale state (other sizes)
+  // changes nothing.
+  int RestoreFlashbackState(int index, const std::filesystem::path& file, int32_t* diffMap, int32_t W,
+                            int32_t H, int32_t* loopBlock);
+  // The slot's colour as a JPEG stream (quality 96) appended to out; its
+  // length, 0 when the slot is empty or the encoder failed. thumbnail: when
+  // given, the slot fitted to a height of 50.
+  uint32_t EncodeSlotJpeg(int slot, std::vector<uint8_t>& out, CISImageEx* thumbnail);
+  // Decodes a JPEG stream into 0x00RRGGBB pixels of the slot's size; false
+  // when the stream is bad or its size differs.
+  bool DecodeSlotJpeg(int slot, const uint8_t* bytes, size_t count, std::vector<uint32_t>& pixels) const;
+  bool SaveSlotJpeg(int slot, const std::filesystem::path& path, int quality = 95);
+  int LoadSlotFromFile(int slot, const std::filesystem::path& path);
+  // Set-up before the first stroke, and the turn after every counted stroke:
+  // a restore when the UI asked for one, else a state on the interval.
+  // loopBlock: the loop's eight values (null: zeros; a restore fills it).
+  void BeginFlashbackStates();
+  void WriteFlashbackState(int32_t* loopBlock = nullptr);
+  // Deletes every temporary file the run listed (states, kept input).
+  void DeleteRunTempFiles();
+  // Thumbnail of state i (empty when none); safe from the UI thread.
+  bool GetFlashbackThumbnail(int index, CISImageEx& out) const;
+
+  // The application's flashback switches (set before a run).
+  int32_t m_bFlashback = 0;
+  int32_t m_nFlashbackInterval = 200;
+  int32_t m_nFlashbackMax = 20;
+  int32_t m_bFlashbackLossless = 0;          // states keep the canvases raw (exact, larger)
+  std::atomic<int64_t> m_nFlashbackStroke{0}; // total strokes of the last state written or restored
+  std::atomic<int32_t> m_nFlashbackRestore{-1};  // index asked for by the UI, -1 none
+  // Called on the worker after a state was written or restored (the
+  // flashback pane refreshes its thumbnails).
+  std::function<void(int index)> m_flashbackWritten, m_flashbackRestored;
+  int32_t m_nFlashbackIndex = 0, m_nFlashbackHighest = 0;
+  int64_t m_nFlashbackFullAt = 0, m_nFlashbackLastStroke = 0;
+  std::vector<std::unique_ptr<CISImageEx>> m_History;   // under m_historyMutex
+  mutable std::mutex m_historyMutex;
+  std::vector<std::filesystem::path> m_runTempFiles;
+  int32_t m_nCycle = 0;                      // cycle counter kept by the states
+  int32_t m_bBatchMode = 0, m_bBatchKeepAdjustments = 0;
+
+  // --- state files (doc_state.cpp) ---
+  // ".wyl": the template path, the 23 Painter settings, the impression and the
+  // portrait switch. Load: a file that does not open or is damaged gives
+  // false and changes nothing; values are brought into their ranges; "Paint
+  // Non-Stop" is switched on. Save: written atomically; false on failure.
+  bool LoadSaveState(const std::filesystem::path& path, bool load, std::string* error = nullptr);
+  // The Presets pane selects a preset by its name (no folder, no extension).
+  std::function<void(const std::string& name, const std::string& variation)> m_selectPreset;
+  // The settings store (null: the program's own).
+  Profile* m_pProfile = nullptr;
+  Profile& DocProfile();
+
+  // --- output composition (doc_compose.cpp) ---
+  // Rebuilds the output from the unprocessed output in the fixed order:
+  // base (canvas colour or retouch, canvas texture), light at order 0,
+  // outline, colour, texture, the pre-layers copy, light at order 1, layers,
+  // signature, light at order 2.
+  void ComposeOutput();
+  void FinishPaneCommit();
+  void ApplyLightToPainting();
+  void RemoveLightFromPainting();
+  void ApplyCanvasToPainting();
+  void RemoveCanvasFromPainting();
+  void ApplyOutlineToPainting();
+  void RemoveOutlineFromPainting();
+  void ApplyColorToPainting();
+  void RemoveColorFromPainting();
+  void ApplyLayersToPainting();
+  void RemoveLayersFromPainting();
+  void ApplyRetouchToPainting();
+  void RemoveRetouchFromPainting();
+  void ApplySignatureToPainting();
+  void RemoveSignatureFromPainting();
+  void ApplyReliefLight(CISImageEx* image, CReliefLight* model);
+  void ApplyCanvasTexture(CISImageEx* dst, const CISImageEx* src, const std::filesystem::path& path,
+                          int32_t strength, int32_t mode, const uint8_t* curve);
+  void ApplyDefaultCanvas(CISImageEx* image);
+  void ApplyCanvasPack(CISImageEx* image, const CISImageEx* texture, int32_t level);
+  void RenderSignature(CISImageEx* target);
+  void DragSignature(int32_t dx, int32_t dy);
+  void BuildFlatAreaMap();
+  double GetTenuityFactor(int32_t x, int32_t y, int32_t width, int32_t height, const uint8_t* curve);
+  int32_t GetMaxThickness();
+  // The fit of a w x h picture into 90 % of a cw x ch client area.
+  static void GetDisplayFitSize(int32_t w, int32_t h, int32_t cw, int32_t ch, int32_t& fw, int32_t& fh);
+
+  CISImageEx m_imgUnprocessedOutput;  // the painting as the run left it
+  CISImageEx m_imgFinalCanvasRGB;     // its colour before the canvas texture (output size)
+  CISImageEx m_imgFinalThickness;     // 8-bit paint thickness (output size)
+  CISImageEx m_imgPreLayers;          // the composition just before the layer stack
+  CISImageEx m_imgFinalThumbnail, m_imgUnderpaintThumbnail;
+  CReliefLight* m_pPaneReliefLight = nullptr;   // the material pane's live model
+  // The applied layer stack and the live one the Layers pane edits.
+  CLayerMaster m_Layers, m_Layers2;
+  // Passes that other parts of the document fill in: the outline over the
+  // output (with the applied outline mask) and the colour pane's adjustment.
+  std::function<void(CISImageEx& image)> m_composeOutline;
+  std::function<void(CISImageEx& image)> m_composeColour;
+  std::function<void()> m_paneCommitted;     // the main frame shows the final pane, redraws
+  const CISImageEx* m_pRetouchImage = nullptr;  // the retouched painting, when there is one
+  // The outline mask and its erase mask that the layer stack's outline layers use.
+  const CQuickBitmap8* m_pOutlineMask = nullptr;
+  const CQuickBitmap8* m_pOutlineErase = nullptr;
+  // Canvas pane: applied and live sets; texture level of the last texture.
+  int32_t m_nCanvasMode = 0, m_nCanvasModeLive = 0;
+  int32_t m_nCanvasPaneStrength = 100, m_nCanvasStrengthLive = 100;
+  static constexpr std::array<uint8_t, 256> IdentityCurve() {
+    std::array<uint8_t, 256> c{};
+    for (int i = 0; i < 256; ++i) c[static_cast<size_t>(i)] = static_cast<uint8_t>(i);
+    return c;
+  }
+  std::array<uint8_t, 256> m_CanvasCurve = IdentityCurve(), m_CanvasCurveLive = IdentityCurve();
+  std::filesystem::path m_sCanvasTexture, m_sCanvasTextureLive;
+  int32_t m_nCanvasTextureLevel = 0;
+  int32_t m_bCanvasInFlatAreas = 0, m_bFlatAreasFromInput = 1, m_nCanvasGamma = 180;
+  std::vector<uint8_t> m_FlatAreaMap;
+  int32_t m_nFlatAreaW = 0, m_nFlatAreaH = 0;
+  int32_t m_bThicknessMax = 1, m_nThicknessMaxValue = 225, m_nMaxThickness = -1;
+  // Relief height from the paint thickness.
+  int32_t m_bUseHeightMap = 1, m_nThicknessSoftness = 50, m_nHeightDepth = 400;
+  std::array<uint8_t, 256> m_HeightCurve = IdentityCurve();
+  int32_t m_bParallelRelief = 1;
+  // Signature.
+  CQuickBitmap8 m_bmpSignature;
+  double m_dSignatureMarginX = 0.15, m_dSignatureMarginY = 0.1;
+  int32_t m_nSignatureCorner = 1;            // 1 left, else right
+  uint8_t m_bySignatureColor[3] = {0, 0, 0};
+  int32_t m_nSignatureOpacity = 75, m_nSignatureBlend = 0;
+  int32_t m_bSignatureApplied = 0;
+
+  // --- saving (doc_save.cpp) ---
+  // The save variants and their proposed names (the suffix table).
+  enum SaveVariant : int { kSaveOutput = 0, kSaveDouble, kSaveHalf, kSaveWithAlpha, kSaveNoCanvas, kSave360,
+                           kSaveInput, kSavePaused };
+  std::string ProposedSaveName(SaveVariant variant, int64_t strokes = 0, bool replace = true) const;
+  struct SaveDialogSpec {
+    std::string title = "Save image";
+    std::string proposedName;
+    std::filesystem::path startFolder;
+    std::string filter = "JPG File (*.jpg)|*.jpg|Portable Graphics (*.png)|*.png|Windows Bitmap (*.bmp)|*.bmp|"
+                         "Tif File (*.tif)|*.tif|Targa File (*.tga)|*.tga||";
+    std::string defaultExtension = "*.jpg";
+  };
+  // The save dialog (asks before overwriting); false on cancel.
+  std::function<bool(const SaveDialogSpec& spec, std::filesystem::path& chosen)> m_saveDialog;
+  std::function<void(const std::string& text)> m_setOutputSizeText;
+
+  // --- finish of a run (doc_finish.cpp, doc_post.cpp, doc_backup.cpp) ---
+  // What the finish asks of the panes: each call runs the pane's work on the
+  // UI thread and returns when it is done (the worker never touches a window).
+  class IPostProcessPanes {
+   public:
+    virtual ~IPostProcessPanes() = default;
+    virtual bool ApplyOutlinePreset(const std::string& name) = 0;
+    virtual bool ApplyOutlineData() = 0;    // the template's own outline part
+    virtual bool ApplyLayerPreset(const std::string& name) = 0;
+    virtual bool ApplyLayerData() = 0;      // the template's own layer part
+  };
+  void RunPostProcessing(bool detailEntered);
+  // Writes the backup state and picture; false (code 4 reported) on failure.
+  bool MakeAutoBackup();
+  IPostProcessPanes* m_pPostPanes = nullptr;
+  int32_t m_bApplyColor = 0, m_bApplyOutline = 0, m_bApplyLayer = 0;
+  std::string m_sOutlinePreset, m_sLayerPreset;   // a pane preset name or "_CUSTOM_"
+  int32_t m_nTemplateOutlineStrength = 0, m_nOutlineStrength = 0;
+  int32_t m_bDoBackup = 0;
+  int32_t m_bCrisp = 0, m_nCrispLevel = 0;
+  int32_t m_bUpdatePreview = 0;
+  int32_t m_bPostProcessing = 0;
+  int32_t m_nPaintState = 0, m_nGuideStep = 0;
+  int32_t m_bDetailEntered = 0;
+  // Set when the run stored "wyltemp_up.tmp" itself (the dry reveal); cleared
+  // before the first stroke.
+  int32_t m_bUnderpaintStored = 0;
+  // Writes an image through a temporary file beside the target, renamed into
+  // place; the old file stays untouched on failure (*error says why).
+  static bool SaveImageFileAtomically(const CISImageEx& image, const std::filesystem::path& path,
+                                      std::string* error);
+  // === end of the run finish ================================================
   // === run processes and pane services (owner: run processes) ================
   // --- pre-pass values of the template (doc_prepass.cpp) ---
   // Read from the template's settings block when the pre-passes start; the
