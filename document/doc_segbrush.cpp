@@ -116,7 +116,7 @@ void CWYLDoc::RunSegmentationBrushProcess(int32_t mode, int32_t steps, const std
   const bool extra = extraImage && extraImage->HasImage() && extraImage->m_nBits == 24;
   const bool revealMode = mode == 0 || mode == 2;
   // Preparation.
-  m_nProcessGuideStep = 14;
+  m_nGuideStep = 14;
   if (mode == 0) {
     ReportWorker(kWorkerPanelOff);
     if (!m_sVrelInsUnderpaintVEVEV.empty()) {
@@ -318,7 +318,7 @@ void CWYLDoc::RunSegmentationBrushProcess(int32_t mode, int32_t steps, const std
   for (;;) {
     const bool paused = App().m_bPaused.load() != 0;
     if (!paused) {
-      m_nProcessGuideStep = 14;
+      m_nGuideStep = 14;
       m_nSegmentProgress = static_cast<int32_t>(static_cast<int64_t>(j) * 1000 / steps);
       if (!effectMode) {
         lines.clear();
@@ -351,7 +351,7 @@ void CWYLDoc::RunSegmentationBrushProcess(int32_t mode, int32_t steps, const std
     stopped = IsStopRequestedByUser();
     const bool finish = m_bFinishRevealRequest.load() != 0 || (steps > 0 && j > steps) || stopped;
     if (App().m_bPaused.load() && !finish) {
-      m_nProcessGuideStep = 15;
+      m_nGuideStep = 15;
       ProcessStatus(m_bPausePointFired ? "Auto-Paused" : "Paused...", "(R-click)");
       m_bRevealTuningChanged = 0;
       m_bRevealTuning = 1;

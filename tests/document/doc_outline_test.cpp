@@ -223,3 +223,25 @@ TEST(DocOutline, MaskBrushErasesASoftDiscAndRestores) {
 
 }  // namespace
 }  // namespace wyl
+
+namespace wyl {
+namespace {
+
+TEST(DocOutline, AppliedOutlineIsComposedIntoTheOutputAndRemovedAgain) {
+  OutlineDoc o;
+  ASSERT_EQ(o.doc.m_imgUnprocessedOutput.Copy(o.doc.m_output), 0u);
+  o.doc.m_outline.method = 4;
+  o.doc.m_outline.colour = RGB(255, 0, 0);
+  o.doc.m_outline.mixMode = 0;
+  o.doc.m_bOutlineDirty = 1;
+  o.doc.EnterOutlinePreview();
+  o.doc.ApplyOutlineToPainting();
+  EXPECT_EQ(o.doc.m_nPaneMode, 0);
+  EXPECT_FALSE(test::SamePixels(o.doc.m_output, o.doc.m_imgUnprocessedOutput));
+  EXPECT_EQ(o.doc.m_pOutlineMask, &o.doc.m_bmpOutlineMask);
+  o.doc.RemoveOutlineFromPainting();
+  EXPECT_TRUE(test::SamePixels(o.doc.m_output, o.doc.m_imgUnprocessedOutput));
+}
+
+}  // namespace
+}  // namespace wyl

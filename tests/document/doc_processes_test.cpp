@@ -70,7 +70,7 @@ TEST(DocProcesses, EveryProcessPaintingTypePaintsARealPhotoToTheEnd) {
     EXPECT_EQ(d.m_bPaintedBySegmentationBrush, c.type == 7 ? 1 : 0);
     if (c.type == 7) {
       EXPECT_EQ(d.m_nStrokesLaid.load(), 0);
-      EXPECT_EQ(d.m_nProcessGuideStep.load(), 19);
+      EXPECT_EQ(d.m_nGuideStep, 19);
       EXPECT_TRUE(d.m_bSoftRevealReady);
       EXPECT_EQ(CISImageEx::TempImageExists("wyltemp_dr.tmp") != 0, true);
     } else {
