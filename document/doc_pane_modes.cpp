@@ -261,7 +261,7 @@ void CWYLDoc::UpdateCanvasPreview() {
     std::error_code ec;
     m_nCanvasTextureLevel = 0;
     if (!m_sCanvasTextureLive.empty() && std::filesystem::exists(m_sCanvasTextureLive, ec) &&
-        texture.LoadFile(m_sCanvasTextureLive, 0) == 0 && (texture.m_nBits == 24 || texture.ConvertToRGB() == 0)) {
+        texture.LoadFile(m_sCanvasTextureLive, 27) == 0 && (texture.m_nBits == 24 || texture.ConvertToRGB() == 0)) {
       uint64_t hist[256] = {};
       for (uint32_t y = 0; y < texture.m_nHeight; ++y)
         for (uint32_t x = 0; x < texture.m_nWidth; ++x) ++hist[texture.GetPixels()[y * texture.GetRowBytes() + 3 * x]];

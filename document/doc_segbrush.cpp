@@ -66,6 +66,13 @@ void SlotIntoImage(const CWYLDoc::ImageSlot& s, CISImageEx& out) {
   }
 }
 
+std::vector<uint8_t> TightRows(const CISImageEx& im) {
+  const size_t w = im.m_nWidth, h = im.m_nHeight;
+  std::vector<uint8_t> out(w * h * 3);
+  for (size_t y = 0; y < h; ++y) std::memcpy(&out[y * w * 3], im.GetPixels() + y * im.GetRowBytes(), w * 3);
+  return out;
+}
+
 void ImageIntoSlot(const CISImageEx& in, CWYLDoc::ImageSlot& s) {
   CISImageEx sized;
   const CISImageEx* src = &in;
@@ -474,6 +481,10 @@ void CWYLDoc::RunSegmentationBrushProcess(int32_t mode, int32_t steps, const std
   if (revealMode) {
     CISImageEx revealed;
     SlotIntoImage(*GetImageSlot(effectMode ? kSource : kAveraged), revealed);
+    {
+      const std::vector<uint8_t> rgb = TightRows(revealed);
+      m_knobPanel.SetMonitorImage("MONITORDRYREV", rgb.data(), W, H, 3, 1);
+    }
     revealed.StoreTempImage("wyltemp_dr.tmp");
     m_bSoftRevealReady = 1;
     ReportWorker(kWorkerPanelOn);
@@ -518,6 +529,11 @@ void CWYLDoc::RunSegmentationBrushProcess(int32_t mode, int32_t steps, const std
         }
       }
     }
+  }
+  if (m_imgCanvasOverlay.HasImage() && m_imgCanvasOverlay.m_nBits == 24) {
+    const std::vector<uint8_t> rgb = TightRows(m_imgCanvasOverlay);
+    m_knobPanel.SetMonitorImage("MONITOROVERLAY", rgb.data(), static_cast<int>(m_imgCanvasOverlay.m_nWidth),
+                                static_cast<int>(m_imgCanvasOverlay.m_nHeight), 3, 1);
   }
   m_simplify = SimplifyBuffers{};
   FreeImageSlot(kAveraged);
