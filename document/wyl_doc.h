@@ -987,8 +987,8 @@ class CWYLDoc : public StyleSettingsFields {
   CQuickBitmap m_bmpPanePreview, m_bmpPaneOverlay, m_bmpLayersPreview;
   int32_t m_bLayersPreviewMini = 0;
   int32_t m_nPreviewZoom = 0;              // 0 fit, 1 twice the fit size, 2 actual pixels
-  // (The canvas colour, the unprocessed output and the pre-layer image are
-  // the output composition's members.)
+  // m_imgFinalCanvasRGB, m_imgUnprocessedOutput, m_imgPreLayers and
+  // m_nSignatureCorner belong to the output composition above.
   CISImageEx m_imgInputWork, m_imgInputAtOpen, m_imgInputSource;
   CQuickBitmap8 m_bmpInpaintMask;
   CISImageEx m_imgPanorama;
