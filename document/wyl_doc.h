@@ -840,7 +840,6 @@ class CWYLDoc : public StyleSettingsFields {
   int32_t m_bPrePassValuesSet = 0;        // 1: m_prePass is used as it stands (tests, batch)
   int32_t m_bPaintedBySegmentationBrush = 0;  // the run's painting came from the segmentation brush
   std::atomic<int32_t> m_bSimplifyRunning{0};
-  std::atomic<int32_t> m_nProcessGuideStep{0};  // 14 preparing/stepping, 15 paused, 19 finished
 
   // --- segmentation-brush process (doc_segbrush.cpp) ---
   void RunSegmentationBrushProcess(int32_t mode, int32_t steps, const std::string& finalStatus,
@@ -1001,6 +1000,7 @@ class CWYLDoc : public StyleSettingsFields {
   CQuickBitmap8 m_bmpInpaintMask;
   CISImageEx m_imgPanorama;
   int32_t m_bCubeCross = 0;
+  CISImageEx m_imgSignatureCrop;           // the signature pane's corner crop (RGB of m_bmpPanePreview)
   // Pane modes: the enter, preview and leave operations.
   void FreePaneBitmaps();
   void FreeInputWorkImages();
@@ -1075,6 +1075,9 @@ class CWYLDoc : public StyleSettingsFields {
   void UpdateRetouchPreview(bool redraw);
   void ApplyRetouchDab(int32_t x, int32_t y, bool dragging);
   void UpdateCloneSource();
+  // The Retouch pane's "Reset All" and "Fill with selected Paint Tool".
+  void ResetRetouch();
+  void FillRetouchWithTool();
   void EnterInpaintMode(bool redraw);
   void ApplyInpaintDab(int32_t x, int32_t y, bool dragging, bool ctrl);
   void CommitInpaintClone();
@@ -1093,7 +1096,6 @@ class CWYLDoc : public StyleSettingsFields {
   int32_t m_ptCloneOffset[2] = {0, 0};
   CISImageEx m_imgRetouch, m_imgRetouchStrokeStart, m_imgRetouchSource;
   int32_t m_nRetouchTool = 1;
-  int32_t m_bRetouchApplied = 0;
   int32_t m_nInpaintTool = 20;
   int32_t m_bInputEdited = 0, m_bInpaintMaskUsed = 0;
   double m_dPatchScale = 0;
