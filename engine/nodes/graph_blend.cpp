@@ -259,8 +259,13 @@ bool CheckTwoInputs(CQuickBitmap* in1, CQuickBitmap* in2, std::string& status) {
 int CGraphGradientBlend::Process2(CQuickBitmap* in1, CQuickBitmap* in2) {
   if (!CheckTwoInputs(in1, in2, m_sStatus) || !StartFrom(in1)) return 0;
   const CQuickBitmap& A = *in1;
-  const CQuickBitmap& B = *in2;
   const int w = A.GetWidth(), h = A.GetHeight();
+  // The evaluator hands both at one size; a caller that does not gets B
+  // resampled to A's size rather than read beyond its pixels.
+  CQuickBitmap resized;
+  if (in2->GetWidth() != w || in2->GetHeight() != h) ResizeInto(resized, *in2, w, h);
+  const CQuickBitmap& B = resized.IsValid() ? resized : *in2;
+  if (B.GetWidth() != w || B.GetHeight() != h) return 1;
   if (m_nTargetW == 0) m_nTargetW = w;
   if (m_nTargetH == 0) m_nTargetH = h;
   const double W = m_nTargetW, H = m_nTargetH;

@@ -520,3 +520,27 @@ TEST_F(Nodes19RenderRules, LightStudioLightsThePictureUnderItsLights) {
 
 }  // namespace
 }  // namespace wyl::engine
+
+namespace wyl::engine {
+namespace {
+
+// Called outside the evaluator with a smaller second picture, the two-input
+// nodes stay inside both pictures.
+TEST_F(Nodes19RenderRules, TwoInputNodesAcceptASmallerSecondPicture) {
+  CQuickBitmap a, b;
+  Draw(a, 40, 30, [](int x, int y) { return Bgra{uint8_t(x * 6), uint8_t(y * 8), 50, 255}; });
+  Flat(b, 7, 5, {200, 10, 10, 255});
+  for (int type : {113, 75, 62, 83, 80, 57, 47}) {
+    CGraphNode* n = Make(type, 40, 30);
+    if (type == 80) {
+      n->SetParam(7, 1);
+      n->UpdateParams(7);
+    }
+    SCOPED_TRACE(n->m_sName);
+    EXPECT_EQ(n->Process2(&a, &b), 1);
+    EXPECT_EQ(n->GetOutputImage().GetWidth(), 40);
+  }
+}
+
+}  // namespace
+}  // namespace wyl::engine
