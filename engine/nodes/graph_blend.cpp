@@ -10,6 +10,7 @@
 
 #include "engine/algo/laplace_pyramid.h"
 #include "engine/nodes/graph_unsharp_mask.h"
+#include "engine/nodes/graph_captions.h"
 #include "engine/nodes/node_types.h"
 #include "platform/core/parallel.h"
 
@@ -192,6 +193,10 @@ int CGraphAlphaMerge::Process2(CQuickBitmap* in1, CQuickBitmap* in2) {
     }
   }
   return 1;
+}
+
+void CGraphPyramidBlend::Draw(GraphPainter& dc, int ox, int oy, int selected, float zoom) {
+  DrawCaptioned(*this, dc, ox, oy, selected, zoom, "H-Blend", "Harmonic Blend");
 }
 
 static const NodeParamDecl kBlendParams[] = {

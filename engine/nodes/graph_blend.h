@@ -43,6 +43,7 @@ class CGraphGradientBlend : public CEffectNode {
 class CGraphPyramidBlend : public CEffectNode {
  public:
   using CEffectNode::CEffectNode;
+  void Draw(GraphPainter& dc, int ox, int oy, int selected, float zoom) override;
   int Process2(CQuickBitmap* in1, CQuickBitmap* in2) override;
   int OnParamChanged(int index, int value) override;
   void ResetParams() override;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/algo/crc32_fast.h"
+#include "engine/nodes/graph_captions.h"
 #include "engine/nodes/node_types.h"
 #include "imaging/float_img.h"
 #include "imglib/ops_image.h"
@@ -374,6 +375,17 @@ int CGraphMeanShift::Apply(const CQuickBitmap& in) {
       }
   }, 8);
   return 1;
+}
+
+void CGraphDespeckle::Draw(GraphPainter& dc, int ox, int oy, int selected, float zoom) {
+  m_bShowCaption = 1;
+  DrawCaptioned(*this, dc, ox, oy, selected, zoom, "NR", "Noise Reduction");
+}
+void CGraphSmooth::Draw(GraphPainter& dc, int ox, int oy, int selected, float zoom) {
+  DrawCaptioned(*this, dc, ox, oy, selected, zoom, "Shock Smooth", nullptr);
+}
+void CGraphSmudge::Draw(GraphPainter& dc, int ox, int oy, int selected, float zoom) {
+  DrawCaptioned(*this, dc, ox, oy, selected, zoom, "Smudge", "Shock Smudge (Detail Reducer)");
 }
 
 static const NodeParamDecl kDespeckleParams[] = {

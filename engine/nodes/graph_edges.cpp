@@ -10,6 +10,7 @@
 
 #include "engine/algo/anisotropic_smoothing.h"
 #include "engine/algo/distance_field.h"
+#include "engine/nodes/graph_captions.h"
 #include "engine/nodes/node_types.h"
 #include "imaging/quick_bitmap8.h"
 #include "imglib/ops_multiscale.h"
@@ -219,6 +220,21 @@ int CGraphEmboss::Apply(const CQuickBitmap& in) {
       }
   }, 32);
   return 1;
+}
+
+void CGraphGradientNorm::Draw(GraphPainter& dc, int ox, int oy, int selected, float zoom) {
+  DrawCaptioned(*this, dc, ox, oy, selected, zoom, "Norm Grad", "Normalized Gradient");
+}
+void CGraphEucliNorm::Draw(GraphPainter& dc, int ox, int oy, int selected, float zoom) {
+  DrawCaptioned(*this, dc, ox, oy, selected, zoom, "Norm", nullptr);
+}
+void CGraphDistance::Draw(GraphPainter& dc, int ox, int oy, int selected, float zoom) {
+  DrawCaptioned(*this, dc, ox, oy, selected, zoom, "Distance", nullptr);
+}
+void CGraphSobel::Draw(GraphPainter& dc, int ox, int oy, int selected, float zoom) {
+  static const char* const kCaptions[6] = {"Sobel", "Prewitt", "Canny", "Canny", "Canny", "Eigen"};
+  DrawCaptioned(*this, dc, ox, oy, selected, zoom, kCaptions[std::clamp(static_cast<int>(GetParam(0)), 0, 5)],
+                "Simple Edge Detection");
 }
 
 static const NodeParamDecl kEdgesParams[] = {

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/nodes/graph_captions.h"
 #include "engine/nodes/node_types.h"
 #include "platform/core/crt_rand.h"
 #include "platform/core/parallel.h"
@@ -111,6 +112,13 @@ int CGraphPolar::Apply(const CQuickBitmap& in) {
     }
   }
   return 1;
+}
+
+void CGraphFlip::Draw(GraphPainter& dc, int ox, int oy, int selected, float zoom) {
+  DrawCaptioned(*this, dc, ox, oy, selected, zoom, "Flip/Rot", "Flip and Rotate");
+}
+void CGraphPolar::Draw(GraphPainter& dc, int ox, int oy, int selected, float zoom) {
+  DrawCaptioned(*this, dc, ox, oy, selected, zoom, GetParam(0) >= 1 ? "Rectang" : "Polar", "Polar Coordinates");
 }
 
 static const NodeParamDecl kFlipParams[] = {

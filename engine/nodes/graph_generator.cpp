@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "engine/algo/colored_noise.h"
+#include "engine/nodes/graph_captions.h"
 #include "engine/nodes/node_types.h"
 #include "platform/core/crt_rand.h"
 #include "platform/core/parallel.h"
@@ -503,6 +504,16 @@ int CGraphDiffuse::Apply(const CQuickBitmap& in) {
       SampleClamped(in, t * m_Sx[k] + j, t * m_Sy[k] + i, PixelAt(m_Output, j, i));
     }
   return 1;
+}
+
+void CGraphFractalNoise::Draw(GraphPainter& dc, int ox, int oy, int selected, float zoom) {
+  DrawCaptioned(*this, dc, ox, oy, selected, zoom, "Noise", "Fractal Noise");
+}
+void CGraphFur::Draw(GraphPainter& dc, int ox, int oy, int selected, float zoom) {
+  DrawCaptioned(*this, dc, ox, oy, selected, zoom, "Neural", nullptr);
+}
+void CGraphDiffuse::Draw(GraphPainter& dc, int ox, int oy, int selected, float zoom) {
+  DrawCaptioned(*this, dc, ox, oy, selected, zoom, "Diffuse", nullptr);
 }
 
 static const NodeParamDecl kGeneratorParams[] = {

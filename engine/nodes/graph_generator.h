@@ -8,6 +8,7 @@
 
 #include "engine/algo/perlin_noise.h"
 #include "engine/nodes/effect_node.h"
+#include "engine/nodes/graph_captions.h"
 
 namespace wyl::engine {
 
@@ -49,6 +50,7 @@ class CGraphNoise : public CEffectNode {
 class CGraphFractalNoise : public CEffectNode {
  public:
   using CEffectNode::CEffectNode;
+  void Draw(GraphPainter& dc, int ox, int oy, int selected, float zoom) override;
   int OnParamChanged(int index, int value) override;
   void ResetParams() override;
 
@@ -90,6 +92,7 @@ class CGraphTurbulence2 : public CEffectNode {
 class CGraphFur : public CEffectNode {
  public:
   using CEffectNode::CEffectNode;
+  void Draw(GraphPainter& dc, int ox, int oy, int selected, float zoom) override;
   int SetRenderContext(int, int, int, int, double, double, double, double, double) override { return 0; }
 
  protected:
@@ -100,6 +103,7 @@ class CGraphFur : public CEffectNode {
 class CGraphDiffuse : public CEffectNode {
  public:
   explicit CGraphDiffuse(const NodeTypeInfo& info) : CEffectNode(info) { m_dZoom = 0; }
+  void Draw(GraphPainter& dc, int ox, int oy, int selected, float zoom) override;
 
  protected:
   int Apply(const CQuickBitmap& in) override;

@@ -11,6 +11,7 @@
 #include "engine/core/record.h"
 #include "platform/core/parallel.h"
 
+#include "engine/nodes/graph_captions.h"
 #include "engine/nodes/node_types.h"
 
 namespace wyl::engine {
@@ -377,6 +378,10 @@ void CGraphLights::Shade(const CQuickBitmap& image, const CQuickBitmap* map) {
       std::swap(rows[1], rows[2]);
     }
   }, 16);
+}
+
+void CGraphLights::Draw(GraphPainter& dc, int ox, int oy, int selected, float zoom) {
+  DrawCaptioned(*this, dc, ox, oy, selected, zoom, "L && M", "Light and Material");
 }
 
 static const NodeParamDecl kLightsParams[] = {

@@ -13,6 +13,7 @@
 #include "engine/algo/my_quantize.h"
 #include "engine/algo/octree_quantize.h"
 #include "platform/core/crt_rand.h"
+#include "engine/nodes/graph_captions.h"
 #include "engine/nodes/node_types.h"
 
 namespace wyl::engine {
@@ -340,6 +341,17 @@ int CGraphSegmentation::Segment(const CQuickBitmap& in, const CQuickBitmap* sour
     for (int c = 0; c < 3; ++c) p[c] = ClampByte(s[c]);
   }
   return 1;
+}
+
+void CGraphMorpho::Draw(GraphPainter& dc, int ox, int oy, int selected, float zoom) {
+  DrawCaptioned(*this, dc, ox, oy, selected, zoom, GetParam(0) >= 1 ? "Dilate" : "Erode",
+                "Basic Morphological Functions");
+}
+void CGraphThinExpand::Draw(GraphPainter& dc, int ox, int oy, int selected, float zoom) {
+  DrawCaptioned(*this, dc, ox, oy, selected, zoom, GetParam(0) >= 1 ? "Shrink" : "Expand", nullptr);
+}
+void CGraphShapeBurst::Draw(GraphPainter& dc, int ox, int oy, int selected, float zoom) {
+  DrawCaptioned(*this, dc, ox, oy, selected, zoom, "Burst", "Shape Burst");
 }
 
 static const NodeParamDecl kMorphoParams[] = {

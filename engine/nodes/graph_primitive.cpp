@@ -9,6 +9,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/nodes/graph_captions.h"
 #include "engine/nodes/node_types.h"
 #include "engine/algo/gaussian_rec_blur.h"
 #include "imglib/ops_shapes.h"
@@ -250,6 +251,10 @@ int CGraphLinescreen::Process2(CQuickBitmap* in1, CQuickBitmap* in2) {
     }
   }
   return 1;
+}
+
+void CGraphDrawText::Draw(GraphPainter& dc, int ox, int oy, int selected, float zoom) {
+  DrawCaptioned(*this, dc, ox, oy, selected, zoom, "Text", nullptr);
 }
 
 static const NodeParamDecl kPrimitiveParams[] = {

@@ -21,6 +21,7 @@ class CGraphPrimitive : public CEffectNode {
 class CGraphDrawText : public CEffectNode {
  public:
   using CEffectNode::CEffectNode;
+  void Draw(GraphPainter& dc, int ox, int oy, int selected, float zoom) override;
 
  protected:
   int Apply(const CQuickBitmap& in) override;

@@ -544,3 +544,35 @@ TEST_F(Nodes19RenderRules, TwoInputNodesAcceptASmallerSecondPicture) {
 
 }  // namespace
 }  // namespace wyl::engine
+
+#include "engine/windows/dc_graph_painter.h"
+
+namespace wyl::engine {
+namespace {
+
+// Drawing shows a short caption; some nodes keep it as their display name
+// (node records store it), the others take their long name back.
+TEST_F(Nodes19RenderRules, DrawingLeavesEachNodeItsKeptName) {
+  struct Case {
+    int type;
+    double mode;
+    const char* name;
+  } cases[] = {{75, 0, "Harmonic Blend"}, {80, 0, "Light and Material"},   {82, 0, "Fractal Noise"},
+               {116, 0, "Neural"},        {65, 0, "Diffuse"},              {49, 0, "Diffusion Matrix Sharpen"},
+               {43, 0, "Shock Sharp"},    {74, 0, "Adjust Harmonics"},     {14, 0, "Paintery Effect"},
+               {81, 1, "Noise Reduction"}, {42, 0, "Shock Smooth"},        {70, 0, "Shock Smudge (Detail Reducer)"},
+               {84, 3, "Simple Edge Detection"}, {39, 0, "Normalized Gradient"}, {48, 0, "Norm"},
+               {115, 0, "Distance"},      {87, 1, "Basic Morphological Functions"}, {38, 1, "Shrink"},
+               {38, 0, "Expand"},         {77, 0, "Shape Burst"},          {37, 0, "Text"},
+               {59, 0, "Flip and Rotate"}, {58, 0, "Emboss"}};
+  DcGraphPainter painter(200, 120);
+  for (const Case& c : cases) {
+    CGraphNode* n = Make(c.type);
+    if (c.type == 38 || c.type == 87 || c.type == 84 || c.type == 81) n->SetParam(0, c.mode);
+    n->Draw(painter, 0, 0, 0, 1.0f);
+    EXPECT_EQ(n->m_sName, c.name) << c.type;
+  }
+}
+
+}  // namespace
+}  // namespace wyl::engine
