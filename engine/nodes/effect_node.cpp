@@ -34,6 +34,7 @@ bool CEffectNode::StartFrom(const CQuickBitmap* in) {
     return false;
   }
   m_sStatus.clear();
+  m_bStopRequested.store(false, std::memory_order_relaxed);
   CopyImage(m_Output, *in);
   return m_Output.IsValid();
 }

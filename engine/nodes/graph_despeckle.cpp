@@ -307,12 +307,15 @@ int CGraphSmudge::Apply(const CQuickBitmap& in) {
   };
   clear();
   if (mode == 0 || mode == 1)
-    for (int y = 0; y < h; ++y) p.Split(0, static_cast<float>(y), static_cast<float>(w - 1), static_cast<float>(y), 30);
+    for (int y = 0; y < h && !StopRequested(); ++y)
+      p.Split(0, static_cast<float>(y), static_cast<float>(w - 1), static_cast<float>(y), 30);
   if (mode == 0 || mode == 2) {
     p.S = p.R;
     clear();
-    for (int x = 0; x < w; ++x) p.Split(static_cast<float>(x), 0, static_cast<float>(x), static_cast<float>(h - 1), 30);
+    for (int x = 0; x < w && !StopRequested(); ++x)
+      p.Split(static_cast<float>(x), 0, static_cast<float>(x), static_cast<float>(h - 1), 30);
   }
+  if (Stopped()) return 0;
   for (size_t i = 0; i < n; ++i) {
     uint8_t* o = m_Output.GetData() + i * 4;
     const int32_t c = p.R[i];
@@ -338,7 +341,7 @@ int CGraphMeanShift::Apply(const CQuickBitmap& in) {
   }
   const int r2 = r * r;
   wyl::parallel_for_chunks(0, h, [&](int64_t y0, int64_t y1) {
-    for (int y = static_cast<int>(y0); y < y1; ++y)
+    for (int y = static_cast<int>(y0); y < y1 && !StopRequested(); ++y)
       for (int x = 0; x < w; ++x) {
         int mx = x, my = y;
         const float* c0 = &yiq[(static_cast<size_t>(y) * w + x) * 3];
@@ -374,7 +377,7 @@ int CGraphMeanShift::Apply(const CQuickBitmap& in) {
         o[2] = ClampByte(std::trunc(R)), o[1] = ClampByte(std::trunc(G)), o[0] = ClampByte(std::trunc(B));
       }
   }, 8);
-  return 1;
+  return Stopped() ? 0 : 1;
 }
 
 void CGraphDespeckle::Draw(GraphPainter& dc, int ox, int oy, int selected, float zoom) {

@@ -145,7 +145,7 @@ int CGraphFFT::Process2(CQuickBitmap* in1, CQuickBitmap* in2) {
   wyl::parallel_for_chunks(0, static_cast<int64_t>(tiles_x) * tiles_y, [&](int64_t t0, int64_t t1) {
     const size_t cells = static_cast<size_t>(E) * E;
     std::vector<float> re1(cells), im1(cells), re2(single ? 0 : cells), im2(single ? 0 : cells);
-    for (int64_t t = t0; t < t1; ++t) {
+    for (int64_t t = t0; t < t1 && !StopRequested(); ++t) {
       const int ox = -G + static_cast<int>(t % tiles_x) * step, oy = -G + static_cast<int>(t / tiles_x) * step;
       // The picture under the tile, edges replicated, blooming applied.
       for (int ty = 0; ty < E; ++ty) {
@@ -189,7 +189,7 @@ int CGraphFFT::Process2(CQuickBitmap* in1, CQuickBitmap* in2) {
       }
     }
   }, 1);
-  return 1;
+  return Stopped() ? 0 : 1;
 }
 
 int CGraphEllipse::Process(CQuickBitmap* in) {

@@ -315,7 +315,7 @@ int CGraphFractalNoise::Apply(const CQuickBitmap& in) {
   std::vector<float> values(static_cast<size_t>(w) * h);
   const CPerlinNoise& noise = m_Noise;
   wyl::parallel_for_chunks(0, h, [&](int64_t y0, int64_t y1) {
-    for (int64_t yy = y0; yy < y1; ++yy)
+    for (int64_t yy = y0; yy < y1 && !StopRequested(); ++yy)
       for (int xx = 0; xx < w; ++xx) {
         const float X = static_cast<float>(xx / s), Y = static_cast<float>(yy / s);
         double v;
@@ -347,6 +347,7 @@ int CGraphFractalNoise::Apply(const CQuickBitmap& in) {
         values[static_cast<size_t>(yy) * w + xx] = static_cast<float>(v);
       }
   }, 16);
+  if (Stopped()) return 0;
   float lo = 0, hi = 0;
   for (float v : values) lo = std::min(lo, v), hi = std::max(hi, v);
   if (hi == lo) hi = lo + 0.1f;
@@ -453,6 +454,7 @@ int CGraphFur::Apply(const CQuickBitmap& in) {
     A[i] = B[i] = cell;
   }
   for (int pass = 0; pass < iterations; ++pass) {
+    if (Stopped()) return 0;
     for (size_t q = 0; q < rings.size(); ++q) {
       const int weight = rings[q];
       if (weight == 0) continue;

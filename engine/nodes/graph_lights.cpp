@@ -178,7 +178,7 @@ int CGraphSpotLight::Apply(const CQuickBitmap& in) {
               ks = static_cast<float>(GetParam(3) / 100);
   const CVector3f eye(w / 2.0f, h / 2.0f, 10000.0f);
   wyl::parallel_for_chunks(0, h, [&](int64_t y0, int64_t y1) {
-    for (int y = static_cast<int>(y0); y < y1; ++y)
+    for (int y = static_cast<int>(y0); y < y1 && !StopRequested(); ++y)
       for (int x = 0; x < w; ++x) {
         uint8_t* p = PixelAt(m_Output, x, y);
         const CVector3f c(p[2] / 255.0f, p[1] / 255.0f, p[0] / 255.0f);
@@ -215,7 +215,7 @@ int CGraphSpotLight::Apply(const CQuickBitmap& in) {
         p[0] = static_cast<uint8_t>(out.z * 255);
       }
   }, 16);
-  return 1;
+  return Stopped() ? 0 : 1;
 }
 
 void CGraphLights::ResetParams() {
@@ -238,7 +238,7 @@ void CGraphLights::UpdateParams(int) { SetNumInputs(IsParamOn(7) ? 2 : 1); }
 
 int CGraphLights::Apply(const CQuickBitmap& in) {
   Shade(in, nullptr);
-  return 1;
+  return Stopped() ? 0 : 1;
 }
 
 int CGraphLights::Process2(CQuickBitmap* in1, CQuickBitmap* in2) {
@@ -255,7 +255,7 @@ int CGraphLights::Process2(CQuickBitmap* in1, CQuickBitmap* in2) {
     return Process(in1);
   if (!StartFrom(in2)) return 0;
   Shade(*in1, in2);
-  return 1;
+  return Stopped() ? 0 : 1;
 }
 
 void CGraphLights::Shade(const CQuickBitmap& image, const CQuickBitmap* map) {
@@ -316,7 +316,7 @@ void CGraphLights::Shade(const CQuickBitmap& image, const CQuickBitmap* map) {
     };
     fill(rows[0], static_cast<int>(y0) - 1);
     fill(rows[1], static_cast<int>(y0));
-    for (int y = static_cast<int>(y0); y < y1; ++y) {
+    for (int y = static_cast<int>(y0); y < y1 && !StopRequested(); ++y) {
       fill(rows[2], y + 1);
       const std::vector<float>& below = rows[0];
       const std::vector<float>& cur = rows[1];

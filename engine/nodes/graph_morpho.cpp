@@ -97,6 +97,7 @@ int CGraphThining::Apply(const CQuickBitmap& in) {
     bool changed = true;
     std::vector<size_t> remove;
     while (changed) {
+      if (Stopped()) return 0;
       changed = false;
       for (int pass = 0; pass < 2; ++pass) {
         remove.clear();
@@ -302,7 +303,9 @@ int CGraphSegmentation::Segment(const CQuickBitmap& in, const CQuickBitmap* sour
       if (x < w - 1 && y < h - 1) add(i + w + 1);
       if (x < w - 1 && y > 0) add(i - w + 1);
     }
+  if (Stopped()) return 0;
   SortEdges(edges);
+  if (Stopped()) return 0;
   Forest f(n, k);
   for (const SegEdge& e : edges) {
     const uint32_t a = f.Find(e.a), b = f.Find(e.b);

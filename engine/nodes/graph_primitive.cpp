@@ -174,11 +174,12 @@ int CGraphHalftone::Apply(const CQuickBitmap& in) {
   }
   static const int kCells[5][2] = {{0, 0}, {-1, 0}, {1, 0}, {0, -1}, {0, 1}};
   for (int k = 0; k < count; ++k) {
+    if (Stopped()) return 0;
     const Screen& sc = screens[k];
     const float angle = static_cast<float>((GetParam(1) + sc.offset) * 3.14159265358 / 180);
     const float sn = std::sin(angle), cs = std::cos(angle);
     wyl::parallel_for_chunks(0, h, [&](int64_t y0, int64_t y1) {
-      for (int y = static_cast<int>(y0); y < y1; ++y)
+      for (int y = static_cast<int>(y0); y < y1 && !StopRequested(); ++y)
         for (int x = 0; x < w; ++x) {
           const double p = x * cs + y * sn, r = y * cs - x * sn;
           const double P = p - mod(p - u) + u, Q = r - mod(r - u) + u;
@@ -212,7 +213,7 @@ int CGraphHalftone::Apply(const CQuickBitmap& in) {
         }
     }, 16);
   }
-  return 1;
+  return Stopped() ? 0 : 1;
 }
 
 int CGraphLinescreen::Process2(CQuickBitmap* in1, CQuickBitmap* in2) {
