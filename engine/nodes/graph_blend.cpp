@@ -11,6 +11,8 @@
 #include "engine/algo/laplace_pyramid.h"
 #include "engine/nodes/graph_unsharp_mask.h"
 #include "engine/nodes/graph_captions.h"
+#include "engine/core/graph_painter.h"
+#include "engine/nodes/graph_bodies.h"
 #include "engine/nodes/node_types.h"
 #include "platform/core/parallel.h"
 
@@ -197,6 +199,26 @@ int CGraphAlphaMerge::Process2(CQuickBitmap* in1, CQuickBitmap* in2) {
 
 void CGraphPyramidBlend::Draw(GraphPainter& dc, int ox, int oy, int selected, float zoom) {
   DrawCaptioned(*this, dc, ox, oy, selected, zoom, "H-Blend", "Harmonic Blend");
+}
+
+void CGraphGradientBlend::Draw(GraphPainter& dc, int ox, int oy, int selected, float zoom) {
+  DrawTwoInputBody(*this, dc, ox, oy, selected, zoom, "A", "B");
+  const bool swap = IsParamOn(1);
+  DrawLabelTag(dc, "Gradient", ox, oy, swap ? 0xFFFFFF : 0x202020, swap ? 0x202020 : 0xFFFFFF, zoom);
+  if (zoom > 1 && m_Icon.IsValid() && !m_bIconPending) {
+    const Rect r = GetCanvasRect(ox, oy, zoom);
+    const int w = static_cast<int>(m_Icon.GetWidth() * zoom), h = static_cast<int>(m_Icon.GetHeight() * zoom);
+    const int left = (r.left + r.right) / 2 - w / 2 + static_cast<int>(4 * zoom), top = (r.top + r.bottom) / 2 - h / 2;
+    dc.DrawImage(m_Icon, Rect{left, top, left + w, top + h});
+  }
+}
+
+void CGraphPip::Draw(GraphPainter& dc, int ox, int oy, int selected, float zoom) {
+  DrawTwoInputBody(*this, dc, ox, oy, selected, zoom, "Main", "PIP");
+}
+
+void CGraphDisplacement::Draw(GraphPainter& dc, int ox, int oy, int selected, float zoom) {
+  DrawTwoInputBody(*this, dc, ox, oy, selected, zoom, "Image", "Displacement Map");
 }
 
 static const NodeParamDecl kBlendParams[] = {

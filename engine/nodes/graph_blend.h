@@ -33,6 +33,7 @@ class CGraphAlphaMerge : public CEffectNode {
 class CGraphGradientBlend : public CEffectNode {
  public:
   using CEffectNode::CEffectNode;
+  void Draw(GraphPainter& dc, int ox, int oy, int selected, float zoom) override;
   int Process2(CQuickBitmap* in1, CQuickBitmap* in2) override;
   bool IconPending() const { return m_bIconPending; }
 
@@ -54,6 +55,7 @@ class CGraphPyramidBlend : public CEffectNode {
 class CGraphPip : public CEffectNode {
  public:
   using CEffectNode::CEffectNode;
+  void Draw(GraphPainter& dc, int ox, int oy, int selected, float zoom) override;
   int Process2(CQuickBitmap* in1, CQuickBitmap* in2) override;
   // Darkens the s pixels right of and below the rectangle (columns l..r-1,
   // memory rows t..b-1, t the lowest).
@@ -63,6 +65,7 @@ class CGraphPip : public CEffectNode {
 class CGraphDisplacement : public CEffectNode {
  public:
   using CEffectNode::CEffectNode;
+  void Draw(GraphPainter& dc, int ox, int oy, int selected, float zoom) override;
   int Process2(CQuickBitmap* in1, CQuickBitmap* in2) override;
 };
 

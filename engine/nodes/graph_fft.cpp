@@ -9,6 +9,7 @@
 
 #include "engine/algo/crc32_fast.h"
 #include "engine/algo/simple_fft.h"
+#include "engine/nodes/graph_bodies.h"
 #include "engine/nodes/node_types.h"
 #include "platform/core/parallel.h"
 
@@ -265,6 +266,31 @@ int CGraphHexagon::Apply(const CQuickBitmap& in) {
   ResizeInto(m_Icon, m_Output, std::max(1, static_cast<int>(static_cast<double>(W) / H * 100)), 100);
   m_Icon.ExpandToAspect(1.0);
   return 1;
+}
+
+namespace {
+
+// The kernel nodes: no caption, the alternative body and the kernel picture.
+void DrawKernelNode(CGraphNode& node, GraphPainter& dc, int ox, int oy, int selected, float zoom,
+                    const CQuickBitmap& picture) {
+  node.m_bShowCaption = 0;
+  const bool sel = selected == node.GetId();
+  node.DrawBodyAlt(dc, ox, oy, sel ? CGraphNode::LightenColor(node.m_crBody) : node.m_crBody,
+                   sel ? CGraphNode::LightenColor(node.m_crCaption) : node.m_crCaption, zoom);
+  if (sel) node.DrawSelectionFrame(dc, ox, oy, 0xFFFFFF, zoom);
+  DrawPictureInBox(node, dc, ox, oy, zoom, picture, 2);
+  node.DrawPins(dc, ox, oy, zoom);
+  node.DrawStatusBadge(dc, ox, oy, zoom);
+}
+
+}  // namespace
+
+void CGraphEllipse::Draw(GraphPainter& dc, int ox, int oy, int selected, float zoom) {
+  DrawKernelNode(*this, dc, ox, oy, selected, zoom, m_Icon);
+}
+
+void CGraphHexagon::Draw(GraphPainter& dc, int ox, int oy, int selected, float zoom) {
+  DrawKernelNode(*this, dc, ox, oy, selected, zoom, m_Icon);
 }
 
 static const NodeParamDecl kFFTParams[] = {

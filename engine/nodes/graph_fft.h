@@ -23,6 +23,7 @@ class CGraphFFT : public CEffectNode {
 class CGraphEllipse : public CEffectNode {
  public:
   using CEffectNode::CEffectNode;
+  void Draw(GraphPainter& dc, int ox, int oy, int selected, float zoom) override;
   int Process(CQuickBitmap* in) override;
 
  private:
@@ -33,6 +34,7 @@ class CGraphEllipse : public CEffectNode {
 class CGraphHexagon : public CEffectNode {
  public:
   using CEffectNode::CEffectNode;
+  void Draw(GraphPainter& dc, int ox, int oy, int selected, float zoom) override;
 
  protected:
   int Apply(const CQuickBitmap& in) override;

@@ -9,6 +9,8 @@
 
 #include "engine/algo/colored_noise.h"
 #include "engine/nodes/graph_captions.h"
+#include "engine/core/graph_painter.h"
+#include "engine/nodes/graph_bodies.h"
 #include "engine/nodes/node_types.h"
 #include "platform/core/crt_rand.h"
 #include "platform/core/parallel.h"
@@ -516,6 +518,36 @@ void CGraphFur::Draw(GraphPainter& dc, int ox, int oy, int selected, float zoom)
 }
 void CGraphDiffuse::Draw(GraphPainter& dc, int ox, int oy, int selected, float zoom) {
   DrawCaptioned(*this, dc, ox, oy, selected, zoom, "Diffuse", nullptr);
+}
+
+void CGraphGenerator::Draw(GraphPainter& dc, int ox, int oy, int selected, float zoom) {
+  const int mode = static_cast<int>(GetParam(0));
+  if (mode == 10) {
+    m_crBody = static_cast<Colorref>(GetParam(2));
+    DrawStandard(dc, ox, oy, selected, zoom);
+  } else {
+    m_crBody = 0x1E2977;
+    DrawWithIcon(dc, ox, oy, selected, zoom);
+  }
+  DrawLabelTag(dc, GetParamLabelItem(0, mode), ox, oy, GetPaletteColor(mode), 0x000000, zoom);
+}
+
+void CGraphGradient::Draw(GraphPainter& dc, int ox, int oy, int selected, float zoom) {
+  if (!m_Icon.IsValid()) {
+    DrawWithIcon(dc, ox, oy, selected, zoom);
+    return;
+  }
+  DrawStandard(dc, ox, oy, selected, zoom);
+  DrawThumbnailBelowCaption(*this, dc, ox, oy, zoom, m_Icon);
+}
+
+void CGraphGradient2::Draw(GraphPainter& dc, int ox, int oy, int selected, float zoom) {
+  if (!m_Icon.IsValid() || m_nErrorStatus != 0) {
+    DrawWithIcon(dc, ox, oy, selected, zoom);
+    return;
+  }
+  DrawStandard(dc, ox, oy, selected, zoom);
+  DrawThumbnailBelowCaption(*this, dc, ox, oy, zoom, m_Icon);
 }
 
 static const NodeParamDecl kGeneratorParams[] = {

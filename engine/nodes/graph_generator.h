@@ -12,13 +12,14 @@
 
 namespace wyl::engine {
 
-WYL_SIMPLE_NODE(CGraphGenerator)
+WYL_CAPTIONED_NODE(CGraphGenerator)
 
 // Colour gradient over the picture (linear, radial, square or cone); a
 // thumbnail of the result goes into the icon bitmap.
 class CGraphGradient : public CEffectNode {
  public:
   using CEffectNode::CEffectNode;
+  void Draw(GraphPainter& dc, int ox, int oy, int selected, float zoom) override;
 
  protected:
   int Apply(const CQuickBitmap& in) override;
@@ -28,6 +29,7 @@ class CGraphGradient : public CEffectNode {
 class CGraphGradient2 : public CEffectNode {
  public:
   using CEffectNode::CEffectNode;
+  void Draw(GraphPainter& dc, int ox, int oy, int selected, float zoom) override;
 
  protected:
   int Apply(const CQuickBitmap& in) override;

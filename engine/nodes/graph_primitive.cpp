@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/nodes/graph_captions.h"
+#include "engine/nodes/graph_bodies.h"
 #include "engine/nodes/node_types.h"
 #include "engine/algo/gaussian_rec_blur.h"
 #include "imglib/ops_shapes.h"
@@ -256,6 +257,10 @@ int CGraphLinescreen::Process2(CQuickBitmap* in1, CQuickBitmap* in2) {
 
 void CGraphDrawText::Draw(GraphPainter& dc, int ox, int oy, int selected, float zoom) {
   DrawCaptioned(*this, dc, ox, oy, selected, zoom, "Text", nullptr);
+}
+
+void CGraphLinescreen::Draw(GraphPainter& dc, int ox, int oy, int selected, float zoom) {
+  DrawTwoInputBody(*this, dc, ox, oy, selected, zoom, "Image", "Screen Mask");
 }
 
 static const NodeParamDecl kPrimitiveParams[] = {

@@ -576,3 +576,44 @@ TEST_F(Nodes19RenderRules, DrawingLeavesEachNodeItsKeptName) {
 
 }  // namespace
 }  // namespace wyl::engine
+
+namespace wyl::engine {
+namespace {
+
+// The nodes with bodies of their own draw inside their box: the kernel
+// pictures without a caption, the generator in its solid colour, the
+// two-input boxes with their pin captions.
+TEST_F(Nodes19RenderRules, OwnBodiesDrawInsideTheirBox) {
+  CQuickBitmap main;
+  Flat(main, 60, 40, {30, 60, 90, 255});
+  for (int type : {46, 73, 3, 111, 112, 113, 62, 83, 57}) {
+    CGraphNode* n = Make(type, 60, 40);
+    SCOPED_TRACE(n->m_sName);
+    n->m_nX = 10, n->m_nY = 20;
+    if (type == 3) {
+      n->SetParam(0, 10);
+      n->SetParam(2, 0x00FF00);
+    }
+    CQuickBitmap second;
+    second.CopyFrom(main);
+    if (n->GetNumInputs() == 2)
+      ASSERT_EQ(n->Process2(&main, &second), 1);
+    else
+      ASSERT_EQ(n->Process(&main), 1);
+    DcGraphPainter painter(200, 120);
+    n->Draw(painter, 0, 0, 0, 2.0f);
+    CQuickBitmap canvas;
+    painter.CopyToImage(canvas);
+    // Something was drawn a little above the centre of the node's box (the
+    // two-input boxes have a black rule across the middle).
+    const Point c = n->GetCenter();
+    const int up = (type == 46 || type == 73) ? 0 : 6;  // the kernels are bright at their centre
+    const Bgra mid = At(canvas, c.x * 2, canvas.GetHeight() - 1 - (c.y - up) * 2);
+    EXPECT_NE((Bgra{mid[0], mid[1], mid[2], 0}), (Bgra{0, 0, 0, 0}));
+    if (type == 46 || type == 73) EXPECT_EQ(n->m_bShowCaption, 0);
+    if (type == 3) EXPECT_EQ(n->m_crBody, 0x00FF00u);
+  }
+}
+
+}  // namespace
+}  // namespace wyl::engine
