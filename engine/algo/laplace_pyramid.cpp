@@ -192,7 +192,8 @@ void CLaplacePyramid::Build(const uint8_t* bgra, int width, int height, int coun
 }
 
 void CLaplacePyramid::Collapse() {
-  for (int k = static_cast<int>(m_levels.size()) - 2; k >= 0; --k) ExpandChannels(m_levels[k + 1], m_levels[k], 0, 3, +1);
+  for (int k = static_cast<int>(m_levels.size()) - 2; k >= 0; --k)
+    ExpandChannels(m_levels[k + 1], m_levels[k], 0, 3, +1);
 }
 
 void CLaplacePyramid::BuildMasks(const uint8_t* bgra, int width, int height, int count) {

@@ -366,8 +366,8 @@ int CGraphMeanShift::Apply(const CQuickBitmap& in) {
           const int nx = static_cast<int>(static_cast<double>(sx) / count + 0.5);
           const int ny = static_cast<int>(static_cast<double>(sy) / count + 0.5);
           const float nY = sY / count, nI = sI / count, nQ = sQ / count;
-          const float shift = static_cast<float>((ny - my) * (ny - my) + (nx - mx) * (nx - mx)) + (nY - cy) * (nY - cy) +
-                              (nI - ci) * (nI - ci) + (nQ - cq) * (nQ - cq);
+          const float shift = static_cast<float>((ny - my) * (ny - my) + (nx - mx) * (nx - mx)) +
+                              (nY - cy) * (nY - cy) + (nI - ci) * (nI - ci) + (nQ - cq) * (nQ - cq);
           mx = nx, my = ny, cy = nY, ci = nI, cq = nQ;
           if (shift <= 3) break;
         }

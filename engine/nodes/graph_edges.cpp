@@ -143,7 +143,8 @@ int CGraphSobel::Apply(const CQuickBitmap& in) {
       for (int x = 0; x < w; ++x) {
         const float gx = Tap3x3<float, float>(g.data(), w, h, x, y, kSobelX);
         const float gy = Tap3x3<float, float>(g.data(), w, h, x, y, kSobelY);
-        const double a = static_cast<double>(gy) * gy, b = static_cast<double>(gx) * gy, c = static_cast<double>(gx) * gx;
+        const double a = static_cast<double>(gy) * gy, b = static_cast<double>(gx) * gy,
+                     c = static_cast<double>(gx) * gx;
         const double l = std::sqrt((a - c) * (a - c) / 4 + b * b) + (a + c) / 2;
         double vx = b, vy = l - a;
         if (std::fabs(vx) + std::fabs(vy) < 1e-4) vx = l - c, vy = b;

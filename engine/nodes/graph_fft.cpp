@@ -95,9 +95,9 @@ int CGraphFFT::Process2(CQuickBitmap* in1, CQuickBitmap* in2) {
   if (IsParamOn(3)) {
     const int32_t c1 = PixelCrc(*in1), c2 = PixelCrc(*in2);
     // A CRC of 0 (also what pictures beyond 2 GiB give) always counts as a change.
-    const bool same = c1 != 0 && c2 != 0 && c1 == m_nCrc1 && c2 == m_nCrc2 && radius == m_dRadius && threshold == m_nThreshold &&
-                      intensity == m_dIntensity && m_fBypassedMark == 0 && m_Output.IsValid() &&
-                      m_Output.GetWidth() == W && m_Output.GetHeight() == H;
+    const bool same = c1 != 0 && c2 != 0 && c1 == m_nCrc1 && c2 == m_nCrc2 && radius == m_dRadius &&
+                      threshold == m_nThreshold && intensity == m_dIntensity && m_fBypassedMark == 0 &&
+                      m_Output.IsValid() && m_Output.GetWidth() == W && m_Output.GetHeight() == H;
     m_nCrc1 = c1, m_nCrc2 = c2, m_dRadius = radius, m_nThreshold = threshold, m_dIntensity = intensity;
     if (same) {
       m_sStatus.clear();

@@ -37,7 +37,8 @@ void Checker(CQuickBitmap& img, int cell, Colorref a, Colorref b) {
 // picture rows counted from the top.
 void TestBars(CQuickBitmap& img, bool vectorscope) {
   const int W = img.GetWidth(), H = img.GetHeight();
-  const int a = static_cast<int>(W * 0.1111111111111111), b = static_cast<int>(H * 0.5833), g = static_cast<int>(H * 0.1);
+  const int a = static_cast<int>(W * 0.1111111111111111), b = static_cast<int>(H * 0.5833),
+            g = static_cast<int>(H * 0.1);
   static const Colorref kTop[9] = {RGB(102, 102, 102), RGB(192, 192, 192), RGB(192, 192, 0),
                                    RGB(0, 192, 192),   RGB(0, 192, 0),     RGB(192, 0, 192),
                                    RGB(192, 0, 0),     RGB(0, 0, 192),     RGB(102, 102, 102)};

@@ -306,7 +306,8 @@ void CGraphLights::Shade(const CQuickBitmap& image, const CQuickBitmap* map) {
     const uint8_t *p00 = PixelAt(*map, ix, iy), *p10 = PixelAt(*map, ix1, iy), *p01 = PixelAt(*map, ix, iy1),
                   *p11 = PixelAt(*map, ix1, iy1);
     for (int c = 0; c < 3; ++c)
-      out[c] = static_cast<uint8_t>((p00[c] * (1 - fx) + p10[c] * fx) * (1 - fy) + (p01[c] * (1 - fx) + p11[c] * fx) * fy);
+      out[c] =
+          static_cast<uint8_t>((p00[c] * (1 - fx) + p10[c] * fx) * (1 - fy) + (p01[c] * (1 - fx) + p11[c] * fx) * fy);
   };
   wyl::parallel_for_chunks(0, h, [&](int64_t y0, int64_t y1) {
     // Heights of the previous, current and next rows, rolled as the row advances.
