@@ -229,7 +229,9 @@ struct SmudgePlanes {
   int BestSplit(float px, float py, float ux, float uy, float len) const {
     const int n = static_cast<int>(len);
     if (n < 2) return 1;
-    std::vector<float> s1(n + 1, 0), s2(n + 1, 0);
+    // Running sums of the intensities and their squares (one buffer a thread).
+    thread_local std::vector<float> s1, s2;
+    s1.assign(n + 1, 0), s2.assign(n + 1, 0);
     for (int j = 0; j < n; ++j) {
       const float v = static_cast<float>(Intensity(S[At(px + j * ux, py + j * uy)]));
       s1[j + 1] = s1[j] + v;
@@ -306,14 +308,19 @@ int CGraphSmudge::Apply(const CQuickBitmap& in) {
     p.N.assign(n, 0), p.SB.assign(n, 0), p.SG.assign(n, 0), p.SR.assign(n, 0);
   };
   clear();
+  // Every line touches only its own pixels: lines run in parallel.
   if (mode == 0 || mode == 1)
-    for (int y = 0; y < h && !StopRequested(); ++y)
-      p.Split(0, static_cast<float>(y), static_cast<float>(w - 1), static_cast<float>(y), 30);
+    wyl::parallel_for_chunks(0, h, [&](int64_t y0, int64_t y1) {
+      for (int64_t y = y0; y < y1 && !StopRequested(); ++y)
+        p.Split(0, static_cast<float>(y), static_cast<float>(w - 1), static_cast<float>(y), 30);
+    }, 8);
   if (mode == 0 || mode == 2) {
     p.S = p.R;
     clear();
-    for (int x = 0; x < w && !StopRequested(); ++x)
-      p.Split(static_cast<float>(x), 0, static_cast<float>(x), static_cast<float>(h - 1), 30);
+    wyl::parallel_for_chunks(0, w, [&](int64_t x0, int64_t x1) {
+      for (int64_t x = x0; x < x1 && !StopRequested(); ++x)
+        p.Split(static_cast<float>(x), 0, static_cast<float>(x), static_cast<float>(h - 1), 30);
+    }, 8);
   }
   if (Stopped()) return 0;
   for (size_t i = 0; i < n; ++i) {

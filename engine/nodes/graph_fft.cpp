@@ -236,7 +236,26 @@ int CGraphEllipse::Process(CQuickBitmap* in) {
         p[3] = 255;
       }
   }, 16);
-  ResizeInto(m_Icon, m_Output, 100, 100);
+  // The node picture: a box-filtered copy at most about 200 pixels wide
+  // first, so that the thumbnail costs little at any picture size.
+  const int f = S / 200;
+  if (f >= 2) {
+    const int s = S / f;
+    CQuickBitmap small;
+    small.Create(s, s);
+    for (int r = 0; r < s; ++r)
+      for (int col = 0; col < s; ++col) {
+        int sum = 0;
+        for (int dy = 0; dy < f; ++dy)
+          for (int dx = 0; dx < f; ++dx) sum += PixelAt(m_Output, col * f + dx, r * f + dy)[0];
+        uint8_t* p = PixelAt(small, col, r);
+        p[0] = p[1] = p[2] = static_cast<uint8_t>(sum / (f * f));
+        p[3] = 255;
+      }
+    ResizeInto(m_Icon, small, 100, 100);
+  } else {
+    ResizeInto(m_Icon, m_Output, 100, 100);
+  }
   ResizeBitmap(m_Output, W, H);
   return 1;
 }
