@@ -271,6 +271,45 @@ const NodeTypeInfo kAlphaMergeType = {
     .create = &MakeNode<CGraphAlphaMerge>,
 };
 
+void CGraphBlend::Draw(GraphPainter& dc, int ox, int oy, int selected, float zoom) {
+  DrawTwoInputBody(*this, dc, ox, oy, selected, zoom, "A", "B");
+  const int mode = static_cast<int>(GetParam(3));
+  DrawLabelTag(dc, GetParamLabelItem(3, mode), ox, oy, GetPaletteColor(mode), 0x000000, zoom);
+}
+
+Point CGraphAlphaMerge::GetInputPinPoint(int pin) const {
+  if (m_bCollapsed && !m_bBridgePin) return CEffectNode::GetInputPinPoint(pin);
+  if (pin == 2) return {m_nX + m_nWidth / 2, m_nY + m_nHeight};
+  return {m_nX, m_nY + m_nHeight / 3};
+}
+
+Point CGraphAlphaMerge::GetOutputPinPoint() const {
+  if (m_bCollapsed && !m_bBridgePin) return CEffectNode::GetOutputPinPoint();
+  return {m_nX + m_nWidth, m_nY + m_nHeight / 3};
+}
+
+void CGraphAlphaMerge::Draw(GraphPainter& dc, int ox, int oy, int selected, float zoom) {
+  const bool sel = selected == m_nId;
+  const Colorref fill = sel ? LightenColor(m_crBody) : m_crBody;
+  const Rect r = GetCanvasRect(ox, oy, zoom);
+  dc.RoundRect(r, 12 * zoom, SolidBrush(fill), SolidPen(0x202020, 2.5 * zoom));
+  const int rule = r.top + static_cast<int>((r.bottom - r.top) * 0.6);
+  dc.FillRect(Rect{r.left + 2, rule, r.right - 2, r.bottom - 2}, 0x202020);
+  const Point a = GetInputPinPoint(1), b = GetOutputPinPoint();
+  dc.Line({static_cast<int>((a.x + ox) * zoom), static_cast<int>((a.y + oy) * zoom)},
+          {static_cast<int>((b.x + ox) * zoom), static_cast<int>((b.y + oy) * zoom)}, DotPen(0x202020));
+  DrawModuleIcon(dc, ox, oy, fill, zoom);
+  const Point c = GetInputPinPoint(2);
+  const int cx = static_cast<int>((c.x + ox) * zoom), cy = static_cast<int>((c.y + oy) * zoom);
+  const Font f{std::max(1, static_cast<int>(10 * zoom)), false};
+  dc.Text(Rect{cx - static_cast<int>(30 * zoom), cy - static_cast<int>(18 * zoom), cx + static_cast<int>(30 * zoom),
+               cy - static_cast<int>(4 * zoom)},
+          "Alpha", 0x969696, f, kTextCenter | kTextVCenter | kTextSingleLine);
+  if (sel) DrawSelectionFrame(dc, ox, oy, 0xFFFFFF, zoom);
+  DrawPins(dc, ox, oy, zoom);
+  DrawStatusBadge(dc, ox, oy, zoom);
+}
+
 bool CheckTwoInputs(CQuickBitmap* in1, CQuickBitmap* in2, std::string& status) {
   if (!in1 || !in2) {
     status = "Serious Error";

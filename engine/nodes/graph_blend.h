@@ -13,6 +13,7 @@ namespace wyl::engine {
 class CGraphBlend : public CEffectNode {
  public:
   using CEffectNode::CEffectNode;
+  void Draw(GraphPainter& dc, int ox, int oy, int selected, float zoom) override;
   int Process2(CQuickBitmap* in1, CQuickBitmap* in2) override;
   int OnParamChanged(int index, int value) override;
 
@@ -27,7 +28,11 @@ class CGraphBlend : public CEffectNode {
 class CGraphAlphaMerge : public CEffectNode {
  public:
   using CEffectNode::CEffectNode;
+  void Draw(GraphPainter& dc, int ox, int oy, int selected, float zoom) override;
   int Process2(CQuickBitmap* in1, CQuickBitmap* in2) override;
+  // The picture enters at a third of the height, the alpha source from below.
+  Point GetInputPinPoint(int pin) const override;
+  Point GetOutputPinPoint() const override;
 };
 
 class CGraphGradientBlend : public CEffectNode {

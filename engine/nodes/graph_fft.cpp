@@ -74,6 +74,18 @@ void RealTransform2DTransposed(const CSimpleFFT& fft, int stages, float* plane, 
 
 }  // namespace
 
+Point CGraphFFT::GetInputPinPoint(int pin) const {
+  if (m_bCollapsed && !m_bBridgePin) return CEffectNode::GetInputPinPoint(pin);
+  if (m_nInputs != 2) return {m_nX, m_nY + m_nHeight / 2};
+  if (pin == 2) return {m_nX + m_nWidth / 2, m_nY + m_nHeight};
+  return {m_nX, m_nY + m_nHeight / 3 + 2};
+}
+
+Point CGraphFFT::GetOutputPinPoint() const {
+  if (m_bCollapsed && !m_bBridgePin) return CEffectNode::GetOutputPinPoint();
+  return {m_nX + m_nWidth, m_nY + m_nHeight / 3 + 2};
+}
+
 int CGraphFFT::OnParamChanged(int, int) {
   SetParam(1, 255);
   return 1;

@@ -13,6 +13,9 @@ class CGraphFFT : public CEffectNode {
   using CEffectNode::CEffectNode;
   int Process2(CQuickBitmap* in1, CQuickBitmap* in2) override;
   int OnParamChanged(int index, int value) override;
+  // The kernel enters from below.
+  Point GetInputPinPoint(int pin) const override;
+  Point GetOutputPinPoint() const override;
 
  private:
   int32_t m_nCrc1 = 0, m_nCrc2 = 0;

@@ -586,7 +586,7 @@ namespace {
 TEST_F(Nodes19RenderRules, OwnBodiesDrawInsideTheirBox) {
   CQuickBitmap main;
   Flat(main, 60, 40, {30, 60, 90, 255});
-  for (int type : {46, 73, 3, 111, 112, 113, 62, 83, 57}) {
+  for (int type : {46, 73, 3, 111, 112, 113, 62, 83, 57, 5, 10, 47}) {
     CGraphNode* n = Make(type, 60, 40);
     SCOPED_TRACE(n->m_sName);
     n->m_nX = 10, n->m_nY = 20;
@@ -612,6 +612,27 @@ TEST_F(Nodes19RenderRules, OwnBodiesDrawInsideTheirBox) {
     EXPECT_NE((Bgra{mid[0], mid[1], mid[2], 0}), (Bgra{0, 0, 0, 0}));
     if (type == 46 || type == 73) EXPECT_EQ(n->m_bShowCaption, 0);
     if (type == 3) EXPECT_EQ(n->m_crBody, 0x00FF00u);
+  }
+}
+
+}  // namespace
+}  // namespace wyl::engine
+
+namespace wyl::engine {
+namespace {
+
+// Merge Alpha and FFT Convolution take their second input from below.
+TEST_F(Nodes19RenderRules, AlphaAndKernelInputsEnterFromBelow) {
+  for (int type : {10, 47}) {
+    CGraphNode* n = Make(type);
+    n->m_nX = 100, n->m_nY = 40;
+    const int w = n->m_nWidth, h = n->m_nHeight;
+    EXPECT_EQ(n->GetInputPinPoint(2).x, 100 + w / 2) << type;
+    EXPECT_EQ(n->GetInputPinPoint(2).y, 40 + h) << type;
+    EXPECT_TRUE(n->IsSecondPinAtBottom()) << type;
+    EXPECT_EQ(n->GetInputPinPoint(1).x, 100);
+    EXPECT_EQ(n->GetOutputPinPoint().x, 100 + w);
+    EXPECT_EQ(n->GetOutputPinPoint().y, n->GetInputPinPoint(1).y);
   }
 }
 
