@@ -638,3 +638,46 @@ TEST_F(Nodes19RenderRules, AlphaAndKernelInputsEnterFromBelow) {
 
 }  // namespace
 }  // namespace wyl::engine
+
+namespace wyl::engine {
+namespace {
+
+TEST_F(Nodes19RenderRules, PainteryKeepsFlatAreasAndStretchesContrast) {
+  CQuickBitmap two;
+  Draw(two, 40, 30, [](int x, int) { return x < 20 ? Bgra{60, 80, 100, 77} : Bgra{200, 180, 160, 77}; });
+  CGraphNode* n = Make(14, 40, 30);
+  n->SetParam(0, 5);
+  n->SetParam(3, 0);  // no contrast stretch: flat areas keep their colour
+  const CQuickBitmap& out = Run(n, two);
+  EXPECT_EQ(At(out, 5, 15), (Bgra{60, 80, 100, 77}));
+  EXPECT_EQ(At(out, 35, 15), (Bgra{200, 180, 160, 77}));
+  n->SetParam(3, 1);  // (v - 128) x 5/4 + 128
+  EXPECT_EQ(At(Run(n, two), 5, 15), (Bgra{43, 68, 93, 77}));
+}
+
+TEST_F(Nodes19RenderRules, FractalNoiseSpansTheRangeAtMiddleContrastAndGray) {
+  CQuickBitmap main;
+  Flat(main, 64, 64, {1, 2, 3, 40});
+  CGraphNode* n = Make(82, 64, 64);
+  n->SetParam(0, 0);
+  n->SetParam(1, 10);
+  const CQuickBitmap& out = Run(n, main);
+  int lo = 255, hi = 0;
+  for (int i = 0; i < 64 * 64; ++i) lo = std::min<int>(lo, out.GetData()[i * 4]), hi = std::max<int>(hi, out.GetData()[i * 4]);
+  EXPECT_EQ(lo, 0);
+  EXPECT_GE(hi, 254);
+}
+
+TEST_F(Nodes19RenderRules, DisplacementShiftsByTheMapsBrightness) {
+  CQuickBitmap ramp, bright;
+  Draw(ramp, 40, 40, [](int x, int y) { return Bgra{uint8_t(x * 6), uint8_t(y * 6), 0, 255}; });
+  Flat(bright, 40, 40, {255, 255, 255, 255});
+  CGraphNode* n = Make(83, 40, 40);
+  // (255 - 128) / 128 x 20 = 19.84 pixels towards the origin on both axes.
+  const CQuickBitmap& out = Run(n, ramp, &bright);
+  EXPECT_NEAR(At(out, 30, 30)[0], (30 - 19.84) * 6, 1.5);
+  EXPECT_NEAR(At(out, 30, 30)[1], (30 - 19.84) * 6, 1.5);
+}
+
+}  // namespace
+}  // namespace wyl::engine
