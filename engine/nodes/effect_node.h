@@ -8,6 +8,7 @@
 #pragma once
 
 #include <atomic>
+#include <new>
 
 #include "engine/core/graph_node.h"
 
@@ -51,6 +52,17 @@ class CEffectNode : public CGraphNode {
   // Start of every processing call; false (with the status set) on bad input.
   // It also clears an earlier stop request.
   bool StartFrom(const CQuickBitmap* in);
+  // Runs a processing body: running out of memory fails the call with a
+  // status instead of throwing out of the evaluator.
+  template <class Body>
+  int CatchMemory(Body&& body) {
+    try {
+      return body();
+    } catch (const std::bad_alloc&) {
+      m_sStatus = "Not enough memory";
+      return 0;
+    }
+  }
   // Long loops ask this between rows or passes; Stopped() also sets the
   // status "Aborted" that a node returning 0 leaves.
   bool StopRequested() const { return m_bStopRequested.load(std::memory_order_relaxed); }

@@ -242,20 +242,22 @@ int CGraphLights::Apply(const CQuickBitmap& in) {
 }
 
 int CGraphLights::Process2(CQuickBitmap* in1, CQuickBitmap* in2) {
-  if (!in1) {
-    m_sStatus = "Serious Error";
-    return 0;
-  }
-  if (!in1->IsValid()) {
-    m_sStatus = "No Valid Input";
-    return 0;
-  }
-  // Without a map of the picture's size the relief is shaded alone.
-  if (!in2 || !in2->IsValid() || in2->GetWidth() != in1->GetWidth() || in2->GetHeight() != in1->GetHeight())
-    return Process(in1);
-  if (!StartFrom(in2)) return 0;
-  Shade(*in1, in2);
-  return Stopped() ? 0 : 1;
+  return CatchMemory([&] {
+    if (!in1) {
+      m_sStatus = "Serious Error";
+      return 0;
+    }
+    if (!in1->IsValid()) {
+      m_sStatus = "No Valid Input";
+      return 0;
+    }
+    // Without a map of the picture's size the relief is shaded alone.
+    if (!in2 || !in2->IsValid() || in2->GetWidth() != in1->GetWidth() || in2->GetHeight() != in1->GetHeight())
+      return Process(in1);
+    if (!StartFrom(in2)) return 0;
+    Shade(*in1, in2);
+    return Stopped() ? 0 : 1;
+  });
 }
 
 void CGraphLights::Shade(const CQuickBitmap& image, const CQuickBitmap* map) {

@@ -200,17 +200,19 @@ int CGraphMorphoSegment::Apply(const CQuickBitmap& in) {
 void CGraphSegmentation::UpdateParams(int) { SetNumInputs(IsParamOn(3) ? 2 : 1); }
 
 int CGraphSegmentation::Process2(CQuickBitmap* in1, CQuickBitmap* in2) {
-  if (!in1 || !in2) {
-    m_sStatus = "Serious Error";
-    return 0;
-  }
-  if (!in1->IsValid() || !in2->IsValid()) {
-    m_sStatus = "No Valid Input";
-    return 0;
-  }
-  if (in1->GetWidth() != in2->GetWidth() || in1->GetHeight() != in2->GetHeight()) return 0;
-  if (!StartFrom(in1)) return 0;
-  return Segment(*in1, in2);
+  return CatchMemory([&] {
+    if (!in1 || !in2) {
+      m_sStatus = "Serious Error";
+      return 0;
+    }
+    if (!in1->IsValid() || !in2->IsValid()) {
+      m_sStatus = "No Valid Input";
+      return 0;
+    }
+    if (in1->GetWidth() != in2->GetWidth() || in1->GetHeight() != in2->GetHeight()) return 0;
+    if (!StartFrom(in1)) return 0;
+    return Segment(*in1, in2);
+  });
 }
 
 int CGraphSegmentation::Apply(const CQuickBitmap& in) { return Segment(in, nullptr); }
