@@ -134,10 +134,34 @@ TEST(Nodes20Input, MissingFilesModesAndVisibleArea) {
   EXPECT_EQ(missing->GetErrorStatus(), kErrorInput);
   EXPECT_EQ(missing->GetOutputImage().GetWidth(), 30);
 
+  // The missing picture names the path in black on a transparent white ground.
+  auto named = MakeNode(kTypeImage);
+  EXPECT_EQ(RunInput(*named, "no_such_paper_nodes20.jpg", 400, 100), 1);
+  const std::string status = named->GetStatusText();  // names the last place looked in
+  EXPECT_EQ(status.rfind("Missing: ", 0), 0u) << status;
+  EXPECT_NE(status.find("no_such_paper_nodes20.jpg"), std::string::npos) << status;
+  const CQuickBitmap& mp = named->GetOutputImage();
+  EXPECT_EQ(PixelOf(mp, 0), Bgra({255, 255, 255, 0}));
+  EXPECT_EQ(PixelOf(mp, 400 * 100 - 1), Bgra({255, 255, 255, 0}));
+  int inked_mid = 0, inked_edge = 0;
+  for (int y = 0; y < 100; ++y)
+    for (int x = 0; x < 400; ++x) {
+      const Bgra p = PixelOf(mp, y * 400 + x);
+      EXPECT_EQ(p[0] + p[3], 255);  // the alpha is the text, the colour its inverse
+      if (p[3] > 200) (y > 35 && y < 65 ? inked_mid : inked_edge)++;
+    }
+  EXPECT_GT(inked_mid, 100);
+  EXPECT_EQ(inked_edge, 0);
+
   const fs::path dir = test::ScratchDir("nodes20_input_modes");
   CISImageEx src;
   MakeTwoTone(src, 1000, 800);
   ASSERT_EQ(src.SaveFile(dir / "big.png"), 0u);
+  // A loaded picture gives the node a thumbnail fitted into 50 x 50.
+  auto thumb = MakeNode(kTypeImage);
+  EXPECT_EQ(RunInput(*thumb, (dir / "big.png").string(), 100, 80), 1);
+  EXPECT_EQ(thumb->GetIconImage().GetWidth(), 50);
+  EXPECT_EQ(thumb->GetIconImage().GetHeight(), 40);
   // Tile with factor 2 at zoom 1: tiles of 500 x 400 from the bottom left, opaque.
   auto tile = MakeNode(kTypeImage);
   tile->SetParam(3, 2);
