@@ -240,6 +240,46 @@ TEST(Nodes20Plugin, TheTestPluginRunsThroughTheNode) {
   EXPECT_EQ(RunOnPixel(*back, RGBA(10, 20, 30, 40)), RGBA(245, 235, 225, 40));
 }
 
+// Source-image mode: the plug-in works on the graph's source picture and the
+// result, cut to the visible area, comes out at the input's size.
+TEST(Nodes20Plugin, SourceImageModeWorksOnTheGraphsSourcePicture) {
+  setenv("NODES20_PLUGIN_FLAGS", "256", 1);
+  CGraphMaster g;
+  auto n = MakeNode(kTypePlugin);
+  n->SetMaster(&g);
+  n->LoadPlugin(NODES20_TEST_PLUGIN);
+  unsetenv("NODES20_PLUGIN_FLAGS");
+  ASSERT_EQ(n->GetStatusText(), "");
+  CQuickBitmap in;
+  MakeImage(in, 2, 2, {RGBA(1, 2, 3), RGBA(1, 2, 3), RGBA(1, 2, 3), RGBA(1, 2, 3)});
+  // No source picture yet: the input passes through.
+  ASSERT_EQ(n->Process(&in), 1);
+  EXPECT_EQ(PixelOf(n->GetOutputImage(), 0), RGBA(1, 2, 3));
+  const fs::path dir = test::ScratchDir("nodes20_plugin_source");
+  CISImageEx src;
+  MakeTwoTone(src, 8, 4);  // red left half, blue right half
+  ASSERT_EQ(src.SaveFile(dir / "source.png"), 0u);
+  g.m_sSourceImagePath = (dir / "source.png").string();
+  ASSERT_EQ(n->Process(&in), 1);
+  const CQuickBitmap& out = n->GetOutputImage();
+  ASSERT_EQ(out.GetWidth(), 2);
+  ASSERT_EQ(out.GetHeight(), 2);
+  // The inverted source, smoothly scaled down: red becomes cyan on the
+  // left, blue yellow on the right.
+  const Bgra left = PixelOf(out, 0), right = PixelOf(out, 1);
+  EXPECT_LT(left[2], 60);
+  EXPECT_GT(left[1], 200);
+  EXPECT_GT(left[0], 195);
+  EXPECT_GT(right[2], 195);
+  EXPECT_GT(right[1], 200);
+  EXPECT_LT(right[0], 60);
+  // The right half of the picture only.
+  n->SetRenderContext(8, 4, 2, 2, 0.5, 0, 1, 1, 1);
+  ASSERT_EQ(n->Process(&in), 1);
+  EXPECT_EQ(PixelOf(n->GetOutputImage(), 0), RGBA(255, 255, 0));
+  n->SetMaster(nullptr);
+}
+
 TEST(Nodes20Plugin, ALibraryWithoutThePluginFunctionsIsRefused) {
   struct Case {
     const char* path;
