@@ -207,6 +207,10 @@ class CGraphNode {
   static std::string GetChannelShortName(int model, int channel);
   static Colorref GetPaletteColor(int index);
 
+  // Resamples a 32-bit image in place to width x height (bicubic); nothing
+  // when the size is unchanged, a side is not positive or the image is empty.
+  static void ResizeBitmap(CQuickBitmap& image, int width, int height);
+
   // --- record -------------------------------------------------------------------------------
   void SerializeNode(CRecord& ar, int no_images);
   void FinishLoad();
