@@ -60,11 +60,19 @@ __attribute__((target("avx2"))) inline __m256i Sample8(const StampGeometry& g, P
   const __m256i gx = _mm256_sub_epi32(sixteen, fx), gy = _mm256_sub_epi32(sixteen, fy);
   const __m256i w00 = _mm256_mullo_epi32(gx, gy), w10 = _mm256_mullo_epi32(fx, gy);
   const __m256i w01 = _mm256_mullo_epi32(gx, fy), w11 = _mm256_mullo_epi32(fx, fy);
-  const int* tip = reinterpret_cast<const int*>(g.tip);
-  const __m256i t00 = _mm256_i32gather_epi32(tip, idx, 4);
-  const __m256i t10 = _mm256_i32gather_epi32(tip + 1, idx, 4);
-  const __m256i t01 = _mm256_i32gather_epi32(tip + g.tw, idx, 4);
-  const __m256i t11 = _mm256_i32gather_epi32(tip + g.tw + 1, idx, 4);
+  // Each texel pair side by side is one 64-bit gather element: pixels 0..3
+  // and 4..7 of the upper pair, then of the lower pair, sorted back into
+  // one vector per texel.
+  const long long* upper = reinterpret_cast<const long long*>(g.tip);
+  const long long* lower = reinterpret_cast<const long long*>(g.tip + g.tw);
+  const __m128i lo = _mm256_castsi256_si128(idx), hi = _mm256_extracti128_si256(idx, 1);
+  const __m256i order = _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7);
+  const __m256i u0 = _mm256_permutevar8x32_epi32(_mm256_i32gather_epi64(upper, lo, 4), order);
+  const __m256i u1 = _mm256_permutevar8x32_epi32(_mm256_i32gather_epi64(upper, hi, 4), order);
+  const __m256i l0 = _mm256_permutevar8x32_epi32(_mm256_i32gather_epi64(lower, lo, 4), order);
+  const __m256i l1 = _mm256_permutevar8x32_epi32(_mm256_i32gather_epi64(lower, hi, 4), order);
+  const __m256i t00 = _mm256_permute2x128_si256(u0, u1, 0x20), t10 = _mm256_permute2x128_si256(u0, u1, 0x31);
+  const __m256i t01 = _mm256_permute2x128_si256(l0, l1, 0x20), t11 = _mm256_permute2x128_si256(l0, l1, 0x31);
   const __m256i br = Bilinear(w00, w10, w01, w11, _mm256_and_si256(t00, m8), _mm256_and_si256(t10, m8),
                               _mm256_and_si256(t01, m8), _mm256_and_si256(t11, m8));
   const __m256i ga = Bilinear(w00, w10, w01, w11, _mm256_and_si256(_mm256_srli_epi32(t00, 8), m8),
