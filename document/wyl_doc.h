@@ -285,8 +285,8 @@ class CWYLDoc : public StyleSettingsFields {
   void StampTintedRows(int32_t row, const PaintLayerStampState& st) const;
   // The eight-pixel AVX2 form of a row run of count stamped pixels from
   // column x0 (tip position tx, ty) of a stamp without value map, fade or
-  // jitter (and not the tinted family's type 3); returns how many leading
-  // pixels it stamped, a multiple of 8 (doc_strokes_avx2.cpp).
+  // jitter (and not the tinted family's type 3), the last block masked;
+  // returns the count of pixels stamped (doc_strokes_avx2.cpp).
   static int32_t StampLayerRunAvx2(const PaintLayerStampState& st, int32_t y, int32_t x0, int32_t count,
                                    int64_t tx, int64_t ty);
   // Image and colour brushes, footprint marker and footprint colour.
