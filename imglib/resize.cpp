@@ -5,6 +5,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "imglib/pixel_ops.h"
 #include "platform/core/parallel.h"
 
@@ -95,19 +99,52 @@ std::vector<Contrib> Weights(uint32_t src_len, uint32_t dst_len, uint32_t code) 
   return out;
 }
 
-// One row through the horizontal weights; the channel count is a constant,
-// so the sums of a pixel stay in registers.
+// One output pixel of a row through its horizontal weights.
 template <int CH>
-void ResampleRow(const uint8_t* s, float* t, const std::vector<Contrib>& wx) {
-  for (size_t x = 0; x < wx.size(); ++x) {
-    const Contrib& c = wx[x];
-    float a[CH] = {};
-    const uint8_t* p = s + size_t(c.first) * CH;
-    const float* w = c.w.data();
-    for (size_t k = 0, m = c.w.size(); k < m; ++k, p += CH)
-      for (int q = 0; q < CH; ++q) a[q] += w[k] * p[q];
-    for (int q = 0; q < CH; ++q) t[x * CH + q] = a[q];
+inline void ResamplePixel(const uint8_t* s, float* t, const Contrib& c) {
+  float a[CH] = {};
+  const uint8_t* p = s + size_t(c.first) * CH;
+  const float* w = c.w.data();
+  for (size_t k = 0, m = c.w.size(); k < m; ++k, p += CH)
+    for (int q = 0; q < CH; ++q) a[q] += w[k] * p[q];
+  for (int q = 0; q < CH; ++q) t[q] = a[q];
+}
+
+// One row through the horizontal weights. With SSE2 the channels of a pixel
+// are summed side by side in one register: each lane adds the same products
+// in the same order as the scalar sum, so the results are the same floats.
+// A 3-byte pixel is loaded as 4 bytes, so the last pixel of a row (whose
+// fourth byte may lie past the buffer) takes the scalar path.
+template <int CH>
+void ResampleRow(const uint8_t* s, float* t, const std::vector<Contrib>& wx, uint32_t sw) {
+#if defined(__SSE2__)
+  if (CH == 3 || CH == 4) {
+    const __m128i zero = _mm_setzero_si128();
+    for (size_t x = 0; x < wx.size(); ++x) {
+      const Contrib& c = wx[x];
+      const size_t m = c.w.size();
+      if (CH == 3 && uint32_t(c.first) + m >= sw) {
+        ResamplePixel<CH>(s, t + x * CH, c);
+        continue;
+      }
+      __m128 a = _mm_setzero_ps();
+      const uint8_t* p = s + size_t(c.first) * CH;
+      const float* w = c.w.data();
+      for (size_t k = 0; k < m; ++k, p += CH) {
+        int32_t v;
+        std::memcpy(&v, p, 4);
+        const __m128i b = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(v), zero), zero);
+        a = _mm_add_ps(a, _mm_mul_ps(_mm_set1_ps(w[k]), _mm_cvtepi32_ps(b)));
+      }
+      alignas(16) float out[4];
+      _mm_store_ps(out, a);
+      for (int q = 0; q < CH; ++q) t[x * CH + q] = out[q];
+    }
+    return;
   }
+#endif
+  (void)sw;
+  for (size_t x = 0; x < wx.size(); ++x) ResamplePixel<CH>(s, t + x * CH, wx[x]);
 }
 
 // acc[i] += w t[i] over a row that does not overlap acc.
@@ -158,10 +195,10 @@ bool Resample(const uint8_t* src, uint32_t sw, uint32_t sh, uint32_t s_row, uint
       const uint8_t* s = src + size_t(y) * s_row;
       float* t = tmp.data() + size_t(y - lo) * n;
       switch (ch) {
-        case 1: ResampleRow<1>(s, t, wx); break;
-        case 2: ResampleRow<2>(s, t, wx); break;
-        case 3: ResampleRow<3>(s, t, wx); break;
-        default: ResampleRow<4>(s, t, wx); break;
+        case 1: ResampleRow<1>(s, t, wx, sw); break;
+        case 2: ResampleRow<2>(s, t, wx, sw); break;
+        case 3: ResampleRow<3>(s, t, wx, sw); break;
+        default: ResampleRow<4>(s, t, wx, sw); break;
       }
     }
     for (uint32_t y = y0; y < y1; ++y) {
