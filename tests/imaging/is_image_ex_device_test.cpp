@@ -58,16 +58,15 @@ TEST(ISImageExDevice, PalettesByDepth) {
   ASSERT_EQ(im.CreateGDIPalette(lp), 0u);
   EXPECT_EQ(lp.version, 0x300);
   EXPECT_EQ(lp.entry[10][0], im.m_Palette[10][2]);  // red first
-  // Two colours of a 24-bit picture are both in its optimal palette (within
-  // the quantiser's 5-bit cells).
+  // Two colours of a 24-bit picture are both in its optimal palette.
   CISImageEx rgb;
   ASSERT_EQ(rgb.Create(8, 8, 24), 0u);
   for (int i = 0; i < 64; ++i) std::memcpy(rgb.GetPixels() + i * 3, i < 32 ? "\xFF\x00\x00" : "\x00\x00\xFF", 3);
   ASSERT_EQ(rgb.GetPalette256(table), 0u);
   bool red = false, blue = false;
   for (auto& e : table) {
-    red |= e[2] >= 248 && e[1] <= 7 && e[0] <= 7;
-    blue |= e[0] >= 248 && e[1] <= 7 && e[2] <= 7;
+    red |= e[2] == 255 && e[1] == 0 && e[0] == 0;
+    blue |= e[0] == 255 && e[1] == 0 && e[2] == 0;
   }
   EXPECT_TRUE(red && blue);
   CISImageEx rgba;
