@@ -47,6 +47,48 @@ TEST(ISImageExDevice, PackedDIBReadsBackTheSamePicture) {
   EXPECT_FALSE(empty.CreatePackedDIB());
 }
 
+// A packed DIB header (40 bytes) followed by `extra` zero bytes.
+std::vector<uint8_t> Dib(int32_t w, int32_t h, uint16_t bits, uint32_t compression, uint32_t colours, size_t extra) {
+  std::vector<uint8_t> d(40 + extra, 0);
+  auto put32 = [&](size_t at, uint32_t v) { for (int i = 0; i < 4; ++i) d[at + size_t(i)] = uint8_t(v >> (8 * i)); };
+  put32(0, 40);
+  put32(4, uint32_t(w));
+  put32(8, uint32_t(h));
+  d[12] = 1;
+  d[14] = uint8_t(bits);
+  put32(16, compression);
+  put32(32, colours);
+  return d;
+}
+
+TEST(ISImageExDevice, HostileDIBsAreRefused) {
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> dib;
+  };
+  std::vector<uint8_t> short_header(20, 0);
+  std::vector<uint8_t> big_header = Dib(2, 2, 24, 0, 0, 16);
+  big_header[0] = 200;  // a header longer than the block
+  const Case cases[] = {
+      {"shorter than a header", short_header},
+      {"header longer than the block", big_header},
+      {"rows cut short", Dib(100, 100, 24, 0, 0, 100)},
+      {"huge width", Dib(0x7FFFFFFF, 1, 24, 0, 0, 64)},
+      {"huge top-down height", Dib(4, -0x7FFFFFFF, 32, 0, 0, 64)},
+      {"too many colours", Dib(2, 2, 8, 0, 100000, 64)},
+      {"32 bits with alpha, rows cut short", Dib(64, 64, 32, 0, 0, 64 * 4)},
+      {"unknown compression", Dib(4, 4, 24, 9, 0, 64)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CISImageEx im;
+    EXPECT_NE(im.CreateFromDIB(c.dib.data(), c.dib.size(), 1), 0u);
+    EXPECT_FALSE(im.HasImage());
+  }
+  CISImageEx im;
+  EXPECT_NE(im.CreateFromDIB(nullptr, 0, 0), 0u);
+}
+
 TEST(ISImageExDevice, PalettesByDepth) {
   uint8_t table[256][4] = {};
   CISImageEx im;
