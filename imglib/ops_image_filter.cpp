@@ -88,10 +88,16 @@ void AddPairRow(float* __restrict o, const float* __restrict a, const float* __r
 // o[j] = k[r] c[j] + sum over i < r of k[i] (a_i[j] + b_i[j]) over n samples,
 // where a_i and b_i are the rows (or row offsets) i and 2r - i. The taps are
 // symmetric, so each pair shares one product.
+// The row is taken in blocks that stay in the first-level cache while
+// every tap passes over them.
 template <class Row>
 void FoldedTaps(float* o, size_t n, const std::vector<float>& k, int r, Row row) {
-  ScaleRow(o, row(r), k[size_t(r)], n);
-  for (int i = 0; i < r; ++i) AddPairRow(o, row(i), row(2 * r - i), k[size_t(i)], n);
+  constexpr size_t kBlock = 1024;
+  for (size_t j0 = 0; j0 < n; j0 += kBlock) {
+    const size_t len = std::min(kBlock, n - j0);
+    ScaleRow(o + j0, row(r) + j0, k[size_t(r)], len);
+    for (int i = 0; i < r; ++i) AddPairRow(o + j0, row(i) + j0, row(2 * r - i) + j0, k[size_t(i)], len);
+  }
 }
 
 }  // namespace
