@@ -43,6 +43,7 @@ bool CWYLDoc::RunStrokeCycles() {
   const int64_t underpaint = static_cast<int64_t>(budget * kUnderpaintShare);
   const int64_t progressEvery = std::max<int64_t>(1, budget / kProgressSteps);
   EnterRunStage(kStageUnderpaint);
+  BeginFlashbackStates();
   for (int64_t i = m_nStrokesLaid.load(); i < budget; i = m_nStrokesLaid.load()) {
     if (i == underpaint) EnterRunStage(kStageDetail);
     while (App().m_bPaused.load() && !IsStopRequestedByUser())
@@ -69,6 +70,7 @@ bool CWYLDoc::RunStrokeCycles() {
       ++m_nStrokeCounter;
     }
     const int64_t laid = m_nStrokesLaid.fetch_add(1) + 1;
+    WriteFlashbackState();
     if (laid % progressEvery == 0 || laid == budget)
       ReportWorker(kWorkerBars, static_cast<int>(laid * 1000 / budget));
   }

@@ -99,6 +99,7 @@ void CWYLDoc::RunPainting() {
   SetParallelThreadLimit(App().m_bMultithreading ? std::max(0, App().m_nThreads) : 1);
   m_strokeHost.stopRequested = [this] { return IsStopRequestedByUser(); };
   ReportWorker(kWorkerStarted);
+  StartVideoCapture();
   try {
     EnterRunStage(kStagePreparation);
     std::string error;
@@ -109,8 +110,13 @@ void CWYLDoc::RunPainting() {
       if (!IsStopRequestedByUser()) {
         PrepareRunCanvas();
         RunPrePasses();
-        const bool completed = !IsStopRequestedByUser() && RunStrokeCycles();
+        const bool completed =
+            !IsStopRequestedByUser() && (m_bPaintedBySegmentationBrush || RunStrokeCycles());
         FinishRun(completed);
+        if (m_bCaptureVideo) {
+          CaptureVideoFrame(1110, m_pCanvasTexture, m_nCanvasLevel, nullptr);
+          FinishVideoCapture(m_output);
+        }
       }
     }
   } catch (const std::bad_alloc&) {

@@ -11,6 +11,7 @@
 #include "engine/algo/gaussian_rec_blur.h"
 #include "engine/algo/laplace_pyramid.h"
 #include "engine/algo/oil_paint.h"
+#include "engine/algo/shock_sharpen.h"
 #include "imaging/float_img.h"
 #include "engine/nodes/node_types.h"
 
@@ -114,11 +115,7 @@ int CGraphShockSharp::Process(CQuickBitmap* in) {
 int CGraphShockSharp::Apply(const CQuickBitmap& in) {
   const int w = in.GetWidth(), h = in.GetHeight();
   m_fBypassedMark = 0;
-  CFloatImg f;
-  f.AssignFromBGRA(in.GetData(), w, h);
-  f.Sharpen(100.0f, true, 10.0f, 0.0f, 0.0f);
-  f.Cut(0, 255);
-  f.CopyToBGRA(m_Output.GetData(), w, h);
+  ShockSharpenBGRA(m_Output.GetData(), w, h, 100.0f, 10.0f);
   return 1;
 }
 
