@@ -988,12 +988,12 @@ class CWYLDoc : public StyleSettingsFields {
   CQuickBitmap m_bmpPanePreview, m_bmpPaneOverlay, m_bmpLayersPreview;
   int32_t m_bLayersPreviewMini = 0;
   int32_t m_nPreviewZoom = 0;              // 0 fit, 1 twice the fit size, 2 actual pixels
-  CISImageEx m_imgFinalCanvasRGB, m_imgUnprocessedOutput, m_imgPreLayers;
+  // m_imgFinalCanvasRGB, m_imgUnprocessedOutput, m_imgPreLayers and
+  // m_nSignatureCorner belong to the output composition above.
   CISImageEx m_imgInputWork, m_imgInputAtOpen, m_imgInputSource;
   CQuickBitmap8 m_bmpInpaintMask;
   CISImageEx m_imgPanorama;
   int32_t m_bCubeCross = 0;
-  int32_t m_nSignatureCorner = 0;
   // Pane modes: the enter, preview and leave operations.
   void FreePaneBitmaps();
   void FreeInputWorkImages();
