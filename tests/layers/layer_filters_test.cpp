@@ -1,7 +1,7 @@
 // The layer types that hand their image to the imaging layer's filters
 // (noise reduction, micro contrast, paint effect, noise generation) and the
-// Draw Text layer: what each does to a small image, with the worked numbers
-// of the text composite.
+// Draw Text layer, and the sharpen and Mysterious Light layers: what each does
+// to a small image, with the worked numbers of the text composite.
 #include <gtest/gtest.h>
 
 #include <algorithm>
