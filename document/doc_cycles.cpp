@@ -91,6 +91,7 @@ bool CWYLDoc::RunStrokeCycles() {
   ResetCoverageMap();
   spec.coverageWeight = plan.mode != 0 && !m_coverageMap.empty();
   EnterRunStage(kStageUnderpaint);
+  BeginFlashbackStates();
 
   bool detailEntered = false, coverageDone = false, blendDone = false;
   int64_t lastReported = -1;
@@ -196,8 +197,27 @@ bool CWYLDoc::RunStrokeCycles() {
     // Count the turn.
     ++m_nStrokeCount;
     ++m_nTotalStrokes;
+    int64_t laid = m_nStrokesLaid.fetch_add(1) + 1;
+    {
+      // A flashback state keeps the loop's place; a restored one puts the
+      // counters back to its stroke.
+      int32_t loop[kLoopBlockSize] = {};
+      loop[kLoopStage] = detail ? 4 : 1;
+      loop[kLoopInputReplaced] = detailEntered && m_imgDetailInput.HasImage() ? 1 : 0;
+      loop[kLoopFirstBrush] = spec.first;
+      loop[kLoopBrushCount] = m_nRunBrushCount;
+      loop[kLoopEndBrush] = spec.end;
+      WriteFlashbackState(loop);
+      const int64_t now = m_nStrokesLaid.load();
+      if (now != laid) {
+        laid = now;
+        m_nTotalStrokes = now + 1;
+        m_nCycle = std::clamp(m_nCycle, 1, plan.cycles);
+        m_nStrokeCount = plan.mode == 0 ? std::max<int64_t>(1, now - (m_nCycle - 1) * (plan.budget - 1) + 1) : now + 1;
+        sizes(m_nCycle, spec.m, spec.r);
+      }
+    }
     const int64_t T = m_nTotalStrokes;
-    const int64_t laid = m_nStrokesLaid.fetch_add(1) + 1;
     // Wet canvas: the full canvas is blurred now and then.
     if (m_nPaintType == 2) {
       ImageSlot* full = GetImageSlot(1110);

@@ -22,9 +22,15 @@ void CWYLDoc::BuildDetailField() {
   }
   DetailFieldParams params;  // the document's fixed values
   DetailFieldResult result;
-  if (ComputeDetailField(ref->pixels(), W, H, params, result) && result.map.size() == n)
+  if (ComputeDetailField(ref->pixels(), W, H, params, result, StrokeStop()) && result.map.size() == n) {
     m_detailFieldMap = std::move(result.map);
-  else
+  } else if (StopRequested(StrokeStop())) {
+    // A stopped build leaves no map: readers then suppress nothing.
+    m_detailFieldMap.clear();
+    m_detailFieldMap.shrink_to_fit();
+    m_nDetailFieldW = m_nDetailFieldH = 0;
+    return;
+  } else
     std::fill(m_detailFieldMap.begin(), m_detailFieldMap.end(), 255);
   m_knobPanel.SetMonitorImage("MONITORDETAILFIELD", m_detailFieldMap.data(), W, H, 1, 0);
 }

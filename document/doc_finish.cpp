@@ -1,13 +1,27 @@
 // The finish of a run, after the stroke cycles: a coverage top-up over what
-// the strokes left bare, the output composition, and the output write when
-// the run was asked to save (batch and command line).
+// the strokes left bare, the split of the full canvas into the output and
+// the images the panes work on, the kept working images, the auto-backup,
+// post-processing and composition, the preset's preview picture, and the
+// output write when the run was asked to save (batch and command line).
 #include <algorithm>
 
 #include "document/wyl_doc.h"
 
 namespace wyl {
 
+namespace {
+
+// The named working images a run leaves for the panes and the layered saves.
+void StoreNamed(const CISImageEx& image, const char* name) {
+  CISImageEx copy;
+  if (copy.Copy(image) == 0 && copy.HasImage()) copy.StoreTempImage(name);
+}
+
+}  // namespace
+
 void CWYLDoc::FinishRun(bool completed) {
+  // The stage the strokes were in when they ended.
+  m_bDetailEntered = completed || m_nRunStage.load() == kStageDetail ? 1 : 0;
   EnterRunStage(kStageFinish);
   if (completed && !IsStopRequestedByUser()) {
     CoveragePassArgs a;
@@ -24,8 +38,61 @@ void CWYLDoc::FinishRun(bool completed) {
     a.useField = 1;
     RunCoveragePass(a);
   }
+  // The brush suitability maps are not needed after the strokes.
+  for (int slot = 1200; slot <= 1300; ++slot)
+    if (!IsImageSlotEmpty(slot)) FreeImageSlot(slot);
   // A stopped run keeps what it painted: the output shows the strokes laid.
   ComposeRunOutput();
+  // The underpaint image, unless the run stored one, is the finished canvas;
+  // with kept transparency layers the detail layer and its mask go too.
+  if (m_imgFinalCanvasRGB.HasImage()) {
+    const int32_t w = static_cast<int32_t>(m_imgFinalCanvasRGB.m_nWidth), h = static_cast<int32_t>(m_imgFinalCanvasRGB.m_nHeight);
+    if (!m_bUnderpaintStored) {
+      StoreNamed(m_imgFinalCanvasRGB, "wyltemp_up.tmp");
+      m_imgUnderpaintThumbnail.MakeThumbnail(m_imgFinalCanvasRGB, 50, 30);
+      m_bUnderpaintStored = 1;
+    }
+    if (m_transparencyMap.size() == static_cast<size_t>(w) * h) {
+      StoreNamed(m_imgFinalCanvasRGB, "wyltempdlr.tmp");
+      CISImageEx mask;
+      if (mask.CreateFromGray(m_transparencyMap.data(), w, h, false) == 0) StoreNamed(mask, "wyltempdmask.tmp");
+      if (m_pCanvasTexture && m_pCanvasTexture->HasImage()) StoreNamed(*m_pCanvasTexture, "wyltempcanv.tmp");
+    }
+  }
+  // High frequencies brought back when the application asks for crisp output.
+  if (m_bCrisp && m_nCrispLevel > 0 && m_output.HasImage())
+    BoostHighFrequencies(m_nCrispLevel, m_output.GetPixels(), static_cast<int32_t>(m_output.m_nWidth),
+                         static_cast<int32_t>(m_output.m_nHeight));
+  // Batch runs whose pane adjustments are not kept do not apply them twice.
+  if (m_bBatchMode && !m_bBatchKeepAdjustments) {
+    if (m_bAppliedLayers) m_bApplyLayer = 0;
+    if (m_bAppliedColor) m_bApplyColor = 0;
+    if (m_bOutlineApplied) m_bApplyOutline = 0;
+  }
+  const bool postDue = m_bDetailEntered && (m_bApplyColor || m_bApplyLayer || m_bApplyOutline);
+  ReportWorker(kWorkerPainterValues);
+  if (m_bDoBackup) MakeAutoBackup();
+  DeleteRunTempFiles();
+  RunPostProcessing(postDue);
+  if (m_bDetailEntered && m_output.HasImage()) {
+    bool write = m_bUpdatePreview != 0;
+    if (!write && m_host.previewFilePath) {
+      const PainterSettings& a = App();
+      std::string prefix = a.m_sTemplateRelativeFolder;
+      const size_t lead = prefix.find_first_not_of("\\/");
+      prefix = lead == std::string::npos ? std::string() : prefix.substr(lead);
+      if (!prefix.empty()) prefix += "_";
+      const std::filesystem::path& source = !a.m_sVariationPath.empty() ? a.m_sVariationPath : a.m_sTemplatePath;
+      const std::string name = source.filename().string();
+      const std::filesystem::path preview = name.empty() ? std::filesystem::path()
+                                                         : m_host.previewFilePath(prefix + name + ".jpg");
+      write = !name.empty() && (preview.empty() || !FileExists(preview));
+    }
+    if (write) UpdateQuickPreviewImage();
+  }
+  m_nPaintState = 2;
+  m_nGuideStep = 19;
+  m_bPostProcessing = 0;
   if (completed && !m_sRunOutputPath.empty()) {
     std::string saveError;
     if (!WriteOutputFile(m_sRunOutputPath, 0, &saveError)) m_sRunError = saveError;

@@ -40,6 +40,11 @@ void FlowInkStep(CWYLDoc& doc, Vortex vortex, Ink ink) {
 
 }  // namespace
 
+StopCheck CWYLDoc::StrokeStop() const {
+  if (!m_strokeHost.stopRequested) return {};
+  return [this] { return m_strokeHost.stopRequested && m_strokeHost.stopRequested(); };
+}
+
 void CWYLDoc::RunFlowInk(CISImageEx& image) {
   if (!m_advancedSwitches.IsActive() || !image.HasImage() || image.m_nBits != 24) return;
   const int w = static_cast<int>(image.m_nWidth), h = static_cast<int>(image.m_nHeight);
@@ -47,9 +52,9 @@ void CWYLDoc::RunFlowInk(CISImageEx& image) {
       *this,
       [&](const SkyVortexParams& v, uint32_t seed) {
         PaintSkyVortexStrokes(image.GetPixels(), w, h, 3, 0, m_swirlField, m_skyMask.data(),
-                              m_nSwirlMapW, m_nSwirlMapH, v, seed);
+                              m_nSwirlMapW, m_nSwirlMapH, v, seed, StrokeStop());
       },
-      [&](const FlowInkParams& p) { ApplyFlowInkRGB(image.GetPixels(), w, h, p); });
+      [&](const FlowInkParams& p) { ApplyFlowInkRGB(image.GetPixels(), w, h, p, StrokeStop()); });
 }
 
 void CWYLDoc::RunFlowInkOnBuffer(uint8_t* bgra, int32_t width, int32_t height) {
@@ -58,10 +63,10 @@ void CWYLDoc::RunFlowInkOnBuffer(uint8_t* bgra, int32_t width, int32_t height) {
       *this,
       [&](const SkyVortexParams& v, uint32_t seed) {
         PaintSkyVortexStrokes(bgra, width, height, 4, 2, m_swirlField, m_skyMask.data(),
-                              m_nSwirlMapW, m_nSwirlMapH, v, seed);
+                              m_nSwirlMapW, m_nSwirlMapH, v, seed, StrokeStop());
       },
       [&](const FlowInkParams& p) {
-        FlowInkEngine(reinterpret_cast<uint32_t*>(bgra), width, height, p);
+        FlowInkEngine(reinterpret_cast<uint32_t*>(bgra), width, height, p, StrokeStop());
       });
 }
 

@@ -450,8 +450,29 @@ void CWYLDoc::UpdateFeatureFollowMonitors(int changedId, bool force) {
         k != "m_nTensorThreshType" && k != "m_nThreshAngleDegrees")
       return;
   }
-  // HOOK: the structure-tensor field of the input image and its two monitor
-  // images come with the stroke engine's direction field.
+  const CISImageEx& input = m_imgInput.HasImage() ? m_imgInput : m_imgInputFile;
+  if (!input.HasImage() || input.m_nBits != 24) return;
+  const int32_t w = static_cast<int32_t>(input.m_nWidth), h = static_cast<int32_t>(input.m_nHeight);
+  std::vector<uint8_t> grey(static_cast<size_t>(w) * h);
+  const uint8_t* px = input.GetPixels();
+  for (size_t i = 0; i < grey.size(); ++i) grey[i] = static_cast<uint8_t>((px[3 * i] + px[3 * i + 1] + px[3 * i + 2]) / 3);
+  // Each value: the knob panel's, else the parameter list's, else the default.
+  const auto value = [&](const char* key, double deflt) {
+    return m_knobPanel.GetValueWithFallback(key, &m_paramCatalogue, deflt);
+  };
+  CBrushFlowField field;
+  field.m_nThreshold = static_cast<int32_t>(value("m_nTensorThreshold", 240));
+  field.m_nAngleOffset = 0;
+  field.m_nMode = static_cast<int32_t>(value("m_nTensorThreshType", 0));
+  field.m_fDefaultAngle = static_cast<float>(value("m_nThreshAngleDegrees", 0) / 180.0 * 3.14159265358979323846);
+  field.ComputeFromImage(grey.data(), w, h, value("m_nRegularization", 10),
+                         static_cast<int32_t>(value("m_nTensorMapSize", 512)));
+  if (field.HasStrengthMap())
+    m_knobPanel.SetMonitorImage("MONITORTENSAMPL", field.GetStrengthMap(), field.GetWidth(), field.GetHeight(), 1, 0);
+  constexpr int32_t kGlyphSide = 400;
+  std::vector<uint8_t> glyphs(static_cast<size_t>(kGlyphSide) * kGlyphSide, 255);
+  field.DrawGlyphs(glyphs.data(), kGlyphSide, kGlyphSide, 8);
+  m_knobPanel.SetMonitorImage("MONITORTENSANG", glyphs.data(), kGlyphSide, kGlyphSide, 1, 0);
 }
 
 }  // namespace wyl

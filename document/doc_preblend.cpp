@@ -24,7 +24,7 @@ void CWYLDoc::RunPreBlend(CISImageEx* image) {
                                                   ? m_brushEngine.m_nSwirlSeed
                                                   : m_brushEngine.m_nSwirlSeedLive);
   std::vector<uint8_t> mask;
-  ApplyPreBlend(image->GetPixels(), w, h, 3, 0, p, seed, &mask);
+  ApplyPreBlend(image->GetPixels(), w, h, 3, 0, p, seed, &mask, StrokeStop());
   if (!mask.empty()) m_knobPanel.SetMonitorImage("MONITORPREBLEND", mask.data(), w, h, 1, 0);
 }
 

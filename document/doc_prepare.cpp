@@ -536,6 +536,8 @@ void CWYLDoc::PrepareRunCanvas() {
     if (!m_run.bBGColorAsWhite) m_nRunFillColour = m_run.cBGColor;
   }
   m_nCanvasLevel = level;
+  // The finish presses the run's texture into the painting.
+  m_pCanvasTexture = m_imgCanvasTexture.HasImage() ? &m_imgCanvasTexture : nullptr;
   {
     ImageSlot* w = GetImageSlot(0);
     std::fill(w->pixels(), w->pixels() + static_cast<size_t>(W) * H, m_nRunFillColour);

@@ -111,6 +111,7 @@ void CWYLDoc::RunPainting() {
   m_nStrokeCount = m_nTotalStrokes = 1;
   m_nCycle = 1;
   ReportWorker(kWorkerStarted);
+  StartVideoCapture();
   try {
     EnterRunStage(kStagePreparation);
     std::string error;
@@ -121,8 +122,13 @@ void CWYLDoc::RunPainting() {
       if (!IsStopRequestedByUser()) {
         PrepareRunCanvas();
         RunPrePasses();
-        const bool completed = !IsStopRequestedByUser() && RunStrokeCycles();
+        const bool completed =
+            !IsStopRequestedByUser() && (m_bPaintedBySegmentationBrush || RunStrokeCycles());
         FinishRun(completed);
+        if (m_bCaptureVideo) {
+          CaptureVideoFrame(1110, m_pCanvasTexture, m_nCanvasLevel, nullptr);
+          FinishVideoCapture(m_output);
+        }
       }
     }
   } catch (const std::bad_alloc&) {

@@ -4,10 +4,10 @@
 // write is reported, never counted as a save.
 #include <cstdio>
 #include <system_error>
-#include <unistd.h>
 
 #include "document/wyl_doc.h"
 #include "imaging/gaussian_rec_blur.h"
+#include "platform/core/profile.h"
 
 namespace wyl {
 
@@ -21,16 +21,18 @@ void CWYLDoc::UpdateOutputSizeText() {
   if (!m_imgInput.HasImage()) return;
   m_nOutputWidth = 2 * WorkingSide(static_cast<int32_t>(m_imgInput.m_nWidth), App().m_nResolution);
   m_nOutputHeight = 2 * WorkingSide(static_cast<int32_t>(m_imgInput.m_nHeight), App().m_nResolution);
+  if (m_setOutputSizeText)
+    m_setOutputSizeText("(" + std::to_string(m_nOutputWidth) + "x" + std::to_string(m_nOutputHeight) + ")");
 }
 
-std::string CWYLDoc::MakeProposedName(const std::string& suffix, bool withPreset) const {
+std::string CWYLDoc::MakeProposedName(const std::string& suffix, bool withPreset, bool replace) const {
   std::string name = m_sInputPath.empty() ? std::string() : m_sInputPath.string();
-  if (name.empty()) {
-    name = m_sDocTitle;
-    const size_t cut = name.find_first_of(" #%;/\\");
-    if (cut != std::string::npos) name.resize(cut);
-    name += ".jpg";
-  }
+  auto cutTitle = [](std::string t) {
+    const size_t cut = t.find_first_of(" #%;/\\");
+    if (cut != std::string::npos) t.resize(cut);
+    return t + ".jpg";
+  };
+  if (name.empty() && replace) name = cutTitle(m_sDocTitle);
   const size_t slash = name.find_last_of("/\\");
   if (slash != std::string::npos) name = name.substr(slash + 1);
   const size_t dot = name.rfind('.');
@@ -41,10 +43,26 @@ std::string CWYLDoc::MakeProposedName(const std::string& suffix, bool withPreset
   return name;
 }
 
-namespace {
+std::string CWYLDoc::ProposedSaveName(SaveVariant variant, int64_t strokes, bool replace) const {
+  switch (variant) {
+    case kSaveDouble: return MakeProposedName("_WYL_2X", true, replace);
+    case kSaveHalf: return MakeProposedName("_WYL_HALF", true, replace);
+    case kSaveWithAlpha: return MakeProposedName("_WYL_ALPHA", true, replace);
+    case kSaveNoCanvas: return MakeProposedName("_WYL_NOCANVAS", true, replace);
+    case kSave360: {
+      std::string name = MakeProposedName("_WYL_360", true, replace);
+      const size_t cut = name.find_first_of(" #%;/\\");
+      if (cut != std::string::npos) name.resize(cut);
+      return name + ".jpg";
+    }
+    case kSaveInput: return MakeProposedName("_Input", false, replace);
+    case kSavePaused: return MakeProposedName("_Stroke" + std::to_string(strokes) + "_", true, replace);
+    case kSaveOutput:
+    default: return MakeProposedName("_WYL", true, replace);
+  }
+}
 
-// Writes image to path through a temporary file beside it.
-bool SaveImageAtomically(const CISImageEx& image, const std::filesystem::path& path, std::string* error) {
+bool CWYLDoc::SaveImageFileAtomically(const CISImageEx& image, const std::filesystem::path& path, std::string* error) {
   const std::filesystem::path tmp =
       path.parent_path() / ("." + path.stem().string() + ".part" + std::to_string(::getpid()) + path.extension().string());
   const uint32_t status = image.SaveFile(tmp);
@@ -64,11 +82,12 @@ bool SaveImageAtomically(const CISImageEx& image, const std::filesystem::path& p
   return true;
 }
 
-}  // namespace
-
 int CWYLDoc::WriteOutputFile(const std::filesystem::path& path, int32_t maxSide, std::string* error) {
   std::error_code ec;
-  if (std::filesystem::exists(path, ec) && ::access(path.c_str(), W_OK) != 0) {
+  // The file's own write permission is its read-only attribute (whoever runs).
+  const auto st = std::filesystem::status(path, ec);
+  if (!ec && std::filesystem::exists(st) &&
+      (st.permissions() & std::filesystem::perms::owner_write) == std::filesystem::perms::none) {
     if (error) *error = "Read-Only file!\nThe existing file is read only and it can't be overwritten.";
     return 0;
   }
@@ -76,7 +95,10 @@ int CWYLDoc::WriteOutputFile(const std::filesystem::path& path, int32_t maxSide,
     if (error) *error = "Error\nUnknown picture type: " + path.extension().string();
     return 0;
   }
-  const int dpi = App().m_nCustomDPI > 0 ? App().m_nCustomDPI : 92;
+  // The resolution is read afresh on each save (the final pane edits it).
+  int dpi = DocProfile().GetProfileInt("Settings", "CustomDPI", App().m_nCustomDPI > 0 ? App().m_nCustomDPI : 92);
+  if (dpi <= 0 || dpi > 100000) dpi = 92;
+  if (m_host.redrawViews) m_host.redrawViews(true);
   if (m_output.HasImage()) {
     CISImageEx out;
     if (out.Copy(m_output) != 0) return 0;
@@ -98,24 +120,41 @@ int CWYLDoc::WriteOutputFile(const std::filesystem::path& path, int32_t maxSide,
     }
     out.m_nJPGQuality = 92;
     out.SetResolution(dpi);
-    return SaveImageAtomically(out, path, error) ? 1 : 0;
+    return SaveImageFileAtomically(out, path, error) ? 1 : 0;
   }
   if (m_imgInput2.HasImage()) {
     CISImageEx out;
     if (out.Copy(m_imgInput2) != 0) return 0;
     out.m_nJPGQuality = 92;
-    return SaveImageAtomically(out, path, error) ? 1 : 0;
+    return SaveImageFileAtomically(out, path, error) ? 1 : 0;
   }
   if (error) *error = "Oops\nNothing to really save yet...";
   return 0;
 }
 
-bool CWYLDoc::DoSave(const std::filesystem::path& path, bool /*replace*/) {
-  if (IsPainting() || !m_output.HasImage() || path.empty()) return false;
+bool CWYLDoc::OnSaveDocument(const std::filesystem::path& path, std::string* error) {
+  return WriteOutputFile(path, 0, error) == 1;
+}
+
+bool CWYLDoc::DoSave(const std::filesystem::path& path, bool replace) {
+  if (IsPainting() || !App().m_bIdle.load() || !m_output.HasImage()) return false;
+  std::filesystem::path target = path;
+  if (target.empty()) {
+    if (!m_saveDialog) return false;
+    Profile& profile = DocProfile();
+    SaveDialogSpec spec;
+    spec.proposedName = MakeProposedName("_WYL", true, replace);
+    const bool fixedFolder = App().m_nSaveType == 1 && !App().m_sSavePath.empty();
+    spec.startFolder = fixedFolder ? App().m_sSavePath
+                                   : std::filesystem::path(profile.GetProfileString("Document", "outPath", ""));
+    if (!m_saveDialog(spec, target) || target.empty()) return false;
+    if (!fixedFolder && target.has_parent_path())
+      profile.WriteProfileString("Document", "outPath", target.parent_path().string());
+  }
   std::string error;
-  const int ok = WriteOutputFile(path, 0, &error);
-  if (!ok && m_host.messageBox) m_host.messageBox(error);
-  return ok == 1;
+  const bool ok = OnSaveDocument(target, &error);
+  if (!ok && m_host.messageBox && !error.empty()) m_host.messageBox(error);
+  return ok;
 }
 
 }  // namespace wyl

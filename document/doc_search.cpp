@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "document/wyl_doc.h"
+#include "painting/avx2_switch.h"
 #include "platform/core/parallel.h"
 
 namespace wyl {
@@ -103,6 +104,7 @@ inline int64_t PixelTerm(uint32_t t, uint32_t r, int32_t d, int32_t blend) {
 
 int64_t CWYLDoc::ScoreStrokeFine(int s, int32_t x, int32_t y, int32_t hw, int32_t hh, float k, float theta,
                                  int64_t bar, const int32_t* D, int refSlot) const {
+  if (StrokeAvx2Enabled()) return ScoreStrokeFineAvx2(s, x, y, hw, hh, k, theta, bar, D, refSlot);
   if (IsImageSlotEmpty(s) || IsImageSlotEmpty(refSlot) || !D || !(k > 0)) return 0;
   const ImageSlot& tip = m_imageSlots[s];
   const ImageSlot& ref = m_imageSlots[refSlot];
@@ -126,6 +128,7 @@ int64_t CWYLDoc::ScoreStrokeFine(int s, int32_t x, int32_t y, int32_t hw, int32_
 
 int64_t CWYLDoc::ScoreStrokeCoarse(int s, int32_t x, int32_t y, int32_t hw, int32_t hh, float k, float theta,
                                    int64_t bar, const int32_t* D, int refSlot) const {
+  if (StrokeAvx2Enabled()) return ScoreStrokeCoarseAvx2(s, x, y, hw, hh, k, theta, bar, D, refSlot);
   if (IsImageSlotEmpty(s) || IsImageSlotEmpty(refSlot) || !D || !(k > 0)) return 0;
   const ImageSlot& tip = m_imageSlots[s];
   const ImageSlot& ref = m_imageSlots[refSlot];

@@ -1,10 +1,14 @@
 // Simplify segments: a segment laid over the source is cut recursively where
 // its brightness profile is best fitted by two pieces, and every piece adds
 // its mean colour to the accumulators along its samples.
+#include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
+#include <new>
 
 #include "document/wyl_doc.h"
+#include "platform/core/parallel.h"
 
 namespace wyl {
 
@@ -160,6 +164,141 @@ void CWYLDoc::AverageSimplifyRow(int32_t row) {
     const uint32_t n = b.count[p];
     if (n) b.output[static_cast<size_t>(row) * b.outStride + x] = ((b.red[p] / n) << 16) | ((b.green[p] / n) << 8) | (b.blue[p] / n);
   }
+}
+
+}  // namespace wyl
+
+// --- the simplify painting processes ------------------------------------------
+
+namespace wyl {
+
+namespace {
+
+// An integer below n from the run's generator: (RandInt31 >> 15) x n >> 16.
+inline int32_t RandomBelow(SearchRandom& rng, int32_t n) {
+  const int64_t r = static_cast<int64_t>(rng() >> 1) >> 15;
+  return static_cast<int32_t>((r * n) >> 16);
+}
+
+// The four accumulation slots of the segment walk.
+constexpr int kSumSlots[4] = {2210, 2211, 2212, 2213};
+
+}  // namespace
+
+bool CWYLDoc::BindSimplifyBuffers(int src, int out) {
+  const ImageSlot* s = GetImageSlot(src);
+  ImageSlot* o = GetImageSlot(out);
+  if (!s || !o || !s->pixels() || !o->pixels() || s->width != o->width || s->height != o->height) return false;
+  SimplifyBuffers& b = m_simplify;
+  b.source = s->pixels();
+  b.w = s->width;
+  b.h = s->height;
+  b.output = o->pixels();
+  b.outStride = o->width;
+  const size_t n = static_cast<size_t>(b.w) * b.h;
+  for (auto* v : {&b.count, &b.red, &b.green, &b.blue}) v->assign(n, 0);
+  return true;
+}
+
+void CWYLDoc::WalkSegmentList(const std::vector<float>& lines, int32_t splitCount, float minSegment, bool parallel) {
+  const int64_t n = static_cast<int64_t>(lines.size() / 4);
+  if (!parallel) {
+    for (int64_t i = 0; i < n; ++i)
+      WalkStrokeSegment(lines[4 * i], lines[4 * i + 1], lines[4 * i + 2], lines[4 * i + 3], splitCount, minSegment);
+    return;
+  }
+  // Integer sums with atomic additions: the totals, and so the averages,
+  // do not depend on the order the lines were walked in.
+  parallel_for_chunks(0, n, [&](int64_t lo, int64_t hi) {
+    for (int64_t i = lo; i < hi; ++i)
+      WalkStrokeSegmentAlt(lines[4 * i], lines[4 * i + 1], lines[4 * i + 2], lines[4 * i + 3], splitCount,
+                           minSegment);
+  }, 16);
+  parallel_for(0, m_simplify.h, [&](int64_t row) { AverageSimplifyRow(static_cast<int32_t>(row)); });
+}
+
+void CWYLDoc::RunSimplifyProcessA(int32_t amount, const std::string& finalStatus, int32_t, int32_t resolution,
+                                  SearchRandom& rng, const CISImageEx* canvasTexture, int32_t canvasLevel, int32_t,
+                                  int32_t, int32_t, int32_t splitCount, float minSegment) {
+  RunSimplifyProcess(false, amount, finalStatus, resolution, rng, canvasTexture, canvasLevel, splitCount, minSegment);
+}
+
+void CWYLDoc::RunSimplifyProcessB(int32_t amount, const std::string& finalStatus, int32_t, int32_t resolution,
+                                  SearchRandom& rng, const CISImageEx* canvasTexture, int32_t canvasLevel, int32_t,
+                                  int32_t, int32_t, int32_t splitCount, float minSegment) {
+  RunSimplifyProcess(true, amount, finalStatus, resolution, rng, canvasTexture, canvasLevel, splitCount, minSegment);
+}
+
+void CWYLDoc::RunSimplifyProcess(bool variantB, int32_t amount, const std::string& finalStatus, int32_t resolution,
+                                 SearchRandom& rng, const CISImageEx* canvasTexture, int32_t canvasLevel,
+                                 int32_t splitCount, float minSegment) {
+  ImageSlot* canvas = GetImageSlot(1110);
+  if (!canvas->pixels() || IsImageSlotEmpty(1100)) return;
+  m_bSimplifyRunning = 1;
+  m_nSimplifyPasses = 0;
+  ProcessOverlayText("Preparing Simplify Process..");
+  if (resolution > 1) ProcessStatus("Flushing", "Memory");
+  ProcessStatus("Simplify", "Starting");
+  const int32_t CW = canvas->width, CH = canvas->height;
+  if (!AllocImageSlot(2201, CW, CH) || !AllocImageSlot(2202, CW, CH)) throw std::bad_alloc();
+  std::memcpy(GetImageSlot(2202)->pixels(), canvas->pixels(), static_cast<size_t>(CW) * CH * 4);
+  ResampleImageSlot(2201, 1100);
+  BindSimplifyBuffers(2201, 2202);
+  const int32_t cw = static_cast<int32_t>(CW / 1.5), ch = static_cast<int32_t>(CH / 1.5);
+  const int32_t savedCounter = m_nStrokeCounter;
+  m_nStrokeCounter = 1;
+  const bool mouse = m_dMouseX != 0 && m_dMouseY != 0;
+  const bool parallel = App().m_bMultithreading != 0 && !mouse;
+  const int32_t lines = variantB ? amount * 10 : (amount / 2) * 100;
+  const float L = static_cast<float>(std::max(cw, ch));
+  std::vector<float> list;
+  list.reserve(static_cast<size_t>(std::max(0, lines)) * 4);
+  bool stopped = false;
+  auto pass = [&](int32_t ox, int32_t oy) {
+    list.clear();
+    for (int32_t i = 0; i < lines; ++i) {
+      if (mouse) {
+        ox = static_cast<int32_t>(m_nWorkWidth * m_dMouseX - CW / 2);
+        oy = static_cast<int32_t>(m_nWorkHeight * m_dMouseY - CH / 2);
+      }
+      float x0, y0, x1, y1;
+      if (variantB) {
+        x0 = static_cast<float>(RandomBelow(rng, CW) + ox);
+        y0 = static_cast<float>(RandomBelow(rng, CH) + oy);
+        x1 = static_cast<float>(RandomBelow(rng, CW) + CW + ox);
+        y1 = static_cast<float>(RandomBelow(rng, CH) + CH + oy);
+      } else {
+        const float t = static_cast<float>(rng() >> 1);
+        x0 = static_cast<float>(RandomBelow(rng, CW) + ox);
+        y0 = static_cast<float>(RandomBelow(rng, CH) + oy);
+        x1 = x0 + L * std::sin(t);
+        y1 = y0 + L * std::cos(t);
+      }
+      x0 = std::fabs(x0), y0 = std::fabs(y0), x1 = std::fabs(x1), y1 = std::fabs(y1);
+      if (y0 == y1 || x0 == x1) continue;
+      list.insert(list.end(), {x0, y0, x1, y1});
+    }
+    WalkSegmentList(list, splitCount, minSegment, parallel);
+    ++m_nStrokeCounter;
+    stopped = IsStopRequestedByUser();
+    std::memcpy(canvas->pixels(), GetImageSlot(2202)->pixels(), static_cast<size_t>(CW) * CH * 4);
+    RefreshProcessDisplay(canvasTexture, canvasLevel);
+    ++m_nSimplifyPasses;
+  };
+  if (variantB) {
+    pass(-cw, -ch);
+  } else {
+    for (int32_t oy = -ch; oy < CH && !stopped; oy += CH)
+      for (int32_t ox = -cw; ox < CW && !stopped; ox += CW) pass(ox, oy);
+  }
+  ProcessOverlayText(IsStopRequestedByUser() ? "Stopping..." : "Starting Painting Process...");
+  m_nStrokeCounter = savedCounter;
+  for (int s : {2201, 2202, 2203}) FreeImageSlot(s);
+  for (int s : kSumSlots) FreeImageSlot(s);
+  m_simplify = SimplifyBuffers{};
+  if (resolution > 1) ProcessStatus("Loading", "Data");
+  ProcessStatus(finalStatus, m_sProcessStatus2);
+  m_bSimplifyRunning = 0;
 }
 
 }  // namespace wyl

@@ -1,26 +1,13 @@
 // Settings snapshots "cst%05d.f01": the Painter settings and the
 // mouse-assisted painting values, stored with favourites.
+#include <algorithm>
 #include <cstdio>
 
+#include "document/state_fields.h"
 #include "document/wyl_doc.h"
 #include "platform/core/archive.h"
 
 namespace wyl {
-
-namespace {
-
-// Rows 1 to 25 (the same order as the document's state file), as one list.
-template <class S>
-auto SnapshotInts(S& a) {
-  return std::array<int32_t*, 23>{
-      &a.m_nMinZoom, &a.m_nMaxZoom, &a.m_nQuality, &a.m_nDynamic, &a.m_nSureal, &a.m_nSharpen,
-      &a.m_nDetails, &a.m_nArtsy, &a.m_nWetDry, &a.m_nBorderSize, &a.m_bWatercolorBorders,
-      &a.m_nCanvasTexture, &a.m_nColorShift, &a.m_nPaintingTypeOverride, &a.m_bCoverPaint,
-      &a.m_nOutline, &a.m_nResolution, &a.m_nPaletteIndex, &a.m_nNumStrokes, &a.m_bNS,
-      &a.m_bClearCanvas, &a.m_bRealCanvas, &a.m_bBorder};
-}
-
-}  // namespace
 
 std::filesystem::path CWYLDoc::WriteSettingsSnapshot(const std::filesystem::path& folder) {
   std::filesystem::path path;
@@ -33,7 +20,7 @@ std::filesystem::path CWYLDoc::WriteSettingsSnapshot(const std::filesystem::path
   if (m_host.storePainterSettings) m_host.storePainterSettings();
   PainterSettings& a = App();
   Archive ar = Archive::ForStoring();
-  for (int32_t* v : SnapshotInts(a)) ar << *v;
+  for (int32_t* v : PainterStateFields(a)) ar << *v;
   ar << a.m_sImpression << a.m_bProtectPortrait;
   for (int i = 0; i < 100; ++i) ar << int32_t{m_bBrushBanned[i] ? 1 : 0} << m_nBrushProbability[i];
   ar << m_nPanelOpacity << m_nPanelBrush << int32_t{0};
@@ -48,7 +35,7 @@ bool CWYLDoc::ApplySettingsSnapshot(const std::filesystem::path& path) {
   std::array<uint8_t, 100> banned{}, probability{};
   int32_t opacity = 0, brush = 0;
   try {
-    for (int32_t* v : SnapshotInts(a)) *v = ar->ReadInt32();
+    for (int32_t* v : PainterStateFields(a)) *v = ar->ReadInt32();
     a.m_sImpression = ar->ReadString();
     a.m_bProtectPortrait = ar->ReadInt32();
     for (int i = 0; i < 100; ++i) {
@@ -57,14 +44,24 @@ bool CWYLDoc::ApplySettingsSnapshot(const std::filesystem::path& path) {
     }
     opacity = ar->ReadInt32();
     brush = ar->ReadInt32();
+    ar->ReadInt32();  // reserved
   } catch (const ArchiveError&) {
     return false;
   }
-  App() = a;
+  // Stored values are brought into their ranges; Non-Stop stays as stored.
+  ClampPainterStateFields(a);
+  if (a.m_sImpression.find_first_of("/\\") != std::string::npos || a.m_sImpression == "..") a.m_sImpression.clear();
+  PainterSettings& app = App();
+  const auto src = PainterStateFields(a);
+  const auto dst = PainterStateFields(app);
+  for (size_t i = 0; i < src.size(); ++i) *dst[i] = *src[i];
+  app.m_sImpression = a.m_sImpression;
+  app.m_bProtectPortrait = a.m_bProtectPortrait;
   m_bBrushBanned = banned;
   m_nBrushProbability = probability;
-  m_nPanelOpacity = opacity;
-  m_nPanelBrush = brush;
+  m_nPanelOpacity = std::clamp(opacity, 0, 255);
+  m_nPanelBrush = std::clamp(brush, -1, 99);
+  if (m_host.refreshPanesFromSettings) m_host.refreshPanesFromSettings();
   return true;
 }
 

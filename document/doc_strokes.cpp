@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "document/wyl_doc.h"
+#include "painting/avx2_switch.h"
 #include "painting/color_helpers.h"
 #include "painting/cube_cross.h"
 #include "platform/core/parallel.h"
@@ -203,20 +204,24 @@ template <bool kMix, bool kSimple>
 static void PaintLayerRowT(const CWYLDoc::PaintLayerStampState& st, int32_t y) {
   const int32_t W = st.geo.targetW, H = st.geo.targetH;
   if (!st.cube) {
+    int32_t x0, count;
+    int64_t tx, ty;
+    if (!st.geo.RowInterval(y, x0, count, tx, ty)) return;
     const size_t rowBase = static_cast<size_t>(y) * W;
     // The paint layer is far larger than the caches and a stamp's rows start
     // cold: fetch the start of the row two below while this one is stamped.
-    bool first = true;
-    st.geo.WalkRow(y, [&](int32_t x, int64_t tx, int64_t ty) {
-      if (first) {
-        first = false;
-        if (y + 2 <= st.geo.row1) {
-          const uint32_t* ahead = st.layer + rowBase + 2 * static_cast<size_t>(W) + x;
-          for (int k = -16; k < 48; k += 16) __builtin_prefetch(ahead + k, 1);
-        }
-      }
-      PaintLayerPixel<kMix, kSimple>(st, rowBase + x, tx, ty);
-    });
+    if (y + 2 <= st.geo.row1) {
+      const uint32_t* ahead = st.layer + rowBase + 2 * static_cast<size_t>(W) + x0;
+      for (int k = -16; k < 48; k += 16) __builtin_prefetch(ahead + k, 1);
+    }
+    int32_t done = 0;
+    if (st.avx2 && count >= 8) {
+      done = CWYLDoc::StampLayerRunAvx2(st, y, x0, count, tx, ty);
+      tx += done * st.geo.dxu;
+      ty += done * st.geo.dyu;
+    }
+    for (int32_t k = done; k < count; ++k, tx += st.geo.dxu, ty += st.geo.dyu)
+      PaintLayerPixel<kMix, kSimple>(st, rowBase + x0 + k, tx, ty);
   } else {
     st.geo.WalkRow(y, [&](int32_t x, int64_t tx, int64_t ty) {
       int32_t wx = x, wy = y;
@@ -263,6 +268,8 @@ static bool SetupPaintLayerStamp(CWYLDoc& doc, CWYLDoc::PaintLayerStampState& st
   st.heightGain = doc.m_nHeightGain;
   st.mix = mix;
   st.cube = cube;
+  st.avx2 = !cube && StrokeAvx2Enabled() && !p.valueMap && p.fade <= 0 && !p.jitterBlue && !p.jitterRed &&
+            !p.jitterGreen && !(mix && p.strokeType == 3) && t.width < 32768 && t.height < 32768;
   if (mix && p.mixMode == 0 && p.strokeType != 3) ColourChroma(p.colour, st.colourCb, st.colourCr);
   return true;
 }

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "document/wyl_doc.h"
+#include "painting/avx2_switch.h"
+#include "painting/stroke_score.h"
 #include "painting/color_helpers.h"
 #include "platform/core/crt_rand.h"
 
@@ -387,25 +389,35 @@ int64_t CWYLDoc::ScoreSweepPath(int slot, const PathPoint* P, int n, float step,
   const float c = std::cos(axisAngle), s = std::sin(axisAngle);
   const float tcx = tip.width / 2.0f, tcy = tip.height / 2.0f;
   const int lastL = static_cast<int>(L.size()) - 1;
+  // The offsets across the path, accumulated as a running float sum.
+  std::vector<float> offsets;
+  for (float u = -V; u <= V; u += delta) offsets.push_back(u);
+  SweepPointSample smp;
+  smp.offsets = offsets.data();
+  smp.count = static_cast<int32_t>(offsets.size());
+  smp.scale = scale;
+  smp.sinA = s;
+  smp.cosA = c;
+  smp.tip = tip.pixels();
+  smp.tw = tip.width;
+  smp.th = tip.height;
+  smp.ref = ref.pixels();
+  smp.W = ref.width;
+  smp.H = ref.height;
+  smp.M = M;
+  const bool avx2 = StrokeAvx2Enabled();
   int64_t score = 0;
   for (int k = 0; k < np; k += kStep) {
     const float p = prof->startOffset + L[std::clamp(static_cast<int>(k * step), 0, lastL)];
     const int32_t bi = std::clamp(prof->centreBin + static_cast<int32_t>(p + 0.5f), 0, prof->binCount - 1);
-    for (float u = -V; u <= V; u += delta) {
-      const int32_t rx = static_cast<int32_t>(P[k].x + u * N[k].x), ry = static_cast<int32_t>(P[k].y + u * N[k].y);
-      if (rx < 0 || ry < 0 || rx >= ref.width || ry >= ref.height) continue;
-      const float q = u / scale + prof->centreLine[bi];
-      const float tx = tcx + p * c - q * s, ty = tcy - p * s - q * c;
-      const int32_t ix = static_cast<int32_t>(tx + 0.5f), iy = static_cast<int32_t>(ty + 0.5f);
-      if (ix < 0 || iy < 0 || ix >= tip.width || iy >= tip.height) continue;
-      const uint32_t t = tip.pixels()[static_cast<size_t>(iy) * tip.width + ix];
-      if ((t >> 24) < 201) continue;
-      const size_t pi = static_cast<size_t>(ry) * ref.width + rx;
-      const uint32_t r = ref.pixels()[pi];
-      score += M[pi] - std::abs(static_cast<int>(t & 0xFF) - static_cast<int>(r & 0xFF)) -
-               std::abs(static_cast<int>((t >> 8) & 0xFF) - static_cast<int>((r >> 8) & 0xFF)) -
-               std::abs(static_cast<int>((t >> 16) & 0xFF) - static_cast<int>((r >> 16) & 0xFF));
-    }
+    smp.px = P[k].x;
+    smp.py = P[k].y;
+    smp.nx = N[k].x;
+    smp.ny = N[k].y;
+    smp.centre = prof->centreLine[bi];
+    smp.tipX0 = tcx + p * c;
+    smp.tipY0 = tcy - p * s;
+    score += avx2 ? SumSweepPointAvx2(smp) : SumSweepPoint(smp);
   }
   score *= weight;
   if (fair && score > 0) {

@@ -15,7 +15,7 @@ void CWYLDoc::ApplyWobblyEdge(uint8_t* picture, int32_t width, int32_t height, i
   p.gridSize = 512;
   p.seed = 1290517;
   SetWobbleStrength(knob, p);
-  ApplyWobbleWarp(picture, width, height, 3, 0, p);
+  ApplyWobbleWarp(picture, width, height, 3, 0, p, StrokeStop());
 }
 
 }  // namespace wyl

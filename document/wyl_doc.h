@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -23,6 +24,7 @@
 #include "painting/brush_tip_profile.h"
 #include "painting/stamp_params.h"
 #include "painting/stroke_path_tracer.h"
+#include "painting/stop_check.h"
 #include "painting/stroke_search.h"
 #include "painting/swirl_field.h"
 #include "painting/advanced_switches.h"  // stroke effects
@@ -37,10 +39,14 @@
 #include "document/paint_reporter.h"    // painting run
 #include "painting/thread.h"            // painting run
 #include "document/effect_stage.h"     // effect inserts
+#include "layers/layer_master.h"        // run finish
+#include "painting/general_brush.h"      // run processes and pane services
+#include "imaging/my_trace.h"               // run processes and pane services
 
 namespace wyl {
 
 class Archive;
+class Profile;
 
 // The application's Painter settings (document/painter_settings.h): the
 // application object owns the real set and points the document at it.
@@ -69,6 +75,8 @@ struct DocHost {
   std::function<std::filesystem::path()> tempFolder;
   // The user's "WYL/Preview" folder path of a quick-preview file name.
   std::function<std::filesystem::path(const std::string& fileName)> previewFilePath;
+  // A Yes/No question ("title\nbody"); true for Yes. Without it the answer is Yes.
+  std::function<bool(const std::string& text)> askYesNo;
 };
 
 // The outline pane's values that the outline record stores.
@@ -256,6 +264,7 @@ class CWYLDoc : public StyleSettingsFields {
     int32_t colourCb = 0, colourCr = 0;  // colorize chroma of the colour, once per stamp
     bool mix = false;
     bool cube = false;
+    bool avx2 = false;  // rows take the eight-pixel path where it applies
   };
   void StampBrush(int tip, int32_t cx, int32_t cy, int32_t pivotX, int32_t pivotY, float scale, float angle,
                   int32_t* errorMap, const StampParams& p);
@@ -274,6 +283,12 @@ class CWYLDoc : public StyleSettingsFields {
   // Row bodies of the parallel forms (also run serially, same bytes).
   void StampPaintLayerRows(int32_t row, const PaintLayerStampState& st) const;
   void StampTintedRows(int32_t row, const PaintLayerStampState& st) const;
+  // The eight-pixel AVX2 form of a row run of count stamped pixels from
+  // column x0 (tip position tx, ty) of a stamp without value map, fade or
+  // jitter (and not the tinted family's type 3); returns how many leading
+  // pixels it stamped, a multiple of 8 (doc_strokes_avx2.cpp).
+  static int32_t StampLayerRunAvx2(const PaintLayerStampState& st, int32_t y, int32_t x0, int32_t count,
+                                   int64_t tx, int64_t ty);
   // Image and colour brushes, footprint marker and footprint colour.
   void StampImageThroughBrush(int tip, int32_t cx, int32_t cy, int32_t pivotX, int32_t pivotY, float scale,
                               float angle, int32_t* errorMap, const CISImageEx& image, int32_t opacity);
@@ -295,6 +310,12 @@ class CWYLDoc : public StyleSettingsFields {
                           int64_t bar, const int32_t* D, int refSlot) const;
   int64_t ScoreStrokeCoarse(int s, int32_t x, int32_t y, int32_t hw, int32_t hh, float k, float theta,
                             int64_t bar, const int32_t* D, int refSlot) const;
+  // Eight-lane AVX2 twins (doc_search_avx2.cpp): the same scores; the
+  // scorers hand over to them while the stroke engine's AVX2 switch is on.
+  int64_t ScoreStrokeFineAvx2(int s, int32_t x, int32_t y, int32_t hw, int32_t hh, float k, float theta,
+                              int64_t bar, const int32_t* D, int refSlot) const;
+  int64_t ScoreStrokeCoarseAvx2(int s, int32_t x, int32_t y, int32_t hw, int32_t hh, float k, float theta,
+                                int64_t bar, const int32_t* D, int refSlot) const;
   int SampleStrokeFootprint(int s, int32_t x, int32_t y, int32_t hw, int32_t hh, float k, float theta,
                             const uint8_t* mask, int32_t maskW, int32_t maskH) const;
   float SampleValueMap(float x, float y, float minimum, float range, float fallback) const;
@@ -380,6 +401,15 @@ class CWYLDoc : public StyleSettingsFields {
   // --- flat-area blending (doc_blend.cpp) ---
   void BlendFlatAreas(int32_t* errorMap);
 
+  // --- sharpening and the pencil outline (doc_high_freq.cpp) ---
+  // rgb: 3 bytes a pixel; amount 0 or a side below 10 does nothing, amounts
+  // above 100 act as 100.
+  void BoostHighFrequencies(int amount, uint8_t* rgb, int32_t width, int32_t height);
+  // The built-in outline at strength 0..5 (0 = none), measured at the input's
+  // scale by the application's working resolution.
+  void ApplyBuiltinOutline(CISImageEx& image, int strength);
+  void ApplyBuiltinOutlinePacked(uint32_t* pixels, int32_t width, int32_t height, int strength);
+
   // --- structure map and sweep field (doc_maps.cpp) ---
   void BuildStructureMap();
   bool BuildSweepField();
@@ -435,6 +465,8 @@ class CWYLDoc : public StyleSettingsFields {
   // === end of the brush-stroke engine ========================================
 
   // === stroke effects (owner: stroke effects) ===============================
+  // The run's stop request for the long passes (empty outside a run).
+  StopCheck StrokeStop() const;
   // --- flow-ink step (doc_flowink.cpp) ---
   // The step on a 24-bit image (red first) and on a 32-bit slot buffer (blue
   // first); both do nothing unless m_advancedSwitches is active.
@@ -489,11 +521,13 @@ class CWYLDoc : public StyleSettingsFields {
   void UpdateOutputSizeText();
   // The proposed save name: the path name's file name with its last
   // extension replaced by suffix and (optionally) the preset part.
-  std::string MakeProposedName(const std::string& suffix, bool withPreset = true) const;
+  // With replace false an empty path name stays empty (no title fallback).
+  std::string MakeProposedName(const std::string& suffix, bool withPreset = true, bool replace = true) const;
   // Writes the output (else the input at twice the working size); 1 when
   // written, 0 when refused or failed (*error says why).
   int WriteOutputFile(const std::filesystem::path& path, int32_t maxSide, std::string* error = nullptr);
   bool DoSave(const std::filesystem::path& path, bool replace);
+  bool OnSaveDocument(const std::filesystem::path& path, std::string* error = nullptr);
   // --- run control (doc_run.cpp) ---
   // The destructor stops a running painting and waits for the worker: it
   // uses the document's members until its next stop check.
@@ -629,7 +663,7 @@ class CWYLDoc : public StyleSettingsFields {
   // --- stroke cycles, stop points and pause (doc_cycles.cpp) ---
   // Counters of the run (the UI reads them through the atomics above).
   int64_t m_nStrokeCount = 1, m_nTotalStrokes = 1;
-  int32_t m_nCycle = 1, m_nStageCode = 1;
+  int32_t m_nStageCode = 1;  // (m_nCycle: with the flashback states)
   std::atomic<int32_t> m_nPaintState{0};
   std::atomic<int32_t> m_nGuideStep{0};
   std::atomic<int32_t> m_nProgress{0};
@@ -699,6 +733,486 @@ class CWYLDoc : public StyleSettingsFields {
   std::string m_sRunningEffectName;          // under m_effectNameMutex
   mutable std::mutex m_effectNameMutex;
   // === end of the effect inserts ============================================
+
+
+  // === run finish (owner: run finish) =======================================
+  // What comes after the stroke cycles and what is kept: the flashback states
+  // of a run, state files, the output composition of the side panes, the
+  // finish of a run with its auto-backup, and saving.
+  // --- flashback states (doc_flashback.cpp) ---
+  // The loop block: the eight values the stroke loop needs to resume.
+  enum FlashbackLoopValue : int { kLoopDryRevealPending = 0, kLoopMode2MaskDone, kLoopStage,
+                                  kLoopDetailMaskDone, kLoopInputReplaced, kLoopFirstBrush,
+                                  kLoopBrushCount, kLoopEndBrush, kLoopBlockSize };
+  // <temp folder>/wyl_temp%03d.flb.
+  std::filesystem::path FlashbackFileName(int index) const;
+  // 1 written, 0 failed (the half-written file is gone; a write error is reported).
+  int SaveFlashbackState(int index, const std::filesystem::path& file, const int32_t* diffMap, int32_t W,
+                         int32_t H, const int32_t* loopBlock);
+  // 1 read, 0 failed. The whole state is read and checked before anything is
+  // taken over: a missing, damaged, truncated or stale state (other sizes)
+  // changes nothing.
+  int RestoreFlashbackState(int index, const std::filesystem::path& file, int32_t* diffMap, int32_t W,
+                            int32_t H, int32_t* loopBlock);
+  // The slot's colour as a JPEG stream (quality 96) appended to out; its
+  // length, 0 when the slot is empty or the encoder failed. thumbnail: when
+  // given, the slot fitted to a height of 50.
+  uint32_t EncodeSlotJpeg(int slot, std::vector<uint8_t>& out, CISImageEx* thumbnail);
+  // Decodes a JPEG stream into 0x00RRGGBB pixels of the slot's size; false
+  // when the stream is bad or its size differs.
+  bool DecodeSlotJpeg(int slot, const uint8_t* bytes, size_t count, std::vector<uint32_t>& pixels) const;
+  bool SaveSlotJpeg(int slot, const std::filesystem::path& path, int quality = 95);
+  int LoadSlotFromFile(int slot, const std::filesystem::path& path);
+  // Set-up before the first stroke, and the turn after every counted stroke:
+  // a restore when the UI asked for one, else a state on the interval.
+  // loopBlock: the loop's eight values (null: zeros; a restore fills it).
+  void BeginFlashbackStates();
+  void WriteFlashbackState(int32_t* loopBlock = nullptr);
+  // Deletes every temporary file the run listed (states, kept input).
+  void DeleteRunTempFiles();
+  // Thumbnail of state i (empty when none); safe from the UI thread.
+  bool GetFlashbackThumbnail(int index, CISImageEx& out) const;
+
+  // The application's flashback switches (set before a run).
+  int32_t m_bFlashback = 0;
+  int32_t m_nFlashbackInterval = 200;
+  int32_t m_nFlashbackMax = 20;
+  int32_t m_bFlashbackLossless = 0;          // states keep the canvases raw (exact, larger)
+  std::atomic<int64_t> m_nFlashbackStroke{0}; // total strokes of the last state written or restored
+  std::atomic<int32_t> m_nFlashbackRestore{-1};  // index asked for by the UI, -1 none
+  // Called on the worker after a state was written or restored (the
+  // flashback pane refreshes its thumbnails).
+  std::function<void(int index)> m_flashbackWritten, m_flashbackRestored;
+  int32_t m_nFlashbackIndex = 0, m_nFlashbackHighest = 0;
+  int64_t m_nFlashbackFullAt = 0, m_nFlashbackLastStroke = 0;
+  std::vector<std::unique_ptr<CISImageEx>> m_History;   // under m_historyMutex
+  mutable std::mutex m_historyMutex;
+  std::vector<std::filesystem::path> m_runTempFiles;
+  int32_t m_nCycle = 0;                      // cycle counter kept by the states
+  int32_t m_bBatchMode = 0, m_bBatchKeepAdjustments = 0;
+
+  // --- state files (doc_state.cpp) ---
+  // ".wyl": the template path, the 23 Painter settings, the impression and the
+  // portrait switch. Load: a file that does not open or is damaged gives
+  // false and changes nothing; values are brought into their ranges; "Paint
+  // Non-Stop" is switched on. Save: written atomically; false on failure.
+  bool LoadSaveState(const std::filesystem::path& path, bool load, std::string* error = nullptr);
+  // The Presets pane selects a preset by its name (no folder, no extension).
+  std::function<void(const std::string& name, const std::string& variation)> m_selectPreset;
+  // The settings store (null: the program's own).
+  Profile* m_pProfile = nullptr;
+  Profile& DocProfile();
+
+  // --- output composition (doc_compose.cpp) ---
+  // Rebuilds the output from the unprocessed output in the fixed order:
+  // base (canvas colour or retouch, canvas texture), light at order 0,
+  // outline, colour, texture, the pre-layers copy, light at order 1, layers,
+  // signature, light at order 2.
+  void ComposeOutput();
+  void FinishPaneCommit();
+  void ApplyLightToPainting();
+  void RemoveLightFromPainting();
+  void ApplyCanvasToPainting();
+  void RemoveCanvasFromPainting();
+  void ApplyOutlineToPainting();
+  void RemoveOutlineFromPainting();
+  void ApplyColorToPainting();
+  void RemoveColorFromPainting();
+  void ApplyLayersToPainting();
+  void RemoveLayersFromPainting();
+  void ApplyRetouchToPainting();
+  void RemoveRetouchFromPainting();
+  void ApplySignatureToPainting();
+  void RemoveSignatureFromPainting();
+  void ApplyReliefLight(CISImageEx* image, CReliefLight* model);
+  void ApplyCanvasTexture(CISImageEx* dst, const CISImageEx* src, const std::filesystem::path& path,
+                          int32_t strength, int32_t mode, const uint8_t* curve);
+  void ApplyDefaultCanvas(CISImageEx* image);
+  void ApplyCanvasPack(CISImageEx* image, const CISImageEx* texture, int32_t level);
+  void RenderSignature(CISImageEx* target);
+  void DragSignature(int32_t dx, int32_t dy);
+  void BuildFlatAreaMap();
+  double GetTenuityFactor(int32_t x, int32_t y, int32_t width, int32_t height, const uint8_t* curve);
+  int32_t GetMaxThickness();
+  // The fit of a w x h picture into 90 % of a cw x ch client area.
+  static void GetDisplayFitSize(int32_t w, int32_t h, int32_t cw, int32_t ch, int32_t& fw, int32_t& fh);
+
+  CISImageEx m_imgUnprocessedOutput;  // the painting as the run left it
+  CISImageEx m_imgFinalCanvasRGB;     // its colour before the canvas texture (output size)
+  CISImageEx m_imgFinalThickness;     // 8-bit paint thickness (output size)
+  CISImageEx m_imgPreLayers;          // the composition just before the layer stack
+  CISImageEx m_imgFinalThumbnail, m_imgUnderpaintThumbnail;
+  CReliefLight* m_pPaneReliefLight = nullptr;   // the material pane's live model
+  // The applied layer stack and the live one the Layers pane edits.
+  CLayerMaster m_Layers, m_Layers2;
+  // Passes that other parts of the document fill in: the outline over the
+  // output (with the applied outline mask) and the colour pane's adjustment.
+  std::function<void(CISImageEx& image)> m_composeOutline;
+  std::function<void(CISImageEx& image)> m_composeColour;
+  std::function<void()> m_paneCommitted;     // the main frame shows the final pane, redraws
+  const CISImageEx* m_pRetouchImage = nullptr;  // the retouched painting, when there is one
+  // The outline mask and its erase mask that the layer stack's outline layers use.
+  const CQuickBitmap8* m_pOutlineMask = nullptr;
+  const CQuickBitmap8* m_pOutlineErase = nullptr;
+  // Canvas pane: applied and live sets; texture level of the last texture.
+  int32_t m_nCanvasMode = 0, m_nCanvasModeLive = 0;
+  int32_t m_nCanvasPaneStrength = 100, m_nCanvasStrengthLive = 100;
+  static constexpr std::array<uint8_t, 256> IdentityCurve() {
+    std::array<uint8_t, 256> c{};
+    for (int i = 0; i < 256; ++i) c[static_cast<size_t>(i)] = static_cast<uint8_t>(i);
+    return c;
+  }
+  std::array<uint8_t, 256> m_CanvasCurve = IdentityCurve(), m_CanvasCurveLive = IdentityCurve();
+  std::filesystem::path m_sCanvasTexture, m_sCanvasTextureLive;
+  int32_t m_nCanvasTextureLevel = 0;
+  int32_t m_bCanvasInFlatAreas = 0, m_bFlatAreasFromInput = 1, m_nCanvasGamma = 180;
+  std::vector<uint8_t> m_FlatAreaMap;
+  int32_t m_nFlatAreaW = 0, m_nFlatAreaH = 0;
+  int32_t m_bThicknessMax = 1, m_nThicknessMaxValue = 225, m_nMaxThickness = -1;
+  // Relief height from the paint thickness.
+  int32_t m_bUseHeightMap = 1, m_nThicknessSoftness = 50, m_nHeightDepth = 400;
+  std::array<uint8_t, 256> m_HeightCurve = IdentityCurve();
+  int32_t m_bParallelRelief = 1;
+  // Signature.
+  CQuickBitmap8 m_bmpSignature;
+  double m_dSignatureMarginX = 0.15, m_dSignatureMarginY = 0.1;
+  int32_t m_nSignatureCorner = 1;            // 1 left, else right
+  uint8_t m_bySignatureColor[3] = {0, 0, 0};
+  int32_t m_nSignatureOpacity = 75, m_nSignatureBlend = 0;
+  int32_t m_bSignatureApplied = 0;
+
+  // --- saving (doc_save.cpp) ---
+  // The save variants and their proposed names (the suffix table).
+  enum SaveVariant : int { kSaveOutput = 0, kSaveDouble, kSaveHalf, kSaveWithAlpha, kSaveNoCanvas, kSave360,
+                           kSaveInput, kSavePaused };
+  std::string ProposedSaveName(SaveVariant variant, int64_t strokes = 0, bool replace = true) const;
+  struct SaveDialogSpec {
+    std::string title = "Save image";
+    std::string proposedName;
+    std::filesystem::path startFolder;
+    std::string filter = "JPG File (*.jpg)|*.jpg|Portable Graphics (*.png)|*.png|Windows Bitmap (*.bmp)|*.bmp|"
+                         "Tif File (*.tif)|*.tif|Targa File (*.tga)|*.tga||";
+    std::string defaultExtension = "*.jpg";
+  };
+  // The save dialog (asks before overwriting); false on cancel.
+  std::function<bool(const SaveDialogSpec& spec, std::filesystem::path& chosen)> m_saveDialog;
+  std::function<void(const std::string& text)> m_setOutputSizeText;
+
+  // --- finish of a run (doc_finish.cpp, doc_post.cpp, doc_backup.cpp) ---
+  // What the finish asks of the panes: each call runs the pane's work on the
+  // UI thread and returns when it is done (the worker never touches a window).
+  class IPostProcessPanes {
+   public:
+    virtual ~IPostProcessPanes() = default;
+    virtual bool ApplyOutlinePreset(const std::string& name) = 0;
+    virtual bool ApplyOutlineData() = 0;    // the template's own outline part
+    virtual bool ApplyLayerPreset(const std::string& name) = 0;
+    virtual bool ApplyLayerData() = 0;      // the template's own layer part
+  };
+  void RunPostProcessing(bool detailEntered);
+  // Writes the backup state and picture; false (code 4 reported) on failure.
+  bool MakeAutoBackup();
+  IPostProcessPanes* m_pPostPanes = nullptr;
+  int32_t m_bApplyColor = 0, m_bApplyOutline = 0, m_bApplyLayer = 0;
+  std::string m_sOutlinePreset, m_sLayerPreset;   // a pane preset name or "_CUSTOM_"
+  int32_t m_nTemplateOutlineStrength = 0, m_nOutlineStrength = 0;
+  int32_t m_bDoBackup = 0;
+  int32_t m_bCrisp = 0, m_nCrispLevel = 0;
+  int32_t m_bUpdatePreview = 0;
+  int32_t m_bPostProcessing = 0;
+  // (m_nPaintState, m_nGuideStep: atomics of the painting run's block.)
+  int32_t m_bDetailEntered = 0;
+  // Set when the run stored "wyltemp_up.tmp" itself (the dry reveal); cleared
+  // before the first stroke.
+  int32_t m_bUnderpaintStored = 0;
+  // Writes an image through a temporary file beside the target, renamed into
+  // place; the old file stays untouched on failure (*error says why).
+  static bool SaveImageFileAtomically(const CISImageEx& image, const std::filesystem::path& path,
+                                      std::string* error);
+  // === end of the run finish ================================================
+  // === run processes and pane services (owner: run processes) ================
+  // --- pre-pass values of the template (doc_prepass.cpp) ---
+  // Read from the template's settings block when the pre-passes start; the
+  // painter's painting-type override replaces the painting type.
+  struct PrePassValues {
+    int32_t paintType = 0;
+    int32_t segmentationSplits = 0, simplifySplits = 0;
+    int32_t segmentationStepsPercent = 100, simplifyAmountPercent = 100;
+    int32_t segmentationLength = 100, simplifyLength = 100;
+    int32_t prePassBlur = 0, segmentationBlur = 0;
+    int32_t smudgeFidelity = 6, smudgeSmooth = 100;
+    int32_t dryRevealLength = 60;
+    // The dry reveal's darken and lighten pairs (away from and on the portrait).
+    int32_t smudgeDarken = 0, smudgeDarkenMask = 0, smudgeLighten = 0, smudgeLightenMask = 0;
+  };
+  bool ReadPrePassValues(PrePassValues& v, std::string* error = nullptr);
+  // Slot resampling and blurring of the pre-passes (bilinear, packed colours).
+  void ResampleImageSlot(int dst, int src);
+  void BlurImageSlot(int slot, int32_t rx, int32_t ry);
+  PrePassValues m_prePass;
+  int32_t m_bPrePassValuesSet = 0;        // 1: m_prePass is used as it stands (tests, batch)
+  int32_t m_bPaintedBySegmentationBrush = 0;  // the run's painting came from the segmentation brush
+  std::atomic<int32_t> m_bSimplifyRunning{0};
+  std::atomic<int32_t> m_nProcessGuideStep{0};  // 14 preparing/stepping, 15 paused, 19 finished
+
+  // --- segmentation-brush process (doc_segbrush.cpp) ---
+  void RunSegmentationBrushProcess(int32_t mode, int32_t steps, const std::string& finalStatus,
+                                   int32_t detectBorder, int32_t resolution, SearchRandom& rng,
+                                   const CISImageEx* canvasTexture, int32_t canvasLevel, int32_t opacityNormal,
+                                   int32_t opacityPortrait, int32_t hardLightNormal, int32_t hardLightPortrait,
+                                   int32_t usePortraitMask, int32_t splitCount, float minSegment,
+                                   int32_t segmentMode, int32_t borderSoftness, int32_t vignetteMode,
+                                   const CISImageEx* extraImage);
+  // Lays segments (four floats each) through the segment walk: serially, or
+  // in parallel with atomic sums followed by the row averages.
+  void WalkSegmentList(const std::vector<float>& lines, int32_t splitCount, float minSegment, bool parallel);
+  // Points the segment walk at source slot `src`, output slot `out` and the
+  // four accumulation slots 2210-2213.
+  bool BindSimplifyBuffers(int src, int out);
+  // The reveal tuning the view shows while the dry reveal is paused.
+  std::atomic<int32_t> m_bRevealTuning{0}, m_bRevealTuningChanged{0}, m_bRevealPortraitSet{0};
+  std::atomic<int32_t> m_nRevealOpacity{0}, m_nRevealHardLight{0}, m_nRevealDarken{0}, m_nRevealLighten{0};
+  std::array<int32_t, 9> m_RevealValues{};
+  std::atomic<int32_t> m_bFinishRevealRequest{0};
+  std::atomic<int32_t> m_bSaveWhilePausedRequest{0};
+  std::atomic<int32_t> m_bPausePointFired{0};
+  // Modifier keys as the UI thread last saw them (bit 0 Shift, 1 Control, 2 Alt).
+  std::atomic<int32_t> m_nModifierKeys{0};
+  int32_t m_bUnderpaintRevealReady = 0, m_bSoftRevealReady = 0, m_bBorderFound = 0;
+  int32_t m_nLastRevealValues[4] = {};     // hard light, darken, lighten, opacity last used
+  int32_t m_nSegmentProgress = 0;          // per mille of the current process
+  double m_dMouseX = 0, m_dMouseY = 0;     // mouse-point mode when both are non-zero
+  // The portrait mask at the working size (empty = none) and the overlay of
+  // the detail insert.
+  std::vector<uint8_t> m_portraitMask;
+  CISImageEx m_imgCanvasOverlay;
+
+  // --- simplify painting processes (doc_simplify.cpp) ---
+  void RunSimplifyProcessA(int32_t amount, const std::string& finalStatus, int32_t unused, int32_t resolution,
+                           SearchRandom& rng, const CISImageEx* canvasTexture, int32_t canvasLevel,
+                           int32_t unused8, int32_t unused9, int32_t unused10, int32_t splitCount, float minSegment);
+  void RunSimplifyProcessB(int32_t amount, const std::string& finalStatus, int32_t unused, int32_t resolution,
+                           SearchRandom& rng, const CISImageEx* canvasTexture, int32_t canvasLevel,
+                           int32_t unused8, int32_t unused9, int32_t unused10, int32_t splitCount, float minSegment);
+  void RunSimplifyProcess(bool variantB, int32_t amount, const std::string& finalStatus, int32_t resolution,
+                          SearchRandom& rng, const CISImageEx* canvasTexture, int32_t canvasLevel,
+                          int32_t splitCount, float minSegment);
+  int32_t m_nSimplifyPasses = 0;           // canvas updates of the last simplify process
+
+  // --- status words of the processes (doc_segbrush.cpp) ---
+  void ProcessStatus(const std::string& line1, const std::string& line2);
+  void ProcessOverlayText(const std::string& text);
+  void RefreshProcessDisplay(const CISImageEx* canvasTexture, int32_t canvasLevel);
+  std::string m_sProcessStatus1, m_sProcessStatus2, m_sProcessOverlay;
+
+  // --- video frame capture (doc_video.cpp) ---
+  void StartVideoCapture();
+  void CaptureVideoFrame(int slot, const CISImageEx* texture, int32_t level, const CISImageEx* effect);
+  void FinishVideoCapture(const CISImageEx& image);
+  void ClearCapturedFrames();
+  // One display refresh of the stroke loop: captures by the cadence; true
+  // when a frame was written.
+  bool CaptureAtRefresh(bool detailPhase, bool clickPainting, int slot, const CISImageEx* texture,
+                        int32_t level, const CISImageEx* effect);
+  std::filesystem::path GetVideoFramesFolder();
+  int32_t m_bAppCaptureVideo = 0;          // the advanced pane's "Capture Video Frames"
+  SharedInt32 m_bCaptureFrameLabel = 0;    // capture held by a click on the indicator
+  int32_t m_bCaptureVideo = 0;
+  int32_t m_nVideoFrameNumber = 1;
+  std::filesystem::path m_sVideoFramesFolder;
+  std::vector<std::filesystem::path> m_CapturedFrames;
+  std::string m_sCaptureCaption;
+  std::atomic<int32_t> m_bVideoFrameBlink{0};
+  int32_t m_nCaptureMarkA = 0, m_nCaptureMarkB = 0;
+  int32_t m_nVideoDetailCycleSkip = 5, m_nVideoDetailCycleSkipClick = 20, m_nVideoUnderCycleSkipClick = 3;
+  int32_t m_nVideoRefreshCounter = 0;
+  int32_t m_nVideoWriteFailures = 0;
+
+  // --- brush-follow fields (doc_follow.cpp) ---
+  void PrepareFollowFields();
+  void ResetFlowFields(int which, int angle);
+  void RecomputeFollowField(int which);
+  void RecomputeFollowFieldBoth();
+  // A file that does not open, or whose records are damaged, is refused and
+  // changes nothing (*error says why).
+  bool LoadFollowFields(const std::filesystem::path& path, std::string* error = nullptr);
+  bool SaveFollowFields(const std::filesystem::path& path, std::string* error = nullptr);
+  void OnCustomFlowChanged(bool clearRunField);
+  void OnTemplateChanged();
+  void RefreshCustomFlowWindow();
+  void ReloadCustomFlowWindow();
+  void SetCustomFlowTool(int tool);
+  void ComputeFollowField(CBrushFlowField& field);
+  CBrushFlowField m_FollowFlowUnderpaint, m_FollowFlowDetail, m_FollowFlowBoth;
+  CBrushFlowField m_FlowDetail;            // the run's detail direction field
+  int32_t m_nFlowRevision = 0;
+  int32_t m_bFlowWindowOpen = 0;
+  int32_t m_nCustomFlowTool = 0;
+  int32_t m_bCustomBrushFollow = 0;
+
+  // --- the windows of the view (doc_fullscreen.cpp) ---
+  // The view's floating windows; at most one is open at a time.
+  enum ViewWindow : int { kWndInlineGuide = 0, kWndImageBrowser, kWndFavourites, kWndImpressions,
+                          kWndKnobPalette, kWndPanorama, kWndBrushFlow };
+  // What the document asks of its first view; a document without a view
+  // leaves it empty and every request is ignored.
+  struct ViewHost {
+    std::function<void(int window)> closeWindow;
+    std::function<void(int window)> openWindow;
+    std::function<void(const std::string& filter, bool show)> impressions;
+    std::function<void(int window)> repaintWindow;
+    std::function<void(bool customFollow)> reloadBrushFlow;
+    std::function<void(int tool)> setBrushFlowTool;
+    std::function<void(int a, int b, int c)> broadcastToPanes;
+    std::function<void(int& width, int& height)> clientSize;   // the view's client area
+    std::function<void(int& x, int& y)> viewCentre;            // image point under the view centre
+    std::function<void()> waitCursor;
+  };
+  // The full-screen edit window as the document drives it.
+  class IFullScreenEditor {
+   public:
+    virtual ~IFullScreenEditor() = default;
+    virtual bool LoadLayout(const std::filesystem::path& file) = 0;
+    virtual void Create(CWYLDoc& doc) = 0;
+    virtual void SetTemplatePath(const std::filesystem::path& path) = 0;
+    virtual void SetControlsEnabled(bool enabled) = 0;
+    virtual void SetBitmap(const CQuickBitmap& bitmap, bool invalidate) = 0;
+    virtual void SetRunState(int state) = 0;
+    virtual void Show() = 0;
+    virtual void End(int result) = 0;
+    bool m_bOpen = true;
+  };
+  void OpenFullScreenEditor();
+  void PushPreviewToFullScreen(bool invalidate);
+  void SyncFullScreenRunState();
+  void CloseFullScreenEditor(int result);
+  void ClosePanoramaWindow();
+  void CloseBrushFlowView();
+  void CloseKnobPalette();
+  void CloseViewOverlays();
+  void ShowPanoramaView();
+  void ShowBrushFlowView();
+  void ShowKnobPalette();
+  void ShowImpressionsOverlay(const std::string& name, bool show);
+  void RefreshKnobPalette();
+  void CloseWindowsExcept(std::initializer_list<int> keep, int open);
+  ViewHost m_view;
+  std::function<std::unique_ptr<IFullScreenEditor>()> m_fullScreenFactory;
+  std::unique_ptr<IFullScreenEditor> m_pFullScreenWnd;
+  int32_t m_nOpenViewWindow = -1;          // the floating window open now, -1 none
+
+  // --- pane images (doc_pane_modes.cpp) ---
+  // What the view draws and the images the side panes preview from.
+  CQuickBitmap m_bmpDisplay;
+  int32_t m_nDisplayMode = 0;              // 0 input, 1 pane preview, 2 output
+  CQuickBitmap m_bmpPanePreview, m_bmpPaneOverlay, m_bmpLayersPreview;
+  int32_t m_bLayersPreviewMini = 0;
+  int32_t m_nPreviewZoom = 0;              // 0 fit, 1 twice the fit size, 2 actual pixels
+  // (m_imgFinalCanvasRGB, m_imgUnprocessedOutput, m_imgPreLayers: with the finish's members.)
+  CISImageEx m_imgInputWork, m_imgInputAtOpen, m_imgInputSource;
+  CQuickBitmap8 m_bmpInpaintMask;
+  CISImageEx m_imgPanorama;
+  int32_t m_bCubeCross = 0;
+  // Pane modes: the enter, preview and leave operations.
+  void FreePaneBitmaps();
+  void FreeInputWorkImages();
+  bool IsIdle() { return App().m_bIdle.load() != 0; }
+  void PrepareCanvasColour();
+  const CISImageEx& PanePicture() const;
+  void GetOutputFitSize(int32_t& w, int32_t& h) const;
+  void ShowImageInDisplay(const CISImageEx& image, int zoom, uint32_t filter);
+  void RestoreOutputDisplay();
+  void UpdateDisplayBitmap();
+  void EnterMaterialPreview();
+  void UpdateMaterialPreview();
+  void LeaveMaterialPreview();
+  void EnterCanvasPreview();
+  void UpdateCanvasPreview();
+  void LeaveCanvasPreview();
+  void EnterLayersPreview();
+  void UpdateLayersPreview(bool mini);
+  void LeaveLayersPreview();
+  void EnterColorPreview();
+  void UpdateColorPreview(bool withSharpen);
+  void LeaveColorPreview();
+  void EnterOutlinePreview();
+  void LeaveOutlinePreview();
+  void EnterRetouchPreview();
+  void LeaveRetouchPreview();
+  void ActivateInpaintPane();
+  void LeaveInpaintMode();
+  void ActivateGradePane();
+  void EnterGradePreview(bool redraw);
+  void LeaveGradePreview();
+  void EnterPanoramaPreview();
+  void UpdatePanoramaPreview();
+  void LeavePanoramaPreview();
+  void LeaveFollowPreview();
+  void EnterSignaturePreview();
+  void UpdateSignaturePreview();
+  void LeaveSignaturePreview();
+  void EnterKnobsPane();
+  void LeaveKnobsPane();
+  bool ConvertEquirectToCubic(int size);
+  bool ConvertCubicToEquirect(int width, bool duplicateSeams);
+  bool ReadInputWorkImage();
+  bool ReplaceInputImage(CISImageEx& image);
+
+  // --- outline (doc_outline.cpp) ---
+  void ComputeOutlineMask();
+  void TraceFlowLines(const unsigned char* rgb, int width, int height);
+  void RenderOutline(CISImageEx* image, CQuickBitmap8* mask);
+  void UpdateOutlinePreview();
+  static double OutlineGammaFromPressure(int pressure);
+  bool LoadOutlineSource(CISImageEx& source);
+  // The pane's values are m_outline (method, source, simplify, density,
+  // style, brush size, colour, pressure, brush, blend, strength, sharpness).
+  double m_dOutlineLastSimplify = 0, m_dOutlineLastDensity = 0;
+  int32_t m_bOutlineDirty = 0;
+  CQuickBitmap8 m_bmpOutlineMask, m_bmpOutlineErase;
+  CMyTrace m_Tracer;
+  int32_t m_nOutlineCurveRuns = 0;         // times the curves were computed (the pane's cache)
+
+  // --- outline mask brush (doc_outline_mask.cpp) ---
+  void ClearOutlineMaskOverlay();
+  void PaintSoftMaskDab(double fx, double fy, bool restore);
+  void CommitOutlineMaskStroke(bool restore);
+  int32_t m_bOutlineMaskTool = 0;
+  int32_t m_bClickPainting = 0;
+
+  // --- retouch, clone and inpaint brushes (doc_retouch.cpp) ---
+  void ClearCloneSource();
+  void SetCloneSource(int32_t x, int32_t y);
+  void SetCloneOffset(int32_t x, int32_t y);
+  void UpdateRetouchPreview(bool redraw);
+  void ApplyRetouchDab(int32_t x, int32_t y, bool dragging);
+  void UpdateCloneSource();
+  void EnterInpaintMode(bool redraw);
+  void ApplyInpaintDab(int32_t x, int32_t y, bool dragging, bool ctrl);
+  void CommitInpaintClone();
+  void PreviewInpaintPatch();
+  void ApplyInpaintPatch();
+  bool SelectInpaintPatch();
+  bool MapPatchPixel(int32_t x, int32_t y, int32_t w, int32_t h, int32_t& sx, int32_t& sy) const;
+  // The clone anchor rule at the start of a dab call; false: paint nothing.
+  bool CloneAnchorStep(int32_t x, int32_t y, bool dragging);
+  template <class Fn>
+  void StepDabs(int32_t x, int32_t y, bool dragging, Fn&& dab);
+  CGeneralBrush m_Brush;
+  int32_t m_ptLastDab[2] = {0, 0};
+  int32_t m_bBrushPreview = 0;
+  int32_t m_ptCloneAnchor[2] = {-1, -1};
+  int32_t m_ptCloneOffset[2] = {0, 0};
+  CISImageEx m_imgRetouch, m_imgRetouchStrokeStart, m_imgRetouchSource;
+  int32_t m_nRetouchTool = 1;
+  int32_t m_bRetouchApplied = 0;
+  int32_t m_nInpaintTool = 20;
+  int32_t m_bInputEdited = 0, m_bInpaintMaskUsed = 0;
+  double m_dPatchScale = 0;
+  int32_t m_nPatchBlendLevels = 8, m_nPatchExpand = 0, m_nPatchSoftEdges = 0;
+  uint8_t m_bPatchFlipX = 0, m_bPatchFlipY = 0;
+  int32_t m_nPatchClickState = 0;
+  // === end of the run processes and pane services =============================
 
  private:
   PainterSettings m_ownSettings;

@@ -85,6 +85,42 @@ class CDIBSection2 {
   void SetPixelAt(int x, int y, uint8_t r, uint8_t g, uint8_t b);
   void SetPixelValueAt(int x, int y, uint32_t value);
 
+  // --- masks, texture, wash, 3 x 3 filter, crops (dib_section2_ops.cpp) -------
+  // Alpha only: a disc or a box (w + 1 by h + 1) centred on a w x h box in the
+  // middle of the bitmap; 1 x 1 sets only the centre pixel.
+  void MakeDiscMask(int w, int h);
+  void MakeRectMask(int w, int h);
+  // Alpha 0 inside the ellipse inscribed in the bitmap, 255 outside.
+  void MakeInverseEllipseMask();
+  // A 24-bit top-down texture tiled from (xo, yo); amount 0 does nothing.
+  void ApplyTexture(const uint8_t* texture, int tw, int th, int amount, int xo, int yo, int keyed, int coloured,
+                    Colorref colour);
+  // Washes the whole bitmap towards a colour by mode 1..4; returns the colour
+  // put through the same mode (0 for other modes).
+  Colorref Colorize(int hue_shift, int amount, Colorref colour, int mode);
+  // Every pixel through FilterPixel3x3 over the unfiltered bitmap.
+  void Filter3x3(int strength, int mode);
+  // Storage rows, bottom up.
+  void CopyRectFrom(const CDIBSection2* src, const Rect& r);
+  void CopyCroppedFrom(const CDIBSection2* src, int max_w, int max_h, int keep_colour);
+  // y from the top.
+  void Crop(int x, int y, int w, int h);
+  void CopyZoomedFrom(const CDIBSection2* src, int x, int y, int w, int h, double factor);
+  // Storage rows, bottom up.
+  void BlitFrom(const CDIBSection2* src, int x, int y, int blend);
+  void CompositeInto(CDIBSection2* out, const CDIBSection2* src, int x, int y) const;
+  void Resize(int w, int h);
+
+  // --- brush stamp (dib_section2_stamp.cpp) -------------------------------------
+  // One imprint of `tip` at column x, storage row y: colour from a source,
+  // optional pattern, blend mode, opacity and alpha mode, written into the
+  // colours (kind 0) or the alpha (kind > 0); refreshes `out` over `backdrop`
+  // inside the tip when both fit. `src` must have this bitmap's size.
+  void StampBrush(CDIBSection2* src, const CDIBSection2* tip, int x, int y, int opacity, int blend, int source,
+                  int offset_x, int offset_y, int write_back, const CDIBSection2* pattern, int tile_amount,
+                  int pattern_mode, Colorref first, Colorref second, int override_colour, int centre_sample,
+                  int alpha_param, int alpha_mode, CDIBSection2* out, int kind, const CDIBSection2* backdrop);
+
   // --- archive record and swap file -------------------------------------------
   // Record: int32 empty flag (ends the record when non-zero), int32 width,
   // height, byte count (= width * height * 4), the raw pixels. A record that
@@ -144,5 +180,36 @@ class CDIBSection2 {
 // Hue in degrees, saturation and value 0..255.
 Colorref HsvToColor(int hue, int saturation, int value);
 void ColorToHsv(Colorref c, int& hue, int& saturation, int& value);
+
+// One pixel of a 3 x 3 filter of `pixels` (this class's layout, y a storage
+// row, neighbours clamped to the edge): mode 0 mixes in the mean of the eight
+// neighbours, 1 sharpens, 2 takes the sixth smallest of nine. Returns
+// (red << 16) | (green << 8) | blue. `bitmap` may be null.
+uint32_t FilterPixel3x3(const CDIBSection2* bitmap, const uint8_t* pixels, int width, int height, int x, int y,
+                        int strength, int mode);
+// The three kernels on one channel's nine samples (centre at index 4); s is
+// the strength factor of FilterPixel3x3.
+int MeanMixKernel(const uint8_t v[9], double s);
+int SharpenKernel(const uint8_t v[9], double s);
+int RankKernel(const uint8_t v[9]);
+int CompareBytes(uint8_t a, uint8_t b);
+
+// Retouching: one replacement pixel (packed as FilterPixel3x3) for a caller
+// that loops over an area; rows are storage rows. The band is a column band
+// (left..right) when its top and bottom are 0, else a row band.
+uint32_t RepairBandPixel(const uint8_t* pixels, int width, int height, const Rect& band, int x, int y);
+uint32_t HealSpotPixel(const uint8_t* pixels, int width, int height, int cx, int cy, int x, int y, int size);
+uint32_t HealLinePixel(const CDIBSection2* bitmap, const uint8_t* pixels, int width, int height, int cy, int x,
+                       int y, int size);
+
+// The brush stamp's process-wide tone table (all zero until built) and its
+// builders; sources 11..13 and 30 read it. UI thread only.
+extern uint8_t StampToneTable[256];
+float BrightnessContrastCurve(float brightness, float contrast, float value);
+void BuildBrightnessContrastTable(int brightness, int contrast);
+void BuildRandomToneTable();
+// The transforms of stamp colour sources 11..17 on the pixel (x, storage row y).
+uint32_t StampColorTransform(const CDIBSection2* bitmap, const uint8_t* pixels, int width, int height, int x, int y,
+                             int source, Colorref colour);
 
 }  // namespace wyl

@@ -178,33 +178,42 @@ void CDIBSection2::SetPixelValueAt(int x, int y, uint32_t v) {
   p[0] = uint8_t(v); p[1] = uint8_t(v >> 8); p[2] = uint8_t(v >> 16); p[3] = uint8_t(v >> 24);
 }
 
+// c = s * v / 255 and m = v - c in doubles, each sector by the hue in
+// degrees; the channels are truncated to bytes.
 Colorref HsvToColor(int hue, int s, int v) {
-  hue = ((hue % 360) + 360) % 360;
-  if (s <= 0) return RGB(uint8_t(v), uint8_t(v), uint8_t(v));
-  const int sector = hue / 60, f = (hue % 60) * 255 / 60;
-  const int p = v * (255 - s) / 255, q = v * (255 - s * f / 255) / 255, t = v * (255 - s * (255 - f) / 255) / 255;
-  int r, g, b;
-  switch (sector) {
-    case 0: r = v; g = t; b = p; break;
-    case 1: r = q; g = v; b = p; break;
-    case 2: r = p; g = v; b = t; break;
-    case 3: r = p; g = q; b = v; break;
-    case 4: r = t; g = p; b = v; break;
-    default: r = v; g = p; b = q; break;
+  const double h = hue, c = double(s) * v / 255.0, m = v - c;
+  double r, g, b;
+  if (h <= 60 || h > 300) {
+    r = v;
+    if (h <= 60) { g = h / 60.0 * c + m; b = m; }
+    else { g = m; b = m + (360.0 - h) / 60.0 * c; }
+  } else if (h < 180) {
+    g = v;
+    if (h < 120) { r = m + (2.0 - h / 60.0) * c; b = m; }
+    else { r = m; b = m + (h / 60.0 - 2.0) * c; }
+  } else {
+    b = v;
+    if (h < 240) { r = m; g = m + (4.0 - h / 60.0) * c; }
+    else { r = m + (h / 60.0 - 4.0) * c; g = m; }
   }
-  return RGB(uint8_t(r), uint8_t(g), uint8_t(b));
+  auto byte = [](double x) { return uint8_t(std::clamp(int(x), 0, 255)); };
+  return RGB(byte(r), byte(g), byte(b));
 }
 
+// Red wins ties for the largest channel; a negative hue gets 360 added and
+// exactly 360 becomes 0.
 void ColorToHsv(Colorref c, int& hue, int& s, int& v) {
   const int r = R(c), g = G(c), b = B(c), mx = std::max({r, g, b}), mn = std::min({r, g, b}), d = mx - mn;
   v = mx;
-  s = mx ? d * 255 / mx : 0;
-  if (d == 0) { hue = 0; return; }
-  int h;
-  if (mx == r) h = 60 * (g - b) / d;
-  else if (mx == g) h = 120 + 60 * (b - r) / d;
-  else h = 240 + 60 * (r - g) / d;
-  hue = (h + 360) % 360;
+  if (d == 0) { hue = 0; s = 0; return; }
+  s = int(double(d) / mx * 255.0);
+  double h;
+  if (mx == r) h = 60.0 * (double(g - b) / d);
+  else if (mx == g) h = 60.0 * (double(b - r) / d + 2.0);
+  else h = 60.0 * (double(r - g) / d + 4.0);
+  if (h < 0) h += 360.0;
+  if (h == 360.0) h = 0;
+  hue = int(h);
 }
 
 }  // namespace wyl

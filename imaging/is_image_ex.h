@@ -27,6 +27,7 @@
 namespace wyl {
 
 class Archive;
+class Bitmap;
 class Dc;
 
 // Status codes shared by the image object's operations.
@@ -218,7 +219,8 @@ class CISImageEx {
   uint32_t CreateFromRGB(const uint8_t* rgb, int32_t width, int32_t height);
   uint32_t CreateFromBGRA(const uint8_t* bgra, int32_t width, int32_t height);
   uint32_t CreateRGBAFromBGRA(const uint8_t* bgra, int32_t width, int32_t height);
-  // A packed DIB (BITMAPINFOHEADER, palette, bottom-up rows) of `size` bytes.
+  // A packed DIB (BITMAPINFOHEADER, palette, bottom-up rows) of `size` bytes;
+  // a non-zero flag keeps the fourth byte of a plain 32-bit DIB as alpha.
   uint32_t CreateFromDIB(const uint8_t* dib, size_t size, uint8_t flag);
   void AddAlphaChannel(const uint8_t* plane, int32_t width, int32_t height);
   uint32_t FillFromRGBAAlignedEnd(const uint8_t* rgba, int32_t src_width, int32_t src_height);
@@ -249,6 +251,16 @@ class CISImageEx {
   uint32_t Solarize();
   uint32_t StretchHistogram(double a, double b, int32_t c, uint8_t d);
   uint32_t Threshold(int32_t a, int32_t b);
+  uint32_t AutoBrightness(int32_t a, int32_t b, uint8_t c);
+  uint32_t Duotone(int32_t a);
+  uint32_t Halftone(int32_t a, uint8_t b);
+  uint32_t InnerGlow(int32_t a, double b, int32_t c);
+  uint32_t OuterGlow(int32_t a, double b, int32_t c);
+  uint32_t SpecifyHistogram(const uint32_t target[256]);
+  uint32_t StretchBrightness(double a, double b, int32_t c, uint8_t d, uint8_t e);
+  uint32_t Crackle(int32_t a, int32_t b, uint8_t c);
+  // Grows the image to hold its shadow (unless f keeps the size).
+  uint32_t DropShadow(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e, uint8_t f, uint8_t g);
   uint32_t AdaptiveUnsharpMask(int32_t a, double b, int32_t c);
   uint32_t BilateralFilter(int32_t a, int32_t b, double c, uint8_t d);
   uint32_t Blur(uint32_t percent);
@@ -342,6 +354,37 @@ class CISImageEx {
   uint32_t DrawStripFrame(Dc& dc, Point pt, uint32_t index, uint32_t count) const;
   // Nearest-pixel stretch into r; 28 for a 32-bit image.
   uint32_t StretchDraw(Dc& dc, const Rect& r) const;
+  // Replaces the bitmap's contents by the image (a 32-bit image laid over
+  // the background colour by its alpha); the bitmap stays as it was when the
+  // image cannot be turned into one.
+  uint32_t CreateBitmap(Bitmap& bitmap, const void* palette, uint32_t background) const;
+  // 24 bits from a bitmap (5 for none or an empty one), from a memory Dc's
+  // rectangle; GrabFromDC re-creates the image only when the size differs.
+  uint32_t CreateFromHBITMAP(const Bitmap* bitmap);
+  void CreateFromDC(const Dc& dc, const Rect& r);
+  uint32_t GrabFromDC(const Dc& dc, const Rect& r);
+
+  // --- device-independent forms and text (is_image_ex_device.cpp) -------------
+  // A packed DIB: a 40-byte header, the palette (1 and 8 bits) and bottom-up
+  // rows padded to 4 bytes (blue, green, red, alpha). Null for an empty image,
+  // an unsupported depth or no memory; *size receives its byte count.
+  std::unique_ptr<uint8_t[]> CreatePackedDIB(size_t* size = nullptr) const;
+  // The palette of a 1- or 8-bit image (all 256 entries), or an optimal
+  // 256-colour palette of a 24-bit image's pixels; 28 for 32 bits.
+  uint32_t GetPalette256(uint8_t (*buffer)[4]) const;
+  // A logical palette of 256 entries (red, green, blue, flags).
+  struct LogicalPalette {
+    uint16_t version = 0x300;
+    uint16_t count = 256;
+    uint8_t entry[256][4] = {};
+  };
+  uint32_t CreateGDIPalette(LogicalPalette& palette) const;
+  // Draws UTF-8 text into the pixels from (x, y) in a face by name at a
+  // character height of `size` pixels (the nearest palette entry for 8 and 1
+  // bits). 0 also for no text, no face or size 0; a failure to draw returns
+  // the layer's error and leaves the pixels as they were.
+  uint32_t DrawText(const std::string& text, const std::string& face, int32_t size, int32_t x, int32_t y,
+                    uint32_t colorref);
 
   // --- fields -------------------------------------------------------------
   std::filesystem::path m_strSwapFile;

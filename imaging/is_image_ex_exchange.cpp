@@ -98,7 +98,7 @@ uint32_t CISImageEx::CreateRGBAFromBGRA(const uint8_t* bgra, int32_t w, int32_t 
   return kISOk;
 }
 
-uint32_t CISImageEx::CreateFromDIB(const uint8_t* dib, size_t size, uint8_t) {
+uint32_t CISImageEx::CreateFromDIB(const uint8_t* dib, size_t size, uint8_t flag) {
   Free();
   if (!dib || size < 40) return img::kErrBadBMP;
   // A packed DIB is a BMP file without its 14-byte file header: give it one
@@ -128,6 +128,17 @@ uint32_t CISImageEx::CreateFromDIB(const uint8_t* dib, size_t size, uint8_t) {
   uint8_t* px = img::ReadBMP(*src, w, h, want, &pal);
   if (!px) return img::GetLastError();
   AttachLibraryBuffer(px, w, h, want, want <= 8 ? pal.count : 0, want <= 8 ? pal.entry : nullptr);
+  // With the flag, the fourth byte of a plain 32-bit DIB is its alpha (the
+  // BMP reader treats it as padding). The reader has checked that the rows fit.
+  if (flag && bpp == 32 && comp == 0) {
+    const int32_t sh = int32_t(uint32_t(dib[8] | (dib[9] << 8) | (dib[10] << 16) | (uint32_t(dib[11]) << 24)));
+    const uint8_t* rows = dib + hsize;
+    uint8_t* o = GetPixels();
+    for (uint32_t y = 0; y < h; ++y) {
+      const uint8_t* s = rows + size_t(sh < 0 ? y : h - 1 - y) * w * 4;
+      for (uint32_t x = 0; x < w; ++x) o[(size_t(y) * w + x) * 4 + 3] = s[x * 4 + 3];
+    }
+  }
   return kISOk;
 }
 

@@ -150,6 +150,75 @@ uint32_t CISImageEx::Threshold(int32_t a, int32_t b) {
   return Status(img::ThresholdFilter(View(*this), a, b, kRGB));
 }
 
+uint32_t CISImageEx::AutoBrightness(int32_t a, int32_t b, uint8_t c) {
+  if (!HasImage()) return kISEmpty;
+  if (m_nBits != 24) return kISEmpty;
+  const img::ImageView v = View(*this);
+  return Status(img::AutoBrightnessRGB(v.px, v.w, v.h, v.row, a, b, c ^ 1u));
+}
+
+uint32_t CISImageEx::Duotone(int32_t a) {
+  if (uint32_t s = Test(*this, Depth::C)) return s;
+  return Status(img::DuotoneImage(View(*this), img::Colorref(a), 0));
+}
+
+uint32_t CISImageEx::Halftone(int32_t a, uint8_t b) {
+  if (uint32_t s = Test(*this, Depth::C)) return s;
+  return Status(img::HalftoneImage(View(*this), a, b));
+}
+
+uint32_t CISImageEx::InnerGlow(int32_t a, double b, int32_t c) {
+  if (!HasImage() || m_nBits != 32) return kISEmpty;
+  const img::ImageView v = View(*this);
+  return Status(img::InnerGlowRGBA(v.px, v.w, v.h, v.row, a, b, img::Colorref(c), nullptr, 0));
+}
+
+uint32_t CISImageEx::OuterGlow(int32_t a, double b, int32_t c) {
+  if (!HasImage() || m_nBits != 32) return kISEmpty;
+  const img::ImageView v = View(*this);
+  return Status(img::OuterGlowRGBA(v.px, v.w, v.h, v.row, a, b, img::Colorref(c), nullptr, 0));
+}
+
+uint32_t CISImageEx::SpecifyHistogram(const uint32_t target[256]) {
+  if (uint32_t s = Test(*this, Depth::B)) return s;
+  if (!target) return kISEmpty;
+  return Status(img::HistogramSpecification(View(*this), target, kRGB));
+}
+
+uint32_t CISImageEx::StretchBrightness(double a, double b, int32_t c, uint8_t d, uint8_t e) {
+  if (uint32_t s = Test(*this, Depth::C)) return s;
+  return Status(img::BrightnessHistogramStretchImage(View(*this), a, b, c, (unsigned(d) * 512u) | (unsigned(e) * 256u)));
+}
+
+uint32_t CISImageEx::Crackle(int32_t a, int32_t b, uint8_t c) {
+  if (!HasImage() || m_nBits != 24) return kISEmpty;
+  CISImageEx result;
+  if (result.CreateLike(*this) || !result.HasImage()) return kISNoMemory;
+  const img::ImageView s = View(*this), d = View(result);
+  const bool ok = img::CrackleRGB(s.px, s.w, s.h, s.row, d.px, d.row, a, b, c ^ 1u);
+  const uint32_t st = Status(ok);
+  if (ok) TakeOver(result);
+  return st;
+}
+
+uint32_t CISImageEx::DropShadow(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e, uint8_t f, uint8_t g) {
+  if (uint32_t s = Test(*this, Depth::C)) return s;
+  if (f && g) return kISEmpty;
+  uint8_t* block = nullptr;
+  int32_t nw = 0, nh = 0;
+  int64_t ox = 0, oy = 0;  // where the picture lies in the result; not needed here
+  const bool ok = img::DropShadow(CView(*this), &block, &nw, &nh, a, b, c, img::Colorref(d), e, &ox, &oy,
+                                  (unsigned(g) * 2u) | (f ? 1u : 0u));
+  const uint32_t st = Status(ok);
+  if (!ok || !block) return st;
+  // The result keeps this image's kind and attributes at the layer's new size.
+  CISImageEx grown;
+  grown.AttachLibraryBuffer(block, uint32_t(nw), uint32_t(nh), m_nBits, 0, nullptr);
+  grown.CopyAttributes(*this);
+  TakeOver(grown);
+  return st;
+}
+
 // --- filters through a result buffer -----------------------------------------------------
 
 uint32_t CISImageEx::AdaptiveUnsharpMask(int32_t a, double b, int32_t c) {

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "imaging/is_image_ex.h"
+#include "imglib/errors.h"
 #include "imglib/metadata.h"
 #include "imglib/pixel_ops.h"
 #include "imglib/settings.h"
@@ -267,6 +268,10 @@ uint32_t CISImageEx::ReadRecordStream(Archive& ar, bool png) {
   if (w == 0 || h == 0 || uint64_t(w) * h > kMaxRecordPixels || (png ? (b != 3 && b != 4) : b != 3) || n < 0)
     throw ArchiveError("Bad image record");
   ar.RequireRemaining(uint64_t(n));
+  // The stored size must be one that n bytes of JPEG or PNG can code: a
+  // tiny record never makes the loader allocate a huge picture.
+  if (!img::PlausibleForFile(uint64_t(w) * h * b, uint64_t(n), png ? 1100 : 1000))
+    throw ArchiveError("Bad image record");
   uint32_t s = Create(w, h, 8 * b);
   if (s) throw std::bad_alloc();
   std::memset(GetPixels(), 0, size_t(GetBufferSize(w, h, 8 * b)));

@@ -1,677 +1,743 @@
-// The colour quantiser: colour table, L*u*v* conversion, the dynamic-
-// programming cut along the principal axis, greedy splits with two-means
-// refinement, and the pruned nearest-palette mapping with its cache.
+// The binary-split colour quantiser. The colour list is only ever permuted;
+// every leaf and every tentative child covers one contiguous run of it
+// (start, entries).
 #include "imaging/my_quantize.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <numeric>
+#include <cstring>
+#include <limits>
 
 namespace wyl {
-
 namespace {
 
-inline uint32_t HashRgb(int r, int g, int b) {
-  return static_cast<uint32_t>((33023u * r + 30013u * g + 27011u * b) % CMyQuantize::kHashBuckets);
+constexpr int kBuckets = 20023;
+constexpr double kHuge = 1e20;
+
+int Bucket(int r, int g, int b) { return (g * 30013 + r * 33023 + b * 27011) % kBuckets; }
+
+double Dot(const double a[3], const double b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+double Dist2(const double a[3], const double b[3]) {
+  const double d0 = a[0] - b[0], d1 = a[1] - b[1], d2 = a[2] - b[2];
+  return d0 * d0 + d1 * d1 + d2 * d2;
 }
 
-inline double Dot(const double a[3], const double b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
-
-struct HashTable {
-  // Chained buckets; a new entry goes to the head of its chain.
-  std::vector<int> head = std::vector<int>(CMyQuantize::kHashBuckets, -1);
-  struct Entry {
+// Distinct colours in the 20,023-bucket hash with chaining, newest first.
+struct ColourHash {
+  struct Node {
     uint32_t rgb;
     int value;
     int next;
   };
-  std::vector<Entry> entries;
-  int* Find(uint32_t rgb, uint32_t bucket) {
-    for (int e = head[bucket]; e >= 0; e = entries[e].next)
-      if (entries[e].rgb == rgb) return &entries[e].value;
+  std::vector<int> heads = std::vector<int>(kBuckets, -1);
+  std::vector<Node> nodes;
+  int* Find(int r, int g, int b) {
+    const uint32_t rgb = (uint32_t(r) << 16) | (uint32_t(g) << 8) | uint32_t(b);
+    for (int i = heads[Bucket(r, g, b)]; i >= 0; i = nodes[i].next)
+      if (nodes[i].rgb == rgb) return &nodes[i].value;
     return nullptr;
   }
-  void Add(uint32_t rgb, uint32_t bucket, int value) {
-    entries.push_back({rgb, value, head[bucket]});
-    head[bucket] = static_cast<int>(entries.size()) - 1;
+  int* Insert(int r, int g, int b, int value) {
+    const int k = Bucket(r, g, b);
+    nodes.push_back({(uint32_t(r) << 16) | (uint32_t(g) << 8) | uint32_t(b), value, heads[k]});
+    heads[k] = static_cast<int>(nodes.size()) - 1;
+    return &nodes.back().value;
   }
 };
 
-// A weighted move of colour x between two means (incremental update).
-void MoveWeight(double meanFrom[3], int& wFrom, double meanTo[3], int& wTo, const double x[3], int w) {
-  for (int i = 0; i < 3; ++i) {
-    if (wFrom - w > 0) meanFrom[i] = (wFrom * meanFrom[i] - w * x[i]) / (wFrom - w);
-    meanTo[i] = (wTo * meanTo[i] + w * x[i]) / (wTo + w);
-  }
-  wFrom -= w;
-  wTo += w;
-}
-
-// Largest |eigenvalue| index and the ratio to the second largest.
-double EigenRatio(const double d[3], int& largest) {
-  largest = 0;
-  if (std::fabs(d[1]) > std::fabs(d[0])) largest = 1;
-  if (std::fabs(d[2]) > std::fabs(d[largest])) largest = 2;
-  int second = (largest + 1) % 3;
-  if (std::fabs(d[(largest + 2) % 3]) > std::fabs(d[second])) second = (largest + 2) % 3;
-  return d[second] == 0 ? 1e20 : std::fabs(d[largest]) / std::fabs(d[second]);
+// Eigen-decomposition of a covariance: absolute eigenvalues, the axis of the
+// largest (lower index on ties) and the ratio to the larger of the others.
+double AxisOf(const double cov[3][3], double axis[3], double* largest = nullptr) {
+  double a[3][3], v[3][3];
+  std::memcpy(a, cov, sizeof a);
+  JacobiEigen3(a, v);
+  const double e[3] = {std::fabs(a[0][0]), std::fabs(a[1][1]), std::fabs(a[2][2])};
+  int k = 0;
+  if (e[1] > e[k]) k = 1;
+  if (e[2] > e[k]) k = 2;
+  for (int i = 0; i < 3; ++i) axis[i] = v[i][k];
+  const double next = std::max(e[(k + 1) % 3], e[(k + 2) % 3]);
+  if (largest) *largest = e[k];
+  return next == 0.0 ? kHuge : e[k] / next;
 }
 
 }  // namespace
 
-CMyQuantize::CMyQuantize() = default;
-
-bool CMyQuantize::InvertMatrix3(const double m[3][3], double out[3][3]) {
-  const double det = m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) -
-                     m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +
-                     m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
-  if (std::fabs(det) < 0.001) std::fprintf(stderr, "Near singular matrix.\n");
-  if (det == 0) return false;
-  out[0][0] = (m[1][1] * m[2][2] - m[1][2] * m[2][1]) / det;
-  out[0][1] = (m[0][2] * m[2][1] - m[0][1] * m[2][2]) / det;
-  out[0][2] = (m[0][1] * m[1][2] - m[0][2] * m[1][1]) / det;
-  out[1][0] = (m[1][2] * m[2][0] - m[1][0] * m[2][2]) / det;
-  out[1][1] = (m[0][0] * m[2][2] - m[0][2] * m[2][0]) / det;
-  out[1][2] = (m[0][2] * m[1][0] - m[0][0] * m[1][2]) / det;
-  out[2][0] = (m[1][0] * m[2][1] - m[1][1] * m[2][0]) / det;
-  out[2][1] = (m[0][1] * m[2][0] - m[0][0] * m[2][1]) / det;
-  out[2][2] = (m[0][0] * m[1][1] - m[0][1] * m[1][0]) / det;
-  return true;
+void InvertMatrix3x3(const double m[3][3], double inv[3][3]) {
+  const double c00 = m[1][1] * m[2][2] - m[1][2] * m[2][1];
+  const double c01 = m[1][2] * m[2][0] - m[1][0] * m[2][2];
+  const double c02 = m[1][0] * m[2][1] - m[1][1] * m[2][0];
+  const double det = m[0][0] * c00 + m[0][1] * c01 + m[0][2] * c02;
+  if (std::fabs(det) < 0.001) std::fputs("Near singular matrix.\n", stderr);
+  if (det == 0.0) {
+    std::memset(inv, 0, sizeof(double) * 9);
+    return;
+  }
+  const double d = 1.0 / det;
+  inv[0][0] = c00 * d;
+  inv[1][0] = c01 * d;
+  inv[2][0] = c02 * d;
+  inv[0][1] = (m[0][2] * m[2][1] - m[0][1] * m[2][2]) * d;
+  inv[1][1] = (m[0][0] * m[2][2] - m[0][2] * m[2][0]) * d;
+  inv[2][1] = (m[0][1] * m[2][0] - m[0][0] * m[2][1]) * d;
+  inv[0][2] = (m[0][1] * m[1][2] - m[0][2] * m[1][1]) * d;
+  inv[1][2] = (m[0][2] * m[1][0] - m[0][0] * m[1][2]) * d;
+  inv[2][2] = (m[0][0] * m[1][1] - m[0][1] * m[1][0]) * d;
 }
 
-void CMyQuantize::SetupColorSpace() {
-  const double xy[3][2] = {{0.67, 0.33}, {0.21, 0.71}, {0.14, 0.08}};
-  double P[3][3];
-  for (int c = 0; c < 3; ++c) {
-    P[0][c] = xy[c][0];
-    P[1][c] = xy[c][1];
-    P[2][c] = 1 - xy[c][0] - xy[c][1];
-  }
-  const double Xw = 0.31 / 0.316 * 100, Yw = 100, Zw = (1 - 0.31 - 0.316) / 0.316 * 100;
-  double Pi[3][3];
-  InvertMatrix3(P, Pi);
-  double S[3];
-  for (int i = 0; i < 3; ++i) S[i] = Pi[i][0] * Xw + Pi[i][1] * Yw + Pi[i][2] * Zw;
-  double M[3][3];
+void JacobiEigen3(double a[3][3], double v[3][3]) {
   for (int i = 0; i < 3; ++i)
-    for (int j = 0; j < 3; ++j) {
-      M[i][j] = P[i][j] * S[j];
-      m_rgb2xyz[i][j] = M[i][j] / 255.0;
+    for (int j = 0; j < 3; ++j) v[i][j] = i == j ? 1.0 : 0.0;
+  static const int kPairs[3][2] = {{0, 1}, {0, 2}, {1, 2}};
+  for (int sweep = 0; sweep < 25; ++sweep) {
+    if (a[0][1] == 0.0 && a[0][2] == 0.0 && a[1][2] == 0.0) return;
+    for (const auto& pq : kPairs) {
+      const int p = pq[0], q = pq[1];
+      const double apq = a[p][q];
+      if (apq == 0.0) continue;
+      const double h = a[q][q] - a[p][p];
+      double t;
+      if (std::fabs(h) + 100.0 * std::fabs(apq) == std::fabs(h)) {
+        t = apq / h;
+      } else {
+        const double theta = 0.5 * h / apq;
+        t = 1.0 / (std::fabs(theta) + std::sqrt(theta * theta + 1.0));
+        if (theta < 0.0) t = -t;
+      }
+      const double c = 1.0 / std::sqrt(t * t + 1.0), s = t * c;
+      // A := P^T A P with P the rotation in the (p, q) plane.
+      for (int k = 0; k < 3; ++k) {
+        const double akp = a[k][p], akq = a[k][q];
+        a[k][p] = c * akp - s * akq;
+        a[k][q] = s * akp + c * akq;
+      }
+      for (int k = 0; k < 3; ++k) {
+        const double apk = a[p][k], aqk = a[q][k];
+        a[p][k] = c * apk - s * aqk;
+        a[q][k] = s * apk + c * aqk;
+      }
+      a[p][q] = a[q][p] = 0.0;
+      for (int k = 0; k < 3; ++k) {
+        const double vkp = v[k][p], vkq = v[k][q];
+        v[k][p] = c * vkp - s * vkq;
+        v[k][q] = s * vkp + c * vkq;
+      }
     }
-  double Mi[3][3];
-  InvertMatrix3(M, Mi);
+  }
+}
+
+CMyQuantize::CMyQuantize(const Options& options)
+    : m_options(options), m_dCosAngle(std::cos(0.2617993877991494)) {
+  BuildColorMatrices();
+}
+
+void CMyQuantize::BuildColorMatrices() {
+  const double xr = 0.67, yr = 0.33, xg = 0.21, yg = 0.71, xb = 0.14, yb = 0.08;
+  const double xw = 0.31, yw = 0.316;
+  const double chroma[3][3] = {{xr, xg, xb}, {yr, yg, yb}, {1 - xr - yr, 1 - xg - yg, 1 - xb - yb}};
+  double cinv[3][3];
+  InvertMatrix3x3(chroma, cinv);
+  const double Xw = xw / yw * 100.0, Yw = m_dWhiteY, Zw = (1 - xw - yw) / yw * 100.0;
+  double S[3];
+  for (int i = 0; i < 3; ++i) S[i] = cinv[i][0] * Xw + cinv[i][1] * Yw + cinv[i][2] * Zw;
+  double m[3][3];
   for (int i = 0; i < 3; ++i)
-    for (int j = 0; j < 3; ++j) m_xyz2rgb[i][j] = Mi[i][j] * 255.0;
+    for (int c = 0; c < 3; ++c) m[i][c] = chroma[i][c] * S[c];
+  InvertMatrix3x3(m, m_inv);
+  for (int i = 0; i < 3; ++i)
+    for (int c = 0; c < 3; ++c) {
+      m_fwd[i][c] = m[i][c] / 255.0;
+      m_inv[i][c] *= 255.0;
+    }
   const double d = Xw + 15 * Yw + 3 * Zw;
-  m_un = 4 * Xw / d;
-  m_vn = 9 * Yw / d;
-  m_Yn = 100;
+  m_dUn = 4 * Xw / d;
+  m_dVn = 9 * Yw / d;
+}
+
+void CMyQuantize::RgbToLuv(int r, int g, int b, double luv[3]) const {
+  const double X = m_fwd[0][0] * r + m_fwd[0][1] * g + m_fwd[0][2] * b;
+  const double Y = m_fwd[1][0] * r + m_fwd[1][1] * g + m_fwd[1][2] * b;
+  const double Z = m_fwd[2][0] * r + m_fwd[2][1] * g + m_fwd[2][2] * b;
+  const double d = X + 15 * Y + 3 * Z;
+  const double up = d > 0 ? 4 * X / d : 0.0;
+  const double vp = d > 0 ? 9 * Y / d : 0.0;
+  const double y = Y / 100.0;
+  const double L = y > 0.008856 ? 116.0 * std::pow(y, 0.33333333) - 16.0 : 903.0 * y;
+  luv[0] = L;
+  luv[1] = 13 * L * (up - m_dUn);
+  luv[2] = 13 * L * (vp - m_dVn);
 }
 
 void CMyQuantize::RgbToLuv(int r, int g, int b, double& L, double& u, double& v) const {
-  const double X = m_rgb2xyz[0][0] * r + m_rgb2xyz[0][1] * g + m_rgb2xyz[0][2] * b;
-  const double Y = m_rgb2xyz[1][0] * r + m_rgb2xyz[1][1] * g + m_rgb2xyz[1][2] * b;
-  const double Z = m_rgb2xyz[2][0] * r + m_rgb2xyz[2][1] * g + m_rgb2xyz[2][2] * b;
-  const double d = X + 15 * Y + 3 * Z;
-  const double up = d > 0 ? 4 * X / d : 0, vp = d > 0 ? 9 * Y / d : 0;
-  const double t = Y / m_Yn;
-  L = t > 0.008856 ? 116 * std::pow(t, 0.33333333) - 16 : 903 * t;
-  u = 13 * L * (up - m_un);
-  v = 13 * L * (vp - m_vn);
+  double luv[3];
+  RgbToLuv(r, g, b, luv);
+  L = luv[0];
+  u = luv[1];
+  v = luv[2];
+}
+
+// The three components truncated toward zero (0 for L = 0).
+void CMyQuantize::ToRgb(double L, double u, double v, double out[3]) const {
+  if (L == 0.0) {
+    out[0] = out[1] = out[2] = 0;
+    return;
+  }
+  const double Y = L > 7.996968 ? std::pow((L + 16) / 116, 3) * 100 : L / 903 * 100;
+  const double vp = v / (13 * L) + m_dVn;
+  const double d = 9 * Y / vp;
+  const double X = (u / (13 * L) + m_dUn) * d / 4;
+  const double Z = (d - 15 * Y - X) / 3;
+  for (int i = 0; i < 3; ++i) out[i] = std::trunc(m_inv[i][0] * X + m_inv[i][1] * Y + m_inv[i][2] * Z);
+}
+
+// A mean outside the RGB gamut is clamped to 0..255 rather than keeping the
+// low eight bits, which would turn near-white clusters black.
+void CMyQuantize::LuvToRgb(double L, double u, double v, uint8_t rgb[3]) const {
+  double c[3];
+  ToRgb(L, u, v, c);
+  for (int i = 0; i < 3; ++i) rgb[i] = static_cast<uint8_t>(!(c[i] > 0) ? 0 : (c[i] > 255 ? 255 : c[i]));
 }
 
 void CMyQuantize::LuvToRgb(double L, double u, double v, int& r, int& g, int& b) const {
-  if (L == 0) {
-    r = g = b = 0;
-    return;
-  }
-  const double Y = L > 7.996968 ? m_Yn * std::pow((L + 16) / 116, 3) : m_Yn * L / 903;
-  const double up = u / (13 * L) + m_un, vp = v / (13 * L) + m_vn;
-  const double X = up * 9 * Y / (4 * vp);
-  const double Z = (9 * Y / vp - 15 * Y - X) / 3;
-  r = static_cast<int>(m_xyz2rgb[0][0] * X + m_xyz2rgb[0][1] * Y + m_xyz2rgb[0][2] * Z);
-  g = static_cast<int>(m_xyz2rgb[1][0] * X + m_xyz2rgb[1][1] * Y + m_xyz2rgb[1][2] * Z);
-  b = static_cast<int>(m_xyz2rgb[2][0] * X + m_xyz2rgb[2][1] * Y + m_xyz2rgb[2][2] * Z);
+  double c[3];
+  ToRgb(L, u, v, c);
+  auto to_int = [](double x) { return std::isfinite(x) ? static_cast<int>(std::clamp(x, -1e9, 1e9)) : 0; };
+  r = to_int(c[0]);
+  g = to_int(c[1]);
+  b = to_int(c[2]);
 }
 
-void CMyQuantize::JacobiEigen3(double a[3][3], double d[3], double vec[3][3]) {
-  for (int i = 0; i < 3; ++i)
-    for (int j = 0; j < 3; ++j) vec[i][j] = i == j ? 1 : 0;
-  static const int pairs[3][2] = {{0, 1}, {2, 0}, {1, 2}};
-  for (int sweep = 0; sweep < 25; ++sweep) {
-    if (std::fabs(a[0][1]) + std::fabs(a[0][2]) + std::fabs(a[1][2]) == 0) break;
-    for (const auto& pq : pairs) {
-      const int p = pq[0], q = pq[1];
-      const double apq = a[p][q];
-      if (std::fabs(apq) == 0) continue;
-      const double h = a[q][q] - a[p][p];
-      double t;
-      if (std::fabs(h) + 100 * std::fabs(apq) == std::fabs(h)) {
-        t = apq / h;
-      } else {
-        const double theta = h / (2 * apq);
-        t = 1 / (std::fabs(theta) + std::sqrt(theta * theta + 1));
-        if (theta < 0) t = -t;
-      }
-      const double c = 1 / std::sqrt(t * t + 1), s = t * c, tau = s / (1 + c);
-      a[p][p] -= t * apq;
-      a[q][q] += t * apq;
-      a[p][q] = a[q][p] = 0;
-      const int r = 3 - p - q;
-      const double arp = a[r][p], arq = a[r][q];
-      a[r][p] = a[p][r] = arp - s * (arq + arp * tau);
-      a[r][q] = a[q][r] = arq + s * (arp - arq * tau);
-      for (int k = 0; k < 3; ++k) {
-        const double g = vec[k][p], hh = vec[k][q];
-        vec[k][p] = g - s * (hh + g * tau);
-        vec[k][q] = hh + s * (g - hh * tau);
-      }
-    }
-  }
-  for (int i = 0; i < 3; ++i) d[i] = a[i][i];
-}
-
-void CMyQuantize::BuildColorTable(const uint8_t* image) {
-  HashTable table;
-  const int64_t n = static_cast<int64_t>(m_width) * m_height;
-  for (int64_t i = 0; i < n; ++i) {
-    const uint8_t* p = image + i * 3;
-    const uint32_t rgb = (static_cast<uint32_t>(p[0]) << 16) | (static_cast<uint32_t>(p[1]) << 8) | p[2];
-    const uint32_t bucket = HashRgb(p[0], p[1], p[2]);
-    if (int* c = table.Find(rgb, bucket))
+void CMyQuantize::BuildColorList() {
+  ColourHash hash;
+  const size_t n = static_cast<size_t>(m_nWidth) * m_nHeight;
+  for (size_t i = 0; i < n; ++i) {
+    const uint8_t* p = m_pPixels + i * 3;
+    if (int* c = hash.Find(p[0], p[1], p[2]))
       ++*c;
     else
-      table.Add(rgb, bucket, 1);
+      hash.Insert(p[0], p[1], p[2], 1);
   }
   m_colors.clear();
-  m_colors.reserve(table.entries.size());
-  for (int b = 0; b < kHashBuckets; ++b)
-    for (int e = table.head[b]; e >= 0; e = table.entries[e].next) {
-      QuantColor c;
-      c.rgb = table.entries[e].rgb;
-      c.count = table.entries[e].value;
-      RgbToLuv(static_cast<int>(c.rgb >> 16), static_cast<int>((c.rgb >> 8) & 255), static_cast<int>(c.rgb & 255),
-               c.L, c.u, c.v);
-      m_colors.push_back(c);
+  m_colors.reserve(hash.nodes.size());
+  for (int k = 0; k < kBuckets; ++k)
+    for (int i = hash.heads[k]; i >= 0; i = hash.nodes[i].next) {
+      const uint32_t rgb = hash.nodes[i].rgb;
+      ColorEntry e{};
+      double luv[3];
+      RgbToLuv(rgb >> 16, (rgb >> 8) & 0xFF, rgb & 0xFF, luv);
+      e.L = luv[0];
+      e.u = luv[1];
+      e.v = luv[2];
+      e.count = hash.nodes[i].value;
+      m_colors.push_back(e);
     }
+  m_nDistinct = static_cast<int>(m_colors.size());
 }
 
-void CMyQuantize::ClusterMean(QuantCluster& c) const {
+void CMyQuantize::ComputeMean(Cluster& c) const {
   double s[3] = {0, 0, 0};
-  int w = 0;
-  for (int i = c.first; i < c.first + c.n; ++i) {
-    const QuantColor& q = m_colors[i];
-    s[0] += q.count * q.L;
-    s[1] += q.count * q.u;
-    s[2] += q.count * q.v;
-    w += q.count;
+  int64_t n = 0;
+  for (int i = c.start; i < c.start + c.entries; ++i) {
+    const ColorEntry& e = m_colors[i];
+    s[0] += e.count * e.L;
+    s[1] += e.count * e.u;
+    s[2] += e.count * e.v;
+    n += e.count;
   }
-  c.weight = w;
-  for (int k = 0; k < 3; ++k) c.mean[k] = w > 0 ? s[k] / w : 0;
+  c.pixels = static_cast<int>(n);
+  for (int k = 0; k < 3; ++k) c.mean[k] = n ? s[k] / n : 0.0;
 }
 
-double CMyQuantize::PrincipalAxis(const QuantCluster& c, double axis[3]) const {
-  double C[3][3] = {};
-  double W = 0;
-  for (int i = c.first; i < c.first + c.n; ++i) {
-    const QuantColor& q = m_colors[i];
-    const double x[3] = {q.L, q.u, q.v};
-    for (int p = 0; p < 3; ++p)
-      for (int r = 0; r < 3; ++r) C[p][r] += q.count * x[p] * x[r];
-    W += q.count;
-  }
-  for (int p = 0; p < 3; ++p)
-    for (int r = 0; r < 3; ++r) C[p][r] = (W > 0 ? C[p][r] / W : 0) - c.mean[p] * c.mean[r];
-  double d[3], vec[3][3];
-  JacobiEigen3(C, d, vec);
-  int largest;
-  const double ratio = EigenRatio(d, largest);
-  for (int k = 0; k < 3; ++k) axis[k] = vec[k][largest];
-  return ratio;
-}
-
-void CMyQuantize::SortByProjection(int first, int n, const double axis[3]) {
-  for (int i = first; i < first + n; ++i) {
-    const double x[3] = {m_colors[i].L, m_colors[i].u, m_colors[i].v};
-    m_colors[i].projection = Dot(x, axis);
-  }
-  std::stable_sort(m_colors.begin() + first, m_colors.begin() + first + n,
-                   [](const QuantColor& a, const QuantColor& b) { return a.projection < b.projection; });
-}
-
-void CMyQuantize::ComputeError(QuantCluster& c) const {
+double CMyQuantize::ComputeError(const Cluster& c) const {
   double e = 0;
-  for (int i = c.first; i < c.first + c.n; ++i) {
-    const QuantColor& q = m_colors[i];
-    const double dl = q.L - c.mean[0], du = q.u - c.mean[1], dv = q.v - c.mean[2];
-    e += q.count * (dl * dl + du * du + dv * dv);
+  for (int i = c.start; i < c.start + c.entries; ++i) {
+    const ColorEntry& x = m_colors[i];
+    const double p[3] = {x.L, x.u, x.v};
+    e += x.count * Dist2(p, c.mean);
   }
-  c.error = static_cast<double>(c.weight) * e;
+  return e * c.pixels;
 }
 
-int CMyQuantize::FreeRecord() const {
+double CMyQuantize::PrincipalAxis(const Cluster& c, double axis[3]) const {
+  double cov[3][3] = {};
+  for (int i = c.start; i < c.start + c.entries; ++i) {
+    const ColorEntry& e = m_colors[i];
+    const double x[3] = {e.L, e.u, e.v};
+    for (int a = 0; a < 3; ++a)
+      for (int b = 0; b < 3; ++b) cov[a][b] += e.count * x[a] * x[b];
+  }
+  const double N = c.pixels > 0 ? c.pixels : 1;
+  for (int a = 0; a < 3; ++a)
+    for (int b = 0; b < 3; ++b) cov[a][b] = cov[a][b] / N - c.mean[a] * c.mean[b];
+  return AxisOf(cov, axis);
+}
+
+void CMyQuantize::SortAlongAxis(int start, int count, const double axis[3]) {
+  for (int i = start; i < start + count; ++i) {
+    ColorEntry& e = m_colors[i];
+    e.proj = e.L * axis[0] + e.u * axis[1] + e.v * axis[2];
+  }
+  if (count < 2) return;
+  std::sort(m_colors.begin() + start, m_colors.begin() + start + count,
+            [](const ColorEntry& a, const ColorEntry& b) { return a.proj < b.proj; });
+}
+
+int CMyQuantize::FreeSlot() const {
   for (size_t i = 0; i < m_clusters.size(); ++i)
     if (m_clusters[i].state == 0) return static_cast<int>(i);
   return -1;
 }
 
-void CMyQuantize::SplitCluster(int ci) {
-  if (m_clusters[ci].n <= 1) {
-    m_clusters[ci].state = 3;
+void CMyQuantize::TrySplit(int index) {
+  Cluster& c = m_clusters[index];
+  if (c.entries <= 1) {
+    c.state = 3;
     return;
   }
-  const int a = FreeRecord();
-  if (a < 0) return;
-  m_clusters[a].state = 1;
-  const int b = FreeRecord();
-  if (b < 0) {
-    m_clusters[a].state = 0;
+  const int i1 = FreeSlot();
+  if (i1 < 0) {
+    c.state = 3;
     return;
   }
-  m_clusters[b].state = 1;
-  QuantCluster& c = m_clusters[ci];
-  c.childA = a;
-  c.childB = b;
+  m_clusters[i1].state = 1;
+  const int i2 = FreeSlot();
+  if (i2 < 0) {
+    m_clusters[i1].state = 0;
+    c.state = 3;
+    return;
+  }
+  m_clusters[i2].state = 1;
+  c.child1 = i1;
+  c.child2 = i2;
   double axis[3];
   PrincipalAxis(c, axis);
-  SortByProjection(c.first, c.n, axis);
-  // Optimal cut of the sorted colours: the first largest D(i).
-  double S[3] = {0, 0, 0};
-  for (int i = c.first; i < c.first + c.n; ++i) {
-    S[0] += m_colors[i].count * m_colors[i].L;
-    S[1] += m_colors[i].count * m_colors[i].u;
-    S[2] += m_colors[i].count * m_colors[i].v;
-  }
-  const double W = c.weight;
-  double S1[3] = {0, 0, 0}, W1 = 0, best = 0, bestS1[3] = {0, 0, 0}, bestW1 = 0;
-  int bestI = 1;
-  for (int i = 1; i < c.n; ++i) {
-    const QuantColor& q = m_colors[c.first + i - 1];
-    S1[0] += q.count * q.L;
-    S1[1] += q.count * q.u;
-    S1[2] += q.count * q.v;
-    W1 += q.count;
-    const double S2[3] = {S[0] - S1[0], S[1] - S1[1], S[2] - S1[2]};
-    const double D = Dot(S1, S1) / W1 + (W - W1 > 0 ? Dot(S2, S2) / (W - W1) : 0);
-    if (D > best) {
-      best = D;
-      bestI = i;
-      std::copy(S1, S1 + 3, bestS1);
-      bestW1 = W1;
+  SortAlongAxis(c.start, c.entries, axis);
+
+  // The cut that maximises |T|^2 / P + |S - T|^2 / (N - P); ties keep the smallest.
+  const double N = c.pixels;
+  const double S[3] = {N * c.mean[0], N * c.mean[1], N * c.mean[2]};
+  double T[3] = {0, 0, 0}, P = 0, best = 0;
+  int cut = 1;
+  const ColorEntry& e0 = m_colors[c.start];
+  double bestT[3] = {e0.count * e0.L, e0.count * e0.u, e0.count * e0.v};
+  double bestP = e0.count;
+  for (int k = 1; k < c.entries; ++k) {
+    const ColorEntry& e = m_colors[c.start + k - 1];
+    T[0] += e.count * e.L;
+    T[1] += e.count * e.u;
+    T[2] += e.count * e.v;
+    P += e.count;
+    const double R[3] = {S[0] - T[0], S[1] - T[1], S[2] - T[2]};
+    const double score = Dot(T, T) / P + Dot(R, R) / (N - P);
+    if (score > best) {
+      best = score;
+      cut = k;
+      std::copy(T, T + 3, bestT);
+      bestP = P;
     }
   }
-  if (bestW1 == 0) {  // no cut improved on zero: cut after the first colour
-    const QuantColor& q = m_colors[c.first];
-    bestS1[0] = q.count * q.L;
-    bestS1[1] = q.count * q.u;
-    bestS1[2] = q.count * q.v;
-    bestW1 = q.count;
-  }
-  QuantCluster& A = m_clusters[a];
-  QuantCluster& B = m_clusters[b];
-  A.first = c.first;
-  A.n = bestI;
-  A.weight = static_cast<int>(bestW1);
-  B.first = c.first + bestI;
-  B.n = c.n - bestI;
-  B.weight = c.weight - A.weight;
+  Cluster& a = m_clusters[i1];
+  Cluster& b = m_clusters[i2];
+  a.start = c.start;
+  a.entries = cut;
+  a.pixels = static_cast<int>(bestP);
+  b.start = c.start + cut;
+  b.entries = c.entries - cut;
+  b.pixels = c.pixels - a.pixels;
   for (int k = 0; k < 3; ++k) {
-    A.mean[k] = bestS1[k] / bestW1;
-    B.mean[k] = B.weight > 0 ? (S[k] - bestS1[k]) / B.weight : 0;
+    a.mean[k] = bestT[k] / bestP;
+    b.mean[k] = (S[k] - bestT[k]) / b.pixels;
   }
-  // Two-means refinement across the plane between the two means.
-  double normal[3] = {0, 0, 0}, offset = 0;
-  int still = 0;
-  const int total = c.n;
-  for (int pass = 1; pass < kPassLimit; ++pass) {
-    int64_t examined = 0;
-    for (int i = c.first; i < c.first + c.n && examined < 16LL * total;) {
-      ++examined;
-      if (still == 0) {
-        for (int k = 0; k < 3; ++k) normal[k] = B.mean[k] - A.mean[k];
-        const double sum[3] = {A.mean[0] + B.mean[0], A.mean[1] + B.mean[1], A.mean[2] + B.mean[2]};
-        offset = Dot(sum, normal) / 2;
-      }
-      QuantColor& q = m_colors[i];
-      const double x[3] = {q.L, q.u, q.v};
-      const double p = Dot(normal, x);
-      bool moved = false;
-      if (i < B.first) {
-        if (p > offset && A.n >= 2) {
-          MoveWeight(A.mean, A.weight, B.mean, B.weight, x, q.count);
-          --A.n;
-          ++B.n;
-          --B.first;
-          std::swap(m_colors[i], m_colors[B.first]);
-          moved = true;
-        }
-      } else if (p < offset && B.n >= 2) {
-        MoveWeight(B.mean, B.weight, A.mean, A.weight, x, q.count);
-        std::swap(m_colors[i], m_colors[B.first]);
-        ++B.first;
-        --B.n;
-        ++A.n;
-        moved = true;
-      }
-      if (moved) {
-        still = 0;
-      } else {
-        ++still;
-        ++i;
-      }
+
+  // Two-means refinement across the bisecting plane.
+  const int end = c.start + c.entries;
+  int boundary = b.start;
+  double n[3] = {0, 0, 0}, G = 0;
+  bool recompute = true;
+  int64_t stay = 0;
+  int64_t moves = 0;
+  const int64_t moveCap = int64_t{64} * c.entries + 1024;  // ends a pathological pass
+  auto move = [](Cluster& from, Cluster& to, const double x[3], int w) {
+    for (int k = 0; k < 3; ++k) {
+      from.mean[k] = (from.mean[k] * from.pixels - w * x[k]) / (from.pixels - w);
+      to.mean[k] = (to.mean[k] * to.pixels + w * x[k]) / (to.pixels + w);
     }
-    if (still >= total) break;
+    from.pixels -= w;
+    to.pixels += w;
+    --from.entries;
+    ++to.entries;
+  };
+  for (int pass = 1; pass < m_nPassLimit; ++pass) {
+    int i = c.start;
+    while (i < end) {
+      if (recompute) {
+        for (int k = 0; k < 3; ++k) n[k] = b.mean[k] - a.mean[k];
+        const double mid[3] = {(a.mean[0] + b.mean[0]) / 2, (a.mean[1] + b.mean[1]) / 2,
+                               (a.mean[2] + b.mean[2]) / 2};
+        G = Dot(n, mid);
+        recompute = false;
+      }
+      const ColorEntry& e = m_colors[i];
+      const double x[3] = {e.L, e.u, e.v};
+      const double d = Dot(n, x);
+      if (moves < moveCap) {
+        if (i < boundary && d > G && a.entries > 1) {
+          move(a, b, x, e.count);
+          std::swap(m_colors[i], m_colors[boundary - 1]);
+          --boundary;
+          b.start = boundary;
+          stay = 0;
+          ++moves;
+          recompute = true;
+          continue;
+        }
+        if (i >= boundary && d < G && b.entries >= 2) {
+          move(b, a, x, e.count);
+          std::swap(m_colors[i], m_colors[boundary]);
+          ++boundary;
+          b.start = boundary;
+          stay = 0;
+          ++moves;
+          recompute = true;
+          continue;
+        }
+      }
+      ++stay;
+      ++i;
+    }
+    if (stay >= c.entries) break;
+    moves = 0;
   }
-  ComputeError(A);
-  ComputeError(B);
-  c.gain = c.error - A.error - B.error;
+  a.error = ComputeError(a);
+  b.error = ComputeError(b);
+  c.gain = c.error - a.error - b.error;
+  c.state = 2;
 }
 
-int CMyQuantize::PartitionAlongAxis() {
-  QuantCluster& root = m_clusters[0];
-  ClusterMean(root);
+void CMyQuantize::InitialPartition() {
+  Cluster& all = m_clusters[0];
+  all.start = 0;
+  all.entries = m_nDistinct;
+  all.state = 2;
+  ComputeMean(all);
   double axis[3];
-  const double ratio = PrincipalAxis(root, axis);
-  if (!(ratio > kElongation)) return 1;
-  const int nc = static_cast<int>(m_colors.size());
-  SortByProjection(0, nc, axis);
-  const double pmin = m_colors.front().projection, pmax = m_colors.back().projection;
-  const double w = (pmax - pmin) / (kBins - 0.5);
-  // Cumulative moments over bins 0..1024 (entry 0 empty).
-  std::vector<double> N(kBins + 1, 0), S(3 * (kBins + 1), 0), Q(6 * (kBins + 1), 0);
-  int idx = 0, nonEmpty = 0;
-  for (int i = 1; i <= kBins; ++i) {
-    double n = N[i - 1];
-    double s[3] = {S[3 * (i - 1)], S[3 * (i - 1) + 1], S[3 * (i - 1) + 2]};
-    double q[6];
-    for (int k = 0; k < 6; ++k) q[k] = Q[6 * (i - 1) + k];
-    const double limit = pmin - w / 4 + i * w;
-    bool any = false;
-    while (idx < nc && (m_colors[idx].projection <= limit || i == kBins)) {
-      const QuantColor& c = m_colors[idx++];
-      const double x[3] = {c.L, c.u, c.v};
-      n += c.count;
-      for (int k = 0; k < 3; ++k) s[k] += c.count * x[k];
-      q[0] += c.count * x[0] * x[0];
-      q[1] += c.count * x[0] * x[1];
-      q[2] += c.count * x[0] * x[2];
-      q[3] += c.count * x[1] * x[1];
-      q[4] += c.count * x[1] * x[2];
-      q[5] += c.count * x[2] * x[2];
-      any = true;
-    }
-    nonEmpty += any;
-    N[i] = n;
-    for (int k = 0; k < 3; ++k) S[3 * i + k] = s[k];
-    for (int k = 0; k < 6; ++k) Q[6 * i + k] = q[k];
-  }
-  auto sse = [&](int s0, int m) {
-    const double dn = N[m] - N[s0];
-    if (dn <= 0) return 0.0;
-    const double sq = (Q[6 * m] - Q[6 * s0]) + (Q[6 * m + 3] - Q[6 * s0 + 3]) + (Q[6 * m + 5] - Q[6 * s0 + 5]);
-    double d2 = 0;
-    for (int k = 0; k < 3; ++k) {
-      const double d = S[3 * m + k] - S[3 * s0 + k];
-      d2 += d * d;
-    }
-    return sq - d2 / dn;
+  const double ratio = PrincipalAxis(all, axis);
+  if (ratio <= m_dElongation) return;
+  SortAlongAxis(0, m_nDistinct, axis);
+  const double tmin = m_colors.front().proj, tmax = m_colors.back().proj;
+  const double w = (tmax - tmin) / (m_nBins - 0.5);
+  if (!(w > 0)) return;
+  const int B = m_nBins;
+
+  // Cumulative moments at each bin edge 0..B: count, sums, six products.
+  struct Moments {
+    double n, s[3], p[6];  // LL, Lu, Lv, uu, uv, vv
   };
-  std::vector<double> E(kBins + 1, 0);
-  for (int m = 1; m <= kBins; ++m) E[m] = sse(0, m);
-  std::vector<std::vector<int>> back(static_cast<size_t>(m_K) + 1);
-  std::vector<int> P;
-  int k = 2;
-  for (;; ++k) {
-    if (k > nonEmpty) {  // fewer non-empty bins than clusters: stop at the previous level
-      --k;
-      break;
+  std::vector<Moments> cum(B + 1, Moments{});
+  {
+    int ci = 0;
+    Moments run{};
+    for (int edge = 1; edge <= B; ++edge) {
+      const double top = tmin - w / 4 + edge * w;
+      while (ci < m_nDistinct && (m_colors[ci].proj <= top || edge == B)) {
+        const ColorEntry& e = m_colors[ci++];
+        const double x[3] = {e.L, e.u, e.v};
+        run.n += e.count;
+        for (int k = 0; k < 3; ++k) run.s[k] += e.count * x[k];
+        run.p[0] += e.count * x[0] * x[0];
+        run.p[1] += e.count * x[0] * x[1];
+        run.p[2] += e.count * x[0] * x[2];
+        run.p[3] += e.count * x[1] * x[1];
+        run.p[4] += e.count * x[1] * x[2];
+        run.p[5] += e.count * x[2] * x[2];
+      }
+      cum[edge] = run;
     }
-    std::vector<int>& bp = back[k];
-    bp.assign(kBins + 1, 0);
-    for (int m = kBins; m >= k + 1; --m) {
-      int s0 = m - 1;
-      while (s0 >= 0 && N[s0] == N[m]) --s0;
-      if (s0 < 0) {
-        bp[m] = m - 1;
+  }
+  auto sse = [&](int a, int b) {
+    const double n = cum[b].n - cum[a].n;
+    if (n <= 0) return 0.0;
+    double s2 = 0;
+    for (int k = 0; k < 3; ++k) {
+      const double d = cum[b].s[k] - cum[a].s[k];
+      s2 += d * d;
+    }
+    return (cum[b].p[0] - cum[a].p[0]) + (cum[b].p[3] - cum[a].p[3]) + (cum[b].p[5] - cum[a].p[5]) - s2 / n;
+  };
+  // below[j]: the largest edge under j whose cumulative count differs from
+  // that of j (-1 when there is none); counts never fall, so it chains.
+  std::vector<int> belowEdge(B + 1, -1);
+  for (int j = 1; j <= B; ++j) belowEdge[j] = cum[j - 1].n != cum[j].n ? j - 1 : belowEdge[j - 1];
+  auto below = [&](int j) { return j > 0 ? belowEdge[j] : -1; };
+  auto slabAxis = [&](int a, int b, double ax[3], double* largest) {
+    const double n = cum[b].n - cum[a].n;
+    if (n <= 0) return 0.0;
+    const double m[3] = {(cum[b].s[0] - cum[a].s[0]) / n, (cum[b].s[1] - cum[a].s[1]) / n,
+                         (cum[b].s[2] - cum[a].s[2]) / n};
+    const double q[6] = {(cum[b].p[0] - cum[a].p[0]) / n, (cum[b].p[1] - cum[a].p[1]) / n,
+                         (cum[b].p[2] - cum[a].p[2]) / n, (cum[b].p[3] - cum[a].p[3]) / n,
+                         (cum[b].p[4] - cum[a].p[4]) / n, (cum[b].p[5] - cum[a].p[5]) / n};
+    const double cov[3][3] = {{q[0] - m[0] * m[0], q[1] - m[0] * m[1], q[2] - m[0] * m[2]},
+                              {q[1] - m[0] * m[1], q[3] - m[1] * m[1], q[4] - m[1] * m[2]},
+                              {q[2] - m[0] * m[2], q[4] - m[1] * m[2], q[5] - m[2] * m[2]}};
+    return AxisOf(cov, ax, largest);
+  };
+
+  // Optimal slabs by dynamic programming over the bin edges.
+  std::vector<double> E(B + 1);
+  for (int j = 0; j <= B; ++j) E[j] = sse(0, j);
+  std::vector<std::vector<int>> split;  // split[K][j]: the last inner edge of EK(j)
+  split.push_back({});
+  split.push_back(std::vector<int>(B + 1, 0));
+  std::vector<int> bounds;  // inner boundaries of the accepted partition
+  const int maxK = std::min(m_nWanted, B);
+  for (int K = 2; K <= maxK; ++K) {
+    std::vector<int> sp(B + 1, 0);
+    sp[K] = K - 1;
+    bool feasible = true;
+    for (int j = B; j >= K + 1; --j) {
+      double best = std::numeric_limits<double>::infinity();
+      int arg = -1;
+      int k = below(j);
+      // The program's build takes the first candidate whatever its edge.
+      if (!m_options.cuts_at_or_above_level && k >= 0 && k < K - 1) {
+        best = E[k] + sse(k, j);
+        arg = k;
+        k = below(k);
+      }
+      for (; k >= K - 1; k = below(k)) {
+        const double s = sse(k, j);
+        if (s > best) break;
+        const double t = E[k] + s;
+        if (t < best) {
+          best = t;
+          arg = k;
+        }
+      }
+      if (arg < 0) {
+        if (j == B) feasible = false;
+        sp[j] = K - 1;
+        continue;  // EK(j) keeps its previous value
+      }
+      E[j] = best;
+      sp[j] = arg;
+    }
+    if (!feasible) break;
+    split.push_back(std::move(sp));
+    // Backtrack from edge B: K - 1 inner boundaries.
+    std::vector<int> b(K + 1);
+    b[K] = B;
+    for (int k = K; k >= 1; --k) b[k - 1] = std::clamp(k >= 2 ? split[k][b[k]] : 0, 0, B);
+    b[0] = 0;
+    bounds = b;
+    if (K >= m_nWanted) break;
+    bool again = false;
+    for (int s = 0; s < K && !again; ++s) {
+      if (bounds[s + 1] <= bounds[s]) continue;
+      double ax[3], largest = 0;
+      const double r = slabAxis(bounds[s], bounds[s + 1], ax, &largest);
+      if (r > m_dElongation && std::fabs(Dot(ax, axis)) > m_dCosAngle) again = true;
+    }
+    if (!again) break;
+  }
+  if (bounds.size() < 3) return;
+
+  // Clusters from the sorted colours, slab by slab; a slab without colours is dropped.
+  const int K = static_cast<int>(bounds.size()) - 1;
+  int ci = 0, slot = 0;
+  double top = tmin - w / 4;
+  for (int s = 0; s < K; ++s) {
+    top += (bounds[s + 1] - bounds[s]) * w;
+    const int first = ci;
+    while (ci < m_nDistinct && (m_colors[ci].proj <= top || s == K - 1)) ++ci;
+    if (ci == first) continue;
+    Cluster& c = m_clusters[slot++];
+    c = Cluster();
+    c.start = first;
+    c.entries = ci - first;
+    c.state = 2;
+    ComputeMean(c);
+  }
+  const int nc = slot;
+  if (nc < 2) return;
+
+  // Refinement across the planes between neighbouring clusters.
+  std::vector<double> pn(static_cast<size_t>(nc + 1) * 3, 0.0), pd(nc + 1, 0.0);
+  auto plane = [&](int l) {
+    if (l <= 0 || l >= nc) {
+      pn[l * 3] = pn[l * 3 + 1] = pn[l * 3 + 2] = 0;
+      pd[l] = l <= 0 ? -1.0 : 1.0;
+      return;
+    }
+    const double* a = m_clusters[l - 1].mean;
+    const double* b = m_clusters[l].mean;
+    double mid[3];
+    for (int k = 0; k < 3; ++k) {
+      pn[l * 3 + k] = b[k] - a[k];
+      mid[k] = (a[k] + b[k]) / 2;
+    }
+    pd[l] = Dot(&pn[l * 3], mid);
+  };
+  for (int l = 0; l <= nc; ++l) plane(l);
+  auto moveEntry = [](Cluster& from, Cluster& to, const double x[3], int w) {
+    for (int k = 0; k < 3; ++k) {
+      from.mean[k] = (from.mean[k] * from.pixels - w * x[k]) / (from.pixels - w);
+      to.mean[k] = (to.mean[k] * to.pixels + w * x[k]) / (to.pixels + w);
+    }
+    from.pixels -= w;
+    to.pixels += w;
+  };
+  int64_t stay = 0;
+  const int64_t moveCap = int64_t{64} * m_nDistinct + 1024;
+  for (int pass = 1; pass < m_nPassLimit; ++pass) {
+    int c = 0;
+    int64_t moves = 0;
+    for (int i = 0; i < m_nDistinct;) {
+      while (c > 0 && i < m_clusters[c].start) --c;
+      while (c < nc - 1 && i >= m_clusters[c].start + m_clusters[c].entries) ++c;
+      Cluster& cc = m_clusters[c];
+      const ColorEntry& e = m_colors[i];
+      const double x[3] = {e.L, e.u, e.v};
+      const bool low = Dot(&pn[c * 3], x) < pd[c];
+      const bool high = Dot(&pn[(c + 1) * 3], x) > pd[c + 1];
+      if (cc.entries < 2 || (!low && !high) || moves >= moveCap) {
+        ++stay;
+        ++i;
         continue;
       }
-      double best = E[s0] + sse(s0, m);
-      int bestS = s0;
-      int prev = s0;
-      for (;;) {
-        int s1 = prev - 1;
-        while (s1 >= 0 && N[s1] == N[prev]) --s1;
-        if (s1 < k - 1 || s1 < 0) break;
-        const double tail = sse(s1, m);
-        if (tail > best) break;
-        if (E[s1] + tail < best) {
-          best = E[s1] + tail;
-          bestS = s1;
-        }
-        prev = s1;
-      }
-      bp[m] = bestS;
-      E[m] = best;
-    }
-    bp[k] = k - 1;
-    P.assign(static_cast<size_t>(k) + 1, 0);
-    P[k] = kBins;
-    for (int i = k - 1; i >= 1; --i) P[i] = std::clamp(back[i + 1][P[i + 1]], 0, kBins);
-    P[0] = 0;
-    if (k >= m_K) break;
-    bool goOn = false;
-    for (int i = 0; i < k && !goOn; ++i) {
-      const int a = P[i], b = P[i + 1];
-      const double dn = N[b] - N[a];
-      if (dn <= 0) continue;
-      double ds[3];
-      for (int t = 0; t < 3; ++t) ds[t] = S[3 * b + t] - S[3 * a + t];
-      const int qi[3][3] = {{0, 1, 2}, {1, 3, 4}, {2, 4, 5}};
-      double C[3][3];
-      for (int p = 0; p < 3; ++p)
-        for (int r = 0; r < 3; ++r)
-          C[p][r] = (Q[6 * b + qi[p][r]] - Q[6 * a + qi[p][r]]) / dn - ds[p] * ds[r] / (dn * dn);
-      double d[3], vec[3][3];
-      JacobiEigen3(C, d, vec);
-      int largest;
-      const double rr = EigenRatio(d, largest);
-      const double ev[3] = {vec[0][largest], vec[1][largest], vec[2][largest]};
-      if (rr > kElongation && std::fabs(Dot(ev, axis)) > kAlignCos) goOn = true;
-    }
-    if (!goOn) break;
-  }
-  if (k < 2) return 1;
-  // Fill records 0..k-1 from the sorted colours; empty ranges are dropped.
-  int at = 0, j = 0;
-  for (int i = 0; i < k; ++i) {
-    const double limit = pmin - w / 4 + P[i + 1] * w;
-    const int start = at;
-    while (at < nc && (m_colors[at].projection <= limit || i == k - 1)) ++at;
-    if (at == start) continue;
-    QuantCluster& c = m_clusters[j++];
-    c = QuantCluster();
-    c.first = start;
-    c.n = at - start;
-    c.state = 2;
-    ClusterMean(c);
-  }
-  k = j;
-  if (k < 2) return std::max(k, 1);
-  // Refinement across the k clusters through the planes between neighbours.
-  std::vector<double> normal(3 * (k + 1), 0), offset(k + 1, 0);
-  auto plane = [&](int m) {
-    const QuantCluster& a = m_clusters[m - 1];
-    const QuantCluster& b = m_clusters[m];
-    for (int t = 0; t < 3; ++t) normal[3 * m + t] = b.mean[t] - a.mean[t];
-    const double sum[3] = {a.mean[0] + b.mean[0], a.mean[1] + b.mean[1], a.mean[2] + b.mean[2]};
-    offset[m] = Dot(sum, &normal[3 * m]) / 2;
-  };
-  for (int m = 1; m < k; ++m) plane(m);
-  int still = 0;
-  for (int pass = 1; pass < kPassLimit; ++pass) {
-    int m = 0;
-    int64_t examined = 0;
-    for (int i = 0; i < nc && examined < 16LL * nc;) {
-      ++examined;
-      while (m < k - 1 && i >= m_clusters[m].first + m_clusters[m].n) ++m;
-      while (m > 0 && i < m_clusters[m].first) --m;
-      QuantCluster& c = m_clusters[m];
-      QuantColor& q = m_colors[i];
-      const double x[3] = {q.L, q.u, q.v};
-      bool moved = false;
-      if (c.n > 1) {
-        if (m >= 1 && Dot(&normal[3 * m], x) < offset[m]) {
-          QuantCluster& d = m_clusters[m - 1];
-          MoveWeight(c.mean, c.weight, d.mean, d.weight, x, q.count);
-          std::swap(m_colors[i], m_colors[c.first]);
-          ++c.first;
-          --c.n;
-          ++d.n;
-          moved = true;
-        } else if (m + 1 < k && Dot(&normal[3 * (m + 1)], x) > offset[m + 1]) {
-          QuantCluster& d = m_clusters[m + 1];
-          MoveWeight(c.mean, c.weight, d.mean, d.weight, x, q.count);
-          std::swap(m_colors[i], m_colors[c.first + c.n - 1]);
-          --c.n;
-          --d.first;
-          ++d.n;
-          moved = true;
-        }
-      }
-      if (moved) {
-        if (m >= 1) plane(m);
-        if (m + 1 < k) plane(m + 1);
-        still = 0;
+      if (low) {
+        Cluster& to = m_clusters[c - 1];
+        moveEntry(cc, to, x, e.count);
+        std::swap(m_colors[i], m_colors[cc.start]);
+        ++cc.start;
+        --cc.entries;
+        ++to.entries;
       } else {
-        ++still;
-        ++i;
+        Cluster& to = m_clusters[c + 1];
+        moveEntry(cc, to, x, e.count);
+        std::swap(m_colors[i], m_colors[cc.start + cc.entries - 1]);
+        --cc.entries;
+        --to.start;
+        ++to.entries;
       }
+      if (c > 0) plane(c);
+      if (c < nc - 1) plane(c + 1);
+      stay = 0;
+      ++moves;
     }
-    if (still >= nc) break;
+    if (stay >= m_nDistinct) break;
   }
-  return k;
 }
 
-void CMyQuantize::MapPixels(uint8_t* image, int J) {
-  std::vector<int> order(J);
-  std::iota(order.begin(), order.end(), 0);
-  std::stable_sort(order.begin(), order.end(),
-                   [&](int a, int b) { return m_clusters[a].n > m_clusters[b].n; });
-  std::vector<const QuantCluster*> pal(J);
-  for (int i = 0; i < J; ++i) pal[i] = &m_clusters[order[i]];
-  std::vector<double> D(static_cast<size_t>(J) * J, 0), R(J, 1e20);
-  for (int i = 0; i < J; ++i)
-    for (int j = 0; j < J; ++j) {
-      if (i == j) continue;
-      double d2 = 0;
-      for (int t = 0; t < 3; ++t) {
-        const double d = pal[i]->mean[t] - pal[j]->mean[t];
-        d2 += d * d;
-      }
-      D[static_cast<size_t>(i) * J + j] = d2 / 4;
-      R[i] = std::min(R[i], d2 / 4);
+void CMyQuantize::MapPixels(int K) {
+  // Leaves in order of descending distinct colours; equal counts keep their order.
+  std::stable_sort(m_clusters.begin(), m_clusters.begin() + K,
+                   [](const Cluster& a, const Cluster& b) { return a.entries > b.entries; });
+  std::vector<double> D(static_cast<size_t>(K) * K, 0.0), nearR(K, kHuge);
+  for (int k = 0; k < K; ++k)
+    for (int l = 0; l < K; ++l) {
+      D[k * K + l] = Dist2(m_clusters[k].mean, m_clusters[l].mean) / 4;
+      if (l != k) nearR[k] = std::min(nearR[k], D[k * K + l]);
     }
-  HashTable cache;
-  const int64_t n = static_cast<int64_t>(m_width) * m_height;
-  for (int64_t px = 0; px < n; ++px) {
-    uint8_t* p = image + px * 3;
-    const uint32_t rgb = (static_cast<uint32_t>(p[0]) << 16) | (static_cast<uint32_t>(p[1]) << 8) | p[2];
-    const uint32_t bucket = HashRgb(p[0], p[1], p[2]);
-    int best;
-    if (int* hit = cache.Find(rgb, bucket)) {
-      best = *hit;
+  ColourHash cache;
+  const size_t n = static_cast<size_t>(m_nWidth) * m_nHeight;
+  for (size_t i = 0; i < n; ++i) {
+    const uint8_t* p = m_pPixels + i * 3;
+    int result;
+    if (int* hit = cache.Find(p[0], p[1], p[2])) {
+      result = *hit;
     } else {
       double x[3];
-      RgbToLuv(p[0], p[1], p[2], x[0], x[1], x[2]);
-      best = 0;
-      double bestd = 1e20;
-      for (int i = 0; i < J; ++i) {
-        if (D[static_cast<size_t>(i) * J + best] > bestd) continue;
-        double d2 = 0;
-        for (int t = 0; t < 3; ++t) {
-          const double d = x[t] - pal[i]->mean[t];
-          d2 += d * d;
-        }
-        if (d2 < bestd) {
-          best = i;
-          bestd = d2;
-          if (d2 < R[i]) break;
+      RgbToLuv(p[0], p[1], p[2], x);
+      int b = 0;
+      double d = kHuge;
+      result = 0;
+      for (int l = 0; l < K; ++l) {
+        if (d < D[l * K + b]) continue;
+        const double dl = Dist2(x, m_clusters[l].mean);
+        if (dl < d) {
+          result = l;
+          if (dl < nearR[l]) break;
+          b = l;
+          d = dl;
         }
       }
-      cache.Add(rgb, bucket, best);
+      cache.Insert(p[0], p[1], p[2], result);
     }
-    std::copy(pal[best]->palette, pal[best]->palette + 3, p);
+    std::memcpy(&m_work[i * 3], m_clusters[result].rgb, 3);
   }
 }
 
-int CMyQuantize::Quantize(uint8_t* image, int width, int height, int K) {
-  if (!image || width <= 0 || height <= 0) return 0;
-  m_width = width;
-  m_height = height;
-  m_K = std::max(K, 2);
-  SetupColorSpace();
-  BuildColorTable(image);
-  const int nc = static_cast<int>(m_colors.size());
-  if (nc <= m_K) {
+int CMyQuantize::Quantize(uint8_t* pixels, int width, int height, int colours) {
+  if (!pixels || width <= 0 || height <= 0) return 0;
+  m_nWanted = std::max(colours, 2);
+  m_pPixels = pixels;
+  m_nWidth = width;
+  m_nHeight = height;
+  BuildColorMatrices();
+  BuildColorList();
+  if (m_nDistinct <= m_nWanted) {
     m_colors.clear();
     return 0;
   }
   const size_t bytes = static_cast<size_t>(width) * height * 3;
-  std::vector<uint8_t> work(image, image + bytes);
-  m_clusters.assign(static_cast<size_t>(4) * m_K, QuantCluster());
-  m_clusters[0].first = 0;
-  m_clusters[0].n = nc;
+  m_work.assign(pixels, pixels + bytes);
+  m_clusters.assign(static_cast<size_t>(4) * m_nWanted, Cluster());
+  m_clusters[0].start = 0;
+  m_clusters[0].entries = m_nDistinct;
   m_clusters[0].state = 2;
-  int j = PartitionAlongAxis();
-  for (int c = 0; c < j; ++c) {
-    ClusterMean(m_clusters[c]);
-    m_clusters[c].state = 2;
-    ComputeError(m_clusters[c]);
-  }
-  for (int c = 0; c < j; ++c) SplitCluster(c);
-  while (j < m_K) {
-    int pick = -1;
-    double bestGain = 0;
-    for (size_t c = 0; c < m_clusters.size(); ++c)
-      if (m_clusters[c].state == 2 && m_clusters[c].childA >= 0 && m_clusters[c].gain > bestGain) {
-        bestGain = m_clusters[c].gain;
-        pick = static_cast<int>(c);
-      }
-    if (pick < 0) break;
-    QuantCluster& c = m_clusters[pick];
-    const int a = c.childA, b = c.childB;
-    c.state = 0;
-    c.childA = c.childB = -1;
-    m_clusters[a].state = 2;
-    m_clusters[b].state = 2;
-    m_clusters[a].childA = m_clusters[a].childB = -1;
-    m_clusters[b].childA = m_clusters[b].childB = -1;
-    ++j;
-    if (j == m_K) break;
-    SplitCluster(a);
-    SplitCluster(b);
-  }
-  // Compaction: the leaves into records 0..j-1, then their palette colours.
-  auto isLeaf = [&](int i) { return m_clusters[i].state == 2 || m_clusters[i].state == 3; };
-  int top = static_cast<int>(m_clusters.size()) - 1;
-  for (int k = 0; k < j; ++k) {
-    if (!isLeaf(k)) {
-      while (top > k && !isLeaf(top)) --top;
-      if (top <= k) break;
-      m_clusters[k] = m_clusters[top];
-      m_clusters[top].state = 0;
-      --top;
+  InitialPartition();
+  int leaves = 0;
+  for (size_t i = 0; i < m_clusters.size(); ++i)
+    if (m_clusters[i].state == 2) ++leaves;
+  for (int i = 0; i < static_cast<int>(m_clusters.size()); ++i)
+    if (m_clusters[i].state == 2 && m_clusters[i].child1 < 0) {
+      m_clusters[i].error = ComputeError(m_clusters[i]);
+      TrySplit(i);
     }
-    int r, g, b;
-    LuvToRgb(m_clusters[k].mean[0], m_clusters[k].mean[1], m_clusters[k].mean[2], r, g, b);
-    m_clusters[k].palette[0] = static_cast<uint8_t>(std::clamp(r, 0, 255));
-    m_clusters[k].palette[1] = static_cast<uint8_t>(std::clamp(g, 0, 255));
-    m_clusters[k].palette[2] = static_cast<uint8_t>(std::clamp(b, 0, 255));
+  // Greedy splitting: the candidate with the largest positive gain (lowest index on ties).
+  while (leaves < m_nWanted) {
+    int best = -1;
+    for (int i = 0; i < static_cast<int>(m_clusters.size()); ++i)
+      if (m_clusters[i].state == 2 && m_clusters[i].gain > 0 &&
+          (best < 0 || m_clusters[i].gain > m_clusters[best].gain))
+        best = i;
+    if (best < 0) break;
+    const int c1 = m_clusters[best].child1, c2 = m_clusters[best].child2;
+    m_clusters[best] = Cluster();
+    m_clusters[c1].state = 2;
+    m_clusters[c2].state = 2;
+    ++leaves;
+    if (leaves < m_nWanted) {
+      TrySplit(c1);
+      TrySplit(c2);
+    }
   }
-  MapPixels(work.data(), j);
-  std::copy(work.begin(), work.end(), image);
   m_colors.clear();
+  m_colors.shrink_to_fit();
+  // Leaves (state 2 or 3) gathered into slots 0 .. K - 1.
+  auto isLeaf = [&](int i) { return m_clusters[i].state == 2 || m_clusters[i].state == 3; };
+  const int total = static_cast<int>(m_clusters.size());
+  int K = 0;
+  for (int i = 0; i < total; ++i) K += isLeaf(i);
+  for (int s = 0; s < K; ++s) {
+    if (isLeaf(s)) continue;
+    for (int j = total - 1; j > s; --j)
+      if (isLeaf(j)) {
+        m_clusters[s] = m_clusters[j];
+        m_clusters[j] = Cluster();
+        break;
+      }
+  }
+  for (int s = 0; s < K; ++s) {
+    Cluster& c = m_clusters[s];
+    LuvToRgb(c.mean[0], c.mean[1], c.mean[2], c.rgb);
+  }
+  MapPixels(K);
+  std::memcpy(pixels, m_work.data(), bytes);
+  m_work.clear();
+  m_work.shrink_to_fit();
   m_clusters.clear();
   return 1;
 }

@@ -20,11 +20,17 @@ struct CPSDWrite4::Buffer {
   void Patch32(size_t at, uint32_t v) { for (int i = 0; i < 4; ++i) out[at + size_t(i)] = uint8_t(v >> (24 - 8 * i)); }
 };
 
-CPSDWrite4::CPSDWrite4() { std::memset(m_Opacity, 255, sizeof(m_Opacity)); }
+CPSDWrite4::CPSDWrite4() = default;
 CPSDWrite4::~CPSDWrite4() = default;
 
 void CPSDWrite4::SetOpacity(int32_t layer, uint8_t value) {
-  if (layer >= 0 && layer < 100) m_Opacity[layer] = value;
+  if (layer < 0 || layer > 32766) return;
+  if (size_t(layer) >= m_Opacity.size()) m_Opacity.resize(size_t(layer) + 1, 255);
+  m_Opacity[size_t(layer)] = value;
+}
+
+uint8_t CPSDWrite4::GetOpacity(int32_t layer) const {
+  return layer >= 0 && size_t(layer) < m_Opacity.size() ? m_Opacity[size_t(layer)] : 255;
 }
 
 const char* CPSDWrite4::BlendKeyFor(int32_t blend) {
@@ -151,7 +157,7 @@ void CPSDWrite4::WriteLayerAndMaskInfo(Buffer& b) {
     b.Bytes(BlendKeyFor(rec ? rec->blend : 0), 4);
     uint8_t opacity = 255;
     if (empty) opacity = 0;
-    else if (m_bUseOpacity && i < 100) opacity = m_Opacity[i];
+    else if (m_bUseOpacity) opacity = GetOpacity(int32_t(i));
     b.U8(opacity);
     b.U8(0);
     const bool hidden = m_bUseVisibility && size_t(i) < m_Visibility.size() && m_Visibility[size_t(i)] == 0;

@@ -36,8 +36,10 @@ class CPSDWrite4 {
 
   void GetBlendKey(int32_t layer, char key[4]) const;
   static const char* BlendKeyFor(int32_t blend);
-  // Opacity of one of the first 100 layers; others stay 255.
+  // Opacity of a layer (the table grows to hold it; a PSD holds at most
+  // 32767 layers); layers without an entry stay 255.
   void SetOpacity(int32_t layer, uint8_t value);
+  uint8_t GetOpacity(int32_t layer) const;
 
   // PackBits of one row; returns the packed bytes.
   static std::vector<uint8_t> PackRow(const uint8_t* begin, const uint8_t* end);
@@ -46,7 +48,7 @@ class CPSDWrite4 {
   int32_t m_bUseOpacity = 0;
   std::vector<uint32_t> m_Visibility;     // 0 hidden
   int32_t m_bUseVisibility = 0;
-  uint8_t m_Opacity[100];
+  std::vector<uint8_t> m_Opacity;
 
  private:
   struct Buffer;

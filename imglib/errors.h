@@ -20,6 +20,7 @@ enum Error : uint32_t {
   kErrBadGIF = 12,
   kErrBadPNG = 15,
   kErrMisc = 17,
+  kErrFont = 18,  // no font object could be made
   kErrTIFFMisc = 19,
   kErrBadTIFF = 20,
   kErrBadPCX = 22,

@@ -206,4 +206,46 @@ bool GauzyImage(const ConstView& src, const ImageView& dst, double sigma, double
 // overlay blending with strength `amount` (0..1). In place.
 bool ContrastMaskImage(const ImageView& im, int radius, double amount);
 
+// --- effects (ops_image_effects.cpp) -------------------------------------------
+// Automatic brightness of a 3-byte buffer: a gamma curve moves the mean
+// brightness to `target` (0..255), its gain limited to `limit` percent.
+// flags bit 0: one curve from each channel's own mean (removes a cast);
+// otherwise one curve from the brightness mean for all three channels.
+bool AutoBrightnessRGB(uint8_t* px, int32_t w, int32_t h, int32_t row, int target, int limit, unsigned flags);
+// Duotone: each pixel's grey mapped onto black - `colour` - white.
+bool DuotoneImage(const ImageView& im, Colorref colour, unsigned flags);
+// Clustered-dot halftone of cell `size` pixels: a dot per cell whose area
+// follows the darkness. `per_channel` screens each channel on its own,
+// otherwise the grey (black dots on white).
+bool HalftoneImage(const ImageView& im, int size, uint8_t per_channel);
+// Glows of a 4-byte buffer's alpha shape in `colour`, `size` pixels wide
+// with strength `amount` (0..1): inside along the edges, or outside around
+// the shape (the alpha grows by the glow). `reserved` must be null.
+bool InnerGlowRGBA(uint8_t* px, int32_t w, int32_t h, int32_t row, int size, double amount, Colorref colour,
+                   const void* reserved, unsigned flags);
+bool OuterGlowRGBA(uint8_t* px, int32_t w, int32_t h, int32_t row, int size, double amount, Colorref colour,
+                   const void* reserved, unsigned flags);
+// Histogram specification: each masked channel remapped so that its
+// cumulative histogram follows that of the 256 `target` counts.
+bool HistogramSpecification(const ImageView& im, const uint32_t target[256], unsigned mask);
+// Brightness stretch: the brightness whose `lo` and `hi` fractions are
+// clipped is stretched to 0..255, the three channels scaled together; `gap`
+// levels are left free at both ends. flags 256: also clip at the ends,
+// 512: keep the mean brightness.
+bool BrightnessHistogramStretchImage(const ImageView& im, double lo, double hi, int gap, unsigned flags);
+// Crackle (craquelure) of a 3-byte buffer into dst: a net of cracks about
+// `size` pixels apart, darkened by `depth` (0..255); flags bit 0 draws the
+// cracks flat, otherwise lit from the top left.
+bool CrackleRGB(const uint8_t* src, int32_t w, int32_t h, int32_t row, uint8_t* dst, int32_t dst_row, int size,
+                int depth, unsigned flags);
+// A drop shadow offset by (dx, dy), blurred by `radius`, in `colour` with
+// `opacity` percent. The result is a new block (C heap, the caller frees it
+// with FreeBlock) of the grown size *out_w x *out_h and the input's bytes a
+// pixel; *image_x, *image_y say where the input lies in it. The shape is the
+// alpha of 4-byte input, the whole rectangle otherwise; the new area is
+// transparent for 4 bytes and white for 3. flags 1: keep the input's size,
+// 2: the shadow alone; not both.
+bool DropShadow(const ConstView& im, uint8_t** out_px, int32_t* out_w, int32_t* out_h, int dx, int dy, int radius,
+                Colorref colour, int opacity, int64_t* image_x, int64_t* image_y, unsigned flags);
+
 }  // namespace wyl::img

@@ -6,23 +6,34 @@
 #include <cmath>
 #include <cstring>
 
+#include "files/user_diff_data.h"
 #include "imaging/quick_bitmap8.h"
 #include "layers/layer_types.h"
+#include "platform/core/known_folders.h"
 
 namespace wyl {
 
 namespace {
+// The stock-versus-user overlay of the data folder: the user copy first.
+std::filesystem::path ResolveThroughOverlay(const std::string& product, const std::string& sub,
+                                            const std::string& name) {
+  CUserDiffData overlay(product, sub);
+  return overlay.ResolvePath(name);
+}
 LayerDataResolver& Resolver() {
-  static LayerDataResolver r;
+  static LayerDataResolver r = ResolveThroughOverlay;
   return r;
 }
+// The icons ("Modules/<key>.png") ship with the stock content.
 std::filesystem::path& ProgramFolder() {
-  static std::filesystem::path p;
+  static std::filesystem::path p = GetStockContentFolder();
   return p;
 }
 }  // namespace
 
-void SetLayerDataResolver(LayerDataResolver resolver) { Resolver() = std::move(resolver); }
+void SetLayerDataResolver(LayerDataResolver resolver) {
+  Resolver() = resolver ? std::move(resolver) : LayerDataResolver(ResolveThroughOverlay);
+}
 void SetLayerProgramFolder(const std::filesystem::path& folder) { ProgramFolder() = folder; }
 const std::filesystem::path& GetLayerProgramFolder() { return ProgramFolder(); }
 
@@ -251,11 +262,13 @@ void CLayer::CopyImageTo(uint8_t* buffer, int width, int height) {
     std::memcpy(buffer, m_ListImage.GetPixels(), bytes);
     return;
   }
+  // Reduced icons are sharpened again (by 15) so their outlines stay crisp.
   CISImageEx sized;
   if (sized.ResizeFrom(m_ListImage, width, height, 20, false, false) != kISOk || sized.m_nBits != 24) {
     std::memset(buffer, 64, bytes);
     return;
   }
+  sized.Sharpen(15);  // a picture too small to sharpen is shown as it is
   std::memcpy(buffer, sized.GetPixels(), bytes);
 }
 

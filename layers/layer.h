@@ -26,15 +26,15 @@ struct LayerTypeDesc;
 void RGBToYCbCr(double& r, double& g, double& b);
 void YCbCrToRGB(double& y, double& cb, double& cr);
 
-// Stock-versus-user lookup of a data file ("WYL", sub folder): the program
-// fills it in at start-up; it returns an empty path when the file is not
-// found. Without a resolver nothing is found.
+// Stock-versus-user lookup of a data file ("WYL", sub folder); it returns an
+// empty path when the file is not found. The default asks the content
+// overlay (files/user_diff_data.h); an empty resolver restores it.
 using LayerDataResolver = std::function<std::filesystem::path(const std::string& product, const std::string& sub,
                                                               const std::string& name)>;
 void SetLayerDataResolver(LayerDataResolver resolver);
 
-// The program folder, whose "Modules" folder holds the layer icons. Set by
-// the program at start-up; empty means no icons are found.
+// The folder whose "Modules" folder holds the layer icons: the stock content
+// folder unless the program sets another; empty means no icons are found.
 void SetLayerProgramFolder(const std::filesystem::path& folder);
 const std::filesystem::path& GetLayerProgramFolder();
 

@@ -7,13 +7,22 @@
 #include <vector>
 
 #include "imaging/gaussian_rec_blur.h"
+#include "imglib/text.h"
 
 namespace wyl {
 
 namespace {
 TextLineRenderer& Renderer() {
-  static TextLineRenderer r;
+  static TextLineRenderer r = DefaultTextLineRenderer();
   return r;
+}
+img::TextFont FontOf(const std::string& face, int pixelHeight, bool bold, bool italic) {
+  img::TextFont f;
+  f.face = face;
+  f.height = -pixelHeight;
+  f.weight = bold ? 700 : 400;
+  f.italic = italic;
+  return f;
 }
 std::string Trim(const std::string& s) {
   const auto b = s.find_first_not_of(" \t\r\n");
@@ -23,7 +32,38 @@ std::string Trim(const std::string& s) {
 }
 }  // namespace
 
-void SetTextLineRenderer(TextLineRenderer renderer) { Renderer() = std::move(renderer); }
+TextLineRenderer DefaultTextLineRenderer() {
+  TextLineRenderer r;
+  r.measure = [](const std::string& text, const std::string& face, int pixelHeight, bool bold, bool italic, int& width,
+                 int& height) {
+    int32_t w = 0, h = 0;
+    // A single line (format 32) in a bounding box that never constrains it.
+    if (!img::GetTextLineSize2(text, FontOf(face, pixelHeight, bold, italic), {0, 0, 100000, 100000}, img::kTextSingleLine,
+                               0, &w, &h))
+      return false;
+    width = w;
+    height = h;
+    return true;
+  };
+  r.draw = [](const std::string& text, const std::string& face, int pixelHeight, bool bold, bool italic, uint8_t* grey,
+              int width, int height) {
+    // White on black, centred on one line (format 37), then the mean of the
+    // three channels as the coverage.
+    std::vector<uint8_t> rgb(static_cast<size_t>(width) * height * 3, 0);
+    img::SetTextTransparency(1.0);
+    if (!img::DrawSmoothTextOnRGB2(rgb.data(), width, height, width * 3, text, FontOf(face, pixelHeight, bold, italic), 2,
+                                   {0, 0, width, height}, img::kTextSingleLine | img::kTextCenter | img::kTextVCenter, 0,
+                                   0xFFFFFF))
+      return;
+    for (size_t i = 0, n = static_cast<size_t>(width) * height; i < n; ++i)
+      grey[i] = static_cast<uint8_t>((rgb[3 * i] + rgb[3 * i + 1] + rgb[3 * i + 2]) / 3);
+  };
+  return r;
+}
+
+void SetTextLineRenderer(TextLineRenderer renderer) {
+  Renderer() = renderer.measure && renderer.draw ? std::move(renderer) : DefaultTextLineRenderer();
+}
 
 CLayerDrawText::CLayerDrawText() {
   InitFromType(33);

@@ -9,9 +9,11 @@
 
 namespace wyl {
 
-// Renders one text line white on black into a grey mask. The program fills
-// it in with its font renderer; measure returns false when the text cannot
-// be measured (no renderer: the layer draws nothing).
+// Renders one text line white on black into a grey mask. The imaging
+// layer's FreeType text is the default (an empty face is the user-interface
+// face); the program or a test may put another in its place. measure
+// returns false when the text cannot be measured (the layer then draws
+// nothing).
 struct TextLineRenderer {
   std::function<bool(const std::string& text, const std::string& face, int pixelHeight, bool bold, bool italic,
                      int& width, int& height)>
@@ -21,7 +23,9 @@ struct TextLineRenderer {
                      uint8_t* grey, int width, int height)>
       draw;
 };
+// An empty renderer (no measure or no draw) restores the default.
 void SetTextLineRenderer(TextLineRenderer renderer);
+TextLineRenderer DefaultTextLineRenderer();
 
 class CLayerDrawText : public CLayer {
  public:

@@ -43,6 +43,7 @@ int CLayerMicroSharpen::Process(CQuickBitmap& image, double) {
   const double R = GetParamValue(2), S = GetParamValue(3) * 100;
   if (S <= 0 || !image.IsValid()) return 1;
   const int W = image.GetWidth(), H = image.GetHeight();
+  image.ClearFraction();
   CISImageEx A;
   if (A.CreateFromBGRA(image.GetData(), W, H) != kISOk) return 1;
   CISImageEx C, D;
@@ -59,7 +60,6 @@ int CLayerMicroSharpen::Process(CQuickBitmap& image, double) {
   CISImageEx B;
   B.Copy(A);
   if (!LayerOverlayRGB(B.GetPixels(), W, H, W * 3, C.GetPixels(), 24)) return 1;
-  image.ClearFraction();
   image.SetFromRGB(B.GetPixels(), W, H);
   return 1;
 }
@@ -101,7 +101,7 @@ int CLayerNoise::Process(CQuickBitmap& image, double s) {
   if (LayerColoredNoise(A.GetPixels(), W, H, W * 3, c, z, DistributionCode(q))) {
     A.CopyToBGRA(image.GetData(), W, H);
   } else {
-    image.Fill(c, 255);  // no generator: the base colour alone
+    image.Fill(c, 255);  // refused arguments: the base colour alone
   }
   image.ClearFraction();
   return 1;

@@ -4,58 +4,184 @@
 
 #include <algorithm>
 #include <cmath>
+#include <atomic>
+#include <cstring>
 #include <functional>
+
+#include "painting/avx2_switch.h"
+#include "platform/core/parallel.h"
 
 namespace wyl {
 
-void GaussianBlurPlane(float* p, int w, int h, float sigma) {
+namespace {
+
+// Eight floats; the compiler maps it onto the machine's vector registers
+// (two SSE halves, or one AVX register inside the AVX2 functions below).
+#pragma GCC diagnostic ignored "-Wpsabi"
+typedef float Float8 __attribute__((vector_size(32)));
+
+[[gnu::always_inline]] inline Float8 Load8(const float* p) {
+  Float8 v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+[[gnu::always_inline]] inline void Store8(float* p, Float8 v) { std::memcpy(p, &v, sizeof v); }
+
+// Columns per strip of the vertical passes: the window of rows a strip
+// reads stays in the cache.
+constexpr int kStrip = 256;
+
+// One row of the horizontal pass: out[x] = sum over i = -r..r, in that
+// order, of kk[i] row[clamp(x + i)]. Interior outputs are formed 32 at a
+// time in four independent sums (each output still adds its taps in order).
+[[gnu::always_inline]] inline void BlurRowH(const float* row, float* out, int w, int r, const float* kk) {
+  const int in0 = r, in1 = w - 1 - r;  // outputs whose taps all lie inside
+  auto edge = [&](int x) {
+    float acc = 0;
+    for (int i = -r; i <= r; ++i) acc += kk[i] * row[std::clamp(x + i, 0, w - 1)];
+    out[x] = acc;
+  };
+  int x = 0;
+  for (; x < std::min(in0, w); ++x) edge(x);
+  for (; x + 31 <= in1; x += 32) {
+    Float8 a0 = {0, 0, 0, 0, 0, 0, 0, 0}, a1 = a0, a2 = a0, a3 = a0;
+    const float* src = row + x;
+    for (int i = -r; i <= r; ++i) {
+      const float k = kk[i];
+      a0 += k * Load8(src + i);
+      a1 += k * Load8(src + i + 8);
+      a2 += k * Load8(src + i + 16);
+      a3 += k * Load8(src + i + 24);
+    }
+    Store8(out + x, a0);
+    Store8(out + x + 8, a1);
+    Store8(out + x + 16, a2);
+    Store8(out + x + 24, a3);
+  }
+  for (; x + 7 <= in1; x += 8) {
+    Float8 acc = {0, 0, 0, 0, 0, 0, 0, 0};
+    const float* src = row + x;
+    for (int i = -r; i <= r; ++i) acc += kk[i] * Load8(src + i);
+    Store8(out + x, acc);
+  }
+  for (; x < w; ++x) edge(x);
+}
+
+// One output row of a vertical strip: acc[x] = sum over i = -r..r, in that
+// order, of kk[i] rows[clamp(y + i)][x0 + x].
+[[gnu::always_inline]] inline void BlurRowV(const float* tmp, int w, int h, int y, int x0, int n, int r,
+                                            const float* kk, float* acc) {
+  std::fill(acc, acc + n, 0.0f);
+  for (int i = -r; i <= r; ++i) {
+    const float* src = tmp + static_cast<size_t>(std::clamp(y + i, 0, h - 1)) * w + x0;
+    const float ki = kk[i];
+    int x = 0;
+    for (; x + 8 <= n; x += 8) Store8(acc + x, Load8(acc + x) + ki * Load8(src + x));
+    for (; x < n; ++x) acc[x] += ki * src[x];
+  }
+}
+
+void BlurRowHBase(const float* row, float* out, int w, int r, const float* kk) { BlurRowH(row, out, w, r, kk); }
+__attribute__((target("avx2"))) void BlurRowHAvx2(const float* row, float* out, int w, int r, const float* kk) {
+  BlurRowH(row, out, w, r, kk);
+}
+void BlurRowVBase(const float* tmp, int w, int h, int y, int x0, int n, int r, const float* kk, float* acc) {
+  BlurRowV(tmp, w, h, y, x0, n, r, kk, acc);
+}
+__attribute__((target("avx2"))) void BlurRowVAvx2(const float* tmp, int w, int h, int y, int x0, int n, int r,
+                                                  const float* kk, float* acc) {
+  BlurRowV(tmp, w, h, y, x0, n, r, kk, acc);
+}
+
+}  // namespace
+
+// Every output value is the sum k[0] v[-r] + k[1] v[-r + 1] + ... taken in
+// that order from 0, exactly as the direct form computes it; outputs are
+// formed eight side by side (AVX2 where the switch allows it), and rows (or
+// column strips) run in parallel.
+void GaussianBlurPlane(float* p, int w, int h, float sigma, const StopCheck& stop) {
   if (!p || sigma <= 0.05f || w <= 0 || h <= 0) return;
   const int r = std::max(1, static_cast<int>(std::ceil(3.0f * sigma)));
   std::vector<float> k(2 * r + 1);
   double sum = 0;
   for (int i = -r; i <= r; ++i) sum += k[i + r] = std::exp(-float(i * i) / (2 * sigma * sigma));
   for (float& v : k) v = static_cast<float>(v / sum);
+  const float* kk = k.data() + r;  // kk[i] for i in -r..r
+  const bool avx2 = StrokeAvx2Enabled();
+  const auto rowH = avx2 ? BlurRowHAvx2 : BlurRowHBase;
+  const auto rowV = avx2 ? BlurRowVAvx2 : BlurRowVBase;
   std::vector<float> tmp(static_cast<size_t>(w) * h);
-  for (int y = 0; y < h; ++y) {
-    const float* row = p + static_cast<size_t>(y) * w;
-    float* out = tmp.data() + static_cast<size_t>(y) * w;
-    for (int x = 0; x < w; ++x) {
-      float acc = 0;
-      for (int i = -r; i <= r; ++i) acc += k[i + r] * row[std::clamp(x + i, 0, w - 1)];
-      out[x] = acc;
+  std::atomic<bool> stopped{false};
+  const auto stopNow = [&] {
+    if (stopped.load(std::memory_order_relaxed)) return true;
+    if (StopRequested(stop)) stopped.store(true, std::memory_order_relaxed);
+    return stopped.load(std::memory_order_relaxed);
+  };
+  // Horizontal: taps outside the row read its edge pixel.
+  parallel_for_chunks(0, h, [&](int64_t y0, int64_t y1) {
+    for (int64_t y = y0; y < y1; ++y) {
+      if (stopNow()) return;
+      rowH(p + static_cast<size_t>(y) * w, tmp.data() + static_cast<size_t>(y) * w, w, r, kk);
     }
-  }
-  std::vector<float> col(h);
-  for (int x = 0; x < w; ++x) {
-    for (int y = 0; y < h; ++y) col[y] = tmp[static_cast<size_t>(y) * w + x];
-    for (int y = 0; y < h; ++y) {
-      float acc = 0;
-      for (int i = -r; i <= r; ++i) acc += k[i + r] * col[std::clamp(y + i, 0, h - 1)];
-      p[static_cast<size_t>(y) * w + x] = acc;
+  }, 8);
+  if (stopped.load()) return;
+  // Vertical: taps outside the column read its edge pixel (a whole row).
+  const int strips = (w + kStrip - 1) / kStrip;
+  const int blocks = (h + 63) / 64;
+  parallel_for_chunks(0, static_cast<int64_t>(strips) * blocks, [&](int64_t c0, int64_t c1) {
+    std::vector<float> acc(kStrip);
+    for (int64_t c = c0; c < c1; ++c) {
+      // Task c: strip c % strips, rows of block c / strips (64 rows a block).
+      const int strip = static_cast<int>(c % strips);
+      const int yb = static_cast<int>(c / strips) * 64;
+      const int x0 = strip * kStrip, n = std::min(kStrip, w - x0);
+      for (int y = yb; y < std::min(h, yb + 64); ++y) {
+        if (stopNow()) return;
+        rowV(tmp.data(), w, h, y, x0, n, r, kk, acc.data());
+        std::copy(acc.begin(), acc.begin() + n, p + static_cast<size_t>(y) * w + x0);
+      }
     }
-  }
+  }, 1);
 }
 
-void MaxFilterPlane(float* p, int w, int h, int r) {
+void MaxFilterPlane(float* p, int w, int h, int r, const StopCheck& stop) {
   if (!p || r <= 0 || w <= 0 || h <= 0) return;
   std::vector<float> tmp(static_cast<size_t>(w) * h);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      float m = p[static_cast<size_t>(y) * w + std::max(0, x - r)];
-      for (int i = std::max(0, x - r); i <= std::min(w - 1, x + r); ++i) m = std::max(m, p[static_cast<size_t>(y) * w + i]);
-      tmp[static_cast<size_t>(y) * w + x] = m;
+  std::atomic<bool> stopped{false};
+  const auto stopNow = [&] {
+    if (!stopped.load(std::memory_order_relaxed) && StopRequested(stop)) stopped.store(true);
+    return stopped.load(std::memory_order_relaxed);
+  };
+  parallel_for_chunks(0, h, [&](int64_t y0, int64_t y1) {
+    for (int64_t y = y0; y < y1; ++y) {
+      if (stopNow()) return;
+      const float* row = p + static_cast<size_t>(y) * w;
+      float* out = tmp.data() + static_cast<size_t>(y) * w;
+      for (int x = 0; x < w; ++x) {
+        float m = row[std::max(0, x - r)];
+        for (int i = std::max(0, x - r); i <= std::min(w - 1, x + r); ++i) m = std::max(m, row[i]);
+        out[x] = m;
+      }
     }
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      float m = tmp[static_cast<size_t>(std::max(0, y - r)) * w + x];
-      for (int j = std::max(0, y - r); j <= std::min(h - 1, y + r); ++j) m = std::max(m, tmp[static_cast<size_t>(j) * w + x]);
-      p[static_cast<size_t>(y) * w + x] = m;
+  }, 8);
+  if (stopped.load()) return;
+  parallel_for_chunks(0, h, [&](int64_t y0, int64_t y1) {
+    for (int64_t y = y0; y < y1; ++y) {
+      if (stopNow()) return;
+      float* out = p + static_cast<size_t>(y) * w;
+      const int j0 = std::max<int>(0, static_cast<int>(y) - r), j1 = std::min<int>(h - 1, static_cast<int>(y) + r);
+      std::copy(tmp.begin() + static_cast<size_t>(j0) * w, tmp.begin() + static_cast<size_t>(j0 + 1) * w, out);
+      for (int j = j0 + 1; j <= j1; ++j) {
+        const float* src = tmp.data() + static_cast<size_t>(j) * w;
+        for (int x = 0; x < w; ++x) out[x] = std::max(out[x], src[x]);
+      }
     }
+  }, 8);
 }
 
 namespace {
 float Lin(float c) { return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f); }
-float Sample(const std::vector<float>& m, int w, int h, float x, float y) {
+[[gnu::always_inline]] inline float Sample(const float* m, int w, int h, float x, float y) {
   x = std::clamp(x, 0.0f, w - 1.001f);
   y = std::clamp(y, 0.0f, h - 1.001f);
   const int c = static_cast<int>(x), r = static_cast<int>(y);
@@ -66,13 +192,25 @@ float Sample(const std::vector<float>& m, int w, int h, float x, float y) {
 }  // namespace
 
 bool ComputeDetailField(const uint32_t* px, int W, int H, const DetailFieldParams& P,
-                        DetailFieldResult& res) {
+                        DetailFieldResult& res, const StopCheck& stop) {
   if (!px || W < 16 || H < 16) return false;
+  std::atomic<bool> stopped{false};  // polled from the parallel passes too
+  const auto stopNow = [&] {
+    if (!stopped.load(std::memory_order_relaxed) && StopRequested(stop)) stopped.store(true);
+    return stopped.load(std::memory_order_relaxed);
+  };
+  const StopCheck latch = [&] { return stopNow(); };
+  // Per-pixel passes: rows in parallel, each pixel on its own.
+  const auto forRows = [&](const std::function<void(int y)>& row) {
+    parallel_for_chunks(0, H, [&](int64_t y0, int64_t y1) {
+      for (int64_t y = y0; y < y1; ++y) row(static_cast<int>(y));
+    }, 8);
+  };
   const size_t N = static_cast<size_t>(W) * H;
   const float u = std::max(static_cast<float>(std::max(W, H)) / 900.0f, 0.35f);
   auto blurred = [&](const std::vector<float>& src, float sigma) {
     std::vector<float> c = src;
-    GaussianBlurPlane(c.data(), W, H, sigma);
+    GaussianBlurPlane(c.data(), W, H, sigma, latch);
     return c;
   };
 
@@ -85,6 +223,7 @@ bool ComputeDetailField(const uint32_t* px, int W, int H, const DetailFieldParam
     L[i] = 116.0f * f - 16.0f;
   }
   const std::vector<float> B = blurred(L, u * P.preSmoothing);
+  if (stopNow()) return false;
   L.clear();
   L.shrink_to_fit();
 
@@ -96,8 +235,9 @@ bool ComputeDetailField(const uint32_t* px, int W, int H, const DetailFieldParam
     const float sigma = std::pow(P.scaleRatio, float(s)) * P.baseScale * u;
     const float weight = std::pow(sigma, P.scaleExponent);
     const std::vector<float> A = blurred(B, sigma);
+    if (stopNow()) return false;
     std::vector<float> jxx(N), jxy(N), jyy(N);
-    for (int y = 0; y < H; ++y)
+    forRows([&](int y) {
       for (int x = 0; x < W; ++x) {
         auto a = [&](int xx, int yy) {
           return A[static_cast<size_t>(std::clamp(yy, 0, H - 1)) * W + std::clamp(xx, 0, W - 1)];
@@ -108,10 +248,12 @@ bool ComputeDetailField(const uint32_t* px, int W, int H, const DetailFieldParam
         jxy[i] = gx * gy;
         jyy[i] = gy * gy;
       }
+    });
     const float si = sigma * P.integrationFactor;
-    GaussianBlurPlane(jxx.data(), W, H, si);
-    GaussianBlurPlane(jxy.data(), W, H, si);
-    GaussianBlurPlane(jyy.data(), W, H, si);
+    GaussianBlurPlane(jxx.data(), W, H, si, latch);
+    GaussianBlurPlane(jxy.data(), W, H, si, latch);
+    GaussianBlurPlane(jyy.data(), W, H, si, latch);
+    if (stopNow()) return false;
     E[s].resize(N);
     for (size_t i = 0; i < N; ++i) {
       const float tr = jxx[i] + jyy[i];
@@ -140,6 +282,7 @@ bool ComputeDetailField(const uint32_t* px, int W, int H, const DetailFieldParam
   }
   if (P.prominenceWeight > 0.001f) {
     const std::vector<float> M = blurred(D, u * P.neighbourhoodSpread);
+    if (stopNow()) return false;
     for (size_t i = 0; i < N; ++i)
       D[i] = std::max(D[i], P.prominenceWeight *
                                 std::clamp(D[i] / (M[i] + 0.02f) / P.prominenceRatio, 0.0f, 1.0f) *
@@ -150,6 +293,7 @@ bool ComputeDetailField(const uint32_t* px, int W, int H, const DetailFieldParam
     for (size_t i = 0; i < N; ++i) F[i] = (1 - E[n - 1][i]) * E[0][i];
     const std::vector<float> F1 = blurred(F, u * P.neighbourhoodSpread);
     const std::vector<float> F2 = blurred(F, u * P.fineSpreadRatio * P.neighbourhoodSpread);
+    if (stopNow()) return false;
     for (size_t i = 0; i < N; ++i) {
       const float q = std::clamp((F1[i] / (F2[i] + 0.01f) - 1) / std::max(P.fineContrast - 1, 0.1f), 0.0f, 1.0f);
       D[i] = std::max(D[i], P.fineWeight * q * std::clamp(F[i] / P.fineFloor, 0.0f, 1.0f));
@@ -160,22 +304,31 @@ bool ComputeDetailField(const uint32_t* px, int W, int H, const DetailFieldParam
     for (size_t i = 0; i < N; ++i) D[i] *= std::clamp(1 - T[i] * P.textureSuppression, 0.0f, 1.0f);
 
   if (P.flowSteps > 0) {
-    std::vector<float> th(N), out(N);
-    for (size_t i = 0; i < N; ++i) th[i] = std::atan2(2 * midXY[i], midXX[i] - midYY[i]) / 2;
+    // The direction's sine and cosine once per pixel (the same values the
+    // walks would compute at each visit).
+    std::vector<float> sn(N), cs(N), out(N);
+    forRows([&](int y) {
+      for (size_t i = static_cast<size_t>(y) * W; i < static_cast<size_t>(y + 1) * W; ++i) {
+        const float th = std::atan2(2 * midXY[i], midXX[i] - midYY[i]) / 2;
+        sn[i] = std::sin(th);
+        cs[i] = std::cos(th);
+      }
+    });
     const int S = std::max(1, static_cast<int>(P.flowSteps * u + 0.5f));
-    for (int y = 0; y < H; ++y)
+    forRows([&](int y) {
+      if (stopNow()) return;
       for (int x = 0; x < W; ++x) {
         const size_t i = static_cast<size_t>(y) * W + x;
         float sum = D[i];
         int count = 1;
         for (int sg = -1; sg <= 1; sg += 2) {
           float qx = float(x), qy = float(y);
-          float vx = -sg * std::sin(th[i]), vy = sg * std::cos(th[i]);
+          float vx = -sg * sn[i], vy = sg * cs[i];
           for (int m = 0; m < S; ++m) {
             const int cx = std::clamp(static_cast<int>(qx + 0.5f), 0, W - 1);
             const int cy = std::clamp(static_cast<int>(qy + 0.5f), 0, H - 1);
-            const float a = th[static_cast<size_t>(cy) * W + cx];
-            float tx = -std::sin(a), ty = std::cos(a);
+            const size_t ci = static_cast<size_t>(cy) * W + cx;
+            float tx = -sn[ci], ty = cs[ci];
             if (tx * vx + ty * vy < 0) {
               tx = -tx;
               ty = -ty;
@@ -183,7 +336,7 @@ bool ComputeDetailField(const uint32_t* px, int W, int H, const DetailFieldParam
             qx += tx;
             qy += ty;
             if (qx < 0 || qy < 0 || qx > W - 1 || qy > H - 1) break;
-            sum += Sample(D, W, H, qx, qy);
+            sum += Sample(D.data(), W, H, qx, qy);
             ++count;
             vx = tx;
             vy = ty;
@@ -192,29 +345,33 @@ bool ComputeDetailField(const uint32_t* px, int W, int H, const DetailFieldParam
         const float along = sum / count;
         sum = D[i];
         count = 1;
-        const float nx = std::cos(th[i]), ny = std::sin(th[i]);
+        const float nx = cs[i], ny = sn[i];
         for (int sg = -1; sg <= 1; sg += 2)
           for (int m = 1; m <= S; ++m) {
             const float qx = x + sg * m * nx, qy = y + sg * m * ny;
             if (qx < 0 || qy < 0 || qx > W - 1 || qy > H - 1) break;
-            sum += Sample(D, W, H, qx, qy);
+            sum += Sample(D.data(), W, H, qx, qy);
             ++count;
           }
         const float across = sum / count;
         out[i] = std::clamp(along - P.flowPenalty * std::max(across - along, 0.0f), 0.0f, 1.0f);
       }
+    });
+    if (stopNow()) return false;
     D = std::move(out);
   }
   if (P.midToneWeight > 0.001f) {
     const std::vector<float> G = blurred(B, 8 * u);
+    if (stopNow()) return false;
     for (size_t i = 0; i < N; ++i) {
       const float g = std::clamp(G[i] / 100.0f, 0.0f, 1.0f);
       D[i] *= (1 - P.midToneWeight) + P.midToneWeight * std::clamp(4 * g * (1 - g), 0.0f, 1.0f);
     }
   }
   if (P.dilation > 0.5f) {
-    MaxFilterPlane(D.data(), W, H, static_cast<int>(P.dilation * u + 0.5f));
-    GaussianBlurPlane(D.data(), W, H, u * P.dilation * 0.6f);
+    MaxFilterPlane(D.data(), W, H, static_cast<int>(P.dilation * u + 0.5f), latch);
+    GaussianBlurPlane(D.data(), W, H, u * P.dilation * 0.6f, latch);
+    if (stopNow()) return false;
   }
   res.width = W;
   res.height = H;

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "painting/stop_check.h"
+
 namespace wyl {
 
 struct DetailFieldParams {
@@ -42,10 +44,14 @@ struct DetailFieldResult {
 
 // pixels: packed 0x00RRGGBB, row-major. False (result untouched) when the
 // pixels are missing or a side is below 16.
+// A stop request ends the call early with false (result untouched).
 bool ComputeDetailField(const uint32_t* pixels, int width, int height,
-                        const DetailFieldParams& params, DetailFieldResult& result);
-// Separable Gaussian with edge-clamped taps; nothing for sigma <= 0.05.
-void GaussianBlurPlane(float* plane, int width, int height, float sigma);
-void MaxFilterPlane(float* plane, int width, int height, int radius);
+                        const DetailFieldParams& params, DetailFieldResult& result,
+                        const StopCheck& stop = {});
+// Separable Gaussian of radius ceil(3 sigma) with edge-clamped taps, each
+// output summed tap by tap from the left (top); nothing for sigma <= 0.05.
+// A stop leaves the plane partly blurred (callers then drop it).
+void GaussianBlurPlane(float* plane, int width, int height, float sigma, const StopCheck& stop = {});
+void MaxFilterPlane(float* plane, int width, int height, int radius, const StopCheck& stop = {});
 
 }  // namespace wyl

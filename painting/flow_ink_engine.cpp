@@ -60,9 +60,10 @@ void FlowInkWorkingSize(int width, int height, int workSize, int& ws, int& hs) {
 }
 
 bool AnalyzeFlowInk(const uint32_t* px, int width, int height, const FlowInkParams& p,
-                    FlowInkAnalysis& a) {
+                    FlowInkAnalysis& a, const StopCheck& stop) {
   if (!px || width < 8 || height < 8 || p.inkLevel <= 0) return false;
   a = FlowInkAnalysis{};
+  a.stop = stop;
   a.width = width;
   a.height = height;
   FlowInkWorkingSize(width, height, p.workSize, a.ws, a.hs);
@@ -77,6 +78,7 @@ bool AnalyzeFlowInk(const uint32_t* px, int width, int height, const FlowInkPara
 
   // Luminance, bilinear from the mean of the three channels.
   a.L.resize(n);
+  if (a.Stopped()) return false;
   for (int y = 0; y < hs; ++y) {
     const float v = (y + 0.5f) * ry - 0.5f;
     const int r = ClampInt(static_cast<int>(v), 0, height - 2);
@@ -116,6 +118,7 @@ bool AnalyzeFlowInk(const uint32_t* px, int width, int height, const FlowInkPara
   // Structure tensor (unsmoothed) to a doubled-angle orientation vector.
   std::vector<float> ox(n), oy(n);
   const float* L = a.L.data();
+  if (a.Stopped()) return false;
   for (int y = 0; y < hs; ++y) {
     const int ym = std::max(0, y - 1), yp = std::min(hs - 1, y + 1);
     for (int x = 0; x < ws; ++x) {
@@ -160,6 +163,7 @@ bool AnalyzeFlowInk(const uint32_t* px, int width, int height, const FlowInkPara
     gs[k] = std::exp(-float(k * k) / (2 * p.dogSigmaSurround * p.dogSigmaSurround));
   }
   std::vector<float> D(n);
+  if (a.Stopped()) return false;
   for (int y = 0; y < hs; ++y)
     for (int x = 0; x < ws; ++x) {
       const size_t i = static_cast<size_t>(y) * ws + x;
@@ -184,6 +188,7 @@ bool AnalyzeFlowInk(const uint32_t* px, int width, int height, const FlowInkPara
   for (int m = 0; m <= Mf; ++m) gm[m] = std::exp(-float(m * m) / (2 * p.flowSigma * p.flowSigma));
   a.E.assign(n, 0.0f);
   float maxE = 0.000001f;
+  if (a.Stopped()) return false;
   for (int y = 0; y < hs; ++y)
     for (int x = 0; x < ws; ++x) {
       const size_t i = static_cast<size_t>(y) * ws + x;
@@ -218,6 +223,7 @@ bool AnalyzeFlowInk(const uint32_t* px, int width, int height, const FlowInkPara
   // Normalisation at the 99.5 % point of the positive responses.
   std::vector<uint32_t> bins(1024, 0);
   size_t positive = 0;
+  if (a.Stopped()) return false;
   for (float e : a.E)
     if (e > 0) {
       ++positive;
@@ -317,6 +323,7 @@ void ComposeFlowInkEdges(uint32_t* px, const FlowInkAnalysis& a, const FlowInkPa
   const float strength = ClampFloat(p.edgeStrength, 0.0f, 1.0f);
   const bool colour = p.edgeInk == 2 && !a.C[0].empty();
   for (int y = 0; y < H; ++y) {
+    if (a.Stopped()) return;
     const float v = (y + 0.5f) * hs / H - 0.5f;
     const int r = ClampInt(static_cast<int>(v), 0, hs - 2);
     const float fy = ClampFloat(v - r, 0.0f, 1.0f);
@@ -423,6 +430,7 @@ void ComposeFlowInkLines(uint32_t* px, const FlowInkAnalysis& a, const FlowInkPa
     }
   };
   for (const auto& seed : seeds) {
+    if (a.Stopped()) return;
     const int si = seed.second;
     if (occupied[static_cast<size_t>(si)]) continue;
     const int sx = si % ws, sy = si / ws;
@@ -538,6 +546,7 @@ void ComposeFlowInkLines(uint32_t* px, const FlowInkAnalysis& a, const FlowInkPa
 
   const float opacity = p.lineStrength >= 0.0f ? std::min(1.0f, p.lineStrength)
                                                : std::min(1.0f, 0.25f * p.inkLevel + 0.15f);
+  if (a.Stopped()) return;
   for (int y = 0; y < H; ++y)
     for (int x = 0; x < W; ++x) {
       const size_t c0 = static_cast<size_t>(2 * y) * GW + 2 * x, c2 = c0 + GW;
@@ -571,26 +580,49 @@ void ComposeFlowInkLines(uint32_t* px, const FlowInkAnalysis& a, const FlowInkPa
     }
 }
 
-void FlowInkEngine(uint32_t* pixels, int width, int height, const FlowInkParams& p) {
+namespace {
+
+// The engine's stages in place; false when a stop ended them (the buffer is
+// then partly drawn unless a backup was given to put it back).
+bool RunFlowInkStages(uint32_t* pixels, int width, int height, const FlowInkParams& p, const StopCheck& stop,
+                      bool keepBackup) {
   FlowInkAnalysis a;
-  if (!AnalyzeFlowInk(pixels, width, height, p, a)) return;
+  if (!AnalyzeFlowInk(pixels, width, height, p, a, stop)) return !a.stopped;
+  std::vector<uint32_t> backup;
+  if (stop && keepBackup) backup.assign(pixels, pixels + static_cast<size_t>(width) * height);
+  const auto stopped = [&] {
+    if (!a.Stopped()) return false;
+    std::copy(backup.begin(), backup.end(), pixels);
+    return true;
+  };
   if (p.baseGamma > 0.0f) ApplyFlowInkBaseGamma(pixels, width, height, p.baseGamma);
+  if (stopped()) return false;
   if (p.mode >= 1) {
     std::vector<float> mask;
     BuildFlowInkEdgeMask(a, p, mask);
+    if (stopped()) return false;
     ComposeFlowInkEdges(pixels, a, p, mask);
+    if (stopped()) return false;
   }
   if (p.mode != 1) ComposeFlowInkLines(pixels, a, p);
+  return !stopped();
 }
 
-void ApplyFlowInkRGB(uint8_t* rgb, int width, int height, const FlowInkParams& p) {
+}  // namespace
+
+void FlowInkEngine(uint32_t* pixels, int width, int height, const FlowInkParams& p, const StopCheck& stop) {
+  RunFlowInkStages(pixels, width, height, p, stop, true);
+}
+
+void ApplyFlowInkRGB(uint8_t* rgb, int width, int height, const FlowInkParams& p, const StopCheck& stop) {
   if (!rgb || width < 8 || height < 8) return;
   const size_t n = static_cast<size_t>(width) * height;
   std::vector<uint32_t> words(n);
   for (size_t i = 0; i < n; ++i)
     words[i] = 0xFF000000u | uint32_t(rgb[i * 3 + 2]) << 16 | uint32_t(rgb[i * 3 + 1]) << 8 |
                rgb[i * 3];
-  FlowInkEngine(words.data(), width, height, p);
+  // The stages work on the copy: a stop leaves the picture as it was.
+  if (!RunFlowInkStages(words.data(), width, height, p, stop, false)) return;
   for (size_t i = 0; i < n; ++i) {
     rgb[i * 3] = static_cast<uint8_t>(words[i]);
     rgb[i * 3 + 1] = static_cast<uint8_t>(words[i] >> 8);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "painting/flow_ink_params.h"
+#include "painting/stop_check.h"
 
 namespace wyl {
 
@@ -27,6 +28,14 @@ struct FlowInkAnalysis {
   FlowInkField edge, flow;
   std::vector<float> E;       // normalised response ^ lineExponent
   std::vector<float> S;       // normalised response ^ edgeExponent (mode >= 1)
+  // The call's stop request; once seen the maps are incomplete and the
+  // stages draw nothing more.
+  StopCheck stop;
+  mutable bool stopped = false;
+  bool Stopped() const {
+    if (!stopped && StopRequested(stop)) stopped = true;
+    return stopped;
+  }
 };
 
 // The working size of a width x height picture (longer side at most workSize,
@@ -36,7 +45,7 @@ void FlowInkWorkingSize(int width, int height, int workSize, int& ws, int& hs);
 // Steps of the analysis on the pixels as given; false when the engine would
 // do nothing (null buffer, a side below 8, inkLevel not positive).
 bool AnalyzeFlowInk(const uint32_t* pixels, int width, int height, const FlowInkParams& p,
-                    FlowInkAnalysis& a);
+                    FlowInkAnalysis& a, const StopCheck& stop = {});
 // The base gamma on the full-size buffer (alpha unchanged).
 void ApplyFlowInkBaseGamma(uint32_t* pixels, int width, int height, float gamma);
 // The edge mask from the analysis (thinned, widened and softened).
@@ -52,9 +61,12 @@ void ComposeFlowInkLines(uint32_t* pixels, const FlowInkAnalysis& a, const FlowI
 
 // The whole engine on a buffer of 32-bit words (channel 0 in bits 0..7,
 // alpha in 24..31), in place.
-void FlowInkEngine(uint32_t* pixels, int width, int height, const FlowInkParams& p);
+// A stop leaves the buffer as it was.
+void FlowInkEngine(uint32_t* pixels, int width, int height, const FlowInkParams& p,
+                   const StopCheck& stop = {});
 // The engine on a packed 24-bit buffer (byte 0 becomes channel 0); nothing
 // happens when the buffer is null or a side is below 8.
-void ApplyFlowInkRGB(uint8_t* rgb, int width, int height, const FlowInkParams& p);
+void ApplyFlowInkRGB(uint8_t* rgb, int width, int height, const FlowInkParams& p,
+                     const StopCheck& stop = {});
 
 }  // namespace wyl

@@ -103,6 +103,7 @@ void DrawFlowInkSketch(const FlowInkAnalysis& an, const FlowInkParams& p, std::v
              0.25f * ClampFloat((g1[i] - 13) / 72, 0, 1) + 0.4f * ClampFloat((g2[i] - 9) / 54, 0, 1);
   }
   // Candidates.
+  if (an.Stopped()) return;
   std::vector<float> G = an.L, P(N, 0.0f);
   BoxBlurFloat(G.data(), ws, hs, rb, scratch);
   for (int y = 0; y < hs; ++y)
@@ -114,12 +115,14 @@ void DrawFlowInkSketch(const FlowInkAnalysis& an, const FlowInkParams& p, std::v
       if (c >= contrast) P[i] = ClampFloat((an.S[i] - low) / (high - low), 0, 1);
     }
   // Pieces, split into segments, into strokes.
+  if (an.Stopped()) return;
   std::vector<int> label(N, -1);
   std::vector<Segment> segs;
   std::vector<Stroke> strokes;
   std::vector<int> stack, members;
   int next = 0;
-  for (int sy = 0; sy < hs; ++sy)
+  for (int sy = 0; sy < hs; ++sy) {
+    if (an.Stopped()) return;
     for (int sx = 0; sx < ws; ++sx) {
       const size_t si = id(sx, sy);
       if (label[si] >= 0 || P[si] < 0.2f || !an.flow.valid[si]) continue;
@@ -236,8 +239,10 @@ void DrawFlowInkSketch(const FlowInkAnalysis& an, const FlowInkParams& p, std::v
       st.length = total;
       strokes.push_back(st);
     }
+  }
 
   // Selection.
+  if (an.Stopped()) return;
   for (Stroke& s : strokes) {
     const float cx = s.x1 - s.x0, cy = s.y1 - s.y0;
     s.chord = std::sqrt(cx * cx + cy * cy);

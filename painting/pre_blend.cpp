@@ -64,7 +64,7 @@ void BuildOrientationGrid(const uint8_t* P, int W, int H, int gw, int gh, int pa
 }
 
 void ApplyPreBlend(uint8_t* px, int W, int H, int bpp, int ri, const CPreBlendParams& prm,
-                   uint32_t seed, std::vector<uint8_t>* maskOut) {
+                   uint32_t seed, std::vector<uint8_t>* maskOut, const StopCheck& stop) {
   if (!px || W < 16 || H < 16 || bpp < 3 || (ri != 0 && ri != 2)) return;
   const float s = std::clamp(prm.strength / 100.0f, 0.0f, 1.0f);
   if (s == 0.0f) return;
@@ -135,6 +135,8 @@ void ApplyPreBlend(uint8_t* px, int W, int H, int bpp, int ri, const CPreBlendPa
   pts.reserve(static_cast<size_t>(Ls + 2) * 2);
   int64_t seeds = 0;
   for (int64_t k = 0; k < 20 * N && seeds < N; ++k) {
+    // The strokes laid so far stay: each one is whole.
+    if ((k & 1023) == 0 && StopRequested(stop)) return;
     const int x = static_cast<int>(draw() * (W - 1));
     const int y = static_cast<int>(draw() * (H - 1));
     if (Mk[static_cast<size_t>(y) * W + x] == 0) continue;

@@ -7,13 +7,15 @@
 #include <vector>
 
 #include "painting/brush_engine_params.h"
+#include "painting/stop_check.h"
 
 namespace wyl {
 
 // pixels: rows of width * bpp bytes; red at byte redIndex (0 or 2), green 1,
 // blue 2 - redIndex. mask (optional) receives the blend mask.
 void ApplyPreBlend(uint8_t* pixels, int width, int height, int bpp, int redIndex,
-                   const CPreBlendParams& params, uint32_t seed, std::vector<uint8_t>* mask);
+                   const CPreBlendParams& params, uint32_t seed, std::vector<uint8_t>* mask,
+                   const StopCheck& stop = {});
 // Three passes of a running-sum box mean (rows then columns) in place.
 void TripleBoxBlur8(uint8_t* plane, int width, int height, int radius);
 // Structure orientation (radians) on a gw x gh grid of Sobel tensors.

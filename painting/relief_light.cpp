@@ -3,6 +3,7 @@
 #include "painting/relief_light.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "platform/core/archive.h"
@@ -245,7 +246,7 @@ ReliefVec3 CReliefLight::ShadePixel(const ReliefVec3& p, const ReliefVec3& eye, 
           ClampToRange(acc.z, 0.0, 1.0)};
 }
 
-void CReliefLight::Apply(uint8_t* pixels, int width, int height) {
+void CReliefLight::Apply(uint8_t* pixels, int width, int height, const StopCheck& stop) {
   if (!pixels || width <= 0 || height <= 0) return;
   std::vector<uint8_t> out(static_cast<size_t>(width) * height * 4);
   PrepareLights(width, height);
@@ -255,6 +256,7 @@ void CReliefLight::Apply(uint8_t* pixels, int width, int height) {
   const ReliefVec3 material = ColorOf(m_materialColor), specular = ColorOf(m_specularColor);
 
   for (int y = 0; y < height; ++y) {
+    if (StopRequested(stop)) return;
     for (int x = 0; x < width; ++x) {
       // Neighbour differences with explicit presence: a real difference may
       // take any value.
@@ -388,7 +390,7 @@ void CReliefLight::ApplyFloatRow(int y, const uint8_t* in, uint8_t* out, int wid
   }
 }
 
-void CReliefLight::ApplyFloat(uint8_t* pixels, int width, int height) {
+void CReliefLight::ApplyFloat(uint8_t* pixels, int width, int height, const StopCheck& stop) {
   if (!pixels || width <= 0 || height <= 0) return;
   std::vector<uint8_t> out(static_cast<size_t>(width) * height * 4);
   PrepareLights(width, height);
@@ -405,7 +407,13 @@ void CReliefLight::ApplyFloat(uint8_t* pixels, int width, int height) {
                         static_cast<float>(l->m_dConeCos), static_cast<float>(l->m_dSpotExponent)});
   }
   const size_t row = static_cast<size_t>(width) * 4;
+  std::atomic<bool> stopped{false};
   auto body = [&](int64_t y) {
+    if (stopped.load(std::memory_order_relaxed)) return;
+    if (StopRequested(stop)) {
+      stopped.store(true, std::memory_order_relaxed);
+      return;
+    }
     ApplyFloatRow(static_cast<int>(y), pixels + y * row, out.data() + y * row, width, height, S,
                   prepared.data(), static_cast<int>(prepared.size()), material, specular);
   };
@@ -415,6 +423,7 @@ void CReliefLight::ApplyFloat(uint8_t* pixels, int width, int height) {
     parallel_for(0, height, body);
   else
     for (int y = 0; y < height; ++y) body(y);
+  if (stopped.load()) return;
   std::copy(out.begin(), out.end(), pixels);
 }
 

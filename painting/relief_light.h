@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+#include "painting/stop_check.h"
+
 namespace wyl {
 
 class Archive;
@@ -79,8 +81,9 @@ class CReliefLight {
   // Light a buffer of 32-bit pixels (blue, green, red, alpha; row 0 first) in
   // place; alpha is kept. Apply is double precision on this thread,
   // ApplyFloat single precision with rows in parallel.
-  void Apply(uint8_t* pixels, int width, int height);
-  void ApplyFloat(uint8_t* pixels, int width, int height);
+  // A stop leaves the pixels as they were.
+  void Apply(uint8_t* pixels, int width, int height, const StopCheck& stop = {});
+  void ApplyFloat(uint8_t* pixels, int width, int height, const StopCheck& stop = {});
 
   // map[(h - 1 - y mod h) * w + x mod w] / 65535; 0 without a map.
   double HeightAt(int x, int y) const;

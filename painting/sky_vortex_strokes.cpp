@@ -11,7 +11,7 @@ namespace wyl {
 
 void PaintSkyVortexStrokes(uint8_t* pic, int W, int H, int bpp, int ro, const CSwirlField& field,
                            const uint8_t* mask, int mw, int mh, const SkyVortexParams& P,
-                           uint32_t seed) {
+                           uint32_t seed, const StopCheck& stop) {
   if (!pic || !mask || W < 16 || H < 16 || mw < 2 || mh < 2 || (bpp != 3 && bpp != 4) ||
       (ro != 0 && ro != 2))
     return;
@@ -110,7 +110,8 @@ void PaintSkyVortexStrokes(uint8_t* pic, int W, int H, int bpp, int ro, const CS
   const float fill = P.m_nSkyFill / 100.0f;
   if (fill > 0.0f) {
     const float f = std::min(1.0f, fill);
-    for (int y = 0; y < H; ++y)
+    for (int y = 0; y < H; ++y) {
+      if (StopRequested(stop)) return;
       for (int x = 0; x < W; ++x) {
         const float a = f * WAt(x, y);
         if (a <= 0.002f) continue;
@@ -119,6 +120,7 @@ void PaintSkyVortexStrokes(uint8_t* pic, int W, int H, int bpp, int ro, const CS
         for (int k = 0; k < 3; ++k)
           p[idx[k]] = static_cast<uint8_t>(std::clamp(static_cast<int>((shades[k] - p[idx[k]]) * a + p[idx[k]] + 0.5f), 0, 255));
       }
+    }
   }
 
   uint32_t s = seed ? seed : 7u;
@@ -134,6 +136,8 @@ void PaintSkyVortexStrokes(uint8_t* pic, int W, int H, int bpp, int ro, const CS
   const float lightBias = std::clamp(P.m_nSkyLightBias / 100.0f, 0.0f, 1.0f);
   std::vector<float> fx, fy, bx, by, px, py;
   for (int64_t k = 0; k < strokes; ++k) {
+    // The strokes laid so far stay: each one is whole.
+    if ((k & 255) == 0 && StopRequested(stop)) return;
     const uint32_t r = draw();
     const int sd = seeds[r % static_cast<uint32_t>(seeds.size())];
     const size_t si = r % static_cast<uint32_t>(seeds.size());
@@ -212,6 +216,7 @@ void PaintSkyVortexStrokes(uint8_t* pic, int W, int H, int bpp, int ro, const CS
   const float halo = P.m_nSkyHalo / 100.0f;
   if (halo > 0.001f)
     for (const SwirlVortex& v : field.GetVortices()) {
+      if (StopRequested(stop)) return;
       if (!v.anchored) continue;
       const float cx = v.x / sx, cy = v.y / sy, R = v.radius / sx * 0.55f;
       if (R < 2) continue;
@@ -240,7 +245,8 @@ void PaintSkyVortexStrokes(uint8_t* pic, int W, int H, int bpp, int ro, const CS
       copy[i * 3 + 1] = pic[i * bpp + 1];
       copy[i * 3 + 2] = pic[i * bpp + bo];
     }
-    for (int y = 0; y < H; ++y)
+    for (int y = 0; y < H; ++y) {
+      if (StopRequested(stop)) return;
       for (int x = 0; x < W; ++x) {
         const float w = WAt(x, y);
         if (w <= 0.05f) continue;
@@ -256,6 +262,7 @@ void PaintSkyVortexStrokes(uint8_t* pic, int W, int H, int bpp, int ro, const CS
         for (int k2 = 0; k2 < 3; ++k2)
           p[idx[k2]] = static_cast<uint8_t>(static_cast<int>((sum[k2] / cnt - p[idx[k2]]) * w + p[idx[k2]]));
       }
+    }
   }
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "painting/flow_ink_params.h"
+#include "painting/stop_check.h"
 #include "painting/swirl_field.h"
 
 namespace wyl {
@@ -15,6 +16,7 @@ namespace wyl {
 // blue 2 - redOffset, rows with no gap; sky mask of the map size.
 void PaintSkyVortexStrokes(uint8_t* picture, int width, int height, int bpp, int redOffset,
                            const CSwirlField& field, const uint8_t* skyMask, int mapWidth,
-                           int mapHeight, const SkyVortexParams& params, uint32_t seed);
+                           int mapHeight, const SkyVortexParams& params, uint32_t seed,
+                           const StopCheck& stop = {});
 
 }  // namespace wyl

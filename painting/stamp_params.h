@@ -77,22 +77,34 @@ struct StampGeometry {
     return row0 <= row1 && col0 <= col1;
   }
 
-  // Walks row y: calls f(x, tipX, tipY) for each consecutive inside pixel.
-  // The inside test is linear in x, so the pixels a left-to-right walk would
-  // stamp (skip until inside, stamp while inside) form one interval; it is
-  // computed directly instead of stepping through the pixels outside.
-  template <class F>
-  void WalkRow(int32_t y, F&& f) const {
+  // The stamped pixels of row y: count consecutive pixels from column x0,
+  // the tip position of the first at (tx, ty). The inside test is linear in
+  // x, so the pixels a left-to-right walk would stamp (skip until inside,
+  // stamp while inside) form one interval; it is computed directly instead
+  // of stepping through the pixels outside. False when none.
+  bool RowInterval(int32_t y, int32_t& x0, int32_t& count, int64_t& tx, int64_t& ty) const {
     const int64_t tx0 = static_cast<int64_t>(px) * 65536 + static_cast<int64_t>(col0 - cx) * dxu -
                         static_cast<int64_t>(y - cy) * dyu;
     const int64_t ty0 = static_cast<int64_t>(py) * 65536 + static_cast<int64_t>(col0 - cx) * dyu +
                         static_cast<int64_t>(y - cy) * dxu;
     const int64_t lx = static_cast<int64_t>(tw - 1) * 65536, ly = static_cast<int64_t>(th - 1) * 65536;
     int64_t k0 = 0, k1 = static_cast<int64_t>(col1) - col0;
-    if (!Interval(tx0, dxu, lx, k0, k1) || !Interval(ty0, dyu, ly, k0, k1)) return;
-    int64_t tx = tx0 + k0 * dxu, ty = ty0 + k0 * dyu;
-    for (int64_t k = k0; k <= k1; ++k) {
-      f(static_cast<int32_t>(col0 + k), tx, ty);
+    if (!Interval(tx0, dxu, lx, k0, k1) || !Interval(ty0, dyu, ly, k0, k1)) return false;
+    x0 = static_cast<int32_t>(col0 + k0);
+    count = static_cast<int32_t>(k1 - k0 + 1);
+    tx = tx0 + k0 * dxu;
+    ty = ty0 + k0 * dyu;
+    return true;
+  }
+
+  // Walks row y: calls f(x, tipX, tipY) for each stamped pixel.
+  template <class F>
+  void WalkRow(int32_t y, F&& f) const {
+    int32_t x0, count;
+    int64_t tx, ty;
+    if (!RowInterval(y, x0, count, tx, ty)) return;
+    for (int32_t k = 0; k < count; ++k) {
+      f(x0 + k, tx, ty);
       tx += dxu;
       ty += dyu;
     }

@@ -84,7 +84,8 @@ void SmoothFloatPlane(float* plane, int w, int h, int r) {
   }
 }
 
-void ApplyWobbleWarp(uint8_t* pic, int w, int h, int bpp, int off, const WobbleWarpParams& p) {
+void ApplyWobbleWarp(uint8_t* pic, int w, int h, int bpp, int off, const WobbleWarpParams& p,
+                     const StopCheck& stop) {
   if (!pic || w <= 15 || h <= 15 || bpp <= 2 || p.strength <= 0 || off < 0 || off + 3 > bpp) return;
   const float A = static_cast<float>(p.strength) * std::max(w, h) / 1000.0f;
   if (A < 0.25f) return;
@@ -147,6 +148,10 @@ void ApplyWobbleWarp(uint8_t* pic, int w, int h, int bpp, int off, const WobbleW
   const float t = 1.0f - 2.0f * q;
 
   for (int y = 0; y < h; ++y) {
+    if (StopRequested(stop)) {
+      std::copy(copy.begin(), copy.end(), pic);
+      return;
+    }
     const float gyp = static_cast<float>(rows) * y / h - 0.5f;
     const float gyf = std::floor(gyp), fy = gyp - gyf;
     const int r0 = std::clamp(static_cast<int>(gyf), 0, rows - 1), r1 = std::clamp(static_cast<int>(gyf) + 1, 0, rows - 1);

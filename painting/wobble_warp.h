@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "painting/stop_check.h"
+
 namespace wyl {
 
 struct WobbleWarpParams {
@@ -36,7 +38,8 @@ float FractalNoise(const GradientNoiseTable& t, float px, float py, int octaves)
 void SmoothFloatPlane(float* plane, int width, int height, int radius);
 // Warps bytes 0..2 of every pixel in place (bpp bytes a pixel, rows with no
 // gap); channelOffset is where the three bytes start.
+// A stop restores the picture as it was.
 void ApplyWobbleWarp(uint8_t* picture, int width, int height, int bpp, int channelOffset,
-                     const WobbleWarpParams& p);
+                     const WobbleWarpParams& p, const StopCheck& stop = {});
 
 }  // namespace wyl

@@ -1,5 +1,8 @@
-// The colour-match reference's archive record and reset.
+// The colour-match reference: taking a reference, applying it to a
+// picture, its archive record and reset.
 #include "templates/color_match_ref.h"
+
+#include <vector>
 
 #include "imaging/color_match.h"
 #include "imaging/is_image_ex.h"
@@ -43,6 +46,92 @@ void CColorMatchRef::GetHistogramMatch(CColorMatch& out) const {
   if (m_histogramMatch.bytes.empty()) return;
   Archive ar = Archive::BorrowForLoading(m_histogramMatch.bytes.data(), m_histogramMatch.bytes.size());
   out.ReadTables(ar);  // the bytes were checked for their size when read
+}
+
+namespace {
+
+template <class Store>
+std::vector<uint8_t> StoredBytes(Store&& store) {
+  Archive ar = Archive::ForStoring();
+  store(ar);
+  return ar.TakeBuffer();
+}
+
+// The thumbnail's PNG record made from a picture fitted into 200 x 200.
+bool ThumbnailRecord(const CISImageEx& image, OpaqueRecord& out) {
+  CISImageEx thumb;
+  if (thumb.MakeThumbnail(image, 200, 200) != kISOk || !thumb.HasImage()) return false;
+  out.bytes = StoredBytes([&](Archive& ar) { thumb.SerializeAsPNG(ar); });
+  return true;
+}
+
+}  // namespace
+
+void CColorMatchRef::SetReference(const CISImageEx& image) {
+  if (!image.HasImage()) {
+    Reset();
+    return;
+  }
+  CISImageEx rgb;
+  const CISImageEx* src = &image;
+  if (image.m_nBits != 24) {
+    if (image.ConvertToRGBInto(rgb) != kISOk || rgb.m_nBits != 24) return;
+    src = &rgb;
+  }
+  OpaqueRecord thumb;
+  if (!ThumbnailRecord(*src, thumb)) return;
+  const int W = static_cast<int>(src->m_nWidth), H = static_cast<int>(src->m_nHeight);
+  const uint8_t* px = src->GetPixels();
+  CColorMatch match;
+  match.SetReferenceImage(*src);
+  m_histogramMatch.bytes = StoredBytes([&](Archive& ar) { match.SerializeTables(ar); });
+  m_thumbnail = std::move(thumb);
+  m_statsTransfer.ComputeStats(px, W, H);
+  m_meanVariance.ComputeMeanVariance(px, W, H);
+  m_histogramTransfer.ComputeHistograms(px, W, H);
+  m_deepTransfer.ComputeStatsLab(px, W, H);
+}
+
+void CColorMatchRef::SetThumbnail(const CISImageEx& image) {
+  if (!image.HasImage()) return;
+  CISImageEx rgb;
+  const CISImageEx* src = &image;
+  if (image.m_nBits != 24) {
+    if (image.ConvertToRGBInto(rgb) != kISOk || rgb.m_nBits != 24) return;
+    src = &rgb;
+  }
+  ThumbnailRecord(*src, m_thumbnail);
+}
+
+void CColorMatchRef::Apply(CISImageEx& image) {
+  if (!image.HasImage() || image.m_nBits != 24) return;
+  Apply(image.GetPixels(), static_cast<int>(image.m_nWidth), static_cast<int>(image.m_nHeight));
+}
+
+void CColorMatchRef::Apply(uint8_t* rgb, int width, int height) {
+  if (!rgb || width < 1 || height < 1) return;
+  const double factor = m_nCMStrength / 100.0;
+  if (!HasReference()) m_nForceColor = 0;
+  if (m_nForceColor == 4 && !m_deepTransfer.m_bEnabled) {
+    // A record from before the deep method: its statistics from the thumbnail.
+    CISImageEx thumb;
+    if (GetThumbnail(thumb) && (thumb.m_nBits == 24 || thumb.ConvertToRGB() == kISOk) && thumb.m_nBits == 24)
+      m_deepTransfer.ComputeStatsLab(thumb.GetPixels(), static_cast<int>(thumb.m_nWidth),
+                                     static_cast<int>(thumb.m_nHeight));
+  }
+  switch (m_nForceColor) {
+    case 1: {
+      CColorMatch match;
+      GetHistogramMatch(match);
+      match.MatchImage(rgb, width, height, static_cast<float>(factor), m_bCMKeepIntensity);
+      break;
+    }
+    case 2: m_statsTransfer.ApplyStatsTransfer(rgb, width, height, factor, m_bCMKeepIntensity); break;
+    case 3: m_histogramTransfer.ApplyHistogramTransfer(rgb, width, height, factor, m_bCMKeepIntensity); break;
+    case 4: m_deepTransfer.ApplyCovarianceTransfer(rgb, width, height, factor, m_bCMKeepIntensity); break;
+    default: break;
+  }
+  if (m_bCMKeepIntensity == 0 && m_bCMEqualize == 1) CColorTransfer::EqualizePooled(rgb, width, height);
 }
 
 void CColorMatchRef::Serialize(Archive& ar) {

@@ -25,6 +25,21 @@ class CColorMatchRef {
   // transfer are emptied. The histogram transfer keeps its tables.
   void Reset();
   bool HasReference() const;
+  // Takes a new reference: the thumbnail (the image fitted into 200 x 200)
+  // and the statistics of every method from the whole image. An image
+  // without pixels resets the object. The method is not changed.
+  void SetReference(const CISImageEx& image);
+  // Replaces only the thumbnail; the statistics stay those of the earlier
+  // reference. An image without pixels changes nothing.
+  void SetThumbnail(const CISImageEx& image);
+  // Moves the colours of a 24-bit image (or of rows of red, green, blue
+  // with no gap) towards the reference by the method and strength; without
+  // a reference the method falls back to 0. With keep intensity 0 and
+  // equalize 1 the result is equalised, whatever the method. A method 4
+  // record without Lab statistics gets them from the thumbnail first. An
+  // image of another depth is left unchanged.
+  void Apply(CISImageEx& image);
+  void Apply(uint8_t* rgb, int width, int height);
   // Decodes the stored thumbnail into `out`; false (and `out` empty) when
   // there is none or it does not decode.
   bool GetThumbnail(CISImageEx& out) const;

@@ -10,6 +10,7 @@
 
 #include "platform/core/archive.h"
 #include "platform/core/files_util.h"
+#include "templates/template_files.h"
 
 namespace wyl {
 
@@ -515,6 +516,90 @@ bool CMakeZefModel::LoadTemplateSettings(const std::filesystem::path& templatePa
     if (r > 0 && v.size() >= 3) m_sVariationNumber = v.substr(v.size() - 3);
   }
   return ok;
+}
+
+void CMakeZefModel::MergeSettingsBlock(const uint8_t* b) {
+  CMakeZefModel t = *this;
+  t.UnpackSettingsBlock(b);
+  t.ApplyBlockZeroDefaults();
+  // Bytes 4 to 37.
+  m_style.m_nOulines = t.m_style.m_nOulines;
+  m_bBorder = t.m_bBorder;
+  m_nGround = t.m_nGround;
+  m_nWetDry = t.m_nWetDry;
+  m_bCoverPaint = t.m_bCoverPaint;
+  m_style.m_nSureal = t.m_style.m_nSureal;
+  nUseSmudge = t.nUseSmudge;
+  nSmudgeTransp = t.nSmudgeTransp;
+  nSmudgeOverlay = t.nSmudgeOverlay;
+  m_bProtectPortrait = t.m_bProtectPortrait;
+  nArtsyType = t.nArtsyType;
+  nArtsyOffset = t.nArtsyOffset;
+  nSmudgeTranspMask = t.nSmudgeTranspMask;
+  nSmudgeOverlayMask = t.nSmudgeOverlayMask;
+  bSmudgeOutside = t.bSmudgeOutside;
+  for (int g = 0; g < 2; ++g) {
+    m_nLegacyDetail[g] = t.m_nLegacyDetail[g];
+    m_nLegacyTime[g] = t.m_nLegacyTime[g];
+    m_nLegacySmooth[g] = t.m_nLegacySmooth[g];
+    m_nLegacyBlur[g] = t.m_nLegacyBlur[g];
+  }
+  nMinDetail = t.nMinDetail;
+  nMaxDetail = t.nMaxDetail;
+  m_style.m_nFaithfull = t.m_style.m_nFaithfull;
+  nSmudgeFidelity = t.nSmudgeFidelity;
+  nSmudgeSmooth = t.nSmudgeSmooth;
+  nSmudgeTime = t.nSmudgeTime;
+  nFocusRing = t.nFocusRing;
+  nSmudgeBorderType = t.nSmudgeBorderType;
+  nLevelsMin = t.nLevelsMin;
+  nLevelsMax = t.nLevelsMax;
+  nSaturation = t.nSaturation;
+  // Bytes 75 to 80.
+  m_nArtsy = t.m_nArtsy;
+  m_nSmudgeDarken = t.m_nSmudgeDarken;
+  m_nSmudgeDarkenMask = t.m_nSmudgeDarkenMask;
+  m_nSmudgeLighten = t.m_nSmudgeLighten;
+  m_nSmudgeLightenMask = t.m_nSmudgeLightenMask;
+  nReduceColors = t.nReduceColors;
+}
+
+bool CMakeZefModel::MergeFrom(const std::filesystem::path& path, std::string* error) {
+  if (error) error->clear();
+  // Worked on a copy: a refused file leaves every value as it was.
+  CMakeZefModel t = *this;
+  std::string e;
+  if (GetVariationNumber(path.filename().string()) >= 1) {
+    if (!FileExists(path)) return true;
+    if (t.LoadVariationFile(path, &e) < 0) {
+      if (error) *error = e;
+      return false;
+    }
+    *this = std::move(t);
+    return true;
+  }
+  // A main template: the settings area of its container, when it opens and
+  // carries the block's meaning (version 11 and later), then its style record.
+  std::ifstream in(path, std::ios::binary);
+  if (in) {
+    uint8_t head[15];
+    in.read(reinterpret_cast<char*>(head), sizeof head);
+    if (in.gcount() == static_cast<std::streamsize>(sizeof head) && std::memcmp(head, "ZEF", 3) == 0 &&
+        head[3] >= '0' && head[3] <= '9' && head[4] >= '0' && head[4] <= '9') {
+      const int version = (head[3] - '0') * 10 + (head[4] - '0');
+      const size_t area = version > 20 ? kBlockBytes : static_cast<size_t>(16) * head[9];
+      // An older area of fewer than 86 bytes leaves the rest of the block zero.
+      uint8_t block[kBlockBytes] = {};
+      in.read(reinterpret_cast<char*>(block), static_cast<std::streamsize>(area));
+      if (in.gcount() == static_cast<std::streamsize>(area) && version > 10) t.MergeSettingsBlock(block);
+    }
+  }
+  if (t.LoadZE3File(CompanionPath(path, "ze3"), &e) < 0) {
+    if (error) *error = e;
+    return false;
+  }
+  *this = std::move(t);
+  return true;
 }
 
 }  // namespace wyl

@@ -34,6 +34,17 @@ class CMakeZefModel {
   // 0 when the file is missing or cannot be opened; 1 when read; -1 when it
   // is damaged (values unchanged, *error set).
   int LoadZE3File(const std::filesystem::path& path, std::string* error = nullptr);
+  // Merge: takes over another template's effects, advanced settings and
+  // style record, keeping this one's type, strokes, details, cycles, fill
+  // object, rotation and size switches, grid, cross-hatch, ground colour,
+  // object header and descriptions. A numbered variation (.001 to .999) is
+  // taken whole instead. A missing file merges nothing and is no error; a
+  // damaged style record or variation is refused (false, *error set) and
+  // nothing changes.
+  bool MergeFrom(const std::filesystem::path& path, std::string* error = nullptr);
+  // The merge of a settings block: bytes 4 to 37 and 75 to 80, with the
+  // container readers' zero replacements.
+  void MergeSettingsBlock(const uint8_t* src);
   int LoadVariationFile(const std::filesystem::path& path, std::string* error = nullptr);
   // Writes the variation record (atomically). On failure nothing is written
   // and *error holds the message to show.

@@ -37,20 +37,45 @@ bool EndsWithNoCase(const std::string& s, const std::string& tail) {
 
 }  // namespace
 
+namespace {
+
+constexpr std::string_view kDeletedMarker = "_deleted_";
+
+// The name with every deletion marker taken out ("Oil_deleted_.001" -> "Oil.001").
+std::string WithoutMarkers(std::string name) {
+  for (size_t at; (at = name.find(kDeletedMarker)) != std::string::npos;) name.erase(at, kDeletedMarker.size());
+  return name;
+}
+
+}  // namespace
+
 std::vector<std::string> ListVariationFiles(const TemplateFolders& folders, const std::string& templateFileName) {
   const std::string stem = fs::path(templateFileName).stem().string();
-  std::vector<std::string> names;
+  // User entries first, then stock ones, markers among them where they lie:
+  // a marker hides the entries after it, so a user marker hides the stock
+  // file of its name and a stock marker never hides a user copy.
+  std::vector<std::string> found;
   for (const fs::path& folder : {folders.user, folders.stock}) {
     if (folder.empty()) continue;
-    for (const fs::path& p : ListFolder(folder, stem + ".???")) {
+    for (const fs::path& p : ListFolder(folder, "*", ListKind::kFiles)) {
       const std::string name = p.filename().string();
       if (name.empty() || name[0] == '.') continue;
-      const int n = GetVariationNumber(name);
-      if (n < 1 || n > 999 || !EqualsNoCase(p.stem().string(), stem)) continue;
-      const bool dup = std::any_of(names.begin(), names.end(),
-                                   [&](const std::string& o) { return EqualsNoCase(o, name); });
-      if (!dup) names.push_back(name);
+      const std::string shown = WithoutMarkers(name);
+      const int n = GetVariationNumber(shown);
+      if (n < 1 || n > 999 || !EqualsNoCase(fs::path(shown).stem().string(), stem)) continue;
+      found.push_back(name);
     }
+  }
+  std::vector<std::string> names;
+  std::vector<std::string> hidden;
+  for (const std::string& name : found) {
+    if (name.find(kDeletedMarker) != std::string::npos) {
+      hidden.push_back(WithoutMarkers(name));
+      continue;
+    }
+    auto same = [&](const std::string& o) { return EqualsNoCase(o, name); };
+    if (std::any_of(hidden.begin(), hidden.end(), same) || std::any_of(names.begin(), names.end(), same)) continue;
+    names.push_back(name);
   }
   std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
     return ToLowerAscii(a) < ToLowerAscii(b);

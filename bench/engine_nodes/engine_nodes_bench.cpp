@@ -55,6 +55,14 @@ void BM_Node(benchmark::State& state) {
 }
 BENCHMARK(BM_Node)->Arg(12)->Arg(27)->Arg(55)->Arg(86)->Arg(5)->Arg(10)->Arg(59)->Arg(76)->Arg(103)->Arg(41)
     ->Unit(benchmark::kMillisecond);
+// The light, generator, mixing, geometry, FFT, sharpen, denoise, edge,
+// morphology, text and screen nodes: one run each (some take seconds).
+BENCHMARK(BM_Node)
+    ->Arg(113)->Arg(75)->Arg(62)->Arg(83)->Arg(80)->Arg(104)->Arg(3)->Arg(53)->Arg(82)->Arg(66)->Arg(89)
+    ->Arg(116)->Arg(65)->Arg(95)->Arg(99)->Arg(47)->Arg(46)->Arg(73)->Arg(43)->Arg(74)->Arg(90)->Arg(14)
+    ->Arg(81)->Arg(42)->Arg(70)->Arg(98)->Arg(84)->Arg(58)->Arg(114)->Arg(77)->Arg(52)->Arg(88)->Arg(37)
+    ->Arg(56)->Arg(57)
+    ->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_TenNodeGraph(benchmark::State& state) {
   RegisterNodeTypes();

@@ -1,6 +1,7 @@
 // Stroke effects on a 4800 x 3200 canvas: the float relief lighting pass and
 // the flow-ink analysis (plus the whole edge-layer engine), for one thread
-// and for all. Rates are canvas megapixels per second.
+// and for all; the detail field and its Gaussian on a 2400 x 1600 working
+// canvas. Rates are canvas megapixels per second.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -8,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "painting/detail_field.h"
 #include "painting/flow_ink_engine.h"
 #include "painting/relief_light.h"
 #include "platform/core/parallel.h"
@@ -99,10 +101,55 @@ void BM_FlowInkEdgeLayer(benchmark::State& state) {
   wyl::SetParallelThreadLimit(0);
 }
 
+// The detail field of a 2400 x 1600 working canvas (a quarter of the canvas).
+std::vector<uint32_t> WorkingCanvas() {
+  const Canvas& c = TheCanvas();
+  std::vector<uint32_t> w(size_t(kW / 2) * (kH / 2));
+  for (int y = 0; y < kH / 2; ++y)
+    for (int x = 0; x < kW / 2; ++x) w[size_t(y) * (kW / 2) + x] = c.pixels[size_t(2 * y) * kW + 2 * x];
+  return w;
+}
+
+void BM_DetailField(benchmark::State& state) {
+  wyl::SetParallelThreadLimit(int(state.range(0)));
+  const std::vector<uint32_t> w = WorkingCanvas();
+  wyl::DetailFieldParams params;
+  for (auto _ : state) {
+    wyl::DetailFieldResult r;
+    wyl::ComputeDetailField(w.data(), kW / 2, kH / 2, params, r);
+    benchmark::DoNotOptimize(r.map.data());
+  }
+  state.counters["MP/s"] = benchmark::Counter(double(kW / 2) * (kH / 2) / 1e6 * double(state.iterations()),
+                                              benchmark::Counter::kIsRate);
+  state.counters["threads"] = wyl::ParallelConcurrency();
+  wyl::SetParallelThreadLimit(0);
+}
+
+// One Gaussian of the detail field at 2400 x 1600; arguments: sigma in
+// size units (24 = the neighbourhood spread), threads.
+void BM_DetailFieldGaussian(benchmark::State& state) {
+  wyl::SetParallelThreadLimit(int(state.range(1)));
+  std::vector<float> plane(size_t(kW / 2) * (kH / 2));
+  for (size_t i = 0; i < plane.size(); ++i) plane[i] = float(i % 977) * 0.1f;
+  const float u = (kW / 2) / 900.0f;
+  for (auto _ : state) {
+    wyl::GaussianBlurPlane(plane.data(), kW / 2, kH / 2, float(state.range(0)) * u);
+    benchmark::DoNotOptimize(plane.data());
+  }
+  state.counters["MP/s"] = benchmark::Counter(double(kW / 2) * (kH / 2) / 1e6 * double(state.iterations()),
+                                              benchmark::Counter::kIsRate);
+  wyl::SetParallelThreadLimit(0);
+}
+
 // Argument: thread limit (1, or 0 for all the machine has).
 BENCHMARK(BM_ReliefApplyFloat)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FlowInkAnalysis)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FlowInkEdgeLayer)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DetailField)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DetailFieldGaussian)
+    ->ArgsProduct({{1, 24}, {1, 0}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <limits>
+#include <vector>
+
+#include "platform/core/parallel.h"
 
 namespace wyl::engine {
 namespace {
@@ -48,26 +51,41 @@ void CLaplacePyramid::Reduce(const Level& in, Level& out) {
   out.width = (w + 1) / 2;
   out.height = (h + 1) / 2;
   out.data.assign(static_cast<size_t>(out.width) * out.height * C, 0);
-  // Horizontal sums of one input row at the output's columns.
-  std::vector<int32_t> rows(static_cast<size_t>(5) * out.width * C);
-  auto horizontal = [&](int y, int32_t* dst) {
-    const int16_t* r = in.data.data() + static_cast<size_t>(y) * w * C;
-    for (int x = 0; x < out.width; ++x)
-      for (int c = 0; c < C; ++c) {
-        int32_t s = 0;
-        for (int t = -2; t <= 2; ++t) s += kTaps[t + 2] * r[std::clamp(2 * x + t, 0, w - 1) * C + c];
-        dst[x * C + c] = s;
+  const int ow = out.width;
+  // Output rows are independent: chunks of them run in parallel with the
+  // serial result.
+  wyl::parallel_for_chunks(0, out.height, [&](int64_t y0, int64_t y1) {
+    // Horizontal sums of one input row at the output's columns.
+    std::vector<int32_t> rows(static_cast<size_t>(5) * ow * C);
+    auto horizontal = [&](int y, int32_t* dst) {
+      const int16_t* r = in.data.data() + static_cast<size_t>(y) * w * C;
+      for (int x = 0; x < ow; ++x) {
+        const int x0 = 2 * x;
+        if (x0 >= 2 && x0 + 2 < w) {
+          const int16_t* p = r + (x0 - 2) * C;
+          for (int c = 0; c < C; ++c)
+            dst[x * C + c] = p[c] + 4 * p[C + c] + 6 * p[2 * C + c] + 4 * p[3 * C + c] + p[4 * C + c];
+          continue;
+        }
+        for (int c = 0; c < C; ++c) {
+          int32_t s = 0;
+          for (int t = -2; t <= 2; ++t) s += kTaps[t + 2] * r[std::clamp(x0 + t, 0, w - 1) * C + c];
+          dst[x * C + c] = s;
+        }
       }
-  };
-  for (int y = 0; y < out.height; ++y) {
-    for (int t = -2; t <= 2; ++t) horizontal(std::clamp(2 * y + t, 0, h - 1), &rows[(t + 2) * out.width * C]);
-    int16_t* o = out.data.data() + static_cast<size_t>(y) * out.width * C;
-    for (int i = 0; i < out.width * C; ++i) {
-      int32_t s = 0;
-      for (int t = 0; t < 5; ++t) s += kTaps[t] * rows[t * out.width * C + i];
-      o[i] = Saturate16(s / 256);
+    };
+    for (int64_t y = y0; y < y1; ++y) {
+      for (int t = -2; t <= 2; ++t)
+        horizontal(std::clamp(2 * static_cast<int>(y) + t, 0, h - 1), &rows[(t + 2) * ow * C]);
+      int16_t* o = out.data.data() + static_cast<size_t>(y) * ow * C;
+      const int32_t* r0 = &rows[0];
+      const int32_t* r1 = r0 + ow * C;
+      const int32_t* r2 = r1 + ow * C;
+      const int32_t* r3 = r2 + ow * C;
+      const int32_t* r4 = r3 + ow * C;
+      for (int i = 0; i < ow * C; ++i) o[i] = Saturate16((r0[i] + 4 * r1[i] + 6 * r2[i] + 4 * r3[i] + r4[i]) / 256);
     }
-  }
+  }, 8);
 }
 
 int CLaplacePyramid::ReduceMask(const uint8_t* in, int w, int h, uint8_t* out, int ow, int oh) {
@@ -92,28 +110,48 @@ int CLaplacePyramid::ReduceMask(const uint8_t* in, int w, int h, uint8_t* out, i
   return 1;
 }
 
-void CLaplacePyramid::Expand(const Level& coarse, Level& fine, int channel, int sign) {
+namespace {
+
+// Expand of the channels [c0, c1) of coarse into fine (added with `sign`):
+// the taps of every column are found once, fine rows run in parallel.
+void ExpandChannels(const CLaplacePyramid::Level& coarse, CLaplacePyramid::Level& fine, int c0, int c1, int sign) {
   const int C = 3;
   const int w = coarse.width, h = coarse.height;
   if (w <= 0 || h <= 0 || fine.width > 2 * w || fine.height > 2 * h) return;
-  for (int Y = 0; Y < fine.height; ++Y) {
-    int yi[3], yw[3], ys;
-    const int ny = ExpandTaps(Y, h, yi, yw, &ys);
-    int16_t* f = fine.data.data() + static_cast<size_t>(Y) * fine.width * C + channel;
-    for (int X = 0; X < fine.width; ++X) {
-      int xi[3], xw[3], xs;
-      const int nx = ExpandTaps(X, w, xi, xw, &xs);
-      int32_t s = 0;
-      for (int a = 0; a < ny; ++a) {
-        const int16_t* row = coarse.data.data() + static_cast<size_t>(yi[a]) * w * C + channel;
-        int32_t rs = 0;
-        for (int b = 0; b < nx; ++b) rs += xw[b] * row[xi[b] * C];
-        s += yw[a] * rs;
+  struct Taps {
+    int n, sum;
+    int idx[3], wt[3];
+  };
+  std::vector<Taps> cols(fine.width);
+  for (int X = 0; X < fine.width; ++X) cols[X].n = ExpandTaps(X, w, cols[X].idx, cols[X].wt, &cols[X].sum);
+  wyl::parallel_for_chunks(0, fine.height, [&](int64_t y0, int64_t y1) {
+    for (int64_t Y = y0; Y < y1; ++Y) {
+      Taps ty;
+      ty.n = ExpandTaps(static_cast<int>(Y), h, ty.idx, ty.wt, &ty.sum);
+      int16_t* f = fine.data.data() + static_cast<size_t>(Y) * fine.width * C;
+      for (int X = 0; X < fine.width; ++X) {
+        const Taps& tx = cols[X];
+        const int32_t div = tx.sum * ty.sum;
+        for (int c = c0; c < c1; ++c) {
+          int32_t s = 0;
+          for (int a = 0; a < ty.n; ++a) {
+            const int16_t* row = coarse.data.data() + static_cast<size_t>(ty.idx[a]) * w * C + c;
+            int32_t rs = 0;
+            for (int b = 0; b < tx.n; ++b) rs += tx.wt[b] * row[tx.idx[b] * C];
+            s += ty.wt[a] * rs;
+          }
+          f[X * C + c] = Saturate16(f[X * C + c] + sign * (s / div));
+        }
       }
-      const int32_t q = s / (xs * ys);
-      f[X * C] = Saturate16(f[X * C] + sign * q);
     }
-  }
+  }, 8);
+}
+
+}  // namespace
+
+void CLaplacePyramid::Expand(const Level& coarse, Level& fine, int channel, int sign) {
+  if (channel < 0 || channel > 2) return;
+  ExpandChannels(coarse, fine, channel, channel + 1, sign);
 }
 
 void CLaplacePyramid::Build(const uint8_t* bgra, int width, int height, int count) {
@@ -135,13 +173,11 @@ void CLaplacePyramid::Build(const uint8_t* bgra, int width, int height, int coun
     Reduce(last, cur);
   }
   // Differences, finest first: level k + 1 is still a Gaussian image when used.
-  for (size_t k = 0; k + 1 < m_levels.size(); ++k)
-    for (int c = 0; c < 3; ++c) Expand(m_levels[k + 1], m_levels[k], c, -1);
+  for (size_t k = 0; k + 1 < m_levels.size(); ++k) ExpandChannels(m_levels[k + 1], m_levels[k], 0, 3, -1);
 }
 
 void CLaplacePyramid::Collapse() {
-  for (int k = static_cast<int>(m_levels.size()) - 2; k >= 0; --k)
-    for (int c = 0; c < 3; ++c) Expand(m_levels[k + 1], m_levels[k], c, +1);
+  for (int k = static_cast<int>(m_levels.size()) - 2; k >= 0; --k) ExpandChannels(m_levels[k + 1], m_levels[k], 0, 3, +1);
 }
 
 void CLaplacePyramid::BuildMasks(const uint8_t* bgra, int width, int height, int count) {

@@ -11,14 +11,14 @@
 #include "engine/api/vortrel.h"
 #include "engine/core/graph_master.h"
 #include "engine/core/graph_parameter.h"
-#include "engine/core/panel_rows.h"
+#include "engine/windows/multi_control.h"
 
 namespace wyl::engine {
 
 struct EngineState {
   std::unique_ptr<CGraphMaster> graph;
   CGraphParameter published;
-  std::unique_ptr<CPanelRows> panel;
+  std::unique_ptr<CMultiControl> panel;
   unsigned finish_id = 0, abort_id = 0, start_msg = 0;
   char text[8192] = {};
   // Whether the last run's output node produced its image in that run.

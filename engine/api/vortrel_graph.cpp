@@ -8,6 +8,7 @@
 #include "engine/core/effect_file.h"
 #include "engine/core/record.h"
 #include "engine/core/user_data.h"
+#include "platform/gui/application.h"
 
 using namespace wyl;
 using namespace wyl::engine;
@@ -26,7 +27,21 @@ void ClearAfterFailedLoad(EngineState& s) {
 }
 
 void RefillPanel(EngineState& s) {
-  if (s.panel) s.published.FillMultiControl(*s.panel);
+  if (!s.panel) return;
+  s.published.FillMultiControl(*s.panel);
+  s.panel->RequestRepaint();
+}
+
+// The panel's window is destroyed only on the UI thread; elsewhere (an
+// effect stage ending on the painting worker) the panel keeps its window
+// and loses its rows, and goes with the next delete on the UI thread.
+void DeletePanel(EngineState& s) {
+  if (!s.panel) return;
+  if (!s.panel->IsCreated() || Application::IsUiThread()) {
+    s.panel.reset();
+    return;
+  }
+  s.panel->SetRowCount(0);
 }
 
 bool ValidImage(const unsigned char* px, int w, int h) { return px && w > 0 && h > 0; }
@@ -90,7 +105,7 @@ VORTREL_API void vortrel_CleanMemory() {
     EngineState& s = State();
     s.graph.reset();
     PublishStopToken();
-    s.panel.reset();
+    DeletePanel(s);
   })
 }
 
@@ -363,25 +378,44 @@ VORTREL_API void vortrel_CreateMultiControl(VortrelWindow parent, VortrelRect re
   VORTREL_GUARD(, {
     EngineState& s = State();
     if (s.panel) return;
-    s.panel = std::make_unique<CPanelRows>();
-    s.panel->SetRowCount(0);
-    if (back >= 2) s.panel->m_crBack = back;
-    if (back == 0) s.panel->m_crBack = 0xF0F0F0;  // the button-face colour
-    s.panel->m_sTexturesFolder = CUserData("Vortrel").GetFolder("Textures").string();
-    s.published.FillMultiControl(*s.panel);
+    auto panel = std::make_unique<CMultiControl>();
+    panel->SetRowCount(0);
+    if (back >= 2) panel->m_crBack = back;
+    if (back == 0) panel->m_crBack = 0xF0F0F0;  // the button-face colour
+    panel->m_sTexturesFolder = CUserData("Vortrel").GetFolder("Textures").string();
+    // Without a host window (or off the UI thread) the rows live on without one.
+    if (parent && Application::IsUiThread()) {
+      panel->CreatePanel(parent, Rect(rect.left, rect.top, rect.right, rect.bottom));
+    }
+    s.published.FillMultiControl(*panel);
+    panel->RequestRepaint();
+    s.panel = std::move(panel);
   })
 }
 
-VORTREL_API void vortrel_DeleteMultiControl() { VORTREL_GUARD(, { State().panel.reset(); }) }
+VORTREL_API void vortrel_DeleteMultiControl() { VORTREL_GUARD(, { DeletePanel(State()); }) }
 
-VORTREL_API void vortrel_ResizeMultiControl(VortrelWindow, VortrelRect) {}
+VORTREL_API void vortrel_ResizeMultiControl(VortrelWindow, VortrelRect rect) {
+  VORTREL_GUARD(, {
+    CMultiControl* p = State().panel.get();
+    if (p && p->IsCreated() && Application::IsUiThread()) {
+      p->MoveWindow(Rect(rect.left, rect.top, rect.right, rect.bottom), true);
+    }
+  })
+}
 
-VORTREL_API VortrelWindow vortrel_GetMultiControlHWND() { return nullptr; }
+VORTREL_API VortrelWindow vortrel_GetMultiControlHWND() {
+  VORTREL_GUARD(nullptr, {
+    CMultiControl* p = State().panel.get();
+    return p && p->IsCreated() ? p->GetHandle() : nullptr;
+  })
+}
 
-static void UpdatePanel(CPanelRows& panel, int changed, VortrelWindow host) {
+static void UpdatePanel(CMultiControl& panel, int changed, VortrelWindow host) {
   EngineState& s = State();
   if (!changed) {
     s.published.FillMultiControl(panel);
+    panel.RequestRepaint();
     return;
   }
   if (!s.graph) return;
@@ -409,6 +443,7 @@ VORTREL_API void vortrel_UpdateExtMultiControl(VortrelWindow panel, int changed,
 VORTREL_API void vortrel_MultiControlLock(int lock) {
   VORTREL_GUARD(, {
     if (State().panel) State().panel->m_bLock = lock;
+    if (State().panel) State().panel->RequestRepaint();
   })
 }
 
@@ -417,6 +452,7 @@ VORTREL_API void vortrel_SetMultiControlLabelColor(unsigned a, unsigned b) {
     if (State().panel) {
       State().panel->m_crLabel1 = a;
       State().panel->m_crLabel2 = b;
+      State().panel->RequestRepaint();
     }
   })
 }

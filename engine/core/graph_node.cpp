@@ -9,6 +9,7 @@
 #include "engine/core/image_record.h"
 #include "engine/core/record.h"
 #include "engine/core/user_data.h"
+#include "imglib/pixel_ops.h"
 
 namespace wyl::engine {
 
@@ -423,6 +424,21 @@ void CGraphNode::FinishLoad() {
   if (m_nTypeId != kTypePlugin) return;
   const std::string path = FindPluginPath(m_sKeyword);
   if (!path.empty()) LoadPlugin(path);
+}
+
+void CGraphNode::ResizeBitmap(CQuickBitmap& image, int width, int height) {
+  if (!image.IsValid() || width <= 0 || height <= 0) return;
+  if (image.GetWidth() == width && image.GetHeight() == height) return;
+  CQuickBitmap out;
+  out.Create(width, height);
+  if (!out.IsValid()) return;
+  if (!img::ResizeImage(image.GetData(), image.GetWidth(), image.GetHeight(), image.GetWidth() * 4, out.GetData(),
+                        width, height, width * 4, 4, 17))
+    return;
+  const int tag1 = image.GetTag1(), tag2 = image.GetTag2();
+  CopyImage(image, out);
+  image.SetTag1(tag1);
+  image.SetTag2(tag2);
 }
 
 }  // namespace wyl::engine

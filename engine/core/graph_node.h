@@ -207,6 +207,10 @@ class CGraphNode {
   static std::string GetChannelShortName(int model, int channel);
   static Colorref GetPaletteColor(int index);
 
+  // Resamples a 32-bit image in place to width x height (bicubic); nothing
+  // when the size is unchanged, a side is not positive or the image is empty.
+  static void ResizeBitmap(CQuickBitmap& image, int width, int height);
+
   // --- record -------------------------------------------------------------------------------
   void SerializeNode(CRecord& ar, int no_images);
   void FinishLoad();
@@ -229,6 +233,10 @@ class CGraphNode {
   void DrawErrorTag(GraphPainter& dc, const std::string& text, int ox, int oy, float zoom);
   void DrawBypassed(GraphPainter& dc, int ox, int oy, int selected_id, float zoom, bool no_bypass_text);
   void DrawSimplified(GraphPainter& dc, int ox, int oy, int selected_id, float zoom, bool wires, bool chip);
+  // The icon image := the histogram picture (width x height) of every fourth
+  // pixel of every fourth row of `image`, with the node's histogram marks
+  // (black, white, mid and the view in m_HistoMarks). Nothing for an empty image.
+  void DrawHistogramIcon(const CQuickBitmap& image, int width, int height);
   // The module icon file of the keyword (Modules/<keyword>.png).
   std::string GetModulePath() const;
 

@@ -6,6 +6,7 @@
 
 #include "engine/core/graph_node.h"
 #include "engine/core/graph_painter.h"
+#include "engine/core/histo_wnd2.h"
 #include "engine/core/image_record.h"
 #include "platform/core/crt_rand.h"
 
@@ -265,6 +266,30 @@ void CGraphNode::DrawSimplified(GraphPainter& dc, int ox, int oy, int selected_i
     dc.Line({c.right, c.bottom}, {c.left, c.bottom}, dark);
   }
   DrawPins(dc, ox, oy, z);
+}
+
+void CGraphNode::DrawHistogramIcon(const CQuickBitmap& image, int width, int height) {
+  if (!image.IsValid() || width <= 0 || height <= 0) return;
+  // Counts per byte value: red, green, blue and their mean; one more entry
+  // than the bins drawn, as the picture takes n + 1 counts.
+  uint32_t red[257] = {}, green[257] = {}, blue[257] = {}, mean[257] = {};
+  const int w = image.GetWidth(), h = image.GetHeight();
+  const uint8_t* d = image.GetData();
+  for (int y = 0; y < h; y += 4) {
+    const uint8_t* row = d + int64_t(y) * w * 4;
+    for (int x = 0; x < w; x += 4) {
+      const uint8_t* p = row + int64_t(x) * 4;
+      ++blue[p[0]];
+      ++green[p[1]];
+      ++red[p[2]];
+      ++mean[(p[0] + p[1] + p[2]) / 3];
+    }
+  }
+  CHistoWnd2 histo;
+  histo.SetSize(width, height);
+  histo.SetMarks(m_HistoMarks[0], m_HistoMarks[1], m_HistoMarks[2], m_HistoMarks[3]);
+  histo.SetHistogram(red, green, blue, mean, 255);
+  m_Icon.CopyFrom(histo.GetView());
 }
 
 }  // namespace wyl::engine

@@ -55,8 +55,9 @@ class CPanelRows : public CMultiControlRows {
 
   int m_nCurrentRow = 0;
   int m_bLock = 0;
-  Colorref m_crBack = 0x2D2D2D;
-  Colorref m_crLabel1 = 0xC8C8C8, m_crLabel2 = 0x969696;
+  Colorref m_crBack = RGB(132, 137, 150);
+  // The section bands: band colour and band text colour.
+  Colorref m_crLabel1 = RGB(80, 85, 100), m_crLabel2 = RGB(200, 200, 200);
   std::string m_sTexturesFolder;
 
  private:

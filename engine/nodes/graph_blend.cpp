@@ -1,12 +1,17 @@
-// Compositing and mixing nodes: Blend Layers, Merge Alpha, and the
-// declarations of Gradient Blend, Harmonic Blend, Picture in Picture and
-// Displacement Map.
+// Compositing and mixing nodes: Blend Layers, Merge Alpha, Gradient Blend,
+// Harmonic Blend (Laplacian pyramids), Picture in Picture with frame and drop
+// shadow, and Displacement Map.
 #include "engine/nodes/graph_blend.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <vector>
 
+#include "engine/algo/laplace_pyramid.h"
+#include "engine/nodes/graph_unsharp_mask.h"
 #include "engine/nodes/node_types.h"
+#include "platform/core/parallel.h"
 
 namespace wyl::engine {
 
@@ -239,6 +244,248 @@ const NodeTypeInfo kAlphaMergeType = {
     .create = &MakeNode<CGraphAlphaMerge>,
 };
 
+bool CheckTwoInputs(CQuickBitmap* in1, CQuickBitmap* in2, std::string& status) {
+  if (!in1 || !in2) {
+    status = "Serious Error";
+    return false;
+  }
+  if (!in1->IsValid() || !in2->IsValid()) {
+    status = "No Valid Input";
+    return false;
+  }
+  return true;
+}
+
+int CGraphGradientBlend::Process2(CQuickBitmap* in1, CQuickBitmap* in2) {
+  if (!CheckTwoInputs(in1, in2, m_sStatus) || !StartFrom(in1)) return 0;
+  const CQuickBitmap& A = *in1;
+  const CQuickBitmap& B = *in2;
+  const int w = A.GetWidth(), h = A.GetHeight();
+  if (m_nTargetW == 0) m_nTargetW = w;
+  if (m_nTargetH == 0) m_nTargetH = h;
+  const double W = m_nTargetW, H = m_nTargetH;
+  const bool swap = IsParamOn(1);
+  const int mode = static_cast<int>(GetParam(3));
+  const double cx = GetParam(4) / 100 + 0.5, cy = GetParam(5) / 100 + 0.5;
+  const double th = mode == 2 ? 0 : GetParam(6) * 3.14159265358 / 180;
+  double L = GetParam(7) / 100;
+  if (mode == 0 && L < 0.001) L = 0.001;
+  const double k = GetParam(8);
+  const double xs = W * cx, rs = (1 - cy) * H;
+  const double xe = W * (cx + L * std::cos(th)), re = (1 - (cy + L * std::sin(th))) * H;
+  const double dx = xe - xs, dy = re - rs, len2 = dx * dx + dy * dy;
+  // The icon: the share of A as grey, fitted into 40 x 40.
+  int iw = static_cast<int>(static_cast<double>(w) / h * 40), ih = 40;
+  if (iw > 40) iw = 40, ih = static_cast<int>(40 / (static_cast<double>(w) / h));
+  iw = std::max(iw, 1), ih = std::max(ih, 1);
+  if (len2 == 0) {
+    CopyImage(m_Output, swap ? A : B);
+    m_Icon.Create(iw, ih);
+    m_Icon.Fill(swap ? 0xFFFFFF : 0, 255);
+    m_bIconPending = false;
+    return 1;
+  }
+  const bool thumb = w < 800;
+  std::vector<uint8_t> grey(thumb ? static_cast<size_t>(w) * h : 0);
+  const double radial_w = W * L, radial_h = H * L;
+  wyl::parallel_for_chunks(0, h, [&](int64_t r0, int64_t r1) {
+    for (int r = static_cast<int>(r0); r < r1; ++r)
+      for (int c = 0; c < w; ++c) {
+        double t;
+        if (mode == 0) {
+          t = std::clamp(((c - xs) * dx + (r - rs) * dy) / len2, 0.0, 1.0);
+        } else if (mode == 1) {
+          t = std::min(std::fabs((c - xs) * dx + (r - rs) * dy) / len2, 1.0);
+        } else {
+          const double a = std::trunc(c - xs) / radial_w, b = std::trunc(r - rs) / radial_h;
+          t = std::clamp(std::sqrt(a * a + b * b), 0.0, 1.0);
+        }
+        if (k > 0) t = 2 * k * t * t + (1 - 2 * k) * t;
+        if (k < 0) t = 2 * -k * (1 - (1 - t) * (1 - t)) + (1 + 2 * k) * t;
+        t = std::clamp(t, 0.0, 1.0);
+        if (swap) t = 1 - t;
+        const uint8_t* pa = PixelAt(A, c, r);
+        const uint8_t* pb = PixelAt(B, c, r);
+        uint8_t* o = PixelAt(m_Output, c, r);
+        for (int ch = 0; ch < 3; ++ch) o[ch] = ClampByte(pa[ch] * (1 - t) + pb[ch] * t);
+        if (thumb) grey[static_cast<size_t>(r) * w + c] = static_cast<uint8_t>((1 - t) * 255);
+      }
+  }, 16);
+  if (thumb) {
+    CQuickBitmap full;
+    full.SetFromGray8(grey.data(), w, h);
+    ResizeInto(m_Icon, full, iw, ih);
+    m_bIconPending = false;
+  }
+  return 1;
+}
+
+// The level offset of a preview: how many of the full picture's finest
+// levels the processed image no longer holds (0 at zoom 1 or more).
+static int PreviewLevelOffset(double zoom) { return CGraphHarmonicSharp::LevelOffset(zoom); }
+
+void CGraphPyramidBlend::ResetParams() {
+  for (int i = 0; i < 8; ++i) SetParam(i, 50);
+}
+
+int CGraphPyramidBlend::OnParamChanged(int index, int value) {
+  if (index == 8) ResetParams();
+  if (index == 9) {
+    static const double kGrad[8] = {0, 12, 25, 40, 60, 75, 88, 100};
+    for (int i = 0; i < 8; ++i) {
+      if (value == 1) SetParam(i, 0);
+      if (value == 2) SetParam(i, 100);
+      if (value == 3) SetParam(i, kGrad[i]);
+    }
+  }
+  return 1;
+}
+
+int CGraphPyramidBlend::SetRenderContext(int width, int height, int main_width, int main_height, double x0,
+                                         double y0, double sx, double sy, double zoom) {
+  if (!CEffectNode::SetRenderContext(width, height, main_width, main_height, x0, y0, sx, sy, zoom)) return 0;
+  const int s = PreviewLevelOffset(zoom);
+  for (int j = 0; j <= 6; ++j) Params().ShowParam(j, j >= s);
+  return 1;
+}
+
+int CGraphPyramidBlend::Process2(CQuickBitmap* in1, CQuickBitmap* in2) {
+  if (!CheckTwoInputs(in1, in2, m_sStatus) || !StartFrom(in1)) return 0;
+  const CQuickBitmap& A = *in1;
+  const int w = A.GetWidth(), h = A.GetHeight();
+  if (in2->GetWidth() != w || in2->GetHeight() != h) return 1;
+  if (m_nTargetW == 0) m_nTargetW = w;
+  if (m_nTargetH == 0) m_nTargetH = h;
+  bool has_alpha = false;
+  for (size_t i = 0; i < static_cast<size_t>(w) * h && !has_alpha; ++i) has_alpha = A.GetData()[i * 4 + 3] < 255;
+  CLaplacePyramid pa, pb, masks;
+  pa.Build(A.GetData(), w, h, 8);
+  pb.Build(in2->GetData(), w, h, 8);
+  if (has_alpha) masks.BuildMasks(A.GetData(), w, h, 8);
+  const int s = PreviewLevelOffset(m_dZoom);
+  for (int u = 0; u < pa.GetLevelCount() && u < pb.GetLevelCount(); ++u) {
+    const int hi = u + s;
+    const double c = GetParam(std::min(hi, 7)) / 100;
+    const int16_t* a = pa.GetLevelData(u);
+    int16_t* b = pb.GetLevelData(u);
+    const Size sz = pa.GetLevelSize(u);
+    const size_t n = static_cast<size_t>(sz.cx) * sz.cy;
+    const uint8_t* mask = has_alpha ? masks.GetMaskData(u) : nullptr;
+    for (size_t i = 0; i < n; ++i) {
+      if (mask) {
+        const int m = mask[i];
+        if (m == 0) continue;
+        const double e = m / 255.0 * (1 - c);
+        for (int ch = 0; ch < 3; ++ch)
+          b[i * 3 + ch] = static_cast<int16_t>(std::trunc(a[i * 3 + ch] * e + b[i * 3 + ch] * (1 - e)));
+      } else {
+        for (int ch = 0; ch < 3; ++ch)
+          b[i * 3 + ch] = static_cast<int16_t>(std::trunc(a[i * 3 + ch] * (1 - c) + b[i * 3 + ch] * c));
+      }
+    }
+  }
+  masks.FreeMasks();
+  pa.FreeLevels();
+  pb.Collapse();
+  pb.GetImage(m_Output.GetData(), w, h);
+  return 1;
+}
+
+void CGraphPip::DrawShadow(CQuickBitmap& img, int L, int T, int R, int B, int s) {
+  if (s <= 0) return;
+  const int w = img.GetWidth(), h = img.GetHeight();
+  const double x = 255.0 / s * 0.6;
+  auto darken = [&](int c, int r, int v) {
+    if (c < 0 || r < 0 || c >= w || r >= h) return;
+    uint8_t* p = PixelAt(img, c, r);
+    for (int ch = 0; ch < 3; ++ch) p[ch] = static_cast<uint8_t>((v * p[ch]) >> 8);
+    p[3] = static_cast<uint8_t>(std::min(255, p[3] + 255 - v));
+  };
+  for (int d = 0; d < s; ++d) {
+    const int v = static_cast<int>(d * x) + 102;
+    for (int c = L + s; c < R; ++c) darken(c, T - d, v);
+    for (int r = T; r < B - s; ++r) darken(R + d, r, v);
+  }
+  for (int j = 0; j < s; ++j)
+    for (int k = 0; k < s; ++k) {
+      const int e = s - k;
+      const int v = std::min(255, static_cast<int>(std::sqrt(static_cast<double>(j * j + e * e)) * x) + 102);
+      darken(R + j, T + k - s, v);
+      darken(L + s - 1 - j, T + k - s + 1, v);
+      darken(R + j, B - 1 - k, v);
+    }
+}
+
+int CGraphPip::Process2(CQuickBitmap* in1, CQuickBitmap* in2) {
+  if (!CheckTwoInputs(in1, in2, m_sStatus) || !StartFrom(in1)) return 0;
+  const int w = in1->GetWidth(), h = in1->GetHeight();
+  if (m_nTargetW == 0) m_nTargetW = w;
+  if (m_nTargetH == 0) m_nTargetH = h;
+  const int W = m_nTargetW, H = m_nTargetH;
+  const double S = GetParam(0) / 100, X = GetParam(2) / 100, Y = GetParamAux(2) / 100;
+  const bool frame = IsParamOn(3), shadow = IsParamOn(6);
+  const double fw = GetParam(4) * m_dZoom * S * 2, sw = GetParam(7) * m_dZoom * S * 2;
+  const Colorref colour = static_cast<Colorref>(GetParam(5));
+  const int cx = static_cast<int>(W * X), cy = static_cast<int>(H * (1 - Y));
+  const int hx = static_cast<int>(W * S + 1) / 2, hy = static_cast<int>(H * S + 1) / 2;
+  const double z = m_dZoom;
+  const double ox = std::trunc(W * m_dLeft), oy = std::trunc((1 - m_dBottom) * H);
+  auto mx = [&](int v) { return static_cast<int>(v * z - ox * z); };
+  auto my = [&](int v) { return static_cast<int>(v * z - oy * z); };
+  const int l = mx(cx - hx), r = mx(cx + hx), t = my(cy - hy), b = my(cy + hy);
+  if (r - l < 1 || b - t < 1) return 1;
+  CQuickBitmap inset;
+  ResizeInto(inset, *in2, r - l, b - t);
+  if (!inset.IsValid()) return 1;
+  const int g = frame ? static_cast<int>(fw) : 0;
+  const int fl = l - g, fr = r + g, ft = t - g, fb = b + g;
+  if (shadow) DrawShadow(m_Output, fl, ft, fr, fb, static_cast<int>(sw));
+  const uint8_t fc[3] = {static_cast<uint8_t>(colour >> 16), static_cast<uint8_t>(colour >> 8),
+                         static_cast<uint8_t>(colour)};
+  for (int y = std::max(0, ft); y < std::min(h, fb); ++y)
+    for (int x = std::max(0, fl); x < std::min(w, fr); ++x) {
+      uint8_t* o = PixelAt(m_Output, x, y);
+      if (x >= l && x < r && y >= t && y < b) {
+        const uint8_t* p = PixelAt(inset, x - l, y - t);
+        o[0] = p[0], o[1] = p[1], o[2] = p[2], o[3] = 255;
+      } else if (frame) {
+        o[0] = fc[0], o[1] = fc[1], o[2] = fc[2], o[3] = 255;
+      }
+    }
+  return 1;
+}
+
+int CGraphDisplacement::Process2(CQuickBitmap* in1, CQuickBitmap* in2) {
+  if (!CheckTwoInputs(in1, in2, m_sStatus) || !StartFrom(in1)) return 0;
+  const int w = in1->GetWidth(), h = in1->GetHeight();
+  if (in2->GetWidth() != w || in2->GetHeight() != h) return 1;
+  if (m_nTargetW == 0) m_nTargetW = w;
+  if (m_nTargetH == 0) m_nTargetH = h;
+  // The bump-map displacement: every pixel is read from a point shifted by
+  // the map's brightness about mid grey, up to `strength` pixels along both
+  // axes; bright areas pull the picture up and right, dark areas down and left.
+  const double strength = GetParam(0);
+  const CQuickBitmap& A = *in1;
+  wyl::parallel_for_chunks(0, h, [&](int64_t y0, int64_t y1) {
+    for (int y = static_cast<int>(y0); y < y1; ++y)
+      for (int x = 0; x < w; ++x) {
+        const uint8_t* m = PixelAt(*in2, x, y);
+        const double d = ((m[0] + m[1] + m[2]) / 3 - 128) / 128.0 * strength;
+        const double sx = std::clamp(x - d, 0.0, w - 1.0), sy = std::clamp(y - d, 0.0, h - 1.0);
+        const int ix = static_cast<int>(sx), iy = static_cast<int>(sy);
+        const int ix1 = std::min(ix + 1, w - 1), iy1 = std::min(iy + 1, h - 1);
+        const double fx = sx - ix, fy = sy - iy;
+        const uint8_t *p00 = PixelAt(A, ix, iy), *p10 = PixelAt(A, ix1, iy), *p01 = PixelAt(A, ix, iy1),
+                      *p11 = PixelAt(A, ix1, iy1);
+        uint8_t* o = PixelAt(m_Output, x, y);
+        for (int c = 0; c < 4; ++c)
+          o[c] = static_cast<uint8_t>(((p00[c] * (1 - fx) + p10[c] * fx) * (1 - fy) +
+                                       (p01[c] * (1 - fx) + p11[c] * fx) * fy) + 0.5);
+      }
+  }, 16);
+  return 1;
+}
+
 static const NodeParamDecl kGradientBlendParams[] = {
     {"Opacity", 0, 0, 100, kKindSlider, 0},
     {"Swap Layers", 0, 0, 1, kKindOnOff, 0},
@@ -266,7 +513,7 @@ const NodeTypeInfo kGradientBlendType = {
     .body_color = 0x663399,
     .caption_color = 0xFFFFFF,
     .params = kGradientBlendParams,
-    .create = &MakeNode<CEffectNode>,
+    .create = &MakeNode<CGraphGradientBlend>,
 };
 
 static const NodeParamDecl kPyramidBlendParams[] = {
@@ -297,7 +544,7 @@ const NodeTypeInfo kPyramidBlendType = {
     .body_color = 0x724372,
     .caption_color = 0x828282,
     .params = kPyramidBlendParams,
-    .create = &MakeNode<CEffectNode>,
+    .create = &MakeNode<CGraphPyramidBlend>,
 };
 
 static const NodeParamDecl kPipParams[] = {
@@ -325,7 +572,7 @@ const NodeTypeInfo kPipType = {
     .body_color = 0x4D529D,
     .caption_color = 0x828282,
     .params = kPipParams,
-    .create = &MakeNode<CEffectNode>,
+    .create = &MakeNode<CGraphPip>,
 };
 
 static const NodeParamDecl kDisplacementParams[] = {
@@ -346,7 +593,7 @@ const NodeTypeInfo kDisplacementType = {
     .body_color = 0x86644A,
     .caption_color = 0x828282,
     .params = kDisplacementParams,
-    .create = &MakeNode<CEffectNode>,
+    .create = &MakeNode<CGraphDisplacement>,
 };
 
 }  // namespace wyl::engine

@@ -1,6 +1,10 @@
 // Compositing and mixing nodes: Blend Layers (31 per-channel modes with
-// opacity and both alphas) and Merge Alpha (colour of A, alpha from B).
+// opacity and both alphas), Merge Alpha (colour of A, alpha from B), the
+// gradient cross-fade, the harmonic (pyramid) blend, picture in picture and
+// the displacement map.
 #pragma once
+
+#include <string>
 
 #include "engine/nodes/effect_node.h"
 
@@ -25,5 +29,43 @@ class CGraphAlphaMerge : public CEffectNode {
   using CEffectNode::CEffectNode;
   int Process2(CQuickBitmap* in1, CQuickBitmap* in2) override;
 };
+
+class CGraphGradientBlend : public CEffectNode {
+ public:
+  using CEffectNode::CEffectNode;
+  int Process2(CQuickBitmap* in1, CQuickBitmap* in2) override;
+  bool IconPending() const { return m_bIconPending; }
+
+ private:
+  bool m_bIconPending = true;
+};
+
+class CGraphPyramidBlend : public CEffectNode {
+ public:
+  using CEffectNode::CEffectNode;
+  int Process2(CQuickBitmap* in1, CQuickBitmap* in2) override;
+  int OnParamChanged(int index, int value) override;
+  void ResetParams() override;
+  int SetRenderContext(int width, int height, int main_width, int main_height, double x0, double y0, double sx,
+                       double sy, double zoom) override;
+};
+
+class CGraphPip : public CEffectNode {
+ public:
+  using CEffectNode::CEffectNode;
+  int Process2(CQuickBitmap* in1, CQuickBitmap* in2) override;
+  // Darkens the s pixels right of and below the rectangle (columns l..r-1,
+  // memory rows t..b-1, t the lowest).
+  static void DrawShadow(CQuickBitmap& img, int l, int t, int r, int b, int s);
+};
+
+class CGraphDisplacement : public CEffectNode {
+ public:
+  using CEffectNode::CEffectNode;
+  int Process2(CQuickBitmap* in1, CQuickBitmap* in2) override;
+};
+
+// Both inputs present and valid, else the status and false.
+bool CheckTwoInputs(CQuickBitmap* in1, CQuickBitmap* in2, std::string& status);
 
 }  // namespace wyl::engine

@@ -7,7 +7,6 @@
 
 #include "engine/nodes/effect_node.h"
 #include "engine/nodes/graph_channel_names.h"
-#include "engine/nodes/graph_histogram_icon.h"
 #include "engine/nodes/node_types.h"
 #include "imaging/lut_func.h"
 
@@ -136,7 +135,7 @@ class CGraphLevels : public CEffectNode {
     m_nModel = in.GetTag1();
     const int s = SyncChannelSelector(*this, 0, in);
     m_HistoMarks[3] = s;
-    if (!m_bFullSize) MakeHistogramIcon(m_Icon, m_Output, 190, 96, m_HistoMarks[0], m_HistoMarks[1]);
+    if (!m_bFullSize) DrawHistogramIcon(m_Output, 190, 96);
     CLUTfunc lut;
     lut.ResetIdentity();
     if (s == 0 || s == 1) lut.SetLevelsRed(in_black, in_white, out_black, out_white, gamma);

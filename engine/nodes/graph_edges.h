@@ -1,6 +1,6 @@
-// Edge and distance nodes: edge outlines, the normalised gradient, the
-// Euclidean norm and the distance field are built here; Simple Edge
-// Detection and Emboss are declared with them.
+// Edge and distance nodes: edge outlines, simple edge detection (Sobel,
+// Prewitt, Canny, eigenvalue), emboss, the normalised gradient, the
+// Euclidean norm and the distance field.
 #pragma once
 
 #include "engine/nodes/effect_node.h"
@@ -20,5 +20,15 @@ class CGraphDistance : public CEffectNode {
 WYL_SIMPLE_NODE(CGraphEdges)
 WYL_SIMPLE_NODE(CGraphGradientNorm)
 WYL_SIMPLE_NODE(CGraphEucliNorm)
+WYL_SIMPLE_NODE(CGraphSobel)
+
+class CGraphEmboss : public CEffectNode {
+ public:
+  using CEffectNode::CEffectNode;
+  int OnParamChanged(int index, int value) override;
+
+ protected:
+  int Apply(const CQuickBitmap& in) override;
+};
 
 }  // namespace wyl::engine

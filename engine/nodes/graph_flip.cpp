@@ -1,5 +1,5 @@
-// Geometry nodes: flips, quarter turns and the polar mapping; declarations of
-// Little Planet and Mosaic.
+// Geometry nodes: flips, quarter turns, the polar mapping, the little-planet
+// projection and the cellular mosaic.
 #include "engine/nodes/graph_flip.h"
 
 #include <algorithm>
@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "engine/nodes/node_types.h"
+#include "platform/core/crt_rand.h"
+#include "platform/core/parallel.h"
 
 namespace wyl::engine {
 
@@ -156,6 +158,282 @@ const NodeTypeInfo kPolarType = {
     .create = &MakeNode<CGraphPolar>,
 };
 
+void CGraphLittlePlanet::BlendEdges(CQuickBitmap& img, double blend, int mode) {
+  const int W = img.GetWidth(), H = img.GetHeight();
+  int n = static_cast<int>((W / 3) * blend * 0.01);
+  if (n <= 0) return;
+  n = std::min(n, W);
+  if (mode == 0) {
+    for (int y = 0; y < H; ++y)
+      for (int j = W - n; j < W; ++j) {
+        const double t = static_cast<double>(W - 1 - j) / n;
+        uint8_t* p = PixelAt(img, j, y);
+        const uint8_t* m = PixelAt(img, W - 1 - j, y);
+        for (int c = 0; c < 4; ++c) p[c] = static_cast<uint8_t>(m[c] * (1 - t) + p[c] * t);
+      }
+    return;
+  }
+  for (int y = 0; y < H; ++y)
+    for (int j = 0; j < n; ++j) {
+      const uint8_t* s = PixelAt(img, W - n + j, y);
+      uint8_t* d = PixelAt(img, j, y);
+      const double o = d[3] / 255.0;
+      const double m = (1 - static_cast<double>(j) / n) * s[3] * 0.00392156862745098;
+      const double u = (1 - m) * o + m;
+      if (u <= 0) continue;
+      for (int c = 0; c < 3; ++c) d[c] = static_cast<uint8_t>((s[c] * m + d[c] * o * (1 - m)) / u);
+      d[3] = static_cast<uint8_t>(std::min(255.0, u * 255));
+    }
+  if (W - n <= 0) return;
+  CQuickBitmap crop;
+  crop.Create(W - n, H);
+  for (int y = 0; y < H; ++y) std::memcpy(PixelAt(crop, 0, y), PixelAt(img, 0, y), static_cast<size_t>(W - n) * 4);
+  crop.CopyTags(img);
+  ResizeInto(img, crop, W, H);
+}
+
+int CGraphLittlePlanet::Apply(const CQuickBitmap& in) {
+  const int W = in.GetWidth(), H = in.GetHeight();
+  const double blend = GetParam(3);
+  CQuickBitmap prepared;
+  const CQuickBitmap* src = &in;
+  if (blend > 0) {
+    CopyImage(prepared, in);
+    BlendEdges(prepared, blend, GetParam(4) >= 1 ? 1 : 0);
+    src = &prepared;
+  }
+  const double phi1 = GetParam(0) >= 1 ? 1.570796326794897 : -1.570796326794897;
+  const double cxf = (W - 1) * 0.5, cyf = (H - 1) * 0.5;
+  double div = 100 - GetParam(1);
+  if (div == 0) div = 1;
+  const double k = 10 / div, D = 2 * cyf * k;
+  const double lambda0 = GetParam(5) * 0.005555555555555556 * 3.141592653589793;
+  const double hc = GetParam(2);
+  const double sp1 = std::sin(phi1), cp1 = std::cos(phi1);
+  auto taps = [](double u, int n, int t[4]) {
+    const int i = static_cast<int>(u);
+    t[0] = u >= 1 ? i - 1 : 0;
+    t[1] = u < n - 1 ? i : n - 1;
+    t[2] = u < n - 2 ? i + 1 : t[1];
+    t[3] = u < n - 3 ? i + 2 : t[2];
+  };
+  auto weights = [](double e, double w[4]) {
+    w[0] = -e * (1 - e) * (1 - e);
+    w[1] = 1 - 2 * e * e + e * e * e;
+    w[2] = e + e * e - e * e * e;
+    w[3] = -e * e * (1 - e);
+  };
+  wyl::parallel_for_chunks(0, H, [&](int64_t y0, int64_t y1) {
+    for (int y = static_cast<int>(y0); y < y1; ++y)
+      for (int x = 0; x < W; ++x) {
+        const double dx = x - cxf, dy = y - cyf;
+        const double rho = std::sqrt(dx * dx + dy * dy);
+        const double c = 2 * std::atan2(rho, D);
+        const double phi = std::asin(dy * std::sin(c) * cp1 / rho + std::cos(c) * sp1);
+        const double lambda = std::atan2(dx * std::sin(c), rho * cp1 * std::cos(c) - dy * sp1 * std::sin(c));
+        double u = W > 1 ? std::fmod((lambda + lambda0) * cxf * 0.3183098861837907 + cxf, W - 1) : 0;
+        double v = phi * cyf * 0.6366197723675814;
+        if (hc > 0) {
+          double q = ((v + cyf) / H - 0.5) * hc * 10;
+          if (q < 0) q = 0;
+          v = v * (q * q + 1);
+        }
+        double row = v + cyf;
+        // An undefined latitude (the centre pixel) lands on the first row.
+        if (!(u >= 0)) u = 0;
+        if (!(row >= 0)) row = 0;
+        u = std::min(u, W - 1.0);
+        row = std::min(row, H - 1.0);
+        int cx[4], cy[4];
+        double wx[4], wy[4];
+        taps(u, W, cx);
+        taps(row, H, cy);
+        weights(u - std::trunc(u), wx);
+        weights(row - std::trunc(row), wy);
+        uint8_t* o = PixelAt(m_Output, x, y);
+        for (int ch = 0; ch < 3; ++ch) {
+          double sum = 0;
+          for (int j = 0; j < 4; ++j) {
+            double line = 0;
+            for (int i = 0; i < 4; ++i) line += wx[i] * PixelAt(*src, cx[i], cy[j])[ch];
+            sum += wy[j] * line;
+          }
+          o[ch] = static_cast<uint8_t>(std::clamp(static_cast<int>(sum + 0.5), 0, 255));
+        }
+      }
+  }, 16);
+  return 1;
+}
+
+CGraphMosaic::CGraphMosaic(const NodeTypeInfo& info) : CEffectNode(info) {
+  const double a = std::exp(-2.5);
+  double c = 0, term = a;
+  int start = 0;
+  for (int i = 0; i <= 9; ++i) {
+    if (i > 0) term *= 2.5 / i;
+    c = std::min(1.0, c + term);
+    const int end = static_cast<int>(c * 8192);
+    for (int j = start; j < end && j < 8192; ++j) m_Points[j] = static_cast<uint8_t>(i);
+    start = std::max(start, end);
+  }
+  for (int j = start; j < 8192; ++j) m_Points[j] = 9;
+}
+
+double CGraphMosaic::EvaluateCell(Nearest& n, double fx, double fy, int cx, int cy) const {
+  wyl::crt_srand(static_cast<uint32_t>(cx * 571 + cy * 23));
+  const double r = m_dRandom;
+  int count;
+  switch (m_nShape) {
+    case 0: case 1: count = 1; break;
+    case 6: count = m_Points[wyl::crt_rand() & 0x1FFF]; break;
+    default: count = 2; break;
+  }
+  for (int i = 0; i < count; ++i) {
+    double px = 0.5, py = 0.5, k = 1;
+    switch (m_nShape) {
+      case 0:
+        if (r != 0) {
+          px = (wyl::crt_rand() * 3.051850947599719e-05 - 0.5) * r + 0.5;
+          py = (wyl::crt_rand() * 3.051850947599719e-05 - 0.5) * r + 0.5;
+        }
+        break;
+      case 1:
+        px = 0.75;
+        py = (cx & 1) ? 0.5 : 0;
+        if (r != 0) {
+          px = m_Noise.Noise2((cx + 0.75) * 271, (cy + py) * 271) * r + 0.75;
+          py = py + m_Noise.Noise2((cx + px) * 271 + 89, (cy + py) * 271 + 137) * r;
+        }
+        break;
+      case 6:
+        px = wyl::crt_rand() * 3.051850947599719e-05;
+        py = wyl::crt_rand() * 3.051850947599719e-05;
+        break;
+      default: {
+        if (m_nShape == 2) {
+          const bool even = (cy & 1) == 0;
+          px = i == 0 ? (even ? 0.25 : 0.75) : (even ? 0.75 : 0.25);
+          py = i == 0 ? 0.3499999940395355 : 0.6499999761581421;
+        } else if (m_nShape == 4) {
+          px = py = i == 0 ? 0.5 : 0.10000000149011612;
+        } else {
+          px = py = i == 0 ? 0.2070000022649765 : 0.7070000171661377;
+          if (m_nShape == 3 && i == 1) k = 1.600000023841858;
+        }
+        if (r != 0) {
+          const double py_old = py;
+          px = px + m_Noise.Noise2((cx + px) * 271, (cy + py) * 271) * r;
+          py = py + m_Noise.Noise2((cx + px) * 271 + 89, (cy + py_old) * 271 + 137) * r;
+        }
+        break;
+      }
+    }
+    const double ddx = std::fabs(fx - px) * k, ddy = std::fabs(fy - py) * k;
+    const double dist = std::sqrt(ddx * ddx + ddy * ddy);
+    const double ax = cx + px, ay = cy + py;
+    if (dist < n.dist[0]) {
+      n.dist[2] = n.dist[1], n.x[2] = n.x[1], n.y[2] = n.y[1];
+      n.dist[1] = n.dist[0], n.x[1] = n.x[0], n.y[1] = n.y[0];
+      n.dist[0] = dist, n.x[0] = ax, n.y[0] = ay;
+    } else if (dist < n.dist[1]) {
+      n.dist[2] = n.dist[1], n.x[2] = n.x[1], n.y[2] = n.y[1];
+      n.dist[1] = dist, n.x[1] = ax, n.y[1] = ay;
+    } else if (dist < n.dist[2]) {
+      n.dist[2] = dist, n.x[2] = ax, n.y[2] = ay;
+    }
+  }
+  return n.dist[2];
+}
+
+void CGraphMosaic::Evaluate(Nearest& n, double X, double Y) const {
+  for (int i = 0; i < 3; ++i) n.dist[i] = 3.4028234663852886e38, n.x[i] = n.y[i] = 0;
+  const int ix = static_cast<int>(X), iy = static_cast<int>(Y);
+  const double fx = X - ix, fy = Y - iy;
+  double d = EvaluateCell(n, fx, fy, ix, iy);
+  if (d > fy) d = EvaluateCell(n, fx, fy + 1, ix, iy - 1);
+  if (d > 1 - fy) d = EvaluateCell(n, fx, fy - 1, ix, iy + 1);
+  if (d > fx) {
+    EvaluateCell(n, fx + 1, fy, ix - 1, iy);
+    if (d > fy) d = EvaluateCell(n, fx + 1, fy + 1, ix - 1, iy - 1);
+    if (d > 1 - fy) d = EvaluateCell(n, fx + 1, fy - 1, ix - 1, iy + 1);
+  }
+  if (d > 1 - fx) {
+    double m = EvaluateCell(n, fx - 1, fy, ix + 1, iy);
+    if (m > fy) m = EvaluateCell(n, fx - 1, fy + 1, ix + 1, iy - 1);
+    if (m > 1 - fy) EvaluateCell(n, fx - 1, fy - 1, ix + 1, iy + 1);
+  }
+}
+
+int CGraphMosaic::Apply(const CQuickBitmap& in) {
+  const int w = in.GetWidth(), h = in.GetHeight();
+  m_nShape = std::clamp(static_cast<int>(GetParam(0)), 0, 6);
+  const double s = std::max(GetParam(2) * 0.01 * 300 * m_dZoom, 1.0);
+  m_dRandom = GetParam(3) * 0.01;
+  const double e = GetParam(4) * 0.01;
+  const uint32_t edge_colour = static_cast<uint32_t>(GetParam(6)) & 0xFFFFFF;
+  const int mode = static_cast<int>(GetParam(7));
+  const bool solid = IsParamOn(5);
+  auto colour_at = [&](double X, double Y) {
+    const int x = std::clamp(static_cast<int>((X - 1000) * s), 0, w - 1);
+    const int y = std::clamp(static_cast<int>((Y - 1000) * s), 0, h - 1);
+    const uint8_t* p = PixelAt(in, x, y);
+    return static_cast<uint32_t>(p[0]) << 16 | static_cast<uint32_t>(p[1]) << 8 | p[2];
+  };
+  auto mix = [](double f, uint32_t a, uint32_t b) {
+    uint32_t out = 0;
+    for (int sh = 0; sh <= 16; sh += 8) {
+      const double ca = (a >> sh) & 255, cb = (b >> sh) & 255;
+      const double v = ca + (cb - ca) * f;
+      const uint32_t byte = v > 255 ? 255 : (v >= 0 ? static_cast<uint32_t>(v) : 0);
+      out |= byte << sh;
+    }
+    return out;
+  };
+  // Every cell reseeds the thread's generator, so rows run in parallel with
+  // the serial result.
+  wyl::parallel_for_chunks(0, h, [&](int64_t y0, int64_t y1) {
+    Nearest n;
+    for (int y = static_cast<int>(y0); y < y1; ++y)
+      for (int x = 0; x < w; ++x) {
+        Evaluate(n, x / s + 1000, y / s + 1000);
+        const uint32_t c1 = colour_at(n.x[0], n.y[0]);
+        const double d = (n.dist[1] - n.dist[0]) / e;
+        double factor;
+        if (mode == 1) {
+          const float v = static_cast<float>(d), fe = static_cast<float>(e);
+          if (v < 0)
+            factor = 0;
+          else if (v >= fe)
+            factor = 1;
+          else if (fe == 0)
+            factor = 1;
+          else {
+            const float ww = v / fe;
+            factor = (3 - 2 * ww) * ww * ww;
+          }
+        } else if (mode == 2) {
+          if (d < 0.3)
+            factor = 0;
+          else if (d >= e)
+            factor = 1;
+          else if (e == 0.3)
+            factor = 1;
+          else {
+            const double ww = (d - 0.3) / (e - 0.3);
+            factor = (3 - 2 * ww) * ww * ww;
+          }
+        } else {
+          factor = d;
+        }
+        const uint32_t edge = solid ? edge_colour : mix(0.5, colour_at(n.x[1], n.y[1]), c1);
+        const uint32_t c = mix(factor, edge, c1);
+        uint8_t* o = PixelAt(m_Output, x, y);
+        o[0] = static_cast<uint8_t>(c >> 16), o[1] = static_cast<uint8_t>(c >> 8), o[2] = static_cast<uint8_t>(c);
+      }
+  }, 16);
+  return 1;
+}
+
 static const NodeParamDecl kLittlePlanetParams[] = {
     {"Little Planet|Inverse", 0, 0, 1, kKindSelector, 0},
     {"Zoom", 10, 10, 100, kKindSlider, 0},
@@ -180,7 +458,7 @@ const NodeTypeInfo kLittlePlanetType = {
     .body_color = 0x483D38,
     .caption_color = 0x828282,
     .params = kLittlePlanetParams,
-    .create = &MakeNode<CEffectNode>,
+    .create = &MakeNode<CGraphLittlePlanet>,
 };
 
 static const NodeParamDecl kMosaicParams[] = {
@@ -208,7 +486,7 @@ const NodeTypeInfo kMosaicType = {
     .body_color = 0x0000B9,
     .caption_color = 0x000000,
     .params = kMosaicParams,
-    .create = &MakeNode<CEffectNode>,
+    .create = &MakeNode<CGraphMosaic>,
 };
 
 }  // namespace wyl::engine

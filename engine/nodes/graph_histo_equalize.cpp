@@ -9,7 +9,6 @@
 #include "engine/algo/gaussian_rec_blur.h"
 #include "engine/algo/local_contrast.h"
 #include "engine/nodes/effect_node.h"
-#include "engine/nodes/graph_histogram_icon.h"
 #include "engine/nodes/node_types.h"
 #include "imaging/float_img.h"
 #include "imaging/histogram.h"
@@ -98,7 +97,11 @@ class CGraphHistoStretch : public CEffectNode {
     hi = std::clamp(hi, 0, 255);
     m_nLow = std::min(lo, hi);
     m_nHigh = std::max(lo, hi);
-    if (!m_bFullSize) MakeHistogramIcon(m_Icon, m_Output, 190, 96, m_nLow, m_nHigh);
+    m_HistoMarks[0] = m_nLow;
+    m_HistoMarks[1] = m_nHigh;
+    m_HistoMarks[2] = 0;
+    m_HistoMarks[3] = 0;
+    if (!m_bFullSize) DrawHistogramIcon(m_Output, 190, 96);
     // An image of a single grey level has nothing to stretch; the scan would
     // move every grey to 0 and turn it black.
     if (levels <= 1) return 1;

@@ -1,12 +1,18 @@
-// Morphology nodes: separable box erosion and dilation of the colour planes,
-// disc shrink and expand of the blue channel made grey; declarations of
-// Skeleton, Shape Burst, Reduce Colors and Segmentation.
+// Morphology and segmentation nodes: separable box erosion and dilation of
+// the colour planes, disc shrink and expand of the blue channel made grey,
+// Zhang-Suen thinning, the chamfer-distance bevel of Shape Burst, colour
+// reduction by binary split or octree, and graph-based segmentation.
 #include "engine/nodes/graph_morpho.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "engine/algo/anisotropic_smoothing.h"
+#include "engine/algo/my_quantize.h"
+#include "engine/algo/octree_quantize.h"
+#include "platform/core/crt_rand.h"
 #include "engine/nodes/node_types.h"
 
 namespace wyl::engine {
@@ -62,6 +68,276 @@ int CGraphThinExpand::Apply(const CQuickBitmap& in) {
   for (size_t i = 0; i < static_cast<size_t>(w) * h; ++i) {
     uint8_t* p = m_Output.GetData() + i * 4;
     p[1] = p[2] = p[0];
+  }
+  return 1;
+}
+
+int CGraphThining::Apply(const CQuickBitmap& in) {
+  const int W = in.GetWidth(), H = in.GetHeight();
+  const int g = static_cast<int>(GetParam(3));
+  bool resized = false;
+  if (g > 0 && g < std::max(W, H)) {
+    const double a = static_cast<double>(W) / H;
+    const int nw = W > H ? g : std::max(1, static_cast<int>(g * a));
+    const int nh = W > H ? std::max(1, static_cast<int>(g / a)) : g;
+    resized = ResizeWithMode(m_Output, nw, nh, 17);
+  }
+  const int w = m_Output.GetWidth(), h = m_Output.GetHeight();
+  const size_t n = static_cast<size_t>(w) * h;
+  const int threshold = static_cast<int>(GetParam(4));
+  const bool white = GetParam(5) >= 1;
+  std::vector<uint8_t> bin(n), snap;
+  for (size_t i = 0; i < n; ++i) {
+    const uint8_t* p = m_Output.GetData() + i * 4;
+    const int grey = (p[0] + p[2] + p[1]) / 3;
+    bin[i] = white ? grey >= 255 - threshold : grey < threshold;
+  }
+  if (w >= 3 && h >= 3) {
+    bool changed = true;
+    std::vector<size_t> remove;
+    while (changed) {
+      changed = false;
+      for (int pass = 0; pass < 2; ++pass) {
+        remove.clear();
+        for (int y = 1; y < h - 1; ++y)
+          for (int x = 1; x < w - 1; ++x) {
+            const size_t i = static_cast<size_t>(y) * w + x;
+            if (!bin[i]) continue;
+            // P2 .. P9 clockwise from the previous stored row.
+            const int p[8] = {bin[i - w], bin[i - w + 1], bin[i + 1], bin[i + w + 1],
+                              bin[i + w], bin[i + w - 1], bin[i - 1], bin[i - w - 1]};
+            const int b = p[0] + p[1] + p[2] + p[3] + p[4] + p[5] + p[6] + p[7];
+            if (b < 2 || b > 6) continue;
+            int a = 0;
+            for (int k = 0; k < 8; ++k) a += !p[k] && p[(k + 1) & 7];
+            if (a != 1) continue;
+            if (pass == 0 ? (p[0] * p[2] * p[4] || p[2] * p[4] * p[6]) : (p[0] * p[2] * p[6] || p[0] * p[4] * p[6]))
+              continue;
+            remove.push_back(i);
+          }
+        for (size_t i : remove) bin[i] = 0;
+        changed = changed || !remove.empty();
+      }
+    }
+  }
+  for (size_t i = 0; i < n; ++i) {
+    uint8_t* p = m_Output.GetData() + i * 4;
+    const uint8_t v = (bin[i] != 0) != white ? 255 : 0;
+    p[0] = p[1] = p[2] = v;
+  }
+  if (resized) ResizeWithMode(m_Output, W, H, 17);
+  return 1;
+}
+
+int CGraphShapeBurst::Apply(const CQuickBitmap& in) {
+  const int w = in.GetWidth(), h = in.GetHeight();
+  const size_t n = static_cast<size_t>(w) * h;
+  static const int kDirect = 41, kDiagonal = static_cast<int>(41 * std::sqrt(2.0f)),
+                   kKnight = static_cast<int>(41 * std::sqrt(5.0f));
+  struct Step {
+    int dx, dy, weight;
+  };
+  static const Step kSteps[16] = {{-1, 0, kDirect},   {1, 0, kDirect},    {0, -1, kDirect},   {0, 1, kDirect},
+                                  {-1, -1, kDiagonal}, {1, -1, kDiagonal}, {-1, 1, kDiagonal}, {1, 1, kDiagonal},
+                                  {-2, -1, kKnight},  {-1, -2, kKnight},  {1, -2, kKnight},   {2, -1, kKnight},
+                                  {-2, 1, kKnight},   {-1, 2, kKnight},   {1, 2, kKnight},    {2, 1, kKnight}};
+  std::vector<int> d(n);
+  for (size_t i = 0; i < n; ++i) {
+    const uint8_t* p = in.GetData() + i * 4;
+    d[i] = (p[0] + p[2] + p[1]) / 3 * 41 / 10;
+  }
+  int64_t m = 0;
+  int64_t v = h;
+  auto visit = [&](int x, int y) {
+    const size_t i = static_cast<size_t>(y) * w + x;
+    if (d[i] <= 0) return;
+    if (x >= 2 && y >= 2 && x < w - 2 && y < h - 2) {
+      int best = INT32_MAX;
+      for (const Step& s : kSteps) best = std::min(best, d[i + static_cast<int64_t>(s.dy) * w + s.dx] + s.weight);
+      d[i] = best;
+      v = best;
+    }
+    m = std::max(m, v);
+  };
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) visit(x, y);
+  for (int y = h - 1; y >= 0; --y)
+    for (int x = w - 1; x >= 0; --x) visit(x, y);
+  const double mm = m == 0 ? 1.0 : static_cast<double>(m);
+  for (size_t i = 0; i < n; ++i) {
+    uint8_t* p = m_Output.GetData() + i * 4;
+    uint8_t out = 0;
+    if (d[i] > 0) {
+      double x = std::clamp(d[i] / mm, 0.0, 1.0);
+      x = x * x * (3 - 2 * x);
+      out = static_cast<uint8_t>(x * 255);
+    }
+    p[0] = p[1] = p[2] = out;
+  }
+  return 1;
+}
+
+int CGraphMorphoSegment::Apply(const CQuickBitmap& in) {
+  const int w = in.GetWidth(), h = in.GetHeight();
+  const int colours = static_cast<int>(GetParam(0));
+  if (GetParam(2) >= 1) {
+    OctreeQuantize(m_Output.GetData(), w, h, colours);
+    return 1;
+  }
+  std::vector<uint8_t> rgb(static_cast<size_t>(w) * h * 3);
+  in.CopyToRGB(rgb.data(), w, h);
+  CMyQuantize().Quantize(rgb.data(), w, h, colours);
+  for (int y = 0; y < h; ++y) {
+    const uint8_t* s = &rgb[static_cast<size_t>(h - 1 - y) * w * 3];
+    uint8_t* o = PixelAt(m_Output, 0, y);
+    for (int x = 0; x < w; ++x, s += 3, o += 4) o[0] = s[2], o[1] = s[1], o[2] = s[0], o[3] = 255;
+  }
+  return 1;
+}
+
+void CGraphSegmentation::UpdateParams(int) { SetNumInputs(IsParamOn(3) ? 2 : 1); }
+
+int CGraphSegmentation::Process2(CQuickBitmap* in1, CQuickBitmap* in2) {
+  if (!in1 || !in2) {
+    m_sStatus = "Serious Error";
+    return 0;
+  }
+  if (!in1->IsValid() || !in2->IsValid()) {
+    m_sStatus = "No Valid Input";
+    return 0;
+  }
+  if (in1->GetWidth() != in2->GetWidth() || in1->GetHeight() != in2->GetHeight()) return 0;
+  if (!StartFrom(in1)) return 0;
+  return Segment(*in1, in2);
+}
+
+int CGraphSegmentation::Apply(const CQuickBitmap& in) { return Segment(in, nullptr); }
+
+namespace {
+
+struct SegEdge {
+  float w;
+  uint32_t a, b;
+};
+
+// In-place quicksort by weight, middle element as pivot, explicit stack.
+void SortEdges(std::vector<SegEdge>& e) {
+  if (e.size() < 2) return;
+  std::vector<std::pair<int64_t, int64_t>> stack{{0, static_cast<int64_t>(e.size()) - 1}};
+  while (!stack.empty()) {
+    auto [lo, hi] = stack.back();
+    stack.pop_back();
+    while (lo < hi) {
+      const float pivot = e[(lo + hi) / 2].w;
+      int64_t i = lo, j = hi;
+      while (i <= j) {
+        while (e[i].w < pivot) ++i;
+        while (e[j].w > pivot) --j;
+        if (i <= j) std::swap(e[i++], e[j--]);
+      }
+      // Recurse into the smaller side, loop on the larger: the stack stays small.
+      if (j - lo < hi - i) {
+        if (i < hi) stack.push_back({i, hi});
+        hi = j;
+      } else {
+        if (lo < j) stack.push_back({lo, j});
+        lo = i;
+      }
+    }
+  }
+}
+
+struct Forest {
+  std::vector<uint32_t> parent, size;
+  std::vector<uint8_t> rank;
+  std::vector<float> threshold;
+  explicit Forest(size_t n, float k) : parent(n), size(n, 1), rank(n, 0), threshold(n, k) {
+    for (size_t i = 0; i < n; ++i) parent[i] = static_cast<uint32_t>(i);
+  }
+  uint32_t Find(uint32_t x) {
+    uint32_t r = x;
+    while (parent[r] != r) r = parent[r];
+    parent[x] = r;
+    return r;
+  }
+  uint32_t Join(uint32_t a, uint32_t b) {
+    if (rank[a] > rank[b]) {
+      parent[b] = a;
+      size[a] += size[b];
+      return a;
+    }
+    parent[a] = b;
+    size[b] += size[a];
+    if (rank[a] == rank[b]) ++rank[b];
+    return b;
+  }
+};
+
+}  // namespace
+
+int CGraphSegmentation::Segment(const CQuickBitmap& in, const CQuickBitmap* source) {
+  const int w = in.GetWidth(), h = in.GetHeight();
+  const size_t n = static_cast<size_t>(w) * h;
+  const int mode = static_cast<int>(GetParam(0));
+  const float k = static_cast<float>(GetParam(2) / 100 * 600 * m_dZoom);
+  const double base = mode == 0 ? 1000 : 5000;
+  const int64_t min_size = static_cast<int64_t>(base * GetParam(1) / 100 * m_dZoom * m_dZoom);
+  const bool random = mode == 2;
+  const double mix = GetParam(4) / 100;
+  const uint8_t* px = m_Output.GetData();
+  std::vector<SegEdge> edges;
+  edges.reserve(n * 4);
+  auto weight = [&](size_t i, size_t j) {
+    const float d0 = static_cast<float>(px[i * 4] - px[j * 4]), d1 = static_cast<float>(px[i * 4 + 1] - px[j * 4 + 1]),
+                d2 = static_cast<float>(px[i * 4 + 2] - px[j * 4 + 2]);
+    return std::sqrt(d0 * d0 + d1 * d1 + d2 * d2);
+  };
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const size_t i = static_cast<size_t>(y) * w + x;
+      auto add = [&](size_t j) { edges.push_back({weight(i, j), static_cast<uint32_t>(i), static_cast<uint32_t>(j)}); };
+      if (x < w - 1) add(i + 1);
+      if (y < h - 1) add(i + w);
+      if (x < w - 1 && y < h - 1) add(i + w + 1);
+      if (x < w - 1 && y > 0) add(i - w + 1);
+    }
+  SortEdges(edges);
+  Forest f(n, k);
+  for (const SegEdge& e : edges) {
+    const uint32_t a = f.Find(e.a), b = f.Find(e.b);
+    if (a == b || e.w > f.threshold[a] || e.w > f.threshold[b]) continue;
+    const uint32_t r = f.Join(a, b);
+    f.threshold[r] = e.w + k / f.size[r];
+  }
+  for (const SegEdge& e : edges) {
+    const uint32_t a = f.Find(e.a), b = f.Find(e.b);
+    if (a != b && (f.size[a] < min_size || f.size[b] < min_size)) f.Join(a, b);
+  }
+  std::vector<uint32_t> root(n);
+  for (size_t i = 0; i < n; ++i) root[i] = f.Find(static_cast<uint32_t>(i));
+  std::vector<double> sum(n * 3, 0.0);
+  const double d = random ? 1.0 : mix;
+  for (size_t i = 0; i < n; ++i) {
+    const uint8_t* p = px + i * 4;
+    double* s = &sum[static_cast<size_t>(root[i]) * 3];
+    if (source) {
+      const uint8_t* q = source->GetData() + i * 4;
+      for (int c = 0; c < 3; ++c) s[c] += p[c] * (1 - d) + q[c] * d;
+    } else {
+      for (int c = 0; c < 3; ++c) s[c] += p[c];
+    }
+  }
+  for (size_t r = 0; r < n; ++r) {
+    if (root[r] != r) continue;
+    double* s = &sum[r * 3];
+    for (int c = 0; c < 3; ++c) s[c] /= f.size[r];
+    if (random)
+      for (int c = 0; c < 3; ++c) s[c] = wyl::crt_rand() / 32767.0 * 255 * mix + (1 - mix) * s[c];
+  }
+  for (size_t i = 0; i < n; ++i) {
+    uint8_t* p = m_Output.GetData() + i * 4;
+    const double* s = &sum[static_cast<size_t>(root[i]) * 3];
+    for (int c = 0; c < 3; ++c) p[c] = ClampByte(s[c]);
   }
   return 1;
 }
@@ -133,7 +409,7 @@ const NodeTypeInfo kThiningType = {
     .body_color = 0x663399,
     .caption_color = 0x000000,
     .params = kThiningParams,
-    .create = &MakeNode<CEffectNode>,
+    .create = &MakeNode<CGraphThining>,
 };
 
 const NodeTypeInfo kShapeBurstType = {
@@ -150,7 +426,7 @@ const NodeTypeInfo kShapeBurstType = {
     .height = 50,
     .body_color = 0x483D38,
     .caption_color = 0x828282,
-    .create = &MakeNode<CEffectNode>,
+    .create = &MakeNode<CGraphShapeBurst>,
 };
 
 static const NodeParamDecl kMorphoSegmentParams[] = {
@@ -173,7 +449,7 @@ const NodeTypeInfo kMorphoSegmentType = {
     .body_color = 0x483D38,
     .caption_color = 0x828282,
     .params = kMorphoSegmentParams,
-    .create = &MakeNode<CEffectNode>,
+    .create = &MakeNode<CGraphMorphoSegment>,
 };
 
 static const NodeParamDecl kSegmentationParams[] = {
@@ -199,7 +475,7 @@ const NodeTypeInfo kSegmentationType = {
     .body_color = 0x26BDDB,
     .caption_color = 0x202020,
     .params = kSegmentationParams,
-    .create = &MakeNode<CEffectNode>,
+    .create = &MakeNode<CGraphSegmentation>,
 };
 
 }  // namespace wyl::engine

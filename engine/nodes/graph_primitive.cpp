@@ -1,14 +1,19 @@
 // Shape, text and screen nodes: the Simple Shape's rectangle or ellipse
 // placed in full-picture percentages and mapped into the processed area,
-// with an optional solid background; declarations of Draw Text, Halftone
-// and Screen Mask.
+// with an optional solid background; Draw Text's cached FreeType line with a
+// soft shadow; the rotated halftone dot screens; the tiled screen mask.
 #include "engine/nodes/graph_primitive.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <vector>
 
 #include "engine/nodes/node_types.h"
+#include "engine/algo/gaussian_rec_blur.h"
 #include "imglib/ops_shapes.h"
+#include "imglib/text.h"
+#include "platform/core/parallel.h"
 
 namespace wyl::engine {
 
@@ -55,6 +60,194 @@ int CGraphPrimitive::Apply(const CQuickBitmap& in) {
     const double m = mask[i * 3] / 255.0;
     uint8_t* p = m_Output.GetData() + i * 4;
     for (int c = 0; c < 3; ++c) p[c] = static_cast<uint8_t>(p[c] * (1 - m) + bgc[c] * m);
+  }
+  return 1;
+}
+
+int CGraphDrawText::Apply(const CQuickBitmap& in) {
+  const std::string text = GetParamLabel(0);
+  if (text.empty()) return 1;
+  const int w = in.GetWidth(), h = in.GetHeight();
+  std::string face = GetParamLabel(5);
+  const size_t a = face.find_first_not_of(" \t\r\n"), b = face.find_last_not_of(" \t\r\n");
+  face = a == std::string::npos ? std::string() : face.substr(a, b - a + 1);
+  for (char& c : face) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (m_nTargetW == 0) m_nTargetW = w;
+  if (m_nTargetH == 0) m_nTargetH = h;
+  const int W = m_nTargetW, H = m_nTargetH;
+  const double zoom = m_dZoom;
+  const int v = static_cast<int>(std::max(5.0, W * GetParam(2) / 100 * zoom));
+  const bool bold = IsParamOn(3), italic = IsParamOn(4);
+  if (m_Coverage.empty() || bold != m_bKeyBold || italic != m_bKeyItalic || face != m_sKeyFace || v != m_nKeySize ||
+      text != m_sKeyText) {
+    img::TextFont font;
+    font.face = face == "default" ? std::string() : face.substr(0, 31);
+    font.height = -std::max(v, 5);
+    font.weight = bold ? 700 : 400;
+    font.italic = italic;
+    int32_t tw = 0, th = 0;
+    img::GetTextLineSize2(text, font, {0, 0, 100000, 100000}, 32, 4, &tw, &th);
+    img::SetTextTransparency(1.0);
+    if (tw > 0 && th > 0) {
+      const int c = static_cast<int>(v * 0.2);
+      const int cw = tw + 6 * c, ch = th + c;
+      std::vector<uint8_t> rgb(static_cast<size_t>(cw) * ch * 3, 0);
+      img::DrawSmoothTextOnRGB2(rgb.data(), cw, ch, cw * 3, text, font, 2, {0, 0, cw, ch}, 37, 4, 0xFFFFFF);
+      m_Coverage.resize(static_cast<size_t>(cw) * ch);
+      for (size_t i = 0; i < m_Coverage.size(); ++i)
+        m_Coverage[i] = static_cast<uint8_t>((rgb[i * 3] + rgb[i * 3 + 1] + rgb[i * 3 + 2]) / 3);
+      m_nCoverW = cw, m_nCoverH = ch;
+      m_Shadow.clear();
+    }
+    m_bKeyBold = bold, m_bKeyItalic = italic, m_sKeyFace = face, m_nKeySize = v, m_sKeyText = text;
+  }
+  if (m_Coverage.empty()) return 1;
+  const int bw = m_nCoverW, bh = m_nCoverH;
+  const int X = static_cast<int>((std::trunc(W * GetParam(1) / 100) - static_cast<int>(bw / zoom) / 2) * zoom -
+                                 std::trunc(W * m_dLeft) * zoom);
+  const int Y = static_cast<int>((std::trunc(H * GetParamAux(1) / 100) - static_cast<int>(bh / zoom) / 2) * zoom -
+                                 std::trunc(H * m_dTop) * zoom);
+  if (IsParamOn(8)) {
+    const double blur = GetParam(10) * 0.1;
+    if (m_Shadow.empty() || blur != m_dShadowBlur) {
+      m_Shadow = m_Coverage;
+      if (blur > 0.1) CGaussianRecBlur().BlurGray8(m_Shadow.data(), bw, bh, 2 * v * 0.2 * blur);
+      m_dShadowBlur = blur;
+    }
+  } else {
+    m_Shadow.clear();
+  }
+  const int s = static_cast<int>(v * GetParam(11) * 0.1 * 0.09);
+  const double o = GetParam(7) / 100;
+  const Colorref tc = static_cast<Colorref>(GetParam(6)), sc = static_cast<Colorref>(GetParam(9));
+  const double text_c[3] = {double((tc >> 16) & 255), double((tc >> 8) & 255), double(tc & 255)};
+  const double shadow_c[3] = {double((sc >> 16) & 255), double((sc >> 8) & 255), double(sc & 255)};
+  for (int cy = 0; cy < bh; ++cy) {
+    const int py = Y + cy;
+    if (py < 0 || py >= h) continue;
+    uint8_t* row = PixelAt(m_Output, 0, h - 1 - py);
+    for (int cx = 0; cx < bw; ++cx) {
+      const int px = X + cx;
+      if (px < 0 || px >= w) continue;
+      uint8_t* p = row + static_cast<size_t>(px) * 4;
+      const double al = m_Coverage[static_cast<size_t>(cy) * bw + cx] * o / 255;
+      double base[3] = {double(p[0]), double(p[1]), double(p[2])};
+      const int sx = cx - s, sy = cy - s;
+      if (!m_Shadow.empty() && sx >= 0 && sy >= 0 && sx < bw && sy < bh) {
+        const double sa = m_Shadow[static_cast<size_t>(sy) * bw + sx] * o * o / 255;
+        for (int c = 0; c < 3; ++c) base[c] = std::trunc(std::min(255.0, base[c] * (1 - sa) + shadow_c[c] * sa));
+      }
+      for (int c = 0; c < 3; ++c) p[c] = static_cast<uint8_t>(std::min(255.0, base[c] * (1 - al) + text_c[c] * al));
+    }
+  }
+  return 1;
+}
+
+int CGraphHalftone::Apply(const CQuickBitmap& in) {
+  const int w = in.GetWidth(), h = in.GetHeight();
+  const double z = IsParamOn(4) ? m_dZoom : 1.0;
+  const float q = std::max(static_cast<float>(GetParam(0) * z), 0.5f);
+  const double t = q * 2 * 1.414, u = t / 2, rmax = u * 1.414;
+  const bool mono = IsParamOn(2), invert = IsParamOn(3);
+  struct Screen {
+    int channel;  // byte written (and read in colour mode)
+    double offset;
+  };
+  const Screen colour[3] = {{2, 108}, {1, 162}, {0, 90}};
+  const Screen grey[1] = {{-1, 90}};
+  const Screen* screens = mono ? grey : colour;
+  const int count = mono ? 1 : 3;
+  auto mod = [t](double a) {
+    if (t == 0) return 0.0;
+    double m = a - std::trunc(a / t) * t;
+    if (m < 0) m += t;
+    return m;
+  };
+  std::vector<uint8_t> g;
+  if (mono) {
+    g.resize(static_cast<size_t>(w) * h);
+    for (size_t i = 0; i < g.size(); ++i) {
+      const uint8_t* p = in.GetData() + i * 4;
+      g[i] = static_cast<uint8_t>((p[0] + p[1] + p[2]) / 3);
+    }
+  }
+  static const int kCells[5][2] = {{0, 0}, {-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+  for (int k = 0; k < count; ++k) {
+    const Screen& sc = screens[k];
+    const float angle = static_cast<float>((GetParam(1) + sc.offset) * 3.14159265358 / 180);
+    const float sn = std::sin(angle), cs = std::cos(angle);
+    wyl::parallel_for_chunks(0, h, [&](int64_t y0, int64_t y1) {
+      for (int y = static_cast<int>(y0); y < y1; ++y)
+        for (int x = 0; x < w; ++x) {
+          const double p = x * cs + y * sn, r = y * cs - x * sn;
+          const double P = p - mod(p - u) + u, Q = r - mod(r - u) + u;
+          double n = 1;
+          for (const auto& cell : kCells) {
+            const double pc = P + t * cell[0], qc = Q + t * cell[1];
+            const double px = pc * cs - qc * sn, py = qc * cs + pc * sn;
+            const int ix = std::clamp(static_cast<int>(px), 0, w - 1), iy = std::clamp(static_cast<int>(py), 0, h - 1);
+            const int gv = mono ? g[static_cast<size_t>(iy) * w + ix] : PixelAt(in, ix, iy)[sc.channel];
+            const float f = gv * 0.003921569f;
+            const double rd = (1 - f * f) * rmax;
+            const double dd = std::sqrt((y - py) * (y - py) + (x - px) * (x - px));
+            double cover;
+            if (rd < dd)
+              cover = 0;
+            else if (rd >= dd + 1)
+              cover = 1;
+            else {
+              const double ww = rd - dd;
+              cover = (3 - 2 * ww) * ww * ww;
+            }
+            n = std::min(n, 1 - cover);
+          }
+          int value = static_cast<int>(n * 255);
+          if (invert) value = 255 - value;
+          uint8_t* o = PixelAt(m_Output, x, y);
+          if (mono)
+            o[0] = o[1] = o[2] = static_cast<uint8_t>(value);
+          else
+            o[sc.channel] = static_cast<uint8_t>(value);
+        }
+    }, 16);
+  }
+  return 1;
+}
+
+int CGraphLinescreen::Process2(CQuickBitmap* in1, CQuickBitmap* in2) {
+  if (!in1 || !in2) {
+    m_sStatus = "Serious Error";
+    return 0;
+  }
+  if (!in1->IsValid() || !in2->IsValid()) {
+    m_sStatus = "No Valid Input";
+    return 0;
+  }
+  if (!StartFrom(in1)) return 0;
+  const int w = in1->GetWidth(), h = in1->GetHeight();
+  const int mw = in2->GetWidth(), mh = in2->GetHeight();
+  const double hs = GetParam(0) * 255;
+  const bool mono = IsParamOn(1);
+  for (int i = 0; i < h; ++i) {
+    const uint8_t* mrow = PixelAt(*in2, 0, i % mh);
+    for (int j = 0; j < w; ++j) {
+      const int o = mrow[static_cast<size_t>(j % mw) * 4];
+      uint8_t* p = PixelAt(m_Output, j, i);
+      const int mean = (p[0] + p[1] + p[2]) / 3;
+      for (int c = 0; c < 3; ++c) {
+        const double E = mono ? mean : p[c];
+        double s;
+        if (o < E - hs)
+          s = 0;
+        else if (o >= E + hs)
+          s = 1;
+        else {
+          const double ww = (o - (E - hs)) / (2 * hs);
+          s = (3 - 2 * ww) * ww * ww;
+        }
+        p[c] = static_cast<uint8_t>((1 - s) * 255);
+      }
+    }
   }
   return 1;
 }
@@ -118,7 +311,7 @@ const NodeTypeInfo kDrawTextType = {
     .body_color = 0x483D38,
     .caption_color = 0x828282,
     .params = kDrawTextParams,
-    .create = &MakeNode<CEffectNode>,
+    .create = &MakeNode<CGraphDrawText>,
 };
 
 static const NodeParamDecl kHalftoneParams[] = {
@@ -143,7 +336,7 @@ const NodeTypeInfo kHalftoneType = {
     .body_color = 0x292929,
     .caption_color = 0x828282,
     .params = kHalftoneParams,
-    .create = &MakeNode<CEffectNode>,
+    .create = &MakeNode<CGraphHalftone>,
 };
 
 static const NodeParamDecl kLinescreenParams[] = {
@@ -165,7 +358,7 @@ const NodeTypeInfo kLinescreenType = {
     .body_color = 0x483D38,
     .caption_color = 0x828282,
     .params = kLinescreenParams,
-    .create = &MakeNode<CEffectNode>,
+    .create = &MakeNode<CGraphLinescreen>,
 };
 
 }  // namespace wyl::engine

@@ -1,13 +1,18 @@
 // Sharpen nodes: unsharp mask against the recursive Gaussian, 3 x 3 sharpen,
-// inverse-diffusion matrix sharpen and high pass; declarations of Shock
-// Sharpen, Harmonics, Polarize and Paintery Effect.
+// inverse-diffusion matrix sharpen, shock sharpen, harmonics equaliser, high
+// pass, polarize and the paintery (oil paint) effect.
 #include "engine/nodes/graph_unsharp_mask.h"
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
+#include "engine/algo/crc32_fast.h"
 #include "engine/algo/gaussian_rec_blur.h"
+#include "engine/algo/laplace_pyramid.h"
+#include "engine/algo/oil_paint.h"
+#include "engine/algo/shock_sharpen.h"
+#include "imaging/float_img.h"
 #include "engine/nodes/node_types.h"
 
 namespace wyl::engine {
@@ -83,6 +88,116 @@ int CGraphHighPass::Apply(const CQuickBitmap& in) {
       uint8_t* o = PixelAt(m_Output, x, y);
       for (int c = 0; c < 3; ++c) o[c] = ClampByte(std::trunc((o[c] - lo) * s));
     }
+  return 1;
+}
+
+// The CRC-32 of a picture's pixel bytes (0 for pictures beyond 2 GiB, which
+// then always count as changed).
+static int32_t PixelCrc(const CQuickBitmap& b) {
+  const int64_t bytes = static_cast<int64_t>(b.GetWidth()) * b.GetHeight() * 4;
+  return bytes <= INT32_MAX ? CCRC32fast().Update(b.GetData(), static_cast<int>(bytes)) : 0;
+}
+
+int CGraphShockSharp::Process(CQuickBitmap* in) {
+  if (in && in->IsValid() && IsParamOn(0)) {
+    const int32_t crc = PixelCrc(*in);
+    const bool same = crc != 0 && crc == m_nCrc && m_Output.IsValid() && m_Output.GetWidth() == in->GetWidth() &&
+                      m_Output.GetHeight() == in->GetHeight() && m_fBypassedMark == 0;
+    m_nCrc = crc;
+    if (same) {
+      m_sStatus.clear();
+      return 1;
+    }
+  }
+  return CEffectNode::Process(in);
+}
+
+int CGraphShockSharp::Apply(const CQuickBitmap& in) {
+  const int w = in.GetWidth(), h = in.GetHeight();
+  m_fBypassedMark = 0;
+  ShockSharpenBGRA(m_Output.GetData(), w, h, 100.0f, 10.0f);
+  return 1;
+}
+
+int CGraphHarmonicSharp::LevelOffset(double zoom) {
+  if (!(zoom < 1) || zoom <= 0) return 0;
+  const int q = static_cast<int>(1 / zoom);
+  for (int i = 1; i <= 9; ++i)
+    if ((1 << i) >= q) return i;
+  return 0;
+}
+
+int CGraphHarmonicSharp::SetRenderContext(int width, int height, int main_width, int main_height, double x0,
+                                          double y0, double sx, double sy, double zoom) {
+  if (!CEffectNode::SetRenderContext(width, height, main_width, main_height, x0, y0, sx, sy, zoom)) return 0;
+  const int k = LevelOffset(zoom);
+  for (int j = 0; j <= 6; ++j) Params().ShowParam(j, j >= k);
+  return 1;
+}
+
+void CGraphHarmonicSharp::ResetParams() {
+  for (int i = 0; i < 8; ++i) SetParam(i, 0);
+}
+
+int CGraphHarmonicSharp::OnParamChanged(int index, int) {
+  if (index == 8) ResetParams();
+  return 1;
+}
+
+int CGraphHarmonicSharp::Apply(const CQuickBitmap& in) {
+  const int w = in.GetWidth(), h = in.GetHeight();
+  const int k = LevelOffset(m_dZoom);
+  CLaplacePyramid pyramid;
+  pyramid.Build(m_Output.GetData(), w, h, 9);
+  const int n = pyramid.GetLevelCount();
+  for (int level = 0; level + 1 < n; ++level) {
+    const int hi = level + k;
+    const double f = hi < 8 ? 1 + GetParam(hi) * 2 * 0.01 : 1.0;
+    if (f == 1) continue;
+    int16_t* d = pyramid.GetLevelData(level);
+    const Size s = pyramid.GetLevelSize(level);
+    const size_t count = static_cast<size_t>(s.cx) * s.cy * 3;
+    for (size_t i = 0; i < count; ++i) d[i] = static_cast<int16_t>(static_cast<int>(d[i] * f));
+  }
+  pyramid.Collapse();
+  pyramid.GetImage(m_Output.GetData(), w, h);
+  return 1;
+}
+
+int CGraphPolarize::Apply(const CQuickBitmap& in) {
+  const int w = in.GetWidth(), h = in.GetHeight();
+  const float m = static_cast<float>(GetParam(0) * 0.01), t = 1 - m;
+  const int mode = static_cast<int>(GetParam(1));
+  const size_t n = static_cast<size_t>(w) * h;
+  uint8_t* p = m_Output.GetData();
+  for (size_t i = 0; i < n; ++i, p += 4) {
+    const int B = p[0], G = p[1], R = p[2];
+    int d, e;
+    if (mode == 1)
+      d = R - B, e = R - G;
+    else if (mode == 2)
+      d = G - R, e = G - B;
+    else
+      d = B - R, e = B - G;
+    const float o = static_cast<float>(std::trunc((e + d) * 0.5));
+    for (int c = 0; c < 3; ++c) p[c] = ClampByte((p[c] - o) * m + p[c] * t);
+  }
+  return 1;
+}
+
+int CGraphScribble::Apply(const CQuickBitmap& in) {
+  const int w = in.GetWidth(), h = in.GetHeight();
+  std::vector<uint8_t> src(static_cast<size_t>(w) * h * 3), dst(src.size());
+  in.CopyToRGB(src.data(), w, h);
+  const int brush = static_cast<int>(std::max(GetParam(0) * m_dZoom, 1.0));
+  const unsigned flags = (IsParamOn(2) ? kOilBlendEdges : 0u) | (IsParamOn(3) ? kOilIncreaseContrast : 0u);
+  OilPaintRGB(src.data(), w, h, w * 3, dst.data(), w * 3, brush, static_cast<int>(GetParam(1)), flags);
+  // Back into the bottom-up output, opaque colours under the input's alpha.
+  for (int y = 0; y < h; ++y) {
+    const uint8_t* s = &dst[static_cast<size_t>(h - 1 - y) * w * 3];
+    uint8_t* o = PixelAt(m_Output, 0, y);
+    for (int x = 0; x < w; ++x, s += 3, o += 4) o[0] = s[2], o[1] = s[1], o[2] = s[0];
+  }
   return 1;
 }
 
@@ -172,7 +287,7 @@ const NodeTypeInfo kShockSharpType = {
     .body_color = 0x12A9C7,
     .caption_color = 0x202020,
     .params = kShockSharpParams,
-    .create = &MakeNode<CEffectNode>,
+    .create = &MakeNode<CGraphShockSharp>,
 };
 
 static const NodeParamDecl kHarmonicSharpParams[] = {
@@ -202,7 +317,7 @@ const NodeTypeInfo kHarmonicSharpType = {
     .body_color = 0x483D38,
     .caption_color = 0x828282,
     .params = kHarmonicSharpParams,
-    .create = &MakeNode<CEffectNode>,
+    .create = &MakeNode<CGraphHarmonicSharp>,
 };
 
 static const NodeParamDecl kHighPassParams[] = {
@@ -247,7 +362,7 @@ const NodeTypeInfo kPolarizeType = {
     .body_color = 0x993333,
     .caption_color = 0x828282,
     .params = kPolarizeParams,
-    .create = &MakeNode<CEffectNode>,
+    .create = &MakeNode<CGraphPolarize>,
 };
 
 static const NodeParamDecl kScribbleParams[] = {
@@ -272,7 +387,7 @@ const NodeTypeInfo kScribbleType = {
     .body_color = 0x663300,
     .caption_color = 0x828282,
     .params = kScribbleParams,
-    .create = &MakeNode<CEffectNode>,
+    .create = &MakeNode<CGraphScribble>,
 };
 
 }  // namespace wyl::engine

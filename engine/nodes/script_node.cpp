@@ -11,6 +11,7 @@
 #include "engine/core/record.h"
 #include "engine/core/user_data.h"
 #include "engine/nodes/node_types.h"
+#include "imglib/text.h"
 #include "platform/core/text.h"
 
 namespace wyl::engine {
@@ -111,18 +112,20 @@ void CGraphScript::LoadScriptFile(const std::filesystem::path& path) {
   m_Engine.m_sSource = Utf16ToUtf8(text);
 }
 
-void CGraphScript::DrawMessageImage(int w, int h, const std::string&) {
-  // Black with a red frame; the message itself goes to the status text.
+void CGraphScript::DrawMessageImage(int w, int h, const std::string& text) {
+  // Red text, bold in the user-interface face, centred on black at the
+  // input's size.
   w = std::max(w, 1), h = std::max(h, 1);
-  m_Output.Create(w, h);
+  std::vector<uint8_t> rgb(static_cast<size_t>(w) * h * 3, 0);
+  img::TextFont font;
+  font.height = -std::max(10, w / 40);
+  font.weight = 700;
+  img::DrawSmoothTextOnRGB2(rgb.data(), w, h, w * 3, text, font, 2, img::TextRect{0, 0, w, h},
+                            img::kTextCenter | img::kTextVCenter | img::kTextSingleLine, 0, 255);
+  m_Output.SetFromRGB(rgb.data(), w, h);
+  const int64_t n = int64_t(w) * h;
   uint8_t* d = m_Output.GetData();
-  const int t = std::max(1, std::max(10, w / 40) / 4);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      uint8_t* p = d + (static_cast<size_t>(y) * w + x) * 4;
-      const bool frame = x < t || y < t || x >= w - t || y >= h - t;
-      p[0] = 0, p[1] = 0, p[2] = frame ? 255 : 0, p[3] = 255;
-    }
+  for (int64_t i = 0; d && i < n; ++i) d[i * 4 + 3] = 255;
 }
 
 void CGraphScript::Fail(CQuickBitmap* in, const std::string& why) {

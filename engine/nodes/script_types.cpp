@@ -328,18 +328,10 @@ void CByteImage::Blur(float radius) {
 }
 
 void CByteImage::Sharpen(uint32_t amount) {
-  if (!Data() || amount == 0) return;
-  // Unsharp masking against a one-pixel blur: value + amount% of the detail.
-  const size_t n = static_cast<size_t>(m_nWidth) * m_nHeight * 4;
-  std::unique_ptr<uint8_t[]> soft(new uint8_t[n]);
-  std::memcpy(soft.get(), Data(), n);
-  CGaussianRecBlur().BlurDeriche(soft.get(), static_cast<int>(m_nWidth), static_cast<int>(m_nHeight), 1.0, 1.0, 4);
-  const double k = std::min<uint32_t>(amount, 10000) / 100.0;
-  uint8_t* d = Data();
-  for (size_t i = 0; i < n; ++i) {
-    if ((i & 3) == 3) continue;  // alpha stays
-    d[i] = ClampD(d[i] + k * (static_cast<int>(d[i]) - soft[i]) + 0.5);
-  }
+  if (!Data()) return;
+  // The engine's 3 x 3 sharpen; alpha stays.
+  const int a = static_cast<int>(std::min<uint32_t>(amount, 0x7FFFFFFF));
+  CGaussianRecBlur().Sharpen(Data(), static_cast<int>(m_nWidth), static_cast<int>(m_nHeight), 4, a);
 }
 
 void CByteImage::Fill(int r, int g, int b, int a) {

@@ -271,6 +271,36 @@ void CGraphCanvas::DrawGroup(GraphPainter& dc, CGraphGroup* g, int ox, int oy, f
       dc.RoundRect(CGraphNode::ScaleRect(frame, ox, oy, k), 15 * k, kNoBrush, DotPen(0x404040));
     }
   }
+  // A plain group's circuit: its frame members locked in one box, or, with
+  // the group open, shown in their simplified form inside it.
+  if (!g->m_bMinimized && !g->m_bEnclosed) {
+    Rect circuit;
+    if (GetCircuitBounds(g->GetId(), circuit) > 0) {
+      circuit.InflateRect(4, 4);
+      const Rect c = CGraphNode::ScaleRect(circuit, ox, oy, k);
+      if (!open) {
+        if (Touches(c, visible)) {
+          dc.RoundRect(c, 12 * k, SolidBrush(0x6D6065), SolidPen(0x807673, k));
+          dc.Text(c, "Locked Circuit", 0xAB9D98, TagFont(k), kTextCenter | kTextVCenter | kTextSingleLine);
+        }
+      } else if (m_g.m_nOpenGroup == g->GetId()) {
+        m_g.m_rcOpenGroupFrame = circuit;
+        dc.RoundRect(c, 12 * k, SolidBrush(0x333F22), SolidPen(0x487773, k));
+        const Rect label{c.left + Z(6 * k), c.top + Z(2 * k), c.right, c.top + Z(16 * k)};
+        dc.Text(label, "Circuit", 0x487773, TagFont(k, true), kTextLeft | kTextVCenter | kTextSingleLine);
+        bool badge = false;
+        for (int i = 0; i < m_g.GetNodeCount(); ++i) {
+          CGraphNode* n = m_g.GetNodeAt(i);
+          if (n->m_nGroupId != g->GetId() || !n->m_bGroupFrameMember || n->IsUtilityOrEditor()) continue;
+          n->DrawSimplified(dc, ox, oy, m_g.m_nSelectedId, k, true, true);
+          if (!badge && n->GetErrorStatus()) {
+            n->DrawStatusBadge(dc, ox, oy, k);
+            badge = true;
+          }
+        }
+      }
+    }
+  }
   // Wires of the members, then the members.
   for (int i = 0; i < m_g.GetNodeCount(); ++i) {
     CGraphNode* n = m_g.GetNodeAt(i);

@@ -13,8 +13,10 @@
 #endif
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <string_view>
 #include <thread>
 
 extern char** environ;
@@ -200,9 +202,11 @@ std::mutex& ShellMutex() {
   static std::mutex m;
   return m;
 }
-fs::path& ShellProgram() {
-  static fs::path p;
-  return p;
+// The launcher set by a test: a program given the target as its one
+// argument, or a command whose last argument the target becomes.
+std::vector<std::string>& ShellCommand() {
+  static std::vector<std::string> c;
+  return c;
 }
 
 bool HasScheme(const std::string& t, const char* scheme) {
@@ -216,44 +220,104 @@ bool HasScheme(const std::string& t, const char* scheme) {
   return true;
 }
 
-}  // namespace
-
-bool ShellOpen(const std::string& target, std::string* error) {
+// The argument the launcher gets: a checked URL, or an absolute path (so it
+// can never read as an option). Empty with *error set when refused.
+std::string ShellOpenArgument(const std::string& target, std::string* error) {
   if (target.empty()) {
     SetError(error, "nothing to open");
-    return false;
+    return {};
   }
-  std::string arg;
   const bool url_like = target.find("://") != std::string::npos ||
                         HasScheme(target, "mailto:");
   if (url_like) {
     if (!HasScheme(target, "http://") && !HasScheme(target, "https://") &&
         !HasScheme(target, "mailto:") && !HasScheme(target, "file://")) {
       SetError(error, "refused to open an address of this kind: " + target);
-      return false;
+      return {};
     }
-    arg = target;
-  } else {
-    std::error_code ec;
-    fs::path p = fs::absolute(fs::path(target), ec);
-    if (ec) {
-      SetError(error, "cannot make the path absolute: " + target);
-      return false;
-    }
-    arg = p.lexically_normal().string();
+    return target;
   }
-  fs::path program;
+  std::error_code ec;
+  fs::path p = fs::absolute(fs::path(target), ec);
+  if (ec) {
+    SetError(error, "cannot make the path absolute: " + target);
+    return {};
+  }
+  return p.lexically_normal().string();
+}
+
+// The desktop's open verb: xdg-open where it is installed, else GLib's
+// "gio open" (which honours the same shared-mime-info and mimeapps.list).
+std::vector<std::string> ShellLauncher(std::string* error) {
   {
     std::lock_guard lock(ShellMutex());
-    program = ShellProgram();
+    if (!ShellCommand().empty()) return ShellCommand();
   }
-  return StartDetachedProcess({program.empty() ? std::string("xdg-open") : program.string(), arg},
-                              {}, error);
+  if (fs::path p = FindProgramInPath("xdg-open"); !p.empty()) return {p.string()};
+  if (fs::path p = FindProgramInPath("gio"); !p.empty()) return {p.string(), "open"};
+  SetError(error, "no desktop opener found (xdg-open or gio)");
+  return {};
+}
+
+}  // namespace
+
+fs::path FindProgramInPath(const std::string& name) {
+  if (name.empty() || name.find('/') != std::string::npos) return {};
+  const char* path = std::getenv("PATH");
+  std::string_view rest = path && *path ? path : "/usr/local/bin:/usr/bin:/bin";
+  while (!rest.empty()) {
+    size_t colon = rest.find(':');
+    std::string_view dir = rest.substr(0, colon);
+    rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
+    if (dir.empty() || dir.front() != '/') continue;  // only absolute folders
+    fs::path candidate = fs::path(dir) / name;
+    std::error_code ec;
+    if (fs::is_regular_file(candidate, ec) && ::access(candidate.c_str(), X_OK) == 0) return candidate;
+  }
+  return {};
+}
+
+bool ShellOpen(const std::string& target, std::string* error) {
+  std::string arg = ShellOpenArgument(target, error);
+  if (arg.empty()) return false;
+  std::vector<std::string> argv = ShellLauncher(error);
+  if (argv.empty()) return false;
+  argv.push_back(arg);
+  return StartDetachedProcess(argv, {}, error);
+}
+
+bool ShellOpenChecked(const std::string& target, int wait_ms, std::string* error) {
+  std::string arg = ShellOpenArgument(target, error);
+  if (arg.empty()) return false;
+  std::vector<std::string> argv = ShellLauncher(error);
+  if (argv.empty()) return false;
+  argv.push_back(arg);
+  std::optional<int> pid = StartProcess(argv, {}, error);
+  if (!pid) return false;
+  int code = 0;
+  if (!WaitProcess(*pid, wait_ms, &code)) {
+    // Still running (some openers stay until the application ends): taken
+    // as launched, and reaped when it ends.
+    std::thread([p = *pid] { WaitProcess(p, -1, nullptr); }).detach();
+    return true;
+  }
+  if (code != 0) {
+    SetError(error, "no application could open " + arg + " (the opener ended with code " +
+                        std::to_string(code) + ")");
+    return false;
+  }
+  return true;
 }
 
 void SetShellOpenProgramForTests(const fs::path& program) {
   std::lock_guard lock(ShellMutex());
-  ShellProgram() = program;
+  ShellCommand().clear();
+  if (!program.empty()) ShellCommand().push_back(program.string());
+}
+
+void SetShellOpenCommandForTests(const std::vector<std::string>& command) {
+  std::lock_guard lock(ShellMutex());
+  ShellCommand() = command;
 }
 
 DynamicLibrary::~DynamicLibrary() { Close(); }

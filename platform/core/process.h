@@ -70,9 +70,20 @@ bool StartDetachedProcess(const std::vector<std::string>& argv, const ProcessOpt
 // with the desktop's handler (xdg-open), without waiting. Other URL schemes
 // and empty targets are refused; a relative path is made absolute first so
 // it can never read as an option.
+// The opener is xdg-open, or "gio open" where xdg-open is not installed.
 bool ShellOpen(const std::string& target, std::string* error = nullptr);
+// The same, but waits up to wait_ms for the opener: one that ends with a
+// failure (no application for the file's type, a file it cannot read) makes
+// this false with *error set; one still running then counts as launched.
+bool ShellOpenChecked(const std::string& target, int wait_ms, std::string* error = nullptr);
 // For tests: the program run in place of xdg-open (empty restores it).
 void SetShellOpenProgramForTests(const std::filesystem::path& program);
+// For tests: a whole opener command ({"gio", "open"}), the target appended.
+void SetShellOpenCommandForTests(const std::vector<std::string>& command);
+
+// The first executable file of that name in the folders of $PATH; empty when
+// none (names holding a "/" are not looked up).
+std::filesystem::path FindProgramInPath(const std::string& name);
 
 // A loaded shared library; unloaded when the object goes.
 class DynamicLibrary {

@@ -8,43 +8,13 @@
 #include <cmath>
 #include <map>
 
+#include "platform/core/font_faces.h"
 #include "platform/core/text.h"
 #include "platform/gui/qt_bridge.h"
 
 namespace wyl {
 
 namespace {
-
-struct FaceMap {
-  const char* face;
-  const char* family;
-};
-
-// Faces the system names, with the installed family of similar metrics.
-constexpr FaceMap kFaceMap[] = {
-    {"arial", "Liberation Sans"},
-    {"helvetica", "Liberation Sans"},
-    {"arial black", "DejaVu Sans"},
-    {"arial narrow", "Liberation Sans Narrow"},
-    {"tahoma", "DejaVu Sans"},
-    {"ms sans serif", "DejaVu Sans"},
-    {"microsoft sans serif", "DejaVu Sans"},
-    {"ms shell dlg", "DejaVu Sans"},
-    {"ms shell dlg 2", "DejaVu Sans"},
-    {"segoe ui", "DejaVu Sans"},
-    {"verdana", "DejaVu Sans"},
-    {"calibri", "Liberation Sans"},
-    {"times new roman", "Liberation Serif"},
-    {"times", "Liberation Serif"},
-    {"georgia", "DejaVu Serif"},
-    {"courier new", "Liberation Mono"},
-    {"courier", "Liberation Mono"},
-    {"consolas", "DejaVu Sans Mono"},
-    {"lucida console", "DejaVu Sans Mono"},
-    {"marlett", "DejaVu Sans"},
-};
-
-constexpr const char* kFallbackFamily = "DejaVu Sans";
 
 // Pixel size per pixel of cell height (ascent + descent) of a family.
 double EmPerCell(const QString& family) {
@@ -79,20 +49,19 @@ int Font::PixelSize() const {
 }
 
 std::string MapFontFace(const std::string& face) {
+  if (const char* family = KnownFontFamily(face)) return family;
   std::string key = ToLowerAscii(face);
-  for (const auto& m : kFaceMap)
-    if (key == m.face) return m.family;
   static std::map<std::string, bool> installed;
   auto it = installed.find(key);
   if (it == installed.end()) {
     bool has = QFontDatabase::hasFamily(ToQ(face));
     it = installed.emplace(key, has).first;
   }
-  return it->second ? face : kFallbackFamily;
+  return it->second ? face : kFallbackFontFamily;
 }
 
 void InstallFontSubstitutions() {
-  for (const auto& m : kFaceMap) QFont::insertSubstitution(m.face, m.family);
+  for (const auto& m : KnownFontFaces()) QFont::insertSubstitution(m.face, m.family);
 }
 
 QFont ToQFont(const Font& f) {

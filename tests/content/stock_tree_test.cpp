@@ -20,6 +20,7 @@
 #include "platform/core/files_util.h"
 #include "platform/core/known_folders.h"
 #include "platform/core/process.h"
+#include "platform/core/text.h"
 #include "painting/param_catalogue.h"
 #include "templates/style_template.h"
 #include "tests/support/test_data.h"
@@ -276,6 +277,19 @@ TEST(BrushSheets, EveryKindFillsEveryCellAndLeavesTheBordersEmpty) {
     // Tips differ from one another within the sheet.
     EXPECT_NE(cover[0], cover[57]);
   }
+}
+
+TEST(StockTree, DefaultScriptIsShippedAsUtf16WithoutAByteOrderMark) {
+  std::vector<uint8_t> shipped;
+  ASSERT_TRUE(ReadWholeFile(Share() / "Modules" / "default.vtscript", &shipped));
+  std::string source;
+  ASSERT_TRUE(ReadWholeFile(fs::path(WYL_CONTENT_SOURCE) / "modules" / "default.vtscript", &source));
+  ASSERT_EQ(shipped.size() % 2, 0u);
+  ASSERT_GE(shipped.size(), 2u);
+  EXPECT_FALSE(shipped[0] == 0xFF && shipped[1] == 0xFE);
+  std::u16string wide(shipped.size() / 2, u'\0');
+  for (size_t i = 0; i < wide.size(); ++i) wide[i] = char16_t(shipped[2 * i] | (shipped[2 * i + 1] << 8));
+  EXPECT_EQ(Utf16ToUtf8(wide), source);
 }
 
 }  // namespace

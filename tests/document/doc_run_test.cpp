@@ -31,6 +31,8 @@ TEST(DocRun, PaintsEveryTestPhotoAndSavesIt) {
       ASSERT_TRUE(r.doc->SelectTemplateForRun(pastel, 0, &selectError)) << selectError;
       r.settings.m_nNumStrokes = 400;
     }
+    // Exp-Real at the top of its range: the strokes take the picture's colour.
+    r.settings.m_nArtsy = 8;
     ASSERT_TRUE(r.Load(photo));
     ASSERT_TRUE(r.PaintToEnd());
     // Started first, progress in between, rising, stopped last; no message.

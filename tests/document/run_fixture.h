@@ -67,6 +67,9 @@ struct RunDoc {
     settings.m_nNumStrokes = 400;
     settings.m_nResolution = 0;
     settings.m_nPaletteIndex = 100;
+    // The plain canvas and composition unless a test asks for texture or thick paint.
+    settings.m_bRealCanvas = 0;
+    settings.m_bCoverPaint = 0;
   }
   ~RunDoc() { doc->StopPainting(5000); }
   bool Load(const std::string& photo) { return doc->LoadInput(TestDataFile("photos/" + photo)); }

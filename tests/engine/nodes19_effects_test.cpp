@@ -1,8 +1,9 @@
-// Effect graphs chaining blending, blur, geometry and scaling nodes: built in
-// code, written as effect files equal to the kept fixtures
+// Effect graphs chaining blending, blur, light, geometry, filter and scaling
+// nodes: built in code, written as effect files equal to the kept fixtures
 // (tests/data/engine/nodes19_*.vevev; set WYL_UPDATE_FIXTURES=1 to rewrite
-// them), then loaded and run through libvortrel.so with the same result as
-// the graph run in this process. Outputs are left as artefacts to look at.
+// them), then loaded and run through libvortrel.so, and through the
+// program's wrapper of it, with the same result as the graph run in this
+// process. Outputs are left as artefacts to look at.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include "engine/core/effect_file.h"
 #include "engine/core/graph_master.h"
 #include "engine/core/image_record.h"
+#include "effects_bridge/vf_box_process.h"
 #include "engine/nodes/node_types.h"
 #include "tests/support/test_data.h"
 
@@ -24,6 +26,9 @@ namespace fs = std::filesystem;
 struct Sample {
   const char* name;
   std::function<void(CGraphMaster&)> build;
+  // The noise tables of some nodes come from the loading thread's random
+  // generator: such graphs give the same kind of picture, not the same bytes.
+  bool same_bytes = true;
 };
 
 // main -> Gaussian Blur -> Blend Screen 60 % over the main image -> Vignette
@@ -86,9 +91,73 @@ void MirroredEdges(CGraphMaster& g) {
   g.Connect(resize, 2, 1);
 }
 
+// main -> Turbulence -> Gradient Blend (radial, turbulent centre over the
+// main image) -> Light and Material (relief, low sun from the left) -> output.
+void TurbulentRelief(CGraphMaster& g) {
+  const int turb = g.AddNode(66, 150, 60, nullptr);
+  const int blend = g.AddNode(113, 250, 60, nullptr);
+  const int light = g.AddNode(80, 350, 60, nullptr);
+  g.FindNode(blend)->SetParam(3, 2);
+  g.FindNode(light)->SetParam(1, 180);
+  g.FindNode(light)->SetParam(10, 40);
+  g.Connect(1, turb, 1);
+  g.Connect(turb, blend, 1);
+  g.Connect(1, blend, 2);
+  g.Connect(blend, light, 1);
+  g.Connect(light, 2, 1);
+}
+
+// main -> Harmonics (finer detail up) -> Halftone -> Picture in Picture (the
+// halftone inset in the main image) -> Light Studio (a spot light) -> output.
+void HalftoneInset(CGraphMaster& g) {
+  const int harm = g.AddNode(74, 150, 60, nullptr);
+  const int half = g.AddNode(56, 250, 60, nullptr);
+  const int pip = g.AddNode(62, 350, 60, nullptr);
+  const int studio = g.AddNode(104, 450, 60, nullptr);
+  g.FindNode(harm)->SetParam(0, 60);
+  g.FindNode(half)->SetParam(0, 3);
+  g.FindNode(pip)->SetParam(0, 45);
+  g.FindNode(pip)->SetParam(6, 1);
+  CGraphNode* s = g.FindNode(studio);
+  s->OnParamChanged(6, 2);
+  s->SetParam(12, 70);
+  s->UpdateParams(12);
+  g.Connect(1, harm, 1);
+  g.Connect(harm, half, 1);
+  g.Connect(1, pip, 1);
+  g.Connect(half, pip, 2);
+  g.Connect(pip, studio, 1);
+  g.Connect(studio, 2, 1);
+}
+
+// main -> Mosaic (hexagons) -> Emboss (soft light with the picture) ->
+// Noise Reduction (wavelet) -> Harmonic Blend with the main image -> Draw
+// Text -> output.
+void EmbossedMosaic(CGraphMaster& g) {
+  const int mosaic = g.AddNode(99, 150, 60, nullptr);
+  const int emboss = g.AddNode(58, 250, 60, nullptr);
+  const int nr = g.AddNode(81, 350, 60, nullptr);
+  const int harm = g.AddNode(75, 450, 60, nullptr);
+  const int text = g.AddNode(37, 550, 60, nullptr);
+  g.FindNode(mosaic)->SetParam(2, 8);
+  g.FindNode(emboss)->SetParam(3, 2);
+  g.FindNode(nr)->SetParam(0, 2);
+  g.FindNode(text)->Params().SetLabel(0, "Wylvora");
+  g.Connect(1, mosaic, 1);
+  g.Connect(mosaic, emboss, 1);
+  g.Connect(emboss, nr, 1);
+  g.Connect(nr, harm, 1);
+  g.Connect(1, harm, 2);
+  g.Connect(harm, text, 1);
+  g.Connect(text, 2, 1);
+}
+
 const Sample kSamples[] = {{"nodes19_soft_glow", SoftGlow},
                            {"nodes19_poster_frame", PosterFrame},
-                           {"nodes19_mirrored_edges", MirroredEdges}};
+                           {"nodes19_mirrored_edges", MirroredEdges},
+                           {"nodes19_turbulent_relief", TurbulentRelief, false},
+                           {"nodes19_halftone_inset", HalftoneInset},
+                           {"nodes19_embossed_mosaic", EmbossedMosaic}};
 
 std::vector<uint8_t> ReadBytes(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -139,8 +208,9 @@ TEST_F(Nodes19Effects, SavedGraphsMatchTheFixturesAndRunTheSameInTheLibrary) {
     ASSERT_EQ(lh, oh);
     std::vector<unsigned char> there(static_cast<size_t>(lw) * lh * 4);
     ASSERT_EQ(vortrel_GetOutputBuffer(there.data(), lw, lh), 1);
-    EXPECT_EQ(there, here);
+    if (s.same_bytes) EXPECT_EQ(there, here);
     EXPECT_NE(here, std::vector<uint8_t>(photo.GetData(), photo.GetData() + here.size()));
+    EXPECT_NE(there, std::vector<uint8_t>(photo.GetData(), photo.GetData() + there.size()));
 
     CQuickBitmap art;
     art.Create(ow, oh);
@@ -148,6 +218,32 @@ TEST_F(Nodes19Effects, SavedGraphsMatchTheFixturesAndRunTheSameInTheLibrary) {
     SaveJpegFile(test::ArtefactDir() / (std::string(s.name) + ".jpg"), art, 90);
   }
   vortrel_CleanMemory();
+}
+
+// The kept effect files through the program's wrapper: a full run at the
+// photo's size gives the picture of the graph run in this process.
+TEST_F(Nodes19Effects, KeptEffectsRunThroughTheProgramsWrapper) {
+  const int w = photo.GetWidth(), h = photo.GetHeight();
+  for (const Sample& s : kSamples) {
+    SCOPED_TRACE(s.name);
+    CGraphMaster g;
+    s.build(g);
+    g.SetInputImage(photo.GetData(), w, h);
+    g.RunFullNoMT(nullptr);
+    int ow = 0, oh = 0;
+    const uint8_t* px = g.GetOutputImage(ow, oh);
+    ASSERT_NE(px, nullptr);
+    const std::vector<uint8_t> here(px, px + static_cast<size_t>(ow) * oh * 4);
+    const fs::path fixture = test::FixtureDir() / "engine" / (std::string(s.name) + ".vevev");
+    CVFBoxProcess box;
+    ASSERT_EQ(box.Load(fixture.string()), 1);
+    std::vector<uint8_t> buffer(photo.GetData(), photo.GetData() + static_cast<size_t>(w) * h * 4);
+    ASSERT_EQ(CVFBoxProcess::RunFull(buffer.data(), w, h, nullptr), 1);
+    EXPECT_EQ(box.HasErrors(), 0);
+    EXPECT_NE(buffer, std::vector<uint8_t>(photo.GetData(), photo.GetData() + buffer.size()));
+    // Graphs that keep the size come back byte for byte.
+    if (s.same_bytes && ow == w && oh == h) EXPECT_EQ(buffer, here);
+  }
 }
 
 }  // namespace

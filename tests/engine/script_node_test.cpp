@@ -10,6 +10,7 @@
 #include <string>
 #include <thread>
 
+#include "engine/algo/gaussian_rec_blur.h"
 #include "engine/core/image_record.h"
 #include "engine/core/node_type.h"
 #include "engine/core/record.h"
@@ -17,10 +18,15 @@
 #include "engine/nodes/script_node.h"
 #include "engine/nodes/script_types.h"
 #include "platform/core/archive.h"
+#include "platform/core/files_util.h"
+#include "platform/core/text.h"
+#include "platform/gui/bitmap.h"
 #include "tests/support/test_data.h"
 
 namespace wyl::engine {
 namespace {
+
+namespace fs = std::filesystem;
 
 std::unique_ptr<CGraphScript> MakeScriptNode(const std::string& source) {
   RegisterNodeTypes();
@@ -200,9 +206,57 @@ TEST(ScriptNode, FailingScriptsFailTheNodeWithAStatusText) {
     const CQuickBitmap& out = n->GetOutputImage();
     ASSERT_EQ(out.GetWidth(), 32);
     ASSERT_EQ(out.GetHeight(), 16);
-    EXPECT_EQ(out.GetData()[(8 * 32 + 16) * 4 + 2], 0);  // black inside the red frame
-    EXPECT_EQ(out.GetData()[2], 255);
+    // Red text on black: the corners black, some pixels red.
+    EXPECT_EQ(out.GetData()[2], 0);
+    EXPECT_EQ(out.GetData()[3], 255);
+    int red = 0;
+    for (int i = 0; i < 32 * 16; ++i) red = std::max<int>(red, out.GetData()[i * 4 + 2] - out.GetData()[i * 4 + 1]);
+    EXPECT_GT(red, 100);
   }
+}
+
+TEST(ScriptNode, AbortPictureIsTheMessageInRedOnBlack) {
+  auto n = MakeScriptNode("void main() { while (true) {} }\n");
+  n->GetEngine().m_nTimeLimit = 1;
+  CQuickBitmap in;
+  in.Create(480, 120);
+  std::memset(in.GetData(), 200, 480 * 120 * 4);
+  EXPECT_EQ(n->Process(&in), 0);
+  const CQuickBitmap& out = n->GetOutputImage();
+  ASSERT_EQ(out.GetWidth(), 480);
+  ASSERT_EQ(out.GetHeight(), 120);
+  // The line is centred: red pixels only in a band around the middle row,
+  // none in the top and bottom quarters; green and blue stay 0.
+  int red_rows_mid = 0, red_rows_edge = 0, green = 0;
+  for (int y = 0; y < 120; ++y) {
+    bool red = false;
+    for (int x = 0; x < 480; ++x) {
+      red = red || At(out, x, y, 2) > 128;
+      green = std::max<int>(green, std::max(At(out, x, y, 1), At(out, x, y, 0)));
+    }
+    (y > 40 && y < 80 ? red_rows_mid : red_rows_edge) += red;
+  }
+  EXPECT_GT(red_rows_mid, 6);
+  EXPECT_EQ(red_rows_edge, 0);
+  EXPECT_EQ(green, 0);
+  Bitmap shot;
+  shot.FromBottomUpRows(out.GetData(), 480, 120, 480 * 4);
+  EXPECT_TRUE(shot.SavePng(test::ArtefactDir() / "engine_script_abort.png"));
+}
+
+TEST(ScriptNode, ImageSharpenIsTheEnginesThreeByThreeSharpen) {
+  auto n = MakeScriptNode("void main() { image img(INPUT); img.Sharpen(50); img.SetOutput(); }\n");
+  const CQuickBitmap& photo = Photo();
+  ASSERT_TRUE(photo.IsValid());
+  ASSERT_EQ(n->Process(const_cast<CQuickBitmap*>(&photo)), 1) << n->GetStatusText();
+  CQuickBitmap expected;
+  expected.CopyFrom(photo);
+  CGaussianRecBlur().Sharpen(expected.GetData(), expected.GetWidth(), expected.GetHeight(), 4, 50);
+  const CQuickBitmap& out = n->GetOutputImage();
+  ASSERT_EQ(out.GetWidth(), expected.GetWidth());
+  ASSERT_EQ(out.GetHeight(), expected.GetHeight());
+  EXPECT_EQ(std::memcmp(out.GetData(), expected.GetData(), size_t(out.GetWidth()) * out.GetHeight() * 4), 0);
+  EXPECT_NE(std::memcmp(out.GetData(), photo.GetData(), size_t(out.GetWidth()) * out.GetHeight() * 4), 0);
 }
 
 TEST(ScriptNode, StopRequestEndsARunningScript) {
@@ -303,6 +357,44 @@ TEST(ScriptNode, EngineIsCreatedWithTheInstalledLibraryVersion) {
   for (const std::string& l : e.GetConsole())
     found |= l.rfind("\x03" "02,00>line 7 : WARNING : ", 0) == 0;
   EXPECT_TRUE(found);
+}
+
+// A new node with no source takes the stock default script (shipped as
+// UTF-16 from content/modules), compiles it once and runs it: it passes the
+// picture through at its defaults and sharpens by "Variable 2".
+TEST(ScriptNode, NewNodeRunsTheStockDefaultScript) {
+  std::string utf8;
+  ASSERT_TRUE(ReadWholeFile(test::FixtureDir() / ".." / ".." / "content" / "modules" / "default.vtscript", &utf8));
+  const std::u16string wide = Utf8ToUtf16(utf8);
+  std::vector<uint8_t> bytes;
+  for (char16_t c : wide) {
+    bytes.push_back(uint8_t(c & 0xFF));
+    bytes.push_back(uint8_t(c >> 8));
+  }
+  const fs::path modules = test::ScratchDir("script_default_modules");
+  ASSERT_TRUE(AtomicSave(modules / "default.vtscript", bytes));
+  setenv("VORTREL_MODULES_DIR", modules.c_str(), 1);
+
+  CQuickBitmap in;
+  in.CopyFrom(Photo());
+  const size_t size = size_t(in.GetWidth()) * in.GetHeight() * 4;
+  {
+    auto n = MakeScriptNode("");
+    ASSERT_EQ(n->Process(&in), 1) << n->GetStatusText();
+    EXPECT_TRUE(n->GetEngine().IsBuilt());
+    EXPECT_NE(n->GetEngine().m_sSource.find("void main()"), std::string::npos);
+    EXPECT_EQ(std::memcmp(n->GetOutputImage().GetData(), in.GetData(), size), 0);
+  }
+  {
+    auto n = MakeScriptNode("");
+    n->SetParam(1, 50);
+    ASSERT_EQ(n->Process(&in), 1) << n->GetStatusText();
+    CQuickBitmap expected;
+    expected.CopyFrom(in);
+    CGaussianRecBlur().Sharpen(expected.GetData(), expected.GetWidth(), expected.GetHeight(), 4, 50);
+    EXPECT_EQ(std::memcmp(n->GetOutputImage().GetData(), expected.GetData(), size), 0);
+  }
+  unsetenv("VORTREL_MODULES_DIR");
 }
 
 }  // namespace

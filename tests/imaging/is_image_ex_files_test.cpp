@@ -339,6 +339,24 @@ TEST(ISImageExFiles, HostileArchiveRecordsAreRefused) {
     CISImageEx im;
     EXPECT_THROW(im.SerializeAsJPG(ld), ArchiveError) << c.w << " " << c.b << " " << c.n;
   }
+  // A size within the pixel limit that a stream of a few bytes cannot code is
+  // refused before the picture is allocated, for both record kinds.
+  for (bool png : {false, true}) {
+    Archive st = Archive::ForStoring();
+    st.WriteInt32(1);
+    st.WriteUInt32(16000);
+    st.WriteUInt32(16000);
+    st.WriteUInt32(3);
+    st.WriteInt32(8);
+    for (int i = 0; i < 8; ++i) st.WriteInt32(0);
+    st.WriteInt32(-1);
+    auto bytes = st.TakeBuffer();
+    Archive ld = Archive::ForLoading(bytes);
+    CISImageEx im;
+    if (png) EXPECT_THROW(im.SerializeAsPNG(ld), ArchiveError);
+    else EXPECT_THROW(im.SerializeAsJPG(ld), ArchiveError);
+    EXPECT_FALSE(im.HasImage());
+  }
 }
 
 TEST(ISImageExFiles, RealPhotosAndOddFiles) {

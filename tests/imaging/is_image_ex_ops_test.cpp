@@ -63,13 +63,15 @@ void MakeKind(CISImageEx& im, Kind k) {
 struct Member {
   const char* name;
   std::function<uint32_t(CISImageEx&)> call;
-  // Expected for empty, 1 bit, colour 8, grey 8; 24 and 32 bits succeed.
+  // Expected for empty, 1 bit, colour 8, grey 8, then 24 and 32 bits.
   uint32_t expect[4];
+  uint32_t rgb = kISOk, rgba = kISOk;
 };
 
 const int kKernel[9] = {1, 2, 1, 2, 4, 2, 1, 2, 1};
 const uint8_t kTable[256] = {};
 const uint8_t* const kTables[4] = {kTable, kTable, kTable, kTable};
+const uint32_t kTarget[256] = {1, 0, 0, 0, 5};
 
 std::vector<Member> Members() {
   const uint32_t E = kISEmpty, D = kISBadDepth, O = kISOk;
@@ -114,6 +116,16 @@ std::vector<Member> Members() {
       {"Mosaic", [](CISImageEx& m) { return m.Mosaic(4); }, {E, E, O, O}},
       {"FilterMean", [](CISImageEx& m) { return m.Filter(0, 3, 0); }, {E, D, E, O}},
       {"FilterMedian", [](CISImageEx& m) { return m.Filter(7, 3, 0); }, {E, O, E, O}},
+      {"SpecifyHistogram", [](CISImageEx& m) { return m.SpecifyHistogram(kTarget); }, {E, E, E, O}},
+      {"Duotone", [](CISImageEx& m) { return m.Duotone(0x3060C0); }, {E, E, E, E}},
+      {"Halftone", [](CISImageEx& m) { return m.Halftone(4, 0); }, {E, E, E, E}},
+      {"StretchBrightness", [](CISImageEx& m) { return m.StretchBrightness(0.01, 0.01, 0, 1, 1); }, {E, E, E, E}},
+      {"DropShadow", [](CISImageEx& m) { return m.DropShadow(3, 2, 2, 0, 60, 0, 0); }, {E, E, E, E}},
+      // 24 bits only, or 32 bits only.
+      {"AutoBrightness", [](CISImageEx& m) { return m.AutoBrightness(128, 50, 0); }, {E, E, E, E}, O, E},
+      {"Crackle", [](CISImageEx& m) { return m.Crackle(8, 100, 0); }, {E, E, E, E}, O, E},
+      {"InnerGlow", [](CISImageEx& m) { return m.InnerGlow(4, 0.8, 0xFFFF); }, {E, E, E, E}, E, O},
+      {"OuterGlow", [](CISImageEx& m) { return m.OuterGlow(4, 0.8, 0xFFFF); }, {E, E, E, E}, E, O},
   };
 }
 
@@ -125,7 +137,7 @@ TEST(ISImageExOps, EntryTestsRefuseBeforeAnythingChanges) {
       MakeKind(im, k);
       const std::vector<uint8_t> before = Bytes(im);
       const uint32_t bits = im.m_nBits;
-      const uint32_t expect = k < kRGB ? m.expect[k] : kISOk;
+      const uint32_t expect = k < kRGB ? m.expect[k] : k == kRGB ? m.rgb : m.rgba;
       EXPECT_EQ(m.call(im), expect);
       if (expect != kISOk) {
         EXPECT_EQ(Bytes(im), before);
@@ -148,6 +160,14 @@ TEST(ISImageExOps, FailedLayerCallKeepsOldPixels) {
       {"BilateralFilter diameter 0", [](CISImageEx& m) { return m.BilateralFilter(0, 10, 2, 0); }},
       {"AdjustGamma 0", [](CISImageEx& m) { return m.AdjustGamma(0); }},
       {"Convolve size 300", [](CISImageEx& m) { return m.Convolve(std::vector<int32_t>(90000, 1).data(), 300); }},
+      {"Halftone cell 1", [](CISImageEx& m) { return m.Halftone(1, 0); }},
+      {"Crackle cell 2", [](CISImageEx& m) { return m.Crackle(2, 50, 0); }},
+      {"DropShadow radius -1", [](CISImageEx& m) { return m.DropShadow(2, 2, -1, 0, 50, 0, 0); }},
+      {"AutoBrightness target 0", [](CISImageEx& m) { return m.AutoBrightness(0, 50, 0); }},
+      {"SpecifyHistogram empty target", [](CISImageEx& m) {
+         static const uint32_t none[256] = {};
+         return m.SpecifyHistogram(none);
+       }},
   };
   for (const auto& [name, call] : failing) {
     SCOPED_TRACE(name);

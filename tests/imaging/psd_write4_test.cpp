@@ -91,7 +91,7 @@ TEST(PSDWrite4, PackedChannelsMaskNamesAndOpacity) {
   w.m_Layers = {&a, &m, &e};
   w.m_bUseOpacity = 1;
   w.SetOpacity(1, 128);
-  w.SetOpacity(150, 7);  // beyond the table: ignored
+  w.SetOpacity(150, 7);  // no such layer: nothing is written for it
   w.m_bUseVisibility = 1;
   w.m_Visibility = {1, 0};
   ASSERT_EQ(w.WriteFile(dir / "p.psd", flat.GetPixels(), 100, 100, 3), 1);
@@ -117,6 +117,29 @@ TEST(PSDWrite4, PackedChannelsMaskNamesAndOpacity) {
   CISImageEx back;
   ASSERT_EQ(back.LoadFile(dir / "p.psd"), 0u);
   EXPECT_EQ(back.GetPixels()[0], 9);
+}
+
+TEST(PSDWrite4, OpacityTableGrowsWithTheLayerList) {
+  const auto dir = test::ScratchDir("psd_many");
+  constexpr int kLayers = 130;
+  std::vector<CISImageEx> images(kLayers);
+  std::vector<PSDLayerRecord> records(kLayers);
+  CPSDWrite4 w;
+  w.m_bUseOpacity = 1;
+  for (int i = 0; i < kLayers; ++i) {
+    ASSERT_EQ(images[size_t(i)].Create(1, 1, 24), 0u);
+    std::memset(images[size_t(i)].GetPixels(), 255, 3);  // opaque
+    records[size_t(i)] = PSDLayerRecord{&images[size_t(i)], 0, 0, "", 0, 0};
+    w.m_Layers.push_back(&records[size_t(i)]);
+    w.SetOpacity(i, uint8_t(i + 1));
+  }
+  w.SetOpacity(-1, 3);      // refused
+  w.SetOpacity(40000, 3);   // more layers than a PSD holds: refused
+  EXPECT_EQ(w.GetOpacity(40000), 255);
+  ASSERT_EQ(w.WriteFile(dir / "many.psd", images[0].GetPixels(), 1, 1, 3), 1);
+  const auto b = ReadAll(dir / "many.psd");
+  // Each record of a 1 x 1 layer without a name is 70 bytes.
+  for (int i : {0, 99, 100, 129}) EXPECT_EQ(b[kFirstRecord + 70 * size_t(i) + 50], i + 1) << i;
 }
 
 TEST(PSDWrite4, MissingFolderGivesMinusOneAndNoFile) {

@@ -183,3 +183,77 @@ TEST(DIBSection2Draw, EmptyDrawsNothingFilledIsUpright) {
 
 }  // namespace
 }  // namespace wyl
+
+namespace wyl {
+namespace {
+
+// A 3 x 2 24-bit picture: top row red, green, blue; bottom row white, black, grey.
+void SixColours(CISImageEx& im) {
+  ASSERT_EQ(im.Create(3, 2, 24), 0u);
+  const uint8_t px[18] = {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255, 0, 0, 0, 128, 128, 128};
+  std::memcpy(im.GetPixels(), px, 18);
+}
+
+TEST(ImageObjectBitmap, MadeBitmapKeepsRowsAndChannels) {
+  CISImageEx im;
+  SixColours(im);
+  Bitmap b;
+  ASSERT_EQ(im.CreateBitmap(b, nullptr, 0), 0u);
+  ASSERT_EQ(b.Width(), 3);
+  EXPECT_EQ(b.GetColor(0, 0), kRed);
+  EXPECT_EQ(b.GetColor(2, 0), kBlue);
+  EXPECT_EQ(b.GetColor(2, 1), RGB(128, 128, 128));
+  // And back: the same bytes.
+  CISImageEx back;
+  ASSERT_EQ(back.CreateFromHBITMAP(&b), 0u);
+  ASSERT_EQ(back.m_nBits, 24u);
+  EXPECT_EQ(0, std::memcmp(back.GetPixels(), im.GetPixels(), 18));
+  EXPECT_EQ(back.CreateFromHBITMAP(nullptr), kISEmpty);
+  EXPECT_FALSE(back.HasImage());
+  Bitmap none;
+  EXPECT_EQ(back.CreateFromHBITMAP(&none), kISEmpty);
+}
+
+TEST(ImageObjectBitmap, AlphaDecidesHowMuchBackgroundShows) {
+  CISImageEx rgba;
+  ASSERT_EQ(rgba.Create(2, 1, 32), 0u);
+  const uint8_t px[8] = {0, 0, 255, 255, 0, 0, 255, 0};  // opaque blue, transparent blue
+  std::memcpy(rgba.GetPixels(), px, 8);
+  Bitmap b(5, 5);
+  b.Fill(0xFF123456);
+  ASSERT_EQ(rgba.CreateBitmap(b, nullptr, kGreen), 0u);
+  ASSERT_EQ(b.Width(), 2);
+  EXPECT_EQ(b.GetColor(0, 0), kBlue);
+  EXPECT_EQ(b.GetColor(1, 0), kGreen);
+  // An empty image leaves the bitmap as it was.
+  CISImageEx empty;
+  EXPECT_EQ(empty.CreateBitmap(b, nullptr, 0), kISEmpty);
+  EXPECT_EQ(b.Width(), 2);
+}
+
+TEST(ImageObjectBitmap, GrabbedFromADcIsUpright) {
+  CISImageEx im;
+  SixColours(im);
+  Canvas c;
+  ASSERT_EQ(im.Draw(c.dc, {5, 7}), 0u);
+  CISImageEx grab;
+  grab.CreateFromDC(c.dc, {5, 7, 8, 9});
+  ASSERT_TRUE(grab.HasImage());
+  EXPECT_EQ(0, std::memcmp(grab.GetPixels(), im.GetPixels(), 18));
+  // Stretched twice as large and grabbed back: each pixel a 2 x 2 block.
+  ASSERT_EQ(im.StretchDraw(c.dc, {10, 10, 16, 14}), 0u);
+  ASSERT_EQ(grab.GrabFromDC(c.dc, {10, 10, 16, 14}), 0u);
+  ASSERT_EQ(grab.m_nWidth, 6u);
+  const uint8_t* p = grab.GetPixels();
+  EXPECT_EQ(p[0], 255);           // top left red
+  EXPECT_EQ(p[5 * 3 + 2], 255);   // top right blue
+  EXPECT_EQ(p[3 * 18 + 3 * 3 + 1], 0);  // bottom row, second pixel black
+  const uint8_t* kept = grab.GetPixels();
+  ASSERT_EQ(grab.GrabFromDC(c.dc, {0, 0, 6, 4}), 0u);  // same size: the buffer is kept
+  EXPECT_EQ(grab.GetPixels(), kept);
+  EXPECT_EQ(p[0], 9);  // the background there
+  EXPECT_EQ(grab.GrabFromDC(c.dc, {3, 3, 3, 9}), kISBadSize);
+}
+
+}  // namespace
+}  // namespace wyl

@@ -3,15 +3,92 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <cmath>
+#include <random>
 #include <vector>
 
 #include "imaging/is_image_ex.h"
+#include "painting/avx2_switch.h"
 #include "painting/detail_field.h"
+#include "platform/core/parallel.h"
 #include "tests/support/test_data.h"
 
 namespace wyl {
 namespace {
+
+// The direct separable Gaussian and max filter, tap by tap, as reference.
+void DirectBlur(std::vector<float>& p, int w, int h, float sigma) {
+  const int r = std::max(1, static_cast<int>(std::ceil(3.0f * sigma)));
+  std::vector<float> k(2 * r + 1);
+  double sum = 0;
+  for (int i = -r; i <= r; ++i) sum += k[i + r] = std::exp(-float(i * i) / (2 * sigma * sigma));
+  for (float& v : k) v = static_cast<float>(v / sum);
+  std::vector<float> tmp(p.size());
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      float acc = 0;
+      for (int i = -r; i <= r; ++i) acc += k[i + r] * p[static_cast<size_t>(y) * w + std::clamp(x + i, 0, w - 1)];
+      tmp[static_cast<size_t>(y) * w + x] = acc;
+    }
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      float acc = 0;
+      for (int i = -r; i <= r; ++i) acc += k[i + r] * tmp[static_cast<size_t>(std::clamp(y + i, 0, h - 1)) * w + x];
+      p[static_cast<size_t>(y) * w + x] = acc;
+    }
+}
+
+void DirectMax(std::vector<float>& p, int w, int h, int r) {
+  std::vector<float> tmp(p.size());
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      float m = p[static_cast<size_t>(y) * w + std::max(0, x - r)];
+      for (int i = std::max(0, x - r); i <= std::min(w - 1, x + r); ++i) m = std::max(m, p[static_cast<size_t>(y) * w + i]);
+      tmp[static_cast<size_t>(y) * w + x] = m;
+    }
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      float m = tmp[static_cast<size_t>(std::max(0, y - r)) * w + x];
+      for (int j = std::max(0, y - r); j <= std::min(h - 1, y + r); ++j) m = std::max(m, tmp[static_cast<size_t>(j) * w + x]);
+      p[static_cast<size_t>(y) * w + x] = m;
+    }
+}
+
+TEST(DetailField, FastBlurAndMaxFilterEqualTheDirectFormBitForBit) {
+  std::mt19937 g(4);
+  const struct { int w, h; float sigma; int r; } cases[] = {
+      {300, 200, 0.8f, 3}, {301, 97, 5.3f, 9}, {17, 400, 12.0f, 30}, {600, 33, 24.0f, 2}, {5, 5, 3.0f, 7}};
+  for (const auto& c : cases) {
+    std::vector<float> src(static_cast<size_t>(c.w) * c.h);
+    for (float& v : src) v = std::uniform_real_distribution<float>(-2, 100)(g);
+    for (int mode : {0, 1, 2}) {  // one thread scalar, one thread AVX2, all threads AVX2
+      SetStrokeAvx2Enabled(mode != 0);
+      SetParallelThreadLimit(mode == 2 ? 0 : 1);
+      std::vector<float> a = src, b = src;
+      GaussianBlurPlane(a.data(), c.w, c.h, c.sigma);
+      DirectBlur(b, c.w, c.h, c.sigma);
+      ASSERT_EQ(0, std::memcmp(a.data(), b.data(), a.size() * sizeof(float))) << c.w << "x" << c.h << " " << c.sigma;
+      a = src;
+      b = src;
+      MaxFilterPlane(a.data(), c.w, c.h, c.r);
+      DirectMax(b, c.w, c.h, c.r);
+      ASSERT_EQ(a, b) << c.w << "x" << c.h << " " << c.r;
+    }
+  }
+  // The whole field: all threads against one.
+  std::vector<uint32_t> px(260 * 180);
+  for (size_t i = 0; i < px.size(); ++i) px[i] = ((i % 260) / 13 + (i / 260) / 9) % 3 ? 0x00C08040u : 0x00203060u;
+  DetailFieldParams params;
+  DetailFieldResult one, all;
+  SetParallelThreadLimit(1);
+  SetStrokeAvx2Enabled(false);
+  ASSERT_TRUE(ComputeDetailField(px.data(), 260, 180, params, one));
+  SetParallelThreadLimit(0);
+  SetStrokeAvx2Enabled(true);
+  ASSERT_TRUE(ComputeDetailField(px.data(), 260, 180, params, all));
+  EXPECT_EQ(one.map, all.map);
+}
 
 TEST(DetailField, BlurAndMaxFilter) {
   std::vector<float> p(9 * 7, 0.0f);

@@ -230,6 +230,141 @@ TEST_F(TemplateFiles, NonContainerAndShortContainerAreSkipped) {
   EXPECT_EQ(s.nSaturation, 7);
 }
 
+// The editor's own values before a merge: every byte of the block set.
+CMakeZefModel Edited() {
+  CMakeZefModel m;
+  m.m_nTemplateType = 3;
+  m.m_nNumStrokes = 1200;
+  m.m_nDetails = 5;
+  m.m_nCycles = 2;
+  m.m_nGround = 2;
+  m.nSmudgeTransp = 77;
+  m.nLevelsMax = 200;
+  m.m_nArtsy = 6;
+  m.nFillCanvas = 9;
+  m.m_nGridX = 4;
+  m.m_sHatchStyle = "pencil";
+  m.m_nHatchShift = -20;
+  m.bBGColor = 1;
+  m.cBGColor = RGB(1, 2, 3);
+  m.m_nObjectCount = 30;
+  m.m_nMinZoom = 300;
+  m.m_nMirrored = 0;
+  m.m_style.m_nOpacityMin = 5;
+  m.m_sVariationDescription = "Mine";
+  return m;
+}
+
+TEST_F(TemplateFiles, MergeTakesEffectsAndAdvancedValuesAndKeepsTheBasics) {
+  uint8_t block[1600] = {};
+  block[0] = 7;     // type: kept
+  block[3] = 9;     // cycles: kept
+  block[6] = 1;     // ground: taken
+  block[11] = 0;    // transparency 0: the readers' 128, overlay 10, overlay mask 20
+  block[12] = 99;
+  block[33] = 12;   // levels min: taken
+  block[35] = 140;  // saturation: taken
+  block[38] = 50;   // fill object: kept
+  block[43] = 'x';  // cross-hatch style: kept
+  block[75] = 3;    // exp-real 2: taken
+  block[80] = 7;    // reduce colours: taken
+  block[83] = 90;   // ground colour: kept
+  WriteFile(dir / "Other.zef", Container(block, 44, 500, 600, 1));
+  WriteFile(dir / "Other.ze3", Ze3(style));
+  CMakeZefModel m = Edited();
+  std::string err;
+  ASSERT_TRUE(m.MergeFrom(dir / "Other.zef", &err)) << err;
+  EXPECT_EQ(m.m_nGround, 1);
+  EXPECT_EQ(m.nSmudgeTransp, 128);
+  EXPECT_EQ(m.nSmudgeOverlay, 10);
+  EXPECT_EQ(m.nSmudgeOverlayMask, 20);
+  EXPECT_EQ(m.nLevelsMin, 12);
+  EXPECT_EQ(m.nLevelsMax, 255);  // a zero byte: the readers' default
+  EXPECT_EQ(m.nSaturation, 140);
+  EXPECT_EQ(m.m_nArtsy, 2);
+  EXPECT_EQ(m.nReduceColors, 7);
+  EXPECT_EQ(m.m_style.m_nOpacityMin, 17);  // the style record is taken
+  EXPECT_EQ(m.m_style.m_sFaithfullVEVEV, "fi.vfx");
+  const CMakeZefModel e = Edited();
+  EXPECT_EQ(m.m_nTemplateType, e.m_nTemplateType);
+  EXPECT_EQ(m.m_nNumStrokes, 1200);  // never through a pack and unpack
+  EXPECT_EQ(m.m_nDetails, 5);
+  EXPECT_EQ(m.m_nCycles, 2);
+  EXPECT_EQ(m.nFillCanvas, 9);
+  EXPECT_EQ(m.m_nGridX, 4);
+  EXPECT_EQ(m.m_sHatchStyle, "pencil");
+  EXPECT_EQ(m.m_nHatchShift, -20);
+  EXPECT_EQ(m.bBGColor, 1);
+  EXPECT_EQ(m.cBGColor, RGB(1, 2, 3));
+  EXPECT_EQ(m.m_nObjectCount, 30);
+  EXPECT_EQ(m.m_nMinZoom, 300);
+  EXPECT_EQ(m.m_nMirrored, 0);
+  EXPECT_EQ(m.m_sVariationDescription, "Mine");
+}
+
+TEST_F(TemplateFiles, MergeFromOldAndForeignContainers) {
+  // Version 15 with 10 objects: a 160-byte area carries the whole block.
+  uint8_t block[1600] = {};
+  block[35] = 61;
+  block[78] = 44;
+  WriteFile(dir / "Old.zef", Container(block, 10, 1, 2, 0, "15"));
+  CMakeZefModel m = Edited();
+  ASSERT_TRUE(m.MergeFrom(dir / "Old.zef"));
+  EXPECT_EQ(m.nSaturation, 61);
+  EXPECT_EQ(m.m_nSmudgeLighten, 44);
+  // Version 10: nothing from the area; another magic likewise, but a style
+  // record beside it is still read.
+  CMakeZefModel v10 = Edited();
+  WriteFile(dir / "Ten.zef", Container(block, 10, 1, 2, 0, "10"));
+  ASSERT_TRUE(v10.MergeFrom(dir / "Ten.zef"));
+  EXPECT_EQ(v10.nSaturation, Edited().nSaturation);
+  CMakeZefModel foreign = Edited();
+  WriteFile(dir / "Foreign.zef", {'N', 'O', 'P', 'E'});
+  WriteFile(dir / "Foreign.ze3", Ze3(style));
+  ASSERT_TRUE(foreign.MergeFrom(dir / "Foreign.zef"));
+  EXPECT_EQ(foreign.nLevelsMax, 200);
+  EXPECT_EQ(foreign.m_style.m_nOpacityMin, 17);
+  // A missing file merges nothing.
+  CMakeZefModel none = Edited();
+  ASSERT_TRUE(none.MergeFrom(dir / "Nowhere.zef"));
+  EXPECT_EQ(none.nSmudgeTransp, 77);
+}
+
+TEST_F(TemplateFiles, MergeOfAVariationTakesItWholeAndDamageChangesNothing) {
+  CMakeZefModel src;
+  src.m_nMinZoom = 410;
+  src.m_nMaxZoom = 420;
+  src.m_nMirrored = 1;
+  src.m_nCycles = 6;
+  src.m_sVariationDescription = "Theirs\ninfo";
+  src.m_style.m_nOpacityMin = 33;
+  ASSERT_TRUE(src.SaveVariationFile(dir / "Other.003"));
+  CMakeZefModel m = Edited();
+  ASSERT_TRUE(m.MergeFrom(dir / "Other.003"));
+  EXPECT_EQ(m.m_nMinZoom, 410);
+  EXPECT_EQ(m.m_nMaxZoom, 420);
+  EXPECT_EQ(m.m_nMirrored, 1);
+  EXPECT_EQ(m.m_nCycles, 6);
+  EXPECT_EQ(m.m_style.m_nOpacityMin, 33);
+  EXPECT_EQ(m.m_sVariationDescription, "Theirs\ninfo");
+  EXPECT_EQ(m.m_sVariationNumber, Edited().m_sVariationNumber);  // still editing its own
+  // A damaged style record beside a container, or a damaged variation: refused.
+  uint8_t block[1600] = {};
+  block[35] = 61;
+  WriteFile(dir / "Broken.zef", Container(block, 10, 1, 2, 0));
+  const std::vector<uint8_t> full = Ze3(style);
+  WriteFile(dir / "Broken.ze3", std::vector<uint8_t>(full.begin(), full.begin() + 300));
+  WriteFile(dir / "Broken.002", {0xAD, 0xB7, 0x0D, 0x00, 3});
+  for (const char* name : {"Broken.zef", "Broken.002"}) {
+    CMakeZefModel k = Edited();
+    std::string err;
+    EXPECT_FALSE(k.MergeFrom(dir / name, &err)) << name;
+    EXPECT_FALSE(err.empty()) << name;
+    EXPECT_EQ(k.nSaturation, Edited().nSaturation) << name;
+    EXPECT_EQ(k.m_style.m_nOpacityMin, 5) << name;
+  }
+}
+
 TEST(CompanionPath, ReplacesTheLastThreeCharacters) {
   EXPECT_EQ(CompanionPath("/t/x.zef", "ze3"), fs::path("/t/x.ze3"));
   EXPECT_EQ(CompanionPath("/t/x.hdzef", "ze3"), fs::path("/t/x.hdze3"));

@@ -74,6 +74,27 @@ TEST(TemplateList, VariationsOfBothFoldersMergedInOrder) {
   EXPECT_EQ(FillTemplateList(d.f, "portrait.zef", "").selectedValue, 0);
 }
 
+// A file whose name holds "_deleted_" hides the variation of its name
+// without the marker: a user marker hides the stock file, a stock marker
+// never hides a user copy, and markers themselves are never items.
+TEST(TemplateList, DeletionMarkersHideVariations) {
+  Folders d("template_list_markers");
+  WriteVariation(d.f.stock / "portrait.001", "One");
+  WriteVariation(d.f.stock / "portrait.002", "Two");
+  WriteVariation(d.f.stock / "portrait.003", "Three");
+  WriteVariation(d.f.user / "portrait.003", "Own three");
+  WriteVariation(d.f.stock / "portrait.004", "Four");
+  ASSERT_TRUE(AtomicSave(d.f.user / "portrait_deleted_.001", std::string()));
+  ASSERT_TRUE(AtomicSave(d.f.stock / "portrait_deleted_.003", std::string()));  // the user copy stays
+  ASSERT_TRUE(AtomicSave(d.f.user / "PORTRAIT.0_deleted_04", std::string()));   // names compare without case
+  ASSERT_TRUE(AtomicSave(d.f.user / "other_deleted_.002", std::string()));      // another template's name
+  std::vector<std::string> names = ListVariationFiles(d.f, "portrait.zef");
+  EXPECT_EQ(names, (std::vector<std::string>{"portrait.002", "portrait.003"}));
+  TemplateList l = FillTemplateList(d.f, "portrait.zef", "");
+  ASSERT_EQ(l.items.size(), 3u);
+  EXPECT_EQ(l.items[2].name, "Own three");
+}
+
 TEST(TemplateList, ThumbnailLookupAndFallbacks) {
   Folders d("template_list_thumbs");
   // Nothing: the stock root's default picture.

@@ -18,6 +18,7 @@
 #include "content/generators/pictures.h"
 #include "content/generators/styles.h"
 #include "platform/core/files_util.h"
+#include "platform/core/text.h"
 
 namespace fs = std::filesystem;
 using namespace wyl;
@@ -39,6 +40,23 @@ void CopyAll(const fs::path& from, const fs::path& to, const std::string& ext) {
     std::vector<uint8_t> bytes;
     std::string error;
     if (!ReadWholeFile(p, &bytes, &error)) throw std::runtime_error(p.string() + ": " + error);
+    SaveBytes(to / p.filename(), bytes);
+  }
+}
+
+// Scripts are kept as UTF-8 here and shipped as the script node reads them:
+// UTF-16 little-endian without a byte-order mark.
+void WriteScripts(const fs::path& from, const fs::path& to) {
+  for (const fs::path& p : Sorted(from, ".vtscript")) {
+    std::string text, error;
+    if (!ReadWholeFile(p, &text, &error)) throw std::runtime_error(p.string() + ": " + error);
+    const std::u16string wide = Utf8ToUtf16(text);
+    std::vector<uint8_t> bytes;
+    bytes.reserve(wide.size() * 2);
+    for (char16_t c : wide) {
+      bytes.push_back(static_cast<uint8_t>(c & 0xFF));
+      bytes.push_back(static_cast<uint8_t>(c >> 8));
+    }
     SaveBytes(to / p.filename(), bytes);
   }
 }
@@ -67,6 +85,7 @@ int main(int argc, char** argv) {
     WriteIcons(share / "resources");
     CopyAll(src / "help", share / "Help", ".htm");
     CopyAll(src / "samples", share / "samples", ".png");
+    WriteScripts(src / "modules", share / "Modules");
     if (argc == 4) {
       for (const std::string& kind : BrushKinds()) {
         Picture sheet = MakeBrushSheet(kind, 1);

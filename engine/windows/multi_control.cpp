@@ -1,0 +1,669 @@
+// The parameter panel window: row layout, drawing by row type, mouse editing
+// and the in-place editors, with every change posted to the parent.
+#include "engine/windows/multi_control.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/core/graph_parameter.h"
+
+#include "platform/gui/application.h"
+#include "platform/gui/bitmap.h"
+#include "platform/gui/controls.h"
+#include "platform/gui/dc.h"
+#include "platform/gui/file_dialog.h"
+#include "platform/gui/menu.h"
+
+namespace wyl::engine {
+
+namespace {
+
+constexpr Colorref kGreyed = RGB(162, 167, 180);
+constexpr Colorref kFrame = RGB(64, 64, 64);
+constexpr Colorref kBoxFill = RGB(203, 207, 218);
+constexpr Colorref kCheckFrame = RGB(30, 31, 32);
+constexpr Colorref kBlue = RGB(86, 152, 223);
+constexpr Colorref kMarkDot = RGB(231, 92, 82);
+constexpr int kEditorId = 1001;
+constexpr int kCloseEditorMessage = msg::kUser + 1;
+constexpr int kRepaintMessage = msg::kUser + 2;
+
+// Item k of a '|'-separated label; when the items run out the last repeats.
+std::string LabelItem(const std::string& label, int k) {
+  std::string rest = label;
+  for (int i = 0;; ++i) {
+    const size_t bar = rest.find('|', 1);
+    const std::string item = bar == std::string::npos ? rest : rest.substr(0, bar);
+    if (i == k) return item;
+    if (bar == std::string::npos) return item;
+    rest = rest.substr(bar + 1);
+  }
+}
+
+int ItemCount(const std::string& label) { return int(std::count(label.begin(), label.end(), '|')) + 1; }
+
+double Round(double x) { return std::floor(x + 0.5); }
+
+int BaseType(int type) { return type >= kKindDisabledOffset && type < 250 ? type - kKindDisabledOffset : type; }
+
+bool IsSlider(int t) { return t == 0 || t == 11 || t == 13 || t == 14; }
+bool IsCheck(int t) { return t == 1 || t == 6 || t == 18; }
+bool IsPad(int t) { return t == 15 || t == 20 || t == 21; }
+
+}  // namespace
+
+CMultiControl::CMultiControl() = default;
+
+void CMultiControl::RequestRepaint() {
+  if (!IsCreated()) return;
+  // Rows may be refilled on the thread that loads an effect; the window is
+  // only touched on the UI thread.
+  if (Application::IsUiThread()) {
+    Invalidate();
+  } else {
+    Post(kRepaintMessage, 0, 0);
+  }
+}
+CMultiControl::~CMultiControl() { CloseEditor(false); }
+
+bool CMultiControl::CreatePanel(NativeHandle parent, const Rect& rect) {
+  if (!parent || IsCreated()) return false;
+  m_hParent = parent;
+  if (!CreateInHandle(parent, rect, kControlId, {}, ws::kChild | ws::kVisible)) return false;
+  ShowWindow(true);
+  return true;
+}
+
+void CMultiControl::SetRowCount(int count) {
+  CPanelRows::SetRowCount(count);
+  RequestRepaint();
+}
+
+void CMultiControl::SetRow(int i, const std::string& label, double value, double min, double max, int row_type,
+                           double aux) {
+  if (m_nEditRow == i) CloseEditor(false);
+  const int t = BaseType(row_type);
+  if (t == 13) {  // the inverse-logarithmic slider is always 0..10
+    min = 0;
+    max = 10;
+  }
+  CPanelRows::SetRow(i, label, value, min, max, row_type, aux);
+  if (Row* r = GetRow(i)) {
+    if (t == 11 || t == 13 || t == 14) r->second = PositionFromValue(t, r->value, r->min, r->max);
+  }
+  RequestRepaint();
+}
+
+void CMultiControl::SetRowChanged(int i, int mark) {
+  CPanelRows::SetRowChanged(i, mark);
+  RequestRepaint();
+}
+
+void CMultiControl::SetRowValue(int i, double value) {
+  CPanelRows::SetRowValue(i, value);
+  if (Row* r = GetRow(i)) {
+    const int t = BaseType(r->type);
+    if (t == 11 || t == 13 || t == 14) r->second = PositionFromValue(t, r->value, r->min, r->max);
+  }
+  RequestRepaint();
+}
+
+double CMultiControl::ValueFromPosition(int type, double p, double min, double max) {
+  const double r = max - min;
+  if (r <= 0) return min;
+  const double t = std::clamp((p - min) / r, 0.0, 1.0);
+  const double c = (t - 0.5) * 2;
+  switch (type) {
+    case 11: return min + t * t * r;
+    case 13: return Round(100 / std::pow(10.0, c)) * 0.01;
+    case 14: return min + (Round(std::pow(10.0, c) * 100) * 0.01 - 0.1) / 9.9 * r;
+    default: return min + t * r;
+  }
+}
+
+double CMultiControl::PositionFromValue(int type, double v, double min, double max) {
+  double r = max - min;
+  switch (type) {
+    case 11:
+      if (r <= 0) r = 1;
+      return min + std::sqrt(std::max(0.0, (v - min) / r)) * r;
+    case 13: {
+      if (v <= 0) v = 1;  // a value of 0 stands for 1
+      return std::clamp(min + (std::log10(1 / v) + 1) * 0.5 * r, min, max);
+    }
+    case 14: {
+      if (r <= 0) return min;
+      const double q = std::max(1e-12, (v - min) / r * 9.9 + 0.1);
+      return std::clamp(min + (std::log10(q) + 1) * 0.5 * r, min, max);
+    }
+    default: return v;
+  }
+}
+
+std::string CMultiControl::FormatValue(int i) const {
+  if (i < 0 || i >= GetRowCount()) return {};
+  const Row& r = const_cast<CMultiControl*>(this)->GetRow(i)[0];
+  const int t = BaseType(r.type);
+  char buf[64];
+  if (t == 0) {
+    if (r.aux == 1 || r.max >= 100) {
+      std::snprintf(buf, sizeof buf, "%d", int(r.value));
+    } else {
+      std::snprintf(buf, sizeof buf, r.max - r.min > 1 ? "%.2f" : "%.3f", r.value);
+    }
+    return buf;
+  }
+  if (t == 11 || t == 13 || t == 14) {
+    std::snprintf(buf, sizeof buf, r.max - r.min > 1 ? "%.2f" : "%.3f", r.value);
+    return buf;
+  }
+  return {};
+}
+
+Rect CMultiControl::GetRowRect(int i) const {
+  return i >= 0 && i < int(m_Layout.size()) ? m_Layout[size_t(i)].rect : Rect();
+}
+
+Rect CMultiControl::GetRowHitRect(int i) const {
+  return i >= 0 && i < int(m_Layout.size()) ? m_Layout[size_t(i)].hit : Rect();
+}
+
+bool CMultiControl::IsRowEditable(int i) const {
+  if (i < 0 || i >= GetRowCount() || !IsWindowEnabled()) return false;
+  const int t = GetRowType(i);
+  return t != kKindDivider && t < kKindDisabledOffset;
+}
+
+void CMultiControl::Layout() {
+  const Rect client = IsCreated() ? GetClientRect() : Rect(0, 0, 200, 300);
+  const int n = GetRowCount();
+  m_Layout.assign(size_t(kMaxRows), RowLayout{});
+  int R = 0;
+  for (int i = 0; i < n; ++i) {
+    Row& r = *GetRow(i);
+    const int t = BaseType(r.type);
+    if (t == kKindDivider) continue;
+    const int W = client.Width() - (r.changed ? 35 : 15);
+    const int y = client.top + 7 + m_nScroll + R;
+    Rect rect(0, y - 5, W, y + 10);
+    int step = 25;
+    switch (t) {
+      case 0: case 11: case 13: case 14:
+        if (t == 0 && r.aux == 10) {
+          rect = Rect(0, y + 6, W, y + 17);
+          step = 32;
+        } else {
+          rect = Rect(0, y + 7, W, y + 22);
+          step = 40;
+        }
+        break;
+      case 1: case 6: case 18: {
+        rect = Rect(0, y - 5, W, y + 15);
+        const int next = i + 1 < n ? GetRowType(i + 1) : -1;
+        step = next == 1 || next == 151 ? 20 : 25;
+        break;
+      }
+      case 3: {
+        const int k = std::max(1, int(r.max) + 1);
+        rect = Rect(0, y - 5, W, y - 5 + 17 * k);
+        step = 17 * k + 10;
+        break;
+      }
+      case 7: rect = Rect(r.aux == 10 ? 0 : 60, y - 5, W, y + 10); break;
+      case 8: rect = Rect(0, y - 5, W, y + 15); step = 26; break;
+      case 9: rect = Rect(0, y - 5, W, y + 15); break;
+      case 10: case 17: {
+        int h = 0;
+        if (IsCreated()) {
+          Bitmap scratch(1, 1);
+          Dc measure(scratch);
+          measure.SelectFont(Font{"Arial", -11});
+          std::string text = r.label;
+          std::replace(text.begin(), text.end(), '|', '\n');
+          Rect m(0, 0, client.right, 500);
+          measure.DrawText(text, m, dt::kWordBreak | dt::kCalcRect | dt::kNoPrefix);
+          h = m.Height();
+        } else {
+          h = 14;
+        }
+        if (t == 10) {
+          rect = Rect(0, y - 5, W, y + h + 10);
+          step = h + 25;
+        } else {
+          rect = Rect(0, y - 5, W, y - 5 + std::max(40, h));
+          step = std::max(40, h) + 8;
+        }
+        break;
+      }
+      case 12: rect = Rect(0, y - 5, W, y + 15); step = 30; break;
+      case 15: case 20: case 21: rect = Rect(0, y - 5, W, y - 5 + W); step = W + 10; break;
+      case 16: rect = Rect(100, y - 5, W, y + 10); break;
+      case 19: rect = Rect(0, y - 5, W, y - 5 + int(r.max)); step = std::max(0, int(r.max)); break;
+      case 22: rect = Rect(0, y - 5, W, y + 15); step = 30; break;
+      case 23: rect = Rect(0, y - 5, W, y + 15); step = 30; break;
+      case 24: rect = Rect(0, y - 5, W, y + 12); step = 27; break;
+      default: break;  // 2, 4, 5 and the kinds the panel shows as plain rows
+    }
+    m_Layout[size_t(i)].rect = rect;
+    // Sliders are pressed anywhere on their caption and bar.
+    m_Layout[size_t(i)].hit = IsSlider(t) ? Rect(0, y - 10, W, rect.bottom + 4) : rect;
+    R += step;
+  }
+  m_nContentHeight = R + 7;
+}
+
+bool CMultiControl::OnEraseBackground(Dc&) { return true; }
+
+void CMultiControl::OnPaint(Dc& dc) {
+  const Rect client = GetClientRect();
+  MemoryDc mem(dc, client);
+  Dc& d = mem.dc();
+  d.FillSolidRect(client, m_crBack);
+  // The scroll offset stays inside what the content allows.
+  Layout();
+  const int minScroll = std::min(0, client.Height() - m_nContentHeight);
+  if (m_nScroll < minScroll || m_nScroll > 0) {
+    m_nScroll = std::clamp(m_nScroll, minScroll, 0);
+    Layout();
+  }
+  d.SelectFont(Font{"Arial", -11});
+  d.SetBkMode(BkMode::Transparent);
+  for (int i = 0; i < GetRowCount(); ++i) {
+    if (BaseType(GetRowType(i)) == kKindDivider) continue;
+    DrawRow(d, i, IsRowEditable(i));
+    const Row& r = *GetRow(i);
+    if (r.changed) {  // the marker dot
+      const Rect& rc = m_Layout[size_t(i)].rect;
+      const int cx = rc.right + 12, cy = (rc.top + rc.bottom) / 2;
+      d.SelectPen(Pen::Null());
+      d.SelectBrush(Brush(kMarkDot));
+      d.Ellipse(Rect(cx - 4, cy - 4, cx + 4, cy + 4));
+    }
+  }
+  if (minScroll < 0) {  // the panel's own scroll bar
+    const Rect track(client.right - 12, client.top, client.right, client.bottom);
+    d.FillSolidRect(track, RGB(92, 97, 110));
+    const int L = std::max(16, client.Height() + minScroll);
+    const int top = std::max(0, int((client.Height() - L) * double(m_nScroll) / minScroll));
+    d.FillSolidRect(Rect(track.left + 3, top + 2, track.right - 3, std::min(client.Height(), top + L) - 2),
+                    kGreyed);
+  }
+}
+
+void CMultiControl::DrawRow(Dc& d, int i, bool enabled) {
+  const Row& r = *GetRow(i);
+  const int t = BaseType(r.type);
+  const Rect rc = m_Layout[size_t(i)].rect;
+  const Colorref text = enabled ? RGB(0, 0, 0) : kGreyed;
+  const Colorref frame = enabled ? kFrame : kGreyed;
+  d.SetTextColor(text);
+  auto box = [&](const Rect& b, bool fill) {
+    if (fill && enabled) d.FillSolidRect(b, kBoxFill);
+    d.FrameRect(b, frame);
+  };
+  const unsigned one = dt::kSingleLine | dt::kVCenter | dt::kNoPrefix;
+  switch (t) {
+    case 0: case 11: case 13: case 14: {
+      const int y = rc.top - (t == 0 && r.aux == 10 ? 6 : 7);
+      const Rect caption(0, y - 10, rc.right, y + 10);
+      d.DrawText(r.label, caption, dt::kSingleLine | dt::kNoPrefix);
+      d.DrawText(FormatValue(i), caption, dt::kSingleLine | dt::kRight | dt::kNoPrefix);
+      const double pos = t == 0 ? r.value : r.second;
+      const double span = r.max - r.min;
+      const double f = span > 0 ? std::clamp((pos - r.min) / span, 0.0, 1.0) : 0.0;
+      d.FillSolidRect(rc, enabled ? RGB(112, 117, 130) : RGB(180, 184, 194));
+      Rect filled = rc;
+      filled.right = rc.left + int(Round(f * rc.Width()));
+      if (enabled) d.FillSolidRect(filled, t == 0 && r.aux == 10 ? kBlue : RGB(60, 64, 76));
+      d.FrameRect(rc, frame);
+      const int hx = std::clamp(filled.right, rc.left + 3, rc.right - 3);
+      if (enabled) d.FillSolidRect(Rect(hx - 3, rc.top - 2, hx + 3, rc.bottom + 2), RGB(230, 232, 238));
+      break;
+    }
+    case 1: case 6: case 18: {
+      const int s = rc.Height() - 6;
+      const Rect check(rc.left + 2, rc.top + 3, rc.left + 2 + s, rc.top + 3 + s);
+      d.FillSolidRect(check, enabled ? RGB(240, 240, 240) : RGB(190, 192, 199));
+      d.FrameRect(check, enabled ? kCheckFrame : kGreyed);
+      if (r.value == r.max) {
+        d.SelectPen(Pen(PenStyle::Solid, 2, enabled ? kCheckFrame : kGreyed));
+        d.Line(Point(check.left + 3, check.top + s / 2), Point(check.left + s / 2, check.bottom - 3));
+        d.Line(Point(check.left + s / 2, check.bottom - 3), Point(check.right - 3, check.top + 3));
+      }
+      d.DrawText(r.label, Rect(check.right + 6, rc.top, rc.right, rc.bottom), one);
+      break;
+    }
+    case 2: {
+      Colorref fill = m_crLabel1;
+      Colorref tc = m_crLabel2;
+      if (r.value == 2) fill = RGB(211, 103, 79), tc = RGB(250, 250, 250);
+      if (r.value == 1) fill = RGB(86, 152, 223), tc = RGB(250, 250, 250);
+      if (!enabled) fill = kGreyed, tc = RGB(132, 137, 150);
+      d.FillSolidRect(rc, fill);
+      d.SetTextColor(tc);
+      d.DrawText(r.label, rc, one | dt::kCenter);
+      break;
+    }
+    case 3: case 24: {
+      const int n = std::max(1, int(r.max) + 1);
+      for (int k = 0; k < n; ++k) {
+        const Rect o = t == 3 ? Rect(rc.left, rc.top + 17 * k, rc.right, rc.top + 17 * k + 17)
+                              : Rect(rc.left + k * rc.Width() / n, rc.top, rc.left + (k + 1) * rc.Width() / n,
+                                     rc.bottom);
+        const bool on = int(r.value) == k;
+        if (t == 24) {
+          if (on && enabled) d.FillSolidRect(o, kBlue);
+          d.FrameRect(o, enabled ? kCheckFrame : kGreyed);
+          d.DrawText(LabelItem(r.label, k), o, one | dt::kCenter);
+        } else {
+          const Rect dot(o.left + 3, o.top + 3, o.left + 14, o.top + 14);
+          d.SelectPen(Pen(PenStyle::Solid, 1, enabled ? kCheckFrame : kGreyed));
+          d.SelectBrush(Brush(on ? (enabled ? kBlue : kGreyed) : RGB(240, 240, 240)));
+          d.Ellipse(dot);
+          d.DrawText(LabelItem(r.label, k), Rect(dot.right + 6, o.top, o.right, o.bottom), one);
+        }
+      }
+      break;
+    }
+    case 4: {
+      d.DrawText(r.label, rc, one);
+      const Colorref c = enabled ? static_cast<Colorref>(r.value) & 0xFFFFFF : kGreyed;
+      const Rect sw(rc.right - 70, rc.top, rc.right - 15, rc.bottom);
+      d.SelectPen(Pen(PenStyle::Solid, 1, frame));
+      d.SelectBrush(Brush(c));
+      d.RoundRect(sw, rc.Height(), rc.Height());
+      break;
+    }
+    case 5: case 23: {
+      const Rect b(rc.left, rc.top, rc.right - 24, rc.bottom);
+      box(b, false);
+      std::string name = r.label;
+      const size_t cut = name.find_last_of("/\\");
+      if (cut != std::string::npos) name = name.substr(cut + 1);
+      d.DrawText(name, Rect(b.left + 5, b.top, b.right - 5, b.bottom), one | dt::kPathEllipsis);
+      const Rect button(rc.right - 20, rc.top, rc.right, rc.bottom);
+      d.FillSolidRect(button, RGB(132, 137, 150));
+      d.Draw3dRect(button, RGB(150, 150, 150), RGB(32, 32, 32));
+      d.DrawText("...", button, one | dt::kCenter);
+      break;
+    }
+    case 7: case 16: {
+      const Rect b(rc.left, rc.top - 2, rc.right, rc.bottom + 2);
+      box(b, true);
+      std::string shown = r.label;
+      if (t == 16) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%d", int(r.value));
+        shown = buf;
+      }
+      d.DrawText(shown, Rect(b.left + 5, b.top, b.right - 5, b.bottom), one);
+      if (t == 16) d.DrawText(r.label, Rect(0, b.top, 95, b.bottom), one);
+      if (t == 7 && r.aux != 10) d.DrawText("Label", Rect(0, b.top, 55, b.bottom), one);
+      break;
+    }
+    case 8: case 9: {
+      box(rc, true);
+      const std::string shown = t == 8 ? LabelItem(r.label, int(r.value)) : r.label;
+      d.DrawText(shown, Rect(rc.left + 4, rc.top + 1, rc.right - 22, rc.bottom + 1), one);
+      const Rect arrow(rc.right - 18, rc.top, rc.right, rc.bottom);
+      if (enabled) d.FillSolidRect(arrow, RGB(86, 152, 233));
+      d.FrameRect(arrow, frame);
+      const int ax = (arrow.left + arrow.right - 4) / 2, ay = (arrow.top + arrow.bottom - 2) / 2;
+      for (int k = 0; k < 3; ++k) {
+        for (int x = 0; x < 5 - 2 * k; ++x) d.SetPixel(Point(ax + k + x, ay + k), enabled ? 0 : RGB(190, 192, 199));
+      }
+      break;
+    }
+    case 10: case 17: {
+      d.SetTextColor(enabled ? RGB(32, 32, 32) : kGreyed);
+      std::string shown = r.label;
+      if (t == 10) std::replace(shown.begin(), shown.end(), '|', '\n');
+      if (t == 17) box(rc, true);
+      const Rect in = t == 17 ? Rect(rc.left + 5, rc.top + 2, rc.right - 5, rc.bottom) : rc;
+      d.DrawText(shown, in, dt::kWordBreak | dt::kNoPrefix);
+      break;
+    }
+    case 12: case 22: {
+      const int n = t == 22 ? 1 : std::max(1, int(r.max));
+      const int w = rc.Width() / n;
+      for (int k = 0; k < n; ++k) {
+        const Rect b(rc.left + k * w, rc.top, rc.left + k * w + w - (n > 1 ? 3 : 0), rc.bottom);
+        const bool pressed = m_nSelected == i && int(r.value) == k + 1;
+        d.FillSolidRect(b, pressed ? RGB(112, 117, 130) : (enabled ? RGB(190, 194, 204) : RGB(200, 202, 208)));
+        d.Draw3dRect(b, pressed ? RGB(32, 32, 32) : RGB(235, 235, 235), pressed ? RGB(235, 235, 235) : RGB(32, 32, 32));
+        std::string caption = LabelItem(r.label, k);
+        if (t == 22) {
+          char buf[256];
+          std::snprintf(buf, sizeof buf, "%s: %.2f, %.2f", r.label.c_str(), r.value, r.second);
+          caption = buf;
+        }
+        d.DrawText(caption, b, one | dt::kCenter);
+      }
+      break;
+    }
+    case 15: case 20: case 21: {
+      d.FillSolidRect(rc, enabled ? RGB(60, 64, 76) : RGB(180, 184, 194));
+      d.FrameRect(rc, frame);
+      const double span = r.max - r.min;
+      if (span > 0) {
+        const int px = rc.left + int(Round((r.value - r.min) / span * (rc.Width() - 1)));
+        const int py = rc.top + int(Round((r.second - r.min) / span * (rc.Height() - 1)));
+        d.SelectPen(Pen(PenStyle::Solid, 1, RGB(230, 232, 238)));
+        d.Line(Point(px, rc.top), Point(px, rc.bottom));
+        d.Line(Point(rc.left, py), Point(rc.right, py));
+      }
+      break;
+    }
+    default: break;  // spacers and kinds the panel does not show
+  }
+}
+
+int CMultiControl::HitRow(Point pt) const {
+  for (int i = 0; i < GetRowCount() && i < int(m_Layout.size()); ++i) {
+    const Rect& h = m_Layout[size_t(i)].hit;
+    if (!h.IsRectEmpty() && h.PtInRect(pt)) return i;
+  }
+  return -1;
+}
+
+void CMultiControl::Notify(int code) {
+  int pos = 0;
+  if (m_nSelected >= 0) pos = int(GetValue(m_nSelected)) & 0xFFFF;
+  PostMessageTo(m_hParent, msg::kHScroll, msg::PackWParam(code, pos), reinterpret_cast<intptr_t>(GetHandle()));
+}
+
+void CMultiControl::Changed() {
+  Invalidate();
+  Notify(kCodeFinished);
+}
+
+void CMultiControl::DragTo(int i, Point pt) {
+  Row& r = *GetRow(i);
+  const int t = BaseType(r.type);
+  const Rect& rc = m_Layout[size_t(i)].rect;
+  if (IsSlider(t)) {
+    const double f = rc.Width() > 0 ? std::clamp(double(pt.x - rc.left) / rc.Width(), 0.0, 1.0) : 0.0;
+    const double p = r.min + f * (r.max - r.min);
+    if (t == 0) {
+      r.value = r.aux == 1 ? std::clamp(Round(p), r.min, r.max) : p;
+      // A row whose aux is above 999 drives the sliders that follow it.
+      if (r.aux > 999) {
+        const int n = int(r.aux / 1000);
+        for (int k = i + 1; k <= i + n && k < kMaxRows; ++k) {
+          if (GetRowType(k) == 0) GetRow(k)->value = std::clamp(r.value, GetRow(k)->min, GetRow(k)->max);
+        }
+      }
+    } else {
+      r.second = p;
+      r.value = ValueFromPosition(t, p, r.min, r.max);
+    }
+  } else if (IsPad(t)) {
+    const double span = r.max - r.min;
+    r.value = r.min + std::clamp(double(pt.x - rc.left) / std::max(1, rc.Width() - 1), 0.0, 1.0) * span;
+    r.second = r.min + std::clamp(double(pt.y - rc.top) / std::max(1, rc.Height() - 1), 0.0, 1.0) * span;
+  }
+  Invalidate();
+}
+
+void CMultiControl::OnLButtonDown(unsigned, Point pt) {
+  CloseEditor(true);
+  const int i = HitRow(pt);
+  if (i < 0) return;
+  m_nCurrentRow = i;
+  if (m_bLock || !IsRowEditable(i)) {  // locked: a click only selects the row
+    Invalidate();
+    return;
+  }
+  Row& r = *GetRow(i);
+  const int t = BaseType(r.type);
+  const Rect& rc = m_Layout[size_t(i)].rect;
+  m_nSelected = i;
+  if (IsSlider(t) || IsPad(t)) {
+    m_bDragging = true;
+    SetCapture();
+    DragTo(i, pt);
+    Notify(kCodeChanging);
+    return;
+  }
+  if (IsCheck(t)) {
+    r.value = r.value == r.max ? r.min : r.max;
+    Changed();
+  } else if (t == 3 || t == 24) {
+    const int n = std::max(1, int(r.max) + 1);
+    const int k = t == 3 ? (pt.y - rc.top) / 17 : (pt.x - rc.left) * n / std::max(1, rc.Width());
+    r.value = std::clamp(k, 0, n - 1);
+    Changed();
+  } else if (t == 12) {
+    const int n = std::max(1, int(r.max));
+    r.value = std::clamp((pt.x - rc.left) * n / std::max(1, rc.Width()), 0, n - 1) + 1;
+    SetCapture();
+    m_bDragging = true;
+    Invalidate();
+  } else if (t == 8) {
+    std::vector<MenuItem> items;
+    const int n = std::max(ItemCount(r.label), int(r.max) + 1);
+    for (int k = 0; k < n && k <= int(r.max); ++k) items.emplace_back(k + 1, LabelItem(r.label, k), k == int(r.value));
+    const int chosen = Menu(items).TrackPopup(this, ClientToScreen(Point(rc.left, rc.bottom)));
+    if (chosen > 0) {
+      r.value = chosen - 1;
+      Changed();
+    }
+  } else if (t == 4) {
+    Colorref c = static_cast<Colorref>(r.value) & 0xFFFFFF;
+    if (ColorDialog::Pick(this, c, &c)) {
+      r.value = c;
+      Changed();
+    }
+  } else if (t == 5 || t == 23) {
+    FileDialog dlg(true, {}, r.label, FileDialog::kFileMustExist, {}, this);
+    if (dlg.DoModal() == IDOK) {
+      r.label = dlg.GetPathName().string();
+      r.value = 1;
+      Changed();
+    }
+  } else if (t == 7 || t == 16 || t == 17) {
+    OpenEditor(i);
+  }
+}
+
+void CMultiControl::OnMouseMove(unsigned, Point pt) {
+  if (!m_bDragging || m_nSelected < 0) return;
+  const int t = BaseType(GetRowType(m_nSelected));
+  if (t == 12) return;
+  DragTo(m_nSelected, pt);
+  Notify(kCodeChanging);
+}
+
+void CMultiControl::OnLButtonUp(unsigned, Point pt) {
+  if (!m_bDragging) return;
+  m_bDragging = false;
+  ReleaseCapture();
+  if (m_nSelected >= 0 && BaseType(GetRowType(m_nSelected)) != 12) DragTo(m_nSelected, pt);
+  Notify(kCodeFinished);
+  Invalidate();
+}
+
+bool CMultiControl::OnMouseWheel(unsigned, int delta, Point) {
+  CloseEditor(true);
+  m_nScroll += delta / 120 * 40;
+  const int minScroll = std::min(0, GetClientRect().Height() - m_nContentHeight);
+  m_nScroll = std::clamp(m_nScroll, minScroll, 0);
+  Invalidate();
+  return true;
+}
+
+void CMultiControl::OnSize(int, int) {
+  CloseEditor(true);
+  Invalidate();
+}
+
+void CMultiControl::OpenEditor(int i) {
+  CloseEditor(true);
+  const Row& r = *GetRow(i);
+  const int t = BaseType(r.type);
+  Rect rc = m_Layout[size_t(i)].rect;
+  rc.InflateRect(0, 2);
+  m_pEditor = std::make_unique<Edit>();
+  if (!m_pEditor->Create(this, rc, kEditorId)) {
+    m_pEditor.reset();
+    return;
+  }
+  m_nEditRow = i;
+  if (t == 16) {
+    m_pEditor->SetNumbersOnly(true);
+    m_pEditor->SetWindowText(std::to_string(int(r.value)));
+  } else {
+    m_pEditor->SetWindowText(r.label);
+  }
+  m_pEditor->SetSel(0, -1);
+  m_pEditor->SetFocus();
+}
+
+void CMultiControl::CloseEditor(bool commit) {
+  if (!m_pEditor) return;
+  std::unique_ptr<Edit> editor = std::move(m_pEditor);
+  const int i = m_nEditRow;
+  m_nEditRow = -1;
+  if (commit && i >= 0 && i < GetRowCount()) {
+    Row& r = *GetRow(i);
+    const std::string text = editor->GetWindowText();
+    if (BaseType(r.type) == 16) {
+      char* end = nullptr;
+      const long v = std::strtol(text.c_str(), &end, 10);
+      if (end != text.c_str()) r.value = std::clamp(double(v), r.min, r.max);
+    } else {
+      r.label = text;
+    }
+    m_nSelected = i;
+    m_nCurrentRow = i;
+  }
+  editor->DestroyWindow();
+  if (commit && i >= 0) Changed();
+}
+
+intptr_t CMultiControl::OnMessage(int message, intptr_t w, intptr_t l) {
+  if (message == kRepaintMessage) {
+    Invalidate();
+    return 0;
+  }
+  if (message == kCloseEditorMessage) {
+    CloseEditor(w != 0);
+    return 0;
+  }
+  return Window::OnMessage(message, w, l);
+}
+
+bool CMultiControl::OnCommand(int id, int code, Window* sender) {
+  if (id == kEditorId && m_pEditor && sender == m_pEditor.get()) {
+    if (code == EN_RETURN || code == EN_KILLFOCUS) {
+      // Closed after the control's own handler has returned.
+      Post(kCloseEditorMessage, 1, 0);
+    }
+    return true;
+  }
+  return Window::OnCommand(id, code, sender);
+}
+
+}  // namespace wyl::engine

@@ -1,0 +1,98 @@
+// CMultiControl: the engine's parameter panel window. It shows the rows of a
+// parameter table (sliders, check boxes, option groups, drop-down lists,
+// colour swatches, text and number boxes, paths, button bars, two-value
+// pads, notes) and lets the user edit them; every edit is posted to the
+// parent window as a horizontal scroll message (code 5 while a value is
+// changing, 8 when an edit is finished, the position the changed row's
+// truncated value, the panel's native handle as the last argument), and the
+// parent then asks the engine to read the rows back into its table.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/panel_rows.h"
+#include "platform/gui/window.h"
+
+namespace wyl {
+class Edit;
+}
+
+namespace wyl::engine {
+
+class CMultiControl : public Window, public CPanelRows {
+ public:
+  static constexpr int kControlId = 123456;
+  static constexpr int kCodeChanging = 5;
+  static constexpr int kCodeFinished = 8;
+
+  CMultiControl();
+  ~CMultiControl() override;
+
+  // Creates the panel window (child, visible, id 123456) at rect inside a
+  // native window of either copy of the window layer. False when it cannot.
+  bool CreatePanel(NativeHandle parent, const Rect& rect);
+
+  // Row interface: as the rows in memory, and the window repainted.
+  void SetRowCount(int count) override;
+  void SetRow(int i, const std::string& label, double value, double min, double max, int row_type,
+              double aux) override;
+  void SetRowChanged(int i, int mark) override;
+  void SetRowValue(int i, double value) override;
+
+  // Drags move a slider's position linearly; for the square-law (11),
+  // inverse-logarithmic (13) and logarithmic (14) sliders the value follows
+  // from the position, which is kept as the row's second value.
+  static double ValueFromPosition(int type, double p, double min, double max);
+  static double PositionFromValue(int type, double v, double min, double max);
+  // The value text of a slider row ("" for other rows).
+  std::string FormatValue(int i) const;
+
+  // The layout of the last paint (client coordinates): the row's drawn
+  // rectangle (empty for rows without one) and the band a press hits.
+  Rect GetRowRect(int i) const;
+  Rect GetRowHitRect(int i) const;
+  // Lays the rows out for the current client size (also done by every paint).
+  void Layout();
+  // Invalidates the window, or asks the UI thread to when called elsewhere.
+  void RequestRepaint();
+  int GetScrollOffset() const { return m_nScroll; }
+
+ protected:
+  void OnPaint(Dc& dc) override;
+  bool OnEraseBackground(Dc& dc) override;
+  void OnLButtonDown(unsigned keys, Point pt) override;
+  void OnMouseMove(unsigned keys, Point pt) override;
+  void OnLButtonUp(unsigned keys, Point pt) override;
+  bool OnMouseWheel(unsigned keys, int delta, Point screen_pt) override;
+  void OnSize(int cx, int cy) override;
+  bool OnCommand(int id, int code, Window* sender) override;
+  intptr_t OnMessage(int message, intptr_t w, intptr_t l) override;
+
+ private:
+  struct RowLayout {
+    Rect rect;
+    Rect hit;
+  };
+  bool IsRowEditable(int i) const;
+  int HitRow(Point pt) const;
+  void DrawRow(Dc& dc, int i, bool enabled);
+  void DragTo(int i, Point pt);
+  void Notify(int code);
+  void Changed();
+  void OpenEditor(int i);
+  void CloseEditor(bool commit);
+  int ContentHeight() const { return m_nContentHeight; }
+
+  NativeHandle m_hParent = nullptr;
+  std::vector<RowLayout> m_Layout;
+  int m_nContentHeight = 0;
+  int m_nScroll = 0;       // in [min scroll, 0]
+  int m_nSelected = -1;    // the row being pressed or dragged
+  bool m_bDragging = false;
+  std::unique_ptr<Edit> m_pEditor;
+  int m_nEditRow = -1;
+};
+
+}  // namespace wyl::engine

@@ -1,0 +1,201 @@
+// The oil-paint filter (a sliding brightness histogram per row of output)
+// and the coloured-noise generator (counter-based draws, so rows can run in
+// any order and still give the serial result).
+#include "imglib/paint_filters.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <new>
+#include <vector>
+
+#include "imglib/errors.h"
+#include "imglib/ops_image.h"
+#include "platform/core/parallel.h"
+
+namespace wyl::img {
+
+namespace {
+
+inline bool Fail(uint32_t code = kErrBadParam) { SetLastError(code); return false; }
+inline bool Ok() { SetLastError(kErrNone); return true; }
+inline uint8_t Clamp8(double v) { return v <= 0 ? 0 : v >= 255 ? 255 : uint8_t(v + 0.5); }
+
+bool Overlap(const uint8_t* a, int64_t aBytes, const uint8_t* b, int64_t bBytes) {
+  return !(a + aBytes <= b || b + bBytes <= a);
+}
+
+// The window's histogram: per bin the count and the colour sums, plus the
+// totals for the window's mean.
+struct Window {
+  std::vector<int32_t> count, r, g, b;
+  int64_t n = 0, tr = 0, tg = 0, tb = 0;
+  explicit Window(int levels) : count(levels), r(levels), g(levels), b(levels) {}
+  void Clear() {
+    std::fill(count.begin(), count.end(), 0);
+    std::fill(r.begin(), r.end(), 0);
+    std::fill(g.begin(), g.end(), 0);
+    std::fill(b.begin(), b.end(), 0);
+    n = tr = tg = tb = 0;
+  }
+};
+
+}  // namespace
+
+bool OilPaintRGB(const uint8_t* src, int32_t W, int32_t H, int32_t srcRow, uint8_t* dst, int32_t dstRow, int radius,
+                 int levels, int flags) {
+  if (!src || !dst || W < 1 || H < 1 || int64_t(srcRow) < int64_t(W) * 3 || int64_t(dstRow) < int64_t(W) * 3 ||
+      radius < 1 || radius > 100 || levels < 2 || levels > 256)
+    return Fail();
+  if (Overlap(src, int64_t(srcRow) * H, dst, int64_t(dstRow) * H)) return Fail();
+  try {
+    // The brightness bin of every pixel, once.
+    std::vector<uint8_t> bins(size_t(W) * size_t(H));
+    parallel_for(0, H, [&](int64_t y) {
+      const uint8_t* s = src + y * srcRow;
+      uint8_t* o = bins.data() + size_t(y) * W;
+      for (int32_t x = 0; x < W; ++x, s += 3) o[x] = uint8_t((s[0] + s[1] + s[2]) / 3 * levels / 256);
+    });
+    const bool blend = (flags & kOilBlendEdges) != 0, contrast = (flags & kOilIncreaseContrast) != 0;
+    parallel_for_chunks(0, H, [&](int64_t lo, int64_t hi) {
+      Window w(levels);
+      for (int64_t y = lo; y < hi; ++y) {
+        const int32_t y0 = int32_t(std::max<int64_t>(0, y - radius)), y1 = int32_t(std::min<int64_t>(H - 1, y + radius));
+        w.Clear();
+        auto column = [&](int32_t x, int sign) {
+          for (int32_t yy = y0; yy <= y1; ++yy) {
+            const uint8_t* p = src + int64_t(yy) * srcRow + int64_t(x) * 3;
+            const int k = bins[size_t(yy) * W + x];
+            w.count[k] += sign;
+            w.r[k] += sign * p[0];
+            w.g[k] += sign * p[1];
+            w.b[k] += sign * p[2];
+            w.n += sign;
+            w.tr += sign * p[0];
+            w.tg += sign * p[1];
+            w.tb += sign * p[2];
+          }
+        };
+        for (int32_t x = 0; x <= std::min(W - 1, radius); ++x) column(x, +1);
+        uint8_t* o = dst + y * dstRow;
+        for (int32_t x = 0; x < W; ++x, o += 3) {
+          if (x > 0) {
+            if (x - radius - 1 >= 0) column(x - radius - 1, -1);
+            if (x + radius < W) column(x + radius, +1);
+          }
+          int best = 0, second = -1;
+          for (int k = 1; k < levels; ++k) {
+            if (w.count[k] > w.count[best]) {
+              second = best;
+              best = k;
+            } else if (second < 0 || w.count[k] > w.count[second]) {
+              second = k;
+            }
+          }
+          double n = w.count[best], R = w.r[best], G = w.g[best], B = w.b[best];
+          if (blend && second >= 0 && w.count[second] > 0) {
+            // The second level weighs by how close its count comes to the
+            // first: two even regions mix, a lone speck hardly shows.
+            const double k = double(w.count[second]) / double(w.count[best]);
+            n += k * w.count[second];
+            R += k * w.r[second];
+            G += k * w.g[second];
+            B += k * w.b[second];
+          }
+          R /= n;
+          G /= n;
+          B /= n;
+          if (contrast) {
+            const double wn = double(w.n);
+            R += 0.5 * (R - double(w.tr) / wn);
+            G += 0.5 * (G - double(w.tg) / wn);
+            B += 0.5 * (B - double(w.tb) / wn);
+          }
+          o[0] = Clamp8(R);
+          o[1] = Clamp8(G);
+          o[2] = Clamp8(B);
+        }
+      }
+    });
+  } catch (const std::bad_alloc&) {
+    return Fail(kErrOutOfMemory);
+  }
+  return Ok();
+}
+
+namespace {
+
+// A 64-bit mix of the draw's coordinates (splitmix64's finaliser).
+inline uint64_t Mix(uint64_t v) {
+  v += 0x9E3779B97F4A7C15ull;
+  v = (v ^ (v >> 30)) * 0xBF58476D1CE4E5B9ull;
+  v = (v ^ (v >> 27)) * 0x94D049BB133111EBull;
+  return v ^ (v >> 31);
+}
+
+// Two uniform draws in (0, 1] for sample (x, y, c).
+inline void Uniforms(uint32_t seed, int32_t x, int32_t y, int c, double& u1, double& u2) {
+  const uint64_t h = Mix((uint64_t(seed) << 40) ^ (uint64_t(uint32_t(y)) << 18) ^ (uint64_t(uint32_t(x)) << 2) ^
+                         uint64_t(c) ^ Mix(uint64_t(uint32_t(x)) * 0x100000001B3ull + uint64_t(uint32_t(y))));
+  u1 = (double(h >> 32) + 1.0) / 4294967296.0;
+  u2 = (double(h & 0xFFFFFFFFull) + 1.0) / 4294967296.0;
+}
+
+}  // namespace
+
+bool GenerateColoredNoise(uint8_t* rgb, int32_t W, int32_t H, int32_t row, uint32_t colour, int size,
+                          int distribution, uint32_t seed) {
+  if (!rgb || W < 1 || H < 1 || int64_t(row) < int64_t(W) * 3 || size < 0 || size > 10000) return Fail();
+  const int codes[] = {kNoisePerlin, kNoiseGaussian, kNoiseNegExponential, kNoiseRayleigh, kNoiseUniform};
+  if (std::find(std::begin(codes), std::end(codes), distribution) == std::end(codes)) return Fail();
+  const double base[3] = {double(colour & 255), double((colour >> 8) & 255), double((colour >> 16) & 255)};
+  const double a = size;
+  try {
+    std::vector<uint8_t> perlin;
+    if (distribution == kNoisePerlin && size > 0) {
+      // One slice a channel, at depths far enough apart to be unrelated.
+      perlin.resize(size_t(W) * size_t(H) * 3);
+      for (int c = 0; c < 3; ++c)
+        if (!GetPerlinNoiseSlice(seed, perlin.data() + size_t(c) * W * H, W, H, W, 17.25 * (c + 1)))
+          return Fail(GetLastError());
+    }
+    const double kRayleighMean = std::sqrt(3.14159265358979323846 / 2);
+    parallel_for(0, H, [&](int64_t y) {
+      uint8_t* p = rgb + y * row;
+      for (int32_t x = 0; x < W; ++x, p += 3)
+        for (int c = 0; c < 3; ++c) {
+          double n = 0;
+          if (size > 0) {
+            double u1, u2;
+            switch (distribution) {
+              case kNoiseGaussian:
+                Uniforms(seed, x, int32_t(y), c, u1, u2);
+                n = a * std::sqrt(-2 * std::log(u1)) * std::cos(2 * 3.14159265358979323846 * u2);
+                break;
+              case kNoiseNegExponential:
+                Uniforms(seed, x, int32_t(y), c, u1, u2);
+                n = a * (-std::log(u1) - 1);
+                break;
+              case kNoiseRayleigh:
+                Uniforms(seed, x, int32_t(y), c, u1, u2);
+                n = a * (std::sqrt(-2 * std::log(u1)) - kRayleighMean);
+                break;
+              case kNoiseUniform:
+                Uniforms(seed, x, int32_t(y), c, u1, u2);
+                n = a * (2 * u1 - 1);
+                break;
+              default:  // Perlin: the slice's swing about mid grey, scaled to the amplitude
+                n = (double(perlin[size_t(c) * W * H + size_t(y) * W + x]) - 128.0) * a / 64.0;
+                break;
+            }
+          }
+          p[c] = Clamp8(base[c] + n);
+        }
+    });
+  } catch (const std::bad_alloc&) {
+    return Fail(kErrOutOfMemory);
+  }
+  return Ok();
+}
+
+}  // namespace wyl::img

@@ -1,0 +1,116 @@
+// Footprint box and the scalar lattice sum of the candidate scorers.
+#include "painting/stroke_score.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+namespace wyl {
+
+ScoreBox MakeScoreBox(int32_t x, int32_t y, int32_t hw, int32_t hh, int32_t tw, int32_t th, float k, float theta,
+                      int32_t W, int32_t H) {
+  ScoreBox b;
+  const float sn = std::sin(-theta), cs = std::cos(theta);
+  int32_t minR = INT32_MAX, maxR = INT32_MIN, minC = INT32_MAX, maxC = INT32_MIN;
+  const float us[2] = {static_cast<float>(hw), static_cast<float>(hw - tw + 1)};
+  const float vs[2] = {static_cast<float>(hh), static_cast<float>(hh - th + 1)};
+  for (float u : us)
+    for (float v : vs) {
+      const int32_t c = static_cast<int32_t>(x - (u * cs - v * sn) * k);
+      const int32_t r = static_cast<int32_t>(y - (u * sn + v * cs) * k);
+      minR = std::min(minR, r);
+      maxR = std::max(maxR, r);
+      minC = std::min(minC, c);
+      maxC = std::max(maxC, c);
+    }
+  b.top = std::max(0, minR);
+  b.bottom = std::min(H - 1, maxR);
+  b.left = std::max(0, minC);
+  b.right = std::min(W - 1, maxC);
+  b.U = static_cast<int32_t>(-sn / k * 65536.0f);
+  b.V = static_cast<int32_t>(cs / k * 65536.0f);
+  b.x = x;
+  b.y = y;
+  b.hw = hw;
+  b.hh = hh;
+  return b;
+}
+
+namespace {
+
+int64_t FloorDiv(int64_t n, int64_t d) { return n / d - ((n % d != 0) && ((n < 0) != (d < 0))); }
+int64_t CeilDiv(int64_t n, int64_t d) { return n / d + ((n % d != 0) && ((n < 0) == (d < 0))); }
+
+// Narrows [k0, k1] to the k with 0 <= a + s k < hi; false when empty.
+bool Narrow(int64_t a, int64_t s, int64_t hi, int64_t& k0, int64_t& k1) {
+  if (s == 0) return a >= 0 && a < hi && k0 <= k1;
+  if (s > 0) {
+    k0 = std::max(k0, CeilDiv(-a, s));
+    k1 = std::min(k1, CeilDiv(hi - a, s) - 1);
+  } else {
+    k1 = std::min(k1, FloorDiv(a, -s));
+    k0 = std::max(k0, FloorDiv(a - hi, -s) + 1);
+  }
+  return k0 <= k1;
+}
+
+}  // namespace
+
+// The footprint is convex, so the columns a left-to-right walk reads (skip
+// until on the tip, read while on it) form one interval of the lattice.
+bool ScoreLatticeRow(const ScoreBox& b, const ScoreLattice& l, int32_t py, int64_t& k0, int64_t& k1, int64_t& tx,
+                     int64_t& ty) {
+  const int64_t lx = static_cast<int64_t>(l.fullBounds ? l.tw - 1 : l.tw) * 65536;
+  const int64_t ly = static_cast<int64_t>(l.fullBounds ? l.th - 1 : l.th) * 65536;
+  const int64_t tx0 = static_cast<int64_t>(b.hw) * 65536 + static_cast<int64_t>(b.left - b.x) * b.V -
+                      static_cast<int64_t>(py - b.y) * b.U;
+  const int64_t ty0 = static_cast<int64_t>(b.hh) * 65536 + static_cast<int64_t>(b.left - b.x) * b.U +
+                      static_cast<int64_t>(py - b.y) * b.V;
+  const int64_t span = static_cast<int64_t>(b.right) - b.left;
+  if (span < 0 || (!l.inclusive && span == 0)) return false;
+  k0 = 0;
+  k1 = l.inclusive ? span / l.colStep : CeilDiv(span, l.colStep) - 1;
+  const int64_t sx = b.V * l.colStep, sy = b.U * l.colStep;
+  if (!Narrow(tx0, sx, lx, k0, k1) || !Narrow(ty0, sy, ly, k0, k1)) return false;
+  tx = tx0 + k0 * sx;
+  ty = ty0 + k0 * sy;
+  return true;
+}
+
+int64_t SumScoreLattice(const ScoreBox& b, const ScoreLattice& l) {
+  int64_t sum = 0;
+  const int64_t sx = b.V * l.colStep, sy = b.U * l.colStep;
+  for (int32_t py = b.top; l.inclusive ? py <= b.bottom : py < b.bottom; py += l.rowStep) {
+    int64_t k0, k1, tx, ty;
+    if (!ScoreLatticeRow(b, l, py, k0, k1, tx, ty)) continue;
+    const size_t rowBase = static_cast<size_t>(py) * l.W + b.left;
+    for (int64_t k = k0; k <= k1; ++k, tx += sx, ty += sy) {
+      const size_t p = rowBase + static_cast<size_t>(k * l.colStep);
+      const uint32_t t = l.tip[static_cast<size_t>(ty >> 16) * l.tw + static_cast<size_t>(tx >> 16)];
+      sum += ScorePixelTerm(t, l.ref[p], l.D[p]);
+    }
+  }
+  return sum;
+}
+
+}  // namespace wyl
+
+namespace wyl {
+
+int64_t SumSweepPoint(const SweepPointSample& s) {
+  int64_t sum = 0;
+  for (int32_t j = 0; j < s.count; ++j) {
+    const float u = s.offsets[j];
+    const int32_t rx = static_cast<int32_t>(s.px + u * s.nx), ry = static_cast<int32_t>(s.py + u * s.ny);
+    if (rx < 0 || ry < 0 || rx >= s.W || ry >= s.H) continue;
+    const float q = u / s.scale + s.centre;
+    const float tx = s.tipX0 - q * s.sinA, ty = s.tipY0 - q * s.cosA;
+    const int32_t ix = static_cast<int32_t>(tx + 0.5f), iy = static_cast<int32_t>(ty + 0.5f);
+    if (ix < 0 || iy < 0 || ix >= s.tw || iy >= s.th) continue;
+    const size_t pi = static_cast<size_t>(ry) * s.W + rx;
+    sum += ScorePixelTerm(s.tip[static_cast<size_t>(iy) * s.tw + ix], s.ref[pi], s.M[pi]);
+  }
+  return sum;
+}
+
+}  // namespace wyl

@@ -1,0 +1,80 @@
+// The candidate scorers' lattice sums over a stroke footprint: the footprint
+// box with its 16.16 inverse map, and the sum of the pixel term (error-map
+// value minus the tip's colour distance to the reference, over opaque tip
+// pixels) on a lattice of rows and columns, in a scalar form and an
+// eight-lane AVX2 form that gives the same sum.
+#pragma once
+
+#include <cstdint>
+
+namespace wyl {
+
+struct ScoreBox {
+  int32_t top = 0, bottom = -1, left = 0, right = -1;
+  int64_t U = 0, V = 0;
+  int32_t x = 0, y = 0, hw = 0, hh = 0;
+};
+
+// The footprint of tip tw x th with pivot (hw, hh) at (x, y), scale k and
+// angle theta, clipped to a target of W x H.
+ScoreBox MakeScoreBox(int32_t x, int32_t y, int32_t hw, int32_t hh, int32_t tw, int32_t th, float k, float theta,
+                      int32_t W, int32_t H);
+
+struct ScoreLattice {
+  const uint32_t* tip = nullptr;
+  int32_t tw = 0, th = 0;
+  const uint32_t* ref = nullptr;
+  const int32_t* D = nullptr;
+  int32_t W = 0;          // reference width (row stride of ref and D)
+  int32_t rowStep = 1, colStep = 1;
+  bool inclusive = true;  // rows and columns up to and including the box end, else while below it
+  bool fullBounds = true; // exclude the tip's last row and column
+};
+
+// Sum of the pixel term over the lattice rows top, top + rowStep, ... and in
+// each row the lattice columns from the left end that lie on the tip.
+int64_t SumScoreLattice(const ScoreBox& b, const ScoreLattice& l);
+int64_t SumScoreLatticeAvx2(const ScoreBox& b, const ScoreLattice& l);
+
+// The pixel term of one tip pixel t over reference pixel r with error d.
+inline int64_t ScorePixelTerm(uint32_t t, uint32_t r, int32_t d) {
+  if ((t >> 24) < 201) return 0;
+  const int dr = static_cast<int>((t >> 16) & 0xFF) - static_cast<int>((r >> 16) & 0xFF);
+  const int dg = static_cast<int>((t >> 8) & 0xFF) - static_cast<int>((r >> 8) & 0xFF);
+  const int db = static_cast<int>(t & 0xFF) - static_cast<int>(r & 0xFF);
+  return static_cast<int64_t>(d) - (dr < 0 ? -dr : dr) - (dg < 0 ? -dg : dg) - (db < 0 ? -db : db);
+}
+
+// The lattice columns of row py that lie on the tip: columns left + k *
+// colStep for k in [k0, k1], with the tip position (tx, ty) at k0. False
+// when none.
+bool ScoreLatticeRow(const ScoreBox& b, const ScoreLattice& l, int32_t py, int64_t& k0, int64_t& k1, int64_t& tx,
+                     int64_t& ty);
+
+}  // namespace wyl
+
+namespace wyl {
+
+// One sampled point of a curved stroke's score: the offsets u across the
+// path (ascending, as the scalar loop accumulates them), the path point and
+// its normal, and the tip point of each offset (q = u / scale + centre line;
+// tx = tipX0 - q sin, ty = tipY0 - q cos, rounded to the nearest pixel).
+struct SweepPointSample {
+  const float* offsets = nullptr;
+  int32_t count = 0;
+  float px = 0, py = 0, nx = 0, ny = 0;
+  float scale = 1, centre = 0;
+  float tipX0 = 0, tipY0 = 0, sinA = 0, cosA = 1;
+  const uint32_t* tip = nullptr;
+  int32_t tw = 0, th = 0;
+  const uint32_t* ref = nullptr;
+  int32_t W = 0, H = 0;
+  const int32_t* M = nullptr;
+};
+
+// Sum of the pixel term over the offsets whose reference pixel and tip pixel
+// lie inside; the AVX2 form takes eight offsets at a time.
+int64_t SumSweepPoint(const SweepPointSample& s);
+int64_t SumSweepPointAvx2(const SweepPointSample& s);
+
+}  // namespace wyl

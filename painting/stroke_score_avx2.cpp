@@ -1,0 +1,156 @@
+// The eight-lane AVX2 form of the scorers' lattice sum: eight lattice
+// columns a step with gathered tip, reference and error-map reads; the
+// integer sum is the scalar one. Compiled for AVX2 only in this function;
+// callers check the AVX2 switch first.
+#include <immintrin.h>
+
+#include "painting/stroke_score.h"
+
+namespace wyl {
+
+namespace {
+
+// Adds eight 32-bit lanes into four 64-bit ones (the scalar sum is 64-bit).
+__attribute__((target("avx2"))) inline __m256i Widen(__m256i acc, __m256i v) {
+  acc = _mm256_add_epi64(acc, _mm256_cvtepi32_epi64(_mm256_castsi256_si128(v)));
+  return _mm256_add_epi64(acc, _mm256_cvtepi32_epi64(_mm256_extracti128_si256(v, 1)));
+}
+
+__attribute__((target("avx2"))) inline int64_t HorizontalSum(__m256i s) {
+  alignas(32) int64_t q[4];
+  _mm256_store_si256(reinterpret_cast<__m256i*>(q), s);
+  return q[0] + q[1] + q[2] + q[3];
+}
+
+// |dR| + |dG| + |dB| of eight pixel pairs (alpha bytes ignored).
+__attribute__((target("avx2"))) inline __m256i ColourDistance(__m256i t, __m256i r) {
+  const __m256i rgb = _mm256_set1_epi32(0x00FFFFFF);
+  t = _mm256_and_si256(t, rgb);
+  r = _mm256_and_si256(r, rgb);
+  const __m256i ad = _mm256_sub_epi8(_mm256_max_epu8(t, r), _mm256_min_epu8(t, r));
+  const __m256i pairs = _mm256_maddubs_epi16(ad, _mm256_set1_epi8(1));
+  return _mm256_madd_epi16(pairs, _mm256_set1_epi16(1));
+}
+
+}  // namespace
+
+__attribute__((target("avx2"))) int64_t SumScoreLatticeAvx2(const ScoreBox& b, const ScoreLattice& l) {
+  int64_t sum = 0;
+  const int64_t sx = b.V * l.colStep, sy = b.U * l.colStep;
+  const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  // Inside the footprint both tip coordinates lie in [0, side x 65536), so
+  // 32-bit lanes hold them; eight steps ahead stay inside the interval.
+  const __m256i stepX = _mm256_mullo_epi32(lane, _mm256_set1_epi32(static_cast<int32_t>(sx)));
+  const __m256i stepY = _mm256_mullo_epi32(lane, _mm256_set1_epi32(static_cast<int32_t>(sy)));
+  const __m256i col = _mm256_mullo_epi32(lane, _mm256_set1_epi32(l.colStep));
+  const __m256i tw = _mm256_set1_epi32(l.tw);
+  const __m256i opaque = _mm256_set1_epi32(200);
+  const int* tip = reinterpret_cast<const int*>(l.tip);
+  const int* ref = reinterpret_cast<const int*>(l.ref);
+  for (int32_t py = b.top; l.inclusive ? py <= b.bottom : py < b.bottom; py += l.rowStep) {
+    int64_t k0, k1, tx, ty;
+    if (!ScoreLatticeRow(b, l, py, k0, k1, tx, ty)) continue;
+    const size_t rowBase = static_cast<size_t>(py) * l.W + b.left;
+    int64_t k = k0;
+    if (k1 - k0 + 1 >= 8) {
+      __m256i acc = _mm256_setzero_si256();
+      for (; k + 7 <= k1; k += 8, tx += 8 * sx, ty += 8 * sy) {
+        const __m256i vx = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int32_t>(tx)), stepX);
+        const __m256i vy = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int32_t>(ty)), stepY);
+        const __m256i ti = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srai_epi32(vy, 16), tw), _mm256_srai_epi32(vx, 16));
+        const __m256i t = _mm256_i32gather_epi32(tip, ti, 4);
+        const size_t p0 = rowBase + static_cast<size_t>(k * l.colStep);
+        __m256i r, d;
+        if (l.colStep == 1) {
+          r = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(l.ref + p0));
+          d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(l.D + p0));
+        } else {
+          r = _mm256_i32gather_epi32(ref + p0, col, 4);
+          d = _mm256_i32gather_epi32(l.D + p0, col, 4);
+        }
+        const __m256i term = _mm256_sub_epi32(d, ColourDistance(t, r));
+        const __m256i on = _mm256_cmpgt_epi32(_mm256_srli_epi32(t, 24), opaque);
+        acc = Widen(acc, _mm256_and_si256(term, on));
+      }
+      sum += HorizontalSum(acc);
+    }
+    for (; k <= k1; ++k, tx += sx, ty += sy) {
+      const size_t p = rowBase + static_cast<size_t>(k * l.colStep);
+      const uint32_t t = l.tip[static_cast<size_t>(ty >> 16) * l.tw + static_cast<size_t>(tx >> 16)];
+      sum += ScorePixelTerm(t, l.ref[p], l.D[p]);
+    }
+  }
+  return sum;
+}
+
+}  // namespace wyl
+
+namespace wyl {
+
+namespace {
+
+// Truncation toward zero of eight floats, with values outside the int32
+// range (and NaN) mapped to -1 so that every bounds test refuses them.
+__attribute__((target("avx2"))) inline __m256i TruncChecked(__m256 v) {
+  const __m256 lim = _mm256_set1_ps(2147483520.0f);
+  const __m256 ok = _mm256_and_ps(_mm256_cmp_ps(v, lim, _CMP_LT_OQ),
+                                  _mm256_cmp_ps(v, _mm256_set1_ps(-2147483520.0f), _CMP_GT_OQ));
+  return _mm256_blendv_epi8(_mm256_set1_epi32(-1), _mm256_cvttps_epi32(v), _mm256_castps_si256(ok));
+}
+
+// 0 <= v < hi per lane.
+__attribute__((target("avx2"))) inline __m256i InRange(__m256i v, int32_t hi) {
+  return _mm256_andnot_si256(_mm256_cmpgt_epi32(_mm256_setzero_si256(), v),
+                             _mm256_cmpgt_epi32(_mm256_set1_epi32(hi), v));
+}
+
+}  // namespace
+
+__attribute__((target("avx2"))) int64_t SumSweepPointAvx2(const SweepPointSample& s) {
+  int64_t sum = 0;
+  int32_t j = 0;
+  if (s.count >= 8) {
+    const __m256 px = _mm256_set1_ps(s.px), py = _mm256_set1_ps(s.py);
+    const __m256 nx = _mm256_set1_ps(s.nx), ny = _mm256_set1_ps(s.ny);
+    const __m256 scale = _mm256_set1_ps(s.scale), centre = _mm256_set1_ps(s.centre);
+    const __m256 x0 = _mm256_set1_ps(s.tipX0), y0 = _mm256_set1_ps(s.tipY0);
+    const __m256 sn = _mm256_set1_ps(s.sinA), cs = _mm256_set1_ps(s.cosA);
+    const __m256 half = _mm256_set1_ps(0.5f);
+    const __m256i W = _mm256_set1_epi32(s.W), tw = _mm256_set1_epi32(s.tw);
+    const __m256i opaque = _mm256_set1_epi32(200);
+    const int* tip = reinterpret_cast<const int*>(s.tip);
+    const int* ref = reinterpret_cast<const int*>(s.ref);
+    __m256i acc = _mm256_setzero_si256();
+    for (; j + 8 <= s.count; j += 8) {
+      const __m256 u = _mm256_loadu_ps(s.offsets + j);
+      // The scalar evaluation order, without fused multiply-adds.
+      const __m256i rx = TruncChecked(_mm256_add_ps(px, _mm256_mul_ps(u, nx)));
+      const __m256i ry = TruncChecked(_mm256_add_ps(py, _mm256_mul_ps(u, ny)));
+      const __m256 q = _mm256_add_ps(_mm256_div_ps(u, scale), centre);
+      const __m256 tx = _mm256_sub_ps(x0, _mm256_mul_ps(q, sn));
+      const __m256 ty = _mm256_sub_ps(y0, _mm256_mul_ps(q, cs));
+      const __m256i ix = TruncChecked(_mm256_add_ps(tx, half));
+      const __m256i iy = TruncChecked(_mm256_add_ps(ty, half));
+      const __m256i in = _mm256_and_si256(_mm256_and_si256(InRange(rx, s.W), InRange(ry, s.H)),
+                                          _mm256_and_si256(InRange(ix, s.tw), InRange(iy, s.th)));
+      if (_mm256_testz_si256(in, in)) continue;
+      const __m256i ti = _mm256_and_si256(_mm256_add_epi32(_mm256_mullo_epi32(iy, tw), ix), in);
+      const __m256i pi = _mm256_and_si256(_mm256_add_epi32(_mm256_mullo_epi32(ry, W), rx), in);
+      const __m256i t = _mm256_mask_i32gather_epi32(_mm256_setzero_si256(), tip, ti, in, 4);
+      const __m256i r = _mm256_mask_i32gather_epi32(_mm256_setzero_si256(), ref, pi, in, 4);
+      const __m256i d = _mm256_mask_i32gather_epi32(_mm256_setzero_si256(), s.M, pi, in, 4);
+      const __m256i on = _mm256_and_si256(in, _mm256_cmpgt_epi32(_mm256_srli_epi32(t, 24), opaque));
+      acc = Widen(acc, _mm256_and_si256(_mm256_sub_epi32(d, ColourDistance(t, r)), on));
+    }
+    sum = HorizontalSum(acc);
+  }
+  if (j < s.count) {
+    SweepPointSample rest = s;
+    rest.offsets = s.offsets + j;
+    rest.count = s.count - j;
+    sum += SumSweepPoint(rest);
+  }
+  return sum;
+}
+
+}  // namespace wyl

@@ -1,0 +1,295 @@
+// The finish of a run: the auto-backup's numbering and rotation in a temp
+// folder and its failures reported through code 4, the thick-paint
+// composition, a painted photo composed with relief and texture, and the
+// template's post-processing through the panes' interface.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <fstream>
+#include <future>
+
+#include "platform/core/profile.h"
+#include "tests/document/run_fixture.h"
+
+namespace wyl {
+namespace {
+
+using test::RunDoc;
+
+// A settings store of its own under a scratch folder.
+struct TestProfile {
+  explicit TestProfile(const std::string& name) : root(test::ScratchDir(name)) {
+    Profile::SetProfileRootForTests(root / "config");
+    profile = std::make_unique<Profile>("finish test");
+  }
+  ~TestProfile() { Profile::SetProfileRootForTests({}); }
+  std::filesystem::path root;
+  std::unique_ptr<Profile> profile;
+};
+
+void GiveOutput(CWYLDoc& d) {
+  ASSERT_EQ(d.m_output.Create(64, 48, 24), 0u);
+  std::fill(d.m_output.GetPixels(), d.m_output.GetPixels() + 64 * 48 * 3, 90);
+}
+
+TEST(AutoBackup, NumbersBackupsAndKeepsTheNewestMaxnum) {
+  TestProfile tp("backup_rotation");
+  CWYLDoc d;
+  d.m_pProfile = tp.profile.get();
+  test::WorkerRecorder rec;
+  d.m_pReporter = &rec;
+  GiveOutput(d);
+  d.App().m_sTemplatePath = "/presets/Oil.zef";
+  const std::filesystem::path dir = tp.root / "backups";
+  std::filesystem::create_directories(dir);
+  Profile& p = *tp.profile;
+  p.WriteProfileString("Backup", "Folder", (dir / "paint.jpg").string());
+  p.WriteProfileInt("Backup", "Maxnum", 3);
+  auto exists = [&](int n, const char* ext) { return std::filesystem::exists(dir / ("paint" + std::to_string(n) + ext)); };
+  for (int i = 1; i <= 3; ++i) ASSERT_TRUE(d.MakeAutoBackup());
+  // Three backups, three kept.
+  for (int n = 1; n <= 3; ++n) {
+    EXPECT_TRUE(exists(n, ".wyl")) << n;
+    EXPECT_TRUE(exists(n, ".jpg")) << n;
+  }
+  for (int i = 4; i <= 5; ++i) ASSERT_TRUE(d.MakeAutoBackup());
+  for (int n = 1; n <= 5; ++n) {
+    EXPECT_EQ(exists(n, ".wyl"), n >= 3) << n;
+    EXPECT_EQ(exists(n, ".jpg"), n >= 3) << n;
+  }
+  EXPECT_EQ(p.GetProfileInt("Backup", "CurNum", 0), 6);
+  EXPECT_EQ(p.GetProfileInt("Backup", "FirstNum", 0), 3);
+  EXPECT_TRUE(rec.Messages().empty());
+  // The state beside the picture is a state file of the run's settings.
+  CWYLDoc back;
+  ASSERT_TRUE(back.LoadSaveState(dir / "paint5.wyl", true));
+  EXPECT_EQ(back.App().m_sTemplatePath, "/presets/Oil.zef");
+  CISImageEx pic;
+  ASSERT_EQ(pic.LoadFile(dir / "paint5.jpg"), 0u);
+  EXPECT_EQ(pic.m_nWidth, 64u);
+}
+
+TEST(AutoBackup, UnwritableFolderIsReportedAndChangesNoCounter) {
+  TestProfile tp("backup_fail");
+  CWYLDoc d;
+  d.m_pProfile = tp.profile.get();
+  test::WorkerRecorder rec;
+  d.m_pReporter = &rec;
+  GiveOutput(d);
+  // The backup folder is a file: nothing can be written below it.
+  { std::ofstream(tp.root / "blocked") << "x"; }
+  tp.profile->WriteProfileString("Backup", "Folder", (tp.root / "blocked" / "paint.jpg").string());
+  tp.profile->WriteProfileInt("Backup", "CurNum", 7);
+  EXPECT_FALSE(d.MakeAutoBackup());
+  ASSERT_EQ(rec.Messages().size(), 1u);
+  EXPECT_EQ(rec.Messages().front().rfind("Backup Error\n", 0), 0u);
+  EXPECT_EQ(tp.profile->GetProfileInt("Backup", "CurNum", 0), 7);
+  // No folder set: no backup, no error.
+  tp.profile->WriteProfileString("Backup", "Folder", "");
+  rec.Clear();
+  EXPECT_TRUE(d.MakeAutoBackup());
+  EXPECT_TRUE(rec.Messages().empty());
+}
+
+TEST(AutoBackup, AFailingBackupAtTheEndOfARunIsReportedNotHidden) {
+  TestProfile tp("backup_run");
+  RunDoc r;
+  r.doc->m_pProfile = tp.profile.get();
+  { std::ofstream(tp.root / "blocked") << "x"; }
+  tp.profile->WriteProfileString("Backup", "Folder", (tp.root / "blocked" / "paint.jpg").string());
+  r.doc->m_bDoBackup = 1;
+  r.settings.m_nNumStrokes = 100;
+  ASSERT_TRUE(r.Load("rocket.jpg"));
+  ASSERT_TRUE(r.PaintToEnd());
+  const auto codes = r.recorder.Codes();
+  EXPECT_NE(std::find(codes.begin(), codes.end(), kWorkerMessageText), codes.end());
+  EXPECT_EQ(codes.back(), kWorkerStopped);
+  EXPECT_TRUE(r.doc->m_output.HasImage());
+}
+
+// Full canvas 8 x 2 with a thickness per pixel; a 2 x 2 texture.
+struct ThickDoc {
+  static constexpr int32_t W = 8, H = 2;
+  ThickDoc() {
+    EXPECT_EQ(texture.Create(2, 2, 24), 0u);
+    const uint8_t reds[4] = {100, 180, 140, 60};
+    for (int i = 0; i < 4; ++i) texture.GetPixels()[3 * i] = texture.GetPixels()[3 * i + 1] = texture.GetPixels()[3 * i + 2] = reds[i];
+  }
+  void Fill(CWYLDoc& d, const int* thickness) const {
+    ASSERT_TRUE(d.AllocImageSlot(1110, W, H));
+    auto* s = d.GetImageSlot(1110);
+    for (int i = 0; i < W * H; ++i)
+      s->pixels()[i] = static_cast<uint32_t>(thickness[i]) << 24 | (120 + 8 * i) << 16 | (200 - 5 * i) << 8 | 90;
+    d.m_pCanvasTexture = &texture;
+    d.m_nCanvasLevel = 128;
+  }
+  CISImageEx texture;
+};
+
+TEST(FinishRun, ThickPaintHidesTheCanvasTextureMoreThanThinPaint) {
+  ThickDoc t;
+  const int thickness[16] = {10, 20, 40, 60, 90, 120, 200, 250, 10, 10, 30, 30, 70, 70, 250, 250};
+  // The textured colours, as the canvas pass makes them.
+  CWYLDoc ref;
+  t.Fill(ref, thickness);
+  ref.ApplyCanvasToImageSlot(1110, &t.texture, 128, false, nullptr);
+  for (int cover : {0, 1}) {
+    SCOPED_TRACE(cover);
+    CWYLDoc d;
+    d.App().m_bCoverPaint = cover;
+    t.Fill(d, thickness);
+    d.ComposeRunOutput();
+    ASSERT_TRUE(d.m_output.HasImage());
+    ASSERT_TRUE(d.m_imgFinalThickness.HasImage());
+    const double scale = 255.0 / (250 - 10);
+    for (int i = 0; i < 16; ++i) {
+      const uint32_t tex = ref.GetImageSlot(1110)->pixels()[i];
+      const int plain[3] = {120 + 8 * i, 200 - 5 * i, 90};
+      const int textured[3] = {int((tex >> 16) & 0xFF), int((tex >> 8) & 0xFF), int(tex & 0xFF)};
+      const int tn = static_cast<int>((thickness[i] - 10) * scale);
+      const int w = std::min(255, (tn + 255) / 2);
+      EXPECT_EQ(d.m_imgFinalCanvasRGB.GetPixels()[3 * i], plain[0]);
+      EXPECT_EQ(d.m_imgFinalThickness.GetPixels()[i], cover ? tn : thickness[i]);
+      for (int c = 0; c < 3; ++c) {
+        const int expect = cover ? (textured[c] * (255 - w) + plain[c] * w) >> 8 : textured[c];
+        EXPECT_EQ(d.m_output.GetPixels()[3 * i + c], expect) << i << " " << c;
+      }
+    }
+  }
+  // One thickness everywhere: the range 0..255 is used.
+  const int even[16] = {40, 40, 40, 40, 40, 40, 40, 40, 40, 40, 40, 40, 40, 40, 40, 40};
+  CWYLDoc d;
+  d.App().m_bCoverPaint = 1;
+  t.Fill(d, even);
+  d.ComposeRunOutput();
+  EXPECT_EQ(d.m_imgFinalThickness.GetPixels()[5], 40);
+}
+
+TEST(FinishRun, PaintedPhotoComposesWithReliefAndTextureAndRemovesBackExactly) {
+  RunDoc r;
+  r.settings.m_nNumStrokes = 300;
+  ASSERT_TRUE(r.Load("chelsea.png"));
+  ASSERT_TRUE(r.PaintToEnd());
+  CWYLDoc& d = *r.doc;
+  ASSERT_TRUE(d.m_output.HasImage());
+  EXPECT_TRUE(test::SamePixels(d.m_output, d.m_imgUnprocessedOutput));
+  EXPECT_GT(d.GetMaxThickness(), 0) << "the strokes leave paint thickness";
+  EXPECT_TRUE(CISImageEx::TempImageExists("wyltemp_up.tmp"));
+  // Relief light from the material pane and a canvas texture from the canvas pane.
+  CReliefLight pane;
+  auto light = std::make_unique<CReliefLightSource>();
+  light->m_nType = CReliefLightSource::Distant;
+  pane.AddLight(std::move(light));
+  d.m_pPaneReliefLight = &pane;
+  d.ApplyLightToPainting();
+  EXPECT_GT(test::MeanAbsDiff(d.m_output, d.m_imgUnprocessedOutput), 1.0);
+  // Between commits the canvas colour waits in its swap file.
+  EXPECT_FALSE(d.m_imgFinalCanvasRGB.HasImage());
+  d.m_imgFinalCanvasRGB.ReloadSwappedPixels();
+  EXPECT_TRUE(test::SamePixels(d.m_imgFinalCanvasRGB, d.m_imgUnprocessedOutput)) << "no run texture: colour = output";
+  d.m_sCanvasTextureLive = d.App().m_sProgramFolder / "objectpacks" / "canvas1.bgp";
+  if (!std::filesystem::exists(d.m_sCanvasTextureLive)) {
+    CISImageEx t;
+    ASSERT_EQ(t.Create(32, 32, 24), 0u);
+    for (uint32_t i = 0; i < 32 * 32 * 3; ++i) t.GetPixels()[i] = static_cast<uint8_t>(100 + (i * 7) % 90);
+    d.m_sCanvasTextureLive = test::ScratchDir("finish_texture") / "t.jpg";
+    ASSERT_EQ(t.SaveFile(d.m_sCanvasTextureLive, 0), 0u);
+  }
+  d.m_nCanvasModeLive = 2;
+  d.ApplyCanvasToPainting();
+  CISImageEx lightOnly;
+  ASSERT_EQ(lightOnly.Copy(d.m_output), 0u);
+  d.RemoveCanvasFromPainting();
+  EXPECT_GT(test::MeanAbsDiff(lightOnly, d.m_output), 0.5) << "the texture shows";
+  d.RemoveLightFromPainting();
+  EXPECT_TRUE(test::SamePixels(d.m_output, d.m_imgUnprocessedOutput));
+}
+
+// The panes' side of post-processing, recorded.
+struct FakePanes : CWYLDoc::IPostProcessPanes {
+  explicit FakePanes(CWYLDoc& d) : doc(d) {}
+  bool ApplyOutlinePreset(const std::string& name) override { calls.push_back("outline:" + name); return false; }
+  bool ApplyOutlineData() override { calls.push_back("outline-data"); return false; }
+  bool ApplyLayerPreset(const std::string& name) override {
+    calls.push_back("layer:" + name);
+    doc.m_Layers.ResetToDefault();
+    doc.m_Layers.AddLayer(10);  // invert
+    return true;
+  }
+  bool ApplyLayerData() override { calls.push_back("layer-data"); return false; }
+  CWYLDoc& doc;
+  std::vector<std::string> calls;
+};
+
+TEST(FinishRun, PostProcessingAppliesTheTemplatesPresetsThroughThePanes) {
+  RunDoc r;
+  r.settings.m_nNumStrokes = 150;
+  ASSERT_TRUE(r.Load("rocket.jpg"));
+  FakePanes panes(*r.doc);
+  r.doc->m_pPostPanes = &panes;
+  r.doc->m_bApplyLayer = 1;
+  r.doc->m_sLayerPreset = "Warm Glow";
+  r.doc->m_bApplyOutline = 1;
+  r.doc->m_sOutlinePreset = "_CUSTOM_";
+  ASSERT_TRUE(r.PaintToEnd());
+  EXPECT_EQ(panes.calls, (std::vector<std::string>{"outline-data", "layer:Warm Glow"}));
+  CWYLDoc& d = *r.doc;
+  EXPECT_EQ(d.m_bAppliedLayers, 1);
+  EXPECT_EQ(d.m_bOutlineApplied, 0);
+  ASSERT_TRUE(d.m_imgUnprocessedOutput.HasImage());
+  const uint8_t* a = d.m_output.GetPixels();
+  const uint8_t* b = d.m_imgUnprocessedOutput.GetPixels();
+  for (size_t i = 0; i < 3000; i += 7) ASSERT_NEAR(a[i], 255 - b[i], 1) << i;
+  EXPECT_EQ(d.m_nGuideStep, 19);
+}
+
+TEST(FinishRun, RunStoppedBeforeTheDetailAppliesNoPostProcessing) {
+  RunDoc r;
+  r.settings.m_nNumStrokes = 2000;
+  ASSERT_TRUE(r.Load("rocket.jpg"));
+  FakePanes panes(*r.doc);
+  r.doc->m_pPostPanes = &panes;
+  r.doc->m_bApplyLayer = 1;
+  r.doc->m_sLayerPreset = "Warm Glow";
+  std::promise<void> reached;
+  std::atomic<bool> once{false};
+  r.doc->m_runStageHook = [&](int s) {
+    if (s != CWYLDoc::kStageUnderpaint || once.exchange(true)) return;
+    reached.set_value();
+    for (int i = 0; i < 500 && !r.doc->IsStopRequestedByUser(); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  };
+  ASSERT_TRUE(r.doc->StartPainting());
+  ASSERT_EQ(reached.get_future().wait_for(std::chrono::seconds(60)), std::future_status::ready);
+  ASSERT_TRUE(r.doc->StopPainting(5000));
+  EXPECT_TRUE(panes.calls.empty());
+  EXPECT_EQ(r.doc->m_bAppliedLayers, 0);
+  ASSERT_TRUE(r.doc->m_output.HasImage());
+  EXPECT_TRUE(test::SamePixels(r.doc->m_output, r.doc->m_imgUnprocessedOutput));
+}
+
+TEST(FinishRun, BatchRunWithoutKeptAdjustmentsComposesOnceWithoutReapplying) {
+  RunDoc r;
+  r.settings.m_nNumStrokes = 120;
+  ASSERT_TRUE(r.Load("coffee.png"));
+  FakePanes panes(*r.doc);
+  CWYLDoc& d = *r.doc;
+  d.m_pPostPanes = &panes;
+  d.m_bBatchMode = 1;
+  d.m_bBatchKeepAdjustments = 0;
+  d.m_bApplyLayer = 1;
+  d.m_sLayerPreset = "Warm Glow";
+  // The layers pane's result is already applied from before.
+  d.m_Layers2.ResetToDefault();
+  d.m_Layers2.AddLayer(10);
+  d.m_bAppliedLayers = 1;
+  ASSERT_TRUE(r.PaintToEnd());
+  EXPECT_TRUE(panes.calls.empty());
+  EXPECT_EQ(d.m_bApplyLayer, 0);
+  const uint8_t* a = d.m_output.GetPixels();
+  const uint8_t* b = d.m_imgUnprocessedOutput.GetPixels();
+  for (size_t i = 0; i < 3000; i += 7) ASSERT_NEAR(a[i], 255 - b[i], 1) << i;
+}
+
+}  // namespace
+}  // namespace wyl

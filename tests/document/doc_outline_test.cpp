@@ -1,0 +1,225 @@
+// Outlines: each method gives curves on a real photo, the mask is painted
+// with a brush image and only repainted when the curves stay, the rendering
+// follows its styles, blends, strength and gamma, and the mask brush erases
+// and restores.
+#include <gtest/gtest.h>
+
+#include "tests/document/run_fixture.h"
+
+namespace wyl {
+namespace {
+
+// A document with an input, an output twice its size and a black strip brush.
+struct OutlineDoc {
+  OutlineDoc() {
+    doc.SetPainterSettings(&settings);
+    CISImageEx::DeleteTempImage("wyltempinp.tmp");
+    CISImageEx::DeleteTempImage("wyltemp_dr.tmp");
+    EXPECT_TRUE(doc.LoadInput(test::TestDataFile("photos/astronaut.png")));
+    EXPECT_EQ(doc.m_output.Copy(doc.m_imgInput2), 0u);
+    doc.m_bHasOutput = true;
+    const auto dir = test::ScratchDir("doc_outline_brush");
+    CISImageEx brush;
+    // A dark line along a white strip, as brush images are.
+    EXPECT_EQ(brush.Create(40, 8, 24), 0u);
+    std::fill(brush.GetPixels(), brush.GetPixels() + brush.GetRowBytes() * 8, 255);
+    std::fill(brush.GetPixels() + brush.GetRowBytes() * 3, brush.GetPixels() + brush.GetRowBytes() * 5, 0);
+    brushPath = dir / "strip.png";
+    EXPECT_EQ(brush.SaveFile(brushPath), 0u);
+    doc.m_outline.brushPath = brushPath.string();
+    doc.m_outline.brushSize = 1.0;
+    doc.m_outline.source = 0;
+    doc.m_outline.simplify = 5;
+    doc.m_outline.density = 15;
+  }
+  int Inked() const {
+    int n = 0;
+    const auto& m = doc.m_bmpOutlineMask;
+    for (int i = 0; i < m.GetWidth() * m.GetHeight(); ++i) n += m.GetData()[i] > 64;
+    return n;
+  }
+  PainterSettings settings;
+  CWYLDoc doc;
+  std::filesystem::path brushPath;
+};
+
+TEST(DocOutline, MethodsGiveAnOutlineOnARealPhoto) {
+  for (int method : {1, 4}) {
+    SCOPED_TRACE(method);
+    OutlineDoc o;
+    o.doc.m_outline.method = method;
+    o.doc.m_bOutlineDirty = 1;
+    o.doc.ComputeOutlineMask();
+    ASSERT_TRUE(o.doc.m_bmpOutlineMask.IsValid());
+    EXPECT_EQ(o.doc.m_bmpOutlineMask.GetWidth(), static_cast<int>(o.doc.m_output.m_nWidth));
+    EXPECT_TRUE(o.doc.m_Tracer.HasPoints());
+    const int inked = o.Inked();
+    EXPECT_GT(inked, 1000);
+    EXPECT_LT(inked, o.doc.m_bmpOutlineMask.GetWidth() * o.doc.m_bmpOutlineMask.GetHeight() / 2);
+    // Every flow-line curve has at least three points.
+    if (method == 4) {
+      int run = 0;
+      for (const auto& p : o.doc.m_Tracer.GetPoints()) {
+        if (p.code == 6) {
+          if (run) EXPECT_GE(run, 3);
+          run = 0;
+        }
+        ++run;
+      }
+      EXPECT_GE(run, 3);
+    }
+  }
+}
+
+TEST(DocOutline, MethodZeroGivesAnEmptyMaskAndLeavesTheImage) {
+  OutlineDoc o;
+  o.doc.m_outline.method = 0;
+  o.doc.ComputeOutlineMask();
+  ASSERT_TRUE(o.doc.m_bmpOutlineMask.IsValid());
+  EXPECT_EQ(o.Inked(), 0);
+  CISImageEx image;
+  ASSERT_EQ(image.Copy(o.doc.m_output), 0u);
+  o.doc.RenderOutline(&image, &o.doc.m_bmpOutlineMask);
+  EXPECT_TRUE(test::SamePixels(image, o.doc.m_output));
+}
+
+TEST(DocOutline, OnlySimplifyOrDensityMakeTheCurvesAgain) {
+  OutlineDoc o;
+  o.doc.m_outline.method = 4;
+  o.doc.m_bOutlineDirty = 1;
+  o.doc.ComputeOutlineMask();
+  const int runs = o.doc.m_nOutlineCurveRuns, before = o.Inked();
+  // A clean mask is left as it is.
+  o.doc.ComputeOutlineMask();
+  EXPECT_EQ(o.doc.m_nOutlineCurveRuns, runs);
+  // A larger brush repaints from the kept curves.
+  o.doc.m_outline.brushSize = 2.5;
+  o.doc.m_bOutlineDirty = 1;
+  o.doc.ComputeOutlineMask();
+  EXPECT_EQ(o.doc.m_nOutlineCurveRuns, runs);
+  EXPECT_GT(o.Inked(), before);
+  o.doc.m_outline.density = 25;
+  o.doc.m_bOutlineDirty = 1;
+  o.doc.ComputeOutlineMask();
+  EXPECT_EQ(o.doc.m_nOutlineCurveRuns, runs + 1);
+  // A missing brush leaves the mask empty.
+  o.doc.m_outline.brushPath = (o.brushPath.parent_path() / "missing.png").string();
+  o.doc.m_bOutlineDirty = 1;
+  o.doc.ComputeOutlineMask();
+  EXPECT_EQ(o.Inked(), 0);
+}
+
+TEST(DocOutline, PressureGamma) {
+  EXPECT_EQ(CWYLDoc::OutlineGammaFromPressure(127), 1.0);
+  EXPECT_EQ(CWYLDoc::OutlineGammaFromPressure(128), 1.0);
+  EXPECT_DOUBLE_EQ(CWYLDoc::OutlineGammaFromPressure(255), 0.1);
+  EXPECT_DOUBLE_EQ(CWYLDoc::OutlineGammaFromPressure(0), 10.0);
+  EXPECT_DOUBLE_EQ(CWYLDoc::OutlineGammaFromPressure(51), 4.0);
+}
+
+TEST(DocOutline, RenderingBlendsStrengthAndErase) {
+  // Base 100 everywhere, ink 200, a full mask.
+  struct Case {
+    int blend, strength;
+    int expected;
+  };
+  const auto full = [](int v) { return v; };
+  const Case cases[] = {
+      {0, 255, full(200)}, {1, 255, full(78)},  {2, 255, full(156)}, {3, 255, full(222)},
+      {4, 255, full(100)}, {5, 255, full(200)}, {6, 255, full(189)},
+      {0, 0, 100},         {0, 51, static_cast<int>(100 * (1 - 0.2) + full(200) * 0.2)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.blend * 1000 + c.strength);
+    PainterSettings settings;
+    CWYLDoc doc;
+    doc.SetPainterSettings(&settings);
+    ASSERT_EQ(doc.m_imgInput.Create(4, 4, 24), 0u);
+    CISImageEx image;
+    ASSERT_EQ(image.Create(8, 6, 24), 0u);
+    std::fill(image.GetPixels(), image.GetPixels() + image.GetRowBytes() * 6, 100);
+    CQuickBitmap8 mask;
+    mask.Create(4, 3);  // another size: resized to the image
+    mask.Fill(255);
+    doc.m_outline.colour = RGB(200, 200, 200);
+    doc.m_outline.mixMode = c.blend;
+    doc.m_outline.strength = c.strength;
+    doc.RenderOutline(&image, &mask);
+    EXPECT_EQ(mask.GetWidth(), 8);
+    EXPECT_EQ(image.GetPixels()[image.GetRowBytes() * 2 + 9], c.expected);
+  }
+  // An erase value above the mask value gives no ink; grey ink from the image.
+  PainterSettings settings;
+  CWYLDoc doc;
+  doc.SetPainterSettings(&settings);
+  ASSERT_EQ(doc.m_imgInput.Create(4, 4, 24), 0u);
+  CISImageEx image;
+  ASSERT_EQ(image.Create(8, 8, 24), 0u);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) {
+      uint8_t* p = image.GetPixels() + y * image.GetRowBytes() + 3 * x;
+      p[0] = 200, p[1] = 40, p[2] = 90;
+    }
+  CISImageEx original;
+  ASSERT_EQ(original.Copy(image), 0u);
+  CQuickBitmap8 mask;
+  mask.Create(8, 8);
+  mask.Fill(120);
+  doc.m_bmpOutlineErase.Create(8, 8);
+  doc.m_bmpOutlineErase.Fill(200);
+  doc.m_outline.mixMode = 0;
+  doc.RenderOutline(&image, &mask);
+  EXPECT_TRUE(test::SamePixels(image, original));
+  doc.m_bmpOutlineErase.Free();
+  doc.m_outline.style = 3;
+  mask.Fill(255);
+  doc.RenderOutline(&image, &mask);
+  const uint8_t* p = image.GetPixels() + 4 * image.GetRowBytes() + 12;
+  EXPECT_EQ(p[0], p[1]);
+  EXPECT_EQ(p[1], p[2]);
+}
+
+TEST(DocOutline, MaskBrushErasesASoftDiscAndRestores) {
+  OutlineDoc o;
+  // Without an outline mask nothing happens and no erase mask is made.
+  o.doc.m_bmpDisplay.Create(200, 100);
+  o.doc.PaintSoftMaskDab(0.5, 0.5, false);
+  o.doc.CommitOutlineMaskStroke(false);
+  EXPECT_FALSE(o.doc.m_bmpOutlineErase.IsValid());
+  o.doc.m_outline.method = 4;
+  o.doc.m_bOutlineDirty = 1;
+  o.doc.UpdateOutlinePreview();
+  ASSERT_TRUE(o.doc.m_bmpOutlineMask.IsValid());
+  ASSERT_TRUE(o.doc.m_bmpDisplay.IsValid());
+  EXPECT_EQ(o.doc.m_nPaneMode, 5);
+  const int w = o.doc.m_bmpDisplay.GetWidth(), h = o.doc.m_bmpDisplay.GetHeight();
+  o.doc.ClearOutlineMaskOverlay();
+  o.doc.PaintSoftMaskDab(0.5, 0.5, false);
+  const uint8_t* px = o.doc.m_bmpDisplay.GetData();
+  const int cx = w / 2, cy = static_cast<int>(h - h * 0.5 - 1);
+  auto alpha = [&](int x, int y) { return px[(static_cast<size_t>(y) * w + x) * 4 + 3]; };
+  EXPECT_EQ(alpha(cx, cy), 255);
+  EXPECT_GT(alpha(cx + 20, cy), 0);
+  EXPECT_EQ(alpha(cx + 41, cy), 0);
+  const int runs = o.doc.m_nOutlineCurveRuns;
+  o.doc.CommitOutlineMaskStroke(false);
+  ASSERT_TRUE(o.doc.m_bmpOutlineErase.IsValid());
+  const auto& e = o.doc.m_bmpOutlineErase;
+  const int ew = e.GetWidth(), eh = e.GetHeight();
+  EXPECT_GT(e.GetData()[static_cast<size_t>(eh / 2) * ew + ew / 2], 200);
+  EXPECT_EQ(e.GetData()[0], 0);
+  EXPECT_EQ(o.doc.m_nOutlineCurveRuns, runs);
+  // Restoring a place that was never erased keeps it at 0.
+  o.doc.ClearOutlineMaskOverlay();
+  o.doc.PaintSoftMaskDab(0.05, 0.1, true);
+  o.doc.CommitOutlineMaskStroke(true);
+  EXPECT_EQ(e.GetData()[static_cast<size_t>(eh - 1) * ew], 0);
+  // Restoring over the erased disc brings the outline back.
+  o.doc.ClearOutlineMaskOverlay();
+  o.doc.PaintSoftMaskDab(0.5, 0.5, true);
+  o.doc.CommitOutlineMaskStroke(true);
+  EXPECT_EQ(e.GetData()[static_cast<size_t>(eh / 2) * ew + ew / 2], 0);
+}
+
+}  // namespace
+}  // namespace wyl

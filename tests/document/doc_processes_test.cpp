@@ -1,0 +1,229 @@
+// The run's own processes: the simplify pre-pass variants, the segmentation
+// pre-pass and the segmentation-brush painting, each through a whole run on
+// a real photograph, and the processes on a small canvas where their rules
+// show: serial and parallel give one result, lines that cross nothing leave
+// the canvas, a stop ends them, the reveal steps and labels.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "tests/document/run_fixture.h"
+
+namespace wyl {
+namespace {
+
+using test::RunDoc;
+
+// A document with the run's slots at W x H (canvas 2W x 2H) from a photo.
+struct SlotDoc {
+  explicit SlotDoc(int32_t W = 96, int32_t H = 64) {
+    doc->SetPainterSettings(&settings);
+    settings.m_bIdle = 0;
+    CISImageEx photo, small;
+    EXPECT_EQ(photo.LoadFile(test::TestDataFile("photos/coffee.png")), 0u);
+    EXPECT_EQ(small.ScaleBilinearFrom(photo, W, H), 0u);
+    EXPECT_TRUE(doc->PrepareStrokeSlots(W, H));
+    auto* in = doc->GetImageSlot(1100);
+    for (int32_t y = 0; y < H; ++y)
+      for (int32_t x = 0; x < W; ++x) {
+        const uint8_t* p = small.GetPixels() + static_cast<size_t>(y) * small.GetRowBytes() + 3 * x;
+        in->pixels()[static_cast<size_t>(y) * W + x] = (p[0] << 16) | (p[1] << 8) | p[2];
+      }
+    // The canvas: a flat mid grey, painted everywhere (alpha set).
+    auto* c = doc->GetImageSlot(1110);
+    std::fill(c->pixels(), c->pixels() + static_cast<size_t>(c->width) * c->height, 0xFF808080u);
+    doc->m_effectStepHost.showOverlayText = [this](const std::string& t) { overlays.push_back(t); };
+  }
+  std::vector<uint32_t> Canvas() const {
+    const auto* c = doc->GetImageSlot(1110);
+    return {c->pixels(), c->pixels() + static_cast<size_t>(c->width) * c->height};
+  }
+  PainterSettings settings;
+  std::unique_ptr<CWYLDoc> doc = std::make_unique<CWYLDoc>();
+  std::vector<std::string> overlays;
+  SearchRandom rng{291};
+};
+
+TEST(DocProcesses, EveryProcessPaintingTypePaintsARealPhotoToTheEnd) {
+  struct Case {
+    int type;
+    int simplifyPasses;  // canvas updates of the simplify process (-1: none ran)
+  };
+  for (const Case c : {Case{4, 4}, Case{5, 1}, Case{6, -1}, Case{7, -1}}) {
+    SCOPED_TRACE(c.type);
+    RunDoc r;
+    r.settings.m_nPaintingTypeOverride = c.type + 1;
+    ASSERT_TRUE(r.Load("chelsea.png"));
+    ASSERT_TRUE(r.PaintToEnd());
+    CWYLDoc& d = *r.doc;
+    EXPECT_TRUE(r.recorder.Messages().empty()) << r.recorder.Messages().front();
+    EXPECT_EQ(d.m_prePass.paintType, c.type);
+    ASSERT_TRUE(d.m_output.HasImage());
+    CISImageEx reference, grey;
+    ASSERT_EQ(reference.ScaleBilinearFrom(d.m_imgInputFile, d.m_output.m_nWidth, d.m_output.m_nHeight), 0u);
+    ASSERT_EQ(grey.Create(d.m_output.m_nWidth, d.m_output.m_nHeight, 24), 0u);
+    std::fill(grey.GetPixels(), grey.GetPixels() + static_cast<size_t>(grey.GetRowBytes()) * grey.m_nHeight, 128);
+    EXPECT_LT(test::MeanAbsDiff(d.m_output, reference), 0.6 * test::MeanAbsDiff(grey, reference));
+    EXPECT_EQ(d.m_bSimplifyRunning.load(), 0);
+    if (c.simplifyPasses >= 0) EXPECT_EQ(d.m_nSimplifyPasses, c.simplifyPasses);
+    // Only the segmentation-brush painting ends the run without strokes.
+    EXPECT_EQ(d.m_bPaintedBySegmentationBrush, c.type == 7 ? 1 : 0);
+    if (c.type == 7) {
+      EXPECT_EQ(d.m_nStrokesLaid.load(), 0);
+      EXPECT_EQ(d.m_nProcessGuideStep.load(), 19);
+      EXPECT_TRUE(d.m_bSoftRevealReady);
+      EXPECT_EQ(CISImageEx::TempImageExists("wyltemp_dr.tmp") != 0, true);
+    } else {
+      EXPECT_GT(d.m_nStrokesLaid.load(), 0);
+    }
+  }
+}
+
+TEST(DocProcesses, StopBeforeTheSegmentationBrushPaintsNothing) {
+  SlotDoc s;
+  s.settings.m_bIdle = 1;  // stop requested
+  s.doc->m_prePass.paintType = 7;
+  s.doc->m_bPrePassValuesSet = 1;
+  const auto before = s.Canvas();
+  s.doc->RunPrePasses();
+  EXPECT_EQ(s.doc->m_bPaintedBySegmentationBrush, 0);
+  EXPECT_EQ(s.Canvas(), before);
+}
+
+TEST(DocProcesses, SimplifySerialAndParallelGiveOneCanvas) {
+  for (bool variantB : {false, true}) {
+    SCOPED_TRACE(variantB);
+    std::vector<uint32_t> result[2];
+    for (int parallel = 0; parallel < 2; ++parallel) {
+      SlotDoc s;
+      s.settings.m_bMultithreading = parallel;
+      s.doc->RunSimplifyProcess(variantB, 30, "Preset", 0, s.rng, nullptr, 128, 6, 100.0f);
+      result[parallel] = s.Canvas();
+      EXPECT_EQ(s.doc->m_nSimplifyPasses, variantB ? 1 : 4);
+      EXPECT_EQ(s.overlays.back(), "Starting Painting Process...");
+      EXPECT_TRUE(s.doc->IsImageSlotEmpty(2201));
+      EXPECT_TRUE(s.doc->IsImageSlotEmpty(2202));
+    }
+    EXPECT_EQ(result[0], result[1]);
+    // The lines painted the photo's colours over the grey canvas.
+    int changed = 0;
+    for (uint32_t p : result[0]) changed += (p & 0xFFFFFF) != 0x808080;
+    EXPECT_GT(changed, static_cast<int>(result[0].size() / 2));
+  }
+}
+
+TEST(DocProcesses, SimplifyWithoutLinesKeepsTheCanvasAndStillUpdatesFourTimes) {
+  SlotDoc s;
+  const auto before = s.Canvas();
+  s.doc->RunSimplifyProcessA(1, "Preset", 0, 0, s.rng, nullptr, 128, 255, 0, 0, 6, 100.0f);
+  EXPECT_EQ(s.doc->m_nSimplifyPasses, 4);
+  EXPECT_EQ(s.Canvas(), before);
+  EXPECT_EQ(s.doc->m_sProcessStatus1, "Preset");
+}
+
+TEST(DocProcesses, SimplifyStopsBetweenPasses) {
+  SlotDoc s;
+  s.doc->m_strokeHost.statusLine1 = [&](const std::string&) {};
+  int passes = 0;
+  s.doc->m_effectStepHost.showOverlayText = [&](const std::string& t) { s.overlays.push_back(t); };
+  // The stop request comes during the first pass.
+  s.settings.m_bIdle = 1;
+  s.doc->RunSimplifyProcessA(40, "Preset", 0, 0, s.rng, nullptr, 128, 255, 0, 0, 6, 100.0f);
+  passes = s.doc->m_nSimplifyPasses;
+  EXPECT_EQ(passes, 1);
+  EXPECT_EQ(s.overlays.back(), "Stopping...");
+}
+
+TEST(DocProcesses, SegmentationRevealStepsLabelsAndResult) {
+  SlotDoc s;
+  s.doc->RunSegmentationBrushProcess(2, 20, "Preset", 0, 0, s.rng, nullptr, 128, 255, 255, 0, 0, 0, 6, 100.0f, 0, 0,
+                                     0, nullptr);
+  // Ten per step: the first label shows 10 of 200.
+  auto first = std::find_if(s.overlays.begin(), s.overlays.end(),
+                            [](const std::string& t) { return t.rfind("Dry Reveal Brush", 0) == 0; });
+  ASSERT_NE(first, s.overlays.end());
+  EXPECT_EQ(*first, "Dry Reveal Brush 10/200");
+  EXPECT_EQ(s.doc->m_sProcessStatus1, "Preset");
+  EXPECT_EQ(s.doc->m_bSimplifyRunning.load(), 0);
+  EXPECT_EQ(s.doc->m_bBorderFound, 0);
+  // The averaged photo replaced the grey canvas.
+  const auto after = s.Canvas();
+  int grey = 0;
+  for (uint32_t p : after) grey += (p & 0xFFFFFF) == 0x808080;
+  EXPECT_LT(grey, static_cast<int>(after.size() / 20));
+  for (int slot : {2201, 2202, 2203, 2210, 2213}) EXPECT_TRUE(s.doc->IsImageSlotEmpty(slot)) << slot;
+}
+
+TEST(DocProcesses, SegmentationStepsZeroIsOneStepAtFullStrength) {
+  SlotDoc a, b;
+  a.doc->RunSegmentationBrushProcess(2, 0, "P", 0, 0, a.rng, nullptr, 128, 255, 255, 0, 0, 0, 6, 100.0f, 0, 0, 0,
+                                     nullptr);
+  b.doc->RunSegmentationBrushProcess(2, 1, "P", 0, 0, b.rng, nullptr, 128, 255, 255, 0, 0, 0, 6, 100.0f, 0, 0, 0,
+                                     nullptr);
+  EXPECT_EQ(a.Canvas(), b.Canvas());
+}
+
+TEST(DocProcesses, SegmentationSerialAndParallelGiveOneCanvas) {
+  std::vector<uint32_t> result[2];
+  for (int parallel = 0; parallel < 2; ++parallel) {
+    SlotDoc s;
+    s.settings.m_bMultithreading = parallel;
+    s.doc->RunSegmentationBrushProcess(0, 6, "P", 0, 0, s.rng, nullptr, 128, 190, 220, 20, 20, 1, 6, 100.0f, 0, 0, 0,
+                                       nullptr);
+    result[parallel] = s.Canvas();
+  }
+  EXPECT_EQ(result[0], result[1]);
+}
+
+TEST(DocProcesses, BackgroundSegmentationChangesOnlyWhereTheBorderMaskIsLow) {
+  // Without a portrait mask and without a border, nothing changes.
+  SlotDoc s;
+  const auto before = s.Canvas();
+  s.doc->RunSegmentationBrushProcess(1, 4, "P", 0, 0, s.rng, nullptr, 128, 255, 0, 0, 0, 1, 1, 100.0f, 1, 0, 0,
+                                     nullptr);
+  EXPECT_EQ(s.Canvas(), before);
+  // A canvas with a transparent frame: the border is found and the frame
+  // takes the segmented source while the inside keeps the canvas.
+  SlotDoc f;
+  auto* c = f.doc->GetImageSlot(1110);
+  for (int32_t y = 0; y < c->height; ++y)
+    for (int32_t x = 0; x < c->width; ++x)
+      if (x < 10 || y < 10 || x >= c->width - 10 || y >= c->height - 10) c->pixels()[y * c->width + x] = 0x00808080u;
+  f.doc->RunSegmentationBrushProcess(1, 4, "P", 1, 0, f.rng, nullptr, 128, 255, 0, 0, 0, 1, 1, 100.0f, 1, 0, 0,
+                                     nullptr);
+  EXPECT_EQ(f.doc->m_bBorderFound, 1);
+  const auto after = f.Canvas();
+  EXPECT_NE(after[0] & 0xFFFFFF, 0x808080u);
+  EXPECT_EQ(after[static_cast<size_t>(c->height / 2) * c->width + c->width / 2] & 0xFFFFFF, 0x808080u);
+}
+
+TEST(DocProcesses, PausedDryRevealRefusesASaveAndTakesTuning) {
+  SlotDoc s;
+  RunDoc rec;  // only its recorder
+  s.doc->m_pReporter = &rec.recorder;
+  s.settings.m_bPaused = 1;
+  s.doc->m_bSaveWhilePausedRequest = 1;
+  std::thread ui([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    s.doc->m_nRevealOpacity = 255;
+    s.doc->m_nRevealHardLight = 0;
+    s.doc->m_nRevealDarken = 0;
+    s.doc->m_nRevealLighten = 0;
+    s.doc->m_bRevealTuningChanged = 1;
+    while (s.doc->m_bRevealTuningChanged.load()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    s.settings.m_bPaused = 0;
+  });
+  s.doc->RunSegmentationBrushProcess(0, 4, "P", 0, 0, s.rng, nullptr, 128, 190, 220, 20, 20, 1, 6, 100.0f, 0, 0, 0,
+                                     nullptr);
+  ui.join();
+  EXPECT_EQ(s.doc->m_bSaveWhilePausedRequest.load(), 0);
+  const auto messages = rec.recorder.Messages();
+  ASSERT_FALSE(messages.empty());
+  EXPECT_EQ(messages.front().rfind("Dry Reveal is not finished\n", 0), 0u);
+  // The tuned opacity of the normal set was used.
+  EXPECT_EQ(s.doc->m_nLastRevealValues[3], 255);
+  EXPECT_EQ(s.doc->m_nLastRevealValues[0], 0);
+}
+
+}  // namespace
+}  // namespace wyl
