@@ -70,16 +70,36 @@ constexpr int kStrip = 256;
 }
 
 // One output row of a vertical strip: acc[x] = sum over i = -r..r, in that
-// order, of kk[i] rows[clamp(y + i)][x0 + x].
+// order, of kk[i] rows[clamp(y + i)][x0 + x]; 32 columns at a time in four
+// running sums held in registers.
 [[gnu::always_inline]] inline void BlurRowV(const float* tmp, int w, int h, int y, int x0, int n, int r,
                                             const float* kk, float* acc) {
-  std::fill(acc, acc + n, 0.0f);
-  for (int i = -r; i <= r; ++i) {
-    const float* src = tmp + static_cast<size_t>(std::clamp(y + i, 0, h - 1)) * w + x0;
-    const float ki = kk[i];
-    int x = 0;
-    for (; x + 8 <= n; x += 8) Store8(acc + x, Load8(acc + x) + ki * Load8(src + x));
-    for (; x < n; ++x) acc[x] += ki * src[x];
+  const auto row = [&](int i) { return tmp + static_cast<size_t>(std::clamp(y + i, 0, h - 1)) * w + x0; };
+  int x = 0;
+  for (; x + 32 <= n; x += 32) {
+    Float8 a0 = {0, 0, 0, 0, 0, 0, 0, 0}, a1 = a0, a2 = a0, a3 = a0;
+    for (int i = -r; i <= r; ++i) {
+      const float* src = row(i) + x;
+      const float k = kk[i];
+      a0 += k * Load8(src);
+      a1 += k * Load8(src + 8);
+      a2 += k * Load8(src + 16);
+      a3 += k * Load8(src + 24);
+    }
+    Store8(acc + x, a0);
+    Store8(acc + x + 8, a1);
+    Store8(acc + x + 16, a2);
+    Store8(acc + x + 24, a3);
+  }
+  for (; x + 8 <= n; x += 8) {
+    Float8 a = {0, 0, 0, 0, 0, 0, 0, 0};
+    for (int i = -r; i <= r; ++i) a += kk[i] * Load8(row(i) + x);
+    Store8(acc + x, a);
+  }
+  for (; x < n; ++x) {
+    float a = 0;
+    for (int i = -r; i <= r; ++i) a += kk[i] * row(i)[x];
+    acc[x] = a;
   }
 }
 
