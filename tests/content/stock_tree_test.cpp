@@ -251,11 +251,18 @@ TEST(StyleDefinitions, RefuseWhatTheWriterCannotKeep) {
       "variation: 1 A | b\npanel m_nQuality = 3\n",  // panel values are the style's own
       "set m_nNumStrokes = many\n",           // not a number
       "palette: #12345\n",                    // not a colour
+      "effect m_sAddonAll = ../x.vevev\n",    // an effect is a bare file name
+      "effect m_sAddonAll = soften.png\n",    // of an effect file
+      "variation: 1 A | b\neffect m_sAddonAll = a.vevev\n",  // effects are the style's own
+      "hatch: Pencil 7 90 0\n",               // no such oversketch method
+      "hatch: Pencil 0 300 0\n",              // strength beyond a byte
   };
   for (const char* line : bad) EXPECT_ANY_THROW(gen::ParseStyleDef(base + line, "bad.style")) << line;
   EXPECT_ANY_THROW(gen::ParseStyleDef("brush: round\n", "noname.style"));
   // A setting the template cannot hold, or one out of range, fails the write.
   gen::StyleDef d = gen::ParseStyleDef(base + "set m_nNoSuchField = 1\n", "x.style");
+  EXPECT_ANY_THROW(gen::WriteStyle(d, test::ScratchDir("style_refused")));
+  d = gen::ParseStyleDef(base + "effect m_sNoSuchSlot = a.vevev\n", "x.style");
   EXPECT_ANY_THROW(gen::WriteStyle(d, test::ScratchDir("style_refused")));
   EXPECT_TRUE(fs::is_empty(test::ScratchDir("style_refused")));
 }

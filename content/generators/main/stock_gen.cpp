@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "content/generators/brush_sheets.h"
+#include "content/generators/extras.h"
 #include "content/generators/icons.h"
 #include "content/generators/pictures.h"
 #include "content/generators/styles.h"
@@ -82,6 +83,7 @@ int main(int argc, char** argv) {
     // brush maps' JPEG bytes were seen to differ from run to run.
     for (const StyleDef& s : styles) WriteStyle(s, share / "objectpacks");
     WritePictures(share);
+    WriteExtras(share);
     WriteIcons(share / "resources");
     CopyAll(src / "help", share / "Help", ".htm");
     CopyAll(src / "samples", share / "samples", ".png");
