@@ -481,6 +481,62 @@ Picture MakeLayerIcon(const std::string& key) {
 }
 
 // ---------------------------------------------------------------------------
+// Film looks
+
+const std::vector<std::string>& FilmLookNames() {
+  static const std::vector<std::string> n = {"warm_summer", "cool_morning", "faded_print", "silver_gelatin",
+                                             "sepia_tone", "cross_process", "soft_pastel"};
+  return n;
+}
+
+Picture MakeFilmLook(const std::string& name) {
+  constexpr int L = 8, N = L * L, S = L * L * L;
+  auto s = [](float v, float k) {  // contrast around the middle, ends kept
+    float t = v < 0.5f ? 0.5f * std::pow(2 * v, 1 + k) : 1 - 0.5f * std::pow(2 * (1 - v), 1 + k);
+    return std::clamp(t, 0.f, 1.f);
+  };
+  std::function<Rgb(float, float, float)> look;
+  if (name == "warm_summer") {
+    look = [&](float r, float g, float b) { return Rgb{s(r, 0.15f) * 1.05f + 0.02f, s(g, 0.12f) * 1.01f, s(b, 0.1f) * 0.88f}; };
+  } else if (name == "cool_morning") {
+    look = [&](float r, float g, float b) { return Rgb{0.03f + r * 0.9f, 0.02f + g * 0.97f, 0.05f + b * 1.0f}; };
+  } else if (name == "faded_print") {
+    look = [&](float r, float g, float b) {
+      float l = 0.3f * r + 0.59f * g + 0.11f * b;
+      auto f = [&](float c, float warm) { return 0.09f + 0.82f * (l + (c - l) * 0.7f) + warm; };
+      return Rgb{f(r, 0.02f), f(g, 0.0f), f(b, -0.02f)};
+    };
+  } else if (name == "silver_gelatin") {
+    look = [&](float r, float g, float b) {
+      float l = s(0.3f * r + 0.59f * g + 0.11f * b, 0.35f);
+      return Rgb{l, l, l};
+    };
+  } else if (name == "sepia_tone") {
+    look = [&](float r, float g, float b) {
+      float l = s(0.3f * r + 0.59f * g + 0.11f * b, 0.1f);
+      return Rgb{0.06f + l * 0.98f, 0.03f + l * 0.86f, l * 0.66f};
+    };
+  } else if (name == "cross_process") {
+    look = [&](float r, float g, float b) { return Rgb{s(r, 0.5f), s(g, 0.25f) * 1.03f, 0.12f + 0.72f * b}; };
+  } else if (name == "soft_pastel") {
+    look = [&](float r, float g, float b) {
+      float l = 0.3f * r + 0.59f * g + 0.11f * b;
+      auto f = [&](float c) { return 0.12f + 0.86f * (l + (c - l) * 0.6f); };
+      return Rgb{f(r), f(g), f(b)};
+    };
+  } else {
+    throw std::runtime_error("no film look " + name);
+  }
+  Picture p(S, S);
+  for (int i = 0; i < S * S; ++i) {
+    const int r = i % N, g = (i / N) % N, b = i / (N * N);
+    Rgb c = look(r / float(N - 1), g / float(N - 1), b / float(N - 1));
+    p.Set(i % S, i / S, Clamp({c.r * 255, c.g * 255, c.b * 255}));
+  }
+  return p;
+}
+
+// ---------------------------------------------------------------------------
 // Group face plates
 
 const std::vector<std::string>& FacePlateNames() {
@@ -724,6 +780,7 @@ void WriteExtras(const fs::path& share) {
   SavePng(PlugIcon(64), modules / "plugin.png", true);
   SavePng(PlugIcon(24), modules / "miniplug.png", true);
   SaveJpeg(LayerInfoPicture(), share / "objectpacks" / "layerinfo.jpg");
+  for (const std::string& n : FilmLookNames()) SavePng(MakeFilmLook(n), share / "film" / (n + ".png"));
 }
 
 }  // namespace wyl::gen

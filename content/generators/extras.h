@@ -40,13 +40,19 @@ Picture MakeKnobPicture(const std::string& name);
 Picture MakeLayerIcon(const std::string& key);
 Picture MakeFacePlate(const std::string& name, uint32_t seed);
 
+// The film looks of the film node: Hald colour look-up pictures of level 8
+// (512 x 512, red fastest, then green, then blue, rows top-down). The file
+// name gives the look's display name.
+const std::vector<std::string>& FilmLookNames();
+Picture MakeFilmLook(const std::string& name);
+
 // The small scene (sky, sun, hills, tree, meadow) the icons are shown on.
 Picture SampleScene(int w, int h);
 // A dark panel ground, lighter at the top.
 Picture PanelGround(int w, int h);
 
-// Writes the extras into the stock tree at `share`: oversketch/, Modules/
-// and objectpacks/layerinfo.jpg.
+// Writes the extras into the stock tree at `share`: oversketch/, Modules/,
+// film/ and objectpacks/layerinfo.jpg.
 void WriteExtras(const fs::path& share);
 
 }  // namespace wyl::gen

@@ -271,6 +271,49 @@ TEST(ModulesFolder, ANodeIconShowsTheNodesOwnWork) {
   EXPECT_LT(roughness(blur), roughness(scene));
 }
 
+TEST(FilmLooks, AreLevelEightLookUpsThatKeepTheOrderOfGreys) {
+  for (const std::string& n : gen::FilmLookNames()) {
+    SCOPED_TRACE(n);
+    CISImageEx img;
+    ASSERT_EQ(img.LoadFile(Share() / "film" / (n + ".png")), kISOk);
+    ASSERT_EQ(img.m_nBits, 24u);
+    ASSERT_EQ(img.m_nWidth, 512u);
+    ASSERT_EQ(img.m_nHeight, 512u);
+    // Entry (r, g, b) of the 64-step cube sits at r + 64 g + 4096 b.
+    auto entry = [&](int r, int g, int b) { return img.GetPixels() + (size_t(r) + 64 * g + 4096 * b) * 3; };
+    double previous = -1;
+    for (int v = 0; v < 64; v += 7) {
+      const uint8_t* e = entry(v, v, v);
+      const double luma = 0.3 * e[0] + 0.59 * e[1] + 0.11 * e[2];
+      EXPECT_GT(luma, previous) << v;  // a darker grey never comes out lighter
+      previous = luma;
+    }
+    // Pure red stays the reddest of the three channels in every colour look.
+    const uint8_t* red = entry(63, 0, 0);
+    if (n != "silver_gelatin" && n != "sepia_tone") EXPECT_GT(red[0], red[2]);
+  }
+  // The black-and-white look gives grey for every colour.
+  CISImageEx bw;
+  ASSERT_EQ(bw.LoadFile(Share() / "film" / "silver_gelatin.png"), kISOk);
+  for (size_t i = 0; i < 512u * 512u; i += 997) {
+    const uint8_t* e = bw.GetPixels() + i * 3;
+    EXPECT_EQ(e[0], e[1]);
+    EXPECT_EQ(e[1], e[2]);
+  }
+}
+
+TEST(StockPictures, TheEffectChooserAndTheWaitDialogsFindTheirPictures) {
+  for (const char* rel : {"Vortrel/test1.jpg", "Vortrel/test2.jpg", "Vortrel/test3.jpg", "Vortrel/default.jpg",
+                          "Help/vortrel1.jpg", "Help/tamsor.jpg", "Help/getvortrel_small.jpg",
+                          "objectpacks/_defaultartwork.jpg", "resources/mask_arrow.png", "resources/mask_text_large.png",
+                          "resources/mask_text.png", "resources/mask_rect.png", "resources/mask_rect_outline.png"}) {
+    CISImageEx img;
+    EXPECT_EQ(img.LoadFile(Share() / rel), kISOk) << rel;
+  }
+  // The chooser counts test pictures from 1 up to the first missing number.
+  EXPECT_FALSE(fs::exists(Share() / "Vortrel" / "test0.jpg"));
+}
+
 TEST(EngineContent, GeneratorGivesTheSameBytesAgain) {
   const fs::path out = test::ScratchDir("engine_content_regenerated");
   std::string error;
