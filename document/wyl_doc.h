@@ -767,6 +767,7 @@ class CWYLDoc : public StyleSettingsFields {
   uint8_t m_bySignatureColor[3] = {0, 0, 0};
   int32_t m_nSignatureOpacity = 75, m_nSignatureBlend = 0;
   int32_t m_bSignatureApplied = 0;
+  int32_t m_bRetouchApplied = 0;            // the retouched painting is the composition's base
 
   // --- saving (doc_save.cpp) ---
   // The save variants and their proposed names (the suffix table).
