@@ -318,6 +318,7 @@ void CWYLDoc::LeaveCanvasPreview() {
 void CWYLDoc::EnterLayersPreview() {
   m_nPaneMode = 3;
   m_bLayersPreviewMini = 0;
+  if (IsIdle() && m_view.showPanelPage) m_view.showPanelPage(2);
   if (m_view.waitCursor) m_view.waitCursor();
   UpdateLayersPreview(false);
   if (m_view.broadcastToPanes) m_view.broadcastToPanes(2, 2, 0);
@@ -352,6 +353,7 @@ void CWYLDoc::UpdateLayersPreview(bool mini) {
 void CWYLDoc::LeaveLayersPreview() {
   FreePaneBitmaps();
   m_nPaneMode = 0;
+  if (IsIdle() && m_view.showPanelPage) m_view.showPanelPage(0);
   RestoreOutputDisplay();
   m_bmpLayersPreview.Free();
   m_Layers.ReleaseLayerCaches();

@@ -946,6 +946,8 @@ class CWYLDoc : public StyleSettingsFields {
     std::function<void(int& width, int& height)> clientSize;   // the view's client area
     std::function<void(int& x, int& y)> viewCentre;            // image point under the view centre
     std::function<void()> waitCursor;
+    // The main frame's painting panel page (0 the painter, 2 the layers).
+    std::function<void(int page)> showPanelPage;
   };
   // The full-screen edit window as the document drives it.
   class IFullScreenEditor {

@@ -281,3 +281,18 @@ TEST(DocProcesses, ControlShiftShowsTheOpacityInsteadOfThePainting) {
 
 }  // namespace
 }  // namespace wyl
+
+namespace wyl {
+namespace {
+
+TEST(DocProcesses, ATinyCanvasWithEveryFrameMaskStillRevealsSafely) {
+  SlotDoc s(6, 4);
+  s.settings.m_bBorder = 1;
+  s.doc->RunSegmentationBrushProcess(0, 3, "P", 1, 0, s.rng, nullptr, 128, 190, 220, 20, 20, 1, 6, 100.0f, 0, 120, 1,
+                                     nullptr);
+  EXPECT_EQ(s.doc->m_bSimplifyRunning.load(), 0);
+  for (int slot : {2201, 2202, 2203}) EXPECT_TRUE(s.doc->IsImageSlotEmpty(slot));
+}
+
+}  // namespace
+}  // namespace wyl
