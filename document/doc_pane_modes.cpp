@@ -330,13 +330,33 @@ void CWYLDoc::UpdateLayersPreview(bool mini) {
   if (!m_imgPreLayers.HasImage()) m_imgPreLayers.Copy(m_imgUnprocessedOutput);
   m_nDisplayMode = 1;
   if (mini) {
+    // The Layers pane's own small view of the selected layer.
+    if (m_Layers.m_nSelectedLayerId < 0 || !m_Layers.FindLayerById(m_Layers.m_nSelectedLayerId)) return;
     m_bLayersPreviewMini = 1;
-    CISImageEx crop;
-    const int cx = static_cast<int>(m_imgUnprocessedOutput.m_nWidth / 2),
-              cy = static_cast<int>(m_imgUnprocessedOutput.m_nHeight / 2);
-    CropAround(m_imgUnprocessedOutput, std::max(cx, kPaneSide / 2), std::max(cy, kPaneSide / 2), kPaneSide, 0, crop);
-    ToBitmap(crop, m_bmpLayersPreview);
-    if (m_view.broadcastToPanes) m_view.broadcastToPanes(1, 12, 0);
+    const bool flagged = m_Layers.IsSelectedMaskLayer();
+    if (m_Layers.GetSelectedPreviewMode() == 2 && !flagged) {
+      const CISImageEx& im = m_imgUnprocessedOutput;
+      const int iw = static_cast<int>(im.m_nWidth), ih = static_cast<int>(im.m_nHeight);
+      const int x0 = std::clamp(iw / 2 - kPaneSide / 2, 0, std::max(0, iw - 1));
+      const int y0 = std::clamp(ih / 2 - kPaneSide / 2, 0, std::max(0, ih - 1));
+      CISImageEx crop;
+      CropAround(im, x0 + kPaneSide / 2, y0 + kPaneSide / 2, kPaneSide, 0, crop);
+      ToBitmap(crop, m_bmpLayersPreview);
+      m_Layers.PreviewSelectedLayer(m_bmpLayersPreview, 1.0, 1);
+      if (m_view.broadcastToPanes) m_view.broadcastToPanes(1, 12, 0);
+      m_bmpLayersPreview.MakeRoundMask();
+    } else {
+      m_Layers.GetSelectedThumbnail(m_bmpLayersPreview);
+      if (m_bmpLayersPreview.IsValid()) {
+        const double ow = m_output.m_nWidth ? m_output.m_nWidth : 1000;
+        m_Layers.PreviewSelectedLayer(m_bmpLayersPreview, std::min(1.0, m_bmpDisplay.GetWidth() / ow), 1);
+        if (m_view.broadcastToPanes) m_view.broadcastToPanes(1, 12, 0);
+        const int style = m_Layers.GetSelectedPreviewShape();
+        if (style == 2) m_bmpLayersPreview.Free();
+        else if (style == 1 || flagged) m_bmpLayersPreview.DrawFrame();
+        else m_bmpLayersPreview.MakeRoundMask();
+      }
+    }
   } else {
     m_bLayersPreviewMini = 0;
     int32_t fw, fh;

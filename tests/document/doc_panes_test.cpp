@@ -464,3 +464,30 @@ TEST(DocPanes, AppliedRetouchBecomesTheBaseOfTheOutput) {
 
 }  // namespace
 }  // namespace wyl
+
+namespace wyl {
+namespace {
+
+TEST(DocPanes, TheLayersPaneMiniViewShowsTheSelectedLayer) {
+  PaneDoc p;
+  CWYLDoc& d = p.doc;
+  d.EnterLayersPreview();
+  // Nothing selected: no small view.
+  d.UpdateLayersPreview(true);
+  EXPECT_EQ(d.m_bLayersPreviewMini, 0);
+  d.m_Layers.ResetToDefault();
+  CLayer* blur = d.m_Layers.AddLayer(12, -1, "blur");
+  ASSERT_NE(blur, nullptr);
+  blur->m_nPreviewMode = 2;
+  d.m_Layers.m_nSelectedLayerId = blur->m_nUniqueId;
+  d.UpdateLayersPreview(true);
+  EXPECT_EQ(d.m_bLayersPreviewMini, 1);
+  ASSERT_TRUE(d.m_bmpLayersPreview.IsValid());
+  EXPECT_EQ(d.m_bmpLayersPreview.GetWidth(), 400);
+  EXPECT_EQ(d.m_bmpLayersPreview.GetHeight(), 400);
+  d.LeaveLayersPreview();
+  EXPECT_FALSE(d.m_bmpLayersPreview.IsValid());
+}
+
+}  // namespace
+}  // namespace wyl
