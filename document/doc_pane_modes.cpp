@@ -472,10 +472,9 @@ bool CWYLDoc::ReplaceInputImage(CISImageEx& image) {
   // The new input file beside the user's data: "wyl_newinput.bmp".
   const std::filesystem::path folder = m_host.tempFolder ? m_host.tempFolder() : CISImageEx::GetTempFolder();
   const std::filesystem::path path = folder / "wyl_newinput.bmp";
-  std::error_code ec;
-  std::filesystem::remove(path, ec);
-  if (image.SaveFile(path, 27) != 0) {
-    if (m_host.messageBox) m_host.messageBox("Error\nThe edited picture could not be written to " + path.string());
+  std::string error;
+  if (!SaveImageFileAtomically(image, path, &error)) {
+    if (m_host.messageBox) m_host.messageBox(error);
     return false;
   }
   const std::string title = m_sDocTitle;
