@@ -204,7 +204,8 @@ TEST(DocProcesses, PausedDryRevealRefusesASaveAndTakesTuning) {
   s.settings.m_bPaused = 1;
   s.doc->m_bSaveWhilePausedRequest = 1;
   std::thread ui([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // The view shows the tuning panel only once the reveal waits.
+    while (!s.doc->m_bRevealTuning.load()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     s.doc->m_nRevealOpacity = 255;
     s.doc->m_nRevealHardLight = 0;
     s.doc->m_nRevealDarken = 0;
