@@ -166,7 +166,7 @@ void CWYLDoc::PrepareCanvasColour() {
 }
 
 const CISImageEx& CWYLDoc::PanePicture() const {
-  return m_imgRetouch.HasImage() && m_bAppliedRetouch ? m_imgRetouch : m_imgFinalCanvasRGB;
+  return m_imgRetouch.HasImage() && m_bRetouchApplied ? m_imgRetouch : m_imgFinalCanvasRGB;
 }
 
 void CWYLDoc::GetOutputFitSize(int32_t& w, int32_t& h) const {

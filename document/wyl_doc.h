@@ -1098,6 +1098,7 @@ class CWYLDoc : public StyleSettingsFields {
   int32_t m_ptCloneOffset[2] = {0, 0};
   CISImageEx m_imgRetouch, m_imgRetouchStrokeStart, m_imgRetouchSource;
   int32_t m_nRetouchTool = 1;
+  int32_t m_bRetouchApplied = 0;           // the retouched painting is the composition's base
   int32_t m_nInpaintTool = 20;
   int32_t m_bInputEdited = 0, m_bInpaintMaskUsed = 0;
   double m_dPatchScale = 0;

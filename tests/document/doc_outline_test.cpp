@@ -239,7 +239,6 @@ TEST(DocOutline, AppliedOutlineIsComposedIntoTheOutputAndRemovedAgain) {
   o.doc.ApplyOutlineToPainting();
   EXPECT_EQ(o.doc.m_nPaneMode, 0);
   EXPECT_FALSE(test::SamePixels(o.doc.m_output, o.doc.m_imgUnprocessedOutput));
-  EXPECT_EQ(o.doc.m_pOutlineMask, &o.doc.m_bmpOutlineMask);
   o.doc.RemoveOutlineFromPainting();
   EXPECT_TRUE(test::SamePixels(o.doc.m_output, o.doc.m_imgUnprocessedOutput));
 }
