@@ -1074,6 +1074,8 @@ class CWYLDoc : public StyleSettingsFields {
   void ClearCloneSource();
   void SetCloneSource(int32_t x, int32_t y);
   void SetCloneOffset(int32_t x, int32_t y);
+  // The pointer hovering with a clone tool: a linked anchor follows it; Ctrl unlinks.
+  void HoverCloneTool(int32_t x, int32_t y, bool ctrl);
   void UpdateRetouchPreview(bool redraw);
   void ApplyRetouchDab(int32_t x, int32_t y, bool dragging);
   void UpdateCloneSource();

@@ -172,8 +172,15 @@ TEST(DocPanes, CloneAnchorRule) {
   d.ApplyRetouchDab(320, 160, true);
   EXPECT_EQ(d.m_ptCloneAnchor[0], 120);
   EXPECT_EQ(d.m_ptCloneAnchor[1], 110);
+  // Hovering keeps the linked anchor with the pointer; Ctrl unlinks.
+  d.HoverCloneTool(400, 300, false);
+  EXPECT_EQ(d.m_ptCloneAnchor[0], 200);
+  EXPECT_EQ(d.m_ptCloneAnchor[1], 250);
+  d.HoverCloneTool(410, 300, true);
+  EXPECT_EQ(d.m_ptCloneOffset[0], 0);
+  EXPECT_EQ(d.m_ptCloneAnchor[0], 200);
   d.SetCloneOffset(10, 10);
-  EXPECT_EQ(d.m_ptCloneOffset[0], 10 - 120);
+  EXPECT_EQ(d.m_ptCloneOffset[0], 10 - 200);
   d.ClearCloneSource();
   d.SetCloneOffset(10, 10);
   EXPECT_EQ(d.m_ptCloneOffset[0], 0);
