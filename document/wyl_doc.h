@@ -767,6 +767,7 @@ class CWYLDoc : public StyleSettingsFields {
   uint8_t m_bySignatureColor[3] = {0, 0, 0};
   int32_t m_nSignatureOpacity = 75, m_nSignatureBlend = 0;
   int32_t m_bSignatureApplied = 0;
+  int32_t m_bRetouchApplied = 0;            // the retouched painting is the composition's base
 
   // --- saving (doc_save.cpp) ---
   // The save variants and their proposed names (the suffix table).
@@ -1099,8 +1100,7 @@ class CWYLDoc : public StyleSettingsFields {
   int32_t m_ptCloneAnchor[2] = {-1, -1};
   int32_t m_ptCloneOffset[2] = {0, 0};
   CISImageEx m_imgRetouch, m_imgRetouchStrokeStart, m_imgRetouchSource;
-  int32_t m_nRetouchTool = 1;
-  int32_t m_bRetouchApplied = 0;           // the retouched painting is the composition's base
+  int32_t m_nRetouchTool = 1;             // (m_bRetouchApplied is the composition's)
   int32_t m_nInpaintTool = 20;
   int32_t m_bInputEdited = 0, m_bInpaintMaskUsed = 0;
   double m_dPatchScale = 0;
