@@ -52,6 +52,7 @@ TEST(DocPanes, EveryModeEntersPreviewsAndLeavesTheImagesAsTheyWere) {
     void (*leave)(CWYLDoc&);
   };
   const Mode modes[] = {
+      {0, [](CWYLDoc& d) { d.EnterKnobsPane(); }, [](CWYLDoc&) {}, [](CWYLDoc& d) { d.LeaveKnobsPane(); }},
       {1, [](CWYLDoc& d) { d.EnterMaterialPreview(); }, [](CWYLDoc& d) { d.UpdateMaterialPreview(); },
        [](CWYLDoc& d) { d.LeaveMaterialPreview(); }},
       {2, [](CWYLDoc& d) { d.EnterCanvasPreview(); }, [](CWYLDoc& d) { d.UpdateCanvasPreview(); },
@@ -85,7 +86,7 @@ TEST(DocPanes, EveryModeEntersPreviewsAndLeavesTheImagesAsTheyWere) {
       EXPECT_EQ(p.doc.m_nPaneMode, m.mode);
       m.preview(p.doc);
       EXPECT_EQ(p.doc.m_nPaneMode, m.mode);
-      EXPECT_TRUE(p.doc.m_bmpDisplay.IsValid() || m.mode == 11);
+      EXPECT_TRUE(p.doc.m_bmpDisplay.IsValid() || m.mode == 0 || m.mode == 11);
       m.leave(p.doc);
       EXPECT_EQ(p.doc.m_nPaneMode, 0);
       EXPECT_TRUE(before.Same(p.doc));
