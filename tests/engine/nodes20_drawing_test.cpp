@@ -68,5 +68,24 @@ TEST(Nodes20Drawing, ChannelMergeIsTwoTonedByItsInputsModels) {
   EXPECT_TRUE(row.GetBitmap().SavePng(wyl::test::ArtefactDir() / "engine_colour_nodes.png"));
 }
 
+TEST(Nodes20Drawing, LevelsShowsItsHistogramInsideItsBody) {
+  auto levels = MakeNode(17);
+  levels->m_nX = 10;
+  levels->m_nY = 10;
+  levels->SetRenderContext(64, 64, 32, 32, 0, 0, 1, 1, 0.5);  // a preview run: the picture is made
+  CQuickBitmap in;
+  std::vector<Bgra> px(32 * 32, RGBA(200, 200, 200));
+  MakeImage(in, 32, 32, px);
+  ASSERT_EQ(levels->Process(&in), 1);
+  ASSERT_EQ(levels->GetIconImage().GetWidth(), 190);
+  DcGraphPainter target(300, 200);
+  levels->Draw(target, 0, 0, 0, 1.0f);
+  // Below the caption band the node shows the checkerboard of the picture,
+  // not its body colour.
+  const Colorref c = target.GetBitmap().GetColor(levels->m_nX + 10, levels->m_nY + 30);
+  EXPECT_NE(c, levels->m_crBody);
+  EXPECT_TRUE(c == RGB(113, 113, 113) || c == RGB(105, 105, 105)) << std::hex << c;
+}
+
 }  // namespace
 }  // namespace wyl::engine::nodes20
