@@ -87,5 +87,22 @@ TEST(Nodes20Drawing, LevelsShowsItsHistogramInsideItsBody) {
   EXPECT_TRUE(c == RGB(113, 113, 113) || c == RGB(105, 105, 105)) << std::hex << c;
 }
 
+TEST(Nodes20Drawing, RemoveAlphaShowsTheColourItComposesOn) {
+  auto node = MakeNode(21);
+  node->m_nX = 10;
+  node->m_nY = 10;
+  node->SetParam(0, 1);
+  node->SetParam(1, 0x2080F0);
+  DcGraphPainter target(200, 120);
+  node->Draw(target, 0, 0, 0, 1.0f);
+  const Bitmap& b = target.GetBitmap();
+  EXPECT_EQ(b.GetColor(node->m_nX + 8, node->m_nY + node->m_nHeight - 6), 0x2080F0u);  // below the cross line
+  EXPECT_EQ(b.GetColor(node->m_nX + 8, node->m_nY + 8), node->m_crBody);
+  node->SetParam(0, 0);
+  DcGraphPainter plain(200, 120);
+  node->Draw(plain, 0, 0, 0, 1.0f);
+  EXPECT_EQ(plain.GetBitmap().GetColor(node->m_nX + 8, node->m_nY + node->m_nHeight - 6), node->m_crBody);
+}
+
 }  // namespace
 }  // namespace wyl::engine::nodes20
