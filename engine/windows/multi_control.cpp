@@ -14,6 +14,7 @@
 #include "platform/gui/controls.h"
 #include "platform/gui/dc.h"
 #include "platform/gui/file_dialog.h"
+#include "platform/gui/font.h"
 #include "platform/gui/menu.h"
 
 namespace wyl::engine {
@@ -548,6 +549,16 @@ void CMultiControl::OnLButtonDown(unsigned, Point pt) {
     const int chosen = Menu(items).TrackPopup(this, ClientToScreen(Point(rc.left, rc.bottom)));
     if (chosen > 0) {
       r.value = chosen - 1;
+      Changed();
+    }
+  } else if (t == 9) {
+    // The installed font families; the chosen name is the row's text.
+    const std::vector<std::string> families = GetInstalledFontFamilies();
+    std::vector<MenuItem> items;
+    for (size_t k = 0; k < families.size(); ++k) items.emplace_back(int(k) + 1, families[k], families[k] == r.label);
+    const int chosen = items.empty() ? 0 : Menu(items).TrackPopup(this, ClientToScreen(Point(rc.left, rc.bottom)));
+    if (chosen > 0 && size_t(chosen) <= families.size()) {
+      r.label = families[size_t(chosen) - 1];
       Changed();
     }
   } else if (t == 4) {
