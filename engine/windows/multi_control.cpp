@@ -78,12 +78,14 @@ bool CMultiControl::CreatePanel(NativeHandle parent, const Rect& rect) {
 }
 
 void CMultiControl::SetRowCount(int count) {
+  std::lock_guard lock(m_Lock);
   CPanelRows::SetRowCount(count);
   RequestRepaint();
 }
 
 void CMultiControl::SetRow(int i, const std::string& label, double value, double min, double max, int row_type,
                            double aux) {
+  std::lock_guard lock(m_Lock);
   if (m_nEditRow == i) CloseEditor(false);
   const int t = BaseType(row_type);
   if (t == 13) {  // the inverse-logarithmic slider is always 0..10
@@ -98,11 +100,13 @@ void CMultiControl::SetRow(int i, const std::string& label, double value, double
 }
 
 void CMultiControl::SetRowChanged(int i, int mark) {
+  std::lock_guard lock(m_Lock);
   CPanelRows::SetRowChanged(i, mark);
   RequestRepaint();
 }
 
 void CMultiControl::SetRowValue(int i, double value) {
+  std::lock_guard lock(m_Lock);
   CPanelRows::SetRowValue(i, value);
   if (Row* r = GetRow(i)) {
     const int t = BaseType(r->type);
@@ -258,6 +262,7 @@ void CMultiControl::Layout() {
 bool CMultiControl::OnEraseBackground(Dc&) { return true; }
 
 void CMultiControl::OnPaint(Dc& dc) {
+  std::lock_guard lock(m_Lock);
   const Rect client = GetClientRect();
   MemoryDc mem(dc, client);
   Dc& d = mem.dc();
@@ -509,6 +514,8 @@ void CMultiControl::DragTo(int i, Point pt) {
 }
 
 void CMultiControl::OnLButtonDown(unsigned, Point pt) {
+  // No lock here: the pop-ups below are modal, and a thread refilling the
+  // rows must not wait for them.
   CloseEditor(true);
   const int i = HitRow(pt);
   if (i < 0) return;
@@ -580,6 +587,7 @@ void CMultiControl::OnLButtonDown(unsigned, Point pt) {
 }
 
 void CMultiControl::OnMouseMove(unsigned, Point pt) {
+  std::lock_guard lock(m_Lock);
   if (!m_bDragging || m_nSelected < 0) return;
   const int t = BaseType(GetRowType(m_nSelected));
   if (t == 12) return;
@@ -588,6 +596,7 @@ void CMultiControl::OnMouseMove(unsigned, Point pt) {
 }
 
 void CMultiControl::OnLButtonUp(unsigned, Point pt) {
+  std::lock_guard lock(m_Lock);
   if (!m_bDragging) return;
   m_bDragging = false;
   ReleaseCapture();
