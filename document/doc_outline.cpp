@@ -80,6 +80,7 @@ bool CWYLDoc::LoadOutlineSource(CISImageEx& source) {
 }
 
 void CWYLDoc::ComputeOutlineMask() {
+  // The composition and the layer stack draw with m_bmpOutlineMask.
   const CISImageEx& size = m_output.HasImage() ? m_output : m_imgInput2;
   const int W = static_cast<int>(size.m_nWidth), H = static_cast<int>(size.m_nHeight);
   const int method = m_outline.method;

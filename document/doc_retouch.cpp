@@ -142,6 +142,21 @@ void CWYLDoc::UpdateCloneSource() {
   if (m_nRetouchTool == 6 && m_imgRetouch.HasImage()) m_imgRetouchSource.Copy(m_imgRetouch);
 }
 
+void CWYLDoc::ResetRetouch() {
+  m_imgRetouch.Free();
+  m_imgRetouchStrokeStart.Free();
+  UpdateRetouchPreview(true);
+}
+
+void CWYLDoc::FillRetouchWithTool() {
+  if (!m_imgRetouch.HasImage() || !m_imgRetouchSource.HasImage()) return;
+  if (!SameSize(m_imgRetouchSource, m_imgRetouch))
+    m_imgRetouchSource.Resize(static_cast<int32_t>(m_imgRetouch.m_nWidth), static_cast<int32_t>(m_imgRetouch.m_nHeight), 0);
+  m_imgRetouch.Copy(m_imgRetouchSource);
+  m_imgRetouchStrokeStart.Copy(m_imgRetouch);
+  UpdateRetouchPreview(true);
+}
+
 void CWYLDoc::EnterInpaintMode(bool redraw) {
   if (!m_imgInput.HasImage() || m_imgInput.m_nWidth == 0 || !IsIdle()) return;
   m_nPaneMode = 8;
