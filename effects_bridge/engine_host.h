@@ -3,6 +3,8 @@
 // dialog and a beep. The engine shows no window for these itself; the
 // program installs its own handlers (its dark message box, its file dialog)
 // once at start, and they are reached through libvortrel's host interface.
+// A handler must not call back into the engine: it may run while another
+// thread holds the engine (a node's file check ticks on the UI thread).
 #pragma once
 
 #include <functional>
