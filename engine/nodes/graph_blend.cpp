@@ -542,7 +542,8 @@ int CGraphDisplacement::Process2(CQuickBitmap* in1, CQuickBitmap* in2) {
     // The bump-map displacement: every pixel is read from a point shifted by
     // the map's brightness about mid grey, up to `strength` pixels along both
     // axes; bright areas pull the picture up and right, dark areas down and left.
-    const double strength = GetParam(0);
+    // Within the declared 0..100 (a value that is not a number: no shift).
+    const double strength = GetParam(0) > 0 ? std::min(GetParam(0), 100.0) : 0.0;
     const CQuickBitmap& A = *in1;
     wyl::parallel_for_chunks(0, h, [&](int64_t y0, int64_t y1) {
       for (int y = static_cast<int>(y0); y < y1; ++y)

@@ -129,7 +129,8 @@ int CGraphFFT::Process2(CQuickBitmap* in1, CQuickBitmap* in2) {
     if (!StartFrom(in1)) return 0;
     if (m_nTargetW == 0) m_nTargetW = W;
     if (m_nTargetH == 0) m_nTargetH = H;
-    const int G = static_cast<int>(m_nTargetW * m_dZoom * GetParam(0) * 0.01 * 0.1);
+    // The kernel at most a tenth of the picture width (Radius 100).
+  const int G = ParamInt(m_nTargetW * m_dZoom * GetParam(0) * 0.01 * 0.1, 0, std::max(1, m_nTargetW / 10));
     int E = 1, stages = 0;
     while (E < 4 * G) E <<= 1, ++stages;
     // The kernel plane: the kernel picture at G x G, centred on black, summing to 1.

@@ -75,7 +75,7 @@ int CGraphThinExpand::Apply(const CQuickBitmap& in) {
 
 int CGraphThining::Apply(const CQuickBitmap& in) {
   const int W = in.GetWidth(), H = in.GetHeight();
-  const int g = static_cast<int>(GetParam(3));
+  const int g = ParamInt(GetParam(3), 0, 1200);
   bool resized = false;
   if (g > 0 && g < std::max(W, H)) {
     const double a = static_cast<double>(W) / H;
@@ -181,7 +181,7 @@ int CGraphShapeBurst::Apply(const CQuickBitmap& in) {
 
 int CGraphMorphoSegment::Apply(const CQuickBitmap& in) {
   const int w = in.GetWidth(), h = in.GetHeight();
-  const int colours = static_cast<int>(GetParam(0));
+  const int colours = ParamInt(GetParam(0), 2, 128);
   if (GetParam(2) >= 1) {
     OctreeQuantize(m_Output.GetData(), w, h, colours);
     return 1;
@@ -285,7 +285,7 @@ int CGraphSegmentation::Segment(const CQuickBitmap& in, const CQuickBitmap* sour
   const int mode = static_cast<int>(GetParam(0));
   const float k = static_cast<float>(GetParam(2) / 100 * 600 * m_dZoom);
   const double base = mode == 0 ? 1000 : 5000;
-  const int64_t min_size = static_cast<int64_t>(base * GetParam(1) / 100 * m_dZoom * m_dZoom);
+  const int64_t min_size = ParamInt(base * GetParam(1) / 100 * m_dZoom * m_dZoom, 0, 5000);
   const bool random = mode == 2;
   const double mix = GetParam(4) / 100;
   const uint8_t* px = m_Output.GetData();

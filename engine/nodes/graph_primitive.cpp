@@ -78,7 +78,8 @@ int CGraphDrawText::Apply(const CQuickBitmap& in) {
   if (m_nTargetH == 0) m_nTargetH = h;
   const int W = m_nTargetW, H = m_nTargetH;
   const double zoom = m_dZoom;
-  const int v = static_cast<int>(std::max(5.0, W * GetParam(2) / 100 * zoom));
+  // Font Size 30 at most: a third of the picture width.
+  const int v = ParamInt(W * GetParam(2) / 100 * zoom, 5, std::max(5, static_cast<int>(W * 0.3 * std::max(zoom, 0.0)) + 1));
   const bool bold = IsParamOn(3), italic = IsParamOn(4);
   if (m_Coverage.empty() || bold != m_bKeyBold || italic != m_bKeyItalic || face != m_sKeyFace || v != m_nKeySize ||
       text != m_sKeyText) {
