@@ -136,7 +136,8 @@ void CWYLDoc::RunPrePasses() {
     if (SlotToImage(*GetImageSlot(1110), canvas) && thumb.MakeThumbnail(canvas, 50, 30) == 0)
       canvas.StoreTempImage("wyltempclr.tmp");
     m_bUnderpaintRevealReady = 1;
-    m_nProcessGuideStep = 14;
+    m_nPaintState = 7;
+    m_nGuideStep = 14;
     const int32_t steps =
         static_cast<int32_t>((res + 1) * ((App().m_nNumStrokes / 100) * (v.simplifyAmountPercent / 100.0)));
     // The output-size input: the extra image of the process.
@@ -163,7 +164,8 @@ void CWYLDoc::RunPrePasses() {
     m_bPaintedBySegmentationBrush = IsStopRequestedByUser() ? 0 : 1;
     std::fill(m_coverageMap.begin(), m_coverageMap.end(), static_cast<uint8_t>(255));
     DownsampleImageSlot(0, 1110);
-    m_nProcessGuideStep = 19;
+    m_nPaintState = 2;
+    m_nGuideStep = 19;
     changed = true;
   }
 

@@ -113,6 +113,7 @@ void CWYLDoc::UpdateRetouchPreview(bool redraw) {
         (m_imgRetouchSource.m_nBits != 24 && m_imgRetouchSource.ConvertToRGB() != 0))
       m_imgRetouchSource.Copy(m_imgFinalCanvasRGB);
   }
+  m_pRetouchImage = &m_imgRetouch;
   m_nDisplayMode = 1;
   if (m_imgFinalCanvasRGB.HasImage() && m_imgInput.HasImage()) ShowImageInDisplay(m_imgRetouch, m_nPreviewZoom, 17);
   if (redraw && m_host.redrawViews) m_host.redrawViews(true);
@@ -140,6 +141,21 @@ void CWYLDoc::ApplyRetouchDab(int32_t x, int32_t y, bool dragging) {
 
 void CWYLDoc::UpdateCloneSource() {
   if (m_nRetouchTool == 6 && m_imgRetouch.HasImage()) m_imgRetouchSource.Copy(m_imgRetouch);
+}
+
+void CWYLDoc::ResetRetouch() {
+  m_imgRetouch.Free();
+  m_imgRetouchStrokeStart.Free();
+  UpdateRetouchPreview(true);
+}
+
+void CWYLDoc::FillRetouchWithTool() {
+  if (!m_imgRetouch.HasImage() || !m_imgRetouchSource.HasImage()) return;
+  if (!SameSize(m_imgRetouchSource, m_imgRetouch))
+    m_imgRetouchSource.Resize(static_cast<int32_t>(m_imgRetouch.m_nWidth), static_cast<int32_t>(m_imgRetouch.m_nHeight), 0);
+  m_imgRetouch.Copy(m_imgRetouchSource);
+  m_imgRetouchStrokeStart.Copy(m_imgRetouch);
+  UpdateRetouchPreview(true);
 }
 
 void CWYLDoc::EnterInpaintMode(bool redraw) {

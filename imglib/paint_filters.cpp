@@ -25,18 +25,29 @@ bool Overlap(const uint8_t* a, int64_t aBytes, const uint8_t* b, int64_t bBytes)
   return !(a + aBytes <= b || b + bBytes <= a);
 }
 
-// The window's histogram: per bin the count and the colour sums, plus the
-// totals for the window's mean.
+// The window's histogram: per bin the count (scanned for the fullest bin,
+// kept apart so that the scan runs over one dense array) and the colour sums
+// (one cache line a bin), plus the totals for the window's mean.
 struct Window {
-  std::vector<int32_t> count, r, g, b;
+  struct Sums {
+    int32_t r, g, b, pad;
+  };
+  std::vector<int32_t> count;
+  std::vector<Sums> sums;
   int64_t n = 0, tr = 0, tg = 0, tb = 0;
-  explicit Window(int levels) : count(levels), r(levels), g(levels), b(levels) {}
+  explicit Window(int levels) : count(levels), sums(levels) {}
   void Clear() {
     std::fill(count.begin(), count.end(), 0);
-    std::fill(r.begin(), r.end(), 0);
-    std::fill(g.begin(), g.end(), 0);
-    std::fill(b.begin(), b.end(), 0);
+    std::fill(sums.begin(), sums.end(), Sums{0, 0, 0, 0});
     n = tr = tg = tb = 0;
+  }
+  // The first bin holding the most pixels (the darkest of equals).
+  int Fullest() const {
+    int32_t most = 0;
+    for (int32_t c : count) most = std::max(most, c);
+    int k = 0;
+    while (count[size_t(k)] != most) ++k;
+    return k;
   }
 };
 
@@ -67,9 +78,10 @@ bool OilPaintRGB(const uint8_t* src, int32_t W, int32_t H, int32_t srcRow, uint8
             const uint8_t* p = src + int64_t(yy) * srcRow + int64_t(x) * 3;
             const int k = bins[size_t(yy) * W + x];
             w.count[k] += sign;
-            w.r[k] += sign * p[0];
-            w.g[k] += sign * p[1];
-            w.b[k] += sign * p[2];
+            Window::Sums& sk = w.sums[k];
+            sk.r += sign * p[0];
+            sk.g += sign * p[1];
+            sk.b += sign * p[2];
             w.n += sign;
             w.tr += sign * p[0];
             w.tg += sign * p[1];
@@ -83,24 +95,25 @@ bool OilPaintRGB(const uint8_t* src, int32_t W, int32_t H, int32_t srcRow, uint8
             if (x - radius - 1 >= 0) column(x - radius - 1, -1);
             if (x + radius < W) column(x + radius, +1);
           }
-          int best = 0, second = -1;
-          for (int k = 1; k < levels; ++k) {
-            if (w.count[k] > w.count[best]) {
-              second = best;
-              best = k;
-            } else if (second < 0 || w.count[k] > w.count[second]) {
-              second = k;
+          const int best = w.Fullest();
+          double n = w.count[size_t(best)], R = w.sums[size_t(best)].r, G = w.sums[size_t(best)].g,
+                 B = w.sums[size_t(best)].b;
+          if (blend) {
+            // The second fullest level, found with the first one left out.
+            const int32_t keep = w.count[size_t(best)];
+            w.count[size_t(best)] = -1;
+            const int second = w.Fullest();
+            w.count[size_t(best)] = keep;
+            const int32_t c2 = w.count[size_t(second)];
+            if (second != best && c2 > 0) {
+              // The second level weighs by how close its count comes to the
+              // first: two even regions mix, a lone speck hardly shows.
+              const double k = double(c2) / double(keep);
+              n += k * c2;
+              R += k * w.sums[size_t(second)].r;
+              G += k * w.sums[size_t(second)].g;
+              B += k * w.sums[size_t(second)].b;
             }
-          }
-          double n = w.count[best], R = w.r[best], G = w.g[best], B = w.b[best];
-          if (blend && second >= 0 && w.count[second] > 0) {
-            // The second level weighs by how close its count comes to the
-            // first: two even regions mix, a lone speck hardly shows.
-            const double k = double(w.count[second]) / double(w.count[best]);
-            n += k * w.count[second];
-            R += k * w.r[second];
-            G += k * w.g[second];
-            B += k * w.b[second];
           }
           R /= n;
           G /= n;

@@ -180,6 +180,14 @@ void MaxFilterPlane(float* p, int w, int h, int r, const StopCheck& stop) {
 }
 
 namespace {
+// Calls f(i) for every pixel index, rows in parallel (each pixel on its own).
+template <class F>
+void ForPixels(int W, int H, F&& f) {
+  parallel_for_chunks(0, H, [&](int64_t y0, int64_t y1) {
+    for (size_t i = static_cast<size_t>(y0) * W; i < static_cast<size_t>(y1) * W; ++i) f(i);
+  }, 8);
+}
+
 float Lin(float c) { return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f); }
 [[gnu::always_inline]] inline float Sample(const float* m, int w, int h, float x, float y) {
   x = std::clamp(x, 0.0f, w - 1.001f);
@@ -215,13 +223,13 @@ bool ComputeDetailField(const uint32_t* px, int W, int H, const DetailFieldParam
   };
 
   std::vector<float> L(N);
-  for (size_t i = 0; i < N; ++i) {
+  ForPixels(W, H, [&](size_t i) {
     const float r = Lin(((px[i] >> 16) & 0xFF) / 255.0f), g = Lin(((px[i] >> 8) & 0xFF) / 255.0f),
                 b = Lin((px[i] & 0xFF) / 255.0f);
     const float Y = 0.2126f * r + 0.7152f * g + 0.0722f * b;
     const float f = Y > 0.008856f ? std::cbrt(Y) : 7.787f * Y + 0.13793103f;
     L[i] = 116.0f * f - 16.0f;
-  }
+  });
   const std::vector<float> B = blurred(L, u * P.preSmoothing);
   if (stopNow()) return false;
   L.clear();
@@ -255,7 +263,7 @@ bool ComputeDetailField(const uint32_t* px, int W, int H, const DetailFieldParam
     GaussianBlurPlane(jyy.data(), W, H, si, latch);
     if (stopNow()) return false;
     E[s].resize(N);
-    for (size_t i = 0; i < N; ++i) {
+    ForPixels(W, H, [&](size_t i) {
       const float tr = jxx[i] + jyy[i];
       const float d = std::sqrt(std::max(0.0f, (jxx[i] - jyy[i]) * (jxx[i] - jyy[i]) + 4 * jxy[i] * jxy[i]));
       const float l1 = (tr + d) / 2, l2 = (tr - d) / 2;
@@ -263,7 +271,7 @@ bool ComputeDetailField(const uint32_t* px, int W, int H, const DetailFieldParam
       const float c2 = c * c, e = std::sqrt(std::max(l1, 0.0f));
       E[s][i] = std::clamp(e * weight * c2 / P.edgeNormaliser, 0.0f, 1.0f);
       if (s < nt) T[i] = std::max(T[i], std::clamp((1 - c2) * e / P.textureNormaliser, 0.0f, 1.0f));
-    }
+    });
     if (s == mid) {
       midXX = std::move(jxx);
       midXY = std::move(jxy);
@@ -274,12 +282,12 @@ bool ComputeDetailField(const uint32_t* px, int W, int H, const DetailFieldParam
   // The k-th largest edge value over the scales.
   const int k = std::clamp(P.pickIndex, 1, n);
   std::vector<float> D(N);
-  float v[6];
-  for (size_t i = 0; i < N; ++i) {
+  ForPixels(W, H, [&](size_t i) {
+    float v[6];
     for (int s = 0; s < n; ++s) v[s] = E[s][i];
     std::nth_element(v, v + (k - 1), v + n, std::greater<float>());
     D[i] = v[k - 1];
-  }
+  });
   if (P.prominenceWeight > 0.001f) {
     const std::vector<float> M = blurred(D, u * P.neighbourhoodSpread);
     if (stopNow()) return false;
@@ -376,10 +384,10 @@ bool ComputeDetailField(const uint32_t* px, int W, int H, const DetailFieldParam
   res.width = W;
   res.height = H;
   res.map.resize(N);
-  for (size_t i = 0; i < N; ++i) {
+  ForPixels(W, H, [&](size_t i) {
     const float d = std::pow(std::clamp(D[i], 0.0f, 1.0f), P.outputGamma);
     res.map[i] = static_cast<uint8_t>(std::clamp(static_cast<int>(std::clamp(d, 0.0f, 1.0f) * 255 + 0.5f), 0, 255));
-  }
+  });
   return true;
 }
 
