@@ -85,7 +85,7 @@ int CGraphThining::Apply(const CQuickBitmap& in) {
   }
   const int w = m_Output.GetWidth(), h = m_Output.GetHeight();
   const size_t n = static_cast<size_t>(w) * h;
-  const int threshold = static_cast<int>(GetParam(4));
+  const int threshold = ParamInt(GetParam(4), 0, 255);
   const bool white = GetParam(5) >= 1;
   std::vector<uint8_t> bin(n), snap;
   for (size_t i = 0; i < n; ++i) {

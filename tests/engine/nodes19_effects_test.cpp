@@ -249,8 +249,10 @@ TEST_F(Nodes19Effects, SavedGraphsMatchTheFixturesAndRunTheSameInTheLibrary) {
     std::vector<unsigned char> there(static_cast<size_t>(lw) * lh * 4);
     ASSERT_EQ(vortrel_GetOutputBuffer(there.data(), lw, lh), 1);
     if (s.same_bytes) EXPECT_EQ(there, here);
-    EXPECT_NE(here, std::vector<uint8_t>(photo.GetData(), photo.GetData() + here.size()));
-    EXPECT_NE(there, std::vector<uint8_t>(photo.GetData(), photo.GetData() + there.size()));
+    // Changed from the photo (an output of another size is changed anyway).
+    const std::vector<uint8_t> original(photo.GetData(), photo.GetData() + static_cast<size_t>(w) * h * 4);
+    EXPECT_NE(here, original);
+    EXPECT_NE(there, original);
 
     CQuickBitmap art;
     art.Create(ow, oh);
