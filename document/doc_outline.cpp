@@ -80,17 +80,7 @@ bool CWYLDoc::LoadOutlineSource(CISImageEx& source) {
 }
 
 void CWYLDoc::ComputeOutlineMask() {
-  // The composition and the layer stack draw with this mask.
-  m_pOutlineMask = &m_bmpOutlineMask;
-  m_pOutlineErase = &m_bmpOutlineErase;
-  if (!m_composeOutline)
-    m_composeOutline = [this](CISImageEx& image) {
-      ComputeOutlineMask();
-      if (!m_bmpOutlineMask.IsValid()) return;
-      CQuickBitmap8 mask;
-      mask.CopyFrom(&m_bmpOutlineMask);
-      RenderOutline(&image, &mask);
-    };
+  // The composition and the layer stack draw with m_bmpOutlineMask.
   const CISImageEx& size = m_output.HasImage() ? m_output : m_imgInput2;
   const int W = static_cast<int>(size.m_nWidth), H = static_cast<int>(size.m_nHeight);
   const int method = m_outline.method;

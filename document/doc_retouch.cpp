@@ -113,7 +113,6 @@ void CWYLDoc::UpdateRetouchPreview(bool redraw) {
         (m_imgRetouchSource.m_nBits != 24 && m_imgRetouchSource.ConvertToRGB() != 0))
       m_imgRetouchSource.Copy(m_imgFinalCanvasRGB);
   }
-  m_pRetouchImage = &m_imgRetouch;
   m_nDisplayMode = 1;
   if (m_imgFinalCanvasRGB.HasImage() && m_imgInput.HasImage()) ShowImageInDisplay(m_imgRetouch, m_nPreviewZoom, 17);
   if (redraw && m_host.redrawViews) m_host.redrawViews(true);

@@ -239,7 +239,7 @@ TEST(DocOutline, AppliedOutlineIsComposedIntoTheOutputAndRemovedAgain) {
   o.doc.ApplyOutlineToPainting();
   EXPECT_EQ(o.doc.m_nPaneMode, 0);
   EXPECT_FALSE(test::SamePixels(o.doc.m_output, o.doc.m_imgUnprocessedOutput));
-  EXPECT_EQ(o.doc.m_pOutlineMask, &o.doc.m_bmpOutlineMask);
+  EXPECT_TRUE(o.doc.m_bmpOutlineMask.IsValid());
   o.doc.RemoveOutlineFromPainting();
   EXPECT_TRUE(test::SamePixels(o.doc.m_output, o.doc.m_imgUnprocessedOutput));
 }
