@@ -162,6 +162,33 @@ TEST(StockTree, CanvasesTileWithoutASeam) {
   }
 }
 
+TEST(StockTree, CanvasesKeepALightGroundAndAShallowRelief) {
+  // The run paints on the texture's most frequent grey and presses the
+  // difference from it into the paint: the ground stays light and the
+  // relief shallow, so that the canvas never draws over the picture.
+  const char* canvases[] = {"objectpacks/canvas1.bgp", "objectpacks/canvas2.bgp", "Canvas/Linen.jpg",
+                            "Canvas/ColdPressed.jpg", "Canvas/SmoothBoard.jpg"};
+  for (const char* rel : canvases) {
+    SCOPED_TRACE(rel);
+    CISImageEx img;
+    ASSERT_EQ(img.LoadFile(Share() / rel), kISOk);
+    const size_t n = size_t(img.m_nWidth) * img.m_nHeight;
+    std::vector<size_t> hist(256, 0);
+    double sum = 0, sum2 = 0;
+    for (size_t i = 0; i < n; ++i) {
+      const int v = img.GetPixels()[i * 3];
+      ++hist[size_t(v)];
+      sum += v;
+      sum2 += double(v) * v;
+    }
+    const int ground = int(std::max_element(hist.begin(), hist.end()) - hist.begin());
+    const double mean = sum / n, spread = std::sqrt(sum2 / n - mean * mean);
+    EXPECT_GE(ground, 220);
+    EXPECT_LE(spread, 8.0);
+    EXPECT_GT(spread, 1.0);  // still a texture
+  }
+}
+
 TEST(StockTree, PalettesHoldSortedColoursWithTheirLuma) {
   int files = 0;
   for (const auto& e : fs::directory_iterator(Share() / "pellix")) {
