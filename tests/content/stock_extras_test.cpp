@@ -12,6 +12,7 @@
 
 #include "content/generators/brush_sheets.h"
 #include "content/generators/extras.h"
+#include "content/generators/layer_presets.h"
 #include "content/generators/styles.h"
 #include "content/generators/vortrel/node_icons.h"
 #include "content/generators/vortrel/stock_effects.h"
@@ -20,6 +21,8 @@
 #include "engine/nodes/node_types.h"
 #include "files/user_diff_data.h"
 #include "imaging/is_image_ex.h"
+#include "layers/layer.h"
+#include "layers/layer_master.h"
 #include "layers/layer_types.h"
 #include "painting/param_catalogue.h"
 #include "platform/core/files_util.h"
@@ -269,6 +272,20 @@ TEST(ModulesFolder, ANodeIconShowsTheNodesOwnWork) {
     return s;
   };
   EXPECT_LT(roughness(blur), roughness(scene));
+}
+
+TEST(LayerPresets, ReadBackAsAPaintedBaseUnderTheirFinishingLayersWithAPreview) {
+  for (const std::string& n : gen::LayerPresetNames()) {
+    SCOPED_TRACE(n);
+    CLayerMaster stack;
+    std::string error;
+    ASSERT_TRUE(stack.LoadPreset(Share() / "Layers" / (n + ".lyr"), &error)) << error;
+    ASSERT_GE(stack.GetLayerCount(), 2);
+    EXPECT_EQ(stack.GetLayerAt(0)->m_nTypeId, 0);  // the painted image at the bottom
+    for (int i = 1; i < stack.GetLayerCount(); ++i) EXPECT_GT(stack.GetLayerAt(i)->m_nTypeId, 8);
+    CISImageEx preview;
+    EXPECT_EQ(preview.LoadFile(Share() / "Layers" / (n + ".ppg")), kISOk);
+  }
 }
 
 TEST(FilmLooks, AreLevelEightLookUpsThatKeepTheOrderOfGreys) {

@@ -16,6 +16,7 @@
 #include "content/generators/brush_sheets.h"
 #include "content/generators/extras.h"
 #include "content/generators/icons.h"
+#include "content/generators/layer_presets.h"
 #include "content/generators/manual.h"
 #include "content/generators/pictures.h"
 #include "content/generators/styles.h"
@@ -128,6 +129,7 @@ int main(int argc, char** argv) {
     for (const StyleDef& s : styles) WriteStyle(s, share / "objectpacks");
     WritePictures(share);
     WriteExtras(share);
+    WriteLayerPresets(share / "Layers");
     WriteIcons(share / "resources");
     // The help pages and the help topics of the dialogs' "?" buttons, in one
     // help folder.
