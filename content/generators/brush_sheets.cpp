@@ -75,7 +75,8 @@ Tip MakeTip(const std::string& kind, int i, Rng& rng) {
   Tip t;
   const double c = kCellSide / 2.0;
   if (kind == "round" || kind == "filbert" || kind == "dry") {
-    double rx = rng.Range(30, 46), ry = rng.Range(kind == "filbert" ? 26 : 18, kind == "filbert" ? 38 : 30);
+    // A stroke, not a dab: two to three times as long as it is wide.
+    double rx = rng.Range(36, 46), ry = rng.Range(kind == "filbert" ? 15 : 11, kind == "filbert" ? 24 : 20);
     double bend = rng.Range(-6, 6);
     double cx = c + rng.Range(-3, 3);
     bool filbert = kind == "filbert";
@@ -90,14 +91,16 @@ Tip MakeTip(const std::string& kind, int i, Rng& rng) {
     Bristles(t, rng, kind == "dry" ? 34 : 60, c - ry, c + ry, cx - rx, cx + rx, kind == "dry" ? 0.95f : 0.6f, dry, outline);
     if (kind == "dry") Grain(t, 7000u + uint32_t(i), 8, 0.42f, 0.08f);
   } else if (kind == "flat") {
-    double hw = rng.Range(14, 24), hh = rng.Range(32, 44), slant = rng.Range(-0.25, 0.25);
+    // A flat brush pulled along: a band with square ends, as long as the
+    // pull and as wide as the brush.
+    double hw = rng.Range(32, 44), hh = rng.Range(12, 22), slant = rng.Range(-0.25, 0.25);
     auto outline = [&](double x, double y) {
       double xx = x - c - slant * (y - c);
-      float a = 1 - Smooth(float(hw - 4), float(hw), float(std::fabs(xx)));
-      float b = 1 - Smooth(float(hh - 5), float(hh), float(std::fabs(y - c)));
+      float a = 1 - Smooth(float(hw - 6), float(hw), float(std::fabs(xx)));
+      float b = 1 - Smooth(float(hh - 3), float(hh), float(std::fabs(y - c)));
       return a * b;
     };
-    Bristles(t, rng, 70, c - hh, c + hh, c - hw - 6, c + hw + 8, 0.5f, 0.2f, outline);
+    Bristles(t, rng, 60, c - hh, c + hh, c - hw - 6, c + hw + 4, 0.5f, 0.2f, outline);
   } else if (kind == "fan") {
     double spread = rng.Range(0.6, 1.0), reach = rng.Range(38, 46);
     std::vector<float> sum(kCellSide * kCellSide, 0.f);
@@ -211,6 +214,87 @@ Picture MakeBrushSheet(const std::string& kind, uint32_t seed) {
       }
   }
   return sheet;
+}
+
+namespace {
+
+Rgb Hsl(double h, double s, double l) {
+  h = std::fmod(h, 360.0);
+  if (h < 0) h += 360;
+  const double c = (1 - std::fabs(2 * l - 1)) * s, x = c * (1 - std::fabs(std::fmod(h / 60, 2) - 1)), m = l - c / 2;
+  double r = 0, g = 0, b = 0;
+  if (h < 60) { r = c; g = x; }
+  else if (h < 120) { r = x; g = c; }
+  else if (h < 180) { g = c; b = x; }
+  else if (h < 240) { g = x; b = c; }
+  else if (h < 300) { r = x; b = c; }
+  else { r = c; b = x; }
+  return {float((r + m) * 255), float((g + m) * 255), float((b + m) * 255)};
+}
+
+}  // namespace
+
+const std::vector<std::string>& TipColourSets() {
+  static const std::vector<std::string> s = {"chart", "vivid", "soft", "earth", "graphite", "ink"};
+  return s;
+}
+
+bool IsTipColourSet(const std::string& set) {
+  return std::find(TipColourSets().begin(), TipColourSets().end(), set) != TipColourSets().end();
+}
+
+Rgb TipColour(const std::string& set, int cell, uint32_t seed) {
+  Rng rng(seed * 7717u + uint32_t(cell) * 31u + 5u);
+  const int row = cell / kSheetCells, col = cell % kSheetCells;
+  // Lightness rises down the sheet; hue goes round along a row. The last
+  // column holds the greys. A little jitter keeps neighbours apart.
+  double l = 0.08 + 0.86 * row / double(kSheetCells - 1) + rng.Range(-0.025, 0.025);
+  double h = col * 40.0 + row * 11.0 + rng.Range(-8, 8);
+  const bool grey = col == kSheetCells - 1;
+  // Colour is strongest in the middle lights, as in paint.
+  double bell = 1 - std::pow(std::fabs(2 * l - 1), 2.2);
+  double s;
+  if (set == "graphite") {
+    l = 0.1 + 0.86 * cell / 99.0 + rng.Range(-0.02, 0.02);
+    return Hsl(215, 0.05, std::clamp(l, 0.0, 1.0));
+  } else if (set == "ink") {
+    l = 0.06 + 0.3 * std::pow(cell / 99.0, 1.6);
+    return Hsl(cell % 2 ? 222 : 28, 0.12, l);
+  } else if (set == "earth") {
+    // Most tips warm (ochre, sienna, umber, flesh), a few muted greens and blues.
+    static const double hues[9] = {28, 38, 18, 45, 10, 32, 95, 205, 225};
+    h = hues[col % 9] + rng.Range(-6, 6);
+    s = (col >= 6 ? 0.28 : 0.5) * bell + 0.05;
+  } else if (set == "vivid") {
+    s = 0.62 * bell + 0.08;
+  } else if (set == "soft") {
+    l = 0.14 + 0.82 * row / double(kSheetCells - 1) + rng.Range(-0.02, 0.02);
+    s = 0.42 * bell + 0.06;
+  } else {
+    // Most of a photograph is of quiet colour: the chart keeps its colour
+    // moderate, so that a brush never lays a colour far from the place.
+    s = 0.36 * bell + 0.04;
+  }
+  if (grey) s = 0.03;
+  return Hsl(h, std::clamp(s, 0.0, 1.0), std::clamp(l, 0.02, 0.98));
+}
+
+Picture ColourBrushSheet(const Picture& reliefSheet, const std::string& set, uint32_t seed, float relief) {
+  Picture out = reliefSheet;
+  for (int cell = 0; cell < kSheetCells * kSheetCells; ++cell) {
+    const Rgb base = TipColour(set, cell, seed);
+    const int ox = (cell % kSheetCells) * kCellSide, oy = (cell / kSheetCells) * kCellSide;
+    for (int y = 0; y < kCellSide; ++y)
+      for (int x = 0; x < kCellSide; ++x) {
+        const Rgb r = reliefSheet.At(ox + x, oy + y);
+        // The relief's light and dark around its middle shade the colour;
+        // lights lift toward white and darks sink toward black, as paint does.
+        const float k = std::clamp((r.r / 255.f - 0.6f) * 2.f * relief, -0.6f, 0.6f);
+        Rgb c = k >= 0 ? Mix(base, Rgb{255, 255, 255}, k * 0.6f) : Mix(base, Rgb{0, 0, 0}, -k);
+        out.Set(ox + x, oy + y, c);
+      }
+  }
+  return out;
 }
 
 }  // namespace wyl::gen

@@ -113,6 +113,11 @@ StyleDef ParseStyleDef(const std::string& text, const std::string& file) {
     else if (key == "keywords") d.keywords = value;
     else if (key == "help") d.help.push_back(value);
     else if (key == "brush") d.brush = value;
+    else if (key == "tips") d.tips = value;
+    else if (key == "type") {
+      d.paintingType = std::stoi(value);
+      if (d.paintingType < 0 || d.paintingType > 9) Bad(file, line, "painting type must be 0..9");
+    }
     else if (key == "seed") d.seed = uint32_t(std::stoul(value));
     else if (key == "objects") d.objects = std::stoi(value);
     else if (key == "sizes") vs >> d.minSize >> d.maxSize;
@@ -142,6 +147,7 @@ StyleDef ParseStyleDef(const std::string& text, const std::string& file) {
   if (d.name.empty()) Bad(file, line, "no name");
   if (d.title.empty()) d.title = d.name;
   if (!IsBrushKind(d.brush)) Bad(file, line, "unknown brush " + d.brush);
+  if (!IsTipColourSet(d.tips)) Bad(file, line, "unknown tip colours " + d.tips);
   if (d.palette.size() < 5) Bad(file, line, "palette needs five colours");
   if (d.objects < 1 || d.objects > 100) Bad(file, line, "objects must be 1..100");
   return d;
@@ -208,8 +214,9 @@ Picture PaintStyleThumbnail(const StyleDef& def, const Picture& sheet, int w, in
 
 void WriteStyle(const StyleDef& def, const fs::path& objectpacks) {
   Picture sheetPic = MakeBrushSheet(def.brush, def.seed);
+  const Picture coloured = ColourBrushSheet(sheetPic, def.tips, def.seed);
   CQuickBitmap sheet;
-  std::vector<uint8_t> rgba = sheetPic.Rgba8();
+  std::vector<uint8_t> rgba = coloured.Rgba8();
   sheet.SetFromRGBA(rgba.data(), sheetPic.w, sheetPic.h);
 
   CStyleTemplate t;
@@ -224,6 +231,7 @@ void WriteStyle(const StyleDef& def, const fs::path& objectpacks) {
     if (!slot) throw std::runtime_error(def.name + ": no effect slot " + key);
     *slot = name;
   }
+  t.m_settings.m_nTemplateType = def.paintingType;
   t.m_settings.m_sHatchStyle = def.hatchSet;
   t.m_settings.m_nHatchMethod = def.hatchMethod;
   t.m_settings.m_nHatchStrength = def.hatchStrength;

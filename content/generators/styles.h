@@ -10,6 +10,8 @@
 //   help: ...                     a paragraph of the help page (repeatable)
 //   brush: round                  brush-sheet kind (see brush_sheets.h)
 //   seed: 11                      the sheet's random seed
+//   tips: chart                   the tips' colour set (see brush_sheets.h)
+//   type: 1                       painting type (1: monochrome)
 //   objects: 100                  tips used from the sheet
 //   sizes: 300 900                smallest and largest tip (thousandths)
 //   canvas: weave                 canvas of the thumbnail
@@ -44,6 +46,8 @@ struct StyleDef {
   std::string name, title, description, keywords;
   std::vector<std::string> help;
   std::string brush = "round";
+  std::string tips = "chart";
+  int paintingType = 0;
   uint32_t seed = 1;
   int objects = 100;
   int minSize = 300, maxSize = 900;

@@ -117,6 +117,77 @@ TEST(HatchSets, EveryStyleThatNamesOneFindsItAndReadsItBack) {
   EXPECT_GE(named, 1);
 }
 
+TEST(TipColours, SpreadOverLightAndHueOrStayNeutralForDrawingMedia) {
+  auto luma = [](gen::Rgb c) { return 0.3 * c.r + 0.59 * c.g + 0.11 * c.b; };
+  auto chroma = [](gen::Rgb c) { return std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}); };
+  for (const std::string& set : gen::TipColourSets()) {
+    SCOPED_TRACE(set);
+    double lo = 255, hi = 0, maxChroma = 0;
+    std::set<int> hues;
+    for (int cell = 0; cell < 100; ++cell) {
+      const gen::Rgb c = gen::TipColour(set, cell, 7);
+      lo = std::min(lo, luma(c));
+      hi = std::max(hi, luma(c));
+      maxChroma = std::max(maxChroma, double(chroma(c)));
+      // The strongest channel names a rough hue family.
+      if (chroma(c) > 40) hues.insert(c.r >= c.g && c.r >= c.b ? 0 : c.g >= c.b ? 1 : 2);
+    }
+    if (set == "graphite" || set == "ink") {
+      EXPECT_LT(maxChroma, 40);  // drawing media stay neutral
+      EXPECT_LT(lo, 40);
+    } else {
+      // Paint sets reach from near black to near white and hold every hue
+      // family, so the run finds a fitting brush for any part of a photograph.
+      EXPECT_LT(lo, 45);
+      EXPECT_GT(hi, 200);
+      EXPECT_GE(hues.size(), set == "earth" ? 2u : 3u);
+    }
+  }
+}
+
+TEST(TipColours, TheTemplateSheetCarriesThemShadedByTheRelief) {
+  const gen::Picture relief = gen::MakeBrushSheet("round", 5);
+  const gen::Picture coloured = gen::ColourBrushSheet(relief, "chart", 5);
+  ASSERT_EQ(coloured.w, relief.w);
+  EXPECT_EQ(coloured.alpha, relief.alpha);  // the coverage is the tip's own
+  // Inside one tip, lighter relief gives a lighter colour of the same hue.
+  const int cell = 55, ox = (cell % 10) * 100, oy = (cell / 10) * 100;
+  double lightR = 0, darkR = 0;
+  gen::Rgb light{}, dark{255, 255, 255};
+  for (int y = 20; y < 80; ++y)
+    for (int x = 20; x < 80; ++x) {
+      const gen::Rgb r = relief.At(ox + x, oy + y), c = coloured.At(ox + x, oy + y);
+      if (r.r > lightR) { lightR = r.r; light = c; }
+      if (r.r < 255 - darkR) { darkR = 255 - r.r; dark = c; }
+    }
+  EXPECT_GT(light.r + light.g + light.b, dark.r + dark.g + dark.b);
+}
+
+TEST(TipColours, EveryStylesSheetIsShippedInItsOwnColours) {
+  for (const gen::StyleDef& d : StockStyleDefs()) {
+    SCOPED_TRACE(d.name);
+    CStyleTemplate t;
+    std::string error;
+    ASSERT_TRUE(t.Load(Share() / "objectpacks" / (d.name + ".zef"), &error)) << error;
+    CISImageEx colour, alpha;
+    ASSERT_EQ(colour.LoadFromMemory(t.m_colourMap.data(), t.m_colourMap.size()), kISOk);
+    ASSERT_EQ(alpha.LoadFromMemory(t.m_alphaMap.data(), t.m_alphaMap.size()), kISOk);
+    const int abpp = int(alpha.m_nBits) / 8, cbpp = int(colour.m_nBits) / 8;
+    double sum = 0;
+    int n = 0;
+    for (size_t i = 0; i < size_t(colour.m_nWidth) * colour.m_nHeight; i += 7) {
+      if (alpha.GetPixels()[i * abpp] < 128) continue;
+      const uint8_t* c = colour.GetPixels() + i * cbpp;
+      sum += std::max({c[0], c[1], c[2]}) - std::min({c[0], c[1], c[2]});
+      ++n;
+    }
+    ASSERT_GT(n, 0);
+    const bool neutral = d.tips == "graphite" || d.tips == "ink";
+    if (neutral) EXPECT_LT(sum / n, 14.0);
+    else EXPECT_GT(sum / n, 18.0);
+  }
+}
+
 TEST(BrushAngles, FollowTheLongAxisOfEachTipAndLeaveRoundTipsAtZero) {
   gen::Picture sheet(1000, 1000, {128, 128, 128});
   std::fill(sheet.alpha.begin(), sheet.alpha.end(), 0.f);

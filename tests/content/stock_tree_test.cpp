@@ -283,6 +283,8 @@ TEST(StyleDefinitions, RefuseWhatTheWriterCannotKeep) {
       "variation: 1 A | b\neffect m_sAddonAll = a.vevev\n",  // effects are the style's own
       "hatch: Pencil 7 90 0\n",               // no such oversketch method
       "hatch: Pencil 0 300 0\n",              // strength beyond a byte
+      "tips: neon\n",                         // no such tip colour set
+      "type: 12\n",                           // no such painting type
   };
   for (const char* line : bad) EXPECT_ANY_THROW(gen::ParseStyleDef(base + line, "bad.style")) << line;
   EXPECT_ANY_THROW(gen::ParseStyleDef("brush: round\n", "noname.style"));
