@@ -139,6 +139,27 @@ Tip MakeTip(const std::string& kind, int i, Rng& rng) {
         float edge = Smooth(float(hw * ridge), float(hw), float(xx));
         t.R(x, y) = (0.55f + 0.4f * edge) * lines;
       }
+  } else if (kind == "wash") {
+    // A watercolour wash: an irregular pool, thin and granulating inside,
+    // with the pigment gathered into a darker, harder rim where it dried.
+    double rx = rng.Range(32, 44), ry = rng.Range(16, 28), turn = rng.Range(0, 6.2831853);
+    auto edge = MakeOctaves(3, 3, 9500u + uint32_t(i));
+    auto gran = MakeOctaves(20, 2, 9700u + uint32_t(i));
+    for (int y = 0; y < kCellSide; ++y)
+      for (int x = 0; x < kCellSide; ++x) {
+        double dx = x + 0.5 - c, dy = y + 0.5 - c;
+        double a = std::atan2(dy / ry, dx / rx) + turn;
+        // The pool's border wanders with the angle (noise read on a circle,
+        // so the border closes on itself).
+        double wob = 0.82 + 0.3 * Fbm(edge, 0.5 + 0.25 * std::cos(a), 0.5 + 0.25 * std::sin(a));
+        double d = std::hypot(dx / rx, dy / ry) / wob;
+        if (d >= 1) continue;
+        float rim = Smooth(0.72f, 0.97f, float(d)) * (1 - Smooth(0.97f, 1.0f, float(d)));
+        float g = Fbm(gran, x / double(kCellSide), y / double(kCellSide));
+        float inside = (0.62f + 0.25f * g) * (1 - Smooth(0.9f, 1.0f, float(d)));
+        t.C(x, y) = std::clamp(inside + 0.38f * rim, 0.f, 1.f);
+        t.R(x, y) = 0.62f - 0.3f * rim + 0.12f * (g - 0.5f);
+      }
   } else if (kind == "airbrush") {
     double r = rng.Range(26, 46), ecc = rng.Range(0.8, 1.1);
     for (int y = 0; y < kCellSide; ++y)
@@ -191,7 +212,7 @@ Tip MakeTip(const std::string& kind, int i, Rng& rng) {
 
 const std::vector<std::string>& BrushKinds() {
   static const std::vector<std::string> kinds = {"round", "flat", "filbert", "fan", "dry", "knife",
-                                                 "airbrush", "pencil", "charcoal", "sponge", "spatter"};
+                                                 "airbrush", "wash", "pencil", "charcoal", "sponge", "spatter"};
   return kinds;
 }
 

@@ -40,7 +40,7 @@ Picture MakeCanvas(const std::string& kind, uint32_t seed, int side) {
       float h = 0.5f, level = 0.f, depth = 0.f;
       if (kind == "weave" || kind == "linen" || kind == "burlap") {
         // Over and under alternate, so the side must hold an even number of threads.
-        double period = kind == "weave" ? 10 : kind == "linen" ? 5 : 20;
+        double period = kind == "weave" ? 5 : kind == "linen" ? 4 : 20;
         // Threads wander a little and vary in thickness (slubs), as woven cloth does.
         double jx = 0.18 * (slub[0].At(u, v) - 0.5), jy = 0.18 * (slub[1].At(u, v) - 0.5);
         float gap = kind == "burlap" ? 0.25f : 0.f;
@@ -49,7 +49,7 @@ Picture MakeCanvas(const std::string& kind, uint32_t seed, int side) {
         h = h * (0.8f + 0.4f * irregular);
         if (kind == "linen") h = 0.7f * h + 0.3f * Fbm(slub, u, v * 4 - std::floor(v * 4));
         level = kind == "burlap" ? 212.f : kind == "linen" ? 230.f : 234.f;
-        depth = kind == "burlap" ? 50.f : kind == "linen" ? 26.f : 22.f;
+        depth = kind == "burlap" ? 50.f : kind == "linen" ? 22.f : 18.f;
       } else if (kind == "paper") {
         h = Fbm(fine, u, v, 0.6f);
         level = 244.f;
