@@ -698,6 +698,23 @@ class CWYLDoc : public StyleSettingsFields {
   // The Painter pane's choice of a template for the headless command and the
   // tests: the template's own painter values, then its panel file's values.
   bool SelectTemplateForRun(const std::filesystem::path& templatePath, int variation, std::string* error);
+  // The states the update rules of the document's commands read, and the
+  // rules themselves: a pure function of those states.
+  struct CommandState {
+    bool idle = true, paused = false, input = false, output = false, workInput = false, kept = false,
+         underpaintLayer = false, detailLayer = false, path = false, strokesStarted = false,
+         simplifyRunning = false, defocusMask = false, detailMask = false, portraitMask = false, nonStop = false,
+         clearCanvas = false, keepTransparency = false, autoReset = false, onScreenGuide = false,
+         tamsorPending = false, vortrelPending = false, inputAlpha = false;
+  };
+  struct CommandUpdate {
+    bool enabled = true;
+    bool hasCheck = false, checked = false;
+  };
+  static CommandUpdate CommandUpdateRule(int commandId, const CommandState& s);
+  CommandState GetCommandState() const;
+  // Start/Continue: starts a run when none goes, resumes a paused one.
+  bool OnStartContinue(std::string* error = nullptr);
   // === end of the painting run ==============================================
 
   // === effect inserts (owner: bridge) =======================================

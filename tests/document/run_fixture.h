@@ -81,6 +81,20 @@ struct RunDoc {
   std::unique_ptr<CWYLDoc> doc;
 };
 
+// How long a stop may take: a second, stretched for ThreadSanitizer's
+// instrumentation (which slows the finish of a stopped run many times).
+#if defined(__SANITIZE_THREAD__)
+inline constexpr int kStopGraceMs = 20000;
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+inline constexpr int kStopGraceMs = 20000;
+#else
+inline constexpr int kStopGraceMs = 1000;
+#endif
+#else
+inline constexpr int kStopGraceMs = 1000;
+#endif
+
 // A one-shot signal from the painting worker to the test. Hooks hold it by
 // a shared pointer, so it outlives whichever side finishes last.
 struct Latch {
