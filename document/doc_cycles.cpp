@@ -70,7 +70,7 @@ bool CWYLDoc::RunStrokeCycles() {
 
   // Fill canvas: a regular grid of the template's fill brush on the full canvas.
   const int32_t fill = m_run.nFillCanvas;
-  if (fill > 0 && fill <= m_nRunBrushCount && !IsImageSlotEmpty(fill + 1)) {
+  if (a.m_bClearCanvas && fill > 0 && fill <= m_nRunBrushCount && !IsImageSlotEmpty(fill + 1)) {
     const ImageSlot& tip = m_imageSlots[fill + 1];
     const float size = 2 * (spec.m + spec.r);
     const int32_t cw = std::max(1, static_cast<int32_t>(tip.width * (spec.m + spec.r) / 2.5f));
@@ -88,7 +88,7 @@ bool CWYLDoc::RunStrokeCycles() {
 
   m_nPaintState = 6;
   m_nGuideStep = 13;
-  ResetCoverageMap();
+  if (!m_bRunContinued) ResetCoverageMap();
   spec.coverageWeight = plan.mode != 0 && !m_coverageMap.empty();
   EnterRunStage(kStageUnderpaint);
   BeginFlashbackStates();

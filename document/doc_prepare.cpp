@@ -540,9 +540,38 @@ void CWYLDoc::PrepareRunCanvas() {
   m_pCanvasTexture = m_imgCanvasTexture.HasImage() ? &m_imgCanvasTexture : nullptr;
   {
     ImageSlot* w = GetImageSlot(0);
-    std::fill(w->pixels(), w->pixels() + static_cast<size_t>(W) * H, m_nRunFillColour);
     ImageSlot* full = GetImageSlot(1110);
-    std::fill(full->pixels(), full->pixels() + static_cast<size_t>(full->width) * full->height, K);
+    // Going on over the previous painting ("Clear Canvas" off): its colours
+    // at both sizes, its paint thickness when it has this run's size.
+    bool continued = false;
+    if (!a.m_bClearCanvas) {
+      if (!m_imgFinalCanvasRGB.HasImage()) m_imgFinalCanvasRGB.ReloadSwappedPixels();
+      if (m_imgFinalCanvasRGB.HasImage() && m_imgFinalCanvasRGB.m_nBits == 24) {
+        const bool sameSize = static_cast<int32_t>(m_imgFinalCanvasRGB.m_nWidth) == 2 * W &&
+                              static_cast<int32_t>(m_imgFinalCanvasRGB.m_nHeight) == 2 * H;
+        CISImageEx prev, small;
+        if ((sameSize ? prev.Copy(m_imgFinalCanvasRGB) : prev.ScaleBilinearFrom(m_imgFinalCanvasRGB, 2 * W, 2 * H)) != 0 ||
+            small.ScaleBilinearFrom(prev, W, H) != 0)
+          throw std::bad_alloc();
+        FillSlotFromImage(*w, small);
+        FillSlotFromImage(*full, prev);
+        const CISImageEx& t = m_imgFinalThickness;
+        if (sameSize && t.HasImage() && t.m_nBits == 8 && static_cast<int32_t>(t.m_nWidth) == 2 * W &&
+            static_cast<int32_t>(t.m_nHeight) == 2 * H)
+          for (int32_t y = 0; y < 2 * H; ++y) {
+            const uint8_t* tr = t.GetPixels() + static_cast<size_t>(y) * t.GetRowBytes();
+            uint32_t* d = full->pixels() + static_cast<size_t>(y) * full->width;
+            for (int32_t x = 0; x < 2 * W; ++x) d[x] |= static_cast<uint32_t>(tr[x]) << 24;
+          }
+        continued = true;
+      }
+      m_imgFinalCanvasRGB.ReleaseSwappedPixels();
+    }
+    m_bRunContinued = continued ? 1 : 0;
+    if (!continued) {
+      std::fill(w->pixels(), w->pixels() + static_cast<size_t>(W) * H, m_nRunFillColour);
+      std::fill(full->pixels(), full->pixels() + static_cast<size_t>(full->width) * full->height, K);
+    }
   }
   m_runErrorMap.assign(static_cast<size_t>(W) * H, 0);
   ComputeDifferenceMap(m_runErrorMap.data());
@@ -552,6 +581,8 @@ void CWYLDoc::PrepareRunCanvas() {
                                         std::max<int32_t>(1, m_imgCanvasTexture.m_nHeight / 2), m_imgCanvasTexture);
   m_bCoverageTracking = 1;
   ResetCoverageMap();
+  // A continued painting is covered already.
+  if (m_bRunContinued) std::fill(m_coverageMap.begin(), m_coverageMap.end(), uint8_t{255});
   DownsampleImageSlot(1000, 1110);
   // The detail mask with its border fade: only the automatic masks that
   // need nothing of the user (the structure mask of the direction field).

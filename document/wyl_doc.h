@@ -659,6 +659,7 @@ class CWYLDoc : public StyleSettingsFields {
   std::vector<uint8_t> m_runMosaicMask;  // W x H (empty = none)
   int32_t m_nBorderMargin = 0;           // natural border width at the working size
   uint32_t m_nRunFillColour = 0xFFFFFF;
+  int32_t m_bRunContinued = 0;            // the run goes on over the previous painting
 
   // --- stroke cycles, stop points and pause (doc_cycles.cpp) ---
   // Counters of the run (the UI reads them through the atomics above).

@@ -82,3 +82,30 @@ TEST(DocCommands, StartContinueResumesAPauseAndTheStateFollowsTheRun) {
 
 }  // namespace
 }  // namespace wyl
+
+namespace wyl {
+namespace {
+
+// "Clear Canvas" off: the next run starts from the previous painting, on
+// both canvases; on: from the bare canvas.
+TEST(DocRunCanvas, ClearCanvasOffGoesOnOverThePreviousPainting) {
+  test::RunDoc r;
+  r.settings.m_nNumStrokes = 300;
+  r.settings.m_nQuality = 2;
+  ASSERT_TRUE(r.Load("rocket.jpg"));
+  ASSERT_TRUE(r.PaintToEnd());
+  CISImageEx first;
+  ASSERT_EQ(first.Copy(r.doc->m_output), 0u);
+  r.settings.m_nNumStrokes = 2;  // one counted turn
+  r.settings.m_bClearCanvas = 0;
+  ASSERT_TRUE(r.PaintToEnd());
+  const double kept = test::MeanAbsDiff(r.doc->m_output, first);
+  r.settings.m_bClearCanvas = 1;
+  ASSERT_TRUE(r.PaintToEnd());
+  const double cleared = test::MeanAbsDiff(r.doc->m_output, first);
+  EXPECT_LT(kept, 6.0);  // one stroke more
+  EXPECT_GT(cleared, 2 * kept + 5.0);
+}
+
+}  // namespace
+}  // namespace wyl
