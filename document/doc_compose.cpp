@@ -52,22 +52,22 @@ void CWYLDoc::ComposeOutput() {
   };
   auto commonPasses = [&] {
     light(0);
-    if (m_bOutlineApplied && m_composeOutline) m_composeOutline(m_output);
+    if (m_bOutlineApplied && m_bmpOutlineMask.IsValid()) RenderOutline(&m_output, &m_bmpOutlineMask);
     if (m_bAppliedColor && m_composeColour) m_composeColour(m_output);
   };
-  const bool retouched = m_bAppliedRetouch && m_pRetouchImage && m_pRetouchImage->HasImage();
+  const bool retouched = m_bRetouchApplied && m_imgRetouch.HasImage();
   if (m_bAppliedCanvas) {
     // The pane's canvas replaces the run's: start from the colour before it.
     if (!m_imgFinalCanvasRGB.HasImage()) m_imgFinalCanvasRGB.ReloadSwappedPixels();
     if (m_imgFinalCanvasRGB.HasImage()) m_output.Copy(m_imgFinalCanvasRGB);
-    if (retouched) m_output.Copy(*m_pRetouchImage);
+    if (retouched) m_output.Copy(m_imgRetouch);
     commonPasses();
     ApplyCanvasTexture(&m_output, &m_output, m_sCanvasTexture, m_nCanvasPaneStrength, m_nCanvasMode,
                        m_CanvasCurve.data());
   } else {
     if (retouched) {
       // The retouched base has no canvas yet.
-      m_output.Copy(*m_pRetouchImage);
+      m_output.Copy(m_imgRetouch);
       ApplyDefaultCanvas(&m_output);
     }
     commonPasses();
@@ -79,7 +79,7 @@ void CWYLDoc::ComposeOutput() {
     CQuickBitmap bmp;
     bmp.Create(w, h);
     m_Layers2.ReleaseLayerCaches();
-    m_Layers2.Render(&m_output, m_pOutlineMask, m_pOutlineErase, bmp, 1.0, 0);
+    m_Layers2.Render(&m_output, &m_bmpOutlineMask, &m_bmpOutlineErase, bmp, 1.0, 0);
     bmp.CopyToRGB(m_output.GetPixels(), w, h);
     bmp.Free();
     m_Layers2.ReleaseLayerCaches();
@@ -92,6 +92,26 @@ void CWYLDoc::FinishPaneCommit() {
   m_nPaneMode = 0;
   if (m_paneCommitted) m_paneCommitted();
   m_imgFinalCanvasRGB.ReleaseSwappedPixels();
+  if (m_host.redrawViews) m_host.redrawViews(true);
+}
+
+void CWYLDoc::UpdateOutputDisplayBitmap() {
+  if (!IsRGB(&m_output)) return;
+  if (m_view.waitCursor) m_view.waitCursor();
+  int cw = 800, ch = 600;
+  if (m_view.clientSize) m_view.clientSize(cw, ch);
+  int32_t fw = 0, fh = 0;
+  GetDisplayFitSize(Width(m_output), Height(m_output), cw, ch, fw, fh);
+  CISImageEx fitted;
+  if (fitted.ScaleBilinearFrom(m_output, std::max(1, fw), std::max(1, fh)) != 0 || !IsRGB(&fitted)) return;
+  fitted.Sharpen(5);
+  m_bmpDisplay.SetFromRGB(fitted.GetPixels(), Width(fitted), Height(fitted));
+  m_nDisplayMode = 1;
+}
+
+void CWYLDoc::RefreshOutputView() {
+  UpdateOutputDisplayBitmap();
+  if (m_host.redrawViews) m_host.redrawViews(true);
 }
 
 // --- Apply and Remove ---------------------------------------------------------
@@ -140,12 +160,14 @@ void CWYLDoc::ApplyOutlineToPainting() {
 
 void CWYLDoc::RemoveOutlineFromPainting() {
   if (!m_output.HasImage()) return;
+  m_bmpOutlineMask.Free();
   m_bOutlineApplied = 0;
   WYL_COMMIT_PANE();
 }
 
 void CWYLDoc::ApplyColorToPainting() {
   if (!m_output.HasImage()) return;
+  m_postColorStepsApplied.CopyFrom(m_postColorSteps);
   m_bAppliedColor = 1;
   WYL_COMMIT_PANE();
 }
@@ -153,6 +175,7 @@ void CWYLDoc::ApplyColorToPainting() {
 void CWYLDoc::RemoveColorFromPainting() {
   if (!m_output.HasImage()) return;
   m_bAppliedColor = 0;
+  m_postColorStepsApplied.RemoveAll();
   BuildPostColorSteps();
   WYL_COMMIT_PANE();
 }
@@ -173,13 +196,18 @@ void CWYLDoc::RemoveLayersFromPainting() {
 
 void CWYLDoc::ApplyRetouchToPainting() {
   if (!m_output.HasImage()) return;
-  m_bAppliedRetouch = 1;
+  m_bRetouchApplied = 1;
+  m_imgRetouchStrokeStart.Free();
+  m_imgRetouchSource.Free();
   WYL_COMMIT_PANE();
 }
 
 void CWYLDoc::RemoveRetouchFromPainting() {
   if (!m_output.HasImage()) return;
-  m_bAppliedRetouch = 0;
+  m_bRetouchApplied = 0;
+  m_imgRetouchStrokeStart.Free();
+  m_imgRetouchSource.Free();
+  m_imgRetouch.Free();
   WYL_COMMIT_PANE();
 }
 
@@ -495,6 +523,8 @@ void CWYLDoc::DragSignature(int32_t dx, int32_t dy) {
   m_dSignatureMarginY = (fy - dy) / f;
   m_dSignatureMarginX = std::clamp(m_dSignatureMarginX, 0.0, 1.0);
   m_dSignatureMarginY = std::clamp(m_dSignatureMarginY, 0.0, 1.0);
+  if (m_view.broadcastToPanes) m_view.broadcastToPanes(8, 0, 0);
+  UpdateSignaturePreview();
 }
 
 }  // namespace wyl

@@ -47,10 +47,9 @@ void CWYLDoc::FinishRun(bool completed) {
   // with kept transparency layers the detail layer and its mask go too.
   if (m_imgFinalCanvasRGB.HasImage()) {
     const int32_t w = static_cast<int32_t>(m_imgFinalCanvasRGB.m_nWidth), h = static_cast<int32_t>(m_imgFinalCanvasRGB.m_nHeight);
-    if (!m_bUnderpaintStored) {
+    if (!m_bUnderpaintRevealReady) {
       StoreNamed(m_imgFinalCanvasRGB, "wyltemp_up.tmp");
       m_imgUnderpaintThumbnail.MakeThumbnail(m_imgFinalCanvasRGB, 50, 30);
-      m_bUnderpaintStored = 1;
     }
     if (m_transparencyMap.size() == static_cast<size_t>(w) * h) {
       StoreNamed(m_imgFinalCanvasRGB, "wyltempdlr.tmp");
@@ -67,7 +66,11 @@ void CWYLDoc::FinishRun(bool completed) {
   if (m_bBatchMode && !m_bBatchKeepAdjustments) {
     if (m_bAppliedLayers) m_bApplyLayer = 0;
     if (m_bAppliedColor) m_bApplyColor = 0;
-    if (m_bOutlineApplied) m_bApplyOutline = 0;
+    if (m_bOutlineApplied) {
+      m_bApplyOutline = 0;
+      m_bOutlineDirty = 1;
+      ComputeOutlineMask();
+    }
   }
   const bool postDue = m_bDetailEntered && (m_bApplyColor || m_bApplyLayer || m_bApplyOutline);
   ReportWorker(kWorkerPainterValues);
@@ -93,6 +96,8 @@ void CWYLDoc::FinishRun(bool completed) {
   m_nPaintState = 2;
   m_nGuideStep = 19;
   m_bPostProcessing = 0;
+  // The underpaint picture of this run is used up; the next run stores its own.
+  m_bUnderpaintRevealReady = 0;
   if (completed && !m_sRunOutputPath.empty()) {
     std::string saveError;
     if (!WriteOutputFile(m_sRunOutputPath, 0, &saveError)) m_sRunError = saveError;

@@ -278,7 +278,6 @@ int CWYLDoc::RestoreFlashbackState(int /*index*/, const std::filesystem::path& f
 }
 
 void CWYLDoc::BeginFlashbackStates() {
-  m_bUnderpaintStored = 0;
   m_nFlashbackStroke.store(0);
   m_nFlashbackRestore.store(-1);
   m_nFlashbackIndex = m_nFlashbackHighest = 0;

@@ -150,6 +150,7 @@ bool CubeCrossToEquirect(const CISImageEx& cross, int width, bool duplicateSeams
 void CWYLDoc::FreePaneBitmaps() {
   m_bmpPanePreview.Free();
   m_bmpPaneOverlay.Free();
+  m_imgSignatureCrop.Free();
 }
 
 void CWYLDoc::FreeInputWorkImages() {
@@ -172,7 +173,7 @@ void CWYLDoc::GetOutputFitSize(int32_t& w, int32_t& h) const {
   int cw = 800, ch = 600;
   if (m_view.clientSize) m_view.clientSize(cw, ch);
   const CISImageEx& ref = m_output.HasImage() ? m_output : m_imgInput;
-  ref.GetFitSize(static_cast<int32_t>(cw * 0.9), static_cast<int32_t>(ch * 0.9), w, h);
+  GetDisplayFitSize(static_cast<int32_t>(ref.m_nWidth), static_cast<int32_t>(ref.m_nHeight), cw, ch, w, h);
   w = std::max(1, w);
   h = std::max(1, h);
 }
@@ -184,10 +185,10 @@ void CWYLDoc::ShowImageInDisplay(const CISImageEx& image, int zoom, uint32_t) {
     ToBitmap(image, m_bmpDisplay);
     return;
   }
-  // The fit size of this picture within the output's fit box.
+  // The fit size of this picture in 90 % of the view.
   int cw = 800, ch = 600;
   if (m_view.clientSize) m_view.clientSize(cw, ch);
-  image.GetFitSize(static_cast<int32_t>(cw * 0.9), static_cast<int32_t>(ch * 0.9), fw, fh);
+  GetDisplayFitSize(static_cast<int32_t>(image.m_nWidth), static_cast<int32_t>(image.m_nHeight), cw, ch, fw, fh);
   if (zoom == 1) fw *= 2, fh *= 2;
   CISImageEx scaled;
   if (scaled.ScaleBilinearFrom(image, std::max(1, fw), std::max(1, fh)) == 0) ToBitmap(scaled, m_bmpDisplay);
@@ -229,6 +230,7 @@ void CWYLDoc::UpdateMaterialPreview() {
   CISImageEx preview, overlay;
   CropAround(m_imgFinalCanvasRGB, cx, cy, kPaneSide, 0, preview);
   CropAround(m_imgPreLayers, cx, cy, kPaneSide, 16, overlay);
+  if (m_pPaneReliefLight) ApplyReliefLight(&overlay, m_pPaneReliefLight);
   ToBitmap(preview, m_bmpPanePreview);
   ToBitmap(overlay, m_bmpPaneOverlay);
   if (m_host.redrawViews) m_host.redrawViews(true);
@@ -248,14 +250,26 @@ void CWYLDoc::EnterCanvasPreview() {
 void CWYLDoc::UpdateCanvasPreview() {
   if (!m_output.HasImage() || !IsIdle()) return;
   PrepareCanvasColour();
+  BuildFlatAreaMap();
   m_nPaneMode = 2;
   m_nDisplayMode = 2;
   ToBitmap(m_imgUnprocessedOutput, m_bmpDisplay);
-  // The live texture, cached in the preview bitmap: the run's texture, or a
-  // zeroed bitmap when there is none.
+  // The live texture, cached in the preview bitmap (a missing or unreadable
+  // file gives a zeroed 400 x 400 bitmap, which presses nothing in).
   if (!m_bmpPanePreview.IsValid()) {
-    if (m_pCanvasTexture && m_pCanvasTexture->HasImage() && m_pCanvasTexture->m_nBits == 24) {
-      ToBitmap(*m_pCanvasTexture, m_bmpPanePreview);
+    CISImageEx texture;
+    std::error_code ec;
+    m_nCanvasTextureLevel = 0;
+    if (!m_sCanvasTextureLive.empty() && std::filesystem::exists(m_sCanvasTextureLive, ec) &&
+        texture.LoadFile(m_sCanvasTextureLive, 27) == 0 && (texture.m_nBits == 24 || texture.ConvertToRGB() == 0)) {
+      uint64_t hist[256] = {};
+      for (uint32_t y = 0; y < texture.m_nHeight; ++y)
+        for (uint32_t x = 0; x < texture.m_nWidth; ++x) ++hist[texture.GetPixels()[y * texture.GetRowBytes() + 3 * x]];
+      int best = 0;
+      for (int v = 1; v < 256; ++v)
+        if (hist[v] > hist[best]) best = v;
+      m_nCanvasTextureLevel = best;
+      ToBitmap(texture, m_bmpPanePreview);
     } else {
       m_bmpPanePreview.Create(kPaneSide, kPaneSide);
       m_bmpPanePreview.Clear();
@@ -265,20 +279,30 @@ void CWYLDoc::UpdateCanvasPreview() {
   if (m_view.viewCentre) m_view.viewCentre(cx, cy);
   CISImageEx overlay;
   CropAround(m_imgFinalCanvasRGB, cx, cy, kPaneSide, 16, overlay);
-  const CISImageEx* tex = m_pCanvasTexture && m_pCanvasTexture->HasImage() ? m_pCanvasTexture : nullptr;
-  if (tex) {
-    for (int i = 0; i < kPaneSide; ++i) {
-      const int y = cy - kPaneSide / 2 + i;
-      uint8_t* o = overlay.GetPixels() + static_cast<size_t>(i) * overlay.GetRowBytes();
-      for (int j = 0; j < kPaneSide; ++j) {
-        const int x = cx - kPaneSide / 2 + j;
-        if (x < 0 || y < 0 || x >= static_cast<int>(m_imgFinalCanvasRGB.m_nWidth) ||
-            y >= static_cast<int>(m_imgFinalCanvasRGB.m_nHeight))
-          continue;
-        const int T = tex->GetPixels()[static_cast<size_t>(y % tex->m_nHeight) * tex->GetRowBytes() + 3 * (x % tex->m_nWidth)];
-        const int F = (m_nCanvasLevel - T) * m_nCanvasStrength / 100;
-        for (int c = 0; c < 3; ++c) o[3 * j + c] = static_cast<uint8_t>(std::clamp(o[3 * j + c] - F, 0, 255));
+  const int tw = m_bmpPanePreview.GetWidth(), th = m_bmpPanePreview.GetHeight();
+  const bool hasTexture = m_nCanvasTextureLevel > 0 && tw > 0 && th > 0;
+  const int32_t iw = static_cast<int32_t>(m_imgFinalCanvasRGB.m_nWidth), ih = static_cast<int32_t>(m_imgFinalCanvasRGB.m_nHeight);
+  const uint8_t* curve = m_CanvasCurveLive.data();
+  for (int i = 0; i < kPaneSide && hasTexture; ++i) {
+    const int y = cy - kPaneSide / 2 + i;
+    uint8_t* o = overlay.GetPixels() + static_cast<size_t>(i) * overlay.GetRowBytes();
+    for (int j = 0; j < kPaneSide; ++j) {
+      const int x = cx - kPaneSide / 2 + j;
+      if (x < 0 || y < 0 || x >= iw || y >= ih) continue;
+      // The texture tiled by image coordinates (the bitmap is bottom-up BGRA).
+      const uint8_t* t = m_bmpPanePreview.GetData() + (static_cast<size_t>(th - 1 - y % th) * tw + x % tw) * 4;
+      const int R = o[3 * j], G = o[3 * j + 1], B = o[3 * j + 2];
+      int F = static_cast<int>((m_nCanvasTextureLevel - t[0]) * m_nCanvasStrengthLive / 100.0);
+      if (m_bCanvasInFlatAreas) {
+        F = static_cast<int>(F * GetTenuityFactor(x, y, iw, ih, curve));
+      } else if (m_nCanvasModeLive == 0) {
+        F = static_cast<int>(F * std::min({R, G, B}) / 255.0);
+      } else if (m_nCanvasModeLive == 1) {
+        F = static_cast<int>(F * (255 - std::max({R, G, B})) / 255.0);
+      } else if (m_nCanvasModeLive == 3) {
+        F = static_cast<int>(F * curve[(R + G + B) / 3] / 255.0);
       }
+      for (int c = 0; c < 3; ++c) o[3 * j + c] = static_cast<uint8_t>(std::clamp(o[3 * j + c] - F, 0, 255));
     }
   }
   ToBitmap(overlay, m_bmpPaneOverlay);
@@ -294,6 +318,7 @@ void CWYLDoc::LeaveCanvasPreview() {
 void CWYLDoc::EnterLayersPreview() {
   m_nPaneMode = 3;
   m_bLayersPreviewMini = 0;
+  if (IsIdle() && m_view.showPanelPage) m_view.showPanelPage(2);
   if (m_view.waitCursor) m_view.waitCursor();
   UpdateLayersPreview(false);
   if (m_view.broadcastToPanes) m_view.broadcastToPanes(2, 2, 0);
@@ -305,16 +330,41 @@ void CWYLDoc::UpdateLayersPreview(bool mini) {
   if (!m_imgPreLayers.HasImage()) m_imgPreLayers.Copy(m_imgUnprocessedOutput);
   m_nDisplayMode = 1;
   if (mini) {
+    // The Layers pane's own small view of the selected layer.
+    if (m_Layers.m_nSelectedLayerId < 0 || !m_Layers.FindLayerById(m_Layers.m_nSelectedLayerId)) return;
     m_bLayersPreviewMini = 1;
-    CISImageEx crop;
-    const int cx = static_cast<int>(m_imgUnprocessedOutput.m_nWidth / 2),
-              cy = static_cast<int>(m_imgUnprocessedOutput.m_nHeight / 2);
-    CropAround(m_imgUnprocessedOutput, std::max(cx, kPaneSide / 2), std::max(cy, kPaneSide / 2), kPaneSide, 0, crop);
-    ToBitmap(crop, m_bmpLayersPreview);
-    if (m_view.broadcastToPanes) m_view.broadcastToPanes(1, 12, 0);
+    const bool flagged = m_Layers.IsSelectedMaskLayer();
+    if (m_Layers.GetSelectedPreviewMode() == 2 && !flagged) {
+      const CISImageEx& im = m_imgUnprocessedOutput;
+      const int iw = static_cast<int>(im.m_nWidth), ih = static_cast<int>(im.m_nHeight);
+      const int x0 = std::clamp(iw / 2 - kPaneSide / 2, 0, std::max(0, iw - 1));
+      const int y0 = std::clamp(ih / 2 - kPaneSide / 2, 0, std::max(0, ih - 1));
+      CISImageEx crop;
+      CropAround(im, x0 + kPaneSide / 2, y0 + kPaneSide / 2, kPaneSide, 0, crop);
+      ToBitmap(crop, m_bmpLayersPreview);
+      m_Layers.PreviewSelectedLayer(m_bmpLayersPreview, 1.0, 1);
+      if (m_view.broadcastToPanes) m_view.broadcastToPanes(1, 12, 0);
+      m_bmpLayersPreview.MakeRoundMask();
+    } else {
+      m_Layers.GetSelectedThumbnail(m_bmpLayersPreview);
+      if (m_bmpLayersPreview.IsValid()) {
+        const double ow = m_output.m_nWidth ? m_output.m_nWidth : 1000;
+        m_Layers.PreviewSelectedLayer(m_bmpLayersPreview, std::min(1.0, m_bmpDisplay.GetWidth() / ow), 1);
+        if (m_view.broadcastToPanes) m_view.broadcastToPanes(1, 12, 0);
+        const int style = m_Layers.GetSelectedPreviewShape();
+        if (style == 2) m_bmpLayersPreview.Free();
+        else if (style == 1 || flagged) m_bmpLayersPreview.DrawFrame();
+        else m_bmpLayersPreview.MakeRoundMask();
+      }
+    }
   } else {
     m_bLayersPreviewMini = 0;
-    ShowImageInDisplay(m_imgPreLayers, 0, 17);
+    int32_t fw, fh;
+    GetOutputFitSize(fw, fh);
+    m_bmpDisplay.Create(fw, fh);
+    const double ow = m_output.m_nWidth ? m_output.m_nWidth : 1000;
+    m_Layers.Render(&m_imgPreLayers, m_bmpOutlineMask.IsValid() ? &m_bmpOutlineMask : nullptr,
+                    m_bmpOutlineErase.IsValid() ? &m_bmpOutlineErase : nullptr, m_bmpDisplay, fw / ow, 1);
     if (m_view.broadcastToPanes) m_view.broadcastToPanes(1, 11, 0);
   }
   if (m_host.redrawViews) m_host.redrawViews(true);
@@ -323,8 +373,10 @@ void CWYLDoc::UpdateLayersPreview(bool mini) {
 void CWYLDoc::LeaveLayersPreview() {
   FreePaneBitmaps();
   m_nPaneMode = 0;
+  if (IsIdle() && m_view.showPanelPage) m_view.showPanelPage(0);
   RestoreOutputDisplay();
   m_bmpLayersPreview.Free();
+  m_Layers.ReleaseLayerCaches();
 }
 
 void CWYLDoc::EnterColorPreview() {
@@ -354,7 +406,15 @@ void CWYLDoc::UpdateColorPreview(bool withSharpen) {
   } else {
     m_bmpPaneOverlay.Free();
   }
-  if (picture.HasImage() && m_imgInput.HasImage()) ShowImageInDisplay(picture, 0, 17);
+  if (picture.HasImage() && m_imgInput.HasImage()) {
+    int32_t fw, fh;
+    GetOutputFitSize(fw, fh);
+    CISImageEx fitted;
+    if (fitted.ScaleBilinearFrom(picture, fw, fh) == 0) {
+      if (m_composeColour) m_composeColour(fitted);
+      ToBitmap(fitted, m_bmpDisplay);
+    }
+  }
   if (m_host.redrawViews) m_host.redrawViews(true);
 }
 
@@ -412,10 +472,9 @@ bool CWYLDoc::ReplaceInputImage(CISImageEx& image) {
   // The new input file beside the user's data: "wyl_newinput.bmp".
   const std::filesystem::path folder = m_host.tempFolder ? m_host.tempFolder() : CISImageEx::GetTempFolder();
   const std::filesystem::path path = folder / "wyl_newinput.bmp";
-  std::error_code ec;
-  std::filesystem::remove(path, ec);
-  if (image.SaveFile(path, 27) != 0) {
-    if (m_host.messageBox) m_host.messageBox("Error\nThe edited picture could not be written to " + path.string());
+  std::string error;
+  if (!SaveImageFileAtomically(image, path, &error)) {
+    if (m_host.messageBox) m_host.messageBox(error);
     return false;
   }
   const std::string title = m_sDocTitle;
@@ -487,6 +546,7 @@ void CWYLDoc::EnterPanoramaPreview() {
   FreeInputWorkImages();
   m_nPaneMode = 10;
   m_nPreviewZoom = 0;
+  ComposeOutput();
   UpdatePanoramaPreview();
 }
 
@@ -597,8 +657,15 @@ void CWYLDoc::UpdateSignaturePreview() {
       }
     }
     ToBitmap(crop, m_bmpPanePreview);
+    m_imgSignatureCrop.TakeOver(crop);
   }
-  m_bmpDisplay.CopyFrom(m_bmpPanePreview);
+  CISImageEx signed_;
+  if (m_imgSignatureCrop.HasImage() && signed_.Copy(m_imgSignatureCrop) == 0) {
+    RenderSignature(&signed_);
+    ToBitmap(signed_, m_bmpDisplay);
+  } else {
+    m_bmpDisplay.CopyFrom(m_bmpPanePreview);
+  }
   if (m_host.redrawViews) m_host.redrawViews(true);
 }
 

@@ -88,7 +88,7 @@ void CWYLDoc::RunPostProcessing(bool due) {
   if (!m_output.HasImage()) return;
   if (m_imgUnprocessedOutput.Copy(m_output) != 0) throw std::bad_alloc();
   const bool anyApplied = m_bAppliedMaterial || m_bAppliedCanvas || m_bAppliedLayers || m_bAppliedColor ||
-                          m_bOutlineApplied || m_bAppliedRetouch || m_bSignatureApplied;
+                          m_bOutlineApplied || m_bRetouchApplied || m_bSignatureApplied;
   if (!due) {
     // Pane results already applied stay in the output of the new painting.
     if ((m_bBatchMode && !m_bBatchKeepAdjustments) || anyApplied) {
@@ -105,12 +105,23 @@ void CWYLDoc::RunPostProcessing(bool due) {
   if (m_bApplyColor) {
     m_bAppliedColor = 1;
     BuildPostColorSteps();
+    // The template's colour values: shadow, highlights (0 reads as 255), micro
+    // hue shift, pigment brilliance, sharpen amount and radius.
+    if (m_nLevelsMax == 0) m_nLevelsMax = 255;
+    const double values[][2] = {{1, static_cast<double>(m_nLevelsMin)}, {3, static_cast<double>(m_nLevelsMax)},
+                                {5, m_dHueShift}, {6, static_cast<double>(m_nBrilliance)},
+                                {8, m_dShAmount}, {9, m_dShRadius}};
+    for (const auto& v : values)
+      if (CGraphParamEntry* e = m_postColorSteps.GetEntry(static_cast<int>(v[0]))) e->value = v[1];
+    m_postColorStepsApplied.CopyFrom(m_postColorSteps);
   }
   if (m_bApplyOutline && m_pPostPanes) {
     const bool ok = m_sOutlinePreset == "_CUSTOM_" ? m_pPostPanes->ApplyOutlineData()
                                                    : m_pPostPanes->ApplyOutlinePreset(m_sOutlinePreset);
     if (ok) {
-      if (m_nTemplateOutlineStrength > 0) m_nOutlineStrength = m_nTemplateOutlineStrength;
+      if (m_nOverideOutlineStrength > 0) m_nOutlineStrength = m_nOverideOutlineStrength;
+      m_bOutlineDirty = 1;
+      ComputeOutlineMask();
       m_bOutlineApplied = 1;
     }
   }

@@ -56,6 +56,15 @@ void CWYLDoc::SetCloneOffset(int32_t x, int32_t y) {
   m_ptCloneOffset[1] = y - m_ptCloneAnchor[1];
 }
 
+void CWYLDoc::HoverCloneTool(int32_t x, int32_t y, bool ctrl) {
+  if (ctrl) {
+    m_ptCloneOffset[0] = m_ptCloneOffset[1] = 0;
+  } else if (m_ptCloneOffset[0] != 0 || m_ptCloneOffset[1] != 0) {
+    m_ptCloneAnchor[0] = x - m_ptCloneOffset[0];
+    m_ptCloneAnchor[1] = y - m_ptCloneOffset[1];
+  }
+}
+
 bool CWYLDoc::CloneAnchorStep(int32_t x, int32_t y, bool dragging) {
   if (m_ptCloneAnchor[0] == -1 && m_ptCloneAnchor[1] == -1) {
     if (!dragging) SetCloneSource(x, y);
@@ -140,6 +149,21 @@ void CWYLDoc::ApplyRetouchDab(int32_t x, int32_t y, bool dragging) {
 
 void CWYLDoc::UpdateCloneSource() {
   if (m_nRetouchTool == 6 && m_imgRetouch.HasImage()) m_imgRetouchSource.Copy(m_imgRetouch);
+}
+
+void CWYLDoc::ResetRetouch() {
+  m_imgRetouch.Free();
+  m_imgRetouchStrokeStart.Free();
+  UpdateRetouchPreview(true);
+}
+
+void CWYLDoc::FillRetouchWithTool() {
+  if (!m_imgRetouch.HasImage() || !m_imgRetouchSource.HasImage()) return;
+  if (!SameSize(m_imgRetouchSource, m_imgRetouch))
+    m_imgRetouchSource.Resize(static_cast<int32_t>(m_imgRetouch.m_nWidth), static_cast<int32_t>(m_imgRetouch.m_nHeight), 0);
+  m_imgRetouch.Copy(m_imgRetouchSource);
+  m_imgRetouchStrokeStart.Copy(m_imgRetouch);
+  UpdateRetouchPreview(true);
 }
 
 void CWYLDoc::EnterInpaintMode(bool redraw) {

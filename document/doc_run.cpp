@@ -24,6 +24,8 @@ CWYLDoc::~CWYLDoc() {
   m_paintThread.RequestStop();
   while (!m_paintThread.WaitForEnd(1000)) {
   }
+  // The video frames of this document's runs go with it.
+  if (!m_sVideoFramesFolder.empty()) ClearCapturedFrames();
 }
 
 void CWYLDoc::ReportWorker(int code, int value, const std::string& text) {

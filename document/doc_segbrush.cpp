@@ -44,6 +44,7 @@ inline int Channel(uint32_t p, int k) { return static_cast<int>((p >> (8 * k)) &
 std::vector<uint8_t> FrameMask(int32_t w, int32_t h, int32_t margin, uint8_t inside, uint8_t outside, int32_t rx,
                                int32_t ry) {
   std::vector<uint8_t> m(static_cast<size_t>(w) * h, outside);
+  if (margin < 0 || 2 * margin >= w || 2 * margin >= h) return m;  // no inside on a canvas that small
   for (int32_t y = margin; y < h - margin; ++y)
     std::fill(m.begin() + static_cast<size_t>(y) * w + margin, m.begin() + static_cast<size_t>(y) * w + (w - margin),
               inside);
@@ -64,6 +65,13 @@ void SlotIntoImage(const CWYLDoc::ImageSlot& s, CISImageEx& out) {
       o[3 * x + 2] = static_cast<uint8_t>(p[x]);
     }
   }
+}
+
+std::vector<uint8_t> TightRows(const CISImageEx& im) {
+  const size_t w = im.m_nWidth, h = im.m_nHeight;
+  std::vector<uint8_t> out(w * h * 3);
+  for (size_t y = 0; y < h; ++y) std::memcpy(&out[y * w * 3], im.GetPixels() + y * im.GetRowBytes(), w * 3);
+  return out;
 }
 
 void ImageIntoSlot(const CISImageEx& in, CWYLDoc::ImageSlot& s) {
@@ -116,7 +124,7 @@ void CWYLDoc::RunSegmentationBrushProcess(int32_t mode, int32_t steps, const std
   const bool extra = extraImage && extraImage->HasImage() && extraImage->m_nBits == 24;
   const bool revealMode = mode == 0 || mode == 2;
   // Preparation.
-  m_nProcessGuideStep = 14;
+  m_nGuideStep = 14;
   if (mode == 0) {
     ReportWorker(kWorkerPanelOff);
     if (!m_sVrelInsUnderpaintVEVEV.empty()) {
@@ -318,7 +326,7 @@ void CWYLDoc::RunSegmentationBrushProcess(int32_t mode, int32_t steps, const std
   for (;;) {
     const bool paused = App().m_bPaused.load() != 0;
     if (!paused) {
-      m_nProcessGuideStep = 14;
+      m_nGuideStep = 14;
       m_nSegmentProgress = static_cast<int32_t>(static_cast<int64_t>(j) * 1000 / steps);
       if (!effectMode) {
         lines.clear();
@@ -351,7 +359,7 @@ void CWYLDoc::RunSegmentationBrushProcess(int32_t mode, int32_t steps, const std
     stopped = IsStopRequestedByUser();
     const bool finish = m_bFinishRevealRequest.load() != 0 || (steps > 0 && j > steps) || stopped;
     if (App().m_bPaused.load() && !finish) {
-      m_nProcessGuideStep = 15;
+      m_nGuideStep = 15;
       ProcessStatus(m_bPausePointFired ? "Auto-Paused" : "Paused...", "(R-click)");
       m_bRevealTuningChanged = 0;
       m_bRevealTuning = 1;
@@ -474,6 +482,10 @@ void CWYLDoc::RunSegmentationBrushProcess(int32_t mode, int32_t steps, const std
   if (revealMode) {
     CISImageEx revealed;
     SlotIntoImage(*GetImageSlot(effectMode ? kSource : kAveraged), revealed);
+    {
+      const std::vector<uint8_t> rgb = TightRows(revealed);
+      m_knobPanel.SetMonitorImage("MONITORDRYREV", rgb.data(), W, H, 3, 1);
+    }
     revealed.StoreTempImage("wyltemp_dr.tmp");
     m_bSoftRevealReady = 1;
     ReportWorker(kWorkerPanelOn);
@@ -518,6 +530,11 @@ void CWYLDoc::RunSegmentationBrushProcess(int32_t mode, int32_t steps, const std
         }
       }
     }
+  }
+  if (m_imgCanvasOverlay.HasImage() && m_imgCanvasOverlay.m_nBits == 24) {
+    const std::vector<uint8_t> rgb = TightRows(m_imgCanvasOverlay);
+    m_knobPanel.SetMonitorImage("MONITOROVERLAY", rgb.data(), static_cast<int>(m_imgCanvasOverlay.m_nWidth),
+                                static_cast<int>(m_imgCanvasOverlay.m_nHeight), 3, 1);
   }
   m_simplify = SimplifyBuffers{};
   FreeImageSlot(kAveraged);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <vector>
 
 #include "document/wyl_doc.h"
 #include "platform/core/parallel.h"
@@ -45,27 +46,27 @@ int32_t CWYLDoc::FindSegmentSplit(float x0, float y0, float x1, float y1) const 
   const SimplifyBuffers& b = m_simplify;
   SegmentWalk s(x0, y0, x1, y1);
   if (!b.source || b.w <= 0 || b.h <= 0 || s.n <= 1) return 1;
+  // The brightness of each sample, read once: the split search goes over
+  // the same positions again (one buffer per thread, kept between calls).
+  thread_local std::vector<float> values;
+  if (values.size() < static_cast<size_t>(s.n)) values.resize(static_cast<size_t>(s.n));
   float sum = 0, sum2 = 0;
   float x = s.px, y = s.py;
   int32_t c, r;
   for (int32_t i = 0; i < s.n; ++i, x += s.ux, y += s.uy) {
     const uint32_t v = b.source[Wrap(x, y, b.w, b.h, c, r)];
     const float val = static_cast<float>(((v >> 16) & 0xFF) + ((v >> 8) & 0xFF) + (v & 0xFF));
+    values[i] = val;
     sum += val;
     sum2 += val * val;
   }
   float l1 = 0, l2 = 0;
   float best = 1000000000.0f;
   int32_t bestM = 1;
-  x = s.px;
-  y = s.py;
   for (int32_t m = 1; m < s.n; ++m) {
-    const uint32_t v = b.source[Wrap(x, y, b.w, b.h, c, r)];
-    const float val = static_cast<float>(((v >> 16) & 0xFF) + ((v >> 8) & 0xFF) + (v & 0xFF));
+    const float val = values[m - 1];
     l1 += val;
     l2 += val * val;
-    x += s.ux;
-    y += s.uy;
     const float r1 = sum - l1, r2 = sum2 - l2;
     const float cost = (r2 + l2) - l1 * l1 / m - r1 * r1 / (s.n - m);
     if (cost < best) {
@@ -84,21 +85,28 @@ static float Accumulate(CWYLDoc& doc, float x0, float y0, float x1, float y1) {
   const size_t need = static_cast<size_t>(b.w) * b.h;
   if (b.count.size() != need || b.red.size() != need || b.green.size() != need || b.blue.size() != need)
     return s.len;
+  // The sample positions, found once for both passes (one buffer per
+  // thread, kept between calls).
+  thread_local std::vector<size_t> where;
+  thread_local std::vector<int32_t> cols, rows;
+  if (where.size() < static_cast<size_t>(s.n)) {
+    where.resize(static_cast<size_t>(s.n));
+    cols.resize(static_cast<size_t>(s.n));
+    rows.resize(static_cast<size_t>(s.n));
+  }
   uint64_t sr = 0, sg = 0, sb = 0;
   float x = s.px, y = s.py;
-  int32_t c, r;
   for (int32_t i = 0; i < s.n; ++i, x += s.ux, y += s.uy) {
-    const uint32_t v = b.source[Wrap(x, y, b.w, b.h, c, r)];
+    where[i] = Wrap(x, y, b.w, b.h, cols[i], rows[i]);
+    const uint32_t v = b.source[where[i]];
     sr += (v >> 16) & 0xFF;
     sg += (v >> 8) & 0xFF;
     sb += v & 0xFF;
   }
   const uint32_t mr = static_cast<uint32_t>(sr / s.n), mg = static_cast<uint32_t>(sg / s.n),
                  mb = static_cast<uint32_t>(sb / s.n);
-  x = s.px;
-  y = s.py;
-  for (int32_t i = 0; i < s.n; ++i, x += s.ux, y += s.uy) {
-    const size_t p = Wrap(x, y, b.w, b.h, c, r);
+  for (int32_t i = 0; i < s.n; ++i) {
+    const size_t p = where[i];
     if constexpr (kAtomic) {
       std::atomic_ref<uint32_t>(b.count[p]).fetch_add(1, std::memory_order_relaxed);
       std::atomic_ref<uint32_t>(b.red[p]).fetch_add(mr, std::memory_order_relaxed);
@@ -109,9 +117,9 @@ static float Accumulate(CWYLDoc& doc, float x0, float y0, float x1, float y1) {
       b.red[p] += mr;
       b.green[p] += mg;
       b.blue[p] += mb;
-      if (b.output && c < b.outStride) {
+      if (b.output && cols[i] < b.outStride) {
         const uint32_t n = b.count[p];
-        b.output[static_cast<size_t>(r) * b.outStride + c] = ((b.red[p] / n) << 16) | ((b.green[p] / n) << 8) | (b.blue[p] / n);
+        b.output[static_cast<size_t>(rows[i]) * b.outStride + cols[i]] = ((b.red[p] / n) << 16) | ((b.green[p] / n) << 8) | (b.blue[p] / n);
       }
     }
   }

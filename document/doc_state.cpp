@@ -126,4 +126,32 @@ bool CWYLDoc::LoadSaveState(const std::filesystem::path& path, bool load, std::s
   return true;
 }
 
+namespace {
+
+// The dialog step shared by the two state commands.
+bool AskStateFile(CWYLDoc& doc, bool save, std::filesystem::path& chosen) {
+  if (!doc.m_stateFileDialog) return false;
+  Profile& p = doc.DocProfile();
+  const std::filesystem::path start = p.GetProfileString("Document", "WYLPath", "");
+  if (!doc.m_stateFileDialog(save, start, chosen) || chosen.empty()) return false;
+  if (chosen.has_parent_path()) p.WriteProfileString("Document", "WYLPath", chosen.parent_path().string());
+  return true;
+}
+
+}  // namespace
+
+void CWYLDoc::OnLoadState() {
+  std::filesystem::path path;
+  std::string error;
+  if (AskStateFile(*this, false, path) && !LoadSaveState(path, true, &error) && m_host.messageBox && !error.empty())
+    m_host.messageBox(error);
+}
+
+void CWYLDoc::OnSaveState() {
+  std::filesystem::path path;
+  std::string error;
+  if (AskStateFile(*this, true, path) && !LoadSaveState(path, false, &error) && m_host.messageBox)
+    m_host.messageBox(error.empty() ? "Error\nThe state file could not be written: " + path.string() : error);
+}
+
 }  // namespace wyl

@@ -10,6 +10,7 @@
 #include "painting/avx2_switch.h"
 #include "painting/color_helpers.h"
 #include "painting/cube_cross.h"
+#include "painting/stamp_avx2.h"
 #include "platform/core/parallel.h"
 
 namespace wyl {
@@ -120,6 +121,26 @@ void CWYLDoc::StampBrush(int tip, int32_t cx, int32_t cy, int32_t pivotX, int32_
   int cb = 0, cr = 0;
   if (!plain) ColourChroma(p.colour, cb, cr);
   const bool jitter = p.jitterBlue || p.jitterRed || p.jitterGreen;
+  if (StrokeAvx2Enabled() && !p.valueMap && p.fade <= 0 && !jitter && !type3 && t.width < 32768 &&
+      t.height < 32768) {
+    CanvasStampRun run;
+    run.geo = &geo;
+    run.p = &p;
+    run.canvas = cv;
+    run.ref = rf;
+    run.errorMap = errorMap;
+    run.coverage = cov;
+    run.plain = plain;
+    run.cb = cb;
+    run.cr = cr;
+    for (int32_t y = geo.row0; y <= geo.row1; ++y) {
+      int32_t x0, count;
+      int64_t tx, ty;
+      if (geo.RowInterval(y, x0, count, tx, ty))
+        StampCanvasRowAvx2(run, static_cast<size_t>(y) * canvas.width, x0, count, tx, ty);
+    }
+    return;
+  }
   for (int32_t y = geo.row0; y <= geo.row1; ++y) {
     const size_t rowBase = static_cast<size_t>(y) * canvas.width;
     geo.WalkRow(y, [&](int32_t x, int64_t tx, int64_t ty) {
@@ -215,7 +236,7 @@ static void PaintLayerRowT(const CWYLDoc::PaintLayerStampState& st, int32_t y) {
       for (int k = -16; k < 48; k += 16) __builtin_prefetch(ahead + k, 1);
     }
     int32_t done = 0;
-    if (st.avx2 && count >= 8) {
+    if (st.avx2) {
       done = CWYLDoc::StampLayerRunAvx2(st, y, x0, count, tx, ty);
       tx += done * st.geo.dxu;
       ty += done * st.geo.dyu;
@@ -480,17 +501,31 @@ uint32_t CWYLDoc::SampleFootprintMeanColour(int tip, int32_t cx, int32_t cy, int
   if (!geo.Setup(t.pixels(), t.width, t.height, cx, cy, pivotX, pivotY, scale, angle, canvas.width, canvas.height))
     return white;
   uint64_t sb = 0, sg = 0, sr = 0, W = 0;
-  for (int32_t y = geo.row0; y <= geo.row1; ++y) {
-    const uint32_t* row = source + static_cast<size_t>(y) * canvas.width;
-    geo.WalkRow(y, [&](int32_t x, int64_t tx, int64_t ty) {
-      const uint32_t w = geo.Sample(tx, ty) >> 24;
-      if (w < 1) return;
-      const uint32_t q = row[x];
-      sb += w * (q & 0xFF);
-      sg += w * ((q >> 8) & 0xFF);
-      sr += w * ((q >> 16) & 0xFF);
-      W += w;
-    });
+  if (StrokeAvx2Enabled() && t.width < 32768 && t.height < 32768) {
+    uint64_t sums[4] = {0, 0, 0, 0};
+    for (int32_t y = geo.row0; y <= geo.row1; ++y) {
+      int32_t x0, count;
+      int64_t tx, ty;
+      if (geo.RowInterval(y, x0, count, tx, ty))
+        FootprintSumRowAvx2(geo, source + static_cast<size_t>(y) * canvas.width, x0, count, tx, ty, sums);
+    }
+    sb = sums[0];
+    sg = sums[1];
+    sr = sums[2];
+    W = sums[3];
+  } else {
+    for (int32_t y = geo.row0; y <= geo.row1; ++y) {
+      const uint32_t* row = source + static_cast<size_t>(y) * canvas.width;
+      geo.WalkRow(y, [&](int32_t x, int64_t tx, int64_t ty) {
+        const uint32_t w = geo.Sample(tx, ty) >> 24;
+        if (w < 1) return;
+        const uint32_t q = row[x];
+        sb += w * (q & 0xFF);
+        sg += w * ((q >> 8) & 0xFF);
+        sr += w * ((q >> 16) & 0xFF);
+        W += w;
+      });
+    }
   }
   if (W == 0) return white;
   return static_cast<uint32_t>((sb + W / 2) / W) | (static_cast<uint32_t>((sg + W / 2) / W) << 8) |

@@ -285,8 +285,8 @@ class CWYLDoc : public StyleSettingsFields {
   void StampTintedRows(int32_t row, const PaintLayerStampState& st) const;
   // The eight-pixel AVX2 form of a row run of count stamped pixels from
   // column x0 (tip position tx, ty) of a stamp without value map, fade or
-  // jitter (and not the tinted family's type 3); returns how many leading
-  // pixels it stamped, a multiple of 8 (doc_strokes_avx2.cpp).
+  // jitter (and not the tinted family's type 3), the last block masked;
+  // returns the count of pixels stamped (doc_strokes_avx2.cpp).
   static int32_t StampLayerRunAvx2(const PaintLayerStampState& st, int32_t y, int32_t x0, int32_t count,
                                    int64_t tx, int64_t ty);
   // Image and colour brushes, footprint marker and footprint colour.
@@ -815,6 +815,13 @@ class CWYLDoc : public StyleSettingsFields {
   // false and changes nothing; values are brought into their ranges; "Paint
   // Non-Stop" is switched on. Save: written atomically; false on failure.
   bool LoadSaveState(const std::filesystem::path& path, bool load, std::string* error = nullptr);
+  // "Load State..." and "Save State...": the file dialog (filter "WYL State
+  // Files|*.WYL||"; false on cancel) starts in the remembered state folder,
+  // and the chosen file's folder is remembered.
+  void OnLoadState();
+  void OnSaveState();
+  std::function<bool(bool save, const std::filesystem::path& startFolder, std::filesystem::path& chosen)>
+      m_stateFileDialog;
   // The Presets pane selects a preset by its name (no folder, no extension).
   std::function<void(const std::string& name, const std::string& variation)> m_selectPreset;
   // The settings store (null: the program's own).
@@ -863,15 +870,15 @@ class CWYLDoc : public StyleSettingsFields {
   CReliefLight* m_pPaneReliefLight = nullptr;   // the material pane's live model
   // The applied layer stack and the live one the Layers pane edits.
   CLayerMaster m_Layers, m_Layers2;
-  // Passes that other parts of the document fill in: the outline over the
-  // output (with the applied outline mask) and the colour pane's adjustment.
-  std::function<void(CISImageEx& image)> m_composeOutline;
+  // The colour pane's adjustment with m_postColorStepsApplied (filled in by
+  // the colour adjustment), and the main frame's end of a commit (it shows
+  // the final pane).
   std::function<void(CISImageEx& image)> m_composeColour;
-  std::function<void()> m_paneCommitted;     // the main frame shows the final pane, redraws
-  const CISImageEx* m_pRetouchImage = nullptr;  // the retouched painting, when there is one
-  // The outline mask and its erase mask that the layer stack's outline layers use.
-  const CQuickBitmap8* m_pOutlineMask = nullptr;
-  const CQuickBitmap8* m_pOutlineErase = nullptr;
+  std::function<void()> m_paneCommitted;
+  // The output fitted into the view, sharpened a little, as the display
+  // bitmap (UI thread: the view draws it); then the views are redrawn.
+  void UpdateOutputDisplayBitmap();
+  void RefreshOutputView();
   // Canvas pane: applied and live sets; texture level of the last texture.
   int32_t m_nCanvasMode = 0, m_nCanvasModeLive = 0;
   int32_t m_nCanvasPaneStrength = 100, m_nCanvasStrengthLive = 100;
@@ -898,6 +905,7 @@ class CWYLDoc : public StyleSettingsFields {
   uint8_t m_bySignatureColor[3] = {0, 0, 0};
   int32_t m_nSignatureOpacity = 75, m_nSignatureBlend = 0;
   int32_t m_bSignatureApplied = 0;
+  int32_t m_bRetouchApplied = 0;            // the retouched painting is the composition's base
 
   // --- saving (doc_save.cpp) ---
   // The save variants and their proposed names (the suffix table).
@@ -930,19 +938,19 @@ class CWYLDoc : public StyleSettingsFields {
   void RunPostProcessing(bool detailEntered);
   // Writes the backup state and picture; false (code 4 reported) on failure.
   bool MakeAutoBackup();
+  // The template's post-processing switches and presets are template fields
+  // (m_bApplyColor, m_bApplyOutline, m_bApplyLayer, m_sOutlinePreset,
+  // m_sLayerPreset, m_nOverideOutlineStrength).
   IPostProcessPanes* m_pPostPanes = nullptr;
-  int32_t m_bApplyColor = 0, m_bApplyOutline = 0, m_bApplyLayer = 0;
-  std::string m_sOutlinePreset, m_sLayerPreset;   // a pane preset name or "_CUSTOM_"
-  int32_t m_nTemplateOutlineStrength = 0, m_nOutlineStrength = 0;
+  int32_t m_nOutlineStrength = 0;
+  // The colour pane's applied step table (the colour pass reads it).
+  CGraphParameter m_postColorStepsApplied;
   int32_t m_bDoBackup = 0;
   int32_t m_bCrisp = 0, m_nCrispLevel = 0;
   int32_t m_bUpdatePreview = 0;
   int32_t m_bPostProcessing = 0;
   // (m_nPaintState, m_nGuideStep: atomics of the painting run's block.)
   int32_t m_bDetailEntered = 0;
-  // Set when the run stored "wyltemp_up.tmp" itself (the dry reveal); cleared
-  // before the first stroke.
-  int32_t m_bUnderpaintStored = 0;
   // Writes an image through a temporary file beside the target, renamed into
   // place; the old file stays untouched on failure (*error says why).
   static bool SaveImageFileAtomically(const CISImageEx& image, const std::filesystem::path& path,
@@ -971,7 +979,6 @@ class CWYLDoc : public StyleSettingsFields {
   int32_t m_bPrePassValuesSet = 0;        // 1: m_prePass is used as it stands (tests, batch)
   int32_t m_bPaintedBySegmentationBrush = 0;  // the run's painting came from the segmentation brush
   std::atomic<int32_t> m_bSimplifyRunning{0};
-  std::atomic<int32_t> m_nProcessGuideStep{0};  // 14 preparing/stepping, 15 paused, 19 finished
 
   // --- segmentation-brush process (doc_segbrush.cpp) ---
   void RunSegmentationBrushProcess(int32_t mode, int32_t steps, const std::string& finalStatus,
@@ -1085,6 +1092,8 @@ class CWYLDoc : public StyleSettingsFields {
     std::function<void(int& width, int& height)> clientSize;   // the view's client area
     std::function<void(int& x, int& y)> viewCentre;            // image point under the view centre
     std::function<void()> waitCursor;
+    // The main frame's painting panel page (0 the painter, 2 the layers).
+    std::function<void(int page)> showPanelPage;
   };
   // The full-screen edit window as the document drives it.
   class IFullScreenEditor {
@@ -1126,11 +1135,13 @@ class CWYLDoc : public StyleSettingsFields {
   CQuickBitmap m_bmpPanePreview, m_bmpPaneOverlay, m_bmpLayersPreview;
   int32_t m_bLayersPreviewMini = 0;
   int32_t m_nPreviewZoom = 0;              // 0 fit, 1 twice the fit size, 2 actual pixels
-  // (m_imgFinalCanvasRGB, m_imgUnprocessedOutput, m_imgPreLayers: with the finish's members.)
+  // m_imgFinalCanvasRGB, m_imgUnprocessedOutput, m_imgPreLayers and
+  // m_nSignatureCorner belong to the output composition above.
   CISImageEx m_imgInputWork, m_imgInputAtOpen, m_imgInputSource;
   CQuickBitmap8 m_bmpInpaintMask;
   CISImageEx m_imgPanorama;
   int32_t m_bCubeCross = 0;
+  CISImageEx m_imgSignatureCrop;           // the signature pane's corner crop (RGB of m_bmpPanePreview)
   // Pane modes: the enter, preview and leave operations.
   void FreePaneBitmaps();
   void FreeInputWorkImages();
@@ -1202,9 +1213,14 @@ class CWYLDoc : public StyleSettingsFields {
   void ClearCloneSource();
   void SetCloneSource(int32_t x, int32_t y);
   void SetCloneOffset(int32_t x, int32_t y);
+  // The pointer hovering with a clone tool: a linked anchor follows it; Ctrl unlinks.
+  void HoverCloneTool(int32_t x, int32_t y, bool ctrl);
   void UpdateRetouchPreview(bool redraw);
   void ApplyRetouchDab(int32_t x, int32_t y, bool dragging);
   void UpdateCloneSource();
+  // The Retouch pane's "Reset All" and "Fill with selected Paint Tool".
+  void ResetRetouch();
+  void FillRetouchWithTool();
   void EnterInpaintMode(bool redraw);
   void ApplyInpaintDab(int32_t x, int32_t y, bool dragging, bool ctrl);
   void CommitInpaintClone();
@@ -1222,8 +1238,7 @@ class CWYLDoc : public StyleSettingsFields {
   int32_t m_ptCloneAnchor[2] = {-1, -1};
   int32_t m_ptCloneOffset[2] = {0, 0};
   CISImageEx m_imgRetouch, m_imgRetouchStrokeStart, m_imgRetouchSource;
-  int32_t m_nRetouchTool = 1;
-  int32_t m_bRetouchApplied = 0;
+  int32_t m_nRetouchTool = 1;             // (m_bRetouchApplied is the composition's)
   int32_t m_nInpaintTool = 20;
   int32_t m_bInputEdited = 0, m_bInpaintMaskUsed = 0;
   double m_dPatchScale = 0;

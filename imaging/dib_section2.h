@@ -23,6 +23,7 @@
 namespace wyl {
 
 class Archive;
+class Bitmap;
 class Dc;
 
 class CDIBSection2 {
@@ -150,10 +151,21 @@ class CDIBSection2 {
   void StretchDrawTo(Dc& dc, int x, int y, int w, int h) const;
   void DrawScaledClipped(Dc& dc, int x, int y, double factor, const Rect& clip) const;
   void DrawAlpha(Dc& dc, int x, int y) const;
+  // Composited over the Dc's pixels by a shift: Fast keeps alpha 0 and 255
+  // exact, All mixes every pixel ((s a + d (255 - a)) >> 8).
+  void DrawAlphaFast(Dc& dc, int x, int y) const;
+  void DrawAlphaAll(Dc& dc, int x, int y) const;
   void DrawAlphaStretched(Dc& dc, int x, int y, int dw, int dh) const;
   void DrawAlphaScaled(Dc& dc, int x, int y, double factor) const;
   // This bitmap becomes a copy of what a memory Dc shows in the rectangle.
   void CaptureFromDC(const Dc& dc, int x, int y, int w, int h);
+  // This bitmap's colours become `src` composited by its alpha over what the
+  // Dc shows at (x, y) in this bitmap's size; its own alpha stays. Nothing
+  // for an empty bitmap or a source smaller than this bitmap.
+  void ComposeOverScreen(const CDIBSection2* src, const Dc& dc, int x, int y);
+  // This bitmap becomes a copy of the window layer's bitmap; the lines copied,
+  // 0 for none or an empty one.
+  int CreateFromHBITMAP(const Bitmap* bitmap);
 
   // --- fields -----------------------------------------------------------------
   uint32_t m_bGreyOutput = 0;

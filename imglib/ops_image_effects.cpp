@@ -339,7 +339,9 @@ bool DropShadow(const ConstView& im, uint8_t** out_px, int32_t* out_w, int32_t* 
   const int64_t ix = keep ? 0 : radius + std::max<int64_t>(0, -dx), iy = keep ? 0 : radius + std::max<int64_t>(0, -dy);
   const int64_t nw = keep ? im.w : im.w + std::abs(int64_t(dx)) + grow;
   const int64_t nh = keep ? im.h : im.h + std::abs(int64_t(dy)) + grow;
-  if (nw > 0x7FFFFFFF || nh > 0x7FFFFFFF || uint64_t(nw) * uint64_t(nh) > (uint64_t(1) << 31)) return Fail(kErrOutOfMemory);
+  // The grown picture must be one the layer accepts anywhere (sides and
+  // pixel count), so an offset never asks for gigabytes.
+  if (!SizeAcceptable(uint64_t(nw), uint64_t(nh))) return Fail();
   const int bpp = im.bpp;
   // The shadow's shape: the input's alpha (or its rectangle) moved by the
   // offset, then blurred.

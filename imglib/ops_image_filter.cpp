@@ -68,10 +68,40 @@ std::vector<float> GaussKernel(double sigma, int& radius) {
 
 }  // namespace
 
-// Separable Gaussian in bands of rows: each band runs the horizontal pass on
-// its rows plus the vertical margins into floats, then the vertical pass.
-// Edges repeat the nearest pixel. Bands are disjoint, so any split gives the
-// same bytes.
+// Separable Gaussian in bands of rows. Each band keeps a ring of the 2r + 1
+// horizontally blurred rows its next output row needs (the ring stays in
+// cache), and both passes run over whole rows of samples with the
+// symmetric taps folded, so the inner loops are plain vector loops. Edges
+// repeat the nearest pixel. Every output sample is summed in one fixed
+// order, so any split into bands gives the same bytes.
+namespace {
+
+// The two row operations of the folded taps, on rows that do not overlap
+// the output (the inputs may overlap each other).
+void ScaleRow(float* __restrict o, const float* __restrict c, float k, size_t n) {
+  for (size_t j = 0; j < n; ++j) o[j] = k * c[j];
+}
+void AddPairRow(float* __restrict o, const float* __restrict a, const float* __restrict b, float k, size_t n) {
+  for (size_t j = 0; j < n; ++j) o[j] += k * (a[j] + b[j]);
+}
+
+// o[j] = k[r] c[j] + sum over i < r of k[i] (a_i[j] + b_i[j]) over n samples,
+// where a_i and b_i are the rows (or row offsets) i and 2r - i. The taps are
+// symmetric, so each pair shares one product.
+// The row is taken in blocks that stay in the first-level cache while
+// every tap passes over them.
+template <class Row>
+void FoldedTaps(float* o, size_t n, const std::vector<float>& k, int r, Row row) {
+  constexpr size_t kBlock = 1024;
+  for (size_t j0 = 0; j0 < n; j0 += kBlock) {
+    const size_t len = std::min(kBlock, n - j0);
+    ScaleRow(o + j0, row(r) + j0, k[size_t(r)], len);
+    for (int i = 0; i < r; ++i) AddPairRow(o + j0, row(i) + j0, row(2 * r - i) + j0, k[size_t(i)], len);
+  }
+}
+
+}  // namespace
+
 bool GaussianBlurImage(const ConstView& src, const ImageView& dst, double sx, double sy, unsigned mask) {
   if (!Pair(src, dst) || !std::isfinite(sx) || !std::isfinite(sy) || sx < 0 || sy < 0) return Fail();
   mask = ClampMask(mask, src.bpp);
@@ -82,47 +112,45 @@ bool GaussianBlurImage(const ConstView& src, const ImageView& dst, double sx, do
   if (sy > 0) ky = GaussKernel(sy, ry);
   if (kx.empty()) { kx = {1.0f}; rx = 0; }
   if (ky.empty()) { ky = {1.0f}; ry = 0; }
-  const int32_t band = 64;
+  const size_t n = size_t(W) * B;        // samples of a row
+  const int ring = 2 * ry + 1;           // horizontally blurred rows kept
+  const bool all = mask == ((1u << B) - 1u);
+  const int32_t band = 128;
   const int64_t bands = (H + band - 1) / band;
   bool oom = false;
   parallel_for(0, bands, [&](int64_t bi) {
     const int32_t y0 = int32_t(bi * band), y1 = std::min(H, y0 + band);
-    const int32_t t0 = std::max(0, y0 - ry), t1 = std::min(H, y1 + ry);
-    std::vector<float> tmp, line;
+    std::vector<float> rows, line, acc;
     try {
-      tmp.resize(size_t(t1 - t0) * W * B);
+      rows.resize(size_t(ring) * n);
       line.resize(size_t(W + 2 * rx) * B);
+      acc.resize(n);
     } catch (const std::bad_alloc&) { oom = true; return; }
-    for (int32_t y = t0; y < t1; ++y) {
+    // Row y of the picture, blurred horizontally, lives in ring slot y mod ring.
+    auto slot = [&](int32_t y) { return &rows[size_t(y % ring) * n]; };
+    auto blur_row = [&](int32_t y) {
       const uint8_t* s = src.Row(y);
       // The row with rx repeated pixels at each end.
       for (int32_t x = -rx; x < W + rx; ++x) {
         const uint8_t* p = s + size_t(std::clamp(x, 0, W - 1)) * B;
-        for (int c = 0; c < B; ++c) line[size_t(x + rx) * B + c] = p[c];
+        float* l = &line[size_t(x + rx) * B];
+        for (int c = 0; c < B; ++c) l[c] = p[c];
       }
-      float* o = &tmp[size_t(y - t0) * W * B];
-      const int n = 2 * rx + 1;
-      for (int32_t x = 0; x < W; ++x)
-        for (int c = 0; c < B; ++c) {
-          const float* l = &line[size_t(x) * B + c];
-          float acc = 0;
-          for (int i = 0; i < n; ++i) acc += kx[size_t(i)] * l[size_t(i) * B];
-          o[size_t(x) * B + c] = acc;
-        }
-    }
-    std::vector<float> acc(size_t(W) * B);
+      FoldedTaps(slot(y), n, kx, rx, [&](int i) { return &line[size_t(i) * B]; });
+    };
+    // The next row to blur horizontally.
+    int32_t next = std::max(0, y0 - ry);
     for (int32_t y = y0; y < y1; ++y) {
-      std::fill(acc.begin(), acc.end(), 0.0f);
-      for (int i = -ry; i <= ry; ++i) {
-        const int32_t yy = std::clamp(y + i, 0, H - 1);
-        const float kv = ky[size_t(i + ry)];
-        const float* r = &tmp[size_t(yy - t0) * W * B];
-        for (size_t j = 0, m = size_t(W) * B; j < m; ++j) acc[j] += kv * r[j];
-      }
+      const int32_t need = std::min(H - 1, y + ry);
+      for (; next <= need; ++next) blur_row(next);
+      FoldedTaps(acc.data(), n, ky, ry, [&](int i) { return slot(std::clamp(y - ry + i, 0, H - 1)); });
       uint8_t* d = dst.Row(y);
-      const uint8_t* s = src.Row(y);
-      for (size_t j = 0, m = size_t(W) * B; j < m; ++j)
-        d[j] = (mask & (1u << (j % B))) ? Clamp8f(acc[j]) : s[j];
+      if (all) {
+        for (size_t j = 0; j < n; ++j) d[j] = Clamp8f(acc[j]);
+      } else {
+        const uint8_t* s = src.Row(y);
+        for (size_t j = 0; j < n; ++j) d[j] = (mask & (1u << (j % B))) ? Clamp8f(acc[j]) : s[j];
+      }
     }
   });
   if (oom) return Fail(kErrOutOfMemory);

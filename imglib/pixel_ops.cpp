@@ -155,10 +155,19 @@ void MapToPalette(const uint8_t* rgb, uint32_t w, uint32_t h, uint32_t row, uint
 // Median cut over a 5-bit-per-channel histogram.
 void MedianCut(const uint8_t* rgb, uint32_t w, uint32_t h, uint32_t row, uint32_t bytes_pp, uint32_t n,
                Palette& pal) {
+  // Counts and colour sums per 5-bit cell: the boxes are cut on the cells,
+  // and each palette entry is the true mean of its pixels.
   std::vector<uint32_t> hist(32768, 0);
+  std::vector<uint64_t> sums(3 * 32768, 0);
   for (uint32_t y = 0; y < h; ++y) {
     const uint8_t* s = rgb + size_t(y) * row;
-    for (uint32_t x = 0; x < w; ++x, s += bytes_pp) ++hist[((s[0] >> 3) << 10) | ((s[1] >> 3) << 5) | (s[2] >> 3)];
+    for (uint32_t x = 0; x < w; ++x, s += bytes_pp) {
+      const uint32_t cell = ((s[0] >> 3) << 10) | ((s[1] >> 3) << 5) | (s[2] >> 3);
+      ++hist[cell];
+      sums[3 * cell] += s[0];
+      sums[3 * cell + 1] += s[1];
+      sums[3 * cell + 2] += s[2];
+    }
   }
   std::vector<uint16_t> cells;
   for (uint32_t i = 0; i < 32768; ++i)
@@ -202,13 +211,14 @@ void MedianCut(const uint8_t* rgb, uint32_t w, uint32_t h, uint32_t row, uint32_
   for (size_t i = 0; i < boxes.size(); ++i) {
     uint64_t sr = 0, sg = 0, sb = 0, t = 0;
     for (size_t k = boxes[i].begin; k < boxes[i].end; ++k) {
-      uint64_t c = hist[cells[k]];
-      sr += c * ((comp(cells[k], 0) << 3) | 4);
-      sg += c * ((comp(cells[k], 1) << 3) | 4);
-      sb += c * ((comp(cells[k], 2) << 3) | 4);
-      t += c;
+      const uint32_t cell = cells[k];
+      sr += sums[3 * cell];
+      sg += sums[3 * cell + 1];
+      sb += sums[3 * cell + 2];
+      t += hist[cell];
     }
-    if (t) pal.Set(static_cast<uint32_t>(i), uint8_t(sr / t), uint8_t(sg / t), uint8_t(sb / t));
+    // Rounded to the nearest level.
+    if (t) pal.Set(static_cast<uint32_t>(i), uint8_t((sr + t / 2) / t), uint8_t((sg + t / 2) / t), uint8_t((sb + t / 2) / t));
   }
 }
 

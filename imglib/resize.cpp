@@ -5,7 +5,12 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "imglib/pixel_ops.h"
+#include "platform/core/parallel.h"
 
 namespace wyl::img {
 
@@ -94,7 +99,64 @@ std::vector<Contrib> Weights(uint32_t src_len, uint32_t dst_len, uint32_t code) 
   return out;
 }
 
-// Resamples `ch` interleaved channels of bytes.
+// One output pixel of a row through its horizontal weights.
+template <int CH>
+inline void ResamplePixel(const uint8_t* s, float* t, const Contrib& c) {
+  float a[CH] = {};
+  const uint8_t* p = s + size_t(c.first) * CH;
+  const float* w = c.w.data();
+  for (size_t k = 0, m = c.w.size(); k < m; ++k, p += CH)
+    for (int q = 0; q < CH; ++q) a[q] += w[k] * p[q];
+  for (int q = 0; q < CH; ++q) t[q] = a[q];
+}
+
+// One row through the horizontal weights. With SSE2 the channels of a pixel
+// are summed side by side in one register: each lane adds the same products
+// in the same order as the scalar sum, so the results are the same floats.
+// A 3-byte pixel is loaded as 4 bytes, so the last pixel of a row (whose
+// fourth byte may lie past the buffer) takes the scalar path.
+template <int CH>
+void ResampleRow(const uint8_t* s, float* t, const std::vector<Contrib>& wx, uint32_t sw) {
+#if defined(__SSE2__)
+  if (CH == 3 || CH == 4) {
+    const __m128i zero = _mm_setzero_si128();
+    for (size_t x = 0; x < wx.size(); ++x) {
+      const Contrib& c = wx[x];
+      const size_t m = c.w.size();
+      if (CH == 3 && uint32_t(c.first) + m >= sw) {
+        ResamplePixel<CH>(s, t + x * CH, c);
+        continue;
+      }
+      __m128 a = _mm_setzero_ps();
+      const uint8_t* p = s + size_t(c.first) * CH;
+      const float* w = c.w.data();
+      for (size_t k = 0; k < m; ++k, p += CH) {
+        int32_t v;
+        std::memcpy(&v, p, 4);
+        const __m128i b = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(v), zero), zero);
+        a = _mm_add_ps(a, _mm_mul_ps(_mm_set1_ps(w[k]), _mm_cvtepi32_ps(b)));
+      }
+      alignas(16) float out[4];
+      _mm_store_ps(out, a);
+      for (int q = 0; q < CH; ++q) t[x * CH + q] = out[q];
+    }
+    return;
+  }
+#endif
+  (void)sw;
+  for (size_t x = 0; x < wx.size(); ++x) ResamplePixel<CH>(s, t + x * CH, wx[x]);
+}
+
+// acc[i] += w t[i] over a row that does not overlap acc.
+void AddScaledRow(float* __restrict acc, const float* __restrict t, float w, size_t n) {
+  for (size_t i = 0; i < n; ++i) acc[i] += w * t[i];
+}
+
+// Resamples `ch` interleaved channels of bytes, in parallel bands of output
+// rows: each band runs the horizontal pass over just the source rows its
+// outputs read, into a temporary of its own, then the vertical pass. Every
+// output sample is summed in the same order whatever the split, so the bytes
+// do not depend on the number of threads.
 bool Resample(const uint8_t* src, uint32_t sw, uint32_t sh, uint32_t s_row, uint8_t* dst, uint32_t dw, uint32_t dh,
               uint32_t d_row, uint32_t ch, uint32_t code) {
   if (!src || !dst || sw == 0 || sh == 0 || dw == 0 || dh == 0 || ch == 0 || ch > 4) {
@@ -102,39 +164,56 @@ bool Resample(const uint8_t* src, uint32_t sw, uint32_t sh, uint32_t s_row, uint
     return false;
   }
   std::vector<Contrib> wx, wy;
-  std::vector<float> tmp;
   try {
     wx = Weights(sw, dw, code);
     wy = Weights(sh, dh, code);
-    tmp.resize(size_t(dw) * sh * ch);
   } catch (const std::bad_alloc&) {
     SetLastError(kErrOutOfMemory);
     return false;
   }
-  for (uint32_t y = 0; y < sh; ++y) {
-    const uint8_t* s = src + size_t(y) * s_row;
-    float* t = tmp.data() + size_t(y) * dw * ch;
-    for (uint32_t x = 0; x < dw; ++x) {
-      const Contrib& c = wx[x];
-      float acc[4] = {0, 0, 0, 0};
-      for (size_t k = 0; k < c.w.size(); ++k) {
-        const uint8_t* p = s + size_t(c.first + int(k)) * ch;
-        for (uint32_t q = 0; q < ch; ++q) acc[q] += c.w[k] * p[q];
+  const size_t n = size_t(dw) * ch;  // samples of a resampled row
+  const uint32_t band = 64;
+  const int64_t bands = (int64_t(dh) + band - 1) / band;
+  bool oom = false;
+  parallel_for(0, bands, [&](int64_t bi) {
+    const uint32_t y0 = uint32_t(bi) * band, y1 = std::min(dh, y0 + band);
+    // The source rows the band's outputs read (the windows grow with y).
+    uint32_t lo = uint32_t(wy[y0].first), hi = lo;
+    for (uint32_t y = y0; y < y1; ++y) {
+      lo = std::min(lo, uint32_t(wy[y].first));
+      hi = std::max(hi, uint32_t(wy[y].first) + uint32_t(wy[y].w.size()));
+    }
+    std::vector<float> tmp, acc;
+    try {
+      tmp.resize(size_t(hi - lo) * n);
+      acc.resize(n);
+    } catch (const std::bad_alloc&) {
+      oom = true;
+      return;
+    }
+    for (uint32_t y = lo; y < hi; ++y) {
+      const uint8_t* s = src + size_t(y) * s_row;
+      float* t = tmp.data() + size_t(y - lo) * n;
+      switch (ch) {
+        case 1: ResampleRow<1>(s, t, wx, sw); break;
+        case 2: ResampleRow<2>(s, t, wx, sw); break;
+        case 3: ResampleRow<3>(s, t, wx, sw); break;
+        default: ResampleRow<4>(s, t, wx, sw); break;
       }
-      for (uint32_t q = 0; q < ch; ++q) t[x * ch + q] = acc[q];
     }
-  }
-  std::vector<float> acc(size_t(dw) * ch);
-  for (uint32_t y = 0; y < dh; ++y) {
-    const Contrib& c = wy[y];
-    std::fill(acc.begin(), acc.end(), 0.0f);
-    for (size_t k = 0; k < c.w.size(); ++k) {
-      const float* t = tmp.data() + size_t(c.first + int(k)) * dw * ch;
-      const float wk = c.w[k];
-      for (size_t i = 0; i < acc.size(); ++i) acc[i] += wk * t[i];
+    for (uint32_t y = y0; y < y1; ++y) {
+      const Contrib& c = wy[y];
+      std::fill(acc.begin(), acc.end(), 0.0f);
+      for (size_t k = 0; k < c.w.size(); ++k) {
+        AddScaledRow(acc.data(), tmp.data() + size_t(uint32_t(c.first) + k - lo) * n, c.w[k], n);
+      }
+      uint8_t* o = dst + size_t(y) * d_row;
+      for (size_t i = 0; i < n; ++i) o[i] = uint8_t(std::clamp(acc[i] + 0.5f, 0.0f, 255.0f));
     }
-    uint8_t* o = dst + size_t(y) * d_row;
-    for (size_t i = 0; i < acc.size(); ++i) o[i] = uint8_t(std::clamp(acc[i] + 0.5f, 0.0f, 255.0f));
+  });
+  if (oom) {
+    SetLastError(kErrOutOfMemory);
+    return false;
   }
   SetLastError(kErrNone);
   return true;

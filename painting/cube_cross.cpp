@@ -36,16 +36,16 @@ void WrapCubeCrossPixel(int32_t& x, int32_t& y, int32_t W, int32_t H, int32_t cx
       const int32_t v = fh - y;  // distance above the side face
       switch (col) {
         case 0: x = fw + toW(v); y = toH(u); break;
-        case 2: x = 2 * fw - toW(v); y = fh - toH(u); break;
-        case 3: x = 2 * fw - u; y = v; break;
+        case 2: x = 2 * fw - toW(v); y = fh - 1 - toH(u); break;
+        case 3: x = 2 * fw - 1 - u; y = v - 1; break;
         default: break;
       }
     } else if (y >= 2 * fh) {
       const int32_t v = y - 2 * fh;  // distance below the side face
       switch (col) {
-        case 0: x = fw + toW(v); y = 3 * fh - toH(u); break;
-        case 2: x = 2 * fw - toW(v); y = 2 * fh + toH(u); break;
-        case 3: x = 2 * fw - u; y = 3 * fh - v; break;
+        case 0: x = fw + toW(v); y = 3 * fh - 1 - toH(u); break;
+        case 2: x = 2 * fw - 1 - toW(v); y = 2 * fh + toH(u); break;
+        case 3: x = 2 * fw - 1 - u; y = 3 * fh - 1 - v; break;
         default: break;
       }
     }
@@ -60,13 +60,13 @@ void WrapCubeCrossPixel(int32_t& x, int32_t& y, int32_t W, int32_t H, int32_t cx
       y = fh + toH(d);
     } else if (y < 0) {
       const int32_t d = -y;
-      x = 3 * fw + (2 * fw - x);
-      y = fh + d;
+      x = 3 * fw + (2 * fw - 1 - x);
+      y = fh + d - 1;
     }
   } else {  // bottom face
     if (x < fw && y >= 2 * fh) {
       const int32_t d = fw - x;
-      x = toW(3 * fh - y);
+      x = toW(3 * fh - 1 - y);
       y = 2 * fh - 1 - toH(d);
     } else if (x >= 2 * fw && y >= 2 * fh) {
       const int32_t d = x - 2 * fw;
@@ -74,7 +74,7 @@ void WrapCubeCrossPixel(int32_t& x, int32_t& y, int32_t W, int32_t H, int32_t cx
       y = 2 * fh - 1 - toH(d);
     } else if (y >= H) {
       const int32_t d = y - (3 * fh);
-      x = 3 * fw + (2 * fw - x);
+      x = 3 * fw + (2 * fw - 1 - x);
       y = 2 * fh - 1 - d;
     }
   }

@@ -245,22 +245,34 @@ void PaintSkyVortexStrokes(uint8_t* pic, int W, int H, int bpp, int ro, const CS
       copy[i * 3 + 1] = pic[i * bpp + 1];
       copy[i * 3 + 2] = pic[i * bpp + bo];
     }
+    // Box sums by running column sums over the rows of the box and a prefix
+    // over the columns: the same integer sums as adding up each box.
+    std::vector<int> col(static_cast<size_t>(W) * 3, 0), pre(static_cast<size_t>(W + 1) * 3, 0);
+    auto addRow = [&](int yy, int sign) {
+      const uint8_t* c = &copy[static_cast<size_t>(yy) * W * 3];
+      for (int i = 0; i < W * 3; ++i) col[i] += sign * c[i];
+    };
+    for (int yy = 0; yy <= std::min(H - 1, rs); ++yy) addRow(yy, 1);
     for (int y = 0; y < H; ++y) {
       if (StopRequested(stop)) return;
+      if (y > 0) {
+        if (y + rs < H) addRow(y + rs, 1);
+        if (y - rs - 1 >= 0) addRow(y - rs - 1, -1);
+      }
+      const int rows = std::min(H - 1, y + rs) - std::max(0, y - rs) + 1;
+      for (int x = 0; x < W; ++x)
+        for (int k = 0; k < 3; ++k) pre[(x + 1) * 3 + k] = pre[x * 3 + k] + col[x * 3 + k];
       for (int x = 0; x < W; ++x) {
         const float w = WAt(x, y);
         if (w <= 0.05f) continue;
-        int sum[3] = {0, 0, 0}, cnt = 0;
-        for (int yy = std::max(0, y - rs); yy <= std::min(H - 1, y + rs); ++yy)
-          for (int xx = std::max(0, x - rs); xx <= std::min(W - 1, x + rs); ++xx) {
-            const uint8_t* c = &copy[(static_cast<size_t>(yy) * W + xx) * 3];
-            sum[0] += c[0]; sum[1] += c[1]; sum[2] += c[2];
-            ++cnt;
-          }
+        const int x0 = std::max(0, x - rs), x1 = std::min(W - 1, x + rs);
+        const int cnt = rows * (x1 - x0 + 1);
         uint8_t* p = pix(x, y);
         const int idx[3] = {ro, 1, bo};
-        for (int k2 = 0; k2 < 3; ++k2)
-          p[idx[k2]] = static_cast<uint8_t>(static_cast<int>((sum[k2] / cnt - p[idx[k2]]) * w + p[idx[k2]]));
+        for (int k2 = 0; k2 < 3; ++k2) {
+          const int sum = pre[(x1 + 1) * 3 + k2] - pre[x0 * 3 + k2];
+          p[idx[k2]] = static_cast<uint8_t>(static_cast<int>((sum / cnt - p[idx[k2]]) * w + p[idx[k2]]));
+        }
       }
     }
   }

@@ -110,17 +110,25 @@ struct StampGeometry {
     }
   }
 
+  // The smallest k with a + b k >= t, for b > 0: a floating-point estimate
+  // (cheaper than 64-bit division) corrected to the exact integer answer.
+  static int64_t FirstAtLeast(int64_t a, int64_t b, int64_t t) {
+    int64_t k = static_cast<int64_t>(std::ceil(static_cast<double>(t - a) / static_cast<double>(b)));
+    while (a + b * (k - 1) >= t) --k;
+    while (a + b * k < t) ++k;
+    return k;
+  }
+
   // Narrows [k0, k1] to the k with 0 <= a + b k < hi; false when empty.
   static bool Interval(int64_t a, int64_t b, int64_t hi, int64_t& k0, int64_t& k1) {
-    auto floorDiv = [](int64_t n, int64_t d) { return n / d - ((n % d != 0) && ((n < 0) != (d < 0))); };
-    auto ceilDiv = [](int64_t n, int64_t d) { return n / d + ((n % d != 0) && ((n < 0) == (d < 0))); };
     if (b == 0) return a >= 0 && a < hi && k0 <= k1;
     if (b > 0) {
-      k0 = std::max(k0, ceilDiv(-a, b));
-      k1 = std::min(k1, ceilDiv(hi - a, b) - 1);
+      k0 = std::max(k0, FirstAtLeast(a, b, 0));
+      k1 = std::min(k1, FirstAtLeast(a, b, hi) - 1);
     } else {
-      k1 = std::min(k1, floorDiv(a, -b));
-      k0 = std::max(k0, floorDiv(a - hi, -b) + 1);
+      // a - |b| k >= 0 and a - |b| k < hi.
+      k1 = std::min(k1, FirstAtLeast(0, -b, a + 1) - 1);
+      k0 = std::max(k0, FirstAtLeast(0, -b, a - hi + 1));
     }
     return k0 <= k1;
   }

@@ -1,6 +1,8 @@
 // Footprint box and the scalar lattice sum of the candidate scorers.
 #include "painting/stroke_score.h"
 
+#include "painting/stamp_params.h"
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -38,21 +40,8 @@ ScoreBox MakeScoreBox(int32_t x, int32_t y, int32_t hw, int32_t hh, int32_t tw, 
 
 namespace {
 
-int64_t FloorDiv(int64_t n, int64_t d) { return n / d - ((n % d != 0) && ((n < 0) != (d < 0))); }
-int64_t CeilDiv(int64_t n, int64_t d) { return n / d + ((n % d != 0) && ((n < 0) == (d < 0))); }
-
-// Narrows [k0, k1] to the k with 0 <= a + s k < hi; false when empty.
-bool Narrow(int64_t a, int64_t s, int64_t hi, int64_t& k0, int64_t& k1) {
-  if (s == 0) return a >= 0 && a < hi && k0 <= k1;
-  if (s > 0) {
-    k0 = std::max(k0, CeilDiv(-a, s));
-    k1 = std::min(k1, CeilDiv(hi - a, s) - 1);
-  } else {
-    k1 = std::min(k1, FloorDiv(a, -s));
-    k0 = std::max(k0, FloorDiv(a - hi, -s) + 1);
-  }
-  return k0 <= k1;
-}
+// Both non-negative.
+int64_t CeilDiv(int64_t n, int64_t d) { return (n + d - 1) / d; }
 
 }  // namespace
 
@@ -71,7 +60,7 @@ bool ScoreLatticeRow(const ScoreBox& b, const ScoreLattice& l, int32_t py, int64
   k0 = 0;
   k1 = l.inclusive ? span / l.colStep : CeilDiv(span, l.colStep) - 1;
   const int64_t sx = b.V * l.colStep, sy = b.U * l.colStep;
-  if (!Narrow(tx0, sx, lx, k0, k1) || !Narrow(ty0, sy, ly, k0, k1)) return false;
+  if (!StampGeometry::Interval(tx0, sx, lx, k0, k1) || !StampGeometry::Interval(ty0, sy, ly, k0, k1)) return false;
   tx = tx0 + k0 * sx;
   ty = ty0 + k0 * sy;
   return true;

@@ -1,7 +1,7 @@
 // Node processing speed on a 4800 x 3200 picture: BM_Node/<type id> runs one
-// node type's Process (or Process2) alone; BM_TenNodeGraph runs a ten-node
-// graph through the evaluator and reports each node's last run time (ms) as
-// a counter named after its type.
+// node type's Process (or Process2) alone; BM_TenNodeGraph/<chain> runs a
+// ten-node graph through the evaluator and reports each node's last run time
+// (ms) as a counter named after its type.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -34,8 +34,11 @@ const std::vector<uint8_t>& Picture() {
   return px;
 }
 
-// The ten node types of the graph, in chain order.
-const int kChain[10] = {12, 27, 55, 86, 5, 10, 59, 76, 103, 41};
+// The ten node types of each graph, in chain order: blurs, blends and
+// scaling; then turbulence, gradient blend, relief light, noise reduction,
+// emboss, harmonic blend, halftone, inset, light studio and mosaic.
+const int kChains[2][10] = {{12, 27, 55, 86, 5, 10, 59, 76, 103, 41},
+                            {66, 113, 80, 81, 58, 75, 56, 62, 104, 99}};
 
 void BM_Node(benchmark::State& state) {
   RegisterNodeTypes();
@@ -69,7 +72,7 @@ void BM_TenNodeGraph(benchmark::State& state) {
   CGraphMaster g;
   int prev = 1;
   std::vector<int> ids;
-  for (int type : kChain) {
+  for (int type : kChains[state.range(0)]) {
     const int id = g.AddNode(type, 100 + 80 * static_cast<int>(ids.size()), 60, nullptr);
     g.Connect(prev, id, 1);
     if (g.FindNode(id)->GetNumInputs() == 2) g.Connect(1, id, 2);
@@ -87,7 +90,7 @@ void BM_TenNodeGraph(benchmark::State& state) {
     state.counters[n->m_sName + " ms"] = n->m_nLastRunTime;
   }
 }
-BENCHMARK(BM_TenNodeGraph)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_TenNodeGraph)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace
 

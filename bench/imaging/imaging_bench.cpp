@@ -1,7 +1,8 @@
 // The two-pass resampler (bilinear and box over 32-bit pixels, enlarging and
-// shrinking) and the float image's Deriche blur on 6000 x 4000 pictures,
-// for 1, 2 and all threads (argument 0). Prints megapixels per second of
-// source picture.
+// shrinking), the float image's Deriche blur and the image object's Gaussian
+// blur and Lanczos resize on 6000 x 4000 pictures, for 1, 2 and all threads
+// (argument 0), and the display bitmap's brush stamp. Prints megapixels per
+// second of source picture (stamps per second for the stamp).
 
 #include <benchmark/benchmark.h>
 
@@ -9,7 +10,9 @@
 #include <vector>
 
 #include "imaging/2pass_scale.h"
+#include "imaging/dib_section2.h"
 #include "imaging/float_img.h"
+#include "imaging/is_image_ex.h"
 #include "imaging/quick_bitmap.h"
 #include "platform/core/parallel.h"
 
@@ -80,6 +83,59 @@ void BM_FloatBlur(benchmark::State& state) {
   wyl::SetParallelThreadLimit(0);
 }
 
+// The photo as a 24-bit image object.
+const wyl::CISImageEx& PhotoRGB() {
+  static const wyl::CISImageEx* im = [] {
+    auto* p = new wyl::CISImageEx;
+    p->CreateRGBAFromBGRA(reinterpret_cast<const uint8_t*>(Photo().data()), kWidth, kHeight);
+    p->ConvertToRGB();
+    return p;
+  }();
+  return *im;
+}
+
+void BM_ImageGaussianBlur(benchmark::State& state) {
+  wyl::SetParallelThreadLimit(static_cast<int>(state.range(0)));
+  wyl::CISImageEx im;
+  for (auto _ : state) {
+    state.PauseTiming();
+    im.Copy(PhotoRGB());
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(im.GaussianBlur(3.0));
+  }
+  SetMegapixels(state, kWidth * double(kHeight) / 1e6);
+  wyl::SetParallelThreadLimit(0);
+}
+
+void BM_ImageResizeHalf(benchmark::State& state) {
+  wyl::SetParallelThreadLimit(static_cast<int>(state.range(0)));
+  wyl::CISImageEx out;
+  for (auto _ : state) benchmark::DoNotOptimize(out.ResizeFrom(PhotoRGB(), kWidth / 2, kHeight / 2, 6, false, false));
+  SetMegapixels(state, kWidth * double(kHeight) / 1e6);
+  wyl::SetParallelThreadLimit(0);
+}
+
+// A 64-pixel disc tip stamped along a row of a 2400 x 1600 layer, with the
+// on-screen composite refreshed, in the normal and the detail-preserving mode.
+void BM_StampBrush(benchmark::State& state) {
+  wyl::CDIBSection2 layer, snapshot, tip, out, back;
+  for (auto* b : {&layer, &snapshot, &out, &back}) {
+    b->Recreate(2400, 1600);
+    b->Fill(wyl::RGB(120, 90, 60), 255);
+  }
+  tip.Recreate(64, 64);
+  tip.Fill(wyl::RGB(30, 60, 200), 0);
+  tip.MakeDiscMask(44, 44);
+  const int blend = static_cast<int>(state.range(0));
+  int x = 0;
+  for (auto _ : state) {
+    layer.StampBrush(&snapshot, &tip, x, 800, 200, blend, 0, 0, 0, 0, nullptr, 0, 0, 0, wyl::RGB(255, 0, 0), 0, 0, 255,
+                     0, &out, 0, &back);
+    x = (x + 7) % 2300;
+  }
+  state.counters["stamps/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
 }  // namespace
 
 #define THREADS ->Arg(1)->Arg(2)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()
@@ -91,5 +147,9 @@ BENCHMARK(BM_QuickBitmapResize) THREADS;
 BENCHMARK(BM_FloatBlur)
     ->Args({1, 5})->Args({2, 5})->Args({0, 5})->Args({1, 40})->Args({0, 40})
     ->Unit(benchmark::kMillisecond)->UseRealTime();
+
+BENCHMARK(BM_ImageGaussianBlur) THREADS;
+BENCHMARK(BM_ImageResizeHalf) THREADS;
+BENCHMARK(BM_StampBrush)->Arg(0)->Arg(100)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

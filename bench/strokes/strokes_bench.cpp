@@ -9,6 +9,7 @@
 #include <random>
 
 #include "document/wyl_doc.h"
+#include "painting/avx2_switch.h"
 #include "platform/core/parallel.h"
 
 namespace wyl {
@@ -91,10 +92,24 @@ BENCHMARK(BM_PaintStrokes)
     ->Iterations(1)
     ->UseRealTime();
 
+// The mixed sizes with the AVX2 paths switched off (the scalar forms).
+void BM_PaintStrokesScalar(benchmark::State& state) {
+  SetStrokeAvx2Enabled(false);
+  BM_PaintStrokes(state);
+  SetStrokeAvx2Enabled(true);
+}
+BENCHMARK(BM_PaintStrokesScalar)
+    ->ArgsProduct({{-1}, {1, 0}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
+
 // The per-candidate search alone: 64 candidates of the mixed sizes.
+// Arguments: threads (0 = all), AVX2 paths (1 on, 0 off).
 void BM_CandidateSearch(benchmark::State& state) {
   BenchDoc& b = Shared();
   SetParallelThreadLimit(static_cast<int>(state.range(0)));
+  SetStrokeAvx2Enabled(state.range(1) != 0);
   StrokeSearchSpec search;
   search.slotCount = 100;
   search.minScale = 0.5f;
@@ -110,8 +125,9 @@ void BM_CandidateSearch(benchmark::State& state) {
   state.counters["searches/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["threads"] = ParallelConcurrency();
   SetParallelThreadLimit(0);
+  SetStrokeAvx2Enabled(true);
 }
-BENCHMARK(BM_CandidateSearch)->Arg(1)->Arg(0)->UseRealTime();
+BENCHMARK(BM_CandidateSearch)->ArgsProduct({{1, 0}, {1, 0}})->UseRealTime();
 
 // The per-brush search alone (one task per brush of the bank).
 void BM_BrushSearch(benchmark::State& state) {

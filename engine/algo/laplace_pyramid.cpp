@@ -124,23 +124,38 @@ void ExpandChannels(const CLaplacePyramid::Level& coarse, CLaplacePyramid::Level
   };
   std::vector<Taps> cols(fine.width);
   for (int X = 0; X < fine.width; ++X) cols[X].n = ExpandTaps(X, w, cols[X].idx, cols[X].wt, &cols[X].sum);
+  const int fw = fine.width;
   wyl::parallel_for_chunks(0, fine.height, [&](int64_t y0, int64_t y1) {
+    // The horizontal expansion of every coarse row these fine rows read,
+    // made once: hrow[(row - first) * fw * C + X * C + c].
+    const int first = std::max(0, static_cast<int>(y0 / 2) - 1);
+    const int last = std::min(h - 1, static_cast<int>((y1 - 1) / 2) + 1);
+    std::vector<int32_t> hrow(static_cast<size_t>(last - first + 1) * fw * C);
+    for (int r = first; r <= last; ++r) {
+      const int16_t* row = coarse.data.data() + static_cast<size_t>(r) * w * C;
+      int32_t* out = &hrow[static_cast<size_t>(r - first) * fw * C];
+      for (int X = 0; X < fw; ++X) {
+        const Taps& tx = cols[X];
+        for (int c = c0; c < c1; ++c) {
+          int32_t rs = 0;
+          for (int b = 0; b < tx.n; ++b) rs += tx.wt[b] * row[tx.idx[b] * C + c];
+          out[X * C + c] = rs;
+        }
+      }
+    }
     for (int64_t Y = y0; Y < y1; ++Y) {
       Taps ty;
       ty.n = ExpandTaps(static_cast<int>(Y), h, ty.idx, ty.wt, &ty.sum);
-      int16_t* f = fine.data.data() + static_cast<size_t>(Y) * fine.width * C;
-      for (int X = 0; X < fine.width; ++X) {
-        const Taps& tx = cols[X];
-        const int32_t div = tx.sum * ty.sum;
+      const int32_t* rows[3] = {nullptr, nullptr, nullptr};
+      for (int a = 0; a < ty.n; ++a) rows[a] = &hrow[static_cast<size_t>(ty.idx[a] - first) * fw * C];
+      int16_t* f = fine.data.data() + static_cast<size_t>(Y) * fw * C;
+      for (int X = 0; X < fw; ++X) {
+        const int32_t div = cols[X].sum * ty.sum;
         for (int c = c0; c < c1; ++c) {
-          int32_t s = 0;
-          for (int a = 0; a < ty.n; ++a) {
-            const int16_t* row = coarse.data.data() + static_cast<size_t>(ty.idx[a]) * w * C + c;
-            int32_t rs = 0;
-            for (int b = 0; b < tx.n; ++b) rs += tx.wt[b] * row[tx.idx[b] * C];
-            s += ty.wt[a] * rs;
-          }
-          f[X * C + c] = Saturate16(f[X * C + c] + sign * (s / div));
+          const int i = X * C + c;
+          int32_t s = ty.wt[0] * rows[0][i];
+          for (int a = 1; a < ty.n; ++a) s += ty.wt[a] * rows[a][i];
+          f[i] = Saturate16(f[i] + sign * (s / div));
         }
       }
     }
@@ -177,7 +192,8 @@ void CLaplacePyramid::Build(const uint8_t* bgra, int width, int height, int coun
 }
 
 void CLaplacePyramid::Collapse() {
-  for (int k = static_cast<int>(m_levels.size()) - 2; k >= 0; --k) ExpandChannels(m_levels[k + 1], m_levels[k], 0, 3, +1);
+  for (int k = static_cast<int>(m_levels.size()) - 2; k >= 0; --k)
+    ExpandChannels(m_levels[k + 1], m_levels[k], 0, 3, +1);
 }
 
 void CLaplacePyramid::BuildMasks(const uint8_t* bgra, int width, int height, int count) {

@@ -54,8 +54,9 @@ void ShockSharpenBGRA(uint8_t* bgra, int w, int h, float amplitude, float edge) 
         const float l1 = static_cast<float>((e + r) / 2), l2 = static_cast<float>((e - r) / 2);
         const double angle = std::atan2((e + r) / 2 - ta, tb);
         const float u = static_cast<float>(std::cos(angle)), v = static_cast<float>(std::sin(angle));
-        const float a = static_cast<float>(
-            1 - std::pow(static_cast<double>(1 + std::max(l1, 0.0f) + std::max(l2, 0.0f)), -static_cast<double>(edge) / 2));
+        const float a =
+            static_cast<float>(1 - std::pow(static_cast<double>(1 + std::max(l1, 0.0f) + std::max(l2, 0.0f)),
+                                            -static_cast<double>(edge) / 2));
         for (int c = 0; c < 3; ++c) {
           const float Icc = I(c, x, y), Ipc = I(c, x - 1, y), Inc = I(c, x + 1, y), Icp = I(c, x, y - 1),
                       Icn = I(c, x, y + 1);

@@ -5,6 +5,8 @@
 
 #include "engine/core/record.h"
 #include "engine/nodes/node_types.h"
+#include "engine/windows/inplace_wnd.h"
+#include "engine/windows/node_timer_window.h"
 #include "engine/windows/wait_pump.h"
 
 namespace wyl::engine {
@@ -46,7 +48,8 @@ void ApplyStoredMessages(CGraphMaster& g) {
 CGraphMaster& EnsureGraph() {
   EngineState& s = State();
   if (!s.graph) {
-    static const bool once = (RegisterNodeTypes(), InstallWaitPump(), true);
+    static const bool once = (RegisterNodeTypes(), InstallWaitPump(), InstallNodeTimerWindow(),
+                                 InstallCurveEditorOpener(), true);
     (void)once;
     s.graph = std::make_unique<CGraphMaster>();
     PublishStopToken();

@@ -137,3 +137,22 @@ VORTREL_API void vortrel_GetDrawSize(int* w, int* h);
 VORTREL_API void vortrel_GetDrawFlow(unsigned char* pixels, int w, int h);
 VORTREL_API void vortrel_GrabCurrentNode(const VortrelSurface* dc, unsigned char* pixels, int w, int h,
                                          unsigned node_id, unsigned back, int x, int y);
+
+// --- the host's services ------------------------------------------------------------------------
+// What nodes ask of the host: requests (the node id and a code: 0 mask
+// editor, 3 crop and rotation of an image node, 4 a file edited by an
+// external program changed), message boxes ("title\nbody", type 0 OK or 4
+// Yes/No; the answer 1 OK, 6 Yes, 7 No), a save-file dialog (title, filter
+// "Name|*.ext||", default name; 1 with the chosen UTF-8 path written into
+// `chosen`, which holds `size` bytes, else 0) and a beep. The library shows no
+// window for these itself. Any function may be null; the structure is copied.
+// Calls come on the thread that runs the node's code.
+typedef struct VortrelHost {
+  void* context;
+  int (*request)(void* context, int node_id, int code);
+  int (*message_box)(void* context, const char* text, unsigned type);
+  int (*save_file)(void* context, const char* title, const char* filter, const char* name, char* chosen, int size);
+  void (*beep)(void* context, unsigned type);
+} VortrelHost;
+// Installs the host's services; null removes them.
+VORTREL_API void vortrel_SetHost(const VortrelHost* host);

@@ -182,6 +182,9 @@ class CGraphMaster : public CThread, public CUndo {
   Rect m_rcOpenGroupFrame;
   int m_nBadgeCount = 0;
   std::string m_sCurrentPath;
+  // The picture the graph was made from, for plug-ins that work on it
+  // instead of their input (empty: none).
+  std::string m_sSourceImagePath;
 
  private:
   void SendStart(uintptr_t w, intptr_t l);

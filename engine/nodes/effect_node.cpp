@@ -34,19 +34,24 @@ bool CEffectNode::StartFrom(const CQuickBitmap* in) {
     return false;
   }
   m_sStatus.clear();
+  m_bStopRequested.store(false, std::memory_order_relaxed);
   CopyImage(m_Output, *in);
   return m_Output.IsValid();
 }
 
 int CEffectNode::Process(CQuickBitmap* in) {
-  if (!StartFrom(in)) return 0;
-  return Apply(*in);
+  return CatchMemory([&] {
+    if (!StartFrom(in)) return 0;
+    return Apply(*in);
+  });
 }
 
 int CEffectNode::Process2(CQuickBitmap* in1, CQuickBitmap* in2) {
-  if (!StartFrom(in1)) return 0;
-  if (!in2 || !in2->IsValid()) return Apply(*in1);
-  return Apply2(*in1, *in2);
+  return CatchMemory([&] {
+    if (!StartFrom(in1)) return 0;
+    if (!in2 || !in2->IsValid()) return Apply(*in1);
+    return Apply2(*in1, *in2);
+  });
 }
 
 int CEffectNode::ResizeModeCode(int item) {

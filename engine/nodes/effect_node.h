@@ -7,6 +7,9 @@
 // A node type whose processing is the plain copy uses this class directly.
 #pragma once
 
+#include <atomic>
+#include <new>
+
 #include "engine/core/graph_node.h"
 
 namespace wyl::engine {
@@ -21,6 +24,8 @@ class CEffectNode : public CGraphNode {
                        double sx, double sy, double zoom) override;
   int Process(CQuickBitmap* in) override;
   int Process2(CQuickBitmap* in1, CQuickBitmap* in2) override;
+  // Asks a running Process to stop at its next check (any thread).
+  void AbortProcessing() override { m_bStopRequested.store(true, std::memory_order_relaxed); }
 
   // The resize mode code of a filter selector item (index taken modulo 17).
   static int ResizeModeCode(int item);
@@ -45,11 +50,32 @@ class CEffectNode : public CGraphNode {
   // Two-input nodes: the output starts as a copy of `first`.
   virtual int Apply2(const CQuickBitmap& first, const CQuickBitmap& second) { return Apply(first); }
   // Start of every processing call; false (with the status set) on bad input.
+  // It also clears an earlier stop request.
   bool StartFrom(const CQuickBitmap* in);
+  // Runs a processing body: running out of memory fails the call with a
+  // status instead of throwing out of the evaluator.
+  template <class Body>
+  int CatchMemory(Body&& body) {
+    try {
+      return body();
+    } catch (const std::bad_alloc&) {
+      m_sStatus = "Not enough memory";
+      return 0;
+    }
+  }
+  // Long loops ask this between rows or passes; Stopped() also sets the
+  // status "Aborted" that a node returning 0 leaves.
+  bool StopRequested() const { return m_bStopRequested.load(std::memory_order_relaxed); }
+  bool Stopped() {
+    if (!StopRequested()) return false;
+    m_sStatus = "Aborted";
+    return true;
+  }
 
   double m_dZoom = 1, m_dLeft = 0, m_dTop = 0, m_dRight = 1, m_dBottom = 1;
   int m_nTargetW = 0, m_nTargetH = 0;
   int m_nMainW = 0, m_nMainH = 0;
+  std::atomic<bool> m_bStopRequested{false};
 };
 
 // A node class whose only own operation is Apply.

@@ -10,6 +10,9 @@
 
 #include "engine/algo/laplace_pyramid.h"
 #include "engine/nodes/graph_unsharp_mask.h"
+#include "engine/nodes/graph_captions.h"
+#include "engine/core/graph_painter.h"
+#include "engine/nodes/graph_bodies.h"
 #include "engine/nodes/node_types.h"
 #include "platform/core/parallel.h"
 
@@ -194,6 +197,30 @@ int CGraphAlphaMerge::Process2(CQuickBitmap* in1, CQuickBitmap* in2) {
   return 1;
 }
 
+void CGraphPyramidBlend::Draw(GraphPainter& dc, int ox, int oy, int selected, float zoom) {
+  DrawCaptioned(*this, dc, ox, oy, selected, zoom, "H-Blend", "Harmonic Blend");
+}
+
+void CGraphGradientBlend::Draw(GraphPainter& dc, int ox, int oy, int selected, float zoom) {
+  DrawTwoInputBody(*this, dc, ox, oy, selected, zoom, "A", "B");
+  const bool swap = IsParamOn(1);
+  DrawLabelTag(dc, "Gradient", ox, oy, swap ? 0xFFFFFF : 0x202020, swap ? 0x202020 : 0xFFFFFF, zoom);
+  if (zoom > 1 && m_Icon.IsValid() && !m_bIconPending) {
+    const Rect r = GetCanvasRect(ox, oy, zoom);
+    const int w = static_cast<int>(m_Icon.GetWidth() * zoom), h = static_cast<int>(m_Icon.GetHeight() * zoom);
+    const int left = (r.left + r.right) / 2 - w / 2 + static_cast<int>(4 * zoom), top = (r.top + r.bottom) / 2 - h / 2;
+    dc.DrawImage(m_Icon, Rect{left, top, left + w, top + h});
+  }
+}
+
+void CGraphPip::Draw(GraphPainter& dc, int ox, int oy, int selected, float zoom) {
+  DrawTwoInputBody(*this, dc, ox, oy, selected, zoom, "Main", "PIP");
+}
+
+void CGraphDisplacement::Draw(GraphPainter& dc, int ox, int oy, int selected, float zoom) {
+  DrawTwoInputBody(*this, dc, ox, oy, selected, zoom, "Image", "Displacement Map");
+}
+
 static const NodeParamDecl kBlendParams[] = {
     {"Opacity", 100, 0, 100, kKindSlider, 0},
     {"Swap Layers", 0, 0, 1, kKindOnOff, 0},
@@ -244,6 +271,45 @@ const NodeTypeInfo kAlphaMergeType = {
     .create = &MakeNode<CGraphAlphaMerge>,
 };
 
+void CGraphBlend::Draw(GraphPainter& dc, int ox, int oy, int selected, float zoom) {
+  DrawTwoInputBody(*this, dc, ox, oy, selected, zoom, "A", "B");
+  const int mode = static_cast<int>(GetParam(3));
+  DrawLabelTag(dc, GetParamLabelItem(3, mode), ox, oy, GetPaletteColor(mode), 0x000000, zoom);
+}
+
+Point CGraphAlphaMerge::GetInputPinPoint(int pin) const {
+  if (m_bCollapsed && !m_bBridgePin) return CEffectNode::GetInputPinPoint(pin);
+  if (pin == 2) return {m_nX + m_nWidth / 2, m_nY + m_nHeight};
+  return {m_nX, m_nY + m_nHeight / 3};
+}
+
+Point CGraphAlphaMerge::GetOutputPinPoint() const {
+  if (m_bCollapsed && !m_bBridgePin) return CEffectNode::GetOutputPinPoint();
+  return {m_nX + m_nWidth, m_nY + m_nHeight / 3};
+}
+
+void CGraphAlphaMerge::Draw(GraphPainter& dc, int ox, int oy, int selected, float zoom) {
+  const bool sel = selected == m_nId;
+  const Colorref fill = sel ? LightenColor(m_crBody) : m_crBody;
+  const Rect r = GetCanvasRect(ox, oy, zoom);
+  dc.RoundRect(r, 12 * zoom, SolidBrush(fill), SolidPen(0x202020, 2.5 * zoom));
+  const int rule = r.top + static_cast<int>((r.bottom - r.top) * 0.6);
+  dc.FillRect(Rect{r.left + 2, rule, r.right - 2, r.bottom - 2}, 0x202020);
+  const Point a = GetInputPinPoint(1), b = GetOutputPinPoint();
+  dc.Line({static_cast<int>((a.x + ox) * zoom), static_cast<int>((a.y + oy) * zoom)},
+          {static_cast<int>((b.x + ox) * zoom), static_cast<int>((b.y + oy) * zoom)}, DotPen(0x202020));
+  DrawModuleIcon(dc, ox, oy, fill, zoom);
+  const Point c = GetInputPinPoint(2);
+  const int cx = static_cast<int>((c.x + ox) * zoom), cy = static_cast<int>((c.y + oy) * zoom);
+  const Font f{std::max(1, static_cast<int>(10 * zoom)), false};
+  dc.Text(Rect{cx - static_cast<int>(30 * zoom), cy - static_cast<int>(18 * zoom), cx + static_cast<int>(30 * zoom),
+               cy - static_cast<int>(4 * zoom)},
+          "Alpha", 0x969696, f, kTextCenter | kTextVCenter | kTextSingleLine);
+  if (sel) DrawSelectionFrame(dc, ox, oy, 0xFFFFFF, zoom);
+  DrawPins(dc, ox, oy, zoom);
+  DrawStatusBadge(dc, ox, oy, zoom);
+}
+
 bool CheckTwoInputs(CQuickBitmap* in1, CQuickBitmap* in2, std::string& status) {
   if (!in1 || !in2) {
     status = "Serious Error";
@@ -257,67 +323,74 @@ bool CheckTwoInputs(CQuickBitmap* in1, CQuickBitmap* in2, std::string& status) {
 }
 
 int CGraphGradientBlend::Process2(CQuickBitmap* in1, CQuickBitmap* in2) {
-  if (!CheckTwoInputs(in1, in2, m_sStatus) || !StartFrom(in1)) return 0;
-  const CQuickBitmap& A = *in1;
-  const CQuickBitmap& B = *in2;
-  const int w = A.GetWidth(), h = A.GetHeight();
-  if (m_nTargetW == 0) m_nTargetW = w;
-  if (m_nTargetH == 0) m_nTargetH = h;
-  const double W = m_nTargetW, H = m_nTargetH;
-  const bool swap = IsParamOn(1);
-  const int mode = static_cast<int>(GetParam(3));
-  const double cx = GetParam(4) / 100 + 0.5, cy = GetParam(5) / 100 + 0.5;
-  const double th = mode == 2 ? 0 : GetParam(6) * 3.14159265358 / 180;
-  double L = GetParam(7) / 100;
-  if (mode == 0 && L < 0.001) L = 0.001;
-  const double k = GetParam(8);
-  const double xs = W * cx, rs = (1 - cy) * H;
-  const double xe = W * (cx + L * std::cos(th)), re = (1 - (cy + L * std::sin(th))) * H;
-  const double dx = xe - xs, dy = re - rs, len2 = dx * dx + dy * dy;
-  // The icon: the share of A as grey, fitted into 40 x 40.
-  int iw = static_cast<int>(static_cast<double>(w) / h * 40), ih = 40;
-  if (iw > 40) iw = 40, ih = static_cast<int>(40 / (static_cast<double>(w) / h));
-  iw = std::max(iw, 1), ih = std::max(ih, 1);
-  if (len2 == 0) {
-    CopyImage(m_Output, swap ? A : B);
-    m_Icon.Create(iw, ih);
-    m_Icon.Fill(swap ? 0xFFFFFF : 0, 255);
-    m_bIconPending = false;
-    return 1;
-  }
-  const bool thumb = w < 800;
-  std::vector<uint8_t> grey(thumb ? static_cast<size_t>(w) * h : 0);
-  const double radial_w = W * L, radial_h = H * L;
-  wyl::parallel_for_chunks(0, h, [&](int64_t r0, int64_t r1) {
-    for (int r = static_cast<int>(r0); r < r1; ++r)
-      for (int c = 0; c < w; ++c) {
-        double t;
-        if (mode == 0) {
-          t = std::clamp(((c - xs) * dx + (r - rs) * dy) / len2, 0.0, 1.0);
-        } else if (mode == 1) {
-          t = std::min(std::fabs((c - xs) * dx + (r - rs) * dy) / len2, 1.0);
-        } else {
-          const double a = std::trunc(c - xs) / radial_w, b = std::trunc(r - rs) / radial_h;
-          t = std::clamp(std::sqrt(a * a + b * b), 0.0, 1.0);
+  return CatchMemory([&] {
+    if (!CheckTwoInputs(in1, in2, m_sStatus) || !StartFrom(in1)) return 0;
+    const CQuickBitmap& A = *in1;
+    const int w = A.GetWidth(), h = A.GetHeight();
+    // The evaluator hands both at one size; a caller that does not gets B
+    // resampled to A's size rather than read beyond its pixels.
+    CQuickBitmap resized;
+    if (in2->GetWidth() != w || in2->GetHeight() != h) ResizeInto(resized, *in2, w, h);
+    const CQuickBitmap& B = resized.IsValid() ? resized : *in2;
+    if (B.GetWidth() != w || B.GetHeight() != h) return 1;
+    if (m_nTargetW == 0) m_nTargetW = w;
+    if (m_nTargetH == 0) m_nTargetH = h;
+    const double W = m_nTargetW, H = m_nTargetH;
+    const bool swap = IsParamOn(1);
+    const int mode = static_cast<int>(GetParam(3));
+    const double cx = GetParam(4) / 100 + 0.5, cy = GetParam(5) / 100 + 0.5;
+    const double th = mode == 2 ? 0 : GetParam(6) * 3.14159265358 / 180;
+    double L = GetParam(7) / 100;
+    if (mode == 0 && L < 0.001) L = 0.001;
+    const double k = GetParam(8);
+    const double xs = W * cx, rs = (1 - cy) * H;
+    const double xe = W * (cx + L * std::cos(th)), re = (1 - (cy + L * std::sin(th))) * H;
+    const double dx = xe - xs, dy = re - rs, len2 = dx * dx + dy * dy;
+    // The icon: the share of A as grey, fitted into 40 x 40.
+    int iw = static_cast<int>(static_cast<double>(w) / h * 40), ih = 40;
+    if (iw > 40) iw = 40, ih = static_cast<int>(40 / (static_cast<double>(w) / h));
+    iw = std::max(iw, 1), ih = std::max(ih, 1);
+    if (len2 == 0) {
+      CopyImage(m_Output, swap ? A : B);
+      m_Icon.Create(iw, ih);
+      m_Icon.Fill(swap ? 0xFFFFFF : 0, 255);
+      m_bIconPending = false;
+      return 1;
+    }
+    const bool thumb = w < 800;
+    std::vector<uint8_t> grey(thumb ? static_cast<size_t>(w) * h : 0);
+    const double radial_w = W * L, radial_h = H * L;
+    wyl::parallel_for_chunks(0, h, [&](int64_t r0, int64_t r1) {
+      for (int r = static_cast<int>(r0); r < r1; ++r)
+        for (int c = 0; c < w; ++c) {
+          double t;
+          if (mode == 0) {
+            t = std::clamp(((c - xs) * dx + (r - rs) * dy) / len2, 0.0, 1.0);
+          } else if (mode == 1) {
+            t = std::min(std::fabs((c - xs) * dx + (r - rs) * dy) / len2, 1.0);
+          } else {
+            const double a = std::trunc(c - xs) / radial_w, b = std::trunc(r - rs) / radial_h;
+            t = std::clamp(std::sqrt(a * a + b * b), 0.0, 1.0);
+          }
+          if (k > 0) t = 2 * k * t * t + (1 - 2 * k) * t;
+          if (k < 0) t = 2 * -k * (1 - (1 - t) * (1 - t)) + (1 + 2 * k) * t;
+          t = std::clamp(t, 0.0, 1.0);
+          if (swap) t = 1 - t;
+          const uint8_t* pa = PixelAt(A, c, r);
+          const uint8_t* pb = PixelAt(B, c, r);
+          uint8_t* o = PixelAt(m_Output, c, r);
+          for (int ch = 0; ch < 3; ++ch) o[ch] = ClampByte(pa[ch] * (1 - t) + pb[ch] * t);
+          if (thumb) grey[static_cast<size_t>(r) * w + c] = static_cast<uint8_t>((1 - t) * 255);
         }
-        if (k > 0) t = 2 * k * t * t + (1 - 2 * k) * t;
-        if (k < 0) t = 2 * -k * (1 - (1 - t) * (1 - t)) + (1 + 2 * k) * t;
-        t = std::clamp(t, 0.0, 1.0);
-        if (swap) t = 1 - t;
-        const uint8_t* pa = PixelAt(A, c, r);
-        const uint8_t* pb = PixelAt(B, c, r);
-        uint8_t* o = PixelAt(m_Output, c, r);
-        for (int ch = 0; ch < 3; ++ch) o[ch] = ClampByte(pa[ch] * (1 - t) + pb[ch] * t);
-        if (thumb) grey[static_cast<size_t>(r) * w + c] = static_cast<uint8_t>((1 - t) * 255);
-      }
-  }, 16);
-  if (thumb) {
-    CQuickBitmap full;
-    full.SetFromGray8(grey.data(), w, h);
-    ResizeInto(m_Icon, full, iw, ih);
-    m_bIconPending = false;
-  }
-  return 1;
+    }, 16);
+    if (thumb) {
+      CQuickBitmap full;
+      full.SetFromGray8(grey.data(), w, h);
+      ResizeInto(m_Icon, full, iw, ih);
+      m_bIconPending = false;
+    }
+    return 1;
+  });
 }
 
 // The level offset of a preview: how many of the full picture's finest
@@ -350,45 +423,47 @@ int CGraphPyramidBlend::SetRenderContext(int width, int height, int main_width, 
 }
 
 int CGraphPyramidBlend::Process2(CQuickBitmap* in1, CQuickBitmap* in2) {
-  if (!CheckTwoInputs(in1, in2, m_sStatus) || !StartFrom(in1)) return 0;
-  const CQuickBitmap& A = *in1;
-  const int w = A.GetWidth(), h = A.GetHeight();
-  if (in2->GetWidth() != w || in2->GetHeight() != h) return 1;
-  if (m_nTargetW == 0) m_nTargetW = w;
-  if (m_nTargetH == 0) m_nTargetH = h;
-  bool has_alpha = false;
-  for (size_t i = 0; i < static_cast<size_t>(w) * h && !has_alpha; ++i) has_alpha = A.GetData()[i * 4 + 3] < 255;
-  CLaplacePyramid pa, pb, masks;
-  pa.Build(A.GetData(), w, h, 8);
-  pb.Build(in2->GetData(), w, h, 8);
-  if (has_alpha) masks.BuildMasks(A.GetData(), w, h, 8);
-  const int s = PreviewLevelOffset(m_dZoom);
-  for (int u = 0; u < pa.GetLevelCount() && u < pb.GetLevelCount(); ++u) {
-    const int hi = u + s;
-    const double c = GetParam(std::min(hi, 7)) / 100;
-    const int16_t* a = pa.GetLevelData(u);
-    int16_t* b = pb.GetLevelData(u);
-    const Size sz = pa.GetLevelSize(u);
-    const size_t n = static_cast<size_t>(sz.cx) * sz.cy;
-    const uint8_t* mask = has_alpha ? masks.GetMaskData(u) : nullptr;
-    for (size_t i = 0; i < n; ++i) {
-      if (mask) {
-        const int m = mask[i];
-        if (m == 0) continue;
-        const double e = m / 255.0 * (1 - c);
-        for (int ch = 0; ch < 3; ++ch)
-          b[i * 3 + ch] = static_cast<int16_t>(std::trunc(a[i * 3 + ch] * e + b[i * 3 + ch] * (1 - e)));
-      } else {
-        for (int ch = 0; ch < 3; ++ch)
-          b[i * 3 + ch] = static_cast<int16_t>(std::trunc(a[i * 3 + ch] * (1 - c) + b[i * 3 + ch] * c));
+  return CatchMemory([&] {
+    if (!CheckTwoInputs(in1, in2, m_sStatus) || !StartFrom(in1)) return 0;
+    const CQuickBitmap& A = *in1;
+    const int w = A.GetWidth(), h = A.GetHeight();
+    if (in2->GetWidth() != w || in2->GetHeight() != h) return 1;
+    if (m_nTargetW == 0) m_nTargetW = w;
+    if (m_nTargetH == 0) m_nTargetH = h;
+    bool has_alpha = false;
+    for (size_t i = 0; i < static_cast<size_t>(w) * h && !has_alpha; ++i) has_alpha = A.GetData()[i * 4 + 3] < 255;
+    CLaplacePyramid pa, pb, masks;
+    pa.Build(A.GetData(), w, h, 8);
+    pb.Build(in2->GetData(), w, h, 8);
+    if (has_alpha) masks.BuildMasks(A.GetData(), w, h, 8);
+    const int s = PreviewLevelOffset(m_dZoom);
+    for (int u = 0; u < pa.GetLevelCount() && u < pb.GetLevelCount(); ++u) {
+      const int hi = u + s;
+      const double c = GetParam(std::min(hi, 7)) / 100;
+      const int16_t* a = pa.GetLevelData(u);
+      int16_t* b = pb.GetLevelData(u);
+      const Size sz = pa.GetLevelSize(u);
+      const size_t n = static_cast<size_t>(sz.cx) * sz.cy;
+      const uint8_t* mask = has_alpha ? masks.GetMaskData(u) : nullptr;
+      for (size_t i = 0; i < n; ++i) {
+        if (mask) {
+          const int m = mask[i];
+          if (m == 0) continue;
+          const double e = m / 255.0 * (1 - c);
+          for (int ch = 0; ch < 3; ++ch)
+            b[i * 3 + ch] = static_cast<int16_t>(std::trunc(a[i * 3 + ch] * e + b[i * 3 + ch] * (1 - e)));
+        } else {
+          for (int ch = 0; ch < 3; ++ch)
+            b[i * 3 + ch] = static_cast<int16_t>(std::trunc(a[i * 3 + ch] * (1 - c) + b[i * 3 + ch] * c));
+        }
       }
     }
-  }
-  masks.FreeMasks();
-  pa.FreeLevels();
-  pb.Collapse();
-  pb.GetImage(m_Output.GetData(), w, h);
-  return 1;
+    masks.FreeMasks();
+    pa.FreeLevels();
+    pb.Collapse();
+    pb.GetImage(m_Output.GetData(), w, h);
+    return 1;
+  });
 }
 
 void CGraphPip::DrawShadow(CQuickBitmap& img, int L, int T, int R, int B, int s) {
@@ -417,73 +492,77 @@ void CGraphPip::DrawShadow(CQuickBitmap& img, int L, int T, int R, int B, int s)
 }
 
 int CGraphPip::Process2(CQuickBitmap* in1, CQuickBitmap* in2) {
-  if (!CheckTwoInputs(in1, in2, m_sStatus) || !StartFrom(in1)) return 0;
-  const int w = in1->GetWidth(), h = in1->GetHeight();
-  if (m_nTargetW == 0) m_nTargetW = w;
-  if (m_nTargetH == 0) m_nTargetH = h;
-  const int W = m_nTargetW, H = m_nTargetH;
-  const double S = GetParam(0) / 100, X = GetParam(2) / 100, Y = GetParamAux(2) / 100;
-  const bool frame = IsParamOn(3), shadow = IsParamOn(6);
-  const double fw = GetParam(4) * m_dZoom * S * 2, sw = GetParam(7) * m_dZoom * S * 2;
-  const Colorref colour = static_cast<Colorref>(GetParam(5));
-  const int cx = static_cast<int>(W * X), cy = static_cast<int>(H * (1 - Y));
-  const int hx = static_cast<int>(W * S + 1) / 2, hy = static_cast<int>(H * S + 1) / 2;
-  const double z = m_dZoom;
-  const double ox = std::trunc(W * m_dLeft), oy = std::trunc((1 - m_dBottom) * H);
-  auto mx = [&](int v) { return static_cast<int>(v * z - ox * z); };
-  auto my = [&](int v) { return static_cast<int>(v * z - oy * z); };
-  const int l = mx(cx - hx), r = mx(cx + hx), t = my(cy - hy), b = my(cy + hy);
-  if (r - l < 1 || b - t < 1) return 1;
-  CQuickBitmap inset;
-  ResizeInto(inset, *in2, r - l, b - t);
-  if (!inset.IsValid()) return 1;
-  const int g = frame ? static_cast<int>(fw) : 0;
-  const int fl = l - g, fr = r + g, ft = t - g, fb = b + g;
-  if (shadow) DrawShadow(m_Output, fl, ft, fr, fb, static_cast<int>(sw));
-  const uint8_t fc[3] = {static_cast<uint8_t>(colour >> 16), static_cast<uint8_t>(colour >> 8),
-                         static_cast<uint8_t>(colour)};
-  for (int y = std::max(0, ft); y < std::min(h, fb); ++y)
-    for (int x = std::max(0, fl); x < std::min(w, fr); ++x) {
-      uint8_t* o = PixelAt(m_Output, x, y);
-      if (x >= l && x < r && y >= t && y < b) {
-        const uint8_t* p = PixelAt(inset, x - l, y - t);
-        o[0] = p[0], o[1] = p[1], o[2] = p[2], o[3] = 255;
-      } else if (frame) {
-        o[0] = fc[0], o[1] = fc[1], o[2] = fc[2], o[3] = 255;
+  return CatchMemory([&] {
+    if (!CheckTwoInputs(in1, in2, m_sStatus) || !StartFrom(in1)) return 0;
+    const int w = in1->GetWidth(), h = in1->GetHeight();
+    if (m_nTargetW == 0) m_nTargetW = w;
+    if (m_nTargetH == 0) m_nTargetH = h;
+    const int W = m_nTargetW, H = m_nTargetH;
+    const double S = GetParam(0) / 100, X = GetParam(2) / 100, Y = GetParamAux(2) / 100;
+    const bool frame = IsParamOn(3), shadow = IsParamOn(6);
+    const double fw = GetParam(4) * m_dZoom * S * 2, sw = GetParam(7) * m_dZoom * S * 2;
+    const Colorref colour = static_cast<Colorref>(GetParam(5));
+    const int cx = static_cast<int>(W * X), cy = static_cast<int>(H * (1 - Y));
+    const int hx = static_cast<int>(W * S + 1) / 2, hy = static_cast<int>(H * S + 1) / 2;
+    const double z = m_dZoom;
+    const double ox = std::trunc(W * m_dLeft), oy = std::trunc((1 - m_dBottom) * H);
+    auto mx = [&](int v) { return static_cast<int>(v * z - ox * z); };
+    auto my = [&](int v) { return static_cast<int>(v * z - oy * z); };
+    const int l = mx(cx - hx), r = mx(cx + hx), t = my(cy - hy), b = my(cy + hy);
+    if (r - l < 1 || b - t < 1) return 1;
+    CQuickBitmap inset;
+    ResizeInto(inset, *in2, r - l, b - t);
+    if (!inset.IsValid()) return 1;
+    const int g = frame ? static_cast<int>(fw) : 0;
+    const int fl = l - g, fr = r + g, ft = t - g, fb = b + g;
+    if (shadow) DrawShadow(m_Output, fl, ft, fr, fb, static_cast<int>(sw));
+    const uint8_t fc[3] = {static_cast<uint8_t>(colour >> 16), static_cast<uint8_t>(colour >> 8),
+                           static_cast<uint8_t>(colour)};
+    for (int y = std::max(0, ft); y < std::min(h, fb); ++y)
+      for (int x = std::max(0, fl); x < std::min(w, fr); ++x) {
+        uint8_t* o = PixelAt(m_Output, x, y);
+        if (x >= l && x < r && y >= t && y < b) {
+          const uint8_t* p = PixelAt(inset, x - l, y - t);
+          o[0] = p[0], o[1] = p[1], o[2] = p[2], o[3] = 255;
+        } else if (frame) {
+          o[0] = fc[0], o[1] = fc[1], o[2] = fc[2], o[3] = 255;
+        }
       }
-    }
-  return 1;
+    return 1;
+  });
 }
 
 int CGraphDisplacement::Process2(CQuickBitmap* in1, CQuickBitmap* in2) {
-  if (!CheckTwoInputs(in1, in2, m_sStatus) || !StartFrom(in1)) return 0;
-  const int w = in1->GetWidth(), h = in1->GetHeight();
-  if (in2->GetWidth() != w || in2->GetHeight() != h) return 1;
-  if (m_nTargetW == 0) m_nTargetW = w;
-  if (m_nTargetH == 0) m_nTargetH = h;
-  // The bump-map displacement: every pixel is read from a point shifted by
-  // the map's brightness about mid grey, up to `strength` pixels along both
-  // axes; bright areas pull the picture up and right, dark areas down and left.
-  const double strength = GetParam(0);
-  const CQuickBitmap& A = *in1;
-  wyl::parallel_for_chunks(0, h, [&](int64_t y0, int64_t y1) {
-    for (int y = static_cast<int>(y0); y < y1; ++y)
-      for (int x = 0; x < w; ++x) {
-        const uint8_t* m = PixelAt(*in2, x, y);
-        const double d = ((m[0] + m[1] + m[2]) / 3 - 128) / 128.0 * strength;
-        const double sx = std::clamp(x - d, 0.0, w - 1.0), sy = std::clamp(y - d, 0.0, h - 1.0);
-        const int ix = static_cast<int>(sx), iy = static_cast<int>(sy);
-        const int ix1 = std::min(ix + 1, w - 1), iy1 = std::min(iy + 1, h - 1);
-        const double fx = sx - ix, fy = sy - iy;
-        const uint8_t *p00 = PixelAt(A, ix, iy), *p10 = PixelAt(A, ix1, iy), *p01 = PixelAt(A, ix, iy1),
-                      *p11 = PixelAt(A, ix1, iy1);
-        uint8_t* o = PixelAt(m_Output, x, y);
-        for (int c = 0; c < 4; ++c)
-          o[c] = static_cast<uint8_t>(((p00[c] * (1 - fx) + p10[c] * fx) * (1 - fy) +
-                                       (p01[c] * (1 - fx) + p11[c] * fx) * fy) + 0.5);
-      }
-  }, 16);
-  return 1;
+  return CatchMemory([&] {
+    if (!CheckTwoInputs(in1, in2, m_sStatus) || !StartFrom(in1)) return 0;
+    const int w = in1->GetWidth(), h = in1->GetHeight();
+    if (in2->GetWidth() != w || in2->GetHeight() != h) return 1;
+    if (m_nTargetW == 0) m_nTargetW = w;
+    if (m_nTargetH == 0) m_nTargetH = h;
+    // The bump-map displacement: every pixel is read from a point shifted by
+    // the map's brightness about mid grey, up to `strength` pixels along both
+    // axes; bright areas pull the picture up and right, dark areas down and left.
+    const double strength = GetParam(0);
+    const CQuickBitmap& A = *in1;
+    wyl::parallel_for_chunks(0, h, [&](int64_t y0, int64_t y1) {
+      for (int y = static_cast<int>(y0); y < y1; ++y)
+        for (int x = 0; x < w; ++x) {
+          const uint8_t* m = PixelAt(*in2, x, y);
+          const double d = ((m[0] + m[1] + m[2]) / 3 - 128) / 128.0 * strength;
+          const double sx = std::clamp(x - d, 0.0, w - 1.0), sy = std::clamp(y - d, 0.0, h - 1.0);
+          const int ix = static_cast<int>(sx), iy = static_cast<int>(sy);
+          const int ix1 = std::min(ix + 1, w - 1), iy1 = std::min(iy + 1, h - 1);
+          const double fx = sx - ix, fy = sy - iy;
+          const uint8_t *p00 = PixelAt(A, ix, iy), *p10 = PixelAt(A, ix1, iy), *p01 = PixelAt(A, ix, iy1),
+                        *p11 = PixelAt(A, ix1, iy1);
+          uint8_t* o = PixelAt(m_Output, x, y);
+          for (int c = 0; c < 4; ++c)
+            o[c] = static_cast<uint8_t>(((p00[c] * (1 - fx) + p10[c] * fx) * (1 - fy) +
+                                         (p01[c] * (1 - fx) + p11[c] * fx) * fy) + 0.5);
+        }
+    }, 16);
+    return 1;
+  });
 }
 
 static const NodeParamDecl kGradientBlendParams[] = {

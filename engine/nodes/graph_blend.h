@@ -13,6 +13,7 @@ namespace wyl::engine {
 class CGraphBlend : public CEffectNode {
  public:
   using CEffectNode::CEffectNode;
+  void Draw(GraphPainter& dc, int ox, int oy, int selected, float zoom) override;
   int Process2(CQuickBitmap* in1, CQuickBitmap* in2) override;
   int OnParamChanged(int index, int value) override;
 
@@ -27,12 +28,17 @@ class CGraphBlend : public CEffectNode {
 class CGraphAlphaMerge : public CEffectNode {
  public:
   using CEffectNode::CEffectNode;
+  void Draw(GraphPainter& dc, int ox, int oy, int selected, float zoom) override;
   int Process2(CQuickBitmap* in1, CQuickBitmap* in2) override;
+  // The picture enters at a third of the height, the alpha source from below.
+  Point GetInputPinPoint(int pin) const override;
+  Point GetOutputPinPoint() const override;
 };
 
 class CGraphGradientBlend : public CEffectNode {
  public:
   using CEffectNode::CEffectNode;
+  void Draw(GraphPainter& dc, int ox, int oy, int selected, float zoom) override;
   int Process2(CQuickBitmap* in1, CQuickBitmap* in2) override;
   bool IconPending() const { return m_bIconPending; }
 
@@ -43,6 +49,7 @@ class CGraphGradientBlend : public CEffectNode {
 class CGraphPyramidBlend : public CEffectNode {
  public:
   using CEffectNode::CEffectNode;
+  void Draw(GraphPainter& dc, int ox, int oy, int selected, float zoom) override;
   int Process2(CQuickBitmap* in1, CQuickBitmap* in2) override;
   int OnParamChanged(int index, int value) override;
   void ResetParams() override;
@@ -53,6 +60,7 @@ class CGraphPyramidBlend : public CEffectNode {
 class CGraphPip : public CEffectNode {
  public:
   using CEffectNode::CEffectNode;
+  void Draw(GraphPainter& dc, int ox, int oy, int selected, float zoom) override;
   int Process2(CQuickBitmap* in1, CQuickBitmap* in2) override;
   // Darkens the s pixels right of and below the rectangle (columns l..r-1,
   // memory rows t..b-1, t the lowest).
@@ -62,6 +70,7 @@ class CGraphPip : public CEffectNode {
 class CGraphDisplacement : public CEffectNode {
  public:
   using CEffectNode::CEffectNode;
+  void Draw(GraphPainter& dc, int ox, int oy, int selected, float zoom) override;
   int Process2(CQuickBitmap* in1, CQuickBitmap* in2) override;
 };
 

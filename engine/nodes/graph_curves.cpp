@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/curve_editor.h"
 #include "engine/nodes/effect_node.h"
 #include "engine/nodes/graph_channel_names.h"
 #include "engine/nodes/node_types.h"
@@ -42,6 +43,8 @@ class CGraphCurves : public CEffectNode {
   }
   void UpdateParams(int) override { m_nReserved1 = IsParamOn(2); }
   void Draw(GraphPainter& dc, int ox, int oy, int sel, float zoom) override {
+    m_nDrawOx = ox;
+    m_nDrawOy = oy;
     m_sName = "Curves " + ChannelLetter(m_nModel, static_cast<int>(GetParam(0)));
     static const Colorref kBodies[4] = {0x483D38, 0x11117B, 0x106210, 0x7B1010};
     const int s = std::clamp(static_cast<int>(GetParam(0)), 0, 3);
@@ -54,6 +57,35 @@ class CGraphCurves : public CEffectNode {
     DrawStandard(dc, ox, oy, sel, zoom);
   }
 
+  // Opens the curve editor in place over the canvas window, around the node
+  // where it was last drawn. 0 when editing in place is off or there is no
+  // canvas window.
+  int OnLButtonDblClk() override {
+    if (!IsParamOn(3) || !GetEditorWnd()) return 0;
+    CurveEditorRequest r;
+    r.canvas = GetEditorWnd();
+    r.rect = Rect(m_nDrawOx + m_nX, m_nDrawOy + m_nY, m_nDrawOx + m_nX + m_nWidth, m_nDrawOy + m_nY + m_nHeight);
+    r.rect.InflateRect(80, 80);
+    r.node_id = GetId();
+    r.color = m_crBody;
+    r.title = m_sName;
+    for (int i = 0; i < m_nHasCurve && i < 10; ++i) {
+      const Point q = GetCurvePoint(i);
+      r.points.emplace_back(q.x / 100.0, q.y / 100.0);
+    }
+    return OpenCurveEditor(r) ? 1 : 0;
+  }
+
+  // The editor's curve becomes the node's (an editor that is gone changes nothing).
+  int ApplyEditorResult(HostWindow editor) override {
+    const auto* e = static_cast<const ICurveEditor*>(editor);
+    if (!e || !e->IsAlive()) return 1;
+    std::vector<std::pair<double, double>> points;
+    for (int i = 0; i < e->GetPointCount(); ++i) points.emplace_back(e->GetPointX(i), e->GetPointY(i));
+    ApplyCurve(points, e->GetTable());
+    return 1;
+  }
+
   // Takes an editor's curve: points in 0..1, at most ten kept (the count is
   // clamped so that the stored record never names points it does not hold),
   // and the editor's 256-entry table.
@@ -63,6 +95,7 @@ class CGraphCurves : public CEffectNode {
     for (int i = 0; i < n; ++i)
       SetCurvePoint(i, static_cast<int>(points[i].first * 100), static_cast<int>(points[i].second * 100));
     if (table256) SetLookupTable(table256);
+    m_bNeedsProcessing = 1;
   }
 
  protected:
@@ -94,6 +127,7 @@ class CGraphCurves : public CEffectNode {
     SetLookupTable(id);
   }
   int m_nModel = 0;
+  int m_nDrawOx = 0, m_nDrawOy = 0;
 };
 
 class CGraphLevels : public CEffectNode {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/algo/crc32_fast.h"
+#include "engine/nodes/graph_captions.h"
 #include "engine/nodes/node_types.h"
 #include "imaging/float_img.h"
 #include "imglib/ops_image.h"
@@ -228,7 +229,9 @@ struct SmudgePlanes {
   int BestSplit(float px, float py, float ux, float uy, float len) const {
     const int n = static_cast<int>(len);
     if (n < 2) return 1;
-    std::vector<float> s1(n + 1, 0), s2(n + 1, 0);
+    // Running sums of the intensities and their squares (one buffer a thread).
+    thread_local std::vector<float> s1, s2;
+    s1.assign(n + 1, 0), s2.assign(n + 1, 0);
     for (int j = 0; j < n; ++j) {
       const float v = static_cast<float>(Intensity(S[At(px + j * ux, py + j * uy)]));
       s1[j + 1] = s1[j] + v;
@@ -305,13 +308,21 @@ int CGraphSmudge::Apply(const CQuickBitmap& in) {
     p.N.assign(n, 0), p.SB.assign(n, 0), p.SG.assign(n, 0), p.SR.assign(n, 0);
   };
   clear();
+  // Every line touches only its own pixels: lines run in parallel.
   if (mode == 0 || mode == 1)
-    for (int y = 0; y < h; ++y) p.Split(0, static_cast<float>(y), static_cast<float>(w - 1), static_cast<float>(y), 30);
+    wyl::parallel_for_chunks(0, h, [&](int64_t y0, int64_t y1) {
+      for (int64_t y = y0; y < y1 && !StopRequested(); ++y)
+        p.Split(0, static_cast<float>(y), static_cast<float>(w - 1), static_cast<float>(y), 30);
+    }, 8);
   if (mode == 0 || mode == 2) {
     p.S = p.R;
     clear();
-    for (int x = 0; x < w; ++x) p.Split(static_cast<float>(x), 0, static_cast<float>(x), static_cast<float>(h - 1), 30);
+    wyl::parallel_for_chunks(0, w, [&](int64_t x0, int64_t x1) {
+      for (int64_t x = x0; x < x1 && !StopRequested(); ++x)
+        p.Split(static_cast<float>(x), 0, static_cast<float>(x), static_cast<float>(h - 1), 30);
+    }, 8);
   }
+  if (Stopped()) return 0;
   for (size_t i = 0; i < n; ++i) {
     uint8_t* o = m_Output.GetData() + i * 4;
     const int32_t c = p.R[i];
@@ -337,7 +348,7 @@ int CGraphMeanShift::Apply(const CQuickBitmap& in) {
   }
   const int r2 = r * r;
   wyl::parallel_for_chunks(0, h, [&](int64_t y0, int64_t y1) {
-    for (int y = static_cast<int>(y0); y < y1; ++y)
+    for (int y = static_cast<int>(y0); y < y1 && !StopRequested(); ++y)
       for (int x = 0; x < w; ++x) {
         int mx = x, my = y;
         const float* c0 = &yiq[(static_cast<size_t>(y) * w + x) * 3];
@@ -362,8 +373,8 @@ int CGraphMeanShift::Apply(const CQuickBitmap& in) {
           const int nx = static_cast<int>(static_cast<double>(sx) / count + 0.5);
           const int ny = static_cast<int>(static_cast<double>(sy) / count + 0.5);
           const float nY = sY / count, nI = sI / count, nQ = sQ / count;
-          const float shift = static_cast<float>((ny - my) * (ny - my) + (nx - mx) * (nx - mx)) + (nY - cy) * (nY - cy) +
-                              (nI - ci) * (nI - ci) + (nQ - cq) * (nQ - cq);
+          const float shift = static_cast<float>((ny - my) * (ny - my) + (nx - mx) * (nx - mx)) +
+                              (nY - cy) * (nY - cy) + (nI - ci) * (nI - ci) + (nQ - cq) * (nQ - cq);
           mx = nx, my = ny, cy = nY, ci = nI, cq = nQ;
           if (shift <= 3) break;
         }
@@ -373,7 +384,18 @@ int CGraphMeanShift::Apply(const CQuickBitmap& in) {
         o[2] = ClampByte(std::trunc(R)), o[1] = ClampByte(std::trunc(G)), o[0] = ClampByte(std::trunc(B));
       }
   }, 8);
-  return 1;
+  return Stopped() ? 0 : 1;
+}
+
+void CGraphDespeckle::Draw(GraphPainter& dc, int ox, int oy, int selected, float zoom) {
+  m_bShowCaption = 1;
+  DrawCaptioned(*this, dc, ox, oy, selected, zoom, "NR", "Noise Reduction");
+}
+void CGraphSmooth::Draw(GraphPainter& dc, int ox, int oy, int selected, float zoom) {
+  DrawCaptioned(*this, dc, ox, oy, selected, zoom, "Shock Smooth", nullptr);
+}
+void CGraphSmudge::Draw(GraphPainter& dc, int ox, int oy, int selected, float zoom) {
+  DrawCaptioned(*this, dc, ox, oy, selected, zoom, "Smudge", "Shock Smudge (Detail Reducer)");
 }
 
 static const NodeParamDecl kDespeckleParams[] = {

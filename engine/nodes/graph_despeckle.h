@@ -4,11 +4,12 @@
 
 #include "engine/core/graph_parameter.h"
 #include "engine/nodes/effect_node.h"
+#include "engine/nodes/graph_captions.h"
 
 namespace wyl::engine {
 
-WYL_SIMPLE_NODE(CGraphDespeckle)
-WYL_SIMPLE_NODE(CGraphSmudge)
+WYL_CAPTIONED_NODE(CGraphDespeckle)
+WYL_CAPTIONED_NODE(CGraphSmudge)
 WYL_SIMPLE_NODE(CGraphMeanShift)
 
 // Shock Smoothing: anisotropic diffusion along the structure tensors; with
@@ -17,6 +18,7 @@ WYL_SIMPLE_NODE(CGraphMeanShift)
 class CGraphSmooth : public CEffectNode {
  public:
   using CEffectNode::CEffectNode;
+  void Draw(GraphPainter& dc, int ox, int oy, int selected, float zoom) override;
   int Process(CQuickBitmap* in) override;
   int OnParamChanged(int index, int value) override;
   void ResetParams() override;

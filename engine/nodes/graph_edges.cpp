@@ -10,6 +10,7 @@
 
 #include "engine/algo/anisotropic_smoothing.h"
 #include "engine/algo/distance_field.h"
+#include "engine/nodes/graph_captions.h"
 #include "engine/nodes/node_types.h"
 #include "imaging/quick_bitmap8.h"
 #include "imglib/ops_multiscale.h"
@@ -142,7 +143,8 @@ int CGraphSobel::Apply(const CQuickBitmap& in) {
       for (int x = 0; x < w; ++x) {
         const float gx = Tap3x3<float, float>(g.data(), w, h, x, y, kSobelX);
         const float gy = Tap3x3<float, float>(g.data(), w, h, x, y, kSobelY);
-        const double a = static_cast<double>(gy) * gy, b = static_cast<double>(gx) * gy, c = static_cast<double>(gx) * gx;
+        const double a = static_cast<double>(gy) * gy, b = static_cast<double>(gx) * gy,
+                     c = static_cast<double>(gx) * gx;
         const double l = std::sqrt((a - c) * (a - c) / 4 + b * b) + (a + c) / 2;
         double vx = b, vy = l - a;
         if (std::fabs(vx) + std::fabs(vy) < 1e-4) vx = l - c, vy = b;
@@ -219,6 +221,21 @@ int CGraphEmboss::Apply(const CQuickBitmap& in) {
       }
   }, 32);
   return 1;
+}
+
+void CGraphGradientNorm::Draw(GraphPainter& dc, int ox, int oy, int selected, float zoom) {
+  DrawCaptioned(*this, dc, ox, oy, selected, zoom, "Norm Grad", "Normalized Gradient");
+}
+void CGraphEucliNorm::Draw(GraphPainter& dc, int ox, int oy, int selected, float zoom) {
+  DrawCaptioned(*this, dc, ox, oy, selected, zoom, "Norm", nullptr);
+}
+void CGraphDistance::Draw(GraphPainter& dc, int ox, int oy, int selected, float zoom) {
+  DrawCaptioned(*this, dc, ox, oy, selected, zoom, "Distance", nullptr);
+}
+void CGraphSobel::Draw(GraphPainter& dc, int ox, int oy, int selected, float zoom) {
+  static const char* const kCaptions[6] = {"Sobel", "Prewitt", "Canny", "Canny", "Canny", "Eigen"};
+  DrawCaptioned(*this, dc, ox, oy, selected, zoom, kCaptions[std::clamp(static_cast<int>(GetParam(0)), 0, 5)],
+                "Simple Edge Detection");
 }
 
 static const NodeParamDecl kEdgesParams[] = {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/nodes/effect_node.h"
+#include "engine/nodes/graph_captions.h"
 
 namespace wyl::engine {
 
@@ -11,6 +12,7 @@ namespace wyl::engine {
 class CGraphDistance : public CEffectNode {
  public:
   using CEffectNode::CEffectNode;
+  void Draw(GraphPainter& dc, int ox, int oy, int selected, float zoom) override;
   int SetRenderContext(int, int, int, int, double, double, double, double, double) override { return 0; }
 
  protected:
@@ -18,9 +20,9 @@ class CGraphDistance : public CEffectNode {
 };
 
 WYL_SIMPLE_NODE(CGraphEdges)
-WYL_SIMPLE_NODE(CGraphGradientNorm)
-WYL_SIMPLE_NODE(CGraphEucliNorm)
-WYL_SIMPLE_NODE(CGraphSobel)
+WYL_CAPTIONED_NODE(CGraphGradientNorm)
+WYL_CAPTIONED_NODE(CGraphEucliNorm)
+WYL_CAPTIONED_NODE(CGraphSobel)
 
 class CGraphEmboss : public CEffectNode {
  public:

@@ -9,6 +9,7 @@
 
 #include "engine/algo/crc32_fast.h"
 #include "engine/algo/simple_fft.h"
+#include "engine/nodes/graph_bodies.h"
 #include "engine/nodes/node_types.h"
 #include "platform/core/parallel.h"
 
@@ -73,170 +74,206 @@ void RealTransform2DTransposed(const CSimpleFFT& fft, int stages, float* plane, 
 
 }  // namespace
 
+Point CGraphFFT::GetInputPinPoint(int pin) const {
+  if (m_bCollapsed && !m_bBridgePin) return CEffectNode::GetInputPinPoint(pin);
+  if (m_nInputs != 2) return {m_nX, m_nY + m_nHeight / 2};
+  if (pin == 2) return {m_nX + m_nWidth / 2, m_nY + m_nHeight};
+  return {m_nX, m_nY + m_nHeight / 3 + 2};
+}
+
+Point CGraphFFT::GetOutputPinPoint() const {
+  if (m_bCollapsed && !m_bBridgePin) return CEffectNode::GetOutputPinPoint();
+  return {m_nX + m_nWidth, m_nY + m_nHeight / 3 + 2};
+}
+
 int CGraphFFT::OnParamChanged(int, int) {
   SetParam(1, 255);
   return 1;
 }
 
 int CGraphFFT::Process2(CQuickBitmap* in1, CQuickBitmap* in2) {
-  if (!in1 || !in2) {
-    m_sStatus = "Serious Error";
-    return 0;
-  }
-  if (!in1->IsValid() || !in2->IsValid()) {
-    m_sStatus = "No Valid Input";
-    return 0;
-  }
-  const int W = in1->GetWidth(), H = in1->GetHeight();
-  const double radius = GetParam(0) * 0.01;
-  const int threshold = static_cast<int>(GetParam(1));
-  const double intensity = GetParam(2);
-  if (IsParamOn(3)) {
-    const int32_t c1 = PixelCrc(*in1), c2 = PixelCrc(*in2);
-    const bool same = c1 == m_nCrc1 && c2 == m_nCrc2 && radius == m_dRadius && threshold == m_nThreshold &&
-                      intensity == m_dIntensity && m_fBypassedMark == 0 && m_Output.IsValid() &&
-                      m_Output.GetWidth() == W && m_Output.GetHeight() == H;
-    m_nCrc1 = c1, m_nCrc2 = c2, m_dRadius = radius, m_nThreshold = threshold, m_dIntensity = intensity;
-    if (same) {
-      m_sStatus.clear();
+  return CatchMemory([&] {
+    if (!in1 || !in2) {
+      m_sStatus = "Serious Error";
+      return 0;
+    }
+    if (!in1->IsValid() || !in2->IsValid()) {
+      m_sStatus = "No Valid Input";
+      return 0;
+    }
+    const int W = in1->GetWidth(), H = in1->GetHeight();
+    const double radius = GetParam(0) * 0.01;
+    const int threshold = static_cast<int>(GetParam(1));
+    const double intensity = GetParam(2);
+    if (IsParamOn(3)) {
+      const int32_t c1 = PixelCrc(*in1), c2 = PixelCrc(*in2);
+      // A CRC of 0 (also what pictures beyond 2 GiB give) always counts as a change.
+      const bool same = c1 != 0 && c2 != 0 && c1 == m_nCrc1 && c2 == m_nCrc2 && radius == m_dRadius &&
+                        threshold == m_nThreshold && intensity == m_dIntensity && m_fBypassedMark == 0 &&
+                        m_Output.IsValid() && m_Output.GetWidth() == W && m_Output.GetHeight() == H;
+      m_nCrc1 = c1, m_nCrc2 = c2, m_dRadius = radius, m_nThreshold = threshold, m_dIntensity = intensity;
+      if (same) {
+        m_sStatus.clear();
+        return 1;
+      }
+    }
+    m_fBypassedMark = 0;
+    if (!StartFrom(in1)) return 0;
+    if (m_nTargetW == 0) m_nTargetW = W;
+    if (m_nTargetH == 0) m_nTargetH = H;
+    const int G = static_cast<int>(m_nTargetW * m_dZoom * GetParam(0) * 0.01 * 0.1);
+    int E = 1, stages = 0;
+    while (E < 4 * G) E <<= 1, ++stages;
+    // The kernel plane: the kernel picture at G x G, centred on black, summing to 1.
+    std::vector<float> kernel(static_cast<size_t>(E) * E, 0.0f);
+    double sum = 0;
+    if (G > 0) {
+      CQuickBitmap small;
+      small.ResizeFrom(*in2, G, G);
+      const int off = (E - G) / 2;
+      for (int y = 0; y < G && small.IsValid(); ++y)
+        for (int x = 0; x < G; ++x) {
+          const float v = PixelAt(small, x, y)[0] * 0.003921568859368563f;
+          kernel[static_cast<size_t>(y + off) * E + x + off] = v;
+          sum += v;
+        }
+    }
+    if (!(sum > 0)) {
+      // No defined normalisation: black colours under the picture's alpha.
+      uint8_t* p = m_Output.GetData();
+      for (size_t i = 0; i < static_cast<size_t>(W) * H; ++i, p += 4) p[0] = p[1] = p[2] = 0;
       return 1;
     }
-  }
-  m_fBypassedMark = 0;
-  if (!StartFrom(in1)) return 0;
-  if (m_nTargetW == 0) m_nTargetW = W;
-  if (m_nTargetH == 0) m_nTargetH = H;
-  const int G = static_cast<int>(m_nTargetW * m_dZoom * GetParam(0) * 0.01 * 0.1);
-  int E = 1, stages = 0;
-  while (E < 4 * G) E <<= 1, ++stages;
-  // The kernel plane: the kernel picture at G x G, centred on black, summing to 1.
-  std::vector<float> kernel(static_cast<size_t>(E) * E, 0.0f);
-  double sum = 0;
-  if (G > 0) {
-    CQuickBitmap small;
-    small.ResizeFrom(*in2, G, G);
-    const int off = (E - G) / 2;
-    for (int y = 0; y < G && small.IsValid(); ++y)
-      for (int x = 0; x < G; ++x) {
-        const float v = PixelAt(small, x, y)[0] * 0.003921568859368563f;
-        kernel[static_cast<size_t>(y + off) * E + x + off] = v;
-        sum += v;
-      }
-  }
-  if (!(sum > 0)) {
-    // No defined normalisation: black colours under the picture's alpha.
-    uint8_t* p = m_Output.GetData();
-    for (size_t i = 0; i < static_cast<size_t>(W) * H; ++i, p += 4) p[0] = p[1] = p[2] = 0;
-    return 1;
-  }
-  const float inv = static_cast<float>(1 / sum);
-  for (float& v : kernel) v *= inv;
-  const CSimpleFFT fft(stages);
-  // Spectra stay transposed between the forward and the inverse transform;
-  // the kernel's spectrum is made transposed the same way.
-  RealTransform2DTransposed(fft, stages, kernel.data(), E);
-  const std::vector<std::pair<int, int>> swaps = BitReversePairs(E);
-  const bool single = IsParamOn(5);
-  const float bloom_t = static_cast<float>(GetParam(1)), bloom_k = static_cast<float>(intensity);
-  const int step = E - 2 * G;
-  const int tiles_x = (W + G + step - 1) / step, tiles_y = (H + G + step - 1) / step;
-  const CQuickBitmap& src = *in1;
-  wyl::parallel_for_chunks(0, static_cast<int64_t>(tiles_x) * tiles_y, [&](int64_t t0, int64_t t1) {
-    const size_t cells = static_cast<size_t>(E) * E;
-    std::vector<float> re1(cells), im1(cells), re2(single ? 0 : cells), im2(single ? 0 : cells);
-    for (int64_t t = t0; t < t1; ++t) {
-      const int ox = -G + static_cast<int>(t % tiles_x) * step, oy = -G + static_cast<int>(t / tiles_x) * step;
-      // The picture under the tile, edges replicated, blooming applied.
-      for (int ty = 0; ty < E; ++ty) {
-        const int y = std::clamp(oy + ty, 0, H - 1);
-        for (int tx = 0; tx < E; ++tx) {
-          const int x = std::clamp(ox + tx, 0, W - 1);
-          const uint8_t* p = PixelAt(src, x, y);
-          float b = p[0], g = p[1], r = p[2];
-          if (b > bloom_t) b *= bloom_k;
-          if (g > bloom_t) g *= bloom_k;
-          if (r > bloom_t) r *= bloom_k;
-          const size_t i = static_cast<size_t>(ty) * E + tx;
-          re1[i] = 0;
-          if (single) {
-            im1[i] = (b + g + r) * 0.3333333432674408f;
-          } else {
-            im1[i] = b;
-            re2[i] = g, im2[i] = r;
+    const float inv = static_cast<float>(1 / sum);
+    for (float& v : kernel) v *= inv;
+    const CSimpleFFT fft(stages);
+    // Spectra stay transposed between the forward and the inverse transform;
+    // the kernel's spectrum is made transposed the same way.
+    RealTransform2DTransposed(fft, stages, kernel.data(), E);
+    const std::vector<std::pair<int, int>> swaps = BitReversePairs(E);
+    const bool single = IsParamOn(5);
+    const float bloom_t = static_cast<float>(GetParam(1)), bloom_k = static_cast<float>(intensity);
+    const int step = E - 2 * G;
+    const int tiles_x = (W + G + step - 1) / step, tiles_y = (H + G + step - 1) / step;
+    const CQuickBitmap& src = *in1;
+    wyl::parallel_for_chunks(0, static_cast<int64_t>(tiles_x) * tiles_y, [&](int64_t t0, int64_t t1) {
+      const size_t cells = static_cast<size_t>(E) * E;
+      std::vector<float> re1(cells), im1(cells), re2(single ? 0 : cells), im2(single ? 0 : cells);
+      for (int64_t t = t0; t < t1 && !StopRequested(); ++t) {
+        const int ox = -G + static_cast<int>(t % tiles_x) * step, oy = -G + static_cast<int>(t / tiles_x) * step;
+        // The picture under the tile, edges replicated, blooming applied.
+        for (int ty = 0; ty < E; ++ty) {
+          const int y = std::clamp(oy + ty, 0, H - 1);
+          for (int tx = 0; tx < E; ++tx) {
+            const int x = std::clamp(ox + tx, 0, W - 1);
+            const uint8_t* p = PixelAt(src, x, y);
+            float b = p[0], g = p[1], r = p[2];
+            if (b > bloom_t) b *= bloom_k;
+            if (g > bloom_t) g *= bloom_k;
+            if (r > bloom_t) r *= bloom_k;
+            const size_t i = static_cast<size_t>(ty) * E + tx;
+            re1[i] = 0;
+            if (single) {
+              im1[i] = (b + g + r) * 0.3333333432674408f;
+            } else {
+              im1[i] = b;
+              re2[i] = g, im2[i] = r;
+            }
+          }
+        }
+        auto convolve = [&](std::vector<float>& re, std::vector<float>& im) {
+          Transform2DTransposed(fft, stages, swaps, re.data(), im.data(), E, 1);
+          for (size_t i = 0; i < cells; ++i) re[i] *= kernel[i], im[i] *= kernel[i];
+          Transform2DTransposed(fft, stages, swaps, re.data(), im.data(), E, -1);
+        };
+        convolve(re1, im1);
+        if (!single) convolve(re2, im2);
+        const int half = E / 2;
+        const int cw = std::min(step, W - (ox + G)), ch = std::min(step, H - (oy + G));
+        for (int ky = 0; ky < ch; ++ky) {
+          const int k = ky + G;
+          uint8_t* o = PixelAt(m_Output, ox + G, oy + G + ky);
+          for (int kx = 0; kx < cw; ++kx, o += 4) {
+            const size_t i = static_cast<size_t>(k ^ half) * E + ((kx + G) ^ half);
+            auto byte = [](float v) { return static_cast<uint8_t>(std::clamp(static_cast<int>(v), 0, 255)); };
+            o[0] = byte(im1[i]);
+            o[1] = byte(single ? im1[i] : re2[i]);
+            o[2] = byte(single ? im1[i] : im2[i]);
           }
         }
       }
-      auto convolve = [&](std::vector<float>& re, std::vector<float>& im) {
-        Transform2DTransposed(fft, stages, swaps, re.data(), im.data(), E, 1);
-        for (size_t i = 0; i < cells; ++i) re[i] *= kernel[i], im[i] *= kernel[i];
-        Transform2DTransposed(fft, stages, swaps, re.data(), im.data(), E, -1);
-      };
-      convolve(re1, im1);
-      if (!single) convolve(re2, im2);
-      const int half = E / 2;
-      const int cw = std::min(step, W - (ox + G)), ch = std::min(step, H - (oy + G));
-      for (int ky = 0; ky < ch; ++ky) {
-        const int k = ky + G;
-        uint8_t* o = PixelAt(m_Output, ox + G, oy + G + ky);
-        for (int kx = 0; kx < cw; ++kx, o += 4) {
-          const size_t i = static_cast<size_t>(k ^ half) * E + ((kx + G) ^ half);
-          auto byte = [](float v) { return static_cast<uint8_t>(std::clamp(static_cast<int>(v), 0, 255)); };
-          o[0] = byte(im1[i]);
-          o[1] = byte(single ? im1[i] : re2[i]);
-          o[2] = byte(single ? im1[i] : im2[i]);
-        }
-      }
-    }
-  }, 1);
-  return 1;
+    }, 1);
+    return Stopped() ? 0 : 1;
+  });
 }
 
 int CGraphEllipse::Process(CQuickBitmap* in) {
-  if (!in) {
-    m_sStatus = "Serious Error";
-    return 0;
-  }
-  if (!in->IsValid()) {
-    m_sStatus = "No Valid Input";
-    return 0;
-  }
-  m_sStatus.clear();
-  const int W = in->GetWidth(), H = in->GetHeight();
-  const double a = GetParam(0), l = GetParam(1) * 0.01, wd = GetParam(2) * 0.01, o = GetParam(4) * 0.01;
-  const int e = static_cast<int>(GetParam(3) + 0.5);
-  if (m_Output.IsValid() && m_Output.GetWidth() == W && m_Output.GetHeight() == H && a == m_dAngle &&
-      l == m_dLength && wd == m_dWidth && o == m_dOpacity && e == m_nExponential)
+  return CatchMemory([&] {
+    if (!in) {
+      m_sStatus = "Serious Error";
+      return 0;
+    }
+    if (!in->IsValid()) {
+      m_sStatus = "No Valid Input";
+      return 0;
+    }
+    m_sStatus.clear();
+    const int W = in->GetWidth(), H = in->GetHeight();
+    const double a = GetParam(0), l = GetParam(1) * 0.01, wd = GetParam(2) * 0.01, o = GetParam(4) * 0.01;
+    const int e = static_cast<int>(GetParam(3) + 0.5);
+    if (m_Output.IsValid() && m_Output.GetWidth() == W && m_Output.GetHeight() == H && a == m_dAngle &&
+        l == m_dLength && wd == m_dWidth && o == m_dOpacity && e == m_nExponential)
+      return 1;
+    m_dAngle = a, m_dLength = l, m_dWidth = wd, m_dOpacity = o, m_nExponential = e;
+    const int S = std::max(W, H);
+    m_Output.Create(S, S);
+    m_Output.CopyTags(*in);
+    const double c = std::cos(a * 3.141592653589793 * 0.005555555555555556),
+                 s = std::sin(a * 3.141592653589793 * 0.005555555555555556);
+    const double sx = std::max(S * l * 0.3183098861837907, 1.0 / 3), sy = std::max(S * wd * 0.3183098861837907, 1.0 / 3);
+    const double J = 1 / (2 * sx * sx), K = 1 / (2 * sy * sy);
+    const double A = K * s * s + J * c * c, B = (J - K) * c * s, C = J * s * s + K * c * c;
+    wyl::parallel_for_chunks(0, S, [&](int64_t r0, int64_t r1) {
+      for (int r = static_cast<int>(r0); r < r1; ++r)
+        for (int col = 0; col < S; ++col) {
+          const double x = col - S / 2, y = r - static_cast<int>(S * 0.5);
+          const double v = -(A * x * x + 2 * B * x * y + C * y * y);
+          double f;
+          if (e == 0)
+            f = (((v + 3) * v + 6) * v + 6) * 0.1666666567325592;
+          else
+            f = (((((((((v + 9) * v + 72) * v + 504) * v + 3024) * v + 15120) * v + 60480) * v + 181440) * v + 362880) *
+                     v +
+                 362880) *
+                2.75573192e-06;
+          uint8_t* p = PixelAt(m_Output, col, r);
+          p[0] = p[1] = p[2] = static_cast<uint8_t>(std::min(std::max(f * o, 0.0), 1.0) * 255);
+          p[3] = 255;
+        }
+    }, 16);
+    // The node picture: a box-filtered copy at most about 200 pixels wide
+    // first, so that the thumbnail costs little at any picture size.
+    const int f = S / 200;
+    if (f >= 2) {
+      const int s = S / f;
+      CQuickBitmap small;
+      small.Create(s, s);
+      for (int r = 0; r < s; ++r)
+        for (int col = 0; col < s; ++col) {
+          int sum = 0;
+          for (int dy = 0; dy < f; ++dy)
+            for (int dx = 0; dx < f; ++dx) sum += PixelAt(m_Output, col * f + dx, r * f + dy)[0];
+          uint8_t* p = PixelAt(small, col, r);
+          p[0] = p[1] = p[2] = static_cast<uint8_t>(sum / (f * f));
+          p[3] = 255;
+        }
+      ResizeInto(m_Icon, small, 100, 100);
+    } else {
+      ResizeInto(m_Icon, m_Output, 100, 100);
+    }
+    ResizeBitmap(m_Output, W, H);
     return 1;
-  m_dAngle = a, m_dLength = l, m_dWidth = wd, m_dOpacity = o, m_nExponential = e;
-  const int S = std::max(W, H);
-  m_Output.Create(S, S);
-  m_Output.CopyTags(*in);
-  const double c = std::cos(a * 3.141592653589793 * 0.005555555555555556),
-               s = std::sin(a * 3.141592653589793 * 0.005555555555555556);
-  const double sx = std::max(S * l * 0.3183098861837907, 1.0 / 3), sy = std::max(S * wd * 0.3183098861837907, 1.0 / 3);
-  const double J = 1 / (2 * sx * sx), K = 1 / (2 * sy * sy);
-  const double A = K * s * s + J * c * c, B = (J - K) * c * s, C = J * s * s + K * c * c;
-  wyl::parallel_for_chunks(0, S, [&](int64_t r0, int64_t r1) {
-    for (int r = static_cast<int>(r0); r < r1; ++r)
-      for (int col = 0; col < S; ++col) {
-        const double x = col - S / 2, y = r - static_cast<int>(S * 0.5);
-        const double v = -(A * x * x + 2 * B * x * y + C * y * y);
-        double f;
-        if (e == 0)
-          f = (((v + 3) * v + 6) * v + 6) * 0.1666666567325592;
-        else
-          f = (((((((((v + 9) * v + 72) * v + 504) * v + 3024) * v + 15120) * v + 60480) * v + 181440) * v + 362880) *
-                   v +
-               362880) *
-              2.75573192e-06;
-        uint8_t* p = PixelAt(m_Output, col, r);
-        p[0] = p[1] = p[2] = static_cast<uint8_t>(std::min(std::max(f * o, 0.0), 1.0) * 255);
-        p[3] = 255;
-      }
-  }, 16);
-  ResizeInto(m_Icon, m_Output, 100, 100);
-  ResizeBitmap(m_Output, W, H);
-  return 1;
+  });
 }
 
 int CGraphHexagon::Apply(const CQuickBitmap& in) {
@@ -264,6 +301,31 @@ int CGraphHexagon::Apply(const CQuickBitmap& in) {
   ResizeInto(m_Icon, m_Output, std::max(1, static_cast<int>(static_cast<double>(W) / H * 100)), 100);
   m_Icon.ExpandToAspect(1.0);
   return 1;
+}
+
+namespace {
+
+// The kernel nodes: no caption, the alternative body and the kernel picture.
+void DrawKernelNode(CGraphNode& node, GraphPainter& dc, int ox, int oy, int selected, float zoom,
+                    const CQuickBitmap& picture) {
+  node.m_bShowCaption = 0;
+  const bool sel = selected == node.GetId();
+  node.DrawBodyAlt(dc, ox, oy, sel ? CGraphNode::LightenColor(node.m_crBody) : node.m_crBody,
+                   sel ? CGraphNode::LightenColor(node.m_crCaption) : node.m_crCaption, zoom);
+  if (sel) node.DrawSelectionFrame(dc, ox, oy, 0xFFFFFF, zoom);
+  DrawPictureInBox(node, dc, ox, oy, zoom, picture, 2);
+  node.DrawPins(dc, ox, oy, zoom);
+  node.DrawStatusBadge(dc, ox, oy, zoom);
+}
+
+}  // namespace
+
+void CGraphEllipse::Draw(GraphPainter& dc, int ox, int oy, int selected, float zoom) {
+  DrawKernelNode(*this, dc, ox, oy, selected, zoom, m_Icon);
+}
+
+void CGraphHexagon::Draw(GraphPainter& dc, int ox, int oy, int selected, float zoom) {
+  DrawKernelNode(*this, dc, ox, oy, selected, zoom, m_Icon);
 }
 
 static const NodeParamDecl kFFTParams[] = {

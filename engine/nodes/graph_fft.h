@@ -13,6 +13,9 @@ class CGraphFFT : public CEffectNode {
   using CEffectNode::CEffectNode;
   int Process2(CQuickBitmap* in1, CQuickBitmap* in2) override;
   int OnParamChanged(int index, int value) override;
+  // The kernel enters from below.
+  Point GetInputPinPoint(int pin) const override;
+  Point GetOutputPinPoint() const override;
 
  private:
   int32_t m_nCrc1 = 0, m_nCrc2 = 0;
@@ -23,6 +26,7 @@ class CGraphFFT : public CEffectNode {
 class CGraphEllipse : public CEffectNode {
  public:
   using CEffectNode::CEffectNode;
+  void Draw(GraphPainter& dc, int ox, int oy, int selected, float zoom) override;
   int Process(CQuickBitmap* in) override;
 
  private:
@@ -33,6 +37,7 @@ class CGraphEllipse : public CEffectNode {
 class CGraphHexagon : public CEffectNode {
  public:
   using CEffectNode::CEffectNode;
+  void Draw(GraphPainter& dc, int ox, int oy, int selected, float zoom) override;
 
  protected:
   int Apply(const CQuickBitmap& in) override;

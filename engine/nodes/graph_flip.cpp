@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/nodes/graph_captions.h"
 #include "engine/nodes/node_types.h"
 #include "platform/core/crt_rand.h"
 #include "platform/core/parallel.h"
@@ -111,6 +112,13 @@ int CGraphPolar::Apply(const CQuickBitmap& in) {
     }
   }
   return 1;
+}
+
+void CGraphFlip::Draw(GraphPainter& dc, int ox, int oy, int selected, float zoom) {
+  DrawCaptioned(*this, dc, ox, oy, selected, zoom, "Flip/Rot", "Flip and Rotate");
+}
+void CGraphPolar::Draw(GraphPainter& dc, int ox, int oy, int selected, float zoom) {
+  DrawCaptioned(*this, dc, ox, oy, selected, zoom, GetParam(0) >= 1 ? "Rectang" : "Polar", "Polar Coordinates");
 }
 
 static const NodeParamDecl kFlipParams[] = {
@@ -224,7 +232,7 @@ int CGraphLittlePlanet::Apply(const CQuickBitmap& in) {
     w[3] = -e * e * (1 - e);
   };
   wyl::parallel_for_chunks(0, H, [&](int64_t y0, int64_t y1) {
-    for (int y = static_cast<int>(y0); y < y1; ++y)
+    for (int y = static_cast<int>(y0); y < y1 && !StopRequested(); ++y)
       for (int x = 0; x < W; ++x) {
         const double dx = x - cxf, dy = y - cyf;
         const double rho = std::sqrt(dx * dx + dy * dy);
@@ -262,7 +270,7 @@ int CGraphLittlePlanet::Apply(const CQuickBitmap& in) {
         }
       }
   }, 16);
-  return 1;
+  return Stopped() ? 0 : 1;
 }
 
 CGraphMosaic::CGraphMosaic(const NodeTypeInfo& info) : CEffectNode(info) {
@@ -393,7 +401,7 @@ int CGraphMosaic::Apply(const CQuickBitmap& in) {
   // the serial result.
   wyl::parallel_for_chunks(0, h, [&](int64_t y0, int64_t y1) {
     Nearest n;
-    for (int y = static_cast<int>(y0); y < y1; ++y)
+    for (int y = static_cast<int>(y0); y < y1 && !StopRequested(); ++y)
       for (int x = 0; x < w; ++x) {
         Evaluate(n, x / s + 1000, y / s + 1000);
         const uint32_t c1 = colour_at(n.x[0], n.y[0]);
@@ -431,7 +439,7 @@ int CGraphMosaic::Apply(const CQuickBitmap& in) {
         o[0] = static_cast<uint8_t>(c >> 16), o[1] = static_cast<uint8_t>(c >> 8), o[2] = static_cast<uint8_t>(c);
       }
   }, 16);
-  return 1;
+  return Stopped() ? 0 : 1;
 }
 
 static const NodeParamDecl kLittlePlanetParams[] = {

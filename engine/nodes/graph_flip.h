@@ -13,6 +13,7 @@ namespace wyl::engine {
 class CGraphFlip : public CEffectNode {
  public:
   using CEffectNode::CEffectNode;
+  void Draw(GraphPainter& dc, int ox, int oy, int selected, float zoom) override;
 
  protected:
   int Apply(const CQuickBitmap& in) override;
@@ -21,6 +22,7 @@ class CGraphFlip : public CEffectNode {
 class CGraphPolar : public CEffectNode {
  public:
   using CEffectNode::CEffectNode;
+  void Draw(GraphPainter& dc, int ox, int oy, int selected, float zoom) override;
   // The source position of output pixel (x, y) for mode 0 (rectangular to
   // polar) or 1 (polar to rectangular).
   static void MapPoint(int mode, int x, int y, int width, int height, float& sx, float& sy);

@@ -8,6 +8,9 @@
 #include <cmath>
 
 #include "engine/algo/colored_noise.h"
+#include "engine/nodes/graph_captions.h"
+#include "engine/core/graph_painter.h"
+#include "engine/nodes/graph_bodies.h"
 #include "engine/nodes/node_types.h"
 #include "platform/core/crt_rand.h"
 #include "platform/core/parallel.h"
@@ -34,7 +37,8 @@ void Checker(CQuickBitmap& img, int cell, Colorref a, Colorref b) {
 // picture rows counted from the top.
 void TestBars(CQuickBitmap& img, bool vectorscope) {
   const int W = img.GetWidth(), H = img.GetHeight();
-  const int a = static_cast<int>(W * 0.1111111111111111), b = static_cast<int>(H * 0.5833), g = static_cast<int>(H * 0.1);
+  const int a = static_cast<int>(W * 0.1111111111111111), b = static_cast<int>(H * 0.5833),
+            g = static_cast<int>(H * 0.1);
   static const Colorref kTop[9] = {RGB(102, 102, 102), RGB(192, 192, 192), RGB(192, 192, 0),
                                    RGB(0, 192, 192),   RGB(0, 192, 0),     RGB(192, 0, 192),
                                    RGB(192, 0, 0),     RGB(0, 0, 192),     RGB(102, 102, 102)};
@@ -314,7 +318,7 @@ int CGraphFractalNoise::Apply(const CQuickBitmap& in) {
   std::vector<float> values(static_cast<size_t>(w) * h);
   const CPerlinNoise& noise = m_Noise;
   wyl::parallel_for_chunks(0, h, [&](int64_t y0, int64_t y1) {
-    for (int64_t yy = y0; yy < y1; ++yy)
+    for (int64_t yy = y0; yy < y1 && !StopRequested(); ++yy)
       for (int xx = 0; xx < w; ++xx) {
         const float X = static_cast<float>(xx / s), Y = static_cast<float>(yy / s);
         double v;
@@ -346,6 +350,7 @@ int CGraphFractalNoise::Apply(const CQuickBitmap& in) {
         values[static_cast<size_t>(yy) * w + xx] = static_cast<float>(v);
       }
   }, 16);
+  if (Stopped()) return 0;
   float lo = 0, hi = 0;
   for (float v : values) lo = std::min(lo, v), hi = std::max(hi, v);
   if (hi == lo) hi = lo + 0.1f;
@@ -452,6 +457,7 @@ int CGraphFur::Apply(const CQuickBitmap& in) {
     A[i] = B[i] = cell;
   }
   for (int pass = 0; pass < iterations; ++pass) {
+    if (Stopped()) return 0;
     for (size_t q = 0; q < rings.size(); ++q) {
       const int weight = rings[q];
       if (weight == 0) continue;
@@ -503,6 +509,46 @@ int CGraphDiffuse::Apply(const CQuickBitmap& in) {
       SampleClamped(in, t * m_Sx[k] + j, t * m_Sy[k] + i, PixelAt(m_Output, j, i));
     }
   return 1;
+}
+
+void CGraphFractalNoise::Draw(GraphPainter& dc, int ox, int oy, int selected, float zoom) {
+  DrawCaptioned(*this, dc, ox, oy, selected, zoom, "Noise", "Fractal Noise");
+}
+void CGraphFur::Draw(GraphPainter& dc, int ox, int oy, int selected, float zoom) {
+  DrawCaptioned(*this, dc, ox, oy, selected, zoom, "Neural", nullptr);
+}
+void CGraphDiffuse::Draw(GraphPainter& dc, int ox, int oy, int selected, float zoom) {
+  DrawCaptioned(*this, dc, ox, oy, selected, zoom, "Diffuse", nullptr);
+}
+
+void CGraphGenerator::Draw(GraphPainter& dc, int ox, int oy, int selected, float zoom) {
+  const int mode = static_cast<int>(GetParam(0));
+  if (mode == 10) {
+    m_crBody = static_cast<Colorref>(GetParam(2));
+    DrawStandard(dc, ox, oy, selected, zoom);
+  } else {
+    m_crBody = 0x1E2977;
+    DrawWithIcon(dc, ox, oy, selected, zoom);
+  }
+  DrawLabelTag(dc, GetParamLabelItem(0, mode), ox, oy, GetPaletteColor(mode), 0x000000, zoom);
+}
+
+void CGraphGradient::Draw(GraphPainter& dc, int ox, int oy, int selected, float zoom) {
+  if (!m_Icon.IsValid()) {
+    DrawWithIcon(dc, ox, oy, selected, zoom);
+    return;
+  }
+  DrawStandard(dc, ox, oy, selected, zoom);
+  DrawThumbnailBelowCaption(*this, dc, ox, oy, zoom, m_Icon);
+}
+
+void CGraphGradient2::Draw(GraphPainter& dc, int ox, int oy, int selected, float zoom) {
+  if (!m_Icon.IsValid() || m_nErrorStatus != 0) {
+    DrawWithIcon(dc, ox, oy, selected, zoom);
+    return;
+  }
+  DrawStandard(dc, ox, oy, selected, zoom);
+  DrawThumbnailBelowCaption(*this, dc, ox, oy, zoom, m_Icon);
 }
 
 static const NodeParamDecl kGeneratorParams[] = {

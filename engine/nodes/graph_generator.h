@@ -8,16 +8,18 @@
 
 #include "engine/algo/perlin_noise.h"
 #include "engine/nodes/effect_node.h"
+#include "engine/nodes/graph_captions.h"
 
 namespace wyl::engine {
 
-WYL_SIMPLE_NODE(CGraphGenerator)
+WYL_CAPTIONED_NODE(CGraphGenerator)
 
 // Colour gradient over the picture (linear, radial, square or cone); a
 // thumbnail of the result goes into the icon bitmap.
 class CGraphGradient : public CEffectNode {
  public:
   using CEffectNode::CEffectNode;
+  void Draw(GraphPainter& dc, int ox, int oy, int selected, float zoom) override;
 
  protected:
   int Apply(const CQuickBitmap& in) override;
@@ -27,6 +29,7 @@ class CGraphGradient : public CEffectNode {
 class CGraphGradient2 : public CEffectNode {
  public:
   using CEffectNode::CEffectNode;
+  void Draw(GraphPainter& dc, int ox, int oy, int selected, float zoom) override;
 
  protected:
   int Apply(const CQuickBitmap& in) override;
@@ -49,6 +52,7 @@ class CGraphNoise : public CEffectNode {
 class CGraphFractalNoise : public CEffectNode {
  public:
   using CEffectNode::CEffectNode;
+  void Draw(GraphPainter& dc, int ox, int oy, int selected, float zoom) override;
   int OnParamChanged(int index, int value) override;
   void ResetParams() override;
 
@@ -90,6 +94,7 @@ class CGraphTurbulence2 : public CEffectNode {
 class CGraphFur : public CEffectNode {
  public:
   using CEffectNode::CEffectNode;
+  void Draw(GraphPainter& dc, int ox, int oy, int selected, float zoom) override;
   int SetRenderContext(int, int, int, int, double, double, double, double, double) override { return 0; }
 
  protected:
@@ -100,6 +105,7 @@ class CGraphFur : public CEffectNode {
 class CGraphDiffuse : public CEffectNode {
  public:
   explicit CGraphDiffuse(const NodeTypeInfo& info) : CEffectNode(info) { m_dZoom = 0; }
+  void Draw(GraphPainter& dc, int ox, int oy, int selected, float zoom) override;
 
  protected:
   int Apply(const CQuickBitmap& in) override;

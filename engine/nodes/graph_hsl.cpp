@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/graph_painter.h"
 #include "engine/nodes/effect_node.h"
 #include "engine/nodes/graph_channel_names.h"
 #include "engine/nodes/node_types.h"
@@ -202,6 +203,25 @@ std::string ChannelItems(int model) {
   return CGraphNode::GetChannelNames(model, false, true);
 }
 
+// Each channel raised by 20, saturating: the selected node's colours.
+Colorref Lighten20(Colorref c) {
+  auto ch = [&](int shift) { return static_cast<Colorref>(std::min(255u, ((c >> shift) & 0xFF) + 20u)) << shift; };
+  return ch(0) | ch(8) | ch(16);
+}
+
+// A small outlined tag (no fill) centred at canvas point (cx, cy): 16 units
+// high, the text width plus 5 on each side.
+void DrawModelTag(GraphPainter& dc, const std::string& text, int cx, int cy, int ox, int oy, Colorref c,
+                  float z) {
+  if (text.empty()) return;
+  const Font f{std::max(1, static_cast<int>(11 * z)), false};
+  const int half = dc.TextWidth(text, f) / 2 + static_cast<int>(5 * z);
+  const int x = static_cast<int>((cx + ox) * z), y = static_cast<int>((cy + oy) * z);
+  const Rect r{x - half, y - static_cast<int>(8 * z), x + half, y + static_cast<int>(8 * z)};
+  dc.RoundRect(r, 15 * z, kNoBrush, SolidPen(c, 1));
+  dc.Text(r, text, c, f, kTextCenter | kTextVCenter | kTextSingleLine);
+}
+
 }  // namespace
 
 // One converter class; the model comes from the type's declaration.
@@ -210,10 +230,41 @@ class CGraphColorConverter : public CEffectNode {
  public:
   using CEffectNode::CEffectNode;
   int IsForward() const { return m_bSensedForward; }
+  // A two-tone box: the RGB half in RGB's colour on the source side (left
+  // when converting to the model, right when converting back), the other
+  // half in the model's body colour, each half named.
   void Draw(GraphPainter& dc, int ox, int oy, int sel, float zoom) override {
     const bool forward = IsParamOn(0) ? m_bSensedForward != 0 : GetParam(1) == 0;
     m_sName = forward ? kSpecs[Model].forward_caption : kSpecs[Model].back_caption;
-    DrawStandard(dc, ox, oy, sel, zoom);
+    const bool selected = sel == m_nId;
+    auto L = [&](Colorref c) { return selected ? Lighten20(c) : c; };
+    const Rect r = GetCanvasRect(ox, oy, zoom);
+    dc.RoundRect(r, 12 * zoom, SolidBrush(L(m_crBody)), SolidPen(0x202020, 2.5 * zoom));
+    const int inset = std::max(1, static_cast<int>(zoom));
+    const Rect in{r.left + inset, r.top + inset, r.right - inset, r.bottom - inset};
+    const int mid = (in.left + in.right) / 2;
+    const Rect rgb = forward ? Rect{in.left, in.top, mid, in.bottom} : Rect{mid, in.top, in.right, in.bottom};
+    const Rect model = forward ? Rect{mid, in.top, in.right, in.bottom} : Rect{in.left, in.top, mid, in.bottom};
+    dc.RoundRect(rgb, 6 * zoom, SolidBrush(L(0x483D38)), kNoPen);
+    // Squared off towards the middle.
+    const int corner = static_cast<int>(6 * zoom);
+    dc.FillRect(forward ? Rect{mid - corner, rgb.top, mid, rgb.bottom} : Rect{mid, rgb.top, mid + corner, rgb.bottom},
+                L(0x483D38));
+    if (m_bShowCaption) {
+      const Font f{std::max(1, static_cast<int>(12 * zoom)), false};
+      const int hx = static_cast<int>(15 * zoom), vy = static_cast<int>(5 * zoom);
+      const std::string name = std::string(kSpecs[Model].forward_caption).substr(6);
+      auto place = [&](const Rect& half, const std::string& text, Colorref c) {
+        const bool left = half.left == in.left;
+        const Rect t{half.left + (left ? hx : 0), half.top + vy, half.right - (left ? 0 : hx), half.bottom - vy};
+        dc.Text(t, text, L(c), f, (left ? kTextLeft : kTextRight) | kTextVCenter | kTextSingleLine);
+      };
+      place(rgb, "RGB", 0x828282);
+      place(model, name, 0x202020);
+    }
+    if (selected) DrawSelectionFrame(dc, ox, oy, 0xFFFFFF, zoom);
+    DrawPins(dc, ox, oy, zoom);
+    DrawStatusBadge(dc, ox, oy, zoom);
   }
 
  protected:
@@ -246,10 +297,20 @@ using CGraphCMYK = CGraphColorConverter<4>;
 class CGraphSplitChannels : public CEffectNode {
  public:
   using CEffectNode::CEffectNode;
+  // The box in the colour of the input's model, its icon raised, and the
+  // model's name in a tag left of the node.
   void Draw(GraphPainter& dc, int ox, int oy, int sel, float zoom) override {
-    m_crBody = GetColorModelColor(m_nModel < 0 ? 0 : m_nModel, false);
+    m_crBody = m_nModel < 0 ? 0x483D38 : GetColorModelColor(m_nModel, false);
     m_bShowCaption = 0;
-    DrawWithIcon(dc, ox, oy, sel, zoom);
+    const bool selected = sel == m_nId;
+    const Colorref body = selected ? LightenColor(m_crBody) : m_crBody;
+    DrawBodyAlt(dc, ox, oy, body, selected ? LightenColor(m_crCaption) : m_crCaption, zoom);
+    DrawModuleIcon(dc, ox, oy - 8, body, zoom);
+    if (selected) DrawSelectionFrame(dc, ox, oy, 0xFFFFFF, zoom);
+    if (m_nModel >= 0)
+      DrawModelTag(dc, GetChannelShortName(m_nModel, 0), m_nX - 18, m_nY + m_nHeight / 2 - 14, ox, oy, 0x202020, zoom);
+    DrawPins(dc, ox, oy, zoom);
+    DrawStatusBadge(dc, ox, oy, zoom);
   }
 
  protected:
@@ -323,10 +384,35 @@ class CGraphMergeChannels : public CEffectNode {
     const std::string t = ChannelLetter(m_nTopModel < 0 ? 0 : m_nTopModel, static_cast<int>(GetParam(2)) + 1);
     return s == t ? s : s + "->" + t;
   }
+  // Two tones: the top input's model above, the bottom input's below a line
+  // at 0.6 of the height; the caption above the bottom pin and the top
+  // model's name in the middle.
   void Draw(GraphPainter& dc, int ox, int oy, int sel, float zoom) override {
-    m_crBody = GetColorModelColor(m_nTopModel < 0 ? 0 : m_nTopModel, false);
+    const int top_model = m_nTopModel < 0 ? 0 : m_nTopModel, bottom_model = m_nBottomModel < 0 ? 0 : m_nBottomModel;
+    m_crBody = top_model == 0 ? 0x483D38 : GetColorModelColor(top_model, false);
     m_bShowCaption = 0;
-    DrawWithIcon(dc, ox, oy, sel, zoom);
+    const bool selected = sel == m_nId;
+    auto L = [&](Colorref c) { return selected ? LightenColor(c) : c; };
+    const Colorref lower = bottom_model == 0 ? 0x483D38 : GetColorModelColor(bottom_model, false);
+    const Rect r = GetCanvasRect(ox, oy, zoom);
+    dc.RoundRect(r, 12 * zoom, SolidBrush(L(lower)), SolidPen(0x202020, 2.5 * zoom));
+    const int split = r.top + static_cast<int>(r.Height() * 0.6);
+    const int inset = std::max(1, static_cast<int>(zoom));
+    dc.RoundRect({r.left + inset, r.top + inset, r.right - inset, split + static_cast<int>(12 * zoom)}, 10 * zoom,
+                 SolidBrush(L(m_crBody)), kNoPen);
+    dc.FillRect({r.left + inset, split, r.right - inset, split + static_cast<int>(12 * zoom)}, L(lower));
+    dc.Line({r.left + inset, split}, {r.right - inset, split}, SolidPen(0x202020, zoom));
+    const Colorref tc = top_model == 0 ? 0xC8C8C8 : 0x202020;
+    const Point pin = GetInputPinPoint(2);
+    const Font f{std::max(1, static_cast<int>(10 * zoom)), false};
+    const int py = static_cast<int>((pin.y + oy) * zoom);
+    dc.Text({r.left, py - static_cast<int>(14 * zoom), r.right, py - static_cast<int>(2 * zoom)}, Caption(), tc, f,
+            kTextCenter | kTextVCenter | kTextSingleLine);
+    DrawModelTag(dc, GetChannelShortName(top_model, 0), m_nX + m_nWidth / 2, m_nY + m_nHeight / 2 - 10, ox, oy, tc,
+                 zoom);
+    if (selected) DrawSelectionFrame(dc, ox, oy, 0xFFFFFF, zoom);
+    DrawPins(dc, ox, oy, zoom);
+    DrawStatusBadge(dc, ox, oy, zoom);
     if (m_nBottomModel >= 0 && m_nTopModel >= 0 && m_nBottomModel != m_nTopModel)
       DrawLabelTag(dc, "Mismatch", ox, oy, 0x26B4CC, 0x404040, zoom);
   }

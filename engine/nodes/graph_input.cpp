@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/graph_painter.h"
 #include "engine/core/record.h"
 #include "engine/core/user_data.h"
 #include "engine/nodes/effect_node.h"
@@ -19,6 +20,7 @@
 #include "imaging/is_image_ex.h"
 #include "imglib/errors.h"
 #include "imglib/raw.h"
+#include "imglib/text.h"
 #include "platform/core/temp_folder.h"
 
 namespace wyl::engine {
@@ -180,7 +182,39 @@ class CGraphInput : public CEffectNode {
     m_bHasOutput = 1;
     m_bNeedsProcessing = 0;
     m_nErrorStatus = 0;
+    if (!m_Icon.IsValid()) {
+      // The node's thumbnail: the output fitted into 50 x 50.
+      const double a = static_cast<double>(m_Output.GetWidth()) / m_Output.GetHeight();
+      int tw = 50, th = static_cast<int>(50 / a);
+      if (th > 50) th = 50, tw = static_cast<int>(50 * a);
+      ResizeInto(m_Icon, m_Output, std::max(tw, 1), std::max(th, 1));
+      if (IsParamOn(5)) m_Icon.CompositeOverChecker();
+    }
     return 1;
+  }
+
+  // The standard body; at zoom above 1 the thumbnail on the bottom edge, and
+  // the file's name as a tag.
+  void Draw(GraphPainter& dc, int ox, int oy, int sel, float zoom) override {
+    DrawStandard(dc, ox, oy, sel, zoom);
+    int e = 0;
+    if (zoom > 1 && m_Icon.IsValid()) {
+      const Rect r = GetCanvasRect(ox, oy, zoom);
+      const int w = static_cast<int>(m_Icon.GetWidth() * zoom), h = static_cast<int>(m_Icon.GetHeight() * zoom);
+      const int left = (r.left + r.right) / 2 - w / 2, top = r.bottom - h / 2;
+      const Rect pic{left, top, left + w, top + h};
+      Rect back = pic;
+      back.InflateRect(static_cast<int>(2 * zoom), static_cast<int>(2 * zoom));
+      dc.RoundRect(back, 10 * zoom, SolidBrush(RGB(48, 48, 48)), kNoPen);
+      dc.DrawImage(m_Icon, pic);
+      e = static_cast<int>(m_Icon.GetHeight() * 0.75);
+    }
+    std::string name = GetParamLabel(1);
+    const size_t cut = name.find_last_of("/\\");
+    if (cut != std::string::npos) name = name.substr(cut + 1);
+    const size_t dot = name.rfind('.');
+    if (dot != std::string::npos && dot > 0) name = name.substr(0, dot);
+    DrawLabelTag(dc, name, ox, oy + e, 0x968984, 0x000000, zoom);
   }
 
   const std::string& GetLoadedPath() const { return m_sLoadedPath; }
@@ -207,13 +241,32 @@ class CGraphInput : public CEffectNode {
     }
   }
 
-  // The "Missing" picture: transparent white where the text would show the
-  // path that was not found; transparent black for an empty path.
+  // The "Missing" picture: "Missing: <path>" in black on a transparent white
+  // ground (the text drawn white on black, its brightness taken as alpha and
+  // the colours inverted); transparent black for an empty path.
   void MakeMissing(const std::string& path, int w, int h) {
-    m_Output.Create(w, h);
-    m_Output.Fill(path.empty() ? 0 : 0xFFFFFF, 0);
-    m_sStatus = path.empty() ? std::string() : "Missing: " + path;
     m_bMissing = 1;
+    m_sStatus = path.empty() ? std::string() : "Missing: " + path;
+    if (path.empty()) {
+      m_Output.Create(w, h);
+      m_Output.Fill(0, 0);
+      return;
+    }
+    std::vector<uint8_t> rgb(static_cast<size_t>(w) * h * 3, 0);
+    img::TextFont font;
+    font.height = -std::max(w / 40, 5);
+    font.weight = 400;
+    img::DrawSmoothTextOnRGB2(rgb.data(), w, h, w * 3, "Missing: " + path, font, 2, img::TextRect{0, 0, w, h},
+                              img::kTextCenter | img::kTextVCenter | img::kTextSingleLine, 4, 0xFFFFFF);
+    m_Output.SetFromRGB(rgb.data(), w, h);
+    uint8_t* d = m_Output.GetData();
+    for (int64_t i = 0, n = int64_t(w) * h; d && i < n; ++i) {
+      uint8_t* p = d + i * 4;
+      p[3] = p[0];
+      p[0] = static_cast<uint8_t>(255 - p[0]);
+      p[1] = static_cast<uint8_t>(255 - p[1]);
+      p[2] = static_cast<uint8_t>(255 - p[2]);
+    }
   }
 
   // Reads a camera raw file through a JPEG copy in the process's own temp

@@ -11,6 +11,7 @@
 #include "engine/core/record.h"
 #include "platform/core/parallel.h"
 
+#include "engine/nodes/graph_captions.h"
 #include "engine/nodes/node_types.h"
 
 namespace wyl::engine {
@@ -177,7 +178,7 @@ int CGraphSpotLight::Apply(const CQuickBitmap& in) {
               ks = static_cast<float>(GetParam(3) / 100);
   const CVector3f eye(w / 2.0f, h / 2.0f, 10000.0f);
   wyl::parallel_for_chunks(0, h, [&](int64_t y0, int64_t y1) {
-    for (int y = static_cast<int>(y0); y < y1; ++y)
+    for (int y = static_cast<int>(y0); y < y1 && !StopRequested(); ++y)
       for (int x = 0; x < w; ++x) {
         uint8_t* p = PixelAt(m_Output, x, y);
         const CVector3f c(p[2] / 255.0f, p[1] / 255.0f, p[0] / 255.0f);
@@ -214,7 +215,7 @@ int CGraphSpotLight::Apply(const CQuickBitmap& in) {
         p[0] = static_cast<uint8_t>(out.z * 255);
       }
   }, 16);
-  return 1;
+  return Stopped() ? 0 : 1;
 }
 
 void CGraphLights::ResetParams() {
@@ -237,24 +238,26 @@ void CGraphLights::UpdateParams(int) { SetNumInputs(IsParamOn(7) ? 2 : 1); }
 
 int CGraphLights::Apply(const CQuickBitmap& in) {
   Shade(in, nullptr);
-  return 1;
+  return Stopped() ? 0 : 1;
 }
 
 int CGraphLights::Process2(CQuickBitmap* in1, CQuickBitmap* in2) {
-  if (!in1) {
-    m_sStatus = "Serious Error";
-    return 0;
-  }
-  if (!in1->IsValid()) {
-    m_sStatus = "No Valid Input";
-    return 0;
-  }
-  // Without a map of the picture's size the relief is shaded alone.
-  if (!in2 || !in2->IsValid() || in2->GetWidth() != in1->GetWidth() || in2->GetHeight() != in1->GetHeight())
-    return Process(in1);
-  if (!StartFrom(in2)) return 0;
-  Shade(*in1, in2);
-  return 1;
+  return CatchMemory([&] {
+    if (!in1) {
+      m_sStatus = "Serious Error";
+      return 0;
+    }
+    if (!in1->IsValid()) {
+      m_sStatus = "No Valid Input";
+      return 0;
+    }
+    // Without a map of the picture's size the relief is shaded alone.
+    if (!in2 || !in2->IsValid() || in2->GetWidth() != in1->GetWidth() || in2->GetHeight() != in1->GetHeight())
+      return Process(in1);
+    if (!StartFrom(in2)) return 0;
+    Shade(*in1, in2);
+    return Stopped() ? 0 : 1;
+  });
 }
 
 void CGraphLights::Shade(const CQuickBitmap& image, const CQuickBitmap* map) {
@@ -305,7 +308,8 @@ void CGraphLights::Shade(const CQuickBitmap& image, const CQuickBitmap* map) {
     const uint8_t *p00 = PixelAt(*map, ix, iy), *p10 = PixelAt(*map, ix1, iy), *p01 = PixelAt(*map, ix, iy1),
                   *p11 = PixelAt(*map, ix1, iy1);
     for (int c = 0; c < 3; ++c)
-      out[c] = static_cast<uint8_t>((p00[c] * (1 - fx) + p10[c] * fx) * (1 - fy) + (p01[c] * (1 - fx) + p11[c] * fx) * fy);
+      out[c] =
+          static_cast<uint8_t>((p00[c] * (1 - fx) + p10[c] * fx) * (1 - fy) + (p01[c] * (1 - fx) + p11[c] * fx) * fy);
   };
   wyl::parallel_for_chunks(0, h, [&](int64_t y0, int64_t y1) {
     // Heights of the previous, current and next rows, rolled as the row advances.
@@ -315,7 +319,7 @@ void CGraphLights::Shade(const CQuickBitmap& image, const CQuickBitmap* map) {
     };
     fill(rows[0], static_cast<int>(y0) - 1);
     fill(rows[1], static_cast<int>(y0));
-    for (int y = static_cast<int>(y0); y < y1; ++y) {
+    for (int y = static_cast<int>(y0); y < y1 && !StopRequested(); ++y) {
       fill(rows[2], y + 1);
       const std::vector<float>& below = rows[0];
       const std::vector<float>& cur = rows[1];
@@ -377,6 +381,10 @@ void CGraphLights::Shade(const CQuickBitmap& image, const CQuickBitmap* map) {
       std::swap(rows[1], rows[2]);
     }
   }, 16);
+}
+
+void CGraphLights::Draw(GraphPainter& dc, int ox, int oy, int selected, float zoom) {
+  DrawCaptioned(*this, dc, ox, oy, selected, zoom, "L && M", "Light and Material");
 }
 
 static const NodeParamDecl kLightsParams[] = {

@@ -23,6 +23,7 @@ class CGraphVignette : public CEffectNode {
 class CGraphLights : public CEffectNode {
  public:
   using CEffectNode::CEffectNode;
+  void Draw(GraphPainter& dc, int ox, int oy, int selected, float zoom) override;
   int Process2(CQuickBitmap* in1, CQuickBitmap* in2) override;
   int OnParamChanged(int index, int value) override;
   void UpdateParams(int index) override;

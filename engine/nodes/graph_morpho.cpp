@@ -13,6 +13,7 @@
 #include "engine/algo/my_quantize.h"
 #include "engine/algo/octree_quantize.h"
 #include "platform/core/crt_rand.h"
+#include "engine/nodes/graph_captions.h"
 #include "engine/nodes/node_types.h"
 
 namespace wyl::engine {
@@ -96,6 +97,7 @@ int CGraphThining::Apply(const CQuickBitmap& in) {
     bool changed = true;
     std::vector<size_t> remove;
     while (changed) {
+      if (Stopped()) return 0;
       changed = false;
       for (int pass = 0; pass < 2; ++pass) {
         remove.clear();
@@ -198,17 +200,19 @@ int CGraphMorphoSegment::Apply(const CQuickBitmap& in) {
 void CGraphSegmentation::UpdateParams(int) { SetNumInputs(IsParamOn(3) ? 2 : 1); }
 
 int CGraphSegmentation::Process2(CQuickBitmap* in1, CQuickBitmap* in2) {
-  if (!in1 || !in2) {
-    m_sStatus = "Serious Error";
-    return 0;
-  }
-  if (!in1->IsValid() || !in2->IsValid()) {
-    m_sStatus = "No Valid Input";
-    return 0;
-  }
-  if (in1->GetWidth() != in2->GetWidth() || in1->GetHeight() != in2->GetHeight()) return 0;
-  if (!StartFrom(in1)) return 0;
-  return Segment(*in1, in2);
+  return CatchMemory([&] {
+    if (!in1 || !in2) {
+      m_sStatus = "Serious Error";
+      return 0;
+    }
+    if (!in1->IsValid() || !in2->IsValid()) {
+      m_sStatus = "No Valid Input";
+      return 0;
+    }
+    if (in1->GetWidth() != in2->GetWidth() || in1->GetHeight() != in2->GetHeight()) return 0;
+    if (!StartFrom(in1)) return 0;
+    return Segment(*in1, in2);
+  });
 }
 
 int CGraphSegmentation::Apply(const CQuickBitmap& in) { return Segment(in, nullptr); }
@@ -301,7 +305,9 @@ int CGraphSegmentation::Segment(const CQuickBitmap& in, const CQuickBitmap* sour
       if (x < w - 1 && y < h - 1) add(i + w + 1);
       if (x < w - 1 && y > 0) add(i - w + 1);
     }
+  if (Stopped()) return 0;
   SortEdges(edges);
+  if (Stopped()) return 0;
   Forest f(n, k);
   for (const SegEdge& e : edges) {
     const uint32_t a = f.Find(e.a), b = f.Find(e.b);
@@ -340,6 +346,17 @@ int CGraphSegmentation::Segment(const CQuickBitmap& in, const CQuickBitmap* sour
     for (int c = 0; c < 3; ++c) p[c] = ClampByte(s[c]);
   }
   return 1;
+}
+
+void CGraphMorpho::Draw(GraphPainter& dc, int ox, int oy, int selected, float zoom) {
+  DrawCaptioned(*this, dc, ox, oy, selected, zoom, GetParam(0) >= 1 ? "Dilate" : "Erode",
+                "Basic Morphological Functions");
+}
+void CGraphThinExpand::Draw(GraphPainter& dc, int ox, int oy, int selected, float zoom) {
+  DrawCaptioned(*this, dc, ox, oy, selected, zoom, GetParam(0) >= 1 ? "Shrink" : "Expand", nullptr);
+}
+void CGraphShapeBurst::Draw(GraphPainter& dc, int ox, int oy, int selected, float zoom) {
+  DrawCaptioned(*this, dc, ox, oy, selected, zoom, "Burst", "Shape Burst");
 }
 
 static const NodeParamDecl kMorphoParams[] = {

@@ -4,13 +4,14 @@
 #pragma once
 
 #include "engine/nodes/effect_node.h"
+#include "engine/nodes/graph_captions.h"
 
 namespace wyl::engine {
 
-WYL_SIMPLE_NODE(CGraphMorpho)
-WYL_SIMPLE_NODE(CGraphThinExpand)
+WYL_CAPTIONED_NODE(CGraphMorpho)
+WYL_CAPTIONED_NODE(CGraphThinExpand)
 WYL_SIMPLE_NODE(CGraphThining)
-WYL_SIMPLE_NODE(CGraphShapeBurst)
+WYL_CAPTIONED_NODE(CGraphShapeBurst)
 WYL_SIMPLE_NODE(CGraphMorphoSegment)
 
 // Segmentation into patches of solid colour (Felzenszwalb and Huttenlocher);

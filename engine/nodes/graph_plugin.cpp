@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/graph_master.h"
 #include "engine/core/user_data.h"
 #include "engine/nodes/effect_node.h"
 #include "engine/nodes/node_types.h"
@@ -133,7 +134,11 @@ class CGraphPlugin : public CEffectNode {
   int Process(CQuickBitmap* in) override {
     if (!StartFrom(in)) return 0;
     SyncParams();
-    if (!m_pObject || (m_nFlags & kPluginSourceImage)) return 1;  // no source image: the copy stays
+    if (!m_pObject) return 1;  // no plug-in: the copy stays
+    if (m_nFlags & kPluginSourceImage) {
+      ProcessSourceImage(*in);
+      return 1;
+    }
     if (m_pObject->ops->Process)
       m_pObject->ops->Process(m_pObject, m_Output.GetData(), in->GetData(), in->GetWidth(), in->GetHeight(),
                               m_Records.get());
@@ -235,6 +240,38 @@ class CGraphPlugin : public CEffectNode {
   int IsDefaultIcon() const { return m_bDefaultIcon; }
 
  private:
+  // Source-image mode: the plug-in works on the graph's source picture (its
+  // imaging-library buffer, rows top to bottom) instead of the input; the
+  // result, cut to the visible area, becomes the output at the input's size.
+  // Without a source picture the output stays the copy of the input.
+  void ProcessSourceImage(const CQuickBitmap& in) {
+    CGraphMaster* g = GetMaster();
+    const std::string path = g ? g->m_sSourceImagePath : std::string();
+    if (!path.empty() && path != m_sSourcePath) {
+      m_Source.Free();
+      m_sSourcePath = path;
+      CISImageEx img;
+      img.m_bWantRGBA = 1;
+      if (img.LoadFile(path) == kISOk && img.HasImage() && (img.m_nBits == 32 || img.ConvertToRGBA() == kISOk)) {
+        m_Source.TakeOver(img);
+      }
+    }
+    if (!m_Source.HasImage() || !m_pObject->ops->Process) return;
+    PluginParamRecord& window = m_Records[kPluginRecordCount - 1];
+    std::memset(&window, 0, sizeof window);
+    std::strcpy(window.name, "window");
+    window.kind = 0;  // no host window handle crosses into a plug-in here
+    CISImageEx copy;
+    if (copy.Copy(m_Source) != kISOk) return;
+    m_pObject->ops->Process(m_pObject, copy.GetPixels(), m_Source.GetPixels(), static_cast<int>(m_Source.m_nWidth),
+                            static_cast<int>(m_Source.m_nHeight), m_Records.get());
+    if (!(m_dLeft == 0 && m_dTop == 0 && m_dRight == 1 && m_dBottom == 1))
+      copy.CropRelative(m_dLeft, m_dTop, m_dRight, m_dBottom);
+    m_Output.SetFromRGBA(copy.GetPixels(), static_cast<int>(copy.m_nWidth), static_cast<int>(copy.m_nHeight));
+    if (m_Output.IsValid() && (m_Output.GetWidth() != in.GetWidth() || m_Output.GetHeight() != in.GetHeight()))
+      ResizeWithMode(m_Output, in.GetWidth(), in.GetHeight(), 17);
+  }
+
   bool MouseWanted() const { return m_pObject && (m_nFlags & kPluginMouse); }
   void TakeControlValue(int result) {
     if (result && (m_nFlags & kPluginControl) && m_nRecordCount > 1) {
@@ -270,6 +307,8 @@ class CGraphPlugin : public CEffectNode {
   std::string m_sPluginName;
   int m_nFlags = 0;
   int m_bDefaultIcon = 0;
+  CISImageEx m_Source;
+  std::string m_sSourcePath;
 };
 
 const NodeTypeInfo kPluginType = {

@@ -9,6 +9,8 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/nodes/graph_captions.h"
+#include "engine/nodes/graph_bodies.h"
 #include "engine/nodes/node_types.h"
 #include "engine/algo/gaussian_rec_blur.h"
 #include "imglib/ops_shapes.h"
@@ -173,11 +175,12 @@ int CGraphHalftone::Apply(const CQuickBitmap& in) {
   }
   static const int kCells[5][2] = {{0, 0}, {-1, 0}, {1, 0}, {0, -1}, {0, 1}};
   for (int k = 0; k < count; ++k) {
+    if (Stopped()) return 0;
     const Screen& sc = screens[k];
     const float angle = static_cast<float>((GetParam(1) + sc.offset) * 3.14159265358 / 180);
     const float sn = std::sin(angle), cs = std::cos(angle);
     wyl::parallel_for_chunks(0, h, [&](int64_t y0, int64_t y1) {
-      for (int y = static_cast<int>(y0); y < y1; ++y)
+      for (int y = static_cast<int>(y0); y < y1 && !StopRequested(); ++y)
         for (int x = 0; x < w; ++x) {
           const double p = x * cs + y * sn, r = y * cs - x * sn;
           const double P = p - mod(p - u) + u, Q = r - mod(r - u) + u;
@@ -211,45 +214,55 @@ int CGraphHalftone::Apply(const CQuickBitmap& in) {
         }
     }, 16);
   }
-  return 1;
+  return Stopped() ? 0 : 1;
 }
 
 int CGraphLinescreen::Process2(CQuickBitmap* in1, CQuickBitmap* in2) {
-  if (!in1 || !in2) {
-    m_sStatus = "Serious Error";
-    return 0;
-  }
-  if (!in1->IsValid() || !in2->IsValid()) {
-    m_sStatus = "No Valid Input";
-    return 0;
-  }
-  if (!StartFrom(in1)) return 0;
-  const int w = in1->GetWidth(), h = in1->GetHeight();
-  const int mw = in2->GetWidth(), mh = in2->GetHeight();
-  const double hs = GetParam(0) * 255;
-  const bool mono = IsParamOn(1);
-  for (int i = 0; i < h; ++i) {
-    const uint8_t* mrow = PixelAt(*in2, 0, i % mh);
-    for (int j = 0; j < w; ++j) {
-      const int o = mrow[static_cast<size_t>(j % mw) * 4];
-      uint8_t* p = PixelAt(m_Output, j, i);
-      const int mean = (p[0] + p[1] + p[2]) / 3;
-      for (int c = 0; c < 3; ++c) {
-        const double E = mono ? mean : p[c];
-        double s;
-        if (o < E - hs)
-          s = 0;
-        else if (o >= E + hs)
-          s = 1;
-        else {
-          const double ww = (o - (E - hs)) / (2 * hs);
-          s = (3 - 2 * ww) * ww * ww;
+  return CatchMemory([&] {
+    if (!in1 || !in2) {
+      m_sStatus = "Serious Error";
+      return 0;
+    }
+    if (!in1->IsValid() || !in2->IsValid()) {
+      m_sStatus = "No Valid Input";
+      return 0;
+    }
+    if (!StartFrom(in1)) return 0;
+    const int w = in1->GetWidth(), h = in1->GetHeight();
+    const int mw = in2->GetWidth(), mh = in2->GetHeight();
+    const double hs = GetParam(0) * 255;
+    const bool mono = IsParamOn(1);
+    for (int i = 0; i < h; ++i) {
+      const uint8_t* mrow = PixelAt(*in2, 0, i % mh);
+      for (int j = 0; j < w; ++j) {
+        const int o = mrow[static_cast<size_t>(j % mw) * 4];
+        uint8_t* p = PixelAt(m_Output, j, i);
+        const int mean = (p[0] + p[1] + p[2]) / 3;
+        for (int c = 0; c < 3; ++c) {
+          const double E = mono ? mean : p[c];
+          double s;
+          if (o < E - hs)
+            s = 0;
+          else if (o >= E + hs)
+            s = 1;
+          else {
+            const double ww = (o - (E - hs)) / (2 * hs);
+            s = (3 - 2 * ww) * ww * ww;
+          }
+          p[c] = static_cast<uint8_t>((1 - s) * 255);
         }
-        p[c] = static_cast<uint8_t>((1 - s) * 255);
       }
     }
-  }
-  return 1;
+    return 1;
+  });
+}
+
+void CGraphDrawText::Draw(GraphPainter& dc, int ox, int oy, int selected, float zoom) {
+  DrawCaptioned(*this, dc, ox, oy, selected, zoom, "Text", nullptr);
+}
+
+void CGraphLinescreen::Draw(GraphPainter& dc, int ox, int oy, int selected, float zoom) {
+  DrawTwoInputBody(*this, dc, ox, oy, selected, zoom, "Image", "Screen Mask");
 }
 
 static const NodeParamDecl kPrimitiveParams[] = {

@@ -21,6 +21,7 @@ class CGraphPrimitive : public CEffectNode {
 class CGraphDrawText : public CEffectNode {
  public:
   using CEffectNode::CEffectNode;
+  void Draw(GraphPainter& dc, int ox, int oy, int selected, float zoom) override;
 
  protected:
   int Apply(const CQuickBitmap& in) override;
@@ -41,6 +42,7 @@ WYL_SIMPLE_NODE(CGraphHalftone)
 class CGraphLinescreen : public CEffectNode {
  public:
   using CEffectNode::CEffectNode;
+  void Draw(GraphPainter& dc, int ox, int oy, int selected, float zoom) override;
   int Process2(CQuickBitmap* in1, CQuickBitmap* in2) override;
   int SetRenderContext(int, int, int, int, double, double, double, double, double) override { return 0; }
 };

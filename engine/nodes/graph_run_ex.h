@@ -7,10 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/graph_painter.h"
+#include "engine/core/node_timer.h"
 #include "engine/core/record.h"
 #include "engine/nodes/effect_node.h"
 #include "engine/nodes/host_request.h"
 #include "imaging/is_image_ex.h"
+#include "platform/core/files_util.h"
 #include "platform/core/process.h"
 #include "platform/core/profile.h"
 #include "platform/core/temp_folder.h"
@@ -39,7 +42,10 @@ inline std::string FileNameOf(const std::string& p) {
 class CGraphRunEx : public CEffectNode {
  public:
   using CEffectNode::CEffectNode;
-  ~CGraphRunEx() override { DropOwnTemp(); }
+  ~CGraphRunEx() override {
+    m_Timer.StopTimer();
+    DropOwnTemp();
+  }
 
   void Initialize() override { LoadRecentPrograms(); }
 
@@ -50,6 +56,9 @@ class CGraphRunEx : public CEffectNode {
         m_Output.GetWidth() != mainW || m_Output.GetHeight() != mainH)
       m_Output.Free();
     CEffectNode::SetRenderContext(W, H, mainW, mainH, left, top, right, bottom, zoom);
+    // A file saved since it was read is read again, whether or not a timer
+    // tick has noticed it yet.
+    if (m_Output.IsValid() && FileChangedSinceRead()) m_sLastRead.clear();
     if (m_Output.IsValid() && m_sConnection != m_sLastRead) m_Output.Free();
     if (!m_Output.IsValid()) {
       m_Icon.Free();
@@ -72,6 +81,15 @@ class CGraphRunEx : public CEffectNode {
     m_bHasOutput = 1;
     m_nErrorStatus = 0;
     RecordStatus();
+    StartPolling();
+    if (!m_Icon.IsValid()) {
+      // The thumbnail: the output fitted into 50 x 50 over the checkerboard.
+      const double a = static_cast<double>(m_Output.GetWidth()) / m_Output.GetHeight();
+      int tw = 50, th = static_cast<int>(50 / a);
+      if (th > 50) th = 50, tw = static_cast<int>(50 * a);
+      ResizeInto(m_Icon, m_Output, std::max(tw, 1), std::max(th, 1));
+      m_Icon.CompositeOverChecker();
+    }
     return 1;
   }
 
@@ -96,9 +114,15 @@ class CGraphRunEx : public CEffectNode {
     switch (index) {
       case 3: RunProgram(); return 1;
       case 10:
+        if (HostMessageBox("Temporary File Reset\nThis will switch to a temporary file and reset it.\n(This is done "
+                           "usually when you change Main Image)\n\nContinue?",
+                           kHostMbYesNo) != kHostIdYes)
+          return 0;
+        if (m_bTemporary) DropOwnTemp();
         m_sConnection.clear();
         CreateTempFile("");
         return 1;
+      case 11: SaveCopyAs(); return 1;
       default: return 1;
     }
   }
@@ -126,7 +150,24 @@ class CGraphRunEx : public CEffectNode {
         CreateTempFile("");
         return;
       }
-      if (static_cast<int>(GetParam(9)) == m_nFormat && m_bTemporary) return;
+      const int format = static_cast<int>(GetParam(9));
+      if (format == m_nFormat && m_bTemporary) return;
+      if (!m_bTemporary) {
+        if (HostMessageBox("Copy to Temporary\nYou are about to copy the current permanent image file to a temporary "
+                           "file and then start using the temporary file instead.\nIs this what you want?",
+                           kHostMbYesNo) != kHostIdYes) {
+          SetParam(9, m_nFormat);
+          DetectFileFormat();
+          return;
+        }
+      } else if ((format == 0 || format == 3) && (m_nFormat == 1 || m_nFormat == 2)) {
+        if (HostMessageBox("Removing Alpha Channel\nChanging to 24-bit file from 32-bit file will remove the Alpha "
+                           "Channel from the temporary image.\n\nContinue?",
+                           kHostMbYesNo) != kHostIdYes) {
+          SetParam(9, m_nFormat);
+          return;
+        }
+      }
       const std::string old = m_sConnection;
       const bool old_temp = m_bTemporary;
       m_bTemporary = false;  // the old file is the source now, not ours to replace
@@ -159,9 +200,56 @@ class CGraphRunEx : public CEffectNode {
     Params().SetLabel(11, m_bTemporary ? "Save Temporary File As...*" : "Save Copy As...");
     Params().SetAux(8, m_bTemporary ? 1 : 0);
     m_nHeight = 20;
-    DrawStandard(dc, ox, oy, sel, zoom);
+    const bool selected = sel == m_nId;
+    DrawBodyAlt(dc, ox, oy, selected ? LightenColor(m_crBody) : m_crBody,
+                selected ? LightenColor(m_crCaption) : m_crCaption, zoom);
+    if (selected) DrawSelectionFrame(dc, ox, oy, 0xFFFFFF, zoom);
     if (m_Output.IsValid()) m_nHeight = 65;
+    if (m_Icon.IsValid()) {
+      // The thumbnail hangs below the bar on a plate: pink for a temporary
+      // connection file, brown for a permanent one.
+      const Rect r = GetCanvasRect(ox, oy, zoom);
+      const int w = static_cast<int>(m_Icon.GetWidth() * zoom), h = static_cast<int>(m_Icon.GetHeight() * zoom);
+      const int left = (r.left + r.right) / 2 - w / 2, top = r.top + static_cast<int>(28 * zoom);
+      const Rect pic{left, top, left + w, top + h};
+      Rect plate = pic;
+      plate.InflateRect(static_cast<int>(3 * zoom), static_cast<int>(3 * zoom));
+      dc.RoundRect(plate, 10 * zoom, SolidBrush(m_bTemporary ? 0x9997D4 : 0x7A4714), kNoPen);
+      dc.DrawImage(m_Icon, pic);
+    }
+    DrawPins(dc, ox, oy, zoom);
+    DrawStatusBadge(dc, ox, oy, zoom);
     m_sName = "Run External App";
+  }
+
+  // The output pin sits 10 below the top of the bar, not at mid-height.
+  Point GetOutputPinPoint() const override {
+    if (m_bCollapsed) return CEffectNode::GetOutputPinPoint();
+    return {m_nX + m_nWidth, m_nY + 10};
+  }
+
+  // Copies the connection file to a file the user chooses, which becomes the
+  // connection file from then on.
+  bool SaveCopyAs() {
+    const std::string current = GetParamLabel(8);
+    if (current.empty() || current == "<image file>") return false;
+    static const char* const kFilters[4] = {"Bitmap File *.bmp|*.bmp||", "Tiff file|*.tiff||", "PNG file|*.png||",
+                                            "Jpg file|*.jpg||"};
+    static const char* const kNames[4] = {"*.bmp", "*.tiff", "*.png", "*.jpg"};
+    const int f = std::clamp(m_nFormat, 0, 3);
+    std::string chosen;
+    if (!HostSaveFileDialog("Save temporaty image as", kFilters[f], kNames[f], &chosen)) return false;
+    std::string error;
+    if (chosen.empty() || !CopyFileTo(current, chosen, true, &error)) {
+      HostMessageBox("Error\nThe image could not be saved as " + chosen + "\n" + error, kHostMbOk);
+      return false;
+    }
+    Params().SetLabel(8, chosen);
+    m_sConnection = chosen;
+    m_bTemporary = false;  // the user's file, never the node's to delete
+    Params().SetLabel(11, "Save Copy As...");
+    m_sLastRead.clear();
+    return true;
   }
 
   // The timer's tick: when the connection file's time or size changed, the
@@ -189,11 +277,11 @@ class CGraphRunEx : public CEffectNode {
   bool RunProgram() {
     const std::string program = GetParamLabel(1);
     if (program.empty()) {
-      m_sStatus = "No program chosen";
+      HostBeep(kHostMbIconInfo);
       return false;
     }
     if (m_nTargetW == 0) {
-      m_sStatus = "Error\nYou need to have Main Image loaded in order to run external application";
+      HostMessageBox("Error\nYou need to have Main Image loaded in order to run external application", kHostMbOk);
       return false;
     }
     std::error_code ec;
@@ -201,12 +289,14 @@ class CGraphRunEx : public CEffectNode {
     CreateTempFile("");
     std::string error;
     if (!StartDetachedProcess(BuildRunArguments(program, GetParamLabel(6), m_sConnection), {}, &error)) {
-      m_sStatus = error;
+      HostMessageBox("Run External App\n" + error, kHostMbOk);
       return false;
     }
     AddRecentProgram(program);
     return true;
   }
+
+  bool IsPolling() const { return m_Timer.IsRunning(); }
 
  private:
   void DropOwnTemp() {
@@ -214,6 +304,20 @@ class CGraphRunEx : public CEffectNode {
     std::error_code ec;
     fs_::remove(m_sConnection, ec);  // a file still held open elsewhere just stays
     m_bTemporary = false;
+  }
+
+  // The connection file is checked once a second for a save by the program.
+  void StartPolling() {
+    if (!m_Timer.IsRunning()) m_Timer.StartTimer(1000, [this] { CheckFileChanged(); });
+  }
+
+  bool FileChangedSinceRead() const {
+    if (m_sConnection.empty() || m_sConnection != m_sLastRead) return false;
+    std::error_code ec;
+    const auto size = fs_::file_size(m_sConnection, ec);
+    if (ec) return false;
+    const auto time = fs_::last_write_time(m_sConnection, ec);
+    return !ec && (size != m_nSize || time != m_Time);
   }
 
   void RecordStatus() {
@@ -271,6 +375,7 @@ class CGraphRunEx : public CEffectNode {
     m_bTemporary = true;
     Params().SetLabel(8, m_sConnection);
     RecordStatus();
+    StartPolling();
   }
 
   void DetectFileFormat() {
@@ -320,6 +425,7 @@ class CGraphRunEx : public CEffectNode {
   int m_nFormat = 0;
   uintmax_t m_nSize = 0;
   fs_::file_time_type m_Time{};
+  CTimerWnd m_Timer;
 };
 
 }  // namespace wyl::engine

@@ -13,6 +13,7 @@
 #include "engine/algo/oil_paint.h"
 #include "engine/algo/shock_sharpen.h"
 #include "imaging/float_img.h"
+#include "engine/nodes/graph_captions.h"
 #include "engine/nodes/node_types.h"
 
 namespace wyl::engine {
@@ -199,6 +200,19 @@ int CGraphScribble::Apply(const CQuickBitmap& in) {
     for (int x = 0; x < w; ++x, s += 3, o += 4) o[0] = s[2], o[1] = s[1], o[2] = s[0];
   }
   return 1;
+}
+
+void CGraphSharpenInv::Draw(GraphPainter& dc, int ox, int oy, int selected, float zoom) {
+  DrawCaptioned(*this, dc, ox, oy, selected, zoom, "DMXS", "Diffusion Matrix Sharpen");
+}
+void CGraphShockSharp::Draw(GraphPainter& dc, int ox, int oy, int selected, float zoom) {
+  DrawCaptioned(*this, dc, ox, oy, selected, zoom, "Shock Sharp", nullptr);
+}
+void CGraphHarmonicSharp::Draw(GraphPainter& dc, int ox, int oy, int selected, float zoom) {
+  DrawCaptioned(*this, dc, ox, oy, selected, zoom, "Harmonics", "Adjust Harmonics");
+}
+void CGraphScribble::Draw(GraphPainter& dc, int ox, int oy, int selected, float zoom) {
+  DrawCaptioned(*this, dc, ox, oy, selected, zoom, "Paintery", "Paintery Effect");
 }
 
 static const NodeParamDecl kUnsharpMaskParams[] = {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/nodes/effect_node.h"
+#include "engine/nodes/graph_captions.h"
 
 namespace wyl::engine {
 
@@ -15,6 +16,7 @@ WYL_SIMPLE_NODE(CGraphHighPass)
 class CGraphSharpenInv : public CEffectNode {
  public:
   using CEffectNode::CEffectNode;
+  void Draw(GraphPainter& dc, int ox, int oy, int selected, float zoom) override;
   int SetRenderContext(int, int, int, int, double, double, double, double, double) override { return 0; }
 
  protected:
@@ -22,13 +24,14 @@ class CGraphSharpenInv : public CEffectNode {
 };
 
 WYL_SIMPLE_NODE(CGraphPolarize)
-WYL_SIMPLE_NODE(CGraphScribble)
+WYL_CAPTIONED_NODE(CGraphScribble)
 
 // Shock Sharpen: a shock filter on the colour planes; with "Recalc only when
 // necessary" an unchanged input keeps the previous output.
 class CGraphShockSharp : public CEffectNode {
  public:
   using CEffectNode::CEffectNode;
+  void Draw(GraphPainter& dc, int ox, int oy, int selected, float zoom) override;
   int Process(CQuickBitmap* in) override;
 
  protected:
@@ -42,6 +45,7 @@ class CGraphShockSharp : public CEffectNode {
 class CGraphHarmonicSharp : public CEffectNode {
  public:
   using CEffectNode::CEffectNode;
+  void Draw(GraphPainter& dc, int ox, int oy, int selected, float zoom) override;
   int SetRenderContext(int width, int height, int main_width, int main_height, double x0, double y0, double sx,
                        double sy, double zoom) override;
   int OnParamChanged(int index, int value) override;

@@ -71,6 +71,60 @@ void CDIBSection2::DrawAlphaScaled(Dc& dc, int x, int y, double factor) const {
   else DrawAlphaStretched(dc, x, y, dw, dh);
 }
 
+namespace {
+// The Dc's pixels under the bitmap mixed with it and drawn back opaque.
+template <class Mix>
+void DrawMixed(const CDIBSection2& b, Dc& dc, int x, int y, Mix mix) {
+  if (b.IsEmpty() || !b.GetBits()) return;
+  const int w = b.GetWidth(), h = b.GetHeight();
+  CDIBSection2 under;
+  under.CaptureFromDC(dc, x, y, w, h);
+  uint8_t* d = under.GetBits();
+  const uint8_t* s = b.GetBits();
+  for (size_t i = 0, n = size_t(w) * h; i < n; ++i, s += 4, d += 4)
+    for (int c = 0; c < 3; ++c) d[c] = mix(s[c], d[c], s[3]);
+  dc.DrawBottomUpRows(under.GetBits(), w, h, w * 4, {x, y, x + w, y + h}, Whole(w, h), StretchMode::Nearest);
+}
+}  // namespace
+
+void CDIBSection2::DrawAlphaFast(Dc& dc, int x, int y) const {
+  DrawMixed(*this, dc, x, y, [](int s, int d, int a) {
+    return uint8_t(a == 255 ? s : a == 0 ? d : (s * a + d * (255 - a)) >> 8);
+  });
+}
+
+void CDIBSection2::DrawAlphaAll(Dc& dc, int x, int y) const {
+  DrawMixed(*this, dc, x, y, [](int s, int d, int a) { return uint8_t((s * a + d * (255 - a)) >> 8); });
+}
+
+void CDIBSection2::ComposeOverScreen(const CDIBSection2* src, const Dc& dc, int x, int y) {
+  if (IsEmpty() || !GetBits()) return;
+  const int w = GetWidth(), h = GetHeight();
+  // The source is read at this bitmap's size; a smaller one is refused.
+  if (!src || src->IsEmpty() || !src->GetBits() || src->GetWidth() < w || src->GetHeight() < h) return;
+  CDIBSection2 under;
+  under.CaptureFromDC(dc, x, y, w, h);
+  uint8_t* o = GetBits();
+  const uint8_t* u = under.GetBits();
+  // Rows of the source at this bitmap's width: the source's own rows when
+  // it is wider, so each storage row is read from the source's row start.
+  for (int r = 0; r < h; ++r) {
+    const uint8_t* s = src->GetBits() + size_t(r) * src->GetWidth() * 4;
+    for (int j = 0; j < w; ++j, o += 4, u += 4, s += 4) {
+      const int e = s[3];
+      for (int c = 0; c < 3; ++c) o[c] = uint8_t(e == 255 ? s[c] : e == 0 ? u[c] : (s[c] * e + u[c] * (255 - e)) >> 8);
+    }
+  }
+}
+
+int CDIBSection2::CreateFromHBITMAP(const Bitmap* bitmap) {
+  if (!bitmap || bitmap->IsEmpty()) return 0;
+  const int w = bitmap->Width(), h = bitmap->Height();
+  Recreate(w, h, 32, 0);
+  if (!bitmap->ToBottomUpRows(GetBits(), w * 4)) return 0;
+  return h;
+}
+
 void CDIBSection2::CaptureFromDC(const Dc& dc, int x, int y, int w, int h) {
   if (w <= 0 || h <= 0) return;
   Recreate(w, h, 32, 0);

@@ -114,6 +114,23 @@ void CaptureCache(CQuickBitmap& b, Dc& dc, int x, int y, int w, int h) {
   b.SetCache(std::static_pointer_cast<void>(bmp));
 }
 
+void CaptureCacheTinted(CQuickBitmap& b, Dc& dc, int x, int y, int w, int h, Colorref colour, int weight) {
+  if (b.IsCacheDisabled()) return;
+  // Pixel by pixel, as the cost of this form says; pixels the Dc cannot read
+  // (outside a memory Dc's bitmap) are left alone.
+  const int col[3] = {int(colour & 255), int((colour >> 8) & 255), int((colour >> 16) & 255)};
+  for (int j = y; j < y + h; ++j)
+    for (int i = x; i < x + w; ++i) {
+      const Colorref p = dc.GetPixel({i, j});
+      if (p == 0xFFFFFFFFu) continue;
+      const int px[3] = {int(p & 255), int((p >> 8) & 255), int((p >> 16) & 255)};
+      int out[3];
+      for (int k = 0; k < 3; ++k) out[k] = (col[k] * (255 - weight) + px[k] * weight) >> 8;
+      dc.SetPixel({i, j}, RGB(uint8_t(out[0]), uint8_t(out[1]), uint8_t(out[2])));
+    }
+  CaptureCache(b, dc, x, y, w, h);
+}
+
 void ReleaseCache(CQuickBitmap& b) {
   if (!b.IsCacheDisabled()) b.ReleaseCache();
 }

@@ -31,6 +31,9 @@ int DrawCached(const CQuickBitmap& bmp, Dc& dc, int x, int y);
 bool IsCacheOfSize(CQuickBitmap& bmp, int w, int h);
 bool HasCache(const CQuickBitmap& bmp);
 void CaptureCache(CQuickBitmap& bmp, Dc& dc, int x, int y, int w, int h);
+// As CaptureCache, after mixing the colour into the Dc's pixels of the
+// rectangle: each channel (colour * (255 - weight) + pixel * weight) >> 8.
+void CaptureCacheTinted(CQuickBitmap& bmp, Dc& dc, int x, int y, int w, int h, Colorref colour, int weight);
 void ReleaseCache(CQuickBitmap& bmp);
 void EnableCache(CQuickBitmap& bmp);
 void DisableCache(CQuickBitmap& bmp);

@@ -224,5 +224,43 @@ TEST_F(Avx2Paths, SweepPathScoreEqualScalar) {
   }
 }
 
+TEST_F(Avx2Paths, WorkingCanvasStampsAndFootprintColoursEqualScalar) {
+  CWYLDoc scalar, vector;
+  std::vector<int32_t> errS, errV;
+  PrepareScoringDoc(scalar, errS);
+  PrepareScoringDoc(vector, errV);
+  for (auto* d : {&scalar, &vector}) {
+    d->m_coverageMap.assign(160 * 120, 5);
+    d->m_bCoverageTracking = 1;
+  }
+  std::mt19937 g(33);
+  const uint32_t* ref = scalar.GetImageSlot(1100)->pixels();
+  for (int i = 0; i < 600; ++i) {
+    const int slot = i % 11 == 0 ? 150 : 2 + static_cast<int>(g() % 100);
+    const auto* tip = scalar.GetImageSlot(slot);
+    const int x = static_cast<int>(g() % 200) - 20, y = static_cast<int>(g() % 160) - 20;
+    const float scale = 0.1f + (g() % 1000) / 250.0f, angle = (g() % 6283) / 1000.0f;
+    StampParams p;
+    p.strokeType = static_cast<int>(g() % 3);  // type 3 takes the scalar path
+    p.mixAmount = i % 4 == 0 ? 0 : static_cast<int>(g() % 256);
+    p.mixMode = static_cast<int>(g() % 2);
+    p.opacity = i % 3 ? 255 : static_cast<int>(g() % 256);
+    if (i % 17 == 0) p.fade = 100;
+    SetStrokeAvx2Enabled(false);
+    p.colour = scalar.SampleFootprintMeanColour(slot, x, y, tip->width / 2, tip->height / 2, scale, angle, ref);
+    SetStrokeAvx2Enabled(true);
+    ASSERT_EQ(p.colour,
+              vector.SampleFootprintMeanColour(slot, x, y, tip->width / 2, tip->height / 2, scale, angle, ref))
+        << i;
+    SetStrokeAvx2Enabled(false);
+    scalar.StampBrush(slot, x, y, tip->width / 2, tip->height / 2, scale, angle, i % 5 ? errS.data() : nullptr, p);
+    SetStrokeAvx2Enabled(true);
+    vector.StampBrush(slot, x, y, tip->width / 2, tip->height / 2, scale, angle, i % 5 ? errV.data() : nullptr, p);
+  }
+  EXPECT_EQ(0, memcmp(scalar.GetImageSlot(0)->pixels(), vector.GetImageSlot(0)->pixels(), 160 * 120 * 4));
+  EXPECT_EQ(errS, errV);
+  EXPECT_EQ(scalar.m_coverageMap, vector.m_coverageMap);
+}
+
 }  // namespace
 }  // namespace wyl

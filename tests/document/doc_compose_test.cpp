@@ -257,7 +257,7 @@ TEST(ComposeOutput, CanvasAppliedWithARetouchStartsFromTheRetouch) {
   CISImageEx retouch;
   ASSERT_EQ(retouch.Create(kW, kH, 24), 0u);
   std::memset(retouch.GetPixels(), 100, kW * kH * 3);
-  c.doc.m_pRetouchImage = &retouch;
+  ASSERT_EQ(c.doc.m_imgRetouch.Copy(retouch), 0u);
   c.doc.ApplyRetouchToPainting();
   // No canvas applied and no real canvas: the retouch is the output.
   EXPECT_TRUE(test::SamePixels(c.doc.m_output, retouch));
@@ -269,6 +269,7 @@ TEST(ComposeOutput, CanvasAppliedWithARetouchStartsFromTheRetouch) {
   c.doc.RemoveCanvasFromPainting();
   c.doc.RemoveRetouchFromPainting();
   EXPECT_TRUE(c.Unprocessed());
+  EXPECT_FALSE(c.doc.m_imgRetouch.HasImage());
 }
 
 TEST(ComposeOutput, SignatureDragStopsAtTheEdgesAndTheDisplayFitsTheView) {
@@ -288,6 +289,11 @@ TEST(ComposeOutput, SignatureDragStopsAtTheEdgesAndTheDisplayFitsTheView) {
   CWYLDoc::GetDisplayFitSize(1000, 2000, 800, 600, fw, fh);
   EXPECT_EQ(fw, 270);
   EXPECT_EQ(fh, 540);
+  // A document without a view fits its display into 720 x 540.
+  c.doc.UpdateOutputDisplayBitmap();
+  EXPECT_EQ(c.doc.m_bmpDisplay.GetWidth(), 720);
+  EXPECT_EQ(c.doc.m_bmpDisplay.GetHeight(), 480);
+  EXPECT_EQ(c.doc.m_nDisplayMode, 1);
 }
 
 }  // namespace

@@ -227,15 +227,36 @@ TEST(FinishRun, PostProcessingAppliesTheTemplatesPresetsThroughThePanes) {
   ASSERT_TRUE(r.Load("rocket.jpg"));
   FakePanes panes(*r.doc);
   r.doc->m_pPostPanes = &panes;
-  r.doc->m_bApplyLayer = 1;
-  r.doc->m_sLayerPreset = "Warm Glow";
-  r.doc->m_bApplyOutline = 1;
-  r.doc->m_sOutlinePreset = "_CUSTOM_";
+  // The template's post-processing fields, set once the template is loaded.
+  r.doc->m_runStageHook = [&](int stage) {
+    if (stage != CWYLDoc::kStageUnderpaint) return;
+    r.doc->m_bApplyLayer = 1;
+    r.doc->m_sLayerPreset = "Warm Glow";
+    r.doc->m_bApplyOutline = 1;
+    r.doc->m_sOutlinePreset = "_CUSTOM_";
+    r.doc->m_bApplyColor = 1;
+    r.doc->m_nLevelsMin = 12;
+    r.doc->m_nLevelsMax = 0;
+    r.doc->m_dShRadius = 3.5f;
+    r.doc->m_nBrilliance = 40;
+  };
+  // The preset has no preview picture yet: the finish makes one.
+  const std::filesystem::path previews = test::ScratchDir("finish_previews");
+  r.doc->m_host.previewFilePath = [&](const std::string& name) { return previews / name; };
   ASSERT_TRUE(r.PaintToEnd());
+  const std::filesystem::path preview = previews / (r.settings.m_sTemplatePath.filename().string() + ".jpg");
+  EXPECT_TRUE(std::filesystem::exists(preview)) << preview;
   EXPECT_EQ(panes.calls, (std::vector<std::string>{"outline-data", "layer:Warm Glow"}));
   CWYLDoc& d = *r.doc;
   EXPECT_EQ(d.m_bAppliedLayers, 1);
   EXPECT_EQ(d.m_bOutlineApplied, 0);
+  // The colour step table takes the template's colour values.
+  EXPECT_EQ(d.m_bAppliedColor, 1);
+  EXPECT_EQ(d.m_postColorStepsApplied.GetValue(1), 12);
+  EXPECT_EQ(d.m_postColorStepsApplied.GetValue(3), 255);
+  EXPECT_EQ(d.m_nLevelsMax, 255);
+  EXPECT_EQ(d.m_postColorStepsApplied.GetValue(6), 40);
+  EXPECT_DOUBLE_EQ(d.m_postColorStepsApplied.GetValue(9), 3.5);
   ASSERT_TRUE(d.m_imgUnprocessedOutput.HasImage());
   const uint8_t* a = d.m_output.GetPixels();
   const uint8_t* b = d.m_imgUnprocessedOutput.GetPixels();
@@ -249,12 +270,14 @@ TEST(FinishRun, RunStoppedBeforeTheDetailAppliesNoPostProcessing) {
   ASSERT_TRUE(r.Load("rocket.jpg"));
   FakePanes panes(*r.doc);
   r.doc->m_pPostPanes = &panes;
-  r.doc->m_bApplyLayer = 1;
-  r.doc->m_sLayerPreset = "Warm Glow";
+  const std::filesystem::path previews = test::ScratchDir("finish_previews_stopped");
+  r.doc->m_host.previewFilePath = [&](const std::string& name) { return previews / name; };
   std::promise<void> reached;
   std::atomic<bool> once{false};
   r.doc->m_runStageHook = [&](int s) {
     if (s != CWYLDoc::kStageUnderpaint || once.exchange(true)) return;
+    r.doc->m_bApplyLayer = 1;
+    r.doc->m_sLayerPreset = "Warm Glow";
     reached.set_value();
     for (int i = 0; i < 500 && !r.doc->IsStopRequestedByUser(); ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -264,6 +287,7 @@ TEST(FinishRun, RunStoppedBeforeTheDetailAppliesNoPostProcessing) {
   ASSERT_TRUE(r.doc->StopPainting(5000));
   EXPECT_TRUE(panes.calls.empty());
   EXPECT_EQ(r.doc->m_bAppliedLayers, 0);
+  EXPECT_TRUE(std::filesystem::is_empty(previews)) << "the preview picture is left alone";
   ASSERT_TRUE(r.doc->m_output.HasImage());
   EXPECT_TRUE(test::SamePixels(r.doc->m_output, r.doc->m_imgUnprocessedOutput));
 }
@@ -277,8 +301,11 @@ TEST(FinishRun, BatchRunWithoutKeptAdjustmentsComposesOnceWithoutReapplying) {
   d.m_pPostPanes = &panes;
   d.m_bBatchMode = 1;
   d.m_bBatchKeepAdjustments = 0;
-  d.m_bApplyLayer = 1;
-  d.m_sLayerPreset = "Warm Glow";
+  d.m_runStageHook = [&](int stage) {
+    if (stage != CWYLDoc::kStageUnderpaint) return;
+    d.m_bApplyLayer = 1;
+    d.m_sLayerPreset = "Warm Glow";
+  };
   // The layers pane's result is already applied from before.
   d.m_Layers2.ResetToDefault();
   d.m_Layers2.AddLayer(10);

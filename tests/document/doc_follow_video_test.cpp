@@ -271,3 +271,25 @@ TEST(DocVideo, ARunWithCaptureWritesItsFramesAndEndsWithTheFinalOne) {
 
 }  // namespace
 }  // namespace wyl
+
+namespace wyl {
+namespace {
+
+TEST(DocVideo, TheFramesGoWithTheDocument) {
+  const auto folder = test::ScratchDir("doc_video_end");
+  {
+    PainterSettings settings;
+    CWYLDoc doc;
+    doc.SetPainterSettings(&settings);
+    doc.m_host.tempFolder = [folder] { return folder; };
+    doc.m_bAppCaptureVideo = 1;
+    ASSERT_TRUE(doc.AllocImageSlot(1110, 16, 16));
+    doc.StartVideoCapture();
+    doc.CaptureVideoFrame(1110, nullptr, 128, nullptr);
+    ASSERT_TRUE(std::filesystem::exists(folder / "videoframes" / "frame_00001.jpg"));
+  }
+  EXPECT_FALSE(std::filesystem::exists(folder / "videoframes" / "frame_00001.jpg"));
+}
+
+}  // namespace
+}  // namespace wyl

@@ -43,6 +43,11 @@ TEST(HighFrequencyBoost, GainFollowsClampedAmount) {
   std::vector<uint8_t> img = Pattern(w, h);
   doc.BoostHighFrequencies(80, img.data(), w, h);
   EXPECT_NE(img, Pattern(w, h));
+  // The finish of a stopped run still sharpens what was painted.
+  doc.m_strokeHost.stopRequested = [] { return true; };
+  std::vector<uint8_t> stopped = Pattern(w, h);
+  doc.BoostHighFrequencies(80, stopped.data(), w, h);
+  EXPECT_EQ(stopped, img);
 }
 
 TEST(HighFrequencyBoost, NarrowZeroAndFlatPicturesUnchanged) {

@@ -4,6 +4,7 @@
 // and restores.
 #include <gtest/gtest.h>
 
+#include "platform/core/parallel.h"
 #include "tests/document/run_fixture.h"
 
 namespace wyl {
@@ -219,6 +220,60 @@ TEST(DocOutline, MaskBrushErasesASoftDiscAndRestores) {
   o.doc.PaintSoftMaskDab(0.5, 0.5, true);
   o.doc.CommitOutlineMaskStroke(true);
   EXPECT_EQ(e.GetData()[static_cast<size_t>(eh / 2) * ew + ew / 2], 0);
+}
+
+}  // namespace
+}  // namespace wyl
+
+namespace wyl {
+namespace {
+
+TEST(DocOutline, AppliedOutlineIsComposedIntoTheOutputAndRemovedAgain) {
+  OutlineDoc o;
+  ASSERT_EQ(o.doc.m_imgUnprocessedOutput.Copy(o.doc.m_output), 0u);
+  o.doc.m_outline.method = 4;
+  o.doc.m_outline.colour = RGB(255, 0, 0);
+  o.doc.m_outline.mixMode = 0;
+  o.doc.m_bOutlineDirty = 1;
+  o.doc.EnterOutlinePreview();
+  o.doc.ApplyOutlineToPainting();
+  EXPECT_EQ(o.doc.m_nPaneMode, 0);
+  EXPECT_FALSE(test::SamePixels(o.doc.m_output, o.doc.m_imgUnprocessedOutput));
+  EXPECT_TRUE(o.doc.m_bmpOutlineMask.IsValid());
+  o.doc.RemoveOutlineFromPainting();
+  EXPECT_TRUE(test::SamePixels(o.doc.m_output, o.doc.m_imgUnprocessedOutput));
+}
+
+}  // namespace
+}  // namespace wyl
+
+namespace wyl {
+namespace {
+
+TEST(DocOutline, FlowLinesOnOneThreadAreTheFlowLinesOnAll) {
+  OutlineDoc o;
+  const CISImageEx& in = o.doc.m_imgInput;
+  std::vector<uint8_t> rgb(static_cast<size_t>(in.m_nWidth) * in.m_nHeight * 3);
+  for (uint32_t y = 0; y < in.m_nHeight; ++y)
+    std::memcpy(&rgb[static_cast<size_t>(y) * in.m_nWidth * 3], in.GetPixels() + y * in.GetRowBytes(), in.m_nWidth * 3);
+  const int previous = GetParallelThreadLimit();
+  std::vector<CTracePoint> points[2];
+  for (int k = 0; k < 2; ++k) {
+    SetParallelThreadLimit(k == 0 ? 1 : 0);
+    o.doc.TraceFlowLines(rgb.data(), static_cast<int>(in.m_nWidth), static_cast<int>(in.m_nHeight));
+    points[k] = o.doc.m_Tracer.GetPoints();
+  }
+  SetParallelThreadLimit(previous);
+  ASSERT_FALSE(points[0].empty());
+  ASSERT_EQ(points[0].size(), points[1].size());
+  for (size_t i = 0; i < points[0].size(); ++i) {
+    ASSERT_EQ(points[0][i].x, points[1][i].x);
+    ASSERT_EQ(points[0][i].y, points[1][i].y);
+    ASSERT_EQ(points[0][i].code, points[1][i].code);
+  }
+  // Too small a picture gives no curves.
+  o.doc.TraceFlowLines(rgb.data(), 7, 7);
+  EXPECT_FALSE(o.doc.m_Tracer.HasPoints());
 }
 
 }  // namespace

@@ -52,6 +52,7 @@ TEST(DocPanes, EveryModeEntersPreviewsAndLeavesTheImagesAsTheyWere) {
     void (*leave)(CWYLDoc&);
   };
   const Mode modes[] = {
+      {0, [](CWYLDoc& d) { d.EnterKnobsPane(); }, [](CWYLDoc&) {}, [](CWYLDoc& d) { d.LeaveKnobsPane(); }},
       {1, [](CWYLDoc& d) { d.EnterMaterialPreview(); }, [](CWYLDoc& d) { d.UpdateMaterialPreview(); },
        [](CWYLDoc& d) { d.LeaveMaterialPreview(); }},
       {2, [](CWYLDoc& d) { d.EnterCanvasPreview(); }, [](CWYLDoc& d) { d.UpdateCanvasPreview(); },
@@ -85,7 +86,7 @@ TEST(DocPanes, EveryModeEntersPreviewsAndLeavesTheImagesAsTheyWere) {
       EXPECT_EQ(p.doc.m_nPaneMode, m.mode);
       m.preview(p.doc);
       EXPECT_EQ(p.doc.m_nPaneMode, m.mode);
-      EXPECT_TRUE(p.doc.m_bmpDisplay.IsValid() || m.mode == 11);
+      EXPECT_TRUE(p.doc.m_bmpDisplay.IsValid() || m.mode == 0 || m.mode == 11);
       m.leave(p.doc);
       EXPECT_EQ(p.doc.m_nPaneMode, 0);
       EXPECT_TRUE(before.Same(p.doc));
@@ -172,8 +173,15 @@ TEST(DocPanes, CloneAnchorRule) {
   d.ApplyRetouchDab(320, 160, true);
   EXPECT_EQ(d.m_ptCloneAnchor[0], 120);
   EXPECT_EQ(d.m_ptCloneAnchor[1], 110);
+  // Hovering keeps the linked anchor with the pointer; Ctrl unlinks.
+  d.HoverCloneTool(400, 300, false);
+  EXPECT_EQ(d.m_ptCloneAnchor[0], 200);
+  EXPECT_EQ(d.m_ptCloneAnchor[1], 250);
+  d.HoverCloneTool(410, 300, true);
+  EXPECT_EQ(d.m_ptCloneOffset[0], 0);
+  EXPECT_EQ(d.m_ptCloneAnchor[0], 200);
   d.SetCloneOffset(10, 10);
-  EXPECT_EQ(d.m_ptCloneOffset[0], 10 - 120);
+  EXPECT_EQ(d.m_ptCloneOffset[0], 10 - 200);
   d.ClearCloneSource();
   d.SetCloneOffset(10, 10);
   EXPECT_EQ(d.m_ptCloneOffset[0], 0);
@@ -373,6 +381,120 @@ TEST(DocPanes, FullScreenWindowAndFloatingWindows) {
   EXPECT_NE(std::find(windows.begin(), windows.end(), "close " + std::to_string(CWYLDoc::kWndBrushFlow)),
             windows.end());
   EXPECT_EQ(d.m_bFlowWindowOpen, 0);
+}
+
+}  // namespace
+}  // namespace wyl
+
+namespace wyl {
+namespace {
+
+TEST(DocPanes, RetouchResetAndFillFromTheTool) {
+  PaneDoc p;
+  CWYLDoc& d = p.doc;
+  d.m_nRetouchTool = 3;
+  d.EnterRetouchPreview();
+  ASSERT_TRUE(d.m_imgRetouch.HasImage());
+  std::fill(d.m_imgRetouchSource.GetPixels(),
+            d.m_imgRetouchSource.GetPixels() + d.m_imgRetouchSource.GetRowBytes() * d.m_imgRetouchSource.m_nHeight, 7);
+  d.FillRetouchWithTool();
+  EXPECT_TRUE(test::SamePixels(d.m_imgRetouch, d.m_imgRetouchSource));
+  d.ResetRetouch();
+  EXPECT_TRUE(test::SamePixels(d.m_imgRetouch, d.m_imgFinalCanvasRGB));
+}
+
+}  // namespace
+}  // namespace wyl
+
+namespace wyl {
+namespace {
+
+TEST(DocPanes, CanvasPreviewPressesTheLiveTextureIn) {
+  PaneDoc p;
+  CWYLDoc& d = p.doc;
+  // A texture of 100 with a darker stripe of 40: its level is 100.
+  CISImageEx texture;
+  ASSERT_EQ(texture.Create(16, 16, 24), 0u);
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) std::memset(texture.GetPixels() + y * texture.GetRowBytes() + 3 * x, x < 4 ? 40 : 100, 3);
+  d.m_sCanvasTextureLive = p.folder / "texture.png";
+  ASSERT_EQ(texture.SaveFile(d.m_sCanvasTextureLive), 0u);
+  d.m_nCanvasModeLive = 2;  // everywhere alike
+  d.m_nCanvasStrengthLive = 100;
+  d.m_view.viewCentre = [](int& x, int& y) { x = 200, y = 200; };
+  d.EnterCanvasPreview();
+  EXPECT_EQ(d.m_nCanvasTextureLevel, 100);
+  ASSERT_EQ(d.m_bmpPaneOverlay.GetWidth(), 400);
+  // Overlay row 0 is image row 0 (bitmap rows bottom-up, blue first).
+  const uint8_t* row = d.m_bmpPaneOverlay.GetData() + static_cast<size_t>(399) * 400 * 4;
+  const uint8_t* canvas = d.m_imgFinalCanvasRGB.GetPixels();
+  EXPECT_EQ(row[2], std::max(0, canvas[0] - 60));        // x 0: in the stripe
+  EXPECT_EQ(row[8 * 4 + 2], canvas[8 * 3]);               // x 8: level, nothing pressed in
+  d.LeaveCanvasPreview();
+  EXPECT_FALSE(d.m_bmpPanePreview.IsValid());
+}
+
+TEST(DocPanes, SignatureCropSitsInItsCorner) {
+  PaneDoc p;
+  CWYLDoc& d = p.doc;
+  const int iw = static_cast<int>(d.m_output.m_nWidth), ih = static_cast<int>(d.m_output.m_nHeight);
+  d.m_nSignatureCorner = 1;
+  d.EnterSignaturePreview();
+  ASSERT_EQ(d.m_bmpDisplay.GetWidth(), 720);
+  ASSERT_EQ(d.m_bmpDisplay.GetHeight(), 540);
+  const uint8_t* top = d.m_bmpDisplay.GetData() + static_cast<size_t>(539) * 720 * 4;
+  const uint8_t* src = d.m_output.GetPixels() + static_cast<size_t>(ih - 540) * d.m_output.GetRowBytes();
+  EXPECT_EQ(top[2], src[0]);
+  // The right corner, with a crop wider than the painting: grey outside.
+  d.m_nSignatureCorner = 0;
+  d.m_view.clientSize = [&](int& w, int& h) { w = (iw + 100) * 10 / 9 + 2, h = 600; };
+  d.EnterSignaturePreview();
+  const int pw = d.m_bmpDisplay.GetWidth();
+  ASSERT_GT(pw, iw);
+  const uint8_t* first = d.m_bmpDisplay.GetData() + static_cast<size_t>(d.m_bmpDisplay.GetHeight() - 1) * pw * 4;
+  EXPECT_EQ(first[0], 64);
+  EXPECT_EQ(first[1], 64);
+  d.LeaveSignaturePreview();
+}
+
+TEST(DocPanes, AppliedRetouchBecomesTheBaseOfTheOutput) {
+  PaneDoc p;
+  CWYLDoc& d = p.doc;
+  ASSERT_EQ(d.m_imgUnprocessedOutput.Copy(d.m_output), 0u);
+  d.m_nRetouchTool = 3;
+  d.EnterRetouchPreview();
+  std::fill(d.m_imgRetouch.GetPixels(), d.m_imgRetouch.GetPixels() + d.m_imgRetouch.GetRowBytes() * 20, 0);
+  d.ApplyRetouchToPainting();
+  EXPECT_EQ(d.m_output.GetPixels()[5], 0);
+  d.RemoveRetouchFromPainting();
+  EXPECT_TRUE(test::SamePixels(d.m_output, d.m_imgUnprocessedOutput));
+}
+
+}  // namespace
+}  // namespace wyl
+
+namespace wyl {
+namespace {
+
+TEST(DocPanes, TheLayersPaneMiniViewShowsTheSelectedLayer) {
+  PaneDoc p;
+  CWYLDoc& d = p.doc;
+  d.EnterLayersPreview();
+  // Nothing selected: no small view.
+  d.UpdateLayersPreview(true);
+  EXPECT_EQ(d.m_bLayersPreviewMini, 0);
+  d.m_Layers.ResetToDefault();
+  CLayer* blur = d.m_Layers.AddLayer(12, -1, "blur");
+  ASSERT_NE(blur, nullptr);
+  blur->m_nPreviewMode = 2;
+  d.m_Layers.m_nSelectedLayerId = blur->m_nUniqueId;
+  d.UpdateLayersPreview(true);
+  EXPECT_EQ(d.m_bLayersPreviewMini, 1);
+  ASSERT_TRUE(d.m_bmpLayersPreview.IsValid());
+  EXPECT_EQ(d.m_bmpLayersPreview.GetWidth(), 400);
+  EXPECT_EQ(d.m_bmpLayersPreview.GetHeight(), 400);
+  d.LeaveLayersPreview();
+  EXPECT_FALSE(d.m_bmpLayersPreview.IsValid());
 }
 
 }  // namespace

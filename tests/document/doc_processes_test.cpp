@@ -70,7 +70,7 @@ TEST(DocProcesses, EveryProcessPaintingTypePaintsARealPhotoToTheEnd) {
     EXPECT_EQ(d.m_bPaintedBySegmentationBrush, c.type == 7 ? 1 : 0);
     if (c.type == 7) {
       EXPECT_EQ(d.m_nStrokesLaid.load(), 0);
-      EXPECT_EQ(d.m_nProcessGuideStep.load(), 19);
+      EXPECT_EQ(d.m_nGuideStep, 19);
       EXPECT_TRUE(d.m_bSoftRevealReady);
       EXPECT_EQ(CISImageEx::TempImageExists("wyltemp_dr.tmp") != 0, true);
     } else {
@@ -204,7 +204,8 @@ TEST(DocProcesses, PausedDryRevealRefusesASaveAndTakesTuning) {
   s.settings.m_bPaused = 1;
   s.doc->m_bSaveWhilePausedRequest = 1;
   std::thread ui([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // The view shows the tuning panel only once the reveal waits.
+    while (!s.doc->m_bRevealTuning.load()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     s.doc->m_nRevealOpacity = 255;
     s.doc->m_nRevealHardLight = 0;
     s.doc->m_nRevealDarken = 0;
@@ -223,6 +224,75 @@ TEST(DocProcesses, PausedDryRevealRefusesASaveAndTakesTuning) {
   // The tuned opacity of the normal set was used.
   EXPECT_EQ(s.doc->m_nLastRevealValues[3], 255);
   EXPECT_EQ(s.doc->m_nLastRevealValues[0], 0);
+}
+
+}  // namespace
+}  // namespace wyl
+
+namespace wyl {
+namespace {
+
+TEST(DocProcesses, WhichPrePassRunsAndThePortraitMaskComesBack) {
+  struct Case {
+    int type, segSplits, simplifySplits;
+    bool segmentation;
+    int simplifyPasses;  // 0: no simplify process
+  };
+  const Case cases[] = {
+      {2, 3, 0, true, 0},   // a split count runs the segmentation on a normal type
+      {6, 0, 0, true, 0},   // type 6 with split count 0
+      {5, 0, 0, false, 1},  // type 5: variant B
+      {4, 0, 0, false, 4},  // type 4: variant A
+      {2, 0, 2, false, 4},  // a simplify split count alone
+      {2, 0, 0, false, 0},  // a plain type: nothing
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type * 100 + c.segSplits * 10 + c.simplifySplits);
+    SlotDoc s;
+    CWYLDoc& d = *s.doc;
+    d.m_nWorkWidth = 96, d.m_nWorkHeight = 64;
+    d.m_portraitMask.assign(96 * 64, 0);
+    for (size_t i = 0; i < d.m_portraitMask.size(); ++i) d.m_portraitMask[i] = static_cast<uint8_t>(i % 251);
+    const std::vector<uint8_t> mask = d.m_portraitMask;
+    d.m_bPrePassValuesSet = 1;
+    d.m_prePass.paintType = c.type;
+    d.m_prePass.segmentationSplits = c.segSplits;
+    d.m_prePass.simplifySplits = c.simplifySplits;
+    d.m_prePass.segmentationStepsPercent = 25;
+    d.RunPrePasses();
+    const bool segmented =
+        std::find(s.overlays.begin(), s.overlays.end(), "Preparing Segmentation Brush...") != s.overlays.end();
+    EXPECT_EQ(segmented, c.segmentation);
+    EXPECT_EQ(d.m_nSimplifyPasses, c.simplifyPasses);
+    EXPECT_EQ(d.m_portraitMask, mask);
+    EXPECT_EQ(d.m_bPaintedBySegmentationBrush, 0);
+  }
+}
+
+TEST(DocProcesses, ControlShiftShowsTheOpacityInsteadOfThePainting) {
+  SlotDoc s;
+  s.doc->m_nModifierKeys = 3;  // Shift and Control
+  s.doc->RunSegmentationBrushProcess(0, 2, "P", 0, 0, s.rng, nullptr, 128, 190, 220, 20, 20, 0, 6, 100.0f, 0, 0, 0,
+                                     nullptr);
+  for (uint32_t p : s.Canvas()) {
+    ASSERT_EQ(p & 0xFF, (p >> 8) & 0xFF);
+    ASSERT_EQ(p & 0xFF, 190u);  // the normal opacity, no border, no portrait mask
+  }
+}
+
+}  // namespace
+}  // namespace wyl
+
+namespace wyl {
+namespace {
+
+TEST(DocProcesses, ATinyCanvasWithEveryFrameMaskStillRevealsSafely) {
+  SlotDoc s(6, 4);
+  s.settings.m_bBorder = 1;
+  s.doc->RunSegmentationBrushProcess(0, 3, "P", 1, 0, s.rng, nullptr, 128, 190, 220, 20, 20, 1, 6, 100.0f, 0, 120, 1,
+                                     nullptr);
+  EXPECT_EQ(s.doc->m_bSimplifyRunning.load(), 0);
+  for (int slot : {2201, 2202, 2203}) EXPECT_TRUE(s.doc->IsImageSlotEmpty(slot));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "document/state_fields.h"
 #include "document/wyl_doc.h"
 #include "platform/core/archive.h"
+#include "platform/core/profile.h"
 #include "tests/support/test_data.h"
 
 namespace wyl {
@@ -125,6 +126,39 @@ TEST(StateFile, DamagedFilesAreRefusedAndChangeNothing) {
   // Saving into a folder that does not exist fails and leaves nothing.
   EXPECT_FALSE(a.LoadSaveState(dir / "no" / "such.wyl", false));
   EXPECT_FALSE(std::filesystem::exists(dir / "no"));
+}
+
+TEST(StateFile, CommandsStartInTheRememberedFolderAndRememberTheChosenOne) {
+  const std::filesystem::path dir = test::ScratchDir("state_commands");
+  Profile::SetProfileRootForTests(dir / "config");
+  Profile profile("state test");
+  CWYLDoc d;
+  d.m_pProfile = &profile;
+  profile.WriteProfileString("Document", "WYLPath", "/states");
+  std::vector<std::filesystem::path> starts;
+  std::filesystem::path answer = dir / "mine" / "one.wyl";
+  d.m_stateFileDialog = [&](bool, const std::filesystem::path& start, std::filesystem::path& chosen) {
+    starts.push_back(start);
+    chosen = answer;
+    return !answer.empty();
+  };
+  std::filesystem::create_directories(dir / "mine");
+  SetPainter(d.App());
+  d.OnSaveState();
+  ASSERT_TRUE(std::filesystem::exists(answer));
+  d.App().m_nNumStrokes = 3;
+  d.OnLoadState();
+  EXPECT_EQ(d.App().m_nNumStrokes, 4200);
+  ASSERT_EQ(starts.size(), 2u);
+  EXPECT_EQ(starts[0], "/states");
+  EXPECT_EQ(starts[1], dir / "mine");
+  // Cancel changes nothing, the remembered folder included.
+  answer.clear();
+  d.App().m_nNumStrokes = 3;
+  d.OnLoadState();
+  EXPECT_EQ(d.App().m_nNumStrokes, 3);
+  EXPECT_EQ(profile.GetProfileString("Document", "WYLPath", ""), (dir / "mine").string());
+  Profile::SetProfileRootForTests({});
 }
 
 TEST(SettingsSnapshot, RoundTripsBrushFlagsAndKeepsNonStopAsStored) {

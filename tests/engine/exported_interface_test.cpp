@@ -100,8 +100,7 @@ TEST(ExportedInterface, OnlyTheCInterfaceIsExported) {
       "vortrel_DeleteMultiControl", "vortrel_ResizeMultiControl", "vortrel_GetMultiControlHWND",
       "vortrel_UpdateMultiControl", "vortrel_UpdateExtMultiControl", "vortrel_MultiControlLock",
       "vortrel_SetMultiControlLabelColor", "vortrel_Draw", "vortrel_DrawMessageCHAR", "vortrel_GetDrawSize",
-      "vortrel_GetDrawFlow", "vortrel_GrabCurrentNode"};
-  EXPECT_EQ(want.size(), 46u);
+      "vortrel_GetDrawFlow", "vortrel_GrabCurrentNode", "vortrel_SetHost"};
   EXPECT_EQ(names, want);
 }
 

@@ -352,3 +352,38 @@ TEST(Nodes19ShockFilter, MatchesTheFloatImageFilterOnAPhoto) {
 
 }  // namespace
 }  // namespace wyl::engine
+
+#include <atomic>
+#include <thread>
+
+namespace wyl::engine {
+namespace {
+
+// A stop request ends a long node run early with the status "Aborted"; the
+// next run starts afresh.
+TEST_F(Nodes19FilterRules, AStopRequestEndsALongRunAndTheNextRunCompletes) {
+  CQuickBitmap big;
+  Draw(big, 1200, 800, [](int x, int y) { return Bgra{uint8_t(x), uint8_t(y), uint8_t(x ^ y), 255}; });
+  CGraphNode* n = Make(98, 1200, 800);  // Mean Shift of radius 5 over a million pixels: seconds
+  std::atomic<bool> done{false};
+  std::thread stopper([&] {
+    // Asked again and again: a request that came before the run started is
+    // cleared by its start.
+    while (!done) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      n->AbortProcessing();
+    }
+  });
+  const int result = n->Process(&big);
+  done = true;
+  stopper.join();
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(n->GetStatusText(), "Aborted");
+  CQuickBitmap small;
+  Flat(small, 8, 8, {10, 20, 30, 255});
+  EXPECT_EQ(n->Process(&small), 1);
+  EXPECT_TRUE(n->GetStatusText().empty());
+}
+
+}  // namespace
+}  // namespace wyl::engine

@@ -520,3 +520,164 @@ TEST_F(Nodes19RenderRules, LightStudioLightsThePictureUnderItsLights) {
 
 }  // namespace
 }  // namespace wyl::engine
+
+namespace wyl::engine {
+namespace {
+
+// Called outside the evaluator with a smaller second picture, the two-input
+// nodes stay inside both pictures.
+TEST_F(Nodes19RenderRules, TwoInputNodesAcceptASmallerSecondPicture) {
+  CQuickBitmap a, b;
+  Draw(a, 40, 30, [](int x, int y) { return Bgra{uint8_t(x * 6), uint8_t(y * 8), 50, 255}; });
+  Flat(b, 7, 5, {200, 10, 10, 255});
+  for (int type : {113, 75, 62, 83, 80, 57, 47}) {
+    CGraphNode* n = Make(type, 40, 30);
+    if (type == 80) {
+      n->SetParam(7, 1);
+      n->UpdateParams(7);
+    }
+    SCOPED_TRACE(n->m_sName);
+    EXPECT_EQ(n->Process2(&a, &b), 1);
+    EXPECT_EQ(n->GetOutputImage().GetWidth(), 40);
+  }
+}
+
+}  // namespace
+}  // namespace wyl::engine
+
+#include "engine/windows/dc_graph_painter.h"
+
+namespace wyl::engine {
+namespace {
+
+// Drawing shows a short caption; some nodes keep it as their display name
+// (node records store it), the others take their long name back.
+TEST_F(Nodes19RenderRules, DrawingLeavesEachNodeItsKeptName) {
+  struct Case {
+    int type;
+    double mode;
+    const char* name;
+  } cases[] = {{75, 0, "Harmonic Blend"}, {80, 0, "Light and Material"},   {82, 0, "Fractal Noise"},
+               {116, 0, "Neural"},        {65, 0, "Diffuse"},              {49, 0, "Diffusion Matrix Sharpen"},
+               {43, 0, "Shock Sharp"},    {74, 0, "Adjust Harmonics"},     {14, 0, "Paintery Effect"},
+               {81, 1, "Noise Reduction"}, {42, 0, "Shock Smooth"},        {70, 0, "Shock Smudge (Detail Reducer)"},
+               {84, 3, "Simple Edge Detection"}, {39, 0, "Normalized Gradient"}, {48, 0, "Norm"},
+               {115, 0, "Distance"},      {87, 1, "Basic Morphological Functions"}, {38, 1, "Shrink"},
+               {38, 0, "Expand"},         {77, 0, "Shape Burst"},          {37, 0, "Text"},
+               {59, 0, "Flip and Rotate"}, {58, 0, "Emboss"}};
+  DcGraphPainter painter(200, 120);
+  for (const Case& c : cases) {
+    CGraphNode* n = Make(c.type);
+    if (c.type == 38 || c.type == 87 || c.type == 84 || c.type == 81) n->SetParam(0, c.mode);
+    n->Draw(painter, 0, 0, 0, 1.0f);
+    EXPECT_EQ(n->m_sName, c.name) << c.type;
+  }
+}
+
+}  // namespace
+}  // namespace wyl::engine
+
+namespace wyl::engine {
+namespace {
+
+// The nodes with bodies of their own draw inside their box: the kernel
+// pictures without a caption, the generator in its solid colour, the
+// two-input boxes with their pin captions.
+TEST_F(Nodes19RenderRules, OwnBodiesDrawInsideTheirBox) {
+  CQuickBitmap main;
+  Flat(main, 60, 40, {30, 60, 90, 255});
+  for (int type : {46, 73, 3, 111, 112, 113, 62, 83, 57, 5, 10, 47}) {
+    CGraphNode* n = Make(type, 60, 40);
+    SCOPED_TRACE(n->m_sName);
+    n->m_nX = 10, n->m_nY = 20;
+    if (type == 3) {
+      n->SetParam(0, 10);
+      n->SetParam(2, 0x00FF00);
+    }
+    CQuickBitmap second;
+    second.CopyFrom(main);
+    if (n->GetNumInputs() == 2)
+      ASSERT_EQ(n->Process2(&main, &second), 1);
+    else
+      ASSERT_EQ(n->Process(&main), 1);
+    DcGraphPainter painter(200, 120);
+    n->Draw(painter, 0, 0, 0, 2.0f);
+    CQuickBitmap canvas;
+    painter.CopyToImage(canvas);
+    // Something was drawn a little above the centre of the node's box (the
+    // two-input boxes have a black rule across the middle).
+    const Point c = n->GetCenter();
+    const int up = (type == 46 || type == 73) ? 0 : 6;  // the kernels are bright at their centre
+    const Bgra mid = At(canvas, c.x * 2, canvas.GetHeight() - 1 - (c.y - up) * 2);
+    EXPECT_NE((Bgra{mid[0], mid[1], mid[2], 0}), (Bgra{0, 0, 0, 0}));
+    if (type == 46 || type == 73) EXPECT_EQ(n->m_bShowCaption, 0);
+    if (type == 3) EXPECT_EQ(n->m_crBody, 0x00FF00u);
+  }
+}
+
+}  // namespace
+}  // namespace wyl::engine
+
+namespace wyl::engine {
+namespace {
+
+// Merge Alpha and FFT Convolution take their second input from below.
+TEST_F(Nodes19RenderRules, AlphaAndKernelInputsEnterFromBelow) {
+  for (int type : {10, 47}) {
+    CGraphNode* n = Make(type);
+    n->m_nX = 100, n->m_nY = 40;
+    const int w = n->m_nWidth, h = n->m_nHeight;
+    EXPECT_EQ(n->GetInputPinPoint(2).x, 100 + w / 2) << type;
+    EXPECT_EQ(n->GetInputPinPoint(2).y, 40 + h) << type;
+    EXPECT_TRUE(n->IsSecondPinAtBottom()) << type;
+    EXPECT_EQ(n->GetInputPinPoint(1).x, 100);
+    EXPECT_EQ(n->GetOutputPinPoint().x, 100 + w);
+    EXPECT_EQ(n->GetOutputPinPoint().y, n->GetInputPinPoint(1).y);
+  }
+}
+
+}  // namespace
+}  // namespace wyl::engine
+
+namespace wyl::engine {
+namespace {
+
+TEST_F(Nodes19RenderRules, PainteryKeepsFlatAreasAndStretchesContrast) {
+  CQuickBitmap two;
+  Draw(two, 40, 30, [](int x, int) { return x < 20 ? Bgra{60, 80, 100, 77} : Bgra{200, 180, 160, 77}; });
+  CGraphNode* n = Make(14, 40, 30);
+  n->SetParam(0, 5);
+  n->SetParam(3, 0);  // no contrast stretch: flat areas keep their colour
+  const CQuickBitmap& out = Run(n, two);
+  EXPECT_EQ(At(out, 5, 15), (Bgra{60, 80, 100, 77}));
+  EXPECT_EQ(At(out, 35, 15), (Bgra{200, 180, 160, 77}));
+  n->SetParam(3, 1);  // (v - 128) x 5/4 + 128
+  EXPECT_EQ(At(Run(n, two), 5, 15), (Bgra{43, 68, 93, 77}));
+}
+
+TEST_F(Nodes19RenderRules, FractalNoiseSpansTheRangeAtMiddleContrastAndGray) {
+  CQuickBitmap main;
+  Flat(main, 64, 64, {1, 2, 3, 40});
+  CGraphNode* n = Make(82, 64, 64);
+  n->SetParam(0, 0);
+  n->SetParam(1, 10);
+  const CQuickBitmap& out = Run(n, main);
+  int lo = 255, hi = 0;
+  for (int i = 0; i < 64 * 64; ++i) lo = std::min<int>(lo, out.GetData()[i * 4]), hi = std::max<int>(hi, out.GetData()[i * 4]);
+  EXPECT_EQ(lo, 0);
+  EXPECT_GE(hi, 254);
+}
+
+TEST_F(Nodes19RenderRules, DisplacementShiftsByTheMapsBrightness) {
+  CQuickBitmap ramp, bright;
+  Draw(ramp, 40, 40, [](int x, int y) { return Bgra{uint8_t(x * 6), uint8_t(y * 6), 0, 255}; });
+  Flat(bright, 40, 40, {255, 255, 255, 255});
+  CGraphNode* n = Make(83, 40, 40);
+  // (255 - 128) / 128 x 20 = 19.84 pixels towards the origin on both axes.
+  const CQuickBitmap& out = Run(n, ramp, &bright);
+  EXPECT_NEAR(At(out, 30, 30)[0], (30 - 19.84) * 6, 1.5);
+  EXPECT_NEAR(At(out, 30, 30)[1], (30 - 19.84) * 6, 1.5);
+}
+
+}  // namespace
+}  // namespace wyl::engine

@@ -134,10 +134,34 @@ TEST(Nodes20Input, MissingFilesModesAndVisibleArea) {
   EXPECT_EQ(missing->GetErrorStatus(), kErrorInput);
   EXPECT_EQ(missing->GetOutputImage().GetWidth(), 30);
 
+  // The missing picture names the path in black on a transparent white ground.
+  auto named = MakeNode(kTypeImage);
+  EXPECT_EQ(RunInput(*named, "no_such_paper_nodes20.jpg", 400, 100), 1);
+  const std::string status = named->GetStatusText();  // names the last place looked in
+  EXPECT_EQ(status.rfind("Missing: ", 0), 0u) << status;
+  EXPECT_NE(status.find("no_such_paper_nodes20.jpg"), std::string::npos) << status;
+  const CQuickBitmap& mp = named->GetOutputImage();
+  EXPECT_EQ(PixelOf(mp, 0), Bgra({255, 255, 255, 0}));
+  EXPECT_EQ(PixelOf(mp, 400 * 100 - 1), Bgra({255, 255, 255, 0}));
+  int inked_mid = 0, inked_edge = 0;
+  for (int y = 0; y < 100; ++y)
+    for (int x = 0; x < 400; ++x) {
+      const Bgra p = PixelOf(mp, y * 400 + x);
+      EXPECT_EQ(p[0] + p[3], 255);  // the alpha is the text, the colour its inverse
+      if (p[3] > 200) (y > 35 && y < 65 ? inked_mid : inked_edge)++;
+    }
+  EXPECT_GT(inked_mid, 100);
+  EXPECT_EQ(inked_edge, 0);
+
   const fs::path dir = test::ScratchDir("nodes20_input_modes");
   CISImageEx src;
   MakeTwoTone(src, 1000, 800);
   ASSERT_EQ(src.SaveFile(dir / "big.png"), 0u);
+  // A loaded picture gives the node a thumbnail fitted into 50 x 50.
+  auto thumb = MakeNode(kTypeImage);
+  EXPECT_EQ(RunInput(*thumb, (dir / "big.png").string(), 100, 80), 1);
+  EXPECT_EQ(thumb->GetIconImage().GetWidth(), 50);
+  EXPECT_EQ(thumb->GetIconImage().GetHeight(), 40);
   // Tile with factor 2 at zoom 1: tiles of 500 x 400 from the bottom left, opaque.
   auto tile = MakeNode(kTypeImage);
   tile->SetParam(3, 2);
@@ -214,6 +238,46 @@ TEST(Nodes20Plugin, TheTestPluginRunsThroughTheNode) {
   EXPECT_EQ(back->m_sName, "Test Invert (Plug-In)");
   back->SetParam(0, 100);
   EXPECT_EQ(RunOnPixel(*back, RGBA(10, 20, 30, 40)), RGBA(245, 235, 225, 40));
+}
+
+// Source-image mode: the plug-in works on the graph's source picture and the
+// result, cut to the visible area, comes out at the input's size.
+TEST(Nodes20Plugin, SourceImageModeWorksOnTheGraphsSourcePicture) {
+  setenv("NODES20_PLUGIN_FLAGS", "256", 1);
+  CGraphMaster g;
+  auto n = MakeNode(kTypePlugin);
+  n->SetMaster(&g);
+  n->LoadPlugin(NODES20_TEST_PLUGIN);
+  unsetenv("NODES20_PLUGIN_FLAGS");
+  ASSERT_EQ(n->GetStatusText(), "");
+  CQuickBitmap in;
+  MakeImage(in, 2, 2, {RGBA(1, 2, 3), RGBA(1, 2, 3), RGBA(1, 2, 3), RGBA(1, 2, 3)});
+  // No source picture yet: the input passes through.
+  ASSERT_EQ(n->Process(&in), 1);
+  EXPECT_EQ(PixelOf(n->GetOutputImage(), 0), RGBA(1, 2, 3));
+  const fs::path dir = test::ScratchDir("nodes20_plugin_source");
+  CISImageEx src;
+  MakeTwoTone(src, 8, 4);  // red left half, blue right half
+  ASSERT_EQ(src.SaveFile(dir / "source.png"), 0u);
+  g.m_sSourceImagePath = (dir / "source.png").string();
+  ASSERT_EQ(n->Process(&in), 1);
+  const CQuickBitmap& out = n->GetOutputImage();
+  ASSERT_EQ(out.GetWidth(), 2);
+  ASSERT_EQ(out.GetHeight(), 2);
+  // The inverted source, smoothly scaled down: red becomes cyan on the
+  // left, blue yellow on the right.
+  const Bgra left = PixelOf(out, 0), right = PixelOf(out, 1);
+  EXPECT_LT(left[2], 60);
+  EXPECT_GT(left[1], 200);
+  EXPECT_GT(left[0], 195);
+  EXPECT_GT(right[2], 195);
+  EXPECT_GT(right[1], 200);
+  EXPECT_LT(right[0], 60);
+  // The right half of the picture only.
+  n->SetRenderContext(8, 4, 2, 2, 0.5, 0, 1, 1, 1);
+  ASSERT_EQ(n->Process(&in), 1);
+  EXPECT_EQ(PixelOf(n->GetOutputImage(), 0), RGBA(255, 255, 0));
+  n->SetMaster(nullptr);
 }
 
 TEST(Nodes20Plugin, ALibraryWithoutThePluginFunctionsIsRefused) {

@@ -226,14 +226,14 @@ TEST(DIBSection2Ops, ZoomBlitAndComposite) {
   EXPECT_EQ(Px(d, 3, 3)[3], 17);
   d.BlitFrom(&small, 9, 9, 0);  // outside: nothing
   // Composite: inside over this bitmap, outside over mid-grey.
-  CDIBSection2 out, piece;
-  piece.Recreate(2, 1);
-  piece.Fill(RGB(0, 0, 0), 0);
+  CDIBSection2 out, patch;
+  patch.Recreate(2, 1);
+  patch.Fill(RGB(0, 0, 0), 0);
   d.Fill(RGB(50, 60, 70), 255);
-  d.CompositeInto(&out, &piece, 3, 0);
+  d.CompositeInto(&out, &patch, 3, 0);
   EXPECT_EQ(Px(out, 0, 0)[2], 50);
   EXPECT_EQ(Px(out, 1, 0)[2], 128);
-  d.CompositeInto(&out, &piece, 10, 10);  // wholly outside: a plain copy
+  d.CompositeInto(&out, &patch, 10, 10);  // wholly outside: a plain copy
   EXPECT_EQ(Px(out, 0, 0)[2], 0);
 }
 

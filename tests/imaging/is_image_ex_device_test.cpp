@@ -47,6 +47,48 @@ TEST(ISImageExDevice, PackedDIBReadsBackTheSamePicture) {
   EXPECT_FALSE(empty.CreatePackedDIB());
 }
 
+// A packed DIB header (40 bytes) followed by `extra` zero bytes.
+std::vector<uint8_t> Dib(int32_t w, int32_t h, uint16_t bits, uint32_t compression, uint32_t colours, size_t extra) {
+  std::vector<uint8_t> d(40 + extra, 0);
+  auto put32 = [&](size_t at, uint32_t v) { for (int i = 0; i < 4; ++i) d[at + size_t(i)] = uint8_t(v >> (8 * i)); };
+  put32(0, 40);
+  put32(4, uint32_t(w));
+  put32(8, uint32_t(h));
+  d[12] = 1;
+  d[14] = uint8_t(bits);
+  put32(16, compression);
+  put32(32, colours);
+  return d;
+}
+
+TEST(ISImageExDevice, HostileDIBsAreRefused) {
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> dib;
+  };
+  std::vector<uint8_t> short_header(20, 0);
+  std::vector<uint8_t> big_header = Dib(2, 2, 24, 0, 0, 16);
+  big_header[0] = 200;  // a header longer than the block
+  const Case cases[] = {
+      {"shorter than a header", short_header},
+      {"header longer than the block", big_header},
+      {"rows cut short", Dib(100, 100, 24, 0, 0, 100)},
+      {"huge width", Dib(0x7FFFFFFF, 1, 24, 0, 0, 64)},
+      {"huge top-down height", Dib(4, -0x7FFFFFFF, 32, 0, 0, 64)},
+      {"too many colours", Dib(2, 2, 8, 0, 100000, 64)},
+      {"32 bits with alpha, rows cut short", Dib(64, 64, 32, 0, 0, 64 * 4)},
+      {"unknown compression", Dib(4, 4, 24, 9, 0, 64)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CISImageEx im;
+    EXPECT_NE(im.CreateFromDIB(c.dib.data(), c.dib.size(), 1), 0u);
+    EXPECT_FALSE(im.HasImage());
+  }
+  CISImageEx im;
+  EXPECT_NE(im.CreateFromDIB(nullptr, 0, 0), 0u);
+}
+
 TEST(ISImageExDevice, PalettesByDepth) {
   uint8_t table[256][4] = {};
   CISImageEx im;
@@ -58,16 +100,15 @@ TEST(ISImageExDevice, PalettesByDepth) {
   ASSERT_EQ(im.CreateGDIPalette(lp), 0u);
   EXPECT_EQ(lp.version, 0x300);
   EXPECT_EQ(lp.entry[10][0], im.m_Palette[10][2]);  // red first
-  // Two colours of a 24-bit picture are both in its optimal palette (within
-  // the quantiser's 5-bit cells).
+  // Two colours of a 24-bit picture are both in its optimal palette.
   CISImageEx rgb;
   ASSERT_EQ(rgb.Create(8, 8, 24), 0u);
   for (int i = 0; i < 64; ++i) std::memcpy(rgb.GetPixels() + i * 3, i < 32 ? "\xFF\x00\x00" : "\x00\x00\xFF", 3);
   ASSERT_EQ(rgb.GetPalette256(table), 0u);
   bool red = false, blue = false;
   for (auto& e : table) {
-    red |= e[2] >= 248 && e[1] <= 7 && e[0] <= 7;
-    blue |= e[0] >= 248 && e[1] <= 7 && e[2] <= 7;
+    red |= e[2] == 255 && e[1] == 0 && e[0] == 0;
+    blue |= e[0] == 255 && e[1] == 0 && e[2] == 0;
   }
   EXPECT_TRUE(red && blue);
   CISImageEx rgba;

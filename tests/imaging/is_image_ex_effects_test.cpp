@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "imaging/is_image_ex.h"
+#include "imglib/errors.h"
 
 namespace wyl {
 namespace {
@@ -149,6 +150,10 @@ TEST(ISImageExEffects, DropShadowGrowsTheImageAndKeepsThePicture) {
   EXPECT_EQ(Px(im, 2, 2)[0], 0);
   EXPECT_LT(Px(im, 14, 11)[0], 128);  // shadow below right
   EXPECT_EQ(Px(im, 17, 0)[0], 255);   // the corner away from it stays white
+  // An offset that would grow the picture past the layer's size limit is
+  // refused and changes nothing.
+  EXPECT_EQ(im.DropShadow(90000, 0, 0, 0, 50, 0, 0), uint32_t(img::kErrBadParam));
+  EXPECT_EQ(im.m_nWidth, 18u);
   // Both options at once are refused without a change.
   const uint32_t w = im.m_nWidth;
   EXPECT_EQ(im.DropShadow(1, 1, 1, 0, 50, 1, 1), uint32_t(kISEmpty));

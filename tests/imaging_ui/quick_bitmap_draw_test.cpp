@@ -257,3 +257,84 @@ TEST(ImageObjectBitmap, GrabbedFromADcIsUpright) {
 
 }  // namespace
 }  // namespace wyl
+
+namespace wyl {
+namespace {
+
+// A 3 x 1 display bitmap: white at alpha 255, 0 and 128.
+void ThreeAlphas(CDIBSection2& d) {
+  d.Recreate(3, 1);
+  d.Fill(RGB(255, 255, 255), 255);
+  d.GetBits()[4 + 3] = 0;
+  d.GetBits()[8 + 3] = 128;
+}
+
+TEST(DIBSection2Draw, AlphaOverTheDcByAShift) {
+  CDIBSection2 d;
+  ThreeAlphas(d);
+  Canvas c;  // background 9, 9, 9
+  d.DrawAlphaFast(c.dc, 2, 3);
+  EXPECT_EQ(c.At(2, 3), RGB(255, 255, 255));
+  EXPECT_EQ(c.At(3, 3), kBack);
+  const uint8_t half = uint8_t((255 * 128 + 9 * 127) >> 8);
+  EXPECT_EQ(c.At(4, 3), RGB(half, half, half));
+  d.DrawAlphaAll(c.dc, 2, 5);  // every pixel mixed, also at 255 and 0
+  EXPECT_EQ(c.At(2, 5), RGB(254, 254, 254));
+  EXPECT_EQ(c.At(3, 5), RGB(8, 8, 8));
+  EXPECT_EQ(c.At(4, 5), RGB(half, half, half));
+}
+
+TEST(DIBSection2Draw, ComposeOverScreenKeepsItsAlpha) {
+  CDIBSection2 src, d;
+  ThreeAlphas(src);
+  d.Recreate(3, 1);
+  d.Fill(RGB(1, 2, 3), 77);
+  Canvas c;
+  d.ComposeOverScreen(&src, c.dc, 10, 10);
+  const uint8_t* p = d.GetBits();
+  EXPECT_EQ(p[0], 255);
+  EXPECT_EQ(p[4], 9);
+  EXPECT_EQ(p[8], (255 * 128 + 9 * 127) >> 8);
+  EXPECT_EQ(p[3], 77);
+  // A source smaller than the bitmap is refused.
+  CDIBSection2 small;
+  small.Recreate(2, 1);
+  small.Fill(0, 255);
+  d.ComposeOverScreen(&small, c.dc, 10, 10);
+  EXPECT_EQ(p[0], 255);
+}
+
+TEST(DIBSection2Draw, CreateFromBitmapIsBottomUpAndRedLast) {
+  Bitmap b(2, 3);
+  b.Fill(0xFF0000FF);           // blue
+  b.SetPixel(0, 0, 0xFFFF0000);  // red at the top left
+  CDIBSection2 d;
+  EXPECT_EQ(d.CreateFromHBITMAP(&b), 3);
+  ASSERT_EQ(d.GetWidth(), 2);
+  const uint8_t* top = d.GetBits() + 2 * 2 * 4;  // storage row 2 is the top
+  EXPECT_EQ(top[2], 255);
+  EXPECT_EQ(top[0], 0);
+  EXPECT_EQ(d.GetBits()[0], 255);  // bottom-left blue
+  EXPECT_EQ(d.CreateFromHBITMAP(nullptr), 0);
+  Bitmap none;
+  EXPECT_EQ(d.CreateFromHBITMAP(&none), 0);
+  EXPECT_EQ(d.GetWidth(), 2);  // unchanged
+}
+
+TEST(QuickBitmapDraw, TintedCaptureMixesTheColourIntoTheDc) {
+  CQuickBitmap b;
+  b.Create(4, 4);
+  Canvas c;
+  qbdraw::CaptureCacheTinted(b, c.dc, 5, 5, 4, 4, RGB(255, 0, 0), 128);  // cache off: nothing
+  EXPECT_EQ(c.At(6, 6), kBack);
+  EXPECT_FALSE(qbdraw::HasCache(b));
+  qbdraw::EnableCache(b);
+  qbdraw::CaptureCacheTinted(b, c.dc, 5, 5, 4, 4, RGB(255, 0, 0), 128);
+  const uint8_t r = uint8_t((255 * 127 + 9 * 128) >> 8), g = uint8_t((9 * 128) >> 8);
+  EXPECT_EQ(c.At(6, 6), RGB(r, g, g));
+  EXPECT_EQ(c.At(9, 9), kBack);  // outside the rectangle
+  EXPECT_TRUE(qbdraw::IsCacheOfSize(b, 4, 4));
+}
+
+}  // namespace
+}  // namespace wyl

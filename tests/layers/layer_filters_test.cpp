@@ -1,7 +1,7 @@
 // The layer types that hand their image to the imaging layer's filters
 // (noise reduction, micro contrast, paint effect, noise generation) and the
-// Draw Text layer: what each does to a small image, with the worked numbers
-// of the text composite.
+// Draw Text layer, and the sharpen and Mysterious Light layers: what each does
+// to a small image, with the worked numbers of the text composite.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +12,7 @@
 #include "layers/layer_draw_text.h"
 #include "layers/layer_filter.h"
 #include "layers/layer_library.h"
+#include "layers/layer_light.h"
 #include "tests/layers/layer_fixtures.h"
 
 namespace wyl {
@@ -308,6 +309,77 @@ TEST(DrawText, DefaultRendererDrawsRealGlyphsInsideTheRectangle) {
     EXPECT_EQ(m[size_t(v) * mw], 0);
     EXPECT_EQ(m[size_t(v) * mw + mw - 1], 0);
   }
+}
+
+}  // namespace
+}  // namespace wyl
+
+namespace wyl {
+namespace {
+
+// Left half `a`, right half `b`, alpha 77.
+void Step(CQuickBitmap& q, int a, int b) {
+  q.Free();
+  q.SetHighPrecision(true);
+  q.Create(40, 10);
+  for (int y = 0; y < 10; ++y)
+    for (int x = 0; x < 40; ++x) q.SetPixelRGB(x, y, x < 20 ? a : b, x < 20 ? a : b, x < 20 ? a : b);
+  q.SetAlpha(77);
+}
+
+TEST(LibraryLayers, SharpenThresholdSparesSmallStepsAndKeepsAlpha) {
+  CLayerSharpen s;
+  s.SetParamValue(0, 2);  // amount
+  double r, g, b;
+  // Threshold 0: even a step of one level overshoots on both sides.
+  CQuickBitmap q;
+  Step(q, 100, 101);
+  s.Process(q, 1.0);
+  q.GetPixelRGB(19, 5, r, g, b);
+  EXPECT_LT(r, 100);
+  q.GetPixelRGB(20, 5, r, g, b);
+  EXPECT_GT(r, 101);
+  EXPECT_EQ(q.GetData()[3], 77);
+  // Threshold 3.7 counts as 3 levels: the small step stays, a large one is sharpened.
+  s.SetParamValue(2, 3.7);
+  Step(q, 100, 101);
+  s.Process(q, 1.0);
+  q.GetPixelRGB(19, 5, r, g, b);
+  EXPECT_EQ(r, 100);
+  q.GetPixelRGB(20, 5, r, g, b);
+  EXPECT_EQ(r, 101);
+  Step(q, 100, 160);
+  s.Process(q, 1.0);
+  q.GetPixelRGB(19, 5, r, g, b);
+  EXPECT_LT(r, 100);
+  EXPECT_EQ(q.GetData()[4 * 45 + 3], 77);
+}
+
+TEST(LightLayers, MysteriousLightTintsOutsideItsTwoLights) {
+  CLayerMysterious m;
+  m.SetParamValue(3, 0);  // no softening: the masks are exact
+  CQuickBitmap q;
+  q.SetHighPrecision(true);
+  q.Create(60, 40);
+  q.Fill(RGB(255, 255, 255), 255);
+  ASSERT_EQ(m.Process(q, 1.0), 1);
+  double r, g, b;
+  q.GetPixelRGB(45, 12, r, g, b);  // the centre of light 1 keeps its colour
+  EXPECT_EQ(r, 255);
+  EXPECT_EQ(b, 255);
+  // Outside both lights white takes the three tables' top entries:
+  // red k 12, black point 99 -> 235; green k 50, 87 -> 179; blue k 10, 58 -> 242.
+  q.GetPixelRGB(59, 39, r, g, b);
+  EXPECT_EQ(r, 235);
+  EXPECT_EQ(g, 179);
+  EXPECT_EQ(b, 242);
+  // Narrower than 5 pixels: nothing changes.
+  CQuickBitmap thin;
+  thin.Create(4, 40);
+  thin.Fill(RGB(9, 9, 9), 255);
+  m.Process(thin, 1.0);
+  thin.GetPixelRGB(2, 2, r, g, b);
+  EXPECT_EQ(r, 9);
 }
 
 }  // namespace

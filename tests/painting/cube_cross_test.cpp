@@ -35,5 +35,23 @@ TEST(CubeCross, Wraps) {
   }
 }
 
+// Every position up to half a face beyond the face of a centre inside the
+// cross lands inside the cross (never in an empty corner cell).
+TEST(CubeCross, PositionsNearAFaceLandInsideTheCross) {
+  const int W = 400, H = 300, fw = 100, fh = 100;
+  for (int cy = 0; cy < H; cy += 7)
+    for (int cx = 0; cx < W; cx += 7) {
+      if (!IsInCubeCross(cx, cy, W, H)) continue;
+      const int fx0 = cx / fw * fw, fy0 = cy / fh * fh;
+      for (int y = fy0 - fh / 2; y < fy0 + fh + fh / 2; y += 3)
+        for (int x = fx0 - fw / 2; x < fx0 + fw + fw / 2; x += 3) {
+          int wx = x, wy = y;
+          WrapCubeCrossPixel(wx, wy, W, H, cx, cy);
+          ASSERT_TRUE(IsInCubeCross(wx, wy, W, H)) << "centre " << cx << "," << cy << " position " << x << ","
+                                                   << y << " -> " << wx << "," << wy;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace wyl

@@ -1,6 +1,7 @@
 // A small plug-in library for the Plugin node's tests: "Test Invert" inverts
 // the colour bytes scaled by its "Amount" record and copies its text record
 // into the status it reports through GetDescription.
+#include <cstdlib>
 #include <cstring>
 
 #include "engine/nodes/plugin_abi.h"
@@ -21,7 +22,11 @@ int GetNumOutputs(IPluginObject*) { return 1; }
 uint32_t GetBodyColor(IPluginObject*) { return 0x102030; }
 uint32_t GetCaptionColor(IPluginObject*) { return 0x405060; }
 int GetWidth(IPluginObject*) { return 30; }
-int GetFlags(IPluginObject*) { return kPluginRenderContext | kPluginStoredMark; }
+// The test may ask for more flags (source-image mode) through the environment.
+int GetFlags(IPluginObject*) {
+  const char* extra = std::getenv("NODES20_PLUGIN_FLAGS");
+  return kPluginRenderContext | kPluginStoredMark | (extra ? std::atoi(extra) : 0);
+}
 int GetParams(IPluginObject*, PluginParamRecord* r) {
   std::strcpy(r[0].name, "Amount");
   r[0].value = 100;

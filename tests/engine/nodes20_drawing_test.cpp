@@ -1,0 +1,72 @@
+// The colour nodes' own bodies on the canvas: the converters' two tones with
+// the RGB half on the source side, Channel Merge's two models, and a
+// rendering of a row of them kept as a test artefact.
+#include <gtest/gtest.h>
+
+#include "engine/windows/dc_graph_painter.h"
+#include "platform/gui/bitmap.h"
+#include "tests/engine/nodes20_test_util.h"
+#include "tests/support/test_data.h"
+
+namespace wyl::engine::nodes20 {
+namespace {
+
+TEST(Nodes20Drawing, ConvertersShowTheRgbHalfOnTheSourceSide) {
+  auto node = MakeNode(29);  // HSL
+  node->m_nX = 20;
+  node->m_nY = 20;
+  const Colorref body = node->m_crBody;
+  ASSERT_NE(body, 0x483D38u);
+  struct Case {
+    int direction;  // parameter 1 with Auto-Sense off
+    const char* caption;
+    bool rgb_left;
+  } cases[] = {{0, "RGB : HSL", true}, {1, "HSL : RGB", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.caption);
+    node->SetParam(0, 0);
+    node->SetParam(1, c.direction);
+    DcGraphPainter target(200, 120);
+    node->Draw(target, 0, 0, 0, 1.0f);
+    EXPECT_EQ(node->m_sName, c.caption);
+    const Bitmap& b = target.GetBitmap();
+    const int y = node->m_nY + node->m_nHeight - 6;  // below the captions
+    const Colorref left = b.GetColor(node->m_nX + 8, y), right = b.GetColor(node->m_nX + node->m_nWidth - 8, y);
+    EXPECT_EQ(left, c.rgb_left ? 0x483D38u : body);
+    EXPECT_EQ(right, c.rgb_left ? body : 0x483D38u);
+  }
+}
+
+TEST(Nodes20Drawing, ChannelMergeIsTwoTonedByItsInputsModels) {
+  auto hsl = MakeNode(29), merge = MakeNode(32);
+  CQuickBitmap in;
+  MakeImage(in, 2, 2, {RGBA(10, 200, 30), RGBA(10, 200, 30), RGBA(10, 200, 30), RGBA(10, 200, 30)});
+  ASSERT_EQ(hsl->Process(&in), 1);
+  ASSERT_EQ(merge->Process2(&in, &hsl->GetOutputImage()), 1);  // RGB on top, HSL below: a mismatch
+  merge->m_nX = 40;
+  merge->m_nY = 40;
+  DcGraphPainter target(200, 140);
+  merge->Draw(target, 0, 0, 0, 1.0f);
+  const Bitmap& b = target.GetBitmap();
+  const int x = merge->m_nX + 6;
+  EXPECT_EQ(b.GetColor(x, merge->m_nY + 6), 0x483D38u);  // the top input's model (RGB)
+  EXPECT_EQ(b.GetColor(x, merge->m_nY + merge->m_nHeight - 5), CGraphNode::GetColorModelColor(1, false));
+
+  // A row of the colour nodes, for a person to look at.
+  DcGraphPainter row(900, 120);
+  int px = 20;
+  for (int type : {29, 28, 30, 33, 31}) {
+    auto n = MakeNode(type);
+    n->m_nX = px;
+    n->m_nY = 40;
+    ASSERT_EQ(n->Process(&in), 1);
+    n->Draw(row, 0, 0, 0, 1.0f);
+    px += n->m_nWidth + 30;
+  }
+  merge->m_nX = px;
+  merge->Draw(row, 0, 0, 0, 1.0f);
+  EXPECT_TRUE(row.GetBitmap().SavePng(wyl::test::ArtefactDir() / "engine_colour_nodes.png"));
+}
+
+}  // namespace
+}  // namespace wyl::engine::nodes20
