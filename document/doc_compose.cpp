@@ -196,7 +196,7 @@ void CWYLDoc::RemoveLayersFromPainting() {
 
 void CWYLDoc::ApplyRetouchToPainting() {
   if (!m_output.HasImage()) return;
-  m_bRetouchApplied = 1;
+  m_bRetouchApplied = m_bAppliedRetouch = 1;  // the pane previews read the older flag
   m_imgRetouchStrokeStart.Free();
   m_imgRetouchSource.Free();
   WYL_COMMIT_PANE();
@@ -204,7 +204,7 @@ void CWYLDoc::ApplyRetouchToPainting() {
 
 void CWYLDoc::RemoveRetouchFromPainting() {
   if (!m_output.HasImage()) return;
-  m_bRetouchApplied = 0;
+  m_bRetouchApplied = m_bAppliedRetouch = 0;
   m_imgRetouchStrokeStart.Free();
   m_imgRetouchSource.Free();
   m_imgRetouch.Free();
