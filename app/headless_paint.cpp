@@ -1,6 +1,7 @@
 // Headless painting: the document runs on its worker as in the program, with
 // a reporter that prints progress and messages to the terminal.
 #include "app/headless_paint.h"
+#include "effects_bridge/vf_box_stage.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -38,8 +39,8 @@ bool ParseInt(const char* s, long lo, long hi, long& out) {
 
 int Usage(const char* why) {
   std::fprintf(stderr,
-               "wylvora: %s\nusage: wylvora --paint INPUT --template TEMPLATE.zef [--variation N] --out OUT\n"
-               "                [--size smallest|largest|0..6|PIXELS] [--seed S] [--threads N] [--progress]\n",
+               "wylvora: %s\nusage: wylvora --paint INPUT --template TEMPLATE.zef [--variation N] [--palette N|match|match+|mono] --out OUT\n"
+               "                [--size smallest|largest|0..6|PIXELS] [--strokes N] [--seed S] [--threads N] [--progress]\n",
                why);
   return 2;
 }
@@ -54,7 +55,7 @@ bool IsHeadlessPaintRequest(int argc, char** argv) {
 
 int RunHeadlessPaint(int argc, char** argv) {
   std::string input, templ, out, size = "smallest";
-  long variation = 0, seed = 0, threads = 0;
+  long variation = 0, seed = 0, threads = 0, palette = -1, strokes = 0;
   bool progress = false;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
@@ -78,6 +79,14 @@ int RunHeadlessPaint(int argc, char** argv) {
       if (!value(v) || !ParseInt(v.c_str(), 0, 0x7FFFFFFF, seed)) return Usage("--seed needs a number");
     } else if (a == "--threads") {
       if (!value(v) || !ParseInt(v.c_str(), 0, 1024, threads)) return Usage("--threads needs a number");
+    } else if (a == "--strokes") {
+      if (!value(v) || !ParseInt(v.c_str(), 2, 10000000, strokes)) return Usage("--strokes needs 2..10000000");
+    } else if (a == "--palette") {
+      if (!value(v)) return Usage("--palette needs a value");
+      if (v == "match") palette = 100;
+      else if (v == "match+") palette = 101;
+      else if (v == "mono") palette = 102;
+      else if (!ParseInt(v.c_str(), 0, 99, palette)) return Usage("--palette needs 0..99, match, match+ or mono");
     } else if (a == "--progress") {
       progress = true;
     } else {
@@ -92,6 +101,8 @@ int RunHeadlessPaint(int argc, char** argv) {
   TerminalReporter reporter;
   reporter.verbose = progress;
   doc.m_pReporter = &reporter;
+  // The template's effect inserts run through the effect engine.
+  doc.m_effectStageFactory = MakeVFBoxStageFactory();
   std::string error;
   if (!doc.LoadInput(input, &error)) {
     std::fprintf(stderr, "wylvora: %s\n", error.c_str());
@@ -115,10 +126,15 @@ int RunHeadlessPaint(int argc, char** argv) {
     }
     res = best;
   }
+  // The template as the Painter pane chooses it: its own painter values and
+  // its panel, then the command line's size.
+  if (!doc.SelectTemplateForRun(templ, static_cast<int>(variation), &error)) {
+    std::fprintf(stderr, "wylvora: %s\n", error.c_str());
+    return 1;
+  }
   settings.m_nResolution = static_cast<int32_t>(res);
-  settings.m_sTemplatePath = templ;
-  settings.m_sPresetFileName = std::filesystem::path(templ).filename().string();
-  if (variation > 0) settings.m_sVariationName = std::to_string(variation);
+  if (palette >= 0) settings.m_nPaletteIndex = static_cast<int32_t>(palette);
+  if (strokes > 0) settings.m_nNumStrokes = static_cast<int32_t>(strokes);
   settings.m_nRunSeed = static_cast<uint32_t>(seed);
   settings.m_nThreads = static_cast<int32_t>(threads);
   settings.m_bMultithreading = threads == 1 ? 0 : 1;

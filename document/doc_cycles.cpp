@@ -1,79 +1,322 @@
-// The stroke cycles of a run: the underpaint with large brushes, the detail
-// with small ones, each stroke chosen by the candidate search against the
-// error map and laid at the working and the double size. Every stroke checks
-// the stop request and holds while the run is paused, so Stop takes effect
-// within a stroke and Continue goes on from the same stroke.
+// The stroke cycles of a run: one stroke a turn, chosen by the brush search
+// and laid on both canvases; the phases (underpaint, medium detail, detail)
+// or the cycles of all brushes, the size range, the refresh cadence, the wet
+// canvas, the detail entry, the stop points and the pause with its watch for
+// changed settings. Every turn checks the stop request, so Stop takes effect
+// within a stroke, and a pause holds the worker at the same stroke.
 #include <algorithm>
 #include <chrono>
 #include <thread>
 
 #include "document/wyl_doc.h"
+#include "imaging/gaussian_rec_blur.h"
 
 namespace wyl {
 
 namespace {
 constexpr int kFirstBrushSlot = 2;
-constexpr double kUnderpaintShare = 0.4;  // share of the budget painted with large brushes
-constexpr int kProgressSteps = 100;
 }  // namespace
 
 bool CWYLDoc::RunStrokeCycles() {
+  PainterSettings& a = App();
   const int32_t W = m_nWorkWidth, H = m_nWorkHeight;
-  const int64_t budget = std::max<int64_t>(1, App().m_nNumStrokes);
-  m_nStrokeBudget.store(budget);
-  const bool parallel = App().m_bMultithreading != 0;
+  const int32_t res = std::clamp(a.m_nResolution, 0, 6);
+  int32_t details = std::clamp(a.m_nDetails, 1, 7);
+  CyclePlan plan = MakeCyclePlan(m_run.cycleType, m_nRunBrushCount, details, a.m_nNumStrokes);
+  // Speed of the run.
+  m_nRunQualitySaved = a.m_nQuality;
+  if (m_nVer6PaintSpeedOfLight == 1) a.m_nQuality = 2;
+  else if (m_nVer6PaintSpeedOfLight == 2) a.m_nQuality = 1;
+  else if (m_nVer6PaintSpeedOfLight == 3) a.m_nQuality = 6;
+  if (a.m_nQuality != m_nRunQualitySaved) ReportWorker(kWorkerPainterValues);
+  // Brush sizes: multiples of the tip size.
+  const int32_t maxAtStart = a.m_nMaxZoom;
+  if (a.m_bSizeGraph)
+    a.m_nMaxZoom = static_cast<int32_t>(((a.m_pSizeGraph[0] * 0.50279329 + 10.1) / 100.0) * a.m_nMaxZoom);
+  const double detailScale = a.m_bScaleBr ? (res - 1) * 0.5 + 1 : 1.0;
+  double sizeScale = 1.0;
+  auto sizes = [&](int32_t cycle, float& m, float& r) {
+    double mm = a.m_nMinZoom / 1000.0, rr = a.m_nMaxZoom / 1000.0 - mm;
+    if (plan.mode == 0) {
+      mm /= std::max(1, cycle);
+      rr /= std::max(1, cycle);
+    }
+    mm *= sizeScale;
+    rr *= sizeScale;
+    if (rr < 0.001) rr = 0;
+    if (mm < 0.01) mm = 0.01;
+    m = static_cast<float>(mm);
+    r = static_cast<float>(rr);
+  };
+  RunStrokeSpec spec;
+  sizes(1, spec.m, spec.r);
+  spec.tries = SearchTries(m_bStartHighSpeed != 0, res);
+  spec.refineTries = RefineTries(m_bStartHighSpeed != 0, res);
+  spec.step = plan.step;
+  const bool parallel = a.m_bMultithreading != 0;
   m_bMultiThreading = parallel ? 1 : 0;
-  int32_t tipLong = 1;
-  for (int i = 0; i < m_nRunBrushCount; ++i) {
-    const auto* s = GetImageSlot(kFirstBrushSlot + i);
-    tipLong = std::max({tipLong, s->width, s->height});
+  m_nPauseDistance = static_cast<int64_t>((res * 0.5 + 1) * m_nPauseDetailStrokes);
+  // The budget the progress counts against: every counted turn of every cycle.
+  const int64_t planned = std::max<int64_t>(1, static_cast<int64_t>(plan.cycles) * (plan.budget - 1));
+  m_nStrokeBudget.store(planned);
+  m_nStrokeCount = 1;
+  m_nTotalStrokes = 1;
+  m_nCycle = 1;
+  m_nStageCode = 1;
+  m_bInDetailPhase = 0;
+  m_bDetailCycle = 0;
+  m_nDetailStartStroke = 0;
+  m_bStopPointFired = 0;
+
+  // Fill canvas: a regular grid of the template's fill brush on the full canvas.
+  const int32_t fill = m_run.nFillCanvas;
+  if (fill > 0 && fill <= m_nRunBrushCount && !IsImageSlotEmpty(fill + 1)) {
+    const ImageSlot& tip = m_imageSlots[fill + 1];
+    const float size = 2 * (spec.m + spec.r);
+    const int32_t cw = std::max(1, static_cast<int32_t>(tip.width * (spec.m + spec.r) / 2.5f));
+    const int32_t ch = std::max(1, static_cast<int32_t>(tip.height * (spec.m + spec.r) / 2.5f));
+    StampParams p;
+    for (int pass = 0; pass < 2 && !IsStopRequestedByUser(); ++pass)
+      for (int32_t y = pass * ch / 2; y < 2 * H + ch && !IsStopRequestedByUser(); y += ch)
+        for (int32_t x = pass * cw / 2; x < 2 * W + cw; x += cw) {
+          const float angle = DrawRunAngle(m_strokeRng, fill + 1, x / 2, y / 2);
+          StampBrushPaintLayer(fill + 1, x, y, tip.width / 2, tip.height / 2, size, angle, p);
+        }
+    DownsampleImageSlot(0, 1110);
+    ComputeDifferenceMap(m_runErrorMap.data());
   }
-  const float side = static_cast<float>(std::max(W, H));
-  StrokeSearchSpec search;
-  search.firstSlot = kFirstBrushSlot;
-  search.slotCount = m_nRunBrushCount;
-  search.x1 = W;
-  search.y1 = H;
-  search.field = &m_featureField;
-  search.sweepField = m_sweepField.HasAngleMap() ? &m_sweepField : nullptr;
-  search.errorMap = m_runErrorMap.data();
-  search.candidates = 32;
-  search.wave = 16;
-  const uint32_t* ref = GetImageSlot(1100)->pixels();
-  const int64_t underpaint = static_cast<int64_t>(budget * kUnderpaintShare);
-  const int64_t progressEvery = std::max<int64_t>(1, budget / kProgressSteps);
+
+  m_nPaintState = 6;
+  m_nGuideStep = 13;
+  ResetCoverageMap();
+  spec.coverageWeight = plan.mode != 0 && !m_coverageMap.empty();
   EnterRunStage(kStageUnderpaint);
   BeginFlashbackStates();
-  for (int64_t i = m_nStrokesLaid.load(); i < budget; i = m_nStrokesLaid.load()) {
-    if (i == underpaint) EnterRunStage(kStageDetail);
-    while (App().m_bPaused.load() && !IsStopRequestedByUser())
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    if (IsStopRequestedByUser()) return false;
-    // Brush size falls from about a twelfth of the picture in the underpaint
-    // to a fortieth at the end of the detail.
-    const double t = static_cast<double>(i) / budget;
-    const float target = i < underpaint ? side / (12.0f + 10.0f * static_cast<float>(t / kUnderpaintShare))
-                                        : side / (22.0f + 18.0f * static_cast<float>((t - kUnderpaintShare) / (1 - kUnderpaintShare)));
-    const float scale = std::max(0.05f, target / tipLong);
-    search.minScale = 0.7f * scale;
-    search.scaleRange = 0.6f * scale;
-    const StrokeCandidate c = RunCandidateSearch(search, m_strokeRng, parallel);
-    if (c.valid()) {
-      const auto* tip = GetImageSlot(c.slot);
-      const int hw = tip->width / 2, hh = tip->height / 2;
-      StampParams p;
-      p.colour = SampleFootprintMeanColour(c.slot, c.x, c.y, hw, hh, c.scale, c.angle, ref);
-      p.mixAmount = 230;
-      p.mixMode = 1;
-      StampBrushTinted(c.slot, 2 * c.x, 2 * c.y, hw, hh, 2 * c.scale, c.angle, p);
-      StampBrush(c.slot, c.x, c.y, hw, hh, c.scale, c.angle, m_runErrorMap.data(), p);
-      ++m_nStrokeCounter;
+
+  bool detailEntered = false, coverageDone = false, blendDone = false;
+  int64_t lastReported = -1;
+  int32_t lastSlot = -1, sameBrush = 0;
+  const uint32_t* ref = GetImageSlot(1100)->pixels();
+  (void)ref;
+  bool detail = false;
+  // The phase check: the stage, its brush range and, once, the detail entry.
+  auto phase = [&]() -> bool {
+    if (plan.mode != 0 && a.m_nDetails != details) {
+      details = std::clamp(a.m_nDetails, 1, 7);
+      const CyclePlan again = MakeCyclePlan(m_run.cycleType, m_nRunBrushCount, details, a.m_nNumStrokes);
+      plan.underpaintEnd = again.underpaintEnd;
+      plan.mediumEnd = again.mediumEnd;
     }
-    const int64_t laid = m_nStrokesLaid.fetch_add(1) + 1;
-    WriteFlashbackState();
-    if (laid % progressEvery == 0 || laid == budget)
-      ReportWorker(kWorkerBars, static_cast<int>(laid * 1000 / budget));
+    int stage = 1;
+    if (plan.mode == 0) {
+      spec.first = plan.underFirst, spec.end = plan.underEnd;
+      stage = m_nCycle;
+    } else if (m_nStrokeCount < plan.underpaintEnd) {
+      spec.first = plan.underFirst, spec.end = plan.underEnd;
+      m_nStageCode = 1;
+      if (plan.underpaintEnd > 0) m_nProgress = static_cast<int32_t>(m_nStrokeCount * 1000 / plan.underpaintEnd);
+    } else if (plan.mode == 2 && m_nStrokeCount < plan.mediumEnd) {
+      spec.first = plan.mediumFirst, spec.end = plan.mediumEnd2;
+      m_nStageCode = 2;
+      stage = 3;
+    } else {
+      spec.first = plan.detailFirst, spec.end = plan.detailEnd;
+      m_nStageCode = 10;
+      stage = 4;
+    }
+    if (m_nStrokeCount > 10000) m_nStageCode = 1;
+    detail = plan.mode != 0 && stage == 4;
+    if (detail && !detailEntered) {
+      // Detail entry, once per run.
+      detailEntered = true;
+      m_bInDetailPhase = 1;
+      m_bDetailCycle = 1;
+      if (spec.coverageWeight && m_brushEngine.m_bCoverageTopUp && !coverageDone) {
+        coverageDone = true;
+        spec.coverageWeight = false;
+        CoveragePassArgs c;
+        c.errorMap = m_runErrorMap.data();
+        c.firstSlot = kFirstBrushSlot;
+        c.endSlot = kFirstBrushSlot + plan.detailFirst;
+        c.slotStep = plan.step;
+        c.bankOffset = m_nRunPackCount > 0 ? 300 : 0;
+        c.minScale = spec.m;
+        c.scaleRange = spec.r;
+        c.strokeType = m_nPaintType;
+        c.mixAmount = std::min(255, a.m_nArtsy * 16 + m_run.mixOffset);
+        c.mixMode = m_run.mixType == 0 ? 1 : 0;
+        c.useField = m_brushEngine.m_bTensorUse;
+        c.colorJitter = m_nColorJitter;
+        c.colorJitterHue = m_bColorJitterHUE;
+        if (c.endSlot > c.firstSlot) RunCoveragePass(c);
+      }
+      if (!blendDone) {
+        blendDone = true;
+        BlendFlatAreas(m_runErrorMap.data());
+      }
+      // The insert after the underpaint runs on the painting itself.
+      if (m_nVrelInsUnderpaint && !m_sVrelInsUnderpaintVEVEV.empty() && !IsStopRequestedByUser()) {
+        ImageSlot* full = GetImageSlot(1110);
+        std::vector<uint32_t> colours(full->pixels(), full->pixels() + static_cast<size_t>(full->width) * full->height);
+        if (RunRunInsertColors(colours.data(), full->width, full->height, m_sVrelInsUnderpaintVEVEV,
+                               m_nVrelInsUnderpaint / 255.0, kSlotVrelInsUnderpaint)) {
+          for (size_t i = 0; i < colours.size(); ++i)
+            full->pixels()[i] = (full->pixels()[i] & 0xFF000000u) | (colours[i] & 0x00FFFFFFu);
+          DownsampleImageSlot(0, 1110);
+          ComputeDifferenceMap(m_runErrorMap.data());
+        }
+      }
+      m_nPaintState = 12;
+      m_nGuideStep = 16;
+      m_nDetailStartStroke = m_nTotalStrokes;
+      // The detail input (outline, flow ink, detail add-on) becomes the reference.
+      if (m_imgDetailInput.HasImage()) RefillWorkingInput(m_imgDetailInput);
+      sizeScale = detailScale;
+      sizes(m_nCycle, spec.m, spec.r);
+      if (m_bVer6LightSpeedDetails && a.m_nQuality != 1) {
+        a.m_nQuality = 1;
+        ReportWorker(kWorkerPainterValues);
+      }
+      EnterRunStage(kStageDetail);
+    }
+    return !IsStopRequestedByUser();
+  };
+  if (!phase()) return false;
+  while (true) {
+    if (IsStopRequestedByUser()) return false;
+    // One stroke.
+    int32_t S = a.m_nQuality < 7 ? a.m_nQuality : 2 * a.m_nQuality;
+    if (m_nTotalStrokes < 100 && S < 14) S = std::min(S, 2);
+    spec.speed = std::max(1, S);
+    spec.detailPhase = detail;
+    spec.parallel = parallel;
+    spec.blendLevel = std::min(255, a.m_nArtsy * 16 + m_run.mixOffset);
+    spec.wetness = std::min(255, a.m_nWetDry * 32);
+    const StrokeCandidate c = ChooseRunStroke(spec);
+    if (c.valid()) LayRunStroke(c, spec);
+    // Count the turn.
+    ++m_nStrokeCount;
+    ++m_nTotalStrokes;
+    int64_t laid = m_nStrokesLaid.fetch_add(1) + 1;
+    {
+      // A flashback state keeps the loop's place; a restored one puts the
+      // counters back to its stroke.
+      int32_t loop[kLoopBlockSize] = {};
+      loop[kLoopStage] = detail ? 4 : 1;
+      loop[kLoopInputReplaced] = detailEntered && m_imgDetailInput.HasImage() ? 1 : 0;
+      loop[kLoopFirstBrush] = spec.first;
+      loop[kLoopBrushCount] = m_nRunBrushCount;
+      loop[kLoopEndBrush] = spec.end;
+      WriteFlashbackState(loop);
+      const int64_t now = m_nStrokesLaid.load();
+      if (now != laid) {
+        laid = now;
+        m_nTotalStrokes = now + 1;
+        m_nCycle = std::clamp(m_nCycle, 1, plan.cycles);
+        m_nStrokeCount = plan.mode == 0 ? std::max<int64_t>(1, now - (m_nCycle - 1) * (plan.budget - 1) + 1) : now + 1;
+        sizes(m_nCycle, spec.m, spec.r);
+      }
+    }
+    const int64_t T = m_nTotalStrokes;
+    // Wet canvas: the full canvas is blurred now and then.
+    if (m_nPaintType == 2) {
+      ImageSlot* full = GetImageSlot(1110);
+      const bool under = plan.mode == 0 || m_nStrokeCount < plan.underpaintEnd;
+      if (under ? (T % 50 == 0 && m_nCycle < 2) : (T % 100 == 0))
+        CGaussianRecBlur().StackBlurBGRA(reinterpret_cast<uint8_t*>(full->pixels()), full->width, full->height,
+                                         under ? 2 : 1, under ? 2 : 1);
+    }
+    // Refresh: the display canvas from the full one at the cadence of the speed.
+    bool refresh = false;
+    if (S >= 14) refresh = true;
+    else if (lastSlot >= 0 && c.slot != lastSlot) {
+      if (T > 99) refresh = S > 2 ? T % 10 == 0 : S == 2 ? T % 20 == 0 : T % 40 == 0;
+      else refresh = T % 20 == 0;
+    } else if (++sameBrush > 50) {
+      refresh = true;
+      sameBrush = 0;
+    }
+    if (c.valid()) lastSlot = c.slot;
+    if (refresh) {
+      DownsampleImageSlot(1000, 1110);
+      ReportWorker(kWorkerRepaint);
+    }
+    // Progress in per mille of the planned turns, rising.
+    const int64_t permille = std::min<int64_t>(1000, laid * 1000 / planned);
+    if (permille > lastReported && (permille % 10 == 0 || permille == 1000)) {
+      lastReported = permille;
+      ReportWorker(kWorkerBars, static_cast<int>(permille));
+    }
+    // Stop points after the detail phase began.
+    const int64_t D0 = m_nDetailStartStroke;
+    if (m_nPauseStop == 1 && D0 > 0 && !m_bStopPointFired && D0 + m_nPauseDistance < T) {
+      a.m_bPaused = 1;
+      m_bStopPointFired = 1;
+      m_nPaintState = 4;
+    } else if (m_nPauseStop == 2 && D0 > 0) {
+      if (D0 < T && m_nPauseDistance > 0) {
+        m_nProgress = static_cast<int32_t>(std::min<int64_t>(1000, (T - D0) * 1000 / m_nPauseDistance));
+        m_nPaintState = 8;
+        m_nGuideStep = 16;
+      }
+      if (D0 + m_nPauseDistance < T && !a.m_bNonStop) {
+        m_nPaintState = 2;
+        break;
+      }
+    } else if (m_nPauseStop == 0 && D0 > 0 && D0 + 1000 < T) {
+      m_nPaintState = 9;
+      m_nGuideStep = 18;
+    }
+    // Pause, then the phase of the next turn.
+    if (!HoldWhilePaused()) return false;
+    if (!phase()) return false;
+    // Cycle check.
+    if (plan.mode == 0 && a.m_nDetails != details) {
+      details = std::clamp(a.m_nDetails, 1, 7);
+      plan.cycles = details;
+      plan.budget = std::max<int64_t>(2, a.m_nNumStrokes / plan.cycles);
+      m_nCycle = static_cast<int32_t>(std::max<int64_t>(1, m_nTotalStrokes / plan.budget + 1));
+      sizes(m_nCycle, spec.m, spec.r);
+    }
+    if (m_nStrokeCount >= plan.budget) {
+      if (m_nCycle < plan.cycles) {
+        ++m_nCycle;
+        m_nStrokeCount = 1;
+        sizes(m_nCycle, spec.m, spec.r);
+        if (plan.mode == 0 && m_nCycle == 2) {
+          m_bDetailCycle = 1;
+          EnterRunStage(kStageDetail);
+        }
+      } else if (!a.m_bNonStop) {
+        break;
+      }
+    }
   }
+  if (lastReported < 1000) ReportWorker(kWorkerBars, 1000);
+  a.m_nMaxZoom = maxAtStart;
+  return !IsStopRequestedByUser() || m_nPaintState == 2;
+}
+
+bool CWYLDoc::HoldWhilePaused() {
+  PainterSettings& a = App();
+  if (!a.m_bPaused.load() || IsStopRequestedByUser()) return !IsStopRequestedByUser();
+  const int32_t before = m_nPaintState.exchange(4);
+  DownsampleImageSlot(1000, 1110);
+  ReportWorker(kWorkerRepaint);
+  bool changed = false;
+  while (a.m_bPaused.load() && !IsStopRequestedByUser()) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (!changed) {
+      std::lock_guard<SettingsLock> lock(a.m_changeLock);
+      changed = a.m_sTemplatePath != m_sRunTemplatePath || a.m_nPaletteIndex != m_nRunPaletteIndex ||
+                a.m_sImpression != m_sRunImpression || a.m_nDynamic != m_nRunDynamic ||
+                a.m_nSureal != m_nRunSureal || a.m_nColorShift != m_nRunColorShift ||
+                a.m_nBrushHue != m_nBrushHue;
+    }
+  }
+  if (IsStopRequestedByUser()) return false;
+  m_nPaintState = before == 1 ? 12 : before;
+  if (changed) ChangeTemplateWhilePainting();
   return true;
 }
 

@@ -1,138 +1,364 @@
-// Run preparation: the template and its brush sheet cut into the first bank
-// of image slots, the input prepared at the working size, the analysis maps
-// (direction and sweep fields, the smart brush-size map) and the canvas.
+// Run preparation: the template with its companions, variation, knob-panel
+// values and brushes; the input at the working size with the template's
+// colour and effect steps; the analysis maps; and the canvas the strokes are
+// laid on.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <fstream>
 
 #include "document/wyl_doc.h"
+#include "imaging/color_match.h"
+#include "imaging/gaussian_rec_blur.h"
 #include "imaging/my_quantize.h"
 #include "imaging/region_splitter.h"
-#include "templates/style_template.h"
+#include "platform/core/archive.h"
+#include "platform/core/known_folders.h"
+#include "templates/zef_container.h"
 
 namespace wyl {
 
 namespace {
-constexpr int kSheetCells = 10;
 constexpr int kMaxBrushes = 100;
 constexpr int kFirstBrushSlot = 2;
+constexpr int kSecondSetSlot = 302;
+constexpr uint64_t kMaxTemplateBytes = uint64_t{512} << 20;
+
+bool ReadWholeFile(const std::filesystem::path& path, std::vector<uint8_t>& bytes) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  in.seekg(0, std::ios::end);
+  const std::streamoff size = in.tellg();
+  if (size < 0 || static_cast<uint64_t>(size) > kMaxTemplateBytes) return false;
+  in.seekg(0, std::ios::beg);
+  bytes.resize(static_cast<size_t>(size));
+  return size == 0 || static_cast<bool>(in.read(reinterpret_cast<char*>(bytes.data()), size));
+}
+
+// A name taken from a template or a settings file that is used as a file
+// name inside a stock folder: no separators and no "..".
+bool IsPlainName(const std::string& name) {
+  return !name.empty() && name.find_first_of("/\\") == std::string::npos && name != "." && name != ".." &&
+         name.find("..") == std::string::npos;
+}
+
+// An image's rows packed without padding (what the effect steps and the
+// colour filters take), and back.
+std::vector<uint8_t> PackRows(const CISImageEx& im) {
+  const size_t w3 = static_cast<size_t>(im.m_nWidth) * 3;
+  std::vector<uint8_t> out(w3 * im.m_nHeight);
+  for (uint32_t y = 0; y < im.m_nHeight; ++y)
+    std::memcpy(out.data() + y * w3, im.GetPixels() + static_cast<size_t>(y) * im.GetRowBytes(), w3);
+  return out;
+}
+
+void UnpackRows(CISImageEx& im, const std::vector<uint8_t>& packed) {
+  const size_t w3 = static_cast<size_t>(im.m_nWidth) * 3;
+  for (uint32_t y = 0; y < im.m_nHeight; ++y)
+    std::memcpy(im.GetPixels() + static_cast<size_t>(y) * im.GetRowBytes(), packed.data() + y * w3, w3);
+}
+
+void FillSlotFromImage(CWYLDoc::ImageSlot& slot, const CISImageEx& im) {
+  const int32_t W = slot.width, H = slot.height;
+  for (int32_t y = 0; y < H; ++y) {
+    const uint8_t* q = im.GetPixels() + static_cast<size_t>(y) * im.GetRowBytes();
+    uint32_t* d = slot.pixels() + static_cast<size_t>(y) * W;
+    for (int32_t x = 0; x < W; ++x)
+      d[x] = (static_cast<uint32_t>(q[x * 3]) << 16) | (static_cast<uint32_t>(q[x * 3 + 1]) << 8) | q[x * 3 + 2];
+  }
+}
+
 }  // namespace
 
+std::filesystem::path CWYLDoc::RunProgramFolder() {
+  const std::filesystem::path& f = App().m_sProgramFolder;
+  return f.empty() ? GetStockContentFolder() : f;
+}
+
 bool CWYLDoc::LoadRunTemplate(std::string& error) {
-  const std::filesystem::path path = App().m_sTemplatePath;
+  PainterSettings& a = App();
+  std::filesystem::path T = a.m_sTemplatePath;
+  int32_t P = a.m_nPaletteIndex;
+  m_nRunPaletteIndex = P;
+  // The values the pause watches for changes.
+  m_sRunTemplatePath = T;
+  m_nRunPaletteChoice = P;
+  m_nRunDynamic = a.m_nDynamic;
+  m_nRunSureal = a.m_nSureal;
+  m_nRunColorShift = a.m_nColorShift;
+  m_sRunImpression = a.m_sImpression;
+  // A palette of the list that names a template of its own paints with it.
+  if (P >= 1 && P <= 99 && !T.empty()) {
+    const std::string name = ReadPaletteFile(CompanionPath(T, "pal"), P);
+    if (!name.empty()) {
+      const std::filesystem::path other = T.parent_path() / name;
+      if (FileExists(other)) T = other;
+      P = 0;
+    }
+  }
+  m_nRunPaletteChoice = P;
+  std::vector<uint8_t> packColour, packAlpha;
+  const int packCount = T.empty() ? 0 : LoadBrushPack(CompanionPath(T, "apb"), packColour, packAlpha);
+
+  std::vector<uint8_t> bytes;
   std::error_code ec;
-  if (path.empty() || !std::filesystem::is_regular_file(path, ec)) {
+  if (T.empty() || !std::filesystem::is_regular_file(T, ec) || !ReadWholeFile(T, bytes)) {
     error = "Error\nCan't load the Template File";
     return false;
   }
-  CStyleTemplate t;
+  m_run = RunWorkingValues{};
+  m_sOversketchName.clear();
+  m_nOversketchMode = m_nOversketchStrength = m_nOversketchOffset = 0;
+  m_nSmudgeDarken = m_nSmudgeDarkenMask = m_nSmudgeLighten = m_nSmudgeLightenMask = 0;
+  ZefContainer c;
   std::string why;
-  if (!t.Load(path, &why)) {
+  if (bytes.size() < 3 || std::memcmp(bytes.data(), "ZEF", 3) != 0 || !ParseZefContainer(bytes, &c, &why)) {
     error = "Error!\nWrong template file Format.";
-    if (!why.empty()) error += "\n" + why;
     return false;
   }
   // The brush tables of a run hold 100 brushes: a larger count is refused.
-  const int n = t.m_settings.m_nObjectCount;
+  int n = c.objectCount;
   if (n < 1 || n > kMaxBrushes) {
     error = "Error!\nWrong template file Format.";
     return false;
   }
-  CISImageEx colour, alpha;
-  if (t.m_colourMap.empty() || colour.LoadFromMemory(t.m_colourMap.data(), t.m_colourMap.size()) != 0 ||
-      (colour.m_nBits != 24 && colour.ConvertToRGB() != 0)) {
-    error = "Error!\nWrong template file Format.\nThe brush sheet cannot be read.";
-    return false;
-  }
-  const bool hasAlpha = !t.m_alphaMap.empty() && alpha.LoadFromMemory(t.m_alphaMap.data(), t.m_alphaMap.size()) == 0 &&
-                        (alpha.m_nBits == 24 || alpha.ConvertToRGB() == 0) && alpha.m_nWidth == colour.m_nWidth &&
-                        alpha.m_nHeight == colour.m_nHeight;
-  const int32_t sw = static_cast<int32_t>(colour.m_nWidth), sh = static_cast<int32_t>(colour.m_nHeight);
-  const int32_t cw = sw / kSheetCells, ch = sh / kSheetCells;
-  if (cw < 2 || ch < 2) {
-    error = "Error!\nWrong template file Format.\nThe brush sheet is too small.";
-    return false;
-  }
-  const uint32_t rowBytes = colour.GetRowBytes();
-  const uint32_t alphaRowBytes = hasAlpha ? alpha.GetRowBytes() : 0;
-  for (int i = 0; i < n; ++i) {
-    const int slot = kFirstBrushSlot + i;
-    if (!AllocImageSlot(slot, cw, ch)) {
-      error = "Error\nThe brushes do not fit in memory.";
-      return false;
-    }
-    uint32_t* px = GetImageSlot(slot)->pixels();
-    const int32_t x0 = (i % kSheetCells) * cw, y0 = (i / kSheetCells) * ch;
-    for (int32_t y = 0; y < ch; ++y) {
-      const uint8_t* c = colour.GetPixels() + static_cast<size_t>(y0 + y) * rowBytes + static_cast<size_t>(x0) * 3;
-      const uint8_t* a = hasAlpha ? alpha.GetPixels() + static_cast<size_t>(y0 + y) * alphaRowBytes + static_cast<size_t>(x0) * 3 : nullptr;
-      for (int32_t x = 0; x < cw; ++x) {
-        const uint32_t av = a ? a[x * 3] : 255;
-        px[y * cw + x] = static_cast<uint32_t>(c[x * 3 + 2]) | (static_cast<uint32_t>(c[x * 3 + 1]) << 8) |
-                         (static_cast<uint32_t>(c[x * 3]) << 16) | (av << 24);
+  m_run.reflection = c.mirrored;
+  if (c.SettingsInterpreted()) ReadSettingsArea(c.settings.data(), c.settings.size());
+
+  ResetTemplateFields();
+  const std::filesystem::path ze3 = CompanionPath(T, "ze3");
+  std::string settingsError;
+  if (LoadTemplateSettings(ze3, &settingsError) < 0) ReportWorker(kWorkerMessageText, 0, settingsError);
+  m_brushTipAngles.assign(kMaxBrushes, 0.0f);
+  const std::filesystem::path br7 = CompanionPath(T, "br7");
+  if (FileExists(br7) && m_brushAngles.LoadFile(br7))
+    for (int i = 0; i < kMaxBrushes; ++i) m_brushTipAngles[i] = m_brushAngles.GetAngle(i);
+
+  // The variation: its settings area and record replace the template's.
+  m_sRunVariationNumber = "000";
+  const std::filesystem::path V = a.m_sVariationPath;
+  if (!V.empty() && FileExists(V)) {
+    if (std::optional<Archive> ar = Archive::OpenForLoading(V)) {
+      const RunWorkingValues keepRun = m_run;
+      const StyleSettingsFields keepFields = *this;
+      try {
+        if (ar->ReadInt32() == kVariationMagic) {
+          ar->ReadString();
+          ar->ReadInt32();
+          ar->ReadInt32();
+          ar->ReadInt32();
+          uint8_t area[100];
+          ar->ReadBytes(area, sizeof area);
+          ReadSettingsArea(area, 86);
+          ReadTemplateSettings(*ar);
+          const std::string v = V.string();
+          m_sRunVariationNumber = v.size() >= 3 ? v.substr(v.size() - 3) : "000";
+        }
+      } catch (const ArchiveError& e) {
+        // A damaged variation changes nothing.
+        m_run = keepRun;
+        static_cast<StyleSettingsFields&>(*this) = keepFields;
+        ReportWorker(kWorkerMessageText, 0,
+                     "Error\nThe variation file is damaged and was not used:\n" + V.string() + "\n" + e.what());
       }
     }
   }
-  for (int i = n; i < kMaxBrushes; ++i) FreeImageSlot(kFirstBrushSlot + i);
+  if (m_nEnableMosaic >= 1) m_brushEngine.ResetMissingSections(m_nEnableMosaic);
+  TakeKnobPanelValues();
+  {
+    std::filesystem::path base = T;
+    base.replace_extension();
+    m_sRunLayerCompanion = base.string() + "." + m_sRunVariationNumber + ".lyr";
+    m_sRunOutlineCompanion = base.string() + "." + m_sRunVariationNumber + ".oln";
+  }
+  CompleteWorkingValues();
+
+  // A palette entry of the template's own alternative colours.
+  std::vector<uint8_t> colourSheet = std::move(c.colourMap);
+  if (P >= 1 && P <= 99) {
+    const std::filesystem::path ze2 = CompanionPath(T, "ze2");
+    if (FileExists(ze2)) {
+      const std::filesystem::path f = ExtractTemplateData(ze2, P);
+      std::vector<uint8_t> alt;
+      if (!f.empty() && ReadWholeFile(f, alt) && !alt.empty()) colourSheet = std::move(alt);
+      if (!f.empty()) std::filesystem::remove(f, ec);
+    }
+  }
+  const bool mono = m_run.monochrome != 0;
+  bool cut;
+  if (packCount > 0 && !packColour.empty() && !packAlpha.empty()) {
+    n = std::min(packCount, n);
+    cut = CutBrushSheet(packColour, packAlpha, n, mono) && CutBrushSheet(colourSheet, c.alphaMap, n, mono, true);
+    m_nRunPackCount = n;
+  } else {
+    cut = CutBrushSheet(colourSheet, c.alphaMap, n, mono);
+    m_nRunPackCount = 0;
+  }
+  if (!cut) {
+    error = "Error 1";
+    return false;
+  }
+  for (int i = n; i < 2 * kMaxBrushes; ++i) FreeImageSlot(kFirstBrushSlot + i);
+  for (int i = m_nRunPackCount; i < 2 * kMaxBrushes; ++i) FreeImageSlot(kSecondSetSlot + i);
   m_nRunBrushCount = n;
-  m_nRunReduceColors = std::clamp(t.m_settings.nReduceColors, 0, 256);
-  // Effect inserts run through the effect engine's stage; without it the
-  // run says which effects it leaves out and paints on.
-  const StyleSettingsFields& st = t.m_settings.m_style;
-  const std::pair<const std::string*, int32_t> inserts[] = {
-      {&st.m_sVrelInsUnderpaintVEVEV, st.m_nVrelInsUnderpaint},
-      {&st.m_sVrelInsDryRevealVEVEV, st.m_nVrelInsDryReveal},
-      {&st.m_sVrelInsDetailVEVEV, st.m_nVrelInsDetail}};
-  std::string missing;
-  for (const auto& [name, on] : inserts)
-    if (on && !name->empty()) missing += (missing.empty() ? "" : ", ") + *name;
-  if (!missing.empty())
-    ReportWorker(kWorkerMessageText, 0,
-                 "Effect missing\nThe effect engine is not available to this run; painting goes on without: " +
-                     missing);
-  m_brushTipAngles.assign(kMaxBrushes, 0.0f);
-  ++m_nBrushGeneration;
-  m_sPaintingTemplate = path;
+  m_nRunReduceColors = m_run.nReduceColors;
+  // Without the effect engine the run says which effects it leaves out.
+  if (!m_effectStageFactory) {
+    const std::pair<const std::string*, int32_t> inserts[] = {
+        {&m_sVrelInsUnderpaintVEVEV, m_nVrelInsUnderpaint}, {&m_sVrelInsDryRevealVEVEV, m_nVrelInsDryReveal},
+        {&m_sVrelInsDetailVEVEV, m_nVrelInsDetail}, {&m_sAddonAll, 1}, {&m_sAddonDetail, 1},
+        {&m_sAddonUnderpaint, 1}};
+    std::string missing;
+    for (const auto& [name, on] : inserts)
+      if (on && !name->empty()) missing += (missing.empty() ? "" : ", ") + *name;
+    if (!missing.empty())
+      ReportWorker(kWorkerMessageText, 0,
+                   "Effect missing\nThe effect engine is not available to this run; painting goes on without: " +
+                       missing);
+  }
+  m_sPaintingTemplate = T;
+  ReportWorker(kWorkerStopPoints);
   return true;
 }
 
+bool CWYLDoc::RunRunInsert(uint8_t* rgb, int32_t w, int32_t h, const std::string& effect, double value, int slot) {
+  if (effect.empty() || !m_effectStageFactory) return false;
+  if (RunVortrelEffectStep(rgb, w, h, effect, value, &m_slots[slot])) return true;
+  ReportWorker(kWorkerMessageText, 0,
+               "Vortrel\nThe effect \"" + effect + "\" could not be run; the painting goes on without it.");
+  return false;
+}
+
+bool CWYLDoc::RunRunInsertColors(uint32_t* colors, int32_t w, int32_t h, const std::string& effect, double value,
+                                 int slot) {
+  if (effect.empty() || !m_effectStageFactory) return false;
+  if (RunVortrelEffectStepColors(colors, w, h, effect, value, &m_slots[slot])) return true;
+  ReportWorker(kWorkerMessageText, 0,
+               "Vortrel\nThe effect \"" + effect + "\" could not be run; the painting goes on without it.");
+  return false;
+}
+
 bool CWYLDoc::PrepareRunInput() {
-  const int32_t res = std::clamp(App().m_nResolution, 0, 6);
+  PainterSettings& a = App();
+  const int32_t res = std::clamp(a.m_nResolution, 0, 6);
   const int32_t W = WorkingSide(static_cast<int32_t>(m_imgInput.m_nWidth), res);
   const int32_t H = WorkingSide(static_cast<int32_t>(m_imgInput.m_nHeight), res);
   // The working input is taken from the file-size copy, not the 800 px fit.
-  if (m_imgRunInput.ScaleBilinearFrom(m_imgInputFile, W, H) != 0) throw std::bad_alloc();
+  const CISImageEx& source = m_imgInputFile.HasImage() ? m_imgInputFile : m_imgInput;
+  if (m_imgRunInput.ScaleBilinearFrom(source, W, H) != 0) throw std::bad_alloc();
   if (!PrepareStrokeSlots(W, H)) throw std::bad_alloc();
-  auto* ref = GetImageSlot(1100);
-  const uint8_t* p = m_imgRunInput.GetPixels();
-  const uint32_t rowBytes = m_imgRunInput.GetRowBytes();
-  for (int32_t y = 0; y < H; ++y)
-    for (int32_t x = 0; x < W; ++x) {
-      const uint8_t* q = p + static_cast<size_t>(y) * rowBytes + static_cast<size_t>(x) * 3;
-      ref->pixels()[static_cast<size_t>(y) * W + x] =
-          static_cast<uint32_t>(q[2]) | (static_cast<uint32_t>(q[1]) << 8) | (static_cast<uint32_t>(q[0]) << 16);
-    }
+  m_nOutputWidth = 2 * W;
+  m_nOutputHeight = 2 * H;
+  ReportWorker(kWorkerSizeText, 0, " " + std::to_string(2 * W) + " x " + std::to_string(2 * H));
   m_pStrokeInput = &m_imgRunInput;
-  if (m_nRunReduceColors > 0 && !IsStopRequestedByUser()) {
-    // The prepared input reduced to the template's colour count; the
-    // reference slot follows it.
-    std::vector<uint8_t> packed(static_cast<size_t>(W) * H * 3);
-    for (int32_t y = 0; y < H; ++y)
-      std::copy(p + static_cast<size_t>(y) * rowBytes, p + static_cast<size_t>(y) * rowBytes + static_cast<size_t>(W) * 3,
-                packed.begin() + static_cast<size_t>(y) * W * 3);
-    CMyQuantize q;
-    if (q.Quantize(packed.data(), W, H, m_nRunReduceColors)) {
-      for (int32_t y = 0; y < H; ++y) {
-        uint8_t* row = m_imgRunInput.GetPixels() + static_cast<size_t>(y) * rowBytes;
-        const uint8_t* src = packed.data() + static_cast<size_t>(y) * W * 3;
-        std::copy(src, src + static_cast<size_t>(W) * 3, row);
-        for (int32_t x = 0; x < W; ++x)
-          ref->pixels()[static_cast<size_t>(y) * W + x] = static_cast<uint32_t>(src[x * 3 + 2]) |
-                                                          (static_cast<uint32_t>(src[x * 3 + 1]) << 8) |
-                                                          (static_cast<uint32_t>(src[x * 3]) << 16);
-      }
-    }
-  }
+  BuildRunInputColours();
+  FillSlotFromImage(*GetImageSlot(1100), m_imgRunInput);
   return true;
+}
+
+void CWYLDoc::BuildRunInputColours() {
+  PainterSettings& a = App();
+  const int32_t W = static_cast<int32_t>(m_imgRunInput.m_nWidth), H = static_cast<int32_t>(m_imgRunInput.m_nHeight);
+  std::vector<uint8_t> px = PackRows(m_imgRunInput);
+  const RunWorkingValues& v = m_run;
+  auto stop = [this] { return IsStopRequestedByUser(); };
+  const int32_t res = std::clamp(a.m_nResolution, 0, 6);
+  (void)res;
+
+  // Levels and saturation of the template.
+  if ((v.nLevelsMin != 0 || v.nLevelsMax != 255 || v.nSaturation != 100) && !stop()) {
+    const int lo = v.nLevelsMin, hi = std::max(v.nLevelsMin + 1, v.nLevelsMax);
+    uint8_t lut[256];
+    for (int k = 0; k < 256; ++k) lut[k] = static_cast<uint8_t>(std::clamp((k - lo) * 255 / (hi - lo), 0, 255));
+    if (lo != 0 || v.nLevelsMax != 255)
+      for (uint8_t& p : px) p = lut[p];
+    if (v.nSaturation != 100) AdjustHueLightSat(px.data(), W, H, 3, 0, 0, std::clamp(v.nSaturation - 100, -100, 100));
+  }
+  if (m_bVer6ApplyAddonFirst && !stop())
+    RunRunInsert(px.data(), W, H, m_sAddonAll, m_nAdditionalAllCycles / 255.0, kSlotAddonAll);
+  const bool stretch = m_hueStretch.m_bEnabled && m_hueStretch.m_dFactor != 1.0;
+  if (stretch && !m_bColorStretchAfterPellix) m_hueStretch.Apply(px.data(), W, H);
+  if (stretch && m_bColorStretchAfterPellix) m_hueStretch.Apply(px.data(), W, H);
+  // Colour reduction.
+  if (v.nReduceColors > 0 && !stop()) {
+    CMyQuantize q;
+    q.Quantize(px.data(), W, H, v.nReduceColors);
+  }
+  // Monotone.
+  if (v.monochrome)
+    for (size_t i = 0; i + 2 < px.size(); i += 3) px[i] = px[i + 1] = px[i + 2] = static_cast<uint8_t>((px[i] + px[i + 1] + px[i + 2]) / 3);
+  // Wobbly edges and Faithful.
+  if (a.m_nSureal > 0 && !stop()) {
+    if (m_sRealVEVEV.empty()) ApplyWobblyEdge(px.data(), W, H, a.m_nSureal);
+    else RunRunInsert(px.data(), W, H, m_sRealVEVEV, m_nSureal / 255.0, kSlotReal);
+  }
+  if (a.m_nDynamic >= 2 && !stop() && !m_sFaithfullVEVEV.empty())
+    RunRunInsert(px.data(), W, H, m_sFaithfullVEVEV, a.m_nDynamic / 255.0, kSlotFaithfull);
+  // An impression, else the template's own colour profile.
+  const std::string& imp = a.m_sImpression;
+  if (!imp.empty() && imp != "_original_") {
+    CColorMatch match;
+    if (IsPlainName(imp) && match.Load(RunProgramFolder() / "objectpacks" / "Profiles" / imp) == 1) {
+      match.MatchImage(px.data(), W, H, 1.0f, 0);
+      m_run.mixOffset = std::max(m_run.mixOffset, 64);
+    }
+  } else if (imp.empty() && m_nRunPaletteChoice == 0 && m_colorMatch.m_nForceColor == 0) {
+    const std::filesystem::path profile = CompanionPath(m_sPaintingTemplate, "imp");
+    CColorMatch match;
+    if (FileExists(profile) && match.Load(profile) == 1) match.MatchImage(px.data(), W, H, 1.0f, 0);
+  }
+  // Natural borders: a white frame in the working input.
+  int32_t border = 0;
+  if (a.m_bBorder == 1 && !a.m_bThickBorder) {
+    border = a.m_nBorderSize / 6;
+    for (int32_t y = 0; y < H; ++y)
+      for (int32_t x = 0; x < W; ++x)
+        if (x < border || x > W - border || y < border || y > H - border)
+          std::memset(px.data() + (static_cast<size_t>(y) * W + x) * 3, 255, 3);
+  }
+  m_nBorderMargin = 0;
+  if (!m_bVer6ApplyAddonFirst && !stop())
+    RunRunInsert(px.data(), W, H, m_sAddonAll, m_nAdditionalAllCycles / 255.0, kSlotAddonAll);
+  UnpackRows(m_imgRunInput, px);
+  m_advancedSwitches = m_advSwitches;
+  if (!stop()) RunPreBlend(&m_imgRunInput);
+  if (!stop()) BuildSwirlAndSkyMaps(&m_imgRunInput, border);
+  if (m_advancedSwitches.IsActive() && m_advancedSwitches.m_nTiming == 0 && !stop()) RunFlowInk(m_imgRunInput);
+
+  // The detail phase's input: the outline, flow ink at the detail start and
+  // the detail add-on go into it; the underpaint add-on into the working input.
+  m_imgDetailInput.Free();
+  auto detailInput = [&]() -> CISImageEx& {
+    if (!m_imgDetailInput.HasImage() && m_imgDetailInput.Copy(m_imgRunInput) != 0) throw std::bad_alloc();
+    return m_imgDetailInput;
+  };
+  const int32_t O = a.m_nOutline;
+  if (O >= 1 && !m_sOutlineVEVEV.empty() && !stop()) {
+    CISImageEx& target = m_run.cycleType != 0 ? detailInput() : m_imgRunInput;
+    std::vector<uint8_t> t = PackRows(target);
+    if (RunRunInsert(t.data(), W, H, m_sOutlineVEVEV, O / 5.0, kSlotOutline)) UnpackRows(target, t);
+  }
+  if (m_advancedSwitches.IsActive() && m_advancedSwitches.m_nTiming == 1 && !stop()) RunFlowInk(detailInput());
+  if (!m_sAddonDetail.empty() && !m_bMakeDetailMask && !stop()) {
+    std::vector<uint8_t> t = PackRows(detailInput());
+    if (RunRunInsert(t.data(), W, H, m_sAddonDetail, m_nAdditionalDetail / 255.0, kSlotAddonDetail))
+      UnpackRows(m_imgDetailInput, t);
+  }
+  if (!m_sAddonUnderpaint.empty() && !m_bMakeUnderpaintMask && !stop()) {
+    detailInput();
+    std::vector<uint8_t> t = PackRows(m_imgRunInput);
+    if (RunRunInsert(t.data(), W, H, m_sAddonUnderpaint, m_nAdditionalUnderpaint / 255.0, kSlotAddonUnderpaint))
+      UnpackRows(m_imgRunInput, t);
+  }
+}
+
+void CWYLDoc::RefillWorkingInput(const CISImageEx& image) {
+  ImageSlot* s = GetImageSlot(1100);
+  if (!s || !s->pixels() || !image.HasImage() || static_cast<int32_t>(image.m_nWidth) != s->width ||
+      static_cast<int32_t>(image.m_nHeight) != s->height)
+    return;
+  FillSlotFromImage(*s, image);
+  if (!m_runErrorMap.empty()) ComputeDifferenceMap(m_runErrorMap.data());
 }
 
 void CWYLDoc::BuildRunMaps() {
@@ -140,21 +366,27 @@ void CWYLDoc::BuildRunMaps() {
   const uint32_t* ref = GetImageSlot(1100)->pixels();
   std::vector<uint8_t> grey(static_cast<size_t>(W) * H);
   for (size_t i = 0; i < grey.size(); ++i) {
-    const uint32_t v = ref[i];
-    grey[i] = static_cast<uint8_t>((((v >> 16) & 255) + ((v >> 8) & 255) + (v & 255)) / 3);
+    const uint32_t q = ref[i];
+    grey[i] = static_cast<uint8_t>((((q >> 16) & 255) + ((q >> 8) & 255) + (q & 255)) / 3);
   }
   if (IsStopRequestedByUser()) return;
-  m_featureField.ComputeFromImage(grey.data(), W, H, 10, 256);
+  // The direction field of the strokes.
+  const CBrushEngineParams& e = m_brushEngine;
+  m_featureField.m_nThreshold = e.m_nTensorThreshold;
+  m_featureField.m_nAngleOffset = 0;
+  int32_t mapSize = e.m_nTensorMapSize;
+  if (mapSize < 16) mapSize = 256;
+  m_featureField.ComputeFromImage(grey.data(), W, H, e.m_nRegularization, mapSize);
   if (IsStopRequestedByUser()) return;
-  if (BuildSweepField()) m_sweepField.Smooth(20, 3);
+  m_sweepField.Clear();
+  if (e.m_bSweepEnable && BuildSweepField()) m_sweepField.Smooth(20, 3);
   if (IsStopRequestedByUser()) return;
   // Smart brush-size map: the quadtree of local uniformity on a 256 x 256
   // copy of the grey map, scaled back to the working size.
   constexpr int kMap = 256;
   std::vector<uint8_t> small(kMap * kMap);
   for (int y = 0; y < kMap; ++y)
-    for (int x = 0; x < kMap; ++x)
-      small[y * kMap + x] = grey[static_cast<size_t>(y * H / kMap) * W + x * W / kMap];
+    for (int x = 0; x < kMap; ++x) small[y * kMap + x] = grey[static_cast<size_t>(y * H / kMap) * W + x * W / kMap];
   QuadTreeSizeMap(small.data(), kMap, kMap);
   m_smartSizeMap.resize(static_cast<size_t>(W) * H);
   for (int32_t y = 0; y < H; ++y)
@@ -162,19 +394,282 @@ void CWYLDoc::BuildRunMaps() {
       m_smartSizeMap[static_cast<size_t>(y) * W + x] = small[(y * kMap / H) * kMap + x * kMap / W];
   m_nSmartSizeW = W;
   m_nSmartSizeH = H;
+  BuildStructureMap();
+  if (m_bDetailField) BuildDetailField();
+  m_knobPanel.SetMonitorImage("MONITORPREP", m_imgRunInput.GetPixels(), W, H, 3, 0);
+  if (IsStopRequestedByUser()) return;
+  BuildBrushMatchMaps();
+}
+
+void CWYLDoc::BuildBrushMatchMaps() {
+  const int32_t W = m_nWorkWidth, H = m_nWorkHeight;
+  const uint32_t* ref = GetImageSlot(1100)->pixels();
+  // Colour-match maps: how well each brush's own colours fit the input
+  // around every point, from each brush's colour table (upper nibbles, with
+  // the 26 neighbouring cells) summed over a 13 x 13 window. Kept at half
+  // the working size and scaled to 0..255 per brush, so that the search's
+  // need adds it to the coverage term on one scale.
+  const int32_t mw = std::max(1, W / 2), mh = std::max(1, H / 2);
+  m_nMatchW = mw;
+  m_nMatchH = mh;
+  m_runMatchMaps.assign(static_cast<size_t>(m_nRunBrushCount) * mw * mh, 0);
+  std::vector<uint32_t> table(4096), cell(static_cast<size_t>(mw) * mh), rows(static_cast<size_t>(mw) * mh);
+  std::vector<uint16_t> nib(static_cast<size_t>(mw) * mh);
+  for (int32_t y = 0; y < mh; ++y)
+    for (int32_t x = 0; x < mw; ++x) {
+      const uint32_t q = ref[static_cast<size_t>(std::min(H - 1, 2 * y)) * W + std::min(W - 1, 2 * x)];
+      nib[static_cast<size_t>(y) * mw + x] =
+          static_cast<uint16_t>(((q >> 20) & 15) * 256 + ((q >> 12) & 15) * 16 + ((q >> 4) & 15));
+    }
+  constexpr int R = 6;
+  for (int i = 0; i < m_nRunBrushCount && !IsStopRequestedByUser(); ++i) {
+    const ImageSlot* tip = GetImageSlot(kFirstBrushSlot + i);
+    std::fill(table.begin(), table.end(), 0u);
+    const size_t tn = static_cast<size_t>(tip->width) * tip->height;
+    for (size_t k = 0; k < tn; ++k) {
+      const uint32_t t = tip->pixels()[k];
+      if ((t >> 24) < 101) continue;
+      const int r4 = (t >> 20) & 15, g4 = (t >> 12) & 15, b4 = (t >> 4) & 15;
+      for (int dr = -1; dr <= 1; ++dr)
+        for (int dg = -1; dg <= 1; ++dg)
+          for (int db = -1; db <= 1; ++db) {
+            const int r = r4 + dr, g = g4 + dg, b = b4 + db;
+            if (r >= 0 && r < 16 && g >= 0 && g < 16 && b >= 0 && b < 16) ++table[r * 256 + g * 16 + b];
+          }
+    }
+    for (size_t k = 0; k < cell.size(); ++k) cell[k] = table[nib[k]];
+    std::fill(rows.begin(), rows.end(), 0u);
+    for (int32_t y = 0; y < mh; ++y) {
+      const uint32_t* c = cell.data() + static_cast<size_t>(y) * mw;
+      uint32_t* o = rows.data() + static_cast<size_t>(y) * mw;
+      uint64_t s = 0;
+      for (int32_t x = 0; x < std::min(mw, 2 * R + 1); ++x) s += c[x];
+      for (int32_t x = R; x + R < mw; ++x) {
+        o[x] = static_cast<uint32_t>(std::min<uint64_t>(s, UINT32_MAX));
+        if (x + R + 1 < mw) s += c[x + R + 1];
+        s -= c[x - R];
+      }
+    }
+    uint8_t* out = m_runMatchMaps.data() + static_cast<size_t>(i) * mw * mh;
+    std::vector<uint64_t> col(static_cast<size_t>(mw), 0);
+    for (int32_t y = 0; y < std::min(mh, 2 * R + 1); ++y)
+      for (int32_t x = 0; x < mw; ++x) col[x] += rows[static_cast<size_t>(y) * mw + x];
+    uint64_t peak = 1;
+    std::vector<uint64_t> sums(static_cast<size_t>(mw) * mh, 0);
+    for (int32_t y = R; y + R < mh; ++y) {
+      for (int32_t x = 0; x < mw; ++x) {
+        sums[static_cast<size_t>(y) * mw + x] = col[x];
+        peak = std::max(peak, col[x]);
+        if (y + R + 1 < mh) col[x] += rows[static_cast<size_t>(y + R + 1) * mw + x];
+        col[x] -= rows[static_cast<size_t>(y - R) * mw + x];
+      }
+    }
+    for (size_t k = 0; k < sums.size(); ++k) out[k] = static_cast<uint8_t>(sums[k] * 255 / peak);
+  }
+}
+
+void CWYLDoc::MirrorRunBrushes() {
+  // Mirrored brushes (rows reversed) after the brushes of each set.
+  if (!m_run.reflection) return;
+  const int c = m_nRunBrushCount;
+  {
+    auto mirror = [this](int from, int to) {
+      const ImageSlot* s = GetImageSlot(from);
+      if (!s || !s->pixels() || !AllocImageSlot(to, s->width, s->height)) return;
+      const ImageSlot* src = GetImageSlot(from);
+      uint32_t* d = GetImageSlot(to)->pixels();
+      for (int32_t y = 0; y < src->height; ++y)
+        std::memcpy(d + static_cast<size_t>(y) * src->width,
+                    src->pixels() + static_cast<size_t>(src->height - 1 - y) * src->width,
+                    static_cast<size_t>(src->width) * 4);
+    };
+    for (int i = 0; i < c; ++i) mirror(kFirstBrushSlot + i, c + i + kFirstBrushSlot);
+    for (int i = 0; i < m_nRunPackCount; ++i) mirror(kSecondSetSlot + i, kSecondSetSlot + m_nRunPackCount + i);
+  }
 }
 
 void CWYLDoc::PrepareRunCanvas() {
-  const uint32_t canvas = (static_cast<uint32_t>(GetRValue(m_crCanvas)) << 16) |
-                          (static_cast<uint32_t>(GetGValue(m_crCanvas)) << 8) | GetBValue(m_crCanvas);
-  for (int slot : {0, 1110}) {
-    auto* s = GetImageSlot(slot);
-    std::fill(s->pixels(), s->pixels() + static_cast<size_t>(s->width) * s->height, canvas);
+  PainterSettings& a = App();
+  const int32_t W = m_nWorkWidth, H = m_nWorkHeight;
+  const int c = m_nRunBrushCount;
+  if (!IsStopRequestedByUser()) MirrorRunBrushes();
+  // Oversketch pictures named by the template.
+  for (int k = 0; k < 3; ++k) m_pOversketch[k] = nullptr;
+  if (IsPlainName(m_sOversketchName) && !IsStopRequestedByUser()) {
+    for (int k = 0; k < 3; ++k) {
+      m_imgOversketch[k].Free();
+      const std::filesystem::path f =
+          RunProgramFolder() / "oversketch" / (m_sOversketchName + ".pn" + std::to_string(k + 1));
+      if (FileExists(f) && m_imgOversketch[k].LoadFile(f) == 0 &&
+          (m_imgOversketch[k].m_nBits == 24 || m_imgOversketch[k].ConvertToRGB() == 0))
+        m_pOversketch[k] = &m_imgOversketch[k];
+    }
   }
+  if (m_nEnableMosaic > 0) m_runMosaicMask.assign(static_cast<size_t>(W) * H, 0);
+  else m_runMosaicMask.clear();
+  // Canvas texture and its level.
+  m_imgCanvasTexture.Free();
+  std::filesystem::path texture = RunProgramFolder() / "objectpacks" / "canvas_zero.bgp";
+  if (a.m_bRealCanvas) texture = RunProgramFolder() / "objectpacks" / (a.m_nCanvasTexture == 1 ? "canvas2.bgp" : "canvas1.bgp");
+  int32_t level = 255;
+  if (!IsStopRequestedByUser()) {
+    if (!FileExists(texture) || m_imgCanvasTexture.LoadFile(texture) != 0 ||
+        (m_imgCanvasTexture.m_nBits != 24 && m_imgCanvasTexture.ConvertToRGB() != 0)) {
+      m_imgCanvasTexture.Free();
+      if (m_imgCanvasTexture.Create(1000, 1000, 24) == 0)
+        std::memset(m_imgCanvasTexture.GetPixels(), 255,
+                    static_cast<size_t>(m_imgCanvasTexture.GetRowBytes()) * m_imgCanvasTexture.m_nHeight);
+    } else if (a.m_bRealCanvas) {
+      uint32_t hist[256] = {};
+      for (uint32_t y = 0; y < m_imgCanvasTexture.m_nHeight; ++y) {
+        const uint8_t* p = m_imgCanvasTexture.GetPixels() + static_cast<size_t>(y) * m_imgCanvasTexture.GetRowBytes();
+        for (uint32_t x = 0; x < m_imgCanvasTexture.m_nWidth; ++x) ++hist[p[x * 3]];
+      }
+      level = static_cast<int32_t>(std::max_element(hist, hist + 256) - hist);
+    }
+  }
+  // Canvas base colour and the fill colour of the working canvas.
+  uint32_t K = m_imgCanvasTexture.HasImage() ? static_cast<uint32_t>(level) * 0x010101u : 0xFFFFFFu;
+  m_nRunFillColour = 0xFFFFFF;
+  if (m_run.bBGColor) {
+    K = m_run.cBGColor;
+    if (!m_run.bBGColorAsWhite) m_nRunFillColour = m_run.cBGColor;
+  }
+  m_nCanvasLevel = level;
+  // The finish presses the run's texture into the painting.
+  m_pCanvasTexture = m_imgCanvasTexture.HasImage() ? &m_imgCanvasTexture : nullptr;
+  {
+    ImageSlot* w = GetImageSlot(0);
+    std::fill(w->pixels(), w->pixels() + static_cast<size_t>(W) * H, m_nRunFillColour);
+    ImageSlot* full = GetImageSlot(1110);
+    std::fill(full->pixels(), full->pixels() + static_cast<size_t>(full->width) * full->height, K);
+  }
+  m_runErrorMap.assign(static_cast<size_t>(W) * H, 0);
+  ComputeDifferenceMap(m_runErrorMap.data());
+  m_imgCanvasTextureHalf.Free();
+  if (m_imgCanvasTexture.HasImage())
+    m_imgCanvasTextureHalf.ResampleFrom(std::max<int32_t>(1, m_imgCanvasTexture.m_nWidth / 2),
+                                        std::max<int32_t>(1, m_imgCanvasTexture.m_nHeight / 2), m_imgCanvasTexture);
   m_bCoverageTracking = 1;
   ResetCoverageMap();
-  m_runErrorMap.assign(static_cast<size_t>(m_nWorkWidth) * m_nWorkHeight, 0);
-  ComputeDifferenceMap(m_runErrorMap.data());
+  DownsampleImageSlot(1000, 1110);
+  // The detail mask with its border fade: only the automatic masks that
+  // need nothing of the user (the structure mask of the direction field).
+  m_runDetailMask.clear();
+  const RunWorkingValues& v = m_run;
+  if (m_bVer7StructAmplDetailMask && m_featureField.HasStrengthMap() && W > 0 && H > 0) {
+    const int32_t fw = m_featureField.GetWidth(), fh = m_featureField.GetHeight();
+    const uint8_t* A = m_featureField.GetStrengthMap();
+    m_runDetailMask.resize(static_cast<size_t>(W) * H);
+    for (int32_t y = 0; y < H; ++y)
+      for (int32_t x = 0; x < W; ++x) {
+        const double s = A[static_cast<size_t>(std::min(fh - 1, y * fh / H)) * fw + std::min(fw - 1, x * fw / W)] / 255.0;
+        m_runDetailMask[static_cast<size_t>(y) * W + x] = static_cast<uint8_t>(255 * (1 - s * s));
+      }
+  }
+  if (!m_runDetailMask.empty()) {
+    for (uint8_t& b : m_runDetailMask) b = static_cast<uint8_t>(std::clamp<int>(b, v.nMinDetail, v.nMaxDetail));
+    if (m_bMakeDetailMaskInvert && m_sAddonDetail.empty())
+      for (uint8_t& b : m_runDetailMask) b = static_cast<uint8_t>(255 - b);
+    if (v.nFocusRing > 0) {
+      const int32_t d = v.nSmudgeBorderType > 0 ? std::min(H / 4, W / 4) : std::min(H / 6, W / 6);
+      const int32_t F = std::min(255, v.nSmudgeBorderType > 0 ? 2 * v.nFocusRing : v.nFocusRing);
+      std::vector<uint8_t> M(static_cast<size_t>(W) * H);
+      for (int32_t y = 0; y < H; ++y)
+        for (int32_t x = 0; x < W; ++x)
+          M[static_cast<size_t>(y) * W + x] =
+              static_cast<uint8_t>(d < y && y < H - d && d < x && x < W - d ? 255 : 255 - F);
+      CGaussianRecBlur().StackBlurGray8(M.data(), W, H, std::max(1, W / 8), std::max(1, H / 8));
+      for (size_t k = 0; k < M.size(); ++k) m_runDetailMask[k] = static_cast<uint8_t>(m_runDetailMask[k] * M[k] / 255);
+    }
+  }
+}
+
+}  // namespace wyl
+
+namespace wyl {
+
+bool CWYLDoc::ChangeTemplateWhilePainting() {
+  PainterSettings& a = App();
+  std::filesystem::path T;
+  int32_t P, dynamic, sureal, hue;
+  std::string impression;
+  {
+    std::lock_guard<SettingsLock> lock(a.m_changeLock);
+    T = a.m_sTemplatePath;
+    P = a.m_nPaletteIndex;
+    impression = a.m_sImpression;
+    dynamic = a.m_nDynamic;
+    sureal = a.m_nSureal;
+    hue = a.m_nBrushHue;
+  }
+  const bool templateSide = T != m_sRunTemplatePath || P != m_nRunPaletteIndex || hue != m_nBrushHue;
+  bool parameters = (P != m_nRunPaletteIndex && ((P == 102) != (m_nRunPaletteIndex == 102))) ||
+                    impression != m_sRunImpression || dynamic != m_nRunDynamic || sureal != m_nRunSureal;
+  m_nRunColorShift = a.m_nColorShift;
+  if (templateSide) {
+    if (T.empty() || !m_imgInput.HasImage()) return false;
+    m_sRunTemplatePath = T;
+    m_nRunPaletteIndex = P;
+    int32_t palette = P;
+    if (P >= 1 && P <= 99 && !ReadPaletteFile(CompanionPath(T, "pal"), P).empty()) palette = 0;
+    std::vector<uint8_t> bytes;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(T, ec) || !ReadWholeFile(T, bytes)) {
+      ReportWorker(kWorkerMessageText, 0, "Error\nCan't load the Template File");
+      return false;
+    }
+    ZefContainer c;
+    if (bytes.size() < 3 || std::memcmp(bytes.data(), "ZEF", 3) != 0 || !ParseZefContainer(bytes, &c) ||
+        c.objectCount < 1 || c.objectCount > kMaxBrushes) {
+      ReportWorker(kWorkerMessageText, 0, "Error!\nWrong template file Format.");
+      return false;
+    }
+    if (c.SettingsInterpreted() && !c.settings.empty()) {
+      m_run.paintingType = c.settings[0];
+      m_nPaintType = c.settings[0];
+    }
+    ResetTemplateFields();
+    std::string settingsError;
+    if (LoadTemplateSettings(CompanionPath(T, "ze3"), &settingsError) < 0)
+      ReportWorker(kWorkerMessageText, 0, settingsError);
+    m_brushTipAngles.assign(kMaxBrushes, 0.0f);
+    const std::filesystem::path br7 = CompanionPath(T, "br7");
+    if (FileExists(br7) && m_brushAngles.LoadFile(br7))
+      for (int i = 0; i < kMaxBrushes; ++i) m_brushTipAngles[i] = m_brushAngles.GetAngle(i);
+    const bool mono = m_nPaintType == 1 || P == 102;
+    if (m_nPaintType == 1) parameters = true;
+    m_run.monochrome = mono ? 1 : 0;
+    std::vector<uint8_t> colourSheet = std::move(c.colourMap);
+    if (palette >= 1 && palette <= 99 && FileExists(CompanionPath(T, "ze2"))) {
+      const std::filesystem::path f = ExtractTemplateData(CompanionPath(T, "ze2"), palette);
+      std::vector<uint8_t> alt;
+      if (!f.empty() && ReadWholeFile(f, alt) && !alt.empty()) colourSheet = std::move(alt);
+      if (!f.empty()) std::filesystem::remove(f, ec);
+    }
+    if (!CutBrushSheet(colourSheet, c.alphaMap, c.objectCount, mono)) {
+      ReportWorker(kWorkerMessageText, 0, "Error 1");
+      return false;
+    }
+    for (int i = c.objectCount; i < 2 * kMaxBrushes; ++i) FreeImageSlot(kFirstBrushSlot + i);
+    m_nRunBrushCount = c.objectCount;
+    m_nRunPackCount = 0;
+    m_run.reflection = c.mirrored;
+    BuildBrushMatchMaps();
+    MirrorRunBrushes();
+    m_sPaintingTemplate = T;
+  }
+  if (parameters) {
+    m_nRunDynamic = dynamic;
+    m_nRunSureal = sureal;
+    m_sRunImpression = impression;
+    m_run.monochrome = (m_nPaintType == 1 || P == 102) ? 1 : 0;
+    const CISImageEx& source = m_imgInputFile.HasImage() ? m_imgInputFile : m_imgInput;
+    if (m_imgRunInput.ScaleBilinearFrom(source, m_nWorkWidth, m_nWorkHeight) != 0) throw std::bad_alloc();
+    BuildRunInputColours();
+    RefillWorkingInput(m_bInDetailPhase && m_imgDetailInput.HasImage() ? m_imgDetailInput : m_imgRunInput);
+  }
+  return true;
 }
 
 }  // namespace wyl

@@ -100,6 +100,18 @@ void CWYLDoc::RunPainting() {
   const int previousLimit = GetParallelThreadLimit();
   SetParallelThreadLimit(App().m_bMultithreading ? std::max(0, App().m_nThreads) : 1);
   m_strokeHost.stopRequested = [this] { return IsStopRequestedByUser(); };
+  // The effect inserts report through the run: a failure is its message.
+  const EffectStepHost savedEffectHost = m_effectStepHost;
+  m_effectStepHost.exchangePaintState = [this](int code) { return m_nPaintState.exchange(code); };
+  m_effectStepHost.stopRequested = [this] { return IsStopRequestedByUser(); };
+  m_effectStepHost.reportFailure = nullptr;
+  m_nRunQualitySaved = App().m_nQuality;
+  const int32_t maxZoomAtStart = App().m_nMaxZoom, minZoomAtStart = App().m_nMinZoom;
+  m_nPaintState = 5;
+  m_nGuideStep = 12;
+  m_nProgress = 0;
+  m_nStrokeCount = m_nTotalStrokes = 1;
+  m_nCycle = 1;
   ReportWorker(kWorkerStarted);
   StartVideoCapture();
   try {
@@ -132,6 +144,14 @@ void CWYLDoc::RunPainting() {
   m_runErrorMap.shrink_to_fit();
   m_bCoverageTracking = 0;
   m_strokeHost.stopRequested = nullptr;
+  m_effectStepHost = savedEffectHost;
+  // The application values the run changed for its own use come back.
+  if (App().m_nQuality != m_nRunQualitySaved) App().m_nQuality = m_nRunQualitySaved;
+  App().m_nMaxZoom = maxZoomAtStart;
+  App().m_nMinZoom = minZoomAtStart;
+  m_runMatchMaps.clear();
+  m_runMatchMaps.shrink_to_fit();
+  m_nPaintState = m_sRunError.empty() ? 2 : 3;
   SetParallelThreadLimit(previousLimit);
   m_nRunStage.store(kStageIdle);
   ReportWorker(kWorkerStopped);

@@ -84,8 +84,16 @@ void WalkLattice(const ScoreBox& b, int32_t tw, int32_t th, int32_t rs, int32_t 
   }
 }
 
-inline int64_t PixelTerm(uint32_t t, uint32_t r, int32_t d) {
+inline int64_t PixelTerm(uint32_t t, uint32_t r, int32_t d, int32_t blend) {
   if ((t >> 24) < 201) return 0;
+  if (blend > 0) {
+    // The stroke lays the tip mixed with the picture's colour: its distance
+    // to the picture shrinks by the mix.
+    const int dr = std::abs(static_cast<int>((t >> 16) & 0xFF) - static_cast<int>((r >> 16) & 0xFF));
+    const int dg = std::abs(static_cast<int>((t >> 8) & 0xFF) - static_cast<int>((r >> 8) & 0xFF));
+    const int db = std::abs(static_cast<int>(t & 0xFF) - static_cast<int>(r & 0xFF));
+    return static_cast<int64_t>(d) - (((dr + dg + db) * (256 - blend)) >> 8);
+  }
   const int dr = std::abs(static_cast<int>((t >> 16) & 0xFF) - static_cast<int>((r >> 16) & 0xFF));
   const int dg = std::abs(static_cast<int>((t >> 8) & 0xFF) - static_cast<int>((r >> 8) & 0xFF));
   const int db = std::abs(static_cast<int>(t & 0xFF) - static_cast<int>(r & 0xFF));
@@ -104,10 +112,11 @@ int64_t CWYLDoc::ScoreStrokeFine(int s, int32_t x, int32_t y, int32_t hw, int32_
   const uint32_t* tp = tip.pixels();
   const uint32_t* rp = ref.pixels();
   const int32_t tw = tip.width, W = ref.width;
+  const int32_t blend = m_nScoreBlend;
   int64_t probe = 0;
   auto term = [&](int32_t px, int32_t py, int32_t ix, int32_t iy, int64_t, int64_t) {
     const size_t p = static_cast<size_t>(py) * W + px;
-    probe += PixelTerm(tp[static_cast<size_t>(iy) * tw + ix], rp[p], D[p]);
+    probe += PixelTerm(tp[static_cast<size_t>(iy) * tw + ix], rp[p], D[p], blend);
   };
   if (b.top < b.bottom) WalkLattice(b, tip.width, tip.height, 2, 2, false, false, term);
   if (bar >= 5 * probe) return probe;
@@ -127,10 +136,11 @@ int64_t CWYLDoc::ScoreStrokeCoarse(int s, int32_t x, int32_t y, int32_t hw, int3
   const uint32_t* tp = tip.pixels();
   const uint32_t* rp = ref.pixels();
   const int32_t tw = tip.width, W = ref.width;
+  const int32_t blend = m_nScoreBlend;
   int64_t sum = 0;
   auto term = [&](int32_t px, int32_t py, int32_t ix, int32_t iy, int64_t, int64_t) {
     const size_t p = static_cast<size_t>(py) * W + px;
-    sum += PixelTerm(tp[static_cast<size_t>(iy) * tw + ix], rp[p], D[p]);
+    sum += PixelTerm(tp[static_cast<size_t>(iy) * tw + ix], rp[p], D[p], blend);
   };
   if (b.top < b.bottom) WalkLattice(b, tip.width, tip.height, 8, 8, false, false, term);
   if (bar >= 5 * sum) return sum;
@@ -378,6 +388,278 @@ StrokeCandidate CWYLDoc::RunBrushSearch(const StrokeSearchSpec& search, SearchRa
   else
     for (int i = 0; i < n; ++i) BrushCandidateTask(i, base, search, shared);
   return shared.best;
+}
+
+}  // namespace wyl
+
+// --- the run's stroke choice and laying -------------------------------------------
+
+namespace wyl {
+
+namespace {
+
+// A draw below n from 31 bits: (d >> 15) x n >> 16.
+inline int32_t Below(SearchRandom& rng, int32_t n) {
+  const uint32_t d = rng() >> 1;
+  return static_cast<int32_t>((static_cast<uint64_t>(d >> 15) * static_cast<uint32_t>(std::max(0, n))) >> 16);
+}
+inline float UnitDraw(SearchRandom& rng) { return static_cast<float>(((rng() >> 1) >> 15) / 65536.0); }
+// An offset in span s: -s/2 .. s/2 - 1.
+inline int32_t Offset(SearchRandom& rng, int32_t s) { return Below(rng, s) - s / 2; }
+// The 15-bit draws the laying formulas divide by 32767.
+inline int32_t Draw15(SearchRandom& rng) { return static_cast<int32_t>(rng() >> 17); }
+
+constexpr float kDegToRad = 0.017453292519943295f;
+
+}  // namespace
+
+void CWYLDoc::PlaceRunPosition(int32_t& x, int32_t& y) const {
+  const int32_t W = m_nWorkWidth, H = m_nWorkHeight;
+  if (m_nBorderMargin > 0) {
+    x = std::clamp(x, m_nBorderMargin, std::max(m_nBorderMargin, W - m_nBorderMargin));
+    y = std::clamp(y, m_nBorderMargin, std::max(m_nBorderMargin, H - m_nBorderMargin));
+  }
+  if (m_run.gridX > 0 && W / m_run.gridX > 0) {
+    const int32_t cw = W / m_run.gridX;
+    x = std::clamp(x - x % cw + cw / 2, 0, W - 1);
+  }
+  if (m_run.gridY > 0 && H / m_run.gridY > 0) {
+    const int32_t ch = H / m_run.gridY;
+    y = std::clamp(y - y % ch + ch / 2, 0, H - 1);
+  }
+}
+
+float CWYLDoc::DrawRunAngle(SearchRandom& rng, int slot, int32_t x, int32_t y) const {
+  const uint32_t raw = rng() >> 1;
+  float angle = m_run.searchSetting ? 0.0f : static_cast<float>(raw);
+  if (m_brushEngine.m_bTensorUse && m_featureField.HasAngleMap()) {
+    const double offset = GetBrushTipAngle(slot - 2);
+    if (m_sweepField.HasAngleMap())
+      angle = static_cast<float>(
+          m_sweepField.SampleAt(x, y, m_nWorkWidth, m_nWorkHeight, angle, offset, 6, &m_featureField));
+    else
+      angle = static_cast<float>(m_featureField.GetAngleAt(x, y, m_nWorkWidth, m_nWorkHeight, angle, offset));
+  }
+  if (m_nBrushLimitAngle < 360) {
+    float deg = m_nBrushLimitAngleOffset + UnitDraw(rng) * m_nBrushLimitAngle;
+    if (deg < 0) deg += 360;
+    angle = deg * kDegToRad;
+  }
+  return angle;
+}
+
+StrokeCandidate CWYLDoc::ChooseRunStroke(const RunStrokeSpec& spec) {
+  const int32_t W = m_nWorkWidth, H = m_nWorkHeight;
+  StrokeCandidate none;
+  if (W <= 0 || H <= 0 || m_runErrorMap.empty()) return none;
+  const int32_t step = std::max(1, spec.step);
+  const int32_t brushes = std::max(0, (spec.end - (step - 1) - spec.first + step - 1) / step);
+  if (brushes <= 0) return none;
+  // Uniform random placement starts every try near one point of the picture.
+  const bool uniform = spec.detailPhase ? m_bSREDetail != 0 : m_bSREunderpaint != 0;
+  int32_t sx = 0, sy = 0;
+  if (uniform) {
+    sx = Below(m_strokeRng, W), sy = Below(m_strokeRng, H);
+    if (spec.detailPhase && m_runDetailMask.size() == static_cast<size_t>(W) * H)
+      for (int k = 0; k < 100 && m_runDetailMask[static_cast<size_t>(sy) * W + sx] < 10; ++k)
+        sx = Below(m_strokeRng, W), sy = Below(m_strokeRng, H);
+  }
+  const bool haveDetailMask = !m_runDetailMask.empty();
+  const bool mosaic = !m_runMosaicMask.empty() &&
+                      (m_nEnableMosaic == 1 || m_nEnableMosaic == 4 || (m_nEnableMosaic == 2 && !haveDetailMask) ||
+                       (m_nEnableMosaic == 3 && haveDetailMask));
+  const uint8_t* cov = m_coverageMap.size() == static_cast<size_t>(W) * H ? m_coverageMap.data() : nullptr;
+  const bool coverage = spec.coverageWeight && cov;
+  const int32_t tries = std::max(1, spec.speed) * std::max(1, spec.tries);
+  const float m = spec.m, r = spec.r;
+  const bool maxSize = m_run.brushLock != 0;
+  const bool smart = App().m_bBrushSmartSize != 0;
+  const int32_t* D = m_runErrorMap.data();
+  const uint32_t base = m_strokeRng();
+  // Scores measure what the stroke will lay: the tip mixed by the blend.
+  struct BlendScope {
+    int32_t& v;
+    ~BlendScope() { v = 0; }
+  } blendScope{m_nScoreBlend};
+  m_nScoreBlend = std::clamp(spec.blendLevel, 0, 255);
+
+  // One brush's proposal: its best of S x T tries, each at the position of
+  // highest need among up to six attempts. Each brush draws from its own
+  // generator and starts from a bar of 0, so the order in which brushes run
+  // changes nothing.
+  std::vector<StrokeCandidate> proposals(static_cast<size_t>(brushes));
+  auto brushTask = [&](int64_t k) {
+    if (IsStopRequestedByUser()) return;
+    SearchRandom rng(static_cast<uint32_t>(k) * 7919u + base + 7919u);
+    const int32_t index = spec.first + static_cast<int32_t>(k) * step;
+    const int slot = index + 2;
+    if (index < 0 || index >= 200 || IsImageSlotEmpty(slot)) return;
+    const int bi = index % 100;
+    if (m_bBrushBanned[bi]) return;
+    const int skip = m_nBrushProbability[bi];
+    if (skip != 0 && skip >= (10 * Draw15(rng)) / 32767) return;
+    const ImageSlot& tip = m_imageSlots[slot];
+    const int32_t hw = tip.width / 2, hh = tip.height / 2;
+    const uint8_t* match = m_runMatchMaps.size() >= static_cast<size_t>(bi + 1) * m_nMatchW * m_nMatchH
+                               ? m_runMatchMaps.data() + static_cast<size_t>(bi) * m_nMatchW * m_nMatchH
+                               : nullptr;
+    StrokeCandidate best;
+    best.score = 0;
+    for (int32_t t = 0; t < tries; ++t) {
+      int32_t bx = -1, by = -1, bestNeed = -1;
+      for (int a = 0; a < 6; ++a) {
+        int32_t x, y;
+        if (uniform) {
+          x = std::clamp(sx + Offset(rng, 52), 0, W - 1);
+          y = std::clamp(sy + Offset(rng, 52), 0, H - 1);
+        } else {
+          x = Below(rng, W);
+          y = Below(rng, H);
+        }
+        PlaceRunPosition(x, y);
+        if (spec.detailPhase && m_brushEngine.m_bProtectBlended && !m_flatBlendMap.empty() && x < m_nFlatBlendW &&
+            y < m_nFlatBlendH && m_flatBlendMap[static_cast<size_t>(y) * m_nFlatBlendW + x] >= (uniform ? 8 : 40))
+          continue;
+        if (uniform) {
+          bx = x, by = y;
+          break;
+        }
+        int32_t need = match ? match[static_cast<size_t>(std::min(m_nMatchH - 1, y / 2)) * m_nMatchW +
+                                     std::min(m_nMatchW - 1, x / 2)]
+                             : 0;
+        if (coverage) need += 255 - cov[static_cast<size_t>(y) * W + x];
+        if (need > bestNeed) bestNeed = need, bx = x, by = y;
+      }
+      if (bx < 0) continue;
+      float size = m + UnitDraw(rng) * r;
+      if (smart) size = SampleValueMap(static_cast<float>(bx), static_cast<float>(by), m, r, size);
+      if (maxSize) size = m + r;
+      const float angle = DrawRunAngle(rng, slot, bx, by);
+      if (!(size > 0)) continue;
+      if (mosaic && SampleStrokeFootprint(slot, bx, by, hw, hh, size, angle, m_runMosaicMask.data(), W, H)) continue;
+      const int64_t s = ScoreStrokeCoarse(slot, bx, by, hw, hh, size, angle, best.score, D, 1100);
+      if (s > best.score) {
+        best.score = s, best.x = bx, best.y = by, best.scale = size, best.angle = angle, best.slot = slot;
+        best.task = static_cast<int32_t>(k);
+      }
+    }
+    proposals[static_cast<size_t>(k)] = best;
+  };
+  const bool parallel = spec.parallel && brushes >= 2;
+  if (parallel) parallel_for(0, brushes, brushTask);
+  else
+    for (int64_t k = 0; k < brushes; ++k) brushTask(k);
+  StrokeCandidate best;
+  for (const StrokeCandidate& c : proposals)
+    if (c.valid() && c.score > 0 && (!best.valid() || c.score > best.score)) best = c;
+  if (!best.valid() || IsStopRequestedByUser()) return best;
+
+  // Refinement: five shrinking windows around the best position. All tries
+  // of a round start from the round's best; the round keeps the highest
+  // score (the lowest try on ties), so parallel and serial rounds agree.
+  const ImageSlot& tip = m_imageSlots[best.slot];
+  const int32_t hw = tip.width / 2, hh = tip.height / 2;
+  best.score = ScoreStrokeFine(best.slot, best.x, best.y, hw, hh, best.scale, best.angle, 0, D, 1100);
+  const int32_t refine = std::max(1, spec.speed) * std::max(1, spec.refineTries);
+  struct Round {
+    int32_t span, tries;
+  };
+  const Round rounds[5] = {{52, refine}, {26, refine}, {12, refine}, {-2, refine}, {-1, 8}};
+  std::vector<StrokeCandidate> found(static_cast<size_t>(refine));
+  for (int ri = 0; ri < 5; ++ri) {
+    if (IsStopRequestedByUser()) break;
+    const Round& rd = rounds[ri];
+    const uint32_t roundBase = m_strokeRng();
+    const StrokeCandidate start = best;
+    found.assign(static_cast<size_t>(rd.tries), StrokeCandidate{});
+    auto tryTask = [&](int64_t a) {
+      if (IsStopRequestedByUser()) return;
+      SearchRandom rng(static_cast<uint32_t>(a) * 7919u + roundBase + 7919u);
+      int32_t x = start.x, y = start.y;
+      if (rd.span > 0) {
+        x += Offset(rng, rd.span);
+        y += Offset(rng, rd.span);
+      } else if (rd.span == -2) {
+        x += static_cast<int32_t>((rng() >> 1) >> 29) - 2;
+        y += static_cast<int32_t>((rng() >> 1) >> 29) - 2;
+      } else {
+        x += static_cast<int32_t>((rng() >> 1) >> 30) - 1;
+        y += static_cast<int32_t>((rng() >> 1) >> 30) - 1;
+      }
+      PlaceRunPosition(x, y);
+      float size = m + UnitDraw(rng) * r;
+      if (smart) size = SampleValueMap(static_cast<float>(x), static_cast<float>(y), m, r, size);
+      if (maxSize) size = m + r;
+      const float angle = DrawRunAngle(rng, start.slot, std::clamp(x, 0, W - 1), std::clamp(y, 0, H - 1));
+      if (!(size > 0)) return;
+      const int64_t s = ScoreStrokeFine(start.slot, x, y, hw, hh, size, angle, start.score, D, 1100);
+      if (s > start.score) {
+        StrokeCandidate c = start;
+        c.score = s, c.x = x, c.y = y, c.scale = size, c.angle = angle, c.task = static_cast<int32_t>(a);
+        found[static_cast<size_t>(a)] = c;
+      }
+    };
+    if (parallel && ri < 4) parallel_for(0, rd.tries, tryTask);
+    else
+      for (int64_t a = 0; a < rd.tries; ++a) tryTask(a);
+    for (const StrokeCandidate& c : found)
+      if (c.valid() && c.score > best.score) best = c;
+  }
+  best.x = std::clamp(best.x, 0, W - 1);
+  best.y = std::clamp(best.y, 0, H - 1);
+  return best;
+}
+
+bool CWYLDoc::LayRunStroke(const StrokeCandidate& c, const RunStrokeSpec& spec) {
+  if (!c.valid() || c.score <= 0) return false;
+  const int32_t W = m_nWorkWidth, H = m_nWorkHeight;
+  const int L = m_nRunPackCount > 0 ? 300 : 0;
+  int fullSlot = c.slot + (spec.step == 2 ? 1 : 0) + L;
+  if (IsImageSlotEmpty(fullSlot)) fullSlot = c.slot;
+  const ImageSlot& tip = m_imageSlots[c.slot];
+  const ImageSlot& full = m_imageSlots[fullSlot];
+  const int32_t hw = tip.width / 2, hh = tip.height / 2;
+  const int32_t fhw = full.width / 2, fhh = full.height / 2;
+  StampParams p;
+  // Opacity between the template's limits.
+  if (m_nOpacityMin < 255 || m_nOpacityMax < 255)
+    p.opacity = m_nOpacityMin + (m_nOpacityMax - m_nOpacityMin) * Draw15(m_strokeRng) / 32767;
+  // Colour jitter, less where the picture is flat.
+  const int32_t J = ScaleJitterByStructure(m_nColorJitter, c.x, c.y);
+  if (J > 0) {
+    p.jitterRed = J * Draw15(m_strokeRng) / 32767 - J / 2;
+    p.jitterGreen = J * Draw15(m_strokeRng) / 32767 - J / 2;
+    p.jitterBlue = J * Draw15(m_strokeRng) / 32767 - J / 2;
+    p.jitterHsl = m_bColorJitterHUE;
+  }
+  const bool mosaic = !m_runMosaicMask.empty();
+  if (mosaic && SampleStrokeFootprint(c.slot, c.x, c.y, hw, hh, c.scale, c.angle, m_runMosaicMask.data(), W, H))
+    return false;
+  int32_t* D = m_runErrorMap.data();
+  if (spec.blendLevel <= 0) {
+    // Plain strokes: the brush's own colours.
+    p.mixAmount = 0;
+    StampBrushPaintLayer(fullSlot, 2 * c.x, 2 * c.y, fhw, fhh, 2 * c.scale, c.angle, p);
+    StampBrush(c.slot, c.x, c.y, hw, hh, c.scale, c.angle, D, p);
+  } else {
+    // Blended strokes: the input's colour under the footprint, mixed into
+    // the brush by the blend level.
+    int32_t strength = spec.blendLevel;
+    if (m_nPaintType == 3) strength = std::max(0, strength - m_run.mixOffset - 64);
+    p.colour = SampleFootprintMeanColour(c.slot, c.x, c.y, hw, hh, c.scale, c.angle, GetImageSlot(1100)->pixels());
+    p.mixAmount = std::clamp(strength, 0, 255);
+    p.mixMode = m_run.mixType == 0 ? 1 : 0;
+    bool curved = false;
+    if (m_brushEngine.m_bSweepEnable && m_brushEngine.m_bTensorUse && m_brushAngles.HasTable() && c.slot >= 2 &&
+        c.slot <= 201 && m_sweepField.HasAngleMap())
+      curved = PaintCurvedStrokes(c.slot, GetBrushTipAngle(c.slot - 2), c.score, c.x, c.y, c.scale, c.angle, D, p) > 0;
+    if (!curved) {
+      StampBrushTinted(fullSlot, 2 * c.x, 2 * c.y, fhw, fhh, 2 * c.scale, c.angle, p);
+      StampBrush(c.slot, c.x, c.y, hw, hh, c.scale, c.angle, D, p);
+    }
+  }
+  if (mosaic) MarkBrushFootprint(c.slot, c.x, c.y, hw, hh, c.scale, c.angle, m_runMosaicMask.data(), W, H, 255);
+  return true;
 }
 
 }  // namespace wyl

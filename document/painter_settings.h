@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
+#include <mutex>
 #include <string>
 
 namespace wyl {
@@ -28,6 +29,16 @@ class SharedInt32 {
 
  private:
   std::atomic<int32_t> m_v;
+};
+
+// A mutex that a copy of the settings does not share: copies get their own.
+struct SettingsLock {
+  SettingsLock() = default;
+  SettingsLock(const SettingsLock&) {}
+  SettingsLock& operator=(const SettingsLock&) { return *this; }
+  void lock() { m.lock(); }
+  void unlock() { m.unlock(); }
+  std::mutex m;
 };
 
 struct PainterSettings {
@@ -67,6 +78,14 @@ struct PainterSettings {
   std::filesystem::path m_sSavePath;
   std::filesystem::path m_sProgramFolder;  // the stock content folder (share/wylvora)
   std::filesystem::path m_sUserFolder;     // the user content folder (may be empty)
+  // The UI holds it while it changes the template, palette, impression,
+  // Faithful/Impress, Smooth/Wobbly, Color Shift or brush hue during a run;
+  // the paused worker holds it while it compares them.
+  SettingsLock m_changeLock;
+  int32_t m_nBrushHue = 0;            // hue rotation of the brush sheets, degrees
+  int32_t m_bThickBorder = 1;         // "Settings"/"ThickBorder"
+  int32_t m_bSizeGraph = 0, m_bSizeGraphTied = 0;
+  uint8_t m_pSizeGraph[256] = {};     // brush-size graph over the run
 };
 
 }  // namespace wyl

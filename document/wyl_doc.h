@@ -578,6 +578,126 @@ class CWYLDoc : public StyleSettingsFields {
   int32_t m_nRunBrushCount = 0;
   int32_t m_nRunReduceColors = 0;           // the template's colour reduction (0 = none)
   std::vector<int32_t> m_runErrorMap;
+
+  // --- working values of a run (doc_working_values.cpp) ---
+  // The values a run paints with that have no document field of their own:
+  // the template's settings area (defaults, then the header, the variation
+  // and the knob panel), completed by the clamps, the painting type and the
+  // palette mode. cBGColor is 0x00RRGGBB.
+  struct RunWorkingValues {
+    int32_t paintingType = 0, cycleType = 0, nUseSmudge = 2, nSmudgeTransp = 190, nSmudgeOverlay = 20,
+            nArtsyType = 0, nArtsyOffset = 0, nSmudgeTranspMask = 220, nSmudgeOverlayMask = 20,
+            bSmudgeOutside = 0, segmentSplit = 0, simplifySplit = 0, nMinDetail = 0, nMaxDetail = 255,
+            segmentSteps = 100, simplifyAmount = 100, segmentLength = 100, simplifyLength = 100,
+            nSmudgeFidelity = 6, nSmudgeSmooth = 100, nSmudgeTime = 100, nFocusRing = 0,
+            nSmudgeBorderType = 0, nLevelsMin = 0, nLevelsMax = 255, nSaturation = 100, prepassBlur = 0,
+            segmentBlur = 0, nFillCanvas = 0, searchSetting = 0, brushLock = 0, gridX = 0, gridY = 0,
+            nReduceColors = 0, bBGColor = 0, bBGColorAsWhite = 1;
+    uint32_t cBGColor = 0xFFFFFF;
+    int32_t reflection = 0;  // opack.reflection (header byte 14)
+    // Completed by CompleteWorkingValues.
+    int32_t monochrome = 0, mixType = 0, mixOffset = 0;
+  };
+  // The settings area (its first 86 bytes; shorter areas read as zero there).
+  void ReadSettingsArea(const uint8_t* area, size_t size);
+  void TakeKnobPanelValues();
+  void CompleteWorkingValues();
+  // The stroke cycles' plan from the cycle type, the brush count, "Detail
+  // Brushes" (1..7) and "Strokes". Ranges are brush indices [first, end).
+  struct CyclePlan {
+    int32_t mode = 0, step = 1, cycles = 1;
+    bool allBrushesDetail = false;
+    int64_t budget = 2, underpaintEnd = 0, mediumEnd = 0;  // N, P and D
+    int32_t underFirst = 0, underEnd = 0, mediumFirst = 0, mediumEnd2 = 0, detailFirst = 0, detailEnd = 0;
+  };
+  static CyclePlan MakeCyclePlan(int32_t cycleType, int32_t brushCount, int32_t details, int32_t numStrokes);
+  // P of modes 1 and 2 (D in mode 2) for "Detail Brushes" 1..7.
+  static int64_t DetailShare(int32_t details, int64_t budget);
+  // Search tries per brush (T) and refinement tries per round (R).
+  static int32_t SearchTries(bool highSpeed, int32_t resolution);
+  static int32_t RefineTries(bool highSpeed, int32_t resolution);
+  RunWorkingValues m_run;
+  std::string m_sOversketchName;
+  int32_t m_nSmudgeDarken = 0, m_nSmudgeDarkenMask = 0, m_nSmudgeLighten = 0, m_nSmudgeLightenMask = 0;
+  int32_t m_nPaintType = 0;
+  int32_t m_nRunPaletteIndex = 0;
+  int32_t m_nRunPackCount = 0;          // brushes of a brush pack (0 = none)
+  int32_t m_nRunQualitySaved = 4;       // the Speed value of the run's start
+  std::string m_sRunVariationNumber = "000";
+  std::filesystem::path m_sRunLayerCompanion, m_sRunOutlineCompanion;
+
+  // --- brush pack and sheet cutting (doc_template.cpp) ---
+  // The pack's brush count (0 when missing or not a pack); its two sheets
+  // are returned as image file bytes.
+  int LoadBrushPack(const std::filesystem::path& path, std::vector<uint8_t>& colourSheet,
+                    std::vector<uint8_t>& alphaSheet);
+  // Cuts count brushes into slots 2.. (first set) or 302.. (second set);
+  // false ("Error 1") when a sheet cannot be read, the slots then unchanged.
+  bool CutBrushSheet(const std::vector<uint8_t>& colourSheet, const std::vector<uint8_t>& alphaSheet, int count,
+                     bool monochrome, bool secondSet = false);
+  int32_t m_nBrushSetRevision = 0;
+  int32_t m_nBrushHue = 0;
+
+  // --- run preparation state (doc_prepare.cpp) ---
+  // Effect inserts of the run: a named effect that cannot run is reported
+  // (code 4) and the run paints on without it.
+  bool RunRunInsert(uint8_t* rgb, int32_t w, int32_t h, const std::string& effect, double value, int slot);
+  bool RunRunInsertColors(uint32_t* colors, int32_t w, int32_t h, const std::string& effect, double value, int slot);
+  std::filesystem::path RunProgramFolder();
+  // The template's colour and effect steps on m_imgRunInput (and the detail
+  // input), and slot 1100 refilled from an image of the working size.
+  void BuildRunInputColours();
+  void RefillWorkingInput(const CISImageEx& image);
+  void BuildBrushMatchMaps();
+  void MirrorRunBrushes();
+  CISImageEx m_imgOversketch[3];
+  CISImageEx m_imgDetailInput;           // the detail phase's input (may be empty)
+  CISImageEx m_imgCanvasTexture, m_imgCanvasTextureHalf;
+  std::vector<uint8_t> m_runMatchMaps;   // per brush, (W/2) x (H/2), 0..255
+  int32_t m_nMatchW = 0, m_nMatchH = 0;
+  std::vector<uint8_t> m_runDetailMask;  // W x H (empty = none)
+  std::vector<uint8_t> m_runMosaicMask;  // W x H (empty = none)
+  int32_t m_nBorderMargin = 0;           // natural border width at the working size
+  uint32_t m_nRunFillColour = 0xFFFFFF;
+
+  // --- stroke cycles, stop points and pause (doc_cycles.cpp) ---
+  // Counters of the run (the UI reads them through the atomics above).
+  int64_t m_nStrokeCount = 1, m_nTotalStrokes = 1;
+  int32_t m_nStageCode = 1;  // (m_nCycle: with the flashback states)
+  std::atomic<int32_t> m_nPaintState{0};
+  std::atomic<int32_t> m_nGuideStep{0};
+  std::atomic<int32_t> m_nProgress{0};
+  int32_t m_bStopPointFired = 0;
+  int32_t m_bInDetailPhase = 0;
+  int64_t m_nDetailStartStroke = 0;
+  // One stroke of the run: chosen by the brush and refinement searches and
+  // laid on both canvases (doc_search.cpp).
+  struct RunStrokeSpec {
+    int32_t first = 0, end = 0, step = 1;  // brush indices
+    float m = 0.1f, r = 0.1f;              // size minimum and span (tip multiples)
+    int32_t speed = 1, tries = 1, refineTries = 1;
+    bool detailPhase = false, parallel = false, coverageWeight = false;
+    int32_t blendLevel = 0, wetness = 0;
+  };
+  StrokeCandidate ChooseRunStroke(const RunStrokeSpec& spec);
+  bool LayRunStroke(const StrokeCandidate& c, const RunStrokeSpec& spec);
+  void PlaceRunPosition(int32_t& x, int32_t& y) const;
+  float DrawRunAngle(SearchRandom& rng, int slot, int32_t x, int32_t y) const;
+  int64_t m_nPauseDistance = 0;          // PD
+  // While the run searches: the blend its strokes are laid with (0 = the
+  // tips' own colours); the scorers measure the mixed colour.
+  int32_t m_nScoreBlend = 0;
+  // Template watch while paused: the values of the run's start.
+  std::filesystem::path m_sRunTemplatePath;
+  int32_t m_nRunDynamic = 0, m_nRunSureal = 0, m_nRunColorShift = 0, m_nRunPaletteChoice = 0;
+  std::string m_sRunImpression;
+  bool HoldWhilePaused();                // false when stopped while holding
+  bool ChangeTemplateWhilePainting();
+
+  // --- run commands and their update rules (doc_commands.cpp) ---
+  // The Painter pane's choice of a template for the headless command and the
+  // tests: the template's own painter values, then its panel file's values.
+  bool SelectTemplateForRun(const std::filesystem::path& templatePath, int variation, std::string* error);
   // === end of the painting run ==============================================
 
   // === effect inserts (owner: bridge) =======================================
@@ -811,7 +931,7 @@ class CWYLDoc : public StyleSettingsFields {
   int32_t m_bCrisp = 0, m_nCrispLevel = 0;
   int32_t m_bUpdatePreview = 0;
   int32_t m_bPostProcessing = 0;
-  int32_t m_nPaintState = 0, m_nGuideStep = 0;
+  // (m_nPaintState, m_nGuideStep: atomics of the painting run's block.)
   int32_t m_bDetailEntered = 0;
   // Writes an image through a temporary file beside the target, renamed into
   // place; the old file stays untouched on failure (*error says why).

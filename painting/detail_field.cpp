@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <immintrin.h>
+
 #include <atomic>
 #include <cstring>
 #include <functional>
@@ -68,16 +70,36 @@ constexpr int kStrip = 256;
 }
 
 // One output row of a vertical strip: acc[x] = sum over i = -r..r, in that
-// order, of kk[i] rows[clamp(y + i)][x0 + x].
+// order, of kk[i] rows[clamp(y + i)][x0 + x]; 32 columns at a time in four
+// running sums held in registers.
 [[gnu::always_inline]] inline void BlurRowV(const float* tmp, int w, int h, int y, int x0, int n, int r,
                                             const float* kk, float* acc) {
-  std::fill(acc, acc + n, 0.0f);
-  for (int i = -r; i <= r; ++i) {
-    const float* src = tmp + static_cast<size_t>(std::clamp(y + i, 0, h - 1)) * w + x0;
-    const float ki = kk[i];
-    int x = 0;
-    for (; x + 8 <= n; x += 8) Store8(acc + x, Load8(acc + x) + ki * Load8(src + x));
-    for (; x < n; ++x) acc[x] += ki * src[x];
+  const auto row = [&](int i) { return tmp + static_cast<size_t>(std::clamp(y + i, 0, h - 1)) * w + x0; };
+  int x = 0;
+  for (; x + 32 <= n; x += 32) {
+    Float8 a0 = {0, 0, 0, 0, 0, 0, 0, 0}, a1 = a0, a2 = a0, a3 = a0;
+    for (int i = -r; i <= r; ++i) {
+      const float* src = row(i) + x;
+      const float k = kk[i];
+      a0 += k * Load8(src);
+      a1 += k * Load8(src + 8);
+      a2 += k * Load8(src + 16);
+      a3 += k * Load8(src + 24);
+    }
+    Store8(acc + x, a0);
+    Store8(acc + x + 8, a1);
+    Store8(acc + x + 16, a2);
+    Store8(acc + x + 24, a3);
+  }
+  for (; x + 8 <= n; x += 8) {
+    Float8 a = {0, 0, 0, 0, 0, 0, 0, 0};
+    for (int i = -r; i <= r; ++i) a += kk[i] * Load8(row(i) + x);
+    Store8(acc + x, a);
+  }
+  for (; x < n; ++x) {
+    float a = 0;
+    for (int i = -r; i <= r; ++i) a += kk[i] * row(i)[x];
+    acc[x] = a;
   }
 }
 
@@ -198,6 +220,169 @@ float Lin(float c) { return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) /
   return (m[i] * (1 - fx) + m[i + 1] * fx) * (1 - fy) + (m[i + w] * (1 - fx) + m[i + w + 1] * fx) * fy;
 }
 }  // namespace
+
+namespace {
+
+// The flow smoothing of one pixel: the mean of D along the edge (walks that
+// follow the tangent field) less the penalty for a higher mean across it.
+[[gnu::always_inline]] inline float FlowSmoothPixel(const float* D, const float* sn, const float* cs, int W, int H,
+                                                    int S, float penalty, int x, int y) {
+  const size_t i = static_cast<size_t>(y) * W + x;
+  float sum = D[i];
+  int count = 1;
+  for (int sg = -1; sg <= 1; sg += 2) {
+    float qx = float(x), qy = float(y);
+    float vx = -sg * sn[i], vy = sg * cs[i];
+    for (int m = 0; m < S; ++m) {
+      const int cx = std::clamp(static_cast<int>(qx + 0.5f), 0, W - 1);
+      const int cy = std::clamp(static_cast<int>(qy + 0.5f), 0, H - 1);
+      const size_t ci = static_cast<size_t>(cy) * W + cx;
+      float tx = -sn[ci], ty = cs[ci];
+      if (tx * vx + ty * vy < 0) {
+        tx = -tx;
+        ty = -ty;
+      }
+      qx += tx;
+      qy += ty;
+      if (qx < 0 || qy < 0 || qx > W - 1 || qy > H - 1) break;
+      sum += Sample(D, W, H, qx, qy);
+      ++count;
+      vx = tx;
+      vy = ty;
+    }
+  }
+  const float along = sum / count;
+  sum = D[i];
+  count = 1;
+  const float nx = cs[i], ny = sn[i];
+  for (int sg = -1; sg <= 1; sg += 2)
+    for (int m = 1; m <= S; ++m) {
+      const float qx = x + sg * m * nx, qy = y + sg * m * ny;
+      if (qx < 0 || qy < 0 || qx > W - 1 || qy > H - 1) break;
+      sum += Sample(D, W, H, qx, qy);
+      ++count;
+    }
+  const float across = sum / count;
+  return std::clamp(along - penalty * std::max(across - along, 0.0f), 0.0f, 1.0f);
+}
+
+// Bilinear samples of eight positions (the scalar Sample, lane by lane);
+// lanes outside `on` read cell 0.
+__attribute__((target("avx2"))) inline __m256 Sample8(const float* m, int w, int h, __m256 x, __m256 y, __m256i on) {
+  x = _mm256_min_ps(_mm256_max_ps(x, _mm256_setzero_ps()), _mm256_set1_ps(w - 1.001f));
+  y = _mm256_min_ps(_mm256_max_ps(y, _mm256_setzero_ps()), _mm256_set1_ps(h - 1.001f));
+  const __m256i c = _mm256_cvttps_epi32(x), r = _mm256_cvttps_epi32(y);
+  const __m256 fx = _mm256_sub_ps(x, _mm256_cvtepi32_ps(c)), fy = _mm256_sub_ps(y, _mm256_cvtepi32_ps(r));
+  const __m256i i = _mm256_and_si256(on, _mm256_add_epi32(_mm256_mullo_epi32(r, _mm256_set1_epi32(w)), c));
+  const __m256 m00 = _mm256_i32gather_ps(m, i, 4), m10 = _mm256_i32gather_ps(m + 1, i, 4);
+  const __m256 m01 = _mm256_i32gather_ps(m + w, i, 4), m11 = _mm256_i32gather_ps(m + w + 1, i, 4);
+  const __m256 one = _mm256_set1_ps(1.0f);
+  const __m256 gx = _mm256_sub_ps(one, fx), gy = _mm256_sub_ps(one, fy);
+  const __m256 top = _mm256_add_ps(_mm256_mul_ps(m00, gx), _mm256_mul_ps(m10, fx));
+  const __m256 bot = _mm256_add_ps(_mm256_mul_ps(m01, gx), _mm256_mul_ps(m11, fx));
+  return _mm256_add_ps(_mm256_mul_ps(top, gy), _mm256_mul_ps(bot, fy));
+}
+
+// Lanes where 0 <= qx <= W - 1 and 0 <= qy <= H - 1.
+__attribute__((target("avx2"))) inline __m256i InsidePlane(__m256 qx, __m256 qy, int W, int H) {
+  const __m256 zero = _mm256_setzero_ps();
+  const __m256 in = _mm256_and_ps(
+      _mm256_and_ps(_mm256_cmp_ps(qx, zero, _CMP_GE_OQ), _mm256_cmp_ps(qy, zero, _CMP_GE_OQ)),
+      _mm256_and_ps(_mm256_cmp_ps(qx, _mm256_set1_ps(float(W - 1)), _CMP_LE_OQ),
+                    _mm256_cmp_ps(qy, _mm256_set1_ps(float(H - 1)), _CMP_LE_OQ)));
+  return _mm256_castps_si256(in);
+}
+
+// Eight pixels x .. x + 7 of row y at once, each lane walking on its own
+// (a lane that leaves the picture stops as the scalar walk does).
+__attribute__((target("avx2"))) void FlowSmoothRowAvx2(const float* D, const float* sn, const float* cs, int W,
+                                                       int H, int S, float penalty, int y, float* out) {
+  const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  const __m256 half = _mm256_set1_ps(0.5f);
+  const __m256i wMax = _mm256_set1_epi32(W - 1), hMax = _mm256_set1_epi32(H - 1), zeroI = _mm256_setzero_si256();
+  const __m256 signBit = _mm256_set1_ps(-0.0f);
+  const __m256i all = _mm256_set1_epi32(-1);
+  int x = 0;
+  for (; x + 8 <= W; x += 8) {
+    const size_t i0 = static_cast<size_t>(y) * W + x;
+    const __m256 d0 = _mm256_loadu_ps(D + i0);
+    const __m256 s0 = _mm256_loadu_ps(sn + i0), c0 = _mm256_loadu_ps(cs + i0);
+    const __m256 px = _mm256_cvtepi32_ps(_mm256_add_epi32(_mm256_set1_epi32(x), lane));
+    const __m256 py = _mm256_set1_ps(float(y));
+    __m256 sum = d0;
+    __m256i count = _mm256_set1_epi32(1);
+    for (int sg = -1; sg <= 1; sg += 2) {
+      __m256 qx = px, qy = py;
+      __m256 vx = _mm256_mul_ps(_mm256_set1_ps(float(-sg)), s0), vy = _mm256_mul_ps(_mm256_set1_ps(float(sg)), c0);
+      __m256i on = all;
+      for (int m = 0; m < S; ++m) {
+        const __m256i cx = _mm256_min_epi32(_mm256_max_epi32(_mm256_cvttps_epi32(_mm256_add_ps(qx, half)), zeroI), wMax);
+        const __m256i cy = _mm256_min_epi32(_mm256_max_epi32(_mm256_cvttps_epi32(_mm256_add_ps(qy, half)), zeroI), hMax);
+        const __m256i ci = _mm256_and_si256(on, _mm256_add_epi32(_mm256_mullo_epi32(cy, _mm256_set1_epi32(W)), cx));
+        __m256 tx = _mm256_xor_ps(_mm256_i32gather_ps(sn, ci, 4), signBit);
+        __m256 ty = _mm256_i32gather_ps(cs, ci, 4);
+        const __m256 dot = _mm256_add_ps(_mm256_mul_ps(tx, vx), _mm256_mul_ps(ty, vy));
+        const __m256 flip = _mm256_and_ps(_mm256_cmp_ps(dot, _mm256_setzero_ps(), _CMP_LT_OQ), signBit);
+        tx = _mm256_xor_ps(tx, flip);
+        ty = _mm256_xor_ps(ty, flip);
+        const __m256 nqx = _mm256_add_ps(qx, tx), nqy = _mm256_add_ps(qy, ty);
+        on = _mm256_and_si256(on, InsidePlane(nqx, nqy, W, H));
+        if (_mm256_testz_si256(on, on)) break;
+        const __m256 onf = _mm256_castsi256_ps(on);
+        sum = _mm256_add_ps(sum, _mm256_and_ps(onf, Sample8(D, W, H, nqx, nqy, on)));
+        count = _mm256_sub_epi32(count, on);
+        qx = _mm256_blendv_ps(qx, nqx, onf);
+        qy = _mm256_blendv_ps(qy, nqy, onf);
+        vx = _mm256_blendv_ps(vx, tx, onf);
+        vy = _mm256_blendv_ps(vy, ty, onf);
+      }
+    }
+    const __m256 along = _mm256_div_ps(sum, _mm256_cvtepi32_ps(count));
+    sum = d0;
+    count = _mm256_set1_epi32(1);
+    for (int sg = -1; sg <= 1; sg += 2) {
+      __m256i on = all;
+      for (int m = 1; m <= S; ++m) {
+        const __m256 k = _mm256_set1_ps(float(sg * m));
+        const __m256 qx = _mm256_add_ps(px, _mm256_mul_ps(k, c0)), qy = _mm256_add_ps(py, _mm256_mul_ps(k, s0));
+        on = _mm256_and_si256(on, InsidePlane(qx, qy, W, H));
+        if (_mm256_testz_si256(on, on)) break;
+        sum = _mm256_add_ps(sum, _mm256_and_ps(_mm256_castsi256_ps(on), Sample8(D, W, H, qx, qy, on)));
+        count = _mm256_sub_epi32(count, on);
+      }
+    }
+    const __m256 across = _mm256_div_ps(sum, _mm256_cvtepi32_ps(count));
+    const __m256 excess = _mm256_max_ps(_mm256_sub_ps(across, along), _mm256_setzero_ps());
+    __m256 v = _mm256_sub_ps(along, _mm256_mul_ps(_mm256_set1_ps(penalty), excess));
+    v = _mm256_min_ps(_mm256_max_ps(v, _mm256_setzero_ps()), _mm256_set1_ps(1.0f));
+    _mm256_storeu_ps(out + i0, v);
+  }
+  for (; x < W; ++x) out[static_cast<size_t>(y) * W + x] = FlowSmoothPixel(D, sn, cs, W, H, S, penalty, x, y);
+}
+
+}  // namespace
+
+void SmoothAlongFlow(const float* D, const float* sn, const float* cs, int W, int H, int steps, float penalty,
+                     float* out, const StopCheck& stop) {
+  if (!D || !sn || !cs || !out || W <= 0 || H <= 0) return;
+  const bool avx2 = StrokeAvx2Enabled();
+  std::atomic<bool> stopped{false};
+  parallel_for_chunks(0, H, [&](int64_t y0, int64_t y1) {
+    for (int64_t y = y0; y < y1; ++y) {
+      if (stopped.load(std::memory_order_relaxed)) return;
+      if (StopRequested(stop)) {
+        stopped.store(true);
+        return;
+      }
+      if (avx2) {
+        FlowSmoothRowAvx2(D, sn, cs, W, H, steps, penalty, static_cast<int>(y), out);
+      } else {
+        for (int x = 0; x < W; ++x)
+          out[static_cast<size_t>(y) * W + x] = FlowSmoothPixel(D, sn, cs, W, H, steps, penalty, x, static_cast<int>(y));
+      }
+    }
+  }, 4);
+}
 
 bool ComputeDetailField(const uint32_t* px, int W, int H, const DetailFieldParams& P,
                         DetailFieldResult& res, const StopCheck& stop) {
@@ -323,48 +508,7 @@ bool ComputeDetailField(const uint32_t* px, int W, int H, const DetailFieldParam
       }
     });
     const int S = std::max(1, static_cast<int>(P.flowSteps * u + 0.5f));
-    forRows([&](int y) {
-      if (stopNow()) return;
-      for (int x = 0; x < W; ++x) {
-        const size_t i = static_cast<size_t>(y) * W + x;
-        float sum = D[i];
-        int count = 1;
-        for (int sg = -1; sg <= 1; sg += 2) {
-          float qx = float(x), qy = float(y);
-          float vx = -sg * sn[i], vy = sg * cs[i];
-          for (int m = 0; m < S; ++m) {
-            const int cx = std::clamp(static_cast<int>(qx + 0.5f), 0, W - 1);
-            const int cy = std::clamp(static_cast<int>(qy + 0.5f), 0, H - 1);
-            const size_t ci = static_cast<size_t>(cy) * W + cx;
-            float tx = -sn[ci], ty = cs[ci];
-            if (tx * vx + ty * vy < 0) {
-              tx = -tx;
-              ty = -ty;
-            }
-            qx += tx;
-            qy += ty;
-            if (qx < 0 || qy < 0 || qx > W - 1 || qy > H - 1) break;
-            sum += Sample(D.data(), W, H, qx, qy);
-            ++count;
-            vx = tx;
-            vy = ty;
-          }
-        }
-        const float along = sum / count;
-        sum = D[i];
-        count = 1;
-        const float nx = cs[i], ny = sn[i];
-        for (int sg = -1; sg <= 1; sg += 2)
-          for (int m = 1; m <= S; ++m) {
-            const float qx = x + sg * m * nx, qy = y + sg * m * ny;
-            if (qx < 0 || qy < 0 || qx > W - 1 || qy > H - 1) break;
-            sum += Sample(D.data(), W, H, qx, qy);
-            ++count;
-          }
-        const float across = sum / count;
-        out[i] = std::clamp(along - P.flowPenalty * std::max(across - along, 0.0f), 0.0f, 1.0f);
-      }
-    });
+    SmoothAlongFlow(D.data(), sn.data(), cs.data(), W, H, S, P.flowPenalty, out.data(), latch);
     if (stopNow()) return false;
     D = std::move(out);
   }

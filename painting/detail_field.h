@@ -53,5 +53,12 @@ bool ComputeDetailField(const uint32_t* pixels, int width, int height,
 // A stop leaves the plane partly blurred (callers then drop it).
 void GaussianBlurPlane(float* plane, int width, int height, float sigma, const StopCheck& stop = {});
 void MaxFilterPlane(float* plane, int width, int height, int radius, const StopCheck& stop = {});
+// The flow smoothing of the detail map D (W x H) with the sine and cosine of
+// the structure direction per pixel: each output is the mean of D along the
+// edge (walks of `steps` pixels following the tangent) less `penalty` times
+// the excess of the mean across it, clamped to 0..1. Rows in parallel, eight
+// pixels at a time where the AVX2 switch allows it (the same values).
+void SmoothAlongFlow(const float* D, const float* sn, const float* cs, int width, int height, int steps,
+                     float penalty, float* out, const StopCheck& stop = {});
 
 }  // namespace wyl

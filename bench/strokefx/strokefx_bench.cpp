@@ -12,6 +12,7 @@
 #include "painting/detail_field.h"
 #include "painting/flow_ink_engine.h"
 #include "painting/relief_light.h"
+#include "painting/sky_vortex_strokes.h"
 #include "platform/core/parallel.h"
 
 namespace {
@@ -141,10 +142,37 @@ void BM_DetailFieldGaussian(benchmark::State& state) {
   wyl::SetParallelThreadLimit(0);
 }
 
+// The sky vortex strokes over the upper half of the 4800 x 3200 canvas.
+void BM_SkyVortexStrokes(benchmark::State& state) {
+  const Canvas& c = TheCanvas();
+  const int mw = 240, mh = 160;
+  std::vector<uint8_t> mask(size_t(mw) * mh, 0);
+  for (int y = 0; y < mh / 2; ++y)
+    for (int x = 0; x < mw; ++x) mask[size_t(y) * mw + x] = 255;
+  wyl::CSwirlField field;
+  wyl::SwirlParams sp;
+  sp.vortexCount = 5;
+  sp.seed = 3;
+  field.Build(mw, mh, sp, mask.data(), nullptr, mask.data());
+  wyl::SkyVortexParams v;
+  v.m_nSkyStrength = 34; v.m_nSkyBand = 9; v.m_nSkyPalette = 30; v.m_nSkyGold = 7;
+  v.m_nSkyLen = 130; v.m_nSkyWidth = 110; v.m_nSkyCoverage = 320; v.m_nSkyHalo = 40;
+  v.m_nSkySoften = 2; v.m_nSkyPalMode = 0; v.m_nSkyPalHue = 220; v.m_nSkyFill = 20;
+  v.m_nSkyLightBias = 68; v.m_nSkyPaleShare = 28; v.m_nSkyPaleLift = 0;
+  std::vector<uint32_t> buf = c.pixels;
+  for (auto _ : state) {
+    wyl::PaintSkyVortexStrokes(reinterpret_cast<uint8_t*>(buf.data()), kW, kH, 4, 2, field, mask.data(), mw, mh,
+                               v, 1);
+    benchmark::DoNotOptimize(buf.data());
+  }
+  SetRate(state);
+}
+
 // Argument: thread limit (1, or 0 for all the machine has).
 BENCHMARK(BM_ReliefApplyFloat)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FlowInkAnalysis)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FlowInkEdgeLayer)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SkyVortexStrokes)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_DetailField)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DetailFieldGaussian)
     ->ArgsProduct({{1, 24}, {1, 0}})

@@ -263,7 +263,7 @@ TEST(Flashback, RunRestoresAnEarlierStateAndPaintsOn) {
       EXPECT_LT(diff / (3.0 * atWrite.slot1110.size()), 3.0);
     }
     // The run painted on to its full count from there, and left no state file.
-    EXPECT_EQ(d.m_nStrokesLaid.load(), 300);
+    EXPECT_EQ(d.m_nStrokesLaid.load(), test::PlannedTurns(d, r.settings.m_nDetails, 300));
     EXPECT_TRUE(d.m_output.HasImage());
     for (const auto& e : std::filesystem::directory_iterator(temp))
       EXPECT_NE(e.path().extension(), ".flb") << e.path();

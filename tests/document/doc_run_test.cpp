@@ -23,6 +23,16 @@ TEST(DocRun, PaintsEveryTestPhotoAndSavesIt) {
   for (const char* photo : kPhotos) {
     SCOPED_TRACE(photo);
     RunDoc r;
+    // The stock pastel style when the stock content is there (its soft tips
+    // cover the picture in few strokes), else the fixture's template.
+    const std::filesystem::path pastel = test::BuildShareDir() / "objectpacks" / "Pastel.zef";
+    std::string selectError;
+    if (std::filesystem::exists(pastel)) {
+      ASSERT_TRUE(r.doc->SelectTemplateForRun(pastel, 0, &selectError)) << selectError;
+      r.settings.m_nNumStrokes = 400;
+    }
+    // Exp-Real at the top of its range: the strokes take the picture's colour.
+    r.settings.m_nArtsy = 8;
     ASSERT_TRUE(r.Load(photo));
     ASSERT_TRUE(r.PaintToEnd());
     // Started first, progress in between, rising, stopped last; no message.
@@ -62,7 +72,8 @@ TEST(DocRun, PaintsEveryTestPhotoAndSavesIt) {
     EXPECT_GT(painted, 2.0);
     // Saved under the proposed name; the file reads back at the output size.
     const std::string stem = std::filesystem::path(photo).stem().string();
-    EXPECT_EQ(d.MakeProposedName("_WYL"), stem + "_WYL");
+    const std::string preset = std::filesystem::path(r.settings.m_sPresetFileName).stem().string();
+    EXPECT_EQ(d.MakeProposedName("_WYL"), stem + "_WYL_" + preset);
     const std::filesystem::path out = test::ScratchDir("doc_run_out") / (d.MakeProposedName("_WYL") + ".jpg");
     std::string error;
     ASSERT_EQ(d.WriteOutputFile(out, 0, &error), 1) << error;
@@ -101,34 +112,43 @@ TEST(DocRun, ProposedNamesAndOutputSizes) {
 
 // Stops the run when it reaches `stage`: the worker holds in the stage until
 // the stop request arrives, so the stop lands inside it.
+// The stage is reached quickly (also under ThreadSanitizer): the cheapest
+// speed, the detail phase at once for the detail stop, a short budget for
+// the finish stop.
 void StopInStage(int stage) {
   RunDoc r;
-  r.settings.m_nNumStrokes = 3000;
+  r.settings.m_nNumStrokes = stage == CWYLDoc::kStageFinish ? 40 : 3000;
+  r.settings.m_nQuality = 1;
+  if (stage == CWYLDoc::kStageDetail) r.settings.m_nDetails = 7;
   ASSERT_TRUE(r.Load("coffee.png"));
-  std::promise<void> reached;
-  std::atomic<bool> once{false};
-  r.doc->m_runStageHook = [&](int s) {
-    if (s != stage || once.exchange(true)) return;
-    reached.set_value();
-    for (int i = 0; i < 500 && !r.doc->IsStopRequestedByUser(); ++i)
+  auto reached = std::make_shared<test::Latch>();
+  auto once = std::make_shared<std::atomic<bool>>(false);
+  CWYLDoc* doc = r.doc.get();
+  r.doc->m_runStageHook = [reached, once, doc, stage](int s) {
+    if (s != stage || once->exchange(true)) return;
+    reached->Set();
+    for (int i = 0; i < 500 && !doc->IsStopRequestedByUser(); ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
   };
   std::string error;
   ASSERT_TRUE(r.doc->StartPainting(&error)) << error;
-  ASSERT_EQ(reached.get_future().wait_for(std::chrono::seconds(60)), std::future_status::ready);
+  ASSERT_TRUE(reached->WaitFor(std::chrono::seconds(120)));
   EXPECT_TRUE(r.doc->StopPainting(1000)) << "the run did not end within a second of Stop";
   EXPECT_FALSE(r.doc->IsPainting());
   EXPECT_EQ(r.settings.m_bIdle.load(), 1);
   EXPECT_EQ(r.doc->m_nRunStage.load(), CWYLDoc::kStageIdle);
   EXPECT_EQ(r.recorder.Codes().back(), kWorkerStopped);
   EXPECT_TRUE(r.recorder.Messages().empty());
-  if (stage != CWYLDoc::kStageFinish) EXPECT_LT(r.doc->m_nStrokesLaid.load(), 3000);
+  if (stage != CWYLDoc::kStageFinish) {
+    EXPECT_LT(r.doc->m_nStrokesLaid.load(), 3000);
+  }
   // A new run starts at once and paints to the end.
   r.doc->m_runStageHook = nullptr;
   r.recorder.Clear();
   r.settings.m_nNumStrokes = 200;
+  r.settings.m_nDetails = 4;
   ASSERT_TRUE(r.PaintToEnd());
-  EXPECT_EQ(r.doc->m_nStrokesLaid.load(), 200);
+  EXPECT_EQ(r.doc->m_nStrokesLaid.load(), test::PlannedTurns(*r.doc, 4, 200));
   EXPECT_EQ(r.recorder.Codes().front(), kWorkerStarted);
   EXPECT_EQ(r.recorder.Codes().back(), kWorkerStopped);
   EXPECT_TRUE(r.doc->m_output.HasImage());
@@ -142,25 +162,37 @@ TEST(DocRunStop, DuringFinish) { StopInStage(CWYLDoc::kStageFinish); }
 TEST(DocRunStop, PauseHoldsTheWorkerAndContinueGoesOn) {
   RunDoc r;
   r.settings.m_nNumStrokes = 1500;
+  r.settings.m_nDetails = 6;
+  r.settings.m_nQuality = 1;
   ASSERT_TRUE(r.Load("chelsea.png"));
-  std::promise<void> detail;
-  r.doc->m_runStageHook = [&](int s) {
-    if (s == CWYLDoc::kStageDetail) {
-      r.doc->Pause();  // paused from the worker's side at a known stroke
-      detail.set_value();
+  auto detail = std::make_shared<test::Latch>();
+  auto once = std::make_shared<std::atomic<bool>>(false);
+  CWYLDoc* doc = r.doc.get();
+  r.doc->m_runStageHook = [detail, once, doc](int s) {
+    if (s == CWYLDoc::kStageDetail && !once->exchange(true)) {
+      doc->Pause();  // paused from the worker's side at a known stroke
+      detail->Set();
     }
   };
   ASSERT_TRUE(r.doc->StartPainting());
-  ASSERT_EQ(detail.get_future().wait_for(std::chrono::seconds(60)), std::future_status::ready);
+  ASSERT_TRUE(detail->WaitFor(std::chrono::seconds(120)));
+  // The worker finishes its turn and then holds with the pause banner.
+  for (int i = 0; i < 6000 && r.doc->m_nPaintState.load() != 4; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_EQ(r.doc->m_nPaintState.load(), 4);
   const int64_t held = r.doc->m_nStrokesLaid.load();
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   EXPECT_EQ(r.doc->m_nStrokesLaid.load(), held);
   EXPECT_TRUE(r.doc->IsPainting());
   EXPECT_EQ(r.settings.m_bIdle.load(), 0);
-  EXPECT_EQ(held, static_cast<int64_t>(1500 * 0.4));
+  // The detail phase begins when the counted strokes (from 1) reach the
+  // underpaint share, or with the second cycle; the pause set then holds
+  // after the next stroke.
+  const CWYLDoc::CyclePlan plan = CWYLDoc::MakeCyclePlan(r.doc->m_run.cycleType, r.doc->m_nRunBrushCount, 6, 1500);
+  EXPECT_EQ(held, plan.mode == 0 ? plan.budget : plan.underpaintEnd);
   r.doc->Continue();
   ASSERT_TRUE(r.WaitForEnd());
-  EXPECT_EQ(r.doc->m_nStrokesLaid.load(), 1500);
+  EXPECT_EQ(r.doc->m_nStrokesLaid.load(), test::PlannedTurns(*r.doc, 6, 1500));
   EXPECT_TRUE(r.recorder.Messages().empty());
 }
 
@@ -171,6 +203,7 @@ TEST(DocRun, SameSeedSamePaintingWithOneAndAllThreads) {
     r.settings.m_nThreads = multithreading ? 0 : 1;
     r.settings.m_nRunSeed = seed;
     r.settings.m_nNumStrokes = 300;
+    r.settings.m_nQuality = 2;
     ASSERT_TRUE(r.Load("astronaut.png"));
     ASSERT_TRUE(r.PaintToEnd());
     ASSERT_EQ(out.Copy(r.doc->m_output), 0u);
@@ -293,7 +326,7 @@ TEST(DocRun, EffectInsertReportedAndColourReductionPaints) {
   ASSERT_EQ(r.recorder.Messages().size(), 1u);
   EXPECT_NE(r.recorder.Messages()[0].find("Glow.vevev"), std::string::npos);
   EXPECT_EQ(r.recorder.Codes().back(), kWorkerStopped);
-  EXPECT_EQ(r.doc->m_nStrokesLaid.load(), 150);
+  EXPECT_EQ(r.doc->m_nStrokesLaid.load(), test::PlannedTurns(*r.doc, r.settings.m_nDetails, 150));
   EXPECT_EQ(r.doc->m_nRunReduceColors, 12);
   EXPECT_TRUE(r.doc->m_output.HasImage());
 }
@@ -314,12 +347,12 @@ TEST(DocRunStop, ClosingTheDocumentEndsAPaintingFirst) {
     settings.m_sTemplatePath = test::RunTemplate(test::BuildShareDir(), test::ScratchDir("doc_run_template"));
     settings.m_nNumStrokes = 100000;
     ASSERT_TRUE(doc.LoadInput(test::TestDataFile("photos/coffee.png")));
-    std::promise<void> underway;
-    doc.m_runStageHook = [&](int s) {
-      if (s == CWYLDoc::kStageUnderpaint) underway.set_value();
+    auto underway = std::make_shared<test::Latch>();
+    doc.m_runStageHook = [underway](int s) {
+      if (s == CWYLDoc::kStageUnderpaint) underway->Set();
     };
     ASSERT_TRUE(doc.StartPainting());
-    underway.get_future().wait();
+    ASSERT_TRUE(underway->WaitFor(std::chrono::seconds(120)));
   }  // the worker ends before the members it uses go
   EXPECT_EQ(recorder.Codes().back(), kWorkerStopped);
   EXPECT_EQ(settings.m_bIdle.load(), 1);

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
+#include <memory>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -56,9 +58,18 @@ struct RunDoc {
     doc = std::make_unique<CWYLDoc>();
     doc->SetPainterSettings(&settings);
     doc->m_pReporter = &recorder;
-    settings.m_sTemplatePath = RunTemplate(BuildShareDir(), ScratchDir("doc_run_template"));
+    // The template as the Painter pane chooses it (its painter values and
+    // panel), painted with the photo's colours: the stock brushes are light
+    // textures that take their colour from the picture.
+    const std::filesystem::path t = RunTemplate(BuildShareDir(), ScratchDir("doc_run_template"));
+    std::string error;
+    if (!doc->SelectTemplateForRun(t, 0, &error)) ADD_FAILURE() << error;
     settings.m_nNumStrokes = 400;
     settings.m_nResolution = 0;
+    settings.m_nPaletteIndex = 100;
+    // The plain canvas and composition unless a test asks for texture or thick paint.
+    settings.m_bRealCanvas = 0;
+    settings.m_bCoverPaint = 0;
   }
   ~RunDoc() { doc->StopPainting(5000); }
   bool Load(const std::string& photo) { return doc->LoadInput(TestDataFile("photos/" + photo)); }
@@ -69,6 +80,31 @@ struct RunDoc {
   WorkerRecorder recorder;
   std::unique_ptr<CWYLDoc> doc;
 };
+
+// A one-shot signal from the painting worker to the test. Hooks hold it by
+// a shared pointer, so it outlives whichever side finishes last.
+struct Latch {
+  void Set() {
+    {
+      std::lock_guard<std::mutex> l(m);
+      set = true;
+    }
+    cv.notify_all();
+  }
+  bool WaitFor(std::chrono::seconds s) {
+    std::unique_lock<std::mutex> l(m);
+    return cv.wait_for(l, s, [&] { return set; });
+  }
+  std::mutex m;
+  std::condition_variable cv;
+  bool set = false;
+};
+
+// The counted turns a run of the document's current template paints.
+inline int64_t PlannedTurns(const CWYLDoc& d, int32_t details, int32_t strokes) {
+  const CWYLDoc::CyclePlan p = CWYLDoc::MakeCyclePlan(d.m_run.cycleType, d.m_nRunBrushCount, details, strokes);
+  return static_cast<int64_t>(p.cycles) * (p.budget - 1);
+}
 
 // Mean absolute difference per channel between two 24-bit images of one size.
 inline double MeanAbsDiff(const CISImageEx& a, const CISImageEx& b) {

@@ -90,6 +90,29 @@ TEST(DetailField, FastBlurAndMaxFilterEqualTheDirectFormBitForBit) {
   EXPECT_EQ(one.map, all.map);
 }
 
+TEST(DetailField, FlowSmoothingVectorPathEqualsScalar) {
+  std::mt19937 g(12);
+  const struct { int w, h, steps; } cases[] = {{61, 45, 3}, {128, 90, 16}, {37, 200, 40}, {9, 9, 6}};
+  for (const auto& c : cases) {
+    const size_t n = static_cast<size_t>(c.w) * c.h;
+    std::vector<float> D(n), sn(n), cs(n);
+    for (size_t i = 0; i < n; ++i) {
+      // A smooth field with a few sharp turns and a map with lines and zeros.
+      const float th = (i % 7 == 0) ? std::uniform_real_distribution<float>(-1.6f, 1.6f)(g)
+                                    : 0.02f * static_cast<float>(i % c.w) + 0.01f * static_cast<float>(i / c.w);
+      sn[i] = std::sin(th);
+      cs[i] = std::cos(th);
+      D[i] = (i % 5 == 0) ? 0.0f : std::uniform_real_distribution<float>(0, 1)(g);
+    }
+    std::vector<float> a(n), b(n);
+    SetStrokeAvx2Enabled(false);
+    SmoothAlongFlow(D.data(), sn.data(), cs.data(), c.w, c.h, c.steps, 0.35f, a.data());
+    SetStrokeAvx2Enabled(true);
+    SmoothAlongFlow(D.data(), sn.data(), cs.data(), c.w, c.h, c.steps, 0.35f, b.data());
+    ASSERT_EQ(0, std::memcmp(a.data(), b.data(), n * sizeof(float))) << c.w << "x" << c.h;
+  }
+}
+
 TEST(DetailField, BlurAndMaxFilter) {
   std::vector<float> p(9 * 7, 0.0f);
   p[3 * 9 + 4] = 1.0f;
