@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "document/wyl_doc.h"
+#include "imaging/gaussian_rec_blur.h"
 
 namespace wyl {
 
@@ -38,9 +39,14 @@ void CWYLDoc::FinishRun(bool completed) {
     a.useField = 1;
     RunCoveragePass(a);
   }
-  // The brush suitability maps are not needed after the strokes.
+  // The brush suitability maps are not needed after the strokes; a wet
+  // painting dries with one more soft blur.
   for (int slot = 1200; slot <= 1300; ++slot)
     if (!IsImageSlotEmpty(slot)) FreeImageSlot(slot);
+  if (m_nPaintType == 2 && !IsImageSlotEmpty(1110)) {
+    ImageSlot* full = GetImageSlot(1110);
+    CGaussianRecBlur().StackBlurBGRA(reinterpret_cast<uint8_t*>(full->pixels()), full->width, full->height, 2, 2);
+  }
   // The template's oversketch pictures, at the full canvas's scale and
   // sharpened, laid over the full canvas.
   if (m_pOversketch[0] && m_pOversketch[0]->HasImage() && !IsImageSlotEmpty(1110) && m_nWorkWidth > 0) {
