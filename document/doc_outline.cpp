@@ -137,7 +137,8 @@ void CWYLDoc::ComputeOutlineMask() {
   if (brush.LoadFile(brushPath, 27) != 0 || (brush.m_nBits != 24 && brush.ConvertToRGB() != 0)) return;
   const std::string p = brushPath.string();
   const bool pn0 = p.size() >= 4 && p.compare(p.size() - 4, 4, ".pn0") == 0;
-  const double scale = m_outline.brushSize > 0 ? m_outline.brushSize : 1.0;
+  // A stored brush size far outside the pane's slider is held to it.
+  const double scale = m_outline.brushSize > 0 ? std::clamp(m_outline.brushSize, 0.05, 10.0) : 1.0;
   if (scale != 1.0) {
     CISImageEx resized;
     const int bw = std::max(1, static_cast<int>(brush.m_nWidth * scale)),

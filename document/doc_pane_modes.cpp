@@ -166,7 +166,7 @@ void CWYLDoc::PrepareCanvasColour() {
 }
 
 const CISImageEx& CWYLDoc::PanePicture() const {
-  return m_imgRetouch.HasImage() && m_bAppliedRetouch ? m_imgRetouch : m_imgFinalCanvasRGB;
+  return m_imgRetouch.HasImage() && m_bRetouchApplied ? m_imgRetouch : m_imgFinalCanvasRGB;
 }
 
 void CWYLDoc::GetOutputFitSize(int32_t& w, int32_t& h) const {
@@ -318,6 +318,7 @@ void CWYLDoc::LeaveCanvasPreview() {
 void CWYLDoc::EnterLayersPreview() {
   m_nPaneMode = 3;
   m_bLayersPreviewMini = 0;
+  if (IsIdle() && m_view.showPanelPage) m_view.showPanelPage(2);
   if (m_view.waitCursor) m_view.waitCursor();
   UpdateLayersPreview(false);
   if (m_view.broadcastToPanes) m_view.broadcastToPanes(2, 2, 0);
@@ -329,13 +330,33 @@ void CWYLDoc::UpdateLayersPreview(bool mini) {
   if (!m_imgPreLayers.HasImage()) m_imgPreLayers.Copy(m_imgUnprocessedOutput);
   m_nDisplayMode = 1;
   if (mini) {
+    // The Layers pane's own small view of the selected layer.
+    if (m_Layers.m_nSelectedLayerId < 0 || !m_Layers.FindLayerById(m_Layers.m_nSelectedLayerId)) return;
     m_bLayersPreviewMini = 1;
-    CISImageEx crop;
-    const int cx = static_cast<int>(m_imgUnprocessedOutput.m_nWidth / 2),
-              cy = static_cast<int>(m_imgUnprocessedOutput.m_nHeight / 2);
-    CropAround(m_imgUnprocessedOutput, std::max(cx, kPaneSide / 2), std::max(cy, kPaneSide / 2), kPaneSide, 0, crop);
-    ToBitmap(crop, m_bmpLayersPreview);
-    if (m_view.broadcastToPanes) m_view.broadcastToPanes(1, 12, 0);
+    const bool flagged = m_Layers.IsSelectedMaskLayer();
+    if (m_Layers.GetSelectedPreviewMode() == 2 && !flagged) {
+      const CISImageEx& im = m_imgUnprocessedOutput;
+      const int iw = static_cast<int>(im.m_nWidth), ih = static_cast<int>(im.m_nHeight);
+      const int x0 = std::clamp(iw / 2 - kPaneSide / 2, 0, std::max(0, iw - 1));
+      const int y0 = std::clamp(ih / 2 - kPaneSide / 2, 0, std::max(0, ih - 1));
+      CISImageEx crop;
+      CropAround(im, x0 + kPaneSide / 2, y0 + kPaneSide / 2, kPaneSide, 0, crop);
+      ToBitmap(crop, m_bmpLayersPreview);
+      m_Layers.PreviewSelectedLayer(m_bmpLayersPreview, 1.0, 1);
+      if (m_view.broadcastToPanes) m_view.broadcastToPanes(1, 12, 0);
+      m_bmpLayersPreview.MakeRoundMask();
+    } else {
+      m_Layers.GetSelectedThumbnail(m_bmpLayersPreview);
+      if (m_bmpLayersPreview.IsValid()) {
+        const double ow = m_output.m_nWidth ? m_output.m_nWidth : 1000;
+        m_Layers.PreviewSelectedLayer(m_bmpLayersPreview, std::min(1.0, m_bmpDisplay.GetWidth() / ow), 1);
+        if (m_view.broadcastToPanes) m_view.broadcastToPanes(1, 12, 0);
+        const int style = m_Layers.GetSelectedPreviewShape();
+        if (style == 2) m_bmpLayersPreview.Free();
+        else if (style == 1 || flagged) m_bmpLayersPreview.DrawFrame();
+        else m_bmpLayersPreview.MakeRoundMask();
+      }
+    }
   } else {
     m_bLayersPreviewMini = 0;
     int32_t fw, fh;
@@ -352,6 +373,7 @@ void CWYLDoc::UpdateLayersPreview(bool mini) {
 void CWYLDoc::LeaveLayersPreview() {
   FreePaneBitmaps();
   m_nPaneMode = 0;
+  if (IsIdle() && m_view.showPanelPage) m_view.showPanelPage(0);
   RestoreOutputDisplay();
   m_bmpLayersPreview.Free();
   m_Layers.ReleaseLayerCaches();
@@ -450,10 +472,9 @@ bool CWYLDoc::ReplaceInputImage(CISImageEx& image) {
   // The new input file beside the user's data: "wyl_newinput.bmp".
   const std::filesystem::path folder = m_host.tempFolder ? m_host.tempFolder() : CISImageEx::GetTempFolder();
   const std::filesystem::path path = folder / "wyl_newinput.bmp";
-  std::error_code ec;
-  std::filesystem::remove(path, ec);
-  if (image.SaveFile(path, 27) != 0) {
-    if (m_host.messageBox) m_host.messageBox("Error\nThe edited picture could not be written to " + path.string());
+  std::string error;
+  if (!SaveImageFileAtomically(image, path, &error)) {
+    if (m_host.messageBox) m_host.messageBox(error);
     return false;
   }
   const std::string title = m_sDocTitle;

@@ -99,6 +99,9 @@ void CWYLDoc::RunPrePasses() {
   const CISImageEx* texture = m_pCanvasTexture;
   const int32_t level = m_nCanvasLevel;
   const double blurScale = res * 0.5 + 1;
+  // The run's outline strength and the flow ink's "At Detail Start" timing.
+  const int32_t outline = App().m_nOutline;
+  const bool inkAtDetail = m_advancedSwitches.IsActive() && m_advancedSwitches.m_nTiming == 1;
   bool changed = false;
   // The detail input follows the working input after a pre-pass.
   auto refreshDetailInput = [&] {
@@ -107,7 +110,20 @@ void CWYLDoc::RunPrePasses() {
         static_cast<int32_t>(m_imgRunInput.m_nHeight) != in->height)
       return;
     CISImageEx copy;
-    if (SlotToImage(*in, copy)) m_imgRunInput.Copy(copy);
+    if (!SlotToImage(*in, copy)) return;
+    // The outline effect and the flow ink timed "At Detail Start" again.
+    if (outline >= 1 && !m_sOutlineVEVEV.empty()) {
+      std::vector<uint8_t> rgb(static_cast<size_t>(in->width) * in->height * 3);
+      for (int32_t y = 0; y < in->height; ++y)
+        std::memcpy(&rgb[static_cast<size_t>(y) * in->width * 3], copy.GetPixels() + static_cast<size_t>(y) * copy.GetRowBytes(),
+                    static_cast<size_t>(in->width) * 3);
+      if (RunVortrelEffectStep(rgb.data(), in->width, in->height, m_sOutlineVEVEV, outline / 5.0, &m_slots[kSlotOutline]))
+        for (int32_t y = 0; y < in->height; ++y)
+          std::memcpy(copy.GetPixels() + static_cast<size_t>(y) * copy.GetRowBytes(), &rgb[static_cast<size_t>(y) * in->width * 3],
+                      static_cast<size_t>(in->width) * 3);
+    }
+    if (inkAtDetail) RunFlowInk(copy);
+    m_imgRunInput.Copy(copy);
   };
   auto invertPortrait = [&] {
     for (uint8_t& b : m_portraitMask) b = static_cast<uint8_t>(255 - b);
@@ -140,6 +156,12 @@ void CWYLDoc::RunPrePasses() {
     m_nGuideStep = 14;
     const int32_t steps =
         static_cast<int32_t>((res + 1) * ((App().m_nNumStrokes / 100) * (v.simplifyAmountPercent / 100.0)));
+    // The outline and the flow ink go into the working input.
+    ImageSlot* in = GetImageSlot(1100);
+    if (outline > 0 && !m_sOutlineVEVEV.empty())
+      RunVortrelEffectStepColors(in->pixels(), in->width, in->height, m_sOutlineVEVEV, outline / 5.0,
+                                 &m_slots[kSlotOutline]);
+    if (inkAtDetail) RunFlowInkOnBuffer(reinterpret_cast<uint8_t*>(in->pixels()), in->width, in->height);
     // The output-size input: the extra image of the process.
     CISImageEx extra;
     if (extra.ScaleBilinearFrom(m_imgInputFile.HasImage() ? m_imgInputFile : m_imgInput, 2 * W, 2 * H) != 0)

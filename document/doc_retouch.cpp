@@ -56,6 +56,15 @@ void CWYLDoc::SetCloneOffset(int32_t x, int32_t y) {
   m_ptCloneOffset[1] = y - m_ptCloneAnchor[1];
 }
 
+void CWYLDoc::HoverCloneTool(int32_t x, int32_t y, bool ctrl) {
+  if (ctrl) {
+    m_ptCloneOffset[0] = m_ptCloneOffset[1] = 0;
+  } else if (m_ptCloneOffset[0] != 0 || m_ptCloneOffset[1] != 0) {
+    m_ptCloneAnchor[0] = x - m_ptCloneOffset[0];
+    m_ptCloneAnchor[1] = y - m_ptCloneOffset[1];
+  }
+}
+
 bool CWYLDoc::CloneAnchorStep(int32_t x, int32_t y, bool dragging) {
   if (m_ptCloneAnchor[0] == -1 && m_ptCloneAnchor[1] == -1) {
     if (!dragging) SetCloneSource(x, y);

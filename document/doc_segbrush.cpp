@@ -44,6 +44,7 @@ inline int Channel(uint32_t p, int k) { return static_cast<int>((p >> (8 * k)) &
 std::vector<uint8_t> FrameMask(int32_t w, int32_t h, int32_t margin, uint8_t inside, uint8_t outside, int32_t rx,
                                int32_t ry) {
   std::vector<uint8_t> m(static_cast<size_t>(w) * h, outside);
+  if (margin < 0 || 2 * margin >= w || 2 * margin >= h) return m;  // no inside on a canvas that small
   for (int32_t y = margin; y < h - margin; ++y)
     std::fill(m.begin() + static_cast<size_t>(y) * w + margin, m.begin() + static_cast<size_t>(y) * w + (w - margin),
               inside);

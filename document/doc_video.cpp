@@ -156,7 +156,7 @@ void CWYLDoc::CaptureVideoFrame(int slot, const CISImageEx* texture, int32_t lev
   }
   frame.m_nJPGQuality = kJpegQuality;
   // Only a frame that was written goes into the list the video export reads.
-  if (frame.SaveFile(path, 27) == 0) {
+  if (SaveImageFileAtomically(frame, path, nullptr)) {
     m_CapturedFrames.push_back(path);
   } else if (m_nVideoWriteFailures++ == 0) {
     ReportWorker(kWorkerMessageText, 0, "Video Capture\nA video frame could not be written to " + path.string());
@@ -172,7 +172,7 @@ void CWYLDoc::FinishVideoCapture(const CISImageEx& image) {
   CISImageEx copy;
   if (copy.Copy(image) != 0) return;
   copy.m_nJPGQuality = kJpegQuality;
-  if (copy.SaveFile(path, 27) == 0) m_CapturedFrames.push_back(path);
+  if (SaveImageFileAtomically(copy, path, nullptr)) m_CapturedFrames.push_back(path);
   else if (m_nVideoWriteFailures++ == 0)
     ReportWorker(kWorkerMessageText, 0, "Video Capture\nThe last video frame could not be written to " + path.string());
 }

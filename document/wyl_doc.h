@@ -1074,6 +1074,8 @@ class CWYLDoc : public StyleSettingsFields {
     std::function<void(int& width, int& height)> clientSize;   // the view's client area
     std::function<void(int& x, int& y)> viewCentre;            // image point under the view centre
     std::function<void()> waitCursor;
+    // The main frame's painting panel page (0 the painter, 2 the layers).
+    std::function<void(int page)> showPanelPage;
   };
   // The full-screen edit window as the document drives it.
   class IFullScreenEditor {
@@ -1193,6 +1195,8 @@ class CWYLDoc : public StyleSettingsFields {
   void ClearCloneSource();
   void SetCloneSource(int32_t x, int32_t y);
   void SetCloneOffset(int32_t x, int32_t y);
+  // The pointer hovering with a clone tool: a linked anchor follows it; Ctrl unlinks.
+  void HoverCloneTool(int32_t x, int32_t y, bool ctrl);
   void UpdateRetouchPreview(bool redraw);
   void ApplyRetouchDab(int32_t x, int32_t y, bool dragging);
   void UpdateCloneSource();
@@ -1216,7 +1220,7 @@ class CWYLDoc : public StyleSettingsFields {
   int32_t m_ptCloneAnchor[2] = {-1, -1};
   int32_t m_ptCloneOffset[2] = {0, 0};
   CISImageEx m_imgRetouch, m_imgRetouchStrokeStart, m_imgRetouchSource;
-  int32_t m_nRetouchTool = 1;
+  int32_t m_nRetouchTool = 1;             // (m_bRetouchApplied is the composition's)
   int32_t m_nInpaintTool = 20;
   int32_t m_bInputEdited = 0, m_bInpaintMaskUsed = 0;
   double m_dPatchScale = 0;

@@ -7,10 +7,10 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <utility>
 #include <vector>
 
 #include "imglib/errors.h"
-#include "imglib/ops_image.h"
 #include "platform/core/parallel.h"
 
 namespace wyl::img {
@@ -154,6 +154,51 @@ inline void Uniforms(uint32_t seed, int32_t x, int32_t y, int c, double& u1, dou
   u2 = (double(h & 0xFFFFFFFFull) + 1.0) / 4294967296.0;
 }
 
+// Improved Perlin noise (gradient noise with the quintic fade) over a
+// permutation shuffled from the seed, summed over four octaves from a
+// period of 32 pixels; about -1..1.
+class Perlin {
+ public:
+  explicit Perlin(uint32_t seed) {
+    for (int i = 0; i < 256; ++i) p_[i] = uint8_t(i);
+    uint64_t state = seed;
+    for (int i = 255; i > 0; --i) {
+      state = Mix(state);
+      std::swap(p_[i], p_[int(state % uint64_t(i + 1))]);
+    }
+    for (int i = 0; i < 256; ++i) p_[256 + i] = p_[i];
+  }
+  double Octaves(double x, double y, double z) const {
+    double sum = 0, amp = 1, f = 1.0 / 32;
+    for (int o = 0; o < 4; ++o, amp *= 0.5, f *= 2) sum += amp * Noise(x * f, y * f, z * f);
+    return sum / 1.875;
+  }
+
+ private:
+  static double Fade(double t) { return t * t * t * (t * (t * 6 - 15) + 10); }
+  static double Lerp(double t, double a, double b) { return a + t * (b - a); }
+  static double Grad(int h, double x, double y, double z) {
+    h &= 15;
+    const double u = h < 8 ? x : y, v = h < 4 ? y : (h == 12 || h == 14 ? x : z);
+    return ((h & 1) ? -u : u) + ((h & 2) ? -v : v);
+  }
+  double Noise(double x, double y, double z) const {
+    const double fx = std::floor(x), fy = std::floor(y), fz = std::floor(z);
+    const int X = int(int64_t(fx) & 255), Y = int(int64_t(fy) & 255), Z = int(int64_t(fz) & 255);
+    x -= fx;
+    y -= fy;
+    z -= fz;
+    const double u = Fade(x), v = Fade(y), w = Fade(z);
+    const int A = p_[X] + Y, AA = p_[A] + Z, AB = p_[A + 1] + Z, B = p_[X + 1] + Y, BA = p_[B] + Z, BB = p_[B + 1] + Z;
+    return Lerp(w,
+                Lerp(v, Lerp(u, Grad(p_[AA], x, y, z), Grad(p_[BA], x - 1, y, z)),
+                     Lerp(u, Grad(p_[AB], x, y - 1, z), Grad(p_[BB], x - 1, y - 1, z))),
+                Lerp(v, Lerp(u, Grad(p_[AA + 1], x, y, z - 1), Grad(p_[BA + 1], x - 1, y, z - 1)),
+                     Lerp(u, Grad(p_[AB + 1], x, y - 1, z - 1), Grad(p_[BB + 1], x - 1, y - 1, z - 1))));
+  }
+  uint8_t p_[512];
+};
+
 }  // namespace
 
 bool GenerateColoredNoise(uint8_t* rgb, int32_t W, int32_t H, int32_t row, uint32_t colour, int size,
@@ -164,14 +209,7 @@ bool GenerateColoredNoise(uint8_t* rgb, int32_t W, int32_t H, int32_t row, uint3
   const double base[3] = {double(colour & 255), double((colour >> 8) & 255), double((colour >> 16) & 255)};
   const double a = size;
   try {
-    std::vector<uint8_t> perlin;
-    if (distribution == kNoisePerlin && size > 0) {
-      // One slice a channel, at depths far enough apart to be unrelated.
-      perlin.resize(size_t(W) * size_t(H) * 3);
-      for (int c = 0; c < 3; ++c)
-        if (!GetPerlinNoiseSlice(seed, perlin.data() + size_t(c) * W * H, W, H, W, 17.25 * (c + 1)))
-          return Fail(GetLastError());
-    }
+    const Perlin perlin(seed);
     const double kRayleighMean = std::sqrt(3.14159265358979323846 / 2);
     parallel_for(0, H, [&](int64_t y) {
       uint8_t* p = rgb + y * row;
@@ -197,8 +235,8 @@ bool GenerateColoredNoise(uint8_t* rgb, int32_t W, int32_t H, int32_t row, uint3
                 Uniforms(seed, x, int32_t(y), c, u1, u2);
                 n = a * (2 * u1 - 1);
                 break;
-              default:  // Perlin: the slice's swing about mid grey, scaled to the amplitude
-                n = (double(perlin[size_t(c) * W * H + size_t(y) * W + x]) - 128.0) * a / 64.0;
+              default:  // Perlin: one depth a channel, far enough apart to be unrelated
+                n = 2 * a * perlin.Octaves(x + 0.5, double(y) + 0.5, 17.25 * (c + 1));
                 break;
             }
           }

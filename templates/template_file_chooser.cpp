@@ -114,13 +114,31 @@ const std::vector<TemplateFileRow>& TemplateFileChooser::FillList() {
     std::string name;
     int origin;
   };
-  std::vector<Entry> list;
-  for (const fs::path& p : ListFolder(m_overlay.GetStockDir(), "*", ListKind::kFiles))
-    if (matches(p.filename().string())) list.push_back({p.filename().string(), 0});
+  // Deletion markers ("Oil_deleted_.zef") hide the stock file of their name
+  // and are never listed themselves; a stock marker never hides a user file.
+  const std::string kMarker = "_deleted_";
+  auto withoutMarkers = [&](std::string n) {
+    for (size_t at; (at = n.find(kMarker)) != std::string::npos;) n.erase(at, kMarker.size());
+    return n;
+  };
   const std::string user = m_overlay.GetUserDir();
-  for (const fs::path& p : ListFolder(user, "*", ListKind::kFiles)) {
+  const std::vector<fs::path> stockFiles = ListFolder(m_overlay.GetStockDir(), "*", ListKind::kFiles);
+  const std::vector<fs::path> userFiles = ListFolder(user, "*", ListKind::kFiles);
+  std::vector<std::string> hidden;
+  for (const auto* files : {&userFiles, &stockFiles})
+    for (const fs::path& p : *files)
+      if (p.filename().string().find(kMarker) != std::string::npos) hidden.push_back(withoutMarkers(p.filename().string()));
+  auto isHidden = [&](const std::string& name) {
+    return std::any_of(hidden.begin(), hidden.end(), [&](const std::string& h) { return EqualsNoCase(h, name); });
+  };
+  std::vector<Entry> list;
+  for (const fs::path& p : stockFiles) {
     const std::string name = p.filename().string();
-    if (!matches(name)) continue;
+    if (matches(name) && name.find(kMarker) == std::string::npos && !isHidden(name)) list.push_back({name, 0});
+  }
+  for (const fs::path& p : userFiles) {
+    const std::string name = p.filename().string();
+    if (!matches(name) || name.find(kMarker) != std::string::npos) continue;
     auto same = std::find_if(list.begin(), list.end(), [&](const Entry& e) { return EqualsNoCase(e.name, name); });
     if (same != list.end() && same->origin == 0)
       same->origin = 1;  // a user copy of a stock file: listed once, under the stock name

@@ -1,5 +1,6 @@
 // The logic of the program's own template file dialog: one folder of a
-// stock-versus-user overlay listed with folders first, each file once with
+// stock-versus-user overlay listed with folders first (deletion markers
+// hiding the stock files they name), each file once with
 // its origin ("Factory", "Modified", "User"), picture and description; the
 // typed name's completion; navigation one folder level deep; the name the
 // dialog returns and the checks at OK. The window draws the rows and runs

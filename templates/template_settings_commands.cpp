@@ -1,5 +1,8 @@
-// Painting type, cycle scheme and preview checks of the template editor.
+// Painting type, cycle scheme, preview and save checks of the template editor.
 #include "templates/template_settings_commands.h"
+
+#include "platform/core/files_util.h"
+#include "platform/core/text.h"
 
 namespace wyl {
 
@@ -39,6 +42,38 @@ bool CheckPreviewObjectCount(int objectCount, const TellFn& tell) {
     return false;
   }
   return true;
+}
+
+bool CheckTemplateSave(TemplateSaveCheck& c, const AskFn& ask, const TellFn& tell) {
+  auto say = [&](const std::string& t) {
+    if (tell) tell(t);
+    return false;
+  };
+  if (c.editingVariation &&
+      !(ask && ask("Hold on! This may not be what you want...\nYou are currently editing a VARIATION. To save a "
+                   "variation, use Save Variation button.\nBy continuing you will overwrite or create new Main "
+                   "(Parent) template from the currently loaded variation. Continue ?")))
+    return false;
+  if (c.colourMap.empty() || c.alphaMap.empty())
+    return say("Load Images\nPlease specify both the Color and Alpha template images.\nThe Template images are "
+               "3000x3000 or 6000x6000 pixels. Consult manual for the correct format.");
+  if (c.hdColour != c.hdAlpha)
+    return say("Mask/Color mismatch\nBoth Template images (color and mask) must be exactly the same size "
+               "3000x3000 or 6000x6000 pixels. Consult manual for the correct format.");
+  if (c.colourMap == "<INTERNAL>") c.colourMap = c.internalColour.string();
+  if (c.alphaMap == "<INTERNAL>") c.alphaMap = c.internalAlpha.string();
+  if (!FileExists(c.alphaMap)) return say("File Doesn't exist\n" + c.alphaMap);
+  if (!FileExists(c.colourMap)) return say("File Doesn't exist\n" + c.colourMap);
+  if (c.objectCount == 0) return say("Objects\nPlease specify number of objects in the file");
+  if (c.objectCount > 100 || c.objectCount < 0)
+    return say("Objects <=100\nPlease specify number of objects in the range of 1..100");
+  return true;
+}
+
+std::filesystem::path BrushAnglesToSave(const std::filesystem::path& resolvedAngles, bool takenOverWithMap) {
+  if (resolvedAngles.empty()) return {};
+  if (!takenOverWithMap && EqualsNoCase(resolvedAngles.filename().string(), "_zerazizaduro.br7")) return {};
+  return resolvedAngles;
 }
 
 }  // namespace wyl

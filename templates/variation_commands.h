@@ -73,4 +73,12 @@ bool OverwriteVariation(TemplateEditorSession& s, CUserDiffData& overlay, Variat
 bool DeleteVariation(TemplateEditorSession& s, CUserDiffData& overlay, CUserDiffData& preview,
                      VariationPrompts& prompts, const TemplateListItem& item);
 
+// "Reset Data": after the question, a new template from the defaults; the
+// object header's count, the maps, the keywords, the cross-hatch values, the
+// ground colour and its switches stay. The main page's values and those of
+// the "Prep" and "Reveal" tabs that the settings block carries take their
+// reset values; the session becomes a new, unsaved template. `description`
+// receives the new description text. False when the question was declined.
+bool ResetTemplateData(TemplateEditorSession& s, VariationPrompts& prompts, std::string& description);
+
 }  // namespace wyl

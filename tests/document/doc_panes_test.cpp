@@ -52,6 +52,7 @@ TEST(DocPanes, EveryModeEntersPreviewsAndLeavesTheImagesAsTheyWere) {
     void (*leave)(CWYLDoc&);
   };
   const Mode modes[] = {
+      {0, [](CWYLDoc& d) { d.EnterKnobsPane(); }, [](CWYLDoc&) {}, [](CWYLDoc& d) { d.LeaveKnobsPane(); }},
       {1, [](CWYLDoc& d) { d.EnterMaterialPreview(); }, [](CWYLDoc& d) { d.UpdateMaterialPreview(); },
        [](CWYLDoc& d) { d.LeaveMaterialPreview(); }},
       {2, [](CWYLDoc& d) { d.EnterCanvasPreview(); }, [](CWYLDoc& d) { d.UpdateCanvasPreview(); },
@@ -85,7 +86,7 @@ TEST(DocPanes, EveryModeEntersPreviewsAndLeavesTheImagesAsTheyWere) {
       EXPECT_EQ(p.doc.m_nPaneMode, m.mode);
       m.preview(p.doc);
       EXPECT_EQ(p.doc.m_nPaneMode, m.mode);
-      EXPECT_TRUE(p.doc.m_bmpDisplay.IsValid() || m.mode == 11);
+      EXPECT_TRUE(p.doc.m_bmpDisplay.IsValid() || m.mode == 0 || m.mode == 11);
       m.leave(p.doc);
       EXPECT_EQ(p.doc.m_nPaneMode, 0);
       EXPECT_TRUE(before.Same(p.doc));
@@ -172,8 +173,15 @@ TEST(DocPanes, CloneAnchorRule) {
   d.ApplyRetouchDab(320, 160, true);
   EXPECT_EQ(d.m_ptCloneAnchor[0], 120);
   EXPECT_EQ(d.m_ptCloneAnchor[1], 110);
+  // Hovering keeps the linked anchor with the pointer; Ctrl unlinks.
+  d.HoverCloneTool(400, 300, false);
+  EXPECT_EQ(d.m_ptCloneAnchor[0], 200);
+  EXPECT_EQ(d.m_ptCloneAnchor[1], 250);
+  d.HoverCloneTool(410, 300, true);
+  EXPECT_EQ(d.m_ptCloneOffset[0], 0);
+  EXPECT_EQ(d.m_ptCloneAnchor[0], 200);
   d.SetCloneOffset(10, 10);
-  EXPECT_EQ(d.m_ptCloneOffset[0], 10 - 120);
+  EXPECT_EQ(d.m_ptCloneOffset[0], 10 - 200);
   d.ClearCloneSource();
   d.SetCloneOffset(10, 10);
   EXPECT_EQ(d.m_ptCloneOffset[0], 0);
@@ -460,6 +468,33 @@ TEST(DocPanes, AppliedRetouchBecomesTheBaseOfTheOutput) {
   EXPECT_EQ(d.m_output.GetPixels()[5], 0);
   d.RemoveRetouchFromPainting();
   EXPECT_TRUE(test::SamePixels(d.m_output, d.m_imgUnprocessedOutput));
+}
+
+}  // namespace
+}  // namespace wyl
+
+namespace wyl {
+namespace {
+
+TEST(DocPanes, TheLayersPaneMiniViewShowsTheSelectedLayer) {
+  PaneDoc p;
+  CWYLDoc& d = p.doc;
+  d.EnterLayersPreview();
+  // Nothing selected: no small view.
+  d.UpdateLayersPreview(true);
+  EXPECT_EQ(d.m_bLayersPreviewMini, 0);
+  d.m_Layers.ResetToDefault();
+  CLayer* blur = d.m_Layers.AddLayer(12, -1, "blur");
+  ASSERT_NE(blur, nullptr);
+  blur->m_nPreviewMode = 2;
+  d.m_Layers.m_nSelectedLayerId = blur->m_nUniqueId;
+  d.UpdateLayersPreview(true);
+  EXPECT_EQ(d.m_bLayersPreviewMini, 1);
+  ASSERT_TRUE(d.m_bmpLayersPreview.IsValid());
+  EXPECT_EQ(d.m_bmpLayersPreview.GetWidth(), 400);
+  EXPECT_EQ(d.m_bmpLayersPreview.GetHeight(), 400);
+  d.LeaveLayersPreview();
+  EXPECT_FALSE(d.m_bmpLayersPreview.IsValid());
 }
 
 }  // namespace

@@ -204,7 +204,8 @@ TEST(DocProcesses, PausedDryRevealRefusesASaveAndTakesTuning) {
   s.settings.m_bPaused = 1;
   s.doc->m_bSaveWhilePausedRequest = 1;
   std::thread ui([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // The view shows the tuning panel only once the reveal waits.
+    while (!s.doc->m_bRevealTuning.load()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     s.doc->m_nRevealOpacity = 255;
     s.doc->m_nRevealHardLight = 0;
     s.doc->m_nRevealDarken = 0;
@@ -277,6 +278,21 @@ TEST(DocProcesses, ControlShiftShowsTheOpacityInsteadOfThePainting) {
     ASSERT_EQ(p & 0xFF, (p >> 8) & 0xFF);
     ASSERT_EQ(p & 0xFF, 190u);  // the normal opacity, no border, no portrait mask
   }
+}
+
+}  // namespace
+}  // namespace wyl
+
+namespace wyl {
+namespace {
+
+TEST(DocProcesses, ATinyCanvasWithEveryFrameMaskStillRevealsSafely) {
+  SlotDoc s(6, 4);
+  s.settings.m_bBorder = 1;
+  s.doc->RunSegmentationBrushProcess(0, 3, "P", 1, 0, s.rng, nullptr, 128, 190, 220, 20, 20, 1, 6, 100.0f, 0, 120, 1,
+                                     nullptr);
+  EXPECT_EQ(s.doc->m_bSimplifyRunning.load(), 0);
+  for (int slot : {2201, 2202, 2203}) EXPECT_TRUE(s.doc->IsImageSlotEmpty(slot));
 }
 
 }  // namespace

@@ -80,6 +80,18 @@ TEST_F(FileChooser, RowsMergeBothFoldersOnceWithTheirOrigins) {
   EXPECT_EQ(c.Rows()[1].pathText, "Other");
 }
 
+TEST_F(FileChooser, DeletionMarkersHideStockFilesAndAreNotListed) {
+  for (const char* f : {"Oil.zef", "Ink.zef", "Wash.zef", "Wash_deleted_.zef"}) Touch(stock / f);
+  Touch(user / "Oil_deleted_.zef");
+  Touch(user / "Wash.zef");  // a stock marker never hides a user file
+  TemplateFileChooser c(overlay, root / "stock");
+  c.AddFileType("Standard", ".zef");
+  c.FillList();
+  std::vector<std::string> names;
+  for (const auto& r : c.Rows()) names.push_back(r.pathText + "/" + r.note);
+  EXPECT_EQ(names, (std::vector<std::string>{"Ink/", "Wash/User"}));
+}
+
 TEST_F(FileChooser, PicturesFallBackToTheirStandIns) {
   for (const char* f : {"Portrait.hdzef", "Portrait.jpg", "X_Study.zef", "x_Other.zef", "Lone.hdzef"}) Touch(stock / f);
   for (const char* f : {"defaultx.jpg", "default.jpg", "default.hdjpg"}) Touch(root / "stock" / f);

@@ -1,9 +1,12 @@
 // The template editor's type, cycle and preview rules.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
+#include "platform/core/files_util.h"
 #include "templates/template_settings_commands.h"
+#include "tests/support/test_data.h"
 
 namespace wyl {
 namespace {
@@ -71,6 +74,55 @@ TEST(TemplateSettingsCommands, PreviewNeedsOneToAHundredObjects) {
   EXPECT_EQ(last, "Objects <=100\nPlease specify number of objects in the range of 1..100");
   EXPECT_TRUE(CheckPreviewObjectCount(100, tell));
   EXPECT_TRUE(CheckPreviewObjectCount(1, tell));
+}
+
+TEST(TemplateSettingsCommands, SaveChecksBeforeTheFileDialog) {
+  const auto dir = test::ScratchDir("template_save_checks");
+  ASSERT_TRUE(AtomicSave(dir / "zeftmp1.tmp", std::string("c")));
+  ASSERT_TRUE(AtomicSave(dir / "zeftmp2.tmp", std::string("a")));
+  auto base = [&] {
+    TemplateSaveCheck c;
+    c.colourMap = c.alphaMap = "<INTERNAL>";
+    c.internalColour = dir / "zeftmp1.tmp";
+    c.internalAlpha = dir / "zeftmp2.tmp";
+    c.objectCount = 36;
+    return c;
+  };
+  std::string told;
+  auto tell = [&](const std::string& t) { told = t; };
+  auto no = [](const std::string&) { return false; };
+  TemplateSaveCheck ok = base();
+  ASSERT_TRUE(CheckTemplateSave(ok, no, tell));
+  EXPECT_EQ(ok.colourMap, (dir / "zeftmp1.tmp").string());
+  struct Case {
+    std::function<void(TemplateSaveCheck&)> change;
+    const char* message;  // the start of the message
+  } cases[] = {
+      {[](TemplateSaveCheck& c) { c.alphaMap.clear(); }, "Load Images\n"},
+      {[](TemplateSaveCheck& c) { c.hdColour = true; }, "Mask/Color mismatch\n"},
+      {[&](TemplateSaveCheck& c) { c.internalAlpha = dir / "gone.tmp"; }, "File Doesn't exist\n"},
+      {[](TemplateSaveCheck& c) { c.objectCount = 0; }, "Objects\n"},
+      {[](TemplateSaveCheck& c) { c.objectCount = 101; }, "Objects <=100\n"},
+      {[](TemplateSaveCheck& c) { c.objectCount = -3; }, "Objects <=100\n"},
+  };
+  for (const Case& k : cases) {
+    TemplateSaveCheck c = base();
+    k.change(c);
+    told.clear();
+    EXPECT_FALSE(CheckTemplateSave(c, no, tell)) << k.message;
+    EXPECT_EQ(told.rfind(k.message, 0), 0u) << told;
+  }
+  // A loaded variation asks first; No ends without a message.
+  TemplateSaveCheck v = base();
+  v.editingVariation = true;
+  told.clear();
+  EXPECT_FALSE(CheckTemplateSave(v, no, tell));
+  EXPECT_TRUE(told.empty());
+  EXPECT_TRUE(CheckTemplateSave(v, [](const std::string&) { return true; }, tell));
+  // The brush-sheet tool's angles go along only when taken over with the map.
+  EXPECT_TRUE(BrushAnglesToSave("/u/_ZerazIzaduro.br7", false).empty());
+  EXPECT_EQ(BrushAnglesToSave("/u/_zerazizaduro.br7", true), "/u/_zerazizaduro.br7");
+  EXPECT_EQ(BrushAnglesToSave("/u/Oil.br7", false), "/u/Oil.br7");
 }
 
 }  // namespace

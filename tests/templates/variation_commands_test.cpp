@@ -218,5 +218,37 @@ TEST_F(VariationCommands, DeleteByOriginRefusesResetsOrRemoves) {
   EXPECT_EQ(s.list.selectedValue, 0);
 }
 
+TEST_F(VariationCommands, ResetDataStartsANewTemplateKeepingMapsAndCrossHatch) {
+  ASSERT_TRUE(ChooseListedVariation(s, overlay, "Oil.001"));
+  s.settings.m_nObjectCount = 44;
+  s.settings.m_nCycles = 3;
+  s.settings.m_nArtsy = 0;
+  s.settings.nSmudgeOverlayMask = 5;
+  s.settings.m_sHatchStyle = "pencil";
+  s.settings.bBGColor = 1;
+  std::string description = "mine";
+  prompts.answers = {false};
+  EXPECT_FALSE(ResetTemplateData(s, prompts, description));
+  EXPECT_EQ(s.settings.m_nCycles, 3);
+  prompts.answers = {true};
+  ASSERT_TRUE(ResetTemplateData(s, prompts, description));
+  EXPECT_TRUE(prompts.Showed("Seriously?\n"));
+  EXPECT_EQ(description, "A clever description");
+  EXPECT_EQ(s.settings.m_nCycles, 1);
+  EXPECT_EQ(s.settings.m_nMinZoom, 300);
+  EXPECT_EQ(s.settings.m_nMirrored, 1);
+  EXPECT_EQ(s.settings.m_nArtsy, 4);  // the reset value, not the construction's 0
+  EXPECT_EQ(s.settings.nSmudgeOverlayMask, 30);
+  EXPECT_EQ(s.settings.m_nObjectCount, 44);
+  EXPECT_EQ(s.settings.m_sHatchStyle, "pencil");
+  EXPECT_EQ(s.settings.bBGColor, 1);
+  EXPECT_TRUE(s.mainTemplatePath.empty());
+  EXPECT_TRUE(s.variationPath.empty());
+  EXPECT_EQ(s.currentVariationNumber, "000");
+  EXPECT_FALSE(s.CanAddVariation());
+  ASSERT_EQ(s.list.items.size(), 1u);
+  EXPECT_EQ(s.list.items[0].name, "New Template");
+}
+
 }  // namespace
 }  // namespace wyl
