@@ -68,7 +68,7 @@ struct HandOverResult {
 // exchange file with the desktop's open verb (waiting up to openerWaitMs for
 // the opener's verdict). An answer file left from an earlier hand-over is
 // removed first, so the wait never takes it for the sibling's answer.
-HandOverResult StartSiblingHandOver(int command, const CISImageEx& image, int openerWaitMs = 5000);
+HandOverResult StartSiblingHandOver(int command, const CISImageEx& image, int openerWaitMs = 3000);
 
 // Loads the sibling's answer; false with a message when it is missing or
 // cannot be read as an image.

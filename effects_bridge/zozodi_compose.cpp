@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 
 #include "files/user_diff_data.h"
+#include "platform/core/parallel.h"
 
 namespace wyl {
 
@@ -15,6 +17,15 @@ namespace {
 bool IsRgba(const CISImageEx& im) { return im.HasImage() && im.m_nBits == 32 && im.m_nWidth && im.m_nHeight; }
 
 uint8_t* Row(const CISImageEx& im, uint32_t y) { return im.GetPixels() + size_t(y) * im.GetRowBytes(); }
+
+// v / 255 rounded down, exactly, for v in 0..65025.
+inline uint32_t Div255(uint32_t v) { return (v + (v >> 8) + 1) >> 8; }
+
+// Rows in parallel (each row is written by one call only, so the result is
+// the serial one).
+void ForRows(uint32_t height, const std::function<void(uint32_t)>& row) {
+  parallel_for(0, int64_t(height), [&](int64_t y) { row(uint32_t(y)); }, 64);
+}
 
 }  // namespace
 
@@ -57,7 +68,7 @@ void CZOzodiCompose::FlattenOver(CISImageEx& step, const CISImageEx* background)
                      background->m_nHeight != step.m_nHeight)) {
     return;
   }
-  for (uint32_t y = 0; y < step.m_nHeight; ++y) {
+  ForRows(step.m_nHeight, [&](uint32_t y) {
     uint8_t* p = Row(step, y);
     const uint8_t* q = background ? Row(*background, y) : nullptr;
     for (uint32_t x = 0; x < step.m_nWidth; ++x, p += 4) {
@@ -65,11 +76,11 @@ void CZOzodiCompose::FlattenOver(CISImageEx& step, const CISImageEx* background)
       const uint32_t a = p[3];
       for (int c = 0; c < 3; ++c) {
         const uint32_t bg = q ? q[4 * x + c] : 255u;
-        p[c] = static_cast<uint8_t>((bg * (255 - a) + uint32_t(p[c]) * a) / 255);
+        p[c] = static_cast<uint8_t>(Div255(bg * (255 - a) + uint32_t(p[c]) * a));
       }
       p[3] = 255;
     }
-  }
+  });
 }
 
 void CZOzodiCompose::MaskPrevious(CISImageEx& step, const CISImageEx& composite) const {
@@ -77,7 +88,7 @@ void CZOzodiCompose::MaskPrevious(CISImageEx& step, const CISImageEx& composite)
       step.m_nHeight != composite.m_nHeight) {
     return;
   }
-  for (uint32_t y = 0; y < step.m_nHeight; ++y) {
+  ForRows(step.m_nHeight, [&](uint32_t y) {
     uint8_t* p = Row(step, y);
     const uint8_t* q = Row(composite, y);
     for (uint32_t x = 0; x < step.m_nWidth; ++x, p += 4, q += 4) {
@@ -102,7 +113,7 @@ void CZOzodiCompose::MaskPrevious(CISImageEx& step, const CISImageEx& composite)
       }
       p[3] = 255;
     }
-  }
+  });
 }
 
 int CZOzodiCompose::FindPaletteColor(uint8_t r, uint8_t g, uint8_t b) const {
@@ -133,8 +144,8 @@ void CZOzodiCompose::ExtractPalette(const CISImageEx& step) {
   ClearPalette();
   if (!IsRgba(step)) return;
   constexpr int kSide = 200;
-  CISImageEx copy;
-  if (copy.Copy(step) != kISOk || copy.Resize(kSide, kSide, 0) != kISOk || !IsRgba(copy)) return;
+  CISImageEx copy;  // the step resampled to 200 x 200 (no full-size copy first)
+  if (copy.ResizeFrom(step, kSide, kSide, 0, false, false) != kISOk || !IsRgba(copy)) return;
   int run = -1;
   uint8_t runColour[3] = {0, 0, 0};
   for (uint32_t x = 0; x < copy.m_nWidth; ++x) {

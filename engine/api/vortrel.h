@@ -116,6 +116,14 @@ VORTREL_API int vortrel_IsIS6Static(void);
 VORTREL_API void vortrel_standalone(unsigned char* a, int aw, int ah, unsigned char* b, int bw, int bh, int flags);
 
 // --- parameter panel ------------------------------------------------------------------------
+// The panel is a child window (control id 123456) of the host window given
+// to vortrel_CreateMultiControl; without a host window (or off the UI
+// thread) it keeps its rows without a window. Every edit is posted to the
+// host window as a horizontal scroll message: code 5 while a value changes,
+// 8 when an edit is finished, the position the changed row's truncated
+// value, and as the last argument the panel's native window handle (compare
+// it with vortrel_GetMultiControlHWND; it is not a window object of the
+// host's layer). The host then calls vortrel_UpdateMultiControl(1, host).
 VORTREL_API void vortrel_CreateMultiControl(VortrelWindow parent, VortrelRect rect, unsigned back);
 VORTREL_API void vortrel_DeleteMultiControl(void);
 VORTREL_API void vortrel_ResizeMultiControl(VortrelWindow parent, VortrelRect rect);

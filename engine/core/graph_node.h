@@ -218,6 +218,10 @@ class CGraphNode {
   // --- drawing (node_drawing.cpp) ---------------------------------------------------------
   void DrawStandard(GraphPainter& dc, int ox, int oy, int selected_id, float zoom);
   void DrawWithIcon(GraphPainter& dc, int ox, int oy, int selected_id, float zoom);
+  // Body (lightened and framed when selected), the node's own picture
+  // stretched below the caption (DrawIcon), pins and status badge: the
+  // histogram and curve nodes.
+  void DrawWithPicture(GraphPainter& dc, int ox, int oy, int selected_id, float zoom);
   void DrawBody(GraphPainter& dc, int ox, int oy, Colorref fill, Colorref text, float zoom, bool header = true);
   void DrawBodyAlt(GraphPainter& dc, int ox, int oy, Colorref fill, Colorref text, float zoom) {
     DrawBody(dc, ox, oy, fill, text, zoom, false);

@@ -59,6 +59,15 @@ void CGraphNode::DrawStandard(GraphPainter& dc, int ox, int oy, int selected_id,
   DrawStatusBadge(dc, ox, oy, z);
 }
 
+void CGraphNode::DrawWithPicture(GraphPainter& dc, int ox, int oy, int selected_id, float z) {
+  const bool sel = selected_id == m_nId;
+  DrawBody(dc, ox, oy, sel ? LightenColor(m_crBody) : m_crBody, sel ? LightenColor(m_crCaption) : m_crCaption, z);
+  if (sel) DrawSelectionFrame(dc, ox, oy, 0xFFFFFF, z);
+  DrawIcon(dc, ox, oy, z);
+  DrawPins(dc, ox, oy, z);
+  DrawStatusBadge(dc, ox, oy, z);
+}
+
 void CGraphNode::DrawWithIcon(GraphPainter& dc, int ox, int oy, int selected_id, float z) {
   const bool sel = selected_id == m_nId;
   const Colorref body = sel ? LightenColor(m_crBody) : m_crBody;

@@ -498,9 +498,11 @@ int CGraphPip::Process2(CQuickBitmap* in1, CQuickBitmap* in2) {
     if (m_nTargetW == 0) m_nTargetW = w;
     if (m_nTargetH == 0) m_nTargetH = h;
     const int W = m_nTargetW, H = m_nTargetH;
-    const double S = GetParam(0) / 100, X = GetParam(2) / 100, Y = GetParamAux(2) / 100;
+    // Sizes and the position within their declared 0..100 %.
+    auto unit = [](double v) { return v > 0 ? std::min(v / 100, 1.0) : 0.0; };
+    const double S = unit(GetParam(0)), X = unit(GetParam(2)), Y = unit(GetParamAux(2));
     const bool frame = IsParamOn(3), shadow = IsParamOn(6);
-    const double fw = GetParam(4) * m_dZoom * S * 2, sw = GetParam(7) * m_dZoom * S * 2;
+    const double fw = unit(GetParam(4)) * 100 * m_dZoom * S * 2, sw = unit(GetParam(7)) * 100 * m_dZoom * S * 2;
     const Colorref colour = static_cast<Colorref>(GetParam(5));
     const int cx = static_cast<int>(W * X), cy = static_cast<int>(H * (1 - Y));
     const int hx = static_cast<int>(W * S + 1) / 2, hy = static_cast<int>(H * S + 1) / 2;
@@ -542,7 +544,8 @@ int CGraphDisplacement::Process2(CQuickBitmap* in1, CQuickBitmap* in2) {
     // The bump-map displacement: every pixel is read from a point shifted by
     // the map's brightness about mid grey, up to `strength` pixels along both
     // axes; bright areas pull the picture up and right, dark areas down and left.
-    const double strength = GetParam(0);
+    // Within the declared 0..100 (a value that is not a number: no shift).
+    const double strength = GetParam(0) > 0 ? std::min(GetParam(0), 100.0) : 0.0;
     const CQuickBitmap& A = *in1;
     wyl::parallel_for_chunks(0, h, [&](int64_t y0, int64_t y1) {
       for (int y = static_cast<int>(y0); y < y1; ++y)

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/graph_painter.h"
 #include "engine/nodes/effect_node.h"
 #include "engine/nodes/graph_zone_weights.h"
 #include "engine/nodes/node_types.h"
@@ -338,6 +339,32 @@ class CGraphInvert : public CEffectNode {
 class CGraphRemoveAlpha : public CEffectNode {
  public:
   using CEffectNode::CEffectNode;
+
+  // A box with the image's path through it as a dotted line; in compose mode
+  // the lower part (below a line at 60 %) shows the colour composed under.
+  void Draw(GraphPainter& dc, int ox, int oy, int sel, float zoom) override {
+    const bool selected = sel == m_nId;
+    const bool compose = GetParam(0) != 0;
+    const Colorref body = selected ? LightenColor(m_crBody) : m_crBody;
+    const Rect r = GetCanvasRect(ox, oy, zoom);
+    dc.RoundRect(r, 12 * zoom, SolidBrush(body), SolidPen(0x202020, 2.5 * zoom));
+    auto P = [&](Point p) { return Point{static_cast<int>((p.x + ox) * zoom), static_cast<int>((p.y + oy) * zoom)}; };
+    const Point in = P(GetInputPinPoint(1)), out = P(GetOutputPinPoint());
+    if (compose) {
+      const int inset = std::max(1, static_cast<int>(zoom));
+      const int cross = r.top + static_cast<int>(r.Height() * 0.6);
+      const Colorref c = static_cast<Colorref>(static_cast<int>(GetParam(1))) & 0xFFFFFF;
+      dc.RoundRect({r.left + inset, cross, r.right - inset, r.bottom - inset}, 10 * zoom, SolidBrush(c), kNoPen);
+      dc.Line({r.left, cross}, {r.right, cross}, SolidPen(0x202020, zoom));
+      const int mx = (in.x + out.x) / 2, my = (in.y + out.y) / 2;
+      dc.Line({mx, my}, {mx, r.bottom}, DotPen(0x202020));
+    }
+    dc.Line(in, out, DotPen(0x202020));
+    DrawModuleIcon(dc, ox, oy - (compose ? 18 : 9), body, zoom);
+    if (selected) DrawSelectionFrame(dc, ox, oy, 0xFFFFFF, zoom);
+    DrawPins(dc, ox, oy, zoom);
+    DrawStatusBadge(dc, ox, oy, zoom);
+  }
 
  protected:
   int Apply(const CQuickBitmap&) override {

@@ -54,7 +54,7 @@ class CGraphCurves : public CEffectNode {
       m_crBody = GetColorModelColor(m_nModel, false);
       m_crCaption = 0x202020;
     }
-    DrawStandard(dc, ox, oy, sel, zoom);
+    DrawWithPicture(dc, ox, oy, sel, zoom);
   }
 
   // Opens the curve editor in place over the canvas window, around the node
@@ -154,7 +154,7 @@ class CGraphLevels : public CEffectNode {
   void Draw(GraphPainter& dc, int ox, int oy, int sel, float zoom) override {
     m_crBody = m_nModel > 0 ? GetColorModelColor(m_nModel, false) : 0x483D38;
     m_crCaption = m_nModel > 0 ? 0x202020 : 0x828282;
-    DrawStandard(dc, ox, oy, sel, zoom);
+    DrawWithPicture(dc, ox, oy, sel, zoom);
   }
 
  protected:

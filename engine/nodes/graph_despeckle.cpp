@@ -337,7 +337,7 @@ int CGraphMeanShift::Apply(const CQuickBitmap& in) {
   SetSlow();
   const float pd = static_cast<float>(GetParam(1) * 0.01);
   const float e = (1 + 40 * pd) * (1 + 40 * pd);
-  const int r = static_cast<int>(GetParam(0) * 0.01 * 10 * m_dZoom);
+  const int r = ParamInt(GetParam(0) * 0.01 * 10 * m_dZoom, 0, 10);
   std::vector<float> yiq(n * 3);
   for (size_t i = 0; i < n; ++i) {
     const uint8_t* p = in.GetData() + i * 4;

@@ -48,10 +48,18 @@ std::vector<std::pair<int, int>> BitReversePairs(int n) {
 // The 2-D transform of an n x n complex plane as rows, a transpose and rows
 // again: the result is the transform transposed. Applied to a transposed
 // spectrum, the inverse gives the plane back in its own orientation.
+// `last_rows`, when given, limits the second pass to the rows that are read
+// afterwards: (first .. end - 1) ^ flip.
+struct RowSpan {
+  int first = 0, end = 0, flip = 0;
+};
 void Transform2DTransposed(const CSimpleFFT& fft, int stages, const std::vector<std::pair<int, int>>& swaps,
-                           float* re, float* im, int n, int direction) {
+                           float* re, float* im, int n, int direction, const RowSpan* last_rows = nullptr) {
   for (int pass = 0; pass < 2; ++pass) {
-    for (int y = 0; y < n; ++y) {
+    const bool some = pass == 1 && last_rows;
+    const int count = some ? last_rows->end - last_rows->first : n;
+    for (int k = 0; k < count; ++k) {
+      const int y = some ? (last_rows->first + k) ^ last_rows->flip : k;
       float* r = re + static_cast<size_t>(y) * n;
       float* i = im + static_cast<size_t>(y) * n;
       for (const auto& [a, b] : swaps) std::swap(r[a], r[b]), std::swap(i[a], i[b]);
@@ -121,7 +129,8 @@ int CGraphFFT::Process2(CQuickBitmap* in1, CQuickBitmap* in2) {
     if (!StartFrom(in1)) return 0;
     if (m_nTargetW == 0) m_nTargetW = W;
     if (m_nTargetH == 0) m_nTargetH = H;
-    const int G = static_cast<int>(m_nTargetW * m_dZoom * GetParam(0) * 0.01 * 0.1);
+    // The kernel at most a tenth of the picture width (Radius 100).
+  const int G = ParamInt(m_nTargetW * m_dZoom * GetParam(0) * 0.01 * 0.1, 0, std::max(1, m_nTargetW / 10));
     int E = 1, stages = 0;
     while (E < 4 * G) E <<= 1, ++stages;
     // The kernel plane: the kernel picture at G x G, centred on black, summing to 1.
@@ -181,10 +190,12 @@ int CGraphFFT::Process2(CQuickBitmap* in1, CQuickBitmap* in2) {
             }
           }
         }
+        // Only the tile rows copied back are transformed in the last pass.
+        const RowSpan wanted{G, G + std::min(step, H - (oy + G)), E / 2};
         auto convolve = [&](std::vector<float>& re, std::vector<float>& im) {
           Transform2DTransposed(fft, stages, swaps, re.data(), im.data(), E, 1);
           for (size_t i = 0; i < cells; ++i) re[i] *= kernel[i], im[i] *= kernel[i];
-          Transform2DTransposed(fft, stages, swaps, re.data(), im.data(), E, -1);
+          Transform2DTransposed(fft, stages, swaps, re.data(), im.data(), E, -1, &wanted);
         };
         convolve(re1, im1);
         if (!single) convolve(re2, im2);

@@ -375,9 +375,11 @@ void CGraphMosaic::Evaluate(Nearest& n, double X, double Y) const {
 int CGraphMosaic::Apply(const CQuickBitmap& in) {
   const int w = in.GetWidth(), h = in.GetHeight();
   m_nShape = std::clamp(static_cast<int>(GetParam(0)), 0, 6);
-  const double s = std::max(GetParam(2) * 0.01 * 300 * m_dZoom, 1.0);
-  m_dRandom = GetParam(3) * 0.01;
-  const double e = GetParam(4) * 0.01;
+  // Sizes, randomness and edges within their declared 0..100.
+  auto percent = [this](int i) { return GetParam(i) > 0 ? std::min(GetParam(i), 100.0) : 0.0; };
+  const double s = std::max(percent(2) * 0.01 * 300 * m_dZoom, 1.0);
+  m_dRandom = percent(3) * 0.01;
+  const double e = percent(4) * 0.01;
   const uint32_t edge_colour = static_cast<uint32_t>(GetParam(6)) & 0xFFFFFF;
   const int mode = static_cast<int>(GetParam(7));
   const bool solid = IsParamOn(5);

@@ -121,10 +121,10 @@ void Spectrum(CQuickBitmap& img) {
 void SampleClamped(const CQuickBitmap& src, double x, double y, uint8_t* out) {
   const int w = src.GetWidth(), h = src.GetHeight();
   const double fx0 = std::floor(x), fy0 = std::floor(y);
-  const double fx = x - fx0, fy = y - fy0;
-  // Far-off points (or not-a-number) read the nearest edge.
-  const int x0 = static_cast<int>(std::clamp(fx0, -1.0, static_cast<double>(w))),
-            y0 = static_cast<int>(std::clamp(fy0, -1.0, static_cast<double>(h)));
+  const double fx = std::isfinite(x) ? x - fx0 : 0, fy = std::isfinite(y) ? y - fy0 : 0;
+  // Far-off points read the nearest edge, points that are not a number the first.
+  const int x0 = std::isnan(fx0) ? 0 : static_cast<int>(std::clamp(fx0, -1.0, static_cast<double>(w)));
+  const int y0 = std::isnan(fy0) ? 0 : static_cast<int>(std::clamp(fy0, -1.0, static_cast<double>(h)));
   const int xa = std::clamp(x0, 0, w - 1), xb = std::clamp(x0 + 1, 0, w - 1);
   const int ya = std::clamp(y0, 0, h - 1), yb = std::clamp(y0 + 1, 0, h - 1);
   const uint8_t *p00 = PixelAt(src, xa, ya), *p10 = PixelAt(src, xb, ya), *p01 = PixelAt(src, xa, yb),
@@ -272,9 +272,9 @@ int CGraphGradient2::Apply(const CQuickBitmap& in) {
 
 int CGraphNoise::Apply(const CQuickBitmap& in) {
   const int w = in.GetWidth(), h = in.GetHeight();
-  const int type = static_cast<int>(GetParam(0));
+  const int type = ParamInt(GetParam(0), 0, 4);
   const int code = type == 4 ? 0 : type + 2;
-  const int size = static_cast<int>(GetParam(1)), colour = static_cast<int>(GetParam(2));
+  const int size = ParamInt(GetParam(1), 1, 1000), colour = ParamInt(GetParam(2), 0, 0xFFFFFF);
   if (code != m_nKeyCode || size != m_nKeySize || colour != m_nKeyColour || m_Buffer.empty() || m_nBufW != w ||
       m_nBufH != h) {
     m_Buffer.assign(static_cast<size_t>(w) * h * 3, 0);
@@ -444,10 +444,10 @@ int CGraphFur::Apply(const CQuickBitmap& in) {
   const size_t n = static_cast<size_t>(w) * h;
   static const std::vector<int> kRings[7] = {{1, 1, 1, 0, -3}, {1, 1, 1, 0, -1, -2}, {1, 0, -1}, {1, 0, 0, -1},
                                              {1, -1, 1, -1},   {2},                  {1, 1, 1, 0, -1}};
-  const std::vector<int>& rings = kRings[std::clamp(static_cast<int>(GetParam(2)), 0, 6)];
-  const int threshold = static_cast<int>(GetParam(0));
-  const int iterations = std::max(1, static_cast<int>(GetParam(1)));
-  const int angles = std::max(1, static_cast<int>(GetParam(3)));
+  const std::vector<int>& rings = kRings[ParamInt(GetParam(2), 0, 6)];
+  const int threshold = ParamInt(GetParam(0), 0, 255);
+  const int iterations = ParamInt(GetParam(1), 1, 20);
+  const int angles = ParamInt(GetParam(3), 1, 18);
   const bool dither = IsParamOn(4);
   std::vector<int32_t> A(n), B(n);
   for (size_t i = 0; i < n; ++i) {

@@ -61,7 +61,7 @@ class CGraphHistoStretch : public CEffectNode {
   }
   void Draw(GraphPainter& dc, int ox, int oy, int sel, float zoom) override {
     m_sName = "Auto-Stretch";
-    DrawStandard(dc, ox, oy, sel, zoom);
+    DrawWithPicture(dc, ox, oy, sel, zoom);
   }
   int GetLow() const { return m_nLow; }
   int GetHigh() const { return m_nHigh; }

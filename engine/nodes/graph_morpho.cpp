@@ -75,7 +75,7 @@ int CGraphThinExpand::Apply(const CQuickBitmap& in) {
 
 int CGraphThining::Apply(const CQuickBitmap& in) {
   const int W = in.GetWidth(), H = in.GetHeight();
-  const int g = static_cast<int>(GetParam(3));
+  const int g = ParamInt(GetParam(3), 0, 1200);
   bool resized = false;
   if (g > 0 && g < std::max(W, H)) {
     const double a = static_cast<double>(W) / H;
@@ -85,7 +85,7 @@ int CGraphThining::Apply(const CQuickBitmap& in) {
   }
   const int w = m_Output.GetWidth(), h = m_Output.GetHeight();
   const size_t n = static_cast<size_t>(w) * h;
-  const int threshold = static_cast<int>(GetParam(4));
+  const int threshold = ParamInt(GetParam(4), 0, 255);
   const bool white = GetParam(5) >= 1;
   std::vector<uint8_t> bin(n), snap;
   for (size_t i = 0; i < n; ++i) {
@@ -181,7 +181,7 @@ int CGraphShapeBurst::Apply(const CQuickBitmap& in) {
 
 int CGraphMorphoSegment::Apply(const CQuickBitmap& in) {
   const int w = in.GetWidth(), h = in.GetHeight();
-  const int colours = static_cast<int>(GetParam(0));
+  const int colours = ParamInt(GetParam(0), 2, 128);
   if (GetParam(2) >= 1) {
     OctreeQuantize(m_Output.GetData(), w, h, colours);
     return 1;
@@ -285,7 +285,7 @@ int CGraphSegmentation::Segment(const CQuickBitmap& in, const CQuickBitmap* sour
   const int mode = static_cast<int>(GetParam(0));
   const float k = static_cast<float>(GetParam(2) / 100 * 600 * m_dZoom);
   const double base = mode == 0 ? 1000 : 5000;
-  const int64_t min_size = static_cast<int64_t>(base * GetParam(1) / 100 * m_dZoom * m_dZoom);
+  const int64_t min_size = ParamInt(base * GetParam(1) / 100 * m_dZoom * m_dZoom, 0, 5000);
   const bool random = mode == 2;
   const double mix = GetParam(4) / 100;
   const uint8_t* px = m_Output.GetData();
@@ -319,13 +319,32 @@ int CGraphSegmentation::Segment(const CQuickBitmap& in, const CQuickBitmap* sour
     const uint32_t a = f.Find(e.a), b = f.Find(e.b);
     if (a != b && (f.size[a] < min_size || f.size[b] < min_size)) f.Join(a, b);
   }
-  std::vector<uint32_t> root(n);
-  for (size_t i = 0; i < n; ++i) root[i] = f.Find(static_cast<uint32_t>(i));
-  std::vector<double> sum(n * 3, 0.0);
+  // Patches numbered in the order of their root pixels; the edge list and
+  // the forest's thresholds are no longer needed.
+  std::vector<SegEdge>().swap(edges);
+  std::vector<float>().swap(f.threshold);
+  std::vector<uint32_t> patch(n);
+  uint32_t patches = 0;
+  for (size_t i = 0; i < n; ++i) {
+    const uint32_t r = f.Find(static_cast<uint32_t>(i));
+    patch[i] = r;
+    if (r == i) ++patches;
+  }
+  {
+    // Root pixel -> patch number.
+    std::vector<uint32_t> number(n, 0);
+    uint32_t next = 0;
+    for (size_t i = 0; i < n; ++i)
+      if (patch[i] == i) number[i] = next++;
+    for (size_t i = 0; i < n; ++i) patch[i] = number[patch[i]];
+  }
+  std::vector<double> sum(static_cast<size_t>(patches) * 3, 0.0);
+  std::vector<uint32_t> count(patches, 0);
   const double d = random ? 1.0 : mix;
   for (size_t i = 0; i < n; ++i) {
     const uint8_t* p = px + i * 4;
-    double* s = &sum[static_cast<size_t>(root[i]) * 3];
+    double* s = &sum[static_cast<size_t>(patch[i]) * 3];
+    ++count[patch[i]];
     if (source) {
       const uint8_t* q = source->GetData() + i * 4;
       for (int c = 0; c < 3; ++c) s[c] += p[c] * (1 - d) + q[c] * d;
@@ -333,16 +352,15 @@ int CGraphSegmentation::Segment(const CQuickBitmap& in, const CQuickBitmap* sour
       for (int c = 0; c < 3; ++c) s[c] += p[c];
     }
   }
-  for (size_t r = 0; r < n; ++r) {
-    if (root[r] != r) continue;
-    double* s = &sum[r * 3];
-    for (int c = 0; c < 3; ++c) s[c] /= f.size[r];
+  for (uint32_t k = 0; k < patches; ++k) {
+    double* s = &sum[static_cast<size_t>(k) * 3];
+    for (int c = 0; c < 3; ++c) s[c] /= count[k];
     if (random)
       for (int c = 0; c < 3; ++c) s[c] = wyl::crt_rand() / 32767.0 * 255 * mix + (1 - mix) * s[c];
   }
   for (size_t i = 0; i < n; ++i) {
     uint8_t* p = m_Output.GetData() + i * 4;
-    const double* s = &sum[static_cast<size_t>(root[i]) * 3];
+    const double* s = &sum[static_cast<size_t>(patch[i]) * 3];
     for (int c = 0; c < 3; ++c) p[c] = ClampByte(s[c]);
   }
   return 1;

@@ -14,6 +14,8 @@
 #include <string>
 
 #include "engine/core/graph_master.h"
+#include "engine/core/graph_painter.h"
+#include "engine/core/image_record.h"
 #include "engine/core/user_data.h"
 #include "engine/nodes/effect_node.h"
 #include "engine/nodes/node_types.h"
@@ -214,6 +216,7 @@ class CGraphPlugin : public CEffectNode {
       const int mode = m_pObject->ops->GetDrawMode ? m_pObject->ops->GetDrawMode(m_pObject) : 0;
       if (mode == 0) {
         DrawWithIcon(dc, ox, oy, sel, zoom);
+        DrawBadge(dc, ox, oy, sel == m_nId, zoom);
       } else if (mode >= 1 && mode <= 3) {
         const bool selected = sel == m_nId;
         if (mode == 1) {
@@ -225,6 +228,7 @@ class CGraphPlugin : public CEffectNode {
         } else {
           m_bShowCaption = 0;
         }
+        if (mode != 3) DrawBadge(dc, ox, oy, selected, zoom);
         SyncParams();
         if (m_pObject->ops->Draw)
           m_pObject->ops->Draw(m_pObject, &dc, ox + m_nX, oy + m_nY, m_nWidth, m_nHeight, zoom, selected ? 1 : 0,
@@ -232,9 +236,42 @@ class CGraphPlugin : public CEffectNode {
         if (selected && mode != 3) DrawSelectionFrame(dc, ox, oy, 0xFFFFFF, zoom);
         DrawPins(dc, ox, oy, zoom);
         DrawStatusBadge(dc, ox, oy, zoom);
+        if (mode == 3) DrawBadge(dc, ox, oy, selected, zoom);
       }
     }
     m_sName = m_sPluginName + " (Plug-In)";
+  }
+
+  // The small "plug-in" badge at the lower right of the box, tinted with
+  // the body colour (none when the node shows the default plug-in icon).
+  void DrawBadge(GraphPainter& dc, int ox, int oy, bool selected, float zoom) {
+    if (m_bDefaultIcon) return;
+    if (!m_Badge.IsValid() && !m_sBadgeKeyword.empty()) {
+      if (!LoadPictureFile(ModulesFolder() / (m_sBadgeKeyword + ".png"), m_Badge)) {
+        m_Badge.Free();
+        m_sBadgeKeyword.clear();  // not tried again
+      }
+    }
+    if (!m_Badge.IsValid()) return;
+    const Rect r = GetCanvasRect(ox, oy, zoom);
+    const int h = static_cast<int>(16 * zoom);
+    int w = m_Badge.GetHeight() ? h * m_Badge.GetWidth() / m_Badge.GetHeight() : 0;
+    int bh = h;
+    const int room = r.Width() - static_cast<int>(3 * zoom);
+    if (w > room && w > 0) {
+      bh = h * room / w;
+      w = room;
+    }
+    const int right = r.right - static_cast<int>(2 * zoom), bottom = r.bottom - static_cast<int>(2 * zoom);
+    const int top = bottom - h + (h - bh) / 2;
+    CQuickBitmap tinted;
+    tinted.CopyFrom(m_Badge);
+    const Colorref body = selected ? LightenColor(m_crBody) : m_crBody;
+    const int add[3] = {int((body >> 16) & 0xFF), int((body >> 8) & 0xFF), int(body & 0xFF)};  // blue, green, red
+    uint8_t* d = tinted.GetData();
+    for (int64_t i = 0, n = int64_t(tinted.GetWidth()) * tinted.GetHeight(); d && i < n; ++i)
+      for (int c = 0; c < 3; ++c) d[i * 4 + c] = static_cast<uint8_t>(std::min(255, d[i * 4 + c] + add[c]));
+    dc.DrawImage(tinted, {right - w, top, right, top + bh});
   }
 
   int IsDefaultIcon() const { return m_bDefaultIcon; }
@@ -309,6 +346,8 @@ class CGraphPlugin : public CEffectNode {
   int m_bDefaultIcon = 0;
   CISImageEx m_Source;
   std::string m_sSourcePath;
+  CQuickBitmap m_Badge;
+  std::string m_sBadgeKeyword = "miniplug";
 };
 
 const NodeTypeInfo kPluginType = {

@@ -78,7 +78,8 @@ int CGraphDrawText::Apply(const CQuickBitmap& in) {
   if (m_nTargetH == 0) m_nTargetH = h;
   const int W = m_nTargetW, H = m_nTargetH;
   const double zoom = m_dZoom;
-  const int v = static_cast<int>(std::max(5.0, W * GetParam(2) / 100 * zoom));
+  // Font Size 30 at most: a third of the picture width.
+  const int v = ParamInt(W * GetParam(2) / 100 * zoom, 5, std::max(5, static_cast<int>(W * 0.3 * std::max(zoom, 0.0)) + 1));
   const bool bold = IsParamOn(3), italic = IsParamOn(4);
   if (m_Coverage.empty() || bold != m_bKeyBold || italic != m_bKeyItalic || face != m_sKeyFace || v != m_nKeySize ||
       text != m_sKeyText) {
@@ -148,7 +149,9 @@ int CGraphDrawText::Apply(const CQuickBitmap& in) {
 int CGraphHalftone::Apply(const CQuickBitmap& in) {
   const int w = in.GetWidth(), h = in.GetHeight();
   const double z = IsParamOn(4) ? m_dZoom : 1.0;
-  const float q = std::max(static_cast<float>(GetParam(0) * z), 0.5f);
+  // Dot sizes within the declared 2..100 (scaled), at least half a pixel.
+  const double dot = GetParam(0) > 2 ? std::min(GetParam(0), 100.0) : 2.0;
+  const float q = std::max(static_cast<float>(dot * (z > 0 ? std::min(z, 1.0) : 1.0)), 0.5f);
   const double t = q * 2 * 1.414, u = t / 2, rmax = u * 1.414;
   const bool mono = IsParamOn(2), invert = IsParamOn(3);
   struct Screen {
@@ -177,7 +180,8 @@ int CGraphHalftone::Apply(const CQuickBitmap& in) {
   for (int k = 0; k < count; ++k) {
     if (Stopped()) return 0;
     const Screen& sc = screens[k];
-    const float angle = static_cast<float>((GetParam(1) + sc.offset) * 3.14159265358 / 180);
+    const double turn = std::isfinite(GetParam(1)) ? std::fmod(GetParam(1), 360.0) : 0.0;
+    const float angle = static_cast<float>((turn + sc.offset) * 3.14159265358 / 180);
     const float sn = std::sin(angle), cs = std::cos(angle);
     wyl::parallel_for_chunks(0, h, [&](int64_t y0, int64_t y1) {
       for (int y = static_cast<int>(y0); y < y1 && !StopRequested(); ++y)

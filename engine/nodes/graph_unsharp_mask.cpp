@@ -190,9 +190,9 @@ int CGraphScribble::Apply(const CQuickBitmap& in) {
   const int w = in.GetWidth(), h = in.GetHeight();
   std::vector<uint8_t> src(static_cast<size_t>(w) * h * 3), dst(src.size());
   in.CopyToRGB(src.data(), w, h);
-  const int brush = static_cast<int>(std::max(GetParam(0) * m_dZoom, 1.0));
+  const int brush = ParamInt(GetParam(0) * m_dZoom, 1, 50);
   const unsigned flags = (IsParamOn(2) ? kOilBlendEdges : 0u) | (IsParamOn(3) ? kOilIncreaseContrast : 0u);
-  OilPaintRGB(src.data(), w, h, w * 3, dst.data(), w * 3, brush, static_cast<int>(GetParam(1)), flags);
+  OilPaintRGB(src.data(), w, h, w * 3, dst.data(), w * 3, brush, ParamInt(GetParam(1), 2, 256), flags);
   // Back into the bottom-up output, opaque colours under the input's alpha.
   for (int y = 0; y < h; ++y) {
     const uint8_t* s = &dst[static_cast<size_t>(h - 1 - y) * w * 3];

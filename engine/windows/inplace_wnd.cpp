@@ -9,6 +9,7 @@ namespace wyl::engine {
 
 namespace {
 constexpr int kCloseMessage = msg::kUser + 7;
+constexpr int kFocusCheckMessage = msg::kUser + 8;
 // The one open in-place window; closed ones are kept until the next opens,
 // so an editor handed to a node in a message never dangles meanwhile.
 std::unique_ptr<CInplaceWnd>& Current() {
@@ -70,9 +71,18 @@ void CInplaceWnd::OnKeyDown(int vk, bool, unsigned) {
   if (vk == vk::kReturn || vk == vk::kEscape) Post(kCloseMessage, 0, 0);
 }
 
+// Losing the focus to a window outside the in-place window closes it; the
+// check waits until the focus has settled (a click on the editor keeps it).
+void CInplaceWnd::OnKillFocus() { Post(kFocusCheckMessage, 0, 0); }
+
 intptr_t CInplaceWnd::OnMessage(int message, intptr_t w, intptr_t l) {
   if (message == kCloseMessage) {
     Close();
+    return 0;
+  }
+  if (message == kFocusCheckMessage) {
+    Window* f = GetFocus();
+    if (f && f != this && !IsChild(f)) Close();
     return 0;
   }
   return Window::OnMessage(message, w, l);

@@ -37,6 +37,7 @@ class CInplaceWnd : public Window {
   void OnScroll(Orientation o, int code, int pos, Window* sender) override;
   void OnLButtonDown(unsigned keys, Point pt) override;
   void OnKeyDown(int vk, bool repeat, unsigned keys) override;
+  void OnKillFocus() override;
   intptr_t OnMessage(int message, intptr_t w, intptr_t l) override;
 
  private:

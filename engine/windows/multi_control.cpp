@@ -14,6 +14,7 @@
 #include "platform/gui/controls.h"
 #include "platform/gui/dc.h"
 #include "platform/gui/file_dialog.h"
+#include "platform/gui/font.h"
 #include "platform/gui/menu.h"
 
 namespace wyl::engine {
@@ -77,12 +78,14 @@ bool CMultiControl::CreatePanel(NativeHandle parent, const Rect& rect) {
 }
 
 void CMultiControl::SetRowCount(int count) {
+  std::lock_guard lock(m_Lock);
   CPanelRows::SetRowCount(count);
   RequestRepaint();
 }
 
 void CMultiControl::SetRow(int i, const std::string& label, double value, double min, double max, int row_type,
                            double aux) {
+  std::lock_guard lock(m_Lock);
   if (m_nEditRow == i) CloseEditor(false);
   const int t = BaseType(row_type);
   if (t == 13) {  // the inverse-logarithmic slider is always 0..10
@@ -97,11 +100,13 @@ void CMultiControl::SetRow(int i, const std::string& label, double value, double
 }
 
 void CMultiControl::SetRowChanged(int i, int mark) {
+  std::lock_guard lock(m_Lock);
   CPanelRows::SetRowChanged(i, mark);
   RequestRepaint();
 }
 
 void CMultiControl::SetRowValue(int i, double value) {
+  std::lock_guard lock(m_Lock);
   CPanelRows::SetRowValue(i, value);
   if (Row* r = GetRow(i)) {
     const int t = BaseType(r->type);
@@ -257,6 +262,7 @@ void CMultiControl::Layout() {
 bool CMultiControl::OnEraseBackground(Dc&) { return true; }
 
 void CMultiControl::OnPaint(Dc& dc) {
+  std::lock_guard lock(m_Lock);
   const Rect client = GetClientRect();
   MemoryDc mem(dc, client);
   Dc& d = mem.dc();
@@ -508,6 +514,8 @@ void CMultiControl::DragTo(int i, Point pt) {
 }
 
 void CMultiControl::OnLButtonDown(unsigned, Point pt) {
+  // No lock here: the pop-ups below are modal, and a thread refilling the
+  // rows must not wait for them.
   CloseEditor(true);
   const int i = HitRow(pt);
   if (i < 0) return;
@@ -550,6 +558,16 @@ void CMultiControl::OnLButtonDown(unsigned, Point pt) {
       r.value = chosen - 1;
       Changed();
     }
+  } else if (t == 9) {
+    // The installed font families; the chosen name is the row's text.
+    const std::vector<std::string> families = GetInstalledFontFamilies();
+    std::vector<MenuItem> items;
+    for (size_t k = 0; k < families.size(); ++k) items.emplace_back(int(k) + 1, families[k], families[k] == r.label);
+    const int chosen = items.empty() ? 0 : Menu(items).TrackPopup(this, ClientToScreen(Point(rc.left, rc.bottom)));
+    if (chosen > 0 && size_t(chosen) <= families.size()) {
+      r.label = families[size_t(chosen) - 1];
+      Changed();
+    }
   } else if (t == 4) {
     Colorref c = static_cast<Colorref>(r.value) & 0xFFFFFF;
     if (ColorDialog::Pick(this, c, &c)) {
@@ -569,6 +587,7 @@ void CMultiControl::OnLButtonDown(unsigned, Point pt) {
 }
 
 void CMultiControl::OnMouseMove(unsigned, Point pt) {
+  std::lock_guard lock(m_Lock);
   if (!m_bDragging || m_nSelected < 0) return;
   const int t = BaseType(GetRowType(m_nSelected));
   if (t == 12) return;
@@ -577,6 +596,7 @@ void CMultiControl::OnMouseMove(unsigned, Point pt) {
 }
 
 void CMultiControl::OnLButtonUp(unsigned, Point pt) {
+  std::lock_guard lock(m_Lock);
   if (!m_bDragging) return;
   m_bDragging = false;
   ReleaseCapture();

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,9 @@ class CMultiControl : public Window, public CPanelRows {
   void CloseEditor(bool commit);
   int ContentHeight() const { return m_nContentHeight; }
 
+  // Rows may be refilled on the thread that loads an effect while the UI
+  // thread paints or edits them: both hold this lock.
+  mutable std::recursive_mutex m_Lock;
   NativeHandle m_hParent = nullptr;
   std::vector<RowLayout> m_Layout;
   int m_nContentHeight = 0;

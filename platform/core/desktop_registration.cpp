@@ -249,9 +249,8 @@ FileTypeRegistration RegisterDesktopFileTypes(const DesktopFileTypes& types) {
   const fs::path list = GetXdgConfigHome() / "mimeapps.list";
   std::string text;
   ReadWholeFile(list, &text);  // a missing list is an empty one
-  if (!WriteIfDifferent(list, AddMissingDefaults(text, types.opened, desktop_id), &list_changed, &r.error)) {
-    return r;
-  }
+  const std::string updated = AddMissingDefaults(text, types.opened, desktop_id);
+  if (updated != text && !WriteIfDifferent(list, updated, &list_changed, &r.error)) return r;
   r.ok = true;
   r.changed = mime_changed || entry_changed || list_changed;
   if (mime_changed) {

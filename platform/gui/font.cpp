@@ -5,6 +5,7 @@
 #include <QFontDatabase>
 #include <QFontMetricsF>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -46,6 +47,18 @@ int Font::PixelSize() const {
   if (height == 0) return 11;
   QString family = ToQ(MapFontFace(face));
   return std::max(1, int(std::lround(height * EmPerCell(family))));
+}
+
+std::vector<std::string> GetInstalledFontFamilies() {
+  // Kept once found (asked before the toolkit runs, the list is empty and
+  // is asked for again the next time).
+  static std::vector<std::string> families;
+  if (families.empty()) {
+    for (const QString& f : QFontDatabase::families()) families.push_back(f.toStdString());
+    std::sort(families.begin(), families.end());
+    families.erase(std::unique(families.begin(), families.end()), families.end());
+  }
+  return families;
 }
 
 std::string MapFontFace(const std::string& face) {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace wyl {
 
@@ -33,6 +34,9 @@ struct Font {
 // "Tahoma" and "MS Sans Serif" -> "DejaVu Sans", and so on. Unknown faces that
 // are installed map to themselves; others to "DejaVu Sans".
 std::string MapFontFace(const std::string& face);
+
+// The installed font families, sorted, each once (enumerated when first asked).
+std::vector<std::string> GetInstalledFontFamilies();
 
 struct TextMetrics {
   int height = 0;   // ascent + descent

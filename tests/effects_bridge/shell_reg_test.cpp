@@ -126,6 +126,14 @@ TEST(ExchangeFile, DamagedFilesAreRefusedAndTheListKept) {
   }
   CShellReg r;
   EXPECT_EQ(r.ReadExchangeFile(dir / "missing.vortrel"), 0);
+  // Every shorter prefix of a good file is refused.
+  for (size_t n = 0; n < b.size(); ++n) {
+    ASSERT_TRUE(AtomicSave(dir / "prefix.vortrel", Slice(b, 0, n)));
+    CShellReg p;
+    p.AddKeyValue("kept", "yes");
+    EXPECT_EQ(p.ReadExchangeFile(dir / "prefix.vortrel"), 0) << n;
+    EXPECT_EQ(p.GetString("kept"), "yes") << n;
+  }
 }
 
 class FileTypesTest : public ::testing::Test {

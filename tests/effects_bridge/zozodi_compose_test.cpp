@@ -9,6 +9,7 @@
 #include "effects_bridge/zozodi_compose.h"
 #include "platform/core/files_util.h"
 #include "platform/core/known_folders.h"
+#include "platform/core/parallel.h"
 #include "tests/support/test_data.h"
 
 namespace wyl {
@@ -215,6 +216,32 @@ TEST(StepCompose, StylesComposeTheStepsInOrder) {
     EXPECT_FALSE(z.ComposeSteps(steps, [] { return true; }));
     EXPECT_EQ(At(a, 1, 0), (Px{0, 0, 0, 0}));  // stopped before the first
   }
+}
+
+TEST(StepCompose, ParallelRowsGiveTheSerialResult) {
+  auto run = [](int threads, std::vector<uint8_t>& out) {
+    SetParallelThreadLimit(threads);
+    CISImageEx a, b;
+    MakeStep(a, 320, 240);
+    MakeStep(b, 320, 240);
+    for (int y = 0; y < 240; ++y)
+      for (int x = 0; x < 320; ++x) {
+        Set(a, x, y, {uint8_t(x), uint8_t(y), 90, uint8_t((x * y) % 256)});
+        Set(b, x, y, {30, uint8_t(x + y), uint8_t(x), uint8_t((x + 3 * y) % 256)});
+      }
+    CZOzodiCompose z;
+    z.m_nStyle = CZOzodiCompose::kMaskPrevious;
+    z.m_bSwatches = true;
+    CISImageEx* steps[] = {&a, &b};
+    ASSERT_TRUE(z.ComposeSteps(steps));
+    out.assign(b.GetPixels(), b.GetPixels() + b.GetRowBytes() * b.m_nHeight);
+    out.insert(out.end(), a.GetPixels(), a.GetPixels() + a.GetRowBytes() * a.m_nHeight);
+  };
+  std::vector<uint8_t> serial, parallel;
+  run(1, serial);
+  run(0, parallel);
+  SetParallelThreadLimit(0);
+  EXPECT_EQ(serial, parallel);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "engine/windows/dc_graph_painter.h"
 #include "platform/gui/application.h"
 #include "platform/gui/bitmap.h"
+#include "platform/gui/controls.h"
 #include "platform/gui/testing/gui_test.h"
 #include "tests/engine/nodes20_test_util.h"
 #include "tests/support/test_data.h"
@@ -86,6 +87,19 @@ TEST(CurveEditor, DoubleClickOpensItInPlaceAndADragReachesTheNode) {
   EXPECT_EQ(node->GetCurvePoint(1), Point(100, 50));
   const Bitmap shot = canvas.Render();
   EXPECT_TRUE(shot.SavePng(wyl::test::ArtefactDir() / "engine_curve_editor.png"));
+
+  // The focus going elsewhere closes it.
+  Edit other;
+  ASSERT_TRUE(other.Create(&canvas, Rect(0, 250, 100, 270), 77));
+  other.SetFocus();
+  Application::PumpFor(30);
+  EXPECT_EQ(GetOpenInplaceWindow(), nullptr);
+  ASSERT_EQ(node->OnLButtonDblClk(), 1);
+  w = GetOpenInplaceWindow();
+  ASSERT_NE(w, nullptr);
+  e = w->GetEditor();
+  Application::PumpFor(30);
+  ASSERT_NE(GetOpenInplaceWindow(), nullptr);
 
   // Esc closes it; an editor that is gone changes nothing.
   guitest::KeyClick(*w, vk::kEscape);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "engine/nodes/node_types.h"
 #include "platform/gui/application.h"
 #include "platform/gui/bitmap.h"
+#include "platform/gui/font.h"
 #include "platform/gui/testing/gui_test.h"
 #include "tests/engine/engine_test_nodes.h"
 #include "tests/support/test_data.h"
@@ -93,6 +95,25 @@ TEST(MultiControl, RowsLayOutByTypeAndFormatTheirValues) {
   EXPECT_EQ(panel.GetValue(0), 100);
   panel.SetRowCount(30);  // ignored
   EXPECT_EQ(panel.GetRowCount(), 7);
+}
+
+TEST(MultiControl, FontRowsOfferTheInstalledFamilies) {
+  const std::vector<std::string> families = GetInstalledFontFamilies();
+  ASSERT_FALSE(families.empty());
+  EXPECT_TRUE(std::is_sorted(families.begin(), families.end()));
+  PanelHost host;
+  ASSERT_TRUE(host.Create(nullptr, Rect(0, 0, 260, 200), 0, "host", ws::kOverlapped));
+  ASSERT_TRUE(guitest::ShowAndWait(host));
+  CMultiControl panel;
+  ASSERT_TRUE(panel.CreatePanel(host.GetHandle(), Rect(0, 0, 215, 200)));
+  panel.SetRowCount(1);
+  panel.SetRow(0, "Default ", 0, 0, 0, kKindFont, 0);
+  panel.Layout();
+  const Rect r = panel.GetRowRect(0);
+  guitest::ChooseFromNextPopup(2);  // the second family
+  guitest::MouseClick(host, Point(r.left + 20, (r.top + r.bottom) / 2));
+  ASSERT_TRUE(Application::PumpingWait([&] { return !host.codes.empty(); }, 2000));
+  EXPECT_EQ(panel.GetRowText(0), families.size() > 1 ? families[1] : families[0]);
 }
 
 fs::path WriteDesaturateEffect() {

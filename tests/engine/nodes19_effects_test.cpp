@@ -152,12 +152,52 @@ void EmbossedMosaic(CGraphMaster& g) {
   g.Connect(text, 2, 1);
 }
 
+// main -> Segmentation -> FFT Convolution with a hexagon kernel (bokeh) ->
+// Polarize -> Displacement Map by the Generator's spectrum -> output.
+void BokehSegments(CGraphMaster& g) {
+  const int seg = g.AddNode(88, 150, 60, nullptr);
+  const int hex = g.AddNode(73, 150, 160, nullptr);
+  const int fft = g.AddNode(47, 250, 60, nullptr);
+  const int pol = g.AddNode(90, 350, 60, nullptr);
+  const int spectrum = g.AddNode(3, 350, 160, nullptr);
+  const int disp = g.AddNode(83, 450, 60, nullptr);
+  g.FindNode(fft)->SetParam(0, 20);
+  g.FindNode(fft)->SetParam(1, 200);
+  g.FindNode(spectrum)->SetParam(0, 3);
+  g.FindNode(disp)->SetParam(0, 8);
+  g.Connect(1, seg, 1);
+  g.Connect(seg, fft, 1);
+  g.Connect(hex, fft, 2);
+  g.Connect(fft, pol, 1);
+  g.Connect(pol, disp, 1);
+  g.Connect(spectrum, disp, 2);
+  g.Connect(disp, 2, 1);
+}
+
+// Noise -> Turbulence 2 -> Neural Pattern, used as the screen of the main
+// image (Screen Mask) -> output.
+void NoiseWeave(CGraphMaster& g) {
+  const int noise = g.AddNode(53, 150, 60, nullptr);
+  const int turb = g.AddNode(89, 250, 60, nullptr);
+  const int neural = g.AddNode(116, 350, 60, nullptr);
+  const int screen = g.AddNode(57, 450, 60, nullptr);
+  g.FindNode(noise)->SetParam(0, 3);
+  g.FindNode(neural)->SetParam(1, 3);
+  g.Connect(noise, turb, 1);
+  g.Connect(turb, neural, 1);
+  g.Connect(1, screen, 1);
+  g.Connect(neural, screen, 2);
+  g.Connect(screen, 2, 1);
+}
+
 const Sample kSamples[] = {{"nodes19_soft_glow", SoftGlow},
                            {"nodes19_poster_frame", PosterFrame},
                            {"nodes19_mirrored_edges", MirroredEdges},
                            {"nodes19_turbulent_relief", TurbulentRelief, false},
                            {"nodes19_halftone_inset", HalftoneInset},
-                           {"nodes19_embossed_mosaic", EmbossedMosaic}};
+                           {"nodes19_embossed_mosaic", EmbossedMosaic},
+                           {"nodes19_bokeh_segments", BokehSegments},
+                           {"nodes19_noise_weave", NoiseWeave, false}};
 
 std::vector<uint8_t> ReadBytes(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -209,8 +249,10 @@ TEST_F(Nodes19Effects, SavedGraphsMatchTheFixturesAndRunTheSameInTheLibrary) {
     std::vector<unsigned char> there(static_cast<size_t>(lw) * lh * 4);
     ASSERT_EQ(vortrel_GetOutputBuffer(there.data(), lw, lh), 1);
     if (s.same_bytes) EXPECT_EQ(there, here);
-    EXPECT_NE(here, std::vector<uint8_t>(photo.GetData(), photo.GetData() + here.size()));
-    EXPECT_NE(there, std::vector<uint8_t>(photo.GetData(), photo.GetData() + there.size()));
+    // Changed from the photo (an output of another size is changed anyway).
+    const std::vector<uint8_t> original(photo.GetData(), photo.GetData() + static_cast<size_t>(w) * h * 4);
+    EXPECT_NE(here, original);
+    EXPECT_NE(there, original);
 
     CQuickBitmap art;
     art.Create(ow, oh);

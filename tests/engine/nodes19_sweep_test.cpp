@@ -106,3 +106,38 @@ TEST_F(Nodes19Sweep, ParallelRowsGiveTheSerialResult) {
 
 }  // namespace
 }  // namespace wyl::engine
+
+#include <cmath>
+
+#include "engine/core/graph_parameter.h"
+
+namespace wyl::engine {
+namespace {
+
+// Records can carry any value and range: values far outside the declared
+// ranges, or not numbers at all, still give a finished run of the picture's
+// size in bounded time.
+TEST_F(Nodes19Sweep, HostileParameterValuesStayBounded) {
+  CQuickBitmap small;
+  nodes19::Draw(small, 48, 32, [](int x, int y) { return nodes19::Bgra{uint8_t(x * 5), uint8_t(y * 7), 90, 255}; });
+  const double values[] = {1e12, -1e12, std::nan("")};
+  for (const Setting& s : kSettings) {
+    for (double v : values) {
+      CGraphNode* n = Make(s.type, 48, 32);
+      SCOPED_TRACE(n->m_sName + " " + std::to_string(v));
+      for (int i = 0; i < n->GetParamCount(); ++i) {
+        if (n->Params().GetKind(i) == kKindButton) continue;
+        n->Params().SetRange(i, -1e300, 1e300);
+        n->Params().SetValue(i, v);
+      }
+      CQuickBitmap a, b;
+      a.CopyFrom(small);
+      b.CopyFrom(small);
+      n->GetNumInputs() == 2 ? n->Process2(&a, &b) : n->Process(&a);
+      if (n->GetOutputImage().IsValid()) EXPECT_LE(n->GetOutputImage().GetWidth(), 4 * 48);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace wyl::engine

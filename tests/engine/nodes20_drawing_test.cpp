@@ -68,5 +68,41 @@ TEST(Nodes20Drawing, ChannelMergeIsTwoTonedByItsInputsModels) {
   EXPECT_TRUE(row.GetBitmap().SavePng(wyl::test::ArtefactDir() / "engine_colour_nodes.png"));
 }
 
+TEST(Nodes20Drawing, LevelsShowsItsHistogramInsideItsBody) {
+  auto levels = MakeNode(17);
+  levels->m_nX = 10;
+  levels->m_nY = 10;
+  levels->SetRenderContext(64, 64, 32, 32, 0, 0, 1, 1, 0.5);  // a preview run: the picture is made
+  CQuickBitmap in;
+  std::vector<Bgra> px(32 * 32, RGBA(200, 200, 200));
+  MakeImage(in, 32, 32, px);
+  ASSERT_EQ(levels->Process(&in), 1);
+  ASSERT_EQ(levels->GetIconImage().GetWidth(), 190);
+  DcGraphPainter target(300, 200);
+  levels->Draw(target, 0, 0, 0, 1.0f);
+  // Below the caption band the node shows the checkerboard of the picture,
+  // not its body colour.
+  const Colorref c = target.GetBitmap().GetColor(levels->m_nX + 10, levels->m_nY + 30);
+  EXPECT_NE(c, levels->m_crBody);
+  EXPECT_TRUE(c == RGB(113, 113, 113) || c == RGB(105, 105, 105)) << std::hex << c;
+}
+
+TEST(Nodes20Drawing, RemoveAlphaShowsTheColourItComposesOn) {
+  auto node = MakeNode(21);
+  node->m_nX = 10;
+  node->m_nY = 10;
+  node->SetParam(0, 1);
+  node->SetParam(1, 0x2080F0);
+  DcGraphPainter target(200, 120);
+  node->Draw(target, 0, 0, 0, 1.0f);
+  const Bitmap& b = target.GetBitmap();
+  EXPECT_EQ(b.GetColor(node->m_nX + 8, node->m_nY + node->m_nHeight - 6), 0x2080F0u);  // below the cross line
+  EXPECT_EQ(b.GetColor(node->m_nX + 8, node->m_nY + 8), node->m_crBody);
+  node->SetParam(0, 0);
+  DcGraphPainter plain(200, 120);
+  node->Draw(plain, 0, 0, 0, 1.0f);
+  EXPECT_EQ(plain.GetBitmap().GetColor(node->m_nX + 8, node->m_nY + node->m_nHeight - 6), node->m_crBody);
+}
+
 }  // namespace
 }  // namespace wyl::engine::nodes20
