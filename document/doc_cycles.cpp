@@ -300,6 +300,9 @@ bool CWYLDoc::RunStrokeCycles() {
 bool CWYLDoc::HoldWhilePaused() {
   PainterSettings& a = App();
   if (!a.m_bPaused.load() || IsStopRequestedByUser()) return !IsStopRequestedByUser();
+  // The canvas choice before the pause banner goes up (the UI may change it
+  // from then on, and the worker reads it again only after the pause).
+  const int32_t realCanvas = a.m_bRealCanvas, canvas = a.m_nCanvasTexture;
   const int32_t before = m_nPaintState.exchange(4);
   DownsampleImageSlot(1000, 1110);
   ReportWorker(kWorkerRepaint);
@@ -316,6 +319,8 @@ bool CWYLDoc::HoldWhilePaused() {
   }
   if (IsStopRequestedByUser()) return false;
   m_nPaintState = before == 1 ? 12 : before;
+  // Another canvas chosen while paused is loaded before painting goes on.
+  if (a.m_bRealCanvas != realCanvas || a.m_nCanvasTexture != canvas) LoadRunCanvasTexture();
   if (changed) ChangeTemplateWhilePainting();
   return true;
 }

@@ -488,6 +488,36 @@ void CWYLDoc::MirrorRunBrushes() {
   }
 }
 
+int32_t CWYLDoc::LoadRunCanvasTexture() {
+  PainterSettings& a = App();
+  m_imgCanvasTexture.Free();
+  std::filesystem::path texture = RunProgramFolder() / "objectpacks" / "canvas_zero.bgp";
+  if (a.m_bRealCanvas) texture = RunProgramFolder() / "objectpacks" / (a.m_nCanvasTexture == 1 ? "canvas2.bgp" : "canvas1.bgp");
+  int32_t level = 255;
+  if (!FileExists(texture) || m_imgCanvasTexture.LoadFile(texture) != 0 ||
+      (m_imgCanvasTexture.m_nBits != 24 && m_imgCanvasTexture.ConvertToRGB() != 0)) {
+    // A texture that cannot be read: plain white, level 255.
+    m_imgCanvasTexture.Free();
+    if (m_imgCanvasTexture.Create(1000, 1000, 24) == 0)
+      std::memset(m_imgCanvasTexture.GetPixels(), 255,
+                  static_cast<size_t>(m_imgCanvasTexture.GetRowBytes()) * m_imgCanvasTexture.m_nHeight);
+  } else if (a.m_bRealCanvas) {
+    uint32_t hist[256] = {};
+    for (uint32_t y = 0; y < m_imgCanvasTexture.m_nHeight; ++y) {
+      const uint8_t* p = m_imgCanvasTexture.GetPixels() + static_cast<size_t>(y) * m_imgCanvasTexture.GetRowBytes();
+      for (uint32_t x = 0; x < m_imgCanvasTexture.m_nWidth; ++x) ++hist[p[x * 3]];
+    }
+    level = static_cast<int32_t>(std::max_element(hist, hist + 256) - hist);
+  }
+  m_nCanvasLevel = level;
+  m_pCanvasTexture = m_imgCanvasTexture.HasImage() ? &m_imgCanvasTexture : nullptr;
+  m_imgCanvasTextureHalf.Free();
+  if (m_imgCanvasTexture.HasImage())
+    m_imgCanvasTextureHalf.ResampleFrom(std::max<int32_t>(1, m_imgCanvasTexture.m_nWidth / 2),
+                                        std::max<int32_t>(1, m_imgCanvasTexture.m_nHeight / 2), m_imgCanvasTexture);
+  return level;
+}
+
 void CWYLDoc::PrepareRunCanvas() {
   PainterSettings& a = App();
   const int32_t W = m_nWorkWidth, H = m_nWorkHeight;
@@ -508,26 +538,7 @@ void CWYLDoc::PrepareRunCanvas() {
   if (m_nEnableMosaic > 0) m_runMosaicMask.assign(static_cast<size_t>(W) * H, 0);
   else m_runMosaicMask.clear();
   // Canvas texture and its level.
-  m_imgCanvasTexture.Free();
-  std::filesystem::path texture = RunProgramFolder() / "objectpacks" / "canvas_zero.bgp";
-  if (a.m_bRealCanvas) texture = RunProgramFolder() / "objectpacks" / (a.m_nCanvasTexture == 1 ? "canvas2.bgp" : "canvas1.bgp");
-  int32_t level = 255;
-  if (!IsStopRequestedByUser()) {
-    if (!FileExists(texture) || m_imgCanvasTexture.LoadFile(texture) != 0 ||
-        (m_imgCanvasTexture.m_nBits != 24 && m_imgCanvasTexture.ConvertToRGB() != 0)) {
-      m_imgCanvasTexture.Free();
-      if (m_imgCanvasTexture.Create(1000, 1000, 24) == 0)
-        std::memset(m_imgCanvasTexture.GetPixels(), 255,
-                    static_cast<size_t>(m_imgCanvasTexture.GetRowBytes()) * m_imgCanvasTexture.m_nHeight);
-    } else if (a.m_bRealCanvas) {
-      uint32_t hist[256] = {};
-      for (uint32_t y = 0; y < m_imgCanvasTexture.m_nHeight; ++y) {
-        const uint8_t* p = m_imgCanvasTexture.GetPixels() + static_cast<size_t>(y) * m_imgCanvasTexture.GetRowBytes();
-        for (uint32_t x = 0; x < m_imgCanvasTexture.m_nWidth; ++x) ++hist[p[x * 3]];
-      }
-      level = static_cast<int32_t>(std::max_element(hist, hist + 256) - hist);
-    }
-  }
+  const int32_t level = IsStopRequestedByUser() ? 255 : LoadRunCanvasTexture();
   // Canvas base colour and the fill colour of the working canvas.
   uint32_t K = m_imgCanvasTexture.HasImage() ? static_cast<uint32_t>(level) * 0x010101u : 0xFFFFFFu;
   m_nRunFillColour = 0xFFFFFF;
@@ -575,10 +586,6 @@ void CWYLDoc::PrepareRunCanvas() {
   }
   m_runErrorMap.assign(static_cast<size_t>(W) * H, 0);
   ComputeDifferenceMap(m_runErrorMap.data());
-  m_imgCanvasTextureHalf.Free();
-  if (m_imgCanvasTexture.HasImage())
-    m_imgCanvasTextureHalf.ResampleFrom(std::max<int32_t>(1, m_imgCanvasTexture.m_nWidth / 2),
-                                        std::max<int32_t>(1, m_imgCanvasTexture.m_nHeight / 2), m_imgCanvasTexture);
   m_bCoverageTracking = 1;
   ResetCoverageMap();
   // A continued painting is covered already.

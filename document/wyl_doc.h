@@ -650,6 +650,8 @@ class CWYLDoc : public StyleSettingsFields {
   void RefillWorkingInput(const CISImageEx& image);
   void BuildBrushMatchMaps();
   void MirrorRunBrushes();
+  // Loads the canvas texture of the painter's choice; returns its level.
+  int32_t LoadRunCanvasTexture();
   CISImageEx m_imgOversketch[3];
   CISImageEx m_imgDetailInput;           // the detail phase's input (may be empty)
   CISImageEx m_imgCanvasTexture, m_imgCanvasTextureHalf;

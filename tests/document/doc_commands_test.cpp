@@ -109,3 +109,40 @@ TEST(DocRunCanvas, ClearCanvasOffGoesOnOverThePreviousPainting) {
 
 }  // namespace
 }  // namespace wyl
+
+namespace wyl {
+namespace {
+
+// A canvas chosen while the run is paused is loaded before painting goes on.
+TEST(DocRunCanvas, CanvasChosenWhilePausedIsLoadedOnContinue) {
+  const std::filesystem::path share = test::BuildShareDir();
+  if (!std::filesystem::exists(share / "objectpacks" / "canvas2.bgp")) GTEST_SKIP() << "no stock canvases";
+  test::RunDoc r;
+  r.settings.m_sProgramFolder = share;
+  r.settings.m_nNumStrokes = 200;
+  r.settings.m_nQuality = 1;
+  ASSERT_TRUE(r.Load("coffee.png"));
+  auto paused = std::make_shared<test::Latch>();
+  CWYLDoc* doc = r.doc.get();
+  r.doc->m_runStageHook = [paused, doc](int stage) {
+    if (stage == CWYLDoc::kStageUnderpaint) {
+      doc->Pause();
+      paused->Set();
+    }
+  };
+  ASSERT_TRUE(r.doc->StartPainting());
+  ASSERT_TRUE(paused->WaitFor(std::chrono::seconds(120)));
+  for (int i = 0; i < 6000 && r.doc->m_nPaintState.load() != 4; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_EQ(r.doc->m_nCanvasLevel, 255);  // the plain canvas
+  r.settings.m_bRealCanvas = 1;
+  r.settings.m_nCanvasTexture = 1;
+  r.doc->Continue();
+  ASSERT_TRUE(r.WaitForEnd());
+  EXPECT_LT(r.doc->m_nCanvasLevel, 250);
+  ASSERT_NE(r.doc->m_pCanvasTexture, nullptr);
+  EXPECT_TRUE(r.doc->m_pCanvasTexture->HasImage());
+}
+
+}  // namespace
+}  // namespace wyl
