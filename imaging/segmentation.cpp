@@ -7,8 +7,10 @@
 #include <cstdint>
 #include <new>
 #include <utility>
+#include <vector>
 
 #include "imaging/gaussian_rec_blur.h"
+#include "imaging/range_sort.h"
 
 namespace wyl {
 
@@ -56,24 +58,37 @@ void Partition(SegmentEdge* e, int lo, int hi, int& iOut, int& jOut) {
   jOut = j;
 }
 
+// Sorts [lo, hi] by partition steps; ranges are disjoint, so the order in
+// which they are taken does not change the result, and a growing stack
+// cannot overflow on unfavourable weights.
+void SortEdgeRange(SegmentEdge* edges, int lo, int hi) {
+  std::vector<std::pair<int, int>> stack;
+  stack.reserve(256);
+  stack.emplace_back(lo, hi);
+  while (!stack.empty()) {
+    auto [l, h] = stack.back();
+    stack.pop_back();
+    if (h - l == 0) continue;
+    int i, j;
+    Partition(edges, l, h, i, j);
+    if (l < j) stack.emplace_back(l, j);
+    if (i < h) stack.emplace_back(i, h);
+  }
+}
+
 }  // namespace
 
 void CSegmentation::SortEdges(int numEdges, SegmentEdge* edges) {
   if (!edges || numEdges < 2) return;  // a single pixel has no edges
-  // Ranges are disjoint, so the order in which they are taken does not change
-  // the result; a growing stack cannot overflow on unfavourable weights.
-  std::vector<std::pair<int, int>> stack;
-  stack.reserve(256);
-  stack.emplace_back(0, numEdges - 1);
-  while (!stack.empty()) {
-    auto [lo, hi] = stack.back();
-    stack.pop_back();
-    if (hi - lo == 0) continue;
-    int i, j;
-    Partition(edges, lo, hi, i, j);
-    if (lo < j) stack.emplace_back(lo, j);
-    if (i < hi) stack.emplace_back(i, hi);
-  }
+  SortInParallel(
+      0, numEdges - 1,
+      [edges](int64_t lo, int64_t hi, int64_t& i, int64_t& j) {
+        int ii, jj;
+        Partition(edges, int(lo), int(hi), ii, jj);
+        i = ii;
+        j = jj;
+      },
+      [edges](int64_t lo, int64_t hi) { SortEdgeRange(edges, int(lo), int(hi)); });
 }
 
 void CSegmentation::SortEdgesRecursive(SegmentEdge* edges, int lo, int hi) {

@@ -54,7 +54,8 @@ class CSegmentation {
                            SegmentEdge* edges, float k);
   // Quicksort with the middle element as pivot; the order it leaves equal
   // weights in decides which of them merges first. Pending ranges are kept
-  // on a stack that grows as needed.
+  // on a stack that grows as needed; large lists are partitioned and their
+  // parts sorted on all threads, which leaves the same order.
   static void SortEdges(int numEdges, SegmentEdge* edges);
   // The same partition, the left part sorted by recursion; leaves the same
   // order.

@@ -1,7 +1,8 @@
 // Neighbourhood filters of the imaging layer's image operations: Gaussian,
 // blur and sharpen, window filters, median, unsharp mask, convolution,
-// bilateral, dust and scratches, motion blur, inpainting and the byte-wise
-// buffer logic. The median, bilateral and inpainting filters run on OpenCV.
+// dust and scratches, motion blur, inpainting and the byte-wise buffer logic
+// (the bilateral filter has a file of its own). The median and inpainting
+// filters run on OpenCV.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -337,36 +338,6 @@ bool Convolve(const ConstView& src, const ImageView& dst, int bias, double scale
         d[size_t(x) * B + c] = Clamp8(bias + acc * norm);
       }
   });
-  return Ok();
-}
-
-bool BilateralFilterImage(const ConstView& src, const ImageView& dst, int diameter, int sigma_colour,
-                          double sigma_space, unsigned mask) {
-  if (!Pair(src, dst) || diameter < 1 || diameter > 255 || sigma_colour < 0 || !(sigma_space >= 0) ||
-      !std::isfinite(sigma_space))
-    return Fail();
-  mask = ClampMask(mask, src.bpp);
-  try {
-    // OpenCV's bilateral filter takes 1 or 3 channels; alpha is carried over.
-    cv::Mat s = MatOf(src), colour;
-    if (src.bpp == 4) cv::cvtColor(s, colour, cv::COLOR_RGBA2RGB);
-    else colour = s;
-    cv::Mat out;
-    cv::bilateralFilter(colour, out, diameter, double(sigma_colour), sigma_space, cv::BORDER_REPLICATE);
-    for (int32_t y = 0; y < src.h; ++y) {
-      const uint8_t* o = out.ptr<uint8_t>(y);
-      uint8_t* d = dst.Row(y);
-      const uint8_t* sr = src.Row(y);
-      const int oc = out.channels();
-      for (int32_t x = 0; x < src.w; ++x)
-        for (int c = 0; c < src.bpp; ++c)
-          d[size_t(x) * src.bpp + c] = (c < oc && (mask & (1u << c))) ? o[size_t(x) * oc + c] : sr[size_t(x) * src.bpp + c];
-    }
-  } catch (const cv::Exception&) {
-    return Fail(kErrMisc);
-  } catch (const std::bad_alloc&) {
-    return Fail(kErrOutOfMemory);
-  }
   return Ok();
 }
 

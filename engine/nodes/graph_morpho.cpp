@@ -7,11 +7,15 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <memory>
+#include <tuple>
 #include <vector>
 
 #include "engine/algo/anisotropic_smoothing.h"
 #include "engine/algo/my_quantize.h"
 #include "engine/algo/octree_quantize.h"
+#include "imaging/range_sort.h"
+#include "platform/core/parallel.h"
 #include "platform/core/crt_rand.h"
 #include "engine/nodes/graph_captions.h"
 #include "engine/nodes/node_types.h"
@@ -219,26 +223,31 @@ int CGraphSegmentation::Apply(const CQuickBitmap& in) { return Segment(in, nullp
 
 namespace {
 
-struct SegEdge {
-  float w;
-  uint32_t a, b;
-};
+// One partition step of [lo, hi] by weight around the middle element; leaves
+// [lo, j] and [i, hi] to sort.
+void PartitionSegEdges(SegEdge* e, int64_t lo, int64_t hi, int64_t& iOut, int64_t& jOut) {
+  const float pivot = e[(lo + hi) / 2].w;
+  int64_t i = lo, j = hi;
+  while (i <= j) {
+    while (e[i].w < pivot) ++i;
+    while (e[j].w > pivot) --j;
+    if (i <= j) std::swap(e[i++], e[j--]);
+  }
+  iOut = i;
+  jOut = j;
+}
 
-// In-place quicksort by weight, middle element as pivot, explicit stack.
-void SortEdges(std::vector<SegEdge>& e) {
-  if (e.size() < 2) return;
-  std::vector<std::pair<int64_t, int64_t>> stack{{0, static_cast<int64_t>(e.size()) - 1}};
+}  // namespace
+
+void SortSegEdgesSerial(SegEdge* e, int64_t lo, int64_t hi) {
+  if (!e || hi <= lo) return;
+  std::vector<std::pair<int64_t, int64_t>> stack{{lo, hi}};
   while (!stack.empty()) {
-    auto [lo, hi] = stack.back();
+    std::tie(lo, hi) = stack.back();
     stack.pop_back();
     while (lo < hi) {
-      const float pivot = e[(lo + hi) / 2].w;
-      int64_t i = lo, j = hi;
-      while (i <= j) {
-        while (e[i].w < pivot) ++i;
-        while (e[j].w > pivot) --j;
-        if (i <= j) std::swap(e[i++], e[j--]);
-      }
+      int64_t i, j;
+      PartitionSegEdges(e, lo, hi, i, j);
       // Recurse into the smaller side, loop on the larger: the stack stays small.
       if (j - lo < hi - i) {
         if (i < hi) stack.push_back({i, hi});
@@ -250,6 +259,16 @@ void SortEdges(std::vector<SegEdge>& e) {
     }
   }
 }
+
+void SortSegEdges(SegEdge* d, int64_t count) {
+  if (!d) return;
+  SortInParallel(
+      0, count - 1,
+      [d](int64_t lo, int64_t hi, int64_t& i, int64_t& j) { PartitionSegEdges(d, lo, hi, i, j); },
+      [d](int64_t lo, int64_t hi) { SortSegEdgesSerial(d, lo, hi); });
+}
+
+namespace {
 
 struct Forest {
   std::vector<uint32_t> parent, size;
@@ -289,39 +308,54 @@ int CGraphSegmentation::Segment(const CQuickBitmap& in, const CQuickBitmap* sour
   const bool random = mode == 2;
   const double mix = GetParam(4) / 100;
   const uint8_t* px = m_Output.GetData();
-  std::vector<SegEdge> edges;
-  edges.reserve(n * 4);
+  // Four edges a pixel at most: right, down, down-right and up-right. Every
+  // row's edges have a place fixed by the counts of the rows above, so the
+  // rows fill the list side by side in the order of one pass over the
+  // picture.
+  const size_t across = w > 1 ? static_cast<size_t>(w - 1) : 0;
+  auto rowStart = [&](int y) -> size_t {
+    if (y == 0) return 0;
+    // Row 0 has no up-right edges; every row but the last has w down edges.
+    return across * 2 + static_cast<size_t>(w) + static_cast<size_t>(y - 1) * (across * 3 + w);
+  };
+  const size_t m = h > 1 ? rowStart(h - 1) + across * 2 : across;
+  std::unique_ptr<SegEdge[]> edges(new SegEdge[m]);
   auto weight = [&](size_t i, size_t j) {
     const float d0 = static_cast<float>(px[i * 4] - px[j * 4]), d1 = static_cast<float>(px[i * 4 + 1] - px[j * 4 + 1]),
                 d2 = static_cast<float>(px[i * 4 + 2] - px[j * 4 + 2]);
     return std::sqrt(d0 * d0 + d1 * d1 + d2 * d2);
   };
-  for (int y = 0; y < h; ++y)
+  parallel_for(0, h, [&](int64_t yy) {
+    const int y = static_cast<int>(yy);
+    SegEdge* out = edges.get() + rowStart(y);
     for (int x = 0; x < w; ++x) {
       const size_t i = static_cast<size_t>(y) * w + x;
-      auto add = [&](size_t j) { edges.push_back({weight(i, j), static_cast<uint32_t>(i), static_cast<uint32_t>(j)}); };
+      auto add = [&](size_t j) { *out++ = {weight(i, j), static_cast<uint32_t>(i), static_cast<uint32_t>(j)}; };
       if (x < w - 1) add(i + 1);
       if (y < h - 1) add(i + w);
       if (x < w - 1 && y < h - 1) add(i + w + 1);
       if (x < w - 1 && y > 0) add(i - w + 1);
     }
+  });
   if (Stopped()) return 0;
-  SortEdges(edges);
+  SortSegEdges(edges.get(), static_cast<int64_t>(m));
   if (Stopped()) return 0;
   Forest f(n, k);
-  for (const SegEdge& e : edges) {
+  for (size_t q = 0; q < m; ++q) {
+    const SegEdge& e = edges[q];
     const uint32_t a = f.Find(e.a), b = f.Find(e.b);
     if (a == b || e.w > f.threshold[a] || e.w > f.threshold[b]) continue;
     const uint32_t r = f.Join(a, b);
     f.threshold[r] = e.w + k / f.size[r];
   }
-  for (const SegEdge& e : edges) {
+  for (size_t q = 0; q < m; ++q) {
+    const SegEdge& e = edges[q];
     const uint32_t a = f.Find(e.a), b = f.Find(e.b);
     if (a != b && (f.size[a] < min_size || f.size[b] < min_size)) f.Join(a, b);
   }
   // Patches numbered in the order of their root pixels; the edge list and
   // the forest's thresholds are no longer needed.
-  std::vector<SegEdge>().swap(edges);
+  edges.reset();
   std::vector<float>().swap(f.threshold);
   std::vector<uint32_t> patch(n);
   uint32_t patches = 0;

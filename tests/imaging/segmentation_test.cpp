@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 #include <random>
 #include <set>
@@ -201,6 +202,21 @@ TEST(Segmentation, ForestFindAndJoin) {
   EXPECT_EQ(f.Find(2), 1);
   EXPECT_EQ(f.Size(1), 3);
   EXPECT_EQ(f.NumSets(), 2);
+}
+
+
+TEST(Segmentation, SortOnAllThreadsLeavesTheSerialOrder) {
+  // Many equal weights (as colour distances of byte pixels have), on lists
+  // long enough to be split among the threads.
+  std::mt19937 rng(5);
+  for (int distinct : {3, 40, 4000}) {
+    std::vector<float> r(400000);
+    for (auto& x : r) x = std::sqrt(static_cast<float>(rng() % distinct));
+    auto a = EdgesOf(r), b = a;
+    CSegmentation::SortEdges(static_cast<int>(a.size()), a.data());
+    CSegmentation::SortEdgesRecursive(b.data(), 0, static_cast<int>(b.size()) - 1);
+    for (size_t i = 0; i < a.size(); ++i) ASSERT_EQ(a[i].a, b[i].a) << distinct << " at " << i;
+  }
 }
 
 }  // namespace
