@@ -40,9 +40,11 @@ function(wyl_add_test_program folder)
   endif()
   if(WYL_ASAN)
     # The sanitizer build runs every test (and the listing of tests) with leak
-    # checking on and with the leaks of third-party libraries suppressed.
+    # checking on and with the leaks of third-party libraries suppressed; an
+    # allocation too large gives null, as it does outside the sanitizer, so
+    # that the refusals of huge sizes are tested too.
     set_target_properties(test_${tname} PROPERTIES CROSSCOMPILING_EMULATOR
-      "/usr/bin/env;ASAN_OPTIONS=detect_leaks=1;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0;UBSAN_OPTIONS=print_stacktrace=1")
+      "/usr/bin/env;ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0;UBSAN_OPTIONS=print_stacktrace=1")
   endif()
   gtest_discover_tests(test_${tname}
     TEST_PREFIX "${tname}."

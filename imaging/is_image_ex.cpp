@@ -309,12 +309,14 @@ uint32_t CISImageEx::ConvertTo8BitInto(CISImageEx& dst, const uint8_t (*p)[4], u
   bool ok = true;
   if (m_nBits == 24 && p) {
     const uint32_t n2 = std::clamp<uint32_t>(n, 2, 256);
+    // Only the given entries are read; a palette of one colour gets black as
+    // its second.
     img::Palette pal;
-    std::memcpy(pal.entry, p, sizeof(uint8_t[4]) * n2);
+    std::memcpy(pal.entry, p, sizeof(uint8_t[4]) * std::min<uint32_t>(n, n2));
     pal.count = n2;
     ok = img::RGBTo8BitDithered(GetPixels(), w, h, GetRowBytes(), dst.GetPixels(), dst.GetRowBytes(), n2, pal, 1);
     dst.m_nColors = n2;
-    std::memcpy(dst.m_Palette, p, sizeof(uint8_t[4]) * n2);
+    std::memcpy(dst.m_Palette, pal.entry, sizeof(uint8_t[4]) * n2);
   } else if (m_nBits == 24) {
     img::Palette pal;
     ok = img::QuantizeRGBTo8Bit(GetPixels(), w, h, GetRowBytes(), dst.GetPixels(), dst.GetRowBytes(), 256, pal, 1);

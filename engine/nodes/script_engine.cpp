@@ -250,6 +250,10 @@ int CAngelScriptEngine::Run() {
   if (m_pContext) m_pContext->Unprepare();
   m_Retired.clear();
   m_nRetiredBytes = 0;
+  // The library keeps a block per thread that ran a script; scripts run on
+  // worker threads that end without telling it, so the block goes now (the
+  // next run on this thread makes a new one).
+  asThreadCleanup();
   return result;
 }
 

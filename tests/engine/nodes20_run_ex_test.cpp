@@ -1,6 +1,8 @@
 // The Run External App node's one-second check of its connection file, its
 // questions and messages through the host's handlers, Save Copy As and its
 // picture; and the node timers the check runs on.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -97,6 +99,7 @@ TEST(Nodes20RunEx, PollsItsConnectionFileOnceASecond) {
   // telling it until the graph has run again.
   CISImageEx red;
   ASSERT_EQ(red.Create(16, 16, 24), 0u);
+  std::fill(red.GetPixels(), red.GetPixels() + 16 * 16 * 3, uint8_t{0});  // a new image's pixels are not cleared
   for (int i = 0; i < 256; ++i) red.GetPixels()[i * 3] = 255;
   ASSERT_EQ(red.SaveFile(n->GetConnection(), 2), 0u);
   PumpNodeTimers(now + 3000);

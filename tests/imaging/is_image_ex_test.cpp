@@ -98,6 +98,8 @@ TEST(ISImageEx, EightBitWithAOneColourPaletteUsesTwo) {
   ASSERT_EQ(rgb.ConvertTo8BitInto(out, pal, 1), 0u);
   EXPECT_EQ(out.m_nColors, 2u);
   EXPECT_EQ(out.m_Palette[0][2], 30);
+  // The second colour is black, not whatever lies beyond the given palette.
+  EXPECT_EQ(out.m_Palette[1][0] | out.m_Palette[1][1] | out.m_Palette[1][2], 0);
   EXPECT_EQ(rgb.ConvertToDepthInto(out, 16), kISEmpty);
 }
 
