@@ -38,6 +38,12 @@ function(wyl_add_test_program folder)
   if(NOT A_OWN_MAIN)
     target_link_libraries(test_${tname} PRIVATE GTest::gtest_main)
   endif()
+  if(WYL_ASAN)
+    # The sanitizer build runs every test (and the listing of tests) with leak
+    # checking on and with the leaks of third-party libraries suppressed.
+    set_target_properties(test_${tname} PROPERTIES CROSSCOMPILING_EMULATOR
+      "/usr/bin/env;ASAN_OPTIONS=detect_leaks=1;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0;UBSAN_OPTIONS=print_stacktrace=1")
+  endif()
   gtest_discover_tests(test_${tname}
     TEST_PREFIX "${tname}."
     DISCOVERY_MODE PRE_TEST

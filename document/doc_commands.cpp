@@ -75,3 +75,84 @@ bool CWYLDoc::SelectTemplateForRun(const std::filesystem::path& templatePath, in
 }
 
 }  // namespace wyl
+
+namespace wyl {
+
+CWYLDoc::CommandUpdate CWYLDoc::CommandUpdateRule(int id, const CommandState& s) {
+  CommandUpdate u;
+  const bool running = !s.idle;
+  auto enable = [&](bool e) { u.enabled = e; };
+  auto check = [&](bool c) {
+    u.hasCheck = true;
+    u.checked = c;
+  };
+  switch (id) {
+    case 57603: case 57604: case 32784: case 32854: case 32855: case 32857: case 32875: case 32876:
+    case 32877: case 32929: case 32932: case 32959: case 32966: case 32975: case 33003: case 33006:
+      enable(s.idle);
+      break;
+    case 32791: case 32792: enable(s.path); break;
+    case 32837: enable(!s.input); break;
+    case 32839: enable(running && s.input); break;
+    case 32840: enable((s.idle || s.paused) && s.input); break;
+    case 32841: enable(s.idle), check(s.defocusMask); break;
+    case 32842: enable(s.idle), check(s.detailMask); break;
+    case 32848: enable(s.idle), check(s.portraitMask); break;
+    case 32843: case 32844: case 32846: case 32880: case 32947: case 32953: case 32965: case 32977:
+      enable(s.output && s.idle);
+      break;
+    // Both read or replace the finished painting that a run rewrites at its
+    // finish: only while no run goes.
+    case 32845: case 32883: enable(s.output && s.idle); break;
+    case 32856: case 32863: case 32864: case 32865: case 32867: case 32868: case 32869: case 32870:
+    case 32950: case 32961: case 32967: case 32976: case 32992: case 33001: case 33004:
+      enable(s.idle && s.input);
+      break;
+    case 32859: enable(running && s.paused); break;
+    case 32860: enable(running && s.strokesStarted && !s.simplifyRunning), check(s.paused); break;
+    case 32930: check(s.nonStop); break;
+    case 32931: enable(s.idle), check(s.clearCanvas); break;
+    case 32935: case 32936: enable(s.idle && s.kept); break;
+    case 32937: enable(s.idle), check(s.keepTransparency); break;
+    case 32938: enable(s.underpaintLayer && ((running && s.paused) || (s.idle && s.kept))); break;
+    case 32939: enable(((running && s.paused) || s.idle) && s.kept && s.detailLayer); break;
+    case 32940: enable(s.idle && s.kept && s.output); break;
+    case 32941: enable(running && s.paused && s.detailLayer && !s.kept); break;
+    case 32942: enable(running && s.paused && s.detailLayer && s.kept); break;
+    case 32943: check(s.autoReset); break;
+    case 32949: check(s.onScreenGuide); break;
+    case 32951: enable(s.idle && s.input && s.tamsorPending); break;
+    case 32962: enable(s.idle && s.input && s.vortrelPending); break;
+    case 32995: enable(s.idle && (s.workInput || s.output)); break;
+    case 33002: enable(s.output && s.idle && s.inputAlpha); break;
+    default: break;  // no rule: enabled, no check mark
+  }
+  return u;
+}
+
+CWYLDoc::CommandState CWYLDoc::GetCommandState() const {
+  CWYLDoc& d = const_cast<CWYLDoc&>(*this);
+  const PainterSettings& a = d.App();
+  CommandState s;
+  s.idle = a.m_bIdle.load() != 0 && !IsPainting();
+  s.paused = a.m_bPaused.load() != 0;
+  s.input = m_imgInput.HasImage();
+  s.output = m_output.HasImage();
+  s.workInput = m_imgInput2.HasImage();
+  s.path = !m_sInputPath.empty();
+  s.strokesStarted = m_nRunStage.load() == kStageUnderpaint || m_nRunStage.load() == kStageDetail;
+  s.nonStop = a.m_bNonStop.load() != 0;
+  s.clearCanvas = a.m_bClearCanvas != 0;
+  s.simplifyRunning = m_bSimplifyRunning.load() != 0;
+  return s;
+}
+
+bool CWYLDoc::OnStartContinue(std::string* error) {
+  if (IsPainting()) {
+    if (App().m_bPaused.load()) Continue();
+    return true;
+  }
+  return StartPainting(error);
+}
+
+}  // namespace wyl

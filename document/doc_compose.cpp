@@ -196,7 +196,7 @@ void CWYLDoc::RemoveLayersFromPainting() {
 
 void CWYLDoc::ApplyRetouchToPainting() {
   if (!m_output.HasImage()) return;
-  m_bRetouchApplied = 1;
+  m_bRetouchApplied = m_bAppliedRetouch = 1;  // the pane previews read the older flag
   m_imgRetouchStrokeStart.Free();
   m_imgRetouchSource.Free();
   WYL_COMMIT_PANE();
@@ -204,7 +204,7 @@ void CWYLDoc::ApplyRetouchToPainting() {
 
 void CWYLDoc::RemoveRetouchFromPainting() {
   if (!m_output.HasImage()) return;
-  m_bRetouchApplied = 0;
+  m_bRetouchApplied = m_bAppliedRetouch = 0;
   m_imgRetouchStrokeStart.Free();
   m_imgRetouchSource.Free();
   m_imgRetouch.Free();
@@ -281,7 +281,7 @@ void CWYLDoc::ApplyReliefLight(CISImageEx* image, CReliefLight* model) {
   // The picture as blue, green, red, alpha, row 0 first.
   std::vector<uint8_t> bgra(n * 4);
   const uint32_t stride = image->GetRowBytes();
-  for (int32_t y = 0; y < h; ++y) {
+  parallel_for(0, h, [&](int64_t y) {
     const uint8_t* p = image->GetPixels() + static_cast<size_t>(y) * stride;
     uint8_t* q = bgra.data() + static_cast<size_t>(y) * w * 4;
     for (int32_t x = 0; x < w; ++x) {
@@ -290,7 +290,7 @@ void CWYLDoc::ApplyReliefLight(CISImageEx* image, CReliefLight* model) {
       q[4 * x + 2] = p[3 * x];
       q[4 * x + 3] = 255;
     }
-  }
+  });
   model->SetHeightMap(height.data(), w, h);
   if (model->GetLightCount() > 0) {
     if (m_bParallelRelief)
@@ -299,7 +299,7 @@ void CWYLDoc::ApplyReliefLight(CISImageEx* image, CReliefLight* model) {
       model->Apply(bgra.data(), w, h);
   }
   model->SetHeightMap(nullptr, 0, 0);
-  for (int32_t y = 0; y < h; ++y) {
+  parallel_for(0, h, [&](int64_t y) {
     uint8_t* p = image->GetPixels() + static_cast<size_t>(y) * stride;
     const uint8_t* q = bgra.data() + static_cast<size_t>(y) * w * 4;
     for (int32_t x = 0; x < w; ++x) {
@@ -307,7 +307,7 @@ void CWYLDoc::ApplyReliefLight(CISImageEx* image, CReliefLight* model) {
       p[3 * x + 1] = q[4 * x + 1];
       p[3 * x + 2] = q[4 * x];
     }
-  }
+  });
 }
 
 // --- canvas texture ---------------------------------------------------------------

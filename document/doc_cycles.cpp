@@ -70,7 +70,7 @@ bool CWYLDoc::RunStrokeCycles() {
 
   // Fill canvas: a regular grid of the template's fill brush on the full canvas.
   const int32_t fill = m_run.nFillCanvas;
-  if (fill > 0 && fill <= m_nRunBrushCount && !IsImageSlotEmpty(fill + 1)) {
+  if (a.m_bClearCanvas && fill > 0 && fill <= m_nRunBrushCount && !IsImageSlotEmpty(fill + 1)) {
     const ImageSlot& tip = m_imageSlots[fill + 1];
     const float size = 2 * (spec.m + spec.r);
     const int32_t cw = std::max(1, static_cast<int32_t>(tip.width * (spec.m + spec.r) / 2.5f));
@@ -88,7 +88,7 @@ bool CWYLDoc::RunStrokeCycles() {
 
   m_nPaintState = 6;
   m_nGuideStep = 13;
-  ResetCoverageMap();
+  if (!m_bRunContinued) ResetCoverageMap();
   spec.coverageWeight = plan.mode != 0 && !m_coverageMap.empty();
   EnterRunStage(kStageUnderpaint);
   BeginFlashbackStates();
@@ -300,6 +300,9 @@ bool CWYLDoc::RunStrokeCycles() {
 bool CWYLDoc::HoldWhilePaused() {
   PainterSettings& a = App();
   if (!a.m_bPaused.load() || IsStopRequestedByUser()) return !IsStopRequestedByUser();
+  // The canvas choice before the pause banner goes up (the UI may change it
+  // from then on, and the worker reads it again only after the pause).
+  const int32_t realCanvas = a.m_bRealCanvas, canvas = a.m_nCanvasTexture;
   const int32_t before = m_nPaintState.exchange(4);
   DownsampleImageSlot(1000, 1110);
   ReportWorker(kWorkerRepaint);
@@ -316,6 +319,8 @@ bool CWYLDoc::HoldWhilePaused() {
   }
   if (IsStopRequestedByUser()) return false;
   m_nPaintState = before == 1 ? 12 : before;
+  // Another canvas chosen while paused is loaded before painting goes on.
+  if (a.m_bRealCanvas != realCanvas || a.m_nCanvasTexture != canvas) LoadRunCanvasTexture();
   if (changed) ChangeTemplateWhilePainting();
   return true;
 }

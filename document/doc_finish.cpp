@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "document/wyl_doc.h"
+#include "imaging/gaussian_rec_blur.h"
 
 namespace wyl {
 
@@ -38,9 +39,29 @@ void CWYLDoc::FinishRun(bool completed) {
     a.useField = 1;
     RunCoveragePass(a);
   }
-  // The brush suitability maps are not needed after the strokes.
+  // The brush suitability maps are not needed after the strokes; a wet
+  // painting dries with one more soft blur.
   for (int slot = 1200; slot <= 1300; ++slot)
     if (!IsImageSlotEmpty(slot)) FreeImageSlot(slot);
+  if (m_nPaintType == 2 && !IsImageSlotEmpty(1110)) {
+    ImageSlot* full = GetImageSlot(1110);
+    CGaussianRecBlur().StackBlurBGRA(reinterpret_cast<uint8_t*>(full->pixels()), full->width, full->height, 2, 2);
+  }
+  // The template's oversketch pictures, at the full canvas's scale and
+  // sharpened, laid over the full canvas.
+  if (m_pOversketch[0] && m_pOversketch[0]->HasImage() && !IsImageSlotEmpty(1110) && m_nWorkWidth > 0) {
+    const int32_t f = std::max(1, GetImageSlot(1110)->width / m_nWorkWidth);
+    CISImageEx scaled[3];
+    const CISImageEx* kept[3] = {m_pOversketch[0], m_pOversketch[1], m_pOversketch[2]};
+    for (int i = 0; i < 3; ++i) {
+      if (!kept[i] || !kept[i]->HasImage() || scaled[i].Copy(*kept[i]) != 0) continue;
+      scaled[i].Resize(static_cast<int32_t>(kept[i]->m_nWidth) * f, static_cast<int32_t>(kept[i]->m_nHeight) * f, 1);
+      scaled[i].Sharpen(50);
+      m_pOversketch[i] = &scaled[i];
+    }
+    ApplyOversketchToImageSlot(1110);
+    for (int i = 0; i < 3; ++i) m_pOversketch[i] = kept[i];
+  }
   // A stopped run keeps what it painted: the output shows the strokes laid.
   ComposeRunOutput();
   // The underpaint image, unless the run stored one, is the finished canvas;

@@ -308,9 +308,14 @@ void CWYLDoc::WriteFlashbackState(int32_t* loopBlock) {
     m_nFlashbackIndex = requested;
     const int32_t inputBefore = loop[kLoopInputReplaced];
     if (RestoreFlashbackState(requested, FlashbackFileName(requested), map, W, H, loop)) {
-      // The working input follows the state: the kept input back in place.
-      if (loop[kLoopInputReplaced] != inputBefore && loop[kLoopInputReplaced] == 0)
-        LoadSlotFromFile(1100, FlashbackFileName(0).parent_path() / "wyl_temp_in.flb");
+      // The working input follows the state: the detail phase's input, or the
+      // kept input of the run back in place.
+      if (loop[kLoopInputReplaced] != inputBefore) {
+        if (loop[kLoopInputReplaced] == 1 && m_imgDetailInput.HasImage())
+          RefillWorkingInput(m_imgDetailInput);
+        else if (loop[kLoopInputReplaced] == 0)
+          LoadSlotFromFile(1100, FlashbackFileName(0).parent_path() / "wyl_temp_in.flb");
+      }
       const int64_t total = m_nStrokesLaid.load();
       m_nFlashbackLastStroke = total;
       m_nFlashbackIndex = std::min(m_nFlashbackIndex, m_nFlashbackMax);

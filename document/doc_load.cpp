@@ -66,8 +66,15 @@ bool CWYLDoc::SetInputFromImage(const CISImageEx& image, const std::string& titl
 
 void CWYLDoc::MakeWorkingInputCopies() {
   const int32_t w = static_cast<int32_t>(m_imgInputFile.m_nWidth), h = static_cast<int32_t>(m_imgInputFile.m_nHeight);
-  int32_t fw, fh;
-  FitInto(w, h, kWorkingFit, fw, fh);
+  if (w <= 0 || h <= 0) return;
+  // The input is brought to the working box, up or down: the box's width,
+  // or its height when the picture is too tall for it (every side at least 1).
+  const double r = static_cast<double>(w) / h;
+  int32_t fw = kWorkingFit, fh = std::max<int32_t>(1, static_cast<int32_t>(kWorkingFit / r));
+  if (kWorkingFit < fh) {
+    fh = kWorkingFit;
+    fw = std::max<int32_t>(1, static_cast<int32_t>(kWorkingFit * r));
+  }
   m_imgInput.ScaleBilinearFrom(m_imgInputFile, fw, fh);
   m_imgInput2.ScaleBilinearFrom(m_imgInputFile, 2 * fw, 2 * fh);
 }

@@ -488,6 +488,36 @@ void CWYLDoc::MirrorRunBrushes() {
   }
 }
 
+int32_t CWYLDoc::LoadRunCanvasTexture() {
+  PainterSettings& a = App();
+  m_imgCanvasTexture.Free();
+  std::filesystem::path texture = RunProgramFolder() / "objectpacks" / "canvas_zero.bgp";
+  if (a.m_bRealCanvas) texture = RunProgramFolder() / "objectpacks" / (a.m_nCanvasTexture == 1 ? "canvas2.bgp" : "canvas1.bgp");
+  int32_t level = 255;
+  if (!FileExists(texture) || m_imgCanvasTexture.LoadFile(texture) != 0 ||
+      (m_imgCanvasTexture.m_nBits != 24 && m_imgCanvasTexture.ConvertToRGB() != 0)) {
+    // A texture that cannot be read: plain white, level 255.
+    m_imgCanvasTexture.Free();
+    if (m_imgCanvasTexture.Create(1000, 1000, 24) == 0)
+      std::memset(m_imgCanvasTexture.GetPixels(), 255,
+                  static_cast<size_t>(m_imgCanvasTexture.GetRowBytes()) * m_imgCanvasTexture.m_nHeight);
+  } else if (a.m_bRealCanvas) {
+    uint32_t hist[256] = {};
+    for (uint32_t y = 0; y < m_imgCanvasTexture.m_nHeight; ++y) {
+      const uint8_t* p = m_imgCanvasTexture.GetPixels() + static_cast<size_t>(y) * m_imgCanvasTexture.GetRowBytes();
+      for (uint32_t x = 0; x < m_imgCanvasTexture.m_nWidth; ++x) ++hist[p[x * 3]];
+    }
+    level = static_cast<int32_t>(std::max_element(hist, hist + 256) - hist);
+  }
+  m_nCanvasLevel = level;
+  m_pCanvasTexture = m_imgCanvasTexture.HasImage() ? &m_imgCanvasTexture : nullptr;
+  m_imgCanvasTextureHalf.Free();
+  if (m_imgCanvasTexture.HasImage())
+    m_imgCanvasTextureHalf.ResampleFrom(std::max<int32_t>(1, m_imgCanvasTexture.m_nWidth / 2),
+                                        std::max<int32_t>(1, m_imgCanvasTexture.m_nHeight / 2), m_imgCanvasTexture);
+  return level;
+}
+
 void CWYLDoc::PrepareRunCanvas() {
   PainterSettings& a = App();
   const int32_t W = m_nWorkWidth, H = m_nWorkHeight;
@@ -508,26 +538,7 @@ void CWYLDoc::PrepareRunCanvas() {
   if (m_nEnableMosaic > 0) m_runMosaicMask.assign(static_cast<size_t>(W) * H, 0);
   else m_runMosaicMask.clear();
   // Canvas texture and its level.
-  m_imgCanvasTexture.Free();
-  std::filesystem::path texture = RunProgramFolder() / "objectpacks" / "canvas_zero.bgp";
-  if (a.m_bRealCanvas) texture = RunProgramFolder() / "objectpacks" / (a.m_nCanvasTexture == 1 ? "canvas2.bgp" : "canvas1.bgp");
-  int32_t level = 255;
-  if (!IsStopRequestedByUser()) {
-    if (!FileExists(texture) || m_imgCanvasTexture.LoadFile(texture) != 0 ||
-        (m_imgCanvasTexture.m_nBits != 24 && m_imgCanvasTexture.ConvertToRGB() != 0)) {
-      m_imgCanvasTexture.Free();
-      if (m_imgCanvasTexture.Create(1000, 1000, 24) == 0)
-        std::memset(m_imgCanvasTexture.GetPixels(), 255,
-                    static_cast<size_t>(m_imgCanvasTexture.GetRowBytes()) * m_imgCanvasTexture.m_nHeight);
-    } else if (a.m_bRealCanvas) {
-      uint32_t hist[256] = {};
-      for (uint32_t y = 0; y < m_imgCanvasTexture.m_nHeight; ++y) {
-        const uint8_t* p = m_imgCanvasTexture.GetPixels() + static_cast<size_t>(y) * m_imgCanvasTexture.GetRowBytes();
-        for (uint32_t x = 0; x < m_imgCanvasTexture.m_nWidth; ++x) ++hist[p[x * 3]];
-      }
-      level = static_cast<int32_t>(std::max_element(hist, hist + 256) - hist);
-    }
-  }
+  const int32_t level = IsStopRequestedByUser() ? 255 : LoadRunCanvasTexture();
   // Canvas base colour and the fill colour of the working canvas.
   uint32_t K = m_imgCanvasTexture.HasImage() ? static_cast<uint32_t>(level) * 0x010101u : 0xFFFFFFu;
   m_nRunFillColour = 0xFFFFFF;
@@ -540,18 +551,45 @@ void CWYLDoc::PrepareRunCanvas() {
   m_pCanvasTexture = m_imgCanvasTexture.HasImage() ? &m_imgCanvasTexture : nullptr;
   {
     ImageSlot* w = GetImageSlot(0);
-    std::fill(w->pixels(), w->pixels() + static_cast<size_t>(W) * H, m_nRunFillColour);
     ImageSlot* full = GetImageSlot(1110);
-    std::fill(full->pixels(), full->pixels() + static_cast<size_t>(full->width) * full->height, K);
+    // Going on over the previous painting ("Clear Canvas" off): its colours
+    // at both sizes, its paint thickness when it has this run's size.
+    bool continued = false;
+    if (!a.m_bClearCanvas) {
+      if (!m_imgFinalCanvasRGB.HasImage()) m_imgFinalCanvasRGB.ReloadSwappedPixels();
+      if (m_imgFinalCanvasRGB.HasImage() && m_imgFinalCanvasRGB.m_nBits == 24) {
+        const bool sameSize = static_cast<int32_t>(m_imgFinalCanvasRGB.m_nWidth) == 2 * W &&
+                              static_cast<int32_t>(m_imgFinalCanvasRGB.m_nHeight) == 2 * H;
+        CISImageEx prev, small;
+        if ((sameSize ? prev.Copy(m_imgFinalCanvasRGB) : prev.ScaleBilinearFrom(m_imgFinalCanvasRGB, 2 * W, 2 * H)) != 0 ||
+            small.ScaleBilinearFrom(prev, W, H) != 0)
+          throw std::bad_alloc();
+        FillSlotFromImage(*w, small);
+        FillSlotFromImage(*full, prev);
+        const CISImageEx& t = m_imgFinalThickness;
+        if (sameSize && t.HasImage() && t.m_nBits == 8 && static_cast<int32_t>(t.m_nWidth) == 2 * W &&
+            static_cast<int32_t>(t.m_nHeight) == 2 * H)
+          for (int32_t y = 0; y < 2 * H; ++y) {
+            const uint8_t* tr = t.GetPixels() + static_cast<size_t>(y) * t.GetRowBytes();
+            uint32_t* d = full->pixels() + static_cast<size_t>(y) * full->width;
+            for (int32_t x = 0; x < 2 * W; ++x) d[x] |= static_cast<uint32_t>(tr[x]) << 24;
+          }
+        continued = true;
+      }
+      m_imgFinalCanvasRGB.ReleaseSwappedPixels();
+    }
+    m_bRunContinued = continued ? 1 : 0;
+    if (!continued) {
+      std::fill(w->pixels(), w->pixels() + static_cast<size_t>(W) * H, m_nRunFillColour);
+      std::fill(full->pixels(), full->pixels() + static_cast<size_t>(full->width) * full->height, K);
+    }
   }
   m_runErrorMap.assign(static_cast<size_t>(W) * H, 0);
   ComputeDifferenceMap(m_runErrorMap.data());
-  m_imgCanvasTextureHalf.Free();
-  if (m_imgCanvasTexture.HasImage())
-    m_imgCanvasTextureHalf.ResampleFrom(std::max<int32_t>(1, m_imgCanvasTexture.m_nWidth / 2),
-                                        std::max<int32_t>(1, m_imgCanvasTexture.m_nHeight / 2), m_imgCanvasTexture);
   m_bCoverageTracking = 1;
   ResetCoverageMap();
+  // A continued painting is covered already.
+  if (m_bRunContinued) std::fill(m_coverageMap.begin(), m_coverageMap.end(), uint8_t{255});
   DownsampleImageSlot(1000, 1110);
   // The detail mask with its border fade: only the automatic masks that
   // need nothing of the user (the structure mask of the direction field).

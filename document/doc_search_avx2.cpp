@@ -1,6 +1,7 @@
 // The eight-lane twins of the candidate scorers: the same footprint, probe
 // lattice, bar test and full pass as ScoreStrokeFine / ScoreStrokeCoarse,
 // with the lattice sums taken eight columns at a time.
+#include <algorithm>
 #include "document/wyl_doc.h"
 #include "painting/stroke_score.h"
 
@@ -25,6 +26,7 @@ bool SetupTwin(const CWYLDoc& doc, int s, int32_t x, int32_t y, int32_t hw, int3
   t.lattice.ref = ref.pixels();
   t.lattice.D = D;
   t.lattice.W = ref.width;
+  t.lattice.keep = 256 - std::clamp(doc.m_nScoreBlend, 0, 255);
   return true;
 }
 

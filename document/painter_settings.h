@@ -44,7 +44,7 @@ struct SettingsLock {
 struct PainterSettings {
   // The 17 painting settings, named by their catalogue keys.
   int32_t m_nNumStrokes = 2500, m_nSureal = 0, m_nDynamic = 0, m_nDetails = 4, m_nQuality = 4,
-          m_nOutline = 0, m_bCoverPaint = 0, m_bRealCanvas = 0, m_bClearCanvas = 0, m_bBorder = 0,
+          m_nOutline = 0, m_bCoverPaint = 0, m_bRealCanvas = 0, m_bClearCanvas = 1, m_bBorder = 0,
           m_bScaleBr = 0, m_nMinZoom = 100, m_nMaxZoom = 500, m_nArtsy = 4, m_nWetDry = 4,
           m_bProtectPortrait = 0, m_bBrushSmartSize = 0;
   // Further Painter values that settings snapshots store.

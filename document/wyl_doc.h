@@ -650,6 +650,8 @@ class CWYLDoc : public StyleSettingsFields {
   void RefillWorkingInput(const CISImageEx& image);
   void BuildBrushMatchMaps();
   void MirrorRunBrushes();
+  // Loads the canvas texture of the painter's choice; returns its level.
+  int32_t LoadRunCanvasTexture();
   CISImageEx m_imgOversketch[3];
   CISImageEx m_imgDetailInput;           // the detail phase's input (may be empty)
   CISImageEx m_imgCanvasTexture, m_imgCanvasTextureHalf;
@@ -659,6 +661,7 @@ class CWYLDoc : public StyleSettingsFields {
   std::vector<uint8_t> m_runMosaicMask;  // W x H (empty = none)
   int32_t m_nBorderMargin = 0;           // natural border width at the working size
   uint32_t m_nRunFillColour = 0xFFFFFF;
+  int32_t m_bRunContinued = 0;            // the run goes on over the previous painting
 
   // --- stroke cycles, stop points and pause (doc_cycles.cpp) ---
   // Counters of the run (the UI reads them through the atomics above).
@@ -698,6 +701,23 @@ class CWYLDoc : public StyleSettingsFields {
   // The Painter pane's choice of a template for the headless command and the
   // tests: the template's own painter values, then its panel file's values.
   bool SelectTemplateForRun(const std::filesystem::path& templatePath, int variation, std::string* error);
+  // The states the update rules of the document's commands read, and the
+  // rules themselves: a pure function of those states.
+  struct CommandState {
+    bool idle = true, paused = false, input = false, output = false, workInput = false, kept = false,
+         underpaintLayer = false, detailLayer = false, path = false, strokesStarted = false,
+         simplifyRunning = false, defocusMask = false, detailMask = false, portraitMask = false, nonStop = false,
+         clearCanvas = false, keepTransparency = false, autoReset = false, onScreenGuide = false,
+         tamsorPending = false, vortrelPending = false, inputAlpha = false;
+  };
+  struct CommandUpdate {
+    bool enabled = true;
+    bool hasCheck = false, checked = false;
+  };
+  static CommandUpdate CommandUpdateRule(int commandId, const CommandState& s);
+  CommandState GetCommandState() const;
+  // Start/Continue: starts a run when none goes, resumes a paused one.
+  bool OnStartContinue(std::string* error = nullptr);
   // === end of the painting run ==============================================
 
   // === effect inserts (owner: bridge) =======================================

@@ -45,6 +45,8 @@ __attribute__((target("avx2"))) int64_t SumScoreLatticeAvx2(const ScoreBox& b, c
   const __m256i col = _mm256_mullo_epi32(lane, _mm256_set1_epi32(l.colStep));
   const __m256i tw = _mm256_set1_epi32(l.tw);
   const __m256i opaque = _mm256_set1_epi32(200);
+  const __m256i keep = _mm256_set1_epi32(l.keep);
+  const bool scaled = l.keep != 256;
   const int* tip = reinterpret_cast<const int*>(l.tip);
   const int* ref = reinterpret_cast<const int*>(l.ref);
   for (int32_t py = b.top; l.inclusive ? py <= b.bottom : py < b.bottom; py += l.rowStep) {
@@ -68,7 +70,9 @@ __attribute__((target("avx2"))) int64_t SumScoreLatticeAvx2(const ScoreBox& b, c
           r = _mm256_i32gather_epi32(ref + p0, col, 4);
           d = _mm256_i32gather_epi32(l.D + p0, col, 4);
         }
-        const __m256i term = _mm256_sub_epi32(d, ColourDistance(t, r));
+        __m256i dist = ColourDistance(t, r);
+        if (scaled) dist = _mm256_srli_epi32(_mm256_mullo_epi32(dist, keep), 8);
+        const __m256i term = _mm256_sub_epi32(d, dist);
         const __m256i on = _mm256_cmpgt_epi32(_mm256_srli_epi32(t, 24), opaque);
         acc = Widen(acc, _mm256_and_si256(term, on));
       }
@@ -77,7 +81,7 @@ __attribute__((target("avx2"))) int64_t SumScoreLatticeAvx2(const ScoreBox& b, c
     for (; k <= k1; ++k, tx += sx, ty += sy) {
       const size_t p = rowBase + static_cast<size_t>(k * l.colStep);
       const uint32_t t = l.tip[static_cast<size_t>(ty >> 16) * l.tw + static_cast<size_t>(tx >> 16)];
-      sum += ScorePixelTerm(t, l.ref[p], l.D[p]);
+      sum += ScorePixelTerm(t, l.ref[p], l.D[p], l.keep);
     }
   }
   return sum;

@@ -46,7 +46,7 @@ for template in "${templates[@]}"; do
   done
   (( ${#tiles[@]} )) || continue
   montage "${tiles[@]}" -tile 2x2 -geometry 480x480+6+6 -background '#202020' \
-    -title "$style" -fill '#e0e0e0' "$out/$style.jpg"
-  echo "$out/$style.jpg"
+    -title "$style" -fill '#e0e0e0' "$out/$style.png"
+  echo "$out/$style.png"
 done
 exit $status

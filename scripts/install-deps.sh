@@ -21,6 +21,8 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev libfftw3-dev libvips-tools imagemagick
   # running the GUI by hand on a headless machine, video export
   xvfb xauth ffmpeg
+  # the printable manual (help.pdf, typeset at build time)
+  groff
   # the desktop's open verb and MIME database (file types, sibling hand-overs)
   libglib2.0-bin shared-mime-info
 )

@@ -1,4 +1,5 @@
-// A whole painting run: coffee.png with the default template at the 1600 px
+// A whole painting run: coffee.png with the default template (its own
+// painter values) at the 1600 px
 // and 3200 px output sizes, one thread and all threads. Prints the wall time,
 // the strokes laid and strokes per second.
 #include <benchmark/benchmark.h>
@@ -21,7 +22,10 @@ std::filesystem::path Template() {
   static const std::filesystem::path t = [] {
     const std::filesystem::path scratch = std::filesystem::temp_directory_path() / "wyl_bench_run";
     std::filesystem::create_directories(scratch);
-    return wyl::test::RunTemplate(std::filesystem::path(WYL_RUN_BINARY_DIR) / "share" / "wylvora", scratch);
+    const std::filesystem::path share = std::filesystem::path(WYL_RUN_BINARY_DIR) / "share" / "wylvora";
+    // The default template of the stock content, else the tests' template.
+    if (std::filesystem::exists(share / "objectpacks" / "Quorrin.zef")) return share / "objectpacks" / "Quorrin.zef";
+    return wyl::test::RunTemplate(share, scratch);
   }();
   return t;
 }
@@ -42,7 +46,12 @@ void BM_PaintingRun(benchmark::State& state) {
     state.SkipWithError("coffee.png not found (set WYL_TESTDATA)");
     return;
   }
-  settings.m_sTemplatePath = Template();
+  // The template as the Painter pane chooses it: its strokes, sizes, speed and panel.
+  std::string error;
+  if (!doc.SelectTemplateForRun(Template(), 0, &error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
   settings.m_nResolution = res;
   settings.m_nThreads = threads;
   settings.m_bMultithreading = threads == 1 ? 0 : 1;

@@ -48,22 +48,22 @@ Picture MakeCanvas(const std::string& kind, uint32_t seed, int side) {
         float irregular = Fbm(fine, u, v);
         h = h * (0.8f + 0.4f * irregular);
         if (kind == "linen") h = 0.7f * h + 0.3f * Fbm(slub, u, v * 4 - std::floor(v * 4));
-        level = kind == "burlap" ? 150.f : 185.f;
-        depth = kind == "burlap" ? 100.f : kind == "linen" ? 60.f : 45.f;
+        level = kind == "burlap" ? 212.f : kind == "linen" ? 230.f : 234.f;
+        depth = kind == "burlap" ? 50.f : kind == "linen" ? 26.f : 22.f;
       } else if (kind == "paper") {
         h = Fbm(fine, u, v, 0.6f);
-        level = 205.f;
-        depth = 60.f;
+        level = 244.f;
+        depth = 26.f;
       } else if (kind == "coldpress") {
         // Soft lumps of pressed cotton with a fine tooth on top.
         float lumps = Fbm(fine, u, v, 0.55f);
         h = 0.75f * lumps + 0.25f * slub[1].At(u * 4 - std::floor(u * 4), v * 4 - std::floor(v * 4));
-        level = 190.f;
-        depth = 110.f;
+        level = 238.f;
+        depth = 40.f;
       } else {  // board: gesso, nearly smooth with faint sanded streaks
         h = 0.6f * Fbm(fine, u, v) + 0.4f * slub[0].At(u * 8 - std::floor(u * 8), v);
-        level = 225.f;
-        depth = 30.f;
+        level = 244.f;
+        depth = 14.f;
       }
       float g = std::clamp(level + depth * (h - 0.5f), 0.f, 255.f);
       p.Set(x, y, {g, g, g});

@@ -141,6 +141,13 @@ const std::map<std::string, std::vector<Layer>>& Table() {
       m["rt_canvas_reveal"].push_back({Line(12, 14 + i * 9, 52, 14 + i * 9, 2), Rgb{150, 150, 150}});
     }
     m["rt_clone"] = {{Frame(8, 8, 38, 38, 4), kInk}, {Frame(26, 26, 56, 56, 4), kBlue}};
+    // The mask editor's toolbar: arrow, large and small text, filled and
+    // outlined rectangle.
+    m["mask_arrow"] = {{Poly({{16, 8}, {16, 50}, {27, 40}, {35, 56}, {42, 53}, {34, 37}, {48, 37}}), kInk}};
+    m["mask_text_large"] = {{Line(14, 12, 50, 12, 6), kInk}, {Line(32, 12, 32, 54, 6), kInk}};
+    m["mask_text"] = {{Line(20, 20, 44, 20, 4), kInk}, {Line(32, 20, 32, 46, 4), kInk}};
+    m["mask_rect"] = {{Rect(12, 16, 52, 48), kInk}};
+    m["mask_rect_outline"] = {{Frame(12, 16, 52, 48, 4), kInk}};
     m["brush_dir"] = {{Line(10, 44, 46, 20, 5), kInk}, {Poly({{54, 14}, {40, 14}, {48, 26}}), kInk}};
     m["brush_auto"] = Brush(kGreen);
     m["brush_rnd"] = {{Line(10, 50, 22, 30, 4), kInk}, {Line(26, 52, 44, 44, 4), kInk},

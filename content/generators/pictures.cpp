@@ -280,6 +280,29 @@ void WritePictures(const fs::path& share) {
   SaveJpeg(Landscape("flat", 142, {Hex(0xc9b8d9), Hex(0xf4e1c1), Hex(0xb39a7a), Hex(0x7f6a86), Hex(0x2b2433)}, 400, 300, 2200),
            share / "ColorMatch" / "Lavender.jpg");
 
+  // The effect chooser's test pictures and its default picture, the wait
+  // dialogs' pictures and the badge drawn over effect previews.
+  {
+    const fs::path vortrel = share / "Vortrel";
+    SaveJpeg(Landscape("round", 150, {Hex(0x86a9cf), Hex(0xeedcb8), Hex(0x8aa06a), Hex(0x5f7a3c), Hex(0x2e2a24)}, 400, 300, 2600),
+             vortrel / "test1.jpg");
+    SaveJpeg(Landscape("filbert", 151, {Hex(0xf2a65a), Hex(0xf7d08a), Hex(0xb5654b), Hex(0x7d4e3a), Hex(0x2e2430)}, 400, 300, 2600),
+             vortrel / "test2.jpg");
+    SaveJpeg(Landscape("flat", 152, {Hex(0x4a7fb5), Hex(0xcfe3ea), Hex(0x5f8f6a), Hex(0x2f5d46), Hex(0x1c2733)}, 400, 300, 2600),
+             vortrel / "test3.jpg");
+    SaveJpeg(Landscape("round", 153, {Hex(0xa8b8c8), Hex(0xe8e2d6), Hex(0x9c9a7c), Hex(0x6b6a55), Hex(0x2a2a2a)}, 300, 300, 2000),
+             vortrel / "default.jpg");
+    const fs::path help = share / "Help";
+    SaveJpeg(Landscape("sponge", 154, {Hex(0x5e60ce), Hex(0x64dfdf), Hex(0xffd166), Hex(0xef476f), Hex(0x26547c)}, 320, 200, 1600),
+             help / "vortrel1.jpg");
+    SaveJpeg(Landscape("knife", 155, {Hex(0xe07a5f), Hex(0xf2cc8f), Hex(0x81b29a), Hex(0x3d405b), Hex(0x2b2d42)}, 320, 200, 1600),
+             help / "tamsor.jpg");
+    SaveJpeg(Badge(40, Hex(0x3a7bd5), 2), help / "getvortrel_small.jpg");
+    // The artwork of an archive without a picture of its own.
+    SaveJpeg(Landscape("round", 156, {Hex(0x86a9cf), Hex(0xeedcb8), Hex(0x8aa06a), Hex(0x5f7a3c), Hex(0x2e2a24)}, 256, 256, 2000),
+             packs / "_defaultartwork.jpg");
+  }
+
   // Outline brushes.
   uint32_t bs = 80;
   for (const char* kind : {"pencil", "charcoal", "ink"}) SavePng(OutlineBrush(kind, bs++), share / "Brushes" / (std::string(kind) + ".png"));

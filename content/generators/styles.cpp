@@ -7,6 +7,8 @@
 
 #include "content/generators/brush_sheets.h"
 #include "content/generators/canvases.h"
+#include "content/generators/extras.h"
+#include "templates/brush_angles.h"
 #include "imaging/quick_bitmap.h"
 #include "painting/param_catalogue.h"
 #include "templates/style_template.h"
@@ -72,6 +74,17 @@ StyleDef ParseStyleDef(const std::string& text, const std::string& file) {
     ++line;
     std::string s = Trim(raw);
     if (s.empty() || s[0] == '#') continue;
+    if (s.rfind("effect ", 0) == 0) {
+      size_t eq = s.find('=');
+      if (eq == std::string::npos) Bad(file, line, "needs KEY = NAME.vevev");
+      if (var) Bad(file, line, "effects belong to the style, not to a variation");
+      std::string key = Trim(s.substr(7, eq - 7)), name = Trim(s.substr(eq + 1));
+      if (name.size() < 7 || name.substr(name.size() - 6) != ".vevev" ||
+          name.find_first_of("/\\") != std::string::npos)
+        Bad(file, line, "an effect is a bare NAME.vevev file name");
+      d.effects.emplace_back(key, name);
+      continue;
+    }
     const bool isSet = s.rfind("set ", 0) == 0, isPanel = s.rfind("panel ", 0) == 0;
     if (isSet || isPanel) {
       size_t eq = s.find('=');
@@ -104,6 +117,12 @@ StyleDef ParseStyleDef(const std::string& text, const std::string& file) {
     else if (key == "objects") d.objects = std::stoi(value);
     else if (key == "sizes") vs >> d.minSize >> d.maxSize;
     else if (key == "canvas") d.canvas = value;
+    else if (key == "hatch") {
+      vs >> d.hatchSet >> d.hatchMethod >> d.hatchStrength >> d.hatchShift;
+      if (vs.fail() || d.hatchSet.size() > 29 || d.hatchMethod < 0 || d.hatchMethod > 4 ||
+          d.hatchStrength < 0 || d.hatchStrength > 255 || d.hatchShift < -128 || d.hatchShift > 127)
+        Bad(file, line, "hatch needs SET METHOD(0..4) STRENGTH(0..255) SHIFT(-128..127)");
+    }
     else if (key == "palette") {
       std::string c;
       while (vs >> c) d.palette.push_back(ParseColour(c, file, line));
@@ -200,6 +219,15 @@ void WriteStyle(const StyleDef& def, const fs::path& objectpacks) {
   t.m_settings.m_nMinZoom = def.minSize;
   t.m_settings.m_nMaxZoom = def.maxSize;
   Apply(t.m_settings, def.settings, def.name);
+  for (const auto& [key, name] : def.effects) {
+    std::string* slot = t.m_settings.EffectName(key);
+    if (!slot) throw std::runtime_error(def.name + ": no effect slot " + key);
+    *slot = name;
+  }
+  t.m_settings.m_sHatchStyle = def.hatchSet;
+  t.m_settings.m_nHatchMethod = def.hatchMethod;
+  t.m_settings.m_nHatchStrength = def.hatchStrength;
+  t.m_settings.m_nHatchShift = def.hatchShift;
   t.m_sDescription = def.description;
   t.m_sKeywords = def.keywords;
   Picture thumb = PaintStyleThumbnail(def, sheetPic, 240, 180);
@@ -209,6 +237,13 @@ void WriteStyle(const StyleDef& def, const fs::path& objectpacks) {
     Apply(tv.settings, v.settings, def.name + "." + std::to_string(v.number));
   }
   if (!t.Save(objectpacks, def.name, &error)) throw std::runtime_error(def.name + ": " + error);
+
+  // The lengthwise angle of every tip, which curved strokes turn along.
+  CBrushAngles angles;
+  angles.Allocate();
+  const std::array<float, 100> tipAngles = BrushTipAngles(sheetPic);
+  for (int i = 0; i < CBrushAngles::kCount; ++i) angles.SetAngle(i, tipAngles[size_t(i)]);
+  if (!angles.SaveFile(objectpacks / (def.name + ".br7"), &error)) throw std::runtime_error(def.name + ": " + error);
 
   // The painting panel's values of the style: the whole catalogue at its
   // defaults with the style's own values set, as the Painter pane loads it.

@@ -18,6 +18,9 @@
 //   set KEY = VALUE               a template setting by catalogue key
 //   panel KEY = VALUE             a painting-panel value of the style, written
 //                                 into its panel file (N.pnl); style level only
+//   effect KEY = NAME.vevev       the effect file of an effect slot (a stock
+//                                 effect of the Vortrel folder); style level only
+//   hatch: Pencil 0 90 0          oversketch set, method, strength, shift
 //   variation: 1 Name | info      starts a variation; later "set" lines are its own
 #pragma once
 
@@ -51,12 +54,16 @@ struct StyleDef {
   double lookSize = 1.0, lookOpacity = 0.85;
   std::vector<std::pair<std::string, int>> settings;
   std::vector<std::pair<std::string, int>> panel;
+  std::vector<std::pair<std::string, std::string>> effects;
+  std::string hatchSet;  // empty: no oversketch
+  int hatchMethod = 0, hatchStrength = 0, hatchShift = 0;
   std::vector<StyleVariationDef> variations;
 };
 
 // Parses a definition. Throws std::runtime_error naming the file and line.
 StyleDef ParseStyleDef(const std::string& text, const std::string& fileName);
-// Writes the template and its companions, thumbnail and help page into
+// Writes the template and its companions (settings record, brush-angle
+// table, panel file), thumbnail and help page into
 // `objectpacks`. Throws std::runtime_error on an unknown setting, a value
 // outside its catalogue range or a refused save.
 void WriteStyle(const StyleDef& def, const fs::path& objectpacks);

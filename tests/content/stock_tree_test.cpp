@@ -162,6 +162,33 @@ TEST(StockTree, CanvasesTileWithoutASeam) {
   }
 }
 
+TEST(StockTree, CanvasesKeepALightGroundAndAShallowRelief) {
+  // The run paints on the texture's most frequent grey and presses the
+  // difference from it into the paint: the ground stays light and the
+  // relief shallow, so that the canvas never draws over the picture.
+  const char* canvases[] = {"objectpacks/canvas1.bgp", "objectpacks/canvas2.bgp", "Canvas/Linen.jpg",
+                            "Canvas/ColdPressed.jpg", "Canvas/SmoothBoard.jpg"};
+  for (const char* rel : canvases) {
+    SCOPED_TRACE(rel);
+    CISImageEx img;
+    ASSERT_EQ(img.LoadFile(Share() / rel), kISOk);
+    const size_t n = size_t(img.m_nWidth) * img.m_nHeight;
+    std::vector<size_t> hist(256, 0);
+    double sum = 0, sum2 = 0;
+    for (size_t i = 0; i < n; ++i) {
+      const int v = img.GetPixels()[i * 3];
+      ++hist[size_t(v)];
+      sum += v;
+      sum2 += double(v) * v;
+    }
+    const int ground = int(std::max_element(hist.begin(), hist.end()) - hist.begin());
+    const double mean = sum / n, spread = std::sqrt(sum2 / n - mean * mean);
+    EXPECT_GE(ground, 220);
+    EXPECT_LE(spread, 8.0);
+    EXPECT_GT(spread, 1.0);  // still a texture
+  }
+}
+
 TEST(StockTree, PalettesHoldSortedColoursWithTheirLuma) {
   int files = 0;
   for (const auto& e : fs::directory_iterator(Share() / "pellix")) {
@@ -251,11 +278,18 @@ TEST(StyleDefinitions, RefuseWhatTheWriterCannotKeep) {
       "variation: 1 A | b\npanel m_nQuality = 3\n",  // panel values are the style's own
       "set m_nNumStrokes = many\n",           // not a number
       "palette: #12345\n",                    // not a colour
+      "effect m_sAddonAll = ../x.vevev\n",    // an effect is a bare file name
+      "effect m_sAddonAll = soften.png\n",    // of an effect file
+      "variation: 1 A | b\neffect m_sAddonAll = a.vevev\n",  // effects are the style's own
+      "hatch: Pencil 7 90 0\n",               // no such oversketch method
+      "hatch: Pencil 0 300 0\n",              // strength beyond a byte
   };
   for (const char* line : bad) EXPECT_ANY_THROW(gen::ParseStyleDef(base + line, "bad.style")) << line;
   EXPECT_ANY_THROW(gen::ParseStyleDef("brush: round\n", "noname.style"));
   // A setting the template cannot hold, or one out of range, fails the write.
   gen::StyleDef d = gen::ParseStyleDef(base + "set m_nNoSuchField = 1\n", "x.style");
+  EXPECT_ANY_THROW(gen::WriteStyle(d, test::ScratchDir("style_refused")));
+  d = gen::ParseStyleDef(base + "effect m_sNoSuchSlot = a.vevev\n", "x.style");
   EXPECT_ANY_THROW(gen::WriteStyle(d, test::ScratchDir("style_refused")));
   EXPECT_TRUE(fs::is_empty(test::ScratchDir("style_refused")));
 }

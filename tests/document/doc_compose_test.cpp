@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "document/wyl_doc.h"
+#include "platform/core/parallel.h"
 #include "tests/document/run_fixture.h"
 #include "tests/support/test_data.h"
 
@@ -270,6 +271,27 @@ TEST(ComposeOutput, CanvasAppliedWithARetouchStartsFromTheRetouch) {
   c.doc.RemoveRetouchFromPainting();
   EXPECT_TRUE(c.Unprocessed());
   EXPECT_FALSE(c.doc.m_imgRetouch.HasImage());
+}
+
+TEST(ComposeOutput, OneThreadAndAllThreadsComposeTheSameBytes) {
+  ComposeDoc c;
+  c.doc.m_sCanvasTextureLive = WriteTexture(test::ScratchDir("compose_threads"));
+  c.doc.m_nCanvasModeLive = 0;
+  c.doc.ApplyCanvasToPainting();
+  c.doc.m_Layers.ResetToDefault();
+  c.doc.m_Layers.AddLayer(12);  // blur
+  c.doc.ApplyLayersToPainting();
+  c.doc.ApplyLightToPainting();
+  const int previous = GetParallelThreadLimit();
+  SetParallelThreadLimit(1);
+  c.doc.ComposeOutput();
+  CISImageEx serial;
+  ASSERT_EQ(serial.Copy(c.doc.m_output), 0u);
+  SetParallelThreadLimit(0);
+  c.doc.ComposeOutput();
+  SetParallelThreadLimit(previous);
+  EXPECT_TRUE(test::SamePixels(serial, c.doc.m_output));
+  EXPECT_FALSE(test::SamePixels(serial, c.painting));
 }
 
 TEST(ComposeOutput, SignatureDragStopsAtTheEdgesAndTheDisplayFitsTheView) {

@@ -165,6 +165,29 @@ TEST(FinishRun, ThickPaintHidesTheCanvasTextureMoreThanThinPaint) {
   EXPECT_EQ(d.m_imgFinalThickness.GetPixels()[5], 40);
 }
 
+TEST(FinishRun, OversketchIsLaidOverTheFullCanvasAtItsScale) {
+  ThickDoc t;
+  const int thickness[16] = {};
+  CISImageEx sketch;
+  ASSERT_EQ(sketch.Create(2, 1, 24), 0u);
+  const uint8_t tones[6] = {30, 90, 160, 60, 120, 200};
+  std::copy(tones, tones + 6, sketch.GetPixels());
+  CWYLDoc plain, sketched;
+  for (CWYLDoc* d : {&plain, &sketched}) {
+    t.Fill(*d, thickness);
+    d->m_pCanvasTexture = nullptr;
+    d->m_nWorkWidth = ThickDoc::W / 2;
+    d->m_nOversketchStrength = 255;
+  }
+  sketched.m_pOversketch[0] = &sketch;
+  plain.FinishRun(false);
+  sketched.FinishRun(false);
+  ASSERT_TRUE(sketched.m_output.HasImage());
+  EXPECT_FALSE(test::SamePixels(plain.m_output, sketched.m_output));
+  EXPECT_EQ(sketched.m_pOversketch[0], &sketch) << "the template's own picture stays as it was";
+  EXPECT_EQ(sketch.m_nWidth, 2u);
+}
+
 TEST(FinishRun, PaintedPhotoComposesWithReliefAndTextureAndRemovesBackExactly) {
   RunDoc r;
   r.settings.m_nNumStrokes = 300;

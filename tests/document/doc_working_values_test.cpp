@@ -8,6 +8,7 @@
 #include "document/wyl_doc.h"
 #include "imaging/quick_bitmap.h"
 #include "templates/style_template.h"
+#include "painting/avx2_switch.h"
 #include "tests/support/test_data.h"
 
 namespace wyl {
@@ -251,6 +252,45 @@ TEST(RunBrushPack, EmptyCellGivesAClearPixelAndBadSheetsChangeNothing) {
   const uint32_t p = s->pixels()[(s->height / 2) * s->width + s->width / 2];
   EXPECT_EQ((p >> 16) & 255, (p >> 8) & 255);
   EXPECT_EQ((p >> 8) & 255, p & 255);
+}
+
+}  // namespace
+}  // namespace wyl
+
+namespace wyl {
+namespace {
+
+// The search scores what a stroke lays: with a blend the tip's colour
+// distance counts less, and the eight-lane scorers give the scalar sums.
+TEST(RunStrokeScore, BlendedScoresCountTheMixedColourAndTwinsAgree) {
+  CWYLDoc d;
+  constexpr int W = 96, H = 80;
+  ASSERT_TRUE(d.PrepareStrokeSlots(W, H));
+  ASSERT_TRUE(d.AllocImageSlot(2, 31, 23));
+  auto* tip = d.GetImageSlot(2);
+  for (int i = 0; i < 31 * 23; ++i) tip->pixels()[i] = 0xFF000000u | (0x10101u * (200 + i % 40));
+  auto* ref = d.GetImageSlot(1100);
+  for (int i = 0; i < W * H; ++i) ref->pixels()[i] = 0x203040u + static_cast<uint32_t>(i % 17);
+  std::vector<int32_t> D(static_cast<size_t>(W) * H);
+  d.ComputeDifferenceMap(D.data());
+  auto scores = [&](int blend) {
+    d.m_nScoreBlend = blend;
+    return std::pair<int64_t, int64_t>{d.ScoreStrokeFine(2, 40, 38, 15, 11, 1.3f, 0.7f, 0, D.data(), 1100),
+                                       d.ScoreStrokeCoarse(2, 40, 38, 15, 11, 1.3f, 0.7f, 0, D.data(), 1100)};
+  };
+  const bool avx2 = StrokeAvx2Enabled();
+  SetStrokeAvx2Enabled(false);
+  const auto plain = scores(0), mixed = scores(200);
+  SetStrokeAvx2Enabled(true);
+  const auto plainTwin = scores(0), mixedTwin = scores(200);
+  SetStrokeAvx2Enabled(avx2);
+  EXPECT_GT(mixed.first, plain.first);  // a light tip over a dark picture gains by the mix
+  EXPECT_GT(mixed.second, plain.second);
+  if (StrokeAvx2Enabled() || avx2) {
+    EXPECT_EQ(plainTwin, plain);
+    EXPECT_EQ(mixedTwin, mixed);
+  }
+  d.m_nScoreBlend = 0;
 }
 
 }  // namespace

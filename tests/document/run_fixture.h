@@ -53,6 +53,20 @@ struct WorkerRecorder : IPaintingReporter {
   std::vector<Entry> entries;
 };
 
+// How long a stop may take: a second, stretched for ThreadSanitizer's
+// instrumentation (which slows the finish of a stopped run many times).
+#if defined(__SANITIZE_THREAD__)
+inline constexpr int kStopGraceMs = 20000, kSlowFactor = 10;
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+inline constexpr int kStopGraceMs = 20000, kSlowFactor = 10;
+#else
+inline constexpr int kStopGraceMs = 1000, kSlowFactor = 1;
+#endif
+#else
+inline constexpr int kStopGraceMs = 1000, kSlowFactor = 1;
+#endif
+
 struct RunDoc {
   RunDoc() {
     doc = std::make_unique<CWYLDoc>();
@@ -74,7 +88,7 @@ struct RunDoc {
   ~RunDoc() { doc->StopPainting(5000); }
   bool Load(const std::string& photo) { return doc->LoadInput(TestDataFile("photos/" + photo)); }
   // Waits for the run to end (bounded, so a hung run fails instead of hanging).
-  bool WaitForEnd(int seconds = 120) { return doc->m_paintThread.WaitForEnd(seconds * 1000); }
+  bool WaitForEnd(int seconds = 120) { return doc->m_paintThread.WaitForEnd(seconds * 1000 * kSlowFactor); }
   bool PaintToEnd() { return doc->StartPainting() && WaitForEnd(); }
   PainterSettings settings;
   WorkerRecorder recorder;
@@ -93,7 +107,7 @@ struct Latch {
   }
   bool WaitFor(std::chrono::seconds s) {
     std::unique_lock<std::mutex> l(m);
-    return cv.wait_for(l, s, [&] { return set; });
+    return cv.wait_for(l, s * kSlowFactor, [&] { return set; });
   }
   std::mutex m;
   std::condition_variable cv;

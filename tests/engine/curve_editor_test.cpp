@@ -106,7 +106,9 @@ TEST(CurveEditor, DoubleClickOpensItInPlaceAndADragReachesTheNode) {
   Application::PumpFor(30);
   EXPECT_EQ(GetOpenInplaceWindow(), nullptr);
   EXPECT_FALSE(e->IsAlive());
-  EXPECT_EQ(node->ApplyEditorResult(e), 1);
+  // The handle the node gets is the editor's ICurveEditor, as the in-place
+  // window sends it (not the window object, which lies elsewhere in it).
+  EXPECT_EQ(node->ApplyEditorResult(static_cast<ICurveEditor*>(e)), 1);
   EXPECT_NEAR(node->GetLookupTable()[255], 128, 2);
   SetCurveEditorOpener(nullptr);
 }

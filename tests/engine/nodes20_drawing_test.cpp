@@ -88,6 +88,8 @@ TEST(Nodes20Drawing, LevelsShowsItsHistogramInsideItsBody) {
 }
 
 TEST(Nodes20Drawing, RemoveAlphaShowsTheColourItComposesOn) {
+  // Without a module icon, so that the body shows its own colour.
+  setenv("VORTREL_MODULES_DIR", test::ScratchDir("remove_alpha_no_icons").c_str(), 1);
   auto node = MakeNode(21);
   node->m_nX = 10;
   node->m_nY = 10;
@@ -102,6 +104,7 @@ TEST(Nodes20Drawing, RemoveAlphaShowsTheColourItComposesOn) {
   DcGraphPainter plain(200, 120);
   node->Draw(plain, 0, 0, 0, 1.0f);
   EXPECT_EQ(plain.GetBitmap().GetColor(node->m_nX + 8, node->m_nY + node->m_nHeight - 6), node->m_crBody);
+  unsetenv("VORTREL_MODULES_DIR");
 }
 
 }  // namespace

@@ -14,7 +14,10 @@
 #include <vector>
 
 #include "content/generators/brush_sheets.h"
+#include "content/generators/extras.h"
 #include "content/generators/icons.h"
+#include "content/generators/layer_presets.h"
+#include "content/generators/manual.h"
 #include "content/generators/pictures.h"
 #include "content/generators/styles.h"
 #include "platform/core/files_util.h"
@@ -44,6 +47,17 @@ void CopyAll(const fs::path& from, const fs::path& to, const std::string& ext) {
   }
 }
 
+// The same through the sub-folders, which keep their names.
+void CopyTree(const fs::path& from, const fs::path& to, const std::vector<std::string>& exts) {
+  for (const std::string& ext : exts) CopyAll(from, to, ext);
+  if (!fs::is_directory(from)) return;
+  std::vector<fs::path> subs;
+  for (const auto& e : fs::directory_iterator(from))
+    if (e.is_directory()) subs.push_back(e.path());
+  std::sort(subs.begin(), subs.end());
+  for (const fs::path& d : subs) CopyTree(d, to / d.filename(), exts);
+}
+
 // Scripts are kept as UTF-8 here and shipped as the script node reads them:
 // UTF-16 little-endian without a byte-order mark.
 void WriteScripts(const fs::path& from, const fs::path& to) {
@@ -64,8 +78,40 @@ void WriteScripts(const fs::path& from, const fs::path& to) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // wyl_stock_gen --manual <share folder> <out.ms>: the manual's troff
+  // source from the shipped help pages.
+  if (argc == 4 && std::string(argv[1]) == "--manual") {
+    try {
+      const std::string ms = BuildManual(argv[2]);
+      SaveBytes(argv[3], std::vector<uint8_t>(ms.begin(), ms.end()));
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "wyl_stock_gen: %s\n", e.what());
+      return 1;
+    }
+    return 0;
+  }
+  // wyl_stock_gen --fix-pdf <in.pdf> <out.pdf>: the typeset manual with its
+  // time stamps fixed.
+  if (argc == 4 && std::string(argv[1]) == "--fix-pdf") {
+    std::vector<uint8_t> pdf;
+    std::string error;
+    if (!ReadWholeFile(argv[2], &pdf, &error)) {
+      std::fprintf(stderr, "wyl_stock_gen: %s: %s\n", argv[2], error.c_str());
+      return 1;
+    }
+    try {
+      SaveBytes(argv[3], FixPdfDates(std::move(pdf)));
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "wyl_stock_gen: %s\n", e.what());
+      return 1;
+    }
+    return 0;
+  }
   if (argc != 3 && argc != 4) {
-    std::fprintf(stderr, "usage: wyl_stock_gen <content source folder> <output share folder> [preview folder]\n");
+    std::fprintf(stderr,
+                 "usage: wyl_stock_gen <content source folder> <output share folder> [preview folder]\n"
+                 "       wyl_stock_gen --manual <share folder> <out.ms>\n"
+                 "       wyl_stock_gen --fix-pdf <in.pdf> <out.pdf>\n");
     return 2;
   }
   const fs::path src = argv[1], share = argv[2];
@@ -82,8 +128,12 @@ int main(int argc, char** argv) {
     // brush maps' JPEG bytes were seen to differ from run to run.
     for (const StyleDef& s : styles) WriteStyle(s, share / "objectpacks");
     WritePictures(share);
+    WriteExtras(share);
+    WriteLayerPresets(share / "Layers");
     WriteIcons(share / "resources");
-    CopyAll(src / "help", share / "Help", ".htm");
+    // The help pages and the help topics of the dialogs' "?" buttons, in one
+    // help folder.
+    CopyTree(src / "help", share / "Help", {".htm", ".md"});
     CopyAll(src / "samples", share / "samples", ".png");
     WriteScripts(src / "modules", share / "Modules");
     if (argc == 4) {

@@ -2,7 +2,7 @@
 // the medium thresholds, and picture -> a stronger Gaussian Blur -> Canny
 // edges at the low-sensitivity thresholds (only the long, calm lines stay).
 // Both give dark lines on white, which the outline tracer follows.
-#include "content/generators/outline/outline_effects.h"
+#include "content/generators/vortrel/outline_effects.h"
 
 #include "engine/core/effect_file.h"
 #include "engine/core/graph_master.h"

@@ -1,0 +1,160 @@
+#include "content/generators/vortrel/stock_effects.h"
+
+#include <functional>
+#include <utility>
+
+#include "engine/core/effect_file.h"
+#include "engine/core/graph_master.h"
+#include "engine/core/graph_parameter.h"
+#include "engine/nodes/node_types.h"
+
+namespace wyl::content {
+
+namespace {
+
+using engine::CGraphMaster;
+using engine::CGraphParameter;
+
+constexpr int kMainNode = 1, kOutputNode = 2;
+constexpr int kBlendScreen = 7, kBlendSoftLight = 11;  // the blend node's "Blending Type" list
+constexpr int kCannyMedium = 3;
+
+// One node of a chain: its type and the values of some of its parameters.
+struct Step {
+  int type;
+  std::vector<std::pair<int, double>> params;
+};
+
+int AddStep(CGraphMaster& g, const Step& s, int x) {
+  const int id = g.AddNode(s.type, x, 60, nullptr);
+  for (const auto& [i, v] : s.params) g.FindNode(id)->SetParam(i, v);
+  return id;
+}
+
+// picture -> steps... -> output; the main value drives parameter `mainParam`
+// of step `mainStep` over [lo, hi].
+struct Chain {
+  std::string file, name, description, mainLabel;
+  std::vector<Step> steps;
+  int mainStep = 0, mainParam = 0;
+  double value = 0, lo = 0, hi = 1;
+};
+
+// picture -> steps... -> blend (over the picture, in `mode`) -> output; the
+// main value is the blend's opacity.
+struct Glaze {
+  std::string file, name, description, mainLabel;
+  std::vector<Step> steps;
+  int mode = kBlendScreen;
+  double opacity = 50;
+};
+
+bool Save(const std::filesystem::path& file, CGraphMaster& g, CGraphParameter& table, const std::string& name,
+          const std::string& description, std::string* error) {
+  engine::CVFBoxHeader header;
+  header.Name = name;
+  header.Description = description;
+  if (!engine::SaveEffectFile(file, g, table, header, 0)) {
+    if (error) *error = "cannot write " + file.string();
+    return false;
+  }
+  return true;
+}
+
+bool WriteChain(const std::filesystem::path& folder, const Chain& c, std::string* error) {
+  CGraphMaster g;
+  int prev = kMainNode, x = 150, mainId = 0;
+  for (size_t i = 0; i < c.steps.size(); ++i, x += 110) {
+    const int id = AddStep(g, c.steps[i], x);
+    if (int(i) == c.mainStep) mainId = id;
+    g.Connect(prev, id, 1);
+    prev = id;
+  }
+  g.Connect(prev, kOutputNode, 1);
+  CGraphParameter table;
+  table.Add(c.mainLabel, c.value, c.lo, c.hi, engine::kKindSlider, 0, mainId, c.mainParam);
+  return Save(folder / c.file, g, table, c.name, c.description, error);
+}
+
+bool WriteGlaze(const std::filesystem::path& folder, const Glaze& c, std::string* error) {
+  CGraphMaster g;
+  int prev = kMainNode, x = 150;
+  for (const Step& s : c.steps) {
+    const int id = AddStep(g, s, x);
+    g.Connect(prev, id, 1);
+    prev = id;
+    x += 110;
+  }
+  const int blend = AddStep(g, {engine::kBlendType.type_id, {{0, c.opacity}, {3, c.mode}}}, x);
+  g.Connect(kMainNode, blend, 1);
+  g.Connect(prev, blend, 2);
+  g.Connect(blend, kOutputNode, 1);
+  CGraphParameter table;
+  table.Add(c.mainLabel, c.opacity, 0, 100, engine::kKindSlider, 0, blend, 0);
+  return Save(folder / c.file, g, table, c.name, c.description, error);
+}
+
+const std::vector<Chain>& Chains() {
+  using namespace engine;
+  static const std::vector<Chain> c = {
+      {"insert_soften.vevev", "Soften", "Softens the picture so that the strokes lay broad, calm colour", "Softness",
+       {{kGaussianBlurType.type_id, {{0, 2.0}}}}, 0, 0, 2.0, 0.5, 6.0},
+      {"insert_simplify.vevev", "Simplify Shapes",
+       "Smooths texture inside shapes and keeps their edges: fewer, clearer masses to paint", "Smoothing",
+       {{kFastBilateralType.type_id, {{0, 60}, {1, 0.4}}}}, 0, 1, 0.4, 0.1, 0.9},
+      {"insert_vivid.vevev", "Vivid Colour", "Richer colour before painting, as a painter heightens nature",
+       "Colour", {{kColorBoostType.type_id, {{0, 40}}}}, 0, 0, 40, 0, 120},
+      {"insert_contrast.vevev", "Clear Values", "More contrast between light and dark, for crisp value masses",
+       "Contrast", {{kContrastType.type_id, {{0, 0}, {1, 20}, {2, 1}}}}, 0, 1, 20, 0, 60},
+      {"addon_sharpen.vevev", "Crisp Detail", "Sharpens the fine detail the last strokes pick out", "Amount",
+       {{kUnsharpMaskType.type_id, {{0, 0.8}, {1, 2.0}}}}, 0, 0, 0.8, 0, 2},
+      {"surreal_wobble.vevev", "Wobbly Edges", "Bends the picture's edges gently, for a loose, hand-made line",
+       "Wobble", {{kTurbulenceType.type_id, {{0, 30}, {1, 15}}}}, 0, 1, 15, 0, 60},
+      {"outline_ink_lines.vevev", "Ink Lines", "Dark, connected lines of the picture's edges on white",
+       "Detail", {{kGaussianBlurType.type_id, {{0, 1.5}}}, {kSobelType.type_id, {{0, kCannyMedium}}}}, 0, 0, 1.5,
+       0.5, 4},
+      {"portrait_smooth_skin.vevev", "Smooth Skin", "Evens out skin and small blemishes, keeps the features",
+       "Smoothing", {{kFastBilateralType.type_id, {{0, 40}, {1, 0.5}}}}, 0, 1, 0.5, 0.1, 1},
+      {"brush_soft_edge.vevev", "Soft Brush Edge", "Feathers a brush's coverage for soft-edged strokes",
+       "Feather", {{kGaussianBlurType.type_id, {{0, 3.0}}}}, 0, 0, 3.0, 0.5, 10},
+      {"brush_hard_edge.vevev", "Hard Brush Edge", "Cuts a brush's coverage at a level for crisp-edged strokes",
+       "Level", {{kThresholdType.type_id, {{0, 128}}}}, 0, 0, 128, 20, 235},
+  };
+  return c;
+}
+
+const std::vector<Glaze>& Glazes() {
+  using namespace engine;
+  static const std::vector<Glaze> g = {
+      {"impression_glow.vevev", "Soft Glow", "A misty glow over the lights, as in a hazy summer painting", "Glow",
+       {{kGaussianBlurType.type_id, {{0, 8.0}}}}, kBlendScreen, 35},
+      {"dryreveal_soft_wash.vevev", "Soft Wash", "A soft wash of the picture's colour laid over the painting",
+       "Wash", {{kGaussianBlurType.type_id, {{0, 5.0}}}}, kBlendSoftLight, 40},
+  };
+  return g;
+}
+
+}  // namespace
+
+const std::vector<std::string>& StockEffectNames() {
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> n;
+    for (const Chain& c : Chains()) n.push_back(c.file);
+    for (const Glaze& g : Glazes()) n.push_back(g.file);
+    return n;
+  }();
+  return names;
+}
+
+bool WriteStockEffects(const std::filesystem::path& folder, std::string* error) {
+  engine::RegisterNodeTypes();
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  for (const Chain& c : Chains())
+    if (!WriteChain(folder, c, error)) return false;
+  for (const Glaze& g : Glazes())
+    if (!WriteGlaze(folder, g, error)) return false;
+  return true;
+}
+
+}  // namespace wyl::content

@@ -1,0 +1,354 @@
+// The stock files beside the templates: cross-hatch sets, brush-angle tables,
+// the stock effects the styles name, the pictures of the "Modules" folder,
+// and the engine-made content given again byte for byte.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "content/generators/brush_sheets.h"
+#include "content/generators/extras.h"
+#include "content/generators/layer_presets.h"
+#include "content/generators/styles.h"
+#include "content/generators/vortrel/node_icons.h"
+#include "content/generators/vortrel/stock_effects.h"
+#include "effects_bridge/vf_box_process.h"
+#include "engine/core/node_type.h"
+#include "engine/nodes/node_types.h"
+#include "files/user_diff_data.h"
+#include "imaging/is_image_ex.h"
+#include "layers/layer.h"
+#include "layers/layer_master.h"
+#include "layers/layer_types.h"
+#include "painting/param_catalogue.h"
+#include "platform/core/files_util.h"
+#include "platform/core/known_folders.h"
+#include "platform/core/process.h"
+#include "templates/brush_angles.h"
+#include "templates/style_template.h"
+#include "tests/support/test_data.h"
+
+namespace wyl {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path& Share() {
+  static const fs::path p = test::BuildShareDir();
+  return p;
+}
+
+std::vector<gen::StyleDef> StockStyleDefs() {
+  std::vector<fs::path> files;
+  for (const auto& e : fs::directory_iterator(fs::path(WYL_CONTENT_SOURCE) / "styles"))
+    if (e.path().extension() == ".style") files.push_back(e.path());
+  std::sort(files.begin(), files.end());
+  std::vector<gen::StyleDef> defs;
+  for (const fs::path& f : files) {
+    std::string text;
+    EXPECT_TRUE(ReadWholeFile(f, &text));
+    defs.push_back(gen::ParseStyleDef(text, f.filename().string()));
+  }
+  return defs;
+}
+
+double ChannelMean(const CISImageEx& img, int channel) {
+  const uint8_t* px = img.GetPixels();
+  const size_t n = size_t(img.m_nWidth) * img.m_nHeight;
+  double sum = 0;
+  for (size_t i = 0; i < n; ++i) sum += px[i * 3 + channel];
+  return sum / n;
+}
+
+TEST(HatchSets, ShipNineTonesFromDarkToLightThatTile) {
+  for (const std::string& kind : gen::HatchKinds()) {
+    SCOPED_TRACE(kind);
+    double previous = -1;
+    for (int k = 1; k <= 3; ++k) {
+      CISImageEx img;
+      const fs::path file = Share() / "oversketch" / (gen::HatchSetName(kind) + ".pn" + std::to_string(k));
+      ASSERT_EQ(img.LoadFile(file), kISOk) << file;
+      ASSERT_EQ(img.m_nBits, 24u);
+      ASSERT_EQ(img.m_nWidth, uint32_t(gen::kHatchSide));
+      ASSERT_EQ(img.m_nHeight, uint32_t(gen::kHatchSide));
+      // Blue, green, red of each picture, one picture after another: every
+      // tone lighter than the one before, the lightest still hatched.
+      for (int channel : {2, 1, 0}) {
+        const double mean = ChannelMean(img, channel);
+        EXPECT_GT(mean, previous + 2) << "picture " << k << " channel " << channel;
+        previous = mean;
+      }
+      // Across the tile's edge the lines go on: the last row and column
+      // continue into the first as neighbours inside do.
+      const int S = gen::kHatchSide;
+      const uint8_t* px = img.GetPixels();
+      auto at = [&](int x, int y) { return int(px[(size_t(y) * S + x) * 3 + 2]); };
+      double seam = 0, inside = 0;
+      for (int i = 0; i < S; ++i) {
+        seam += std::abs(at(S - 1, i) - at(0, i)) + std::abs(at(i, S - 1) - at(i, 0));
+        inside += std::abs(at(S / 2, i) - at(S / 2 + 1, i)) + std::abs(at(i, S / 2) - at(i, S / 2 + 1));
+      }
+      EXPECT_LE(seam, inside * 1.3 + S);
+    }
+    EXPECT_LT(previous, 250);
+  }
+  EXPECT_ANY_THROW(gen::MakeHatchSet("crayon", 1));
+}
+
+TEST(HatchSets, EveryStyleThatNamesOneFindsItAndReadsItBack) {
+  int named = 0;
+  for (const gen::StyleDef& d : StockStyleDefs()) {
+    if (d.hatchSet.empty()) continue;
+    ++named;
+    SCOPED_TRACE(d.name);
+    for (int k = 1; k <= 3; ++k)
+      EXPECT_TRUE(fs::is_regular_file(Share() / "oversketch" / (d.hatchSet + ".pn" + std::to_string(k))));
+    CStyleTemplate t;
+    std::string error;
+    ASSERT_TRUE(t.Load(Share() / "objectpacks" / (d.name + ".zef"), &error)) << error;
+    EXPECT_EQ(t.m_settings.m_sHatchStyle, d.hatchSet);
+    EXPECT_EQ(t.m_settings.m_nHatchStrength, d.hatchStrength);
+    EXPECT_EQ(t.m_settings.m_nHatchMethod, d.hatchMethod);
+  }
+  EXPECT_GE(named, 1);
+}
+
+TEST(BrushAngles, FollowTheLongAxisOfEachTipAndLeaveRoundTipsAtZero) {
+  gen::Picture sheet(1000, 1000, {128, 128, 128});
+  std::fill(sheet.alpha.begin(), sheet.alpha.end(), 0.f);
+  // Cell 0: an ellipse turned by 30 degrees (y down); cell 1: a disc;
+  // cell 12: an ellipse turned by -60 degrees.
+  auto ellipse = [&](int cell, double angle, double a, double b) {
+    const int cx = (cell % 10) * 100 + 50, cy = (cell / 10) * 100 + 50;
+    for (int y = -49; y < 49; ++y)
+      for (int x = -49; x < 49; ++x) {
+        double u = x * std::cos(angle) + y * std::sin(angle), v = -x * std::sin(angle) + y * std::cos(angle);
+        if ((u * u) / (a * a) + (v * v) / (b * b) <= 1) sheet.alpha[size_t(cy + y) * 1000 + cx + x] = 255;
+      }
+  };
+  ellipse(0, 0.5236, 40, 12);
+  ellipse(1, 0, 30, 30);
+  ellipse(12, -1.0472, 45, 10);
+  const std::array<float, 100> a = gen::BrushTipAngles(sheet);
+  EXPECT_NEAR(a[0], 0.5236, 0.02);
+  EXPECT_EQ(a[1], 0.f);
+  EXPECT_NEAR(a[12], -1.0472, 0.02);
+  EXPECT_EQ(a[50], 0.f);  // an empty cell
+}
+
+TEST(BrushAngles, EveryStyleShipsTheTableOfItsOwnSheet) {
+  for (const gen::StyleDef& d : StockStyleDefs()) {
+    SCOPED_TRACE(d.name);
+    CBrushAngles shipped;
+    std::string error;
+    ASSERT_TRUE(shipped.LoadFile(Share() / "objectpacks" / (d.name + ".br7"), &error)) << error;
+    const std::array<float, 100> expected = gen::BrushTipAngles(gen::MakeBrushSheet(d.brush, d.seed));
+    for (int i = 0; i < 100; ++i) EXPECT_FLOAT_EQ(shipped.GetAngle(i), expected[size_t(i)]) << i;
+    // Mirrored tips turn the other way.
+    EXPECT_FLOAT_EQ(shipped.GetAngle(100 + 7), float(6.28318530718 - expected[7]));
+  }
+}
+
+class StockEffects : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetKnownFolderForTests(KnownFolder::kStockContent, Share());
+    SetKnownFolderForTests(KnownFolder::kDocuments, test::ScratchDir("stock_effects_docs"));
+  }
+  void TearDown() override {
+    SetKnownFolderForTests(KnownFolder::kStockContent, {});
+    SetKnownFolderForTests(KnownFolder::kDocuments, {});
+  }
+};
+
+TEST_F(StockEffects, EveryEffectLoadsPublishesItsMainValueAndChangesThePicture) {
+  CUserDiffData vortrel(kUserDiffProduct, "Vortrel");
+  std::vector<std::string> listed;
+  vortrel.ListFiles("vevev", listed);
+  for (const std::string& name : content::StockEffectNames()) {
+    SCOPED_TRACE(name);
+    EXPECT_NE(std::find(listed.begin(), listed.end(), name), listed.end());
+    const std::string path = vortrel.ResolvePath(name);
+    CVFBoxProcess p;
+    ASSERT_EQ(p.Load(path), 1);
+    ASSERT_GE(p.GetNumParams(), 1);
+    ASSERT_EQ(p.SetParam01(0, 0.7), 1);
+    // A picture with edges, colour and texture: every effect alters it.
+    const int w = 48, h = 32;
+    std::vector<uint8_t> px(size_t(w) * h * 4), before;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        uint8_t* q = &px[(size_t(y) * w + x) * 4];
+        const bool inside = std::hypot(x - 24, y - 16) < 10;
+        q[0] = uint8_t(inside ? 40 : 180 + (x * 7 + y * 13) % 40);
+        q[1] = uint8_t(inside ? 90 : 120 + (x * 3) % 50);
+        q[2] = uint8_t(inside ? 200 : 60 + (y * 5) % 60);
+        q[3] = 255;
+      }
+    before = px;
+    ASSERT_EQ(CVFBoxProcess::RunFull(px.data(), w, h, nullptr), 1);
+    EXPECT_NE(px, before);
+  }
+}
+
+TEST_F(StockEffects, EveryEffectAStyleNamesIsShippedAndListedForItsSlot) {
+  CUserDiffData vortrel(kUserDiffProduct, "Vortrel");
+  int named = 0;
+  for (const gen::StyleDef& d : StockStyleDefs())
+    for (const auto& [key, name] : d.effects) {
+      SCOPED_TRACE(d.name + " " + key);
+      ++named;
+      EXPECT_TRUE(FileExists(vortrel.ResolvePath(name)));
+      // The effect chooser opened from the slot searches for the slot's word.
+      const ParamCatalogueEntry* slot = nullptr;
+      for (const ParamCatalogueEntry& e : ParamCatalogueTable())
+        if (e.kind == ParamCatalogueEntry::kEffect && key == e.key) slot = &e;
+      ASSERT_NE(slot, nullptr);
+      EXPECT_NE(name.find(slot->filter), std::string::npos);
+    }
+  EXPECT_GE(named, 1);
+}
+
+TEST(ModulesFolder, HoldsThePicturesOfTheKnobsLayersAndNodes) {
+  const fs::path modules = Share() / "Modules";
+  for (const std::string& n : gen::KnobPictureNames()) {
+    CISImageEx img;
+    ASSERT_EQ(img.LoadFile(modules / (n + ".png")), kISOk) << n;
+    EXPECT_EQ(img.m_nWidth, 80u);
+    EXPECT_EQ(img.m_nHeight, 50u);
+  }
+  // Every layer type shows its own icon in the layer list.
+  for (const LayerTypeDesc& t : GetLayerTypes()) {
+    CISImageEx img;
+    EXPECT_EQ(img.LoadFile(modules / (std::string(t.key) + ".png")), kISOk) << t.key;
+  }
+  // Every node type's keyword has its icon (case kept: "Contrast" and
+  // "contrast" are two files).
+  engine::RegisterNodeTypes();
+  for (const engine::NodeTypeInfo* t : engine::CNodeTypeTable::All()) {
+    if (!t->keyword || !*t->keyword) continue;
+    EXPECT_TRUE(fs::is_regular_file(modules / (std::string(t->keyword) + ".png"))) << t->keyword;
+  }
+  for (const char* n : {"library.png", "plugin.png", "miniplug.png", "metal.png", "scratched.png", "blueprint.png",
+                        "wood.png", "hazard.png", "grunge.png", "perforated.png", "vectorscope.png",
+                        "waveform.png", "rgbparade.png"}) {
+    CISImageEx img;
+    EXPECT_EQ(img.LoadFile(modules / n), kISOk) << n;
+  }
+  // The material pane's chain pictures are bitmaps 34 pixels high.
+  for (int i = 1; i <= 3; ++i) {
+    const fs::path f = modules / ("chain" + std::to_string(i) + ".bmp");
+    CISImageEx img;
+    ASSERT_EQ(img.LoadFile(f), kISOk) << f;
+    EXPECT_EQ(img.m_nHeight, 34u);
+    EXPECT_EQ(CISImageEx::GetFileTypeFromExtension(f), 2);
+  }
+  CISImageEx info;
+  EXPECT_EQ(info.LoadFile(Share() / "objectpacks" / "layerinfo.jpg"), kISOk);
+}
+
+TEST(ModulesFolder, ANodeIconShowsTheNodesOwnWork) {
+  // The blur icon is the sample scene blurred: smoother than the invert icon,
+  // whose picture is the scene's negative.
+  const gen::Picture scene = gen::SampleScene(120, 60);
+  const gen::Picture blur = content::MakeNodeIcon("gaussian"), invert = content::MakeNodeIcon("invert");
+  ASSERT_EQ(blur.w, 120);
+  ASSERT_EQ(invert.w, 120);
+  double sceneSum = 0, invertSum = 0;
+  for (int y = 0; y < 60; ++y)
+    for (int x = 0; x < 120; ++x) {
+      sceneSum += scene.At(x, y).r;
+      invertSum += invert.At(x, y).r;
+    }
+  EXPECT_NEAR(sceneSum + invertSum, 255.0 * 120 * 60, 120 * 60 * 2.0);
+  auto roughness = [](const gen::Picture& p) {
+    double s = 0;
+    for (int y = 0; y < p.h; ++y)
+      for (int x = 1; x < p.w; ++x) s += std::fabs(p.At(x, y).g - p.At(x - 1, y).g);
+    return s;
+  };
+  EXPECT_LT(roughness(blur), roughness(scene));
+}
+
+TEST(LayerPresets, ReadBackAsAPaintedBaseUnderTheirFinishingLayersWithAPreview) {
+  for (const std::string& n : gen::LayerPresetNames()) {
+    SCOPED_TRACE(n);
+    CLayerMaster stack;
+    std::string error;
+    ASSERT_TRUE(stack.LoadPreset(Share() / "Layers" / (n + ".lyr"), &error)) << error;
+    ASSERT_GE(stack.GetLayerCount(), 2);
+    EXPECT_EQ(stack.GetLayerAt(0)->m_nTypeId, 0);  // the painted image at the bottom
+    for (int i = 1; i < stack.GetLayerCount(); ++i) EXPECT_GT(stack.GetLayerAt(i)->m_nTypeId, 8);
+    CISImageEx preview;
+    EXPECT_EQ(preview.LoadFile(Share() / "Layers" / (n + ".ppg")), kISOk);
+  }
+}
+
+TEST(FilmLooks, AreLevelEightLookUpsThatKeepTheOrderOfGreys) {
+  for (const std::string& n : gen::FilmLookNames()) {
+    SCOPED_TRACE(n);
+    CISImageEx img;
+    ASSERT_EQ(img.LoadFile(Share() / "film" / (n + ".png")), kISOk);
+    ASSERT_EQ(img.m_nBits, 24u);
+    ASSERT_EQ(img.m_nWidth, 512u);
+    ASSERT_EQ(img.m_nHeight, 512u);
+    // Entry (r, g, b) of the 64-step cube sits at r + 64 g + 4096 b.
+    auto entry = [&](int r, int g, int b) { return img.GetPixels() + (size_t(r) + 64 * g + 4096 * b) * 3; };
+    double previous = -1;
+    for (int v = 0; v < 64; v += 7) {
+      const uint8_t* e = entry(v, v, v);
+      const double luma = 0.3 * e[0] + 0.59 * e[1] + 0.11 * e[2];
+      EXPECT_GT(luma, previous) << v;  // a darker grey never comes out lighter
+      previous = luma;
+    }
+    // Pure red stays the reddest of the three channels in every colour look.
+    const uint8_t* red = entry(63, 0, 0);
+    if (n != "silver_gelatin" && n != "sepia_tone") EXPECT_GT(red[0], red[2]);
+  }
+  // The black-and-white look gives grey for every colour.
+  CISImageEx bw;
+  ASSERT_EQ(bw.LoadFile(Share() / "film" / "silver_gelatin.png"), kISOk);
+  for (size_t i = 0; i < 512u * 512u; i += 997) {
+    const uint8_t* e = bw.GetPixels() + i * 3;
+    EXPECT_EQ(e[0], e[1]);
+    EXPECT_EQ(e[1], e[2]);
+  }
+}
+
+TEST(StockPictures, TheEffectChooserAndTheWaitDialogsFindTheirPictures) {
+  for (const char* rel : {"Vortrel/test1.jpg", "Vortrel/test2.jpg", "Vortrel/test3.jpg", "Vortrel/default.jpg",
+                          "Help/vortrel1.jpg", "Help/tamsor.jpg", "Help/getvortrel_small.jpg",
+                          "objectpacks/_defaultartwork.jpg", "resources/mask_arrow.png", "resources/mask_text_large.png",
+                          "resources/mask_text.png", "resources/mask_rect.png", "resources/mask_rect_outline.png"}) {
+    CISImageEx img;
+    EXPECT_EQ(img.LoadFile(Share() / rel), kISOk) << rel;
+  }
+  // The chooser counts test pictures from 1 up to the first missing number.
+  EXPECT_FALSE(fs::exists(Share() / "Vortrel" / "test0.jpg"));
+}
+
+TEST(EngineContent, GeneratorGivesTheSameBytesAgain) {
+  const fs::path out = test::ScratchDir("engine_content_regenerated");
+  std::string error;
+  std::optional<int> rc = RunProcess({WYL_ENGINE_CONTENT_GEN, out.string()}, {}, &error);
+  ASSERT_TRUE(rc.has_value()) << error;
+  ASSERT_EQ(*rc, 0);
+  std::set<std::string> folders;
+  for (const auto& e : fs::recursive_directory_iterator(out)) {
+    if (!e.is_regular_file()) continue;
+    const fs::path rel = fs::relative(e.path(), out);
+    folders.insert(rel.begin()->string());
+    std::vector<uint8_t> a, b;
+    ASSERT_TRUE(ReadWholeFile(e.path(), &a));
+    ASSERT_TRUE(ReadWholeFile(Share() / rel, &b)) << rel;
+    EXPECT_TRUE(a == b) << rel << " differs";
+  }
+  EXPECT_EQ(folders, (std::set<std::string>{"Modules", "Outline", "Vortrel"}));
+}
+
+}  // namespace
+}  // namespace wyl
