@@ -5,6 +5,7 @@
 // gradients, sharpening, statistics, noise and watershed segmentation.
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -271,6 +272,16 @@ double Modulo(double a, double b);
 float SnapToMultiple(float x, float y, int direction);
 inline float Sign(float a) { return a < 0 ? -1.0f : (a == 0 ? 0.0f : 1.0f); }
 double Hypot(double a, double b);
+// Eigen-analysis of the 2 x 2 matrix [[a, b], [c, d]] (row after row):
+// the eigenvalues l1 >= l2 and the angles of their eigenvectors.
+struct Eigen2 {
+  double l1, l2, t1, t2;
+};
+inline Eigen2 Eigen2x2(double a, double b, double c, double d) {
+  const double e = a + d, f = e * e - 4 * (a * d - c * b), r = std::sqrt(f);
+  const double l1 = (e + r) / 2, l2 = (e - r) / 2;
+  return {l1, l2, std::atan2(l1 - a, b), std::atan2(l2 - a, b)};
+}
 }  // namespace float_img
 
 }  // namespace wyl

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "imaging/float_img.h"
+#include "platform/core/parallel.h"
 
 namespace wyl {
 
@@ -242,16 +243,13 @@ void CFloatImg::SymmetricEigen2x2(CFloatImg& val, CFloatImg& vec) const {
     return;
   }
   if (n != 2 || m_nHeight < 2) return;
-  const double a = (*this)(0, 0), b = (*this)(1, 0), c = (*this)(0, 1), d = (*this)(1, 1);
-  const double e = a + d, f = e * e - 4 * (a * d - c * b), r = std::sqrt(f);
-  const double l1 = (e + r) / 2, l2 = (e - r) / 2;
-  const double t1 = std::atan2(l1 - a, b), t2 = std::atan2(l2 - a, b);
-  val.Data()[0] = static_cast<float>(l1);
-  val.Data()[1] = static_cast<float>(l2);
-  vec(0, 0) = static_cast<float>(std::cos(t1));
-  vec(0, 1) = static_cast<float>(std::sin(t1));
-  vec(1, 0) = static_cast<float>(std::cos(t2));
-  vec(1, 1) = static_cast<float>(std::sin(t2));
+  const float_img::Eigen2 g = float_img::Eigen2x2((*this)(0, 0), (*this)(1, 0), (*this)(0, 1), (*this)(1, 1));
+  val.Data()[0] = static_cast<float>(g.l1);
+  val.Data()[1] = static_cast<float>(g.l2);
+  vec(0, 0) = static_cast<float>(std::cos(g.t1));
+  vec(0, 1) = static_cast<float>(std::sin(g.t1));
+  vec(1, 0) = static_cast<float>(std::cos(g.t2));
+  vec(1, 1) = static_cast<float>(std::sin(g.t2));
 }
 
 CFloatImg& CFloatImg::QuickSort(int first, int last, CFloatImg& perm, bool increasing, bool withPermutation) {
@@ -386,8 +384,10 @@ CFloatImg CFloatImg::GetStructureTensors(int scheme) const {
   CFloatImg r(m_nWidth, m_nHeight, 1, 3, 0.0f);
   if (r.IsEmpty() || IsEmpty()) return r;
   const int W = static_cast<int>(m_nWidth), H = static_cast<int>(m_nHeight);
-  for (unsigned c = 0; c < m_nSpectrum; ++c)
-    for (int y = 0; y < H; ++y)
+  // Rows side by side; every pixel adds its channels in their order.
+  parallel_for(0, H, [&](int64_t yy) {
+    const int y = static_cast<int>(yy);
+    for (unsigned c = 0; c < m_nSpectrum; ++c)
       for (int x = 0; x < W; ++x) {
         const int ci = static_cast<int>(c);
         const float Icc = PixelClamped(x, y, 0, ci), Ipc = PixelClamped(x - 1, y, 0, ci),
@@ -414,6 +414,7 @@ CFloatImg CFloatImg::GetStructureTensors(int scheme) const {
         r(x, y, 0, 1) += t1;
         r(x, y, 0, 2) += t2;
       }
+  });
   return r;
 }
 

@@ -9,8 +9,24 @@
 #include <vector>
 
 #include "imaging/float_img.h"
+#include "platform/core/parallel.h"
 
 namespace wyl {
+
+namespace {
+
+// Runs body(c, y, lineMax) for every row y of every channel c, rows side by
+// side; each row keeps its own largest value in lineMax.
+template <typename F>
+void ForLines(unsigned channels, int H, std::vector<float>& lineMax, F&& body) {
+  const int64_t lines = int64_t(channels) * H;
+  lineMax.assign(static_cast<size_t>(lines), 0.0f);
+  parallel_for(0, lines, [&](int64_t line) {
+    body(static_cast<unsigned>(line / H), static_cast<int>(line % H), lineMax[static_cast<size_t>(line)]);
+  });
+}
+
+}  // namespace
 
 CFloatImg& CFloatImg::GradientNorm() {
   if (IsEmpty()) return *this;
@@ -53,7 +69,8 @@ CFloatImg& CFloatImg::DiffusionTensors(float sharpness, float anisotropy, float 
   float* T0 = G.PixelPtr(0, 0, 0, 0);
   float* T1 = G.PixelPtr(0, 0, 0, 1);
   float* T2 = G.PixelPtr(0, 0, 0, 2);
-  for (size_t i = 0; i < n; ++i) {
+  parallel_for_chunks(0, static_cast<int64_t>(n), [&](int64_t lo, int64_t hi) {
+  for (size_t i = static_cast<size_t>(lo); i < static_cast<size_t>(hi); ++i) {
     // Closed-form eigen-analysis of [[T0, T1], [T1, T2]].
     const double a = T0[i], b = T1[i], d = T2[i];
     const double e = a + d, f = e * e - 4 * (a * d - b * b), r = std::sqrt(f);
@@ -68,6 +85,7 @@ CFloatImg& CFloatImg::DiffusionTensors(float sharpness, float anisotropy, float 
     T1[i] = c1 * ux * uy + c2 * vx * vy;
     T2[i] = c1 * uy * uy + c2 * vy * vy;
   }
+  }, 4096);
   TakeResult(G);
   return *this;
 }
@@ -94,10 +112,15 @@ CFloatImg& CFloatImg::SmoothAlongTensors(const CFloatImg& G, float amplitude, fl
     const int iterations = static_cast<int>(amplitude);
     for (int it = 0; it < iterations; ++it) {
       if (G.Spectrum() == 6) continue;
-      float vmax = 0;
-      for (unsigned c = 0; c < m_nSpectrum; ++c)
-        for (unsigned z = 0; z < m_nDepth; ++z)
-          for (int y = 0; y < H; ++y)
+      // Rows side by side, each with its own largest speed (the largest of
+      // them is the same whatever the order).
+      const int64_t lines = int64_t(m_nSpectrum) * m_nDepth * H;
+      std::vector<float> lineMax(static_cast<size_t>(lines), 0.0f);
+      parallel_for(0, lines, [&](int64_t line) {
+        const unsigned c = static_cast<unsigned>(line / (int64_t(m_nDepth) * H));
+        const unsigned z = static_cast<unsigned>(line / H % m_nDepth);
+        const int y = static_cast<int>(line % H);
+        float& vmax = lineMax[static_cast<size_t>(line)];
             for (int x = 0; x < W; ++x) {
               auto I = [&](int xx, int yy) { return PixelClamped(xx, yy, static_cast<int>(z), static_cast<int>(c)); };
               const float Icc = I(x, y);
@@ -108,6 +131,9 @@ CFloatImg& CFloatImg::SmoothAlongTensors(const CFloatImg& G, float amplitude, fl
               vel(x, y, z, c) = v;
               vmax = std::max(vmax, std::fabs(v));
             }
+      });
+      float vmax = 0;
+      for (float v : lineMax) vmax = std::max(vmax, v);
       if (vmax > 0) {
         vel.MulScalar(dl / vmax);
         AddSameSize(vel);
@@ -120,13 +146,13 @@ CFloatImg& CFloatImg::SmoothAlongTensors(const CFloatImg& G, float amplitude, fl
   CFloatImg result(m_nWidth, m_nHeight, m_nDepth, m_nSpectrum, 0.0f);
   CFloatImg Wf(m_nWidth, m_nHeight, m_nDepth, 3);
   if (result.IsEmpty() || Wf.IsEmpty()) return *this;
-  std::vector<float> sums(m_nSpectrum);
   const int step = static_cast<int>(da);
   unsigned N = 0;
   for (float theta = static_cast<float>(360 % step) / 2; theta < 360; theta += da, ++N) {
     const float th = static_cast<float>(theta * std::numbers::pi / 180);
     const float ct = std::cos(th), st = std::sin(th);
-    for (int y = 0; y < H; ++y)
+    parallel_for(0, H, [&](int64_t yy) {
+      const int y = static_cast<int>(yy);
       for (int x = 0; x < W; ++x) {
         const float u = G(x, y, 0, 0) * ct + G(x, y, 0, 1) * st;
         const float v = G(x, y, 0, 1) * ct + G(x, y, 0, 2) * st;
@@ -135,7 +161,45 @@ CFloatImg& CFloatImg::SmoothAlongTensors(const CFloatImg& G, float amplitude, fl
         Wf(x, y, 0, 1) = v * dl / n;
         Wf(x, y, 0, 2) = n;
       }
-    for (int y = 0; y < H; ++y)
+    });
+    // Every pixel follows its own streamline: rows side by side, each
+    // pixel's sum in the same order as on one thread.
+    parallel_for_chunks(0, H, [&](int64_t lo, int64_t hi) {
+    std::vector<float> sums(m_nSpectrum);
+    if (interpolation == 0 && fast && m_nSpectrum == 3) {
+      // Nearest samples of unit weight on three channels: the same sums,
+      // read straight from the planes.
+      const float* wu = Wf.PixelPtr(0, 0, 0, 0);
+      const float* wv = Wf.PixelPtr(0, 0, 0, 1);
+      const float* wn = Wf.PixelPtr(0, 0, 0, 2);
+      const float* i0 = PixelPtr(0, 0, 0, 0);
+      const float* i1 = PixelPtr(0, 0, 0, 1);
+      const float* i2 = PixelPtr(0, 0, 0, 2);
+      float* r0 = result.PixelPtr(0, 0, 0, 0);
+      float* r1 = result.PixelPtr(0, 0, 0, 1);
+      float* r2 = result.PixelPtr(0, 0, 0, 2);
+      const float right = static_cast<float>(W - 1), bottom = static_cast<float>(H - 1);
+      for (int y = static_cast<int>(lo); y < static_cast<int>(hi); ++y)
+        for (int x = 0; x < W; ++x) {
+          const size_t at = static_cast<size_t>(y) * W + x;
+          const float length = precision * (wn[at] * r);
+          float X = static_cast<float>(x), Y = static_cast<float>(y), S = 0, s0 = 0, s1 = 0, s2 = 0;
+          for (float l = 0; l < length && X >= 0 && X <= right && Y >= 0 && Y <= bottom; l += dl) {
+            const size_t o = static_cast<size_t>(static_cast<unsigned>(Y + 0.5f)) * W + static_cast<unsigned>(X + 0.5f);
+            s0 += i0[o];
+            s1 += i1[o];
+            s2 += i2[o];
+            S += 1.0f;
+            X += wu[o];
+            Y += wv[o];
+          }
+          r0[at] += S > 0 ? s0 / S : i0[at];
+          r1[at] += S > 0 ? s1 / S : i1[at];
+          r2[at] += S > 0 ? s2 / S : i2[at];
+        }
+      return;
+    }
+    for (int y = static_cast<int>(lo); y < static_cast<int>(hi); ++y)
       for (int x = 0; x < W; ++x) {
         const float fs = Wf(x, y, 0, 2) * r;
         const float length = precision * fs;
@@ -167,6 +231,7 @@ CFloatImg& CFloatImg::SmoothAlongTensors(const CFloatImg& G, float amplitude, fl
         for (unsigned c = 0; c < m_nSpectrum; ++c)
           result(x, y, 0, c) += S > 0 ? sums[c] / S : (*this)(x, y, 0, c);
       }
+    });
   }
   if (N == 0) return *this;
   const float Nf = static_cast<float>(N);
@@ -193,17 +258,21 @@ CFloatImg& CFloatImg::Sharpen(float amplitude, bool shock, float edge, float alp
   if (vel.IsEmpty() || m_nDepth >= 2) return *this;
   const int W = static_cast<int>(m_nWidth), H = static_cast<int>(m_nHeight);
   float vmax = 0;
+  std::vector<float> lineMax;
   if (shock) {
     CFloatImg G = alpha > 0 ? GetBlur(alpha, true).GetStructureTensors(2) : GetStructureTensors(2);
     if (sigma > 0) G.Blur(sigma, true);
     if (G.IsEmpty()) return *this;
     const bool single = EngineBehaviour();
-    for (int y = 0; y < H; ++y)
+    // The eigen-analysis of each pixel's tensor [[T0, T1], [T1, T2]], worked
+    // out in place: the same values SymmetricEigen gives for it.
+    parallel_for(0, H, [&](int64_t yy) {
+      const int y = static_cast<int>(yy);
       for (int x = 0; x < W; ++x) {
-        CFloatImg val, vec;
-        G.GetTensorAt(x, y).SymmetricEigen(val, vec);
-        const float l1 = std::max(val.Data()[0], 0.0f), l2 = std::max(val.Data()[1], 0.0f);
-        const float u = vec(0, 0), v = vec(0, 1);
+        const float T0 = G(x, y, 0, 0), T1 = G(x, y, 0, 1), T2 = G(x, y, 0, 2);
+        const float_img::Eigen2 e = float_img::Eigen2x2(T0, T1, T1, T2);
+        const float l1 = std::max(static_cast<float>(e.l1), 0.0f), l2 = std::max(static_cast<float>(e.l2), 0.0f);
+        const float u = static_cast<float>(std::cos(e.t1)), v = static_cast<float>(std::sin(e.t1));
         float a;
         if (single) a = 1 - std::pow(1 + l1 + l2, -edge / 2);
         else a = static_cast<float>(1 - std::pow(static_cast<double>(1 + l1 + l2), -static_cast<double>(edge) / 2));
@@ -211,8 +280,8 @@ CFloatImg& CFloatImg::Sharpen(float amplitude, bool shock, float edge, float alp
         G(x, y, 0, 1) = v;
         G(x, y, 0, 2) = a;
       }
-    for (unsigned c = 0; c < m_nSpectrum; ++c)
-      for (int y = 0; y < H; ++y)
+    });
+    ForLines(m_nSpectrum, H, lineMax, [&](unsigned c, int y, float& vmax) {
         for (int x = 0; x < W; ++x) {
           auto I = [&](int xx, int yy) { return PixelClamped(xx, yy, 0, static_cast<int>(c)); };
           const float Icc = I(x, y), Ipc = I(x - 1, y), Inc = I(x + 1, y), Icp = I(x, y - 1), Icn = I(x, y + 1);
@@ -225,16 +294,18 @@ CFloatImg& CFloatImg::Sharpen(float amplitude, bool shock, float edge, float alp
           vel(x, y, 0, c) = vv;
           vmax = std::max(vmax, std::fabs(vv));
         }
+    });
   } else {
-    for (unsigned c = 0; c < m_nSpectrum; ++c)
-      for (int y = 0; y < H; ++y)
+    ForLines(m_nSpectrum, H, lineMax, [&](unsigned c, int y, float& vmax) {
         for (int x = 0; x < W; ++x) {
           auto I = [&](int xx, int yy) { return PixelClamped(xx, yy, 0, static_cast<int>(c)); };
           const float vv = 4 * I(x, y) - I(x - 1, y) - I(x + 1, y) - I(x, y - 1) - I(x, y + 1);
           vel(x, y, 0, c) = vv;
           vmax = std::max(vmax, std::fabs(vv));
         }
+    });
   }
+  for (float v : lineMax) vmax = std::max(vmax, v);
   if (vmax > 0) {
     vel.MulScalar(amplitude / vmax);
     AddImage(vel);

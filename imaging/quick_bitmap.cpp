@@ -662,38 +662,6 @@ int CQuickBitmap::CopyToRGB16TopDown(uint16_t* rgb, int width, int height) const
 // ---------------------------------------------------------------------------
 // Pixel access
 
-void CQuickBitmap::ReadChannels(size_t i, double& r, double& g, double& b) const {
-  const uint8_t* p = m_pBits + i * 4;
-  b = p[0];
-  g = p[1];
-  r = p[2];
-  if (m_pFraction) {
-    const uint8_t* f = m_pFraction + i * 3;
-    b += f[0] / 100.0;
-    g += f[1] / 100.0;
-    r += f[2] / 100.0;
-  }
-}
-
-void CQuickBitmap::WriteChannels(size_t i, double r, double g, double b) {
-  uint8_t* p = m_pBits + i * 4;
-  uint8_t fr, fg, fb;
-  SplitChannel(b, p[0], fb);
-  SplitChannel(g, p[1], fg);
-  SplitChannel(r, p[2], fr);
-  if (m_pFraction) {
-    uint8_t* f = m_pFraction + i * 3;
-    f[0] = fb;
-    f[1] = fg;
-    f[2] = fr;
-  }
-}
-
-void CQuickBitmap::GetPixelRGB(int x, int y, double& r, double& g, double& b) const {
-  if (!m_pBits) return;
-  ReadChannels(PixelOffset(x, y), r, g, b);
-}
-
 void CQuickBitmap::GetPixelRGBAt(int64_t index, double& r, double& g, double& b) const {
   if (!m_pBits) return;
   ReadChannels(static_cast<size_t>(index), r, g, b);
@@ -713,11 +681,6 @@ void CQuickBitmap::GetPixelRGBFloat(int x, int y, float& r, float& g, float& b) 
   r = static_cast<float>(rd);
   g = static_cast<float>(gd);
   b = static_cast<float>(bd);
-}
-
-void CQuickBitmap::SetPixelRGB(int x, int y, double r, double g, double b) {
-  if (!m_pBits) return;
-  WriteChannels(PixelOffset(x, y), r, g, b);
 }
 
 void CQuickBitmap::SetPixelRGBAt(int64_t index, double r, double g, double b) {

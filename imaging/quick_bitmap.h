@@ -3,6 +3,7 @@
 // an optional plane of hundredths per colour channel, two tags and a disc mark.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -182,6 +183,7 @@ class CQuickBitmap {
   }
   void WriteChannels(size_t index, double r, double g, double b);
   void ReadChannels(size_t index, double& r, double& g, double& b) const;
+  static void SplitValue(double v, uint8_t& byte, uint8_t& hundredths);
   void FreeFraction();
   void AllocFraction();  // zeroed plane of the current size
   void BoxResampleInto(const uint8_t* bgra, int srcWidth, int srcHeight);
@@ -205,5 +207,57 @@ class CQuickBitmap {
 // Sizes of a w x h image in 64 bits; throw std::bad_alloc when a side is
 // negative or the byte count cannot be represented.
 size_t CheckedImageBytes(int64_t width, int64_t height, int64_t bytesPerPixel);
+
+// The pixel accessors are inline: the per-pixel loops of the layers and
+// effects call them for every pixel. A channel reads as byte + hundredth /
+// 100 and is written as the truncated value clamped to 0..255 with the
+// truncated hundredths of the rest (NaN gives 0).
+inline void CQuickBitmap::ReadChannels(size_t i, double& r, double& g, double& b) const {
+  const uint8_t* p = m_pBits + i * 4;
+  b = p[0];
+  g = p[1];
+  r = p[2];
+  if (m_pFraction) {
+    const uint8_t* f = m_pFraction + i * 3;
+    b += f[0] / 100.0;
+    g += f[1] / 100.0;
+    r += f[2] / 100.0;
+  }
+}
+
+inline void CQuickBitmap::SplitValue(double v, uint8_t& byte, uint8_t& hundredths) {
+  if (std::isnan(v)) {
+    byte = hundredths = 0;
+    return;
+  }
+  const double i = std::trunc(v);
+  byte = i > 255.0 ? 255 : (i < 0.0 ? 0 : static_cast<uint8_t>(i));
+  const double f = std::trunc((v - i) * 100.0);
+  hundredths = f > 255.0 ? 255 : (f < 0.0 ? 0 : static_cast<uint8_t>(f));
+}
+
+inline void CQuickBitmap::WriteChannels(size_t i, double r, double g, double b) {
+  uint8_t* p = m_pBits + i * 4;
+  uint8_t fr, fg, fb;
+  SplitValue(b, p[0], fb);
+  SplitValue(g, p[1], fg);
+  SplitValue(r, p[2], fr);
+  if (m_pFraction) {
+    uint8_t* f = m_pFraction + i * 3;
+    f[0] = fb;
+    f[1] = fg;
+    f[2] = fr;
+  }
+}
+
+inline void CQuickBitmap::GetPixelRGB(int x, int y, double& r, double& g, double& b) const {
+  if (!m_pBits) return;
+  ReadChannels(PixelOffset(x, y), r, g, b);
+}
+
+inline void CQuickBitmap::SetPixelRGB(int x, int y, double r, double g, double b) {
+  if (!m_pBits) return;
+  WriteChannels(PixelOffset(x, y), r, g, b);
+}
 
 }  // namespace wyl

@@ -19,10 +19,11 @@ CSegmentForest::CSegmentForest(int count) : m_nodes(count > 0 ? count : 0), m_nN
 }
 
 int CSegmentForest::Find(int x) {
-  int y = x;
-  while (m_nodes[y].parent != y) y = m_nodes[y].parent;
-  m_nodes[x].parent = y;
-  return y;
+  while (m_nodes[x].parent != x) {
+    m_nodes[x].parent = m_nodes[m_nodes[x].parent].parent;
+    x = m_nodes[x].parent;
+  }
+  return x;
 }
 
 void CSegmentForest::Join(int x, int y) {

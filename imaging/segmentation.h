@@ -26,7 +26,8 @@ struct SegmentNode {
 class CSegmentForest {
  public:
   explicit CSegmentForest(int count);
-  // The root of x; only x itself is re-pointed to it.
+  // The root of x. Every node on the way is re-pointed to its grandparent
+  // (path halving): roots, ranks and sizes stay what they are.
   int Find(int x);
   // Joins two roots by rank; the region count falls by one.
   void Join(int x, int y);

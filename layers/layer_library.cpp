@@ -56,7 +56,15 @@ int CLayerMicroSharpen::Process(CQuickBitmap& image, double) {
   uint8_t* c = C.GetPixels();
   const uint8_t* d = D.GetPixels();
   const size_t n = static_cast<size_t>(W) * H * 3;
-  for (size_t i = 0; i < n; ++i) c[i] = static_cast<uint8_t>(VividLight(c[i], d[i]));
+  // Every pair of bytes looked up in a table of the blend (the integer
+  // divisions are the same for each of the pixels).
+  static const std::vector<uint8_t> kVivid = [] {
+    std::vector<uint8_t> t(256 * 256);
+    for (int f = 0; f < 256; ++f)
+      for (int o = 0; o < 256; ++o) t[static_cast<size_t>(f) * 256 + o] = static_cast<uint8_t>(VividLight(o, f));
+    return t;
+  }();
+  for (size_t i = 0; i < n; ++i) c[i] = kVivid[static_cast<size_t>(d[i]) * 256 + c[i]];
   CISImageEx B;
   B.Copy(A);
   if (!LayerOverlayRGB(B.GetPixels(), W, H, W * 3, C.GetPixels(), 24)) return 1;

@@ -2,9 +2,12 @@
 // clipped layers, one layer's run and blend, and the per-row blend that runs
 // as a parallel loop over rows (each task writes only its own row).
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <utility>
 
 #include "imaging/quick_bitmap8.h"
+#include "layers/blend_channel.h"
 #include "layers/layer_master.h"
 #include "platform/core/parallel.h"
 
@@ -49,32 +52,43 @@ inline void SplitFast(double v, uint8_t& byte, uint8_t& hundredths) {
 }
 }  // namespace
 
-void CLayerMaster::BlendLayerRow(int y, CQuickBitmap& base, const CQuickBitmap& blend, int mode, double opacity,
-                                 int psd) {
-  if (y < 0 || y >= base.GetHeight() || y > blend.GetHeight() - 1) return;
-  const int W = std::min(base.GetWidth(), blend.GetWidth());
-  const double K = opacity * 255;
-  const size_t bo = static_cast<size_t>(base.GetHeight() - 1 - y) * static_cast<size_t>(base.GetWidth());
-  const size_t lo = static_cast<size_t>(blend.GetHeight() - 1 - y) * static_cast<size_t>(blend.GetWidth());
-  uint8_t* bp = base.GetData() + bo * 4;
-  uint8_t* bf = base.GetFractionData() ? base.GetFractionData() + bo * 3 : nullptr;
-  const uint8_t* lp = blend.GetData() + lo * 4;
-  const uint8_t* lf = blend.GetFractionData() ? blend.GetFractionData() + lo * 3 : nullptr;
+namespace {
+
+// The value of every hundredths byte, h / 100: the same doubles the division
+// gives, looked up instead of divided for each channel.
+struct HundredthsTable {
+  double v[256];
+  HundredthsTable() {
+    for (int i = 0; i < 256; ++i) v[i] = i / 100.0;
+  }
+};
+const HundredthsTable kHundredths;
+
+// One row of the blend in mode M (M < 0: any mode, through BlendRGB).
+template <int M>
+void BlendRow(int mode, int psd, double K, int W, uint8_t* bp, uint8_t* bf, const uint8_t* lp, const uint8_t* lf) {
+  const double* H = kHundredths.v;
   for (int x = 0; x < W; ++x) {
     double bb = bp[x * 4], bg = bp[x * 4 + 1], br = bp[x * 4 + 2];
     if (bf) {
-      bb += bf[x * 3] / 100.0;
-      bg += bf[x * 3 + 1] / 100.0;
-      br += bf[x * 3 + 2] / 100.0;
+      bb += H[bf[x * 3]];
+      bg += H[bf[x * 3 + 1]];
+      br += H[bf[x * 3 + 2]];
     }
     double lb = lp[x * 4], lg = lp[x * 4 + 1], lr = lp[x * 4 + 2];
     if (lf) {
-      lb += lf[x * 3] / 100.0;
-      lg += lf[x * 3 + 1] / 100.0;
-      lr += lf[x * 3 + 2] / 100.0;
+      lb += H[lf[x * 3]];
+      lg += H[lf[x * 3 + 1]];
+      lr += H[lf[x * 3 + 2]];
     }
     double r, g, b;
-    BlendRGB(mode, psd, br, bg, bb, lr, lg, lb, r, g, b);
+    if constexpr (M < 0) {
+      BlendRGB(mode, psd, br, bg, bb, lr, lg, lb, r, g, b);
+    } else {
+      r = blend::Channel(M, br, lr, psd);
+      g = blend::Channel(M, bg, lg, psd);
+      b = blend::Channel(M, bb, lb, psd);
+    }
     if (K != 255) {
       r = (K * r + (255 - K) * br) / 255;
       g = (K * g + (255 - K) * bg) / 255;
@@ -90,6 +104,37 @@ void CLayerMaster::BlendLayerRow(int y, CQuickBitmap& base, const CQuickBitmap& 
       bf[x * 3 + 2] = fr;
     }
   }
+}
+
+using BlendRowFn = void (*)(int, int, double, int, uint8_t*, uint8_t*, const uint8_t*, const uint8_t*);
+
+template <int... Ms>
+constexpr std::array<BlendRowFn, sizeof...(Ms)> MakeBlendRows(std::integer_sequence<int, Ms...>) {
+  return {&BlendRow<Ms>...};
+}
+
+// The row blend of each per-channel mode, the formula compiled in; the HSL
+// modes (18..21) and unknown modes take the general row.
+BlendRowFn BlendRowFor(int mode) {
+  static constexpr auto kRows = MakeBlendRows(std::make_integer_sequence<int, 27>{});
+  if (mode < 0 || mode > 26 || (mode >= 18 && mode <= 21)) return &BlendRow<-1>;
+  return kRows[static_cast<size_t>(mode)];
+}
+
+}  // namespace
+
+void CLayerMaster::BlendLayerRow(int y, CQuickBitmap& base, const CQuickBitmap& blend, int mode, double opacity,
+                                 int psd) {
+  if (y < 0 || y >= base.GetHeight() || y > blend.GetHeight() - 1) return;
+  const int W = std::min(base.GetWidth(), blend.GetWidth());
+  const double K = opacity * 255;
+  const size_t bo = static_cast<size_t>(base.GetHeight() - 1 - y) * static_cast<size_t>(base.GetWidth());
+  const size_t lo = static_cast<size_t>(blend.GetHeight() - 1 - y) * static_cast<size_t>(blend.GetWidth());
+  uint8_t* bp = base.GetData() + bo * 4;
+  uint8_t* bf = base.GetFractionData() ? base.GetFractionData() + bo * 3 : nullptr;
+  const uint8_t* lp = blend.GetData() + lo * 4;
+  const uint8_t* lf = blend.GetFractionData() ? blend.GetFractionData() + lo * 3 : nullptr;
+  BlendRowFor(mode)(mode, psd, K, W, bp, bf, lp, lf);
 }
 
 void CLayerMaster::BlendLayer(CQuickBitmap& base, const CQuickBitmap& blend, int mode, double opacity, int psd,

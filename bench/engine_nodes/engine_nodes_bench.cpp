@@ -1,7 +1,8 @@
 // Node processing speed on a 4800 x 3200 picture: BM_Node/<type id> runs one
 // node type's Process (or Process2) alone; BM_TenNodeGraph/<chain> runs a
 // ten-node graph through the evaluator and reports each node's last run time
-// (ms) as a counter named after its type.
+// (ms) as a counter named after its type; BM_NodeThreads/<type>/<threads>
+// runs the slowest nodes on one thread and on all.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -9,6 +10,7 @@
 
 #include "engine/core/graph_master.h"
 #include "engine/nodes/node_types.h"
+#include "platform/core/parallel.h"
 
 namespace {
 
@@ -40,7 +42,7 @@ const std::vector<uint8_t>& Picture() {
 const int kChains[2][10] = {{12, 27, 55, 86, 5, 10, 59, 76, 103, 41},
                             {66, 113, 80, 81, 58, 75, 56, 62, 104, 99}};
 
-void BM_Node(benchmark::State& state) {
+void RunNode(benchmark::State& state, const char* suffix) {
   RegisterNodeTypes();
   const int type = static_cast<int>(state.range(0));
   CGraphMaster g;
@@ -52,10 +54,11 @@ void BM_Node(benchmark::State& state) {
   b.CopyFrom(a);
   const bool two = n->GetNumInputs() == 2;
   for (auto _ : state) benchmark::DoNotOptimize(two ? n->Process2(&a, &b) : n->Process(&a));
-  state.SetLabel(n->m_sName);
+  state.SetLabel(n->m_sName + suffix);
   state.counters["MPix/s"] =
       benchmark::Counter(static_cast<double>(kW) * kH / 1e6 * state.iterations(), benchmark::Counter::kIsRate);
 }
+void BM_Node(benchmark::State& state) { RunNode(state, ""); }
 BENCHMARK(BM_Node)->Arg(12)->Arg(27)->Arg(55)->Arg(86)->Arg(5)->Arg(10)->Arg(59)->Arg(76)->Arg(103)->Arg(41)
     ->Unit(benchmark::kMillisecond);
 // The light, generator, mixing, geometry, FFT, sharpen, denoise, edge,
@@ -66,6 +69,18 @@ BENCHMARK(BM_Node)
     ->Arg(81)->Arg(42)->Arg(70)->Arg(98)->Arg(84)->Arg(58)->Arg(114)->Arg(77)->Arg(52)->Arg(88)->Arg(37)
     ->Arg(56)->Arg(57)
     ->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The slowest nodes for one thread and for all: Shock Smoothing, Segmentation
+// and Mean Shift.
+void BM_NodeThreads(benchmark::State& state) {
+  const int threads = static_cast<int>(state.range(1));
+  SetParallelThreadLimit(threads);
+  RunNode(state, threads == 1 ? ", 1 thread" : ", all threads");
+  SetParallelThreadLimit(0);
+}
+BENCHMARK(BM_NodeThreads)
+    ->Args({42, 1})->Args({42, 0})->Args({88, 1})->Args({88, 0})->Args({98, 1})->Args({98, 0})
+    ->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 void BM_TenNodeGraph(benchmark::State& state) {
   RegisterNodeTypes();

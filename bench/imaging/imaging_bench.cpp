@@ -1,6 +1,7 @@
 // The two-pass resampler (bilinear and box over 32-bit pixels, enlarging and
 // shrinking), the float image's Deriche blur and the image object's Gaussian
-// blur and Lanczos resize on 6000 x 4000 pictures, for 1, 2 and all threads
+// blur and Lanczos resize on 6000 x 4000 pictures, the float image's
+// structure smoothing and shock sharpening, for 1, 2 and all threads
 // (argument 0), and the display bitmap's brush stamp. Prints megapixels per
 // second of source picture (stamps per second for the stamp).
 
@@ -83,6 +84,36 @@ void BM_FloatBlur(benchmark::State& state) {
   wyl::SetParallelThreadLimit(0);
 }
 
+// Smoothing along the image structure with the Shock Smoothing node's
+// defaults (amplitude 500, sharpness 0.3, anisotropy 1, tensor length 3,
+// 110 degrees a direction, nearest samples), and shock sharpening, on a
+// 2400 x 1600 part of the photo: one run each.
+void FloatStructureOp(benchmark::State& state, void (*op)(wyl::CFloatImg&)) {
+  wyl::SetParallelThreadLimit(static_cast<int>(state.range(0)));
+  constexpr int w = 2400, h = 1600;
+  std::vector<wyl::RGBA32Pixel> part(size_t(w) * h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) part[size_t(y) * w + x] = Photo()[size_t(y + 1000) * kWidth + x + 1500];
+  wyl::CFloatImg img;
+  for (auto _ : state) {
+    state.PauseTiming();
+    img.AssignFromBGRA(reinterpret_cast<const uint8_t*>(part.data()), w, h);
+    state.ResumeTiming();
+    op(img);
+    benchmark::DoNotOptimize(img.Data());
+  }
+  SetMegapixels(state, w * double(h) / 1e6);
+  wyl::SetParallelThreadLimit(0);
+}
+
+void BM_FloatBlurAnisotropic(benchmark::State& state) {
+  FloatStructureOp(state, [](wyl::CFloatImg& i) { i.BlurAnisotropic(500, 0.3f, 1, 0, 3, 0.8f, 110, 1.45f, 0, true); });
+}
+
+void BM_FloatShockSharpen(benchmark::State& state) {
+  FloatStructureOp(state, [](wyl::CFloatImg& i) { i.Sharpen(150, true, 0.1f, 0.8f, 1.1f); });
+}
+
 // The photo as a 24-bit image object.
 const wyl::CISImageEx& PhotoRGB() {
   static const wyl::CISImageEx* im = [] {
@@ -148,6 +179,8 @@ BENCHMARK(BM_FloatBlur)
     ->Args({1, 5})->Args({2, 5})->Args({0, 5})->Args({1, 40})->Args({0, 40})
     ->Unit(benchmark::kMillisecond)->UseRealTime();
 
+BENCHMARK(BM_FloatBlurAnisotropic)->Arg(1)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FloatShockSharpen)->Arg(1)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ImageGaussianBlur) THREADS;
 BENCHMARK(BM_ImageResizeHalf) THREADS;
 BENCHMARK(BM_StampBrush)->Arg(0)->Arg(100)->Unit(benchmark::kMicrosecond);

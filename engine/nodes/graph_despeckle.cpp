@@ -339,14 +339,23 @@ int CGraphMeanShift::Apply(const CQuickBitmap& in) {
   const float e = (1 + 40 * pd) * (1 + 40 * pd);
   const int r = ParamInt(GetParam(0) * 0.01 * 10 * m_dZoom, 0, 10);
   std::vector<float> yiq(n * 3);
-  for (size_t i = 0; i < n; ++i) {
-    const uint8_t* p = in.GetData() + i * 4;
-    const float R = p[2], G = p[1], B = p[0];
-    yiq[i * 3] = 0.299f * R + 0.587f * G + 0.114f * B;
-    yiq[i * 3 + 1] = 0.5957f * R - 0.2744f * G - 0.3212f * B;
-    yiq[i * 3 + 2] = 0.2114f * R - 0.5226f * G + 0.3111f * B;
-  }
+  wyl::parallel_for_chunks(0, static_cast<int64_t>(n), [&](int64_t i0, int64_t i1) {
+    for (size_t i = static_cast<size_t>(i0); i < static_cast<size_t>(i1); ++i) {
+      const uint8_t* p = in.GetData() + i * 4;
+      const float R = p[2], G = p[1], B = p[0];
+      yiq[i * 3] = 0.299f * R + 0.587f * G + 0.114f * B;
+      yiq[i * 3 + 1] = 0.5957f * R - 0.2744f * G - 0.3212f * B;
+      yiq[i * 3 + 2] = 0.2114f * R - 0.5226f * G + 0.3111f * B;
+    }
+  }, 65536);
   const int r2 = r * r;
+  // The disc's half-width on each row of the window.
+  std::vector<int> half(static_cast<size_t>(2 * r + 1));
+  for (int dy = -r; dy <= r; ++dy) {
+    int hw = 0;
+    while ((hw + 1) * (hw + 1) + dy * dy <= r2) ++hw;
+    half[static_cast<size_t>(dy + r)] = hw;
+  }
   wyl::parallel_for_chunks(0, h, [&](int64_t y0, int64_t y1) {
     for (int y = static_cast<int>(y0); y < y1 && !StopRequested(); ++y)
       for (int x = 0; x < w; ++x) {
@@ -359,10 +368,14 @@ int CGraphMeanShift::Apply(const CQuickBitmap& in) {
           for (int dy = -r; dy <= r; ++dy) {
             const int yy = my + dy;
             if (yy < 0 || yy >= h) continue;
-            for (int dx = -r; dx <= r; ++dx) {
+            // The samples of the disc on this row that lie in the picture,
+            // left to right.
+            const int hw = half[static_cast<size_t>(dy + r)];
+            const int dx0 = std::max(-hw, -mx), dx1 = std::min(hw, w - 1 - mx);
+            const float* row = &yiq[static_cast<size_t>(yy) * w * 3];
+            for (int dx = dx0; dx <= dx1; ++dx) {
               const int xx = mx + dx;
-              if (xx < 0 || xx >= w || dx * dx + dy * dy > r2) continue;
-              const float* c = &yiq[(static_cast<size_t>(yy) * w + xx) * 3];
+              const float* c = row + static_cast<size_t>(xx) * 3;
               const float a = c[0] - cy, b = c[1] - ci, d = c[2] - cq;
               if (a * a + b * b + d * d > e) continue;
               ++count, sx += xx, sy += yy;

@@ -277,11 +277,15 @@ struct Forest {
   explicit Forest(size_t n, float k) : parent(n), size(n, 1), rank(n, 0), threshold(n, k) {
     for (size_t i = 0; i < n; ++i) parent[i] = static_cast<uint32_t>(i);
   }
+  // The root of x. Every node on the way is re-pointed to its grandparent
+  // (path halving): roots, ranks and sizes stay what they are, only later
+  // walks get shorter.
   uint32_t Find(uint32_t x) {
-    uint32_t r = x;
-    while (parent[r] != r) r = parent[r];
-    parent[x] = r;
-    return r;
+    while (parent[x] != x) {
+      parent[x] = parent[parent[x]];
+      x = parent[x];
+    }
+    return x;
   }
   uint32_t Join(uint32_t a, uint32_t b) {
     if (rank[a] > rank[b]) {

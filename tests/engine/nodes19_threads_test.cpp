@@ -1,5 +1,6 @@
-// The segmentation node's edge order: the sort on all threads leaves equal
-// weights exactly where the serial quicksort does.
+// Nodes that run on all threads paint what one thread paints: the
+// segmentation's edge order (the sort on all threads leaves equal weights
+// exactly where the serial quicksort does) and the mean shift.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -35,9 +36,9 @@ TEST(SegmentationEdgeOrder, AllThreadsLeaveTheSerialOrder) {
   SortSegEdges(nullptr, 0);
 }
 
-class SegmentationNode : public nodes19::NodeMaker {};
+class ThreadedNodes : public nodes19::NodeMaker {};
 
-TEST_F(SegmentationNode, AllThreadsPaintWhatOneThreadPaints) {
+TEST_F(ThreadedNodes, SegmentationOnAllThreadsPaintsWhatOneThreadPaints) {
   // Bands of noisy colour: many equal edge weights, and enough edges that the
   // list is split among the threads.
   CQuickBitmap in;
@@ -54,6 +55,26 @@ TEST_F(SegmentationNode, AllThreadsPaintWhatOneThreadPaints) {
   SetParallelThreadLimit(0);
   EXPECT_TRUE(nodes19::SamePixels(Run(n, in), serial));
   EXPECT_FALSE(nodes19::SamePixels(serial, in));
+}
+
+TEST_F(ThreadedNodes, MeanShiftOnAllThreadsPaintsWhatOneThreadPaints) {
+  CQuickBitmap in;
+  uint32_t seed = 21;
+  nodes19::Draw(in, 131, 97, [&](int x, int y) {
+    seed = seed * 1664525u + 1013904223u;
+    const uint8_t n = static_cast<uint8_t>(seed >> 27);
+    return nodes19::Bgra{uint8_t((x / 20) * 35 + n), uint8_t((y / 15) * 30 + n), uint8_t(n * 3 + x), 255};
+  });
+  for (double radius : {20.0, 100.0}) {  // the disc reaches past the picture's edges
+    CGraphNode* n = Make(98, 131, 97);
+    n->SetParam(0, radius);
+    SetParallelThreadLimit(1);
+    CQuickBitmap serial;
+    serial.CopyFrom(Run(n, in));
+    SetParallelThreadLimit(0);
+    EXPECT_TRUE(nodes19::SamePixels(Run(n, in), serial)) << radius;
+    EXPECT_FALSE(nodes19::SamePixels(serial, in)) << radius;
+  }
 }
 
 }  // namespace
