@@ -196,7 +196,7 @@ void CWYLDoc::RemoveLayersFromPainting() {
 
 void CWYLDoc::ApplyRetouchToPainting() {
   if (!m_output.HasImage()) return;
-  m_bRetouchApplied = m_bAppliedRetouch = 1;  // the pane previews read the older flag
+  m_bRetouchApplied = 1;
   m_imgRetouchStrokeStart.Free();
   m_imgRetouchSource.Free();
   WYL_COMMIT_PANE();
@@ -204,7 +204,7 @@ void CWYLDoc::ApplyRetouchToPainting() {
 
 void CWYLDoc::RemoveRetouchFromPainting() {
   if (!m_output.HasImage()) return;
-  m_bRetouchApplied = m_bAppliedRetouch = 0;
+  m_bRetouchApplied = 0;
   m_imgRetouchStrokeStart.Free();
   m_imgRetouchSource.Free();
   m_imgRetouch.Free();
@@ -405,7 +405,7 @@ void CWYLDoc::ApplyCanvasTexture(CISImageEx* dst, const CISImageEx* src, const s
   std::error_code ec;
   bool loaded = false;
   if (!path.empty() && std::filesystem::exists(path, ec)) {
-    if (texture.LoadFile(path, 0) == 0 && IsRGB(&texture)) {
+    if (texture.LoadFile(path) == 0 && IsRGB(&texture)) {
       loaded = true;
       uint64_t hist[256] = {};
       const uint32_t ts = texture.GetRowBytes();
@@ -459,7 +459,7 @@ void CWYLDoc::ApplyDefaultCanvas(CISImageEx* image) {
   // Further canvases come from the canvas list of the run; without one there is none.
   if (file.empty()) return;
   CISImageEx texture;
-  if (texture.LoadFile(file, 0) == 0 && IsRGB(&texture)) ApplyCanvasPack(image, &texture, m_nCanvasLevel);
+  if (texture.LoadFile(file) == 0 && IsRGB(&texture)) ApplyCanvasPack(image, &texture, m_nCanvasLevel);
 }
 
 void CWYLDoc::ApplyCanvasPack(CISImageEx* image, const CISImageEx* texture, int32_t level) {

@@ -119,7 +119,7 @@ void CWYLDoc::RunPostProcessing(bool due) {
     const bool ok = m_sOutlinePreset == "_CUSTOM_" ? m_pPostPanes->ApplyOutlineData()
                                                    : m_pPostPanes->ApplyOutlinePreset(m_sOutlinePreset);
     if (ok) {
-      if (m_nOverideOutlineStrength > 0) m_nOutlineStrength = m_nOverideOutlineStrength;
+      if (m_nOverideOutlineStrength > 0) m_outline.strength = std::min(255, m_nOverideOutlineStrength);
       m_bOutlineDirty = 1;
       ComputeOutlineMask();
       m_bOutlineApplied = 1;

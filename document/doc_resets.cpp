@@ -39,7 +39,7 @@ void CWYLDoc::ResetColorAdjustments() {
 
 void CWYLDoc::ResetAppliedEffects() {
   m_bAppliedMaterial = m_bAppliedCanvas = m_bAppliedLayers = m_bAppliedColor = 0;
-  m_bAppliedFinal = m_bAppliedOutline = m_bAppliedRetouch = m_bAppliedOther = 0;
+  m_bAppliedFinal = m_bAppliedOutline = m_bAppliedOther = 0;
   m_bOutlineApplied = m_bRetouchApplied = m_bSignatureApplied = 0;
 }
 

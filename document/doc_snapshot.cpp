@@ -20,7 +20,7 @@ std::filesystem::path CWYLDoc::WriteSettingsSnapshot(const std::filesystem::path
   if (m_host.storePainterSettings) m_host.storePainterSettings();
   PainterSettings& a = App();
   Archive ar = Archive::ForStoring();
-  for (int32_t* v : PainterStateFields(a)) ar << *v;
+  for (const StateField& v : PainterStateFields(a)) ar << static_cast<int32_t>(*v);
   ar << a.m_sImpression << a.m_bProtectPortrait;
   for (int i = 0; i < 100; ++i) ar << int32_t{m_bBrushBanned[i] ? 1 : 0} << m_nBrushProbability[i];
   ar << m_nPanelOpacity << m_nPanelBrush << int32_t{0};
@@ -35,7 +35,7 @@ bool CWYLDoc::ApplySettingsSnapshot(const std::filesystem::path& path) {
   std::array<uint8_t, 100> banned{}, probability{};
   int32_t opacity = 0, brush = 0;
   try {
-    for (int32_t* v : PainterStateFields(a)) *v = ar->ReadInt32();
+    for (const StateField& v : PainterStateFields(a)) *v = ar->ReadInt32();
     a.m_sImpression = ar->ReadString();
     a.m_bProtectPortrait = ar->ReadInt32();
     for (int i = 0; i < 100; ++i) {

@@ -57,20 +57,21 @@ std::string PresetNameOf(const std::string& path) {
 
 }  // namespace
 
-std::array<int32_t*, kStateFieldCount> PainterStateFields(PainterSettings& a) {
+std::array<StateField, kStateFieldCount> PainterStateFields(PainterSettings& a) {
   return {&a.m_nMinZoom, &a.m_nMaxZoom, &a.m_nQuality, &a.m_nDynamic, &a.m_nSureal, &a.m_nSharpen,
           &a.m_nDetails, &a.m_nArtsy, &a.m_nWetDry, &a.m_nBorderSize, &a.m_bWatercolorBorders,
           &a.m_nCanvasTexture, &a.m_nColorShift, &a.m_nPaintingTypeOverride, &a.m_bCoverPaint,
-          &a.m_nOutline, &a.m_nResolution, &a.m_nPaletteIndex, &a.m_nNumStrokes, &a.m_bNS,
+          &a.m_nOutline, &a.m_nResolution, &a.m_nPaletteIndex, &a.m_nNumStrokes, &a.m_bNonStop,
           &a.m_bClearCanvas, &a.m_bRealCanvas, &a.m_bBorder};
 }
 
 void ClampPainterStateFields(PainterSettings& a) {
   const auto fields = PainterStateFields(a);
   for (int i = 0; i < kStateFieldCount; ++i) {
-    int32_t& v = *fields[static_cast<size_t>(i)];
+    const StateField::Value field = *fields[static_cast<size_t>(i)];
+    const int32_t v = field;
     const FieldRange r = kFieldRanges[i];
-    v = (r.low == 0 && r.high == 1) ? (v != 0 ? 1 : 0) : std::clamp(v, r.low, r.high);
+    field = (r.low == 0 && r.high == 1) ? (v != 0 ? 1 : 0) : std::clamp(v, r.low, r.high);
   }
   a.m_bProtectPortrait = a.m_bProtectPortrait != 0 ? 1 : 0;
 }
@@ -78,7 +79,7 @@ void ClampPainterStateFields(PainterSettings& a) {
 bool WriteStateRecord(PainterSettings& a, const std::filesystem::path& path, std::string* error) {
   Archive ar = Archive::ForStoring();
   ar.WriteString(a.m_sTemplatePath.string());
-  for (int32_t* v : PainterStateFields(a)) ar.WriteInt32(*v);
+  for (const StateField& v : PainterStateFields(a)) ar.WriteInt32(*v);
   ar.WriteString(a.m_sImpression);
   ar.WriteInt32(a.m_bProtectPortrait);
   return ar.SaveToFile(path, error);
@@ -98,7 +99,7 @@ bool CWYLDoc::LoadSaveState(const std::filesystem::path& path, bool load, std::s
   std::string templatePath;
   try {
     templatePath = ar->ReadString();
-    for (int32_t* v : PainterStateFields(a)) *v = ar->ReadInt32();
+    for (const StateField& v : PainterStateFields(a)) *v = ar->ReadInt32();
     a.m_sImpression = ar->ReadString();
     a.m_bProtectPortrait = ar->ReadInt32();
   } catch (const ArchiveError&) {
@@ -121,7 +122,6 @@ bool CWYLDoc::LoadSaveState(const std::filesystem::path& path, bool load, std::s
   for (int i = 0; i < kStateFieldCount; ++i) *dst[static_cast<size_t>(i)] = *src[static_cast<size_t>(i)];
   app.m_sImpression = a.m_sImpression;
   app.m_bProtectPortrait = a.m_bProtectPortrait;
-  app.m_bNonStop = 1;
   if (m_host.refreshPanesFromSettings) m_host.refreshPanesFromSettings();
   return true;
 }

@@ -49,8 +49,7 @@ struct PainterSettings {
           m_bProtectPortrait = 0, m_bBrushSmartSize = 0;
   // Further Painter values that settings snapshots store.
   int32_t m_nSharpen = 0, m_nBorderSize = 0, m_bWatercolorBorders = 0, m_nCanvasTexture = 0,
-          m_nColorShift = 0, m_nPaintingTypeOverride = 0, m_nResolution = 0, m_nPaletteIndex = 0,
-          m_bNS = 0;
+          m_nColorShift = 0, m_nPaintingTypeOverride = 0, m_nResolution = 0, m_nPaletteIndex = 0;
   std::string m_sImpression;
   // The current preset.
   std::filesystem::path m_sTemplatePath;   // may be empty
@@ -69,7 +68,7 @@ struct PainterSettings {
 
   // --- the painting run --------------------------------------------------------
   SharedInt32 m_bPaused = 0;          // the worker holds at its next stroke while 1
-  SharedInt32 m_bNonStop = 0;         // "Paint Non-Stop": no stop points
+  SharedInt32 m_bNonStop = 0;         // "Paint Non-Stop" (the pane's "NS"): no stop points; stored with the settings
   int32_t m_bMultithreading = 1;      // parallel candidate searches and stamp rows
   int32_t m_nThreads = 0;             // parallel loop limit of a run; 0 = all
   uint32_t m_nRunSeed = 0;            // added to the run's generator seeds (0 = the standard run)

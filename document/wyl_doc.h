@@ -91,7 +91,7 @@ struct OutlineSettings {
   int32_t pressure = 127;
   std::string brushPath;
   int32_t mixMode = 0;      // 0..6
-  int32_t strength = 255;
+  int32_t strength = 255;   // opacity 0..255 ("Strength"), also the template's override
   int32_t sharpness = 0;
 };
 
@@ -199,7 +199,7 @@ class CWYLDoc : public StyleSettingsFields {
   // Applied-to-painting flags of the side panes.
   int32_t m_bAppliedMaterial = 0, m_bAppliedCanvas = 0, m_bAppliedLayers = 0,
           m_bAppliedColor = 0, m_bAppliedFinal = 0, m_bAppliedOutline = 0,
-          m_bAppliedRetouch = 0, m_bAppliedOther = 0;
+          m_bAppliedOther = 0;  // (the retouch pane's flag is m_bRetouchApplied)
 
   // Mouse-assisted painting.
   std::array<uint8_t, 100> m_bBrushBanned{};
@@ -944,7 +944,6 @@ class CWYLDoc : public StyleSettingsFields {
   // (m_bApplyColor, m_bApplyOutline, m_bApplyLayer, m_sOutlinePreset,
   // m_sLayerPreset, m_nOverideOutlineStrength).
   IPostProcessPanes* m_pPostPanes = nullptr;
-  int32_t m_nOutlineStrength = 0;
   // The colour pane's applied step table (the colour pass reads it).
   CGraphParameter m_postColorStepsApplied;
   int32_t m_bDoBackup = 0;

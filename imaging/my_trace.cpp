@@ -297,7 +297,9 @@ int CMyTrace::PaintSegment(uint8_t* coverage, int width, int height, Point p0, P
       if (hf > 0 && k < hf) G = static_cast<int>(static_cast<double>(k) / hf * 255);
       const uint8_t* sp = strip + (static_cast<size_t>(r) * S + static_cast<size_t>((s + k) % S)) * 3;
       uint8_t* d = &piece[(static_cast<size_t>(r) * L + k) * 3];
-      for (int c = 0; c < 3; ++c) d[c] = static_cast<uint8_t>(((sp[c] - 255) * G + 65025) >> 8);
+      // The strip's ink (255 - value) weighted by the fade, rounded: white
+      // stays white, so the piece's box around the stroke carries no ink.
+      for (int c = 0; c < 3; ++c) d[c] = static_cast<uint8_t>(255 - ((255 - sp[c]) * G + 127) / 255);
     }
   int ow, oh;
   const std::vector<uint8_t> rot = RotatePiece(piece, L, W, angle, ow, oh);

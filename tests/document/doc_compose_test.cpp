@@ -99,7 +99,7 @@ TEST(ComposeOutput, ReliefLightRisesFromThePaintThickness) {
 
 // A texture whose red and blue differ: red 200 almost everywhere (the level),
 // blue varying by column (the relief).
-std::filesystem::path WriteTexture(const std::filesystem::path& dir) {
+std::filesystem::path WriteTexture(const std::filesystem::path& dir, const char* name = "weave.jpg") {
   CISImageEx t;
   EXPECT_EQ(t.Create(16, 16, 24), 0u);
   for (int32_t y = 0; y < 16; ++y)
@@ -110,16 +110,20 @@ std::filesystem::path WriteTexture(const std::filesystem::path& dir) {
       p[2] = static_cast<uint8_t>(150 + 6 * x);
     }
   t.m_nJPGQuality = 100;
-  const std::filesystem::path path = dir / "weave.jpg";
-  EXPECT_EQ(t.SaveFile(path, 0), 0u);
+  const std::filesystem::path path = dir / name;
+  EXPECT_EQ(t.SaveFile(path, CISImageEx::GetFileTypeFromExtension(path)), 0u);
   return path;
 }
 
 TEST(ComposeOutput, CanvasTextureLevelFromRedReliefFromBlueByTenuityMode) {
+  // JPEG, PNG and BMP textures are read by their contents.
+  for (const char* name : {"weave.jpg", "weave.png", "weave.bmp"}) {
+  SCOPED_TRACE(name);
   ComposeDoc c;
-  const std::filesystem::path tex = WriteTexture(test::ScratchDir("compose_texture"));
+  const std::filesystem::path tex = WriteTexture(test::ScratchDir("compose_texture"), name);
   CISImageEx decoded;
-  ASSERT_EQ(decoded.LoadFile(tex, 0), 0u);
+  ASSERT_EQ(decoded.LoadFile(tex), 0u);
+  if (std::string(name) != "weave.jpg") EXPECT_EQ(Px(decoded, 5, 0)[2], 150 + 6 * 5) << "stored losslessly";
   int level = 0;
   {
     int hist[256] = {};
@@ -156,6 +160,7 @@ TEST(ComposeOutput, CanvasTextureLevelFromRedReliefFromBlueByTenuityMode) {
   c.doc.m_sCanvasTextureLive = test::ScratchDir("compose_texture") / "none.jpg";
   c.doc.ApplyCanvasToPainting();
   EXPECT_TRUE(c.Unprocessed());
+  }
 }
 
 TEST(ComposeOutput, CanvasInFlatAreasOverridesTheModes) {

@@ -28,7 +28,7 @@ void WriteAll(const std::filesystem::path& p, const std::vector<uint8_t>& b) {
 void SetPainter(PainterSettings& a) {
   a.m_sTemplatePath = "/presets/Oil Portrait.zef";
   int32_t v = 2;
-  for (int32_t* f : PainterStateFields(a)) *f = v++ % 2;  // switches and small values
+  for (const StateField& f : PainterStateFields(a)) *f = v++ % 2;  // switches and small values
   a.m_nMinZoom = 250;
   a.m_nMaxZoom = 900;
   a.m_nDetails = 5;
@@ -36,7 +36,7 @@ void SetPainter(PainterSettings& a) {
   a.m_nNumStrokes = 4200;
   a.m_nColorShift = -12;
   a.m_nPaletteIndex = 101;
-  a.m_bNS = 1;
+  a.m_bNonStop = 1;
   a.m_sImpression = "Monet";
   a.m_bProtectPortrait = 1;
 }
@@ -69,10 +69,10 @@ TEST(StateFile, LoadSwitchesNonStopOnAndKeepsValuesInRange) {
   const std::filesystem::path dir = test::ScratchDir("state_ranges");
   PainterSettings s;
   SetPainter(s);
-  s.m_bNS = 0;
+  s.m_bNonStop = 0;
   Archive ar = Archive::ForStoring();
   ar.WriteString("/gone/Missing.zef");
-  for (int32_t* v : PainterStateFields(s)) ar.WriteInt32(*v);
+  for (const StateField& v : PainterStateFields(s)) ar.WriteInt32(*v);
   ar.WriteString("");
   ar.WriteInt32(0);
   std::vector<uint8_t> bytes(ar.GetBytes().begin(), ar.GetBytes().end());
@@ -89,7 +89,6 @@ TEST(StateFile, LoadSwitchesNonStopOnAndKeepsValuesInRange) {
   WriteAll(dir / "odd.wyl", bytes);
   CWYLDoc d;
   ASSERT_TRUE(d.LoadSaveState(dir / "odd.wyl", true));
-  EXPECT_EQ(d.App().m_bNS, 1);
   EXPECT_EQ(d.App().m_bNonStop.load(), 1);
   EXPECT_EQ(d.App().m_nResolution, 6);
   EXPECT_EQ(d.App().m_nDetails, 1);
@@ -165,7 +164,7 @@ TEST(SettingsSnapshot, RoundTripsBrushFlagsAndKeepsNonStopAsStored) {
   const std::filesystem::path dir = test::ScratchDir("snapshot_roundtrip");
   CWYLDoc a;
   SetPainter(a.App());
-  a.App().m_bNS = 0;
+  a.App().m_bNonStop = 0;
   a.App().m_sImpression.clear();
   a.m_bBrushBanned[3] = 1;
   a.m_nBrushProbability[4] = 200;
@@ -181,7 +180,7 @@ TEST(SettingsSnapshot, RoundTripsBrushFlagsAndKeepsNonStopAsStored) {
   WriteAll(dir / "five.f01", bytes);
   CWYLDoc b;
   ASSERT_TRUE(b.ApplySettingsSnapshot(one));
-  EXPECT_EQ(b.App().m_bNS, 0);
+  EXPECT_EQ(b.App().m_bNonStop.load(), 0);
   EXPECT_EQ(b.m_bBrushBanned[3], 1);
   EXPECT_EQ(b.m_nBrushProbability[4], 200);
   EXPECT_EQ(b.m_nPanelOpacity, 130);

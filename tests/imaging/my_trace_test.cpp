@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <vector>
 
 #include "imaging/trace_lib.h"
@@ -85,13 +87,40 @@ TEST(MyTrace, ShortSegmentPaintsLengthTwoPlusFade) {
     painted += v > 0;
     full += v > 250;
   }
-  // L = 2 + 6 columns fading over 3 at both ends; weight 0 still leaves ink 1
-  // (the strip is blended toward 254, not 255).
-  EXPECT_EQ(painted, 8);
+  // L = 2 + 6 columns fading over 3 at both ends; weight 0 leaves no ink.
+  EXPECT_EQ(painted, 7);
   EXPECT_EQ(full, 3);
-  EXPECT_EQ(cov[9 * 40 + 9], 1);  // the piece is centred half its width up and left
-  EXPECT_EQ(cov[9 * 40 + 10], 255 - (((0 - 255) * 85 + 65025) >> 8));
+  EXPECT_EQ(cov[9 * 40 + 9], 0);  // the piece is centred half its width up and left
+  EXPECT_EQ(cov[9 * 40 + 10], 85);
+  EXPECT_EQ(cov[9 * 40 + 12], 255);
   EXPECT_EQ(phase, 0);
+}
+
+TEST(MyTrace, WhiteStripLeavesNoInkInTheStrokesBox) {
+  // Straight and slanted segments through a strip that is white except for
+  // its middle row: only that row's line is inked, its box stays clean.
+  for (const Point end : {Point(40, 20), Point(35, 34)}) {
+    CMyTrace t;
+    std::vector<uint8_t> cov(60 * 60, 0);
+    std::vector<uint8_t> strip(static_cast<size_t>(50) * 9 * 3, 255);
+    for (int k = 0; k < 50; ++k)
+      for (int c = 0; c < 3; ++c) strip[(static_cast<size_t>(4) * 50 + k) * 3 + c] = 0;
+    int phase = 0;
+    ASSERT_GT(t.PaintSegment(cov.data(), 60, 60, Point(10, 20), end, 0, strip.data(), 50, 9, true, phase, 0), 0);
+    int inked = 0, faint = 0;
+    for (uint8_t v : cov) {
+      inked += v > 0;
+      faint += v > 0 && v < 8;
+    }
+    EXPECT_GT(inked, 20) << end.x;
+    EXPECT_LT(inked, 150) << "a line about three pixels wide, not the whole box";
+    EXPECT_LT(faint, inked / 2) << end.x;
+    // A blank strip inks nothing.
+    std::fill(strip.begin(), strip.end(), 255);
+    std::fill(cov.begin(), cov.end(), 0);
+    t.PaintSegment(cov.data(), 60, 60, Point(10, 20), end, 0, strip.data(), 50, 9, true, phase, 0);
+    EXPECT_EQ(std::count(cov.begin(), cov.end(), 0), static_cast<long>(cov.size())) << end.x;
+  }
 }
 
 TEST(MyTrace, TurnsAndUsedUpStripsRestartInTheNextChannel) {
