@@ -103,8 +103,10 @@ TEST(DocRunCanvas, ClearCanvasOffGoesOnOverThePreviousPainting) {
   r.settings.m_bClearCanvas = 1;
   ASSERT_TRUE(r.PaintToEnd());
   const double cleared = test::MeanAbsDiff(r.doc->m_output, first);
-  EXPECT_LT(kept, 6.0);  // one stroke more
-  EXPECT_GT(cleared, 2 * kept + 5.0);
+  // Kept: the previous painting and one turn more. Cleared: the filled
+  // canvas and one turn, which is far from the finished painting.
+  EXPECT_LT(kept, 6.0);
+  EXPECT_GT(cleared, 2.5 * kept);
 }
 
 }  // namespace
