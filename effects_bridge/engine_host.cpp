@@ -32,14 +32,29 @@ int MessageBoxCall(void*, const char* text, unsigned type) {
   return (type & 0xF) == 4 ? 7 : 1;
 }
 
+const char* Text(const char* t) { return t ? t : ""; }
+
+// Copies a chosen path into the engine's buffer; a path that does not fit
+// is refused, not cut.
+int HandBack(bool ok, const std::string& path, char* chosen, int size) {
+  if (!ok || path.empty() || path.size() + 1 > static_cast<size_t>(size)) return 0;
+  std::memcpy(chosen, path.c_str(), path.size() + 1);
+  return 1;
+}
+
 int SaveFile(void*, const char* title, const char* filter, const char* name, char* chosen, int size) {
   const EngineHostServices s = Copy();
   if (!s.saveFile || !chosen || size <= 0) return 0;
   std::string path;
-  if (!s.saveFile(title ? title : "", filter ? filter : "", name ? name : "", &path) || path.empty()) return 0;
-  if (path.size() + 1 > static_cast<size_t>(size)) return 0;  // a path that does not fit is refused, not cut
-  std::memcpy(chosen, path.c_str(), path.size() + 1);
-  return 1;
+  return HandBack(s.saveFile(Text(title), Text(filter), Text(name), &path), path, chosen, size);
+}
+
+int OpenFile(void*, const char* title, const char* filter, const char* name, const char* folder, char* chosen,
+             int size) {
+  const EngineHostServices s = Copy();
+  if (!s.openFile || !chosen || size <= 0) return 0;
+  std::string path;
+  return HandBack(s.openFile(Text(title), Text(filter), Text(name), Text(folder), &path), path, chosen, size);
 }
 
 void Beep(void*, unsigned type) {
@@ -54,7 +69,7 @@ void InstallEngineHostServices(EngineHostServices services) {
     std::lock_guard lock(g_mutex);
     Services() = std::move(services);
   }
-  const VortrelHost host{nullptr, &Request, &MessageBoxCall, &SaveFile, &Beep};
+  const VortrelHost host{nullptr, &Request, &MessageBoxCall, &SaveFile, &Beep, &OpenFile};
   vortrel_SetHost(&host);
 }
 

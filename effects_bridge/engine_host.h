@@ -1,6 +1,6 @@
 // The program's answers to what the effect engine's nodes ask of their host:
-// requests (message 2039: a node id and a code), message boxes, a save-file
-// dialog and a beep. The engine shows no window for these itself; the
+// requests (message 2039: a node id and a code), message boxes, save- and
+// open-file dialogs and a beep. The engine shows no window for these itself; the
 // program installs its own handlers (its dark message box, its file dialog)
 // once at start, and they are reached through libvortrel's host interface.
 // A handler must not call back into the engine: it may run while another
@@ -22,6 +22,11 @@ struct EngineHostServices {
                      std::string* chosen)>
       saveFile;
   std::function<void(unsigned type)> beep;
+  // Title, filter, default name and start folder of an open-file dialog for
+  // an existing file; true with *chosen set.
+  std::function<bool(const std::string& title, const std::string& filter, const std::string& name,
+                     const std::string& folder, std::string* chosen)>
+      openFile;
 };
 
 // Hands the services to the engine (replacing any installed before).

@@ -56,5 +56,56 @@ TEST(EngineHost, NodesReachTheProgramsHandlers) {
   vortrel_CleanMemory();
 }
 
+// An empty Virtual Effect node's published button asks the program's
+// open-file dialog, starting in the user's VEVEV folder, and runs the chosen
+// effect; a path too long for the engine's buffer counts as a cancel.
+TEST(EngineHost, VirtualEffectButtonUsesTheProgramsOpenDialog) {
+  const fs::path root = test::ScratchDir("engine_host_open");
+  setenv("XDG_DOCUMENTS_DIR", root.c_str(), 1);
+  engine::RegisterNodeTypes();
+  const fs::path invert = root / "invert.vevev";
+  {
+    engine::CGraphMaster inner;
+    const int inv = inner.AddNode(22, 150, 60, nullptr);
+    inner.Connect(1, inv, 1);
+    inner.Connect(inv, 2, 1);
+    engine::CGraphParameter none;
+    ASSERT_TRUE(test::bridge::Save(invert, inner, none, "Invert"));
+  }
+  engine::CGraphMaster g;
+  const int v = g.AddNode(72, 150, 60, nullptr);
+  g.Connect(1, v, 1);
+  g.Connect(v, 2, 1);
+  engine::CGraphParameter table;
+  table.Add("Load Virtual Effect (.vevev)", 0, 0, 1, engine::kKindButton, 0, v, 0);
+  const fs::path outer = root / "outer.vevev";
+  ASSERT_TRUE(test::bridge::Save(outer, g, table, "Outer"));
+
+  for (bool too_long : {true, false}) {
+    SCOPED_TRACE(too_long);
+    std::string folder;
+    EngineHostServices s;
+    s.openFile = [&](const std::string&, const std::string&, const std::string&, const std::string& f,
+                     std::string* chosen) {
+      folder = f;
+      *chosen = too_long ? std::string(5000, 'x') : invert.string();
+      return true;
+    };
+    InstallEngineHostServices(s);
+    ASSERT_EQ(vortrel_LoadVeVev(outer.c_str()), 1);
+    vortrel_SetParams(0, 1);
+    EXPECT_EQ(fs::path(folder), root / "Vortrel" / "VEVEV");
+    std::vector<unsigned char> px(4 * 4 * 4, 0);
+    for (size_t i = 3; i < px.size(); i += 4) px[i] = 255;
+    ASSERT_EQ(vortrel_ProcessFullImageNoMT(px.data(), 4, 4, nullptr), 1);
+    std::vector<unsigned char> out(px.size());
+    ASSERT_EQ(vortrel_GetOutputBuffer(out.data(), 4, 4), 1);
+    EXPECT_EQ(out[0], too_long ? 0 : 255);
+  }
+  RemoveEngineHostServices();
+  vortrel_CleanMemory();
+  unsetenv("XDG_DOCUMENTS_DIR");
+}
+
 }  // namespace
 }  // namespace wyl
