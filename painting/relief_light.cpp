@@ -319,21 +319,24 @@ void CReliefLight::ApplyFloatRow(int y, const uint8_t* in, uint8_t* out, int wid
                   static_cast<float>(m_dViewDistance)};
   const int w = m_nMapWidth, h = m_nMapHeight;
   const bool hasMap = m_pHeightMap && w > 0 && h > 0;
-  auto H = [&](int i, int j) {
-    i = std::clamp(i, 0, w - 1);
-    j = std::clamp(j, 0, h - 1);
-    return static_cast<float>(m_pHeightMap[static_cast<size_t>(h - 1 - j) * w + i]) / 65535.0f;
-  };
+  // The three map rows around y (clamped to the map, stored last row first);
+  // columns are clamped per pixel, so edges read their own row or column.
+  const uint16_t* rows[3] = {nullptr, nullptr, nullptr};
+  if (hasMap)
+    for (int k = 0; k < 3; ++k)
+      rows[k] = m_pHeightMap + static_cast<size_t>(h - 1 - std::clamp(y - 1 + k, 0, h - 1)) * w;
   for (int x = 0; x < width; ++x) {
     Vec3f N{0.0f, 0.0f, 1.0f};  // without a map the surface is flat
     if (hasMap) {
-      const float gx = (10.0f * (H(x + 1, y) - H(x - 1, y)) +
-                        3.0f * (H(x + 1, y - 1) - H(x - 1, y - 1)) +
-                        3.0f * (H(x + 1, y + 1) - H(x - 1, y + 1))) *
+      const int xl = std::clamp(x - 1, 0, w - 1), xc = std::clamp(x, 0, w - 1), xr = std::clamp(x + 1, 0, w - 1);
+      auto H = [&](int k, int i) { return static_cast<float>(rows[k][i]) / 65535.0f; };
+      const float gx = (10.0f * (H(1, xr) - H(1, xl)) +
+                        3.0f * (H(0, xr) - H(0, xl)) +
+                        3.0f * (H(2, xr) - H(2, xl))) *
                        0.03125f;
-      const float gy = (10.0f * (H(x, y + 1) - H(x, y - 1)) +
-                        3.0f * (H(x - 1, y + 1) - H(x - 1, y - 1)) +
-                        3.0f * (H(x + 1, y + 1) - H(x + 1, y - 1))) *
+      const float gy = (10.0f * (H(2, xc) - H(0, xc)) +
+                        3.0f * (H(2, xl) - H(0, xl)) +
+                        3.0f * (H(2, xr) - H(0, xr))) *
                        0.03125f;
       N = {-0.5f * S * gx, -0.5f * S * gy, 1.0f};
     }
