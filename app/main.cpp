@@ -1,7 +1,8 @@
-// wylvora's entry point. It routes the start-up messages, paints headless
-// when asked to, and otherwise makes itself the opener of template archives
-// and checks that the effect engine is loaded and answers; the application
-// shell takes over from here later.
+// wylvora's entry point. It makes its temporary folder (removed again at the
+// end), routes the start-up messages, paints headless when asked to, and
+// otherwise makes itself the opener of template archives and checks that the
+// effect engine is loaded and answers; the application shell takes over from
+// here later.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
     std::printf("wylvora 0.1.0 (effect engine %d)\n", vortrel_GetVersion());
     return 0;
   }
+  const wyl::ProgramTempFolder temp;
   wyl::InstallProgramHooks();
   if (wyl::IsHeadlessPaintRequest(argc, argv)) return wyl::RunHeadlessPaint(argc, argv);
   const int engine = vortrel_GetVersion();

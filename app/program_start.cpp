@@ -6,6 +6,7 @@
 
 #include "effects_bridge/sa_reg_key.h"
 #include "effects_bridge/shell_reg.h"
+#include "platform/core/temp_folder.h"
 
 namespace wyl {
 
@@ -69,6 +70,13 @@ void RemoveProgramHooks() {
   std::lock_guard lock(g_sinkMutex);
   Sink() = nullptr;
 }
+
+ProgramTempFolder::ProgramTempFolder() {
+  PurgeStaleTempFolders();
+  GetTempFolder();
+}
+
+ProgramTempFolder::~ProgramTempFolder() { RemoveTempFolder(); }
 
 int RegisterProgramFileTypes(std::string* error) {
   return CShellReg::RegisterFileTypes(".wpk", "WYL.Document", "WYL Template", error);

@@ -1,6 +1,7 @@
-// What the program sets up once at start, before any document exists: where
-// the settings-key wrapper's and the effect engine's messages go, and the
-// registration of its template archives (".wpk") with the desktop.
+// What the program sets up once at start, before any document exists: its
+// temporary folder, where the settings-key wrapper's and the effect engine's
+// messages go, and the registration of its template archives (".wpk") with
+// the desktop.
 #pragma once
 
 #include <functional>
@@ -23,6 +24,17 @@ EngineHostServices MakeConsoleHostServices(ProgramMessageSink sink);
 void InstallProgramHooks(ProgramMessageSink sink = {});
 // Takes them back (the engine then answers as if every box were dismissed).
 void RemoveProgramHooks();
+
+// The process's temporary folder for the life of the program: made at start
+// after the folders of ended processes are removed, and removed with all it
+// holds when the program ends (the document is gone by then).
+class ProgramTempFolder {
+ public:
+  ProgramTempFolder();
+  ~ProgramTempFolder();
+  ProgramTempFolder(const ProgramTempFolder&) = delete;
+  ProgramTempFolder& operator=(const ProgramTempFolder&) = delete;
+};
 
 // Makes this program the opener of template archives for the user: ".wpk",
 // "WYL.Document", "WYL Template". Files already holding the same text are
