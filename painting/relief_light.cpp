@@ -33,8 +33,9 @@ ReliefVec3 ColorOf(uint32_t c) {
 struct Vec3f {
   float x = 0, y = 0, z = 0;
 };
-float Dotf(const Vec3f& a, const Vec3f& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-Vec3f Unitf(const Vec3f& v) {
+// Inlined into the pixel loop: called three to five times per pixel.
+[[gnu::always_inline]] inline float Dotf(const Vec3f& a, const Vec3f& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+[[gnu::always_inline]] inline Vec3f Unitf(const Vec3f& v) {
   const float len = std::sqrt(Dotf(v, v));
   if (!(len > 0.0f)) return v;
   const float k = 1.0f / len;
@@ -306,6 +307,7 @@ struct CReliefLight::PreparedLight {
   float color[3];
   float coneCos;
   float spotExponent;
+  float unit[3];  // the position as a unit vector (a distant light's direction)
 };
 
 void CReliefLight::ApplyFloatRow(int y, const uint8_t* in, uint8_t* out, int width, int height,
@@ -361,9 +363,10 @@ void CReliefLight::ApplyFloatRow(int y, const uint8_t* in, uint8_t* out, int wid
         for (int k = 0; k < 3; ++k) acc[k] += L.color[k];
         continue;
       }
-      const Vec3f l = Unitf(L.type == CReliefLightSource::Distant
-                                ? Vec3f{L.pos[0], L.pos[1], L.pos[2]}
-                                : Vec3f{L.pos[0] - P.x, L.pos[1] - P.y, L.pos[2] - P.z});
+      // A distant light's direction is the same at every pixel.
+      const Vec3f l = L.type == CReliefLightSource::Distant
+                          ? Vec3f{L.unit[0], L.unit[1], L.unit[2]}
+                          : Unitf({L.pos[0] - P.x, L.pos[1] - P.y, L.pos[2] - P.z});
       float d = Dotf(n, l);
       if (d < 0.0f) continue;
       float a = 0.0f;
@@ -406,8 +409,10 @@ void CReliefLight::ApplyFloat(uint8_t* pixels, int width, int height, const Stop
   for (const auto& l : m_lights) {
     const Vec3f p = ToFloat(l->m_position), d = ToFloat(l->m_direction),
                 lc = ToFloat(l->m_lightColor);
+    const Vec3f u = Unitf(p);
     prepared.push_back({l->m_nType, {p.x, p.y, p.z}, {d.x, d.y, d.z}, {lc.x, lc.y, lc.z},
-                        static_cast<float>(l->m_dConeCos), static_cast<float>(l->m_dSpotExponent)});
+                        static_cast<float>(l->m_dConeCos), static_cast<float>(l->m_dSpotExponent),
+                        {u.x, u.y, u.z}});
   }
   const size_t row = static_cast<size_t>(width) * 4;
   std::atomic<bool> stopped{false};
