@@ -618,7 +618,6 @@ void CWYLDoc::PrepareRunCanvas() {
           M[static_cast<size_t>(y) * W + x] =
               static_cast<uint8_t>(d < y && y < H - d && d < x && x < W - d ? 255 : 255 - F);
       CGaussianRecBlur().StackBlurGray8(M.data(), W, H, std::max(1, W / 8), std::max(1, H / 8));
-      WarpMaskWithTurbulence(M.data(), W, H, 200);
       for (size_t k = 0; k < M.size(); ++k) m_runDetailMask[k] = static_cast<uint8_t>(m_runDetailMask[k] * M[k] / 255);
     }
   }
