@@ -1119,6 +1119,10 @@ class CWYLDoc : public StyleSettingsFields {
   void PushPreviewToFullScreen(bool invalidate);
   void SyncFullScreenRunState();
   void CloseFullScreenEditor(int result);
+  // A run started or stopped (the UI side of the worker's codes 6 and 7):
+  // the full-screen window's controls are disabled while the run goes, its
+  // indicator follows and it repaints.
+  void OnFullScreenRunChanged(bool started);
   void ClosePanoramaWindow();
   void CloseBrushFlowView();
   void CloseKnobPalette();
