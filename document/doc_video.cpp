@@ -7,8 +7,8 @@
 #include <cstdio>
 
 #include "document/wyl_doc.h"
-#include "platform/core/parallel.h"
 #include "painting/color_helpers.h"
+#include "platform/core/parallel.h"
 #include "platform/core/temp_folder.h"
 
 namespace wyl {
