@@ -299,11 +299,6 @@ TEST(DocVideo, TheFramesGoWithTheDocument) {
 namespace wyl {
 namespace {
 
-std::vector<char> FileBytes(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
 TEST(DocVideo, AFrameComposedOnAllThreadsIsTheSerialFrame) {
   // A varied canvas, a texture and the whole-pixel colour blend of the effect.
   std::vector<char> bytes[2];
@@ -326,7 +321,8 @@ TEST(DocVideo, AFrameComposedOnAllThreadsIsTheSerialFrame) {
     v.doc.CaptureVideoFrame(1110, &texture, 128, &effect);
     SetParallelThreadLimit(0);
     ASSERT_EQ(v.doc.m_CapturedFrames.size(), 1u);
-    bytes[threads == 1 ? 0 : 1] = FileBytes(v.doc.m_CapturedFrames[0]);
+    std::ifstream frame(v.doc.m_CapturedFrames[0], std::ios::binary);
+    bytes[threads == 1 ? 0 : 1].assign(std::istreambuf_iterator<char>(frame), {});
   }
   ASSERT_FALSE(bytes[0].empty());
   EXPECT_EQ(bytes[0], bytes[1]);
