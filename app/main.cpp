@@ -4,9 +4,11 @@
 #include <cstring>
 
 #include "app/headless_paint.h"
+#include "app/program_services.h"
 #include "engine/api/vortrel.h"
 
 int main(int argc, char** argv) {
+  wyl::InstallProgramServices();
   if (wyl::IsHeadlessPaintRequest(argc, argv)) return wyl::RunHeadlessPaint(argc, argv);
   int engine = vortrel_GetVersion();
   if (argc > 1 && std::strcmp(argv[1], "--version") == 0) {
