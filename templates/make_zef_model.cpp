@@ -8,7 +8,6 @@
 #include <functional>
 #include <unordered_map>
 
-#include "files/user_diff_data.h"
 #include "platform/core/archive.h"
 #include "platform/core/files_util.h"
 #include "templates/template_files.h"
@@ -437,29 +436,6 @@ void CMakeZefModel::SerializeVariation(Archive& ar) {
   AfterStyleRecord(m_style);
 }
 
-std::filesystem::path CMakeZefModel::VariationGraphPath(const std::filesystem::path& variationPath) {
-  const std::string v = variationPath.string();
-  if (v.size() < 4 || v.compare(v.size() - 4, 4, ".000") != 0) return v + ".grf";
-  const std::string stem = v.substr(0, v.size() - 4);
-  if (!FileExists(stem + ".grf") && FileExists(stem + ".hdgrf")) return stem + ".hdgrf";
-  return stem + ".grf";
-}
-
-int CMakeZefModel::LoadGraphFile(const std::filesystem::path& path, std::string* error) {
-  if (!FileExists(path)) return 0;
-  std::optional<Archive> ar = Archive::OpenForLoading(path);
-  if (!ar) return 0;
-  BrushGraph g = m_brushGraph;
-  try {
-    LoadBrushGraph(*ar, g);
-  } catch (const ArchiveError& e) {
-    if (error) *error = Damaged(path, e.what());
-    return -1;
-  }
-  m_brushGraph = std::move(g);
-  return 1;
-}
-
 int CMakeZefModel::LoadVariationFile(const std::filesystem::path& path, std::string* error) {
   if (!FileExists(path)) return 0;
   std::optional<Archive> ar = Archive::OpenForLoading(path);
@@ -471,16 +447,6 @@ int CMakeZefModel::LoadVariationFile(const std::filesystem::path& path, std::str
     if (error) *error = Damaged(path, e.what());
     return -1;
   }
-  // The graph: the user copy of its name first, then the stock copy, then
-  // the file beside the variation.
-  std::filesystem::path graph = VariationGraphPath(path);
-  CUserDiffData overlay(kUserDiffProduct, "objectpacks");
-  const std::string resolved = overlay.ResolvePath(graph.filename().string());
-  if (!resolved.empty()) graph = resolved;
-  copy.m_bBrushGraphLoaded = false;
-  const int g = copy.LoadGraphFile(graph, error);
-  if (g < 0) return -1;
-  copy.m_bBrushGraphLoaded = g > 0;
   *this = std::move(copy);
   return 1;
 }

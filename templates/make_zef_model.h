@@ -13,7 +13,6 @@
 
 #include "platform/core/colorref.h"
 #include "templates/style_settings_record.h"
-#include "templates/template_files.h"
 
 namespace wyl {
 
@@ -46,18 +45,7 @@ class CMakeZefModel {
   // The merge of a settings block: bytes 4 to 37 and 75 to 80, with the
   // container readers' zero replacements.
   void MergeSettingsBlock(const uint8_t* src);
-  // Reads a variation record, then the variation's brush graph when its file
-  // is found (VariationGraphPath, user copy first). 0 when the variation is
-  // missing or cannot be opened; 1 when read; -1 when the record or its graph
-  // is damaged (nothing changed, *error set).
   int LoadVariationFile(const std::filesystem::path& path, std::string* error = nullptr);
-  // The brush graph of a variation: "N.nnn.grf" beside a numbered variation;
-  // for the main variation "000" the template's "grf" companion (N.grf, or
-  // N.hdgrf when only that exists).
-  static std::filesystem::path VariationGraphPath(const std::filesystem::path& variationPath);
-  // 0 when the file is missing or cannot be opened; 1 when read into
-  // m_brushGraph; -1 when damaged (graph unchanged, *error set).
-  int LoadGraphFile(const std::filesystem::path& path, std::string* error = nullptr);
   // Writes the variation record (atomically). On failure nothing is written
   // and *error holds the message to show.
   bool SaveVariationFile(const std::filesystem::path& path, std::string* error = nullptr) const;
@@ -124,11 +112,6 @@ class CMakeZefModel {
   std::string m_sVariationNumber = "000";
   std::string m_sVariationDescription;
   std::string m_sVariationFileName;
-
-  // The brush graph the last variation load brought (the program takes it as
-  // its current brush size graph); m_bBrushGraphLoaded says whether one did.
-  BrushGraph m_brushGraph;
-  bool m_bBrushGraphLoaded = false;
 };
 
 

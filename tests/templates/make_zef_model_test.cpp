@@ -5,8 +5,6 @@
 #include <fstream>
 
 #include "platform/core/archive.h"
-#include "platform/core/files_util.h"
-#include "platform/core/known_folders.h"
 #include "templates/make_zef_model.h"
 #include "tests/support/test_data.h"
 
@@ -188,58 +186,6 @@ TEST_F(TemplateFiles, VariationOverridesAndGivesItsNumber) {
   EXPECT_EQ(a->ReadInt32(), 1);
   a->Skip(100);
   EXPECT_EQ(a->ReadString(), "Wylvora ZE3V7");
-}
-
-// A numbered variation brings N.nnn.grf, the main variation the template's
-// own N.grf (never N.000.grf), and the user copy of a graph wins; a damaged
-// graph refuses the variation and changes nothing.
-TEST_F(TemplateFiles, VariationBringsItsBrushGraph) {
-  SetKnownFolderForTests(KnownFolder::kDocuments, dir / "docs");
-  SetKnownFolderForTests(KnownFolder::kStockContent, dir / "nostock");
-  auto writeGraph = [](const fs::path& p, int32_t mode) {
-    BrushGraph g;
-    g.enabled = 1;
-    g.mode = mode;
-    g.points = {{0, 10}, {10000, 90}};
-    Archive ar = Archive::ForStoring();
-    StoreBrushGraph(ar, g);
-    ASSERT_TRUE(ar.SaveToFile(p));
-  };
-  CMakeZefModel v;
-  ASSERT_TRUE(v.LoadTemplateSettings(tpl, fs::path()));
-  ASSERT_TRUE(v.SaveVariationFile(dir / "Oil.012"));
-  ASSERT_TRUE(v.SaveVariationFile(dir / "Oil.000"));
-  writeGraph(dir / "Oil.012.grf", 2);
-  writeGraph(dir / "Oil.grf", 3);
-  writeGraph(dir / "Oil.000.grf", 4);
-  EXPECT_EQ(CMakeZefModel::VariationGraphPath(dir / "Oil.012"), dir / "Oil.012.grf");
-  EXPECT_EQ(CMakeZefModel::VariationGraphPath(dir / "Oil.000"), dir / "Oil.grf");
-  CMakeZefModel m;
-  ASSERT_EQ(m.LoadVariationFile(dir / "Oil.012"), 1);
-  EXPECT_TRUE(m.m_bBrushGraphLoaded);
-  EXPECT_EQ(m.m_brushGraph.mode, 2);
-  EXPECT_EQ(m.m_brushGraph.points.size(), 2u);
-  ASSERT_EQ(m.LoadVariationFile(dir / "Oil.000"), 1);
-  EXPECT_EQ(m.m_brushGraph.mode, 3);
-  CreateFolders(dir / "docs" / "WYL" / "objectpacks");
-  writeGraph(dir / "docs" / "WYL" / "objectpacks" / "Oil.012.grf", 5);
-  ASSERT_EQ(m.LoadVariationFile(dir / "Oil.012"), 1);
-  EXPECT_EQ(m.m_brushGraph.mode, 5);
-  fs::remove(dir / "docs" / "WYL" / "objectpacks" / "Oil.012.grf");
-  // No graph: the variation loads and says so.
-  fs::remove(dir / "Oil.012.grf");
-  ASSERT_EQ(m.LoadVariationFile(dir / "Oil.012"), 1);
-  EXPECT_FALSE(m.m_bBrushGraphLoaded);
-  // A graph cut short: refused, the model as it was.
-  WriteFile(dir / "Oil.012.grf", {9, 'G', 'r', 'a', 'p', 'h'});
-  *m.IntField("m_nOpacityMin") = 61;
-  std::string err;
-  EXPECT_EQ(m.LoadVariationFile(dir / "Oil.012", &err), -1);
-  EXPECT_NE(err.find("Oil.012.grf"), std::string::npos) << err;
-  EXPECT_EQ(*m.IntField("m_nOpacityMin"), 61);
-  EXPECT_EQ(m.m_brushGraph.mode, 5);  // kept from the last graph read
-  SetKnownFolderForTests(KnownFolder::kDocuments, {});
-  SetKnownFolderForTests(KnownFolder::kStockContent, {});
 }
 
 TEST_F(TemplateFiles, MissingContainerStillLoadsTheVariation) {
