@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/headless_paint.h"
+#include "app/program_services.h"
 #include "app/program_start.h"
 #include "engine/api/vortrel.h"
 
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
   }
   const wyl::ProgramTempFolder temp;
   wyl::InstallProgramHooks();
+  wyl::InstallProgramServices();
   if (wyl::IsHeadlessPaintRequest(argc, argv)) return wyl::RunHeadlessPaint(argc, argv);
   const int engine = vortrel_GetVersion();
   if (engine != 200) {

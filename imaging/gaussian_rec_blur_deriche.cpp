@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "imaging/gaussian_rec_blur.h"
+#include "platform/core/parallel.h"
 #include "platform/core/safe_assert.h"
 
 namespace wyl {
@@ -279,30 +280,34 @@ void CGaussianRecBlur::BlurDeriche(uint8_t* img, int width, int height, double r
     BlurKernel8(img, width, height, rx, ry, channels);
     return;
   }
-  const size_t len = static_cast<size_t>(channels) * std::max(width, height);
-  std::vector<double> yp(len), ym(len);
-  std::vector<uint8_t> in(len), out(len);
+  // Every column, then every row, is filtered on its own: chunks of lines run
+  // on the pool with their own line buffers and give the serial bytes.
+  const bool parallel = g_bParallelBlur != 0 && width >= 64 && height >= 64;
+  auto pass = [&](const DericheCoefs& c, int lines, int length, bool columns) {
+    auto run = [&](int64_t lo, int64_t hi) {
+      const size_t vals = static_cast<size_t>(length) * channels;
+      std::vector<double> yp(vals), ym(vals);
+      std::vector<uint8_t> in(vals), out(vals);
+      for (int64_t i = lo; i < hi; ++i) {
+        const int k = static_cast<int>(i);
+        std::fill(yp.begin(), yp.end(), 0.0);
+        std::fill(ym.begin(), ym.end(), 0.0);
+        if (columns) GetColumn(img, width, height, channels, in.data(), k, 0, height);
+        else GetRow(img, width, height, channels, in.data(), 0, k, width);
+        DericheLine(c, in.data(), yp.data(), ym.data(), length, channels);
+        StoreSum8(yp.data(), ym.data(), out.data(), length, channels);
+        if (columns) SetColumn(img, width, height, channels, out.data(), k, 0, height);
+        else SetRow(img, width, height, channels, out.data(), 0, k, width);
+      }
+    };
+    if (parallel) parallel_for_chunks(0, lines, run, 16);
+    else run(0, lines);
+  };
   DericheCoefs c;
   DericheCoefficients(ry, c);
-  const size_t colVals = static_cast<size_t>(height) * channels;
-  for (int x = 0; x < width; ++x) {
-    std::fill(yp.begin(), yp.begin() + colVals, 0.0);
-    std::fill(ym.begin(), ym.begin() + colVals, 0.0);
-    GetColumn(img, width, height, channels, in.data(), x, 0, height);
-    DericheLine(c, in.data(), yp.data(), ym.data(), height, channels);
-    StoreSum8(yp.data(), ym.data(), out.data(), height, channels);
-    SetColumn(img, width, height, channels, out.data(), x, 0, height);
-  }
+  pass(c, width, height, true);
   if (std::fabs(rx) + 1 != std::fabs(ry) + 1) DericheCoefficients(rx, c);
-  const size_t rowVals = static_cast<size_t>(width) * channels;
-  for (int y = 0; y < height; ++y) {
-    std::fill(yp.begin(), yp.begin() + rowVals, 0.0);
-    std::fill(ym.begin(), ym.begin() + rowVals, 0.0);
-    GetRow(img, width, height, channels, in.data(), 0, y, width);
-    DericheLine(c, in.data(), yp.data(), ym.data(), width, channels);
-    StoreSum8(yp.data(), ym.data(), out.data(), width, channels);
-    SetRow(img, width, height, channels, out.data(), 0, y, width);
-  }
+  pass(c, height, width, false);
 }
 
 }  // namespace wyl

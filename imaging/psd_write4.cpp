@@ -11,14 +11,64 @@
 
 namespace wyl {
 
-struct CPSDWrite4::Buffer {
-  std::vector<uint8_t> out;
-  void U8(uint32_t v) { out.push_back(uint8_t(v)); }
-  void U16(uint32_t v) { U8(v >> 8); U8(v); }
-  void U32(uint32_t v) { U16(v >> 16); U16(v); }
-  void Bytes(const void* p, size_t n) { auto* b = static_cast<const uint8_t*>(p); out.insert(out.end(), b, b + n); }
-  void Patch32(size_t at, uint32_t v) { for (int i = 0; i < 4; ++i) out[at + size_t(i)] = uint8_t(v >> (24 - 8 * i)); }
-};
+namespace {
+void Patch32(CPSDWrite4::Stream& s, size_t at, uint32_t v) {
+  for (int i = 0; i < 4; ++i) s[at + size_t(i)] = uint8_t(v >> (24 - 8 * i));
+}
+// Planes of `pixels` pixels taken from the first `n` bytes of each
+// `stride`-byte pixel.
+void SplitInterleaved(const uint8_t* px, size_t pixels, size_t stride, size_t n, std::vector<uint8_t>* planes) {
+  for (size_t c = 0; c < n; ++c) {
+    planes[c].resize(px ? pixels : 0);
+    if (px)
+      for (size_t k = 0; k < pixels; ++k) planes[c][k] = px[k * stride + c];
+  }
+}
+}  // namespace
+
+void CPSDWrite4::Write32(Stream& s, uint32_t v) { Write16(s, v >> 16); Write16(s, v); }
+void CPSDWrite4::Write16(Stream& s, uint32_t v) { WriteByte(s, v >> 8); WriteByte(s, v); }
+void CPSDWrite4::WriteByte(Stream& s, uint32_t v) { s.push_back(uint8_t(v)); }
+void CPSDWrite4::WriteBytes(Stream& s, const void* p, size_t n) {
+  auto* b = static_cast<const uint8_t*>(p);
+  s.insert(s.end(), b, b + n);
+}
+
+void CPSDWrite4::WriteCountedStringPadded(Stream& s, const std::string& narrow, size_t multiple) {
+  const size_t n = std::min<size_t>(narrow.size(), 255);
+  WriteByte(s, uint32_t(n));
+  WriteBytes(s, narrow.data(), n);
+  if (multiple > 1)
+    for (size_t k = n + 1; k % multiple != 0; ++k) WriteByte(s, 0);
+}
+
+void CPSDWrite4::WriteCountedString(Stream& s, const std::string& narrow) { WriteCountedStringPadded(s, narrow, 1); }
+
+void CPSDWrite4::WriteUnicodeString(Stream& s, const std::string& narrow) {
+  Write32(s, uint32_t(narrow.size() + 1));
+  for (unsigned char c : narrow) Write16(s, c);
+  Write16(s, 0);
+}
+
+void CPSDWrite4::SplitRGB(const uint8_t* pixels, size_t count, std::vector<uint8_t> planes[3]) {
+  SplitInterleaved(pixels, count / 3, 3, 3, planes);
+}
+
+void CPSDWrite4::SplitRGBA(const uint8_t* pixels, size_t count, std::vector<uint8_t> planes[4]) {
+  SplitInterleaved(pixels, count / 4, 4, 4, planes);
+}
+
+CPSDWrite4::PackedPlane CPSDWrite4::PackRows(const uint8_t* plane, int32_t w, int32_t h) {
+  PackedPlane p;
+  p.rows.resize(size_t(h));
+  for (int32_t y = 0; y < h; ++y) {
+    const uint8_t* r = plane + size_t(y) * size_t(w);
+    p.rows[size_t(y)] = PackRow(r, r + w);
+    p.packed += p.rows[size_t(y)].size();
+    p.countsFit = p.countsFit && p.rows[size_t(y)].size() <= 0xFFFF;
+  }
+  return p;
+}
 
 CPSDWrite4::CPSDWrite4() = default;
 CPSDWrite4::~CPSDWrite4() = default;
@@ -69,59 +119,51 @@ std::vector<uint8_t> CPSDWrite4::PackRow(const uint8_t* p, const uint8_t* end) {
   return out;
 }
 
-void CPSDWrite4::WriteHeader(Buffer& b) const {
-  b.Bytes("8BPS", 4);
-  b.U16(1);
-  for (int i = 0; i < 6; ++i) b.U8(0);
-  b.U16(3);
-  b.U32(uint32_t(m_nRows));
-  b.U32(uint32_t(m_nColumns));
-  b.U16(8);
-  b.U16(3);
+void CPSDWrite4::WriteHeader(Stream& b) const {
+  WriteBytes(b, "8BPS", 4);
+  Write16(b, 1);
+  for (int i = 0; i < 6; ++i) WriteByte(b, 0);
+  Write16(b, 3);
+  Write32(b, uint32_t(m_nRows));
+  Write32(b, uint32_t(m_nColumns));
+  Write16(b, 8);
+  Write16(b, 3);
 }
 
-void CPSDWrite4::WriteColorModeData(Buffer& b) const { b.U32(0); }
+void CPSDWrite4::WriteColorModeData(Stream& b) const { Write32(b, 0); }
 
-void CPSDWrite4::WriteImageResources(Buffer& b) const {
-  const size_t at = b.out.size();
-  b.U32(0);
-  b.Bytes("8BIM", 4);
-  b.U16(1024);
-  b.U8(0);
-  b.U8(0);
-  b.U32(2);
-  b.U16(0);
-  b.Patch32(at, uint32_t(b.out.size() - at - 4));
+void CPSDWrite4::WriteImageResources(Stream& b) const {
+  const size_t at = b.size();
+  Write32(b, 0);
+  WriteBytes(b, "8BIM", 4);
+  Write16(b, 1024);
+  WriteByte(b, 0);
+  WriteByte(b, 0);
+  Write32(b, 2);
+  Write16(b, 0);
+  Patch32(b, at, uint32_t(b.size() - at - 4));
 }
 
-void CPSDWrite4::WriteChannel(Buffer& b, const std::vector<uint8_t>& plane, int32_t w, int32_t h, size_t length_at) const {
-  std::vector<std::vector<uint8_t>> rows(static_cast<size_t>(h));
-  uint64_t packed = 0;
-  bool fits = true;
-  for (int32_t y = 0; y < h; ++y) {
-    const uint8_t* r = plane.data() + size_t(y) * size_t(w);
-    rows[size_t(y)] = PackRow(r, r + w);
-    packed += rows[size_t(y)].size();
-    fits = fits && rows[size_t(y)].size() <= 0xFFFF;
-  }
-  const uint64_t S = packed + 2ull * uint64_t(h) + 2;
-  if (fits && S < uint64_t(w) * uint64_t(h) + 2) {
-    b.U16(1);
-    for (const auto& r : rows) b.U16(uint32_t(r.size()));
-    for (const auto& r : rows) b.Bytes(r.data(), r.size());
-    b.Patch32(length_at, uint32_t(S));
+void CPSDWrite4::WriteChannel(Stream& b, const std::vector<uint8_t>& plane, int32_t w, int32_t h, size_t length_at) const {
+  const PackedPlane p = PackRows(plane.data(), w, h);
+  const uint64_t S = p.packed + 2ull * uint64_t(h) + 2;
+  if (p.countsFit && S < uint64_t(w) * uint64_t(h) + 2) {
+    Write16(b, 1);
+    for (const auto& r : p.rows) Write16(b, uint32_t(r.size()));
+    for (const auto& r : p.rows) WriteBytes(b, r.data(), r.size());
+    Patch32(b, length_at, uint32_t(S));
   } else {
-    b.U16(0);
-    b.Bytes(plane.data(), plane.size());
+    Write16(b, 0);
+    WriteBytes(b, plane.data(), plane.size());
   }
 }
 
-void CPSDWrite4::WriteLayerAndMaskInfo(Buffer& b) {
-  const size_t section_at = b.out.size();
-  b.U32(0);
-  const size_t info_at = b.out.size();
-  b.U32(0);
-  b.U16(uint32_t(m_nLayers));
+void CPSDWrite4::WriteLayerAndMaskInfo(Stream& b) {
+  const size_t section_at = b.size();
+  Write32(b, 0);
+  const size_t info_at = b.size();
+  Write32(b, 0);
+  Write16(b, uint32_t(m_nLayers));
   // An empty layer image is written as a blank 100 x 100 layer of the
   // writer's own, with opacity 0; the caller's image is not touched.
   CISImageEx blank;
@@ -141,104 +183,90 @@ void CPSDWrite4::WriteLayerAndMaskInfo(Buffer& b) {
     m_Rects[size_t(i) * 4 + 1] = top;
     m_Rects[size_t(i) * 4 + 2] = w;
     m_Rects[size_t(i) * 4 + 3] = h;
-    b.U32(uint32_t(top));
-    b.U32(uint32_t(left));
-    b.U32(uint32_t(top + h));
-    b.U32(uint32_t(left + w));
-    b.U16(4);
+    Write32(b, uint32_t(top));
+    Write32(b, uint32_t(left));
+    Write32(b, uint32_t(top + h));
+    Write32(b, uint32_t(left + w));
+    Write16(b, 4);
     const bool mask = rec && rec->mask;
     const int16_t ids[4] = {int16_t(mask ? 0 : -1), int16_t(mask ? 1 : 0), int16_t(mask ? 2 : 1), int16_t(mask ? -2 : 2)};
     for (int c = 0; c < 4; ++c) {
-      b.U16(uint16_t(ids[c]));
-      length_at[size_t(i)][size_t(c)] = b.out.size();
-      b.U32(uint32_t(w) * uint32_t(h) + 2);
+      Write16(b, uint16_t(ids[c]));
+      length_at[size_t(i)][size_t(c)] = b.size();
+      Write32(b, uint32_t(w) * uint32_t(h) + 2);
     }
-    b.Bytes("8BIM", 4);
-    b.Bytes(BlendKeyFor(rec ? rec->blend : 0), 4);
+    WriteBytes(b, "8BIM", 4);
+    WriteBytes(b, BlendKeyFor(rec ? rec->blend : 0), 4);
     uint8_t opacity = 255;
     if (empty) opacity = 0;
     else if (m_bUseOpacity) opacity = GetOpacity(int32_t(i));
-    b.U8(opacity);
-    b.U8(0);
+    WriteByte(b, opacity);
+    WriteByte(b, 0);
     const bool hidden = m_bUseVisibility && size_t(i) < m_Visibility.size() && m_Visibility[size_t(i)] == 0;
-    b.U8(hidden ? 2 : 0);
-    b.U8(0);
-    const size_t extra_at = b.out.size();
-    b.U32(0);
+    WriteByte(b, hidden ? 2 : 0);
+    WriteByte(b, 0);
+    const size_t extra_at = b.size();
+    Write32(b, 0);
     if (mask) {
-      b.U32(20);
-      b.U32(0);
-      b.U32(0);
-      b.U32(uint32_t(h));
-      b.U32(uint32_t(w));
-      b.U8(0);
-      b.U8(1);
-      b.U16(0);
+      Write32(b, 20);
+      Write32(b, 0);
+      Write32(b, 0);
+      Write32(b, uint32_t(h));
+      Write32(b, uint32_t(w));
+      WriteByte(b, 0);
+      WriteByte(b, 1);
+      Write16(b, 0);
     } else {
-      b.U32(0);
+      Write32(b, 0);
     }
-    b.U32(0);
-    const std::string name = rec ? Utf8ToCp1252(rec->name) : std::string();
-    const size_t n = std::min<size_t>(name.size(), 255);
-    b.U8(uint32_t(n));
-    b.Bytes(name.data(), n);
-    for (size_t k = n + 1; k % 4 != 0; ++k) b.U8(0);
-    b.Patch32(extra_at, uint32_t(b.out.size() - extra_at - 4));
+    Write32(b, 0);
+    WriteCountedStringPadded(b, rec ? Utf8ToCp1252(rec->name) : std::string(), 4);
+    Patch32(b, extra_at, uint32_t(b.size() - extra_at - 4));
   }
   for (int32_t i = 0; i < m_nLayers; ++i) {
     const CISImageEx* im = images[size_t(i)];
     const int32_t w = int32_t(im->m_nWidth), h = int32_t(im->m_nHeight);
     const size_t n = size_t(w) * size_t(h);
+    // Four planes red, green, blue, alpha; a 24-bit layer is opaque.
     std::vector<uint8_t> planes[4];
-    for (auto& p : planes) p.resize(n);
-    const uint32_t bpp = im->m_nBits / 8;
-    const uint8_t* px = im->GetPixels();
-    for (size_t k = 0; k < n; ++k) {
-      planes[0][k] = px[k * bpp];
-      planes[1][k] = px[k * bpp + 1];
-      planes[2][k] = px[k * bpp + 2];
-      planes[3][k] = bpp == 4 ? px[k * 4 + 3] : 255;
+    if (im->m_nBits == 32) {
+      SplitRGBA(im->GetPixels(), n * 4, planes);
+    } else {
+      SplitRGB(im->GetPixels(), n * 3, planes);
+      planes[3].assign(n, 255);
     }
     const PSDLayerRecord* rec = m_Layers[size_t(i)];
     const bool mask = rec && rec->mask;
     const int order[4] = {mask ? 0 : 3, mask ? 1 : 0, mask ? 2 : 1, mask ? 3 : 2};
     for (int c = 0; c < 4; ++c) WriteChannel(b, planes[order[c]], w, h, length_at[size_t(i)][size_t(c)]);
   }
-  const uint32_t info_len = uint32_t(b.out.size() - info_at - 4);
-  b.Patch32(info_at, info_len);
-  b.Patch32(section_at, uint32_t(b.out.size() - section_at - 4));
+  const uint32_t info_len = uint32_t(b.size() - info_at - 4);
+  Patch32(b, info_at, info_len);
+  Patch32(b, section_at, uint32_t(b.size() - section_at - 4));
 }
 
-void CPSDWrite4::WriteMergedImage(Buffer& b, const uint8_t* P, int32_t W, int32_t H, int32_t bpp) const {
+void CPSDWrite4::WriteMergedImage(Stream& b, const uint8_t* P, int32_t W, int32_t H, int32_t bpp) const {
   const size_t n = size_t(W) * size_t(H);
   std::vector<uint8_t> planes[3];
-  for (int c = 0; c < 3; ++c) {
-    planes[c].resize(n);
-    for (size_t k = 0; k < n; ++k) planes[c][k] = P[k * size_t(bpp) + size_t(c)];
-  }
-  std::vector<std::vector<uint8_t>> rows[3];
+  if (bpp == 3) SplitRGB(P, n * 3, planes);
+  else SplitInterleaved(P, n, size_t(bpp), 3, planes);
+  PackedPlane packed[3];
   uint64_t total = 0;
   bool fits = true;
   for (int c = 0; c < 3; ++c) {
-    rows[c].resize(size_t(H));
-    uint64_t packed = 0;
-    for (int32_t y = 0; y < H; ++y) {
-      const uint8_t* r = planes[c].data() + size_t(y) * size_t(W);
-      rows[c][size_t(y)] = PackRow(r, r + W);
-      packed += rows[c][size_t(y)].size();
-      fits = fits && rows[c][size_t(y)].size() <= 0xFFFF;
-    }
-    total += packed + 2ull * uint64_t(H) + 2;
+    packed[c] = PackRows(planes[c].data(), W, H);
+    total += packed[c].packed + 2ull * uint64_t(H) + 2;
+    fits = fits && packed[c].countsFit;
   }
   if (fits && total < 3ull * n) {
-    b.U16(1);
+    Write16(b, 1);
     for (int c = 0; c < 3; ++c)
-      for (const auto& r : rows[c]) b.U16(uint32_t(r.size()));
+      for (const auto& r : packed[c].rows) Write16(b, uint32_t(r.size()));
     for (int c = 0; c < 3; ++c)
-      for (const auto& r : rows[c]) b.Bytes(r.data(), r.size());
+      for (const auto& r : packed[c].rows) WriteBytes(b, r.data(), r.size());
   } else {
-    b.U16(0);
-    for (int c = 0; c < 3; ++c) b.Bytes(planes[c].data(), n);
+    Write16(b, 0);
+    for (int c = 0; c < 3; ++c) WriteBytes(b, planes[c].data(), n);
   }
 }
 
@@ -247,7 +275,7 @@ int CPSDWrite4::WriteFile(const std::filesystem::path& path, const uint8_t* merg
   m_nRows = h;
   m_nColumns = w;
   m_nLayers = int32_t(m_Layers.size());
-  Buffer b;
+  Stream b;
   try {
     WriteHeader(b);
     WriteColorModeData(b);
@@ -258,7 +286,7 @@ int CPSDWrite4::WriteFile(const std::filesystem::path& path, const uint8_t* merg
     return -1;
   }
   auto dst = img::OpenFileDest(path);
-  if (!dst || !dst->Write(b.out.data(), b.out.size()) || !dst->Commit()) return -1;
+  if (!dst || !dst->Write(b.data(), b.size()) || !dst->Commit()) return -1;
   return 1;
 }
 

@@ -33,6 +33,14 @@ void ReadFn(png_structp png, png_bytep out, png_size_t n) {
 void ErrorFn(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 void WarnFn(png_structp, png_const_charp) {}
 
+// libpng's own blocks (row buffers, zlib state, chunk data). A chunk longer
+// than the chunk limit is only a warning to libpng, which would then ask for
+// a buffer of the length the file claims (up to 2 GB for a few hundred
+// bytes); refusing such requests makes it skip the chunk instead.
+constexpr png_alloc_size_t kMaxLibpngBlock = 32u << 20;
+png_voidp LimitedMalloc(png_structp, png_alloc_size_t n) { return n > kMaxLibpngBlock ? nullptr : std::malloc(n); }
+void LimitedFree(png_structp, png_voidp p) { std::free(p); }
+
 struct ReadCtx {
   png_structp png = nullptr;
   png_infop info = nullptr;
@@ -43,7 +51,8 @@ struct ReadCtx {
   bool Open(Source& src) {
     reader.bytes = src.Bytes();
     if (reader.bytes.size() < 8 || png_sig_cmp(reader.bytes.data(), 0, 8) != 0) return false;
-    png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, ErrorFn, WarnFn);
+    png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, nullptr, ErrorFn, WarnFn, nullptr, LimitedMalloc,
+                                   LimitedFree);
     if (!png) return false;
     info = png_create_info_struct(png);
     if (!info) return false;

@@ -318,6 +318,24 @@ TEST(GaussianRecBlurDeriche, SinglePixelSpreadsSymmetrically) {
     }
 }
 
+// Lines filtered on the pool give the serial bytes, for every channel count
+// and for different row and column radii.
+TEST(GaussianRecBlurDeriche, ParallelEqualsSerial) {
+  for (int ch : {1, 3, 4}) {
+    auto a = RandomImage<uint8_t>(157, 93, ch, 5 + ch);
+    auto b = a;
+    {
+      ParallelSwitch off(0);
+      CGaussianRecBlur::BlurDeriche(a.data(), 157, 93, 6.5, 2.5, ch);
+    }
+    {
+      ParallelSwitch on(1);
+      CGaussianRecBlur::BlurDeriche(b.data(), 157, 93, 6.5, 2.5, ch);
+    }
+    EXPECT_EQ(a, b) << ch;
+  }
+}
+
 TEST(GaussianRecBlurDeriche, FourthChannelIsBlurredAndOddCountsRefused) {
   auto img = RandomImage<uint8_t>(16, 16, 4, 9);
   auto before = img;

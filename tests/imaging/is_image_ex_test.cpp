@@ -201,6 +201,105 @@ TEST(ISImageEx, CropsCanvasAndTiles) {
   for (uint32_t x = 0; x < 5; ++x) EXPECT_EQ(Px(t, x, 0)[0], (x % 2) * 10);
 }
 
+// The four fitting rules with a = source height / width: fit inside, cover,
+// and the copy forms that resize through the library.
+TEST(ISImageEx, FittingAndCoveringSizes) {
+  enum Op { kFit, kFill, kCopyFitted, kCopyCovering };
+  struct Case { uint32_t sw, sh; Op op; int32_t w, h; uint32_t ew, eh; } cases[] = {
+      {400, 200, kFit, 100, 100, 100, 50},         {400, 200, kFill, 100, 100, 200, 100},
+      {400, 200, kCopyFitted, 100, 100, 100, 50},  {400, 200, kCopyCovering, 100, 100, 200, 100},
+      {200, 400, kFit, 100, 100, 50, 100},         {200, 400, kFill, 100, 100, 100, 200},
+      {200, 400, kCopyFitted, 100, 100, 50, 100},  {200, 400, kCopyCovering, 100, 100, 100, 200},
+      {300, 100, kFit, 50, 50, 50, 16},            {300, 100, kFill, 50, 50, 150, 50}};
+  for (const Case& c : cases) {
+    CISImageEx src, out;
+    Fill24(src, c.sw, c.sh);
+    uint32_t st = 0;
+    switch (c.op) {
+      case kFit: st = out.ScaleToFit(src, c.w, c.h); break;
+      case kFill: st = out.ScaleToFill(src, c.w, c.h); break;
+      case kCopyFitted: st = out.CopyFitted(src, c.w, c.h); break;
+      case kCopyCovering: st = out.CopyCovering(src, c.w, c.h); break;
+    }
+    ASSERT_EQ(st, 0u) << c.sw << "x" << c.sh << " op " << c.op;
+    EXPECT_EQ(out.m_nWidth, c.ew) << c.sw << "x" << c.sh << " op " << c.op;
+    EXPECT_EQ(out.m_nHeight, c.eh) << c.sw << "x" << c.sh << " op " << c.op;
+  }
+  CISImageEx empty, out;
+  EXPECT_EQ(out.ScaleToFit(empty, 10, 10), kISEmpty);
+  EXPECT_EQ(out.CopyFitted(empty, 10, 10), kISEmpty);
+  // Already at the fitted size: the image is left alone.
+  CISImageEx src, kept;
+  Fill24(src, 400, 200);
+  ASSERT_EQ(kept.Create(100, 50, 24), 0u);
+  std::memset(kept.GetPixels(), 77, 100 * 50 * 3);
+  ASSERT_EQ(kept.UpdateScaledToFit(src, 100, 100), 0u);
+  EXPECT_EQ(kept.GetPixels()[0], 77);
+  ASSERT_EQ(kept.UpdateScaledToFit(src, 200, 200), 0u);
+  EXPECT_EQ(kept.m_nWidth, 200u);
+}
+
+TEST(ISImageEx, PaddedRelativeAndWindowCrops) {
+  CISImageEx im;
+  Fill24(im, 10, 8);
+  CISImageEx a;
+  a.Copy(im);
+  // Outside the picture is black; inside the source pixels, unclamped.
+  ASSERT_EQ(a.CropPadded(-2, 3, 6, 10), 0u);
+  EXPECT_EQ(a.m_nWidth, 5u);
+  EXPECT_EQ(a.m_nHeight, 4u);
+  EXPECT_EQ(Px(a, 0, 0)[1], 0);
+  EXPECT_EQ(Px(a, 2, 0)[1], 60);  // source (0, 6)
+  EXPECT_EQ(Px(a, 4, 3)[0], 0);   // source (2, 9) is below the picture
+  EXPECT_EQ(a.CropPadded(3, 3, 0, 1), kISEmpty);
+  a.Copy(im);
+  ASSERT_EQ(a.CropRelative(0.25, 0.5, 2.0, 1.0), 0u);  // x 2..10, y 4..8
+  EXPECT_EQ(a.m_nWidth, 8u);
+  EXPECT_EQ(a.m_nHeight, 4u);
+  EXPECT_EQ(Px(a, 0, 0)[0], 20);
+  EXPECT_EQ(Px(a, 0, 0)[1], 40);
+  EXPECT_EQ(a.CropRelative(0.5, 0, 0.5, 1), kISEmpty);
+  // The window starts at the left edge; vertically centred only when asked.
+  a.Copy(im);
+  ASSERT_EQ(a.CropToSize(4, 4, true), 0u);
+  EXPECT_EQ(Px(a, 0, 0)[0], 0);
+  EXPECT_EQ(Px(a, 0, 0)[1], 20);
+  a.Copy(im);
+  ASSERT_EQ(a.CropToSize(4, 4, false), 0u);
+  EXPECT_EQ(Px(a, 0, 0)[1], 0);
+  EXPECT_EQ(a.CropToSize(0, 4, false), kISBadSize);
+  // Crop32 takes 32-bit pixels only.
+  EXPECT_EQ(a.Crop32(0, 2, 0, 2), kISEmpty);
+  CISImageEx q;
+  ASSERT_EQ(q.Create(4, 4, 32), 0u);
+  for (uint32_t i = 0; i < 16; ++i) q.GetPixels()[i * 4 + 3] = uint8_t(i);
+  ASSERT_EQ(q.Crop32(1, 3, 2, 4), 0u);
+  EXPECT_EQ(q.m_nWidth, 2u);
+  EXPECT_EQ(Px(q, 0, 0)[3], 9);
+}
+
+// Row y takes the other picture from x = c = (width / height) * y; the pixel
+// at c is divided by 1.5 and the one after it by 1.2.
+TEST(ISImageEx, DiagonalSplitDarkensTheSeam) {
+  CISImageEx a, b;
+  ASSERT_EQ(a.Create(4, 2, 24), 0u);
+  ASSERT_EQ(b.Create(4, 2, 24), 0u);
+  std::memset(a.GetPixels(), 10, 4 * 2 * 3);
+  std::memset(b.GetPixels(), 120, 4 * 2 * 3);
+  ASSERT_EQ(a.DiagonalSplitWith(b), 0u);
+  EXPECT_EQ(Px(a, 0, 0)[0], 80);   // 120 / 1.5
+  EXPECT_EQ(Px(a, 1, 0)[0], 100);  // 120 / 1.2
+  EXPECT_EQ(Px(a, 3, 0)[0], 120);
+  EXPECT_EQ(Px(a, 1, 1)[0], 10);
+  EXPECT_EQ(Px(a, 2, 1)[0], 80);
+  EXPECT_EQ(Px(a, 3, 1)[0], 100);
+  CISImageEx small, empty;
+  ASSERT_EQ(small.Create(2, 2, 24), 0u);
+  EXPECT_EQ(a.DiagonalSplitWith(small), 0u);  // sizes differ: unchanged
+  EXPECT_EQ(Px(a, 3, 0)[0], 120);
+  EXPECT_EQ(a.DiagonalSplitWith(empty), 0u);  // an empty picture never has the same size
+}
+
 TEST(ISImageEx, RotationsAndFitSizes) {
   CISImageEx im;
   Fill24(im, 4, 2);

@@ -42,6 +42,41 @@ TEST(PSDWrite4, PackBitsCases) {
   EXPECT_STREQ(CPSDWrite4::BlendKeyFor(19), "sat ");
 }
 
+// Names take whole groups of four bytes with their length byte; longer names
+// are cut to 255 bytes; the wide form counts the terminating zero.
+TEST(PSDWrite4, CountedAndWideStrings) {
+  struct Case { size_t length, multiple, written; } cases[] = {{0, 4, 4}, {3, 4, 4}, {4, 4, 8}, {300, 4, 256}, {5, 1, 6}};
+  for (const auto& c : cases) {
+    CPSDWrite4::Stream s;
+    CPSDWrite4::WriteCountedStringPadded(s, std::string(c.length, 'n'), c.multiple);
+    ASSERT_EQ(s.size(), c.written) << c.length;
+    EXPECT_EQ(s[0], std::min<size_t>(c.length, 255));
+  }
+  CPSDWrite4::Stream s;
+  CPSDWrite4::WriteCountedString(s, "abc");
+  EXPECT_EQ(s, (CPSDWrite4::Stream{3, 'a', 'b', 'c'}));
+  s.clear();
+  CPSDWrite4::WriteUnicodeString(s, "Hi");
+  EXPECT_EQ(s, (CPSDWrite4::Stream{0, 0, 0, 3, 0, 'H', 0, 'i', 0, 0}));
+}
+
+TEST(PSDWrite4, SplitAndPackPlanes) {
+  const uint8_t rgba[] = {1, 2, 3, 4, 5, 6, 7, 8};
+  std::vector<uint8_t> four[4];
+  CPSDWrite4::SplitRGBA(rgba, 8, four);
+  EXPECT_EQ(four[0], (std::vector<uint8_t>{1, 5}));
+  EXPECT_EQ(four[3], (std::vector<uint8_t>{4, 8}));
+  std::vector<uint8_t> three[3];
+  CPSDWrite4::SplitRGB(nullptr, 6, three);
+  EXPECT_TRUE(three[0].empty() && three[2].empty());
+  // A 100 x 100 plane of one value packs each row to the two bytes -99, v.
+  const std::vector<uint8_t> flat(100 * 100, 9);
+  const auto p = CPSDWrite4::PackRows(flat.data(), 100, 100);
+  EXPECT_EQ(p.packed, 200u);
+  EXPECT_TRUE(p.countsFit);
+  EXPECT_EQ(p.rows[99], (std::vector<uint8_t>{uint8_t(-99), 9}));
+}
+
 TEST(PSDWrite4, OneSmallLayerIsWrittenRaw) {
   const auto dir = test::ScratchDir("psd_small");
   CISImageEx layer;
