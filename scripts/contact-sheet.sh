@@ -4,6 +4,9 @@
 #   scripts/contact-sheet.sh [BUILD_DIR] [OUT_DIR]
 # BUILD_DIR defaults to ./build (its bin/wylvora and share/wylvora are used),
 # OUT_DIR to BUILD_DIR/contact-sheets. Needs ImageMagick's montage.
+# WYL_JOBS=N paints N photos at once (default 1); WYL_STYLES="A B" paints
+# only the named styles, WYL_PHOTOS="a.png b.jpg" only the named photos.
+# The paintings themselves are kept in OUT_DIR/painted.
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -13,7 +16,7 @@ photos_dir="${WYL_TESTDATA:-$here/../shared/testdata}/photos"
 program="$build/bin/wylvora"
 share="$build/share/wylvora"
 
-photos=(coffee.png astronaut.png chelsea.png rocket.jpg)
+read -r -a photos <<< "${WYL_PHOTOS:-coffee.png astronaut.png chelsea.png rocket.jpg}"
 
 [[ -x "$program" ]] || { echo "contact-sheet: $program is not built" >&2; exit 1; }
 [[ -d "$share/objectpacks" ]] || { echo "contact-sheet: no stock content in $share (build wyl_stock_content)" >&2; exit 1; }
@@ -22,31 +25,55 @@ for p in "${photos[@]}"; do
   [[ -f "$photos_dir/$p" ]] || { echo "contact-sheet: missing photo $photos_dir/$p" >&2; exit 1; }
 done
 
-mkdir -p "$out"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+work="$out/painted"
+mkdir -p "$work"
 
 shopt -s nullglob
 templates=("$share"/objectpacks/*.zef)
 (( ${#templates[@]} )) || { echo "contact-sheet: no templates in $share/objectpacks" >&2; exit 1; }
 
+# One line per painting: the template, the photo and the painted file.
+jobs="$(mktemp)"
+trap 'rm -f "$jobs"' EXIT
+: > "$jobs"
+for template in "${templates[@]}"; do
+  style="$(basename "$template" .zef)"
+  if [[ -n "${WYL_STYLES:-}" && " $WYL_STYLES " != *" $style "* ]]; then continue; fi
+  for p in "${photos[@]}"; do
+    printf '%s\t%s\t%s\n' "$template" "$photos_dir/$p" "$work/${style}_${p%.*}.png" >> "$jobs"
+  done
+done
+
+# The painting run's command-line entry: one photo, one template, one size.
+paint_one() {
+  IFS=$'\t' read -r template photo painted <<< "$1"
+  rm -f "$painted"
+  "$program" --paint "$photo" --template "$template" --out "$painted" --size smallest ||
+    echo "contact-sheet: $(basename "$template" .zef) failed on $(basename "$photo")" >&2
+}
+export -f paint_one
+export program
+tr '\n' '\0' < "$jobs" | xargs -0 -r -n1 -P "${WYL_JOBS:-1}" bash -c 'paint_one "$1"' _
+
+# The title's font: the desktop's sans face (ImageMagick's own default may be missing).
+font=()
+if command -v fc-match >/dev/null; then
+  face="$(fc-match -f '%{file}' sans 2>/dev/null || true)"
+  [[ -n "$face" && -f "$face" ]] && font=(-font "$face")
+fi
+
 status=0
 for template in "${templates[@]}"; do
   style="$(basename "$template" .zef)"
+  if [[ -n "${WYL_STYLES:-}" && " $WYL_STYLES " != *" $style "* ]]; then continue; fi
   tiles=()
   for p in "${photos[@]}"; do
     painted="$work/${style}_${p%.*}.png"
-    # The painting run's command-line entry: one photo, one template, one size.
-    if "$program" --paint "$photos_dir/$p" --template "$template" --out "$painted" --size smallest; then
-      tiles+=("$painted")
-    else
-      echo "contact-sheet: $style failed on $p" >&2
-      status=1
-    fi
+    if [[ -f "$painted" ]]; then tiles+=("$painted"); else status=1; fi
   done
   (( ${#tiles[@]} )) || continue
   montage "${tiles[@]}" -tile 2x2 -geometry 480x480+6+6 -background '#202020' \
-    -title "$style" -fill '#e0e0e0' "$out/$style.png"
+    "${font[@]}" -title "$style" -fill '#e0e0e0' "$out/$style.png"
   echo "$out/$style.png"
 done
 exit $status

@@ -151,14 +151,16 @@ Tip MakeTip(const std::string& kind, int i, Rng& rng) {
         double a = std::atan2(dy / ry, dx / rx) + turn;
         // The pool's border wanders with the angle (noise read on a circle,
         // so the border closes on itself).
-        double wob = 0.82 + 0.3 * Fbm(edge, 0.5 + 0.25 * std::cos(a), 0.5 + 0.25 * std::sin(a));
+        double wob = 0.74 + 0.46 * Fbm(edge, 0.5 + 0.25 * std::cos(a), 0.5 + 0.25 * std::sin(a));
         double d = std::hypot(dx / rx, dy / ry) / wob;
         if (d >= 1) continue;
         float rim = Smooth(0.72f, 0.97f, float(d)) * (1 - Smooth(0.97f, 1.0f, float(d)));
         float g = Fbm(gran, x / double(kCellSide), y / double(kCellSide));
         float inside = (0.62f + 0.25f * g) * (1 - Smooth(0.9f, 1.0f, float(d)));
-        t.C(x, y) = std::clamp(inside + 0.38f * rim, 0.f, 1.f);
-        t.R(x, y) = 0.62f - 0.3f * rim + 0.12f * (g - 0.5f);
+        // The rim is only a little darker: washes laid over one another
+        // should read as layers of colour, not as rings.
+        t.C(x, y) = std::clamp(inside + 0.2f * rim, 0.f, 1.f);
+        t.R(x, y) = 0.62f - 0.16f * rim + 0.12f * (g - 0.5f);
       }
   } else if (kind == "airbrush") {
     double r = rng.Range(26, 46), ecc = rng.Range(0.8, 1.1);
@@ -267,11 +269,12 @@ bool IsTipColourSet(const std::string& set) {
 Rgb TipColour(const std::string& set, int cell, uint32_t seed) {
   Rng rng(seed * 7717u + uint32_t(cell) * 31u + 5u);
   const int row = cell / kSheetCells, col = cell % kSheetCells;
-  // Lightness rises down the sheet; hue goes round along a row. The last
-  // column holds the greys. A little jitter keeps neighbours apart.
+  // Lightness rises down the sheet. The first eight columns go round the
+  // hues in steps of 45 degrees, every other row turned by half a step, so
+  // the sheet holds sixteen hues; column 8 holds warm neutrals, column 9 the
+  // greys. A little jitter keeps neighbours apart.
   double l = 0.08 + 0.86 * row / double(kSheetCells - 1) + rng.Range(-0.025, 0.025);
-  double h = col * 40.0 + row * 11.0 + rng.Range(-8, 8);
-  const bool grey = col == kSheetCells - 1;
+  double h = col * 45.0 + (row % 2) * 22.5 + rng.Range(-6, 6);
   // Colour is strongest in the middle lights, as in paint.
   double bell = 1 - std::pow(std::fabs(2 * l - 1), 2.2);
   double s;
@@ -279,24 +282,30 @@ Rgb TipColour(const std::string& set, int cell, uint32_t seed) {
     l = 0.1 + 0.86 * cell / 99.0 + rng.Range(-0.02, 0.02);
     return Hsl(215, 0.05, std::clamp(l, 0.0, 1.0));
   } else if (set == "ink") {
-    l = 0.06 + 0.3 * std::pow(cell / 99.0, 1.6);
-    return Hsl(cell % 2 ? 222 : 28, 0.12, l);
+    // Ink from full strength to a thin grey wash, so the paper's lights
+    // need no black at all.
+    l = 0.06 + 0.78 * std::pow(cell / 99.0, 1.5);
+    return Hsl(cell % 2 ? 222 : 28, 0.1, l);
   } else if (set == "earth") {
     // Most tips warm (ochre, sienna, umber, flesh), a few muted greens and blues.
     static const double hues[9] = {28, 38, 18, 45, 10, 32, 95, 205, 225};
     h = hues[col % 9] + rng.Range(-6, 6);
-    s = (col >= 6 ? 0.28 : 0.5) * bell + 0.05;
+    s = (col >= 6 ? 0.34 : 0.58) * bell + 0.06;
   } else if (set == "vivid") {
-    s = 0.62 * bell + 0.08;
+    s = 0.8 * bell + 0.1;
   } else if (set == "soft") {
     l = 0.14 + 0.82 * row / double(kSheetCells - 1) + rng.Range(-0.02, 0.02);
-    s = 0.42 * bell + 0.06;
+    s = 0.45 * bell + 0.06;
   } else {
-    // Most of a photograph is of quiet colour: the chart keeps its colour
-    // moderate, so that a brush never lays a colour far from the place.
-    s = 0.36 * bell + 0.04;
+    // The chart: every hue at a painter's strength, from which the run
+    // picks the tip nearest the place it paints.
+    s = 0.58 * bell + 0.06;
   }
-  if (grey) s = 0.03;
+  if (set != "earth" && col == kSheetCells - 2) {
+    h = 35 + rng.Range(-10, 10);
+    s = 0.12;
+  }
+  if (col == kSheetCells - 1) s = 0.03;
   return Hsl(h, std::clamp(s, 0.0, 1.0), std::clamp(l, 0.02, 0.98));
 }
 

@@ -4,10 +4,13 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <stdexcept>
 
 #include "content/generators/brush_sheets.h"
 #include "content/generators/canvases.h"
 #include "content/generators/styles.h"
+#include "imaging/color_match.h"
+#include "platform/core/files_util.h"
 
 namespace wyl::gen {
 
@@ -280,6 +283,21 @@ void WritePictures(const fs::path& share) {
   SaveJpeg(Landscape("flat", 142, {Hex(0xc9b8d9), Hex(0xf4e1c1), Hex(0xb39a7a), Hex(0x7f6a86), Hex(0x2b2433)}, 400, 300, 2200),
            share / "ColorMatch" / "Lavender.jpg");
 
+  // Stock impressions for every template ("<title>.all"), made from the
+  // colour-match pictures by the program's own impression maker, and the
+  // picture of the "All Impressions" entry.
+  {
+    const fs::path profiles = packs / "Profiles";
+    CreateFolders(profiles);
+    for (const char* title : {"Sunset", "Coast", "Lavender"}) {
+      CColorMatch match;
+      if (!match.LoadDroppedReference(profiles, "all", share / "ColorMatch" / (std::string(title) + ".jpg")))
+        throw std::runtime_error(std::string("cannot make the impression ") + title);
+    }
+    SaveJpeg(Landscape("round", 143, {Hex(0xf2a65a), Hex(0xcfe3ea), Hex(0x9bbf6a), Hex(0x7f6a86), Hex(0x2b2433)}, 176, 118, 900),
+             profiles / "all.jpg");
+  }
+
   // The effect chooser's test pictures and its default picture, the wait
   // dialogs' pictures and the badge drawn over effect previews.
   {
@@ -301,6 +319,20 @@ void WritePictures(const fs::path& share) {
     // The artwork of an archive without a picture of its own.
     SaveJpeg(Landscape("round", 156, {Hex(0x86a9cf), Hex(0xeedcb8), Hex(0x8aa06a), Hex(0x5f7a3c), Hex(0x2e2a24)}, 256, 256, 2000),
              packs / "_defaultartwork.jpg");
+  }
+
+  // The relative brush size window's strip: six cells of one round stroke,
+  // from the largest brush to the smallest, on the window's own ground.
+  {
+    const int cell = 64, n = 6;
+    Picture strip(cell * n, cell, {37, 37, 38});
+    std::fill(strip.alpha.begin(), strip.alpha.end(), 255.f);
+    const Picture sheet = MakeBrushSheet("round", 1000);
+    for (int k = 0; k < n; ++k) {
+      const double size = cell * (1.05 - 0.16 * k);
+      StampTip(strip, sheet, 44, k * cell + cell / 2.0, cell / 2.0, -0.5, size, {214, 196, 160}, 1.f, 0.6f);
+    }
+    SavePng(strip, packs / "brushes_show.png", true);
   }
 
   // Outline brushes.

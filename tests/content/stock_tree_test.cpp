@@ -16,6 +16,7 @@
 #include "content/generators/pictures.h"
 #include "content/generators/styles.h"
 #include "files/user_diff_data.h"
+#include "imaging/color_match.h"
 #include "imaging/is_image_ex.h"
 #include "platform/core/files_util.h"
 #include "platform/core/known_folders.h"
@@ -23,6 +24,7 @@
 #include "platform/core/text.h"
 #include "painting/param_catalogue.h"
 #include "templates/style_template.h"
+#include "tools/graphic_layout.h"
 #include "tests/support/test_data.h"
 
 namespace wyl {
@@ -62,7 +64,8 @@ TEST(StockTree, HoldsTheFilesTheProgramNames) {
       "Help/dryreveal.jpg", "Help/detail.jpg", "Help/detailns.jpg", "Help/vortrel.jpg",
       "Help/postprocess.jpg", "Help/paintfinished.jpg", "Help/paintstopped.jpg", "Help/stop.jpg",
       "Help/atopausedr.jpg", "Help/pausedrclick.jpg", "Help/image1.jpg", "Help/image9.jpg",
-      "ColorMatch/Sunset.jpg", "Textures/Paper.jpg"};
+      "ColorMatch/Sunset.jpg", "Textures/Paper.jpg", "objectpacks/brushes_show.png",
+      "objectpacks/Profiles/all.jpg", "wyl4.dat"};
   for (const char* rel : required) EXPECT_TRUE(fs::is_regular_file(Share() / rel)) << rel;
   // The toolbar's and the painting panel's icons.
   const char* icons[] = {"open", "browser", "save", "favorites", "view_input", "view_output_fit",
@@ -129,6 +132,90 @@ TEST(StockTree, EveryPictureDecodes) {
     ++count;
   }
   EXPECT_GT(count, 40);
+}
+
+TEST(StockTree, ImpressionsReadBackAndPullAPictureTowardTheirColours) {
+  // A neutral grey ramp, matched to each impression: warm impressions make
+  // it warm, the cool one cool.
+  struct Case {
+    const char* title;
+    bool warm;
+  } cases[] = {{"Sunset", true}, {"Coast", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    CColorMatch match;
+    ASSERT_EQ(match.Load(Share() / "objectpacks" / "Profiles" / (std::string(c.title) + ".all")), 1);
+    ASSERT_TRUE(match.m_Reference.HasImage());
+    EXPECT_LE(match.m_Reference.m_nWidth, uint32_t(CColorMatch::kThumbWidth));
+    std::vector<uint8_t> ramp(64 * 8 * 3);
+    for (size_t i = 0; i < ramp.size(); ++i) ramp[i] = uint8_t(((i / 3) % 64) * 4);
+    ASSERT_EQ(match.MatchImage(ramp.data(), 64, 8, 1.0f, 0), 1);
+    double red = 0, blue = 0;
+    for (size_t i = 0; i < ramp.size(); i += 3) red += ramp[i], blue += ramp[i + 2];
+    if (c.warm) EXPECT_GT(red, blue * 1.1);
+    else EXPECT_GT(blue, red * 1.1);
+  }
+  CColorMatch lavender;
+  EXPECT_EQ(lavender.Load(Share() / "objectpacks" / "Profiles" / "Lavender.all"), 1);
+  CISImageEx all;
+  EXPECT_EQ(all.LoadFile(Share() / "objectpacks" / "Profiles" / "all.jpg"), kISOk);
+}
+
+TEST(StockTree, BrushSizeStripShowsSixCellsFromTheLargestBrushDown) {
+  CISImageEx strip;
+  ASSERT_EQ(strip.LoadFile(Share() / "objectpacks" / "brushes_show.png"), kISOk);
+  const int w = int(strip.m_nWidth), h = int(strip.m_nHeight), bpp = int(strip.m_nBits) / 8;
+  ASSERT_EQ(w % 6, 0);
+  ASSERT_GE(bpp, 3);
+  // Painted pixels per cell: the stroke differs from the window's ground.
+  std::vector<int> painted(6, 0);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const uint8_t* p = strip.GetPixels() + (size_t(y) * w + x) * bpp;
+      if (std::abs(int(p[0]) - 37) + std::abs(int(p[1]) - 37) + std::abs(int(p[2]) - 38) > 30) ++painted[x / (w / 6)];
+    }
+  for (int k = 1; k < 6; ++k) EXPECT_LT(painted[k], painted[k - 1]) << k;
+  EXPECT_GT(painted[5], 0);
+}
+
+TEST(StockTree, FullScreenLayoutHoldsEveryObjectTheEditModeUses) {
+  CGraphicLayout layout;
+  ASSERT_TRUE(layout.Load(Share() / "wyl4.dat"));
+  // The pages the window switches between, by layer id.
+  for (int id = 0; id <= 3; ++id) EXPECT_NE(layout.FindLayer(id), nullptr) << id;
+  struct Expect {
+    int id, kind, layer;
+  } objects[] = {{5, CGraphicObject::kButton, 0},     {6, CGraphicObject::kButton, 0},
+                 {7, CGraphicObject::kWindow, 0},     {11, CGraphicObject::kWindow, 0},
+                 {12, CGraphicObject::kButton, 0},    {13, CGraphicObject::kButton, 0},
+                 {14, CGraphicObject::kButton, 0},    {15, CGraphicObject::kButton, 0},
+                 {16, CGraphicObject::kButton, 0},    {17, CGraphicObject::kButton, 0},
+                 {18, CGraphicObject::kButton, 0},    {19, CGraphicObject::kButton, 0},
+                 {21, CGraphicObject::kText, 0},      {1003, CGraphicObject::kSlider, 1},
+                 {1006, CGraphicObject::kSlider, 1},  {1008, CGraphicObject::kSlider, 1},
+                 {1010, CGraphicObject::kSlider, 1},  {1014, CGraphicObject::kButton, 1},
+                 {2004, CGraphicObject::kButton, 2},  {2005, CGraphicObject::kButton, 2},
+                 {2006, CGraphicObject::kButton, 2},  {2007, CGraphicObject::kButton, 2},
+                 {2008, CGraphicObject::kButton, 2},  {2010, CGraphicObject::kButton, 2},
+                 {2011, CGraphicObject::kButton, 2},  {3002, CGraphicObject::kButton, 3},
+                 {3003, CGraphicObject::kButton, 3},  {3004, CGraphicObject::kButton, 3}};
+  for (const Expect& e : objects) {
+    SCOPED_TRACE(e.id);
+    const CGraphicLayer* layer = layout.FindLayer(e.layer);
+    ASSERT_NE(layer, nullptr);
+    const CGraphicObject* o = layer->FindObject(e.id);
+    ASSERT_NE(o, nullptr);
+    EXPECT_EQ(o->m_nKind, e.kind);
+    EXPECT_GT(o->m_dWidth, 0);
+    EXPECT_LE(o->m_dX + o->m_dWidth, 1.0);
+    EXPECT_LE(o->m_dY + o->m_dHeight, 1.0);
+  }
+  // The retouch tools are toggles; the run's buttons show their icon and
+  // stay on every page; "paused" shows only while paused.
+  EXPECT_TRUE(layout.FindObject(2005)->m_bToggle);
+  EXPECT_GT(layout.FindObject(12)->m_Source.Width(), 0);
+  EXPECT_TRUE(layout.FindObject(12)->m_bShared);
+  EXPECT_TRUE(layout.FindObject(21)->m_bHidden);
 }
 
 // Mean absolute difference between two columns (or rows) of a grey picture.
@@ -264,6 +351,24 @@ TEST(StockTree, GeneratorGivesTheSameBytesAgain) {
     ++compared;
   }
   EXPECT_GT(compared, 100);
+}
+
+TEST(StockTree, StylesAloneAreWrittenAsTheWholeTreeWritesThem) {
+  // The quick path for trying out a style writes the same template files.
+  const fs::path out = test::ScratchDir("stock_styles_only");
+  std::string error;
+  std::optional<int> rc = RunProcess({WYL_STOCK_GEN, "--styles", WYL_CONTENT_SOURCE, out.string()}, {}, &error);
+  ASSERT_TRUE(rc.has_value()) << error;
+  ASSERT_EQ(*rc, 0);
+  int compared = 0;
+  for (const auto& e : fs::directory_iterator(out)) {
+    std::vector<uint8_t> a, b;
+    ASSERT_TRUE(ReadWholeFile(e.path(), &a));
+    ASSERT_TRUE(ReadWholeFile(Share() / "objectpacks" / e.path().filename(), &b)) << e.path().filename();
+    EXPECT_TRUE(a == b) << e.path().filename() << " differs";
+    ++compared;
+  }
+  EXPECT_GE(compared, int(StockStyles().size()) * 10);
 }
 
 TEST(StyleDefinitions, RefuseWhatTheWriterCannotKeep) {

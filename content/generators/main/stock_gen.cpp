@@ -15,6 +15,7 @@
 
 #include "content/generators/brush_sheets.h"
 #include "content/generators/extras.h"
+#include "content/generators/fullscreen_layout.h"
 #include "content/generators/icons.h"
 #include "content/generators/layer_presets.h"
 #include "content/generators/manual.h"
@@ -107,9 +108,26 @@ int main(int argc, char** argv) {
     }
     return 0;
   }
+  // wyl_stock_gen --styles <content source folder> <objectpacks folder>: only
+  // the templates of the style definitions, for trying out a style quickly.
+  if (argc == 4 && std::string(argv[1]) == "--styles") {
+    try {
+      for (const fs::path& p : Sorted(fs::path(argv[2]) / "styles", ".style")) {
+        std::string text, error;
+        if (!ReadWholeFile(p, &text, &error)) throw std::runtime_error(p.string() + ": " + error);
+        CreateFolders(argv[3]);
+        WriteStyle(ParseStyleDef(text, p.filename().string()), argv[3]);
+      }
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "wyl_stock_gen: %s\n", e.what());
+      return 1;
+    }
+    return 0;
+  }
   if (argc != 3 && argc != 4) {
     std::fprintf(stderr,
                  "usage: wyl_stock_gen <content source folder> <output share folder> [preview folder]\n"
+                 "       wyl_stock_gen --styles <content source folder> <objectpacks folder>\n"
                  "       wyl_stock_gen --manual <share folder> <out.ms>\n"
                  "       wyl_stock_gen --fix-pdf <in.pdf> <out.pdf>\n");
     return 2;
@@ -131,6 +149,7 @@ int main(int argc, char** argv) {
     WriteExtras(share);
     WriteLayerPresets(share / "Layers");
     WriteIcons(share / "resources");
+    WriteFullScreenLayout(share);
     // The help pages and the help topics of the dialogs' "?" buttons, in one
     // help folder.
     CopyTree(src / "help", share / "Help", {".htm", ".md"});
