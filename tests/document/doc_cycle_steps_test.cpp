@@ -142,6 +142,35 @@ TEST(DocCycleStepsRun, CombinedMaskHoldsThePaintBack) {
   EXPECT_LT(changed[0] * 20, changed[1]) << "left " << changed[0] << " right " << changed[1];
 }
 
+// Without an outline effect the built-in pencil outline darkens the lines of
+// the picture the detail strokes take their colours from.
+TEST(DocCycleStepsRun, BuiltInOutlineDarkensTheDetailInput) {
+  double mean[2] = {0, 0};
+  for (int outline = 0; outline < 2; ++outline) {
+    test::RunDoc r;
+    r.settings.m_nOutline = outline ? 5 : 0;
+    ASSERT_TRUE(r.Load("astronaut.png"));
+    CWYLDoc* doc = r.doc.get();
+    double* m = &mean[outline];
+    PainterSettings* a = &r.settings;
+    bool effect = false;
+    doc->m_runStageHook = [doc, m, a, &effect](int stage) {
+      if (stage != CWYLDoc::kStageUnderpaint) return;
+      effect = !doc->m_sOutlineVEVEV.empty();
+      const CISImageEx& im = doc->m_imgDetailInput.HasImage() ? doc->m_imgDetailInput : doc->m_imgRunInput;
+      double sum = 0;
+      for (uint32_t y = 0; y < im.m_nHeight; ++y)
+        for (uint32_t x = 0; x < im.m_nWidth * 3; ++x) sum += im.GetPixels()[y * im.GetRowBytes() + x];
+      *m = sum / (3.0 * im.m_nWidth * im.m_nHeight);
+      a->m_bIdle = 1;  // the stop request
+    };
+    ASSERT_TRUE(r.doc->StartPainting());
+    ASSERT_TRUE(r.WaitForEnd());
+    if (effect) GTEST_SKIP() << "the template names its own outline effect";
+  }
+  EXPECT_LT(mean[1], mean[0] - 1) << mean[0] << " " << mean[1];
+}
+
 // Wetness fades every full-scale stroke along its tip: a wet run paints
 // another picture than a dry one from the same seed.
 TEST(DocCycleStepsRun, WetnessReachesThePaintLayer) {
