@@ -142,7 +142,7 @@ TEST(DocCycleStepsRun, CombinedMaskHoldsThePaintBack) {
   EXPECT_LT(changed[0] * 20, changed[1]) << "left " << changed[0] << " right " << changed[1];
 }
 
-// Without an outline effect the built-in pencil outline darkens the lines of
+// Without an outline effect the built-in pencil outline draws dark lines into
 // the picture the detail strokes take their colours from.
 TEST(DocCycleStepsRun, BuiltInOutlineDarkensTheDetailInput) {
   double mean[2] = {0, 0};
@@ -158,17 +158,21 @@ TEST(DocCycleStepsRun, BuiltInOutlineDarkensTheDetailInput) {
       if (stage != CWYLDoc::kStageUnderpaint) return;
       effect = !doc->m_sOutlineVEVEV.empty();
       const CISImageEx& im = doc->m_imgDetailInput.HasImage() ? doc->m_imgDetailInput : doc->m_imgRunInput;
-      double sum = 0;
+      // The share of pencil-dark pixels.
+      double dark = 0;
       for (uint32_t y = 0; y < im.m_nHeight; ++y)
-        for (uint32_t x = 0; x < im.m_nWidth * 3; ++x) sum += im.GetPixels()[y * im.GetRowBytes() + x];
-      *m = sum / (3.0 * im.m_nWidth * im.m_nHeight);
+        for (uint32_t x = 0; x < im.m_nWidth; ++x) {
+          const uint8_t* p = im.GetPixels() + y * im.GetRowBytes() + 3 * x;
+          dark += p[0] < 40 && p[1] < 40 && p[2] < 40;
+        }
+      *m = dark / (static_cast<double>(im.m_nWidth) * im.m_nHeight);
       a->m_bIdle = 1;  // the stop request
     };
     ASSERT_TRUE(r.doc->StartPainting());
     ASSERT_TRUE(r.WaitForEnd());
     if (effect) GTEST_SKIP() << "the template names its own outline effect";
   }
-  EXPECT_LT(mean[1], mean[0] - 1) << mean[0] << " " << mean[1];
+  EXPECT_GT(mean[1], mean[0] + 0.01) << mean[0] << " " << mean[1];
 }
 
 // Wetness fades every full-scale stroke along its tip: a wet run paints
