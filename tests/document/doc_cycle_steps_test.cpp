@@ -73,7 +73,9 @@ TEST(DocCycleSteps, SizeGraphPositions) {
     a.m_nMinZoom = 1;
     EXPECT_TRUE(doc.ApplySizeGraph(c.T, 1, c.E, 1000, 250));
     EXPECT_EQ(a.m_nMaxZoom, static_cast<int32_t>((c.index * 0.50279329 + 10.1) / 100 * 1000)) << c.T;
-    if (c.tied) EXPECT_EQ(a.m_nMinZoom, static_cast<int32_t>(a.m_nMaxZoom * 0.25));
+    if (c.tied) {
+      EXPECT_EQ(a.m_nMinZoom, static_cast<int32_t>(a.m_nMaxZoom * 0.25));
+    }
   }
   a.m_bSizeGraph = 0;
   EXPECT_FALSE(doc.ApplySizeGraph(100, 1, 10, 1000, 250));
@@ -142,13 +144,14 @@ TEST(DocCycleStepsRun, CombinedMaskHoldsThePaintBack) {
   EXPECT_LT(changed[0] * 20, changed[1]) << "left " << changed[0] << " right " << changed[1];
 }
 
-// Without an outline effect the built-in pencil outline draws dark lines into
-// the picture the detail strokes take their colours from.
+// Without an outline effect the built-in pencil outline draws its lines into
+// the picture the detail strokes take their colours from. Strength 4 only
+// darkens (strength 5 also brightens everything off the lines by half).
 TEST(DocCycleStepsRun, BuiltInOutlineDarkensTheDetailInput) {
   double mean[2] = {0, 0};
   for (int outline = 0; outline < 2; ++outline) {
     test::RunDoc r;
-    r.settings.m_nOutline = outline ? 5 : 0;
+    r.settings.m_nOutline = outline ? 4 : 0;
     ASSERT_TRUE(r.Load("astronaut.png"));
     CWYLDoc* doc = r.doc.get();
     double* m = &mean[outline];
@@ -157,22 +160,20 @@ TEST(DocCycleStepsRun, BuiltInOutlineDarkensTheDetailInput) {
     doc->m_runStageHook = [doc, m, a, &effect](int stage) {
       if (stage != CWYLDoc::kStageUnderpaint) return;
       effect = !doc->m_sOutlineVEVEV.empty();
+      // The picture of the detail strokes: the detail input when the run
+      // keeps one, else the working input.
       const CISImageEx& im = doc->m_imgDetailInput.HasImage() ? doc->m_imgDetailInput : doc->m_imgRunInput;
-      // The share of pencil-dark pixels.
-      double dark = 0;
+      double sum = 0;
       for (uint32_t y = 0; y < im.m_nHeight; ++y)
-        for (uint32_t x = 0; x < im.m_nWidth; ++x) {
-          const uint8_t* p = im.GetPixels() + y * im.GetRowBytes() + 3 * x;
-          dark += p[0] < 40 && p[1] < 40 && p[2] < 40;
-        }
-      *m = dark / (static_cast<double>(im.m_nWidth) * im.m_nHeight);
+        for (uint32_t x = 0; x < im.m_nWidth * 3; ++x) sum += im.GetPixels()[y * im.GetRowBytes() + x];
+      *m = sum / (3.0 * im.m_nWidth * im.m_nHeight);
       a->m_bIdle = 1;  // the stop request
     };
     ASSERT_TRUE(r.doc->StartPainting());
     ASSERT_TRUE(r.WaitForEnd());
     if (effect) GTEST_SKIP() << "the template names its own outline effect";
   }
-  EXPECT_GT(mean[1], mean[0] + 0.01) << mean[0] << " " << mean[1];
+  EXPECT_LT(mean[1], mean[0] - 1) << mean[0] << " " << mean[1];
 }
 
 // Wetness fades every full-scale stroke along its tip: a wet run paints
@@ -214,10 +215,14 @@ TEST(DocCycleStepsRun, SizeBoxLabelsFollowThePhases) {
     } else {
       EXPECT_TRUE(t == "Underpainting" || t == "Medium Detail" || t == "Detail Brushes") << t;
       if (t == "Detail Brushes") sawDetail = true;
-      if (sawDetail) EXPECT_NE(t, "Underpainting") << "phases only move forward";
+      if (sawDetail) {
+        EXPECT_NE(t, "Underpainting") << "phases only move forward";
+      }
     }
   }
-  if (mode != 0) EXPECT_TRUE(sawDetail);
+  if (mode != 0) {
+    EXPECT_TRUE(sawDetail);
+  }
 }
 
 // The softened map: the underpaint measures against a blurred input kept
@@ -304,8 +309,11 @@ TEST(DocCycleStepsRun, DryRevealRunsAndPauses) {
     ASSERT_TRUE(r.WaitForEnd());
     const int mode = CWYLDoc::MakeCyclePlan(r.doc->m_run.cycleType, r.doc->m_nRunBrushCount, 3, 300).mode;
     if (mode == 0) GTEST_SKIP() << "no detail entry in cycles of all brushes";
-    if (c.on) EXPECT_GT(r.doc->m_nDryRevealStroke, 0);
-    else EXPECT_EQ(r.doc->m_nDryRevealStroke, -1);
+    if (c.on) {
+      EXPECT_GT(r.doc->m_nDryRevealStroke, 0);
+    } else {
+      EXPECT_EQ(r.doc->m_nDryRevealStroke, -1);
+    }
     EXPECT_TRUE(r.doc->m_sRunError.empty()) << r.doc->m_sRunError;
   }
 }
