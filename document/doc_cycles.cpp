@@ -30,7 +30,7 @@ bool CWYLDoc::RunStrokeCycles() {
   else if (m_nVer6PaintSpeedOfLight == 3) a.m_nQuality = 6;
   if (a.m_nQuality != m_nRunQualitySaved) ReportWorker(kWorkerPainterValues);
   // Brush sizes: multiples of the tip size.
-  const int32_t maxAtStart = a.m_nMaxZoom;
+  const int32_t maxAtStart = a.m_nMaxZoom, minAtStart = a.m_nMinZoom;
   if (a.m_bSizeGraph)
     a.m_nMaxZoom = static_cast<int32_t>(((a.m_pSizeGraph[0] * 0.50279329 + 10.1) / 100.0) * a.m_nMaxZoom);
   const double detailScale = a.m_bScaleBr ? (res - 1) * 0.5 + 1 : 1.0;
@@ -50,6 +50,8 @@ bool CWYLDoc::RunStrokeCycles() {
   };
   RunStrokeSpec spec;
   sizes(1, spec.m, spec.r);
+  m_fRunSizeMin0 = spec.m;
+  m_fRunSizeSpan0 = spec.r;
   spec.tries = SearchTries(m_bStartHighSpeed != 0, res);
   spec.refineTries = RefineTries(m_bStartHighSpeed != 0, res);
   spec.step = plan.step;
@@ -67,6 +69,48 @@ bool CWYLDoc::RunStrokeCycles() {
   m_bDetailCycle = 0;
   m_nDetailStartStroke = 0;
   m_bStopPointFired = 0;
+  m_nDryRevealStroke = -1;
+  ReleaseRevealImages();
+  ShowBrushSize(1, "Starting...Be Patient!");
+
+  // The mask the full-scale strokes receive: from the start when every
+  // stroke is a detail stroke, else from the end of the underpaint; an
+  // underpaint mask made by an effect holds the underpaint back meanwhile.
+  const size_t fullSize = static_cast<size_t>(4) * W * H;
+  const bool detailMask = m_runDetailMask.size() == static_cast<size_t>(W) * H;
+  bool maskSetUp = false, underpaintMask = false;
+  m_runCombinedMask.clear();
+  if (detailMask && details == 7) {
+    m_runCombinedMask = ResampleMaskToFull(m_runDetailMask.data(), W, H);
+    maskSetUp = true;
+  }
+  if (!m_sAddonUnderpaint.empty() && m_bMakeUnderpaintMask && !IsStopRequestedByUser()) {
+    std::vector<uint8_t> under =
+        MakeEffectMask(m_sAddonUnderpaint, m_nAdditionalUnderpaint, m_bMakeUnderpaintMaskInvert != 0, kSlotAddonUnderpaint);
+    if (under.size() == fullSize) {
+      m_runCombinedMask.swap(under);
+      underpaintMask = true;
+      m_knobPanel.SetMonitorImage("MONITORUNDER", m_runCombinedMask.data(), 2 * W, 2 * H, 1, 0);
+    }
+  }
+  if (detailMask) m_knobPanel.SetMonitorImage("MONITORDETAILM", m_runDetailMask.data(), W, H, 1, 0);
+  if (m_runCombinedMask.size() == fullSize)
+    m_knobPanel.SetMonitorImage("MONITORDETAILCOMM", m_runCombinedMask.data(), 2 * W, 2 * H, 1, 0);
+  // The detail mask of the detail strokes, from an effect or the run's own.
+  auto detailCombinedMask = [&]() {
+    if (m_bMakeDetailMask && !m_sAddonDetail.empty()) {
+      std::vector<uint8_t> made =
+          MakeEffectMask(m_sAddonDetail, m_nAdditionalDetail, m_bMakeDetailMaskInvert != 0, kSlotAddonDetail);
+      if (made.size() == fullSize) {
+        if (m_run.nMinDetail > 0 || m_run.nMaxDetail < 255)
+          for (uint8_t& b : made) b = static_cast<uint8_t>(std::clamp<int>(b, m_run.nMinDetail, m_run.nMaxDetail));
+        m_runCombinedMask.swap(made);
+        m_knobPanel.SetMonitorImage("MONITORDETAILCOMM", m_runCombinedMask.data(), 2 * W, 2 * H, 1, 0);
+        return;
+      }
+    }
+    if (detailMask) m_runCombinedMask = ResampleMaskToFull(m_runDetailMask.data(), W, H);
+  };
 
   // Fill canvas: a regular grid of the template's fill brush on the full canvas.
   const int32_t fill = m_run.nFillCanvas;
@@ -85,6 +129,23 @@ bool CWYLDoc::RunStrokeCycles() {
     DownsampleImageSlot(0, 1110);
     ComputeDifferenceMap(m_runErrorMap.data());
   }
+  // The cleared canvas, for the reveal and retouch tools.
+  if (!m_bRunContinued) {
+    CISImageEx canvas;
+    const ImageSlot* full = GetImageSlot(1110);
+    if (full && full->pixels() && canvas.Create(full->width, full->height, 24) == 0) {
+      for (int32_t y = 0; y < full->height; ++y) {
+        uint8_t* o = canvas.GetPixels() + static_cast<size_t>(y) * canvas.GetRowBytes();
+        const uint32_t* q = full->pixels() + static_cast<size_t>(y) * full->width;
+        for (int32_t x = 0; x < full->width; ++x) {
+          o[3 * x] = static_cast<uint8_t>(q[x] >> 16);
+          o[3 * x + 1] = static_cast<uint8_t>(q[x] >> 8);
+          o[3 * x + 2] = static_cast<uint8_t>(q[x]);
+        }
+      }
+      canvas.StoreTempImage("wyltempclr.tmp");
+    }
+  }
 
   m_nPaintState = 6;
   m_nGuideStep = 13;
@@ -92,13 +153,14 @@ bool CWYLDoc::RunStrokeCycles() {
   spec.coverageWeight = plan.mode != 0 && !m_coverageMap.empty();
   EnterRunStage(kStageUnderpaint);
   BeginFlashbackStates();
+  // The softened map: the underpaint measures itself against a blurred input.
+  if (m_brushEngine.m_bLowFreqUnderpaint && plan.mode != 0 && !IsStopRequestedByUser()) SoftenWorkingInput();
 
-  bool detailEntered = false, coverageDone = false, blendDone = false;
+  bool detailEntered = false, coverageDone = false, blendDone = false, underpaintEnded = false, mode2MaskDone = false;
   int64_t lastReported = -1;
-  int32_t lastSlot = -1, sameBrush = 0;
-  const uint32_t* ref = GetImageSlot(1100)->pixels();
-  (void)ref;
+  int32_t lastSlot = -1, sameBrush = 0, lastLabel = -1;
   bool detail = false;
+  int stage = 1;
   // The phase check: the stage, its brush range and, once, the detail entry.
   auto phase = [&]() -> bool {
     if (plan.mode != 0 && a.m_nDetails != details) {
@@ -107,7 +169,7 @@ bool CWYLDoc::RunStrokeCycles() {
       plan.underpaintEnd = again.underpaintEnd;
       plan.mediumEnd = again.mediumEnd;
     }
-    int stage = 1;
+    stage = 1;
     if (plan.mode == 0) {
       spec.first = plan.underFirst, spec.end = plan.underEnd;
       stage = m_nCycle;
@@ -131,6 +193,7 @@ bool CWYLDoc::RunStrokeCycles() {
       detailEntered = true;
       m_bInDetailPhase = 1;
       m_bDetailCycle = 1;
+      RestoreSharpInput();
       if (spec.coverageWeight && m_brushEngine.m_bCoverageTopUp && !coverageDone) {
         coverageDone = true;
         spec.coverageWeight = false;
@@ -168,9 +231,13 @@ bool CWYLDoc::RunStrokeCycles() {
       }
       m_nPaintState = 12;
       m_nGuideStep = 16;
+      if (!IsStopRequestedByUser()) RunDryRevealStep();
       m_nDetailStartStroke = m_nTotalStrokes;
-      // The detail input (outline, flow ink, detail add-on) becomes the reference.
-      if (m_imgDetailInput.HasImage()) RefillWorkingInput(m_imgDetailInput);
+      if (!m_bValueMaskingInDetails) m_runValueMap.clear();
+      if (plan.mode == 2 && !mode2MaskDone) {
+        mode2MaskDone = true;
+        detailCombinedMask();
+      }
       sizeScale = detailScale;
       sizes(m_nCycle, spec.m, spec.r);
       if (m_bVer6LightSpeedDetails && a.m_nQuality != 1) {
@@ -179,12 +246,31 @@ bool CWYLDoc::RunStrokeCycles() {
       }
       EnterRunStage(kStageDetail);
     }
+    // Underpaint end: the detail input becomes the reference, and the
+    // detail strokes get their mask.
+    if (plan.mode != 0 && !underpaintEnded && ((plan.mode == 2 && stage == 3) || stage == 4)) {
+      underpaintEnded = true;
+      if (m_imgDetailInput.HasImage()) RefillWorkingInput(m_imgDetailInput);
+      if (!maskSetUp) {
+        if (m_nEnableMosaic == 4) std::fill(m_runMosaicMask.begin(), m_runMosaicMask.end(), uint8_t{0});
+        if (plan.mode == 2 && m_portraitMask.size() == static_cast<size_t>(W) * H) {
+          m_runCombinedMask = ResampleMaskToFull(m_portraitMask.data(), W, H);
+        } else {
+          if (underpaintMask) {
+            m_runCombinedMask.clear();
+            underpaintMask = false;
+          }
+          detailCombinedMask();
+        }
+      }
+    }
     return !IsStopRequestedByUser();
   };
   if (!phase()) return false;
   while (true) {
-    if (IsStopRequestedByUser()) return false;
+    if (IsStopRequestedByUser()) break;
     // One stroke.
+    const bool mouse = MousePointActive();
     int32_t S = a.m_nQuality < 7 ? a.m_nQuality : 2 * a.m_nQuality;
     if (m_nTotalStrokes < 100 && S < 14) S = std::min(S, 2);
     spec.speed = std::max(1, S);
@@ -194,11 +280,12 @@ bool CWYLDoc::RunStrokeCycles() {
     spec.wetness = std::min(255, a.m_nWetDry * 32);
     const StrokeCandidate c = ChooseRunStroke(spec);
     if (c.valid()) LayRunStroke(c, spec);
-    // Count the turn.
-    ++m_nStrokeCount;
-    ++m_nTotalStrokes;
-    int64_t laid = m_nStrokesLaid.fetch_add(1) + 1;
-    {
+    // Count the turn; strokes at the mouse point are not counted.
+    int64_t laid = m_nStrokesLaid.load();
+    if (!mouse) {
+      ++m_nStrokeCount;
+      ++m_nTotalStrokes;
+      laid = m_nStrokesLaid.fetch_add(1) + 1;
       // A flashback state keeps the loop's place; a restored one puts the
       // counters back to its stroke.
       int32_t loop[kLoopBlockSize] = {};
@@ -219,7 +306,7 @@ bool CWYLDoc::RunStrokeCycles() {
     }
     const int64_t T = m_nTotalStrokes;
     // Wet canvas: the full canvas is blurred now and then.
-    if (m_nPaintType == 2) {
+    if (m_nPaintType == 2 && !m_bClickPainting.load()) {
       ImageSlot* full = GetImageSlot(1110);
       const bool under = plan.mode == 0 || m_nStrokeCount < plan.underpaintEnd;
       if (under ? (T % 50 == 0 && m_nCycle < 2) : (T % 100 == 0))
@@ -236,9 +323,38 @@ bool CWYLDoc::RunStrokeCycles() {
       refresh = true;
       sameBrush = 0;
     }
+    if (mouse || !m_runMosaicMask.empty()) refresh = true;
     if (c.valid()) lastSlot = c.slot;
-    if (refresh) {
-      DownsampleImageSlot(1000, 1110);
+    const bool paused = a.m_bPaused.load();
+    if (refresh || paused) {
+      // The size box: the stage and how large the stroke was in its range.
+      int32_t level = 0;
+      if (spec.r > 0.01f && plan.mode != 0 && c.valid()) {
+        const double q = 1 - (c.scale - spec.m) / spec.r;
+        level = std::clamp(static_cast<int32_t>(std::floor((stage == 4 ? 2 : 3) * q)), 0, 2);
+      }
+      RefreshProcessDisplay(&m_imgCanvasTextureHalf, m_nCanvasLevel);
+      CaptureAtRefresh(plan.mode == 0 || m_nStrokeCount >= plan.underpaintEnd, m_bClickPainting.load() != 0, 1110,
+                       m_pCanvasTexture, m_nCanvasLevel, nullptr);
+      spec.blendLevel = std::min(255, a.m_nArtsy * 16 + m_run.mixOffset);
+      spec.wetness = std::min(255, a.m_nWetDry * 32);
+      const int64_t E = plan.mode == 2 ? plan.mediumEnd : plan.underpaintEnd;
+      if (ApplySizeGraph(T, plan.mode, E, maxAtStart, minAtStart)) {
+        sizes(m_nCycle, spec.m, spec.r);
+        ReportWorker(kWorkerPainterValues);
+      }
+      const int32_t v = stage + level;
+      if (v != lastLabel) {
+        lastLabel = v;
+        int32_t shown = v != 1 ? std::min(v, 5) : (m_nPaintType == 2 && m_nCycle < 2 ? 0 : 1);
+        std::string text;
+        if (plan.mode == 1) text = stage == 1 ? "Underpainting" : "Detail Brushes";
+        else if (plan.mode == 2) text = stage == 1 ? "Underpainting" : stage == 3 ? "Medium Detail" : "Detail Brushes";
+        else if (v >= 2) text = "Detail Brush " + std::to_string(v);
+        else text = "Underpainting";
+        ShowBrushSize(shown, text);
+      }
+    } else if (S > 1 && (T > 99 || T % 5 == 1)) {
       ReportWorker(kWorkerRepaint);
     }
     // Progress in per mille of the planned turns, rising.
@@ -263,13 +379,13 @@ bool CWYLDoc::RunStrokeCycles() {
         m_nPaintState = 2;
         break;
       }
-    } else if (m_nPauseStop == 0 && D0 > 0 && D0 + 1000 < T) {
+    } else if (m_nPauseStop == 0 && D0 > 0 && D0 + 1000 < T && m_nDryRevealStroke > 0) {
       m_nPaintState = 9;
       m_nGuideStep = 18;
     }
     // Pause, then the phase of the next turn.
-    if (!HoldWhilePaused()) return false;
-    if (!phase()) return false;
+    if (!HoldWhilePaused()) break;
+    if (!phase()) break;
     // Cycle check.
     if (plan.mode == 0 && a.m_nDetails != details) {
       details = std::clamp(a.m_nDetails, 1, 7);
@@ -292,14 +408,22 @@ bool CWYLDoc::RunStrokeCycles() {
       }
     }
   }
-  if (lastReported < 1000) ReportWorker(kWorkerBars, 1000);
+  // The loop's own buffers go; the finish reads the canvases.
+  ReleaseRevealImages();
+  RestoreSharpInput();
+  m_runCombinedMask.clear();
+  m_runCombinedMask.shrink_to_fit();
   a.m_nMaxZoom = maxAtStart;
-  return !IsStopRequestedByUser() || m_nPaintState == 2;
+  a.m_nMinZoom = minAtStart;
+  if (IsStopRequestedByUser() && m_nPaintState != 2) return false;
+  if (lastReported < 1000) ReportWorker(kWorkerBars, 1000);
+  return true;
 }
 
 bool CWYLDoc::HoldWhilePaused() {
   PainterSettings& a = App();
-  if (!a.m_bPaused.load() || IsStopRequestedByUser()) return !IsStopRequestedByUser();
+  // A mouse button held over the painting paints by hand instead of waiting.
+  if (!a.m_bPaused.load() || IsStopRequestedByUser() || m_bClickPainting.load()) return !IsStopRequestedByUser();
   // The canvas choice before the pause banner goes up (the UI may change it
   // from then on, and the worker reads it again only after the pause).
   const int32_t realCanvas = a.m_bRealCanvas, canvas = a.m_nCanvasTexture;
@@ -307,7 +431,7 @@ bool CWYLDoc::HoldWhilePaused() {
   DownsampleImageSlot(1000, 1110);
   ReportWorker(kWorkerRepaint);
   bool changed = false;
-  while (a.m_bPaused.load() && !IsStopRequestedByUser()) {
+  while (a.m_bPaused.load() && !IsStopRequestedByUser() && !m_bClickPainting.load()) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
     if (!changed) {
       std::lock_guard<SettingsLock> lock(a.m_changeLock);

@@ -338,6 +338,7 @@ void CWYLDoc::BuildRunInputColours() {
     std::vector<uint8_t> t = PackRows(target);
     if (RunRunInsert(t.data(), W, H, m_sOutlineVEVEV, O / 5.0, kSlotOutline)) UnpackRows(target, t);
   }
+  if (O >= 1 && m_sOutlineVEVEV.empty() && !stop()) ApplyBuiltinOutline(m_run.cycleType != 0 ? detailInput() : m_imgRunInput, O);
   if (m_advancedSwitches.IsActive() && m_advancedSwitches.m_nTiming == 1 && !stop()) RunFlowInk(detailInput());
   if (!m_sAddonDetail.empty() && !m_bMakeDetailMask && !stop()) {
     std::vector<uint8_t> t = PackRows(detailInput());

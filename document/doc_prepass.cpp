@@ -122,6 +122,8 @@ void CWYLDoc::RunPrePasses() {
           std::memcpy(copy.GetPixels() + static_cast<size_t>(y) * copy.GetRowBytes(), &rgb[static_cast<size_t>(y) * in->width * 3],
                       static_cast<size_t>(in->width) * 3);
     }
+    // Without an outline effect the built-in pencil outline draws the lines.
+    if (outline >= 1 && m_sOutlineVEVEV.empty()) ApplyBuiltinOutline(copy, outline);
     if (inkAtDetail) RunFlowInk(copy);
     m_imgRunInput.Copy(copy);
   };
@@ -161,6 +163,8 @@ void CWYLDoc::RunPrePasses() {
     if (outline > 0 && !m_sOutlineVEVEV.empty())
       RunVortrelEffectStepColors(in->pixels(), in->width, in->height, m_sOutlineVEVEV, outline / 5.0,
                                  &m_slots[kSlotOutline]);
+    else if (outline > 0)
+      ApplyBuiltinOutlinePacked(in->pixels(), in->width, in->height, outline);
     if (inkAtDetail) RunFlowInkOnBuffer(reinterpret_cast<uint8_t*>(in->pixels()), in->width, in->height);
     // The output-size input: the extra image of the process.
     CISImageEx extra;

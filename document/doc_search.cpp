@@ -453,8 +453,20 @@ StrokeCandidate CWYLDoc::ChooseRunStroke(const RunStrokeSpec& spec) {
   StrokeCandidate none;
   if (W <= 0 || H <= 0 || m_runErrorMap.empty()) return none;
   const int32_t step = std::max(1, spec.step);
-  const int32_t brushes = std::max(0, (spec.end - (step - 1) - spec.first + step - 1) / step);
+  int32_t brushes = std::max(0, (spec.end - (step - 1) - spec.first + step - 1) / step);
   if (brushes <= 0) return none;
+  // Mouse-assisted painting: the point under the held mouse steers the
+  // search; tools 2 to 5 lay the panel's selected brush there.
+  const bool mouse = MousePointActive();
+  const int tool = mouse ? m_nMouseBrushMode : -1;
+  const bool selectedTool = tool >= 2 && tool <= 5;
+  const int32_t mouseX = mouse ? std::clamp(static_cast<int32_t>(W * m_dMouseX.load()), 0, W - 1) : 0;
+  const int32_t mouseY = mouse ? std::clamp(static_cast<int32_t>(H * m_dMouseY.load()), 0, H - 1) : 0;
+  int selectedSlot = -1;
+  if (selectedTool) {
+    selectedSlot = std::clamp<int32_t>(m_nSelectedBrush.load(), 0, std::max(0, m_nRunBrushCount - 1)) + 2;
+    brushes = 1;
+  }
   // Uniform random placement starts every try near one point of the picture.
   const bool uniform = spec.detailPhase ? m_bSREDetail != 0 : m_bSREunderpaint != 0;
   int32_t sx = 0, sy = 0;
@@ -491,24 +503,43 @@ StrokeCandidate CWYLDoc::ChooseRunStroke(const RunStrokeSpec& spec) {
   auto brushTask = [&](int64_t k) {
     if (IsStopRequestedByUser()) return;
     SearchRandom rng(static_cast<uint32_t>(k) * 7919u + base + 7919u);
-    const int32_t index = spec.first + static_cast<int32_t>(k) * step;
+    const int32_t index = selectedTool ? selectedSlot - 2 : spec.first + static_cast<int32_t>(k) * step;
     const int slot = index + 2;
     if (index < 0 || index >= 200 || IsImageSlotEmpty(slot)) return;
     const int bi = index % 100;
-    if (m_bBrushBanned[bi]) return;
-    const int skip = m_nBrushProbability[bi];
-    if (skip != 0 && skip >= (10 * Draw15(rng)) / 32767) return;
+    if (!selectedTool) {
+      if (m_bBrushBanned[bi]) return;
+      const int skip = m_nBrushProbability[bi];
+      if (skip != 0 && skip >= (10 * Draw15(rng)) / 32767) return;
+    }
     const ImageSlot& tip = m_imageSlots[slot];
     const int32_t hw = tip.width / 2, hh = tip.height / 2;
     const uint8_t* match = m_runMatchMaps.size() >= static_cast<size_t>(bi + 1) * m_nMatchW * m_nMatchH
                                ? m_runMatchMaps.data() + static_cast<size_t>(bi) * m_nMatchW * m_nMatchH
                                : nullptr;
-    StrokeCandidate best;
+    StrokeCandidate best, point;
     best.score = 0;
     for (int32_t t = 0; t < tries; ++t) {
       int32_t bx = -1, by = -1, bestNeed = -1;
       for (int a = 0; a < 6; ++a) {
         int32_t x, y;
+        if (mouse) {
+          // The mouse point, spread a little by the area tools; the
+          // attempt is taken as it is.
+          x = mouseX, y = mouseY;
+          if (tool == 1) {
+            x += Offset(rng, 52);
+            y += Offset(rng, 52);
+          } else if (tool == 6) {
+            x += static_cast<int32_t>((rng() >> 1) >> 26) - 16;
+            y += static_cast<int32_t>((rng() >> 1) >> 26) - 16;
+          }
+          x = std::clamp(x, 0, W - 1);
+          y = std::clamp(y, 0, H - 1);
+          if (tool != 4 && tool != 5) PlaceRunPosition(x, y);
+          bx = x, by = y;
+          break;
+        }
         if (uniform) {
           x = std::clamp(sx + Offset(rng, 52), 0, W - 1);
           y = std::clamp(sy + Offset(rng, 52), 0, H - 1);
@@ -520,6 +551,8 @@ StrokeCandidate CWYLDoc::ChooseRunStroke(const RunStrokeSpec& spec) {
         if (spec.detailPhase && m_brushEngine.m_bProtectBlended && !m_flatBlendMap.empty() && x < m_nFlatBlendW &&
             y < m_nFlatBlendH && m_flatBlendMap[static_cast<size_t>(y) * m_nFlatBlendW + x] >= (uniform ? 8 : 40))
           continue;
+        // Where the detail field is weak the detail strokes stay away.
+        if (spec.detailPhase && IsDetailFieldLow(x, y)) continue;
         if (uniform) {
           bx = x, by = y;
           break;
@@ -534,8 +567,13 @@ StrokeCandidate CWYLDoc::ChooseRunStroke(const RunStrokeSpec& spec) {
       float size = m + UnitDraw(rng) * r;
       if (smart) size = SampleValueMap(static_cast<float>(bx), static_cast<float>(by), m, r, size);
       if (maxSize) size = m + r;
+      if (tool == 6) size = std::max(m / 2, (size - m) / 2 + m / 2);
       const float angle = DrawRunAngle(rng, slot, bx, by);
       if (!(size > 0)) continue;
+      if (mouse) {
+        point.score = 0, point.x = bx, point.y = by, point.scale = size, point.angle = angle, point.slot = slot;
+        point.task = static_cast<int32_t>(k);
+      }
       if (mosaic && SampleStrokeFootprint(slot, bx, by, hw, hh, size, angle, m_runMosaicMask.data(), W, H)) continue;
       const int64_t s = ScoreStrokeCoarse(slot, bx, by, hw, hh, size, angle, best.score, D, 1100);
       if (s > best.score) {
@@ -543,13 +581,15 @@ StrokeCandidate CWYLDoc::ChooseRunStroke(const RunStrokeSpec& spec) {
         best.task = static_cast<int32_t>(k);
       }
     }
-    proposals[static_cast<size_t>(k)] = best;
+    // The selected-brush tools lay their brush at the point, scored or not.
+    proposals[static_cast<size_t>(k)] = selectedTool ? point : best;
   };
-  const bool parallel = spec.parallel && brushes >= 2;
+  const bool parallel = spec.parallel && brushes >= 2 && !mouse;
   if (parallel) parallel_for(0, brushes, brushTask);
   else
     for (int64_t k = 0; k < brushes; ++k) brushTask(k);
   StrokeCandidate best;
+  if (selectedTool) return proposals[0];
   for (const StrokeCandidate& c : proposals)
     if (c.valid() && c.score > 0 && (!best.valid() || c.score > best.score)) best = c;
   if (!best.valid() || IsStopRequestedByUser()) return best;
@@ -611,7 +651,10 @@ StrokeCandidate CWYLDoc::ChooseRunStroke(const RunStrokeSpec& spec) {
 }
 
 bool CWYLDoc::LayRunStroke(const StrokeCandidate& c, const RunStrokeSpec& spec) {
-  if (!c.valid() || c.score <= 0) return false;
+  const int tool = MousePointActive() ? m_nMouseBrushMode : -1;
+  const bool selectedTool = tool >= 2 && tool <= 5;
+  if (!c.valid() || (c.score <= 0 && !selectedTool)) return false;
+  if (tool == 2 || tool == 4 || tool == 5) return LayPointToolStroke(c, spec, tool);
   const int32_t W = m_nWorkWidth, H = m_nWorkHeight;
   const int L = m_nRunPackCount > 0 ? 300 : 0;
   int fullSlot = c.slot + (spec.step == 2 ? 1 : 0) + L;
@@ -621,9 +664,11 @@ bool CWYLDoc::LayRunStroke(const StrokeCandidate& c, const RunStrokeSpec& spec) 
   const int32_t hw = tip.width / 2, hh = tip.height / 2;
   const int32_t fhw = full.width / 2, fhh = full.height / 2;
   StampParams p;
+  p.strokeType = m_nPaintType;
   // Opacity between the template's limits.
   if (m_nOpacityMin < 255 || m_nOpacityMax < 255)
     p.opacity = m_nOpacityMin + (m_nOpacityMax - m_nOpacityMin) * Draw15(m_strokeRng) / 32767;
+  if (tool == 3) p.opacity = p.opacity * std::clamp<int32_t>(m_nRevealStrength.load(), 0, 255) / 255;
   // Colour jitter, less where the picture is flat.
   const int32_t J = ScaleJitterByStructure(m_nColorJitter, c.x, c.y);
   if (J > 0) {
@@ -636,10 +681,22 @@ bool CWYLDoc::LayRunStroke(const StrokeCandidate& c, const RunStrokeSpec& spec) 
   if (mosaic && SampleStrokeFootprint(c.slot, c.x, c.y, hw, hh, c.scale, c.angle, m_runMosaicMask.data(), W, H))
     return false;
   int32_t* D = m_runErrorMap.data();
+  // The full-scale stroke dries along the tip by the wetness and is held
+  // back by the value map and the detail mask; the working canvas takes
+  // the stroke without them.
+  const size_t full4 = static_cast<size_t>(4) * W * H;
+  StampParams pf = p;
+  pf.fade = spec.wetness > 224 ? 255 : std::clamp(spec.wetness, 0, 255);
+  if (m_runValueMap.size() == full4) {
+    pf.valueMap = m_runValueMap.data();
+    pf.valueTolerance = m_dValueMaskingCutOff;
+    pf.valueKind = m_nValueMaskingType;
+  }
+  if (m_runCombinedMask.size() == full4) pf.maskMultiplier = m_runCombinedMask.data();
   if (spec.blendLevel <= 0) {
     // Plain strokes: the brush's own colours.
-    p.mixAmount = 0;
-    StampBrushPaintLayer(fullSlot, 2 * c.x, 2 * c.y, fhw, fhh, 2 * c.scale, c.angle, p);
+    p.mixAmount = pf.mixAmount = 0;
+    StampBrushPaintLayer(fullSlot, 2 * c.x, 2 * c.y, fhw, fhh, 2 * c.scale, c.angle, pf);
     StampBrush(c.slot, c.x, c.y, hw, hh, c.scale, c.angle, D, p);
   } else {
     // Blended strokes: the input's colour under the footprint, mixed into
@@ -649,12 +706,22 @@ bool CWYLDoc::LayRunStroke(const StrokeCandidate& c, const RunStrokeSpec& spec) 
     p.colour = SampleFootprintMeanColour(c.slot, c.x, c.y, hw, hh, c.scale, c.angle, GetImageSlot(1100)->pixels());
     p.mixAmount = std::clamp(strength, 0, 255);
     p.mixMode = m_run.mixType == 0 ? 1 : 0;
+    if (tool != 3) p.opacity = p.opacity * std::clamp<int32_t>(m_nRevealStrength.load(), 0, 255) / 255;
+    p.opacity = TaperByValueMask(c.x, c.y, p.opacity);
+    if (p.opacity <= 0) return false;
+    const StampParams plain = pf;
+    pf = p;
+    pf.fade = plain.fade;
+    pf.valueMap = plain.valueMap;
+    pf.valueTolerance = plain.valueTolerance;
+    pf.valueKind = plain.valueKind;
+    pf.maskMultiplier = plain.maskMultiplier;
     bool curved = false;
     if (m_brushEngine.m_bSweepEnable && m_brushEngine.m_bTensorUse && m_brushAngles.HasTable() && c.slot >= 2 &&
         c.slot <= 201 && m_sweepField.HasAngleMap())
       curved = PaintCurvedStrokes(c.slot, GetBrushTipAngle(c.slot - 2), c.score, c.x, c.y, c.scale, c.angle, D, p) > 0;
     if (!curved) {
-      StampBrushTinted(fullSlot, 2 * c.x, 2 * c.y, fhw, fhh, 2 * c.scale, c.angle, p);
+      StampBrushTinted(fullSlot, 2 * c.x, 2 * c.y, fhw, fhh, 2 * c.scale, c.angle, pf);
       StampBrush(c.slot, c.x, c.y, hw, hh, c.scale, c.angle, D, p);
     }
   }

@@ -1012,7 +1012,7 @@ class CWYLDoc : public StyleSettingsFields {
   CISImageEx m_imgDryRevealThumbnail;      // layer thumbnail of "wyltemp_dr.tmp"
   int32_t m_nLastRevealValues[4] = {};     // hard light, darken, lighten, opacity last used
   int32_t m_nSegmentProgress = 0;          // per mille of the current process
-  double m_dMouseX = 0, m_dMouseY = 0;     // mouse-point mode when both are non-zero
+  std::atomic<double> m_dMouseX{0}, m_dMouseY{0};  // mouse-point mode when both are non-zero
   // The portrait mask at the working size (empty = none) and the overlay of
   // the detail insert.
   std::vector<uint8_t> m_portraitMask;
@@ -1217,7 +1217,7 @@ class CWYLDoc : public StyleSettingsFields {
   void PaintSoftMaskDab(double fx, double fy, bool restore);
   void CommitOutlineMaskStroke(bool restore);
   int32_t m_bOutlineMaskTool = 0;
-  int32_t m_bClickPainting = 0;
+  std::atomic<int32_t> m_bClickPainting{0};  // a mouse button held over the canvas
 
   // --- retouch, clone and inpaint brushes (doc_retouch.cpp) ---
   void ClearCloneSource();
@@ -1256,6 +1256,49 @@ class CWYLDoc : public StyleSettingsFields {
   uint8_t m_bPatchFlipX = 0, m_bPatchFlipY = 0;
   int32_t m_nPatchClickState = 0;
   // === end of the run processes and pane services =============================
+
+  // === steps of the stroke cycles (doc_cycle_steps.cpp, doc_point_tools.cpp) ===
+  // The mask the paint-layer renderers receive (2W x 2H, empty = none) and
+  // the run's value map (2W x 2H grey of the input, filled by the analysis
+  // when value masking is on; empty = none).
+  std::vector<uint8_t> m_runCombinedMask;
+  std::vector<uint8_t> m_runValueMap;
+  // A W x H mask scaled (bilinear) to 2W x 2H; empty for an empty mask.
+  std::vector<uint8_t> ResampleMaskToFull(const uint8_t* mask, int32_t width, int32_t height) const;
+  // The working input at 2W x 2H through an effect; the mean grey of the
+  // result (inverted unless invert is set). Empty when the effect fails.
+  std::vector<uint8_t> MakeEffectMask(const std::string& effect, int32_t strength, bool invert, int slot);
+  // The opacity of a blended stroke at (x, y) by the detail field.
+  int32_t TaperByValueMask(int32_t x, int32_t y, int32_t opacity) const;
+  // The softened working input of the underpaint (sharp copy in slot 2556).
+  bool SoftenWorkingInput();
+  void RestoreSharpInput();
+  // The dry reveal at the detail entry; true when it ran.
+  bool RunDryRevealStep();
+  // The brush-size box of the painter pane: level and label.
+  void ShowBrushSize(int32_t level, const std::string& label);
+  std::function<void(int32_t level, const std::string& label)> m_brushSizeHook;
+  std::string m_sBrushSizeLabel;
+  int32_t m_nBrushSizeLevel = 0;
+  // The size graph at a refresh: the maximum (and, tied, the minimum) size
+  // for stroke T; true when the maximum changed.
+  bool ApplySizeGraph(int64_t T, int32_t mode, int64_t underpaintEnd, int32_t maxAtStart, int32_t minAtStart);
+  int32_t m_nDryRevealLength = 60;         // the dry reveal's stroke count
+  int64_t m_nDryRevealStroke = -1;         // total strokes when the dry reveal ran
+  int32_t m_bSoftenedInput = 0;            // slot 2556 holds the sharp input
+  // Mouse-assisted painting: the panel's tool (m_nMouseBrushMode), its
+  // selected brush and strength; the reveal images of tools 4 and 5.
+  std::atomic<int32_t> m_nSelectedBrush{0};
+  std::atomic<int32_t> m_nRevealStrength{255};
+  int32_t m_nRevealHeld = 0;               // 4 or 5: which reveal images are held
+  CISImageEx m_imgRevealFull, m_imgRevealWork;
+  float m_fRunSizeMin0 = 0, m_fRunSizeSpan0 = 0;  // m0 and r0
+  bool MousePointActive() const { return m_dMouseX.load() != 0 && m_dMouseY.load() != 0; }
+  // Lays the stroke of tools 2, 4 and 5 at the mouse point; false when the
+  // tool lays nothing there.
+  bool LayPointToolStroke(const StrokeCandidate& c, const RunStrokeSpec& spec, int tool);
+  void ReleaseRevealImages();
+  // === end of the steps of the stroke cycles ==================================
 
  private:
   PainterSettings m_ownSettings;
