@@ -632,6 +632,13 @@ bool CWYLDoc::LayRunStroke(const StrokeCandidate& c, const RunStrokeSpec& spec) 
     p.jitterBlue = J * Draw15(m_strokeRng) / 32767 - J / 2;
     p.jitterHsl = m_bColorJitterHUE;
   }
+  // The value mask of the full-size strokes (released in the detail phase
+  // unless the template keeps it there).
+  if (m_runValueMap.size() == static_cast<size_t>(4) * W * H && (!spec.detailPhase || m_bValueMaskingInDetails)) {
+    p.valueMap = m_runValueMap.data();
+    p.valueKind = m_nValueMaskingType;
+    p.valueTolerance = m_dValueMaskingCutOff;
+  }
   const bool mosaic = !m_runMosaicMask.empty();
   if (mosaic && SampleStrokeFootprint(c.slot, c.x, c.y, hw, hh, c.scale, c.angle, m_runMosaicMask.data(), W, H))
     return false;

@@ -1248,6 +1248,43 @@ class CWYLDoc : public StyleSettingsFields {
   int32_t m_nPatchClickState = 0;
   // === end of the run processes and pane services =============================
 
+  // === run values: grade, input steps and run masks (owner: run values) =======
+  // --- colour grade and the Color pane adjustment (doc_grade.cpp) ---
+  // The grade (output colour corrections above) applied in place to a 24-bit
+  // image and/or a 32-bit bitmap; each step only when it changes something.
+  bool HasLevelsAdjustment() const;
+  void ApplyColorAdjustments(CISImageEx* image, CQuickBitmap* bitmap);
+  // The Color pane's table (levels, micro hue shift, pigment brilliance,
+  // sharpen) on a 24-bit image; nothing without an input.
+  void ApplyColorPaneAdjustment(CISImageEx* image, const CGraphParameter* params, int withSharpen);
+  // Makes sure "wyltemp_procinp.tmp" (the graded input at the output size) exists.
+  void PrepareProcessedInput();
+  // --- input steps (doc_input_steps.cpp) ---
+  bool NeedsOutputSizeInput() const;    // a later effect of the run reads the 2W x 2H input
+  void ApplyDefocusMask(CISImageEx& image);
+  void RunPellixRandomizer();
+  CISImageEx m_imgRunInputFull;         // the input at 2W x 2H (kept when needed)
+  int32_t m_bRunFullPending = 0;        // the colour steps also treat m_imgRunInputFull
+  // The user's masks (8-bit, each at its own size; empty = none).
+  std::vector<uint8_t> m_defocusMask, m_detailMask;
+  int32_t m_nDefocusMaskW = 0, m_nDefocusMaskH = 0, m_nDetailMaskW = 0, m_nDetailMaskH = 0;
+  double m_dDefocusAmount = 50.0;
+  // --- run masks (doc_run_masks.cpp) ---
+  // The value map (2W x 2H) when value masking is on, and the detail mask
+  // with the portrait limits and the border fade (stored at W x H).
+  void BuildRunValueMap();
+  void BuildRunDetailMask();
+  void WarpMaskWithTurbulence(uint8_t* map, int32_t w, int32_t h, int32_t amount);
+  // An 8-bit map resampled bilinearly to dw x dh.
+  static std::vector<uint8_t> ResampleMask8(const uint8_t* src, int32_t sw, int32_t sh, int32_t dw, int32_t dh);
+  std::vector<uint8_t> m_runValueMap;   // 2W x 2H (empty = none)
+  int32_t m_nRunDetailMin = 0, m_nRunDetailMax = 255;
+  // --- run reset (doc_run_reset.cpp) ---
+  // The run state every run starts from: flags, counters, named working
+  // images and the kept layers of the previous run.
+  void ResetRunState();
+  // === end of the run values ==================================================
+
  private:
   PainterSettings m_ownSettings;
   PainterSettings* m_pSettings = &m_ownSettings;
