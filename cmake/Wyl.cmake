@@ -26,7 +26,7 @@ endfunction()
 # One GoogleTest program per top-level folder, named test_<folder>, whose
 # tests CTest lists as "<folder>.<Suite>.<Test>".
 function(wyl_add_test_program folder)
-  cmake_parse_arguments(A "OWN_MAIN" "" "DEPS;SOURCES" ${ARGN})
+  cmake_parse_arguments(A "OWN_MAIN" "SERIAL" "DEPS;SOURCES" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   list(APPEND srcs ${A_SOURCES})
   if(NOT srcs)  # a test folder whose first test file is not written yet
@@ -46,8 +46,23 @@ function(wyl_add_test_program folder)
     set_target_properties(test_${tname} PROPERTIES CROSSCOMPILING_EMULATOR
       "/usr/bin/env;ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0;UBSAN_OPTIONS=print_stacktrace=1")
   endif()
+  # SERIAL: a gtest filter of tests that measure how fast something reacts
+  # (a stop within a second); they run alone so that a machine loaded by the
+  # other tests does not fail them.
+  if(A_SERIAL)
+    gtest_discover_tests(test_${tname}
+      TEST_PREFIX "${tname}."
+      TEST_FILTER "${A_SERIAL}"
+      DISCOVERY_MODE PRE_TEST
+      DISCOVERY_TIMEOUT 60
+      PROPERTIES TIMEOUT 600 RUN_SERIAL TRUE ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    set(others "-${A_SERIAL}")
+  else()
+    set(others "*")
+  endif()
   gtest_discover_tests(test_${tname}
     TEST_PREFIX "${tname}."
+    TEST_FILTER "${others}"
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
     PROPERTIES TIMEOUT 600 ENVIRONMENT "QT_QPA_PLATFORM=offscreen")

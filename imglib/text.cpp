@@ -442,30 +442,15 @@ bool DrawTextOnRGB(uint8_t* px, int32_t width, int32_t height, int32_t rowBytes,
   return DrawPlain(px, width, height, rowBytes, 3, text, face, size, rect, extra, flags, colour);
 }
 
-bool DrawTextOn8Bit(uint8_t* px, int32_t width, int32_t height, int32_t rowBytes, const std::string& text,
-                    const std::string& face, int32_t size, const TextRect& rect, int32_t extra, uint32_t flags,
-                    uint8_t index) {
-  if (!ValidBuffer(px, width, height, rowBytes, width) || size <= 0) {
-    SetLastError(kErrBadParam);
-    return false;
-  }
-  PlacedMask m;
-  if (!RenderInRect(text, PlainFont(face, size), (flags & kTextDrawSmooth) != 0, rect, kTextLeft, extra, width,
-                    height, m))
-    return false;
-  for (int32_t y = 0; y < m.mh; ++y) {
-    uint8_t* row = px + int64_t(m.my + y) * rowBytes + m.mx;
-    const uint8_t* cov = m.cov.data() + int64_t(y) * m.mw;
-    for (int32_t x = 0; x < m.mw; ++x)
-      if (cov[x] >= 128) row[x] = index;
-  }
-  return true;
-}
+namespace {
 
-bool DrawTextOn1Bit(uint8_t* px, int32_t width, int32_t height, int32_t rowBytes, const std::string& text,
-                    const std::string& face, int32_t size, const TextRect& rect, int32_t extra, uint32_t flags,
-                    uint8_t index) {
-  if (!ValidBuffer(px, width, height, rowBytes, (width + 7) / 8) || size <= 0) {
+// Index-coloured targets (8-bit and 1-bit) take the text as a hard mask:
+// every pixel at least half covered is set through `setPixel(row, x)`.
+template <typename SetPixel>
+bool DrawIndexed(uint8_t* px, int32_t width, int32_t height, int32_t rowBytes, int32_t minRowBytes,
+                 const std::string& text, const std::string& face, int32_t size, const TextRect& rect,
+                 int32_t extra, uint32_t flags, SetPixel setPixel) {
+  if (!ValidBuffer(px, width, height, rowBytes, minRowBytes) || size <= 0) {
     SetLastError(kErrBadParam);
     return false;
   }
@@ -476,17 +461,32 @@ bool DrawTextOn1Bit(uint8_t* px, int32_t width, int32_t height, int32_t rowBytes
   for (int32_t y = 0; y < m.mh; ++y) {
     uint8_t* row = px + int64_t(m.my + y) * rowBytes;
     const uint8_t* cov = m.cov.data() + int64_t(y) * m.mw;
-    for (int32_t x = 0; x < m.mw; ++x) {
-      if (cov[x] < 128) continue;
-      const int32_t bx = m.mx + x;
-      const uint8_t bit = uint8_t(0x80 >> (bx & 7));
-      if (index & 1)
-        row[bx >> 3] |= bit;
-      else
-        row[bx >> 3] &= uint8_t(~bit);
-    }
+    for (int32_t x = 0; x < m.mw; ++x)
+      if (cov[x] >= 128) setPixel(row, m.mx + x);
   }
   return true;
+}
+
+}  // namespace
+
+bool DrawTextOn8Bit(uint8_t* px, int32_t width, int32_t height, int32_t rowBytes, const std::string& text,
+                    const std::string& face, int32_t size, const TextRect& rect, int32_t extra, uint32_t flags,
+                    uint8_t index) {
+  return DrawIndexed(px, width, height, rowBytes, width, text, face, size, rect, extra, flags,
+                     [index](uint8_t* row, int32_t x) { row[x] = index; });
+}
+
+bool DrawTextOn1Bit(uint8_t* px, int32_t width, int32_t height, int32_t rowBytes, const std::string& text,
+                    const std::string& face, int32_t size, const TextRect& rect, int32_t extra, uint32_t flags,
+                    uint8_t index) {
+  return DrawIndexed(px, width, height, rowBytes, (width + 7) / 8, text, face, size, rect, extra, flags,
+                     [index](uint8_t* row, int32_t x) {
+                       const uint8_t bit = uint8_t(0x80 >> (x & 7));
+                       if (index & 1)
+                         row[x >> 3] |= bit;
+                       else
+                         row[x >> 3] &= uint8_t(~bit);
+                     });
 }
 
 bool RenderTextMask(const std::string& text, const TextFont& font, uint32_t format, int32_t extra,
