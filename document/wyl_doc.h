@@ -305,13 +305,13 @@ class CWYLDoc : public StyleSettingsFields {
   uint32_t SampleFootprintMeanColour(int tip, int32_t cx, int32_t cy, int32_t pivotX, int32_t pivotY,
                                      float scale, float angle, const uint32_t* source) const;
 
-  // --- scoring, error map and the candidate searches (doc_search.cpp) ---
+  // --- scoring (doc_score.cpp), error map and the candidate searches (doc_search.cpp) ---
   int64_t ScoreStrokeFine(int s, int32_t x, int32_t y, int32_t hw, int32_t hh, float k, float theta,
                           int64_t bar, const int32_t* D, int refSlot) const;
   int64_t ScoreStrokeCoarse(int s, int32_t x, int32_t y, int32_t hw, int32_t hh, float k, float theta,
                             int64_t bar, const int32_t* D, int refSlot) const;
-  // Eight-lane AVX2 twins (doc_search_avx2.cpp): the same scores; the
-  // scorers hand over to them while the stroke engine's AVX2 switch is on.
+  // Eight-lane AVX2 twins: the same scores; the scorers hand over to them
+  // while the stroke engine's AVX2 switch is on.
   int64_t ScoreStrokeFineAvx2(int s, int32_t x, int32_t y, int32_t hw, int32_t hh, float k, float theta,
                               int64_t bar, const int32_t* D, int refSlot) const;
   int64_t ScoreStrokeCoarseAvx2(int s, int32_t x, int32_t y, int32_t hw, int32_t hh, float k, float theta,
