@@ -238,6 +238,12 @@ void CWYLDoc::BuildRunMaps() {
   const CBrushEngineParams& e = m_brushEngine;
   m_featureField.m_nThreshold = e.m_nTensorThreshold;
   m_featureField.m_nAngleOffset = 0;
+  // Weak cells: a random angle, the threshold angle, or the swirl field.
+  m_featureField.m_nMode = std::clamp(e.m_nTensorThreshType, 0, 2);
+  m_featureField.m_fDefaultAngle = static_cast<float>(e.m_nThreshAngleDegrees / 180.0 * 3.14159265358979323846);
+  m_featureField.m_pSwirl = m_bSwirlMapsValid ? &m_swirlField : nullptr;
+  if (m_featureField.m_nMode == CBrushFlowField::kVortexEngine && !m_featureField.m_pSwirl)
+    m_featureField.m_nMode = CBrushFlowField::kRandomAngle;
   int32_t mapSize = e.m_nTensorMapSize;
   if (mapSize < 16) mapSize = 256;
   m_featureField.ComputeFromImage(grey.data(), W, H, e.m_nRegularization, mapSize);
@@ -252,6 +258,17 @@ void CWYLDoc::BuildRunMaps() {
   for (int y = 0; y < kMap; ++y)
     for (int x = 0; x < kMap; ++x) small[y * kMap + x] = grey[static_cast<size_t>(y * H / kMap) * W + x * W / kMap];
   QuadTreeSizeMap(small.data(), kMap, kMap);
+  {
+    // Eased out, softened and stretched to the full range.
+    CQuickBitmap8 map;
+    map.Create(kMap, kMap);
+    std::memcpy(map.GetData(), small.data(), small.size());
+    map.EaseOut3();
+    CGaussianRecBlur().StackBlurGray8(map.GetData(), kMap, kMap, 20, 20);
+    map.Normalize();
+    std::memcpy(small.data(), map.GetData(), small.size());
+    m_knobPanel.SetMonitorImage("MONITORPORSMARTBR", small.data(), kMap, kMap, 1, 0);
+  }
   m_smartSizeMap.resize(static_cast<size_t>(W) * H);
   for (int32_t y = 0; y < H; ++y)
     for (int32_t x = 0; x < W; ++x)
@@ -261,6 +278,15 @@ void CWYLDoc::BuildRunMaps() {
   BuildStructureMap();
   if (m_bDetailField) BuildDetailField();
   m_knobPanel.SetMonitorImage("MONITORPREP", m_imgRunInput.GetPixels(), W, H, 3, 0);
+  if (m_knobPanel.HasKey("MONITORTENSANG")) {
+    constexpr int32_t kGlyphSide = 400;
+    std::vector<uint8_t> glyphs(static_cast<size_t>(kGlyphSide) * kGlyphSide, 255);
+    m_featureField.DrawGlyphs(glyphs.data(), kGlyphSide, kGlyphSide, 8);
+    m_knobPanel.SetMonitorImage("MONITORTENSANG", glyphs.data(), kGlyphSide, kGlyphSide, 1, 0);
+  }
+  if (m_featureField.HasStrengthMap())
+    m_knobPanel.SetMonitorImage("MONITORTENSAMPL", m_featureField.GetStrengthMap(), m_featureField.GetWidth(),
+                                m_featureField.GetHeight(), 1, 0);
   BuildRunValueMap();
   if (IsStopRequestedByUser()) return;
   BuildBrushMatchMaps();

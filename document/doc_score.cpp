@@ -38,29 +38,31 @@ int64_t Sum(TwinSetup& t, int32_t step, bool inclusive, bool fullBounds, bool av
   return avx2 ? SumScoreLatticeAvx2(t.box, t.lattice) : SumScoreLattice(t.box, t.lattice);
 }
 
-// The fine score: a probe on every other row and column, and when it clears
-// the bar, the full sum over every pixel of the footprint.
-int64_t FineScore(const CWYLDoc& doc, int s, int32_t x, int32_t y, int32_t hw, int32_t hh, float k, float theta,
-                  int64_t bar, const int32_t* D, int refSlot, bool avx2) {
+// A score in two passes: a probe on every probeStep-th row and column, and
+// when it clears the bar, the sum on a finer lattice (every pixel of the
+// footprint with `whole`, else every fullStep-th row and column inside it).
+int64_t TwoPassScore(const CWYLDoc& doc, int s, int32_t x, int32_t y, int32_t hw, int32_t hh, float k, float theta,
+                     int64_t bar, const int32_t* D, int refSlot, bool avx2, int32_t probeStep, int32_t fullStep,
+                     bool whole) {
   TwinSetup t;
   if (!SetupTwin(doc, s, x, y, hw, hh, k, theta, D, refSlot, t)) return 0;
   int64_t probe = 0;
-  if (t.box.top < t.box.bottom) probe = Sum(t, 2, false, false, avx2);
+  if (t.box.top < t.box.bottom) probe = Sum(t, probeStep, false, false, avx2);
   if (bar >= 5 * probe) return probe;
-  if (t.box.bottom < t.box.top) return 0;
-  return Sum(t, 1, true, true, avx2);
+  if (whole ? t.box.bottom < t.box.top : t.box.bottom <= t.box.top) return 0;
+  return Sum(t, fullStep, whole, whole, avx2);
 }
 
-// The coarse score: a probe every eighth row and column, then every fourth.
+// The fine score: probe every other pixel, then every pixel; the coarse
+// score: probe every eighth, then every fourth.
+int64_t FineScore(const CWYLDoc& doc, int s, int32_t x, int32_t y, int32_t hw, int32_t hh, float k, float theta,
+                  int64_t bar, const int32_t* D, int refSlot, bool avx2) {
+  return TwoPassScore(doc, s, x, y, hw, hh, k, theta, bar, D, refSlot, avx2, 2, 1, true);
+}
+
 int64_t CoarseScore(const CWYLDoc& doc, int s, int32_t x, int32_t y, int32_t hw, int32_t hh, float k, float theta,
                     int64_t bar, const int32_t* D, int refSlot, bool avx2) {
-  TwinSetup t;
-  if (!SetupTwin(doc, s, x, y, hw, hh, k, theta, D, refSlot, t)) return 0;
-  int64_t sum = 0;
-  if (t.box.top < t.box.bottom) sum = Sum(t, 8, false, false, avx2);
-  if (bar >= 5 * sum) return sum;
-  if (t.box.bottom <= t.box.top) return 0;
-  return Sum(t, 4, false, false, avx2);
+  return TwoPassScore(doc, s, x, y, hw, hh, k, theta, bar, D, refSlot, avx2, 8, 4, false);
 }
 
 }  // namespace

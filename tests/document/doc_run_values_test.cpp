@@ -290,6 +290,16 @@ TEST(RunMasks, DetailMaskSourcesLimitsAndBorderFade) {
   }
 }
 
+TEST(RunMasks, SmartSizeMapIsSoftAndSpansTheFullRange) {
+  Prepared p("rocket.jpg");
+  p.Run([](CWYLDoc&) {}, true);
+  const std::vector<uint8_t>& m = p.r.doc->m_smartSizeMap;
+  ASSERT_FALSE(m.empty());
+  const std::set<uint8_t> values(m.begin(), m.end());
+  EXPECT_EQ(*values.rbegin(), 255);
+  EXPECT_GT(values.size(), 60u);  // blurred, not the quadtree's few leaf values
+}
+
 TEST(RunMasks, PortraitMaskLimitsTheDetail) {
   Prepared p("astronaut.png");
   p.r.settings.m_bProtectPortrait = 1;
