@@ -34,6 +34,13 @@ void CWYLDoc::SyncFullScreenRunState() {
   m_pFullScreenWnd->SetRunState(!IsPainting() ? 0 : App().m_bPaused.load() ? 2 : 1);
 }
 
+void CWYLDoc::OnFullScreenRunChanged(bool started) {
+  if (!m_pFullScreenWnd) return;
+  m_pFullScreenWnd->SetControlsEnabled(!started);
+  m_pFullScreenWnd->SetRunState(!started ? 0 : App().m_bPaused.load() ? 2 : 1);
+  m_pFullScreenWnd->SetBitmap(m_bmpDisplay, true);
+}
+
 void CWYLDoc::CloseFullScreenEditor(int result) {
   if (!m_pFullScreenWnd) return;
   m_pFullScreenWnd->m_bOpen = false;

@@ -48,8 +48,9 @@ std::vector<uint8_t> FrameMask(int32_t w, int32_t h, int32_t margin, uint8_t ins
   for (int32_t y = margin; y < h - margin; ++y)
     std::fill(m.begin() + static_cast<size_t>(y) * w + margin, m.begin() + static_cast<size_t>(y) * w + (w - margin),
               inside);
-  CGaussianRecBlur blur;
-  blur.StackBlurGray8(m.data(), w, h, static_cast<uint32_t>(std::max(0, rx)), static_cast<uint32_t>(std::max(0, ry)));
+  if (rx > 0 || ry > 0)
+    CGaussianRecBlur().StackBlurGray8(m.data(), w, h, static_cast<uint32_t>(std::max(0, rx)),
+                                      static_cast<uint32_t>(std::max(0, ry)));
   return m;
 }
 
@@ -136,6 +137,7 @@ void CWYLDoc::RunSegmentationBrushProcess(int32_t mode, int32_t steps, const std
     CISImageEx under;
     SlotIntoImage(*canvas, under);
     under.StoreTempImage("wyltemp_up.tmp");
+    m_imgUnderpaintThumbnail.MakeThumbnail(under, 50, 30);
     m_bUnderpaintRevealReady = 1;
     m_bSimplifyRunning = 1;
     ProcessOverlayText("Preparing...");
@@ -187,6 +189,7 @@ void CWYLDoc::RunSegmentationBrushProcess(int32_t mode, int32_t steps, const std
         }
       const uint32_t r = static_cast<uint32_t>(std::max(5, std::max(W, H) / 80));
       CGaussianRecBlur().StackBlurGray8(zoomed.data(), W, H, r, r);
+      WarpMaskWithTurbulence(zoomed.data(), W, H, 150);
       border.swap(zoomed);
     } else {
       std::fill(border.begin(), border.end(), 255);
@@ -268,7 +271,10 @@ void CWYLDoc::RunSegmentationBrushProcess(int32_t mode, int32_t steps, const std
 
   // Vignette and soft border.
   if ((vignetteMode == 1 || vignetteMode == 2) && App().m_bBorder) {
-    const std::vector<uint8_t> vig = FrameMask(W, H, std::min(W, H) / 15, 255, 52, W / 10, H / 10);
+    std::vector<uint8_t> vig = FrameMask(W, H, std::min(W, H) / 15, 255, 52, 0, 0);
+    WarpMaskWithTurbulence(vig.data(), W, H, 250);
+    CGaussianRecBlur().StackBlurGray8(vig.data(), W, H, static_cast<uint32_t>(std::max(0, W / 10)),
+                                      static_cast<uint32_t>(std::max(0, H / 10)));
     for (size_t i = 0; i < N; ++i) {
       const int m = hasPortrait ? std::max<int>(vig[i], 255 - pmask[i]) : vig[i];
       const int k = vignetteMode == 1 ? 65025 - 255 * m : 0;
@@ -279,9 +285,11 @@ void CWYLDoc::RunSegmentationBrushProcess(int32_t mode, int32_t steps, const std
     }
   }
   std::vector<uint8_t> soft;
-  if (borderSoftness > 0)
+  if (borderSoftness > 0) {
     soft = FrameMask(W, H, std::min(W / 8, H / 8), 255, static_cast<uint8_t>(std::clamp(255 - borderSoftness, 0, 255)),
                      W / 10, H / 10);
+    WarpMaskWithTurbulence(soft.data(), W, H, 200);
+  }
 
   ProcessStatus(mode == 1 ? "BG.Segment" : "Dry Reveal", "Starting");
 
@@ -487,6 +495,7 @@ void CWYLDoc::RunSegmentationBrushProcess(int32_t mode, int32_t steps, const std
       m_knobPanel.SetMonitorImage("MONITORDRYREV", rgb.data(), W, H, 3, 1);
     }
     revealed.StoreTempImage("wyltemp_dr.tmp");
+    m_imgDryRevealThumbnail.MakeThumbnail(revealed, 50, 30);
     m_bSoftRevealReady = 1;
     ReportWorker(kWorkerPanelOn);
     if (m_nVrelInsDetailSource == 4 && !m_sVrelInsDetailVEVEV.empty()) {
@@ -500,6 +509,13 @@ void CWYLDoc::RunSegmentationBrushProcess(int32_t mode, int32_t steps, const std
   FreeImageSlot(kSource);
   for (int s : kSumSlots) FreeImageSlot(s);
   m_bFinishRevealRequest = 0;
+  // The direction field of the cycles to come: the Follow pane's detail
+  // field when the user drew both of its fields, else the detail cycles'
+  // own coherence threshold when the template overrides it.
+  if (m_bCustomBrushFollow && m_FollowFlowUnderpaint.HasAngleMap() && m_FollowFlowDetail.HasAngleMap())
+    m_featureField.CopyFrom(&m_FollowFlowDetail);
+  else if (m_brushEngine.m_bTensorUse && m_brushEngine.m_bDetailCycleOverride)
+    m_featureField.m_nThreshold = m_brushEngine.m_nDCThreshold;
   if (!stopped) {
     if (revealMode && !m_sVrelInsDryRevealVEVEV.empty() &&
         RunVortrelEffectStepColors(canvas->pixels(), W, H, m_sVrelInsDryRevealVEVEV, m_nVrelInsDryReveal / 255.0,

@@ -8,6 +8,7 @@
 
 #include "document/wyl_doc.h"
 #include "painting/color_helpers.h"
+#include "platform/core/parallel.h"
 #include "platform/core/temp_folder.h"
 
 namespace wyl {
@@ -117,7 +118,9 @@ void CWYLDoc::CaptureVideoFrame(int slot, const CISImageEx* texture, int32_t lev
   const int32_t strength = m_nCanvasStrength;
   const bool cover = App().m_bCoverPaint != 0;
   const uint32_t frameRow = frame.GetRowBytes();
-  for (int32_t y = 0; y < H; ++y) {
+  // Rows are independent: composed in parallel, the frame has the serial bytes.
+  parallel_for(0, H, [&](int64_t row) {
+    const int32_t y = static_cast<int32_t>(row);
     const uint32_t* src = s->pixels() + static_cast<size_t>(y) * W;
     uint8_t* out = frame.GetPixels() + static_cast<size_t>(y) * frameRow;
     const uint8_t* tex = hasTexture ? texture->GetPixels() + static_cast<size_t>(y % texture->m_nHeight) *
@@ -153,7 +156,7 @@ void CWYLDoc::CaptureVideoFrame(int slot, const CISImageEx* texture, int32_t lev
       out[3 * x + 1] = static_cast<uint8_t>(std::clamp(c[1] - t, 0, 255));
       out[3 * x + 2] = static_cast<uint8_t>(std::clamp(c[0] - t, 0, 255));
     }
-  }
+  });
   frame.m_nJPGQuality = kJpegQuality;
   // Only a frame that was written goes into the list the video export reads.
   if (SaveImageFileAtomically(frame, path, nullptr)) {

@@ -995,6 +995,10 @@ class CWYLDoc : public StyleSettingsFields {
   // Points the segment walk at source slot `src`, output slot `out` and the
   // four accumulation slots 2210-2213.
   bool BindSimplifyBuffers(int src, int out);
+  // Roughens a soft 8-bit mask of w x h by turbulence of strength `amount`
+  // (0..255), measured against the fitted input's width; nothing on a cube
+  // cross (doc_mask_warp.cpp).
+  void WarpMaskWithTurbulence(uint8_t* map, int32_t w, int32_t h, int32_t amount);
   // The reveal tuning the view shows while the dry reveal is paused.
   std::atomic<int32_t> m_bRevealTuning{0}, m_bRevealTuningChanged{0}, m_bRevealPortraitSet{0};
   std::atomic<int32_t> m_nRevealOpacity{0}, m_nRevealHardLight{0}, m_nRevealDarken{0}, m_nRevealLighten{0};
@@ -1005,6 +1009,7 @@ class CWYLDoc : public StyleSettingsFields {
   // Modifier keys as the UI thread last saw them (bit 0 Shift, 1 Control, 2 Alt).
   std::atomic<int32_t> m_nModifierKeys{0};
   int32_t m_bUnderpaintRevealReady = 0, m_bSoftRevealReady = 0, m_bBorderFound = 0;
+  CISImageEx m_imgDryRevealThumbnail;      // layer thumbnail of "wyltemp_dr.tmp"
   int32_t m_nLastRevealValues[4] = {};     // hard light, darken, lighten, opacity last used
   int32_t m_nSegmentProgress = 0;          // per mille of the current process
   double m_dMouseX = 0, m_dMouseY = 0;     // mouse-point mode when both are non-zero
@@ -1114,6 +1119,10 @@ class CWYLDoc : public StyleSettingsFields {
   void PushPreviewToFullScreen(bool invalidate);
   void SyncFullScreenRunState();
   void CloseFullScreenEditor(int result);
+  // A run started or stopped (the UI side of the worker's codes 6 and 7):
+  // the full-screen window's controls are disabled while the run goes, its
+  // indicator follows and it repaints.
+  void OnFullScreenRunChanged(bool started);
   void ClosePanoramaWindow();
   void CloseBrushFlowView();
   void CloseKnobPalette();

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <new>
 
+#include "platform/core/parallel.h"
+
 namespace wyl {
 
 namespace {
@@ -13,34 +15,59 @@ namespace {
 constexpr int kTaps[5] = {1, 4, 6, 4, 1};
 
 // Destination (i, j) = sum of k_u k_v src(clamp(2i+u), clamp(2j+v)) / 256,
-// truncated; samples beyond an edge repeat the edge sample.
+// truncated; samples beyond an edge repeat the edge sample. Destination rows
+// go in chunks: each chunk makes the horizontal 5-tap sums of the source rows
+// it reads, then sums those vertically (exact integer sums, so any chunking
+// gives the same level).
 template <class T>
 int ReduceT(const T* src, int W, int H, T* dst, int dstWidth, int stride, int channels) {
   if (W < 2 || H < 2) return 0;
   const int Wd = (W + 1) >> 1, Hd = (H + 1) >> 1;
   if (dstWidth < Wd) return 0;
-  // Horizontal 5-tap sums of every source row at the destination columns.
-  std::vector<int> hs(static_cast<size_t>(Wd) * H * channels);
-  for (int y = 0; y < H; ++y)
-    for (int i = 0; i < Wd; ++i)
-      for (int c = 0; c < channels; ++c) {
-        int s = 0;
-        for (int u = -2; u <= 2; ++u) {
-          const int x = std::clamp(2 * i + u, 0, W - 1);
-          s += kTaps[u + 2] * src[(static_cast<int64_t>(y) * W + x) * stride + c];
+  const size_t rowLen = static_cast<size_t>(Wd) * channels;
+  // Columns 1 .. iEnd - 1 read source columns 2i - 2 .. 2i + 2 inside the row.
+  const int iEnd = std::max(1, std::min(Wd, (W - 3) / 2 + 1));
+  constexpr int64_t kChunkRows = 16;
+  parallel_for_chunks(0, Hd, [&](int64_t j0, int64_t j1) {
+    const int s0 = std::max(0, 2 * static_cast<int>(j0) - 2);
+    const int s1 = std::min(H - 1, 2 * static_cast<int>(j1 - 1) + 2);
+    std::vector<int> hs(static_cast<size_t>(s1 - s0 + 1) * rowLen);
+    for (int y = s0; y <= s1; ++y) {
+      const T* row = src + static_cast<int64_t>(y) * W * stride;
+      int* out = &hs[static_cast<size_t>(y - s0) * rowLen];
+      auto edge = [&](int i) {
+        for (int c = 0; c < channels; ++c) {
+          int sum = 0;
+          for (int u = -2; u <= 2; ++u) {
+            const int x = std::clamp(2 * i + u, 0, W - 1);
+            sum += kTaps[u + 2] * row[static_cast<int64_t>(x) * stride + c];
+          }
+          out[static_cast<size_t>(i) * channels + c] = sum;
         }
-        hs[(static_cast<size_t>(y) * Wd + i) * channels + c] = s;
+      };
+      int i = 0;
+      for (; i < std::min(1, Wd); ++i) edge(i);
+      for (; i < iEnd; ++i) {
+        const T* q = row + static_cast<int64_t>(2 * i) * stride;
+        for (int c = 0; c < channels; ++c)
+          out[static_cast<size_t>(i) * channels + c] =
+              q[c - 2 * stride] + 4 * q[c - stride] + 6 * q[c] + 4 * q[c + stride] + q[c + 2 * stride];
       }
-  for (int j = 0; j < Hd; ++j)
-    for (int i = 0; i < Wd; ++i)
-      for (int c = 0; c < channels; ++c) {
-        int s = 0;
-        for (int v = -2; v <= 2; ++v) {
-          const int y = std::clamp(2 * j + v, 0, H - 1);
-          s += kTaps[v + 2] * hs[(static_cast<size_t>(y) * Wd + i) * channels + c];
+      for (; i < Wd; ++i) edge(i);
+    }
+    for (int64_t j = j0; j < j1; ++j) {
+      const int* r[5];
+      for (int v = -2; v <= 2; ++v)
+        r[v + 2] = &hs[static_cast<size_t>(std::clamp(2 * static_cast<int>(j) + v, 0, H - 1) - s0) * rowLen];
+      T* d = dst + j * dstWidth * stride;
+      for (int i = 0; i < Wd; ++i)
+        for (int c = 0; c < channels; ++c) {
+          const size_t k = static_cast<size_t>(i) * channels + c;
+          const int sum = r[0][k] + 4 * r[1][k] + 6 * r[2][k] + 4 * r[3][k] + r[4][k];
+          d[static_cast<int64_t>(i) * stride + c] = static_cast<T>(sum / 256);
         }
-        dst[(static_cast<int64_t>(j) * dstWidth + i) * stride + c] = static_cast<T>(s / 256);
-      }
+    }
+  }, kChunkRows);
   return 1;
 }
 
@@ -95,32 +122,72 @@ void CLaplacePyramid::StoreExpanded(int16_t* fine, int64_t index, int value, int
 
 void CLaplacePyramid::Expand(const int16_t* coarse, int Wc, int Hc, int16_t* fine, int Wf,
                              int Hf, int stride, int channel, int mode) {
-  if (!coarse || !fine || Wc < 1 || Hc < 1) return;
+  if (!coarse || !fine || Wc < 1 || Hc < 1 || Wf < 1 || Hf < 1) return;
   std::vector<Taps> tx(Wf), ty(Hf);
   for (int x = 0; x < Wf; ++x) tx[x] = TapsFor(x, Wc);
   for (int y = 0; y < Hf; ++y) ty[y] = TapsFor(y, Hc);
-  for (int y = 0; y < Hf; ++y) {
-    const Taps& a = ty[y];
-    for (int x = 0; x < Wf; ++x) {
-      const Taps& b = tx[x];
-      int64_t s = 0;
-      for (int ky = 0; ky < a.n; ++ky) {
-        if (!a.w[ky]) continue;
-        const int row = a.first + ky;
-        int64_t rs = 0;
+  // The 2-D sum is separable: each chunk of fine rows expands the coarse
+  // rows it reads along x once, then sums those along y. The integer sums
+  // are exact (at most 32768 x 64 in magnitude), so the result is the
+  // direct sum's, and chunks write disjoint rows.
+  constexpr int64_t kChunkRows = 32;
+  parallel_for_chunks(0, Hf, [&](int64_t y0, int64_t y1) {
+    const int r0 = std::max(0, static_cast<int>(y0 >> 1) - 1);
+    const int r1 = std::min(Hc - 1, static_cast<int>((y1 - 1) >> 1) + 1);
+    std::vector<int32_t> hx(static_cast<size_t>(r1 - r0 + 1) * Wf);
+    for (int r = r0; r <= r1; ++r) {
+      const int16_t* c = coarse + static_cast<int64_t>(r) * Wc * stride + channel;
+      int32_t* out = &hx[static_cast<size_t>(r - r0) * Wf];
+      auto edge = [&](int x) {
+        const Taps& b = tx[x];
+        int32_t sum = 0;
         for (int kx = 0; kx < b.n; ++kx)
-          if (b.w[kx])
-            rs += static_cast<int64_t>(b.w[kx]) *
-                  coarse[(static_cast<int64_t>(row) * Wc + b.first + kx) * stride + channel];
-        s += a.w[ky] * rs;
+          if (b.w[kx]) sum += b.w[kx] * c[static_cast<int64_t>(b.first + kx) * stride];
+        out[x] = sum;
+      };
+      // Fine columns 2 .. xEnd - 1 read coarse columns inside the level:
+      // even ones 1-6-1 around x / 2, odd ones 4-4 from x / 2.
+      const int xEnd = std::min(Wf, 2 * Wc - 2);
+      int x = 0;
+      for (; x < std::min(2, Wf); ++x) edge(x);
+      for (; x < xEnd; ++x) {
+        const int16_t* q = c + static_cast<int64_t>(x >> 1) * stride;
+        out[x] = (x & 1) ? 4 * (q[0] + q[stride]) : q[-stride] + 6 * q[0] + q[stride];
       }
-      // Weights outside the coarse level are dropped and the divisor shrinks,
-      // so a constant level expands to the same constant up to every border.
-      const int64_t div = static_cast<int64_t>(a.sum) * b.sum;
-      StoreExpanded(fine, (static_cast<int64_t>(y) * Wf + x) * stride + channel,
-                    static_cast<int>(s / div), mode);
+      for (; x < Wf; ++x) edge(x);
     }
-  }
+    for (int64_t y = y0; y < y1; ++y) {
+      const Taps& a = ty[y];
+      const int32_t* rows[3] = {nullptr, nullptr, nullptr};
+      for (int ky = 0; ky < a.n; ++ky)
+        if (a.w[ky]) rows[ky] = &hx[static_cast<size_t>(a.first + ky - r0) * Wf];
+      const int64_t base = y * Wf * stride + channel;
+      auto put = [&](int x, int32_t sum) {
+        // Weights outside the coarse level are dropped and the divisor
+        // shrinks, so a constant level expands to the same constant up to
+        // every border; inside, the divisor is 64.
+        const int32_t div = a.sum * tx[x].sum;
+        const int32_t value = div == 64 ? sum / 64 : div != 0 ? sum / div : 0;
+        StoreExpanded(fine, base + static_cast<int64_t>(x) * stride, value, mode);
+      };
+      if (a.sum == 8) {
+        // A row with all its coarse rows inside: 1-6-1 or 4-4.
+        const int32_t *p0 = rows[0], *p1 = rows[1], *p2 = rows[2];
+        if (a.n == 3) {
+          for (int x = 0; x < Wf; ++x) put(x, p0[x] + 6 * p1[x] + p2[x]);
+        } else {
+          for (int x = 0; x < Wf; ++x) put(x, 4 * (p0[x] + p1[x]));
+        }
+      } else {
+        for (int x = 0; x < Wf; ++x) {
+          int32_t sum = 0;
+          for (int ky = 0; ky < a.n; ++ky)
+            if (rows[ky]) sum += a.w[ky] * rows[ky][x];
+          put(x, sum);
+        }
+      }
+    }
+  }, kChunkRows);
 }
 
 void CLaplacePyramid::BuildLevels(int levels, bool masks, bool differences) {

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/parallel.h"
+
 namespace wyl {
 
 CTurbulenceRGB::CTurbulenceRGB() { BuildTables(); }
@@ -129,7 +131,10 @@ int CTurbulenceRGB::SampleRGB(const uint8_t* pic, int x, int y, int width, int h
 void CTurbulenceRGB::WarpGray(const uint8_t* src, uint8_t* dst, int width, int height) {
   if (!src || !dst || src == dst || width <= 0 || height <= 0) return;
   BuildAngleTables();
-  for (int y = 0; y < height; ++y)
+  // Each output pixel depends only on its own displacement: rows in parallel
+  // give the serial bytes.
+  parallel_for(0, height, [&](int64_t row) {
+    const int y = static_cast<int>(row);
     for (int x = 0; x < width; ++x) {
       float fx, fy;
       Displace(x, y, fx, fy);
@@ -143,6 +148,7 @@ void CTurbulenceRGB::WarpGray(const uint8_t* src, uint8_t* dst, int width, int h
       const float v = (P * (1 - a) + Q * a) * (1 - b) + (R * (1 - a) + S * a) * b;
       dst[static_cast<size_t>(y) * width + x] = static_cast<uint8_t>(std::clamp(static_cast<int>(v), 0, 255));
     }
+  });
 }
 
 void CTurbulenceRGB::WarpRGB(const uint8_t* src, uint8_t* dst, int width, int height) {

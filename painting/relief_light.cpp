@@ -33,8 +33,9 @@ ReliefVec3 ColorOf(uint32_t c) {
 struct Vec3f {
   float x = 0, y = 0, z = 0;
 };
-float Dotf(const Vec3f& a, const Vec3f& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-Vec3f Unitf(const Vec3f& v) {
+// Inlined into the pixel loop: called three to five times per pixel.
+[[gnu::always_inline]] inline float Dotf(const Vec3f& a, const Vec3f& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+[[gnu::always_inline]] inline Vec3f Unitf(const Vec3f& v) {
   const float len = std::sqrt(Dotf(v, v));
   if (!(len > 0.0f)) return v;
   const float k = 1.0f / len;
@@ -306,6 +307,7 @@ struct CReliefLight::PreparedLight {
   float color[3];
   float coneCos;
   float spotExponent;
+  float unit[3];  // the position as a unit vector (a distant light's direction)
 };
 
 void CReliefLight::ApplyFloatRow(int y, const uint8_t* in, uint8_t* out, int width, int height,
@@ -319,21 +321,24 @@ void CReliefLight::ApplyFloatRow(int y, const uint8_t* in, uint8_t* out, int wid
                   static_cast<float>(m_dViewDistance)};
   const int w = m_nMapWidth, h = m_nMapHeight;
   const bool hasMap = m_pHeightMap && w > 0 && h > 0;
-  auto H = [&](int i, int j) {
-    i = std::clamp(i, 0, w - 1);
-    j = std::clamp(j, 0, h - 1);
-    return static_cast<float>(m_pHeightMap[static_cast<size_t>(h - 1 - j) * w + i]) / 65535.0f;
-  };
+  // The three map rows around y (clamped to the map, stored last row first);
+  // columns are clamped per pixel, so edges read their own row or column.
+  const uint16_t* rows[3] = {nullptr, nullptr, nullptr};
+  if (hasMap)
+    for (int k = 0; k < 3; ++k)
+      rows[k] = m_pHeightMap + static_cast<size_t>(h - 1 - std::clamp(y - 1 + k, 0, h - 1)) * w;
   for (int x = 0; x < width; ++x) {
     Vec3f N{0.0f, 0.0f, 1.0f};  // without a map the surface is flat
     if (hasMap) {
-      const float gx = (10.0f * (H(x + 1, y) - H(x - 1, y)) +
-                        3.0f * (H(x + 1, y - 1) - H(x - 1, y - 1)) +
-                        3.0f * (H(x + 1, y + 1) - H(x - 1, y + 1))) *
+      const int xl = std::clamp(x - 1, 0, w - 1), xc = std::clamp(x, 0, w - 1), xr = std::clamp(x + 1, 0, w - 1);
+      auto H = [&](int k, int i) { return static_cast<float>(rows[k][i]) / 65535.0f; };
+      const float gx = (10.0f * (H(1, xr) - H(1, xl)) +
+                        3.0f * (H(0, xr) - H(0, xl)) +
+                        3.0f * (H(2, xr) - H(2, xl))) *
                        0.03125f;
-      const float gy = (10.0f * (H(x, y + 1) - H(x, y - 1)) +
-                        3.0f * (H(x - 1, y + 1) - H(x - 1, y - 1)) +
-                        3.0f * (H(x + 1, y + 1) - H(x + 1, y - 1))) *
+      const float gy = (10.0f * (H(2, xc) - H(0, xc)) +
+                        3.0f * (H(2, xl) - H(0, xl)) +
+                        3.0f * (H(2, xr) - H(0, xr))) *
                        0.03125f;
       N = {-0.5f * S * gx, -0.5f * S * gy, 1.0f};
     }
@@ -358,9 +363,10 @@ void CReliefLight::ApplyFloatRow(int y, const uint8_t* in, uint8_t* out, int wid
         for (int k = 0; k < 3; ++k) acc[k] += L.color[k];
         continue;
       }
-      const Vec3f l = Unitf(L.type == CReliefLightSource::Distant
-                                ? Vec3f{L.pos[0], L.pos[1], L.pos[2]}
-                                : Vec3f{L.pos[0] - P.x, L.pos[1] - P.y, L.pos[2] - P.z});
+      // A distant light's direction is the same at every pixel.
+      const Vec3f l = L.type == CReliefLightSource::Distant
+                          ? Vec3f{L.unit[0], L.unit[1], L.unit[2]}
+                          : Unitf({L.pos[0] - P.x, L.pos[1] - P.y, L.pos[2] - P.z});
       float d = Dotf(n, l);
       if (d < 0.0f) continue;
       float a = 0.0f;
@@ -403,8 +409,10 @@ void CReliefLight::ApplyFloat(uint8_t* pixels, int width, int height, const Stop
   for (const auto& l : m_lights) {
     const Vec3f p = ToFloat(l->m_position), d = ToFloat(l->m_direction),
                 lc = ToFloat(l->m_lightColor);
+    const Vec3f u = Unitf(p);
     prepared.push_back({l->m_nType, {p.x, p.y, p.z}, {d.x, d.y, d.z}, {lc.x, lc.y, lc.z},
-                        static_cast<float>(l->m_dConeCos), static_cast<float>(l->m_dSpotExponent)});
+                        static_cast<float>(l->m_dConeCos), static_cast<float>(l->m_dSpotExponent),
+                        {u.x, u.y, u.z}});
   }
   const size_t row = static_cast<size_t>(width) * 4;
   std::atomic<bool> stopped{false};

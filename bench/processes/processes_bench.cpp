@@ -3,6 +3,7 @@
 // with one thread and all threads; and the flow-line tracer of the outline.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "document/wyl_doc.h"
@@ -82,6 +83,49 @@ void BM_SegmentationReveal(benchmark::State& state) {
   wyl::SetParallelThreadLimit(0);
 }
 BENCHMARK(BM_SegmentationReveal)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// The dry reveal with its soft masks: the natural border found on a canvas
+// with a transparent frame, the soft border and the vignette, each roughened.
+void BM_DryRevealWithBorders(benchmark::State& state) {
+  ProcessDoc p;
+  if (!p.Prepare()) return state.SkipWithError("coffee.png not found (set WYL_TESTDATA)");
+  SetThreads(p, static_cast<int>(state.range(0)));
+  p.settings.m_bBorder = 1;
+  for (auto _ : state) {
+    state.PauseTiming();
+    p.doc.ResampleImageSlot(1110, 1100);
+    auto* c = p.doc.GetImageSlot(1110);
+    for (int32_t y = 0; y < c->height; ++y)
+      for (int32_t x = 0; x < c->width; ++x) {
+        const bool frame = x < 40 || y < 40 || x >= c->width - 40 || y >= c->height - 40;
+        uint32_t& px = c->pixels()[static_cast<size_t>(y) * c->width + x];
+        px = frame ? (px & 0xFFFFFF) : (px | 0xFF000000u);
+      }
+    state.ResumeTiming();
+    wyl::SearchRandom rng(291);
+    p.doc.RunSegmentationBrushProcess(0, 4, "bench", 1, 0, rng, nullptr, 128, 190, 220, 20, 20, 0, 6, 100.0f, 0, 120,
+                                      1, nullptr);
+  }
+  state.counters["sum"] = Checksum(p);
+  wyl::SetParallelThreadLimit(0);
+}
+BENCHMARK(BM_DryRevealWithBorders)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// Roughening one soft mask at the 3200 px canvas.
+void BM_MaskWarp(benchmark::State& state) {
+  wyl::PainterSettings settings;
+  wyl::CWYLDoc doc;
+  doc.SetPainterSettings(&settings);
+  if (doc.m_imgInput.Create(1600, 1064, 24) != 0) return state.SkipWithError("no memory");
+  const int32_t W = 3200, H = 2128;
+  std::vector<uint8_t> mask(static_cast<size_t>(W) * H);
+  for (int32_t y = 0; y < H; ++y)
+    for (int32_t x = 0; x < W; ++x)
+      mask[static_cast<size_t>(y) * W + x] = static_cast<uint8_t>(std::min({x, y, W - 1 - x, H - 1 - y, 255}));
+  for (auto _ : state) doc.WarpMaskWithTurbulence(mask.data(), W, H, 200);
+  state.counters["MP/s"] = benchmark::Counter(static_cast<double>(W) * H / 1e6, benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_MaskWarp)->Unit(benchmark::kMillisecond);
 
 void BM_TraceFlowLines(benchmark::State& state) {
   wyl::PainterSettings settings;

@@ -1,7 +1,8 @@
 // Stroke-engine throughput: 100,000 strokes of three sizes (small, medium,
 // large tips) onto a 2400 x 1600 working canvas and its 4800 x 3200 paint
 // layer, for one thread and for all; and the candidate search alone.
-// Reports strokes (or searches) per second.
+// Reports strokes (or searches) per second; and the finished picture's
+// high-frequency boost at the output size, in megapixels per second.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -168,6 +169,32 @@ void BM_SeedAndDraw(benchmark::State& state) {
   state.counters["seeds/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_SeedAndDraw)->ArgNames({"lazy", "draws"})->ArgsProduct({{0, 1}, {4, 40, 400}});
+
+// The high-frequency boost of a finished 4800 x 3200 picture: one Laplacian
+// pyramid build, the gain on its finest level and the collapse. Argument:
+// threads (0 = all).
+void BM_BoostHighFrequencies(benchmark::State& state) {
+  constexpr int w = 2 * kW, h = 2 * kH;
+  SetParallelThreadLimit(static_cast<int>(state.range(0)));
+  std::vector<uint8_t> picture(static_cast<size_t>(w) * h * 3);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      uint8_t* p = &picture[(static_cast<size_t>(y) * w + x) * 3];
+      p[0] = static_cast<uint8_t>(x * 255 / w);
+      p[1] = static_cast<uint8_t>(y * 255 / h);
+      p[2] = static_cast<uint8_t>((x ^ y) & 255);
+    }
+  CWYLDoc doc;
+  for (auto _ : state) {
+    doc.BoostHighFrequencies(80, picture.data(), w, h);
+    benchmark::DoNotOptimize(picture.data());
+  }
+  state.counters["MP/s"] = benchmark::Counter(static_cast<double>(w) * h / 1e6 * static_cast<double>(state.iterations()),
+                                              benchmark::Counter::kIsRate);
+  state.counters["threads"] = ParallelConcurrency();
+  SetParallelThreadLimit(0);
+}
+BENCHMARK(BM_BoostHighFrequencies)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace wyl

@@ -147,7 +147,8 @@ void YvvLanes(const YvvCoeffs& c, uint8_t* base, const std::ptrdiff_t* offsets, 
   const double B = c.B, c1 = c.c1, c2 = c.c2, c3 = c.c3;
   const double cs = c1 + c2 + c3, c23 = c2 + c3;
   double* W = w.data();
-  auto x = [&](int i, size_t l) { return static_cast<double>(base[offsets[l] + i * stride]); };
+  // Rows are reached from base by a signed stride, then the lane's offset.
+  auto x = [&](int i, size_t l) { return static_cast<double>((base + i * stride)[offsets[l]]); };
   for (size_t l = 0; l < L; ++l) {
     W[l] = c.S * x(0, l);
     W[L + l] = B * x(1, l) + cs * W[l];
@@ -156,8 +157,8 @@ void YvvLanes(const YvvCoeffs& c, uint8_t* base, const std::ptrdiff_t* offsets, 
   for (int i = 3; i < n; ++i) {
     const uint8_t* row = base + i * stride;
     double* wi = W + static_cast<size_t>(i) * L;
-    for (size_t l = 0; l < L; ++l)
-      wi[l] = B * row[offsets[l]] + c1 * wi[l - L] + c2 * wi[l - 2 * L] + c3 * wi[l - 3 * L];
+    const double *w1 = wi - L, *w2 = wi - 2 * L, *w3 = wi - 3 * L;
+    for (size_t l = 0; l < L; ++l) wi[l] = B * row[offsets[l]] + c1 * w1[l] + c2 * w2[l] + c3 * w3[l];
   }
   auto store = [&](uint8_t* row, size_t l, double v) {
     const double t = std::trunc(v);

@@ -153,7 +153,9 @@ VORTREL_API void vortrel_GrabCurrentNode(const VortrelSurface* dc, unsigned char
 // Yes/No; the answer 1 OK, 6 Yes, 7 No), a save-file dialog (title, filter
 // "Name|*.ext||", default name; 1 with the chosen UTF-8 path written into
 // `chosen`, which holds `size` bytes, else 0) and a beep. The library shows no
-// window for these itself. Any function may be null; the structure is copied.
+// window for these itself. open_file, added last, picks an existing file
+// (title, filter, default name, start folder; answered like save_file).
+// Any function may be null; the structure is copied.
 // Calls come on the thread that runs the node's code.
 typedef struct VortrelHost {
   void* context;
@@ -161,6 +163,8 @@ typedef struct VortrelHost {
   int (*message_box)(void* context, const char* text, unsigned type);
   int (*save_file)(void* context, const char* title, const char* filter, const char* name, char* chosen, int size);
   void (*beep)(void* context, unsigned type);
+  int (*open_file)(void* context, const char* title, const char* filter, const char* name, const char* folder,
+                   char* chosen, int size);
 } VortrelHost;
 // Installs the host's services; null removes them.
 VORTREL_API void vortrel_SetHost(const VortrelHost* host);

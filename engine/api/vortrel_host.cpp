@@ -1,4 +1,4 @@
-// The host's services behind the nodes' requests, message boxes, save
+// The host's services behind the nodes' requests, message boxes, file
 // dialogs and beeps.
 #include <cstring>
 #include <memory>
@@ -18,6 +18,7 @@ VORTREL_API void vortrel_SetHost(const VortrelHost* host) {
       SetHostRequestHandler(nullptr);
       SetHostMessageBoxHandler(nullptr);
       SetHostSaveDialogHandler(nullptr);
+      SetHostOpenDialogHandler(nullptr);
       SetHostBeepHandler(nullptr);
       return;
     }
@@ -30,17 +31,34 @@ VORTREL_API void vortrel_SetHost(const VortrelHost* host) {
       return h.message_box(h.context, text.c_str(), type);
     })
                                            : HostMessageBoxHandler());
-    SetHostSaveDialogHandler(h.save_file ? HostSaveDialogHandler([h](const std::string& title, const std::string& filter,
-                                                                     const std::string& name, std::string* chosen) {
+    // The host writes the chosen UTF-8 path into a 4096-byte buffer; an empty
+    // answer counts as a cancel.
+    auto answer = [](auto&& ask, std::string* chosen) {
       std::vector<char> buf(4096, 0);
-      if (!h.save_file(h.context, title.c_str(), filter.c_str(), name.c_str(), buf.data(), int(buf.size()))) {
-        return false;
-      }
+      if (!ask(buf.data(), int(buf.size()))) return false;
       buf.back() = 0;
       *chosen = buf.data();
       return !chosen->empty();
+    };
+    SetHostSaveDialogHandler(h.save_file ? HostSaveDialogHandler([h, answer](const std::string& title,
+                                                                             const std::string& filter,
+                                                                             const std::string& name,
+                                                                             std::string* chosen) {
+      return answer([&](char* buf, int size) {
+        return h.save_file(h.context, title.c_str(), filter.c_str(), name.c_str(), buf, size);
+      }, chosen);
     })
                                          : HostSaveDialogHandler());
+    SetHostOpenDialogHandler(h.open_file ? HostOpenDialogHandler([h, answer](const std::string& title,
+                                                                             const std::string& filter,
+                                                                             const std::string& name,
+                                                                             const std::string& folder,
+                                                                             std::string* chosen) {
+      return answer([&](char* buf, int size) {
+        return h.open_file(h.context, title.c_str(), filter.c_str(), name.c_str(), folder.c_str(), buf, size);
+      }, chosen);
+    })
+                                         : HostOpenDialogHandler());
     SetHostBeepHandler(h.beep ? HostBeepHandler([h](unsigned type) { h.beep(h.context, type); }) : HostBeepHandler());
   } catch (...) {
   }

@@ -96,6 +96,12 @@ class CGraphNode {
   void AddParam(const std::string& label, double value, double min, double max, int kind, double aux = 0);
   void AppendParamLabel(int i, const std::string& text) { m_Params.AppendLabel(i, text); }
   double GetParam(int i) const { return m_Params.GetValue(i); }
+  // A colour parameter as a COLORREF; a stored value below 0 gives 0 (records
+  // can hold any number, and a negative one has no unsigned form).
+  Colorref GetParamColor(int i) const {
+    const double v = GetParam(i);
+    return v > 0 ? static_cast<Colorref>(v < 4294967295.0 ? v : 4294967295.0) : 0;
+  }
   void SetParam(int i, double v) { m_Params.SetValue(i, v); }
   double GetParam01(int i) const { return m_Params.GetValue01(i); }
   void SetParam01(int i, double t) { m_Params.SetValue01(i, t); }

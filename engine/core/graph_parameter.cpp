@@ -17,8 +17,9 @@ bool IsAuxExchangeKind(int kind) {
   return kind == 13 || kind == 14 || kind == 15 || kind == 20 || kind == 21;
 }
 
+// Not a number gives lo.
 static double Clamp(double v, double lo, double hi) {
-  if (v < lo) return lo;
+  if (!(v >= lo)) return lo;
   if (v > hi) return hi;
   return v;
 }
@@ -213,6 +214,15 @@ std::string CGraphParameter::GetLayoutString() const {
   return out;
 }
 
+// A number read from a record: every legitimate value, range and extra is
+// far inside +-1e9, and the nodes turn them into ints and colours, so values
+// that are not numbers become 0 and larger ones are held at the bound.
+static double StoredNumber(double v) {
+  constexpr double kBound = 1e9;
+  if (!std::isfinite(v)) return v > 0 ? kBound : v < 0 ? -kBound : 0.0;
+  return std::clamp(v, -kBound, kBound);
+}
+
 void CGraphParameter::Serialize(CRecord& ar) { SerializeEntries(ar, false); }
 void CGraphParameter::SerializeBound(CRecord& ar) { SerializeEntries(ar, true); }
 
@@ -245,10 +255,10 @@ void CGraphParameter::SerializeEntries(CRecord& ar, bool bound) {
   for (int k = 0; k < n; ++k) {
     auto e = std::make_unique<CGraphParamEntry>();
     e->label = ar.ReadString();
-    e->value = ar.ReadDouble();
-    e->min = ar.ReadDouble();
-    e->max = ar.ReadDouble();
-    e->aux = ar.ReadDouble();
+    e->value = StoredNumber(ar.ReadDouble());
+    e->min = StoredNumber(ar.ReadDouble());
+    e->max = StoredNumber(ar.ReadDouble());
+    e->aux = StoredNumber(ar.ReadDouble());
     e->kind = ar.ReadInt();
     if (bound) {
       e->bound_node_id = ar.ReadInt();

@@ -46,7 +46,7 @@ Point CGraphPin::GetOutputPinPoint() const { return {m_nX + m_nWidth - 1, m_nY +
 
 void CGraphPin::Draw(GraphPainter& dc, int ox, int oy, int selected_id, float z) {
   Rect r = GetCanvasRect(ox, oy, z);
-  const Colorref pin_color = static_cast<Colorref>(GetParam(1));
+  const Colorref pin_color = GetParamColor(1);
   if (m_bCollapsed) {
     r.top += static_cast<int>(2 * z);
     r.bottom -= static_cast<int>(2 * z);
@@ -65,9 +65,9 @@ void CGraphPin::Draw(GraphPainter& dc, int ox, int oy, int selected_id, float z)
     const std::string text = GetParamLabel(0);
     Rect tr;
     unsigned flags = kTextSingleLine | kTextVCenter;
-    Colorref tc = static_cast<Colorref>(GetParam(2));
+    Colorref tc = GetParamColor(2);
     if (m_bCollapsed) {
-      tc = static_cast<Colorref>(GetParam(3));
+      tc = GetParamColor(3);
       const Rect pr = GetCanvasRect(ox, oy, z);
       if (m_bPinOnOutputSide) {
         tr = {pr.right - static_cast<int>(5 * z), pr.top, pr.right - static_cast<int>(5 * z) + static_cast<int>(70 * z), pr.bottom};

@@ -95,13 +95,20 @@ inline uint8_t* PixelAt(CQuickBitmap& b, int x, int y) {
 inline const uint8_t* PixelAt(const CQuickBitmap& b, int x, int y) {
   return b.GetData() + (static_cast<size_t>(y) * b.GetWidth() + x) * 4;
 }
-inline uint8_t ClampByte(double v) { return v <= 0 ? 0 : v >= 255 ? 255 : static_cast<uint8_t>(v); }
+// Not a number gives 0.
+inline uint8_t ClampByte(double v) { return !(v > 0) ? 0 : v >= 255 ? 255 : static_cast<uint8_t>(v); }
 // A parameter value as an integer count or size within [lo, hi], truncated;
 // a value that is not a number gives lo (records can hold any value).
 inline int ParamInt(double v, int lo, int hi) {
   if (!(v >= lo)) return lo;
   if (v >= hi) return hi;
   return static_cast<int>(v);
+}
+
+// The same for a real value within [lo, hi], not truncated.
+inline double ParamReal(double v, double lo, double hi) {
+  if (!(v >= lo)) return lo;
+  return v >= hi ? hi : v;
 }
 
 }  // namespace wyl::engine

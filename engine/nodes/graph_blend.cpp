@@ -503,7 +503,7 @@ int CGraphPip::Process2(CQuickBitmap* in1, CQuickBitmap* in2) {
     const double S = unit(GetParam(0)), X = unit(GetParam(2)), Y = unit(GetParamAux(2));
     const bool frame = IsParamOn(3), shadow = IsParamOn(6);
     const double fw = unit(GetParam(4)) * 100 * m_dZoom * S * 2, sw = unit(GetParam(7)) * 100 * m_dZoom * S * 2;
-    const Colorref colour = static_cast<Colorref>(GetParam(5));
+    const Colorref colour = GetParamColor(5);
     const int cx = static_cast<int>(W * X), cy = static_cast<int>(H * (1 - Y));
     const int hx = static_cast<int>(W * S + 1) / 2, hy = static_cast<int>(H * S + 1) / 2;
     const double z = m_dZoom;

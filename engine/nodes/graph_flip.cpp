@@ -380,7 +380,7 @@ int CGraphMosaic::Apply(const CQuickBitmap& in) {
   const double s = std::max(percent(2) * 0.01 * 300 * m_dZoom, 1.0);
   m_dRandom = percent(3) * 0.01;
   const double e = percent(4) * 0.01;
-  const uint32_t edge_colour = static_cast<uint32_t>(GetParam(6)) & 0xFFFFFF;
+  const uint32_t edge_colour = GetParamColor(6) & 0xFFFFFF;
   const int mode = static_cast<int>(GetParam(7));
   const bool solid = IsParamOn(5);
   auto colour_at = [&](double X, double Y) {

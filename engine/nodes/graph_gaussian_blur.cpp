@@ -143,8 +143,9 @@ static void ThresholdPass(const CQuickBitmap& src, CQuickBitmap& dst, const std:
 }
 
 int CGraphThresholdBlur::Apply(const CQuickBitmap& in) {
-  const double f = GetParam(0) * m_dZoom;
-  if (f < 1) return 1;
+  // Radius and threshold within their declared 0..80 (records can hold any).
+  const double f = ParamReal(GetParam(0), 0, 80) * m_dZoom;
+  if (!(f >= 1) || f > 1e5) return 1;
   const int m = static_cast<int>(std::ceil(f));
   std::vector<float> k(2 * m + 1);
   const float sigma = static_cast<float>(f / 3);
@@ -154,7 +155,7 @@ int CGraphThresholdBlur::Apply(const CQuickBitmap& in) {
     sum += k[i + m];
   }
   for (float& v : k) v /= sum;
-  const int t = static_cast<int>(GetParam(1));
+  const int t = ParamInt(GetParam(1), 0, 80);
   CQuickBitmap work;
   work.Create(in.GetHeight(), in.GetWidth());
   ThresholdPass(m_Output, work, k, m, t);

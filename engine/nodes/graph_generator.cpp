@@ -136,7 +136,7 @@ void SampleClamped(const CQuickBitmap& src, double x, double y, uint8_t* out) {
 int CGraphGenerator::Apply(const CQuickBitmap& in) {
   const int w = in.GetWidth(), h = in.GetHeight();
   const int mode = static_cast<int>(GetParam(0));
-  const Colorref color = static_cast<Colorref>(GetParam(2));
+  const Colorref color = GetParamColor(2);
   switch (mode) {
     case 1: Checker(m_Output, w / 15, 0x000000, 0xFFFFFF); break;
     case 2: Checker(m_Output, w / 15, RGB(100, 100, 100), RGB(156, 156, 156)); break;
@@ -179,8 +179,9 @@ void StoreThumbnail(CQuickBitmap& icon, const CQuickBitmap& out) {
 int CGraphGradient::Apply(const CQuickBitmap& in) {
   const int W = in.GetWidth(), H = in.GetHeight();
   const int mode = static_cast<int>(GetParam(0));
-  double A = GetParam(1), d = GetParam(2);
-  Colorref c1 = static_cast<Colorref>(GetParam(3)), c2 = static_cast<Colorref>(GetParam(4));
+  // The angle within its declared 0..180 (records can hold any value).
+  double A = ParamReal(GetParam(1), 0, 180), d = GetParam(2);
+  Colorref c1 = GetParamColor(3), c2 = GetParamColor(4);
   if (IsParamOn(5)) std::swap(c1, c2);
   if (d == 0.5) d = 0.4999;
   bool mirror = false;
@@ -524,7 +525,7 @@ void CGraphDiffuse::Draw(GraphPainter& dc, int ox, int oy, int selected, float z
 void CGraphGenerator::Draw(GraphPainter& dc, int ox, int oy, int selected, float zoom) {
   const int mode = static_cast<int>(GetParam(0));
   if (mode == 10) {
-    m_crBody = static_cast<Colorref>(GetParam(2));
+    m_crBody = GetParamColor(2);
     DrawStandard(dc, ox, oy, selected, zoom);
   } else {
     m_crBody = 0x1E2977;

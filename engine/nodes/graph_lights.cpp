@@ -99,7 +99,7 @@ void CGraphSpotLight::LoadLightParams() {
   };
   load(10, l.m_fSize, 100);
   load(14, l.m_fIntensity, 100);
-  if (static_cast<Colorref>(GetParam(15)) != l.m_crColor) SetParam(15, l.m_crColor);
+  if (GetParamColor(15) != l.m_crColor) SetParam(15, l.m_crColor);
   load(8, l.m_fX, 100);
   load(9, l.m_fY, 100);
   const bool spot = l.m_nType == 3;
@@ -117,7 +117,7 @@ void CGraphSpotLight::StoreLightParams() {
   CLight& l = m_Lights[i];
   l.m_fSize = static_cast<float>(GetParam(10) / 100);
   l.m_fIntensity = static_cast<float>(GetParam(14) / 100);
-  l.m_crColor = static_cast<Colorref>(GetParam(15));
+  l.m_crColor = GetParamColor(15);
   l.m_fX = static_cast<float>(GetParam(8) / 100);
   l.m_fY = static_cast<float>(GetParam(9) / 100);
   l.m_fAngle = static_cast<float>(GetParam(11) * 3.141592653589793 / 180);

@@ -40,7 +40,7 @@ int CGraphPrimitive::Apply(const CQuickBitmap& in) {
   auto mx = [&](int x) { return static_cast<int>(x * z - std::trunc(W * m_dLeft) * z); };
   auto my = [&](int y) { return static_cast<int>(y * z - std::trunc((1 - m_dBottom) * H) * z); };
   const int left = mx(cx - hx), right = mx(cx + hx), top = my(cy - hy), bottom = my(cy + hy);
-  uint32_t color = static_cast<uint32_t>(GetParam(4)) & 0xFFFFFF;
+  uint32_t color = GetParamColor(4) & 0xFFFFFF;
   if (!IsParamOn(6)) color |= 0xFF000000u;
   const double opacity = GetParam(5) / 100;
   const bool circle = GetParam(0) >= 1;
@@ -56,7 +56,7 @@ int CGraphPrimitive::Apply(const CQuickBitmap& in) {
     img::FillEllipse(mask.data(), w, h, 3, w * 3, ecx, ecy, rx, ry, 0, 1.0);
   else
     img::FillTransparentRect(mask.data(), w, h, 3, w * 3, left, top, right, bottom, 0, 1.0);
-  const Colorref bg = static_cast<Colorref>(GetParam(8));
+  const Colorref bg = GetParamColor(8);
   const uint8_t bgc[3] = {static_cast<uint8_t>(bg >> 16), static_cast<uint8_t>(bg >> 8), static_cast<uint8_t>(bg)};
   for (size_t i = 0; i < static_cast<size_t>(w) * h; ++i) {
     const double m = mask[i * 3] / 255.0;
@@ -122,7 +122,7 @@ int CGraphDrawText::Apply(const CQuickBitmap& in) {
   }
   const int s = static_cast<int>(v * GetParam(11) * 0.1 * 0.09);
   const double o = GetParam(7) / 100;
-  const Colorref tc = static_cast<Colorref>(GetParam(6)), sc = static_cast<Colorref>(GetParam(9));
+  const Colorref tc = GetParamColor(6), sc = GetParamColor(9);
   const double text_c[3] = {double((tc >> 16) & 255), double((tc >> 8) & 255), double(tc & 255)};
   const double shadow_c[3] = {double((sc >> 16) & 255), double((sc >> 8) & 255), double(sc & 255)};
   for (int cy = 0; cy < bh; ++cy) {

@@ -91,7 +91,7 @@ int CGraphRescale::Apply(const CQuickBitmap& in) {
   if (mode == 2 && IsParamOn(5)) return 1;
   CQuickBitmap resized;
   CopyImage(resized, m_Output);
-  CreateCentered(m_Output, cw, ch, resized, static_cast<Colorref>(GetParam(6)));
+  CreateCentered(m_Output, cw, ch, resized, GetParamColor(6));
   return 1;
 }
 
@@ -174,7 +174,11 @@ void CGraphMargin::UpdateParams(int index) {
 
 void CGraphMargin::Margins(int& left, int& right, int& top, int& bottom) const {
   const bool same = IsParamOn(6);
-  auto px = [&](int i) { return static_cast<int>(std::trunc(std::trunc(GetParam(same ? 2 : i)) * m_dZoom)); };
+  // Held to the rows' declared 0..4000 (records can hold any value), so the
+  // enlarged frame's size cannot overflow.
+  auto px = [&](int i) {
+    return static_cast<int>(std::trunc(ParamInt(GetParam(same ? 2 : i), 0, 4000) * std::min(m_dZoom, 1e4)));
+  };
   left = px(2), right = px(3), top = px(4), bottom = px(5);
 }
 
@@ -182,7 +186,7 @@ int CGraphMargin::Apply(const CQuickBitmap& in) {
   const int W = in.GetWidth(), H = in.GetHeight();
   int l, r, t, b;
   Margins(l, r, t, b);
-  const Colorref color = static_cast<Colorref>(GetParam(8));
+  const Colorref color = GetParamColor(8);
   const int alpha = IsParamOn(7) ? 255 : 0;
   if (GetParam(1) >= 1) {
     m_Output.Create(W + l + r, H + t + b);

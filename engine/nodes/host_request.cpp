@@ -51,6 +51,14 @@ bool HostSaveFileDialog(const std::string& title, const std::string& filter, con
   return h && chosen && h(title, filter, name, chosen);
 }
 
+void SetHostOpenDialogHandler(HostOpenDialogHandler handler) { Set(std::move(handler)); }
+
+bool HostOpenFileDialog(const std::string& title, const std::string& filter, const std::string& name,
+                        const std::string& folder, std::string* chosen) {
+  HostOpenDialogHandler h = Get<HostOpenDialogHandler>();
+  return h && chosen && h(title, filter, name, folder, chosen);
+}
+
 void SetHostBeepHandler(HostBeepHandler handler) { Set(std::move(handler)); }
 
 void HostBeep(unsigned type) {

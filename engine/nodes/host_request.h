@@ -4,7 +4,7 @@
 // dialog and the beep: the library shows no window of its own for these; the
 // host installs handlers when it starts. Without a handler a request answers
 // 0, a message box answers as if it were dismissed (OK, or No for a question,
-// so nothing changes), a save dialog is cancelled and a beep is silent.
+// so nothing changes), a file dialog is cancelled and a beep is silent.
 #pragma once
 
 #include <functional>
@@ -40,6 +40,16 @@ using HostSaveDialogHandler =
 void SetHostSaveDialogHandler(HostSaveDialogHandler handler);
 bool HostSaveFileDialog(const std::string& title, const std::string& filter, const std::string& name,
                         std::string* chosen);
+
+// An open-file dialog for an existing file: the title, a filter, the default
+// file name and the folder it starts in; true with *chosen set when the user
+// chose a file.
+using HostOpenDialogHandler = std::function<bool(const std::string& title, const std::string& filter,
+                                                 const std::string& name, const std::string& folder,
+                                                 std::string* chosen)>;
+void SetHostOpenDialogHandler(HostOpenDialogHandler handler);
+bool HostOpenFileDialog(const std::string& title, const std::string& filter, const std::string& name,
+                        const std::string& folder, std::string* chosen);
 
 using HostBeepHandler = std::function<void(unsigned type)>;
 void SetHostBeepHandler(HostBeepHandler handler);

@@ -5,6 +5,8 @@
 
 #include "engine/core/effect_file.h"
 #include "engine/core/record.h"
+#include "engine/core/user_data.h"
+#include "engine/nodes/host_request.h"
 #include "engine/nodes/node_types.h"
 #include "engine/nodes/params_group_node.h"
 
@@ -51,7 +53,8 @@ CGraphVirtualDevice::CGraphVirtualDevice(const NodeTypeInfo& info)
 
 CGraphVirtualDevice::~CGraphVirtualDevice() = default;
 
-bool CGraphVirtualDevice::LoadEffectFile(const std::filesystem::path& path) {
+bool CGraphVirtualDevice::LoadEffectFile(const std::filesystem::path& path, bool* not_effect) {
+  if (not_effect) *not_effect = false;
   std::optional<Archive> ar = Archive::OpenForLoading(path);
   if (!ar) return false;
   auto inner = std::make_unique<CGraphMaster>();
@@ -60,7 +63,10 @@ bool CGraphVirtualDevice::LoadEffectFile(const std::filesystem::path& path) {
   try {
     NestingGuard guard;
     CRecord rec(*ar);
-    if (SerializeVEVev(rec, inner.get(), &table, &header, 0) != EffectFileResult::kOk) return false;
+    if (SerializeVEVev(rec, inner.get(), &table, &header, 0) != EffectFileResult::kOk) {
+      if (not_effect) *not_effect = true;
+      return false;
+    }
   } catch (const ArchiveError&) {
     return false;  // a damaged file changes nothing
   }
@@ -76,6 +82,21 @@ bool CGraphVirtualDevice::LoadEffectFile(const std::filesystem::path& path) {
   m_sScrambledText = header.ScrambledText;
   m_pInner->ResetMainImageParams();
   return true;
+}
+
+bool CGraphVirtualDevice::ChooseEffectFile() {
+  const std::string folder = CUserData("Vortrel").GetFolder("VEVEV").string();
+  std::string chosen;
+  if (!HostOpenFileDialog("Load VEvev file", "Vortrel Virtual Device|*.vevev||", "*.vevev", folder, &chosen))
+    return false;
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(chosen, ec)) return false;  // the file must exist
+  bool not_effect = false;
+  if (LoadEffectFile(chosen, &not_effect)) return true;
+  HostMessageBox(not_effect ? "Error\nThis is not Virtual Device compatible file."
+                            : "Error\nThe effect file is damaged and was not loaded.",
+                 kHostMbOk);
+  return false;
 }
 
 void CGraphVirtualDevice::SerializeExtra(CRecord& ar, int no_images) {
@@ -134,9 +155,11 @@ int CGraphVirtualDevice::Process(CQuickBitmap* in) {
 }
 
 int CGraphVirtualDevice::OnParamChanged(int index, int value) {
-  // While nothing is loaded the button would open a file dialog in an
-  // editing host; the engine has none.
-  if (m_pInner->GetNodeCount() == 2) return 1;
+  // While nothing is loaded the button chooses the effect file.
+  if (m_pInner->GetNodeCount() == 2) {
+    if (index == 0) ChooseEffectFile();
+    return 1;
+  }
   m_pInner->PressParamButton(m_Params, index, value, nullptr);
   return 1;
 }

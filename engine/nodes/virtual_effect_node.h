@@ -20,8 +20,13 @@ class CGraphVirtualDevice : public CGraphNode {
   ~CGraphVirtualDevice() override;
 
   // Reads an effect file into the inner graph and the node; false (nothing
-  // changed) when it cannot be opened, is not an effect file or is damaged.
-  bool LoadEffectFile(const std::filesystem::path& path);
+  // changed) when it cannot be opened, is not an effect file (*not_effect set)
+  // or is damaged.
+  bool LoadEffectFile(const std::filesystem::path& path, bool* not_effect = nullptr);
+  // Asks the host for an effect file (its open-file dialog, starting in the
+  // user's "VEVEV" folder) and loads it; false on a cancel or a failed load,
+  // which the host hears of through its message box.
+  bool ChooseEffectFile();
   CGraphMaster* GetInnerGraph() override { return m_pInner.get(); }
   const std::string& GetScrambledText() const { return m_sScrambledText; }
   int GetInnerErrorCount() const { return m_nInnerErrors; }

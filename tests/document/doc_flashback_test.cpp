@@ -292,3 +292,39 @@ TEST(Flashback, BatchRunsKeepNoStates) {
 
 }  // namespace
 }  // namespace wyl
+
+namespace wyl {
+namespace {
+
+// The run's working input kept beside the states: written once at the set-up
+// and read back into slot 1100 when a restored state needs the input of the
+// run's start again; a file of another size is refused and changes nothing.
+TEST(Flashback, TheKeptWorkingInputComesBackOnlyAtItsOwnSize) {
+  StateDoc s("flb_input");
+  ASSERT_TRUE(s.doc.AllocImageSlot(1100, StateDoc::W, StateDoc::H));
+  auto* in = s.doc.GetImageSlot(1100);
+  for (int32_t i = 0; i < StateDoc::W * StateDoc::H; ++i)
+    in->pixels()[i] = static_cast<uint32_t>((90 + i % StateDoc::W) << 16 | (40 + i / StateDoc::W * 3) << 8 | 120);
+  const std::vector<uint32_t> original(in->pixels(), in->pixels() + StateDoc::W * StateDoc::H);
+  s.doc.m_bFlashback = 1;
+  s.doc.m_nFlashbackMax = 3;
+  s.doc.BeginFlashbackStates();
+  const std::filesystem::path kept = s.folder / "wyl_temp_in.flb";
+  ASSERT_TRUE(std::filesystem::exists(kept));
+  std::fill(in->pixels(), in->pixels() + StateDoc::W * StateDoc::H, 0u);
+  ASSERT_EQ(s.doc.LoadSlotFromFile(1100, kept), 1);
+  double diff = 0;
+  for (size_t i = 0; i < original.size(); ++i)
+    for (int sh : {0, 8, 16}) diff += std::abs(int((in->pixels()[i] >> sh) & 0xFF) - int((original[i] >> sh) & 0xFF));
+  EXPECT_LT(diff / (3.0 * original.size()), 3.0);
+  // A run of another working size does not take it.
+  ASSERT_TRUE(s.doc.AllocImageSlot(1100, StateDoc::W + 2, StateDoc::H));
+  in = s.doc.GetImageSlot(1100);
+  std::fill(in->pixels(), in->pixels() + (StateDoc::W + 2) * StateDoc::H, 0x123456u);
+  EXPECT_EQ(s.doc.LoadSlotFromFile(1100, kept), 0);
+  EXPECT_TRUE(std::all_of(in->pixels(), in->pixels() + (StateDoc::W + 2) * StateDoc::H,
+                          [](uint32_t p) { return p == 0x123456u; }));
+}
+
+}  // namespace
+}  // namespace wyl

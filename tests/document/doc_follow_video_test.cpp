@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 
 #include "platform/core/archive.h"
+#include "platform/core/parallel.h"
 #include "tests/document/run_fixture.h"
 
 namespace wyl {
@@ -289,6 +291,45 @@ TEST(DocVideo, TheFramesGoWithTheDocument) {
     ASSERT_TRUE(std::filesystem::exists(folder / "videoframes" / "frame_00001.jpg"));
   }
   EXPECT_FALSE(std::filesystem::exists(folder / "videoframes" / "frame_00001.jpg"));
+}
+
+}  // namespace
+}  // namespace wyl
+
+namespace wyl {
+namespace {
+
+std::vector<char> FileBytes(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+TEST(DocVideo, AFrameComposedOnAllThreadsIsTheSerialFrame) {
+  // A varied canvas, a texture and the whole-pixel colour blend of the effect.
+  std::vector<char> bytes[2];
+  for (int threads : {1, 0}) {
+    VideoDoc v;
+    ASSERT_TRUE(v.doc.AllocImageSlot(1110, 320, 200));
+    auto* s = v.doc.GetImageSlot(1110);
+    for (int i = 0; i < 320 * 200; ++i) s->pixels()[i] = static_cast<uint32_t>(i * 2654435761u) & 0xFFFFFFu;
+    CISImageEx effect, texture;
+    ASSERT_EQ(effect.Create(320, 200, 24), 0u);
+    for (uint32_t y = 0; y < 200; ++y)
+      for (uint32_t x = 0; x < 960; ++x) effect.GetPixels()[y * effect.GetRowBytes() + x] = static_cast<uint8_t>(x + y);
+    ASSERT_EQ(texture.Create(17, 13, 24), 0u);
+    for (uint32_t y = 0; y < 13; ++y)
+      for (uint32_t x = 0; x < 51; ++x) texture.GetPixels()[y * texture.GetRowBytes() + x] = static_cast<uint8_t>(90 + 3 * x);
+    v.doc.StartVideoCapture();
+    v.doc.m_nVrelInsDetailMode = 8;
+    v.doc.m_nVrelInsDetailStrength = 180;
+    SetParallelThreadLimit(threads);
+    v.doc.CaptureVideoFrame(1110, &texture, 128, &effect);
+    SetParallelThreadLimit(0);
+    ASSERT_EQ(v.doc.m_CapturedFrames.size(), 1u);
+    bytes[threads == 1 ? 0 : 1] = FileBytes(v.doc.m_CapturedFrames[0]);
+  }
+  ASSERT_FALSE(bytes[0].empty());
+  EXPECT_EQ(bytes[0], bytes[1]);
 }
 
 }  // namespace

@@ -358,6 +358,14 @@ TEST(DocPanes, FullScreenWindowAndFloatingWindows) {
   EXPECT_EQ(log, (std::vector<std::string>{"layout wyl4.dat", "create", "enabled", "show", "state 0"}));
   d.PushPreviewToFullScreen(true);
   EXPECT_EQ(log.back(), "bitmap " + std::to_string(d.m_bmpDisplay.GetWidth()));
+  // A run that starts locks the window's controls; its end frees them.
+  const std::string bitmap = "bitmap " + std::to_string(d.m_bmpDisplay.GetWidth());
+  log.clear();
+  d.OnFullScreenRunChanged(true);
+  EXPECT_EQ(log, (std::vector<std::string>{"disabled", "state 1", bitmap}));
+  log.clear();
+  d.OnFullScreenRunChanged(false);
+  EXPECT_EQ(log, (std::vector<std::string>{"enabled", "state 0", bitmap}));
   d.CloseFullScreenEditor(3);
   EXPECT_EQ(log.back(), "end 3");
   EXPECT_FALSE(d.m_pFullScreenWnd);

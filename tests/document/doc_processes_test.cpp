@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <set>
 
 #include "tests/document/run_fixture.h"
 
@@ -293,6 +294,95 @@ TEST(DocProcesses, ATinyCanvasWithEveryFrameMaskStillRevealsSafely) {
                                      nullptr);
   EXPECT_EQ(s.doc->m_bSimplifyRunning.load(), 0);
   for (int slot : {2201, 2202, 2203}) EXPECT_TRUE(s.doc->IsImageSlotEmpty(slot));
+}
+
+}  // namespace
+}  // namespace wyl
+
+namespace wyl {
+namespace {
+
+int ChangedPixels(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int32_t w, int32_t x0, int32_t x1) {
+  int n = 0;
+  for (size_t i = 0; i < a.size(); ++i) {
+    const int32_t x = static_cast<int32_t>(i % w);
+    n += x >= x0 && x < x1 && a[i] != b[i];
+  }
+  return n;
+}
+
+TEST(DocProcesses, MaskRougheningTearsEdgesOnlyAndScalesWithTheFittedInput) {
+  constexpr int32_t W = 192, H = 128;
+  std::vector<uint8_t> step(static_cast<size_t>(W) * H);
+  for (size_t i = 0; i < step.size(); ++i) step[i] = (i % W) < W / 2 ? 0 : 255;
+  CWYLDoc doc;
+  ASSERT_EQ(doc.m_imgInput.Create(96, 64, 24), 0u);  // the mask is at twice the fitted input
+  // A flat mask has nothing to tear.
+  std::vector<uint8_t> flat(step.size(), 200);
+  doc.WarpMaskWithTurbulence(flat.data(), W, H, 250);
+  EXPECT_TRUE(std::all_of(flat.begin(), flat.end(), [](uint8_t v) { return v == 200; }));
+  // The edge moves by at most 150 / 255 x 16 x 2 pixels; far from it nothing changes.
+  std::vector<uint8_t> warped = step;
+  doc.WarpMaskWithTurbulence(warped.data(), W, H, 150);
+  EXPECT_GT(ChangedPixels(step, warped, W, W / 2 - 20, W / 2 + 20), H / 4);
+  EXPECT_EQ(ChangedPixels(step, warped, W, 0, W / 2 - 20) + ChangedPixels(step, warped, W, W / 2 + 20, W), 0);
+  // Against a fitted input as wide as the mask the same amount tears less.
+  ASSERT_EQ(doc.m_imgInput.Create(W, H, 24), 0u);
+  std::vector<uint8_t> lessWarped = step;
+  doc.WarpMaskWithTurbulence(lessWarped.data(), W, H, 150);
+  EXPECT_LT(ChangedPixels(step, lessWarped, W, 0, W), ChangedPixels(step, warped, W, 0, W));
+  // A cube cross keeps its masks as they are.
+  doc.m_bCubeCross = 1;
+  std::vector<uint8_t> cube = step;
+  doc.WarpMaskWithTurbulence(cube.data(), W, H, 250);
+  EXPECT_EQ(cube, step);
+}
+
+TEST(DocProcesses, TheRevealsSoftBorderIsTornNotRuled) {
+  // Control+Shift shows the reveal's opacity: along the top border the soft
+  // border's fade must vary, where a ruled frame would give one value.
+  SlotDoc s;
+  s.doc->m_nModifierKeys = 3;
+  s.doc->RunSegmentationBrushProcess(0, 2, "P", 0, 0, s.rng, nullptr, 128, 190, 220, 20, 20, 0, 6, 100.0f, 0, 150, 0,
+                                     nullptr);
+  const auto c = s.Canvas();
+  const int32_t w = s.doc->GetImageSlot(1110)->width;
+  std::set<uint32_t> values;
+  for (int32_t x = w / 4; x < 3 * w / 4; ++x) values.insert(c[static_cast<size_t>(14) * w + x] & 0xFF);
+  EXPECT_GT(values.size(), 3u);
+}
+
+TEST(DocProcesses, TheDryRevealHandsTheDetailCyclesTheirFieldAndThePanesTheirThumbnails) {
+  {
+    // The Follow pane's drawn fields: the detail one steers the cycles to come.
+    SlotDoc s;
+    s.doc->m_bCustomBrushFollow = 1;
+    s.doc->ResetFlowFields(0, 0);
+    s.doc->ResetFlowFields(1, 32);
+    s.doc->RunSegmentationBrushProcess(0, 2, "P", 0, 0, s.rng, nullptr, 128, 190, 220, 20, 20, 0, 6, 100.0f, 0, 0, 0,
+                                       nullptr);
+    const CBrushFlowField& f = s.doc->m_featureField;
+    ASSERT_TRUE(f.HasAngleMap());
+    EXPECT_EQ(f.GetWidth(), s.doc->m_FollowFlowDetail.GetWidth());
+    const uint8_t* a = f.GetAngleMap();
+    EXPECT_TRUE(std::all_of(a, a + static_cast<size_t>(f.GetWidth()) * f.GetHeight(), [](uint8_t v) { return v == 32; }));
+    // The layer thumbnails of the underpaint and of the dry reveal, in 50 x 30.
+    for (const CISImageEx* t : {&s.doc->m_imgUnderpaintThumbnail, &s.doc->m_imgDryRevealThumbnail}) {
+      ASSERT_TRUE(t->HasImage());
+      EXPECT_LE(t->m_nWidth, 50u);
+      EXPECT_EQ(t->m_nHeight, 30u);
+    }
+  }
+  {
+    // Without drawn fields the template's detail-cycle threshold takes over.
+    SlotDoc s;
+    s.doc->m_brushEngine.m_bTensorUse = 1;
+    s.doc->m_brushEngine.m_bDetailCycleOverride = 1;
+    s.doc->m_brushEngine.m_nDCThreshold = 77;
+    s.doc->RunSegmentationBrushProcess(0, 2, "P", 0, 0, s.rng, nullptr, 128, 190, 220, 20, 20, 0, 6, 100.0f, 0, 0, 0,
+                                       nullptr);
+    EXPECT_EQ(s.doc->m_featureField.m_nThreshold, 77);
+  }
 }
 
 }  // namespace

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <limits>
+
 #include "engine/core/panel_rows.h"
 #include "engine/core/record.h"
 
@@ -113,6 +116,40 @@ TEST(GraphParameter, BothStoredFormsReadBackWhatWasWritten) {
       EXPECT_EQ(b->param_index, bound ? a->param_index : 0);
     }
   }
+}
+
+// Stored numbers that no node could turn into an int or a colour are held
+// at +-1e9 (not a number: 0); a value set later keeps to the range.
+TEST(GraphParameter, StoredNumbersOutsideAnyRangeReadBounded) {
+  const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    double stored, read;
+  } cases[] = {{3e178, 1e9}, {-1e300, -1e9}, {inf, 1e9}, {-inf, -1e9}, {nan, 0}, {16777215, 16777215}, {-40, -40}};
+  CGraphParameter t;
+  for (const Case& c : cases) t.Add("x", 0, 0, 1, kKindSlider);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    CGraphParamEntry* e = t.GetEntry(static_cast<int>(i));
+    e->value = e->min = e->max = e->aux = cases[i].stored;
+  }
+  Archive out = Archive::ForStoring();
+  CRecord w(out);
+  t.Serialize(w);
+  std::vector<uint8_t> bytes = out.TakeBuffer();
+  Archive in = Archive::ForLoading(bytes);
+  CRecord r(in);
+  CGraphParameter back;
+  back.Serialize(r);
+  ASSERT_EQ(back.GetCount(), static_cast<int>(std::size(cases)));
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].stored);
+    const CGraphParamEntry* e = back.GetEntry(static_cast<int>(i));
+    EXPECT_EQ(e->value, cases[i].read);
+    EXPECT_EQ(e->min, cases[i].read);
+    EXPECT_EQ(e->max, cases[i].read);
+    EXPECT_EQ(e->aux, cases[i].read);
+  }
+  back.SetValue(0, nan);
+  EXPECT_EQ(back.GetValue(0), 1e9);
 }
 
 TEST(GraphParameter, HugeStoredCountIsRefusedBeforeReading) {

@@ -114,16 +114,20 @@ TEST_F(Nodes19Sweep, ParallelRowsGiveTheSerialResult) {
 namespace wyl::engine {
 namespace {
 
-// Records can carry any value and range: values far outside the declared
-// ranges, or not numbers at all, still give a finished run of the picture's
-// size in bounded time.
+// Records can carry any value and range: in every node type, values far
+// outside the declared ranges, or not numbers at all, still give a finished
+// run of a bounded picture in bounded time.
 TEST_F(Nodes19Sweep, HostileParameterValuesStayBounded) {
   CQuickBitmap small;
   nodes19::Draw(small, 48, 32, [](int x, int y) { return nodes19::Bgra{uint8_t(x * 5), uint8_t(y * 7), 90, 255}; });
   const double values[] = {1e12, -1e12, std::nan("")};
-  for (const Setting& s : kSettings) {
+  // Every node type of the engine (the test types of this program aside).
+  std::vector<int> types;
+  for (const NodeTypeInfo* t : CNodeTypeTable::All())
+    if (t->type_id < 5000 || t->type_id == 0xFFFFFF) types.push_back(t->type_id);
+  for (int type : types) {
     for (double v : values) {
-      CGraphNode* n = Make(s.type, 48, 32);
+      CGraphNode* n = Make(type, 48, 32);
       SCOPED_TRACE(n->m_sName + " " + std::to_string(v));
       for (int i = 0; i < n->GetParamCount(); ++i) {
         if (n->Params().GetKind(i) == kKindButton) continue;
@@ -134,7 +138,8 @@ TEST_F(Nodes19Sweep, HostileParameterValuesStayBounded) {
       a.CopyFrom(small);
       b.CopyFrom(small);
       n->GetNumInputs() == 2 ? n->Process2(&a, &b) : n->Process(&a);
-      if (n->GetOutputImage().IsValid()) EXPECT_LE(n->GetOutputImage().GetWidth(), 4 * 48);
+      // Margin may enlarge by its largest margins, 4000 each side.
+      if (n->GetOutputImage().IsValid()) EXPECT_LE(n->GetOutputImage().GetWidth(), 48 + 8000);
     }
   }
 }

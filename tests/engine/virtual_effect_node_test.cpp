@@ -4,11 +4,15 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <fstream>
 #include <thread>
 
+#include "engine/api/vortrel.h"
 #include "engine/core/effect_file.h"
 #include "engine/core/graph_master.h"
 #include "engine/core/record.h"
+#include "engine/nodes/host_request.h"
 #include "engine/nodes/params_group_node.h"
 #include "engine/nodes/virtual_effect_node.h"
 #include "tests/engine/engine_test_nodes.h"
@@ -90,6 +94,99 @@ TEST(VirtualEffectNode, LoadsAnEffectAndRunsItAsOneNode) {
   back->Params().SetValue(0, 70);
   back->UpdateParams(0);
   EXPECT_EQ(back->GetInnerGraph()->FindNode(3)->GetParam(0), 70);
+}
+
+// The empty node's button asks the host for a file in the user's VEVEV folder;
+// a cancel, a file that is not an effect and a good effect file.
+TEST(VirtualEffectNode, ButtonChoosesTheEffectThroughTheHostsDialog) {
+  const fs::path dir = wyl::test::ScratchDir("virtual_effect_choose");
+  const fs::path good = WriteInvertEffect(dir, 100, 100);
+  const fs::path text = dir / "text.vevev";
+  std::ofstream(text) << "not an effect";
+  // The user's folders go to the scratch folder.
+  setenv("XDG_DOCUMENTS_DIR", dir.c_str(), 1);
+  struct Case {
+    std::string answer;  // empty: the user cancels
+    bool loads;
+    std::string message;
+  };
+  const Case cases[] = {{"", false, ""},
+                        {text.string(), false, "Error\nThis is not Virtual Device compatible file."},
+                        {(dir / "gone.vevev").string(), false, ""},
+                        {good.string(), true, ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    std::string asked_folder, asked_title, message;
+    SetHostOpenDialogHandler([&](const std::string& title, const std::string& filter, const std::string& name,
+                                 const std::string& folder, std::string* chosen) {
+      asked_title = title;
+      asked_folder = folder;
+      EXPECT_EQ(filter, "Vortrel Virtual Device|*.vevev||");
+      EXPECT_EQ(name, "*.vevev");
+      *chosen = c.answer;
+      return !c.answer.empty();
+    });
+    SetHostMessageBoxHandler([&](const std::string& t, unsigned) {
+      message = t;
+      return kHostIdOk;
+    });
+    CGraphMaster g;
+    CGraphNode* node = g.FindNode(g.AddNode(kTypeVirtualEffect, 150, 60, nullptr));
+    node->SetParam(0, 1);
+    node->FireButtons();
+    EXPECT_EQ(asked_title, "Load VEvev file");
+    EXPECT_EQ(fs::path(asked_folder), dir / "Vortrel" / "VEVEV");
+    EXPECT_EQ(message, c.message);
+    EXPECT_EQ(node->m_sName, c.loads ? "Inverter" : "Virtual Effect");
+    EXPECT_EQ(node->GetInnerGraph()->GetNodeCount(), c.loads ? 4 : 2);
+  }
+  SetHostOpenDialogHandler(nullptr);
+  SetHostMessageBoxHandler(nullptr);
+  unsetenv("XDG_DOCUMENTS_DIR");
+}
+
+// Through the library: a published button of an empty Virtual Effect node
+// asks the host's open_file service, and the chosen effect runs.
+TEST(VirtualEffectNode, LibraryButtonLoadsTheEffectTheHostChose) {
+  const fs::path dir = wyl::test::ScratchDir("virtual_effect_library");
+  setenv("XDG_DOCUMENTS_DIR", dir.c_str(), 1);
+  // The library knows only its own node types: the stock Invert (22).
+  static std::string effect;
+  effect = (dir / "invert22.vevev").string();
+  {
+    CGraphMaster inner;
+    const int inv = inner.AddNode(22, 150, 60, nullptr);
+    inner.Connect(1, inv, 1);
+    inner.Connect(inv, 2, 1);
+    CGraphParameter none;
+    CVFBoxHeader header;
+    ASSERT_TRUE(SaveEffectFile(effect, inner, none, header, 0));
+  }
+  CGraphMaster g;
+  const int v = g.AddNode(kTypeVirtualEffect, 150, 60, nullptr);
+  g.Connect(1, v, 1);
+  g.Connect(v, 2, 1);
+  CGraphParameter table;
+  table.Add("Load Virtual Effect (.vevev)", 0, 0, 1, kKindButton, 0, v, 0);
+  CVFBoxHeader h;
+  ASSERT_TRUE(SaveEffectFile(dir / "outer.vevev", g, table, h, 0));
+  ASSERT_EQ(vortrel_LoadVeVev((dir / "outer.vevev").c_str()), 1);
+  VortrelHost host{};
+  host.open_file = [](void*, const char*, const char*, const char*, const char*, char* out, int size) {
+    snprintf(out, size, "%s", effect.c_str());
+    return 1;
+  };
+  vortrel_SetHost(&host);
+  vortrel_SetParams(0, 1);
+  vortrel_SetHost(nullptr);
+  std::vector<unsigned char> img = SolidImage(8, 8, 10, 20, 30);
+  ASSERT_EQ(vortrel_ProcessFullImageNoMT(img.data(), 8, 8, nullptr), 1);
+  std::vector<unsigned char> out(8 * 8 * 4);
+  ASSERT_EQ(vortrel_GetOutputBuffer(out.data(), 8, 8), 1);
+  EXPECT_EQ(out[0], 245);
+  EXPECT_EQ(out[2], 225);
+  vortrel_CleanMemory();
+  unsetenv("XDG_DOCUMENTS_DIR");
 }
 
 TEST(VirtualEffectNode, DeeplyNestedRecordsAreRefused) {

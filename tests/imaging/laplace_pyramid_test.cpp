@@ -2,6 +2,7 @@
 // REDUCE and EXPAND at the borders, masks and copies.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -95,6 +96,63 @@ TEST(LaplacePyramid, ReduceAndExpandAtTheBorders) {
   std::vector<int16_t> one(3), out(3, 9);
   EXPECT_EQ(CLaplacePyramid::Reduce(one.data(), 1, 1, out.data(), 1), 0);
   EXPECT_EQ(out[0], 9);
+}
+
+// REDUCE and EXPAND by their definitions, pixel by pixel, against the row
+// passes on every small size (edges on both sides, odd and even) and in all
+// three store modes.
+TEST(LaplacePyramid, RowPassesEqualTheDefinitions) {
+  const int k5[5] = {1, 4, 6, 4, 1};
+  std::mt19937 g(11);
+  for (int W = 2; W <= 9; ++W)
+    for (int H : {2, 3, 6, 37}) {
+      const int Wd = (W + 1) / 2, Hd = (H + 1) / 2;
+      std::vector<int16_t> src(size_t(W) * H * 3), got(size_t(Wd) * Hd * 3);
+      for (auto& v : src) v = int16_t(int(g() % 65536) - 32768);
+      ASSERT_EQ(CLaplacePyramid::Reduce(src.data(), W, H, got.data(), Wd), 1);
+      for (int j = 0; j < Hd; ++j)
+        for (int i = 0; i < Wd; ++i)
+          for (int c = 0; c < 3; ++c) {
+            int s = 0;
+            for (int v = -2; v <= 2; ++v)
+              for (int u = -2; u <= 2; ++u)
+                s += k5[u + 2] * k5[v + 2] *
+                     src[(size_t(std::clamp(2 * j + v, 0, H - 1)) * W + std::clamp(2 * i + u, 0, W - 1)) * 3 + c];
+            ASSERT_EQ(got[(size_t(j) * Wd + i) * 3 + c], s / 256) << W << "x" << H << " at " << i << "," << j;
+          }
+      // EXPAND of the reduced level back onto W x H.
+      const auto taps = [](int x, int n, int* first, int w[3]) {
+        const bool even = (x & 1) == 0;
+        *first = even ? x / 2 - 1 : x / 2;
+        const int base[3] = {even ? 1 : 4, even ? 6 : 4, even ? 1 : 0};
+        for (int k = 0; k < 3; ++k) w[k] = *first + k >= 0 && *first + k < n ? base[k] : 0;
+      };
+      for (int mode = 0; mode < 3; ++mode) {
+        std::vector<int16_t> fine(size_t(W) * H * 3);
+        for (auto& v : fine) v = int16_t(int(g() % 2000) - 1000);
+        std::vector<int16_t> want = fine;
+        for (int c = 0; c < 3; ++c) CLaplacePyramid::Expand(got.data(), Wd, Hd, fine.data(), W, H, 3, c, mode);
+        for (int y = 0; y < H; ++y)
+          for (int x = 0; x < W; ++x) {
+            int fx, fy, wx[3], wy[3];
+            taps(x, Wd, &fx, wx);
+            taps(y, Hd, &fy, wy);
+            for (int c = 0; c < 3; ++c) {
+              int64_t s = 0, div = 0;
+              for (int b = 0; b < 3; ++b)
+                for (int a = 0; a < 3; ++a)
+                  if (wx[a] && wy[b]) {
+                    s += int64_t(wx[a]) * wy[b] * got[(size_t(fy + b) * Wd + fx + a) * 3 + c];
+                    div += wx[a] * wy[b];
+                  }
+              int16_t& f = want[(size_t(y) * W + x) * 3 + c];
+              const int value = int(s / div);
+              f = int16_t(mode == 0 ? f - value : mode == 1 ? f + value : value);
+            }
+          }
+        ASSERT_EQ(fine, want) << W << "x" << H << " mode " << mode;
+      }
+    }
 }
 
 TEST(LaplacePyramid, MasksAndCopies) {

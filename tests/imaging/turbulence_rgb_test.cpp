@@ -2,6 +2,7 @@
 // modes.
 
 #include "imaging/turbulence_rgb.h"
+#include "platform/core/parallel.h"
 
 #include <gtest/gtest.h>
 
@@ -72,6 +73,20 @@ TEST(TurbulenceRGB, EdgeModesAndNoiseRange) {
   int darker = 0;
   for (uint8_t v : out) darker += v < 99;
   EXPECT_GT(darker, 0);
+}
+
+TEST(TurbulenceRGB, GreyWarpOnAllThreadsIsTheSerialWarp) {
+  const auto src = Pattern(300, 220, 1);
+  std::vector<uint8_t> serial(src.size()), parallel(src.size());
+  CTurbulenceRGB t;
+  t.m_fScale = 40;
+  t.m_fAmplitude = 9;
+  SetParallelThreadLimit(1);
+  t.WarpGray(src.data(), serial.data(), 300, 220);
+  SetParallelThreadLimit(0);
+  t.WarpGray(src.data(), parallel.data(), 300, 220);
+  EXPECT_EQ(serial, parallel);
+  EXPECT_NE(serial, src);
 }
 
 }  // namespace

@@ -1,0 +1,44 @@
+// What the program sets up once at start, before any document exists: its
+// temporary folder, where the settings-key wrapper's and the effect engine's
+// messages go, and the registration of its template archives (".wpk") with
+// the desktop.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "effects_bridge/engine_host.h"
+
+namespace wyl {
+
+// Receives a "title\nbody" text meant for a message box.
+using ProgramMessageSink = std::function<void(const std::string& text)>;
+
+// The engine's host services of a program without windows: message texts go
+// to `sink`, an OK box answers OK (1), a Yes/No question No (7), a node's
+// request 0, a save dialog is cancelled and a beep is silent.
+EngineHostServices MakeConsoleHostServices(ProgramMessageSink sink);
+
+// Routes the settings-key wrapper's failures and the engine's host services
+// to `sink` (standard error as "wylvora: title: body" when empty).
+void InstallProgramHooks(ProgramMessageSink sink = {});
+// Takes them back (the engine then answers as if every box were dismissed).
+void RemoveProgramHooks();
+
+// The process's temporary folder for the life of the program: made at start
+// after the folders of ended processes are removed, and removed with all it
+// holds when the program ends (the document is gone by then).
+class ProgramTempFolder {
+ public:
+  ProgramTempFolder();
+  ~ProgramTempFolder();
+  ProgramTempFolder(const ProgramTempFolder&) = delete;
+  ProgramTempFolder& operator=(const ProgramTempFolder&) = delete;
+};
+
+// Makes this program the opener of template archives for the user: ".wpk",
+// "WYL.Document", "WYL Template". Files already holding the same text are
+// not written again. 0 registered, 1 failed (*error says why).
+int RegisterProgramFileTypes(std::string* error = nullptr);
+
+}  // namespace wyl
