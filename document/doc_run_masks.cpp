@@ -8,7 +8,6 @@
 
 #include "document/wyl_doc.h"
 #include "imaging/gaussian_rec_blur.h"
-#include "imaging/turbulence_rgb.h"
 
 namespace wyl {
 
@@ -64,17 +63,6 @@ void CWYLDoc::BuildRunValueMap() {
   for (size_t i = 0; i < m_runValueMap.size(); ++i, p += 3)
     m_runValueMap[i] = static_cast<uint8_t>((p[0] + p[1] + p[2]) / 3);
   m_knobPanel.SetMonitorImage("MONITORVALUEM", m_runValueMap.data(), W2, H2, 1, 0);
-}
-
-void CWYLDoc::WarpMaskWithTurbulence(uint8_t* map, int32_t w, int32_t h, int32_t amount) {
-  if (m_bCubeCross || !map || w <= 0 || h <= 0) return;
-  const double fit = m_imgInput.m_nWidth > 0 ? static_cast<double>(m_imgInput.m_nWidth) : static_cast<double>(w);
-  const double x = w / fit;
-  CTurbulenceRGB turbulence;
-  turbulence.m_fScale = static_cast<float>(80 * x);
-  turbulence.m_fAmplitude = static_cast<float>(amount / 255.0 * 16 * x);
-  const std::vector<uint8_t> copy(map, map + static_cast<size_t>(w) * h);
-  turbulence.WarpGray(copy.data(), map, w, h);
 }
 
 void CWYLDoc::BuildRunDetailMask() {

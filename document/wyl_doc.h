@@ -1283,7 +1283,6 @@ class CWYLDoc : public StyleSettingsFields {
   // with the portrait limits and the border fade (stored at W x H).
   void BuildRunValueMap();
   void BuildRunDetailMask();
-  void WarpMaskWithTurbulence(uint8_t* map, int32_t w, int32_t h, int32_t amount);
   // An 8-bit map resampled bilinearly to dw x dh.
   static std::vector<uint8_t> ResampleMask8(const uint8_t* src, int32_t sw, int32_t sh, int32_t dw, int32_t dh);
   std::vector<uint8_t> m_runValueMap;   // 2W x 2H (empty = none)
