@@ -1,6 +1,7 @@
 // Run commands outside the worker: the choice of a template as the Painter
 // pane makes it (its own painter values, then its panel file), and the
 // update rules of the run-control commands.
+#include <algorithm>
 #include <cstdio>
 
 #include "document/settings_keys.h"
@@ -32,6 +33,10 @@ bool CWYLDoc::SelectTemplateForRun(const std::filesystem::path& templatePath, in
     a.m_sTemplatePath = templatePath;
     a.m_sVariationPath = V;
   }
+  // The template's (or its variation's) brush size-over-time graph.
+  a.m_bSizeGraph = model.m_bHasGraph ? model.m_graph.enabled : 0;
+  a.m_bBrushSmartSize = model.m_bHasGraph ? model.m_graph.smartSize : 0;
+  std::copy(model.m_graph.curve.begin(), model.m_graph.curve.end(), a.m_pSizeGraph);
   a.m_sPresetFileName = templatePath.filename().string();
   a.m_sVariationName = variation > 0 ? std::to_string(variation) : std::string();
   // The template's own painter values.

@@ -14,27 +14,8 @@ namespace wyl {
 
 std::vector<uint8_t> CWYLDoc::ResampleMaskToFull(const uint8_t* mask, int32_t width, int32_t height) const {
   const int32_t W2 = 2 * m_nWorkWidth, H2 = 2 * m_nWorkHeight;
-  std::vector<uint8_t> out;
-  if (!mask || width <= 0 || height <= 0 || W2 <= 0 || H2 <= 0) return out;
-  out.resize(static_cast<size_t>(W2) * H2);
-  // Bilinear, pixel centres matched.
-  const double sx = static_cast<double>(width) / W2, sy = static_cast<double>(height) / H2;
-  for (int32_t y = 0; y < H2; ++y) {
-    const double fy = std::clamp((y + 0.5) * sy - 0.5, 0.0, static_cast<double>(height - 1));
-    const int32_t y0 = static_cast<int32_t>(fy), y1 = std::min(height - 1, y0 + 1);
-    const double wy = fy - y0;
-    const uint8_t* r0 = mask + static_cast<size_t>(y0) * width;
-    const uint8_t* r1 = mask + static_cast<size_t>(y1) * width;
-    uint8_t* o = out.data() + static_cast<size_t>(y) * W2;
-    for (int32_t x = 0; x < W2; ++x) {
-      const double fx = std::clamp((x + 0.5) * sx - 0.5, 0.0, static_cast<double>(width - 1));
-      const int32_t x0 = static_cast<int32_t>(fx), x1 = std::min(width - 1, x0 + 1);
-      const double wx = fx - x0;
-      const double top = r0[x0] + (r0[x1] - r0[x0]) * wx, bottom = r1[x0] + (r1[x1] - r1[x0]) * wx;
-      o[x] = static_cast<uint8_t>(std::clamp(top + (bottom - top) * wy + 0.5, 0.0, 255.0));
-    }
-  }
-  return out;
+  if (!mask || width <= 0 || height <= 0 || W2 <= 0 || H2 <= 0) return {};
+  return ResampleMask8(mask, width, height, W2, H2);
 }
 
 std::vector<uint8_t> CWYLDoc::MakeEffectMask(const std::string& effect, int32_t strength, bool invert, int slot) {

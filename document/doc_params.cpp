@@ -240,6 +240,8 @@ CWYLDoc::CWYLDoc() {
           std::chrono::steady_clock::now().time_since_epoch())
           .count()));
   for (int i = 0; i < 64; ++i) m_knobPanel.NextRandom();
+  // The composition and the Color pane preview apply the pane's table.
+  m_composeColour = [this](CISImageEx& image) { ApplyColorPaneAdjustment(&image, &m_postColorStepsApplied, 1); };
 }
 
 int CWYLDoc::FileExists(const std::filesystem::path& path) {

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "document/run_helpers.h"
 #include "document/wyl_doc.h"
 #include "imaging/color_match.h"
 #include "imaging/gaussian_rec_blur.h"
@@ -33,29 +34,6 @@ bool ReadWholeFile(const std::filesystem::path& path, std::vector<uint8_t>& byte
   in.seekg(0, std::ios::beg);
   bytes.resize(static_cast<size_t>(size));
   return size == 0 || static_cast<bool>(in.read(reinterpret_cast<char*>(bytes.data()), size));
-}
-
-// A name taken from a template or a settings file that is used as a file
-// name inside a stock folder: no separators and no "..".
-bool IsPlainName(const std::string& name) {
-  return !name.empty() && name.find_first_of("/\\") == std::string::npos && name != "." && name != ".." &&
-         name.find("..") == std::string::npos;
-}
-
-// An image's rows packed without padding (what the effect steps and the
-// colour filters take), and back.
-std::vector<uint8_t> PackRows(const CISImageEx& im) {
-  const size_t w3 = static_cast<size_t>(im.m_nWidth) * 3;
-  std::vector<uint8_t> out(w3 * im.m_nHeight);
-  for (uint32_t y = 0; y < im.m_nHeight; ++y)
-    std::memcpy(out.data() + y * w3, im.GetPixels() + static_cast<size_t>(y) * im.GetRowBytes(), w3);
-  return out;
-}
-
-void UnpackRows(CISImageEx& im, const std::vector<uint8_t>& packed) {
-  const size_t w3 = static_cast<size_t>(im.m_nWidth) * 3;
-  for (uint32_t y = 0; y < im.m_nHeight; ++y)
-    std::memcpy(im.GetPixels() + static_cast<size_t>(y) * im.GetRowBytes(), packed.data() + y * w3, w3);
 }
 
 void FillSlotFromImage(CWYLDoc::ImageSlot& slot, const CISImageEx& im) {
@@ -238,121 +216,6 @@ bool CWYLDoc::RunRunInsertColors(uint32_t* colors, int32_t w, int32_t h, const s
   return false;
 }
 
-bool CWYLDoc::PrepareRunInput() {
-  PainterSettings& a = App();
-  const int32_t res = std::clamp(a.m_nResolution, 0, 6);
-  const int32_t W = WorkingSide(static_cast<int32_t>(m_imgInput.m_nWidth), res);
-  const int32_t H = WorkingSide(static_cast<int32_t>(m_imgInput.m_nHeight), res);
-  // The working input is taken from the file-size copy, not the 800 px fit.
-  const CISImageEx& source = m_imgInputFile.HasImage() ? m_imgInputFile : m_imgInput;
-  if (m_imgRunInput.ScaleBilinearFrom(source, W, H) != 0) throw std::bad_alloc();
-  if (!PrepareStrokeSlots(W, H)) throw std::bad_alloc();
-  m_nOutputWidth = 2 * W;
-  m_nOutputHeight = 2 * H;
-  ReportWorker(kWorkerSizeText, 0, " " + std::to_string(2 * W) + " x " + std::to_string(2 * H));
-  m_pStrokeInput = &m_imgRunInput;
-  BuildRunInputColours();
-  FillSlotFromImage(*GetImageSlot(1100), m_imgRunInput);
-  return true;
-}
-
-void CWYLDoc::BuildRunInputColours() {
-  PainterSettings& a = App();
-  const int32_t W = static_cast<int32_t>(m_imgRunInput.m_nWidth), H = static_cast<int32_t>(m_imgRunInput.m_nHeight);
-  std::vector<uint8_t> px = PackRows(m_imgRunInput);
-  const RunWorkingValues& v = m_run;
-  auto stop = [this] { return IsStopRequestedByUser(); };
-  const int32_t res = std::clamp(a.m_nResolution, 0, 6);
-  (void)res;
-
-  // Levels and saturation of the template.
-  if ((v.nLevelsMin != 0 || v.nLevelsMax != 255 || v.nSaturation != 100) && !stop()) {
-    const int lo = v.nLevelsMin, hi = std::max(v.nLevelsMin + 1, v.nLevelsMax);
-    uint8_t lut[256];
-    for (int k = 0; k < 256; ++k) lut[k] = static_cast<uint8_t>(std::clamp((k - lo) * 255 / (hi - lo), 0, 255));
-    if (lo != 0 || v.nLevelsMax != 255)
-      for (uint8_t& p : px) p = lut[p];
-    if (v.nSaturation != 100) AdjustHueLightSat(px.data(), W, H, 3, 0, 0, std::clamp(v.nSaturation - 100, -100, 100));
-  }
-  if (m_bVer6ApplyAddonFirst && !stop())
-    RunRunInsert(px.data(), W, H, m_sAddonAll, m_nAdditionalAllCycles / 255.0, kSlotAddonAll);
-  const bool stretch = m_hueStretch.m_bEnabled && m_hueStretch.m_dFactor != 1.0;
-  if (stretch && !m_bColorStretchAfterPellix) m_hueStretch.Apply(px.data(), W, H);
-  if (stretch && m_bColorStretchAfterPellix) m_hueStretch.Apply(px.data(), W, H);
-  // Colour reduction.
-  if (v.nReduceColors > 0 && !stop()) {
-    CMyQuantize q;
-    q.Quantize(px.data(), W, H, v.nReduceColors);
-  }
-  // Monotone.
-  if (v.monochrome)
-    for (size_t i = 0; i + 2 < px.size(); i += 3) px[i] = px[i + 1] = px[i + 2] = static_cast<uint8_t>((px[i] + px[i + 1] + px[i + 2]) / 3);
-  // Wobbly edges and Faithful.
-  if (a.m_nSureal > 0 && !stop()) {
-    if (m_sRealVEVEV.empty()) ApplyWobblyEdge(px.data(), W, H, a.m_nSureal);
-    else RunRunInsert(px.data(), W, H, m_sRealVEVEV, m_nSureal / 255.0, kSlotReal);
-  }
-  if (a.m_nDynamic >= 2 && !stop() && !m_sFaithfullVEVEV.empty())
-    RunRunInsert(px.data(), W, H, m_sFaithfullVEVEV, a.m_nDynamic / 255.0, kSlotFaithfull);
-  // An impression, else the template's own colour profile.
-  const std::string& imp = a.m_sImpression;
-  if (!imp.empty() && imp != "_original_") {
-    CColorMatch match;
-    if (IsPlainName(imp) && match.Load(RunProgramFolder() / "objectpacks" / "Profiles" / imp) == 1) {
-      match.MatchImage(px.data(), W, H, 1.0f, 0);
-      m_run.mixOffset = std::max(m_run.mixOffset, 64);
-    }
-  } else if (imp.empty() && m_nRunPaletteChoice == 0 && m_colorMatch.m_nForceColor == 0) {
-    const std::filesystem::path profile = CompanionPath(m_sPaintingTemplate, "imp");
-    CColorMatch match;
-    if (FileExists(profile) && match.Load(profile) == 1) match.MatchImage(px.data(), W, H, 1.0f, 0);
-  }
-  // Natural borders: a white frame in the working input.
-  int32_t border = 0;
-  if (a.m_bBorder == 1 && !a.m_bThickBorder) {
-    border = a.m_nBorderSize / 6;
-    for (int32_t y = 0; y < H; ++y)
-      for (int32_t x = 0; x < W; ++x)
-        if (x < border || x > W - border || y < border || y > H - border)
-          std::memset(px.data() + (static_cast<size_t>(y) * W + x) * 3, 255, 3);
-  }
-  m_nBorderMargin = 0;
-  if (!m_bVer6ApplyAddonFirst && !stop())
-    RunRunInsert(px.data(), W, H, m_sAddonAll, m_nAdditionalAllCycles / 255.0, kSlotAddonAll);
-  UnpackRows(m_imgRunInput, px);
-  m_advancedSwitches = m_advSwitches;
-  if (!stop()) RunPreBlend(&m_imgRunInput);
-  if (!stop()) BuildSwirlAndSkyMaps(&m_imgRunInput, border);
-  if (m_advancedSwitches.IsActive() && m_advancedSwitches.m_nTiming == 0 && !stop()) RunFlowInk(m_imgRunInput);
-
-  // The detail phase's input: the outline, flow ink at the detail start and
-  // the detail add-on go into it; the underpaint add-on into the working input.
-  m_imgDetailInput.Free();
-  auto detailInput = [&]() -> CISImageEx& {
-    if (!m_imgDetailInput.HasImage() && m_imgDetailInput.Copy(m_imgRunInput) != 0) throw std::bad_alloc();
-    return m_imgDetailInput;
-  };
-  const int32_t O = a.m_nOutline;
-  if (O >= 1 && !m_sOutlineVEVEV.empty() && !stop()) {
-    CISImageEx& target = m_run.cycleType != 0 ? detailInput() : m_imgRunInput;
-    std::vector<uint8_t> t = PackRows(target);
-    if (RunRunInsert(t.data(), W, H, m_sOutlineVEVEV, O / 5.0, kSlotOutline)) UnpackRows(target, t);
-  }
-  if (O >= 1 && m_sOutlineVEVEV.empty() && !stop()) ApplyBuiltinOutline(m_run.cycleType != 0 ? detailInput() : m_imgRunInput, O);
-  if (m_advancedSwitches.IsActive() && m_advancedSwitches.m_nTiming == 1 && !stop()) RunFlowInk(detailInput());
-  if (!m_sAddonDetail.empty() && !m_bMakeDetailMask && !stop()) {
-    std::vector<uint8_t> t = PackRows(detailInput());
-    if (RunRunInsert(t.data(), W, H, m_sAddonDetail, m_nAdditionalDetail / 255.0, kSlotAddonDetail))
-      UnpackRows(m_imgDetailInput, t);
-  }
-  if (!m_sAddonUnderpaint.empty() && !m_bMakeUnderpaintMask && !stop()) {
-    detailInput();
-    std::vector<uint8_t> t = PackRows(m_imgRunInput);
-    if (RunRunInsert(t.data(), W, H, m_sAddonUnderpaint, m_nAdditionalUnderpaint / 255.0, kSlotAddonUnderpaint))
-      UnpackRows(m_imgRunInput, t);
-  }
-}
-
 void CWYLDoc::RefillWorkingInput(const CISImageEx& image) {
   ImageSlot* s = GetImageSlot(1100);
   if (!s || !s->pixels() || !image.HasImage() || static_cast<int32_t>(image.m_nWidth) != s->width ||
@@ -375,6 +238,12 @@ void CWYLDoc::BuildRunMaps() {
   const CBrushEngineParams& e = m_brushEngine;
   m_featureField.m_nThreshold = e.m_nTensorThreshold;
   m_featureField.m_nAngleOffset = 0;
+  // Weak cells: a random angle, the threshold angle, or the swirl field.
+  m_featureField.m_nMode = std::clamp(e.m_nTensorThreshType, 0, 2);
+  m_featureField.m_fDefaultAngle = static_cast<float>(e.m_nThreshAngleDegrees / 180.0 * 3.14159265358979323846);
+  m_featureField.m_pSwirl = m_bSwirlMapsValid ? &m_swirlField : nullptr;
+  if (m_featureField.m_nMode == CBrushFlowField::kVortexEngine && !m_featureField.m_pSwirl)
+    m_featureField.m_nMode = CBrushFlowField::kRandomAngle;
   int32_t mapSize = e.m_nTensorMapSize;
   if (mapSize < 16) mapSize = 256;
   m_featureField.ComputeFromImage(grey.data(), W, H, e.m_nRegularization, mapSize);
@@ -389,6 +258,17 @@ void CWYLDoc::BuildRunMaps() {
   for (int y = 0; y < kMap; ++y)
     for (int x = 0; x < kMap; ++x) small[y * kMap + x] = grey[static_cast<size_t>(y * H / kMap) * W + x * W / kMap];
   QuadTreeSizeMap(small.data(), kMap, kMap);
+  {
+    // Eased out, softened and stretched to the full range.
+    CQuickBitmap8 map;
+    map.Create(kMap, kMap);
+    std::memcpy(map.GetData(), small.data(), small.size());
+    map.EaseOut3();
+    CGaussianRecBlur().StackBlurGray8(map.GetData(), kMap, kMap, 20, 20);
+    map.Normalize();
+    std::memcpy(small.data(), map.GetData(), small.size());
+    m_knobPanel.SetMonitorImage("MONITORPORSMARTBR", small.data(), kMap, kMap, 1, 0);
+  }
   m_smartSizeMap.resize(static_cast<size_t>(W) * H);
   for (int32_t y = 0; y < H; ++y)
     for (int32_t x = 0; x < W; ++x)
@@ -398,6 +278,16 @@ void CWYLDoc::BuildRunMaps() {
   BuildStructureMap();
   if (m_bDetailField) BuildDetailField();
   m_knobPanel.SetMonitorImage("MONITORPREP", m_imgRunInput.GetPixels(), W, H, 3, 0);
+  if (m_knobPanel.HasKey("MONITORTENSANG")) {
+    constexpr int32_t kGlyphSide = 400;
+    std::vector<uint8_t> glyphs(static_cast<size_t>(kGlyphSide) * kGlyphSide, 255);
+    m_featureField.DrawGlyphs(glyphs.data(), kGlyphSide, kGlyphSide, 8);
+    m_knobPanel.SetMonitorImage("MONITORTENSANG", glyphs.data(), kGlyphSide, kGlyphSide, 1, 0);
+  }
+  if (m_featureField.HasStrengthMap())
+    m_knobPanel.SetMonitorImage("MONITORTENSAMPL", m_featureField.GetStrengthMap(), m_featureField.GetWidth(),
+                                m_featureField.GetHeight(), 1, 0);
+  BuildRunValueMap();
   if (IsStopRequestedByUser()) return;
   BuildBrushMatchMaps();
 }
@@ -592,36 +482,8 @@ void CWYLDoc::PrepareRunCanvas() {
   // A continued painting is covered already.
   if (m_bRunContinued) std::fill(m_coverageMap.begin(), m_coverageMap.end(), uint8_t{255});
   DownsampleImageSlot(1000, 1110);
-  // The detail mask with its border fade: only the automatic masks that
-  // need nothing of the user (the structure mask of the direction field).
-  m_runDetailMask.clear();
-  const RunWorkingValues& v = m_run;
-  if (m_bVer7StructAmplDetailMask && m_featureField.HasStrengthMap() && W > 0 && H > 0) {
-    const int32_t fw = m_featureField.GetWidth(), fh = m_featureField.GetHeight();
-    const uint8_t* A = m_featureField.GetStrengthMap();
-    m_runDetailMask.resize(static_cast<size_t>(W) * H);
-    for (int32_t y = 0; y < H; ++y)
-      for (int32_t x = 0; x < W; ++x) {
-        const double s = A[static_cast<size_t>(std::min(fh - 1, y * fh / H)) * fw + std::min(fw - 1, x * fw / W)] / 255.0;
-        m_runDetailMask[static_cast<size_t>(y) * W + x] = static_cast<uint8_t>(255 * (1 - s * s));
-      }
-  }
-  if (!m_runDetailMask.empty()) {
-    for (uint8_t& b : m_runDetailMask) b = static_cast<uint8_t>(std::clamp<int>(b, v.nMinDetail, v.nMaxDetail));
-    if (m_bMakeDetailMaskInvert && m_sAddonDetail.empty())
-      for (uint8_t& b : m_runDetailMask) b = static_cast<uint8_t>(255 - b);
-    if (v.nFocusRing > 0) {
-      const int32_t d = v.nSmudgeBorderType > 0 ? std::min(H / 4, W / 4) : std::min(H / 6, W / 6);
-      const int32_t F = std::min(255, v.nSmudgeBorderType > 0 ? 2 * v.nFocusRing : v.nFocusRing);
-      std::vector<uint8_t> M(static_cast<size_t>(W) * H);
-      for (int32_t y = 0; y < H; ++y)
-        for (int32_t x = 0; x < W; ++x)
-          M[static_cast<size_t>(y) * W + x] =
-              static_cast<uint8_t>(d < y && y < H - d && d < x && x < W - d ? 255 : 255 - F);
-      CGaussianRecBlur().StackBlurGray8(M.data(), W, H, std::max(1, W / 8), std::max(1, H / 8));
-      for (size_t k = 0; k < M.size(); ++k) m_runDetailMask[k] = static_cast<uint8_t>(m_runDetailMask[k] * M[k] / 255);
-    }
-  }
+  // The detail mask with the portrait limits and its border fade.
+  BuildRunDetailMask();
 }
 
 }  // namespace wyl

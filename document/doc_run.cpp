@@ -105,6 +105,7 @@ void CWYLDoc::RunPainting() {
   m_effectStepHost.exchangePaintState = [this](int code) { return m_nPaintState.exchange(code); };
   m_effectStepHost.stopRequested = [this] { return IsStopRequestedByUser(); };
   m_effectStepHost.reportFailure = nullptr;
+  ResetRunState();
   m_nRunQualitySaved = App().m_nQuality;
   const int32_t maxZoomAtStart = App().m_nMaxZoom, minZoomAtStart = App().m_nMinZoom;
   m_nPaintState = 5;

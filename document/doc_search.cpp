@@ -1,6 +1,6 @@
-// Candidate scoring against the error map, the mosaic overlap test, the
-// smart-size and structure-jitter helpers, the error map itself, and the
-// candidate searches with their per-task Mersenne Twisters.
+// The smart-size and structure-jitter helpers, the error map, and the
+// candidate searches with their per-task Mersenne Twisters (the scorers are
+// in doc_score.cpp).
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -17,159 +17,7 @@ namespace {
 
 constexpr float kTwoPiF = 6.2831855f;
 
-// Footprint of a candidate on a target of W x H (the scorers' own bounds).
-struct ScoreBox {
-  int32_t top = 0, bottom = -1, left = 0, right = -1;
-  int64_t U = 0, V = 0;
-  int32_t x = 0, y = 0, hw = 0, hh = 0;
-};
-
-ScoreBox MakeScoreBox(int32_t x, int32_t y, int32_t hw, int32_t hh, int32_t tw, int32_t th, float k, float theta,
-                      int32_t W, int32_t H) {
-  ScoreBox b;
-  const float sn = std::sin(-theta), cs = std::cos(theta);
-  int32_t minR = INT32_MAX, maxR = INT32_MIN, minC = INT32_MAX, maxC = INT32_MIN;
-  const float us[2] = {static_cast<float>(hw), static_cast<float>(hw - tw + 1)};
-  const float vs[2] = {static_cast<float>(hh), static_cast<float>(hh - th + 1)};
-  for (float u : us)
-    for (float v : vs) {
-      const int32_t c = static_cast<int32_t>(x - (u * cs - v * sn) * k);
-      const int32_t r = static_cast<int32_t>(y - (u * sn + v * cs) * k);
-      minR = std::min(minR, r);
-      maxR = std::max(maxR, r);
-      minC = std::min(minC, c);
-      maxC = std::max(maxC, c);
-    }
-  b.top = std::max(0, minR);
-  b.bottom = std::min(H - 1, maxR);
-  b.left = std::max(0, minC);
-  b.right = std::min(W - 1, maxC);
-  b.U = static_cast<int32_t>(-sn / k * 65536.0f);
-  b.V = static_cast<int32_t>(cs / k * 65536.0f);
-  b.x = x;
-  b.y = y;
-  b.hw = hw;
-  b.hh = hh;
-  return b;
-}
-
-// Walks the lattice rows r0, r0 + rs, ... and columns left, left + cs, ...;
-// rowsInclusive/colsInclusive choose "up to and including" the box end or
-// "while below" it; full bounds exclude the tip's last row and column.
-template <class F>
-void WalkLattice(const ScoreBox& b, int32_t tw, int32_t th, int32_t rs, int32_t csStep, bool inclusive,
-                 bool fullBounds, F&& f) {
-  const int64_t lx = static_cast<int64_t>(fullBounds ? tw - 1 : tw) * 65536;
-  const int64_t ly = static_cast<int64_t>(fullBounds ? th - 1 : th) * 65536;
-  const int64_t stepX = b.V * csStep, stepY = b.U * csStep;
-  for (int32_t py = b.top; inclusive ? py <= b.bottom : py < b.bottom; py += rs) {
-    int64_t tx = static_cast<int64_t>(b.hw) * 65536 + static_cast<int64_t>(b.left - b.x) * b.V -
-                 static_cast<int64_t>(py - b.y) * b.U;
-    int64_t ty = static_cast<int64_t>(b.hh) * 65536 + static_cast<int64_t>(b.left - b.x) * b.U +
-                 static_cast<int64_t>(py - b.y) * b.V;
-    int32_t px = b.left;
-    auto inside = [&] { return tx >= 0 && ty >= 0 && tx < lx && ty < ly; };
-    auto more = [&] { return inclusive ? px <= b.right : px < b.right; };
-    while (more() && !inside()) {
-      tx += stepX;
-      ty += stepY;
-      px += csStep;
-    }
-    while (more() && inside()) {
-      f(px, py, static_cast<int32_t>(tx >> 16), static_cast<int32_t>(ty >> 16), tx, ty);
-      tx += stepX;
-      ty += stepY;
-      px += csStep;
-    }
-  }
-}
-
-inline int64_t PixelTerm(uint32_t t, uint32_t r, int32_t d, int32_t blend) {
-  if ((t >> 24) < 201) return 0;
-  if (blend > 0) {
-    // The stroke lays the tip mixed with the picture's colour: its distance
-    // to the picture shrinks by the mix.
-    const int dr = std::abs(static_cast<int>((t >> 16) & 0xFF) - static_cast<int>((r >> 16) & 0xFF));
-    const int dg = std::abs(static_cast<int>((t >> 8) & 0xFF) - static_cast<int>((r >> 8) & 0xFF));
-    const int db = std::abs(static_cast<int>(t & 0xFF) - static_cast<int>(r & 0xFF));
-    return static_cast<int64_t>(d) - (((dr + dg + db) * (256 - blend)) >> 8);
-  }
-  const int dr = std::abs(static_cast<int>((t >> 16) & 0xFF) - static_cast<int>((r >> 16) & 0xFF));
-  const int dg = std::abs(static_cast<int>((t >> 8) & 0xFF) - static_cast<int>((r >> 8) & 0xFF));
-  const int db = std::abs(static_cast<int>(t & 0xFF) - static_cast<int>(r & 0xFF));
-  return static_cast<int64_t>(d) - dr - dg - db;
-}
-
 }  // namespace
-
-int64_t CWYLDoc::ScoreStrokeFine(int s, int32_t x, int32_t y, int32_t hw, int32_t hh, float k, float theta,
-                                 int64_t bar, const int32_t* D, int refSlot) const {
-  if (StrokeAvx2Enabled()) return ScoreStrokeFineAvx2(s, x, y, hw, hh, k, theta, bar, D, refSlot);
-  if (IsImageSlotEmpty(s) || IsImageSlotEmpty(refSlot) || !D || !(k > 0)) return 0;
-  const ImageSlot& tip = m_imageSlots[s];
-  const ImageSlot& ref = m_imageSlots[refSlot];
-  const ScoreBox b = MakeScoreBox(x, y, hw, hh, tip.width, tip.height, k, theta, ref.width, ref.height);
-  const uint32_t* tp = tip.pixels();
-  const uint32_t* rp = ref.pixels();
-  const int32_t tw = tip.width, W = ref.width;
-  const int32_t blend = m_nScoreBlend;
-  int64_t probe = 0;
-  auto term = [&](int32_t px, int32_t py, int32_t ix, int32_t iy, int64_t, int64_t) {
-    const size_t p = static_cast<size_t>(py) * W + px;
-    probe += PixelTerm(tp[static_cast<size_t>(iy) * tw + ix], rp[p], D[p], blend);
-  };
-  if (b.top < b.bottom) WalkLattice(b, tip.width, tip.height, 2, 2, false, false, term);
-  if (bar >= 5 * probe) return probe;
-  if (b.bottom < b.top) return 0;
-  probe = 0;
-  WalkLattice(b, tip.width, tip.height, 1, 1, true, true, term);
-  return probe;
-}
-
-int64_t CWYLDoc::ScoreStrokeCoarse(int s, int32_t x, int32_t y, int32_t hw, int32_t hh, float k, float theta,
-                                   int64_t bar, const int32_t* D, int refSlot) const {
-  if (StrokeAvx2Enabled()) return ScoreStrokeCoarseAvx2(s, x, y, hw, hh, k, theta, bar, D, refSlot);
-  if (IsImageSlotEmpty(s) || IsImageSlotEmpty(refSlot) || !D || !(k > 0)) return 0;
-  const ImageSlot& tip = m_imageSlots[s];
-  const ImageSlot& ref = m_imageSlots[refSlot];
-  const ScoreBox b = MakeScoreBox(x, y, hw, hh, tip.width, tip.height, k, theta, ref.width, ref.height);
-  const uint32_t* tp = tip.pixels();
-  const uint32_t* rp = ref.pixels();
-  const int32_t tw = tip.width, W = ref.width;
-  const int32_t blend = m_nScoreBlend;
-  int64_t sum = 0;
-  auto term = [&](int32_t px, int32_t py, int32_t ix, int32_t iy, int64_t, int64_t) {
-    const size_t p = static_cast<size_t>(py) * W + px;
-    sum += PixelTerm(tp[static_cast<size_t>(iy) * tw + ix], rp[p], D[p], blend);
-  };
-  if (b.top < b.bottom) WalkLattice(b, tip.width, tip.height, 8, 8, false, false, term);
-  if (bar >= 5 * sum) return sum;
-  if (b.bottom <= b.top) return 0;
-  sum = 0;
-  WalkLattice(b, tip.width, tip.height, 4, 4, false, false, term);
-  return sum;
-}
-
-int CWYLDoc::SampleStrokeFootprint(int s, int32_t x, int32_t y, int32_t hw, int32_t hh, float k, float theta,
-                                   const uint8_t* mask, int32_t maskW, int32_t maskH) const {
-  if (!mask || IsImageSlotEmpty(s) || maskW <= 0 || maskH <= 0 || !(k > 0)) return 0;
-  const ImageSlot& tip = m_imageSlots[s];
-  const ScoreBox b = MakeScoreBox(x, y, hw, hh, tip.width, tip.height, k, theta, maskW, maskH);
-  const uint32_t* tp = tip.pixels();
-  const int32_t tw = tip.width;
-  int hit = 0;
-  // The walk cannot stop early; remember the first hit and skip the rest.
-  WalkLattice(b, tip.width, tip.height, 1, 1, true, true,
-              [&](int32_t px, int32_t py, int32_t ix, int32_t iy, int64_t tx, int64_t ty) {
-                if (hit) return;
-                const uint32_t fx = static_cast<uint32_t>(tx >> 12) & 15, fy = static_cast<uint32_t>(ty >> 12) & 15;
-                const uint32_t* t = tp + static_cast<size_t>(iy) * tw + ix;
-                const uint32_t a00 = t[0] >> 24, a01 = t[1] >> 24, a10 = t[tw] >> 24, a11 = t[tw + 1] >> 24;
-                const uint32_t a = ((a00 * (16 - fx) + a01 * fx) * (16 - fy) + (a10 * (16 - fx) + a11 * fx) * fy) / 256;
-                if (a > 8 && mask[static_cast<size_t>(py) * maskW + px] > 8) hit = 1;
-              });
-  return hit;
-}
 
 float CWYLDoc::SampleValueMap(float x, float y, float minimum, float range, float fallback) const {
   if (m_smartSizeMap.empty() || m_nSmartSizeW <= 0 || m_nSmartSizeH <= 0 ||
@@ -682,8 +530,9 @@ bool CWYLDoc::LayRunStroke(const StrokeCandidate& c, const RunStrokeSpec& spec) 
     return false;
   int32_t* D = m_runErrorMap.data();
   // The full-scale stroke dries along the tip by the wetness and is held
-  // back by the value map and the detail mask; the working canvas takes
-  // the stroke without them.
+  // back by the value map (released at the detail start unless the template
+  // keeps it there) and the detail mask; the working canvas takes the stroke
+  // without them.
   const size_t full4 = static_cast<size_t>(4) * W * H;
   StampParams pf = p;
   pf.fade = spec.wetness > 224 ? 255 : std::clamp(spec.wetness, 0, 255);

@@ -305,13 +305,13 @@ class CWYLDoc : public StyleSettingsFields {
   uint32_t SampleFootprintMeanColour(int tip, int32_t cx, int32_t cy, int32_t pivotX, int32_t pivotY,
                                      float scale, float angle, const uint32_t* source) const;
 
-  // --- scoring, error map and the candidate searches (doc_search.cpp) ---
+  // --- scoring (doc_score.cpp), error map and the candidate searches (doc_search.cpp) ---
   int64_t ScoreStrokeFine(int s, int32_t x, int32_t y, int32_t hw, int32_t hh, float k, float theta,
                           int64_t bar, const int32_t* D, int refSlot) const;
   int64_t ScoreStrokeCoarse(int s, int32_t x, int32_t y, int32_t hw, int32_t hh, float k, float theta,
                             int64_t bar, const int32_t* D, int refSlot) const;
-  // Eight-lane AVX2 twins (doc_search_avx2.cpp): the same scores; the
-  // scorers hand over to them while the stroke engine's AVX2 switch is on.
+  // Eight-lane AVX2 twins: the same scores; the scorers hand over to them
+  // while the stroke engine's AVX2 switch is on.
   int64_t ScoreStrokeFineAvx2(int s, int32_t x, int32_t y, int32_t hw, int32_t hh, float k, float theta,
                               int64_t bar, const int32_t* D, int refSlot) const;
   int64_t ScoreStrokeCoarseAvx2(int s, int32_t x, int32_t y, int32_t hw, int32_t hh, float k, float theta,
@@ -1298,7 +1298,42 @@ class CWYLDoc : public StyleSettingsFields {
   // tool lays nothing there.
   bool LayPointToolStroke(const StrokeCandidate& c, const RunStrokeSpec& spec, int tool);
   void ReleaseRevealImages();
-  // === end of the steps of the stroke cycles ==================================
+  // === end of the steps of the stroke cycles ===========================
+=======
+  // === run values: grade, input steps and run masks (owner: run values) =======
+  // --- colour grade and the Color pane adjustment (doc_grade.cpp) ---
+  // The grade (output colour corrections above) applied in place to a 24-bit
+  // image and/or a 32-bit bitmap; each step only when it changes something.
+  bool HasLevelsAdjustment() const;
+  void ApplyColorAdjustments(CISImageEx* image, CQuickBitmap* bitmap);
+  // The Color pane's table (levels, micro hue shift, pigment brilliance,
+  // sharpen) on a 24-bit image; nothing without an input.
+  void ApplyColorPaneAdjustment(CISImageEx* image, const CGraphParameter* params, int withSharpen);
+  // Makes sure "wyltemp_procinp.tmp" (the graded input at the output size) exists.
+  void PrepareProcessedInput();
+  // --- input steps (doc_input_steps.cpp) ---
+  bool NeedsOutputSizeInput() const;    // a later effect of the run reads the 2W x 2H input
+  void ApplyDefocusMask(CISImageEx& image);
+  void RunPellixRandomizer();
+  CISImageEx m_imgRunInputFull;         // the input at 2W x 2H (kept when needed)
+  int32_t m_bRunFullPending = 0;        // the colour steps also treat m_imgRunInputFull
+  // The user's masks (8-bit, each at its own size; empty = none).
+  std::vector<uint8_t> m_defocusMask, m_detailMask;
+  int32_t m_nDefocusMaskW = 0, m_nDefocusMaskH = 0, m_nDetailMaskW = 0, m_nDetailMaskH = 0;
+  double m_dDefocusAmount = 50.0;
+  // --- run masks (doc_run_masks.cpp) ---
+  // The value map (2W x 2H) when value masking is on, and the detail mask
+  // with the portrait limits and the border fade (stored at W x H).
+  void BuildRunValueMap();
+  void BuildRunDetailMask();
+  // An 8-bit map resampled bilinearly to dw x dh.
+  static std::vector<uint8_t> ResampleMask8(const uint8_t* src, int32_t sw, int32_t sh, int32_t dw, int32_t dh);
+  int32_t m_nRunDetailMin = 0, m_nRunDetailMax = 255;
+  // --- run reset (doc_run_reset.cpp) ---
+  // The run state every run starts from: flags, counters, named working
+  // images and the kept layers of the previous run.
+  void ResetRunState();
+  // === end of the run values ==================================================
 
  private:
   PainterSettings m_ownSettings;

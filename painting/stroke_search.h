@@ -15,17 +15,38 @@ namespace wyl {
 
 class CBrushFlowField;
 
-// The Mersenne Twister of the searches (CRandMT): seeded with one 32-bit
-// value, drawing tempered 32-bit outputs (5489 when never seeded).
+// The Mersenne Twister of the searches: the sequence of CRandMT seeded with
+// one 32-bit value (5489 when never seeded). The searches seed a generator
+// for every task and draw only a few numbers from most, so the first block
+// is made lazily: a state word is initialised only when a twist needs it and
+// words are twisted a few at a time as they are drawn. Later blocks are
+// twisted whole, as CRandMT does.
 class SearchRandom {
  public:
-  SearchRandom() = default;
-  explicit SearchRandom(uint32_t s) { m_mt.InitGenRand(s); }
-  void seed(uint32_t s) { m_mt.InitGenRand(s); }
-  uint32_t operator()() { return m_mt.RandInt32(); }
+  SearchRandom() { seed(5489u); }
+  explicit SearchRandom(uint32_t s) { seed(s); }
+  void seed(uint32_t s) {
+    m_state[0] = s;
+    m_init = 1;
+    m_index = m_ready = 0;
+  }
+  uint32_t operator()() {
+    if (m_index >= m_ready) Refill();
+    uint32_t y = m_state[m_index++];
+    y ^= (y >> 11);
+    y ^= (y << 7) & 0x9d2c5680u;
+    y ^= (y << 15) & 0xefc60000u;
+    y ^= (y >> 18);
+    return y;
+  }
 
  private:
-  CRandMT m_mt;
+  static constexpr int kN = CRandMT::kN;
+  void Refill();
+  uint32_t m_state[kN];
+  int m_init = 0;   // state words initialised from the seed
+  int m_index = 0;  // next word to draw
+  int m_ready = 0;  // words of the current block twisted and ready
 };
 
 struct StrokeCandidate {

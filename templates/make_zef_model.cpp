@@ -436,6 +436,28 @@ void CMakeZefModel::SerializeVariation(Archive& ar) {
   AfterStyleRecord(m_style);
 }
 
+int CMakeZefModel::LoadGraphFile(const std::filesystem::path& path, std::string* error) {
+  if (path.empty() || !FileExists(path)) {
+    m_graph.enabled = 0;
+    m_graph.mode = 0;
+    m_graph.smartSize = 0;
+    m_bHasGraph = false;
+    return 0;
+  }
+  std::optional<Archive> ar = Archive::OpenForLoading(path);
+  if (!ar) return 0;
+  BrushGraph g = m_graph;
+  try {
+    LoadBrushGraph(*ar, g);
+  } catch (const ArchiveError& e) {
+    if (error) *error = Damaged(path, e.what());
+    return -1;
+  }
+  m_graph = std::move(g);
+  m_bHasGraph = true;
+  return 1;
+}
+
 int CMakeZefModel::LoadVariationFile(const std::filesystem::path& path, std::string* error) {
   if (!FileExists(path)) return 0;
   std::optional<Archive> ar = Archive::OpenForLoading(path);
@@ -446,6 +468,13 @@ int CMakeZefModel::LoadVariationFile(const std::filesystem::path& path, std::str
   } catch (const ArchiveError& e) {
     if (error) *error = Damaged(path, e.what());
     return -1;
+  }
+  // The variation's own brush graph; the main variation uses the template's.
+  const std::string p = path.string();
+  if (p.size() < 3 || p.substr(p.size() - 3) != "000") {
+    const std::filesystem::path name = p + ".grf";
+    const std::filesystem::path graph = m_resolveOverlay ? m_resolveOverlay(name) : name;
+    if (!graph.empty() && FileExists(graph) && copy.LoadGraphFile(graph, error) < 0) return -1;
   }
   *this = std::move(copy);
   return 1;
@@ -506,6 +535,10 @@ bool CMakeZefModel::LoadTemplateSettings(const std::filesystem::path& templatePa
   if (opened) {
     std::string e;
     if (LoadZE3File(CompanionPath(templatePath, "ze3"), &e) < 0) note(e);
+    e.clear();
+    std::filesystem::path graph = CompanionPath(templatePath, "grf");
+    if (m_resolveOverlay) graph = m_resolveOverlay(graph);
+    if (LoadGraphFile(graph, &e) < 0) note(e);
   }
   m_sVariationNumber = "000";
   if (!variationPath.empty() && FileExists(variationPath)) {

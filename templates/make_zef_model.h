@@ -8,11 +8,13 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/core/colorref.h"
 #include "templates/style_settings_record.h"
+#include "templates/template_files.h"
 
 namespace wyl {
 
@@ -45,7 +47,13 @@ class CMakeZefModel {
   // The merge of a settings block: bytes 4 to 37 and 75 to 80, with the
   // container readers' zero replacements.
   void MergeSettingsBlock(const uint8_t* src);
+  // Reads a variation and then its own brush graph (the variation's path +
+  // ".grf", through m_resolveOverlay; never for the main variation "000").
+  // A damaged variation or graph is refused whole: -1, nothing changed.
   int LoadVariationFile(const std::filesystem::path& path, std::string* error = nullptr);
+  // The template's brush graph ("grf" companion): 1 read, 0 missing (the
+  // graph is then off), -1 damaged (unchanged, *error set).
+  int LoadGraphFile(const std::filesystem::path& path, std::string* error = nullptr);
   // Writes the variation record (atomically). On failure nothing is written
   // and *error holds the message to show.
   bool SaveVariationFile(const std::filesystem::path& path, std::string* error = nullptr) const;
@@ -107,6 +115,13 @@ class CMakeZefModel {
 
   // The style settings record.
   StyleSettingsFields m_style;
+
+  // The brush size-over-time graph of the template or of its variation, and
+  // where a companion is looked up (the user copy over the stock copy);
+  // without a resolver a companion is used where it is.
+  BrushGraph m_graph;
+  bool m_bHasGraph = false;
+  std::function<std::filesystem::path(const std::filesystem::path&)> m_resolveOverlay;
 
   // The current variation.
   std::string m_sVariationNumber = "000";

@@ -150,6 +150,26 @@ void BM_BrushSearch(benchmark::State& state) {
 }
 BENCHMARK(BM_BrushSearch)->Arg(1)->Arg(0)->UseRealTime();
 
+// Seeding a search generator and drawing a few numbers, as every search task
+// does: arg 0 the plain CRandMT, 1 the searches' generator (same sequence).
+void BM_SeedAndDraw(benchmark::State& state) {
+  const int draws = static_cast<int>(state.range(1));
+  uint32_t seed = 1, sink = 0;
+  for (auto _ : state) {
+    if (state.range(0) == 0) {
+      CRandMT mt;
+      mt.InitGenRand(seed++);
+      for (int i = 0; i < draws; ++i) sink += mt.RandInt32();
+    } else {
+      SearchRandom rng(seed++);
+      for (int i = 0; i < draws; ++i) sink += rng();
+    }
+  }
+  benchmark::DoNotOptimize(sink);
+  state.counters["seeds/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_SeedAndDraw)->ArgNames({"lazy", "draws"})->ArgsProduct({{0, 1}, {4, 40, 400}});
+
 // The high-frequency boost of a finished 4800 x 3200 picture: one Laplacian
 // pyramid build, the gain on its finest level and the collapse. Argument:
 // threads (0 = all).

@@ -2,6 +2,7 @@
 // folder and its failures reported through code 4, the thick-paint
 // composition, a painted photo composed with relief and texture, and the
 // template's post-processing through the panes' interface.
+#include <cstring>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -281,8 +282,13 @@ TEST(FinishRun, PostProcessingAppliesTheTemplatesPresetsThroughThePanes) {
   EXPECT_EQ(d.m_postColorStepsApplied.GetValue(6), 40);
   EXPECT_DOUBLE_EQ(d.m_postColorStepsApplied.GetValue(9), 3.5);
   ASSERT_TRUE(d.m_imgUnprocessedOutput.HasImage());
+  // The composition: the colour step's table, then the inverting layer.
+  CISImageEx coloured;
+  ASSERT_EQ(coloured.Copy(d.m_imgUnprocessedOutput), 0u);
+  d.ApplyColorPaneAdjustment(&coloured, &d.m_postColorStepsApplied, 1);
   const uint8_t* a = d.m_output.GetPixels();
-  const uint8_t* b = d.m_imgUnprocessedOutput.GetPixels();
+  const uint8_t* b = coloured.GetPixels();
+  EXPECT_NE(0, std::memcmp(b, d.m_imgUnprocessedOutput.GetPixels(), 3000));
   for (size_t i = 0; i < 3000; i += 7) ASSERT_NEAR(a[i], 255 - b[i], 1) << i;
   EXPECT_EQ(d.m_nGuideStep, 19);
 }

@@ -216,6 +216,55 @@ TEST_F(TemplateFiles, DamagedCompanionAndVariationAreRefused) {
   EXPECT_EQ(v.m_sVariationNumber, "000");
 }
 
+TEST_F(TemplateFiles, BrushGraphsOfTheTemplateAndOfANumberedVariation) {
+  auto writeGraph = [](const fs::path& p, int32_t enabled, uint8_t first) {
+    BrushGraph g;
+    g.enabled = enabled;
+    g.points = {{0, 40}, {10000, 90}};
+    g.curve.fill(first);
+    g.smartSize = 1;
+    Archive ar = Archive::ForStoring();
+    StoreBrushGraph(ar, g);
+    ASSERT_TRUE(ar.SaveToFile(p));
+  };
+  CMakeZefModel base;
+  ASSERT_TRUE(base.LoadTemplateSettings(tpl, fs::path()));
+  EXPECT_FALSE(base.m_bHasGraph);  // no "grf" companion: the graph is off
+  ASSERT_TRUE(base.SaveVariationFile(dir / "Oil.012"));
+  ASSERT_TRUE(base.SaveVariationFile(dir / "Oil.000"));
+  writeGraph(dir / "Oil.grf", 1, 70);
+  writeGraph(dir / "Oil.012.grf", 0, 150);
+  writeGraph(dir / "Oil.000.grf", 1, 5);
+  struct Case {
+    const char* variation;
+    int32_t enabled;
+    uint8_t first;
+  } cases[] = {{"", 1, 70}, {"Oil.012", 0, 150}, {"Oil.000", 1, 70}};  // the main variation keeps the template's
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.variation);
+    CMakeZefModel m;
+    ASSERT_TRUE(m.LoadTemplateSettings(tpl, *c.variation ? dir / c.variation : fs::path()));
+    EXPECT_TRUE(m.m_bHasGraph);
+    EXPECT_EQ(m.m_graph.enabled, c.enabled);
+    EXPECT_EQ(m.m_graph.curve[0], c.first);
+    EXPECT_EQ(m.m_graph.points.size(), 2u);
+  }
+  // The overlay decides which copy is read.
+  CMakeZefModel viaOverlay;
+  viaOverlay.m_resolveOverlay = [&](const fs::path& p) { return p.filename() == "Oil.012.grf" ? dir / "Oil.000.grf" : p; };
+  ASSERT_EQ(viaOverlay.LoadVariationFile(dir / "Oil.012"), 1);
+  EXPECT_EQ(viaOverlay.m_graph.curve[0], 5);
+  // A damaged graph refuses the variation whole.
+  WriteFile(dir / "Oil.012.grf", {1, 2, 3});
+  CMakeZefModel m;
+  *m.IntField("m_nOpacityMin") = 42;
+  std::string err;
+  EXPECT_EQ(m.LoadVariationFile(dir / "Oil.012", &err), -1);
+  EXPECT_NE(err.find("Oil.012.grf"), std::string::npos) << err;
+  EXPECT_EQ(*m.IntField("m_nOpacityMin"), 42);
+  EXPECT_FALSE(m.m_bHasGraph);
+}
+
 TEST_F(TemplateFiles, NonContainerAndShortContainerAreSkipped) {
   WriteFile(dir / "Bad.zef", {'N', 'O', 'P', 'E', '!', 1, 2, 3});
   CMakeZefModel m;

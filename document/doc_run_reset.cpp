@@ -1,0 +1,68 @@
+// The reset every run starts with: the run's flags and counters, the reveal
+// tuning, the working images the panes and the brushes kept from the last
+// run, the named working images, the kept layers, and the applied pane
+// effects that belonged to the previous painting.
+#include "document/wyl_doc.h"
+
+namespace wyl {
+
+namespace {
+// The named working images a run makes; each run starts without them.
+constexpr const char* kRunTempImages[] = {"wyltemp_up.tmp",      "wyltemp_dr.tmp",  "wyltemp_procinp.tmp",
+                                          "wyltempinp.tmp",      "wyltemp_cropinp.tmp", "wyltempclr.tmp",
+                                          "wyltempdlr.tmp",      "wyltempcanv.tmp", "wyltempover.tmp",
+                                          "wyltempdmask.tmp"};
+}  // namespace
+
+void CWYLDoc::ResetRunState() {
+  // Run state flags.
+  m_bPostProcessing = 0;
+  m_nPaintState = 0;
+  m_nStageCode = 1;
+  m_bRevealTuning = 0;
+  m_bEffectStepRunning = 0;
+  m_nEffectProgress = 0;
+  m_bSoftRevealReady = m_bUnderpaintRevealReady = 0;
+  m_nRevealOpacity = 255;
+  m_nRevealHardLight = m_nRevealDarken = m_nRevealLighten = 0;
+  m_bRevealPortraitSet = 0;
+  m_nLastRevealValues[0] = m_nLastRevealValues[1] = m_nLastRevealValues[2] = 0;
+  m_nLastRevealValues[3] = 255;
+  m_bBorderFound = 0;
+  m_bSimplifyRunning = 0;
+  m_bOutlineMaskTool = 0;
+  m_nProgress = 0;
+  m_bFinishRevealRequest = 0;
+  // Working images of the brushes and the panes from the last painting.
+  for (CISImageEx* im : {&m_imgRetouch, &m_imgRetouchStrokeStart, &m_imgRetouchSource, &m_imgInputWork,
+                         &m_imgInputAtOpen, &m_imgInputSource, &m_imgPanorama, &m_imgCanvasOverlay})
+    im->Free();
+  for (const char* name : kRunTempImages) CISImageEx::DeleteTempImage(name);
+  m_Layers.ReleaseLayerCaches();
+  m_dMouseX = m_dMouseY = 0;
+  m_bPaused = 0;
+  m_bSaveWhilePausedRequest = 0;
+  m_bAppPaused = 0;
+  m_Tracer.ClearPoints();
+  // The kept coverage layers and the thickness of the last run.
+  m_transparencyMap.clear();
+  m_transparencyMap.shrink_to_fit();
+  m_heightMap.clear();
+  m_heightMap.shrink_to_fit();
+  m_imgFinalCanvasRGB.ReleaseSwappedPixels();
+  // The pane effects applied to the last painting belong to it, except in a
+  // batch over input files, which keeps the panes' effects for every file.
+  const bool keepApplied = m_bBatchMode && !m_bBatchKeepAdjustments;
+  if (!keepApplied) {
+    m_bAppliedMaterial = m_bAppliedCanvas = m_bAppliedLayers = 0;
+    m_bSignatureApplied = 0;
+    if (App().m_bClearCanvas) m_bAppliedColor = m_bOutlineApplied = 0;
+  }
+  FreePreviewBuffers();
+  m_nDisplayMode = 1;
+  m_bClickPainting = 0;
+  m_nStrokeCount = m_nTotalStrokes = 1;
+  m_nCycle = 1;
+}
+
+}  // namespace wyl

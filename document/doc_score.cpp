@@ -1,0 +1,118 @@
+// The candidate scorers and the mosaic overlap test over a stroke footprint:
+// one probe lattice, bar test and full pass, summed by the stroke engine's
+// lattice sum in its scalar form or its eight-lane AVX2 form (same sums).
+#include <algorithm>
+#include "document/wyl_doc.h"
+#include "painting/avx2_switch.h"
+#include "painting/stroke_score.h"
+
+namespace wyl {
+
+namespace {
+
+struct TwinSetup {
+  ScoreBox box;
+  ScoreLattice lattice;
+};
+
+bool SetupTwin(const CWYLDoc& doc, int s, int32_t x, int32_t y, int32_t hw, int32_t hh, float k, float theta,
+               const int32_t* D, int refSlot, TwinSetup& t) {
+  if (doc.IsImageSlotEmpty(s) || doc.IsImageSlotEmpty(refSlot) || !D || !(k > 0)) return false;
+  const CWYLDoc::ImageSlot& tip = *doc.GetImageSlot(s);
+  const CWYLDoc::ImageSlot& ref = *doc.GetImageSlot(refSlot);
+  t.box = MakeScoreBox(x, y, hw, hh, tip.width, tip.height, k, theta, ref.width, ref.height);
+  t.lattice.tip = tip.pixels();
+  t.lattice.tw = tip.width;
+  t.lattice.th = tip.height;
+  t.lattice.ref = ref.pixels();
+  t.lattice.D = D;
+  t.lattice.W = ref.width;
+  t.lattice.keep = 256 - std::clamp(doc.m_nScoreBlend, 0, 255);
+  return true;
+}
+
+int64_t Sum(TwinSetup& t, int32_t step, bool inclusive, bool fullBounds, bool avx2) {
+  t.lattice.rowStep = t.lattice.colStep = step;
+  t.lattice.inclusive = inclusive;
+  t.lattice.fullBounds = fullBounds;
+  return avx2 ? SumScoreLatticeAvx2(t.box, t.lattice) : SumScoreLattice(t.box, t.lattice);
+}
+
+// A score in two passes: a probe on every probeStep-th row and column, and
+// when it clears the bar, the sum on a finer lattice (every pixel of the
+// footprint with `whole`, else every fullStep-th row and column inside it).
+int64_t TwoPassScore(const CWYLDoc& doc, int s, int32_t x, int32_t y, int32_t hw, int32_t hh, float k, float theta,
+                     int64_t bar, const int32_t* D, int refSlot, bool avx2, int32_t probeStep, int32_t fullStep,
+                     bool whole) {
+  TwinSetup t;
+  if (!SetupTwin(doc, s, x, y, hw, hh, k, theta, D, refSlot, t)) return 0;
+  int64_t probe = 0;
+  if (t.box.top < t.box.bottom) probe = Sum(t, probeStep, false, false, avx2);
+  if (bar >= 5 * probe) return probe;
+  if (whole ? t.box.bottom < t.box.top : t.box.bottom <= t.box.top) return 0;
+  return Sum(t, fullStep, whole, whole, avx2);
+}
+
+// The fine score: probe every other pixel, then every pixel; the coarse
+// score: probe every eighth, then every fourth.
+int64_t FineScore(const CWYLDoc& doc, int s, int32_t x, int32_t y, int32_t hw, int32_t hh, float k, float theta,
+                  int64_t bar, const int32_t* D, int refSlot, bool avx2) {
+  return TwoPassScore(doc, s, x, y, hw, hh, k, theta, bar, D, refSlot, avx2, 2, 1, true);
+}
+
+int64_t CoarseScore(const CWYLDoc& doc, int s, int32_t x, int32_t y, int32_t hw, int32_t hh, float k, float theta,
+                    int64_t bar, const int32_t* D, int refSlot, bool avx2) {
+  return TwoPassScore(doc, s, x, y, hw, hh, k, theta, bar, D, refSlot, avx2, 8, 4, false);
+}
+
+}  // namespace
+
+int64_t CWYLDoc::ScoreStrokeFine(int s, int32_t x, int32_t y, int32_t hw, int32_t hh, float k, float theta,
+                                 int64_t bar, const int32_t* D, int refSlot) const {
+  return FineScore(*this, s, x, y, hw, hh, k, theta, bar, D, refSlot, StrokeAvx2Enabled());
+}
+
+int64_t CWYLDoc::ScoreStrokeCoarse(int s, int32_t x, int32_t y, int32_t hw, int32_t hh, float k, float theta,
+                                   int64_t bar, const int32_t* D, int refSlot) const {
+  return CoarseScore(*this, s, x, y, hw, hh, k, theta, bar, D, refSlot, StrokeAvx2Enabled());
+}
+
+int64_t CWYLDoc::ScoreStrokeFineAvx2(int s, int32_t x, int32_t y, int32_t hw, int32_t hh, float k, float theta,
+                                     int64_t bar, const int32_t* D, int refSlot) const {
+  return FineScore(*this, s, x, y, hw, hh, k, theta, bar, D, refSlot, true);
+}
+
+int64_t CWYLDoc::ScoreStrokeCoarseAvx2(int s, int32_t x, int32_t y, int32_t hw, int32_t hh, float k, float theta,
+                                       int64_t bar, const int32_t* D, int refSlot) const {
+  return CoarseScore(*this, s, x, y, hw, hh, k, theta, bar, D, refSlot, true);
+}
+
+int CWYLDoc::SampleStrokeFootprint(int s, int32_t x, int32_t y, int32_t hw, int32_t hh, float k, float theta,
+                                   const uint8_t* mask, int32_t maskW, int32_t maskH) const {
+  if (!mask || IsImageSlotEmpty(s) || maskW <= 0 || maskH <= 0 || !(k > 0)) return 0;
+  const ImageSlot& tip = m_imageSlots[s];
+  const ScoreBox b = MakeScoreBox(x, y, hw, hh, tip.width, tip.height, k, theta, maskW, maskH);
+  ScoreLattice l;
+  l.tw = tip.width;
+  l.th = tip.height;
+  const uint32_t* tp = tip.pixels();
+  const int32_t tw = tip.width;
+  const int64_t sx = b.V, sy = b.U;
+  // Any footprint pixel (its alpha sampled between the four tip pixels)
+  // over a set mask pixel is a hit.
+  for (int32_t py = b.top; py <= b.bottom; ++py) {
+    int64_t k0, k1, tx, ty;
+    if (!ScoreLatticeRow(b, l, py, k0, k1, tx, ty)) continue;
+    for (int64_t c = k0; c <= k1; ++c, tx += sx, ty += sy) {
+      const int32_t px = b.left + static_cast<int32_t>(c);
+      const uint32_t fx = static_cast<uint32_t>(tx >> 12) & 15, fy = static_cast<uint32_t>(ty >> 12) & 15;
+      const uint32_t* t = tp + static_cast<size_t>(ty >> 16) * tw + static_cast<size_t>(tx >> 16);
+      const uint32_t a00 = t[0] >> 24, a01 = t[1] >> 24, a10 = t[tw] >> 24, a11 = t[tw + 1] >> 24;
+      const uint32_t a = ((a00 * (16 - fx) + a01 * fx) * (16 - fy) + (a10 * (16 - fx) + a11 * fx) * fy) / 256;
+      if (a > 8 && mask[static_cast<size_t>(py) * maskW + px] > 8) return 1;
+    }
+  }
+  return 0;
+}
+
+}  // namespace wyl
