@@ -1298,8 +1298,8 @@ class CWYLDoc : public StyleSettingsFields {
   // tool lays nothing there.
   bool LayPointToolStroke(const StrokeCandidate& c, const RunStrokeSpec& spec, int tool);
   void ReleaseRevealImages();
-  // === end of the steps of the stroke cycles ===========================
-=======
+  // === end of the steps of the stroke cycles ==================================
+
   // === run values: grade, input steps and run masks (owner: run values) =======
   // --- colour grade and the Color pane adjustment (doc_grade.cpp) ---
   // The grade (output colour corrections above) applied in place to a 24-bit
