@@ -568,7 +568,7 @@ bool CWYLDoc::LayRunStroke(const StrokeCandidate& c, const RunStrokeSpec& spec) 
     bool curved = false;
     if (m_brushEngine.m_bSweepEnable && m_brushEngine.m_bTensorUse && m_brushAngles.HasTable() && c.slot >= 2 &&
         c.slot <= 201 && m_sweepField.HasAngleMap())
-      curved = PaintCurvedStrokes(c.slot, GetBrushTipAngle(c.slot - 2), c.score, c.x, c.y, c.scale, c.angle, D, p) > 0;
+      curved = PaintCurvedStrokes(c.slot, GetBrushTipAngle(c.slot - 2), c.score, c.x, c.y, c.scale, c.angle, D, p, &pf) > 0;
     if (!curved) {
       StampBrushTinted(fullSlot, 2 * c.x, 2 * c.y, fhw, fhh, 2 * c.scale, c.angle, pf);
       StampBrush(c.slot, c.x, c.y, hw, hh, c.scale, c.angle, D, p);

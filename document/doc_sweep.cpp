@@ -355,7 +355,7 @@ void CWYLDoc::PaintSweepPath(const std::vector<PathPoint>& path, const SweepCont
   std::vector<PathPoint> pts(path.size());
   for (int k = 0; k < n; ++k) pts[k] = {path[k].x * 2, path[k].y * 2};
   RenderPathStroke(ctx.slot, pts.data(), n, ctx.step * 2, ctx.scale * 2, ctx.cap, ctx.stretch, ctx.axisAngle, 0,
-                   ctx.errorMap, ctx.p, colours.empty() ? nullptr : colours.data());
+                   ctx.errorMap, ctx.full, colours.empty() ? nullptr : colours.data());
   if (IsImageSlotEmpty(0) || IsImageSlotEmpty(1100)) return;
   const float r = static_cast<float>(m_imageSlots[0].width) / m_imageSlots[1100].width;
   for (int k = 0; k < n; ++k) pts[k] = {path[k].x * r, path[k].y * r};
@@ -455,7 +455,7 @@ int32_t CWYLDoc::GetSweepFieldSmooth() const {
 }
 
 int CWYLDoc::PaintCurvedStrokes(int slot, float axisAngle, int64_t G, int32_t x, int32_t y, float scale,
-                                float rotation, int32_t* errorMap, const StampParams& p) {
+                                float rotation, int32_t* errorMap, const StampParams& p, const StampParams* full) {
   if (!m_sweepField.HasAngleMap() || IsImageSlotEmpty(1100)) return 0;
   const CBrushEngineParams& be = m_brushEngine;
   const bool detail = m_bDetailCycle != 0;
@@ -565,6 +565,7 @@ int CWYLDoc::PaintCurvedStrokes(int slot, float axisAngle, int64_t G, int32_t x,
   ctx.axisAngle = axisAngle;
   ctx.errorMap = errorMap;
   ctx.p = p;
+  ctx.full = full ? *full : p;
   PaintSweepPath(path, ctx);
   const int maxChain = std::min(6, be.m_nSweepMaxChain);
   if (maxChain <= 0) return 1;

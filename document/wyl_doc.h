@@ -346,11 +346,14 @@ class CWYLDoc : public StyleSettingsFields {
     int slot = 0;
     float scale = 1, step = 2, cap = 0.16f, stretch = 1.8f, axisAngle = 0;
     int32_t* errorMap = nullptr;
-    StampParams p;
+    StampParams p;      // the working canvas
+    StampParams full;   // the full canvas (wetness, value map and detail mask)
   };
   void PaintSweepPath(const std::vector<PathPoint>& path, const SweepContext& ctx);
+  // `full` holds the full canvas's stamp values; null: the same as `p`.
   int PaintCurvedStrokes(int slot, float axisAngle, int64_t G, int32_t x, int32_t y, float scale,
-                         float rotation, int32_t* errorMap, const StampParams& p);
+                         float rotation, int32_t* errorMap, const StampParams& p,
+                         const StampParams* full = nullptr);
   int64_t ScoreSweepPath(int slot, const PathPoint* path, int n, float step, float scale, float cap,
                          float ceiling, float axisAngle, const int32_t* errorMap);
   bool IsProtectedAt(int32_t x, int32_t y, int32_t threshold) const;

@@ -120,6 +120,11 @@ TEST(DocCycleStepsRun, CombinedMaskHoldsThePaintBack) {
     doc->m_runCombinedMask.assign(static_cast<size_t>(4) * W * H, 255);
     for (int32_t y = 0; y < 2 * H; ++y)
       std::fill_n(doc->m_runCombinedMask.begin() + static_cast<size_t>(y) * 2 * W, W, uint8_t{0});
+    // The run's own detail mask, which takes over at the end of the
+    // underpaint, holds back the same half.
+    doc->m_runDetailMask.assign(static_cast<size_t>(W) * H, 255);
+    for (int32_t y = 0; y < H; ++y)
+      std::fill_n(doc->m_runDetailMask.begin() + static_cast<size_t>(y) * W, W / 2, uint8_t{0});
     canvas = doc->GetImageSlot(1110)->pixels()[0];
   };
   // On the worker, late in the strokes: how far each half of the full
