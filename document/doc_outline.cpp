@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "document/run_helpers.h"
 #include "document/wyl_doc.h"
 #include "imaging/anisotropic_smoothing.h"
 #include "imaging/gaussian_rec_blur.h"
@@ -17,16 +18,6 @@
 namespace wyl {
 
 namespace {
-
-// A 24-bit image as tight rows (red first).
-std::vector<uint8_t> TightRGB(const CISImageEx& im) {
-  const int32_t w = static_cast<int32_t>(im.m_nWidth), h = static_cast<int32_t>(im.m_nHeight);
-  std::vector<uint8_t> out(static_cast<size_t>(w) * h * 3);
-  for (int32_t y = 0; y < h; ++y)
-    std::memcpy(out.data() + static_cast<size_t>(y) * w * 3, im.GetPixels() + static_cast<size_t>(y) * im.GetRowBytes(),
-                static_cast<size_t>(w) * 3);
-  return out;
-}
 
 // Bilinear resampling of a byte plane.
 std::vector<uint8_t> ResizePlane(const uint8_t* src, int sw, int sh, int dw, int dh) {
@@ -110,7 +101,7 @@ void CWYLDoc::ComputeOutlineMask() {
       if (source.ScaleBilinearFrom(loaded, sw, sh) == 0) {
         const double d = (40 - density) / 20;
         if (method == 2 || method == 3) RunOutlineEffect(source, method, d);
-        std::vector<uint8_t> rgb = TightRGB(source);
+        std::vector<uint8_t> rgb = PackRows(source);
         if (method == 1) {
           CAnisotropicSmoothing().GradientOutline(rgb.data(), sw, sh, static_cast<float>(simplify),
                                                   static_cast<float>(density), 0, 0);
@@ -145,7 +136,7 @@ void CWYLDoc::ComputeOutlineMask() {
               bh = std::max(1, static_cast<int>(brush.m_nHeight * scale));
     if (resized.ScaleBilinearFrom(brush, bw, bh) == 0) brush.TakeOver(resized);
   }
-  const std::vector<uint8_t> strip = TightRGB(brush);
+  const std::vector<uint8_t> strip = PackRows(brush);
   m_Tracer.PaintStrokes(m_bmpOutlineMask.GetData(), W, H, strip.data(), static_cast<int>(brush.m_nWidth),
                         static_cast<int>(brush.m_nHeight), pn0, scale);
   if (m_outline.sharpness > 0)
@@ -303,7 +294,7 @@ void CWYLDoc::RenderOutline(CISImageEx* image, CQuickBitmap8* mask) {
   const int style = m_outline.style;
   std::vector<uint8_t> blurred;
   if (style >= 1 && style <= 3) {
-    blurred = TightRGB(*image);
+    blurred = PackRows(*image);
     CGaussianRecBlur().BlurColor8(blurred.data(), w, h, w / 5.3, 3);
   }
   std::vector<uint8_t> erase;
@@ -369,7 +360,7 @@ void CWYLDoc::UpdateOutlinePreview() {
   CQuickBitmap8 mask;
   mask.CopyFrom(&m_bmpOutlineMask);
   RenderOutline(&copy, &mask);
-  const std::vector<uint8_t> rgb = TightRGB(copy);
+  const std::vector<uint8_t> rgb = PackRows(copy);
   m_bmpDisplay.SetFromRGB(rgb.data(), static_cast<int>(copy.m_nWidth), static_cast<int>(copy.m_nHeight));
   if (m_host.redrawViews) m_host.redrawViews(true);
 }

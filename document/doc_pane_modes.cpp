@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "document/run_helpers.h"
 #include "document/wyl_doc.h"
 #include "imaging/gaussian_rec_blur.h"
 #include "platform/core/parallel.h"
@@ -18,17 +19,8 @@ namespace {
 constexpr int kPaneSide = 400;
 constexpr double kPi = 3.141592653589793;
 
-std::vector<uint8_t> Tight(const CISImageEx& im) {
-  const int32_t w = static_cast<int32_t>(im.m_nWidth), h = static_cast<int32_t>(im.m_nHeight);
-  std::vector<uint8_t> out(static_cast<size_t>(w) * h * 3);
-  for (int32_t y = 0; y < h; ++y)
-    std::memcpy(out.data() + static_cast<size_t>(y) * w * 3, im.GetPixels() + static_cast<size_t>(y) * im.GetRowBytes(),
-                static_cast<size_t>(w) * 3);
-  return out;
-}
-
 void ToBitmap(const CISImageEx& im, CQuickBitmap& bmp) {
-  const std::vector<uint8_t> rgb = Tight(im);
+  const std::vector<uint8_t> rgb = PackRows(im);
   bmp.SetFromRGB(rgb.data(), static_cast<int>(im.m_nWidth), static_cast<int>(im.m_nHeight));
 }
 
@@ -411,7 +403,7 @@ void CWYLDoc::UpdateColorPreview(bool withSharpen) {
     GetOutputFitSize(fw, fh);
     CISImageEx fitted;
     if (fitted.ScaleBilinearFrom(picture, fw, fh) == 0) {
-      if (m_composeColour) m_composeColour(fitted);
+      ApplyColorPaneAdjustment(&fitted, &m_postColorSteps, 0);
       ToBitmap(fitted, m_bmpDisplay);
     }
   }
@@ -528,7 +520,14 @@ void CWYLDoc::EnterGradePreview(bool redraw) {
     m_imgInputWork.Resize(std::max(1, fw), std::max(1, fh), 0);
   }
   m_nDisplayMode = 1;
-  ToBitmap(m_imgInputWork, m_bmpDisplay);
+  // The pane shows the input through the grade, the working copy stays ungraded.
+  CISImageEx graded;
+  if (graded.Copy(m_imgInputWork) == 0) {
+    ApplyColorAdjustments(&graded, nullptr);
+    ToBitmap(graded, m_bmpDisplay);
+  } else {
+    ToBitmap(m_imgInputWork, m_bmpDisplay);
+  }
   if (redraw && m_host.redrawViews) m_host.redrawViews(true);
 }
 

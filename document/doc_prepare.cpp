@@ -412,7 +412,6 @@ int32_t CWYLDoc::LoadRunCanvasTexture() {
 void CWYLDoc::PrepareRunCanvas() {
   PainterSettings& a = App();
   const int32_t W = m_nWorkWidth, H = m_nWorkHeight;
-  const int c = m_nRunBrushCount;
   if (!IsStopRequestedByUser()) MirrorRunBrushes();
   // Oversketch pictures named by the template.
   for (int k = 0; k < 3; ++k) m_pOversketch[k] = nullptr;

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <new>
 
+#include "document/run_helpers.h"
 #include "document/wyl_doc.h"
 #include "imaging/2pass_scale.h"
 #include "imaging/gaussian_rec_blur.h"
@@ -20,21 +21,6 @@ namespace wyl {
 namespace {
 
 int32_t OrDefault(int32_t v, int32_t fallback) { return v == 0 ? fallback : v; }
-
-// The working input as a 24-bit image (red first) from a slot.
-bool SlotToImage(const CWYLDoc::ImageSlot& s, CISImageEx& out) {
-  if (!s.pixels() || out.Create(s.width, s.height, 24) != 0) return false;
-  for (int32_t y = 0; y < s.height; ++y) {
-    uint8_t* o = out.GetPixels() + static_cast<size_t>(y) * out.GetRowBytes();
-    const uint32_t* p = s.pixels() + static_cast<size_t>(y) * s.width;
-    for (int32_t x = 0; x < s.width; ++x) {
-      o[3 * x] = static_cast<uint8_t>(p[x] >> 16);
-      o[3 * x + 1] = static_cast<uint8_t>(p[x] >> 8);
-      o[3 * x + 2] = static_cast<uint8_t>(p[x]);
-    }
-  }
-  return true;
-}
 
 }  // namespace
 

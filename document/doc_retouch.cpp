@@ -113,6 +113,7 @@ void CWYLDoc::UpdateRetouchPreview(bool redraw) {
     m_imgRetouchStrokeStart.Copy(m_imgRetouch);
   }
   if (!m_imgRetouchSource.HasImage()) {
+    if (m_nRetouchTool == 4) PrepareProcessedInput();
     const char* name = m_nRetouchTool == 1   ? "wyltemp_up.tmp"
                        : m_nRetouchTool == 2 ? "wyltemp_dr.tmp"
                        : m_nRetouchTool == 4 ? "wyltemp_procinp.tmp"

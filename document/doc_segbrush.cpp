@@ -12,6 +12,7 @@
 #include <new>
 #include <thread>
 
+#include "document/run_helpers.h"
 #include "document/wyl_doc.h"
 #include "imaging/gaussian_rec_blur.h"
 #include "platform/core/parallel.h"
@@ -56,23 +57,7 @@ std::vector<uint8_t> FrameMask(int32_t w, int32_t h, int32_t margin, uint8_t ins
 
 // Slot pixels (0x00RRGGBB) into a 24-bit image, red first, and back.
 void SlotIntoImage(const CWYLDoc::ImageSlot& s, CISImageEx& out) {
-  if (out.Create(s.width, s.height, 24) != 0) throw std::bad_alloc();
-  for (int32_t y = 0; y < s.height; ++y) {
-    uint8_t* o = out.GetPixels() + static_cast<size_t>(y) * out.GetRowBytes();
-    const uint32_t* p = s.pixels() + static_cast<size_t>(y) * s.width;
-    for (int32_t x = 0; x < s.width; ++x) {
-      o[3 * x] = static_cast<uint8_t>(p[x] >> 16);
-      o[3 * x + 1] = static_cast<uint8_t>(p[x] >> 8);
-      o[3 * x + 2] = static_cast<uint8_t>(p[x]);
-    }
-  }
-}
-
-std::vector<uint8_t> TightRows(const CISImageEx& im) {
-  const size_t w = im.m_nWidth, h = im.m_nHeight;
-  std::vector<uint8_t> out(w * h * 3);
-  for (size_t y = 0; y < h; ++y) std::memcpy(&out[y * w * 3], im.GetPixels() + y * im.GetRowBytes(), w * 3);
-  return out;
+  if (!SlotToImage(s, out)) throw std::bad_alloc();
 }
 
 void ImageIntoSlot(const CISImageEx& in, CWYLDoc::ImageSlot& s) {
@@ -491,7 +476,7 @@ void CWYLDoc::RunSegmentationBrushProcess(int32_t mode, int32_t steps, const std
     CISImageEx revealed;
     SlotIntoImage(*GetImageSlot(effectMode ? kSource : kAveraged), revealed);
     {
-      const std::vector<uint8_t> rgb = TightRows(revealed);
+      const std::vector<uint8_t> rgb = PackRows(revealed);
       m_knobPanel.SetMonitorImage("MONITORDRYREV", rgb.data(), W, H, 3, 1);
     }
     revealed.StoreTempImage("wyltemp_dr.tmp");
@@ -514,8 +499,10 @@ void CWYLDoc::RunSegmentationBrushProcess(int32_t mode, int32_t steps, const std
   // own coherence threshold when the template overrides it.
   if (m_bCustomBrushFollow && m_FollowFlowUnderpaint.HasAngleMap() && m_FollowFlowDetail.HasAngleMap())
     m_featureField.CopyFrom(&m_FollowFlowDetail);
-  else if (m_brushEngine.m_bTensorUse && m_brushEngine.m_bDetailCycleOverride)
+  else if (m_brushEngine.m_bTensorUse && m_brushEngine.m_bDetailCycleOverride) {
     m_featureField.m_nThreshold = m_brushEngine.m_nDCThreshold;
+    m_featureField.m_fDefaultAngle = static_cast<float>(m_brushEngine.m_nDCThresholdAngle / 180.0 * 3.14159265358979323846);
+  }
   if (!stopped) {
     if (revealMode && !m_sVrelInsDryRevealVEVEV.empty() &&
         RunVortrelEffectStepColors(canvas->pixels(), W, H, m_sVrelInsDryRevealVEVEV, m_nVrelInsDryReveal / 255.0,
@@ -548,7 +535,7 @@ void CWYLDoc::RunSegmentationBrushProcess(int32_t mode, int32_t steps, const std
     }
   }
   if (m_imgCanvasOverlay.HasImage() && m_imgCanvasOverlay.m_nBits == 24) {
-    const std::vector<uint8_t> rgb = TightRows(m_imgCanvasOverlay);
+    const std::vector<uint8_t> rgb = PackRows(m_imgCanvasOverlay);
     m_knobPanel.SetMonitorImage("MONITOROVERLAY", rgb.data(), static_cast<int>(m_imgCanvasOverlay.m_nWidth),
                                 static_cast<int>(m_imgCanvasOverlay.m_nHeight), 3, 1);
   }

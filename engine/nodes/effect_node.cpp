@@ -24,6 +24,18 @@ int CEffectNode::SetRenderContext(int width, int height, int main_width, int mai
   return 1;
 }
 
+bool CheckTwoInputs(CQuickBitmap* in1, CQuickBitmap* in2, std::string& status) {
+  if (!in1 || !in2) {
+    status = "Serious Error";
+    return false;
+  }
+  if (!in1->IsValid() || !in2->IsValid()) {
+    status = "No Valid Input";
+    return false;
+  }
+  return true;
+}
+
 bool CEffectNode::StartFrom(const CQuickBitmap* in) {
   if (!in) {
     m_sStatus = "Serious Error";

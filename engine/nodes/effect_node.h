@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <new>
+#include <string>
 
 #include "engine/core/graph_node.h"
 
@@ -110,5 +111,10 @@ inline double ParamReal(double v, double lo, double hi) {
   if (!(v >= lo)) return lo;
   return v >= hi ? hi : v;
 }
+
+// Both inputs of a two-input node present and valid; else the status text
+// ("Serious Error" for a missing input, "No Valid Input" for an empty one)
+// and false.
+bool CheckTwoInputs(CQuickBitmap* in1, CQuickBitmap* in2, std::string& status);
 
 }  // namespace wyl::engine

@@ -310,18 +310,6 @@ void CGraphAlphaMerge::Draw(GraphPainter& dc, int ox, int oy, int selected, floa
   DrawStatusBadge(dc, ox, oy, zoom);
 }
 
-bool CheckTwoInputs(CQuickBitmap* in1, CQuickBitmap* in2, std::string& status) {
-  if (!in1 || !in2) {
-    status = "Serious Error";
-    return false;
-  }
-  if (!in1->IsValid() || !in2->IsValid()) {
-    status = "No Valid Input";
-    return false;
-  }
-  return true;
-}
-
 int CGraphGradientBlend::Process2(CQuickBitmap* in1, CQuickBitmap* in2) {
   return CatchMemory([&] {
     if (!CheckTwoInputs(in1, in2, m_sStatus) || !StartFrom(in1)) return 0;

@@ -74,7 +74,4 @@ class CGraphDisplacement : public CEffectNode {
   int Process2(CQuickBitmap* in1, CQuickBitmap* in2) override;
 };
 
-// Both inputs present and valid, else the status and false.
-bool CheckTwoInputs(CQuickBitmap* in1, CQuickBitmap* in2, std::string& status);
-
 }  // namespace wyl::engine

@@ -101,14 +101,7 @@ int CGraphFFT::OnParamChanged(int, int) {
 
 int CGraphFFT::Process2(CQuickBitmap* in1, CQuickBitmap* in2) {
   return CatchMemory([&] {
-    if (!in1 || !in2) {
-      m_sStatus = "Serious Error";
-      return 0;
-    }
-    if (!in1->IsValid() || !in2->IsValid()) {
-      m_sStatus = "No Valid Input";
-      return 0;
-    }
+    if (!CheckTwoInputs(in1, in2, m_sStatus)) return 0;
     const int W = in1->GetWidth(), H = in1->GetHeight();
     const double radius = GetParam(0) * 0.01;
     const int threshold = static_cast<int>(GetParam(1));

@@ -205,14 +205,7 @@ void CGraphSegmentation::UpdateParams(int) { SetNumInputs(IsParamOn(3) ? 2 : 1);
 
 int CGraphSegmentation::Process2(CQuickBitmap* in1, CQuickBitmap* in2) {
   return CatchMemory([&] {
-    if (!in1 || !in2) {
-      m_sStatus = "Serious Error";
-      return 0;
-    }
-    if (!in1->IsValid() || !in2->IsValid()) {
-      m_sStatus = "No Valid Input";
-      return 0;
-    }
+    if (!CheckTwoInputs(in1, in2, m_sStatus)) return 0;
     if (in1->GetWidth() != in2->GetWidth() || in1->GetHeight() != in2->GetHeight()) return 0;
     if (!StartFrom(in1)) return 0;
     return Segment(*in1, in2);

@@ -223,14 +223,7 @@ int CGraphHalftone::Apply(const CQuickBitmap& in) {
 
 int CGraphLinescreen::Process2(CQuickBitmap* in1, CQuickBitmap* in2) {
   return CatchMemory([&] {
-    if (!in1 || !in2) {
-      m_sStatus = "Serious Error";
-      return 0;
-    }
-    if (!in1->IsValid() || !in2->IsValid()) {
-      m_sStatus = "No Valid Input";
-      return 0;
-    }
+    if (!CheckTwoInputs(in1, in2, m_sStatus)) return 0;
     if (!StartFrom(in1)) return 0;
     const int w = in1->GetWidth(), h = in1->GetHeight();
     const int mw = in2->GetWidth(), mh = in2->GetHeight();

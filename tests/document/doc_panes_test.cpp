@@ -4,6 +4,7 @@
 // floating windows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "tests/document/run_fixture.h"
@@ -127,6 +128,23 @@ TEST(DocPanes, PreviewsWaitWhileAPaintingRuns) {
   p.settings.m_bIdle = 1;
   p.doc.ActivateGradePane();
   ASSERT_TRUE(p.doc.m_imgInputWork.HasImage());
+  // The pane shows the input through the grade; the working copy stays as read.
+  const double plain = [&] {
+    double sum = 0;
+    for (int i = 0; i < p.doc.m_bmpDisplay.GetWidth() * p.doc.m_bmpDisplay.GetHeight() * 4; i += 4)
+      sum += p.doc.m_bmpDisplay.GetData()[i + 1];
+    return sum;
+  }();
+  const std::vector<uint8_t> work(p.doc.m_imgInputWork.GetPixels(),
+                                  p.doc.m_imgInputWork.GetPixels() + p.doc.m_imgInputWork.GetRowBytes() * 4);
+  p.doc.m_nBrightness = 60;
+  p.doc.EnterGradePreview(false);
+  double graded = 0;
+  for (int i = 0; i < p.doc.m_bmpDisplay.GetWidth() * p.doc.m_bmpDisplay.GetHeight() * 4; i += 4)
+    graded += p.doc.m_bmpDisplay.GetData()[i + 1];
+  EXPECT_GT(graded, plain * 1.05);
+  EXPECT_TRUE(std::equal(work.begin(), work.end(), p.doc.m_imgInputWork.GetPixels()));
+  p.doc.m_nBrightness = 0;
   // Leaving the Grade pane while a painting runs keeps its images.
   p.settings.m_bIdle = 0;
   p.doc.LeaveGradePreview();

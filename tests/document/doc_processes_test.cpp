@@ -379,9 +379,11 @@ TEST(DocProcesses, TheDryRevealHandsTheDetailCyclesTheirFieldAndThePanesTheirThu
     s.doc->m_brushEngine.m_bTensorUse = 1;
     s.doc->m_brushEngine.m_bDetailCycleOverride = 1;
     s.doc->m_brushEngine.m_nDCThreshold = 77;
+    s.doc->m_brushEngine.m_nDCThresholdAngle = 90;
     s.doc->RunSegmentationBrushProcess(0, 2, "P", 0, 0, s.rng, nullptr, 128, 190, 220, 20, 20, 0, 6, 100.0f, 0, 0, 0,
                                        nullptr);
     EXPECT_EQ(s.doc->m_featureField.m_nThreshold, 77);
+    EXPECT_NEAR(s.doc->m_featureField.m_fDefaultAngle, 1.5708f, 1e-4f);  // 90 degrees in radians
   }
 }
 
