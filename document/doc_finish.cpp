@@ -79,10 +79,18 @@ void CWYLDoc::FinishRun(bool completed) {
       if (m_pCanvasTexture && m_pCanvasTexture->HasImage()) StoreNamed(*m_pCanvasTexture, "wyltempcanv.tmp");
     }
   }
-  // High frequencies brought back when the application asks for crisp output.
-  if (m_bCrisp && m_nCrispLevel > 0 && m_output.HasImage())
-    BoostHighFrequencies(m_nCrispLevel, m_output.GetPixels(), static_cast<int32_t>(m_output.m_nWidth),
-                         static_cast<int32_t>(m_output.m_nHeight));
+  // High frequencies brought back when the application asks for crisp output;
+  // the status lines say so while it works and show what they showed after.
+  m_bCrisp = App().m_bCrisp;
+  m_nCrispLevel = App().m_nCrispLevel;
+  if (m_bCrisp) {
+    const std::string line1 = m_sProcessStatus1, line2 = m_sProcessStatus2;
+    ProcessStatus("High Freq", "Wait...");
+    if (m_nCrispLevel > 0 && m_output.HasImage())
+      BoostHighFrequencies(m_nCrispLevel, m_output.GetPixels(), static_cast<int32_t>(m_output.m_nWidth),
+                           static_cast<int32_t>(m_output.m_nHeight));
+    ProcessStatus(line1, line2);
+  }
   // Batch runs whose pane adjustments are not kept do not apply them twice.
   if (m_bBatchMode && !m_bBatchKeepAdjustments) {
     if (m_bAppliedLayers) m_bApplyLayer = 0;

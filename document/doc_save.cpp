@@ -82,22 +82,45 @@ bool CWYLDoc::SaveImageFileAtomically(const CISImageEx& image, const std::filesy
   return true;
 }
 
-int CWYLDoc::WriteOutputFile(const std::filesystem::path& path, int32_t maxSide, std::string* error) {
+bool CWYLDoc::CheckSaveTarget(const std::filesystem::path& path, int* dpi, std::string* error) {
   std::error_code ec;
   // The file's own write permission is its read-only attribute (whoever runs).
   const auto st = std::filesystem::status(path, ec);
   if (!ec && std::filesystem::exists(st) &&
       (st.permissions() & std::filesystem::perms::owner_write) == std::filesystem::perms::none) {
     if (error) *error = "Read-Only file!\nThe existing file is read only and it can't be overwritten.";
-    return 0;
+    return false;
   }
   if (CISImageEx::GetFileTypeFromExtension(path) == 27) {
     if (error) *error = "Error\nUnknown picture type: " + path.extension().string();
-    return 0;
+    return false;
   }
   // The resolution is read afresh on each save (the final pane edits it).
-  int dpi = DocProfile().GetProfileInt("Settings", "CustomDPI", App().m_nCustomDPI > 0 ? App().m_nCustomDPI : 92);
-  if (dpi <= 0 || dpi > 100000) dpi = 92;
+  *dpi = DocProfile().GetProfileInt("Settings", "CustomDPI", App().m_nCustomDPI > 0 ? App().m_nCustomDPI : 92);
+  if (*dpi <= 0 || *dpi > 100000) *dpi = 92;
+  return true;
+}
+
+int CWYLDoc::WriteDoubleSizeOutput(const std::filesystem::path& path, std::string* error) {
+  int dpi = 92;
+  if (!m_output.HasImage() || !CheckSaveTarget(path, &dpi, error)) return 0;
+  CISImageEx out;
+  if (out.Copy(m_output) != 0 ||
+      out.Resize(2 * static_cast<int32_t>(m_output.m_nWidth), 2 * static_cast<int32_t>(m_output.m_nHeight), 0) != 0) {
+    if (error) *error = "Error\nNot enough memory to enlarge the painting.";
+    return 0;
+  }
+  // Enlarging softens the strokes; the boost brings their edges back.
+  BoostHighFrequencies(App().m_nCrispLevelResize, out.GetPixels(), static_cast<int32_t>(out.m_nWidth),
+                       static_cast<int32_t>(out.m_nHeight));
+  out.m_nJPGQuality = 92;
+  out.SetResolution(dpi);
+  return SaveImageFileAtomically(out, path, error) ? 1 : 0;
+}
+
+int CWYLDoc::WriteOutputFile(const std::filesystem::path& path, int32_t maxSide, std::string* error) {
+  int dpi = 92;
+  if (!CheckSaveTarget(path, &dpi, error)) return 0;
   if (m_host.redrawViews) m_host.redrawViews(true);
   if (m_output.HasImage()) {
     CISImageEx out;

@@ -531,6 +531,12 @@ class CWYLDoc : public StyleSettingsFields {
   int WriteOutputFile(const std::filesystem::path& path, int32_t maxSide, std::string* error = nullptr);
   bool DoSave(const std::filesystem::path& path, bool replace);
   bool OnSaveDocument(const std::filesystem::path& path, std::string* error = nullptr);
+  // Writes the output enlarged to twice its size, its fine detail boosted by
+  // the "CrispLevelResize" amount; 1 when written, 0 when refused or failed.
+  int WriteDoubleSizeOutput(const std::filesystem::path& path, std::string* error = nullptr);
+  // Refuses a read-only file or an unknown picture type (*error says why);
+  // else gives the resolution to write with.
+  bool CheckSaveTarget(const std::filesystem::path& path, int* dpi, std::string* error);
   // --- run control (doc_run.cpp) ---
   // The destructor stops a running painting and waits for the worker: it
   // uses the document's members until its next stop check.

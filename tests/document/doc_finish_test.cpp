@@ -347,5 +347,71 @@ TEST(FinishRun, BatchRunWithoutKeptAdjustmentsComposesOnceWithoutReapplying) {
   for (size_t i = 0; i < 3000; i += 7) ASSERT_NEAR(a[i], 255 - b[i], 1) << i;
 }
 
+// The sum of |pixel - mean of its four neighbours| over the inner pixels:
+// what a boost of the finest detail level raises.
+double HighFrequencyEnergy(const CISImageEx& img) {
+  const int32_t w = static_cast<int32_t>(img.m_nWidth), h = static_cast<int32_t>(img.m_nHeight);
+  const uint8_t* p = img.GetPixels();
+  double e = 0;
+  for (int32_t y = 1; y + 1 < h; ++y)
+    for (int32_t x = 1; x + 1 < w; ++x)
+      for (int c = 0; c < 3; ++c) {
+        auto at = [&](int32_t xx, int32_t yy) { return double(p[(static_cast<size_t>(yy) * w + xx) * 3 + c]); };
+        e += std::abs(at(x, y) - (at(x - 1, y) + at(x + 1, y) + at(x, y - 1) + at(x, y + 1)) / 4);
+      }
+  return e;
+}
+
+TEST(FinishRun, CrispSettingBoostsTheOutputAndTheDoubleSaveUsesItsOwnLevel) {
+  CISImageEx photo;
+  ASSERT_EQ(photo.LoadFile(test::TestDataFile("photos/coffee.png")), 0u);
+  ASSERT_EQ(photo.Resize(160, 120, 0), 0u);
+  auto paintedCanvas = [&](CWYLDoc& d) {
+    ASSERT_TRUE(d.AllocImageSlot(1110, 160, 120));
+    const uint8_t* rgb = photo.GetPixels();
+    for (int i = 0; i < 160 * 120; ++i)
+      d.GetImageSlot(1110)->pixels()[i] = 0x80000000u | rgb[3 * i] << 16 | rgb[3 * i + 1] << 8 | rgb[3 * i + 2];
+  };
+  std::vector<std::string> lines;
+  CWYLDoc plain, crisp;
+  for (CWYLDoc* d : {&plain, &crisp}) paintedCanvas(*d);
+  EXPECT_EQ(PainterSettings{}.m_nCrispLevel, 30);
+  EXPECT_EQ(PainterSettings{}.m_nCrispLevelResize, 15);
+  crisp.App().m_bCrisp = 1;
+  crisp.App().m_nCrispLevel = 60;
+  crisp.App().m_nCrispLevelResize = 15;
+  crisp.ProcessStatus("Finishing", "Strokes");
+  crisp.m_strokeHost.statusLine1 = [&](const std::string& t) { lines.push_back(t); };
+  crisp.m_strokeHost.statusLine2 = [&](const std::string& t) { lines.push_back(t); };
+  plain.FinishRun(false);
+  crisp.FinishRun(false);
+  ASSERT_TRUE(crisp.m_output.HasImage());
+  EXPECT_EQ(crisp.m_bCrisp, 1);
+  EXPECT_EQ(crisp.m_nCrispLevel, 60);
+  EXPECT_GT(HighFrequencyEnergy(crisp.m_output), 1.1 * HighFrequencyEnergy(plain.m_output));
+  EXPECT_LT(test::MeanAbsDiff(crisp.m_output, plain.m_output), 12.0) << "sharpened, not repainted";
+  const std::vector<std::string> shown{"High Freq", "Wait...", "Finishing", "Strokes"};
+  ASSERT_GE(lines.size(), shown.size());
+  EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 4), shown);
+
+  // Save 2x: twice the size, boosted by the resize level, not the run's level.
+  const auto dir = test::ScratchDir("crisp_double");
+  CISImageEx expect;
+  ASSERT_EQ(expect.Copy(crisp.m_output), 0u);
+  ASSERT_EQ(expect.Resize(320, 240, 0), 0u);
+  crisp.BoostHighFrequencies(15, expect.GetPixels(), 320, 240);
+  std::string error;
+  ASSERT_EQ(crisp.WriteDoubleSizeOutput(dir / "double.png", &error), 1) << error;
+  CISImageEx saved;
+  ASSERT_EQ(saved.LoadFile(dir / "double.png"), 0u);
+  ASSERT_EQ(saved.m_nWidth, 320u);
+  ASSERT_EQ(saved.m_nHeight, 240u);
+  EXPECT_TRUE(test::SamePixels(saved, expect));
+  // An unknown type writes nothing and says why.
+  EXPECT_EQ(crisp.WriteDoubleSizeOutput(dir / "double.xyz", &error), 0);
+  EXPECT_NE(error.find("Unknown picture type"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(dir / "double.xyz"));
+}
+
 }  // namespace
 }  // namespace wyl
