@@ -48,13 +48,13 @@ bool CWYLDoc::RunStrokeCycles() {
     m = static_cast<float>(mm);
     r = static_cast<float>(rr);
   };
-  RunStrokeSpec spec;
-  sizes(1, spec.m, spec.r);
-  m_fRunSizeMin0 = spec.m;
-  m_fRunSizeSpan0 = spec.r;
-  spec.tries = SearchTries(m_bStartHighSpeed != 0, res);
-  spec.refineTries = RefineTries(m_bStartHighSpeed != 0, res);
-  spec.step = plan.step;
+  RunStrokeSettings turn;
+  sizes(1, turn.m, turn.r);
+  m_fRunSizeMin0 = turn.m;
+  m_fRunSizeSpan0 = turn.r;
+  turn.tries = SearchTries(m_bStartHighSpeed != 0, res);
+  turn.refineTries = RefineTries(m_bStartHighSpeed != 0, res);
+  turn.step = plan.step;
   const bool parallel = a.m_bMultithreading != 0;
   m_bMultiThreading = parallel ? 1 : 0;
   m_nPauseDistance = static_cast<int64_t>((res * 0.5 + 1) * m_nPauseDetailStrokes);
@@ -116,9 +116,9 @@ bool CWYLDoc::RunStrokeCycles() {
   const int32_t fill = m_run.nFillCanvas;
   if (a.m_bClearCanvas && fill > 0 && fill <= m_nRunBrushCount && !IsImageSlotEmpty(fill + 1)) {
     const ImageSlot& tip = m_imageSlots[fill + 1];
-    const float size = 2 * (spec.m + spec.r);
-    const int32_t cw = std::max(1, static_cast<int32_t>(tip.width * (spec.m + spec.r) / 2.5f));
-    const int32_t ch = std::max(1, static_cast<int32_t>(tip.height * (spec.m + spec.r) / 2.5f));
+    const float size = 2 * (turn.m + turn.r);
+    const int32_t cw = std::max(1, static_cast<int32_t>(tip.width * (turn.m + turn.r) / 2.5f));
+    const int32_t ch = std::max(1, static_cast<int32_t>(tip.height * (turn.m + turn.r) / 2.5f));
     StampParams p;
     for (int pass = 0; pass < 2 && !IsStopRequestedByUser(); ++pass)
       for (int32_t y = pass * ch / 2; y < 2 * H + ch && !IsStopRequestedByUser(); y += ch)
@@ -150,7 +150,7 @@ bool CWYLDoc::RunStrokeCycles() {
   m_nPaintState = 6;
   m_nGuideStep = 13;
   if (!m_bRunContinued) ResetCoverageMap();
-  spec.coverageWeight = plan.mode != 0 && !m_coverageMap.empty();
+  turn.coverageWeight = plan.mode != 0 && !m_coverageMap.empty();
   EnterRunStage(kStageUnderpaint);
   BeginFlashbackStates();
   // The softened map: the underpaint measures itself against a blurred input.
@@ -171,18 +171,18 @@ bool CWYLDoc::RunStrokeCycles() {
     }
     stage = 1;
     if (plan.mode == 0) {
-      spec.first = plan.underFirst, spec.end = plan.underEnd;
+      turn.first = plan.underFirst, turn.end = plan.underEnd;
       stage = m_nCycle;
     } else if (m_nStrokeCount < plan.underpaintEnd) {
-      spec.first = plan.underFirst, spec.end = plan.underEnd;
+      turn.first = plan.underFirst, turn.end = plan.underEnd;
       m_nStageCode = 1;
       if (plan.underpaintEnd > 0) m_nProgress = static_cast<int32_t>(m_nStrokeCount * 1000 / plan.underpaintEnd);
     } else if (plan.mode == 2 && m_nStrokeCount < plan.mediumEnd) {
-      spec.first = plan.mediumFirst, spec.end = plan.mediumEnd2;
+      turn.first = plan.mediumFirst, turn.end = plan.mediumEnd2;
       m_nStageCode = 2;
       stage = 3;
     } else {
-      spec.first = plan.detailFirst, spec.end = plan.detailEnd;
+      turn.first = plan.detailFirst, turn.end = plan.detailEnd;
       m_nStageCode = 10;
       stage = 4;
     }
@@ -194,17 +194,17 @@ bool CWYLDoc::RunStrokeCycles() {
       m_bInDetailPhase = 1;
       m_bDetailCycle = 1;
       RestoreSharpInput();
-      if (spec.coverageWeight && m_brushEngine.m_bCoverageTopUp && !coverageDone) {
+      if (turn.coverageWeight && m_brushEngine.m_bCoverageTopUp && !coverageDone) {
         coverageDone = true;
-        spec.coverageWeight = false;
+        turn.coverageWeight = false;
         CoveragePassArgs c;
         c.errorMap = m_runErrorMap.data();
         c.firstSlot = kFirstBrushSlot;
         c.endSlot = kFirstBrushSlot + plan.detailFirst;
         c.slotStep = plan.step;
         c.bankOffset = m_nRunPackCount > 0 ? 300 : 0;
-        c.minScale = spec.m;
-        c.scaleRange = spec.r;
+        c.minScale = turn.m;
+        c.scaleRange = turn.r;
         c.strokeType = m_nPaintType;
         c.mixAmount = std::min(255, a.m_nArtsy * 16 + m_run.mixOffset);
         c.mixMode = m_run.mixType == 0 ? 1 : 0;
@@ -239,7 +239,7 @@ bool CWYLDoc::RunStrokeCycles() {
         detailCombinedMask();
       }
       sizeScale = detailScale;
-      sizes(m_nCycle, spec.m, spec.r);
+      sizes(m_nCycle, turn.m, turn.r);
       if (m_bVer6LightSpeedDetails && a.m_nQuality != 1) {
         a.m_nQuality = 1;
         ReportWorker(kWorkerPainterValues);
@@ -273,13 +273,13 @@ bool CWYLDoc::RunStrokeCycles() {
     const bool mouse = MousePointActive();
     int32_t S = a.m_nQuality < 7 ? a.m_nQuality : 2 * a.m_nQuality;
     if (m_nTotalStrokes < 100 && S < 14) S = std::min(S, 2);
-    spec.speed = std::max(1, S);
-    spec.detailPhase = detail;
-    spec.parallel = parallel;
-    spec.blendLevel = std::min(255, a.m_nArtsy * 16 + m_run.mixOffset);
-    spec.wetness = std::min(255, a.m_nWetDry * 32);
-    const StrokeCandidate c = ChooseRunStroke(spec);
-    if (c.valid()) LayRunStroke(c, spec);
+    turn.speed = std::max(1, S);
+    turn.detailPhase = detail;
+    turn.parallel = parallel;
+    turn.blendLevel = std::min(255, a.m_nArtsy * 16 + m_run.mixOffset);
+    turn.wetness = std::min(255, a.m_nWetDry * 32);
+    const StrokeCandidate c = ChooseRunStroke(turn);
+    if (c.valid()) LayRunStroke(c, turn);
     // Count the turn; strokes at the mouse point are not counted.
     int64_t laid = m_nStrokesLaid.load();
     if (!mouse) {
@@ -291,9 +291,9 @@ bool CWYLDoc::RunStrokeCycles() {
       int32_t loop[kLoopBlockSize] = {};
       loop[kLoopStage] = detail ? 4 : 1;
       loop[kLoopInputReplaced] = detailEntered && m_imgDetailInput.HasImage() ? 1 : 0;
-      loop[kLoopFirstBrush] = spec.first;
+      loop[kLoopFirstBrush] = turn.first;
       loop[kLoopBrushCount] = m_nRunBrushCount;
-      loop[kLoopEndBrush] = spec.end;
+      loop[kLoopEndBrush] = turn.end;
       WriteFlashbackState(loop);
       const int64_t now = m_nStrokesLaid.load();
       if (now != laid) {
@@ -301,7 +301,7 @@ bool CWYLDoc::RunStrokeCycles() {
         m_nTotalStrokes = now + 1;
         m_nCycle = std::clamp(m_nCycle, 1, plan.cycles);
         m_nStrokeCount = plan.mode == 0 ? std::max<int64_t>(1, now - (m_nCycle - 1) * (plan.budget - 1) + 1) : now + 1;
-        sizes(m_nCycle, spec.m, spec.r);
+        sizes(m_nCycle, turn.m, turn.r);
       }
     }
     const int64_t T = m_nTotalStrokes;
@@ -329,18 +329,18 @@ bool CWYLDoc::RunStrokeCycles() {
     if (refresh || paused) {
       // The size box: the stage and how large the stroke was in its range.
       int32_t level = 0;
-      if (spec.r > 0.01f && plan.mode != 0 && c.valid()) {
-        const double q = 1 - (c.scale - spec.m) / spec.r;
+      if (turn.r > 0.01f && plan.mode != 0 && c.valid()) {
+        const double q = 1 - (c.scale - turn.m) / turn.r;
         level = std::clamp(static_cast<int32_t>(std::floor((stage == 4 ? 2 : 3) * q)), 0, 2);
       }
       RefreshProcessDisplay(&m_imgCanvasTextureHalf, m_nCanvasLevel);
       CaptureAtRefresh(plan.mode == 0 || m_nStrokeCount >= plan.underpaintEnd, m_bClickPainting.load() != 0, 1110,
                        m_pCanvasTexture, m_nCanvasLevel, nullptr);
-      spec.blendLevel = std::min(255, a.m_nArtsy * 16 + m_run.mixOffset);
-      spec.wetness = std::min(255, a.m_nWetDry * 32);
+      turn.blendLevel = std::min(255, a.m_nArtsy * 16 + m_run.mixOffset);
+      turn.wetness = std::min(255, a.m_nWetDry * 32);
       const int64_t E = plan.mode == 2 ? plan.mediumEnd : plan.underpaintEnd;
       if (ApplySizeGraph(T, plan.mode, E, maxAtStart, minAtStart)) {
-        sizes(m_nCycle, spec.m, spec.r);
+        sizes(m_nCycle, turn.m, turn.r);
         ReportWorker(kWorkerPainterValues);
       }
       const int32_t v = stage + level;
@@ -392,13 +392,13 @@ bool CWYLDoc::RunStrokeCycles() {
       plan.cycles = details;
       plan.budget = std::max<int64_t>(2, a.m_nNumStrokes / plan.cycles);
       m_nCycle = static_cast<int32_t>(std::max<int64_t>(1, m_nTotalStrokes / plan.budget + 1));
-      sizes(m_nCycle, spec.m, spec.r);
+      sizes(m_nCycle, turn.m, turn.r);
     }
     if (m_nStrokeCount >= plan.budget) {
       if (m_nCycle < plan.cycles) {
         ++m_nCycle;
         m_nStrokeCount = 1;
-        sizes(m_nCycle, spec.m, spec.r);
+        sizes(m_nCycle, turn.m, turn.r);
         if (plan.mode == 0 && m_nCycle == 2) {
           m_bDetailCycle = 1;
           EnterRunStage(kStageDetail);

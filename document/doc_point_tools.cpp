@@ -15,10 +15,10 @@ void CWYLDoc::ReleaseRevealImages() {
   m_nRevealHeld = 0;
 }
 
-bool CWYLDoc::LayPointToolStroke(const StrokeCandidate& c, const RunStrokeSpec& spec, int tool) {
+bool CWYLDoc::LayPointToolStroke(const StrokeCandidate& c, const RunStrokeSettings& turn, int tool) {
   const int32_t W = m_nWorkWidth, H = m_nWorkHeight;
   const int L = m_nRunPackCount > 0 ? 300 : 0;
-  int fullSlot = c.slot + (spec.step == 2 ? 1 : 0) + L;
+  int fullSlot = c.slot + (turn.step == 2 ? 1 : 0) + L;
   if (IsImageSlotEmpty(fullSlot)) fullSlot = c.slot;
   if (IsImageSlotEmpty(c.slot) || IsImageSlotEmpty(fullSlot) || W <= 0 || H <= 0) return false;
   const ImageSlot& tip = m_imageSlots[c.slot];

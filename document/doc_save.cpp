@@ -165,12 +165,12 @@ bool CWYLDoc::DoSave(const std::filesystem::path& path, bool replace) {
   if (target.empty()) {
     if (!m_saveDialog) return false;
     Profile& profile = DocProfile();
-    SaveDialogSpec spec;
-    spec.proposedName = MakeProposedName("_WYL", true, replace);
+    SaveDialogRequest request;
+    request.proposedName = MakeProposedName("_WYL", true, replace);
     const bool fixedFolder = App().m_nSaveType == 1 && !App().m_sSavePath.empty();
-    spec.startFolder = fixedFolder ? App().m_sSavePath
+    request.startFolder = fixedFolder ? App().m_sSavePath
                                    : std::filesystem::path(profile.GetProfileString("Document", "outPath", ""));
-    if (!m_saveDialog(spec, target) || target.empty()) return false;
+    if (!m_saveDialog(request, target) || target.empty()) return false;
     if (!fixedFolder && target.has_parent_path())
       profile.WriteProfileString("Document", "outPath", target.parent_path().string());
   }

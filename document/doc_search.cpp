@@ -296,12 +296,12 @@ float CWYLDoc::DrawRunAngle(SearchRandom& rng, int slot, int32_t x, int32_t y) c
   return angle;
 }
 
-StrokeCandidate CWYLDoc::ChooseRunStroke(const RunStrokeSpec& spec) {
+StrokeCandidate CWYLDoc::ChooseRunStroke(const RunStrokeSettings& turn) {
   const int32_t W = m_nWorkWidth, H = m_nWorkHeight;
   StrokeCandidate none;
   if (W <= 0 || H <= 0 || m_runErrorMap.empty()) return none;
-  const int32_t step = std::max(1, spec.step);
-  int32_t brushes = std::max(0, (spec.end - (step - 1) - spec.first + step - 1) / step);
+  const int32_t step = std::max(1, turn.step);
+  int32_t brushes = std::max(0, (turn.end - (step - 1) - turn.first + step - 1) / step);
   if (brushes <= 0) return none;
   // Mouse-assisted painting: the point under the held mouse steers the
   // search; tools 2 to 5 lay the panel's selected brush there.
@@ -316,11 +316,11 @@ StrokeCandidate CWYLDoc::ChooseRunStroke(const RunStrokeSpec& spec) {
     brushes = 1;
   }
   // Uniform random placement starts every try near one point of the picture.
-  const bool uniform = spec.detailPhase ? m_bSREDetail != 0 : m_bSREunderpaint != 0;
+  const bool uniform = turn.detailPhase ? m_bSREDetail != 0 : m_bSREunderpaint != 0;
   int32_t sx = 0, sy = 0;
   if (uniform) {
     sx = Below(m_strokeRng, W), sy = Below(m_strokeRng, H);
-    if (spec.detailPhase && m_runDetailMask.size() == static_cast<size_t>(W) * H)
+    if (turn.detailPhase && m_runDetailMask.size() == static_cast<size_t>(W) * H)
       for (int k = 0; k < 100 && m_runDetailMask[static_cast<size_t>(sy) * W + sx] < 10; ++k)
         sx = Below(m_strokeRng, W), sy = Below(m_strokeRng, H);
   }
@@ -329,9 +329,9 @@ StrokeCandidate CWYLDoc::ChooseRunStroke(const RunStrokeSpec& spec) {
                       (m_nEnableMosaic == 1 || m_nEnableMosaic == 4 || (m_nEnableMosaic == 2 && !haveDetailMask) ||
                        (m_nEnableMosaic == 3 && haveDetailMask));
   const uint8_t* cov = m_coverageMap.size() == static_cast<size_t>(W) * H ? m_coverageMap.data() : nullptr;
-  const bool coverage = spec.coverageWeight && cov;
-  const int32_t tries = std::max(1, spec.speed) * std::max(1, spec.tries);
-  const float m = spec.m, r = spec.r;
+  const bool coverage = turn.coverageWeight && cov;
+  const int32_t tries = std::max(1, turn.speed) * std::max(1, turn.tries);
+  const float m = turn.m, r = turn.r;
   const bool maxSize = m_run.brushLock != 0;
   const bool smart = App().m_bBrushSmartSize != 0;
   const int32_t* D = m_runErrorMap.data();
@@ -341,7 +341,7 @@ StrokeCandidate CWYLDoc::ChooseRunStroke(const RunStrokeSpec& spec) {
     int32_t& v;
     ~BlendScope() { v = 0; }
   } blendScope{m_nScoreBlend};
-  m_nScoreBlend = std::clamp(spec.blendLevel, 0, 255);
+  m_nScoreBlend = std::clamp(turn.blendLevel, 0, 255);
 
   // One brush's proposal: its best of S x T tries, each at the position of
   // highest need among up to six attempts. Each brush draws from its own
@@ -351,7 +351,7 @@ StrokeCandidate CWYLDoc::ChooseRunStroke(const RunStrokeSpec& spec) {
   auto brushTask = [&](int64_t k) {
     if (IsStopRequestedByUser()) return;
     SearchRandom rng(static_cast<uint32_t>(k) * 7919u + base + 7919u);
-    const int32_t index = selectedTool ? selectedSlot - 2 : spec.first + static_cast<int32_t>(k) * step;
+    const int32_t index = selectedTool ? selectedSlot - 2 : turn.first + static_cast<int32_t>(k) * step;
     const int slot = index + 2;
     if (index < 0 || index >= 200 || IsImageSlotEmpty(slot)) return;
     const int bi = index % 100;
@@ -396,11 +396,11 @@ StrokeCandidate CWYLDoc::ChooseRunStroke(const RunStrokeSpec& spec) {
           y = Below(rng, H);
         }
         PlaceRunPosition(x, y);
-        if (spec.detailPhase && m_brushEngine.m_bProtectBlended && !m_flatBlendMap.empty() && x < m_nFlatBlendW &&
+        if (turn.detailPhase && m_brushEngine.m_bProtectBlended && !m_flatBlendMap.empty() && x < m_nFlatBlendW &&
             y < m_nFlatBlendH && m_flatBlendMap[static_cast<size_t>(y) * m_nFlatBlendW + x] >= (uniform ? 8 : 40))
           continue;
         // Where the detail field is weak the detail strokes stay away.
-        if (spec.detailPhase && IsDetailFieldLow(x, y)) continue;
+        if (turn.detailPhase && IsDetailFieldLow(x, y)) continue;
         if (uniform) {
           bx = x, by = y;
           break;
@@ -432,7 +432,7 @@ StrokeCandidate CWYLDoc::ChooseRunStroke(const RunStrokeSpec& spec) {
     // The selected-brush tools lay their brush at the point, scored or not.
     proposals[static_cast<size_t>(k)] = selectedTool ? point : best;
   };
-  const bool parallel = spec.parallel && brushes >= 2 && !mouse;
+  const bool parallel = turn.parallel && brushes >= 2 && !mouse;
   if (parallel) parallel_for(0, brushes, brushTask);
   else
     for (int64_t k = 0; k < brushes; ++k) brushTask(k);
@@ -448,7 +448,7 @@ StrokeCandidate CWYLDoc::ChooseRunStroke(const RunStrokeSpec& spec) {
   const ImageSlot& tip = m_imageSlots[best.slot];
   const int32_t hw = tip.width / 2, hh = tip.height / 2;
   best.score = ScoreStrokeFine(best.slot, best.x, best.y, hw, hh, best.scale, best.angle, 0, D, 1100);
-  const int32_t refine = std::max(1, spec.speed) * std::max(1, spec.refineTries);
+  const int32_t refine = std::max(1, turn.speed) * std::max(1, turn.refineTries);
   struct Round {
     int32_t span, tries;
   };
@@ -498,14 +498,14 @@ StrokeCandidate CWYLDoc::ChooseRunStroke(const RunStrokeSpec& spec) {
   return best;
 }
 
-bool CWYLDoc::LayRunStroke(const StrokeCandidate& c, const RunStrokeSpec& spec) {
+bool CWYLDoc::LayRunStroke(const StrokeCandidate& c, const RunStrokeSettings& turn) {
   const int tool = MousePointActive() ? m_nMouseBrushMode : -1;
   const bool selectedTool = tool >= 2 && tool <= 5;
   if (!c.valid() || (c.score <= 0 && !selectedTool)) return false;
-  if (tool == 2 || tool == 4 || tool == 5) return LayPointToolStroke(c, spec, tool);
+  if (tool == 2 || tool == 4 || tool == 5) return LayPointToolStroke(c, turn, tool);
   const int32_t W = m_nWorkWidth, H = m_nWorkHeight;
   const int L = m_nRunPackCount > 0 ? 300 : 0;
-  int fullSlot = c.slot + (spec.step == 2 ? 1 : 0) + L;
+  int fullSlot = c.slot + (turn.step == 2 ? 1 : 0) + L;
   if (IsImageSlotEmpty(fullSlot)) fullSlot = c.slot;
   const ImageSlot& tip = m_imageSlots[c.slot];
   const ImageSlot& full = m_imageSlots[fullSlot];
@@ -535,14 +535,14 @@ bool CWYLDoc::LayRunStroke(const StrokeCandidate& c, const RunStrokeSpec& spec) 
   // without them.
   const size_t full4 = static_cast<size_t>(4) * W * H;
   StampParams pf = p;
-  pf.fade = spec.wetness > 224 ? 255 : std::clamp(spec.wetness, 0, 255);
+  pf.fade = turn.wetness > 224 ? 255 : std::clamp(turn.wetness, 0, 255);
   if (m_runValueMap.size() == full4) {
     pf.valueMap = m_runValueMap.data();
     pf.valueTolerance = m_dValueMaskingCutOff;
     pf.valueKind = m_nValueMaskingType;
   }
   if (m_runCombinedMask.size() == full4) pf.maskMultiplier = m_runCombinedMask.data();
-  if (spec.blendLevel <= 0) {
+  if (turn.blendLevel <= 0) {
     // Plain strokes: the brush's own colours.
     p.mixAmount = pf.mixAmount = 0;
     StampBrushPaintLayer(fullSlot, 2 * c.x, 2 * c.y, fhw, fhh, 2 * c.scale, c.angle, pf);
@@ -550,7 +550,7 @@ bool CWYLDoc::LayRunStroke(const StrokeCandidate& c, const RunStrokeSpec& spec) 
   } else {
     // Blended strokes: the input's colour under the footprint, mixed into
     // the brush by the blend level.
-    int32_t strength = spec.blendLevel;
+    int32_t strength = turn.blendLevel;
     if (m_nPaintType == 3) strength = std::max(0, strength - m_run.mixOffset - 64);
     p.colour = SampleFootprintMeanColour(c.slot, c.x, c.y, hw, hh, c.scale, c.angle, GetImageSlot(1100)->pixels());
     p.mixAmount = std::clamp(strength, 0, 255);

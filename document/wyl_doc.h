@@ -684,15 +684,15 @@ class CWYLDoc : public StyleSettingsFields {
   int64_t m_nDetailStartStroke = 0;
   // One stroke of the run: chosen by the brush and refinement searches and
   // laid on both canvases (doc_search.cpp).
-  struct RunStrokeSpec {
+  struct RunStrokeSettings {
     int32_t first = 0, end = 0, step = 1;  // brush indices
     float m = 0.1f, r = 0.1f;              // size minimum and span (tip multiples)
     int32_t speed = 1, tries = 1, refineTries = 1;
     bool detailPhase = false, parallel = false, coverageWeight = false;
     int32_t blendLevel = 0, wetness = 0;
   };
-  StrokeCandidate ChooseRunStroke(const RunStrokeSpec& spec);
-  bool LayRunStroke(const StrokeCandidate& c, const RunStrokeSpec& spec);
+  StrokeCandidate ChooseRunStroke(const RunStrokeSettings& turn);
+  bool LayRunStroke(const StrokeCandidate& c, const RunStrokeSettings& turn);
   void PlaceRunPosition(int32_t& x, int32_t& y) const;
   float DrawRunAngle(SearchRandom& rng, int slot, int32_t x, int32_t y) const;
   int64_t m_nPauseDistance = 0;          // PD
@@ -923,7 +923,7 @@ class CWYLDoc : public StyleSettingsFields {
   enum SaveVariant : int { kSaveOutput = 0, kSaveDouble, kSaveHalf, kSaveWithAlpha, kSaveNoCanvas, kSave360,
                            kSaveInput, kSavePaused };
   std::string ProposedSaveName(SaveVariant variant, int64_t strokes = 0, bool replace = true) const;
-  struct SaveDialogSpec {
+  struct SaveDialogRequest {
     std::string title = "Save image";
     std::string proposedName;
     std::filesystem::path startFolder;
@@ -932,7 +932,7 @@ class CWYLDoc : public StyleSettingsFields {
     std::string defaultExtension = "*.jpg";
   };
   // The save dialog (asks before overwriting); false on cancel.
-  std::function<bool(const SaveDialogSpec& spec, std::filesystem::path& chosen)> m_saveDialog;
+  std::function<bool(const SaveDialogRequest& request, std::filesystem::path& chosen)> m_saveDialog;
   std::function<void(const std::string& text)> m_setOutputSizeText;
 
   // --- finish of a run (doc_finish.cpp, doc_post.cpp, doc_backup.cpp) ---
@@ -1305,7 +1305,7 @@ class CWYLDoc : public StyleSettingsFields {
   bool MousePointActive() const { return m_dMouseX.load() != 0 && m_dMouseY.load() != 0; }
   // Lays the stroke of tools 2, 4 and 5 at the mouse point; false when the
   // tool lays nothing there.
-  bool LayPointToolStroke(const StrokeCandidate& c, const RunStrokeSpec& spec, int tool);
+  bool LayPointToolStroke(const StrokeCandidate& c, const RunStrokeSettings& turn, int tool);
   void ReleaseRevealImages();
   // === end of the steps of the stroke cycles ==================================
 

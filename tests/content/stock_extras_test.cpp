@@ -30,6 +30,7 @@
 #include "platform/core/process.h"
 #include "templates/brush_angles.h"
 #include "templates/style_template.h"
+#include "tests/content/stock_fixture.h"
 #include "tests/support/test_data.h"
 
 namespace wyl {
@@ -37,10 +38,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path& Share() {
-  static const fs::path p = test::BuildShareDir();
-  return p;
-}
+using test::Share;
 
 std::vector<gen::StyleDef> StockStyleDefs() {
   std::vector<fs::path> files;
@@ -224,17 +222,7 @@ TEST(BrushAngles, EveryStyleShipsTheTableOfItsOwnSheet) {
   }
 }
 
-class StockEffects : public ::testing::Test {
- protected:
-  void SetUp() override {
-    SetKnownFolderForTests(KnownFolder::kStockContent, Share());
-    SetKnownFolderForTests(KnownFolder::kDocuments, test::ScratchDir("stock_effects_docs"));
-  }
-  void TearDown() override {
-    SetKnownFolderForTests(KnownFolder::kStockContent, {});
-    SetKnownFolderForTests(KnownFolder::kDocuments, {});
-  }
-};
+class StockEffects : public test::StockFoldersTest {};
 
 TEST_F(StockEffects, EveryEffectLoadsPublishesItsMainValueAndChangesThePicture) {
   CUserDiffData vortrel(kUserDiffProduct, "Vortrel");
@@ -378,7 +366,9 @@ TEST(FilmLooks, AreLevelEightLookUpsThatKeepTheOrderOfGreys) {
     }
     // Pure red stays the reddest of the three channels in every colour look.
     const uint8_t* red = entry(63, 0, 0);
-    if (n != "silver_gelatin" && n != "sepia_tone") EXPECT_GT(red[0], red[2]);
+    if (n != "silver_gelatin" && n != "sepia_tone") {
+      EXPECT_GT(red[0], red[2]);
+    }
   }
   // The black-and-white look gives grey for every colour.
   CISImageEx bw;

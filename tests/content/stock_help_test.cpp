@@ -10,6 +10,7 @@
 #include "content/generators/manual.h"
 #include "platform/core/files_util.h"
 #include "platform/core/process.h"
+#include "tests/content/stock_fixture.h"
 #include "tests/support/test_data.h"
 
 namespace wyl {
@@ -17,10 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path& Share() {
-  static const fs::path p = test::BuildShareDir();
-  return p;
-}
+using test::Share;
 
 TEST(HelpFolder, HoldsEveryPageAndTopicTheProgramShows) {
   const char* pages[] = {

@@ -25,6 +25,7 @@
 #include "painting/param_catalogue.h"
 #include "templates/style_template.h"
 #include "tools/graphic_layout.h"
+#include "tests/content/stock_fixture.h"
 #include "tests/support/test_data.h"
 
 namespace wyl {
@@ -32,10 +33,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path& Share() {
-  static const fs::path p = test::BuildShareDir();
-  return p;
-}
+using test::Share;
 
 std::vector<std::string> StockStyles() {
   std::vector<std::string> names;
@@ -299,17 +297,7 @@ TEST(StockTree, PalettesHoldSortedColoursWithTheirLuma) {
   EXPECT_GE(files, 4);
 }
 
-class StockOverlay : public ::testing::Test {
- protected:
-  void SetUp() override {
-    SetKnownFolderForTests(KnownFolder::kStockContent, Share());
-    SetKnownFolderForTests(KnownFolder::kDocuments, test::ScratchDir("stock_overlay_docs"));
-  }
-  void TearDown() override {
-    SetKnownFolderForTests(KnownFolder::kStockContent, {});
-    SetKnownFolderForTests(KnownFolder::kDocuments, {});
-  }
-};
+class StockOverlay : public test::StockFoldersTest {};
 
 TEST_F(StockOverlay, FindsTheStockTemplatesAndTheirVariations) {
   CUserDiffData packs(kUserDiffProduct, "objectpacks");

@@ -130,10 +130,10 @@ TEST(SaveCommand, DialogStartsInTheRememberedFolderAndRemembersTheNewOne) {
   d.m_sInputPath = "/pics/lake.png";
   d.App().m_sPresetFileName = "Oil.zef";
   profile.WriteProfileString("Document", "outPath", "/remembered");
-  CWYLDoc::SaveDialogSpec seen;
+  CWYLDoc::SaveDialogRequest seen;
   std::filesystem::path answer = dir / "out" / "lake.jpg";
-  d.m_saveDialog = [&](const CWYLDoc::SaveDialogSpec& spec, std::filesystem::path& chosen) {
-    seen = spec;
+  d.m_saveDialog = [&](const CWYLDoc::SaveDialogRequest& request, std::filesystem::path& chosen) {
+    seen = request;
     chosen = answer;
     return !answer.empty();
   };

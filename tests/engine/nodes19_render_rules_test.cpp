@@ -247,9 +247,9 @@ TEST_F(Nodes19RenderRules, GeneratorDrawsTestBarsSpectrumAndVectorscope) {
   CQuickBitmap big;
   Flat(big, 60, 40, {1, 2, 3, 4});
   n->SetParam(0, 3);
-  const CQuickBitmap& spec = Run(n, big);
-  EXPECT_EQ(At(spec, 30, 0), (Bgra{0, 0, 0, 255}));
-  const Bgra top_left = At(spec, 0, 39);
+  const CQuickBitmap& spectrum = Run(n, big);
+  EXPECT_EQ(At(spectrum, 30, 0), (Bgra{0, 0, 0, 255}));
+  const Bgra top_left = At(spectrum, 0, 39);
   EXPECT_GT(top_left[2], 240);
   EXPECT_EQ(top_left[1], 0);
   EXPECT_EQ(top_left[0], 0);

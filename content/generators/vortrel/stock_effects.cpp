@@ -49,18 +49,6 @@ struct Glaze {
   double opacity = 50;
 };
 
-bool Save(const std::filesystem::path& file, CGraphMaster& g, CGraphParameter& table, const std::string& name,
-          const std::string& description, std::string* error) {
-  engine::CVFBoxHeader header;
-  header.Name = name;
-  header.Description = description;
-  if (!engine::SaveEffectFile(file, g, table, header, 0)) {
-    if (error) *error = "cannot write " + file.string();
-    return false;
-  }
-  return true;
-}
-
 bool WriteChain(const std::filesystem::path& folder, const Chain& c, std::string* error) {
   CGraphMaster g;
   int prev = kMainNode, x = 150, mainId = 0;
@@ -73,7 +61,7 @@ bool WriteChain(const std::filesystem::path& folder, const Chain& c, std::string
   g.Connect(prev, kOutputNode, 1);
   CGraphParameter table;
   table.Add(c.mainLabel, c.value, c.lo, c.hi, engine::kKindSlider, 0, mainId, c.mainParam);
-  return Save(folder / c.file, g, table, c.name, c.description, error);
+  return SaveEffect(folder / c.file, g, table, c.name, c.description, error);
 }
 
 bool WriteGlaze(const std::filesystem::path& folder, const Glaze& c, std::string* error) {
@@ -91,7 +79,7 @@ bool WriteGlaze(const std::filesystem::path& folder, const Glaze& c, std::string
   g.Connect(blend, kOutputNode, 1);
   CGraphParameter table;
   table.Add(c.mainLabel, c.opacity, 0, 100, engine::kKindSlider, 0, blend, 0);
-  return Save(folder / c.file, g, table, c.name, c.description, error);
+  return SaveEffect(folder / c.file, g, table, c.name, c.description, error);
 }
 
 const std::vector<Chain>& Chains() {
@@ -154,6 +142,18 @@ bool WriteStockEffects(const std::filesystem::path& folder, std::string* error) 
     if (!WriteChain(folder, c, error)) return false;
   for (const Glaze& g : Glazes())
     if (!WriteGlaze(folder, g, error)) return false;
+  return true;
+}
+
+bool SaveEffect(const std::filesystem::path& file, CGraphMaster& g, CGraphParameter& table, const std::string& name,
+                const std::string& description, std::string* error) {
+  engine::CVFBoxHeader header;
+  header.Name = name;
+  header.Description = description;
+  if (!engine::SaveEffectFile(file, g, table, header, 0)) {
+    if (error) *error = "cannot write " + file.string();
+    return false;
+  }
   return true;
 }
 

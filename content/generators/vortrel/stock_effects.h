@@ -11,7 +11,17 @@
 #include <string>
 #include <vector>
 
+namespace wyl::engine {
+class CGraphMaster;
+class CGraphParameter;
+}  // namespace wyl::engine
+
 namespace wyl::content {
+
+// Saves graph `g` with its published table as an effect file named `name`.
+// False with *error ("cannot write <file>") when the save is refused.
+bool SaveEffect(const std::filesystem::path& file, engine::CGraphMaster& g, engine::CGraphParameter& table,
+                const std::string& name, const std::string& description, std::string* error);
 
 // The file names, in the order written.
 const std::vector<std::string>& StockEffectNames();
