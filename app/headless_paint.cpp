@@ -9,7 +9,9 @@
 #include <algorithm>
 #include <string>
 
+#include "document/painter_profile.h"
 #include "document/wyl_doc.h"
+#include "platform/core/profile.h"
 
 namespace wyl {
 
@@ -95,7 +97,15 @@ int RunHeadlessPaint(int argc, char** argv) {
   }
   if (input.empty() || templ.empty() || out.empty()) return Usage("--paint, --template and --out are needed");
 
+  // The application's stored settings (sharpening, borders, canvas strength,
+  // the high-frequency boost, backup ...), as a start of the program reads
+  // them. A run without a window never waits for the user: it ends after its
+  // last cycle instead of painting on non-stop, and leaves out the dry
+  // reveal, which can pause for the user to look.
   PainterSettings settings;
+  LoadPainterSettings(Profile::App(), settings);
+  settings.m_bNonStop = 0;
+  settings.m_bDryReveal = 0;
   CWYLDoc doc;
   doc.SetPainterSettings(&settings);
   TerminalReporter reporter;

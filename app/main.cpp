@@ -1,8 +1,8 @@
 // wylvora's entry point. It makes its temporary folder (removed again at the
 // end), routes the start-up messages, paints headless when asked to, and
-// otherwise makes itself the opener of template archives and checks that the
-// effect engine is loaded and answers; the application shell takes over from
-// here later.
+// otherwise reads its settings, makes itself the opener of template archives
+// and checks that the effect engine is loaded and answers; the application
+// shell takes over from here later.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -10,6 +10,7 @@
 #include "app/headless_paint.h"
 #include "app/program_services.h"
 #include "app/program_start.h"
+#include "document/painter_profile.h"
 #include "engine/api/vortrel.h"
 
 int main(int argc, char** argv) {
@@ -26,10 +27,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "wylvora: the effect engine library is not the expected version (%d)\n", engine);
     return 1;
   }
+  wyl::PainterSettings settings;
+  wyl::ReadStartupSettings(wyl::Profile::App(), settings);
   // A failed registration leaves the desktop's associations as they were;
   // the program works on without it.
   std::string error;
   if (wyl::RegisterProgramFileTypes(&error) != 0)
     std::fprintf(stderr, "wylvora: the template file type is not registered: %s\n", error.c_str());
+  wyl::SavePainterSettings(wyl::Profile::App(), settings, wyl::PainterSettingsWriter::kExit);
   return 0;
 }

@@ -1,11 +1,14 @@
-// Start-up services of the program: message routes and file-type registration.
+// Start-up services of the program: message routes, the settings read and
+// written at start, and file-type registration.
 #include "app/program_start.h"
 
 #include <cstdio>
 #include <mutex>
 
+#include "document/painter_profile.h"
 #include "effects_bridge/sa_reg_key.h"
 #include "effects_bridge/shell_reg.h"
+#include "platform/core/known_folders.h"
 #include "platform/core/temp_folder.h"
 
 namespace wyl {
@@ -77,6 +80,13 @@ ProgramTempFolder::ProgramTempFolder() {
 }
 
 ProgramTempFolder::~ProgramTempFolder() { RemoveTempFolder(); }
+
+void ReadStartupSettings(Profile& profile, PainterSettings& settings) {
+  LoadPainterSettings(profile, settings);
+  const ProfileBatch batch(profile);
+  profile.WriteProfileInt("browser", "offset", 0);
+  profile.WriteProfileString("Settings", "path", GetProgramFolder().string());
+}
 
 int RegisterProgramFileTypes(std::string* error) {
   return CShellReg::RegisterFileTypes(".wpk", "WYL.Document", "WYL Template", error);

@@ -1,13 +1,16 @@
 // What the program sets up once at start, before any document exists: its
 // temporary folder, where the settings-key wrapper's and the effect engine's
-// messages go, and the registration of its template archives (".wpk") with
+// messages go, the settings it reads and writes at start, and the
+// registration of its template archives (".wpk") with
 // the desktop.
 #pragma once
 
 #include <functional>
 #include <string>
 
+#include "document/painter_settings.h"
 #include "effects_bridge/engine_host.h"
+#include "platform/core/profile.h"
 
 namespace wyl {
 
@@ -35,6 +38,14 @@ class ProgramTempFolder {
   ProgramTempFolder(const ProgramTempFolder&) = delete;
   ProgramTempFolder& operator=(const ProgramTempFolder&) = delete;
 };
+
+// The settings a start reads and writes: the painting settings from the
+// store (document/painter_profile.h), "browser"/"offset" = 0 so that the
+// image browser opens at its first row, and "Settings"/"path" = the
+// program's folder, where other programs look for it. The end of the
+// program writes back its save type and folder
+// (SavePainterSettings with PainterSettingsWriter::kExit).
+void ReadStartupSettings(Profile& profile, PainterSettings& settings);
 
 // Makes this program the opener of template archives for the user: ".wpk",
 // "WYL.Document", "WYL Template". Files already holding the same text are

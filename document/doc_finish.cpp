@@ -83,6 +83,8 @@ void CWYLDoc::FinishRun(bool completed) {
   // the status lines say so while it works and show what they showed after.
   m_bCrisp = App().m_bCrisp;
   m_nCrispLevel = App().m_nCrispLevel;
+  m_bDoBackup = App().m_bDoBackup;
+  m_bUpdatePreview = App().m_bUpdatePreview;
   if (m_bCrisp) {
     const std::string line1 = m_sProcessStatus1, line2 = m_sProcessStatus2;
     ProcessStatus("High Freq", "Wait...");

@@ -401,6 +401,7 @@ int32_t CWYLDoc::LoadRunCanvasTexture() {
     level = static_cast<int32_t>(std::max_element(hist, hist + 256) - hist);
   }
   m_nCanvasLevel = level;
+  m_nCanvasStrength = a.m_nCanvasStrength;
   m_pCanvasTexture = m_imgCanvasTexture.HasImage() ? &m_imgCanvasTexture : nullptr;
   m_imgCanvasTextureHalf.Free();
   if (m_imgCanvasTexture.HasImage())

@@ -5,13 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/program_start.h"
 #include "effects_bridge/sa_reg_key.h"
+#include "imaging/is_image_ex.h"
 #include "platform/core/files_util.h"
 #include "platform/core/process.h"
+#include "platform/core/profile.h"
+#include "tests/document/run_template.h"
 #include "tests/support/test_data.h"
 
 namespace wyl {
@@ -111,6 +115,80 @@ TEST(ProgramStart, TheProgramClearsStaleTempFoldersAndRemovesItsOwnAtTheEnd) {
   EXPECT_TRUE(fs::is_regular_file(tmp / "WYL_1"));
   EXPECT_EQ(TempFolders(tmp), std::vector<std::string>{"WYL_1"});
   EXPECT_TRUE(fs::exists(root / "data" / "applications" / "wylvora.desktop"));
+}
+
+// The start reads the stored settings and writes its two start values; the
+// end writes the save type and folder back as they were read.
+TEST(ProgramStart, TheStartResetsTheBrowserRowAndNamesTheProgramFolder) {
+  const fs::path root = test::ScratchDir("program_start_settings");
+  Profile::SetProfileRootForTests(root / "config");
+  {
+    Profile before;
+    before.WriteProfileInt("browser", "offset", 12);
+    before.WriteProfileInt("Settings", "savetype", 1);
+    before.WriteProfileString("Settings", "savepath", "/data/paintings");
+  }
+  ProcessOptions options;
+  options.output_file = root / "out.txt";
+  std::string error;
+  const std::optional<int> rc =
+      RunProcess({"/usr/bin/env", "XDG_CONFIG_HOME=" + (root / "config").string(),
+                  "XDG_DATA_HOME=" + (root / "data").string(), "TMPDIR=" + root.string(), WYL_PROGRAM_FILE},
+                 options, &error);
+  ASSERT_TRUE(rc.has_value()) << error;
+  EXPECT_EQ(*rc, 0);
+  Profile after;
+  EXPECT_EQ(after.GetProfileInt("browser", "offset", -1), 0);
+  EXPECT_EQ(fs::path(after.GetProfileString("Settings", "path")), fs::path(WYL_PROGRAM_FILE).parent_path());
+  EXPECT_EQ(after.GetProfileInt("Settings", "savetype", -1), 1);
+  EXPECT_EQ(after.GetProfileString("Settings", "savepath"), "/data/paintings");
+  Profile::SetProfileRootForTests({});
+}
+
+// A painting from the command line follows the stored settings as the
+// program's start reads them: two paintings whose stores differ only in
+// "Crisp" differ, and only a little (the boost sharpens, it does not repaint).
+TEST(ProgramStart, AHeadlessPaintingFollowsTheStoredCrispSetting) {
+  const fs::path root = test::ScratchDir("program_start_crisp");
+  const fs::path templ = test::GeneratedTemplate(root);
+  Profile::SetProfileRootForTests(root / "config");
+  CISImageEx outputs[2];
+  for (int crisp = 0; crisp < 2; ++crisp) {
+    {
+      Profile store;
+      store.WriteProfileInt("Settings", "Crisp", crisp);
+      store.WriteProfileInt("Settings", "CrispLevel", 100);
+    }
+    const fs::path out = root / ("painted" + std::to_string(crisp) + ".png");
+    ProcessOptions options;
+    options.output_file = root / "out.txt";
+    std::string error;
+    const std::optional<int> rc = RunProcess(
+        {"/usr/bin/env", "XDG_CONFIG_HOME=" + (root / "config").string(), "TMPDIR=" + root.string(), WYL_PROGRAM_FILE,
+         "--paint", test::TestDataFile("photos/coffee.png").string(), "--template", templ.string(), "--out",
+         out.string(), "--strokes", "200", "--palette", "match"},
+        options, &error);
+    ASSERT_TRUE(rc.has_value()) << error;
+    std::string printed;
+    ReadWholeFile(root / "out.txt", &printed);
+    ASSERT_EQ(*rc, 0) << printed;
+    ASSERT_EQ(outputs[crisp].LoadFile(out), 0u);
+  }
+  Profile::SetProfileRootForTests({});
+  ASSERT_EQ(outputs[0].m_nWidth, outputs[1].m_nWidth);
+  ASSERT_EQ(outputs[0].m_nHeight, outputs[1].m_nHeight);
+  double diff = 0;
+  bool same = true;
+  for (uint32_t y = 0; y < outputs[0].m_nHeight; ++y) {
+    const uint8_t* p = outputs[0].GetPixels() + static_cast<size_t>(y) * outputs[0].GetRowBytes();
+    const uint8_t* q = outputs[1].GetPixels() + static_cast<size_t>(y) * outputs[1].GetRowBytes();
+    for (uint32_t x = 0; x < outputs[0].m_nWidth * 3; ++x) {
+      diff += std::abs(p[x] - q[x]);
+      same = same && p[x] == q[x];
+    }
+  }
+  EXPECT_FALSE(same);
+  EXPECT_LT(diff / (3.0 * outputs[0].m_nWidth * outputs[0].m_nHeight), 12.0);
 }
 
 }  // namespace

@@ -98,7 +98,7 @@ TEST(AutoBackup, AFailingBackupAtTheEndOfARunIsReportedNotHidden) {
   r.doc->m_pProfile = tp.profile.get();
   { std::ofstream(tp.root / "blocked") << "x"; }
   tp.profile->WriteProfileString("Backup", "Folder", (tp.root / "blocked" / "paint.jpg").string());
-  r.doc->m_bDoBackup = 1;
+  r.settings.m_bDoBackup = 1;
   r.settings.m_nNumStrokes = 100;
   ASSERT_TRUE(r.Load("rocket.jpg"));
   ASSERT_TRUE(r.PaintToEnd());
