@@ -11,11 +11,10 @@
 
 #include "app/program_start.h"
 #include "effects_bridge/sa_reg_key.h"
-#include "imaging/is_image_ex.h"
 #include "platform/core/files_util.h"
 #include "platform/core/process.h"
 #include "platform/core/profile.h"
-#include "tests/document/run_template.h"
+#include "tests/document/run_fixture.h"
 #include "tests/support/test_data.h"
 
 namespace wyl {
@@ -175,20 +174,8 @@ TEST(ProgramStart, AHeadlessPaintingFollowsTheStoredCrispSetting) {
     ASSERT_EQ(outputs[crisp].LoadFile(out), 0u);
   }
   Profile::SetProfileRootForTests({});
-  ASSERT_EQ(outputs[0].m_nWidth, outputs[1].m_nWidth);
-  ASSERT_EQ(outputs[0].m_nHeight, outputs[1].m_nHeight);
-  double diff = 0;
-  bool same = true;
-  for (uint32_t y = 0; y < outputs[0].m_nHeight; ++y) {
-    const uint8_t* p = outputs[0].GetPixels() + static_cast<size_t>(y) * outputs[0].GetRowBytes();
-    const uint8_t* q = outputs[1].GetPixels() + static_cast<size_t>(y) * outputs[1].GetRowBytes();
-    for (uint32_t x = 0; x < outputs[0].m_nWidth * 3; ++x) {
-      diff += std::abs(p[x] - q[x]);
-      same = same && p[x] == q[x];
-    }
-  }
-  EXPECT_FALSE(same);
-  EXPECT_LT(diff / (3.0 * outputs[0].m_nWidth * outputs[0].m_nHeight), 12.0);
+  EXPECT_FALSE(test::SamePixels(outputs[0], outputs[1]));
+  EXPECT_LT(test::MeanAbsDiff(outputs[0], outputs[1]), 12.0) << "sharpened, not repainted";
 }
 
 }  // namespace
