@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 #include <stdexcept>
+#include <utility>
 
 #include "imaging/gaussian_rec_blur.h"
 #include "imaging/is_image_ex.h"
@@ -39,6 +40,14 @@ Picture FromImage(const CISImageEx& img) {
   for (size_t i = 0; i < size_t(p.w) * p.h; ++i)
     for (int k = 0; k < 3; ++k) p.rgb[i * 3 + k] = px[i * 3 + k];
   return p;
+}
+
+// A pane's sample picture and its paint mask, resized to the sample.
+std::pair<Picture, Picture> SampleAndMask(const fs::path& folder) {
+  Picture sample = LoadPicture(folder / "_default_.ppg");
+  Picture mask = LoadPicture(folder / "_defaultmask_.ppg");
+  if (mask.w != sample.w || mask.h != sample.h) mask = Resize(mask, sample.w, sample.h);
+  return {std::move(sample), std::move(mask)};
 }
 
 // ---- material and lights -------------------------------------------------
@@ -142,9 +151,7 @@ Picture LightThumbnail(CReliefLight& model, const Picture& sample, const Picture
 
 void WriteLights(const fs::path& share) {
   const fs::path folder = share / "lights";
-  const Picture sample = LoadPicture(folder / "_default_.ppg");
-  Picture mask = LoadPicture(folder / "_defaultmask_.ppg");
-  if (mask.w != sample.w || mask.h != sample.h) mask = Resize(mask, sample.w, sample.h);
+  const auto [sample, mask] = SampleAndMask(folder);
   for (const LightPreset& p : LightPresets()) {
     CReliefLight model;
     BuildModel(p, model);
@@ -191,9 +198,7 @@ Picture CanvasThumbnail(const CanvasPreset& p, const Picture& sample, const Pict
 
 void WriteCanvases(const fs::path& share) {
   const fs::path folder = share / "canvas";
-  const Picture sample = LoadPicture(folder / "_default_.ppg");
-  Picture mask = LoadPicture(folder / "_defaultmask_.ppg");
-  if (mask.w != sample.w || mask.h != sample.h) mask = Resize(mask, sample.w, sample.h);
+  const auto [sample, mask] = SampleAndMask(folder);
   for (const CanvasPreset& p : StockCanvasPresets()) {
     Archive ar = Archive::ForStoring();
     p.Write(ar);
