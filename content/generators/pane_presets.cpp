@@ -7,9 +7,11 @@
 #include <stdexcept>
 #include <utility>
 
+#include "document/wyl_doc.h"
 #include "imaging/gaussian_rec_blur.h"
 #include "imaging/is_image_ex.h"
 #include "imaging/my_trace.h"
+#include "imaging/quick_bitmap8.h"
 #include "painting/relief_light.h"
 #include "platform/core/archive.h"
 
@@ -212,46 +214,53 @@ void WriteCanvases(const fs::path& share) {
 // ---- outline --------------------------------------------------------------
 
 // The outline pane's thumbnail: its sample stroke (an ellipse) painted with
-// the preset's brush at its size, coloured by the preset's style and laid
-// with its strength in its mixing mode (normal, multiply or darken).
-Picture OutlineThumbnail(const OutlinePreset& p, const Picture& sampleFull, const fs::path& brushFile) {
-  Picture sample = Resize(sampleFull, 100, 100);
+// the preset's brush at its size, then laid onto the sample by the
+// document's own outline renderer with the preset's colour, style, strength,
+// pressure and mixing mode.
+Picture OutlineThumbnail(const OutlinePreset& p, const fs::path& samplePath, const fs::path& brushFile) {
+  CISImageEx img;
+  if (img.LoadFile(samplePath) != kISOk || img.ConvertToRGB() != kISOk)
+    throw std::runtime_error("cannot read " + samplePath.string());
+  const int W = int(img.m_nWidth), H = int(img.m_nHeight);
+  img.ResizeBilinear(100, 100);
   std::vector<uint8_t> mask(100 * 100, 0);
   CISImageEx brush;
   if (brush.LoadFile(brushFile) == kISOk && brush.ConvertToRGB() == kISOk) {
-    const float s = float(p.brushSize / 100.0 * 0.7);
+    const float s = float(p.brushSize / 100.0) * 0.7f;
     if (s != 1.0f)
       brush.ResizeBilinear(std::max(1, int(brush.m_nWidth * s)), std::max(1, int(brush.m_nHeight * s)));
     CMyTrace trace;
     trace.PaintSampleStroke(mask.data(), 100, 100, brush.GetPixels(), int(brush.m_nWidth), int(brush.m_nHeight),
                             true, 1.0);
   }
-  const Rgb solid = {float(p.colour & 0xFF), float((p.colour >> 8) & 0xFF), float((p.colour >> 16) & 0xFF)};
-  for (int y = 0; y < 100; ++y)
-    for (int x = 0; x < 100; ++x) {
-      const float a = mask[size_t(y) * 100 + x] / 255.f * p.strength / 255.f;
-      if (a <= 0) continue;
-      const Rgb c = sample.At(x, y);
-      const float grey = (c.r + c.g + c.b) / 3;
-      Rgb line = solid;
-      if (p.style == 1) line = {c.r * 0.45f, c.g * 0.45f, c.b * 0.45f};
-      else if (p.style == 2) line = Mix(c, {255, 255, 255}, 0.6f);
-      else if (p.style == 3) line = {grey * 0.4f, grey * 0.4f, grey * 0.4f};
-      if (p.mode == 1) line = {c.r * line.r / 255, c.g * line.g / 255, c.b * line.b / 255};
-      else if (p.mode == 4) line = {std::min(c.r, line.r), std::min(c.g, line.g), std::min(c.b, line.b)};
-      sample.Blend(x, y, line, a);
-    }
-  return Resize(sample, sampleFull.w, sampleFull.h);
+  CWYLDoc doc;
+  doc.m_imgInput.Copy(img);
+  doc.m_outline.method = p.method;
+  doc.m_outline.source = p.source;
+  doc.m_outline.simplify = p.simplify / 10.0;
+  doc.m_outline.density = 40 - p.density / 10.0;
+  doc.m_outline.style = p.style;
+  doc.m_outline.brushSize = p.brushSize / 100.0;
+  doc.m_outline.colour = p.style == 0 ? p.colour : 0;
+  doc.m_outline.pressure = p.pressure;
+  doc.m_outline.mixMode = p.mode;
+  doc.m_outline.strength = p.strength;
+  doc.m_outline.sharpness = p.sharpness;
+  CQuickBitmap8 cover;
+  cover.SetFromBytes(mask.data(), 100, 100);
+  doc.RenderOutline(&img, &cover);
+  img.Sharpen(50);
+  img.ResizeBilinear(W, H);
+  return FromImage(img);
 }
 
 void WriteOutlines(const fs::path& share) {
   const fs::path folder = share / "outline";
-  const Picture sample = LoadPicture(folder / "_default_.png");
   for (const OutlinePreset& p : StockOutlinePresets()) {
     Archive ar = Archive::ForStoring();
     p.Write(ar);
     SaveBytes(folder / (p.name + ".prs"), Bytes(ar));
-    SaveJpeg(OutlineThumbnail(p, sample, share / "Brushes" / p.brush), folder / (p.name + ".ppg"));
+    SaveJpeg(OutlineThumbnail(p, folder / "_default_.png", share / "Brushes" / p.brush), folder / (p.name + ".ppg"));
   }
 }
 
@@ -308,7 +317,7 @@ const std::vector<OutlinePreset>& StockOutlinePresets() {
   static const std::vector<OutlinePreset> presets = {
       {"default", 1, 0, 50, 250, 0, 100, 0x202020, 127, "pencil.png", 1, 255, 0},
       {"ink lines", 2, 0, 30, 300, 0, 80, 0x1A1410, 140, "ink.png", 1, 235, 40},
-      {"charcoal sketch", 3, 0, 60, 200, 3, 160, 0, 110, "charcoal.png", 4, 200, 0},
+      {"charcoal sketch", 3, 0, 60, 200, 0, 160, 0x2A2A2A, 100, "charcoal.png", 4, 230, 0},
       {"coloured edges", 1, 0, 40, 260, 1, 120, 0, 127, "pencil.png", 1, 190, 0},
       {"soft light lines", 4, 1, 70, 150, 2, 140, 0, 127, "charcoal.png", 0, 160, 0},
       {"sepia pen", 2, 0, 35, 280, 0, 90, 0x1E3C64, 150, "ink.png", 1, 220, 20},
