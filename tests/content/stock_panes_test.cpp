@@ -17,6 +17,7 @@
 #include "content/generators/signatures.h"
 #include "content/generators/stroke_font.h"
 #include "content/generators/vortrel/step_presets.h"
+#include "document/wyl_doc.h"
 #include "effects_bridge/vf_box_process.h"
 #include "effects_bridge/zozodi_compose.h"
 #include "engine/core/user_data.h"
@@ -165,6 +166,25 @@ TEST(PanePresets, OutlinePresetsNameShippedBrushesAndKeepColourOnlyForSolidLines
     EXPECT_LE(back.brushSize, 300);
     if (back.style != 0) EXPECT_EQ(back.colour, 0u);
     sawDefault |= p.name == "default";
+    // The same bytes as the document's own outline record of these settings.
+    CWYLDoc doc;
+    doc.m_outline.method = p.method;
+    doc.m_outline.source = p.source;
+    doc.m_outline.simplify = p.simplify / 10.0;
+    doc.m_outline.density = 40 - p.density / 10.0;
+    doc.m_outline.style = p.style;
+    doc.m_outline.brushSize = p.brushSize / 100.0;
+    doc.m_outline.colour = p.colour;
+    doc.m_outline.pressure = p.pressure;
+    doc.m_outline.brushPath = "/any/folder/" + p.brush;
+    doc.m_outline.mixMode = p.mode;
+    doc.m_outline.strength = p.strength;
+    doc.m_outline.sharpness = p.sharpness;
+    Archive mine = Archive::ForStoring();
+    doc.WriteOutlineSettings(mine);
+    std::vector<uint8_t> shipped;
+    ASSERT_TRUE(ReadWholeFile(folder / (p.name + ".prs"), &shipped));
+    EXPECT_TRUE(mine.TakeBuffer() == shipped);
     CISImageEx thumb;
     EXPECT_EQ(thumb.LoadFile(folder / (p.name + ".ppg")), kISOk);
   }
