@@ -235,17 +235,7 @@ Picture OutlineThumbnail(const OutlinePreset& p, const fs::path& samplePath, con
   }
   CWYLDoc doc;
   doc.m_imgInput.Copy(img);
-  doc.m_outline.method = p.method;
-  doc.m_outline.source = p.source;
-  doc.m_outline.simplify = p.simplify / 10.0;
-  doc.m_outline.density = 40 - p.density / 10.0;
-  doc.m_outline.style = p.style;
-  doc.m_outline.brushSize = p.brushSize / 100.0;
-  doc.m_outline.colour = p.style == 0 ? p.colour : 0;
-  doc.m_outline.pressure = p.pressure;
-  doc.m_outline.mixMode = p.mode;
-  doc.m_outline.strength = p.strength;
-  doc.m_outline.sharpness = p.sharpness;
+  p.ApplyTo(doc.m_outline, brushFile.parent_path().string());
   CQuickBitmap8 cover;
   cover.SetFromBytes(mask.data(), 100, 100);
   doc.RenderOutline(&img, &cover);
@@ -295,6 +285,21 @@ void OutlinePreset::Read(Archive& ar) {
   ar >> p.brush >> p.mode >> p.strength >> p.sharpness;
   ar.ReadInt32();
   *this = p;
+}
+
+void OutlinePreset::ApplyTo(OutlineSettings& o, const std::string& brushFolder) const {
+  o.method = method;
+  o.source = source;
+  o.simplify = simplify / 10.0;
+  o.density = 40 - density / 10.0;
+  o.style = style;
+  o.brushSize = brushSize / 100.0;
+  o.colour = style == 0 ? colour : 0;
+  o.pressure = pressure;
+  o.brushPath = brushFolder + "/" + brush;
+  o.mixMode = mode;
+  o.strength = strength;
+  o.sharpness = sharpness;
 }
 
 const std::vector<CanvasPreset>& StockCanvasPresets() {

@@ -13,6 +13,7 @@
 
 namespace wyl {
 class Archive;
+struct OutlineSettings;
 }
 
 namespace wyl::gen {
@@ -38,6 +39,9 @@ struct OutlinePreset {
   int32_t mode = 0, strength = 255, sharpness = 0;
   void Write(Archive& ar) const;
   void Read(Archive& ar);
+  // The document's outline settings of this preset; the brush path becomes
+  // `brushFolder` / brush.
+  void ApplyTo(OutlineSettings& o, const std::string& brushFolder) const;
 };
 
 const std::vector<CanvasPreset>& StockCanvasPresets();

@@ -168,18 +168,7 @@ TEST(PanePresets, OutlinePresetsNameShippedBrushesAndKeepColourOnlyForSolidLines
     sawDefault |= p.name == "default";
     // The same bytes as the document's own outline record of these settings.
     CWYLDoc doc;
-    doc.m_outline.method = p.method;
-    doc.m_outline.source = p.source;
-    doc.m_outline.simplify = p.simplify / 10.0;
-    doc.m_outline.density = 40 - p.density / 10.0;
-    doc.m_outline.style = p.style;
-    doc.m_outline.brushSize = p.brushSize / 100.0;
-    doc.m_outline.colour = p.colour;
-    doc.m_outline.pressure = p.pressure;
-    doc.m_outline.brushPath = "/any/folder/" + p.brush;
-    doc.m_outline.mixMode = p.mode;
-    doc.m_outline.strength = p.strength;
-    doc.m_outline.sharpness = p.sharpness;
+    p.ApplyTo(doc.m_outline, "/any/folder");
     Archive mine = Archive::ForStoring();
     doc.WriteOutlineSettings(mine);
     std::vector<uint8_t> shipped;
