@@ -139,10 +139,16 @@ void SavePng(const Picture& p, const fs::path& path, bool withAlpha) {
   CreateFolders(path.parent_path());
   CISImageEx img;
   if (withAlpha) {
+    // The image object takes 32-bit pixels as a DIB does: rows bottom-up.
     std::vector<uint8_t> px = p.Rgba8();
     std::vector<uint8_t> bgra(px.size());
-    for (size_t i = 0; i < px.size(); i += 4) {
-      bgra[i] = px[i + 2]; bgra[i + 1] = px[i + 1]; bgra[i + 2] = px[i]; bgra[i + 3] = px[i + 3];
+    const size_t row = size_t(p.w) * 4;
+    for (int y = 0; y < p.h; ++y) {
+      const uint8_t* s = &px[size_t(y) * row];
+      uint8_t* d = &bgra[size_t(p.h - 1 - y) * row];
+      for (size_t i = 0; i < row; i += 4) {
+        d[i] = s[i + 2]; d[i + 1] = s[i + 1]; d[i + 2] = s[i]; d[i + 3] = s[i + 3];
+      }
     }
     if (img.CreateRGBAFromBGRA(bgra.data(), p.w, p.h) != kISOk) Fail(path, "cannot make an image");
     if (img.SaveFile(path, 7) != kISOk) Fail(path, "cannot write");

@@ -211,8 +211,9 @@ void WritePictures(const fs::path& share) {
       }
     SaveJpeg(sphere, share / "lights" / "_default_.ppg");
     SaveJpeg(mask, share / "lights" / "_defaultmask_.ppg");
-    Picture swatch = Resize(MakeCanvas("weave", 71, 200), 128, 128);
-    SaveJpeg(swatch, share / "canvas" / "_default_.ppg");
+    // A small painting: the canvas pane shows each preset's texture on it.
+    Picture painted = Landscape("knife", 71, {Hex(0x9fb8d0), Hex(0xf2e2c4), Hex(0xb0a060), Hex(0x6a7a40), Hex(0x3a3228)}, 128, 128, 400);
+    SaveJpeg(painted, share / "canvas" / "_default_.ppg");
     Picture cmask(128, 128, {128, 128, 128});
     for (int y = 0; y < 128; ++y)
       for (int x = 0; x < 128; ++x) {

@@ -227,8 +227,8 @@ EffectFileResult SerializeVEVev(CRecord& ar, CGraphMaster* graph, CGraphParamete
         const std::string file = fs::path(native).filename().string();
         if (fs::is_regular_file(native, ec))
           located = native;
-        else if (fs::is_regular_file(ProgramFolder() / "textures" / file, ec))
-          located = ProgramFolder() / "textures" / file;
+        else if (fs::is_regular_file(StockTexturesFolder() / file, ec))
+          located = StockTexturesFolder() / file;
         else
           located = CUserData("Vortrel").GetFilePath("Textures", file);
       }

@@ -90,6 +90,8 @@ fs::path ModulesFolder() {
   return ProgramFolder().parent_path() / "share" / "wylvora" / "Modules";
 }
 
+fs::path StockTexturesFolder() { return ModulesFolder().parent_path() / "textures"; }
+
 namespace {
 std::mutex g_plugin_mutex;
 std::vector<std::pair<std::string, std::string>>& PluginList() {

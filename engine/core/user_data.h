@@ -34,8 +34,11 @@ class CUserData {
 // else share/wylvora/Modules beside the folder that holds the library (or
 // the program that links the engine statically).
 std::filesystem::path ModulesFolder();
-// The folder of the library file itself (where "textures" may sit).
+// The folder of the library file itself.
 std::filesystem::path ProgramFolder();
+// The stock "textures" folder beside the Modules folder (share/wylvora/
+// textures), where effect files find pictures they name without a folder.
+std::filesystem::path StockTexturesFolder();
 
 // The library's plug-in list: pairs of file path and name. The keyword is
 // lower-cased and compared exactly with each name in order.

@@ -318,7 +318,7 @@ class CGraphInput : public CEffectNode {
       const std::string name = FileNamePart(path);
       // Only a plain name is looked up in the textures folders.
       if (!name.empty() && name != "." && name != "..") {
-        path = (ProgramFolder() / "textures" / name).string();
+        path = (StockTexturesFolder() / name).string();
         if (!fs::is_regular_file(path, ec)) path = CUserData().GetFilePath("Textures", name).string();
       }
     }

@@ -408,7 +408,7 @@ TEST(EngineContent, GeneratorGivesTheSameBytesAgain) {
     ASSERT_TRUE(ReadWholeFile(Share() / rel, &b)) << rel;
     EXPECT_TRUE(a == b) << rel << " differs";
   }
-  EXPECT_EQ(folders, (std::set<std::string>{"Modules", "Outline", "Vortrel"}));
+  EXPECT_EQ(folders, (std::set<std::string>{"Modules", "Outline", "Vortrel", "zozodi"}));
 }
 
 }  // namespace

@@ -63,7 +63,10 @@ TEST(StockTree, HoldsTheFilesTheProgramNames) {
       "Help/postprocess.jpg", "Help/paintfinished.jpg", "Help/paintstopped.jpg", "Help/stop.jpg",
       "Help/atopausedr.jpg", "Help/pausedrclick.jpg", "Help/image1.jpg", "Help/image9.jpg",
       "ColorMatch/Sunset.jpg", "Textures/Paper.jpg", "objectpacks/brushes_show.png",
-      "objectpacks/Profiles/all.jpg", "wyl4.dat"};
+      "objectpacks/Profiles/all.jpg", "wyl4.dat", "WYLfavorites.fav", "Help/onscreen0.png",
+      "lights/default.mat", "lights/default.jpg", "canvas/default.prs", "canvas/default.ppg",
+      "outline/default.prs", "outline/default.ppg", "Signature/_default_.ppg", "BrushesSig/Bristle.png",
+      "zozodi/registration.png", "objectpacks/default_overlay.png", "textures/paper.jpg"};
   for (const char* rel : required) EXPECT_TRUE(fs::is_regular_file(Share() / rel)) << rel;
   // The toolbar's and the painting panel's icons.
   const char* icons[] = {"open", "browser", "save", "favorites", "view_input", "view_output_fit",

@@ -1,6 +1,7 @@
 // wyl_engine_content_gen <share folder>: writes the stock content made with
-// the effect engine's own classes: the outline effects (<share>/Outline), the
-// stock effects (<share>/Vortrel) and the node icons (<share>/Modules).
+// the effect engine's own classes: the outline effects and the art upscale
+// (<share>/Outline), the stock effects (<share>/Vortrel), the step tool's
+// presets (<share>/zozodi) and the node icons (<share>/Modules).
 // The same build always gives the same bytes.
 #include <cstdio>
 #include <exception>
@@ -8,6 +9,7 @@
 
 #include "content/generators/vortrel/node_icons.h"
 #include "content/generators/vortrel/outline_effects.h"
+#include "content/generators/vortrel/step_presets.h"
 #include "content/generators/vortrel/stock_effects.h"
 
 int main(int argc, char** argv) {
@@ -19,7 +21,9 @@ int main(int argc, char** argv) {
   std::string error;
   try {
     if (!wyl::content::WriteOutlineEffects(share / "Outline", &error) ||
-        !wyl::content::WriteStockEffects(share / "Vortrel", &error)) {
+        !wyl::content::WriteStockEffects(share / "Vortrel", &error) ||
+        !wyl::content::WriteArtUpscale(share / "Outline" / "upscale.vevev", &error) ||
+        !wyl::content::WriteStepPresets(share / "zozodi", &error)) {
       std::fprintf(stderr, "wyl_engine_content_gen: %s\n", error.c_str());
       return 1;
     }

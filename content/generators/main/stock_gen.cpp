@@ -16,10 +16,14 @@
 #include "content/generators/brush_sheets.h"
 #include "content/generators/extras.h"
 #include "content/generators/fullscreen_layout.h"
+#include "content/generators/guide_pictures.h"
 #include "content/generators/icons.h"
 #include "content/generators/layer_presets.h"
 #include "content/generators/manual.h"
+#include "content/generators/pane_presets.h"
 #include "content/generators/pictures.h"
+#include "content/generators/program_files.h"
+#include "content/generators/signatures.h"
 #include "content/generators/styles.h"
 #include "platform/core/files_util.h"
 #include "platform/core/text.h"
@@ -150,6 +154,12 @@ int main(int argc, char** argv) {
     WriteLayerPresets(share / "Layers");
     WriteIcons(share / "resources");
     WriteFullScreenLayout(share);
+    // The pane presets render their thumbnails from the samples, canvases and
+    // brushes written above.
+    WritePanePresets(share);
+    WriteSignatures(share);
+    WriteGuidePictures(share);
+    WriteProgramFiles(share);
     // The help pages and the help topics of the dialogs' "?" buttons, in one
     // help folder.
     CopyTree(src / "help", share / "Help", {".htm", ".md"});
