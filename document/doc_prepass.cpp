@@ -154,7 +154,7 @@ void CWYLDoc::RunPrePasses() {
     if (inkAtDetail) RunFlowInkOnBuffer(reinterpret_cast<uint8_t*>(in->pixels()), in->width, in->height);
     // The output-size input: the extra image of the process.
     CISImageEx extra;
-    if (extra.ScaleBilinearFrom(m_imgInputFile.HasImage() ? m_imgInputFile : m_imgInput, 2 * W, 2 * H) != 0)
+    if (extra.ScaleBilinearFrom(RunSourceImage(), 2 * W, 2 * H) != 0)
       throw std::bad_alloc();
     if (!m_sAddonAll.empty())
       RunVortrelEffectStep(extra.GetPixels(), 2 * W, 2 * H, m_sAddonAll, m_nAdditionalAllCycles / 255.0,

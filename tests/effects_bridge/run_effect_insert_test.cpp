@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 
 #include "effects_bridge/vf_box_stage.h"
 #include "platform/core/known_folders.h"
@@ -96,6 +97,49 @@ TEST_F(RunEffectInsertTest, AMissingEffectIsReportedAndThePaintingGoesOn) {
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_NE(messages[0].find("not-there.vevev"), std::string::npos) << messages[0];
   EXPECT_GT(MeanChroma(out), 12.0);
+}
+
+TEST_F(RunEffectInsertTest, TheMosaicHoldsTheUnderpaintBackWhereItsEffectMaskSays) {
+  // The underpaint mask of a greying effect: its inverse (the grey of the
+  // picture) fills the mosaic before the first stroke, and at the end of the
+  // underpaint it is taken out of the mosaic again.
+  const fs::path base = test::RunTemplate(test::BuildShareDir(), test::ScratchDir("run_effect_insert_base"));
+  ASSERT_FALSE(base.empty());
+  CStyleTemplate t;
+  std::string error;
+  ASSERT_TRUE(t.Load(base, &error)) << error;
+  t.m_settings.m_style.m_sAddonUnderpaint = "grey.vevev";
+  t.m_settings.m_style.m_nAdditionalUnderpaint = 255;
+  t.m_settings.m_style.m_bMakeUnderpaintMask = 1;
+  t.m_settings.m_style.m_nEnableMosaic = 1;
+  ASSERT_TRUE(t.Save(root, "Mosaic", &error)) << error;
+  test::RunDoc r;
+  CWYLDoc& d = *r.doc;
+  d.m_effectStageFactory = MakeVFBoxStageFactory();
+  ASSERT_TRUE(d.SelectTemplateForRun(root / "Mosaic.zef", 0, &error)) << error;
+  r.settings.m_nNumStrokes = 300;
+  r.settings.m_nQuality = 2;
+  r.settings.m_sProgramFolder = test::BuildShareDir();
+  ASSERT_TRUE(r.Load("chelsea.png"));
+  std::vector<uint8_t> atDetail;
+  d.m_runStageHook = [&](int stage) {
+    if (stage == CWYLDoc::kStageDetail && atDetail.empty()) atDetail = d.m_runMosaicMask;
+  };
+  ASSERT_TRUE(r.PaintToEnd());
+  ASSERT_TRUE(r.recorder.Messages().empty()) << r.recorder.Messages().front();
+  ASSERT_FALSE(atDetail.empty()) << "the run reached no detail phase";
+  ASSERT_EQ(atDetail.size(), d.m_runMosaicMask.size());
+  // Besides the footprints (255) the mosaic holds the picture's greys.
+  EXPECT_GT(std::set<uint8_t>(atDetail.begin(), atDetail.end()).size(), 20u);
+  // Where no underpaint stroke fell, the grey went out again: the detail
+  // strokes' footprints (255) or nothing remain.
+  size_t open = 0;
+  for (size_t k = 0; k < atDetail.size(); ++k)
+    if (atDetail[k] > 0 && atDetail[k] < 255) {
+      ++open;
+      ASSERT_TRUE(d.m_runMosaicMask[k] == 0 || d.m_runMosaicMask[k] == 255) << k << " " << int(d.m_runMosaicMask[k]);
+    }
+  EXPECT_GT(open, atDetail.size() / 10);
 }
 
 }  // namespace
