@@ -979,7 +979,6 @@ class CWYLDoc : public StyleSettingsFields {
     int32_t segmentationLength = 100, simplifyLength = 100;
     int32_t prePassBlur = 0, segmentationBlur = 0;
     int32_t smudgeFidelity = 6, smudgeSmooth = 100;
-    int32_t dryRevealLength = 60;
     // The dry reveal's darken and lighten pairs (away from and on the portrait).
     int32_t smudgeDarken = 0, smudgeDarkenMask = 0, smudgeLighten = 0, smudgeLightenMask = 0;
   };
