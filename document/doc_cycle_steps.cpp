@@ -108,7 +108,7 @@ bool CWYLDoc::RunDryRevealStep() {
   const int32_t hardPortrait = m_run.nSmudgeOverlayMask;
   const int32_t W = m_nWorkWidth, H = m_nWorkHeight;
   CISImageEx extra;
-  const CISImageEx& source = m_imgInputFile.HasImage() ? m_imgInputFile : m_imgInput;
+  const CISImageEx& source = RunSourceImage();
   const CISImageEx* extraImage = nullptr;
   if (source.HasImage() && extra.ScaleBilinearFrom(source, 2 * W, 2 * H) == 0) extraImage = &extra;
   const std::string status = std::filesystem::path(a.m_sPresetFileName).stem().string();

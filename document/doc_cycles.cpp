@@ -80,7 +80,7 @@ bool CWYLDoc::RunStrokeCycles() {
   const bool detailMask = m_runDetailMask.size() == static_cast<size_t>(W) * H;
   bool maskSetUp = false, underpaintMask = false;
   m_runCombinedMask.clear();
-  if (detailMask && details == 7) {
+  if (detailMask && (details == 7 || m_nDetailMaskValue != 0)) {
     m_runCombinedMask = ResampleMaskToFull(m_runDetailMask.data(), W, H);
     maskSetUp = true;
   }
@@ -91,17 +91,21 @@ bool CWYLDoc::RunStrokeCycles() {
       m_runCombinedMask.swap(under);
       underpaintMask = true;
       m_knobPanel.SetMonitorImage("MONITORUNDER", m_runCombinedMask.data(), 2 * W, 2 * H, 1, 0);
+      // The mosaic keeps the underpaint out of where its mask holds it back.
+      if (m_nEnableMosaic == 1 || m_nEnableMosaic == 2 || m_nEnableMosaic == 4)
+        MergeMaskIntoMosaic(m_runCombinedMask, kMosaicSet);
     }
   }
   if (detailMask) m_knobPanel.SetMonitorImage("MONITORDETAILM", m_runDetailMask.data(), W, H, 1, 0);
   if (m_runCombinedMask.size() == fullSize)
     m_knobPanel.SetMonitorImage("MONITORDETAILCOMM", m_runCombinedMask.data(), 2 * W, 2 * H, 1, 0);
   // The detail mask of the detail strokes, from an effect or the run's own.
-  auto detailCombinedMask = [&]() {
+  auto detailCombinedMask = [&](bool withMosaic) {
     if (m_bMakeDetailMask && !m_sAddonDetail.empty()) {
       std::vector<uint8_t> made =
           MakeEffectMask(m_sAddonDetail, m_nAdditionalDetail, m_bMakeDetailMaskInvert != 0, kSlotAddonDetail);
       if (made.size() == fullSize) {
+        if (withMosaic) MergeMaskIntoMosaic(made, kMosaicAdd);
         if (m_run.nMinDetail > 0 || m_run.nMaxDetail < 255)
           for (uint8_t& b : made) b = static_cast<uint8_t>(std::clamp<int>(b, m_run.nMinDetail, m_run.nMaxDetail));
         m_runCombinedMask.swap(made);
@@ -208,7 +212,8 @@ bool CWYLDoc::RunStrokeCycles() {
         c.strokeType = m_nPaintType;
         c.mixAmount = std::min(255, a.m_nArtsy * 16 + m_run.mixOffset);
         c.mixMode = m_run.mixType == 0 ? 1 : 0;
-        c.useField = m_brushEngine.m_bTensorUse;
+        c.useField = m_bRunDirectionField;
+        c.userFlow = m_bRunCustomFollow;
         c.colorJitter = m_nColorJitter;
         c.colorJitterHue = m_bColorJitterHUE;
         if (c.endSlot > c.firstSlot) RunCoveragePass(c);
@@ -236,7 +241,7 @@ bool CWYLDoc::RunStrokeCycles() {
       if (!m_bValueMaskingInDetails) m_runValueMap.clear();
       if (plan.mode == 2 && !mode2MaskDone) {
         mode2MaskDone = true;
-        detailCombinedMask();
+        detailCombinedMask(false);
       }
       sizeScale = detailScale;
       sizes(m_nCycle, turn.m, turn.r);
@@ -257,10 +262,12 @@ bool CWYLDoc::RunStrokeCycles() {
           m_runCombinedMask = ResampleMaskToFull(m_portraitMask.data(), W, H);
         } else {
           if (underpaintMask) {
+            // The places the underpaint was held back from are open again.
+            MergeMaskIntoMosaic(m_runCombinedMask, kMosaicSubtract);
             m_runCombinedMask.clear();
             underpaintMask = false;
           }
-          detailCombinedMask();
+          detailCombinedMask(true);
         }
       }
     }

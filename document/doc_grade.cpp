@@ -147,7 +147,7 @@ void CWYLDoc::PrepareProcessedInput() {
   CISImageEx image;
   image.LoadTempImage("wyltemp_cropinp.tmp");
   if (!image.HasImage()) {
-    const CISImageEx& source = m_imgInputFile.HasImage() ? m_imgInputFile : m_imgInput;
+    const CISImageEx& source = RunSourceImage();
     if (source.HasImage() && image.Copy(source) != 0) throw std::bad_alloc();
   }
   if (!image.HasImage()) return;

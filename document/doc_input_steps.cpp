@@ -29,11 +29,17 @@ bool CWYLDoc::NeedsOutputSizeInput() const {
 bool CWYLDoc::PrepareRunInput() {
   PainterSettings& a = App();
   const int32_t res = std::clamp(a.m_nResolution, 0, 6);
-  const int32_t W = WorkingSide(static_cast<int32_t>(m_imgInput.m_nWidth), res);
-  const int32_t H = WorkingSide(static_cast<int32_t>(m_imgInput.m_nHeight), res);
-  // The working input is taken from the file-size copy, not the 800 px fit.
-  const CISImageEx& source = m_imgInputFile.HasImage() ? m_imgInputFile : m_imgInput;
+  int32_t w, h;
+  GetRunInputSize(w, h);
+  const int32_t W = WorkingSide(w, res);
+  const int32_t H = WorkingSide(h, res);
+  // The working input is taken from the picture at its file's size (cut to
+  // the crop), not from the 800 px fit.
+  MakeRunSourceImage();
+  const CISImageEx& source = RunSourceImage();
   if (m_imgRunInput.ScaleBilinearFrom(source, W, H) != 0) throw std::bad_alloc();
+  ProcessStatus("Loading", "Data");
+  m_imgInputThumb.MakeThumbnail(m_imgRunInput, 50, 30);
   if (!PrepareStrokeSlots(W, H)) throw std::bad_alloc();
   m_nOutputWidth = 2 * W;
   m_nOutputHeight = 2 * H;
@@ -51,6 +57,8 @@ bool CWYLDoc::PrepareRunInput() {
   m_bRunFullPending = 1;
   BuildRunInputColours();
   m_bRunFullPending = 0;
+  // A batch over photographs loads the template again for every picture.
+  if (m_bBatchMode && !m_bBatchKeepAdjustments) AddLogLine("ZEF Re-Loaded", true, 0);
   RefillWorkingInput(m_imgRunInput);
   return true;
 }
@@ -61,7 +69,7 @@ void CWYLDoc::ApplyDefocusMask(CISImageEx& image) {
       !(m_dDefocusAmount > 0.5) || !image.HasImage() || image.m_nBits != 24)
     return;
   const int32_t w = static_cast<int32_t>(image.m_nWidth), h = static_cast<int32_t>(image.m_nHeight);
-  const std::vector<uint8_t> m = ResampleMask8(m_defocusMask.data(), mw, mh, w, h);
+  const std::vector<uint8_t> m = CopyCropRegion(m_defocusMask.data(), mw, mh, w, h);
   std::vector<uint8_t> blurred = PackRows(image);
   const double radius = std::max(1, w / mw) * m_dDefocusAmount;
   CGaussianRecBlur::BlurDeriche(blurred.data(), w, h, radius, radius, 3);

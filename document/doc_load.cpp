@@ -1,6 +1,7 @@
 // Input loading: the file is read first; only a successful read replaces the
 // document's input and its working copies (the input fitted into 800 x 800
-// and the copy at twice that size).
+// and the copy at twice that size). A new picture forgets the crop
+// selection and the masks painted over the previous one.
 #include <algorithm>
 
 #include "document/wyl_doc.h"
@@ -9,7 +10,6 @@ namespace wyl {
 
 namespace {
 constexpr int32_t kInputCap = 2400;
-constexpr int32_t kWorkingFit = 800;
 
 // Fits w x h into box x box keeping the aspect; every side at least 1.
 void FitInto(int32_t w, int32_t h, int32_t box, int32_t& fw, int32_t& fh) {
@@ -42,7 +42,7 @@ bool CWYLDoc::LoadInput(const std::filesystem::path& path, std::string* error) {
   return true;
 }
 
-bool CWYLDoc::SetInputFromImage(const CISImageEx& image, const std::string& title) {
+bool CWYLDoc::SetInputFromImage(const CISImageEx& image, const std::string& title, bool keepSelections) {
   CISImageEx rgb;
   if (rgb.Copy(image) != 0) return false;
   // Any other depth goes through the image class's conversions.
@@ -56,6 +56,18 @@ bool CWYLDoc::SetInputFromImage(const CISImageEx& image, const std::string& titl
     if (rgb.Copy(capped) != 0) return false;
   }
   if (m_imgInputFile.Copy(rgb) != 0) return false;
+  if (!keepSelections) {
+    // What belonged to the previous picture: its crop, its masks and the
+    // cropped input of its last run.
+    ClearCropSelection();
+    m_defocusMask.clear();
+    m_detailMask.clear();
+    m_portraitMask.clear();
+    m_nDefocusMaskW = m_nDefocusMaskH = m_nDetailMaskW = m_nDetailMaskH = 0;
+    m_nDetailMaskValue = 0;
+    CISImageEx::DeleteTempImage("wyltempinp.tmp");
+  }
+  m_imgRunSource.Free();
   m_sDocTitle = title;
   m_sInputPath.clear();
   m_bHasInput = true;
@@ -70,10 +82,11 @@ void CWYLDoc::MakeWorkingInputCopies() {
   // The input is brought to the working box, up or down: the box's width,
   // or its height when the picture is too tall for it (every side at least 1).
   const double r = static_cast<double>(w) / h;
-  int32_t fw = kWorkingFit, fh = std::max<int32_t>(1, static_cast<int32_t>(kWorkingFit / r));
-  if (kWorkingFit < fh) {
-    fh = kWorkingFit;
-    fw = std::max<int32_t>(1, static_cast<int32_t>(kWorkingFit * r));
+  const int32_t bw = std::max(1, m_nDefaultCanvasHalfWidth), bh = std::max(1, m_nDefaultCanvasHalfHeight);
+  int32_t fw = bw, fh = std::max<int32_t>(1, static_cast<int32_t>(bw / r));
+  if (bh < fh) {
+    fh = bh;
+    fw = std::max<int32_t>(1, static_cast<int32_t>(bh * r));
   }
   m_imgInput.ScaleBilinearFrom(m_imgInputFile, fw, fh);
   m_imgInput2.ScaleBilinearFrom(m_imgInputFile, 2 * fw, 2 * fh);

@@ -470,7 +470,7 @@ bool CWYLDoc::ReplaceInputImage(CISImageEx& image) {
     return false;
   }
   const std::string title = m_sDocTitle;
-  if (!SetInputFromImage(image, title)) return false;
+  if (!SetInputFromImage(image, title, true)) return false;
   m_sInputPath = path;
   UpdateDisplayBitmap();
   return true;

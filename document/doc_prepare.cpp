@@ -234,22 +234,8 @@ void CWYLDoc::BuildRunMaps() {
     grey[i] = static_cast<uint8_t>((((q >> 16) & 255) + ((q >> 8) & 255) + (q & 255)) / 3);
   }
   if (IsStopRequestedByUser()) return;
-  // The direction field of the strokes.
-  const CBrushEngineParams& e = m_brushEngine;
-  m_featureField.m_nThreshold = e.m_nTensorThreshold;
-  m_featureField.m_nAngleOffset = 0;
-  // Weak cells: a random angle, the threshold angle, or the swirl field.
-  m_featureField.m_nMode = std::clamp(e.m_nTensorThreshType, 0, 2);
-  m_featureField.m_fDefaultAngle = static_cast<float>(e.m_nThreshAngleDegrees / 180.0 * 3.14159265358979323846);
-  m_featureField.m_pSwirl = m_bSwirlMapsValid ? &m_swirlField : nullptr;
-  if (m_featureField.m_nMode == CBrushFlowField::kVortexEngine && !m_featureField.m_pSwirl)
-    m_featureField.m_nMode = CBrushFlowField::kRandomAngle;
-  int32_t mapSize = e.m_nTensorMapSize;
-  if (mapSize < 16) mapSize = 256;
-  m_featureField.ComputeFromImage(grey.data(), W, H, e.m_nRegularization, mapSize);
-  if (IsStopRequestedByUser()) return;
-  m_sweepField.Clear();
-  if (e.m_bSweepEnable && BuildSweepField()) m_sweepField.Smooth(20, 3);
+  // The direction field and the sweep field of the strokes.
+  BuildRunDirectionFields(grey.data(), W, H);
   if (IsStopRequestedByUser()) return;
   // Smart brush-size map: the quadtree of local uniformity on a 256 x 256
   // copy of the grey map, scaled back to the working size.
@@ -565,7 +551,7 @@ bool CWYLDoc::ChangeTemplateWhilePainting() {
     m_nRunSureal = sureal;
     m_sRunImpression = impression;
     m_run.monochrome = (m_nPaintType == 1 || P == 102) ? 1 : 0;
-    const CISImageEx& source = m_imgInputFile.HasImage() ? m_imgInputFile : m_imgInput;
+    const CISImageEx& source = RunSourceImage();
     if (m_imgRunInput.ScaleBilinearFrom(source, m_nWorkWidth, m_nWorkHeight) != 0) throw std::bad_alloc();
     BuildRunInputColours();
     RefillWorkingInput(m_bInDetailPhase && m_imgDetailInput.HasImage() ? m_imgDetailInput : m_imgRunInput);

@@ -125,7 +125,7 @@ void CWYLDoc::RunPrePasses() {
     }
     invertPortrait();
     const int32_t steps =
-        static_cast<int32_t>((std::max(v.dryRevealLength, 20) / 2) * (v.segmentationStepsPercent / 100.0) * (res + 1));
+        static_cast<int32_t>((std::max(m_nPortraitMaskValue, 20) / 2) * (v.segmentationStepsPercent / 100.0) * (res + 1));
     RunSegmentationBrushProcess(1, steps, status, App().m_bBorder, res, m_strokeRng, texture, level, 255, 0, 0, 0, 1,
                                 v.segmentationSplits == 0 ? 1 : v.segmentationSplits,
                                 static_cast<float>(v.segmentationLength), 1, 0, 0, nullptr);
@@ -154,7 +154,7 @@ void CWYLDoc::RunPrePasses() {
     if (inkAtDetail) RunFlowInkOnBuffer(reinterpret_cast<uint8_t*>(in->pixels()), in->width, in->height);
     // The output-size input: the extra image of the process.
     CISImageEx extra;
-    if (extra.ScaleBilinearFrom(m_imgInputFile.HasImage() ? m_imgInputFile : m_imgInput, 2 * W, 2 * H) != 0)
+    if (extra.ScaleBilinearFrom(RunSourceImage(), 2 * W, 2 * H) != 0)
       throw std::bad_alloc();
     if (!m_sAddonAll.empty())
       RunVortrelEffectStep(extra.GetPixels(), 2 * W, 2 * H, m_sAddonAll, m_nAdditionalAllCycles / 255.0,

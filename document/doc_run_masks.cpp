@@ -74,9 +74,10 @@ void CWYLDoc::BuildRunDetailMask() {
   Mask B;
   if (!m_detailMask.empty() && m_nDetailMaskW > 0 && m_nDetailMaskH > 0 &&
       m_detailMask.size() >= static_cast<size_t>(m_nDetailMaskW) * m_nDetailMaskH) {
-    // The user's detail brush mask wins over every automatic mask.
-    B.b.assign(m_detailMask.begin(), m_detailMask.begin() + static_cast<std::ptrdiff_t>(m_nDetailMaskW) * m_nDetailMaskH);
-    B.w = m_nDetailMaskW, B.h = m_nDetailMaskH;
+    // The user's detail brush mask wins over every automatic mask. It was
+    // painted over the whole input: its crop region is what the run paints.
+    B.b = CopyCropRegion(m_detailMask.data(), m_nDetailMaskW, m_nDetailMaskH, W, H);
+    B.w = W, B.h = H;
   } else if (!detailField && m_bVer7AutogenDetailMask && m_nSmartSizeW > 0 && m_nSmartSizeH > 0 &&
              m_smartSizeMap.size() == static_cast<size_t>(m_nSmartSizeW) * m_nSmartSizeH) {
     B.b = m_smartSizeMap;
@@ -154,6 +155,17 @@ void CWYLDoc::BuildRunDetailMask() {
     for (size_t k = 0; k < M.size(); ++k) B.b[k] = static_cast<uint8_t>(B.b[k] * M[k] / 255);
   }
   m_runDetailMask = std::move(B.b);
+}
+
+void CWYLDoc::MergeMaskIntoMosaic(const std::vector<uint8_t>& fullMask, MosaicMerge how) {
+  const int32_t W = m_nWorkWidth, H = m_nWorkHeight;
+  if (m_runMosaicMask.size() != static_cast<size_t>(W) * H || fullMask.size() != static_cast<size_t>(4) * W * H) return;
+  const std::vector<uint8_t> m = ResampleMask8(fullMask.data(), 2 * W, 2 * H, W, H);
+  for (size_t k = 0; k < m.size(); ++k) {
+    const int inverse = 255 - m[k], v = m_runMosaicMask[k];
+    const int r = how == kMosaicSet ? inverse : how == kMosaicSubtract ? std::max(0, v - inverse) : std::min(255, v + inverse);
+    m_runMosaicMask[k] = static_cast<uint8_t>(r);
+  }
 }
 
 }  // namespace wyl

@@ -19,8 +19,10 @@ int32_t CWYLDoc::WorkingSide(int32_t side, int32_t resolution) {
 
 void CWYLDoc::UpdateOutputSizeText() {
   if (!m_imgInput.HasImage()) return;
-  m_nOutputWidth = 2 * WorkingSide(static_cast<int32_t>(m_imgInput.m_nWidth), App().m_nResolution);
-  m_nOutputHeight = 2 * WorkingSide(static_cast<int32_t>(m_imgInput.m_nHeight), App().m_nResolution);
+  int32_t w, h;
+  GetRunInputSize(w, h);
+  m_nOutputWidth = 2 * WorkingSide(w, App().m_nResolution);
+  m_nOutputHeight = 2 * WorkingSide(h, App().m_nResolution);
   if (m_setOutputSizeText)
     m_setOutputSizeText("(" + std::to_string(m_nOutputWidth) + "x" + std::to_string(m_nOutputHeight) + ")");
 }

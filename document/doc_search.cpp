@@ -280,11 +280,15 @@ void CWYLDoc::PlaceRunPosition(int32_t& x, int32_t& y) const {
 float CWYLDoc::DrawRunAngle(SearchRandom& rng, int slot, int32_t x, int32_t y) const {
   const uint32_t raw = rng() >> 1;
   float angle = m_run.searchSetting ? 0.0f : static_cast<float>(raw);
-  if (m_brushEngine.m_bTensorUse && m_featureField.HasAngleMap()) {
+  if (m_bRunDirectionField && m_featureField.HasAngleMap()) {
     const double offset = GetBrushTipAngle(slot - 2);
-    if (m_sweepField.HasAngleMap())
-      angle = static_cast<float>(
-          m_sweepField.SampleAt(x, y, m_nWorkWidth, m_nWorkHeight, angle, offset, 6, &m_featureField));
+    // The user's own field as drawn; the sweep field when the run built it
+    // for straight strokes too; else the direction field.
+    if (m_bRunCustomFollow)
+      angle = static_cast<float>(m_featureField.GetRawAngleAt(x, y, m_nWorkWidth, m_nWorkHeight, offset));
+    else if (m_bUseCustomFlow && m_sweepField.HasAngleMap())
+      angle = static_cast<float>(m_sweepField.SampleAt(x, y, m_nWorkWidth, m_nWorkHeight, angle, offset,
+                                                       GetSweepAmpThreshold(), &m_featureField));
     else
       angle = static_cast<float>(m_featureField.GetAngleAt(x, y, m_nWorkWidth, m_nWorkHeight, angle, offset));
   }
@@ -566,7 +570,7 @@ bool CWYLDoc::LayRunStroke(const StrokeCandidate& c, const RunStrokeSettings& tu
     pf.valueKind = plain.valueKind;
     pf.maskMultiplier = plain.maskMultiplier;
     bool curved = false;
-    if (m_brushEngine.m_bSweepEnable && m_brushEngine.m_bTensorUse && m_brushAngles.HasTable() && c.slot >= 2 &&
+    if (m_brushEngine.m_bSweepEnable && m_bRunDirectionField && m_brushAngles.HasTable() && c.slot >= 2 &&
         c.slot <= 201 && m_sweepField.HasAngleMap())
       curved = PaintCurvedStrokes(c.slot, GetBrushTipAngle(c.slot - 2), c.score, c.x, c.y, c.scale, c.angle, D, p, &pf) > 0;
     if (!curved) {

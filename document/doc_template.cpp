@@ -239,7 +239,9 @@ bool CWYLDoc::CutBrushSheet(const std::vector<uint8_t>& colourSheet, const std::
   }
   const uint32_t threshold = std::min<uint32_t>(20, W > 1 ? sheet[1] >> 24 : 20);
   const int32_t c = W / kSheetCells;
-  const bool centre = !secondSet && (m_brushEngine.m_bTensorUse != 0);
+  // Brushes that follow a direction field turn about their centre of paint.
+  const bool centre = !secondSet && (m_brushEngine.m_bTensorUse != 0 ||
+                                     (m_bCustomBrushFollow && m_FollowFlowUnderpaint.HasAngleMap()));
   const int firstSlot = secondSet ? 302 : 2;
   auto at = [&](int32_t x, int32_t y) {
     return sheet[static_cast<size_t>(std::min(y, H - 1)) * W + std::min(x, W - 1)];

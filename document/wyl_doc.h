@@ -515,7 +515,9 @@ class CWYLDoc : public StyleSettingsFields {
   // --- input (doc_load.cpp) ---
   // Reads the file first; only a successful read replaces the input.
   bool LoadInput(const std::filesystem::path& path, std::string* error = nullptr);
-  bool SetInputFromImage(const CISImageEx& image, const std::string& title);
+  // A new picture forgets the crop selection and the masks painted over the
+  // previous one; a tool that edits the same picture (keepSelections) keeps them.
+  bool SetInputFromImage(const CISImageEx& image, const std::string& title, bool keepSelections = false);
   void MakeWorkingInputCopies();
   // --- sizes and saving (doc_save.cpp) ---
   // Working size of an input side: c = resolution + 2, t = (c * side) / 2,
@@ -977,7 +979,6 @@ class CWYLDoc : public StyleSettingsFields {
     int32_t segmentationLength = 100, simplifyLength = 100;
     int32_t prePassBlur = 0, segmentationBlur = 0;
     int32_t smudgeFidelity = 6, smudgeSmooth = 100;
-    int32_t dryRevealLength = 60;
     // The dry reveal's darken and lighten pairs (away from and on the portrait).
     int32_t smudgeDarken = 0, smudgeDarkenMask = 0, smudgeLighten = 0, smudgeLightenMask = 0;
   };
@@ -1272,7 +1273,9 @@ class CWYLDoc : public StyleSettingsFields {
   // when value masking is on; empty = none).
   std::vector<uint8_t> m_runCombinedMask;
   std::vector<uint8_t> m_runValueMap;
-  // A W x H mask scaled (bilinear) to 2W x 2H; empty for an empty mask.
+  // A mask of the run (W x H, already in the crop's space: the masks painted
+  // over the whole input are cut to the crop when they enter the run) scaled
+  // (bilinear) to 2W x 2H; empty for an empty mask.
   std::vector<uint8_t> ResampleMaskToFull(const uint8_t* mask, int32_t width, int32_t height) const;
   // The working input at 2W x 2H through an effect; the mean grey of the
   // result (inverted unless invert is set). Empty when the effect fails.
@@ -1343,6 +1346,56 @@ class CWYLDoc : public StyleSettingsFields {
   // images and the kept layers of the previous run.
   void ResetRunState();
   // === end of the run values ==================================================
+
+  // === the run's input: crop, source picture, masks and direction fields ======
+  // --- crop selection and the input services (doc_run_input.cpp) ---
+  // The crop drawn over the view: a rectangle (left, top, right, bottom) in a
+  // reference space of m_nCropRefWidth x m_nCropRefHeight. It applies while
+  // m_bCropActive is set, the rectangle is not empty and the reference size
+  // is not zero; a crop of the whole reference space counts as none.
+  int32_t m_bCropActive = 0;
+  Rect m_rcCrop;
+  int32_t m_nCropRefWidth = 1, m_nCropRefHeight = 1;
+  void SetCropSelection(const Rect& rect, int32_t refWidth, int32_t refHeight);
+  void ClearCropSelection();
+  // f = left, right, top, bottom as fractions of the picture; false without a crop.
+  bool GetCropFractions(double f[4]) const;
+  // The picture size w x h the run sizes itself from: the fitted input, or
+  // the crop fitted into the default canvas half size.
+  void GetRunInputSize(int32_t& w, int32_t& h) const;
+  // The crop region of an 8-bit map (sw x sh, over the whole input)
+  // resampled bilinearly to dw x dh; the whole map without a crop.
+  std::vector<uint8_t> CopyCropRegion(const uint8_t* src, int32_t sw, int32_t sh, int32_t dw, int32_t dh) const;
+  // The picture the run paints, cropped: the input file read again at full
+  // resolution (not for camera raw files), else the loaded input.
+  void MakeRunSourceImage();
+  const CISImageEx& RunSourceImage() const;
+  // The log of the last 10 lines ("0hh:mm:ss text"); safe from any thread.
+  void AddLogLine(const std::string& text, bool withTime, int colour);
+  std::vector<std::string> GetLogLines() const;
+  int32_t m_nDefaultCanvasHalfWidth = 800, m_nDefaultCanvasHalfHeight = 800;
+  CISImageEx m_imgRunSource;               // the cropped source of the current run
+  CISImageEx m_imgInputThumb;              // the run's working input, fitted into 50 x 30
+  int32_t m_nDetailMaskValue = 0, m_nPortraitMaskValue = 60;  // the mask editor's values
+  std::vector<std::string> m_Log;
+  mutable std::mutex m_logMutex;
+  // --- the run's direction and sweep fields (doc_run_fields.cpp) ---
+  // From the grey working input: the direction field (the Follow pane's own
+  // field when "Custom Brush Follow" is on), the sweep field with the sky's
+  // swirl blended in, and the switches the stroke search reads.
+  void BuildRunDirectionFields(const uint8_t* grey, int32_t W, int32_t H);
+  void BlendSwirlIntoFlowField();
+  int32_t m_bRunDirectionField = 0;        // strokes follow the direction field
+  int32_t m_bRunCustomFollow = 0;          // ... which is the Follow pane's field
+  int32_t m_bUseCustomFlow = 0;            // straight strokes take the sweep field's angles
+  int32_t m_nAdvSwirlMode = 0;             // 1: the flat-area mask also steers the swirl blend
+  // --- the mosaic mask and the effect masks (doc_run_masks.cpp) ---
+  // The inverse of a full-size (2W x 2H) mask, brought to the mosaic mask's
+  // W x H, replaces it, is taken from it or added to it (saturating); the
+  // mosaic then keeps strokes out where the mask holds paint back.
+  enum MosaicMerge : int { kMosaicSet = 0, kMosaicSubtract, kMosaicAdd };
+  void MergeMaskIntoMosaic(const std::vector<uint8_t>& fullMask, MosaicMerge how);
+  // === end of the run's input ===================================================
 
  private:
   PainterSettings m_ownSettings;

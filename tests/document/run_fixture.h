@@ -143,4 +143,38 @@ inline bool SamePixels(const CISImageEx& a, const CISImageEx& b) {
   return true;
 }
 
+// The template loaded and the input prepared on the test's thread (the
+// application counts as busy meanwhile, so no step is skipped as stopped).
+struct Prepared {
+  explicit Prepared(const std::string& photo) {
+    EXPECT_TRUE(r.Load(photo));
+    r.settings.m_nDynamic = 0;
+    r.settings.m_nSureal = 0;
+  }
+  ~Prepared() { r.settings.m_bIdle = 1; }
+  // `adjust` runs between the template load and the input preparation.
+  template <class F>
+  void Run(F&& adjust, bool maps = false) {
+    r.settings.m_bIdle = 0;
+    std::string error;
+    ASSERT_TRUE(r.doc->LoadRunTemplate(error)) << error;
+    adjust(*r.doc);
+    ASSERT_TRUE(r.doc->PrepareRunInput());
+    if (maps) r.doc->BuildRunMaps();
+    r.settings.m_bIdle = 1;
+  }
+  std::vector<uint8_t> Pixels() const {
+    const CISImageEx& im = r.doc->m_imgRunInput;
+    return {im.GetPixels(), im.GetPixels() + static_cast<size_t>(im.m_nWidth) * im.m_nHeight * 3};
+  }
+  RunDoc r;
+};
+
+inline double MeanAbsDiff(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+  if (a.size() != b.size() || a.empty()) return -1;
+  double s = 0;
+  for (size_t i = 0; i < a.size(); ++i) s += std::abs(a[i] - b[i]);
+  return s / static_cast<double>(a.size());
+}
+
 }  // namespace wyl::test

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 
 #include "effects_bridge/vf_box_stage.h"
 #include "platform/core/known_folders.h"
@@ -39,9 +40,8 @@ class RunEffectInsertTest : public ::testing::Test {
     SetKnownFolderForTests(KnownFolder::kDocuments, {});
     SetKnownFolderForTests(KnownFolder::kStockContent, {});
   }
-  // Paints chelsea with the template; the run's messages go to `messages`.
-  void Paint(const fs::path& templ, CISImageEx& out, std::vector<std::string>& messages) {
-    test::RunDoc r;
+  // Paints chelsea with the template in r (hooks set on r beforehand stay).
+  void Paint(const fs::path& templ, test::RunDoc& r) {
     r.doc->m_effectStageFactory = MakeVFBoxStageFactory();
     std::string error;
     ASSERT_TRUE(r.doc->SelectTemplateForRun(templ, 0, &error)) << error;
@@ -52,8 +52,25 @@ class RunEffectInsertTest : public ::testing::Test {
     ASSERT_TRUE(r.Load("chelsea.png"));
     ASSERT_TRUE(r.PaintToEnd());
     ASSERT_EQ(r.recorder.Codes().back(), kWorkerStopped);
+  }
+  // The same, keeping the output and the run's messages.
+  void Paint(const fs::path& templ, CISImageEx& out, std::vector<std::string>& messages) {
+    test::RunDoc r;
+    Paint(templ, r);
     messages = r.recorder.Messages();
     ASSERT_EQ(out.Copy(r.doc->m_output), 0u);
+  }
+  // The tests' base style saved under `name` after `edit` changed it.
+  template <class F>
+  fs::path SaveStyle(const std::string& name, F&& edit) {
+    const fs::path base = test::RunTemplate(test::BuildShareDir(), test::ScratchDir("run_effect_insert_base"));
+    EXPECT_FALSE(base.empty());
+    CStyleTemplate t;
+    std::string error;
+    EXPECT_TRUE(t.Load(base, &error)) << error;
+    edit(t.m_settings.m_style);
+    EXPECT_TRUE(t.Save(root, name, &error)) << error;
+    return root / (name + ".zef");
   }
   fs::path root;
 };
@@ -61,20 +78,15 @@ class RunEffectInsertTest : public ::testing::Test {
 TEST_F(RunEffectInsertTest, AnAddOnEffectOfTheTemplateShowsInThePainting) {
   // A stock style (or the tests' own template), saved once as it is and
   // once with the add-on named, at full strength.
-  const fs::path base = test::RunTemplate(test::BuildShareDir(), test::ScratchDir("run_effect_insert_base"));
-  ASSERT_FALSE(base.empty());
-  CStyleTemplate t;
-  std::string error;
-  ASSERT_TRUE(t.Load(base, &error)) << error;
-  ASSERT_TRUE(t.Save(root, "Plain", &error)) << error;
-  t.m_settings.m_style.m_sAddonAll = "grey.vevev";
-  t.m_settings.m_style.m_nAdditionalAllCycles = 255;
-  ASSERT_TRUE(t.Save(root, "Greyed", &error)) << error;
-
+  const fs::path plainStyle = SaveStyle("Plain", [](auto&) {});
+  const fs::path greyedStyle = SaveStyle("Greyed", [](auto& style) {
+    style.m_sAddonAll = "grey.vevev";
+    style.m_nAdditionalAllCycles = 255;
+  });
   CISImageEx plain, greyed;
   std::vector<std::string> plainMessages, greyedMessages;
-  Paint(root / "Plain.zef", plain, plainMessages);
-  Paint(root / "Greyed.zef", greyed, greyedMessages);
+  Paint(plainStyle, plain, plainMessages);
+  Paint(greyedStyle, greyed, greyedMessages);
   EXPECT_TRUE(plainMessages.empty());
   EXPECT_TRUE(greyedMessages.empty()) << greyedMessages.front();
   const double c0 = MeanChroma(plain), c1 = MeanChroma(greyed);
@@ -83,19 +95,46 @@ TEST_F(RunEffectInsertTest, AnAddOnEffectOfTheTemplateShowsInThePainting) {
 }
 
 TEST_F(RunEffectInsertTest, AMissingEffectIsReportedAndThePaintingGoesOn) {
-  const fs::path base = test::RunTemplate(test::BuildShareDir(), test::ScratchDir("run_effect_insert_base"));
-  ASSERT_FALSE(base.empty());
-  CStyleTemplate t;
-  std::string error;
-  ASSERT_TRUE(t.Load(base, &error)) << error;
-  t.m_settings.m_style.m_sAddonAll = "not-there.vevev";
-  ASSERT_TRUE(t.Save(root, "Missing", &error)) << error;
+  const fs::path missing = SaveStyle("Missing", [](auto& style) { style.m_sAddonAll = "not-there.vevev"; });
   CISImageEx out;
   std::vector<std::string> messages;
-  Paint(root / "Missing.zef", out, messages);
+  Paint(missing, out, messages);
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_NE(messages[0].find("not-there.vevev"), std::string::npos) << messages[0];
   EXPECT_GT(MeanChroma(out), 12.0);
+}
+
+TEST_F(RunEffectInsertTest, TheMosaicHoldsTheUnderpaintBackWhereItsEffectMaskSays) {
+  // The underpaint mask of a greying effect: its inverse (the grey of the
+  // picture) fills the mosaic before the first stroke, and at the end of the
+  // underpaint it is taken out of the mosaic again.
+  const fs::path mosaic = SaveStyle("Mosaic", [](auto& style) {
+    style.m_sAddonUnderpaint = "grey.vevev";
+    style.m_nAdditionalUnderpaint = 255;
+    style.m_bMakeUnderpaintMask = 1;
+    style.m_nEnableMosaic = 1;
+  });
+  test::RunDoc r;
+  CWYLDoc& d = *r.doc;
+  std::vector<uint8_t> atDetail;
+  d.m_runStageHook = [&](int stage) {
+    if (stage == CWYLDoc::kStageDetail && atDetail.empty()) atDetail = d.m_runMosaicMask;
+  };
+  Paint(mosaic, r);
+  ASSERT_TRUE(r.recorder.Messages().empty()) << r.recorder.Messages().front();
+  ASSERT_FALSE(atDetail.empty()) << "the run reached no detail phase";
+  ASSERT_EQ(atDetail.size(), d.m_runMosaicMask.size());
+  // Besides the footprints (255) the mosaic holds the picture's greys.
+  EXPECT_GT(std::set<uint8_t>(atDetail.begin(), atDetail.end()).size(), 20u);
+  // Where no underpaint stroke fell, the grey went out again: the detail
+  // strokes' footprints (255) or nothing remain.
+  size_t open = 0;
+  for (size_t k = 0; k < atDetail.size(); ++k)
+    if (atDetail[k] > 0 && atDetail[k] < 255) {
+      ++open;
+      ASSERT_TRUE(d.m_runMosaicMask[k] == 0 || d.m_runMosaicMask[k] == 255) << k << " " << int(d.m_runMosaicMask[k]);
+    }
+  EXPECT_GT(open, atDetail.size() / 10);
 }
 
 }  // namespace
