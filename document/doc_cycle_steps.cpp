@@ -130,7 +130,7 @@ bool CWYLDoc::RunDryRevealStep() {
     m_nPaintState = 1;
     m_nGuideStep = 16;
     m_bStopPointFired = 0;
-    a.m_bPaused = 1;
+    PauseAtStopPoint();
   }
   return true;
 }
