@@ -46,19 +46,7 @@ struct PausedRun {
   }
   void StartPaused() {
     ASSERT_TRUE(r.Load("coffee.png"));
-    auto paused = std::make_shared<test::Latch>();
-    CWYLDoc* doc = r.doc.get();
-    r.doc->m_runStageHook = [paused, doc](int stage) {
-      if (stage == CWYLDoc::kStageUnderpaint) {
-        doc->Pause();
-        paused->Set();
-      }
-    };
-    ASSERT_TRUE(r.doc->StartPainting());
-    ASSERT_TRUE(paused->WaitFor(std::chrono::seconds(120)));
-    for (int i = 0; i < 6000 && r.doc->m_nPaintState.load() != 4; ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    ASSERT_EQ(r.doc->m_nPaintState.load(), 4);
+    ASSERT_TRUE(test::StartPausedAtUnderpaint(r));
   }
   // Waits until the worker has served the request (it clears the flag after the save).
   void WaitServed() {
@@ -300,9 +288,7 @@ TEST(DocStopPoints, PauseAndStopPointsBeepAndTellThePanes) {
     };
     ASSERT_TRUE(r.doc->StartPainting());
     if (kind == 1) {
-      for (int i = 0; i < 12000 && doc->m_nPaintState.load() != 4 && doc->IsPainting(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-      ASSERT_EQ(doc->m_nPaintState.load(), 4);
+      ASSERT_TRUE(test::WaitForPauseBanner(*doc));
       EXPECT_EQ(doc->m_nStrokesLaid.load(), 6);  // the total (laid + 1) passed 1 + 5
       EXPECT_TRUE(r.settings.m_bPaused.load());
       doc->Continue();
@@ -443,8 +429,7 @@ TEST(DocDisplay, LoopUsesTheHundredPercentViewUnlessPaused) {
   for (int i = 0; i < 12000 && doc->m_nStrokesLaid.load() < 60; ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   doc->Pause();
-  for (int i = 0; i < 6000 && doc->m_nPaintState.load() != 4; ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_TRUE(test::WaitForPauseBanner(*doc));
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   doc->Continue();
   ASSERT_TRUE(r.WaitForEnd());
