@@ -297,7 +297,9 @@ TEST(DocStopPoints, PauseAndStopPointsBeepAndTellThePanes) {
     std::lock_guard<std::mutex> l(notices.lock);
     EXPECT_EQ(notices.beeps, std::vector<unsigned>{kBeepQuestion});
     EXPECT_EQ(notices.pauses, kind == 1 ? std::vector<int>{1} : std::vector<int>{});
-    if (kind == 2) EXPECT_EQ(doc->m_nPaintState.load(), 2);
+    if (kind == 2) {
+      EXPECT_EQ(doc->m_nPaintState.load(), 2);
+    }
   }
 }
 
@@ -418,7 +420,7 @@ TEST(DocDisplay, LoopUsesTheHundredPercentViewUnlessPaused) {
       if (code != kWorkerRepaint || doc->m_nRunStage.load() != CWYLDoc::kStageUnderpaint) return;
       const int w = doc->m_bmpDisplay.Width();
       if (doc->m_nPaintState.load() == 4) pausedWidth = w;
-      else if (w > 0) runningWidth = w;
+      else runningWidth = std::max(runningWidth, w);
     }
     CWYLDoc* doc = nullptr;
     int runningWidth = 0, pausedWidth = 0;
