@@ -95,6 +95,8 @@ bool CWYLDoc::RunDryRevealStep() {
   const int32_t budget = static_cast<int32_t>((m_nDryRevealLength / 2) * (percent / 100.0) * (res + 1));
   if (budget <= 0) return false;
   m_nPaintState = 7;
+  // The reveal paints at the working size: the 100 % view goes off.
+  if (m_b100PercentView.exchange(0)) RefreshLoopDisplay(true);
   // Away from the portrait: the template's opacity (220 and a softer hard
   // light when it stores none), none at all when a portrait is protected
   // and the template does not reveal outside it.
@@ -130,7 +132,7 @@ bool CWYLDoc::RunDryRevealStep() {
     m_nPaintState = 1;
     m_nGuideStep = 16;
     m_bStopPointFired = 0;
-    a.m_bPaused = 1;
+    PauseAtStopPoint();
   }
   return true;
 }

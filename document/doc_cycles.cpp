@@ -72,6 +72,7 @@ bool CWYLDoc::RunStrokeCycles() {
   m_nDryRevealStroke = -1;
   ReleaseRevealImages();
   ShowBrushSize(1, "Starting...Be Patient!");
+  SetStatusLine1(RunPresetName());
 
   // The mask the full-scale strokes receive: from the start when every
   // stroke is a detail stroke, else from the end of the underpaint; an
@@ -153,6 +154,7 @@ bool CWYLDoc::RunStrokeCycles() {
 
   m_nPaintState = 6;
   m_nGuideStep = 13;
+  if (!IsStopRequestedByUser()) SetStatusLine1("U.Paint");
   if (!m_bRunContinued) ResetCoverageMap();
   turn.coverageWeight = plan.mode != 0 && !m_coverageMap.empty();
   EnterRunStage(kStageUnderpaint);
@@ -237,6 +239,7 @@ bool CWYLDoc::RunStrokeCycles() {
       m_nPaintState = 12;
       m_nGuideStep = 16;
       if (!IsStopRequestedByUser()) RunDryRevealStep();
+      SetStatusLine1("Detail");
       m_nDetailStartStroke = m_nTotalStrokes;
       if (!m_bValueMaskingInDetails) m_runValueMap.clear();
       if (plan.mode == 2 && !mode2MaskDone) {
@@ -340,7 +343,7 @@ bool CWYLDoc::RunStrokeCycles() {
         const double q = 1 - (c.scale - turn.m) / turn.r;
         level = std::clamp(static_cast<int32_t>(std::floor((stage == 4 ? 2 : 3) * q)), 0, 2);
       }
-      RefreshProcessDisplay(&m_imgCanvasTextureHalf, m_nCanvasLevel);
+      RefreshLoopDisplay(paused);
       CaptureAtRefresh(plan.mode == 0 || m_nStrokeCount >= plan.underpaintEnd, m_bClickPainting.load() != 0, 1110,
                        m_pCanvasTexture, m_nCanvasLevel, nullptr);
       turn.blendLevel = std::min(255, a.m_nArtsy * 16 + m_run.mixOffset);
@@ -362,7 +365,7 @@ bool CWYLDoc::RunStrokeCycles() {
         ShowBrushSize(shown, text);
       }
     } else if (S > 1 && (T > 99 || T % 5 == 1)) {
-      ReportWorker(kWorkerRepaint);
+      RefreshStrokeNumber();
     }
     // Progress in per mille of the planned turns, rising.
     const int64_t permille = std::min<int64_t>(1000, laid * 1000 / planned);
@@ -373,9 +376,9 @@ bool CWYLDoc::RunStrokeCycles() {
     // Stop points after the detail phase began.
     const int64_t D0 = m_nDetailStartStroke;
     if (m_nPauseStop == 1 && D0 > 0 && !m_bStopPointFired && D0 + m_nPauseDistance < T) {
-      a.m_bPaused = 1;
       m_bStopPointFired = 1;
       m_nPaintState = 4;
+      PauseAtStopPoint();
     } else if (m_nPauseStop == 2 && D0 > 0) {
       if (D0 < T && m_nPauseDistance > 0) {
         m_nProgress = static_cast<int32_t>(std::min<int64_t>(1000, (T - D0) * 1000 / m_nPauseDistance));
@@ -383,12 +386,14 @@ bool CWYLDoc::RunStrokeCycles() {
         m_nGuideStep = 16;
       }
       if (D0 + m_nPauseDistance < T && !a.m_bNonStop) {
+        BeepQuestion();
         m_nPaintState = 2;
         break;
       }
     } else if (m_nPauseStop == 0 && D0 > 0 && D0 + 1000 < T && m_nDryRevealStroke > 0) {
       m_nPaintState = 9;
       m_nGuideStep = 18;
+      SetStatusLine1("Non-Stop");
     }
     // Pause, then the phase of the next turn.
     if (!HoldWhilePaused()) break;
@@ -435,11 +440,13 @@ bool CWYLDoc::HoldWhilePaused() {
   // from then on, and the worker reads it again only after the pause).
   const int32_t realCanvas = a.m_bRealCanvas, canvas = a.m_nCanvasTexture;
   const int32_t before = m_nPaintState.exchange(4);
-  DownsampleImageSlot(1000, 1110);
-  ReportWorker(kWorkerRepaint);
+  RefreshLoopDisplay(true);
+  ProcessStatus("Paused...", "(R-click)");
   bool changed = false;
   while (a.m_bPaused.load() && !IsStopRequestedByUser() && !m_bClickPainting.load()) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ServePausedSaveRequest();
+    if (changed) ProcessOverlayText("Changed...(R-click)");
     if (!changed) {
       std::lock_guard<SettingsLock> lock(a.m_changeLock);
       changed = a.m_sTemplatePath != m_sRunTemplatePath || a.m_nPaletteIndex != m_nRunPaletteIndex ||
@@ -449,10 +456,27 @@ bool CWYLDoc::HoldWhilePaused() {
     }
   }
   if (IsStopRequestedByUser()) return false;
-  m_nPaintState = before == 1 ? 12 : before;
-  // Another canvas chosen while paused is loaded before painting goes on.
-  if (a.m_bRealCanvas != realCanvas || a.m_nCanvasTexture != canvas) LoadRunCanvasTexture();
-  if (changed) ChangeTemplateWhilePainting();
+  if (before == 1) {
+    m_nPaintState = 12;
+    m_nGuideStep = 16;
+  } else {
+    m_nPaintState = before;
+  }
+  // Another canvas chosen while paused is loaded before painting goes on;
+  // the 100 % view shows nothing of the canvas meanwhile.
+  if (a.m_bRealCanvas != realCanvas || a.m_nCanvasTexture != canvas) {
+    m_bCanvasChanging = 1;
+    ProcessOverlayText("Preparing Canvas...");
+    ProcessStatus("Preparing", "Canvas");
+    LoadRunCanvasTexture();
+  }
+  if (changed) {
+    m_bCanvasChanging = 1;
+    ChangeTemplateWhilePainting();
+  }
+  m_bCanvasChanging = 0;
+  RefreshDisplay(1000, false);
+  ProcessStatus(RunPresetName(), "");
   return true;
 }
 

@@ -54,6 +54,7 @@ bool CWYLDoc::StartPainting(std::string* error) {
     if (error) *error = "Error\nLoad a picture to paint first.";
     return false;
   }
+  UpdateQuickSaveName();
   App().m_bPaused = 0;
   App().m_bIdle = 0;
   m_nStrokesLaid.store(0);
@@ -78,6 +79,10 @@ bool CWYLDoc::Start() {
 void CWYLDoc::Pause() {
   if (!IsPainting()) return;
   App().m_bPaused = App().m_bPaused.load() ? 0 : 1;
+  if (m_pReporter) {
+    m_pReporter->OnRefreshPainterPause();
+    m_pReporter->OnNotifyPause(App().m_bPaused.load());
+  }
 }
 
 void CWYLDoc::Continue() { App().m_bPaused = 0; }

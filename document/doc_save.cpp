@@ -165,16 +165,9 @@ bool CWYLDoc::DoSave(const std::filesystem::path& path, bool replace) {
   if (IsPainting() || !App().m_bIdle.load() || !m_output.HasImage()) return false;
   std::filesystem::path target = path;
   if (target.empty()) {
-    if (!m_saveDialog) return false;
-    Profile& profile = DocProfile();
     SaveDialogRequest request;
     request.proposedName = MakeProposedName("_WYL", true, replace);
-    const bool fixedFolder = App().m_nSaveType == 1 && !App().m_sSavePath.empty();
-    request.startFolder = fixedFolder ? App().m_sSavePath
-                                   : std::filesystem::path(profile.GetProfileString("Document", "outPath", ""));
-    if (!m_saveDialog(request, target) || target.empty()) return false;
-    if (!fixedFolder && target.has_parent_path())
-      profile.WriteProfileString("Document", "outPath", target.parent_path().string());
+    if (!AskSavePath(request, target)) return false;
   }
   std::string error;
   const bool ok = OnSaveDocument(target, &error);

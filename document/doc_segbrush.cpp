@@ -78,10 +78,8 @@ void ImageIntoSlot(const CISImageEx& in, CWYLDoc::ImageSlot& s) {
 }  // namespace
 
 void CWYLDoc::ProcessStatus(const std::string& line1, const std::string& line2) {
-  m_sProcessStatus1 = line1;
-  m_sProcessStatus2 = line2;
-  if (m_strokeHost.statusLine1) m_strokeHost.statusLine1(line1);
-  if (m_strokeHost.statusLine2) m_strokeHost.statusLine2(line2);
+  SetStatusLine1(line1);
+  SetStatusLine2(line2);
 }
 
 void CWYLDoc::ProcessOverlayText(const std::string& text) {

@@ -1396,6 +1396,59 @@ class CWYLDoc : public StyleSettingsFields {
   enum MosaicMerge : int { kMosaicSet = 0, kMosaicSubtract, kMosaicAdd };
   void MergeMaskIntoMosaic(const std::vector<uint8_t>& fullMask, MosaicMerge how);
   // === end of the run's input ===================================================
+  // === pause side: saves while paused, quick save, display (owner: pause) ====
+  // --- save while paused and the quick save (doc_pause_save.cpp) ---
+  // The request is a one-shot handshake: the UI writes the path (under
+  // m_pausedSaveLock) and then raises m_bSaveWhilePausedRequest; the paused
+  // worker copies the path, saves and only then clears the flag.
+  void OnSavePaused();                                   // "Save (Paused)...": the path is asked
+  void RequestPausedSave(const std::string& path);
+  // While paused: a request with this path; while idle: the output written
+  // there, then the next quick-save name. False when nothing was written or
+  // asked for (*error says why a write failed).
+  bool QuickSave(const std::filesystem::path& path, std::string* error = nullptr);
+  // The final pane's base name: the title cut before " #%;/\", its
+  // extension replaced by "_WYL_" and the template's title.
+  std::string UpdateQuickSaveName();
+  // Writes the slot with the canvas texture applied (to the slot, which is
+  // restored before the call returns). An empty path asks with the dialog.
+  // A failed write reports its message (code 4); false unless written.
+  bool SavePausedImage(const std::string& path, int slot, const CISImageEx* texture, int32_t level,
+                       const CISImageEx* overlay);
+  void ServePausedSaveRequest();                         // the pause loop's poll
+  // "Save Double (2x) Size...": dialog, then the enlarged output.
+  bool OnSaveDoubleSize();
+  // The save dialog with the fixed-folder and remembered-folder rules.
+  bool AskSavePath(const SaveDialogRequest& request, std::filesystem::path& chosen);
+  // The run holds at a stop point (or the dry reveal): the flag, the beep
+  // and the panes' pause notice.
+  void PauseAtStopPoint();
+  void BeepQuestion();
+  std::mutex m_pausedSaveLock;
+  std::string m_sPausedSavePath;           // guarded by m_pausedSaveLock
+  std::string m_sQuickSaveName;
+  // --- display refresh and status lines (doc_display.cpp) ---
+  // The two status lines of the main frame's info pane (through
+  // m_strokeHost); the last texts are kept for GetStatusLine1/2.
+  void SetStatusLine1(const std::string& text);
+  void SetStatusLine2(const std::string& text);
+  std::string GetStatusLine1() const;
+  std::string GetStatusLine2() const;
+  // The display bitmap from a W x H slot, or from the full canvas (2W x 2H)
+  // with the canvas relief; with status the stroke number (or the spinner
+  // while a mouse button is held) goes to status line 2.
+  void RefreshDisplay(int slot, bool withStatus);
+  void RefreshFullCanvasDisplay(int slot, bool withStatus);
+  void RefreshStrokeNumber();
+  // The stroke loop's display step: the full canvas at 100 % while that view
+  // is on and the run goes, else the display canvas with its texture.
+  void RefreshLoopDisplay(bool paused);
+  std::string RunPresetName() const;
+  std::atomic<int32_t> m_b100PercentView{0};
+  std::atomic<int32_t> m_bCanvasChanging{0};
+  int32_t m_nSpinner = 0;
+  mutable std::mutex m_statusLock;         // guards m_sProcessStatus1/2 for readers
+  // === end of the pause side ==================================================
 
  private:
   PainterSettings m_ownSettings;

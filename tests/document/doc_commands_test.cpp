@@ -124,18 +124,7 @@ TEST(DocRunCanvas, CanvasChosenWhilePausedIsLoadedOnContinue) {
   r.settings.m_nNumStrokes = 200;
   r.settings.m_nQuality = 1;
   ASSERT_TRUE(r.Load("coffee.png"));
-  auto paused = std::make_shared<test::Latch>();
-  CWYLDoc* doc = r.doc.get();
-  r.doc->m_runStageHook = [paused, doc](int stage) {
-    if (stage == CWYLDoc::kStageUnderpaint) {
-      doc->Pause();
-      paused->Set();
-    }
-  };
-  ASSERT_TRUE(r.doc->StartPainting());
-  ASSERT_TRUE(paused->WaitFor(std::chrono::seconds(120)));
-  for (int i = 0; i < 6000 && r.doc->m_nPaintState.load() != 4; ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_TRUE(test::StartPausedAtUnderpaint(r));
   EXPECT_EQ(r.doc->m_nCanvasLevel, 255);  // the plain canvas
   r.settings.m_bRealCanvas = 1;
   r.settings.m_nCanvasTexture = 1;

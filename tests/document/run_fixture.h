@@ -116,6 +116,27 @@ struct Latch {
   bool set = false;
 };
 
+// Waits (bounded) until the paused worker holds with the pause banner up.
+inline bool WaitForPauseBanner(CWYLDoc& d) {
+  for (int i = 0; i < 6000 * kSlowFactor && d.m_nPaintState.load() != 4 && d.IsPainting(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  return d.m_nPaintState.load() == 4;
+}
+
+// Starts the run and pauses it as its underpaint begins; true once the
+// worker holds.
+inline bool StartPausedAtUnderpaint(RunDoc& r) {
+  auto paused = std::make_shared<Latch>();
+  CWYLDoc* doc = r.doc.get();
+  r.doc->m_runStageHook = [paused, doc](int stage) {
+    if (stage == CWYLDoc::kStageUnderpaint) {
+      doc->Pause();
+      paused->Set();
+    }
+  };
+  return r.doc->StartPainting() && paused->WaitFor(std::chrono::seconds(120)) && WaitForPauseBanner(*doc);
+}
+
 // The counted turns a run of the document's current template paints.
 inline int64_t PlannedTurns(const CWYLDoc& d, int32_t details, int32_t strokes) {
   const CWYLDoc::CyclePlan p = CWYLDoc::MakeCyclePlan(d.m_run.cycleType, d.m_nRunBrushCount, details, strokes);
