@@ -59,9 +59,9 @@ class RunEffectInsertTest : public ::testing::Test {
 };
 
 TEST_F(RunEffectInsertTest, AnAddOnEffectOfTheTemplateShowsInThePainting) {
-  // A stock style (or the tests' own template), saved once as it is and
+  // The run tests' template, saved once as it is and
   // once with the add-on named, at full strength.
-  const fs::path base = test::RunTemplate(test::BuildShareDir(), test::ScratchDir("run_effect_insert_base"));
+  const fs::path base = test::RunTemplate();
   ASSERT_FALSE(base.empty());
   CStyleTemplate t;
   std::string error;
@@ -83,7 +83,7 @@ TEST_F(RunEffectInsertTest, AnAddOnEffectOfTheTemplateShowsInThePainting) {
 }
 
 TEST_F(RunEffectInsertTest, AMissingEffectIsReportedAndThePaintingGoesOn) {
-  const fs::path base = test::RunTemplate(test::BuildShareDir(), test::ScratchDir("run_effect_insert_base"));
+  const fs::path base = test::RunTemplate();
   ASSERT_FALSE(base.empty());
   CStyleTemplate t;
   std::string error;
