@@ -24,12 +24,10 @@ std::filesystem::path Photo() {
 
 std::filesystem::path Template() {
   static const std::filesystem::path t = [] {
-    const std::filesystem::path scratch = std::filesystem::temp_directory_path() / "wyl_bench_run";
-    std::filesystem::create_directories(scratch);
     const std::filesystem::path share = std::filesystem::path(WYL_RUN_BINARY_DIR) / "share" / "wylvora";
     // The default template of the stock content, else the tests' template.
     if (std::filesystem::exists(share / "objectpacks" / "Quorrin.zef")) return share / "objectpacks" / "Quorrin.zef";
-    return wyl::test::RunTemplate(share, scratch);
+    return wyl::test::RunTemplate();
   }();
   return t;
 }

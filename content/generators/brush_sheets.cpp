@@ -157,10 +157,10 @@ Tip MakeTip(const std::string& kind, int i, Rng& rng) {
         float rim = Smooth(0.72f, 0.97f, float(d)) * (1 - Smooth(0.97f, 1.0f, float(d)));
         float g = Fbm(gran, x / double(kCellSide), y / double(kCellSide));
         float inside = (0.62f + 0.25f * g) * (1 - Smooth(0.9f, 1.0f, float(d)));
-        // The rim is only a little darker: washes laid over one another
-        // should read as layers of colour, not as rings.
-        t.C(x, y) = std::clamp(inside + 0.2f * rim, 0.f, 1.f);
-        t.R(x, y) = 0.62f - 0.16f * rim + 0.12f * (g - 0.5f);
+        // The rim is barely darker: washes laid over one another should
+        // read as flowing layers of colour, not as rings.
+        t.C(x, y) = std::clamp(inside + 0.06f * rim, 0.f, 1.f);
+        t.R(x, y) = 0.62f - 0.06f * rim + 0.12f * (g - 0.5f);
       }
   } else if (kind == "airbrush") {
     double r = rng.Range(26, 46), ecc = rng.Range(0.8, 1.1);

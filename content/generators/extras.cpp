@@ -158,53 +158,104 @@ std::string HatchSetName(const std::string& kind) {
 std::array<Picture, 3> MakeHatchSet(const std::string& kind, uint32_t seed) {
   if (std::find(HatchKinds().begin(), HatchKinds().end(), kind) == HatchKinds().end())
     throw std::runtime_error("unknown hatch kind " + kind);
-  struct Family {
-    int dir;  // 0 diagonal down, 1 diagonal up, 2 horizontal, 3 vertical
-    int offset, spacing;
+  // Nine tones, added one after another from the lightest: every tone holds
+  // the layers of the lighter ones and one more. A layer is drawn by hand:
+  // patches of short parallel strokes, each patch at its own slant around the
+  // layer's direction, with uneven spacing, tapered ends and varying
+  // pressure, so the tones never read as a ruled grid. Ink starts its light
+  // tones with stipple dots, the way a pen draws them.
+  struct Layer {
+    double angle;    // degrees, the layer's stroke direction
+    double spacing;  // pixels between strokes in a patch
+    double share;    // the part of the patches that are drawn
   };
-  // Added one after another from the lightest tone: every tone holds the
-  // families of the lighter ones and one more. Spacings divide the side, so
-  // every family tiles.
-  const Family fam[9] = {{0, 0, 32}, {0, 16, 32}, {1, 0, 16}, {0, 8, 16}, {2, 0, 16},
-                         {1, 8, 16}, {3, 0, 16},  {2, 8, 16}, {0, 4, 8}};
+  const Layer layers[9] = {{-42, 9, 0.7}, {-50, 9, 0.8}, {44, 8, 0.9},   {-36, 7, 1.0}, {14, 8, 1.0},
+                           {58, 7, 1.0},   {-68, 7, 1.0}, {30, 6, 1.0},  {-45, 5, 1.0}};
   const bool ink = kind == "ink", charcoal = kind == "charcoal";
   const double width = ink ? 1.0 : charcoal ? 2.4 : 1.3;
-  const float dark = ink ? 0.92f : charcoal ? 0.62f : 0.55f;
-  auto wobble = MakeOctaves(4, 2, seed * 13u + 1u);
+  const float dark = ink ? 0.9f : charcoal ? 0.55f : 0.5f;
   auto grain = MakeOctaves(charcoal ? 16 : 32, 3, seed * 13u + 2u);
-  auto breaks = MakeOctaves(8, 2, seed * 13u + 3u);
   const int S = kHatchSide;
-  // tone[k] of each pixel: k = 0 is the lightest tone (one family).
+  std::vector<float> value(size_t(S) * S, 1.f), layer(size_t(S) * S);
   std::vector<float> tone(size_t(S) * S * 9);
-  for (int y = 0; y < S; ++y)
-    for (int x = 0; x < S; ++x) {
-      double u = (x + 0.5) / S, v = (y + 0.5) / S;
-      float g = Fbm(grain, u, v);
-      float value = 1.f;
-      for (int k = 0; k < 9; ++k) {
-        const Family& f = fam[k];
-        // The coordinate across the family's lines, in pixels, gently bent.
-        double w = (Fbm(wobble, u + 0.13 * k, v + 0.29 * k) - 0.5) * (ink ? 1.2 : 2.4);
-        double s;
-        double scale = 1.0;
-        switch (f.dir) {
-          case 0: s = x - y; scale = 1 / std::sqrt(2.0); break;
-          case 1: s = x + y; scale = 1 / std::sqrt(2.0); break;
-          case 2: s = y; break;
-          default: s = x; break;
-        }
-        s += w / scale;
-        double m = std::fmod(s - f.offset, double(f.spacing));
-        if (m < 0) m += f.spacing;
-        double d = std::min(m, f.spacing - m) * scale;
-        float cover = 1.f - Smooth(float(width * 0.5 - 0.5), float(width * 0.5 + 0.6), float(d));
-        // Lines of a hand tool break off and vary in pressure.
-        float pressure = ink ? 1.f : 0.55f + 0.9f * Fbm(breaks, u * (1 + k % 3) + 0.37 * k, v + 0.11 * k);
-        if (!ink) cover *= std::clamp(0.35f + 1.1f * g, 0.f, 1.f);
-        value *= 1.f - std::clamp(dark * cover * pressure, 0.f, 0.97f);
-        tone[(size_t(y) * S + x) * 9 + k] = value;
+  Rng rng(seed * 13u + 5u);
+  // Lays a mark of coverage `cover(d, t)` over the pixels near the segment
+  // from (x0, y0) to (x1, y1); d is the distance across, t runs 0..1 along.
+  // The tile wraps, so a mark over the edge goes on at the other side.
+  auto mark = [&](double x0, double y0, double x1, double y1, double reach, auto cover) {
+    const double dx = x1 - x0, dy = y1 - y0, len2 = std::max(1e-9, dx * dx + dy * dy);
+    const int bx0 = int(std::floor(std::min(x0, x1) - reach)), bx1 = int(std::ceil(std::max(x0, x1) + reach));
+    const int by0 = int(std::floor(std::min(y0, y1) - reach)), by1 = int(std::ceil(std::max(y0, y1) + reach));
+    for (int y = by0; y <= by1; ++y)
+      for (int x = bx0; x <= bx1; ++x) {
+        const double px = x + 0.5 - x0, py = y + 0.5 - y0;
+        const double t = std::clamp((px * dx + py * dy) / len2, 0.0, 1.0);
+        const double d = std::hypot(px - t * dx, py - t * dy);
+        if (d > reach) continue;
+        float& l = layer[size_t(((y % S) + S) % S) * S + size_t(((x % S) + S) % S)];
+        l = std::max(l, cover(d, t));
       }
-    }
+  };
+  for (int k = 0; k < 9; ++k) {
+    std::fill(layer.begin(), layer.end(), 0.f);
+    const Layer& L = layers[k];
+    const bool dots = ink && k < 2;
+    // Patches on a jittered 5 x 5 lattice, large enough to overlap.
+    const int grid = 5;
+    const double cell = double(S) / grid;
+    for (int gy = 0; gy < grid; ++gy)
+      for (int gx = 0; gx < grid; ++gx) {
+        const double cx = (gx + 0.5) * cell + rng.Range(-0.3, 0.3) * cell;
+        const double cy = (gy + 0.5) * cell + rng.Range(-0.3, 0.3) * cell;
+        const double radius = cell * rng.Range(0.62, 0.8);
+        const double slant = (L.angle + rng.Range(-9, 9)) * 3.14159265 / 180;
+        const bool drawn = rng.Uniform() < L.share;
+        if (dots) {
+          // Stipple: dots scattered over the patch, thinning toward its border.
+          const int count = int(radius * radius * 0.07 * (k + 1));
+          for (int n = 0; n < count; ++n) {
+            const double a = rng.Range(0, 6.2831853), r = radius * std::sqrt(rng.Uniform());
+            const double x = cx + r * std::cos(a), y = cy + r * std::sin(a), size = rng.Range(0.6, 1.1);
+            if (!drawn || rng.Uniform() < r / radius * 0.6) continue;
+            mark(x, y, x, y, size + 1, [&](double d, double) {
+              return 1.f - Smooth(float(size - 0.5), float(size + 0.5), float(d));
+            });
+          }
+          continue;
+        }
+        const double ux = std::cos(slant), uy = std::sin(slant);  // along the strokes
+        const double nx = -uy, ny = ux;                          // across them
+        for (double across = -radius; across <= radius; across += L.spacing * rng.Range(0.75, 1.3)) {
+          const double half = std::sqrt(std::max(0.0, radius * radius - across * across)) * rng.Range(0.7, 1.1);
+          if (!drawn || half < 4) continue;
+          const double shift = rng.Range(-0.25, 0.25) * half;
+          const double bend = rng.Range(-1.2, 1.2);  // a hand's stroke bows a little
+          const double sx = cx + nx * across + ux * (shift - half), sy = cy + ny * across + uy * (shift - half);
+          const double ex = cx + nx * across + ux * (shift + half), ey = cy + ny * across + uy * (shift + half);
+          const float pressure = ink ? 1.f : float(rng.Range(0.55, 1.0));
+          const double w = width * (ink ? rng.Range(0.85, 1.15) : rng.Range(0.8, 1.25));
+          // Two halves, bowed in the middle.
+          const double mx = (sx + ex) / 2 + nx * bend, my = (sy + ey) / 2 + ny * bend;
+          for (int part = 0; part < 2; ++part) {
+            const double ax = part ? mx : sx, ay = part ? my : sy, bx = part ? ex : mx, by = part ? ey : my;
+            mark(ax, ay, bx, by, w + 1.5, [&](double d, double t) {
+              const double along = (part + t) / 2;  // 0..1 over the whole stroke
+              // Pressure rises at the start and the stroke lifts off at the end.
+              const float taper = float(std::min(1.0, along * 6) * std::min(1.0, (1 - along) * 3));
+              return (1.f - Smooth(float(w * 0.5 - 0.5), float(w * 0.5 + 0.6), float(d))) * taper * pressure;
+            });
+          }
+        }
+      }
+    for (int y = 0; y < S; ++y)
+      for (int x = 0; x < S; ++x) {
+        float cover = layer[size_t(y) * S + x];
+        if (!ink) cover *= std::clamp(0.35f + 1.1f * Fbm(grain, (x + 0.5) / S, (y + 0.5) / S), 0.f, 1.f);
+        float& v = value[size_t(y) * S + x];
+        v *= 1.f - std::clamp(dark * cover, 0.f, 0.97f);
+        tone[(size_t(y) * S + x) * 9 + k] = v;
+      }
+  }
   std::array<Picture, 3> set;
   for (int pic = 0; pic < 3; ++pic) {
     set[pic] = Picture(S, S);

@@ -344,7 +344,7 @@ TEST(DocRunStop, ClosingTheDocumentEndsAPaintingFirst) {
     CWYLDoc doc;
     doc.SetPainterSettings(&settings);
     doc.m_pReporter = &recorder;
-    settings.m_sTemplatePath = test::RunTemplate(test::BuildShareDir(), test::ScratchDir("doc_run_template"));
+    settings.m_sTemplatePath = test::RunTemplate();
     settings.m_nNumStrokes = 100000;
     ASSERT_TRUE(doc.LoadInput(test::TestDataFile("photos/coffee.png")));
     auto underway = std::make_shared<test::Latch>();

@@ -74,10 +74,9 @@ struct RunDoc {
     doc = std::make_unique<CWYLDoc>();
     doc->SetPainterSettings(&settings);
     doc->m_pReporter = &recorder;
-    // The template as the Painter pane chooses it (its painter values and
-    // panel), painted with the photo's colours: the stock brushes are light
-    // textures that take their colour from the picture.
-    const std::filesystem::path t = RunTemplate(BuildShareDir(), ScratchDir("doc_run_template"));
+    // The run tests' template as the Painter pane chooses it (its painter
+    // values and panel), painted with the photo's colours.
+    const std::filesystem::path t = RunTemplate();
     std::string error;
     if (!doc->SelectTemplateForRun(t, 0, &error)) ADD_FAILURE() << error;
     settings.m_nNumStrokes = 400;

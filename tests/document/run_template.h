@@ -1,15 +1,19 @@
-// The template of the painting-run tests and benchmark: the first stock
-// template when the stock content is built, else a small one written through
-// the template writer with a generated brush sheet.
+// The templates of the painting-run tests and benchmark, written by the
+// tests themselves so that they do not hang on the stock styles' tuning: a
+// small one of plain oval tips, and an oil style through the style writer.
 #pragma once
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
+#include "content/generators/styles.h"
 #include "imaging/quick_bitmap.h"
 #include "templates/style_template.h"
 
@@ -47,19 +51,70 @@ inline std::filesystem::path GeneratedTemplate(const std::filesystem::path& fold
   return path;
 }
 
-// The stock default template when the stock content is built, else the
-// generated one.
-inline std::filesystem::path RunTemplate(const std::filesystem::path& share, const std::filesystem::path& scratch) {
-  const std::filesystem::path stock = share / "objectpacks";
-  std::error_code ec;
-  if (std::filesystem::is_directory(stock, ec)) {
-    std::vector<std::filesystem::path> all;
-    for (auto& e : std::filesystem::directory_iterator(stock, ec))
-      if (e.path().extension() == ".zef") all.push_back(e.path());
-    std::sort(all.begin(), all.end());
-    if (!all.empty()) return all.front();
-  }
-  return GeneratedTemplate(scratch);
+// The run tests' own oil style, written through the stock style writer: 100
+// filbert tips in earth colours, five detail cycles, thick paint and strokes
+// sweeping along the forms. It is fixed here, so tuning the stock styles
+// never moves the run tests.
+inline constexpr const char* kRunOilStyle = R"(name: RunOil
+description: The run tests' oil style
+brush: filbert
+seed: 23
+tips: earth
+objects: 100
+sizes: 240 650
+canvas: weave
+palette: #8e9fb0 #e8d2b4 #a58a68 #6e5a3e #2b221b
+look: paint 200 1.1 0.8
+set m_nNumStrokes = 5000
+set m_nDetails = 5
+panel m_nQuality = 5
+set m_bCoverPaint = 1
+panel m_bRealCanvas = 1
+set m_nWetDry = 5
+set m_nArtsy = 8
+set nSaturation = 112
+set nArtsyOffset = 64
+set m_nOpacityMin = 150
+set m_nOpacityMax = 230
+set m_nColorJitter = 6
+panel m_bTensorUse = 1
+panel m_bBlendFlatAreas = 1
+panel m_bSweepEnable = 1
+variation: 1 Glazed | Thin, translucent layers
+set m_nOpacityMin = 90
+set m_nOpacityMax = 170
+variation: 2 Bold | Larger, opaque strokes
+set m_nNumStrokes = 2000
+set m_nOpacityMin = 220
+set m_nOpacityMax = 255
+)";
+
+// The run tests' template, written once per test program into a folder of
+// its own, removed when the program ends. It is never written again: written
+// after a painting run in the same process, its brush sheet does not come out
+// with the same bytes. Empty when it cannot be written.
+inline std::filesystem::path RunTemplate() {
+  struct Folder {
+    std::filesystem::path path, zef;
+    Folder() {
+      std::error_code ec;
+      path = std::filesystem::temp_directory_path(ec) / ("wyl-run-oil-" + std::to_string(::getpid()));
+      std::filesystem::remove_all(path, ec);
+      std::filesystem::create_directories(path, ec);
+      try {
+        gen::WriteStyle(gen::ParseStyleDef(kRunOilStyle, "RunOil"), path);
+        zef = path / "RunOil.zef";
+      } catch (const std::exception& e) {
+        std::fprintf(stderr, "run template: %s\n", e.what());
+      }
+    }
+    ~Folder() {
+      std::error_code ec;
+      std::filesystem::remove_all(path, ec);
+    }
+  };
+  static const Folder folder;
+  return folder.zef;
 }
 
 }  // namespace wyl::test

@@ -63,7 +63,7 @@ class RunEffectInsertTest : public ::testing::Test {
   // The tests' base style saved under `name` after `edit` changed it.
   template <class F>
   fs::path SaveStyle(const std::string& name, F&& edit) {
-    const fs::path base = test::RunTemplate(test::BuildShareDir(), test::ScratchDir("run_effect_insert_base"));
+    const fs::path base = test::RunTemplate();
     EXPECT_FALSE(base.empty());
     CStyleTemplate t;
     std::string error;
@@ -76,7 +76,7 @@ class RunEffectInsertTest : public ::testing::Test {
 };
 
 TEST_F(RunEffectInsertTest, AnAddOnEffectOfTheTemplateShowsInThePainting) {
-  // A stock style (or the tests' own template), saved once as it is and
+  // The run tests' template, saved once as it is and
   // once with the add-on named, at full strength.
   const fs::path plainStyle = SaveStyle("Plain", [](auto&) {});
   const fs::path greyedStyle = SaveStyle("Greyed", [](auto& style) {
