@@ -252,6 +252,9 @@ uint32_t CISImageEx::SaveJPGToMemory(uint8_t* block, uint32_t size) const {
   else img::SetJPGDownsampleFactors(nullptr, nullptr);
   uint64_t n = img::WriteJPG(*dst, GetPixels(), m_nWidth, m_nHeight, 24, GetRowBytes(), uint32_t(m_nJPGQuality),
                              ToLib(r), m_bProgressive ? 1 : 0);
+  // The sampling is the library's for every writer: put the default back, or
+  // every later JPEG file of the process would carry full chroma too.
+  img::SetJPGDownsampleFactors(nullptr, nullptr);
   return uint32_t(n);
 }
 

@@ -296,6 +296,17 @@ TEST(ISImageExFiles, JpegToMemoryAndArchiveRecords) {
   const uint32_t n = im.SaveJPGToMemory(block.data(), uint32_t(block.size()));
   ASSERT_GT(n, 100u);
   EXPECT_EQ(im.SaveJPGToMemory(block.data(), 50), 0u);
+  // The memory JPEG's full chroma stays its own: a JPEG file written after
+  // it keeps the library's 2 x 2 subsampling of the luma plane.
+  {
+    const fs::path path = test::ScratchDir("jpeg_memory_then_file") / "after.jpg";
+    ASSERT_EQ(im.SaveFile(path, 0), 0u);
+    const std::vector<uint8_t> file = ReadAll(path);
+    size_t sof = 0;
+    while (sof + 11 < file.size() && !(file[sof] == 0xFF && file[sof + 1] == 0xC0)) ++sof;
+    ASSERT_LT(sof + 11, file.size()) << "no baseline frame header";
+    EXPECT_EQ(file[sof + 11], 0x22);  // component 1: horizontal 2, vertical 2
+  }
   CISImageEx back;
   ASSERT_EQ(back.LoadJPGFromMemory(block.data(), n), 0u);
   EXPECT_EQ(back.m_nWidth, 40u);
