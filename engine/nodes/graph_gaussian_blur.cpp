@@ -9,6 +9,7 @@
 #include "engine/nodes/node_types.h"
 #include "imaging/quick_bitmap8.h"
 #include "imglib/ops_filter.h"
+#include "platform/core/parallel.h"
 
 namespace wyl::engine {
 
@@ -116,30 +117,41 @@ int CGraphFastBilateral::Apply(const CQuickBitmap& in) {
 }
 
 // One threshold-blur pass over rows of `src` (w x h), written transposed into
-// `dst` (h x w): only neighbours within t of the centre value count.
+// `dst` (h x w): only neighbours within t of the centre value count, and a
+// neighbour outside the row counts as the centre value. Each source row fills
+// its own column of `dst`, so the rows run in parallel. The taps are summed
+// in order without branches (a tap that does not count adds zero), which
+// gives the same sums as skipping it.
 static void ThresholdPass(const CQuickBitmap& src, CQuickBitmap& dst, const std::vector<float>& k, int m, int t) {
   const int w = src.GetWidth(), h = src.GetHeight();
-  for (int y = 0; y < h; ++y) {
+  const int taps = 2 * m + 1;
+  parallel_for(0, h, [&](int64_t row) {
+    const int y = static_cast<int>(row);
+    // The row's channels with m cells of padding each side; -1 marks the
+    // cells outside the row.
+    std::vector<int16_t> lanes(3 * static_cast<size_t>(w + 2 * m), -1);
     for (int x = 0; x < w; ++x) {
-      const uint8_t* cp = PixelAt(src, x, y);
+      const uint8_t* p = PixelAt(src, x, y);
+      for (int c = 0; c < 3; ++c) lanes[c * static_cast<size_t>(w + 2 * m) + m + x] = p[c];
+    }
+    for (int x = 0; x < w; ++x) {
       uint8_t* o = PixelAt(dst, y, x);
       for (int c = 0; c < 3; ++c) {
-        const int cv = cp[c];
+        const int16_t* r = &lanes[c * static_cast<size_t>(w + 2 * m) + x];
+        const int cv = r[m];
         float s = 0, ws = 0;
-        for (int i = -m; i <= m; ++i) {
-          const float ki = k[i + m];
-          if (ki == 0) continue;
-          const int xx = x + i;
-          const int v = (xx < 0 || xx >= w) ? cv : PixelAt(src, xx, y)[c];
-          if (cv - v < -t || cv - v > t) continue;
-          s += v * ki;
+        for (int i = 0; i < taps; ++i) {
+          const int v = r[i] < 0 ? cv : r[i];
+          const bool counts = static_cast<unsigned>(cv - v + t) <= static_cast<unsigned>(2 * t);
+          const float ki = counts ? k[i] : 0.0f;
+          s += static_cast<float>(v) * ki;
           ws += ki;
         }
-        const float r = ws != 0 ? s / ws : static_cast<float>(cv);
-        o[c] = ClampByte(r + 0.5f);
+        const float q = ws != 0 ? s / ws : static_cast<float>(cv);
+        o[c] = ClampByte(q + 0.5f);
       }
     }
-  }
+  });
 }
 
 int CGraphThresholdBlur::Apply(const CQuickBitmap& in) {
