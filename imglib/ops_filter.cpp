@@ -6,6 +6,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/core/parallel.h"
+
 namespace wyl::img {
 
 namespace {
@@ -77,36 +79,52 @@ bool MedianFilter(const uint8_t* src, int width, int height, int bytes_pp, int s
   CopyRows(src, width, height, bytes_pp, src_row, dst, dst_row);
   if (size < 2) return true;
   const int before = size / 2, after = size - before - 1;
-  std::vector<uint32_t> hist(256);
+  // Every row slides its own histogram along the row, so rows run in parallel.
   for (int c = 0; c < bytes_pp; ++c) {
     if (!(channel_mask & (1u << c))) continue;
-    for (int y = 0; y < height; ++y) {
-      int ylo, yhi;
-      Span(y, height, before, after, ylo, yhi);
-      std::fill(hist.begin(), hist.end(), 0u);
-      int xlo = 0, xhi = -1;
-      uint32_t count = 0;
-      uint8_t* o = dst + static_cast<size_t>(y) * dst_row;
-      for (int x = 0; x < width; ++x) {
-        int a, b;
-        Span(x, width, before, after, a, b);
-        while (xhi < b) {
-          ++xhi;
-          for (int r = ylo; r <= yhi; ++r) ++hist[src[static_cast<size_t>(r) * src_row + xhi * bytes_pp + c]];
-          count += static_cast<uint32_t>(yhi - ylo + 1);
+    parallel_for_chunks(0, height, [&](int64_t rowLo, int64_t rowHi) {
+      std::vector<uint32_t> hist(256);
+      for (int y = static_cast<int>(rowLo); y < rowHi; ++y) {
+        int ylo, yhi;
+        Span(y, height, before, after, ylo, yhi);
+        std::fill(hist.begin(), hist.end(), 0u);
+        int xlo = 0, xhi = -1;
+        uint32_t count = 0;
+        // The median so far and how many window values lie below it; it
+        // moves a few steps per pixel instead of being searched from 0.
+        int med = 0;
+        uint32_t below = 0;
+        uint8_t* o = dst + static_cast<size_t>(y) * dst_row;
+        for (int x = 0; x < width; ++x) {
+          int a, b;
+          Span(x, width, before, after, a, b);
+          while (xhi < b) {
+            ++xhi;
+            for (int r = ylo; r <= yhi; ++r) {
+              const uint8_t v = src[static_cast<size_t>(r) * src_row + xhi * bytes_pp + c];
+              ++hist[v];
+              below += v < med;
+            }
+            count += static_cast<uint32_t>(yhi - ylo + 1);
+          }
+          while (xlo < a) {
+            for (int r = ylo; r <= yhi; ++r) {
+              const uint8_t v = src[static_cast<size_t>(r) * src_row + xlo * bytes_pp + c];
+              --hist[v];
+              below -= v < med;
+            }
+            count -= static_cast<uint32_t>(yhi - ylo + 1);
+            ++xlo;
+          }
+          // The smallest value whose cumulative count reaches half the window
+          // (255 when none does below it).
+          const uint32_t half = (count + 1) / 2;
+          while (med > 0 && below >= half) below -= hist[--med];
+          while (med < 255 && below + hist[med] < half) below += hist[med++];
+          o[x * bytes_pp + c] = static_cast<uint8_t>(med);
         }
-        while (xlo < a) {
-          for (int r = ylo; r <= yhi; ++r) --hist[src[static_cast<size_t>(r) * src_row + xlo * bytes_pp + c]];
-          count -= static_cast<uint32_t>(yhi - ylo + 1);
-          ++xlo;
-        }
-        const uint32_t half = (count + 1) / 2;
-        uint32_t acc = 0;
-        int v = 0;
-        while (v < 255 && acc + hist[v] < half) acc += hist[v++];
-        o[x * bytes_pp + c] = static_cast<uint8_t>(v);
       }
-    }
+    });
   }
   return true;
 }

@@ -71,7 +71,7 @@ BENCHMARK(BM_Node)
     ->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The slowest nodes for one thread and for all: Shock Smoothing, Segmentation,
-// Mean Shift and Threshold Blur.
+// Mean Shift, Threshold Blur and Median.
 void BM_NodeThreads(benchmark::State& state) {
   const int threads = static_cast<int>(state.range(1));
   SetParallelThreadLimit(threads);
@@ -80,7 +80,7 @@ void BM_NodeThreads(benchmark::State& state) {
 }
 BENCHMARK(BM_NodeThreads)
     ->Args({42, 1})->Args({42, 0})->Args({88, 1})->Args({88, 0})->Args({98, 1})->Args({98, 0})
-    ->Args({86, 1})->Args({86, 0})
+    ->Args({86, 1})->Args({86, 0})->Args({55, 1})->Args({55, 0})
     ->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 void BM_TenNodeGraph(benchmark::State& state) {
