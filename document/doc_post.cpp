@@ -43,7 +43,7 @@ void CWYLDoc::ComposeRunOutput() {
   m_imgFinalThumbnail.MakeThumbnail(rgb, 50, 30);
   // The run's canvas texture into the full canvas (its thickness bytes go).
   if (m_pCanvasTexture && m_pCanvasTexture->HasImage())
-    ApplyCanvasToImageSlot(1110, m_pCanvasTexture, m_nCanvasLevel, false, nullptr);
+    ApplyCanvasToImageSlot(1110, m_pCanvasTexture, m_nCanvasLevel, false, &m_imgCanvasOverlay);
   CISImageEx out;
   if (out.Create(w, h, 24) != 0) throw std::bad_alloc();
   const uint32_t os = out.GetRowBytes();

@@ -425,6 +425,7 @@ void CWYLDoc::PrepareRunCanvas() {
         m_pOversketch[k] = &m_imgOversketch[k];
     }
   }
+  AllocateTransparencyLayers();
   if (m_nEnableMosaic > 0) m_runMosaicMask.assign(static_cast<size_t>(W) * H, 0);
   else m_runMosaicMask.clear();
   // Canvas texture and its level.

@@ -796,7 +796,8 @@ class CWYLDoc : public StyleSettingsFields {
   // a restore when the UI asked for one, else a state on the interval.
   // loopBlock: the loop's eight values (null: zeros; a restore fills it).
   void BeginFlashbackStates();
-  void WriteFlashbackState(int32_t* loopBlock = nullptr);
+  // True when a state asked for was restored (loopBlock then holds its block).
+  bool WriteFlashbackState(int32_t* loopBlock = nullptr);
   // Deletes every temporary file the run listed (states, kept input).
   void DeleteRunTempFiles();
   // Thumbnail of state i (empty when none); safe from the UI thread.
@@ -1306,7 +1307,33 @@ class CWYLDoc : public StyleSettingsFields {
   // Lays the stroke of tools 2, 4 and 5 at the mouse point; false when the
   // tool lays nothing there.
   bool LayPointToolStroke(const StrokeCandidate& c, const RunStrokeSettings& turn, int tool);
+  // The colour of the repaint tool: the template's canvas colour when it
+  // uses one (0x00RRGGBB), else white with every bit set.
+  uint32_t RepaintColour() const;
   void ReleaseRevealImages();
+  // --- coverage layers, overlay and size notice (doc_run_loop.cpp) ---
+  // With m_bKeepTransparencyLayers the run collects the coverage of its
+  // full-scale strokes in m_transparencyMap (the live detail layer, 2W x 2H);
+  // the dry reveal, or else the finish, moves it into m_pUnderpaintLayer32
+  // and clears it (m_bTransparencyLayersKept = 1).
+  void AllocateTransparencyLayers();
+  void KeepUnderpaintCoverage();
+  // The dry reveal is due at the detail entry: a portrait mask, the
+  // template's dry-reveal type 2, or a batch run.
+  bool DryRevealDue() const;
+  int32_t m_bKeepTransparencyLayers = 1;   // "Keep Transparency Layers"
+  int32_t m_bTransparencyLayersKept = 0;
+  std::vector<uint8_t> m_pUnderpaintLayer32;
+  int32_t m_nKeptLayerWidth = 0, m_nKeptLayerHeight = 0;
+  // The canvas overlay (2W x 2H) at W x H for the display of the loop.
+  CISImageEx m_imgCanvasOverlayWork;
+  void ResampleOverlayForDisplay();
+  // Slot 1000 from the full canvas with the half texture and the overlay.
+  void RefreshLoopDisplay();
+  // The size graph changed the brush sizes: the painter pane and the
+  // full-screen editor re-read them (the frame takes the call to the UI).
+  void RefreshPainterSizes();
+  std::function<void()> m_refreshPainterSizesHook;
   // === end of the steps of the stroke cycles ==================================
 
   // === run values: grade, input steps and run masks (owner: run values) =======

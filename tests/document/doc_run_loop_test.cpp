@@ -1,0 +1,244 @@
+// The stroke loop's own steps: the repaint tool's colour, the size-graph
+// notice, the dry reveal's kept coverage layers and display overlay, the
+// loop block of the flashback states, the template change's input rebuild
+// and the template's own layer stack in the post-processing.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <fstream>
+#include <memory>
+
+#include "document/wyl_doc.h"
+#include "tests/document/run_fixture.h"
+#include "tests/document/stroke_fixture.h"
+
+namespace wyl {
+namespace {
+
+// The repaint tool paints the template's canvas colour (white without one)
+// through the selected brush on the full canvas, and its low byte as grey
+// on the working canvas; nothing of the brush's own grey shows.
+TEST(DocRunLoop, RepaintToolPaintsTheCanvasColour) {
+  struct Case {
+    int32_t useCanvasColour;
+    uint32_t canvasColour, full, working;
+  };
+  const Case cases[] = {{1, 0x00204080u, 0x00204080u, 0x00808080u}, {0, 0x00204080u, 0x00FFFFFFu, 0x00FFFFFFu}};
+  for (const Case& c : cases) {
+    CWYLDoc doc;
+    ASSERT_TRUE(doc.PrepareStrokeSlots(64, 64));
+    test::MakeBrushSheet(doc);
+    // A tip of full alpha and white colour: the brightness-weighted alpha
+    // reaches 255 in its middle.
+    ASSERT_TRUE(doc.AllocImageSlot(2, 16, 16));
+    test::FillSlot(doc, 2, 0xFFFFFFFFu);
+    test::FillSlot(doc, 0, 0x00000000u);
+    test::FillSlot(doc, 1110, 0x7F000000u);
+    doc.m_runErrorMap.assign(64 * 64, 0);
+    doc.m_run.bBGColor = c.useCanvasColour;
+    doc.m_run.cBGColor = c.canvasColour;
+    doc.m_nRevealStrength = 255;
+    StrokeCandidate cand;
+    cand.slot = 2;
+    cand.x = cand.y = 32;
+    cand.scale = 1;
+    CWYLDoc::RunStrokeSettings turn;
+    ASSERT_TRUE(doc.LayPointToolStroke(cand, turn, 2));
+    const uint32_t full = doc.GetImageSlot(1110)->pixels()[64 * 128 + 64];
+    const uint32_t work = doc.GetImageSlot(0)->pixels()[32 * 64 + 32];
+    for (int shift : {0, 8, 16}) {
+      EXPECT_NEAR(int((full >> shift) & 255), int((c.full >> shift) & 255), 2) << std::hex << full;
+      EXPECT_NEAR(int((work >> shift) & 255), int((c.working >> shift) & 255), 2) << std::hex << work;
+    }
+    EXPECT_EQ(full >> 24, 0u) << "repainted paint has no thickness";
+  }
+}
+
+
+int CountNonZero(const std::vector<uint8_t>& v) {
+  return static_cast<int>(std::count_if(v.begin(), v.end(), [](uint8_t b) { return b != 0; }));
+}
+
+bool CyclesOfAllBrushes(const CWYLDoc& d, int32_t details, int32_t strokes) {
+  return CWYLDoc::MakeCyclePlan(d.m_run.cycleType, d.m_nRunBrushCount, details, strokes).mode == 0;
+}
+
+// The dry reveal moves the underpaint's coverage into the underpaint layer
+// and the live layer starts again for the detail strokes; the canvas
+// overlay comes to the working size for the display, and the finish keeps
+// the overlay with the layers.
+TEST(DocRunLoopRun, DryRevealKeepsTheUnderpaintCoverage) {
+  test::RunDoc r;
+  r.settings.m_nNumStrokes = 300;
+  r.settings.m_nDetails = 3;
+  r.settings.m_bDryReveal = 1;
+  ASSERT_TRUE(r.Load("rocket.jpg"));
+  CWYLDoc* doc = r.doc.get();
+  int liveAtDetail = -1, underAtDetail = -1, kept = -1;
+  uint32_t overlayW = 0, overlayH = 0;
+  doc->m_runStageHook = [&, doc](int stage) {
+    const size_t full = static_cast<size_t>(4) * doc->m_nWorkWidth * doc->m_nWorkHeight;
+    if (stage == CWYLDoc::kStageUnderpaint) {
+      doc->m_run.nUseSmudge = 2;
+      doc->m_bPauseDryReveal = 0;
+      ASSERT_EQ(doc->m_transparencyMap.size(), full) << "the live layer exists while the strokes go";
+      ASSERT_EQ(doc->m_imgCanvasOverlay.Create(2 * doc->m_nWorkWidth, 2 * doc->m_nWorkHeight, 24), 0u);
+    }
+    if (stage == CWYLDoc::kStageDetail && liveAtDetail < 0) {
+      liveAtDetail = CountNonZero(doc->m_transparencyMap);
+      underAtDetail = CountNonZero(doc->m_pUnderpaintLayer32);
+      kept = doc->m_bTransparencyLayersKept;
+      overlayW = doc->m_imgCanvasOverlayWork.m_nWidth;
+      overlayH = doc->m_imgCanvasOverlayWork.m_nHeight;
+    }
+  };
+  ASSERT_TRUE(r.PaintToEnd());
+  if (CyclesOfAllBrushes(*doc, 3, 300)) GTEST_SKIP() << "no detail entry in cycles of all brushes";
+  ASSERT_GT(doc->m_nDryRevealStroke, 0);
+  EXPECT_EQ(kept, 1);
+  EXPECT_GT(underAtDetail, 1000) << "the underpaint strokes covered the canvas";
+  // The dry reveal itself paints through the image brushes, which only
+  // lower the live layer: it starts the detail strokes empty.
+  EXPECT_EQ(liveAtDetail, 0);
+  EXPECT_EQ(overlayW, static_cast<uint32_t>(doc->m_nWorkWidth));
+  EXPECT_EQ(overlayH, static_cast<uint32_t>(doc->m_nWorkHeight));
+  // At the finish the detail strokes' coverage is in the live layer and
+  // the underpaint's stays where the dry reveal put it.
+  EXPECT_EQ(doc->m_bTransparencyLayersKept, 1);
+  EXPECT_GT(CountNonZero(doc->m_transparencyMap), 0);
+  EXPECT_EQ(CountNonZero(doc->m_pUnderpaintLayer32), underAtDetail);
+  CISImageEx over;
+  EXPECT_EQ(over.LoadTempImage("wyltempover.tmp"), 1u);
+  EXPECT_TRUE(doc->m_sRunError.empty()) << doc->m_sRunError;
+}
+
+// Without a dry reveal the finish moves the coverage of every stroke into
+// the underpaint layer; with the layers switched off none are kept.
+TEST(DocRunLoopRun, FinishKeepsTheCoverageWithoutDryReveal) {
+  for (int keep : {1, 0}) {
+    test::RunDoc r;
+    r.settings.m_nNumStrokes = 150;
+    r.settings.m_bDryReveal = 0;
+    r.doc->m_bKeepTransparencyLayers = keep;
+    ASSERT_TRUE(r.Load("chelsea.png"));
+    ASSERT_TRUE(r.PaintToEnd());
+    CWYLDoc& d = *r.doc;
+    EXPECT_EQ(d.m_bTransparencyLayersKept, keep);
+    if (keep) {
+      EXPECT_GT(CountNonZero(d.m_pUnderpaintLayer32), 1000);
+      EXPECT_EQ(CountNonZero(d.m_transparencyMap), 0);
+    } else {
+      EXPECT_TRUE(d.m_pUnderpaintLayer32.empty());
+      EXPECT_TRUE(d.m_transparencyMap.empty());
+    }
+  }
+}
+
+// The loop block of a state: read from the file as it is written.
+struct LoopBlockOnDisk {
+  int32_t pending = -1, stage = -1;
+};
+LoopBlockOnDisk ReadLoopBlock(const std::filesystem::path& file) {
+  LoopBlockOnDisk b;
+  std::ifstream in(file, std::ios::binary);
+  int32_t v[7] = {};
+  if (!in.read(reinterpret_cast<char*>(v), sizeof v)) return b;
+  b.pending = v[4];
+  b.stage = v[6];
+  return b;
+}
+
+// A state written in the underpaint keeps the dry reveal pending; restoring
+// it after the dry reveal ran takes the run back into the underpaint, and
+// the detail entry comes again with the dry reveal.
+TEST(DocRunLoopRun, RestoredStateResumesBeforeTheDryReveal) {
+  test::RunDoc r;
+  r.settings.m_nNumStrokes = 300;
+  r.settings.m_nDetails = 3;
+  r.settings.m_bDryReveal = 1;
+  ASSERT_TRUE(r.Load("coffee.png"));
+  CWYLDoc& d = *r.doc;
+  const std::filesystem::path temp = test::ScratchDir("run_loop_flb");
+  d.m_host.tempFolder = [&] { return temp; };
+  d.m_bFlashback = 1;
+  d.m_bFlashbackLossless = 1;
+  d.m_nFlashbackInterval = 10;
+  d.m_nFlashbackMax = 60;
+  std::vector<std::pair<int, LoopBlockOnDisk>> written;  // (stage when written, block)
+  d.m_flashbackWritten = [&](int index) {
+    written.emplace_back(d.m_nRunStage.load(), ReadLoopBlock(d.FlashbackFileName(index)));
+  };
+  int underpaintIndex = -1;
+  std::vector<int64_t> revealAtEntry;
+  d.m_runStageHook = [&](int stage) {
+    if (stage == CWYLDoc::kStageUnderpaint) {
+      d.m_run.nUseSmudge = 2;
+      d.m_bPauseDryReveal = 0;
+    }
+    if (stage != CWYLDoc::kStageDetail) return;
+    revealAtEntry.push_back(d.m_nDryRevealStroke);
+    // The first detail entry asks for a state of the underpaint back.
+    if (revealAtEntry.size() == 1 && underpaintIndex < 0) {
+      underpaintIndex = 2;
+      d.m_nFlashbackRestore.store(underpaintIndex);
+    }
+  };
+  std::atomic<int> restored{-1};
+  std::atomic<int> stageAfterRestore{-1};
+  d.m_flashbackRestored = [&](int index) {
+    restored = index;
+    stageAfterRestore = d.m_nRunStage.load();
+  };
+  ASSERT_TRUE(r.PaintToEnd());
+  if (CyclesOfAllBrushes(d, 3, 300)) GTEST_SKIP() << "no detail entry in cycles of all brushes";
+  ASSERT_FALSE(written.empty());
+  bool sawUnder = false, sawDetail = false;
+  for (const auto& [stage, block] : written) {
+    if (stage == CWYLDoc::kStageUnderpaint) {
+      sawUnder = true;
+      EXPECT_EQ(block.pending, 1) << "before the dry reveal";
+      EXPECT_EQ(block.stage, 1);
+    } else if (stage == CWYLDoc::kStageDetail) {
+      sawDetail = true;
+      EXPECT_EQ(block.pending, 0) << "after the dry reveal";
+      EXPECT_EQ(block.stage, 4);
+    }
+  }
+  EXPECT_TRUE(sawUnder);
+  EXPECT_TRUE(sawDetail);
+  ASSERT_EQ(restored.load(), underpaintIndex);
+  EXPECT_EQ(stageAfterRestore.load(), CWYLDoc::kStageUnderpaint);
+  // Two detail entries, each with its own dry reveal.
+  ASSERT_EQ(revealAtEntry.size(), 2u);
+  EXPECT_GT(revealAtEntry[0], 0);
+  EXPECT_GT(revealAtEntry[1], 0);
+  EXPECT_EQ(d.m_nStrokesLaid.load(), test::PlannedTurns(d, 3, 300));
+  EXPECT_TRUE(d.m_sRunError.empty()) << d.m_sRunError;
+}
+
+// A size graph that changes the brush sizes tells the painter pane through
+// its own notice; the painter-values code 3 keeps to the run's start and end.
+TEST(DocRunLoopRun, SizeGraphChangesGoToThePainterSizes) {
+  size_t codeThree[2] = {0, 0};
+  int notices[2] = {0, 0};
+  for (int graph = 0; graph < 2; ++graph) {
+    test::RunDoc r;
+    r.settings.m_nNumStrokes = 200;
+    r.settings.m_bSizeGraph = graph;
+    r.settings.m_bSizeGraphTied = 0;
+    for (int i = 0; i < 256; ++i) r.settings.m_pSizeGraph[i] = static_cast<uint8_t>(255 - i);
+    ASSERT_TRUE(r.Load("chelsea.png"));
+    int* n = &notices[graph];
+    r.doc->m_refreshPainterSizesHook = [n] { ++*n; };
+    ASSERT_TRUE(r.PaintToEnd());
+    const std::vector<int> codes = r.recorder.Codes();
+    codeThree[graph] = static_cast<size_t>(std::count(codes.begin(), codes.end(), kWorkerPainterValues));
+  }
+  EXPECT_EQ(notices[0], 0);
+  EXPECT_GT(notices[1], 0);
+  EXPECT_EQ(codeThree[1], codeThree[0]);
+}
+
+}  // namespace
+}  // namespace wyl
