@@ -1,10 +1,14 @@
 // A whole painting run: coffee.png with the default template (its own
 // painter values) at the 1600 px
 // and 3200 px output sizes, one thread and all threads. Prints the wall time,
-// the strokes laid and strokes per second.
+// the strokes laid and strokes per second. BM_StopLatency times how long a
+// Stop takes to end the run from the moment it is asked, in each stage.
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 #include "document/wyl_doc.h"
 #include "platform/core/parallel.h"
@@ -83,6 +87,51 @@ BENCHMARK(BM_PaintingRun)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(1);
+
+// args: the stage the stop lands in (CWYLDoc::RunStage), resolution step.
+// The time from the stop request to the worker's end, the finish of the
+// stopped run included.
+void BM_StopLatency(benchmark::State& state) {
+  const int stage = static_cast<int>(state.range(0)), res = static_cast<int>(state.range(1));
+  wyl::PainterSettings settings;
+  wyl::CWYLDoc doc;
+  NullReporter reporter;
+  doc.SetPainterSettings(&settings);
+  doc.m_pReporter = &reporter;
+  std::string error;
+  if (!doc.LoadInput(Photo()) || !doc.SelectTemplateForRun(Template(), 0, &error)) {
+    state.SkipWithError(error.empty() ? "coffee.png not found (set WYL_TESTDATA)" : error.c_str());
+    return;
+  }
+  settings.m_nResolution = res;
+  for (auto _ : state) {
+    std::atomic<bool> reached{false};
+    doc.m_runStageHook = [&reached, stage](int s) {
+      if (s == stage) reached = true;
+    };
+    if (!doc.StartPainting()) {
+      state.SkipWithError("the run did not start");
+      return;
+    }
+    while (!reached.load() && !doc.m_paintThread.WaitForEnd(1)) {
+    }
+    const auto t0 = std::chrono::steady_clock::now();
+    doc.StopPainting(600000);
+    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    doc.m_runStageHook = nullptr;
+  }
+}
+
+BENCHMARK(BM_StopLatency)
+    ->ArgNames({"stage", "res"})
+    ->Args({wyl::CWYLDoc::kStagePreparation, 0})
+    ->Args({wyl::CWYLDoc::kStageUnderpaint, 0})
+    ->Args({wyl::CWYLDoc::kStageDetail, 0})
+    ->Args({wyl::CWYLDoc::kStageFinish, 0})
+    ->Args({wyl::CWYLDoc::kStageDetail, 2})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(3);
 
 }  // namespace
 

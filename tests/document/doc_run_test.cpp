@@ -133,7 +133,7 @@ void StopInStage(int stage) {
   std::string error;
   ASSERT_TRUE(r.doc->StartPainting(&error)) << error;
   ASSERT_TRUE(reached->WaitFor(std::chrono::seconds(120)));
-  ASSERT_TRUE(r.doc->StopPainting(test::kStopGraceMs)) << "the run did not end within a second of Stop";
+  ASSERT_TRUE(r.doc->StopPainting(test::kStopGraceMs)) << "the run did not end after Stop";
   EXPECT_FALSE(r.doc->IsPainting());
   EXPECT_EQ(r.settings.m_bIdle.load(), 1);
   EXPECT_EQ(r.doc->m_nRunStage.load(), CWYLDoc::kStageIdle);

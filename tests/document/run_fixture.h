@@ -53,18 +53,20 @@ struct WorkerRecorder : IPaintingReporter {
   std::vector<Entry> entries;
 };
 
-// How long a stop may take: a second, stretched for ThreadSanitizer's
-// instrumentation (which slows the finish of a stopped run many times).
+// How long a test waits for a stopped run to end before it calls the run
+// hung. A bound against hangs, not a speed check (bench_run measures how
+// fast a stop lands): a loaded machine must not fail it. ThreadSanitizer's
+// instrumentation slows the finish of a stopped run many times.
 #if defined(__SANITIZE_THREAD__)
-inline constexpr int kStopGraceMs = 20000, kSlowFactor = 10;
+inline constexpr int kStopGraceMs = 200000, kSlowFactor = 10;
 #elif defined(__has_feature)
 #if __has_feature(thread_sanitizer)
-inline constexpr int kStopGraceMs = 20000, kSlowFactor = 10;
+inline constexpr int kStopGraceMs = 200000, kSlowFactor = 10;
 #else
-inline constexpr int kStopGraceMs = 1000, kSlowFactor = 1;
+inline constexpr int kStopGraceMs = 20000, kSlowFactor = 1;
 #endif
 #else
-inline constexpr int kStopGraceMs = 1000, kSlowFactor = 1;
+inline constexpr int kStopGraceMs = 20000, kSlowFactor = 1;
 #endif
 
 struct RunDoc {
