@@ -161,6 +161,7 @@ bool CWYLDoc::RunStrokeCycles() {
   bool detailEntered = false, coverageDone = false, blendDone = false, insertDone = false, underpaintEnded = false,
        mode2MaskDone = false, detailStarted = false, inputReplaced = false;
   bool dryRevealPending = DryRevealDue();
+  m_bWorkingInputReplaced = 0;
   int64_t lastReported = -1;
   int32_t lastSlot = -1, sameBrush = 0, lastLabel = -1;
   bool detail = false;
@@ -265,6 +266,7 @@ bool CWYLDoc::RunStrokeCycles() {
       if (m_imgDetailInput.HasImage()) {
         RefillWorkingInput(m_imgDetailInput);
         inputReplaced = true;
+        m_bWorkingInputReplaced = 1;
       }
       if (!maskSetUp) {
         maskSetUp = true;
@@ -323,6 +325,7 @@ bool CWYLDoc::RunStrokeCycles() {
         mode2MaskDone = loop[kLoopMode2MaskDone] != 0;
         maskSetUp = loop[kLoopDetailMaskDone] != 0;
         inputReplaced = loop[kLoopInputReplaced] != 0;
+        m_bWorkingInputReplaced = inputReplaced ? 1 : 0;
         stage = loop[kLoopStage];
         const int32_t count = std::clamp(loop[kLoopBrushCount], 0, m_nRunBrushCount);
         turn.first = std::clamp(loop[kLoopFirstBrush], 0, count);

@@ -146,8 +146,13 @@ bool CWYLDoc::LoadRunTemplate(std::string& error) {
   {
     std::filesystem::path base = T;
     base.replace_extension();
-    m_sRunLayerCompanion = base.string() + "." + m_sRunVariationNumber + ".lyr";
-    m_sRunOutlineCompanion = base.string() + "." + m_sRunVariationNumber + ".oln";
+    // Through the template overlay: the user's copy wins.
+    auto resolve = [this](const std::string& p) {
+      return m_host.resolveTemplatePath ? m_host.resolveTemplatePath(p)
+                                        : (FileExists(p) ? std::filesystem::path(p) : std::filesystem::path());
+    };
+    m_sRunLayerCompanion = resolve(base.string() + "." + m_sRunVariationNumber + ".lyr");
+    m_sRunOutlineCompanion = resolve(base.string() + "." + m_sRunVariationNumber + ".oln");
   }
   CompleteWorkingValues();
 
@@ -561,14 +566,10 @@ bool CWYLDoc::ChangeTemplateWhilePainting() {
     m_sPaintingTemplate = T;
   }
   if (parameters) {
-    m_nRunDynamic = dynamic;
-    m_nRunSureal = sureal;
-    m_sRunImpression = impression;
     m_run.monochrome = (m_nPaintType == 1 || P == 102) ? 1 : 0;
-    const CISImageEx& source = m_imgInputFile.HasImage() ? m_imgInputFile : m_imgInput;
-    if (m_imgRunInput.ScaleBilinearFrom(source, m_nWorkWidth, m_nWorkHeight) != 0) throw std::bad_alloc();
-    BuildRunInputColours();
-    RefillWorkingInput(m_bInDetailPhase && m_imgDetailInput.HasImage() ? m_imgDetailInput : m_imgRunInput);
+    RebuildInputForTemplateChange(m_imgDetailInput);
+    // The detail strokes measure against the detail input the change made.
+    if (m_bWorkingInputReplaced && m_imgDetailInput.HasImage()) RefillWorkingInput(m_imgDetailInput);
   }
   return true;
 }

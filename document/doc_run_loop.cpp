@@ -2,7 +2,8 @@
 // underpaint and the detail strokes (the live buffer moves to the underpaint
 // layer when the dry reveal starts, or at the finish), the canvas overlay at
 // the working size for the display, the display refresh with that overlay,
-// and the notice that the size graph changed the brush sizes.
+// the notice that the size graph changed the brush sizes, and the template's
+// layer companion.
 #include <algorithm>
 
 #include "document/wyl_doc.h"
@@ -52,6 +53,14 @@ void CWYLDoc::RefreshLoopDisplay() {
 
 void CWYLDoc::RefreshPainterSizes() {
   if (m_refreshPainterSizesHook) m_refreshPainterSizesHook();
+}
+
+bool CWYLDoc::LoadLayerCompanion() {
+  if (m_sRunLayerCompanion.empty() || !FileExists(m_sRunLayerCompanion)) return false;
+  std::string error;
+  if (m_Layers.LoadPreset(m_sRunLayerCompanion, &error)) return true;
+  ReportWorker(kWorkerMessageText, 0, error);
+  return false;
 }
 
 }  // namespace wyl

@@ -945,7 +945,8 @@ class CWYLDoc : public StyleSettingsFields {
     virtual bool ApplyOutlinePreset(const std::string& name) = 0;
     virtual bool ApplyOutlineData() = 0;    // the template's own outline part
     virtual bool ApplyLayerPreset(const std::string& name) = 0;
-    virtual bool ApplyLayerData() = 0;      // the template's own layer part
+    // The template's own layer part is in the run's layer stack: show it.
+    virtual bool ApplyLayerData() = 0;
   };
   void RunPostProcessing(bool detailEntered);
   // Writes the backup state and picture; false (code 4 reported) on failure.
@@ -1334,6 +1335,15 @@ class CWYLDoc : public StyleSettingsFields {
   // full-screen editor re-read them (the frame takes the call to the UI).
   void RefreshPainterSizes();
   std::function<void()> m_refreshPainterSizesHook;
+  // The template's layer stack (m_sRunLayerCompanion, a ".lyr" file) into
+  // m_Layers; false when there is none or it is damaged (then reported).
+  bool LoadLayerCompanion();
+  // --- template change while paused (doc_template_change.cpp) ---
+  // The working input made again for changed Faithful/Impress, Wobbly or
+  // impression values; the outline goes into detailInput.
+  void RebuildInputForTemplateChange(CISImageEx& detailInput);
+  // Slot 1100 holds the detail input (the underpaint has ended).
+  int32_t m_bWorkingInputReplaced = 0;
   // === end of the steps of the stroke cycles ==================================
 
   // === run values: grade, input steps and run masks (owner: run values) =======

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "document/wyl_doc.h"
+#include "layers/layer_master.h"
 #include "tests/document/run_fixture.h"
 #include "tests/document/stroke_fixture.h"
 
@@ -238,6 +239,98 @@ TEST(DocRunLoopRun, SizeGraphChangesGoToThePainterSizes) {
   EXPECT_EQ(notices[0], 0);
   EXPECT_GT(notices[1], 0);
   EXPECT_EQ(codeThree[1], codeThree[0]);
+}
+
+double MeanLevel(const CISImageEx& im) {
+  double sum = 0;
+  for (uint32_t y = 0; y < im.m_nHeight; ++y)
+    for (uint32_t x = 0; x < im.m_nWidth * 3; ++x) sum += im.GetPixels()[y * im.GetRowBytes() + x];
+  return sum / (3.0 * im.m_nWidth * im.m_nHeight);
+}
+
+// A changed Faithful/Impress value while paused makes the working input
+// again with the run's outline drawn into the detail input by the built-in
+// pencil outline (whatever the cycle type); the brushes stay, and a run
+// with flashback states keeps the new input for a restore.
+TEST(DocRunLoop, TemplateChangeRebuildsTheInputWithTheOutline) {
+  for (int outline : {4, 0}) {
+    test::RunDoc r;
+    ASSERT_TRUE(r.Load("astronaut.png"));
+    CWYLDoc& d = *r.doc;
+    const std::filesystem::path temp = test::ScratchDir(outline ? "run_loop_change4" : "run_loop_change0");
+    d.m_host.tempFolder = [&] { return temp; };
+    ASSERT_TRUE(d.PrepareStrokeSlots(160, 120));
+    ASSERT_TRUE(d.AllocImageSlot(2, 8, 8));
+    test::FillSlot(d, 2, 0xFF102030u);
+    d.m_sRunTemplatePath = r.settings.m_sTemplatePath;
+    d.m_nRunPaletteIndex = r.settings.m_nPaletteIndex;
+    d.m_nBrushHue = r.settings.m_nBrushHue;
+    d.m_sRunImpression = r.settings.m_sImpression;
+    d.m_nRunSureal = r.settings.m_nSureal;
+    d.m_nRunDynamic = 10;
+    r.settings.m_nDynamic = 128;
+    r.settings.m_nOutline = outline;
+    d.m_run.cycleType = 0;
+    d.m_sOutlineVEVEV.clear();
+    d.m_bFlashback = 1;
+    d.m_imgDetailInput.Free();
+    ASSERT_TRUE(d.ChangeTemplateWhilePainting());
+    EXPECT_EQ(d.m_nRunDynamic, 128);
+    EXPECT_EQ(d.GetImageSlot(2)->pixels()[0], 0xFF102030u) << "the brushes stay";
+    ASSERT_EQ(d.m_imgRunInput.m_nWidth, 160u);
+    const uint32_t* in = d.GetImageSlot(1100)->pixels();
+    const uint8_t* rgb = d.m_imgRunInput.GetPixels();
+    EXPECT_EQ(in[0], (uint32_t{rgb[0]} << 16) | (uint32_t{rgb[1]} << 8) | rgb[2]) << "slot 1100 holds the new input";
+    EXPECT_TRUE(std::filesystem::exists(temp / "wyl_temp_in.flb"));
+    if (outline) {
+      ASSERT_TRUE(d.m_imgDetailInput.HasImage());
+      EXPECT_EQ(d.m_imgDetailInput.m_nWidth, 160u);
+      EXPECT_LT(MeanLevel(d.m_imgDetailInput), MeanLevel(d.m_imgRunInput) - 1) << "the pencil lines darken";
+      EXPECT_TRUE(std::filesystem::exists(temp / "wyl_temp_in2.flb"));
+    } else {
+      EXPECT_FALSE(d.m_imgDetailInput.HasImage());
+    }
+    d.DeleteRunTempFiles();
+  }
+}
+
+// The template's own layer stack ("_CUSTOM_") is its layer companion: the
+// finish loads it into the run's stack without any pane and composes the
+// output through it (an inverting layer here).
+TEST(DocRunLoopRun, TemplateLayerCompanionJoinsTheOutput) {
+  test::RunDoc r;
+  // A private copy of the template with its companions, so that the stock
+  // folder stays untouched.
+  const std::filesystem::path stock = r.settings.m_sTemplatePath;
+  const std::filesystem::path folder = test::ScratchDir("run_loop_companion");
+  const std::string stem = stock.stem().string();
+  for (const auto& e : std::filesystem::directory_iterator(stock.parent_path()))
+    if (e.is_regular_file() && e.path().filename().string().rfind(stem + ".", 0) == 0)
+      std::filesystem::copy_file(e.path(), folder / e.path().filename(),
+                                 std::filesystem::copy_options::overwrite_existing);
+  const std::filesystem::path copy = folder / stock.filename();
+  std::string error;
+  ASSERT_TRUE(r.doc->SelectTemplateForRun(copy, 0, &error)) << error;
+  CLayerMaster layers;
+  layers.ResetToDefault();
+  layers.AddLayer(10);  // invert
+  ASSERT_TRUE(layers.SavePreset(folder / (stem + ".000.lyr"), &error)) << error;
+  r.settings.m_nNumStrokes = 150;
+  ASSERT_TRUE(r.Load("rocket.jpg"));
+  CWYLDoc& d = *r.doc;
+  d.m_runStageHook = [&d](int stage) {
+    if (stage != CWYLDoc::kStageUnderpaint) return;
+    d.m_bApplyLayer = 1;
+    d.m_sLayerPreset = "_CUSTOM_";
+  };
+  ASSERT_TRUE(r.PaintToEnd());
+  EXPECT_TRUE(r.recorder.Messages().empty());
+  EXPECT_EQ(d.m_sRunLayerCompanion, folder / (stem + ".000.lyr"));
+  ASSERT_EQ(d.m_bAppliedLayers, 1);
+  ASSERT_TRUE(d.m_imgUnprocessedOutput.HasImage());
+  const uint8_t* a = d.m_output.GetPixels();
+  const uint8_t* b = d.m_imgUnprocessedOutput.GetPixels();
+  for (size_t i = 0; i < 3000; i += 7) ASSERT_NEAR(a[i], 255 - b[i], 1) << i;
 }
 
 }  // namespace
