@@ -57,10 +57,7 @@ void CWYLDoc::RebuildInputForTemplateChange(CISImageEx& detailInput) {
   int32_t border = 0;
   if (a.m_bBorder == 1 && !a.m_bThickBorder) {
     border = a.m_nBorderSize / 6;
-    for (int32_t y = 0; y < H; ++y)
-      for (int32_t x = 0; x < W; ++x)
-        if (x < border || x > W - border || y < border || y > H - border)
-          std::memset(px + (static_cast<size_t>(y) * W + x) * 3, 255, 3);
+    PaintWhiteFrame(px, W, H, border);
   }
   const int32_t outline = a.m_nOutline;
   if (!m_sAddonAll.empty()) RunRunInsert(px, W, H, m_sAddonAll, m_nAdditionalAllCycles / 255.0, kSlotAddonAll);

@@ -61,6 +61,13 @@ int CountNonZero(const std::vector<uint8_t>& v) {
   return static_cast<int>(std::count_if(v.begin(), v.end(), [](uint8_t b) { return b != 0; }));
 }
 
+// 300 strokes with the underpaint ending at two thirds and the dry reveal on.
+void WithDryReveal(test::RunDoc& r) {
+  r.settings.m_nNumStrokes = 300;
+  r.settings.m_nDetails = 3;
+  r.settings.m_bDryReveal = 1;
+}
+
 bool CyclesOfAllBrushes(const CWYLDoc& d, int32_t details, int32_t strokes) {
   return CWYLDoc::MakeCyclePlan(d.m_run.cycleType, d.m_nRunBrushCount, details, strokes).mode == 0;
 }
@@ -71,9 +78,7 @@ bool CyclesOfAllBrushes(const CWYLDoc& d, int32_t details, int32_t strokes) {
 // the overlay with the layers.
 TEST(DocRunLoopRun, DryRevealKeepsTheUnderpaintCoverage) {
   test::RunDoc r;
-  r.settings.m_nNumStrokes = 300;
-  r.settings.m_nDetails = 3;
-  r.settings.m_bDryReveal = 1;
+  WithDryReveal(r);
   ASSERT_TRUE(r.Load("rocket.jpg"));
   CWYLDoc* doc = r.doc.get();
   int liveAtDetail = -1, underAtDetail = -1, kept = -1;
@@ -155,9 +160,7 @@ LoopBlockOnDisk ReadLoopBlock(const std::filesystem::path& file) {
 // the detail entry comes again with the dry reveal.
 TEST(DocRunLoopRun, RestoredStateResumesBeforeTheDryReveal) {
   test::RunDoc r;
-  r.settings.m_nNumStrokes = 300;
-  r.settings.m_nDetails = 3;
-  r.settings.m_bDryReveal = 1;
+  WithDryReveal(r);
   ASSERT_TRUE(r.Load("coffee.png"));
   CWYLDoc& d = *r.doc;
   const std::filesystem::path temp = test::ScratchDir("run_loop_flb");
