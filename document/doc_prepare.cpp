@@ -513,6 +513,7 @@ bool CWYLDoc::ChangeTemplateWhilePainting() {
   bool parameters = (P != m_nRunPaletteIndex && ((P == 102) != (m_nRunPaletteIndex == 102))) ||
                     impression != m_sRunImpression || dynamic != m_nRunDynamic || sureal != m_nRunSureal;
   m_nRunColorShift = a.m_nColorShift;
+  m_sTemplateChangeLabel.clear();
   if (templateSide) {
     if (T.empty() || !m_imgInput.HasImage()) return false;
     m_sRunTemplatePath = T;
@@ -571,6 +572,7 @@ bool CWYLDoc::ChangeTemplateWhilePainting() {
     // The detail strokes measure against the detail input the change made.
     if (m_bWorkingInputReplaced && m_imgDetailInput.HasImage()) RefillWorkingInput(m_imgDetailInput);
   }
+  m_sTemplateChangeLabel = "+" + m_sRunTemplatePath.stem().string();
   return true;
 }
 

@@ -1344,6 +1344,9 @@ class CWYLDoc : public StyleSettingsFields {
   void RebuildInputForTemplateChange(CISImageEx& detailInput);
   // Slot 1100 holds the detail input (the underpaint has ended).
   int32_t m_bWorkingInputReplaced = 0;
+  // What status line 1 shows after a template change: "+" and the run's
+  // template name; empty when the change gave up.
+  std::string m_sTemplateChangeLabel;
   // === end of the steps of the stroke cycles ==================================
 
   // === run values: grade, input steps and run masks (owner: run values) =======

@@ -279,6 +279,7 @@ TEST(DocRunLoop, TemplateChangeRebuildsTheInputWithTheOutline) {
     d.m_imgDetailInput.Free();
     ASSERT_TRUE(d.ChangeTemplateWhilePainting());
     EXPECT_EQ(d.m_nRunDynamic, 128);
+    EXPECT_EQ(d.m_sTemplateChangeLabel, "+" + r.settings.m_sTemplatePath.stem().string());
     EXPECT_EQ(d.GetImageSlot(2)->pixels()[0], 0xFF102030u) << "the brushes stay";
     ASSERT_EQ(d.m_imgRunInput.m_nWidth, 160u);
     const uint32_t* in = d.GetImageSlot(1100)->pixels();
