@@ -87,13 +87,15 @@ void CWYLDoc::RestoreSharpInput() {
 bool CWYLDoc::RunDryRevealStep() {
   PainterSettings& a = App();
   const bool portrait = m_portraitMask.size() == static_cast<size_t>(m_nWorkWidth) * m_nWorkHeight;
-  const bool pending = portrait || m_run.nUseSmudge == 2 || m_bBatchMode;
-  if (!pending || !a.m_bDryReveal || IsStopRequestedByUser()) return false;
+  if (!DryRevealDue() || !a.m_bDryReveal || IsStopRequestedByUser()) return false;
   m_nProgress = 0;
   const int32_t res = std::clamp(a.m_nResolution, 0, 6);
   const int32_t percent = m_run.nSmudgeTime == 0 ? 100 : m_run.nSmudgeTime;
   const int32_t budget = static_cast<int32_t>((m_nDryRevealLength / 2) * (percent / 100.0) * (res + 1));
   if (budget <= 0) return false;
+  // The coverage so far is the underpaint's; the live layer collects the
+  // detail strokes from here on.
+  KeepUnderpaintCoverage();
   m_nPaintState = 7;
   // The reveal paints at the working size: the 100 % view goes off.
   if (m_b100PercentView.exchange(0)) RefreshLoopDisplay(true);
@@ -124,6 +126,7 @@ bool CWYLDoc::RunDryRevealStep() {
   // The working canvas follows the revealed painting, and the strokes
   // measure their gain against it.
   ResampleImageSlot(0, 1110);
+  ResampleOverlayForDisplay();
   if (m_runErrorMap.size() == static_cast<size_t>(W) * H) ComputeDifferenceMap(m_runErrorMap.data());
   if (!m_bPauseDryReveal || m_bStopPointFired) {
     m_nPaintState = 12;

@@ -162,7 +162,12 @@ bool CWYLDoc::RunStrokeCycles() {
   // The softened map: the underpaint measures itself against a blurred input.
   if (m_brushEngine.m_bLowFreqUnderpaint && plan.mode != 0 && !IsStopRequestedByUser()) SoftenWorkingInput();
 
-  bool detailEntered = false, coverageDone = false, blendDone = false, underpaintEnded = false, mode2MaskDone = false;
+  // Once-per-run steps and the loop's place; a restored flashback state puts
+  // the place back (the loop block), the once-per-run passes stay done.
+  bool detailEntered = false, coverageDone = false, blendDone = false, insertDone = false, underpaintEnded = false,
+       mode2MaskDone = false, detailStarted = false, inputReplaced = false;
+  bool dryRevealPending = DryRevealDue();
+  m_bWorkingInputReplaced = 0;
   int64_t lastReported = -1;
   int32_t lastSlot = -1, sameBrush = 0, lastLabel = -1;
   bool detail = false;
@@ -195,7 +200,8 @@ bool CWYLDoc::RunStrokeCycles() {
     if (m_nStrokeCount > 10000) m_nStageCode = 1;
     detail = plan.mode != 0 && stage == 4;
     if (detail && !detailEntered) {
-      // Detail entry, once per run.
+      // Detail entry: again after a restore to a state before it, but each
+      // pass only once per run and the dry reveal while it is pending.
       detailEntered = true;
       m_bInDetailPhase = 1;
       m_bDetailCycle = 1;
@@ -225,7 +231,8 @@ bool CWYLDoc::RunStrokeCycles() {
         BlendFlatAreas(m_runErrorMap.data());
       }
       // The insert after the underpaint runs on the painting itself.
-      if (m_nVrelInsUnderpaint && !m_sVrelInsUnderpaintVEVEV.empty() && !IsStopRequestedByUser()) {
+      if (!insertDone && m_nVrelInsUnderpaint && !m_sVrelInsUnderpaintVEVEV.empty() && !IsStopRequestedByUser()) {
+        insertDone = true;
         ImageSlot* full = GetImageSlot(1110);
         std::vector<uint32_t> colours(full->pixels(), full->pixels() + static_cast<size_t>(full->width) * full->height);
         if (RunRunInsertColors(colours.data(), full->width, full->height, m_sVrelInsUnderpaintVEVEV,
@@ -238,9 +245,15 @@ bool CWYLDoc::RunStrokeCycles() {
       }
       m_nPaintState = 12;
       m_nGuideStep = 16;
-      if (!IsStopRequestedByUser()) RunDryRevealStep();
+      if (dryRevealPending && !IsStopRequestedByUser()) {
+        dryRevealPending = false;
+        RunDryRevealStep();
+      }
       SetStatusLine1("Detail");
-      m_nDetailStartStroke = m_nTotalStrokes;
+      if (!detailStarted) {
+        detailStarted = true;
+        m_nDetailStartStroke = m_nTotalStrokes;
+      }
       if (!m_bValueMaskingInDetails) m_runValueMap.clear();
       if (plan.mode == 2 && !mode2MaskDone) {
         mode2MaskDone = true;
@@ -258,8 +271,13 @@ bool CWYLDoc::RunStrokeCycles() {
     // detail strokes get their mask.
     if (plan.mode != 0 && !underpaintEnded && ((plan.mode == 2 && stage == 3) || stage == 4)) {
       underpaintEnded = true;
-      if (m_imgDetailInput.HasImage()) RefillWorkingInput(m_imgDetailInput);
+      if (m_imgDetailInput.HasImage()) {
+        RefillWorkingInput(m_imgDetailInput);
+        inputReplaced = true;
+        m_bWorkingInputReplaced = 1;
+      }
       if (!maskSetUp) {
+        maskSetUp = true;
         if (m_nEnableMosaic == 4) std::fill(m_runMosaicMask.begin(), m_runMosaicMask.end(), uint8_t{0});
         if (plan.mode == 2 && m_portraitMask.size() == static_cast<size_t>(W) * H) {
           m_runCombinedMask = ResampleMaskToFull(m_portraitMask.data(), W, H);
@@ -299,12 +317,37 @@ bool CWYLDoc::RunStrokeCycles() {
       // A flashback state keeps the loop's place; a restored one puts the
       // counters back to its stroke.
       int32_t loop[kLoopBlockSize] = {};
-      loop[kLoopStage] = detail ? 4 : 1;
-      loop[kLoopInputReplaced] = detailEntered && m_imgDetailInput.HasImage() ? 1 : 0;
+      loop[kLoopDryRevealPending] = dryRevealPending ? 1 : 0;
+      loop[kLoopMode2MaskDone] = mode2MaskDone ? 1 : 0;
+      loop[kLoopStage] = stage;
+      loop[kLoopDetailMaskDone] = maskSetUp ? 1 : 0;
+      loop[kLoopInputReplaced] = inputReplaced ? 1 : 0;
       loop[kLoopFirstBrush] = turn.first;
       loop[kLoopBrushCount] = m_nRunBrushCount;
       loop[kLoopEndBrush] = turn.end;
-      WriteFlashbackState(loop);
+      if (WriteFlashbackState(loop)) {
+        // The loop goes on from the state's place: a state from before the
+        // dry reveal makes it pending again, one from the underpaint leaves
+        // the detail phase and its input; the phase check follows the
+        // restored counters from the next turn on.
+        dryRevealPending = loop[kLoopDryRevealPending] != 0 && DryRevealDue();
+        if (dryRevealPending) m_nDryRevealStroke = -1;
+        mode2MaskDone = loop[kLoopMode2MaskDone] != 0;
+        maskSetUp = loop[kLoopDetailMaskDone] != 0;
+        inputReplaced = loop[kLoopInputReplaced] != 0;
+        m_bWorkingInputReplaced = inputReplaced ? 1 : 0;
+        stage = loop[kLoopStage];
+        const int32_t count = std::clamp(loop[kLoopBrushCount], 0, m_nRunBrushCount);
+        turn.first = std::clamp(loop[kLoopFirstBrush], 0, count);
+        turn.end = std::clamp(loop[kLoopEndBrush], turn.first, count);
+        if (plan.mode != 0 && stage != 4) {
+          detail = detailEntered = false;
+          m_bInDetailPhase = 0;
+          m_bDetailCycle = 0;
+          sizeScale = 1.0;
+          underpaintEnded = plan.mode == 2 && stage == 3;
+        }
+      }
       const int64_t now = m_nStrokesLaid.load();
       if (now != laid) {
         laid = now;
@@ -351,7 +394,7 @@ bool CWYLDoc::RunStrokeCycles() {
       const int64_t E = plan.mode == 2 ? plan.mediumEnd : plan.underpaintEnd;
       if (ApplySizeGraph(T, plan.mode, E, maxAtStart, minAtStart)) {
         sizes(m_nCycle, turn.m, turn.r);
-        ReportWorker(kWorkerPainterValues);
+        RefreshPainterSizes();
       }
       const int32_t v = stage + level;
       if (v != lastLabel) {

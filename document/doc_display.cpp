@@ -135,9 +135,12 @@ void CWYLDoc::RefreshLoopDisplay(bool paused) {
     RefreshFullCanvasDisplay(1110, true);
     return;
   }
+  if (IsImageSlotEmpty(1000) || IsImageSlotEmpty(1110)) return;
+  // Slot 1000 from the full canvas with the half texture and the overlay at
+  // the working size.
   DownsampleImageSlot(1000, 1110);
   ApplyCanvasToImageSlot(1000, &m_imgCanvasTextureHalf, m_nCanvasLevel, false,
-                         m_imgCanvasOverlay.HasImage() ? &m_imgCanvasOverlay : nullptr);
+                         m_imgCanvasOverlayWork.HasImage() ? &m_imgCanvasOverlayWork : nullptr);
   RefreshDisplay(1000, true);
 }
 

@@ -72,11 +72,13 @@ void CWYLDoc::FinishRun(bool completed) {
       StoreNamed(m_imgFinalCanvasRGB, "wyltemp_up.tmp");
       m_imgUnderpaintThumbnail.MakeThumbnail(m_imgFinalCanvasRGB, 50, 30);
     }
-    if (m_transparencyMap.size() == static_cast<size_t>(w) * h) {
+    if (m_bKeepTransparencyLayers && m_transparencyMap.size() == static_cast<size_t>(w) * h) {
+      if (!m_bTransparencyLayersKept) KeepUnderpaintCoverage();
       StoreNamed(m_imgFinalCanvasRGB, "wyltempdlr.tmp");
       CISImageEx mask;
       if (mask.CreateFromGray(m_transparencyMap.data(), w, h, false) == 0) StoreNamed(mask, "wyltempdmask.tmp");
       if (m_pCanvasTexture && m_pCanvasTexture->HasImage()) StoreNamed(*m_pCanvasTexture, "wyltempcanv.tmp");
+      if (m_imgCanvasOverlay.HasImage()) StoreNamed(m_imgCanvasOverlay, "wyltempover.tmp");
     }
   }
   // High frequencies brought back when the application asks for crisp output;

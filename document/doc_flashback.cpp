@@ -296,8 +296,8 @@ void CWYLDoc::BeginFlashbackStates() {
     m_runTempFiles.push_back(input);
 }
 
-void CWYLDoc::WriteFlashbackState(int32_t* loopBlock) {
-  if (!m_bFlashback || m_bBatchMode) return;
+bool CWYLDoc::WriteFlashbackState(int32_t* loopBlock) {
+  if (!m_bFlashback || m_bBatchMode) return false;
   int32_t zeros[kLoopBlockSize] = {};
   int32_t* loop = loopBlock ? loopBlock : zeros;
   const int32_t W = m_nWorkWidth, H = m_nWorkHeight;
@@ -323,17 +323,18 @@ void CWYLDoc::WriteFlashbackState(int32_t* loopBlock) {
       m_nFlashbackStroke.store(total);
       m_nFlashbackIndex = static_cast<int32_t>((total + 1) / interval);
       if (m_flashbackRestored) m_flashbackRestored(requested);
+      return true;
     }
-    return;
+    return false;
   }
   const int64_t total = m_nStrokesLaid.load();
-  if (total % interval != 0) return;
+  if (total % interval != 0) return false;
   m_nFlashbackIndex = std::min(m_nFlashbackIndex, m_nFlashbackMax);
   const int32_t written = m_nFlashbackIndex;
   const std::filesystem::path file = FlashbackFileName(written);
   if (!SaveFlashbackState(written, file, map, W, H, loop)) {
     m_bFlashback = 0;
-    return;
+    return false;
   }
   m_nFlashbackLastStroke = total;
   if (++m_nFlashbackIndex > m_nFlashbackMax) {
@@ -345,6 +346,7 @@ void CWYLDoc::WriteFlashbackState(int32_t* loopBlock) {
     m_runTempFiles.push_back(file);
   m_nFlashbackStroke.store(total);
   if (m_flashbackWritten) m_flashbackWritten(written);
+  return false;
 }
 
 void CWYLDoc::DeleteRunTempFiles() {

@@ -214,10 +214,7 @@ void CWYLDoc::BuildRunInputColours() {
   int32_t border = 0;
   if (a.m_bBorder == 1 && !a.m_bThickBorder) {
     border = a.m_nBorderSize / 6;
-    for (int32_t y = 0; y < H; ++y)
-      for (int32_t x = 0; x < W; ++x)
-        if (x < border || x > W - border || y < border || y > H - border)
-          std::memset(in.GetPixels() + (static_cast<size_t>(y) * W + x) * 3, 255, 3);
+    PaintWhiteFrame(in.GetPixels(), W, H, border);
   }
   m_nBorderMargin = 0;
   if (!m_bVer6ApplyAddonFirst) addonAll();

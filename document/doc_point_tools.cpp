@@ -1,6 +1,7 @@
 // The tools of mouse-assisted painting that do not lay a searched stroke:
-// the repaint brush (tool 2) lays the selected brush in its own colours at
-// the panel's strength, the soft-reveal and underpaint-reveal brushes
+// the repaint brush (tool 2) paints the template's canvas colour (white when
+// the template uses none) through the selected brush at the panel's
+// strength, the soft-reveal and underpaint-reveal brushes
 // (tools 4 and 5) paint the dry-reveal or the underpaint picture back
 // through the selected brush at the run's largest starting size.
 #include <algorithm>
@@ -8,6 +9,8 @@
 #include "document/wyl_doc.h"
 
 namespace wyl {
+
+uint32_t CWYLDoc::RepaintColour() const { return m_run.bBGColor ? m_run.cBGColor : 0xFFFFFFFFu; }
 
 void CWYLDoc::ReleaseRevealImages() {
   m_imgRevealFull.Free();
@@ -28,11 +31,13 @@ bool CWYLDoc::LayPointToolStroke(const StrokeCandidate& c, const RunStrokeSettin
   const int32_t strength = std::clamp<int32_t>(m_nRevealStrength.load(), 0, 255);
   int32_t* D = m_runErrorMap.data();
   if (tool == 2) {
-    StampParams p;
-    p.strokeType = m_nPaintType;
-    p.opacity = strength;
-    StampBrushPaintLayer(fullSlot, 2 * c.x, 2 * c.y, fhw, fhh, 2 * c.scale, c.angle, p);
-    StampBrush(c.slot, c.x, c.y, hw, hh, c.scale, c.angle, D, p);
+    // The working canvas takes the grey of the colour's low byte, as the
+    // colour renderers pair their two scales.
+    const uint32_t colour = RepaintColour();
+    StampColourThroughBrushPaintLayer(fullSlot, 2 * c.x, 2 * c.y, fhw, fhh, 2 * c.scale, c.angle, m_nPaintType,
+                                      colour, strength);
+    StampGreyThroughBrush(c.slot, c.x, c.y, hw, hh, c.scale, c.angle, D, m_nPaintType,
+                          static_cast<uint8_t>(colour & 0xFF), strength);
     return true;
   }
   // The reveal picture: loaded on first use and kept; one tool's pictures

@@ -43,7 +43,7 @@ void CWYLDoc::ComposeRunOutput() {
   m_imgFinalThumbnail.MakeThumbnail(rgb, 50, 30);
   // The run's canvas texture into the full canvas (its thickness bytes go).
   if (m_pCanvasTexture && m_pCanvasTexture->HasImage())
-    ApplyCanvasToImageSlot(1110, m_pCanvasTexture, m_nCanvasLevel, false, nullptr);
+    ApplyCanvasToImageSlot(1110, m_pCanvasTexture, m_nCanvasLevel, false, &m_imgCanvasOverlay);
   CISImageEx out;
   if (out.Create(w, h, 24) != 0) throw std::bad_alloc();
   const uint32_t os = out.GetRowBytes();
@@ -125,9 +125,17 @@ void CWYLDoc::RunPostProcessing(bool due) {
       m_bOutlineApplied = 1;
     }
   }
-  if (m_bApplyLayer && m_pPostPanes) {
-    const bool ok = m_sLayerPreset == "_CUSTOM_" ? m_pPostPanes->ApplyLayerData()
-                                                 : m_pPostPanes->ApplyLayerPreset(m_sLayerPreset);
+  if (m_bApplyLayer) {
+    // The template's own layer stack is its layer companion, loaded here
+    // into the run's stack (the Layers pane is then told to show it); a
+    // named preset is the pane's.
+    bool ok = false;
+    if (m_sLayerPreset == "_CUSTOM_") {
+      ok = LoadLayerCompanion();
+      if (ok && m_pPostPanes) m_pPostPanes->ApplyLayerData();
+    } else if (m_pPostPanes) {
+      ok = m_pPostPanes->ApplyLayerPreset(m_sLayerPreset);
+    }
     if (ok) {
       m_Layers2.CopyFrom(m_Layers);
       m_bAppliedLayers = 1;

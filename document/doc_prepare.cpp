@@ -146,8 +146,13 @@ bool CWYLDoc::LoadRunTemplate(std::string& error) {
   {
     std::filesystem::path base = T;
     base.replace_extension();
-    m_sRunLayerCompanion = base.string() + "." + m_sRunVariationNumber + ".lyr";
-    m_sRunOutlineCompanion = base.string() + "." + m_sRunVariationNumber + ".oln";
+    // Through the template overlay: the user's copy wins.
+    auto resolve = [this](const std::string& p) {
+      return m_host.resolveTemplatePath ? m_host.resolveTemplatePath(p)
+                                        : (FileExists(p) ? std::filesystem::path(p) : std::filesystem::path());
+    };
+    m_sRunLayerCompanion = resolve(base.string() + "." + m_sRunVariationNumber + ".lyr");
+    m_sRunOutlineCompanion = resolve(base.string() + "." + m_sRunVariationNumber + ".oln");
   }
   CompleteWorkingValues();
 
@@ -412,6 +417,7 @@ void CWYLDoc::PrepareRunCanvas() {
         m_pOversketch[k] = &m_imgOversketch[k];
     }
   }
+  AllocateTransparencyLayers();
   if (m_nEnableMosaic > 0) m_runMosaicMask.assign(static_cast<size_t>(W) * H, 0);
   else m_runMosaicMask.clear();
   // Canvas texture and its level.
@@ -494,6 +500,7 @@ bool CWYLDoc::ChangeTemplateWhilePainting() {
   bool parameters = (P != m_nRunPaletteIndex && ((P == 102) != (m_nRunPaletteIndex == 102))) ||
                     impression != m_sRunImpression || dynamic != m_nRunDynamic || sureal != m_nRunSureal;
   m_nRunColorShift = a.m_nColorShift;
+  m_sTemplateChangeLabel.clear();
   if (templateSide) {
     if (T.empty() || !m_imgInput.HasImage()) return false;
     m_sRunTemplatePath = T;
@@ -547,15 +554,12 @@ bool CWYLDoc::ChangeTemplateWhilePainting() {
     m_sPaintingTemplate = T;
   }
   if (parameters) {
-    m_nRunDynamic = dynamic;
-    m_nRunSureal = sureal;
-    m_sRunImpression = impression;
     m_run.monochrome = (m_nPaintType == 1 || P == 102) ? 1 : 0;
-    const CISImageEx& source = RunSourceImage();
-    if (m_imgRunInput.ScaleBilinearFrom(source, m_nWorkWidth, m_nWorkHeight) != 0) throw std::bad_alloc();
-    BuildRunInputColours();
-    RefillWorkingInput(m_bInDetailPhase && m_imgDetailInput.HasImage() ? m_imgDetailInput : m_imgRunInput);
+    RebuildInputForTemplateChange(m_imgDetailInput);
+    // The detail strokes measure against the detail input the change made.
+    if (m_bWorkingInputReplaced && m_imgDetailInput.HasImage()) RefillWorkingInput(m_imgDetailInput);
   }
+  m_sTemplateChangeLabel = "+" + m_sRunTemplatePath.stem().string();
   return true;
 }
 

@@ -47,6 +47,11 @@ void CWYLDoc::ResetRunState() {
   // The kept coverage layers and the thickness of the last run.
   m_transparencyMap.clear();
   m_transparencyMap.shrink_to_fit();
+  m_pUnderpaintLayer32.clear();
+  m_pUnderpaintLayer32.shrink_to_fit();
+  m_bTransparencyLayersKept = 0;
+  m_nKeptLayerWidth = m_nKeptLayerHeight = 0;
+  m_imgCanvasOverlayWork.Free();
   m_heightMap.clear();
   m_heightMap.shrink_to_fit();
   m_imgFinalCanvasRGB.ReleaseSwappedPixels();

@@ -45,6 +45,14 @@ bool SlotToImage(const Slot& s, CISImageEx& out) {
   return true;
 }
 
+// Natural borders: every pixel of a packed 24-bit picture with x < b or
+// x > w - b, or y < b or y > h - b, becomes white.
+inline void PaintWhiteFrame(uint8_t* rgb, int32_t w, int32_t h, int32_t b) {
+  for (int32_t y = 0; y < h; ++y)
+    for (int32_t x = 0; x < w; ++x)
+      if (x < b || x > w - b || y < b || y > h - b) std::memset(rgb + (static_cast<size_t>(y) * w + x) * 3, 255, 3);
+}
+
 // No separators and no "..".
 inline bool IsPlainName(const std::string& name) {
   return !name.empty() && name.find_first_of("/\\") == std::string::npos && name.find("..") == std::string::npos;

@@ -798,7 +798,8 @@ class CWYLDoc : public StyleSettingsFields {
   // a restore when the UI asked for one, else a state on the interval.
   // loopBlock: the loop's eight values (null: zeros; a restore fills it).
   void BeginFlashbackStates();
-  void WriteFlashbackState(int32_t* loopBlock = nullptr);
+  // True when a state asked for was restored (loopBlock then holds its block).
+  bool WriteFlashbackState(int32_t* loopBlock = nullptr);
   // Deletes every temporary file the run listed (states, kept input).
   void DeleteRunTempFiles();
   // Thumbnail of state i (empty when none); safe from the UI thread.
@@ -946,7 +947,8 @@ class CWYLDoc : public StyleSettingsFields {
     virtual bool ApplyOutlinePreset(const std::string& name) = 0;
     virtual bool ApplyOutlineData() = 0;    // the template's own outline part
     virtual bool ApplyLayerPreset(const std::string& name) = 0;
-    virtual bool ApplyLayerData() = 0;      // the template's own layer part
+    // The template's own layer part is in the run's layer stack: show it.
+    virtual bool ApplyLayerData() = 0;
   };
   void RunPostProcessing(bool detailEntered);
   // Writes the backup state and picture; false (code 4 reported) on failure.
@@ -1309,7 +1311,43 @@ class CWYLDoc : public StyleSettingsFields {
   // Lays the stroke of tools 2, 4 and 5 at the mouse point; false when the
   // tool lays nothing there.
   bool LayPointToolStroke(const StrokeCandidate& c, const RunStrokeSettings& turn, int tool);
+  // The colour of the repaint tool: the template's canvas colour when it
+  // uses one (0x00RRGGBB), else white with every bit set.
+  uint32_t RepaintColour() const;
   void ReleaseRevealImages();
+  // --- coverage layers, overlay and size notice (doc_run_loop.cpp) ---
+  // With m_bKeepTransparencyLayers the run collects the coverage of its
+  // full-scale strokes in m_transparencyMap (the live detail layer, 2W x 2H);
+  // the dry reveal, or else the finish, moves it into m_pUnderpaintLayer32
+  // and clears it (m_bTransparencyLayersKept = 1).
+  void AllocateTransparencyLayers();
+  void KeepUnderpaintCoverage();
+  // The dry reveal is due at the detail entry: a portrait mask, the
+  // template's dry-reveal type 2, or a batch run.
+  bool DryRevealDue() const;
+  int32_t m_bKeepTransparencyLayers = 1;   // "Keep Transparency Layers"
+  int32_t m_bTransparencyLayersKept = 0;
+  std::vector<uint8_t> m_pUnderpaintLayer32;
+  int32_t m_nKeptLayerWidth = 0, m_nKeptLayerHeight = 0;
+  // The canvas overlay (2W x 2H) at W x H for the display of the loop.
+  CISImageEx m_imgCanvasOverlayWork;
+  void ResampleOverlayForDisplay();
+  // The size graph changed the brush sizes: the painter pane and the
+  // full-screen editor re-read them (the frame takes the call to the UI).
+  void RefreshPainterSizes();
+  std::function<void()> m_refreshPainterSizesHook;
+  // The template's layer stack (m_sRunLayerCompanion, a ".lyr" file) into
+  // m_Layers; false when there is none or it is damaged (then reported).
+  bool LoadLayerCompanion();
+  // --- template change while paused (doc_template_change.cpp) ---
+  // The working input made again for changed Faithful/Impress, Wobbly or
+  // impression values; the outline goes into detailInput.
+  void RebuildInputForTemplateChange(CISImageEx& detailInput);
+  // Slot 1100 holds the detail input (the underpaint has ended).
+  int32_t m_bWorkingInputReplaced = 0;
+  // What status line 1 shows after a template change: "+" and the run's
+  // template name; empty when the change gave up.
+  std::string m_sTemplateChangeLabel;
   // === end of the steps of the stroke cycles ==================================
 
   // === run values: grade, input steps and run masks (owner: run values) =======

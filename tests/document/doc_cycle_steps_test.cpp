@@ -345,8 +345,14 @@ TEST(DocCycleStepsRun, MouseToolsPaintWhilePaused) {
     ASSERT_TRUE(r.Load("coffee.png"));
     CWYLDoc* doc = r.doc.get();
     auto paused = std::make_shared<test::Latch>();
-    doc->m_runStageHook = [doc, paused](int stage) {
+    doc->m_runStageHook = [doc, paused, tool](int stage) {
       if (stage == CWYLDoc::kStageUnderpaint) {
+        // The repaint tool paints the template's canvas colour, here one
+        // that differs from the white canvas it starts on.
+        if (tool == 2) {
+          doc->m_run.bBGColor = 1;
+          doc->m_run.cBGColor = 0x00C02010;
+        }
         doc->Pause();
         paused->Set();
       }
