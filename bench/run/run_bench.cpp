@@ -36,24 +36,36 @@ struct NullReporter : wyl::IPaintingReporter {
   void OnWorkerMessage(int, int, const std::string&) override {}
 };
 
-// args: resolution step (0 = 1600 px, 2 = 3200 px), threads (0 = all)
-void BM_PaintingRun(benchmark::State& state) {
-  const int res = static_cast<int>(state.range(0)), threads = static_cast<int>(state.range(1));
+// A document with coffee.png loaded and the template chosen as the Painter
+// pane chooses it (its strokes, sizes, speed and panel); false, with the
+// benchmark skipped, when either is missing.
+struct BenchDoc {
   wyl::PainterSettings settings;
   wyl::CWYLDoc doc;
   NullReporter reporter;
-  doc.SetPainterSettings(&settings);
-  doc.m_pReporter = &reporter;
-  if (!doc.LoadInput(Photo())) {
-    state.SkipWithError("coffee.png not found (set WYL_TESTDATA)");
-    return;
+  bool Ready(benchmark::State& state) {
+    doc.SetPainterSettings(&settings);
+    doc.m_pReporter = &reporter;
+    if (!doc.LoadInput(Photo())) {
+      state.SkipWithError("coffee.png not found (set WYL_TESTDATA)");
+      return false;
+    }
+    std::string error;
+    if (!doc.SelectTemplateForRun(Template(), 0, &error)) {
+      state.SkipWithError(error.c_str());
+      return false;
+    }
+    return true;
   }
-  // The template as the Painter pane chooses it: its strokes, sizes, speed and panel.
-  std::string error;
-  if (!doc.SelectTemplateForRun(Template(), 0, &error)) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
+};
+
+// args: resolution step (0 = 1600 px, 2 = 3200 px), threads (0 = all)
+void BM_PaintingRun(benchmark::State& state) {
+  const int res = static_cast<int>(state.range(0)), threads = static_cast<int>(state.range(1));
+  BenchDoc b;
+  if (!b.Ready(state)) return;
+  wyl::PainterSettings& settings = b.settings;
+  wyl::CWYLDoc& doc = b.doc;
   settings.m_nResolution = res;
   settings.m_nThreads = threads;
   settings.m_bMultithreading = threads == 1 ? 0 : 1;
@@ -91,17 +103,10 @@ BENCHMARK(BM_PaintingRun)
 // stopped run included.
 void BM_StopLatency(benchmark::State& state) {
   const int stage = static_cast<int>(state.range(0)), res = static_cast<int>(state.range(1));
-  wyl::PainterSettings settings;
-  wyl::CWYLDoc doc;
-  NullReporter reporter;
-  doc.SetPainterSettings(&settings);
-  doc.m_pReporter = &reporter;
-  std::string error;
-  if (!doc.LoadInput(Photo()) || !doc.SelectTemplateForRun(Template(), 0, &error)) {
-    state.SkipWithError(error.empty() ? "coffee.png not found (set WYL_TESTDATA)" : error.c_str());
-    return;
-  }
-  settings.m_nResolution = res;
+  BenchDoc b;
+  if (!b.Ready(state)) return;
+  wyl::CWYLDoc& doc = b.doc;
+  b.settings.m_nResolution = res;
   for (auto _ : state) {
     std::atomic<bool> reached{false};
     doc.m_runStageHook = [&reached, stage](int s) {
