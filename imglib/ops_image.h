@@ -225,7 +225,7 @@ bool InnerGlowRGBA(uint8_t* px, int32_t w, int32_t h, int32_t row, int size, dou
                    const void* reserved, unsigned flags);
 bool OuterGlowRGBA(uint8_t* px, int32_t w, int32_t h, int32_t row, int size, double amount, Colorref colour,
                    const void* reserved, unsigned flags);
-// Histogram specification: each masked channel remapped so that its
+// Histogram matching: each masked channel remapped so that its
 // cumulative histogram follows that of the 256 `target` counts.
 bool HistogramSpecification(const ImageView& im, const uint32_t target[256], unsigned mask);
 // Brightness stretch: the brightness whose `lo` and `hi` fractions are

@@ -1,5 +1,5 @@
 // Effects of the imaging layer's image operations: automatic brightness,
-// duotone, halftone, inner and outer glows, histogram specification, the
+// duotone, halftone, inner and outer glows, histogram matching, the
 // brightness stretch, crackle and the drop shadow. Each checks its arguments
 // before it touches a pixel and works row by row in memory order.
 #include <algorithm>

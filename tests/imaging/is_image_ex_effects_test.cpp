@@ -1,5 +1,5 @@
 // The image object's effects: glows, halftone, duotone, histogram
-// specification, brightness stretch, automatic brightness, crackle and the
+// matching, brightness stretch, automatic brightness, crackle and the
 // drop shadow that grows the image.
 #include <gtest/gtest.h>
 
