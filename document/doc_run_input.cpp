@@ -34,6 +34,14 @@ void CropSpan(double f0, double f1, int32_t n, int32_t& a, int32_t& b) {
   a = std::clamp(static_cast<int32_t>(n * f0), 0, n);
   b = std::clamp(static_cast<int32_t>(n * f1), 0, n);
 }
+
+// The pixel rectangle [x0, x1) x [y0, y1) the crop fractions f cut from a
+// w x h picture; false when it is empty.
+bool CropPixels(const double f[4], int32_t w, int32_t h, int32_t& x0, int32_t& x1, int32_t& y0, int32_t& y1) {
+  CropSpan(f[0], f[1], w, x0, x1);
+  CropSpan(f[2], f[3], h, y0, y1);
+  return x1 - x0 > 0 && y1 - y0 > 0;
+}
 }  // namespace
 
 void CWYLDoc::SetCropSelection(const Rect& rect, int32_t refWidth, int32_t refHeight) {
@@ -91,9 +99,7 @@ std::vector<uint8_t> CWYLDoc::CopyCropRegion(const uint8_t* src, int32_t sw, int
   double f[4];
   if (src && sw > 0 && sh > 0 && GetCropFractions(f)) {
     int32_t x0, x1, y0, y1;
-    CropSpan(f[0], f[1], sw, x0, x1);
-    CropSpan(f[2], f[3], sh, y0, y1);
-    if (x1 - x0 > 0 && y1 - y0 > 0) {
+    if (CropPixels(f, sw, sh, x0, x1, y0, y1)) {
       const int32_t cw = x1 - x0, ch = y1 - y0;
       std::vector<uint8_t> cut(static_cast<size_t>(cw) * ch);
       for (int32_t y = 0; y < ch; ++y)
@@ -126,9 +132,10 @@ void CWYLDoc::MakeRunSourceImage() {
   double f[4];
   if (m_imgRunSource.HasImage() && GetCropFractions(f)) {
     int32_t x0, x1, y0, y1;
-    CropSpan(f[0], f[1], static_cast<int32_t>(m_imgRunSource.m_nWidth), x0, x1);
-    CropSpan(f[2], f[3], static_cast<int32_t>(m_imgRunSource.m_nHeight), y0, y1);
-    if (x1 - x0 > 0 && y1 - y0 > 0 && m_imgRunSource.Crop(x0, x1, y0, y1) != 0) throw std::bad_alloc();
+    if (CropPixels(f, static_cast<int32_t>(m_imgRunSource.m_nWidth), static_cast<int32_t>(m_imgRunSource.m_nHeight),
+                   x0, x1, y0, y1) &&
+        m_imgRunSource.Crop(x0, x1, y0, y1) != 0)
+      throw std::bad_alloc();
   }
 }
 

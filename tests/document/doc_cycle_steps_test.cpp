@@ -376,9 +376,7 @@ TEST(DocCycleStepsRun, MouseToolsPaintWhilePaused) {
     doc->m_pReporter = &probe;
     ASSERT_TRUE(doc->StartPainting());
     ASSERT_TRUE(paused->WaitFor(std::chrono::seconds(120)));
-    for (int i = 0; i < 6000 && doc->m_nPaintState.load() != 4; ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    ASSERT_EQ(doc->m_nPaintState.load(), 4);
+    ASSERT_TRUE(test::WaitForPauseBanner(*doc));
     const int64_t counted = doc->m_nStrokesLaid.load();
     doc->m_nMouseBrushMode = tool;
     doc->m_nSelectedBrush = 0;

@@ -177,9 +177,7 @@ TEST(DocRunStop, PauseHoldsTheWorkerAndContinueGoesOn) {
   ASSERT_TRUE(r.doc->StartPainting());
   ASSERT_TRUE(detail->WaitFor(std::chrono::seconds(120)));
   // The worker finishes its turn and then holds with the pause banner.
-  for (int i = 0; i < 6000 && r.doc->m_nPaintState.load() != 4; ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  ASSERT_EQ(r.doc->m_nPaintState.load(), 4);
+  ASSERT_TRUE(test::WaitForPauseBanner(*r.doc));
   const int64_t held = r.doc->m_nStrokesLaid.load();
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   EXPECT_EQ(r.doc->m_nStrokesLaid.load(), held);
