@@ -22,24 +22,26 @@ float Smooth(float e0, float e1, float x) {
 
 // Hairs running along x inside an outline: each hair has its own place
 // across the tip, width, strength and start and end, so the dab shows
-// streaks and ragged ends. `outline(x, y)` gives 0..1 for the shape.
+// streaks and ragged ends. `outline(x, y)` gives 0..1 for the shape; the
+// ragged ends and breaks shrink with `scale`, the tip's size.
 template <typename Outline>
 void Bristles(Tip& t, Rng& rng, int hairs, double across0, double across1, double len0,
-              double len1, float gapDepth, float dryness, Outline outline) {
+              double len1, float gapDepth, float dryness, Outline outline, double scale = 1.0) {
   std::vector<float> hairSum(kCellSide * kCellSide, 0.f);
   for (int k = 0; k < hairs; ++k) {
     double yc = rng.Range(across0, across1);
     double width = rng.Range(0.6, 1.5);
-    double start = len0 + rng.Range(0, 10);
-    double end = len1 - rng.Range(0, 14);
+    double start = len0 + scale * rng.Range(0, 10);
+    double end = len1 - scale * rng.Range(0, 14);
     float strength = float(rng.Range(0.55, 1.0));
     double breakAt = rng.Uniform() < dryness ? rng.Range(start, end) : 1e9;
-    double breakLen = rng.Range(4, 18);
+    double breakLen = scale * rng.Range(4, 18);
     for (int y = std::max(0, int(yc - 3 * width)); y <= std::min(kCellSide - 1, int(yc + 3 * width)); ++y) {
       float across = float(std::exp(-0.5 * std::pow((y + 0.5 - yc) / width, 2)));
       for (int x = std::max(0, int(start)); x <= std::min(kCellSide - 1, int(end)); ++x) {
         if (x > breakAt && x < breakAt + breakLen) continue;
-        float along = Smooth(float(start), float(start + 6), float(x)) * (1 - Smooth(float(end - 8), float(end), float(x)));
+        float along = Smooth(float(start), float(start + 6 * scale), float(x)) *
+                      (1 - Smooth(float(end - 8 * scale), float(end), float(x)));
         hairSum[y * kCellSide + x] += across * along * strength;
       }
     }
@@ -70,39 +72,105 @@ double Ellipse(double x, double y, double cx, double cy, double rx, double ry, d
   return 1 - Smooth(float(1 - edge), 1.f, float(d));
 }
 
+// The run paints its underpaint with the first half of a sheet and its
+// detail with the second, at one size range. The painting brushes are
+// therefore smaller in the second half, as a painter takes smaller brushes
+// for the detail: each detail tip is drawn at 35 to 60 % of the full size.
+double DetailTipScale(int cell, Rng& rng) {
+  return cell < kSheetCells * kSheetCells / 2 ? 1.0 : rng.Range(0.35, 0.6);
+}
+
+// Round dots of paint for a divisionist picture. An underpaint tip holds a
+// small cluster of three to five dots, each with its own amount of paint
+// (its relief, so the dots of one stroke differ a little in tone); a detail
+// tip is one smaller dot, for precision. Every dot is a slightly uneven disc
+// with a firm edge and a lit bump of paint.
+void Dots(Tip& t, int i, Rng& rng) {
+  const double c = kCellSide / 2.0;
+  const bool detail = i >= kSheetCells * kSheetCells / 2;
+  const int count = detail ? 1 : 3 + rng.Int(3);
+  for (int k = 0; k < count; ++k) {
+    const double r = detail ? rng.Range(5.5, 8.5) : rng.Range(9, 13);
+    double x = c, y = c;
+    if (count > 1) {
+      // Spread round the centre, far enough apart that the dots stay separate.
+      const double a = 6.2831853 * (k + rng.Range(-0.15, 0.15)) / count;
+      const double d = rng.Range(1.05, 1.35) * r / std::sin(3.14159265 / count);
+      x += std::cos(a) * d;
+      y += std::sin(a) * d;
+    }
+    const double ecc = rng.Range(0.88, 1.12), turn = rng.Range(0, 3.14159265);
+    const float paint = float(rng.Range(0.35, 0.85));
+    const double ct = std::cos(turn), st = std::sin(turn);
+    for (int yy = std::max(0, int(y - r - 3)); yy <= std::min(kCellSide - 1, int(y + r + 3)); ++yy)
+      for (int xx = std::max(0, int(x - r - 3)); xx <= std::min(kCellSide - 1, int(x + r + 3)); ++xx) {
+        const double dx = xx + 0.5 - x, dy = yy + 0.5 - y;
+        const double u = (dx * ct + dy * st) * ecc, v = (-dx * st + dy * ct) / ecc;
+        const double d = std::hypot(u, v) / r;
+        const float cover = 1 - Smooth(0.82f, 1.f, float(d));
+        if (cover <= t.C(xx, yy)) continue;
+        t.C(xx, yy) = cover;
+        // The bump: lighter toward the upper left, where the light falls.
+        const float lit = float(std::clamp(1 - d, 0.0, 1.0)) * 0.25f - float((u + v) / r) * 0.06f;
+        t.R(xx, yy) = std::clamp(paint + lit, 0.f, 1.f);
+      }
+  }
+}
+
+// A filbert's paint is smooth and blends into its neighbours: the hairs'
+// relief is kept at half strength, so the edge of a dab does not darken into
+// an outline (its soft edge is in the outline itself).
+void SoftenFilbert(Tip& t) {
+  for (float& r : t.relief) r = 0.6f + 0.5f * (r - 0.6f);
+}
+
 // One tip of a kind; `i` is its cell (0..99), `rng` its own stream.
 Tip MakeTip(const std::string& kind, int i, Rng& rng) {
   Tip t;
   const double c = kCellSide / 2.0;
   if (kind == "round" || kind == "filbert" || kind == "dry") {
     // A stroke, not a dab: two to three times as long as it is wide.
-    double rx = rng.Range(36, 46), ry = rng.Range(kind == "filbert" ? 15 : 11, kind == "filbert" ? 24 : 20);
-    double bend = rng.Range(-6, 6);
+    const double k = DetailTipScale(i, rng);
+    double rx = k * rng.Range(36, 46), ry = k * rng.Range(kind == "filbert" ? 15 : 11, kind == "filbert" ? 24 : 20);
+    double bend = k * rng.Range(-6, 6);
     double cx = c + rng.Range(-3, 3);
     bool filbert = kind == "filbert";
     auto outline = [&](double x, double y) {
       double yy = y - bend * std::pow((x - cx) / rx, 2);
-      double e = filbert ? std::max(Ellipse(x, yy, cx, c, rx, ry, 0.25),
-                                    Ellipse(x, yy, cx - rx * 0.35, c, rx * 0.65, ry * 0.98, 0.2) * (x < cx ? 1.0 : 0.0))
+      double e = filbert ? std::max(Ellipse(x, yy, cx, c, rx, ry, 0.45),
+                                    Ellipse(x, yy, cx - rx * 0.35, c, rx * 0.65, ry * 0.98, 0.4) * (x < cx ? 1.0 : 0.0))
                          : Ellipse(x, yy, cx, c, rx, ry, 0.3);
       return float(e);
     };
     float dry = kind == "dry" ? 0.75f : 0.15f;
-    Bristles(t, rng, kind == "dry" ? 34 : 60, c - ry, c + ry, cx - rx, cx + rx, kind == "dry" ? 0.95f : 0.6f, dry, outline);
+    Bristles(t, rng, int((kind == "dry" ? 34 : 60) * (0.4 + 0.6 * k)), c - ry, c + ry, cx - rx, cx + rx,
+             kind == "dry" ? 0.95f : 0.6f, dry, outline, k);
     if (kind == "dry") Grain(t, 7000u + uint32_t(i), 8, 0.42f, 0.08f);
+    if (filbert) SoftenFilbert(t);
   } else if (kind == "flat") {
-    // A flat brush pulled along: a band with square ends, as long as the
-    // pull and as wide as the brush.
-    double hw = rng.Range(32, 44), hh = rng.Range(12, 22), slant = rng.Range(-0.25, 0.25);
-    auto outline = [&](double x, double y) {
-      double xx = x - c - slant * (y - c);
-      float a = 1 - Smooth(float(hw - 6), float(hw), float(std::fabs(xx)));
-      float b = 1 - Smooth(float(hh - 3), float(hh), float(std::fabs(y - c)));
-      return a * b;
-    };
-    Bristles(t, rng, 60, c - hh, c + hh, c - hw - 6, c + hw + 4, 0.5f, 0.2f, outline);
+    // Opaque matte colour from a flat brush: a band with square ends and a
+    // clean edge, as long as the pull and as wide as the brush. The paint
+    // covers evenly (gouache dries flat, with no ridges of hair), only a
+    // faint trace of the hairs stays in the last part of the pull.
+    const double k = DetailTipScale(i, rng);
+    double hw = k * rng.Range(32, 44), hh = k * rng.Range(12, 22), slant = rng.Range(-0.25, 0.25);
+    const double cornerBias = rng.Range(0.0, 1.0);
+    auto trace = MakeOctaves(2, 2, 9300u + uint32_t(i));
+    for (int y = 0; y < kCellSide; ++y)
+      for (int x = 0; x < kCellSide; ++x) {
+        double xx = x + 0.5 - c - slant * (y + 0.5 - c), yy = y + 0.5 - c;
+        // Corners a little rounded, more on one side as the brush turns.
+        double round = 1.5 + 2.5 * (xx > 0 ? cornerBias : 1 - cornerBias);
+        double ex = std::max(0.0, std::fabs(xx) - (hw - round)), ey = std::max(0.0, std::fabs(yy) - (hh - round));
+        float edge = 1 - Smooth(float(round - 1.2), float(round), float(std::hypot(ex, ey)));
+        float hairs = 0.5f + 0.5f * std::sin(float(yy) * 2.3f + 4 * trace[0].At(0, y / 100.0));
+        float tail = Smooth(float(hw * 0.55), float(hw), float(xx));
+        t.C(x, y) = edge * (1 - 0.12f * tail * hairs);
+        t.R(x, y) = 0.6f + 0.04f * (hairs - 0.5f) * tail;
+      }
   } else if (kind == "fan") {
-    double spread = rng.Range(0.6, 1.0), reach = rng.Range(38, 46);
+    const double k = DetailTipScale(i, rng);
+    double spread = rng.Range(0.6, 1.0), reach = k * rng.Range(38, 46);
     std::vector<float> sum(kCellSide * kCellSide, 0.f);
     int hairs = 26 + rng.Int(10);
     for (int k = 0; k < hairs; ++k) {
@@ -126,7 +194,8 @@ Tip MakeTip(const std::string& kind, int i, Rng& rng) {
   } else if (kind == "knife") {
     // A hard-edged smear: a slanted parallelogram, flat paint with a ridge
     // where the blade lifted and a few drag lines.
-    double hw = rng.Range(28, 42), hh = rng.Range(14, 26), slant = rng.Range(0.2, 0.6);
+    const double k = DetailTipScale(i, rng);
+    double hw = k * rng.Range(28, 42), hh = k * rng.Range(14, 26), slant = rng.Range(0.2, 0.6);
     double ridge = rng.Range(0.55, 0.85);
     auto drag = MakeOctaves(3, 2, 9100u + uint32_t(i));
     for (int y = 0; y < kCellSide; ++y)
@@ -172,7 +241,9 @@ Tip MakeTip(const std::string& kind, int i, Rng& rng) {
       }
   } else if (kind == "pencil" || kind == "charcoal") {
     bool pencil = kind == "pencil";
-    double hw = pencil ? rng.Range(30, 44) : rng.Range(30, 44), hh = pencil ? rng.Range(3, 7) : rng.Range(10, 22);
+    // Charcoal and pastel sticks come smaller for the detail; the pencil keeps its point.
+    const double k = pencil ? 1.0 : DetailTipScale(i, rng);
+    double hw = pencil ? rng.Range(30, 44) : k * rng.Range(30, 44), hh = pencil ? rng.Range(3, 7) : k * rng.Range(10, 22);
     for (int y = 0; y < kCellSide; ++y)
       for (int x = 0; x < kCellSide; ++x) {
         double xx = x + 0.5 - c, yy = y + 0.5 - c;
@@ -188,6 +259,8 @@ Tip MakeTip(const std::string& kind, int i, Rng& rng) {
       for (int x = 0; x < kCellSide; ++x)
         t.C(x, y) = float(Ellipse(x + 0.5, y + 0.5, c, c, r, r * rng.Range(0.97, 1.0), 0.35));
     Grain(t, 8000u + uint32_t(i), 10, 0.5f, 0.06f);
+  } else if (kind == "dots") {
+    Dots(t, i, rng);
   } else {  // spatter
     int drops = 12 + rng.Int(30);
     for (int k = 0; k < drops; ++k) {
@@ -214,7 +287,8 @@ Tip MakeTip(const std::string& kind, int i, Rng& rng) {
 
 const std::vector<std::string>& BrushKinds() {
   static const std::vector<std::string> kinds = {"round", "flat", "filbert", "fan", "dry", "knife",
-                                                 "airbrush", "wash", "pencil", "charcoal", "sponge", "spatter"};
+                                                 "airbrush", "wash", "pencil", "charcoal", "sponge", "spatter",
+                                                 "dots"};
   return kinds;
 }
 
@@ -255,10 +329,23 @@ Rgb Hsl(double h, double s, double l) {
   return {float((r + m) * 255), float((g + m) * 255), float((b + m) * 255)};
 }
 
+// The lightness step (0..9) of a row of tips. The run lays its underpaint
+// with the first half of a sheet and its detail with the second, so the
+// paint sets give each half the whole range from dark to light: the first
+// five rows take the even steps, the last five the odd ones. Ordered by
+// lightness alone, a sheet underpaints in darks and lays every detail stroke
+// in lights, which scatters light dabs over dark places. The wash set keeps
+// the plain order.
+int LightnessStep(const std::string& set, int row) {
+  if (set == "soft") return row;
+  const int half = kSheetCells / 2;
+  return row < half ? 2 * row : 2 * (row - half) + 1;
+}
+
 }  // namespace
 
 const std::vector<std::string>& TipColourSets() {
-  static const std::vector<std::string> s = {"chart", "vivid", "soft", "earth", "graphite", "ink"};
+  static const std::vector<std::string> s = {"chart", "vivid", "soft", "earth", "graphite", "ink", "chalk"};
   return s;
 }
 
@@ -269,11 +356,12 @@ bool IsTipColourSet(const std::string& set) {
 Rgb TipColour(const std::string& set, int cell, uint32_t seed) {
   Rng rng(seed * 7717u + uint32_t(cell) * 31u + 5u);
   const int row = cell / kSheetCells, col = cell % kSheetCells;
-  // Lightness rises down the sheet. The first eight columns go round the
-  // hues in steps of 45 degrees, every other row turned by half a step, so
-  // the sheet holds sixteen hues; column 8 holds warm neutrals, column 9 the
-  // greys. A little jitter keeps neighbours apart.
-  double l = 0.08 + 0.86 * row / double(kSheetCells - 1) + rng.Range(-0.025, 0.025);
+  // Lightness rises down each half of the sheet (LightnessStep). The first
+  // eight columns go round the hues in steps of 45 degrees, every other row
+  // turned by half a step, so the sheet holds sixteen hues; column 8 holds
+  // warm neutrals, column 9 the greys. A little jitter keeps neighbours apart.
+  const int step = LightnessStep(set, row);
+  double l = 0.08 + 0.86 * step / double(kSheetCells - 1) + rng.Range(-0.025, 0.025);
   double h = col * 45.0 + (row % 2) * 22.5 + rng.Range(-6, 6);
   // Colour is strongest in the middle lights, as in paint.
   double bell = 1 - std::pow(std::fabs(2 * l - 1), 2.2);
@@ -293,8 +381,8 @@ Rgb TipColour(const std::string& set, int cell, uint32_t seed) {
     s = (col >= 6 ? 0.34 : 0.58) * bell + 0.06;
   } else if (set == "vivid") {
     s = 0.8 * bell + 0.1;
-  } else if (set == "soft") {
-    l = 0.14 + 0.82 * row / double(kSheetCells - 1) + rng.Range(-0.02, 0.02);
+  } else if (set == "soft" || set == "chalk") {
+    l = 0.14 + 0.82 * step / double(kSheetCells - 1) + rng.Range(-0.02, 0.02);
     s = 0.45 * bell + 0.06;
   } else {
     // The chart: every hue at a painter's strength, from which the run

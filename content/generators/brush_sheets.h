@@ -15,7 +15,7 @@ inline constexpr int kSheetCells = 10;
 inline constexpr int kCellSide = 100;
 
 // The brush kinds by name: round, flat, filbert, fan, dry, knife, airbrush,
-// wash, pencil, charcoal, sponge, spatter.
+// wash, pencil, charcoal, sponge, spatter, dots.
 const std::vector<std::string>& BrushKinds();
 bool IsBrushKind(const std::string& kind);
 // The whole sheet (1000 x 1000, alpha in Picture::alpha).
@@ -29,7 +29,8 @@ Picture MakeBrushSheet(const std::string& kind, uint32_t seed);
 // Tip colour sets by name:
 //   chart   every hue at ten lightnesses and a grey column (the default)
 //   vivid   the chart with stronger colour, for broken-colour styles
-//   soft    the chart lighter and chalkier, for pastel and gouache
+//   soft    the chart lighter and chalkier, ordered by lightness alone (washes)
+//   chalk   the soft colours in the paint sets' order, for pastel
 //   earth   warm earths, ochres and muted greens and blues, for classic oil
 //   graphite  greys from soft black to silver, for pencil and charcoal
 //   ink     blue-blacks and warm blacks, for pen and ink

@@ -143,6 +143,25 @@ TEST(TipColours, SpreadOverLightAndHueOrStayNeutralForDrawingMedia) {
   }
 }
 
+// The underpaint takes its brushes from the first half of the sheet and the
+// detail from the second: in a paint set each half must reach from dark to
+// light, or every detail stroke is a light one (light dabs over dark places).
+TEST(TipColours, EachHalfOfAPaintSetReachesFromDarkToLight) {
+  auto luma = [](gen::Rgb c) { return 0.3 * c.r + 0.59 * c.g + 0.11 * c.b; };
+  for (const char* set : {"chart", "vivid", "earth", "chalk"}) {
+    SCOPED_TRACE(set);
+    for (int half = 0; half < 2; ++half) {
+      double lo = 255, hi = 0;
+      for (int cell = 50 * half; cell < 50 * half + 50; ++cell) {
+        lo = std::min(lo, luma(gen::TipColour(set, cell, 7)));
+        hi = std::max(hi, luma(gen::TipColour(set, cell, 7)));
+      }
+      EXPECT_LT(lo, 70) << "half " << half;
+      EXPECT_GT(hi, 200) << "half " << half;
+    }
+  }
+}
+
 TEST(TipColours, TheTemplateSheetCarriesThemShadedByTheRelief) {
   const gen::Picture relief = gen::MakeBrushSheet("round", 5);
   const gen::Picture coloured = gen::ColourBrushSheet(relief, "chart", 5);

@@ -411,6 +411,41 @@ TEST(BrushSheets, EveryKindFillsEveryCellAndLeavesTheBordersEmpty) {
   }
 }
 
+// The run paints its detail with the second half of a sheet at the same size
+// range as the underpaint, so the painting brushes must be smaller there, or
+// the detail is laid with brushes as broad as the underpaint's.
+TEST(BrushSheets, PaintingBrushesAreSmallerInTheDetailHalf) {
+  for (const char* kind : {"round", "filbert", "dry", "flat", "fan", "knife", "charcoal", "dots"}) {
+    SCOPED_TRACE(kind);
+    const gen::Picture s = gen::MakeBrushSheet(kind, 3);
+    double under = 0, detail = 0;
+    for (int y = 0; y < s.h; ++y)
+      for (int x = 0; x < s.w; ++x) (y < s.h / 2 ? under : detail) += s.alpha[size_t(y) * s.w + x];
+    EXPECT_LT(detail, 0.5 * under);
+  }
+}
+
+// A dot tip of the detail half is one round dot: its painted box is about as
+// high as it is wide and about as full as a disc.
+TEST(BrushSheets, DetailDotsAreSingleRoundDots) {
+  const gen::Picture s = gen::MakeBrushSheet("dots", 3);
+  for (int cell = 50; cell < 100; ++cell) {
+    const int ox = (cell % 10) * 100, oy = (cell / 10) * 100;
+    int left = 100, right = -1, top = 100, bottom = -1, n = 0;
+    for (int y = 0; y < 100; ++y)
+      for (int x = 0; x < 100; ++x)
+        if (s.alpha[size_t(oy + y) * s.w + ox + x] > 128) {
+          left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+          ++n;
+        }
+    ASSERT_GT(n, 0) << "cell " << cell;
+    const double w = right - left + 1, h = bottom - top + 1;
+    EXPECT_GT(w / h, 0.7) << "cell " << cell;
+    EXPECT_LT(w / h, 1.45) << "cell " << cell;
+    EXPECT_GT(n / (w * h), 0.65) << "cell " << cell;  // a disc fills 0.785 of its box
+  }
+}
+
 TEST(StockTree, DefaultScriptIsShippedAsUtf16WithoutAByteOrderMark) {
   std::vector<uint8_t> shipped;
   ASSERT_TRUE(ReadWholeFile(Share() / "Modules" / "default.vtscript", &shipped));
