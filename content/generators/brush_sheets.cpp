@@ -118,10 +118,11 @@ void Dots(Tip& t, int i, Rng& rng) {
 }
 
 // A filbert's paint is smooth and blends into its neighbours: the hairs'
-// relief is kept at half strength, so the edge of a dab does not darken into
-// an outline (its soft edge is in the outline itself).
+// relief is kept at half strength and fades out with the coverage toward the
+// edge, so the edge of a dab does not darken into an outline.
 void SoftenFilbert(Tip& t) {
-  for (float& r : t.relief) r = 0.6f + 0.5f * (r - 0.6f);
+  for (size_t p = 0; p < t.relief.size(); ++p)
+    t.relief[p] = 0.6f + 0.5f * std::clamp(t.cover[p], 0.f, 1.f) * (t.relief[p] - 0.6f);
 }
 
 // One tip of a kind; `i` is its cell (0..99), `rng` its own stream.
