@@ -44,8 +44,6 @@ bool IsOwnSnapshot(const std::string& path) {
 
 }  // namespace
 
-FavoriteSheetFile::FavoriteSheetFile() : m_sFilePath(GetFavoritesFilePath()) {}
-
 std::string FavoriteSheetFile::GetFavoritesFilePath() {
   CUserDiffData data(kUserDiffProduct, "Favorites");
   return data.GetUserFilePath(kFileName);

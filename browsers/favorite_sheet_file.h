@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "imaging/quick_bitmap.h"
@@ -38,8 +39,9 @@ class FavoriteSheetFile {
   static constexpr const char* kFileName = "WYLfavorites.fav";
   using Page = std::vector<std::unique_ptr<FavoriteItem>>;
 
-  // The file path is the user's favourites file.
-  FavoriteSheetFile();
+  // Pages saved to `filePath`; the sheet's board uses GetFavoritesFilePath().
+  FavoriteSheetFile() = default;
+  explicit FavoriteSheetFile(std::string filePath) : m_sFilePath(std::move(filePath)) {}
 
   // The user's "WYLfavorites.fav" (documents/WYL/Favorites, created when
   // missing), whether or not the file exists.

@@ -22,6 +22,9 @@ enum CanvasTenuity : int32_t { kThinLight = 0, kThinDark = 1, kUniformThin = 2, 
 inline constexpr const char* kCanvasTenuityNames[4] = {"Thin Light paint (default)", "Thin Dark paint",
                                                        "Uniform Thin paint", "Custom Profile"};
 
+// The tension of the canvas pane's profile editor.
+inline constexpr double kCanvasProfileTension = 0.1;
+
 // The preset data file (".prs" in the "canvas" folders): the reference, the
 // strength, the tenuity type, the profile's points (x and y times 10000),
 // the 256-byte tenuity table and a closing 0. No magic, no version.
