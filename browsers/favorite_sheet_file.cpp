@@ -67,19 +67,23 @@ bool FavoriteSheetFile::Load(std::string* error) {
 }
 
 bool FavoriteSheetFile::Save(std::string* error) const {
-  return WriteArchiveFile(m_sFilePath, [&](Archive& ar) { const_cast<FavoriteSheetFile*>(this)->Serialize(ar); }, error);
+  return WriteArchiveFile(m_sFilePath, [&](Archive& ar) { Write(ar); }, error);
+}
+
+void FavoriteSheetFile::Write(Archive& ar) const {
+  ar << int32_t{kPageCount};
+  for (const Page& page : m_Pages) {
+    ar << static_cast<int32_t>(page.size());
+    for (const auto& i : page)
+      ar << i->m_nKind << i->x << i->y << i->width << i->height << i->m_crColor << i->m_crOutline << i->m_sTextOrPath
+         << i->m_nSizeStep << i->m_sSnapshotPath << int32_t{0};
+  }
+  ar << int32_t{0};
 }
 
 void FavoriteSheetFile::Serialize(Archive& ar) {
   if (ar.IsStoring()) {
-    ar << int32_t{kPageCount};
-    for (const Page& page : m_Pages) {
-      ar << static_cast<int32_t>(page.size());
-      for (const auto& i : page)
-        ar << i->m_nKind << i->x << i->y << i->width << i->height << i->m_crColor << i->m_crOutline << i->m_sTextOrPath
-           << i->m_nSizeStep << i->m_sSnapshotPath << int32_t{0};
-    }
-    ar << int32_t{0};
+    Write(ar);
     return;
   }
   std::array<Page, kPageCount> pages;

@@ -55,7 +55,8 @@ class FavoriteSheetFile {
   // Neither readable: every page empty, false. A damaged file: false with
   // *error, and the pages as they were.
   bool Load(std::string* error = nullptr);
-  // Writes every page to the user's file (atomically); never the program's copy.
+  // Writes every page to m_sFilePath (atomically); the board's path is the
+  // user's file, so the program's copy is never written.
   bool Save(std::string* error = nullptr) const;
   // The record: page count 5, then per page its item count and items (kind,
   // x, y, width, height, colour, outline, text, size step, snapshot path,
@@ -82,6 +83,9 @@ class FavoriteSheetFile {
 
   std::array<Page, kPageCount> m_Pages;
   std::string m_sFilePath;
+
+ private:
+  void Write(Archive& ar) const;
 };
 
 }  // namespace wyl

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace wyl {
@@ -36,6 +37,18 @@ class CSignatureStrokes {
   void CopyFrom(const CSignatureStrokes& other) { *this = other; }
   void SetAspectFromSize(int32_t width, int32_t height);  // 1.0 for a zero width
   void TruncateFrom(int index);
+  // Removes the last stroke: every point back to and including the last move.
+  void UndoLastStroke();
+  // Rescales the drawing to its bounding box (control points included),
+  // adjusting the aspect; a box thinner than a thousandth in either
+  // direction, or fewer than two points, leaves it alone.
+  void CropToBounds();
+  // Deletes the strokes whose squared steps, measured in a box 1000 units
+  // wide, add up to less than threshold squared, with their move points.
+  void RemoveOrphans(int32_t threshold);
+  // The point in a box 1000 units wide (and 1000 x aspect high), each
+  // coordinate clamped to 0..1000; (0, 0) outside the list.
+  std::pair<int32_t, int32_t> ToBoxPoint(int index) const;
   double GetAspect() const { return m_dAspect; }
   void SetAspect(double aspect) { m_dAspect = aspect; }
   const std::vector<SignaturePoint>& Points() const { return m_points; }

@@ -14,8 +14,7 @@
 #include "imaging/is_image_ex.h"
 #include "platform/core/archive.h"
 #include "platform/core/files_util.h"
-#include "platform/core/known_folders.h"
-#include "tests/support/test_data.h"
+#include "tests/support/scratch_folders.h"
 
 namespace wyl {
 namespace {
@@ -43,23 +42,16 @@ std::vector<uint8_t> Bytes(FavoriteSheetFile& f) {
   return ar.TakeBuffer();
 }
 
-class FavoriteSheet : public ::testing::Test {
+class FavoriteSheet : public test::ScratchContentFolders {
  protected:
   void SetUp() override {
-    stock = test::ScratchDir("stock");
-    docs = test::ScratchDir("docs");
-    SetKnownFolderForTests(KnownFolder::kStockContent, stock);
-    SetKnownFolderForTests(KnownFolder::kDocuments, docs);
+    test::ScratchContentFolders::SetUp();
     fs::create_directories(stock / "objectpacks");
     for (const char* name : {"default.jpg", "defaultx.jpg", "default.hdjpg", "defaultx.hdjpg", "Quorrin.jpg"}) {
       CISImageEx img;
       img.Create(80, 60, 24);
       ASSERT_EQ(img.SaveFile(stock / "objectpacks" / name, 0), kISOk);
     }
-  }
-  void TearDown() override {
-    SetKnownFolderForTests(KnownFolder::kStockContent, {});
-    SetKnownFolderForTests(KnownFolder::kDocuments, {});
   }
   // A sheet with an item of every kind over three pages.
   static void Fill(FavoriteSheetFile& f) {
@@ -69,7 +61,6 @@ class FavoriteSheet : public ::testing::Test {
     f.m_Pages[4].push_back(Item(FavoriteItem::kLargeText, "Two\r\nlines"));
     f.m_Pages[4].push_back(Item(FavoriteItem::kSmallText, "é and ü"));
   }
-  fs::path stock, docs;
 };
 
 TEST_F(FavoriteSheet, PagesReadBackWithEveryKindAndRebuildPresetThumbnails) {

@@ -16,8 +16,7 @@
 #include "panes/pane_preset_folder.h"
 #include "panes/tenuity_profile.h"
 #include "platform/core/archive.h"
-#include "platform/core/known_folders.h"
-#include "tests/support/test_data.h"
+#include "tests/support/scratch_folders.h"
 
 namespace wyl {
 namespace {
@@ -315,25 +314,12 @@ TEST(OutlinePreset, DamagedOrHostileRecordsAreRefusedAndChangeNothing) {
   }
 }
 
-// A stock and a user folder of their own.
-class PresetFolders : public ::testing::Test {
+class PresetFolders : public test::ScratchContentFolders {
  protected:
-  void SetUp() override {
-    stock = test::ScratchDir("stock");
-    docs = test::ScratchDir("docs");
-    SetKnownFolderForTests(KnownFolder::kStockContent, stock);
-    SetKnownFolderForTests(KnownFolder::kDocuments, docs);
-  }
-  void TearDown() override {
-    SetKnownFolderForTests(KnownFolder::kStockContent, {});
-    SetKnownFolderForTests(KnownFolder::kDocuments, {});
-  }
   static void Touch(const fs::path& p) {
     fs::create_directories(p.parent_path());
     std::ofstream(p) << "x";
   }
-  fs::path User(const std::string& sub) const { return docs / "WYL" / sub; }
-  fs::path stock, docs;
 };
 
 TEST_F(PresetFolders, ListingMergesBothFoldersOnceHidesMarkedStockAndFindsDefault) {

@@ -12,8 +12,7 @@
 
 #include "panes/pane_preset_folder.h"
 #include "platform/core/archive.h"
-#include "platform/core/known_folders.h"
-#include "tests/support/test_data.h"
+#include "tests/support/scratch_folders.h"
 #include "tools/signature_library.h"
 #include "tools/signature_strokes.h"
 
@@ -134,20 +133,7 @@ TEST(SignatureFile, ForeignOrDamagedFilesAreRefusedAndChangeNothing) {
   }
 }
 
-class SignatureFolders : public ::testing::Test {
- protected:
-  void SetUp() override {
-    stock = test::ScratchDir("stock");
-    docs = test::ScratchDir("docs");
-    SetKnownFolderForTests(KnownFolder::kStockContent, stock);
-    SetKnownFolderForTests(KnownFolder::kDocuments, docs);
-  }
-  void TearDown() override {
-    SetKnownFolderForTests(KnownFolder::kStockContent, {});
-    SetKnownFolderForTests(KnownFolder::kDocuments, {});
-  }
-  fs::path stock, docs;
-};
+class SignatureFolders : public test::ScratchContentFolders {};
 
 TEST_F(SignatureFolders, LatestIsSavedToTheUserFolderListedOnceAndDeletedOnlyThere) {
   fs::create_directories(stock / "Signature");
