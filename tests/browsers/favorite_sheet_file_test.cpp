@@ -14,6 +14,7 @@
 #include "imaging/is_image_ex.h"
 #include "platform/core/archive.h"
 #include "platform/core/files_util.h"
+#include "tests/support/record_damage.h"
 #include "tests/support/scratch_folders.h"
 
 namespace wyl {
@@ -136,6 +137,7 @@ TEST_F(FavoriteSheet, DamagedFilesAreRefusedAndThePagesStayAsTheyWere) {
       {"more items than bytes", patched(4, 1 << 28)},
       {"unknown kind", patched(8, 9)},
   };
+  test::ExpectDamagedCopiesRefusedCleanly(good, [](Archive& ar) { FavoriteSheetFile().Serialize(ar); });
   const std::string user = FavoriteSheetFile::GetFavoritesFilePath();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -16,6 +16,7 @@
 #include "panes/pane_preset_folder.h"
 #include "panes/tenuity_profile.h"
 #include "platform/core/archive.h"
+#include "tests/support/record_damage.h"
 #include "tests/support/scratch_folders.h"
 
 namespace wyl {
@@ -112,6 +113,7 @@ TEST(CanvasPreset, DamagedOrHostileRecordsAreRefusedAndChangeNothing) {
     EXPECT_TRUE(kept.pointsX.empty());
     EXPECT_EQ(kept.table, CanvasPresetRecord::IdentityTable());
   }
+  test::ExpectDamagedCopiesRefusedCleanly(full, [](Archive& ar) { CanvasPresetRecord().Read(ar); });
   // A file that cannot be read reports why.
   CanvasPresetRecord r;
   std::string error;
@@ -303,6 +305,7 @@ TEST(OutlinePreset, DamagedOrHostileRecordsAreRefusedAndChangeNothing) {
       {"brush leaves its folder", with([](OutlinePresetRecord& r) { r.brush = "../../secret.png"; })},
       {"brush with a backslash", with([](OutlinePresetRecord& r) { r.brush = "a\\b.png"; })},
   };
+  test::ExpectDamagedCopiesRefusedCleanly(full, [](Archive& ar) { OutlinePresetRecord().Read(ar); });
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     OutlinePresetRecord kept;

@@ -12,6 +12,7 @@
 
 #include "panes/pane_preset_folder.h"
 #include "platform/core/archive.h"
+#include "tests/support/record_damage.h"
 #include "tests/support/scratch_folders.h"
 #include "tools/signature_library.h"
 #include "tools/signature_strokes.h"
@@ -112,6 +113,11 @@ TEST(SignatureFile, ForeignOrDamagedFilesAreRefusedAndChangeNothing) {
       {"opacity", field([](SignatureFileRecord& r) { r.opacity = 101; }), false},
       {"size", field([](SignatureFileRecord& r) { r.size = -1; }), false},
   };
+  // A shortened file is refused; a changed byte gives a read, another kind
+  // of file (the magic) or a refusal.
+  test::ExpectDamagedCopiesRefusedCleanly(good, [](Archive& ar) {
+    if (!SignatureFileRecord().Serialize(ar)) throw ArchiveError("another kind");
+  });
   const fs::path dir = test::ScratchDir("sig");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
