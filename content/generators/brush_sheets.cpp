@@ -119,10 +119,9 @@ void WashTip(Tip& t, int i, Rng& rng) {
   for (int y = 0; y < kCellSide; ++y)
     for (int x = 0; x < kCellSide; ++x) {
       const double u = x / double(kCellSide), v = y / double(kCellSide);
-      // The touches as a smooth field; the pool is where it passes a level,
-      // the noise on it ragging the border into bays and spits.
-      // The field is read through a slow warp, so the pool's outline
-      // wanders instead of following the touches' ellipses.
+      // The touches as a smooth field, read through a slow warp so that the
+      // outline wanders off the touches' ellipses; the pool is where the
+      // field passes a level, the noise on it ragging the border into bays.
       const double wx = x + 0.5 + warp * (Fbm(warpX, u, v) - 0.5) * 2, wy = y + 0.5 + warp * (Fbm(warpY, u, v) - 0.5) * 2;
       float field = 0;
       for (const Touch& k : touch) {
