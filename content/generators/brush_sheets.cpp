@@ -81,16 +81,18 @@ void WashTip(Tip& t, int i, Rng& rng) {
   const double c = kCellSide / 2.0;
   const bool firm = i >= 50;
   const double size = firm ? rng.Range(0.45, 0.75) : rng.Range(0.82, 1.0);
-  // The pool's reach stays inside its cell, warp and fringe included.
-  const double len = rng.Range(30, 40) * size, wid = rng.Range(14, 28) * size;
+  // Loose washes are long sweeps laid along the form, firm ones compact
+  // touches; the pool's reach stays inside its cell, warp and fringe included.
+  const double len = firm ? rng.Range(30, 40) * size : rng.Range(40, 46) * size;
+  const double wid = firm ? rng.Range(14, 28) * size : rng.Range(10, 18) * size;
   struct Touch {
     double x, y, rx, ry;
   };
-  const int touches = 2 + rng.Int(3);
+  const int touches = firm ? 2 + rng.Int(3) : 3 + rng.Int(3);
   std::vector<Touch> touch;
   for (int k = 0; k < touches; ++k) {
     const double along = len * (-0.5 + (k + 0.5) / touches) + rng.Range(-3, 3) * size;
-    touch.push_back({c + along, c + rng.Range(-0.3, 0.3) * wid, len * rng.Range(0.6, 0.85),
+    touch.push_back({c + along, c + rng.Range(-0.3, 0.3) * wid, len * (firm ? rng.Range(0.6, 0.85) : rng.Range(0.4, 0.55)),
                      wid * rng.Range(0.6, 1.0)});
   }
   // Where the pigment pools: a direction across the wash and how strongly.
@@ -99,7 +101,7 @@ void WashTip(Tip& t, int i, Rng& rng) {
   // The body stays above the coverage the stroke search weighs (about 0.8),
   // so a wash is placed by its whole pool and not only by its rim.
   const float body = float(firm ? rng.Range(0.88, 0.94) : rng.Range(0.86, 0.92));
-  const float rimGain = float(firm ? rng.Range(0.12, 0.2) : rng.Range(0.06, 0.14));
+  const float rimGain = float(firm ? rng.Range(0.12, 0.2) : rng.Range(0.02, 0.07));
   // Softness of the border in field units: firm washes dried on dry paper
   // and end within a pixel or two; loose ones feather a little.
   const float soft = float(firm ? rng.Range(0.015, 0.04) : rng.Range(0.05, 0.12));

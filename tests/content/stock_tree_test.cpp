@@ -426,7 +426,7 @@ TEST(BrushSheets, WashTipsAreWeighedByTheirPoolAndTheDetailHalfIsSmaller) {
     EXPECT_GT(weighed, covered / 2) << "cell " << cell;
     area[cell / 50] += covered;
   }
-  EXPECT_LT(area[1], 0.6 * area[0]);
+  EXPECT_LT(area[1], 0.8 * area[0]);
 }
 
 TEST(BrushSheets, EveryKindFillsEveryCellAndLeavesTheBordersEmpty) {
