@@ -125,6 +125,91 @@ void SoftenFilbert(Tip& t) {
     t.relief[p] = 0.6f + 0.5f * std::clamp(t.cover[p], 0.f, 1.f) * (t.relief[p] - 0.6f);
 }
 
+// A watercolour wash: two to four touches of the brush that ran together
+// into one pool with a ragged border (never an oval), the pigment settled
+// toward one side and into the paper's grain, and a dried rim where the
+// pool's edge held the pigment; some loose pools carry a bloom, a pale patch
+// with a frilled dark edge where wetter paint crept back in. The first half of
+// the sheet holds broad, loose washes; the second half smaller, firmer ones
+// with harder edges and a stronger rim, laid last over the dry paper.
+void WashTip(Tip& t, int i, Rng& rng) {
+  const double c = kCellSide / 2.0;
+  const bool firm = i >= 50;
+  const double size = firm ? rng.Range(0.45, 0.75) : rng.Range(0.82, 1.0);
+  // Loose washes are long sweeps laid along the form, firm ones compact
+  // touches; the pool's reach stays inside its cell, warp and fringe included.
+  const double len = firm ? rng.Range(30, 40) * size : rng.Range(40, 46) * size;
+  const double wid = firm ? rng.Range(14, 28) * size : rng.Range(10, 18) * size;
+  struct Touch {
+    double x, y, rx, ry;
+  };
+  const int touches = firm ? 2 + rng.Int(3) : 3 + rng.Int(3);
+  std::vector<Touch> touch;
+  for (int k = 0; k < touches; ++k) {
+    const double along = len * (-0.5 + (k + 0.5) / touches) + rng.Range(-3, 3) * size;
+    touch.push_back({c + along, c + rng.Range(-0.3, 0.3) * wid, len * (firm ? rng.Range(0.6, 0.85) : rng.Range(0.4, 0.55)),
+                     wid * rng.Range(0.6, 1.0)});
+  }
+  // Where the pigment pools: a direction across the wash and how strongly.
+  const double poolAngle = rng.Range(0, 6.2831853), pool = rng.Range(0.03, 0.1);
+  const double pdx = std::cos(poolAngle) / len, pdy = std::sin(poolAngle) / wid;
+  // The body stays above the coverage the stroke search weighs (about 0.8),
+  // so a wash is placed by its whole pool and not only by its rim.
+  const float body = float(firm ? rng.Range(0.88, 0.94) : rng.Range(0.86, 0.92));
+  const float rimGain = float(firm ? rng.Range(0.12, 0.2) : rng.Range(0.02, 0.07));
+  // Softness of the border in field units: firm washes dried on dry paper
+  // and end within a pixel or two; loose ones feather a little.
+  const float soft = float(firm ? rng.Range(0.015, 0.04) : rng.Range(0.05, 0.12));
+  const float rimWidth = float(rng.Range(0.08, 0.16));
+  const float granulation = float(firm ? rng.Range(0.1, 0.25) : rng.Range(0.15, 0.4));
+  // Blooms only in the loose washes: a firm wash dried before any came back.
+  const bool bloom = !firm && rng.Uniform() < 0.3;
+  const Touch& bt = touch[size_t(rng.Int(touches))];
+  const double ba = rng.Range(0, 6.2831853);
+  const double bx = bt.x + std::cos(ba) * bt.rx * 0.55, by = bt.y + std::sin(ba) * bt.ry * 0.55;
+  const double br = rng.Range(0.45, 0.75) * wid;
+  const uint32_t s = 9500u + uint32_t(i) * 7u;
+  auto ragged = MakeOctaves(12, 3, s + 1), grain = MakeOctaves(40, 2, s + 2), flow = MakeOctaves(4, 2, s + 3),
+       frill = MakeOctaves(14, 2, s + 4), warpX = MakeOctaves(4, 2, s + 5), warpY = MakeOctaves(4, 2, s + 6);
+  const double warp = rng.Range(4, 7) * size;
+  constexpr float kLevel = 0.34f;
+  for (int y = 0; y < kCellSide; ++y)
+    for (int x = 0; x < kCellSide; ++x) {
+      const double u = x / double(kCellSide), v = y / double(kCellSide);
+      // The touches as a smooth field, read through a slow warp so that the
+      // outline wanders off the touches' ellipses; the pool is where the
+      // field passes a level, the noise on it ragging the border into bays.
+      const double wx = x + 0.5 + warp * (Fbm(warpX, u, v) - 0.5) * 2, wy = y + 0.5 + warp * (Fbm(warpY, u, v) - 0.5) * 2;
+      float field = 0;
+      for (const Touch& k : touch) {
+        const double qx = (wx - k.x) / k.rx, qy = (wy - k.y) / k.ry;
+        field += float(std::exp(-1.6 * (qx * qx + qy * qy)));
+      }
+      field += 0.3f * (Fbm(ragged, u, v) - 0.5f);
+      const float e = field - kLevel;
+      if (e <= 0) continue;
+      const float edge = Smooth(0, soft, e);
+      const float rim = 1 - Smooth(soft, soft + rimWidth, e);
+      const float g = Fbm(grain, u, v), f = Fbm(flow, u, v);
+      const double side = (x + 0.5 - c) * pdx + (y + 0.5 - c) * pdy;
+      // Thicker where the pool settled, thinner where the water carried the
+      // paint on, and the grain catching pigment in its hollows.
+      float cover = body * float(1 + pool * side) * (0.97f + 0.06f * f);
+      // Grain: the paper's peaks stay paler, the hollows hold the pigment.
+      cover *= 1 - granulation * Smooth(0.6f, 0.8f, g);
+      if (bloom) {
+        const double bd = std::hypot(x + 0.5 - bx, y + 0.5 - by) / br + 0.8 * (Fbm(frill, u, v) - 0.5);
+        if (bd < 1) cover *= 0.7f + 0.3f * Smooth(0.6f, 1.0f, float(bd));
+        cover += 0.2f * Smooth(0.84f, 0.96f, float(bd)) * (1 - Smooth(0.96f, 1.06f, float(bd)));
+      }
+      cover += rimGain * rim;
+      t.C(x, y) = std::clamp(cover * edge, 0.f, 1.f);
+      // The relief: the rim and the settled side a little darker, the
+      // grain's peaks a little lighter.
+      t.R(x, y) = std::clamp(0.62f - 0.1f * rim + 0.12f * (g - 0.5f) - 0.04f * float(side), 0.f, 1.f);
+    }
+}
+
 // One tip of a kind; `i` is its cell (0..99), `rng` its own stream.
 Tip MakeTip(const std::string& kind, int i, Rng& rng) {
   Tip t;
@@ -210,28 +295,7 @@ Tip MakeTip(const std::string& kind, int i, Rng& rng) {
         t.R(x, y) = (0.55f + 0.4f * edge) * lines;
       }
   } else if (kind == "wash") {
-    // A watercolour wash: an irregular pool, thin and granulating inside,
-    // with the pigment gathered into a darker, harder rim where it dried.
-    double rx = rng.Range(32, 44), ry = rng.Range(16, 28), turn = rng.Range(0, 6.2831853);
-    auto edge = MakeOctaves(3, 3, 9500u + uint32_t(i));
-    auto gran = MakeOctaves(20, 2, 9700u + uint32_t(i));
-    for (int y = 0; y < kCellSide; ++y)
-      for (int x = 0; x < kCellSide; ++x) {
-        double dx = x + 0.5 - c, dy = y + 0.5 - c;
-        double a = std::atan2(dy / ry, dx / rx) + turn;
-        // The pool's border wanders with the angle (noise read on a circle,
-        // so the border closes on itself).
-        double wob = 0.74 + 0.46 * Fbm(edge, 0.5 + 0.25 * std::cos(a), 0.5 + 0.25 * std::sin(a));
-        double d = std::hypot(dx / rx, dy / ry) / wob;
-        if (d >= 1) continue;
-        float rim = Smooth(0.72f, 0.97f, float(d)) * (1 - Smooth(0.97f, 1.0f, float(d)));
-        float g = Fbm(gran, x / double(kCellSide), y / double(kCellSide));
-        float inside = (0.62f + 0.25f * g) * (1 - Smooth(0.9f, 1.0f, float(d)));
-        // The rim is barely darker: washes laid over one another should
-        // read as flowing layers of colour, not as rings.
-        t.C(x, y) = std::clamp(inside + 0.06f * rim, 0.f, 1.f);
-        t.R(x, y) = 0.62f - 0.06f * rim + 0.12f * (g - 0.5f);
-      }
+    WashTip(t, i, rng);
   } else if (kind == "airbrush") {
     double r = rng.Range(26, 46), ecc = rng.Range(0.8, 1.1);
     for (int y = 0; y < kCellSide; ++y)

@@ -118,6 +118,10 @@ StyleDef ParseStyleDef(const std::string& text, const std::string& file) {
       d.paintingType = std::stoi(value);
       if (d.paintingType < 0 || d.paintingType > 9) Bad(file, line, "painting type must be 0..9");
     }
+    else if (key == "cycles") {
+      d.cycleType = std::stoi(value);
+      if (d.cycleType < 0 || d.cycleType > 4) Bad(file, line, "cycle type must be 0..4");
+    }
     else if (key == "seed") d.seed = uint32_t(std::stoul(value));
     else if (key == "objects") d.objects = std::stoi(value);
     else if (key == "sizes") vs >> d.minSize >> d.maxSize;
@@ -232,6 +236,7 @@ void WriteStyle(const StyleDef& def, const fs::path& objectpacks) {
     *slot = name;
   }
   t.m_settings.m_nTemplateType = def.paintingType;
+  t.m_settings.m_nCycles = def.cycleType;
   t.m_settings.m_sHatchStyle = def.hatchSet;
   t.m_settings.m_nHatchMethod = def.hatchMethod;
   t.m_settings.m_nHatchStrength = def.hatchStrength;

@@ -12,6 +12,9 @@
 //   seed: 11                      the sheet's random seed
 //   tips: chart                   the tips' colour set (see brush_sheets.h)
 //   type: 1                       painting type (1: monochrome)
+//   cycles: 1                     cycle type: 0 cycles of all brushes, each
+//                                 smaller; 1 underpaint then detail brushes
+//                                 (the default); 2 with a medium phase
 //   objects: 100                  tips used from the sheet
 //   sizes: 300 900                smallest and largest tip (thousandths)
 //   canvas: weave                 canvas of the thumbnail
@@ -48,6 +51,7 @@ struct StyleDef {
   std::string brush = "round";
   std::string tips = "chart";
   int paintingType = 0;
+  int cycleType = 1;
   uint32_t seed = 1;
   int objects = 100;
   int minSize = 300, maxSize = 900;

@@ -381,6 +381,7 @@ TEST(StyleDefinitions, RefuseWhatTheWriterCannotKeep) {
       "hatch: Pencil 0 300 0\n",              // strength beyond a byte
       "tips: neon\n",                         // no such tip colour set
       "type: 12\n",                           // no such painting type
+      "cycles: 5\n",                          // no such cycle type
   };
   for (const char* line : bad) EXPECT_ANY_THROW(gen::ParseStyleDef(base + line, "bad.style")) << line;
   EXPECT_ANY_THROW(gen::ParseStyleDef("brush: round\n", "noname.style"));
@@ -390,6 +391,42 @@ TEST(StyleDefinitions, RefuseWhatTheWriterCannotKeep) {
   d = gen::ParseStyleDef(base + "effect m_sNoSuchSlot = a.vevev\n", "x.style");
   EXPECT_ANY_THROW(gen::WriteStyle(d, test::ScratchDir("style_refused")));
   EXPECT_TRUE(fs::is_empty(test::ScratchDir("style_refused")));
+}
+
+TEST(StyleDefinitions, CycleTypeReachesTheTemplate) {
+  const std::string base = "name: Cy\nbrush: wash\npalette: #000000 #111111 #222222 #333333 #444444\n"
+                           "variation: 1 A | b\nset m_nWetDry = 3\n";
+  for (const auto& [line, expected] : std::vector<std::pair<std::string, int>>{{"", 1}, {"cycles: 0\n", 0}, {"cycles: 2\n", 2}}) {
+    SCOPED_TRACE(line);
+    const fs::path out = test::ScratchDir("style_cycles");
+    gen::WriteStyle(gen::ParseStyleDef(line + base, "cy.style"), out);
+    CStyleTemplate t;
+    std::string error;
+    ASSERT_TRUE(t.Load(out / "Cy.zef", &error)) << error;
+    EXPECT_EQ(t.m_settings.m_nCycles, expected);
+    ASSERT_EQ(t.m_variations.size(), 1u);
+    EXPECT_EQ(t.m_variations[0].settings.m_nCycles, expected);
+  }
+}
+
+// The stroke search weighs only tip pixels of coverage 201 and more, and the
+// underpaint-then-detail plan paints its detail with cells 50..99.
+TEST(BrushSheets, WashTipsAreWeighedByTheirPoolAndTheDetailHalfIsSmaller) {
+  const gen::Picture s = gen::MakeBrushSheet("wash", 53);
+  double area[2] = {0, 0};
+  for (int cell = 0; cell < 100; ++cell) {
+    const int ox = (cell % 10) * 100, oy = (cell / 10) * 100;
+    int covered = 0, weighed = 0;
+    for (int y = 0; y < 100; ++y)
+      for (int x = 0; x < 100; ++x) {
+        const float a = s.alpha[size_t(oy + y) * s.w + ox + x];
+        covered += a > 20;
+        weighed += a >= 201;
+      }
+    EXPECT_GT(weighed, covered / 2) << "cell " << cell;
+    area[cell / 50] += covered;
+  }
+  EXPECT_LT(area[1], 0.8 * area[0]);
 }
 
 TEST(BrushSheets, EveryKindFillsEveryCellAndLeavesTheBordersEmpty) {
