@@ -11,6 +11,7 @@
 //   brush: round                  brush-sheet kind (see brush_sheets.h)
 //   seed: 11                      the sheet's random seed
 //   tips: chart                   the tips' colour set (see brush_sheets.h)
+//   relief: 0.28                  how strongly the tips' relief shades their colour
 //   type: 1                       painting type (1: monochrome)
 //   objects: 100                  tips used from the sheet
 //   sizes: 300 900                smallest and largest tip (thousandths)
@@ -47,6 +48,7 @@ struct StyleDef {
   std::vector<std::string> help;
   std::string brush = "round";
   std::string tips = "chart";
+  double tipRelief = 0.28;
   int paintingType = 0;
   uint32_t seed = 1;
   int objects = 100;
