@@ -177,8 +177,8 @@ std::array<Picture, 3> MakeThresholdSet(bool pen, uint32_t seed) {
   for (int y = 0; y < S; ++y)
     for (int x = 0; x < S; ++x) {
       const double g = pen ? 0.5 : Fbm(tooth, (x + 0.5) / S, (y + 0.5) / S);
-      const double centre = (pen ? 105 : 168) + (pen ? 0 : 70 * (g - 0.5));
-      const double soft = pen ? 16 : 34;
+      const double centre = pen ? 80 : 100 + 30 * (g - 0.5);
+      const double soft = pen ? 6 : 12;
       float t[9];
       for (int k = 0; k < 9; ++k)
         t[k] = 255.f * Smooth(float(centre - soft), float(centre + soft), float(level[k]));

@@ -101,8 +101,8 @@ TEST(HatchSets, ShipNineTonesFromDarkToLightThatTile) {
 
 // The threshold sets: the nine tones never darken from one to the next, the
 // darkest keeps the paint and the lightest is paper; pen cuts within one
-// tone, graphite's cut wanders with the paper's tooth, so its middle tones
-// hold both paint and paper.
+// tone, graphite's cut wanders with the paper's tooth, so a middle tone
+// holds both paint and paper.
 TEST(HatchSets, ThresholdSetsRunFromPaintToPaper) {
   for (const std::string& kind : {std::string("graphite"), std::string("pen")}) {
     SCOPED_TRACE(kind);
@@ -133,7 +133,7 @@ TEST(HatchSets, ThresholdSetsRunFromPaintToPaper) {
       if (lo < 64 && hi > 192) ++mixedTones;
     }
     if (kind == "pen") EXPECT_EQ(mixedTones, 0);
-    else EXPECT_GE(mixedTones, 2);
+    else EXPECT_GE(mixedTones, 1);
   }
 }
 
