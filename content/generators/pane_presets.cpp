@@ -21,19 +21,12 @@ namespace {
 
 std::vector<uint8_t> Bytes(Archive& ar) { return ar.TakeBuffer(); }
 
-// The straight thickness or tenuity curve: two points and the identity table.
+// The straight thickness curve: two points and the identity table.
 void WriteStraightCurve(Archive& ar) {
   ar << int32_t{2} << int32_t{0} << int32_t{0} << int32_t{10000} << int32_t{10000};
   std::array<uint8_t, 256> table{};
   for (int i = 0; i < 256; ++i) table[size_t(i)] = uint8_t(i);
   ar.WriteBytes(table.data(), table.size());
-}
-
-void SkipCurve(Archive& ar) {
-  const int32_t points = ar.ReadInt32();
-  if (points < 0) throw ArchiveError("negative point count");
-  ar.RequireRemaining(uint64_t(points), 8);
-  ar.Skip(uint64_t(points) * 8 + 256);
 }
 
 Picture FromImage(const CISImageEx& img) {
@@ -168,46 +161,29 @@ void WriteLights(const fs::path& share) {
 
 // ---- canvas ---------------------------------------------------------------
 
-fs::path UnderProgram(const fs::path& share, const std::string& reference) {
-  std::string rel = reference;
-  std::replace(rel.begin(), rel.end(), '\\', '/');
-  return share / rel;
+void LoadRgb(const fs::path& path, CISImageEx& img) {
+  if (img.LoadFile(path) != kISOk || img.ConvertToRGB() != kISOk) throw std::runtime_error("cannot read " + path.string());
 }
 
-// The canvas pane's thumbnail: the sample darkened or lightened by the
-// texture's deviation from its most frequent grey, weighted by the tenuity
-// and kept off where the mask is black.
-Picture CanvasThumbnail(const CanvasPreset& p, const Picture& sample, const Picture& maskPic, const Picture& tex) {
-  std::array<int, 256> histogram{};
-  for (int y = 0; y < tex.h; ++y)
-    for (int x = 0; x < tex.w; ++x) ++histogram[size_t(std::clamp(int(std::lround(tex.At(x, y).r)), 0, 255))];
-  const int level = int(std::max_element(histogram.begin(), histogram.end()) - histogram.begin());
-  Picture out = sample;
-  for (int y = 0; y < sample.h; ++y)
-    for (int x = 0; x < sample.w; ++x) {
-      const Rgb c = sample.At(x, y);
-      const int r = int(std::lround(c.r)), g = int(std::lround(c.g)), b = int(std::lround(c.b));
-      const int t = int(std::lround(tex.At(x % tex.w, y % tex.h).r));
-      int amount = int(2.0 * (level - t) * p.strength / 100.0);
-      if (p.tenuity == 0) amount = int(std::min({r, g, b}) / 255.0 * amount);
-      else if (p.tenuity == 1) amount = int((255 - std::max({r, g, b})) / 255.0 * amount);
-      const int m = int(std::lround(maskPic.At(x, y).r));
-      auto channel = [&](int v) { return float(((std::clamp(v - amount, 0, 255) * m) + v * (255 - m)) >> 8); };
-      out.Set(x, y, {channel(r), channel(g), channel(b)});
-    }
-  return out;
-}
-
+// Each preset with the canvas pane's thumbnail of a saved preset, on the
+// pane's sample picture.
 void WriteCanvases(const fs::path& share) {
   const fs::path folder = share / "canvas";
-  const auto [sample, mask] = SampleAndMask(folder);
   for (const CanvasPreset& p : StockCanvasPresets()) {
     Archive ar = Archive::ForStoring();
-    p.Write(ar);
+    p.record.Write(ar);
     SaveBytes(folder / (p.name + ".prs"), Bytes(ar));
-    Picture thumb = sample;
-    if (!p.reference.empty()) thumb = CanvasThumbnail(p, sample, mask, LoadPicture(UnderProgram(share, p.reference)));
-    SaveJpeg(thumb, folder / (p.name + ".ppg"));
+    CISImageEx sample, mask, texture, mark;
+    LoadRgb(folder / "_default_.ppg", sample);
+    if (!p.record.reference.empty()) {
+      LoadRgb(folder / "_defaultmask_.ppg", mask);
+      if (mask.m_nWidth != sample.m_nWidth || mask.m_nHeight != sample.m_nHeight)
+        mask.ResizeBilinear(int32_t(sample.m_nWidth), int32_t(sample.m_nHeight));
+      LoadRgb(p.record.CanvasPath(share.string()), texture);
+      if (p.record.tenuity == kCustomProfile) MakeProfilePicture(p.record, mark);
+      RenderCanvasPresetThumbnail(sample, mask, texture, CanvasTextureLevel(texture), p.record, &mark);
+    }
+    SaveJpeg(FromImage(sample), folder / (p.name + ".ppg"));
   }
 }
 
@@ -226,7 +202,7 @@ Picture OutlineThumbnail(const OutlinePreset& p, const fs::path& samplePath, con
   std::vector<uint8_t> mask(100 * 100, 0);
   CISImageEx brush;
   if (brush.LoadFile(brushFile) == kISOk && brush.ConvertToRGB() == kISOk) {
-    const float s = float(p.brushSize / 100.0) * 0.7f;
+    const float s = float(p.record.brushSize / 100.0) * 0.7f;
     if (s != 1.0f)
       brush.ResizeBilinear(std::max(1, int(brush.m_nWidth * s)), std::max(1, int(brush.m_nHeight * s)));
     CMyTrace trace;
@@ -235,7 +211,7 @@ Picture OutlineThumbnail(const OutlinePreset& p, const fs::path& samplePath, con
   }
   CWYLDoc doc;
   doc.m_imgInput.Copy(img);
-  p.ApplyTo(doc.m_outline, brushFile.parent_path().string());
+  p.record.ApplyToDocument(doc, brushFile.parent_path().parent_path().string());
   CQuickBitmap8 cover;
   cover.SetFromBytes(mask.data(), 100, 100);
   doc.RenderOutline(&img, &cover);
@@ -248,71 +224,53 @@ void WriteOutlines(const fs::path& share) {
   const fs::path folder = share / "outline";
   for (const OutlinePreset& p : StockOutlinePresets()) {
     Archive ar = Archive::ForStoring();
-    p.Write(ar);
+    p.record.Write(ar);
     SaveBytes(folder / (p.name + ".prs"), Bytes(ar));
-    SaveJpeg(OutlineThumbnail(p, folder / "_default_.png", share / "Brushes" / p.brush), folder / (p.name + ".ppg"));
+    SaveJpeg(OutlineThumbnail(p, folder / "_default_.png", share / "Brushes" / p.record.brush), folder / (p.name + ".ppg"));
   }
 }
 
 }  // namespace
 
-void CanvasPreset::Write(Archive& ar) const {
-  ar << reference << strength << tenuity;
-  WriteStraightCurve(ar);
-  ar << int32_t{0};
+namespace {
+
+CanvasPreset Canvas(const std::string& name, const std::string& reference, int32_t strength, int32_t tenuity) {
+  CanvasPreset p{name, {}};
+  p.record.reference = reference;
+  p.record.strength = strength;
+  p.record.tenuity = tenuity;
+  p.record.SetProfilePoints({{0, 0}, {1, 1}});
+  return p;
 }
 
-void CanvasPreset::Read(Archive& ar) {
-  CanvasPreset p;
-  p.reference = ar.ReadString();
-  p.strength = ar.ReadInt32();
-  p.tenuity = ar.ReadInt32();
-  SkipCurve(ar);
-  ar.ReadInt32();
-  p.name = name;
-  *this = p;
+// The custom profile shows the weave in the middle tones and keeps it out of
+// the deepest darks and the brightest lights, as a scumbled glaze does.
+CanvasPreset MidToneWeave() {
+  CanvasPreset p = Canvas("mid-tone weave", "objectpacks\\canvas1.bgp", 140, kCustomProfile);
+  const std::vector<ProfilePoint> points = {{0, 0.15}, {0.45, 1.0}, {1, 0.2}};
+  p.record.SetProfilePoints(points);
+  p.record.table = BuildProfileTable(points, kCanvasProfileTension);
+  return p;
 }
 
-void OutlinePreset::Write(Archive& ar) const {
-  ar << method << source << simplify << density << style << brushSize;
-  ar << (style == 0 ? colour : uint32_t{0}) << pressure << brush << mode << strength << sharpness << int32_t{0};
-}
-
-void OutlinePreset::Read(Archive& ar) {
-  OutlinePreset p;
-  p.name = name;
-  ar >> p.method >> p.source >> p.simplify >> p.density >> p.style >> p.brushSize >> p.colour >> p.pressure;
-  ar >> p.brush >> p.mode >> p.strength >> p.sharpness;
-  ar.ReadInt32();
-  *this = p;
-}
-
-void OutlinePreset::ApplyTo(OutlineSettings& o, const std::string& brushFolder) const {
-  o.method = method;
-  o.source = source;
-  o.simplify = simplify / 10.0;
-  o.density = 40 - density / 10.0;
-  o.style = style;
-  o.brushSize = brushSize / 100.0;
-  o.colour = style == 0 ? colour : 0;
-  o.pressure = pressure;
-  o.brushPath = brushFolder + "/" + brush;
-  o.mixMode = mode;
-  o.strength = strength;
-  o.sharpness = sharpness;
-}
+}  // namespace
 
 const std::vector<CanvasPreset>& StockCanvasPresets() {
   static const std::vector<CanvasPreset> presets = {
-      {"default", "objectpacks\\canvas1.bgp", 100, 0},
-      {"paper grain", "objectpacks\\canvas2.bgp", 90, 0},
-      {"fine linen", "Canvas\\Linen.jpg", 100, 0},
-      {"rough burlap", "Canvas\\Burlap.jpg", 150, 2},
-      {"watercolour paper", "Canvas\\ColdPressed.jpg", 120, 1},
-      {"smooth board", "Canvas\\SmoothBoard.jpg", 70, 0},
-      {"no canvas", "", 100, 0},
+      Canvas("default", "objectpacks\\canvas1.bgp", 100, kThinLight),
+      Canvas("paper grain", "objectpacks\\canvas2.bgp", 90, kThinLight),
+      Canvas("fine linen", "Canvas\\Linen.jpg", 100, kThinLight),
+      Canvas("rough burlap", "Canvas\\Burlap.jpg", 150, kUniformThin),
+      Canvas("watercolour paper", "Canvas\\ColdPressed.jpg", 120, kThinDark),
+      Canvas("smooth board", "Canvas\\SmoothBoard.jpg", 70, kThinLight),
+      Canvas("no canvas", "", 100, kThinLight),
+      MidToneWeave(),
   };
   return presets;
+}
+
+void MakeProfilePicture(const CanvasPresetRecord& preset, CISImageEx& picture) {
+  DrawProfilePicture(preset.table, preset.ProfilePoints(), 160, 100, picture);
 }
 
 const std::vector<OutlinePreset>& StockOutlinePresets() {
@@ -320,12 +278,12 @@ const std::vector<OutlinePreset>& StockOutlinePresets() {
   // smoothing, 4 flow lines; style: 0 solid, 1 colour, 2 light colour, 3 grey;
   // mode: 0 normal, 1 multiply, 4 darken.
   static const std::vector<OutlinePreset> presets = {
-      {"default", 1, 0, 50, 250, 0, 100, 0x202020, 127, "pencil.png", 1, 255, 0},
-      {"ink lines", 2, 0, 30, 300, 0, 80, 0x1A1410, 140, "ink.png", 1, 235, 40},
-      {"charcoal sketch", 3, 0, 60, 200, 0, 160, 0x2A2A2A, 100, "charcoal.png", 4, 230, 0},
-      {"coloured edges", 1, 0, 40, 260, 1, 120, 0, 127, "pencil.png", 1, 190, 0},
-      {"soft light lines", 4, 1, 70, 150, 2, 140, 0, 127, "charcoal.png", 0, 160, 0},
-      {"sepia pen", 2, 0, 35, 280, 0, 90, 0x1E3C64, 150, "ink.png", 1, 220, 20},
+      {"default", {1, 0, 50, 250, 0, 100, 0x202020, 127, "pencil.png", 1, 255, 0}},
+      {"ink lines", {2, 0, 30, 300, 0, 80, 0x1A1410, 140, "ink.png", 1, 235, 40}},
+      {"charcoal sketch", {3, 0, 60, 200, 0, 160, 0x2A2A2A, 100, "charcoal.png", 4, 230, 0}},
+      {"coloured edges", {1, 0, 40, 260, 1, 120, 0, 127, "pencil.png", 1, 190, 0}},
+      {"soft light lines", {4, 1, 70, 150, 2, 140, 0, 127, "charcoal.png", 0, 160, 0}},
+      {"sepia pen", {2, 0, 35, 280, 0, 90, 0x1E3C64, 150, "ink.png", 1, 220, 20}},
   };
   return presets;
 }

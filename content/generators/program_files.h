@@ -8,33 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "browsers/favorite_sheet_file.h"
 #include "content/generators/gen_common.h"
 
-namespace wyl {
-class Archive;
-}
 
 namespace wyl::gen {
 
-// One item of the favourite sheet: 1 large text, 2 small text, 3 filled
-// rectangle, 4 preset, 5 outlined rectangle.
-struct FavoriteSheetItem {
-  int32_t kind = 1, x = 0, y = 0, width = 0, height = 0;
-  uint32_t colour = 0, outline = 0;  // COLORREF
-  std::string textOrPath;
-  int32_t sizeStep = 0;
-  std::string snapshotPath;
-};
-
-// The sheet's five pages: "Favorites", "Sheet 1", "Sheet 2", "Sheet 3", "Notes".
-struct FavoriteSheet {
-  std::vector<std::vector<FavoriteSheetItem>> pages = std::vector<std::vector<FavoriteSheetItem>>(5);
-  void Write(Archive& ar) const;
-  // A damaged file raises ArchiveError.
-  void Read(Archive& ar);
-};
-
-FavoriteSheet StockFavoriteSheet();
+// The favourite sheet the program ships.
+FavoriteSheetFile StockFavoriteSheet();
 // The texture names of the "textures" folder.
 const std::vector<std::string>& StockTextureNames();
 

@@ -59,12 +59,12 @@ float ModelInk(const std::string& model, const ModelNoise& n, double u, double v
 
 // ---- the path of a stock signature ------------------------------------------
 
-void AddCurve(std::vector<SignaturePathPoint>& pts, double x0, double y0, double c1x, double c1y, double c2x,
+void AddCurve(std::vector<SignaturePoint>& pts, double x0, double y0, double c1x, double c1y, double c2x,
               double c2y, double x1, double y1) {
-  pts.push_back({x0, y0, 6});
-  pts.push_back({c1x, c1y, 4});
-  pts.push_back({c2x, c2y, 0});
-  pts.push_back({x1, y1, 0});
+  pts.push_back({x0, y0, kSigMove});
+  pts.push_back({c1x, c1y, kSigCurve});
+  pts.push_back({c2x, c2y, kSigContinuation});
+  pts.push_back({x1, y1, kSigContinuation});
 }
 
 // Lettering in the program's stroke alphabet, slanted like handwriting, with
@@ -74,12 +74,12 @@ SignatureEntry MakeEntry(const std::string& name, const std::string& text, int32
   StrokeText style;
   style.cell = 10;
   style.slant = 0.28;
-  std::vector<SignaturePathPoint> pts;
+  std::vector<SignaturePoint> pts;
   const std::vector<GlyphSegment> segs = TextSegments(text, 0, 0, style);
   double lastX = -1e9, lastY = -1e9;
   for (const GlyphSegment& s : segs) {
-    if (std::fabs(s.x0 - lastX) > 1e-6 || std::fabs(s.y0 - lastY) > 1e-6) pts.push_back({s.x0, s.y0, 6});
-    pts.push_back({s.x1 == s.x0 && s.y1 == s.y0 ? s.x1 + 1.0 : s.x1, s.y1, 2});
+    if (std::fabs(s.x0 - lastX) > 1e-6 || std::fabs(s.y0 - lastY) > 1e-6) pts.push_back({s.x0, s.y0, kSigMove});
+    pts.push_back({s.x1 == s.x0 && s.y1 == s.y0 ? s.x1 + 1.0 : s.x1, s.y1, kSigLine});
     lastX = s.x1;
     lastY = s.y1;
   }
@@ -94,21 +94,23 @@ SignatureEntry MakeEntry(const std::string& name, const std::string& text, int32
   }
   SignatureEntry e;
   e.name = name;
-  e.aspect = (maxY - minY) / (maxX - minX);
-  for (auto& p : pts) e.points.push_back({(p.x - minX) / (maxX - minX), (p.y - minY) / (maxY - minY), p.type});
-  e.size = size;
-  e.colour = colour;
-  e.model = model;
+  SignatureFileRecord& r = e.record;
+  r.strokes.SetAspect((maxY - minY) / (maxX - minX));
+  for (auto& p : pts) r.strokes.AddPoint((p.x - minX) / (maxX - minX), (p.y - minY) / (maxY - minY), p.type);
+  r.size = size;
+  r.colour = colour;
+  r.model = model;
   return e;
 }
 
 // The path as pieces in a box of w x h pixels; curves flattened.
-std::vector<GlyphSegment> PathPieces(const SignatureEntry& e, double w, double h, double ox, double oy) {
+std::vector<GlyphSegment> PathPieces(const CSignatureStrokes& strokes, double w, double h, double ox, double oy) {
   std::vector<GlyphSegment> out;
+  const std::vector<SignaturePoint>& points = strokes.Points();
   double cx = 0, cy = 0;
-  auto P = [&](const SignaturePathPoint& p) { return std::pair<double, double>(ox + p.x * w, oy + p.y * h); };
-  for (size_t i = 0; i < e.points.size(); ++i) {
-    const SignaturePathPoint& p = e.points[i];
+  auto P = [&](const SignaturePoint& p) { return std::pair<double, double>(ox + p.x * w, oy + p.y * h); };
+  for (size_t i = 0; i < points.size(); ++i) {
+    const SignaturePoint& p = points[i];
     auto [x, y] = P(p);
     if (p.type == 6) {
       cx = x;
@@ -117,9 +119,9 @@ std::vector<GlyphSegment> PathPieces(const SignatureEntry& e, double w, double h
       out.push_back({float(cx), float(cy), float(x), float(y)});
       cx = x;
       cy = y;
-    } else if ((p.type == 4 || p.type == 5) && i + 2 < e.points.size()) {
-      auto [x2, y2] = P(e.points[i + 1]);
-      auto [x3, y3] = P(e.points[i + 2]);
+    } else if ((p.type == 4 || p.type == 5) && i + 2 < points.size()) {
+      auto [x2, y2] = P(points[i + 1]);
+      auto [x3, y3] = P(points[i + 2]);
       const double x0 = cx, y0 = cy;
       for (int k = 1; k <= 24; ++k) {
         const double t = k / 24.0, s = 1 - t;
@@ -136,43 +138,18 @@ std::vector<GlyphSegment> PathPieces(const SignatureEntry& e, double w, double h
 }
 
 // The library thumbnail: black strokes fitted into 53 x 34 on white.
-Picture SignatureThumbnail(const SignatureEntry& e) {
+Picture SignatureThumbnail(const CSignatureStrokes& strokes) {
   Picture p(53, 34);
-  double w = 49, h = w * e.aspect;
+  double w = 49, h = w * strokes.GetAspect();
   if (h > 30) {
     h = 30;
-    w = h / e.aspect;
+    w = h / strokes.GetAspect();
   }
-  for (const GlyphSegment& s : PathPieces(e, w, h, (53 - w) / 2, (34 - h) / 2)) DrawSegment(p, s, 0.6, {0, 0, 0}, 1.0f);
+  for (const GlyphSegment& s : PathPieces(strokes, w, h, (53 - w) / 2, (34 - h) / 2)) DrawSegment(p, s, 0.6, {0, 0, 0}, 1.0f);
   return p;
 }
 
 }  // namespace
-
-void SignatureEntry::Write(Archive& ar) const {
-  ar << kSignatureMagic << kSignatureMagic << aspect << int32_t(points.size());
-  for (const SignaturePathPoint& p : points) ar << p.x << p.y << p.type;
-  ar << size << brushSize << x << y << corner << blend << opacity << colour << model << int32_t{0};
-}
-
-void SignatureEntry::Read(Archive& ar) {
-  if (ar.ReadInt32() != kSignatureMagic || ar.ReadInt32() != kSignatureMagic)
-    throw ArchiveError("not a signature record");
-  SignatureEntry e;
-  e.name = name;
-  e.aspect = ar.ReadDouble();
-  const int32_t count = ar.ReadInt32();
-  if (count < 0) throw ArchiveError("negative point count");
-  ar.RequireRemaining(uint64_t(count), 17);
-  for (int32_t i = 0; i < count; ++i) {
-    SignaturePathPoint p;
-    ar >> p.x >> p.y >> p.type;
-    e.points.push_back(p);
-  }
-  ar >> e.size >> e.brushSize >> e.x >> e.y >> e.corner >> e.blend >> e.opacity >> e.colour >> e.model;
-  ar.ReadInt32();
-  *this = std::move(e);
-}
 
 const std::vector<std::string>& SignatureModelNames() {
   static const std::vector<std::string> names = {"Bristle", "Chalk", "Dry Brush", "Felt Pen", "Pencil"};
@@ -205,11 +182,11 @@ std::vector<SignatureEntry> StockSignatures() {
 void WriteSignatures(const fs::path& share) {
   for (const std::string& m : SignatureModelNames()) SavePng(MakeSignatureModel(m), share / "BrushesSig" / (m + ".png"));
   const fs::path folder = share / "Signature";
-  for (const SignatureEntry& e : StockSignatures()) {
+  for (SignatureEntry& e : StockSignatures()) {
     Archive ar = Archive::ForStoring();
-    e.Write(ar);
+    e.record.Serialize(ar);
     SaveBytes(folder / (e.name + ".sig"), ar.TakeBuffer());
-    SaveJpeg(SignatureThumbnail(e), folder / (e.name + ".ppg"));
+    SaveJpeg(SignatureThumbnail(e.record.strokes), folder / (e.name + ".ppg"));
   }
   // The fallback thumbnail: a pen line over a faint "Sign" on white.
   Picture fallback(53, 34);

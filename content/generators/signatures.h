@@ -10,32 +10,15 @@
 #include <vector>
 
 #include "content/generators/gen_common.h"
-
-namespace wyl {
-class Archive;
-}
+#include "tools/signature_library.h"
 
 namespace wyl::gen {
 
-struct SignaturePathPoint {
-  double x = 0, y = 0;  // 0..1 of the signature's box
-  uint8_t type = 0;     // 6 move, 2 line, 4 curve (with two points of code 0 after it)
-};
-
-// One library entry: the strokes and the pane's settings.
+// One stock library entry: its name and the signature file's record.
 struct SignatureEntry {
   std::string name;
-  double aspect = 1.0;  // box height / width
-  std::vector<SignaturePathPoint> points;
-  int32_t size = 30, brushSize = 50, x = 15, y = 10, corner = 0, blend = 0, opacity = 50;
-  uint32_t colour = 0;  // COLORREF
-  std::string model = "Basic";
-  void Write(Archive& ar) const;
-  // A record of another kind (wrong magic) or a damaged one raises ArchiveError.
-  void Read(Archive& ar);
+  SignatureFileRecord record;
 };
-
-inline constexpr int32_t kSignatureMagic = 334411;
 
 const std::vector<std::string>& SignatureModelNames();
 // The strip of one model: `length` columns along the stroke, `width` rows

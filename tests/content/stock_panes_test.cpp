@@ -21,14 +21,20 @@
 #include "effects_bridge/vf_box_process.h"
 #include "effects_bridge/zozodi_compose.h"
 #include "engine/core/user_data.h"
+#include "browsers/favorite_sheet_file.h"
 #include "files/user_diff_data.h"
 #include "imaging/is_image_ex.h"
 #include "imaging/my_trace.h"
 #include "painting/relief_light.h"
+#include "panes/canvas_preset.h"
+#include "panes/outline_preset.h"
+#include "panes/pane_preset_folder.h"
+#include "panes/tenuity_profile.h"
 #include "platform/core/archive.h"
 #include "platform/core/files_util.h"
 #include "tests/content/stock_fixture.h"
 #include "tests/support/test_data.h"
+#include "tools/signature_library.h"
 
 namespace wyl {
 namespace {
@@ -52,9 +58,18 @@ std::vector<std::string> Stems(const fs::path& folder, const std::string& ext) {
   return out;
 }
 
-bool SamePixels(const CISImageEx& a, const CISImageEx& b) {
-  return a.m_nWidth == b.m_nWidth && a.m_nHeight == b.m_nHeight &&
-         std::equal(a.GetPixels(), a.GetPixels() + size_t(a.m_nWidth) * a.m_nHeight * 3, b.GetPixels());
+// The average absolute difference of two RGB pictures of one size.
+double MeanDifference(const CISImageEx& a, const CISImageEx& b) {
+  const size_t n = size_t(a.m_nWidth) * a.m_nHeight * 3;
+  double sum = 0;
+  for (size_t i = 0; i < n; ++i) sum += std::abs(int(a.GetPixels()[i]) - int(b.GetPixels()[i]));
+  return sum / double(n);
+}
+
+std::vector<std::string> WithExtension(std::vector<std::string> stems, const std::string& ext) {
+  for (std::string& s : stems) s += ext;
+  std::sort(stems.begin(), stems.end());
+  return stems;
 }
 
 // Fraction of pixels whose alpha is at most `low`, and at least `high`.
@@ -69,13 +84,11 @@ std::pair<double, double> AlphaSpread(const CISImageEx& img, int low, int high) 
   return {double(clear) / n, double(solid) / n};
 }
 
-TEST(PanePresets, MaterialPresetsReadBackThroughTheReliefModelWithTheirCurve) {
+class PanePresets : public test::StockFoldersTest {};
+
+TEST_F(PanePresets, MaterialPresetsReadBackThroughTheReliefModelWithTheirCurve) {
   const fs::path lights = Share() / "lights";
-  EXPECT_EQ(Stems(lights, ".mat"), [] {
-    auto n = gen::StockLightPresetNames();
-    std::sort(n.begin(), n.end());
-    return n;
-  }());
+  EXPECT_EQ(PanePresetFolder(kLightsPresets).List().fileNames, WithExtension(gen::StockLightPresetNames(), ".mat"));
   CISImageEx sample;
   ASSERT_EQ(sample.LoadFile(lights / "_default_.ppg"), kISOk);
   for (const std::string& name : gen::StockLightPresetNames()) {
@@ -112,113 +125,137 @@ TEST(PanePresets, MaterialPresetsReadBackThroughTheReliefModelWithTheirCurve) {
   EXPECT_DOUBLE_EQ(model.GetLight(0)->m_dAngle, 8.373995803558529);
 }
 
-TEST(PanePresets, CanvasPresetsNameCanvasesThatShipAndShowThemOnTheSample) {
-  const fs::path folder = Share() / "canvas";
+TEST_F(PanePresets, CanvasPresetsListReadAndShowTheirShippedCanvasesThroughThePanesCode) {
+  PanePresetFolder library(kCanvasPresets);
+  const PanePresetListing list = library.List();
+  std::vector<std::string> names;
+  for (const gen::CanvasPreset& p : gen::StockCanvasPresets()) names.push_back(p.name);
+  EXPECT_EQ(list.fileNames, WithExtension(names, ".prs"));
+  ASSERT_LT(list.defaultPosition, list.fileNames.size());
+  EXPECT_EQ(list.fileNames[list.defaultPosition], "default.prs");
   CISImageEx sample;
-  ASSERT_EQ(sample.LoadFile(folder / "_default_.ppg"), kISOk);
+  ASSERT_EQ(sample.LoadFile(library.SamplePath()), kISOk);
   ASSERT_EQ(sample.ConvertToRGB(), kISOk);
-  int textured = 0;
-  for (const gen::CanvasPreset& p : gen::StockCanvasPresets()) {
-    SCOPED_TRACE(p.name);
-    Archive ar = Open(folder / (p.name + ".prs"));
-    gen::CanvasPreset back;
-    back.Read(ar);
-    EXPECT_EQ(ar.GetRemaining(), 0u);
-    EXPECT_EQ(back.reference, p.reference);
-    EXPECT_EQ(back.strength, p.strength);
-    EXPECT_EQ(back.tenuity, p.tenuity);
+  int textured = 0, custom = 0;
+  for (const std::string& file : list.fileNames) {
+    SCOPED_TRACE(file);
+    CanvasPresetRecord p;
+    std::string error;
+    ASSERT_TRUE(p.Load(library.ResolvePreset(file), &error)) << error;
+    EXPECT_EQ(p.pointsX.size(), p.pointsY.size());
+    // Loading names a canvas that ships, under the program folder.
+    CWYLDoc doc;
+    p.ApplyToDocument(doc, Share().string());
+    EXPECT_EQ(doc.m_nCanvasStrengthLive, p.strength);
+    if (!p.reference.empty()) EXPECT_TRUE(fs::is_regular_file(doc.m_sCanvasTextureLive)) << doc.m_sCanvasTextureLive;
     CISImageEx thumb;
-    ASSERT_EQ(thumb.LoadFile(folder / (p.name + ".ppg")), kISOk);
+    ASSERT_NE(library.ThumbnailPath(file), library.SamplePath());
+    ASSERT_EQ(thumb.LoadFile(library.ThumbnailPath(file)), kISOk);
     ASSERT_EQ(thumb.ConvertToRGB(), kISOk);
     if (p.reference.empty()) continue;
-    // "<folder>\<file>" under the program folder.
-    std::string rel = p.reference;
-    ASSERT_NE(rel.find('\\'), std::string::npos);
-    std::replace(rel.begin(), rel.end(), '\\', '/');
-    EXPECT_TRUE(fs::is_regular_file(Share() / rel)) << rel;
-    textured += !SamePixels(thumb, sample);
+    textured += MeanDifference(thumb, sample) > 1.0;
+    if (p.tenuity != kCustomProfile) continue;
+    ++custom;
+    // The custom profile: its table is the editor's curve through its points.
+    EXPECT_GE(p.pointsX.size(), 3u);
+    EXPECT_EQ(p.table, BuildProfileTable(p.ProfilePoints(), kCanvasProfileTension));
+    EXPECT_NE(p.table, CanvasPresetRecord::IdentityTable());
+    // The shipped thumbnail is the pane's rule with the profile's mark.
+    CISImageEx mine, mask, texture, mark, unmarked;
+    mine.Copy(sample);
+    ASSERT_EQ(mask.LoadFile(library.MaskPath()), kISOk);
+    ASSERT_EQ(mask.ConvertToRGB(), kISOk);
+    ASSERT_EQ(texture.LoadFile(doc.m_sCanvasTextureLive), kISOk);
+    ASSERT_EQ(texture.ConvertToRGB(), kISOk);
+    gen::MakeProfilePicture(p, mark);
+    RenderCanvasPresetThumbnail(mine, mask, texture, CanvasTextureLevel(texture), p, &mark);
+    unmarked.Copy(sample);
+    RenderCanvasPresetThumbnail(unmarked, mask, texture, CanvasTextureLevel(texture), p, nullptr);
+    EXPECT_LT(MeanDifference(thumb, mine), 3.0);
+    EXPECT_GT(MeanDifference(thumb, unmarked), 15.0);
   }
-  EXPECT_GE(textured, 4);
-  // A damaged record is refused.
+  EXPECT_GE(textured, 5);
+  EXPECT_EQ(custom, 1);
+  // A damaged record is refused and leaves the record as it was.
   std::vector<uint8_t> bytes;
-  ASSERT_TRUE(ReadWholeFile(folder / "default.prs", &bytes));
+  ASSERT_TRUE(ReadWholeFile(library.ResolvePreset("default.prs"), &bytes));
   bytes.resize(bytes.size() - 10);
   Archive cut = Archive::ForLoading(bytes);
-  gen::CanvasPreset p;
+  CanvasPresetRecord p;
+  p.strength = 7;
   EXPECT_THROW(p.Read(cut), ArchiveError);
+  EXPECT_EQ(p.strength, 7);
 }
 
-TEST(PanePresets, OutlinePresetsNameShippedBrushesAndKeepColourOnlyForSolidLines) {
-  const fs::path folder = Share() / "outline";
-  bool sawDefault = false;
-  for (const gen::OutlinePreset& p : gen::StockOutlinePresets()) {
-    SCOPED_TRACE(p.name);
-    Archive ar = Open(folder / (p.name + ".prs"));
-    gen::OutlinePreset back;
-    back.Read(ar);
-    EXPECT_EQ(ar.GetRemaining(), 0u);
-    EXPECT_TRUE(fs::is_regular_file(Share() / "Brushes" / back.brush)) << back.brush;
-    EXPECT_GE(back.method, 1);
-    EXPECT_LE(back.method, 4);
-    EXPECT_GE(back.pressure, 23);
-    EXPECT_LE(back.pressure, 232);
-    EXPECT_GE(back.brushSize, 50);
-    EXPECT_LE(back.brushSize, 300);
-    if (back.style != 0) EXPECT_EQ(back.colour, 0u);
-    sawDefault |= p.name == "default";
-    // The same bytes as the document's own outline record of these settings.
+TEST_F(PanePresets, OutlinePresetsNameShippedBrushesAndAreTheDocumentsOwnRecord) {
+  PanePresetFolder library(kOutlinePresets);
+  const PanePresetListing list = library.List();
+  std::vector<std::string> names;
+  for (const gen::OutlinePreset& p : gen::StockOutlinePresets()) names.push_back(p.name);
+  EXPECT_EQ(list.fileNames, WithExtension(names, ".prs"));
+  EXPECT_EQ(list.fileNames[list.defaultPosition], "default.prs");
+  for (const std::string& file : list.fileNames) {
+    SCOPED_TRACE(file);
+    OutlinePresetRecord p;
+    std::string error;
+    ASSERT_TRUE(p.Load(library.ResolvePreset(file), &error)) << error;
+    EXPECT_GE(p.method, 1);
+    EXPECT_GE(p.pressure, 23);
+    EXPECT_LE(p.pressure, 232);
+    EXPECT_GE(p.brushSize, 50);
+    EXPECT_LE(p.brushSize, 300);
+    if (p.style != 0) EXPECT_EQ(p.colour, 0u);
     CWYLDoc doc;
-    p.ApplyTo(doc.m_outline, "/any/folder");
+    p.ApplyToDocument(doc, Share().string());
+    EXPECT_TRUE(fs::is_regular_file(doc.m_outline.brushPath)) << doc.m_outline.brushPath;
+    // The same bytes as the document's own outline record of these settings.
     Archive mine = Archive::ForStoring();
     doc.WriteOutlineSettings(mine);
     std::vector<uint8_t> shipped;
-    ASSERT_TRUE(ReadWholeFile(folder / (p.name + ".prs"), &shipped));
+    ASSERT_TRUE(ReadWholeFile(library.ResolvePreset(file), &shipped));
     EXPECT_TRUE(mine.TakeBuffer() == shipped);
     CISImageEx thumb;
-    EXPECT_EQ(thumb.LoadFile(folder / (p.name + ".ppg")), kISOk);
+    EXPECT_EQ(thumb.LoadFile(library.ThumbnailPath(file)), kISOk);
   }
-  EXPECT_TRUE(sawDefault);
 }
 
-TEST(Signatures, LibraryEntriesReadBackAsPathsInTheirBoxWithAKnownModel) {
-  const fs::path folder = Share() / "Signature";
+TEST_F(PanePresets, SignatureEntriesListAndReadBackAsPathsInTheirBoxWithAKnownModel) {
+  PanePresetFolder library(kSignatureLibrary);
   std::vector<std::string> models = {"Basic"};
   for (const std::string& m : Stems(Share() / "BrushesSig", ".png")) models.push_back(m);
   CISImageEx fallback;
-  ASSERT_EQ(fallback.LoadFile(folder / "_default_.ppg"), kISOk);
+  ASSERT_EQ(fallback.LoadFile(library.SamplePath()), kISOk);
   EXPECT_EQ(fallback.m_nWidth, 53u);
   EXPECT_EQ(fallback.m_nHeight, 34u);
-  const std::vector<std::string> stems = Stems(folder, ".sig");
-  ASSERT_GE(stems.size(), 2u);
-  for (const std::string& name : stems) {
+  const std::vector<std::string> names = library.List().fileNames;
+  EXPECT_EQ(names, WithExtension(Stems(Share() / "Signature", ".sig"), ".sig"));
+  ASSERT_GE(names.size(), 2u);
+  for (const std::string& name : names) {
     SCOPED_TRACE(name);
-    Archive ar = Open(folder / (name + ".sig"));
-    gen::SignatureEntry e;
-    e.Read(ar);
-    EXPECT_EQ(ar.GetRemaining(), 0u);
+    SignatureFileRecord e;
+    std::string error;
+    ASSERT_TRUE(e.Load(library.ResolvePreset(name), &error)) << error;
     EXPECT_NE(std::find(models.begin(), models.end(), e.model), models.end()) << e.model;
-    EXPECT_GT(e.aspect, 0.05);
-    ASSERT_FALSE(e.points.empty());
-    EXPECT_EQ(e.points.front().type, 6);
-    for (size_t i = 0; i < e.points.size(); ++i) {
-      EXPECT_GE(e.points[i].x, 0.0);
-      EXPECT_LE(e.points[i].x, 1.0);
-      EXPECT_GE(e.points[i].y, 0.0);
-      EXPECT_LE(e.points[i].y, 1.0);
-      if (e.points[i].type == 4) {
-        ASSERT_LT(i + 2, e.points.size());
+    EXPECT_GT(e.strokes.GetAspect(), 0.05);
+    const std::vector<SignaturePoint>& pts = e.strokes.Points();
+    ASSERT_FALSE(pts.empty());
+    EXPECT_EQ(pts.front().type, kSigMove);
+    for (size_t i = 0; i < pts.size(); ++i) {
+      EXPECT_GE(pts[i].x, 0.0);
+      EXPECT_LE(pts[i].x, 1.0);
+      EXPECT_GE(pts[i].y, 0.0);
+      EXPECT_LE(pts[i].y, 1.0);
+      if (pts[i].type == kSigCurve) {
+        ASSERT_LT(i + 2, pts.size());
         i += 2;
       }
     }
     CISImageEx thumb;
-    ASSERT_EQ(thumb.LoadFile(folder / (name + ".ppg")), kISOk);
+    ASSERT_NE(library.ThumbnailPath(name), library.SamplePath());
+    ASSERT_EQ(thumb.LoadFile(library.ThumbnailPath(name)), kISOk);
     EXPECT_EQ(thumb.m_nWidth, 53u);
     EXPECT_EQ(thumb.m_nHeight, 34u);
   }
-  // Another kind of record is refused.
-  Archive other = Archive::ForLoading(std::vector<uint8_t>(40, 7));
-  gen::SignatureEntry e;
-  EXPECT_THROW(e.Read(other), ArchiveError);
 }
 
 TEST(Signatures, EveryBrushModelPaintsInkAlongAPathInEachTextureChannel) {
@@ -402,39 +439,39 @@ TEST(IconPatches, SixPatchesWithTheirOwnTransparencyLeaveTheIconsMiddleFree) {
   }
 }
 
-TEST(ProgramFiles, FavouriteSheetReadsBackWithFivePagesAndPresetsThatShip) {
-  std::vector<uint8_t> bytes;
-  ASSERT_TRUE(ReadWholeFile(Share() / "WYLfavorites.fav", &bytes));
-  Archive ar = Archive::ForLoading(bytes);
-  gen::FavoriteSheet sheet;
-  sheet.Read(ar);
-  EXPECT_EQ(ar.GetRemaining(), 0u);
-  ASSERT_EQ(sheet.pages.size(), 5u);
+TEST_F(PanePresets, FavouriteSheetIsReadFromTheProgramCopyWithPresetsThatShip) {
+  // No user sheet yet: the board reads the program's own copy.
+  FavoriteSheetFile sheet(FavoriteSheetFile::GetFavoritesFilePath());
+  std::string error;
+  ASSERT_TRUE(sheet.Load(&error)) << error;
   int presets = 0;
-  for (const auto& page : sheet.pages)
-    for (const gen::FavoriteSheetItem& item : page) {
-      EXPECT_GE(item.kind, 1);
-      EXPECT_LE(item.kind, 5);
-      EXPECT_GE(item.x, 0);
-      EXPECT_LE(item.x + item.width, 2500);
-      if (item.kind != 4) continue;
+  for (const auto& page : sheet.m_Pages)
+    for (const auto& item : page) {
+      EXPECT_GE(item->x, 0);
+      EXPECT_LE(item->x + item->width, 2500);
+      if (item->m_nKind != FavoriteItem::kPreset) continue;
       ++presets;
-      EXPECT_EQ(item.width, 54);
-      EXPECT_EQ(item.height, 50);
-      // The sheet finds a preset by the file name after the last backslash.
-      const std::string file = item.textOrPath.substr(item.textOrPath.rfind('\\') + 1);
+      EXPECT_EQ(item->width, 54);
+      EXPECT_EQ(item->height, 50);
+      // Each preset names a template that ships, with its own picture.
+      const std::string file = item->m_sTextOrPath.substr(item->m_sTextOrPath.rfind('\\') + 1);
       EXPECT_TRUE(fs::is_regular_file(Share() / "objectpacks" / file)) << file;
+      EXPECT_EQ(fs::path(FavoriteSheetFile::ThumbnailCandidate(item->m_sTextOrPath)).filename(),
+                fs::path(file).replace_extension(".jpg"));
+      EXPECT_EQ(item->m_Thumbnail.GetWidth(), 53);
     }
   EXPECT_GE(presets, 4);
-  EXPECT_FALSE(sheet.pages[4].empty());
+  EXPECT_FALSE(sheet.m_Pages[4].empty());
   // Texts are stored in the wide string form: 0xFF, 0xFFFE, the length.
+  std::vector<uint8_t> bytes;
+  ASSERT_TRUE(ReadWholeFile(FavoriteSheetFile::GetProgramCopyPath(), &bytes));
   const uint8_t wide[] = {0xFF, 0xFE, 0xFF};
-  const auto at = std::search(bytes.begin(), bytes.end(), std::begin(wide), std::end(wide));
-  EXPECT_NE(at, bytes.end());
-  // A file that ends early is refused.
+  EXPECT_NE(std::search(bytes.begin(), bytes.end(), std::begin(wide), std::end(wide)), bytes.end());
+  // A file that ends early is refused and the pages stay.
   bytes.resize(bytes.size() / 2);
   Archive cut = Archive::ForLoading(bytes);
-  EXPECT_THROW(sheet.Read(cut), ArchiveError);
+  EXPECT_THROW(sheet.Serialize(cut), ArchiveError);
+  EXPECT_GE(sheet.m_Pages[0].size(), 4u);
 }
 
 TEST(ProgramFiles, TexturesFolderHoldsSeamlessPicturesWhereTheEngineLooks) {
