@@ -210,6 +210,67 @@ void WashTip(Tip& t, int i, Rng& rng) {
     }
 }
 
+// A hand's hatching stroke: a few long parallel lines laid side by side in
+// one movement, lengthwise along x. The stroke covers the band the lines
+// run in; across it the relief rises smoothly from dark on each line to light
+// midway between two lines. A painting made of such strokes carries their
+// line pattern along its forms, and a finish that keeps what is darker than
+// a threshold keeps wide lines in a dark stroke and thin ones in a light
+// stroke: the tone is drawn by the lines' width, with paper between them.
+// Every line has its own start, end, bow and pressure and tapers where the
+// point lands and lifts. "graphite" lines are softer and broken by the
+// paper's tooth; "pen" lines are crisp and swell in the middle, as a nib
+// does under pressure.
+Tip MakeHatchStrokeTip(bool pen, int i, Rng& rng) {
+  Tip t;
+  const double c = kCellSide / 2.0;
+  const int lines = pen ? 3 + rng.Int(3) : 3 + rng.Int(4);
+  const double spacing = pen ? rng.Range(8.0, 11.0) : rng.Range(7.0, 10.0);
+  const double slope = rng.Range(-0.04, 0.04);  // the bundle runs a little askew
+  std::vector<float> ink(kCellSide * kCellSide, 0.f);
+  for (int k = 0; k < lines; ++k) {
+    const double across = (k - (lines - 1) / 2.0) * spacing + rng.Range(-0.8, 0.8);
+    const double x0 = rng.Range(4, 14), x1 = kCellSide - rng.Range(4, 14);
+    const double bow = rng.Range(-2.0, 2.0);
+    const float pressure = pen ? 1.f : float(rng.Range(0.85, 1.0));
+    const double wave = rng.Range(0, 6.2831853), waveFreq = rng.Range(1.5, 3.5);
+    for (int x = 0; x < kCellSide; ++x) {
+      const double along = (x + 0.5 - x0) / (x1 - x0);
+      if (along <= 0 || along >= 1) continue;
+      // Lands firmly, lifts off in a longer fade (graphite) or a sharp flick (pen).
+      const double land = std::min(1.0, along * (pen ? 9 : 6)), lift = std::min(1.0, (1 - along) * (pen ? 7 : 3.5));
+      double a = land * lift;
+      if (pen) a = std::min(1.0, 0.5 + 0.5 * a + 0.1 * std::sin(3.14159265 * along));
+      else a = std::min(1.0, 0.35 + 0.65 * a) * (0.9 + 0.1 * std::sin(wave + along * waveFreq * 6.2831853));
+      const double yc = c + across + slope * (x - c) + bow * (4 * along * (1 - along) - 0.5);
+      const double half = spacing * 0.5;
+      for (int y = std::max(0, int(yc - half - 2)); y <= std::min(kCellSide - 1, int(yc + half + 2)); ++y) {
+        const double d = std::min(1.0, std::fabs(y + 0.5 - yc) / half);
+        const float line = float(a) * pressure * float(0.5 + 0.5 * std::cos(3.14159265 * d));
+        float& e = ink[size_t(y) * kCellSide + size_t(x)];
+        e = std::max(e, line);
+        const float cover = float(std::min(1.0, land * lift * 1.5)) * (1 - Smooth(float(half - 0.5), float(half + 1.5), float(std::fabs(y + 0.5 - yc))));
+        t.C(x, y) = std::max(t.C(x, y), cover);
+      }
+    }
+  }
+  // Relief 1 midway between lines, 0.3 on a line's middle: the colour's
+  // shading then never flattens at the dark end, so a threshold finds a
+  // line of any width.
+  for (int p = 0; p < kCellSide * kCellSide; ++p) t.relief[p] = 1.f - 0.7f * ink[p];
+  if (!pen) {
+    // The paper's tooth breaks the graphite: the lines lighten where it is low.
+    auto tooth = MakeOctaves(34, 2, 5500u + uint32_t(i));
+    for (int y = 0; y < kCellSide; ++y)
+      for (int x = 0; x < kCellSide; ++x) {
+        const float g = Fbm(tooth, x / double(kCellSide), y / double(kCellSide));
+        float& r = t.R(x, y);
+        r = std::min(1.f, r + (1 - r) * 0.2f * Smooth(0.35f, 0.65f, 1 - g));
+      }
+  }
+  return t;
+}
+
 // One tip of a kind; `i` is its cell (0..99), `rng` its own stream.
 Tip MakeTip(const std::string& kind, int i, Rng& rng) {
   Tip t;
@@ -304,6 +365,8 @@ Tip MakeTip(const std::string& kind, int i, Rng& rng) {
         t.C(x, y) = float(std::exp(-2.6 * d * d)) * float(d < 1.4 ? 1 : 0);
         t.R(x, y) = 0.6f;
       }
+  } else if (kind == "graphite" || kind == "pen") {
+    t = MakeHatchStrokeTip(kind == "pen", i, rng);
   } else if (kind == "pencil" || kind == "charcoal") {
     bool pencil = kind == "pencil";
     // Charcoal and pastel sticks come smaller for the detail; the pencil keeps its point.
@@ -353,7 +416,7 @@ Tip MakeTip(const std::string& kind, int i, Rng& rng) {
 const std::vector<std::string>& BrushKinds() {
   static const std::vector<std::string> kinds = {"round", "flat", "filbert", "fan", "dry", "knife",
                                                  "airbrush", "wash", "pencil", "charcoal", "sponge", "spatter",
-                                                 "dots"};
+                                                 "dots", "graphite", "pen"};
   return kinds;
 }
 

@@ -15,7 +15,8 @@ inline constexpr int kSheetCells = 10;
 inline constexpr int kCellSide = 100;
 
 // The brush kinds by name: round, flat, filbert, fan, dry, knife, airbrush,
-// wash, pencil, charcoal, sponge, spatter, dots.
+// wash, pencil, charcoal, sponge, spatter, dots, graphite (hatching strokes
+// of pencil lines), pen (hatching strokes of ink lines).
 const std::vector<std::string>& BrushKinds();
 bool IsBrushKind(const std::string& kind);
 // The whole sheet (1000 x 1000, alpha in Picture::alpha).

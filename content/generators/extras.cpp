@@ -144,9 +144,11 @@ void Frame(Picture& p, Rgb c) {
 // Cross-hatch sets
 
 const std::vector<std::string>& HatchKinds() {
-  static const std::vector<std::string> k = {"pencil", "ink", "charcoal"};
+  static const std::vector<std::string> k = {"pencil", "ink", "charcoal", "graphite", "pen"};
   return k;
 }
+
+bool IsThresholdHatchSet(const std::string& kind) { return kind == "graphite" || kind == "pen"; }
 
 std::string HatchSetName(const std::string& kind) {
   if (kind.empty()) return kind;
@@ -155,9 +157,45 @@ std::string HatchSetName(const std::string& kind) {
   return n;
 }
 
+namespace {
+
+// A threshold set for paintings made of hatching strokes (the "graphite" and
+// "pen" brushes): no lines of its own, only the paper's answer to each tone.
+// Over the dark tones it keeps the paint, over the light ones it gives white
+// paper, and in between the change is a threshold, so inside every stroke
+// the dark lines stay and the light gaps turn to paper: the hatching of the
+// strokes, which follow the forms, is what the finish shows, its lines
+// thinning as the tone lightens. "graphite" moves the threshold with the
+// paper's tooth and eases it over more tones; "pen" cuts clean.
+std::array<Picture, 3> MakeThresholdSet(bool pen, uint32_t seed) {
+  const int S = kHatchSide;
+  auto tooth = MakeOctaves(48, 2, seed * 17u + 3u);
+  // The tone level of each of the nine tones, lightest first.
+  const double level[9] = {245, 217, 189, 161, 133, 105, 77, 49, 21};
+  std::array<Picture, 3> set;
+  for (int pic = 0; pic < 3; ++pic) set[pic] = Picture(S, S);
+  for (int y = 0; y < S; ++y)
+    for (int x = 0; x < S; ++x) {
+      const double g = pen ? 0.5 : Fbm(tooth, (x + 0.5) / S, (y + 0.5) / S);
+      const double centre = pen ? 80 : 100 + 30 * (g - 0.5);
+      const double soft = pen ? 6 : 12;
+      float t[9];
+      for (int k = 0; k < 9; ++k)
+        t[k] = 255.f * Smooth(float(centre - soft), float(centre + soft), float(level[k]));
+      for (int pic = 0; pic < 3; ++pic) {
+        const int darkest = 8 - 3 * pic;
+        set[pic].Set(x, y, {t[darkest - 2], t[darkest - 1], t[darkest]});
+      }
+    }
+  return set;
+}
+
+}  // namespace
+
 std::array<Picture, 3> MakeHatchSet(const std::string& kind, uint32_t seed) {
   if (std::find(HatchKinds().begin(), HatchKinds().end(), kind) == HatchKinds().end())
     throw std::runtime_error("unknown hatch kind " + kind);
+  if (IsThresholdHatchSet(kind)) return MakeThresholdSet(kind == "pen", seed);
   // Nine tones, added one after another from the lightest: every tone holds
   // the layers of the lighter ones and one more. A layer is drawn by hand:
   // patches of short parallel strokes, each patch at its own slant around the

@@ -17,9 +17,14 @@ namespace wyl::gen {
 // nine channels hold nine tones of hatching, darkest first: blue, green and
 // red of the first picture, then of the second, then of the third. Lighter
 // tones keep a subset of the lines of darker ones, so tones join without a
-// jump. Kinds: pencil, ink, charcoal.
+// jump. Kinds: pencil, ink, charcoal. The kinds graphite and pen are
+// threshold sets instead, for paintings whose strokes are hatching already
+// (the graphite and pen brushes): no lines of their own, their nine tones run
+// from keeping the paint (0) over the darks to white paper (255) over the
+// lights, graphite's threshold moving with the paper's tooth.
 inline constexpr int kHatchSide = 256;
 const std::vector<std::string>& HatchKinds();
+bool IsThresholdHatchSet(const std::string& kind);
 std::array<Picture, 3> MakeHatchSet(const std::string& kind, uint32_t seed);
 // The set's name in the oversketch folder ("Pencil", "Ink", "Charcoal").
 std::string HatchSetName(const std::string& kind);

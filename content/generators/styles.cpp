@@ -114,6 +114,10 @@ StyleDef ParseStyleDef(const std::string& text, const std::string& file) {
     else if (key == "help") d.help.push_back(value);
     else if (key == "brush") d.brush = value;
     else if (key == "tips") d.tips = value;
+    else if (key == "relief") {
+      vs >> d.tipRelief;
+      if (vs.fail() || d.tipRelief < 0 || d.tipRelief > 2) Bad(file, line, "relief must be 0..2");
+    }
     else if (key == "type") {
       d.paintingType = std::stoi(value);
       if (d.paintingType < 0 || d.paintingType > 9) Bad(file, line, "painting type must be 0..9");
@@ -218,7 +222,7 @@ Picture PaintStyleThumbnail(const StyleDef& def, const Picture& sheet, int w, in
 
 void WriteStyle(const StyleDef& def, const fs::path& objectpacks) {
   Picture sheetPic = MakeBrushSheet(def.brush, def.seed);
-  const Picture coloured = ColourBrushSheet(sheetPic, def.tips, def.seed);
+  const Picture coloured = ColourBrushSheet(sheetPic, def.tips, def.seed, float(def.tipRelief));
   CQuickBitmap sheet;
   std::vector<uint8_t> rgba = coloured.Rgba8();
   sheet.SetFromRGBA(rgba.data(), sheetPic.w, sheetPic.h);

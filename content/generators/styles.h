@@ -11,6 +11,7 @@
 //   brush: round                  brush-sheet kind (see brush_sheets.h)
 //   seed: 11                      the sheet's random seed
 //   tips: chart                   the tips' colour set (see brush_sheets.h)
+//   relief: 0.28                  how strongly the tips' relief shades their colour
 //   type: 1                       painting type (1: monochrome)
 //   cycles: 1                     cycle type: 0 cycles of all brushes, each
 //                                 smaller; 1 underpaint then detail brushes
@@ -50,6 +51,7 @@ struct StyleDef {
   std::vector<std::string> help;
   std::string brush = "round";
   std::string tips = "chart";
+  double tipRelief = 0.28;
   int paintingType = 0;
   int cycleType = 1;
   uint32_t seed = 1;

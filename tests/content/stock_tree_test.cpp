@@ -378,6 +378,8 @@ TEST(StyleDefinitions, RefuseWhatTheWriterCannotKeep) {
       "effect m_sAddonAll = soften.png\n",    // of an effect file
       "variation: 1 A | b\neffect m_sAddonAll = a.vevev\n",  // effects are the style's own
       "hatch: Pencil 7 90 0\n",               // no such oversketch method
+      "relief: 3\n",                          // the tips' shading is 0..2
+      "relief: strong\n",                     // not a number
       "hatch: Pencil 0 300 0\n",              // strength beyond a byte
       "tips: neon\n",                         // no such tip colour set
       "type: 12\n",                           // no such painting type
@@ -480,6 +482,32 @@ TEST(BrushSheets, DetailDotsAreSingleRoundDots) {
     EXPECT_GT(w / h, 0.7) << "cell " << cell;
     EXPECT_LT(w / h, 1.45) << "cell " << cell;
     EXPECT_GT(n / (w * h), 0.65) << "cell " << cell;  // a disc fills 0.785 of its box
+  }
+}
+
+// A hatching-stroke tip is a band of lines: where it covers, its relief is
+// dark on the lines and light between them, so the finish can keep the lines
+// and give the gaps to the paper. A tip with flat relief would paint tone
+// without lines.
+TEST(BrushSheets, HatchingStrokesCarryDarkLinesWithLightGapsBetween) {
+  for (const std::string kind : {"graphite", "pen"}) {
+    SCOPED_TRACE(kind);
+    const gen::Picture s = gen::MakeBrushSheet(kind, 3);
+    for (int cell : {0, 37, 99}) {
+      const int ox = (cell % 10) * 100, oy = (cell / 10) * 100;
+      int covered = 0, dark = 0, light = 0;
+      for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 100; ++x) {
+          if (s.alpha[size_t(oy + y) * s.w + ox + x] < 200) continue;
+          ++covered;
+          const float r = s.At(ox + x, oy + y).r;
+          dark += r < 128;
+          light += r > 230;
+        }
+      ASSERT_GT(covered, 400) << "cell " << cell;
+      EXPECT_GT(dark, covered / 30) << "cell " << cell;
+      EXPECT_GT(light, covered / 5) << "cell " << cell;
+    }
   }
 }
 
