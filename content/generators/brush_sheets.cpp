@@ -156,10 +156,10 @@ void WashTip(Tip& t, int i, Rng& rng) {
   // The body stays above the coverage the stroke search weighs (about 0.8),
   // so a wash is placed by its whole pool and not only by its rim.
   const float body = float(firm ? rng.Range(0.88, 0.94) : rng.Range(0.86, 0.92));
-  const float rimGain = float(firm ? rng.Range(0.12, 0.2) : rng.Range(0.02, 0.07));
+  const float rimGain = float(firm ? rng.Range(0.02, 0.05) : rng.Range(0.02, 0.07));
   // Softness of the border in field units: firm washes dried on dry paper
   // and end within a pixel or two; loose ones feather a little.
-  const float soft = float(firm ? rng.Range(0.015, 0.04) : rng.Range(0.05, 0.12));
+  const float soft = float(firm ? rng.Range(0.06, 0.12) : rng.Range(0.05, 0.12));
   const float rimWidth = float(rng.Range(0.08, 0.16));
   const float granulation = float(firm ? rng.Range(0.1, 0.25) : rng.Range(0.15, 0.4));
   // Blooms only in the loose washes: a firm wash dried before any came back.
