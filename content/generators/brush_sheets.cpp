@@ -130,8 +130,9 @@ void SoftenFilbert(Tip& t) {
 // toward one side and into the paper's grain, and a dried rim where the
 // pool's edge held the pigment; some loose pools carry a bloom, a pale patch
 // with a frilled dark edge where wetter paint crept back in. The first half of
-// the sheet holds broad, loose washes; the second half smaller, firmer ones
-// with harder edges and a stronger rim, laid last over the dry paper.
+// the sheet holds broad, loose washes; the second half smaller, compact ones
+// laid last over the dry paper, with a soft border and only a trace of rim so
+// that neighbouring small washes merge instead of outlining each other.
 void WashTip(Tip& t, int i, Rng& rng) {
   const double c = kCellSide / 2.0;
   const bool firm = i >= 50;
@@ -157,8 +158,8 @@ void WashTip(Tip& t, int i, Rng& rng) {
   // so a wash is placed by its whole pool and not only by its rim.
   const float body = float(firm ? rng.Range(0.88, 0.94) : rng.Range(0.86, 0.92));
   const float rimGain = float(firm ? rng.Range(0.02, 0.05) : rng.Range(0.02, 0.07));
-  // Softness of the border in field units: firm washes dried on dry paper
-  // and end within a pixel or two; loose ones feather a little.
+  // Softness of the border in field units: both kinds feather over a few
+  // pixels, so a small wash fades into the one beside it.
   const float soft = float(firm ? rng.Range(0.06, 0.12) : rng.Range(0.05, 0.12));
   const float rimWidth = float(rng.Range(0.08, 0.16));
   const float granulation = float(firm ? rng.Range(0.1, 0.25) : rng.Range(0.15, 0.4));
