@@ -178,7 +178,7 @@ std::array<Picture, 3> MakeThresholdSet(bool pen, uint32_t seed) {
   for (int y = 0; y < S; ++y)
     for (int x = 0; x < S; ++x) {
       const double g = pen ? 0.5 : Fbm(tooth, (x + 0.5) / S, (y + 0.5) / S);
-      const double centre = pen ? 80 : 110 + 24 * (g - 0.5);
+      const double centre = pen ? 80 : 86 + 24 * (g - 0.5);
       const double soft = pen ? 6 : 14;
       // What the kept paint is lifted by: pen keeps its black; graphite's
       // darkest lines come out a soft grey, as a pencil never reaches black.
