@@ -233,7 +233,7 @@ Tip MakeHatchStrokeTip(bool pen, int i, Rng& rng) {
     const double across = (k - (lines - 1) / 2.0) * spacing + rng.Range(-0.8, 0.8);
     const double x0 = rng.Range(4, 14), x1 = kCellSide - rng.Range(4, 14);
     const double bow = rng.Range(-2.0, 2.0);
-    const float pressure = pen ? 1.f : float(rng.Range(0.85, 1.0));
+    const float pressure = pen ? 1.f : float(rng.Range(0.92, 1.0));
     const double wave = rng.Range(0, 6.2831853), waveFreq = rng.Range(1.5, 3.5);
     for (int x = 0; x < kCellSide; ++x) {
       const double along = (x + 0.5 - x0) / (x1 - x0);
@@ -242,7 +242,7 @@ Tip MakeHatchStrokeTip(bool pen, int i, Rng& rng) {
       const double land = std::min(1.0, along * (pen ? 9 : 6)), lift = std::min(1.0, (1 - along) * (pen ? 7 : 3.5));
       double a = land * lift;
       if (pen) a = std::min(1.0, 0.5 + 0.5 * a + 0.1 * std::sin(3.14159265 * along));
-      else a = std::min(1.0, 0.35 + 0.65 * a) * (0.9 + 0.1 * std::sin(wave + along * waveFreq * 6.2831853));
+      else a = std::min(1.0, 0.55 + 0.45 * a) * (0.95 + 0.05 * std::sin(wave + along * waveFreq * 6.2831853));
       const double yc = c + across + slope * (x - c) + bow * (4 * along * (1 - along) - 0.5);
       const double half = spacing * 0.5;
       for (int y = std::max(0, int(yc - half - 2)); y <= std::min(kCellSide - 1, int(yc + half + 2)); ++y) {
@@ -255,18 +255,23 @@ Tip MakeHatchStrokeTip(bool pen, int i, Rng& rng) {
       }
     }
   }
-  // Relief 1 midway between lines, 0.3 on a line's middle: the colour's
+  // Relief 1 midway between lines, about 0.3 on a line's middle: the colour's
   // shading then never flattens at the dark end, so a threshold finds a
-  // line of any width.
-  for (int p = 0; p < kCellSide * kCellSide; ++p) t.relief[p] = 1.f - 0.7f * ink[p];
+  // line of any width. Graphite's softer pressure is made up by a deeper
+  // groove, so its line cores stay as dark as a pen's: a core that shades its
+  // colour less drops out under the threshold in all but the darkest strokes,
+  // and the drawing falls apart into white mid-tones and solid darks.
+  const float groove = pen ? 0.7f : 0.75f;
+  for (int p = 0; p < kCellSide * kCellSide; ++p) t.relief[p] = 1.f - groove * ink[p];
   if (!pen) {
-    // The paper's tooth breaks the graphite: the lines lighten where it is low.
+    // The paper's tooth breaks the graphite: the lines lighten a little where
+    // it is low, never so much that a core leaves the threshold's reach.
     auto tooth = MakeOctaves(34, 2, 5500u + uint32_t(i));
     for (int y = 0; y < kCellSide; ++y)
       for (int x = 0; x < kCellSide; ++x) {
         const float g = Fbm(tooth, x / double(kCellSide), y / double(kCellSide));
         float& r = t.R(x, y);
-        r = std::min(1.f, r + (1 - r) * 0.2f * Smooth(0.35f, 0.65f, 1 - g));
+        r = std::min(1.f, r + (1 - r) * 0.08f * Smooth(0.35f, 0.65f, 1 - g));
       }
   }
   return t;

@@ -166,7 +166,8 @@ namespace {
 // the dark lines stay and the light gaps turn to paper: the hatching of the
 // strokes, which follow the forms, is what the finish shows, its lines
 // thinning as the tone lightens. "graphite" moves the threshold with the
-// paper's tooth and eases it over more tones; "pen" cuts clean.
+// paper's tooth, eases it over more tones and lifts the kept paint to grey;
+// "pen" cuts clean and keeps its black.
 std::array<Picture, 3> MakeThresholdSet(bool pen, uint32_t seed) {
   const int S = kHatchSide;
   auto tooth = MakeOctaves(48, 2, seed * 17u + 3u);
@@ -177,11 +178,14 @@ std::array<Picture, 3> MakeThresholdSet(bool pen, uint32_t seed) {
   for (int y = 0; y < S; ++y)
     for (int x = 0; x < S; ++x) {
       const double g = pen ? 0.5 : Fbm(tooth, (x + 0.5) / S, (y + 0.5) / S);
-      const double centre = pen ? 80 : 100 + 30 * (g - 0.5);
-      const double soft = pen ? 6 : 12;
+      const double centre = pen ? 80 : 86 + 24 * (g - 0.5);
+      const double soft = pen ? 6 : 14;
+      // What the kept paint is lifted by: pen keeps its black; graphite's
+      // darkest lines come out a soft grey, as a pencil never reaches black.
+      const float keep = pen ? 0.f : 110.f;
       float t[9];
       for (int k = 0; k < 9; ++k)
-        t[k] = 255.f * Smooth(float(centre - soft), float(centre + soft), float(level[k]));
+        t[k] = keep + (255.f - keep) * Smooth(float(centre - soft), float(centre + soft), float(level[k]));
       for (int pic = 0; pic < 3; ++pic) {
         const int darkest = 8 - 3 * pic;
         set[pic].Set(x, y, {t[darkest - 2], t[darkest - 1], t[darkest]});

@@ -100,9 +100,9 @@ TEST(HatchSets, ShipNineTonesFromDarkToLightThatTile) {
 }
 
 // The threshold sets: the nine tones never darken from one to the next, the
-// darkest keeps the paint and the lightest is paper; pen cuts within one
-// tone, graphite's cut wanders with the paper's tooth, so a middle tone
-// holds both paint and paper.
+// darkest keeps the paint (graphite lifted to a grey) and the lightest is
+// paper; pen cuts within one tone, graphite's cut wanders with the paper's
+// tooth, so a middle tone holds both paint and paper.
 TEST(HatchSets, ThresholdSetsRunFromPaintToPaper) {
   for (const std::string& kind : {std::string("graphite"), std::string("pen")}) {
     SCOPED_TRACE(kind);
@@ -111,26 +111,33 @@ TEST(HatchSets, ThresholdSetsRunFromPaintToPaper) {
     for (int k = 0; k < 3; ++k)
       ASSERT_EQ(img[size_t(k)].LoadFile(Share() / "oversketch" / (gen::HatchSetName(kind) + ".pn" + std::to_string(k + 1))), kISOk);
     const int S = gen::kHatchSide;
-    int mixedTones = 0;
+    int mixedTones = 0, keep = 0;
     for (int tone = 0; tone < 9; ++tone) {
       // Tone 0 is the darkest: blue, green, red of the first picture, and so on.
       const uint8_t* px = img[size_t(tone / 3)].GetPixels();
       const int channel = 2 - tone % 3;
-      int paint = 0, paper = 0, lo = 255, hi = 0;
+      int paper = 0, lo = 255, hi = 0;
       for (int i = 0; i < S * S; ++i) {
         const int v = px[size_t(i) * 3 + channel];
         if (tone > 0) {
           const uint8_t* prev = img[size_t((tone - 1) / 3)].GetPixels();
           ASSERT_GE(v, prev[size_t(i) * 3 + (2 - (tone - 1) % 3)]) << "tone " << tone;
         }
-        paint += v < 8;
         paper += v > 247;
         lo = std::min(lo, v);
         hi = std::max(hi, v);
       }
-      if (tone == 0) EXPECT_EQ(paint, S * S);
+      if (tone == 0) {
+        // The darkest tone is one lift everywhere: none for pen, which keeps
+        // its black; a grey for graphite, which never reaches black yet
+        // stays well clear of the paper.
+        keep = lo;
+        EXPECT_LE(hi - lo, 2);
+        if (kind == "pen") EXPECT_LT(lo, 8);
+        else EXPECT_TRUE(lo >= 64 && hi <= 160) << lo << ".." << hi;
+      }
       if (tone == 8) EXPECT_EQ(paper, S * S);
-      if (lo < 64 && hi > 192) ++mixedTones;
+      if (lo < keep + 40 && hi > 192) ++mixedTones;
     }
     if (kind == "pen") EXPECT_EQ(mixedTones, 0);
     else EXPECT_GE(mixedTones, 1);
