@@ -371,6 +371,15 @@ int32_t CWYLDoc::GetMaxThickness() {
   return m;
 }
 
+int CWYLDoc::WeighByTenuity(int32_t mode, int F, int R, int G, int B, const uint8_t* curve) {
+  switch (mode) {
+    case 0: return static_cast<int>(F * std::min({R, G, B}) / 255.0);
+    case 1: return static_cast<int>(F * (255 - std::max({R, G, B})) / 255.0);
+    case 3: return static_cast<int>(F * curve[(R + G + B) / 3] / 255.0);
+    default: return F;
+  }
+}
+
 double CWYLDoc::GetTenuityFactor(int32_t x, int32_t y, int32_t width, int32_t height, const uint8_t* curve) {
   if (width <= 0 || height <= 0) return 1.0;
   double e;
@@ -436,12 +445,7 @@ void CWYLDoc::ApplyCanvasTexture(CISImageEx* dst, const CISImageEx* src, const s
       if (m_bCanvasInFlatAreas) {
         F = static_cast<int>(F * GetTenuityFactor(x, y, w, h, curve));
       } else {
-        switch (mode) {
-          case 0: F = static_cast<int>(F * std::min({R, G, B}) / 255.0); break;
-          case 1: F = static_cast<int>(F * (255 - std::max({R, G, B})) / 255.0); break;
-          case 3: F = static_cast<int>(F * curve[(R + G + B) / 3] / 255.0); break;
-          default: break;
-        }
+        F = WeighByTenuity(mode, F, R, G, B, curve);
       }
       d[3 * x] = static_cast<uint8_t>(std::clamp(d[3 * x] - F, 0, 255));
       d[3 * x + 1] = static_cast<uint8_t>(std::clamp(d[3 * x + 1] - F, 0, 255));

@@ -287,12 +287,8 @@ void CWYLDoc::UpdateCanvasPreview() {
       int F = static_cast<int>((m_nCanvasTextureLevel - t[0]) * m_nCanvasStrengthLive / 100.0);
       if (m_bCanvasInFlatAreas) {
         F = static_cast<int>(F * GetTenuityFactor(x, y, iw, ih, curve));
-      } else if (m_nCanvasModeLive == 0) {
-        F = static_cast<int>(F * std::min({R, G, B}) / 255.0);
-      } else if (m_nCanvasModeLive == 1) {
-        F = static_cast<int>(F * (255 - std::max({R, G, B})) / 255.0);
-      } else if (m_nCanvasModeLive == 3) {
-        F = static_cast<int>(F * curve[(R + G + B) / 3] / 255.0);
+      } else {
+        F = WeighByTenuity(m_nCanvasModeLive, F, R, G, B, curve);
       }
       for (int c = 0; c < 3; ++c) o[3 * j + c] = static_cast<uint8_t>(std::clamp(o[3 * j + c] - F, 0, 255));
     }

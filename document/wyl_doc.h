@@ -872,6 +872,10 @@ class CWYLDoc : public StyleSettingsFields {
   void DragSignature(int32_t dx, int32_t dy);
   void BuildFlatAreaMap();
   double GetTenuityFactor(int32_t x, int32_t y, int32_t width, int32_t height, const uint8_t* curve);
+  // The texture's darkening F weighed by the paint tenuity type of the pixel
+  // (R, G, B): 0 thin in the lights, 1 thin in the darks, 2 the same
+  // everywhere, 3 the custom profile's 256-entry table by the grey.
+  static int WeighByTenuity(int32_t mode, int F, int R, int G, int B, const uint8_t* curve);
   int32_t GetMaxThickness();
   // The fit of a w x h picture into 90 % of a cw x ch client area.
   static void GetDisplayFitSize(int32_t w, int32_t h, int32_t cw, int32_t ch, int32_t& fw, int32_t& fh);

@@ -138,9 +138,7 @@ void RenderCanvasPresetThumbnail(CISImageEx& sample, const CISImageEx& mask, con
       const int r = p[0], g = p[1], b = p[2];
       const int tex = FirstByte(texture, x % texture.m_nWidth, y % texture.m_nHeight);
       int amount = static_cast<int>(2.0 * (level - tex) * preset.strength / 100.0);
-      if (preset.tenuity == kThinLight) amount = static_cast<int>(std::min({r, g, b}) / 255.0 * amount);
-      else if (preset.tenuity == kThinDark) amount = static_cast<int>((255 - std::max({r, g, b})) / 255.0 * amount);
-      else if (preset.tenuity == kCustomProfile) amount = preset.table[static_cast<size_t>((r + g + b) / 3)] * amount / 255;
+      amount = CWYLDoc::WeighByTenuity(preset.tenuity, amount, r, g, b, preset.table.data());
       const int m = masked ? FirstByte(mask, x, y) : 0;
       for (int c = 0; c < 3; ++c) p[c] = static_cast<uint8_t>((std::clamp(p[c] - amount, 0, 255) * m + p[c] * (255 - m)) >> 8);
     }
