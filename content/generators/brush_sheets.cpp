@@ -76,9 +76,9 @@ double Ellipse(double x, double y, double cx, double cy, double rx, double ry, d
 // detail with the second, at one size range. The painting brushes are
 // therefore smaller in the second half, as a painter takes smaller brushes
 // for the detail: each detail tip is drawn at 35 to 60 % of the full size.
-double DetailTipScale(int cell, Rng& rng) {
-  return cell < kSheetCells * kSheetCells / 2 ? 1.0 : rng.Range(0.35, 0.6);
-}
+bool IsDetailCell(int cell) { return cell >= kSheetCells * kSheetCells / 2; }
+
+double DetailTipScale(int cell, Rng& rng) { return IsDetailCell(cell) ? rng.Range(0.35, 0.6) : 1.0; }
 
 // Round dots of paint for a divisionist picture. An underpaint tip holds a
 // small cluster of three to five dots, each with its own amount of paint
@@ -87,7 +87,7 @@ double DetailTipScale(int cell, Rng& rng) {
 // with a firm edge and a lit bump of paint.
 void Dots(Tip& t, int i, Rng& rng) {
   const double c = kCellSide / 2.0;
-  const bool detail = i >= kSheetCells * kSheetCells / 2;
+  const bool detail = IsDetailCell(i);
   const int count = detail ? 1 : 3 + rng.Int(3);
   for (int k = 0; k < count; ++k) {
     const double r = detail ? rng.Range(5.5, 8.5) : rng.Range(9, 13);
@@ -135,7 +135,7 @@ void SoftenFilbert(Tip& t) {
 // that neighbouring small washes merge instead of outlining each other.
 void WashTip(Tip& t, int i, Rng& rng) {
   const double c = kCellSide / 2.0;
-  const bool firm = i >= 50;
+  const bool firm = IsDetailCell(i);
   const double size = firm ? rng.Range(0.45, 0.75) : rng.Range(0.82, 1.0);
   // Loose washes are long sweeps laid along the form, firm ones compact
   // touches; the pool's reach stays inside its cell, warp and fringe included.
