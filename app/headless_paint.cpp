@@ -11,6 +11,8 @@
 
 #include "document/painter_profile.h"
 #include "document/wyl_doc.h"
+#include "platform/core/known_folders.h"
+#include "platform/core/process.h"
 #include "platform/core/profile.h"
 
 namespace wyl {
@@ -31,6 +33,12 @@ struct TerminalReporter : IPaintingReporter {
   bool verbose = false;
 };
 
+void PrintMessage(const std::string& text) {
+  std::string t;
+  for (char c : text) t += c == '\n' ? std::string(": ") : std::string(1, c);
+  std::fprintf(stderr, "wylvora: %s\n", t.c_str());
+}
+
 bool ParseInt(const char* s, long lo, long hi, long& out) {
   char* end = nullptr;
   const long v = std::strtol(s, &end, 10);
@@ -39,15 +47,30 @@ bool ParseInt(const char* s, long lo, long hi, long& out) {
   return true;
 }
 
-int Usage(const char* why) {
-  std::fprintf(stderr,
-               "wylvora: %s\nusage: wylvora --paint INPUT --template TEMPLATE.zef [--variation N] [--palette N|match|match+|mono] --out OUT\n"
-               "                [--size smallest|largest|0..6|PIXELS] [--strokes N] [--seed S] [--threads N] [--progress]\n",
-               why);
+int Usage(const std::string& why) {
+  std::fprintf(stderr, "wylvora: %s\n", why.c_str());
+  PrintUsage(stderr);
   return 2;
 }
 
 }  // namespace
+
+void PrintUsage(std::FILE* to) {
+  std::fprintf(to,
+               "usage: wylvora --paint INPUT --template TEMPLATE.zef --out OUT [--variation N]\n"
+               "               [--size smallest|largest|0..6|PIXELS] [--palette N|match|match+|mono]\n"
+               "               [--strokes N] [--seed S] [--threads N] [--progress|--no-progress]\n"
+               "       wylvora --help | --version\n"
+               "Paints the photo INPUT with the style TEMPLATE.zef and saves the painting as\n"
+               "OUT (.png, .jpg, .bmp, .tif ...). The stock styles are in\n"
+               "  %s\n"
+               "--size picks one of the output sizes, 0\n"
+               "(smallest, 1600 pixels on the long side) to 6 (largest, 6400), or the one\n"
+               "nearest a length in pixels. Progress is shown when standard error is a\n"
+               "terminal. The windows are not available yet: without --paint nothing is painted.\n"
+               "Exit code: 0 painted and saved, 1 failed, 2 bad usage.\n",
+               (GetStockContentFolder() / "objectpacks").c_str());
+}
 
 bool IsHeadlessPaintRequest(int argc, char** argv) {
   for (int i = 1; i < argc; ++i)
@@ -58,7 +81,8 @@ bool IsHeadlessPaintRequest(int argc, char** argv) {
 int RunHeadlessPaint(int argc, char** argv) {
   std::string input, templ, out, size = "smallest";
   long variation = 0, seed = 0, threads = 0, palette = -1, strokes = 0;
-  bool progress = false;
+  // Progress is for a person watching; a log or a pipe gets only the messages.
+  bool progress = StandardErrorIsTerminal();
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     auto value = [&](std::string& dst) {
@@ -74,7 +98,9 @@ int RunHeadlessPaint(int argc, char** argv) {
     } else if (a == "--out") {
       if (!value(out)) return Usage("--out needs a file");
     } else if (a == "--size") {
-      if (!value(size)) return Usage("--size needs a value");
+      long pixels = 0;
+      if (!value(size) || (size != "smallest" && size != "largest" && !ParseInt(size.c_str(), 0, 100000, pixels)))
+        return Usage("--size needs smallest, largest, 0..6 or a pixel length");
     } else if (a == "--variation") {
       if (!value(v) || !ParseInt(v.c_str(), 0, 999, variation)) return Usage("--variation needs 0..999");
     } else if (a == "--seed") {
@@ -91,8 +117,10 @@ int RunHeadlessPaint(int argc, char** argv) {
       else if (!ParseInt(v.c_str(), 0, 99, palette)) return Usage("--palette needs 0..99, match, match+ or mono");
     } else if (a == "--progress") {
       progress = true;
+    } else if (a == "--no-progress") {
+      progress = false;
     } else {
-      return Usage(("unknown argument " + a).c_str());
+      return Usage("unknown argument " + a);
     }
   }
   if (input.empty() || templ.empty() || out.empty()) return Usage("--paint, --template and --out are needed");
@@ -113,14 +141,17 @@ int RunHeadlessPaint(int argc, char** argv) {
   doc.m_pReporter = &reporter;
   // The template's effect inserts run through the effect engine.
   doc.m_effectStageFactory = MakeVFBoxStageFactory();
-  std::string error;
-  if (!doc.LoadInput(input, &error)) {
-    std::fprintf(stderr, "wylvora: %s\n", error.c_str());
+  std::string error, notice;
+  if (!doc.LoadInput(input, &error, &notice)) {
+    PrintMessage(error);
     return 1;
   }
+  // A damaged photo is painted as far as it could be read; the user learns
+  // why the painting may show a grey or smeared part.
+  if (!notice.empty()) PrintMessage(notice);
   // The size: a resolution step, or the output's long side in pixels (the
   // step whose output comes nearest).
-  long res = 0;
+  long res = 0, askedPixels = 0;
   if (size == "smallest") {
     res = 0;
   } else if (size == "largest") {
@@ -128,6 +159,7 @@ int RunHeadlessPaint(int argc, char** argv) {
   } else if (!ParseInt(size.c_str(), 0, 100000, res)) {
     return Usage("--size needs smallest, largest, 0..6 or a pixel length");
   } else if (res > 6) {
+    askedPixels = res;
     const int32_t side = static_cast<int32_t>(std::max(doc.m_imgInput.m_nWidth, doc.m_imgInput.m_nHeight));
     long best = 0, bestDiff = -1;
     for (int r = 0; r <= 6; ++r) {
@@ -139,7 +171,7 @@ int RunHeadlessPaint(int argc, char** argv) {
   // The template as the Painter pane chooses it: its own painter values and
   // its panel, then the command line's size.
   if (!doc.SelectTemplateForRun(templ, static_cast<int>(variation), &error)) {
-    std::fprintf(stderr, "wylvora: %s\n", error.c_str());
+    PrintMessage(error);
     return 1;
   }
   settings.m_nResolution = static_cast<int32_t>(res);
@@ -149,16 +181,30 @@ int RunHeadlessPaint(int argc, char** argv) {
   settings.m_nThreads = static_cast<int32_t>(threads);
   settings.m_bMultithreading = threads == 1 ? 0 : 1;
   doc.UpdateOutputSizeText();
+  // The painting's sizes are the working size's steps (the photo is fitted
+  // to the working box first), so a length in pixels is met by the nearest
+  // step; the user is told which one, and what the steps are.
+  if (askedPixels > 0 && std::max(doc.m_nOutputWidth, doc.m_nOutputHeight) != askedPixels) {
+    const int32_t side = static_cast<int32_t>(std::max(doc.m_imgInput.m_nWidth, doc.m_imgInput.m_nHeight));
+    std::string steps;
+    for (int r = 0; r <= 6; ++r) steps += (r ? ", " : "") + std::to_string(2 * CWYLDoc::WorkingSide(side, r));
+    std::fprintf(stderr,
+                 "wylvora: --size %ld: the painting is %d x %d, the output size nearest to it (the sizes of "
+                 "this photo's long side are %s pixels)\n",
+                 askedPixels, doc.m_nOutputWidth, doc.m_nOutputHeight, steps.c_str());
+  }
   doc.m_sRunOutputPath = out;
   if (!doc.StartPainting(&error)) {
-    std::fprintf(stderr, "wylvora: %s\n", error.c_str());
+    PrintMessage(error);
     return 1;
   }
   while (!doc.m_paintThread.WaitForEnd(1000)) {
   }
   if (!doc.m_sRunError.empty()) return 1;
   std::error_code ec;
-  return std::filesystem::exists(out, ec) ? 0 : 1;
+  if (!std::filesystem::exists(out, ec)) return 1;
+  std::printf("wylvora: saved %s (%d x %d)\n", out.c_str(), doc.m_nOutputWidth, doc.m_nOutputHeight);
+  return 0;
 }
 
 }  // namespace wyl

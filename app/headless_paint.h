@@ -1,10 +1,16 @@
 // The command-line painting entry: paints one photo with one template without
 // any window and saves the result.
-//   wylvora --paint INPUT --template TEMPLATE.zef [--variation N] --out OUT
-//           [--size smallest|largest|0..6|PIXELS] [--seed S] [--threads N]
+//   wylvora --paint INPUT --template TEMPLATE.zef --out OUT [--variation N]
+//           [--size smallest|largest|0..6|PIXELS] [--palette ...] [--strokes N]
+//           [--seed S] [--threads N] [--progress|--no-progress]
 #pragma once
 
+#include <cstdio>
+
 namespace wyl {
+
+// The command line's usage text, with the folder of the stock styles.
+void PrintUsage(std::FILE* to);
 
 // True when the arguments ask for a headless painting.
 bool IsHeadlessPaintRequest(int argc, char** argv);

@@ -92,4 +92,12 @@ int RegisterProgramFileTypes(std::string* error) {
   return CShellReg::RegisterFileTypes(".wpk", "WYL.Document", "WYL Template", error);
 }
 
+int RegisterProgramFileTypesOnce(Profile& profile, std::string* error) {
+  const std::string program = GetProgramPath().string();
+  if (profile.GetProfileString("Settings", "RegisteredProgram") == program) return 0;
+  if (RegisterProgramFileTypes(error) != 0) return 1;
+  profile.WriteProfileString("Settings", "RegisteredProgram", program);
+  return 0;
+}
+
 }  // namespace wyl

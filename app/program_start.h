@@ -51,5 +51,12 @@ void ReadStartupSettings(Profile& profile, PainterSettings& settings);
 // "WYL.Document", "WYL Template". Files already holding the same text are
 // not written again. 0 registered, 1 failed (*error says why).
 int RegisterProgramFileTypes(std::string* error = nullptr);
+// The registration above, made once per program location: the profile keeps
+// the program's path under "Settings"/"RegisteredProgram" after a successful
+// registration, and a start of the same program writes nothing again (a
+// user who removed the desktop files keeps them removed). A program that
+// was moved, or whose registration failed, registers at its next start.
+// 0 registered or already registered, 1 failed (*error says why).
+int RegisterProgramFileTypesOnce(Profile& profile, std::string* error = nullptr);
 
 }  // namespace wyl

@@ -2,13 +2,37 @@
 // pane makes it (its own painter values, then its panel file), and the
 // update rules of the run-control commands.
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <fstream>
 
 #include "document/settings_keys.h"
 #include "document/wyl_doc.h"
 #include "painting/param_catalogue.h"
 
 namespace wyl {
+
+namespace {
+
+// Why `path` cannot serve as a template, as a "title\nbody" message, or
+// empty when it opens and starts with the template signature "ZEF".
+std::string TemplateFileProblem(const std::filesystem::path& path) {
+  const std::string cant = "Error\nCan't load the Template File " + path.string() + ": ";
+  std::error_code ec;
+  const auto st = std::filesystem::status(path, ec);
+  if (!std::filesystem::exists(st)) return cant + "the file does not exist.";
+  if (std::filesystem::is_directory(st)) return cant + "it is a folder, not a file.";
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return cant + "the file cannot be opened (" + std::strerror(errno) + ").";
+  char head[3] = {};
+  in.read(head, sizeof head);
+  if (in.gcount() != sizeof head || std::memcmp(head, "ZEF", 3) != 0)
+    return "Error!\nWrong template file Format: " + path.string() + " is not a template (.zef) file.";
+  return {};
+}
+
+}  // namespace
 
 bool CWYLDoc::SelectTemplateForRun(const std::filesystem::path& templatePath, int variation, std::string* error) {
   PainterSettings& a = App();
@@ -22,10 +46,16 @@ bool CWYLDoc::SelectTemplateForRun(const std::filesystem::path& templatePath, in
       return false;
     }
   }
+  // The file itself is checked here, with its name and the reason, so that
+  // a run is never started on something that is not a template.
+  if (const std::string why = TemplateFileProblem(templatePath); !why.empty()) {
+    if (error) *error = why;
+    return false;
+  }
   CMakeZefModel model;
   std::string why;
-  if (!FileExists(templatePath) || !model.LoadTemplateSettings(templatePath, V, &why)) {
-    if (error) *error = why.empty() ? "Error\nCan't load the Template File" : why;
+  if (!model.LoadTemplateSettings(templatePath, V, &why)) {
+    if (error) *error = why.empty() ? "Error\nCan't load the Template File " + templatePath.string() : why;
     return false;
   }
   {

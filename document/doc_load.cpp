@@ -3,8 +3,12 @@
 // and the copy at twice that size). A new picture forgets the crop
 // selection and the masks painted over the previous one.
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
 
 #include "document/wyl_doc.h"
+#include "imglib/errors.h"
 
 namespace wyl {
 
@@ -21,17 +25,49 @@ void FitInto(int32_t w, int32_t h, int32_t box, int32_t& fw, int32_t& fh) {
     fw = std::max<int32_t>(1, static_cast<int32_t>(static_cast<int64_t>(w) * fh / h));
   }
 }
+
+// What keeps a file from being read at all, or empty when it can be opened.
+std::string InputFileProblem(const std::filesystem::path& path) {
+  std::error_code ec;
+  const auto st = std::filesystem::status(path, ec);
+  if (!std::filesystem::exists(st)) return "the file does not exist";
+  if (std::filesystem::is_directory(st)) return "it is a folder, not a file";
+  std::ifstream probe(path, std::ios::binary);
+  if (!probe) return std::string("the file cannot be opened (") + std::strerror(errno) + ")";
+  return {};
+}
+
+// The reader's status of a file that opened but gave no picture.
+std::string PictureReadProblem(uint32_t status) {
+  switch (status) {
+    case kISEmpty: return "it is not a picture of a type the program reads";
+    case img::kErrOutOfMemory: return "there is not enough memory for it";
+    case img::kErrFileOpen: return "the file cannot be opened";
+    case img::kErrFileRead: return "the file cannot be read to its end";
+    case img::kErrTooLarge: return "the picture is larger than the program reads";
+    case img::kErrBadDepth: return "its colour depth is not one the program reads";
+    default: return "the file is damaged (its picture data cannot be decoded)";
+  }
+}
 }  // namespace
 
-bool CWYLDoc::LoadInput(const std::filesystem::path& path, std::string* error) {
+bool CWYLDoc::LoadInput(const std::filesystem::path& path, std::string* error, std::string* notice) {
+  if (notice) notice->clear();
   if (IsPainting()) {
     if (error) *error = "Error\nStop the painting before loading another picture.";
+    return false;
+  }
+  // Why a file cannot be read is told before it is read: a missing file, a
+  // folder and a file without read permission are not pictures of an
+  // unknown type.
+  if (const std::string why = InputFileProblem(path); !why.empty()) {
+    if (error) *error = "Error\nCan't read the picture " + path.string() + ": " + why + ".";
     return false;
   }
   CISImageEx read;
   const uint32_t status = read.LoadFile(path);
   if (status != 0 || !read.HasImage()) {
-    if (error) *error = "Error\nCan't read the picture " + path.filename().string() + ".";
+    if (error) *error = "Error\nCan't read the picture " + path.string() + ": " + PictureReadProblem(status) + ".";
     return false;
   }
   if (!SetInputFromImage(read, path.filename().string())) {
@@ -39,6 +75,10 @@ bool CWYLDoc::LoadInput(const std::filesystem::path& path, std::string* error) {
     return false;
   }
   m_sInputPath = path;
+  if (read.m_bDamaged && notice)
+    *notice = "Damaged picture\nThe picture " + path.string() +
+              " is damaged (cut short or with corrupt data): only the part that could be read is there, the rest "
+              "is filled in.";
   return true;
 }
 

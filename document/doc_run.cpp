@@ -10,6 +10,7 @@
 
 #include "document/wyl_doc.h"
 #include "platform/core/crt_rand.h"
+#include "platform/core/files_util.h"
 #include "platform/core/parallel.h"
 
 namespace wyl {
@@ -53,6 +54,18 @@ bool CWYLDoc::StartPainting(std::string* error) {
   if (!m_imgInput.HasImage() || !m_imgInputFile.HasImage()) {
     if (error) *error = "Error\nLoad a picture to paint first.";
     return false;
+  }
+  // A run that saves at its end finds out now, not after minutes of
+  // painting, that its file cannot be written (the save itself is still the
+  // atomic one at the end).
+  if (!m_sRunOutputPath.empty()) {
+    int dpi = 0;
+    if (!CheckSaveTarget(m_sRunOutputPath, &dpi, error)) return false;
+    std::string why;
+    if (!CanSaveTo(m_sRunOutputPath, &why)) {
+      if (error) *error = "Error\nThe painting can't be saved to " + m_sRunOutputPath.string() + ": " + why + ".";
+      return false;
+    }
   }
   UpdateQuickSaveName();
   App().m_bPaused = 0;

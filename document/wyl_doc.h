@@ -513,8 +513,9 @@ class CWYLDoc : public StyleSettingsFields {
   enum RunStage : int { kStageIdle = 0, kStagePreparation = 1, kStageUnderpaint = 2, kStageDetail = 3,
                         kStageFinish = 4 };
   // --- input (doc_load.cpp) ---
-  // Reads the file first; only a successful read replaces the input.
-  bool LoadInput(const std::filesystem::path& path, std::string* error = nullptr);
+  // Reads the file first; only a successful read replaces the input. A file
+  // that reads only in part (damaged) loads what it holds and sets *notice.
+  bool LoadInput(const std::filesystem::path& path, std::string* error = nullptr, std::string* notice = nullptr);
   // A new picture forgets the crop selection and the masks painted over the
   // previous one; a tool that edits the same picture (keepSelections) keeps them.
   bool SetInputFromImage(const CISImageEx& image, const std::string& title, bool keepSelections = false);

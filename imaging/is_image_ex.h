@@ -400,6 +400,7 @@ class CISImageEx {
   uint8_t m_Palette[256][4] = {};        // blue, green, red, reserved
   int32_t m_nType = 27;
   std::filesystem::path m_strFileName;
+  uint8_t m_bDamaged = 0;                // the last read decoded a damaged file in part
   int32_t m_nPage = 0;
   uint8_t m_bLibBlock = 1;
   uint8_t* m_pOwn = nullptr;

@@ -213,6 +213,8 @@ void CISImageEx::ReadResolution(img::Source& src, int32_t type) {
 
 uint32_t CISImageEx::ReadFromSource(img::Source& src, int32_t type, int32_t page) {
   Free();
+  m_bDamaged = 0;
+  img::SetLastReadDamaged(false);
   src.Seek(0);
   uint32_t w = 0, h = 0;
   uint8_t* px = nullptr;
@@ -299,6 +301,7 @@ uint32_t CISImageEx::ReadFromSource(img::Source& src, int32_t type, int32_t page
       return kISEmpty;
   }
   const uint32_t status = px ? img::kErrNone : img::GetLastError();
+  const uint8_t damaged = px && img::LastReadDamaged() ? 1 : 0;
   if (fixed_depth || px) m_nBits = bits;
   if (!px) {
     m_nBits = 0;
@@ -340,11 +343,13 @@ uint32_t CISImageEx::ReadFromSource(img::Source& src, int32_t type, int32_t page
   } else if (m_nBits != 24 && m_bForceRGB) {
     ConvertToRGB();
   }
+  m_bDamaged = damaged;
   return status;
 }
 
 uint32_t CISImageEx::LoadFile(const std::filesystem::path& name, int32_t type, int32_t page) {
   Free();
+  m_bDamaged = 0;
   if (name.empty()) return kISBadSize;
   if (type == 27) {
     type = DetectFileType(name);
@@ -380,6 +385,7 @@ uint32_t CISImageEx::LoadFile(const std::filesystem::path& name, int32_t type, i
 
 uint32_t CISImageEx::LoadFromMemory(const void* bytes, size_t count, int32_t type, int32_t page) {
   Free();
+  m_bDamaged = 0;
   auto src = img::OpenMemorySource(bytes, count);
   if (!src) return img::GetLastError();
   if (type == 27) {
@@ -394,6 +400,7 @@ uint32_t CISImageEx::LoadFromMemory(const void* bytes, size_t count, int32_t typ
 
 uint32_t CISImageEx::LoadJPGFromMemory(const void* bytes, size_t count) {
   Free();
+  m_bDamaged = 0;
   auto src = img::OpenMemorySource(bytes, count);
   if (!src) return img::GetLastError();
   return ReadFromSource(*src, 0, 0);

@@ -41,6 +41,13 @@ enum Error : uint32_t {
 uint32_t GetLastError();
 void SetLastError(uint32_t code);
 
+// Whether the calling thread's last read decoded a damaged file: a file cut
+// short, or coded data the decoder had to step over. Such a read still
+// succeeds with what could be decoded (the rest padded); the caller tells the
+// user. Every reader that can decode in part clears it when it starts.
+bool LastReadDamaged();
+void SetLastReadDamaged(bool damaged);
+
 // Largest image a reader accepts: each side and the pixel count. A file that
 // claims more is refused before anything is allocated.
 constexpr uint32_t kMaxSide = 65535;

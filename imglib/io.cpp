@@ -20,10 +20,13 @@ namespace wyl::img {
 
 namespace {
 thread_local uint32_t t_last_error = 0;
+thread_local bool t_last_read_damaged = false;
 }
 
 uint32_t GetLastError() { return t_last_error; }
 void SetLastError(uint32_t code) { t_last_error = code; }
+bool LastReadDamaged() { return t_last_read_damaged; }
+void SetLastReadDamaged(bool damaged) { t_last_read_damaged = damaged; }
 
 namespace {
 

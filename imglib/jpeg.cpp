@@ -247,6 +247,7 @@ uint8_t* ReadJPG(Source& src, uint32_t& w, uint32_t& h, uint32_t bpp, uint32_t) 
     SetLastError(kErrBadParam);
     return nullptr;
   }
+  SetLastReadDamaged(false);
   int num, denom;
   GetJPGDCTScaleFactors(num, denom);
   auto bytes = src.Bytes();
@@ -294,7 +295,8 @@ uint8_t* ReadJPG(Source& src, uint32_t& w, uint32_t& h, uint32_t bpp, uint32_t) 
     jpeg_abort_decompress(&c);
     return nullptr;
   }
-  if (cmyk && !(cmyk_row = AllocBlock(uint64_t(ow) * 4))) {
+  if (cmyk) cmyk_row = AllocBlock(uint64_t(ow) * 4);
+  if (cmyk && !cmyk_row) {
     FreeBlock(out);
     jpeg_abort_decompress(&c);
     return nullptr;
@@ -324,10 +326,13 @@ uint8_t* ReadJPG(Source& src, uint32_t& w, uint32_t& h, uint32_t bpp, uint32_t) 
     }
   }
   // A file cut short decodes as far as it goes; the library pads the rest.
+  // It says so only by warnings (premature end of data, corrupt data
+  // skipped), which the caller passes on as a damaged file.
   jpeg_finish_decompress(&c);
   FreeBlock(cmyk_row);
   w = ow;
   h = oh;
+  SetLastReadDamaged(c.err->num_warnings > 0);
   SetLastError(kErrNone);
   return out;
 }

@@ -238,6 +238,38 @@ void WriteFn(png_structp png, png_bytep data, png_size_t n) {
   }
 }
 void FlushFn(png_structp) {}
+
+// The libpng calls of a write. libpng reports errors by longjmp; the jump
+// lands in this frame, which holds no C++ object whose life it could cut
+// short (the caller owns the texts and frees the structures).
+bool EncodePNG(png_structp png, png_infop info, WriteCtx* ctx, const uint8_t* px, uint32_t w, uint32_t h,
+               uint32_t row_bytes, uint32_t bit_depth, uint32_t pal_count, const Palette* pal, uint32_t color_type,
+               double gamma, const Resolution& res, png_text* text, int text_count) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_set_write_fn(png, ctx, WriteFn, FlushFn);
+  png_set_IHDR(png, info, w, h, static_cast<int>(bit_depth), static_cast<int>(color_type), PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  if (color_type == 3) {
+    png_color plte[256];
+    uint32_t n = std::clamp<uint32_t>(pal_count, 1, std::min<uint32_t>(256, 1u << bit_depth));
+    for (uint32_t i = 0; i < n; ++i) {
+      plte[i].red = pal->entry[i][2];
+      plte[i].green = pal->entry[i][1];
+      plte[i].blue = pal->entry[i][0];
+    }
+    png_set_PLTE(png, info, plte, static_cast<int>(n));
+  }
+  if (gamma > 0) png_set_gAMA(png, info, gamma);
+  if (res.unit == 1 && res.x > 0 && res.y > 0)
+    png_set_pHYs(png, info, static_cast<png_uint_32>(res.x), static_cast<png_uint_32>(res.y), PNG_RESOLUTION_METER);
+  if (text_count > 0) png_set_text(png, info, text, text_count);
+  png_set_compression_level(png, 6);
+  png_write_info(png, info);
+  if (bit_depth == 16) png_set_swap(png);
+  for (uint32_t y = 0; y < h; ++y) png_write_row(png, const_cast<png_bytep>(px + size_t(y) * row_bytes));
+  png_write_end(png, info);
+  return true;
+}
 }  // namespace
 
 uint64_t WritePNG(Dest& dst, const uint8_t* px, uint32_t w, uint32_t h, uint32_t row_bytes, uint32_t bit_depth,
@@ -275,34 +307,13 @@ uint64_t WritePNG(Dest& dst, const uint8_t* px, uint32_t w, uint32_t h, uint32_t
     ptext[i].text_length = texts[i].second.size();
   }
   png_infop info = png_create_info_struct(png);
-  if (!info || setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
+  const bool ok = info && EncodePNG(png, info, &ctx, px, w, h, row_bytes, bit_depth, pal_count, pal, color_type,
+                                    gamma, res, ptext.data(), static_cast<int>(ptext.size()));
+  png_destroy_write_struct(&png, &info);
+  if (!ok) {
     SetLastError(ctx.failed ? (GetLastError() ? GetLastError() : kErrFileWrite) : kErrBadPNG);
     return 0;
   }
-  png_set_write_fn(png, &ctx, WriteFn, FlushFn);
-  png_set_IHDR(png, info, w, h, static_cast<int>(bit_depth), static_cast<int>(color_type), PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  if (color_type == 3) {
-    png_color plte[256];
-    uint32_t n = std::clamp<uint32_t>(pal_count, 1, std::min<uint32_t>(256, 1u << bit_depth));
-    for (uint32_t i = 0; i < n; ++i) {
-      plte[i].red = pal->entry[i][2];
-      plte[i].green = pal->entry[i][1];
-      plte[i].blue = pal->entry[i][0];
-    }
-    png_set_PLTE(png, info, plte, static_cast<int>(n));
-  }
-  if (gamma > 0) png_set_gAMA(png, info, gamma);
-  if (res.unit == 1 && res.x > 0 && res.y > 0)
-    png_set_pHYs(png, info, static_cast<png_uint_32>(res.x), static_cast<png_uint_32>(res.y), PNG_RESOLUTION_METER);
-  if (!ptext.empty()) png_set_text(png, info, ptext.data(), static_cast<int>(ptext.size()));
-  png_set_compression_level(png, 6);
-  png_write_info(png, info);
-  if (bit_depth == 16) png_set_swap(png);
-  for (uint32_t y = 0; y < h; ++y) png_write_row(png, const_cast<png_bytep>(px + size_t(y) * row_bytes));
-  png_write_end(png, info);
-  png_destroy_write_struct(&png, &info);
   SetLastError(kErrNone);
   return dst.Written() - start;
 }

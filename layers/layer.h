@@ -167,7 +167,7 @@ void ForEachPixelParallel(CQuickBitmap& image, F f) {
   parallel_for(0, image.GetHeight(), [&](int64_t yy) {
     const int y = static_cast<int>(yy);
     for (int x = 0; x < W; ++x) {
-      double r, g, b;
+      double r = 0, g = 0, b = 0;
       image.GetPixelRGB(x, y, r, g, b);
       f(r, g, b);
       image.SetPixelRGB(x, y, r, g, b);

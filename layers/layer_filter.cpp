@@ -53,7 +53,7 @@ int CLayerDynaLight::Process(CQuickBitmap& image, double) {
   float mn = 1e30f, mx = -1e30f;
   for (int y = 0; y < H; ++y)
     for (int x = 0; x < W; ++x) {
-      double r, g, b;
+      double r = 0, g = 0, b = 0;
       image.GetPixelRGB(x, y, r, g, b);
       const float v = static_cast<float>(g * 0.587 / 255 + r * 0.299 / 255 + b * 0.114 / 255);
       P[static_cast<size_t>(y) * W + x] = v;

@@ -171,7 +171,7 @@ int CLayerOrton::Process(CQuickBitmap& image, double s) {
   K.CopyFrom(image);
   for (int y = 0; y < H; ++y)
     for (int x = 0; x < W; ++x) {
-      double R, G, B;
+      double R = 0, G = 0, B = 0;
       image.GetPixelRGB(x, y, R, G, B);
       const double I = R * wR + G * wG + B * wB + 0.001;
       double Y = R, Cb = G, Cr = B;
@@ -188,7 +188,7 @@ int CLayerOrton::Process(CQuickBitmap& image, double s) {
   K.ClearFraction();
   for (int y = 0; y < H; ++y)
     for (int x = 0; x < W; ++x) {
-      double R, G, B, kr, kg, kb;
+      double R = 0, G = 0, B = 0, kr = 0, kg = 0, kb = 0;
       image.GetPixelRGB(x, y, R, G, B);
       K.GetPixelRGB(x, y, kr, kg, kb);
       image.SetPixelRGB(x, y, kr * R / 255, kg * G / 255, kb * B / 255);

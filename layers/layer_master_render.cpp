@@ -25,7 +25,7 @@ void MixLayerByMask(CQuickBitmap& dest, const CQuickBitmap& before, const CQuick
       const size_t i = static_cast<size_t>(H - 1 - y) * static_cast<size_t>(W) + static_cast<size_t>(x);
       const int s = (m[i * 4] + m[i * 4 + 1] + m[i * 4 + 2]) / 3;
       const double g = s / 255.0;
-      double ar, ag, ab, br, bg, bb;
+      double ar = 0, ag = 0, ab = 0, br = 0, bg = 0, bb = 0;
       dest.GetPixelRGB(x, y, ar, ag, ab);
       before.GetPixelRGB(x, y, br, bg, bb);
       dest.SetPixelRGB(x, y, g * ar + (1 - g) * br, g * ag + (1 - g) * bg, g * ab + (1 - g) * bb);

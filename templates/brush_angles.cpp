@@ -65,7 +65,7 @@ bool CBrushAngles::SaveFile(const std::filesystem::path& path, std::string* erro
   Archive ar = Archive::ForStoring();
   const_cast<CBrushAngles*>(this)->Serialize(ar);
   if (!ar.SaveToFile(path)) {
-    if (error) *error = "Error\nCannot create file (Permission??):\n" + path.string();
+    if (error) *error = "Error\nCannot create file (Permission?\?):\n" + path.string();
     return false;
   }
   return true;

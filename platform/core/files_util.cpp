@@ -142,6 +142,40 @@ bool AtomicSave(const fs::path& path_in, std::span<const uint8_t> bytes, std::st
   return true;
 }
 
+bool CanSaveTo(const fs::path& path, std::string* error) {
+  const fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
+  struct stat st {};
+  if (::stat(folder.c_str(), &st) != 0) {
+    SetError(error, "the folder does not exist:", folder, 0);
+    return false;
+  }
+  if (!S_ISDIR(st.st_mode)) {
+    SetError(error, "not a folder:", folder, 0);
+    return false;
+  }
+  if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+    SetError(error, "is a folder:", path, 0);
+    return false;
+  }
+  // Permission bits do not tell everything (read-only mounts, access lists,
+  // quotas on the entry count): a real file made the way AtomicSave makes
+  // its temporary file does.
+  int fd = -1;
+  fs::path probe;
+  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    probe = folder / TempNameFor(path);
+    fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) break;
+  }
+  if (fd < 0) {
+    SetError(error, "cannot create a file in", folder, errno);
+    return false;
+  }
+  ::close(fd);
+  ::unlink(probe.c_str());
+  return true;
+}
+
 bool AtomicSave(const fs::path& path, std::string_view text, std::string* error) {
   return AtomicSave(path, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()),
                                                    text.size()),

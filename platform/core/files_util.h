@@ -25,6 +25,11 @@ bool ReadWholeFile(const fs::path& path, std::string* text, std::string* error =
 // permissions; a link as target has the file it points to replaced.
 bool AtomicSave(const fs::path& path, std::span<const uint8_t> bytes, std::string* error = nullptr);
 bool AtomicSave(const fs::path& path, std::string_view text, std::string* error = nullptr);
+// Whether AtomicSave could write `path` now: its folder exists and a file can
+// be made in it (a probe file is made and removed at once), and `path` is
+// not a folder. Long work whose end is a save checks this first. False and
+// *error (naming the folder and the reason) when not.
+bool CanSaveTo(const fs::path& path, std::string* error = nullptr);
 
 // Plain (non-atomic) whole-file write, for scratch files.
 bool WriteWholeFile(const fs::path& path, std::span<const uint8_t> bytes, std::string* error = nullptr);

@@ -33,6 +33,8 @@ bool IsProcessAlive(int pid) {
   return errno == EPERM;  // exists, but not ours to signal
 }
 
+bool StandardErrorIsTerminal() { return ::isatty(STDERR_FILENO) == 1; }
+
 uint64_t GetTickCount64() {
   timespec ts {};
   ::clock_gettime(CLOCK_MONOTONIC, &ts);

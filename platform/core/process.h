@@ -16,6 +16,9 @@ int GetProcessId();
 // True while a process of that id exists (also when it belongs to another
 // user); false for ids of 0 or below.
 bool IsProcessAlive(int pid);
+// True when the process's standard error goes to a terminal (a person is
+// watching), false for a file, a pipe or a closed stream.
+bool StandardErrorIsTerminal();
 
 // Milliseconds since an arbitrary start (the boot), from a monotonic clock;
 // the 32-bit form wraps after 49.7 days like the system's tick count.

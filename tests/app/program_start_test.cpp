@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -109,7 +110,9 @@ TEST(ProgramStart, TheProgramClearsStaleTempFoldersAndRemovesItsOwnAtTheEnd) {
   ASSERT_TRUE(rc.has_value()) << error;
   std::string out;
   ReadWholeFile(root / "out.txt", &out);
-  EXPECT_EQ(*rc, 0) << out;
+  // The start runs through; the window it would open is not there yet.
+  EXPECT_EQ(*rc, 2) << out;
+  EXPECT_NE(out.find("the main window is not available yet"), std::string::npos) << out;
   EXPECT_FALSE(fs::exists(stale));
   EXPECT_TRUE(fs::is_regular_file(tmp / "WYL_1"));
   EXPECT_EQ(TempFolders(tmp), std::vector<std::string>{"WYL_1"});
@@ -135,7 +138,7 @@ TEST(ProgramStart, TheStartResetsTheBrowserRowAndNamesTheProgramFolder) {
                   "XDG_DATA_HOME=" + (root / "data").string(), "TMPDIR=" + root.string(), WYL_PROGRAM_FILE},
                  options, &error);
   ASSERT_TRUE(rc.has_value()) << error;
-  EXPECT_EQ(*rc, 0);
+  EXPECT_EQ(*rc, 2);
   Profile after;
   EXPECT_EQ(after.GetProfileInt("browser", "offset", -1), 0);
   EXPECT_EQ(fs::path(after.GetProfileString("Settings", "path")), fs::path(WYL_PROGRAM_FILE).parent_path());
@@ -176,6 +179,189 @@ TEST(ProgramStart, AHeadlessPaintingFollowsTheStoredCrispSetting) {
   Profile::SetProfileRootForTests({});
   EXPECT_FALSE(test::SamePixels(outputs[0], outputs[1]));
   EXPECT_LT(test::MeanAbsDiff(outputs[0], outputs[1]), 12.0) << "sharpened, not repainted";
+}
+
+// What a run of the program printed (standard output and error together)
+// and its exit code. Its settings, desktop files and temporary folder stay
+// under `root`.
+struct Ran {
+  int code = -1;
+  std::string out;
+};
+Ran RunProgram(const fs::path& root, const std::vector<std::string>& args) {
+  std::vector<std::string> argv = {"/usr/bin/env",
+                                   "XDG_CONFIG_HOME=" + (root / "config").string(),
+                                   "XDG_DATA_HOME=" + (root / "data").string(),
+                                   "XDG_DATA_DIRS=" + (root / "system").string(),
+                                   "TMPDIR=" + root.string(),
+                                   WYL_PROGRAM_FILE};
+  argv.insert(argv.end(), args.begin(), args.end());
+  ProcessOptions options;
+  options.output_file = root / "out.txt";
+  std::string error;
+  const std::optional<int> rc = RunProcess(argv, options, &error);
+  Ran r;
+  if (!rc) {
+    ADD_FAILURE() << error;
+    return r;
+  }
+  r.code = *rc;
+  ReadWholeFile(root / "out.txt", &r.out);
+  return r;
+}
+
+// Asking for help prints the usage and does nothing else; a command line the
+// program cannot serve says why, prints the usage and exits with 2.
+TEST(ProgramCommandLine, HelpAndUnservedCommandLinesPrintTheUsage) {
+  const fs::path root = test::ScratchDir("command_line_usage");
+  struct Case {
+    std::vector<std::string> args;
+    int code;
+    std::string says;  // besides the usage
+  };
+  const Case cases[] = {
+      {{"--help"}, 0, ""},
+      {{"-h"}, 0, ""},
+      {{"--paint", "a.png", "--help"}, 0, ""},
+      {{}, 2, "the main window is not available yet"},
+      {{"photo.jpg"}, 2, "photo.jpg: the main window, which opens a file named on the command line, is not available yet"},
+      {{"--bogus"}, 2, "unknown argument --bogus"},
+      {{"--template", "T.zef"}, 2, "--template paints a photo: --paint INPUT is needed"},
+      {{"--paint", "a.png", "--template", "T.zef"}, 2, "--paint, --template and --out are needed"},
+      {{"--paint", "a.png", "--template", "T.zef", "--out", "o.png", "--size", "huge"}, 2,
+       "--size needs smallest, largest, 0..6 or a pixel length"},
+  };
+  for (const Case& c : cases) {
+    std::string line;
+    for (const std::string& a : c.args) line += a + " ";
+    SCOPED_TRACE(line);
+    const Ran r = RunProgram(root, c.args);
+    EXPECT_EQ(r.code, c.code) << r.out;
+    EXPECT_NE(r.out.find("usage: wylvora --paint INPUT --template TEMPLATE.zef --out OUT"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find((fs::path(WYL_PROGRAM_FILE).parent_path().parent_path() / "share" / "wylvora" /
+                          "objectpacks").string()),
+              std::string::npos)
+        << "the usage names the folder of the stock styles: " << r.out;
+    if (!c.says.empty()) EXPECT_NE(r.out.find(c.says), std::string::npos) << r.out;
+    if (c.code == 0) EXPECT_EQ(r.out.find("wylvora: "), std::string::npos) << "help is not an error: " << r.out;
+  }
+}
+
+// The desktop files are written by the first start, not by every start: a
+// user who removed them keeps them removed, and a program that moved (its
+// path differs from the one stored) registers itself again.
+TEST(ProgramCommandLine, TheFileTypesAreRegisteredOnce) {
+  const fs::path root = test::ScratchDir("command_line_register_once");
+  const fs::path desktop = root / "data" / "applications" / "wylvora.desktop";
+  EXPECT_EQ(RunProgram(root, {}).code, 2);
+  ASSERT_TRUE(fs::exists(desktop));
+  fs::remove(desktop);
+  EXPECT_EQ(RunProgram(root, {}).code, 2);
+  EXPECT_FALSE(fs::exists(desktop)) << "the second start wrote the desktop files again";
+  EXPECT_EQ(RunProgram(root, {"--help"}).code, 0);
+  EXPECT_FALSE(fs::exists(desktop));
+  Profile::SetProfileRootForTests(root / "config");
+  {
+    Profile store;
+    EXPECT_EQ(fs::path(store.GetProfileString("Settings", "RegisteredProgram")), fs::path(WYL_PROGRAM_FILE));
+    store.WriteProfileString("Settings", "RegisteredProgram", "/opt/elsewhere/wylvora");
+  }
+  Profile::SetProfileRootForTests({});
+  EXPECT_EQ(RunProgram(root, {}).code, 2);
+  EXPECT_TRUE(fs::exists(desktop)) << "a moved program registers again";
+}
+
+// A painting from the command line: every file it cannot use is named with
+// the reason, and an output that cannot be written is found before the
+// painting starts (no progress was printed, nothing written).
+TEST(ProgramCommandLine, APaintingNamesEachFileItCannotUse) {
+  const fs::path root = test::ScratchDir("command_line_files");
+  const fs::path templ = test::GeneratedTemplate(root);
+  const std::string photo = test::TestDataFile("photos/coffee.png").string();
+  std::ofstream(root / "notes.png") << "just text";
+  const std::string out = (root / "out.png").string();
+  struct Case {
+    std::vector<std::string> args;
+    std::string says;
+  };
+  const Case cases[] = {
+      {{"--paint", (root / "missing.png").string(), "--template", templ.string(), "--out", out},
+       "Can't read the picture " + (root / "missing.png").string() + ": the file does not exist."},
+      {{"--paint", (root / "notes.png").string(), "--template", templ.string(), "--out", out},
+       "Can't read the picture " + (root / "notes.png").string() + ": it is not a picture of a type the program reads."},
+      {{"--paint", photo, "--template", (root / "none.zef").string(), "--out", out},
+       "Can't load the Template File " + (root / "none.zef").string() + ": the file does not exist."},
+      {{"--paint", photo, "--template", (root / "notes.png").string(), "--out", out},
+       "Wrong template file Format: " + (root / "notes.png").string() + " is not a template (.zef) file."},
+      {{"--paint", photo, "--template", templ.string(), "--out", (root / "no folder" / "out.png").string(),
+        "--progress"},
+       "The painting can't be saved to " + (root / "no folder" / "out.png").string() +
+           ": the folder does not exist: " + (root / "no folder").string()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.says);
+    const Ran r = RunProgram(root, c.args);
+    EXPECT_EQ(r.code, 1) << r.out;
+    EXPECT_NE(r.out.find(c.says), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("\rpainting"), std::string::npos) << "found after the painting: " << r.out;
+    EXPECT_FALSE(fs::exists(out));
+  }
+}
+
+// A length in pixels is met by the nearest output size, and the program says
+// which size it paints and which sizes there are; progress goes to a
+// terminal only, unless asked for; the saved file is named at the end.
+TEST(ProgramCommandLine, TheSizeUsedIsToldAndProgressFollowsTheTerminal) {
+  const fs::path root = test::ScratchDir("command_line_size");
+  const fs::path templ = test::GeneratedTemplate(root);
+  const fs::path out = root / "painted.png";
+  const std::vector<std::string> base = {"--paint",  test::TestDataFile("photos/coffee.png").string(),
+                                         "--template", templ.string(),
+                                         "--out",    out.string(),
+                                         "--strokes", "60",
+                                         "--palette", "match"};
+  std::vector<std::string> args = base;
+  args.insert(args.end(), {"--size", "1200"});
+  Ran r = RunProgram(root, args);
+  ASSERT_EQ(r.code, 0) << r.out;
+  EXPECT_NE(r.out.find("--size 1200: the painting is 1600 x "), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(", the output size nearest to it (the sizes of this photo's long side are 1600, 2400, 3200, "
+                       "4000, 4800, 5600, 6400 pixels)"),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("wylvora: saved " + out.string() + " (1600 x "), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("\rpainting"), std::string::npos) << "progress in a file: " << r.out;
+  CISImageEx painted;
+  ASSERT_EQ(painted.LoadFile(out), 0u);
+  EXPECT_EQ(painted.m_nWidth, 1600u);
+  // The exact size of a step, and a step by number, say nothing about the size.
+  args = base;
+  args.insert(args.end(), {"--size", "2400", "--progress"});
+  r = RunProgram(root, args);
+  ASSERT_EQ(r.code, 0) << r.out;
+  EXPECT_EQ(r.out.find("--size"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("painting 100.0 %"), std::string::npos) << "asked for progress: " << r.out;
+}
+
+// A JPEG cut short is painted as far as it goes, and the user is told the
+// picture is damaged.
+TEST(ProgramCommandLine, ADamagedPhotoIsPaintedWithANotice) {
+  const fs::path root = test::ScratchDir("command_line_damaged");
+  const fs::path templ = test::GeneratedTemplate(root);
+  CISImageEx pic;
+  ASSERT_EQ(pic.LoadFile(test::TestDataFile("photos/coffee.png")), 0u);
+  ASSERT_EQ(pic.SaveFile(root / "whole.jpg", 0), 0u);
+  std::string bytes;
+  ASSERT_TRUE(ReadWholeFile(root / "whole.jpg", &bytes));
+  ASSERT_TRUE(AtomicSave(root / "cut.jpg", std::string_view(bytes).substr(0, bytes.size() / 2)));
+  const fs::path out = root / "painted.png";
+  const Ran r = RunProgram(root, {"--paint", (root / "cut.jpg").string(), "--template", templ.string(), "--out",
+                                  out.string(), "--strokes", "60", "--palette", "match"});
+  EXPECT_EQ(r.code, 0) << r.out;
+  EXPECT_NE(r.out.find("wylvora: Damaged picture: The picture " + (root / "cut.jpg").string() + " is damaged"),
+            std::string::npos)
+      << r.out;
+  EXPECT_TRUE(fs::exists(out));
 }
 
 }  // namespace

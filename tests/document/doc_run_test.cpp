@@ -9,6 +9,9 @@
 #include <atomic>
 #include <fstream>
 #include <future>
+#include <iterator>
+
+#include <unistd.h>
 
 #include "tests/document/run_fixture.h"
 
@@ -260,10 +263,15 @@ TEST(DocRunErrors, EndTheRunCleanly) {
     ExpectCleanError(r, "Error\nOut of memory");
   }
   {
-    RunDoc r;  // the finish cannot write its file
+    RunDoc r;  // the finish cannot write its file: its folder went away during the run
     ASSERT_TRUE(r.Load("coffee.png"));
     r.settings.m_nNumStrokes = 50;
-    r.doc->m_sRunOutputPath = scratch / "no such folder" / "out.png";
+    const std::filesystem::path folder = scratch / "goes away";
+    ASSERT_TRUE(std::filesystem::create_directories(folder));
+    r.doc->m_sRunOutputPath = folder / "out.png";
+    r.doc->m_runStageHook = [folder](int s) {
+      if (s == CWYLDoc::kStageFinish) std::filesystem::remove_all(folder);
+    };
     ASSERT_TRUE(r.doc->StartPainting());
     ExpectCleanError(r, "Error\nThe painting could not be written");
     // The painting itself is there; a save elsewhere works.
@@ -280,6 +288,97 @@ TEST(DocRunErrors, EndTheRunCleanly) {
     EXPECT_FALSE(r.doc->LoadInput(scratch / "not-a-picture.png", &error));
     EXPECT_FALSE(r.doc->m_bHasInput);
   }
+}
+
+// A run that saves at its end is refused before it starts when its file
+// cannot be written: nothing is painted, nothing reported, nothing written.
+TEST(DocRunErrors, AnOutputThatCannotBeWrittenIsRefusedBeforeTheRun) {
+  const std::filesystem::path scratch = test::ScratchDir("doc_run_output_check");
+  std::ofstream(scratch / "a file") << "x";
+  struct Case {
+    std::filesystem::path out;
+    std::string start;  // of the error
+  };
+  const Case cases[] = {
+      {scratch / "no such folder" / "out.png", "Error\nThe painting can't be saved to "},
+      {scratch / "a file" / "out.png", "Error\nThe painting can't be saved to "},
+      {scratch, "Error\nThe painting can't be saved to "},
+      {scratch / "out.xyzzy", "Error\nUnknown picture type: .xyzzy"},
+  };
+  RunDoc r;
+  ASSERT_TRUE(r.Load("coffee.png"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.out.string());
+    r.doc->m_sRunOutputPath = c.out;
+    std::string error;
+    EXPECT_FALSE(r.doc->StartPainting(&error));
+    EXPECT_EQ(error.rfind(c.start, 0), 0u) << error;
+    if (c.start.find("saved to") != std::string::npos)
+      EXPECT_NE(error.find(c.out.string()), std::string::npos) << error;
+    EXPECT_FALSE(r.doc->IsPainting());
+    EXPECT_EQ(r.settings.m_bIdle.load(), 1);
+  }
+  EXPECT_TRUE(r.recorder.Codes().empty());
+  std::vector<std::string> left;
+  for (const auto& e : std::filesystem::directory_iterator(scratch)) left.push_back(e.path().filename().string());
+  EXPECT_EQ(left, std::vector<std::string>{"a file"}) << "the check leaves no probe file behind";
+}
+
+// The input loader names the file and why it could not be read; a file that
+// reads only in part loads with a notice. A failed load keeps the input.
+TEST(DocRunErrors, LoadInputNamesTheFileAndTheReason) {
+  const std::filesystem::path scratch = test::ScratchDir("doc_load_reasons");
+  CISImageEx pic;
+  ASSERT_EQ(pic.Create(64, 48, 24), 0u);
+  for (uint32_t i = 0; i < 64u * 48u * 3u; ++i) pic.GetPixels()[i] = static_cast<uint8_t>(i * 7);
+  ASSERT_EQ(pic.SaveFile(scratch / "whole.jpg", 0), 0u);
+  std::vector<uint8_t> jpeg;
+  {
+    std::ifstream in(scratch / "whole.jpg", std::ios::binary);
+    jpeg.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  ASSERT_GT(jpeg.size(), 400u);
+  auto write = [&](const std::string& name, const std::vector<uint8_t>& bytes) {
+    std::ofstream(scratch / name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return scratch / name;
+  };
+  const std::filesystem::path cut = write("cut.jpg", {jpeg.begin(), jpeg.begin() + jpeg.size() * 6 / 10});
+  std::vector<uint8_t> garbled(jpeg.begin(), jpeg.begin() + 2);  // the JPEG signature, then noise
+  for (int i = 0; i < 300; ++i) garbled.push_back(static_cast<uint8_t>(i * 37 + 11));
+  const std::filesystem::path bad = write("garbled.jpg", garbled);
+  const std::filesystem::path text = write("notes.png", {'j', 'u', 's', 't', ' ', 't', 'e', 'x', 't'});
+  struct Case {
+    std::filesystem::path path;
+    std::string reason;
+  };
+  std::vector<Case> cases = {
+      {scratch / "missing.png", "the file does not exist"},
+      {scratch, "it is a folder, not a file"},
+      {text, "it is not a picture of a type the program reads"},
+      {bad, "the file is damaged"},
+  };
+  if (::geteuid() != 0) {  // the superuser reads files whatever their permissions
+    const std::filesystem::path locked = write("locked.jpg", jpeg);
+    std::filesystem::permissions(locked, std::filesystem::perms::none);
+    cases.push_back({locked, "the file cannot be opened (Permission denied)"});
+  }
+  RunDoc r;
+  ASSERT_TRUE(r.doc->LoadInput(scratch / "whole.jpg"));
+  for (const Case& c : cases) {
+    std::string error, notice = "stale";
+    EXPECT_FALSE(r.doc->LoadInput(c.path, &error, &notice));
+    EXPECT_EQ(error.rfind("Error\nCan't read the picture " + c.path.string() + ": " + c.reason, 0), 0u) << error;
+    EXPECT_TRUE(notice.empty());
+    EXPECT_TRUE(r.doc->m_bHasInput);
+    EXPECT_EQ(r.doc->m_sInputPath, scratch / "whole.jpg");
+  }
+  std::string error, notice;
+  ASSERT_TRUE(r.doc->LoadInput(cut, &error, &notice)) << error;
+  EXPECT_EQ(notice.rfind("Damaged picture\nThe picture " + cut.string() + " is damaged", 0), 0u) << notice;
+  EXPECT_EQ(r.doc->m_sInputPath, cut);
+  ASSERT_TRUE(r.doc->LoadInput(scratch / "whole.jpg", &error, &notice));
+  EXPECT_TRUE(notice.empty());
 }
 
 TEST(DocRunErrors, WriteOutputFileReportsFailures) {

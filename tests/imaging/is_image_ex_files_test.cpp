@@ -370,6 +370,30 @@ TEST(ISImageExFiles, HostileArchiveRecordsAreRefused) {
   }
 }
 
+// A JPEG cut short reads as far as it goes (the rest padded) and is marked
+// damaged; the whole file, and the next good read, are not.
+TEST(ISImageExFiles, AJpegCutShortReadsAsDamaged) {
+  const fs::path dir = test::ScratchDir("isimage_cut");
+  CISImageEx im;
+  Fill(im, 64, 48);
+  ASSERT_EQ(im.SaveFile(dir / "whole.jpg", 0), 0u);
+  const std::vector<uint8_t> whole = ReadAll(dir / "whole.jpg");
+  ASSERT_GT(whole.size(), 400u);
+  WriteAll(dir / "cut.jpg", std::vector<uint8_t>(whole.begin(), whole.begin() + whole.size() * 6 / 10));
+  CISImageEx back;
+  ASSERT_EQ(back.LoadFile(dir / "cut.jpg"), 0u);
+  ASSERT_TRUE(back.HasImage());
+  EXPECT_EQ(back.m_nWidth, 64u);
+  EXPECT_EQ(back.m_nHeight, 48u);
+  EXPECT_EQ(back.m_bDamaged, 1);
+  ASSERT_EQ(back.LoadFile(dir / "whole.jpg"), 0u);
+  EXPECT_EQ(back.m_bDamaged, 0);
+  // From memory the same.
+  const std::vector<uint8_t> cut(whole.begin(), whole.begin() + whole.size() / 2);
+  ASSERT_EQ(back.LoadFromMemory(cut.data(), cut.size(), 27, 0), 0u);
+  EXPECT_EQ(back.m_bDamaged, 1);
+}
+
 TEST(ISImageExFiles, RealPhotosAndOddFiles) {
   CISImageEx im;
   ASSERT_EQ(im.LoadFile(test::TestDataFile("photos/coffee.png")), 0u);
@@ -384,9 +408,12 @@ TEST(ISImageExFiles, RealPhotosAndOddFiles) {
   EXPECT_EQ(dx, 72);
   for (const char* f : {"photos/astronaut.png", "photos/chelsea.png"}) EXPECT_EQ(im.LoadFile(test::TestDataFile(f)), 0u) << f;
 
-  // The truncated JPEG decodes as far as it goes, or reports the library's error.
+  EXPECT_EQ(im.m_bDamaged, 0);
+
+  // The truncated JPEG decodes as far as it goes and says it is damaged, or
+  // reports the library's error.
   const uint32_t s = im.LoadFile(test::TestDataFile("odd/truncated.jpg"));
-  EXPECT_TRUE(s == 0 ? im.HasImage() : !im.HasImage());
+  EXPECT_TRUE(s == 0 ? im.HasImage() && im.m_bDamaged : !im.HasImage());
 
   for (const char* f : {"odd/multipage.tif", "odd/multipage_rgb.tif"}) {
     const uint32_t pages = CISImageEx::GetTIFFPageCount(test::TestDataFile(f));

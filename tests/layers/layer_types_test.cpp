@@ -26,8 +26,10 @@ namespace {
 // The data folders of the tests: the photos of the test data.
 void UseTestDataFolders() {
   SetLayerDataResolver([](const std::string&, const std::string&, const std::string& name) {
-    auto p = test::TestDataFile("photos/" + name);
-    return std::filesystem::exists(p) ? p : std::filesystem::path();
+    // Called inside the layers' rendering: a missing photo is a missing
+    // file row there, never a skip thrown through the layer code.
+    const std::string rel = "photos/" + name;
+    return test::HasTestData(rel) ? test::TestDataFile(rel) : std::filesystem::path();
   });
 }
 

@@ -78,6 +78,33 @@ TEST(FilesUtil, FailedAtomicSaveLeavesTheOldFile) {
   EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
 }
 
+// The check before a long job that ends in a save: true only where a file can
+// be made now, with the reason otherwise; it leaves nothing behind.
+TEST(FilesUtil, CanSaveToTellsWhetherASaveCouldBeMade) {
+  const auto dir = test::ScratchDir("files_can_save");
+  ASSERT_TRUE(AtomicSave(dir / "a file", "x"));
+  std::string error;
+  EXPECT_TRUE(CanSaveTo(dir / "new.png", &error)) << error;
+  EXPECT_TRUE(CanSaveTo(dir / "a file", &error)) << error;  // replaced by the save
+  struct Case {
+    fs::path path;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {dir / "no such folder" / "x.png", "the folder does not exist: " + (dir / "no such folder").string()},
+      {dir / "a file" / "x.png", "not a folder: " + (dir / "a file").string()},
+      {dir, "is a folder: " + dir.string()},
+      // No file can be made in /proc, not even by the superuser.
+      {"/proc/x.png", "cannot create a file in /proc: "},
+  };
+  for (const Case& c : cases) {
+    error.clear();
+    EXPECT_FALSE(CanSaveTo(c.path, &error)) << c.path;
+    EXPECT_EQ(error.rfind(c.reason, 0), 0u) << error;
+  }
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+}
+
 TEST(FilesUtil, ReadWholeFileRefusesFoldersAndMissingFiles) {
   const auto dir = test::ScratchDir("files_read");
   std::vector<uint8_t> bytes = {1};

@@ -1,12 +1,16 @@
 // Processes and system services: argument vectors reach the program
 // unchanged, exit codes and waits, the open verb's safe forms, the processor
 // check's decision table and dynamic libraries.
+#include <fcntl.h>
 #include <signal.h>
+#include <stdlib.h>
+#include <sys/wait.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -72,6 +76,32 @@ TEST(Process, ArgumentsArriveUnchangedAndExitCodesComeBack) {
   EXPECT_FALSE(RunProcess({"/no/such/program"}, {}, &error));
   EXPECT_FALSE(error.empty());
   EXPECT_FALSE(StartProcess({}, {}, &error));
+}
+
+// Standard error is a terminal only when it is one: a pseudo-terminal is,
+// a file and /dev/null are not (each checked in a child that owns its fd 2).
+TEST(Process, StandardErrorIsATerminalOnlyOnATerminal) {
+  const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(::grantpt(master), 0);
+  ASSERT_EQ(::unlockpt(master), 0);
+  const std::string slave = ::ptsname(master);
+  const std::string file = (test::ScratchDir("process_tty") / "err.txt").string();
+  for (const auto& [target, terminal] : {std::pair{slave, true}, std::pair{file, false},
+                                         std::pair{std::string("/dev/null"), false}}) {
+    fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+      const int fd = ::open(target.c_str(), O_RDWR | O_CREAT | O_NOCTTY, 0600);
+      if (fd < 0 || ::dup2(fd, STDERR_FILENO) < 0) _exit(3);
+      _exit(StandardErrorIsTerminal() ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), terminal ? 1 : 0) << target;
+  }
+  ::close(master);
 }
 
 TEST(Process, WaitWithTimeoutReturnsWhileTheProcessRuns) {

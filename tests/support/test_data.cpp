@@ -9,23 +9,52 @@ namespace fs = std::filesystem;
 
 namespace wyl::test {
 
-fs::path TestDataDir() {
-  fs::path dir;
-  if (const char* env = std::getenv("WYL_TESTDATA"); env && *env) {
-    dir = env;
-  } else {
-    dir = fs::path(WYL_SOURCE_DIR).parent_path() / "shared" / "testdata";
-  }
-  if (!fs::is_directory(dir)) {
-    ADD_FAILURE() << "The shared test data folder is missing: expected it at " << dir.string()
-                  << " (../shared/testdata beside the project, or set WYL_TESTDATA)";
-  }
-  return dir;
+namespace {
+
+// Where the shared test data is looked for, whether it is there or not.
+fs::path SharedDataRoot() {
+  if (const char* env = std::getenv("WYL_TESTDATA"); env && *env) return env;
+  return fs::path(WYL_SOURCE_DIR).parent_path() / "shared" / "testdata";
+}
+
+// The program ships some of the shared photos as its own samples; a test
+// reads the shipped copy, so it runs the same on a clone without the
+// shared data.
+fs::path ShippedCopy(const std::string& rel) {
+  const fs::path r(rel);
+  if (r.parent_path() != "photos") return {};
+  const fs::path p = fs::path(WYL_SOURCE_DIR) / "content" / "samples" / r.filename();
+  std::error_code ec;
+  return fs::is_regular_file(p, ec) ? p : fs::path();
+}
+
+// Ends the running test as skipped: the skip is recorded first, then the
+// test body (or SetUp, or a helper deep below it) is left by the exception
+// GoogleTest takes as "already reported". So a test whose data is missing
+// never runs on with an empty picture.
+[[noreturn]] void SkipForMissingData(const std::string& rel) {
+  const std::string why = "skipped: the shared test file " + rel + " is not in " + SharedDataRoot().string() +
+                          ". Fetch the shared test data with scripts/get-testdata.sh (into ../shared/testdata "
+                          "beside the project), or point WYL_TESTDATA at a folder that holds it.";
+  [&] { GTEST_SKIP() << why; }();
+  throw ::testing::AssertionException(
+      ::testing::TestPartResult(::testing::TestPartResult::kSkip, __FILE__, __LINE__, why.c_str()));
+}
+
+}  // namespace
+
+fs::path TestDataDir() { return SharedDataRoot(); }
+
+bool HasTestData(const std::string& rel) {
+  std::error_code ec;
+  return !ShippedCopy(rel).empty() || fs::is_regular_file(SharedDataRoot() / rel, ec);
 }
 
 fs::path TestDataFile(const std::string& rel) {
-  fs::path p = TestDataDir() / rel;
-  if (!fs::exists(p)) ADD_FAILURE() << "Test data file missing: " << p.string();
+  if (fs::path shipped = ShippedCopy(rel); !shipped.empty()) return shipped;
+  fs::path p = SharedDataRoot() / rel;
+  std::error_code ec;
+  if (!fs::is_regular_file(p, ec)) SkipForMissingData(rel);
   return p;
 }
 

@@ -6,10 +6,15 @@
 
 namespace wyl::test {
 
-// ../shared/testdata beside the project's root (or $WYL_TESTDATA). Fails the
-// current test with a message that says so when it is missing.
+// The shared test data: ../shared/testdata beside the project's root, or
+// $WYL_TESTDATA (scripts/get-testdata.sh fetches it). The folder may be missing.
 std::filesystem::path TestDataDir();
-// A file of the real test data, e.g. TestDataFile("photos/coffee.png").
+// Whether TestDataFile(rel) has a file to give.
+bool HasTestData(const std::string& rel);
+// A file of the real test data, e.g. TestDataFile("photos/coffee.png"): the
+// program's shipped sample where it ships that photo, else the shared file.
+// When neither is there the running test ends as skipped, with a message that
+// names the file and how to get it (call it on the test's own thread).
 std::filesystem::path TestDataFile(const std::string& rel);
 // The project's own fixtures: tests/data.
 std::filesystem::path FixtureDir();
