@@ -117,7 +117,8 @@ int CGraphThining::Apply(const CQuickBitmap& in) {
             int a = 0;
             for (int k = 0; k < 8; ++k) a += !p[k] && p[(k + 1) & 7];
             if (a != 1) continue;
-            if (pass == 0 ? (p[0] * p[2] * p[4] || p[2] * p[4] * p[6]) : (p[0] * p[2] * p[6] || p[0] * p[4] * p[6]))
+            if (pass == 0 ? ((p[0] && p[2] && p[4]) || (p[2] && p[4] && p[6]))
+                          : ((p[0] && p[2] && p[6]) || (p[0] && p[4] && p[6])))
               continue;
             remove.push_back(i);
           }

@@ -79,7 +79,7 @@ int CStringTokenizer::NextToken() {
         continue;
       }
       m_nPeek = d;
-      m_sToken = "/";
+      m_sToken.assign(1, '/');  // not = "/": GCC 12 warns falsely (-Wrestrict) on that form here
       return m_nType = '/';
     }
     if (c == '{' && m_bBraces) {

@@ -242,8 +242,12 @@ TEST(ProgramCommandLine, HelpAndUnservedCommandLinesPrintTheUsage) {
                           "objectpacks").string()),
               std::string::npos)
         << "the usage names the folder of the stock styles: " << r.out;
-    if (!c.says.empty()) EXPECT_NE(r.out.find(c.says), std::string::npos) << r.out;
-    if (c.code == 0) EXPECT_EQ(r.out.find("wylvora: "), std::string::npos) << "help is not an error: " << r.out;
+    if (!c.says.empty()) {
+      EXPECT_NE(r.out.find(c.says), std::string::npos) << r.out;
+    }
+    if (c.code == 0) {
+      EXPECT_EQ(r.out.find("wylvora: "), std::string::npos) << "help is not an error: " << r.out;
+    }
   }
 }
 

@@ -136,7 +136,9 @@ TEST(HatchSets, ThresholdSetsRunFromPaintToPaper) {
         if (kind == "pen") EXPECT_LT(lo, 8);
         else EXPECT_TRUE(lo >= 64 && hi <= 160) << lo << ".." << hi;
       }
-      if (tone == 8) EXPECT_EQ(paper, S * S);
+      if (tone == 8) {
+        EXPECT_EQ(paper, S * S);
+      }
       if (lo < keep + 40 && hi > 192) ++mixedTones;
     }
     if (kind == "pen") EXPECT_EQ(mixedTones, 0);

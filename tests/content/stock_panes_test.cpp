@@ -147,7 +147,9 @@ TEST_F(PanePresets, CanvasPresetsListReadAndShowTheirShippedCanvasesThroughThePa
     CWYLDoc doc;
     p.ApplyToDocument(doc, Share().string());
     EXPECT_EQ(doc.m_nCanvasStrengthLive, p.strength);
-    if (!p.reference.empty()) EXPECT_TRUE(fs::is_regular_file(doc.m_sCanvasTextureLive)) << doc.m_sCanvasTextureLive;
+    if (!p.reference.empty()) {
+      EXPECT_TRUE(fs::is_regular_file(doc.m_sCanvasTextureLive)) << doc.m_sCanvasTextureLive;
+    }
     CISImageEx thumb;
     ASSERT_NE(library.ThumbnailPath(file), library.SamplePath());
     ASSERT_EQ(thumb.LoadFile(library.ThumbnailPath(file)), kISOk);
@@ -204,7 +206,9 @@ TEST_F(PanePresets, OutlinePresetsNameShippedBrushesAndAreTheDocumentsOwnRecord)
     EXPECT_LE(p.pressure, 232);
     EXPECT_GE(p.brushSize, 50);
     EXPECT_LE(p.brushSize, 300);
-    if (p.style != 0) EXPECT_EQ(p.colour, 0u);
+    if (p.style != 0) {
+      EXPECT_EQ(p.colour, 0u);
+    }
     CWYLDoc doc;
     p.ApplyToDocument(doc, Share().string());
     EXPECT_TRUE(fs::is_regular_file(doc.m_outline.brushPath)) << doc.m_outline.brushPath;
@@ -326,7 +330,9 @@ TEST_F(StepTool, EveryPresetWritesItsStepsAsLayersThatTogetherCoverThePicture) {
       // except a block-in, which covers the whole canvas.
       const auto [clear, solid] = AlphaSpread(step, 10, 245);
       EXPECT_GT(solid, 0.02) << name;
-      if (info.file != "block_in_and_detail.vevev" || n > 1) EXPECT_GT(clear, 0.05) << name;
+      if (info.file != "block_in_and_detail.vevev" || n > 1) {
+        EXPECT_GT(clear, 0.05) << name;
+      }
     }
     EXPECT_FALSE(fs::exists(out / "step0000.png"));
     char next[32];

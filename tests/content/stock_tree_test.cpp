@@ -291,7 +291,9 @@ TEST(StockTree, PalettesHoldSortedColoursWithTheirLuma) {
     for (int i = 0; i < n; ++i) {
       const uint8_t* c = &b[8 + 4 * i];
       EXPECT_EQ(c[3], gen::PellixLuma(c[0], c[1], c[2]));
-      if (i > 0) EXPECT_LE(c[-1], c[3]);
+      if (i > 0) {
+        EXPECT_LE(c[-1], c[3]);
+      }
     }
     double edgeBoost;
     std::memcpy(&edgeBoost, &b[8 + 4 * n + 44], 8);
@@ -441,7 +443,9 @@ TEST(BrushSheets, EveryKindFillsEveryCellAndLeavesTheBordersEmpty) {
       for (int x = 0; x < s.w; ++x) {
         float a = s.alpha[size_t(y) * s.w + x];
         int cx = x % 100, cy = y % 100;
-        if (cx < 2 || cy < 2 || cx >= 98 || cy >= 98) ASSERT_EQ(a, 0.f);
+        if (cx < 2 || cy < 2 || cx >= 98 || cy >= 98) {
+          ASSERT_EQ(a, 0.f);
+        }
         cover[(y / 100) * 10 + x / 100] += a / 255.0;
       }
     for (int i = 0; i < 100; ++i) EXPECT_GT(cover[i], 30.0) << "cell " << i;

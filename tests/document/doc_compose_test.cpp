@@ -123,7 +123,9 @@ TEST(ComposeOutput, CanvasTextureLevelFromRedReliefFromBlueByTenuityMode) {
   const std::filesystem::path tex = WriteTexture(test::ScratchDir("compose_texture"), name);
   CISImageEx decoded;
   ASSERT_EQ(decoded.LoadFile(tex), 0u);
-  if (std::string(name) != "weave.jpg") EXPECT_EQ(Px(decoded, 5, 0)[2], 150 + 6 * 5) << "stored losslessly";
+  if (std::string(name) != "weave.jpg") {
+    EXPECT_EQ(Px(decoded, 5, 0)[2], 150 + 6 * 5) << "stored losslessly";
+  }
   int level = 0;
   {
     int hist[256] = {};

@@ -87,7 +87,9 @@ TEST(CubeCanvas, PaintingTheCrossLeavesTheCornerCellsBare) {
   for (int y = 0; y < 2 * kH; ++y)
     for (int x = 0; x < 2 * kW; ++x) {
       const bool painted = LayerAt(*doc, x, y) != 0;
-      if (!IsInCubeCross(x, y, 2 * kW, 2 * kH)) ASSERT_FALSE(painted) << x << "," << y;
+      if (!IsInCubeCross(x, y, 2 * kW, 2 * kH)) {
+        ASSERT_FALSE(painted) << x << "," << y;
+      }
       inside += painted;
     }
   EXPECT_GT(inside, 6 * 100 * 100 * 9 / 10);  // most of the six faces is painted

@@ -62,7 +62,9 @@ TEST(DocOutline, MethodsGiveAnOutlineOnARealPhoto) {
       int run = 0;
       for (const auto& p : o.doc.m_Tracer.GetPoints()) {
         if (p.code == 6) {
-          if (run) EXPECT_GE(run, 3);
+          if (run) {
+            EXPECT_GE(run, 3);
+          }
           run = 0;
         }
         ++run;

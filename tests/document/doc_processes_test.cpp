@@ -66,7 +66,9 @@ TEST(DocProcesses, EveryProcessPaintingTypePaintsARealPhotoToTheEnd) {
     std::fill(grey.GetPixels(), grey.GetPixels() + static_cast<size_t>(grey.GetRowBytes()) * grey.m_nHeight, 128);
     EXPECT_LT(test::MeanAbsDiff(d.m_output, reference), 0.6 * test::MeanAbsDiff(grey, reference));
     EXPECT_EQ(d.m_bSimplifyRunning.load(), 0);
-    if (c.simplifyPasses >= 0) EXPECT_EQ(d.m_nSimplifyPasses, c.simplifyPasses);
+    if (c.simplifyPasses >= 0) {
+      EXPECT_EQ(d.m_nSimplifyPasses, c.simplifyPasses);
+    }
     // Only the segmentation-brush painting ends the run without strokes.
     EXPECT_EQ(d.m_bPaintedBySegmentationBrush, c.type == 7 ? 1 : 0);
     if (c.type == 7) {

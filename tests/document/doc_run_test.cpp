@@ -313,8 +313,9 @@ TEST(DocRunErrors, AnOutputThatCannotBeWrittenIsRefusedBeforeTheRun) {
     std::string error;
     EXPECT_FALSE(r.doc->StartPainting(&error));
     EXPECT_EQ(error.rfind(c.start, 0), 0u) << error;
-    if (c.start.find("saved to") != std::string::npos)
+    if (c.start.find("saved to") != std::string::npos) {
       EXPECT_NE(error.find(c.out.string()), std::string::npos) << error;
+    }
     EXPECT_FALSE(r.doc->IsPainting());
     EXPECT_EQ(r.settings.m_bIdle.load(), 1);
   }

@@ -150,7 +150,9 @@ TEST(DocSearch, ParallelSearchMatchesSerial) {
   for (int i = 0; i < 99; ++i) doc->m_bBrushBanned[i] = 1;
   SearchRandom e(3);
   const StrokeCandidate only = doc->RunCandidateSearch(search, e, true);
-  if (only.valid()) EXPECT_EQ(only.slot, 101);
+  if (only.valid()) {
+    EXPECT_EQ(only.slot, 101);
+  }
 }
 
 }  // namespace

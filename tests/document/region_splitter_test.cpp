@@ -62,7 +62,9 @@ TEST(RegionSplitter, DarkSpeckGetsTheSmallestLeaves) {
   for (const auto& n : s.Nodes())
     if (!n->split) {
       const int64_t dw = n->right - n->left, dh = n->bottom - n->top;
-      if (n->left <= 37 && 37 < n->right && n->top <= 20 && 20 < n->bottom) EXPECT_LE(dw * dw + dh * dh, 8);
+      if (n->left <= 37 && 37 < n->right && n->top <= 20 && 20 < n->bottom) {
+        EXPECT_LE(dw * dw + dh * dh, 8);
+      }
     }
 }
 

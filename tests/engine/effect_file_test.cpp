@@ -239,7 +239,9 @@ TEST(EffectFile, EmbeddedTexturesAreExtractedInsideTheFolderWithoutOverwriting) 
   EXPECT_TRUE(fs::exists(textures / "E_outsidepng.jpg"));
   EXPECT_FALSE(fs::exists(dir.parent_path() / "outside.png"));
   for (const auto& e : fs::recursive_directory_iterator(dir))
-    if (e.is_regular_file()) EXPECT_EQ(e.path().parent_path(), textures) << e.path();
+    if (e.is_regular_file()) {
+      EXPECT_EQ(e.path().parent_path(), textures) << e.path();
+    }
   // The same picture again reuses its file.
   CGraphMaster g3;
   ASSERT_EQ(Load(make_file(RGB(255, 0, 0)), g3, t, h, opt), EffectFileResult::kOk);

@@ -126,7 +126,7 @@ TEST(GraphParameter, StoredNumbersOutsideAnyRangeReadBounded) {
     double stored, read;
   } cases[] = {{3e178, 1e9}, {-1e300, -1e9}, {inf, 1e9}, {-inf, -1e9}, {nan, 0}, {16777215, 16777215}, {-40, -40}};
   CGraphParameter t;
-  for (const Case& c : cases) t.Add("x", 0, 0, 1, kKindSlider);
+  for (size_t i = 0; i < std::size(cases); ++i) t.Add("x", 0, 0, 1, kKindSlider);
   for (size_t i = 0; i < std::size(cases); ++i) {
     CGraphParamEntry* e = t.GetEntry(static_cast<int>(i));
     e->value = e->min = e->max = e->aux = cases[i].stored;

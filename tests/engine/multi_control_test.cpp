@@ -60,7 +60,9 @@ TEST(MultiControl, KnobPositionsMapToValues) {
     SCOPED_TRACE(testing::Message() << "type " << c.type << " p " << c.p);
     const double v = CMultiControl::ValueFromPosition(c.type, c.p, c.min, c.max);
     EXPECT_NEAR(v, c.value, 1e-9);
-    if (c.type != 0) EXPECT_NEAR(CMultiControl::PositionFromValue(c.type, v, c.min, c.max), c.p, 0.05);
+    if (c.type != 0) {
+      EXPECT_NEAR(CMultiControl::PositionFromValue(c.type, v, c.min, c.max), c.p, 0.05);
+    }
   }
   EXPECT_NEAR(CMultiControl::PositionFromValue(13, 0, 0, 10), 5, 1e-9);  // 0 stands for 1
 }

@@ -248,7 +248,9 @@ TEST_F(Nodes19Effects, SavedGraphsMatchTheFixturesAndRunTheSameInTheLibrary) {
     ASSERT_EQ(lh, oh);
     std::vector<unsigned char> there(static_cast<size_t>(lw) * lh * 4);
     ASSERT_EQ(vortrel_GetOutputBuffer(there.data(), lw, lh), 1);
-    if (s.same_bytes) EXPECT_EQ(there, here);
+    if (s.same_bytes) {
+      EXPECT_EQ(there, here);
+    }
     // Changed from the photo (an output of another size is changed anyway).
     const std::vector<uint8_t> original(photo.GetData(), photo.GetData() + static_cast<size_t>(w) * h * 4);
     EXPECT_NE(here, original);
@@ -284,7 +286,9 @@ TEST_F(Nodes19Effects, KeptEffectsRunThroughTheProgramsWrapper) {
     EXPECT_EQ(box.HasErrors(), 0);
     EXPECT_NE(buffer, std::vector<uint8_t>(photo.GetData(), photo.GetData() + buffer.size()));
     // Graphs that keep the size come back byte for byte.
-    if (s.same_bytes && ow == w && oh == h) EXPECT_EQ(buffer, here);
+    if (s.same_bytes && ow == w && oh == h) {
+      EXPECT_EQ(buffer, here);
+    }
   }
 }
 

@@ -216,7 +216,9 @@ TEST_F(Nodes19RenderRules, MosaicCellsTakeOnePictureColourAndDrawSolidEdges) {
         red += At(out, x, y)[2] > At(out, x, y)[0];
         ASSERT_EQ(At(out, x, y)[3], 50);
       }
-    if (shape != 6) EXPECT_GT(red, 0);
+    if (shape != 6) {
+      EXPECT_GT(red, 0);
+    }
     n->SetParam(4, 0);  // no edge: every pixel its cell's colour
     EXPECT_TRUE(SamePixels(Run(n, flat), flat));
   }
@@ -610,8 +612,12 @@ TEST_F(Nodes19RenderRules, OwnBodiesDrawInsideTheirBox) {
     const int up = (type == 46 || type == 73) ? 0 : 6;  // the kernels are bright at their centre
     const Bgra mid = At(canvas, c.x * 2, canvas.GetHeight() - 1 - (c.y - up) * 2);
     EXPECT_NE((Bgra{mid[0], mid[1], mid[2], 0}), (Bgra{0, 0, 0, 0}));
-    if (type == 46 || type == 73) EXPECT_EQ(n->m_bShowCaption, 0);
-    if (type == 3) EXPECT_EQ(n->m_crBody, 0x00FF00u);
+    if (type == 46 || type == 73) {
+      EXPECT_EQ(n->m_bShowCaption, 0);
+    }
+    if (type == 3) {
+      EXPECT_EQ(n->m_crBody, 0x00FF00u);
+    }
   }
 }
 

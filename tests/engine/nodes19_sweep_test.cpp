@@ -139,7 +139,9 @@ TEST_F(Nodes19Sweep, HostileParameterValuesStayBounded) {
       b.CopyFrom(small);
       n->GetNumInputs() == 2 ? n->Process2(&a, &b) : n->Process(&a);
       // Margin may enlarge by its largest margins, 4000 each side.
-      if (n->GetOutputImage().IsValid()) EXPECT_LE(n->GetOutputImage().GetWidth(), 48 + 8000);
+      if (n->GetOutputImage().IsValid()) {
+        EXPECT_LE(n->GetOutputImage().GetWidth(), 48 + 8000);
+      }
     }
   }
 }

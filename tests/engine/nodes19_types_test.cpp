@@ -184,7 +184,9 @@ void RunEveryType(const CQuickBitmap& pic, bool preview) {
     CQuickBitmap& out = n->GetOutputImage();
     ASSERT_TRUE(out.IsValid());
     // Scale makes its own fixed size (1250 x 800 by default); the others stay near the input's.
-    if (t.id != 60) EXPECT_LE(static_cast<int64_t>(out.GetWidth()) * out.GetHeight(), 4 * static_cast<int64_t>(w) * h);
+    if (t.id != 60) {
+      EXPECT_LE(static_cast<int64_t>(out.GetWidth()) * out.GetHeight(), 4 * static_cast<int64_t>(w) * h);
+    }
     EXPECT_EQ(n->GetStatusText().find("Error"), std::string::npos);
   }
 }

@@ -301,7 +301,9 @@ TEST(Nodes20Colour, MathExpressionTablesAndErrorTexts) {
     const std::string status = n->GetParamLabel(11);
     // Long texts of the nesting case are compared by their start.
     EXPECT_EQ(status.substr(0, std::string(c.status).size()), c.status) << c.then_text;
-    if (std::string(c.status) != "No Errors") EXPECT_EQ(out[2], 0) << c.then_text;
+    if (std::string(c.status) != "No Errors") {
+      EXPECT_EQ(out[2], 0) << c.then_text;
+    }
   }
   // PIXEL^4 by repeated products saturates from 4 on.
   n->Params().SetLabel(8, "PIXEL * PIXEL * PIXEL * PIXEL");

@@ -65,7 +65,9 @@ TEST(Nodes20Types, EveryTypePublishesTheTableOfItsDescription) {
       const ParamRow& r = rows[static_cast<size_t>(i)];
       const CGraphParamEntry* e = n->GetParamEntry(i);
       SCOPED_TRACE(n->m_sName + " #" + std::to_string(i));
-      if (r.label != "*") EXPECT_EQ(e->label, r.label);
+      if (r.label != "*") {
+        EXPECT_EQ(e->label, r.label);
+      }
       EXPECT_DOUBLE_EQ(e->value, r.value);
       EXPECT_DOUBLE_EQ(e->min, r.min);
       EXPECT_DOUBLE_EQ(e->max, r.max);

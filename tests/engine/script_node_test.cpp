@@ -42,7 +42,9 @@ std::unique_ptr<CGraphScript> MakeScriptNode(const std::string& source) {
 
 const CQuickBitmap& Photo() {
   static CQuickBitmap photo;
-  if (!photo.IsValid()) EXPECT_TRUE(LoadPictureFile(test::TestDataFile("photos/coffee.png"), photo));
+  if (!photo.IsValid()) {
+    EXPECT_TRUE(LoadPictureFile(test::TestDataFile("photos/coffee.png"), photo));
+  }
   return photo;
 }
 
