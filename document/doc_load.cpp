@@ -9,6 +9,7 @@
 
 #include "document/wyl_doc.h"
 #include "imglib/errors.h"
+#include "imglib/io.h"
 
 namespace wyl {
 
@@ -67,7 +68,15 @@ bool CWYLDoc::LoadInput(const std::filesystem::path& path, std::string* error, s
   CISImageEx read;
   const uint32_t status = read.LoadFile(path);
   if (status != 0 || !read.HasImage()) {
-    if (error) *error = "Error\nCan't read the picture " + path.string() + ": " + PictureReadProblem(status) + ".";
+    // A reader that failed was chosen by the content's signature or, without
+    // one, by the name's extension; a file whose content is no picture at
+    // all (a text named .png) is not a damaged picture.
+    uint32_t why = status;
+    if (why != kISEmpty && why != img::kErrOutOfMemory && why != img::kErrTooLarge) {
+      auto src = img::OpenFileSource(path);
+      if (src && read.DetectFileTypeFromSource(*src, nullptr) == 27) why = kISEmpty;
+    }
+    if (error) *error = "Error\nCan't read the picture " + path.string() + ": " + PictureReadProblem(why) + ".";
     return false;
   }
   if (!SetInputFromImage(read, path.filename().string())) {

@@ -295,6 +295,7 @@ TEST(DocRunErrors, EndTheRunCleanly) {
 TEST(DocRunErrors, AnOutputThatCannotBeWrittenIsRefusedBeforeTheRun) {
   const std::filesystem::path scratch = test::ScratchDir("doc_run_output_check");
   std::ofstream(scratch / "a file") << "x";
+  std::filesystem::create_directory(scratch / "a folder.png");
   struct Case {
     std::filesystem::path out;
     std::string start;  // of the error
@@ -302,7 +303,7 @@ TEST(DocRunErrors, AnOutputThatCannotBeWrittenIsRefusedBeforeTheRun) {
   const Case cases[] = {
       {scratch / "no such folder" / "out.png", "Error\nThe painting can't be saved to "},
       {scratch / "a file" / "out.png", "Error\nThe painting can't be saved to "},
-      {scratch, "Error\nThe painting can't be saved to "},
+      {scratch / "a folder.png", "Error\nThe painting can't be saved to "},
       {scratch / "out.xyzzy", "Error\nUnknown picture type: .xyzzy"},
   };
   RunDoc r;
@@ -322,7 +323,8 @@ TEST(DocRunErrors, AnOutputThatCannotBeWrittenIsRefusedBeforeTheRun) {
   EXPECT_TRUE(r.recorder.Codes().empty());
   std::vector<std::string> left;
   for (const auto& e : std::filesystem::directory_iterator(scratch)) left.push_back(e.path().filename().string());
-  EXPECT_EQ(left, std::vector<std::string>{"a file"}) << "the check leaves no probe file behind";
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"a file", "a folder.png"})) << "the check leaves no probe file behind";
 }
 
 // The input loader names the file and why it could not be read; a file that
@@ -345,7 +347,7 @@ TEST(DocRunErrors, LoadInputNamesTheFileAndTheReason) {
     return scratch / name;
   };
   const std::filesystem::path cut = write("cut.jpg", {jpeg.begin(), jpeg.begin() + jpeg.size() * 6 / 10});
-  std::vector<uint8_t> garbled(jpeg.begin(), jpeg.begin() + 2);  // the JPEG signature, then noise
+  std::vector<uint8_t> garbled(jpeg.begin(), jpeg.begin() + 20);  // the JPEG signature, then noise
   for (int i = 0; i < 300; ++i) garbled.push_back(static_cast<uint8_t>(i * 37 + 11));
   const std::filesystem::path bad = write("garbled.jpg", garbled);
   const std::filesystem::path text = write("notes.png", {'j', 'u', 's', 't', ' ', 't', 'e', 'x', 't'});

@@ -257,12 +257,12 @@ TEST(RunMasks, DetailMaskSourcesLimitsAndBorderFade) {
     else EXPECT_GT(values.size(), 10u);
     if (c.focus) {
       EXPECT_LT(B[0], 40);  // the strength is capped at 255: the corner fades out
+    }
   }
 }
 
 TEST(RunMasks, SmartSizeMapIsSoftAndSpansTheFullRange) {
   Prepared p("rocket.jpg");
-    }
   p.Run([](CWYLDoc&) {}, true);
   const std::vector<uint8_t>& m = p.r.doc->m_smartSizeMap;
   ASSERT_FALSE(m.empty());

@@ -170,7 +170,9 @@ TEST(ISImageExCompose, RegionFilters) {
     for (uint32_t x = 0; x < 20; ++x) {
       const bool inside = x >= 5 && x < 10 && y >= 5 && y < 10;
       const size_t i = size_t(y) * 60 + x * 3;
-      if (!inside) ASSERT_EQ(im.GetPixels()[i], before[i]) << x << "," << y;
+      if (!inside) {
+        ASSERT_EQ(im.GetPixels()[i], before[i]) << x << "," << y;
+      }
     }
   EXPECT_NE(Px(im, 7, 7)[0], before[7 * 60 + 21]);
   CISImageEx rgba;

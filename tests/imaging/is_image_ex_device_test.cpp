@@ -33,7 +33,9 @@ TEST(ISImageExDevice, PackedDIBReadsBackTheSamePicture) {
     ASSERT_EQ(back.m_nBits, bits);
     ASSERT_EQ(back.m_nWidth, im.m_nWidth);
     EXPECT_EQ(0, std::memcmp(back.GetPixels(), im.GetPixels(), size_t(im.GetRowBytes()) * 3));
-    if (bits <= 8) EXPECT_EQ(0, std::memcmp(back.m_Palette, im.m_Palette, 4 * im.m_nColors));
+    if (bits <= 8) {
+      EXPECT_EQ(0, std::memcmp(back.m_Palette, im.m_Palette, 4 * im.m_nColors));
+    }
   }
   // Without the flag a 32-bit DIB is opaque, as the clipboard's usually are.
   CISImageEx im, back;

@@ -324,7 +324,9 @@ TEST(ISImageExFiles, JpegToMemoryAndArchiveRecords) {
     if (png) a.SerializeAsPNG(ld); else a.SerializeAsJPG(ld);
     ASSERT_TRUE(a.HasImage());
     EXPECT_EQ(a.m_nWidth, 40u);
-    if (png) EXPECT_EQ(std::memcmp(a.GetPixels(), im.GetPixels(), 40 * 30 * 3), 0);
+    if (png) {
+      EXPECT_EQ(std::memcmp(a.GetPixels(), im.GetPixels(), 40 * 30 * 3), 0);
+    }
     if (png) b.SerializeAsPNG(ld); else b.SerializeAsJPG(ld);
     EXPECT_FALSE(b.HasImage());
     EXPECT_EQ(ld.GetRemaining(), 0u);

@@ -127,8 +127,9 @@ TEST(ImglibCodecs, LosslessFormatsRoundTripPixelsExactly) {
       EXPECT_EQ(rw, w);
       EXPECT_EQ(rh, h);
       EXPECT_EQ(std::memcmp(px, p.px.data(), p.px.size()), 0);
-      if (c.bpp == 8)
+      if (c.bpp == 8) {
         for (int i = 0; i < 256; i += 17) EXPECT_EQ(std::memcmp(pal.entry[i], p.pal.entry[i], 3), 0) << i;
+      }
       FreeBlock(px);
     }
   }
@@ -163,9 +164,12 @@ TEST(ImglibCodecs, ColourFilesDeliverEveryDepth) {
     Palette pal;
     uint8_t* px = ReadBMP(*src, w, h, bpp, &pal);
     ASSERT_NE(px, nullptr) << bpp;
-    if (bpp == 32)
+    if (bpp == 32) {
       for (uint32_t i = 0; i < w * h; ++i) ASSERT_EQ(std::memcmp(px + i * 4, p.px.data() + i * 3, 3), 0);
-    if (bpp == 8) EXPECT_GT(pal.count, 1u);
+    }
+    if (bpp == 8) {
+      EXPECT_GT(pal.count, 1u);
+    }
     FreeBlock(px);
   }
 }

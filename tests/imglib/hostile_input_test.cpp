@@ -135,7 +135,9 @@ TEST(ImglibHostileInput, TruncatedFilesGiveErrors) {
     else if (n.rfind("tiff", 0) == 0) px = ReadTIFF(*src, w, h, 24, 0, &pal);
     else if (n == "wbmp") px = ReadWBMP(*src, w, h, &pal);
     // Run-length BMPs and TIFFs may hold all their pixels in the first half.
-    if (n != "bmp8rle" && n.rfind("tiff", 0) != 0) EXPECT_EQ(px, nullptr);
+    if (n != "bmp8rle" && n.rfind("tiff", 0) != 0) {
+      EXPECT_EQ(px, nullptr);
+    }
     FreeBlock(px);
   }
 }

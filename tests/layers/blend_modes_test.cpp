@@ -114,7 +114,7 @@ TEST(BlendModes, OpacityZeroKeepsAndFullReplaces) {
   CLayerMaster::BlendLayer(base, blend, 0, 0.0, 1);
   EXPECT_EQ(0, std::memcmp(base.GetData(), keep.GetData(), 8 * 6 * 4));
   CLayerMaster::BlendLayer(base, blend, 0, 1.0, 1);
-  double r, g, b;
+  double r = 0, g = 0, b = 0;
   base.GetPixelRGB(3, 2, r, g, b);
   EXPECT_EQ(r, 10);
   EXPECT_EQ(b, 30);
@@ -175,7 +175,7 @@ TEST(BlendModes, RowBlendMatchesThePixelAccessors) {
         CLayerMaster::BlendLayer(fast, blend, mode, op, psd, false);
         for (int y = 0; y < 23; ++y)
           for (int x = 0; x < 29; ++x) {
-            double br, bg, bb, lr, lg, lb, r, g, b;
+            double br = 0, bg = 0, bb = 0, lr = 0, lg = 0, lb = 0, r = 0, g = 0, b = 0;
             ref.GetPixelRGB(x, y, br, bg, bb);
             blend.GetPixelRGB(x, y, lr, lg, lb);
             BlendRGB(mode, psd, br, bg, bb, lr, lg, lb, r, g, b);

@@ -24,7 +24,7 @@ double Deviation(const CQuickBitmap& q, int x0, int y0, int x1, int y1) {
   int n = 0;
   for (int y = y0; y < y1; ++y)
     for (int x = x0; x < x1; ++x) {
-      double r, g, b;
+      double r = 0, g = 0, b = 0;
       q.GetPixelRGB(x, y, r, g, b);
       s += r;
       s2 += r * r;
@@ -63,7 +63,7 @@ TEST(LibraryLayers, NoiseReductionSmoothsFlatAreasAndKeepsTheEdge) {
   CLayerDenoise d;  // Amount 60, Radius 6
   ASSERT_EQ(d.Process(q, 1.0), 1);
   EXPECT_LT(Deviation(q, 2, 2, 16, 28), before / 2);
-  double l, r, g, b;
+  double l = 0, r = 0, g = 0, b = 0;
   q.GetPixelRGB(17, 15, l, g, b);
   q.GetPixelRGB(22, 15, r, g, b);
   EXPECT_GT(r - l, 100);  // the step of 130 stays a step
@@ -294,7 +294,7 @@ TEST(DrawText, DefaultRendererDrawsRealGlyphsInsideTheRectangle) {
   int lit = 0;
   for (int y = 0; y < 200; ++y)
     for (int x = 0; x < 400; ++x) {
-      double r, g, b;
+      double r = 0, g = 0, b = 0;
       q.GetPixelRGB(x, y, r, g, b);
       if (r > 0) {
         ASSERT_TRUE(x >= x0 && x < x1 && y >= y0 && y < y1) << x << "," << y;

@@ -331,7 +331,7 @@ TEST(LayerRender, MaskLayerGatesTheNextLayer) {
   ref.SetHighPrecision(true);
   ref.Create(16, 8);
   base.Render(&painted, nullptr, nullptr, ref, 1, 0);
-  double r, g, b, r0, g0, b0;
+  double r = 0, g = 0, b = 0, r0 = 0, g0 = 0, b0 = 0;
   d.GetPixelRGB(3, 3, r, g, b);
   ref.GetPixelRGB(3, 3, r0, g0, b0);
   const double gm = 1.0 / 255;

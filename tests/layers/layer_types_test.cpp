@@ -103,7 +103,7 @@ TEST(LayerTypes, SweepEveryTypeOnRealPhoto) {
     RenderOneType(type, type % 26, photo, out);
     for (int y = 0; y < out.GetHeight(); y += 7)
       for (int x = 0; x < out.GetWidth(); x += 7) {
-        double r, g, b;
+        double r = 0, g = 0, b = 0;
         out.GetPixelRGB(x, y, r, g, b);
         ASSERT_TRUE(std::isfinite(r + g + b)) << type;
       }
@@ -351,7 +351,7 @@ TEST(FilterLayers, BlurScalesAndDynamicLightKeepsDarkestPixels) {
   d.SetParamValue(0, 0);
   d.Process(q, 1);
   // The darkest pixel of the gradient is not blackened at strength 0.
-  double r, g, b;
+  double r = 0, g = 0, b = 0;
   At(q, 0, 0, r, g, b);
   EXPECT_GT(r + g + b, 0);
   CQuickBitmap flat;
@@ -439,7 +439,7 @@ TEST(InternalLayers, PlacedBufferAndMissingTemporaryImage) {
   l->m_x0 = l->m_y0 = 0.5;
   l->m_x1 = l->m_y1 = 1.5;
   l->Process(q, 1);
-  double r, g, b;
+  double r = 0, g = 0, b = 0;
   At(q, 1, 1, r, g, b);
   EXPECT_EQ(r, 7);
   At(q, 4, 4, r, g, b);

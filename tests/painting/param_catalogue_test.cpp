@@ -75,8 +75,12 @@ TEST(ParamCatalogue, EveryRegistrationMatchesTheFixture) {
     EXPECT_EQ(it->m_nX, 0);
     EXPECT_EQ(it->m_nY, 0);
     // Values start at the minimum; labels and texts at 1; effects at 0.
-    if (r.kind == "param") EXPECT_EQ(it->m_fValue, static_cast<float>(r.min));
-    if (r.kind == "effect") EXPECT_EQ(it->m_fValue, 0.0f);
+    if (r.kind == "param") {
+      EXPECT_EQ(it->m_fValue, static_cast<float>(r.min));
+    }
+    if (r.kind == "effect") {
+      EXPECT_EQ(it->m_fValue, 0.0f);
+    }
   }
 }
 
@@ -106,7 +110,9 @@ TEST(ParamCatalogue, CountsKeysAndSelectorsAreConsistent) {
   // Effect items follow the parameter that carries their main value.
   for (int i = 1; i < cat.GetCount(); ++i) {
     const CKnobItem* it = cat.GetItem(i);
-    if (it->Type() == KnobType::Effect) EXPECT_EQ(cat.GetItem(i - 1)->m_sKey, it->m_sLink);
+    if (it->Type() == KnobType::Effect) {
+      EXPECT_EQ(cat.GetItem(i - 1)->m_sKey, it->m_sLink);
+    }
   }
   EXPECT_EQ(cat.GetValueOr("m_nNumStrokes", -1), 500);
   EXPECT_EQ(cat.GetValueOr("m_nPauseDetailStrokes", -1), 1000);

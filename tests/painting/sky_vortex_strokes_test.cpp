@@ -72,7 +72,9 @@ TEST(SkyVortexStrokes, StrokesStayInTheSkyAndRepeat) {
     for (int x = 0; x < s.w; ++x) {
       const size_t i = (size_t(y) * s.w + x) * 3;
       const bool changed = a[i] != s.pic[i] || a[i + 1] != s.pic[i + 1] || a[i + 2] != s.pic[i + 2];
-      if (y >= s.h * 3 / 4) ASSERT_FALSE(changed) << x << "," << y;  // far below the sky
+      if (y >= s.h * 3 / 4) {
+        ASSERT_FALSE(changed) << x << "," << y;  // far below the sky
+      }
       if (y < s.h / 3) top += changed;
     }
   EXPECT_GT(top, size_t(s.w) * s.h / 3 / 4);

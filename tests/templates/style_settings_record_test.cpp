@@ -53,10 +53,6 @@ StyleSettingsFields SampleFields() {
   return f;
 }
 
-void ExpectSame(const StyleSettingsFields& a, const StyleSettingsFields& b) {
-  EXPECT_EQ(Store(a), Store(b));
-}
-
 TEST(StyleSettingsRecord, RoundTripIsByteExact) {
   StyleSettingsFields f = SampleFields();
   auto bytes = Store(f);
