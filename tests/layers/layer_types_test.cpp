@@ -256,7 +256,7 @@ TEST(ColourLayers, WorkedNumbers) {
     l.SetParamLabel(1, "../../etc/passwd");
     EXPECT_EQ(l.Process(q, 1), 1);
     EXPECT_FALSE(l.IsReferenceLoaded());
-    l.SetParamLabel(1, "chelsea.png");
+    l.SetParamLabel(1, "coffee.png");  // the shipped sample: the test runs without the shared photos
     EXPECT_EQ(l.PrepareData(), 1);
     EXPECT_TRUE(l.IsReferenceLoaded());
     EXPECT_EQ(l.PrepareData(), 0);
