@@ -4,6 +4,7 @@
 // user and refused actions, and the command route through the document.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -279,6 +280,7 @@ class PaneFrame : public MainFrame {
  public:
   std::vector<int> shown;
   std::map<int, int> made;
+  std::vector<int> refuse_close;
   bool Build() {
     if (!CreateFrame("Panes", Rect(0, 0, 700, 500))) return false;
     Panes().CreatePane(kPaneA, "Alpha", DockSide::Left, Size(200, 300));
@@ -289,6 +291,9 @@ class PaneFrame : public MainFrame {
 
  protected:
   void OnPaneShown(int id) override { shown.push_back(id); }
+  bool OnPaneAction(int id, PaneAction a) override {
+    return !(a == PaneAction::Close && std::find(refuse_close.begin(), refuse_close.end(), id) != refuse_close.end());
+  }
   std::unique_ptr<Window> OnCreatePaneContent(int id, Window& host) override {
     made[id]++;
     auto w = std::make_unique<Window>();
@@ -340,6 +345,12 @@ TEST(DockingPanes, AnActionAPaneLacksIsRefusedBeforeItHappens) {
   EXPECT_TRUE(f.Panes().IsPaneFloating(kPaneA));
   f.Panes().SetPaneFeatures(kPaneA, pane::kClosable | pane::kMovable);
   EXPECT_EQ(f.Panes().GetPaneFeatures(kPaneA), pane::kClosable | pane::kMovable);
+  // The frame refuses a close before it happens; another pane closes.
+  f.refuse_close = {kPaneFixed};
+  ASSERT_TRUE(guitest::ClosePaneAsUser(f, kPaneFixed));
+  EXPECT_TRUE(f.Panes().IsPaneVisible(kPaneFixed));
+  ASSERT_TRUE(guitest::ClosePaneAsUser(f, kPaneA));
+  EXPECT_FALSE(f.Panes().IsPaneVisible(kPaneA));
 }
 
 // ---- The command route through the document ----------------------------------------------------
