@@ -288,8 +288,12 @@ TEST(DataExchange, TheFirstBadValueStopsTheExchangeWithItsRangeMessage) {
     EXPECT_TRUE(d.GetControl(c.id)->HasFocus());
     if (c.id != kIdCount) EXPECT_EQ(f.count, 9);
     else EXPECT_EQ(f.count, 7);
-    if (c.id == kIdCount || c.id == kIdScale) EXPECT_EQ(f.combo, 1);  // after the bad field
-    if (c.id == kIdName) EXPECT_EQ(f.name, "brush");
+    if (c.id == kIdCount || c.id == kIdScale) {
+      EXPECT_EQ(f.combo, 1);  // after the bad field
+    }
+    if (c.id == kIdName) {
+      EXPECT_EQ(f.name, "brush");
+    }
   }
 }
 
