@@ -464,8 +464,10 @@ TEST(TextureLayer, FourChannelFilesKeepTheirAlphaStretchedPlacedAndRaw) {
   {  // Placed: transparent outside the rectangle, the texture's alpha inside.
     CLayerTexture t;
     t.SetParamLabel(0, "glass.png");
-    t.SetParamValue(3, 0);
     CQuickBitmap q;
+    Solid(q, 30, 30, 20, 40, 60);
+    ASSERT_EQ(t.Process(q, 1), 1);
+    t.SetParamValue(3, 0);  // Stretch switched off: placed at a third of the frame, centred
     Solid(q, 30, 30, 20, 40, 60);
     ASSERT_EQ(t.Process(q, 1), 1);
     EXPECT_EQ(GlassTexture::Alpha(q, 0, 0), 0);
