@@ -7,6 +7,7 @@
 #include "document/settings_keys.h"
 #include "document/wyl_doc.h"
 #include "painting/param_catalogue.h"
+#include "platform/core/saturate.h"
 
 namespace wyl {
 
@@ -51,7 +52,12 @@ bool CWYLDoc::SelectTemplateForRun(const std::filesystem::path& templatePath, in
   std::filesystem::path panelPath = templatePath;
   panelPath.replace_extension(".pnl");
   CKnobPanel panel;
-  if (FileExists(panelPath) && panel.LoadFile(panelPath)) {
+  std::string panelError;
+  if (FileExists(panelPath) && !panel.LoadFile(panelPath, &panelError))
+    ReportWorker(kWorkerMessageText, 0,
+                 "Error\nThe template's knob panel file is damaged and was not used:\n" + panelPath.string() +
+                     (panelError.empty() ? "" : "\n" + panelError));
+  else if (FileExists(panelPath)) {
     CKnobPanel defaults;
     wyl::BuildParamCatalogue(defaults);
     int kept = 0;
@@ -63,7 +69,7 @@ bool CWYLDoc::SelectTemplateForRun(const std::filesystem::path& templatePath, in
       bool painter = false;
       for (const AppSettingKey& app : ApplicationSettingKeys())
         if (item->m_sKey == app.key) {
-          a.*app.field = static_cast<int32_t>(item->m_fValue);
+          a.*app.field = SaturateCast<int32_t>(item->m_fValue);
           painter = true;
         }
       if (!painter) {
@@ -76,6 +82,8 @@ bool CWYLDoc::SelectTemplateForRun(const std::filesystem::path& templatePath, in
       m_knobPanel.CopyValuesFrom(none);  // marks the panel active
     }
   }
+  // The object sizes, the smaller one as the minimum.
+  if (a.m_nMinZoom > a.m_nMaxZoom) std::swap(a.m_nMinZoom, a.m_nMaxZoom);
   return true;
 }
 
