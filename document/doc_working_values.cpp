@@ -15,7 +15,7 @@ namespace wyl {
 namespace {
 
 // The working values of the settings area that a knob of the catalogue names.
-std::array<std::pair<const char*, int32_t*>, 22> KeyedRunValues(RunWorkingValues& v) {
+std::array<std::pair<const char*, int32_t*>, 22> KeyedRunValues(CWYLDoc::RunWorkingValues& v) {
   return {{
       {"nArtsyOffset", &v.nArtsyOffset}, {"nArtsyType", &v.nArtsyType}, {"opack.reflection", &v.reflection},
       {"bBGColor", &v.bBGColor}, {"bBGColorAsWhite", &v.bBGColorAsWhite}, {"nFillCanvas", &v.nFillCanvas},
@@ -213,6 +213,9 @@ void CWYLDoc::CompleteWorkingValues() {
   // Values a knob may set outside a byte's range are brought back into it.
   v.nLevelsMin = std::clamp(v.nLevelsMin, 0, 255);
   v.nLevelsMax = std::clamp(v.nLevelsMax, 0, 255);
+  // Levels with no span between their ends would map the whole picture to
+  // one tone: such a pair counts as no levels change.
+  if (v.nLevelsMin >= v.nLevelsMax) v.nLevelsMin = 0, v.nLevelsMax = 255;
   v.nReduceColors = std::clamp(v.nReduceColors, 0, 256);
   v.nFillCanvas = std::clamp(v.nFillCanvas, 0, 100);
   // Painting type: the painter's override, else the template's.
