@@ -44,7 +44,12 @@ bool CWYLDoc::SelectTemplateForRun(const std::filesystem::path& templatePath, in
   for (const TemplateSettingKey& k : VariationApplicationKeys())
     if (const int32_t* v = model.IntField(k.key))
       for (const AppSettingKey& app : ApplicationSettingKeys())
-        if (std::string(app.key) == k.key) a.*app.field = *v;
+        if (std::string(app.key) == k.key) {
+          // As far as the knob reaches (object sizes 65535 and the like).
+          int32_t x = *v;
+          BoundToCatalogue(k.key, x);
+          a.*app.field = x;
+        }
   // The style's panel: the items whose value differs from the catalogue's
   // default are the style's own. Painter values among them go to the
   // settings, the rest become the active knob panel of the run.
@@ -70,6 +75,7 @@ bool CWYLDoc::SelectTemplateForRun(const std::filesystem::path& templatePath, in
       for (const AppSettingKey& app : ApplicationSettingKeys())
         if (item->m_sKey == app.key) {
           a.*app.field = SaturateCast<int32_t>(item->m_fValue);
+          BoundToCatalogue(app.key, a.*app.field);
           painter = true;
         }
       if (!painter) {

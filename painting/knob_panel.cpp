@@ -388,7 +388,11 @@ int CKnobPanel::SetValue(const std::string& key, double v) {
   if (IsSwitchLike(it->m_nType))
     it->m_fValue = v > 0.5 ? 1.0f : 0.0f;
   else if (HoldsRangedValue(it->m_nType) && it->m_fMin <= it->m_fMax)
-    it->m_fValue = static_cast<float>(std::clamp(v, static_cast<double>(it->m_fMin), static_cast<double>(it->m_fMax)));
+    // 0 stays: it is the unset value of many template settings, which the
+    // run replaces by its own defaults.
+    it->m_fValue = v == 0 ? 0.0f
+                          : static_cast<float>(std::clamp(v, static_cast<double>(it->m_fMin),
+                                                          static_cast<double>(it->m_fMax)));
   else
     it->m_fValue = static_cast<float>(std::clamp(v, -1e7, 1e7));
   return 1;

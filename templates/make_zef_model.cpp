@@ -467,10 +467,6 @@ bool CMakeZefModel::LoadTemplateSettings(const std::filesystem::path& templatePa
     std::string v = variationPath.string();
     if (r > 0 && v.size() >= 3) m_sVariationNumber = v.substr(v.size() - 3);
   }
-  // The container's and the block's values as far as their knobs reach (the
-  // record's own are bounded as it is read); object sizes the smaller first.
-  for (const auto& [key, ref] : IntFields()) BoundToCatalogue(key, ref(*this));
-  if (m_nMinZoom > m_nMaxZoom) std::swap(m_nMinZoom, m_nMaxZoom);
   return ok;
 }
 

@@ -296,7 +296,8 @@ bool BoundToCatalogue(const std::string& key, int32_t& v) {
   if (!c || !(c->min < c->max)) return false;
   // 0 is the unset value of many fields (the readers put their defaults in
   // its place), so it stays whatever the row's lower end.
-  const int32_t lo = std::min(0, static_cast<int32_t>(std::ceil(c->min)));
+  if (v == 0) return false;
+  const int32_t lo = static_cast<int32_t>(std::ceil(c->min));
   const int32_t hi = static_cast<int32_t>(std::floor(c->max));
   const int32_t b = std::clamp(v, lo, hi);
   if (b == v) return false;
@@ -340,9 +341,7 @@ void StoreStyleSettings(Archive& ar, const StyleSettingsFields& f) {
 
 StyleRecordRead LoadStyleSettings(Archive& ar, StyleSettingsFields& f) {
   LoadIo io(ar);
-  const StyleRecordRead read = Walk(io, f);
-  BoundStyleSettings(f);
-  return read;
+  return Walk(io, f);
 }
 
 }  // namespace wyl

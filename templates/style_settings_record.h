@@ -147,8 +147,10 @@ int32_t* StyleIntField(StyleSettingsFields& f, const std::string& key);
 bool BoundToCatalogue(const std::string& key, int32_t& v);
 // Brings every value of a record inside what its knob allows (see
 // BoundToCatalogue; the post colour values within the Color pane's rows).
-// Returns the number of fields changed. LoadStyleSettings calls
-// it on every record it reads; a value that is not finite refuses the record.
+// Returns the number of fields changed. The painting run calls it on every
+// record it paints with; the record reader keeps what the file holds (an
+// editor writes it back byte for byte) but refuses a number that is not
+// finite.
 int BoundStyleSettings(StyleSettingsFields& f);
 
 // The header string the writers put first (readers never compare it).
