@@ -291,23 +291,34 @@ int32_t* StyleIntField(StyleSettingsFields& f, const std::string& key) {
   return it == t.end() ? nullptr : &it->second(f);
 }
 
-bool BoundToCatalogue(const std::string& key, int32_t& v) {
+namespace {
+
+// v held inside the catalogue row's range of the key, widened to take in
+// `keep` (a record's own default that lies beyond the knob's range).
+bool BoundToRow(const std::string& key, int32_t& v, int32_t keep) {
   const ParamCatalogueEntry* c = FindCatalogueEntry(key);
   if (!c || !(c->min < c->max)) return false;
   // 0 is the unset value of many fields (the readers put their defaults in
   // its place), so it stays whatever the row's lower end.
   if (v == 0) return false;
-  const int32_t lo = static_cast<int32_t>(std::ceil(c->min));
-  const int32_t hi = static_cast<int32_t>(std::floor(c->max));
+  const int32_t lo = std::min(keep, static_cast<int32_t>(std::ceil(c->min)));
+  const int32_t hi = std::max(keep, static_cast<int32_t>(std::floor(c->max)));
   const int32_t b = std::clamp(v, lo, hi);
   if (b == v) return false;
   v = b;
   return true;
 }
 
+}  // namespace
+
+bool BoundToCatalogue(const std::string& key, int32_t& v) { return BoundToRow(key, v, 0); }
+
 int BoundStyleSettings(StyleSettingsFields& f) {
   int changed = 0;
-  for (const auto& [key, ref] : StyleIntFields()) changed += BoundToCatalogue(key, ref(f)) ? 1 : 0;
+  // A record's defaults stay as they are where the knob's range is narrower
+  // (the brush engine's detail-cycle threshold of 240 beside its knob's 0..40).
+  static StyleSettingsFields defaults;
+  for (const auto& [key, ref] : StyleIntFields()) changed += BoundToRow(key, ref(f), ref(defaults)) ? 1 : 0;
   auto bound = [&changed](auto& v, double lo, double hi) {
     const auto b = std::clamp(v, static_cast<std::remove_reference_t<decltype(v)>>(lo),
                               static_cast<std::remove_reference_t<decltype(v)>>(hi));

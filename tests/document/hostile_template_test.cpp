@@ -156,7 +156,7 @@ const HostileCase kCases[] = {
      [](const fs::path& z) {
        return EditRecord(z, [](StyleSettingsFields& f) { f.m_dValueMaskingCutOff = std::nan(""); });
      },
-     "template settings file is damaged"},
+     "is damaged and was not read"},
 };
 
 // The working values a run takes from a template, each inside what its knob allows.
@@ -201,7 +201,13 @@ TEST_P(HostileTemplate, IsRefusedOrBoundedAndPaintsASmallPhoto) {
   doc.SetPainterSettings(&settings);
   doc.m_pReporter = &recorder;
   std::string error;
-  ASSERT_TRUE(doc.SelectTemplateForRun(zef, 0, &error)) << error;
+  if (!doc.SelectTemplateForRun(zef, 0, &error)) {
+    // Refused as a whole: the message names the damaged file.
+    ASSERT_NE(*c.refusal, '\0') << error;
+    EXPECT_NE(error.find(c.refusal), std::string::npos) << error;
+    EXPECT_NE(error.find(CompanionPath(zef, "ze3").string()), std::string::npos) << error;
+    return;
+  }
   ExpectBoundedWorkingValues(doc, settings);
 
   // A short run on a small photo: the template's values as the run takes
