@@ -5,6 +5,7 @@
 // as its very last step, after everything it writes is written.
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <new>
 #include <stdexcept>
 
@@ -17,12 +18,20 @@ namespace wyl {
 namespace {
 // The run's generator seeds (the first of the standard run's four seeds).
 constexpr uint32_t kRunSeed = 291;
+// How long closing a document waits for its run to reach a stop check.
+constexpr int kCloseGraceMs = 10000;
 }  // namespace
 
 CWYLDoc::~CWYLDoc() {
   App().m_bIdle = 1;
-  m_paintThread.RequestStop();
-  while (!m_paintThread.WaitForEnd(1000)) {
+  // On the UI thread the wait serves the windows, so a worker inside a
+  // synchronous report is answered and reaches its next stop check. A body
+  // still inside one long step after the grace period cannot be left
+  // running over a destroyed document: it is said and then joined (still
+  // serving the windows) once that step ends.
+  if (!m_paintThread.Stop(kCloseGraceMs)) {
+    std::fprintf(stderr, "wylvora: the painting run is slow to stop\n");
+    m_paintThread.Join();
   }
   // The video frames of this document's runs go with it.
   if (!m_sVideoFramesFolder.empty()) ClearCapturedFrames();
@@ -42,16 +51,18 @@ bool CWYLDoc::IsStopRequestedByUser() const {
 }
 
 bool CWYLDoc::StartPainting(std::string* error) {
-  if (IsPainting()) {
-    if (error) *error = "Error\nA painting is running.";
-    return false;
-  }
   if (App().m_sTemplatePath.empty()) {
     if (error) *error = "Error\nSelect Template from Presets.";
     return false;
   }
+  // Start pressed while a run goes stops that run (the stop request); the
+  // worker reports its own end.
+  if (IsPainting()) {
+    App().m_bIdle = 1;
+    return false;
+  }
   if (!m_imgInput.HasImage() || !m_imgInputFile.HasImage()) {
-    if (error) *error = "Error\nLoad a picture to paint first.";
+    if (error) *error = "Input Image\nLoad input image first";
     return false;
   }
   UpdateQuickSaveName();
