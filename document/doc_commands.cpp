@@ -10,6 +10,7 @@
 #include "document/settings_keys.h"
 #include "document/wyl_doc.h"
 #include "painting/param_catalogue.h"
+#include "platform/core/saturate.h"
 
 namespace wyl {
 
@@ -73,7 +74,12 @@ bool CWYLDoc::SelectTemplateForRun(const std::filesystem::path& templatePath, in
   for (const TemplateSettingKey& k : VariationApplicationKeys())
     if (const int32_t* v = model.IntField(k.key))
       for (const AppSettingKey& app : ApplicationSettingKeys())
-        if (std::string(app.key) == k.key) a.*app.field = *v;
+        if (std::string(app.key) == k.key) {
+          // As far as the knob reaches (object sizes 65535 and the like).
+          int32_t x = *v;
+          BoundToCatalogue(k.key, x);
+          a.*app.field = x;
+        }
   // The style's panel: the items whose value differs from the catalogue's
   // default are the style's own. Painter values among them go to the
   // settings, the rest become the active knob panel of the run.
@@ -81,7 +87,12 @@ bool CWYLDoc::SelectTemplateForRun(const std::filesystem::path& templatePath, in
   std::filesystem::path panelPath = templatePath;
   panelPath.replace_extension(".pnl");
   CKnobPanel panel;
-  if (FileExists(panelPath) && panel.LoadFile(panelPath)) {
+  std::string panelError;
+  if (FileExists(panelPath) && !panel.LoadFile(panelPath, &panelError))
+    ReportWorker(kWorkerMessageText, 0,
+                 "Error\nThe template's knob panel file is damaged and was not used:\n" + panelPath.string() +
+                     (panelError.empty() ? "" : "\n" + panelError));
+  else if (FileExists(panelPath)) {
     CKnobPanel defaults;
     wyl::BuildParamCatalogue(defaults);
     int kept = 0;
@@ -93,7 +104,8 @@ bool CWYLDoc::SelectTemplateForRun(const std::filesystem::path& templatePath, in
       bool painter = false;
       for (const AppSettingKey& app : ApplicationSettingKeys())
         if (item->m_sKey == app.key) {
-          a.*app.field = static_cast<int32_t>(item->m_fValue);
+          a.*app.field = SaturateCast<int32_t>(item->m_fValue);
+          BoundToCatalogue(app.key, a.*app.field);
           painter = true;
         }
       if (!painter) {
@@ -106,6 +118,8 @@ bool CWYLDoc::SelectTemplateForRun(const std::filesystem::path& templatePath, in
       m_knobPanel.CopyValuesFrom(none);  // marks the panel active
     }
   }
+  // The object sizes, the smaller one as the minimum.
+  if (a.m_nMinZoom > a.m_nMaxZoom) std::swap(a.m_nMinZoom, a.m_nMaxZoom);
   return true;
 }
 

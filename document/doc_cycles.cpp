@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "document/wyl_doc.h"
+#include "platform/core/saturate.h"
 #include "imaging/gaussian_rec_blur.h"
 
 namespace wyl {
@@ -32,7 +33,7 @@ bool CWYLDoc::RunStrokeCycles() {
   // Brush sizes: multiples of the tip size.
   const int32_t maxAtStart = a.m_nMaxZoom, minAtStart = a.m_nMinZoom;
   if (a.m_bSizeGraph)
-    a.m_nMaxZoom = static_cast<int32_t>(((a.m_pSizeGraph[0] * 0.50279329 + 10.1) / 100.0) * a.m_nMaxZoom);
+    a.m_nMaxZoom = SaturateCast<int32_t>(((a.m_pSizeGraph[0] * 0.50279329 + 10.1) / 100.0) * a.m_nMaxZoom);
   const double detailScale = a.m_bScaleBr ? (res - 1) * 0.5 + 1 : 1.0;
   double sizeScale = 1.0;
   auto sizes = [&](int32_t cycle, float& m, float& r) {
@@ -57,7 +58,7 @@ bool CWYLDoc::RunStrokeCycles() {
   turn.step = plan.step;
   const bool parallel = a.m_bMultithreading != 0;
   m_bMultiThreading = parallel ? 1 : 0;
-  m_nPauseDistance = static_cast<int64_t>((res * 0.5 + 1) * m_nPauseDetailStrokes);
+  m_nPauseDistance = SaturateCast<int64_t>((res * 0.5 + 1) * m_nPauseDetailStrokes);
   // The budget the progress counts against: every counted turn of every cycle.
   const int64_t planned = std::max<int64_t>(1, static_cast<int64_t>(plan.cycles) * (plan.budget - 1));
   m_nStrokeBudget.store(planned);

@@ -72,7 +72,7 @@ void CWYLDoc::BuildRunDirectionFields(const uint8_t* grey, int32_t W, int32_t H)
   if (!e.m_bSweepEnable && !sweepAngles) return;
   const int32_t S = std::max(e.m_nTensorMapSize, std::min(std::max(W, H), 1600));
   const int32_t g = GetSweepFieldSmooth();
-  const int32_t radius = g < 1 ? 0 : std::max(2, S * g / 3400);
+  const int32_t radius = g < 1 ? 0 : static_cast<int32_t>(std::clamp<int64_t>(int64_t{S} * g / 3400, 2, S));
   m_sweepField.ComputeStructureTensor(grey, W, H, e.m_nRegularization, S, radius);
   if (!m_sweepField.HasAngleMap()) return;
   if ((m_advancedSwitches.m_bSky || m_nAdvSwirlMode == 1) && m_bSwirlMapsValid && !m_skyMask.empty())

@@ -53,6 +53,7 @@ void CWYLDoc::ReadTemplateSettings(Archive& ar) {
   SetOptionalDefaults(f);
   CBrushEngineParams templateCopy;  // defaults unless the record holds the block
   StyleRecordRead read = LoadStyleSettings(ar, f);  // throws on a damaged record
+  BoundStyleSettings(f);  // what the run paints with stays inside the knobs' ranges
   f.m_nDetailFieldThresh = std::clamp(f.m_nDetailFieldThresh, 0, 255);
   if (read.brushEngineRead) templateCopy = f.m_brushEngine;
   static_cast<StyleSettingsFields&>(*this) = std::move(f);

@@ -2,12 +2,32 @@
 // zero rules, the knob panel's values copied by key, the clamps, the painting
 // type and the palette modes, and the cycle plan the stroke loop follows.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
 #include "document/wyl_doc.h"
+#include "painting/param_catalogue.h"
+#include "templates/style_settings_record.h"
 
 namespace wyl {
+
+namespace {
+
+// The working values of the settings area that a knob of the catalogue names.
+std::array<std::pair<const char*, int32_t*>, 22> KeyedRunValues(CWYLDoc::RunWorkingValues& v) {
+  return {{
+      {"nArtsyOffset", &v.nArtsyOffset}, {"nArtsyType", &v.nArtsyType}, {"opack.reflection", &v.reflection},
+      {"bBGColor", &v.bBGColor}, {"bBGColorAsWhite", &v.bBGColorAsWhite}, {"nFillCanvas", &v.nFillCanvas},
+      {"nReduceColors", &v.nReduceColors}, {"nLevelsMin", &v.nLevelsMin}, {"nLevelsMax", &v.nLevelsMax},
+      {"nSaturation", &v.nSaturation}, {"nSmudgeFidelity", &v.nSmudgeFidelity}, {"nUseSmudge", &v.nUseSmudge},
+      {"nSmudgeSmooth", &v.nSmudgeSmooth}, {"nSmudgeTime", &v.nSmudgeTime}, {"nFocusRing", &v.nFocusRing},
+      {"nSmudgeBorderType", &v.nSmudgeBorderType}, {"nSmudgeOverlay", &v.nSmudgeOverlay},
+      {"nSmudgeOverlayMask", &v.nSmudgeOverlayMask}, {"nSmudgeTransp", &v.nSmudgeTransp},
+      {"nSmudgeTranspMask", &v.nSmudgeTranspMask}, {"nMaxDetail", &v.nMaxDetail}, {"nMinDetail", &v.nMinDetail}}};
+}
+
+}  // namespace
 
 void CWYLDoc::ReadSettingsArea(const uint8_t* area, size_t size) {
   uint8_t b[86] = {};
@@ -71,15 +91,7 @@ void CWYLDoc::TakeKnobPanelValues() {
   if (!k.IsActive()) return;
   k.Randomize();
   RunWorkingValues& v = m_run;
-  const std::pair<const char*, int32_t*> workInts[] = {
-      {"nArtsyOffset", &v.nArtsyOffset}, {"nArtsyType", &v.nArtsyType}, {"opack.reflection", &v.reflection},
-      {"bBGColor", &v.bBGColor}, {"bBGColorAsWhite", &v.bBGColorAsWhite}, {"nFillCanvas", &v.nFillCanvas},
-      {"nReduceColors", &v.nReduceColors}, {"nLevelsMin", &v.nLevelsMin}, {"nLevelsMax", &v.nLevelsMax},
-      {"nSaturation", &v.nSaturation}, {"nSmudgeFidelity", &v.nSmudgeFidelity}, {"nUseSmudge", &v.nUseSmudge},
-      {"nSmudgeSmooth", &v.nSmudgeSmooth}, {"nSmudgeTime", &v.nSmudgeTime}, {"nFocusRing", &v.nFocusRing},
-      {"nSmudgeBorderType", &v.nSmudgeBorderType}, {"nSmudgeOverlay", &v.nSmudgeOverlay},
-      {"nSmudgeOverlayMask", &v.nSmudgeOverlayMask}, {"nSmudgeTransp", &v.nSmudgeTransp},
-      {"nSmudgeTranspMask", &v.nSmudgeTranspMask}, {"nMaxDetail", &v.nMaxDetail}, {"nMinDetail", &v.nMinDetail}};
+  const auto workInts = KeyedRunValues(v);
   for (const auto& [key, target] : workInts) k.GetIntValue(key, *target);
   Colorref bg = RGB((v.cBGColor >> 16) & 255, (v.cBGColor >> 8) & 255, v.cBGColor & 255);
   Colorref before = bg;
@@ -186,6 +198,9 @@ void CWYLDoc::TakeKnobPanelValues() {
 
 void CWYLDoc::CompleteWorkingValues() {
   RunWorkingValues& v = m_run;
+  // The settings area's bytes as far as their knobs reach (before the zero
+  // rules, whose defaults are the run's own).
+  for (const auto& [key, target] : KeyedRunValues(v)) BoundToCatalogue(key, *target);
   m_nOpacityMax = std::clamp(m_nOpacityMax, 0, 255);
   m_nOpacityMin = std::clamp(m_nOpacityMin, 0, 255);
   if (m_nOpacityMax < m_nOpacityMin) std::swap(m_nOpacityMax, m_nOpacityMin);
@@ -198,6 +213,9 @@ void CWYLDoc::CompleteWorkingValues() {
   // Values a knob may set outside a byte's range are brought back into it.
   v.nLevelsMin = std::clamp(v.nLevelsMin, 0, 255);
   v.nLevelsMax = std::clamp(v.nLevelsMax, 0, 255);
+  // Levels with no span between their ends would map the whole picture to
+  // one tone: such a pair counts as no levels change.
+  if (v.nLevelsMin >= v.nLevelsMax) v.nLevelsMin = 0, v.nLevelsMax = 255;
   v.nReduceColors = std::clamp(v.nReduceColors, 0, 256);
   v.nFillCanvas = std::clamp(v.nFillCanvas, 0, 100);
   // Painting type: the painter's override, else the template's.

@@ -27,7 +27,7 @@ double ReadFinite(Archive& ar, const char* what) {
 }
 
 int BaseKind(int kind) { return kind >= 150 ? kind - 150 : kind; }
-bool IsTextKind(int kind) {
+bool IsTextRowKind(int kind) {
   const int k = BaseKind(kind);
   return k == 5 || k == 7 || k == 9 || k == 17 || k == 23;
 }
@@ -47,13 +47,13 @@ void MergeKnobs(CGraphParameter& own, const CGraphParameter& loaded) {
     const CGraphParamEntry* f = loaded.GetEntry(i);
     if (!o || !f) continue;
     if (std::isfinite(f->value)) {
-      if (o->minimum < o->maximum)
-        o->value = std::clamp(f->value, o->minimum, o->maximum);
-      else if (!IsTextKind(o->kind))
-        o->value = f->value == o->minimum ? f->value : o->value;
+      if (o->min < o->max)
+        o->value = std::clamp(f->value, o->min, o->max);
+      else if (!IsTextRowKind(o->kind))
+        o->value = f->value == o->min ? f->value : o->value;
     }
     if (IsPadKind(o->kind) && std::isfinite(f->aux)) o->aux = std::clamp(f->aux, 0.0, 1.0);
-    if (IsTextKind(o->kind)) o->label = f->label.size() > kMaxLabel ? f->label.substr(0, kMaxLabel) : f->label;
+    if (IsTextRowKind(o->kind)) o->label = f->label.size() > kMaxLabel ? f->label.substr(0, kMaxLabel) : f->label;
   }
 }
 }  // namespace

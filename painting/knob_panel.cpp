@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "painting/param_catalogue.h"
+#include "platform/core/saturate.h"
+
 namespace wyl {
 
 namespace {
@@ -70,9 +73,12 @@ double CKnobItem::GetPosition() {
 }
 
 double CKnobItem::SetPosition(double pos) {
+  // A fraction outside 0..1 (a modulator's own range beyond 0..100) stays at
+  // the ends of the range; NaN counts as 0.
+  pos = ClampFinite(pos, 0.0, 1.0, 0.0);
   double v = m_fMin + (static_cast<double>(m_fMax) - m_fMin) * pos;
   if (m_nType == static_cast<int32_t>(KnobType::Level) || m_nIntegral == 1)
-    v = static_cast<int>(v + 0.5);
+    v = std::trunc(v + 0.5);
   if (IsSwitchLike(m_nType))
     m_fValue = v < 0.5 ? 0.0f : 1.0f;
   else
@@ -378,10 +384,17 @@ int CKnobPanel::SetValue(const std::string& key, double v) {
     TraceMissingKey(key, "SetValue");
     return 0;
   }
+  if (!std::isfinite(v)) return 0;
   if (IsSwitchLike(it->m_nType))
     it->m_fValue = v > 0.5 ? 1.0f : 0.0f;
+  else if (HoldsRangedValue(it->m_nType) && it->m_fMin <= it->m_fMax)
+    // 0 stays: it is the unset value of many template settings, which the
+    // run replaces by its own defaults.
+    it->m_fValue = v == 0 ? 0.0f
+                          : static_cast<float>(std::clamp(v, static_cast<double>(it->m_fMin),
+                                                          static_cast<double>(it->m_fMax)));
   else
-    it->m_fValue = static_cast<float>(v);
+    it->m_fValue = static_cast<float>(std::clamp(v, -1e7, 1e7));
   return 1;
 }
 
@@ -455,7 +468,7 @@ void CKnobPanel::GetIntValue(const std::string& key, int& out) const {
   if (IsSwitchLike(it->m_nType))
     out = it->m_fValue > 0.5f ? 1 : 0;
   else
-    out = static_cast<int>(it->m_fValue);
+    out = SaturateCast<int>(it->m_fValue);
 }
 
 void CKnobPanel::GetUIntValue(const std::string& key, unsigned& out) const {
@@ -464,7 +477,7 @@ void CKnobPanel::GetUIntValue(const std::string& key, unsigned& out) const {
   if (IsSwitchLike(it->m_nType))
     out = it->m_fValue > 0.5f ? 1u : 0u;
   else
-    out = static_cast<unsigned>(static_cast<uint64_t>(static_cast<int64_t>(it->m_fValue)));
+    out = static_cast<unsigned>(SaturateCast<int64_t>(it->m_fValue));
 }
 
 void CKnobPanel::GetBoolValue(const std::string& key, int& out) const {
@@ -522,7 +535,7 @@ double CKnobPanel::GetPositionByKey(const std::string& key) const {
 
 int CKnobPanel::GetIntValueOr(const std::string& key, int deflt) const {
   CKnobItem* it = FindByKey(key);
-  return it ? static_cast<int>(it->m_fValue) : deflt;
+  return it ? SaturateCast<int>(it->m_fValue) : deflt;
 }
 
 // --- monitors --------------------------------------------------------------

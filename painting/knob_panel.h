@@ -146,6 +146,8 @@ class CKnobPanel {
   int GetItemRectByKey(const std::string& key, int x0, int y0, Rect& rect, int& bypassed) const;
 
   // Setters: 1 when an item was found, else 0 and nothing changes.
+  // SetValue holds the value inside the item's range (when it holds a ranged
+  // number) and refuses a value that is not finite (0, nothing changes).
   int SetValue(const std::string& key, double v);
   int SetValueColor(const std::string& key, Colorref colour, int on);
   int SetValueVEVEV(const std::string& key, const std::string& name, const VEVevEffectSlot* slot,
@@ -189,8 +191,10 @@ class CKnobPanel {
   uint32_t NextRandom();
 
   // Panel files: 1 on success, 0 when the file cannot be opened or is not a
-  // complete panel file (the panel is then unchanged).
-  int LoadFile(const std::filesystem::path& path);
+  // complete panel file (the panel is then unchanged; *error says why). Every
+  // element read is brought inside its range (BoundKnobItem); a number that
+  // is not finite refuses the file.
+  int LoadFile(const std::filesystem::path& path, std::string* error = nullptr);
   int SaveFile(const std::filesystem::path& path) const;
   // Reads or writes the whole panel. A failed read throws and leaves the panel
   // as it was.

@@ -1,8 +1,10 @@
 // Knob panel files (".pnl"): the element count, one record per element in
 // list order and the end mark 255, with no header of its own.
+#include <cmath>
 #include <utility>
 
 #include "painting/knob_panel.h"
+#include "painting/param_catalogue.h"
 #include "platform/core/archive.h"
 
 namespace wyl {
@@ -30,6 +32,10 @@ void CKnobItem::Serialize(Archive& ar) {
   }
   ar >> m_sLongLabel >> m_sKey >> m_sShortLabel >> m_sChoice >> m_sFilter >> m_sLink;
   ar >> m_fMin >> m_fMax >> m_fValue;
+  // A number that is not finite has no place in any range: the file is refused.
+  if (!std::isfinite(m_fMin) || !std::isfinite(m_fMax) || !std::isfinite(m_fValue))
+    throw ArchiveError("Knob panel file: the element \"" + (m_sKey.empty() ? m_sLongLabel : m_sKey) +
+                       "\" holds a number that is not finite");
   ar >> m_nType >> m_nIntegral >> m_nX >> m_nY >> m_nWidth >> m_nHeight;
   uint32_t back, fore, text;
   ar >> back >> fore >> text;
@@ -41,6 +47,7 @@ void CKnobItem::Serialize(Archive& ar) {
   ar >> m_bBypassed;
   ar.Skip(8);
   ar.ReadInt32();  // record end, written as 255
+  BoundKnobItem(*this);
 }
 
 void CKnobPanel::Store(Archive& ar) const {
@@ -73,12 +80,13 @@ void CKnobPanel::Serialize(Archive& ar) {
   m_bActive = 0;
 }
 
-int CKnobPanel::LoadFile(const std::filesystem::path& path) {
-  std::optional<Archive> ar = Archive::OpenForLoading(path);
+int CKnobPanel::LoadFile(const std::filesystem::path& path, std::string* error) {
+  std::optional<Archive> ar = Archive::OpenForLoading(path, error);
   if (!ar) return 0;
   try {
     Serialize(*ar);
-  } catch (const ArchiveError&) {
+  } catch (const ArchiveError& e) {
+    if (error) *error = e.what();
     return 0;
   }
   return 1;

@@ -3,6 +3,9 @@
 // writing all name parameters by exactly these strings (typos included).
 #include "painting/param_catalogue.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace wyl {
 
 namespace {
@@ -233,6 +236,52 @@ constexpr ParamCatalogueEntry kTable[] = {
 }  // namespace
 
 std::span<const ParamCatalogueEntry> ParamCatalogueTable() { return kTable; }
+
+const ParamCatalogueEntry* FindCatalogueEntry(std::string_view key) {
+  if (key.empty()) return nullptr;
+  for (const ParamCatalogueEntry& e : kTable)
+    if (e.kind == E::kParam && key == e.key) return &e;
+  return nullptr;
+}
+
+bool HoldsRangedValue(int type) {
+  switch (static_cast<KnobType>(type)) {
+    case KnobType::Slider: case KnobType::Knob: case KnobType::Switch: case KnobType::Level:
+    case KnobType::Selector: case KnobType::SliderLog: case KnobType::Color: case KnobType::Mod:
+    case KnobType::Rnd: case KnobType::Bypass: case KnobType::GlobMod:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void BoundKnobItem(CKnobItem& item) {
+  // Far beyond every catalogue range (the largest is 10000) and still exact
+  // as a float, so that any integer made of it is defined.
+  constexpr float kFar = 1e7f;
+  float lo = std::clamp(item.m_fMin, -kFar, kFar), hi = std::clamp(item.m_fMax, -kFar, kFar);
+  if (lo > hi) std::swap(lo, hi);
+  if (const ParamCatalogueEntry* c = FindCatalogueEntry(item.m_sKey)) {
+    // Switches register with 0..1 whatever their row says (AddParam).
+    const bool switchLike = c->type == static_cast<int>(KnobType::Switch) || c->type == static_cast<int>(KnobType::Bypass);
+    const float cl = switchLike ? 0.0f : static_cast<float>(c->min);
+    const float ch = switchLike ? 1.0f : static_cast<float>(c->max);
+    if (cl < ch) {
+      lo = std::clamp(lo, cl, ch);
+      hi = std::clamp(hi, cl, ch);
+    }
+  }
+  item.m_fMin = lo;
+  item.m_fMax = hi;
+  item.m_fValue = HoldsRangedValue(item.m_nType) ? std::clamp(item.m_fValue, lo, hi)
+                                                : std::clamp(item.m_fValue, -kFar, kFar);
+  // Panel positions and sizes, far beyond any screen, so that the drawing's
+  // sums of them stay defined.
+  for (int32_t* p : {&item.m_nX, &item.m_nY, &item.m_nWidth, &item.m_nHeight})
+    *p = std::clamp(*p, -1000000, 1000000);
+  // The main value of an effect slot is a byte, or -1 when unset.
+  item.m_slot.words[0] = std::clamp(item.m_slot.words[0], -1, 255);
+}
 
 void BuildParamCatalogue(CKnobPanel& catalogue) {
   for (const ParamCatalogueEntry& e : kTable) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <span>
+#include <string_view>
 
 #include "painting/knob_panel.h"
 
@@ -29,6 +30,23 @@ std::span<const ParamCatalogueEntry> ParamCatalogueTable();
 
 // Registers the whole table into `catalogue` (which should be empty).
 void BuildParamCatalogue(CKnobPanel& catalogue);
+
+// The parameter row of a key (kParam rows only), or null.
+const ParamCatalogueEntry* FindCatalogueEntry(std::string_view key);
+
+// A knob panel element as a file gives it, brought inside what the catalogue
+// allows: a range given upside down is turned round; an element of a
+// catalogue key may narrow its parameter's range but never widen it; every
+// other element keeps its numbers within +-1e7; the value of an element that
+// holds a number in its range is clamped into it. The caller refuses numbers
+// that are not finite before.
+void BoundKnobItem(CKnobItem& item);
+
+// Whether an element of this type code holds a number within its range (the
+// sliders, knobs, switches, levels, selectors, colour switch, modulators,
+// randomizers, bypass and modulate dial). Labels, texts, effect and palette
+// slots and monitors use the value for something else or not at all.
+bool HoldsRangedValue(int type);
 
 // Number of registrations of the catalogue (dividers, parameters, effects).
 constexpr int kParamCatalogueSize = 211;

@@ -70,87 +70,6 @@ const std::unordered_map<std::string, IntRef>& IntFields() {
     M("nReduceColors", m.nReduceColors);
     M("bBGColor", m.bBGColor);
     M("bBGColorAsWhite", m.bBGColorAsWhite);
-    // Style settings record.
-    M("m_nSureal", m.m_style.m_nSureal);
-    M("m_nDynamic", m.m_style.m_nFaithfull);
-    M("m_nOutline", m.m_style.m_nOulines);
-    M("m_nOpacityMin", m.m_style.m_nOpacityMin);
-    M("m_nOpacityMax", m.m_style.m_nOpacityMax);
-    M("m_nColorJitter", m.m_style.m_nColorJitter);
-    M("m_bColorJitterHUE", m.m_style.m_bColorJitterHUE);
-    M("m_nAdditionalAllCycles", m.m_style.m_nAdditionalAllCycles);
-    M("m_bVer6ApplyAddonFirst", m.m_style.m_bVer6ApplyAddonFirst);
-    M("m_nAdditionalUnderpaint", m.m_style.m_nAdditionalUnderpaint);
-    M("m_nAdditionalDetail", m.m_style.m_nAdditionalDetail);
-    M("m_bMakeUnderpaintMask", m.m_style.m_bMakeUnderpaintMask);
-    M("m_bMakeUnderpaintMaskInvert", m.m_style.m_bMakeUnderpaintMaskInvert);
-    M("m_bMakeDetailMask", m.m_style.m_bMakeDetailMask);
-    M("m_bMakeDetailMaskInvert", m.m_style.m_bMakeDetailMaskInvert);
-    M("m_nDryRevealVortrel", m.m_style.m_nDryRevealVortrel);
-    M("m_nDryRevealVortrelStrength", m.m_style.m_nDryRevealVortrelStrength);
-    M("m_nDryRevealVortrelValue", m.m_style.m_nDryRevealVortrelValue);
-    M("m_nDryRevealMaskStrength", m.m_style.m_nDryRevealMaskStrength);
-    M("m_nDryRevealMaskValue", m.m_style.m_nDryRevealMaskValue);
-    M("m_bMakeDryRevealMask", m.m_style.m_bMakeDryRevealMask);
-    M("m_bMakePortraitMask", m.m_style.m_bMakePortraitMask);
-    M("m_bVer7AutogenDetailMask", m.m_style.m_bVer7AutogenDetailMask);
-    M("m_bVer7StructAmplDetailMask", m.m_style.m_bVer7StructAmplDetailMask);
-    M("m_bVer7StructAmplDetailMaskX2", m.m_style.m_bVer7StructAmplDetailMaskX2);
-    M("m_nEnableMosaic", m.m_style.m_nEnableMosaic);
-    M("m_nBrushLimitAngle", m.m_style.m_nBrushLimitAngle);
-    M("m_nBrushLimitAngleOffset", m.m_style.m_nBrushLimitAngleOffset);
-    M("m_nVrelInsUnderpaint", m.m_style.m_nVrelInsUnderpaint);
-    M("m_nVrelInsDryReveal", m.m_style.m_nVrelInsDryReveal);
-    M("m_nVrelInsChangeInput", m.m_style.m_nVrelInsChangeInput);
-    M("m_nVrelInsDetailSource", m.m_style.m_nVrelInsDetailSource);
-    M("m_nVrelInsDetail", m.m_style.m_nVrelInsDetail);
-    M("m_nVrelInsDetailStrength", m.m_style.m_nVrelInsDetailStrength);
-    M("m_nVrelInsDetailMode", m.m_style.m_nVrelInsDetailMode);
-    M("m_bPauseDryReveal", m.m_style.m_bPauseDryReveal);
-    M("m_nPauseStop", m.m_style.m_nPauseStop);
-    M("m_nPauseDetailStrokes", m.m_style.m_nPauseDetailStrokes);
-    M("m_bStartHighSpeed", m.m_style.m_bStartHighSpeed);
-    M("m_bVer6LightSpeedDetails", m.m_style.m_bVer6LightSpeedDetails);
-    M("m_nVer6PaintSpeedOfLight", m.m_style.m_nVer6PaintSpeedOfLight);
-    M("m_bValueMaskingEnable", m.m_style.m_bValueMaskingEnable);
-    M("m_bValueMaskingInDetails", m.m_style.m_bValueMaskingInDetails);
-    M("m_nValueMaskingEffValue", m.m_style.m_nValueMaskingEffValue);
-    M("m_nValueMaskingType", m.m_style.m_nValueMaskingType);
-    M("m_bColorStretchAfterPellix", m.m_style.m_bColorStretchAfterPellix);
-    M("m_nPellixUnderpaintStrength", m.m_style.m_nPellixUnderpaintStrength);
-    M("m_nPellixStrength", m.m_style.m_nPellixStrength);
-    M("m_bPellixKeepFine", m.m_style.m_bPellixKeepFine);
-    M("m_bSREunderpaint", m.m_style.m_bSREunderpaint);
-    M("m_bSREDetail", m.m_style.m_bSREDetail);
-    M("m_bApplyLayer", m.m_style.m_bApplyLayer);
-    M("m_bApplyOutline", m.m_style.m_bApplyOutline);
-    M("m_bApplyColor", m.m_style.m_bApplyColor);
-    // Colour-match reference and hue stretch.
-    M("m_nForceColor", m.m_style.m_colorMatch.m_nForceColor);
-    M("m_bCMKeepIntensity", m.m_style.m_colorMatch.m_bCMKeepIntensity);
-    M("m_bCMEqualize", m.m_style.m_colorMatch.m_bCMEqualize);
-    M("m_nCMStrength", m.m_style.m_colorMatch.m_nCMStrength);
-    M("m_bEnableFalseColors", m.m_style.m_hueStretch.m_bEnabled);
-    M("m_nPivotPoint", m.m_style.m_hueStretch.m_nCentre);
-    // Advanced switches (flow ink and sky).
-    M("m_bEdgeOn", m.m_style.m_advSwitches.m_bEdgeOn);
-    M("m_bLineOn", m.m_style.m_advSwitches.m_bLineOn);
-    M("m_nInkTiming", m.m_style.m_advSwitches.m_nTiming);
-    M("m_nInkEdgeStrength", m.m_style.m_advSwitches.m_nEdgeStrength);
-    M("m_nInkLineStrength", m.m_style.m_advSwitches.m_nLineStrength);
-    M("m_bSky", m.m_style.m_advSwitches.m_bSky);
-    M("m_nSkyStrength", m.m_style.m_advSwitches.m_nSkyStrength);
-    // Brush-engine block.
-#define B(name) M(#name, m.m_style.m_brushEngine.name)
-    B(m_bTensorUse); B(m_nInitialBrushOrientDegrees); B(m_nTensorMapSize); B(m_nRegularization);
-    B(m_nTensorThreshType); B(m_nTensorThreshold); B(m_nThreshAngleDegrees);
-    B(m_bDetailCycleOverride); B(m_nDCThreshold); B(m_nDCThresholdAngle); B(m_bSweepEnable);
-    B(m_nSweepStretchCeil); B(m_nSweepCapFraction); B(m_nSweepTurnLimit); B(m_nSweepColorTol);
-    B(m_nSweepMaxChain); B(m_nSweepChainGap); B(m_nSweepFieldSmooth); B(m_nSweepMinLen);
-    B(m_nSweepMinSpan); B(m_nSweepPrecision); B(m_bSweepScoring); B(m_nSweepPrecision2);
-    B(m_bSweepScoring2); B(m_bSweepFlowing); B(m_bBlendFlatAreas); B(m_bProtectBlended);
-    B(m_bPreBlend);
-#undef B
 #undef M
     return t;
   }();
@@ -201,7 +120,7 @@ CMakeZefModel::CMakeZefModel() = default;
 int32_t* CMakeZefModel::IntField(const std::string& key) {
   const auto& t = IntFields();
   auto it = t.find(key);
-  return it == t.end() ? nullptr : &it->second(*this);
+  return it == t.end() ? StyleIntField(m_style, key) : &it->second(*this);
 }
 
 const int32_t* CMakeZefModel::IntField(const std::string& key) const {

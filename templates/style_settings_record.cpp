@@ -1,6 +1,13 @@
 // Reading and writing the style settings record in its one field order.
 #include "templates/style_settings_record.h"
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <type_traits>
+#include <unordered_map>
+
+#include "painting/param_catalogue.h"
 #include "platform/core/archive.h"
 
 namespace wyl {
@@ -28,8 +35,15 @@ class LoadIo {
  public:
   explicit LoadIo(Archive& ar) : ar_(ar) {}
   void Int(int32_t& v) { v = ar_.ReadInt32(); }
-  void Float(float& v) { v = ar_.ReadFloat(); }
-  void Double(double& v) { v = ar_.ReadDouble(); }
+  // A number that is not finite refuses the record.
+  void Float(float& v) {
+    v = ar_.ReadFloat();
+    if (!std::isfinite(v)) throw ArchiveError("template settings: a stored number is not finite");
+  }
+  void Double(double& v) {
+    v = ar_.ReadDouble();
+    if (!std::isfinite(v)) throw ArchiveError("template settings: a stored number is not finite");
+  }
   void Str(std::string& v) { v = ar_.ReadString(); }
   bool Marker(int32_t expected) { return ar_.ReadInt32() == expected; }
   Archive& ar() { return ar_; }
@@ -175,7 +189,158 @@ StyleRecordRead Walk(Io& io, F& f) {
   return result;
 }
 
+using StyleIntRef = std::function<int32_t&(StyleSettingsFields&)>;
+
+// Every integer field of the record by its catalogue key.
+const std::unordered_map<std::string, StyleIntRef>& StyleIntFields() {
+  static const std::unordered_map<std::string, StyleIntRef> table = [] {
+    std::unordered_map<std::string, StyleIntRef> t;
+#define M(key, expr) t[key] = [](StyleSettingsFields& f) -> int32_t& { return expr; }
+    // Style settings record.
+    M("m_nSureal", f.m_nSureal);
+    M("m_nDynamic", f.m_nFaithfull);
+    M("m_nOutline", f.m_nOulines);
+    M("m_nOpacityMin", f.m_nOpacityMin);
+    M("m_nOpacityMax", f.m_nOpacityMax);
+    M("m_nColorJitter", f.m_nColorJitter);
+    M("m_bColorJitterHUE", f.m_bColorJitterHUE);
+    M("m_nAdditionalAllCycles", f.m_nAdditionalAllCycles);
+    M("m_bVer6ApplyAddonFirst", f.m_bVer6ApplyAddonFirst);
+    M("m_nAdditionalUnderpaint", f.m_nAdditionalUnderpaint);
+    M("m_nAdditionalDetail", f.m_nAdditionalDetail);
+    M("m_bMakeUnderpaintMask", f.m_bMakeUnderpaintMask);
+    M("m_bMakeUnderpaintMaskInvert", f.m_bMakeUnderpaintMaskInvert);
+    M("m_bMakeDetailMask", f.m_bMakeDetailMask);
+    M("m_bMakeDetailMaskInvert", f.m_bMakeDetailMaskInvert);
+    M("m_nDryRevealVortrel", f.m_nDryRevealVortrel);
+    M("m_nDryRevealVortrelStrength", f.m_nDryRevealVortrelStrength);
+    M("m_nDryRevealVortrelValue", f.m_nDryRevealVortrelValue);
+    M("m_nDryRevealMaskStrength", f.m_nDryRevealMaskStrength);
+    M("m_nDryRevealMaskValue", f.m_nDryRevealMaskValue);
+    M("m_bMakeDryRevealMask", f.m_bMakeDryRevealMask);
+    M("m_bMakePortraitMask", f.m_bMakePortraitMask);
+    M("m_bVer7AutogenDetailMask", f.m_bVer7AutogenDetailMask);
+    M("m_bVer7StructAmplDetailMask", f.m_bVer7StructAmplDetailMask);
+    M("m_bVer7StructAmplDetailMaskX2", f.m_bVer7StructAmplDetailMaskX2);
+    M("m_nEnableMosaic", f.m_nEnableMosaic);
+    M("m_nBrushLimitAngle", f.m_nBrushLimitAngle);
+    M("m_nBrushLimitAngleOffset", f.m_nBrushLimitAngleOffset);
+    M("m_nVrelInsUnderpaint", f.m_nVrelInsUnderpaint);
+    M("m_nVrelInsDryReveal", f.m_nVrelInsDryReveal);
+    M("m_nVrelInsChangeInput", f.m_nVrelInsChangeInput);
+    M("m_nVrelInsDetailSource", f.m_nVrelInsDetailSource);
+    M("m_nVrelInsDetail", f.m_nVrelInsDetail);
+    M("m_nVrelInsDetailStrength", f.m_nVrelInsDetailStrength);
+    M("m_nVrelInsDetailMode", f.m_nVrelInsDetailMode);
+    M("m_bPauseDryReveal", f.m_bPauseDryReveal);
+    M("m_nPauseStop", f.m_nPauseStop);
+    M("m_nPauseDetailStrokes", f.m_nPauseDetailStrokes);
+    M("m_bStartHighSpeed", f.m_bStartHighSpeed);
+    M("m_bVer6LightSpeedDetails", f.m_bVer6LightSpeedDetails);
+    M("m_nVer6PaintSpeedOfLight", f.m_nVer6PaintSpeedOfLight);
+    M("m_bValueMaskingEnable", f.m_bValueMaskingEnable);
+    M("m_bValueMaskingInDetails", f.m_bValueMaskingInDetails);
+    M("m_nValueMaskingEffValue", f.m_nValueMaskingEffValue);
+    M("m_nValueMaskingType", f.m_nValueMaskingType);
+    M("m_bColorStretchAfterPellix", f.m_bColorStretchAfterPellix);
+    M("m_nPellixUnderpaintStrength", f.m_nPellixUnderpaintStrength);
+    M("m_nPellixStrength", f.m_nPellixStrength);
+    M("m_bPellixKeepFine", f.m_bPellixKeepFine);
+    M("m_bSREunderpaint", f.m_bSREunderpaint);
+    M("m_bSREDetail", f.m_bSREDetail);
+    M("m_bApplyLayer", f.m_bApplyLayer);
+    M("m_bApplyOutline", f.m_bApplyOutline);
+    M("m_bApplyColor", f.m_bApplyColor);
+    // Colour-match reference and hue stretch.
+    M("m_nForceColor", f.m_colorMatch.m_nForceColor);
+    M("m_bCMKeepIntensity", f.m_colorMatch.m_bCMKeepIntensity);
+    M("m_bCMEqualize", f.m_colorMatch.m_bCMEqualize);
+    M("m_nCMStrength", f.m_colorMatch.m_nCMStrength);
+    M("m_bEnableFalseColors", f.m_hueStretch.m_bEnabled);
+    M("m_nPivotPoint", f.m_hueStretch.m_nCentre);
+    // Advanced switches (flow ink and sky).
+    M("m_bEdgeOn", f.m_advSwitches.m_bEdgeOn);
+    M("m_bLineOn", f.m_advSwitches.m_bLineOn);
+    M("m_nInkTiming", f.m_advSwitches.m_nTiming);
+    M("m_nInkEdgeStrength", f.m_advSwitches.m_nEdgeStrength);
+    M("m_nInkLineStrength", f.m_advSwitches.m_nLineStrength);
+    M("m_bSky", f.m_advSwitches.m_bSky);
+    M("m_nSkyStrength", f.m_advSwitches.m_nSkyStrength);
+    // Brush-engine block.
+#define B(name) M(#name, f.m_brushEngine.name)
+    B(m_bTensorUse); B(m_nInitialBrushOrientDegrees); B(m_nTensorMapSize); B(m_nRegularization);
+    B(m_nTensorThreshType); B(m_nTensorThreshold); B(m_nThreshAngleDegrees);
+    B(m_bDetailCycleOverride); B(m_nDCThreshold); B(m_nDCThresholdAngle); B(m_bSweepEnable);
+    B(m_nSweepStretchCeil); B(m_nSweepCapFraction); B(m_nSweepTurnLimit); B(m_nSweepColorTol);
+    B(m_nSweepMaxChain); B(m_nSweepChainGap); B(m_nSweepFieldSmooth); B(m_nSweepMinLen);
+    B(m_nSweepMinSpan); B(m_nSweepPrecision); B(m_bSweepScoring); B(m_nSweepPrecision2);
+    B(m_bSweepScoring2); B(m_bSweepFlowing); B(m_bBlendFlatAreas); B(m_bProtectBlended);
+    B(m_bPreBlend);
+#undef B
+#undef M
+    return t;
+  }();
+  return table;
+}
+
 }  // namespace
+
+int32_t* StyleIntField(StyleSettingsFields& f, const std::string& key) {
+  const auto& t = StyleIntFields();
+  auto it = t.find(key);
+  return it == t.end() ? nullptr : &it->second(f);
+}
+
+namespace {
+
+// v held inside the catalogue row's range of the key, widened to take in
+// `keep` (a record's own default that lies beyond the knob's range).
+bool BoundToRow(const std::string& key, int32_t& v, int32_t keep) {
+  const ParamCatalogueEntry* c = FindCatalogueEntry(key);
+  if (!c || !(c->min < c->max)) return false;
+  // 0 is the unset value of many fields (the readers put their defaults in
+  // its place), so it stays whatever the row's lower end.
+  if (v == 0) return false;
+  const int32_t lo = std::min(keep, static_cast<int32_t>(std::ceil(c->min)));
+  const int32_t hi = std::max(keep, static_cast<int32_t>(std::floor(c->max)));
+  const int32_t b = std::clamp(v, lo, hi);
+  if (b == v) return false;
+  v = b;
+  return true;
+}
+
+}  // namespace
+
+bool BoundToCatalogue(const std::string& key, int32_t& v) { return BoundToRow(key, v, 0); }
+
+int BoundStyleSettings(StyleSettingsFields& f) {
+  int changed = 0;
+  // A record's defaults stay as they are where the knob's range is narrower
+  // (the brush engine's detail-cycle threshold of 240 beside its knob's 0..40).
+  static StyleSettingsFields defaults;
+  for (const auto& [key, ref] : StyleIntFields()) changed += BoundToRow(key, ref(f), ref(defaults)) ? 1 : 0;
+  auto bound = [&changed](auto& v, double lo, double hi) {
+    const auto b = std::clamp(v, static_cast<std::remove_reference_t<decltype(v)>>(lo),
+                              static_cast<std::remove_reference_t<decltype(v)>>(hi));
+    if (b != v) v = b, ++changed;
+  };
+  // Post colour values as far as the Color pane's rows reach (0 stays for
+  // the radius, 0 highlights read as 255), and the tone stretch (its factor
+  // a little further than its percent knob, which is converted from it).
+  bound(f.m_nLevelsMin, 0, 255);
+  bound(f.m_nLevelsMax, 0, 255);
+  bound(f.m_nBrilliance, 0, 150);
+  bound(f.m_dHueShift, -50, 50);
+  bound(f.m_dShRadius, 0, 250);
+  bound(f.m_dShAmount, 0, 2);
+  bound(f.m_nOverideOutlineStrength, 0, 255);
+  bound(f.m_nDetailFieldThresh, 0, 255);
+  bound(f.m_dValueMaskingCutOff, -1e6, 1e6);
+  bound(f.m_hueStretch.m_dFactor, 0.001, 1000.0);
+  bound(f.m_hueStretch.m_dWidth, 0.0, 1.0);
+  bound(f.m_hueStretch.m_nCentre, 0, 360);
+  return changed;
+}
 
 void StoreStyleSettings(Archive& ar, const StyleSettingsFields& f) {
   StoreIo io(ar);

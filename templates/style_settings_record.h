@@ -139,6 +139,20 @@ void StoreStyleSettings(Archive& ar, const StyleSettingsFields& f);
 // copy and keep it only on success.
 StyleRecordRead LoadStyleSettings(Archive& ar, StyleSettingsFields& f);
 
+// The integer field of a record named by its catalogue key, or nullptr.
+int32_t* StyleIntField(StyleSettingsFields& f, const std::string& key);
+// Holds an integer named by a catalogue key inside its catalogue row's range
+// (0 always stays: it is the unset value of many fields, which the readers
+// replace by defaults). True when it changed.
+bool BoundToCatalogue(const std::string& key, int32_t& v);
+// Brings every value of a record inside what its knob allows (see
+// BoundToCatalogue; the post colour values within the Color pane's rows).
+// Returns the number of fields changed. The painting run calls it on every
+// record it paints with; the record reader keeps what the file holds (an
+// editor writes it back byte for byte) but refuses a number that is not
+// finite.
+int BoundStyleSettings(StyleSettingsFields& f);
+
 // The header string the writers put first (readers never compare it).
 inline constexpr const char* kStyleRecordHeader = "Wylvora ZE3V7";
 

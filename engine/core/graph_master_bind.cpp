@@ -78,7 +78,7 @@ int CGraphMaster::SyncControl(int node_id) {
       double lo = 0, hi = 100;
       if (i >= 0 && i < n->GetParamCount()) n->Params().GetRange(i, lo, hi);
       c->Params().SetStepped(p, n->Params().IsStepped(i));
-      c->Params().SetRange(p, lo, hi);
+      c->SetParamRange(p, lo, hi);
       c->SetParam01(p, f);
     }
     move_group(c);

@@ -78,6 +78,7 @@ void CGraphNode::ApplyType(const NodeTypeInfo& t) {
   m_nStoredMark = (f & kNodeStoredMark) ? 1 : 0;
   m_nPositionParam = t.position_param_index;
   m_nLinkParam = t.link_param_index;
+  m_paramDecls = t.params;
   for (const NodeParamDecl& p : t.params) AddParam(p.label ? p.label : "", p.value, p.min, p.max, p.kind, p.aux);
 }
 
@@ -121,6 +122,35 @@ void CGraphNode::GetModuleIcon(uint8_t* rgb, int width, int height) {
 void CGraphNode::AddParam(const std::string& label, double value, double min, double max, int kind,
                           double aux) {
   m_Params.Add(label, value, min, max, kind, aux, 0, 0);
+}
+
+double CGraphNode::GetParam(int i) const {
+  const double v = m_Params.GetValue(i);
+  double lo = -1e9, hi = 1e9;
+  bool ranged = false;
+  if (i >= 0 && static_cast<size_t>(i) < m_ownRanges.size() && m_ownRanges[i][0] <= m_ownRanges[i][1]) {
+    lo = m_ownRanges[i][0];
+    hi = m_ownRanges[i][1];
+    ranged = true;
+  } else if (i >= 0 && static_cast<size_t>(i) < m_paramDecls.size()) {
+    const NodeParamDecl& d = m_paramDecls[i];
+    if (d.min < d.max && !IsTextKind(d.kind)) {
+      lo = d.min;
+      hi = d.max;
+      ranged = true;
+    }
+  }
+  if (v != v) return ranged ? lo : 0.0;
+  return v < lo ? lo : v > hi ? hi : v;
+}
+
+void CGraphNode::SetParamRange(int i, double min, double max) {
+  m_Params.SetRange(i, min, max);
+  if (i < 0 || i >= m_Params.GetCount()) return;
+  if (m_ownRanges.size() <= static_cast<size_t>(i)) m_ownRanges.resize(static_cast<size_t>(i) + 1, {1.0, 0.0});
+  // An empty range of the node's own (a text row, a selector of one item)
+  // holds the value at that point.
+  m_ownRanges[i] = {std::min(min, max), std::max(min, max)};
 }
 
 void CGraphNode::ClearParamMarks() {

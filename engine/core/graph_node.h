@@ -8,7 +8,9 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "engine/core/graph_parameter.h"
 #include "engine/core/node_type.h"
@@ -95,7 +97,16 @@ class CGraphNode {
   // --- parameters ------------------------------------------------------------
   void AddParam(const std::string& label, double value, double min, double max, int kind, double aux = 0);
   void AppendParamLabel(int i, const std::string& text) { m_Params.AppendLabel(i, text); }
-  double GetParam(int i) const { return m_Params.GetValue(i); }
+  // A parameter's value held inside the node's own range for it: the node
+  // type's declared range, or the range the node itself gave the parameter
+  // at run time (SetParamRange, SetParamEntry). Records and published
+  // entries can carry any range, and nodes turn values into ints, sizes and
+  // loop counts. A parameter without a range of its own (text rows, rows the
+  // node adds at run time) is held at +-1e9; not a number gives the lower
+  // end (0 without a range).
+  double GetParam(int i) const;
+  // Sets the range of a parameter as the node's own (see GetParam).
+  void SetParamRange(int i, double min, double max);
   // A colour parameter as a COLORREF; a stored value below 0 gives 0 (records
   // can hold any number, and a negative one has no unsigned form).
   Colorref GetParamColor(int i) const {
@@ -115,6 +126,7 @@ class CGraphNode {
   std::string GetParamLayoutString() const { return m_Params.GetLayoutString(); }
   void SetParamEntry(int i, const std::string& label, double value, double min, double max, int kind) {
     m_Params.Set(i, label, value, min, max, kind, 0, 0);
+    SetParamRange(i, min, max);
   }
   void MarkParamChanged(int i) { m_Params.MarkChanged(i, 1); }
   void ClearParamMarks();
@@ -320,6 +332,10 @@ class CGraphNode {
   int m_nId = -1;
   int m_nTypeId = 0;
   CGraphParameter m_Params;
+  // The node type's parameter declarations (static tables) and the ranges
+  // the node set itself at run time (min > max: none set).
+  std::span<const NodeParamDecl> m_paramDecls;
+  std::vector<std::array<double, 2>> m_ownRanges;
   double m_dControlPos = 0.5;
   double m_dStoredControlPos = 0.5;
   int m_nPositionParam = 0;

@@ -21,11 +21,11 @@ static int SyncChannelSelector(CGraphNode& node, int index, const CQuickBitmap& 
   CGraphParameter& p = node.Params();
   if (channel < 1) {
     p.SetLabel(index, CGraphNode::GetChannelNames(model, true, false));
-    p.SetRange(index, 0, 3);
+    node.SetParamRange(index, 0, 3);
     return static_cast<int>(node.GetParam(index));
   }
   p.SetLabel(index, ChannelLetter(model, channel) + " Channel");
-  p.SetRange(index, 0, 0);
+  node.SetParamRange(index, 0, 0);
   p.SetValue(index, 0);
   return 0;
 }

@@ -84,7 +84,7 @@ void CGraphSpotLight::RebuildListLabel() {
     if (i + 1 < m_Lights.size()) label += "|";
   }
   Params().SetLabel(5, label);
-  Params().SetRange(5, 0, m_Lights.empty() ? 0.0 : static_cast<double>(m_Lights.size() - 1));
+  SetParamRange(5, 0, m_Lights.empty() ? 0.0 : static_cast<double>(m_Lights.size() - 1));
   SetParam(5, GetParam(5));
 }
 

@@ -215,12 +215,12 @@ class CGraphMathCond : public CEffectNode {
     CGraphParameter& p = Params();
     if (in.GetTag2() >= 1) {
       p.SetLabel(0, ChannelLetter(in.GetTag1(), in.GetTag2()) + " Channel");
-      p.SetRange(0, 0, 0);
+      SetParamRange(0, 0, 0);
       p.SetValue(0, 0);
       C = 0;
     } else {
       p.SetLabel(0, GetChannelNames(in.GetTag1(), true, false) + "|Alpha Channel");
-      p.SetRange(0, 0, 4);
+      SetParamRange(0, 0, 4);
       C = static_cast<int>(GetParam(0));
     }
     if (static_cast<int>(GetParam(3)) != m_nA || static_cast<int>(GetParam(6)) != m_nB ||

@@ -12,6 +12,7 @@
 #include "engine/nodes/graph_captions.h"
 #include "engine/nodes/graph_bodies.h"
 #include "engine/nodes/node_types.h"
+#include "platform/core/saturate.h"
 #include "engine/algo/gaussian_rec_blur.h"
 #include "imglib/ops_shapes.h"
 #include "imglib/text.h"
@@ -34,10 +35,10 @@ int CGraphPrimitive::Apply(const CQuickBitmap& in) {
   if (m_nTargetH == 0) m_nTargetH = h;
   const int W = m_nTargetW, H = m_nTargetH;
   const double xp = GetParam(1) / 100, yp = GetParamAux(1) / 100;
-  const int cx = static_cast<int>(W * xp), cy = static_cast<int>(H * (1 - yp));
-  const int hx = static_cast<int>(W * GetParam(2) / 100 + 1) / 2, hy = static_cast<int>(H * GetParam(3) / 100 + 1) / 2;
+  const int cx = SaturateCast<int>(W * xp), cy = SaturateCast<int>(H * (1 - yp));
+  const int hx = SaturateCast<int>(W * GetParam(2) / 100 + 1) / 2, hy = SaturateCast<int>(H * GetParam(3) / 100 + 1) / 2;
   const double z = m_dZoom;
-  auto mx = [&](int x) { return static_cast<int>(x * z - std::trunc(W * m_dLeft) * z); };
+  auto mx = [&](int x) { return SaturateCast<int>(x * z - std::trunc(W * m_dLeft) * z); };
   auto my = [&](int y) { return static_cast<int>(y * z - std::trunc((1 - m_dBottom) * H) * z); };
   const int left = mx(cx - hx), right = mx(cx + hx), top = my(cy - hy), bottom = my(cy + hy);
   uint32_t color = GetParamColor(4) & 0xFFFFFF;
@@ -79,7 +80,7 @@ int CGraphDrawText::Apply(const CQuickBitmap& in) {
   const int W = m_nTargetW, H = m_nTargetH;
   const double zoom = m_dZoom;
   // Font Size 30 at most: a third of the picture width.
-  const int v = ParamInt(W * GetParam(2) / 100 * zoom, 5, std::max(5, static_cast<int>(W * 0.3 * std::max(zoom, 0.0)) + 1));
+  const int v = ParamInt(W * GetParam(2) / 100 * zoom, 5, std::max(5, SaturateCast<int>(W * 0.3 * std::max(zoom, 0.0)) + 1));
   const bool bold = IsParamOn(3), italic = IsParamOn(4);
   if (m_Coverage.empty() || bold != m_bKeyBold || italic != m_bKeyItalic || face != m_sKeyFace || v != m_nKeySize ||
       text != m_sKeyText) {
@@ -106,9 +107,9 @@ int CGraphDrawText::Apply(const CQuickBitmap& in) {
   }
   if (m_Coverage.empty()) return 1;
   const int bw = m_nCoverW, bh = m_nCoverH;
-  const int X = static_cast<int>((std::trunc(W * GetParam(1) / 100) - static_cast<int>(bw / zoom) / 2) * zoom -
+  const int X = SaturateCast<int>((std::trunc(W * GetParam(1) / 100) - SaturateCast<int>(bw / zoom) / 2) * zoom -
                                  std::trunc(W * m_dLeft) * zoom);
-  const int Y = static_cast<int>((std::trunc(H * GetParamAux(1) / 100) - static_cast<int>(bh / zoom) / 2) * zoom -
+  const int Y = SaturateCast<int>((std::trunc(H * GetParamAux(1) / 100) - SaturateCast<int>(bh / zoom) / 2) * zoom -
                                  std::trunc(H * m_dTop) * zoom);
   if (IsParamOn(8)) {
     const double blur = GetParam(10) * 0.1;
@@ -120,7 +121,7 @@ int CGraphDrawText::Apply(const CQuickBitmap& in) {
   } else {
     m_Shadow.clear();
   }
-  const int s = static_cast<int>(v * GetParam(11) * 0.1 * 0.09);
+  const int s = SaturateCast<int>(v * GetParam(11) * 0.1 * 0.09);
   const double o = GetParam(7) / 100;
   const Colorref tc = GetParamColor(6), sc = GetParamColor(9);
   const double text_c[3] = {double((tc >> 16) & 255), double((tc >> 8) & 255), double(tc & 255)};

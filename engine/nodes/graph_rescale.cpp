@@ -113,7 +113,7 @@ void CGraphResize::UpdateParams(int) {
   const int range = std::clamp(static_cast<int>(GetParam(4)), 0, 2);
   static const double kMin[3] = {10, 100, 100}, kMax[3] = {100, 200, 400};
   static const char* kLabel[3] = {"50% of Main Image", "200% of Main Image", "400% of Main Image"};
-  Params().SetRange(0, kMin[range], kMax[range]);
+  SetParamRange(0, kMin[range], kMax[range]);
   Params().SetLabel(2, kLabel[range]);
   SetParam(0, std::trunc(GetParam(0)));
 }

@@ -60,7 +60,9 @@ TEST(SettingsKeys, EveryKeyResolvesInTheCatalogueAndTheTemplateModel) {
 TEST(LoadKnobValues, StretchPercentFromTheTemplateMultiplier) {
   auto dir = test::ScratchDir("doc_stretch");
   struct Case { double factor; float percent; } cases[] = {
-      {2.0, 100}, {1.0, 0}, {0.5, -100}, {4.0, 300}, {0.25, -300}, {0.0005, -99900}};
+      {2.0, 100}, {1.0, 0}, {0.5, -100}, {4.0, 300}, {0.25, -300},
+      // -99900 by the conversion, held at the knob's end.
+      {0.0005, -300}, {8.0, 300}};
   for (const auto& c : cases) {
     StyleSettingsFields s;
     s.m_hueStretch.m_dFactor = c.factor;

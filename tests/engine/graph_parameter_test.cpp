@@ -119,12 +119,11 @@ TEST(GraphParameter, BothStoredFormsReadBackWhatWasWritten) {
 }
 
 // Stored numbers that no node could turn into an int or a colour are held
-// at +-1e9 (not a number: 0); a value set later keeps to the range.
+// at +-1e9; a value set later keeps to the range.
 TEST(GraphParameter, StoredNumbersOutsideAnyRangeReadBounded) {
-  const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
   struct Case {
     double stored, read;
-  } cases[] = {{3e178, 1e9}, {-1e300, -1e9}, {inf, 1e9}, {-inf, -1e9}, {nan, 0}, {16777215, 16777215}, {-40, -40}};
+  } cases[] = {{3e178, 1e9}, {-1e300, -1e9}, {16777215, 16777215}, {-40, -40}};
   CGraphParameter t;
   for (size_t i = 0; i < std::size(cases); ++i) t.Add("x", 0, 0, 1, kKindSlider);
   for (size_t i = 0; i < std::size(cases); ++i) {
@@ -148,8 +147,55 @@ TEST(GraphParameter, StoredNumbersOutsideAnyRangeReadBounded) {
     EXPECT_EQ(e->max, cases[i].read);
     EXPECT_EQ(e->aux, cases[i].read);
   }
-  back.SetValue(0, nan);
+  back.SetValue(0, std::numeric_limits<double>::quiet_NaN());
   EXPECT_EQ(back.GetValue(0), 1e9);
+}
+
+// A stored value outside its stored range reads as the nearest end of it
+// (text rows keep theirs: an image file row holds -1); a stored number that
+// is not finite refuses the whole table, which stays as it was.
+TEST(GraphParameter, StoredValuesKeepToTheirRangeAndNonFiniteNumbersAreRefused) {
+  CGraphParameter t;
+  t.Add("Size", 5000, 1, 100, kKindSlider);
+  t.Add("Mode", -7, 0, 3, kKindDropDown);
+  t.Add("Upside down", 50, 10, 0, kKindSlider);
+  t.Add("<image file>", -1, 0, 0, kKindImageFile);
+  auto stored = [](const CGraphParameter& table) {
+    Archive out = Archive::ForStoring();
+    CRecord w(out);
+    const_cast<CGraphParameter&>(table).Serialize(w);
+    return out.TakeBuffer();
+  };
+  {
+    std::vector<uint8_t> bytes = stored(t);
+    Archive in = Archive::ForLoading(bytes);
+    CRecord r(in);
+    CGraphParameter back;
+    back.Serialize(r);
+    EXPECT_EQ(back.GetValue(0), 100);
+    EXPECT_EQ(back.GetValue(1), 0);
+    EXPECT_EQ(back.GetValue(2), 10);
+    EXPECT_EQ(back.GetValue(3), -1);
+  }
+  const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+  for (double bad : {nan, inf, -inf}) {
+    for (int field = 0; field < 4; ++field) {
+      SCOPED_TRACE(std::to_string(bad) + " in field " + std::to_string(field));
+      CGraphParameter h;
+      h.CopyFrom(t);
+      CGraphParamEntry* e = h.GetEntry(1);
+      double* fields[] = {&e->value, &e->min, &e->max, &e->aux};
+      *fields[field] = bad;
+      std::vector<uint8_t> bytes = stored(h);
+      Archive in = Archive::ForLoading(bytes);
+      CRecord r(in);
+      CGraphParameter back;
+      back.Add("kept", 1, 0, 1, kKindSlider);
+      EXPECT_THROW(back.Serialize(r), ArchiveError);
+      ASSERT_EQ(back.GetCount(), 1);
+      EXPECT_EQ(back.GetLabel(0), "kept");
+    }
+  }
 }
 
 TEST(GraphParameter, HugeStoredCountIsRefusedBeforeReading) {
@@ -190,6 +236,17 @@ TEST(GraphParameter, PanelFillAndReadBack) {
   CPanelRows shown;
   t.FillMultiControl(shown);
   EXPECT_EQ(shown.GetRowCount(), 3);
+}
+
+// The engine's build passes kind 24 through as a plain row (the program's
+// build, from the same source, makes it a selector).
+TEST(GraphParameter, Kind24IsAPlainRowInTheEngine) {
+  CGraphParameter t;
+  t.Add("Left|Right", 1, 0, 1, 24);
+  t.Add("Mode", 0, 0, 3, kKindDropDown);
+  EXPECT_EQ(t.GetLayoutString(), "Left|Right|Selector");
+  EXPECT_FALSE(t.IsStepped(0));
+  EXPECT_TRUE(t.IsStepped(1));
 }
 
 }  // namespace

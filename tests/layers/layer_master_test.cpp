@@ -276,7 +276,7 @@ TEST(LayerRecord, KnobRangesComeFromTheTypeNotTheFile) {
   m.ResetToDefault();
   CLayer* d = m.AddLayer(28);
   // A crafted file widens the radius range and sets it to a million.
-  d->GetParams().GetEntry(1)->maximum = 1e7;
+  d->GetParams().GetEntry(1)->max = 1e7;
   d->GetParams().GetEntry(1)->value = 1e6;
   d->GetParams().GetEntry(1)->label = "Hacked";
   CLayerMaster r;

@@ -21,10 +21,10 @@ class FakeRows : public MultiControlRows {
     r[row] = {label, value, min, max, type, def};
   }
   double GetValue(int row) const override { return r.count(row) ? r.at(row).value : 0; }
-  double SetValue(int row, double v) override { return r[row].value = v; }
+  void SetRowValue(int row, double v) override { r[row].value = v; }
   int GetRowType(int row) const override { return r.count(row) ? r.at(row).type : 0; }
   std::string GetRowText(int row) const override { return r.count(row) ? r.at(row).label : ""; }
-  double GetDefaultValue(int row) const override { return r.count(row) ? r.at(row).def : 0; }
+  double GetSecondValue(int row) const override { return r.count(row) ? r.at(row).def : 0; }
   int GetRowCount() const override { return rows; }
   int rows = 0;
   std::map<int, Row> r;
@@ -103,7 +103,7 @@ TEST(GraphParameter, NodeFormRoundTripAndDamagedArchive) {
   ASSERT_EQ(u.GetCount(), 2);
   EXPECT_EQ(u.GetLabel(1), "Radius");
   EXPECT_EQ(u.GetAux(1), 19.733);
-  EXPECT_EQ(u.GetEntry(0)->nodeId, 0);
+  EXPECT_EQ(u.GetEntry(0)->bound_node_id, 0);
 
   auto bytes = std::vector<uint8_t>(a.GetBytes().begin(), a.GetBytes().end() - 6);
   Archive bad = Archive::ForLoading(bytes);
@@ -112,6 +112,18 @@ TEST(GraphParameter, NodeFormRoundTripAndDamagedArchive) {
   EXPECT_THROW(keep.Serialize(bad), ArchiveError);
   ASSERT_EQ(keep.GetCount(), 1);
   EXPECT_EQ(keep.GetLabel(0), "keep");
+}
+
+// Kind 24 is a selector in the program's build: "Selector" in the layout
+// text and stepped (the engine's build, from the same source, passes it
+// through as a plain row).
+TEST(GraphParameter, Kind24IsASelector) {
+  CGraphParameter t;
+  t.Add(0, "Left|Right", 1, 0, 1, 24, 0, 0, 0);
+  t.Add(1, "Amount", 5, 0, 10, 0, 0, 0, 0);
+  EXPECT_EQ(t.GetLayoutString(), "Selector|Amount");
+  EXPECT_EQ(t.IsStepped(0), 1);
+  EXPECT_EQ(t.GetLabel(7), "");
 }
 
 }  // namespace

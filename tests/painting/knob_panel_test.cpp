@@ -2,6 +2,8 @@
 // positions, copies, modulation, randomizers, monitors and panel files.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <random>
 #include <thread>
 
@@ -403,6 +405,78 @@ TEST(KnobPanelFile, DamagedFilesLeaveThePanelAsItWas) {
   }
   CKnobPanel q;
   EXPECT_EQ(q.LoadFile(dir / "missing.pnl"), 0);
+}
+
+// Elements read from a file keep inside what their knob allows: a keyed
+// element may narrow its catalogue range but not widen it, a range upside
+// down is turned round, the value lands inside the range; a number that is
+// not finite refuses the file with a message and leaves the panel as it was.
+TEST(KnobPanelFile, ElementsAreBoundedAsTheyAreRead) {
+  struct Case {
+    const char* key;
+    float min, max, value;
+    float readMin, readMax, readValue;
+  } cases[] = {
+      {"m_nTensorMapSize", -1e9f, 1e9f, 1e8f, 50, 1500, 1500},     // catalogue 50..1500
+      {"m_nTensorMapSize", 100, 800, 20, 100, 800, 100},           // narrower: kept
+      {"m_nMinZoom", 1000, 50, 65535, 50, 1000, 1000},             // upside down
+      {"m_nBrushLimitAngleOffset", -1e9f, 0, -1e9f, -180, 0, -180},
+      {"m_bTensorUse", -5, 5, 3, 0, 1, 1},                         // a switch: 0..1
+      {"NOT_A_KEY", -1e30f, 1e30f, 3e9f, -1e7f, 1e7f, 1e7f},
+  };
+  const auto dir = test::ScratchDir("knobpanel_bounds");
+  CKnobPanel p;
+  for (const Case& c : cases) {
+    const int id = p.AddParam(c.key, c.key, c.key, 0, 1, 0, 0, 0, 0);
+    CKnobItem* it = p.FindById(id);
+    it->m_fMin = c.min;
+    it->m_fMax = c.max;
+    it->m_fValue = c.value;
+    it->m_nX = 2000000000;
+  }
+  ASSERT_EQ(p.SaveFile(dir / "wide.pnl"), 1);
+  CKnobPanel back;
+  ASSERT_EQ(back.LoadFile(dir / "wide.pnl"), 1);
+  ASSERT_EQ(back.GetCount(), static_cast<int>(std::size(cases)));
+  for (int i = 0; i < back.GetCount(); ++i) {
+    const Case& c = cases[i];
+    const CKnobItem* it = back.GetItem(i);
+    SCOPED_TRACE(c.key);
+    EXPECT_EQ(it->m_fMin, c.readMin);
+    EXPECT_EQ(it->m_fMax, c.readMax);
+    EXPECT_EQ(it->m_fValue, c.readValue);
+    EXPECT_LE(it->m_nX, 1000000);
+  }
+  int out = 0;
+  back.GetIntValue("NOT_A_KEY", out);
+  EXPECT_EQ(out, 10000000);
+
+  for (float bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
+    p.GetItem(1)->m_fValue = bad;
+    ASSERT_EQ(p.SaveFile(dir / "bad.pnl"), 1);
+    std::string error;
+    EXPECT_EQ(back.LoadFile(dir / "bad.pnl", &error), 0);
+    EXPECT_NE(error.find("not finite"), std::string::npos) << error;
+    EXPECT_EQ(back.GetCount(), static_cast<int>(std::size(cases)));
+  }
+}
+
+// SetValue keeps a ranged element inside its range and refuses a value that
+// is not a number; the integer getters hold what cannot be an int at its ends.
+TEST(KnobPanel, SetValueKeepsToTheRangeAndRefusesNonNumbers) {
+  CKnobPanel p;
+  BuildParamCatalogue(p);
+  EXPECT_EQ(p.SetValue("m_nTensorMapSize", 1e8), 1);
+  EXPECT_EQ(p.GetIntValueOr("m_nTensorMapSize", 0), 1500);
+  EXPECT_EQ(p.SetValue("m_nTensorMapSize", -1e9), 1);
+  EXPECT_EQ(p.GetIntValueOr("m_nTensorMapSize", 0), 50);
+  EXPECT_EQ(p.SetValue("m_nTensorMapSize", std::nan("")), 0);
+  EXPECT_EQ(p.GetIntValueOr("m_nTensorMapSize", 0), 50);
+  // A modulator's fraction beyond 0..1 stays at the ends of the range.
+  p.ApplyModulation(1e12, "m_nNumStrokes");
+  EXPECT_EQ(p.GetIntValueOr("m_nNumStrokes", 0), 10000);
+  p.ApplyModulation(std::nan(""), "m_nNumStrokes");
+  EXPECT_EQ(p.GetIntValueOr("m_nNumStrokes", 0), 500);
 }
 
 }  // namespace
