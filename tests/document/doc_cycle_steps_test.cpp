@@ -295,7 +295,7 @@ TEST(DocCycleStepsRun, DryRevealRunsAndPauses) {
     ASSERT_TRUE(r.doc->StartPainting());
     if (c.pause) {
       bool held = false;
-      for (int i = 0; i < 12000 * test::kSlowFactor && !r.doc->m_paintThread.WaitForEnd(0); ++i) {
+      for (int i = 0; i < test::kRunWaitSeconds * 100 * test::kSlowFactor && !r.doc->m_paintThread.WaitForEnd(0); ++i) {
         if (r.settings.m_bPaused.load() && r.doc->m_nPaintState.load() == 4) {
           held = true;
           break;
@@ -374,8 +374,9 @@ TEST(DocCycleStepsRun, MouseToolsPaintWhilePaused) {
       }
     };
     doc->m_pReporter = &probe;
+    const test::JoinWorkerAtExit joinWorker(*doc);
     ASSERT_TRUE(doc->StartPainting());
-    ASSERT_TRUE(paused->WaitFor(std::chrono::seconds(120)));
+    ASSERT_TRUE(paused->WaitFor(std::chrono::seconds(test::kRunWaitSeconds)));
     ASSERT_TRUE(test::WaitForPauseBanner(*doc));
     const int64_t counted = doc->m_nStrokesLaid.load();
     doc->m_nMouseBrushMode = tool;
@@ -384,7 +385,7 @@ TEST(DocCycleStepsRun, MouseToolsPaintWhilePaused) {
     doc->m_dMouseX = 0.5;
     doc->m_dMouseY = 0.5;
     doc->m_bClickPainting = 1;
-    for (int i = 0; i < 3000 * test::kSlowFactor && heldRepaints.load() < 30; ++i)
+    for (int i = 0; i < test::kRunWaitSeconds * 100 * test::kSlowFactor && heldRepaints.load() < 30; ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     doc->m_bClickPainting = 0;
     doc->m_dMouseX = 0;

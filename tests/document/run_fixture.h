@@ -69,6 +69,31 @@ inline constexpr int kStopGraceMs = 20000, kSlowFactor = 1;
 inline constexpr int kStopGraceMs = 20000, kSlowFactor = 1;
 #endif
 
+// How long a test waits for a run (or one of its stages) to come: a bound
+// against hangs, far above the work of the small runs the tests paint (a few
+// seconds on an idle core), and below the test program's own time limit.
+inline constexpr int kRunWaitSeconds = 300;
+
+// Stops the run and joins its worker. The join has no bound of its own: a
+// worker still running could reach objects the test is about to destroy, so
+// the test waits for it (the test program's time limit ends a real hang).
+inline void StopAndJoin(CWYLDoc& d) {
+  d.StopPainting(kStopGraceMs);
+  while (!d.m_paintThread.WaitForEnd(1000)) {
+  }
+}
+
+// Stops the run and joins its worker when the scope ends. Declared after the
+// objects a test's hooks and reporters use, it goes first, so a failed
+// assertion that returns early never leaves the worker reaching them.
+struct JoinWorkerAtExit {
+  explicit JoinWorkerAtExit(CWYLDoc& d) : doc(d) {}
+  ~JoinWorkerAtExit() { StopAndJoin(doc); }
+  JoinWorkerAtExit(const JoinWorkerAtExit&) = delete;
+  JoinWorkerAtExit& operator=(const JoinWorkerAtExit&) = delete;
+  CWYLDoc& doc;
+};
+
 struct RunDoc {
   RunDoc() {
     doc = std::make_unique<CWYLDoc>();
@@ -86,10 +111,17 @@ struct RunDoc {
     settings.m_bRealCanvas = 0;
     settings.m_bCoverPaint = 0;
   }
-  ~RunDoc() { doc->StopPainting(5000); }
+  ~RunDoc() { StopAndJoin(*doc); }
   bool Load(const std::string& photo) { return doc->LoadInput(TestDataFile("photos/" + photo)); }
-  // Waits for the run to end (bounded, so a hung run fails instead of hanging).
-  bool WaitForEnd(int seconds = 120) { return doc->m_paintThread.WaitForEnd(seconds * 1000 * kSlowFactor); }
+  // Waits for the run to end (bounded, so a hung run fails instead of
+  // hanging). A run that outlasts the bound is stopped and joined before this
+  // returns false: the test's objects the worker reports to outlive it.
+  bool WaitForEnd(int seconds = kRunWaitSeconds) {
+    if (doc->m_paintThread.WaitForEnd(seconds * 1000 * kSlowFactor)) return true;
+    ADD_FAILURE() << "the run did not end within " << seconds * kSlowFactor << " s";
+    StopAndJoin(*doc);
+    return false;
+  }
   bool PaintToEnd() { return doc->StartPainting() && WaitForEnd(); }
   PainterSettings settings;
   WorkerRecorder recorder;
@@ -117,7 +149,7 @@ struct Latch {
 
 // Waits (bounded) until the paused worker holds with the pause banner up.
 inline bool WaitForPauseBanner(CWYLDoc& d) {
-  for (int i = 0; i < 6000 * kSlowFactor && d.m_nPaintState.load() != 4 && d.IsPainting(); ++i)
+  for (int i = 0; i < kRunWaitSeconds * 100 * kSlowFactor && d.m_nPaintState.load() != 4 && d.IsPainting(); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   return d.m_nPaintState.load() == 4;
 }
@@ -133,7 +165,10 @@ inline bool StartPausedAtUnderpaint(RunDoc& r) {
       paused->Set();
     }
   };
-  return r.doc->StartPainting() && paused->WaitFor(std::chrono::seconds(120)) && WaitForPauseBanner(*doc);
+  if (r.doc->StartPainting() && paused->WaitFor(std::chrono::seconds(kRunWaitSeconds)) && WaitForPauseBanner(*doc))
+    return true;
+  StopAndJoin(*doc);
+  return false;
 }
 
 // The counted turns a run of the document's current template paints.
