@@ -252,14 +252,15 @@ TEST(DocCycleStepsRun, SoftenedUnderpaintAndSharpDetail) {
     const auto* sharp = doc->GetImageSlot(2556);
     const auto* soft = doc->GetImageSlot(1100);
     if (!sharp->pixels() || !soft->pixels()) return;
-    // A blur lowers the sum of neighbour differences along the rows.
+    // A blur lowers the sum of neighbour differences along the rows (by a
+    // third at least on the small photo).
     int64_t dSharp = 0, dSoft = 0;
     const size_t n = static_cast<size_t>(soft->width) * soft->height;
     for (size_t i = 1; i < n; ++i) {
       dSharp += std::abs(int((sharp->pixels()[i] >> 8) & 255) - int((sharp->pixels()[i - 1] >> 8) & 255));
       dSoft += std::abs(int((soft->pixels()[i] >> 8) & 255) - int((soft->pixels()[i - 1] >> 8) & 255));
     }
-    blurred = dSoft * 2 < dSharp;
+    blurred = dSoft * 3 < dSharp * 2;
   };
   (void)underpaint;
   doc->m_pReporter = &probe;

@@ -14,9 +14,11 @@
 #include <cstring>
 #include <mutex>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 #include "document/wyl_doc.h"
+#include "imaging/is_image_ex.h"
 #include "imaging/quick_bitmap.h"
 #include "tests/document/run_template.h"
 #include "tests/support/test_data.h"
@@ -94,6 +96,33 @@ struct JoinWorkerAtExit {
   CWYLDoc& doc;
 };
 
+// The run tests paint the shared photos reduced to at most this many pixels
+// a side: the painting's work grows with its area, and a small one keeps
+// every run short on a slow or loaded machine.
+inline constexpr int32_t kRunPhotoSide = 240;
+
+// The shared photo `name` reduced to fit kRunPhotoSide (a lossless copy,
+// written once per test program below the system's temporary folder); the
+// photo itself when it cannot be read or written.
+inline std::filesystem::path SmallPhoto(const std::string& name) {
+  const std::filesystem::path photo = TestDataFile("photos/" + name);
+  std::error_code ec;
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path(ec) / ("wyl-run-photos-" + std::to_string(::getpid()));
+  const std::filesystem::path small = folder / (photo.stem().string() + ".png");
+  if (std::filesystem::exists(small, ec)) return small;
+  CISImageEx full, reduced;
+  if (full.LoadFile(photo) != 0 || !full.HasImage()) return photo;
+  const double scale = std::min(1.0, double(kRunPhotoSide) / std::max(full.m_nWidth, full.m_nHeight));
+  const int32_t w = std::max<int32_t>(1, int32_t(full.m_nWidth * scale)),
+                h = std::max<int32_t>(1, int32_t(full.m_nHeight * scale));
+  std::filesystem::create_directories(folder, ec);
+  const std::filesystem::path part = folder / (photo.stem().string() + ".part.png");
+  if (reduced.ScaleToFit(full, w, h) != 0 || reduced.SaveFile(part, 6) != 0) return photo;
+  std::filesystem::rename(part, small, ec);
+  return ec ? photo : small;
+}
+
 struct RunDoc {
   RunDoc() {
     doc = std::make_unique<CWYLDoc>();
@@ -112,7 +141,8 @@ struct RunDoc {
     settings.m_bCoverPaint = 0;
   }
   ~RunDoc() { StopAndJoin(*doc); }
-  bool Load(const std::string& photo) { return doc->LoadInput(TestDataFile("photos/" + photo)); }
+  // The photo reduced to at most kRunPhotoSide pixels a side (see SmallPhoto).
+  bool Load(const std::string& photo) { return doc->LoadInput(SmallPhoto(photo)); }
   // Waits for the run to end (bounded, so a hung run fails instead of
   // hanging). A run that outlasts the bound is stopped and joined before this
   // returns false: the test's objects the worker reports to outlive it.

@@ -3,6 +3,7 @@
 // through the driver, and every input the fuzzer kept
 // (tests/data/regress/engine_lists/) is refused cleanly or read, never a
 // crash.
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -19,8 +20,8 @@ namespace {
 namespace fs = std::filesystem;
 
 std::vector<uint8_t> Framed(uint8_t kind, const std::string& text) {
-  std::vector<uint8_t> in{kind};
-  in.insert(in.end(), text.begin(), text.end());
+  std::vector<uint8_t> in(1 + text.size(), kind);
+  std::copy(text.begin(), text.end(), in.begin() + 1);
   return in;
 }
 
@@ -28,7 +29,7 @@ TEST(EngineListRegress, WellFormedInputsReadThroughTheDriver) {
   if (!fuzz::FuzzAppProfile()) GTEST_SKIP() << "the settings store was opened before this test";
   const fs::path dir = test::ScratchDir("engine_list_seeds");
   const std::vector<uint8_t> cases[] = {
-      Framed(0, "[Settings]\nLastRunPrgs0=/usr/bin/gimp\nLastRunPrgs1=/opt/krita/bin/krita\n"),
+      Framed(0, "[Settings]\nLastRunPrgs0=\"/usr/bin/gimp\"\nLastRunPrgs1=\"/opt/krita/bin/krita\"\n"),
       Framed(1, "Glow\nnothing\n"),
       Framed(2, "void main() { image img(INPUT); img.Red(0, 0) = 7; img.SetOutput(); }\n"),
   };

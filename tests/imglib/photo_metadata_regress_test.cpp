@@ -3,6 +3,7 @@
 // Exif data read through the driver, and every input the fuzzer kept
 // (tests/data/regress/photo_metadata/) is refused cleanly or read, never a
 // crash.
+#include <algorithm>
 #include <filesystem>
 #include <vector>
 
@@ -21,8 +22,8 @@ namespace fs = std::filesystem;
 using fuzz::PhotoReader;
 
 std::vector<uint8_t> Framed(PhotoReader kind, const std::vector<uint8_t>& file) {
-  std::vector<uint8_t> in{static_cast<uint8_t>(kind)};
-  in.insert(in.end(), file.begin(), file.end());
+  std::vector<uint8_t> in(1 + file.size(), static_cast<uint8_t>(kind));
+  std::copy(file.begin(), file.end(), in.begin() + 1);
   return in;
 }
 

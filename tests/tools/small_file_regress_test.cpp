@@ -3,6 +3,7 @@
 // program's own writer reads through the driver, and every input the fuzzer
 // kept (tests/data/regress/small_files/) is refused cleanly or read, never a
 // crash.
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <vector>
@@ -131,10 +132,10 @@ TEST(SmallFileRegress, FilesOfTheProgramsWritersReadThroughTheDriver) {
   ASSERT_EQ(std::size(cases), static_cast<size_t>(SmallFile::kCount));
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.kind));
-    std::vector<uint8_t> in{static_cast<uint8_t>(c.kind)};
     const std::vector<uint8_t> file = c.write();
     ASSERT_FALSE(file.empty());
-    in.insert(in.end(), file.begin(), file.end());
+    std::vector<uint8_t> in(1 + file.size(), static_cast<uint8_t>(c.kind));
+    std::copy(file.begin(), file.end(), in.begin() + 1);
     EXPECT_TRUE(fuzz::ReadSmallFileInput(in.data(), in.size()));
     // Cut short, the file is refused (or read as far as it goes), never a crash.
     EXPECT_NO_THROW(fuzz::ReadSmallFileInput(in.data(), 1 + file.size() / 2));
