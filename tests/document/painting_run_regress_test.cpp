@@ -1,8 +1,9 @@
 // A template set loaded as a painting loads it and painted, driven as the
-// fuzzer drives it (tests/fuzz/painting_run_driver.h): the run tests' style
-// and its variations paint to the end through the driver, and every input
+// fuzzer drives it (tests/fuzz/painting_run_driver.h): the driver's style and
+// its variations paint to the end through the driver, and every input
 // the fuzzer kept (tests/data/regress/painting_run/) is refused cleanly or
 // painted, never a crash.
+#include <algorithm>
 #include <filesystem>
 #include <vector>
 
@@ -27,7 +28,7 @@ TEST(PaintingRunRegress, TheStyleAndItsVariationsPaintThroughTheDriver) {
     ASSERT_TRUE(AtomicSave(dir / ("seed-" + std::to_string(options) + ".bin"), std::span<const uint8_t>(in)));
   }
   // A container replaced by a few bytes is refused before any painting.
-  const fs::path base = test::RunTemplate();
+  const fs::path base = fuzz::FuzzRunTemplate();
   const auto slots = fuzz::PaintingRunSlots(base);
   const auto zef = std::find(slots.begin(), slots.end(), base.filename().string());
   ASSERT_NE(zef, slots.end());

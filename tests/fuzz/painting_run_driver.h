@@ -1,8 +1,8 @@
 // A template set loaded as a painting loads it, then a short painting on a
 // tiny picture: shared by the libFuzzer target and the replay test of kept
-// inputs. The base set is the run tests' oil style (its container, panel,
-// settings record, brush angles, variations and the rest, as the style
-// writer makes them). The input is one byte of options (bits 0-1: the
+// inputs. The base set is a small oil style written by the stock style
+// writer (its container, panel, settings record, brush angles, variations
+// and the rest), with few and small tips so that one painting is quick. The input is one byte of options (bits 0-1: the
 // variation 0..2; bits 2-3: the palette choice, 0 the template's colours,
 // 1 and 2 an entry of its palette list, 3 the photo's colours), then
 // records of one byte naming a file of the set, two bytes of length
@@ -12,6 +12,8 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdio>
+#include <exception>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -24,9 +26,57 @@
 #include "document/wyl_doc.h"
 #include "imaging/is_image_ex.h"
 #include "platform/core/files_util.h"
-#include "tests/document/run_template.h"
+#include "content/generators/styles.h"
 
 namespace wyl::fuzz {
+
+inline constexpr const char* kFuzzRunStyle = R"(name: FuzzRun
+description: The painting fuzzer's small oil style
+brush: filbert
+seed: 5
+tips: earth
+objects: 12
+sizes: 60 120
+canvas: weave
+palette: #8e9fb0 #e8d2b4 #a58a68 #6e5a3e #2b221b
+look: paint 200 1.1 0.8
+set m_nNumStrokes = 500
+set m_nDetails = 3
+panel m_nQuality = 1
+panel m_bTensorUse = 1
+variation: 1 Glazed | Thin, translucent layers
+set m_nOpacityMin = 90
+set m_nOpacityMax = 170
+variation: 2 Bold | Opaque strokes
+set m_nOpacityMin = 220
+set m_nOpacityMax = 255
+)";
+
+// The base set, written once per process into a folder of its own (removed
+// when the process ends). Empty when it cannot be written.
+inline std::filesystem::path FuzzRunTemplate() {
+  struct Folder {
+    std::filesystem::path path, zef;
+    Folder() {
+      std::error_code ec;
+      path = std::filesystem::temp_directory_path(ec) / ("wyl-fuzz-run-style-" + std::to_string(::getpid()));
+      std::filesystem::remove_all(path, ec);
+      std::filesystem::create_directories(path, ec);
+      try {
+        gen::WriteStyle(gen::ParseStyleDef(kFuzzRunStyle, "FuzzRun"), path);
+        zef = path / "FuzzRun.zef";
+      } catch (const std::exception& e) {
+        std::fprintf(stderr, "fuzz run template: %s\n", e.what());
+      }
+    }
+    ~Folder() {
+      std::error_code ec;
+      std::filesystem::remove_all(path, ec);
+    }
+  };
+  static const Folder folder;
+  return folder.zef;
+}
 
 // The files a record may name, by its first byte (modulo the count): every
 // file of the base set, then the companions a painting reads that the base
@@ -65,7 +115,7 @@ inline const std::filesystem::path& PaintingRunPicture() {
 inline bool RunPaintingOfTemplateSet(const uint8_t* data, size_t size) {
   namespace fs = std::filesystem;
   if (size == 0) return false;
-  const fs::path base = test::RunTemplate();
+  const fs::path base = FuzzRunTemplate();
   if (base.empty()) return false;
   const fs::path folder = fs::temp_directory_path() / ("wyl-fuzz-run-" + std::to_string(::getpid()));
   std::error_code ec;
