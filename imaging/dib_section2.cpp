@@ -28,7 +28,7 @@ std::function<void(const std::string&)>& Hook() {
 
 // Sizes the class accepts: positive sides whose byte count fits the signed
 // 32-bit fields of the record and the file.
-bool SizeFits(int64_t w, int64_t h) { return w > 0 && h > 0 && w * h * 4 <= INT32_MAX; }
+bool SizeFits(int64_t w, int64_t h) { return w > 0 && h > 0 && w <= INT32_MAX / 4 / h; }
 
 bool WriteAll(int fd, const void* p, size_t n) {
   const uint8_t* b = static_cast<const uint8_t*>(p);

@@ -194,9 +194,12 @@ void CSegmentation::SegmentImage(uint8_t* buffer, int width, int height, float s
 
 int CSegmentation::Segment(uint8_t* buffer, int width, int height, double minSizePercent,
                            double kPercent, double sigma) {
-  const float k = static_cast<float>(kPercent / 100.0 * 600.0);
-  const int minSize = static_cast<int>(minSizePercent / 100.0 * 1000.0);
-  SegmentImage(buffer, width, height, static_cast<float>(sigma), k, minSize, nullptr);
+  // The settings come from files (a Pellix palette): numbers beyond any
+  // sensible setting, or not numbers at all, are held to what the types carry.
+  const auto bounded = [](double v, double low, double high) { return v >= high ? high : (v > low ? v : low); };
+  const float k = static_cast<float>(bounded(kPercent / 100.0 * 600.0, -1e30, 1e30));
+  const int minSize = static_cast<int>(bounded(minSizePercent / 100.0 * 1000.0, 0.0, 1e9));
+  SegmentImage(buffer, width, height, static_cast<float>(bounded(sigma, -1e6, 1e6)), k, minSize, nullptr);
   return 1;
 }
 

@@ -136,9 +136,12 @@ void CPellixPalette::MakeEdgeMask(uint8_t* rgb, int w, int h) const {
       if (d < 80) d = 0;
       const double f = std::clamp(d / 255.0 * (d / 255.0) * 255.0, 0.0, 255.0);
       const double g = (255 - static_cast<int>(255.0 - f)) * m_dEdgeBoost;
-      int m = static_cast<int>(std::min(255.0, g));
+      // The boost and strength are a palette file's numbers: the products
+      // are held in range before they become integers (NaN gives 0).
+      int m = static_cast<int>(g >= 255.0 ? 255.0 : (g > -1e9 ? g : (g < 0 ? -1e9 : 0.0)));
       if (m < m_nEdgeThreshold) m = 0;
-      const uint8_t value = static_cast<uint8_t>(std::clamp(static_cast<int>(m * m_dEdgeStrength), 0, 255));
+      const double strong = m * m_dEdgeStrength;
+      const uint8_t value = static_cast<uint8_t>(strong >= 255.0 ? 255 : (strong > 0.0 ? static_cast<int>(strong) : 0));
       uint8_t* px = rgb + (static_cast<size_t>(y) * w + x) * 3;
       px[0] = px[1] = px[2] = value;
     }

@@ -388,7 +388,7 @@ void CReliefLight::ApplyFloatRow(int y, const uint8_t* in, uint8_t* out, int wid
                                                    ks * specular[k] * L.color[k] * sp));
     }
     for (int k = 0; k < 3; ++k) {
-      const float c = std::clamp(acc[k], 0.0f, 1.0f);
+      const float c = acc[k] > 0.0f ? std::min(acc[k], 1.0f) : 0.0f;  // NaN gives 0
       const int b = std::clamp(static_cast<int>(c * 255.0f), 0, 255);
       out[i + 2 - k] = static_cast<uint8_t>(b);
     }

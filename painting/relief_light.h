@@ -87,8 +87,9 @@ class CReliefLight {
 
   // map[(h - 1 - y mod h) * w + x mod w] / 65535; 0 without a map.
   double HeightAt(int x, int y) const;
+  // A number that is not one (a light record's NaN) gives `low`.
   static double ClampToRange(double v, double low, double high) {
-    return v < low ? low : (v >= high ? high : v);
+    return v >= high ? high : (v > low ? v : low);
   }
 
   double m_dStrength = 1.0;

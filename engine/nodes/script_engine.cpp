@@ -3,12 +3,12 @@
 
 #include <angelscript.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 
 #include "engine/core/record.h"
 #include "engine/nodes/script_types.h"
+#include "platform/core/process.h"
 
 namespace wyl::engine {
 
@@ -17,10 +17,11 @@ using namespace AngelScript;
 namespace {
 thread_local CAngelScriptEngine* t_pCurrent = nullptr;
 
-uint64_t NowMs() {
-  using namespace std::chrono;
-  return static_cast<uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
-}
+// The time limit counts the processor time of the script's own thread, so a
+// sound script on a busy machine (its thread waiting for a core) is not
+// taken for an endless loop. The clock is read every kLinesPerClockRead
+// lines: reading it costs a system call.
+constexpr uint32_t kLinesPerClockRead = 256;
 
 // Trace output has no receiver in this system: the functions exist so that
 // scripts calling them build.
@@ -170,7 +171,9 @@ void CAngelScriptEngine::LineCallback(asIScriptContext* ctx, CAngelScriptEngine*
     ctx->Abort();
     return;
   }
-  if (self->m_bLoopProtection && NowMs() > self->m_nDeadlineMs) {
+  if (!self->m_bLoopProtection || ++self->m_nLinesSinceClock < kLinesPerClockRead) return;
+  self->m_nLinesSinceClock = 0;
+  if (GetThreadCpuTimeMs() > self->m_nDeadlineMs) {
     self->m_sAbortReason = "Infinite Loop Protection Engaged";
     ctx->Abort();
   }
@@ -222,7 +225,8 @@ int CAngelScriptEngine::Run() {
     return kRunNotRunnable;
   }
   const int limit = m_nTimeLimit > 0 ? m_nTimeLimit : kDefaultTimeLimit;
-  m_nDeadlineMs = NowMs() + static_cast<uint64_t>(limit) * 1000u;
+  m_nDeadlineMs = GetThreadCpuTimeMs() + static_cast<uint64_t>(limit) * 1000u;
+  m_nLinesSinceClock = 0;
   const int r = m_pContext->Execute();
   m_bStopRequested.store(false);
   int result;

@@ -1,7 +1,7 @@
 // CAngelScriptEngine: the binding between the script node and the AngelScript
 // library. It owns one library engine, one context and the module "module"
 // built from the script text; it registers the globals and types scripts see,
-// runs "void main()" under a deadline and a stop flag, and keeps the library's
+// runs "void main()" under a limit of processor time and a stop flag, and keeps the library's
 // messages in a console of text lines.
 //
 // The module is always compiled from its source: byte code found in a stored
@@ -92,7 +92,7 @@ class CAngelScriptEngine {
   CQuickBitmap* m_pInput2 = nullptr;
   CQuickBitmap* m_pOutput = nullptr;
   std::string m_sSource;  // UTF-8
-  int m_nTimeLimit = kDefaultTimeLimit;  // seconds, enforced on every run
+  int m_nTimeLimit = kDefaultTimeLimit;  // seconds of the script's own processor time, every run
   int m_bLoopProtection = 1;
   ScriptGlobals m_Globals;
 
@@ -120,7 +120,8 @@ class CAngelScriptEngine {
   std::string m_sLastError;
   std::string m_sAbortReason;
   std::atomic<bool> m_bStopRequested{false};
-  uint64_t m_nDeadlineMs = 0;
+  uint64_t m_nDeadlineMs = 0;  // of the running thread's processor time
+  uint32_t m_nLinesSinceClock = 0;
 };
 
 // Registers the script types (rndgen, fpixel, pixel, RGBQUAD, image, fimage),

@@ -41,6 +41,12 @@ uint64_t GetTickCount64() {
   return static_cast<uint64_t>(ts.tv_sec) * 1000u + static_cast<uint64_t>(ts.tv_nsec) / 1000000u;
 }
 
+uint64_t GetThreadCpuTimeMs() {
+  timespec ts {};
+  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<uint64_t>(ts.tv_sec) * 1000u + static_cast<uint64_t>(ts.tv_nsec) / 1000000u;
+}
+
 uint32_t GetTickCount() { return static_cast<uint32_t>(GetTickCount64()); }
 
 void Sleep(uint32_t milliseconds) {

@@ -24,6 +24,9 @@ bool StandardErrorIsTerminal();
 // the 32-bit form wraps after 49.7 days like the system's tick count.
 uint32_t GetTickCount();
 uint64_t GetTickCount64();
+// Milliseconds of processor time the calling thread has used: a measure of
+// its own work that a busy machine does not stretch.
+uint64_t GetThreadCpuTimeMs();
 void Sleep(uint32_t milliseconds);
 
 // The local wall-clock time, field by field.

@@ -67,7 +67,7 @@ TEST(DocCommands, StartContinueResumesAPauseAndTheStateFollowsTheRun) {
     }
   };
   ASSERT_TRUE(r.doc->OnStartContinue());
-  ASSERT_TRUE(started->WaitFor(std::chrono::seconds(120)));
+  ASSERT_TRUE(started->WaitFor(std::chrono::seconds(test::kRunWaitSeconds)));
   s = r.doc->GetCommandState();
   EXPECT_FALSE(s.idle);
   EXPECT_TRUE(s.paused);

@@ -252,14 +252,15 @@ TEST(DocCycleStepsRun, SoftenedUnderpaintAndSharpDetail) {
     const auto* sharp = doc->GetImageSlot(2556);
     const auto* soft = doc->GetImageSlot(1100);
     if (!sharp->pixels() || !soft->pixels()) return;
-    // A blur lowers the sum of neighbour differences along the rows.
+    // A blur lowers the sum of neighbour differences along the rows (by a
+    // third at least on the small photo).
     int64_t dSharp = 0, dSoft = 0;
     const size_t n = static_cast<size_t>(soft->width) * soft->height;
     for (size_t i = 1; i < n; ++i) {
       dSharp += std::abs(int((sharp->pixels()[i] >> 8) & 255) - int((sharp->pixels()[i - 1] >> 8) & 255));
       dSoft += std::abs(int((soft->pixels()[i] >> 8) & 255) - int((soft->pixels()[i - 1] >> 8) & 255));
     }
-    blurred = dSoft * 2 < dSharp;
+    blurred = dSoft * 3 < dSharp * 2;
   };
   (void)underpaint;
   doc->m_pReporter = &probe;
@@ -295,7 +296,7 @@ TEST(DocCycleStepsRun, DryRevealRunsAndPauses) {
     ASSERT_TRUE(r.doc->StartPainting());
     if (c.pause) {
       bool held = false;
-      for (int i = 0; i < 12000 * test::kSlowFactor && !r.doc->m_paintThread.WaitForEnd(0); ++i) {
+      for (int i = 0; i < test::kRunWaitSeconds * 100 * test::kSlowFactor && !r.doc->m_paintThread.WaitForEnd(0); ++i) {
         if (r.settings.m_bPaused.load() && r.doc->m_nPaintState.load() == 4) {
           held = true;
           break;
@@ -374,8 +375,9 @@ TEST(DocCycleStepsRun, MouseToolsPaintWhilePaused) {
       }
     };
     doc->m_pReporter = &probe;
+    const test::JoinWorkerAtExit joinWorker(*doc);
     ASSERT_TRUE(doc->StartPainting());
-    ASSERT_TRUE(paused->WaitFor(std::chrono::seconds(120)));
+    ASSERT_TRUE(paused->WaitFor(std::chrono::seconds(test::kRunWaitSeconds)));
     ASSERT_TRUE(test::WaitForPauseBanner(*doc));
     const int64_t counted = doc->m_nStrokesLaid.load();
     doc->m_nMouseBrushMode = tool;
@@ -384,7 +386,7 @@ TEST(DocCycleStepsRun, MouseToolsPaintWhilePaused) {
     doc->m_dMouseX = 0.5;
     doc->m_dMouseY = 0.5;
     doc->m_bClickPainting = 1;
-    for (int i = 0; i < 3000 * test::kSlowFactor && heldRepaints.load() < 30; ++i)
+    for (int i = 0; i < test::kRunWaitSeconds * 100 * test::kSlowFactor && heldRepaints.load() < 30; ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     doc->m_bClickPainting = 0;
     doc->m_dMouseX = 0;

@@ -351,12 +351,13 @@ TEST(FinishRun, RunStoppedBeforeTheDetailAppliesNoPostProcessing) {
     r.doc->m_bApplyLayer = 1;
     r.doc->m_sLayerPreset = "Warm Glow";
     reached.set_value();
-    for (int i = 0; i < 500 && !r.doc->IsStopRequestedByUser(); ++i)
+    for (int i = 0; i < test::kRunWaitSeconds * 100 && !r.doc->IsStopRequestedByUser(); ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
   };
+  const test::JoinWorkerAtExit joinWorker(*r.doc);
   ASSERT_TRUE(r.doc->StartPainting());
-  ASSERT_EQ(reached.get_future().wait_for(std::chrono::seconds(60)), std::future_status::ready);
-  ASSERT_TRUE(r.doc->StopPainting(5000));
+  ASSERT_EQ(reached.get_future().wait_for(std::chrono::seconds(test::kRunWaitSeconds)), std::future_status::ready);
+  ASSERT_TRUE(r.doc->StopPainting(test::kStopGraceMs));
   EXPECT_TRUE(panes.calls.empty());
   EXPECT_EQ(r.doc->m_bAppliedLayers, 0);
   EXPECT_TRUE(std::filesystem::is_empty(previews)) << "the preview picture is left alone";

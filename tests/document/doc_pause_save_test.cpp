@@ -50,7 +50,7 @@ struct PausedRun {
   }
   // Waits until the worker has served the request (it clears the flag after the save).
   void WaitServed() {
-    for (int i = 0; i < 3000 * test::kSlowFactor && r.doc->m_bSaveWhilePausedRequest.load(); ++i)
+    for (int i = 0; i < test::kRunWaitSeconds * 100 * test::kSlowFactor && r.doc->m_bSaveWhilePausedRequest.load(); ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     ASSERT_EQ(r.doc->m_bSaveWhilePausedRequest.load(), 0);
   }
@@ -60,6 +60,8 @@ struct PausedRun {
   }
   test::RunDoc r;
   NoticeRecorder notices;
+  // The worker reports to `notices`, which goes before `r`.
+  ~PausedRun() { test::StopAndJoin(*r.doc); }
 };
 
 // The saved picture against the full canvas with `darken` taken off each channel.
@@ -277,6 +279,7 @@ TEST(DocStopPoints, PauseAndStopPointsBeepAndTellThePanes) {
     r.settings.m_bNonStop = 0;
     ASSERT_TRUE(r.Load("coffee.png"));
     CWYLDoc* doc = r.doc.get();
+    const test::JoinWorkerAtExit joinWorker(*doc);
     r.doc->m_runStageHook = [doc, kind](int stage) {
       // The points count from the detail start; here it is the first stroke,
       // whatever the template's cycle mode.
@@ -328,7 +331,7 @@ TEST(DocRunStatus, LinesFollowTheLoopAndThePause) {
     if (stage == CWYLDoc::kStageDetail && !once->exchange(true)) doc->Pause();
   };
   ASSERT_TRUE(doc->StartPainting());
-  for (int i = 0; i < 12000 && doc->GetStatusLine2() != "(R-click)" && doc->IsPainting(); ++i)
+  for (int i = 0; i < test::kRunWaitSeconds * 200 && doc->GetStatusLine2() != "(R-click)" && doc->IsPainting(); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   ASSERT_EQ(doc->m_nPaintState.load(), 4);
   EXPECT_EQ(doc->GetStatusLine1(), "Paused...");
@@ -427,8 +430,9 @@ TEST(DocDisplay, LoopUsesTheHundredPercentViewUnlessPaused) {
   } look;
   look.doc = doc;
   doc->m_pReporter = &look;
+  const test::JoinWorkerAtExit joinWorker(*doc);
   ASSERT_TRUE(doc->StartPainting());
-  for (int i = 0; i < 12000 && doc->m_nStrokesLaid.load() < 60; ++i)
+  for (int i = 0; i < test::kRunWaitSeconds * 200 && doc->m_nStrokesLaid.load() < 60; ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   doc->Pause();
   EXPECT_TRUE(test::WaitForPauseBanner(*doc));

@@ -134,12 +134,12 @@ void StopInStage(int stage) {
   r.doc->m_runStageHook = [reached, once, doc, stage](int s) {
     if (s != stage || once->exchange(true)) return;
     reached->Set();
-    for (int i = 0; i < 500 && !doc->IsStopRequestedByUser(); ++i)
+    for (int i = 0; i < test::kRunWaitSeconds * 100 && !doc->IsStopRequestedByUser(); ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
   };
   std::string error;
   ASSERT_TRUE(r.doc->StartPainting(&error)) << error;
-  ASSERT_TRUE(reached->WaitFor(std::chrono::seconds(120)));
+  ASSERT_TRUE(reached->WaitFor(std::chrono::seconds(test::kRunWaitSeconds)));
   ASSERT_TRUE(r.doc->StopPainting(test::kStopGraceMs)) << "the run did not end after Stop";
   EXPECT_FALSE(r.doc->IsPainting());
   EXPECT_EQ(r.settings.m_bIdle.load(), 1);
@@ -182,7 +182,7 @@ TEST(DocRunStop, PauseHoldsTheWorkerAndContinueGoesOn) {
     }
   };
   ASSERT_TRUE(r.doc->StartPainting());
-  ASSERT_TRUE(detail->WaitFor(std::chrono::seconds(120)));
+  ASSERT_TRUE(detail->WaitFor(std::chrono::seconds(test::kRunWaitSeconds)));
   // The worker finishes its turn and then holds with the pause banner.
   ASSERT_TRUE(test::WaitForPauseBanner(*r.doc));
   const int64_t held = r.doc->m_nStrokesLaid.load();
@@ -487,7 +487,7 @@ TEST(DocRunStop, ClosingTheDocumentEndsAPaintingFirst) {
       if (s == CWYLDoc::kStageUnderpaint) underway->Set();
     };
     ASSERT_TRUE(doc.StartPainting());
-    ASSERT_TRUE(underway->WaitFor(std::chrono::seconds(120)));
+    ASSERT_TRUE(underway->WaitFor(std::chrono::seconds(test::kRunWaitSeconds)));
   }  // the worker ends before the members it uses go
   EXPECT_EQ(recorder.Codes().back(), kWorkerStopped);
   EXPECT_EQ(settings.m_bIdle.load(), 1);

@@ -14,9 +14,11 @@
 #include <cstring>
 #include <mutex>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 #include "document/wyl_doc.h"
+#include "imaging/is_image_ex.h"
 #include "imaging/quick_bitmap.h"
 #include "tests/document/run_template.h"
 #include "tests/support/test_data.h"
@@ -69,6 +71,58 @@ inline constexpr int kStopGraceMs = 20000, kSlowFactor = 1;
 inline constexpr int kStopGraceMs = 20000, kSlowFactor = 1;
 #endif
 
+// How long a test waits for a run (or one of its stages) to come: a bound
+// against hangs, far above the work of the small runs the tests paint (a few
+// seconds on an idle core), and below the test program's own time limit.
+inline constexpr int kRunWaitSeconds = 300;
+
+// Stops the run and joins its worker. The join has no bound of its own: a
+// worker still running could reach objects the test is about to destroy, so
+// the test waits for it (the test program's time limit ends a real hang).
+inline void StopAndJoin(CWYLDoc& d) {
+  d.StopPainting(kStopGraceMs);
+  while (!d.m_paintThread.WaitForEnd(1000)) {
+  }
+}
+
+// Stops the run and joins its worker when the scope ends. Declared after the
+// objects a test's hooks and reporters use, it goes first, so a failed
+// assertion that returns early never leaves the worker reaching them.
+struct JoinWorkerAtExit {
+  explicit JoinWorkerAtExit(CWYLDoc& d) : doc(d) {}
+  ~JoinWorkerAtExit() { StopAndJoin(doc); }
+  JoinWorkerAtExit(const JoinWorkerAtExit&) = delete;
+  JoinWorkerAtExit& operator=(const JoinWorkerAtExit&) = delete;
+  CWYLDoc& doc;
+};
+
+// The run tests paint the shared photos reduced to at most this many pixels
+// a side: the painting's work grows with its area, and a small one keeps
+// every run short on a slow or loaded machine.
+inline constexpr int32_t kRunPhotoSide = 240;
+
+// The shared photo `name` reduced to fit kRunPhotoSide (a lossless copy,
+// written once per test program below the system's temporary folder); the
+// photo itself when it cannot be read or written.
+inline std::filesystem::path SmallPhoto(const std::string& name) {
+  const std::filesystem::path photo = TestDataFile("photos/" + name);
+  std::error_code ec;
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path(ec) / ("wyl-run-photos-" + std::to_string(::getpid()));
+  const std::filesystem::path small = folder / (photo.stem().string() + ".png");
+  if (std::filesystem::exists(small, ec)) return small;
+  CISImageEx full, reduced;
+  if (full.LoadFile(photo) != 0 || !full.HasImage()) return photo;
+  const double scale = std::min(1.0, double(kRunPhotoSide) / std::max(full.m_nWidth, full.m_nHeight));
+  const int32_t w = std::max<int32_t>(1, int32_t(full.m_nWidth * scale)),
+                h = std::max<int32_t>(1, int32_t(full.m_nHeight * scale));
+  std::filesystem::create_directories(folder, ec);
+  const std::filesystem::path part = folder / (photo.stem().string() + ".part.png");
+  if (reduced.ScaleToFit(full, w, h) != 0 || reduced.SaveFile(part, 6) != 0) return photo;
+  std::filesystem::rename(part, small, ec);
+  return ec ? photo : small;
+}
+
 struct RunDoc {
   RunDoc() {
     doc = std::make_unique<CWYLDoc>();
@@ -86,10 +140,18 @@ struct RunDoc {
     settings.m_bRealCanvas = 0;
     settings.m_bCoverPaint = 0;
   }
-  ~RunDoc() { doc->StopPainting(5000); }
-  bool Load(const std::string& photo) { return doc->LoadInput(TestDataFile("photos/" + photo)); }
-  // Waits for the run to end (bounded, so a hung run fails instead of hanging).
-  bool WaitForEnd(int seconds = 120) { return doc->m_paintThread.WaitForEnd(seconds * 1000 * kSlowFactor); }
+  ~RunDoc() { StopAndJoin(*doc); }
+  // The photo reduced to at most kRunPhotoSide pixels a side (see SmallPhoto).
+  bool Load(const std::string& photo) { return doc->LoadInput(SmallPhoto(photo)); }
+  // Waits for the run to end (bounded, so a hung run fails instead of
+  // hanging). A run that outlasts the bound is stopped and joined before this
+  // returns false: the test's objects the worker reports to outlive it.
+  bool WaitForEnd(int seconds = kRunWaitSeconds) {
+    if (doc->m_paintThread.WaitForEnd(seconds * 1000 * kSlowFactor)) return true;
+    ADD_FAILURE() << "the run did not end within " << seconds * kSlowFactor << " s";
+    StopAndJoin(*doc);
+    return false;
+  }
   bool PaintToEnd() { return doc->StartPainting() && WaitForEnd(); }
   PainterSettings settings;
   WorkerRecorder recorder;
@@ -117,7 +179,7 @@ struct Latch {
 
 // Waits (bounded) until the paused worker holds with the pause banner up.
 inline bool WaitForPauseBanner(CWYLDoc& d) {
-  for (int i = 0; i < 6000 * kSlowFactor && d.m_nPaintState.load() != 4 && d.IsPainting(); ++i)
+  for (int i = 0; i < kRunWaitSeconds * 100 * kSlowFactor && d.m_nPaintState.load() != 4 && d.IsPainting(); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   return d.m_nPaintState.load() == 4;
 }
@@ -133,7 +195,10 @@ inline bool StartPausedAtUnderpaint(RunDoc& r) {
       paused->Set();
     }
   };
-  return r.doc->StartPainting() && paused->WaitFor(std::chrono::seconds(120)) && WaitForPauseBanner(*doc);
+  if (r.doc->StartPainting() && paused->WaitFor(std::chrono::seconds(kRunWaitSeconds)) && WaitForPauseBanner(*doc))
+    return true;
+  StopAndJoin(*doc);
+  return false;
 }
 
 // The counted turns a run of the document's current template paints.

@@ -2,13 +2,17 @@
 // worked numbers, and scripts that fail (syntax error, endless loop, index out
 // of range, stop request) failing the node with a status text.
 #include <gtest/gtest.h>
+#include <pthread.h>
+#include <sched.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/algo/gaussian_rec_blur.h"
 #include "engine/core/image_record.h"
@@ -19,6 +23,7 @@
 #include "engine/nodes/script_types.h"
 #include "platform/core/archive.h"
 #include "platform/core/files_util.h"
+#include "platform/core/process.h"
 #include "platform/core/text.h"
 #include "platform/gui/bitmap.h"
 #include "tests/support/test_data.h"
@@ -274,6 +279,51 @@ TEST(ScriptNode, StopRequestEndsARunningScript) {
   EXPECT_EQ(result, 0);
   EXPECT_EQ(n->GetErrorStatus(), kErrorAborted);
   EXPECT_NE(n->GetStatusText().find("Stopped"), std::string::npos);
+}
+
+// The time limit counts the script's own processor time: a sound script
+// whose core is shared with busy threads takes longer than its limit on the
+// wall clock and still finishes.
+TEST(ScriptNode, TimeLimitCountsTheScriptsOwnWorkNotTheBusyMachine) {
+  const auto script = [](int64_t loops) {
+    return "void main() { int s = 0; for (int i = 0; i < " + std::to_string(loops) +
+           "; i++) s += i & 7; image img(INPUT); img.Red(0, 0) = s & 255; img.SetOutput(); }\n";
+  };
+  CQuickBitmap in;
+  in.Create(4, 4);
+  // The loop count that costs this machine about a quarter of a second of
+  // processor time (a sanitizer build is several times slower).
+  int64_t loops = 200000;
+  {
+    auto probe = MakeScriptNode(script(loops));
+    probe->GetEngine().m_nTimeLimit = 600;
+    const uint64_t before = GetThreadCpuTimeMs();
+    ASSERT_EQ(probe->Process(&in), 1) << probe->GetStatusText();
+    const uint64_t used = std::max<uint64_t>(1, GetThreadCpuTimeMs() - before);
+    loops = std::clamp<int64_t>(loops * 250 / static_cast<int64_t>(used), 1000, 200000000);
+  }
+  // This thread and eight spinning ones on one core: the script gets about
+  // a ninth of it, so its quarter second of work takes over two seconds.
+  cpu_set_t saved, one;
+  ASSERT_EQ(pthread_getaffinity_np(pthread_self(), sizeof saved, &saved), 0);
+  CPU_ZERO(&one);
+  CPU_SET(sched_getcpu(), &one);
+  if (pthread_setaffinity_np(pthread_self(), sizeof one, &one) != 0) GTEST_SKIP() << "no thread affinity here";
+  std::atomic<bool> spin{true};
+  std::vector<std::thread> busy;
+  for (int i = 0; i < 8; ++i)
+    busy.emplace_back([&] {
+      pthread_setaffinity_np(pthread_self(), sizeof one, &one);
+      while (spin.load(std::memory_order_relaxed)) {
+      }
+    });
+  auto n = MakeScriptNode(script(loops));
+  n->GetEngine().m_nTimeLimit = 1;
+  const int result = n->Process(&in);
+  spin = false;
+  for (auto& t : busy) t.join();
+  pthread_setaffinity_np(pthread_self(), sizeof saved, &saved);
+  EXPECT_EQ(result, 1) << n->GetStatusText();
 }
 
 TEST(ScriptNode, TwoInputsOfDifferentSizeAreRefusedAndEqualOnesReachTheScript) {

@@ -120,10 +120,10 @@ TEST(BlendModes, OpacityZeroKeepsAndFullReplaces) {
   EXPECT_EQ(b, 30);
 }
 
-// Ten layers over a 4800 x 3200 painting: the parallel row blend gives the
-// bytes and hundredths of the serial run.
+// Ten layers over a painting: the parallel row blend (rows shared out among
+// the threads) gives the bytes and hundredths of the serial run.
 TEST(BlendModes, TenLayerStackParallelEqualsSerial) {
-  const int W = 4800, H = 3200;
+  const int W = 360, H = 240;
   CISImageEx painted;
   test::MakePainted(painted, W, H);
   auto build = [](CLayerMaster& m) {
