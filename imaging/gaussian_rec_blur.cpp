@@ -414,7 +414,7 @@ bool YvvVector8(uint8_t* buf, int width, int height, const YvvCoefs& k, int step
     Pass<uint8_t> rows{buf, height, width, static_cast<ptrdiff_t>(width), 1, 1, 0};
     RunPass(rows, k, parallel, Store8{});
   } else {
-    constexpr int R = 4;
+    constexpr int R = 8;
     const int groups = height / R, rest = height % R;
     each(groups + rest, [&](int64_t lo, int64_t hi) {
       __m256d* w = VectorScratch(static_cast<size_t>(width) * R);
