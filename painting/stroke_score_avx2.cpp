@@ -82,9 +82,9 @@ __attribute__((target("avx2"))) inline __m256i LatticeTerms(const LatticeLanes& 
 
 }  // namespace
 
-// Eight columns a step; the last one to seven columns of a row (all of a
-// row shorter than eight, as the coarse lattice steps give) in one masked
-// step. The integer sum does not depend on the order of its terms.
+// Eight columns a step; on the fine lattice the last one to seven columns
+// of a row in one masked step. The integer sum does not depend on the order
+// of its terms.
 __attribute__((target("avx2"))) int64_t SumScoreLatticeAvx2(const ScoreBox& b, const ScoreLattice& l) {
   const int64_t sx = b.V * l.colStep, sy = b.U * l.colStep;
   const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
@@ -104,6 +104,7 @@ __attribute__((target("avx2"))) int64_t SumScoreLatticeAvx2(const ScoreBox& b, c
   c.ref = reinterpret_cast<const int*>(l.ref);
   c.D = l.D;
   __m256i acc = _mm256_setzero_si256();
+  int64_t tail = 0;
   ScoreLatticeRows rows(b, l);
   for (int32_t py = b.top; l.inclusive ? py <= b.bottom : py < b.bottom; py += l.rowStep, rows.Next()) {
     int64_t k0, k1, tx, ty;
@@ -112,12 +113,21 @@ __attribute__((target("avx2"))) int64_t SumScoreLatticeAvx2(const ScoreBox& b, c
     int64_t k = k0;
     for (; k + 7 <= k1; k += 8, tx += 8 * sx, ty += 8 * sy)
       acc = Widen(acc, LatticeTerms<true>(c, tx, ty, rowBase + static_cast<size_t>(k * l.colStep), lane));
-    if (k <= k1) {
+    if (k > k1) continue;
+    if (l.colStep == 1) {
       const __m256i live = _mm256_cmpgt_epi32(_mm256_set1_epi32(static_cast<int32_t>(k1 - k + 1)), lane);
-      acc = Widen(acc, LatticeTerms<false>(c, tx, ty, rowBase + static_cast<size_t>(k * l.colStep), live));
+      acc = Widen(acc, LatticeTerms<false>(c, tx, ty, rowBase + static_cast<size_t>(k), live));
+      continue;
+    }
+    // Spread columns would take three masked gathers, dearer than the
+    // scalar steps for the few columns left.
+    for (; k <= k1; ++k, tx += sx, ty += sy) {
+      const size_t p = rowBase + static_cast<size_t>(k * l.colStep);
+      const uint32_t t = l.tip[static_cast<size_t>(ty >> 16) * l.tw + static_cast<size_t>(tx >> 16)];
+      tail += ScorePixelTerm(t, l.ref[p], l.D[p], l.keep);
     }
   }
-  return HorizontalSum(acc);
+  return HorizontalSum(acc) + tail;
 }
 
 }  // namespace wyl
