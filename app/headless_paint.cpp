@@ -30,6 +30,7 @@ struct TerminalReporter : IPaintingReporter {
       if (value >= 1000) std::fprintf(stderr, "\n");
     }
   }
+  bool ShowsPainting() const override { return false; }
   bool verbose = false;
 };
 

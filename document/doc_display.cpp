@@ -131,6 +131,12 @@ void CWYLDoc::RefreshFullCanvasDisplay(int slot, bool withStatus) {
 }
 
 void CWYLDoc::RefreshLoopDisplay(bool paused) {
+  // Nothing shows a run without a view: only the stroke count is kept up.
+  // (Slot 1000 is made anew from the full canvas wherever it is read.)
+  if (m_pReporter && !m_pReporter->ShowsPainting()) {
+    SetStatusLine2(std::to_string(m_nTotalStrokes - 1));
+    return;
+  }
   if (m_b100PercentView.load() && !paused) {
     RefreshFullCanvasDisplay(1110, true);
     return;

@@ -352,9 +352,8 @@ StrokeCandidate CWYLDoc::ChooseRunStroke(const RunStrokeSettings& turn) {
   // generator and starts from a bar of 0, so the order in which brushes run
   // changes nothing.
   std::vector<StrokeCandidate> proposals(static_cast<size_t>(brushes));
-  auto brushTask = [&](int64_t k) {
+  auto brushTask = [&](int64_t k, SearchRandom& rng) {
     if (IsStopRequestedByUser()) return;
-    SearchRandom rng(static_cast<uint32_t>(k) * 7919u + base + 7919u);
     const int32_t index = selectedTool ? selectedSlot - 2 : turn.first + static_cast<int32_t>(k) * step;
     const int slot = index + 2;
     if (index < 0 || index >= 200 || IsImageSlotEmpty(slot)) return;
@@ -436,10 +435,23 @@ StrokeCandidate CWYLDoc::ChooseRunStroke(const RunStrokeSettings& turn) {
     // The selected-brush tools lay their brush at the point, scored or not.
     proposals[static_cast<size_t>(k)] = selectedTool ? point : best;
   };
+  // Task a's generator is seeded with a x 7919 + base + 7919; a chunk of
+  // tasks seeds its generators side by side, which gives the same numbers.
+  auto inChunks = [](int64_t lo, int64_t hi, uint32_t base, int words, const auto& task) {
+    SearchRandom rngs[8];
+    for (int64_t a0 = lo; a0 < hi; a0 += 8) {
+      const int n = static_cast<int>(std::min<int64_t>(8, hi - a0));
+      uint32_t seeds[8];
+      for (int l = 0; l < n; ++l) seeds[l] = static_cast<uint32_t>(a0 + l) * 7919u + base + 7919u;
+      SearchRandom::SeedEach(seeds, n, rngs, words);
+      for (int l = 0; l < n; ++l) task(a0 + l, rngs[l]);
+    }
+  };
+  // A brush draws numbers for every try: its whole first block is seeded.
+  auto brushChunk = [&](int64_t lo, int64_t hi) { inChunks(lo, hi, base, CRandMT::kN, brushTask); };
   const bool parallel = turn.parallel && brushes >= 2 && !mouse;
-  if (parallel) parallel_for(0, brushes, brushTask);
-  else
-    for (int64_t k = 0; k < brushes; ++k) brushTask(k);
+  if (parallel) parallel_for_chunks(0, brushes, brushChunk);
+  else brushChunk(0, brushes);
   StrokeCandidate best;
   if (selectedTool) return proposals[0];
   for (const StrokeCandidate& c : proposals)
@@ -464,9 +476,8 @@ StrokeCandidate CWYLDoc::ChooseRunStroke(const RunStrokeSettings& turn) {
     const uint32_t roundBase = m_strokeRng();
     const StrokeCandidate start = best;
     found.assign(static_cast<size_t>(rd.tries), StrokeCandidate{});
-    auto tryTask = [&](int64_t a) {
+    auto tryTask = [&](int64_t a, SearchRandom& rng) {
       if (IsStopRequestedByUser()) return;
-      SearchRandom rng(static_cast<uint32_t>(a) * 7919u + roundBase + 7919u);
       int32_t x = start.x, y = start.y;
       if (rd.span > 0) {
         x += Offset(rng, rd.span);
@@ -491,9 +502,12 @@ StrokeCandidate CWYLDoc::ChooseRunStroke(const RunStrokeSettings& turn) {
         found[static_cast<size_t>(a)] = c;
       }
     };
-    if (parallel && ri < 4) parallel_for(0, rd.tries, tryTask);
-    else
-      for (int64_t a = 0; a < rd.tries; ++a) tryTask(a);
+    // A try draws a few numbers: the words of its first draws are seeded.
+    auto tryChunk = [&](int64_t lo, int64_t hi) {
+      inChunks(lo, hi, roundBase, SearchRandom::kFirstDrawWords, tryTask);
+    };
+    if (parallel && ri < 4) parallel_for_chunks(0, rd.tries, tryChunk);
+    else tryChunk(0, rd.tries);
     for (const StrokeCandidate& c : found)
       if (c.valid() && c.score > best.score) best = c;
   }

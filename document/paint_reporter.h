@@ -39,6 +39,9 @@ class IPaintingReporter {
   virtual void OnRefreshPainterPause() {}
   // The final pane's quick-save base name (it numbers the files itself).
   virtual void OnQuickSaveName(const std::string& name) { (void)name; }
+  // False when nothing shows the painting as it grows (a run without a
+  // window): the run then leaves out the view's refreshes.
+  virtual bool ShowsPainting() const { return true; }
 };
 
 // The beep of a run that pauses or stops at its stop point (MB_ICONQUESTION).

@@ -7,9 +7,14 @@
 // serial and the parallel paths give identical results.
 #include "imaging/gaussian_rec_blur.h"
 
+#include <immintrin.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
+#include <functional>
+#include <type_traits>
 #include <vector>
 
 #include "platform/core/parallel.h"
@@ -17,6 +22,7 @@
 namespace wyl {
 
 int g_bParallelBlur = 1;
+int g_bVectorBlur = 1;
 
 namespace {
 
@@ -187,6 +193,255 @@ void RunPass(const Pass<T>& p, const YvvCoefs& c, bool parallel, Store store) {
   wyl::parallel_for_chunks(0, blocks, run, 1);
 }
 
+// ---- The AVX2 forms of the 8-bit blurs: the same steps on four lanes at
+// once, each lane its own line's recursion, with every product and sum of
+// the scalar step in its order (no fused multiply-add), so every lane gives
+// the scalar line's value to the last bit.
+
+bool VectorPathAvailable() {
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  return avx2;
+}
+
+struct YvvLanes {
+  __m256d B, b1, b2, b3;
+};
+
+__attribute__((target("avx2"))) inline YvvLanes Broadcast(const YvvCoefs& c) {
+  return {_mm256_set1_pd(c.B), _mm256_set1_pd(c.b1), _mm256_set1_pd(c.b2), _mm256_set1_pd(c.b3)};
+}
+
+// b3*y3 + ((B*x + b1*y1) + b2*y2), as IirStep.
+__attribute__((target("avx2"))) inline __m256d StepLanes(const YvvLanes& c, __m256d x, __m256d y1, __m256d y2,
+                                                        __m256d y3) {
+  const __m256d inner = _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(c.B, x), _mm256_mul_pd(c.b1, y1)),
+                                      _mm256_mul_pd(c.b2, y2));
+  return _mm256_add_pd(_mm256_mul_pd(c.b3, y3), inner);
+}
+
+// Store8 on four lanes: NaN and values up to 0 give 0 (max returns its
+// second operand for NaN), 255 and above 255, the rest truncate.
+__attribute__((target("avx2"))) inline __m128i ToBytes32(__m256d v) {
+  v = _mm256_min_pd(_mm256_max_pd(v, _mm256_setzero_pd()), _mm256_set1_pd(255.0));
+  return _mm256_cvttpd_epi32(v);
+}
+
+// Four bytes from p as four lanes.
+__attribute__((target("avx2"))) inline __m256d FourBytes(uint32_t v) {
+  return _mm256_cvtepi32_pd(_mm_cvtepu8_epi32(_mm_cvtsi32_si128(static_cast<int>(v))));
+}
+
+__attribute__((target("avx2"))) inline uint32_t PackBytes(__m256d v) {
+  const __m128i i = ToBytes32(v);
+  return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(_mm_packus_epi32(i, i), i)));
+}
+
+// The row pass of R rows of a colour image of Step bytes a pixel (3 or 4):
+// one pixel's three colour bytes are three lanes of a vector (the fourth
+// lane runs along unused), the R rows R independent recursions. w is
+// scratch of width x R vectors. Step 4 zeroes the fourth byte of each pixel.
+template <int Step, int R>
+__attribute__((target("avx2"))) void RowsColor8(uint8_t* buf, int width, int firstRow, const YvvCoefs& k,
+                                                __m256d* w) {
+  const YvvLanes c = Broadcast(k);
+  uint8_t* row[R];
+  for (int r = 0; r < R; ++r) row[r] = buf + (static_cast<size_t>(firstRow) + r) * width * Step;
+  // A pixel's bytes; the last pixel of a Step 3 row is read byte by byte so
+  // that nothing past the image is read.
+  auto pixel = [](const uint8_t* p, bool last) {
+    uint32_t v;
+    if (Step == 4 || !last) {
+      std::memcpy(&v, p, 4);
+    } else {
+      v = static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16;
+    }
+    return v;
+  };
+  __m256d y1[R], y2[R], y3[R];
+  for (int r = 0; r < R; ++r) {
+    const __m256d x = FourBytes(pixel(row[r], width == 1));
+    const __m256d v = StepLanes(c, x, x, x, x);
+    w[r] = v;
+    y1[r] = y2[r] = y3[r] = v;
+  }
+  for (int j = 1; j < width; ++j) {
+    const bool last = j == width - 1;
+    __m256d* wj = w + static_cast<size_t>(j) * R;
+    for (int r = 0; r < R; ++r) {
+      const __m256d x = FourBytes(pixel(row[r] + static_cast<size_t>(j) * Step, last));
+      const __m256d v = StepLanes(c, x, y1[r], y2[r], y3[r]);
+      wj[r] = v;
+      y3[r] = y2[r];
+      y2[r] = y1[r];
+      y1[r] = v;
+    }
+  }
+  // Backward, written as it goes: a Step 3 pixel is stored as four bytes
+  // whose last is the first byte of the pixel after it, already final.
+  uint32_t next[R];
+  {
+    const __m256d* wl = w + static_cast<size_t>(width - 1) * R;
+    for (int r = 0; r < R; ++r) {
+      const __m256d v = StepLanes(c, wl[r], wl[r], wl[r], wl[r]);
+      y1[r] = y2[r] = y3[r] = v;
+      const uint32_t px = PackBytes(v) & 0xFFFFFFu;
+      uint8_t* d = row[r] + static_cast<size_t>(width - 1) * Step;
+      if (Step == 4) {
+        std::memcpy(d, &px, 4);
+      } else {
+        d[0] = static_cast<uint8_t>(px);
+        d[1] = static_cast<uint8_t>(px >> 8);
+        d[2] = static_cast<uint8_t>(px >> 16);
+      }
+      next[r] = px;
+    }
+  }
+  for (int j = width - 2; j >= 0; --j) {
+    const __m256d* wj = w + static_cast<size_t>(j) * R;
+    for (int r = 0; r < R; ++r) {
+      const __m256d v = StepLanes(c, wj[r], y1[r], y2[r], y3[r]);
+      y3[r] = y2[r];
+      y2[r] = y1[r];
+      y1[r] = v;
+      uint32_t px = PackBytes(v) & 0xFFFFFFu;
+      const uint32_t out = Step == 4 ? px : px | (next[r] & 0xFFu) << 24;
+      std::memcpy(row[r] + static_cast<size_t>(j) * Step, &out, 4);
+      next[r] = px;
+    }
+  }
+}
+
+// The column pass over a block of up to 32 byte columns [x0, x0 + nb) of a
+// matrix of `height` rows of rowBytes bytes: each byte column is one line
+// (the colour channels of a pixel are independent columns here), eight
+// vectors of four a row, read and written in memory order. w is scratch of
+// height x 8 vectors.
+// One row of a column block: 32 bytes (nb of them at the matrix's right
+// edge, through a zero-padded copy) as eight vectors of four lanes.
+__attribute__((target("avx2"))) inline void LoadBlockRow(const uint8_t* p, int nb, __m256d* x) {
+  alignas(16) uint8_t tmp[32] = {};
+  if (nb < 32) {
+    std::memcpy(tmp, p, static_cast<size_t>(nb));
+    p = tmp;
+  }
+  const __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  const __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
+  x[0] = _mm256_cvtepi32_pd(_mm_cvtepu8_epi32(lo));
+  x[1] = _mm256_cvtepi32_pd(_mm_cvtepu8_epi32(_mm_srli_si128(lo, 4)));
+  x[2] = _mm256_cvtepi32_pd(_mm_cvtepu8_epi32(_mm_srli_si128(lo, 8)));
+  x[3] = _mm256_cvtepi32_pd(_mm_cvtepu8_epi32(_mm_srli_si128(lo, 12)));
+  x[4] = _mm256_cvtepi32_pd(_mm_cvtepu8_epi32(hi));
+  x[5] = _mm256_cvtepi32_pd(_mm_cvtepu8_epi32(_mm_srli_si128(hi, 4)));
+  x[6] = _mm256_cvtepi32_pd(_mm_cvtepu8_epi32(_mm_srli_si128(hi, 8)));
+  x[7] = _mm256_cvtepi32_pd(_mm_cvtepu8_epi32(_mm_srli_si128(hi, 12)));
+}
+
+__attribute__((target("avx2"))) inline void StoreBlockRow(uint8_t* p, int nb, const __m256d* o) {
+  const __m128i lo = _mm_packus_epi16(_mm_packus_epi32(ToBytes32(o[0]), ToBytes32(o[1])),
+                                      _mm_packus_epi32(ToBytes32(o[2]), ToBytes32(o[3])));
+  const __m128i hi = _mm_packus_epi16(_mm_packus_epi32(ToBytes32(o[4]), ToBytes32(o[5])),
+                                      _mm_packus_epi32(ToBytes32(o[6]), ToBytes32(o[7])));
+  if (nb < 32) {
+    alignas(16) uint8_t tmp[32];
+    _mm_store_si128(reinterpret_cast<__m128i*>(tmp), lo);
+    _mm_store_si128(reinterpret_cast<__m128i*>(tmp + 16), hi);
+    std::memcpy(p, tmp, static_cast<size_t>(nb));
+  } else {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), lo);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 16), hi);
+  }
+}
+
+// The column pass over a block of up to 32 byte columns [x0, x0 + nb) of a
+// matrix of `height` rows of rowBytes bytes: each byte column is one line
+// (the colour channels of a pixel are independent columns here), eight
+// vectors of four a row, read and written in memory order. w is scratch of
+// height x 8 vectors.
+__attribute__((target("avx2"))) void ColumnBlock8(uint8_t* buf, size_t rowBytes, int height, size_t x0, int nb,
+                                                  const YvvCoefs& k, __m256d* w) {
+  constexpr int V = 8;
+  const YvvLanes c = Broadcast(k);
+  auto at = [&](int j) { return buf + static_cast<size_t>(j) * rowBytes + x0; };
+  __m256d x[V];
+  LoadBlockRow(at(0), nb, x);
+  for (int v = 0; v < V; ++v) w[v] = StepLanes(c, x[v], x[v], x[v], x[v]);
+  for (int j = 1; j < height; ++j) {
+    LoadBlockRow(at(j), nb, x);
+    __m256d* wj = w + static_cast<size_t>(j) * V;
+    const __m256d* w1 = wj - V;
+    const __m256d* w2 = j >= 2 ? wj - 2 * V : w1;
+    const __m256d* w3 = j >= 3 ? wj - 3 * V : w2;
+    for (int v = 0; v < V; ++v) wj[v] = StepLanes(c, x[v], w1[v], w2[v], w3[v]);
+  }
+  // Backward: o of the three rows below, in a ring of three rows of vectors.
+  __m256d ring[3][V];
+  const __m256d* wl = w + static_cast<size_t>(height - 1) * V;
+  for (int v = 0; v < V; ++v) ring[0][v] = StepLanes(c, wl[v], wl[v], wl[v], wl[v]);
+  StoreBlockRow(at(height - 1), nb, ring[0]);
+  for (int v = 0; v < V; ++v) ring[1][v] = ring[2][v] = ring[0][v];
+  int i1 = 0, i2 = 1, i3 = 2;  // ring rows of o[j + 1], o[j + 2], o[j + 3]
+  for (int j = height - 2; j >= 0; --j) {
+    const __m256d* wj = w + static_cast<size_t>(j) * V;
+    __m256d* o = ring[i3];  // o[j + 3] is no longer needed
+    for (int v = 0; v < V; ++v) o[v] = StepLanes(c, wj[v], ring[i1][v], ring[i2][v], ring[i3][v]);
+    StoreBlockRow(at(j), nb, o);
+    const int t = i3;
+    i3 = i2;
+    i2 = i1;
+    i1 = t;
+  }
+}
+
+// Scratch vectors of the calling thread for the vector passes, aligned.
+__m256d* VectorScratch(size_t count) {
+  double* d = Scratch(count * 4 + 4, 0);
+  const uintptr_t a = (reinterpret_cast<uintptr_t>(d) + 31) & ~static_cast<uintptr_t>(31);
+  return reinterpret_cast<__m256d*>(a);
+}
+
+// Both passes of an 8-bit blur: the rows (a colour image of Step 3 or 4 in
+// vectors of one pixel, a grey one through the lane blocks), then the byte
+// columns of the whole matrix. True when taken; false leaves the image to
+// the scalar path.
+bool YvvVector8(uint8_t* buf, int width, int height, const YvvCoefs& k, int step, bool parallel) {
+  if (!g_bVectorBlur || !VectorPathAvailable()) return false;
+  if (step != 1 && step != 3 && step != 4) return false;
+  auto each = [&](int64_t n, const std::function<void(int64_t, int64_t)>& body) {
+    if (parallel) wyl::parallel_for_chunks(0, n, body, 1);
+    else body(0, n);
+  };
+  if (step == 1) {
+    Pass<uint8_t> rows{buf, height, width, static_cast<ptrdiff_t>(width), 1, 1, 0};
+    RunPass(rows, k, parallel, Store8{});
+  } else {
+    constexpr int R = 8;
+    const int groups = height / R, rest = height % R;
+    each(groups + rest, [&](int64_t lo, int64_t hi) {
+      __m256d* w = VectorScratch(static_cast<size_t>(width) * R);
+      for (int64_t g = lo; g < hi; ++g) {
+        if (g < groups) {
+          if (step == 3) RowsColor8<3, R>(buf, width, static_cast<int>(g) * R, k, w);
+          else RowsColor8<4, R>(buf, width, static_cast<int>(g) * R, k, w);
+        } else {
+          const int y = groups * R + static_cast<int>(g - groups);
+          if (step == 3) RowsColor8<3, 1>(buf, width, y, k, w);
+          else RowsColor8<4, 1>(buf, width, y, k, w);
+        }
+      }
+    });
+  }
+  const size_t rowBytes = static_cast<size_t>(width) * step;
+  const int64_t blocks = static_cast<int64_t>((rowBytes + 31) / 32);
+  each(blocks, [&](int64_t lo, int64_t hi) {
+    __m256d* w = VectorScratch(static_cast<size_t>(height) * 8);
+    for (int64_t b = lo; b < hi; ++b) {
+      const size_t x0 = static_cast<size_t>(b) * 32;
+      ColumnBlock8(buf, rowBytes, height, x0, static_cast<int>(std::min<size_t>(32, rowBytes - x0)), k, w);
+    }
+  });
+  return true;
+}
+
 bool YvvGuards(int width, int height, double d) {
   // NaN fails the size test too. The vertical pass needs three samples, as
   // the horizontal one does.
@@ -200,6 +455,11 @@ void Yvv(T* buf, int width, int height, double d, int step, int chans, bool zero
          bool parallel, Store store) {
   if (!buf || !YvvGuards(width, height, d)) return;
   YvvCoefs c = YvvCoefficients(d);
+  if constexpr (std::is_same_v<T, uint8_t>) {
+    if ((step == 1 && chans == 1) || (chans == 3 && zeroRowTail)) {
+      if (YvvVector8(buf, width, height, c, step, parallel)) return;
+    }
+  }
   Pass<T> rows{buf, height, width, static_cast<ptrdiff_t>(width) * step, step, chans,
                zeroRowTail ? step - chans : 0};
   RunPass(rows, c, parallel, store);

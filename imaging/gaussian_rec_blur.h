@@ -17,6 +17,10 @@ namespace wyl {
 // task per row, then one per column) for images of at least 64 x 64 pixels.
 // Both paths give identical results. 1 from the start.
 extern int g_bParallelBlur;
+// Non-zero lets the 8-bit recursive blurs (grey, and colour of 3 or 4 bytes a
+// pixel) run four lanes at a time where the processor has AVX2; the lanes
+// give the scalar path's results bit for bit. 1 from the start.
+extern int g_bVectorBlur;
 
 class CGaussianRecBlur {
  public:

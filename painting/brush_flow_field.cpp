@@ -14,6 +14,26 @@ namespace wyl {
 namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kTwoPi = 2 * kPi;
+
+// The terms SampleAt sums for a cell, by its bytes: the cosine and sine of
+// the doubled angle phi = a / 256 x 2pi x 2 and the strength s / 255, each
+// computed once by the very expression the sum used to evaluate per call.
+struct FlowTerms {
+  double cosPhi[256], sinPhi[256], strength[256];
+  FlowTerms() {
+    for (int b = 0; b < 256; ++b) {
+      const double phi = b / 256.0 * kTwoPi * 2;
+      cosPhi[b] = std::cos(phi);
+      sinPhi[b] = std::sin(phi);
+      strength[b] = b / 255.0;
+    }
+  }
+};
+
+const FlowTerms& Terms() {
+  static const FlowTerms terms;
+  return terms;
+}
 }  // namespace
 
 void CBrushFlowField::Init(int32_t n, uint8_t angleByte) {
@@ -169,13 +189,14 @@ double CBrushFlowField::SampleAt(int32_t x, int32_t y, int32_t w, int32_t h, dou
       const int cxs[2] = {std::clamp(ix, 0, m_nWidth - 1), std::clamp(ix + 1, 0, m_nWidth - 1)};
       const int cys[2] = {std::clamp(iy, 0, m_nHeight - 1), std::clamp(iy + 1, 0, m_nHeight - 1)};
       const double wts[4] = {(1 - tx) * (1 - ty), tx * (1 - ty), (1 - tx) * ty, tx * ty};
+      const FlowTerms& terms = Terms();
       double C = 0, S = 0, W = 0;
       for (int k = 0; k < 4; ++k) {
         const size_t i = static_cast<size_t>(cys[k >> 1]) * m_nWidth + cxs[k & 1];
-        const double phi = m_angles[i] / 256.0 * kTwoPi * 2;
-        const double s = m_strength[i] / 255.0;
-        C += std::cos(phi) * wts[k] * s;
-        S += std::sin(phi) * wts[k] * s;
+        const uint8_t a = m_angles[i];
+        const double s = terms.strength[m_strength[i]];
+        C += terms.cosPhi[a] * wts[k] * s;
+        S += terms.sinPhi[a] * wts[k] * s;
         W += wts[k] * s;
       }
       double a = 0;

@@ -15,6 +15,35 @@ inline uint32_t Twist(uint32_t a, uint32_t b, uint32_t c) {
 }
 }  // namespace
 
+static_assert(SearchRandom::kFirstDrawWords == kChunk + kM, "the first refill's words");
+
+template <int N>
+void SearchRandom::SeedLanes(const uint32_t* seeds, SearchRandom* out, int words) {
+  uint32_t v[N];
+  for (int l = 0; l < N; ++l) {
+    v[l] = seeds[l];
+    out[l].m_state[0] = v[l];
+  }
+  for (int i = 1; i < words; ++i)
+    for (int l = 0; l < N; ++l) {
+      v[l] = 1812433253u * (v[l] ^ (v[l] >> 30)) + static_cast<uint32_t>(i);
+      out[l].m_state[i] = v[l];
+    }
+  for (int l = 0; l < N; ++l) {
+    out[l].m_init = words;
+    out[l].m_index = out[l].m_ready = 0;
+  }
+}
+
+void SearchRandom::SeedEach(const uint32_t* seeds, int count, SearchRandom* out, int words) {
+  words = words < 1 ? 1 : words > kN ? kN : words;
+  int i = 0;
+  for (; i + 8 <= count; i += 8) SeedLanes<8>(seeds + i, out + i, words);
+  if (i + 4 <= count) SeedLanes<4>(seeds + i, out + i, words), i += 4;
+  if (i + 2 <= count) SeedLanes<2>(seeds + i, out + i, words), i += 2;
+  if (i < count) SeedLanes<1>(seeds + i, out + i, words);
+}
+
 void SearchRandom::Refill() {
   uint32_t* mt = m_state;
   if (m_index >= kN) {

@@ -66,12 +66,86 @@ bool ScoreLatticeRow(const ScoreBox& b, const ScoreLattice& l, int32_t py, int64
   return true;
 }
 
+namespace {
+
+// Floor of n / d for d > 0.
+int64_t FloorDiv(int64_t n, int64_t d) {
+  int64_t q = n / d;
+  if (n % d != 0 && n < 0) --q;
+  return q;
+}
+
+}  // namespace
+
+void ScoreLatticeRows::Ceil::Init(int64_t n, int64_t divisor, int64_t step) {
+  d = divisor;
+  q = -FloorDiv(-n, d);
+  r = q * d - n;
+  dq = FloorDiv(step, d);
+  dr = step - dq * d;
+}
+
+void ScoreLatticeRows::Axis::Init(int64_t a0, int64_t rowStep, int64_t colStep, int64_t limit) {
+  a = a0;
+  da = rowStep;
+  b = colStep;
+  hi = limit;
+  if (b > 0) {
+    // a + b k >= 0 and a + b k < hi.
+    lo.Init(-a, b, -da);
+    up.Init(hi - a, b, -da);
+  } else if (b < 0) {
+    // a - |b| k >= 0 and a - |b| k < hi.
+    up.Init(a + 1, -b, da);
+    lo.Init(a - hi + 1, -b, da);
+  }
+}
+
+ScoreLatticeRows::ScoreLatticeRows(const ScoreBox& b, const ScoreLattice& l) {
+  const int64_t span = static_cast<int64_t>(b.right) - b.left;
+  if (span < 0 || (!l.inclusive && span == 0)) return;
+  m_kMax = l.inclusive ? span / l.colStep : CeilDiv(span, l.colStep) - 1;
+  const int64_t lx = static_cast<int64_t>(l.fullBounds ? l.tw - 1 : l.tw) * 65536;
+  const int64_t ly = static_cast<int64_t>(l.fullBounds ? l.th - 1 : l.th) * 65536;
+  const int64_t tx0 = static_cast<int64_t>(b.hw) * 65536 + static_cast<int64_t>(b.left - b.x) * b.V -
+                      static_cast<int64_t>(b.top - b.y) * b.U;
+  const int64_t ty0 = static_cast<int64_t>(b.hh) * 65536 + static_cast<int64_t>(b.left - b.x) * b.U +
+                      static_cast<int64_t>(b.top - b.y) * b.V;
+  m_x.Init(tx0, -static_cast<int64_t>(l.rowStep) * b.U, static_cast<int64_t>(b.V) * l.colStep, lx);
+  m_y.Init(ty0, static_cast<int64_t>(l.rowStep) * b.V, static_cast<int64_t>(b.U) * l.colStep, ly);
+}
+
+bool ScoreLatticeRows::Row(int64_t& k0, int64_t& k1, int64_t& tx, int64_t& ty) const {
+  if (m_kMax < 0) return false;
+  k0 = 0;
+  k1 = m_kMax;
+  for (const Axis* ax : {&m_x, &m_y}) {
+    if (ax->b == 0) {
+      if (!(ax->a >= 0 && ax->a < ax->hi)) return false;
+    } else {
+      k0 = std::max(k0, ax->lo.q);
+      k1 = std::min(k1, ax->up.q - 1);
+    }
+  }
+  if (k0 > k1) return false;
+  tx = m_x.a + k0 * m_x.b;
+  ty = m_y.a + k0 * m_y.b;
+  return true;
+}
+
+void ScoreLatticeRows::Next() {
+  if (m_kMax < 0) return;
+  m_x.Next();
+  m_y.Next();
+}
+
 int64_t SumScoreLattice(const ScoreBox& b, const ScoreLattice& l) {
   int64_t sum = 0;
   const int64_t sx = b.V * l.colStep, sy = b.U * l.colStep;
-  for (int32_t py = b.top; l.inclusive ? py <= b.bottom : py < b.bottom; py += l.rowStep) {
+  ScoreLatticeRows rows(b, l);
+  for (int32_t py = b.top; l.inclusive ? py <= b.bottom : py < b.bottom; py += l.rowStep, rows.Next()) {
     int64_t k0, k1, tx, ty;
-    if (!ScoreLatticeRow(b, l, py, k0, k1, tx, ty)) continue;
+    if (!rows.Row(k0, k1, tx, ty)) continue;
     const size_t rowBase = static_cast<size_t>(py) * l.W + b.left;
     for (int64_t k = k0; k <= k1; ++k, tx += sx, ty += sy) {
       const size_t p = rowBase + static_cast<size_t>(k * l.colStep);

@@ -55,6 +55,52 @@ inline int64_t ScorePixelTerm(uint32_t t, uint32_t r, int32_t d, int32_t keep = 
 bool ScoreLatticeRow(const ScoreBox& b, const ScoreLattice& l, int32_t py, int64_t& k0, int64_t& k1, int64_t& tx,
                      int64_t& ty);
 
+// The rows of a lattice from top down: row i (py = top + i x rowStep) gives
+// the interval ScoreLatticeRow gives for py. The tip position at the box's
+// left end moves by a constant from row to row, so each of the four bounds
+// of the interval is a ceiling quotient whose numerator moves by a constant:
+// the quotients are carried from row to row with their remainders, exactly,
+// instead of being divided anew.
+class ScoreLatticeRows {
+ public:
+  ScoreLatticeRows(const ScoreBox& b, const ScoreLattice& l);
+  // The interval of the current row (false when none), then the next row.
+  bool Row(int64_t& k0, int64_t& k1, int64_t& tx, int64_t& ty) const;
+  void Next();
+
+ private:
+  // ceil(N / d) for d > 0 with N moving by a constant step: q = ceil(N / d)
+  // and r = q d - N in [0, d).
+  struct Ceil {
+    int64_t q = 0, r = 0, d = 1, dq = 0, dr = 0;
+    void Init(int64_t n, int64_t divisor, int64_t step);
+    void Next() {
+      q += dq;
+      r -= dr;
+      if (r < 0) {
+        r += d;
+        ++q;
+      }
+    }
+  };
+  // One tip axis: position a at the row's left end, moving by da a row, b a
+  // lattice column; the columns k with 0 <= a + b k < hi.
+  struct Axis {
+    int64_t a = 0, da = 0, b = 0, hi = 0;
+    Ceil lo, up;  // k >= lo.q and k <= up.q - 1 (b != 0)
+    void Init(int64_t a0, int64_t rowStep, int64_t colStep, int64_t limit);
+    void Next() {
+      a += da;
+      if (b != 0) {
+        lo.Next();
+        up.Next();
+      }
+    }
+  };
+  Axis m_x, m_y;
+  int64_t m_kMax = -1;  // -1: no row has a column
+};
+
 }  // namespace wyl
 
 namespace wyl {

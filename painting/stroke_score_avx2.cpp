@@ -32,59 +32,102 @@ __attribute__((target("avx2"))) inline __m256i ColourDistance(__m256i t, __m256i
   return _mm256_madd_epi16(pairs, _mm256_set1_epi16(1));
 }
 
+// The constants of one lattice sum's eight-lane steps.
+struct LatticeLanes {
+  __m256i stepX, stepY, col, tw, opaque, keep;
+  bool scaled;
+  int32_t colStep;
+  const int* tip;
+  const int* ref;
+  const int32_t* D;
+};
+
+// The terms of eight lattice columns, the first at tip position (tx, ty)
+// over reference pixel p0. A partial step reads only the lanes marked live;
+// the others gather no tip pixel, so their tip alpha is 0 and their term 0,
+// as the scalar loop that never reaches them.
+template <bool Full>
+__attribute__((target("avx2"))) inline __m256i LatticeTerms(const LatticeLanes& c, int64_t tx, int64_t ty, size_t p0,
+                                                           __m256i live) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i vx = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int32_t>(tx)), c.stepX);
+  const __m256i vy = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int32_t>(ty)), c.stepY);
+  const __m256i ti = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srai_epi32(vy, 16), c.tw), _mm256_srai_epi32(vx, 16));
+  __m256i t, r, d;
+  if (Full) {
+    t = _mm256_i32gather_epi32(c.tip, ti, 4);
+    if (c.colStep == 1) {
+      r = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(c.ref + p0));
+      d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(c.D + p0));
+    } else {
+      r = _mm256_i32gather_epi32(c.ref + p0, c.col, 4);
+      d = _mm256_i32gather_epi32(c.D + p0, c.col, 4);
+    }
+  } else {
+    t = _mm256_mask_i32gather_epi32(zero, c.tip, ti, live, 4);
+    if (c.colStep == 1) {
+      r = _mm256_maskload_epi32(c.ref + p0, live);
+      d = _mm256_maskload_epi32(c.D + p0, live);
+    } else {
+      r = _mm256_mask_i32gather_epi32(zero, c.ref + p0, c.col, live, 4);
+      d = _mm256_mask_i32gather_epi32(zero, c.D + p0, c.col, live, 4);
+    }
+  }
+  __m256i dist = ColourDistance(t, r);
+  if (c.scaled) dist = _mm256_srli_epi32(_mm256_mullo_epi32(dist, c.keep), 8);
+  const __m256i term = _mm256_sub_epi32(d, dist);
+  const __m256i on = _mm256_cmpgt_epi32(_mm256_srli_epi32(t, 24), c.opaque);
+  return _mm256_and_si256(term, on);
+}
+
 }  // namespace
 
+// Eight columns a step; on the fine lattice the last one to seven columns
+// of a row in one masked step. The integer sum does not depend on the order
+// of its terms.
 __attribute__((target("avx2"))) int64_t SumScoreLatticeAvx2(const ScoreBox& b, const ScoreLattice& l) {
-  int64_t sum = 0;
   const int64_t sx = b.V * l.colStep, sy = b.U * l.colStep;
   const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
   // Inside the footprint both tip coordinates lie in [0, side x 65536), so
-  // 32-bit lanes hold them; eight steps ahead stay inside the interval.
-  const __m256i stepX = _mm256_mullo_epi32(lane, _mm256_set1_epi32(static_cast<int32_t>(sx)));
-  const __m256i stepY = _mm256_mullo_epi32(lane, _mm256_set1_epi32(static_cast<int32_t>(sy)));
-  const __m256i col = _mm256_mullo_epi32(lane, _mm256_set1_epi32(l.colStep));
-  const __m256i tw = _mm256_set1_epi32(l.tw);
-  const __m256i opaque = _mm256_set1_epi32(200);
-  const __m256i keep = _mm256_set1_epi32(l.keep);
-  const bool scaled = l.keep != 256;
-  const int* tip = reinterpret_cast<const int*>(l.tip);
-  const int* ref = reinterpret_cast<const int*>(l.ref);
-  for (int32_t py = b.top; l.inclusive ? py <= b.bottom : py < b.bottom; py += l.rowStep) {
+  // 32-bit lanes hold them; eight steps ahead stay inside the interval
+  // (lanes of a masked step beyond it are never read).
+  LatticeLanes c;
+  c.stepX = _mm256_mullo_epi32(lane, _mm256_set1_epi32(static_cast<int32_t>(sx)));
+  c.stepY = _mm256_mullo_epi32(lane, _mm256_set1_epi32(static_cast<int32_t>(sy)));
+  c.col = _mm256_mullo_epi32(lane, _mm256_set1_epi32(l.colStep));
+  c.tw = _mm256_set1_epi32(l.tw);
+  c.opaque = _mm256_set1_epi32(200);
+  c.keep = _mm256_set1_epi32(l.keep);
+  c.scaled = l.keep != 256;
+  c.colStep = l.colStep;
+  c.tip = reinterpret_cast<const int*>(l.tip);
+  c.ref = reinterpret_cast<const int*>(l.ref);
+  c.D = l.D;
+  __m256i acc = _mm256_setzero_si256();
+  int64_t tail = 0;
+  ScoreLatticeRows rows(b, l);
+  for (int32_t py = b.top; l.inclusive ? py <= b.bottom : py < b.bottom; py += l.rowStep, rows.Next()) {
     int64_t k0, k1, tx, ty;
-    if (!ScoreLatticeRow(b, l, py, k0, k1, tx, ty)) continue;
+    if (!rows.Row(k0, k1, tx, ty)) continue;
     const size_t rowBase = static_cast<size_t>(py) * l.W + b.left;
     int64_t k = k0;
-    if (k1 - k0 + 1 >= 8) {
-      __m256i acc = _mm256_setzero_si256();
-      for (; k + 7 <= k1; k += 8, tx += 8 * sx, ty += 8 * sy) {
-        const __m256i vx = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int32_t>(tx)), stepX);
-        const __m256i vy = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int32_t>(ty)), stepY);
-        const __m256i ti = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srai_epi32(vy, 16), tw), _mm256_srai_epi32(vx, 16));
-        const __m256i t = _mm256_i32gather_epi32(tip, ti, 4);
-        const size_t p0 = rowBase + static_cast<size_t>(k * l.colStep);
-        __m256i r, d;
-        if (l.colStep == 1) {
-          r = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(l.ref + p0));
-          d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(l.D + p0));
-        } else {
-          r = _mm256_i32gather_epi32(ref + p0, col, 4);
-          d = _mm256_i32gather_epi32(l.D + p0, col, 4);
-        }
-        __m256i dist = ColourDistance(t, r);
-        if (scaled) dist = _mm256_srli_epi32(_mm256_mullo_epi32(dist, keep), 8);
-        const __m256i term = _mm256_sub_epi32(d, dist);
-        const __m256i on = _mm256_cmpgt_epi32(_mm256_srli_epi32(t, 24), opaque);
-        acc = Widen(acc, _mm256_and_si256(term, on));
-      }
-      sum += HorizontalSum(acc);
+    for (; k + 7 <= k1; k += 8, tx += 8 * sx, ty += 8 * sy)
+      acc = Widen(acc, LatticeTerms<true>(c, tx, ty, rowBase + static_cast<size_t>(k * l.colStep), lane));
+    if (k > k1) continue;
+    if (l.colStep == 1) {
+      const __m256i live = _mm256_cmpgt_epi32(_mm256_set1_epi32(static_cast<int32_t>(k1 - k + 1)), lane);
+      acc = Widen(acc, LatticeTerms<false>(c, tx, ty, rowBase + static_cast<size_t>(k), live));
+      continue;
     }
+    // Spread columns would take three masked gathers, dearer than the
+    // scalar steps for the few columns left.
     for (; k <= k1; ++k, tx += sx, ty += sy) {
       const size_t p = rowBase + static_cast<size_t>(k * l.colStep);
       const uint32_t t = l.tip[static_cast<size_t>(ty >> 16) * l.tw + static_cast<size_t>(tx >> 16)];
-      sum += ScorePixelTerm(t, l.ref[p], l.D[p], l.keep);
+      tail += ScorePixelTerm(t, l.ref[p], l.D[p], l.keep);
     }
   }
-  return sum;
+  return HorizontalSum(acc) + tail;
 }
 
 }  // namespace wyl

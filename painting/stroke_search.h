@@ -30,6 +30,15 @@ class SearchRandom {
     m_init = 1;
     m_index = m_ready = 0;
   }
+  // The state words a generator's first 16 numbers need.
+  static constexpr int kFirstDrawWords = 16 + 397;
+  // Seeds count generators at once, out[i] with seeds[i]: the same
+  // sequences as seed(seeds[i]), with the first `words` words of the
+  // initial state made here, up to eight seeds side by side (the word
+  // recursion is one long dependency chain per seed; several chains
+  // overlap). Words beyond are made lazily as usual.
+  static void SeedEach(const uint32_t* seeds, int count, SearchRandom* out, int words = kFirstDrawWords);
+
   uint32_t operator()() {
     if (m_index >= m_ready) Refill();
     uint32_t y = m_state[m_index++];
@@ -43,6 +52,8 @@ class SearchRandom {
  private:
   static constexpr int kN = CRandMT::kN;
   void Refill();
+  template <int N>
+  static void SeedLanes(const uint32_t* seeds, SearchRandom* out, int words);
   uint32_t m_state[kN];
   int m_init = 0;   // state words initialised from the seed
   int m_index = 0;  // next word to draw

@@ -18,7 +18,9 @@ PACKAGES=(
   # tracing, compression, formats, scripting, network
   libpotrace-dev liblzf-dev nlohmann-json3-dev angelscript-dev libcurl4-openssl-dev zlib1g-dev
   # tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev libfftw3-dev libvips-tools imagemagick
+  libgtest-dev libgmock-dev libbenchmark-dev libfftw3-dev libvips-tools imagemagick bc
+  # the painting benchmark's side-by-side comparison (bench/run/compare_gmic.sh)
+  gmic
   # running the GUI by hand on a headless machine, video export
   xvfb xauth ffmpeg
   # the printable manual (help.pdf, typeset at build time)

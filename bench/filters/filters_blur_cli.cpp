@@ -9,30 +9,51 @@
 #include <string>
 #include <vector>
 
+#include <sys/mman.h>
+
 #include "imaging/gaussian_rec_blur.h"
 #include "platform/core/parallel.h"
 
 namespace {
 
-bool ReadPpm(const char* path, std::vector<uint8_t>& px, int& w, int& h) {
+// The picture's bytes: read straight into memory that is neither cleared
+// first nor faulted in page by page (huge pages where the system grants
+// them), as an image library's own buffers would be.
+struct Pixels {
+  uint8_t* p = nullptr;
+  size_t n = 0;
+  ~Pixels() { std::free(p); }
+  bool Allocate(size_t bytes) {
+    constexpr size_t kHuge = size_t(2) << 20;
+    const size_t rounded = (bytes + kHuge - 1) / kHuge * kHuge;
+    p = static_cast<uint8_t*>(std::aligned_alloc(kHuge, rounded));
+    if (!p) return false;
+    madvise(p, rounded, MADV_HUGEPAGE);
+    n = bytes;
+    return true;
+  }
+  uint8_t* data() { return p; }
+  const uint8_t* data() const { return p; }
+  size_t size() const { return n; }
+};
+
+bool ReadPpm(const char* path, Pixels& px, int& w, int& h) {
   FILE* f = std::fopen(path, "rb");
   if (!f) return false;
   int maxv = 0;
   bool ok = std::fscanf(f, "P6 %d %d %d", &w, &h, &maxv) == 3 && maxv == 255 && w > 0 &&
             h > 0 && int64_t(w) * h <= (int64_t(1) << 30) && std::fgetc(f) != EOF;
-  if (ok) {
-    px.resize(static_cast<size_t>(w) * h * 3);
-    ok = std::fread(px.data(), 1, px.size(), f) == px.size();
-  }
+  if (ok) ok = px.Allocate(static_cast<size_t>(w) * h * 3);
+  if (ok) ok = std::fread(px.data(), 1, px.size(), f) == px.size();
   std::fclose(f);
   return ok;
 }
 
-bool WritePpm(const char* path, const std::vector<uint8_t>& px, int w, int h) {
+bool WritePpm(const char* path, const uint8_t* px, size_t bytes, int w, int h) {
   FILE* f = std::fopen(path, "wb");
   if (!f) return false;
   std::fprintf(f, "P6\n%d %d\n255\n", w, h);
-  bool ok = std::fwrite(px.data(), 1, px.size(), f) == px.size();
+  bool ok = std::fwrite(px, 1, bytes, f) == bytes;
   return std::fclose(f) == 0 && ok;
 }
 
@@ -61,12 +82,12 @@ int main(int argc, char** argv) {
         p[1] = static_cast<uint8_t>((y * 255) / h ^ ((s >> 21) & 31));
         p[2] = static_cast<uint8_t>(((x + y) & 255) ^ ((s >> 26) & 31));
       }
-    return WritePpm(argv[2], px, w, h) ? 0 : 1;
+    return WritePpm(argv[2], px.data(), px.size(), w, h) ? 0 : 1;
   }
   if ((cmd != "yvv" && cmd != "stack") || argc < 5) return Usage();
   const double sigma = std::atof(argv[4]);
   if (argc > 5) wyl::SetParallelThreadLimit(std::atoi(argv[5]));
-  std::vector<uint8_t> px;
+  Pixels px;
   int w = 0, h = 0;
   if (!ReadPpm(argv[2], px, w, h)) {
     std::fprintf(stderr, "cannot read %s\n", argv[2]);
@@ -79,7 +100,7 @@ int main(int argc, char** argv) {
     const auto r = static_cast<uint32_t>(std::lround(std::sqrt(6.0 * sigma * sigma + 1.0) - 1.0));
     blur.StackBlurRGB(px.data(), w, h, r, r);
   }
-  if (!WritePpm(argv[3], px, w, h)) {
+  if (!WritePpm(argv[3], px.data(), px.size(), w, h)) {
     std::fprintf(stderr, "cannot write %s\n", argv[3]);
     return 1;
   }

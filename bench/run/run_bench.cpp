@@ -1,13 +1,16 @@
-// A whole painting run: coffee.png with the default template (its own
-// painter values) at the 1600 px
-// and 3200 px output sizes, one thread and all threads. Prints the wall time,
-// the strokes laid and strokes per second. BM_StopLatency times how long a
-// Stop takes to end the run from the moment it is asked, in each stage.
+// A whole painting run: coffee.png (600 x 400, enlarged by the run) with the
+// default template (its own painter values) at the 1600 px and 3200 px output
+// sizes, one thread and all threads. Prints the wall time, the process's CPU
+// time, the cores used on average (CPU / wall), the strokes laid and strokes
+// per second. BM_StopLatency times how long a Stop takes to end the run from
+// the moment it is asked, in each stage. compare_gmic.sh runs the same
+// painting beside G'MIC's fx_painting.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <thread>
 
 #include "document/wyl_doc.h"
@@ -16,10 +19,17 @@
 
 namespace {
 
+// The stock sample photograph, or the test data's copy under WYL_TESTDATA.
 std::filesystem::path Photo() {
-  const char* env = std::getenv("WYL_TESTDATA");
-  const std::filesystem::path data = env ? env : std::filesystem::path(WYL_RUN_SOURCE_DIR) / ".." / "shared" / "testdata";
-  return data / "photos" / "coffee.png";
+  if (const char* env = std::getenv("WYL_TESTDATA")) return std::filesystem::path(env) / "photos" / "coffee.png";
+  return std::filesystem::path(WYL_RUN_SOURCE_DIR) / "content" / "samples" / "coffee.png";
+}
+
+// CPU time of the whole process (all its threads), in seconds.
+double ProcessCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
 std::filesystem::path Template() {
@@ -70,7 +80,10 @@ void BM_PaintingRun(benchmark::State& state) {
   settings.m_nThreads = threads;
   settings.m_bMultithreading = threads == 1 ? 0 : 1;
   int64_t strokes = 0;
+  double cpu = 0, wall = 0;
   for (auto _ : state) {
+    const double cpu0 = ProcessCpuSeconds();
+    const auto wall0 = std::chrono::steady_clock::now();
     if (!doc.StartPainting()) {
       state.SkipWithError("the run did not start");
       return;
@@ -81,8 +94,14 @@ void BM_PaintingRun(benchmark::State& state) {
       state.SkipWithError(doc.m_sRunError.c_str());
       return;
     }
+    wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
+    cpu += ProcessCpuSeconds() - cpu0;
     strokes += doc.m_nStrokesLaid.load();
   }
+  const double runs = static_cast<double>(state.iterations());
+  state.counters["wall_s"] = benchmark::Counter(wall / runs);
+  state.counters["cpu_s"] = benchmark::Counter(cpu / runs);
+  state.counters["cores"] = benchmark::Counter(wall > 0 ? cpu / wall : 0);
   state.counters["strokes"] = benchmark::Counter(static_cast<double>(strokes) / state.iterations());
   state.counters["strokes_per_s"] = benchmark::Counter(static_cast<double>(strokes), benchmark::Counter::kIsRate);
   state.counters["output_px"] = benchmark::Counter(static_cast<double>(std::max(doc.m_output.m_nWidth, doc.m_output.m_nHeight)));

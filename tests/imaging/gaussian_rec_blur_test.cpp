@@ -29,6 +29,13 @@ struct ParallelSwitch {
   ~ParallelSwitch() { g_bParallelBlur = saved; }
 };
 
+// Sets the vector switch for the life of the object.
+struct VectorSwitch {
+  int saved = g_bVectorBlur;
+  explicit VectorSwitch(int on) { g_bVectorBlur = on; }
+  ~VectorSwitch() { g_bVectorBlur = saved; }
+};
+
 // ---- A plain reference of the Young-van Vliet filter: one line at a time,
 // written straight from the formulas.
 struct RefCoefs {
@@ -204,6 +211,46 @@ TEST(GaussianRecBlur, ParallelPathGivesTheSerialResult) {
   }
   EXPECT_EQ(serial, parallel);
   EXPECT_NE(serial, src);
+}
+
+// The vector path (a pixel or 32 bytes of a row a step) against the scalar
+// one and the plain reference, on the sizes where its edges lie: the last
+// pixel of a three-byte row, the partial column block at the right, rows
+// left over from the groups of four, the smallest image.
+TEST(GaussianRecBlur, VectorPathGivesTheScalarResult) {
+  struct Case {
+    int w, h;
+    double d;
+    int step;
+  } cases[] = {{3, 3, 2.0, 3},    {3, 3, 2.0, 4},    {3, 5, 1.0, 1},     {11, 7, 5.0, 3},  {10, 6, 0.62, 4},
+               {33, 9, 3.0, 1},   {65, 67, 4.0, 3},  {66, 70, 40.0, 4},  {129, 5, 2.0, 1}, {7, 130, 9.0, 3},
+               {100, 64, 300.0, 3}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(testing::Message() << k.w << "x" << k.h << " d=" << k.d << " step=" << k.step);
+    auto src = RandomImage<uint8_t>(k.w, k.h, k.step, 23);
+    auto vec = src, scalar = src;
+    CGaussianRecBlur b;
+    auto blur = [&](std::vector<uint8_t>& img) {
+      if (k.step == 1) b.BlurGray8(img.data(), k.w, k.h, k.d);
+      else b.BlurColor8(img.data(), k.w, k.h, k.d, k.step);
+    };
+    {
+      VectorSwitch sw(1);
+      blur(vec);
+    }
+    {
+      VectorSwitch sw(0);
+      blur(scalar);
+    }
+    EXPECT_EQ(vec, scalar);
+    EXPECT_EQ(vec, RefBlur8(src, k.w, k.h, k.d, k.step, k.step == 1 ? 1 : 3));
+  }
+  // Saturated and empty areas stay at the ends of the range.
+  for (uint8_t v : {uint8_t(0), uint8_t(255)}) {
+    std::vector<uint8_t> flat(40 * 40 * 3, v);
+    CGaussianRecBlur().BlurColor8(flat.data(), 40, 40, 6.0, 3);
+    EXPECT_EQ(flat, RefBlur8(std::vector<uint8_t>(40 * 40 * 3, v), 40, 40, 6.0, 3, 3));
+  }
 }
 
 // ---- Integer kernel

@@ -2,6 +2,8 @@
 // the lazily made first block, the block boundaries and reseeding.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "imaging/rand_mt.h"
 #include "painting/stroke_search.h"
 
@@ -28,6 +30,27 @@ TEST(SearchRandom, DrawsTheMersenneTwisterSequence) {
   CRandMT unseeded;
   SearchRandom fallback;
   for (int i = 0; i < 700; ++i) ASSERT_EQ(fallback(), unseeded.RandInt32()) << i;
+}
+
+// Generators seeded side by side draw each seed's own sequence, for every
+// batch size (the groups of eight, four, two and one) and every number of
+// words made at once, through the first block into the next.
+TEST(SearchRandom, SeededSideBySideDrawTheSameSequences) {
+  for (int count : {1, 2, 3, 7, 8, 9, 15, 21}) {
+    for (int words : {1, 2, SearchRandom::kFirstDrawWords, 500, CRandMT::kN}) {
+      SCOPED_TRACE(testing::Message() << count << " generators, " << words << " words");
+      std::vector<uint32_t> seeds(static_cast<size_t>(count));
+      for (int i = 0; i < count; ++i) seeds[static_cast<size_t>(i)] = static_cast<uint32_t>(i) * 7919u + 0x9E3779B9u;
+      std::vector<SearchRandom> batch(static_cast<size_t>(count));
+      SearchRandom::SeedEach(seeds.data(), count, batch.data(), words);
+      for (int i = 0; i < count; ++i) {
+        CRandMT reference;
+        reference.InitGenRand(seeds[static_cast<size_t>(i)]);
+        const int draws = i % 2 ? 7 : CRandMT::kN + 30;
+        for (int k = 0; k < draws; ++k) ASSERT_EQ(batch[static_cast<size_t>(i)](), reference.RandInt32()) << i << " " << k;
+      }
+    }
+  }
 }
 
 }  // namespace
