@@ -23,9 +23,10 @@ class Cursor {
   Point HotSpot() const;
 
   struct Impl;
-  Impl* impl() const { return impl_.get(); }
 
  private:
+  friend struct LayerAccess;  // the layer's own sources reach the toolkit object through it
+  Impl* impl() const { return impl_.get(); }
   std::shared_ptr<Impl> impl_;
 };
 

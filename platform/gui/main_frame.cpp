@@ -105,7 +105,7 @@ MainFrame::~MainFrame() {
 
 bool MainFrame::CreateFrame(std::string_view title, const Rect& r) {
   if (!Create(nullptr, r, 0, title, ws::kOverlapped)) return false;
-  auto* mw = qobject_cast<QMainWindow*>(impl()->w());
+  auto* mw = qobject_cast<QMainWindow*>(LayerAccess::Of(*this)->w());
   mw->setDockNestingEnabled(true);
   mw->setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowTabbedDocks |
                      QMainWindow::AllowNestedDocks);
@@ -120,7 +120,7 @@ bool MainFrame::CreateFrame(std::string_view title, const Rect& r) {
 }
 
 void MainFrame::SetMenu(const std::vector<MenuItem>& top) {
-  auto* mw = qobject_cast<QMainWindow*>(impl()->w());
+  auto* mw = qobject_cast<QMainWindow*>(LayerAccess::Of(*this)->w());
   if (!mw) return;
   QMenuBar* bar = mw->menuBar();
   bar->clear();
@@ -142,7 +142,7 @@ void MainFrame::SetMenu(const std::vector<MenuItem>& top) {
 
 bool MainFrame::AddToolBar(int bar_id, std::string_view title, const std::vector<ToolItem>& items,
                            Size icon_size) {
-  auto* mw = qobject_cast<QMainWindow*>(impl()->w());
+  auto* mw = qobject_cast<QMainWindow*>(LayerAccess::Of(*this)->w());
   if (!mw || fimpl_->toolbars.count(bar_id)) return false;
   auto* tb = new QToolBar(ToQ(title), mw);
   tb->setObjectName(QStringLiteral("toolbar_%1").arg(bar_id));
@@ -158,7 +158,7 @@ bool MainFrame::AddToolBar(int bar_id, std::string_view title, const std::vector
     a->setCheckable(it.checkable);
     if (it.icon) {
       Bitmap b = Resources::LoadIcon(it.icon);
-      if (!b.IsEmpty()) a->setIcon(QIcon(QPixmap::fromImage(b.impl()->image)));
+      if (!b.IsEmpty()) a->setIcon(QIcon(QPixmap::fromImage(LayerAccess::Of(b)->image)));
     }
     int id = it.id;
     QObject::connect(a, &QAction::triggered, [this, id] { RouteCommand(id); });
@@ -181,7 +181,7 @@ bool MainFrame::IsToolBarVisible(int bar_id) const {
 void MainFrame::SetToolItemBitmap(int id, const Bitmap& bmp) {
   auto it = fimpl_->tool_actions.find(id);
   if (it == fimpl_->tool_actions.end()) return;
-  for (QAction* a : it->second) a->setIcon(QIcon(QPixmap::fromImage(bmp.impl()->image)));
+  for (QAction* a : it->second) a->setIcon(QIcon(QPixmap::fromImage(LayerAccess::Of(bmp)->image)));
 }
 
 namespace {
@@ -194,7 +194,7 @@ QString Css(Colorref c) {
 }  // namespace
 
 void MainFrame::SetBarTheme(const BarTheme& t) {
-  auto* mw = qobject_cast<QMainWindow*>(impl()->w());
+  auto* mw = qobject_cast<QMainWindow*>(LayerAccess::Of(*this)->w());
   if (!mw) return;
   QString css = QStringLiteral(
       "QMenuBar { background: %1; color: %2; border-bottom: 1px solid %6; }"
@@ -242,7 +242,7 @@ void MainFrame::SetBarTheme(const BarTheme& t) {
 }
 
 void MainFrame::SetStatusPanes(const std::vector<StatusPane>& panes) {
-  auto* mw = qobject_cast<QMainWindow*>(impl()->w());
+  auto* mw = qobject_cast<QMainWindow*>(LayerAccess::Of(*this)->w());
   if (!mw) return;
   QStatusBar* sb = mw->statusBar();
   for (auto& [id, label] : fimpl_->status) {
@@ -271,7 +271,7 @@ std::string MainFrame::GetPaneText(int pane_id) const {
 }
 
 void MainFrame::SetView(Window* view) {
-  auto* mw = qobject_cast<QMainWindow*>(impl()->w());
+  auto* mw = qobject_cast<QMainWindow*>(LayerAccess::Of(*this)->w());
   fimpl_->view = view;
   if (mw && view && view->IsCreated()) {
     mw->setCentralWidget(static_cast<QWidget*>(view->GetHandle()));
@@ -338,7 +338,7 @@ bool DockingPanes::CreatePane(int id, std::string_view title, DockSide side, Siz
                       QDockWidget::DockWidgetFloatable);
   if (icon) {
     Bitmap b = Resources::LoadIcon(icon);
-    if (!b.IsEmpty()) p.dock->setWindowIcon(QIcon(QPixmap::fromImage(b.impl()->image)));
+    if (!b.IsEmpty()) p.dock->setWindowIcon(QIcon(QPixmap::fromImage(LayerAccess::Of(b)->image)));
   }
   p.host = std::make_unique<PaneHost>();
   p.host->Create(&impl_->frame, Rect(0, 0, size.cx, size.cy), id, {}, ws::kChild | ws::kVisible);

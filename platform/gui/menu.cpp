@@ -46,7 +46,7 @@ void FillMenu(QMenu* menu, const std::vector<MenuItem>& items, std::map<int, std
     a->setShortcutVisibleInContextMenu(true);
     if (m.icon) {
       Bitmap b = Resources::LoadIcon(m.icon);
-      if (!b.IsEmpty()) a->setIcon(QIcon(QPixmap::fromImage(b.impl()->image)));
+      if (!b.IsEmpty()) a->setIcon(QIcon(QPixmap::fromImage(LayerAccess::Of(b)->image)));
     }
     if (actions) (*actions)[m.id].push_back(a);
   }

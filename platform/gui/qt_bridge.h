@@ -24,6 +24,7 @@
 #include "platform/gui/bitmap.h"
 #include "platform/gui/cursor.h"
 #include "platform/gui/dc.h"
+#include "platform/gui/graphics.h"
 #include "platform/gui/window.h"
 
 namespace wyl {
@@ -129,6 +130,12 @@ class WindowBridge {
   static Window* Lookup(QWidget* w);
   static void CallPaint(Window* win, QPainter& p, const QRect& clip);
   static void SetOwnerDrawPaint(Window* w, bool on);
+  // The pre-translate walk of a key or wheel event about to reach `receiver`
+  // (the application's notify calls it once per event); true when a window
+  // took it.
+  static bool PreTranslate(QObject* receiver, QEvent* e);
+  // OnIdleUpdate of every visible window of this copy of the layer.
+  static void IdleUpdateAll();
 };
 
 template <class Base>
@@ -187,6 +194,18 @@ struct Cursor::Impl {
   QCursor cursor;
   int stock = -1;
 };
+
+// The one way from a public class to its toolkit object: the accessors are
+// private, so code above the layer cannot reach under it.
+struct LayerAccess {
+  static WindowImpl* Of(const Window& w) { return w.impl(); }
+  static Bitmap::Impl* Of(const Bitmap& b) { return b.impl(); }
+  static Cursor::Impl* Of(const Cursor& c) { return c.impl(); }
+  static Dc::Impl* Of(const Dc& d) { return d.impl(); }
+  static GraphicsPath::Impl* Of(const GraphicsPath& p) { return p.impl(); }
+};
+// The widget behind a window (null before it is created).
+inline QWidget* WidgetOf(const Window& w) { return LayerAccess::Of(w)->w(); }
 
 // A Dc over a painter that it may own.
 std::unique_ptr<Dc> MakeDc(QPainter* painter, QImage* image, const QRect& paint_area);

@@ -122,10 +122,7 @@ void WindowBridge::WidgetDestroyed(Window* win) {
     im->destroyed_notified = true;
     win->OnDestroy();
   }
-  for (auto& [id, qt] : im->qt_timer_by_id) {
-    (void)id;
-    (void)qt;
-  }
+  // The widget's timers die with it; only the maps are left to clear.
   im->qt_timer_by_id.clear();
   im->id_by_qt_timer.clear();
   if (g_capture == win) g_capture = nullptr;
@@ -139,12 +136,73 @@ void WindowBridge::WidgetDestroyed(Window* win) {
 
 void WindowBridge::CallPaint(Window* win, QPainter& p, const QRect& clip) {
   auto dc = MakeDc(&p, nullptr, clip);
-  if (!win->OnEraseBackground(*dc)) {
-  }
+  // Without a background of its own the window shows its parent below, so
+  // whether the erase did anything changes nothing here.
+  win->OnEraseBackground(*dc);
   win->OnPaint(*dc);
 }
 
 void WindowBridge::SetOwnerDrawPaint(Window* w, bool on) { w->impl()->owner_draw = on; }
+
+bool WindowBridge::PreTranslate(QObject* receiver, QEvent* e) {
+  if (!receiver->isWidgetType()) return false;
+  InputMessage m;
+  switch (e->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: {
+      auto* ke = static_cast<QKeyEvent*>(e);
+      m.kind = e->type() == QEvent::KeyPress ? InputMessage::Kind::KeyDown : InputMessage::Kind::KeyUp;
+      m.vk = VkFromQt(ke->key());
+      m.repeat = ke->isAutoRepeat();
+      m.keys = KeysFrom(Qt::NoButton, ke->modifiers()) & (MK_SHIFT | MK_CONTROL | MK_ALT);
+      break;
+    }
+    case QEvent::Wheel: {
+      auto* we = static_cast<QWheelEvent*>(e);
+      m.kind = InputMessage::Kind::Wheel;
+      m.delta = we->angleDelta().y() != 0 ? we->angleDelta().y() : we->angleDelta().x();
+      m.keys = KeysFrom(we->buttons(), we->modifiers());
+      m.screen_pt = FromQ(we->globalPosition().toPoint());
+      break;
+    }
+    default:
+      return false;
+  }
+  // The target is the window of this layer behind the receiving widget (or
+  // the nearest one above a toolkit-internal child, such as a combo's edit).
+  Window* target = nullptr;
+  for (QWidget* w = static_cast<QWidget*>(receiver); w && !target; w = w->parentWidget()) target = Lookup(w);
+  if (!target) return false;
+  m.target = target;
+  std::shared_ptr<int> target_alive = target->impl()->alive;
+  for (Window* p = target; p && *target_alive;) {
+    std::shared_ptr<int> alive = p->impl()->alive;
+    QWidget* pw = p->impl()->w();
+    if (!pw) break;
+    const bool top = pw->isWindow();
+    Window* parent = p->GetParent();
+    if (p->PreTranslateMessage(m)) {
+      e->accept();
+      return true;
+    }
+    if (!*alive || top) break;
+    p = parent;
+  }
+  return false;
+}
+
+void WindowBridge::IdleUpdateAll() {
+  // A handler may create or destroy windows: walk a snapshot and skip those
+  // gone meanwhile.
+  std::vector<std::pair<Window*, std::shared_ptr<int>>> list;
+  list.reserve(Registry().size());
+  for (auto& [w, win] : Registry()) {
+    if (win->impl()->w() == w && w->isVisible()) list.emplace_back(win, win->impl()->alive);
+  }
+  for (auto& [win, alive] : list) {
+    if (*alive && win->IsCreated()) win->OnIdleUpdate();
+  }
+}
 
 bool WindowBridge::HandleEvent(Window* win, QWidget* widget, QEvent* e,
                                const std::function<bool()>& base, bool* result) {
@@ -402,7 +460,7 @@ Window::~Window() {
   }
   if (w) {
     Registry().erase(w);
-    for (auto& [id, qt] : impl_->qt_timer_by_id) w->killTimer(qt);
+    for (const auto& timer : impl_->qt_timer_by_id) w->killTimer(timer.second);
     // Children of this layer lose their link through their own destructor
     // or WidgetDestroyed when the widget tree goes.
     if (g_dispatch_depth > 0) {
@@ -753,7 +811,7 @@ Bitmap Window::Render() const {
   w->ensurePolished();
   w->render(&img, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
   out.Create(w->width(), w->height());
-  out.impl()->image = img.convertToFormat(QImage::Format_ARGB32);
+  LayerAccess::Of(out)->image = img.convertToFormat(QImage::Format_ARGB32);
   return out;
 }
 
@@ -790,7 +848,7 @@ bool Window::HasFocus() const {
   return w && w->hasFocus();
 }
 void Window::SetCursor(const Cursor& c) {
-  if (QWidget* w = impl_->w()) w->setCursor(c.impl()->cursor);
+  if (QWidget* w = impl_->w()) w->setCursor(LayerAccess::Of(c)->cursor);
 }
 void Window::DragAcceptFiles(bool accept) {
   impl_->accept_files = accept;
@@ -847,12 +905,12 @@ intptr_t Window::Dispatch(int message, intptr_t w, intptr_t l) {
   intptr_t r = 0;
   switch (message) {
     case msg::kCommand:
-      r = OnCommand(msg::LowPart(w), msg::HighPart(w), reinterpret_cast<Window*>(l)) ? 1 : 0;
+      r = OnCommand(msg::LowPart(w), msg::HighPart(w), FromHandle(reinterpret_cast<NativeHandle>(l))) ? 1 : 0;
       break;
     case msg::kHScroll:
     case msg::kVScroll:
       OnScroll(message == msg::kHScroll ? Orientation::Horizontal : Orientation::Vertical,
-               msg::LowPart(w), msg::HighPart(w), reinterpret_cast<Window*>(l));
+               msg::LowPart(w), msg::HighPart(w), FromHandle(reinterpret_cast<NativeHandle>(l)));
       break;
     case msg::kTimer: OnTimer(int(w)); break;
     case msg::kClose: OnClose(); break;
@@ -876,19 +934,26 @@ bool Window::Post(int message, intptr_t w, intptr_t l) {
   return true;
 }
 
+namespace {
+// The sender travels as its handle (see msg::kCommand).
+intptr_t SenderArg(const Window* sender) {
+  return reinterpret_cast<intptr_t>(sender ? sender->GetHandle() : nullptr);
+}
+}  // namespace
+
 bool Window::SendCommand(int id, int code, Window* sender) {
-  return Send(msg::kCommand, msg::PackWParam(id, code), reinterpret_cast<intptr_t>(sender)) != 0;
+  return Send(msg::kCommand, msg::PackWParam(id, code), SenderArg(sender)) != 0;
 }
 bool Window::PostCommand(int id, int code, Window* sender) {
-  return Post(msg::kCommand, msg::PackWParam(id, code), reinterpret_cast<intptr_t>(sender));
+  return Post(msg::kCommand, msg::PackWParam(id, code), SenderArg(sender));
 }
 void Window::SendScroll(Orientation o, int code, int pos, Window* sender) {
   Send(o == Orientation::Horizontal ? msg::kHScroll : msg::kVScroll, msg::PackWParam(code, pos),
-       reinterpret_cast<intptr_t>(sender));
+       SenderArg(sender));
 }
 bool Window::PostScroll(Orientation o, int code, int pos, Window* sender) {
   return Post(o == Orientation::Horizontal ? msg::kHScroll : msg::kVScroll,
-              msg::PackWParam(code, pos), reinterpret_cast<intptr_t>(sender));
+              msg::PackWParam(code, pos), SenderArg(sender));
 }
 
 intptr_t SendMessageTo(NativeHandle h, int message, intptr_t w, intptr_t l) {
@@ -960,6 +1025,8 @@ intptr_t Window::OnMessage(int, intptr_t, intptr_t) { return 0; }
 void Window::OnDropFiles(const std::vector<std::filesystem::path>&, Point) {}
 void Window::OnContextMenu(Window*, Point) { Default(); }
 void Window::OnEnable(bool) {}
+void Window::OnIdleUpdate() {}
+bool Window::PreTranslateMessage(const InputMessage&) { return false; }
 void Window::OnShowWindow(bool) {}
 void Window::OnSetFocus() {}
 void Window::OnKillFocus() {}

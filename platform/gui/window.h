@@ -31,12 +31,27 @@ namespace wyl {
 class Bitmap;
 class Dc;
 struct WindowImpl;
+class Window;
 
 // What kind of native widget backs a window (chosen by the class, not the caller).
 enum class NativeKind {
   Plain, Dialog, MainFrame, PushButton, CheckBox, RadioButton, GroupBox, StaticText,
   Edit, MultiLineEdit, ComboBox, ListBox, Slider, ScrollBar, ProgressBar, TabControl,
   Spin, HtmlView
+};
+
+// A key or a wheel turn on its way to the window the toolkit delivers it to
+// (the focused control for keys, the window under the pointer for the wheel),
+// as the pre-translate hook sees it.
+struct InputMessage {
+  enum class Kind { KeyDown, KeyUp, Wheel };
+  Kind kind = Kind::KeyDown;
+  Window* target = nullptr;
+  int vk = 0;            // keys: vk:: code (0 for keys without one)
+  bool repeat = false;   // KeyDown: auto-repeat
+  unsigned keys = 0;     // MK_ modifier (and, for the wheel, button) bits
+  int delta = 0;         // Wheel: 120ths of a notch
+  Point screen_pt;       // Wheel: the pointer in screen coordinates
 };
 
 class Window {
@@ -167,7 +182,13 @@ class Window {
   // Runs the handler for a message now (UI thread): what Send does there.
   intptr_t Dispatch(int message, intptr_t w, intptr_t l);
 
-  WindowImpl* impl() const { return impl_.get(); }
+  // ---- Idle update ----------------------------------------------------------------------------------
+  // Runs the command update rules for the buttons below this window whose
+  // control ids are command ids: each asks `route` (this window when null)
+  // and its parents (RouteCommandUpdate) and follows the answer (enabled,
+  // checked, text). With disable_unhandled, a button no rule knows is
+  // disabled. Returns how many buttons a rule answered for.
+  int UpdateDialogControls(Window* route = nullptr, bool disable_unhandled = false);
 
  protected:
   // ---- Handlers ------------------------------------------------------------------------------------
@@ -212,6 +233,15 @@ class Window {
   virtual void OnDropFiles(const std::vector<std::filesystem::path>& files, Point pt);
   virtual void OnContextMenu(Window* where, Point screen_pt);
   virtual void OnEnable(bool enabled);
+  // Runs on idle (after the queue has emptied) for every visible window: where
+  // panes, strips and tool hosts refresh their own buttons, usually through
+  // UpdateDialogControls.
+  virtual void OnIdleUpdate();
+  // Sees the keys and wheel turns of this window and of every window below
+  // it before the target handles them: the layer asks the target, then each
+  // parent up to the top-level window. Return true when handled (the target
+  // and the windows above then never see it).
+  virtual bool PreTranslateMessage(const InputMessage& m);
   virtual void OnShowWindow(bool shown);
   virtual void OnSetFocus();
   virtual void OnKillFocus();
@@ -231,6 +261,14 @@ class Window {
   virtual NativeKind GetNativeKind() const { return NativeKind::Plain; }
   virtual void OnNativeCreated() {}
 
+ public:
+  // Whether UpdateDialogControls applies command states to this window: true
+  // for push buttons, check boxes and radio buttons; a kit's own button
+  // class answers true too.
+  virtual bool TakesCommandUi() const { return false; }
+
+ protected:
+
   // Paint handlers of controls normally let the toolkit draw; an owner-drawn
   // control routes painting to OnEraseBackground and OnPaint instead.
   void SetOwnerDraw(bool on);
@@ -239,6 +277,8 @@ class Window {
  private:
   friend struct WindowImpl;
   friend class WindowBridge;
+  friend struct LayerAccess;  // the layer's own sources reach the widget through it
+  WindowImpl* impl() const { return impl_.get(); }
   bool CreateWith(Window* parent, void* parent_widget, const Rect& rect, int id, std::string_view text,
                   uint32_t style);
   std::unique_ptr<WindowImpl> impl_;
