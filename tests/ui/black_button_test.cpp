@@ -36,11 +36,15 @@ Bitmap RenderLook(const Look& l, Size size) {
   EXPECT_TRUE(guitest::ShowAndWait(host));
   const std::string s = l.state;
   const Point mid(4 + size.cx / 2, 4 + size.cy / 2);
-  if (s == "hot") guitest::MouseMove(host, mid);
+  // The first button would take the focus; losing it clears the hover look.
+  if (s != "focused") host.SetFocus();
+  if (s == "hot") {
+    guitest::MouseMove(host, {1, 1});  // a move to the same place is no move
+    guitest::MouseMove(host, mid);
+  }
   if (s == "pressed") guitest::MousePress(host, mid);
   if (s == "disabled") b.EnableWindow(false);
   if (s == "focused") b.SetFocus();
-  else host.SetFocus();  // the first button would take the focus otherwise
   if (s == "checked") b.SetChecked(1);
   if (s == "highlighted") b.SetHighlighted(true);
   uitest::Pump(20);
