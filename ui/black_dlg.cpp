@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/gui/control_theme.h"
 #include "platform/gui/dc.h"
 #include "platform/gui/graphics.h"
 #include "platform/gui/metrics.h"
@@ -102,9 +101,15 @@ std::unique_ptr<Window> CBlackDlg::CreateControl(const ControlTemplate& t) {
 }
 
 bool CBlackDlg::OnInitDialog() {
-  // Whatever stays standard (lists, combo boxes, statics) follows the dark theme.
-  ApplyControlTheme(*this, DarkControlTheme());
+  SetBackgroundColor(kBack);
   Dialog::OnInitDialog();
+  // Static texts, group boxes and the check and radio labels that stay
+  // standard: RGB(212,212,212) on the dialog background.
+  for (Window* c : GetTemplateControls()) {
+    if (dynamic_cast<StaticText*>(c) || dynamic_cast<GroupBox*>(c) || dynamic_cast<CheckBox*>(c) ||
+        dynamic_cast<RadioButton*>(c))
+      c->SetControlColors(kText, kBack);
+  }
   // Dark controls that the template's entries were attached to as members.
   for (Window* c : GetTemplateControls()) {
     if (std::find(m_arrControls.begin(), m_arrControls.end(), c) != m_arrControls.end()) continue;
