@@ -11,7 +11,7 @@
 
 namespace wyl::ui {
 
-class CBlackListBox : public Control {
+class CBlackListBox : public Control, public ExchangeControl {
  public:
   CBlackListBox() = default;
   ~CBlackListBox() override;
@@ -34,6 +34,8 @@ class CBlackListBox : public Control {
   int GetRowsPerPage() const;
   int ItemFromPoint(Point pt) const;
   CBlackScrollBar& GetScrollBar() { return m_scroll; }
+  int GetExchangeValue() const override { return m_nCurSel; }
+  void SetExchangeValue(int v) override { SetCurSel(v); }
 
  protected:
   bool OnCreate() override;

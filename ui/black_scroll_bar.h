@@ -32,7 +32,7 @@ struct ScrollTracking {
   bool draggingThumb = false;
 };
 
-class CBlackScrollBar : public Control {
+class CBlackScrollBar : public Control, public ExchangeControl {
  public:
   enum HitCode { kHitNone = 0, kHitArrow1 = 60, kHitArrow2 = 61, kHitTrackBefore = 62,
                  kHitTrackAfter = 63, kHitThumb = 64 };
@@ -65,6 +65,8 @@ class CBlackScrollBar : public Control {
   int PosFromPixel(int px) const;
   const ScrollLayout& GetLayout() const { return m_layout; }
   bool IsVertical() const { return (GetStyle() & ws::kVertical) != 0; }
+  int GetExchangeValue() const override { return m_nPos; }
+  void SetExchangeValue(int v) override { SetScrollPos(v); }
 
   int m_bHorizontal = 1;
   int m_nMinCache = 0, m_nMaxCache = 100, m_nPosCache = 0;

@@ -14,7 +14,7 @@ namespace wyl::ui {
 
 class CBlackEdit;
 
-class CBlackSlider : public Control {
+class CBlackSlider : public Control, public ExchangeControl {
  public:
   enum { kPlain = 0, kStepped = 2, kValueName = 3 };
   static constexpr int kSettleTimer = 0;
@@ -52,6 +52,8 @@ class CBlackSlider : public Control {
   int GetPageSize() const { return m_nPageSize; }
   int GetSettleCount() const { return m_nSettleCount; }
   int GetHotTick() const { return m_nHotTick; }
+  int GetExchangeValue() const override { return m_nPos; }
+  void SetExchangeValue(int v) override { SetPos(v); }
 
   std::string m_strLabel;
   int m_bCentreFill = 0;
