@@ -5,6 +5,8 @@
 #include "tests/support/golden.h"
 #include "tests/ui/ui_test_host.h"
 #include "ui/black_button.h"
+#include "ui/black_combo_box.h"
+#include "ui/black_tab_ctrl.h"
 #include "ui/black_dlg.h"
 #include "ui/black_edit.h"
 #include "ui/black_list_box.h"
@@ -25,13 +27,15 @@ class KitSampleDlg : public CBlackDlg {
     Attach(1105, m_list);
     Attach(1106, m_scroll);
     Attach(1107, m_progress);
+    Attach(1112, m_combo);
+    Attach(1113, m_tabs);
   }
   static DialogTemplate Template() {
     CBlackStatic::Register();
     DialogTemplate t;
     t.id = 600;
     t.caption = "Canvas Settings";
-    t.size = {250, 170};
+    t.size = {250, 205};
     t.controls = {
         {ControlKind::Custom, 1100, {7, 4, 90, 12}, "Texture strength", 0, CBlackStatic::kClassName},
         {ControlKind::Slider, 1101, {7, 14, 150, 26}, ""},
@@ -45,6 +49,8 @@ class KitSampleDlg : public CBlackDlg {
         {ControlKind::RadioButton, 1109, {120, 88, 175, 97}, "Linen", ws::kGroup},
         {ControlKind::RadioButton, 1110, {180, 88, 240, 97}, "Burlap"},
         {ControlKind::PushButton, 1111, {7, 104, 80, 117}, "Load Texture..."},
+        {ControlKind::ComboBox, 1112, {156, 104, 243, 116}, ""},
+        {ControlKind::TabControl, 1113, {7, 121, 243, 150}, ""},
         {ControlKind::PushButton, IDOK, {140, 150, 190, 164}, "OK", ws::kDefaultButton},
         {ControlKind::PushButton, IDCANCEL, {194, 150, 244, 164}, "Cancel"},
     };
@@ -53,6 +59,8 @@ class KitSampleDlg : public CBlackDlg {
   CBlackListBox m_list;
   CBlackScrollBar m_scroll;
   CMacProgressCtrl m_progress;
+  CBlackComboBox m_combo;
+  CBlackTabCtrl m_tabs;
 
  protected:
   bool OnInitDialog() override {
@@ -75,6 +83,9 @@ class KitSampleDlg : public CBlackDlg {
     m_scroll.SetScrollInfo(0, 99, 20, 30);
     m_progress.SetRange(0, 100);
     m_progress.SetPos(40);
+    for (const char* n : {"Normal", "Multiply", "Screen", "Overlay"}) m_combo.AddString(n);
+    m_combo.SetCurSel(2);
+    for (const char* n : {"Relief", "Canvas", "Colour"}) m_tabs.InsertItem(-1, n);
     if (auto* c = dynamic_cast<CBlackButton*>(GetControl(1108))) c->SetChecked(1);
     if (auto* r = dynamic_cast<CBlackButton*>(GetControl(1109))) r->SetChecked(1);
     return true;
