@@ -107,13 +107,24 @@ void CBlackComboBox::ShowDropDown(bool show) {
   m_pPopup = std::make_unique<ComboPopup>(*this);
   const Rect wr = GetWindowRect();
   const int rows = std::clamp(GetCount(), 1, m_nVisibleRows);
-  const int h = rows * m_pPopup->GetItemHeight() + 2;
+  const int h = rows * m_nItemHeight + 2;
   if (!m_pPopup->Create(this, Rect(wr.left, wr.bottom, wr.right, wr.bottom + h), 0, {},
                         ws::kPopup | ws::kToolWindow | ws::kStayOnTop)) {
     m_pPopup.reset();
     return;
   }
   m_pPopup->SetFont(GetFont());
+  m_pPopup->SetItemHeight(m_nItemHeight);
+  m_pPopup->m_drawRow = [this](Dc& dc, int index, const Rect& r, bool selected) {
+    DrawItemInfo info;
+    info.index = index;
+    info.rect = r;
+    info.selected = selected;
+    info.disabled = !IsWindowEnabled();
+    info.text = GetLBText(index);
+    info.data = GetItemData(index);
+    DrawItem(dc, info);
+  };
   for (auto& it : m_items) m_pPopup->AddString(it.text);
   m_pPopup->SetCurSel(m_nCurSel);
   m_pPopup->ShowWindow(true);
@@ -177,13 +188,13 @@ void CBlackComboBox::PaintState(Dc& dc, int state) {
   B.left = R1.right - kButtonWidth + 2;
   if (en && state != kStateNormal) {
     dc.FillSolidRect(B, state == kStateHot ? kActive : kActiveHot);
-    dc.FillSolidRect(Rect(B.left - 1, B.top, B.left, B.bottom), kHeavy);
+    dc.FillSolidRect(Rect(B.left - 1, B.top, B.left, B.bottom), m_crDivider);
   } else {
     B.DeflateRect(1, 1);
-    dc.FillSolidRect(B, en ? kLine : kBack);
+    dc.FillSolidRect(B, en ? m_crButtonRest : kBack);
   }
   CSmoothGraphics g(dc);
-  g.DrawChevron(B, kChevronDown, en ? kText : kTextDisabled, 1.4f);
+  g.DrawChevron(B, kChevronDown, en ? m_crChevron : kTextDisabled, 1.4f);
 }
 
 void CBlackComboBox::PaintControl(Dc& dc) {
@@ -198,14 +209,37 @@ void CBlackComboBox::OnPaint(Dc& target) {
   CMemDC2 mem(target, rc);
   Dc& dc = mem.dc();
   PaintControl(dc);
-  // The selected text in the edit area.
+  // The selected item in the edit area.
   Rect e = rc;
   GetEditRect(e);
+  if (m_nCurSel < 0) return;
+  DrawItemInfo info;
+  info.index = m_nCurSel;
+  info.rect = e;
+  info.in_edit = true;
+  info.focused = m_bFocused;
+  info.disabled = !IsWindowEnabled();
+  info.text = GetLBText(m_nCurSel);
+  info.data = GetItemData(m_nCurSel);
+  DrawItem(dc, info);
+}
+
+void CBlackComboBox::DrawItem(Dc& dc, const DrawItemInfo& item) {
   dc.SelectFont(GetFont());
   dc.SetBkMode(BkMode::Transparent);
-  dc.SetTextColor(IsWindowEnabled() ? m_crText : kTextDisabled);
-  dc.DrawText(GetLBText(m_nCurSel), Rect(e.left + 1, e.top, e.right, e.bottom),
-              dt::kSingleLine | dt::kVCenter | dt::kLeft | dt::kNoPrefix | dt::kEndEllipsis);
+  Colorref text = item.disabled ? kTextDisabled : m_crText;
+  if (!item.in_edit) {
+    if (item.selected && !item.disabled) {
+      dc.FillSolidRect(item.rect, kActive);
+      text = kWhite;
+    } else {
+      dc.FillSolidRect(item.rect, kBack);
+    }
+  }
+  dc.SetTextColor(text);
+  Rect r = item.rect;
+  r.left += item.in_edit ? 1 : 4;
+  dc.DrawText(item.text, r, dt::kSingleLine | dt::kVCenter | dt::kLeft | dt::kNoPrefix | dt::kEndEllipsis);
 }
 
 void CBlackComboBox::HoverStep() {

@@ -30,6 +30,9 @@ class CBlackComboBox : public Control, public ExchangeControl {
   virtual void PaintState(Dc& dc, int state);
   virtual void PaintControl(Dc& dc);
   virtual void GetEditRect(Rect& r) const;
+  // One item: in the list (in_edit false) or in the closed face (in_edit true).
+  virtual void DrawItem(Dc& dc, const DrawItemInfo& item);
+  int GetItemHeight() const { return m_nItemHeight; }
 
   int AddString(std::string_view text);
   int InsertString(int index, std::string_view text);
@@ -54,6 +57,11 @@ class CBlackComboBox : public Control, public ExchangeControl {
   Colorref m_crFace = RGB(60, 60, 60);
   Colorref m_crText = RGB(212, 212, 212);
   int m_nVisibleRows = 10;
+  int m_nItemHeight = 16;
+  // The drop-down button at rest, its divider and chevron.
+  Colorref m_crButtonRest = RGB(60, 60, 60);
+  Colorref m_crDivider = RGB(90, 90, 90);
+  Colorref m_crChevron = RGB(212, 212, 212);
 
  protected:
   bool OnEraseBackground(Dc&) override { return true; }

@@ -139,6 +139,10 @@ void CBlackListBox::OnPaint(Dc& target) {
   const int right = (m_scroll.IsCreated() && m_scroll.IsWindowVisible()) ? rc.right - 14 : rc.right - 1;
   for (int i = m_nTop, y = 1; i < GetCount() && y < rc.bottom - 1; ++i, y += m_nItemHeight) {
     const Rect row(1, y, right, std::min(y + m_nItemHeight, rc.bottom - 1));
+    if (m_drawRow) {
+      m_drawRow(dc, i, row, i == m_nCurSel);
+      continue;
+    }
     Colorref text = en ? kText : kTextDisabled;
     if (i == m_nCurSel) {
       dc.FillSolidRect(row, en ? (HasFocus() ? kActive : RGB(51, 51, 58)) : kRaised);

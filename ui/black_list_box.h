@@ -3,6 +3,7 @@
 // three rows per notch. The parent hears LBN_SELCHANGE and LBN_DBLCLK.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,9 @@ class CBlackListBox : public Control, public ExchangeControl {
   int GetRowsPerPage() const;
   int ItemFromPoint(Point pt) const;
   CBlackScrollBar& GetScrollBar() { return m_scroll; }
+  // Rows drawn by their owner instead of as text (index, row rectangle,
+  // selected); the hook paints the whole row.
+  std::function<void(Dc&, int, const Rect&, bool)> m_drawRow;
   int GetExchangeValue() const override { return m_nCurSel; }
   void SetExchangeValue(int v) override { SetCurSel(v); }
 
