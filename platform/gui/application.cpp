@@ -14,6 +14,7 @@
 #include <atomic>
 #include <map>
 
+#include "platform/core/pumping_wait.h"
 #include "platform/gui/gui_defs.h"
 #include "platform/gui/qt_bridge.h"
 #include "platform/gui/window.h"
@@ -91,6 +92,7 @@ Application::Application(int& argc, char** argv, const std::string& name)
   impl_->qapp = std::make_unique<LayerApplication>(argc, argv);
   QCoreApplication::setApplicationName(ToQ(name));
   InstallFontSubstitutions();
+  InstallLayerStyle();
   // The dialog font of the system's templates, mapped.
   QApplication::setFont(ToQFont(Font::FromPoints("MS Sans Serif", 8)));
   impl_->idle_timer = new QTimer(impl_->qapp.get());
@@ -102,6 +104,7 @@ Application::Application(int& argc, char** argv, const std::string& name)
     impl_->dirty = false;
     RunIdleNow();
   });
+  InstallPumpingWait();
   impl_->filter = std::make_unique<ActivityFilter>(impl_.get());
   impl_->qapp->installEventFilter(impl_->filter.get());
   if (auto* disp = QAbstractEventDispatcher::instance()) {
@@ -115,6 +118,7 @@ Application::Application(int& argc, char** argv, const std::string& name)
 }
 
 Application::~Application() {
+  SetPumpingWaitHooks({});
   if (impl_->qapp) impl_->qapp->removeEventFilter(impl_->filter.get());
   impl_->qapp.reset();
   g_app = nullptr;
@@ -167,6 +171,16 @@ void Application::Wake() {
   QCoreApplication* app = QCoreApplication::instance();
   if (!app) return;
   if (auto* disp = QAbstractEventDispatcher::instance(app->thread())) disp->wakeUp();
+}
+
+void Application::InstallPumpingWait() {
+  PumpingWaitHooks hooks;
+  hooks.is_pump_thread = [] { return Application::IsUiThread(); };
+  hooks.pump_until = [](const std::function<bool()>& done, int timeout_ms) {
+    return Application::PumpingWait(done, timeout_ms, PumpMode::ExcludeUserInput);
+  };
+  hooks.wake = [] { Application::Wake(); };
+  SetPumpingWaitHooks(hooks);
 }
 
 void Application::SetMainWindow(Window* w) { impl_->main_window = w; }

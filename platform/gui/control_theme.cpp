@@ -1,7 +1,10 @@
-// ControlTheme over the toolkit's palette (which children inherit) and a
-// style sheet for the frames, the one thing the palette cannot set.
+// ControlTheme over the toolkit's palette (which children inherit) and the
+// layer's style, which draws the frames of themed controls in the border
+// colour (the one thing the palette cannot set). No style sheet: a sheet
+// would cut the palette's inheritance.
 #include "platform/gui/control_theme.h"
 
+#include <QColor>
 #include <QPalette>
 #include <QVariant>
 #include <QWidget>
@@ -13,12 +16,24 @@ namespace wyl {
 namespace {
 
 constexpr const char* kThemeProperty = "wyl_control_theme";
+constexpr const char* kThemePaletteProperty = "wyl_theme_palette";
+constexpr const char* kThemedProperty = "wyl_themed";  // palette set by a theme
 
-QString Css(Colorref c) {
-  return QStringLiteral("#%1%2%3")
-      .arg(GetRValue(c), 2, 16, QLatin1Char('0'))
-      .arg(GetGValue(c), 2, 16, QLatin1Char('0'))
-      .arg(GetBValue(c), 2, 16, QLatin1Char('0'));
+// Gives `w` and every widget below it the theme's palette, except those with
+// colours of their own (and what lies below them). Set on each widget, not
+// only inherited: a style sheet on an ancestor (the frame's bar theme) stops
+// the toolkit's palette inheritance.
+void PaintTree(QWidget* w, const QPalette* pal) {
+  if (w->property(kOwnColorsProperty).toBool()) return;
+  if (pal) {
+    w->setPalette(*pal);
+    w->setProperty(kThemedProperty, true);
+  } else if (w->property(kThemedProperty).toBool()) {
+    w->setPalette(QPalette());
+    w->setProperty(kThemedProperty, QVariant());
+  }
+  for (QObject* c : w->children())
+    if (auto* cw = qobject_cast<QWidget*>(c)) PaintTree(cw, pal);
 }
 
 QPalette ThemePalette(const ControlTheme& t) {
@@ -54,38 +69,58 @@ QPalette ThemePalette(const ControlTheme& t) {
   return pal;
 }
 
-// Frames only: everything else stays with the palette and the style.
-QString ThemeSheet(const ControlTheme& t) {
-  return QStringLiteral(
-             "QLineEdit[frame=\"true\"], QPlainTextEdit, QTextEdit { border: 1px solid %1; }"
-             "QLineEdit:focus, QPlainTextEdit:focus, QTextEdit:focus { border: 1px solid %2; }"
-             "QGroupBox { border: 1px solid %1; margin-top: 7px; padding-top: 4px; }"
-             "QGroupBox::title { subcontrol-origin: margin; left: 7px; padding: 0 2px; color: %3; }"
-             "QToolTip { color: %3; background: %4; border: 1px solid %1; }")
-      .arg(Css(t.border), Css(t.selection), Css(t.text), Css(t.background));
+}  // namespace
+
+void ThemeNewWidget(QWidget* w) {
+  for (QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
+    QVariant pal = p->property(kThemePaletteProperty);
+    if (pal.isValid()) {
+      const QPalette palette = pal.value<QPalette>();
+      PaintTree(w, &palette);
+      return;
+    }
+    if (p->property(kOwnColorsProperty).toBool()) return;
+  }
 }
 
-}  // namespace
+bool ThemedFrameColors(const QWidget* w, QColor* border, QColor* focus) {
+  for (const QWidget* p = w; p; p = p->parentWidget()) {
+    QVariant b = p->property(kThemeBorderProperty);
+    if (b.isValid()) {
+      *border = b.value<QColor>();
+      *focus = p->property(kThemeFocusProperty).value<QColor>();
+      return true;
+    }
+    if (p->isWindow()) break;
+  }
+  return false;
+}
 
 ControlTheme DarkControlTheme() { return ControlTheme{}; }
 
 void ApplyControlTheme(Window& root, const ControlTheme& theme) {
   QWidget* w = WidgetOf(root);
   if (!w) return;
-  w->setPalette(ThemePalette(theme));
+  InstallLayerStyle();  // a copy of the layer without an Application
+  const QPalette pal = ThemePalette(theme);
+  w->setProperty(kThemePaletteProperty, QVariant::fromValue(pal));
+  PaintTree(w, &pal);
   w->setAutoFillBackground(true);
-  w->setStyleSheet(ThemeSheet(theme));
   w->setProperty(kThemeProperty, true);
+  w->setProperty(kThemeBorderProperty, ToQColor(theme.border));
+  w->setProperty(kThemeFocusProperty, ToQColor(theme.selection));
   w->update();
 }
 
 void ClearControlTheme(Window& root) {
   QWidget* w = WidgetOf(root);
   if (!w || !w->property(kThemeProperty).toBool()) return;
-  w->setPalette(QPalette());
+  PaintTree(w, nullptr);
   w->setAutoFillBackground(false);
-  w->setStyleSheet(QString());
   w->setProperty(kThemeProperty, QVariant());
+  w->setProperty(kThemePaletteProperty, QVariant());
+  w->setProperty(kThemeBorderProperty, QVariant());
+  w->setProperty(kThemeFocusProperty, QVariant());
   w->update();
 }
 

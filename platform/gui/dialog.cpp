@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QScreen>
+#include <QTimer>
 
 #include <algorithm>
 #include <cctype>
@@ -16,6 +17,7 @@
 #include "platform/core/safe_assert.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/message_box.h"
+#include "platform/gui/metrics.h"
 #include "platform/gui/qt_bridge.h"
 #include "platform/gui/resources.h"
 
@@ -91,6 +93,12 @@ bool IsControlClassRegistered(std::string_view class_name) {
   return ControlClasses().count(LowerName(class_name)) != 0;
 }
 
+namespace {
+std::function<void(Dialog&)> g_next_modal_driver;
+}  // namespace
+
+void SetNextModalDriver(std::function<void(Dialog&)> driver) { g_next_modal_driver = std::move(driver); }
+
 void Dialog::ReportControlClassMismatch(int id) {
   (void)id;
   WYL_SAFE_ASSERT(!"Control<T>(id): the control of this id is of another class");
@@ -129,8 +137,7 @@ bool Dialog::IsModal() const { return st_->modal; }
 int Dialog::GetResult() const { return st_->result; }
 
 Size Dialog::GetBaseUnits() const {
-  TextMetrics m = GetFontMetrics(Font::FromPoints(st_->tmpl.font_face, st_->tmpl.font_points));
-  return Size(m.average_char_width, m.height);
+  return Metrics::DialogBaseUnits(Font::FromPoints(st_->tmpl.font_face, st_->tmpl.font_points));
 }
 
 Rect Dialog::MapDialogRect(const Rect& d) const {
@@ -466,6 +473,12 @@ int Dialog::DoModal() {
       d->setEnabled(true);
     }
     d->setWindowModality(Qt::ApplicationModal);
+    if (g_next_modal_driver) {
+      // A test drives this dialog from inside its loop.
+      auto driver = std::move(g_next_modal_driver);
+      g_next_modal_driver = nullptr;
+      QTimer::singleShot(0, d, [this, driver] { driver(*this); });
+    }
     {
       ModalLoop modal;
       code = d->exec();

@@ -115,6 +115,14 @@ struct WindowImpl {
   Font font;
   bool has_font = false;
   bool destroyed_notified = false;
+  struct ToolRegion {
+    int id;
+    Rect rect;
+    std::function<std::string()> text;
+    std::string title;
+  };
+  std::vector<ToolRegion> tools;
+  int next_tool = 1;
 
   QWidget* w() const { return widget.data(); }
 };
@@ -184,6 +192,22 @@ struct ModalLoop {
 inline void BeginWindowDispatch(WindowImpl* im) {
   if (im->dispatch_depth++ == 0) im->modal_level_at_dispatch = g_modal_level;
 }
+
+// The control theme's frame colours for a widget below a themed root
+// (control_theme.cpp); false when no theme applies.
+inline constexpr const char* kThemeBorderProperty = "wyl_theme_border";
+inline constexpr const char* kThemeFocusProperty = "wyl_theme_focus";
+bool ThemedFrameColors(const QWidget* w, QColor* border, QColor* focus);
+// A window just created below a themed root takes the theme's palette.
+void ThemeNewWidget(QWidget* w);
+// Marks a widget whose colours are its own (Window::SetControlColors).
+inline constexpr const char* kOwnColorsProperty = "wyl_own_colors";
+// The layer's style over the toolkit's (installed by the Application).
+void InstallLayerStyle();
+
+class Dialog;
+// Test input: runs `driver` inside the next modal dialog's loop, once.
+void SetNextModalDriver(std::function<void(Dialog&)> driver);
 
 // The toolkit image behind a Bitmap (Format_ARGB32).
 struct Bitmap::Impl {

@@ -16,10 +16,13 @@
 #include <QResizeEvent>
 #include <QScreen>
 #include <QTimerEvent>
+#include <QToolTip>
+#include <QHelpEvent>
 #include <QUrl>
 #include <QWheelEvent>
 #include <QWindow>
 
+#include <algorithm>
 #include <unordered_map>
 
 #include "platform/core/safe_assert.h"
@@ -393,6 +396,31 @@ bool WindowBridge::HandleEvent(Window* win, QWidget* widget, QEvent* e,
       *result = true;
       return true;
     }
+    case QEvent::ToolTip: {
+      if (im->tools.empty()) return false;
+      auto* he = static_cast<QHelpEvent*>(e);
+      std::string text, title;
+      const Point pt = FromQ(he->pos());
+      if (!win->GetToolTipAt(pt, &text, &title)) {
+        // Outside every tool: the whole window's tip, if it has one.
+        if (!widget->toolTip().isEmpty()) return false;
+        QToolTip::hideText();
+        e->ignore();
+        *result = true;
+        return true;
+      }
+      Rect area;
+      for (const auto& t : im->tools)
+        if (t.rect.PtInRect(pt)) {
+          area = t.rect;
+          break;
+        }
+      QString shown = ToQ(text).toHtmlEscaped().replace(QLatin1Char('\n'), QLatin1String("<br>"));
+      if (!title.empty()) shown = QStringLiteral("<b>%1</b><br>%2").arg(ToQ(title).toHtmlEscaped(), shown);
+      QToolTip::showText(he->globalPos(), shown, widget, ToQ(area));
+      *result = true;
+      return true;
+    }
     case QEvent::Close: {
       e->ignore();
       Scope s(im, alive, &def);
@@ -527,6 +555,7 @@ bool Window::CreateWith(Window* parent, void* parent_widget, const Rect& rect, i
     if (top) w->setWindowTitle(ToQ(text));
   }
   if (style & ws::kDisabled) w->setEnabled(false);
+  if (!top) ThemeNewWidget(w);
   if (impl_->owner_draw) SetOwnerDraw(true);
   OnNativeCreated();
   if (!OnCreate()) {
@@ -664,9 +693,46 @@ void Window::SetControlColors(Colorref text, Colorref background) {
     pal.setColor(role, ToQColor(background));
   w->setPalette(pal);
   w->setAutoFillBackground(true);
+  w->setProperty(kOwnColorsProperty, true);  // a control theme leaves it alone
 }
 void Window::SetToolTip(std::string_view text) {
   if (QWidget* w = impl_->w()) w->setToolTip(ToQ(text));
+}
+
+int Window::AddToolTip(const Rect& rect, std::function<std::string()> text, std::string_view title) {
+  const int id = impl_->next_tool++;
+  impl_->tools.push_back({id, rect, std::move(text), std::string(title)});
+  if (QWidget* w = impl_->w()) w->setAttribute(Qt::WA_AlwaysShowToolTips);
+  return id;
+}
+int Window::AddToolTip(const Rect& rect, std::string_view text, std::string_view title) {
+  return AddToolTip(rect, [t = std::string(text)] { return t; }, title);
+}
+bool Window::SetToolTipRect(int tool, const Rect& rect) {
+  for (auto& t : impl_->tools)
+    if (t.id == tool) {
+      t.rect = rect;
+      return true;
+    }
+  return false;
+}
+bool Window::RemoveToolTip(int tool) {
+  auto& tools = impl_->tools;
+  const auto before = tools.size();
+  tools.erase(std::remove_if(tools.begin(), tools.end(), [&](const auto& t) { return t.id == tool; }), tools.end());
+  return tools.size() != before;
+}
+void Window::ClearToolTips() { impl_->tools.clear(); }
+bool Window::GetToolTipAt(Point client, std::string* text, std::string* title) const {
+  for (const auto& t : impl_->tools) {
+    if (!t.rect.PtInRect(client)) continue;
+    std::string s = t.text ? t.text() : std::string();
+    if (s.empty()) return false;
+    if (text) *text = std::move(s);
+    if (title) *title = t.title;
+    return true;
+  }
+  return false;
 }
 
 void Window::ShowWindow(bool show) {

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -104,7 +105,21 @@ class Window {
   // Text and background colours of a control drawn by the toolkit (what a
   // parent's control-colour answer gives a static or an edit).
   void SetControlColors(Colorref text, Colorref background);
+  // One tip for the whole window.
   void SetToolTip(std::string_view text);
+  // A tip per region: a tool for `rect` (client coordinates) whose text the
+  // callback gives each time the tip is about to show (an empty answer shows
+  // none), under an optional title. Where tools overlap, the one added first
+  // wins; outside every tool the whole window's tip shows. Returns the
+  // tool's id (> 0).
+  int AddToolTip(const Rect& rect, std::function<std::string()> text, std::string_view title = {});
+  int AddToolTip(const Rect& rect, std::string_view text, std::string_view title = {});
+  bool SetToolTipRect(int tool, const Rect& rect);
+  bool RemoveToolTip(int tool);
+  void ClearToolTips();
+  // The tool under a client point: its text (asked now) and title; false
+  // when no tool covers the point or its text is empty.
+  bool GetToolTipAt(Point client, std::string* text, std::string* title = nullptr) const;
 
   // ---- State ------------------------------------------------------------------------
   void ShowWindow(bool show);
