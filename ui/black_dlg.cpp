@@ -1,7 +1,10 @@
 #include "ui/black_dlg.h"
 
+#include "platform/gui/control_theme.h"
+
 #include <algorithm>
 
+#include "platform/gui/control_theme.h"
 #include "platform/gui/dc.h"
 #include "platform/gui/graphics.h"
 #include "platform/gui/metrics.h"
@@ -102,6 +105,12 @@ std::unique_ptr<Window> CBlackDlg::CreateControl(const ControlTemplate& t) {
 
 bool CBlackDlg::OnInitDialog() {
   SetBackgroundColor(kBack);
+  // What stays standard (list and combo boxes, plain edits, spins) follows
+  // the program's dark theme of standard controls.
+  ControlTheme theme = DarkControlTheme();
+  theme.background = kBack;
+  theme.text = kText;
+  ApplyControlTheme(*this, theme);
   Dialog::OnInitDialog();
   // Static texts, group boxes and the check and radio labels that stay
   // standard: RGB(212,212,212) on the dialog background.
