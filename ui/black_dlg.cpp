@@ -1,7 +1,5 @@
 #include "ui/black_dlg.h"
 
-#include "platform/gui/control_theme.h"
-
 #include <algorithm>
 
 #include "platform/gui/control_theme.h"
