@@ -122,6 +122,7 @@ struct WindowImpl {
     std::string title;
   };
   std::vector<ToolRegion> tools;
+  NativeHandle message_sender = nullptr;  // of the command or scroll handled now
   int next_tool = 1;
 
   QWidget* w() const { return widget.data(); }

@@ -969,12 +969,15 @@ intptr_t Window::Dispatch(int message, intptr_t w, intptr_t l) {
   g_dispatch_depth++;
   BeginWindowDispatch(impl_.get());
   intptr_t r = 0;
+  const NativeHandle outer_sender = impl_->message_sender;
   switch (message) {
     case msg::kCommand:
+      impl_->message_sender = reinterpret_cast<NativeHandle>(l);
       r = OnCommand(msg::LowPart(w), msg::HighPart(w), FromHandle(reinterpret_cast<NativeHandle>(l))) ? 1 : 0;
       break;
     case msg::kHScroll:
     case msg::kVScroll:
+      impl_->message_sender = reinterpret_cast<NativeHandle>(l);
       OnScroll(message == msg::kHScroll ? Orientation::Horizontal : Orientation::Vertical,
                msg::LowPart(w), msg::HighPart(w), FromHandle(reinterpret_cast<NativeHandle>(l)));
       break;
@@ -984,9 +987,12 @@ intptr_t Window::Dispatch(int message, intptr_t w, intptr_t l) {
     default: r = OnMessage(message, w, l); break;
   }
   g_dispatch_depth--;
+  if (*alive) impl_->message_sender = outer_sender;
   if (*alive && --impl_->dispatch_depth == 0) RepostDeferred(impl_.get());
   return r;
 }
+
+NativeHandle Window::GetMessageSender() const { return impl_->message_sender; }
 
 intptr_t Window::Send(int message, intptr_t w, intptr_t l) {
   if (Application::IsUiThread()) return Dispatch(message, w, l);

@@ -196,6 +196,10 @@ class Window {
 
   // Runs the handler for a message now (UI thread): what Send does there.
   intptr_t Dispatch(int message, intptr_t w, intptr_t l);
+  // Inside OnCommand/OnScroll: the sender's handle as the message carried
+  // it, also when the sender is gone or a window of the engine's copy of
+  // the layer (where the Window* argument is null). Null elsewhere.
+  NativeHandle GetMessageSender() const;
 
   // ---- Idle update ----------------------------------------------------------------------------------
   // Runs the command update rules for the buttons below this window whose

@@ -4,14 +4,21 @@
 // user and refused actions, and the command route through the document.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "platform/core/command_target.h"
 #include "platform/gui/application.h"
+#include "platform/gui/bitmap.h"
 #include "platform/gui/controls.h"
+#include "platform/gui/cursor.h"
+#include "platform/gui/dc.h"
+#include "platform/gui/graphics.h"
 #include "platform/gui/dialog.h"
 #include "platform/gui/main_frame.h"
 #include "platform/gui/metrics.h"
@@ -19,6 +26,22 @@
 
 namespace wyl {
 namespace {
+
+// ---- Nothing above the layer reaches under it -----------------------------------------------
+
+template <class T, class = void>
+struct ReachesUnder : std::false_type {};
+template <class T>
+struct ReachesUnder<T, std::void_t<decltype(std::declval<const T&>().impl())>> : std::true_type {};
+
+TEST(LayerBoundary, NoPublicClassHandsOutItsToolkitObject) {
+  EXPECT_FALSE(ReachesUnder<Window>::value);
+  EXPECT_FALSE(ReachesUnder<Dialog>::value);
+  EXPECT_FALSE(ReachesUnder<Bitmap>::value);
+  EXPECT_FALSE(ReachesUnder<Cursor>::value);
+  EXPECT_FALSE(ReachesUnder<Dc>::value);
+  EXPECT_FALSE(ReachesUnder<GraphicsPath>::value);
+}
 
 // ---- Posted notifications ---------------------------------------------------------------
 
@@ -35,7 +58,13 @@ class Listener : public Window {
     commands.push_back({id, code, sender});
     return true;
   }
-  void OnScroll(Orientation, int code, int pos, Window* sender) override { scrolls.push_back({code, pos, sender}); }
+  void OnScroll(Orientation, int code, int pos, Window* sender) override {
+    scrolls.push_back({code, pos, sender});
+    scroll_handles.push_back(GetMessageSender());
+  }
+
+ public:
+  std::vector<NativeHandle> scroll_handles;
 };
 
 TEST(PostedNotification, ASenderDestroyedBeforeServingArrivesAsNull) {
@@ -45,6 +74,7 @@ TEST(PostedNotification, ASenderDestroyedBeforeServingArrivesAsNull) {
   ASSERT_TRUE(gone->Create(&parent, Rect(0, 0, 20, 20), 1201, "gone"));
   Button stays;
   ASSERT_TRUE(stays.Create(&parent, Rect(30, 0, 50, 20), 1202, "stays"));
+  const NativeHandle gone_handle = gone->GetHandle();
   ASSERT_TRUE(parent.PostCommand(1201, BN_CLICKED, gone.get()));
   ASSERT_TRUE(parent.PostScroll(Orientation::Horizontal, SB_THUMBPOSITION, 7, gone.get()));
   ASSERT_TRUE(parent.PostCommand(1202, BN_CLICKED, &stays));
@@ -55,6 +85,8 @@ TEST(PostedNotification, ASenderDestroyedBeforeServingArrivesAsNull) {
   EXPECT_EQ(parent.scrolls[0].sender, nullptr);
   EXPECT_EQ(parent.scrolls[0].id, SB_THUMBPOSITION);  // the scroll code
   EXPECT_EQ(parent.scrolls[0].code, 7);                // the position
+  EXPECT_EQ(parent.scroll_handles[0], gone_handle);    // the handle as it was carried
+  EXPECT_EQ(parent.GetMessageSender(), nullptr);       // outside a handler
   EXPECT_EQ(parent.commands[1].sender, &stays);
   // A message carrying a handle of no window of this layer names no sender.
   parent.commands.clear();
@@ -248,6 +280,7 @@ class PaneFrame : public MainFrame {
  public:
   std::vector<int> shown;
   std::map<int, int> made;
+  std::vector<int> refuse_close;
   bool Build() {
     if (!CreateFrame("Panes", Rect(0, 0, 700, 500))) return false;
     Panes().CreatePane(kPaneA, "Alpha", DockSide::Left, Size(200, 300));
@@ -258,6 +291,9 @@ class PaneFrame : public MainFrame {
 
  protected:
   void OnPaneShown(int id) override { shown.push_back(id); }
+  bool OnPaneAction(int id, PaneAction a) override {
+    return !(a == PaneAction::Close && std::find(refuse_close.begin(), refuse_close.end(), id) != refuse_close.end());
+  }
   std::unique_ptr<Window> OnCreatePaneContent(int id, Window& host) override {
     made[id]++;
     auto w = std::make_unique<Window>();
@@ -309,6 +345,12 @@ TEST(DockingPanes, AnActionAPaneLacksIsRefusedBeforeItHappens) {
   EXPECT_TRUE(f.Panes().IsPaneFloating(kPaneA));
   f.Panes().SetPaneFeatures(kPaneA, pane::kClosable | pane::kMovable);
   EXPECT_EQ(f.Panes().GetPaneFeatures(kPaneA), pane::kClosable | pane::kMovable);
+  // The frame refuses a close before it happens; another pane closes.
+  f.refuse_close = {kPaneFixed};
+  ASSERT_TRUE(guitest::ClosePaneAsUser(f, kPaneFixed));
+  EXPECT_TRUE(f.Panes().IsPaneVisible(kPaneFixed));
+  ASSERT_TRUE(guitest::ClosePaneAsUser(f, kPaneA));
+  EXPECT_FALSE(f.Panes().IsPaneVisible(kPaneA));
 }
 
 // ---- The command route through the document ----------------------------------------------------

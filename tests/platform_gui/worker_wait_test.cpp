@@ -77,6 +77,23 @@ TYPED_TEST(StopDuringSend, WaitForEndServesTheWorkerToo) {
   EXPECT_TRUE(t.WaitForEnd(20000));
 }
 
+TEST(StopDuringSend, AWaitThatDoesNotPumpLeavesTheWorkerUnserved) {
+  // The option that waits without serving the UI: the fault the pumping
+  // wait mends, kept for waits that must not run handlers.
+  Reported w;
+  ASSERT_TRUE(w.Create(nullptr, Rect(0, 0, 50, 50), 0, "r", ws::kPopup));
+  WorkerOptions o;
+  o.pump_while_waiting = false;
+  WorkerThread t(o);
+  std::atomic<int> sends{0};
+  StartReporting(t, w, sends);
+  EXPECT_FALSE(t.Stop(200));
+  EXPECT_EQ(w.served.load(), 0);
+  // Served now, the worker sees the stop request and ends.
+  EXPECT_TRUE(Application::PumpingWait([&] { return !t.IsRunning(); }, 20000));
+  EXPECT_TRUE(t.WaitForEnd(20000));
+}
+
 TEST(StopDuringSend, DestroyingTheWindowTheWorkerWaitsOnLetsTheWorkerEnd) {
   auto w = std::make_unique<Reported>();
   ASSERT_TRUE(w->Create(nullptr, Rect(0, 0, 50, 50), 0, "r", ws::kPopup));

@@ -273,6 +273,15 @@ bool SelectPaneTab(MainFrame& frame, int pane_id) {
   return false;
 }
 
+bool ClosePaneAsUser(MainFrame& frame, int pane_id) {
+  auto* mw = qobject_cast<QMainWindow*>(Wd(frame));
+  auto* dock = mw ? mw->findChild<QDockWidget*>(QStringLiteral("pane_%1").arg(pane_id)) : nullptr;
+  if (!dock) return false;
+  dock->close();  // the close button's path: a close event the frame can refuse
+  Settle();
+  return true;
+}
+
 void AboutToShowMenu(MainFrame& frame, int index) {
   auto* mw = qobject_cast<QMainWindow*>(static_cast<QWidget*>(frame.GetHandle()));
   if (!mw || !mw->menuBar()) return;

@@ -67,6 +67,10 @@ std::string ShowToolTipAt(Window& w, Point pt);
 // tab would; false when the pane is not tabbed.
 bool SelectPaneTab(MainFrame& frame, int pane_id);
 
+// Closes a docking pane as its close button does (the frame may refuse);
+// false when there is no such pane.
+bool ClosePaneAsUser(MainFrame& frame, int pane_id);
+
 // Announces the opening of top-level menu `index` of a frame (its command
 // update pass runs), without showing it.
 void AboutToShowMenu(MainFrame& frame, int index);
