@@ -29,7 +29,9 @@ Bitmap Paper(int w, int h) {
   return b;
 }
 struct ImageComboFixture : ::testing::Test {
-  fs::path dir = fs::temp_directory_path() / "wyl_image_combo_test";
+  // One folder per test: ctest runs the tests of this fixture side by side.
+  fs::path dir = fs::temp_directory_path() /
+                 ("wyl_image_combo_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
   void SetUp() override {
     fs::remove_all(dir);
     fs::create_directories(dir / "brushes");

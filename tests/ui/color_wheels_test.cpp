@@ -42,7 +42,10 @@ struct RgbWheelFixture : ::testing::Test {
   Host host{{220, 320}};
   Window placeholder;
   CColorWheelCtrl w;
-  std::filesystem::path file = std::filesystem::temp_directory_path() / "wyl_mycolors_test.clr";
+  // One file per test: ctest runs the tests of this fixture side by side.
+  std::filesystem::path file =
+      std::filesystem::temp_directory_path() /
+      ("wyl_mycolors_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".clr");
   void SetUp() override {
     std::filesystem::remove(file);
     placeholder.Create(&host, Rect(10, 10, 210, 310), 1200);
