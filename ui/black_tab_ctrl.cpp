@@ -7,6 +7,7 @@
 #include "platform/gui/metrics.h"
 #include "ui/black_palette.h"
 #include "ui/mem_dc2.h"
+#include "ui/smooth_graphics.h"
 
 namespace wyl::ui {
 
@@ -21,12 +22,40 @@ void CBlackTabCtrl::Layout() {
   Bitmap scratch(1, 1);
   Dc dc(scratch);
   dc.SelectFont(GetFont());
-  int x = 2;
-  for (Tab& t : m_tabs) {
-    const int w = dc.GetTextExtent(t.text).cx + 16;
-    t.rect = Rect(x, 2, x + w, 2 + kTabHeight);
-    x += w;
+  std::vector<int> widths;
+  int total = 0;
+  for (Tab& t : m_tabs) widths.push_back(dc.GetTextExtent(t.text).cx + 16), total += widths.back();
+  // When the tabs do not fit, scroll arrows sit at the right of the tab row
+  // (the standard place, moved 3 pixels right and 5 down and made smaller).
+  const int W = IsCreated() ? GetClientRect().Width() : 0;
+  if (W > 0 && total + 2 > W) {
+    m_rcSpin = Rect(W - 30, 7, W - 2, 20);
+  } else {
+    m_rcSpin = Rect();
+    m_nFirst = 0;
   }
+  m_nFirst = std::clamp(m_nFirst, 0, std::max(0, GetItemCount() - 1));
+  int x = 2;
+  for (int i = 0; i < m_nFirst; ++i) x -= widths[size_t(i)];
+  for (size_t i = 0; i < m_tabs.size(); ++i) {
+    m_tabs[i].rect = Rect(x, 2, x + widths[i], 2 + kTabHeight);
+    x += widths[i];
+  }
+}
+
+void CBlackTabCtrl::OnSize(int cx, int cy) {
+  Control::OnSize(cx, cy);
+  Layout();
+  Invalidate();
+}
+
+void CBlackTabCtrl::ScrollTabs(int step) {
+  if (m_rcSpin.IsRectEmpty() || GetItemCount() == 0) return;
+  if (step < 0 && m_nFirst > 0) --m_nFirst;
+  else if (step > 0 && m_tabs.back().rect.right > m_rcSpin.left - 4) ++m_nFirst;
+  else return;
+  Layout();
+  Invalidate();
 }
 
 int CBlackTabCtrl::InsertItem(int index, std::string_view text) {
@@ -63,6 +92,8 @@ Rect CBlackTabCtrl::GetItemRect(int index) const {
 }
 
 int CBlackTabCtrl::HitTest(Point pt) const {
+  if (!m_rcSpin.IsRectEmpty() && pt.x >= m_rcSpin.left - 4) return -1;
+  if (pt.x < 0) return -1;
   for (int i = 0; i < GetItemCount(); ++i)
     if (m_tabs[size_t(i)].rect.PtInRect(pt)) return i;
   return -1;
@@ -103,6 +134,13 @@ void CBlackTabCtrl::DrawItem(Dc& dc, int index, const Rect& r, bool selected) {
   dc.SetTextColor(selected ? kWhite : kText);
   Rect t = r;
   t.OffsetRect(1, 4);
+  if (!m_rcSpin.IsRectEmpty() && r.right >= m_rcSpin.left) {
+    // Under the arrows: left-aligned, cut before them.
+    t.right = m_rcSpin.left - 5;
+    t.left += (selected && index != GetLeftmostVisibleTab()) ? 7 : 4;
+    dc.DrawText(GetItemText(index), t, dt::kLeft | dt::kTop | dt::kSingleLine | dt::kNoPrefix);
+    return;
+  }
   dc.DrawText(GetItemText(index), t, dt::kCenter | dt::kTop | dt::kSingleLine | dt::kNoPrefix);
 }
 
@@ -113,6 +151,20 @@ void CBlackTabCtrl::DrawTabOutline(Dc& dc, Rect r, unsigned flags) {
   dc.MoveTo(Point(r.left, r.bottom));
   dc.LineTo(Point(r.left, r.top + 2));
   dc.LineTo(Point(r.left + 2, r.top));
+  if (!m_rcSpin.IsRectEmpty() && r.right >= m_rcSpin.left) {
+    // Torn at the arrows: a zigzag down the cut.
+    const int x = m_rcSpin.left - 4, h = r.bottom - r.top;
+    dc.LineTo(Point(x, r.top));
+    int y = r.top + h / 5 + 2;
+    const int steps[4][2] = {{1, 0}, {-1, h / 3}, {0, h / 5}, {1, h / 5}};
+    for (int k = 0; k < 4; ++k) {
+      if (k > 0) y += steps[k][1];
+      if (y >= r.bottom) break;
+      dc.LineTo(Point(x + steps[k][0], y));
+    }
+    dc.LineTo(Point(x + 1, r.bottom + (flags & 2)));
+    return;
+  }
   dc.LineTo(Point(r.right - 2, r.top));
   dc.LineTo(Point(r.right, r.top + 2));
   dc.LineTo(Point(r.right, r.bottom + ((flags & 2) ? 1 : 0)));
@@ -143,16 +195,20 @@ void CBlackTabCtrl::OnPaint(Dc& target) {
     dc.Line(Point(page.right - 1, y), Point(page.right - 1, page.bottom - 1));
     dc.Line(Point(page.right - 1, page.bottom - 1), Point(page.left - 1, page.bottom - 1));
   }
+  const bool spin = !m_rcSpin.IsRectEmpty();
+  auto hidden = [&](const Rect& r) { return r.right <= 0 || (spin && r.left >= m_rcSpin.left - 4); };
+  auto fill_right = [&](const Rect& r) { return spin && r.right >= m_rcSpin.left ? m_rcSpin.left - 3 : r.right; };
   for (int i = 0; i < GetItemCount(); ++i) {
     if (i == m_nCurSel) continue;
     Rect r = m_tabs[size_t(i)].rect;
     r.DeflateRect(1, 0);
-    dc.FillSolidRect(Rect(r.left, r.top, r.right, r.bottom - 1), kBand);
+    if (hidden(r)) continue;
+    dc.FillSolidRect(Rect(r.left, r.top, fill_right(r), r.bottom - 1), kBand);
     DrawItem(dc, i, r, false);
     DrawTabOutline(dc, r, 0);
   }
-  if (m_nCurSel >= 0 && S.left > 0) {
-    dc.FillSolidRect(S, kBack);  // covers the baseline: the tab opens into the page
+  if (m_nCurSel >= 0 && S.left > 0 && !hidden(S)) {
+    dc.FillSolidRect(Rect(S.left, S.top, fill_right(S), S.bottom), kBack);  // covers the baseline: the tab opens into the page
     DrawItem(dc, m_nCurSel, S, true);
     DrawTabOutline(dc, S, 3);
     if (m_bFocus) {
@@ -160,13 +216,33 @@ void CBlackTabCtrl::OnPaint(Dc& target) {
       f.DeflateRect(3, 0);
       f.top += 3;
       f.bottom -= 2;
+      if (spin && S.right >= m_rcSpin.left) f.right = m_rcSpin.left - 6;
       dc.DrawFocusRect(f);
+    }
+  }
+  if (spin) {
+    dc.FillSolidRect(Rect(m_rcSpin.left - 3, m_rcSpin.top - 7, m_rcSpin.right + 2, m_rcSpin.bottom), kBack);
+    const int mid = (m_rcSpin.left + m_rcSpin.right) / 2;
+    CSmoothGraphics g(dc);
+    for (int k = 0; k < 2; ++k) {
+      const Rect b = k == 0 ? Rect(m_rcSpin.left, m_rcSpin.top, mid, m_rcSpin.bottom)
+                            : Rect(mid, m_rcSpin.top, m_rcSpin.right, m_rcSpin.bottom);
+      const bool can = k == 0 ? m_nFirst > 0 : m_tabs.back().rect.right > m_rcSpin.left - 4;
+      dc.FillSolidRect(b, kRaised);
+      dc.FrameRect(b, kLine);
+      Rect c = b;
+      c.DeflateRect(3, 3);
+      g.DrawChevron(c, k == 0 ? kChevronLeft : kChevronRight, can ? kText : kTextDisabled, 1.4f);
     }
   }
 }
 
 void CBlackTabCtrl::OnLButtonDown(unsigned keys, Point pt) {
   SetFocus();
+  if (m_rcSpin.PtInRect(pt)) {
+    ScrollTabs(pt.x < (m_rcSpin.left + m_rcSpin.right) / 2 ? -1 : 1);
+    return;
+  }
   const int hit = HitTest(pt);
   if (hit >= 0 && hit != m_nCurSel) {
     if (Window* p = GetParent()) p->Send(msg::kNotify, GetDlgCtrlID(), TCN_SELCHANGING);

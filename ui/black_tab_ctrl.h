@@ -27,6 +27,10 @@ class CBlackTabCtrl : public Control {
   int GetLeftmostVisibleTab() const;
   // The client area below the tab row.
   Rect GetPageRect() const;
+  // The scroll arrows, shown when the tabs do not fit; empty otherwise.
+  Rect GetSpinRect() const { return m_rcSpin; }
+  int GetFirstVisibleTab() const { return m_nFirst; }
+  void ScrollTabs(int step);  // one tab left (-1) or right (+1)
 
  protected:
   bool OnCreate() override;
@@ -37,6 +41,7 @@ class CBlackTabCtrl : public Control {
   void OnKeyDown(int vk, bool repeat, unsigned keys) override;
   void OnSetFocus() override;
   void OnKillFocus() override;
+  void OnSize(int cx, int cy) override;
 
  private:
   void Layout();
@@ -50,6 +55,8 @@ class CBlackTabCtrl : public Control {
   std::vector<Tab> m_tabs;
   int m_nCurSel = -1;
   bool m_bFocus = false;
+  int m_nFirst = 0;
+  Rect m_rcSpin;
 };
 
 }  // namespace wyl::ui

@@ -63,3 +63,32 @@ TEST(BlackTabCtrl, ClicksAndTheProgramBothNotify) {
   guitest::KeyClick(tabs, vk::kRight);
   EXPECT_EQ(tabs.GetCurSel(), 2);
 }
+
+TEST(BlackTabCtrl, TabsThatDoNotFitScrollUnderTheArrowsAndTear) {
+  TabHost host;
+  CBlackTabCtrl tabs;
+  ASSERT_TRUE(tabs.Create(&host, Rect(10, 10, 210, 80), 1050));  // 200 wide
+  for (const char* t : {"Relief", "Canvas", "Colour", "Lighting", "Paper"}) tabs.InsertItem(-1, t);
+  tabs.SetCurSel(0);
+  ASSERT_TRUE(guitest::ShowAndWait(host));
+  const Rect spin = tabs.GetSpinRect();
+  ASSERT_FALSE(spin.IsRectEmpty());
+  EXPECT_EQ(spin, Rect(170, 7, 198, 20));
+  std::vector<Bitmap> looks{tabs.Render()};
+  // A tab running under the arrows cannot be clicked there.
+  EXPECT_EQ(tabs.HitTest(Point(spin.left + 2, 10)), -1);
+  const int before = tabs.GetItemRect(1).left;
+  guitest::MouseClick(host, {10 + spin.right - 4, 10 + 12});  // the right arrow
+  uitest::Pump();
+  EXPECT_EQ(tabs.GetFirstVisibleTab(), 1);
+  EXPECT_EQ(tabs.GetItemRect(1).left, 2);
+  EXPECT_LT(tabs.GetItemRect(1).left, before);
+  EXPECT_EQ(tabs.GetCurSel(), 0);  // scrolling does not select
+  looks.push_back(tabs.Render());  // the selected tab is out of view: no gap in the page line
+  guitest::MouseClick(host, {10 + spin.left + 4, 10 + 12});  // back
+  uitest::Pump();
+  EXPECT_EQ(tabs.GetFirstVisibleTab(), 0);
+  for (int i = 0; i < 10; ++i) tabs.ScrollTabs(1);
+  EXPECT_LT(tabs.GetItemRect(4).right, spin.left - 4 + tabs.GetItemRect(4).Width());
+  EXPECT_TRUE(test::MatchesGolden(uitest::Strip(looks, true), "black_tab_ctrl_scroll"));
+}
