@@ -1,0 +1,108 @@
+// The dark combo box: its frame, face and button at every state, the list
+// that drops down and chooses, keys and wheel, and what the owner hears.
+#include <gtest/gtest.h>
+
+#include "tests/support/golden.h"
+#include "tests/ui/ui_test_host.h"
+#include "ui/black_combo_box.h"
+#include "ui/black_palette.h"
+
+using namespace wyl;
+using namespace wyl::ui;
+using wyl::uitest::Host;
+
+namespace {
+
+struct ComboFixture : ::testing::Test {
+  Host host{{220, 60}};
+  CBlackComboBox c;
+  void SetUp() override {
+    ASSERT_TRUE(c.Create(&host, Rect(10, 10, 160, 32), 1040));
+    for (const char* s : {"Normal", "Multiply", "Screen", "Overlay"}) c.AddString(s);
+    c.SetCurSel(0);
+    ASSERT_TRUE(guitest::ShowAndWait(host));
+    host.SetFocus();
+    uitest::Pump(10);
+  }
+  std::vector<int> Codes() const {
+    std::vector<int> v;
+    for (auto& n : host.notes)
+      if (n.kind == uitest::Note::Command && n.id_or_code == 1040) v.push_back(n.code_or_pos);
+    return v;
+  }
+};
+
+}  // namespace
+
+TEST_F(ComboFixture, StatesPaintTheirFrameAndButton) {
+  const int W = 150, H = 22;
+  const int bx = W - 1 - CBlackComboBox::kButtonWidth + 2 + 4;  // inside the button
+  Bitmap b = c.Render();
+  EXPECT_EQ(c.GetLastState(), CBlackComboBox::kStateNormal);
+  EXPECT_EQ(b.GetColor(0, 10), kHeavy);
+  EXPECT_EQ(b.GetColor(bx, 4), kLine);
+  std::vector<Bitmap> looks{b};
+  guitest::MouseMove(host, {1, 1});
+  guitest::MouseMove(host, {40, 20});
+  uitest::Pump(20);
+  b = c.Render();
+  EXPECT_EQ(c.GetLastState(), CBlackComboBox::kStateHot);
+  EXPECT_EQ(b.GetColor(0, 10), RGB(0, 0, 0));
+  EXPECT_EQ(b.GetColor(bx, 4), kActive);
+  looks.push_back(b);
+  guitest::MouseMove(host, {200, 50});
+  uitest::Pump(30);
+  EXPECT_EQ(c.Render().GetColor(bx, 4), kLine);  // the hover look leaves with the pointer
+  c.SetFocus();
+  uitest::Pump(10);
+  EXPECT_EQ(c.Render().GetColor(bx, 4), kActive);  // focus keeps the blue button
+  c.ShowDropDown(true);
+  b = c.Render();
+  EXPECT_EQ(c.GetLastState(), CBlackComboBox::kStatePressed);
+  EXPECT_EQ(b.GetColor(bx, 4), kActiveHot);
+  looks.push_back(b);
+  c.ShowDropDown(false);
+  c.EnableWindow(false);
+  b = c.Render();
+  EXPECT_EQ(b.GetColor(0, 10), kLine);
+  EXPECT_EQ(b.GetColor(20, 4), kBack);
+  looks.push_back(b);
+  EXPECT_TRUE(test::MatchesGolden(uitest::Strip(looks, true), "black_combo_states"));
+  (void)H;
+}
+
+TEST_F(ComboFixture, DroppedListChoosesAndTellsTheOwner) {
+  guitest::MouseClick(host, {40, 20});
+  uitest::Pump();
+  ASSERT_TRUE(c.GetDroppedState());
+  ASSERT_NE(c.GetPopup(), nullptr);
+  Window& popup = *c.GetPopup();
+  EXPECT_EQ(popup.GetWindowRect().top, c.GetWindowRect().bottom);
+  guitest::MouseClick(popup, {20, 1 + 16 * 2 + 8});  // "Screen"
+  ASSERT_TRUE(uitest::PumpUntil([&] { return !c.GetDroppedState(); }));
+  EXPECT_EQ(c.GetCurSel(), 2);
+  EXPECT_EQ(Codes(), (std::vector<int>{CBN_DROPDOWN, CBN_SELCHANGE}));
+  // Escape in the list closes it without a choice.
+  host.Clear();
+  c.ShowDropDown(true);
+  guitest::KeyClick(*c.GetPopup(), vk::kDown);
+  guitest::KeyClick(*c.GetPopup(), vk::kEscape);
+  ASSERT_TRUE(uitest::PumpUntil([&] { return !c.GetDroppedState(); }));
+  EXPECT_EQ(c.GetCurSel(), 2);
+  EXPECT_EQ(Codes(), (std::vector<int>{CBN_DROPDOWN}));
+}
+
+TEST_F(ComboFixture, KeysAndWheelStepTheSelection) {
+  c.SetFocus();
+  guitest::KeyClick(c, vk::kDown);
+  EXPECT_EQ(c.GetCurSel(), 1);
+  guitest::KeyClick(c, vk::kEnd);
+  EXPECT_EQ(c.GetCurSel(), 3);
+  guitest::KeyClick(c, vk::kDown);  // at the end: no change, no notification
+  EXPECT_EQ(Codes(), (std::vector<int>{CBN_SELCHANGE, CBN_SELCHANGE}));
+  guitest::Wheel(host, {40, 20}, 120);
+  EXPECT_EQ(c.GetCurSel(), 2);
+  EXPECT_EQ(c.GetExchangeValue(), 2);
+  // Focus changes stay inside the control.
+  for (int code : Codes()) EXPECT_TRUE(code == CBN_SELCHANGE) << code;
+}

@@ -1,0 +1,148 @@
+// The dark message box: heading and body, the button sets with their labels
+// and answers, Enter and Escape, the modal run through the program's hook.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "platform/gui/message_box.h"
+#include "tests/support/golden.h"
+#include "tests/ui/ui_test_host.h"
+#include "ui/black_button.h"
+#include "ui/black_message_box.h"
+
+using namespace wyl;
+using namespace wyl::ui;
+
+TEST(BlackMessageBox, SplitsAtTheFirstNewlineOnly) {
+  struct {
+    const char* text;
+    const char* heading;
+    const char* body;
+  } cases[] = {
+      {"Cannot save\nThe disk is full.", "Cannot save", "The disk is full."},
+      {"One\nTwo\nThree", "One", "Two\nThree"},
+      {"\nLeading line", "Caption", "\nLeading line"},
+      {"No newline", "Caption", "No newline"},
+  };
+  for (auto& c : cases) {
+    std::string h, b;
+    CBlackMessageBox::SplitText(c.text, "Caption", &h, &b);
+    EXPECT_EQ(h, c.heading) << c.text;
+    EXPECT_EQ(b, c.body) << c.text;
+  }
+}
+
+namespace {
+
+struct Shown {
+  int id;
+  std::string text;
+  int x;
+  int scheme;
+};
+
+// The visible buttons of a box from left to right.
+std::vector<Shown> VisibleButtons(CBlackMessageBox& box) {
+  std::vector<Shown> v;
+  for (Window* w : box.GetBlackControls()) {
+    auto* b = dynamic_cast<CBlackButton*>(w);
+    if (b && b->IsWindowVisible())
+      v.push_back({b->GetDlgCtrlID(), b->GetWindowText(), b->GetRectInParent().left, b->m_nScheme});
+  }
+  std::sort(v.begin(), v.end(), [](const Shown& a, const Shown& b) { return a.x < b.x; });
+  return v;
+}
+
+}  // namespace
+
+TEST(BlackMessageBox, ButtonSetsAnswersAndKeys) {
+  struct Case {
+    unsigned type;
+    std::vector<std::pair<int, std::string>> buttons;  // left to right
+    int escape;  // 0: Escape answers nothing
+  } cases[] = {
+      {MB_OK, {{IDOK, "OK"}}, IDOK},
+      {MB_OKCANCEL, {{IDCANCEL, "&Cancel"}, {IDOK, "&Ok"}}, IDCANCEL},
+      {MB_ABORTRETRYIGNORE, {{IDABORT, "&Abort"}, {IDRETRY, "&Retry"}, {IDIGNORE, "&Ignore"}}, 0},
+      {MB_YESNOCANCEL, {{IDCANCEL, "&Cancel"}, {IDNO, "&No"}, {IDYES, "&Yes"}}, IDCANCEL},
+      {MB_YESNO, {{IDNO, "&No"}, {IDYES, "&Yes"}}, 0},
+      {MB_RETRYCANCEL, {{IDCANCEL, "&Cancel"}, {IDRETRY, "&Retry"}}, IDCANCEL},
+      {6, {{IDOK, "OK"}}, IDOK},
+      {15, {{IDOK, "OK"}}, IDOK},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    CBlackMessageBox box(nullptr, "Heading\nBody", "Title", c.type | CBlackMessageBox::kSilent);
+    ASSERT_TRUE(box.CreateModeless(nullptr, true));
+    ASSERT_TRUE(guitest::ShowAndWait(box));
+    const auto shown = VisibleButtons(box);
+    ASSERT_EQ(shown.size(), c.buttons.size());
+    for (size_t i = 0; i < shown.size(); ++i) {
+      EXPECT_EQ(shown[i].id, c.buttons[i].first);
+      EXPECT_EQ(shown[i].text, c.buttons[i].second);
+    }
+    // The middle button keeps the red scheme, the left one the default.
+    for (auto& s : shown) {
+      if (shown.size() >= 2 && &s == &shown[shown.size() - 2]) EXPECT_EQ(s.scheme, 1);
+      if (shown.size() == 3 && &s == &shown[0]) EXPECT_EQ(s.scheme, 0);
+    }
+    // Each button answers its own id.
+    for (auto& s : shown) {
+      box.SendCommand(s.id, BN_CLICKED, box.GetControl(s.id));
+      EXPECT_EQ(box.GetResult(), s.id);
+      box.ShowWindow(true);
+    }
+    // Enter answers the right-hand button; Escape only what the box offers.
+    box.SetFocus();
+    guitest::KeyClick(box, vk::kReturn);
+    EXPECT_EQ(box.GetResult(), c.buttons.back().first);
+    box.ShowWindow(true);
+    box.SendCommand(-5, BN_CLICKED, nullptr);  // a marker result
+    guitest::KeyClick(box, vk::kEscape);
+    EXPECT_EQ(box.GetResult(), c.escape ? c.escape : -5);
+    EXPECT_EQ(box.GetEscapeAnswer(), c.escape);
+    box.DestroyWindow();
+  }
+}
+
+TEST(BlackMessageBox, ShowsHeadingAndBody) {
+  CBlackMessageBox box(nullptr, "Out of Memory\nThe painting needs more memory than is free.", "", MB_YESNOCANCEL | CBlackMessageBox::kSilent);
+  ASSERT_TRUE(box.CreateModeless(nullptr, true));
+  ASSERT_TRUE(guitest::ShowAndWait(box));
+  EXPECT_EQ(box.GetControlText(CBlackMessageBox::kHeadingId), "Out of Memory");
+  EXPECT_EQ(box.GetControlText(CBlackMessageBox::kBodyId), "The painting needs more memory than is free.");
+  EXPECT_EQ(box.GetWindowText(), "wylvora");
+  box.SetFocus();
+  uitest::Pump(20);
+  EXPECT_TRUE(test::WindowMatchesGolden(box, "black_message_box"));
+  box.DestroyWindow();
+}
+
+namespace {
+// Presses a key in whatever dialog is active once the timer fires (the modal
+// loop serves timers).
+class KeyLater : public Window {
+ public:
+  int key = vk::kReturn;
+  Window* target = nullptr;
+
+ protected:
+  void OnTimer(int id) override {
+    KillTimer(id);
+    if (Window* f = Window::GetFocus()) guitest::KeyClick(*f->GetTopLevel(), key);
+  }
+};
+}  // namespace
+
+TEST(BlackMessageBox, IsWhatTheProgramsMessageBoxesShow) {
+  InstallDarkMessageBox("wylvora");
+  KeyLater later;
+  later.Create(nullptr, Rect(0, 0, 10, 10), 0, {}, ws::kPopup);
+  later.key = vk::kReturn;
+  later.SetTimer(1, 150);
+  EXPECT_EQ(MessageBox(nullptr, "Replace\nThe file exists. Replace it?", "", MB_YESNO | CBlackMessageBox::kSilent), IDYES);
+  later.key = vk::kEscape;
+  later.SetTimer(1, 150);
+  EXPECT_EQ(MessageBox(nullptr, "Stop\nStop the painting?", "", MB_OKCANCEL | CBlackMessageBox::kSilent), IDCANCEL);
+  SetMessageBoxHook({});
+}
