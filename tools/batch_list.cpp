@@ -26,7 +26,8 @@ constexpr uint64_t kMinEntryBytes = 1 + 4 + 4;
 }  // namespace
 
 int CBatchList::Add(const std::string& path) {
-  if (Find(path) >= 0) return 0;
+  // A path the record would refuse on reading never enters the list.
+  if (!IsUsablePath(path) || Find(path) >= 0) return 0;
   m_entries.push_back({path, kBatchQueued});
   return 1;
 }

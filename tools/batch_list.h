@@ -32,7 +32,8 @@ struct CBatchEntry {
 // compared exactly (letter case included). Used on the UI thread only.
 class CBatchList {
  public:
-  // 1 when added (status queued, at the end), 0 when already listed.
+  // 1 when added (status queued, at the end), 0 when already listed or
+  // not a full path free of control characters.
   int Add(const std::string& path);
   int Find(const std::string& path) const;  // -1 when absent
   int GetCount() const { return static_cast<int>(m_entries.size()); }

@@ -223,6 +223,13 @@ TEST(AviWriter, RefusesWhatTheFormatCannotHold) {
     EXPECT_FALSE(err.empty()) << c.what;
   }
   std::string err;
+  const uint8_t byte = 0;
+  EXPECT_EQ(gwavi_add_frame(err, nullptr, &byte, 1), -1);
+  EXPECT_EQ(gwavi_close(err, nullptr), -1);
+  gwavi_t* avi = gwavi_open(err, folder / "x.avi", 8, 8, "MJPG", 25);
+  ASSERT_NE(avi, nullptr);
+  EXPECT_EQ(gwavi_add_frame(err, avi, nullptr, 10), -1);
+  gwavi_discard(avi);  // abandoned: nothing is left in the folder
   EXPECT_EQ(gwavi_open(err, folder / "missing" / "x.avi", 8, 8, "MJPG", 25), nullptr);
   EXPECT_EQ(err, "gwavi_open: failed to open file for writing");
   EXPECT_TRUE(ListFolder(folder, "*", ListKind::kBoth).empty());

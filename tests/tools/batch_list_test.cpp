@@ -40,6 +40,8 @@ TEST(BatchList, AddFindAndOutOfRangeAccess) {
   EXPECT_EQ(list.Add("/p/dog.jpg"), 1);
   EXPECT_EQ(list.Add("/p/cat.jpg"), 0);
   EXPECT_EQ(list.Add("/p/Cat.jpg"), 1);  // another letter case is another file here
+  EXPECT_EQ(list.Add("p/rel.jpg"), 0);
+  EXPECT_EQ(list.Add("/p/line\nbreak.jpg"), 0);
   EXPECT_EQ(list.GetCount(), 3);
   EXPECT_EQ(list.Find("/p/Cat.jpg"), 2);
   EXPECT_EQ(list.Find("/p/cow.jpg"), -1);
