@@ -92,6 +92,12 @@ int Failed(std::string& err, const char* who, const char* what) {
   return -1;
 }
 
+// The same for a step whose caller keeps a success flag.
+bool Fail(std::string& err, const char* who, const char* what) {
+  Failed(err, who, what);
+  return false;
+}
+
 std::string TempNameFor(const fs::path& target, std::mt19937_64& rng) {
   static const char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
   std::string name = "." + target.filename().string() + ".";
@@ -384,18 +390,18 @@ int gwavi_close(std::string& err, gwavi_t* gwavi) {
   int64_t movi_end = 0;
   bool ok = Tell(err, out, &movi_end, who) && SeekTo(err, out, gwavi->marker, who);
   if (ok && write_int(out, static_cast<uint32_t>(movi_end - gwavi->marker - 4)) != 0)
-    ok = Failed(err, who, "write_int") == 0;
+    ok = Fail(err, who, "write_int");
   ok = ok && SeekTo(err, out, movi_end, who);
-  if (ok && write_index(err, out, gwavi->offsets) != 0) ok = Failed(err, who, "write_index") == 0;
+  if (ok && write_index(err, out, gwavi->offsets) != 0) ok = Fail(err, who, "write_index");
 
   gwavi->avi_header.dwTotalFrames = static_cast<uint32_t>(gwavi->offsets.size());
   int64_t file_end = 0;
   ok = ok && Tell(err, out, &file_end, who) && SeekTo(err, out, 12, who);
   if (ok && write_avi_header_chunk(err, gwavi) != 0)
-    ok = Failed(err, who, "write_avi_header_chunk") == 0;
+    ok = Fail(err, who, "write_avi_header_chunk");
   ok = ok && SeekTo(err, out, 4, who);
   if (ok && write_int(out, static_cast<uint32_t>(file_end - 8)) != 0)
-    ok = Failed(err, who, "write_int") == 0;
+    ok = Fail(err, who, "write_int");
   ok = ok && SeekToEnd(err, out, who);
   // The data must be on disk before the name points at it.
   if (ok && (std::fflush(out) != 0 || ::fsync(::fileno(out)) != 0)) {
