@@ -457,9 +457,7 @@ bool CWYLDoc::ReadInputWorkImage() {
 }
 
 bool CWYLDoc::ReplaceInputImage(CISImageEx& image) {
-  // The new input file beside the user's data: "wyl_newinput.bmp".
-  const std::filesystem::path folder = m_host.tempFolder ? m_host.tempFolder() : CISImageEx::GetTempFolder();
-  const std::filesystem::path path = folder / "wyl_newinput.bmp";
+  const std::filesystem::path path = GetNewInputFilePath();
   std::string error;
   if (!SaveImageFileAtomically(image, path, &error)) {
     if (m_host.messageBox) m_host.messageBox(error);

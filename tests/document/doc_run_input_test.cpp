@@ -205,6 +205,38 @@ TEST(RunInputFile, TheRunReadsTheFileAgainUnlessItIsRawOrChangedShape) {
   }
 }
 
+TEST(RunInputFile, ALargeInputIsWorkedOnFromItsReducedCopyAndKeepsItsOpenedName) {
+  const fs::path dir = test::ScratchDir("run_input_reduced");
+  const fs::path temp = dir / "temp";
+  fs::create_directories(temp);
+  struct Case {
+    const char* file;
+    int32_t w, h;
+    bool reduced;
+    int32_t workW, workH;  // the sides of the file the document works from
+  } cases[] = {{"wide.png", 2401, 100, true, 2400, 99},
+               {"tall.png", 1000, 3000, true, 800, 2400},
+               {"square.png", 2400, 2400, false, 2400, 2400}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const fs::path path = dir / c.file;
+    CISImageEx pic;
+    Solid(pic, c.w, c.h, 30, 120, 210);
+    ASSERT_EQ(pic.SaveFile(path, 6), 0u);
+    CWYLDoc d;
+    d.m_host.tempFolder = [&] { return temp; };
+    ASSERT_TRUE(d.LoadInput(path));
+    EXPECT_EQ(d.m_sOpenedPath, path);
+    EXPECT_EQ(d.m_sInputPath, c.reduced ? temp / "wyl_newinput.bmp" : path);
+    CISImageEx work;
+    ASSERT_EQ(work.LoadFile(d.m_sInputPath), 0u);
+    EXPECT_EQ(work.m_nWidth, static_cast<uint32_t>(c.workW));
+    EXPECT_EQ(work.m_nHeight, static_cast<uint32_t>(c.workH));
+    // Saves are still named after the file the user opened.
+    EXPECT_EQ(d.MakeProposedName("_WYL", false), fs::path(c.file).stem().string() + "_WYL");
+  }
+}
+
 // --- the log -----------------------------------------------------------------------
 
 TEST(RunInputLog, KeepsTenLinesAndABatchRunNotesTheTemplateLoad) {
