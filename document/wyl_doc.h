@@ -340,8 +340,8 @@ class CWYLDoc : public StyleSettingsFields {
   int PaintCurvedStrokes(int slot, float axisAngle, int64_t G, int32_t x, int32_t y, float scale,
                          float rotation, int32_t* errorMap, const StampParams& p,
                          const StampParams* full = nullptr);
-  int64_t ScoreSweepPath(int slot, const PathPoint* path, int n, float step, float scale, float ceiling,
-                         float axisAngle, const int32_t* errorMap);
+  int64_t ScoreSweepPath(int slot, const PathPoint* path, int n, float step, float scale, float cap,
+                         float ceiling, float axisAngle, const int32_t* errorMap);
   bool IsProtectedAt(int32_t x, int32_t y, int32_t threshold) const;
   int32_t GetDetailFieldAt(int32_t x, int32_t y) const;
   bool IsDetailFieldLow(int32_t x, int32_t y) const;

@@ -366,8 +366,8 @@ void CWYLDoc::PaintSweepPath(const std::vector<PathPoint>& path, const SweepCont
                    ctx.errorMap, p1, nullptr);
 }
 
-int64_t CWYLDoc::ScoreSweepPath(int slot, const PathPoint* P, int n, float step, float scale, float ceiling,
-                                float axisAngle, const int32_t* M) {
+int64_t CWYLDoc::ScoreSweepPath(int slot, const PathPoint* P, int n, float step, float scale, float cap,
+                                float ceiling, float axisAngle, const int32_t* M) {
   if (n < 2 || !(scale > 0) || !M || !P || IsImageSlotEmpty(slot) || IsImageSlotEmpty(1100)) return 0;
   const ImageSlot& tip = m_imageSlots[slot];
   if (tip.width < 4 || tip.height < 4) return 0;
@@ -527,7 +527,7 @@ int CWYLDoc::PaintCurvedStrokes(int slot, float axisAngle, int64_t G, int32_t x,
   if (!longEnough(path)) return 0;
   const float cap = be.m_nSweepCapFraction / 100.0f;
   auto score = [&](const std::vector<PathPoint>& pp) {
-    return ScoreSweepPath(slot, pp.data(), static_cast<int>(pp.size()), 2.0f, scale, stretch, axisAngle,
+    return ScoreSweepPath(slot, pp.data(), static_cast<int>(pp.size()), 2.0f, scale, cap, stretch, axisAngle,
                           errorMap);
   };
   bool haveP = false;

@@ -56,7 +56,7 @@ bool CWYLDoc::RunEffectInsert(const std::string& effectName, double mainValue, c
   // A run reports the failure itself (RunRunInsert).
   if (!ran && !m_bRunServesPasses)
     host.ReportEffectFailure("Vortrel\nThe effect \"" + AfterLastSeparator(effectName) +
-                       "\" did not run; the painting goes on without it.");
+                             "\" did not run; the painting goes on without it.");
   return ran;
 }
 

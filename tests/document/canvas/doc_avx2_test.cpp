@@ -215,9 +215,9 @@ TEST_F(Avx2Paths, SweepPathScoreEqualScalar) {
     for (int slot : {2, 45, 101, 150}) {
       for (float scale : {0.5f, 1.0f, 3.0f}) {
         SetStrokeAvx2Enabled(false);
-        const int64_t a = doc.ScoreSweepPath(slot, path.data(), 40, 2.5f, scale, 1.8f, 0.3f, err.data());
+        const int64_t a = doc.ScoreSweepPath(slot, path.data(), 40, 2.5f, scale, 0.16f, 1.8f, 0.3f, err.data());
         SetStrokeAvx2Enabled(true);
-        EXPECT_EQ(a, doc.ScoreSweepPath(slot, path.data(), 40, 2.5f, scale, 1.8f, 0.3f, err.data()))
+        EXPECT_EQ(a, doc.ScoreSweepPath(slot, path.data(), 40, 2.5f, scale, 0.16f, 1.8f, 0.3f, err.data()))
             << fair << " " << slot << " " << scale;
       }
     }

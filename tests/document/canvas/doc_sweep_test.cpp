@@ -102,12 +102,12 @@ TEST(DocSweep, SweepScoreAndPaintedCurve) {
   std::vector<PathPoint> path;
   for (int k = 0; k <= 10; ++k) path.push_back({30.0f + 2 * k, 30.0f});
   doc->m_brushEngine.m_bSweepFairScore = 0;
-  const int64_t sparse = doc->ScoreSweepPath(2, path.data(), 11, 2.0f, 1.0f, 1.8f, 0.0f, err.data());
+  const int64_t sparse = doc->ScoreSweepPath(2, path.data(), 11, 2.0f, 1.0f, 0.16f, 1.8f, 0.0f, err.data());
   doc->m_brushEngine.m_bSweepFairScore = 1;
-  const int64_t dense = doc->ScoreSweepPath(2, path.data(), 11, 2.0f, 1.0f, 1.8f, 0.0f, err.data());
+  const int64_t dense = doc->ScoreSweepPath(2, path.data(), 11, 2.0f, 1.0f, 0.16f, 1.8f, 0.0f, err.data());
   EXPECT_GT(sparse, 0);
   EXPECT_GT(dense, sparse);
-  EXPECT_EQ(doc->ScoreSweepPath(2, path.data(), 11, 2.0f, 1.0f, 1.8f, 0.0f, nullptr), 0);
+  EXPECT_EQ(doc->ScoreSweepPath(2, path.data(), 11, 2.0f, 1.0f, 0.16f, 1.8f, 0.0f, nullptr), 0);
 }
 
 TEST(DocSweep, CurvedStrokeRules) {
