@@ -5,6 +5,7 @@
 // as its very last step, after everything it writes is written.
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <new>
 #include <stdexcept>
 
@@ -17,12 +18,20 @@ namespace wyl {
 namespace {
 // The run's generator seeds (the first of the standard run's four seeds).
 constexpr uint32_t kRunSeed = 291;
+// How long closing a document waits for its run to reach a stop check.
+constexpr int kCloseGraceMs = 10000;
 }  // namespace
 
 CWYLDoc::~CWYLDoc() {
   App().m_bIdle = 1;
-  m_paintThread.RequestStop();
-  while (!m_paintThread.WaitForEnd(1000)) {
+  // On the UI thread the wait serves the windows, so a worker inside a
+  // synchronous report is answered and reaches its next stop check. A body
+  // still inside one long step after the grace period cannot be left
+  // running over a destroyed document: it is said and then joined (still
+  // serving the windows) once that step ends.
+  if (!m_paintThread.Stop(kCloseGraceMs)) {
+    std::fprintf(stderr, "wylvora: the painting run is slow to stop\n");
+    m_paintThread.Join();
   }
   // The video frames of this document's runs go with it.
   if (!m_sVideoFramesFolder.empty()) ClearCapturedFrames();

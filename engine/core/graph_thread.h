@@ -1,22 +1,18 @@
-// CThread, the engine's build: one joinable worker thread per object with
-// atomic flags. A stop request is a flag the body polls between steps; the
-// thread is never killed: Stop waits its grace period and, when the body has
-// not ended by then, reports so and leaves it to end at its next check.
+// CThread, the engine's build of the shared worker thread: a virtual body,
+// errors caught at the thread's edge, Stop with a 3000 ms grace period and
+// StopQuick with 1000 ms. A stop request is a flag the body polls between
+// steps; the thread is never killed: Stop waits its grace period and, when
+// the body has not ended by then, reports so and leaves it to end at its next
+// check. Waits on the UI thread serve its events through the pumping-wait
+// seam, which the engine's copy of the window layer fills in.
 #pragma once
 
 #include <atomic>
-#include <condition_variable>
 #include <memory>
-#include <mutex>
-#include <thread>
+
+#include "platform/core/worker_thread.h"
 
 namespace wyl::engine {
-
-// Called while a wait on the caller's thread goes on, so that a worker that
-// sends a message to that thread's windows is served (the window library
-// installs the event-loop pump; without one the wait only sleeps).
-using PumpFunction = void (*)();
-void SetWaitPump(PumpFunction pump);
 
 class CThread {
  public:
@@ -33,30 +29,24 @@ class CThread {
   // The body; the stop request ends it at its next check.
   virtual void Run() = 0;
 
-  bool IsRunning() const { return m_bRunning.load(); }
+  bool IsRunning() const { return m_worker.IsRunning(); }
   // Waits up to ms milliseconds for the body to end, pumping; true on time-out.
-  bool WaitForThread(int ms);
+  bool WaitForThread(int ms) { return !m_worker.WaitForEnd(ms); }
   // Joins a body that has ended (or waits without limit when it has not).
-  void Join();
+  void Join() { m_worker.Join(); }
 
-  bool StopRequested() const { return m_pStop->load(); }
-  void RequestStop() { m_pStop->store(true); }
-  void ClearStop() { m_pStop->store(false); }
+  bool StopRequested() const { return m_worker.IsStopRequested(); }
+  void RequestStop() { m_worker.RequestStop(); }
+  void ClearStop() { m_worker.ClearStop(); }
   // The stop flag itself, for callers that must set it without holding the
   // object (the exported abort during a synchronous run).
-  std::shared_ptr<std::atomic<bool>> StopToken() const { return m_pStop; }
+  std::shared_ptr<std::atomic<bool>> StopToken() const { return m_worker.StopToken(); }
 
  protected:
   bool StopWithGrace(int ms);
 
  private:
-  void Entry();
-
-  std::shared_ptr<std::atomic<bool>> m_pStop;
-  std::atomic<bool> m_bRunning{false};
-  std::thread m_thread;
-  std::mutex m_mutex;
-  std::condition_variable m_done;
+  WorkerThread m_worker;
 };
 
 }  // namespace wyl::engine

@@ -1,13 +1,12 @@
 // The engine's thread waits pump the window layer's events.
 #include "engine/windows/wait_pump.h"
 
-#include "engine/core/graph_thread.h"
 #include "platform/gui/application.h"
 
 namespace wyl::engine {
 
-void InstallWaitPump() {
-  SetWaitPump([] { wyl::Application::ProcessEvents(); });
-}
+// The engine library's copy of the window layer fills in its copy of the
+// pumping-wait seam, which the engine's thread waits use.
+void InstallWaitPump() { wyl::Application::InstallPumpingWait(); }
 
 }  // namespace wyl::engine

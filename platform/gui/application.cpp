@@ -14,6 +14,7 @@
 #include <atomic>
 #include <map>
 
+#include "platform/core/pumping_wait.h"
 #include "platform/gui/gui_defs.h"
 #include "platform/gui/qt_bridge.h"
 #include "platform/gui/window.h"
@@ -24,6 +25,25 @@ void InstallFontSubstitutions();  // font.cpp
 
 namespace {
 Application* g_app = nullptr;
+
+// The toolkit application; every event passes notify once, where the layer
+// runs the pre-translate walk of keys and wheel turns.
+class LayerApplication : public QApplication {
+ public:
+  LayerApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+  bool notify(QObject* receiver, QEvent* e) override {
+    switch (e->type()) {
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease:
+      case QEvent::Wheel:
+        if (WindowBridge::PreTranslate(receiver, e)) return true;
+        break;
+      default:
+        break;
+    }
+    return QApplication::notify(receiver, e);
+  }
+};
 
 // Notes that something happened since the last idle pass.
 class ActivityFilter : public QObject {
@@ -69,9 +89,10 @@ bool ActivityFilter::eventFilter(QObject* o, QEvent* e) {
 Application::Application(int& argc, char** argv, const std::string& name)
     : impl_(std::make_unique<Impl>()) {
   g_app = this;
-  impl_->qapp = std::make_unique<QApplication>(argc, argv);
+  impl_->qapp = std::make_unique<LayerApplication>(argc, argv);
   QCoreApplication::setApplicationName(ToQ(name));
   InstallFontSubstitutions();
+  InstallLayerStyle();
   // The dialog font of the system's templates, mapped.
   QApplication::setFont(ToQFont(Font::FromPoints("MS Sans Serif", 8)));
   impl_->idle_timer = new QTimer(impl_->qapp.get());
@@ -83,6 +104,7 @@ Application::Application(int& argc, char** argv, const std::string& name)
     impl_->dirty = false;
     RunIdleNow();
   });
+  InstallPumpingWait();
   impl_->filter = std::make_unique<ActivityFilter>(impl_.get());
   impl_->qapp->installEventFilter(impl_->filter.get());
   if (auto* disp = QAbstractEventDispatcher::instance()) {
@@ -96,6 +118,7 @@ Application::Application(int& argc, char** argv, const std::string& name)
 }
 
 Application::~Application() {
+  SetPumpingWaitHooks({});
   if (impl_->qapp) impl_->qapp->removeEventFilter(impl_->filter.get());
   impl_->qapp.reset();
   g_app = nullptr;
@@ -150,14 +173,24 @@ void Application::Wake() {
   if (auto* disp = QAbstractEventDispatcher::instance(app->thread())) disp->wakeUp();
 }
 
+void Application::InstallPumpingWait() {
+  PumpingWaitHooks hooks;
+  hooks.is_pump_thread = [] { return Application::IsUiThread(); };
+  hooks.pump_until = [](const std::function<bool()>& done, int timeout_ms) {
+    return Application::PumpingWait(done, timeout_ms, PumpMode::ExcludeUserInput);
+  };
+  hooks.wake = [] { Application::Wake(); };
+  SetPumpingWaitHooks(hooks);
+}
+
 void Application::SetMainWindow(Window* w) { impl_->main_window = w; }
 Window* Application::GetMainWindow() const { return impl_->main_window; }
 
-bool Application::OnIdle(int) {
+bool Application::OnIdle(int count) {
+  if (count == 0) WindowBridge::IdleUpdateAll();
   auto handlers = impl_->idle_handlers;  // a handler may remove itself
-  for (auto& [key, fn] : handlers) {
-    (void)key;
-    if (fn) fn();
+  for (const auto& entry : handlers) {
+    if (entry.second) entry.second();
   }
   return false;
 }
@@ -174,8 +207,9 @@ void Application::RunIdleNow() {
   if (impl_->in_idle) return;
   impl_->in_idle = true;
   int count = 0;
-  while (OnIdle(count++) && count < 100) {
-  }
+  // A handler that asks for more is called again, at most a hundred times.
+  bool more = true;
+  while (more && count < 100) more = OnIdle(count++);
   impl_->in_idle = false;
 }
 

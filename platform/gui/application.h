@@ -45,6 +45,11 @@ class Application {
   static void PumpFor(int ms, PumpMode mode = PumpMode::All);
   // Wakes a PumpingWait on the UI thread at once (from any thread).
   static void Wake();
+  // Fills in platform/core's pumping-wait seam with PumpingWait (user input
+  // excluded), so that the worker waits below the window libraries serve the
+  // UI while they wait on it. The Application does it when it starts; a
+  // copy of the layer without an Application (the engine library's) calls it.
+  static void InstallPumpingWait();
 
   void SetMainWindow(Window* w);
   Window* GetMainWindow() const;

@@ -65,9 +65,10 @@ class Bitmap {
   Bitmap Copy(const Rect& r) const;
 
   struct Impl;
-  Impl* impl() const { return impl_.get(); }
 
  private:
+  friend struct LayerAccess;  // the layer's own sources reach the toolkit object through it
+  Impl* impl() const { return impl_.get(); }
   std::unique_ptr<Impl> impl_;
 };
 

@@ -16,7 +16,7 @@ QClipboard* C() { return QGuiApplication::clipboard(); }
 
 bool Clipboard::SetImage(const Bitmap& bmp) {
   if (bmp.IsEmpty() || !C()) return false;
-  C()->setImage(bmp.impl()->image);
+  C()->setImage(LayerAccess::Of(bmp)->image);
   return true;
 }
 
@@ -29,7 +29,7 @@ bool Clipboard::GetImage(Bitmap* out) {
   QImage conv = img.convertToFormat(QImage::Format_ARGB32);
   if (conv.isNull()) return false;
   Bitmap b;
-  b.impl()->image = std::move(conv);
+  LayerAccess::Of(b)->image = std::move(conv);
   *out = std::move(b);
   return true;
 }

@@ -27,7 +27,7 @@ namespace {
 
 template <class T>
 T* W(const Window* w) {
-  return qobject_cast<T*>(w->impl()->w());
+  return qobject_cast<T*>(LayerAccess::Of(*w)->w());
 }
 
 // A programmatic change in progress: signals then do not notify.
@@ -121,13 +121,13 @@ void RadioButton::OnClicked() {
 }
 
 void StaticText::SetBitmap(const Bitmap& bmp) {
-  if (auto* l = W<QLabel>(this)) l->setPixmap(QPixmap::fromImage(bmp.impl()->image));
+  if (auto* l = W<QLabel>(this)) l->setPixmap(QPixmap::fromImage(LayerAccess::Of(bmp)->image));
 }
 
 // ---- Edit ------------------------------------------------------------------------------
 
 NativeKind Edit::GetNativeKind() const {
-  return (impl()->style & ws::kMultiLine) ? NativeKind::MultiLineEdit : NativeKind::Edit;
+  return (LayerAccess::Of(*this)->style & ws::kMultiLine) ? NativeKind::MultiLineEdit : NativeKind::Edit;
 }
 
 void Edit::OnNativeCreated() {
@@ -137,7 +137,7 @@ void Edit::OnNativeCreated() {
   } else if (auto* m = W<QPlainTextEdit>(this)) {
     QObject::connect(m, &QPlainTextEdit::textChanged, [this] { NotifyParent(EN_CHANGE); });
   }
-  if (impl()->style & ws::kNumber) SetNumbersOnly(true);
+  if (LayerAccess::Of(*this)->style & ws::kNumber) SetNumbersOnly(true);
 }
 void Edit::OnSetFocus() { NotifyParent(EN_SETFOCUS); }
 void Edit::OnKillFocus() { NotifyParent(EN_KILLFOCUS); }
@@ -712,6 +712,34 @@ std::string TabControl::GetItemText(int index) const {
 Rect TabControl::GetItemRect(int index) const {
   auto* t = W<QTabBar>(this);
   return t ? FromQ(t->tabRect(index)) : Rect();
+}
+
+// ---- Command states of a window's own buttons ---------------------------------------
+
+int Window::UpdateDialogControls(Window* route, bool disable_unhandled) {
+  if (!route) route = this;
+  int answered = 0;
+  std::vector<Window*> stack = GetChildren();
+  while (!stack.empty()) {
+    Window* w = stack.back();
+    stack.pop_back();
+    for (Window* c : w->GetChildren()) stack.push_back(c);
+    const int id = w->GetDlgCtrlID();
+    if (id == 0 || !w->TakesCommandUi()) continue;
+    CommandUi ui(id);
+    if (!route->RouteCommandUpdate(ui) && !ui.handled()) {
+      if (disable_unhandled) w->EnableWindow(false);
+      continue;
+    }
+    ++answered;
+    if (ui.enabled()) w->EnableWindow(*ui.enabled());
+    if (ui.checked()) {
+      if (auto* x = dynamic_cast<ExchangeControl*>(w)) x->SetExchangeValue(*ui.checked());
+      else if (auto* b = dynamic_cast<Button*>(w)) b->SetCheck(*ui.checked());
+    }
+    if (ui.text() && w->GetWindowText() != *ui.text()) w->SetWindowText(*ui.text());
+  }
+  return answered;
 }
 
 }  // namespace wyl

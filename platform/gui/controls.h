@@ -18,6 +18,18 @@ namespace wyl {
 
 class Bitmap;
 
+// The integer state of a control that is not one of the standard classes
+// (a kit's own check box, slider or list) for data exchange: a check state,
+// a position or an index.
+class ExchangeControl {
+ public:
+  virtual int GetExchangeValue() const = 0;
+  virtual void SetExchangeValue(int value) = 0;
+
+ protected:
+  ~ExchangeControl() = default;
+};
+
 // A control: a Window that tells its parent what happened.
 class Control : public Window {
  public:
@@ -40,6 +52,7 @@ class Button : public Control {
   // 2 indeterminate (three-state check boxes).
   virtual void SetCheck(int state);
   virtual int GetCheck() const;
+  bool TakesCommandUi() const override { return true; }
 
  protected:
   NativeKind GetNativeKind() const override { return NativeKind::PushButton; }

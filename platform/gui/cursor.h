@@ -1,4 +1,15 @@
 // Cursor: a stock pointer shape or one made from a picture with a hot spot.
+//
+// The idiom (where a message map answers WM_SETCURSOR): a window's cursor
+// is a property of the window, shown while the pointer is over it.
+//   - one shape for the whole window: SetCursor(c) once, in OnCreate;
+//   - a shape that depends on the point (a splitter bar, a handle, a
+//     cross over a canvas): SetCursor in OnMouseMove, only when it changes;
+//   - during a capture the capturing window's cursor stays, wherever the
+//     pointer goes;
+//   - a busy scope (loading, a synchronous run): an OverrideCursor guard,
+//     which wins over every window's cursor until it ends.
+// Windows never set the cursor while painting.
 #pragma once
 
 #include <memory>
@@ -23,9 +34,10 @@ class Cursor {
   Point HotSpot() const;
 
   struct Impl;
-  Impl* impl() const { return impl_.get(); }
 
  private:
+  friend struct LayerAccess;  // the layer's own sources reach the toolkit object through it
+  Impl* impl() const { return impl_.get(); }
   std::shared_ptr<Impl> impl_;
 };
 

@@ -162,7 +162,7 @@ std::unique_ptr<Dc> MakeDc(QPainter* painter, QImage* image, const QRect& area) 
   return std::make_unique<Dc>(std::move(impl));
 }
 
-QPainter* DcPainter(const Dc& dc) { return dc.impl()->painter; }
+QPainter* DcPainter(const Dc& dc) { return LayerAccess::Of(dc)->painter; }
 
 Dc::Dc(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {
   impl_->p().setRenderHint(QPainter::Antialiasing, false);
@@ -170,7 +170,7 @@ Dc::Dc(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {
 }
 
 Dc::Dc(Bitmap& target) : impl_(std::make_unique<Impl>()) {
-  QImage& img = target.impl()->image;
+  QImage& img = LayerAccess::Of(target)->image;
   impl_->image = &img;
   impl_->paint_area = img.rect();
   if (!img.isNull()) {

@@ -151,10 +151,11 @@ class Dc {
   void BitBlt(const Rect& dst, const Dc& src, Point src_origin);
 
   struct Impl;
-  Impl* impl() const { return impl_.get(); }
   explicit Dc(std::unique_ptr<Impl> impl);  // used inside the layer
 
  private:
+  friend struct LayerAccess;  // the layer's own sources reach the painter through it
+  Impl* impl() const { return impl_.get(); }
   std::unique_ptr<Impl> impl_;
 };
 

@@ -4,23 +4,105 @@
 #include <QApplication>
 #include <QDialog>
 #include <QScreen>
+#include <QTimer>
 
+#include <algorithm>
+#include <cctype>
+#include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <map>
+#include <optional>
 
+#include "platform/core/safe_assert.h"
 #include "platform/gui/controls.h"
+#include "platform/gui/message_box.h"
+#include "platform/gui/metrics.h"
 #include "platform/gui/qt_bridge.h"
 #include "platform/gui/resources.h"
 
 namespace wyl {
 
+namespace {
+
+enum class FieldKind { Int, Double, Bool, Radio, ComboIndex, Text, Slider };
+
+struct Binding {
+  FieldKind kind;
+  int id;
+  void* value;
+  double min = 0, max = 0;
+  int max_chars = 0;
+};
+
+std::string LowerName(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+std::map<std::string, ControlFactory>& ControlClasses() {
+  static std::map<std::string, ControlFactory> classes;
+  return classes;
+}
+
+}  // namespace
+
 struct Dialog::State {
   DialogTemplate tmpl;
   Window* parent = nullptr;
-  std::vector<std::unique_ptr<Window>> controls;
+  // A template entry's control: owned when the factory made it, borrowed
+  // when the dialog attached one of its members.
+  struct Entry {
+    Window* window = nullptr;
+    std::unique_ptr<Window> owned;
+  };
+  std::vector<Entry> controls;
+  std::map<int, Window*> attached;
+  std::vector<Binding> bindings;
+  std::optional<bool> dialog_keys;
+  int error_id = 0;
+  std::string error_text;
   bool modal = false;
   bool ended = false;
   int result = 0;
+
+  // Owned controls go with their windows. Borrowed members lose their
+  // native windows (so that the next DoModal can make them again) unless
+  // they are gone already: in the dialog's destructor the derived class's
+  // members have been destroyed before this runs.
+  void DestroyControls(bool members_alive) {
+    if (members_alive)
+      for (Entry& e : controls)
+        if (!e.owned && e.window) e.window->DestroyWindow();
+    controls.clear();
+  }
 };
+
+bool RegisterControlClass(std::string_view class_name, ControlFactory factory) {
+  if (class_name.empty() || !factory) return false;
+  ControlClasses()[LowerName(class_name)] = std::move(factory);
+  return true;
+}
+
+bool UnregisterControlClass(std::string_view class_name) {
+  return ControlClasses().erase(LowerName(class_name)) != 0;
+}
+
+bool IsControlClassRegistered(std::string_view class_name) {
+  return ControlClasses().count(LowerName(class_name)) != 0;
+}
+
+namespace {
+std::function<void(Dialog&)> g_next_modal_driver;
+}  // namespace
+
+void SetNextModalDriver(std::function<void(Dialog&)> driver) { g_next_modal_driver = std::move(driver); }
+
+void Dialog::ReportControlClassMismatch(int id) {
+  (void)id;
+  WYL_SAFE_ASSERT(!"Control<T>(id): the control of this id is of another class");
+}
 
 namespace {
 // The classic MulDiv: a * b / c rounded half away from zero.
@@ -44,7 +126,7 @@ Dialog::Dialog(DialogTemplate tmpl, Window* parent) : Dialog() {
 }
 Dialog::~Dialog() {
   // Controls go before the dialog's own widget.
-  st_->controls.clear();
+  st_->DestroyControls(false);
 }
 
 void Dialog::SetTemplate(DialogTemplate tmpl) { st_->tmpl = std::move(tmpl); }
@@ -55,8 +137,7 @@ bool Dialog::IsModal() const { return st_->modal; }
 int Dialog::GetResult() const { return st_->result; }
 
 Size Dialog::GetBaseUnits() const {
-  TextMetrics m = GetFontMetrics(Font::FromPoints(st_->tmpl.font_face, st_->tmpl.font_points));
-  return Size(m.average_char_width, m.height);
+  return Metrics::DialogBaseUnits(Font::FromPoints(st_->tmpl.font_face, st_->tmpl.font_points));
 }
 
 Rect Dialog::MapDialogRect(const Rect& d) const {
@@ -93,6 +174,10 @@ bool Dialog::CreateDialogWindow(Window* parent) {
 }
 
 std::unique_ptr<Window> Dialog::CreateControl(const ControlTemplate& t) {
+  if (t.kind == ControlKind::Custom) {
+    auto it = ControlClasses().find(LowerName(t.class_name));
+    if (it != ControlClasses().end()) return it->second(t);
+  }
   switch (t.kind) {
     case ControlKind::PushButton: return std::make_unique<Button>();
     case ControlKind::CheckBox: return std::make_unique<CheckBox>();
@@ -116,45 +201,267 @@ std::unique_ptr<Window> Dialog::CreateControl(const ControlTemplate& t) {
 bool Dialog::OnInitDialog() {
   if (!st_->controls.empty()) return true;  // already made
   for (const ControlTemplate& t : st_->tmpl.controls) {
-    std::unique_ptr<Window> c = CreateControl(t);
-    if (!c) continue;
+    State::Entry e;
+    auto at = st_->attached.find(t.id);
+    if (at != st_->attached.end() && !at->second->IsCreated()) {
+      e.window = at->second;
+    } else {
+      e.owned = CreateControl(t);
+      e.window = e.owned.get();
+    }
+    if (!e.window) continue;
     uint32_t style = (t.style & ~ws::kHidden) | ws::kChild;
     if (!(t.style & ws::kHidden)) style |= ws::kVisible;
     if (t.kind == ControlKind::Picture) style |= ws::kPicture;
-    if (!c->Create(this, MapDialogRect(t.rect), t.id, t.text, style)) continue;
-    st_->controls.push_back(std::move(c));
+    if (!e.window->Create(this, MapDialogRect(t.rect), t.id, t.text, style)) continue;
+    st_->controls.push_back(std::move(e));
   }
   // The focus goes to the first enabled control that takes it.
-  for (auto& c : st_->controls) {
-    QWidget* w = c->impl()->w();
-    if (w && w->isEnabled() && w->focusPolicy() != Qt::NoFocus && (c->GetStyle() & ws::kVisible)) {
-      c->SetFocus();
+  for (auto& e : st_->controls) {
+    QWidget* w = LayerAccess::Of(*e.window)->w();
+    if (w && w->isEnabled() && w->focusPolicy() != Qt::NoFocus && (e.window->GetStyle() & ws::kVisible)) {
+      e.window->SetFocus();
       break;
     }
   }
+  if (!st_->bindings.empty()) UpdateData(false);
   return true;
 }
 
 Window* Dialog::GetControl(int id) const {
-  for (auto& c : st_->controls)
-    if (c->GetDlgCtrlID() == id) return c.get();
+  for (auto& e : st_->controls)
+    if (e.window->GetDlgCtrlID() == id) return e.window;
   return nullptr;
 }
 
 std::vector<Window*> Dialog::GetTemplateControls() const {
   std::vector<Window*> out;
-  for (auto& c : st_->controls) out.push_back(c.get());
+  for (auto& e : st_->controls) out.push_back(e.window);
   return out;
+}
+
+bool Dialog::Attach(int id, Window& member) {
+  if (!st_->controls.empty() || member.IsCreated()) return false;
+  st_->attached[id] = &member;
+  return true;
+}
+
+// ---- Data exchange ---------------------------------------------------------------
+
+void Dialog::BindInt(int id, int* value, int min, int max) {
+  st_->bindings.push_back({FieldKind::Int, id, value, double(min), double(max)});
+}
+void Dialog::BindDouble(int id, double* value, double min, double max) {
+  st_->bindings.push_back({FieldKind::Double, id, value, min, max});
+}
+void Dialog::BindBool(int id, bool* value) { st_->bindings.push_back({FieldKind::Bool, id, value}); }
+void Dialog::BindRadio(int first_id, int* index) {
+  st_->bindings.push_back({FieldKind::Radio, first_id, index});
+}
+void Dialog::BindComboIndex(int id, int* index) {
+  st_->bindings.push_back({FieldKind::ComboIndex, id, index});
+}
+void Dialog::BindText(int id, std::string* value, int max_chars) {
+  Binding b{FieldKind::Text, id, value};
+  b.max_chars = max_chars;
+  st_->bindings.push_back(b);
+}
+void Dialog::BindSlider(int id, int* pos, int min, int max) {
+  st_->bindings.push_back({FieldKind::Slider, id, pos, double(min), double(max)});
+}
+void Dialog::ClearBindings() { st_->bindings.clear(); }
+int Dialog::GetDataErrorControl() const { return st_->error_id; }
+const std::string& Dialog::GetDataErrorText() const { return st_->error_text; }
+
+namespace {
+
+std::string Trimmed(const std::string& s) {
+  size_t a = s.find_first_not_of(" \t");
+  if (a == std::string::npos) return {};
+  size_t b = s.find_last_not_of(" \t");
+  return s.substr(a, b - a + 1);
+}
+
+// The whole text as an integer (no trailing characters, no overflow).
+bool ParseInt(const std::string& text, long long* out) {
+  std::string t = Trimmed(text);
+  if (!t.empty() && t[0] == '+') t.erase(0, 1);
+  if (t.empty()) return false;
+  auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), *out);
+  return ec == std::errc() && p == t.data() + t.size();
+}
+
+bool ParseDouble(const std::string& text, double* out) {
+  std::string t = Trimmed(text);
+  if (!t.empty() && t[0] == '+') t.erase(0, 1);
+  if (t.empty()) return false;
+  auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), *out);
+  return ec == std::errc() && p == t.data() + t.size() && std::isfinite(*out);
+}
+
+// A number as the range message and an edit show it: no trailing zeros.
+std::string FormatNumber(double v) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.10g", v);
+  return buf;
+}
+
+int GetIntState(Window* w) {
+  if (auto* x = dynamic_cast<ExchangeControl*>(w)) return x->GetExchangeValue();
+  if (auto* b = dynamic_cast<Button*>(w)) return b->GetCheck();
+  if (auto* s = dynamic_cast<Slider*>(w)) return s->GetPos();
+  if (auto* s = dynamic_cast<ScrollBar*>(w)) return s->GetScrollPos();
+  if (auto* c = dynamic_cast<ComboBox*>(w)) return c->GetCurSel();
+  if (auto* l = dynamic_cast<ListBox*>(w)) return l->GetCurSel();
+  return 0;
+}
+
+void SetIntState(Window* w, int v) {
+  if (auto* x = dynamic_cast<ExchangeControl*>(w)) x->SetExchangeValue(v);
+  else if (auto* b = dynamic_cast<Button*>(w)) b->SetCheck(v);
+  else if (auto* s = dynamic_cast<Slider*>(w)) s->SetPos(v);
+  else if (auto* s = dynamic_cast<ScrollBar*>(w)) s->SetScrollPos(v);
+  else if (auto* c = dynamic_cast<ComboBox*>(w)) c->SetCurSel(v);
+  else if (auto* l = dynamic_cast<ListBox*>(w)) l->SetCurSel(v);
+}
+
+}  // namespace
+
+bool Dialog::UpdateData(bool save) {
+  st_->error_id = 0;
+  st_->error_text.clear();
+  // The radio group of the entry at `first`: itself and the following
+  // entries up to the next one that starts a group.
+  auto radio_group = [&](int first_id) {
+    std::vector<Window*> group;
+    bool in = false;
+    for (auto& e : st_->controls) {
+      Window* w = e.window;
+      if (in && (w->GetStyle() & ws::kGroup)) break;
+      if (w->GetDlgCtrlID() == first_id) in = true;
+      if (in && dynamic_cast<Button*>(w)) group.push_back(w);
+      else if (in && dynamic_cast<ExchangeControl*>(w)) group.push_back(w);
+    }
+    return group;
+  };
+  for (const Binding& b : st_->bindings) {
+    Window* w = GetControl(b.id);
+    if (!w) continue;
+    std::string refusal;
+    switch (b.kind) {
+      case FieldKind::Int: {
+        int* v = static_cast<int*>(b.value);
+        if (!save) {
+          w->SetWindowText(std::to_string(*v));
+          break;
+        }
+        long long n = 0;
+        if (!ParseInt(w->GetWindowText(), &n) || n < b.min || n > b.max)
+          refusal = "Please enter an integer between " + FormatNumber(b.min) + " and " + FormatNumber(b.max) + ".";
+        else *v = int(n);
+        break;
+      }
+      case FieldKind::Double: {
+        double* v = static_cast<double*>(b.value);
+        if (!save) {
+          w->SetWindowText(FormatNumber(*v));
+          break;
+        }
+        double d = 0;
+        if (!ParseDouble(w->GetWindowText(), &d)) refusal = "Please enter a number.";
+        else if (d < b.min || d > b.max)
+          refusal = "Please enter a number between " + FormatNumber(b.min) + " and " + FormatNumber(b.max) + ".";
+        else *v = d;
+        break;
+      }
+      case FieldKind::Bool: {
+        bool* v = static_cast<bool*>(b.value);
+        if (save) *v = GetIntState(w) != 0;
+        else SetIntState(w, *v ? 1 : 0);
+        break;
+      }
+      case FieldKind::Radio: {
+        int* v = static_cast<int*>(b.value);
+        std::vector<Window*> group = radio_group(b.id);
+        if (save) {
+          *v = -1;
+          for (size_t i = 0; i < group.size(); ++i)
+            if (GetIntState(group[i]) != 0) {
+              *v = int(i);
+              break;
+            }
+        } else {
+          for (size_t i = 0; i < group.size(); ++i) SetIntState(group[i], int(i) == *v ? 1 : 0);
+        }
+        break;
+      }
+      case FieldKind::ComboIndex: {
+        int* v = static_cast<int*>(b.value);
+        if (save) *v = GetIntState(w);
+        else SetIntState(w, *v);
+        break;
+      }
+      case FieldKind::Text: {
+        auto* v = static_cast<std::string*>(b.value);
+        if (!save) {
+          w->SetWindowText(*v);
+          break;
+        }
+        std::string t = w->GetWindowText();
+        // Characters, not bytes: UTF-8 continuation bytes do not count.
+        int chars = 0;
+        for (unsigned char c : t)
+          if ((c & 0xC0) != 0x80) ++chars;
+        if (b.max_chars > 0 && chars > b.max_chars)
+          refusal = "Please enter no more than " + std::to_string(b.max_chars) + " characters.";
+        else *v = std::move(t);
+        break;
+      }
+      case FieldKind::Slider: {
+        int* v = static_cast<int*>(b.value);
+        if (!save) {
+          SetIntState(w, std::clamp(*v, int(b.min), int(b.max)));
+          break;
+        }
+        int p = GetIntState(w);
+        if (p < b.min || p > b.max)
+          refusal = "Please enter an integer between " + FormatNumber(b.min) + " and " + FormatNumber(b.max) + ".";
+        else *v = p;
+        break;
+      }
+    }
+    if (!refusal.empty()) {
+      st_->error_id = b.id;
+      st_->error_text = refusal;
+      OnDataError(b.id, refusal);
+      return false;
+    }
+  }
+  return true;
+}
+
+void Dialog::OnDataError(int id, const std::string& message) {
+  MessageBox(this, message, GetWindowText(), MB_OK | MB_ICONWARNING);
+  if (Window* w = GetControl(id)) {
+    w->SetFocus();
+    if (auto* e = dynamic_cast<Edit*>(w)) e->SetSel(0, -1);
+  }
+}
+
+void Dialog::SetDialogKeys(bool on) { st_->dialog_keys = on; }
+bool Dialog::HasDialogKeys() const { return st_->dialog_keys.value_or(!IsChildPane()); }
+bool Dialog::IsChildPane() const {
+  return (st_->tmpl.style & ws::kChild) != 0 || (IsCreated() && (GetStyle() & ws::kChild) != 0);
 }
 
 int Dialog::DoModal() {
   st_->ended = false;
   st_->result = -1;
   if (!CreateDialogWindow(st_->parent)) return -1;
-  auto* d = qobject_cast<QDialog*>(impl()->w());
+  auto* d = qobject_cast<QDialog*>(LayerAccess::Of(*this)->w());
   if (!d) return -1;
   st_->modal = true;
-  std::shared_ptr<int> alive = impl()->alive;
+  std::shared_ptr<int> alive = LayerAccess::Of(*this)->alive;
   OnInitDialog();
   int code = st_->result;
   if (!st_->ended) {
@@ -166,6 +473,12 @@ int Dialog::DoModal() {
       d->setEnabled(true);
     }
     d->setWindowModality(Qt::ApplicationModal);
+    if (g_next_modal_driver) {
+      // A test drives this dialog from inside its loop.
+      auto driver = std::move(g_next_modal_driver);
+      g_next_modal_driver = nullptr;
+      QTimer::singleShot(0, d, [this, driver] { driver(*this); });
+    }
     {
       ModalLoop modal;
       code = d->exec();
@@ -175,7 +488,7 @@ int Dialog::DoModal() {
     if (st_->ended) code = st_->result;
   }
   st_->modal = false;
-  st_->controls.clear();
+  st_->DestroyControls(true);
   DestroyWindow();
   return code;
 }
@@ -192,13 +505,16 @@ bool Dialog::CreateModeless(Window* parent, bool show) {
 void Dialog::EndDialog(int code) {
   st_->ended = true;
   st_->result = code;
-  auto* d = qobject_cast<QDialog*>(impl()->w());
+  auto* d = qobject_cast<QDialog*>(LayerAccess::Of(*this)->w());
   if (!d) return;
   if (st_->modal) d->done(code);
   else d->hide();
 }
 
-void Dialog::OnOK() { EndDialog(IDOK); }
+void Dialog::OnOK() {
+  if (!st_->bindings.empty() && !UpdateData(true)) return;
+  EndDialog(IDOK);
+}
 void Dialog::OnCancel() { EndDialog(IDCANCEL); }
 
 bool Dialog::OnCommand(int id, int code, Window*) {
@@ -215,6 +531,11 @@ bool Dialog::OnCommand(int id, int code, Window*) {
 }
 
 void Dialog::OnKeyDown(int key, bool repeat, unsigned keys) {
+  if ((key == vk::kEscape || key == vk::kReturn) && !HasDialogKeys()) {
+    // A pane's keys are its own: neither the toolkit's dialog handling nor
+    // an end of the dialog.
+    return;
+  }
   if (key == vk::kEscape) {
     SendCommand(IDCANCEL, BN_CLICKED, nullptr);
     return;
@@ -222,7 +543,7 @@ void Dialog::OnKeyDown(int key, bool repeat, unsigned keys) {
   if (key == vk::kReturn) {
     // The focus inside this dialog (the dialog need not be the active window).
     Window* focus = nullptr;
-    if (QWidget* fw = impl()->w() ? impl()->w()->focusWidget() : nullptr)
+    if (QWidget* fw = LayerAccess::Of(*this)->w() ? LayerAccess::Of(*this)->w()->focusWidget() : nullptr)
       for (; fw && !focus; fw = fw->parentWidget()) focus = WindowBridge::Lookup(fw);
     if (auto* b = dynamic_cast<Button*>(focus); b && IsChild(b) && !dynamic_cast<CheckBox*>(b) &&
                                                 !dynamic_cast<RadioButton*>(b)) {
@@ -230,7 +551,7 @@ void Dialog::OnKeyDown(int key, bool repeat, unsigned keys) {
       return;
     }
     for (auto& c : st_->controls) {
-      auto* b = dynamic_cast<Button*>(c.get());
+      auto* b = dynamic_cast<Button*>(c.window);
       if (b && b->IsDefault()) {
         if (b->IsWindowEnabled()) SendCommand(b->GetDlgCtrlID(), BN_CLICKED, b);
         return;

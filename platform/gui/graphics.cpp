@@ -119,10 +119,10 @@ void Graphics::DrawBezier(Argb c, float w, PointF p0, PointF c1, PointF c2, Poin
 void Graphics::DrawPath(Argb c, float w, const GraphicsPath& path) {
   impl_->p->setPen(MakePen(c, w, LineCap::Flat));
   impl_->p->setBrush(Qt::NoBrush);
-  impl_->p->drawPath(path.impl()->path);
+  impl_->p->drawPath(LayerAccess::Of(path)->path);
 }
 void Graphics::FillPath(Argb c, const GraphicsPath& path) {
-  impl_->p->fillPath(path.impl()->path, Q(c));
+  impl_->p->fillPath(LayerAccess::Of(path)->path, Q(c));
 }
 void Graphics::FillPolygon(Argb c, const std::vector<PointF>& pts) {
   QPolygonF poly;
@@ -170,13 +170,13 @@ void Graphics::DrawString(std::string_view text, const Font& font, Argb c, const
 }
 void Graphics::DrawImage(const Bitmap& bmp, const RectF& dst) {
   if (bmp.IsEmpty()) return;
-  impl_->p->drawImage(Q(dst), bmp.impl()->image);
+  impl_->p->drawImage(Q(dst), LayerAccess::Of(bmp)->image);
 }
 void Graphics::DrawImage(const Bitmap& bmp, const RectF& dst, const RectF& src, float opacity) {
   if (bmp.IsEmpty()) return;
   qreal old = impl_->p->opacity();
   impl_->p->setOpacity(old * opacity);
-  impl_->p->drawImage(Q(dst), bmp.impl()->image, Q(src));
+  impl_->p->drawImage(Q(dst), LayerAccess::Of(bmp)->image, Q(src));
   impl_->p->setOpacity(old);
 }
 

@@ -31,9 +31,12 @@ constexpr int IDHELP = 9;
 namespace msg {
 constexpr int kClose = 0x0010;    // OnClose
 constexpr int kTimer = 0x0113;    // w = timer id                      -> OnTimer
-constexpr int kCommand = 0x0111;  // w = PackWParam(id, code), l = Window*  -> OnCommand
-constexpr int kHScroll = 0x0114;  // w = PackWParam(code, pos), l = Window* -> OnScroll
-constexpr int kVScroll = 0x0115;  // w = PackWParam(code, pos), l = Window* -> OnScroll
+// The sender of a command or scroll travels as its NativeHandle and is
+// resolved when the message is served: null when it was destroyed meanwhile
+// (or belongs to the other copy of the layer).
+constexpr int kCommand = 0x0111;  // w = PackWParam(id, code), l = sender handle -> OnCommand
+constexpr int kHScroll = 0x0114;  // w = PackWParam(code, pos), l = sender handle -> OnScroll
+constexpr int kVScroll = 0x0115;  // w = PackWParam(code, pos), l = sender handle -> OnScroll
 constexpr int kNotify = 0x004E;   // w = id, l = code                  -> OnNotify
 constexpr int kUser = 0x0400;
 // Two 32-bit values in one message argument (low, high).

@@ -10,7 +10,7 @@
 namespace wyl {
 
 namespace {
-QTextBrowser* B(const Window* w) { return qobject_cast<QTextBrowser*>(w->impl()->w()); }
+QTextBrowser* B(const Window* w) { return qobject_cast<QTextBrowser*>(LayerAccess::Of(*w)->w()); }
 
 bool InsideFolder(const std::filesystem::path& folder, const std::filesystem::path& file) {
   if (folder.empty()) return false;

@@ -57,7 +57,19 @@ struct Pane {
   std::unique_ptr<PaneHost> host;
   std::unique_ptr<Window> content;  // destroyed before the host
   int icon = 0;
+  unsigned features = pane::kAllFeatures;
+  bool shown = false;  // visible as the toolkit last told
 };
+
+namespace {
+QDockWidget::DockWidgetFeatures DockFeatures(unsigned f) {
+  QDockWidget::DockWidgetFeatures d = QDockWidget::NoDockWidgetFeatures;
+  if (f & pane::kClosable) d |= QDockWidget::DockWidgetClosable;
+  if (f & pane::kFloatable) d |= QDockWidget::DockWidgetFloatable;
+  if (f & pane::kMovable) d |= QDockWidget::DockWidgetMovable;
+  return d;
+}
+}  // namespace
 
 struct DockingPanes::Impl {
   MainFrame& frame;
@@ -67,6 +79,22 @@ struct DockingPanes::Impl {
   Pane* Find(int id) {
     auto it = panes.find(id);
     return it == panes.end() ? nullptr : &it->second;
+  }
+  // The toolkit says the pane's visibility changed (a show, a tab switch,
+  // a restored layout, a close): the first sight makes the content, and
+  // each hidden-to-visible change tells the frame once.
+  void VisibilityChanged(int id, bool visible) {
+    Pane* p = Find(id);
+    if (!p) return;
+    if (!visible) {
+      p->shown = false;
+      return;
+    }
+    MakeContent(id);
+    p = Find(id);
+    if (!p || p->shown || p->dock->isHidden()) return;
+    p->shown = true;
+    frame.OnPaneShown(id);
   }
   void MakeContent(int id) {
     Pane* p = Find(id);
@@ -86,6 +114,7 @@ struct MainFrame::Impl {
   std::map<int, QToolBar*> toolbars;
   std::vector<std::pair<int, QLabel*>> status;
   Window* view = nullptr;
+  CommandTarget* document = nullptr;
   std::unique_ptr<DockingPanes> panes;
   int idle_key = 0;
   QString theme_css;  // applied to bars added later
@@ -105,7 +134,7 @@ MainFrame::~MainFrame() {
 
 bool MainFrame::CreateFrame(std::string_view title, const Rect& r) {
   if (!Create(nullptr, r, 0, title, ws::kOverlapped)) return false;
-  auto* mw = qobject_cast<QMainWindow*>(impl()->w());
+  auto* mw = qobject_cast<QMainWindow*>(LayerAccess::Of(*this)->w());
   mw->setDockNestingEnabled(true);
   mw->setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowTabbedDocks |
                      QMainWindow::AllowNestedDocks);
@@ -120,7 +149,7 @@ bool MainFrame::CreateFrame(std::string_view title, const Rect& r) {
 }
 
 void MainFrame::SetMenu(const std::vector<MenuItem>& top) {
-  auto* mw = qobject_cast<QMainWindow*>(impl()->w());
+  auto* mw = qobject_cast<QMainWindow*>(LayerAccess::Of(*this)->w());
   if (!mw) return;
   QMenuBar* bar = mw->menuBar();
   bar->clear();
@@ -131,7 +160,7 @@ void MainFrame::SetMenu(const std::vector<MenuItem>& top) {
     FillMenu(m, item.children, &fimpl_->menu_actions);
     std::function<void(QMenu*)> hook = [&](QMenu* menu) {
       QObject::connect(menu, &QMenu::aboutToShow, [this, menu] {
-        UpdateMenuActions(menu, fimpl_->view ? fimpl_->view : this);
+        UpdateMenuActions(menu, [this](CommandUi& ui) { return RouteUpdate(ui); });
       });
       for (QAction* a : menu->actions())
         if (a->menu()) hook(a->menu());
@@ -142,7 +171,7 @@ void MainFrame::SetMenu(const std::vector<MenuItem>& top) {
 
 bool MainFrame::AddToolBar(int bar_id, std::string_view title, const std::vector<ToolItem>& items,
                            Size icon_size) {
-  auto* mw = qobject_cast<QMainWindow*>(impl()->w());
+  auto* mw = qobject_cast<QMainWindow*>(LayerAccess::Of(*this)->w());
   if (!mw || fimpl_->toolbars.count(bar_id)) return false;
   auto* tb = new QToolBar(ToQ(title), mw);
   tb->setObjectName(QStringLiteral("toolbar_%1").arg(bar_id));
@@ -158,7 +187,7 @@ bool MainFrame::AddToolBar(int bar_id, std::string_view title, const std::vector
     a->setCheckable(it.checkable);
     if (it.icon) {
       Bitmap b = Resources::LoadIcon(it.icon);
-      if (!b.IsEmpty()) a->setIcon(QIcon(QPixmap::fromImage(b.impl()->image)));
+      if (!b.IsEmpty()) a->setIcon(QIcon(QPixmap::fromImage(LayerAccess::Of(b)->image)));
     }
     int id = it.id;
     QObject::connect(a, &QAction::triggered, [this, id] { RouteCommand(id); });
@@ -181,7 +210,7 @@ bool MainFrame::IsToolBarVisible(int bar_id) const {
 void MainFrame::SetToolItemBitmap(int id, const Bitmap& bmp) {
   auto it = fimpl_->tool_actions.find(id);
   if (it == fimpl_->tool_actions.end()) return;
-  for (QAction* a : it->second) a->setIcon(QIcon(QPixmap::fromImage(bmp.impl()->image)));
+  for (QAction* a : it->second) a->setIcon(QIcon(QPixmap::fromImage(LayerAccess::Of(bmp)->image)));
 }
 
 namespace {
@@ -194,7 +223,7 @@ QString Css(Colorref c) {
 }  // namespace
 
 void MainFrame::SetBarTheme(const BarTheme& t) {
-  auto* mw = qobject_cast<QMainWindow*>(impl()->w());
+  auto* mw = qobject_cast<QMainWindow*>(LayerAccess::Of(*this)->w());
   if (!mw) return;
   QString css = QStringLiteral(
       "QMenuBar { background: %1; color: %2; border-bottom: 1px solid %6; }"
@@ -242,7 +271,7 @@ void MainFrame::SetBarTheme(const BarTheme& t) {
 }
 
 void MainFrame::SetStatusPanes(const std::vector<StatusPane>& panes) {
-  auto* mw = qobject_cast<QMainWindow*>(impl()->w());
+  auto* mw = qobject_cast<QMainWindow*>(LayerAccess::Of(*this)->w());
   if (!mw) return;
   QStatusBar* sb = mw->statusBar();
   for (auto& [id, label] : fimpl_->status) {
@@ -271,7 +300,7 @@ std::string MainFrame::GetPaneText(int pane_id) const {
 }
 
 void MainFrame::SetView(Window* view) {
-  auto* mw = qobject_cast<QMainWindow*>(impl()->w());
+  auto* mw = qobject_cast<QMainWindow*>(LayerAccess::Of(*this)->w());
   fimpl_->view = view;
   if (mw && view && view->IsCreated()) {
     mw->setCentralWidget(static_cast<QWidget*>(view->GetHandle()));
@@ -281,12 +310,21 @@ void MainFrame::SetView(Window* view) {
 Window* MainFrame::GetView() const { return fimpl_->view; }
 DockingPanes& MainFrame::Panes() { return *fimpl_->panes; }
 
+void MainFrame::SetDocument(CommandTarget* document) { fimpl_->document = document; }
+CommandTarget* MainFrame::GetDocument() const { return fimpl_->document; }
+
+bool MainFrame::RouteUpdate(CommandUi& ui) {
+  Window* view = fimpl_->view;
+  if (view && view->IsCreated() && (view->OnUpdateCommand(ui) || ui.handled())) return true;
+  if (fimpl_->document && (fimpl_->document->UpdateCommand(ui) || ui.handled())) return true;
+  return RouteCommandUpdate(ui);
+}
+
 void MainFrame::UpdateCommandUi() {
-  Window* route = fimpl_->view ? fimpl_->view : this;
   auto update = [&](std::map<int, std::vector<QAction*>>& actions) {
     for (auto& [id, list] : actions) {
       CommandUi ui(id);
-      if (!route->RouteCommandUpdate(ui)) continue;
+      if (!RouteUpdate(ui)) continue;
       for (QAction* a : list) ApplyCommandUi(a, ui);
     }
   };
@@ -315,30 +353,38 @@ bool MainFrame::RouteCommand(int id) {
   if (fimpl_->view && fimpl_->view->IsCreated() &&
       fimpl_->view->Dispatch(msg::kCommand, msg::PackWParam(id, 0), 0))
     return true;
+  if (fimpl_->document && fimpl_->document->HandleCommand(id)) return true;
   return Dispatch(msg::kCommand, msg::PackWParam(id, 0), 0) != 0;
 }
 
 bool MainFrame::OnUpdateCommand(CommandUi&) { return false; }
 std::unique_ptr<Window> MainFrame::OnCreatePaneContent(int, Window&) { return nullptr; }
 bool MainFrame::OnPaneAction(int, PaneAction) { return true; }
+void MainFrame::OnPaneShown(int) {}
 
 // ---- DockingPanes ------------------------------------------------------------------------------
 
-DockingPanes::DockingPanes(MainFrame& frame) : impl_(new Impl(frame)) {}
-DockingPanes::~DockingPanes() { delete impl_; }
+DockingPanes::DockingPanes(MainFrame& frame) : impl_(std::make_unique<Impl>(frame)) {}
+DockingPanes::~DockingPanes() {
+  // The docks outlive this object (they go with the frame's widget): their
+  // signals must not reach it any more.
+  for (auto& entry : impl_->panes)
+    if (entry.second.dock) QObject::disconnect(entry.second.dock, nullptr, nullptr, nullptr);
+}
 
-bool DockingPanes::CreatePane(int id, std::string_view title, DockSide side, Size size, int icon) {
+bool DockingPanes::CreatePane(int id, std::string_view title, DockSide side, Size size, int icon,
+                              unsigned features) {
   QMainWindow* mw = impl_->mw();
   if (!mw || impl_->panes.count(id)) return false;
   Pane& p = impl_->panes[id];
   p.icon = icon;
+  p.features = features;
   p.dock = new QDockWidget(ToQ(title), mw);
   p.dock->setObjectName(QStringLiteral("pane_%1").arg(id));
-  p.dock->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable |
-                      QDockWidget::DockWidgetFloatable);
+  p.dock->setFeatures(DockFeatures(features));
   if (icon) {
     Bitmap b = Resources::LoadIcon(icon);
-    if (!b.IsEmpty()) p.dock->setWindowIcon(QIcon(QPixmap::fromImage(b.impl()->image)));
+    if (!b.IsEmpty()) p.dock->setWindowIcon(QIcon(QPixmap::fromImage(LayerAccess::Of(b)->image)));
   }
   p.host = std::make_unique<PaneHost>();
   p.host->Create(&impl_->frame, Rect(0, 0, size.cx, size.cy), id, {}, ws::kChild | ws::kVisible);
@@ -355,10 +401,9 @@ bool DockingPanes::CreatePane(int id, std::string_view title, DockSide side, Siz
   mw->addDockWidget(area, p.dock);
   p.dock->hide();
   MainFrame* frame = &impl_->frame;
-  Impl* im = impl_;
-  QObject::connect(p.dock, &QDockWidget::visibilityChanged, [im, id](bool visible) {
-    if (visible) im->MakeContent(id);
-  });
+  Impl* im = impl_.get();
+  QObject::connect(p.dock, &QDockWidget::visibilityChanged,
+                   [im, id](bool visible) { im->VisibilityChanged(id, visible); });
   QObject::connect(p.dock, &QDockWidget::topLevelChanged, [frame, id](bool floating) {
     frame->OnPaneAction(id, floating ? PaneAction::Float : PaneAction::Dock);
   });
@@ -385,7 +430,7 @@ void DockingPanes::ShowPane(int id) {
   if (!impl_->frame.OnPaneAction(id, PaneAction::Show)) return;
   p->dock->show();
   p->dock->raise();
-  impl_->MakeContent(id);
+  impl_->VisibilityChanged(id, true);
 }
 
 void DockingPanes::ClosePane(int id) {
@@ -413,7 +458,7 @@ void DockingPanes::ActivatePane(int id) {
   if (!p || !impl_->frame.OnPaneAction(id, PaneAction::Activate)) return;
   p->dock->show();
   p->dock->raise();
-  impl_->MakeContent(id);
+  impl_->VisibilityChanged(id, true);
   if (p->content) p->content->SetFocus();
 }
 void DockingPanes::AttachPane(int id, int to_id) {
@@ -421,11 +466,26 @@ void DockingPanes::AttachPane(int id, int to_id) {
   Pane* to = impl_->Find(to_id);
   if (p && to && impl_->mw()) impl_->mw()->tabifyDockWidget(to->dock, p->dock);
 }
-void DockingPanes::FloatPane(int id, const Rect& screen) {
+bool DockingPanes::FloatPane(int id, const Rect& screen) {
   Pane* p = impl_->Find(id);
-  if (!p) return;
+  if (!p || !(p->features & pane::kFloatable)) return false;
   p->dock->setFloating(true);
   p->dock->setGeometry(ToQ(screen));
+  return true;
+}
+bool DockingPanes::IsPaneFloating(int id) const {
+  Pane* p = impl_->Find(id);
+  return p && p->dock->isFloating();
+}
+void DockingPanes::SetPaneFeatures(int id, unsigned features) {
+  Pane* p = impl_->Find(id);
+  if (!p) return;
+  p->features = features;
+  p->dock->setFeatures(DockFeatures(features));
+}
+unsigned DockingPanes::GetPaneFeatures(int id) const {
+  Pane* p = impl_->Find(id);
+  return p ? p->features : 0u;
 }
 void DockingPanes::SetPaneTitle(int id, std::string_view title) {
   if (Pane* p = impl_->Find(id)) p->dock->setWindowTitle(ToQ(title));

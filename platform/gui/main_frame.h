@@ -3,7 +3,8 @@
 // docking panes, and the command update pass (before a menu opens and on
 // idle, each item asks the view, then the frame, for its state).
 // Commands from menus and tool bars go to the view's OnCommand first, then
-// to the frame's.
+// to the document (a CommandTarget), then to the frame's; the update pass
+// asks the same route.
 #pragma once
 
 #include <memory>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "platform/core/colorref.h"
+#include "platform/core/command_target.h"
 #include "platform/gui/docking_panes.h"
 #include "platform/gui/menu.h"
 #include "platform/gui/window.h"
@@ -86,6 +88,12 @@ class MainFrame : public Window {
   // The central view: a window created as a child of the frame.
   void SetView(Window* view);
   Window* GetView() const;
+  // The document on the command route, between the view and the frame (not
+  // owned; null takes it off the route).
+  void SetDocument(CommandTarget* document);
+  CommandTarget* GetDocument() const;
+  // The update rule of ui.id() along the route: view, document, frame.
+  bool RouteUpdate(CommandUi& ui);
 
   DockingPanes& Panes();
 
@@ -99,7 +107,7 @@ class MainFrame : public Window {
   };
   ItemState GetMenuItemState(int id) const;
   ItemState GetToolItemState(int id) const;
-  // Sends a command as a menu choice would (view first, then the frame).
+  // Sends a command as a menu choice would (view, document, frame).
   bool RouteCommand(int id);
 
  protected:
@@ -112,8 +120,14 @@ class MainFrame : public Window {
   // shown: create it as a child of `host` filling host's client area and
   // return it (the panes own it). Null leaves the pane empty.
   virtual std::unique_ptr<Window> OnCreatePaneContent(int pane_id, Window& host);
-  // The user shows, closes, activates or floats a pane; return false to refuse.
+  // The program shows or activates a pane (ShowPane, ActivatePane) or the
+  // user closes one: return false to refuse. Floating and docking are told
+  // after they happened (the answer is ignored): a pane that must not float
+  // is created without pane::kFloatable.
   virtual bool OnPaneAction(int pane_id, PaneAction action);
+  // A pane became visible, whoever showed it (the program, a tab switch, a
+  // restored layout); its content exists by then.
+  virtual void OnPaneShown(int pane_id);
 
  private:
   friend class DockingPanes;

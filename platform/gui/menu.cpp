@@ -46,7 +46,7 @@ void FillMenu(QMenu* menu, const std::vector<MenuItem>& items, std::map<int, std
     a->setShortcutVisibleInContextMenu(true);
     if (m.icon) {
       Bitmap b = Resources::LoadIcon(m.icon);
-      if (!b.IsEmpty()) a->setIcon(QIcon(QPixmap::fromImage(b.impl()->image)));
+      if (!b.IsEmpty()) a->setIcon(QIcon(QPixmap::fromImage(LayerAccess::Of(b)->image)));
     }
     if (actions) (*actions)[m.id].push_back(a);
   }
@@ -65,14 +65,18 @@ void ApplyCommandUi(QAction* a, const CommandUi& ui) {
   }
 }
 
-void UpdateMenuActions(QMenu* menu, Window* route) {
-  if (!route) return;
+void UpdateMenuActions(QMenu* menu, const std::function<bool(CommandUi&)>& route) {
   for (QAction* a : menu->actions()) {
     if (a->menu()) continue;
     if (!a->data().isValid()) continue;
     CommandUi ui(a->data().toInt());
-    if (route->RouteCommandUpdate(ui)) ApplyCommandUi(a, ui);
+    if (route(ui)) ApplyCommandUi(a, ui);
   }
+}
+
+void UpdateMenuActions(QMenu* menu, Window* route) {
+  if (!route) return;
+  UpdateMenuActions(menu, [route](CommandUi& ui) { return route->RouteCommandUpdate(ui); });
 }
 
 MenuItem* Menu::Find(int id) { return FindIn(items_, id); }

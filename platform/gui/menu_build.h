@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QMenu>
 
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -18,5 +19,7 @@ void FillMenu(QMenu* menu, const std::vector<MenuItem>& items, std::map<int, std
 void ApplyCommandUi(QAction* a, const CommandUi& ui);
 // Runs the update route of `route` for the menu's own command items.
 void UpdateMenuActions(QMenu* menu, Window* route);
+// The same with a route of its own (the frame's: view, document, frame).
+void UpdateMenuActions(QMenu* menu, const std::function<bool(CommandUi&)>& route);
 
 }  // namespace wyl

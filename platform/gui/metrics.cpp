@@ -6,6 +6,9 @@
 #include <QScreen>
 #include <QStyleHints>
 
+#include <algorithm>
+#include <string>
+
 #include "platform/gui/qt_bridge.h"
 
 namespace wyl {
@@ -29,7 +32,26 @@ double Metrics::DevicePixelRatio() {
   QScreen* s = QGuiApplication::primaryScreen();
   return s ? s->devicePixelRatio() : 1.0;
 }
+namespace {
+// The faces the templates were drawn with. Their 8-point size (11 pixels)
+// has base units of 6 x 13 on the system the templates come from; the face
+// they are mapped to here measures 7 x 13, which would make every dialog a
+// sixth too wide. Their units are therefore pinned and scale with the size.
+bool IsClassicDialogFace(const std::string& face) {
+  QString f = ToQ(face).toLower();
+  return f == QLatin1String("ms sans serif") || f == QLatin1String("ms shell dlg") ||
+         f == QLatin1String("ms shell dlg 2") || f == QLatin1String("microsoft sans serif") ||
+         f == QLatin1String("tahoma");
+}
+constexpr int kClassicPixelSize = 11;  // 8 points at 96 dpi
+constexpr int kClassicBaseX = 6, kClassicBaseY = 13;
+}  // namespace
+
 Size Metrics::DialogBaseUnits(const Font& f) {
+  if (IsClassicDialogFace(f.face)) {
+    const int px = std::max(1, f.PixelSize());
+    return Size(MulDiv(kClassicBaseX, px, kClassicPixelSize), MulDiv(kClassicBaseY, px, kClassicPixelSize));
+  }
   TextMetrics m = GetFontMetrics(f);
   return Size(m.average_char_width, m.height);
 }

@@ -16,7 +16,10 @@ class Metrics {
   static double DevicePixelRatio();
   // The dialog base units of a font: mean character width of "A".."Z",
   // "a".."z" and the font's height. A dialog unit is base.cx / 4 pixels
-  // across and base.cy / 8 pixels down.
+  // across and base.cy / 8 pixels down. The classic dialog faces (MS Sans
+  // Serif, MS Shell Dlg, Microsoft Sans Serif, Tahoma) are pinned to the
+  // units the templates were drawn for: 6 x 13 at 8 points, scaled with
+  // the size; so a 200 x 120 unit template is 300 x 195 pixels.
   static Size DialogBaseUnits(const Font& dialog_font);
   static int DluToPixelsX(int dlu, const Font& dialog_font);
   static int DluToPixelsY(int dlu, const Font& dialog_font);

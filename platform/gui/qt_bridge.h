@@ -24,6 +24,7 @@
 #include "platform/gui/bitmap.h"
 #include "platform/gui/cursor.h"
 #include "platform/gui/dc.h"
+#include "platform/gui/graphics.h"
 #include "platform/gui/window.h"
 
 namespace wyl {
@@ -114,6 +115,15 @@ struct WindowImpl {
   Font font;
   bool has_font = false;
   bool destroyed_notified = false;
+  struct ToolRegion {
+    int id;
+    Rect rect;
+    std::function<std::string()> text;
+    std::string title;
+  };
+  std::vector<ToolRegion> tools;
+  NativeHandle message_sender = nullptr;  // of the command or scroll handled now
+  int next_tool = 1;
 
   QWidget* w() const { return widget.data(); }
 };
@@ -129,6 +139,12 @@ class WindowBridge {
   static Window* Lookup(QWidget* w);
   static void CallPaint(Window* win, QPainter& p, const QRect& clip);
   static void SetOwnerDrawPaint(Window* w, bool on);
+  // The pre-translate walk of a key or wheel event about to reach `receiver`
+  // (the application's notify calls it once per event); true when a window
+  // took it.
+  static bool PreTranslate(QObject* receiver, QEvent* e);
+  // OnIdleUpdate of every visible window of this copy of the layer.
+  static void IdleUpdateAll();
 };
 
 template <class Base>
@@ -178,6 +194,22 @@ inline void BeginWindowDispatch(WindowImpl* im) {
   if (im->dispatch_depth++ == 0) im->modal_level_at_dispatch = g_modal_level;
 }
 
+// The control theme's frame colours for a widget below a themed root
+// (control_theme.cpp); false when no theme applies.
+inline constexpr const char* kThemeBorderProperty = "wyl_theme_border";
+inline constexpr const char* kThemeFocusProperty = "wyl_theme_focus";
+bool ThemedFrameColors(const QWidget* w, QColor* border, QColor* focus);
+// A window just created below a themed root takes the theme's palette.
+void ThemeNewWidget(QWidget* w);
+// Marks a widget whose colours are its own (Window::SetControlColors).
+inline constexpr const char* kOwnColorsProperty = "wyl_own_colors";
+// The layer's style over the toolkit's (installed by the Application).
+void InstallLayerStyle();
+
+class Dialog;
+// Test input: runs `driver` inside the next modal dialog's loop, once.
+void SetNextModalDriver(std::function<void(Dialog&)> driver);
+
 // The toolkit image behind a Bitmap (Format_ARGB32).
 struct Bitmap::Impl {
   QImage image;
@@ -187,6 +219,18 @@ struct Cursor::Impl {
   QCursor cursor;
   int stock = -1;
 };
+
+// The one way from a public class to its toolkit object: the accessors are
+// private, so code above the layer cannot reach under it.
+struct LayerAccess {
+  static WindowImpl* Of(const Window& w) { return w.impl(); }
+  static Bitmap::Impl* Of(const Bitmap& b) { return b.impl(); }
+  static Cursor::Impl* Of(const Cursor& c) { return c.impl(); }
+  static Dc::Impl* Of(const Dc& d) { return d.impl(); }
+  static GraphicsPath::Impl* Of(const GraphicsPath& p) { return p.impl(); }
+};
+// The widget behind a window (null before it is created).
+inline QWidget* WidgetOf(const Window& w) { return LayerAccess::Of(w)->w(); }
 
 // A Dc over a painter that it may own.
 std::unique_ptr<Dc> MakeDc(QPainter* painter, QImage* image, const QRect& paint_area);

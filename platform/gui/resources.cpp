@@ -179,7 +179,7 @@ Cursor::Cursor(Stock s) : impl_(std::make_shared<Impl>()) {
   impl_->stock = int(s);
 }
 Cursor::Cursor(const Bitmap& picture, Point hot) : impl_(std::make_shared<Impl>()) {
-  impl_->cursor = QCursor(QPixmap::fromImage(picture.impl()->image), hot.x, hot.y);
+  impl_->cursor = QCursor(QPixmap::fromImage(LayerAccess::Of(picture)->image), hot.x, hot.y);
 }
 Cursor::~Cursor() = default;
 Cursor::Cursor(const Cursor&) = default;
@@ -187,7 +187,7 @@ Cursor& Cursor::operator=(const Cursor&) = default;
 bool Cursor::IsStock(Stock s) const { return impl_->stock == int(s); }
 Point Cursor::HotSpot() const { return FromQ(impl_->cursor.hotSpot()); }
 
-OverrideCursor::OverrideCursor(const Cursor& c) { QGuiApplication::setOverrideCursor(c.impl()->cursor); }
+OverrideCursor::OverrideCursor(const Cursor& c) { QGuiApplication::setOverrideCursor(LayerAccess::Of(c)->cursor); }
 OverrideCursor::~OverrideCursor() { QGuiApplication::restoreOverrideCursor(); }
 
 }  // namespace wyl

@@ -16,10 +16,13 @@
 #include <QResizeEvent>
 #include <QScreen>
 #include <QTimerEvent>
+#include <QToolTip>
+#include <QHelpEvent>
 #include <QUrl>
 #include <QWheelEvent>
 #include <QWindow>
 
+#include <algorithm>
 #include <unordered_map>
 
 #include "platform/core/safe_assert.h"
@@ -122,10 +125,7 @@ void WindowBridge::WidgetDestroyed(Window* win) {
     im->destroyed_notified = true;
     win->OnDestroy();
   }
-  for (auto& [id, qt] : im->qt_timer_by_id) {
-    (void)id;
-    (void)qt;
-  }
+  // The widget's timers die with it; only the maps are left to clear.
   im->qt_timer_by_id.clear();
   im->id_by_qt_timer.clear();
   if (g_capture == win) g_capture = nullptr;
@@ -139,12 +139,73 @@ void WindowBridge::WidgetDestroyed(Window* win) {
 
 void WindowBridge::CallPaint(Window* win, QPainter& p, const QRect& clip) {
   auto dc = MakeDc(&p, nullptr, clip);
-  if (!win->OnEraseBackground(*dc)) {
-  }
+  // Without a background of its own the window shows its parent below, so
+  // whether the erase did anything changes nothing here.
+  win->OnEraseBackground(*dc);
   win->OnPaint(*dc);
 }
 
 void WindowBridge::SetOwnerDrawPaint(Window* w, bool on) { w->impl()->owner_draw = on; }
+
+bool WindowBridge::PreTranslate(QObject* receiver, QEvent* e) {
+  if (!receiver->isWidgetType()) return false;
+  InputMessage m;
+  switch (e->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: {
+      auto* ke = static_cast<QKeyEvent*>(e);
+      m.kind = e->type() == QEvent::KeyPress ? InputMessage::Kind::KeyDown : InputMessage::Kind::KeyUp;
+      m.vk = VkFromQt(ke->key());
+      m.repeat = ke->isAutoRepeat();
+      m.keys = KeysFrom(Qt::NoButton, ke->modifiers()) & (MK_SHIFT | MK_CONTROL | MK_ALT);
+      break;
+    }
+    case QEvent::Wheel: {
+      auto* we = static_cast<QWheelEvent*>(e);
+      m.kind = InputMessage::Kind::Wheel;
+      m.delta = we->angleDelta().y() != 0 ? we->angleDelta().y() : we->angleDelta().x();
+      m.keys = KeysFrom(we->buttons(), we->modifiers());
+      m.screen_pt = FromQ(we->globalPosition().toPoint());
+      break;
+    }
+    default:
+      return false;
+  }
+  // The target is the window of this layer behind the receiving widget (or
+  // the nearest one above a toolkit-internal child, such as a combo's edit).
+  Window* target = nullptr;
+  for (QWidget* w = static_cast<QWidget*>(receiver); w && !target; w = w->parentWidget()) target = Lookup(w);
+  if (!target) return false;
+  m.target = target;
+  std::shared_ptr<int> target_alive = target->impl()->alive;
+  for (Window* p = target; p && *target_alive;) {
+    std::shared_ptr<int> alive = p->impl()->alive;
+    QWidget* pw = p->impl()->w();
+    if (!pw) break;
+    const bool top = pw->isWindow();
+    Window* parent = p->GetParent();
+    if (p->PreTranslateMessage(m)) {
+      e->accept();
+      return true;
+    }
+    if (!*alive || top) break;
+    p = parent;
+  }
+  return false;
+}
+
+void WindowBridge::IdleUpdateAll() {
+  // A handler may create or destroy windows: walk a snapshot and skip those
+  // gone meanwhile.
+  std::vector<std::pair<Window*, std::shared_ptr<int>>> list;
+  list.reserve(Registry().size());
+  for (auto& [w, win] : Registry()) {
+    if (win->impl()->w() == w && w->isVisible()) list.emplace_back(win, win->impl()->alive);
+  }
+  for (auto& [win, alive] : list) {
+    if (*alive && win->IsCreated()) win->OnIdleUpdate();
+  }
+}
 
 bool WindowBridge::HandleEvent(Window* win, QWidget* widget, QEvent* e,
                                const std::function<bool()>& base, bool* result) {
@@ -335,6 +396,31 @@ bool WindowBridge::HandleEvent(Window* win, QWidget* widget, QEvent* e,
       *result = true;
       return true;
     }
+    case QEvent::ToolTip: {
+      if (im->tools.empty()) return false;
+      auto* he = static_cast<QHelpEvent*>(e);
+      std::string text, title;
+      const Point pt = FromQ(he->pos());
+      if (!win->GetToolTipAt(pt, &text, &title)) {
+        // Outside every tool: the whole window's tip, if it has one.
+        if (!widget->toolTip().isEmpty()) return false;
+        QToolTip::hideText();
+        e->ignore();
+        *result = true;
+        return true;
+      }
+      Rect area;
+      for (const auto& t : im->tools)
+        if (t.rect.PtInRect(pt)) {
+          area = t.rect;
+          break;
+        }
+      QString shown = ToQ(text).toHtmlEscaped().replace(QLatin1Char('\n'), QLatin1String("<br>"));
+      if (!title.empty()) shown = QStringLiteral("<b>%1</b><br>%2").arg(ToQ(title).toHtmlEscaped(), shown);
+      QToolTip::showText(he->globalPos(), shown, widget, ToQ(area));
+      *result = true;
+      return true;
+    }
     case QEvent::Close: {
       e->ignore();
       Scope s(im, alive, &def);
@@ -402,7 +488,7 @@ Window::~Window() {
   }
   if (w) {
     Registry().erase(w);
-    for (auto& [id, qt] : impl_->qt_timer_by_id) w->killTimer(qt);
+    for (const auto& timer : impl_->qt_timer_by_id) w->killTimer(timer.second);
     // Children of this layer lose their link through their own destructor
     // or WidgetDestroyed when the widget tree goes.
     if (g_dispatch_depth > 0) {
@@ -469,6 +555,7 @@ bool Window::CreateWith(Window* parent, void* parent_widget, const Rect& rect, i
     if (top) w->setWindowTitle(ToQ(text));
   }
   if (style & ws::kDisabled) w->setEnabled(false);
+  if (!top) ThemeNewWidget(w);
   if (impl_->owner_draw) SetOwnerDraw(true);
   OnNativeCreated();
   if (!OnCreate()) {
@@ -606,9 +693,46 @@ void Window::SetControlColors(Colorref text, Colorref background) {
     pal.setColor(role, ToQColor(background));
   w->setPalette(pal);
   w->setAutoFillBackground(true);
+  w->setProperty(kOwnColorsProperty, true);  // a control theme leaves it alone
 }
 void Window::SetToolTip(std::string_view text) {
   if (QWidget* w = impl_->w()) w->setToolTip(ToQ(text));
+}
+
+int Window::AddToolTip(const Rect& rect, std::function<std::string()> text, std::string_view title) {
+  const int id = impl_->next_tool++;
+  impl_->tools.push_back({id, rect, std::move(text), std::string(title)});
+  if (QWidget* w = impl_->w()) w->setAttribute(Qt::WA_AlwaysShowToolTips);
+  return id;
+}
+int Window::AddToolTip(const Rect& rect, std::string_view text, std::string_view title) {
+  return AddToolTip(rect, [t = std::string(text)] { return t; }, title);
+}
+bool Window::SetToolTipRect(int tool, const Rect& rect) {
+  for (auto& t : impl_->tools)
+    if (t.id == tool) {
+      t.rect = rect;
+      return true;
+    }
+  return false;
+}
+bool Window::RemoveToolTip(int tool) {
+  auto& tools = impl_->tools;
+  const auto before = tools.size();
+  tools.erase(std::remove_if(tools.begin(), tools.end(), [&](const auto& t) { return t.id == tool; }), tools.end());
+  return tools.size() != before;
+}
+void Window::ClearToolTips() { impl_->tools.clear(); }
+bool Window::GetToolTipAt(Point client, std::string* text, std::string* title) const {
+  for (const auto& t : impl_->tools) {
+    if (!t.rect.PtInRect(client)) continue;
+    std::string s = t.text ? t.text() : std::string();
+    if (s.empty()) return false;
+    if (text) *text = std::move(s);
+    if (title) *title = t.title;
+    return true;
+  }
+  return false;
 }
 
 void Window::ShowWindow(bool show) {
@@ -753,7 +877,7 @@ Bitmap Window::Render() const {
   w->ensurePolished();
   w->render(&img, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
   out.Create(w->width(), w->height());
-  out.impl()->image = img.convertToFormat(QImage::Format_ARGB32);
+  LayerAccess::Of(out)->image = img.convertToFormat(QImage::Format_ARGB32);
   return out;
 }
 
@@ -790,7 +914,7 @@ bool Window::HasFocus() const {
   return w && w->hasFocus();
 }
 void Window::SetCursor(const Cursor& c) {
-  if (QWidget* w = impl_->w()) w->setCursor(c.impl()->cursor);
+  if (QWidget* w = impl_->w()) w->setCursor(LayerAccess::Of(c)->cursor);
 }
 void Window::DragAcceptFiles(bool accept) {
   impl_->accept_files = accept;
@@ -845,14 +969,17 @@ intptr_t Window::Dispatch(int message, intptr_t w, intptr_t l) {
   g_dispatch_depth++;
   BeginWindowDispatch(impl_.get());
   intptr_t r = 0;
+  const NativeHandle outer_sender = impl_->message_sender;
   switch (message) {
     case msg::kCommand:
-      r = OnCommand(msg::LowPart(w), msg::HighPart(w), reinterpret_cast<Window*>(l)) ? 1 : 0;
+      impl_->message_sender = reinterpret_cast<NativeHandle>(l);
+      r = OnCommand(msg::LowPart(w), msg::HighPart(w), FromHandle(reinterpret_cast<NativeHandle>(l))) ? 1 : 0;
       break;
     case msg::kHScroll:
     case msg::kVScroll:
+      impl_->message_sender = reinterpret_cast<NativeHandle>(l);
       OnScroll(message == msg::kHScroll ? Orientation::Horizontal : Orientation::Vertical,
-               msg::LowPart(w), msg::HighPart(w), reinterpret_cast<Window*>(l));
+               msg::LowPart(w), msg::HighPart(w), FromHandle(reinterpret_cast<NativeHandle>(l)));
       break;
     case msg::kTimer: OnTimer(int(w)); break;
     case msg::kClose: OnClose(); break;
@@ -860,9 +987,12 @@ intptr_t Window::Dispatch(int message, intptr_t w, intptr_t l) {
     default: r = OnMessage(message, w, l); break;
   }
   g_dispatch_depth--;
+  if (*alive) impl_->message_sender = outer_sender;
   if (*alive && --impl_->dispatch_depth == 0) RepostDeferred(impl_.get());
   return r;
 }
+
+NativeHandle Window::GetMessageSender() const { return impl_->message_sender; }
 
 intptr_t Window::Send(int message, intptr_t w, intptr_t l) {
   if (Application::IsUiThread()) return Dispatch(message, w, l);
@@ -876,19 +1006,26 @@ bool Window::Post(int message, intptr_t w, intptr_t l) {
   return true;
 }
 
+namespace {
+// The sender travels as its handle (see msg::kCommand).
+intptr_t SenderArg(const Window* sender) {
+  return reinterpret_cast<intptr_t>(sender ? sender->GetHandle() : nullptr);
+}
+}  // namespace
+
 bool Window::SendCommand(int id, int code, Window* sender) {
-  return Send(msg::kCommand, msg::PackWParam(id, code), reinterpret_cast<intptr_t>(sender)) != 0;
+  return Send(msg::kCommand, msg::PackWParam(id, code), SenderArg(sender)) != 0;
 }
 bool Window::PostCommand(int id, int code, Window* sender) {
-  return Post(msg::kCommand, msg::PackWParam(id, code), reinterpret_cast<intptr_t>(sender));
+  return Post(msg::kCommand, msg::PackWParam(id, code), SenderArg(sender));
 }
 void Window::SendScroll(Orientation o, int code, int pos, Window* sender) {
   Send(o == Orientation::Horizontal ? msg::kHScroll : msg::kVScroll, msg::PackWParam(code, pos),
-       reinterpret_cast<intptr_t>(sender));
+       SenderArg(sender));
 }
 bool Window::PostScroll(Orientation o, int code, int pos, Window* sender) {
   return Post(o == Orientation::Horizontal ? msg::kHScroll : msg::kVScroll,
-              msg::PackWParam(code, pos), reinterpret_cast<intptr_t>(sender));
+              msg::PackWParam(code, pos), SenderArg(sender));
 }
 
 intptr_t SendMessageTo(NativeHandle h, int message, intptr_t w, intptr_t l) {
@@ -960,6 +1097,8 @@ intptr_t Window::OnMessage(int, intptr_t, intptr_t) { return 0; }
 void Window::OnDropFiles(const std::vector<std::filesystem::path>&, Point) {}
 void Window::OnContextMenu(Window*, Point) { Default(); }
 void Window::OnEnable(bool) {}
+void Window::OnIdleUpdate() {}
+bool Window::PreTranslateMessage(const InputMessage&) { return false; }
 void Window::OnShowWindow(bool) {}
 void Window::OnSetFocus() {}
 void Window::OnKillFocus() {}

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -31,12 +32,27 @@ namespace wyl {
 class Bitmap;
 class Dc;
 struct WindowImpl;
+class Window;
 
 // What kind of native widget backs a window (chosen by the class, not the caller).
 enum class NativeKind {
   Plain, Dialog, MainFrame, PushButton, CheckBox, RadioButton, GroupBox, StaticText,
   Edit, MultiLineEdit, ComboBox, ListBox, Slider, ScrollBar, ProgressBar, TabControl,
   Spin, HtmlView
+};
+
+// A key or a wheel turn on its way to the window the toolkit delivers it to
+// (the focused control for keys, the window under the pointer for the wheel),
+// as the pre-translate hook sees it.
+struct InputMessage {
+  enum class Kind { KeyDown, KeyUp, Wheel };
+  Kind kind = Kind::KeyDown;
+  Window* target = nullptr;
+  int vk = 0;            // keys: vk:: code (0 for keys without one)
+  bool repeat = false;   // KeyDown: auto-repeat
+  unsigned keys = 0;     // MK_ modifier (and, for the wheel, button) bits
+  int delta = 0;         // Wheel: 120ths of a notch
+  Point screen_pt;       // Wheel: the pointer in screen coordinates
 };
 
 class Window {
@@ -89,7 +105,21 @@ class Window {
   // Text and background colours of a control drawn by the toolkit (what a
   // parent's control-colour answer gives a static or an edit).
   void SetControlColors(Colorref text, Colorref background);
+  // One tip for the whole window.
   void SetToolTip(std::string_view text);
+  // A tip per region: a tool for `rect` (client coordinates) whose text the
+  // callback gives each time the tip is about to show (an empty answer shows
+  // none), under an optional title. Where tools overlap, the one added first
+  // wins; outside every tool the whole window's tip shows. Returns the
+  // tool's id (> 0).
+  int AddToolTip(const Rect& rect, std::function<std::string()> text, std::string_view title = {});
+  int AddToolTip(const Rect& rect, std::string_view text, std::string_view title = {});
+  bool SetToolTipRect(int tool, const Rect& rect);
+  bool RemoveToolTip(int tool);
+  void ClearToolTips();
+  // The tool under a client point: its text (asked now) and title; false
+  // when no tool covers the point or its text is empty.
+  bool GetToolTipAt(Point client, std::string* text, std::string* title = nullptr) const;
 
   // ---- State ------------------------------------------------------------------------
   void ShowWindow(bool show);
@@ -166,8 +196,18 @@ class Window {
 
   // Runs the handler for a message now (UI thread): what Send does there.
   intptr_t Dispatch(int message, intptr_t w, intptr_t l);
+  // Inside OnCommand/OnScroll: the sender's handle as the message carried
+  // it, also when the sender is gone or a window of the engine's copy of
+  // the layer (where the Window* argument is null). Null elsewhere.
+  NativeHandle GetMessageSender() const;
 
-  WindowImpl* impl() const { return impl_.get(); }
+  // ---- Idle update ----------------------------------------------------------------------------------
+  // Runs the command update rules for the buttons below this window whose
+  // control ids are command ids: each asks `route` (this window when null)
+  // and its parents (RouteCommandUpdate) and follows the answer (enabled,
+  // checked, text). With disable_unhandled, a button no rule knows is
+  // disabled. Returns how many buttons a rule answered for.
+  int UpdateDialogControls(Window* route = nullptr, bool disable_unhandled = false);
 
  protected:
   // ---- Handlers ------------------------------------------------------------------------------------
@@ -212,6 +252,15 @@ class Window {
   virtual void OnDropFiles(const std::vector<std::filesystem::path>& files, Point pt);
   virtual void OnContextMenu(Window* where, Point screen_pt);
   virtual void OnEnable(bool enabled);
+  // Runs on idle (after the queue has emptied) for every visible window: where
+  // panes, strips and tool hosts refresh their own buttons, usually through
+  // UpdateDialogControls.
+  virtual void OnIdleUpdate();
+  // Sees the keys and wheel turns of this window and of every window below
+  // it before the target handles them: the layer asks the target, then each
+  // parent up to the top-level window. Return true when handled (the target
+  // and the windows above then never see it).
+  virtual bool PreTranslateMessage(const InputMessage& m);
   virtual void OnShowWindow(bool shown);
   virtual void OnSetFocus();
   virtual void OnKillFocus();
@@ -231,6 +280,14 @@ class Window {
   virtual NativeKind GetNativeKind() const { return NativeKind::Plain; }
   virtual void OnNativeCreated() {}
 
+ public:
+  // Whether UpdateDialogControls applies command states to this window: true
+  // for push buttons, check boxes and radio buttons; a kit's own button
+  // class answers true too.
+  virtual bool TakesCommandUi() const { return false; }
+
+ protected:
+
   // Paint handlers of controls normally let the toolkit draw; an owner-drawn
   // control routes painting to OnEraseBackground and OnPaint instead.
   void SetOwnerDraw(bool on);
@@ -239,6 +296,8 @@ class Window {
  private:
   friend struct WindowImpl;
   friend class WindowBridge;
+  friend struct LayerAccess;  // the layer's own sources reach the widget through it
+  WindowImpl* impl() const { return impl_.get(); }
   bool CreateWith(Window* parent, void* parent_widget, const Rect& rect, int id, std::string_view text,
                   uint32_t style);
   std::unique_ptr<WindowImpl> impl_;

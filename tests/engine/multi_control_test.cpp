@@ -37,7 +37,9 @@ class PanelHost : public Window {
   void OnScroll(Orientation o, int code, int, Window* sender) override {
     if (o != Orientation::Horizontal) return;
     codes.push_back(code);
-    senderWasPanel = senderWasPanel && reinterpret_cast<void*>(sender) == vortrel_GetMultiControlHWND();
+    // The panel is a window of the engine's copy of the layer: no Window*
+    // of this copy, but its handle travels with the notification.
+    senderWasPanel = senderWasPanel && sender == nullptr && GetMessageSender() == vortrel_GetMultiControlHWND();
     if (code == CMultiControl::kCodeFinished) vortrel_UpdateMultiControl(1, GetHandle());
   }
 };

@@ -12,13 +12,17 @@
 #include <QTest>
 #include <QtTest/qtestspontaneevent.h>
 #include <QTextBlock>
+#include <QTabBar>
 #include <QTextBrowser>
+#include <QToolTip>
+#include <QDockWidget>
 #include <QTextDocument>
 #include <QTimer>
 #include <QUrl>
 #include <QWindow>
 
 #include "platform/gui/application.h"
+#include "platform/gui/dialog.h"
 #include "platform/gui/qt_bridge.h"
 #include "platform/gui/html_view.h"
 #include "platform/gui/main_frame.h"
@@ -222,6 +226,60 @@ void AcceptNextFileDialog(const std::filesystem::path& file) {
     QMetaObject::invokeMethod(d, "accept", Qt::DirectConnection);
   });
   timer->start();
+}
+
+void DriveNextModalDialog(std::function<void(Dialog&)> driver) { SetNextModalDriver(std::move(driver)); }
+
+bool ClickControl(Dialog& dialog, int id) {
+  Window* c = dialog.GetControl(id);
+  if (!c || !c->IsCreated()) return false;
+  MouseClick(*c, c->GetClientRect().CenterPoint());
+  return true;
+}
+
+namespace {
+// The toolkit hides a tip after a delay; a test hides it at once.
+void HideTipNow() {
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (top->inherits("QTipLabel")) top->hide();
+}
+}  // namespace
+
+std::string ShowToolTipAt(Window& w, Point pt) {
+  QWidget* widget = Wd(w);
+  if (!widget) return {};
+  HideTipNow();
+  QHelpEvent ev(QEvent::ToolTip, ToQ(pt), widget->mapToGlobal(ToQ(pt)));
+  QApplication::sendEvent(widget, &ev);
+  Settle();
+  std::string shown = QToolTip::isVisible() ? FromQ(QToolTip::text()) : std::string();
+  HideTipNow();
+  return shown;
+}
+
+bool SelectPaneTab(MainFrame& frame, int pane_id) {
+  auto* mw = qobject_cast<QMainWindow*>(Wd(frame));
+  if (!mw) return false;
+  auto* dock = mw->findChild<QDockWidget*>(QStringLiteral("pane_%1").arg(pane_id));
+  if (!dock) return false;
+  for (QTabBar* bar : mw->findChildren<QTabBar*>()) {
+    for (int i = 0; i < bar->count(); ++i) {
+      if (bar->tabText(i) != dock->windowTitle()) continue;
+      QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(i).center());
+      Settle();
+      return true;
+    }
+  }
+  return false;
+}
+
+bool ClosePaneAsUser(MainFrame& frame, int pane_id) {
+  auto* mw = qobject_cast<QMainWindow*>(Wd(frame));
+  auto* dock = mw ? mw->findChild<QDockWidget*>(QStringLiteral("pane_%1").arg(pane_id)) : nullptr;
+  if (!dock) return false;
+  dock->close();  // the close button's path: a close event the frame can refuse
+  Settle();
+  return true;
 }
 
 void AboutToShowMenu(MainFrame& frame, int index) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "platform/gui/gui_defs.h"
 
 namespace wyl {
+class Dialog;
 class Window;
 class MainFrame;
 class HtmlView;
@@ -47,6 +49,27 @@ void ChooseFromNextPopup(int id);
 // When the next file dialog opens, selects `file` in it and accepts it
 // (an empty path cancels it).
 void AcceptNextFileDialog(const std::filesystem::path& file);
+
+// When the next modal dialog (Dialog::DoModal) runs, calls `driver` with it
+// inside its modal loop, after OnInitDialog: the driver types, clicks and
+// ends the dialog (ClickControl on IDOK, EndDialog) as a user would. A
+// driver that does not end the dialog leaves it running.
+void DriveNextModalDialog(std::function<void(Dialog&)> driver);
+
+// Clicks the middle of the dialog's control `id`; false when there is none.
+bool ClickControl(Dialog& dialog, int id);
+
+// Hovers the pointer at pt long enough for a tip: returns the text the tip
+// shows (title and text as shown, HTML), empty when no tip shows.
+std::string ShowToolTipAt(Window& w, Point pt);
+
+// Picks the tab of a docking pane among the tabbed panes, as a click on the
+// tab would; false when the pane is not tabbed.
+bool SelectPaneTab(MainFrame& frame, int pane_id);
+
+// Closes a docking pane as its close button does (the frame may refuse);
+// false when there is no such pane.
+bool ClosePaneAsUser(MainFrame& frame, int pane_id);
 
 // Announces the opening of top-level menu `index` of a frame (its command
 // update pass runs), without showing it.

@@ -8,8 +8,12 @@
 #include <algorithm>
 #include <atomic>
 #include <fstream>
+#include <functional>
 #include <future>
+#include <mutex>
+#include <thread>
 
+#include "platform/core/pumping_wait.h"
 #include "tests/document/run_fixture.h"
 #include "tests/support/doc_host.h"
 
@@ -355,6 +359,80 @@ TEST(DocRunStop, ClosingTheDocumentEndsAPaintingFirst) {
   }  // the worker ends before the members it uses go
   EXPECT_EQ(recorder.Codes().back(), kWorkerStopped);
   EXPECT_EQ(settings.m_bIdle.load(), 1);
+}
+
+}  // namespace
+}  // namespace wyl
+
+namespace wyl {
+namespace {
+
+// A stand-in for the UI thread: reports the worker "sends" wait until this
+// thread serves them, which it does only inside a pumping wait.
+struct UiStandIn {
+  static inline std::thread::id ui;
+  static inline std::mutex m;
+  static inline std::condition_variable cv;
+  static inline int pending = 0, served = 0;
+  static bool IsUi() { return std::this_thread::get_id() == ui; }
+  static bool PumpUntil(const std::function<bool()>& done, int timeout_ms) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+    while (!done()) {
+      {
+        std::lock_guard<std::mutex> l(m);
+        served += pending;
+        pending = 0;
+      }
+      cv.notify_all();
+      if (timeout_ms >= 0 && std::chrono::steady_clock::now() >= end) return done();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+  }
+};
+
+// Every report after the run is under way waits to be served by the UI (a
+// bounded wait, so that a UI that never serves fails the test, not hangs it).
+struct SendingRecorder : test::WorkerRecorder {
+  std::atomic<bool> blocking{false};
+  std::atomic<int> unserved{0};
+  void OnWorkerMessage(int code, int value, const std::string& text) override {
+    test::WorkerRecorder::OnWorkerMessage(code, value, text);
+    if (!blocking.load()) return;
+    std::unique_lock<std::mutex> l(UiStandIn::m);
+    const int ticket = UiStandIn::served + ++UiStandIn::pending;
+    if (!UiStandIn::cv.wait_for(l, std::chrono::seconds(20), [&] { return UiStandIn::served >= ticket; }))
+      ++unserved;
+  }
+};
+
+TEST(DocRunStop, ClosingTheDocumentServesAWorkerThatWaitsOnTheUi) {
+  UiStandIn::ui = std::this_thread::get_id();
+  PumpingWaitHooks hooks;
+  hooks.is_pump_thread = &UiStandIn::IsUi;
+  hooks.pump_until = &UiStandIn::PumpUntil;
+  const PumpingWaitHooks previous = GetPumpingWaitHooks();
+  SetPumpingWaitHooks(hooks);
+  SendingRecorder recorder;
+  PainterSettings settings;
+  {
+    CWYLDoc doc;
+    doc.SetPainterSettings(&settings);
+    doc.m_pReporter = &recorder;
+    settings.m_sTemplatePath = test::RunTemplate();
+    settings.m_nNumStrokes = 100000;
+    ASSERT_TRUE(doc.LoadInput(test::TestDataFile("photos/coffee.png")));
+    auto underway = std::make_shared<test::Latch>();
+    doc.m_runStageHook = [underway](int s) {
+      if (s == CWYLDoc::kStageUnderpaint) underway->Set();
+    };
+    ASSERT_TRUE(doc.StartPainting());
+    ASSERT_TRUE(underway->WaitFor(std::chrono::seconds(120)));
+    recorder.blocking = true;
+  }  // closing: the wait serves the reports the worker waits in
+  SetPumpingWaitHooks(previous);
+  EXPECT_EQ(recorder.unserved.load(), 0);
+  EXPECT_EQ(recorder.Codes().back(), kWorkerStopped);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // A small manual demo of the window layer: a frame with a menu, a tool bar,
-// a status bar, two docking panes (a dialog pane from a template and a
-// custom-drawn pane) and a view that draws a picture.
+// a status bar, two docking panes (a docked dialog pane from a template, its
+// standard controls dark through the control theme, and a custom-drawn pane)
+// and a view that draws a picture.
 //
 //   platform_gui_demo                      runs until closed
 //   platform_gui_demo --quit-after 1500    closes itself after 1.5 s
@@ -8,11 +9,13 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "platform/gui/application.h"
 #include "platform/gui/bitmap.h"
+#include "platform/gui/control_theme.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/dc.h"
 #include "platform/gui/dialog.h"
@@ -127,39 +130,73 @@ class CanvasView : public Window {
   }
 };
 
-// The presets pane: a child dialog laid out from a template.
+// The presets pane: a child dialog laid out from a template, its standard
+// controls dark through the control theme, its values bound by data
+// exchange, its Apply button following the command rules on idle.
+constexpr int kCmdApply = 32780;
 DialogTemplate PresetsTemplate() {
   DialogTemplate t;
   t.id = 300;
-  t.size = Size(120, 200);
+  t.size = Size(140, 250);
   t.style = ws::kChild;
   t.controls = {
-      {ControlKind::StaticText, 1001, Rect(6, 6, 114, 16), "Style presets"},
-      {ControlKind::ListBox, 1002, Rect(6, 18, 114, 120), ""},
-      {ControlKind::CheckBox, 1003, Rect(6, 126, 114, 136), "Keep colours", ws::kTabStop},
-      {ControlKind::Slider, 1004, Rect(6, 140, 114, 154), ""},
-      {ControlKind::PushButton, 1005, Rect(6, 160, 114, 174), "Apply"},
+      {ControlKind::StaticText, 1001, Rect(6, 6, 134, 16), "Style presets"},
+      {ControlKind::ListBox, 1002, Rect(6, 18, 134, 100), ""},
+      {ControlKind::GroupBox, 1010, Rect(6, 103, 134, 142), "Canvas"},
+      {ControlKind::RadioButton, 1011, Rect(12, 113, 70, 123), "Linen", ws::kGroup},
+      {ControlKind::RadioButton, 1012, Rect(72, 113, 130, 123), "Paper"},
+      {ControlKind::ComboBox, 1013, Rect(12, 126, 128, 138), "", ws::kGroup},
+      {ControlKind::StaticText, 1014, Rect(6, 146, 50, 156), "Strokes"},
+      {ControlKind::Edit, 1015, Rect(52, 144, 134, 156), "", ws::kClientEdge | ws::kTabStop},
+      {ControlKind::CheckBox, 1003, Rect(6, 162, 134, 172), "Keep colours", ws::kTabStop},
+      {ControlKind::Slider, 1004, Rect(6, 176, 134, 190), ""},
+      {ControlKind::Edit, 1016, Rect(6, 194, 134, 206), "", ws::kClientEdge | ws::kDisabled},
+      {ControlKind::PushButton, kCmdApply, Rect(6, 212, 134, 226), "Apply"},
   };
   return t;
 }
 
 class PresetsPane : public Dialog {
  public:
-  PresetsPane() : Dialog(PresetsTemplate()) {}
+  PresetsPane() : Dialog(PresetsTemplate()) {
+    Attach(1002, m_list);
+    BindComboIndex(1002, &preset);
+    BindRadio(1011, &canvas);
+    BindComboIndex(1013, &grain);
+    BindInt(1015, &strokes, 100, 200000);
+    BindBool(1003, &keep);
+    BindSlider(1004, &detail, 0, 100);
+    BindText(1016, &note);
+  }
+  ListBox m_list;  // the template's list box is this member
+  int preset = 1, canvas = 0, grain = 1, strokes = 12000, detail = 60;
+  bool keep = true;
+  std::string note = "(disabled edit)";
 
  protected:
   bool OnInitDialog() override {
     Dialog::OnInitDialog();
-    if (auto* list = dynamic_cast<ListBox*>(GetControl(1002))) {
-      for (const char* s : {"Impressionist", "Watercolour", "Oil sketch", "Pencil", "Pastel"})
-        list->AddString(s);
-      list->SetCurSel(1);
-    }
-    if (auto* s = dynamic_cast<Slider*>(GetControl(1004))) {
-      s->SetRange(0, 100);
-      s->SetPos(60);
-    }
+    ApplyControlTheme(*this, DarkControlTheme());
+    for (const char* s : {"Impressionist", "Watercolour", "Oil sketch", "Pencil", "Pastel"})
+      m_list.AddString(s);
+    for (const char* s : {"Fine grain", "Medium grain", "Coarse grain"}) Control<ComboBox>(1013)->AddString(s);
+    Control<Slider>(1004)->SetRange(0, 100);
+    UpdateData(false);
+    AddToolTip(Control<Window>(1004)->GetRectInParent(), [this] {
+      return "Detail " + std::to_string(Control<Slider>(1004)->GetPos());
+    }, "Detail");
     return true;
+  }
+  // The Apply button is enabled while the values are good.
+  bool OnUpdateCommand(CommandUi& ui) override {
+    if (ui.id() != kCmdApply) return false;
+    ui.Enable(!GetControl(1015)->GetWindowText().empty());
+    return true;
+  }
+  void OnIdleUpdate() override { UpdateDialogControls(); }
+  bool OnCommand(int id, int code, Window* sender) override {
+    if (id == kCmdApply && code == BN_CLICKED) return UpdateData(true);
+    return Dialog::OnCommand(id, code, sender);
   }
 };
 
@@ -189,7 +226,7 @@ class DemoFrame : public MainFrame {
   CanvasView view;
 
   bool Build() {
-    if (!CreateFrame("Wylvora PRO - window layer demo", Rect(60, 60, 1020, 700))) return false;
+    if (!CreateFrame("Wylvora PRO - window layer demo", Rect(60, 60, 1020, 740))) return false;
     SetMenu({
         MenuItem::Popup("&File", {{kCmdOpen, "&Open...\tCtrl+O"}, MenuItem::Separator(), {57665, "E&xit"}}),
         MenuItem::Popup("&Paint", {{kCmdStart, "&Start Painting"}, {kCmdStop, "S&top"}}),
@@ -206,7 +243,7 @@ class DemoFrame : public MainFrame {
     SetStatusPanes({{0, 0, true, "Ready"}, {59137, 120, false, "1600 x 1200"}, {59138, 90, false, "100%"}});
     if (!view.Create(this, Rect(0, 0, 400, 300), 59648)) return false;
     SetView(&view);
-    Panes().CreatePane(kPanePresets, "Presets", DockSide::Left, Size(220, 400));
+    Panes().CreatePane(kPanePresets, "Presets", DockSide::Left, Size(230, 430));
     Panes().CreatePane(kPaneLayers, "Layers", DockSide::Right, Size(220, 400));
     Panes().ShowPane(kPanePresets);
     Panes().ShowPane(kPaneLayers);
@@ -251,7 +288,13 @@ class QuitTimer : public Window {
   void OnTimer(int) override {
     if (!screenshot.empty() && frame) {
       Bitmap img = frame->Render();
-      if (!img.SavePng(screenshot)) std::fprintf(stderr, "cannot write %s\n", screenshot.c_str());
+      std::error_code ec;
+      std::filesystem::create_directories(std::filesystem::path(screenshot).parent_path(), ec);
+      if (!img.SavePng(screenshot)) {
+        std::fprintf(stderr, "cannot write %s\n", screenshot.c_str());
+        Application::Instance()->Quit(1);
+        return;
+      }
     }
     Application::Instance()->Quit(0);
   }
