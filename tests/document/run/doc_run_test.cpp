@@ -418,12 +418,12 @@ TEST(DocRunStop, ClosingTheDocumentServesAWorkerThatWaitsOnTheUi) {
   {
     CWYLDoc doc;
     doc.SetPainterSettings(&settings);
-    doc.m_pReporter = &recorder;
+    test::UseReporter(doc, recorder);
     settings.m_sTemplatePath = test::RunTemplate();
     settings.m_nNumStrokes = 100000;
     ASSERT_TRUE(doc.LoadInput(test::TestDataFile("photos/coffee.png")));
     auto underway = std::make_shared<test::Latch>();
-    doc.m_runStageHook = [underway](int s) {
+    test::HostOf(doc).onRunStage = [underway](int s) {
       if (s == CWYLDoc::kStageUnderpaint) underway->Set();
     };
     ASSERT_TRUE(doc.StartPainting());
