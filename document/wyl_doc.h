@@ -499,6 +499,10 @@ class CWYLDoc : public StyleSettingsFields {
   // previous one; a tool that edits the same picture (keepSelections) keeps them.
   bool SetInputFromImage(const CISImageEx& image, const std::string& title, bool keepSelections = false);
   void MakeWorkingInputCopies();
+  // Writes the image as the one new-input file ("wyl_newinput.bmp") and
+  // returns its path; empty when it could not be written.
+  std::filesystem::path SaveNewInputFile(const CISImageEx& image);
+  std::filesystem::path GetNewInputFilePath() const;
   // --- sizes and saving (doc_save.cpp) ---
   // Working size of an input side: c = resolution + 2, t = (c * side) / 2,
   // working = t - t mod c; the output is twice that.
@@ -559,9 +563,13 @@ class CWYLDoc : public StyleSettingsFields {
   // When set, the finish also writes the output there (batch and command line).
   std::filesystem::path m_sRunOutputPath;
   std::string m_sRunError;                   // the last run's error message, if any
-  // The input: as read (capped 2400 a side), fitted into 800 x 800, and twice that.
-  std::filesystem::path m_sInputPath;        // the framework path name
+  // The file that holds the input at up to 2400 a side: the opened file, or
+  // the new-input file when the input was reduced or made in memory.
+  std::filesystem::path m_sInputPath;
+  // The path the user opened: the document's name for proposed file names.
+  std::filesystem::path m_sOpenedPath;
   std::string m_sDocTitle;
+  // The input: as read (capped 2400 a side), fitted into 800 x 800, and twice that.
   CISImageEx m_imgInputFile, m_imgInput, m_imgInput2;
   int32_t m_nOutputWidth = 0, m_nOutputHeight = 0;
   // Run-scoped working state.

@@ -35,6 +35,9 @@ bool CLayerTexture::LoadTexture(int W, int H) {
   if (!reload) return false;
   m_strLoadedPath = name;
   CISImageEx img;
+  // A four-channel file must arrive with its alpha: the reader's RGB-forced
+  // flag would flatten it to 24 bits. Depths below 24 are widened below.
+  img.m_bForceRGB = 0;
   const auto path = ResolveDataPath(name, "WYL", "Textures");
   if (path.empty() || img.LoadFile(path, 27) != kISOk || !img.HasImage()) {
     AllocBuffer(1, 1, 3);

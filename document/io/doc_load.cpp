@@ -38,8 +38,26 @@ bool CWYLDoc::LoadInput(const std::filesystem::path& path, std::string* error) {
     if (error) *error = "Error\nThe picture could not be converted.";
     return false;
   }
-  m_sInputPath = path;
+  m_sOpenedPath = path;
+  // A picture reduced to 2400 pixels a side is worked on from the reduced
+  // copy written as the new-input file; the opened path stays the name.
+  const bool reduced = m_imgInputFile.m_nWidth != read.m_nWidth || m_imgInputFile.m_nHeight != read.m_nHeight;
+  m_sInputPath = reduced ? SaveNewInputFile(m_imgInputFile) : path;
   return true;
+}
+
+std::filesystem::path CWYLDoc::GetNewInputFilePath() const {
+  const std::filesystem::path folder = HostTempFolder(CISImageEx::GetTempFolder());
+  return folder / "wyl_newinput.bmp";
+}
+
+std::filesystem::path CWYLDoc::SaveNewInputFile(const CISImageEx& image) {
+  if (!image.HasImage()) return {};
+  const std::filesystem::path path = GetNewInputFilePath();
+  std::string error;
+  if (!SaveImageFileAtomically(image, path, &error)) return {};
+  std::error_code ec;
+  return std::filesystem::exists(path, ec) ? path : std::filesystem::path();
 }
 
 bool CWYLDoc::SetInputFromImage(const CISImageEx& image, const std::string& title, bool keepSelections) {
@@ -70,6 +88,9 @@ bool CWYLDoc::SetInputFromImage(const CISImageEx& image, const std::string& titl
   m_imgRunSource.Free();
   m_sDocTitle = title;
   m_sInputPath.clear();
+  // A new picture from memory has no file of its own; a tool's edit of the
+  // same picture keeps the document's name.
+  if (!keepSelections) m_sOpenedPath.clear();
   m_bHasInput = true;
   MakeWorkingInputCopies();
   UpdateOutputSizeText();

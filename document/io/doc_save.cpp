@@ -27,7 +27,9 @@ void CWYLDoc::UpdateOutputSizeText() {
 }
 
 std::string CWYLDoc::MakeProposedName(const std::string& suffix, bool withPreset, bool replace) const {
-  std::string name = m_sInputPath.empty() ? std::string() : m_sInputPath.string();
+  // The document's name is the path the user opened, else the input file's.
+  const std::filesystem::path& pathName = m_sOpenedPath.empty() ? m_sInputPath : m_sOpenedPath;
+  std::string name = pathName.empty() ? std::string() : pathName.string();
   auto cutTitle = [](std::string t) {
     const size_t cut = t.find_first_of(" #%;/\\");
     if (cut != std::string::npos) t.resize(cut);

@@ -457,9 +457,7 @@ bool CWYLDoc::ReadInputWorkImage() {
 }
 
 bool CWYLDoc::ReplaceInputImage(CISImageEx& image) {
-  // The new input file beside the user's data: "wyl_newinput.bmp".
-  const std::filesystem::path folder = HostTempFolder(CISImageEx::GetTempFolder());
-  const std::filesystem::path path = folder / "wyl_newinput.bmp";
+  const std::filesystem::path path = GetNewInputFilePath();
   std::string error;
   if (!SaveImageFileAtomically(image, path, &error)) {
     Host().MessageBox(error);

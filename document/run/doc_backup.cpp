@@ -1,6 +1,7 @@
 // The auto-backup at the end of a run: a state file and a JPEG of the
-// painting, numbered through the "Backup" section of the settings store. The
-// newest "Maxnum" backups are kept; older ones are deleted as new ones come.
+// painting, numbered through the "Backup" section of the settings store.
+// Once the next number passes "Maxnum" every backup deletes the oldest, so the
+// newest "Maxnum" - 1 are kept (at least the one just made).
 #include <algorithm>
 #include <system_error>
 
@@ -24,6 +25,15 @@ bool CWYLDoc::MakeAutoBackup() {
   // The stored path's last four characters (its extension) are dropped.
   const std::string base = folder.size() > 4 ? folder.substr(0, folder.size() - 4) : std::string();
   if (base.empty()) return true;
+  // The status lines say what the worker does meanwhile and come back after.
+  struct StatusWhileBackingUp {
+    explicit StatusWhileBackingUp(CWYLDoc& d) : doc(d), line1(d.GetStatusLine1()), line2(d.GetStatusLine2()) {
+      doc.ProcessStatus("Making", "Backup");
+    }
+    ~StatusWhileBackingUp() { doc.ProcessStatus(line1, line2); }
+    CWYLDoc& doc;
+    const std::string line1, line2;
+  } status(*this);
   const int n = std::max(1, p.GetProfileInt(kSection, "CurNum", 1));
   const int maxNum = std::max(1, p.GetProfileInt(kSection, "Maxnum", 100));
   const std::string stem = base + std::to_string(n);
@@ -47,10 +57,11 @@ bool CWYLDoc::MakeAutoBackup() {
   }
   const int next = n + 1;
   if (!p.WriteProfileInt(kSection, "CurNum", next)) ok = false;
-  // Keep the newest maxNum: numbers first .. next - 1 are on disc.
+  // Numbers first .. next - 1 are on disc; keep the newest maxNum - 1 of them.
+  const int keep = std::max(1, maxNum - 1);
   int first = std::clamp(p.GetProfileInt(kSection, "FirstNum", 1), 1, next - 1);
-  if (next - first > maxNum) {
-    const int newFirst = next - maxNum;
+  if (next - first > keep) {
+    const int newFirst = next - keep;
     std::error_code ec;
     for (int f = std::max(first, newFirst - kMaxDeletionsAtOnce); f < newFirst; ++f) {
       std::filesystem::remove(base + std::to_string(f) + ".wyl", ec);

@@ -144,7 +144,7 @@ CWYLDoc::CommandState CWYLDoc::GetCommandState() const {
   s.input = m_imgInput.HasImage();
   s.output = m_output.HasImage();
   s.workInput = m_imgInput2.HasImage();
-  s.path = !m_sInputPath.empty();
+  s.path = !m_sOpenedPath.empty() || !m_sInputPath.empty();
   s.strokesStarted = m_nRunStage.load() == kStageUnderpaint || m_nRunStage.load() == kStageDetail;
   s.nonStop = a.m_bNonStop.load() != 0;
   s.clearCanvas = a.m_bClearCanvas != 0;

@@ -132,6 +132,7 @@ void CWYLDoc::FinishRun(bool completed) {
   m_nPaintState = 2;
   m_nGuideStep = 19;
   m_bPostProcessing = 0;
+  SetStatusLine1("Finished");
   // The underpaint picture of this run is used up; the next run stores its own.
   m_bUnderpaintRevealReady = 0;
   if (completed && !m_sRunOutputPath.empty()) {

@@ -103,6 +103,7 @@ void CWYLDoc::RunPostProcessing(bool due) {
   m_bPostProcessing = 1;
   ReportWorker(kWorkerRepaint);
   if (m_bApplyColor) {
+    SetStatusLine1("PP Color");
     m_bAppliedColor = 1;
     BuildPostColorSteps();
     // The template's colour values: shadow, highlights (0 reads as 255), micro
@@ -115,6 +116,7 @@ void CWYLDoc::RunPostProcessing(bool due) {
       if (CGraphParamEntry* e = m_postColorSteps.GetEntry(static_cast<int>(v[0]))) e->value = v[1];
     m_postColorStepsApplied.CopyFrom(m_postColorSteps);
   }
+  if (m_bApplyOutline) SetStatusLine1("PP Outline");
   if (m_bApplyOutline) {
     const bool ok = m_sOutlinePreset == "_CUSTOM_" ? Host().ApplyOutlineData()
                                                    : Host().ApplyOutlinePreset(m_sOutlinePreset);
@@ -126,6 +128,7 @@ void CWYLDoc::RunPostProcessing(bool due) {
     }
   }
   if (m_bApplyLayer) {
+    SetStatusLine1("PP Layer");
     // The template's own layer stack is its layer companion, loaded here
     // into the run's stack (the Layers pane is then told to show it); a
     // named preset is the pane's.

@@ -51,16 +51,18 @@ bool CWYLDoc::IsStopRequestedByUser() const {
 }
 
 bool CWYLDoc::StartPainting(std::string* error) {
-  if (IsPainting()) {
-    if (error) *error = "Error\nA painting is running.";
-    return false;
-  }
   if (App().m_sTemplatePath.empty()) {
     if (error) *error = "Error\nSelect Template from Presets.";
     return false;
   }
+  // Start pressed while a run goes stops that run (the stop request); the
+  // worker reports its own end.
+  if (IsPainting()) {
+    App().m_bIdle = 1;
+    return false;
+  }
   if (!m_imgInput.HasImage() || !m_imgInputFile.HasImage()) {
-    if (error) *error = "Error\nLoad a picture to paint first.";
+    if (error) *error = "Input Image\nLoad input image first";
     return false;
   }
   UpdateQuickSaveName();

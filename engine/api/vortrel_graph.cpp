@@ -8,6 +8,7 @@
 #include "engine/core/effect_file.h"
 #include "engine/core/record.h"
 #include "engine/core/user_data.h"
+#include "engine/nodes/host_request.h"
 #include "platform/gui/application.h"
 
 using namespace wyl;
@@ -70,7 +71,7 @@ VORTREL_API void vortrel_ReInitGraph() {
 VORTREL_API int vortrel_LoadVeVev(const char* path) {
   EngineState& s = State();
   try {
-    std::lock_guard<std::recursive_mutex> lock(EngineLock());
+    std::unique_lock<std::recursive_mutex> lock(EngineLock());
     CGraphMaster& g = EnsureGraph();
     ApplyStoredMessages(g);
     g.Clear();
@@ -83,7 +84,11 @@ VORTREL_API int vortrel_LoadVeVev(const char* path) {
       CRecord rec(*ar);
       CVFBoxHeader header;
       if (SerializeVEVev(rec, &g, &s.published, &header, 0) != EffectFileResult::kOk) {
+        // A file of another kind: the host is told (outside the engine's
+        // lock, so its message box may call back in), and the load fails.
         ClearAfterFailedLoad(s);
+        lock.unlock();
+        HostMessageBox("Error\nThis is not Virtual Device compatible file.", kHostMbOk);
         return 0;
       }
     } catch (...) {

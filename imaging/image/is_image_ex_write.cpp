@@ -213,10 +213,10 @@ bool CISImageEx::SaveRGBAPNG(const std::filesystem::path& name) const {
   if (!HasImage() || m_nBits != 32) return false;
   auto dst = img::OpenFileDest(name);
   if (!dst) return false;
-  const img::Resolution res{76.0, 76.0, 2};
+  // The fixed 76 dots per inch, in the pixels per metre a PNG carries.
+  const img::Resolution res{76.0 * 39.37, 76.0 * 39.37, 1};
   auto lock = img::LockSettings();
   img::ClearPNGOutputText();
-  // Unit 2 is not a PNG unit: the file carries no resolution, as it always has.
   if (!img::WritePNG(*dst, GetPixels(), m_nWidth, m_nHeight, m_nWidth * 4, 8, 0, nullptr, 6, 0.0, res, 0)) return false;
   return dst->Commit();
 }

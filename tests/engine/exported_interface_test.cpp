@@ -196,21 +196,40 @@ TEST(ExportedInterface, FilesThatAreNotEffectsOrAreDamagedLoadAsZero) {
   std::ifstream in(good, std::ios::binary);
   std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   ASSERT_EQ(vortrel_LoadVeVev(good.c_str()), 1);
-  struct Case { const char* name; std::vector<char> data; } cases[] = {
-      {"text.vevev", std::vector<char>{'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd'}},
-      {"truncated.vevev", std::vector<char>(bytes.begin(), bytes.begin() + static_cast<ptrdiff_t>(bytes.size() / 2))},
-      {"empty.vevev", {}},
+  // The host's message boxes, recorded.
+  std::vector<std::string> shown;
+  VortrelHost host{};
+  host.context = &shown;
+  host.message_box = [](void* context, const char* text, unsigned type) {
+    EXPECT_EQ(type, 0u);  // one OK button
+    static_cast<std::vector<std::string>*>(context)->push_back(text);
+    return 1;
+  };
+  vortrel_SetHost(&host);
+  // A file of another kind tells the host so; a damaged effect file does not.
+  struct Case { const char* name; std::vector<char> data; bool told; } cases[] = {
+      {"text.vevev", std::vector<char>{'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd'}, true},
+      {"truncated.vevev", std::vector<char>(bytes.begin(), bytes.begin() + static_cast<ptrdiff_t>(bytes.size() / 2)),
+       false},
+      {"empty.vevev", {}, false},
   };
   for (const auto& c : cases) {
+    shown.clear();
     const fs::path p = dir / c.name;
     std::ofstream(p, std::ios::binary).write(c.data.data(), static_cast<std::streamsize>(c.data.size()));
     EXPECT_EQ(vortrel_LoadVeVev(p.c_str()), 0) << c.name;
     EXPECT_EQ(vortrel_GetNumParams(), 0) << c.name;
     EXPECT_EQ(vortrel_GetNumObjects(), 2) << c.name;
     EXPECT_STREQ(vortrel_GetCurrentVFBOXCHAR(), "") << c.name;
+    EXPECT_EQ(shown, c.told ? std::vector<std::string>{"Error\nThis is not Virtual Device compatible file."}
+                            : std::vector<std::string>{})
+        << c.name;
   }
+  shown.clear();
   EXPECT_EQ(vortrel_LoadVeVev((dir / "missing.vevev").c_str()), 0);
   EXPECT_EQ(vortrel_LoadVeVev(nullptr), 0);
+  EXPECT_TRUE(shown.empty());
+  vortrel_SetHost(nullptr);
 }
 
 TEST(ExportedInterface, PanelRowsFollowThePublishedTable) {

@@ -20,6 +20,8 @@
 #include "engine/nodes/host_request.h"
 #include "engine/nodes/graph_write_file.h"
 #include "imaging/is_image_ex.h"
+#include "imglib/codecs.h"
+#include "imglib/io.h"
 #include "platform/core/archive.h"
 #include "platform/core/process.h"
 #include "platform/core/temp_folder.h"
@@ -331,6 +333,14 @@ TEST(Nodes20Output, WriteFileWritesOnlyInFullRunsIntoItsFolder) {
     CISImageEx back;
     ASSERT_EQ(back.LoadFile(dir / c.file), 0u);
     EXPECT_EQ(back.m_nWidth, 4u);
+    // The file carries 76 dots per inch (as pixels per metre).
+    auto src = img::OpenFileSource(dir / c.file);
+    ASSERT_TRUE(src);
+    img::Dims d;
+    ASSERT_TRUE(img::GetPNGDims(*src, d));
+    EXPECT_EQ(d.res.unit, 1);
+    EXPECT_NEAR(d.res.x * 0.0254, 76, 0.01);
+    EXPECT_NEAR(d.res.y * 0.0254, 76, 0.01);
   }
   // A quick run writes nothing.
   fs::remove(dir / "_thumb0001.png");

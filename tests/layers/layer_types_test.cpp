@@ -423,6 +423,95 @@ TEST(TextureLayer, StretchPlaceAndOpaqueTexelsKeepTheirValue) {
   EXPECT_EQ(t.m_x1, 1);
 }
 
+// A texture file with an alpha channel: half-transparent glass of one colour.
+struct GlassTexture {
+  GlassTexture() : dir(test::ScratchDir("texture_alpha")) {
+    CISImageEx glass;
+    EXPECT_EQ(glass.Create(8, 6, 32), 0u);
+    for (int i = 0; i < 8 * 6; ++i) {
+      uint8_t* p = glass.GetPixels() + 4 * i;
+      p[0] = 200, p[1] = 100, p[2] = 50, p[3] = 128;
+    }
+    EXPECT_EQ(glass.SaveFile(dir / "glass.png", 7), 0u);
+    const std::filesystem::path folder = dir;
+    SetLayerDataResolver([folder](const std::string&, const std::string&, const std::string& name) {
+      return std::filesystem::exists(folder / name) ? folder / name : std::filesystem::path();
+    });
+  }
+  ~GlassTexture() { UseTestDataFolders(); }
+  static uint8_t Alpha(const CQuickBitmap& q, int x, int y) {
+    return q.GetData()[(static_cast<size_t>(q.GetHeight() - 1 - y) * q.GetWidth() + x) * 4 + 3];
+  }
+  std::filesystem::path dir;
+};
+
+TEST(TextureLayer, FourChannelFilesKeepTheirAlphaStretchedPlacedAndRaw) {
+  GlassTexture glass;
+  {  // Stretched: the texture's alpha mixes it over the image and is kept.
+    CLayerTexture t;
+    t.SetParamLabel(0, "glass.png");
+    CQuickBitmap q;
+    Solid(q, 12, 9, 20, 40, 60);
+    ASSERT_EQ(t.Process(q, 1), 1);
+    EXPECT_EQ(t.GetBufferBpp(), 4);
+    double r, g, b;
+    At(q, 5, 4, r, g, b);
+    EXPECT_NEAR(r, 110, 1);  // half of 20, half of 200
+    EXPECT_NEAR(b, 55, 1);
+    EXPECT_EQ(GlassTexture::Alpha(q, 0, 0), 128);
+    EXPECT_EQ(GlassTexture::Alpha(q, 11, 8), 128);
+  }
+  {  // Placed: transparent outside the rectangle, the texture's alpha inside.
+    CLayerTexture t;
+    t.SetParamLabel(0, "glass.png");
+    CQuickBitmap q;
+    Solid(q, 30, 30, 20, 40, 60);
+    ASSERT_EQ(t.Process(q, 1), 1);
+    t.SetParamValue(3, 0);  // Stretch switched off: placed at a third of the frame, centred
+    Solid(q, 30, 30, 20, 40, 60);
+    ASSERT_EQ(t.Process(q, 1), 1);
+    EXPECT_EQ(GlassTexture::Alpha(q, 0, 0), 0);
+    EXPECT_EQ(GlassTexture::Alpha(q, 15, 15), 128);
+    double r, g, b;
+    At(q, 15, 15, r, g, b);
+    EXPECT_NEAR(r, 110, 1);
+  }
+  {  // In the stack the image below shows through, and a raw (PSD) pass keeps the alpha.
+    CISImageEx painted;
+    test::MakePainted(painted, 12, 9);
+    for (int raw : {0, 1}) {
+      SCOPED_TRACE(raw);
+      CLayerMaster m;
+      m.ResetToDefault();
+      CLayer* t = m.AddLayer(22);
+      ASSERT_NE(t, nullptr);
+      t->SetParamLabel(0, "glass.png");
+      CQuickBitmap dest;
+      dest.Create(12, 9);
+      if (!raw) {
+        m.Render(&painted, nullptr, nullptr, dest, 1, 0);
+        CQuickBitmap base;
+        base.Create(12, 9);
+        t->m_bVisible = 0;
+        m.Render(&painted, nullptr, nullptr, base, 1, 0);
+        for (int x : {0, 6, 11}) {
+          double r, g, b, r0, g0, b0;
+          At(dest, x, 4, r, g, b);
+          At(base, x, 4, r0, g0, b0);
+          EXPECT_NEAR(r, (r0 + 200) / 2, 2) << x;
+          EXPECT_NEAR(b, (b0 + 50) / 2, 2) << x;
+        }
+      } else {
+        CQuickBitmap input;
+        input.Create(12, 9);
+        dest.Fill(0, 0);
+        m.ApplyLayer(1, t, &input, dest, 1, 1);
+        EXPECT_EQ(GlassTexture::Alpha(dest, 3, 3), 128);
+      }
+    }
+  }
+}
+
 TEST(InternalLayers, PlacedBufferAndMissingTemporaryImage) {
   CLayerMaster m;
   auto l = m.CreateLayer(3);

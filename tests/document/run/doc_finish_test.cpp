@@ -34,7 +34,7 @@ void GiveOutput(CWYLDoc& d) {
   std::fill(d.m_output.GetPixels(), d.m_output.GetPixels() + 64 * 48 * 3, 90);
 }
 
-TEST(AutoBackup, NumbersBackupsAndKeepsTheNewestMaxnum) {
+TEST(AutoBackup, NumbersBackupsAndKeepsTheNewestMaxnumLessOne) {
   TestProfile tp("backup_rotation");
   CWYLDoc d;
   d.m_pProfile = tp.profile.get();
@@ -48,19 +48,25 @@ TEST(AutoBackup, NumbersBackupsAndKeepsTheNewestMaxnum) {
   p.WriteProfileString("Backup", "Folder", (dir / "paint.jpg").string());
   p.WriteProfileInt("Backup", "Maxnum", 3);
   auto exists = [&](int n, const char* ext) { return std::filesystem::exists(dir / ("paint" + std::to_string(n) + ext)); };
-  for (int i = 1; i <= 3; ++i) ASSERT_TRUE(d.MakeAutoBackup());
-  // Three backups, three kept.
-  for (int n = 1; n <= 3; ++n) {
+  // The status lines say "Making" / "Backup" meanwhile and come back after.
+  d.ProcessStatus("Detail", "99");
+  std::vector<std::string> lines;
+  test::HostOf(d).statusLine1 = [&](const std::string& t) { lines.push_back(t); };
+  test::HostOf(d).statusLine2 = [&](const std::string& t) { lines.push_back(t); };
+  for (int i = 1; i <= 2; ++i) ASSERT_TRUE(d.MakeAutoBackup());
+  EXPECT_EQ(lines, (std::vector<std::string>{"Making", "Backup", "Detail", "99", "Making", "Backup", "Detail", "99"}));
+  for (int n = 1; n <= 2; ++n) {
     EXPECT_TRUE(exists(n, ".wyl")) << n;
     EXPECT_TRUE(exists(n, ".jpg")) << n;
   }
-  for (int i = 4; i <= 5; ++i) ASSERT_TRUE(d.MakeAutoBackup());
+  // The third backup passes Maxnum: it deletes the oldest, and so does every later one.
+  for (int i = 3; i <= 5; ++i) ASSERT_TRUE(d.MakeAutoBackup());
   for (int n = 1; n <= 5; ++n) {
-    EXPECT_EQ(exists(n, ".wyl"), n >= 3) << n;
-    EXPECT_EQ(exists(n, ".jpg"), n >= 3) << n;
+    EXPECT_EQ(exists(n, ".wyl"), n >= 4) << n;
+    EXPECT_EQ(exists(n, ".jpg"), n >= 4) << n;
   }
   EXPECT_EQ(p.GetProfileInt("Backup", "CurNum", 0), 6);
-  EXPECT_EQ(p.GetProfileInt("Backup", "FirstNum", 0), 3);
+  EXPECT_EQ(p.GetProfileInt("Backup", "FirstNum", 0), 4);
   EXPECT_TRUE(rec.Messages().empty());
   // The state beside the picture is a state file of the run's settings.
   CWYLDoc back;
@@ -69,6 +75,37 @@ TEST(AutoBackup, NumbersBackupsAndKeepsTheNewestMaxnum) {
   CISImageEx pic;
   ASSERT_EQ(pic.LoadFile(dir / "paint5.jpg"), 0u);
   EXPECT_EQ(pic.m_nWidth, 64u);
+  test::HostOf(d).statusLine1 = nullptr;
+  test::HostOf(d).statusLine2 = nullptr;
+}
+
+TEST(AutoBackup, TheHundredthBackupDeletesTheFirstWithTheDefaultCounters) {
+  TestProfile tp("backup_hundredth");
+  CWYLDoc d;
+  d.m_pProfile = tp.profile.get();
+  GiveOutput(d);
+  const std::filesystem::path dir = tp.root / "backups";
+  std::filesystem::create_directories(dir);
+  Profile& p = *tp.profile;
+  p.WriteProfileString("Backup", "Folder", (dir / "paint.jpg").string());
+  // Backups 1 to 98 are on disc; "Maxnum" and "FirstNum" keep their defaults.
+  for (int n = 1; n <= 98; ++n)
+    for (const char* ext : {".wyl", ".jpg"}) std::ofstream(dir / ("paint" + std::to_string(n) + ext)) << "x";
+  p.WriteProfileInt("Backup", "CurNum", 99);
+  ASSERT_TRUE(d.MakeAutoBackup());
+  EXPECT_TRUE(std::filesystem::exists(dir / "paint1.wyl"));
+  EXPECT_EQ(p.GetProfileInt("Backup", "FirstNum", 1), 1);
+  ASSERT_TRUE(d.MakeAutoBackup());
+  EXPECT_FALSE(std::filesystem::exists(dir / "paint1.wyl"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "paint1.jpg"));
+  EXPECT_TRUE(std::filesystem::exists(dir / "paint2.wyl"));
+  EXPECT_TRUE(std::filesystem::exists(dir / "paint100.jpg"));
+  EXPECT_EQ(p.GetProfileInt("Backup", "FirstNum", 0), 2);
+  EXPECT_EQ(p.GetProfileInt("Backup", "CurNum", 0), 101);
+  // From then on every backup deletes the oldest: 99 are kept.
+  ASSERT_TRUE(d.MakeAutoBackup());
+  EXPECT_FALSE(std::filesystem::exists(dir / "paint2.wyl"));
+  EXPECT_EQ(p.GetProfileInt("Backup", "FirstNum", 0), 3);
 }
 
 TEST(AutoBackup, UnwritableFolderIsReportedAndChangesNoCounter) {
@@ -276,7 +313,14 @@ TEST(FinishRun, PostProcessingAppliesTheTemplatesPresetsThroughThePanes) {
   // The preset has no preview picture yet: the finish makes one.
   const std::filesystem::path previews = test::ScratchDir("finish_previews");
   test::HostOf(*r.doc).previewFilePath = [&](const std::string& name) { return previews / name; };
+  // Status line 1 names each post-processing step and then the end.
+  std::vector<std::string> line1;
+  test::HostOf(*r.doc).statusLine1 = [&](const std::string& t) { line1.push_back(t); };
   ASSERT_TRUE(r.PaintToEnd());
+  ASSERT_GE(line1.size(), 4u);
+  EXPECT_EQ(std::vector<std::string>(line1.end() - 4, line1.end()),
+            (std::vector<std::string>{"PP Color", "PP Outline", "PP Layer", "Finished"}));
+  EXPECT_EQ(r.doc->GetStatusLine1(), "Finished");
   const std::filesystem::path preview = previews / (r.settings.m_sTemplatePath.filename().string() + ".jpg");
   EXPECT_TRUE(std::filesystem::exists(preview)) << preview;
   EXPECT_EQ(panes.calls, (std::vector<std::string>{"outline-data", "layer:Warm Glow"}));

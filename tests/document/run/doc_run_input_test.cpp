@@ -9,6 +9,7 @@
 
 #include "document/wyl_doc.h"
 #include "tests/document/run_fixture.h"
+#include "tests/support/doc_host.h"
 
 namespace wyl {
 namespace {
@@ -202,6 +203,38 @@ TEST(RunInputFile, TheRunReadsTheFileAgainUnlessItIsRawOrChangedShape) {
     p.Run([](CWYLDoc& d) { d.m_nBrightness = 0; });
     const uint8_t* px = p.r.doc->m_imgRunInput.GetPixels();
     EXPECT_EQ(px[0] > px[2], c.paintsTheFile) << int(px[0]) << " " << int(px[2]);
+  }
+}
+
+TEST(RunInputFile, ALargeInputIsWorkedOnFromItsReducedCopyAndKeepsItsOpenedName) {
+  const fs::path dir = test::ScratchDir("run_input_reduced");
+  const fs::path temp = dir / "temp";
+  fs::create_directories(temp);
+  struct Case {
+    const char* file;
+    int32_t w, h;
+    bool reduced;
+    int32_t workW, workH;  // the sides of the file the document works from
+  } cases[] = {{"wide.png", 2401, 100, true, 2400, 99},
+               {"tall.png", 1000, 3000, true, 800, 2400},
+               {"square.png", 2400, 2400, false, 2400, 2400}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const fs::path path = dir / c.file;
+    CISImageEx pic;
+    Solid(pic, c.w, c.h, 30, 120, 210);
+    ASSERT_EQ(pic.SaveFile(path, 6), 0u);
+    CWYLDoc d;
+    test::HostOf(d).tempFolder = [&] { return temp; };
+    ASSERT_TRUE(d.LoadInput(path));
+    EXPECT_EQ(d.m_sOpenedPath, path);
+    EXPECT_EQ(d.m_sInputPath, c.reduced ? temp / "wyl_newinput.bmp" : path);
+    CISImageEx work;
+    ASSERT_EQ(work.LoadFile(d.m_sInputPath), 0u);
+    EXPECT_EQ(work.m_nWidth, static_cast<uint32_t>(c.workW));
+    EXPECT_EQ(work.m_nHeight, static_cast<uint32_t>(c.workH));
+    // Saves are still named after the file the user opened.
+    EXPECT_EQ(d.MakeProposedName("_WYL", false), fs::path(c.file).stem().string() + "_WYL");
   }
 }
 

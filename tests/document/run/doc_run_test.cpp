@@ -287,6 +287,37 @@ TEST(DocRunErrors, EndTheRunCleanly) {
   }
 }
 
+TEST(DocRunStart, StartChecksGiveTheirMessagesWordForWord) {
+  {
+    RunDoc r;  // a template but no input
+    std::string error;
+    EXPECT_FALSE(r.doc->StartPainting(&error));
+    EXPECT_EQ(error, "Input Image\nLoad input image first");
+    r.settings.m_sTemplatePath.clear();  // the template is checked first
+    EXPECT_FALSE(r.doc->StartPainting(&error));
+    EXPECT_EQ(error, "Error\nSelect Template from Presets.");
+    EXPECT_TRUE(r.recorder.Codes().empty());
+  }
+  {
+    RunDoc r;  // Start pressed while a run goes stops that run, without a message
+    r.settings.m_nNumStrokes = 100000;
+    ASSERT_TRUE(r.Load("coffee.png"));
+    auto reached = std::make_shared<test::Latch>();
+    test::HostOf(*r.doc).onRunStage = [reached](int s) {
+      if (s == CWYLDoc::kStageUnderpaint) reached->Set();
+    };
+    ASSERT_TRUE(r.doc->StartPainting());
+    ASSERT_TRUE(reached->WaitFor(std::chrono::seconds(120)));
+    std::string error;
+    EXPECT_FALSE(r.doc->StartPainting(&error));
+    EXPECT_TRUE(error.empty()) << error;
+    ASSERT_TRUE(r.WaitForEnd());
+    EXPECT_EQ(r.settings.m_bIdle.load(), 1);
+    EXPECT_EQ(r.recorder.Codes().back(), kWorkerStopped);
+    EXPECT_TRUE(r.recorder.Messages().empty());
+  }
+}
+
 TEST(DocRunErrors, WriteOutputFileReportsFailures) {
   RunDoc r;
   std::string error;
