@@ -1,5 +1,6 @@
-// Headless painting: the document runs on its worker as in the program, with
-// a reporter that prints progress and messages to the terminal.
+// Headless painting: the document runs on its worker as in the program, hosted
+// by the terminal: progress and messages are printed, the effect inserts run
+// through the effect engine, and every window request does its default.
 #include "app/headless_paint.h"
 #include "effects_bridge/vf_box_stage.h"
 
@@ -19,7 +20,8 @@ namespace wyl {
 
 namespace {
 
-struct TerminalReporter : IPaintingReporter {
+class TerminalHost : public DocumentHost {
+ public:
   void OnWorkerMessage(int code, int value, const std::string& text) override {
     if (code == kWorkerMessageText) {
       std::string t;
@@ -31,7 +33,14 @@ struct TerminalReporter : IPaintingReporter {
     }
   }
   bool ShowsPainting() const override { return false; }
+  bool HasEffectEngine() const override { return true; }
+  std::unique_ptr<IEffectStage> MakeEffectStage(const std::function<bool()>& stop) override {
+    return m_stages(stop);
+  }
   bool verbose = false;
+
+ private:
+  EffectStageFactory m_stages = MakeVFBoxStageFactory();
 };
 
 void PrintMessage(const std::string& text) {
@@ -135,13 +144,11 @@ int RunHeadlessPaint(int argc, char** argv) {
   LoadPainterSettings(Profile::App(), settings);
   settings.m_bNonStop = 0;
   settings.m_bDryReveal = 0;
+  TerminalHost host;  // outlives the document
+  host.verbose = progress;
   CWYLDoc doc;
   doc.SetPainterSettings(&settings);
-  TerminalReporter reporter;
-  reporter.verbose = progress;
-  doc.m_pReporter = &reporter;
-  // The template's effect inserts run through the effect engine.
-  doc.m_effectStageFactory = MakeVFBoxStageFactory();
+  doc.SetHost(&host);
   std::string error, notice;
   if (!doc.LoadInput(input, &error, &notice)) {
     PrintMessage(error);

@@ -1,15 +1,21 @@
 # Helpers shared by every folder's CMakeLists.txt.
 
-# wyl_add_library(NAME [DIR subdir] [DEPS lib...] [SOURCES extra...])
-# A static library of every .cpp in the calling folder (or in DIR below it).
+# wyl_add_library(NAME [DIR subdir] [DEPS lib...] [SOURCES extra...] [SUBDIRS sub...])
+# A static library of every .cpp in the calling folder (or in DIR below it)
+# and in its subject subfolders SUBDIRS.
 # Sources are globbed so that adding a file needs no edit here.
 function(wyl_add_library name)
-  cmake_parse_arguments(A "" "DIR" "DEPS;SOURCES;PRIVATE_DEPS" ${ARGN})
+  cmake_parse_arguments(A "" "DIR" "DEPS;SOURCES;PRIVATE_DEPS;SUBDIRS" ${ARGN})
   set(dir ${CMAKE_CURRENT_SOURCE_DIR})
   if(A_DIR)
     set(dir ${CMAKE_CURRENT_SOURCE_DIR}/${A_DIR})
   endif()
   file(GLOB srcs CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.c)
+  # The library's subject subfolders (SUBDIRS a b ...) are part of it.
+  foreach(sub ${A_SUBDIRS})
+    file(GLOB sub_srcs CONFIGURE_DEPENDS ${dir}/${sub}/*.cpp ${dir}/${sub}/*.c)
+    list(APPEND srcs ${sub_srcs})
+  endforeach()
   list(APPEND srcs ${A_SOURCES})
   if(NOT srcs)
     add_library(${name} INTERFACE)
@@ -22,12 +28,16 @@ function(wyl_add_library name)
   target_link_libraries(${name} PUBLIC ${A_DEPS} PRIVATE ${A_PRIVATE_DEPS})
 endfunction()
 
-# wyl_add_test_program(FOLDER [DEPS lib...] [MAIN own|gtest])
+# wyl_add_test_program(FOLDER [DEPS lib...] [MAIN own|gtest] [SUBDIRS sub...])
 # One GoogleTest program per top-level folder, named test_<folder>, whose
 # tests CTest lists as "<folder>.<Suite>.<Test>".
 function(wyl_add_test_program folder)
-  cmake_parse_arguments(A "OWN_MAIN" "SERIAL" "DEPS;SOURCES" ${ARGN})
+  cmake_parse_arguments(A "OWN_MAIN" "SERIAL" "DEPS;SOURCES;SUBDIRS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(sub ${A_SUBDIRS})
+    file(GLOB sub_srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${sub}/*.cpp)
+    list(APPEND srcs ${sub_srcs})
+  endforeach()
   list(APPEND srcs ${A_SOURCES})
   if(NOT srcs)  # a test folder whose first test file is not written yet
     return()

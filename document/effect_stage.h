@@ -53,23 +53,6 @@ class IEffectStage {
   virtual void GetResultAsColors(uint32_t* colors, int width, int height) = 0;
 };
 
-// What the document's effect inserts ask of the run around them; each part
-// is optional. The painting run fills it in (the status lines, the stage
-// banner code, message code 4 of the worker, its stop request).
-struct EffectStepHost {
-  std::function<void(const std::string& text)> showOverlayText;
-  std::function<void(const std::string& text)> setStatusLine1;
-  std::function<void(const std::string& text)> setStatusLine2;
-  // Sets the stage banner code and returns the previous one.
-  std::function<int(int code)> exchangePaintState;
-  // A failed run, as "title\nbody" (the worker's message code 4).
-  std::function<void(const std::string& text)> reportFailure;
-  // True once the painting was asked to stop (ends a wait for a busy engine).
-  std::function<bool()> stopRequested;
-  // The receiver of the engine's progress messages (the main frame), or null.
-  IEffectProgress* progress = nullptr;
-};
-
 // Makes a stage. `stop`, when given, tells a stage that waits for a busy
 // engine to give up (the painting run was asked to stop).
 using EffectStageFactory = std::function<std::unique_ptr<IEffectStage>(const std::function<bool()>& stop)>;

@@ -1,9 +1,11 @@
-// CWYLDoc: the document, the hub of the program. This header holds the
-// members that the parameter model works on: the two parameter registries
-// (catalogue and knob panel), the current template's settings, the
-// post-colour table, the outline settings, the output colour corrections, the
-// applied flags and the mouse-assisted painting values. Later parts of the
-// program add their members here; member functions live in doc_<subject>.cpp.
+// CWYLDoc: the document, the hub of the program. It holds the input, the
+// output, the template's settings (its base class and the parameter
+// registries) and the command state, and owns the parts that work on them:
+// the stroke canvas, the painting run with its log, the flashback states, the
+// output composition, the pane previews and the effect inserts. Everything it
+// asks of the windows goes through one DocumentHost (document/document_host.h);
+// the rule for errors and reports is document/ERRORS.md. Member functions live
+// in doc_<subject>.cpp in the subfolder of their subject.
 #pragma once
 
 #include <array>
@@ -32,12 +34,16 @@
 #include "painting/graph_parameter.h"
 #include "painting/knob_panel.h"
 #include "platform/core/colorref.h"
+#include "platform/core/guarded.h"
 #include "templates/brush_angles.h"
 #include "templates/make_zef_model.h"
 #include "templates/style_settings_record.h"
 #include "document/painter_settings.h"  // painting run
 #include "document/paint_reporter.h"    // painting run
 #include "painting/thread.h"            // painting run
+#include "document/document_host.h"
+#include "document/flashback/flashback_thumbnails.h"
+#include "document/run/run_log.h"
 #include "document/effect_stage.h"     // effect inserts
 #include "layers/layer_master.h"        // run finish
 #include "painting/general_brush.h"      // run processes and pane services
@@ -50,34 +56,6 @@ class Profile;
 
 // The application's Painter settings (document/painter_settings.h): the
 // application object owns the real set and points the document at it.
-
-// What the document asks of the windows and the application above it. The
-// application fills these in when it starts; each is optional.
-struct DocHost {
-  std::function<void(const std::string& text)> messageBox;   // "title\nbody"
-  std::function<void()> storePainterSettings;
-  std::function<void()> refreshPanesFromSettings;
-  std::function<void()> rescanPresets;
-  std::function<void(const std::string& presetFile)> openPresetInPainter;
-  std::function<void()> closeFloatingWindows;
-  std::function<void(bool redraw)> redrawViews;
-  // The Save Variation dialog: in: template path, help page, initial
-  // description; out: variation file name and description. False on cancel.
-  std::function<bool(const std::filesystem::path& templatePath, const std::string& helpPage,
-                     std::string& fileName, std::string& description)>
-      saveVariationDialog;
-  // The template overlay: the user copy when it exists, else the stock copy;
-  // empty when neither exists.
-  std::function<std::filesystem::path(const std::filesystem::path& nameOrPath)> resolveTemplatePath;
-  // The template overlay's user-folder path of a file name, existing or not.
-  std::function<std::filesystem::path(const std::string& fileName)> userTemplateFilePath;
-  // The per-process temporary folder.
-  std::function<std::filesystem::path()> tempFolder;
-  // The user's "WYL/Preview" folder path of a quick-preview file name.
-  std::function<std::filesystem::path(const std::string& fileName)> previewFilePath;
-  // A Yes/No question ("title\nbody"); true for Yes. Without it the answer is Yes.
-  std::function<bool(const std::string& text)> askYesNo;
-};
 
 // The outline pane's values that the outline record stores.
 struct OutlineSettings {
@@ -97,6 +75,12 @@ struct OutlineSettings {
 
 class CWYLDoc : public StyleSettingsFields {
  public:
+  // The host's types, as the document's own.
+  using SaveDialogRequest = wyl::SaveDialogRequest;
+  using IFullScreenEditor = wyl::IFullScreenEditor;
+  using ViewWindow = wyl::ViewWindow;
+  using enum wyl::ViewWindow;
+
   CWYLDoc();
   CWYLDoc(const CWYLDoc&) = delete;
   CWYLDoc& operator=(const CWYLDoc&) = delete;
@@ -159,9 +143,23 @@ class CWYLDoc : public StyleSettingsFields {
 
   static int FileExists(const std::filesystem::path& path);
 
-  // --- members ---------------------------------------------------------------
-  DocHost m_host;
+  // --- the host ---------------------------------------------------------------
+  // Whoever hosts the document (document/document_host.h); null: nobody
+  // (every call does its default). The host outlives the document.
+  void SetHost(DocumentHost* host) { m_pHost = host ? host : &NullDocumentHost(); }
+  DocumentHost& Host() const { return *m_pHost; }
+  // The stop request of the long passes: the run's own while it goes, else
+  // the host's.
+  bool HostStopRequested() const {
+    return m_bRunServesPasses.load() ? IsStopRequestedByUser() : m_pHost->StopRequested();
+  }
+  // The host's temporary folder, else `fallback`.
+  std::filesystem::path HostTempFolder(const std::filesystem::path& fallback) const {
+    std::filesystem::path t = m_pHost->TempFolder();
+    return t.empty() ? fallback : t;
+  }
 
+  // --- members ---------------------------------------------------------------
   CKnobPanel m_knobPanel;
   CKnobPanel m_paramCatalogue;
   std::filesystem::path m_sKnobCacheTemplate;   // load cache of LoadKnobValues
@@ -220,7 +218,7 @@ class CWYLDoc : public StyleSettingsFields {
   bool m_bHasInput = false;
   bool m_bHasOutput = false;
 
-  // === brush-stroke engine (owner: stroke engine) ===========================
+  // === the stroke canvas: slots, tips, renderers, scores (document/canvas/) ==
   // --- image slots (doc_slots.cpp) ---
   // 2560 numbered 32-bit buffers, top row first, pixel (x, y) at y * width + x,
   // blue in bits 0-7, green 8-15, red 16-23, alpha 24-31. Slot 0 working
@@ -266,20 +264,14 @@ class CWYLDoc : public StyleSettingsFields {
     bool cube = false;
     bool avx2 = false;  // rows take the eight-pixel path where it applies
   };
-  void StampBrush(int tip, int32_t cx, int32_t cy, int32_t pivotX, int32_t pivotY, float scale, float angle,
-                  int32_t* errorMap, const StampParams& p);
-  void StampBrushPaintLayer(int tip, int32_t cx, int32_t cy, int32_t pivotX, int32_t pivotY, float scale,
-                            float angle, const StampParams& p);
-  void StampBrushPaintLayerCube(int tip, int32_t cx, int32_t cy, int32_t pivotX, int32_t pivotY,
-                                float scale, float angle, const StampParams& p);
-  void StampBrushPaintLayerParallel(int tip, int32_t cx, int32_t cy, int32_t pivotX, int32_t pivotY,
-                                    float scale, float angle, const StampParams& p);
-  void StampBrushTinted(int tip, int32_t cx, int32_t cy, int32_t pivotX, int32_t pivotY, float scale,
-                        float angle, const StampParams& p);
-  void StampBrushTintedCube(int tip, int32_t cx, int32_t cy, int32_t pivotX, int32_t pivotY, float scale,
-                            float angle, const StampParams& p);
-  void StampBrushTintedParallel(int tip, int32_t cx, int32_t cy, int32_t pivotX, int32_t pivotY,
-                                float scale, float angle, const StampParams& p);
+  // Each lays one stamp of a tip where `at` puts it.
+  void StampBrush(const StampPlacement& at, int32_t* errorMap, const StampParams& p);
+  void StampBrushPaintLayer(const StampPlacement& at, const StampParams& p);
+  void StampBrushPaintLayerCube(const StampPlacement& at, const StampParams& p);
+  void StampBrushPaintLayerParallel(const StampPlacement& at, const StampParams& p);
+  void StampBrushTinted(const StampPlacement& at, const StampParams& p);
+  void StampBrushTintedCube(const StampPlacement& at, const StampParams& p);
+  void StampBrushTintedParallel(const StampPlacement& at, const StampParams& p);
   // Row bodies of the parallel forms (also run serially, same bytes).
   void StampPaintLayerRows(int32_t row, const PaintLayerStampState& st) const;
   void StampTintedRows(int32_t row, const PaintLayerStampState& st) const;
@@ -290,20 +282,14 @@ class CWYLDoc : public StyleSettingsFields {
   static int32_t StampLayerRunAvx2(const PaintLayerStampState& st, int32_t y, int32_t x0, int32_t count,
                                    int64_t tx, int64_t ty);
   // Image and colour brushes, footprint marker and footprint colour.
-  void StampImageThroughBrush(int tip, int32_t cx, int32_t cy, int32_t pivotX, int32_t pivotY, float scale,
-                              float angle, int32_t* errorMap, const CISImageEx& image, int32_t opacity);
-  void StampImageThroughBrushPaintLayer(int tip, int32_t cx, int32_t cy, int32_t pivotX, int32_t pivotY,
-                                        float scale, float angle, const CISImageEx& image, int32_t opacity);
-  void StampGreyThroughBrush(int tip, int32_t cx, int32_t cy, int32_t pivotX, int32_t pivotY, float scale,
-                             float angle, int32_t* errorMap, int32_t strokeType, uint8_t grey,
+  void StampImageThroughBrush(const StampPlacement& at, int32_t* errorMap, const CISImageEx& image, int32_t opacity);
+  void StampImageThroughBrushPaintLayer(const StampPlacement& at, const CISImageEx& image, int32_t opacity);
+  void StampGreyThroughBrush(const StampPlacement& at, int32_t* errorMap, int32_t strokeType, uint8_t grey,
                              int32_t opacity);
-  void StampColourThroughBrushPaintLayer(int tip, int32_t cx, int32_t cy, int32_t pivotX, int32_t pivotY,
-                                         float scale, float angle, int32_t strokeType, uint32_t colour,
+  void StampColourThroughBrushPaintLayer(const StampPlacement& at, int32_t strokeType, uint32_t colour,
                                          int32_t opacity);
-  void MarkBrushFootprint(int tip, int32_t cx, int32_t cy, int32_t pivotX, int32_t pivotY, float scale,
-                          float angle, uint8_t* map, int32_t mapW, int32_t mapH, uint8_t value) const;
-  uint32_t SampleFootprintMeanColour(int tip, int32_t cx, int32_t cy, int32_t pivotX, int32_t pivotY,
-                                     float scale, float angle, const uint32_t* source) const;
+  void MarkBrushFootprint(const StampPlacement& at, uint8_t* map, int32_t mapW, int32_t mapH, uint8_t value) const;
+  uint32_t SampleFootprintMeanColour(const StampPlacement& at, const uint32_t* source) const;
 
   // --- scoring (doc_score.cpp), error map and the candidate searches (doc_search.cpp) ---
   int64_t ScoreStrokeFine(int s, int32_t x, int32_t y, int32_t hw, int32_t hh, float k, float theta,
@@ -464,11 +450,10 @@ class CWYLDoc : public StyleSettingsFields {
   // The photograph the sweep field is built from (set by the run).
   const CISImageEx* m_pStrokeInput = nullptr;
   SearchRandom m_strokeRng;                // the painting thread's generator
-  StrokeHost m_strokeHost;
   // === end of the brush-stroke engine ========================================
 
-  // === stroke effects (owner: stroke effects) ===============================
-  // The run's stop request for the long passes (empty outside a run).
+  // === stroke effects (document/strokefx/) ==================================
+  // The stop request of the long passes (HostStopRequested).
   StopCheck StrokeStop() const;
   // --- flow-ink step (doc_flowink.cpp) ---
   // The step on a 24-bit image (red first) and on a 32-bit slot buffer (blue
@@ -497,17 +482,12 @@ class CWYLDoc : public StyleSettingsFields {
   std::vector<uint8_t> m_swirlLumMap, m_swirlFlatMask, m_skyMask;
   int32_t m_nSwirlMapW = 0, m_nSwirlMapH = 0;
   int32_t m_bSwirlMapsValid = 0;
-  // Step banner of the run ("Flow Ink" with its picture from the data sub
-  // folder); filled in by the run, may stay empty.
-  std::function<void(const std::string& caption, const std::string& subFolder,
-                     const std::string& picture)> m_showStepBanner;
-  std::function<void()> m_hideStepBanner;
   // === end of the stroke effects ============================================
 
-  // === painting run (owner: run) ============================================
+  // === the painting run (document/run/) =====================================
   // The run paints the input on the worker thread (m_paintThread): stages
   // preparation, underpaint, detail and finish, reported through
-  // m_pReporter (message 2049). The UI side starts, pauses, continues and
+  // the host's run reports (message 2049). The UI side starts, pauses, continues and
   // stops it; the flags they share are atomic (PainterSettings::m_bIdle,
   // m_bPaused) and the output is only touched by the worker while it runs.
   enum RunStage : int { kStageIdle = 0, kStagePreparation = 1, kStageUnderpaint = 2, kStageDetail = 3,
@@ -574,13 +554,13 @@ class CWYLDoc : public StyleSettingsFields {
   void ReportWorker(int code, int value = 0, const std::string& text = {});
   void EnterRunStage(int stage);
 
-  IPaintingReporter* m_pReporter = nullptr;
   CThread m_paintThread;
+  // Set by the worker for the run's length: the run answers the stop request
+  // of its passes and keeps the banner code of its effect inserts.
+  std::atomic<bool> m_bRunServesPasses{false};
   std::atomic<int> m_nRunStage{kStageIdle};
   std::atomic<int64_t> m_nStrokesLaid{0};    // strokes of the current or last run
   std::atomic<int64_t> m_nStrokeBudget{0};
-  // Called on the worker when a stage begins (tests and the status lines).
-  std::function<void(int stage)> m_runStageHook;
   // When set, the finish also writes the output there (batch and command line).
   std::filesystem::path m_sRunOutputPath;
   std::string m_sRunError;                   // the last run's error message, if any
@@ -740,15 +720,15 @@ class CWYLDoc : public StyleSettingsFields {
   bool OnStartContinue(std::string* error = nullptr);
   // === end of the painting run ==============================================
 
-  // === effect inserts (owner: bridge) =======================================
+  // === effect inserts (document/effects/) ===================================
   // The template's effect files run over working images through one effect
-  // stage per call (document/effect_stage.h), made by m_effectStageFactory,
-  // which the program fills in with the effects bridge's stage. They run on
+  // stage per call (document/effect_stage.h), made by the host's
+  // MakeEffectStage, which the program fills in with the effects bridge's stage. They run on
   // the caller's thread (the painting worker) and block it for the engine run.
   // --- doc_effects.cpp ---
   // pixels: top-down 24-bit RGB; colors: top-down 0x00RRGGBB. True only when
   // the effect loaded and ran; otherwise the buffer is unchanged (a failed
-  // run is also reported through m_effectStepHost.reportFailure).
+  // run is also reported through the host's ReportEffectFailure outside a run).
   bool RunVortrelEffectStep(uint8_t* pixels, int32_t width, int32_t height, std::string effectName,
                             double mainValue, const VEVevEffectSlot* slots);
   bool RunVortrelEffectStepColors(uint32_t* colors, int32_t width, int32_t height, std::string effectName,
@@ -759,23 +739,24 @@ class CWYLDoc : public StyleSettingsFields {
   bool RunOutlineEffect(CISImageEx& source, int32_t method, double d);
   std::filesystem::path GetOutlineEffectFolder() const;  // m_sOutlineEffectFolder, else <stock>/Outline
   std::string GetRunningEffectName() const;
+  // The stop a stage is made with and the stage banner code of a running
+  // effect: the run's while it goes, else the host's.
+  StopCheck EffectStop() const;
+  int ExchangeEffectPaintState(int code);
   bool RunEffectInsert(const std::string& effectName, double mainValue, const VEVevEffectSlot* slots,
                        const std::function<void(IEffectStage&)>& setInput,
                        const std::function<void(IEffectStage&)>& copyOut);
 
-  EffectStageFactory m_effectStageFactory;
-  EffectStepHost m_effectStepHost;
   std::filesystem::path m_sOutlineEffectFolder;
   // While an effect runs (the view reads them from the UI thread).
   std::atomic<int32_t> m_bEffectStepRunning{0};
   std::atomic<int32_t> m_nEffectProgress{0};
   std::atomic<uint32_t> m_dwEffectStartTick{0};
-  std::string m_sRunningEffectName;          // under m_effectNameMutex
-  mutable std::mutex m_effectNameMutex;
+  Guarded<std::string> m_sRunningEffectName;
   // === end of the effect inserts ============================================
 
 
-  // === run finish (owner: run finish) =======================================
+  // === run finish: flashback, state files, composition, saving ==============
   // What comes after the stroke cycles and what is kept: the flashback states
   // of a run, state files, the output composition of the side panes, the
   // finish of a run with its auto-backup, and saving.
@@ -821,13 +802,9 @@ class CWYLDoc : public StyleSettingsFields {
   int32_t m_bFlashbackLossless = 0;          // states keep the canvases raw (exact, larger)
   std::atomic<int64_t> m_nFlashbackStroke{0}; // total strokes of the last state written or restored
   std::atomic<int32_t> m_nFlashbackRestore{-1};  // index asked for by the UI, -1 none
-  // Called on the worker after a state was written or restored (the
-  // flashback pane refreshes its thumbnails).
-  std::function<void(int index)> m_flashbackWritten, m_flashbackRestored;
   int32_t m_nFlashbackIndex = 0, m_nFlashbackHighest = 0;
   int64_t m_nFlashbackFullAt = 0, m_nFlashbackLastStroke = 0;
-  std::vector<std::unique_ptr<CISImageEx>> m_History;   // under m_historyMutex
-  mutable std::mutex m_historyMutex;
+  CFlashbackThumbnails m_History;           // the states' thumbnails, with their lock
   std::vector<std::filesystem::path> m_runTempFiles;
   int32_t m_nCycle = 0;                      // cycle counter kept by the states
   int32_t m_bBatchMode = 0, m_bBatchKeepAdjustments = 0;
@@ -843,10 +820,6 @@ class CWYLDoc : public StyleSettingsFields {
   // and the chosen file's folder is remembered.
   void OnLoadState();
   void OnSaveState();
-  std::function<bool(bool save, const std::filesystem::path& startFolder, std::filesystem::path& chosen)>
-      m_stateFileDialog;
-  // The Presets pane selects a preset by its name (no folder, no extension).
-  std::function<void(const std::string& name, const std::string& variation)> m_selectPreset;
   // The settings store (null: the program's own).
   Profile* m_pProfile = nullptr;
   Profile& DocProfile();
@@ -898,10 +871,8 @@ class CWYLDoc : public StyleSettingsFields {
   // The applied layer stack and the live one the Layers pane edits.
   CLayerMaster m_Layers, m_Layers2;
   // The colour pane's adjustment with m_postColorStepsApplied (filled in by
-  // the colour adjustment), and the main frame's end of a commit (it shows
-  // the final pane).
+  // the colour adjustment).
   std::function<void(CISImageEx& image)> m_composeColour;
-  std::function<void()> m_paneCommitted;
   // The output fitted into the view, sharpened a little, as the display
   // bitmap (UI thread: the view draws it); then the views are redrawn.
   void UpdateOutputDisplayBitmap();
@@ -939,37 +910,14 @@ class CWYLDoc : public StyleSettingsFields {
   enum SaveVariant : int { kSaveOutput = 0, kSaveDouble, kSaveHalf, kSaveWithAlpha, kSaveNoCanvas, kSave360,
                            kSaveInput, kSavePaused };
   std::string ProposedSaveName(SaveVariant variant, int64_t strokes = 0, bool replace = true) const;
-  struct SaveDialogRequest {
-    std::string title = "Save image";
-    std::string proposedName;
-    std::filesystem::path startFolder;
-    std::string filter = "JPG File (*.jpg)|*.jpg|Portable Graphics (*.png)|*.png|Windows Bitmap (*.bmp)|*.bmp|"
-                         "Tif File (*.tif)|*.tif|Targa File (*.tga)|*.tga||";
-    std::string defaultExtension = "*.jpg";
-  };
-  // The save dialog (asks before overwriting); false on cancel.
-  std::function<bool(const SaveDialogRequest& request, std::filesystem::path& chosen)> m_saveDialog;
-  std::function<void(const std::string& text)> m_setOutputSizeText;
 
   // --- finish of a run (doc_finish.cpp, doc_post.cpp, doc_backup.cpp) ---
-  // What the finish asks of the panes: each call runs the pane's work on the
-  // UI thread and returns when it is done (the worker never touches a window).
-  class IPostProcessPanes {
-   public:
-    virtual ~IPostProcessPanes() = default;
-    virtual bool ApplyOutlinePreset(const std::string& name) = 0;
-    virtual bool ApplyOutlineData() = 0;    // the template's own outline part
-    virtual bool ApplyLayerPreset(const std::string& name) = 0;
-    // The template's own layer part is in the run's layer stack: show it.
-    virtual bool ApplyLayerData() = 0;
-  };
   void RunPostProcessing(bool detailEntered);
   // Writes the backup state and picture; false (code 4 reported) on failure.
   bool MakeAutoBackup();
   // The template's post-processing switches and presets are template fields
   // (m_bApplyColor, m_bApplyOutline, m_bApplyLayer, m_sOutlinePreset,
   // m_sLayerPreset, m_nOverideOutlineStrength).
-  IPostProcessPanes* m_pPostPanes = nullptr;
   // The colour pane's applied step table (the colour pass reads it).
   CGraphParameter m_postColorStepsApplied;
   int32_t m_bDoBackup = 0;
@@ -983,7 +931,7 @@ class CWYLDoc : public StyleSettingsFields {
   static bool SaveImageFileAtomically(const CISImageEx& image, const std::filesystem::path& path,
                                       std::string* error);
   // === end of the run finish ================================================
-  // === run processes and pane services (owner: run processes) ================
+  // === run processes and pane services (document/run/, document/panes/) ======
   // --- pre-pass values of the template (doc_prepass.cpp) ---
   // Read from the template's settings block when the pre-passes start; the
   // painter's painting-type override replaces the painting type.
@@ -1044,12 +992,13 @@ class CWYLDoc : public StyleSettingsFields {
   CISImageEx m_imgCanvasOverlay;
 
   // --- simplify painting processes (doc_simplify.cpp) ---
-  void RunSimplifyProcessA(int32_t amount, const std::string& finalStatus, int32_t unused, int32_t resolution,
-                           SearchRandom& rng, const CISImageEx* canvasTexture, int32_t canvasLevel,
-                           int32_t unused8, int32_t unused9, int32_t unused10, int32_t splitCount, float minSegment);
-  void RunSimplifyProcessB(int32_t amount, const std::string& finalStatus, int32_t unused, int32_t resolution,
-                           SearchRandom& rng, const CISImageEx* canvasTexture, int32_t canvasLevel,
-                           int32_t unused8, int32_t unused9, int32_t unused10, int32_t splitCount, float minSegment);
+  // A and B are the two variants of the one process below.
+  void RunSimplifyProcessA(int32_t amount, const std::string& finalStatus, int32_t resolution, SearchRandom& rng,
+                           const CISImageEx* canvasTexture, int32_t canvasLevel, int32_t splitCount,
+                           float minSegment);
+  void RunSimplifyProcessB(int32_t amount, const std::string& finalStatus, int32_t resolution, SearchRandom& rng,
+                           const CISImageEx* canvasTexture, int32_t canvasLevel, int32_t splitCount,
+                           float minSegment);
   void RunSimplifyProcess(bool variantB, int32_t amount, const std::string& finalStatus, int32_t resolution,
                           SearchRandom& rng, const CISImageEx* canvasTexture, int32_t canvasLevel,
                           int32_t splitCount, float minSegment);
@@ -1107,39 +1056,6 @@ class CWYLDoc : public StyleSettingsFields {
   int32_t m_bCustomBrushFollow = 0;
 
   // --- the windows of the view (doc_fullscreen.cpp) ---
-  // The view's floating windows; at most one is open at a time.
-  enum ViewWindow : int { kWndInlineGuide = 0, kWndImageBrowser, kWndFavourites, kWndImpressions,
-                          kWndKnobPalette, kWndPanorama, kWndBrushFlow };
-  // What the document asks of its first view; a document without a view
-  // leaves it empty and every request is ignored.
-  struct ViewHost {
-    std::function<void(int window)> closeWindow;
-    std::function<void(int window)> openWindow;
-    std::function<void(const std::string& filter, bool show)> impressions;
-    std::function<void(int window)> repaintWindow;
-    std::function<void(bool customFollow)> reloadBrushFlow;
-    std::function<void(int tool)> setBrushFlowTool;
-    std::function<void(int a, int b, int c)> broadcastToPanes;
-    std::function<void(int& width, int& height)> clientSize;   // the view's client area
-    std::function<void(int& x, int& y)> viewCentre;            // image point under the view centre
-    std::function<void()> waitCursor;
-    // The main frame's painting panel page (0 the painter, 2 the layers).
-    std::function<void(int page)> showPanelPage;
-  };
-  // The full-screen edit window as the document drives it.
-  class IFullScreenEditor {
-   public:
-    virtual ~IFullScreenEditor() = default;
-    virtual bool LoadLayout(const std::filesystem::path& file) = 0;
-    virtual void Create(CWYLDoc& doc) = 0;
-    virtual void SetTemplatePath(const std::filesystem::path& path) = 0;
-    virtual void SetControlsEnabled(bool enabled) = 0;
-    virtual void SetBitmap(const CQuickBitmap& bitmap, bool invalidate) = 0;
-    virtual void SetRunState(int state) = 0;
-    virtual void Show() = 0;
-    virtual void End(int result) = 0;
-    bool m_bOpen = true;
-  };
   void OpenFullScreenEditor();
   void PushPreviewToFullScreen(bool invalidate);
   void SyncFullScreenRunState();
@@ -1158,8 +1074,6 @@ class CWYLDoc : public StyleSettingsFields {
   void ShowImpressionsOverlay(const std::string& name, bool show);
   void RefreshKnobPalette();
   void CloseWindowsExcept(std::initializer_list<int> keep, int open);
-  ViewHost m_view;
-  std::function<std::unique_ptr<IFullScreenEditor>()> m_fullScreenFactory;
   std::unique_ptr<IFullScreenEditor> m_pFullScreenWnd;
   int32_t m_nOpenViewWindow = -1;          // the floating window open now, -1 none
 
@@ -1184,7 +1098,7 @@ class CWYLDoc : public StyleSettingsFields {
   void PrepareCanvasColour();
   const CISImageEx& PanePicture() const;
   void GetOutputFitSize(int32_t& w, int32_t& h) const;
-  void ShowImageInDisplay(const CISImageEx& image, int zoom, uint32_t filter);
+  void ShowImageInDisplay(const CISImageEx& image, int zoom);
   void RestoreOutputDisplay();
   void UpdateDisplayBitmap();
   void EnterMaterialPreview();
@@ -1304,7 +1218,6 @@ class CWYLDoc : public StyleSettingsFields {
   bool RunDryRevealStep();
   // The brush-size box of the painter pane: level and label.
   void ShowBrushSize(int32_t level, const std::string& label);
-  std::function<void(int32_t level, const std::string& label)> m_brushSizeHook;
   std::string m_sBrushSizeLabel;
   int32_t m_nBrushSizeLevel = 0;
   // The size graph at a refresh: the maximum (and, tied, the minimum) size
@@ -1348,7 +1261,6 @@ class CWYLDoc : public StyleSettingsFields {
   // The size graph changed the brush sizes: the painter pane and the
   // full-screen editor re-read them (the frame takes the call to the UI).
   void RefreshPainterSizes();
-  std::function<void()> m_refreshPainterSizesHook;
   // The template's layer stack (m_sRunLayerCompanion, a ".lyr" file) into
   // m_Layers; false when there is none or it is damaged (then reported).
   bool LoadLayerCompanion();
@@ -1363,7 +1275,7 @@ class CWYLDoc : public StyleSettingsFields {
   std::string m_sTemplateChangeLabel;
   // === end of the steps of the stroke cycles ==================================
 
-  // === run values: grade, input steps and run masks (owner: run values) =======
+  // === run values: grade, input steps and run masks ===========================
   // --- colour grade and the Color pane adjustment (doc_grade.cpp) ---
   // The grade (output colour corrections above) applied in place to a 24-bit
   // image and/or a 32-bit bitmap; each step only when it changes something.
@@ -1428,8 +1340,7 @@ class CWYLDoc : public StyleSettingsFields {
   CISImageEx m_imgRunSource;               // the cropped source of the current run
   CISImageEx m_imgInputThumb;              // the run's working input, fitted into 50 x 30
   int32_t m_nDetailMaskValue = 0, m_nPortraitMaskValue = 60;  // the mask editor's values
-  std::vector<std::string> m_Log;
-  mutable std::mutex m_logMutex;
+  CRunLog m_Log;                            // the lines, with their lock
   // --- the run's direction and sweep fields (doc_run_fields.cpp) ---
   // From the grey working input: the direction field (the Follow pane's own
   // field when "Custom Brush Follow" is on), the sweep field with the sky's
@@ -1447,10 +1358,10 @@ class CWYLDoc : public StyleSettingsFields {
   enum MosaicMerge : int { kMosaicSet = 0, kMosaicSubtract, kMosaicAdd };
   void MergeMaskIntoMosaic(const std::vector<uint8_t>& fullMask, MosaicMerge how);
   // === end of the run's input ===================================================
-  // === pause side: saves while paused, quick save, display (owner: pause) ====
+  // === pause side: saves while paused, quick save, display ====================
   // --- save while paused and the quick save (doc_pause_save.cpp) ---
-  // The request is a one-shot handshake: the UI writes the path (under
-  // m_pausedSaveLock) and then raises m_bSaveWhilePausedRequest; the paused
+  // The request is a one-shot handshake: the UI writes the path (a guarded
+  // value) and then raises m_bSaveWhilePausedRequest; the paused
   // worker copies the path, saves and only then clears the flag.
   void OnSavePaused();                                   // "Save (Paused)...": the path is asked
   void RequestPausedSave(const std::string& path);
@@ -1475,12 +1386,11 @@ class CWYLDoc : public StyleSettingsFields {
   // and the panes' pause notice.
   void PauseAtStopPoint();
   void BeepQuestion();
-  std::mutex m_pausedSaveLock;
-  std::string m_sPausedSavePath;           // guarded by m_pausedSaveLock
+  Guarded<std::string> m_sPausedSavePath;
   std::string m_sQuickSaveName;
   // --- display refresh and status lines (doc_display.cpp) ---
   // The two status lines of the main frame's info pane (through
-  // m_strokeHost); the last texts are kept for GetStatusLine1/2.
+  // the host); the last texts are kept for GetStatusLine1/2.
   void SetStatusLine1(const std::string& text);
   void SetStatusLine2(const std::string& text);
   std::string GetStatusLine1() const;
@@ -1502,6 +1412,7 @@ class CWYLDoc : public StyleSettingsFields {
   // === end of the pause side ==================================================
 
  private:
+  DocumentHost* m_pHost = &NullDocumentHost();
   PainterSettings m_ownSettings;
   PainterSettings* m_pSettings = &m_ownSettings;
 };

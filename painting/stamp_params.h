@@ -24,6 +24,15 @@ struct StampParams {
   int32_t jitterHsl = 0;
 };
 
+// Where one stamp of a brush tip goes: the tip's slot, the target point the
+// pivot lands on, the pivot inside the tip, the scale and the angle (radians).
+struct StampPlacement {
+  int tip = 0;
+  int32_t cx = 0, cy = 0;
+  int32_t pivotX = 0, pivotY = 0;
+  float scale = 1.0f, angle = 0.0f;
+};
+
 // Geometry of one stamp of a tip tw x th onto a target W x H.
 struct StampGeometry {
   const uint32_t* tip = nullptr;

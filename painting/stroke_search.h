@@ -127,13 +127,4 @@ struct CoveragePassArgs {
   int32_t colorJitterHue = 0;  // m_bColorJitterHUE
 };
 
-// What the stroke engine asks of the run and the windows; each is optional.
-struct StrokeHost {
-  std::function<void(int slot, bool show)> showImageSlot;
-  std::function<void(const std::string&)> statusLine1;
-  std::function<void(const std::string&)> statusLine2;
-  std::function<bool()> stopRequested;
-  std::function<void(int size, const std::string& label)> showBrushSize;
-};
-
 }  // namespace wyl

@@ -42,8 +42,11 @@ std::filesystem::path Template() {
   return t;
 }
 
-struct NullReporter : wyl::IPaintingReporter {
-  void OnWorkerMessage(int, int, const std::string&) override {}
+struct NullReporter : wyl::DocumentHost {
+  void OnRunStage(int stage) override {
+    if (onRunStage) onRunStage(stage);
+  }
+  std::function<void(int)> onRunStage;
 };
 
 // A document with coffee.png loaded and the template chosen as the Painter
@@ -51,11 +54,11 @@ struct NullReporter : wyl::IPaintingReporter {
 // benchmark skipped, when either is missing.
 struct BenchDoc {
   wyl::PainterSettings settings;
+  NullReporter reporter;  // outlives the document
   wyl::CWYLDoc doc;
-  NullReporter reporter;
   bool Ready(benchmark::State& state) {
     doc.SetPainterSettings(&settings);
-    doc.m_pReporter = &reporter;
+    doc.SetHost(&reporter);
     if (!doc.LoadInput(Photo())) {
       state.SkipWithError("coffee.png not found (set WYL_TESTDATA)");
       return false;
@@ -128,7 +131,7 @@ void BM_StopLatency(benchmark::State& state) {
   b.settings.m_nResolution = res;
   for (auto _ : state) {
     std::atomic<bool> reached{false};
-    doc.m_runStageHook = [&reached, stage](int s) {
+    b.reporter.onRunStage = [&reached, stage](int s) {
       if (s == stage) reached = true;
     };
     if (!doc.StartPainting()) {
@@ -140,7 +143,7 @@ void BM_StopLatency(benchmark::State& state) {
     const auto t0 = std::chrono::steady_clock::now();
     doc.StopPainting(600000);
     state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-    doc.m_runStageHook = nullptr;
+    b.reporter.onRunStage = nullptr;
   }
 }
 

@@ -67,10 +67,10 @@ void PaintStrokes(BenchDoc& b, int count, int sizeClass) {
     const auto* tip = b.doc->GetImageSlot(slot);
     const int hw = tip->width / 2, hh = tip->height / 2;
     StampParams p;
-    p.colour = b.doc->SampleFootprintMeanColour(slot, x, y, hw, hh, scale, angle, ref);
+    p.colour = b.doc->SampleFootprintMeanColour({slot, x, y, hw, hh, scale, angle}, ref);
     p.mixAmount = 200;
-    b.doc->StampBrushTinted(slot, 2 * x, 2 * y, hw, hh, 2 * scale, angle, p);
-    b.doc->StampBrush(slot, x, y, hw, hh, scale, angle, b.err.data(), p);
+    b.doc->StampBrushTinted({slot, 2 * x, 2 * y, hw, hh, 2 * scale, angle}, p);
+    b.doc->StampBrush({slot, x, y, hw, hh, scale, angle}, b.err.data(), p);
   }
 }
 

@@ -77,7 +77,7 @@ PaintResult Paint(const PaintOptions& o, std::unique_ptr<CWYLDoc>* keep = nullpt
       const auto* tip = doc->GetImageSlot(c.slot);
       const int hw = tip->width / 2, hh = tip->height / 2;
       StampParams p;
-      p.colour = doc->SampleFootprintMeanColour(c.slot, c.x, c.y, hw, hh, c.scale, c.angle, ref);
+      p.colour = doc->SampleFootprintMeanColour({c.slot, c.x, c.y, hw, hh, c.scale, c.angle}, ref);
       p.mixAmount = 230;
       p.mixMode = 1;
       p.jitterBlue = (i % 5) - 2;
@@ -89,8 +89,8 @@ PaintResult Paint(const PaintOptions& o, std::unique_ptr<CWYLDoc>* keep = nullpt
         done = r != 0;
       }
       if (!done) {
-        doc->StampBrushTinted(c.slot, 2 * c.x, 2 * c.y, hw, hh, 2 * c.scale, c.angle, p);
-        doc->StampBrush(c.slot, c.x, c.y, hw, hh, c.scale, c.angle, err.data(), p);
+        doc->StampBrushTinted({c.slot, 2 * c.x, 2 * c.y, hw, hh, 2 * c.scale, c.angle}, p);
+        doc->StampBrush({c.slot, c.x, c.y, hw, hh, c.scale, c.angle}, err.data(), p);
       }
       ++doc->m_nStrokeCounter;
     }

@@ -199,7 +199,7 @@ TEST_P(HostileTemplate, IsRefusedOrBoundedAndPaintsASmallPhoto) {
   WorkerRecorder recorder;
   CWYLDoc doc;
   doc.SetPainterSettings(&settings);
-  doc.m_pReporter = &recorder;
+  test::UseReporter(doc, recorder);
   std::string error;
   if (!doc.SelectTemplateForRun(zef, 0, &error)) {
     // Refused as a whole: the message names the damaged file.

@@ -22,10 +22,11 @@
 #include "imaging/quick_bitmap.h"
 #include "tests/document/run_template.h"
 #include "tests/support/test_data.h"
+#include "tests/support/doc_host.h"
 
 namespace wyl::test {
 
-struct WorkerRecorder : IPaintingReporter {
+struct WorkerRecorder : DocumentHost {
   struct Entry {
     int code, value;
     std::string text;
@@ -127,7 +128,7 @@ struct RunDoc {
   RunDoc() {
     doc = std::make_unique<CWYLDoc>();
     doc->SetPainterSettings(&settings);
-    doc->m_pReporter = &recorder;
+    test::UseReporter(*doc, recorder);
     // The run tests' template as the Painter pane chooses it (its painter
     // values and panel), painted with the photo's colours.
     const std::filesystem::path t = RunTemplate();
@@ -189,7 +190,7 @@ inline bool WaitForPauseBanner(CWYLDoc& d) {
 inline bool StartPausedAtUnderpaint(RunDoc& r) {
   auto paused = std::make_shared<Latch>();
   CWYLDoc* doc = r.doc.get();
-  r.doc->m_runStageHook = [paused, doc](int stage) {
+  test::HostOf(*r.doc).onRunStage = [paused, doc](int stage) {
     if (stage == CWYLDoc::kStageUnderpaint) {
       doc->Pause();
       paused->Set();

@@ -12,6 +12,7 @@
 #include "platform/core/known_folders.h"
 #include "tests/effects_bridge/bridge_effects.h"
 #include "tests/support/test_data.h"
+#include "tests/support/doc_host.h"
 
 namespace wyl {
 namespace {
@@ -32,18 +33,18 @@ class DocEffectsTest : public ::testing::Test {
     ASSERT_TRUE(WriteDesaturate(root / "stock" / "Outline" / "canny.vevev", 1));
     ASSERT_TRUE(WriteDesaturate(root / "stock" / "Outline" / "smoothed.vevev", 1));
     doc = std::make_unique<CWYLDoc>();
-    doc->m_effectStageFactory = MakeVFBoxStageFactory();
-    EffectStepHost& host = doc->m_effectStepHost;
+    RecordingHost& host = test::HostOf(*doc);
+    host.effectStageFactory = MakeVFBoxStageFactory();
     host.showOverlayText = [this](const std::string& t) { log.push_back("overlay " + t); };
-    host.setStatusLine1 = [this](const std::string& t) { log.push_back("line1 " + t); };
-    host.setStatusLine2 = [this](const std::string& t) { log.push_back("line2 " + t); };
+    host.statusLine1 = [this](const std::string& t) { log.push_back("line1 " + t); };
+    host.statusLine2 = [this](const std::string& t) { log.push_back("line2 " + t); };
     host.exchangePaintState = [this](int code) {
       log.push_back("state " + std::to_string(code) + (doc->m_bEffectStepRunning ? " running" : ""));
       const int old = paintState;
       paintState = code;
       return old;
     };
-    host.reportFailure = [this](const std::string& t) { failures.push_back(t); };
+    host.reportEffectFailure = [this](const std::string& t) { failures.push_back(t); };
   }
   void TearDown() override {
     SetKnownFolderForTests(KnownFolder::kDocuments, {});
@@ -107,7 +108,7 @@ TEST_F(DocEffectsTest, AFailedRunKeepsTheBufferAndIsReported) {
 }
 
 TEST_F(DocEffectsTest, NoFactoryMeansNoInsert) {
-  doc->m_effectStageFactory = nullptr;
+  test::HostOf(*doc).effectStageFactory = nullptr;
   std::vector<uint8_t> rgb = GradientRGB(8, 8);
   EXPECT_FALSE(doc->RunVortrelEffectStep(rgb.data(), 8, 8, "grey.vevev", 1.0, nullptr));
 }

@@ -11,6 +11,7 @@
 #include "effects_bridge/vf_box_stage.h"
 #include "platform/core/known_folders.h"
 #include "tests/support/test_data.h"
+#include "tests/support/doc_host.h"
 
 namespace wyl {
 namespace {
@@ -31,7 +32,7 @@ class DocOutlineEffectsTest : public ::testing::Test {
     SetKnownFolderForTests(KnownFolder::kProgram, root / "bin");
     doc = std::make_unique<CWYLDoc>();
     doc->SetPainterSettings(&settings);
-    doc->m_effectStageFactory = MakeVFBoxStageFactory();
+    test::HostOf(*doc).effectStageFactory = MakeVFBoxStageFactory();
     doc->m_sOutlineEffectFolder = test::FixtureDir() / "engine" / "outline";
     CISImageEx::DeleteTempImage("wyltempinp.tmp");
     CISImageEx::DeleteTempImage("wyltemp_dr.tmp");

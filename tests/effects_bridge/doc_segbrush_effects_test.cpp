@@ -8,6 +8,7 @@
 #include "platform/core/known_folders.h"
 #include "tests/effects_bridge/bridge_effects.h"
 #include "tests/support/test_data.h"
+#include "tests/support/doc_host.h"
 
 namespace wyl {
 namespace {
@@ -24,7 +25,7 @@ TEST(DocSegbrushEffects, EffectSourceRevealsTheEffectOutput) {
   settings.m_bIdle = 0;
   CWYLDoc doc;
   doc.SetPainterSettings(&settings);
-  doc.m_effectStageFactory = MakeVFBoxStageFactory();
+  test::HostOf(doc).effectStageFactory = MakeVFBoxStageFactory();
   const int32_t W = 64, H = 48;
   ASSERT_TRUE(doc.PrepareStrokeSlots(W, H));
   auto* in = doc.GetImageSlot(1100);

@@ -12,6 +12,7 @@
 #include "templates/style_template.h"
 #include "tests/document/run_fixture.h"
 #include "tests/effects_bridge/bridge_effects.h"
+#include "tests/support/doc_host.h"
 
 namespace wyl {
 namespace {
@@ -42,7 +43,7 @@ class RunEffectInsertTest : public ::testing::Test {
   }
   // Paints chelsea with the template in r (hooks set on r beforehand stay).
   void Paint(const fs::path& templ, test::RunDoc& r) {
-    r.doc->m_effectStageFactory = MakeVFBoxStageFactory();
+    test::HostOf(*r.doc).effectStageFactory = MakeVFBoxStageFactory();
     std::string error;
     ASSERT_TRUE(r.doc->SelectTemplateForRun(templ, 0, &error)) << error;
     r.settings.m_nNumStrokes = 300;
@@ -117,7 +118,7 @@ TEST_F(RunEffectInsertTest, TheMosaicHoldsTheUnderpaintBackWhereItsEffectMaskSay
   test::RunDoc r;
   CWYLDoc& d = *r.doc;
   std::vector<uint8_t> atDetail;
-  d.m_runStageHook = [&](int stage) {
+  test::HostOf(d).onRunStage = [&](int stage) {
     if (stage == CWYLDoc::kStageDetail && atDetail.empty()) atDetail = d.m_runMosaicMask;
   };
   Paint(mosaic, r);

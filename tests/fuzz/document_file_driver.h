@@ -17,6 +17,7 @@
 
 #include "document/painter_settings.h"
 #include "document/wyl_doc.h"
+#include "tests/support/doc_host.h"
 
 namespace wyl::fuzz {
 
@@ -52,7 +53,7 @@ inline bool ReadDocumentFile(DocumentFile kind, const uint8_t* data, size_t size
   PainterSettings settings;
   CWYLDoc doc;
   doc.SetPainterSettings(&settings);
-  doc.m_host.tempFolder = [folder] { return folder; };
+  test::HostOf(doc).tempFolder = [folder] { return folder; };
   bool read = false;
   std::string error;
   switch (kind) {

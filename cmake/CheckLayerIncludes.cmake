@@ -1,0 +1,81 @@
+# The layer order of the logic libraries: a library includes only its own
+# headers and those of the libraries below it, never one above it and never
+# the window layer (platform/gui) or a window library. From the bottom up:
+#   0 platform/core (and platform/net)   1 files, imglib   2 imaging
+#   3 painting   4 layers, templates   5 document
+# imaging/windows is the window library of the imaging folder and is not
+# fenced here. Runs at configure time and, through CTest, on every test run.
+if(CMAKE_SCRIPT_MODE_FILE)
+  set(root ${SOURCE_ROOT})
+else()
+  set(root ${CMAKE_SOURCE_DIR})
+endif()
+
+set(wyl_layer_names platform/core platform/net files imglib imaging painting layers templates document)
+set(wyl_layer_ranks 0 0 1 1 2 3 4 4 5)
+
+# The fenced library of a path relative to the root ("" for none): the
+# longest layer name that starts the path.
+function(wyl_layer_of rel out)
+  set(${out} "" PARENT_SCOPE)
+  if(rel MATCHES "^imaging/windows/")
+    return()
+  endif()
+  foreach(name ${wyl_layer_names})
+    if(rel MATCHES "^${name}/")
+      set(${out} ${name} PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
+endfunction()
+
+function(wyl_layer_rank name out)
+  list(FIND wyl_layer_names ${name} i)
+  list(GET wyl_layer_ranks ${i} r)
+  set(${out} ${r} PARENT_SCOPE)
+endfunction()
+
+set(wyl_layer_offences "")
+foreach(lib ${wyl_layer_names})
+  if(NOT IS_DIRECTORY ${root}/${lib})
+    continue()
+  endif()
+  wyl_layer_rank(${lib} lib_rank)
+  file(GLOB_RECURSE files ${root}/${lib}/*.h ${root}/${lib}/*.hpp ${root}/${lib}/*.cpp ${root}/${lib}/*.c)
+  foreach(f ${files})
+    file(RELATIVE_PATH rel ${root} ${f})
+    wyl_layer_of(${rel} own)
+    if(NOT own STREQUAL lib)
+      continue()
+    endif()
+    file(STRINGS ${f} hits REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"]+/[^\"]+\"")
+    foreach(line ${hits})
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*$" "\\1" inc "${line}")
+      # A path of this folder's own (relative to the file) is not a library.
+      get_filename_component(dir ${f} DIRECTORY)
+      if(EXISTS ${dir}/${inc} AND NOT EXISTS ${root}/${inc})
+        continue()
+      endif()
+      wyl_layer_of(${inc} target)
+      set(ok FALSE)
+      if(target STREQUAL lib)
+        set(ok TRUE)
+      elseif(NOT target STREQUAL "")
+        wyl_layer_rank(${target} target_rank)
+        if(target_rank LESS lib_rank)
+          set(ok TRUE)
+        endif()
+      elseif(NOT EXISTS ${root}/${inc})
+        # Not a header of this tree (a system or third-party header).
+        set(ok TRUE)
+      endif()
+      if(NOT ok)
+        list(APPEND wyl_layer_offences "${rel} includes ${inc}")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+if(wyl_layer_offences)
+  list(JOIN wyl_layer_offences "\n  " text)
+  message(FATAL_ERROR "A logic library includes a library above it or the window layer:\n  ${text}")
+endif()

@@ -1,0 +1,599 @@
+// The smart-size and structure-jitter helpers, the error map, and the
+// candidate searches with their per-task Mersenne Twisters (the scorers are
+// in doc_score.cpp).
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <vector>
+
+#include "document/wyl_doc.h"
+#include "painting/avx2_switch.h"
+#include "platform/core/parallel.h"
+
+namespace wyl {
+
+namespace {
+
+constexpr float kTwoPiF = 6.2831855f;
+
+}  // namespace
+
+float CWYLDoc::SampleValueMap(float x, float y, float minimum, float range, float fallback) const {
+  if (m_smartSizeMap.empty() || m_nSmartSizeW <= 0 || m_nSmartSizeH <= 0 ||
+      m_smartSizeMap.size() != static_cast<size_t>(m_nSmartSizeW) * m_nSmartSizeH)
+    return fallback;
+  if (m_nStrokeCounter < 150) return minimum + range;
+  const int32_t ix = static_cast<int32_t>(x), iy = static_cast<int32_t>(y);
+  if (x >= 0 && y >= 0 && ix < m_nSmartSizeW && iy < m_nSmartSizeH)
+    return minimum + range * (m_smartSizeMap[static_cast<size_t>(iy) * m_nSmartSizeW + ix] / 255.0f);
+  return fallback;
+}
+
+int32_t CWYLDoc::ScaleJitterByStructure(int32_t jitter, int32_t x, int32_t y) const {
+  if (jitter <= 0 || m_structureMap.empty() || x < 0 || y < 0 || x >= m_nStructureW || y >= m_nStructureH)
+    return jitter;
+  const int s = m_structureMap[static_cast<size_t>(y) * m_nStructureW + x];
+  const float q = 1.0f - s / 26.0f;
+  if (q > 0) return std::max(0, static_cast<int32_t>((1.0f - std::min(1.0f, q)) * jitter + 0.5f));
+  return jitter;
+}
+
+void CWYLDoc::ComputeDifferenceMap(int32_t* map) const {
+  if (!map || IsImageSlotEmpty(0) || IsImageSlotEmpty(1100)) return;
+  const ImageSlot& a = m_imageSlots[1100];
+  const ImageSlot& c = m_imageSlots[0];
+  if (a.width != c.width || a.height != c.height) return;
+  const size_t n = static_cast<size_t>(a.width) * a.height;
+  const uint32_t* ap = a.pixels();
+  const uint32_t* cp = c.pixels();
+  for (size_t i = 0; i < n; ++i) {
+    const uint32_t p = ap[i], q = cp[i];
+    map[i] = std::abs(static_cast<int>((p >> 16) & 0xFF) - static_cast<int>((q >> 16) & 0xFF)) +
+             std::abs(static_cast<int>((p >> 8) & 0xFF) - static_cast<int>((q >> 8) & 0xFF)) +
+             std::abs(static_cast<int>(p & 0xFF) - static_cast<int>(q & 0xFF));
+  }
+}
+
+float CWYLDoc::GetBrushTipAngle(int brushIndex) const {
+  const int n = static_cast<int>(m_brushTipAngles.size());
+  if (n == 0) return 0.0f;
+  if (brushIndex >= 0 && brushIndex < 100 && brushIndex < n) return m_brushTipAngles[brushIndex];
+  if (brushIndex >= 100 && brushIndex < 200 && brushIndex - 100 < n)
+    return static_cast<float>(6.28318530718 - m_brushTipAngles[brushIndex - 100]);
+  return 0.0f;
+}
+
+// --- searches -------------------------------------------------------------------
+
+namespace {
+
+inline float Unit(SearchRandom& rng) { return static_cast<float>(rng() * (1.0 / 4294967296.0)); }
+
+}  // namespace
+
+// Draws one candidate's slot, centre, scale and angle (in this order).
+static bool DrawCandidate(const CWYLDoc& doc, SearchRandom& rng, const StrokeSearchSpec& search, int slot,
+                          StrokeCandidate& c) {
+  const int32_t W = search.x1 - search.x0, H = search.y1 - search.y0;
+  if (W <= 0 || H <= 0 || doc.IsImageSlotEmpty(search.refSlot)) return false;
+  const auto* ref = doc.GetImageSlot(search.refSlot);
+  c.x = search.x0 + static_cast<int32_t>(rng() % static_cast<uint32_t>(W));
+  c.y = search.y0 + static_cast<int32_t>(rng() % static_cast<uint32_t>(H));
+  c.scale = search.smartSize ? doc.SampleValueMap(static_cast<float>(c.x), static_cast<float>(c.y), search.minScale,
+                                                search.scaleRange, search.minScale + search.scaleRange)
+                           : search.minScale + search.scaleRange * Unit(rng);
+  float theta = Unit(rng) * kTwoPiF;
+  if (search.field || search.sweepField) {
+    const double beta = doc.GetBrushTipAngle(slot - 2);
+    if (search.sweepField)
+      theta = static_cast<float>(search.sweepField->SampleAt(c.x, c.y, ref->width, ref->height, theta, beta,
+                                                           search.minWeight, search.field));
+    else
+      theta = static_cast<float>(search.field->GetAngleAt(c.x, c.y, ref->width, ref->height, theta, beta));
+  }
+  c.angle = theta;
+  c.slot = slot;
+  return c.scale > 0;
+}
+
+static bool BrushUsable(const CWYLDoc& doc, int slot) {
+  if (slot < 2 || doc.IsImageSlotEmpty(slot)) return false;
+  const int brush = slot - 2;
+  if (brush >= 0 && brush < 100 && doc.m_bBrushBanned[brush]) return false;
+  const auto* s = doc.GetImageSlot(slot);
+  return s->width >= 2 && s->height >= 2;
+}
+
+void CWYLDoc::ScoreRandomCandidateTask(int task, uint32_t base, const StrokeSearchSpec& search,
+                                       StrokeSearchShared& shared) const {
+  SearchRandom rng(static_cast<uint32_t>(task) * 7919u + base + 7919u);
+  int64_t bar;
+  {
+    std::lock_guard<std::mutex> g(shared.lock);
+    bar = shared.bar;
+  }
+  if (search.slotCount <= 0 || !search.errorMap) return;
+  const int32_t step = std::max(1, search.slotStep);
+  const int slot = search.firstSlot + step * static_cast<int>(rng() % static_cast<uint32_t>(search.slotCount));
+  if (!BrushUsable(*this, slot)) return;
+  StrokeCandidate c;
+  if (!DrawCandidate(*this, rng, search, slot, c)) return;
+  const ImageSlot& tip = m_imageSlots[slot];
+  const int32_t hw = tip.width / 2, hh = tip.height / 2;
+  if (search.mosaicMask &&
+      SampleStrokeFootprint(slot, c.x, c.y, hw, hh, c.scale, c.angle, search.mosaicMask, search.maskW, search.maskH))
+    return;
+  c.score = ScoreStrokeFine(slot, c.x, c.y, hw, hh, c.scale, c.angle, bar, search.errorMap, search.refSlot);
+  c.task = task;
+  if (c.score <= bar) return;
+  std::lock_guard<std::mutex> g(shared.lock);
+  if (c.Beats(shared.best)) shared.best = c;
+}
+
+StrokeCandidate CWYLDoc::SearchBrushCandidates(int brush, SearchRandom& rng, const StrokeSearchSpec& search,
+                                               StrokeCandidate best) const {
+  const int32_t step = std::max(1, search.slotStep);
+  const int slot = search.firstSlot + step * brush;
+  if (!BrushUsable(*this, slot) || !search.errorMap || IsImageSlotEmpty(search.refSlot)) return best;
+  const ImageSlot& tip = m_imageSlots[slot];
+  const ImageSlot& ref = m_imageSlots[search.refSlot];
+  const int32_t hw = tip.width / 2, hh = tip.height / 2;
+  const int32_t W = search.x1 - search.x0, H = search.y1 - search.y0;
+  if (W <= 0 || H <= 0) return best;
+  const int samples = std::max(1, search.samplesPerBrush);
+  // With residual seeding, twice the positions are drawn and the ones with
+  // most error and least paint are kept.
+  struct Pos { int32_t x, y; int64_t rank; };
+  std::vector<Pos> pos;
+  const bool rankPositions = search.residualSeeding && search.coverage;
+  const int draws = rankPositions ? samples * 2 : samples;
+  pos.reserve(static_cast<size_t>(draws));
+  for (int i = 0; i < draws; ++i) {
+    Pos p{search.x0 + static_cast<int32_t>(rng() % static_cast<uint32_t>(W)),
+          search.y0 + static_cast<int32_t>(rng() % static_cast<uint32_t>(H)), 0};
+    if (rankPositions) {
+      const size_t k = static_cast<size_t>(p.y) * ref.width + p.x;
+      p.rank = search.errorMap[k] + 255 - search.coverage[k];
+    }
+    pos.push_back(p);
+  }
+  if (rankPositions) {
+    std::stable_sort(pos.begin(), pos.end(), [](const Pos& a, const Pos& b) { return a.rank > b.rank; });
+    pos.resize(static_cast<size_t>(samples));
+  }
+  for (const Pos& p : pos) {
+    StrokeCandidate c;
+    c.x = p.x;
+    c.y = p.y;
+    c.scale = search.smartSize ? SampleValueMap(static_cast<float>(p.x), static_cast<float>(p.y), search.minScale,
+                                              search.scaleRange, search.minScale + search.scaleRange)
+                             : search.minScale + search.scaleRange * Unit(rng);
+    float theta = Unit(rng) * kTwoPiF;
+    if (search.field || search.sweepField) {
+      const double beta = GetBrushTipAngle(slot - 2);
+      theta = search.sweepField ? static_cast<float>(search.sweepField->SampleAt(p.x, p.y, ref.width, ref.height, theta,
+                                                                            beta, search.minWeight, search.field))
+                              : static_cast<float>(search.field->GetAngleAt(p.x, p.y, ref.width, ref.height, theta, beta));
+    }
+    c.angle = theta;
+    c.slot = slot;
+    c.task = best.task;
+    if (!(c.scale > 0)) continue;
+    if (search.mosaicMask &&
+        SampleStrokeFootprint(slot, c.x, c.y, hw, hh, c.scale, c.angle, search.mosaicMask, search.maskW, search.maskH))
+      continue;
+    const int64_t bar = best.score == std::numeric_limits<int64_t>::min() ? 0 : best.score;
+    c.score = ScoreStrokeCoarse(slot, c.x, c.y, hw, hh, c.scale, c.angle, bar, search.errorMap, search.refSlot);
+    if (c.score > bar) best = c;
+  }
+  return best;
+}
+
+void CWYLDoc::BrushCandidateTask(int task, uint32_t base, const StrokeSearchSpec& search,
+                                 StrokeSearchShared& shared) const {
+  SearchRandom rng(static_cast<uint32_t>(task) * 7919u + base + 7919u);
+  StrokeCandidate start;
+  {
+    std::lock_guard<std::mutex> g(shared.lock);
+    start.score = shared.bar;
+  }
+  start.task = task;
+  // The task's own best starts at the bar; it is not a candidate yet.
+  StrokeCandidate own;
+  own.task = task;
+  own.score = start.score;
+  StrokeCandidate found = SearchBrushCandidates(task, rng, search, own);
+  if (!found.valid()) return;
+  found.task = task;
+  std::lock_guard<std::mutex> g(shared.lock);
+  if (found.Beats(shared.best)) shared.best = found;
+}
+
+StrokeCandidate CWYLDoc::RunCandidateSearch(const StrokeSearchSpec& search, SearchRandom& threadRng, bool parallel) {
+  StrokeSearchShared shared;
+  const uint32_t base = threadRng();
+  const int n = std::max(0, search.candidates);
+  const int wave = std::max(1, search.wave);
+  for (int w0 = 0; w0 < n; w0 += wave) {
+    shared.bar = shared.best.valid() ? std::max<int64_t>(0, shared.best.score) : 0;
+    const int w1 = std::min(n, w0 + wave);
+    if (parallel)
+      parallel_for(w0, w1, [&](int64_t i) { ScoreRandomCandidateTask(static_cast<int>(i), base, search, shared); });
+    else
+      for (int i = w0; i < w1; ++i) ScoreRandomCandidateTask(i, base, search, shared);
+  }
+  return shared.best;
+}
+
+StrokeCandidate CWYLDoc::RunBrushSearch(const StrokeSearchSpec& search, SearchRandom& threadRng, bool parallel) {
+  StrokeSearchShared shared;
+  const uint32_t base = threadRng();
+  const int n = std::max(0, search.slotCount);
+  shared.bar = 0;
+  if (parallel && n >= 2)
+    parallel_for(0, n, [&](int64_t i) { BrushCandidateTask(static_cast<int>(i), base, search, shared); });
+  else
+    for (int i = 0; i < n; ++i) BrushCandidateTask(i, base, search, shared);
+  return shared.best;
+}
+
+}  // namespace wyl
+
+// --- the run's stroke choice and laying -------------------------------------------
+
+namespace wyl {
+
+namespace {
+
+// A draw below n from 31 bits: (d >> 15) x n >> 16.
+inline int32_t Below(SearchRandom& rng, int32_t n) {
+  const uint32_t d = rng() >> 1;
+  return static_cast<int32_t>((static_cast<uint64_t>(d >> 15) * static_cast<uint32_t>(std::max(0, n))) >> 16);
+}
+inline float UnitDraw(SearchRandom& rng) { return static_cast<float>(((rng() >> 1) >> 15) / 65536.0); }
+// An offset in span s: -s/2 .. s/2 - 1.
+inline int32_t Offset(SearchRandom& rng, int32_t s) { return Below(rng, s) - s / 2; }
+// The 15-bit draws the laying formulas divide by 32767.
+inline int32_t Draw15(SearchRandom& rng) { return static_cast<int32_t>(rng() >> 17); }
+
+constexpr float kDegToRad = 0.017453292519943295f;
+
+}  // namespace
+
+void CWYLDoc::PlaceRunPosition(int32_t& x, int32_t& y) const {
+  const int32_t W = m_nWorkWidth, H = m_nWorkHeight;
+  if (m_nBorderMargin > 0) {
+    x = std::clamp(x, m_nBorderMargin, std::max(m_nBorderMargin, W - m_nBorderMargin));
+    y = std::clamp(y, m_nBorderMargin, std::max(m_nBorderMargin, H - m_nBorderMargin));
+  }
+  if (m_run.gridX > 0 && W / m_run.gridX > 0) {
+    const int32_t cw = W / m_run.gridX;
+    x = std::clamp(x - x % cw + cw / 2, 0, W - 1);
+  }
+  if (m_run.gridY > 0 && H / m_run.gridY > 0) {
+    const int32_t ch = H / m_run.gridY;
+    y = std::clamp(y - y % ch + ch / 2, 0, H - 1);
+  }
+}
+
+float CWYLDoc::DrawRunAngle(SearchRandom& rng, int slot, int32_t x, int32_t y) const {
+  const uint32_t raw = rng() >> 1;
+  float angle = m_run.searchSetting ? 0.0f : static_cast<float>(raw);
+  if (m_bRunDirectionField && m_featureField.HasAngleMap()) {
+    const double offset = GetBrushTipAngle(slot - 2);
+    // The user's own field as drawn; the sweep field when the run built it
+    // for straight strokes too; else the direction field.
+    if (m_bRunCustomFollow)
+      angle = static_cast<float>(m_featureField.GetRawAngleAt(x, y, m_nWorkWidth, m_nWorkHeight, offset));
+    else if (m_bUseCustomFlow && m_sweepField.HasAngleMap())
+      angle = static_cast<float>(m_sweepField.SampleAt(x, y, m_nWorkWidth, m_nWorkHeight, angle, offset,
+                                                       GetSweepAmpThreshold(), &m_featureField));
+    else
+      angle = static_cast<float>(m_featureField.GetAngleAt(x, y, m_nWorkWidth, m_nWorkHeight, angle, offset));
+  }
+  if (m_nBrushLimitAngle < 360) {
+    float deg = m_nBrushLimitAngleOffset + UnitDraw(rng) * m_nBrushLimitAngle;
+    if (deg < 0) deg += 360;
+    angle = deg * kDegToRad;
+  }
+  return angle;
+}
+
+StrokeCandidate CWYLDoc::ChooseRunStroke(const RunStrokeSettings& turn) {
+  const int32_t W = m_nWorkWidth, H = m_nWorkHeight;
+  StrokeCandidate none;
+  if (W <= 0 || H <= 0 || m_runErrorMap.empty()) return none;
+  const int32_t step = std::max(1, turn.step);
+  int32_t brushes = std::max(0, (turn.end - (step - 1) - turn.first + step - 1) / step);
+  if (brushes <= 0) return none;
+  // Mouse-assisted painting: the point under the held mouse steers the
+  // search; tools 2 to 5 lay the panel's selected brush there.
+  const bool mouse = MousePointActive();
+  const int tool = mouse ? m_nMouseBrushMode : -1;
+  const bool selectedTool = tool >= 2 && tool <= 5;
+  const int32_t mouseX = mouse ? std::clamp(static_cast<int32_t>(W * m_dMouseX.load()), 0, W - 1) : 0;
+  const int32_t mouseY = mouse ? std::clamp(static_cast<int32_t>(H * m_dMouseY.load()), 0, H - 1) : 0;
+  int selectedSlot = -1;
+  if (selectedTool) {
+    selectedSlot = std::clamp<int32_t>(m_nSelectedBrush.load(), 0, std::max(0, m_nRunBrushCount - 1)) + 2;
+    brushes = 1;
+  }
+  // Uniform random placement starts every try near one point of the picture.
+  const bool uniform = turn.detailPhase ? m_bSREDetail != 0 : m_bSREunderpaint != 0;
+  int32_t sx = 0, sy = 0;
+  if (uniform) {
+    sx = Below(m_strokeRng, W), sy = Below(m_strokeRng, H);
+    if (turn.detailPhase && m_runDetailMask.size() == static_cast<size_t>(W) * H)
+      for (int k = 0; k < 100 && m_runDetailMask[static_cast<size_t>(sy) * W + sx] < 10; ++k)
+        sx = Below(m_strokeRng, W), sy = Below(m_strokeRng, H);
+  }
+  const bool haveDetailMask = !m_runDetailMask.empty();
+  const bool mosaic = !m_runMosaicMask.empty() &&
+                      (m_nEnableMosaic == 1 || m_nEnableMosaic == 4 || (m_nEnableMosaic == 2 && !haveDetailMask) ||
+                       (m_nEnableMosaic == 3 && haveDetailMask));
+  const uint8_t* cov = m_coverageMap.size() == static_cast<size_t>(W) * H ? m_coverageMap.data() : nullptr;
+  const bool coverage = turn.coverageWeight && cov;
+  const int32_t tries = std::max(1, turn.speed) * std::max(1, turn.tries);
+  const float m = turn.m, r = turn.r;
+  const bool maxSize = m_run.brushLock != 0;
+  const bool smart = App().m_bBrushSmartSize != 0;
+  const int32_t* D = m_runErrorMap.data();
+  const uint32_t base = m_strokeRng();
+  // Scores measure what the stroke will lay: the tip mixed by the blend.
+  struct BlendScope {
+    int32_t& v;
+    ~BlendScope() { v = 0; }
+  } blendScope{m_nScoreBlend};
+  m_nScoreBlend = std::clamp(turn.blendLevel, 0, 255);
+
+  // One brush's proposal: its best of S x T tries, each at the position of
+  // highest need among up to six attempts. Each brush draws from its own
+  // generator and starts from a bar of 0, so the order in which brushes run
+  // changes nothing.
+  std::vector<StrokeCandidate> proposals(static_cast<size_t>(brushes));
+  auto brushTask = [&](int64_t k, SearchRandom& rng) {
+    if (IsStopRequestedByUser()) return;
+    const int32_t index = selectedTool ? selectedSlot - 2 : turn.first + static_cast<int32_t>(k) * step;
+    const int slot = index + 2;
+    if (index < 0 || index >= 200 || IsImageSlotEmpty(slot)) return;
+    const int bi = index % 100;
+    if (!selectedTool) {
+      if (m_bBrushBanned[bi]) return;
+      const int skip = m_nBrushProbability[bi];
+      if (skip != 0 && skip >= (10 * Draw15(rng)) / 32767) return;
+    }
+    const ImageSlot& tip = m_imageSlots[slot];
+    const int32_t hw = tip.width / 2, hh = tip.height / 2;
+    const uint8_t* match = m_runMatchMaps.size() >= static_cast<size_t>(bi + 1) * m_nMatchW * m_nMatchH
+                               ? m_runMatchMaps.data() + static_cast<size_t>(bi) * m_nMatchW * m_nMatchH
+                               : nullptr;
+    StrokeCandidate best, point;
+    best.score = 0;
+    for (int32_t t = 0; t < tries; ++t) {
+      int32_t bx = -1, by = -1, bestNeed = -1;
+      for (int a = 0; a < 6; ++a) {
+        int32_t x, y;
+        if (mouse) {
+          // The mouse point, spread a little by the area tools; the
+          // attempt is taken as it is.
+          x = mouseX, y = mouseY;
+          if (tool == 1) {
+            x += Offset(rng, 52);
+            y += Offset(rng, 52);
+          } else if (tool == 6) {
+            x += static_cast<int32_t>((rng() >> 1) >> 26) - 16;
+            y += static_cast<int32_t>((rng() >> 1) >> 26) - 16;
+          }
+          x = std::clamp(x, 0, W - 1);
+          y = std::clamp(y, 0, H - 1);
+          if (tool != 4 && tool != 5) PlaceRunPosition(x, y);
+          bx = x, by = y;
+          break;
+        }
+        if (uniform) {
+          x = std::clamp(sx + Offset(rng, 52), 0, W - 1);
+          y = std::clamp(sy + Offset(rng, 52), 0, H - 1);
+        } else {
+          x = Below(rng, W);
+          y = Below(rng, H);
+        }
+        PlaceRunPosition(x, y);
+        if (turn.detailPhase && m_brushEngine.m_bProtectBlended && !m_flatBlendMap.empty() && x < m_nFlatBlendW &&
+            y < m_nFlatBlendH && m_flatBlendMap[static_cast<size_t>(y) * m_nFlatBlendW + x] >= (uniform ? 8 : 40))
+          continue;
+        // Where the detail field is weak the detail strokes stay away.
+        if (turn.detailPhase && IsDetailFieldLow(x, y)) continue;
+        if (uniform) {
+          bx = x, by = y;
+          break;
+        }
+        int32_t need = match ? match[static_cast<size_t>(std::min(m_nMatchH - 1, y / 2)) * m_nMatchW +
+                                     std::min(m_nMatchW - 1, x / 2)]
+                             : 0;
+        if (coverage) need += 255 - cov[static_cast<size_t>(y) * W + x];
+        if (need > bestNeed) bestNeed = need, bx = x, by = y;
+      }
+      if (bx < 0) continue;
+      float size = m + UnitDraw(rng) * r;
+      if (smart) size = SampleValueMap(static_cast<float>(bx), static_cast<float>(by), m, r, size);
+      if (maxSize) size = m + r;
+      if (tool == 6) size = std::max(m / 2, (size - m) / 2 + m / 2);
+      const float angle = DrawRunAngle(rng, slot, bx, by);
+      if (!(size > 0)) continue;
+      if (mouse) {
+        point.score = 0, point.x = bx, point.y = by, point.scale = size, point.angle = angle, point.slot = slot;
+        point.task = static_cast<int32_t>(k);
+      }
+      if (mosaic && SampleStrokeFootprint(slot, bx, by, hw, hh, size, angle, m_runMosaicMask.data(), W, H)) continue;
+      const int64_t s = ScoreStrokeCoarse(slot, bx, by, hw, hh, size, angle, best.score, D, 1100);
+      if (s > best.score) {
+        best.score = s, best.x = bx, best.y = by, best.scale = size, best.angle = angle, best.slot = slot;
+        best.task = static_cast<int32_t>(k);
+      }
+    }
+    // The selected-brush tools lay their brush at the point, scored or not.
+    proposals[static_cast<size_t>(k)] = selectedTool ? point : best;
+  };
+  // Task a's generator is seeded with a x 7919 + base + 7919; a chunk of
+  // tasks seeds its generators side by side, which gives the same numbers.
+  auto inChunks = [](int64_t lo, int64_t hi, uint32_t base, int words, const auto& task) {
+    SearchRandom rngs[8];
+    for (int64_t a0 = lo; a0 < hi; a0 += 8) {
+      const int n = static_cast<int>(std::min<int64_t>(8, hi - a0));
+      uint32_t seeds[8];
+      for (int l = 0; l < n; ++l) seeds[l] = static_cast<uint32_t>(a0 + l) * 7919u + base + 7919u;
+      SearchRandom::SeedEach(seeds, n, rngs, words);
+      for (int l = 0; l < n; ++l) task(a0 + l, rngs[l]);
+    }
+  };
+  // A brush draws numbers for every try: its whole first block is seeded.
+  auto brushChunk = [&](int64_t lo, int64_t hi) { inChunks(lo, hi, base, CRandMT::kN, brushTask); };
+  const bool parallel = turn.parallel && brushes >= 2 && !mouse;
+  if (parallel) parallel_for_chunks(0, brushes, brushChunk);
+  else brushChunk(0, brushes);
+  StrokeCandidate best;
+  if (selectedTool) return proposals[0];
+  for (const StrokeCandidate& c : proposals)
+    if (c.valid() && c.score > 0 && (!best.valid() || c.score > best.score)) best = c;
+  if (!best.valid() || IsStopRequestedByUser()) return best;
+
+  // Refinement: five shrinking windows around the best position. All tries
+  // of a round start from the round's best; the round keeps the highest
+  // score (the lowest try on ties), so parallel and serial rounds agree.
+  const ImageSlot& tip = m_imageSlots[best.slot];
+  const int32_t hw = tip.width / 2, hh = tip.height / 2;
+  best.score = ScoreStrokeFine(best.slot, best.x, best.y, hw, hh, best.scale, best.angle, 0, D, 1100);
+  const int32_t refine = std::max(1, turn.speed) * std::max(1, turn.refineTries);
+  struct Round {
+    int32_t span, tries;
+  };
+  const Round rounds[5] = {{52, refine}, {26, refine}, {12, refine}, {-2, refine}, {-1, 8}};
+  std::vector<StrokeCandidate> found(static_cast<size_t>(refine));
+  for (int ri = 0; ri < 5; ++ri) {
+    if (IsStopRequestedByUser()) break;
+    const Round& rd = rounds[ri];
+    const uint32_t roundBase = m_strokeRng();
+    const StrokeCandidate start = best;
+    found.assign(static_cast<size_t>(rd.tries), StrokeCandidate{});
+    auto tryTask = [&](int64_t a, SearchRandom& rng) {
+      if (IsStopRequestedByUser()) return;
+      int32_t x = start.x, y = start.y;
+      if (rd.span > 0) {
+        x += Offset(rng, rd.span);
+        y += Offset(rng, rd.span);
+      } else if (rd.span == -2) {
+        x += static_cast<int32_t>((rng() >> 1) >> 29) - 2;
+        y += static_cast<int32_t>((rng() >> 1) >> 29) - 2;
+      } else {
+        x += static_cast<int32_t>((rng() >> 1) >> 30) - 1;
+        y += static_cast<int32_t>((rng() >> 1) >> 30) - 1;
+      }
+      PlaceRunPosition(x, y);
+      float size = m + UnitDraw(rng) * r;
+      if (smart) size = SampleValueMap(static_cast<float>(x), static_cast<float>(y), m, r, size);
+      if (maxSize) size = m + r;
+      const float angle = DrawRunAngle(rng, start.slot, std::clamp(x, 0, W - 1), std::clamp(y, 0, H - 1));
+      if (!(size > 0)) return;
+      const int64_t s = ScoreStrokeFine(start.slot, x, y, hw, hh, size, angle, start.score, D, 1100);
+      if (s > start.score) {
+        StrokeCandidate c = start;
+        c.score = s, c.x = x, c.y = y, c.scale = size, c.angle = angle, c.task = static_cast<int32_t>(a);
+        found[static_cast<size_t>(a)] = c;
+      }
+    };
+    // A try draws a few numbers: the words of its first draws are seeded.
+    auto tryChunk = [&](int64_t lo, int64_t hi) {
+      inChunks(lo, hi, roundBase, SearchRandom::kFirstDrawWords, tryTask);
+    };
+    if (parallel && ri < 4) parallel_for_chunks(0, rd.tries, tryChunk);
+    else tryChunk(0, rd.tries);
+    for (const StrokeCandidate& c : found)
+      if (c.valid() && c.score > best.score) best = c;
+  }
+  best.x = std::clamp(best.x, 0, W - 1);
+  best.y = std::clamp(best.y, 0, H - 1);
+  return best;
+}
+
+bool CWYLDoc::LayRunStroke(const StrokeCandidate& c, const RunStrokeSettings& turn) {
+  const int tool = MousePointActive() ? m_nMouseBrushMode : -1;
+  const bool selectedTool = tool >= 2 && tool <= 5;
+  if (!c.valid() || (c.score <= 0 && !selectedTool)) return false;
+  if (tool == 2 || tool == 4 || tool == 5) return LayPointToolStroke(c, turn, tool);
+  const int32_t W = m_nWorkWidth, H = m_nWorkHeight;
+  const int L = m_nRunPackCount > 0 ? 300 : 0;
+  int fullSlot = c.slot + (turn.step == 2 ? 1 : 0) + L;
+  if (IsImageSlotEmpty(fullSlot)) fullSlot = c.slot;
+  const ImageSlot& tip = m_imageSlots[c.slot];
+  const ImageSlot& full = m_imageSlots[fullSlot];
+  const int32_t hw = tip.width / 2, hh = tip.height / 2;
+  const int32_t fhw = full.width / 2, fhh = full.height / 2;
+  StampParams p;
+  p.strokeType = m_nPaintType;
+  // Opacity between the template's limits.
+  if (m_nOpacityMin < 255 || m_nOpacityMax < 255)
+    p.opacity = m_nOpacityMin + (m_nOpacityMax - m_nOpacityMin) * Draw15(m_strokeRng) / 32767;
+  if (tool == 3) p.opacity = p.opacity * std::clamp<int32_t>(m_nRevealStrength.load(), 0, 255) / 255;
+  // Colour jitter, less where the picture is flat.
+  const int32_t J = ScaleJitterByStructure(m_nColorJitter, c.x, c.y);
+  if (J > 0) {
+    p.jitterRed = J * Draw15(m_strokeRng) / 32767 - J / 2;
+    p.jitterGreen = J * Draw15(m_strokeRng) / 32767 - J / 2;
+    p.jitterBlue = J * Draw15(m_strokeRng) / 32767 - J / 2;
+    p.jitterHsl = m_bColorJitterHUE;
+  }
+  const bool mosaic = !m_runMosaicMask.empty();
+  if (mosaic && SampleStrokeFootprint(c.slot, c.x, c.y, hw, hh, c.scale, c.angle, m_runMosaicMask.data(), W, H))
+    return false;
+  int32_t* D = m_runErrorMap.data();
+  // The full-scale stroke dries along the tip by the wetness and is held
+  // back by the value map (released at the detail start unless the template
+  // keeps it there) and the detail mask; the working canvas takes the stroke
+  // without them.
+  const size_t full4 = static_cast<size_t>(4) * W * H;
+  StampParams pf = p;
+  pf.fade = turn.wetness > 224 ? 255 : std::clamp(turn.wetness, 0, 255);
+  if (m_runValueMap.size() == full4) {
+    pf.valueMap = m_runValueMap.data();
+    pf.valueTolerance = m_dValueMaskingCutOff;
+    pf.valueKind = m_nValueMaskingType;
+  }
+  if (m_runCombinedMask.size() == full4) pf.maskMultiplier = m_runCombinedMask.data();
+  if (turn.blendLevel <= 0) {
+    // Plain strokes: the brush's own colours.
+    p.mixAmount = pf.mixAmount = 0;
+    StampBrushPaintLayer({fullSlot, 2 * c.x, 2 * c.y, fhw, fhh, 2 * c.scale, c.angle}, pf);
+    StampBrush({c.slot, c.x, c.y, hw, hh, c.scale, c.angle}, D, p);
+  } else {
+    // Blended strokes: the input's colour under the footprint, mixed into
+    // the brush by the blend level.
+    int32_t strength = turn.blendLevel;
+    if (m_nPaintType == 3) strength = std::max(0, strength - m_run.mixOffset - 64);
+    p.colour = SampleFootprintMeanColour({c.slot, c.x, c.y, hw, hh, c.scale, c.angle}, GetImageSlot(1100)->pixels());
+    p.mixAmount = std::clamp(strength, 0, 255);
+    p.mixMode = m_run.mixType == 0 ? 1 : 0;
+    if (tool != 3) p.opacity = p.opacity * std::clamp<int32_t>(m_nRevealStrength.load(), 0, 255) / 255;
+    p.opacity = TaperByValueMask(c.x, c.y, p.opacity);
+    if (p.opacity <= 0) return false;
+    const StampParams plain = pf;
+    pf = p;
+    pf.fade = plain.fade;
+    pf.valueMap = plain.valueMap;
+    pf.valueTolerance = plain.valueTolerance;
+    pf.valueKind = plain.valueKind;
+    pf.maskMultiplier = plain.maskMultiplier;
+    bool curved = false;
+    if (m_brushEngine.m_bSweepEnable && m_bRunDirectionField && m_brushAngles.HasTable() && c.slot >= 2 &&
+        c.slot <= 201 && m_sweepField.HasAngleMap())
+      curved = PaintCurvedStrokes(c.slot, GetBrushTipAngle(c.slot - 2), c.score, c.x, c.y, c.scale, c.angle, D, p, &pf) > 0;
+    if (!curved) {
+      StampBrushTinted({fullSlot, 2 * c.x, 2 * c.y, fhw, fhh, 2 * c.scale, c.angle}, pf);
+      StampBrush({c.slot, c.x, c.y, hw, hh, c.scale, c.angle}, D, p);
+    }
+  }
+  if (mosaic) MarkBrushFootprint({c.slot, c.x, c.y, hw, hh, c.scale, c.angle}, m_runMosaicMask.data(), W, H, 255);
+  return true;
+}
+
+}  // namespace wyl

@@ -1,0 +1,217 @@
+// DocumentHost: everything the document asks of whoever hosts it (the main
+// frame with its views and panes, the headless painter, a test). The host is
+// filled once, by implementing the calls it serves; every call has a default
+// that is what the document does without a window: messages go nowhere,
+// dialogs are cancelled, a Yes/No question is answered Yes, the views and
+// panes are absent.
+//
+// Threads: the calls of the run reports group (and the status lines, the
+// stage banner and the brush-size box, which the run also reaches) come on
+// the painting worker while a run goes; the host hands them to the UI thread
+// and returns when they are handled. Everything else comes on the thread that
+// called the document.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "document/effect_stage.h"
+
+namespace wyl {
+
+class CWYLDoc;
+class CQuickBitmap;
+
+// The view's floating windows; at most one is open at a time.
+enum ViewWindow : int { kWndInlineGuide = 0, kWndImageBrowser, kWndFavourites, kWndImpressions,
+                        kWndKnobPalette, kWndPanorama, kWndBrushFlow };
+
+// What the save dialog is asked to show.
+struct SaveDialogRequest {
+  std::string title = "Save image";
+  std::string proposedName;
+  std::filesystem::path startFolder;
+  std::string filter = "JPG File (*.jpg)|*.jpg|Portable Graphics (*.png)|*.png|Windows Bitmap (*.bmp)|*.bmp|"
+                       "Tif File (*.tif)|*.tif|Targa File (*.tga)|*.tga||";
+  std::string defaultExtension = "*.jpg";
+};
+
+// The full-screen edit window as the document drives it.
+class IFullScreenEditor {
+ public:
+  virtual ~IFullScreenEditor() = default;
+  virtual bool LoadLayout(const std::filesystem::path& file) = 0;
+  virtual void Create(CWYLDoc& doc) = 0;
+  virtual void SetTemplatePath(const std::filesystem::path& path) = 0;
+  virtual void SetControlsEnabled(bool enabled) = 0;
+  virtual void SetBitmap(const CQuickBitmap& bitmap, bool invalidate) = 0;
+  virtual void SetRunState(int state) = 0;
+  virtual void Show() = 0;
+  virtual void End(int result) = 0;
+  bool m_bOpen = true;
+};
+
+class DocumentHost {
+ public:
+  virtual ~DocumentHost() = default;
+
+  // --- dialogs and message boxes ----------------------------------------------
+  // A message box ("title\nbody").
+  virtual void MessageBox(const std::string& text) { (void)text; }
+  // A Yes/No question ("title\nbody"); true for Yes.
+  virtual bool AskYesNo(const std::string& text) { (void)text; return true; }
+  // The Save Variation dialog: in: template path, help page, initial
+  // description; out: variation file name and description. False on cancel.
+  virtual bool SaveVariationDialog(const std::filesystem::path& templatePath, const std::string& helpPage,
+                                   std::string& fileName, std::string& description) {
+    (void)templatePath, (void)helpPage, (void)fileName, (void)description;
+    return false;
+  }
+  // The ".wyl" state file dialog (filter "WYL State Files|*.WYL||"), starting
+  // in startFolder; false on cancel.
+  virtual bool StateFileDialog(bool save, const std::filesystem::path& startFolder, std::filesystem::path& chosen) {
+    (void)save, (void)startFolder, (void)chosen;
+    return false;
+  }
+  // The save dialog (it asks before overwriting); false on cancel.
+  virtual bool SaveDialog(const SaveDialogRequest& request, std::filesystem::path& chosen) {
+    (void)request, (void)chosen;
+    return false;
+  }
+
+  // --- views --------------------------------------------------------------------
+  // Whether the document has a view; without one every view request below
+  // is ignored and the floating windows count as closed.
+  virtual bool HasView() const { return false; }
+  // False when nothing shows the painting as it grows (a run without a
+  // window): the run then leaves out the view's refreshes.
+  virtual bool ShowsPainting() const { return true; }
+  virtual void RedrawViews(bool redraw) { (void)redraw; }
+  virtual void CloseFloatingWindows() {}
+  virtual void CloseViewWindow(int window) { (void)window; }
+  virtual void OpenViewWindow(int window) { (void)window; }
+  virtual void RepaintViewWindow(int window) { (void)window; }
+  virtual void ShowImpressions(const std::string& filter, bool show) { (void)filter, (void)show; }
+  virtual void ReloadBrushFlow(bool customFollow) { (void)customFollow; }
+  virtual void SetBrushFlowTool(int tool) { (void)tool; }
+  // The view's client area; left as it is without a view.
+  virtual void ViewClientSize(int& width, int& height) { (void)width, (void)height; }
+  // The image point under the view centre; left as it is without a view.
+  virtual void ViewCentre(int& x, int& y) { (void)x, (void)y; }
+  virtual void WaitCursor() {}
+  // The main frame's painting panel page (0 the painter, 2 the layers).
+  virtual void ShowPanelPage(int page) { (void)page; }
+  // The working slot shown in the view (the display copy 1000).
+  virtual void ShowImageSlot(int slot, bool show) { (void)slot, (void)show; }
+  // The two status lines of the main frame's info pane.
+  virtual void StatusLine1(const std::string& text) { (void)text; }
+  virtual void StatusLine2(const std::string& text) { (void)text; }
+  // The text laid over the view while a process or an effect runs.
+  virtual void ShowOverlayText(const std::string& text) { (void)text; }
+  // The step banner of the run ("Flow Ink" with its picture from the data
+  // sub folder) and its end.
+  virtual void ShowStepBanner(const std::string& caption, const std::string& subFolder,
+                              const std::string& picture) {
+    (void)caption, (void)subFolder, (void)picture;
+  }
+  virtual void HideStepBanner() {}
+  // The output size text "(W x H)" of the final pane.
+  virtual void SetOutputSizeText(const std::string& text) { (void)text; }
+  // The full-screen edit window; null when the host has none.
+  virtual std::unique_ptr<IFullScreenEditor> MakeFullScreenEditor() { return nullptr; }
+
+  // --- panes --------------------------------------------------------------------
+  virtual void StorePainterSettings() {}
+  virtual void RefreshPanesFromSettings() {}
+  virtual void RescanPresets() {}
+  virtual void OpenPresetInPainter(const std::string& presetFile) { (void)presetFile; }
+  // The Presets pane selects a preset by its name (no folder, no extension).
+  virtual void SelectPreset(const std::string& name, const std::string& variation) { (void)name, (void)variation; }
+  virtual void BroadcastToPanes(int a, int b, int c) { (void)a, (void)b, (void)c; }
+  // The brush-size box of the painter pane: level and label.
+  virtual void ShowBrushSize(int32_t level, const std::string& label) { (void)level, (void)label; }
+  // The brush a pass of the stroke engine lays with (the flat-area blending),
+  // apart from the run's phases.
+  virtual void ShowPassBrush(int32_t level, const std::string& label) { (void)level, (void)label; }
+  // The size graph changed the brush sizes: the painter pane and the
+  // full-screen editor re-read them.
+  virtual void RefreshPainterSizes() {}
+  // A flashback state was written or restored (the flashback pane refreshes
+  // its thumbnails).
+  virtual void FlashbackWritten(int index) { (void)index; }
+  virtual void FlashbackRestored(int index) { (void)index; }
+  // The main frame's end of a pane commit (it shows the final pane).
+  virtual void PaneCommitted() {}
+  // What the finish of a run asks of the panes: each call runs the pane's
+  // work on the UI thread and returns when it is done. False: not applied
+  // (the default: there are no panes).
+  virtual bool ApplyOutlinePreset(const std::string& name) { (void)name; return false; }
+  virtual bool ApplyOutlineData() { return false; }  // the template's own outline part
+  virtual bool ApplyLayerPreset(const std::string& name) { (void)name; return false; }
+  // The template's own layer part is in the run's layer stack: show it.
+  virtual bool ApplyLayerData() { return false; }
+
+  // --- run reports --------------------------------------------------------------
+  // The worker's message 2049 (document/paint_reporter.h); `value` carries
+  // the progress in per mille with code 1, else 0.
+  virtual void OnWorkerMessage(int code, int value, const std::string& text) { (void)code, (void)value, (void)text; }
+  // A beep of `type` (kBeepQuestion).
+  virtual void OnBeep(unsigned type) { (void)type; }
+  // The Painter pane and its sub-panes learn that the run paused (1) or
+  // went on (0).
+  virtual void OnNotifyPause(int paused) { (void)paused; }
+  // The Painter pane redraws its pause button.
+  virtual void OnRefreshPainterPause() {}
+  // The final pane's quick-save base name (it numbers the files itself).
+  virtual void OnQuickSaveName(const std::string& name) { (void)name; }
+  // A stage of the run begins (the status lines).
+  virtual void OnRunStage(int stage) { (void)stage; }
+  // Outside a run: the stop request of the long passes (a run answers its
+  // own), the stage banner code an effect insert sets (returns the previous
+  // one) and the report of an effect that failed ("title\nbody").
+  virtual bool StopRequested() { return false; }
+  virtual int ExchangePaintState(int code) { (void)code; return 0; }
+  virtual void ReportEffectFailure(const std::string& text) { (void)text; }
+
+  // --- places -------------------------------------------------------------------
+  // Each is empty when the host has no answer; the document then uses its own.
+  // The per-process temporary folder.
+  virtual std::filesystem::path TempFolder() { return {}; }
+  // The template overlay: the user copy when it exists, else the stock copy;
+  // empty when neither exists.
+  virtual std::optional<std::filesystem::path> ResolveTemplatePath(const std::filesystem::path& nameOrPath) {
+    (void)nameOrPath;
+    return std::nullopt;
+  }
+  // The template overlay's user-folder path of a file name, existing or not.
+  virtual std::optional<std::filesystem::path> UserTemplateFilePath(const std::string& fileName) {
+    (void)fileName;
+    return std::nullopt;
+  }
+  // The user's "WYL/Preview" folder path of a quick-preview file name.
+  virtual std::optional<std::filesystem::path> PreviewFilePath(const std::string& fileName) {
+    (void)fileName;
+    return std::nullopt;
+  }
+
+  // --- the effect engine --------------------------------------------------------
+  // Whether effect stages can be made (the effects bridge is there).
+  virtual bool HasEffectEngine() const { return false; }
+  // One stage for one effect run; `stop`, when given, tells a stage that
+  // waits for a busy engine to give up. Null when there is no engine.
+  virtual std::unique_ptr<IEffectStage> MakeEffectStage(const std::function<bool()>& stop) {
+    (void)stop;
+    return nullptr;
+  }
+  // The receiver of the engine's progress messages (the main frame), or null.
+  virtual IEffectProgress* EffectProgress() { return nullptr; }
+};
+
+// The host of a document nobody hosts: every call does its default.
+DocumentHost& NullDocumentHost();
+
+}  // namespace wyl

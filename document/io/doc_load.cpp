@@ -1,0 +1,165 @@
+// Input loading: the file is read first; only a successful read replaces the
+// document's input and its working copies (the input fitted into 800 x 800
+// and the copy at twice that size). A new picture forgets the crop
+// selection and the masks painted over the previous one.
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+
+#include "document/wyl_doc.h"
+#include "imglib/errors.h"
+#include "imglib/io.h"
+
+namespace wyl {
+
+namespace {
+constexpr int32_t kInputCap = 2400;
+
+// Fits w x h into box x box keeping the aspect; every side at least 1.
+void FitInto(int32_t w, int32_t h, int32_t box, int32_t& fw, int32_t& fh) {
+  if (w >= h) {
+    fw = std::min(w, box);
+    fh = std::max<int32_t>(1, static_cast<int32_t>(static_cast<int64_t>(h) * fw / w));
+  } else {
+    fh = std::min(h, box);
+    fw = std::max<int32_t>(1, static_cast<int32_t>(static_cast<int64_t>(w) * fh / h));
+  }
+}
+
+// What keeps a file from being read at all, or empty when it can be opened.
+std::string InputFileProblem(const std::filesystem::path& path) {
+  std::error_code ec;
+  const auto st = std::filesystem::status(path, ec);
+  if (!std::filesystem::exists(st)) return "the file does not exist";
+  if (std::filesystem::is_directory(st)) return "it is a folder, not a file";
+  std::ifstream probe(path, std::ios::binary);
+  if (!probe) return std::string("the file cannot be opened (") + std::strerror(errno) + ")";
+  return {};
+}
+
+// The reader's status of a file that opened but gave no picture.
+std::string PictureReadProblem(uint32_t status) {
+  switch (status) {
+    case kISEmpty: return "it is not a picture of a type the program reads";
+    case img::kErrOutOfMemory: return "there is not enough memory for it";
+    case img::kErrFileOpen: return "the file cannot be opened";
+    case img::kErrFileRead: return "the file cannot be read to its end";
+    case img::kErrTooLarge: return "the picture is larger than the program reads";
+    case img::kErrBadDepth: return "its colour depth is not one the program reads";
+    default: return "the file is damaged (its picture data cannot be decoded)";
+  }
+}
+}  // namespace
+
+bool CWYLDoc::LoadInput(const std::filesystem::path& path, std::string* error, std::string* notice) {
+  if (notice) notice->clear();
+  if (IsPainting()) {
+    if (error) *error = "Error\nStop the painting before loading another picture.";
+    return false;
+  }
+  // Why a file cannot be read is told before it is read: a missing file, a
+  // folder and a file without read permission are not pictures of an
+  // unknown type.
+  if (const std::string why = InputFileProblem(path); !why.empty()) {
+    if (error) *error = "Error\nCan't read the picture " + path.string() + ": " + why + ".";
+    return false;
+  }
+  CISImageEx read;
+  const uint32_t status = read.LoadFile(path);
+  if (status != 0 || !read.HasImage()) {
+    // A reader that failed was chosen by the content's signature or, without
+    // one, by the name's extension; a file whose content is no picture at
+    // all (a text named .png) is not a damaged picture.
+    uint32_t why = status;
+    if (why != kISEmpty && why != img::kErrOutOfMemory && why != img::kErrTooLarge) {
+      auto src = img::OpenFileSource(path);
+      if (src && read.DetectFileTypeFromSource(*src, nullptr) == 27) why = kISEmpty;
+    }
+    if (error) *error = "Error\nCan't read the picture " + path.string() + ": " + PictureReadProblem(why) + ".";
+    return false;
+  }
+  if (!SetInputFromImage(read, path.filename().string())) {
+    if (error) *error = "Error\nThe picture could not be converted.";
+    return false;
+  }
+  m_sOpenedPath = path;
+  // A picture reduced to 2400 pixels a side is worked on from the reduced
+  // copy written as the new-input file; the opened path stays the name.
+  const bool reduced = m_imgInputFile.m_nWidth != read.m_nWidth || m_imgInputFile.m_nHeight != read.m_nHeight;
+  m_sInputPath = reduced ? SaveNewInputFile(m_imgInputFile) : path;
+  if (read.m_bDamaged && notice)
+    *notice = "Damaged picture\nThe picture " + path.string() +
+              " is damaged (cut short or with corrupt data): only the part that could be read is there, the rest "
+              "is filled in.";
+  return true;
+}
+
+std::filesystem::path CWYLDoc::GetNewInputFilePath() const {
+  const std::filesystem::path folder = HostTempFolder(CISImageEx::GetTempFolder());
+  return folder / "wyl_newinput.bmp";
+}
+
+std::filesystem::path CWYLDoc::SaveNewInputFile(const CISImageEx& image) {
+  if (!image.HasImage()) return {};
+  const std::filesystem::path path = GetNewInputFilePath();
+  std::string error;
+  if (!SaveImageFileAtomically(image, path, &error)) return {};
+  std::error_code ec;
+  return std::filesystem::exists(path, ec) ? path : std::filesystem::path();
+}
+
+bool CWYLDoc::SetInputFromImage(const CISImageEx& image, const std::string& title, bool keepSelections) {
+  CISImageEx rgb;
+  if (rgb.Copy(image) != 0) return false;
+  // Any other depth goes through the image class's conversions.
+  if (rgb.m_nBits != 24 && rgb.ConvertToRGB() != 0) return false;
+  int32_t w = static_cast<int32_t>(rgb.m_nWidth), h = static_cast<int32_t>(rgb.m_nHeight);
+  if (w > kInputCap || h > kInputCap) {
+    int32_t fw, fh;
+    FitInto(w, h, kInputCap, fw, fh);
+    CISImageEx capped;
+    if (capped.ScaleBilinearFrom(rgb, fw, fh) != 0) return false;
+    if (rgb.Copy(capped) != 0) return false;
+  }
+  if (m_imgInputFile.Copy(rgb) != 0) return false;
+  if (!keepSelections) {
+    // What belonged to the previous picture: its crop, its masks and the
+    // cropped input of its last run.
+    ClearCropSelection();
+    m_defocusMask.clear();
+    m_detailMask.clear();
+    m_portraitMask.clear();
+    m_nDefocusMaskW = m_nDefocusMaskH = m_nDetailMaskW = m_nDetailMaskH = 0;
+    m_nDetailMaskValue = 0;
+    CISImageEx::DeleteTempImage("wyltempinp.tmp");
+  }
+  m_imgRunSource.Free();
+  m_sDocTitle = title;
+  m_sInputPath.clear();
+  // A new picture from memory has no file of its own; a tool's edit of the
+  // same picture keeps the document's name.
+  if (!keepSelections) m_sOpenedPath.clear();
+  m_bHasInput = true;
+  MakeWorkingInputCopies();
+  UpdateOutputSizeText();
+  return true;
+}
+
+void CWYLDoc::MakeWorkingInputCopies() {
+  const int32_t w = static_cast<int32_t>(m_imgInputFile.m_nWidth), h = static_cast<int32_t>(m_imgInputFile.m_nHeight);
+  if (w <= 0 || h <= 0) return;
+  // The input is brought to the working box, up or down: the box's width,
+  // or its height when the picture is too tall for it (every side at least 1).
+  const double r = static_cast<double>(w) / h;
+  const int32_t bw = std::max(1, m_nDefaultCanvasHalfWidth), bh = std::max(1, m_nDefaultCanvasHalfHeight);
+  int32_t fw = bw, fh = std::max<int32_t>(1, static_cast<int32_t>(bw / r));
+  if (bh < fh) {
+    fh = bh;
+    fw = std::max<int32_t>(1, static_cast<int32_t>(bh * r));
+  }
+  m_imgInput.ScaleBilinearFrom(m_imgInputFile, fw, fh);
+  m_imgInput2.ScaleBilinearFrom(m_imgInputFile, 2 * fw, 2 * fh);
+}
+
+}  // namespace wyl

@@ -1,0 +1,692 @@
+// The side panes' preview modes: one mode at a time (m_nPaneMode), each with
+// an enter operation, preview builders and a leave operation. Previews work
+// on copies: the output, the canvas colour and the input are read, never
+// changed, except by the panes that edit the input on purpose (Inpaint and
+// 360), which replace it through the new-input path when they are left.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "document/run_helpers.h"
+#include "document/wyl_doc.h"
+#include "imaging/gaussian_rec_blur.h"
+#include "platform/core/parallel.h"
+
+namespace wyl {
+
+namespace {
+
+constexpr int kPaneSide = 400;
+constexpr double kPi = 3.141592653589793;
+
+void ToBitmap(const CISImageEx& im, CQuickBitmap& bmp) {
+  const std::vector<uint8_t> rgb = PackRows(im);
+  bmp.SetFromRGB(rgb.data(), static_cast<int>(im.m_nWidth), static_cast<int>(im.m_nHeight));
+}
+
+// A side x side crop of an image around (cx, cy); `outside` where the crop
+// leaves the image.
+void CropAround(const CISImageEx& im, int cx, int cy, int side, uint8_t outside, CISImageEx& out) {
+  out.Create(side, side, 24);
+  for (int i = 0; i < side; ++i) {
+    uint8_t* o = out.GetPixels() + static_cast<size_t>(i) * out.GetRowBytes();
+    const int y = cy - side / 2 + i;
+    for (int j = 0; j < side; ++j) {
+      const int x = cx - side / 2 + j;
+      if (x < 0 || y < 0 || x >= static_cast<int>(im.m_nWidth) || y >= static_cast<int>(im.m_nHeight)) {
+        o[3 * j] = o[3 * j + 1] = o[3 * j + 2] = outside;
+      } else {
+        std::memcpy(o + 3 * j, im.GetPixels() + static_cast<size_t>(y) * im.GetRowBytes() + 3 * x, 3);
+      }
+    }
+  }
+}
+
+// Direction of a pixel of a horizontal cube cross (faces: row 1 left, front,
+// right, back; top and bottom above and below the front).
+bool CrossDirection(int x, int y, int face, double& dx, double& dy, double& dz) {
+  const int col = x / face, row = y / face;
+  const double u = ((x % face) + 0.5) / face * 2 - 1, v = ((y % face) + 0.5) / face * 2 - 1;
+  if (row == 1) {
+    switch (col) {
+      case 0: dx = -1, dy = -v, dz = u; return true;
+      case 1: dx = u, dy = -v, dz = 1; return true;
+      case 2: dx = 1, dy = -v, dz = -u; return true;
+      case 3: dx = -u, dy = -v, dz = -1; return true;
+      default: return false;
+    }
+  }
+  if (col != 1) return false;
+  if (row == 0) { dx = u, dy = 1, dz = v; return true; }
+  if (row == 2) { dx = u, dy = -1, dz = -v; return true; }
+  return false;
+}
+
+void SampleBilinear(const CISImageEx& im, double fx, double fy, uint8_t* out) {
+  const int w = static_cast<int>(im.m_nWidth), h = static_cast<int>(im.m_nHeight);
+  fx = std::clamp(fx, 0.0, w - 1.0);
+  fy = std::clamp(fy, 0.0, h - 1.0);
+  const int x0 = static_cast<int>(fx), y0 = static_cast<int>(fy);
+  const int x1 = std::min(x0 + 1, w - 1), y1 = std::min(y0 + 1, h - 1);
+  const double ax = fx - x0, ay = fy - y0;
+  auto px = [&](int x, int y) { return im.GetPixels() + static_cast<size_t>(y) * im.GetRowBytes() + 3 * x; };
+  for (int c = 0; c < 3; ++c) {
+    const double top = px(x0, y0)[c] * (1 - ax) + px(x1, y0)[c] * ax;
+    const double bot = px(x0, y1)[c] * (1 - ax) + px(x1, y1)[c] * ax;
+    out[c] = static_cast<uint8_t>(top * (1 - ay) + bot * ay + 0.5);
+  }
+}
+
+bool EquirectToCubeCross(const CISImageEx& src, int face, CISImageEx& out) {
+  if (!src.HasImage() || face <= 0 || out.Create(4 * face, 3 * face, 24) != 0) return false;
+  std::memset(out.GetPixels(), 0, static_cast<size_t>(out.GetRowBytes()) * out.m_nHeight);
+  const double W = src.m_nWidth, H = src.m_nHeight;
+  parallel_for(0, 3 * face, [&](int64_t row) {
+    const int y = static_cast<int>(row);
+    uint8_t* o = out.GetPixels() + static_cast<size_t>(y) * out.GetRowBytes();
+    for (int x = 0; x < 4 * face; ++x) {
+      double dx, dy, dz;
+      if (!CrossDirection(x, y, face, dx, dy, dz)) continue;
+      const double lon = std::atan2(dx, dz), lat = std::atan2(dy, std::sqrt(dx * dx + dz * dz));
+      SampleBilinear(src, (lon / (2 * kPi) + 0.5) * W - 0.5, (0.5 - lat / kPi) * H - 0.5, o + 3 * x);
+    }
+  });
+  return true;
+}
+
+bool CubeCrossToEquirect(const CISImageEx& cross, int width, bool duplicateSeams, CISImageEx& out) {
+  const int face = static_cast<int>(std::min(cross.m_nWidth / 4, cross.m_nHeight / 3));
+  if (!cross.HasImage() || face <= 0 || width < 2 || out.Create(width, width / 2, 24) != 0) return false;
+  const int height = width / 2;
+  parallel_for(0, height, [&](int64_t row) {
+    const int y = static_cast<int>(row);
+    uint8_t* o = out.GetPixels() + static_cast<size_t>(y) * out.GetRowBytes();
+    for (int x = 0; x < width; ++x) {
+      const double lon = ((x + 0.5) / width - 0.5) * 2 * kPi, lat = (0.5 - (y + 0.5) / height) * kPi;
+      const double dx = std::cos(lat) * std::sin(lon), dy = std::sin(lat), dz = std::cos(lat) * std::cos(lon);
+      const double ax = std::fabs(dx), ay = std::fabs(dy), az = std::fabs(dz);
+      int col, frow;
+      double u, v;
+      if (ax >= ay && ax >= az) {
+        col = dx < 0 ? 0 : 2, frow = 1;
+        u = dx < 0 ? dz / ax : -dz / ax;
+        v = -dy / ax;
+      } else if (az >= ay) {
+        col = dz > 0 ? 1 : 3, frow = 1;
+        u = dz > 0 ? dx / az : -dx / az;
+        v = -dy / az;
+      } else {
+        col = 1, frow = dy > 0 ? 0 : 2;
+        u = dx / ay;
+        v = dy > 0 ? dz / ay : -dz / ay;
+      }
+      double fx = (u + 1) / 2 * face - 0.5, fy = (v + 1) / 2 * face - 0.5;
+      // Inside the face, so that a seam never mixes two faces.
+      fx = std::clamp(fx, 0.0, face - 1.0);
+      fy = std::clamp(fy, 0.0, face - 1.0);
+      SampleBilinear(cross, col * face + fx, frow * face + fy, o + 3 * x);
+    }
+  });
+  if (duplicateSeams && width > 1)
+    for (int y = 0; y < height; ++y) {
+      uint8_t* o = out.GetPixels() + static_cast<size_t>(y) * out.GetRowBytes();
+      std::memcpy(o + 3 * (width - 1), o, 3);
+    }
+  return true;
+}
+
+}  // namespace
+
+// --- common parts ---------------------------------------------------------------
+
+void CWYLDoc::FreePaneBitmaps() {
+  m_bmpPanePreview.Free();
+  m_bmpPaneOverlay.Free();
+  m_imgSignatureCrop.Free();
+}
+
+void CWYLDoc::FreeInputWorkImages() {
+  m_imgInputWork.Free();
+  m_imgInputAtOpen.Free();
+  m_imgInputSource.Free();
+}
+
+void CWYLDoc::PrepareCanvasColour() {
+  if (m_imgFinalCanvasRGB.HasImage()) m_imgFinalCanvasRGB.ReloadSwappedPixels();
+  if (!m_imgFinalCanvasRGB.HasImage() && m_output.HasImage()) m_imgFinalCanvasRGB.Copy(m_output);
+  if (!m_imgUnprocessedOutput.HasImage() && m_output.HasImage()) m_imgUnprocessedOutput.Copy(m_output);
+}
+
+const CISImageEx& CWYLDoc::PanePicture() const {
+  return m_imgRetouch.HasImage() && m_bRetouchApplied ? m_imgRetouch : m_imgFinalCanvasRGB;
+}
+
+void CWYLDoc::GetOutputFitSize(int32_t& w, int32_t& h) const {
+  int cw = 800, ch = 600;
+  Host().ViewClientSize(cw, ch);
+  const CISImageEx& ref = m_output.HasImage() ? m_output : m_imgInput;
+  GetDisplayFitSize(static_cast<int32_t>(ref.m_nWidth), static_cast<int32_t>(ref.m_nHeight), cw, ch, w, h);
+  w = std::max(1, w);
+  h = std::max(1, h);
+}
+
+void CWYLDoc::ShowImageInDisplay(const CISImageEx& image, int zoom) {
+  if (!image.HasImage()) return;
+  int32_t fw, fh;
+  if (zoom == 2) {
+    ToBitmap(image, m_bmpDisplay);
+    return;
+  }
+  // The fit size of this picture in 90 % of the view.
+  int cw = 800, ch = 600;
+  Host().ViewClientSize(cw, ch);
+  GetDisplayFitSize(static_cast<int32_t>(image.m_nWidth), static_cast<int32_t>(image.m_nHeight), cw, ch, fw, fh);
+  if (zoom == 1) fw *= 2, fh *= 2;
+  CISImageEx scaled;
+  if (scaled.ScaleBilinearFrom(image, std::max(1, fw), std::max(1, fh)) == 0) ToBitmap(scaled, m_bmpDisplay);
+}
+
+void CWYLDoc::UpdateDisplayBitmap() {
+  if (m_imgInput.HasImage()) ToBitmap(m_imgInput, m_bmpDisplay);
+}
+
+void CWYLDoc::RestoreOutputDisplay() {
+  if (!IsIdle()) return;
+  m_nPaneMode = 0;
+  if (!m_output.HasImage() && m_imgInput.HasImage()) {
+    m_nDisplayMode = 0;
+    UpdateDisplayBitmap();
+  } else if (m_output.HasImage()) {
+    m_nDisplayMode = 2;
+    ToBitmap(m_output, m_bmpDisplay);
+  }
+  Host().RedrawViews(true);
+}
+
+// --- material, canvas, layers, colour -----------------------------------------------
+
+void CWYLDoc::EnterMaterialPreview() {
+  m_nPaneMode = 1;
+  UpdateMaterialPreview();
+}
+
+void CWYLDoc::UpdateMaterialPreview() {
+  if (!m_output.HasImage() || !IsIdle()) return;
+  PrepareCanvasColour();
+  if (!m_imgPreLayers.HasImage()) m_imgPreLayers.Copy(m_imgUnprocessedOutput);
+  m_nDisplayMode = 2;
+  ToBitmap(m_imgPreLayers, m_bmpDisplay);
+  m_nPaneMode = 1;
+  int cx = kPaneSide / 2, cy = kPaneSide / 2;
+  Host().ViewCentre(cx, cy);
+  CISImageEx preview, overlay;
+  CropAround(m_imgFinalCanvasRGB, cx, cy, kPaneSide, 0, preview);
+  CropAround(m_imgPreLayers, cx, cy, kPaneSide, 16, overlay);
+  if (m_pPaneReliefLight) ApplyReliefLight(&overlay, m_pPaneReliefLight);
+  ToBitmap(preview, m_bmpPanePreview);
+  ToBitmap(overlay, m_bmpPaneOverlay);
+  Host().RedrawViews(true);
+}
+
+void CWYLDoc::LeaveMaterialPreview() {
+  FreePaneBitmaps();
+  m_nPaneMode = 0;
+  RestoreOutputDisplay();
+}
+
+void CWYLDoc::EnterCanvasPreview() {
+  m_nPaneMode = 2;
+  UpdateCanvasPreview();
+}
+
+void CWYLDoc::UpdateCanvasPreview() {
+  if (!m_output.HasImage() || !IsIdle()) return;
+  PrepareCanvasColour();
+  BuildFlatAreaMap();
+  m_nPaneMode = 2;
+  m_nDisplayMode = 2;
+  ToBitmap(m_imgUnprocessedOutput, m_bmpDisplay);
+  // The live texture, cached in the preview bitmap (a missing or unreadable
+  // file gives a zeroed 400 x 400 bitmap, which presses nothing in).
+  if (!m_bmpPanePreview.IsValid()) {
+    CISImageEx texture;
+    std::error_code ec;
+    m_nCanvasTextureLevel = 0;
+    if (!m_sCanvasTextureLive.empty() && std::filesystem::exists(m_sCanvasTextureLive, ec) &&
+        texture.LoadFile(m_sCanvasTextureLive, 27) == 0 && (texture.m_nBits == 24 || texture.ConvertToRGB() == 0)) {
+      uint64_t hist[256] = {};
+      for (uint32_t y = 0; y < texture.m_nHeight; ++y)
+        for (uint32_t x = 0; x < texture.m_nWidth; ++x) ++hist[texture.GetPixels()[y * texture.GetRowBytes() + 3 * x]];
+      int best = 0;
+      for (int v = 1; v < 256; ++v)
+        if (hist[v] > hist[best]) best = v;
+      m_nCanvasTextureLevel = best;
+      ToBitmap(texture, m_bmpPanePreview);
+    } else {
+      m_bmpPanePreview.Create(kPaneSide, kPaneSide);
+      m_bmpPanePreview.Clear();
+    }
+  }
+  int cx = kPaneSide / 2, cy = kPaneSide / 2;
+  Host().ViewCentre(cx, cy);
+  CISImageEx overlay;
+  CropAround(m_imgFinalCanvasRGB, cx, cy, kPaneSide, 16, overlay);
+  const int tw = m_bmpPanePreview.GetWidth(), th = m_bmpPanePreview.GetHeight();
+  const bool hasTexture = m_nCanvasTextureLevel > 0 && tw > 0 && th > 0;
+  const int32_t iw = static_cast<int32_t>(m_imgFinalCanvasRGB.m_nWidth), ih = static_cast<int32_t>(m_imgFinalCanvasRGB.m_nHeight);
+  const uint8_t* curve = m_CanvasCurveLive.data();
+  for (int i = 0; i < kPaneSide && hasTexture; ++i) {
+    const int y = cy - kPaneSide / 2 + i;
+    uint8_t* o = overlay.GetPixels() + static_cast<size_t>(i) * overlay.GetRowBytes();
+    for (int j = 0; j < kPaneSide; ++j) {
+      const int x = cx - kPaneSide / 2 + j;
+      if (x < 0 || y < 0 || x >= iw || y >= ih) continue;
+      // The texture tiled by image coordinates (the bitmap is bottom-up BGRA).
+      const uint8_t* t = m_bmpPanePreview.GetData() + (static_cast<size_t>(th - 1 - y % th) * tw + x % tw) * 4;
+      const int R = o[3 * j], G = o[3 * j + 1], B = o[3 * j + 2];
+      int F = static_cast<int>((m_nCanvasTextureLevel - t[0]) * m_nCanvasStrengthLive / 100.0);
+      if (m_bCanvasInFlatAreas) {
+        F = static_cast<int>(F * GetTenuityFactor(x, y, iw, ih, curve));
+      } else {
+        F = WeighByTenuity(m_nCanvasModeLive, F, R, G, B, curve);
+      }
+      for (int c = 0; c < 3; ++c) o[3 * j + c] = static_cast<uint8_t>(std::clamp(o[3 * j + c] - F, 0, 255));
+    }
+  }
+  ToBitmap(overlay, m_bmpPaneOverlay);
+  Host().RedrawViews(true);
+}
+
+void CWYLDoc::LeaveCanvasPreview() {
+  FreePaneBitmaps();
+  m_nPaneMode = 0;
+  RestoreOutputDisplay();
+}
+
+void CWYLDoc::EnterLayersPreview() {
+  m_nPaneMode = 3;
+  m_bLayersPreviewMini = 0;
+  if (IsIdle()) Host().ShowPanelPage(2);
+  Host().WaitCursor();
+  UpdateLayersPreview(false);
+  Host().BroadcastToPanes(2, 2, 0);
+}
+
+void CWYLDoc::UpdateLayersPreview(bool mini) {
+  if (!m_output.HasImage() || !IsIdle()) return;
+  PrepareCanvasColour();
+  if (!m_imgPreLayers.HasImage()) m_imgPreLayers.Copy(m_imgUnprocessedOutput);
+  m_nDisplayMode = 1;
+  if (mini) {
+    // The Layers pane's own small view of the selected layer.
+    if (m_Layers.m_nSelectedLayerId < 0 || !m_Layers.FindLayerById(m_Layers.m_nSelectedLayerId)) return;
+    m_bLayersPreviewMini = 1;
+    const bool flagged = m_Layers.IsSelectedMaskLayer();
+    if (m_Layers.GetSelectedPreviewMode() == 2 && !flagged) {
+      const CISImageEx& im = m_imgUnprocessedOutput;
+      const int iw = static_cast<int>(im.m_nWidth), ih = static_cast<int>(im.m_nHeight);
+      const int x0 = std::clamp(iw / 2 - kPaneSide / 2, 0, std::max(0, iw - 1));
+      const int y0 = std::clamp(ih / 2 - kPaneSide / 2, 0, std::max(0, ih - 1));
+      CISImageEx crop;
+      CropAround(im, x0 + kPaneSide / 2, y0 + kPaneSide / 2, kPaneSide, 0, crop);
+      ToBitmap(crop, m_bmpLayersPreview);
+      m_Layers.PreviewSelectedLayer(m_bmpLayersPreview, 1.0, 1);
+      Host().BroadcastToPanes(1, 12, 0);
+      m_bmpLayersPreview.MakeRoundMask();
+    } else {
+      m_Layers.GetSelectedThumbnail(m_bmpLayersPreview);
+      if (m_bmpLayersPreview.IsValid()) {
+        const double ow = m_output.m_nWidth ? m_output.m_nWidth : 1000;
+        m_Layers.PreviewSelectedLayer(m_bmpLayersPreview, std::min(1.0, m_bmpDisplay.GetWidth() / ow), 1);
+        Host().BroadcastToPanes(1, 12, 0);
+        const int style = m_Layers.GetSelectedPreviewShape();
+        if (style == 2) m_bmpLayersPreview.Free();
+        else if (style == 1 || flagged) m_bmpLayersPreview.DrawFrame();
+        else m_bmpLayersPreview.MakeRoundMask();
+      }
+    }
+  } else {
+    m_bLayersPreviewMini = 0;
+    int32_t fw, fh;
+    GetOutputFitSize(fw, fh);
+    m_bmpDisplay.Create(fw, fh);
+    const double ow = m_output.m_nWidth ? m_output.m_nWidth : 1000;
+    m_Layers.Render(&m_imgPreLayers, m_bmpOutlineMask.IsValid() ? &m_bmpOutlineMask : nullptr,
+                    m_bmpOutlineErase.IsValid() ? &m_bmpOutlineErase : nullptr, m_bmpDisplay, fw / ow, 1);
+    Host().BroadcastToPanes(1, 11, 0);
+  }
+  Host().RedrawViews(true);
+}
+
+void CWYLDoc::LeaveLayersPreview() {
+  FreePaneBitmaps();
+  m_nPaneMode = 0;
+  if (IsIdle()) Host().ShowPanelPage(0);
+  RestoreOutputDisplay();
+  m_bmpLayersPreview.Free();
+  m_Layers.ReleaseLayerCaches();
+}
+
+void CWYLDoc::EnterColorPreview() {
+  FreePaneBitmaps();
+  m_nPaneMode = 4;
+  UpdateColorPreview(false);
+}
+
+void CWYLDoc::UpdateColorPreview(bool withSharpen) {
+  if (!m_output.HasImage() || !IsIdle()) return;
+  PrepareCanvasColour();
+  m_nPaneMode = 4;
+  m_nDisplayMode = 1;
+  const CISImageEx& picture = PanePicture();
+  if (!m_bmpPanePreview.IsValid()) {
+    CISImageEx crop;
+    CropAround(picture, static_cast<int>(picture.m_nWidth / 2), static_cast<int>(picture.m_nHeight / 2), kPaneSide, 16,
+               crop);
+    ToBitmap(crop, m_bmpPanePreview);
+  }
+  if (withSharpen) {
+    m_bmpPaneOverlay.CopyFrom(m_bmpPanePreview);
+    if (m_dShAmount > 0 && m_bmpPaneOverlay.IsValid())
+      CGaussianRecBlur().UnsharpMask(m_bmpPaneOverlay.GetData(), m_bmpPaneOverlay.GetWidth(),
+                                     m_bmpPaneOverlay.GetHeight(), std::max(0.1, static_cast<double>(m_dShRadius)),
+                                     m_dShAmount, 0, 4);
+  } else {
+    m_bmpPaneOverlay.Free();
+  }
+  if (picture.HasImage() && m_imgInput.HasImage()) {
+    int32_t fw, fh;
+    GetOutputFitSize(fw, fh);
+    CISImageEx fitted;
+    if (fitted.ScaleBilinearFrom(picture, fw, fh) == 0) {
+      ApplyColorPaneAdjustment(&fitted, &m_postColorSteps, 0);
+      ToBitmap(fitted, m_bmpDisplay);
+    }
+  }
+  Host().RedrawViews(true);
+}
+
+void CWYLDoc::LeaveColorPreview() {
+  FreePaneBitmaps();
+  m_nPaneMode = 0;
+  RestoreOutputDisplay();
+}
+
+// --- outline and retouch ------------------------------------------------------------------
+
+void CWYLDoc::EnterOutlinePreview() {
+  FreePaneBitmaps();
+  m_nPaneMode = 5;
+  UpdateOutlinePreview();
+}
+
+void CWYLDoc::LeaveOutlinePreview() {
+  FreePaneBitmaps();
+  m_nPaneMode = 0;
+  RestoreOutputDisplay();
+}
+
+void CWYLDoc::EnterRetouchPreview() {
+  FreePaneBitmaps();
+  m_nPaneMode = 7;
+  m_Brush.Build();
+  ClearCloneSource();
+  UpdateRetouchPreview(true);
+}
+
+void CWYLDoc::LeaveRetouchPreview() {
+  FreePaneBitmaps();
+  m_nPaneMode = 0;
+  m_imgRetouchStrokeStart.Free();
+  m_imgRetouchSource.Free();
+  RestoreOutputDisplay();
+}
+
+// --- the input panes: inpaint, grade, 360 ---------------------------------------------------
+
+bool CWYLDoc::ReadInputWorkImage() {
+  if (m_imgInputWork.HasImage()) return true;
+  Host().WaitCursor();
+  if (m_sInputPath.empty() || m_imgInputWork.LoadFile(m_sInputPath) != 0 ||
+      (m_imgInputWork.m_nBits != 24 && m_imgInputWork.ConvertToRGB() != 0)) {
+    // The file is gone or unreadable: the loaded input stands in for it.
+    m_sInputPath.clear();
+    if (m_imgInputWork.Copy(m_imgInputFile.HasImage() ? m_imgInputFile : m_imgInput) != 0) return false;
+  }
+  return m_imgInputWork.HasImage();
+}
+
+bool CWYLDoc::ReplaceInputImage(CISImageEx& image) {
+  const std::filesystem::path path = GetNewInputFilePath();
+  std::string error;
+  if (!SaveImageFileAtomically(image, path, &error)) {
+    Host().MessageBox(error);
+    return false;
+  }
+  const std::string title = m_sDocTitle;
+  if (!SetInputFromImage(image, title, true)) return false;
+  m_sInputPath = path;
+  UpdateDisplayBitmap();
+  return true;
+}
+
+void CWYLDoc::ActivateInpaintPane() {
+  FreePaneBitmaps();
+  FreeInputWorkImages();
+  m_bmpInpaintMask.Free();
+  m_nPaneMode = 8;
+  m_bInputEdited = 0;
+  m_nPreviewZoom = 0;
+  m_Brush.Build();
+  ClearCloneSource();
+  EnterInpaintMode(true);
+}
+
+void CWYLDoc::LeaveInpaintMode() {
+  if (!IsIdle()) return;
+  FreePaneBitmaps();
+  m_nPaneMode = 0;
+  if (m_bInputEdited && m_imgInputWork.HasImage()) ReplaceInputImage(m_imgInputWork);
+  m_bInputEdited = 0;
+  FreeInputWorkImages();
+  m_bmpInpaintMask.Free();
+  Host().RedrawViews(true);
+}
+
+void CWYLDoc::ActivateGradePane() {
+  FreePaneBitmaps();
+  FreeInputWorkImages();
+  m_bmpInpaintMask.Free();
+  m_nPaneMode = 9;
+  m_nPreviewZoom = 0;
+  EnterGradePreview(true);
+}
+
+void CWYLDoc::EnterGradePreview(bool redraw) {
+  if (!m_imgInput.HasImage() || m_imgInput.m_nWidth == 0 || !IsIdle()) return;
+  m_nPaneMode = 9;
+  if (!m_imgInputWork.HasImage()) {
+    if (!ReadInputWorkImage()) return;
+    int32_t fw, fh;
+    int cw = 800, ch = 600;
+    Host().ViewClientSize(cw, ch);
+    m_imgInputWork.GetFitSize(static_cast<int32_t>(cw * 0.9), static_cast<int32_t>(ch * 0.9), fw, fh);
+    m_imgInputWork.Resize(std::max(1, fw), std::max(1, fh), 0);
+  }
+  m_nDisplayMode = 1;
+  // The pane shows the input through the grade, the working copy stays ungraded.
+  CISImageEx graded;
+  if (graded.Copy(m_imgInputWork) == 0) {
+    ApplyColorAdjustments(&graded, nullptr);
+    ToBitmap(graded, m_bmpDisplay);
+  } else {
+    ToBitmap(m_imgInputWork, m_bmpDisplay);
+  }
+  if (redraw) Host().RedrawViews(true);
+}
+
+void CWYLDoc::LeaveGradePreview() {
+  if (!IsIdle()) return;
+  FreePaneBitmaps();
+  m_nPaneMode = 0;
+  FreeInputWorkImages();
+  UpdateDisplayBitmap();
+  Host().RedrawViews(true);
+}
+
+void CWYLDoc::EnterPanoramaPreview() {
+  FreePaneBitmaps();
+  FreeInputWorkImages();
+  m_nPaneMode = 10;
+  m_nPreviewZoom = 0;
+  ComposeOutput();
+  UpdatePanoramaPreview();
+}
+
+void CWYLDoc::UpdatePanoramaPreview() {
+  if (!m_imgInput.HasImage() || m_imgInput.m_nWidth == 0 || !IsIdle()) return;
+  m_nPaneMode = 10;
+  m_nDisplayMode = 1;
+  const CISImageEx* picture = &m_output;
+  if (m_imgPanorama.HasImage()) {
+    picture = &m_imgPanorama;
+  } else if (!m_output.HasImage()) {
+    m_nPreviewZoom = 0;
+    picture = &m_imgInput2;
+  }
+  ShowImageInDisplay(*picture, m_nPreviewZoom);
+  Host().RedrawViews(true);
+}
+
+void CWYLDoc::LeavePanoramaPreview() {
+  if (!IsIdle()) return;
+  ClosePanoramaWindow();
+  FreePaneBitmaps();
+  m_nPaneMode = 0;
+  FreeInputWorkImages();
+  UpdateDisplayBitmap();
+  Host().RedrawViews(true);
+}
+
+bool CWYLDoc::ConvertEquirectToCubic(int size) {
+  ClosePanoramaWindow();
+  CISImageEx source;
+  if (m_sInputPath.empty() || source.LoadFile(m_sInputPath) != 0) {
+    if (source.Copy(m_imgInputFile) != 0) return false;
+  }
+  if (source.m_nBits != 24 && source.ConvertToRGB() != 0) return false;
+  const int64_t excess = static_cast<int64_t>(source.m_nWidth) - 2 * static_cast<int64_t>(source.m_nHeight);
+  if ((excess < 0 || excess > 5) &&
+      !Host().AskYesNo("The source image is probably not 360 image\r\nTypical Equirectangular image has WIDTH = 2 * "
+                       "HEIGHT and this is not the case here.\r\nYou can still continue, but the 360 image may have a "
+                       "visible seam."))
+    return false;
+  m_imgPanorama.Free();
+  Host().WaitCursor();
+  const int face = size == 0 ? 512 : size == 1 ? 960 : 1920;
+  CISImageEx cross;
+  if (!EquirectToCubeCross(source, face, cross)) return false;
+  if (!ReplaceInputImage(cross)) return false;
+  m_bCubeCross = 1;
+  Host().RedrawViews(true);
+  return true;
+}
+
+bool CWYLDoc::ConvertCubicToEquirect(int width, bool duplicateSeams) {
+  if (!m_output.HasImage()) {
+    Host().MessageBox("Nothing to process\r\nThe image has not been painted yet");
+    return false;
+  }
+  width = std::clamp(width, 200, 10000);
+  Host().WaitCursor();
+  CISImageEx pano;
+  if (!CubeCrossToEquirect(m_output, width, duplicateSeams, pano)) return false;
+  m_imgPanorama.TakeOver(pano);
+  m_nPreviewZoom = 0;
+  UpdatePanoramaPreview();
+  ShowPanoramaView();
+  return true;
+}
+
+// --- follow, signature, knobs ------------------------------------------------------------------
+
+void CWYLDoc::LeaveFollowPreview() {
+  if (!IsIdle()) {
+    CloseBrushFlowView();
+    return;
+  }
+  FreePaneBitmaps();
+  m_nPaneMode = 0;
+  FreeInputWorkImages();
+  CloseBrushFlowView();
+  Host().RedrawViews(true);
+}
+
+void CWYLDoc::EnterSignaturePreview() {
+  m_nPaneMode = 12;
+  m_bmpPanePreview.Free();
+  if (IsIdle()) UpdateSignaturePreview();
+}
+
+void CWYLDoc::UpdateSignaturePreview() {
+  if (!m_output.HasImage() || !IsIdle()) return;
+  m_nPaneMode = 12;
+  int cw = 800, ch = 600;
+  Host().ViewClientSize(cw, ch);
+  const int pw = std::max(1, static_cast<int>(0.9 * cw)), ph = std::max(1, static_cast<int>(0.9 * ch));
+  if (!m_imgUnprocessedOutput.HasImage()) m_imgUnprocessedOutput.Copy(m_output);
+  if (!m_bmpPanePreview.IsValid()) {
+    const CISImageEx& im = m_imgUnprocessedOutput;
+    const int iw = static_cast<int>(im.m_nWidth), ih = static_cast<int>(im.m_nHeight);
+    const int x0 = m_nSignatureCorner == 1 ? 0 : iw - pw, y0 = ih - ph;
+    CISImageEx crop;
+    crop.Create(pw, ph, 24);
+    for (int i = 0; i < ph; ++i) {
+      uint8_t* o = crop.GetPixels() + static_cast<size_t>(i) * crop.GetRowBytes();
+      for (int j = 0; j < pw; ++j) {
+        const int x = x0 + j, y = y0 + i;
+        if (x < 0 || y < 0 || x >= iw || y >= ih) o[3 * j] = o[3 * j + 1] = o[3 * j + 2] = 64;
+        else std::memcpy(o + 3 * j, im.GetPixels() + static_cast<size_t>(y) * im.GetRowBytes() + 3 * x, 3);
+      }
+    }
+    ToBitmap(crop, m_bmpPanePreview);
+    m_imgSignatureCrop.TakeOver(crop);
+  }
+  CISImageEx signed_;
+  if (m_imgSignatureCrop.HasImage() && signed_.Copy(m_imgSignatureCrop) == 0) {
+    RenderSignature(&signed_);
+    ToBitmap(signed_, m_bmpDisplay);
+  } else {
+    m_bmpDisplay.CopyFrom(m_bmpPanePreview);
+  }
+  Host().RedrawViews(true);
+}
+
+void CWYLDoc::LeaveSignaturePreview() {
+  FreePaneBitmaps();
+  m_nPaneMode = 0;
+  RestoreOutputDisplay();
+}
+
+void CWYLDoc::EnterKnobsPane() {
+  FreePaneBitmaps();
+  FreeInputWorkImages();
+  m_nPaneMode = 0;
+  m_nPreviewZoom = 0;
+  LoadKnobValues();
+  ShowKnobPalette();
+}
+
+void CWYLDoc::LeaveKnobsPane() {
+  if (!IsIdle()) {
+    CloseKnobPalette();
+    return;
+  }
+  FreePaneBitmaps();
+  m_nPaneMode = 0;
+  FreeInputWorkImages();
+  CloseKnobPalette();
+  Host().RedrawViews(true);
+}
+
+}  // namespace wyl

@@ -1,0 +1,153 @@
+// Saves around a paused run: the painting as laid so far, written by the
+// paused worker on request ("Save (Paused)..." and the final pane's quick
+// save), the quick-save base name, the double-size save of the output, and
+// the stop point's pause with its beep and the panes' notice.
+#include <cstring>
+#include <memory>
+#include <new>
+
+#include "document/run_helpers.h"
+#include "document/wyl_doc.h"
+#include "platform/core/profile.h"
+
+namespace wyl {
+
+bool CWYLDoc::AskSavePath(const SaveDialogRequest& request, std::filesystem::path& chosen) {
+  Profile& profile = DocProfile();
+  SaveDialogRequest r = request;
+  const bool fixedFolder = App().m_nSaveType == 1 && !App().m_sSavePath.empty();
+  r.startFolder = fixedFolder ? App().m_sSavePath
+                              : std::filesystem::path(profile.GetProfileString("Document", "outPath", ""));
+  std::filesystem::path target;
+  if (!Host().SaveDialog(r, target) || target.empty()) return false;
+  if (!fixedFolder && target.has_parent_path())
+    profile.WriteProfileString("Document", "outPath", target.parent_path().string());
+  chosen = target;
+  return true;
+}
+
+void CWYLDoc::RequestPausedSave(const std::string& path) {
+  m_sPausedSavePath.Set(path);
+  m_bSaveWhilePausedRequest = 1;
+}
+
+void CWYLDoc::OnSavePaused() {
+  if (!IsPainting() || !App().m_bPaused.load()) return;
+  RequestPausedSave(std::string());
+}
+
+bool CWYLDoc::QuickSave(const std::filesystem::path& path, std::string* error) {
+  if (IsPainting()) {
+    if (!App().m_bPaused.load()) return false;
+    RequestPausedSave(path.string());
+    return true;
+  }
+  if (!m_output.HasImage()) return false;
+  std::string why;
+  if (WriteOutputFile(path, 0, &why) != 1) {
+    if (error) *error = why;
+    else if (!why.empty()) Host().MessageBox(why);
+    return false;
+  }
+  UpdateQuickSaveName();
+  return true;
+}
+
+std::string CWYLDoc::UpdateQuickSaveName() {
+  std::string title = m_sDocTitle;
+  const size_t cut = title.find_first_of(" #%;/\\");
+  if (cut != std::string::npos) title.resize(cut);
+  std::string templ = App().m_sTemplatePath.string();
+  const size_t slash = templ.find_last_of("/\\");
+  if (slash != std::string::npos) templ.erase(0, slash + 1);
+  const size_t tdot = templ.rfind('.');
+  if (tdot != std::string::npos) templ.resize(tdot);
+  const size_t dot = title.rfind('.');
+  if (dot != std::string::npos) title = title.substr(0, dot) + "_WYL_" + templ;
+  m_sQuickSaveName = title;
+  Host().OnQuickSaveName(title);
+  return title;
+}
+
+bool CWYLDoc::SavePausedImage(const std::string& path, int slot, const CISImageEx* texture, int32_t level,
+                              const CISImageEx* overlay) {
+  std::filesystem::path target = path;
+  if (target.empty()) {
+    SaveDialogRequest request;
+    request.title = "Save image (Paused)";
+    request.proposedName = ProposedSaveName(kSavePaused, m_nTotalStrokes - 1);
+    if (!AskSavePath(request, target)) return false;  // cancelled: nothing written, nothing told
+  }
+  ImageSlot* s = GetImageSlot(slot);
+  if (s && s->pixels() && s->width > 0 && s->height > 0) {
+    std::string error;
+    bool written = false;
+    int dpi = 0;
+    if (CheckSaveTarget(target, &dpi, &error)) {
+      // The canvas texture goes onto the slot itself for the write; the copy
+      // puts the painting back exactly as it was, so the run goes on from it.
+      const size_t n = static_cast<size_t>(s->width) * s->height;
+      std::unique_ptr<uint32_t[]> kept(new (std::nothrow) uint32_t[n]);
+      CISImageEx image;
+      bool made = false;
+      if (kept) {
+        std::memcpy(kept.get(), s->pixels(), n * 4);
+        try {
+          ApplyCanvasToImageSlot(slot, texture, level, true, overlay);
+          made = SlotToImage(*s, image);
+        } catch (const std::bad_alloc&) {
+          made = false;
+        }
+        std::memcpy(s->pixels(), kept.get(), n * 4);
+      }
+      if (!made) {
+        error = "Error\nNot enough memory to save the paused painting.";
+      } else {
+        image.m_nJPGQuality = 92;
+        written = SaveImageFileAtomically(image, target, &error);
+      }
+    }
+    if (!written) {
+      // The pane keeps its quick-save name: that file was not written.
+      ReportWorker(kWorkerMessageText, 0, error);
+      return false;
+    }
+    ReportWorker(kWorkerQuickSaveName);
+    return true;
+  }
+  ReportWorker(kWorkerQuickSaveName);
+  return false;
+}
+
+void CWYLDoc::ServePausedSaveRequest() {
+  if (!m_bSaveWhilePausedRequest.load()) return;
+  const std::string path = m_sPausedSavePath.Get();
+  SavePausedImage(path, 1110, m_pCanvasTexture, m_nCanvasLevel,
+                  m_imgCanvasOverlay.HasImage() ? &m_imgCanvasOverlay : nullptr);
+  m_bSaveWhilePausedRequest = 0;
+}
+
+bool CWYLDoc::OnSaveDoubleSize() {
+  if (IsPainting() || !App().m_bIdle.load() || !m_output.HasImage()) return false;
+  SaveDialogRequest request;
+  request.proposedName = ProposedSaveName(kSaveDouble);
+  std::filesystem::path target;
+  if (!AskSavePath(request, target)) return false;
+  Host().WaitCursor();
+  std::string error;
+  const bool ok = WriteDoubleSizeOutput(target, &error) == 1;
+  if (!ok && !error.empty()) Host().MessageBox(error);
+  return ok;
+}
+
+void CWYLDoc::BeepQuestion() {
+  Host().OnBeep(kBeepQuestion);
+}
+
+void CWYLDoc::PauseAtStopPoint() {
+  App().m_bPaused = 1;
+  BeepQuestion();
+  Host().OnNotifyPause(1);
+}
+
+}  // namespace wyl

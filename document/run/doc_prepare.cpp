@@ -1,0 +1,565 @@
+// Run preparation: the template with its companions, variation, knob-panel
+// values and brushes; the input at the working size with the template's
+// colour and effect steps; the analysis maps; and the canvas the strokes are
+// laid on.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+
+#include "document/run_helpers.h"
+#include "document/wyl_doc.h"
+#include "imaging/color_match.h"
+#include "imaging/gaussian_rec_blur.h"
+#include "imaging/my_quantize.h"
+#include "imaging/region_splitter.h"
+#include "platform/core/archive.h"
+#include "platform/core/known_folders.h"
+#include "templates/zef_container.h"
+
+namespace wyl {
+
+namespace {
+constexpr int kMaxBrushes = 100;
+constexpr int kFirstBrushSlot = 2;
+constexpr int kSecondSetSlot = 302;
+constexpr uint64_t kMaxTemplateBytes = uint64_t{512} << 20;
+
+bool ReadWholeFile(const std::filesystem::path& path, std::vector<uint8_t>& bytes) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  in.seekg(0, std::ios::end);
+  const std::streamoff size = in.tellg();
+  if (size < 0 || static_cast<uint64_t>(size) > kMaxTemplateBytes) return false;
+  in.seekg(0, std::ios::beg);
+  bytes.resize(static_cast<size_t>(size));
+  return size == 0 || static_cast<bool>(in.read(reinterpret_cast<char*>(bytes.data()), size));
+}
+
+void FillSlotFromImage(CWYLDoc::ImageSlot& slot, const CISImageEx& im) {
+  const int32_t W = slot.width, H = slot.height;
+  for (int32_t y = 0; y < H; ++y) {
+    const uint8_t* q = im.GetPixels() + static_cast<size_t>(y) * im.GetRowBytes();
+    uint32_t* d = slot.pixels() + static_cast<size_t>(y) * W;
+    for (int32_t x = 0; x < W; ++x)
+      d[x] = (static_cast<uint32_t>(q[x * 3]) << 16) | (static_cast<uint32_t>(q[x * 3 + 1]) << 8) | q[x * 3 + 2];
+  }
+}
+
+}  // namespace
+
+std::filesystem::path CWYLDoc::RunProgramFolder() {
+  const std::filesystem::path& f = App().m_sProgramFolder;
+  return f.empty() ? GetStockContentFolder() : f;
+}
+
+bool CWYLDoc::LoadRunTemplate(std::string& error) {
+  PainterSettings& a = App();
+  std::filesystem::path T = a.m_sTemplatePath;
+  int32_t P = a.m_nPaletteIndex;
+  m_nRunPaletteIndex = P;
+  // The values the pause watches for changes.
+  m_sRunTemplatePath = T;
+  m_nRunPaletteChoice = P;
+  m_nRunDynamic = a.m_nDynamic;
+  m_nRunSureal = a.m_nSureal;
+  m_nRunColorShift = a.m_nColorShift;
+  m_sRunImpression = a.m_sImpression;
+  // A palette of the list that names a template of its own paints with it.
+  if (P >= 1 && P <= 99 && !T.empty()) {
+    const std::string name = ReadPaletteFile(CompanionPath(T, "pal"), P);
+    if (!name.empty()) {
+      const std::filesystem::path other = T.parent_path() / name;
+      if (FileExists(other)) T = other;
+      P = 0;
+    }
+  }
+  m_nRunPaletteChoice = P;
+  std::vector<uint8_t> packColour, packAlpha;
+  const int packCount = T.empty() ? 0 : LoadBrushPack(CompanionPath(T, "apb"), packColour, packAlpha);
+
+  std::vector<uint8_t> bytes;
+  std::error_code ec;
+  if (T.empty() || !std::filesystem::is_regular_file(T, ec) || !ReadWholeFile(T, bytes)) {
+    error = "Error\nCan't load the Template File";
+    return false;
+  }
+  m_run = RunWorkingValues{};
+  m_sOversketchName.clear();
+  m_nOversketchMode = m_nOversketchStrength = m_nOversketchOffset = 0;
+  m_nSmudgeDarken = m_nSmudgeDarkenMask = m_nSmudgeLighten = m_nSmudgeLightenMask = 0;
+  ZefContainer c;
+  std::string why;
+  if (bytes.size() < 3 || std::memcmp(bytes.data(), "ZEF", 3) != 0 || !ParseZefContainer(bytes, &c, &why)) {
+    error = "Error!\nWrong template file Format.";
+    return false;
+  }
+  // The brush tables of a run hold 100 brushes: a larger count is refused.
+  int n = c.objectCount;
+  if (n < 1 || n > kMaxBrushes) {
+    error = "Error!\nWrong template file Format.";
+    return false;
+  }
+  m_run.reflection = c.mirrored;
+  if (c.SettingsInterpreted()) ReadSettingsArea(c.settings.data(), c.settings.size());
+
+  ResetTemplateFields();
+  const std::filesystem::path ze3 = CompanionPath(T, "ze3");
+  std::string settingsError;
+  if (LoadTemplateSettings(ze3, &settingsError) < 0) ReportWorker(kWorkerMessageText, 0, settingsError);
+  m_brushTipAngles.assign(kMaxBrushes, 0.0f);
+  const std::filesystem::path br7 = CompanionPath(T, "br7");
+  if (FileExists(br7) && m_brushAngles.LoadFile(br7))
+    for (int i = 0; i < kMaxBrushes; ++i) m_brushTipAngles[i] = m_brushAngles.GetAngle(i);
+
+  // The variation: its settings area and record replace the template's.
+  m_sRunVariationNumber = "000";
+  const std::filesystem::path V = a.m_sVariationPath;
+  if (!V.empty() && FileExists(V)) {
+    if (std::optional<Archive> ar = Archive::OpenForLoading(V)) {
+      const RunWorkingValues keepRun = m_run;
+      const StyleSettingsFields keepFields = *this;
+      try {
+        if (ar->ReadInt32() == kVariationMagic) {
+          ar->ReadString();
+          ar->ReadInt32();
+          ar->ReadInt32();
+          ar->ReadInt32();
+          uint8_t area[100];
+          ar->ReadBytes(area, sizeof area);
+          ReadSettingsArea(area, 86);
+          ReadTemplateSettings(*ar);
+          const std::string v = V.string();
+          m_sRunVariationNumber = v.size() >= 3 ? v.substr(v.size() - 3) : "000";
+        }
+      } catch (const ArchiveError& e) {
+        // A damaged variation changes nothing.
+        m_run = keepRun;
+        static_cast<StyleSettingsFields&>(*this) = keepFields;
+        ReportWorker(kWorkerMessageText, 0,
+                     "Error\nThe variation file is damaged and was not used:\n" + V.string() + "\n" + e.what());
+      }
+    }
+  }
+  if (m_nEnableMosaic >= 1) m_brushEngine.ResetMissingSections(m_nEnableMosaic);
+  TakeKnobPanelValues();
+  {
+    std::filesystem::path base = T;
+    base.replace_extension();
+    // Through the template overlay: the user's copy wins.
+    auto resolve = [this](const std::string& p) {
+      return Host().ResolveTemplatePath(p).value_or(FileExists(p) ? std::filesystem::path(p) : std::filesystem::path());
+    };
+    m_sRunLayerCompanion = resolve(base.string() + "." + m_sRunVariationNumber + ".lyr");
+    m_sRunOutlineCompanion = resolve(base.string() + "." + m_sRunVariationNumber + ".oln");
+  }
+  CompleteWorkingValues();
+
+  // A palette entry of the template's own alternative colours.
+  std::vector<uint8_t> colourSheet = std::move(c.colourMap);
+  if (P >= 1 && P <= 99) {
+    const std::filesystem::path ze2 = CompanionPath(T, "ze2");
+    if (FileExists(ze2)) {
+      const std::filesystem::path f = ExtractTemplateData(ze2, P);
+      std::vector<uint8_t> alt;
+      if (!f.empty() && ReadWholeFile(f, alt) && !alt.empty()) colourSheet = std::move(alt);
+      if (!f.empty()) std::filesystem::remove(f, ec);
+    }
+  }
+  const bool mono = m_run.monochrome != 0;
+  bool cut;
+  if (packCount > 0 && !packColour.empty() && !packAlpha.empty()) {
+    n = std::min(packCount, n);
+    cut = CutBrushSheet(packColour, packAlpha, n, mono) && CutBrushSheet(colourSheet, c.alphaMap, n, mono, true);
+    m_nRunPackCount = n;
+  } else {
+    cut = CutBrushSheet(colourSheet, c.alphaMap, n, mono);
+    m_nRunPackCount = 0;
+  }
+  if (!cut) {
+    error = "Error 1";
+    return false;
+  }
+  for (int i = n; i < 2 * kMaxBrushes; ++i) FreeImageSlot(kFirstBrushSlot + i);
+  for (int i = m_nRunPackCount; i < 2 * kMaxBrushes; ++i) FreeImageSlot(kSecondSetSlot + i);
+  m_nRunBrushCount = n;
+  m_nRunReduceColors = m_run.nReduceColors;
+  // Without the effect engine the run says which effects it leaves out.
+  if (!Host().HasEffectEngine()) {
+    const std::pair<const std::string*, int32_t> inserts[] = {
+        {&m_sVrelInsUnderpaintVEVEV, m_nVrelInsUnderpaint}, {&m_sVrelInsDryRevealVEVEV, m_nVrelInsDryReveal},
+        {&m_sVrelInsDetailVEVEV, m_nVrelInsDetail}, {&m_sAddonAll, 1}, {&m_sAddonDetail, 1},
+        {&m_sAddonUnderpaint, 1}};
+    std::string missing;
+    for (const auto& [name, on] : inserts)
+      if (on && !name->empty()) missing += (missing.empty() ? "" : ", ") + *name;
+    if (!missing.empty())
+      ReportWorker(kWorkerMessageText, 0,
+                   "Effect missing\nThe effect engine is not available to this run; painting goes on without: " +
+                       missing);
+  }
+  m_sPaintingTemplate = T;
+  ReportWorker(kWorkerStopPoints);
+  return true;
+}
+
+bool CWYLDoc::RunRunInsert(uint8_t* rgb, int32_t w, int32_t h, const std::string& effect, double value, int slot) {
+  if (effect.empty() || !Host().HasEffectEngine()) return false;
+  if (RunVortrelEffectStep(rgb, w, h, effect, value, &m_slots[slot])) return true;
+  ReportWorker(kWorkerMessageText, 0,
+               "Vortrel\nThe effect \"" + effect + "\" could not be run; the painting goes on without it.");
+  return false;
+}
+
+bool CWYLDoc::RunRunInsertColors(uint32_t* colors, int32_t w, int32_t h, const std::string& effect, double value,
+                                 int slot) {
+  if (effect.empty() || !Host().HasEffectEngine()) return false;
+  if (RunVortrelEffectStepColors(colors, w, h, effect, value, &m_slots[slot])) return true;
+  ReportWorker(kWorkerMessageText, 0,
+               "Vortrel\nThe effect \"" + effect + "\" could not be run; the painting goes on without it.");
+  return false;
+}
+
+void CWYLDoc::RefillWorkingInput(const CISImageEx& image) {
+  ImageSlot* s = GetImageSlot(1100);
+  if (!s || !s->pixels() || !image.HasImage() || static_cast<int32_t>(image.m_nWidth) != s->width ||
+      static_cast<int32_t>(image.m_nHeight) != s->height)
+    return;
+  FillSlotFromImage(*s, image);
+  if (!m_runErrorMap.empty()) ComputeDifferenceMap(m_runErrorMap.data());
+}
+
+void CWYLDoc::BuildRunMaps() {
+  const int32_t W = m_nWorkWidth, H = m_nWorkHeight;
+  const uint32_t* ref = GetImageSlot(1100)->pixels();
+  std::vector<uint8_t> grey(static_cast<size_t>(W) * H);
+  for (size_t i = 0; i < grey.size(); ++i) {
+    const uint32_t q = ref[i];
+    grey[i] = static_cast<uint8_t>((((q >> 16) & 255) + ((q >> 8) & 255) + (q & 255)) / 3);
+  }
+  if (IsStopRequestedByUser()) return;
+  // The direction field and the sweep field of the strokes.
+  BuildRunDirectionFields(grey.data(), W, H);
+  if (IsStopRequestedByUser()) return;
+  // Smart brush-size map: the quadtree of local uniformity on a 256 x 256
+  // copy of the grey map, scaled back to the working size.
+  constexpr int kMap = 256;
+  std::vector<uint8_t> small(kMap * kMap);
+  for (int y = 0; y < kMap; ++y)
+    for (int x = 0; x < kMap; ++x) small[y * kMap + x] = grey[static_cast<size_t>(y * H / kMap) * W + x * W / kMap];
+  QuadTreeSizeMap(small.data(), kMap, kMap);
+  {
+    // Eased out, softened and stretched to the full range.
+    CQuickBitmap8 map;
+    map.Create(kMap, kMap);
+    std::memcpy(map.GetData(), small.data(), small.size());
+    map.EaseOut3();
+    CGaussianRecBlur().StackBlurGray8(map.GetData(), kMap, kMap, 20, 20);
+    map.Normalize();
+    std::memcpy(small.data(), map.GetData(), small.size());
+    m_knobPanel.SetMonitorImage("MONITORPORSMARTBR", small.data(), kMap, kMap, 1, 0);
+  }
+  m_smartSizeMap.resize(static_cast<size_t>(W) * H);
+  for (int32_t y = 0; y < H; ++y)
+    for (int32_t x = 0; x < W; ++x)
+      m_smartSizeMap[static_cast<size_t>(y) * W + x] = small[(y * kMap / H) * kMap + x * kMap / W];
+  m_nSmartSizeW = W;
+  m_nSmartSizeH = H;
+  BuildStructureMap();
+  if (m_bDetailField) BuildDetailField();
+  m_knobPanel.SetMonitorImage("MONITORPREP", m_imgRunInput.GetPixels(), W, H, 3, 0);
+  if (m_knobPanel.HasKey("MONITORTENSANG")) {
+    constexpr int32_t kGlyphSide = 400;
+    std::vector<uint8_t> glyphs(static_cast<size_t>(kGlyphSide) * kGlyphSide, 255);
+    m_featureField.DrawGlyphs(glyphs.data(), kGlyphSide, kGlyphSide, 8);
+    m_knobPanel.SetMonitorImage("MONITORTENSANG", glyphs.data(), kGlyphSide, kGlyphSide, 1, 0);
+  }
+  if (m_featureField.HasStrengthMap())
+    m_knobPanel.SetMonitorImage("MONITORTENSAMPL", m_featureField.GetStrengthMap(), m_featureField.GetWidth(),
+                                m_featureField.GetHeight(), 1, 0);
+  BuildRunValueMap();
+  if (IsStopRequestedByUser()) return;
+  BuildBrushMatchMaps();
+}
+
+void CWYLDoc::BuildBrushMatchMaps() {
+  const int32_t W = m_nWorkWidth, H = m_nWorkHeight;
+  const uint32_t* ref = GetImageSlot(1100)->pixels();
+  // Colour-match maps: how well each brush's own colours fit the input
+  // around every point, from each brush's colour table (upper nibbles, with
+  // the 26 neighbouring cells) summed over a 13 x 13 window. Kept at half
+  // the working size and scaled to 0..255 per brush, so that the search's
+  // need adds it to the coverage term on one scale.
+  const int32_t mw = std::max(1, W / 2), mh = std::max(1, H / 2);
+  m_nMatchW = mw;
+  m_nMatchH = mh;
+  m_runMatchMaps.assign(static_cast<size_t>(m_nRunBrushCount) * mw * mh, 0);
+  std::vector<uint32_t> table(4096), cell(static_cast<size_t>(mw) * mh), rows(static_cast<size_t>(mw) * mh);
+  std::vector<uint16_t> nib(static_cast<size_t>(mw) * mh);
+  for (int32_t y = 0; y < mh; ++y)
+    for (int32_t x = 0; x < mw; ++x) {
+      const uint32_t q = ref[static_cast<size_t>(std::min(H - 1, 2 * y)) * W + std::min(W - 1, 2 * x)];
+      nib[static_cast<size_t>(y) * mw + x] =
+          static_cast<uint16_t>(((q >> 20) & 15) * 256 + ((q >> 12) & 15) * 16 + ((q >> 4) & 15));
+    }
+  constexpr int R = 6;
+  for (int i = 0; i < m_nRunBrushCount && !IsStopRequestedByUser(); ++i) {
+    const ImageSlot* tip = GetImageSlot(kFirstBrushSlot + i);
+    std::fill(table.begin(), table.end(), 0u);
+    const size_t tn = static_cast<size_t>(tip->width) * tip->height;
+    for (size_t k = 0; k < tn; ++k) {
+      const uint32_t t = tip->pixels()[k];
+      if ((t >> 24) < 101) continue;
+      const int r4 = (t >> 20) & 15, g4 = (t >> 12) & 15, b4 = (t >> 4) & 15;
+      for (int dr = -1; dr <= 1; ++dr)
+        for (int dg = -1; dg <= 1; ++dg)
+          for (int db = -1; db <= 1; ++db) {
+            const int r = r4 + dr, g = g4 + dg, b = b4 + db;
+            if (r >= 0 && r < 16 && g >= 0 && g < 16 && b >= 0 && b < 16) ++table[r * 256 + g * 16 + b];
+          }
+    }
+    for (size_t k = 0; k < cell.size(); ++k) cell[k] = table[nib[k]];
+    std::fill(rows.begin(), rows.end(), 0u);
+    for (int32_t y = 0; y < mh; ++y) {
+      const uint32_t* c = cell.data() + static_cast<size_t>(y) * mw;
+      uint32_t* o = rows.data() + static_cast<size_t>(y) * mw;
+      uint64_t s = 0;
+      for (int32_t x = 0; x < std::min(mw, 2 * R + 1); ++x) s += c[x];
+      for (int32_t x = R; x + R < mw; ++x) {
+        o[x] = static_cast<uint32_t>(std::min<uint64_t>(s, UINT32_MAX));
+        if (x + R + 1 < mw) s += c[x + R + 1];
+        s -= c[x - R];
+      }
+    }
+    uint8_t* out = m_runMatchMaps.data() + static_cast<size_t>(i) * mw * mh;
+    std::vector<uint64_t> col(static_cast<size_t>(mw), 0);
+    for (int32_t y = 0; y < std::min(mh, 2 * R + 1); ++y)
+      for (int32_t x = 0; x < mw; ++x) col[x] += rows[static_cast<size_t>(y) * mw + x];
+    uint64_t peak = 1;
+    std::vector<uint64_t> sums(static_cast<size_t>(mw) * mh, 0);
+    for (int32_t y = R; y + R < mh; ++y) {
+      for (int32_t x = 0; x < mw; ++x) {
+        sums[static_cast<size_t>(y) * mw + x] = col[x];
+        peak = std::max(peak, col[x]);
+        if (y + R + 1 < mh) col[x] += rows[static_cast<size_t>(y + R + 1) * mw + x];
+        col[x] -= rows[static_cast<size_t>(y - R) * mw + x];
+      }
+    }
+    for (size_t k = 0; k < sums.size(); ++k) out[k] = static_cast<uint8_t>(sums[k] * 255 / peak);
+  }
+}
+
+void CWYLDoc::MirrorRunBrushes() {
+  // Mirrored brushes (rows reversed) after the brushes of each set.
+  if (!m_run.reflection) return;
+  const int c = m_nRunBrushCount;
+  {
+    auto mirror = [this](int from, int to) {
+      const ImageSlot* s = GetImageSlot(from);
+      if (!s || !s->pixels() || !AllocImageSlot(to, s->width, s->height)) return;
+      const ImageSlot* src = GetImageSlot(from);
+      uint32_t* d = GetImageSlot(to)->pixels();
+      for (int32_t y = 0; y < src->height; ++y)
+        std::memcpy(d + static_cast<size_t>(y) * src->width,
+                    src->pixels() + static_cast<size_t>(src->height - 1 - y) * src->width,
+                    static_cast<size_t>(src->width) * 4);
+    };
+    for (int i = 0; i < c; ++i) mirror(kFirstBrushSlot + i, c + i + kFirstBrushSlot);
+    for (int i = 0; i < m_nRunPackCount; ++i) mirror(kSecondSetSlot + i, kSecondSetSlot + m_nRunPackCount + i);
+  }
+}
+
+int32_t CWYLDoc::LoadRunCanvasTexture() {
+  PainterSettings& a = App();
+  m_imgCanvasTexture.Free();
+  std::filesystem::path texture = RunProgramFolder() / "objectpacks" / "canvas_zero.bgp";
+  if (a.m_bRealCanvas) texture = RunProgramFolder() / "objectpacks" / (a.m_nCanvasTexture == 1 ? "canvas2.bgp" : "canvas1.bgp");
+  int32_t level = 255;
+  if (!FileExists(texture) || m_imgCanvasTexture.LoadFile(texture) != 0 ||
+      (m_imgCanvasTexture.m_nBits != 24 && m_imgCanvasTexture.ConvertToRGB() != 0)) {
+    // A texture that cannot be read: plain white, level 255.
+    m_imgCanvasTexture.Free();
+    if (m_imgCanvasTexture.Create(1000, 1000, 24) == 0)
+      std::memset(m_imgCanvasTexture.GetPixels(), 255,
+                  static_cast<size_t>(m_imgCanvasTexture.GetRowBytes()) * m_imgCanvasTexture.m_nHeight);
+  } else if (a.m_bRealCanvas) {
+    uint32_t hist[256] = {};
+    for (uint32_t y = 0; y < m_imgCanvasTexture.m_nHeight; ++y) {
+      const uint8_t* p = m_imgCanvasTexture.GetPixels() + static_cast<size_t>(y) * m_imgCanvasTexture.GetRowBytes();
+      for (uint32_t x = 0; x < m_imgCanvasTexture.m_nWidth; ++x) ++hist[p[x * 3]];
+    }
+    level = static_cast<int32_t>(std::max_element(hist, hist + 256) - hist);
+  }
+  m_nCanvasLevel = level;
+  m_nCanvasStrength = a.m_nCanvasStrength;
+  m_pCanvasTexture = m_imgCanvasTexture.HasImage() ? &m_imgCanvasTexture : nullptr;
+  m_imgCanvasTextureHalf.Free();
+  if (m_imgCanvasTexture.HasImage())
+    m_imgCanvasTextureHalf.ResampleFrom(std::max<int32_t>(1, m_imgCanvasTexture.m_nWidth / 2),
+                                        std::max<int32_t>(1, m_imgCanvasTexture.m_nHeight / 2), m_imgCanvasTexture);
+  return level;
+}
+
+void CWYLDoc::PrepareRunCanvas() {
+  PainterSettings& a = App();
+  const int32_t W = m_nWorkWidth, H = m_nWorkHeight;
+  if (!IsStopRequestedByUser()) MirrorRunBrushes();
+  // Oversketch pictures named by the template.
+  for (int k = 0; k < 3; ++k) m_pOversketch[k] = nullptr;
+  if (IsPlainName(m_sOversketchName) && !IsStopRequestedByUser()) {
+    for (int k = 0; k < 3; ++k) {
+      m_imgOversketch[k].Free();
+      const std::filesystem::path f =
+          RunProgramFolder() / "oversketch" / (m_sOversketchName + ".pn" + std::to_string(k + 1));
+      if (FileExists(f) && m_imgOversketch[k].LoadFile(f) == 0 &&
+          (m_imgOversketch[k].m_nBits == 24 || m_imgOversketch[k].ConvertToRGB() == 0))
+        m_pOversketch[k] = &m_imgOversketch[k];
+    }
+  }
+  AllocateTransparencyLayers();
+  if (m_nEnableMosaic > 0) m_runMosaicMask.assign(static_cast<size_t>(W) * H, 0);
+  else m_runMosaicMask.clear();
+  // Canvas texture and its level.
+  const int32_t level = IsStopRequestedByUser() ? 255 : LoadRunCanvasTexture();
+  // Canvas base colour and the fill colour of the working canvas.
+  uint32_t K = m_imgCanvasTexture.HasImage() ? static_cast<uint32_t>(level) * 0x010101u : 0xFFFFFFu;
+  m_nRunFillColour = 0xFFFFFF;
+  if (m_run.bBGColor) {
+    K = m_run.cBGColor;
+    if (!m_run.bBGColorAsWhite) m_nRunFillColour = m_run.cBGColor;
+  }
+  m_nCanvasLevel = level;
+  // The finish presses the run's texture into the painting.
+  m_pCanvasTexture = m_imgCanvasTexture.HasImage() ? &m_imgCanvasTexture : nullptr;
+  {
+    ImageSlot* w = GetImageSlot(0);
+    ImageSlot* full = GetImageSlot(1110);
+    // Going on over the previous painting ("Clear Canvas" off): its colours
+    // at both sizes, its paint thickness when it has this run's size.
+    bool continued = false;
+    if (!a.m_bClearCanvas) {
+      if (!m_imgFinalCanvasRGB.HasImage()) m_imgFinalCanvasRGB.ReloadSwappedPixels();
+      if (m_imgFinalCanvasRGB.HasImage() && m_imgFinalCanvasRGB.m_nBits == 24) {
+        const bool sameSize = static_cast<int32_t>(m_imgFinalCanvasRGB.m_nWidth) == 2 * W &&
+                              static_cast<int32_t>(m_imgFinalCanvasRGB.m_nHeight) == 2 * H;
+        CISImageEx prev, small;
+        if ((sameSize ? prev.Copy(m_imgFinalCanvasRGB) : prev.ScaleBilinearFrom(m_imgFinalCanvasRGB, 2 * W, 2 * H)) != 0 ||
+            small.ScaleBilinearFrom(prev, W, H) != 0)
+          throw std::bad_alloc();
+        FillSlotFromImage(*w, small);
+        FillSlotFromImage(*full, prev);
+        const CISImageEx& t = m_imgFinalThickness;
+        if (sameSize && t.HasImage() && t.m_nBits == 8 && static_cast<int32_t>(t.m_nWidth) == 2 * W &&
+            static_cast<int32_t>(t.m_nHeight) == 2 * H)
+          for (int32_t y = 0; y < 2 * H; ++y) {
+            const uint8_t* tr = t.GetPixels() + static_cast<size_t>(y) * t.GetRowBytes();
+            uint32_t* d = full->pixels() + static_cast<size_t>(y) * full->width;
+            for (int32_t x = 0; x < 2 * W; ++x) d[x] |= static_cast<uint32_t>(tr[x]) << 24;
+          }
+        continued = true;
+      }
+      m_imgFinalCanvasRGB.ReleaseSwappedPixels();
+    }
+    m_bRunContinued = continued ? 1 : 0;
+    if (!continued) {
+      std::fill(w->pixels(), w->pixels() + static_cast<size_t>(W) * H, m_nRunFillColour);
+      std::fill(full->pixels(), full->pixels() + static_cast<size_t>(full->width) * full->height, K);
+    }
+  }
+  m_runErrorMap.assign(static_cast<size_t>(W) * H, 0);
+  ComputeDifferenceMap(m_runErrorMap.data());
+  m_bCoverageTracking = 1;
+  ResetCoverageMap();
+  // A continued painting is covered already.
+  if (m_bRunContinued) std::fill(m_coverageMap.begin(), m_coverageMap.end(), uint8_t{255});
+  DownsampleImageSlot(1000, 1110);
+  // The detail mask with the portrait limits and its border fade.
+  BuildRunDetailMask();
+}
+
+}  // namespace wyl
+
+namespace wyl {
+
+bool CWYLDoc::ChangeTemplateWhilePainting() {
+  PainterSettings& a = App();
+  std::filesystem::path T;
+  int32_t P, dynamic, sureal, hue;
+  std::string impression;
+  {
+    std::lock_guard<SettingsLock> lock(a.m_changeLock);
+    T = a.m_sTemplatePath;
+    P = a.m_nPaletteIndex;
+    impression = a.m_sImpression;
+    dynamic = a.m_nDynamic;
+    sureal = a.m_nSureal;
+    hue = a.m_nBrushHue;
+  }
+  const bool templateSide = T != m_sRunTemplatePath || P != m_nRunPaletteIndex || hue != m_nBrushHue;
+  bool parameters = (P != m_nRunPaletteIndex && ((P == 102) != (m_nRunPaletteIndex == 102))) ||
+                    impression != m_sRunImpression || dynamic != m_nRunDynamic || sureal != m_nRunSureal;
+  m_nRunColorShift = a.m_nColorShift;
+  m_sTemplateChangeLabel.clear();
+  if (templateSide) {
+    if (T.empty() || !m_imgInput.HasImage()) return false;
+    m_sRunTemplatePath = T;
+    m_nRunPaletteIndex = P;
+    int32_t palette = P;
+    if (P >= 1 && P <= 99 && !ReadPaletteFile(CompanionPath(T, "pal"), P).empty()) palette = 0;
+    std::vector<uint8_t> bytes;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(T, ec) || !ReadWholeFile(T, bytes)) {
+      ReportWorker(kWorkerMessageText, 0, "Error\nCan't load the Template File");
+      return false;
+    }
+    ZefContainer c;
+    if (bytes.size() < 3 || std::memcmp(bytes.data(), "ZEF", 3) != 0 || !ParseZefContainer(bytes, &c) ||
+        c.objectCount < 1 || c.objectCount > kMaxBrushes) {
+      ReportWorker(kWorkerMessageText, 0, "Error!\nWrong template file Format.");
+      return false;
+    }
+    if (c.SettingsInterpreted() && !c.settings.empty()) {
+      m_run.paintingType = c.settings[0];
+      m_nPaintType = c.settings[0];
+    }
+    ResetTemplateFields();
+    std::string settingsError;
+    if (LoadTemplateSettings(CompanionPath(T, "ze3"), &settingsError) < 0)
+      ReportWorker(kWorkerMessageText, 0, settingsError);
+    m_brushTipAngles.assign(kMaxBrushes, 0.0f);
+    const std::filesystem::path br7 = CompanionPath(T, "br7");
+    if (FileExists(br7) && m_brushAngles.LoadFile(br7))
+      for (int i = 0; i < kMaxBrushes; ++i) m_brushTipAngles[i] = m_brushAngles.GetAngle(i);
+    const bool mono = m_nPaintType == 1 || P == 102;
+    if (m_nPaintType == 1) parameters = true;
+    m_run.monochrome = mono ? 1 : 0;
+    std::vector<uint8_t> colourSheet = std::move(c.colourMap);
+    if (palette >= 1 && palette <= 99 && FileExists(CompanionPath(T, "ze2"))) {
+      const std::filesystem::path f = ExtractTemplateData(CompanionPath(T, "ze2"), palette);
+      std::vector<uint8_t> alt;
+      if (!f.empty() && ReadWholeFile(f, alt) && !alt.empty()) colourSheet = std::move(alt);
+      if (!f.empty()) std::filesystem::remove(f, ec);
+    }
+    if (!CutBrushSheet(colourSheet, c.alphaMap, c.objectCount, mono)) {
+      ReportWorker(kWorkerMessageText, 0, "Error 1");
+      return false;
+    }
+    for (int i = c.objectCount; i < 2 * kMaxBrushes; ++i) FreeImageSlot(kFirstBrushSlot + i);
+    m_nRunBrushCount = c.objectCount;
+    m_nRunPackCount = 0;
+    m_run.reflection = c.mirrored;
+    BuildBrushMatchMaps();
+    MirrorRunBrushes();
+    m_sPaintingTemplate = T;
+  }
+  if (parameters) {
+    m_run.monochrome = (m_nPaintType == 1 || P == 102) ? 1 : 0;
+    RebuildInputForTemplateChange(m_imgDetailInput);
+    // The detail strokes measure against the detail input the change made.
+    if (m_bWorkingInputReplaced && m_imgDetailInput.HasImage()) RefillWorkingInput(m_imgDetailInput);
+  }
+  m_sTemplateChangeLabel = "+" + m_sRunTemplatePath.stem().string();
+  return true;
+}
+
+}  // namespace wyl

@@ -1,0 +1,209 @@
+// The pre-passes that some painting types run between the canvas and the
+// stroke cycles: the segmentation pre-pass (type 6, or a template with a
+// segmentation split count) flattens the working input into colour
+// segments; the segmentation-brush painting (type 7) paints the whole
+// picture with the segmentation brush and ends the run without strokes; the
+// simplify pre-pass (types 4 and 5, or a simplify split count) turns the
+// working input into flat colour runs. Each works on the canvas slot and its
+// result becomes the working input the strokes take their colours from.
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+#include "document/run_helpers.h"
+#include "document/wyl_doc.h"
+#include "imaging/2pass_scale.h"
+#include "imaging/gaussian_rec_blur.h"
+#include "templates/make_zef_model.h"
+
+namespace wyl {
+
+namespace {
+
+int32_t OrDefault(int32_t v, int32_t fallback) { return v == 0 ? fallback : v; }
+
+}  // namespace
+
+bool CWYLDoc::ReadPrePassValues(PrePassValues& v, std::string* error) {
+  v = PrePassValues{};
+  CMakeZefModel m;
+  std::string why;
+  const bool ok = !App().m_sTemplatePath.empty() &&
+                  m.LoadTemplateSettings(App().m_sTemplatePath, App().m_sVariationPath, &why);
+  if (ok) {
+    v.paintType = m.m_nTemplateType;
+    v.segmentationSplits = m.m_nLegacyDetail[0];
+    v.simplifySplits = m.m_nLegacyDetail[1];
+    v.segmentationStepsPercent = OrDefault(m.m_nLegacyTime[0], 100);
+    v.simplifyAmountPercent = OrDefault(m.m_nLegacyTime[1], 100);
+    v.segmentationLength = OrDefault(m.m_nLegacySmooth[0], 100);
+    v.simplifyLength = OrDefault(m.m_nLegacySmooth[1], 100);
+    v.prePassBlur = m.m_nLegacyBlur[1];
+    v.segmentationBlur = m.m_nLegacyBlur[0];
+    v.smudgeFidelity = OrDefault(m.nSmudgeFidelity, 6);
+    v.smudgeSmooth = OrDefault(m.nSmudgeSmooth, 100);
+    v.smudgeDarken = m.m_nSmudgeDarken;
+    v.smudgeDarkenMask = m.m_nSmudgeDarkenMask;
+    v.smudgeLighten = m.m_nSmudgeLighten;
+    v.smudgeLightenMask = m.m_nSmudgeLightenMask;
+  } else if (error) {
+    *error = why;
+  }
+  if (App().m_nPaintingTypeOverride >= 1) v.paintType = App().m_nPaintingTypeOverride - 1;
+  return ok;
+}
+
+void CWYLDoc::ResampleImageSlot(int dst, int src) {
+  ImageSlot* d = GetImageSlot(dst);
+  const ImageSlot* s = GetImageSlot(src);
+  if (!d || !s || !d->pixels() || !s->pixels() || dst == src) return;
+  if (d->width == s->width && d->height == s->height) {
+    std::memcpy(d->pixels(), s->pixels(), static_cast<size_t>(s->width) * s->height * 4);
+    return;
+  }
+  C2PassScale<CBilinearFilter, CDataCOLORREF> scale;
+  scale.Scale(s->pixels(), static_cast<unsigned>(s->width), static_cast<unsigned>(s->height), d->pixels(),
+              static_cast<unsigned>(d->width), static_cast<unsigned>(d->height));
+}
+
+void CWYLDoc::BlurImageSlot(int slot, int32_t rx, int32_t ry) {
+  ImageSlot* s = GetImageSlot(slot);
+  if (!s || !s->pixels() || (rx <= 0 && ry <= 0)) return;
+  CGaussianRecBlur blur;
+  blur.StackBlurBGRA(reinterpret_cast<uint8_t*>(s->pixels()), s->width, s->height,
+                     static_cast<uint32_t>(std::max(0, rx)), static_cast<uint32_t>(std::max(0, ry)));
+}
+
+void CWYLDoc::RunPrePasses() {
+  m_bPaintedBySegmentationBrush = 0;
+  if (!m_bPrePassValuesSet) ReadPrePassValues(m_prePass);
+  const PrePassValues& v = m_prePass;
+  if (IsImageSlotEmpty(1100) || IsImageSlotEmpty(1110)) return;
+  const int32_t res = std::clamp(App().m_nResolution, 0, 6);
+  const int32_t W = m_nWorkWidth, H = m_nWorkHeight;
+  const std::string status = std::filesystem::path(App().m_sPresetFileName).stem().string();
+  const CISImageEx* texture = m_pCanvasTexture;
+  const int32_t level = m_nCanvasLevel;
+  const double blurScale = res * 0.5 + 1;
+  // The run's outline strength and the flow ink's "At Detail Start" timing.
+  const int32_t outline = App().m_nOutline;
+  const bool inkAtDetail = m_advancedSwitches.IsActive() && m_advancedSwitches.m_nTiming == 1;
+  bool changed = false;
+  // The detail input follows the working input after a pre-pass.
+  auto refreshDetailInput = [&] {
+    const ImageSlot* in = GetImageSlot(1100);
+    if (!m_imgRunInput.HasImage() || static_cast<int32_t>(m_imgRunInput.m_nWidth) != in->width ||
+        static_cast<int32_t>(m_imgRunInput.m_nHeight) != in->height)
+      return;
+    CISImageEx copy;
+    if (!SlotToImage(*in, copy)) return;
+    // The outline effect and the flow ink timed "At Detail Start" again.
+    if (outline >= 1 && !m_sOutlineVEVEV.empty()) {
+      std::vector<uint8_t> rgb(static_cast<size_t>(in->width) * in->height * 3);
+      for (int32_t y = 0; y < in->height; ++y)
+        std::memcpy(&rgb[static_cast<size_t>(y) * in->width * 3], copy.GetPixels() + static_cast<size_t>(y) * copy.GetRowBytes(),
+                    static_cast<size_t>(in->width) * 3);
+      if (RunVortrelEffectStep(rgb.data(), in->width, in->height, m_sOutlineVEVEV, outline / 5.0, &m_slots[kSlotOutline]))
+        for (int32_t y = 0; y < in->height; ++y)
+          std::memcpy(copy.GetPixels() + static_cast<size_t>(y) * copy.GetRowBytes(), &rgb[static_cast<size_t>(y) * in->width * 3],
+                      static_cast<size_t>(in->width) * 3);
+    }
+    // Without an outline effect the built-in pencil outline draws the lines.
+    if (outline >= 1 && m_sOutlineVEVEV.empty()) ApplyBuiltinOutline(copy, outline);
+    if (inkAtDetail) RunFlowInk(copy);
+    m_imgRunInput.Copy(copy);
+  };
+  auto invertPortrait = [&] {
+    for (uint8_t& b : m_portraitMask) b = static_cast<uint8_t>(255 - b);
+  };
+
+  if ((v.paintType == 6 || v.segmentationSplits != 0) && !IsStopRequestedByUser()) {
+    ResampleImageSlot(1110, 1100);
+    if (v.segmentationBlur != 0) {
+      const int32_t r = static_cast<int32_t>(blurScale * v.segmentationBlur);
+      BlurImageSlot(1100, r, r);
+    }
+    invertPortrait();
+    const int32_t steps =
+        static_cast<int32_t>((std::max(m_nPortraitMaskValue, 20) / 2) * (v.segmentationStepsPercent / 100.0) * (res + 1));
+    RunSegmentationBrushProcess(1, steps, status, App().m_bBorder, res, m_strokeRng, texture, level, 255, 0, 0, 0, 1,
+                                v.segmentationSplits == 0 ? 1 : v.segmentationSplits,
+                                static_cast<float>(v.segmentationLength), 1, 0, 0, nullptr);
+    ResampleImageSlot(1100, 1110);
+    refreshDetailInput();
+    invertPortrait();
+    changed = true;
+  }
+
+  if (v.paintType == 7 && !IsStopRequestedByUser()) {
+    CISImageEx canvas, thumb;
+    if (SlotToImage(*GetImageSlot(1110), canvas) && thumb.MakeThumbnail(canvas, 50, 30) == 0)
+      canvas.StoreTempImage("wyltempclr.tmp");
+    m_bUnderpaintRevealReady = 1;
+    m_nPaintState = 7;
+    m_nGuideStep = 14;
+    const int32_t steps =
+        static_cast<int32_t>((res + 1) * ((App().m_nNumStrokes / 100) * (v.simplifyAmountPercent / 100.0)));
+    // The outline and the flow ink go into the working input.
+    ImageSlot* in = GetImageSlot(1100);
+    if (outline > 0 && !m_sOutlineVEVEV.empty())
+      RunVortrelEffectStepColors(in->pixels(), in->width, in->height, m_sOutlineVEVEV, outline / 5.0,
+                                 &m_slots[kSlotOutline]);
+    else if (outline > 0)
+      ApplyBuiltinOutlinePacked(in->pixels(), in->width, in->height, outline);
+    if (inkAtDetail) RunFlowInkOnBuffer(reinterpret_cast<uint8_t*>(in->pixels()), in->width, in->height);
+    // The output-size input: the extra image of the process.
+    CISImageEx extra;
+    if (extra.ScaleBilinearFrom(RunSourceImage(), 2 * W, 2 * H) != 0)
+      throw std::bad_alloc();
+    if (!m_sAddonAll.empty())
+      RunVortrelEffectStep(extra.GetPixels(), 2 * W, 2 * H, m_sAddonAll, m_nAdditionalAllCycles / 255.0,
+                           &m_slots[kSlotAddonAll]);
+    if (m_nDryRevealVortrel != 3 && m_nDryRevealVortrel != 4) {
+      ResampleImageSlot(1110, 1100);
+      if (v.prePassBlur != 0) {
+        const int32_t r = static_cast<int32_t>(blurScale * v.prePassBlur);
+        BlurImageSlot(1100, r, r);
+      }
+      BlurImageSlot(1110, 2 * W / 15, 2 * H / 15);
+    }
+    RunSegmentationBrushProcess(2, steps, status, 0, res, m_strokeRng, texture, level, 255, 255, 0, 0, 0,
+                                v.smudgeFidelity, static_cast<float>(v.smudgeSmooth), 0, 0, 0, &extra);
+    ResampleImageSlot(1100, 1110);
+    refreshDetailInput();
+    // The segmentation brush painted the whole canvas: the stroke cycles
+    // lay nothing and the finish takes the canvas as the painting.
+    m_bPaintedBySegmentationBrush = IsStopRequestedByUser() ? 0 : 1;
+    std::fill(m_coverageMap.begin(), m_coverageMap.end(), static_cast<uint8_t>(255));
+    DownsampleImageSlot(0, 1110);
+    m_nPaintState = 2;
+    m_nGuideStep = 19;
+    changed = true;
+  }
+
+  if ((v.paintType == 4 || v.paintType == 5 || v.simplifySplits != 0) && !m_bPaintedBySegmentationBrush &&
+      !IsStopRequestedByUser()) {
+    ResampleImageSlot(1110, 1100);
+    if (v.prePassBlur != 0) {
+      const int32_t r = static_cast<int32_t>(blurScale * v.prePassBlur);
+      BlurImageSlot(1100, r, r);
+    }
+    BlurImageSlot(1110, 2 * W / 10, 2 * H / 10);
+    const int32_t amount = static_cast<int32_t>(v.simplifyAmountPercent / 100.0 * 30 * (res + 1));
+    const int32_t splits = v.simplifySplits == 0 ? 6 : v.simplifySplits;
+    if (v.paintType == 5)
+      RunSimplifyProcessB(amount, status, res, m_strokeRng, texture, level, splits,
+                          static_cast<float>(v.simplifyLength));
+    else
+      RunSimplifyProcessA(amount, status, res, m_strokeRng, texture, level, splits,
+                          static_cast<float>(v.simplifyLength));
+    ResampleImageSlot(1100, 1110);
+    refreshDetailInput();
+    changed = true;
+  }
+  // The strokes measure their gain against the new working input.
+  if (changed && !m_bPaintedBySegmentationBrush && m_runErrorMap.size() == static_cast<size_t>(W) * H)
+    ComputeDifferenceMap(m_runErrorMap.data());
+}
+
+}  // namespace wyl

@@ -1,0 +1,186 @@
+// Run control and the worker's body. The UI side starts a run with
+// StartPainting, pauses and continues it, and stops it by setting the idle
+// flag (the stop request) and waiting; the worker reports through message
+// 2049 (started, progress, messages, stopped) and marks the application idle
+// as its very last step, after everything it writes is written.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <new>
+#include <stdexcept>
+
+#include "document/wyl_doc.h"
+#include "platform/core/crt_rand.h"
+#include "platform/core/files_util.h"
+#include "platform/core/parallel.h"
+
+namespace wyl {
+
+namespace {
+// The run's generator seeds (the first of the standard run's four seeds).
+constexpr uint32_t kRunSeed = 291;
+// How long closing a document waits for its run to reach a stop check.
+constexpr int kCloseGraceMs = 10000;
+}  // namespace
+
+CWYLDoc::~CWYLDoc() {
+  App().m_bIdle = 1;
+  // On the UI thread the wait serves the windows, so a worker inside a
+  // synchronous report is answered and reaches its next stop check. A body
+  // still inside one long step after the grace period cannot be left
+  // running over a destroyed document: it is said and then joined (still
+  // serving the windows) once that step ends.
+  if (!m_paintThread.Stop(kCloseGraceMs)) {
+    std::fprintf(stderr, "wylvora: the painting run is slow to stop\n");
+    m_paintThread.Join();
+  }
+  // The video frames of this document's runs go with it.
+  if (!m_sVideoFramesFolder.empty()) ClearCapturedFrames();
+}
+
+void CWYLDoc::ReportWorker(int code, int value, const std::string& text) {
+  Host().OnWorkerMessage(code, value, text);
+}
+
+void CWYLDoc::EnterRunStage(int stage) {
+  m_nRunStage.store(stage);
+  Host().OnRunStage(stage);
+}
+
+bool CWYLDoc::IsStopRequestedByUser() const {
+  return const_cast<CWYLDoc*>(this)->App().m_bIdle.load() != 0 || m_paintThread.IsStopRequested();
+}
+
+bool CWYLDoc::StartPainting(std::string* error) {
+  if (App().m_sTemplatePath.empty()) {
+    if (error) *error = "Error\nSelect Template from Presets.";
+    return false;
+  }
+  // Start pressed while a run goes stops that run (the stop request); the
+  // worker reports its own end.
+  if (IsPainting()) {
+    App().m_bIdle = 1;
+    return false;
+  }
+  if (!m_imgInput.HasImage() || !m_imgInputFile.HasImage()) {
+    if (error) *error = "Input Image\nLoad input image first";
+    return false;
+  }
+  // A run that saves at its end finds out now, not after minutes of
+  // painting, that its file cannot be written (the save itself is still the
+  // atomic one at the end).
+  if (!m_sRunOutputPath.empty()) {
+    int dpi = 0;
+    if (!CheckSaveTarget(m_sRunOutputPath, &dpi, error)) return false;
+    std::string why;
+    if (!CanSaveTo(m_sRunOutputPath, &why)) {
+      if (error) *error = "Error\nThe painting can't be saved to " + m_sRunOutputPath.string() + ": " + why + ".";
+      return false;
+    }
+  }
+  UpdateQuickSaveName();
+  App().m_bPaused = 0;
+  App().m_bIdle = 0;
+  m_nStrokesLaid.store(0);
+  m_nRunStage.store(kStagePreparation);
+  if (!m_paintThread.Start([this] { RunPainting(); })) {
+    App().m_bIdle = 1;
+    m_nRunStage.store(kStageIdle);
+    if (error) *error = "Error\nThe painting could not be started.";
+    return false;
+  }
+  return true;
+}
+
+bool CWYLDoc::Start() {
+  if (IsPainting()) {
+    Continue();
+    return true;
+  }
+  return StartPainting();
+}
+
+void CWYLDoc::Pause() {
+  if (!IsPainting()) return;
+  App().m_bPaused = App().m_bPaused.load() ? 0 : 1;
+  Host().OnRefreshPainterPause();
+  Host().OnNotifyPause(App().m_bPaused.load());
+}
+
+void CWYLDoc::Continue() { App().m_bPaused = 0; }
+
+bool CWYLDoc::StopPainting(int graceMs) {
+  App().m_bIdle = 1;  // the stop request
+  App().m_bPaused = 0;
+  if (!m_paintThread.IsRunning()) {
+    m_paintThread.WaitForEnd(0);
+    return true;
+  }
+  return m_paintThread.Stop(graceMs);
+}
+
+void CWYLDoc::RunPainting() {
+  m_sRunError.clear();
+  crt_srand(1);
+  m_strokeRng.seed(kRunSeed + App().m_nRunSeed);
+  m_nStrokeCounter = 1;
+  const int previousLimit = GetParallelThreadLimit();
+  SetParallelThreadLimit(App().m_bMultithreading ? std::max(0, App().m_nThreads) : 1);
+  // The run answers the stop request of its passes, keeps the stage banner
+  // code of its effect inserts and reports their failures itself.
+  m_bRunServesPasses = true;
+  ResetRunState();
+  m_nRunQualitySaved = App().m_nQuality;
+  const int32_t maxZoomAtStart = App().m_nMaxZoom, minZoomAtStart = App().m_nMinZoom;
+  m_nPaintState = 5;
+  m_nGuideStep = 12;
+  m_nProgress = 0;
+  m_nStrokeCount = m_nTotalStrokes = 1;
+  m_nCycle = 1;
+  ReportWorker(kWorkerStarted);
+  StartVideoCapture();
+  try {
+    EnterRunStage(kStagePreparation);
+    std::string error;
+    if (!LoadRunTemplate(error)) {
+      m_sRunError = error;
+    } else if (!IsStopRequestedByUser() && PrepareRunInput()) {
+      BuildRunMaps();
+      if (!IsStopRequestedByUser()) {
+        PrepareRunCanvas();
+        RunPrePasses();
+        const bool completed =
+            !IsStopRequestedByUser() && (m_bPaintedBySegmentationBrush || RunStrokeCycles());
+        FinishRun(completed);
+        if (m_bCaptureVideo) {
+          CaptureVideoFrame(1110, m_pCanvasTexture, m_nCanvasLevel, nullptr);
+          FinishVideoCapture(m_output);
+        }
+      }
+    }
+  } catch (const std::bad_alloc&) {
+    m_sRunError = "Error\nOut of memory: the painting was stopped.";
+  } catch (const std::exception& e) {
+    m_sRunError = std::string("Painting Error\n") + e.what();
+  }
+  if (!m_sRunError.empty()) ReportWorker(kWorkerMessageText, 0, m_sRunError);
+  // Run-scoped buffers go whatever the exit.
+  m_runErrorMap.clear();
+  m_runErrorMap.shrink_to_fit();
+  m_bCoverageTracking = 0;
+  m_bRunServesPasses = false;
+  // The application values the run changed for its own use come back.
+  if (App().m_nQuality != m_nRunQualitySaved) App().m_nQuality = m_nRunQualitySaved;
+  App().m_nMaxZoom = maxZoomAtStart;
+  App().m_nMinZoom = minZoomAtStart;
+  m_runMatchMaps.clear();
+  m_runMatchMaps.shrink_to_fit();
+  m_nPaintState = m_sRunError.empty() ? 2 : 3;
+  SetParallelThreadLimit(previousLimit);
+  m_nRunStage.store(kStageIdle);
+  ReportWorker(kWorkerStopped);
+  App().m_bPaused = 0;
+  App().m_bIdle = 1;
+}
+
+}  // namespace wyl

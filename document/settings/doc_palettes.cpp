@@ -1,0 +1,103 @@
+// The template's palette list (.pal), its ZE2 palette record (.ze2) with the
+// extraction of an embedded colour map, and the outline record (.oln).
+#include <cmath>
+
+#include "document/wyl_doc.h"
+#include "platform/core/archive.h"
+#include "platform/core/files_util.h"
+
+namespace wyl {
+
+namespace {
+
+// A palette entry names a file in the template's own folder: a bare name.
+bool IsBareFileName(const std::string& name) {
+  if (name.empty() || name == "." || name == "..") return false;
+  return name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
+         name.find(':') == std::string::npos;
+}
+
+}  // namespace
+
+std::string CWYLDoc::ReadPaletteFile(const std::filesystem::path& path, int index) {
+  std::optional<Archive> ar = Archive::OpenForLoading(path);
+  if (!ar) return std::string();
+  try {
+    ar->ReadString();  // header "Wylvora ZEK", not compared
+    int32_t n = ar->ReadInt32();
+    for (int32_t i = 0; i < n; ++i) {
+      std::string entry = ar->ReadString();
+      if (i == index) {
+        // Entries are joined to the template's folder by the caller: refuse
+        // anything that is not a bare file name.
+        return IsBareFileName(entry) ? entry : std::string();
+      }
+    }
+  } catch (const ArchiveError&) {
+    // A list that breaks off before the entry has no such entry.
+  }
+  return std::string();
+}
+
+std::filesystem::path CWYLDoc::ExtractTemplateData(const std::filesystem::path& path, int index) {
+  std::optional<Archive> ar = Archive::OpenForLoading(path);
+  if (!ar) return std::filesystem::path();
+  try {
+    return ReadTemplateDataBlock(*ar, index);
+  } catch (const ArchiveError&) {
+    return std::filesystem::path();
+  }
+}
+
+std::filesystem::path CWYLDoc::ReadTemplateDataBlock(Archive& ar, int index) {
+  if (!ar.IsLoading()) return std::filesystem::path();
+  const std::filesystem::path folder =
+      HostTempFolder(std::filesystem::temp_directory_path());
+  ar.ReadString();  // header "Wylvora ZE2", not compared
+  int32_t count = ar.ReadInt32();
+  for (int32_t i = 0; i < count; ++i) {
+    ar.ReadString();  // palette name
+    if (ar.ReadInt32() == 1) {
+      int64_t w = ar.ReadInt32(), h = ar.ReadInt32();
+      // 64-bit, and only a size that is really there is skipped.
+      if (w > 0 && h > 0) ar.Skip(static_cast<uint64_t>(w) * static_cast<uint64_t>(h) * 3u);
+    }
+    ar.ReadInt32();  // reserved
+    int32_t length = ar.ReadInt32();
+    if (length > 0) {
+      ar.RequireRemaining(static_cast<uint64_t>(length));
+      if (i == index) {
+        std::vector<uint8_t> data = ar.ReadBytes(static_cast<size_t>(length));
+        std::filesystem::path out = folder / ("zeftmpp" + std::to_string(i) + ".tmp");
+        // Either the complete file or nothing.
+        if (!AtomicSave(out, data)) return std::filesystem::path();
+        return out;
+      }
+      ar.Skip(static_cast<uint64_t>(length));
+    }
+    if (ar.ReadInt32() != 255) {
+      if (ar.ReadInt32() != 0) ar.ReadString();
+      ar.ReadInt32();
+    }
+  }
+  return std::filesystem::path();
+}
+
+void CWYLDoc::WriteOutlineSettings(Archive& ar) const {
+  if (ar.IsLoading()) return;
+  const OutlineSettings& o = m_outline;
+  int32_t simplify = static_cast<int32_t>(std::trunc(o.simplify * 10.0));
+  int32_t density = static_cast<int32_t>(std::trunc(400.0 - 10.0 * o.density));
+  int32_t size = static_cast<int32_t>(std::trunc(o.brushSize * 100.0));
+  int32_t colour = o.style == 0 ? static_cast<int32_t>(o.colour) : 0;
+  // The brush's file name: the text after the last separator (slash or
+  // backslash), unless the path has none or only a leading one.
+  std::string brush = o.brushPath;
+  size_t bs = brush.find_last_of("\\/");
+  if (bs != std::string::npos && bs != 0) brush = brush.substr(bs + 1);
+  ar << o.method << o.source << simplify << density << o.style << size << colour << o.pressure;
+  ar << brush;
+  ar << o.mixMode << o.strength << o.sharpness << int32_t{0};
+}
+
+}  // namespace wyl

@@ -1,0 +1,249 @@
+// The stroke renderers: worked numbers of the working-canvas stamp and the
+// paint-layer stamps, thickness and byte maps, the image and colour brushes,
+// footprint sampling, and parallel against serial paint layers.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "document/wyl_doc.h"
+#include "tests/document/stroke_fixture.h"
+
+namespace wyl {
+namespace {
+
+constexpr uint32_t kWhiteOpaque = 0xFFFFFFFFu;
+
+std::unique_ptr<CWYLDoc> MakeDoc(int w, int h) {
+  auto doc = std::make_unique<CWYLDoc>();
+  EXPECT_TRUE(doc->PrepareStrokeSlots(w, h));
+  return doc;
+}
+
+void MakeTip(CWYLDoc& doc, int slot, int w, int h, uint32_t value) {
+  ASSERT_TRUE(doc.AllocImageSlot(slot, w, h));
+  test::FillSlot(doc, slot, value);
+}
+
+TEST(DocStrokes, OpaqueWhiteOverBlackGives254AndSkipsLastTipRowAndColumn) {
+  auto doc = MakeDoc(20, 20);
+  MakeTip(*doc, 2, 6, 4, kWhiteOpaque);
+  std::vector<int32_t> err(400, -1);
+  StampParams p;
+  doc->StampBrush({2, 10, 10, 3, 2, 1.0f, 0.0f}, err.data(), p);
+  const uint32_t* c = doc->GetImageSlot(0)->pixels();
+  // Footprint x 7..11, y 8..10: the tip's last row and column are not stamped.
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 20; ++x) {
+      const bool in = x >= 7 && x <= 11 && y >= 8 && y <= 10;
+      ASSERT_EQ(c[y * 20 + x], in ? 0x00FEFEFEu : 0u) << x << "," << y;
+      ASSERT_EQ(err[y * 20 + x], in ? 3 * 254 : -1);
+    }
+}
+
+TEST(DocStrokes, TypeTwoOpacityFadeAndMix) {
+  struct Case {
+    int type, opacity, fade, mix;
+    uint32_t colour;
+    uint32_t want;  // centre pixel on black
+  };
+  // a = 255; type 2 -> 127; opacity 128 -> (128 * 127) >> 8 = 63.
+  const Case cases[] = {
+      {2, 255, 0, 0, 0, (127 * 255 >> 8) * 0x010101u},
+      {2, 128, 0, 0, 0, (63 * 255 >> 8) * 0x010101u},
+      {0, 255, 0, 255, 0x00102030, 0},  // mixed to 255/256 of the colour, then composited
+  };
+  for (const Case& cs : cases) {
+    auto doc = MakeDoc(20, 20);
+    MakeTip(*doc, 2, 6, 6, kWhiteOpaque);
+    StampParams p;
+    p.strokeType = cs.type;
+    p.opacity = cs.opacity;
+    p.fade = cs.fade;
+    p.mixAmount = cs.mix;
+    p.colour = cs.colour;
+    doc->StampBrush({2, 10, 10, 3, 3, 1.0f, 0.0f}, nullptr, p);
+    const uint32_t v = doc->GetImageSlot(0)->pixels()[10 * 20 + 10];
+    if (cs.mix == 255) {
+      const int b = (255 * 0 + 0x30 * 255) >> 8, g = (0x20 * 255) >> 8, r = (0x10 * 255) >> 8;
+      const uint32_t want = ((b * 255) >> 8) | (((g * 255) >> 8) << 8) | (((r * 255) >> 8) << 16);
+      EXPECT_EQ(v, want);
+    } else {
+      EXPECT_EQ(v, cs.want) << cs.type << " " << cs.opacity;
+    }
+  }
+  // Fade 255: the tip's first row is transparent.
+  auto doc = MakeDoc(20, 20);
+  MakeTip(*doc, 2, 6, 10, kWhiteOpaque);
+  StampParams p;
+  p.fade = 255;
+  doc->StampBrush({2, 10, 10, 3, 3, 1.0f, 0.0f}, nullptr, p);
+  const uint32_t* c = doc->GetImageSlot(0)->pixels();
+  EXPECT_EQ(c[7 * 20 + 10], 0u);            // tip row 0
+  EXPECT_EQ(c[10 * 20 + 10], 0x007E7E7Eu);  // row 3: alpha 127
+  EXPECT_EQ(c[13 * 20 + 10], 0x00FEFEFEu);  // row 6 = 2 x pivot: full
+}
+
+TEST(DocStrokes, JitterZeroChangesNothingAndHueShift) {
+  auto a = MakeDoc(20, 20), b = MakeDoc(20, 20);
+  for (auto* d : {a.get(), b.get()}) MakeTip(*d, 2, 6, 6, 0xFF3060C0u);
+  StampParams p;
+  a->StampBrush({2, 10, 10, 3, 3, 1, 0}, nullptr, p);
+  p.jitterHsl = 1;
+  b->StampBrush({2, 10, 10, 3, 3, 1, 0}, nullptr, p);
+  EXPECT_EQ(0, memcmp(a->GetImageSlot(0)->pixels(), b->GetImageSlot(0)->pixels(), 1600));
+  p.jitterBlue = 20;
+  p.jitterRed = -30;
+  p.jitterGreen = 10;
+  b->StampBrush({2, 10, 10, 3, 3, 1, 0}, nullptr, p);
+  // The hue moved by -30: the canvas pixel differs from the plain stamp.
+  EXPECT_NE(a->GetImageSlot(0)->pixels()[210], b->GetImageSlot(0)->pixels()[210]);
+}
+
+TEST(DocStrokes, CoverageOnlyWhileTracking) {
+  auto doc = MakeDoc(20, 20);
+  MakeTip(*doc, 2, 6, 6, kWhiteOpaque);
+  StampParams p;
+  doc->StampBrush({2, 10, 10, 3, 3, 1, 0}, nullptr, p);
+  EXPECT_EQ(doc->m_coverageMap[210], 0);
+  doc->m_bCoverageTracking = 1;
+  for (int i = 0; i < 3; ++i) doc->StampBrush({2, 10, 10, 3, 3, 1, 0}, nullptr, p);
+  EXPECT_EQ(doc->m_coverageMap[210], 255);
+}
+
+TEST(DocStrokes, ThicknessTransparencyAndHeight) {
+  auto doc = MakeDoc(16, 16);
+  MakeTip(*doc, 2, 8, 8, kWhiteOpaque);
+  MakeTip(*doc, 3, 8, 8, 0x14FFFFFFu);  // alpha 20: thickness stays
+  doc->m_bMultiThreading = 0;
+  doc->m_nThicknessIncrement = 10;
+  const size_t n = 32 * 32;
+  doc->m_transparencyMap.assign(n, 0);
+  doc->m_heightMap.assign(n, 0);
+  doc->m_nHeightGain = 0;
+  StampParams p;
+  const size_t c = 16 * 32 + 16;
+  doc->StampBrushPaintLayer({3, 16, 16, 4, 4, 1, 0}, p);
+  EXPECT_EQ(doc->GetImageSlot(1110)->pixels()[c] >> 24, 0u);
+  for (int i = 0; i < 3; ++i) doc->StampBrushPaintLayer({2, 16, 16, 4, 4, 1, 0}, p);
+  EXPECT_EQ(doc->GetImageSlot(1110)->pixels()[c] >> 24, 30u);
+  EXPECT_EQ(doc->m_heightMap[c], 0);  // gain 0: no change
+  // Transparency of a pixel hit twice with alpha 128: 128, then 192.
+  doc->m_transparencyMap.assign(n, 0);
+  MakeTip(*doc, 4, 8, 8, 0x80FFFFFFu);
+  doc->StampBrushPaintLayer({4, 16, 16, 4, 4, 1, 0}, p);
+  EXPECT_EQ(doc->m_transparencyMap[c], 128);
+  doc->StampBrushPaintLayer({4, 16, 16, 4, 4, 1, 0}, p);
+  EXPECT_EQ(doc->m_transparencyMap[c], 192);
+  // Level mode at the ceiling: no change.
+  doc->m_bHeightLevelMode = 1;
+  doc->m_nHeightCeiling = 50;
+  doc->m_heightMap.assign(n, 50);
+  doc->StampBrushPaintLayer({2, 16, 16, 4, 4, 1, 0}, p);
+  EXPECT_EQ(doc->m_heightMap[c], 50);
+  // Thickness never passes 255.
+  for (int i = 0; i < 40; ++i) doc->StampBrushPaintLayer({2, 16, 16, 4, 4, 1, 0}, p);
+  EXPECT_EQ(doc->GetImageSlot(1110)->pixels()[c] >> 24, 255u);
+}
+
+TEST(DocStrokes, TintedWithoutMixIgnoresJitter) {
+  auto a = MakeDoc(16, 16), b = MakeDoc(16, 16);
+  for (auto* d : {a.get(), b.get()}) {
+    MakeTip(*d, 2, 8, 8, 0xFF406080u);
+    d->m_bMultiThreading = 0;
+  }
+  StampParams p;
+  a->StampBrushTinted({2, 16, 16, 4, 4, 1, 0}, p);
+  p.jitterBlue = 40;
+  p.jitterRed = -40;
+  b->StampBrushTinted({2, 16, 16, 4, 4, 1, 0}, p);
+  EXPECT_EQ(0, memcmp(a->GetImageSlot(1110)->pixels(), b->GetImageSlot(1110)->pixels(), 32 * 32 * 4));
+}
+
+// Random stamps of every kind: the row-parallel forms write the same bytes
+// as the serial forms.
+TEST(DocStrokes, ParallelMatchesSerial) {
+  auto serial = MakeDoc(200, 150), par = MakeDoc(200, 150);
+  for (auto* d : {serial.get(), par.get()}) {
+    test::MakeBrushSheet(*d);
+    ASSERT_TRUE(d->AllocImageSlot(120, 90, 70));
+    std::mt19937 g(5);
+    for (int i = 0; i < 90 * 70; ++i) d->GetImageSlot(120)->pixels()[i] = g();
+    d->m_transparencyMap.assign(400 * 300, 0);
+    d->m_heightMap.assign(400 * 300, 0);
+  }
+  serial->m_bMultiThreading = 0;
+  par->m_bMultiThreading = 1;
+  std::vector<uint8_t> mask(400 * 300);
+  std::mt19937 g(9);
+  for (auto& m : mask) m = static_cast<uint8_t>(g());
+  for (int i = 0; i < 300; ++i) {
+    StampParams p;
+    const int slot = i % 7 == 0 ? 120 : 2 + static_cast<int>(g() % 100);
+    p.strokeType = static_cast<int>(g() % 4);
+    p.colour = g() & 0xFFFFFF;
+    p.mixAmount = static_cast<int>(g() % 256);
+    p.mixMode = static_cast<int>(g() % 2);
+    p.fade = i % 3 ? 0 : static_cast<int>(g() % 256);
+    p.opacity = 128 + static_cast<int>(g() % 128);
+    p.maskMultiplier = i % 5 ? nullptr : mask.data();
+    p.jitterBlue = static_cast<int>(g() % 21) - 10;
+    p.jitterHsl = i % 2;
+    const int x = static_cast<int>(g() % 400), y = static_cast<int>(g() % 300);
+    const float scale = 0.5f + (g() % 1000) / 250.0f, angle = (g() % 6283) / 1000.0f;
+    const auto* tip = serial->GetImageSlot(slot);
+    for (auto* d : {serial.get(), par.get()}) {
+      if (i % 2)
+        d->StampBrushTinted({slot, x, y, tip->width / 2, tip->height / 2, scale, angle}, p);
+      else
+        d->StampBrushPaintLayer({slot, x, y, tip->width / 2, tip->height / 2, scale, angle}, p);
+    }
+  }
+  EXPECT_EQ(0, memcmp(serial->GetImageSlot(1110)->pixels(), par->GetImageSlot(1110)->pixels(), 400 * 300 * 4));
+  EXPECT_EQ(serial->m_transparencyMap, par->m_transparencyMap);
+  EXPECT_EQ(serial->m_heightMap, par->m_heightMap);
+}
+
+TEST(DocStrokes, ImageAndColourBrushes) {
+  auto doc = MakeDoc(20, 20);
+  MakeTip(*doc, 2, 8, 8, kWhiteOpaque);
+  MakeTip(*doc, 3, 8, 8, 0xFF000000u);  // black tip: q = 0
+  CISImageEx img;
+  ASSERT_EQ(img.Create(20, 20, 24), 0u);
+  memset(img.GetPixels(), 200, 20 * 20 * 3);
+  std::vector<int32_t> err(400, 0);
+  doc->StampImageThroughBrush({2, 10, 10, 4, 4, 1, 0}, err.data(), img, 255);
+  // t = 255 / 4 = 63, q = ((255 * 63) >> 8) * 3 / 3 = 62: a quarter of the way.
+  EXPECT_EQ(doc->GetImageSlot(0)->pixels()[210] & 0xFF, static_cast<uint32_t>((62 * 200) >> 8));
+  doc->StampGreyThroughBrush({3, 10, 10, 4, 4, 1, 0}, err.data(), 0, 255, 255);
+  EXPECT_EQ(doc->GetImageSlot(0)->pixels()[210] & 0xFF, static_cast<uint32_t>((62 * 200) >> 8));
+  // Erase with white; the thickness byte becomes 0.
+  test::FillSlot(*doc, 1110, 0x7F000000u);
+  doc->StampColourThroughBrushPaintLayer({2, 20, 20, 4, 4, 1, 0}, 0, 0xFFFFFFFFu, 255);
+  EXPECT_EQ(doc->GetImageSlot(1110)->pixels()[20 * 40 + 20], 0x00FDFDFDu);  // q = 254
+  EXPECT_EQ(doc->GetImageSlot(1110)->pixels()[0], 0x7F000000u);
+  // A size mismatch makes the image brush do nothing.
+  CISImageEx small;
+  ASSERT_EQ(small.Create(5, 5, 24), 0u);
+  const uint32_t before = doc->GetImageSlot(0)->pixels()[210];
+  doc->StampImageThroughBrush({2, 10, 10, 4, 4, 1, 0}, err.data(), small, 255);
+  EXPECT_EQ(doc->GetImageSlot(0)->pixels()[210], before);
+}
+
+TEST(DocStrokes, FootprintMarkerAndMeanColour) {
+  auto doc = MakeDoc(20, 20);
+  MakeTip(*doc, 2, 8, 8, 0x08FFFFFFu);  // alpha 8: never marked
+  MakeTip(*doc, 3, 8, 8, 0x09FFFFFFu);
+  std::vector<uint8_t> map(400, 0);
+  doc->MarkBrushFootprint({2, 10, 10, 4, 4, 1, 0}, map.data(), 20, 20, 255);
+  EXPECT_EQ(map[210], 0);
+  doc->MarkBrushFootprint({3, 10, 10, 4, 4, 1, 0}, map.data(), 20, 20, 255);
+  EXPECT_EQ(map[210], 255);
+  doc->MarkBrushFootprint({3, 10, 10, 4, 4, 1, 0}, nullptr, 20, 20, 255);  // no map: nothing
+  test::FillSlot(*doc, 1100, 0x00123456);
+  EXPECT_EQ(doc->SampleFootprintMeanColour({3, 10, 10, 4, 4, 1, 0}, doc->GetImageSlot(1100)->pixels()), 0x00123456u);
+  MakeTip(*doc, 4, 8, 8, 0x00FFFFFFu);  // fully transparent
+  EXPECT_EQ(doc->SampleFootprintMeanColour({4, 10, 10, 4, 4, 1, 0}, doc->GetImageSlot(1100)->pixels()), 0x00FFFFFFu);
+}
+
+}  // namespace
+}  // namespace wyl

@@ -1,0 +1,342 @@
+// The stroke loop's own steps: the repaint tool's colour, the size-graph
+// notice, the dry reveal's kept coverage layers and display overlay, the
+// loop block of the flashback states, the template change's input rebuild
+// and the template's own layer stack in the post-processing.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <fstream>
+#include <memory>
+
+#include "document/wyl_doc.h"
+#include "layers/layer_master.h"
+#include "tests/document/run_fixture.h"
+#include "tests/document/stroke_fixture.h"
+#include "tests/support/doc_host.h"
+
+namespace wyl {
+namespace {
+
+// The repaint tool paints the template's canvas colour (white without one)
+// through the selected brush on the full canvas, and its low byte as grey
+// on the working canvas; nothing of the brush's own grey shows.
+TEST(DocRunLoop, RepaintToolPaintsTheCanvasColour) {
+  struct Case {
+    int32_t useCanvasColour;
+    uint32_t canvasColour, full, working;
+  };
+  const Case cases[] = {{1, 0x00204080u, 0x00204080u, 0x00808080u}, {0, 0x00204080u, 0x00FFFFFFu, 0x00FFFFFFu}};
+  for (const Case& c : cases) {
+    CWYLDoc doc;
+    ASSERT_TRUE(doc.PrepareStrokeSlots(64, 64));
+    test::MakeBrushSheet(doc);
+    // A tip of full alpha and white colour: the brightness-weighted alpha
+    // reaches 255 in its middle.
+    ASSERT_TRUE(doc.AllocImageSlot(2, 16, 16));
+    test::FillSlot(doc, 2, 0xFFFFFFFFu);
+    test::FillSlot(doc, 0, 0x00000000u);
+    test::FillSlot(doc, 1110, 0x7F000000u);
+    doc.m_runErrorMap.assign(64 * 64, 0);
+    doc.m_run.bBGColor = c.useCanvasColour;
+    doc.m_run.cBGColor = c.canvasColour;
+    doc.m_nRevealStrength = 255;
+    StrokeCandidate cand;
+    cand.slot = 2;
+    cand.x = cand.y = 32;
+    cand.scale = 1;
+    CWYLDoc::RunStrokeSettings turn;
+    ASSERT_TRUE(doc.LayPointToolStroke(cand, turn, 2));
+    const uint32_t full = doc.GetImageSlot(1110)->pixels()[64 * 128 + 64];
+    const uint32_t work = doc.GetImageSlot(0)->pixels()[32 * 64 + 32];
+    for (int shift : {0, 8, 16}) {
+      EXPECT_NEAR(int((full >> shift) & 255), int((c.full >> shift) & 255), 2) << std::hex << full;
+      EXPECT_NEAR(int((work >> shift) & 255), int((c.working >> shift) & 255), 2) << std::hex << work;
+    }
+    EXPECT_EQ(full >> 24, 0u) << "repainted paint has no thickness";
+  }
+}
+
+
+int CountNonZero(const std::vector<uint8_t>& v) {
+  return static_cast<int>(std::count_if(v.begin(), v.end(), [](uint8_t b) { return b != 0; }));
+}
+
+// 300 strokes with the underpaint ending at two thirds and the dry reveal on.
+void WithDryReveal(test::RunDoc& r) {
+  r.settings.m_nNumStrokes = 300;
+  r.settings.m_nDetails = 3;
+  r.settings.m_bDryReveal = 1;
+}
+
+bool CyclesOfAllBrushes(const CWYLDoc& d, int32_t details, int32_t strokes) {
+  return CWYLDoc::MakeCyclePlan(d.m_run.cycleType, d.m_nRunBrushCount, details, strokes).mode == 0;
+}
+
+// The dry reveal moves the underpaint's coverage into the underpaint layer
+// and the live layer starts again for the detail strokes; the canvas
+// overlay comes to the working size for the display, and the finish keeps
+// the overlay with the layers.
+TEST(DocRunLoopRun, DryRevealKeepsTheUnderpaintCoverage) {
+  test::RunDoc r;
+  WithDryReveal(r);
+  ASSERT_TRUE(r.Load("rocket.jpg"));
+  CWYLDoc* doc = r.doc.get();
+  int liveAtDetail = -1, underAtDetail = -1, kept = -1;
+  uint32_t overlayW = 0, overlayH = 0;
+  test::HostOf(*doc).onRunStage = [&, doc](int stage) {
+    const size_t full = static_cast<size_t>(4) * doc->m_nWorkWidth * doc->m_nWorkHeight;
+    if (stage == CWYLDoc::kStageUnderpaint) {
+      doc->m_run.nUseSmudge = 2;
+      doc->m_bPauseDryReveal = 0;
+      ASSERT_EQ(doc->m_transparencyMap.size(), full) << "the live layer exists while the strokes go";
+      ASSERT_EQ(doc->m_imgCanvasOverlay.Create(2 * doc->m_nWorkWidth, 2 * doc->m_nWorkHeight, 24), 0u);
+    }
+    if (stage == CWYLDoc::kStageDetail && liveAtDetail < 0) {
+      liveAtDetail = CountNonZero(doc->m_transparencyMap);
+      underAtDetail = CountNonZero(doc->m_pUnderpaintLayer32);
+      kept = doc->m_bTransparencyLayersKept;
+      overlayW = doc->m_imgCanvasOverlayWork.m_nWidth;
+      overlayH = doc->m_imgCanvasOverlayWork.m_nHeight;
+    }
+  };
+  ASSERT_TRUE(r.PaintToEnd());
+  if (CyclesOfAllBrushes(*doc, 3, 300)) GTEST_SKIP() << "no detail entry in cycles of all brushes";
+  ASSERT_GT(doc->m_nDryRevealStroke, 0);
+  EXPECT_EQ(kept, 1);
+  EXPECT_GT(underAtDetail, 1000) << "the underpaint strokes covered the canvas";
+  // The dry reveal itself paints through the image brushes, which only
+  // lower the live layer: it starts the detail strokes empty.
+  EXPECT_EQ(liveAtDetail, 0);
+  EXPECT_EQ(overlayW, static_cast<uint32_t>(doc->m_nWorkWidth));
+  EXPECT_EQ(overlayH, static_cast<uint32_t>(doc->m_nWorkHeight));
+  // At the finish the detail strokes' coverage is in the live layer and
+  // the underpaint's stays where the dry reveal put it.
+  EXPECT_EQ(doc->m_bTransparencyLayersKept, 1);
+  EXPECT_GT(CountNonZero(doc->m_transparencyMap), 0);
+  EXPECT_EQ(CountNonZero(doc->m_pUnderpaintLayer32), underAtDetail);
+  CISImageEx over;
+  EXPECT_EQ(over.LoadTempImage("wyltempover.tmp"), 1u);
+  EXPECT_TRUE(doc->m_sRunError.empty()) << doc->m_sRunError;
+}
+
+// Without a dry reveal the finish moves the coverage of every stroke into
+// the underpaint layer; with the layers switched off none are kept.
+TEST(DocRunLoopRun, FinishKeepsTheCoverageWithoutDryReveal) {
+  for (int keep : {1, 0}) {
+    test::RunDoc r;
+    r.settings.m_nNumStrokes = 150;
+    r.settings.m_bDryReveal = 0;
+    r.doc->m_bKeepTransparencyLayers = keep;
+    ASSERT_TRUE(r.Load("chelsea.png"));
+    ASSERT_TRUE(r.PaintToEnd());
+    CWYLDoc& d = *r.doc;
+    EXPECT_EQ(d.m_bTransparencyLayersKept, keep);
+    if (keep) {
+      EXPECT_GT(CountNonZero(d.m_pUnderpaintLayer32), 1000);
+      EXPECT_EQ(CountNonZero(d.m_transparencyMap), 0);
+    } else {
+      EXPECT_TRUE(d.m_pUnderpaintLayer32.empty());
+      EXPECT_TRUE(d.m_transparencyMap.empty());
+    }
+  }
+}
+
+// The loop block of a state: read from the file as it is written.
+struct LoopBlockOnDisk {
+  int32_t pending = -1, stage = -1;
+};
+LoopBlockOnDisk ReadLoopBlock(const std::filesystem::path& file) {
+  LoopBlockOnDisk b;
+  std::ifstream in(file, std::ios::binary);
+  int32_t v[7] = {};
+  if (!in.read(reinterpret_cast<char*>(v), sizeof v)) return b;
+  b.pending = v[4];
+  b.stage = v[6];
+  return b;
+}
+
+// A state written in the underpaint keeps the dry reveal pending; restoring
+// it after the dry reveal ran takes the run back into the underpaint, and
+// the detail entry comes again with the dry reveal.
+TEST(DocRunLoopRun, RestoredStateResumesBeforeTheDryReveal) {
+  test::RunDoc r;
+  WithDryReveal(r);
+  ASSERT_TRUE(r.Load("coffee.png"));
+  CWYLDoc& d = *r.doc;
+  const std::filesystem::path temp = test::ScratchDir("run_loop_flb");
+  test::HostOf(d).tempFolder = [&] { return temp; };
+  d.m_bFlashback = 1;
+  d.m_bFlashbackLossless = 1;
+  d.m_nFlashbackInterval = 10;
+  d.m_nFlashbackMax = 60;
+  std::vector<std::pair<int, LoopBlockOnDisk>> written;  // (stage when written, block)
+  test::HostOf(d).flashbackWritten = [&](int index) {
+    written.emplace_back(d.m_nRunStage.load(), ReadLoopBlock(d.FlashbackFileName(index)));
+  };
+  int underpaintIndex = -1;
+  std::vector<int64_t> revealAtEntry;
+  test::HostOf(d).onRunStage = [&](int stage) {
+    if (stage == CWYLDoc::kStageUnderpaint) {
+      d.m_run.nUseSmudge = 2;
+      d.m_bPauseDryReveal = 0;
+    }
+    if (stage != CWYLDoc::kStageDetail) return;
+    revealAtEntry.push_back(d.m_nDryRevealStroke);
+    // The first detail entry asks for a state of the underpaint back.
+    if (revealAtEntry.size() == 1 && underpaintIndex < 0) {
+      underpaintIndex = 2;
+      d.m_nFlashbackRestore.store(underpaintIndex);
+    }
+  };
+  std::atomic<int> restored{-1};
+  std::atomic<int> stageAfterRestore{-1};
+  test::HostOf(d).flashbackRestored = [&](int index) {
+    restored = index;
+    stageAfterRestore = d.m_nRunStage.load();
+  };
+  ASSERT_TRUE(r.PaintToEnd());
+  if (CyclesOfAllBrushes(d, 3, 300)) GTEST_SKIP() << "no detail entry in cycles of all brushes";
+  ASSERT_FALSE(written.empty());
+  bool sawUnder = false, sawDetail = false;
+  for (const auto& [stage, block] : written) {
+    if (stage == CWYLDoc::kStageUnderpaint) {
+      sawUnder = true;
+      EXPECT_EQ(block.pending, 1) << "before the dry reveal";
+      EXPECT_EQ(block.stage, 1);
+    } else if (stage == CWYLDoc::kStageDetail) {
+      sawDetail = true;
+      EXPECT_EQ(block.pending, 0) << "after the dry reveal";
+      EXPECT_EQ(block.stage, 4);
+    }
+  }
+  EXPECT_TRUE(sawUnder);
+  EXPECT_TRUE(sawDetail);
+  ASSERT_EQ(restored.load(), underpaintIndex);
+  EXPECT_EQ(stageAfterRestore.load(), CWYLDoc::kStageUnderpaint);
+  // Two detail entries, each with its own dry reveal.
+  ASSERT_EQ(revealAtEntry.size(), 2u);
+  EXPECT_GT(revealAtEntry[0], 0);
+  EXPECT_GT(revealAtEntry[1], 0);
+  EXPECT_EQ(d.m_nStrokesLaid.load(), test::PlannedTurns(d, 3, 300));
+  EXPECT_TRUE(d.m_sRunError.empty()) << d.m_sRunError;
+}
+
+// A size graph that changes the brush sizes tells the painter pane through
+// its own notice; the painter-values code 3 keeps to the run's start and end.
+TEST(DocRunLoopRun, SizeGraphChangesGoToThePainterSizes) {
+  size_t codeThree[2] = {0, 0};
+  int notices[2] = {0, 0};
+  for (int graph = 0; graph < 2; ++graph) {
+    test::RunDoc r;
+    r.settings.m_nNumStrokes = 200;
+    r.settings.m_bSizeGraph = graph;
+    r.settings.m_bSizeGraphTied = 0;
+    for (int i = 0; i < 256; ++i) r.settings.m_pSizeGraph[i] = static_cast<uint8_t>(255 - i);
+    ASSERT_TRUE(r.Load("chelsea.png"));
+    int* n = &notices[graph];
+    test::HostOf(*r.doc).refreshPainterSizes = [n] { ++*n; };
+    ASSERT_TRUE(r.PaintToEnd());
+    const std::vector<int> codes = r.recorder.Codes();
+    codeThree[graph] = static_cast<size_t>(std::count(codes.begin(), codes.end(), kWorkerPainterValues));
+  }
+  EXPECT_EQ(notices[0], 0);
+  EXPECT_GT(notices[1], 0);
+  EXPECT_EQ(codeThree[1], codeThree[0]);
+}
+
+double MeanLevel(const CISImageEx& im) {
+  double sum = 0;
+  for (uint32_t y = 0; y < im.m_nHeight; ++y)
+    for (uint32_t x = 0; x < im.m_nWidth * 3; ++x) sum += im.GetPixels()[y * im.GetRowBytes() + x];
+  return sum / (3.0 * im.m_nWidth * im.m_nHeight);
+}
+
+// A changed Faithful/Impress value while paused makes the working input
+// again with the run's outline drawn into the detail input by the built-in
+// pencil outline (whatever the cycle type); the brushes stay, and a run
+// with flashback states keeps the new input for a restore.
+TEST(DocRunLoop, TemplateChangeRebuildsTheInputWithTheOutline) {
+  for (int outline : {4, 0}) {
+    test::RunDoc r;
+    ASSERT_TRUE(r.Load("astronaut.png"));
+    CWYLDoc& d = *r.doc;
+    const std::filesystem::path temp = test::ScratchDir(outline ? "run_loop_change4" : "run_loop_change0");
+    test::HostOf(d).tempFolder = [&] { return temp; };
+    ASSERT_TRUE(d.PrepareStrokeSlots(160, 120));
+    ASSERT_TRUE(d.AllocImageSlot(2, 8, 8));
+    test::FillSlot(d, 2, 0xFF102030u);
+    d.m_sRunTemplatePath = r.settings.m_sTemplatePath;
+    d.m_nRunPaletteIndex = r.settings.m_nPaletteIndex;
+    d.m_nBrushHue = r.settings.m_nBrushHue;
+    d.m_sRunImpression = r.settings.m_sImpression;
+    d.m_nRunSureal = r.settings.m_nSureal;
+    d.m_nRunDynamic = 10;
+    r.settings.m_nDynamic = 128;
+    r.settings.m_nOutline = outline;
+    d.m_run.cycleType = 0;
+    d.m_sOutlineVEVEV.clear();
+    d.m_bFlashback = 1;
+    d.m_imgDetailInput.Free();
+    ASSERT_TRUE(d.ChangeTemplateWhilePainting());
+    EXPECT_EQ(d.m_nRunDynamic, 128);
+    EXPECT_EQ(d.m_sTemplateChangeLabel, "+" + r.settings.m_sTemplatePath.stem().string());
+    EXPECT_EQ(d.GetImageSlot(2)->pixels()[0], 0xFF102030u) << "the brushes stay";
+    ASSERT_EQ(d.m_imgRunInput.m_nWidth, 160u);
+    const uint32_t* in = d.GetImageSlot(1100)->pixels();
+    const uint8_t* rgb = d.m_imgRunInput.GetPixels();
+    EXPECT_EQ(in[0], (uint32_t{rgb[0]} << 16) | (uint32_t{rgb[1]} << 8) | rgb[2]) << "slot 1100 holds the new input";
+    EXPECT_TRUE(std::filesystem::exists(temp / "wyl_temp_in.flb"));
+    if (outline) {
+      ASSERT_TRUE(d.m_imgDetailInput.HasImage());
+      EXPECT_EQ(d.m_imgDetailInput.m_nWidth, 160u);
+      EXPECT_LT(MeanLevel(d.m_imgDetailInput), MeanLevel(d.m_imgRunInput) - 1) << "the pencil lines darken";
+      EXPECT_TRUE(std::filesystem::exists(temp / "wyl_temp_in2.flb"));
+    } else {
+      EXPECT_FALSE(d.m_imgDetailInput.HasImage());
+    }
+    d.DeleteRunTempFiles();
+  }
+}
+
+// The template's own layer stack ("_CUSTOM_") is its layer companion: the
+// finish loads it into the run's stack without any pane and composes the
+// output through it (an inverting layer here).
+TEST(DocRunLoopRun, TemplateLayerCompanionJoinsTheOutput) {
+  test::RunDoc r;
+  // A private copy of the template with its companions, so that the stock
+  // folder stays untouched.
+  const std::filesystem::path stock = r.settings.m_sTemplatePath;
+  const std::filesystem::path folder = test::ScratchDir("run_loop_companion");
+  const std::string stem = stock.stem().string();
+  for (const auto& e : std::filesystem::directory_iterator(stock.parent_path()))
+    if (e.is_regular_file() && e.path().filename().string().rfind(stem + ".", 0) == 0)
+      std::filesystem::copy_file(e.path(), folder / e.path().filename(),
+                                 std::filesystem::copy_options::overwrite_existing);
+  const std::filesystem::path copy = folder / stock.filename();
+  std::string error;
+  ASSERT_TRUE(r.doc->SelectTemplateForRun(copy, 0, &error)) << error;
+  CLayerMaster layers;
+  layers.ResetToDefault();
+  layers.AddLayer(10);  // invert
+  ASSERT_TRUE(layers.SavePreset(folder / (stem + ".000.lyr"), &error)) << error;
+  r.settings.m_nNumStrokes = 150;
+  ASSERT_TRUE(r.Load("rocket.jpg"));
+  CWYLDoc& d = *r.doc;
+  test::HostOf(d).onRunStage = [&d](int stage) {
+    if (stage != CWYLDoc::kStageUnderpaint) return;
+    d.m_bApplyLayer = 1;
+    d.m_sLayerPreset = "_CUSTOM_";
+  };
+  ASSERT_TRUE(r.PaintToEnd());
+  EXPECT_TRUE(r.recorder.Messages().empty());
+  EXPECT_EQ(d.m_sRunLayerCompanion, folder / (stem + ".000.lyr"));
+  ASSERT_EQ(d.m_bAppliedLayers, 1);
+  ASSERT_TRUE(d.m_imgUnprocessedOutput.HasImage());
+  const uint8_t* a = d.m_output.GetPixels();
+  const uint8_t* b = d.m_imgUnprocessedOutput.GetPixels();
+  for (size_t i = 0; i < 3000; i += 7) ASSERT_NEAR(a[i], 255 - b[i], 1) << i;
+}
+
+}  // namespace
+}  // namespace wyl

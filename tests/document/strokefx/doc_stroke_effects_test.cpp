@@ -1,0 +1,244 @@
+// The document's stroke-effect steps: the flow-ink step in both picture forms
+// with its activity rule, status lines and banner, the swirl and sky step's
+// working sizes, gates and border rules, and the wobbly-edge warp's 360 rule.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "document/wyl_doc.h"
+#include "imaging/is_image_ex.h"
+#include "tests/support/test_data.h"
+#include "tests/support/doc_host.h"
+
+namespace wyl {
+namespace {
+
+void LoadPhoto(CISImageEx& img, const char* name) {
+  ASSERT_EQ(img.LoadFile(test::TestDataFile(name)), 0u);
+  ASSERT_EQ(img.m_nBits, 24u);
+}
+
+TEST(DocFlowInk, InactiveBlockChangesNothing) {
+  auto doc = std::make_unique<CWYLDoc>();
+  std::vector<std::string> status;
+  int banners = 0;
+  test::HostOf(*doc).statusLine1 = [&](const std::string& s) { status.push_back(s); };
+  test::HostOf(*doc).showStepBanner = [&](const std::string&, const std::string&, const std::string&) { ++banners; };
+  doc->m_advancedSwitches.m_bEdgeOn = 1;
+  doc->m_advancedSwitches.m_nEdgeStrength = 0;
+  CISImageEx img;
+  LoadPhoto(img, "photos/chelsea.png");
+  CISImageEx before;
+  ASSERT_EQ(before.Copy(img), 0u);
+  doc->RunFlowInk(img);
+  EXPECT_TRUE(status.empty());
+  EXPECT_EQ(banners, 0);
+  EXPECT_EQ(0, memcmp(img.GetPixels(), before.GetPixels(), size_t(img.m_nWidth) * img.m_nHeight * 3));
+}
+
+TEST(DocFlowInk, ImageAndBufferFormsGetTheSameInk) {
+  auto doc = std::make_unique<CWYLDoc>();
+  std::vector<std::string> status;
+  int banners = 0, hides = 0;
+  test::HostOf(*doc).statusLine1 = [&](const std::string& s) { status.push_back(s); };
+  test::HostOf(*doc).statusLine2 = [&](const std::string& s) { status.push_back(s); };
+  test::HostOf(*doc).showStepBanner = [&](const std::string& c, const std::string& sub, const std::string& pic) {
+    EXPECT_EQ(c, "Flow Ink");
+    EXPECT_EQ(sub, "pellix");
+    EXPECT_EQ(pic, "flowink.jpg");
+    ++banners;
+  };
+  test::HostOf(*doc).hideStepBanner = [&] { ++hides; };
+  doc->m_advancedSwitches.m_bEdgeOn = 1;
+  doc->m_advancedSwitches.m_nEdgeInk = 0;
+  doc->m_advancedSwitches.m_nBaseGamma = 120;
+  CISImageEx img;
+  LoadPhoto(img, "photos/astronaut.png");
+  const int w = int(img.m_nWidth), h = int(img.m_nHeight);
+  std::vector<uint8_t> bgra(size_t(w) * h * 4);
+  for (size_t i = 0; i < size_t(w) * h; ++i) {
+    bgra[i * 4] = img.GetPixels()[i * 3 + 2];
+    bgra[i * 4 + 1] = img.GetPixels()[i * 3 + 1];
+    bgra[i * 4 + 2] = img.GetPixels()[i * 3];
+    bgra[i * 4 + 3] = 0x5A;
+  }
+  CISImageEx orig;
+  ASSERT_EQ(orig.Copy(img), 0u);
+  doc->RunFlowInk(img);
+  doc->RunFlowInkOnBuffer(bgra.data(), w, h);
+  EXPECT_EQ(status, (std::vector<std::string>{"Flow", "Ink", "Flow", "Ink"}));
+  EXPECT_EQ(banners, 2);
+  EXPECT_EQ(hides, 2);
+  size_t changed = 0;
+  for (size_t i = 0; i < size_t(w) * h; ++i) {
+    ASSERT_EQ(bgra[i * 4 + 2], img.GetPixels()[i * 3]) << i;
+    ASSERT_EQ(bgra[i * 4 + 1], img.GetPixels()[i * 3 + 1]);
+    ASSERT_EQ(bgra[i * 4], img.GetPixels()[i * 3 + 2]);
+    ASSERT_EQ(bgra[i * 4 + 3], 0x5A);
+    changed += img.GetPixels()[i * 3] != orig.GetPixels()[i * 3];
+  }
+  EXPECT_GT(changed, size_t(w) * h / 4);  // the gamma alone moves most pixels
+  doc->RunFlowInkOnBuffer(bgra.data(), 7, 100);  // too small: nothing
+}
+
+TEST(DocFlowInk, SkyMaskKeepsTheInkOut) {
+  auto doc = std::make_unique<CWYLDoc>();
+  doc->m_advancedSwitches.m_bEdgeOn = 1;
+  doc->m_advancedSwitches.m_bSky = 1;
+  CISImageEx img;
+  LoadPhoto(img, "photos/chelsea.png");
+  CISImageEx a, b;
+  ASSERT_EQ(a.Copy(img), 0u);
+  ASSERT_EQ(b.Copy(img), 0u);
+  doc->RunFlowInk(a);  // sky on but no sky mask: inked everywhere
+  doc->m_skyMask.assign(16 * 16, 255);
+  doc->m_nSwirlMapW = doc->m_nSwirlMapH = 16;
+  doc->m_bSwirlMapsValid = 1;
+  doc->m_advancedSwitches.m_nSkySoften = 0;  // the field is empty: no sky strokes either
+  doc->RunFlowInk(b);  // all sky: no ink at all
+  EXPECT_EQ(0, memcmp(b.GetPixels(), img.GetPixels(), size_t(img.m_nWidth) * img.m_nHeight * 3));
+  EXPECT_NE(0, memcmp(a.GetPixels(), img.GetPixels(), size_t(img.m_nWidth) * img.m_nHeight * 3));
+}
+
+TEST(DocFlowInk, OnlySkyPaintsTheVortexStrokes) {
+  auto doc = std::make_unique<CWYLDoc>();
+  doc->m_advancedSwitches.m_bSky = 1;
+  doc->m_advancedSwitches.m_nSkyGate = 2;  // the whole frame is sky
+  doc->m_brushEngine.m_nSwirlSeed = 99;
+  doc->m_brushEngine.m_nSwirlCount = 4;
+  CISImageEx img;
+  LoadPhoto(img, "photos/rocket.jpg");
+  doc->BuildSwirlAndSkyMaps(&img, 0);
+  ASSERT_EQ(doc->m_bSwirlMapsValid, 1);
+  CISImageEx a, b;
+  ASSERT_EQ(a.Copy(img), 0u);
+  ASSERT_EQ(b.Copy(img), 0u);
+  doc->RunFlowInk(a);
+  doc->RunFlowInk(b);
+  const size_t n = size_t(img.m_nWidth) * img.m_nHeight * 3;
+  EXPECT_EQ(0, memcmp(a.GetPixels(), b.GetPixels(), n));  // fixed seed: same strokes
+  EXPECT_NE(0, memcmp(a.GetPixels(), img.GetPixels(), n));
+}
+
+TEST(DocSwirlSky, WorkingSizesGatesAndBorders) {
+  auto doc = std::make_unique<CWYLDoc>();
+  CISImageEx img;
+  ASSERT_EQ(img.Create(2000, 1000, 24), 0u);
+  memset(img.GetPixels(), 0, size_t(2000) * 1000 * 3);
+  for (size_t i = 0; i < size_t(2000) * 1000; ++i) img.GetPixels()[i * 3 + 2] = 200;
+  // Not needed: only a reset.
+  doc->BuildSwirlAndSkyMaps(&img, 0);
+  EXPECT_EQ(doc->m_bSwirlMapsValid, 0);
+  EXPECT_EQ(doc->m_nSwirlMapW, 0);
+
+  doc->m_advancedSwitches.m_bSky = 1;
+  doc->m_brushEngine.m_nSwirlMapSize = 512;
+  doc->BuildSwirlAndSkyMaps(&img, 0);
+  EXPECT_EQ(doc->m_bSwirlMapsValid, 1);
+  EXPECT_EQ(doc->m_nSwirlMapW, 512);
+  EXPECT_EQ(doc->m_nSwirlMapH, 256);
+  EXPECT_EQ(doc->m_swirlField.GetWidth(), 512);
+  ASSERT_EQ(doc->m_skyMask.size(), 512u * 256);
+  EXPECT_EQ(doc->m_skyMask[200 * 512 + 100], 255);  // a uniform picture is all sky
+
+  struct Case { int size, w, h, mw, mh; } cases[] = {
+      {512, 1000, 2000, 256, 512}, {10, 400, 300, 64, 48}, {5000, 3000, 100, 2048, 68},
+      {64, 4000, 40, 64, 8}};
+  for (const Case& c : cases) {
+    CISImageEx pic;
+    ASSERT_EQ(pic.Create(c.w, c.h, 24), 0u);
+    memset(pic.GetPixels(), 90, size_t(c.w) * c.h * 3);
+    doc->m_brushEngine.m_nSwirlMapSize = c.size;
+    doc->BuildSwirlAndSkyMaps(&pic, 0);
+    EXPECT_EQ(doc->m_nSwirlMapW, c.mw) << c.size << " " << c.w;
+    EXPECT_EQ(doc->m_nSwirlMapH, c.mh) << c.size << " " << c.w;
+  }
+
+  // Gate 2: the whole frame; with a border the outer b cells are not sky and
+  // the flat mask is 255 in its band.
+  doc->m_brushEngine.m_nSwirlMapSize = 512;
+  doc->m_advancedSwitches.m_nSkyGate = 2;
+  doc->BuildSwirlAndSkyMaps(&img, 40);  // b = max(1, 512 * 40 / 2000) = 10
+  const int mw = doc->m_nSwirlMapW;
+  EXPECT_EQ(doc->m_skyMask[100 * mw + 9], 0);
+  EXPECT_EQ(doc->m_skyMask[100 * mw + 10], 255);
+  EXPECT_EQ(doc->m_skyMask[100 * mw + mw - 11], 255);
+  EXPECT_EQ(doc->m_skyMask[100 * mw + mw - 10], 0);
+
+  // Tiny or missing input: reset only.
+  CISImageEx tiny;
+  ASSERT_EQ(tiny.Create(31, 40, 24), 0u);
+  doc->BuildSwirlAndSkyMaps(&tiny, 0);
+  EXPECT_EQ(doc->m_bSwirlMapsValid, 0);
+  EXPECT_TRUE(doc->m_skyMask.empty());
+  doc->BuildSwirlAndSkyMaps(nullptr, 0);
+  EXPECT_EQ(doc->m_nSwirlMapH, 0);
+}
+
+TEST(DocSwirlSky, RealPhotoSkyAndFixedSeedRepeats) {
+  auto doc = std::make_unique<CWYLDoc>();
+  doc->m_advancedSwitches.m_bSky = 1;
+  doc->m_brushEngine.m_nSwirlSeed = 4242;
+  CISImageEx img;
+  LoadPhoto(img, "photos/rocket.jpg");
+  doc->BuildSwirlAndSkyMaps(&img, 0);
+  ASSERT_EQ(doc->m_bSwirlMapsValid, 1);
+  const std::vector<uint8_t> sky = doc->m_skyMask;
+  const int mw = doc->m_nSwirlMapW, mh = doc->m_nSwirlMapH;
+  ASSERT_EQ(sky.size(), size_t(mw) * mh);
+  const std::vector<uint8_t> angles(doc->m_swirlField.GetAngleMap(),
+                                    doc->m_swirlField.GetAngleMap() + size_t(mw) * mh);
+  doc->BuildSwirlAndSkyMaps(&img, 0);
+  EXPECT_EQ(doc->m_skyMask, sky);
+  EXPECT_EQ(0, memcmp(doc->m_swirlField.GetAngleMap(), angles.data(), angles.size()));
+}
+
+TEST(DocWobble, WarpsExceptInTheCubeMode) {
+  auto doc = std::make_unique<CWYLDoc>();
+  CISImageEx img;
+  LoadPhoto(img, "photos/coffee.png");
+  const size_t n = size_t(img.m_nWidth) * img.m_nHeight * 3;
+  std::vector<uint8_t> a(img.GetPixels(), img.GetPixels() + n), b = a;
+  doc->m_b360Mode = 1;
+  doc->ApplyWobblyEdge(a.data(), int(img.m_nWidth), int(img.m_nHeight), 120);
+  EXPECT_EQ(0, memcmp(a.data(), img.GetPixels(), n));
+  doc->m_b360Mode = 0;
+  doc->ApplyWobblyEdge(b.data(), int(img.m_nWidth), int(img.m_nHeight), 120);
+  EXPECT_NE(0, memcmp(b.data(), img.GetPixels(), n));
+}
+
+}  // namespace
+}  // namespace wyl
+
+namespace wyl {
+namespace {
+
+TEST(DocDetailField, BuiltFromTheReferenceSlotOrFreed) {
+  auto doc = std::make_unique<CWYLDoc>();
+  ASSERT_TRUE(doc->PrepareStrokeSlots(96, 64));
+  uint32_t* ref = doc->GetImageSlot(1100)->pixels();
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 96; ++x) ref[y * 96 + x] = (x / 12) % 2 ? 0xFFE0E0E0u : 0xFF202020u;
+  doc->m_bDetailField = 0;
+  doc->BuildDetailField();
+  EXPECT_TRUE(doc->m_detailFieldMap.empty());
+  doc->m_bDetailField = 1;
+  doc->BuildDetailField();
+  ASSERT_EQ(doc->m_detailFieldMap.size(), 96u * 64);
+  EXPECT_EQ(doc->m_nDetailFieldW, 96);
+  int maxv = 0;
+  for (uint8_t v : doc->m_detailFieldMap) maxv = std::max<int>(maxv, v);
+  EXPECT_GT(maxv, 128);
+  // A working size of 31 on a side: no map.
+  ASSERT_TRUE(doc->PrepareStrokeSlots(96, 31));
+  doc->BuildDetailField();
+  EXPECT_TRUE(doc->m_detailFieldMap.empty());
+  EXPECT_EQ(doc->m_nDetailFieldH, 0);
+}
+
+}  // namespace
+}  // namespace wyl
