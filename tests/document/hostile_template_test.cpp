@@ -221,7 +221,9 @@ TEST_P(HostileTemplate, IsRefusedOrBoundedAndPaintsASmallPhoto) {
   if (!ended) doc.StopPainting(kStopGraceMs);
   ASSERT_TRUE(ended) << "the run did not end";
   ExpectBoundedWorkingValues(doc, settings);
-  if (*c.refusal) EXPECT_TRUE(HasMessage(recorder, c.refusal)) << "no message says the file was refused";
+  if (*c.refusal) {
+    EXPECT_TRUE(HasMessage(recorder, c.refusal)) << "no message says the file was refused";
+  }
   const CISImageEx& out = doc.m_imgRunInput;
   EXPECT_TRUE(out.HasImage());
 }

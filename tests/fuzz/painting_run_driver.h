@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "document/painter_settings.h"
+#include "document/recording_host.h"
 #include "document/wyl_doc.h"
 #include "imaging/is_image_ex.h"
 #include "platform/core/files_util.h"
@@ -135,9 +136,11 @@ inline bool RunPaintingOfTemplateSet(const uint8_t* data, size_t size) {
   const int variation = data[0] & 3;
   const int palette[4] = {0, 1, 2, 100};
   PainterSettings settings;
+  RecordingHost host;  // outlives the document
+  host.tempFolder = [folder] { return folder; };
   CWYLDoc doc;
   doc.SetPainterSettings(&settings);
-  doc.m_host.tempFolder = [folder] { return folder; };
+  doc.SetHost(&host);
   std::string error;
   if (!doc.SelectTemplateForRun(folder / base.filename(), variation % 3, &error)) return false;
   settings.m_nNumStrokes = 60;
