@@ -40,9 +40,12 @@ std::vector<uint8_t> JpegWithExif(const fs::path& dir) {
   EXPECT_FALSE(exif.empty());
   if (jpeg.size() < 2 || exif.empty()) return jpeg;
   const size_t len = exif.size() + 2;
-  std::vector<uint8_t> out{jpeg[0], jpeg[1], 0xFF, 0xE1, uint8_t(len >> 8), uint8_t(len & 0xFF)};
-  out.insert(out.end(), exif.begin(), exif.end());
-  out.insert(out.end(), jpeg.begin() + 2, jpeg.end());
+  // The APP1 segment goes right after the SOI marker.
+  std::vector<uint8_t> out(6 + exif.size() + jpeg.size() - 2);
+  const uint8_t head[6] = {jpeg[0], jpeg[1], 0xFF, 0xE1, uint8_t(len >> 8), uint8_t(len & 0xFF)};
+  std::copy(std::begin(head), std::end(head), out.begin());
+  std::copy(exif.begin(), exif.end(), out.begin() + 6);
+  std::copy(jpeg.begin() + 2, jpeg.end(), out.begin() + 6 + static_cast<std::ptrdiff_t>(exif.size()));
   return out;
 }
 

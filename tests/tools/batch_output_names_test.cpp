@@ -135,7 +135,7 @@ TEST_F(BatchOutputNames, SettingsThatLeaveTheFolderAreRefused) {
   EXPECT_FALSE(fs::exists(photos + "/escape"));
   EXPECT_TRUE(ListFolder(outside, "*", ListKind::kBoth).empty());
 
-  for (const std::string folder : {std::string(), std::string("Out"), std::string("a\nb")}) {
+  for (const std::string& folder : {std::string(), std::string("Out"), std::string("a\nb")}) {
     std::string err;
     EXPECT_EQ(MakeModulationOutputName(cat, "/t/a", 0, "", "", folder, 0, &err), "") << folder;
     EXPECT_FALSE(err.empty());

@@ -83,8 +83,12 @@ TEST(BlackMessageBox, ButtonSetsAnswersAndKeys) {
     }
     // The middle button keeps the red scheme, the left one the default.
     for (auto& s : shown) {
-      if (shown.size() >= 2 && &s == &shown[shown.size() - 2]) EXPECT_EQ(s.scheme, 1);
-      if (shown.size() == 3 && &s == &shown[0]) EXPECT_EQ(s.scheme, 0);
+      if (shown.size() >= 2 && &s == &shown[shown.size() - 2]) {
+        EXPECT_EQ(s.scheme, 1);
+      }
+      if (shown.size() == 3 && &s == &shown[0]) {
+        EXPECT_EQ(s.scheme, 0);
+      }
     }
     // Each button answers its own id.
     for (auto& s : shown) {

@@ -116,7 +116,9 @@ TEST(MacProgressCtrl, BarLengthFollowsRangeAndPosition) {
     p.SetRange(c.lower, c.upper);
     p.SetPos(c.pos);
     Bitmap b = p.Render();
-    if (c.width > 0) EXPECT_EQ(b.GetColor(c.width - 1, 5), kActive);
+    if (c.width > 0) {
+      EXPECT_EQ(b.GetColor(c.width - 1, 5), kActive);
+    }
     EXPECT_EQ(b.GetColor(c.width, 5), kLine);
   }
   // Vertical: full at the upper limit, the trough alone at the lower one.
