@@ -12,6 +12,7 @@
 #include <map>
 
 #include "platform/gui/application.h"
+#include "platform/gui/bar_style.h"
 #include "platform/gui/bitmap.h"
 #include "platform/gui/menu_build.h"
 #include "platform/gui/qt_bridge.h"
@@ -112,12 +113,29 @@ struct MainFrame::Impl {
   std::map<int, std::vector<QAction*>> menu_actions;
   std::map<int, std::vector<QAction*>> tool_actions;
   std::map<int, QToolBar*> toolbars;
-  std::vector<std::pair<int, QLabel*>> status;
+  std::vector<std::pair<int, QLabel*>> status;  // StatusPaneLabel
   Window* view = nullptr;
   CommandTarget* document = nullptr;
   std::unique_ptr<DockingPanes> panes;
   int idle_key = 0;
   QString theme_css;  // applied to bars added later
+  std::shared_ptr<CommandBarPaintManager> painter;
+  std::unique_ptr<BarStyle> style;  // draws the bars through `painter`
+  // Gives a bar widget and everything on it the bar style (or the default).
+  void Style(QWidget* w) {
+    if (!w) return;
+    QStyle* s = style.get();
+    if (s) w->setStyleSheet(QString());
+    w->setStyle(s);
+    for (QWidget* c : w->findChildren<QWidget*>()) c->setStyle(s);
+    for (QMenu* m : w->findChildren<QMenu*>()) m->setStyle(s);
+    if (auto* sb = qobject_cast<QStatusBar*>(w))
+      for (auto* pane : sb->findChildren<StatusPaneLabel*>()) {
+        pane->manager = painter;
+        pane->update();
+      }
+    w->update();
+  }
 };
 
 // ---- MainFrame --------------------------------------------------------------------------
@@ -129,6 +147,8 @@ MainFrame::MainFrame() : fimpl_(std::make_unique<Impl>()) {
 MainFrame::~MainFrame() {
   if (fimpl_->idle_key && Application::Instance())
     Application::Instance()->RemoveIdleHandler(fimpl_->idle_key);
+  // The bars let go of the style before it goes.
+  if (fimpl_->style && IsCreated()) SetBarPaintManager(nullptr);
   fimpl_->panes.reset();
 }
 
@@ -167,6 +187,7 @@ void MainFrame::SetMenu(const std::vector<MenuItem>& top) {
     };
     hook(m);
   }
+  if (fimpl_->style) fimpl_->Style(bar);
 }
 
 bool MainFrame::AddToolBar(int bar_id, std::string_view title, const std::vector<ToolItem>& items,
@@ -193,8 +214,9 @@ bool MainFrame::AddToolBar(int bar_id, std::string_view title, const std::vector
     QObject::connect(a, &QAction::triggered, [this, id] { RouteCommand(id); });
     fimpl_->tool_actions[id].push_back(a);
   }
-  if (!fimpl_->theme_css.isEmpty()) tb->setStyleSheet(fimpl_->theme_css);
+  if (!fimpl_->theme_css.isEmpty() && !fimpl_->style) tb->setStyleSheet(fimpl_->theme_css);
   mw->addToolBar(Qt::TopToolBarArea, tb);
+  if (fimpl_->style) fimpl_->Style(tb);
   fimpl_->toolbars[bar_id] = tb;
   return true;
 }
@@ -270,6 +292,34 @@ void MainFrame::SetBarTheme(const BarTheme& t) {
   fimpl_->theme_css = css;
 }
 
+void MainFrame::SetBarPaintManager(std::shared_ptr<CommandBarPaintManager> manager) {
+  auto* mw = qobject_cast<QMainWindow*>(LayerAccess::Of(*this)->w());
+  if (!mw) return;
+  // The widgets let go of the old style before it is deleted.
+  std::unique_ptr<BarStyle> old = std::move(fimpl_->style);
+  fimpl_->painter = std::move(manager);
+  if (fimpl_->painter) {
+    fimpl_->painter->RefreshMetrics();
+    fimpl_->style = std::make_unique<BarStyle>(fimpl_->painter);
+    mw->setStyleSheet(QString());
+    fimpl_->theme_css.clear();
+  }
+  fimpl_->Style(mw->menuBar());
+  for (auto& [id, tb] : fimpl_->toolbars) {
+    (void)id;
+    fimpl_->Style(tb);
+  }
+  fimpl_->Style(mw->statusBar());
+  // The separators between docked windows are the dock area's.
+  mw->setStyle(fimpl_->style.get());
+  for (auto& [id, label] : fimpl_->status) {
+    (void)id;
+    static_cast<StatusPaneLabel*>(label)->manager = fimpl_->painter;
+  }
+}
+
+CommandBarPaintManager* MainFrame::GetBarPaintManager() const { return fimpl_->painter.get(); }
+
 void MainFrame::SetStatusPanes(const std::vector<StatusPane>& panes) {
   auto* mw = qobject_cast<QMainWindow*>(LayerAccess::Of(*this)->w());
   if (!mw) return;
@@ -281,7 +331,9 @@ void MainFrame::SetStatusPanes(const std::vector<StatusPane>& panes) {
   }
   fimpl_->status.clear();
   for (const StatusPane& p : panes) {
-    auto* label = new QLabel(ToQ(p.text), sb);
+    auto* label = new StatusPaneLabel(ToQ(p.text), sb);
+    label->manager = fimpl_->painter;
+    if (fimpl_->style) label->setStyle(fimpl_->style.get());
     label->setObjectName(QStringLiteral("pane_%1").arg(p.id));
     if (!p.stretch) label->setFixedWidth(p.width);
     sb->addWidget(label, p.stretch ? 1 : 0);

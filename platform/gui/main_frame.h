@@ -21,6 +21,7 @@
 namespace wyl {
 
 class Bitmap;
+class CommandBarPaintManager;
 
 struct ToolItem {
   ToolItem(int id_ = 0, std::string t = {}, int icon_ = 0, bool check = false)
@@ -80,6 +81,12 @@ class MainFrame : public Window {
 
   // Colours of every bar of the frame, now and for bars added later.
   void SetBarTheme(const BarTheme& theme);
+  // A paint manager that measures and draws the menu bar, its menus, the tool
+  // bars and the status bar from now on (bars added later too); it takes the
+  // place of the colours of SetBarTheme. Null gives the bars back to the
+  // toolkit's look. RefreshMetrics is called once here.
+  void SetBarPaintManager(std::shared_ptr<CommandBarPaintManager> manager);
+  CommandBarPaintManager* GetBarPaintManager() const;
 
   void SetStatusPanes(const std::vector<StatusPane>& panes);
   void SetPaneText(int pane_id, std::string_view text);

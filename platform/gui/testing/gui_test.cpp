@@ -22,6 +22,7 @@
 #include <QWindow>
 
 #include "platform/gui/application.h"
+#include "platform/gui/bitmap.h"
 #include "platform/gui/dialog.h"
 #include "platform/gui/qt_bridge.h"
 #include "platform/gui/html_view.h"
@@ -289,6 +290,28 @@ void AboutToShowMenu(MainFrame& frame, int index) {
   if (index < 0 || index >= actions.size() || !actions[index]->menu()) return;
   emit actions[index]->menu()->aboutToShow();
   Settle();
+}
+
+Bitmap RenderMenu(MainFrame& frame, int index, int hot) {
+  Bitmap out;
+  auto* mw = qobject_cast<QMainWindow*>(static_cast<QWidget*>(frame.GetHandle()));
+  if (!mw || !mw->menuBar()) return out;
+  auto actions = mw->menuBar()->actions();
+  if (index < 0 || index >= actions.size() || !actions[index]->menu()) return out;
+  QMenu* m = actions[index]->menu();
+  emit m->aboutToShow();
+  m->ensurePolished();
+  m->adjustSize();
+  auto items = m->actions();
+  m->setActiveAction(hot >= 0 && hot < items.size() ? items[hot] : nullptr);
+  QImage img(m->size(), QImage::Format_ARGB32);
+  img.fill(Qt::transparent);
+  m->render(&img);
+  m->setActiveAction(nullptr);
+  out.Create(img.width(), img.height());
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x) out.SetPixel(x, y, img.pixel(x, y));
+  return out;
 }
 
 bool ClickLink(HtmlView& view, const std::string& href) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/core/geometry.h"
+#include "platform/gui/bitmap.h"
 #include "platform/gui/gui_defs.h"
 
 namespace wyl {
@@ -74,6 +75,10 @@ bool ClosePaneAsUser(MainFrame& frame, int pane_id);
 // Announces the opening of top-level menu `index` of a frame (its command
 // update pass runs), without showing it.
 void AboutToShowMenu(MainFrame& frame, int index);
+// Renders top-level menu `index` of a frame as it would show (after its
+// update pass), with item `hot` (counted over all items, separators too)
+// under the pointer, -1 for none; empty when there is no such menu.
+Bitmap RenderMenu(MainFrame& frame, int index, int hot = -1);
 
 // Clicks the first link whose target is `href` in an HTML view; false when
 // the page holds no such link.
