@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/gui/control_theme.h"
 #include "platform/gui/dc.h"
 #include "ui/black_list_box.h"
 #include "ui/black_palette.h"
@@ -68,8 +69,88 @@ void CBlackComboBox::ResetContent() {
 
 int CBlackComboBox::SetCurSel(int index) {
   m_nCurSel = index >= 0 && index < GetCount() ? index : -1;
+  if (m_pEdit && m_nCurSel >= 0) SetEditText(GetLBText(m_nCurSel));
   if (IsCreated()) Invalidate();
   return m_nCurSel;
+}
+
+// ---- The edit field of an editable combo ------------------------------------------------
+
+bool CBlackComboBox::OnCreate() {
+  if (!Control::OnCreate()) return false;
+  if (!(GetStyle() & ws::kDropDown)) return true;
+  m_pEdit = std::make_unique<Edit>();
+  Rect e = GetClientRect();
+  GetEditRect(e);
+  e.left += 1;
+  if (!m_pEdit->Create(this, e, 1001, {}, ws::kChild | ws::kVisible | ws::kTabStop)) {
+    m_pEdit.reset();
+    return true;
+  }
+  ControlTheme theme = DarkControlTheme();
+  theme.field = m_crFace;
+  theme.field_text = m_crText;
+  theme.background = m_crFace;
+  theme.border = m_crFace;
+  ApplyControlTheme(*m_pEdit, theme);
+  m_pEdit->SetFont(GetFont());
+  if (m_nCurSel >= 0) SetEditText(GetLBText(m_nCurSel));
+  return true;
+}
+
+void CBlackComboBox::OnSize(int cx, int cy) {
+  Control::OnSize(cx, cy);
+  if (!m_pEdit) return;
+  Rect e(0, 0, cx, cy);
+  GetEditRect(e);
+  e.left += 1;
+  m_pEdit->MoveWindow(e);
+}
+
+void CBlackComboBox::SetEditText(const std::string& text) {
+  if (!m_pEdit) return;
+  m_bSettingText = true;
+  m_pEdit->SetWindowText(text);
+  m_bSettingText = false;
+}
+
+void CBlackComboBox::SetWindowText(std::string_view text) {
+  if (m_pEdit) SetEditText(std::string(text));
+  else Control::SetWindowText(text);
+}
+
+std::string CBlackComboBox::GetWindowText() const {
+  return m_pEdit ? m_pEdit->GetWindowText() : Control::GetWindowText();
+}
+
+bool CBlackComboBox::PreTranslateMessage(const InputMessage& m) {
+  if (m_pEdit && m.target == m_pEdit.get() && m_bAutoComplete &&
+      (m.vk == vk::kBack || m.vk == vk::kDelete) && m.kind != InputMessage::Kind::Wheel)
+    m_bDeleting = m.kind == InputMessage::Kind::KeyDown;
+  // The key goes on to the field (Tab, Enter and Escape keep their dialog meaning).
+  return Control::PreTranslateMessage(m);
+}
+
+void CBlackComboBox::OnEditUpdate() {
+  if (!m_bAutoComplete || m_bDeleting || !m_pEdit) return;
+  const std::string typed = m_pEdit->GetWindowText();
+  if (typed.empty()) return;
+  int start = -1, end = -1;
+  m_pEdit->GetSel(&start, &end);
+  int found = -1;
+  for (int i = 0; i < GetCount() && found < 0; ++i)
+    if (m_items[size_t(i)].text.compare(0, typed.size(), typed) == 0) found = i;
+  if (found >= 0) {
+    m_nCurSel = found;
+    SetEditText(GetLBText(found));
+    Invalidate();
+  } else {
+    SetEditText(typed);
+    if (start >= 0) m_pEdit->SetSel(start, end);
+  }
+  const int len = int(typed.size());
+  if (start >= 0 && end < len) m_pEdit->SetSel(start, end);
+  else if (found >= 0) m_pEdit->SetSel(len, -1);
 }
 
 std::string CBlackComboBox::GetLBText(int index) const {
@@ -138,7 +219,10 @@ void CBlackComboBox::CloseUp(bool choose) {
   m_pPopup->ShowWindow(false);
   std::unique_ptr<ComboPopup> gone = std::move(m_pPopup);
   gone.reset();
-  if (IsCreated()) SetFocus();
+  if (IsCreated()) {
+    if (m_pEdit) m_pEdit->SetFocus();
+    else SetFocus();
+  }
   if (choose && chosen >= 0) ChooseByUser(chosen);
   if (IsCreated()) Invalidate();
 }
@@ -153,6 +237,16 @@ intptr_t CBlackComboBox::OnMessage(int message, intptr_t w, intptr_t l) {
 
 bool CBlackComboBox::OnCommand(int id, int code, Window* sender) {
   if (m_pPopup && sender == m_pPopup.get()) return true;  // the popup's own selection moves
+  if (m_pEdit && sender == m_pEdit.get()) {
+    if (code == EN_CHANGE && !m_bSettingText) {
+      OnEditUpdate();
+      NotifyParent(CBN_EDITCHANGE);
+    } else if (code == EN_SETFOCUS || code == EN_KILLFOCUS) {
+      m_bFocused = code == EN_SETFOCUS;
+      RedrawWindow();
+    }
+    return true;
+  }
   return Control::OnCommand(id, code, sender);
 }
 
@@ -212,7 +306,7 @@ void CBlackComboBox::OnPaint(Dc& target) {
   // The selected item in the edit area.
   Rect e = rc;
   GetEditRect(e);
-  if (m_nCurSel < 0) return;
+  if (m_nCurSel < 0 || m_pEdit) return;  // an editable combo's field draws itself
   DrawItemInfo info;
   info.index = m_nCurSel;
   info.rect = e;
@@ -273,7 +367,8 @@ void CBlackComboBox::OnTimer(int id) {
 }
 
 void CBlackComboBox::OnLButtonDown(unsigned keys, Point pt) {
-  SetFocus();
+  if (m_pEdit) m_pEdit->SetFocus();
+  else SetFocus();
   ShowDropDown(!GetDroppedState());
 }
 

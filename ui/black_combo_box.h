@@ -3,6 +3,13 @@
 // has the focus, brighter while the list is down) and shows its list in a
 // dark popup. The owner hears CBN_DROPDOWN and CBN_SELCHANGE; focus and
 // close-up notifications stay inside the control.
+//
+// Created with ws::kDropDown the combo is editable: a dark edit field (id
+// 1001) fills its edit area, the window text is the field's text, and with
+// SetAutoComplete(true) typed text is completed from the list (the first
+// item that begins with it; the completed tail stays selected for
+// overtyping; Backspace and Delete remove text without completing again).
+// The owner hears CBN_EDITCHANGE for every change of the field.
 #pragma once
 
 #include <memory>
@@ -51,6 +58,11 @@ class CBlackComboBox : public Control, public ExchangeControl {
   int GetLastState() const { return m_nState; }
   Window* GetPopup() const;
 
+  // The edit field of an editable combo (null for a drop-down list).
+  Edit* GetEditCtrl() const { return m_pEdit.get(); }
+  void SetWindowText(std::string_view text) override;
+  std::string GetWindowText() const override;
+
   int GetExchangeValue() const override { return m_nCurSel; }
   void SetExchangeValue(int v) override { SetCurSel(v); }
 
@@ -77,6 +89,11 @@ class CBlackComboBox : public Control, public ExchangeControl {
   void OnEnable(bool enabled) override;
   intptr_t OnMessage(int message, intptr_t w, intptr_t l) override;
   bool OnCommand(int id, int code, Window* sender) override;
+  bool OnCreate() override;
+  void OnSize(int cx, int cy) override;
+  bool PreTranslateMessage(const InputMessage& m) override;
+  // Completion of the typed text from the list (editable combos).
+  virtual void OnEditUpdate();
 
  private:
   friend class ComboPopup;
@@ -95,6 +112,10 @@ class CBlackComboBox : public Control, public ExchangeControl {
   bool m_bHotShown = false;
   bool m_bFocused = false;
   bool m_bMouseInside = false;
+  bool m_bDeleting = false;    // Backspace or Delete is held
+  bool m_bSettingText = false; // the field's text is being set by the control
+  std::unique_ptr<Edit> m_pEdit;
+  void SetEditText(const std::string& text);
   std::unique_ptr<ComboPopup> m_pPopup;
 };
 

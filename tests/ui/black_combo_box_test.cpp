@@ -106,3 +106,69 @@ TEST_F(ComboFixture, KeysAndWheelStepTheSelection) {
   // Focus changes stay inside the control.
   for (int code : Codes()) EXPECT_TRUE(code == CBN_SELCHANGE) << code;
 }
+
+namespace {
+
+struct EditableComboFixture : ::testing::Test {
+  Host host{{220, 60}};
+  CBlackComboBox c;
+  void SetUp() override {
+    ASSERT_TRUE(c.Create(&host, Rect(10, 10, 160, 32), 1041, {}, ws::kChild | ws::kVisible | ws::kDropDown));
+    for (const char* s : {"Oil", "Ink", "Inkwash", "Pastel"}) c.AddString(s);
+    c.SetAutoComplete(true);
+    ASSERT_TRUE(guitest::ShowAndWait(host));
+    ASSERT_NE(c.GetEditCtrl(), nullptr);
+    c.GetEditCtrl()->SetFocus();
+    uitest::Pump(10);
+  }
+  int EditChanges() const {
+    int n = 0;
+    for (auto& note : host.notes)
+      if (note.kind == uitest::Note::Command && note.id_or_code == 1041 && note.code_or_pos == CBN_EDITCHANGE) ++n;
+    return n;
+  }
+};
+
+}  // namespace
+
+TEST_F(EditableComboFixture, TypingCompletesFromTheListAndKeepsTheTailSelected) {
+  guitest::TypeText(*c.GetEditCtrl(), "Pa");
+  uitest::Pump(10);
+  EXPECT_EQ(c.GetWindowText(), "Pastel");
+  EXPECT_EQ(c.GetCurSel(), 3);
+  int start = 0, end = 0;
+  c.GetEditCtrl()->GetSel(&start, &end);
+  EXPECT_EQ(start, 2);
+  EXPECT_EQ(end, 6);
+  EXPECT_GE(EditChanges(), 2);
+  // Backspace removes the completed tail instead of completing again.
+  guitest::KeyClick(*c.GetEditCtrl(), vk::kBack);
+  uitest::Pump(10);
+  EXPECT_EQ(c.GetWindowText(), "Pa");
+  // Typing on overwrites nothing that was typed: "Ink" completes to the first match.
+  c.SetWindowText("");
+  guitest::TypeText(*c.GetEditCtrl(), "In");
+  uitest::Pump(10);
+  EXPECT_EQ(c.GetWindowText(), "Ink");
+  EXPECT_EQ(c.GetCurSel(), 1);
+}
+
+TEST_F(EditableComboFixture, TextThatBeginsNoItemStaysAsTyped) {
+  guitest::TypeText(*c.GetEditCtrl(), "Wat");
+  uitest::Pump(10);
+  EXPECT_EQ(c.GetWindowText(), "Wat");
+  EXPECT_EQ(c.GetCurSel(), -1);
+  int start = 0, end = 0;
+  c.GetEditCtrl()->GetSel(&start, &end);
+  EXPECT_EQ(start, 3);
+  EXPECT_EQ(end, 3);
+  // Without completion the field keeps exactly what is typed.
+  c.SetAutoComplete(false);
+  c.SetWindowText("");
+  guitest::TypeText(*c.GetEditCtrl(), "O");
+  uitest::Pump(10);
+  EXPECT_EQ(c.GetWindowText(), "O");
+  // A choice from the list fills the field.
+  c.SetCurSel(2);
+  EXPECT_EQ(c.GetWindowText(), "Inkwash");
+}
