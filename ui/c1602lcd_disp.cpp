@@ -3,6 +3,7 @@
 #include <chrono>
 #include <vector>
 
+#include "imaging/is_image_ex.h"
 #include "platform/gui/dc.h"
 #include "ui/kit_window.h"
 
@@ -82,6 +83,15 @@ void C1602lcdDisp::RenderText(std::string_view text) {
   if (ah >= int(aw * ratio)) tw = aw, th = int(aw * ratio);
   else tw = int(ah / ratio), th = ah;
   m_image = img.Scaled(std::max(1, tw), std::max(1, th), true);
+  if (m_nSharpen > 0) {
+    // Through a 24-bit image and back: the display keeps no alpha.
+    const int iw = m_image.Width(), ih = m_image.Height();
+    std::vector<uint8_t> bgra(size_t(iw) * size_t(ih) * 4);
+    CISImageEx im;
+    if (m_image.ToBottomUpRows(bgra.data(), iw * 4) && im.CreateFromBGRA(bgra.data(), iw, ih) == 0 &&
+        im.Sharpen(5) == 0 && im.CopyToBGRA(bgra.data(), iw, ih) == 0)
+      m_image.FromBottomUpRows(bgra.data(), iw, ih, iw * 4);
+  }
   Invalidate(false);
 }
 

@@ -28,6 +28,9 @@ class C1602lcdDisp : public Window {
   int GetRenderCount() const { return m_nRenders; }
   CDotMatrixText& Renderer() { return m_renderer; }
 
+  // Above 0 the scaled text is sharpened (amount 5) to keep its dots crisp.
+  int m_nSharpen = 10;
+
  protected:
   bool OnEraseBackground(Dc&) override { return true; }
   void OnPaint(Dc& dc) override;

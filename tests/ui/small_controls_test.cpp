@@ -2,6 +2,8 @@
 // dot-matrix renderer and the LCD display.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <vector>
 
 #include "tests/support/golden.h"
@@ -128,4 +130,29 @@ TEST(C1602lcdDisp, PadsThrottlesAndRendersTheLastOfABurst) {
   uitest::Pump(40);
   green.SetText("Oil Paint Filter");
   EXPECT_TRUE(test::MatchesGolden(uitest::Strip({lcd.Render(), green.Render()}, true), "lcd_display"));
+}
+
+TEST(C1602lcdDisp, ScaledTextIsSharpenedUnlessSwitchedOff) {
+  Host host({380, 60});
+  C1602lcdDisp sharp, soft;
+  soft.m_nSharpen = 0;
+  EXPECT_EQ(sharp.m_nSharpen, 10);
+  ASSERT_TRUE(sharp.Create(Rect(5, 5, 205, 45), &host));
+  ASSERT_TRUE(soft.Create(Rect(5, 5, 205, 45), &host));
+  sharp.SetText("Wylvora 88");
+  soft.SetText("Wylvora 88");
+  const Bitmap& a = sharp.GetDisplayImage();
+  const Bitmap& b = soft.GetDisplayImage();
+  ASSERT_EQ(a.GetSize(), b.GetSize());
+  ASSERT_FALSE(a.IsEmpty());
+  // Sharpening widens the contrast between neighbouring pixels.
+  auto contrast = [](const Bitmap& m) {
+    long sum = 0;
+    for (int y = 0; y < m.Height(); ++y)
+      for (int x = 1; x < m.Width(); ++x) sum += std::abs(int(GetGValue(m.GetColor(x, y))) - GetGValue(m.GetColor(x - 1, y)));
+    return sum;
+  };
+  EXPECT_GT(contrast(a), contrast(b));
+  // Every pixel stays opaque (the display has no alpha).
+  EXPECT_EQ(a.GetPixel(a.Width() / 2, a.Height() / 2) >> 24, 255u);
 }
