@@ -205,6 +205,12 @@ void CBlackProfile::RenderPicture() {
           for (int k = 0; k < 3; ++k) c[k] = (ov[k] * a + c[k] * (255 - a)) >> 8;
         }
       }
+      if (!m_hue.empty()) {
+        const uint8_t* hp = &m_hue[(size_t(i) * size_t(W) + size_t(j)) * 4];
+        const int hue[3] = {hp[2], hp[1], hp[0]};
+        for (int k = 0; k < 3; ++k)
+          c[k] = m_bSwitch[3] ? (c[k] * (255 - v) + hue[k] * v) >> 8 : (c[k] * kHueWeight + hue[k] * (255 - kHueWeight)) >> 8;
+      }
       auto mix = [&](const int* f, int alpha) {
         for (int k = 0; k < 3; ++k) c[k] = (f[k] * alpha + c[k] * (255 - alpha)) >> 8;
       };
@@ -246,7 +252,75 @@ void CBlackProfile::OnSize(int cx, int cy) {
   Window::OnSize(cx, cy);
   m_nWidth = cx, m_nHeight = cy;
   m_picture.Create(cx, cy);
+  if (!m_hue.empty()) BuildHuePicture();
   UpdateCurve();
+}
+
+namespace {
+// The integer HLS model on scales of 360 (hue, lightness, saturation) and
+// 255 (the channels), evaluated in floating point.
+double HueToChannel(double m1, double m2, double hue) {
+  if (hue < 0) hue += 360;
+  if (hue > 360) hue -= 360;
+  if (hue < 60) return m1 + ((m2 - m1) * hue + 30) / 60;
+  if (hue < 180) return m2;
+  if (hue < 240) return m1 + ((m2 - m1) * (240 - hue) + 30) / 60;
+  return m1;
+}
+}  // namespace
+
+void CBlackProfile::BuildHuePicture() {
+  const int W = m_nWidth, H = m_nHeight;
+  m_hue.assign(size_t(std::max(0, W)) * size_t(std::max(0, H)) * 4, 0);
+  if (W <= 0 || H <= 0) return;
+  const double L = 250, S = 360;
+  const double m2 = L > 180 ? L + S - (L * S + 180) / 360 : (L * (360 + S) + 180) / 360;
+  const double m1 = 2 * L - m2;
+  for (int j = 0; j < H; ++j)
+    for (int i = 0; i < W; ++i) {
+      double hue = double(i) * 360 / W;
+      if (m_dHueShift > 0) hue += (double(j) / H - 0.5) * 360 * m_dHueShift;
+      const double r = (HueToChannel(m1, m2, hue + 120) * 255 + 180) / 360;
+      const double g = (HueToChannel(m1, m2, hue) * 255 + 180) / 360;
+      const double b = (HueToChannel(m1, m2, hue - 120) * 255 + 180) / 360;
+      uint8_t* p = &m_hue[(size_t(j) * size_t(W) + size_t(i)) * 4];
+      p[0] = uint8_t(std::clamp(int(b), 0, 255));
+      p[1] = uint8_t(std::clamp(int(g), 0, 255));
+      p[2] = uint8_t(std::clamp(int(r), 0, 255));
+      p[3] = 255;
+    }
+}
+
+void CBlackProfile::SetHuePicture(bool enable, double shift) {
+  if (enable) {
+    m_dHueShift = shift;
+    BuildHuePicture();
+  } else {
+    m_hue.clear();
+    m_dHueShift = 0;
+  }
+  Refresh();
+  if (IsCreated()) Invalidate();
+}
+
+void CBlackProfile::DrawEndMarker(Dc& dc, int x, int y, int dir, Colorref colour) const {
+  const Rect rc = GetClientRect();
+  const bool bottom = y >= rc.bottom - 5, top = y <= rc.top + 5;
+  if (bottom || top) {
+    // A 6 x 6 square with a red centre against the edge, reaching inwards.
+    const int t = bottom ? rc.bottom - 7 : rc.top + 1;
+    const int anchor = x >= rc.right - 2 ? rc.right - 1 : rc.left + 1;
+    const int l = dir > 0 ? anchor : anchor - 6;
+    const Rect sq(l, t, l + 6, t + 6);
+    dc.FillSolidRect(sq, colour);
+    dc.FillSolidRect(Rect(sq.left + 1, sq.top + 1, sq.right - 1, sq.bottom - 1), RGB(255, 0, 0));
+    return;
+  }
+  for (int k = 0; k < 4; ++k) {
+    const int col = dir > 0 ? x + k : x - 1 - k;
+    const int half = k;  // heights 1, 3, 5, 7 away from the tip
+    dc.FillSolidRect(Rect(col, y - half, col + 1, y + half + 1), colour);
+  }
 }
 
 void CBlackProfile::OnPaint(Dc& target) {
@@ -258,21 +332,50 @@ void CBlackProfile::OnPaint(Dc& target) {
   if (IsWindowEnabled() && m_bEditable) {
     const int W = m_nWidth, H = m_nHeight;
     CSmoothGraphics g(dc);
+    auto px_of = [&](int k) { return k == 0 ? int(m_points[0].x * W) : int(1 + m_points[size_t(k)].x * W); };
+    auto py_of = [&](int k) { return int(H - m_points[size_t(k)].y * H); };
+    // Guide lines where two neighbours lie level or in one table column.
+    dc.SelectPen(Pen(PenStyle::Dot, 1, RGB(128, 128, 128)));
+    dc.SetBkColor(RGB(64, 64, 64));
+    dc.SetBkMode(BkMode::Opaque);
+    for (int k = 0; k + 1 < GetPointCount(); ++k) {
+      const int x0 = px_of(k), y0 = py_of(k), x1 = px_of(k + 1), y1 = py_of(k + 1);
+      if (std::abs(y0 - y1) < 4) dc.Line(Point(x0 - W / 30, y0), Point(x1 + W / 30, y0));
+      if (int(m_points[size_t(k)].x * 256) == int(m_points[size_t(k + 1)].x * 256))
+        dc.Line(Point(x1, std::min(y0, y1) - W / 30), Point(x1, std::max(y0, y1) + W / 30));
+    }
+    dc.SetBkMode(BkMode::Transparent);
+    const int last = GetPointCount() - 1;
     for (int k = 0; k < GetPointCount(); ++k) {
       const Pt& p = m_points[size_t(k)];
       const int px = k == 0 ? int(p.x * W) : int(1 + p.x * W);
       const int py = int(H - p.y * H);
       const float cx = float(std::clamp(px, 3, W - 3));
       if (k == m_nDrag && m_bDragging) {
-        dc.FillSolidRect(Rect(px - 1, py - 2, px + 2, py + 1), RGB(164, 82, 0));
-        dc.SetPixel(Point(px, py - 1), RGB(255, 233, 210));
-        if (m_nDeleteMark == k) {
-          g.g().DrawLine(Argb(255, 255, 0, 0), 2, PointF{float(px - 5), float(py - 5)}, PointF{float(px + 5), float(py + 5)});
-          g.g().DrawLine(Argb(255, 255, 0, 0), 2, PointF{float(px + 5), float(py - 5)}, PointF{float(px - 5), float(py + 5)});
+        const int dx = int(p.x * W);
+        if (k == 0 || k == last) {
+          DrawEndMarker(dc, k == 0 ? px + 1 : px - 1, py, k == 0 ? 1 : -1, RGB(255, 176, 87));
+        } else {
+          dc.FillSolidRect(Rect(dx - 1, py - 2, dx + 2, py + 1), RGB(164, 82, 0));
+          dc.SetPixel(Point(dx, py - 1), RGB(255, 233, 210));
+          if (m_nDeleteMark == k) {
+            g.g().DrawLine(Argb(255, 255, 0, 0), 2, PointF{float(dx - 5), float(py - 5)}, PointF{float(dx + 5), float(py + 5)});
+            g.g().DrawLine(Argb(255, 255, 0, 0), 2, PointF{float(dx + 5), float(py - 5)}, PointF{float(dx - 5), float(py + 5)});
+          } else {
+            const Colorref tick = RGB(255, 176, 87);
+            dc.FillSolidRect(Rect(dx, py - 8, dx + 1, py - 3), tick);
+            dc.FillSolidRect(Rect(dx, py + 2, dx + 1, py + 7), tick);
+            dc.FillSolidRect(Rect(dx - 7, py - 1, dx - 2, py), tick);
+            dc.FillSolidRect(Rect(dx + 3, py - 1, dx + 8, py), tick);
+          }
         }
       } else if (k == m_nHover && !m_bDragging) {
-        g.FillCircle(cx, float(py), 4, RGB(255, 0, 0));
-        g.g().DrawEllipse(Argb(255, 255, 255, 255), 1, RectF(cx - 4, float(py) - 4, 8, 8));
+        if (k == 0 || k == last) {
+          DrawEndMarker(dc, k == 0 ? px + 1 : px - 1, py, k == 0 ? 1 : -1, RGB(192, 192, 180));
+        } else {
+          g.FillCircle(cx, float(py), 4, RGB(255, 0, 0));
+          g.g().DrawEllipse(Argb(255, 255, 255, 255), 1, RectF(cx - 4, float(py) - 4, 8, 8));
+        }
       } else {
         g.FillCircle(cx, float(py), 2, RGB(0, 0, 0));
         g.g().DrawEllipse(Argb(255, 255, 255, 255), 1, RectF(cx - 2, float(py) - 2, 4, 4));
@@ -353,6 +456,8 @@ void CBlackProfile::OnMouseMove(unsigned keys, Point pt) {
       if (x + d > m_points[size_t(m_nDrag + 1)].x) x = m_points[size_t(m_nDrag + 1)].x;
       p.x = x;
     }
+    if (!m_hue.empty() && (m_nDrag == 0 || m_nDrag == n - 1))
+      m_points[size_t(m_nDrag == 0 ? n - 1 : 0)].y = p.y;  // the hue wraps: both ends move together
     m_nDeleteMark = -1;
     const double near_px = 8.0 / m_nWidth;
     for (int nb : {m_nDrag - 1, m_nDrag + 1}) {

@@ -37,6 +37,16 @@ class CBlackProfile : public Window {
   virtual bool EnableWindow(bool on);
   void SetDisplayOptions(bool s1, bool s2, bool s3, bool s4);
   void SetCentredMode(bool on);
+  // A hue picture mixed into the curve's picture (column i carries hue
+  // i * 360 / width; with shift above 0 the hue also turns with the height).
+  // Without enable it is freed. While one exists the two ends move together.
+  void SetHuePicture(bool enable, double shift);
+  bool HasHuePicture() const { return !m_hue.empty(); }
+  // The small triangle (or, at the top and bottom edges, the square) that
+  // marks an end point; direction +1 points right, -1 left.
+  void DrawEndMarker(Dc& dc, int x, int y, int direction, Colorref colour) const;
+  // The fixed weight of the picture when switch 4 is off.
+  static constexpr int kHueWeight = 160;
   void SetMarkerX(double f) { m_dMarkerX = f; }
   void SetMarkerY(double f) { m_dMarkerY = f; }
   void SortPoints();
@@ -83,6 +93,9 @@ class CBlackProfile : public Window {
 
   std::vector<Pt> m_points;
   Bitmap m_picture;
+  std::vector<uint8_t> m_hue;  // width x height x 4, blue, green, red, rows from the bottom
+  double m_dHueShift = 0;
+  void BuildHuePicture();
   int m_nWidth = 0, m_nHeight = 0;
   int m_nDeleteMark = -1;
   int m_nHover = -2;

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "platform/core/archive.h"
+#include "platform/gui/dc.h"
 #include "tests/support/golden.h"
 #include "tests/ui/ui_test_host.h"
 #include "ui/black_profile.h"
@@ -174,4 +175,52 @@ TEST_F(ProfileFixture, Looks) {
   guitest::MouseMove(host, At(0.3, 0.15));
   uitest::Pump();
   EXPECT_TRUE(test::WindowMatchesGolden(p, "black_profile"));
+}
+
+TEST_F(ProfileFixture, HuePictureMixesByTheCurveAndTiesTheEnds) {
+  p.SetCentredMode(true);
+  p.SetDisplayOptions(false, false, false, true);
+  p.SetHuePicture(true, 0.0);
+  ASSERT_TRUE(p.HasHuePicture());
+  // Column 0 carries hue 0 (red), a third of the way hue 120 (green): with
+  // switch 4 the hue shows by the curve value (128 in centred mode).
+  const Bitmap& pic = p.GetPicture();
+  const Colorref left = pic.GetColor(2, 20), third = pic.GetColor(256 / 3, 20);
+  EXPECT_GT(GetRValue(left), GetGValue(left));
+  EXPECT_GT(GetGValue(third), GetRValue(third));
+  // Dragging the first point moves the last one with it.
+  Drag(At(0, 0.5), At(0, 0.8));
+  EXPECT_NEAR(p.GetPointY(0), p.GetPointY(-1), 1e-9);
+  EXPECT_GT(p.GetPointY(-1), 0.7);
+  p.SetHuePicture(false, 0);
+  EXPECT_FALSE(p.HasHuePicture());
+  EXPECT_NE(p.GetPicture().GetColor(256 / 3, 20), third);
+}
+
+TEST_F(ProfileFixture, HoveredEndShowsItsMarker) {
+  // The pointer over the first point (at the bottom edge): the square marker
+  // with its red centre sits against the bottom, reaching right.
+  guitest::MouseMove(host, At(0.01, 0.01));
+  uitest::Pump();
+  ASSERT_EQ(p.GetPointCount(), 2);
+  const Bitmap b = p.Render();
+  EXPECT_EQ(b.GetColor(3, 256 - 4), RGB(255, 0, 0));
+  EXPECT_EQ(b.GetColor(1, 256 - 7), RGB(192, 192, 180));
+  // Away from the edges the marker is a small triangle: columns of 1, 3, 5, 7 pixels.
+  Bitmap t(40, 40);
+  {
+    Dc dc(t);
+    dc.FillSolidRect(Rect(0, 0, 40, 40), RGB(0, 0, 0));
+    p.DrawEndMarker(dc, 10, 20, 1, RGB(255, 176, 87));
+    p.DrawEndMarker(dc, 30, 20, -1, RGB(255, 176, 87));
+  }
+  const Colorref m = RGB(255, 176, 87), none = RGB(0, 0, 0);
+  EXPECT_EQ(t.GetColor(10, 20), m);
+  EXPECT_EQ(t.GetColor(10, 19), none);
+  EXPECT_EQ(t.GetColor(13, 17), m);
+  EXPECT_EQ(t.GetColor(13, 23), m);
+  EXPECT_EQ(t.GetColor(13, 16), none);
+  EXPECT_EQ(t.GetColor(29, 20), m);  // pointing the other way: columns 29 down to 26
+  EXPECT_EQ(t.GetColor(26, 17), m);
+  EXPECT_EQ(t.GetColor(30, 20), none);
 }
