@@ -325,6 +325,9 @@ int BarStyle::pixelMetric(PixelMetric pm, const QStyleOption* opt, const QWidget
   switch (pm) {
     case PM_ToolBarHandleExtent: {
       const BarInfo info = InfoOf(w);
+      // A floating bar is dragged by a handle at its side; the manager's
+      // floating caption is what it measures there, not a handle.
+      if (info.position == BarPosition::Floating) return 8;
       const Size s = m->DrawGripper(nullptr, info, false);
       return info.IsVertical() ? s.cy : s.cx;
     }
