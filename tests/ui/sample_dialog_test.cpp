@@ -29,6 +29,7 @@ class KitSampleDlg : public CBlackDlg {
     Attach(1107, m_progress);
     Attach(1112, m_combo);
     Attach(1113, m_tabs);
+    Attach(1114, m_edit_combo);
   }
   static DialogTemplate Template() {
     CBlackStatic::Register();
@@ -51,6 +52,7 @@ class KitSampleDlg : public CBlackDlg {
         {ControlKind::PushButton, 1111, {7, 104, 80, 117}, "Load Texture..."},
         {ControlKind::ComboBox, 1112, {156, 104, 243, 116}, ""},
         {ControlKind::TabControl, 1113, {7, 121, 243, 150}, ""},
+        {ControlKind::ComboBox, 1114, {96, 46, 150, 58}, "", ws::kDropDown},
         {ControlKind::PushButton, IDOK, {140, 150, 190, 164}, "OK", ws::kDefaultButton},
         {ControlKind::PushButton, IDCANCEL, {194, 150, 244, 164}, "Cancel"},
     };
@@ -61,6 +63,7 @@ class KitSampleDlg : public CBlackDlg {
   CMacProgressCtrl m_progress;
   CBlackComboBox m_combo;
   CBlackTabCtrl m_tabs;
+  CBlackComboBox m_edit_combo;
 
  protected:
   bool OnInitDialog() override {
@@ -85,6 +88,9 @@ class KitSampleDlg : public CBlackDlg {
     m_progress.SetPos(40);
     for (const char* n : {"Normal", "Multiply", "Screen", "Overlay"}) m_combo.AddString(n);
     m_combo.SetCurSel(2);
+    for (const char* n : {"Oil", "Ink", "Pastel"}) m_edit_combo.AddString(n);
+    m_edit_combo.SetAutoComplete(true);
+    m_edit_combo.SetCurSel(2);
     for (const char* n : {"Relief", "Canvas", "Colour"}) m_tabs.InsertItem(-1, n);
     if (auto* c = dynamic_cast<CBlackButton*>(GetControl(1108))) c->SetChecked(1);
     if (auto* r = dynamic_cast<CBlackButton*>(GetControl(1109))) r->SetChecked(1);
