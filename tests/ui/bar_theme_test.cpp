@@ -153,6 +153,51 @@ TEST(BarTheme, PopupSeparatorAndColumn) {
   EXPECT_EQ(b.GetColor(30, 30), RGB(37, 37, 38));  // starts at the column + 14
 }
 
+TEST(BarTheme, ExpandButtonFaceAndGlyphAndFloatingCaption) {
+  CXTPOffice2003BlackTheme theme;
+  BarInfo bar;
+  bar.type = BarType::ToolBar;
+  bar.position = BarPosition::Top;
+  bar.rect = Rect(0, 0, 60, 26);
+  bar.has_hidden = true;
+  Rect rc;
+  theme.DrawExpandButton(nullptr, bar, &rc, BarControlState{}, false);
+  ASSERT_EQ(rc, Rect(48, 0, 60, 26));
+  auto draw = [&](const BarControlState& st) {
+    Bitmap b = Canvas(60, 26);
+    Dc dc(b);
+    theme.DrawExpandButton(&dc, bar, &rc, st, true);
+    return b;
+  };
+  Bitmap rest = draw(BarControlState{});
+  EXPECT_EQ(rest.GetColor(50, 20), RGB(45, 45, 48));  // the expand colours
+  EXPECT_EQ(rest.GetColor(48, 20), RGB(1, 2, 3));     // the column where it joins the bar is left out
+  EXPECT_EQ(rest.GetColor(59, 0), RGB(1, 2, 3));      // and its right corners
+  const int cx = 48 + 6;
+  EXPECT_EQ(rest.GetColor(cx, 26 - 10), RGB(212, 212, 212));  // the short line of the glyph
+  EXPECT_EQ(rest.GetColor(cx, 26 - 5), RGB(212, 212, 212));   // the tip of its triangle
+  EXPECT_EQ(rest.GetColor(51, 5), RGB(212, 212, 212));        // hidden controls: the arrows at the top
+  BarControlState hot;
+  hot.selected = 1;
+  EXPECT_EQ(draw(hot).GetColor(50, 20), RGB(14, 99, 156));
+  BarControlState pressed;
+  pressed.pressed = 1;
+  EXPECT_EQ(draw(pressed).GetColor(50, 20), RGB(14, 99, 156));
+  // A floating bar's caption: its size, and the title on the caption colour.
+  bar.position = BarPosition::Floating;
+  bar.rect = Rect(0, 0, 120, 60);
+  bar.title = "Main";
+  Bitmap f = Canvas(120, 60);
+  Size cap;
+  {
+    Dc dc(f);
+    cap = theme.DrawGripper(&dc, bar, true);
+  }
+  EXPECT_EQ(cap.cx, 114);
+  EXPECT_GE(cap.cy, 15);
+  EXPECT_EQ(f.GetColor(110, 6), RGB(45, 45, 48));
+}
+
 TEST(BarTheme, RecolouringSwapsClassicColoursButNotTheMask) {
   Bitmap b(4, 2);
   b.SetPixel(0, 0, 0xFF008000u);  // green
