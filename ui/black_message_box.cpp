@@ -197,6 +197,9 @@ void CBlackMessageBox::OnKeyDown(int key, bool repeat, unsigned keys) {
 void InstallDarkMessageBox(const std::string& app_name) {
   AppName() = app_name;
   SetMessageBoxHook([](Window* owner, const std::string& text, const std::string& caption, unsigned flags) {
+    // Without an owner the box belongs to the active window, so that it
+    // stays above it and dims it while it runs.
+    if (!owner) owner = Window::GetActiveWindow();
     CBlackMessageBox box(owner, text, caption, flags);
     return box.DoModal();
   });

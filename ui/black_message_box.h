@@ -50,7 +50,8 @@ class CBlackMessageBox : public CBlackDlg {
 };
 
 // Routes every message box of the program (wyl::MessageBox) to the dark box;
-// `app_name` titles boxes whose caption is empty.
+// `app_name` titles boxes whose caption is empty. A box without an owner
+// belongs to the active window.
 void InstallDarkMessageBox(const std::string& app_name);
 // The label of a button by its string id (6001 "&Ok" ... 6009 "&No").
 std::string MessageBoxButtonText(int string_id);

@@ -900,6 +900,12 @@ void Window::SetFocus() {
     w->setFocus(Qt::OtherFocusReason);
   }
 }
+Window* Window::GetActiveWindow() {
+  for (QWidget* w = QApplication::activeWindow(); w; w = w->parentWidget())
+    if (Window* win = WindowBridge::Lookup(w)) return win;
+  return nullptr;
+}
+
 Window* Window::GetFocus() {
   QWidget* w = QApplication::focusWidget();
   if (!w && QApplication::activeWindow()) w = QApplication::activeWindow()->focusWidget();

@@ -168,6 +168,8 @@ class Window {
   static Window* GetCapture();
   void SetFocus();
   static Window* GetFocus();
+  // The active top-level window of the program (null when none is active).
+  static Window* GetActiveWindow();
   bool HasFocus() const;
   void SetCursor(const Cursor& c);
   void DragAcceptFiles(bool accept = true);

@@ -150,3 +150,19 @@ TEST(BlackMessageBox, IsWhatTheProgramsMessageBoxesShow) {
   EXPECT_EQ(MessageBox(nullptr, "Stop\nStop the painting?", "", MB_OKCANCEL | CBlackMessageBox::kSilent), IDCANCEL);
   SetMessageBoxHook({});
 }
+
+TEST(BlackMessageBox, ABoxWithoutOwnerBelongsToTheActiveWindow) {
+  InstallDarkMessageBox("wylvora");
+  uitest::Host top({200, 120});
+  ASSERT_TRUE(guitest::ShowAndWait(top));
+  top.SetFocus();
+  ASSERT_TRUE(uitest::PumpUntil([&] { return Window::GetActiveWindow() == &top; }, 2000));
+  Window* parent = nullptr;
+  guitest::DriveNextModalDialog([&](Dialog& d) {
+    parent = d.GetParent();
+    d.EndDialog(IDOK);
+  });
+  EXPECT_EQ(MessageBox(nullptr, "Saved\nThe painting was saved.", "", MB_OK | CBlackMessageBox::kSilent), IDOK);
+  EXPECT_EQ(parent, &top);
+  SetMessageBoxHook({});
+}
