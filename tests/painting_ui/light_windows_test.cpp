@@ -121,11 +121,11 @@ TEST(LightBall, ShadingCheckerboardAndGreyedLook) {
   EXPECT_EQ(dark.Window::Render().GetColor(30, 30), RGB(66, 68, 75));
   // The specular highlight is full where the normal lies halfway between the
   // light and the viewer, and gone (below 0.01) facing the light itself.
-  CLightBall spec;
-  spec.m_dAmbient = 0, spec.m_dDiffuse = 0, spec.m_dSpecular = 1;
+  CLightBall shiny;
+  shiny.m_dAmbient = 0, shiny.m_dDiffuse = 0, shiny.m_dSpecular = 1;
   const double n = std::sqrt(0.6476 * 0.6476 + 0.52906 * 0.52906 + 1.54827 * 1.54827);
-  EXPECT_GE(GetRValue(spec.ShadePoint(-0.6476 / n, -0.52906 / n, 1.54827 / n)), 254);
-  EXPECT_EQ(spec.ShadePoint(-0.6476, -0.52906, 0.54827), RGB(0, 0, 0));
+  EXPECT_GE(GetRValue(shiny.ShadePoint(-0.6476 / n, -0.52906 / n, 1.54827 / n)), 254);
+  EXPECT_EQ(shiny.ShadePoint(-0.6476, -0.52906, 0.54827), RGB(0, 0, 0));
 }
 
 }  // namespace
