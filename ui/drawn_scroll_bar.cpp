@@ -6,75 +6,73 @@
 
 namespace wyl::ui {
 
-CDrawnScrollBar::CDrawnScrollBar() : m_nWidth(Metrics::ScrollBarWidth()) {}
+CInlineScrollBar::CInlineScrollBar() : m_nWidth(Metrics::ScrollBarWidth()) {}
 
-void CDrawnScrollBar::Clamp() { m_nOffset = std::clamp(m_nOffset, MostNegative(), 0); }
+void CInlineScrollBar::Clamp() { m_nOffset = m_nRange >= 0 ? 0 : std::clamp(m_nOffset, m_nRange, 0); }
 
-void CDrawnScrollBar::SetSizes(int view, int content) {
+void CInlineScrollBar::SetSizes(int view, int content) {
   m_nView = view;
-  m_nContent = content;
+  m_nRange = view - content;
   Clamp();
 }
 
-int CDrawnScrollBar::ThumbLength() const { return std::max(m_nView + MostNegative(), m_nMinThumb); }
+int CInlineScrollBar::ThumbHeight() const { return std::max(m_nMinThumb, m_nView + m_nRange); }
 
-void CDrawnScrollBar::Draw(Dc& dc, int top, int right, int width) {
-  int w = width <= 0 ? m_nWidth : width;
-  if (w & 1) --w;  // an odd width loses its leftmost pixel
+void CInlineScrollBar::Draw(Dc& dc, int top, int right, int width) {
+  const int w = width > 0 ? width : m_nWidth;
   m_rcBar = Rect(right - w, top, right, top + m_nView);
-  const int neg = MostNegative();
-  if (neg < 0) {
-    dc.FillSolidRect(m_rcBar, m_crTrack);
-    dc.FrameRect(m_rcBar, m_crThumb);
-    const int len = ThumbLength();
-    const int free_len = m_nView - len;
-    const int t = top + int(double(m_nOffset) / neg * free_len);
-    m_rcThumb = Rect(m_rcBar.left, t, m_rcBar.right, t + len);
-    Rect shown(m_rcThumb.left + 2, m_rcThumb.top + 1, m_rcThumb.right - 2, m_rcThumb.bottom - 1);
-    dc.FillSolidRect(shown, m_bDragging ? m_crDrag : (m_bHot ? m_crHot : m_crThumb));
-  } else {
+  if (w & 1) m_rcBar.left += 1;
+  if (m_nRange >= 0) {
     m_rcThumb = Rect();
-    if (m_bPaintIdle) dc.FillSolidRect(m_rcBar, m_crIdle);
+    if (m_bPaintIdle) dc.FillSolidRect(m_rcBar, m_crFlat);
+    return;
   }
+  dc.FillSolidRect(m_rcBar, m_crTrack);
+  dc.FrameRect(m_rcBar, m_crThumb);
+  const int T = ThumbHeight();
+  const int t = top + int(double(-m_nOffset) / (-m_nRange) * (m_nView - T));
+  m_rcThumb = Rect(m_rcBar.left, std::max(m_rcBar.top, t), m_rcBar.right, std::min(m_rcBar.bottom, t + T));
+  const Rect shown(m_rcThumb.left + 2, m_rcThumb.top + 1, m_rcThumb.right - 2, m_rcThumb.bottom - 1);
+  dc.FillSolidRect(shown, m_bDragging ? m_crDrag : (m_bHot ? m_crHot : m_crThumb));
 }
 
-void CDrawnScrollBar::MoveTo(int y, int top) {
-  const int neg = MostNegative();
-  const int len = ThumbLength();
-  const int free_len = m_nView - len;
-  if (free_len <= 0) return;
-  const int thumb_top = y - m_nGrab - top;
-  m_nOffset = int(double(thumb_top) / free_len * neg);
+void CInlineScrollBar::Follow(int y, int top) {
+  const int h = m_rcBar.Height();
+  const int T = std::max(m_nMinThumb, h + m_nRange);
+  if (h - T <= 0) return;
+  m_nOffset = int(double(y - T / 2 - top) / (h - T) * m_nRange);
   Clamp();
 }
 
-int CDrawnScrollBar::OnLButtonDown(Point p, int top) {
-  if (MostNegative() >= 0 || !m_rcBar.PtInRect(p)) return 0;
-  m_bDragging = 1;
+bool CInlineScrollBar::OnLButtonDown(Point p, int top) {
+  m_bHot = m_bDragging = 0;
+  m_nGrab = 0;
+  if (m_nRange >= 0 || !m_rcBar.PtInRect(p)) return false;
+  m_bHot = m_bDragging = 1;
   if (m_rcThumb.PtInRect(p)) {
-    m_nGrab = p.y - m_rcThumb.top;
-  } else {
-    m_nGrab = ThumbLength() / 2;  // the thumb centres on the point
-    MoveTo(p.y, top);
+    m_nGrab = (m_rcThumb.top + m_rcThumb.bottom) / 2 - p.y;
+    return true;
   }
-  return 1;
+  Follow(p.y, top);
+  return true;
 }
 
-int CDrawnScrollBar::OnLButtonUp(Point) {
+int CInlineScrollBar::OnLButtonUp(Point) {
   m_bDragging = 0;
   return 0;
 }
 
-int CDrawnScrollBar::OnMouseMove(Point p, int top) {
-  if (m_bDragging) {
-    MoveTo(p.y, top);
-    return 1;
+bool CInlineScrollBar::OnMouseMove(Point p, int top) {
+  m_bHot = 0;
+  if (!m_bDragging) {
+    m_bHot = m_rcBar.PtInRect(p);
+    return m_bHot != 0;
   }
-  m_bHot = m_rcThumb.PtInRect(p) ? 1 : 0;
-  return m_bHot;
+  Follow(p.y + m_nGrab, top);
+  return true;
 }
 
-int CDrawnScrollBar::OnMouseWheel(int delta, int step) {
+int CInlineScrollBar::OnMouseWheel(int delta, int step) {
   if (delta > 0) m_nOffset += step;
   else if (delta < 0) m_nOffset -= step;
   Clamp();

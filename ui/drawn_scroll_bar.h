@@ -1,40 +1,46 @@
-// CDrawnScrollBar: a vertical scroll bar without a window, drawn by its owner
-// into the owner's Dc and fed the owner's mouse input. The offset is the
-// content's vertical offset: 0 or negative, never below view - content.
+// CInlineScrollBar (also known to its hosts as CDrawnScrollBar): a vertical
+// scroll bar without a window, drawn by its host at the host's right edge
+// and fed the host's mouse input. It keeps the scroll offset that the host
+// adds to its content's y: between range (view - content, negative when
+// the content is taller) and 0.
 #pragma once
 
 #include "platform/gui/dc.h"
 
 namespace wyl::ui {
 
-class CDrawnScrollBar {
+class CInlineScrollBar {
  public:
-  CDrawnScrollBar();
-  // width <= 0: the bar width; an odd width loses one pixel on the left.
-  void Draw(Dc& dc, int top, int right, int width = 0);
-  int GetWidth() const { return m_nWidth; }
+  CInlineScrollBar();
   void SetSizes(int view, int content);
-  int OnLButtonDown(Point p, int top = 0);
+  int GetBarWidth() const { return m_nWidth; }
+  int GetWidth() const { return m_nWidth; }
+  // width <= 0: the default width.
+  void Draw(Dc& dc, int top, int right, int width = 0);
+  bool OnLButtonDown(Point p, int top = 0);
   int OnLButtonUp(Point p);
-  int OnMouseMove(Point p, int top = 0);
+  bool OnMouseMove(Point p, int top = 0);
   int OnMouseWheel(int delta, int step);
-  int MostNegative() const { return m_nView - m_nContent < 0 ? m_nView - m_nContent : 0; }
-  int ThumbLength() const;
+  int ThumbHeight() const;
 
-  int m_nView = 0, m_nContent = 0, m_nOffset = 0;
-  int m_nWidth;
-  int m_nMinThumb = 16;
-  int m_bHot = 0, m_bDragging = 0;
-  int m_nGrab = 0;
-  Rect m_rcBar, m_rcThumb;
-  int m_bPaintIdle = 0;
-  int m_bCustomColors = 1;
-  Colorref m_crTrack = RGB(240, 240, 240), m_crIdle = RGB(240, 240, 240), m_crThumb = RGB(198, 198, 198),
+  Colorref m_crTrack = RGB(240, 240, 240), m_crFlat = RGB(240, 240, 240), m_crThumb = RGB(198, 198, 198),
            m_crHot = RGB(166, 166, 166), m_crDrag = RGB(96, 96, 96);
+  int m_nView = 0;
+  int m_nMinThumb = 16;
+  int m_nWidth;
+  int m_bPaintIdle = 0;
+  int m_b3D = 1;
+  int m_bHot = 0, m_bDragging = 0;
+  Rect m_rcThumb, m_rcBar;
+  int m_nGrab = 0;
+  int m_nRange = 10;
+  int m_nOffset = 0;
 
  private:
   void Clamp();
-  void MoveTo(int y, int top);
+  void Follow(int y, int top);
 };
+
+using CDrawnScrollBar = CInlineScrollBar;
 
 }  // namespace wyl::ui
