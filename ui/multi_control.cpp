@@ -736,9 +736,9 @@ void CMultiControl::DrawThumbnail(Dc& dc, const Rect& r, const std::string& file
   const int tw = int((m_Rows.m_nListItemHeight - 5) * 1.5), th = m_Rows.m_nListItemHeight - 5;
   const std::string cache = m_Rows.GetThumbnailPath(path);
   CISImageEx img;
-  bool loaded = files::FileExists(cache) && img.LoadFile(cache, 2) != 0 && img.m_nWidth > 0;
+  bool loaded = files::FileExists(cache) && img.LoadFile(cache, 2) == kISOk && img.m_nWidth > 0;
   if (!loaded && !path.empty() && files::FileExists(path)) {
-    if (img.LoadFile(path, 27) && img.m_nWidth > 0 && img.m_nHeight > 0) {
+    if (img.LoadFile(path, 27) == kISOk && img.m_nWidth > 0 && img.m_nHeight > 0) {
       const double a = double(img.m_nHeight) / img.m_nWidth;
       if (m_Rows.m_bLargeThumbnails) {
         int w = int(img.m_nWidth), h = int(img.m_nHeight);
