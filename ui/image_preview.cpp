@@ -80,24 +80,21 @@ void CImageStatic::Clear() {
   m_szLoaded = {0, 0};
 }
 
-void CImageStatic::LoadPreview(const std::filesystem::path& file) {
-  if (!IsCreated()) return;
-  Clear();
+bool LoadThumbnail(const std::filesystem::path& file, Size box, CISImageEx& thumb, int& noThumbnail,
+                   Size& loaded) {
+  thumb.Free();
+  loaded = {0, 0};
   const std::string s = file.generic_string();
   const size_t slash = s.find_last_of('/');
-  if (slash != std::string::npos && s.find('.', slash) == std::string::npos) {
-    Invalidate();
-    return;
-  }
-  m_bNoThumbnail = 0;
+  if (slash != std::string::npos && s.find('.', slash) == std::string::npos) return false;
+  noThumbnail = 0;
   const size_t dot = s.find_last_of('.');
   const std::string ext = dot == std::string::npos ? std::string() : s.substr(dot);
   const int32_t type = CISImageEx::GetFileTypeFromExtension(ext);
   CISImageEx pic;
   bool ok = false;
   if (type != 27) {
-    const Rect c = GetClientRect();
-    pic.SetLoadSizeHint(c.Width(), c.Height());
+    pic.SetLoadSizeHint(box.cx, box.cy);
     ok = pic.LoadFile(file, type) == kISOk;
   } else if (CISImageEx::IsCameraRawFile(ext) && pic.LoadCameraRawThumbnail(file) == kISOk) {
     ok = true;
@@ -105,43 +102,49 @@ void CImageStatic::LoadPreview(const std::filesystem::path& file) {
   if (!ok && type == 27) {
     pic.CreateFromSize(100, 100, 24);
     FillNoThumbnailPattern(pic.GetPixels(), int(pic.GetRowBytes()));
-    m_bNoThumbnail = 1;
+    noThumbnail = 1;
     ok = true;
   }
-  if (ok && IsCreated() && pic.HasImage()) {
-    const int w = int(pic.m_nWidth), h = int(pic.m_nHeight);
-    m_szLoaded = {w, h};
-    const Rect c = GetClientRect();
-    const FitSize n = ShrinkToBox(w, h, c.Width() - 2, c.Height() - 2);
-    if (!(n == FitSize{w, h}) && n.w > 0 && n.h > 0)
-      m_Thumbnail.ResizeFrom(pic, n.w, n.h, 2, false, false);
-    else
-      m_Thumbnail.Copy(pic);
-  }
-  Invalidate();
+  if (!ok || !pic.HasImage()) return ok;
+  const int w = int(pic.m_nWidth), h = int(pic.m_nHeight);
+  loaded = {w, h};
+  const FitSize n = ShrinkToBox(w, h, box.cx - 2, box.cy - 2);
+  if (!(n == FitSize{w, h}) && n.w > 0 && n.h > 0)
+    thumb.ResizeFrom(pic, n.w, n.h, 2, false, false);
+  else
+    thumb.Copy(pic);
+  return true;
 }
 
-void CImageStatic::OnPaint(Dc& target) {
-  const Rect c = GetClientRect();
-  const Rect r(1, 1, c.right - 1, c.bottom - 1);
+void DrawThumbnail(Dc& target, const Rect& box, const CISImageEx& thumb, int noThumbnail) {
+  const Rect r(box.left + 1, box.top + 1, box.right - 1, box.bottom - 1);
   if (r.Width() <= 0 || r.Height() <= 0) return;
   Bitmap buf(r.Width(), r.Height());
   {
     Dc dc(buf);
     const Rect z(0, 0, r.Width(), r.Height());
     dc.FillSolidRect(z, RGB(37, 37, 38));
-    if (m_Thumbnail.HasImage()) {
-      const Bitmap pic = PictureToBitmap(m_Thumbnail);
+    if (thumb.HasImage()) {
+      const Bitmap pic = PictureToBitmap(thumb);
       if (!pic.IsEmpty())
         dc.DrawBitmap(pic, Point((z.Width() - pic.Width()) / 2, (z.Height() - pic.Height()) / 2));
     }
-    if (m_bNoThumbnail == 1) {
+    if (noThumbnail == 1 && thumb.HasImage()) {
       dc.SetTextColor(RGB(255, 255, 255));
       dc.SetBkMode(BkMode::Transparent);
       dc.DrawText("No Thumbnail", z, dt::kSingleLine | dt::kVCenter | dt::kCenter);
     }
   }
-  target.DrawBitmap(buf, Point(1, 1));
+  target.DrawBitmap(buf, Point(r.left, r.top));
 }
+
+void CImageStatic::LoadPreview(const std::filesystem::path& file) {
+  if (!IsCreated()) return;
+  const Rect c = GetClientRect();
+  LoadThumbnail(file, Size(c.Width(), c.Height()), m_Thumbnail, m_bNoThumbnail, m_szLoaded);
+  Invalidate();
+}
+
+void CImageStatic::OnPaint(Dc& target) { DrawThumbnail(target, GetClientRect(), m_Thumbnail, m_bNoThumbnail); }
 
 }  // namespace wyl::ui

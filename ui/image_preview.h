@@ -36,6 +36,15 @@ class CImagePreview : public Dialog {
   void OnSize(int cx, int cy) override;
 };
 
+// The thumbnail box's loading: `thumb` (and `loaded`, the size before
+// shrinking) from `file` for a box of `box` pixels; a name without a dot
+// loads nothing. False when nothing was loaded.
+bool LoadThumbnail(const std::filesystem::path& file, Size box, CISImageEx& thumb, int& noThumbnail,
+                   Size& loaded);
+// Its drawing over `box`: the dark fill inside a 1-pixel margin left alone,
+// the thumbnail centred, "No Thumbnail" over the stand-in pattern.
+void DrawThumbnail(Dc& dc, const Rect& box, const CISImageEx& thumb, int noThumbnail);
+
 class CImageStatic : public Window {
  public:
   bool CreateOver(Window* dialog, Window* placeholder);

@@ -13,6 +13,7 @@
 #include "tests/ui/ui_test_host.h"
 #include "ui/image_preview.h"
 #include "ui/image_wnd.h"
+#include "ui/prev_file_dlg.h"
 
 using namespace wyl;
 using namespace wyl::ui;
@@ -166,4 +167,39 @@ TEST(ImagePreview, BarsAndDirectionOverlay) {
   EXPECT_EQ(Px(lines, p.left + 6 + 3, p.top + 6 - 3), RGB(0, 0, 0));
   EXPECT_TRUE(test::MatchesGolden(uitest::Strip({plain, lines}, true), "image_preview"));
   prev.DestroyWindow();
+}
+
+TEST(PrevFileDlg, SwitchSelectionAndFolderRules) {
+  CISImageEx pic;
+  auto g = Gradient(300, 200);
+  pic.CreateFromRGB(g.data(), 300, 200);
+  const auto png = Scratch("sel.png");
+  ASSERT_EQ(pic.SaveFile(png), kISOk);
+  ASSERT_EQ(PrevFileThumbnail::PreviewSwitch(), 1);  // on at start
+  PrevFileThumbnail t(CPrevFileDlg::kPanel);
+  t.OnSelectionChanged(png);
+  ASSERT_TRUE(t.m_Thumbnail.HasImage());
+  EXPECT_EQ(int(t.m_Thumbnail.m_nWidth), 141);
+  t.OnSelectionChanged(Scratch("nothing_here.png"));  // no such file: kept
+  EXPECT_TRUE(t.m_Thumbnail.HasImage());
+  t.OnSwitch(false);  // frees, and the next dialog starts off
+  EXPECT_FALSE(t.m_Thumbnail.HasImage());
+  EXPECT_EQ(PrevFileThumbnail::PreviewSwitch(), 0);
+  PrevFileThumbnail next(CPrevFileDlg::kPanel);
+  next.OnSelectionChanged(png);
+  EXPECT_FALSE(next.m_Thumbnail.HasImage());
+  next.OnSwitch(true);  // the file selected now is shown
+  EXPECT_TRUE(next.m_Thumbnail.HasImage());
+  next.OnFolderChanged();  // frees even with the switch on
+  EXPECT_FALSE(next.m_Thumbnail.HasImage());
+  EXPECT_EQ(PrevFileThumbnail::PreviewSwitch(), 1);
+  // The panel's look for the dialog.
+  next.OnSelectionChanged(png);
+  Bitmap panel(CPrevFileDlg::kPanel.cx, CPrevFileDlg::kPanel.cy);
+  {
+    Dc dc(panel);
+    dc.FillSolidRect(Rect(0, 0, panel.Width(), panel.Height()), RGB(37, 37, 38));
+    next.Draw(dc, Rect(0, 0, panel.Width(), panel.Height()));
+  }
+  EXPECT_TRUE(test::MatchesGolden(panel, "prev_file_panel"));
 }
