@@ -14,6 +14,7 @@
 #include "ui/image_preview.h"
 #include "ui/image_wnd.h"
 #include "ui/prev_file_dlg.h"
+#include "ui/preview_wnds.h"
 
 using namespace wyl;
 using namespace wyl::ui;
@@ -202,4 +203,66 @@ TEST(PrevFileDlg, SwitchSelectionAndFolderRules) {
     next.Draw(dc, Rect(0, 0, panel.Width(), panel.Height()));
   }
   EXPECT_TRUE(test::MatchesGolden(panel, "prev_file_panel"));
+}
+
+TEST(PreviewWnds, FittingTextsAndRedSquare) {
+  EXPECT_EQ(PreviewFitSize(400, 200, 199, 199).cx, 199);
+  EXPECT_EQ(PreviewFitSize(400, 200, 199, 199).cy, 99);
+  EXPECT_EQ(PreviewFitSize(200, 400, 199, 199).cx, 99);
+  EXPECT_EQ(PreviewFitSize(200, 400, 199, 199).cy, 199);
+  Host host({440, 220});
+  Window ph;
+  ASSERT_TRUE(ph.Create(&host, Rect(5, 5, 205, 205), 1500));
+  CPreviewWndSimple s;
+  ASSERT_TRUE(s.CreateOver(&host, &ph));
+  EXPECT_EQ(s.GetDisplaySize().cx, 199);
+  std::vector<uint8_t> rgba(size_t(400) * 200 * 4);
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 400; ++x) {
+      uint8_t* p = &rgba[(size_t(y) * 400 + x) * 4];
+      p[0] = uint8_t(x * 255 / 399);
+      p[1] = uint8_t(y * 255 / 199);
+      p[2] = 90;
+      p[3] = 255;
+    }
+  s.SetImageRGBA(rgba.data(), 400, 200, true);
+  EXPECT_EQ(s.GetImage().Width(), 199);
+  EXPECT_EQ(s.GetImage().Height(), 99);
+  EXPECT_DOUBLE_EQ(s.GetScale(), 199.0 / 400.0);
+  Window ph2;
+  ASSERT_TRUE(ph2.Create(&host, Rect(215, 5, 415, 205), 1501));
+  CPreviewWnd24 p24;
+  ASSERT_TRUE(p24.CreateOver(&host, &ph2));
+  EXPECT_FALSE(p24.LoadFile({}));
+  p24.Clear();
+  ASSERT_TRUE(guitest::ShowAndWait(host));
+  EXPECT_TRUE(ph.IsWindowVisible());    // the placeholder stays
+  EXPECT_FALSE(ph2.IsWindowVisible());  // hidden under the preview
+  s.m_strCaption = "Result";
+  s.m_strOverlay = "DEMO";
+  const Bitmap withCaption = s.Render();
+  EXPECT_EQ(Px(withCaption, 100, 5), RGB(79, 132, 240));
+  const Bitmap after = s.Render();  // the caption lasts one paint
+  EXPECT_NE(Px(after, 100, 5), RGB(79, 132, 240));
+  s.m_strMessage = "Working...";
+  const Bitmap message = s.Render();  // hides the picture, not the overlay
+  EXPECT_EQ(Px(message, 100, 150), RGB(16, 16, 16));
+  EXPECT_EQ(Px(message, 5, 100), RGB(119, 49, 65));
+  const Bitmap red = p24.Render();
+  EXPECT_EQ(Px(red, 100, 100), RGB(255, 0, 0));
+  EXPECT_EQ(Px(red, 10, 10), RGB(16, 16, 16));
+  EXPECT_TRUE(test::MatchesGolden(uitest::Strip({withCaption, after, message, red}), "preview_wnds"));
+  // A null picture clears; a small file is shown at its own size, centred.
+  s.m_strMessage.clear();
+  s.SetImage(nullptr, true);
+  EXPECT_FALSE(s.GetImage().IsValid());
+  CISImageEx pic;
+  auto g = Gradient(40, 30);
+  pic.CreateFromRGB(g.data(), 40, 30);
+  const auto png = Scratch("small24.png");
+  ASSERT_EQ(pic.SaveFile(png), kISOk);
+  EXPECT_TRUE(p24.LoadFile(png));
+  EXPECT_EQ(int(p24.GetImage().m_nWidth), 40);
+  EXPECT_FALSE(p24.LoadFile(Scratch("gone.png")));  // a failed load empties
+  EXPECT_FALSE(p24.GetImage().HasImage());
 }
