@@ -6,6 +6,7 @@
 
 #include "platform/gui/bitmap.h"
 #include "platform/gui/dc.h"
+#include "ui/roller_math.h"
 
 namespace wyl::ui {
 
@@ -101,8 +102,7 @@ void CMultiRoller::OnMouseMove(unsigned keys, Point pt) {
     const int i = m_nActive;
     m_ptCurrent[i] = pt;
     if (!m_rcRow[i].IsRectEmpty()) {
-      const float q = float(m_nMax[i] - m_nMin[i] + 1) / float(std::max(m_rcRow[i].Width() + 1, 1));
-      const int v = m_nStartValue + int(std::trunc(q * float(pt.x - m_ptStart[i].x)));
+      const int v = RollerDragValue(m_nStartValue, m_nMin[i], m_nMax[i], m_rcRow[i].Width(), pt.x - m_ptStart[i].x);
       if (v != m_nStartValue) {
         m_nValue[i] = std::clamp(v, m_nMin[i], m_nMax[i]);
         Notify(5);
