@@ -10,13 +10,18 @@
 #include "platform/gui/testing/gui_test.h"
 #include "tests/support/golden.h"
 #include "tests/ui/ui_test_host.h"
+#include "ui/brush_size_wnd.h"
 #include "ui/drawn_scroll_bar.h"
 #include "ui/h_scroll_strip.h"
 #include "ui/head_static.h"
 #include "ui/histo_wnd.h"
 #include "ui/hover_link.h"
+#include "ui/image_preview.h"
+#include "ui/image_wnd.h"
 #include "ui/multi_control.h"
 #include "ui/multi_roller.h"
+#include "ui/multi_roller_inline.h"
+#include "ui/preview_wnds.h"
 #include "ui/progress_dlg.h"
 #include "ui/slider_control.h"
 #include "ui/tab_bar.h"
@@ -46,6 +51,41 @@ class ScrollHost : public Window {
     h.Draw(dc, 0, rc.bottom);
   }
 };
+
+// A window that draws the windowless roller strip.
+class StripHost : public Window {
+ public:
+  CMultiRollerInline strip;
+
+ protected:
+  void OnPaint(Dc& dc) override {
+    const Rect rc = GetClientRect();
+    dc.FillSolidRect(rc, RGB(20, 20, 20));
+    strip.Draw(nullptr, dc, 1, 1, rc.Width() - 2, rc.Height() - 2);
+  }
+};
+
+struct GalleryBrush : BrushPreviewTarget {
+  void SetSize(int) override {}
+  void SetSoftness(double) override {}
+  void SetStrength(int) override {}
+  void PrepareTip(int) override {}
+  int GetTipCount() const override { return 4; }
+  int GetSelectedTip() const override { return 1; }
+  void SelectTip(int) override {}
+};
+
+std::vector<uint8_t> GalleryPicture(int w, int h) {
+  std::vector<uint8_t> v(size_t(w) * h * 3);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      uint8_t* p = &v[(size_t(y) * w + x) * 3];
+      p[0] = uint8_t(x * 255 / std::max(1, w - 1));
+      p[1] = uint8_t(y * 255 / std::max(1, h - 1));
+      p[2] = 150;
+    }
+  return v;
+}
 
 }  // namespace
 
@@ -162,6 +202,60 @@ TEST(ControlsGallery, EveryControlInOnePicture) {
   Bitmap waitPic = wait.Render();
   wait.DestroyWindow();
 
-  const Bitmap all = uitest::Strip({main, uitest::Strip({progressPic, waitPic})}, true);
+  // The second sheet: picture windows, previews, the roller strip and the
+  // brush controls.
+  uitest::Host sheet({900, 250});
+  StripHost strips;
+  strips.strip.SetRow(0, "Overlay", 128, 0, 255, 0);
+  strips.strip.SetRow(1, "Dark Strokes Strength", 200, 0, 255, 0);
+  strips.strip.SetRow(2, "Light Strokes Strength", 60, 0, 255, 0);
+  strips.strip.SetRow(3, "Vortrel Strength", 128, 0, 255, 0);
+  strips.strip.SetRow(4, "Control Set|Normal|Portrait", 1, 0, 1, 1);
+  strips.strip.SetRowCount(5);
+  strips.strip.EnableRow(3, false);
+  ASSERT_TRUE(strips.Create(&sheet, Rect(5, 5, 185, 155), 10, {}, ws::kChild | ws::kVisible));
+  auto pic = GalleryPicture(160, 100);
+  CImgWnd imgA, imgB;
+  ASSERT_TRUE(imgA.Create(Rect(195, 5, 315, 95), &sheet));
+  imgA.SetImageRGB24(pic.data(), 160, 100);
+  imgA.m_bShowMarker = 1;
+  imgA.m_fMarkerAngle = 0.6f;
+  ASSERT_TRUE(imgB.Create(Rect(195, 100, 315, 155), &sheet));
+  imgB.m_nMarkerStyle = 0;
+  imgB.LoadImageFile("");
+  Window ph;
+  ASSERT_TRUE(ph.Create(&sheet, Rect(325, 5, 427, 107), 11));
+  CImageStatic thumb;
+  ASSERT_TRUE(thumb.CreateOver(&sheet, &ph));
+  thumb.ShowFile("gallery.nothumb");
+  CPreviewWndSimple simple;
+  ASSERT_TRUE(simple.Create(Rect(437, 5, 617, 125), &sheet));
+  std::vector<uint8_t> rgba(size_t(160) * 100 * 4);
+  for (size_t k = 0; k < size_t(160) * 100; ++k) {
+    rgba[k * 4] = pic[k * 3];
+    rgba[k * 4 + 1] = pic[k * 3 + 1];
+    rgba[k * 4 + 2] = pic[k * 3 + 2];
+    rgba[k * 4 + 3] = 255;
+  }
+  simple.SetImageRGBA(rgba.data(), 160, 100, true);
+  simple.m_strOverlay = "Preview";
+  CPreviewWnd24 red;
+  ASSERT_TRUE(red.Create(Rect(627, 5, 757, 125), &sheet));
+  red.Clear();
+  CBrushHWnd brushSize;
+  brushSize.m_strProgramFolder = "/nonexistent-program-folder";
+  ASSERT_TRUE(brushSize.CreateOver(&sheet, Rect(325, 130, 617, 170)));
+  brushSize.SelectCell(1, "Round brush", true);
+  brushSize.m_bAutoShown = 1;
+  CBrushPreview brushPrev;
+  GalleryBrush gb;
+  brushPrev.m_pBrush = &gb;
+  ASSERT_TRUE(brushPrev.CreateOver(Rect(767, 5, 895, 245), &sheet));
+  ASSERT_TRUE(guitest::ShowAndWait(sheet));
+  for (Window* w : std::vector<Window*>{&strips, &imgA, &imgB, &thumb, &simple, &red, &brushSize, &brushPrev})
+    w->RedrawWindow();
+  const Bitmap second = sheet.Render();
+
+  const Bitmap all = uitest::Strip({main, second, uitest::Strip({progressPic, waitPic})}, true);
   EXPECT_TRUE(test::MatchesGolden(all, "controls_gallery", {40, 0.03}));
 }
