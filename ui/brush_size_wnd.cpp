@@ -271,6 +271,17 @@ void CBrushPreview::OnPaint(Dc& target) {
     dc.SelectFont(f);
     dc.SetTextColor(RGB(212, 212, 212));
     dc.SetBkMode(BkMode::Transparent);
+    if (const CQuickBitmap* tip = m_pBrush ? m_pBrush->GetPreviewBitmap() : nullptr; tip && tip->IsValid()) {
+      const int w = tip->Width(), h = tip->Height();
+      const Point o(m_rcPrev.left + (m_rcPrev.Width() - w) / 2, m_rcPrev.top + (m_rcPrev.Height() - h) / 2);
+      dc.DrawBottomUpRows(tip->GetData(), w, h, w * 4, Rect(o.x, o.y, o.x + w, o.y + h), Rect(0, 0, w, h));
+      const double scale = m_pBrush->GetPreviewScale();
+      if (scale != 1.0) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%.1fx", scale);
+        dc.DrawText(buf, Rect(5, 6, rc.Width() - 5, 20), dt::kSingleLine | dt::kLeft);
+      }
+    }
     const int n = m_pBrush ? m_pBrush->GetTipCount() : 0;
     for (Rect& r : m_rcNav) r = Rect();
     if (n > 0) {

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "imaging/is_image_ex.h"
+#include "imaging/quick_bitmap.h"
 #include "platform/gui/window.h"
 
 namespace wyl::ui {
@@ -67,6 +68,10 @@ class BrushPreviewTarget {
   virtual int GetTipCount() const = 0;      // sampled tips; 0 for none
   virtual int GetSelectedTip() const = 0;   // -1: the round tip
   virtual void SelectTip(int tip) = 0;
+  // The tip as prepared for the preview box (none: nothing is drawn), and
+  // the scale it was shrunk by (1: not shrunk).
+  virtual const CQuickBitmap* GetPreviewBitmap() const { return nullptr; }
+  virtual double GetPreviewScale() const { return 1.0; }
 };
 
 // CBrushPreview: the brush beside the mask editor's paint window, edited with

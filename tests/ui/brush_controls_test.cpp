@@ -114,3 +114,29 @@ TEST(BrushPreview, BarsWriteTheBrushAndTheNavigatorSteps) {
   p.RedrawWindow();
   EXPECT_TRUE(p.m_rcNav[0].IsRectEmpty());
 }
+
+TEST(BrushPreview, DrawsThePreparedTipCentredWithItsScale) {
+  struct TipBrush : FakeBrush {
+    CQuickBitmap tip;
+    double scale = 0.5;
+    const CQuickBitmap* GetPreviewBitmap() const override { return &tip; }
+    double GetPreviewScale() const override { return scale; }
+  } brush;
+  brush.tips = 0;
+  brush.tip.Create(20, 20);
+  for (int k = 0; k < 400; ++k) {
+    uint8_t* q = brush.tip.GetData() + k * 4;
+    q[0] = 10, q[1] = 200, q[2] = 30, q[3] = 255;  // blue, green, red
+  }
+  uitest::Host host({140, 240});
+  CBrushPreview p;
+  p.m_pBrush = &brush;
+  ASSERT_TRUE(p.CreateOver(Rect(0, 0, 140, 240), &host));
+  ASSERT_TRUE(guitest::ShowAndWait(host));
+  p.RedrawWindow();
+  const Bitmap shot = p.Render();
+  const Rect box = p.m_rcPrev;
+  const uint32_t c = shot.GetPixel((box.left + box.right) / 2, (box.top + box.bottom) / 2);
+  EXPECT_EQ(c & 0xFFFFFF, 0x1EC80Au);  // 0xRRGGBB
+  EXPECT_TRUE(test::MatchesGolden(shot, "brush_preview_tip"));
+}

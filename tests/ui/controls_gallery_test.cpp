@@ -73,6 +73,9 @@ struct GalleryBrush : BrushPreviewTarget {
   int GetTipCount() const override { return 4; }
   int GetSelectedTip() const override { return 1; }
   void SelectTip(int) override {}
+  const CQuickBitmap* GetPreviewBitmap() const override { return &tip; }
+  double GetPreviewScale() const override { return 0.5; }
+  CQuickBitmap tip;
 };
 
 std::vector<uint8_t> GalleryPicture(int w, int h) {
@@ -249,6 +252,15 @@ TEST(ControlsGallery, EveryControlInOnePicture) {
   brushSize.m_bAutoShown = 1;
   CBrushPreview brushPrev;
   GalleryBrush gb;
+  gb.tip.Create(60, 60);
+  for (int y = 0; y < 60; ++y)
+    for (int x = 0; x < 60; ++x) {
+      const int d2 = (x - 30) * (x - 30) + (y - 30) * (y - 30);
+      const int v = d2 < 900 ? 255 - d2 * 255 / 900 : 0;
+      uint8_t* q = gb.tip.GetData() + (size_t(y) * 60 + x) * 4;
+      q[0] = q[1] = q[2] = uint8_t(37 + (v * 200) / 255);
+      q[3] = 255;
+    }
   brushPrev.m_pBrush = &gb;
   ASSERT_TRUE(brushPrev.CreateOver(Rect(767, 5, 895, 245), &sheet));
   ASSERT_TRUE(guitest::ShowAndWait(sheet));
