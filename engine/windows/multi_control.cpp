@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "engine/core/graph_parameter.h"
+#include "painting/panel_row_math.h"
 
 #include "platform/gui/application.h"
 #include "platform/gui/bitmap.h"
@@ -116,55 +117,17 @@ void CMultiControl::SetRowValue(int i, double value) {
 }
 
 double CMultiControl::ValueFromPosition(int type, double p, double min, double max) {
-  const double r = max - min;
-  if (r <= 0) return min;
-  const double t = std::clamp((p - min) / r, 0.0, 1.0);
-  const double c = (t - 0.5) * 2;
-  switch (type) {
-    case 11: return min + t * t * r;
-    case 13: return Round(100 / std::pow(10.0, c)) * 0.01;
-    case 14: return min + (Round(std::pow(10.0, c) * 100) * 0.01 - 0.1) / 9.9 * r;
-    default: return min + t * r;
-  }
+  return panel::ValueFromKnob(type, p, min, max);
 }
 
 double CMultiControl::PositionFromValue(int type, double v, double min, double max) {
-  double r = max - min;
-  switch (type) {
-    case 11:
-      if (r <= 0) r = 1;
-      return min + std::sqrt(std::max(0.0, (v - min) / r)) * r;
-    case 13: {
-      if (v <= 0) v = 1;  // a value of 0 stands for 1
-      return std::clamp(min + (std::log10(1 / v) + 1) * 0.5 * r, min, max);
-    }
-    case 14: {
-      if (r <= 0) return min;
-      const double q = std::max(1e-12, (v - min) / r * 9.9 + 0.1);
-      return std::clamp(min + (std::log10(q) + 1) * 0.5 * r, min, max);
-    }
-    default: return v;
-  }
+  return panel::KnobFromValue(type, v, min, max);
 }
 
 std::string CMultiControl::FormatValue(int i) const {
   if (i < 0 || i >= GetRowCount()) return {};
   const Row& r = const_cast<CMultiControl*>(this)->GetRow(i)[0];
-  const int t = BaseType(r.type);
-  char buf[64];
-  if (t == 0) {
-    if (r.aux == 1 || r.max >= 100) {
-      std::snprintf(buf, sizeof buf, "%d", int(r.value));
-    } else {
-      std::snprintf(buf, sizeof buf, r.max - r.min > 1 ? "%.2f" : "%.3f", r.value);
-    }
-    return buf;
-  }
-  if (t == 11 || t == 13 || t == 14) {
-    std::snprintf(buf, sizeof buf, r.max - r.min > 1 ? "%.2f" : "%.3f", r.value);
-    return buf;
-  }
-  return {};
+  return panel::FormatSliderValue(BaseType(r.type), r.value, r.min, r.max, r.aux);
 }
 
 Rect CMultiControl::GetRowRect(int i) const {

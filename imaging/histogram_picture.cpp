@@ -1,10 +1,10 @@
-// The histogram picture: checkerboard, smoothed bars by view, level shading.
-#include "engine/core/histo_wnd2.h"
+// The histogram picture: checkerboard, bars by view, level shading.
+#include "imaging/histogram_picture.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace wyl::engine {
+namespace wyl {
 
 namespace {
 
@@ -15,9 +15,47 @@ inline uint8_t Scale(int c, int k) { return static_cast<uint8_t>((c * k) >> 8); 
 // Channel byte index in a blue, green, red pixel of colour 0 red, 1 green, 2 blue.
 constexpr int kByte[3] = {2, 1, 0};
 
+// The bars of the Levels look at one pixel p of row y (h: bar tops of red,
+// green and blue; hA their mean).
+void LevelsRules(uint8_t* p, int y, const int h[3], int hA, int channel) {
+  auto tint = [&](int ch, int k, int a) {
+    for (int c = 0; c < 3; ++c) p[c] = c == ch ? Tint(p[c], k, a) : Scale(p[c], k);
+  };
+  auto bar = [&](int t, auto in, auto on) {
+    if (y < h[t]) in(kByte[t]);
+    else if (y == h[t]) on(kByte[t]);
+  };
+  switch (channel) {
+    case 0:
+      for (int t = 0; t < 3; ++t)
+        bar(t, [&](int ch) { tint(ch, 155, 25500); }, [&](int ch) { tint(ch, 195, 15300); });
+      break;
+    case 1: case 2: case 3: {
+      const int X = channel - 1;
+      bar(X, [&](int ch) {
+            for (int c = 0; c < 3; ++c) p[c] = c == ch ? 254 : 0;
+          },
+          [&](int ch) { tint(ch, 155, 25500); });
+      for (int o = 1; o <= 2; ++o)
+        bar((X + o) % 3, [&](int ch) { tint(ch, 245, 2550); }, [&](int ch) { tint(ch, 250, 1275); });
+      break;
+    }
+    case 4:
+      for (int t = 0; t < 3; ++t)
+        bar(t, [&](int ch) { tint(ch, 235, 5100); }, [&](int ch) { tint(ch, 245, 2550); });
+      if (y < hA) {
+        for (int c = 0; c < 3; ++c) p[c] = Tint(p[c], 135, 30600);
+      } else if (y == hA) {
+        p[0] = p[1] = p[2] = 82;
+      }
+      break;
+    default: break;
+  }
+}
+
 }  // namespace
 
-void CHistoWnd2::SetSize(int width, int height) {
+void HistogramPicture::SetSize(int width, int height) {
   if (width <= 0 || height <= 0) {
     m_Histo.Free();
     m_View.Free();
@@ -27,19 +65,14 @@ void CHistoWnd2::SetSize(int width, int height) {
   m_View.Create(width, height);
 }
 
-void CHistoWnd2::SetMarks(int black, int white, int mid, int channel) {
-  SetLevels(black, white, mid);
-  m_nChannel = channel;
-}
-
-void CHistoWnd2::SetHistogram(uint32_t* red, uint32_t* green, uint32_t* blue, uint32_t* luma, int n) {
+void HistogramPicture::SetHistogram(uint32_t* red, uint32_t* green, uint32_t* blue, uint32_t* luma, int n) {
   m_pRed = red;
   m_pGreen = green;
   m_pBlue = blue;
   m_pLuma = luma;
   uint32_t* tables[3] = {red, green, blue};
   int pick[3] = {0, 0, 0};  // carried from the first pass to the second
-  for (int pass = 0; pass < 2; ++pass) {
+  for (int pass = 0; m_eStyle == kColour && pass < 2; ++pass) {
     for (int t = 0; t < 3; ++t) {
       uint32_t* c = tables[t];
       if (!c || n < 2) continue;
@@ -65,7 +98,7 @@ void CHistoWnd2::SetHistogram(uint32_t* red, uint32_t* green, uint32_t* blue, ui
   RenderHistogram();
 }
 
-void CHistoWnd2::DrawBackground() {
+void HistogramPicture::DrawBackground() {
   const int W = m_Histo.GetWidth(), H = m_Histo.GetHeight();
   const int q = W / 8;
   uint8_t* d = m_Histo.GetData();
@@ -73,13 +106,13 @@ void CHistoWnd2::DrawBackground() {
     for (int x = 0; x < W; ++x) {
       const int shade = ((x + 1) / (q + 1) + (y + 1) / (q + 1)) % 2;
       uint8_t* p = d + (int64_t(y) * W + x) * 4;
-      p[0] = p[1] = p[2] = shade ? 105 : 113;
+      p[0] = p[1] = p[2] = uint8_t(shade ? m_nGrey1 : m_nGrey0);
       p[3] = 255;
     }
   }
 }
 
-void CHistoWnd2::RenderHistogram() {
+void HistogramPicture::RenderHistogram() {
   if (!m_Histo.IsValid()) return;
   DrawBackground();
   const int W = m_Histo.GetWidth(), H = m_Histo.GetHeight();
@@ -106,6 +139,10 @@ void CHistoWnd2::RenderHistogram() {
           for (int c = 0; c < 3; ++c) p[c] = c == ch ? Tint(p[c], k, a) : Scale(p[c], k);
         };
       };
+      if (m_eStyle == kLevels) {
+        LevelsRules(p, y, h, hA, m_nChannel);
+        continue;
+      }
       switch (m_nChannel) {
         case 0:
           for (int t = 0; t < 3; ++t) {
@@ -142,13 +179,25 @@ void CHistoWnd2::RenderHistogram() {
   ApplyLevels();
 }
 
-void CHistoWnd2::ApplyLevels() {
+void HistogramPicture::ApplyLevels() {
   m_View.CopyFrom(m_Histo);
   if (m_nBlack == 0 && m_nWhite == 255) return;
   const int W = m_View.GetWidth(), H = m_View.GetHeight();
   const int xb = int(std::floor(m_nBlack / 255.0 * W)), xw = int(std::floor(m_nWhite / 255.0 * W));
-  const int xm = xb < xw && m_nMid != 0 ? int(std::floor(m_nMid / 255.0 * (xw - xb) + xb)) : 0;
   uint8_t* d = m_View.GetData();
+  if (m_eStyle == kLevels) {
+    for (int y = 0; y < H; ++y) {
+      for (int x = 0; x < W; ++x) {
+        uint8_t* p = d + (int64_t(y) * W + x) * 4;
+        if (x > xw)
+          for (int c = 0; c < 3; ++c) p[c] = Tint(p[c], 165, 22950);
+        if (x < xb)
+          for (int c = 0; c < 3; ++c) p[c] = Scale(p[c], 165);
+      }
+    }
+    return;
+  }
+  const int xm = xb < xw && m_nMid != 0 ? int(std::floor(m_nMid / 255.0 * (xw - xb) + xb)) : 0;
   for (int y = 0; y < H; ++y) {
     for (int x = 0; x < W; ++x) {
       uint8_t* p = d + (int64_t(y) * W + x) * 4;
@@ -160,4 +209,4 @@ void CHistoWnd2::ApplyLevels() {
   }
 }
 
-}  // namespace wyl::engine
+}  // namespace wyl
