@@ -3,10 +3,13 @@
 // without one is left unlit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 
 #include "content/generators/styles.h"
+#include "imaging/is_image_ex.h"
 #include "painting/style_material.h"
 #include "tests/document/run_fixture.h"
 
@@ -86,6 +89,50 @@ TEST(StyleMaterialRun, TheFinishedPaintingIsLitFromItsStrokesAndKeepsItsBrightne
   d.ComposeOutput();
   EXPECT_EQ(0, std::memcmp(d.m_output.GetPixels(), d.m_imgUnprocessedOutput.GetPixels(),
                            static_cast<size_t>(d.m_output.GetRowBytes()) * h));
+}
+
+// A photo of light greys with a darker band: every place of it is neutral.
+std::filesystem::path NeutralPhoto() {
+  const std::filesystem::path path =
+      std::filesystem::temp_directory_path() / ("wyl-neutral-" + std::to_string(::getpid()) + ".png");
+  CISImageEx img;
+  if (img.Create(200, 150, 24) != 0) return {};
+  for (uint32_t y = 0; y < img.m_nHeight; ++y)
+    for (uint32_t x = 0; x < img.m_nWidth; ++x) {
+      uint8_t* p = img.GetPixels() + y * img.GetRowBytes() + 3 * x;
+      const int v = x > 80 && x < 120 ? 110 : 200 + static_cast<int>((x + y) % 23);
+      p[0] = p[1] = p[2] = static_cast<uint8_t>(v);
+    }
+  return img.SaveFile(path, 6) == 0 ? path : std::filesystem::path();
+}
+
+// Light neutral places of the photo stay neutral in the lit painting: the
+// tips' own colours, the ground and the light may not tint them.
+TEST(StyleMaterialRun, LightNeutralPlacesStayNeutral) {
+  const std::filesystem::path photo = NeutralPhoto();
+  ASSERT_FALSE(photo.empty());
+  RunDoc r;
+  std::string error;
+  ASSERT_TRUE(r.doc->SelectTemplateForRun(LitTemplate(), 0, &error)) << error;
+  r.settings.m_nNumStrokes = 300;
+  ASSERT_TRUE(r.doc->LoadInput(photo));
+  ASSERT_TRUE(r.PaintToEnd());
+  const CISImageEx& out = r.doc->m_output;
+  ASSERT_TRUE(out.HasImage());
+  double spread = 0, light = 0;
+  size_t n = 0;
+  for (uint32_t y = 0; y < out.m_nHeight; ++y)
+    for (uint32_t x = 0; x < out.m_nWidth; ++x) {
+      if (x * 200 / out.m_nWidth > 70 && x * 200 / out.m_nWidth < 130) continue;  // the band and its edges
+      const uint8_t* p = out.GetPixels() + y * out.GetRowBytes() + 3 * x;
+      spread += std::max({p[0], p[1], p[2]}) - std::min({p[0], p[1], p[2]});
+      light += Luma(p);
+      ++n;
+    }
+  std::filesystem::remove(photo);
+  ASSERT_GT(n, size_t{0});
+  EXPECT_LT(spread / n, 8.0) << "light greys come out tinted";
+  EXPECT_GT(light / n, 170.0) << "light greys come out dark";
 }
 
 TEST(StyleMaterialRun, AStyleWithoutAMaterialIsNotLit) {
