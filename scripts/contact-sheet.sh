@@ -93,8 +93,15 @@ for p in "${photos[@]}"; do
   if command -v gmic >/dev/null; then
     [[ -f "$work/gmic-painting_$base.png" ]] || gmic -input "$big" fx_painting 5,1,1,0,0,0 -output "$work/gmic-painting_$base.png" >/dev/null 2>&1 ||
       echo "contact-sheet: gmic fx_painting failed on $p" >&2
-    [[ -f "$work/gmic-brushify_$base.png" ]] || gmic -input "$big" fx_brushify -output "$work/gmic-brushify_$base.png" >/dev/null 2>&1 ||
-      echo "contact-sheet: gmic fx_brushify failed on $p" >&2
+    # fx_brushify comes with G'MIC's filter collection; older builds lack it.
+    if [[ ! -f "$work/gmic-brushify_$base.png" ]]; then
+      if ! gmic -h fx_brushify 2>&1 | grep -q "No help available"; then
+        gmic -input "$big" fx_brushify -output "$work/gmic-brushify_$base.png" >/dev/null 2>&1 ||
+          echo "contact-sheet: gmic fx_brushify failed on $p" >&2
+      else
+        echo "contact-sheet: this G'MIC has no fx_brushify; its column stays empty" >&2
+      fi
+    fi
   fi
   [[ -f "$work/magick-paint_$base.png" ]] || convert "$big" -paint 4 "$work/magick-paint_$base.png"
 done
