@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Paints the four test photographs with every stock style at the smallest
-# output size and writes one contact sheet per style:
+# output size, and with the Linux peers (G'MIC's fx_painting and fx_brushify,
+# ImageMagick's -paint) at the same size, and writes one contact sheet per
+# style, one per photo (every style beside the peers) and one sheet of 1:1
+# crops per photo (the middle of every painting at full resolution):
 #   scripts/contact-sheet.sh [BUILD_DIR] [OUT_DIR]
 # BUILD_DIR defaults to ./build (its bin/wylvora and share/wylvora are used),
 # OUT_DIR to BUILD_DIR/contact-sheets. Needs ImageMagick's montage.
@@ -48,7 +51,7 @@ done
 paint_one() {
   IFS=$'\t' read -r template photo painted <<< "$1"
   rm -f "$painted"
-  "$program" --paint "$photo" --template "$template" --out "$painted" --size smallest ||
+  "$program" --paint "$photo" --template "$template" --out "$painted" --size smallest --threads "${WYL_THREADS:-2}" --no-progress ||
     echo "contact-sheet: $(basename "$template" .zef) failed on $(basename "$photo")" >&2
 }
 export -f paint_one
@@ -75,5 +78,57 @@ for template in "${templates[@]}"; do
   montage "${tiles[@]}" -tile 2x2 -geometry 480x480+6+6 -background '#202020' \
     "${font[@]}" -title "$style" -fill '#e0e0e0' "$out/$style.png"
   echo "$out/$style.png"
+done
+
+# The peers at the paintings' size, so that 1:1 crops compare like with like.
+peer_names=(gmic-painting gmic-brushify magick-paint)
+for p in "${photos[@]}"; do
+  base="${p%.*}"
+  ref=""
+  for f in "$work"/*_"$base".png; do ref="$f"; break; done
+  [[ -n "$ref" ]] || continue
+  size="$(identify -format '%wx%h!' "$ref")"
+  big="$work/peer-input_$base.png"
+  convert "$photos_dir/$p" -resize "$size" "$big"
+  if command -v gmic >/dev/null; then
+    [[ -f "$work/gmic-painting_$base.png" ]] || gmic -input "$big" fx_painting 5,1,1,0,0,0 -output "$work/gmic-painting_$base.png" >/dev/null 2>&1 ||
+      echo "contact-sheet: gmic fx_painting failed on $p" >&2
+    # fx_brushify comes with G'MIC's filter collection; older builds lack it.
+    if [[ ! -f "$work/gmic-brushify_$base.png" ]]; then
+      if ! gmic -h fx_brushify 2>&1 | grep -q "No help available"; then
+        gmic -input "$big" fx_brushify -output "$work/gmic-brushify_$base.png" >/dev/null 2>&1 ||
+          echo "contact-sheet: gmic fx_brushify failed on $p" >&2
+      else
+        echo "contact-sheet: this G'MIC has no fx_brushify; its column stays empty" >&2
+      fi
+    fi
+  fi
+  [[ -f "$work/magick-paint_$base.png" ]] || convert "$big" -paint 4 "$work/magick-paint_$base.png"
+done
+
+# One sheet per photo: the photo, every style and the peers, titled.
+for p in "${photos[@]}"; do
+  base="${p%.*}"
+  labelled=(-label photo "$photos_dir/$p")
+  crops=()
+  for template in "${templates[@]}" ${peer_names[@]/#/peer:}; do
+    if [[ "$template" == peer:* ]]; then name="${template#peer:}"; else name="$(basename "$template" .zef)"; fi
+    if [[ -n "${WYL_STYLES:-}" && "$template" != peer:* && " $WYL_STYLES " != *" $name "* ]]; then continue; fi
+    painted="$work/${name}_${base}.png"
+    [[ -f "$painted" ]] || continue
+    labelled+=(-label "$name" "$painted")
+    # A 1:1 crop from the middle of the painting.
+    crop="$work/crop_${name}_${base}.png"
+    convert "$painted" -gravity center -crop 480x360+0+0 +repage "$crop"
+    crops+=(-label "$name" "$crop")
+  done
+  montage "${labelled[@]}" -tile 4x -geometry 560x420+6+6 -background '#202020' -fill '#e0e0e0' \
+    "${font[@]}" -title "$base" "$out/photo_$base.png"
+  echo "$out/photo_$base.png"
+  if (( ${#crops[@]} )); then
+    montage "${crops[@]}" -tile 4x -geometry 480x360+4+4 -background '#202020' -fill '#e0e0e0' \
+      "${font[@]}" -title "$base 1:1" "$out/crops_$base.png"
+    echo "$out/crops_$base.png"
+  fi
 done
 exit $status

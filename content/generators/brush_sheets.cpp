@@ -26,11 +26,14 @@ float Smooth(float e0, float e1, float x) {
 // ragged ends and breaks shrink with `scale`, the tip's size.
 template <typename Outline>
 void Bristles(Tip& t, Rng& rng, int hairs, double across0, double across1, double len0,
-              double len1, float gapDepth, float dryness, Outline outline, double scale = 1.0) {
+              double len1, float gapDepth, float dryness, Outline outline, double scale = 1.0,
+              double clump = 1.0) {
   std::vector<float> hairSum(kCellSide * kCellSide, 0.f);
   for (int k = 0; k < hairs; ++k) {
     double yc = rng.Range(across0, across1);
-    double width = rng.Range(0.6, 1.5);
+    // Hairs gather in clumps, wide enough to stay visible when the tip is
+    // laid at a fraction of its size.
+    double width = clump * rng.Range(0.6, 1.5);
     double start = len0 + scale * rng.Range(0, 10);
     double end = len1 - scale * rng.Range(0, 14);
     float strength = float(rng.Range(0.55, 1.0));
@@ -49,7 +52,7 @@ void Bristles(Tip& t, Rng& rng, int hairs, double across0, double across1, doubl
   for (int y = 0; y < kCellSide; ++y)
     for (int x = 0; x < kCellSide; ++x) {
       // Overlapping hairs saturate softly, so the gaps between them stay visible.
-      float h = 1.f - std::exp(-1.6f * hairSum[y * kCellSide + x]);
+      float h = 1.f - std::exp(-0.9f * hairSum[y * kCellSide + x] / float(clump));
       float o = outline(x + 0.5, y + 0.5);
       t.C(x, y) = o * (1 - gapDepth + gapDepth * h);
       t.R(x, y) = 0.2f + 0.8f * h;
@@ -296,8 +299,8 @@ Tip MakeTip(const std::string& kind, int i, Rng& rng) {
       return float(e);
     };
     float dry = kind == "dry" ? 0.75f : 0.15f;
-    Bristles(t, rng, int((kind == "dry" ? 34 : 60) * (0.4 + 0.6 * k)), c - ry, c + ry, cx - rx, cx + rx,
-             kind == "dry" ? 0.95f : 0.6f, dry, outline, k);
+    Bristles(t, rng, int((kind == "dry" ? 22 : 16) * (0.4 + 0.6 * k)), c - ry, c + ry, cx - rx, cx + rx,
+             kind == "dry" ? 0.95f : 0.6f, dry, outline, k, 2.0);
     if (kind == "dry") Grain(t, 7000u + uint32_t(i), 8, 0.42f, 0.08f);
     if (filbert) SoftenFilbert(t);
   } else if (kind == "flat") {
@@ -357,8 +360,10 @@ Tip MakeTip(const std::string& kind, int i, Rng& rng) {
         float a = 1 - Smooth(float(hw - 1.5), float(hw), float(std::fabs(xx)));
         float b = 1 - Smooth(float(hh - 1.5), float(hh), float(std::fabs(yy)));
         float lines = 0.85f + 0.15f * std::sin(float(yy) * 1.7f + 3 * drag[0].At(x / 100.0, 0));
-        t.C(x, y) = a * b;
         float edge = Smooth(float(hw * ridge), float(hw), float(xx));
+        // The paint is thickest in the ridge the blade leaves where it lifts
+        // and thinner along the drag lines, so its cover carries the relief.
+        t.C(x, y) = a * b * (0.72f + 0.28f * std::max(edge, 0.35f) * (lines - 0.7f) / 0.3f);
         t.R(x, y) = (0.55f + 0.4f * edge) * lines;
       }
   } else if (kind == "wash") {

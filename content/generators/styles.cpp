@@ -1,6 +1,7 @@
 #include "content/generators/styles.h"
 
 #include <algorithm>
+#include <memory>
 #include <cmath>
 #include <sstream>
 #include <stdexcept>
@@ -11,6 +12,8 @@
 #include "templates/brush_angles.h"
 #include "imaging/quick_bitmap.h"
 #include "painting/param_catalogue.h"
+#include "painting/style_material.h"
+#include "platform/core/archive.h"
 #include "templates/style_template.h"
 
 namespace wyl::gen {
@@ -139,6 +142,25 @@ StyleDef ParseStyleDef(const std::string& text, const std::string& file) {
     else if (key == "palette") {
       std::string c;
       while (vs >> c) d.palette.push_back(ParseColour(c, file, line));
+    } else if (key == "material") {
+      vs >> d.ambient >> d.diffuse >> d.specular >> d.shininess >> d.depth >> d.smoothing >> d.chain >> d.strokeHeight;
+      if (vs.fail() || d.chain < 0 || d.chain > 2 || d.strokeHeight < 0 || d.strokeHeight > 255 || d.smoothing < 0 ||
+          d.depth < -1000 || d.depth > 1000)
+        Bad(file, line, "material needs A D S Q DEPTH SMOOTH CHAIN(0..2) HEIGHT(0..255)");
+    } else if (key == "light") {
+      StyleDef::Light l{0, 0, 0, {255, 255, 255}};
+      vs >> l.angle >> l.elevation >> l.intensity;
+      if (vs.fail() || l.elevation <= 0 || l.intensity < 0) Bad(file, line, "light needs ANGLE ELEVATION INTENSITY");
+      std::string c;
+      if (vs >> c) l.colour = ParseColour(c, file, line);
+      d.lights.push_back(l);
+    } else if (key == "ground") {
+      vs >> d.ground >> d.groundStrength >> d.groundRelief;
+      if (vs.fail() || d.groundStrength < 0 || d.groundStrength > 1000 || d.groundRelief < 0 || d.groundRelief > 1000)
+        Bad(file, line, "ground needs FILE STRENGTH RELIEF");
+      if (d.ground == "-") d.ground.clear();
+      if (d.ground.find("..") != std::string::npos || (!d.ground.empty() && d.ground[0] == '/'))
+        Bad(file, line, "the ground is a file below the program folder");
     } else if (key == "look") vs >> d.lookMode >> d.lookStrokes >> d.lookSize >> d.lookOpacity;
     else if (key == "variation") {
       size_t bar = value.find('|');
@@ -254,6 +276,37 @@ void WriteStyle(const StyleDef& def, const fs::path& objectpacks) {
     Apply(tv.settings, v.settings, def.name + "." + std::to_string(v.number));
   }
   if (!t.Save(objectpacks, def.name, &error)) throw std::runtime_error(def.name + ": " + error);
+
+  // The material companion: how the finished painting lights the paint and
+  // which ground it lies on.
+  if (!def.lights.empty() || !def.ground.empty()) {
+    StyleMaterial m;
+    m.light.m_dStrength = 1.0;
+    m.light.m_coef.m_dAmbient = def.ambient;
+    m.light.m_coef.m_dDiffuse = def.diffuse;
+    m.light.m_coef.m_dSpecular = def.specular;
+    m.light.m_coef.m_dShininess = def.shininess;
+    m.light.m_nDepthPercent = def.depth;
+    m.light.m_nSmoothing = def.smoothing;
+    m.light.m_nEffectChainPos = def.chain;
+    for (const StyleDef::Light& l : def.lights) {
+      auto src = std::make_unique<CReliefLightSource>();
+      src->m_nType = CReliefLightSource::Distant;
+      src->m_dAngle = l.angle;
+      src->m_dElevation = l.elevation;
+      src->m_dIntensity = l.intensity;
+      src->m_color = uint32_t(std::lround(l.colour.r)) | uint32_t(std::lround(l.colour.g)) << 8 |
+                     uint32_t(std::lround(l.colour.b)) << 16;
+      m.light.AddLight(std::move(src));
+    }
+    m.strokeHeight = def.strokeHeight;
+    m.ground = def.ground;
+    m.groundStrength = def.groundStrength;
+    m.groundRelief = def.groundRelief;
+    Archive ar = Archive::ForStoring();
+    m.Write(ar);
+    SaveBytes(objectpacks / (def.name + ".mat"), ar.TakeBuffer());
+  }
 
   // The lengthwise angle of every tip, which curved strokes turn along.
   CBrushAngles angles;

@@ -27,6 +27,19 @@
 //   effect KEY = NAME.vevev       the effect file of an effect slot (a stock
 //                                 effect of the Vortrel folder); style level only
 //   hatch: Pencil 0 90 0          oversketch set, method, strength, shift
+//   material: A D S Q DEPTH SMOOTH CHAIN HEIGHT
+//                                 the paint's relief as the finished painting
+//                                 shows it: ambient, diffuse and specular
+//                                 reflectivity, shininess, thickness percent,
+//                                 smoothing (tenths of a pixel), where the
+//                                 light is composed (0..2) and the height a
+//                                 stroke leaves (0..255); written as N.mat
+//   light: ANGLE ELEVATION INTENSITY [#rrggbb]
+//                                 a distant light of the material (repeatable)
+//   ground: FILE STRENGTH RELIEF   the canvas or paper (a file below the program
+//                                 folder, "-" for the application's choice), its
+//                                 strength in percent and how far its grain
+//                                 rises into the relief where the paint is thin
 //   variation: 1 Name | info      starts a variation; later "set" lines are its own
 #pragma once
 
@@ -68,6 +81,16 @@ struct StyleDef {
   std::string hatchSet;  // empty: no oversketch
   int hatchMethod = 0, hatchStrength = 0, hatchShift = 0;
   std::vector<StyleVariationDef> variations;
+  // The material (empty lights: the style has none).
+  double ambient = 0.6, diffuse = 0.9, specular = 0.5, shininess = 6.0;
+  int depth = 60, smoothing = 8, chain = 1, strokeHeight = 0;
+  struct Light {
+    double angle, elevation, intensity;
+    Rgb colour;
+  };
+  std::vector<Light> lights;
+  std::string ground;  // empty: the application's canvas choice
+  int groundStrength = 100, groundRelief = 0;
 };
 
 // Parses a definition. Throws std::runtime_error naming the file and line.

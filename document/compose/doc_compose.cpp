@@ -233,6 +233,10 @@ void CWYLDoc::ApplyReliefLight(CISImageEx* image, CReliefLight* model) {
   const int32_t w = Width(*image), h = Height(*image);
   const size_t n = static_cast<size_t>(w) * h;
   const double d = model->m_nDepthPercent / 100.0, ad = std::fabs(d);
+  // The paint's height kept by the run beside the full canvas is the
+  // thickness map when there is one; else the thickness bytes of the split.
+  const bool kept = !m_heightMap.empty() && m_imgFinalThickness.HasImage() &&
+                    m_heightMap.size() == static_cast<size_t>(m_imgFinalThickness.m_nWidth) * m_imgFinalThickness.m_nHeight;
   const bool thickness = m_bUseHeightMap && m_imgFinalThickness.HasImage() && m_imgFinalThickness.m_nBits == 8 &&
                          m_imgFinalThickness.m_nWidth > 0 && m_imgFinalThickness.m_nHeight > 0;
   // The height map is stored last row first, as the lighting model reads it:
@@ -240,12 +244,13 @@ void CWYLDoc::ApplyReliefLight(CISImageEx* image, CReliefLight* model) {
   std::vector<uint16_t> height(n);
   if (thickness) {
     const int32_t mw = Width(m_imgFinalThickness), mh = Height(m_imgFinalThickness);
-    const uint32_t mstride = m_imgFinalThickness.GetRowBytes();
+    const uint32_t mstride = kept ? static_cast<uint32_t>(mw) : m_imgFinalThickness.GetRowBytes();
+    const uint8_t* mpix = kept ? m_heightMap.data() : m_imgFinalThickness.GetPixels();
     const double soft = m_nThicknessSoftness;
     parallel_for(0, h, [&](int64_t yy) {
       const int32_t y = static_cast<int32_t>(yy);
       const int32_t my = std::clamp(static_cast<int32_t>(int64_t{y} * mh / h), 0, mh - 1);
-      const uint8_t* mrow = m_imgFinalThickness.GetPixels() + static_cast<size_t>(my) * mstride;
+      const uint8_t* mrow = mpix + static_cast<size_t>(my) * mstride;
       uint16_t* hrow = height.data() + static_cast<size_t>(h - 1 - y) * w;
       for (int32_t x = 0; x < w; ++x) {
         const int32_t mx = std::clamp(static_cast<int32_t>(int64_t{x} * mw / w), 0, mw - 1);

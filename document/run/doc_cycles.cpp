@@ -308,6 +308,20 @@ bool CWYLDoc::RunStrokeCycles() {
     turn.blendLevel = std::min(255, a.m_nArtsy * 16 + m_run.mixOffset);
     turn.wetness = std::min(255, a.m_nWetDry * 32);
     const StrokeCandidate c = ChooseRunStroke(turn);
+    if (c.valid() && !m_heightMap.empty() && m_bHeightLevelMode) {
+      // Each stroke lays its paint at its own level, a little above or below
+      // what it covers: the height then keeps the edges of the top strokes
+      // and, where a tip's cover is thin, the grooves of its bristles,
+      // instead of piling up to one flat top. The level follows the stroke's
+      // number, so a repeated run lays the same relief.
+      uint32_t k = static_cast<uint32_t>(m_nTotalStrokes) * 2654435761u;
+      k ^= k >> 15;
+      k *= 2246822519u;
+      k ^= k >> 13;
+      const int spread = static_cast<int>(k % 2001u) - 1000;
+      const int lift = detail ? m_nHeightGain / 3 : 0;
+      m_nHeightCeiling = std::clamp(128 + lift + spread * m_nHeightGain / 1000, 0, 255);
+    }
     if (c.valid()) LayRunStroke(c, turn);
     // Count the turn; strokes at the mouse point are not counted.
     int64_t laid = m_nStrokesLaid.load();

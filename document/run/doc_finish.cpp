@@ -4,10 +4,12 @@
 // post-processing and composition, the preset's preview picture, and the
 // output write when the run was asked to save (batch and command line).
 #include <algorithm>
+#include <cmath>
 
 #include <optional>
 
 #include "document/wyl_doc.h"
+#include "painting/style_material.h"
 #include "imaging/gaussian_rec_blur.h"
 
 namespace wyl {
@@ -66,6 +68,40 @@ void CWYLDoc::FinishRun(bool completed) {
   }
   // A stopped run keeps what it painted: the output shows the strokes laid.
   ComposeRunOutput();
+  // The style's material: its light is composed into the output as if the
+  // material pane had applied it (the pane can remove it again), lit from the
+  // paint's height, into which the ground's grain rises where the paint is thin.
+  {
+    StyleMaterial material;
+    if (LoadStyleMaterial(m_sRunTemplatePath, material) && material.light.GetLightCount() > 0) {
+      const ImageSlot* full = GetImageSlot(1110);
+      if (full && full->pixels() && material.groundRelief > 0 && m_pCanvasTexture && m_pCanvasTexture->HasImage() &&
+          m_heightMap.size() == static_cast<size_t>(full->width) * full->height) {
+        const CISImageEx& tex = *m_pCanvasTexture;
+        const bool counted = m_imgFinalThickness.HasImage() && m_imgFinalThickness.m_nBits == 8 &&
+                             static_cast<int32_t>(m_imgFinalThickness.m_nWidth) == full->width &&
+                             static_cast<int32_t>(m_imgFinalThickness.m_nHeight) == full->height;
+        const int32_t tw = static_cast<int32_t>(tex.m_nWidth), th = static_cast<int32_t>(tex.m_nHeight);
+        const uint32_t ts = tex.GetRowBytes();
+        const int level = m_nCanvasLevel;
+        // A few layers of paint hide the grain.
+        constexpr double cover = 96.0;
+        const double k = material.groundRelief / 100.0 * m_nCanvasStrength / 100.0;
+        for (int32_t y = 0; y < full->height; ++y) {
+          const uint8_t* trow = tex.GetPixels() + static_cast<size_t>(y % th) * ts;
+          uint8_t* hrow = m_heightMap.data() + static_cast<size_t>(y) * full->width;
+          const uint8_t* crow = counted ? m_imgFinalThickness.GetPixels() + static_cast<size_t>(y) * m_imgFinalThickness.GetRowBytes() : nullptr;
+          for (int32_t x = 0; x < full->width; ++x) {
+            const double thin = crow ? 1.0 - std::min(1.0, crow[x] / cover) : 1.0;
+            const double grain = (trow[3 * (x % tw)] - level) * k * thin;
+            hrow[x] = static_cast<uint8_t>(std::clamp(static_cast<int>(std::lround(hrow[x] + grain)), 0, 255));
+          }
+        }
+      }
+      m_reliefLight.CopyFrom(material.light);
+      m_bAppliedMaterial = 1;
+    }
+  }
   // The underpaint image, unless the run stored one, is the finished canvas;
   // with kept transparency layers the detail layer and its mask go too.
   if (m_imgFinalCanvasRGB.HasImage()) {

@@ -9,6 +9,7 @@
 
 #include "document/run_helpers.h"
 #include "document/wyl_doc.h"
+#include "painting/style_material.h"
 #include "imaging/color_match.h"
 #include "imaging/gaussian_rec_blur.h"
 #include "imaging/my_quantize.h"
@@ -374,6 +375,16 @@ int32_t CWYLDoc::LoadRunCanvasTexture() {
   m_imgCanvasTexture.Free();
   std::filesystem::path texture = RunProgramFolder() / "objectpacks" / "canvas_zero.bgp";
   if (a.m_bRealCanvas) texture = RunProgramFolder() / "objectpacks" / (a.m_nCanvasTexture == 1 ? "canvas2.bgp" : "canvas1.bgp");
+  // The style's own ground takes the place of the default canvas choice; a
+  // canvas the user picked stays. Its strength scales the user's.
+  StyleMaterial material;
+  const bool styled = LoadStyleMaterial(m_sRunTemplatePath, material);
+  int32_t strength = a.m_nCanvasStrength;
+  if (styled && a.m_bRealCanvas && a.m_nCanvasTexture == 0 && !material.ground.empty() &&
+      FileExists(RunProgramFolder() / material.ground)) {
+    texture = RunProgramFolder() / material.ground;
+    strength = static_cast<int32_t>(int64_t{strength} * material.groundStrength / 100);
+  }
   int32_t level = 255;
   if (!FileExists(texture) || m_imgCanvasTexture.LoadFile(texture) != 0 ||
       (m_imgCanvasTexture.m_nBits != 24 && m_imgCanvasTexture.ConvertToRGB() != 0)) {
@@ -391,7 +402,7 @@ int32_t CWYLDoc::LoadRunCanvasTexture() {
     level = static_cast<int32_t>(std::max_element(hist, hist + 256) - hist);
   }
   m_nCanvasLevel = level;
-  m_nCanvasStrength = a.m_nCanvasStrength;
+  m_nCanvasStrength = strength;
   m_pCanvasTexture = m_imgCanvasTexture.HasImage() ? &m_imgCanvasTexture : nullptr;
   m_imgCanvasTextureHalf.Free();
   if (m_imgCanvasTexture.HasImage())
@@ -417,6 +428,22 @@ void CWYLDoc::PrepareRunCanvas() {
     }
   }
   AllocateTransparencyLayers();
+  // A style whose paint has a material keeps the paint's height beside the
+  // full canvas: every stamp adds its cover, bristle grooves included, and
+  // the finished painting is lit from it.
+  {
+    StyleMaterial material;
+    m_heightMap.clear();
+    if (LoadStyleMaterial(m_sRunTemplatePath, material) && material.strokeHeight > 0) {
+      // The ground lies at the middle level; each stroke sets its own
+      // level around it (the stroke loop), the gain holds the spread.
+      m_heightMap.assign(static_cast<size_t>(2 * W) * (2 * H), 128);
+      m_bHeightLevelMode = 1;
+      m_nHeightRate = 100;
+      m_nHeightCeiling = 128;
+      m_nHeightGain = material.strokeHeight;
+    }
+  }
   if (m_nEnableMosaic > 0) m_runMosaicMask.assign(static_cast<size_t>(W) * H, 0);
   else m_runMosaicMask.clear();
   // Canvas texture and its level.

@@ -415,7 +415,9 @@ TEST(DocDisplay, FullCanvasRefreshShowsFullCanvasPixels) {
 TEST(DocDisplay, LoopUsesTheHundredPercentViewUnlessPaused) {
   test::RunDoc r;
   r.settings.m_nNumStrokes = 200;
-  r.settings.m_nQuality = 1;
+  // The highest speed step refreshes the display after every stroke, so the
+  // running view is seen whatever brushes the strokes take.
+  r.settings.m_nQuality = 7;
   ASSERT_TRUE(r.Load("coffee.png"));
   CWYLDoc* doc = r.doc.get();
   doc->m_b100PercentView = 1;

@@ -1,0 +1,81 @@
+#include "painting/style_material.h"
+
+#include <system_error>
+
+#include "platform/core/archive.h"
+
+namespace wyl {
+
+namespace {
+constexpr int32_t kStyleBlockMagic = 0x4C544D53;  // "SMTL"
+constexpr int32_t kStyleBlockVersion = 1;
+}  // namespace
+
+StyleMaterial::StyleMaterial() {
+  for (int i = 0; i < 256; ++i) heightCurve[static_cast<size_t>(i)] = static_cast<uint8_t>(i);
+}
+
+void StyleMaterial::Write(Archive& ar) {
+  light.Serialize(ar);
+  // The pane's curve: its two end points and its table, then the closing 0.
+  ar << int32_t{2} << int32_t{0} << int32_t{0} << int32_t{10000} << int32_t{10000};
+  ar.WriteBytes(heightCurve.data(), heightCurve.size());
+  ar << int32_t{0};
+  ar << kStyleBlockMagic << kStyleBlockVersion << strokeHeight << groundRelief << groundStrength
+     << light.m_nEffectChainPos;
+  ar.WriteString(ground);
+}
+
+void StyleMaterial::Read(Archive& ar) {
+  light.Serialize(ar);
+  int32_t points = 0;
+  ar >> points;
+  if (points < 0 || points > 256) throw ArchiveError("style material: bad curve");
+  for (int32_t i = 0; i < 2 * points; ++i) {
+    int32_t v = 0;
+    ar >> v;
+  }
+  ar.ReadBytes(heightCurve.data(), heightCurve.size());
+  int32_t zero = 0, magic = 0, version = 0, chain = 1;
+  ar >> zero >> magic >> version;
+  if (magic != kStyleBlockMagic || version < 1) throw ArchiveError("style material: no style block");
+  ar >> strokeHeight >> groundRelief >> groundStrength >> chain;
+  ground = ar.ReadString();
+  if (strokeHeight < 0 || strokeHeight > 255 || groundRelief < 0 || groundRelief > 1000 || groundStrength < 0 ||
+      groundStrength > 1000 || chain < 0 || chain > 2)
+    throw ArchiveError("style material: value out of range");
+  light.m_nEffectChainPos = chain;
+  // A ground names a file below the program folder, never a place outside it.
+  const std::filesystem::path g(ground);
+  if (g.is_absolute() || ground.find("..") != std::string::npos) throw ArchiveError("style material: bad ground");
+}
+
+std::filesystem::path StyleMaterialPath(const std::filesystem::path& templatePath) {
+  std::filesystem::path p = templatePath;
+  p.replace_extension(".mat");
+  return p;
+}
+
+bool LoadStyleMaterial(const std::filesystem::path& templatePath, StyleMaterial& out) {
+  if (templatePath.empty()) return false;
+  const std::filesystem::path path = StyleMaterialPath(templatePath);
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return false;
+  auto ar = Archive::OpenForLoading(path);
+  if (!ar) return false;
+  StyleMaterial m;
+  try {
+    m.Read(*ar);
+  } catch (const std::exception&) {
+    return false;
+  }
+  out.light.CopyFrom(m.light);
+  out.heightCurve = m.heightCurve;
+  out.strokeHeight = m.strokeHeight;
+  out.groundRelief = m.groundRelief;
+  out.ground = m.ground;
+  out.groundStrength = m.groundStrength;
+  return true;
+}
+
+}  // namespace wyl

@@ -1,0 +1,46 @@
+#pragma once
+// The material a style paints with: how its paint is lit as a relief when the
+// painting is finished, how much height each stroke leaves, and the ground
+// (canvas or paper) it is painted on. A style carries it as the companion
+// file "<style>.mat" beside its template. The file starts with the record
+// the material and lights pane stores for its presets (the lighting model,
+// the thickness curve and a closing 0), so the pane can read it too; the
+// style's own block follows.
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "painting/relief_light.h"
+
+namespace wyl {
+
+class Archive;
+
+struct StyleMaterial {
+  CReliefLight light;                     // lights, coefficients, depth, smoothing, chain position
+  std::array<uint8_t, 256> heightCurve{};  // the thickness curve (identity when straight)
+  // Height a stroke leaves at full cover, 0..255 per stamp: the relief the
+  // light finds is the sum of the strokes' covers, bristle grooves included.
+  int32_t strokeHeight = 0;
+  // How far the ground's grain rises into the height where the paint is thin
+  // (percent of its texture relief).
+  int32_t groundRelief = 0;
+  // The ground's texture, relative to the program folder (empty: the
+  // application's canvas choice), and its strength in percent of the
+  // application's canvas strength.
+  std::string ground;
+  int32_t groundStrength = 100;
+
+  StyleMaterial();
+  void Write(Archive& ar);
+  // Throws the archive's error on a short or damaged record.
+  void Read(Archive& ar);
+};
+
+// The companion of a template: same folder and name, extension ".mat".
+std::filesystem::path StyleMaterialPath(const std::filesystem::path& templatePath);
+// False (and `out` unchanged) when the file is missing or cannot be read.
+bool LoadStyleMaterial(const std::filesystem::path& templatePath, StyleMaterial& out);
+
+}  // namespace wyl

@@ -1,0 +1,148 @@
+// A style's material in the finished painting: the run lights the paint from
+// the height its strokes left, composed as an applied material, and a style
+// without one is left unlit.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+
+#include "content/generators/styles.h"
+#include "imaging/is_image_ex.h"
+#include "painting/style_material.h"
+#include "tests/document/run_fixture.h"
+
+namespace wyl {
+namespace {
+
+using test::RunDoc;
+
+// The run tests' oil style with a material: one raking light, a clear relief.
+std::filesystem::path LitTemplate() {
+  struct Folder {
+    std::filesystem::path path, zef;
+    Folder() {
+      std::error_code ec;
+      path = std::filesystem::temp_directory_path(ec) / ("wyl-run-lit-" + std::to_string(::getpid()));
+      std::filesystem::remove_all(path, ec);
+      std::filesystem::create_directories(path, ec);
+      std::string def = test::kRunOilStyle;
+      def.replace(def.find("name: "), std::string("name: ").size(), "name: RunLit\n# ");
+      def += "material: 0.6 0.95 0.4 8 100 5 1 70\nlight: 2.1 2.0 0.8\n";
+      try {
+        gen::WriteStyle(gen::ParseStyleDef(def, "RunLit"), path);
+        zef = path / "RunLit.zef";
+      } catch (const std::exception& e) {
+        std::fprintf(stderr, "lit template: %s\n", e.what());
+      }
+    }
+    ~Folder() {
+      std::error_code ec;
+      std::filesystem::remove_all(path, ec);
+    }
+  };
+  static const Folder folder;
+  return folder.zef;
+}
+
+double Luma(const uint8_t* p) { return 0.3 * p[0] + 0.59 * p[1] + 0.11 * p[2]; }
+
+TEST(StyleMaterialRun, TheFinishedPaintingIsLitFromItsStrokesAndKeepsItsBrightness) {
+  ASSERT_FALSE(LitTemplate().empty());
+  ASSERT_TRUE(std::filesystem::exists(StyleMaterialPath(LitTemplate())));
+  RunDoc r;
+  std::string error;
+  ASSERT_TRUE(r.doc->SelectTemplateForRun(LitTemplate(), 0, &error)) << error;
+  r.settings.m_nNumStrokes = 300;
+  ASSERT_TRUE(r.Load("coffee.png"));
+  ASSERT_TRUE(r.PaintToEnd());
+  CWYLDoc& d = *r.doc;
+  EXPECT_EQ(d.m_bAppliedMaterial, 1);
+  EXPECT_EQ(d.m_reliefLight.GetLightCount(), 1);
+  ASSERT_TRUE(d.m_output.HasImage() && d.m_imgUnprocessedOutput.HasImage());
+  // The light changes the painting pixel by pixel, not as one tint: the
+  // ratio of lit to unlit brightness varies, while on average it stays near 1
+  // (the painting is neither washed out nor darkened by its material).
+  const uint32_t w = d.m_output.m_nWidth, h = d.m_output.m_nHeight;
+  double sum = 0, sum2 = 0;
+  size_t n = 0;
+  for (uint32_t y = 0; y < h; ++y)
+    for (uint32_t x = 0; x < w; ++x) {
+      const uint8_t* lit = d.m_output.GetPixels() + y * d.m_output.GetRowBytes() + 3 * x;
+      const uint8_t* flat = d.m_imgUnprocessedOutput.GetPixels() + y * d.m_imgUnprocessedOutput.GetRowBytes() + 3 * x;
+      const double base = Luma(flat);
+      if (base < 40 || base > 215) continue;
+      const double q = Luma(lit) / base;
+      sum += q;
+      sum2 += q * q;
+      ++n;
+    }
+  ASSERT_GT(n, size_t{1000});
+  const double mean = sum / n, sd = std::sqrt(std::max(0.0, sum2 / n - mean * mean));
+  EXPECT_GT(mean, 0.85);
+  EXPECT_LT(mean, 1.12);
+  // A flat light moves the ratio only by rounding (well below 0.005).
+  EXPECT_GT(sd, 0.009) << "the relief light leaves no mark inside the strokes";
+  // Taking the material away composes the unlit painting again.
+  d.m_bAppliedMaterial = 0;
+  d.ComposeOutput();
+  EXPECT_EQ(0, std::memcmp(d.m_output.GetPixels(), d.m_imgUnprocessedOutput.GetPixels(),
+                           static_cast<size_t>(d.m_output.GetRowBytes()) * h));
+}
+
+// A photo of light greys with a darker band: every place of it is neutral.
+std::filesystem::path NeutralPhoto() {
+  const std::filesystem::path path =
+      std::filesystem::temp_directory_path() / ("wyl-neutral-" + std::to_string(::getpid()) + ".png");
+  CISImageEx img;
+  if (img.Create(200, 150, 24) != 0) return {};
+  for (uint32_t y = 0; y < img.m_nHeight; ++y)
+    for (uint32_t x = 0; x < img.m_nWidth; ++x) {
+      uint8_t* p = img.GetPixels() + y * img.GetRowBytes() + 3 * x;
+      const int v = x > 80 && x < 120 ? 110 : 200 + static_cast<int>((x + y) % 23);
+      p[0] = p[1] = p[2] = static_cast<uint8_t>(v);
+    }
+  return img.SaveFile(path, 6) == 0 ? path : std::filesystem::path();
+}
+
+// Light neutral places of the photo stay neutral in the lit painting: the
+// tips' own colours, the ground and the light may not tint them.
+TEST(StyleMaterialRun, LightNeutralPlacesStayNeutral) {
+  const std::filesystem::path photo = NeutralPhoto();
+  ASSERT_FALSE(photo.empty());
+  RunDoc r;
+  std::string error;
+  ASSERT_TRUE(r.doc->SelectTemplateForRun(LitTemplate(), 0, &error)) << error;
+  r.settings.m_nNumStrokes = 300;
+  ASSERT_TRUE(r.doc->LoadInput(photo));
+  ASSERT_TRUE(r.PaintToEnd());
+  const CISImageEx& out = r.doc->m_output;
+  ASSERT_TRUE(out.HasImage());
+  double spread = 0, light = 0;
+  size_t n = 0;
+  for (uint32_t y = 0; y < out.m_nHeight; ++y)
+    for (uint32_t x = 0; x < out.m_nWidth; ++x) {
+      if (x * 200 / out.m_nWidth > 70 && x * 200 / out.m_nWidth < 130) continue;  // the band and its edges
+      const uint8_t* p = out.GetPixels() + y * out.GetRowBytes() + 3 * x;
+      spread += std::max({p[0], p[1], p[2]}) - std::min({p[0], p[1], p[2]});
+      light += Luma(p);
+      ++n;
+    }
+  std::filesystem::remove(photo);
+  ASSERT_GT(n, size_t{0});
+  EXPECT_LT(spread / n, 8.0) << "light greys come out tinted";
+  EXPECT_GT(light / n, 170.0) << "light greys come out dark";
+}
+
+TEST(StyleMaterialRun, AStyleWithoutAMaterialIsNotLit) {
+  RunDoc r;
+  r.settings.m_nNumStrokes = 200;
+  ASSERT_TRUE(r.Load("coffee.png"));
+  ASSERT_TRUE(r.PaintToEnd());
+  EXPECT_EQ(r.doc->m_bAppliedMaterial, 0);
+  EXPECT_TRUE(r.doc->m_heightMap.empty());
+}
+
+}  // namespace
+}  // namespace wyl
