@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -315,7 +316,8 @@ class CGraphNode {
   uint8_t m_bDrawWhenBypassed = 0;
   uint8_t m_bPassThrough = 0;
   int m_nRunOrder = 0;
-  int m_bBypass = 0;
+  // Written by bypass switches on either thread, read by the evaluator.
+  std::atomic<int> m_bBypass{0};
   float m_fBypassedMark = 0;
   int m_nColorCorrMark = 0;
   uint8_t m_bPerRunFlag = 0;
