@@ -115,7 +115,13 @@ const NodeTypeInfo kMonitorType = {
 
 int CGraphMonitor::Process(CQuickBitmap* in) {
   if (RefuseInput(*this, in)) return 0;
-  const int aw = m_nWidth - 8, ah = m_nHeight - 25;
+  int aw, ah;
+  {
+    // The size changes on the UI thread (double click, "Double Size").
+    std::lock_guard<std::mutex> lock(m_pictureLock);
+    aw = m_nWidth - 8;
+    ah = m_nHeight - 25;
+  }
   const double a = static_cast<double>(in->GetWidth()) / in->GetHeight();
   const int tw = std::max(1, std::min(aw, static_cast<int>(ah * a)));
   const int th = std::max(1, aw <= static_cast<int>(ah * a) ? static_cast<int>(aw / a) : ah);
@@ -180,10 +186,12 @@ void CGraphMonitor::Draw(GraphPainter& dc, int ox, int oy, int selected_id, floa
 
 void CGraphMonitor::UpdateParams(int index) {
   if (index != 3) return;
+  std::lock_guard<std::mutex> lock(m_pictureLock);
   m_nWidth = m_nHeight = GetParam(3) != 0 ? 250 : 120;
 }
 
 int CGraphMonitor::OnLButtonDblClk() {
+  std::lock_guard<std::mutex> lock(m_pictureLock);
   m_bLarge = !m_bLarge;
   m_nWidth = m_nHeight = m_bLarge ? 250 : 120;
   return 1;
