@@ -6,6 +6,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstdint>
+#include <filesystem>
+#include <system_error>
 
 #include "engine/core/graph_parameter.h"
 
@@ -87,6 +90,9 @@ void CMultiControl::SetRow(int i, const std::string& label, double value, double
                            double aux) {
   std::lock_guard lock(m_Lock);
   if (m_nEditRow == i) CloseEditor(false);
+  m_nEntryRow = -1;
+  m_dSaved = 0;
+  m_nExpandedPad = -1;
   const int t = BaseType(row_type);
   if (t == 13) {  // the inverse-logarithmic slider is always 0..10
     min = 0;
@@ -178,7 +184,7 @@ Rect CMultiControl::GetRowHitRect(int i) const {
 bool CMultiControl::IsRowEditable(int i) const {
   if (i < 0 || i >= GetRowCount() || !IsWindowEnabled()) return false;
   const int t = GetRowType(i);
-  return t != kKindDivider && t < kKindDisabledOffset;
+  return t != kKindDivider && t < kKindDisabledOffset && IsRowEnabled(i);
 }
 
 void CMultiControl::Layout() {
@@ -247,7 +253,12 @@ void CMultiControl::Layout() {
       case 16: rect = Rect(100, y - 5, W, y + 10); break;
       case 19: rect = Rect(0, y - 5, W, y - 5 + int(r.max)); step = std::max(0, int(r.max)); break;
       case 22: rect = Rect(0, y - 5, W, y + 15); step = 30; break;
-      case 23: rect = Rect(0, y - 5, W, y + 15); step = 30; break;
+      case 23: {
+        const int lines = std::max(0, int(r.aux));
+        rect = Rect(0, y - 5, W, y - 5 + 40 * lines + 20);
+        step = 40 * lines + 30;
+        break;
+      }
       case 24: rect = Rect(0, y - 5, W, y + 12); step = 27; break;
       default: break;  // 2, 4, 5 and the kinds the panel shows as plain rows
     }
@@ -315,7 +326,25 @@ void CMultiControl::DrawRow(Dc& d, int i, bool enabled) {
       const int y = rc.top - (t == 0 && r.aux == 10 ? 6 : 7);
       const Rect caption(0, y - 10, rc.right, y + 10);
       d.DrawText(r.label, caption, dt::kSingleLine | dt::kNoPrefix);
-      d.DrawText(FormatValue(i), caption, dt::kSingleLine | dt::kRight | dt::kNoPrefix);
+      if (i == m_nEntryRow) {
+        // The entry box; while the replace flag is set the typed text is
+        // highlighted (or a caret stands for an empty text).
+        const Rect entry(rc.right - 40, y - 12, rc.right + 4, y + 6);
+        d.FillSolidRect(entry, RGB(220, 220, 220));
+        if (m_bReplace) {
+          const int tw = d.GetTextExtent(m_sTyped).cx;
+          if (m_sTyped.empty()) {
+            d.FillSolidRect(Rect(entry.left, entry.top + 1, entry.left + 1, entry.bottom - 1), RGB(82, 87, 100));
+          } else {
+            d.FillSolidRect(Rect(rc.right - tw - 2, entry.top + 2, rc.right + 2, entry.bottom - 2), RGB(82, 87, 100));
+            d.SetTextColor(RGB(255, 255, 255));
+          }
+        }
+        d.DrawText(m_sTyped, caption, dt::kSingleLine | dt::kRight | dt::kNoPrefix);
+        d.SetTextColor(text);
+      } else {
+        d.DrawText(FormatValue(i), caption, dt::kSingleLine | dt::kRight | dt::kNoPrefix);
+      }
       const double pos = t == 0 ? r.value : r.second;
       const double span = r.max - r.min;
       const double f = span > 0 ? std::clamp((pos - r.min) / span, 0.0, 1.0) : 0.0;
@@ -382,7 +411,28 @@ void CMultiControl::DrawRow(Dc& d, int i, bool enabled) {
       d.RoundRect(sw, rc.Height(), rc.Height());
       break;
     }
-    case 5: case 23: {
+    case 23: {
+      const Rect grid(rc.left, rc.top, rc.right, rc.bottom - 20);
+      DrawImageGrid(d, i, grid, enabled);
+      const Rect bar(0, rc.bottom - 15, rc.right - 24, rc.bottom);
+      if (enabled) d.FillSolidRect(bar, RGB(205, 208, 214));
+      d.FrameRect(bar, enabled ? kFrame : kGreyed);
+      std::string name = r.label;
+      const size_t cut = name.find_last_of("/\\");
+      if (cut != std::string::npos) name = name.substr(cut + 1);
+      d.SetTextColor(enabled ? RGB(0, 0, 0) : kGreyed);
+      d.DrawText(name, Rect(bar.left + 5, bar.top, bar.right - 5, bar.bottom), one | dt::kEndEllipsis);
+      const Rect button(rc.right - 20, rc.bottom - 15, rc.right, rc.bottom);
+      const bool pressed = m_nPressedBrowse == i;
+      d.FillSolidRect(button, pressed ? RGB(154, 157, 163) : RGB(132, 137, 150));
+      if (pressed) d.Draw3dRect(button, RGB(32, 32, 32), RGB(150, 150, 150));
+      else d.Draw3dRect(button, RGB(150, 150, 150), RGB(32, 32, 32));
+      if (!enabled) d.FrameRect(button, kGreyed);
+      d.SetTextColor(RGB(0, 0, 0));
+      d.DrawText("...", button, one | dt::kCenter);
+      break;
+    }
+    case 5: {
       const Rect b(rc.left, rc.top, rc.right - 24, rc.bottom);
       box(b, false);
       std::string name = r.label;
@@ -454,8 +504,9 @@ void CMultiControl::DrawRow(Dc& d, int i, bool enabled) {
       d.FrameRect(rc, frame);
       const double span = r.max - r.min;
       if (span > 0) {
-        const int px = rc.left + int(Round((r.value - r.min) / span * (rc.Width() - 1)));
-        const int py = rc.top + int(Round((r.second - r.min) / span * (rc.Height() - 1)));
+        const float fx = float((r.value - r.min) / span), fy = float((r.second - r.min) / span);
+        const int px = rc.left + 10 + int((rc.Width() - 20) * fx);
+        const int py = rc.top + 10 + int((rc.Height() - 20) * fy);
         d.SelectPen(Pen(PenStyle::Solid, 1, RGB(230, 232, 238)));
         d.Line(Point(px, rc.top), Point(px, rc.bottom));
         d.Line(Point(rc.left, py), Point(rc.right, py));
@@ -506,9 +557,8 @@ void CMultiControl::DragTo(int i, Point pt) {
       r.value = ValueFromPosition(t, p, r.min, r.max);
     }
   } else if (IsPad(t)) {
-    const double span = r.max - r.min;
-    r.value = r.min + std::clamp(double(pt.x - rc.left) / std::max(1, rc.Width() - 1), 0.0, 1.0) * span;
-    r.second = r.min + std::clamp(double(pt.y - rc.top) / std::max(1, rc.Height() - 1), 0.0, 1.0) * span;
+    // Ctrl held: only the fractions follow the pointer.
+    SetPad(i, pt, Application::IsKeyDown(vk::kControl));
   }
   Invalidate();
 }
@@ -517,6 +567,25 @@ void CMultiControl::OnLButtonDown(unsigned, Point pt) {
   // No lock here: the pop-ups below are modal, and a thread refilling the
   // rows must not wait for them.
   CloseEditor(true);
+  SetFocus();
+  if (m_nEntryRow >= 0) {  // a press ends keyboard entry
+    m_nCurrentRow = m_nEntryRow;
+    m_nSelected = m_nEntryRow;
+    Notify(kCodeFinished);
+    EndEntry();
+    m_nSelected = -1;
+    Invalidate();
+    return;
+  }
+  // The value text of a slider starts keyboard entry, even while locked.
+  for (int k = 0; k < GetRowCount() && k < int(m_Layout.size()); ++k) {
+    if (!IsRowEditable(k) || !IsSlider(BaseType(GetRowType(k)))) continue;
+    const Rect& rc = m_Layout[size_t(k)].rect;
+    if (Rect(rc.right - 40, rc.top - 17, rc.right, rc.top - 3).PtInRect(pt)) {
+      StartEntry(k);
+      return;
+    }
+  }
   const int i = HitRow(pt);
   if (i < 0) return;
   m_nCurrentRow = i;
@@ -528,6 +597,16 @@ void CMultiControl::OnLButtonDown(unsigned, Point pt) {
   const int t = BaseType(r.type);
   const Rect& rc = m_Layout[size_t(i)].rect;
   m_nSelected = i;
+  if (t == 23) {
+    PressImageRow(i, pt);
+    return;
+  }
+  if (t == 22) {  // expands into a pad on release
+    m_bDragging = true;
+    SetCapture();
+    Invalidate();
+    return;
+  }
   if (IsSlider(t) || IsPad(t)) {
     m_bDragging = true;
     SetCapture();
@@ -537,6 +616,7 @@ void CMultiControl::OnLButtonDown(unsigned, Point pt) {
   }
   if (IsCheck(t)) {
     r.value = r.value == r.max ? r.min : r.max;
+    ApplyEnablingRules();
     Changed();
   } else if (t == 3 || t == 24) {
     const int n = std::max(1, int(r.max) + 1);
@@ -574,7 +654,7 @@ void CMultiControl::OnLButtonDown(unsigned, Point pt) {
       r.value = c;
       Changed();
     }
-  } else if (t == 5 || t == 23) {
+  } else if (t == 5) {
     FileDialog dlg(true, {}, r.label, FileDialog::kFileMustExist, {}, this);
     if (dlg.DoModal() == IDOK) {
       r.label = dlg.GetPathName().string();
@@ -590,7 +670,11 @@ void CMultiControl::OnMouseMove(unsigned, Point pt) {
   std::lock_guard lock(m_Lock);
   if (!m_bDragging || m_nSelected < 0) return;
   const int t = BaseType(GetRowType(m_nSelected));
-  if (t == 12) return;
+  if (t == 12 || t == 22) return;
+  if (t == 23) {
+    if (m_bGridDrag) PressImageRow(m_nSelected, pt);
+    return;
+  }
   DragTo(m_nSelected, pt);
   Notify(kCodeChanging);
 }
@@ -600,8 +684,28 @@ void CMultiControl::OnLButtonUp(unsigned, Point pt) {
   if (!m_bDragging) return;
   m_bDragging = false;
   ReleaseCapture();
-  if (m_nSelected >= 0 && BaseType(GetRowType(m_nSelected)) != 12) DragTo(m_nSelected, pt);
-  Notify(kCodeFinished);
+  if (m_nSelected >= 0 && m_nSelected < kMaxRows && GetRowType(m_nSelected) == 22) {
+    // The button turns into a pad until the next release; nothing is posted.
+    m_nExpandedPad = m_nSelected;
+    GetRow(m_nSelected)->type = 15;
+    m_nSelected = -1;
+    Layout();
+    const Rect pad = GetRowRect(m_nExpandedPad);
+    const Rect client = GetClientRect();
+    if (pad.bottom + 5 > client.bottom) m_nScroll += client.bottom - pad.bottom - 5;
+    Invalidate();
+    return;
+  }
+  const int t = m_nSelected >= 0 ? BaseType(GetRowType(m_nSelected)) : -1;
+  if (m_nSelected >= 0 && t != 12 && t != 23) DragTo(m_nSelected, pt);
+  if (m_nExpandedPad >= 0) {
+    GetRow(m_nExpandedPad)->type = 22;
+    m_nExpandedPad = -1;
+  }
+  const bool grid_drag = m_bGridDrag;
+  m_bGridDrag = false;
+  if (!grid_drag) Notify(kCodeFinished);
+  m_nSelected = -1;
   Invalidate();
 }
 
@@ -626,7 +730,9 @@ void CMultiControl::OpenEditor(int i) {
   Rect rc = m_Layout[size_t(i)].rect;
   rc.InflateRect(0, 2);
   m_pEditor = std::make_unique<Edit>();
-  if (!m_pEditor->Create(this, rc, kEditorId)) {
+  uint32_t style = ws::kChild | ws::kVisible;
+  if (t == 17 && r.max > 0) style |= ws::kMultiLine;
+  if (!m_pEditor->Create(this, rc, kEditorId, {}, style)) {
     m_pEditor.reset();
     return;
   }
@@ -684,6 +790,266 @@ bool CMultiControl::OnCommand(int id, int code, Window* sender) {
     return true;
   }
   return Window::OnCommand(id, code, sender);
+}
+
+// --- keyboard entry ------------------------------------------------------------------
+
+void CMultiControl::StartEntry(int i) {
+  m_nEntryRow = i;
+  m_nCurrentRow = i;
+  m_dSaved = GetValue(i);
+  m_sTyped = FormatValue(i);
+  m_bReplace = true;
+  Invalidate();
+}
+
+void CMultiControl::EndEntry() {
+  m_nEntryRow = -1;
+  m_sTyped.clear();
+  m_bReplace = false;
+}
+
+void CMultiControl::OnKeyDown(int key, bool repeat, unsigned keys) {
+  std::lock_guard lock(m_Lock);
+  if (!IsWindowEnabled()) return Window::OnKeyDown(key, repeat, keys);
+  char c = 0;
+  if (key >= '0' && key <= '9') c = char(key);
+  if (key >= 0x60 && key <= 0x69) c = char('0' + key - 0x60);  // the number pad
+  if (key == vk::kOemMinus || key == vk::kSubtract) c = '-';
+  if (key == 0xBE || key == 0x6E) c = '.';
+  if (m_nEntryRow < 0) {
+    const int i = m_nCurrentRow;
+    if (key == vk::kEscape || i < 0 || i >= GetRowCount() || !IsRowEditable(i) || !IsSlider(BaseType(GetRowType(i))))
+      return Window::OnKeyDown(key, repeat, keys);
+    StartEntry(i);
+    if (!c) return;
+  }
+  auto live = [&] {
+    SetRowValue(m_nEntryRow, std::strtod(m_sTyped.c_str(), nullptr));
+  };
+  if (key == vk::kReturn) {
+    m_nCurrentRow = m_nEntryRow;
+    m_nSelected = m_nEntryRow;
+    EndEntry();
+    Notify(kCodeFinished);
+    m_nSelected = -1;
+  } else if (key == vk::kEscape) {
+    SetRowValue(m_nEntryRow, m_dSaved);
+    m_nCurrentRow = m_nEntryRow;
+    m_nSelected = m_nEntryRow;
+    EndEntry();
+    Notify(kCodeFinished);
+    m_nSelected = -1;
+  } else if (key == vk::kBack) {
+    if (!m_sTyped.empty()) m_sTyped.pop_back();
+    m_bReplace = false;
+    live();
+  } else if (c) {
+    if (m_bReplace) {
+      m_sTyped.clear();
+      m_bReplace = false;
+    }
+    if (m_sTyped.size() < 6) m_sTyped += c;
+    live();
+  }
+  Invalidate();
+}
+
+// --- two-value pads ----------------------------------------------------------------------
+
+void CMultiControl::SetPad(int i, Point pt, bool fine) {
+  Row& r = *GetRow(i);
+  const Rect& rc = m_Layout[size_t(i)].rect;
+  double fx = double(pt.x - rc.left - 10) / std::max(1, rc.Width() - 20);
+  double fy = double(pt.y - rc.top - 10) / std::max(1, rc.Height() - 20);
+  const double span = r.max - r.min;
+  if (fine) {
+    fx = std::clamp(fx, 0.0, 0.999);
+    fy = std::clamp(fy, 0.0, 0.999);
+    r.value = std::clamp(std::trunc(r.value) + fx, r.min, r.max);
+    r.second = std::clamp(std::trunc(r.second) + fy, r.min, r.max);
+  } else {
+    r.value = std::clamp(r.min + span * fx, r.min, r.max);
+    r.second = std::clamp(r.min + span * fy, r.min, r.max);
+  }
+}
+
+// --- image-file rows ------------------------------------------------------------------------
+
+namespace {
+
+std::filesystem::path UserCacheFolder() {
+  namespace fs = std::filesystem;
+  if (const char* x = std::getenv("XDG_CACHE_HOME"); x && *x) return fs::path(x) / "wylvora" / "thumbnails";
+  if (const char* h = std::getenv("HOME"); h && *h) return fs::path(h) / ".cache" / "wylvora" / "thumbnails";
+  return fs::temp_directory_path() / "wylvora-thumbnails";
+}
+
+uint64_t Fnv1a(const std::string& s) {
+  uint64_t h = 1469598103934665603ull;
+  for (unsigned char c : s) {
+    h ^= c;
+    h *= 1099511628211ull;
+  }
+  return h;
+}
+
+}  // namespace
+
+std::filesystem::path CMultiControl::ThumbnailPath(const std::string& image) {
+  char name[32];
+  std::snprintf(name, sizeof name, "%016llx.png", static_cast<unsigned long long>(Fnv1a(image)));
+  return UserCacheFolder() / name;
+}
+
+bool CMultiControl::LoadThumbnail(const std::string& image, Bitmap& out) {
+  namespace fs = std::filesystem;
+  constexpr int w = 52, h = 35;
+  if (image.empty()) return false;
+  const fs::path cached = ThumbnailPath(image);
+  std::error_code ec;
+  // A cached picture older than its image is made again.
+  const auto image_time = fs::last_write_time(fs::path(image), ec);
+  if (ec) return false;
+  const auto cached_time = fs::last_write_time(cached, ec);
+  if (!ec && cached_time >= image_time && out.Load(cached) && out.Width() == w && out.Height() == h) return true;
+  Bitmap pic;
+  if (!pic.Load(fs::path(image)) || pic.Width() <= 0 || pic.Height() <= 0) return false;
+  // Cover the box keeping the aspect, then keep its top-left part.
+  int sw = int(double(h) * pic.Width() / pic.Height()), sh = h;
+  if (sw < w) {
+    sw = w;
+    sh = int(double(w) * pic.Height() / pic.Width());
+  }
+  if (sw != pic.Width() || sh != pic.Height()) pic = pic.Scaled(sw, sh, true);
+  out = pic.Copy(Rect(0, 0, w, h));
+  out.MakeOpaque();
+  fs::create_directories(cached.parent_path(), ec);
+  const fs::path temp = cached.string() + ".part";
+  if (out.SavePng(temp)) {
+    fs::rename(temp, cached, ec);
+    if (ec) fs::remove(temp, ec);
+  }
+  return true;
+}
+
+void CMultiControl::DrawImageGrid(Dc& d, int i, const Rect& grid, bool enabled) {
+  const Row& r = *GetRow(i);
+  const std::vector<std::string>& files = GetImageFiles();
+  const int n = int(files.size());
+  const int scroll = GetImageScroll();
+  d.SelectFont(Font{"Arial", -9});
+  m_nFirstDrawnImage = -1;
+  for (int k = 0; k < n; ++k) {
+    const int y = grid.top + 40 * (k - scroll);
+    if (!(y < grid.bottom && grid.top < y + 40)) continue;
+    if (m_nFirstDrawnImage < 0) m_nFirstDrawnImage = k;
+    const Rect cell(0, y, grid.right, y + 40);
+    const bool chosen = int(r.value) == k;
+    Colorref fill = chosen ? RGB(109, 145, 184) : RGB(203, 207, 218);
+    Colorref tc = chosen ? RGB(255, 255, 255) : RGB(0, 0, 0);
+    if (!enabled) fill = RGB(132, 137, 150), tc = RGB(128, 128, 128);
+    d.FillSolidRect(cell, fill);
+    Bitmap thumb;
+    if (LoadThumbnail(files[size_t(k)], thumb)) {
+      if (!enabled) {
+        for (int yy = 0; yy < thumb.Height(); ++yy)
+          for (int xx = 0; xx < thumb.Width(); ++xx) {
+            const Colorref c = thumb.GetColor(xx, yy);
+            const int avg = (GetRValue(c) + GetGValue(c) + GetBValue(c)) / 3;
+            thumb.SetPixel(xx, yy, 0xFF000000u | (uint32_t(std::min((avg + 132) / 2, 132)) << 16) |
+                                       (uint32_t(std::min((avg + 137) / 2, 137)) << 8) |
+                                       uint32_t(std::min((avg + 150) / 2, 150)));
+          }
+      }
+      d.DrawBitmap(thumb, Point(cell.left + 1, cell.top + 1));
+    }
+    std::string title = files[size_t(k)];
+    const size_t cut = title.find_last_of("/\\");
+    if (cut != std::string::npos) title = title.substr(cut + 1);
+    const size_t dot = title.find_last_of('.');
+    if (dot != std::string::npos) title = title.substr(0, dot);
+    d.SetTextColor(tc);
+    d.DrawText(" " + title + " ", Rect(57, cell.top + 1, cell.right - 1, cell.bottom - 3),
+               dt::kSingleLine | dt::kVCenter | dt::kNoPrefix | dt::kEndEllipsis);
+    if (!chosen && enabled) d.FillSolidRect(Rect(cell.left, cell.bottom - 1, cell.right, cell.bottom), RGB(174, 177, 183));
+  }
+  const int lines = int(r.aux);
+  const int k = n - lines;
+  if (k > 0 && n > 0) {
+    Rect track(grid.right - 10, grid.top, grid.right, grid.bottom);
+    d.FillSolidRect(track, RGB(82, 89, 99));
+    track.DeflateRect(1, 1);
+    const int m = (grid.Height()) * lines / n;
+    const int c = int(scroll * double(grid.Height() - m) / k + m / 2) + track.top;
+    const Rect thumb(track.left, std::max(grid.top + 1, c - m / 2), track.right, std::min(grid.bottom - 1, c + m / 2));
+    d.FillSolidRect(thumb, RGB(166, 169, 175));
+  }
+  d.SelectFont(Font{"Arial", -11});
+}
+
+void CMultiControl::PressImageRow(int i, Point pt) {
+  Row& r = *GetRow(i);
+  const Rect& rc = m_Layout[size_t(i)].rect;
+  const Rect grid(rc.left, rc.top, rc.right, rc.bottom - 20);
+  const Rect bar(grid.right - 10, grid.top, grid.right, grid.bottom);
+  const Rect browse(rc.right - 20, rc.bottom - 15, rc.right, rc.bottom);
+  const int n = int(GetImageFiles().size());
+  const int lines = int(r.aux);
+  if (grid.PtInRect(pt) || (m_bGridDrag && m_bDragging)) {
+    m_nSelected = i;
+    m_nPressedBrowse = -1;
+    const int k = n - lines;
+    if ((bar.PtInRect(pt) || m_bGridDrag) && k > 0) {
+      const int g = grid.Height();
+      const int m = int(double(lines) / n * g);
+      int scroll = int(double(pt.y - m / 2 - grid.top) / std::max(1, g - m) * (k + 1));
+      SetImageScroll(std::clamp(scroll, 0, k));
+      m_bGridDrag = true;
+      m_bDragging = true;
+      SetCapture();
+      Invalidate();
+      return;
+    }
+    if (m_bGridDrag) return;
+    const int index = m_nFirstDrawnImage < 0 ? -1 : (pt.y - grid.top) / 40 + m_nFirstDrawnImage;
+    if (index >= 0 && index < n) {
+      r.value = index;
+      r.label = GetImageFiles()[size_t(index)];
+      Invalidate();
+      Notify(kCodeFinished);
+    }
+    m_bDragging = true;  // the release posts code 8 once more
+    SetCapture();
+    return;
+  }
+  if (browse.PtInRect(pt)) {
+    m_nSelected = i;
+    m_nPressedBrowse = i;
+    Invalidate();
+    BrowseImage(i);
+    r.value = -1;
+    m_nPressedBrowse = -1;
+    Invalidate();
+    Notify(kCodeFinished);
+    m_nSelected = -1;
+  }
+}
+
+void CMultiControl::BrowseImage(int i) {
+  Row& r = *GetRow(i);
+  FileDialog dlg(true, "*.Png;*.Jpg;*.Bmp;*.Pcx;*.Tga;*.Tif;*.Psd;*.Pcd", {}, FileDialog::kFileMustExist,
+                 "All Supported Image Files|*.BMP;*.JPG;*.PCX;*.PNG;*.TGA;*.TIF;*.PSD;*.PCD|PNG Files (*.PNG)|*.PNG|"
+                 "JPEG Files (*.JPG)|*.JPG|All files (*.*)|*.*||",
+                 this);
+  dlg.SetTitle("Load image file");
+  if (!m_sTexturesFolder.empty()) dlg.SetInitialFolder(m_sTexturesFolder);
+  if (dlg.DoModal() != IDOK) return;
+  const std::string chosen = dlg.GetPathName().string();
+  // The cached thumbnail of a chosen image is made again.
+  std::error_code ec;
+  std::filesystem::remove(ThumbnailPath(chosen), ec);
+  r.label = chosen;
 }
 
 }  // namespace wyl::engine

@@ -8,6 +8,7 @@
 // parent then asks the engine to read the rows back into its table.
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -17,6 +18,7 @@
 #include "platform/gui/window.h"
 
 namespace wyl {
+class Bitmap;
 class Edit;
 }
 
@@ -59,6 +61,17 @@ class CMultiControl : public Window, public CPanelRows {
   // Invalidates the window, or asks the UI thread to when called elsewhere.
   void RequestRepaint();
   int GetScrollOffset() const { return m_nScroll; }
+  // Keyboard entry on a slider row: the row typed into (-1 none) and the text.
+  int GetEntryRow() const { return m_nEntryRow; }
+  const std::string& GetTypedText() const { return m_sTyped; }
+  // The row of a two-value button shown as a pad until the next release.
+  int GetExpandedPadRow() const { return m_nExpandedPad; }
+  // The cached thumbnail file of an image: in the user's cache folder, named
+  // after a hash of the image's full path, so that no folder of images is
+  // written to.
+  static std::filesystem::path ThumbnailPath(const std::string& image);
+  // The thumbnail of an image (52 x 35), from the cache or made and cached.
+  static bool LoadThumbnail(const std::string& image, Bitmap& out);
 
  protected:
   void OnPaint(Dc& dc) override;
@@ -68,6 +81,7 @@ class CMultiControl : public Window, public CPanelRows {
   void OnLButtonUp(unsigned keys, Point pt) override;
   bool OnMouseWheel(unsigned keys, int delta, Point screen_pt) override;
   void OnSize(int cx, int cy) override;
+  void OnKeyDown(int vk, bool repeat, unsigned keys) override;
   bool OnCommand(int id, int code, Window* sender) override;
   intptr_t OnMessage(int message, intptr_t w, intptr_t l) override;
 
@@ -83,6 +97,12 @@ class CMultiControl : public Window, public CPanelRows {
   void Notify(int code);
   void Changed();
   void OpenEditor(int i);
+  void StartEntry(int i);
+  void EndEntry();
+  void DrawImageGrid(Dc& dc, int i, const Rect& grid, bool enabled);
+  void PressImageRow(int i, Point pt);
+  void BrowseImage(int i);
+  void SetPad(int i, Point pt, bool fine);
   void CloseEditor(bool commit);
   int ContentHeight() const { return m_nContentHeight; }
 
@@ -97,6 +117,14 @@ class CMultiControl : public Window, public CPanelRows {
   bool m_bDragging = false;
   std::unique_ptr<Edit> m_pEditor;
   int m_nEditRow = -1;
+  int m_nEntryRow = -1;
+  std::string m_sTyped;
+  bool m_bReplace = false;
+  double m_dSaved = 0;
+  int m_nExpandedPad = -1;
+  int m_nFirstDrawnImage = -1;
+  bool m_bGridDrag = false;
+  int m_nPressedBrowse = -1;
 };
 
 }  // namespace wyl::engine
