@@ -85,7 +85,9 @@ class CPanelRows : public CMultiControlRows {
       r.max = 1;
     }
     if (t == 23) {
-      r.value = value;
+      // Chosen is only a listed file that matches the label: a stored index
+      // beside a missing file would mark an unrelated picture.
+      r.value = -1;
       r.min = r.max = 0;
       m_nImageScroll = 0;
       r.label = ListImageFiles(label);

@@ -1,0 +1,287 @@
+// The engine's parameter panel: row definition and enabling rules without a
+// window, the image-file list, and the panel window edited offscreen by
+// mouse and keys (keyboard entry, the two-value button, check boxes that
+// enable rows, image rows with cached thumbnails), with a golden rendering.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/graph_parameter.h"
+#include "engine/core/panel_rows.h"
+#include "engine/windows/multi_control.h"
+#include "platform/gui/application.h"
+#include "platform/gui/bitmap.h"
+#include "platform/gui/testing/gui_test.h"
+#include "tests/support/golden.h"
+#include "tests/support/test_data.h"
+
+namespace wyl::engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(PanelRows, DefiningARowKeepsItsRules) {
+  CPanelRows rows;
+  rows.SetRowCount(5);
+  rows.SetRow(0, "Flat", 5, 5, 5, kKindSlider, 0);
+  EXPECT_DOUBLE_EQ(rows.GetRow(0)->min, 4.9);
+  EXPECT_DOUBLE_EQ(rows.GetRow(0)->max, 5);
+  rows.SetRow(1, "Gamma", 0, 2, 7, kKindGamma, 0);
+  EXPECT_DOUBLE_EQ(rows.GetRow(1)->min, 0);
+  EXPECT_DOUBLE_EQ(rows.GetRow(1)->max, 10);
+  rows.SetRow(2, "A|B|C", 3, 0, 3, kKindButton, 0);
+  EXPECT_EQ(rows.GetValue(2), 0);
+  rows.SetRow(3, "Greyed", 1, 0, 2, kKindDropDown + kKindDisabledOffset, 0);
+  EXPECT_EQ(rows.GetRowType(3), 158);
+  rows.SetRow(4, "/x/y.png", 1, 0, 0, kKindFile, 0);
+  EXPECT_EQ(rows.GetValue(4), 0);
+  EXPECT_DOUBLE_EQ(rows.GetRow(4)->max, 1);
+  rows.SetRowCount(30);
+  EXPECT_EQ(rows.GetRowCount(), 5);
+}
+
+TEST(PanelRows, CheckBoxesEnableOtherRows) {
+  struct Case {
+    int type;
+    double value, aux;
+    std::vector<int> expected;  // enabled state of rows 0..5
+  };
+  const Case cases[] = {
+      {kKindOnOff2, 1, 0, {1, 1, 1, 1, 1, 1}},   // on: everything below on
+      {kKindOnOff2, 0, 0, {1, 0, 0, 0, 0, 0}},   // off: everything below off
+      {kKindOnOff2, 1, -1, {1, 0, 0, 0, 0, 0}},  // inverted
+      {kKindOnOff2, 0, -1, {1, 1, 1, 1, 1, 1}},
+      {kKindOnOff, 0, 3, {1, 1, 0, 1, 1, 1}},    // row 3 (1-based) = index 2
+      {kKindOnOff, 0, 1, {1, 1, 1, 1, 1, 1}},    // pointing at itself: nothing
+      {kKindOnOff, 0, 0, {1, 1, 1, 1, 1, 1}},    // aux 0: nothing
+      {kKindOnOff3, 0, 4, {1, 0, 0, 0, 1, 1}},   // a run up to row 4
+      {kKindOnOff3, 1, -4, {1, 0, 0, 0, 1, 1}},  // inverted run
+  };
+  for (const Case& c : cases) {
+    CPanelRows rows;
+    rows.SetRowCount(0);
+    rows.SetRow(0, "check", c.value, 0, 1, c.type, c.aux);
+    for (int i = 1; i < 6; ++i) rows.SetRow(i, "row", 1, 0, 10, kKindSlider, 0);
+    rows.SetRowCount(6);
+    for (int i = 0; i < 6; ++i)
+      EXPECT_EQ(rows.IsRowEnabled(i), c.expected[size_t(i)]) << "type " << c.type << " aux " << c.aux << " row " << i;
+  }
+  // Later rules win, and a row shown disabled still governs others.
+  CPanelRows rows;
+  rows.SetRowCount(0);
+  rows.SetRow(0, "all", 0, 0, 1, kKindOnOff2, 0);
+  rows.SetRow(1, "one", 1, 0, 1, kKindOnOff + kKindDisabledOffset, 3);
+  rows.SetRow(2, "x", 0, 0, 1, kKindSlider, 0);
+  rows.SetRowCount(3);
+  EXPECT_EQ(rows.IsRowEnabled(1), 0);
+  EXPECT_EQ(rows.IsRowEnabled(2), 1);
+}
+
+void Touch(const fs::path& p) { std::ofstream(p) << "x"; }
+
+TEST(PanelRows, ImageRowsListTheFolderAndResolveStoredPaths) {
+  const fs::path dir = wyl::test::ScratchDir("panel_images");
+  fs::remove_all(dir);
+  fs::create_directories(dir / "sub.png");
+  for (const char* n : {"B.png", "a.jpg", "c.tif", "x.jpeg", "notes.txt"}) Touch(dir / n);
+  CPanelRows rows;
+  rows.m_sTexturesFolder = dir.string();
+  rows.SetRowCount(1);
+  // A stored path whose file moved resolves to the file of the same name here.
+  rows.SetRow(0, "/elsewhere/B.PNG", 0, 0, 0, kKindImageFile, 2);
+  const auto& files = rows.GetImageFiles();
+  ASSERT_EQ(files.size(), 3u);
+  EXPECT_EQ(fs::path(files[0]).filename(), "a.jpg");
+  EXPECT_EQ(fs::path(files[1]).filename(), "B.png");
+  EXPECT_EQ(fs::path(files[2]).filename(), "c.tif");
+  EXPECT_EQ(rows.GetRowText(0), (dir / "B.png").string());
+  EXPECT_EQ(rows.GetValue(0), 1);
+  EXPECT_DOUBLE_EQ(rows.GetRow(0)->max, 3);
+  // Selecting the file below the visible lines scrolls to it.
+  rows.SetRow(0, (dir / "c.tif").string(), 0, 0, 0, kKindImageFile, 1);
+  EXPECT_EQ(rows.GetValue(0), 2);
+  EXPECT_EQ(rows.GetImageScroll(), 2);
+  // A file that exists nowhere.
+  rows.SetRow(0, "/gone/Lost.JPG", 0, 0, 0, kKindImageFile, 2);
+  EXPECT_EQ(rows.GetRowText(0), "Missing: lost.jpg");
+  EXPECT_EQ(rows.GetValue(0), -1);
+}
+
+// --- the window ------------------------------------------------------------------------------
+
+class Host : public Window {
+ public:
+  std::vector<int> codes;
+
+ protected:
+  void OnScroll(Orientation o, int code, int, Window*) override {
+    if (o == Orientation::Horizontal) codes.push_back(code);
+  }
+};
+
+struct PanelFixture {
+  Host host;
+  CMultiControl panel;
+  bool Open(int w = 260, int h = 420) {
+    if (!host.Create(nullptr, Rect(0, 0, w, h), 0, "host", ws::kOverlapped)) return false;
+    if (!guitest::ShowAndWait(host)) return false;
+    return panel.CreatePanel(host.GetHandle(), Rect(0, 0, w - 45, h));
+  }
+  // Panel points are host points: the panel sits at the host's origin.
+  bool WaitCode(size_t n) {
+    return Application::PumpingWait([&] { return host.codes.size() >= n; }, 2000);
+  }
+  bool WaitFinished() {
+    return Application::PumpingWait(
+        [&] { return std::find(host.codes.begin(), host.codes.end(), CMultiControl::kCodeFinished) != host.codes.end(); },
+        2000);
+  }
+};
+
+TEST(PanelWindow, SliderValuesCanBeTyped) {
+  PanelFixture f;
+  ASSERT_TRUE(f.Open());
+  f.panel.SetRowCount(0);
+  f.panel.SetRow(0, "Radius", 12.5, 0, 50, kKindSlider, 0);
+  f.panel.SetRowCount(1);
+  f.panel.Layout();
+  const Rect r = f.panel.GetRowRect(0);
+  guitest::MouseClick(f.host, Point(r.right - 20, r.top - 10));
+  Application::PumpFor(10);
+  ASSERT_EQ(f.panel.GetEntryRow(), 0);
+  EXPECT_EQ(f.panel.GetTypedText(), "12.50");
+  guitest::KeyClick(f.panel, '5');  // replaces the highlighted text
+  EXPECT_EQ(f.panel.GetTypedText(), "5");
+  EXPECT_DOUBLE_EQ(f.panel.GetValue(0), 5);
+  for (int k : {'1', '2', '3', '4', '5', '6'}) guitest::KeyClick(f.panel, k);
+  EXPECT_EQ(f.panel.GetTypedText(), "512345");  // six characters at most
+  EXPECT_DOUBLE_EQ(f.panel.GetValue(0), 50);     // held to the range
+  guitest::KeyClick(f.panel, vk::kBack);
+  EXPECT_EQ(f.panel.GetTypedText(), "51234");
+  f.host.codes.clear();
+  guitest::KeyClick(f.panel, vk::kEscape);
+  EXPECT_EQ(f.panel.GetEntryRow(), -1);
+  EXPECT_DOUBLE_EQ(f.panel.GetValue(0), 12.5);
+  ASSERT_TRUE(f.WaitCode(1));
+  EXPECT_EQ(f.host.codes.back(), CMultiControl::kCodeFinished);
+  // A digit on the changed row starts entry too; Enter keeps the value.
+  guitest::KeyClick(f.panel, '7');
+  EXPECT_EQ(f.panel.GetEntryRow(), 0);
+  guitest::KeyClick(f.panel, vk::kReturn);
+  EXPECT_DOUBLE_EQ(f.panel.GetValue(0), 7);
+  EXPECT_EQ(f.panel.GetEntryRow(), -1);
+}
+
+TEST(PanelWindow, TheTwoValueButtonIsAPadUntilTheNextRelease) {
+  PanelFixture f;
+  ASSERT_TRUE(f.Open());
+  f.panel.SetRowCount(0);
+  f.panel.SetRow(0, "Centre", 0.25, 0, 1, 22, 0.75);
+  f.panel.SetRowCount(1);
+  f.panel.Layout();
+  const Rect b = f.panel.GetRowRect(0);
+  guitest::MouseClick(f.host, Point(b.left + 30, (b.top + b.bottom) / 2));
+  Application::PumpFor(20);
+  EXPECT_EQ(f.panel.GetExpandedPadRow(), 0);
+  EXPECT_EQ(f.panel.GetRowType(0), 15);
+  EXPECT_TRUE(f.host.codes.empty());
+  f.panel.Layout();
+  const Rect pad = f.panel.GetRowRect(0);
+  EXPECT_EQ(pad.Height(), pad.Width());
+  // Drag inside the pad: the middle gives the middle of the range.
+  const Point mid((pad.left + pad.right) / 2, (pad.top + pad.bottom) / 2);
+  guitest::MousePress(f.host, mid);
+  guitest::MouseRelease(f.host, mid);
+  ASSERT_TRUE(f.WaitFinished());
+  EXPECT_EQ(f.host.codes.front(), CMultiControl::kCodeChanging);
+  EXPECT_EQ(f.panel.GetRowType(0), 22);
+  EXPECT_NEAR(f.panel.GetValue(0), 0.5, 0.02);
+  EXPECT_NEAR(f.panel.GetSecondValue(0), 0.5, 0.02);
+}
+
+TEST(PanelWindow, ACheckBoxEnablesTheRowsBelowAtOnce) {
+  PanelFixture f;
+  ASSERT_TRUE(f.Open());
+  f.panel.SetRowCount(0);
+  f.panel.SetRow(0, "Use", 0, 0, 1, kKindOnOff2, 0);
+  f.panel.SetRow(1, "Amount", 3, 0, 10, kKindSlider, 0);
+  f.panel.SetRowCount(2);
+  EXPECT_EQ(f.panel.IsRowEnabled(1), 0);
+  f.panel.Layout();
+  const Rect c = f.panel.GetRowRect(0);
+  guitest::MouseClick(f.host, Point(c.left + 6, (c.top + c.bottom) / 2));
+  ASSERT_TRUE(f.WaitCode(1));
+  EXPECT_EQ(f.panel.GetValue(0), 1);
+  EXPECT_EQ(f.panel.IsRowEnabled(1), 1);
+}
+
+TEST(PanelWindow, ImageRowsChooseFilesAndCacheThumbnailsAwayFromThem) {
+  const fs::path dir = wyl::test::ScratchDir("panel_image_window");
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  for (int k = 0; k < 3; ++k) {
+    Bitmap b(100, 100);
+    b.Fill(0xFF000000u | (uint32_t(60 + 60 * k) << 16) | 0x4080);
+    ASSERT_TRUE(b.SavePng(dir / ("tex" + std::to_string(k) + ".png")));
+  }
+  PanelFixture f;
+  ASSERT_TRUE(f.Open());
+  f.panel.m_sTexturesFolder = dir.string();
+  f.panel.SetRowCount(0);
+  f.panel.SetRow(0, (dir / "tex0.png").string(), 0, 0, 0, kKindImageFile, 2);
+  f.panel.SetRowCount(1);
+  f.panel.Invalidate();
+  Application::PumpFor(30);
+  f.panel.Render();  // paints the visible cells
+  // Thumbnails: 52 x 35 in the cache, nothing written beside the images.
+  Bitmap thumb;
+  ASSERT_TRUE(CMultiControl::LoadThumbnail((dir / "tex0.png").string(), thumb));
+  EXPECT_EQ(thumb.Width(), 52);
+  EXPECT_EQ(thumb.Height(), 35);
+  EXPECT_TRUE(fs::exists(CMultiControl::ThumbnailPath((dir / "tex0.png").string())));
+  EXPECT_NE(CMultiControl::ThumbnailPath((dir / "tex0.png").string()).parent_path(), dir);
+  int files = 0;
+  for (const auto& e : fs::directory_iterator(dir)) files += e.is_regular_file() ? 1 : 0;
+  EXPECT_EQ(files, 3);
+  // A click on the second cell chooses that file.
+  f.panel.Layout();
+  const Rect r = f.panel.GetRowRect(0);
+  guitest::MouseClick(f.host, Point(r.left + 80, r.top + 40 + 20));
+  ASSERT_TRUE(f.WaitCode(1));
+  EXPECT_EQ(f.panel.GetValue(0), 1);
+  EXPECT_EQ(f.panel.GetRowText(0), (dir / "tex1.png").string());
+}
+
+TEST(PanelWindow, EveryRowTypeRendersAsItsGolden) {
+  PanelFixture f;
+  ASSERT_TRUE(f.Open(300, 760));
+  CMultiControl& p = f.panel;
+  p.SetRowCount(0);
+  int i = 0;
+  p.SetRow(i++, "Settings", 0, 0, 1, kKindSection, 0);
+  p.SetRow(i++, "Opacity", 42.7, 0, 100, kKindSlider, 0);
+  p.SetRow(i++, "Centre", -2, -5, 5, kKindSlider, 0);
+  p.SetRow(i++, "Enable", 1, 0, 1, kKindOnOff2, 0);
+  p.SetRow(i++, "Mode A|Mode B|Mode C", 1, 0, 2, kKindSelector, 0);
+  p.SetRow(i++, "Tint", RGB(200, 80, 40), 0, 16777215, kKindColor, 0);
+  p.SetRow(i++, "/textures/wood.jpg", 0, 0, 1, kKindFile, 0);
+  p.SetRow(i++, "Hello", 0, 0, 0, kKindEditBox, 0);
+  p.SetRow(i++, "Small|Medium|Large", 1, 0, 2, kKindDropDown, 1);
+  p.SetRow(i++, "A paragraph|of two lines", 0, 0, 0, kKindNote, 0);
+  p.SetRow(i++, "Reset|Apply*", 0, 0, 2, kKindButton, 0);
+  p.SetRow(i++, "Radius", 2, 0, 100, kKindLog, 0);
+  p.SetRow(i++, "Count", 7, 0, 20, kKindInteger, 0);
+  p.SetRow(i++, "A note that wraps over more than one line of the box", 0, 0, 1, kKindMultiLine, 0);
+  p.SetRow(i++, "Offset", 0.3, 0, 1, 22, 0.6);
+  p.SetRow(i++, "Left|Right", 0, 0, 1, 24, 0);
+  p.SetRow(i++, "Greyed", 3, 0, 10, kKindSlider + kKindDisabledOffset, 0);
+  p.SetRowChanged(1, 1);
+  p.SetRowCount(i);
+  Application::PumpFor(30);
+  EXPECT_TRUE(wyl::test::WindowMatchesGolden(p, "engine_panel_row_types"));
+}
+
+}  // namespace
+}  // namespace wyl::engine
