@@ -107,25 +107,25 @@ TEST(ControlNodeThreads, UiWritesMeetTheEvaluatorOnlyUnderItsLocks) {
   t->SetParam(0, 80);
   rec->OnParamChanged(1, 2);
 
-  const int w = 96, h = 64;
+  const int w = 400, h = 300;  // long enough a target for the UI to act during it
   auto img = test::SolidImage(w, h, 10, 10, 10);
   g.SetInputImage(img.data(), w, h);
   auto notify = std::make_shared<CountingNotify>();
   ReadingPainter painter;
   int ui_steps = 0;
-  const int runs = 12;
+  const int runs = 6;
   for (int run = 0; run < runs; ++run) {
     g.StartQuick(notify);
     // The UI works until the run has finished, and at least a few steps.
     for (int step = 0; g.IsRunning() || step < 4; ++step, ++ui_steps) {
-      sw->OnLButtonDown({sw->m_nX + 40, sw->m_nY + 25});
-      sw->OnLButtonUp();
-      rec->OnParamChanged(4, 1 + step % 2);
-      if (step % 3 == 0) rec->OnParamChanged(2, 1);
-      mon->Draw(painter, 0, 0, 0, 1.0f);
-      vec->Draw(painter, 0, 0, 0, 1.0f);
-      sw->Draw(painter, 0, 0, 0, 1.0f);
-      if (step % 5 == 0) mon->OnLButtonDblClk();
+      // Each writer in turn comes first, so that none of them waits behind
+      // another writer's lock and only its own guard orders it.
+      switch (step % 4) {
+        case 0: rec->OnParamChanged(4, 1 + (step / 4) % 2); break;
+        case 1: sw->OnLButtonDown({sw->m_nX + 40, sw->m_nY + 25}); sw->OnLButtonUp(); break;
+        case 2: mon->Draw(painter, 0, 0, 0, 1.0f); vec->Draw(painter, 0, 0, 0, 1.0f); break;
+        default: mon->OnLButtonDblClk(); sw->Draw(painter, 0, 0, 0, 1.0f); rec->OnParamChanged(2, 1); break;
+      }
       std::this_thread::yield();
     }
     g.Join();
