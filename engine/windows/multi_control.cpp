@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "engine/core/graph_parameter.h"
+#include "engine/windows/black_xy_slider_inline.h"
 
 #include "platform/gui/application.h"
 #include "platform/gui/bitmap.h"
@@ -499,7 +500,24 @@ void CMultiControl::DrawRow(Dc& d, int i, bool enabled) {
       }
       break;
     }
-    case 15: case 20: case 21: {
+    case 20: case 21: {
+      CBlackXYSliderInline pad;
+      pad.AddStop(0, 255, RGB(255, 0, 0));
+      pad.AddStop(255, 255, RGB(0, 0, 255));
+      pad.AddStop(127, 0, RGB(0, 255, 0));
+      pad.m_bAutoLight = 1;
+      if (t == 21) {
+        pad.m_bSphere = 0;
+        pad.m_bCrosshair = 1;
+      }
+      pad.SetSize(rc.Width(), rc.Height());
+      const float span = float(r.max - r.min);
+      const float fx = span != 0 ? float(r.value - r.min) / span : 0, fy = span != 0 ? float(r.second - r.min) / span : 0;
+      pad.SetPosition(int(fx * 255), int(fy * 255));
+      pad.Draw(d, rc.left, rc.top, rc.Width(), rc.Height());
+      break;
+    }
+    case 15: {
       d.FillSolidRect(rc, enabled ? RGB(60, 64, 76) : RGB(180, 184, 194));
       d.FrameRect(rc, frame);
       const double span = r.max - r.min;

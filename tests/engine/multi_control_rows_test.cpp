@@ -11,6 +11,7 @@
 #include "engine/core/graph_parameter.h"
 #include "engine/core/panel_rows.h"
 #include "engine/windows/multi_control.h"
+#include "engine/windows/black_xy_slider_inline.h"
 #include "platform/gui/application.h"
 #include "platform/gui/bitmap.h"
 #include "platform/gui/testing/gui_test.h"
@@ -256,7 +257,7 @@ TEST(PanelWindow, ImageRowsChooseFilesAndCacheThumbnailsAwayFromThem) {
 
 TEST(PanelWindow, EveryRowTypeRendersAsItsGolden) {
   PanelFixture f;
-  ASSERT_TRUE(f.Open(300, 760));
+  ASSERT_TRUE(f.Open(300, 1260));
   CMultiControl& p = f.panel;
   p.SetRowCount(0);
   int i = 0;
@@ -277,10 +278,42 @@ TEST(PanelWindow, EveryRowTypeRendersAsItsGolden) {
   p.SetRow(i++, "Offset", 0.3, 0, 1, 22, 0.6);
   p.SetRow(i++, "Left|Right", 0, 0, 1, 24, 0);
   p.SetRow(i++, "Greyed", 3, 0, 10, kKindSlider + kKindDisabledOffset, 0);
+  p.SetRow(i++, "", 0.2, 0, 1, kKindPair20, 0.3);
+  p.SetRow(i++, "", 0.7, 0, 1, kKindPair21, 0.4);
   p.SetRowChanged(1, 1);
   p.SetRowCount(i);
   Application::PumpFor(30);
   EXPECT_TRUE(wyl::test::WindowMatchesGolden(p, "engine_panel_row_types"));
+}
+
+}  // namespace
+}  // namespace wyl::engine
+
+namespace wyl::engine {
+namespace {
+
+TEST(XYPad, LightFollowsThePositionAndStopsAreLimited) {
+  CBlackXYSliderInline pad;
+  for (int k = 0; k < 11; ++k) pad.AddStop(unsigned(k), 0, RGB(1, 2, 3));
+  EXPECT_EQ(pad.GetStopCount(), 10);
+  pad.m_bAutoLight = 1;
+  pad.SetSize(60, 50);
+  pad.SetPosition(-20, 400);  // pulled back into 0..255
+  EXPECT_EQ(pad.GetX(), 0);
+  EXPECT_EQ(pad.GetY(), 255);
+  EXPECT_EQ(pad.GetLightColor(), RGB(255, 0, 0));  // at the red corner
+  EXPECT_EQ(pad.GetPicture().Width(), 48);
+  EXPECT_EQ(pad.GetPicture().Height(), 38);
+  // Lit from the left, the sphere's left side is brighter than its right.
+  CBlackXYSliderInline left;
+  left.SetSize(112, 112);
+  left.SetPosition(0, 128);
+  const Bitmap& pic = left.GetPicture();
+  auto lum = [&](int x, int y) {
+    const Colorref c = pic.GetColor(x, y);
+    return GetRValue(c) + GetGValue(c) + GetBValue(c);
+  };
+  EXPECT_GT(lum(30, 50), lum(70, 50));
 }
 
 }  // namespace
