@@ -318,3 +318,81 @@ TEST(XYPad, LightFollowsThePositionAndStopsAreLimited) {
 
 }  // namespace
 }  // namespace wyl::engine
+
+#include "engine/core/effect_file.h"
+#include "engine/core/graph_master.h"
+#include "engine/nodes/node_types.h"
+
+namespace wyl::engine {
+namespace {
+
+// Reads a finished edit back into the published table and applies it, as
+// the library's update export does.
+class ApplyingHost : public Window {
+ public:
+  CMultiControl* panel = nullptr;
+  CGraphMaster* graph = nullptr;
+  CGraphParameter* table = nullptr;
+  std::vector<int> codes;
+
+ protected:
+  void OnScroll(Orientation o, int code, int, Window*) override {
+    if (o != Orientation::Horizontal) return;
+    codes.push_back(code);
+    if (code != CMultiControl::kCodeFinished) return;
+    table->ReadFromMultiControl(*panel);
+    graph->ApplyPublishedParam(*table, panel->GetCurrentRow());
+  }
+};
+
+// A published value typed into the panel steers a slider node, and the
+// slider its target: the graph runs with the typed value.
+TEST(PanelWindow, ATypedPublishedValueSteersASliderNodeAndItsTarget) {
+  RegisterNodeTypes();
+  CGraphMaster g;
+  const int bw = g.AddNode(2, 150, 60, nullptr);  // Desaturate
+  g.FindNode(bw)->SetParam(0, 0);
+  g.Connect(1, bw, 1);
+  g.Connect(bw, 2, 1);
+  const int slider = g.AddNode(24, 150, 200, nullptr);
+  g.Connect(bw, slider, 1);
+  ASSERT_EQ(g.FindNode(slider)->GetParamEntry(2)->max, 100);
+  CGraphParameter table;
+  table.Add("Amount", 0, 0, 100, kKindSlider, 0, slider, 2);
+  ApplyingHost host;
+  ASSERT_TRUE(host.Create(nullptr, Rect(0, 0, 300, 300), 0, "Effect", ws::kOverlapped));
+  ASSERT_TRUE(guitest::ShowAndWait(host));
+  CMultiControl panel;
+  ASSERT_TRUE(panel.CreatePanel(host.GetHandle(), Rect(0, 0, 255, 300)));
+  host.panel = &panel;
+  host.graph = &g;
+  host.table = &table;
+  table.FillMultiControl(panel);
+  panel.Layout();
+  const Rect r = panel.GetRowRect(0);
+  // The value text of the slider row, then "100" and Enter.
+  guitest::MouseClick(host, Point(r.right - 20, r.top - 10));
+  for (int k : {'1', '0', '0'}) guitest::KeyClick(panel, k);
+  guitest::KeyClick(panel, vk::kReturn);
+  ASSERT_TRUE(Application::PumpingWait(
+      [&] { return std::find(host.codes.begin(), host.codes.end(), 8) != host.codes.end(); }, 2000));
+  EXPECT_DOUBLE_EQ(table.GetValue(0), 100);
+  EXPECT_DOUBLE_EQ(g.FindNode(slider)->GetControlPos(), 1.0);
+  EXPECT_DOUBLE_EQ(g.FindNode(bw)->GetParam(0), 100);
+  std::vector<uint8_t> img(8 * 4 * 4);
+  for (size_t i = 0; i < img.size(); i += 4) {
+    img[i] = 30;
+    img[i + 1] = 90;
+    img[i + 2] = 220;
+    img[i + 3] = 255;
+  }
+  g.SetInputImage(img.data(), 8, 4);
+  g.RunFullNoMT(nullptr);
+  int w = 0, h = 0;
+  const uint8_t* out = g.GetOutputImage(w, h);
+  ASSERT_NE(out, nullptr);
+  EXPECT_LE(std::abs(int(out[0]) - int(out[2])), 2);  // fully desaturated
+}
+
+}  // namespace
+}  // namespace wyl::engine
