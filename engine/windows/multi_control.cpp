@@ -559,10 +559,24 @@ void CMultiControl::DragTo(int i, Point pt) {
   const int t = BaseType(r.type);
   const Rect& rc = m_Layout[size_t(i)].rect;
   if (IsSlider(t)) {
-    const double f = rc.Width() > 0 ? std::clamp(double(pt.x - rc.left) / rc.Width(), 0.0, 1.0) : 0.0;
-    const double p = r.min + f * (r.max - r.min);
+    // Relative to the press: the bar moves by the range per bar width.
+    const int d = pt.x - m_nPressX;
+    const double w = std::max(1, rc.Width() + 1);
+    const double span = r.max - r.min;
+    double g = m_dDragStart + span / w * d;
+    if (t == 0 && span >= 99) {  // coarse ranges step by 0.1, very coarse ones by 1
+      const bool whole = span >= 250;
+      auto cut = [&](double x) { return whole ? std::trunc(x) : std::trunc(x * 10) * 0.1; };
+      g = cut(g);
+      m_dDragStart = cut(m_dDragStart);
+    }
+    const double current = t == 0 ? r.value : r.second;
+    // Set whenever it differs from what the row shows, so that a drag back
+    // to the press point returns to the starting value.
+    if (g == current) return;
+    g = std::clamp(g, r.min, r.max);
     if (t == 0) {
-      r.value = r.aux == 1 ? std::clamp(Round(p), r.min, r.max) : p;
+      r.value = g;
       // A row whose aux is above 999 drives the sliders that follow it.
       if (r.aux > 999) {
         const int n = int(r.aux / 1000);
@@ -571,12 +585,14 @@ void CMultiControl::DragTo(int i, Point pt) {
         }
       }
     } else {
-      r.second = p;
-      r.value = ValueFromPosition(t, p, r.min, r.max);
+      r.second = g;
+      r.value = ValueFromPosition(t, g, r.min, r.max);
     }
+    Notify(kCodeChanging);
   } else if (IsPad(t)) {
     // Ctrl held: only the fractions follow the pointer.
     SetPad(i, pt, Application::IsKeyDown(vk::kControl));
+    Notify(kCodeChanging);
   }
   Invalidate();
 }
@@ -625,11 +641,23 @@ void CMultiControl::OnLButtonDown(unsigned, Point pt) {
     Invalidate();
     return;
   }
-  if (IsSlider(t) || IsPad(t)) {
+  if (IsSlider(t)) {
+    m_bDragging = true;
+    m_nPressX = pt.x;
+    m_dDragStart = t == 0 ? r.value : r.second;
+    if (t == 0 && (r.aux == 20 || r.aux == 40)) {  // hue bars jump to the pointer
+      r.value = std::clamp(r.min + double(pt.x - rc.left) / std::max(1, rc.Width()) * (r.max - r.min), r.min, r.max);
+      m_dDragStart = r.value;
+      Notify(kCodeChanging);
+    }
+    SetCapture();
+    Invalidate();
+    return;
+  }
+  if (IsPad(t)) {
     m_bDragging = true;
     SetCapture();
     DragTo(i, pt);
-    Notify(kCodeChanging);
     return;
   }
   if (IsCheck(t)) {
@@ -694,7 +722,6 @@ void CMultiControl::OnMouseMove(unsigned, Point pt) {
     return;
   }
   DragTo(m_nSelected, pt);
-  Notify(kCodeChanging);
 }
 
 void CMultiControl::OnLButtonUp(unsigned, Point pt) {
@@ -714,8 +741,6 @@ void CMultiControl::OnLButtonUp(unsigned, Point pt) {
     Invalidate();
     return;
   }
-  const int t = m_nSelected >= 0 ? BaseType(GetRowType(m_nSelected)) : -1;
-  if (m_nSelected >= 0 && t != 12 && t != 23) DragTo(m_nSelected, pt);
   if (m_nExpandedPad >= 0) {
     GetRow(m_nExpandedPad)->type = 22;
     m_nExpandedPad = -1;

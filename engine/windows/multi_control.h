@@ -125,6 +125,8 @@ class CMultiControl : public Window, public CPanelRows {
   int m_nFirstDrawnImage = -1;
   bool m_bGridDrag = false;
   int m_nPressedBrowse = -1;
+  int m_nPressX = 0;
+  double m_dDragStart = 0;
 };
 
 }  // namespace wyl::engine

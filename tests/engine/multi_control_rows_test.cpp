@@ -175,6 +175,34 @@ TEST(PanelWindow, SliderValuesCanBeTyped) {
   EXPECT_EQ(f.panel.GetEntryRow(), -1);
 }
 
+TEST(PanelWindow, SliderDragsStepByTheirRange) {
+  struct Case {
+    double max;
+    double after_one_pixel;
+  };
+  const Case cases[] = {{200, 0.9}, {1000, 4}, {1, 1.0 / 201}};
+  for (const Case& c : cases) {
+    PanelFixture f;
+    ASSERT_TRUE(f.Open());
+    f.panel.SetRowCount(0);
+    f.panel.SetRow(0, "Drag", 0, 0, c.max, kKindSlider, 0);
+    f.panel.SetRowCount(1);
+    f.panel.Layout();
+    const Rect r = f.panel.GetRowRect(0);
+    ASSERT_EQ(r.Width(), 200);
+    const Point at(r.left + 50, (r.top + r.bottom) / 2);
+    guitest::MousePress(f.host, at);
+    EXPECT_DOUBLE_EQ(f.panel.GetValue(0), 0);  // a press alone does not move the value
+    guitest::MouseMove(f.host, Point(at.x + 1, at.y), MK_LBUTTON);
+    EXPECT_NEAR(f.panel.GetValue(0), c.after_one_pixel, 1e-9) << c.max;
+    guitest::MouseMove(f.host, at, MK_LBUTTON);  // back to the press point
+    EXPECT_DOUBLE_EQ(f.panel.GetValue(0), 0) << c.max;
+    guitest::MouseRelease(f.host, at);
+    ASSERT_TRUE(f.WaitFinished());
+    EXPECT_EQ(f.host.codes.front(), CMultiControl::kCodeChanging);
+  }
+}
+
 TEST(PanelWindow, TheTwoValueButtonIsAPadUntilTheNextRelease) {
   PanelFixture f;
   ASSERT_TRUE(f.Open());
