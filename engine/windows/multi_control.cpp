@@ -467,6 +467,25 @@ void CMultiControl::DrawRow(Dc& d, int i, bool enabled) {
       const Rect arrow(rc.right - 18, rc.top, rc.right, rc.bottom);
       if (enabled) d.FillSolidRect(arrow, RGB(86, 152, 233));
       d.FrameRect(arrow, frame);
+      if (t == 8 && int(r.aux) == 1) {
+        // The stepper left of the arrow button: its halves lower and raise.
+        const Rect st(arrow.left - arrow.Width() - 11, rc.top, arrow.left + 1, rc.bottom);
+        if (enabled) {
+          d.FillSolidRect(st, RGB(172, 174, 182));
+          const int half = st.left + st.Width() / 2;
+          if (m_nStepperHalf == 1 && m_nSelected == i) d.FillSolidRect(Rect(st.left, st.top, half, st.bottom), RGB(132, 168, 199));
+          if (m_nStepperHalf == 2 && m_nSelected == i) d.FillSolidRect(Rect(half, st.top, st.right, st.bottom), RGB(132, 168, 199));
+        }
+        d.Draw3dRect(st, RGB(64, 65, 65), RGB(64, 64, 64));
+        const int yc = (st.top + st.bottom - 2) / 2;
+        const int x1 = st.left + st.Width() / 4, x2 = st.left + st.Width() / 2 + st.Width() / 4 - 1;
+        for (int c = 0; c < 3; ++c)
+          for (int k = -c; k <= c; ++k) {
+            d.SetPixel(Point(x1 - 2 + c, yc + k), RGB(64, 64, 64));
+            d.SetPixel(Point(x2 + 2 - c, yc + k), RGB(64, 64, 64));
+          }
+        d.FillSolidRect(Rect(st.left + st.Width() / 2 - 1, st.top, st.left + st.Width() / 2, st.bottom), RGB(120, 120, 120));
+      }
       const int ax = (arrow.left + arrow.right - 4) / 2, ay = (arrow.top + arrow.bottom - 2) / 2;
       for (int k = 0; k < 3; ++k) {
         for (int x = 0; x < 5 - 2 * k; ++x) d.SetPixel(Point(ax + k + x, ay + k), enabled ? 0 : RGB(190, 192, 199));
@@ -675,6 +694,21 @@ void CMultiControl::OnLButtonDown(unsigned, Point pt) {
     SetCapture();
     m_bDragging = true;
     Invalidate();
+  } else if (t == 8 && int(r.aux) == 1 && Rect(rc.right - 47, rc.top, rc.right - 17, rc.bottom).PtInRect(pt)) {
+    // The stepper: lower or raise by one, never below 0; the row stays
+    // selected and the release finishes the edit.
+    const Rect stepper(rc.right - 47, rc.top, rc.right - 17, rc.bottom);
+    if (pt.x < (stepper.left + stepper.right) / 2) {
+      m_nStepperHalf = 1;
+      r.value = std::max(0.0, r.value - 1);
+    } else {
+      m_nStepperHalf = 2;
+      r.value = std::min(std::trunc(r.max), r.value + 1);
+    }
+    m_bDragging = true;
+    SetCapture();
+    Notify(kCodeChanging);
+    Invalidate();
   } else if (t == 8) {
     std::vector<MenuItem> items;
     const int n = std::max(ItemCount(r.label), int(r.max) + 1);
@@ -729,6 +763,7 @@ void CMultiControl::OnLButtonUp(unsigned, Point pt) {
   if (!m_bDragging) return;
   m_bDragging = false;
   ReleaseCapture();
+  m_nStepperHalf = 0;
   if (m_nSelected >= 0 && m_nSelected < kMaxRows && GetRowType(m_nSelected) == 22) {
     // The button turns into a pad until the next release; nothing is posted.
     m_nExpandedPad = m_nSelected;
@@ -780,6 +815,7 @@ void CMultiControl::OpenEditor(int i) {
     return;
   }
   m_nEditRow = i;
+  ++m_nEditorSerial;
   if (t == 16) {
     m_pEditor->SetNumbersOnly(true);
     m_pEditor->SetWindowText(std::to_string(int(r.value)));
@@ -818,7 +854,7 @@ intptr_t CMultiControl::OnMessage(int message, intptr_t w, intptr_t l) {
     return 0;
   }
   if (message == kCloseEditorMessage) {
-    CloseEditor(w != 0);
+    if (l == m_nEditorSerial) CloseEditor(w != 0);
     return 0;
   }
   return Window::OnMessage(message, w, l);
@@ -828,7 +864,7 @@ bool CMultiControl::OnCommand(int id, int code, Window* sender) {
   if (id == kEditorId && m_pEditor && sender == m_pEditor.get()) {
     if (code == EN_RETURN || code == EN_KILLFOCUS) {
       // Closed after the control's own handler has returned.
-      Post(kCloseEditorMessage, 1, 0);
+      Post(kCloseEditorMessage, 1, m_nEditorSerial);
     }
     return true;
   }

@@ -66,6 +66,10 @@ class CMultiControl : public Window, public CPanelRows {
   const std::string& GetTypedText() const { return m_sTyped; }
   // The row of a two-value button shown as a pad until the next release.
   int GetExpandedPadRow() const { return m_nExpandedPad; }
+  // The in-place editor over a text, number or note row (null when closed).
+  Edit* GetEditor() const { return m_pEditor.get(); }
+  // The half of a list row's stepper being pressed: 1 lower, 2 raise, 0 none.
+  int GetStepperHalf() const { return m_nStepperHalf; }
   // The cached thumbnail file of an image: in the user's cache folder, named
   // after a hash of the image's full path, so that no folder of images is
   // written to.
@@ -117,6 +121,9 @@ class CMultiControl : public Window, public CPanelRows {
   bool m_bDragging = false;
   std::unique_ptr<Edit> m_pEditor;
   int m_nEditRow = -1;
+  // Counts the editors opened, so that a close asked for by one already gone
+  // does not close the next.
+  intptr_t m_nEditorSerial = 0;
   int m_nEntryRow = -1;
   std::string m_sTyped;
   bool m_bReplace = false;
@@ -126,6 +133,7 @@ class CMultiControl : public Window, public CPanelRows {
   bool m_bGridDrag = false;
   int m_nPressedBrowse = -1;
   int m_nPressX = 0;
+  int m_nStepperHalf = 0;
   double m_dDragStart = 0;
 };
 

@@ -14,6 +14,7 @@
 #include "engine/windows/black_xy_slider_inline.h"
 #include "platform/gui/application.h"
 #include "platform/gui/bitmap.h"
+#include "platform/gui/controls.h"
 #include "platform/gui/testing/gui_test.h"
 #include "tests/support/golden.h"
 #include "tests/support/test_data.h"
@@ -228,6 +229,41 @@ TEST(PanelWindow, TheTwoValueButtonIsAPadUntilTheNextRelease) {
   EXPECT_EQ(f.panel.GetRowType(0), 22);
   EXPECT_NEAR(f.panel.GetValue(0), 0.5, 0.02);
   EXPECT_NEAR(f.panel.GetSecondValue(0), 0.5, 0.02);
+}
+
+TEST(PanelWindow, NotesOpenAMultiLineEditorAndListsStep) {
+  PanelFixture f;
+  ASSERT_TRUE(f.Open());
+  f.panel.SetRowCount(0);
+  f.panel.SetRow(0, "first line", 0, 0, 1, kKindMultiLine, 0);
+  f.panel.SetRow(1, "one line", 0, 0, 0, kKindEditBox, 0);
+  f.panel.SetRow(2, "a|b|c", 0, -3, 2, kKindDropDown, 1);
+  f.panel.SetRowCount(3);
+  f.panel.Layout();
+  const Rect note = f.panel.GetRowRect(0);
+  guitest::MouseClick(f.host, Point(note.left + 30, note.top + 10));
+  ASSERT_NE(f.panel.GetEditor(), nullptr);
+  EXPECT_NE(f.panel.GetEditor()->GetStyle() & ws::kMultiLine, 0u);
+  f.panel.GetEditor()->SetWindowText("first line\nsecond line");
+  const Rect text = f.panel.GetRowRect(1);
+  guitest::MouseClick(f.host, Point(text.left + 30, (text.top + text.bottom) / 2));  // commits the note
+  ASSERT_TRUE(f.WaitFinished());
+  EXPECT_EQ(f.panel.GetRowText(0), "first line\nsecond line");
+  ASSERT_NE(f.panel.GetEditor(), nullptr);
+  EXPECT_EQ(f.panel.GetEditor()->GetStyle() & ws::kMultiLine, 0u);
+  // The stepper lowers, but never below 0 even where the range goes lower.
+  f.host.codes.clear();
+  const Rect list = f.panel.GetRowRect(2);
+  const Point lower(list.right - 40, (list.top + list.bottom) / 2);
+  guitest::MousePress(f.host, lower);
+  EXPECT_EQ(f.panel.GetStepperHalf(), 1);
+  guitest::MouseRelease(f.host, lower);
+  ASSERT_TRUE(f.WaitFinished());
+  EXPECT_EQ(f.panel.GetValue(2), 0);
+  EXPECT_NE(std::find(f.host.codes.begin(), f.host.codes.end(), CMultiControl::kCodeChanging), f.host.codes.end());
+  EXPECT_EQ(f.host.codes.back(), CMultiControl::kCodeFinished);
+  guitest::MouseClick(f.host, Point(list.right - 22, lower.y));
+  EXPECT_EQ(f.panel.GetValue(2), 1);
 }
 
 TEST(PanelWindow, ACheckBoxEnablesTheRowsBelowAtOnce) {
