@@ -713,27 +713,23 @@ void CMultiControl::OnLButtonDown(unsigned, Point pt) {
     std::vector<MenuItem> items;
     const int n = std::max(ItemCount(r.label), int(r.max) + 1);
     for (int k = 0; k < n && k <= int(r.max); ++k) items.emplace_back(k + 1, LabelItem(r.label, k), k == int(r.value));
+    m_nPopupRow = i;
     const int chosen = Menu(items).TrackPopup(this, ClientToScreen(Point(rc.left, rc.bottom)));
     if (chosen > 0) {
-      r.value = chosen - 1;
-      Changed();
+      Send(kMessageListClosed, 0, chosen - 1);
     }
   } else if (t == 9) {
     // The installed font families; the chosen name is the row's text.
     const std::vector<std::string> families = GetInstalledFontFamilies();
     std::vector<MenuItem> items;
     for (size_t k = 0; k < families.size(); ++k) items.emplace_back(int(k) + 1, families[k], families[k] == r.label);
+    m_nPopupRow = i;
     const int chosen = items.empty() ? 0 : Menu(items).TrackPopup(this, ClientToScreen(Point(rc.left, rc.bottom)));
-    if (chosen > 0 && size_t(chosen) <= families.size()) {
-      r.label = families[size_t(chosen) - 1];
-      Changed();
-    }
+    if (chosen > 0 && size_t(chosen) <= families.size()) Send(kMessageListClosed, 0, chosen - 1);
   } else if (t == 4) {
     Colorref c = static_cast<Colorref>(r.value) & 0xFFFFFF;
-    if (ColorDialog::Pick(this, c, &c)) {
-      r.value = c;
-      Changed();
-    }
+    m_nPopupRow = i;
+    if (ColorDialog::Pick(this, c, &c)) Send(kMessageColourAccepted, intptr_t(c), 0);
   } else if (t == 5) {
     FileDialog dlg(true, {}, r.label, FileDialog::kFileMustExist, {}, this);
     if (dlg.DoModal() == IDOK) {
@@ -831,26 +827,88 @@ void CMultiControl::CloseEditor(bool commit) {
   std::unique_ptr<Edit> editor = std::move(m_pEditor);
   const int i = m_nEditRow;
   m_nEditRow = -1;
-  if (commit && i >= 0 && i < GetRowCount()) {
-    Row& r = *GetRow(i);
-    const std::string text = editor->GetWindowText();
-    if (BaseType(r.type) == 16) {
-      char* end = nullptr;
-      const long v = std::strtol(text.c_str(), &end, 10);
-      if (end != text.c_str()) r.value = std::clamp(double(v), r.min, r.max);
-    } else {
-      r.label = text;
-    }
-    m_nSelected = i;
-    m_nCurrentRow = i;
-  }
+  const std::string text = editor->GetWindowText();
   editor->DestroyWindow();
-  if (commit && i >= 0) Changed();
+  if (commit && i >= 0) {
+    if (i < GetRowCount()) {
+      m_nSelected = i;
+      m_nCurrentRow = i;
+    }
+    Send(kMessageEditCommitted, i, reinterpret_cast<intptr_t>(text.c_str()));
+  }
+}
+
+namespace {
+
+// An integer row's value from text: limited to at most trunc(maximum), and
+// trunc(minimum) when below the minimum.
+double IntegerFromText(const char* text, double min, double max) {
+  const double v = double(std::strtol(text, nullptr, 10));
+  if (v > std::trunc(max)) return std::trunc(max);
+  if (v < min) return std::trunc(min);
+  return v;
+}
+
+}  // namespace
+
+void CMultiControl::TakeEditText(int row, const char* text, bool report) {
+  if (row >= 0 && row < GetRowCount() && row < kMaxRows && text) {
+    Row& r = *GetRow(row);
+    const int t = BaseType(r.type);
+    if (t == 7 || t == 17) {
+      r.label = text;
+    } else if (t == 16) {
+      r.value = IntegerFromText(text, r.min, r.max);
+    }
+  }
+  if (report) Changed();
+}
+
+void CMultiControl::TakeListIndex(intptr_t index) {
+  const int i = m_nPopupRow;
+  if (i >= 0 && i < GetRowCount()) {
+    Row& r = *GetRow(i);
+    const int t = BaseType(r.type);
+    long k = long(index);
+    if (k < long(std::trunc(r.min))) k = long(std::trunc(r.min));
+    if (t == 8 && k > long(std::trunc(r.max))) k = long(std::trunc(r.max));
+    if (t == 9) {
+      const std::vector<std::string> families = GetInstalledFontFamilies();
+      if (k > long(families.size()) - 1) k = long(families.size()) - 1;
+      // Below 0 (a negative minimum) no font exists: the first one is taken.
+      if (k < 0 && !families.empty()) k = 0;
+      if (k >= 0 && size_t(k) < families.size()) r.label = families[size_t(k)];
+    }
+    r.value = double(k);
+  }
+  Changed();
+}
+
+void CMultiControl::TakeColour(intptr_t colour) {
+  const int i = m_nPopupRow;
+  if (i >= 0 && i < GetRowCount()) GetRow(i)->value = double(uint32_t(colour) & 0xFFFFFFu);
+  Changed();
 }
 
 intptr_t CMultiControl::OnMessage(int message, intptr_t w, intptr_t l) {
   if (message == kRepaintMessage) {
     Invalidate();
+    return 0;
+  }
+  if (message == kMessageEditCommitted) {
+    TakeEditText(int(w), reinterpret_cast<const char*>(l), true);
+    return 0;
+  }
+  if (message == kMessageEditChanged) {
+    TakeEditText(int(w), reinterpret_cast<const char*>(l), false);
+    return 0;
+  }
+  if (message == kMessageListClosed) {
+    TakeListIndex(l);
+    return 0;
+  }
+  if (message == kMessageColourAccepted) {
+    TakeColour(w);
     return 0;
   }
   if (message == kCloseEditorMessage) {
@@ -862,6 +920,30 @@ intptr_t CMultiControl::OnMessage(int message, intptr_t w, intptr_t l) {
 
 bool CMultiControl::OnCommand(int id, int code, Window* sender) {
   if (id == kEditorId && m_pEditor && sender == m_pEditor.get()) {
+    if (code == EN_CHANGE) {
+      if (m_bOwnChange) {
+        m_bOwnChange = false;
+        return true;
+      }
+      std::string text = m_pEditor->GetWindowText();
+      if (m_nEditRow >= 0 && m_nEditRow < GetRowCount() && BaseType(GetRowType(m_nEditRow)) == 16) {
+        // Numeric text is corrected in place rather than reported as invalid.
+        const Row& r = *GetRow(m_nEditRow);
+        const long v = std::strtol(text.c_str(), nullptr, 10);
+        std::string fixed;
+        if (text != std::to_string(v)) fixed = std::to_string(long(r.min));
+        else if (r.max > 0 && double(v) > r.max) fixed = std::to_string(long(r.max));
+        else if (double(v) < r.min) fixed = std::to_string(long(r.min));
+        if (!fixed.empty()) {
+          m_bOwnChange = true;
+          m_pEditor->SetWindowText(fixed);
+          m_pEditor->SetSel(0, -1);
+          text = fixed;
+        }
+      }
+      Send(kMessageEditChanged, m_nEditRow, reinterpret_cast<intptr_t>(text.c_str()));
+      return true;
+    }
     if (code == EN_RETURN || code == EN_KILLFOCUS) {
       // Closed after the control's own handler has returned.
       Post(kCloseEditorMessage, 1, m_nEditorSerial);

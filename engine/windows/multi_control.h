@@ -29,6 +29,14 @@ class CMultiControl : public Window, public CPanelRows {
   static constexpr int kControlId = 123456;
   static constexpr int kCodeChanging = 5;
   static constexpr int kCodeFinished = 8;
+  // Sent to the panel by its in-place editors and pop-ups. The text ones
+  // carry the row in wParam and a const char* in lParam; the list one the
+  // chosen index in lParam (for the row whose list was opened); the colour
+  // one the colour in wParam (for the row whose colour pop-up was opened).
+  static constexpr int kMessageEditCommitted = 2036;
+  static constexpr int kMessageListClosed = 2037;
+  static constexpr int kMessageEditChanged = 2038;
+  static constexpr int kMessageColourAccepted = 10028;
 
   CMultiControl();
   ~CMultiControl() override;
@@ -70,6 +78,9 @@ class CMultiControl : public Window, public CPanelRows {
   Edit* GetEditor() const { return m_pEditor.get(); }
   // The half of a list row's stepper being pressed: 1 lower, 2 raise, 0 none.
   int GetStepperHalf() const { return m_nStepperHalf; }
+  // The list or colour row the list and colour messages apply to.
+  int GetPopupRow() const { return m_nPopupRow; }
+  void SetPopupRow(int row) { m_nPopupRow = row; }
   // The cached thumbnail file of an image: in the user's cache folder, named
   // after a hash of the image's full path, so that no folder of images is
   // written to.
@@ -108,6 +119,11 @@ class CMultiControl : public Window, public CPanelRows {
   void BrowseImage(int i);
   void SetPad(int i, Point pt, bool fine);
   void CloseEditor(bool commit);
+  // The editor and pop-up messages: a text for a row (redrawn and code 8
+  // posted when report), a list's chosen index, an accepted colour.
+  void TakeEditText(int row, const char* text, bool report);
+  void TakeListIndex(intptr_t index);
+  void TakeColour(intptr_t colour);
   int ContentHeight() const { return m_nContentHeight; }
 
   // Rows may be refilled on the thread that loads an effect while the UI
@@ -124,6 +140,9 @@ class CMultiControl : public Window, public CPanelRows {
   // Counts the editors opened, so that a close asked for by one already gone
   // does not close the next.
   intptr_t m_nEditorSerial = 0;
+  // Set while the panel itself rewrites the editor's text.
+  bool m_bOwnChange = false;
+  int m_nPopupRow = -1;
   int m_nEntryRow = -1;
   std::string m_sTyped;
   bool m_bReplace = false;

@@ -266,6 +266,58 @@ TEST(PanelWindow, NotesOpenAMultiLineEditorAndListsStep) {
   EXPECT_EQ(f.panel.GetValue(2), 1);
 }
 
+TEST(PanelWindow, EditorsAndPopUpsReportThroughTheirMessages) {
+  PanelFixture f;
+  ASSERT_TRUE(f.Open());
+  f.panel.SetRowCount(0);
+  f.panel.SetRow(0, "Count", 5, 2, 9, kKindInteger, 0);
+  f.panel.SetRow(1, "a|b|c", 1, 0, 2, kKindDropDown, 0);
+  f.panel.SetRow(2, "Tint", 0, 0, 0, kKindColor, 0);
+  f.panel.SetRow(3, "Name", 0, 0, 0, kKindEditBox, 0);
+  f.panel.SetRowCount(4);
+  f.panel.Layout();
+  // A committed integer is limited to trunc(maximum), and below the minimum
+  // set to trunc(minimum); each commit posts code 8.
+  f.panel.Send(CMultiControl::kMessageEditCommitted, 0, reinterpret_cast<intptr_t>("12"));
+  EXPECT_EQ(f.panel.GetValue(0), 9);
+  ASSERT_TRUE(f.WaitFinished());
+  f.host.codes.clear();
+  f.panel.Send(CMultiControl::kMessageEditCommitted, 0, reinterpret_cast<intptr_t>("1"));
+  EXPECT_EQ(f.panel.GetValue(0), 2);
+  ASSERT_TRUE(f.WaitFinished());
+  // A change while editing takes the text but posts nothing.
+  f.host.codes.clear();
+  f.panel.Send(CMultiControl::kMessageEditChanged, 3, reinterpret_cast<intptr_t>("typed"));
+  EXPECT_EQ(f.panel.GetRowText(3), "typed");
+  Application::PumpingWait([] { return false; }, 60);
+  EXPECT_TRUE(f.host.codes.empty());
+  // A row beyond the count changes nothing, yet code 8 is still posted.
+  f.panel.Send(CMultiControl::kMessageEditCommitted, 20, reinterpret_cast<intptr_t>("x"));
+  ASSERT_TRUE(f.WaitFinished());
+  // The list's index is kept within trunc(minimum)..trunc(maximum).
+  f.panel.SetPopupRow(1);
+  f.panel.Send(CMultiControl::kMessageListClosed, 0, 7);
+  EXPECT_EQ(f.panel.GetValue(1), 2);
+  f.panel.Send(CMultiControl::kMessageListClosed, 0, -1);
+  EXPECT_EQ(f.panel.GetValue(1), 0);
+  f.panel.SetPopupRow(2);
+  f.panel.Send(CMultiControl::kMessageColourAccepted, intptr_t(RGB(10, 20, 30)), 0);
+  EXPECT_EQ(f.panel.GetValue(2), double(RGB(10, 20, 30)));
+  // Invalid numeric text is corrected in place: letters become the minimum,
+  // too large a number the maximum, and the row follows at once.
+  const Rect count = f.panel.GetRowRect(0);
+  guitest::MouseClick(f.host, Point(count.left + 20, (count.top + count.bottom) / 2));
+  ASSERT_NE(f.panel.GetEditor(), nullptr);
+  f.panel.GetEditor()->SetWindowText("abc");
+  EXPECT_EQ(f.panel.GetEditor()->GetWindowText(), "2");
+  EXPECT_EQ(f.panel.GetValue(0), 2);
+  f.panel.GetEditor()->SetWindowText("50");
+  EXPECT_EQ(f.panel.GetEditor()->GetWindowText(), "9");
+  EXPECT_EQ(f.panel.GetValue(0), 9);
+  f.panel.GetEditor()->SetWindowText("7");
+  EXPECT_EQ(f.panel.GetValue(0), 7);
+}
+
 TEST(PanelWindow, ACheckBoxEnablesTheRowsBelowAtOnce) {
   PanelFixture f;
   ASSERT_TRUE(f.Open());
