@@ -918,6 +918,15 @@ intptr_t CMultiControl::OnMessage(int message, intptr_t w, intptr_t l) {
   return Window::OnMessage(message, w, l);
 }
 
+bool CMultiControl::PreTranslateMessage(const InputMessage& m) {
+  if (m.kind == InputMessage::Kind::KeyDown && m.vk == vk::kEscape && m_pEditor && m.target == m_pEditor.get()) {
+    // Cancelled: closed after the editor's own handling, and no commit.
+    Post(kCloseEditorMessage, 0, m_nEditorSerial);
+    return true;
+  }
+  return Window::PreTranslateMessage(m);
+}
+
 bool CMultiControl::OnCommand(int id, int code, Window* sender) {
   if (id == kEditorId && m_pEditor && sender == m_pEditor.get()) {
     if (code == EN_CHANGE) {

@@ -99,6 +99,8 @@ class CMultiControl : public Window, public CPanelRows {
   void OnKeyDown(int vk, bool repeat, unsigned keys) override;
   bool OnCommand(int id, int code, Window* sender) override;
   intptr_t OnMessage(int message, intptr_t w, intptr_t l) override;
+  // Escape in an editor closes it without committing its text.
+  bool PreTranslateMessage(const InputMessage& m) override;
 
  private:
   struct RowLayout {

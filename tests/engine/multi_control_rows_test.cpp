@@ -316,6 +316,12 @@ TEST(PanelWindow, EditorsAndPopUpsReportThroughTheirMessages) {
   EXPECT_EQ(f.panel.GetValue(0), 9);
   f.panel.GetEditor()->SetWindowText("7");
   EXPECT_EQ(f.panel.GetValue(0), 7);
+  // Escape closes the editor without a commit: no code 8.
+  f.host.codes.clear();
+  guitest::KeyClick(*f.panel.GetEditor(), vk::kEscape);
+  EXPECT_TRUE(Application::PumpingWait([&] { return f.panel.GetEditor() == nullptr; }, 2000));
+  Application::PumpingWait([] { return false; }, 60);
+  EXPECT_TRUE(f.host.codes.empty());
 }
 
 TEST(PanelWindow, ACheckBoxEnablesTheRowsBelowAtOnce) {
