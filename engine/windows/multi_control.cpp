@@ -3,6 +3,7 @@
 #include "engine/windows/multi_control.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -720,7 +721,8 @@ void CMultiControl::OnLButtonDown(unsigned, Point pt) {
     }
   } else if (t == 9) {
     // The installed font families; the chosen name is the row's text.
-    const std::vector<std::string> families = GetInstalledFontFamilies();
+    if (m_Fonts.empty()) m_Fonts = BuildFontList(GetInstalledFontFamilies());
+    const std::vector<std::string>& families = m_Fonts;
     std::vector<MenuItem> items;
     for (size_t k = 0; k < families.size(); ++k) items.emplace_back(int(k) + 1, families[k], families[k] == r.label);
     m_nPopupRow = i;
@@ -851,6 +853,22 @@ double IntegerFromText(const char* text, double min, double max) {
 
 }  // namespace
 
+std::vector<std::string> CMultiControl::BuildFontList(const std::vector<std::string>& families) {
+  auto lower = [](std::string x) {
+    for (char& c : x) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return x;
+  };
+  std::vector<std::string> out;
+  for (std::string name : families) {
+    name.erase(std::remove(name.begin(), name.end(), '@'), name.end());
+    const std::string key = lower(name);
+    if (std::none_of(out.begin(), out.end(), [&](const std::string& o) { return lower(o) == key; })) out.push_back(name);
+  }
+  std::sort(out.begin(), out.end());  // exact character order
+  out.insert(out.begin(), "Default");
+  return out;
+}
+
 void CMultiControl::TakeEditText(int row, const char* text, bool report) {
   if (row >= 0 && row < GetRowCount() && row < kMaxRows && text) {
     Row& r = *GetRow(row);
@@ -873,7 +891,8 @@ void CMultiControl::TakeListIndex(intptr_t index) {
     if (k < long(std::trunc(r.min))) k = long(std::trunc(r.min));
     if (t == 8 && k > long(std::trunc(r.max))) k = long(std::trunc(r.max));
     if (t == 9) {
-      const std::vector<std::string> families = GetInstalledFontFamilies();
+      if (m_Fonts.empty()) m_Fonts = BuildFontList(GetInstalledFontFamilies());
+      const std::vector<std::string>& families = m_Fonts;
       if (k > long(families.size()) - 1) k = long(families.size()) - 1;
       // Below 0 (a negative minimum) no font exists: the first one is taken.
       if (k < 0 && !families.empty()) k = 0;
@@ -937,12 +956,13 @@ bool CMultiControl::OnCommand(int id, int code, Window* sender) {
       std::string text = m_pEditor->GetWindowText();
       if (m_nEditRow >= 0 && m_nEditRow < GetRowCount() && BaseType(GetRowType(m_nEditRow)) == 16) {
         // Numeric text is corrected in place rather than reported as invalid.
-        const Row& r = *GetRow(m_nEditRow);
+        // The editor's own bounds are 0 and none; the row limits its value.
+        constexpr long kEditMin = 0, kEditMax = 0;
         const long v = std::strtol(text.c_str(), nullptr, 10);
         std::string fixed;
-        if (text != std::to_string(v)) fixed = std::to_string(long(r.min));
-        else if (r.max > 0 && double(v) > r.max) fixed = std::to_string(long(r.max));
-        else if (double(v) < r.min) fixed = std::to_string(long(r.min));
+        if (text != std::to_string(v)) fixed = std::to_string(kEditMin);
+        else if (kEditMax > 0 && v > kEditMax) fixed = std::to_string(kEditMax);
+        else if (v < kEditMin) fixed = std::to_string(kEditMin);
         if (!fixed.empty()) {
           m_bOwnChange = true;
           m_pEditor->SetWindowText(fixed);

@@ -87,6 +87,10 @@ class CMultiControl : public Window, public CPanelRows {
   static std::filesystem::path ThumbnailPath(const std::string& image);
   // The thumbnail of an image (52 x 35), from the cache or made and cached.
   static bool LoadThumbnail(const std::string& image, Bitmap& out);
+  // The font rows' list from the installed families: '@' removed, each name
+  // once (compared without case), sorted by exact character order, and
+  // "Default" first.
+  static std::vector<std::string> BuildFontList(const std::vector<std::string>& families);
 
  protected:
   void OnPaint(Dc& dc) override;
@@ -145,6 +149,7 @@ class CMultiControl : public Window, public CPanelRows {
   // Set while the panel itself rewrites the editor's text.
   bool m_bOwnChange = false;
   int m_nPopupRow = -1;
+  std::vector<std::string> m_Fonts;  // built on the first font list
   int m_nEntryRow = -1;
   std::string m_sTyped;
   bool m_bReplace = false;

@@ -303,16 +303,18 @@ TEST(PanelWindow, EditorsAndPopUpsReportThroughTheirMessages) {
   f.panel.SetPopupRow(2);
   f.panel.Send(CMultiControl::kMessageColourAccepted, intptr_t(RGB(10, 20, 30)), 0);
   EXPECT_EQ(f.panel.GetValue(2), double(RGB(10, 20, 30)));
-  // Invalid numeric text is corrected in place: letters become the minimum,
-  // too large a number the maximum, and the row follows at once.
+  // Invalid numeric text is corrected in place (the editor's lower bound is
+  // 0, with no upper bound), and the row follows at once within its range.
   const Rect count = f.panel.GetRowRect(0);
   guitest::MouseClick(f.host, Point(count.left + 20, (count.top + count.bottom) / 2));
   ASSERT_NE(f.panel.GetEditor(), nullptr);
   f.panel.GetEditor()->SetWindowText("abc");
-  EXPECT_EQ(f.panel.GetEditor()->GetWindowText(), "2");
+  EXPECT_EQ(f.panel.GetEditor()->GetWindowText(), "0");
   EXPECT_EQ(f.panel.GetValue(0), 2);
+  f.panel.GetEditor()->SetWindowText("-4");
+  EXPECT_EQ(f.panel.GetEditor()->GetWindowText(), "0");
   f.panel.GetEditor()->SetWindowText("50");
-  EXPECT_EQ(f.panel.GetEditor()->GetWindowText(), "9");
+  EXPECT_EQ(f.panel.GetEditor()->GetWindowText(), "50");
   EXPECT_EQ(f.panel.GetValue(0), 9);
   f.panel.GetEditor()->SetWindowText("7");
   EXPECT_EQ(f.panel.GetValue(0), 7);
@@ -322,6 +324,13 @@ TEST(PanelWindow, EditorsAndPopUpsReportThroughTheirMessages) {
   EXPECT_TRUE(Application::PumpingWait([&] { return f.panel.GetEditor() == nullptr; }, 2000));
   Application::PumpingWait([] { return false; }, 60);
   EXPECT_TRUE(f.host.codes.empty());
+}
+
+TEST(PanelRows, TheFontListDropsAtSignsAndRepeatsAndStartsWithDefault) {
+  const std::vector<std::string> list =
+      CMultiControl::BuildFontList({"Verdana", "@Gothic", "arial", "Arial", "Courier", "Gothic", "Zed", "Bold"});
+  const std::vector<std::string> expected = {"Default", "Bold", "Courier", "Gothic", "Verdana", "Zed", "arial"};
+  EXPECT_EQ(list, expected);
 }
 
 TEST(PanelWindow, ACheckBoxEnablesTheRowsBelowAtOnce) {
