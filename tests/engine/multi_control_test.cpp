@@ -117,7 +117,11 @@ TEST(MultiControl, FontRowsOfferTheInstalledFamilies) {
   guitest::ChooseFromNextPopup(2);  // the second family
   guitest::MouseClick(host, Point(r.left + 20, (r.top + r.bottom) / 2));
   ASSERT_TRUE(Application::PumpingWait([&] { return !host.codes.empty(); }, 2000));
-  EXPECT_EQ(panel.GetRowText(0), families.size() > 1 ? families[1] : families[0]);
+  // The list starts with "Default", so the second item is the first family.
+  const std::vector<std::string> list = CMultiControl::BuildFontList(families);
+  ASSERT_GT(list.size(), 1u);
+  EXPECT_EQ(list[0], "Default");
+  EXPECT_EQ(panel.GetRowText(0), list[1]);
 }
 
 fs::path WriteDesaturateEffect() {
