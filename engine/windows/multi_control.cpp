@@ -758,7 +758,15 @@ void CMultiControl::OnMouseMove(unsigned, Point pt) {
 
 void CMultiControl::OnLButtonUp(unsigned, Point pt) {
   std::lock_guard lock(m_Lock);
-  if (!m_bDragging) return;
+  if (!m_bDragging) {
+    // Locked, a press only changed the changed row; its release still
+    // finishes, with position 0.
+    if (m_bLock) {
+      m_nSelected = -1;
+      Notify(kCodeFinished);
+    }
+    return;
+  }
   m_bDragging = false;
   ReleaseCapture();
   m_nStepperHalf = 0;

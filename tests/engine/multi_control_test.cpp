@@ -192,7 +192,8 @@ TEST(MultiControl, ExportedPanelEditsReachTheGraph) {
   EXPECT_GT(before, 100);
   EXPECT_LT(Colourfulness(out), 2);
 
-  // A click on the check box row toggles it; while locked a click only selects.
+  // A click on the check box row toggles it; while locked a click only
+  // selects, and its release posts code 8 with position 0.
   host.codes.clear();
   const Point check(at.left + 8, at.top + 7 + 40 + 5);
   guitest::MouseClick(host, check);
@@ -202,7 +203,7 @@ TEST(MultiControl, ExportedPanelEditsReachTheGraph) {
   host.codes.clear();
   guitest::MouseClick(host, check);
   Application::PumpFor(30);
-  EXPECT_TRUE(host.codes.empty());
+  EXPECT_EQ(host.codes, std::vector<int>{CMultiControl::kCodeFinished});
   EXPECT_EQ(vortrel_GetParams(1), 1);
   vortrel_MultiControlLock(0);
 
