@@ -733,12 +733,14 @@ void CMultiControl::OnLButtonDown(unsigned, Point pt) {
     m_nPopupRow = i;
     if (ColorDialog::Pick(this, c, &c)) Send(kMessageColourAccepted, intptr_t(c), 0);
   } else if (t == 5) {
-    FileDialog dlg(true, {}, r.label, FileDialog::kFileMustExist, {}, this);
-    if (dlg.DoModal() == IDOK) {
-      r.label = dlg.GetPathName().string();
-      r.value = 1;
-      Changed();
-    }
+    // The "..." button at the row's right end; the rest of the row does nothing.
+    if (!Rect(rc.right - 20, rc.top, rc.right, rc.bottom).PtInRect(pt)) return;
+    m_nPressedBrowse = i;
+    Invalidate();
+    BrowseFile(int(std::trunc(r.aux)), i);
+    m_nPressedBrowse = -1;
+    m_nSelected = -1;
+    Changed();  // chosen or cancelled
   } else if (t == 7 || t == 16 || t == 17) {
     OpenEditor(i);
   }
@@ -1225,7 +1227,7 @@ void CMultiControl::PressImageRow(int i, Point pt) {
     m_nSelected = i;
     m_nPressedBrowse = i;
     Invalidate();
-    BrowseImage(i);
+    BrowseFile(100, i);
     r.value = -1;
     m_nPressedBrowse = -1;
     Invalidate();
@@ -1234,20 +1236,30 @@ void CMultiControl::PressImageRow(int i, Point pt) {
   }
 }
 
-void CMultiControl::BrowseImage(int i) {
+bool CMultiControl::BrowseFile(int kind, int i) {
+  if (i < 0 || i >= GetRowCount()) return false;
   Row& r = *GetRow(i);
-  FileDialog dlg(true, "*.Png;*.Jpg;*.Bmp;*.Pcx;*.Tga;*.Tif;*.Psd;*.Pcd", {}, FileDialog::kFileMustExist,
-                 "All Supported Image Files|*.BMP;*.JPG;*.PCX;*.PNG;*.TGA;*.TIF;*.PSD;*.PCD|PNG Files (*.PNG)|*.PNG|"
-                 "JPEG Files (*.JPG)|*.JPG|All files (*.*)|*.*||",
+  const bool program = kind == 10;
+  FileDialog dlg(true, program ? "*.exe" : "*.Png;*.Jpg;*.Bmp;*.Pcx;*.Tga;*.Tif;*.Psd;*.Pcd", {},
+                 FileDialog::kFileMustExist,
+                 program ? "Application|*.exe||"
+                         : "All Supported Image Files|*.BMP;*.JPG;*.PCX;*.PNG;*.TGA;*.TIF;*.PSD;*.PCD|PNG Files (*.PNG)|*.PNG|"
+                           "JPEG Files (*.JPG)|*.JPG|All files (*.*)|*.*||",
                  this);
   dlg.SetTitle("Load image file");
   if (!m_sTexturesFolder.empty()) dlg.SetInitialFolder(m_sTexturesFolder);
-  if (dlg.DoModal() != IDOK) return;
-  const std::string chosen = dlg.GetPathName().string();
-  // The cached thumbnail of a chosen image is made again.
-  std::error_code ec;
-  std::filesystem::remove(ThumbnailPath(chosen), ec);
+  if (dlg.DoModal() != IDOK) return false;
+  const std::filesystem::path path = dlg.GetPathName();
+  const std::string chosen = path.string();
+  if (kind != 10 && kind != 100) m_sTexturesFolder = path.parent_path().string();
+  if (!program) {
+    // The cached thumbnail of a chosen image is made again.
+    std::error_code ec;
+    std::filesystem::remove(ThumbnailPath(chosen), ec);
+  }
   r.label = chosen;
+  if (m_nPressedBrowse == i) r.value = kind == 100 ? -1 : 1;
+  return true;
 }
 
 }  // namespace wyl::engine

@@ -90,6 +90,9 @@ class CMultiControl : public Window, public CPanelRows {
   // The font rows' list from the installed families: '@' removed, each name
   // once (compared without case), sorted by exact character order, and
   // "Default" first.
+  // The file dialog of a path row (kind trunc(aux); 10 offers programs) or an
+  // image row (kind 100) for row i. True when a file was chosen.
+  bool BrowseFile(int kind, int i);
   static std::vector<std::string> BuildFontList(const std::vector<std::string>& families);
 
  protected:
@@ -122,7 +125,6 @@ class CMultiControl : public Window, public CPanelRows {
   void EndEntry();
   void DrawImageGrid(Dc& dc, int i, const Rect& grid, bool enabled);
   void PressImageRow(int i, Point pt);
-  void BrowseImage(int i);
   void SetPad(int i, Point pt, bool fine);
   void CloseEditor(bool commit);
   // The editor and pop-up messages: a text for a row (redrawn and code 8

@@ -386,6 +386,46 @@ TEST(PanelWindow, ImageRowsChooseFilesAndCacheThumbnailsAwayFromThem) {
   EXPECT_EQ(f.panel.GetRowText(0), (dir / "tex1.png").string());
 }
 
+TEST(PanelWindow, PathRowsBrowseImagesOrPrograms) {
+  const fs::path dir = wyl::test::ScratchDir("panel_path_rows");
+  fs::remove_all(dir);
+  fs::create_directories(dir / "images");
+  fs::create_directories(dir / "programs");
+  Bitmap b(10, 10);
+  b.Fill(0xFF336699u);
+  ASSERT_TRUE(b.SavePng(dir / "images" / "pick.png"));
+  { std::ofstream(dir / "programs" / "tool.exe") << "x"; }
+  PanelFixture f;
+  ASSERT_TRUE(f.Open());
+  f.panel.m_sTexturesFolder = (dir / "textures").string();
+  f.panel.SetRowCount(0);
+  f.panel.SetRow(0, "none", 0, 0, 1, kKindFile, 10);
+  f.panel.SetRow(1, "none", 0, 0, 1, kKindFile, 0);
+  f.panel.SetRowCount(2);
+  f.panel.Layout();
+  // A press beside the "..." button does nothing.
+  const Rect program = f.panel.GetRowRect(0);
+  guitest::MouseClick(f.host, Point(program.left + 20, (program.top + program.bottom) / 2));
+  Application::PumpFor(30);
+  EXPECT_TRUE(f.host.codes.empty());
+  // A program leaves the image folder alone; the value becomes 1.
+  guitest::AcceptNextFileDialog(dir / "programs" / "tool.exe");
+  guitest::MouseClick(f.host, Point(program.right - 8, (program.top + program.bottom) / 2));
+  ASSERT_TRUE(f.WaitFinished());
+  EXPECT_EQ(f.panel.GetRowText(0), (dir / "programs" / "tool.exe").string());
+  EXPECT_EQ(f.panel.GetValue(0), 1);
+  EXPECT_EQ(f.panel.m_sTexturesFolder, (dir / "textures").string());
+  // An image makes its folder the image folder.
+  f.host.codes.clear();
+  const Rect image = f.panel.GetRowRect(1);
+  guitest::AcceptNextFileDialog(dir / "images" / "pick.png");
+  guitest::MouseClick(f.host, Point(image.right - 8, (image.top + image.bottom) / 2));
+  ASSERT_TRUE(f.WaitFinished());
+  EXPECT_EQ(f.panel.GetRowText(1), (dir / "images" / "pick.png").string());
+  EXPECT_EQ(f.panel.GetValue(1), 1);
+  EXPECT_EQ(f.panel.m_sTexturesFolder, (dir / "images").string());
+}
+
 TEST(PanelWindow, EveryRowTypeRendersAsItsGolden) {
   PanelFixture f;
   ASSERT_TRUE(f.Open(300, 1260));
