@@ -301,14 +301,42 @@ void CMultiControl::OnPaint(Dc& dc) {
       d.Ellipse(Rect(cx - 4, cy - 4, cx + 4, cy + 4));
     }
   }
+  m_ThumbHit = Rect();
   if (minScroll < 0) {  // the panel's own scroll bar
     const Rect track(client.right - 12, client.top, client.right, client.bottom);
-    d.FillSolidRect(track, RGB(92, 97, 110));
+    d.FillSolidRect(track, m_bThumbHover || m_bThumbDrag ? RGB(72, 77, 90) : RGB(92, 97, 110));
     const int L = std::max(16, client.Height() + minScroll);
     const int top = std::max(0, int((client.Height() - L) * double(m_nScroll) / minScroll));
-    d.FillSolidRect(Rect(track.left + 3, top + 2, track.right - 3, std::min(client.Height(), top + L) - 2),
-                    kGreyed);
+    const int bottom = std::min(client.Height(), L + top);
+    Rect thumb(track.left + 3, top + 2, track.right - 3, bottom - 2);
+    const Colorref colour = m_bThumbDrag ? RGB(212, 217, 230) : m_bThumbHover ? RGB(192, 197, 210) : RGB(162, 167, 180);
+    int w = thumb.Width();
+    if (w > 3) {
+      // Rounded ends: discs of the thumb's width at both ends.
+      if (w % 2) ++w;
+      Rect body(thumb.left, thumb.top + w / 2, thumb.left + w, thumb.bottom - w / 2);
+      d.SelectPen(Pen::Null());
+      d.SelectBrush(Brush(colour));
+      d.Ellipse(Rect(body.left, body.top - w / 2, body.right, body.top + w / 2));
+      d.Ellipse(Rect(body.left, body.bottom - w / 2, body.right, body.bottom + w / 2));
+      if (body.bottom > body.top) d.FillSolidRect(body, colour);
+    } else {
+      d.FillSolidRect(thumb, colour);
+    }
+    thumb.InflateRect(3, 2);
+    m_ThumbHit = thumb;
   }
+}
+
+int CMultiControl::MinScroll() const {
+  return std::min(0, GetClientRect().Height() - m_nContentHeight);
+}
+
+void CMultiControl::ScrollThumbTo(int y) {
+  const int minScroll = MinScroll();
+  const int L = std::max(16, GetClientRect().Height() + minScroll);
+  const int a = GetClientRect().Height() - L;
+  if (a > 0) m_nScroll = std::clamp(int((y - L / 2) / double(a) * minScroll), minScroll, 0);
 }
 
 void CMultiControl::DrawRow(Dc& d, int i, bool enabled) {
@@ -631,6 +659,15 @@ void CMultiControl::OnLButtonDown(unsigned, Point pt) {
     Invalidate();
     return;
   }
+  m_nGrab = 0;
+  if (MinScroll() < 0 && pt.x >= GetClientRect().right - 12) {  // the panel's scroll bar
+    m_bThumbHover = m_bThumbDrag = true;
+    if (m_ThumbHit.PtInRect(pt)) m_nGrab = m_ThumbHit.top + m_ThumbHit.Height() / 2 - pt.y;
+    else ScrollThumbTo(pt.y);
+    SetCapture();
+    Invalidate();
+    return;
+  }
   // The value text of a slider starts keyboard entry, even while locked.
   for (int k = 0; k < GetRowCount() && k < int(m_Layout.size()); ++k) {
     if (!IsRowEditable(k) || !IsSlider(BaseType(GetRowType(k)))) continue;
@@ -748,7 +785,19 @@ void CMultiControl::OnLButtonDown(unsigned, Point pt) {
 
 void CMultiControl::OnMouseMove(unsigned, Point pt) {
   std::lock_guard lock(m_Lock);
-  if (!m_bDragging || m_nSelected < 0) return;
+  if (m_bThumbDrag) {
+    ScrollThumbTo(m_nGrab + pt.y);
+    Invalidate();
+    return;
+  }
+  if (!m_bDragging || m_nSelected < 0) {
+    const bool hover = MinScroll() < 0 && pt.x >= GetClientRect().right - 12;
+    if (hover != m_bThumbHover) {
+      m_bThumbHover = hover;
+      Invalidate();
+    }
+    return;
+  }
   const int t = BaseType(GetRowType(m_nSelected));
   if (t == 12 || t == 22) return;
   if (t == 23) {
@@ -760,6 +809,12 @@ void CMultiControl::OnMouseMove(unsigned, Point pt) {
 
 void CMultiControl::OnLButtonUp(unsigned, Point pt) {
   std::lock_guard lock(m_Lock);
+  if (m_bThumbDrag) {
+    m_bThumbDrag = m_bThumbHover = false;
+    ReleaseCapture();
+    Invalidate();
+    if (!m_bLock) return;
+  }
   if (!m_bDragging) {
     // Locked, a press only changed the changed row; its release still
     // finishes, with position 0.

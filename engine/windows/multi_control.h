@@ -69,6 +69,10 @@ class CMultiControl : public Window, public CPanelRows {
   // Invalidates the window, or asks the UI thread to when called elsewhere.
   void RequestRepaint();
   int GetScrollOffset() const { return m_nScroll; }
+  // The scroll thumb's hit rectangle of the last paint (empty without one).
+  Rect GetThumbRect() const { return m_ThumbHit; }
+  // The rows' height as laid out (the panel scrolls when it exceeds the client).
+  int ContentHeight() const { return m_nContentHeight; }
   // Keyboard entry on a slider row: the row typed into (-1 none) and the text.
   int GetEntryRow() const { return m_nEntryRow; }
   const std::string& GetTypedText() const { return m_sTyped; }
@@ -132,7 +136,6 @@ class CMultiControl : public Window, public CPanelRows {
   void TakeEditText(int row, const char* text, bool report);
   void TakeListIndex(intptr_t index);
   void TakeColour(intptr_t colour);
-  int ContentHeight() const { return m_nContentHeight; }
 
   // Rows may be refilled on the thread that loads an effect while the UI
   // thread paints or edits them: both hold this lock.
@@ -151,6 +154,14 @@ class CMultiControl : public Window, public CPanelRows {
   // Set while the panel itself rewrites the editor's text.
   bool m_bOwnChange = false;
   int m_nPopupRow = -1;
+  // The panel's scroll bar: hovered, dragged, the thumb's hit rectangle of
+  // the last paint and the grab offset of a drag.
+  bool m_bThumbHover = false;
+  bool m_bThumbDrag = false;
+  Rect m_ThumbHit;
+  int m_nGrab = 0;
+  int MinScroll() const;
+  void ScrollThumbTo(int y);
   std::vector<std::string> m_Fonts;  // built on the first font list
   int m_nEntryRow = -1;
   std::string m_sTyped;

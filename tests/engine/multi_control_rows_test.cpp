@@ -426,6 +426,37 @@ TEST(PanelWindow, PathRowsBrowseImagesOrPrograms) {
   EXPECT_EQ(f.panel.m_sTexturesFolder, (dir / "images").string());
 }
 
+TEST(PanelWindow, TheScrollThumbJumpsAndDrags) {
+  PanelFixture f;
+  ASSERT_TRUE(f.Open(260, 300));
+  f.panel.SetRowCount(0);
+  for (int k = 0; k < 10; ++k) f.panel.SetRow(k, "Amount " + std::to_string(k), k, 0, 10, kKindSlider, 0);
+  f.panel.SetRowCount(10);
+  f.panel.Render();
+  const int client = f.panel.GetClientRect().Height();
+  const int minScroll = client - f.panel.ContentHeight();
+  ASSERT_LT(minScroll, 0);
+  // The thumb is as long as the client area less what lies outside it.
+  const Rect thumb = f.panel.GetThumbRect();
+  EXPECT_EQ(thumb.Height(), std::max(16, client + minScroll));
+  EXPECT_EQ(thumb.top, 0);
+  // A press low in the track jumps to the end; nothing is posted.
+  const int x = f.panel.GetClientRect().right - 6;
+  guitest::MouseClick(f.host, Point(x, client - 2));
+  EXPECT_EQ(f.panel.GetScrollOffset(), minScroll);
+  // Dragging the thumb by its middle back to the top scrolls back to 0.
+  f.panel.Render();
+  const Rect low = f.panel.GetThumbRect();
+  EXPECT_EQ(low.bottom, client);
+  const int mid = (low.top + low.bottom) / 2;
+  guitest::MousePress(f.host, Point(x, mid));
+  guitest::MouseMove(f.host, Point(x, mid - client));
+  guitest::MouseRelease(f.host, Point(x, mid - client));
+  EXPECT_EQ(f.panel.GetScrollOffset(), 0);
+  Application::PumpFor(30);
+  EXPECT_TRUE(f.host.codes.empty());
+}
+
 TEST(PanelWindow, EveryRowTypeRendersAsItsGolden) {
   PanelFixture f;
   ASSERT_TRUE(f.Open(300, 1260));
