@@ -660,6 +660,8 @@ void CMultiControl::OnLButtonDown(unsigned, Point pt) {
     return;
   }
   m_nGrab = 0;
+  m_nSelected = -1;
+  m_nPressedBrowse = -1;
   if (MinScroll() < 0 && pt.x >= GetClientRect().right - 12) {  // the panel's scroll bar
     m_bThumbHover = m_bThumbDrag = true;
     if (m_ThumbHit.PtInRect(pt)) m_nGrab = m_ThumbHit.top + m_ThumbHit.Height() / 2 - pt.y;
@@ -717,15 +719,16 @@ void CMultiControl::OnLButtonDown(unsigned, Point pt) {
     DragTo(i, pt);
     return;
   }
+  // Rows changed by the press alone stay selected: their release posts code 8.
   if (IsCheck(t)) {
     r.value = r.value == r.max ? r.min : r.max;
     ApplyEnablingRules();
-    Changed();
+    Invalidate();
   } else if (t == 3 || t == 24) {
     const int n = std::max(1, int(r.max) + 1);
     const int k = t == 3 ? (pt.y - rc.top) / 17 : (pt.x - rc.left) * n / std::max(1, rc.Width());
     r.value = std::clamp(k, 0, n - 1);
-    Changed();
+    Invalidate();
   } else if (t == 12) {
     const int n = std::max(1, int(r.max));
     r.value = std::clamp((pt.x - rc.left) * n / std::max(1, rc.Width()), 0, n - 1) + 1;
@@ -752,6 +755,7 @@ void CMultiControl::OnLButtonDown(unsigned, Point pt) {
     const int n = std::max(ItemCount(r.label), int(r.max) + 1);
     for (int k = 0; k < n && k <= int(r.max); ++k) items.emplace_back(k + 1, LabelItem(r.label, k), k == int(r.value));
     m_nPopupRow = i;
+    m_nSelected = -1;
     const int chosen = Menu(items).TrackPopup(this, ClientToScreen(Point(rc.left, rc.bottom)));
     if (chosen > 0) {
       Send(kMessageListClosed, 0, chosen - 1);
@@ -763,11 +767,15 @@ void CMultiControl::OnLButtonDown(unsigned, Point pt) {
     std::vector<MenuItem> items;
     for (size_t k = 0; k < families.size(); ++k) items.emplace_back(int(k) + 1, families[k], families[k] == r.label);
     m_nPopupRow = i;
+    m_nSelected = -1;
     const int chosen = items.empty() ? 0 : Menu(items).TrackPopup(this, ClientToScreen(Point(rc.left, rc.bottom)));
     if (chosen > 0 && size_t(chosen) <= families.size()) Send(kMessageListClosed, 0, chosen - 1);
   } else if (t == 4) {
+    // Only the swatch area at the row's right end opens the colour pop-up.
+    if (!Rect(rc.right - 85, rc.top, rc.right, rc.bottom).PtInRect(pt)) return;
     Colorref c = static_cast<Colorref>(r.value) & 0xFFFFFF;
     m_nPopupRow = i;
+    m_nSelected = -1;
     if (ColorDialog::Pick(this, c, &c)) Send(kMessageColourAccepted, intptr_t(c), 0);
   } else if (t == 5) {
     // The "..." button at the row's right end; the rest of the row does nothing.
@@ -779,6 +787,7 @@ void CMultiControl::OnLButtonDown(unsigned, Point pt) {
     m_nSelected = -1;
     Changed();  // chosen or cancelled
   } else if (t == 7 || t == 16 || t == 17) {
+    m_nSelected = -1;
     OpenEditor(i);
   }
 }
@@ -816,11 +825,13 @@ void CMultiControl::OnLButtonUp(unsigned, Point pt) {
     if (!m_bLock) return;
   }
   if (!m_bDragging) {
-    // Locked, a press only changed the changed row; its release still
-    // finishes, with position 0.
-    if (m_bLock) {
-      m_nSelected = -1;
+    // A release after a press that selected a row finishes it; locked, a
+    // press only changed the changed row and its release posts position 0.
+    if (m_bLock) m_nSelected = -1;
+    if (m_bLock || m_nSelected >= 0) {
       Notify(kCodeFinished);
+      m_nSelected = -1;
+      Invalidate();
     }
     return;
   }
@@ -902,6 +913,7 @@ void CMultiControl::CloseEditor(bool commit) {
       m_nCurrentRow = i;
     }
     Send(kMessageEditCommitted, i, reinterpret_cast<intptr_t>(text.c_str()));
+    m_nSelected = -1;
   }
 }
 

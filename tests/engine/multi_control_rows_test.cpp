@@ -303,6 +303,18 @@ TEST(PanelWindow, EditorsAndPopUpsReportThroughTheirMessages) {
   f.panel.SetPopupRow(2);
   f.panel.Send(CMultiControl::kMessageColourAccepted, intptr_t(RGB(10, 20, 30)), 0);
   EXPECT_EQ(f.panel.GetValue(2), double(RGB(10, 20, 30)));
+  // A press on the colour row beside its swatch opens nothing; the release
+  // of a press that selected a row posts code 8.
+  f.panel.SetPopupRow(-1);
+  f.host.codes.clear();
+  Application::PumpFor(30);
+  f.host.codes.clear();
+  const Rect tint = f.panel.GetRowRect(2);
+  guitest::MouseClick(f.host, Point(tint.left + 10, (tint.top + tint.bottom) / 2));
+  Application::PumpFor(30);
+  EXPECT_EQ(f.panel.GetPopupRow(), -1);
+  EXPECT_EQ(f.panel.GetValue(2), double(RGB(10, 20, 30)));
+  EXPECT_EQ(f.host.codes, std::vector<int>{CMultiControl::kCodeFinished});
   // Invalid numeric text is corrected in place (the editor's lower bound is
   // 0, with no upper bound), and the row follows at once within its range.
   const Rect count = f.panel.GetRowRect(0);
@@ -347,6 +359,9 @@ TEST(PanelWindow, ACheckBoxEnablesTheRowsBelowAtOnce) {
   ASSERT_TRUE(f.WaitCode(1));
   EXPECT_EQ(f.panel.GetValue(0), 1);
   EXPECT_EQ(f.panel.IsRowEnabled(1), 1);
+  // The press changed it; its release alone posts code 8, once.
+  Application::PumpFor(30);
+  EXPECT_EQ(f.host.codes, std::vector<int>{CMultiControl::kCodeFinished});
 }
 
 TEST(PanelWindow, ImageRowsChooseFilesAndCacheThumbnailsAwayFromThem) {
@@ -403,11 +418,15 @@ TEST(PanelWindow, PathRowsBrowseImagesOrPrograms) {
   f.panel.SetRow(1, "none", 0, 0, 1, kKindFile, 0);
   f.panel.SetRowCount(2);
   f.panel.Layout();
-  // A press beside the "..." button does nothing.
+  // A press beside the "..." button opens nothing; as for any row it
+  // selected, its release posts code 8.
   const Rect program = f.panel.GetRowRect(0);
   guitest::MouseClick(f.host, Point(program.left + 20, (program.top + program.bottom) / 2));
   Application::PumpFor(30);
-  EXPECT_TRUE(f.host.codes.empty());
+  EXPECT_EQ(f.host.codes, std::vector<int>{CMultiControl::kCodeFinished});
+  EXPECT_EQ(f.panel.GetRowText(0), "none");
+  EXPECT_EQ(f.panel.GetValue(0), 0);
+  f.host.codes.clear();
   // A program leaves the image folder alone; the value becomes 1.
   guitest::AcceptNextFileDialog(dir / "programs" / "tool.exe");
   guitest::MouseClick(f.host, Point(program.right - 8, (program.top + program.bottom) / 2));
