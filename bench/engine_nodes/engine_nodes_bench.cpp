@@ -103,7 +103,7 @@ void BM_TenNodeGraph(benchmark::State& state) {
   }
   for (int id : ids) {
     CGraphNode* n = g.FindNode(id);
-    state.counters[n->m_sName + " ms"] = n->m_nLastRunTime;
+    state.counters[n->m_sName + " ms"] = n->m_nLastRunTime.load();
   }
 }
 BENCHMARK(BM_TenNodeGraph)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2);

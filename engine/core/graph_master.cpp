@@ -222,7 +222,8 @@ void CGraphMaster::Connect(int source_id, int target_id, int pin) {
   }
   control->SetParamEntry(0, controlled->GetParamLayoutString(), index, 0,
                          std::max(0, controlled->GetParamCount() - 1), kKindSelector);
-  SyncControl(source_id);
+  // The control takes over the bound parameter from the node behind any pins.
+  SyncControl(controlled->GetId());
 }
 
 bool CGraphMaster::DeleteNode(int id) {

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -163,6 +164,13 @@ class CGraphMaster : public CThread, public CUndo {
   void MarkPublished(CGraphParameter& table);
   void RefreshPublishedMarks();
 
+  // The lock of what the UI thread writes into nodes while the evaluator may
+  // run them (bypass switches, recall banks): the evaluator holds it while a
+  // node processes, so a writer waits for the node in work to finish. It is
+  // recursive because synchronous runs take it on the UI thread, where the
+  // same writers may run from inside a node.
+  std::recursive_mutex& StateLock() { return m_stateLock; }
+
   // --- record (graph_master_record.cpp) -------------------------------------------------------
   void SerializeGraph(CRecord& ar, int no_images);
   void Serialize(CRecord& ar, int no_images) override { SerializeGraph(ar, no_images); }
@@ -210,6 +218,7 @@ class CGraphMaster : public CThread, public CUndo {
   unsigned m_nAbortId = kDefaultAbortId;
   unsigned m_nStartMsg = kDefaultStartMessage;
   std::atomic<bool> m_bOutputProduced{false};
+  std::recursive_mutex m_stateLock;
 };
 
 }  // namespace wyl::engine

@@ -209,7 +209,11 @@ void CGraphMaster::Run() {
         if (main_img) TakeTags(node->GetOutputImage(), *main_img);
         if (final_run && main_img) FitStepPreview(m_StepPreview, *main_img, 155, 135);
         const int t0 = TickCount();
-        const int ok = node->Process(main_img);
+        int ok;
+        {
+          std::lock_guard<std::recursive_mutex> state(m_stateLock);
+          ok = node->Process(main_img);
+        }
         node->m_nLastRunTime = TickCount() - t0;
         node->m_nRunOrder = run_order++;
         if (main) main->CountUse(final_run);
@@ -236,6 +240,7 @@ void CGraphMaster::Run() {
         TakeTags(node->GetOutputImage(), in);
         const int t0 = TickCount();
         int ok;
+        std::unique_lock<std::recursive_mutex> state(m_stateLock);
         if (test_mode) {
           ok = node->TestProcess(&in);
         } else if (node->m_bBypass) {
@@ -245,6 +250,7 @@ void CGraphMaster::Run() {
         } else {
           ok = node->Process(&in);
         }
+        state.unlock();
         node->m_nLastRunTime = TickCount() - t0;
         node->m_nRunOrder = run_order++;
         if (ok) {
@@ -290,6 +296,7 @@ void CGraphMaster::Run() {
         TakeTags(node->GetOutputImage(), *in1);
         const int t0 = TickCount();
         int ok;
+        std::unique_lock<std::recursive_mutex> state(m_stateLock);
         if (test_mode) {
           ok = node->TestProcess2(in1, in2);
         } else if (node->m_bBypass) {
@@ -299,6 +306,7 @@ void CGraphMaster::Run() {
         } else {
           ok = node->Process2(in1, in2);
         }
+        state.unlock();
         node->m_nLastRunTime = TickCount() - t0;
         node->m_nRunOrder = run_order++;
         if (ok) {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -275,7 +276,8 @@ class CGraphNode {
   int m_bHasOutput = 0;
   int m_bControl = 0;
   int m_nReserved0 = -1;
-  int m_nErrorStatus = 0;
+  // Run results the evaluator writes and the canvas reads while it runs.
+  std::atomic<int> m_nErrorStatus{0};
   int m_nStoredMark = 0;
   int m_nVisitCount = 0;
   int m_nInputs = 1;
@@ -306,7 +308,7 @@ class CGraphNode {
   uint8_t m_bHistogramIcon = 0;
   int m_HistoMarks[4] = {0, 255, 0, 0};
   uint8_t m_nMaskMode = 0;
-  int m_nLastRunTime = 0;
+  std::atomic<int> m_nLastRunTime{0};
   uint8_t m_bSlow = 0;
   uint8_t m_bMemoryHeavy = 0;
   uint8_t m_bKeepOutput = 0;
@@ -315,7 +317,8 @@ class CGraphNode {
   uint8_t m_bDrawWhenBypassed = 0;
   uint8_t m_bPassThrough = 0;
   int m_nRunOrder = 0;
-  int m_bBypass = 0;
+  // Written by bypass switches on either thread, read by the evaluator.
+  std::atomic<int> m_bBypass{0};
   float m_fBypassedMark = 0;
   int m_nColorCorrMark = 0;
   uint8_t m_bPerRunFlag = 0;

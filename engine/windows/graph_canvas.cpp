@@ -408,7 +408,7 @@ void CGraphCanvas::DrawNodeCard(GraphPainter& dc, int node_id, int x, int y, flo
   if (!node) return;
   char buf[64];
   if (with_time) {
-    std::snprintf(buf, sizeof buf, "T:%dms", node->m_nLastRunTime);
+    std::snprintf(buf, sizeof buf, "T:%dms", node->m_nLastRunTime.load());
     dc.Text({0, 0, 100, 20}, buf, 0xFFFFFF, TagFont(k), kTextSingleLine);
   }
   CGraphNode* shown = node;

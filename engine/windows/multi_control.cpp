@@ -3,11 +3,16 @@
 #include "engine/windows/multi_control.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstdint>
+#include <filesystem>
+#include <system_error>
 
 #include "engine/core/graph_parameter.h"
+#include "engine/windows/black_xy_slider_inline.h"
 #include "painting/panel_row_math.h"
 
 #include "platform/gui/application.h"
@@ -88,6 +93,9 @@ void CMultiControl::SetRow(int i, const std::string& label, double value, double
                            double aux) {
   std::lock_guard lock(m_Lock);
   if (m_nEditRow == i) CloseEditor(false);
+  m_nEntryRow = -1;
+  m_dSaved = 0;
+  m_nExpandedPad = -1;
   const int t = BaseType(row_type);
   if (t == 13) {  // the inverse-logarithmic slider is always 0..10
     min = 0;
@@ -141,7 +149,7 @@ Rect CMultiControl::GetRowHitRect(int i) const {
 bool CMultiControl::IsRowEditable(int i) const {
   if (i < 0 || i >= GetRowCount() || !IsWindowEnabled()) return false;
   const int t = GetRowType(i);
-  return t != kKindDivider && t < kKindDisabledOffset;
+  return t != kKindDivider && t < kKindDisabledOffset && IsRowEnabled(i);
 }
 
 void CMultiControl::Layout() {
@@ -210,7 +218,12 @@ void CMultiControl::Layout() {
       case 16: rect = Rect(100, y - 5, W, y + 10); break;
       case 19: rect = Rect(0, y - 5, W, y - 5 + int(r.max)); step = std::max(0, int(r.max)); break;
       case 22: rect = Rect(0, y - 5, W, y + 15); step = 30; break;
-      case 23: rect = Rect(0, y - 5, W, y + 15); step = 30; break;
+      case 23: {
+        const int lines = std::max(0, int(r.aux));
+        rect = Rect(0, y - 5, W, y - 5 + 40 * lines + 20);
+        step = 40 * lines + 30;
+        break;
+      }
       case 24: rect = Rect(0, y - 5, W, y + 12); step = 27; break;
       default: break;  // 2, 4, 5 and the kinds the panel shows as plain rows
     }
@@ -251,14 +264,42 @@ void CMultiControl::OnPaint(Dc& dc) {
       d.Ellipse(Rect(cx - 4, cy - 4, cx + 4, cy + 4));
     }
   }
+  m_ThumbHit = Rect();
   if (minScroll < 0) {  // the panel's own scroll bar
     const Rect track(client.right - 12, client.top, client.right, client.bottom);
-    d.FillSolidRect(track, RGB(92, 97, 110));
+    d.FillSolidRect(track, m_bThumbHover || m_bThumbDrag ? RGB(72, 77, 90) : RGB(92, 97, 110));
     const int L = std::max(16, client.Height() + minScroll);
     const int top = std::max(0, int((client.Height() - L) * double(m_nScroll) / minScroll));
-    d.FillSolidRect(Rect(track.left + 3, top + 2, track.right - 3, std::min(client.Height(), top + L) - 2),
-                    kGreyed);
+    const int bottom = std::min(client.Height(), L + top);
+    Rect thumb(track.left + 3, top + 2, track.right - 3, bottom - 2);
+    const Colorref colour = m_bThumbDrag ? RGB(212, 217, 230) : m_bThumbHover ? RGB(192, 197, 210) : RGB(162, 167, 180);
+    int w = thumb.Width();
+    if (w > 3) {
+      // Rounded ends: discs of the thumb's width at both ends.
+      if (w % 2) ++w;
+      Rect body(thumb.left, thumb.top + w / 2, thumb.left + w, thumb.bottom - w / 2);
+      d.SelectPen(Pen::Null());
+      d.SelectBrush(Brush(colour));
+      d.Ellipse(Rect(body.left, body.top - w / 2, body.right, body.top + w / 2));
+      d.Ellipse(Rect(body.left, body.bottom - w / 2, body.right, body.bottom + w / 2));
+      if (body.bottom > body.top) d.FillSolidRect(body, colour);
+    } else {
+      d.FillSolidRect(thumb, colour);
+    }
+    thumb.InflateRect(3, 2);
+    m_ThumbHit = thumb;
   }
+}
+
+int CMultiControl::MinScroll() const {
+  return std::min(0, GetClientRect().Height() - m_nContentHeight);
+}
+
+void CMultiControl::ScrollThumbTo(int y) {
+  const int minScroll = MinScroll();
+  const int L = std::max(16, GetClientRect().Height() + minScroll);
+  const int a = GetClientRect().Height() - L;
+  if (a > 0) m_nScroll = std::clamp(int((y - L / 2) / double(a) * minScroll), minScroll, 0);
 }
 
 void CMultiControl::DrawRow(Dc& d, int i, bool enabled) {
@@ -278,7 +319,25 @@ void CMultiControl::DrawRow(Dc& d, int i, bool enabled) {
       const int y = rc.top - (t == 0 && r.aux == 10 ? 6 : 7);
       const Rect caption(0, y - 10, rc.right, y + 10);
       d.DrawText(r.label, caption, dt::kSingleLine | dt::kNoPrefix);
-      d.DrawText(FormatValue(i), caption, dt::kSingleLine | dt::kRight | dt::kNoPrefix);
+      if (i == m_nEntryRow) {
+        // The entry box; while the replace flag is set the typed text is
+        // highlighted (or a caret stands for an empty text).
+        const Rect entry(rc.right - 40, y - 12, rc.right + 4, y + 6);
+        d.FillSolidRect(entry, RGB(220, 220, 220));
+        if (m_bReplace) {
+          const int tw = d.GetTextExtent(m_sTyped).cx;
+          if (m_sTyped.empty()) {
+            d.FillSolidRect(Rect(entry.left, entry.top + 1, entry.left + 1, entry.bottom - 1), RGB(82, 87, 100));
+          } else {
+            d.FillSolidRect(Rect(rc.right - tw - 2, entry.top + 2, rc.right + 2, entry.bottom - 2), RGB(82, 87, 100));
+            d.SetTextColor(RGB(255, 255, 255));
+          }
+        }
+        d.DrawText(m_sTyped, caption, dt::kSingleLine | dt::kRight | dt::kNoPrefix);
+        d.SetTextColor(text);
+      } else {
+        d.DrawText(FormatValue(i), caption, dt::kSingleLine | dt::kRight | dt::kNoPrefix);
+      }
       const double pos = t == 0 ? r.value : r.second;
       const double span = r.max - r.min;
       const double f = span > 0 ? std::clamp((pos - r.min) / span, 0.0, 1.0) : 0.0;
@@ -345,7 +404,28 @@ void CMultiControl::DrawRow(Dc& d, int i, bool enabled) {
       d.RoundRect(sw, rc.Height(), rc.Height());
       break;
     }
-    case 5: case 23: {
+    case 23: {
+      const Rect grid(rc.left, rc.top, rc.right, rc.bottom - 20);
+      DrawImageGrid(d, i, grid, enabled);
+      const Rect bar(0, rc.bottom - 15, rc.right - 24, rc.bottom);
+      if (enabled) d.FillSolidRect(bar, RGB(205, 208, 214));
+      d.FrameRect(bar, enabled ? kFrame : kGreyed);
+      std::string name = r.label;
+      const size_t cut = name.find_last_of("/\\");
+      if (cut != std::string::npos) name = name.substr(cut + 1);
+      d.SetTextColor(enabled ? RGB(0, 0, 0) : kGreyed);
+      d.DrawText(name, Rect(bar.left + 5, bar.top, bar.right - 5, bar.bottom), one | dt::kEndEllipsis);
+      const Rect button(rc.right - 20, rc.bottom - 15, rc.right, rc.bottom);
+      const bool pressed = m_nPressedBrowse == i;
+      d.FillSolidRect(button, pressed ? RGB(154, 157, 163) : RGB(132, 137, 150));
+      if (pressed) d.Draw3dRect(button, RGB(32, 32, 32), RGB(150, 150, 150));
+      else d.Draw3dRect(button, RGB(150, 150, 150), RGB(32, 32, 32));
+      if (!enabled) d.FrameRect(button, kGreyed);
+      d.SetTextColor(RGB(0, 0, 0));
+      d.DrawText("...", button, one | dt::kCenter);
+      break;
+    }
+    case 5: {
       const Rect b(rc.left, rc.top, rc.right - 24, rc.bottom);
       box(b, false);
       std::string name = r.label;
@@ -379,6 +459,25 @@ void CMultiControl::DrawRow(Dc& d, int i, bool enabled) {
       const Rect arrow(rc.right - 18, rc.top, rc.right, rc.bottom);
       if (enabled) d.FillSolidRect(arrow, RGB(86, 152, 233));
       d.FrameRect(arrow, frame);
+      if (t == 8 && int(r.aux) == 1) {
+        // The stepper left of the arrow button: its halves lower and raise.
+        const Rect st(arrow.left - arrow.Width() - 11, rc.top, arrow.left + 1, rc.bottom);
+        if (enabled) {
+          d.FillSolidRect(st, RGB(172, 174, 182));
+          const int half = st.left + st.Width() / 2;
+          if (m_nStepperHalf == 1 && m_nSelected == i) d.FillSolidRect(Rect(st.left, st.top, half, st.bottom), RGB(132, 168, 199));
+          if (m_nStepperHalf == 2 && m_nSelected == i) d.FillSolidRect(Rect(half, st.top, st.right, st.bottom), RGB(132, 168, 199));
+        }
+        d.Draw3dRect(st, RGB(64, 65, 65), RGB(64, 64, 64));
+        const int yc = (st.top + st.bottom - 2) / 2;
+        const int x1 = st.left + st.Width() / 4, x2 = st.left + st.Width() / 2 + st.Width() / 4 - 1;
+        for (int c = 0; c < 3; ++c)
+          for (int k = -c; k <= c; ++k) {
+            d.SetPixel(Point(x1 - 2 + c, yc + k), RGB(64, 64, 64));
+            d.SetPixel(Point(x2 + 2 - c, yc + k), RGB(64, 64, 64));
+          }
+        d.FillSolidRect(Rect(st.left + st.Width() / 2 - 1, st.top, st.left + st.Width() / 2, st.bottom), RGB(120, 120, 120));
+      }
       const int ax = (arrow.left + arrow.right - 4) / 2, ay = (arrow.top + arrow.bottom - 2) / 2;
       for (int k = 0; k < 3; ++k) {
         for (int x = 0; x < 5 - 2 * k; ++x) d.SetPixel(Point(ax + k + x, ay + k), enabled ? 0 : RGB(190, 192, 199));
@@ -412,13 +511,31 @@ void CMultiControl::DrawRow(Dc& d, int i, bool enabled) {
       }
       break;
     }
-    case 15: case 20: case 21: {
+    case 20: case 21: {
+      CBlackXYSliderInline pad;
+      pad.AddStop(0, 255, RGB(255, 0, 0));
+      pad.AddStop(255, 255, RGB(0, 0, 255));
+      pad.AddStop(127, 0, RGB(0, 255, 0));
+      pad.m_bAutoLight = 1;
+      if (t == 21) {
+        pad.m_bSphere = 0;
+        pad.m_bCrosshair = 1;
+      }
+      pad.SetSize(rc.Width(), rc.Height());
+      const float span = float(r.max - r.min);
+      const float fx = span != 0 ? float(r.value - r.min) / span : 0, fy = span != 0 ? float(r.second - r.min) / span : 0;
+      pad.SetPosition(int(fx * 255), int(fy * 255));
+      pad.Draw(d, rc.left, rc.top, rc.Width(), rc.Height());
+      break;
+    }
+    case 15: {
       d.FillSolidRect(rc, enabled ? RGB(60, 64, 76) : RGB(180, 184, 194));
       d.FrameRect(rc, frame);
       const double span = r.max - r.min;
       if (span > 0) {
-        const int px = rc.left + int(Round((r.value - r.min) / span * (rc.Width() - 1)));
-        const int py = rc.top + int(Round((r.second - r.min) / span * (rc.Height() - 1)));
+        const float fx = float((r.value - r.min) / span), fy = float((r.second - r.min) / span);
+        const int px = rc.left + 10 + int((rc.Width() - 20) * fx);
+        const int py = rc.top + 10 + int((rc.Height() - 20) * fy);
         d.SelectPen(Pen(PenStyle::Solid, 1, RGB(230, 232, 238)));
         d.Line(Point(px, rc.top), Point(px, rc.bottom));
         d.Line(Point(rc.left, py), Point(rc.right, py));
@@ -453,10 +570,24 @@ void CMultiControl::DragTo(int i, Point pt) {
   const int t = BaseType(r.type);
   const Rect& rc = m_Layout[size_t(i)].rect;
   if (IsSlider(t)) {
-    const double f = rc.Width() > 0 ? std::clamp(double(pt.x - rc.left) / rc.Width(), 0.0, 1.0) : 0.0;
-    const double p = r.min + f * (r.max - r.min);
+    // Relative to the press: the bar moves by the range per bar width.
+    const int d = pt.x - m_nPressX;
+    const double w = std::max(1, rc.Width() + 1);
+    const double span = r.max - r.min;
+    double g = m_dDragStart + span / w * d;
+    if (t == 0 && span >= 99) {  // coarse ranges step by 0.1, very coarse ones by 1
+      const bool whole = span >= 250;
+      auto cut = [&](double x) { return whole ? std::trunc(x) : std::trunc(x * 10) * 0.1; };
+      g = cut(g);
+      m_dDragStart = cut(m_dDragStart);
+    }
+    const double current = t == 0 ? r.value : r.second;
+    // Set whenever it differs from what the row shows, so that a drag back
+    // to the press point returns to the starting value.
+    if (g == current) return;
+    g = std::clamp(g, r.min, r.max);
     if (t == 0) {
-      r.value = r.aux == 1 ? std::clamp(Round(p), r.min, r.max) : p;
+      r.value = g;
       // A row whose aux is above 999 drives the sliders that follow it.
       if (r.aux > 999) {
         const int n = int(r.aux / 1000);
@@ -465,13 +596,14 @@ void CMultiControl::DragTo(int i, Point pt) {
         }
       }
     } else {
-      r.second = p;
-      r.value = ValueFromPosition(t, p, r.min, r.max);
+      r.second = g;
+      r.value = ValueFromPosition(t, g, r.min, r.max);
     }
+    Notify(kCodeChanging);
   } else if (IsPad(t)) {
-    const double span = r.max - r.min;
-    r.value = r.min + std::clamp(double(pt.x - rc.left) / std::max(1, rc.Width() - 1), 0.0, 1.0) * span;
-    r.second = r.min + std::clamp(double(pt.y - rc.top) / std::max(1, rc.Height() - 1), 0.0, 1.0) * span;
+    // Ctrl held: only the fractions follow the pointer.
+    SetPad(i, pt, Application::IsKeyDown(vk::kControl));
+    Notify(kCodeChanging);
   }
   Invalidate();
 }
@@ -480,6 +612,36 @@ void CMultiControl::OnLButtonDown(unsigned, Point pt) {
   // No lock here: the pop-ups below are modal, and a thread refilling the
   // rows must not wait for them.
   CloseEditor(true);
+  SetFocus();
+  if (m_nEntryRow >= 0) {  // a press ends keyboard entry
+    m_nCurrentRow = m_nEntryRow;
+    m_nSelected = m_nEntryRow;
+    Notify(kCodeFinished);
+    EndEntry();
+    m_nSelected = -1;
+    Invalidate();
+    return;
+  }
+  m_nGrab = 0;
+  m_nSelected = -1;
+  m_nPressedBrowse = -1;
+  if (MinScroll() < 0 && pt.x >= GetClientRect().right - 12) {  // the panel's scroll bar
+    m_bThumbHover = m_bThumbDrag = true;
+    if (m_ThumbHit.PtInRect(pt)) m_nGrab = m_ThumbHit.top + m_ThumbHit.Height() / 2 - pt.y;
+    else ScrollThumbTo(pt.y);
+    SetCapture();
+    Invalidate();
+    return;
+  }
+  // The value text of a slider starts keyboard entry, even while locked.
+  for (int k = 0; k < GetRowCount() && k < int(m_Layout.size()); ++k) {
+    if (!IsRowEditable(k) || !IsSlider(BaseType(GetRowType(k)))) continue;
+    const Rect& rc = m_Layout[size_t(k)].rect;
+    if (Rect(rc.right - 40, rc.top - 17, rc.right, rc.top - 3).PtInRect(pt)) {
+      StartEntry(k);
+      return;
+    }
+  }
   const int i = HitRow(pt);
   if (i < 0) return;
   m_nCurrentRow = i;
@@ -491,80 +653,174 @@ void CMultiControl::OnLButtonDown(unsigned, Point pt) {
   const int t = BaseType(r.type);
   const Rect& rc = m_Layout[size_t(i)].rect;
   m_nSelected = i;
-  if (IsSlider(t) || IsPad(t)) {
+  if (t == 23) {
+    PressImageRow(i, pt);
+    return;
+  }
+  if (t == 22) {  // expands into a pad on release
+    m_bDragging = true;
+    SetCapture();
+    Invalidate();
+    return;
+  }
+  if (IsSlider(t)) {
+    m_bDragging = true;
+    m_nPressX = pt.x;
+    m_dDragStart = t == 0 ? r.value : r.second;
+    if (t == 0 && (r.aux == 20 || r.aux == 40)) {  // hue bars jump to the pointer
+      r.value = std::clamp(r.min + double(pt.x - rc.left) / std::max(1, rc.Width()) * (r.max - r.min), r.min, r.max);
+      m_dDragStart = r.value;
+      Notify(kCodeChanging);
+    }
+    SetCapture();
+    Invalidate();
+    return;
+  }
+  if (IsPad(t)) {
     m_bDragging = true;
     SetCapture();
     DragTo(i, pt);
-    Notify(kCodeChanging);
     return;
   }
+  // Rows changed by the press alone stay selected: their release posts code 8.
   if (IsCheck(t)) {
     r.value = r.value == r.max ? r.min : r.max;
-    Changed();
+    ApplyEnablingRules();
+    Invalidate();
   } else if (t == 3 || t == 24) {
     const int n = std::max(1, int(r.max) + 1);
     const int k = t == 3 ? (pt.y - rc.top) / 17 : (pt.x - rc.left) * n / std::max(1, rc.Width());
     r.value = std::clamp(k, 0, n - 1);
-    Changed();
+    Invalidate();
   } else if (t == 12) {
     const int n = std::max(1, int(r.max));
     r.value = std::clamp((pt.x - rc.left) * n / std::max(1, rc.Width()), 0, n - 1) + 1;
     SetCapture();
     m_bDragging = true;
     Invalidate();
+  } else if (t == 8 && int(r.aux) == 1 && Rect(rc.right - 47, rc.top, rc.right - 17, rc.bottom).PtInRect(pt)) {
+    // The stepper: lower or raise by one, never below 0; the row stays
+    // selected and the release finishes the edit.
+    const Rect stepper(rc.right - 47, rc.top, rc.right - 17, rc.bottom);
+    if (pt.x < (stepper.left + stepper.right) / 2) {
+      m_nStepperHalf = 1;
+      r.value = std::max(0.0, r.value - 1);
+    } else {
+      m_nStepperHalf = 2;
+      r.value = std::min(std::trunc(r.max), r.value + 1);
+    }
+    m_bDragging = true;
+    SetCapture();
+    Notify(kCodeChanging);
+    Invalidate();
   } else if (t == 8) {
     std::vector<MenuItem> items;
     const int n = std::max(ItemCount(r.label), int(r.max) + 1);
     for (int k = 0; k < n && k <= int(r.max); ++k) items.emplace_back(k + 1, LabelItem(r.label, k), k == int(r.value));
+    m_nPopupRow = i;
+    m_nSelected = -1;
     const int chosen = Menu(items).TrackPopup(this, ClientToScreen(Point(rc.left, rc.bottom)));
     if (chosen > 0) {
-      r.value = chosen - 1;
-      Changed();
+      Send(kMessageListClosed, 0, chosen - 1);
     }
   } else if (t == 9) {
     // The installed font families; the chosen name is the row's text.
-    const std::vector<std::string> families = GetInstalledFontFamilies();
+    if (m_Fonts.empty()) m_Fonts = BuildFontList(GetInstalledFontFamilies());
+    const std::vector<std::string>& families = m_Fonts;
     std::vector<MenuItem> items;
     for (size_t k = 0; k < families.size(); ++k) items.emplace_back(int(k) + 1, families[k], families[k] == r.label);
+    m_nPopupRow = i;
+    m_nSelected = -1;
     const int chosen = items.empty() ? 0 : Menu(items).TrackPopup(this, ClientToScreen(Point(rc.left, rc.bottom)));
-    if (chosen > 0 && size_t(chosen) <= families.size()) {
-      r.label = families[size_t(chosen) - 1];
-      Changed();
-    }
+    if (chosen > 0 && size_t(chosen) <= families.size()) Send(kMessageListClosed, 0, chosen - 1);
   } else if (t == 4) {
+    // Only the swatch area at the row's right end opens the colour pop-up.
+    if (!Rect(rc.right - 85, rc.top, rc.right, rc.bottom).PtInRect(pt)) return;
     Colorref c = static_cast<Colorref>(r.value) & 0xFFFFFF;
-    if (ColorDialog::Pick(this, c, &c)) {
-      r.value = c;
-      Changed();
-    }
-  } else if (t == 5 || t == 23) {
-    FileDialog dlg(true, {}, r.label, FileDialog::kFileMustExist, {}, this);
-    if (dlg.DoModal() == IDOK) {
-      r.label = dlg.GetPathName().string();
-      r.value = 1;
-      Changed();
-    }
+    m_nPopupRow = i;
+    m_nSelected = -1;
+    if (ColorDialog::Pick(this, c, &c)) Send(kMessageColourAccepted, intptr_t(c), 0);
+  } else if (t == 5) {
+    // The "..." button at the row's right end; the rest of the row does nothing.
+    if (!Rect(rc.right - 20, rc.top, rc.right, rc.bottom).PtInRect(pt)) return;
+    m_nPressedBrowse = i;
+    Invalidate();
+    BrowseFile(int(std::trunc(r.aux)), i);
+    m_nPressedBrowse = -1;
+    m_nSelected = -1;
+    Changed();  // chosen or cancelled
   } else if (t == 7 || t == 16 || t == 17) {
+    m_nSelected = -1;
     OpenEditor(i);
   }
 }
 
 void CMultiControl::OnMouseMove(unsigned, Point pt) {
   std::lock_guard lock(m_Lock);
-  if (!m_bDragging || m_nSelected < 0) return;
+  if (m_bThumbDrag) {
+    ScrollThumbTo(m_nGrab + pt.y);
+    Invalidate();
+    return;
+  }
+  if (!m_bDragging || m_nSelected < 0) {
+    const bool hover = MinScroll() < 0 && pt.x >= GetClientRect().right - 12;
+    if (hover != m_bThumbHover) {
+      m_bThumbHover = hover;
+      Invalidate();
+    }
+    return;
+  }
   const int t = BaseType(GetRowType(m_nSelected));
-  if (t == 12) return;
+  if (t == 12 || t == 22) return;
+  if (t == 23) {
+    if (m_bGridDrag) PressImageRow(m_nSelected, pt);
+    return;
+  }
   DragTo(m_nSelected, pt);
-  Notify(kCodeChanging);
 }
 
 void CMultiControl::OnLButtonUp(unsigned, Point pt) {
   std::lock_guard lock(m_Lock);
-  if (!m_bDragging) return;
+  if (m_bThumbDrag) {
+    m_bThumbDrag = m_bThumbHover = false;
+    ReleaseCapture();
+    Invalidate();
+    if (!m_bLock) return;
+  }
+  if (!m_bDragging) {
+    // A release after a press that selected a row finishes it; locked, a
+    // press only changed the changed row and its release posts position 0.
+    if (m_bLock) m_nSelected = -1;
+    if (m_bLock || m_nSelected >= 0) {
+      Notify(kCodeFinished);
+      m_nSelected = -1;
+      Invalidate();
+    }
+    return;
+  }
   m_bDragging = false;
   ReleaseCapture();
-  if (m_nSelected >= 0 && BaseType(GetRowType(m_nSelected)) != 12) DragTo(m_nSelected, pt);
-  Notify(kCodeFinished);
+  m_nStepperHalf = 0;
+  if (m_nSelected >= 0 && m_nSelected < kMaxRows && GetRowType(m_nSelected) == 22) {
+    // The button turns into a pad until the next release; nothing is posted.
+    m_nExpandedPad = m_nSelected;
+    GetRow(m_nSelected)->type = 15;
+    m_nSelected = -1;
+    Layout();
+    const Rect pad = GetRowRect(m_nExpandedPad);
+    const Rect client = GetClientRect();
+    if (pad.bottom + 5 > client.bottom) m_nScroll += client.bottom - pad.bottom - 5;
+    Invalidate();
+    return;
+  }
+  if (m_nExpandedPad >= 0) {
+    GetRow(m_nExpandedPad)->type = 22;
+    m_nExpandedPad = -1;
+  }
+  const bool grid_drag = m_bGridDrag;
+  m_bGridDrag = false;
+  if (!grid_drag) Notify(kCodeFinished);
+  m_nSelected = -1;
   Invalidate();
 }
 
@@ -589,11 +845,14 @@ void CMultiControl::OpenEditor(int i) {
   Rect rc = m_Layout[size_t(i)].rect;
   rc.InflateRect(0, 2);
   m_pEditor = std::make_unique<Edit>();
-  if (!m_pEditor->Create(this, rc, kEditorId)) {
+  uint32_t style = ws::kChild | ws::kVisible;
+  if (t == 17 && r.max > 0) style |= ws::kMultiLine;
+  if (!m_pEditor->Create(this, rc, kEditorId, {}, style)) {
     m_pEditor.reset();
     return;
   }
   m_nEditRow = i;
+  ++m_nEditorSerial;
   if (t == 16) {
     m_pEditor->SetNumbersOnly(true);
     m_pEditor->SetWindowText(std::to_string(int(r.value)));
@@ -609,21 +868,85 @@ void CMultiControl::CloseEditor(bool commit) {
   std::unique_ptr<Edit> editor = std::move(m_pEditor);
   const int i = m_nEditRow;
   m_nEditRow = -1;
-  if (commit && i >= 0 && i < GetRowCount()) {
-    Row& r = *GetRow(i);
-    const std::string text = editor->GetWindowText();
-    if (BaseType(r.type) == 16) {
-      char* end = nullptr;
-      const long v = std::strtol(text.c_str(), &end, 10);
-      if (end != text.c_str()) r.value = std::clamp(double(v), r.min, r.max);
-    } else {
-      r.label = text;
-    }
-    m_nSelected = i;
-    m_nCurrentRow = i;
-  }
+  const std::string text = editor->GetWindowText();
   editor->DestroyWindow();
-  if (commit && i >= 0) Changed();
+  if (commit && i >= 0) {
+    if (i < GetRowCount()) {
+      m_nSelected = i;
+      m_nCurrentRow = i;
+    }
+    Send(kMessageEditCommitted, i, reinterpret_cast<intptr_t>(text.c_str()));
+    m_nSelected = -1;
+  }
+}
+
+namespace {
+
+// An integer row's value from text: limited to at most trunc(maximum), and
+// trunc(minimum) when below the minimum.
+double IntegerFromText(const char* text, double min, double max) {
+  const double v = double(std::strtol(text, nullptr, 10));
+  if (v > std::trunc(max)) return std::trunc(max);
+  if (v < min) return std::trunc(min);
+  return v;
+}
+
+}  // namespace
+
+std::vector<std::string> CMultiControl::BuildFontList(const std::vector<std::string>& families) {
+  auto lower = [](std::string x) {
+    for (char& c : x) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return x;
+  };
+  std::vector<std::string> out;
+  for (std::string name : families) {
+    name.erase(std::remove(name.begin(), name.end(), '@'), name.end());
+    const std::string key = lower(name);
+    if (std::none_of(out.begin(), out.end(), [&](const std::string& o) { return lower(o) == key; })) out.push_back(name);
+  }
+  std::sort(out.begin(), out.end());  // exact character order
+  out.insert(out.begin(), "Default");
+  return out;
+}
+
+void CMultiControl::TakeEditText(int row, const char* text, bool report) {
+  if (row >= 0 && row < GetRowCount() && row < kMaxRows && text) {
+    Row& r = *GetRow(row);
+    const int t = BaseType(r.type);
+    if (t == 7 || t == 17) {
+      r.label = text;
+    } else if (t == 16) {
+      r.value = IntegerFromText(text, r.min, r.max);
+    }
+  }
+  if (report) Changed();
+}
+
+void CMultiControl::TakeListIndex(intptr_t index) {
+  const int i = m_nPopupRow;
+  if (i >= 0 && i < GetRowCount()) {
+    Row& r = *GetRow(i);
+    const int t = BaseType(r.type);
+    long k = long(index);
+    if (k < long(std::trunc(r.min))) k = long(std::trunc(r.min));
+    if (t == 8 && k > long(std::trunc(r.max))) k = long(std::trunc(r.max));
+    if (t == 9) {
+      if (m_Fonts.empty()) m_Fonts = BuildFontList(GetInstalledFontFamilies());
+      const std::vector<std::string>& families = m_Fonts;
+      if (k > long(families.size()) - 1) k = long(families.size()) - 1;
+      // Below 0 (a negative minimum) no font exists: the first one is taken.
+      if (k < 0 && !families.empty()) k = 0;
+      if (k >= 0 && size_t(k) < families.size()) r.label = families[size_t(k)];
+    }
+    r.value = double(k);
+  }
+  Changed();
+}
+
+void CMultiControl::TakeColour(intptr_t colour) {
+  const int i = m_nPopupRow;
+  if (i >= 0 && i < GetRowCount()) GetRow(i)->value = double(uint32_t(colour) & 0xFFFFFFu);
+  Changed();
 }
 
 intptr_t CMultiControl::OnMessage(int message, intptr_t w, intptr_t l) {
@@ -631,22 +954,342 @@ intptr_t CMultiControl::OnMessage(int message, intptr_t w, intptr_t l) {
     Invalidate();
     return 0;
   }
+  if (message == kMessageEditCommitted) {
+    TakeEditText(int(w), reinterpret_cast<const char*>(l), true);
+    return 0;
+  }
+  if (message == kMessageEditChanged) {
+    TakeEditText(int(w), reinterpret_cast<const char*>(l), false);
+    return 0;
+  }
+  if (message == kMessageListClosed) {
+    TakeListIndex(l);
+    return 0;
+  }
+  if (message == kMessageColourAccepted) {
+    TakeColour(w);
+    return 0;
+  }
   if (message == kCloseEditorMessage) {
-    CloseEditor(w != 0);
+    if (l == m_nEditorSerial) CloseEditor(w != 0);
     return 0;
   }
   return Window::OnMessage(message, w, l);
 }
 
+bool CMultiControl::PreTranslateMessage(const InputMessage& m) {
+  if (m.kind == InputMessage::Kind::KeyDown && m.vk == vk::kEscape && m_pEditor && m.target == m_pEditor.get()) {
+    // Cancelled: closed after the editor's own handling, and no commit.
+    Post(kCloseEditorMessage, 0, m_nEditorSerial);
+    return true;
+  }
+  return Window::PreTranslateMessage(m);
+}
+
 bool CMultiControl::OnCommand(int id, int code, Window* sender) {
   if (id == kEditorId && m_pEditor && sender == m_pEditor.get()) {
+    if (code == EN_CHANGE) {
+      if (m_bOwnChange) {
+        m_bOwnChange = false;
+        return true;
+      }
+      std::string text = m_pEditor->GetWindowText();
+      if (m_nEditRow >= 0 && m_nEditRow < GetRowCount() && BaseType(GetRowType(m_nEditRow)) == 16) {
+        // Numeric text is corrected in place rather than reported as invalid.
+        // The editor's own bounds are 0 and none; the row limits its value.
+        constexpr long kEditMin = 0, kEditMax = 0;
+        const long v = std::strtol(text.c_str(), nullptr, 10);
+        std::string fixed;
+        if (text != std::to_string(v)) fixed = std::to_string(kEditMin);
+        else if (kEditMax > 0 && v > kEditMax) fixed = std::to_string(kEditMax);
+        else if (v < kEditMin) fixed = std::to_string(kEditMin);
+        if (!fixed.empty()) {
+          m_bOwnChange = true;
+          m_pEditor->SetWindowText(fixed);
+          m_pEditor->SetSel(0, -1);
+          text = fixed;
+        }
+      }
+      Send(kMessageEditChanged, m_nEditRow, reinterpret_cast<intptr_t>(text.c_str()));
+      return true;
+    }
     if (code == EN_RETURN || code == EN_KILLFOCUS) {
       // Closed after the control's own handler has returned.
-      Post(kCloseEditorMessage, 1, 0);
+      Post(kCloseEditorMessage, 1, m_nEditorSerial);
     }
     return true;
   }
   return Window::OnCommand(id, code, sender);
+}
+
+// --- keyboard entry ------------------------------------------------------------------
+
+void CMultiControl::StartEntry(int i) {
+  m_nEntryRow = i;
+  m_nCurrentRow = i;
+  m_dSaved = GetValue(i);
+  m_sTyped = FormatValue(i);
+  m_bReplace = true;
+  Invalidate();
+}
+
+void CMultiControl::EndEntry() {
+  m_nEntryRow = -1;
+  m_sTyped.clear();
+  m_bReplace = false;
+}
+
+void CMultiControl::OnKeyDown(int key, bool repeat, unsigned keys) {
+  std::lock_guard lock(m_Lock);
+  if (!IsWindowEnabled()) return Window::OnKeyDown(key, repeat, keys);
+  char c = 0;
+  if (key >= '0' && key <= '9') c = char(key);
+  if (key >= 0x60 && key <= 0x69) c = char('0' + key - 0x60);  // the number pad
+  if (key == vk::kOemMinus || key == vk::kSubtract) c = '-';
+  if (key == 0xBE || key == 0x6E) c = '.';
+  if (m_nEntryRow < 0) {
+    const int i = m_nCurrentRow;
+    if (key == vk::kEscape || i < 0 || i >= GetRowCount() || !IsRowEditable(i) || !IsSlider(BaseType(GetRowType(i))))
+      return Window::OnKeyDown(key, repeat, keys);
+    StartEntry(i);
+    if (!c) return;
+  }
+  auto live = [&] {
+    SetRowValue(m_nEntryRow, std::strtod(m_sTyped.c_str(), nullptr));
+  };
+  if (key == vk::kReturn) {
+    m_nCurrentRow = m_nEntryRow;
+    m_nSelected = m_nEntryRow;
+    EndEntry();
+    Notify(kCodeFinished);
+    m_nSelected = -1;
+  } else if (key == vk::kEscape) {
+    SetRowValue(m_nEntryRow, m_dSaved);
+    m_nCurrentRow = m_nEntryRow;
+    m_nSelected = m_nEntryRow;
+    EndEntry();
+    Notify(kCodeFinished);
+    m_nSelected = -1;
+  } else if (key == vk::kBack) {
+    if (!m_sTyped.empty()) m_sTyped.pop_back();
+    m_bReplace = false;
+    live();
+  } else if (c) {
+    if (m_bReplace) {
+      m_sTyped.clear();
+      m_bReplace = false;
+    }
+    if (m_sTyped.size() < 6) m_sTyped += c;
+    live();
+  }
+  Invalidate();
+}
+
+// --- two-value pads ----------------------------------------------------------------------
+
+void CMultiControl::SetPad(int i, Point pt, bool fine) {
+  Row& r = *GetRow(i);
+  const Rect& rc = m_Layout[size_t(i)].rect;
+  double fx = double(pt.x - rc.left - 10) / std::max(1, rc.Width() - 20);
+  double fy = double(pt.y - rc.top - 10) / std::max(1, rc.Height() - 20);
+  const double span = r.max - r.min;
+  if (fine) {
+    fx = std::clamp(fx, 0.0, 0.999);
+    fy = std::clamp(fy, 0.0, 0.999);
+    r.value = std::clamp(std::trunc(r.value) + fx, r.min, r.max);
+    r.second = std::clamp(std::trunc(r.second) + fy, r.min, r.max);
+  } else {
+    r.value = std::clamp(r.min + span * fx, r.min, r.max);
+    r.second = std::clamp(r.min + span * fy, r.min, r.max);
+  }
+}
+
+// --- image-file rows ------------------------------------------------------------------------
+
+namespace {
+
+std::filesystem::path UserCacheFolder() {
+  namespace fs = std::filesystem;
+  if (const char* x = std::getenv("XDG_CACHE_HOME"); x && *x) return fs::path(x) / "wylvora" / "thumbnails";
+  if (const char* h = std::getenv("HOME"); h && *h) return fs::path(h) / ".cache" / "wylvora" / "thumbnails";
+  return fs::temp_directory_path() / "wylvora-thumbnails";
+}
+
+uint64_t Fnv1a(const std::string& s) {
+  uint64_t h = 1469598103934665603ull;
+  for (unsigned char c : s) {
+    h ^= c;
+    h *= 1099511628211ull;
+  }
+  return h;
+}
+
+}  // namespace
+
+std::filesystem::path CMultiControl::ThumbnailPath(const std::string& image) {
+  char name[32];
+  std::snprintf(name, sizeof name, "%016llx.png", static_cast<unsigned long long>(Fnv1a(image)));
+  return UserCacheFolder() / name;
+}
+
+bool CMultiControl::LoadThumbnail(const std::string& image, Bitmap& out) {
+  namespace fs = std::filesystem;
+  constexpr int w = 52, h = 35;
+  if (image.empty()) return false;
+  const fs::path cached = ThumbnailPath(image);
+  std::error_code ec;
+  // A cached picture older than its image is made again.
+  const auto image_time = fs::last_write_time(fs::path(image), ec);
+  if (ec) return false;
+  const auto cached_time = fs::last_write_time(cached, ec);
+  if (!ec && cached_time >= image_time && out.Load(cached) && out.Width() == w && out.Height() == h) return true;
+  Bitmap pic;
+  if (!pic.Load(fs::path(image)) || pic.Width() <= 0 || pic.Height() <= 0) return false;
+  // Cover the box keeping the aspect, then keep its top-left part.
+  int sw = int(double(h) * pic.Width() / pic.Height()), sh = h;
+  if (sw < w) {
+    sw = w;
+    sh = int(double(w) * pic.Height() / pic.Width());
+  }
+  if (sw != pic.Width() || sh != pic.Height()) pic = pic.Scaled(sw, sh, true);
+  out = pic.Copy(Rect(0, 0, w, h));
+  out.MakeOpaque();
+  fs::create_directories(cached.parent_path(), ec);
+  const fs::path temp = cached.string() + ".part";
+  if (out.SavePng(temp)) {
+    fs::rename(temp, cached, ec);
+    if (ec) fs::remove(temp, ec);
+  }
+  return true;
+}
+
+void CMultiControl::DrawImageGrid(Dc& d, int i, const Rect& grid, bool enabled) {
+  const Row& r = *GetRow(i);
+  const std::vector<std::string>& files = GetImageFiles();
+  const int n = int(files.size());
+  const int scroll = GetImageScroll();
+  d.SelectFont(Font{"Arial", -9});
+  m_nFirstDrawnImage = -1;
+  for (int k = 0; k < n; ++k) {
+    const int y = grid.top + 40 * (k - scroll);
+    if (!(y < grid.bottom && grid.top < y + 40)) continue;
+    if (m_nFirstDrawnImage < 0) m_nFirstDrawnImage = k;
+    const Rect cell(0, y, grid.right, y + 40);
+    const bool chosen = int(r.value) == k;
+    Colorref fill = chosen ? RGB(109, 145, 184) : RGB(203, 207, 218);
+    Colorref tc = chosen ? RGB(255, 255, 255) : RGB(0, 0, 0);
+    if (!enabled) fill = RGB(132, 137, 150), tc = RGB(128, 128, 128);
+    d.FillSolidRect(cell, fill);
+    Bitmap thumb;
+    if (LoadThumbnail(files[size_t(k)], thumb)) {
+      if (!enabled) {
+        for (int yy = 0; yy < thumb.Height(); ++yy)
+          for (int xx = 0; xx < thumb.Width(); ++xx) {
+            const Colorref c = thumb.GetColor(xx, yy);
+            const int avg = (GetRValue(c) + GetGValue(c) + GetBValue(c)) / 3;
+            thumb.SetPixel(xx, yy, 0xFF000000u | (uint32_t(std::min((avg + 132) / 2, 132)) << 16) |
+                                       (uint32_t(std::min((avg + 137) / 2, 137)) << 8) |
+                                       uint32_t(std::min((avg + 150) / 2, 150)));
+          }
+      }
+      d.DrawBitmap(thumb, Point(cell.left + 1, cell.top + 1));
+    }
+    std::string title = files[size_t(k)];
+    const size_t cut = title.find_last_of("/\\");
+    if (cut != std::string::npos) title = title.substr(cut + 1);
+    const size_t dot = title.find_last_of('.');
+    if (dot != std::string::npos) title = title.substr(0, dot);
+    d.SetTextColor(tc);
+    d.DrawText(" " + title + " ", Rect(57, cell.top + 1, cell.right - 1, cell.bottom - 3),
+               dt::kSingleLine | dt::kVCenter | dt::kNoPrefix | dt::kEndEllipsis);
+    if (!chosen && enabled) d.FillSolidRect(Rect(cell.left, cell.bottom - 1, cell.right, cell.bottom), RGB(174, 177, 183));
+  }
+  const int lines = int(r.aux);
+  const int k = n - lines;
+  if (k > 0 && n > 0) {
+    Rect track(grid.right - 10, grid.top, grid.right, grid.bottom);
+    d.FillSolidRect(track, RGB(82, 89, 99));
+    track.DeflateRect(1, 1);
+    const int m = (grid.Height()) * lines / n;
+    const int c = int(scroll * double(grid.Height() - m) / k + m / 2) + track.top;
+    const Rect thumb(track.left, std::max(grid.top + 1, c - m / 2), track.right, std::min(grid.bottom - 1, c + m / 2));
+    d.FillSolidRect(thumb, RGB(166, 169, 175));
+  }
+  d.SelectFont(Font{"Arial", -11});
+}
+
+void CMultiControl::PressImageRow(int i, Point pt) {
+  Row& r = *GetRow(i);
+  const Rect& rc = m_Layout[size_t(i)].rect;
+  const Rect grid(rc.left, rc.top, rc.right, rc.bottom - 20);
+  const Rect bar(grid.right - 10, grid.top, grid.right, grid.bottom);
+  const Rect browse(rc.right - 20, rc.bottom - 15, rc.right, rc.bottom);
+  const int n = int(GetImageFiles().size());
+  const int lines = int(r.aux);
+  if (grid.PtInRect(pt) || (m_bGridDrag && m_bDragging)) {
+    m_nSelected = i;
+    m_nPressedBrowse = -1;
+    const int k = n - lines;
+    if ((bar.PtInRect(pt) || m_bGridDrag) && k > 0) {
+      const int g = grid.Height();
+      const int m = int(double(lines) / n * g);
+      int scroll = int(double(pt.y - m / 2 - grid.top) / std::max(1, g - m) * (k + 1));
+      SetImageScroll(std::clamp(scroll, 0, k));
+      m_bGridDrag = true;
+      m_bDragging = true;
+      SetCapture();
+      Invalidate();
+      return;
+    }
+    if (m_bGridDrag) return;
+    const int index = m_nFirstDrawnImage < 0 ? -1 : (pt.y - grid.top) / 40 + m_nFirstDrawnImage;
+    if (index >= 0 && index < n) {
+      r.value = index;
+      r.label = GetImageFiles()[size_t(index)];
+      Invalidate();
+      Notify(kCodeFinished);
+    }
+    m_bDragging = true;  // the release posts code 8 once more
+    SetCapture();
+    return;
+  }
+  if (browse.PtInRect(pt)) {
+    m_nSelected = i;
+    m_nPressedBrowse = i;
+    Invalidate();
+    BrowseFile(100, i);
+    r.value = -1;
+    m_nPressedBrowse = -1;
+    Invalidate();
+    Notify(kCodeFinished);
+    m_nSelected = -1;
+  }
+}
+
+bool CMultiControl::BrowseFile(int kind, int i) {
+  if (i < 0 || i >= GetRowCount()) return false;
+  Row& r = *GetRow(i);
+  const bool program = kind == 10;
+  FileDialog dlg(true, program ? "*.exe" : "*.Png;*.Jpg;*.Bmp;*.Pcx;*.Tga;*.Tif;*.Psd;*.Pcd", {},
+                 FileDialog::kFileMustExist,
+                 program ? "Application|*.exe||"
+                         : "All Supported Image Files|*.BMP;*.JPG;*.PCX;*.PNG;*.TGA;*.TIF;*.PSD;*.PCD|PNG Files (*.PNG)|*.PNG|"
+                           "JPEG Files (*.JPG)|*.JPG|All files (*.*)|*.*||",
+                 this);
+  dlg.SetTitle("Load image file");
+  if (!m_sTexturesFolder.empty()) dlg.SetInitialFolder(m_sTexturesFolder);
+  if (dlg.DoModal() != IDOK) return false;
+  const std::filesystem::path path = dlg.GetPathName();
+  const std::string chosen = path.string();
+  if (kind != 10 && kind != 100) m_sTexturesFolder = path.parent_path().string();
+  if (!program) {
+    // The cached thumbnail of a chosen image is made again.
+    std::error_code ec;
+    std::filesystem::remove(ThumbnailPath(chosen), ec);
+  }
+  r.label = chosen;
+  if (m_nPressedBrowse == i) r.value = kind == 100 ? -1 : 1;
+  return true;
 }
 
 }  // namespace wyl::engine

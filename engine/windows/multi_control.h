@@ -8,6 +8,7 @@
 // parent then asks the engine to read the rows back into its table.
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -17,6 +18,7 @@
 #include "platform/gui/window.h"
 
 namespace wyl {
+class Bitmap;
 class Edit;
 }
 
@@ -27,6 +29,14 @@ class CMultiControl : public Window, public CPanelRows {
   static constexpr int kControlId = 123456;
   static constexpr int kCodeChanging = 5;
   static constexpr int kCodeFinished = 8;
+  // Sent to the panel by its in-place editors and pop-ups. The text ones
+  // carry the row in wParam and a const char* in lParam; the list one the
+  // chosen index in lParam (for the row whose list was opened); the colour
+  // one the colour in wParam (for the row whose colour pop-up was opened).
+  static constexpr int kMessageEditCommitted = 2036;
+  static constexpr int kMessageListClosed = 2037;
+  static constexpr int kMessageEditChanged = 2038;
+  static constexpr int kMessageColourAccepted = 10028;
 
   CMultiControl();
   ~CMultiControl() override;
@@ -59,6 +69,35 @@ class CMultiControl : public Window, public CPanelRows {
   // Invalidates the window, or asks the UI thread to when called elsewhere.
   void RequestRepaint();
   int GetScrollOffset() const { return m_nScroll; }
+  // The scroll thumb's hit rectangle of the last paint (empty without one).
+  Rect GetThumbRect() const { return m_ThumbHit; }
+  // The rows' height as laid out (the panel scrolls when it exceeds the client).
+  int ContentHeight() const { return m_nContentHeight; }
+  // Keyboard entry on a slider row: the row typed into (-1 none) and the text.
+  int GetEntryRow() const { return m_nEntryRow; }
+  const std::string& GetTypedText() const { return m_sTyped; }
+  // The row of a two-value button shown as a pad until the next release.
+  int GetExpandedPadRow() const { return m_nExpandedPad; }
+  // The in-place editor over a text, number or note row (null when closed).
+  Edit* GetEditor() const { return m_pEditor.get(); }
+  // The half of a list row's stepper being pressed: 1 lower, 2 raise, 0 none.
+  int GetStepperHalf() const { return m_nStepperHalf; }
+  // The list or colour row the list and colour messages apply to.
+  int GetPopupRow() const { return m_nPopupRow; }
+  void SetPopupRow(int row) { m_nPopupRow = row; }
+  // The cached thumbnail file of an image: in the user's cache folder, named
+  // after a hash of the image's full path, so that no folder of images is
+  // written to.
+  static std::filesystem::path ThumbnailPath(const std::string& image);
+  // The thumbnail of an image (52 x 35), from the cache or made and cached.
+  static bool LoadThumbnail(const std::string& image, Bitmap& out);
+  // The font rows' list from the installed families: '@' removed, each name
+  // once (compared without case), sorted by exact character order, and
+  // "Default" first.
+  // The file dialog of a path row (kind trunc(aux); 10 offers programs) or an
+  // image row (kind 100) for row i. True when a file was chosen.
+  bool BrowseFile(int kind, int i);
+  static std::vector<std::string> BuildFontList(const std::vector<std::string>& families);
 
  protected:
   void OnPaint(Dc& dc) override;
@@ -68,8 +107,11 @@ class CMultiControl : public Window, public CPanelRows {
   void OnLButtonUp(unsigned keys, Point pt) override;
   bool OnMouseWheel(unsigned keys, int delta, Point screen_pt) override;
   void OnSize(int cx, int cy) override;
+  void OnKeyDown(int vk, bool repeat, unsigned keys) override;
   bool OnCommand(int id, int code, Window* sender) override;
   intptr_t OnMessage(int message, intptr_t w, intptr_t l) override;
+  // Escape in an editor closes it without committing its text.
+  bool PreTranslateMessage(const InputMessage& m) override;
 
  private:
   struct RowLayout {
@@ -83,8 +125,17 @@ class CMultiControl : public Window, public CPanelRows {
   void Notify(int code);
   void Changed();
   void OpenEditor(int i);
+  void StartEntry(int i);
+  void EndEntry();
+  void DrawImageGrid(Dc& dc, int i, const Rect& grid, bool enabled);
+  void PressImageRow(int i, Point pt);
+  void SetPad(int i, Point pt, bool fine);
   void CloseEditor(bool commit);
-  int ContentHeight() const { return m_nContentHeight; }
+  // The editor and pop-up messages: a text for a row (redrawn and code 8
+  // posted when report), a list's chosen index, an accepted colour.
+  void TakeEditText(int row, const char* text, bool report);
+  void TakeListIndex(intptr_t index);
+  void TakeColour(intptr_t colour);
 
   // Rows may be refilled on the thread that loads an effect while the UI
   // thread paints or edits them: both hold this lock.
@@ -97,6 +148,32 @@ class CMultiControl : public Window, public CPanelRows {
   bool m_bDragging = false;
   std::unique_ptr<Edit> m_pEditor;
   int m_nEditRow = -1;
+  // Counts the editors opened, so that a close asked for by one already gone
+  // does not close the next.
+  intptr_t m_nEditorSerial = 0;
+  // Set while the panel itself rewrites the editor's text.
+  bool m_bOwnChange = false;
+  int m_nPopupRow = -1;
+  // The panel's scroll bar: hovered, dragged, the thumb's hit rectangle of
+  // the last paint and the grab offset of a drag.
+  bool m_bThumbHover = false;
+  bool m_bThumbDrag = false;
+  Rect m_ThumbHit;
+  int m_nGrab = 0;
+  int MinScroll() const;
+  void ScrollThumbTo(int y);
+  std::vector<std::string> m_Fonts;  // built on the first font list
+  int m_nEntryRow = -1;
+  std::string m_sTyped;
+  bool m_bReplace = false;
+  double m_dSaved = 0;
+  int m_nExpandedPad = -1;
+  int m_nFirstDrawnImage = -1;
+  bool m_bGridDrag = false;
+  int m_nPressedBrowse = -1;
+  int m_nPressX = 0;
+  int m_nStepperHalf = 0;
+  double m_dDragStart = 0;
 };
 
 }  // namespace wyl::engine

@@ -117,7 +117,11 @@ TEST(MultiControl, FontRowsOfferTheInstalledFamilies) {
   guitest::ChooseFromNextPopup(2);  // the second family
   guitest::MouseClick(host, Point(r.left + 20, (r.top + r.bottom) / 2));
   ASSERT_TRUE(Application::PumpingWait([&] { return !host.codes.empty(); }, 2000));
-  EXPECT_EQ(panel.GetRowText(0), families.size() > 1 ? families[1] : families[0]);
+  // The list starts with "Default", so the second item is the first family.
+  const std::vector<std::string> list = CMultiControl::BuildFontList(families);
+  ASSERT_GT(list.size(), 1u);
+  EXPECT_EQ(list[0], "Default");
+  EXPECT_EQ(panel.GetRowText(0), list[1]);
 }
 
 fs::path WriteDesaturateEffect() {
@@ -188,7 +192,8 @@ TEST(MultiControl, ExportedPanelEditsReachTheGraph) {
   EXPECT_GT(before, 100);
   EXPECT_LT(Colourfulness(out), 2);
 
-  // A click on the check box row toggles it; while locked a click only selects.
+  // A click on the check box row toggles it; while locked a click only
+  // selects, and its release posts code 8 with position 0.
   host.codes.clear();
   const Point check(at.left + 8, at.top + 7 + 40 + 5);
   guitest::MouseClick(host, check);
@@ -198,7 +203,7 @@ TEST(MultiControl, ExportedPanelEditsReachTheGraph) {
   host.codes.clear();
   guitest::MouseClick(host, check);
   Application::PumpFor(30);
-  EXPECT_TRUE(host.codes.empty());
+  EXPECT_EQ(host.codes, std::vector<int>{CMultiControl::kCodeFinished});
   EXPECT_EQ(vortrel_GetParams(1), 1);
   vortrel_MultiControlLock(0);
 
