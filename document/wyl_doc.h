@@ -44,7 +44,7 @@
 #include "document/document_host.h"
 #include "document/flashback/flashback_thumbnails.h"
 #include "document/run/run_log.h"
-#include "document/effect_stage.h"     // effect inserts
+#include "document/effects/effect_inserts.h"
 #include "layers/layer_master.h"        // run finish
 #include "painting/general_brush.h"      // run processes and pane services
 #include "imaging/my_trace.h"               // run processes and pane services
@@ -720,40 +720,22 @@ class CWYLDoc : public StyleSettingsFields {
   bool OnStartContinue(std::string* error = nullptr);
   // === end of the painting run ==============================================
 
-  // === effect inserts (document/effects/) ===================================
-  // The template's effect files run over working images through one effect
-  // stage per call (document/effect_stage.h), made by the host's
-  // MakeEffectStage, which the program fills in with the effects bridge's stage. They run on
-  // the caller's thread (the painting worker) and block it for the engine run.
-  // --- doc_effects.cpp ---
-  // pixels: top-down 24-bit RGB; colors: top-down 0x00RRGGBB. True only when
-  // the effect loaded and ran; otherwise the buffer is unchanged (a failed
-  // run is also reported through the host's ReportEffectFailure outside a run).
+  // === effect inserts (document/effects/effect_inserts.h) ===================
+  CEffectInserts& Effects() { return m_effects; }
+  const CEffectInserts& Effects() const { return m_effects; }
   bool RunVortrelEffectStep(uint8_t* pixels, int32_t width, int32_t height, std::string effectName,
-                            double mainValue, const VEVevEffectSlot* slots);
+                            double mainValue, const VEVevEffectSlot* slots) {
+    return m_effects.RunVortrelEffectStep(pixels, width, height, std::move(effectName), mainValue, slots);
+  }
   bool RunVortrelEffectStepColors(uint32_t* colors, int32_t width, int32_t height, std::string effectName,
-                                  double mainValue, const VEVevEffectSlot* slots);
-  // Outline methods 2 ("canny.vevev", parameter 0 = d, 1 = 0) and 3
-  // ("smoothed.vevev", 0 = 0, 1 = d) of the outline effect folder on a 24-bit
-  // image in place; false (image unchanged) when the effect is missing or fails.
-  bool RunOutlineEffect(CISImageEx& source, int32_t method, double d);
-  std::filesystem::path GetOutlineEffectFolder() const;  // m_sOutlineEffectFolder, else <stock>/Outline
-  std::string GetRunningEffectName() const;
-  // The stop a stage is made with and the stage banner code of a running
-  // effect: the run's while it goes, else the host's.
-  StopCheck EffectStop() const;
-  int ExchangeEffectPaintState(int code);
-  bool RunEffectInsert(const std::string& effectName, double mainValue, const VEVevEffectSlot* slots,
-                       const std::function<void(IEffectStage&)>& setInput,
-                       const std::function<void(IEffectStage&)>& copyOut);
-
-  std::filesystem::path m_sOutlineEffectFolder;
-  // While an effect runs (the view reads them from the UI thread).
-  std::atomic<int32_t> m_bEffectStepRunning{0};
-  std::atomic<int32_t> m_nEffectProgress{0};
-  std::atomic<uint32_t> m_dwEffectStartTick{0};
-  Guarded<std::string> m_sRunningEffectName;
-  // === end of the effect inserts ============================================
+                                  double mainValue, const VEVevEffectSlot* slots) {
+    return m_effects.RunVortrelEffectStepColors(colors, width, height, std::move(effectName), mainValue, slots);
+  }
+  bool RunOutlineEffect(CISImageEx& source, int32_t method, double d) {
+    return m_effects.RunOutlineEffect(source, method, d);
+  }
+  std::filesystem::path GetOutlineEffectFolder() const { return m_effects.GetOutlineEffectFolder(); }
+  std::string GetRunningEffectName() const { return m_effects.GetRunningEffectName(); }
 
 
   // === run finish: flashback, state files, composition, saving ==============
@@ -1412,6 +1394,7 @@ class CWYLDoc : public StyleSettingsFields {
   // === end of the pause side ==================================================
 
  private:
+  CEffectInserts m_effects{*this};
   DocumentHost* m_pHost = &NullDocumentHost();
   PainterSettings m_ownSettings;
   PainterSettings* m_pSettings = &m_ownSettings;

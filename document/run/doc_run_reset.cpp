@@ -20,8 +20,7 @@ void CWYLDoc::ResetRunState() {
   m_nPaintState = 0;
   m_nStageCode = 1;
   m_bRevealTuning = 0;
-  m_bEffectStepRunning = 0;
-  m_nEffectProgress = 0;
+  m_effects.ResetRunState();
   m_bSoftRevealReady = m_bUnderpaintRevealReady = 0;
   m_nRevealOpacity = 255;
   m_nRevealHardLight = m_nRevealDarken = m_nRevealLighten = 0;

@@ -33,7 +33,7 @@ class DocOutlineEffectsTest : public ::testing::Test {
     doc = std::make_unique<CWYLDoc>();
     doc->SetPainterSettings(&settings);
     test::HostOf(*doc).effectStageFactory = MakeVFBoxStageFactory();
-    doc->m_sOutlineEffectFolder = test::FixtureDir() / "engine" / "outline";
+    doc->Effects().SetOutlineEffectFolder(test::FixtureDir() / "engine" / "outline");
     CISImageEx::DeleteTempImage("wyltempinp.tmp");
     CISImageEx::DeleteTempImage("wyltemp_dr.tmp");
     ASSERT_TRUE(doc->LoadInput(test::TestDataFile("photos/chelsea.png")));
@@ -107,7 +107,7 @@ TEST_F(DocOutlineEffectsTest, TheEffectMethodsGiveAnOutlineOnARealPhoto) {
 }
 
 TEST_F(DocOutlineEffectsTest, AMissingEffectLeavesTheSourceToTheTracer) {
-  doc->m_sOutlineEffectFolder = root / "nothing";
+  doc->Effects().SetOutlineEffectFolder(root / "nothing");
   CISImageEx probe, original;
   ASSERT_EQ(probe.ScaleBilinearFrom(doc->m_imgInput, 120, 80), 0u);
   ASSERT_EQ(original.Copy(probe), 0u);
