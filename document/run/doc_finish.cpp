@@ -74,13 +74,13 @@ void CPaintingRun::FinishRun(bool completed) {
   {
     StyleMaterial material;
     if (LoadStyleMaterial(m_sRunTemplatePath, material) && material.light.GetLightCount() > 0) {
-      const ImageSlot* full = GetImageSlot(1110);
+      const ImageSlot* full = m_doc.Canvas().GetImageSlot(1110);
       if (full && full->pixels() && material.groundRelief > 0 && m_pCanvasTexture && m_pCanvasTexture->HasImage() &&
-          m_heightMap.size() == static_cast<size_t>(full->width) * full->height) {
+          m_doc.Canvas().m_heightMap.size() == static_cast<size_t>(full->width) * full->height) {
         const CISImageEx& tex = *m_pCanvasTexture;
-        const bool counted = m_imgFinalThickness.HasImage() && m_imgFinalThickness.m_nBits == 8 &&
-                             static_cast<int32_t>(m_imgFinalThickness.m_nWidth) == full->width &&
-                             static_cast<int32_t>(m_imgFinalThickness.m_nHeight) == full->height;
+        const bool counted = m_doc.Composer().m_imgFinalThickness.HasImage() && m_doc.Composer().m_imgFinalThickness.m_nBits == 8 &&
+                             static_cast<int32_t>(m_doc.Composer().m_imgFinalThickness.m_nWidth) == full->width &&
+                             static_cast<int32_t>(m_doc.Composer().m_imgFinalThickness.m_nHeight) == full->height;
         const int32_t tw = static_cast<int32_t>(tex.m_nWidth), th = static_cast<int32_t>(tex.m_nHeight);
         const uint32_t ts = tex.GetRowBytes();
         const int level = m_nCanvasLevel;
@@ -89,8 +89,8 @@ void CPaintingRun::FinishRun(bool completed) {
         const double k = material.groundRelief / 100.0 * m_nCanvasStrength / 100.0;
         for (int32_t y = 0; y < full->height; ++y) {
           const uint8_t* trow = tex.GetPixels() + static_cast<size_t>(y % th) * ts;
-          uint8_t* hrow = m_heightMap.data() + static_cast<size_t>(y) * full->width;
-          const uint8_t* crow = counted ? m_imgFinalThickness.GetPixels() + static_cast<size_t>(y) * m_imgFinalThickness.GetRowBytes() : nullptr;
+          uint8_t* hrow = m_doc.Canvas().m_heightMap.data() + static_cast<size_t>(y) * full->width;
+          const uint8_t* crow = counted ? m_doc.Composer().m_imgFinalThickness.GetPixels() + static_cast<size_t>(y) * m_doc.Composer().m_imgFinalThickness.GetRowBytes() : nullptr;
           for (int32_t x = 0; x < full->width; ++x) {
             const double thin = crow ? 1.0 - std::min(1.0, crow[x] / cover) : 1.0;
             const double grain = (trow[3 * (x % tw)] - level) * k * thin;
@@ -98,8 +98,8 @@ void CPaintingRun::FinishRun(bool completed) {
           }
         }
       }
-      m_reliefLight.CopyFrom(material.light);
-      m_bAppliedMaterial = 1;
+      m_doc.Composer().m_reliefLight.CopyFrom(material.light);
+      m_doc.m_bAppliedMaterial = 1;
     }
   }
   // The underpaint image, unless the run stored one, is the finished canvas;

@@ -381,7 +381,7 @@ int32_t CPaintingRun::LoadRunCanvasTexture() {
   const bool styled = LoadStyleMaterial(m_sRunTemplatePath, material);
   int32_t strength = a.m_nCanvasStrength;
   if (styled && a.m_bRealCanvas && a.m_nCanvasTexture == 0 && !material.ground.empty() &&
-      FileExists(RunProgramFolder() / material.ground)) {
+      CWYLDoc::FileExists(RunProgramFolder() / material.ground)) {
     texture = RunProgramFolder() / material.ground;
     strength = static_cast<int32_t>(int64_t{strength} * material.groundStrength / 100);
   }

@@ -59,8 +59,8 @@ TEST(StyleMaterialRun, TheFinishedPaintingIsLitFromItsStrokesAndKeepsItsBrightne
   ASSERT_TRUE(r.PaintToEnd());
   CWYLDoc& d = *r.doc;
   EXPECT_EQ(d.m_bAppliedMaterial, 1);
-  EXPECT_EQ(d.m_reliefLight.GetLightCount(), 1);
-  ASSERT_TRUE(d.m_output.HasImage() && d.m_imgUnprocessedOutput.HasImage());
+  EXPECT_EQ(d.Composer().m_reliefLight.GetLightCount(), 1);
+  ASSERT_TRUE(d.m_output.HasImage() && d.Composer().m_imgUnprocessedOutput.HasImage());
   // The light changes the painting pixel by pixel, not as one tint: the
   // ratio of lit to unlit brightness varies, while on average it stays near 1
   // (the painting is neither washed out nor darkened by its material).
@@ -70,7 +70,7 @@ TEST(StyleMaterialRun, TheFinishedPaintingIsLitFromItsStrokesAndKeepsItsBrightne
   for (uint32_t y = 0; y < h; ++y)
     for (uint32_t x = 0; x < w; ++x) {
       const uint8_t* lit = d.m_output.GetPixels() + y * d.m_output.GetRowBytes() + 3 * x;
-      const uint8_t* flat = d.m_imgUnprocessedOutput.GetPixels() + y * d.m_imgUnprocessedOutput.GetRowBytes() + 3 * x;
+      const uint8_t* flat = d.Composer().m_imgUnprocessedOutput.GetPixels() + y * d.Composer().m_imgUnprocessedOutput.GetRowBytes() + 3 * x;
       const double base = Luma(flat);
       if (base < 40 || base > 215) continue;
       const double q = Luma(lit) / base;
@@ -87,7 +87,7 @@ TEST(StyleMaterialRun, TheFinishedPaintingIsLitFromItsStrokesAndKeepsItsBrightne
   // Taking the material away composes the unlit painting again.
   d.m_bAppliedMaterial = 0;
   d.ComposeOutput();
-  EXPECT_EQ(0, std::memcmp(d.m_output.GetPixels(), d.m_imgUnprocessedOutput.GetPixels(),
+  EXPECT_EQ(0, std::memcmp(d.m_output.GetPixels(), d.Composer().m_imgUnprocessedOutput.GetPixels(),
                            static_cast<size_t>(d.m_output.GetRowBytes()) * h));
 }
 
@@ -141,7 +141,7 @@ TEST(StyleMaterialRun, AStyleWithoutAMaterialIsNotLit) {
   ASSERT_TRUE(r.Load("coffee.png"));
   ASSERT_TRUE(r.PaintToEnd());
   EXPECT_EQ(r.doc->m_bAppliedMaterial, 0);
-  EXPECT_TRUE(r.doc->m_heightMap.empty());
+  EXPECT_TRUE(r.doc->Canvas().m_heightMap.empty());
 }
 
 }  // namespace
