@@ -1,12 +1,14 @@
 #include "app/desktop_app.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <mutex>
 #include <cstdio>
 #include <string>
 #include <system_error>
 #include <vector>
 
+#include "app/headless_paint.h"
 #include "app/main_frame_wnd.h"
 #include "app/program_start.h"
 #include "document/painter_profile.h"
@@ -31,13 +33,43 @@ std::filesystem::path DefaultTemplatePath(const std::filesystem::path& stored) {
   return found.empty() ? std::filesystem::path() : found.front();
 }
 
-int RunDesktop(int argc, char** argv) {
-  std::filesystem::path toOpen;
-  if (argc > 1) {
-    std::error_code ec;
-    toOpen = std::filesystem::absolute(argv[1], ec);
-    if (ec) toOpen = argv[1];
+bool ParseDesktopArguments(int argc, char** argv, DesktopArguments& out, std::string* error) {
+  out = DesktopArguments{};
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--quit-after") {
+      char* end = nullptr;
+      const long ms = i + 1 < argc ? std::strtol(argv[i + 1], &end, 10) : -1;
+      if (i + 1 >= argc || *end != '\0' || ms < 0 || ms > 24L * 3600 * 1000) {
+        if (error) *error = "--quit-after needs a time in milliseconds";
+        return false;
+      }
+      out.quitAfterMs = static_cast<int>(ms);
+      ++i;
+    } else if (!a.empty() && a[0] == '-') {
+      if (error) *error = "unknown argument " + a;
+      return false;
+    } else if (out.open.empty()) {
+      std::error_code ec;
+      out.open = std::filesystem::absolute(a, ec);
+      if (ec) out.open = a;
+    } else {
+      if (error) *error = "only one file can be opened at the start";
+      return false;
+    }
   }
+  return true;
+}
+
+int RunDesktop(int argc, char** argv) {
+  DesktopArguments args;
+  std::string parseError;
+  if (!ParseDesktopArguments(argc, argv, args, &parseError)) {
+    std::fprintf(stderr, "wylvora: %s\n", parseError.c_str());
+    PrintUsage(stderr);
+    return 2;
+  }
+  const std::filesystem::path toOpen = args.open;
   // One program per user: a second start hands its path over and ends.
   // Paths that arrive before the frame exists wait for it.
   struct Relay {
@@ -82,6 +114,7 @@ int RunDesktop(int argc, char** argv) {
     app.SetMainWindow(&frame);
     frame.ShowWindow(true);
     if (!toOpen.empty()) frame.SetPendingOpen(toOpen, 1000);
+    if (args.quitAfterMs >= 0) frame.QuitAfterFirstPaint(args.quitAfterMs);
     {
       std::lock_guard<std::mutex> l(relay.lock);
       relay.frame = &frame;

@@ -176,8 +176,7 @@ void FramePlacement::Write(Profile& profile) const {
 bool FramePlacement::HasRect() const { return status != -1 && top != -10 && left != -10 && bottom != -10 && right != -10; }
 
 Rect FramePlacement::Resolve(const Rect& work, Size icon) const {
-  const int w = std::min(right - left, std::max(200, work.Width()));
-  const int h = std::min(bottom - top, std::max(150, work.Height()));
+  const int w = right - left, h = bottom - top;
   const int x = std::max(work.left, std::min(left + work.left, work.right - icon.cx));
   const int y = std::max(work.top, std::min(top + work.top, work.bottom - icon.cy));
   return Rect(x, y, x + w, y + h);

@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
   wyl::InstallProgramServices();
   if (wyl::IsHeadlessPaintRequest(argc, argv)) return wyl::RunHeadlessPaint(argc, argv);
   // An option without --paint is a mistake of the command line: nothing starts.
-  if (argc > 1 && argv[1][0] == '-') {
+  if (argc > 1 && argv[1][0] == '-' && std::strcmp(argv[1], "--quit-after") != 0) {
     const std::string a = argv[1];
     bool paintOption = false;
     for (const char* o : {"--template", "--out", "--size", "--variation", "--palette", "--strokes", "--seed",

@@ -97,7 +97,7 @@ class InfoPane : public Window {
     ui::CDotMatrixText dm;
     dm.m_nDotSize = 2, dm.m_nDotGap = 0, dm.m_nCharGap = 2;
     dm.m_crLit = RGB(121, 228, 254), dm.m_crUnlit = RGB(22, 36, 50), dm.m_crBack = RGB(12, 16, 22);
-    const Rect glass(10, 50, rc.right - 10, 50 + 2 * 16 + 14);
+    const Rect glass(10, 50, rc.right - 10, 50 + 2 * 16 + 20);
     if (glass.Width() > 20) {
       int cw = 0, ch = 0;
       dm.MeasureText(1, 1, &cw, &ch);
@@ -291,7 +291,9 @@ bool CMainFrame::Build() {
   std::vector<ToolItem> tabs;
   for (const TabEntry& t : kTabs) tabs.push_back(ToolItem(t.command, t.caption, 0, true));
   if (!AddToolBar(kTabBarId, "Panes", tabs)) return false;
-  SetStatusPanes({{0, 0, true, "Ready"}, {kPaneWorker, 70, false, ""}, {kPaneTemplateName, 160, false, ""}});
+  // The pane buttons run along the bottom, above the status bar.
+  SetToolBarSide(kTabBarId, DockSide::Bottom);
+  SetStatusPanes({{0, 0, true, "Ready"}, {kPaneWorker, 100, false, ""}, {kPaneTemplateName, 160, false, ""}});
   if (!m_view.Create(this, Rect(0, 0, 400, 300), kViewId)) return false;
   m_view.SetDocument(&m_doc);
   m_view.SetDropHandler([this](const std::vector<std::filesystem::path>& files) { OnDropFiles(files, Point()); });
@@ -467,6 +469,7 @@ void CMainFrame::ShowOverlayText(const std::string& text) {
 }
 
 void CMainFrame::SetOutputSizeText(const std::string& text) {
+  // The final pane's text; until that pane is built the status bar shows it.
   RunOnUi([&] { SetPaneText(kPaneWorker, text); });
 }
 
@@ -585,7 +588,16 @@ void CMainFrame::SetPendingOpen(const std::filesystem::path& path, int delayMs) 
   SetTimer(kTimerPendingOpen, std::max(1, delayMs));
 }
 
+void CMainFrame::QuitAfterFirstPaint(int ms) {
+  m_view.SetFirstPaintHandler([this, ms] { SetTimer(kTimerQuit, std::max(1, ms)); });
+}
+
 void CMainFrame::OnTimer(int id) {
+  if (id == kTimerQuit) {
+    KillTimer(kTimerQuit);
+    OnClose();
+    return;
+  }
   if (id == kTimerPendingOpen) {
     KillTimer(kTimerPendingOpen);
     const std::filesystem::path p = std::move(m_pendingOpen);
@@ -716,11 +728,8 @@ std::unique_ptr<Window> CMainFrame::OnCreatePaneContent(int pane_id, Window& hos
 
 bool CMainFrame::OnPaneAction(int pane_id, PaneAction action) {
   // The user closes no pane: the left side switches through the pane buttons.
-  if (action == PaneAction::Close && !m_bClosing) {
-    const PaneSpec* p = FindPane(pane_id);
-    return p && p->left ? true : false;
-  }
-  return true;
+  (void)pane_id;
+  return action != PaneAction::Close || m_bClosing;
 }
 
 void CMainFrame::ShowSidePane(int id) {

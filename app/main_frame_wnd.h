@@ -30,7 +30,7 @@ class CMainFrame : public MainFrame, public DocumentHost {
   static constexpr int kToolbarBarId = 4025, kTabBarId = 4004, kStatusBarId = 59393;
   static constexpr int kPaneTemplateName = 6100, kPaneWorker = 104;
   static constexpr int kViewId = 59648;
-  static constexpr int kTimerPendingOpen = 30;
+  static constexpr int kTimerPendingOpen = 30, kTimerQuit = 31;
 
   CMainFrame(CWYLDoc& doc, Profile& profile);
   ~CMainFrame() override;
@@ -64,6 +64,8 @@ class CMainFrame : public MainFrame, public DocumentHost {
   void ShowSidePane(int id);
   std::string GetStatusLine1() const { return m_sLine1; }
   std::string GetStatusLine2() const { return m_sLine2; }
+  // Ends the program `ms` after the view's first paint.
+  void QuitAfterFirstPaint(int ms);
   // Stores the placement and the pane layout in the settings.
   void StorePlacement();
 

@@ -41,6 +41,7 @@ void CWYLView::OnWorkerRepaint() {
     m_nSnapW = b.Width();
     m_nSnapH = b.Height();
   }
+  if (m_pDoc) m_nProgress = std::clamp(int(m_pDoc->m_nProgress.load()), 0, 1000);
   RedrawWindow();
 }
 
@@ -79,15 +80,19 @@ void CWYLView::OnPaint(Dc& target) {
       Running() ? !m_snap.empty() : (m_pDoc && m_pDoc->m_bmpDisplay.IsValid());
   if (!hasPicture) {
     DrawWelcome(dc, rc);
-    mem.Flush();
-    return;
+  } else {
+    const bool paused = m_pDoc->App().m_bPaused.load() != 0;
+    dc.FillSolidRect(rc, !Running() ? kIdleBack : paused ? kPausedBack : kPaintBack);
+    DrawPicture(dc, rc);
+    dc.Draw3dRect(rc, RGB(21, 22, 26), RGB(21, 22, 26));
+    if (Running()) DrawRunOverlay(dc, rc);
   }
-  const bool paused = m_pDoc->App().m_bPaused.load() != 0;
-  dc.FillSolidRect(rc, !Running() ? kIdleBack : paused ? kPausedBack : kPaintBack);
-  DrawPicture(dc, rc);
-  dc.Draw3dRect(rc, RGB(21, 22, 26), RGB(21, 22, 26));
-  if (Running()) DrawRunOverlay(dc, rc);
   mem.Flush();
+  if (m_onFirstPaint) {
+    auto fn = std::move(m_onFirstPaint);
+    m_onFirstPaint = nullptr;
+    fn();
+  }
 }
 
 void CWYLView::DrawWelcome(Dc& dc, const Rect& rc) {

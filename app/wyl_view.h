@@ -39,6 +39,8 @@ class CWYLView : public Window {
   Rect GetImageRect() const { return m_rcImage; }
   void GetImageCenterPoint(int& x, int& y) const;
   int SnapshotWidth() const { return m_nSnapW; }
+  // Called once, after the view's first paint.
+  void SetFirstPaintHandler(std::function<void()> fn) { m_onFirstPaint = std::move(fn); }
   // Who opens files dropped on the view (the frame).
   void SetDropHandler(std::function<void(const std::vector<std::filesystem::path>&)> fn) { m_onDrop = std::move(fn); }
 
@@ -70,6 +72,7 @@ class CWYLView : public Window {
   std::string m_sLine1, m_sLine2;
   int m_nProgress = 0;
   std::function<void(const std::vector<std::filesystem::path>&)> m_onDrop;
+  std::function<void()> m_onFirstPaint;
 };
 
 }  // namespace wyl

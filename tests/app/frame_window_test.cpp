@@ -1,0 +1,389 @@
+// The main frame offscreen: its bars, panes and view, the photo it opens,
+// a real (small) painting shown as it grows, Stop and Close during the run,
+// and the paths a second start hands over.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <mutex>
+#include <thread>
+#include <cstdlib>
+#include <unistd.h>
+
+#include "app/desktop_app.h"
+#include "app/frame_state.h"
+#include "app/main_frame_wnd.h"
+#include "app/toolbar_icons.h"
+#include "app/ui_text.h"
+#include "document/wyl_doc.h"
+#include "platform/core/process.h"
+#include "platform/core/profile.h"
+#include "platform/core/wakeup_channel.h"
+#include "platform/gui/application.h"
+#include "platform/gui/bitmap.h"
+#include "platform/gui/dc.h"
+#include "platform/gui/graphics.h"
+#include "platform/gui/message_box.h"
+#include "platform/gui/testing/gui_test.h"
+#include "tests/document/run_fixture.h"
+#include "tests/support/golden.h"
+#include "tests/support/test_data.h"
+
+namespace wyl {
+namespace {
+
+namespace fs = std::filesystem;
+
+void SaveArtefact(const Bitmap& b, const std::string& name) {
+  b.SavePng(test::ArtefactDir() / (name + ".png"));
+}
+
+// Message boxes are answered at once and remembered.
+struct BoxCatcher {
+  BoxCatcher() {
+    previous = SetMessageBoxHook([this](Window*, const std::string& text, const std::string& caption, unsigned) {
+      texts.push_back(caption + "\n" + text);
+      return IDOK;
+    });
+  }
+  ~BoxCatcher() { SetMessageBoxHook(previous); }
+  MessageBoxHook previous;
+  std::vector<std::string> texts;
+};
+
+class FrameTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root = test::ScratchDir("frame_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    Profile::SetProfileRootForTests(root / "config");
+    profile = std::make_unique<Profile>();
+    doc = std::make_unique<CWYLDoc>();
+    doc->SetPainterSettings(&settings);
+    frame = std::make_unique<CMainFrame>(*doc, *profile);
+    ASSERT_TRUE(frame->Build());
+    frame->ShowNormal();
+    frame->MoveWindow(Rect(0, 0, 1280, 800));
+    ASSERT_TRUE(guitest::ShowAndWait(*frame));
+    Application::PumpFor(50);
+  }
+  void TearDown() override {
+    frame.reset();
+    doc.reset();
+    profile.reset();
+    Profile::SetProfileRootForTests({});
+  }
+  // The run tests' template and a photo of at most 240 pixels a side.
+  void PrepareRun(int strokes) {
+    std::string error;
+    ASSERT_TRUE(frame->SelectTemplate(test::RunTemplate(), &error)) << error;
+    settings.m_nNumStrokes = strokes;
+    settings.m_nResolution = 0;
+    settings.m_nPaletteIndex = 100;
+    settings.m_bRealCanvas = 0;
+    settings.m_bCoverPaint = 0;
+    ASSERT_TRUE(frame->OpenImage(test::SmallPhoto("coffee.png")));
+  }
+  static Colorref At(const Bitmap& b, int x, int y) {
+    const uint32_t p = b.GetPixel(x, y);
+    return RGB((p >> 16) & 255, (p >> 8) & 255, p & 255);
+  }
+  BoxCatcher boxes;
+  fs::path root;
+  PainterSettings settings;
+  std::unique_ptr<Profile> profile;
+  std::unique_ptr<CWYLDoc> doc;
+  std::unique_ptr<CMainFrame> frame;
+};
+
+TEST_F(FrameTest, OpensWithBarsPanesAndThePhoto) {
+  // Menu and toolbar commands exist; the tab bar has its pane buttons.
+  for (int id : {cmd::kOpen, cmd::kSave, cmd::kStart, cmd::kStop, cmd::kAbout})
+    EXPECT_TRUE(frame->GetMenuItemState(id).exists) << id;
+  for (int id : {cmd::kOpen, cmd::kImageBrowser, cmd::kStop, cmd::kStart, cmd::kPause, cmd::kCheckUpdate})
+    EXPECT_TRUE(frame->GetToolItemState(id).exists) << id;
+  EXPECT_TRUE(frame->GetToolItemState(cmd::kShowFinal).exists);
+  // Every pane exists; the first arrangement shows Presets, Info and Quick Tool.
+  std::vector<int> visible;
+  for (const PaneSpec& p : PaneTable()) {
+    ASSERT_TRUE(frame->Panes().HasPane(p.id)) << p.id;
+    if (frame->Panes().IsPaneVisible(p.id)) visible.push_back(p.id);
+  }
+  std::sort(visible.begin(), visible.end());
+  EXPECT_EQ(visible, (std::vector<int>{4000, 4002, 4010}));
+  EXPECT_EQ(frame->Panes().GetPaneTitle(4013), "Final Output");
+  // Without a photo: the welcome screen; the commands follow their rules.
+  Application::Instance()->RunIdleNow();
+  EXPECT_FALSE(frame->GetToolItemState(cmd::kStart).enabled);
+  EXPECT_FALSE(frame->GetToolItemState(cmd::kStop).enabled);
+  Bitmap welcome = frame->View().Render();
+  EXPECT_EQ(At(welcome, 20, 20), RGB(30, 30, 30));
+  SaveArtefact(frame->Render(), "app_frame_welcome");
+  EXPECT_TRUE(test::MatchesGolden(frame->View().Render(), "app_view_welcome"));
+
+  // The photo.
+  ASSERT_TRUE(frame->OpenImage(test::TestDataFile("photos/coffee.png")));
+  Application::PumpFor(50);
+  Bitmap shown = frame->View().Render();
+  const Rect img = frame->View().GetImageRect();
+  ASSERT_FALSE(img.IsRectEmpty());
+  const Rect client = frame->View().GetClientRect();
+  // Fitted into 90 % of the view, centred.
+  EXPECT_TRUE(img.Width() * 10 <= client.Width() * 9 + 10 && img.Height() * 10 <= client.Height() * 9 + 10);
+  EXPECT_TRUE(std::abs(img.Width() - client.Width() * 9 / 10) <= 2 ||
+              std::abs(img.Height() - client.Height() * 9 / 10) <= 2);
+  EXPECT_NE(At(shown, img.left + img.Width() / 2, img.top + img.Height() / 2), RGB(30, 30, 30));
+  EXPECT_EQ(frame->GetWindowText(), "coffee.png - Wylvora PRO");
+  Application::Instance()->RunIdleNow();
+  EXPECT_TRUE(frame->GetToolItemState(cmd::kViewInput).checked);
+  SaveArtefact(frame->Render(), "app_frame_photo");
+  EXPECT_TRUE(test::MatchesGolden(shown, "app_view_photo"));
+  // A file that is no photo is refused with a message and changes nothing.
+  const fs::path bad = root / "bad.png";
+  std::ofstream(bad) << "not a picture";
+  EXPECT_FALSE(frame->OpenImage(bad));
+  EXPECT_FALSE(boxes.texts.empty());
+  EXPECT_EQ(doc->m_sInputPath.filename(), "coffee.png");
+}
+
+TEST_F(FrameTest, PaneCommandsKeepOneLeftPane) {
+  ASSERT_TRUE(frame->RouteCommand(cmd::kShowFinal));
+  Application::PumpFor(20);
+  int left = 0;
+  for (const PaneSpec& p : PaneTable())
+    if (p.left && frame->Panes().IsPaneVisible(p.id)) ++left;
+  EXPECT_EQ(left, 1);
+  EXPECT_TRUE(frame->Panes().IsPaneVisible(4013));
+  EXPECT_TRUE(frame->Panes().IsPaneCreated(4013));
+  Application::Instance()->RunIdleNow();
+  EXPECT_TRUE(frame->GetToolItemState(cmd::kShowFinal).checked);
+  EXPECT_FALSE(frame->GetToolItemState(cmd::kShowPresets).checked);
+  // The user cannot close a pane; the right side stays.
+  ASSERT_TRUE(guitest::ClosePaneAsUser(*frame, 4000));
+  EXPECT_TRUE(frame->Panes().IsPaneVisible(4000));
+}
+
+// A real painting: the view grows the canvas, the status lines follow the
+// run, and Stop from the toolbar ends it within a second with the wait
+// window shown and gone again.
+TEST_F(FrameTest, PaintsLiveAndStopsFromTheUi) {
+  PrepareRun(200000);
+  Application::Instance()->RunIdleNow();
+  ASSERT_TRUE(frame->GetToolItemState(cmd::kStart).enabled);
+  const Bitmap before = frame->View().Render();
+  ASSERT_TRUE(frame->RouteCommand(cmd::kStart));
+  // Wait for the canvas to be shown and to change between two repaints.
+  ASSERT_TRUE(Application::PumpingWait([&] { return frame->View().SnapshotWidth() > 0; }, 120000, PumpMode::All));
+  ASSERT_TRUE(Application::PumpingWait(
+      [&] { return !frame->GetStatusLine2().empty() && doc->m_nRunStage.load() >= CWYLDoc::kStageUnderpaint; },
+      120000, PumpMode::All));
+  const Bitmap early = frame->View().Render();
+  Application::PumpFor(400);
+  const Bitmap later = frame->View().Render();
+  SaveArtefact(frame->Render(), "app_frame_painting");
+  // The run's background and the canvas drawn over it.
+  EXPECT_EQ(At(later, 3, 3), RGB(53, 65, 83));
+  const Rect img = frame->View().GetImageRect();
+  ASSERT_FALSE(img.IsRectEmpty());
+  int changed = 0, changedFromPhoto = 0;
+  for (int y = img.top; y < img.bottom; y += 7)
+    for (int x = img.left; x < img.right; x += 7) {
+      changed += At(early, x, y) != At(later, x, y);
+      changedFromPhoto += At(before, x, y) != At(later, x, y);
+    }
+  EXPECT_GT(changed, 0);
+  EXPECT_GT(changedFromPhoto, 0);
+  EXPECT_FALSE(frame->GetStatusLine1().empty() && frame->GetStatusLine2().empty());
+  Application::Instance()->RunIdleNow();
+  EXPECT_TRUE(frame->GetToolItemState(cmd::kStop).enabled);
+  EXPECT_FALSE(frame->GetToolItemState(cmd::kOpen).enabled);
+  EXPECT_EQ(frame->GetPaneText(0).rfind("Painting", 0), 0u) << frame->GetPaneText(0);
+
+  const auto t0 = std::chrono::steady_clock::now();
+  ASSERT_TRUE(frame->RouteCommand(cmd::kStop));
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count();
+  EXPECT_FALSE(doc->IsPainting());
+  EXPECT_LT(ms, 1000 * test::kSlowFactor);
+  EXPECT_EQ(frame->StopWaitShownCount(), 1);
+  EXPECT_FALSE(frame->IsStopWaitOpen());
+  Application::PumpFor(50);
+  Application::Instance()->RunIdleNow();
+  EXPECT_FALSE(frame->GetToolItemState(cmd::kStop).enabled);
+  EXPECT_TRUE(frame->GetToolItemState(cmd::kStart).enabled);
+  SaveArtefact(frame->Render(), "app_frame_stopped");
+}
+
+TEST_F(FrameTest, ClosingDuringARunStopsItAndKeepsTheWindow) {
+  PrepareRun(200000);
+  ASSERT_TRUE(frame->RouteCommand(cmd::kStart));
+  ASSERT_TRUE(Application::PumpingWait([&] { return frame->View().SnapshotWidth() > 0; }, 120000, PumpMode::All));
+  frame->Dispatch(msg::kClose, 0, 0);
+  EXPECT_FALSE(doc->IsPainting());
+  EXPECT_TRUE(frame->IsCreated());
+  EXPECT_TRUE(frame->IsWindowVisible());
+  // No placement was stored by the refused close.
+  EXPECT_EQ(profile->GetProfileInt("Frame", "Status", -1), -1);
+}
+
+TEST_F(FrameTest, APaintingToItsEndShowsTheOutput) {
+  PrepareRun(300);
+  ASSERT_TRUE(frame->RouteCommand(cmd::kStart));
+  ASSERT_TRUE(Application::PumpingWait([&] { return !doc->IsPainting() && doc->m_output.HasImage(); },
+                                       test::kRunWaitSeconds * 1000, PumpMode::All));
+  Application::PumpFor(50);
+  Application::Instance()->RunIdleNow();
+  EXPECT_TRUE(frame->GetToolItemState(cmd::kViewOutputFit).enabled);
+  EXPECT_TRUE(frame->GetToolItemState(cmd::kViewOutputFit).checked);
+  EXPECT_TRUE(frame->GetToolItemState(cmd::kSave).enabled);
+  ASSERT_TRUE(frame->RouteCommand(cmd::kViewOutputFull));
+  Application::PumpFor(20);
+  EXPECT_EQ(frame->View().GetViewMode(), 2);
+  const Rect img = frame->View().GetImageRect();
+  EXPECT_EQ(img.Width(), doc->m_output.m_nWidth);
+  ASSERT_TRUE(frame->RouteCommand(cmd::kViewInput));
+  EXPECT_EQ(frame->View().GetViewMode(), 0);
+}
+
+TEST_F(FrameTest, HandedOverPathsAreCheckedThenOpened) {
+  const fs::path photo = test::SmallPhoto("chelsea.png");
+  frame->OnWakeupPath((root / "missing.png").string());
+  frame->OnWakeupPath((root).string());
+  ASSERT_TRUE(Application::PumpingWait([&] { return boxes.texts.size() >= 2; }, 10000, PumpMode::All));
+  EXPECT_FALSE(doc->m_bHasInput);
+  // From another thread, as the listener hands it.
+  std::thread([&] { frame->OnWakeupPath(photo.string()); }).join();
+  ASSERT_TRUE(Application::PumpingWait([&] { return doc->m_bHasInput; }, 10000, PumpMode::All));
+  EXPECT_EQ(doc->m_sInputPath, photo);
+  // A template pack is not installed, and the user is told so.
+  const fs::path pack = root / "styles.wpk";
+  std::ofstream(pack) << "x";
+  boxes.texts.clear();
+  frame->OnWakeupPath(pack.string());
+  ASSERT_TRUE(Application::PumpingWait([&] { return !boxes.texts.empty(); }, 10000, PumpMode::All));
+  EXPECT_NE(boxes.texts[0].find("not available"), std::string::npos) << boxes.texts[0];
+}
+
+TEST_F(FrameTest, PlacementAndLayoutSurviveARestart) {
+  frame->MoveWindow(Rect(30, 40, 1130, 840));
+  ASSERT_TRUE(frame->RouteCommand(cmd::kShowLayers));
+  Application::PumpFor(20);
+  frame->Dispatch(msg::kClose, 0, 0);
+  EXPECT_EQ(profile->GetProfileInt("Frame", "Status", -1), FramePlacement::kShowNormal);
+  EXPECT_FALSE(profile->GetProfileString("Frame", "Layout", "").empty());
+  frame.reset();
+  frame = std::make_unique<CMainFrame>(*doc, *profile);
+  ASSERT_TRUE(frame->Build());
+  ASSERT_TRUE(guitest::ShowAndWait(*frame));
+  EXPECT_EQ(frame->GetWindowRect().Width(), 1100);
+  EXPECT_TRUE(frame->Panes().IsPaneVisible(4008));
+  EXPECT_FALSE(frame->Panes().IsPaneVisible(4010));
+}
+
+TEST(UiText, FontCacheBySizeAndWeightClass) {
+  const Font& a = GetCachedUiFont(-12, 400);
+  EXPECT_EQ(&a, &GetCachedUiFont(12, 500));
+  EXPECT_NE(&a, &GetCachedUiFont(12, 600));
+  EXPECT_EQ(&GetCachedUiFont(12, 600), &GetCachedUiFont(12, 700));
+  EXPECT_EQ(GetCachedUiFont(12, 700).weight, FW_BOLD);
+  for (int s = 1; s < 40; ++s) GetCachedUiFont(s, 400);
+  EXPECT_EQ(CachedUiFontCount(), 16);
+  const Font& far = GetCachedUiFont(99, 400);  // beyond the table, still kept
+  EXPECT_EQ(&far, &GetCachedUiFont(99, 400));
+  // Centred both ways (flags 5) versus right-aligned at the top (flags 2).
+  Bitmap b(200, 60);
+  {
+    Dc dc(b);
+    dc.FillSolidRect(Rect(0, 0, 200, 60), RGB(0, 0, 0));
+    Graphics g(dc);
+    DrawTextGdiplus(g, Rect(0, 0, 200, 60), "MM", 14, 700, RGB(255, 255, 255), 5);
+  }
+  int minX = 200, maxX = 0, minY = 60, maxY = 0;
+  for (int y = 0; y < 60; ++y)
+    for (int x = 0; x < 200; ++x)
+      if ((b.GetPixel(x, y) & 0xFF) > 128) minX = std::min(minX, x), maxX = std::max(maxX, x), minY = std::min(minY, y), maxY = std::max(maxY, y);
+  ASSERT_LT(minX, maxX);
+  EXPECT_NEAR((minX + maxX) / 2.0, 100, 4);
+  EXPECT_NEAR((minY + maxY) / 2.0, 30, 4);
+}
+
+TEST(ToolbarIcons, EveryKeyIsDrawnAndAnUnknownOneIsAFrame) {
+  for (const char* key : {"open", "browser", "save", "favorites", "view_input", "view_output_fit", "view_output_full",
+                          "view_output_1to1", "calc100", "rotate_cw", "rotate_ccw", "crop", "stop", "start", "pause",
+                          "help_manual", "update"}) {
+    const Bitmap b = DrawnToolbarIcon(key, 22);
+    ASSERT_FALSE(b.IsEmpty()) << key;
+    int inked = 0;
+    for (int y = 0; y < 22; ++y)
+      for (int x = 0; x < 22; ++x) inked += (b.GetPixel(x, y) >> 24) > 0;
+    EXPECT_GT(inked, 20) << key;
+  }
+  EXPECT_TRUE(DrawnToolbarIcon("nothing", 22).IsEmpty());
+  const Bitmap frame = ToolbarIcon("nothing", 22);
+  EXPECT_EQ(frame.GetPixel(2, 2) & 0xFFFFFF, 0x858585u);
+  EXPECT_EQ((frame.GetPixel(11, 11) >> 24), 0u);
+}
+
+TEST(DesktopArguments, FileAndQuitAfter) {
+  DesktopArguments a;
+  std::string error;
+  {
+    const char* argv[] = {"wylvora", "--quit-after", "250", "/x/p.jpg"};
+    ASSERT_TRUE(ParseDesktopArguments(4, const_cast<char**>(argv), a, &error)) << error;
+    EXPECT_EQ(a.quitAfterMs, 250);
+    EXPECT_EQ(a.open, "/x/p.jpg");
+  }
+  for (std::vector<const char*> bad : {std::vector<const char*>{"wylvora", "--quit-after"},
+                                       {"wylvora", "--quit-after", "-4"},
+                                       {"wylvora", "--quit-after", "12x"},
+                                       {"wylvora", "a.jpg", "b.jpg"},
+                                       {"wylvora", "--paintx"}})
+    EXPECT_FALSE(ParseDesktopArguments(int(bad.size()), const_cast<char**>(bad.data()), a, &error)) << bad.back();
+}
+
+// A second start hands its (absolute) path to the running program and ends.
+TEST(SingleInstance, TheSecondStartHandsItsPathOver) {
+  const fs::path root = test::ScratchDir("single_instance");
+  // A socket's path is short: the runtime folder lies in the system's temporary folder.
+  std::string pattern = (fs::temp_directory_path() / "wylsi-XXXXXX").string();
+  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+  const fs::path run = pattern;
+  const fs::path sockets = run / ("wylvora-" + std::to_string(::getuid()));
+  fs::create_directories(sockets);
+  fs::permissions(sockets, fs::perms::owner_all);
+  SetWakeupFolderForTests(sockets);
+  std::mutex lock;
+  std::vector<std::string> got;
+  WakeupListener listener;
+  std::string error;
+  ASSERT_TRUE(listener.Start(
+      [&](const std::string& p) {
+        std::lock_guard<std::mutex> l(lock);
+        got.push_back(p);
+      },
+      &error))
+      << error;
+  const fs::path photo = test::TestDataFile("photos/coffee.png");
+  ProcessOptions options;
+  options.output_file = root / "out.txt";
+  options.working_folder = photo.parent_path();
+  const std::optional<int> rc =
+      RunProcess({"/usr/bin/env", "QT_QPA_PLATFORM=offscreen", "XDG_RUNTIME_DIR=" + run.string(),
+                  "XDG_CONFIG_HOME=" + (root / "config").string(), "XDG_DATA_HOME=" + (root / "data").string(),
+                  WYL_PROGRAM_FILE, "coffee.png"},
+                 options, &error);
+  ASSERT_TRUE(rc.has_value()) << error;
+  EXPECT_EQ(*rc, 0);
+  ASSERT_TRUE(Application::PumpingWait(
+      [&] {
+        std::lock_guard<std::mutex> l(lock);
+        return !got.empty();
+      },
+      10000));
+  EXPECT_EQ(fs::path(got.front()), photo);
+  listener.Stop();
+  SetWakeupFolderForTests({});
+  std::error_code ec;
+  fs::remove_all(run, ec);
+}
+
+}  // namespace
+}  // namespace wyl
