@@ -589,7 +589,12 @@ void CMainFrame::SetPendingOpen(const std::filesystem::path& path, int delayMs) 
 }
 
 void CMainFrame::QuitAfterFirstPaint(int ms) {
-  m_view.SetFirstPaintHandler([this, ms] { SetTimer(kTimerQuit, std::max(1, ms)); });
+  m_view.SetFirstPaintHandler([this, ms] {
+    // The start-up benchmark waits for this line.
+    std::fputs("wylvora: first paint\n", stdout);
+    std::fflush(stdout);
+    SetTimer(kTimerQuit, std::max(1, ms));
+  });
 }
 
 void CMainFrame::OnTimer(int id) {
