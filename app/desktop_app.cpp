@@ -10,6 +10,7 @@
 
 #include "app/headless_paint.h"
 #include "app/main_frame_wnd.h"
+#include "app/options_values.h"
 #include "app/program_start.h"
 #include "document/painter_profile.h"
 #include "document/wyl_doc.h"
@@ -103,6 +104,14 @@ int RunDesktop(int argc, char** argv) {
   {
     CWYLDoc doc;
     doc.SetPainterSettings(&settings);
+    {
+      // The video export's intervals are the document's; they start as stored.
+      OptionsValues v;
+      v.ReadVideo(profile);
+      doc.m_nVideoDetailCycleSkip = v.videoDetailCycleSkip;
+      doc.m_nVideoDetailCycleSkipClick = v.videoDetailCycleSkipClick;
+      doc.m_nVideoUnderCycleSkipClick = v.videoUnderCycleSkipClick;
+    }
     CMainFrame frame(doc, profile);
     if (!frame.Build()) {
       std::fprintf(stderr, "wylvora: the main window could not be made\n");

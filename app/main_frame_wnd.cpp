@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "app/options_dialog.h"
 #include "app/toolbar_icons.h"
 #include "app/ui_text.h"
 #include "document/paint_reporter.h"
@@ -846,7 +847,9 @@ void CMainFrame::ShowAbout() {
 }
 
 void CMainFrame::ShowOptions() {
-  ShowMessage("Options\nThe options of this version are kept in the settings file.", MB_OK);
+  COptionsDlg dlg(this);
+  dlg.m_values.Read(m_doc);
+  if (dlg.DoModal() == IDOK) dlg.m_values.Write(m_doc, m_profile);
 }
 
 }  // namespace wyl

@@ -13,6 +13,8 @@
 #include "app/desktop_app.h"
 #include "app/frame_state.h"
 #include "app/main_frame_wnd.h"
+#include "app/options_dialog.h"
+#include "app/options_values.h"
 #include "app/toolbar_icons.h"
 #include "app/ui_text.h"
 #include "document/wyl_doc.h"
@@ -383,6 +385,75 @@ TEST(SingleInstance, TheSecondStartHandsItsPathOver) {
   SetWakeupFolderForTests({});
   std::error_code ec;
   fs::remove_all(run, ec);
+}
+
+}  // namespace
+}  // namespace wyl
+
+namespace wyl {
+namespace {
+
+TEST(OptionsValues, RangesOnReadAndWriteAndTheStore) {
+  const fs::path root = test::ScratchDir("options_values");
+  Profile::SetProfileRootForTests(root);
+  PainterSettings s;
+  CWYLDoc doc;
+  doc.SetPainterSettings(&s);
+  s.m_nCrispLevel = 250;
+  s.m_fResizeRadius = 4294967.0f;  // a negative value stored and read back unsigned
+  s.m_fResizeAmount = 0;
+  doc.m_nVideoDetailCycleSkip = 0;
+  OptionsValues v;
+  v.Read(doc);
+  EXPECT_EQ(v.crispLevel, 100);
+  EXPECT_DOUBLE_EQ(v.resizeRadius, OptionsValues::kRadiusMax);
+  EXPECT_DOUBLE_EQ(v.resizeAmount, OptionsValues::kAmountMin);
+  EXPECT_EQ(v.videoDetailCycleSkip, 1);  // an interval of 0 would divide by zero
+  v.resizeRadius = 2.25;
+  v.videoUnderCycleSkipClick = 7;
+  v.dryReveal = false;
+  {
+    Profile p;
+    v.Write(doc, p);
+  }
+  Profile p;
+  EXPECT_EQ(p.GetProfileInt("Settings", "ResizeRadius", 0), 2250);
+  EXPECT_EQ(p.GetProfileInt("Settings", "VideoUnderCycleSkipClick", 0), 7);
+  EXPECT_EQ(p.GetProfileInt("Settings", "CrispLevel", 0), 100);
+  EXPECT_EQ(doc.m_nVideoUnderCycleSkipClick, 7);
+  EXPECT_EQ(s.m_bDryReveal, 0);
+  EXPECT_EQ(p.GetValueKind("Settings", "DryReveal"), Profile::Kind::kNone);  // never stored
+  p.WriteProfileInt("Settings", "VideoDetailCycleSkip", -3);
+  OptionsValues back;
+  back.ReadVideo(p);
+  EXPECT_EQ(back.videoDetailCycleSkip, 1);
+  Profile::SetProfileRootForTests({});
+}
+
+TEST(OptionsDialog, ShowsTheValuesAndRefusesAFieldOutOfRange) {
+  BoxCatcher boxes;
+  COptionsDlg dlg;
+  dlg.m_values.crispLevel = 30;
+  dlg.m_values.resizeRadius = 1.5;
+  std::string shown;
+  int refused = 0;
+  guitest::DriveNextModalDialog([&](Dialog& d) {
+    shown = d.GetControl(1001)->GetWindowText() + " " + d.GetControl(1009)->GetWindowText() + " " +
+            d.GetControl(1004)->GetWindowText();
+    SaveArtefact(d.Render(), "app_options_dialog");
+    EXPECT_TRUE(test::MatchesGolden(d.Render(), "app_options_dialog"));
+    d.GetControl(1001)->SetWindowText("abc");
+    guitest::ClickControl(d, IDOK);  // refused: the dialog stays
+    refused = int(boxes.texts.size());
+    d.GetControl(1001)->SetWindowText("44");
+    d.GetControl(1005)->SetWindowText("9");
+    guitest::ClickControl(d, IDOK);
+  });
+  EXPECT_EQ(dlg.DoModal(), IDOK);
+  EXPECT_EQ(shown, "30 1.5 20");
+  EXPECT_EQ(refused, 1);
+  EXPECT_EQ(dlg.m_values.crispLevel, 44);
+  EXPECT_EQ(dlg.m_values.videoUnderCycleSkipClick, 9);
 }
 
 }  // namespace
