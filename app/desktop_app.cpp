@@ -11,6 +11,7 @@
 #include "app/headless_paint.h"
 #include "app/main_frame_wnd.h"
 #include "app/options_values.h"
+#include "app/splash_wnd.h"
 #include "app/program_start.h"
 #include "document/painter_profile.h"
 #include "document/wyl_doc.h"
@@ -95,6 +96,7 @@ int RunDesktop(int argc, char** argv) {
 
   Application app(argc, argv, "wylvora");
   ui::InstallDarkMessageBox("Wylvora PRO");
+  CSplashWnd::EnableSplashScreen(true);
   Profile& profile = Profile::App();
   PainterSettings settings;
   ReadStartupSettings(profile, settings);

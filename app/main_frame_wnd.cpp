@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/options_dialog.h"
+#include "app/splash_wnd.h"
 #include "app/toolbar_icons.h"
 #include "app/ui_text.h"
 #include "document/paint_reporter.h"
@@ -281,6 +282,7 @@ bool CMainFrame::Build() {
                                  : Rect(work.left + 40, work.top + 30, work.left + 40 + std::min(1400, work.Width() - 80),
                                         work.top + 30 + std::min(900, work.Height() - 60));
   if (!CreateFrame(kTitle, r)) return false;
+  CSplashWnd::ShowSplashScreen(this);
   SetBarTheme(DarkBars());
   SetMenu(MainMenu());
   std::vector<ToolItem> tools;

@@ -15,6 +15,7 @@
 #include "app/main_frame_wnd.h"
 #include "app/options_dialog.h"
 #include "app/options_values.h"
+#include "app/splash_wnd.h"
 #include "app/toolbar_icons.h"
 #include "app/ui_text.h"
 #include "document/wyl_doc.h"
@@ -454,6 +455,37 @@ TEST(OptionsDialog, ShowsTheValuesAndRefusesAFieldOutOfRange) {
   EXPECT_EQ(refused, 1);
   EXPECT_EQ(dlg.m_values.crispLevel, 44);
   EXPECT_EQ(dlg.m_values.videoUnderCycleSkipClick, 9);
+}
+
+}  // namespace
+}  // namespace wyl
+
+namespace wyl {
+namespace {
+
+TEST(Splash, ShownOnceClosesItselfAndShowsAgain) {
+  CSplashWnd::EnableSplashScreen(false);
+  CSplashWnd::ShowSplashScreen(nullptr);
+  EXPECT_EQ(CSplashWnd::Current(), nullptr);
+  CSplashWnd::EnableSplashScreen(true);
+  CSplashWnd::ShowSplashScreen(nullptr);
+  CSplashWnd* first = CSplashWnd::Current();
+  ASSERT_NE(first, nullptr);
+  CSplashWnd::ShowSplashScreen(nullptr);
+  EXPECT_EQ(CSplashWnd::Current(), first);  // no second window
+  EXPECT_EQ(first->GetClientRect().Width(), 500);
+  EXPECT_EQ(first->GetClientRect().Height(), 500);
+  const Bitmap shot = first->Render();
+  EXPECT_EQ(shot.GetPixel(0, 250) & 0xFFFFFF, 0u);  // the black frame
+  EXPECT_EQ(shot.GetPixel(499, 0) & 0xFFFFFF, 0u);
+  EXPECT_TRUE(test::MatchesGolden(shot, "app_splash"));
+  guitest::MouseClick(*first, Point(250, 250));
+  EXPECT_NE(CSplashWnd::Current(), nullptr);  // a click does not dismiss it
+  EXPECT_TRUE(Application::PumpingWait([] { return CSplashWnd::Current() == nullptr; }, 20000, PumpMode::All));
+  CSplashWnd::ShowSplashScreen(nullptr);
+  EXPECT_NE(CSplashWnd::Current(), nullptr);
+  CSplashWnd::Current()->HideSplashScreen();
+  CSplashWnd::EnableSplashScreen(false);
 }
 
 }  // namespace
