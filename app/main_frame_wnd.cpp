@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "app/about_dlg.h"
 #include "app/options_dialog.h"
 #include "app/splash_wnd.h"
 #include "app/toolbar_icons.h"
@@ -845,7 +846,9 @@ bool CMainFrame::OnCommand(int id, int code, Window* sender) {
 }
 
 void CMainFrame::ShowAbout() {
-  ShowMessage(std::string("About Wylvora\nWylvora PRO 0.1.0\nTurns photos into paintings, stroke by stroke."), MB_OK);
+  CAboutDlg dlg(this);
+  dlg.m_nTemplateCount = CountTemplatesAndVariations();
+  dlg.DoModal();
 }
 
 void CMainFrame::ShowOptions() {

@@ -10,7 +10,10 @@
 #include <cstdlib>
 #include <unistd.h>
 
+#include "app/about_dlg.h"
 #include "app/desktop_app.h"
+#include "app/rot_cube.h"
+#include "imaging/is_image_ex.h"
 #include "app/frame_state.h"
 #include "app/main_frame_wnd.h"
 #include "app/options_dialog.h"
@@ -486,6 +489,98 @@ TEST(Splash, ShownOnceClosesItselfAndShowsAgain) {
   EXPECT_NE(CSplashWnd::Current(), nullptr);
   CSplashWnd::Current()->HideSplashScreen();
   CSplashWnd::EnableSplashScreen(false);
+}
+
+}  // namespace
+}  // namespace wyl
+
+namespace wyl {
+namespace {
+
+void Solid(CISImageEx& img, uint8_t r, uint8_t g, uint8_t b) {
+  img.Create(8, 8, 24);
+  for (uint32_t y = 0; y < 8; ++y)
+    for (uint32_t x = 0; x < 8; ++x) {
+      uint8_t* p = img.GetPixels() + y * img.GetRowBytes() + x * 3;
+      p[0] = r, p[1] = g, p[2] = b;
+    }
+}
+
+struct CubeHost : Window {};
+
+TEST(RotCube, EaseDownsampleAndTheIntroThroughNinePictures) {
+  EXPECT_DOUBLE_EQ(CRotCube::EaseIntro(0), 0);
+  EXPECT_NEAR(CRotCube::EaseIntro(1), 1, 1e-9);
+  for (double x : {0.16, 0.66}) EXPECT_NEAR(CRotCube::EaseIntro(x - 1e-9), CRotCube::EaseIntro(x + 1e-9), 1e-6) << x;
+  std::vector<uint8_t> white(9 * 3, 255), out;
+  int w = 0, h = 0;
+  CRotCube::Downsample(white, 3, 3, out, w, h);
+  ASSERT_EQ(w, 1);
+  EXPECT_EQ(out[0], 254);  // nine samples of 255 give 254
+
+  CubeHost host;
+  ASSERT_TRUE(host.Create(nullptr, Rect(0, 0, 80, 80), 0, {}, ws::kPopup));
+  CRotCube cube;
+  ASSERT_TRUE(cube.CreateCube(&host, Rect(0, 0, 60, 60)));
+  for (int i = 0; i < 9; ++i) {
+    CISImageEx img;
+    Solid(img, uint8_t(20 * i), 200, uint8_t(255 - 20 * i));
+    cube.SetFaceImage(i, img);
+  }
+  EXPECT_EQ(cube.ImageCount(), 9);
+  cube.Start();
+  cube.KillTimer(CRotCube::kTimer);
+  const auto start = std::chrono::steady_clock::now();
+  const double t0 =
+      std::chrono::duration<double, std::milli>(start.time_since_epoch()).count();
+  for (double t = 0; t <= 8100 && cube.IntroRunning(); t += 16) cube.Tick(t0 + t);
+  cube.Tick(t0 + 8200);
+  EXPECT_FALSE(cube.IntroRunning());
+  EXPECT_NEAR(cube.Yaw(), 8 * 3.14159265358979 / 2, 1e-6);
+  // Picture 8 in front and on the top face, picture 0 on the bottom.
+  EXPECT_EQ(cube.FaceTexture(cube.FrontFace()), 8);
+  EXPECT_EQ(cube.FaceTexture(4), 8);
+  EXPECT_EQ(cube.FaceTexture(5), 0);
+  // The centre of the output shows picture 8's colour, lit (red 160, green 200, blue 95 before light).
+  cube.Render();
+  const auto& o = cube.Output();
+  const size_t c = (size_t(cube.OutputHeight() / 2) * cube.OutputWidth() + cube.OutputWidth() / 2) * 3;
+  EXPECT_GT(o[c + 1], o[c + 2]);
+  EXPECT_GT(o[c], o[c + 2]);
+  // A click without dragging plays the intro again.
+  guitest::MouseClick(cube, Point(30, 30));
+  EXPECT_TRUE(cube.IntroRunning());
+}
+
+TEST(RotCube, WithoutPicturesTheFacesTakeTheFallbackColour) {
+  CubeHost host;
+  ASSERT_TRUE(host.Create(nullptr, Rect(0, 0, 80, 80), 0, {}, ws::kPopup));
+  CRotCube cube;
+  ASSERT_TRUE(cube.CreateCube(&host, Rect(0, 0, 60, 60)));
+  cube.Start();
+  cube.KillTimer(CRotCube::kTimer);
+  const auto& o = cube.Output();
+  ASSERT_EQ(cube.OutputWidth(), 60);
+  const size_t c = (size_t(30) * 60 + 30) * 3;
+  EXPECT_GT(o[c + 2], o[c]);  // blue above red: RGB(14,99,156), lit
+  EXPECT_GT(o[c + 1], o[c]);
+  EXPECT_EQ(o[0], 36);  // the background 37, through the downsample
+}
+
+TEST(AboutDialog, ShowsTheCubeAndTheCount) {
+  CAboutDlg dlg;
+  dlg.m_nTemplateCount = 12;
+  std::string count;
+  bool cube = false;
+  guitest::DriveNextModalDialog([&](Dialog& d) {
+    count = d.GetControl(1051)->GetWindowText();
+    cube = static_cast<CAboutDlg&>(d).Cube().IsCreated() && static_cast<CAboutDlg&>(d).Cube().IsWindowVisible();
+    SaveArtefact(d.Render(), "app_about");
+    EXPECT_TRUE(guitest::ClickControl(d, IDOK));
+  });
+  EXPECT_EQ(dlg.DoModal(), IDOK);
+  EXPECT_EQ(count, "Loaded Templates and Variations: 12");
+  EXPECT_TRUE(cube);
 }
 
 }  // namespace
