@@ -133,6 +133,7 @@ int RunDesktop(int argc, char** argv) {
       relay.early.clear();
     }
     code = app.Run();
+    CSplashWnd::Release();
     // The listener's thread is joined before the frame goes.
     listener.Stop();
     if (doc.IsPainting()) doc.StopPainting(3000);

@@ -44,6 +44,8 @@ void CSplashWnd::ShowSplashScreen(Window* parent) {
   Slot() = std::move(wnd);
 }
 
+void CSplashWnd::Release() { Slot().reset(); }
+
 void CSplashWnd::HideSplashScreen() {
   KillTimer(kTimerClose);
   DestroyWindow();

@@ -19,6 +19,8 @@ class CSplashWnd : public Window {
   // The splash on screen, or null.
   static CSplashWnd* Current();
   void HideSplashScreen();
+  // Destroys the splash object (before the Application ends).
+  static void Release();
 
   // The splash picture (500 x 500): the program's own drawing.
   static Bitmap SplashPicture();
