@@ -33,15 +33,14 @@ std::optional<CommandState> CommandRule(int id, const FrameDocState& s) {
     case cmd::kResetLayout:
       return CommandState{true, false};
     case cmd::kReinstallStock:
-      return CommandState{false, false};
     case cmd::kOpen:
     case cmd::kOptions:
       return CommandState{idle, false};
     // Writing or changing the input needs a picture and no run.
     case cmd::kSave:
       return CommandState{idle && (s.hasInput || s.hasOutput), false};
-    // The input tools, the floating browsers and the stock reinstall are not
-    // part of this program yet: shown, never enabled.
+    // The input tools and the floating browsers are not part of this
+    // program yet: shown, never enabled.
     case cmd::kRotateCw:
     case cmd::kRotateCcw:
     case cmd::kCropInput:

@@ -5,11 +5,13 @@
 
 #include "app/about_dlg.h"
 #include "app/options_dialog.h"
+#include "app/overlay_confirm.h"
 #include "app/splash_wnd.h"
 #include "app/toolbar_icons.h"
 #include "app/ui_text.h"
 #include "document/paint_reporter.h"
 #include "document/wyl_doc.h"
+#include "files/user_diff_data.h"
 #include "platform/core/profile.h"
 #include "platform/gui/application.h"
 #include "platform/gui/dc.h"
@@ -835,6 +837,22 @@ bool CMainFrame::OnCommand(int id, int code, Window* sender) {
       return true;
     case cmd::kTutorial: {
       ShowMessage("Tutorial\nThe user manual (help.pdf) is not installed with this version.", MB_OK | MB_ICONINFORMATION);
+      return true;
+    }
+    case cmd::kReinstallStock: {
+      if (wyl::MessageBox(this, "Your changed copies of the stock effect files are removed and the factory files are "
+                                "used again.\nDo you want to go on?",
+                          "Reinstall Stock VEVEV files", MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return true;
+      CUserDiffData vortrel("WYL", "Vortrel");
+      std::vector<std::string> failed;
+      if (RemoveUserOverrides(vortrel, &failed)) {
+        ShowMessage("Reinstall Stock VEVEV files\nThe factory effect files are in use again.", MB_OK | MB_ICONINFORMATION);
+      } else {
+        std::string list;
+        for (const std::string& f : failed) list += "\n" + f;
+        ShowMessage("Reinstall Stock VEVEV files\nThese copies could not be removed:" + list, MB_OK | MB_ICONWARNING);
+      }
       return true;
     }
     case cmd::kCheckUpdate:

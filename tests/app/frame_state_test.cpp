@@ -2,6 +2,9 @@
 // toolbar command over the document's states, the stored placement, and the
 // files the frame accepts.
 #include "app/frame_state.h"
+#include "app/overlay_confirm.h"
+#include "files/user_diff_data.h"
+#include "platform/core/known_folders.h"
 
 #include <gtest/gtest.h>
 
@@ -81,7 +84,7 @@ const Row kRows[] = {
     {cmd::kOptions, "Options", E, D, D, E, E, E},
     {cmd::kToolbar, "Toolbar", C, C, C, C, C, C},
     {cmd::kResetLayout, "Reset Layout", E, E, E, E, E, E},
-    {cmd::kReinstallStock, "Reinstall Stock", D, D, D, D, D, D},
+    {cmd::kReinstallStock, "Reinstall Stock", E, D, D, E, E, E},
 };
 
 TEST(FrameCommandRules, EveryCommandOverTheDocumentStates) {
@@ -210,6 +213,72 @@ TEST(FrameFiles, DropClassificationAndHandedOverPaths) {
   std::filesystem::create_directory(dir / "d.jpg");
   EXPECT_FALSE(IsAcceptableOpenPath(dir / "d.jpg", &why));       // a folder with an image's name
   EXPECT_EQ(TemplateDisplayName("/x/y/Quorrin.zef"), "Quorrin");
+}
+
+}  // namespace
+}  // namespace wyl
+
+
+namespace wyl {
+namespace {
+
+class OverlayConfirm : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    stock = test::ScratchDir("stock");
+    docs = test::ScratchDir("docs");
+    SetKnownFolderForTests(KnownFolder::kStockContent, stock);
+    SetKnownFolderForTests(KnownFolder::kDocuments, docs);
+    std::filesystem::create_directories(stock / "Vortrel");
+    std::filesystem::create_directories(docs / "WYL" / "Vortrel");
+  }
+  void TearDown() override {
+    SetKnownFolderForTests(KnownFolder::kStockContent, {});
+    SetKnownFolderForTests(KnownFolder::kDocuments, {});
+  }
+  void Put(const std::filesystem::path& p) { std::ofstream(p) << "x"; }
+  std::filesystem::path stock, docs;
+};
+
+TEST_F(OverlayConfirm, TheQuestionFollowsWhereTheFileLives) {
+  Put(stock / "Vortrel" / "oil portrait.vevev");
+  Put(stock / "Vortrel" / "wood.vevev");
+  Put(docs / "WYL" / "Vortrel" / "wood.vevev");
+  Put(docs / "WYL" / "Vortrel" / "mine_v2.vevev");
+  CUserDiffData data("WYL", "Vortrel");
+  std::vector<std::pair<std::string, unsigned>> asked;
+  auto box = [&](const std::string& text, unsigned flags) {
+    asked.push_back({text, flags});
+    return 6;
+  };
+  EXPECT_EQ(ConfirmDeleteOrReset(data, "mine_v2.vevev", false, box), 6);
+  EXPECT_EQ(ConfirmDeleteOrReset(data, "wood.vevev", false, box), 6);
+  EXPECT_EQ(ConfirmDeleteOrReset(data, "oil portrait.vevev", false, box), 7);
+  EXPECT_EQ(ConfirmDeleteOrReset(data, "gone.vevev", false, box), 7);
+  EXPECT_EQ(ConfirmDeleteOrReset(data, "gone.vevev", true, box), 6);
+  ASSERT_EQ(asked.size(), 4u);  // nothing asked for the missing file
+  EXPECT_EQ(asked[0].first, "Confirm Delete\nDo you want to delete the User file: 'Mine_v2' ?");
+  EXPECT_EQ(asked[0].second, 4u);
+  EXPECT_EQ(asked[1].first, "Confirm Revert to Factory\nDo you want to revert the file: 'Wood' to original factory settings?");
+  EXPECT_EQ(asked[2].first.rfind("Factory File\n'Oil portrait' is a Factory installed file.\n", 0), 0u) << asked[2].first;
+  EXPECT_EQ(asked[2].second, 0u);
+  EXPECT_EQ(asked[3].first, "Confirm Delete\nDo you want to delete 'Gone' ?");
+}
+
+TEST_F(OverlayConfirm, ResetRemovesOnlyTheOverrides) {
+  Put(stock / "Vortrel" / "Oil.vevev");
+  Put(stock / "Vortrel" / "Wood.vevev");
+  std::filesystem::create_directories(stock / "Vortrel" / "Sub");
+  Put(docs / "WYL" / "Vortrel" / "Oil.vevev");
+  Put(docs / "WYL" / "Vortrel" / "Mine.vevev");
+  std::filesystem::create_directories(docs / "WYL" / "Vortrel" / "Sub");
+  CUserDiffData data("WYL", "Vortrel");
+  std::vector<std::string> failed;
+  EXPECT_TRUE(RemoveUserOverrides(data, &failed));
+  EXPECT_FALSE(std::filesystem::exists(docs / "WYL" / "Vortrel" / "Oil.vevev"));
+  EXPECT_TRUE(std::filesystem::exists(docs / "WYL" / "Vortrel" / "Mine.vevev"));
+  EXPECT_TRUE(std::filesystem::is_directory(docs / "WYL" / "Vortrel" / "Sub"));
+  EXPECT_TRUE(std::filesystem::exists(stock / "Vortrel" / "Oil.vevev"));
 }
 
 }  // namespace
