@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/about_dlg.h"
+#include "app/matrix_text.h"
 #include "app/options_dialog.h"
 #include "app/overlay_confirm.h"
 #include "app/splash_wnd.h"
@@ -19,6 +20,7 @@
 #include "platform/gui/graphics.h"
 #include "platform/gui/message_box.h"
 #include "platform/gui/metrics.h"
+#include "ui/black_button.h"
 #include "ui/dot_matrix_text.h"
 
 namespace wyl {
@@ -71,58 +73,66 @@ class EmptyPane : public Window {
 
 }  // namespace
 
-// The info pane: the template in use and the run's two status lines on a
-// dot-matrix display.
+// The info pane: the template in use and the run's two status lines on
+// dot-matrix displays.
 class InfoPane : public Window {
  public:
-  void SetLines(const std::string& a, const std::string& b) {
-    m_l1 = a, m_l2 = b;
-    Invalidate();
+  static constexpr int kDisplayHeight = 33;
+  bool Build(Window& host) {
+    if (!Create(&host, host.GetClientRect(), 130)) return false;
+    const Rect rc = GetClientRect();
+    if (!m_line1.CreateDisplay(this, Rect(8, 58, std::max(20, rc.right - 8), 58 + kDisplayHeight))) return false;
+    if (!m_line2.CreateDisplay(this, Rect(8, 96, std::max(20, rc.right - 8), 96 + kDisplayHeight))) return false;
+    m_browser.Create(this, Rect(8, 138, std::max(20, rc.right - 8), 162), 1015, "Show Image Browser");
+    m_browser.EnableWindow(false);  // the image browser is not part of this program yet
+    return true;
   }
+  void SetLines(const std::string& a, const std::string& b) {
+    m_line1.SetText(a);
+    m_line2.SetText(b);
+  }
+  std::string Line1() const { return m_line1.GetText(); }
+  std::string Line2() const { return m_line2.GetText(); }
+  // A name with a "|" after its first character shows the part before it.
   void SetTemplateName(const std::string& name) {
-    m_template = name;
+    const size_t bar = name.find('|');
+    m_template = bar != std::string::npos && bar > 0 ? name.substr(0, bar) : name;
     Invalidate();
   }
 
  protected:
   bool OnEraseBackground(Dc&) override { return true; }
+  void OnSize(int cx, int) override {
+    if (!m_line1.IsCreated()) return;
+    m_line1.MoveWindow(Rect(8, 58, std::max(20, cx - 8), 58 + kDisplayHeight));
+    m_line2.MoveWindow(Rect(8, 96, std::max(20, cx - 8), 96 + kDisplayHeight));
+    m_browser.MoveWindow(Rect(8, 138, std::max(20, cx - 8), 162));
+    Invalidate();
+  }
   void OnPaint(Dc& target) override {
     const Rect rc = GetClientRect();
     MemoryDc mem(target, rc);
     Dc& dc = mem.dc();
     dc.FillSolidRect(rc, kPaneBack);
+    dc.FillSolidRect(Rect(0, 0, rc.right, 22), RGB(45, 45, 48));
+    const Rect field(8, 28, rc.right - 8, 50);
+    dc.FillSolidRect(field, RGB(30, 30, 30));
+    dc.FrameRect(field, RGB(60, 60, 60));
     {
       Graphics g(dc);
       g.SetSmoothing(true);
-      DrawTextGdiplus(g, Rect(10, 6, rc.right - 10, 22), "TEMPLATE", 10, 600, kPaneDim, uitext::kVCenter);
-      DrawTextGdiplus(g, Rect(10, 22, rc.right - 10, 42), m_template.empty() ? "none chosen" : m_template, 14, 600,
-                      m_template.empty() ? kPaneDim : RGB(255, 255, 255), uitext::kVCenter | uitext::kEllipsis);
-    }
-    // The display: two lines of dot characters on a dark glass.
-    ui::CDotMatrixText dm;
-    dm.m_nDotSize = 2, dm.m_nDotGap = 0, dm.m_nCharGap = 2;
-    dm.m_crLit = RGB(121, 228, 254), dm.m_crUnlit = RGB(22, 36, 50), dm.m_crBack = RGB(12, 16, 22);
-    const Rect glass(10, 50, rc.right - 10, 50 + 2 * 16 + 20);
-    if (glass.Width() > 20) {
-      int cw = 0, ch = 0;
-      dm.MeasureText(1, 1, &cw, &ch);
-      const int columns = std::max(1, (glass.Width() - 12) / std::max(1, cw));
-      const int w = glass.Width(), h = glass.Height();
-      std::vector<uint8_t> px(size_t(w) * h * 4);
-      for (size_t i = 0; i < px.size(); i += 4)
-        px[i] = GetBValue(dm.m_crBack), px[i + 1] = GetGValue(dm.m_crBack), px[i + 2] = GetRValue(dm.m_crBack),
-        px[i + 3] = 255;
-      const std::string top = m_l1.empty() && m_l2.empty() ? std::string("READY") : m_l1;
-      dm.DrawText(px.data(), w, h, 6, h - 6 - ch, top.substr(0, size_t(columns)));
-      dm.DrawText(px.data(), w, h, 6, 6, m_l2.substr(0, size_t(columns)));
-      dc.DrawBottomUpRows(px.data(), w, h, w * 4, glass, Rect(0, 0, w, h), StretchMode::Nearest);
-      dc.FrameRect(glass, RGB(60, 60, 60));
+      DrawTextGdiplus(g, Rect(8, 0, rc.right - 8, 22), "Current Template", 12, 600, RGB(212, 212, 212),
+                      uitext::kVCenter);
+      DrawTextGdiplus(g, field, m_template, 13, 600, RGB(255, 255, 255),
+                      uitext::kCenter | uitext::kVCenter | uitext::kEllipsis);
     }
     mem.Flush();
   }
 
  private:
-  std::string m_template, m_l1, m_l2;
+  std::string m_template = "Wylvora";
+  CMatrixTextDisp m_line1, m_line2;
+  ui::CBlackButton m_browser;
 };
 
 // The window shown while a stopped run ends; it closes itself when the
@@ -546,6 +556,9 @@ void CMainFrame::HandleWorkerMessage(int code, int value, const std::string& tex
 
 void CMainFrame::RefreshBars() { UpdateCommandUi(); }
 
+std::string CMainFrame::InfoLine1() const { return m_pInfo ? m_pInfo->Line1() : std::string(); }
+std::string CMainFrame::InfoLine2() const { return m_pInfo ? m_pInfo->Line2() : std::string(); }
+
 void CMainFrame::UpdateRunStatus() {
   if (m_pInfo) m_pInfo->SetLines(m_sLine1, m_sLine2);
   m_view.SetRunStatus(m_sLine1, m_sLine2, m_nProgress);
@@ -726,7 +739,7 @@ std::unique_ptr<Window> CMainFrame::OnCreatePaneContent(int pane_id, Window& hos
   if (!spec) return nullptr;
   if (pane_id == 4000) {
     auto info = std::make_unique<InfoPane>();
-    if (!info->Create(&host, host.GetClientRect(), 130)) return nullptr;
+    if (!info->Build(host)) return nullptr;
     m_pInfo = info.get();
     if (!m_doc.App().m_sTemplatePath.empty()) m_pInfo->SetTemplateName(TemplateDisplayName(m_doc.App().m_sTemplatePath));
     m_pInfo->SetLines(m_sLine1, m_sLine2);

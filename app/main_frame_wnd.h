@@ -63,6 +63,9 @@ class CMainFrame : public MainFrame, public DocumentHost {
   // The left side shows exactly this pane (an id of no left pane closes them all).
   void ShowSidePane(int id);
   std::string GetStatusLine1() const { return m_sLine1; }
+  // What the info pane's displays show (empty before the pane exists).
+  std::string InfoLine1() const;
+  std::string InfoLine2() const;
   std::string GetStatusLine2() const { return m_sLine2; }
   // Ends the program `ms` after the view's first paint.
   void QuitAfterFirstPaint(int ms);
@@ -119,7 +122,7 @@ class CMainFrame : public MainFrame, public DocumentHost {
   int m_nStopWaitShown = 0;
   bool m_bClosing = false;
   std::string m_strWorkerText;
-  std::string m_sLine1, m_sLine2;
+  std::string m_sLine1, m_sLine2 = "Welcome!";
   std::string m_sStage;
   int m_nProgress = 0;
   bool m_bPaintingRuns = false;

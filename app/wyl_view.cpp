@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
+#include "app/matrix_text.h"
 #include "app/ui_text.h"
 #include "document/wyl_doc.h"
 #include "platform/gui/dc.h"
 #include "platform/gui/graphics.h"
-#include "ui/dot_matrix_text.h"
 
 namespace wyl {
 
@@ -163,31 +163,26 @@ void CWYLView::DrawPicture(Dc& dc, const Rect& rc) {
 void CWYLView::DrawRunOverlay(Dc& dc, const Rect& rc) {
   // The status lines stamped in dot-matrix characters on a dark plate at the
   // bottom left, with the run's progress below them.
-  ui::CDotMatrixText dm;
-  dm.m_nDotSize = 2;
-  dm.m_nDotGap = 0;
-  dm.m_nCharGap = 2;
-  dm.m_crLit = RGB(121, 228, 254);
-  dm.m_crUnlit = RGB(24, 40, 56);
-  dm.m_crBack = RGB(16, 20, 26);
-  const std::string l1 = m_sLine1.substr(0, 28), l2 = m_sLine2.substr(0, 28);
-  int tw = 0, th = 0;
-  dm.MeasureText(28, 1, &tw, &th);
-  const int pad = 8, w = tw + 2 * pad, h = 2 * th + 3 * pad + 8;
+  constexpr int kColumns = 18, kMargin = 10;
+  const int cw = CBitmapText::kCellWidth, ch = CBitmapText::kCellHeight;
+  const int w = 2 * kMargin + kColumns * cw, h = 2 * kMargin + 2 * ch + 4 + 10;
+  if (rc.Width() < w + 24 || rc.Height() < h + 24) return;
   std::vector<uint8_t> px(size_t(w) * h * 4, 0);
-  for (size_t i = 0; i < px.size(); i += 4) {
-    px[i] = GetBValue(dm.m_crBack), px[i + 1] = GetGValue(dm.m_crBack), px[i + 2] = GetRValue(dm.m_crBack);
-    px[i + 3] = 255;
-  }
-  dm.DrawText(px.data(), w, h, pad, h - pad - th, l1);
-  dm.DrawText(px.data(), w, h, pad, h - 2 * pad - 2 * th, l2);
+  for (size_t i = 3; i < px.size(); i += 4) px[i] = 255;
+  const CBitmapText stamp;
+  const Colorref lit = RGB(121, 228, 254);
+  const auto pad = [&](std::string t) {
+    t = t.substr(0, kColumns);
+    return t + std::string(size_t(kColumns) - t.size(), ' ');
+  };
+  stamp.StampText(px.data(), w, h, kMargin, kMargin, 1.0f, pad(m_sLine1), lit);
+  stamp.StampText(px.data(), w, h, kMargin, kMargin + ch + 4, 1.0f, pad(m_sLine2), lit);
   const Rect plate(rc.left + 12, rc.bottom - 12 - h, rc.left + 12 + w, rc.bottom - 12);
   dc.DrawBottomUpRows(px.data(), w, h, w * 4, plate, Rect(0, 0, w, h), StretchMode::Nearest);
   dc.FrameRect(plate, RGB(60, 60, 60));
-  const Rect bar(plate.left + pad, plate.bottom - pad - 6, plate.right - pad, plate.bottom - pad);
+  const Rect bar(plate.left + kMargin, plate.bottom - kMargin - 6, plate.right - kMargin, plate.bottom - kMargin);
   dc.FillSolidRect(bar, RGB(40, 44, 52));
-  dc.FillSolidRect(Rect(bar.left, bar.top, bar.left + bar.Width() * m_nProgress / 1000, bar.bottom),
-                   RGB(14, 99, 156));
+  dc.FillSolidRect(Rect(bar.left, bar.top, bar.left + bar.Width() * m_nProgress / 1000, bar.bottom), RGB(14, 99, 156));
 }
 
 void CWYLView::OnLButtonDown(unsigned, Point pt) {

@@ -16,6 +16,7 @@
 #include "imaging/is_image_ex.h"
 #include "app/frame_state.h"
 #include "app/main_frame_wnd.h"
+#include "app/matrix_text.h"
 #include "app/options_dialog.h"
 #include "app/options_values.h"
 #include "app/splash_wnd.h"
@@ -199,6 +200,9 @@ TEST_F(FrameTest, PaintsLiveAndStopsFromTheUi) {
   EXPECT_GT(changed, 0);
   EXPECT_GT(changedFromPhoto, 0);
   EXPECT_FALSE(frame->GetStatusLine1().empty() && frame->GetStatusLine2().empty());
+  // The info pane's displays show the same lines.
+  EXPECT_EQ(frame->InfoLine1(), frame->GetStatusLine1());
+  EXPECT_EQ(frame->InfoLine2(), frame->GetStatusLine2());
   Application::Instance()->RunIdleNow();
   EXPECT_TRUE(frame->GetToolItemState(cmd::kStop).enabled);
   EXPECT_FALSE(frame->GetToolItemState(cmd::kOpen).enabled);
@@ -581,6 +585,61 @@ TEST(AboutDialog, ShowsTheCubeAndTheCount) {
   EXPECT_EQ(dlg.DoModal(), IDOK);
   EXPECT_EQ(count, "Loaded Templates and Variations: 12");
   EXPECT_TRUE(cube);
+}
+
+}  // namespace
+}  // namespace wyl
+
+namespace wyl {
+namespace {
+
+Colorref PixelAt(const std::vector<uint8_t>& bits, int w, int h, int x, int y) {
+  const uint8_t* p = bits.data() + (size_t(h - 1 - y) * w + x) * 4;
+  return RGB(p[2], p[1], p[0]);
+}
+
+TEST(BitmapText, CellsDotsScalesAndTheBox) {
+  const int w = 64, h = 40;
+  std::vector<uint8_t> bits(size_t(w) * h * 4, 0xAB);
+  CBitmapText().StampText(bits.data(), w, h, 8, 8, 1.0f, "A!", RGB(255, 0, 0));
+  // "A": its first row 01110 - the first dot unlit, the second lit (2 x 2 px at pitch 3).
+  EXPECT_EQ(PixelAt(bits, w, h, 8, 8), RGB(51, 0, 0));
+  EXPECT_EQ(PixelAt(bits, w, h, 9, 9), RGB(51, 0, 0));
+  EXPECT_EQ(PixelAt(bits, w, h, 11, 8), RGB(255, 0, 0));
+  EXPECT_EQ(PixelAt(bits, w, h, 10, 8), RGB(0, 0, 0));  // the gap between dots
+  // "!" in the next cell (16 px on): its top dot is the third column.
+  EXPECT_EQ(PixelAt(bits, w, h, 24 + 6, 8), RGB(255, 0, 0));
+  // The box: cleared to 0, alpha too; m = 4 columns to the left, 3 rows above, one below.
+  const uint8_t* p = bits.data() + (size_t(h - 1 - 6) * w + 4) * 4;
+  EXPECT_EQ(p[0] | p[1] | p[2] | p[3], 0);
+  EXPECT_EQ(bits[(size_t(h - 1 - 4) * w + 4) * 4], 0xAB);  // above the box
+  // The cell rectangles.
+  EXPECT_EQ(CBitmapText::GetGlyphCell('A').left, 16);
+  EXPECT_EQ(CBitmapText::GetGlyphCell('A').top, 22);
+  EXPECT_EQ(CBitmapText::GetGlyphCell('a').top, 44);
+  // Scale 0 draws at 0.1 and writes nothing outside the buffer.
+  std::vector<uint8_t> tiny(4 * 4 * 4, 7);
+  CBitmapText().StampText(tiny.data(), 4, 4, 0, 0, 0.0f, std::string(50, '\x7f'), RGB(0, 255, 0));
+  EXPECT_EQ(PixelAt(tiny, 4, 4, 0, 0), RGB(0, 255, 0));
+}
+
+TEST(MatrixTextDisp, CentresScrollsAndKeepsItsText) {
+  Window parent;
+  ASSERT_TRUE(parent.Create(nullptr, Rect(0, 0, 300, 60), 0, {}, ws::kPopup));
+  CMatrixTextDisp d;
+  d.SetText("Welcome!");  // before the window: kept
+  ASSERT_TRUE(d.CreateDisplay(&parent, Rect(0, 0, 200, 30)));
+  EXPECT_EQ(d.Shown(), "  Welcome!  ");  // 12 cells
+  EXPECT_EQ(d.GetText(), "Welcome!");
+  d.SetText("Thirteen char");
+  EXPECT_EQ(d.Minimum(), -2);
+  std::vector<int> offsets;
+  for (int i = 0; i < 30; ++i) {
+    d.ScrollStep();
+    if (offsets.empty() || offsets.back() != d.LastOffset()) offsets.push_back(d.LastOffset());
+  }
+  EXPECT_EQ(std::vector<int>(offsets.begin(), offsets.begin() + 5), (std::vector<int>{0, 1, 2, 1, 0}));
+  d.KillTimer(CMatrixTextDisp::kTimer);
 }
 
 }  // namespace
