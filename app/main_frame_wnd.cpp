@@ -5,6 +5,7 @@
 
 #include "app/about_dlg.h"
 #include "app/matrix_text.h"
+#include "app/measure_dialog_units.h"
 #include "app/options_dialog.h"
 #include "app/overlay_confirm.h"
 #include "app/splash_wnd.h"
@@ -316,9 +317,16 @@ bool CMainFrame::Build() {
   m_view.DragAcceptFiles(true);
   SetView(&m_view);
   // Pane sizes from dialog units, never below their minimums.
-  const Font dlg = Font{"MS Sans Serif", -11};
-  const int infoWidth = std::max(200, Metrics::DluToPixelsX(133, dlg));
-  const int paneWidth = std::max(240, Metrics::DluToPixelsX(159, dlg));
+  int infoWidth = 200, paneWidth = 240;
+  {
+    CMeasureDialogUnits measure;
+    if (measure.CreateHidden(this)) {
+      infoWidth = std::max(200, measure.DluToPixelsX(133));
+      paneWidth = std::max(240, measure.DluToPixelsX(159));
+      m_nStripHeight = std::max(35, measure.DluToPixelsY(22));
+      measure.DestroyWindow();
+    }
+  }
   for (const PaneSpec& p : PaneTable()) {
     const Size size = p.left ? Size(paneWidth, 600) : Size(infoWidth, p.id == 4000 ? 100 : 300);
     Panes().CreatePane(p.id, PaneCaption(p.title), p.left ? DockSide::Left : DockSide::Right, size, 0,

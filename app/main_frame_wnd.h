@@ -120,6 +120,7 @@ class CMainFrame : public MainFrame, public DocumentHost {
   InfoPane* m_pInfo = nullptr;  // owned by the docking panes
   std::unique_ptr<StopWaitWindow> m_stopWait;
   int m_nStopWaitShown = 0;
+  int m_nStripHeight = 35;  // the Apply and Start strips under the panes
   bool m_bClosing = false;
   std::string m_strWorkerText;
   std::string m_sLine1, m_sLine2 = "Welcome!";

@@ -17,6 +17,7 @@
 #include "app/frame_state.h"
 #include "app/main_frame_wnd.h"
 #include "app/matrix_text.h"
+#include "app/measure_dialog_units.h"
 #include "app/options_dialog.h"
 #include "app/options_values.h"
 #include "app/splash_wnd.h"
@@ -640,6 +641,27 @@ TEST(MatrixTextDisp, CentresScrollsAndKeepsItsText) {
   }
   EXPECT_EQ(std::vector<int>(offsets.begin(), offsets.begin() + 5), (std::vector<int>{0, 1, 2, 1, 0}));
   d.KillTimer(CMatrixTextDisp::kTimer);
+}
+
+}  // namespace
+}  // namespace wyl
+
+namespace wyl {
+namespace {
+
+TEST(MeasureDialogUnits, ConvertsWithTheDialogFontAndStaysHidden) {
+  CMeasureDialogUnits m;
+  EXPECT_EQ(m.DluToPixelsX(133), 0);  // no window yet
+  ASSERT_TRUE(m.CreateHidden(nullptr));
+  EXPECT_FALSE(m.IsWindowVisible());
+  EXPECT_EQ(m.DluToPixelsX(0), 0);
+  EXPECT_EQ(m.DluToPixelsY(0), 0);
+  // The classic dialog font: 6 x 13 base units, so 4 x 8 units are 6 x 13
+  // pixels (rounded to the nearest pixel).
+  EXPECT_EQ(m.DluToPixelsX(133), 200);
+  EXPECT_EQ(m.DluToPixelsX(159), 239);
+  EXPECT_EQ(m.DluToPixelsY(22), 36);
+  m.DestroyWindow();
 }
 
 }  // namespace
