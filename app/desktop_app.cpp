@@ -124,6 +124,11 @@ int RunDesktop(int argc, char** argv) {
       std::fprintf(stderr, "wylvora: %s: %s\n", templ.string().c_str(), error.c_str());
     app.SetMainWindow(&frame);
     frame.ShowWindow(true);
+    // The splash, made while the frame was built, stays above it until it closes.
+    if (CSplashWnd* splash = CSplashWnd::Current()) {
+      splash->BringToTop();
+      splash->SetForeground();
+    }
     if (!toOpen.empty()) frame.SetPendingOpen(toOpen, 1000);
     if (args.quitAfterMs >= 0) frame.QuitAfterFirstPaint(args.quitAfterMs);
     {
