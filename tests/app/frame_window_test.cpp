@@ -254,6 +254,35 @@ TEST_F(FrameTest, APaintingToItsEndShowsTheOutput) {
   EXPECT_EQ(frame->View().GetViewMode(), 0);
 }
 
+TEST_F(FrameTest, DroppedFilesOpenTheFirstPhoto) {
+  const fs::path photo = test::SmallPhoto("chelsea.png");
+  const fs::path jpeg = root / "skipped.jpeg";
+  std::ofstream(jpeg) << "x";
+  const Point centre = frame->View().GetClientRect().CenterPoint();
+  ASSERT_TRUE(guitest::DropFiles(frame->View(), centre, {jpeg}));
+  EXPECT_FALSE(doc->m_bHasInput);  // only four-character endings count
+  ASSERT_TRUE(guitest::DropFiles(frame->View(), centre, {jpeg, photo}));
+  ASSERT_TRUE(Application::PumpingWait([&] { return doc->m_bHasInput; }, 10000, PumpMode::All));
+  EXPECT_EQ(doc->m_sInputPath, photo);
+}
+
+TEST_F(FrameTest, PauseHoldsTheRunAndStartContinuesIt) {
+  PrepareRun(200000);
+  ASSERT_TRUE(frame->RouteCommand(cmd::kStart));
+  ASSERT_TRUE(Application::PumpingWait([&] { return frame->View().SnapshotWidth() > 0; }, 120000, PumpMode::All));
+  ASSERT_TRUE(frame->RouteCommand(cmd::kPause));
+  Application::Instance()->RunIdleNow();
+  EXPECT_TRUE(frame->GetToolItemState(cmd::kPause).checked);
+  EXPECT_TRUE(frame->GetToolItemState(cmd::kStart).enabled);
+  frame->View().RedrawWindow();
+  EXPECT_EQ(At(frame->View().Render(), 3, 3), RGB(80, 55, 64));
+  ASSERT_TRUE(frame->RouteCommand(cmd::kStart));
+  EXPECT_EQ(doc->App().m_bPaused.load(), 0);
+  EXPECT_TRUE(doc->IsPainting());
+  ASSERT_TRUE(frame->RouteCommand(cmd::kStop));
+  EXPECT_FALSE(doc->IsPainting());
+}
+
 TEST_F(FrameTest, HandedOverPathsAreCheckedThenOpened) {
   const fs::path photo = test::SmallPhoto("chelsea.png");
   frame->OnWakeupPath((root / "missing.png").string());
