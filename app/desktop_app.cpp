@@ -107,12 +107,13 @@ int RunDesktop(int argc, char** argv) {
     CWYLDoc doc;
     doc.SetPainterSettings(&settings);
     {
-      // The video export's intervals are the document's; they start as stored.
+      // The Options values as stored, each brought into its range (a
+      // negative radius stored reads back as a huge one); the video export's
+      // intervals are the document's.
       OptionsValues v;
+      v.Read(doc);
       v.ReadVideo(profile);
-      doc.m_nVideoDetailCycleSkip = v.videoDetailCycleSkip;
-      doc.m_nVideoDetailCycleSkipClick = v.videoDetailCycleSkipClick;
-      doc.m_nVideoUnderCycleSkipClick = v.videoUnderCycleSkipClick;
+      v.Apply(doc);
     }
     CMainFrame frame(doc, profile);
     if (!frame.Build()) {

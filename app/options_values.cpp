@@ -45,7 +45,7 @@ void OptionsValues::ReadVideo(const Profile& profile) {
   Clamp();
 }
 
-void OptionsValues::Write(CWYLDoc& doc, Profile& profile) const {
+void OptionsValues::Apply(CWYLDoc& doc) const {
   OptionsValues v = *this;
   v.Clamp();
   PainterSettings& s = doc.App();
@@ -59,6 +59,14 @@ void OptionsValues::Write(CWYLDoc& doc, Profile& profile) const {
   doc.m_nVideoDetailCycleSkip = v.videoDetailCycleSkip;
   doc.m_nVideoDetailCycleSkipClick = v.videoDetailCycleSkipClick;
   doc.m_nVideoUnderCycleSkipClick = v.videoUnderCycleSkipClick;
+}
+
+
+void OptionsValues::Write(CWYLDoc& doc, Profile& profile) const {
+  OptionsValues v = *this;
+  v.Clamp();
+  v.Apply(doc);
+  const PainterSettings& s = doc.App();
   const ProfileBatch batch(profile);
   SavePainterSettings(profile, s, PainterSettingsWriter::kOptions);
   profile.WriteProfileInt("Settings", "VideoDetailCycleSkip", v.videoDetailCycleSkip);

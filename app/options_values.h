@@ -28,8 +28,10 @@ struct OptionsValues {
   // Every value into its range (a stored value out of range is taken at the nearest end).
   void Clamp();
   void Read(CWYLDoc& doc);
-  // Into the settings and the document, and stored.
+  // Into the settings and the document (in range), and stored.
   void Write(CWYLDoc& doc, Profile& profile) const;
+  // Into the settings and the document (in range), not stored.
+  void Apply(CWYLDoc& doc) const;
   // The three video values as the store holds them.
   void ReadVideo(const Profile& profile);
 };
