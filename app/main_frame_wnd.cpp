@@ -696,13 +696,13 @@ bool CMainFrame::StopRun() {
     ++m_nStopWaitShown;
     m_stopWait->UpdateWindow();
   }
-  // The worker is served while the UI waits; a worker slower than the
-  // grace is waited for further, never cut off.
-  bool ended = m_doc.StopPainting(3000);
-  while (!ended) ended = m_doc.m_paintThread.WaitForEnd(0) || m_doc.StopPainting(1000);
+  // The worker is served while the UI waits. It is never cut off: one that
+  // has not ended after the grace (it waits for an answer of the user, say)
+  // keeps its stop request and ends by itself; the UI goes on meanwhile.
+  const bool ended = m_doc.StopPainting(kStopGraceMs);
   m_stopWait->DestroyWindow();
   m_stopWait.reset();
-  SetPaneText(0, "Stopped");
+  SetPaneText(0, ended ? "Stopped" : "Stopping");
   RefreshBars();
   m_view.Invalidate();
   return ended;

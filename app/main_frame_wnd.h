@@ -31,6 +31,7 @@ class CMainFrame : public MainFrame, public DocumentHost {
   static constexpr int kPaneTemplateName = 6100, kPaneWorker = 104;
   static constexpr int kViewId = 59648;
   static constexpr int kTimerPendingOpen = 30, kTimerQuit = 31;
+  static constexpr int kStopGraceMs = 5000;
 
   CMainFrame(CWYLDoc& doc, Profile& profile);
   ~CMainFrame() override;
@@ -55,7 +56,8 @@ class CMainFrame : public MainFrame, public DocumentHost {
   // Selects the template the painting uses; false with *error when it is refused.
   bool SelectTemplate(const std::filesystem::path& path, std::string* error = nullptr);
 
-  // Stop from the UI: the wait window shows while the worker ends.
+  // Stop from the UI: the wait window shows while the worker ends; false
+  // when it has not ended within kStopGraceMs (it ends by itself later).
   bool StopRun();
   int StopWaitShownCount() const { return m_nStopWaitShown; }
   bool IsStopWaitOpen() const;
