@@ -764,6 +764,15 @@ bool CMainFrame::OnPaneAction(int pane_id, PaneAction action) {
   return action != PaneAction::Close || m_bClosing;
 }
 
+void CMainFrame::OnPaneShown(int pane_id) {
+  // The painter pane's first showing ends with the Presets pane open (the
+  // painter pane is made then, and chosen presets load into it).
+  if (pane_id == 4001 && !m_bPainterShown) {
+    m_bPainterShown = true;
+    PostCommand(cmd::kShowPresets);
+  }
+}
+
 void CMainFrame::ShowSidePane(int id) {
   for (const PaneSpec& p : PaneTable()) {
     if (!p.left) continue;

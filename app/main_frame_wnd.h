@@ -103,6 +103,7 @@ class CMainFrame : public MainFrame, public DocumentHost {
   void OnDropFiles(const std::vector<std::filesystem::path>& files, Point pt) override;
   std::unique_ptr<Window> OnCreatePaneContent(int pane_id, Window& host) override;
   bool OnPaneAction(int pane_id, PaneAction action) override;
+  void OnPaneShown(int pane_id) override;
 
  private:
   // Runs fn on the UI thread and returns when it has run.
@@ -124,6 +125,7 @@ class CMainFrame : public MainFrame, public DocumentHost {
   int m_nStopWaitShown = 0;
   int m_nStripHeight = 35;  // the Apply and Start strips under the panes
   bool m_bClosing = false;
+  bool m_bPainterShown = false;  // the painter pane's first showing switches to the Presets pane
   std::string m_strWorkerText;
   std::string m_sLine1, m_sLine2 = "Welcome!";
   std::string m_sStage;

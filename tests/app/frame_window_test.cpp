@@ -154,6 +154,15 @@ TEST_F(FrameTest, OpensWithBarsPanesAndThePhoto) {
 }
 
 TEST_F(FrameTest, PaneCommandsKeepOneLeftPane) {
+  // The painter pane's first showing switches to the Presets pane; later ones stay.
+  ASSERT_TRUE(frame->RouteCommand(cmd::kShowPainter));
+  Application::PumpFor(50);
+  EXPECT_TRUE(frame->Panes().IsPaneVisible(4010));
+  EXPECT_FALSE(frame->Panes().IsPaneVisible(4001));
+  EXPECT_TRUE(frame->Panes().IsPaneCreated(4001));
+  ASSERT_TRUE(frame->RouteCommand(cmd::kShowPainter));
+  Application::PumpFor(50);
+  EXPECT_TRUE(frame->Panes().IsPaneVisible(4001));
   ASSERT_TRUE(frame->RouteCommand(cmd::kShowFinal));
   Application::PumpFor(20);
   int left = 0;
