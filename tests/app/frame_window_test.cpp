@@ -264,7 +264,9 @@ TEST_F(FrameTest, APaintingToItsEndShowsTheOutput) {
 }
 
 TEST_F(FrameTest, DroppedFilesOpenTheFirstPhoto) {
-  const fs::path photo = test::SmallPhoto("chelsea.png");
+  // A second photo of its own, so the path told apart from the one SetUp opened.
+  const fs::path photo = root / "second photo.png";
+  fs::copy_file(test::SmallPhoto("coffee.png"), photo);
   const fs::path jpeg = root / "skipped.jpeg";
   std::ofstream(jpeg) << "x";
   const Point centre = frame->View().GetClientRect().CenterPoint();
@@ -293,7 +295,9 @@ TEST_F(FrameTest, PauseHoldsTheRunAndStartContinuesIt) {
 }
 
 TEST_F(FrameTest, HandedOverPathsAreCheckedThenOpened) {
-  const fs::path photo = test::SmallPhoto("chelsea.png");
+  // A second photo of its own, so the path told apart from the one SetUp opened.
+  const fs::path photo = root / "second photo.png";
+  fs::copy_file(test::SmallPhoto("coffee.png"), photo);
   frame->OnWakeupPath((root / "missing.png").string());
   frame->OnWakeupPath((root).string());
   ASSERT_TRUE(Application::PumpingWait([&] { return boxes.texts.size() >= 2; }, 10000, PumpMode::All));
