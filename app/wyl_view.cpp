@@ -34,14 +34,13 @@ void CWYLView::ResetScrollRange() {
 
 void CWYLView::OnWorkerRepaint() {
   // The worker waits in its report: the display bitmap holds still.
-  if (m_pDoc && m_pDoc->m_bmpDisplay.IsValid()) {
-    const CQuickBitmap& b = m_pDoc->m_bmpDisplay;
+  if (m_pDoc && m_pDoc->Panes().m_bmpDisplay.IsValid()) {
+    const CQuickBitmap& b = m_pDoc->Panes().m_bmpDisplay;
     const size_t bytes = size_t(b.Width()) * size_t(b.Height()) * 4;
     m_snap.assign(b.GetData(), b.GetData() + bytes);
     m_nSnapW = b.Width();
     m_nSnapH = b.Height();
   }
-  if (m_pDoc) m_nProgress = std::clamp(int(m_pDoc->m_nProgress.load()), 0, 1000);
   RedrawWindow();
 }
 
@@ -54,11 +53,11 @@ void CWYLView::SetRunStatus(const std::string& line1, const std::string& line2, 
 void CWYLView::GetImageCenterPoint(int& x, int& y) const {
   x = y = 0;
   const Rect rc = GetClientRect();
-  if (m_rcImage.IsRectEmpty() || !m_pDoc || !m_pDoc->m_bmpDisplay.IsValid()) return;
+  if (m_rcImage.IsRectEmpty() || !m_pDoc || !m_pDoc->Panes().m_bmpDisplay.IsValid()) return;
   const double fx = double(rc.Width() / 2 - m_rcImage.left) / m_rcImage.Width();
   const double fy = double(rc.Height() / 2 - m_rcImage.top) / m_rcImage.Height();
-  x = std::clamp(int(fx * m_pDoc->m_bmpDisplay.Width()), 0, m_pDoc->m_bmpDisplay.Width() - 1);
-  y = std::clamp(int(fy * m_pDoc->m_bmpDisplay.Height()), 0, m_pDoc->m_bmpDisplay.Height() - 1);
+  x = std::clamp(int(fx * m_pDoc->Panes().m_bmpDisplay.Width()), 0, m_pDoc->Panes().m_bmpDisplay.Width() - 1);
+  y = std::clamp(int(fy * m_pDoc->Panes().m_bmpDisplay.Height()), 0, m_pDoc->Panes().m_bmpDisplay.Height() - 1);
 }
 
 bool CWYLView::OnEraseBackground(Dc&) { return true; }  // the paint covers everything
@@ -77,7 +76,7 @@ void CWYLView::OnPaint(Dc& target) {
   f.height = -12;
   dc.SelectFont(f);
   const bool hasPicture =
-      Running() ? !m_snap.empty() : (m_pDoc && m_pDoc->m_bmpDisplay.IsValid());
+      Running() ? !m_snap.empty() : (m_pDoc && m_pDoc->Panes().m_bmpDisplay.IsValid());
   if (!hasPicture) {
     DrawWelcome(dc, rc);
   } else {
@@ -113,9 +112,9 @@ void CWYLView::DrawWelcome(Dc& dc, const Rect& rc) {
 
 void CWYLView::DrawPicture(Dc& dc, const Rect& rc) {
   const bool running = Running();
-  const uint8_t* bits = running ? m_snap.data() : m_pDoc->m_bmpDisplay.GetData();
-  const int bw = running ? m_nSnapW : m_pDoc->m_bmpDisplay.Width();
-  const int bh = running ? m_nSnapH : m_pDoc->m_bmpDisplay.Height();
+  const uint8_t* bits = running ? m_snap.data() : m_pDoc->Panes().m_bmpDisplay.GetData();
+  const int bw = running ? m_nSnapW : m_pDoc->Panes().m_bmpDisplay.Width();
+  const int bh = running ? m_nSnapH : m_pDoc->Panes().m_bmpDisplay.Height();
   if (bw != m_nCachedW || bh != m_nCachedH) {
     m_nScrollX = m_nScrollY = 0;
     m_nCachedW = bw;
