@@ -509,6 +509,24 @@ void CMainFrame::OnRunStage(int stage) {
   });
 }
 
+void CMainFrame::OnEffectMessage(unsigned, uintptr_t wparam, intptr_t lparam) {
+  RunOnUi([&] {
+    static const char* const kSpinner[] = {" *---  ", " -*--  ", " --*-  ", " ---*  "};
+    const int progress = std::clamp(int(wparam), 0, 100);
+    m_view.OnEngineProgress(progress, int(lparam));
+    m_sLine2 = " " + std::to_string(progress) + kSpinner[m_nSpinner & 3];
+    if (m_pInfo) m_pInfo->SetLines(m_sLine1, m_sLine2);
+  });
+}
+
+void CMainFrame::OnEffectCommand(unsigned) {
+  // Finished or aborted: the band goes; the spinner moves on.
+  RunOnUi([&] {
+    m_nSpinner = (m_nSpinner + 1) & 3;
+    m_view.OnEngineProgress(0, 0);
+  });
+}
+
 void CMainFrame::OnBeep(unsigned) { RunOnUi([] { Application::Beep(); }); }
 
 void CMainFrame::OnNotifyPause(int paused) {

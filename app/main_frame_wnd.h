@@ -25,7 +25,7 @@ class Profile;
 class InfoPane;
 class StopWaitWindow;
 
-class CMainFrame : public MainFrame, public DocumentHost {
+class CMainFrame : public MainFrame, public DocumentHost, private IEffectProgress {
  public:
   static constexpr int kToolbarBarId = 4025, kTabBarId = 4004, kStatusBarId = 59393;
   static constexpr int kPaneTemplateName = 6100, kPaneWorker = 104;
@@ -93,6 +93,7 @@ class CMainFrame : public MainFrame, public DocumentHost {
   void OnBeep(unsigned type) override;
   void OnNotifyPause(int paused) override;
   void ReportEffectFailure(const std::string& text) override;
+  IEffectProgress* EffectProgress() override { return this; }
 
  protected:
   bool OnCommand(int id, int code, Window* sender) override;
@@ -106,6 +107,10 @@ class CMainFrame : public MainFrame, public DocumentHost {
   void OnPaneShown(int pane_id) override;
 
  private:
+  // The engine's progress (message 2052) and its finish or abort command,
+  // from the thread that runs the effect; answered on the UI thread.
+  void OnEffectMessage(unsigned msg, uintptr_t wparam, intptr_t lparam) override;
+  void OnEffectCommand(unsigned id) override;
   // Runs fn on the UI thread and returns when it has run.
   void RunOnUi(const std::function<void()>& fn);
   void HandleWorkerMessage(int code, int value, const std::string& text);
@@ -130,6 +135,7 @@ class CMainFrame : public MainFrame, public DocumentHost {
   std::string m_sLine1, m_sLine2 = "Welcome!";
   std::string m_sStage;
   int m_nProgress = 0;
+  int m_nSpinner = 0;  // the spinner frame of the engine progress line
   bool m_bPaintingRuns = false;
   std::filesystem::path m_pendingOpen;
   std::mutex m_wakeLock;

@@ -50,6 +50,12 @@ void CWYLView::SetRunStatus(const std::string& line1, const std::string& line2, 
   m_nProgress = std::clamp(progress, 0, 1000);
 }
 
+void CWYLView::OnEngineProgress(int progress, int node) {
+  m_nEngineProgress = std::clamp(progress, 0, 100);
+  m_nEngineNode = node;
+  RedrawWindow();
+}
+
 void CWYLView::GetImageCenterPoint(int& x, int& y) const {
   x = y = 0;
   const Rect rc = GetClientRect();
@@ -85,6 +91,7 @@ void CWYLView::OnPaint(Dc& target) {
     DrawPicture(dc, rc);
     dc.Draw3dRect(rc, RGB(21, 22, 26), RGB(21, 22, 26));
     if (Running()) DrawRunOverlay(dc, rc);
+    if (m_nEngineProgress > 0) DrawEngineBar(dc);
   }
   mem.Flush();
   if (m_onFirstPaint) {
@@ -182,6 +189,23 @@ void CWYLView::DrawRunOverlay(Dc& dc, const Rect& rc) {
   const Rect bar(plate.left + kMargin, plate.bottom - kMargin - 6, plate.right - kMargin, plate.bottom - kMargin);
   dc.FillSolidRect(bar, RGB(40, 44, 52));
   dc.FillSolidRect(Rect(bar.left, bar.top, bar.left + bar.Width() * m_nProgress / 1000, bar.bottom), RGB(14, 99, 156));
+}
+
+void CWYLView::DrawEngineBar(Dc& dc) {
+  // The band of 50 segments across the picture's foot, 10 px in from both
+  // sides; segment k stands for 2k percent.
+  if (m_rcImage.Width() < 120 || m_rcImage.Height() < 60) return;
+  const Rect bar(m_rcImage.left + 10, m_rcImage.bottom - 30, m_rcImage.right - 10, m_rcImage.bottom - 10);
+  const int seg = std::max(1, bar.Width() / 50 - 2);
+  const Colorref blue = RGB(82, 108, 181);
+  for (int k = 0; k < 50; ++k) {
+    const int x = bar.left + k * (bar.Width() / 50);
+    const Rect r(x, bar.top, x + seg, bar.bottom);
+    if (2 * k < m_nEngineProgress)
+      dc.FillSolidRect(r, blue);
+    else
+      dc.FrameRect(r, blue);
+  }
 }
 
 void CWYLView::OnLButtonDown(unsigned, Point pt) {

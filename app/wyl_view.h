@@ -34,6 +34,11 @@ class CWYLView : public Window {
   void ResetScrollRange();
   // The two status lines and the progress (per mille) the overlay shows.
   void SetRunStatus(const std::string& line1, const std::string& line2, int progress);
+  // The engine's progress message (percent done, node about to run): stored
+  // and painted at once. Ended with progress 0.
+  void OnEngineProgress(int progress, int node);
+  int EngineProgress() const { return m_nEngineProgress; }
+  int EngineNode() const { return m_nEngineNode; }
 
   // Where the picture was last drawn, the client centre's picture point.
   Rect GetImageRect() const { return m_rcImage; }
@@ -58,6 +63,7 @@ class CWYLView : public Window {
   void DrawWelcome(Dc& dc, const Rect& rc);
   void DrawPicture(Dc& dc, const Rect& rc);
   void DrawRunOverlay(Dc& dc, const Rect& rc);
+  void DrawEngineBar(Dc& dc);
 
   CWYLDoc* m_pDoc = nullptr;
   int m_nViewMode = 0;
@@ -71,6 +77,7 @@ class CWYLView : public Window {
   int m_nSnapW = 0, m_nSnapH = 0;
   std::string m_sLine1, m_sLine2;
   int m_nProgress = 0;
+  int m_nEngineProgress = 0, m_nEngineNode = 0;
   std::function<void(const std::vector<std::filesystem::path>&)> m_onDrop;
   std::function<void()> m_onFirstPaint;
 };

@@ -294,6 +294,34 @@ TEST_F(FrameTest, PauseHoldsTheRunAndStartContinuesIt) {
   EXPECT_FALSE(doc->IsPainting());
 }
 
+TEST_F(FrameTest, EngineProgressPaintsTheBandAndTheSecondLine) {
+  ASSERT_TRUE(frame->OpenImage(test::TestDataFile("photos/coffee.png")));
+  IEffectProgress* progress = static_cast<DocumentHost&>(*frame).EffectProgress();
+  ASSERT_NE(progress, nullptr);
+  // From the thread that runs the effect; handled before the call returns.
+  std::atomic<bool> done{false};
+  std::thread sender([&] {
+    progress->OnEffectMessage(2052, 40, 7);
+    done = true;
+  });
+  ASSERT_TRUE(Application::PumpingWait([&] { return done.load(); }, 10000, PumpMode::All));
+  sender.join();
+  EXPECT_EQ(frame->View().EngineProgress(), 40);
+  EXPECT_EQ(frame->View().EngineNode(), 7);
+  EXPECT_EQ(frame->GetStatusLine2(), " 40 *---  ");
+  const Bitmap shot = frame->View().Render();
+  SaveArtefact(shot, "app_view_engine_progress");
+  const Rect img = frame->View().GetImageRect();
+  ASSERT_GT(img.Width(), 200) << img.left << "," << img.top << "," << img.right << "," << img.bottom;
+  // Segment 0 is filled, segment 40 (80 %) is only outlined.
+  const int step = (img.Width() - 20) / 50;
+  EXPECT_EQ(At(shot, img.left + 10 + 2, img.bottom - 20), RGB(82, 108, 181));
+  EXPECT_NE(At(shot, img.left + 10 + 40 * step + 3, img.bottom - 20), RGB(82, 108, 181));
+  progress->OnEffectCommand(1);  // on the UI thread it is handled at once
+  EXPECT_EQ(frame->View().EngineProgress(), 0);
+  EXPECT_NE(At(frame->View().Render(), img.left + 12, img.bottom - 20), RGB(82, 108, 181));
+}
+
 TEST_F(FrameTest, HandedOverPathsAreCheckedThenOpened) {
   // A second photo of its own, so the path told apart from the one SetUp opened.
   const fs::path photo = root / "second photo.png";
