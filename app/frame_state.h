@@ -4,6 +4,7 @@
 // docking-pane table and the classification of dropped and handed-over files.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -100,6 +101,21 @@ bool IsTemplatePack(const std::filesystem::path& file);     // ".wpk"
 // A path handed over by another process is opened only when it names an
 // existing regular file of a type the program opens (*why says otherwise).
 bool IsAcceptableOpenPath(const std::filesystem::path& file, std::string* why = nullptr);
+
+// The frame's wheel rule: a notch is passed on to the panes only when more
+// than 50 ms have gone by since the last notch; every notch, passed or not,
+// sets the time stamp.
+struct WheelThrottle {
+  static constexpr uint32_t kGapMs = 50;
+  bool have = false;
+  uint32_t last = 0;
+  bool Pass(uint32_t tickMs) {
+    const bool pass = !have || uint32_t(tickMs - last) > kGapMs;
+    have = true;
+    last = tickMs;
+    return pass;
+  }
+};
 
 // The template name the status bar shows: the file name without folder and extension.
 std::string TemplateDisplayName(const std::filesystem::path& path);

@@ -14,6 +14,7 @@
 #include "document/paint_reporter.h"
 #include "document/wyl_doc.h"
 #include "files/user_diff_data.h"
+#include "platform/core/process.h"
 #include "platform/core/profile.h"
 #include "platform/gui/application.h"
 #include "platform/gui/dc.h"
@@ -507,6 +508,13 @@ void CMainFrame::OnRunStage(int stage) {
     m_sStage = stage >= 0 && stage <= 4 ? kStages[stage] : "";
     SetPaneText(0, stage == 0 ? "Ready" : "Painting: " + m_sStage);
   });
+}
+
+bool CMainFrame::OnMouseWheel(unsigned keys, int delta, Point screen_pt) {
+  // A wheel notch the panes left over: of two notches within 50 ms only the
+  // first goes on.
+  if (!m_wheel.Pass(GetTickCount())) return true;
+  return MainFrame::OnMouseWheel(keys, delta, screen_pt);
 }
 
 void CMainFrame::OnEffectMessage(unsigned, uintptr_t wparam, intptr_t lparam) {

@@ -105,6 +105,7 @@ class CMainFrame : public MainFrame, public DocumentHost, private IEffectProgres
   std::unique_ptr<Window> OnCreatePaneContent(int pane_id, Window& host) override;
   bool OnPaneAction(int pane_id, PaneAction action) override;
   void OnPaneShown(int pane_id) override;
+  bool OnMouseWheel(unsigned keys, int delta, Point screen_pt) override;
 
  private:
   // The engine's progress (message 2052) and its finish or abort command,
@@ -136,6 +137,7 @@ class CMainFrame : public MainFrame, public DocumentHost, private IEffectProgres
   std::string m_sStage;
   int m_nProgress = 0;
   int m_nSpinner = 0;  // the spinner frame of the engine progress line
+  WheelThrottle m_wheel;  // notches closer than 50 ms are swallowed
   bool m_bPaintingRuns = false;
   std::filesystem::path m_pendingOpen;
   std::mutex m_wakeLock;

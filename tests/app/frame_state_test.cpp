@@ -283,3 +283,13 @@ TEST_F(OverlayConfirm, ResetRemovesOnlyTheOverrides) {
 
 }  // namespace
 }  // namespace wyl
+
+TEST(WheelThrottle, OnlyTheFirstOfCloseNotchesPasses) {
+  wyl::WheelThrottle wheel;
+  EXPECT_TRUE(wheel.Pass(1000));
+  EXPECT_FALSE(wheel.Pass(1030));   // 30 ms after the last
+  EXPECT_FALSE(wheel.Pass(1070));   // 40 ms after the (unpassed) last: the stamp moved on
+  EXPECT_FALSE(wheel.Pass(1120));   // exactly 50 ms is not more than 50
+  EXPECT_TRUE(wheel.Pass(1171));
+  EXPECT_TRUE(wheel.Pass(5));       // the tick count wrapped round
+}
