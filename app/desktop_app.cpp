@@ -13,7 +13,7 @@
 #include "app/options_values.h"
 #include "app/splash_wnd.h"
 #include "app/program_start.h"
-#include "document/painter_profile.h"
+#include "document/settings/painter_profile.h"
 #include "document/wyl_doc.h"
 #include "platform/core/known_folders.h"
 #include "platform/core/profile.h"

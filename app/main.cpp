@@ -10,6 +10,7 @@
 #include "app/headless_paint.h"
 #include "app/program_services.h"
 #include "app/program_start.h"
+#include "document/settings/painter_profile.h"
 #include "engine/api/vortrel.h"
 
 namespace {

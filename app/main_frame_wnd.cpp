@@ -11,7 +11,7 @@
 #include "app/splash_wnd.h"
 #include "app/toolbar_icons.h"
 #include "app/ui_text.h"
-#include "document/paint_reporter.h"
+#include "document/run/paint_reporter.h"
 #include "document/wyl_doc.h"
 #include "files/user_diff_data.h"
 #include "platform/core/process.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "document/painter_profile.h"
+#include "document/settings/painter_profile.h"
 #include "document/wyl_doc.h"
 #include "platform/core/profile.h"
 

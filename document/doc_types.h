@@ -33,13 +33,13 @@
 #include "templates/brush_angles.h"
 #include "templates/make_zef_model.h"
 #include "templates/style_settings_record.h"
-#include "document/painter_settings.h"  // painting run
-#include "document/paint_reporter.h"    // painting run
+#include "document/settings/painter_settings.h"  // painting run
+#include "document/run/paint_reporter.h"    // painting run
 #include "painting/thread.h"            // painting run
 #include "document/document_host.h"
 #include "document/flashback/flashback_thumbnails.h"
 #include "document/run/run_log.h"
-#include "document/effect_stage.h"
+#include "document/effects/effect_stage.h"
 #include "layers/layer_master.h"        // run finish
 #include "painting/general_brush.h"      // run processes and pane services
 #include "imaging/my_trace.h"               // run processes and pane services
@@ -49,7 +49,7 @@ namespace wyl {
 class Archive;
 class Profile;
 
-// The application's Painter settings (document/painter_settings.h): the
+// The application's Painter settings (document/settings/painter_settings.h): the
 // application object owns the real set and points the document at it.
 
 // The outline pane's values that the outline record stores.
@@ -75,7 +75,6 @@ struct DocTypes {
   using ViewWindow = wyl::ViewWindow;
   using enum wyl::ViewWindow;
 
-  // === the stroke canvas: slots, tips, renderers, scores (document/canvas/) ==
   // --- image slots (doc_slots.cpp) ---
   // 2560 numbered 32-bit buffers, top row first, pixel (x, y) at y * width + x,
   // blue in bits 0-7, green 8-15, red 16-23, alpha 24-31. Slot 0 working
@@ -124,9 +123,7 @@ struct DocTypes {
     int32_t outStride = 0;
     std::vector<uint32_t> count, red, green, blue;
   };
-  // === end of the stroke effects ============================================
 
-  // === the painting run (document/run/) =====================================
   // The run paints the input on the worker thread (m_paintThread): stages
   // preparation, underpaint, detail and finish, reported through
   // the host's run reports (message 2049). The UI side starts, pauses, continues and
@@ -185,8 +182,6 @@ struct DocTypes {
     bool hasCheck = false, checked = false;
   };
 
-
-  // === run finish: flashback, state files, composition, saving ==============
   // What comes after the stroke cycles and what is kept: the flashback states
   // of a run, state files, the output composition of the side panes, the
   // finish of a run with its auto-backup, and saving.
@@ -205,8 +200,6 @@ struct DocTypes {
   // The save variants and their proposed names (the suffix table).
   enum SaveVariant : int { kSaveOutput = 0, kSaveDouble, kSaveHalf, kSaveWithAlpha, kSaveNoCanvas, kSave360,
                            kSaveInput, kSavePaused };
-  // === end of the run finish ================================================
-  // === run processes and pane services (document/run/, document/panes/) ======
   // --- pre-pass values of the template (doc_prepass.cpp) ---
   // Read from the template's settings block when the pre-passes start; the
   // painter's painting-type override replaces the painting type.

@@ -1,11 +1,19 @@
 // CWYLDoc: the document, the hub of the program. It holds the input, the
 // output, the template's settings (its base class and the parameter
-// registries) and the command state, and owns the parts that work on them:
-// the stroke canvas, the painting run with its log, the flashback states, the
-// output composition, the pane previews and the effect inserts. Everything it
-// asks of the windows goes through one DocumentHost (document/document_host.h);
-// the rule for errors and reports is document/ERRORS.md. Member functions live
-// in doc_<subject>.cpp in the subfolder of their subject.
+// registries) and the command state, and owns the parts that work on them,
+// each with its own header and sources in a subfolder of document/:
+//   Canvas()    CStrokeCanvas     canvas/    slots, tips, maps, stamp, score, search, sweep
+//   StrokeFx()  CStrokeEffects    strokefx/  flow ink, swirl and sky, detail field, wobble
+//   PaintRun()  CPaintingRun      run/       the worker's stages, cycles, pause, masks, log
+//   Flashback() CFlashbackStates  flashback/ the run's states and their thumbnails
+//   Composer()  COutputComposer   compose/   the output composition and its apply/remove
+//   Panes()     CPanePreviews     panes/     display, pane previews, outline, retouch, views
+//   Effects()   CEffectInserts    effects/   the template's effect files over working images
+// The functions the windows call are on the hub itself (those of a part
+// forward to it). A part reaches the hub and its siblings through the
+// document it was made with. Everything the document asks of the windows
+// goes through one DocumentHost (document/document_host.h); the rule for
+// errors and reports is document/ERRORS.md.
 #pragma once
 
 #include <filesystem>
@@ -161,7 +169,6 @@ class CWYLDoc : public StyleSettingsFields, public DocTypes {
   CommandState GetCommandState() const;
   // Start/Continue: starts a run when none goes, resumes a paused one.
   bool OnStartContinue(std::string* error = nullptr);
-  // === end of the painting run ==============================================
 
   // === effect inserts (document/effects/effect_inserts.h) ===================
   CEffectInserts& Effects() { return m_effects; }
@@ -221,8 +228,6 @@ class CWYLDoc : public StyleSettingsFields, public DocTypes {
   void Continue() { return m_paintRun.Continue(); }
   bool StopPainting(int graceMs = 3000) { return m_paintRun.StopPainting(graceMs); }
   bool IsStopRequestedByUser() const { return m_paintRun.IsStopRequestedByUser(); }
-  void EnterRunStage(int stage) { return m_paintRun.EnterRunStage(stage); }
-  void ShowBrushSize(int32_t level, const std::string& label) { return m_paintRun.ShowBrushSize(level, label); }
   void SetCropSelection(const Rect& rect, int32_t refWidth, int32_t refHeight) { return m_paintRun.SetCropSelection(rect, refWidth, refHeight); }
   void ClearCropSelection() { return m_paintRun.ClearCropSelection(); }
   bool GetCropFractions(double f[4]) const { return m_paintRun.GetCropFractions(f); }
@@ -341,7 +346,6 @@ class CWYLDoc : public StyleSettingsFields, public DocTypes {
 
   // === the document's own state ============================================
 
-  // --- members ---------------------------------------------------------------
   CKnobPanel m_knobPanel;
   CKnobPanel m_paramCatalogue;
   std::filesystem::path m_sKnobCacheTemplate;   // load cache of LoadKnobValues

@@ -23,7 +23,6 @@ class CStrokeCanvas : public DocTypes {
   void FreeImageSlot(int n);
   bool IsImageSlotEmpty(int n) const;
   void ClearImageSlot(int n);
-  void FreeAllImageSlots();
   void DownsampleImageSlot(int dst, int src);
   void UpdateZoomLoupe(int shown, int source, bool enabled);
   // The run's slot set-up: 1100, 1110 (2W x 2H), 1000 and 0, each cleared;
@@ -34,19 +33,8 @@ class CStrokeCanvas : public DocTypes {
   void StampBrush(const StampPlacement& at, int32_t* errorMap, const StampParams& p);
   void StampBrushPaintLayer(const StampPlacement& at, const StampParams& p);
   void StampBrushPaintLayerCube(const StampPlacement& at, const StampParams& p);
-  void StampBrushPaintLayerParallel(const StampPlacement& at, const StampParams& p);
   void StampBrushTinted(const StampPlacement& at, const StampParams& p);
   void StampBrushTintedCube(const StampPlacement& at, const StampParams& p);
-  void StampBrushTintedParallel(const StampPlacement& at, const StampParams& p);
-  // Row bodies of the parallel forms (also run serially, same bytes).
-  void StampPaintLayerRows(int32_t row, const PaintLayerStampState& st) const;
-  void StampTintedRows(int32_t row, const PaintLayerStampState& st) const;
-  // The eight-pixel AVX2 form of a row run of count stamped pixels from
-  // column x0 (tip position tx, ty) of a stamp without value map, fade or
-  // jitter (and not the tinted family's type 3), the last block masked;
-  // returns the count of pixels stamped (doc_strokes_avx2.cpp).
-  static int32_t StampLayerRunAvx2(const PaintLayerStampState& st, int32_t y, int32_t x0, int32_t count,
-                                   int64_t tx, int64_t ty);
   // Image and colour brushes, footprint marker and footprint colour.
   void StampImageThroughBrush(const StampPlacement& at, int32_t* errorMap, const CISImageEx& image, int32_t opacity);
   void StampImageThroughBrushPaintLayer(const StampPlacement& at, const CISImageEx& image, int32_t opacity);
@@ -62,12 +50,6 @@ class CStrokeCanvas : public DocTypes {
                           int64_t bar, const int32_t* D, int refSlot) const;
   int64_t ScoreStrokeCoarse(int s, int32_t x, int32_t y, int32_t hw, int32_t hh, float k, float theta,
                             int64_t bar, const int32_t* D, int refSlot) const;
-  // Eight-lane AVX2 twins: the same scores; the scorers hand over to them
-  // while the stroke engine's AVX2 switch is on.
-  int64_t ScoreStrokeFineAvx2(int s, int32_t x, int32_t y, int32_t hw, int32_t hh, float k, float theta,
-                              int64_t bar, const int32_t* D, int refSlot) const;
-  int64_t ScoreStrokeCoarseAvx2(int s, int32_t x, int32_t y, int32_t hw, int32_t hh, float k, float theta,
-                                int64_t bar, const int32_t* D, int refSlot) const;
   int SampleStrokeFootprint(int s, int32_t x, int32_t y, int32_t hw, int32_t hh, float k, float theta,
                             const uint8_t* mask, int32_t maskW, int32_t maskH) const;
   float SampleValueMap(float x, float y, float minimum, float range, float fallback) const;
@@ -79,12 +61,6 @@ class CStrokeCanvas : public DocTypes {
   // serial and parallel runs choose the same stroke.
   StrokeCandidate RunCandidateSearch(const StrokeSearchSpec& search, SearchRandom& threadRng, bool parallel);
   StrokeCandidate RunBrushSearch(const StrokeSearchSpec& search, SearchRandom& threadRng, bool parallel);
-  void ScoreRandomCandidateTask(int task, uint32_t base, const StrokeSearchSpec& search,
-                                StrokeSearchShared& shared) const;
-  void BrushCandidateTask(int task, uint32_t base, const StrokeSearchSpec& search,
-                          StrokeSearchShared& shared) const;
-  StrokeCandidate SearchBrushCandidates(int brush, SearchRandom& rng, const StrokeSearchSpec& search,
-                                        StrokeCandidate best) const;
   // The brush tip's own stroke angle (brush-angle table, radians).
   float GetBrushTipAngle(int brushIndex) const;
 
@@ -93,8 +69,6 @@ class CStrokeCanvas : public DocTypes {
   void RenderPathStroke(int slot, const PathPoint* path, int n, float step, float scale, float cap,
                         float ceiling, float axisAngle, int target, int32_t* errorMap, const StampParams& p,
                         const uint32_t* pathColours);
-  void SamplePathColors(const PathPoint* path, int n, float offset, std::vector<uint32_t>& colours) const;
-  void PaintSweepPath(const std::vector<PathPoint>& path, const SweepContext& ctx);
   // `full` holds the full canvas's stamp values; null: the same as `p`.
   int PaintCurvedStrokes(int slot, float axisAngle, int64_t G, int32_t x, int32_t y, float scale,
                          float rotation, int32_t* errorMap, const StampParams& p,
@@ -104,7 +78,6 @@ class CStrokeCanvas : public DocTypes {
   bool IsProtectedAt(int32_t x, int32_t y, int32_t threshold) const;
   int32_t GetDetailFieldAt(int32_t x, int32_t y) const;
   bool IsDetailFieldLow(int32_t x, int32_t y) const;
-  int32_t GetSweepAmpThreshold() const;
   int32_t GetSweepFieldSmooth() const;
 
   // --- coverage top-up (doc_coverage.cpp) ---
@@ -118,7 +91,6 @@ class CStrokeCanvas : public DocTypes {
   void ApplyCanvasToImageSlot(int slot, const CISImageEx* texture, int32_t level, bool withOversketch,
                               const CISImageEx* layer);
   void ApplyOversketchToImageSlot(int slot);
-  void OversketchPixel(int slot, size_t index, const uint8_t* t1, const uint8_t* t2, const uint8_t* t3, double a);
 
   // --- Impress tone step (doc_impress.cpp) ---
   void ApplyImpressTone(uint8_t* image, int32_t width, int32_t height, double toneMix, double colourKeep,
@@ -143,8 +115,14 @@ class CStrokeCanvas : public DocTypes {
   bool BuildSweepField();
   StrokeCandidate ChooseRunStroke(const RunStrokeSettings& turn);
   bool LayRunStroke(const StrokeCandidate& c, const RunStrokeSettings& turn);
-  void PlaceRunPosition(int32_t& x, int32_t& y) const;
   float DrawRunAngle(SearchRandom& rng, int slot, int32_t x, int32_t y) const;
+
+  // The eight-pixel AVX2 form of a row run of count stamped pixels from
+  // column x0 (tip position tx, ty) of a stamp without value map, fade or
+  // jitter (and not the tinted family's type 3), the last block masked;
+  // returns the count of pixels stamped (doc_strokes_avx2.cpp).
+  static int32_t StampLayerRunAvx2(const PaintLayerStampState& st, int32_t y, int32_t x0, int32_t count,
+                                   int64_t tx, int64_t ty);
 
   // --- state shared with the other parts of the document ---
   const CISImageEx* m_pOversketch[3] = {nullptr, nullptr, nullptr};  // .pn1, .pn2, .pn3
@@ -195,6 +173,30 @@ class CStrokeCanvas : public DocTypes {
   std::atomic<int32_t> m_nSelectedBrush{0};
 
  private:
+  void FreeAllImageSlots();
+  void StampBrushPaintLayerParallel(const StampPlacement& at, const StampParams& p);
+  void StampBrushTintedParallel(const StampPlacement& at, const StampParams& p);
+  // Row bodies of the parallel forms (also run serially, same bytes).
+  void StampPaintLayerRows(int32_t row, const PaintLayerStampState& st) const;
+  void StampTintedRows(int32_t row, const PaintLayerStampState& st) const;
+  // Eight-lane AVX2 twins: the same scores; the scorers hand over to them
+  // while the stroke engine's AVX2 switch is on.
+  int64_t ScoreStrokeFineAvx2(int s, int32_t x, int32_t y, int32_t hw, int32_t hh, float k, float theta,
+                              int64_t bar, const int32_t* D, int refSlot) const;
+  int64_t ScoreStrokeCoarseAvx2(int s, int32_t x, int32_t y, int32_t hw, int32_t hh, float k, float theta,
+                                int64_t bar, const int32_t* D, int refSlot) const;
+  void ScoreRandomCandidateTask(int task, uint32_t base, const StrokeSearchSpec& search,
+                                StrokeSearchShared& shared) const;
+  void BrushCandidateTask(int task, uint32_t base, const StrokeSearchSpec& search,
+                          StrokeSearchShared& shared) const;
+  StrokeCandidate SearchBrushCandidates(int brush, SearchRandom& rng, const StrokeSearchSpec& search,
+                                        StrokeCandidate best) const;
+  void SamplePathColors(const PathPoint* path, int n, float offset, std::vector<uint32_t>& colours) const;
+  void PaintSweepPath(const std::vector<PathPoint>& path, const SweepContext& ctx);
+  int32_t GetSweepAmpThreshold() const;
+  void OversketchPixel(int slot, size_t index, const uint8_t* t1, const uint8_t* t2, const uint8_t* t3, double a);
+  void PlaceRunPosition(int32_t& x, int32_t& y) const;
+
   CWYLDoc& m_doc;
   int32_t m_bCustomSweep = 0, m_nCustomSweepSmooth = 20, m_nCustomSweepThresh = 6,
           m_nCustomSweepMinLen = 55, m_nCustomSweepTurn = 50, m_bCustomSweepFlowing = 0;

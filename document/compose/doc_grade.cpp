@@ -8,7 +8,7 @@
 #include <new>
 #include <vector>
 
-#include "document/run_helpers.h"
+#include "document/run/run_helpers.h"
 #include "document/wyl_doc.h"
 #include "imaging/gaussian_rec_blur.h"
 #include "imaging/lut_func.h"

@@ -38,10 +38,6 @@ class COutputComposer : public DocTypes {
   void ApplySignatureToPainting();
   void RemoveSignatureFromPainting();
   void ApplyReliefLight(CISImageEx* image, CReliefLight* model);
-  void ApplyCanvasTexture(CISImageEx* dst, const CISImageEx* src, const std::filesystem::path& path,
-                          int32_t strength, int32_t mode, const uint8_t* curve);
-  void ApplyDefaultCanvas(CISImageEx* image);
-  void ApplyCanvasPack(CISImageEx* image, const CISImageEx* texture, int32_t level);
   void RenderSignature(CISImageEx* target);
   void DragSignature(int32_t dx, int32_t dy);
   void BuildFlatAreaMap();
@@ -57,9 +53,7 @@ class COutputComposer : public DocTypes {
   // bitmap (UI thread: the view draws it); then the views are redrawn.
   void UpdateOutputDisplayBitmap();
   void RefreshOutputView();
-  // === end of the steps of the stroke cycles ==================================
 
-  // === run values: grade, input steps and run masks ===========================
   // --- colour grade and the Color pane adjustment (doc_grade.cpp) ---
   // The grade (output colour corrections above) applied in place to a 24-bit
   // image and/or a 32-bit bitmap; each step only when it changes something.
@@ -111,6 +105,11 @@ class COutputComposer : public DocTypes {
   CGraphParameter m_postColorStepsApplied;
 
  private:
+  void ApplyCanvasTexture(CISImageEx* dst, const CISImageEx* src, const std::filesystem::path& path,
+                          int32_t strength, int32_t mode, const uint8_t* curve);
+  void ApplyDefaultCanvas(CISImageEx* image);
+  void ApplyCanvasPack(CISImageEx* image, const CISImageEx* texture, int32_t level);
+
   CWYLDoc& m_doc;
   std::vector<uint8_t> m_FlatAreaMap;
   int32_t m_nFlatAreaW = 0, m_nFlatAreaH = 0;

@@ -1,5 +1,5 @@
 // The effect inserts of the run and the outline methods that run effect
-// files: each builds one effect stage (document/effect_stage.h) for one
+// files: each builds one effect stage (document/effects/effect_stage.h) for one
 // call, with the run's status texts around it and the template's saved
 // effect parameters applied.
 #include <cstring>

@@ -1,5 +1,5 @@
 // CEffectInserts: the document's part that runs the template's effect files
-// over working images, one effect stage (document/effect_stage.h) per call,
+// over working images, one effect stage (document/effects/effect_stage.h) per call,
 // made by the host's MakeEffectStage. The calls run on the caller's thread
 // (the painting worker) and block it for the engine run; the running state
 // below is read by the view from the UI thread, hence atomic or guarded.
@@ -15,7 +15,7 @@
 #include "painting/stop_check.h"
 #include "platform/core/guarded.h"
 #include "painting/knob_panel.h"
-#include "document/effect_stage.h"
+#include "document/effects/effect_stage.h"
 
 namespace wyl {
 

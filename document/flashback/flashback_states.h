@@ -24,13 +24,6 @@ class CFlashbackStates : public DocTypes {
   // changes nothing.
   int RestoreFlashbackState(int index, const std::filesystem::path& file, int32_t* diffMap, int32_t W,
                             int32_t H, int32_t* loopBlock);
-  // The slot's colour as a JPEG stream (quality 96) appended to out; its
-  // length, 0 when the slot is empty or the encoder failed. thumbnail: when
-  // given, the slot fitted to a height of 50.
-  uint32_t EncodeSlotJpeg(int slot, std::vector<uint8_t>& out, CISImageEx* thumbnail);
-  // Decodes a JPEG stream into 0x00RRGGBB pixels of the slot's size; false
-  // when the stream is bad or its size differs.
-  bool DecodeSlotJpeg(int slot, const uint8_t* bytes, size_t count, std::vector<uint32_t>& pixels) const;
   bool SaveSlotJpeg(int slot, const std::filesystem::path& path, int quality = 95);
   int LoadSlotFromFile(int slot, const std::filesystem::path& path);
   // Set-up before the first stroke, and the turn after every counted stroke:
@@ -55,6 +48,14 @@ class CFlashbackStates : public DocTypes {
   std::vector<std::filesystem::path> m_runTempFiles;
 
  private:
+  // The slot's colour as a JPEG stream (quality 96) appended to out; its
+  // length, 0 when the slot is empty or the encoder failed. thumbnail: when
+  // given, the slot fitted to a height of 50.
+  uint32_t EncodeSlotJpeg(int slot, std::vector<uint8_t>& out, CISImageEx* thumbnail);
+  // Decodes a JPEG stream into 0x00RRGGBB pixels of the slot's size; false
+  // when the stream is bad or its size differs.
+  bool DecodeSlotJpeg(int slot, const uint8_t* bytes, size_t count, std::vector<uint32_t>& pixels) const;
+
   CWYLDoc& m_doc;
   std::atomic<int64_t> m_nFlashbackStroke{0}; // total strokes of the last state written or restored
   int32_t m_nFlashbackIndex = 0, m_nFlashbackHighest = 0;

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "document/run_helpers.h"
+#include "document/run/run_helpers.h"
 #include "document/wyl_doc.h"
 #include "imaging/gaussian_rec_blur.h"
 #include "platform/core/parallel.h"

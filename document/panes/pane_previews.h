@@ -30,7 +30,6 @@ class CPanePreviews : public DocTypes {
   void RefreshCustomFlowWindow();
   void ReloadCustomFlowWindow();
   void SetCustomFlowTool(int tool);
-  void ComputeFollowField(CBrushFlowField& field);
 
   // --- the windows of the view (doc_fullscreen.cpp) ---
   void OpenFullScreenEditor();
@@ -53,9 +52,6 @@ class CPanePreviews : public DocTypes {
   void CloseWindowsExcept(std::initializer_list<int> keep, int open);
   // Pane modes: the enter, preview and leave operations.
   void FreePaneBitmaps();
-  void FreeInputWorkImages();
-  void PrepareCanvasColour();
-  const CISImageEx& PanePicture() const;
   void GetOutputFitSize(int32_t& w, int32_t& h) const;
   void ShowImageInDisplay(const CISImageEx& image, int zoom);
   void RestoreOutputDisplay();
@@ -92,7 +88,6 @@ class CPanePreviews : public DocTypes {
   void LeaveKnobsPane();
   bool ConvertEquirectToCubic(int size);
   bool ConvertCubicToEquirect(int width, bool duplicateSeams);
-  bool ReadInputWorkImage();
   bool ReplaceInputImage(CISImageEx& image);
 
   // --- outline (doc_outline.cpp) ---
@@ -101,7 +96,6 @@ class CPanePreviews : public DocTypes {
   void RenderOutline(CISImageEx* image, CQuickBitmap8* mask);
   void UpdateOutlinePreview();
   static double OutlineGammaFromPressure(int pressure);
-  bool LoadOutlineSource(CISImageEx& source);
 
   // --- outline mask brush (doc_outline_mask.cpp) ---
   void ClearOutlineMaskOverlay();
@@ -116,7 +110,6 @@ class CPanePreviews : public DocTypes {
   void HoverCloneTool(int32_t x, int32_t y, bool ctrl);
   void UpdateRetouchPreview(bool redraw);
   void ApplyRetouchDab(int32_t x, int32_t y, bool dragging);
-  void UpdateCloneSource();
   // The Retouch pane's "Reset All" and "Fill with selected Paint Tool".
   void ResetRetouch();
   void FillRetouchWithTool();
@@ -127,10 +120,6 @@ class CPanePreviews : public DocTypes {
   void ApplyInpaintPatch();
   bool SelectInpaintPatch();
   bool MapPatchPixel(int32_t x, int32_t y, int32_t w, int32_t h, int32_t& sx, int32_t& sy) const;
-  // The clone anchor rule at the start of a dab call; false: paint nothing.
-  bool CloneAnchorStep(int32_t x, int32_t y, bool dragging);
-  template <class Fn>
-  void StepDabs(int32_t x, int32_t y, bool dragging, Fn&& dab);
 
   // --- state shared with the other parts of the document ---
   int32_t m_nPaneMode = 0;
@@ -170,6 +159,18 @@ class CPanePreviews : public DocTypes {
   uint8_t m_bPatchFlipX = 0, m_bPatchFlipY = 0;
 
  private:
+  void ComputeFollowField(CBrushFlowField& field);
+  void FreeInputWorkImages();
+  void PrepareCanvasColour();
+  const CISImageEx& PanePicture() const;
+  bool ReadInputWorkImage();
+  bool LoadOutlineSource(CISImageEx& source);
+  void UpdateCloneSource();
+  // The clone anchor rule at the start of a dab call; false: paint nothing.
+  bool CloneAnchorStep(int32_t x, int32_t y, bool dragging);
+  template <class Fn>
+  void StepDabs(int32_t x, int32_t y, bool dragging, Fn&& dab);
+
   CWYLDoc& m_doc;
   int32_t m_nCustomFlowTool = 0;
   CISImageEx m_imgSignatureCrop;           // the signature pane's corner crop (RGB of m_bmpPanePreview)

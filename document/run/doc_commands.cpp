@@ -7,7 +7,7 @@
 #include <cstring>
 #include <fstream>
 
-#include "document/settings_keys.h"
+#include "document/settings/settings_keys.h"
 #include "document/wyl_doc.h"
 #include "painting/param_catalogue.h"
 #include "platform/core/saturate.h"

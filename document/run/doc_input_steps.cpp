@@ -10,7 +10,7 @@
 #include <cstring>
 #include <new>
 
-#include "document/run_helpers.h"
+#include "document/run/run_helpers.h"
 #include "document/wyl_doc.h"
 #include "files/user_diff_data.h"
 #include "imaging/color_match.h"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <new>
 
-#include "document/run_helpers.h"
+#include "document/run/run_helpers.h"
 #include "document/wyl_doc.h"
 #include "platform/core/profile.h"
 

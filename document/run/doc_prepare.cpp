@@ -7,7 +7,7 @@
 #include <cstring>
 #include <fstream>
 
-#include "document/run_helpers.h"
+#include "document/run/run_helpers.h"
 #include "document/wyl_doc.h"
 #include "imaging/color_match.h"
 #include "imaging/gaussian_rec_blur.h"

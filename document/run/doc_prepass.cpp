@@ -10,7 +10,7 @@
 #include <cstring>
 #include <new>
 
-#include "document/run_helpers.h"
+#include "document/run/run_helpers.h"
 #include "document/wyl_doc.h"
 #include "imaging/2pass_scale.h"
 #include "imaging/gaussian_rec_blur.h"

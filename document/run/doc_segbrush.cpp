@@ -12,7 +12,7 @@
 #include <new>
 #include <thread>
 
-#include "document/run_helpers.h"
+#include "document/run/run_helpers.h"
 #include "document/wyl_doc.h"
 #include "imaging/gaussian_rec_blur.h"
 #include "platform/core/parallel.h"

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <new>
 
-#include "document/run_helpers.h"
+#include "document/run/run_helpers.h"
 #include "document/wyl_doc.h"
 #include "imaging/color_match.h"
 

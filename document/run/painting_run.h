@@ -20,7 +20,6 @@ class CPaintingRun : public DocTypes {
   float WalkStrokeSegmentAlt(float x0, float y0, float x1, float y1, int32_t depth, float minLength);
   int32_t FindSegmentSplit(float x0, float y0, float x1, float y1) const;
   float AccumulateSegmentColour(float x0, float y0, float x1, float y1);
-  float AccumulateSegmentColourAtomic(float x0, float y0, float x1, float y1);
   void AverageSimplifyRow(int32_t row);
   // Checks the template and the input and starts a new run.
   bool StartPainting(std::string* error = nullptr);
@@ -30,13 +29,10 @@ class CPaintingRun : public DocTypes {
   // Asks the worker to stop and waits up to graceMs; true when it ended.
   bool StopPainting(int graceMs = 3000);
   bool IsStopRequestedByUser() const;
-  void RunPainting();  // the worker's body
   // --- run stages (doc_prepare.cpp, doc_cycles.cpp, doc_post.cpp) ---
   bool LoadRunTemplate(std::string& error);
   bool PrepareRunInput();
   void BuildRunMaps();
-  void PrepareRunCanvas();
-  bool RunStrokeCycles();  // false when stopped
   // The pre-passes of the painting types that have one (doc_prepass.cpp).
   void RunPrePasses();
   // Everything after the stroke cycles: coverage top-up, output composition,
@@ -51,37 +47,17 @@ class CPaintingRun : public DocTypes {
   void TakeKnobPanelValues();
   void CompleteWorkingValues();
   static CyclePlan MakeCyclePlan(int32_t cycleType, int32_t brushCount, int32_t details, int32_t numStrokes);
-  // P of modes 1 and 2 (D in mode 2) for "Detail Brushes" 1..7.
-  static int64_t DetailShare(int32_t details, int64_t budget);
   // Search tries per brush (T) and refinement tries per round (R).
   static int32_t SearchTries(bool highSpeed, int32_t resolution);
   static int32_t RefineTries(bool highSpeed, int32_t resolution);
 
-  // --- run preparation state (doc_prepare.cpp) ---
-  // Effect inserts of the run: a named effect that cannot run is reported
-  // (code 4) and the run paints on without it.
-  bool RunRunInsert(uint8_t* rgb, int32_t w, int32_t h, const std::string& effect, double value, int slot);
-  bool RunRunInsertColors(uint32_t* colors, int32_t w, int32_t h, const std::string& effect, double value, int slot);
-  std::filesystem::path RunProgramFolder();
-  // The template's colour and effect steps on m_imgRunInput (and the detail
-  // input), and slot 1100 refilled from an image of the working size.
-  void BuildRunInputColours();
   void RefillWorkingInput(const CISImageEx& image);
-  void BuildBrushMatchMaps();
-  void MirrorRunBrushes();
-  // Loads the canvas texture of the painter's choice; returns its level.
-  int32_t LoadRunCanvasTexture();
-  bool HoldWhilePaused();                // false when stopped while holding
   bool ChangeTemplateWhilePainting();
 
-  // --- finish of a run (doc_finish.cpp, doc_post.cpp, doc_backup.cpp) ---
-  void RunPostProcessing(bool detailEntered);
   // Writes the backup state and picture; false (code 4 reported) on failure.
   bool MakeAutoBackup();
-  bool ReadPrePassValues(PrePassValues& v, std::string* error = nullptr);
   // Slot resampling and blurring of the pre-passes (bilinear, packed colours).
   void ResampleImageSlot(int dst, int src);
-  void BlurImageSlot(int slot, int32_t rx, int32_t ry);
 
   // --- segmentation-brush process (doc_segbrush.cpp) ---
   void RunSegmentationBrushProcess(int32_t mode, int32_t steps, const std::string& finalStatus,
@@ -91,12 +67,6 @@ class CPaintingRun : public DocTypes {
                                    int32_t usePortraitMask, int32_t splitCount, float minSegment,
                                    int32_t segmentMode, int32_t borderSoftness, int32_t vignetteMode,
                                    const CISImageEx* extraImage);
-  // Lays segments (four floats each) through the segment walk: serially, or
-  // in parallel with atomic sums followed by the row averages.
-  void WalkSegmentList(const std::vector<float>& lines, int32_t splitCount, float minSegment, bool parallel);
-  // Points the segment walk at source slot `src`, output slot `out` and the
-  // four accumulation slots 2210-2213.
-  bool BindSimplifyBuffers(int src, int out);
   // Roughens a soft 8-bit mask of w x h by turbulence of strength `amount`
   // (0..255), measured against the fitted input's width; nothing on a cube
   // cross (doc_mask_warp.cpp).
@@ -107,17 +77,12 @@ class CPaintingRun : public DocTypes {
   void RunSimplifyProcessA(int32_t amount, const std::string& finalStatus, int32_t resolution, SearchRandom& rng,
                            const CISImageEx* canvasTexture, int32_t canvasLevel, int32_t splitCount,
                            float minSegment);
-  void RunSimplifyProcessB(int32_t amount, const std::string& finalStatus, int32_t resolution, SearchRandom& rng,
-                           const CISImageEx* canvasTexture, int32_t canvasLevel, int32_t splitCount,
-                           float minSegment);
   void RunSimplifyProcess(bool variantB, int32_t amount, const std::string& finalStatus, int32_t resolution,
                           SearchRandom& rng, const CISImageEx* canvasTexture, int32_t canvasLevel,
                           int32_t splitCount, float minSegment);
 
   // --- status words of the processes (doc_segbrush.cpp) ---
   void ProcessStatus(const std::string& line1, const std::string& line2);
-  void ProcessOverlayText(const std::string& text);
-  void RefreshProcessDisplay(const CISImageEx* canvasTexture, int32_t canvasLevel);
 
   // --- video frame capture (doc_video.cpp) ---
   void StartVideoCapture();
@@ -128,21 +93,12 @@ class CPaintingRun : public DocTypes {
   // when a frame was written.
   bool CaptureAtRefresh(bool detailPhase, bool clickPainting, int slot, const CISImageEx* texture,
                         int32_t level, const CISImageEx* effect);
-  std::filesystem::path GetVideoFramesFolder();
   // A mask of the run (W x H, already in the crop's space: the masks painted
   // over the whole input are cut to the crop when they enter the run) scaled
   // (bilinear) to 2W x 2H; empty for an empty mask.
   std::vector<uint8_t> ResampleMaskToFull(const uint8_t* mask, int32_t width, int32_t height) const;
-  // The working input at 2W x 2H through an effect; the mean grey of the
-  // result (inverted unless invert is set). Empty when the effect fails.
-  std::vector<uint8_t> MakeEffectMask(const std::string& effect, int32_t strength, bool invert, int slot);
   // The opacity of a blended stroke at (x, y) by the detail field.
   int32_t TaperByValueMask(int32_t x, int32_t y, int32_t opacity) const;
-  // The softened working input of the underpaint (sharp copy in slot 2556).
-  bool SoftenWorkingInput();
-  void RestoreSharpInput();
-  // The dry reveal at the detail entry; true when it ran.
-  bool RunDryRevealStep();
   // The brush-size box of the painter pane: level and label.
   void ShowBrushSize(int32_t level, const std::string& label);
   // The size graph at a refresh: the maximum (and, tied, the minimum) size
@@ -152,42 +108,7 @@ class CPaintingRun : public DocTypes {
   // Lays the stroke of tools 2, 4 and 5 at the mouse point; false when the
   // tool lays nothing there.
   bool LayPointToolStroke(const StrokeCandidate& c, const RunStrokeSettings& turn, int tool);
-  // The colour of the repaint tool: the template's canvas colour when it
-  // uses one (0x00RRGGBB), else white with every bit set.
-  uint32_t RepaintColour() const;
-  void ReleaseRevealImages();
-  // --- coverage layers, overlay and size notice (doc_run_loop.cpp) ---
-  // With m_bKeepTransparencyLayers the run collects the coverage of its
-  // full-scale strokes in m_transparencyMap (the live detail layer, 2W x 2H);
-  // the dry reveal, or else the finish, moves it into m_pUnderpaintLayer32
-  // and clears it (m_bTransparencyLayersKept = 1).
-  void AllocateTransparencyLayers();
-  void KeepUnderpaintCoverage();
-  // The dry reveal is due at the detail entry: a portrait mask, the
-  // template's dry-reveal type 2, or a batch run.
-  bool DryRevealDue() const;
-  void ResampleOverlayForDisplay();
-  // The size graph changed the brush sizes: the painter pane and the
-  // full-screen editor re-read them (the frame takes the call to the UI).
-  void RefreshPainterSizes();
-  // The template's layer stack (m_sRunLayerCompanion, a ".lyr" file) into
-  // m_Layers; false when there is none or it is damaged (then reported).
-  bool LoadLayerCompanion();
-  // --- template change while paused (doc_template_change.cpp) ---
-  // The working input made again for changed Faithful/Impress, Wobbly or
-  // impression values; the outline goes into detailInput.
-  void RebuildInputForTemplateChange(CISImageEx& detailInput);
-  // --- input steps (doc_input_steps.cpp) ---
-  bool NeedsOutputSizeInput() const;    // a later effect of the run reads the 2W x 2H input
-  void ApplyDefocusMask(CISImageEx& image);
-  void RunPellixRandomizer();
-  // --- run masks (doc_run_masks.cpp) ---
-  // The value map (2W x 2H) when value masking is on, and the detail mask
-  // with the portrait limits and the border fade (stored at W x H).
-  void BuildRunValueMap();
   void BuildRunDetailMask();
-  // An 8-bit map resampled bilinearly to dw x dh.
-  static std::vector<uint8_t> ResampleMask8(const uint8_t* src, int32_t sw, int32_t sh, int32_t dw, int32_t dh);
   // --- run reset (doc_run_reset.cpp) ---
   // The run state every run starts from: flags, counters, named working
   // images and the kept layers of the previous run.
@@ -202,22 +123,12 @@ class CPaintingRun : public DocTypes {
   // The crop region of an 8-bit map (sw x sh, over the whole input)
   // resampled bilinearly to dw x dh; the whole map without a crop.
   std::vector<uint8_t> CopyCropRegion(const uint8_t* src, int32_t sw, int32_t sh, int32_t dw, int32_t dh) const;
-  // The picture the run paints, cropped: the input file read again at full
-  // resolution (not for camera raw files), else the loaded input.
-  void MakeRunSourceImage();
   const CISImageEx& RunSourceImage() const;
   // The log of the last 10 lines ("0hh:mm:ss text"); safe from any thread.
   void AddLogLine(const std::string& text, bool withTime, int colour);
   std::vector<std::string> GetLogLines() const;
-  // --- the run's direction and sweep fields (doc_run_fields.cpp) ---
-  // From the grey working input: the direction field (the Follow pane's own
-  // field when "Custom Brush Follow" is on), the sweep field with the sky's
-  // swirl blended in, and the switches the stroke search reads.
-  void BuildRunDirectionFields(const uint8_t* grey, int32_t W, int32_t H);
   void BlendSwirlIntoFlowField();
   void MergeMaskIntoMosaic(const std::vector<uint8_t>& fullMask, MosaicMerge how);
-  // === end of the run's input ===================================================
-  // === pause side: saves while paused, quick save, display ====================
   // --- save while paused and the quick save (doc_pause_save.cpp) ---
   // The request is a one-shot handshake: the UI writes the path (a guarded
   // value) and then raises m_bSaveWhilePausedRequest; the paused
@@ -231,37 +142,19 @@ class CPaintingRun : public DocTypes {
   // The final pane's base name: the title cut before " #%;/\", its
   // extension replaced by "_WYL_" and the template's title.
   std::string UpdateQuickSaveName();
-  // Writes the slot with the canvas texture applied (to the slot, which is
-  // restored before the call returns). An empty path asks with the dialog.
-  // A failed write reports its message (code 4); false unless written.
-  bool SavePausedImage(const std::string& path, int slot, const CISImageEx* texture, int32_t level,
-                       const CISImageEx* overlay);
-  void ServePausedSaveRequest();                         // the pause loop's poll
   // "Save Double (2x) Size...": dialog, then the enlarged output.
   bool OnSaveDoubleSize();
   // The save dialog with the fixed-folder and remembered-folder rules.
   bool AskSavePath(const SaveDialogRequest& request, std::filesystem::path& chosen);
-  // The run holds at a stop point (or the dry reveal): the flag, the beep
-  // and the panes' pause notice.
-  void PauseAtStopPoint();
-  void BeepQuestion();
-  // --- display refresh and status lines (doc_display.cpp) ---
-  // The two status lines of the main frame's info pane (through
-  // the host); the last texts are kept for GetStatusLine1/2.
-  void SetStatusLine1(const std::string& text);
-  void SetStatusLine2(const std::string& text);
   std::string GetStatusLine1() const;
   std::string GetStatusLine2() const;
-  // The display bitmap from a W x H slot, or from the full canvas (2W x 2H)
-  // with the canvas relief; with status the stroke number (or the spinner
-  // while a mouse button is held) goes to status line 2.
-  void RefreshDisplay(int slot, bool withStatus);
   void RefreshFullCanvasDisplay(int slot, bool withStatus);
-  void RefreshStrokeNumber();
-  // The stroke loop's display step: the full canvas at 100 % while that view
-  // is on and the run goes, else the display canvas with its texture.
-  void RefreshLoopDisplay(bool paused);
   std::string RunPresetName() const;
+
+  // An 8-bit map resampled bilinearly to dw x dh.
+  static std::vector<uint8_t> ResampleMask8(const uint8_t* src, int32_t sw, int32_t sh, int32_t dw, int32_t dh);
+
+  float AccumulateSegmentColourAtomic(float x0, float y0, float x1, float y1);
 
   // --- state shared with the other parts of the document ---
   SimplifyBuffers m_simplify;
@@ -328,6 +221,7 @@ class CPaintingRun : public DocTypes {
   CISImageEx m_imgCanvasOverlay;
   int32_t m_nSimplifyPasses = 0;           // canvas updates of the last simplify process
   std::string m_sProcessStatus1, m_sProcessStatus2, m_sProcessOverlay;
+  mutable std::mutex m_statusLock;         // guards m_sProcessStatus1/2 for readers
   int32_t m_bAppCaptureVideo = 0;          // the advanced pane's "Capture Video Frames"
   SharedInt32 m_bCaptureFrameLabel = 0;    // capture held by a click on the indicator
   std::filesystem::path m_sVideoFramesFolder;
@@ -335,9 +229,7 @@ class CPaintingRun : public DocTypes {
   std::string m_sCaptureCaption;
   int32_t m_nCaptureMarkA = 0, m_nCaptureMarkB = 0;
   std::atomic<int32_t> m_bClickPainting{0};  // a mouse button held over the canvas
-  // === end of the run processes and pane services =============================
 
-  // === steps of the stroke cycles (doc_cycle_steps.cpp, doc_point_tools.cpp) ===
   // The mask the paint-layer renderers receive (2W x 2H, empty = none) and
   // the run's value map (2W x 2H grey of the input, filled by the analysis
   // when value masking is on; empty = none).
@@ -359,9 +251,7 @@ class CPaintingRun : public DocTypes {
   std::vector<uint8_t> m_defocusMask, m_detailMask;
   int32_t m_nDefocusMaskW = 0, m_nDefocusMaskH = 0, m_nDetailMaskW = 0, m_nDetailMaskH = 0;
   double m_dDefocusAmount = 50.0;
-  // === end of the run values ==================================================
 
-  // === the run's input: crop, source picture, masks and direction fields ======
   // --- crop selection and the input services (doc_run_input.cpp) ---
   // The crop drawn over the view: a rectangle (left, top, right, bottom) in a
   // reference space of m_nCropRefWidth x m_nCropRefHeight. It applies while
@@ -378,6 +268,114 @@ class CPaintingRun : public DocTypes {
   std::atomic<int32_t> m_bCanvasChanging{0};
 
  private:
+  void RunPainting();  // the worker's body
+  void PrepareRunCanvas();
+  bool RunStrokeCycles();  // false when stopped
+  // P of modes 1 and 2 (D in mode 2) for "Detail Brushes" 1..7.
+  static int64_t DetailShare(int32_t details, int64_t budget);
+  // --- run preparation state (doc_prepare.cpp) ---
+  // Effect inserts of the run: a named effect that cannot run is reported
+  // (code 4) and the run paints on without it.
+  bool RunRunInsert(uint8_t* rgb, int32_t w, int32_t h, const std::string& effect, double value, int slot);
+  bool RunRunInsertColors(uint32_t* colors, int32_t w, int32_t h, const std::string& effect, double value, int slot);
+  std::filesystem::path RunProgramFolder();
+  // The template's colour and effect steps on m_imgRunInput (and the detail
+  // input), and slot 1100 refilled from an image of the working size.
+  void BuildRunInputColours();
+  void BuildBrushMatchMaps();
+  void MirrorRunBrushes();
+  // Loads the canvas texture of the painter's choice; returns its level.
+  int32_t LoadRunCanvasTexture();
+  bool HoldWhilePaused();                // false when stopped while holding
+  // --- finish of a run (doc_finish.cpp, doc_post.cpp, doc_backup.cpp) ---
+  void RunPostProcessing(bool detailEntered);
+  bool ReadPrePassValues(PrePassValues& v, std::string* error = nullptr);
+  void BlurImageSlot(int slot, int32_t rx, int32_t ry);
+  // Lays segments (four floats each) through the segment walk: serially, or
+  // in parallel with atomic sums followed by the row averages.
+  void WalkSegmentList(const std::vector<float>& lines, int32_t splitCount, float minSegment, bool parallel);
+  // Points the segment walk at source slot `src`, output slot `out` and the
+  // four accumulation slots 2210-2213.
+  bool BindSimplifyBuffers(int src, int out);
+  void RunSimplifyProcessB(int32_t amount, const std::string& finalStatus, int32_t resolution, SearchRandom& rng,
+                           const CISImageEx* canvasTexture, int32_t canvasLevel, int32_t splitCount,
+                           float minSegment);
+  void ProcessOverlayText(const std::string& text);
+  void RefreshProcessDisplay(const CISImageEx* canvasTexture, int32_t canvasLevel);
+  std::filesystem::path GetVideoFramesFolder();
+  // The working input at 2W x 2H through an effect; the mean grey of the
+  // result (inverted unless invert is set). Empty when the effect fails.
+  std::vector<uint8_t> MakeEffectMask(const std::string& effect, int32_t strength, bool invert, int slot);
+  // The softened working input of the underpaint (sharp copy in slot 2556).
+  bool SoftenWorkingInput();
+  void RestoreSharpInput();
+  // The dry reveal at the detail entry; true when it ran.
+  bool RunDryRevealStep();
+  // The colour of the repaint tool: the template's canvas colour when it
+  // uses one (0x00RRGGBB), else white with every bit set.
+  uint32_t RepaintColour() const;
+  void ReleaseRevealImages();
+  // --- coverage layers, overlay and size notice (doc_run_loop.cpp) ---
+  // With m_bKeepTransparencyLayers the run collects the coverage of its
+  // full-scale strokes in m_transparencyMap (the live detail layer, 2W x 2H);
+  // the dry reveal, or else the finish, moves it into m_pUnderpaintLayer32
+  // and clears it (m_bTransparencyLayersKept = 1).
+  void AllocateTransparencyLayers();
+  void KeepUnderpaintCoverage();
+  // The dry reveal is due at the detail entry: a portrait mask, the
+  // template's dry-reveal type 2, or a batch run.
+  bool DryRevealDue() const;
+  void ResampleOverlayForDisplay();
+  // The size graph changed the brush sizes: the painter pane and the
+  // full-screen editor re-read them (the frame takes the call to the UI).
+  void RefreshPainterSizes();
+  // The template's layer stack (m_sRunLayerCompanion, a ".lyr" file) into
+  // m_Layers; false when there is none or it is damaged (then reported).
+  bool LoadLayerCompanion();
+  // --- template change while paused (doc_template_change.cpp) ---
+  // The working input made again for changed Faithful/Impress, Wobbly or
+  // impression values; the outline goes into detailInput.
+  void RebuildInputForTemplateChange(CISImageEx& detailInput);
+  // --- input steps (doc_input_steps.cpp) ---
+  bool NeedsOutputSizeInput() const;    // a later effect of the run reads the 2W x 2H input
+  void ApplyDefocusMask(CISImageEx& image);
+  void RunPellixRandomizer();
+  // --- run masks (doc_run_masks.cpp) ---
+  // The value map (2W x 2H) when value masking is on, and the detail mask
+  // with the portrait limits and the border fade (stored at W x H).
+  void BuildRunValueMap();
+  // The picture the run paints, cropped: the input file read again at full
+  // resolution (not for camera raw files), else the loaded input.
+  void MakeRunSourceImage();
+  // --- the run's direction and sweep fields (doc_run_fields.cpp) ---
+  // From the grey working input: the direction field (the Follow pane's own
+  // field when "Custom Brush Follow" is on), the sweep field with the sky's
+  // swirl blended in, and the switches the stroke search reads.
+  void BuildRunDirectionFields(const uint8_t* grey, int32_t W, int32_t H);
+  // Writes the slot with the canvas texture applied (to the slot, which is
+  // restored before the call returns). An empty path asks with the dialog.
+  // A failed write reports its message (code 4); false unless written.
+  bool SavePausedImage(const std::string& path, int slot, const CISImageEx* texture, int32_t level,
+                       const CISImageEx* overlay);
+  void ServePausedSaveRequest();                         // the pause loop's poll
+  // The run holds at a stop point (or the dry reveal): the flag, the beep
+  // and the panes' pause notice.
+  void PauseAtStopPoint();
+  void BeepQuestion();
+  // --- display refresh and status lines (doc_display.cpp) ---
+  // The two status lines of the main frame's info pane (through
+  // the host); the last texts are kept for GetStatusLine1/2.
+  void SetStatusLine1(const std::string& text);
+  void SetStatusLine2(const std::string& text);
+  // The display bitmap from a W x H slot, or from the full canvas (2W x 2H)
+  // with the canvas relief; with status the stroke number (or the spinner
+  // while a mouse button is held) goes to status line 2.
+  void RefreshDisplay(int slot, bool withStatus);
+  void RefreshStrokeNumber();
+  // The stroke loop's display step: the full canvas at 100 % while that view
+  // is on and the run goes, else the display canvas with its texture.
+  void RefreshLoopDisplay(bool paused);
+
   CWYLDoc& m_doc;
   std::atomic<int64_t> m_nStrokeBudget{0};
   int32_t m_nRunQualitySaved = 4;       // the Speed value of the run's start
@@ -421,7 +419,6 @@ class CPaintingRun : public DocTypes {
   Guarded<std::string> m_sPausedSavePath;
   std::string m_sQuickSaveName;
   int32_t m_nSpinner = 0;
-  mutable std::mutex m_statusLock;         // guards m_sProcessStatus1/2 for readers
 };
 
 }  // namespace wyl

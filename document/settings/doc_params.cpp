@@ -6,7 +6,7 @@
 #include <chrono>
 #include <cmath>
 
-#include "document/settings_keys.h"
+#include "document/settings/settings_keys.h"
 #include "document/wyl_doc.h"
 #include "painting/param_catalogue.h"
 #include "platform/core/files_util.h"

@@ -14,11 +14,7 @@ class CStrokeEffects : public DocTypes {
   explicit CStrokeEffects(CWYLDoc& doc) : m_doc(doc) {}
   CStrokeEffects(const CStrokeEffects&) = delete;
   CStrokeEffects& operator=(const CStrokeEffects&) = delete;
-  // === end of the brush-stroke engine ========================================
 
-  // === stroke effects (document/strokefx/) ==================================
-  // The stop request of the long passes (HostStopRequested).
-  StopCheck StrokeStop() const;
   // --- flow-ink step (doc_flowink.cpp) ---
   // The step on a 24-bit image (red first) and on a 32-bit slot buffer (blue
   // first); both do nothing unless m_advancedSwitches is active.
@@ -26,8 +22,6 @@ class CStrokeEffects : public DocTypes {
   void RunFlowInkOnBuffer(uint8_t* bgra, int32_t width, int32_t height);
   // --- swirl and sky step (doc_swirl_sky.cpp) ---
   void BuildSwirlAndSkyMaps(const CISImageEx* image, int32_t border);
-  void ResetSwirlAndSkyMaps();
-  bool IsSwirlNeeded() const;
   // --- detail field (doc_detail_field.cpp) ---
   // Builds m_detailFieldMap from slot 1100 at the working size (once a run).
   void BuildDetailField();
@@ -51,6 +45,11 @@ class CStrokeEffects : public DocTypes {
   int32_t m_bSwirlMapsValid = 0;
 
  private:
+  // The stop request of the long passes (HostStopRequested).
+  StopCheck StrokeStop() const;
+  void ResetSwirlAndSkyMaps();
+  bool IsSwirlNeeded() const;
+
   CWYLDoc& m_doc;
 };
 

@@ -15,7 +15,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "document/painter_settings.h"
+#include "document/settings/painter_settings.h"
 #include "document/wyl_doc.h"
 #include "tests/support/doc_host.h"
 

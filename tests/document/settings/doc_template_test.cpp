@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-#include "document/preset_meta.h"
+#include "document/settings/preset_meta.h"
 #include "document/wyl_doc.h"
 #include "platform/core/archive.h"
 #include "tests/support/test_data.h"

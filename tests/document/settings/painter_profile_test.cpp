@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "document/painter_profile.h"
+#include "document/settings/painter_profile.h"
 #include "tests/document/run_fixture.h"
 
 namespace wyl {
