@@ -15,6 +15,7 @@ class CStrokeCanvas : public DocTypes {
   explicit CStrokeCanvas(CWYLDoc& doc) : m_doc(doc) {}
   CStrokeCanvas(const CStrokeCanvas&) = delete;
   CStrokeCanvas& operator=(const CStrokeCanvas&) = delete;
+
   ImageSlot* GetImageSlot(int n) { return IsValidSlot(n) ? &m_imageSlots[n] : nullptr; }
   const ImageSlot* GetImageSlot(int n) const { return IsValidSlot(n) ? &m_imageSlots[n] : nullptr; }
   // False (nothing changed) for a bad slot number or size; bad_alloc when the

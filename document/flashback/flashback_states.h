@@ -14,6 +14,7 @@ class CFlashbackStates : public DocTypes {
   explicit CFlashbackStates(CWYLDoc& doc) : m_doc(doc) {}
   CFlashbackStates(const CFlashbackStates&) = delete;
   CFlashbackStates& operator=(const CFlashbackStates&) = delete;
+
   // <temp folder>/wyl_temp%03d.flb.
   std::filesystem::path FlashbackFileName(int index) const;
   // 1 written, 0 failed (the half-written file is gone; a write error is reported).

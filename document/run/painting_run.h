@@ -16,6 +16,7 @@ class CPaintingRun : public DocTypes {
   explicit CPaintingRun(CWYLDoc& doc) : m_doc(doc) {}
   CPaintingRun(const CPaintingRun&) = delete;
   CPaintingRun& operator=(const CPaintingRun&) = delete;
+
   float WalkStrokeSegment(float x0, float y0, float x1, float y1, int32_t depth, float minLength);
   float WalkStrokeSegmentAlt(float x0, float y0, float x1, float y1, int32_t depth, float minLength);
   int32_t FindSegmentSplit(float x0, float y0, float x1, float y1) const;
