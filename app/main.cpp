@@ -1,13 +1,12 @@
 // wylvora's entry point. It answers --help and --version at once; otherwise it
 // makes its temporary folder (removed again at the end), routes the start-up
 // messages and paints headless when asked to. A start without --paint is the
-// start of the windowed program: it reads its settings, makes itself the
-// opener of template archives (once) and checks that the effect engine is
-// loaded and answers; the application shell takes over from here later.
+// start of the windowed program, once the effect engine is loaded and answers.
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "app/desktop_app.h"
 #include "app/headless_paint.h"
 #include "app/program_services.h"
 #include "app/program_start.h"
@@ -38,7 +37,7 @@ int main(int argc, char** argv) {
   wyl::InstallProgramServices();
   if (wyl::IsHeadlessPaintRequest(argc, argv)) return wyl::RunHeadlessPaint(argc, argv);
   // An option without --paint is a mistake of the command line: nothing starts.
-  if (argc > 1 && argv[1][0] == '-') {
+  if (argc > 1 && argv[1][0] == '-' && std::strcmp(argv[1], "--quit-after") != 0) {
     const std::string a = argv[1];
     bool paintOption = false;
     for (const char* o : {"--template", "--out", "--size", "--variation", "--palette", "--strokes", "--seed",
@@ -54,24 +53,5 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "wylvora: the effect engine library is not the expected version (%d)\n", engine);
     return 1;
   }
-  wyl::PainterSettings settings;
-  wyl::ReadStartupSettings(wyl::Profile::App(), settings);
-  // A failed registration leaves the desktop's associations as they were;
-  // the program works on without it.
-  std::string error;
-  if (wyl::RegisterProgramFileTypesOnce(wyl::Profile::App(), &error) != 0)
-    std::fprintf(stderr, "wylvora: the template file type is not registered: %s\n", error.c_str());
-  wyl::SavePainterSettings(wyl::Profile::App(), settings, wyl::PainterSettingsWriter::kExit);
-  // The main window would open here, with the file named on the command line
-  // if there is one; until it exists the user is told how to paint instead.
-  if (argc > 1) {
-    std::fprintf(stderr,
-                 "wylvora: %s: the main window, which opens a file named on the command line, is not available "
-                 "yet.\nTo paint it without a window: wylvora --paint %s --template TEMPLATE.zef --out OUT\n",
-                 argv[1], argv[1]);
-  } else {
-    std::fprintf(stderr, "wylvora: the main window is not available yet; paint a photo without it:\n");
-  }
-  wyl::PrintUsage(stderr);
-  return 2;
+  return wyl::RunDesktop(argc, argv);
 }

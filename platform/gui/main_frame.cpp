@@ -221,6 +221,23 @@ bool MainFrame::AddToolBar(int bar_id, std::string_view title, const std::vector
   return true;
 }
 
+void MainFrame::SetToolBarSide(int bar_id, DockSide side) {
+  auto* mw = qobject_cast<QMainWindow*>(LayerAccess::Of(*this)->w());
+  auto it = fimpl_->toolbars.find(bar_id);
+  if (!mw || it == fimpl_->toolbars.end()) return;
+  Qt::ToolBarArea area = Qt::TopToolBarArea;
+  switch (side) {
+    case DockSide::Left: area = Qt::LeftToolBarArea; break;
+    case DockSide::Right: area = Qt::RightToolBarArea; break;
+    case DockSide::Top: area = Qt::TopToolBarArea; break;
+    case DockSide::Bottom: area = Qt::BottomToolBarArea; break;
+  }
+  const bool visible = !it->second->isHidden();
+  mw->removeToolBar(it->second);
+  mw->addToolBar(area, it->second);
+  it->second->setVisible(visible);
+}
+
 void MainFrame::ShowToolBar(int bar_id, bool show) {
   auto it = fimpl_->toolbars.find(bar_id);
   if (it != fimpl_->toolbars.end()) it->second->setVisible(show);

@@ -75,6 +75,8 @@ class MainFrame : public Window {
   bool AddToolBar(int bar_id, std::string_view title, const std::vector<ToolItem>& items,
                   Size icon_size = Size(16, 16));
   void ShowToolBar(int bar_id, bool show);
+  // Moves a tool bar to another edge of the frame (a new bar is at the top).
+  void SetToolBarSide(int bar_id, DockSide side);
   bool IsToolBarVisible(int bar_id) const;
   // A bitmap for a tool item (instead of its icon resource).
   void SetToolItemBitmap(int id, const Bitmap& bmp);

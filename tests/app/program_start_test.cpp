@@ -105,14 +105,14 @@ TEST(ProgramStart, TheProgramClearsStaleTempFoldersAndRemovesItsOwnAtTheEnd) {
   const std::optional<int> rc =
       RunProcess({"/usr/bin/env", env, "XDG_DATA_HOME=" + (root / "data").string(),
                   "XDG_CONFIG_HOME=" + (root / "config").string(), "XDG_DATA_DIRS=" + (root / "system").string(),
-                  WYL_PROGRAM_FILE},
+                  "XDG_RUNTIME_DIR=" + tmp.string(), "QT_QPA_PLATFORM=offscreen", WYL_PROGRAM_FILE, "--quit-after",
+                  "1"},
                  options, &error);
   ASSERT_TRUE(rc.has_value()) << error;
   std::string out;
   ReadWholeFile(root / "out.txt", &out);
-  // The start runs through; the window it would open is not there yet.
-  EXPECT_EQ(*rc, 2) << out;
-  EXPECT_NE(out.find("the main window is not available yet"), std::string::npos) << out;
+  // The start runs through, opens its window and ends as asked.
+  EXPECT_EQ(*rc, 0) << out;
   EXPECT_FALSE(fs::exists(stale));
   EXPECT_TRUE(fs::is_regular_file(tmp / "WYL_1"));
   EXPECT_EQ(TempFolders(tmp), std::vector<std::string>{"WYL_1"});
@@ -135,10 +135,12 @@ TEST(ProgramStart, TheStartResetsTheBrowserRowAndNamesTheProgramFolder) {
   std::string error;
   const std::optional<int> rc =
       RunProcess({"/usr/bin/env", "XDG_CONFIG_HOME=" + (root / "config").string(),
-                  "XDG_DATA_HOME=" + (root / "data").string(), "TMPDIR=" + root.string(), WYL_PROGRAM_FILE},
+                  "XDG_DATA_HOME=" + (root / "data").string(), "TMPDIR=" + root.string(),
+                  "XDG_RUNTIME_DIR=" + root.string(), "QT_QPA_PLATFORM=offscreen", WYL_PROGRAM_FILE,
+                  "--quit-after", "1"},
                  options, &error);
   ASSERT_TRUE(rc.has_value()) << error;
-  EXPECT_EQ(*rc, 2);
+  EXPECT_EQ(*rc, 0);
   Profile after;
   EXPECT_EQ(after.GetProfileInt("browser", "offset", -1), 0);
   EXPECT_EQ(fs::path(after.GetProfileString("Settings", "path")), fs::path(WYL_PROGRAM_FILE).parent_path());
@@ -194,6 +196,8 @@ Ran RunProgram(const fs::path& root, const std::vector<std::string>& args) {
                                    "XDG_DATA_HOME=" + (root / "data").string(),
                                    "XDG_DATA_DIRS=" + (root / "system").string(),
                                    "TMPDIR=" + root.string(),
+                                   "XDG_RUNTIME_DIR=" + root.string(),
+                                   "QT_QPA_PLATFORM=offscreen",
                                    WYL_PROGRAM_FILE};
   argv.insert(argv.end(), args.begin(), args.end());
   ProcessOptions options;
@@ -223,8 +227,8 @@ TEST(ProgramCommandLine, HelpAndUnservedCommandLinesPrintTheUsage) {
       {{"--help"}, 0, ""},
       {{"-h"}, 0, ""},
       {{"--paint", "a.png", "--help"}, 0, ""},
-      {{}, 2, "the main window is not available yet"},
-      {{"photo.jpg"}, 2, "photo.jpg: the main window, which opens a file named on the command line, is not available yet"},
+      {{"--quit-after"}, 2, "--quit-after needs a time in milliseconds"},
+      {{"--quit-after", "10", "a.jpg", "b.jpg"}, 2, "only one file can be opened at the start"},
       {{"--bogus"}, 2, "unknown argument --bogus"},
       {{"--template", "T.zef"}, 2, "--template paints a photo: --paint INPUT is needed"},
       {{"--paint", "a.png", "--template", "T.zef"}, 2, "--paint, --template and --out are needed"},
@@ -257,10 +261,11 @@ TEST(ProgramCommandLine, HelpAndUnservedCommandLinesPrintTheUsage) {
 TEST(ProgramCommandLine, TheFileTypesAreRegisteredOnce) {
   const fs::path root = test::ScratchDir("command_line_register_once");
   const fs::path desktop = root / "data" / "applications" / "wylvora.desktop";
-  EXPECT_EQ(RunProgram(root, {}).code, 2);
+  const std::vector<std::string> start = {"--quit-after", "1"};
+  EXPECT_EQ(RunProgram(root, start).code, 0);
   ASSERT_TRUE(fs::exists(desktop));
   fs::remove(desktop);
-  EXPECT_EQ(RunProgram(root, {}).code, 2);
+  EXPECT_EQ(RunProgram(root, start).code, 0);
   EXPECT_FALSE(fs::exists(desktop)) << "the second start wrote the desktop files again";
   EXPECT_EQ(RunProgram(root, {"--help"}).code, 0);
   EXPECT_FALSE(fs::exists(desktop));
@@ -271,7 +276,7 @@ TEST(ProgramCommandLine, TheFileTypesAreRegisteredOnce) {
     store.WriteProfileString("Settings", "RegisteredProgram", "/opt/elsewhere/wylvora");
   }
   Profile::SetProfileRootForTests({});
-  EXPECT_EQ(RunProgram(root, {}).code, 2);
+  EXPECT_EQ(RunProgram(root, start).code, 0);
   EXPECT_TRUE(fs::exists(desktop)) << "a moved program registers again";
 }
 

@@ -1,0 +1,934 @@
+#include "app/main_frame_wnd.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "app/about_dlg.h"
+#include "app/matrix_text.h"
+#include "app/measure_dialog_units.h"
+#include "app/options_dialog.h"
+#include "app/overlay_confirm.h"
+#include "app/splash_wnd.h"
+#include "app/toolbar_icons.h"
+#include "app/ui_text.h"
+#include "document/run/paint_reporter.h"
+#include "document/wyl_doc.h"
+#include "files/user_diff_data.h"
+#include "platform/core/process.h"
+#include "platform/core/profile.h"
+#include "platform/gui/application.h"
+#include "platform/gui/dc.h"
+#include "platform/gui/file_dialog.h"
+#include "platform/gui/graphics.h"
+#include "platform/gui/message_box.h"
+#include "platform/gui/metrics.h"
+#include "ui/black_button.h"
+#include "ui/dot_matrix_text.h"
+
+namespace wyl {
+
+namespace {
+
+constexpr int kMsgRunOnUi = 0x8000 + 2101;   // l = const std::function<void()>*
+constexpr int kMsgWakeup = 0x8000 + 2102;    // a handed-over path is queued
+constexpr const char* kTitle = "Wylvora PRO";
+constexpr int kIconSize = 22;
+
+constexpr Colorref kPaneBack = RGB(37, 37, 38);
+constexpr Colorref kPaneDim = RGB(133, 133, 133);
+
+std::pair<std::string, std::string> SplitTitle(const std::string& text) {
+  const size_t nl = text.find('\n');
+  if (nl == std::string::npos) return {kTitle, text};
+  return {text.substr(0, nl), text.substr(nl + 1)};
+}
+
+// --- the panes' content ------------------------------------------------------
+
+// A pane whose controls come later: its caption on a dark page.
+class EmptyPane : public Window {
+ public:
+  explicit EmptyPane(std::string caption) : m_caption(std::move(caption)) {}
+
+ protected:
+  bool OnEraseBackground(Dc&) override { return true; }
+  void OnPaint(Dc& target) override {
+    const Rect rc = GetClientRect();
+    MemoryDc mem(target, rc);
+    Dc& dc = mem.dc();
+    dc.FillSolidRect(rc, kPaneBack);
+    {
+      Graphics g(dc);
+      g.SetSmoothing(true);
+      const int cy = rc.Height() / 2;
+      g.DrawRectangle(Argb(255, 60, 60, 64), 1.5f, RectF(float(rc.Width() / 2 - 18), float(cy - 50), 36, 28));
+      g.FillRectangle(Argb(255, 60, 60, 64), RectF(float(rc.Width() / 2 - 18), float(cy - 50), 36, 7));
+      DrawTextGdiplus(g, Rect(10, cy - 14, rc.right - 10, cy + 6), m_caption, 13, 600, RGB(110, 110, 116),
+                      uitext::kCenter | uitext::kVCenter | uitext::kEllipsis);
+    }
+    mem.Flush();
+  }
+
+ private:
+  std::string m_caption;
+};
+
+}  // namespace
+
+// The info pane: the template in use and the run's two status lines on
+// dot-matrix displays.
+class InfoPane : public Window {
+ public:
+  static constexpr int kDisplayHeight = 33;
+  bool Build(Window& host) {
+    if (!Create(&host, host.GetClientRect(), 130)) return false;
+    const Rect rc = GetClientRect();
+    if (!m_line1.CreateDisplay(this, Rect(8, 58, std::max(20, rc.right - 8), 58 + kDisplayHeight))) return false;
+    if (!m_line2.CreateDisplay(this, Rect(8, 96, std::max(20, rc.right - 8), 96 + kDisplayHeight))) return false;
+    m_browser.Create(this, Rect(8, 138, std::max(20, rc.right - 8), 162), 1015, "Show Image Browser");
+    m_browser.EnableWindow(false);  // the image browser is not part of this program yet
+    return true;
+  }
+  void SetLines(const std::string& a, const std::string& b) {
+    m_line1.SetText(a);
+    m_line2.SetText(b);
+  }
+  std::string Line1() const { return m_line1.GetText(); }
+  std::string Line2() const { return m_line2.GetText(); }
+  // A name with a "|" after its first character shows the part before it.
+  void SetTemplateName(const std::string& name) {
+    const size_t bar = name.find('|');
+    m_template = bar != std::string::npos && bar > 0 ? name.substr(0, bar) : name;
+    Invalidate();
+  }
+
+ protected:
+  bool OnEraseBackground(Dc&) override { return true; }
+  void OnSize(int cx, int) override {
+    if (!m_line1.IsCreated()) return;
+    m_line1.MoveWindow(Rect(8, 58, std::max(20, cx - 8), 58 + kDisplayHeight));
+    m_line2.MoveWindow(Rect(8, 96, std::max(20, cx - 8), 96 + kDisplayHeight));
+    m_browser.MoveWindow(Rect(8, 138, std::max(20, cx - 8), 162));
+    Invalidate();
+  }
+  void OnPaint(Dc& target) override {
+    const Rect rc = GetClientRect();
+    MemoryDc mem(target, rc);
+    Dc& dc = mem.dc();
+    dc.FillSolidRect(rc, kPaneBack);
+    dc.FillSolidRect(Rect(0, 0, rc.right, 22), RGB(45, 45, 48));
+    const Rect field(8, 28, rc.right - 8, 50);
+    dc.FillSolidRect(field, RGB(30, 30, 30));
+    dc.FrameRect(field, RGB(60, 60, 60));
+    {
+      Graphics g(dc);
+      g.SetSmoothing(true);
+      DrawTextGdiplus(g, Rect(8, 0, rc.right - 8, 22), "Current Template", 12, 600, RGB(212, 212, 212),
+                      uitext::kVCenter);
+      DrawTextGdiplus(g, field, m_template, 13, 600, RGB(255, 255, 255),
+                      uitext::kCenter | uitext::kVCenter | uitext::kEllipsis);
+    }
+    mem.Flush();
+  }
+
+ private:
+  std::string m_template = "Wylvora";
+  CMatrixTextDisp m_line1, m_line2;
+  ui::CBlackButton m_browser;
+};
+
+// The window shown while a stopped run ends; it closes itself when the
+// worker is gone.
+class StopWaitWindow : public Window {
+ protected:
+  bool OnEraseBackground(Dc&) override { return true; }
+  void OnPaint(Dc& target) override {
+    const Rect rc = GetClientRect();
+    MemoryDc mem(target, rc);
+    Dc& dc = mem.dc();
+    dc.FillSolidRect(rc, RGB(37, 37, 38));
+    dc.FrameRect(rc, RGB(14, 99, 156));
+    dc.FillSolidRect(Rect(1, 1, rc.right - 1, 24), RGB(30, 30, 30));
+    {
+      Graphics g(dc);
+      g.SetSmoothing(true);
+      DrawTextGdiplus(g, Rect(10, 1, rc.right - 10, 24), "Stopping", 12, 600, RGB(255, 255, 255), uitext::kVCenter);
+      DrawTextGdiplus(g, Rect(10, 30, rc.right - 10, rc.bottom - 8),
+                      "Please wait while the painting comes to a stop...", 12, 400, RGB(212, 212, 212),
+                      uitext::kVCenter | uitext::kEllipsis);
+    }
+    mem.Flush();
+  }
+};
+
+// --- construction -----------------------------------------------------------------
+
+namespace {
+
+struct ToolEntry {
+  int id;
+  const char* key;
+  const char* title;
+  const char* text;
+};
+
+const std::vector<ToolEntry>& MainToolItems() {
+  static const std::vector<ToolEntry> items = {
+      {cmd::kOpen, "open", "Open", "Open an existing document"},
+      {cmd::kImageBrowser, "browser", "Image Browser", "Browse image files as thumbnails and open one"},
+      {0, "", "", ""},
+      {cmd::kSave, "save", "Save", "Save the active document"},
+      {0, "", "", ""},
+      {cmd::kFavorites, "favorites", "Favorites", "Show your favorite presets as a sheet"},
+      {0, "", "", ""},
+      {cmd::kViewInput, "view_input", "Input Image", "Show the source photo you are painting from"},
+      {cmd::kViewOutputFit, "view_output_fit", "Output Image (Fit)", "Show the whole painting scaled to fit the window"},
+      {cmd::kViewOutputZoom, "view_output_full", "Zoom in Output", "Show the painting zoomed in"},
+      {0, "", "", ""},
+      {cmd::kViewOutputFull, "view_output_1to1", "Full Size Output", "Show the painting at 1:1 pixel resolution"},
+      {0, "", "", ""},
+      {cmd::kView100, "calc100", "Show 100% View", "Follow the paint at 100% pixel resolution; drag to pan"},
+      {0, "", "", ""},
+      {cmd::kRotateCw, "rotate_cw", "Rotate CW", "Rotate the input image clockwise"},
+      {cmd::kRotateCcw, "rotate_ccw", "Rotate CCW", "Rotate the input image counter-clockwise"},
+      {cmd::kCropInput, "crop", "Crop Input", "Crop the input image before painting"},
+      {0, "", "", ""},
+      {cmd::kStop, "stop", "Stop", "Stop the painting process"},
+      {cmd::kStart, "start", "Start/Continue", "Start or Continue Paint"},
+      {cmd::kPause, "pause", "Pause", "Pause the painting process"},
+      {0, "", "", ""},
+      {cmd::kTutorial, "help_manual", "Tutorial", "Open the user manual (help.pdf)"},
+      {cmd::kCheckUpdate, "update", "Check for Update", "See whether a newer version is available"},
+  };
+  return items;
+}
+
+struct TabEntry {
+  const char* caption;
+  int command;
+};
+const TabEntry kTabs[] = {{"Presets", 32885}, {"Painter", 32774}, {"Advanced", 32878}, {"Panel", 32999},
+                          {"Grade", 32991},   {"Follow", 33007},  {"Inpaint", 32983},  {"Retouch", 32952},
+                          {"Outline", 32946}, {"Canvas", 32882},  {"Material", 32879}, {"Color Adjust", 32944},
+                          {"Layers", 32884},  {"Sign", 33008},    {"Final Output", 32945}};
+
+std::vector<MenuItem> MainMenu() {
+  std::vector<MenuItem> panes;
+  for (const PaneSpec& p : PaneTable())
+    if (p.left) panes.push_back({p.command, "Show " + PaneCaption(p.title)});
+  return {
+      MenuItem::Popup("&File", {{cmd::kOpen, "&Open...\tCtrl+O"},
+                                {cmd::kSave, "&Save...\tCtrl+S"},
+                                MenuItem::Separator(),
+                                {cmd::kExit, "E&xit"}}),
+      MenuItem::Popup("&View", {{cmd::kViewInput, "&Input Image"},
+                                {cmd::kViewOutputFit, "&Output Image (Fit)"},
+                                {cmd::kViewOutputZoom, "&Zoom in Output"},
+                                {cmd::kViewOutputFull, "&Full Size Output"},
+                                MenuItem::Separator(),
+                                {cmd::kView100, "Show 100% &View"},
+                                MenuItem::Separator(),
+                                {cmd::kToolbar, "&Toolbar"},
+                                {cmd::kResetLayout, "&Reset Layout"}}),
+      MenuItem::Popup("&Image", {{cmd::kRotateCw, "Rotate &CW"},
+                                 {cmd::kRotateCcw, "Rotate CC&W"},
+                                 {cmd::kCropInput, "C&rop Input"}}),
+      MenuItem::Popup("&Paint", {{cmd::kStart, "&Start/Continue\tF5"},
+                                 {cmd::kPause, "&Pause"},
+                                 {cmd::kStop, "S&top"}}),
+      MenuItem::Popup("P&anes", [&] {
+        std::vector<MenuItem> m = {{cmd::kShowInfo, "Show &Info"}, {cmd::kShowQuickHelp, "Show &Quick help"},
+                                   MenuItem::Separator()};
+        m.insert(m.end(), panes.begin(), panes.end());
+        return m;
+      }()),
+      MenuItem::Popup("&Tools", {{cmd::kOptions, "&Options..."},
+                                 {cmd::kReinstallStock, "Reinstall Stock VEVEV files..."},
+                                 {cmd::kImageBrowser, "Image &Browser"},
+                                 {cmd::kFavorites, "&Favorite Sheet..."}}),
+      MenuItem::Popup("&Help", {{cmd::kTutorial, "&Tutorial (help.pdf)"},
+                                {cmd::kCheckUpdate, "Check for &Update"},
+                                MenuItem::Separator(),
+                                {cmd::kAbout, "&About Wylvora..."}}),
+  };
+}
+
+BarTheme DarkBars() {
+  BarTheme t;
+  t.bar_background = RGB(45, 45, 48);
+  t.bar_text = RGB(241, 241, 241);
+  t.item_hot = RGB(62, 62, 71);
+  t.item_pressed = RGB(17, 119, 187);
+  t.item_checked = RGB(14, 99, 156);
+  t.separator = RGB(60, 60, 60);
+  t.border = RGB(60, 60, 60);
+  t.menu_background = RGB(27, 27, 28);
+  t.menu_text = RGB(241, 241, 241);
+  t.menu_highlight = RGB(62, 62, 71);
+  t.disabled_text = RGB(101, 101, 101);
+  t.pane_caption = RGB(45, 45, 48);
+  t.pane_caption_text = RGB(241, 241, 241);
+  t.status_background = RGB(14, 99, 156);
+  t.status_text = RGB(255, 255, 255);
+  return t;
+}
+
+}  // namespace
+
+CMainFrame::CMainFrame(CWYLDoc& doc, Profile& profile) : m_doc(doc), m_profile(profile) {}
+
+CMainFrame::~CMainFrame() {
+  // The worker reports here: it ends before the frame goes.
+  if (m_doc.IsPainting()) m_doc.StopPainting(3000);
+  while (!m_doc.m_paintThread.WaitForEnd(100)) Application::ProcessEvents();
+  m_doc.SetHost(nullptr);
+}
+
+bool CMainFrame::Build() {
+  FramePlacement place;
+  place.Read(m_profile);
+  if (m_profile.GetProfileInt("Settings", "ResetBars", 0) == 1) {
+    // "Reset Layout" asked for the default layout at this start.
+    place.layout.clear();
+    m_profile.WriteProfileInt("Settings", "ResetBars", 0);
+  }
+  const Rect work = Metrics::WorkArea();
+  const Rect r = place.HasRect() ? place.Resolve(work)
+                                 : Rect(work.left + 40, work.top + 30, work.left + 40 + std::min(1400, work.Width() - 80),
+                                        work.top + 30 + std::min(900, work.Height() - 60));
+  if (!CreateFrame(kTitle, r)) return false;
+  CSplashWnd::ShowSplashScreen(this);
+  SetBarTheme(DarkBars());
+  SetMenu(MainMenu());
+  std::vector<ToolItem> tools;
+  for (const ToolEntry& e : MainToolItems())
+    tools.push_back(e.id ? ToolItem(e.id, std::string(e.title) + "\n" + e.text) : ToolItem::Separator());
+  if (!AddToolBar(kToolbarBarId, "Main Toolbar", tools, Size(kIconSize, kIconSize))) return false;
+  for (const ToolEntry& e : MainToolItems())
+    if (e.id) SetToolItemBitmap(e.id, ToolbarIcon(e.key, kIconSize));
+  std::vector<ToolItem> tabs;
+  for (const TabEntry& t : kTabs) tabs.push_back(ToolItem(t.command, t.caption, 0, true));
+  if (!AddToolBar(kTabBarId, "Panes", tabs)) return false;
+  // The pane buttons run along the bottom, above the status bar.
+  SetToolBarSide(kTabBarId, DockSide::Bottom);
+  SetStatusPanes({{0, 0, true, "Ready"}, {kPaneWorker, 100, false, ""}, {kPaneTemplateName, 160, false, ""}});
+  if (!m_view.Create(this, Rect(0, 0, 400, 300), kViewId)) return false;
+  m_view.SetDocument(&m_doc);
+  m_view.SetDropHandler([this](const std::vector<std::filesystem::path>& files) { OnDropFiles(files, Point()); });
+  m_view.DragAcceptFiles(true);
+  SetView(&m_view);
+  // Pane sizes from dialog units, never below their minimums.
+  int infoWidth = 200, paneWidth = 240;
+  {
+    CMeasureDialogUnits measure;
+    if (measure.CreateHidden(this)) {
+      infoWidth = std::max(200, measure.DluToPixelsX(133));
+      paneWidth = std::max(240, measure.DluToPixelsX(159));
+      m_nStripHeight = std::max(35, measure.DluToPixelsY(22));
+      measure.DestroyWindow();
+    }
+  }
+  for (const PaneSpec& p : PaneTable()) {
+    const Size size = p.left ? Size(paneWidth, 600) : Size(infoWidth, p.id == 4000 ? 100 : 300);
+    Panes().CreatePane(p.id, PaneCaption(p.title), p.left ? DockSide::Left : DockSide::Right, size, 0,
+                       pane::kMovable);
+  }
+  for (const PaneSpec& p : PaneTable())
+    if (p.left && p.id != 4010) Panes().AttachPane(p.id, 4010);
+  m_doc.SetHost(this);
+  bool restored = false;
+  if (!place.layout.empty()) restored = Panes().RestoreLayout(place.layout);
+  if (!restored) {
+    ShowSidePane(4010);
+    Panes().ShowPane(4000);
+    Panes().ShowPane(4002);
+  }
+  DragAcceptFiles(true);
+  if (place.status == FramePlacement::kShowMaximized || !place.HasRect()) ShowMaximized();
+  UpdateTitle();
+  if (!m_doc.App().m_sTemplatePath.empty()) SetPaneText(kPaneTemplateName, TemplateDisplayName(m_doc.App().m_sTemplatePath));
+  return true;
+}
+
+FrameDocState CMainFrame::GetDocState() const {
+  FrameDocState s;
+  CWYLDoc& d = m_doc;
+  s.running = d.IsPainting() || d.App().m_bIdle.load() == 0;
+  s.paused = s.running && d.App().m_bPaused.load() != 0;
+  // While the worker runs, the pictures are its own: only the flags are read.
+  s.hasInput = d.m_bHasInput;
+  s.hasOutput = !s.running && d.m_output.HasImage();
+  s.hasTemplate = !d.App().m_sTemplatePath.empty();
+  s.viewMode = m_view.GetViewMode();
+  s.view100 = d.m_b100PercentView.load() != 0;
+  s.toolbarVisible = IsToolBarVisible(kToolbarBarId);
+  return s;
+}
+
+// --- threads ----------------------------------------------------------------------
+
+void CMainFrame::RunOnUi(const std::function<void()>& fn) {
+  if (Application::IsUiThread()) {
+    fn();
+    return;
+  }
+  Send(kMsgRunOnUi, 0, reinterpret_cast<intptr_t>(&fn));
+}
+
+intptr_t CMainFrame::OnMessage(int message, intptr_t w, intptr_t l) {
+  if (message == kMsgRunOnUi) {
+    (*reinterpret_cast<const std::function<void()>*>(l))();
+    return 0;
+  }
+  if (message == kMsgWakeup) {
+    std::vector<std::string> paths;
+    {
+      std::lock_guard<std::mutex> lock(m_wakeLock);
+      paths.swap(m_wakePaths);
+    }
+    if (IsMinimized()) ShowNormal();
+    SetForeground();
+    for (const std::string& p : paths) {
+      if (p.empty()) continue;
+      std::string why;
+      if (!IsAcceptableOpenPath(p, &why)) {
+        ShowMessage("Open\n" + p + ": " + why + ".", MB_OK | MB_ICONWARNING);
+        continue;
+      }
+      SetPendingOpen(p, 200);
+    }
+    return 0;
+  }
+  return MainFrame::OnMessage(message, w, l);
+}
+
+void CMainFrame::OnWakeupPath(const std::string& path) {
+  {
+    std::lock_guard<std::mutex> lock(m_wakeLock);
+    m_wakePaths.push_back(path);
+  }
+  Post(kMsgWakeup);
+}
+
+// --- DocumentHost -------------------------------------------------------------------
+
+void CMainFrame::ShowMessage(const std::string& titleAndBody, unsigned flags) {
+  const auto [title, body] = SplitTitle(titleAndBody);
+  wyl::MessageBox(this, body, title, flags);
+}
+
+void CMainFrame::MessageBox(const std::string& text) {
+  RunOnUi([&] { ShowMessage(text, MB_OK | MB_ICONINFORMATION); });
+}
+
+bool CMainFrame::AskYesNo(const std::string& text) {
+  bool yes = false;
+  RunOnUi([&] {
+    const auto [title, body] = SplitTitle(text);
+    yes = wyl::MessageBox(this, body, title, MB_YESNO | MB_ICONQUESTION) == IDYES;
+  });
+  return yes;
+}
+
+bool CMainFrame::SaveDialog(const SaveDialogRequest& request, std::filesystem::path& chosen) {
+  bool ok = false;
+  RunOnUi([&] {
+    FileDialog dlg(false, request.defaultExtension, request.proposedName, FileDialog::kOverwritePrompt,
+                   request.filter, this);
+    dlg.SetTitle(request.title);
+    if (!request.startFolder.empty()) dlg.SetInitialFolder(request.startFolder);
+    if (dlg.DoModal() == IDOK) chosen = dlg.GetPathName(), ok = true;
+  });
+  return ok;
+}
+
+bool CMainFrame::StateFileDialog(bool save, const std::filesystem::path& startFolder, std::filesystem::path& chosen) {
+  bool ok = false;
+  RunOnUi([&] {
+    FileDialog dlg(!save, "wyl", {}, save ? FileDialog::kOverwritePrompt : FileDialog::kFileMustExist,
+                   "WYL State Files|*.WYL||", this);
+    dlg.SetInitialFolder(startFolder);
+    if (dlg.DoModal() == IDOK) chosen = dlg.GetPathName(), ok = true;
+  });
+  return ok;
+}
+
+void CMainFrame::RedrawViews(bool redraw) {
+  RunOnUi([&] {
+    if (redraw)
+      m_view.RedrawWindow();
+    else
+      m_view.Invalidate();
+  });
+}
+
+void CMainFrame::ViewClientSize(int& width, int& height) {
+  RunOnUi([&] {
+    const Rect rc = m_view.GetClientRect();
+    width = rc.Width(), height = rc.Height();
+  });
+}
+
+void CMainFrame::ViewCentre(int& x, int& y) {
+  RunOnUi([&] { m_view.GetImageCenterPoint(x, y); });
+}
+
+void CMainFrame::StatusLine1(const std::string& text) {
+  RunOnUi([&] {
+    m_sLine1 = text;
+    UpdateRunStatus();
+  });
+}
+
+void CMainFrame::StatusLine2(const std::string& text) {
+  RunOnUi([&] {
+    m_sLine2 = text;
+    UpdateRunStatus();
+  });
+}
+
+void CMainFrame::ShowOverlayText(const std::string& text) {
+  RunOnUi([&] {
+    SetPaneText(0, text.empty() ? (m_bPaintingRuns ? "Painting" : "Ready") : text);
+  });
+}
+
+void CMainFrame::SetOutputSizeText(const std::string& text) {
+  // The final pane's text; until that pane is built the status bar shows it.
+  RunOnUi([&] { SetPaneText(kPaneWorker, text); });
+}
+
+void CMainFrame::OnWorkerMessage(int code, int value, const std::string& text) {
+  RunOnUi([&] { HandleWorkerMessage(code, value, text); });
+}
+
+void CMainFrame::OnRunStage(int stage) {
+  static const char* const kStages[] = {"Ready", "Preparation", "Underpaint", "Detail", "Finish"};
+  RunOnUi([&] {
+    m_sStage = stage >= 0 && stage <= 4 ? kStages[stage] : "";
+    SetPaneText(0, stage == 0 ? "Ready" : "Painting: " + m_sStage);
+  });
+}
+
+bool CMainFrame::OnMouseWheel(unsigned keys, int delta, Point screen_pt) {
+  // A wheel notch the panes left over: of two notches within 50 ms only the
+  // first goes on.
+  if (!m_wheel.Pass(GetTickCount())) return true;
+  return MainFrame::OnMouseWheel(keys, delta, screen_pt);
+}
+
+void CMainFrame::OnEffectMessage(unsigned, uintptr_t wparam, intptr_t lparam) {
+  RunOnUi([&] {
+    static const char* const kSpinner[] = {" *---  ", " -*--  ", " --*-  ", " ---*  "};
+    const int progress = std::clamp(int(wparam), 0, 100);
+    m_view.OnEngineProgress(progress, int(lparam));
+    m_sLine2 = " " + std::to_string(progress) + kSpinner[m_nSpinner & 3];
+    if (m_pInfo) m_pInfo->SetLines(m_sLine1, m_sLine2);
+  });
+}
+
+void CMainFrame::OnEffectCommand(unsigned) {
+  // Finished or aborted: the band goes; the spinner moves on.
+  RunOnUi([&] {
+    m_nSpinner = (m_nSpinner + 1) & 3;
+    m_view.OnEngineProgress(0, 0);
+  });
+}
+
+void CMainFrame::OnBeep(unsigned) { RunOnUi([] { Application::Beep(); }); }
+
+void CMainFrame::OnNotifyPause(int paused) {
+  RunOnUi([&] {
+    SetPaneText(0, paused ? "Paused" : "Painting: " + m_sStage);
+    RefreshBars();
+    m_view.Invalidate();
+  });
+}
+
+void CMainFrame::ReportEffectFailure(const std::string& text) { MessageBox(text); }
+
+void CMainFrame::HandleWorkerMessage(int code, int value, const std::string& text) {
+  switch (code) {
+    case kWorkerBars:
+      m_nProgress = value;
+      RefreshBars();
+      UpdateRunStatus();
+      break;
+    case kWorkerSizeText:
+      m_strWorkerText = text;
+      SetPaneText(kPaneWorker, m_strWorkerText);
+      break;
+    case kWorkerPainterValues:
+    case kWorkerPanelOn:
+    case kWorkerQuickSaveName:
+    case kWorkerPanelOff:
+    case kWorkerStopPoints:
+      break;  // the painter pane and the painting panel take these
+    case kWorkerMessageText:
+      m_strWorkerText = text;
+      ShowMessage(m_strWorkerText, MB_OK | MB_ICONINFORMATION);
+      break;
+    case kWorkerStarted:
+      m_bPaintingRuns = true;
+      m_nProgress = 0;
+      RefreshBars();
+      SetPaneText(0, "Painting");
+      m_view.Invalidate();
+      break;
+    case kWorkerStopped:
+      m_bPaintingRuns = false;
+      RefreshBars();
+      SetPaneText(0, "Ready");
+      m_view.OnWorkerRepaint();
+      break;
+    case kWorkerRepaint:
+    default:
+      m_view.OnWorkerRepaint();
+      break;
+  }
+}
+
+void CMainFrame::RefreshBars() { UpdateCommandUi(); }
+
+std::string CMainFrame::InfoLine1() const { return m_pInfo ? m_pInfo->Line1() : std::string(); }
+std::string CMainFrame::InfoLine2() const { return m_pInfo ? m_pInfo->Line2() : std::string(); }
+
+void CMainFrame::UpdateRunStatus() {
+  if (m_pInfo) m_pInfo->SetLines(m_sLine1, m_sLine2);
+  m_view.SetRunStatus(m_sLine1, m_sLine2, m_nProgress);
+}
+
+void CMainFrame::UpdateTitle() {
+  const std::string name = m_doc.m_bHasInput ? m_doc.m_sInputPath.filename().string() : std::string();
+  SetWindowText(name.empty() ? std::string(kTitle) : name + " - " + kTitle);
+}
+
+// --- opening --------------------------------------------------------------------------
+
+bool CMainFrame::OpenImage(const std::filesystem::path& path) {
+  if (m_doc.IsPainting()) {
+    ShowMessage("Open\nStop the painting before opening another photo.", MB_OK | MB_ICONWARNING);
+    return false;
+  }
+  std::string error, notice;
+  if (!m_doc.LoadInput(path, &error, &notice)) {
+    ShowMessage(error.empty() ? "Open\nThe file could not be read." : error, MB_OK | MB_ICONWARNING);
+    return false;
+  }
+  if (!notice.empty()) ShowMessage(notice, MB_OK | MB_ICONINFORMATION);
+  m_doc.UpdateDisplayBitmap();
+  m_doc.UpdateOutputSizeText();
+  m_view.SetViewMode(0);
+  m_view.Invalidate();
+  UpdateTitle();
+  SetPaneText(0, "Ready");
+  RefreshBars();
+  return true;
+}
+
+bool CMainFrame::OpenPath(const std::filesystem::path& path) {
+  if (IsTemplatePack(path)) {
+    ShowMessage("Template Pack\nInstalling template packs (.wpk) is not available in this version yet; " +
+                    path.filename().string() + " was not installed.",
+                MB_OK | MB_ICONINFORMATION);
+    return false;
+  }
+  return OpenImage(path);
+}
+
+void CMainFrame::SetPendingOpen(const std::filesystem::path& path, int delayMs) {
+  m_pendingOpen = path;
+  SetTimer(kTimerPendingOpen, std::max(1, delayMs));
+}
+
+void CMainFrame::QuitAfterFirstPaint(int ms) {
+  m_view.SetFirstPaintHandler([this, ms] {
+    // The start-up benchmark waits for this line.
+    std::fputs("wylvora: first paint\n", stdout);
+    std::fflush(stdout);
+    SetTimer(kTimerQuit, std::max(1, ms));
+  });
+}
+
+void CMainFrame::OnTimer(int id) {
+  if (id == kTimerQuit) {
+    KillTimer(kTimerQuit);
+    OnClose();
+    return;
+  }
+  if (id == kTimerPendingOpen) {
+    KillTimer(kTimerPendingOpen);
+    const std::filesystem::path p = std::move(m_pendingOpen);
+    m_pendingOpen.clear();
+    if (!p.empty()) OpenPath(p);
+    return;
+  }
+  MainFrame::OnTimer(id);
+}
+
+bool CMainFrame::SelectTemplate(const std::filesystem::path& path, std::string* error) {
+  std::string e;
+  if (!m_doc.SelectTemplateForRun(path, 0, &e)) {
+    if (error) *error = e;
+    return false;
+  }
+  SetPaneText(kPaneTemplateName, TemplateDisplayName(path));
+  if (m_pInfo) m_pInfo->SetTemplateName(TemplateDisplayName(path));
+  m_doc.UpdateOutputSizeText();
+  m_view.Invalidate();
+  RefreshBars();
+  return true;
+}
+
+void CMainFrame::OpenDialog() {
+  FileDialog dlg(true, "jpg", {}, FileDialog::kFileMustExist,
+                 "Image Files|*.jpg;*.jpeg;*.png;*.bmp;*.tif;*.tiff;*.tga;*.pcx|All Files (*.*)|*.*||", this);
+  dlg.SetTitle("Open Image");
+  if (dlg.DoModal() == IDOK) OpenPath(dlg.GetPathName());
+}
+
+void CMainFrame::OnDropFiles(const std::vector<std::filesystem::path>& files, Point) {
+  // Images go into the list and the first one opens; environment images
+  // open only when nothing else was dropped (the last one).
+  std::vector<std::filesystem::path> images;
+  std::filesystem::path environment;
+  for (const auto& f : files) {
+    if (IsEnvironmentImage(f))
+      environment = f;
+    else if (IsDropImage(f))
+      images.push_back(f);
+  }
+  if (!images.empty())
+    OpenImage(images.front());
+  else if (!environment.empty())
+    OpenImage(environment);
+}
+
+// --- stopping and closing ----------------------------------------------------------------
+
+bool CMainFrame::IsStopWaitOpen() const { return m_stopWait && m_stopWait->IsCreated() && m_stopWait->IsWindowVisible(); }
+
+bool CMainFrame::StopRun() {
+  if (!m_doc.IsPainting()) {
+    m_doc.App().m_bIdle = 1;
+    return true;
+  }
+  SetPaneText(0, "Stopping");
+  m_stopWait = std::make_unique<StopWaitWindow>();
+  const Rect fr = GetWindowRect();
+  const int w = 340, h = 74;
+  const Rect r(fr.left + (fr.Width() - w) / 2, fr.top + (fr.Height() - h) / 2, 0, 0);
+  if (m_stopWait->Create(nullptr, Rect(r.left, r.top, r.left + w, r.top + h), 0, "Stopping", ws::kPopup | ws::kVisible)) {
+    ++m_nStopWaitShown;
+    m_stopWait->UpdateWindow();
+  }
+  // The worker is served while the UI waits. It is never cut off: one that
+  // has not ended after the grace (it waits for an answer of the user, say)
+  // keeps its stop request and ends by itself; the UI goes on meanwhile.
+  const bool ended = m_doc.StopPainting(kStopGraceMs);
+  m_stopWait->DestroyWindow();
+  m_stopWait.reset();
+  SetPaneText(0, ended ? "Stopped" : "Stopping");
+  RefreshBars();
+  m_view.Invalidate();
+  return ended;
+}
+
+void CMainFrame::OnClose() {
+  if (m_doc.IsPainting() || m_doc.App().m_bIdle.load() == 0) {
+    // Closing during a run stops it; the window stays.
+    StopRun();
+    return;
+  }
+  StorePlacement();
+  m_bClosing = true;
+  MainFrame::OnClose();
+  if (Application::Instance()) Application::Instance()->Quit(0);
+}
+
+void CMainFrame::StorePlacement() {
+  FramePlacement p;
+  p.Read(m_profile);
+  if (IsMaximized()) {
+    // The normal rectangle is kept from before.
+    p.status = FramePlacement::kShowMaximized;
+    if (!p.HasRect()) {
+      const Rect w = Metrics::WorkArea();
+      p.left = 40, p.top = 30, p.right = 40 + std::min(1400, w.Width() - 80), p.bottom = 30 + std::min(900, w.Height() - 60);
+    }
+  } else if (!IsMinimized()) {
+    const Rect r = GetWindowRect();
+    const Rect w = Metrics::WorkArea();
+    p.status = FramePlacement::kShowNormal;
+    p.left = r.left - w.left, p.top = r.top - w.top, p.right = r.right - w.left, p.bottom = r.bottom - w.top;
+  }
+  p.layout = Panes().SaveLayout();
+  p.Write(m_profile);
+}
+
+// --- panes ---------------------------------------------------------------------------------
+
+std::unique_ptr<Window> CMainFrame::OnCreatePaneContent(int pane_id, Window& host) {
+  const PaneSpec* spec = FindPane(pane_id);
+  if (!spec) return nullptr;
+  if (pane_id == 4000) {
+    auto info = std::make_unique<InfoPane>();
+    if (!info->Build(host)) return nullptr;
+    m_pInfo = info.get();
+    if (!m_doc.App().m_sTemplatePath.empty()) m_pInfo->SetTemplateName(TemplateDisplayName(m_doc.App().m_sTemplatePath));
+    m_pInfo->SetLines(m_sLine1, m_sLine2);
+    return info;
+  }
+  auto w = std::make_unique<EmptyPane>(PaneCaption(spec->title));
+  if (!w->Create(&host, host.GetClientRect(), pane_id)) return nullptr;
+  return w;
+}
+
+bool CMainFrame::OnPaneAction(int pane_id, PaneAction action) {
+  // The user closes no pane: the left side switches through the pane buttons.
+  (void)pane_id;
+  return action != PaneAction::Close || m_bClosing;
+}
+
+void CMainFrame::OnPaneShown(int pane_id) {
+  // The painter pane's first showing ends with the Presets pane open (the
+  // painter pane is made then, and chosen presets load into it).
+  if (pane_id == 4001 && !m_bPainterShown) {
+    m_bPainterShown = true;
+    PostCommand(cmd::kShowPresets);
+  }
+}
+
+void CMainFrame::ShowSidePane(int id) {
+  for (const PaneSpec& p : PaneTable()) {
+    if (!p.left) continue;
+    if (p.id == id)
+      Panes().ShowPane(p.id);
+    else if (Panes().IsPaneVisible(p.id))
+      Panes().ClosePane(p.id);
+  }
+  if (m_view.IsCreated()) m_view.SetFocus();
+}
+
+// --- commands --------------------------------------------------------------------------------
+
+bool CMainFrame::OnUpdateCommand(CommandUi& ui) {
+  const int id = ui.id();
+  if (const PaneSpec* p = FindPaneByCommand(id)) {
+    ui.Enable(true);
+    ui.SetCheck(Panes().IsPaneVisible(p->id) ? 1 : 0);
+    return true;
+  }
+  if (const auto st = CommandRule(id, GetDocState())) {
+    ui.Enable(st->enabled);
+    ui.SetCheck(st->checked ? 1 : 0);
+    return true;
+  }
+  return MainFrame::OnUpdateCommand(ui);
+}
+
+bool CMainFrame::OnCommand(int id, int code, Window* sender) {
+  if (const PaneSpec* p = FindPaneByCommand(id)) {
+    if (p->left)
+      ShowSidePane(p->id);
+    else
+      Panes().ShowPane(p->id);
+    RefreshBars();
+    return true;
+  }
+  const auto st = CommandRule(id, GetDocState());
+  if (st && !st->enabled) return true;  // a disabled command does nothing
+  switch (id) {
+    case cmd::kOpen: OpenDialog(); return true;
+    case cmd::kExit: OnClose(); return true;
+    case cmd::kAbout: ShowAbout(); return true;
+    case cmd::kOptions: ShowOptions(); return true;
+    case cmd::kSave: {
+      SaveDialogRequest req;
+      req.proposedName = m_doc.MakeProposedName("_painted");
+      std::filesystem::path out;
+      if (SaveDialog(req, out)) {
+        std::string error;
+        if (m_doc.WriteOutputFile(out, 0, &error) != 1)
+          ShowMessage(error.empty() ? "Save\nThe picture could not be saved." : error, MB_OK | MB_ICONWARNING);
+      }
+      return true;
+    }
+    case cmd::kStart: {
+      std::string error;
+      if (m_doc.App().m_bPaused.load()) {
+        m_doc.Continue();
+      } else if (!m_doc.StartPainting(&error) && !error.empty()) {
+        ShowMessage(error, MB_OK | MB_ICONWARNING);
+      }
+      m_view.SetViewMode(1);
+      RefreshBars();
+      return true;
+    }
+    case cmd::kPause:
+      m_doc.Pause();
+      RefreshBars();
+      m_view.Invalidate();
+      return true;
+    case cmd::kStop: StopRun(); return true;
+    case cmd::kViewInput:
+      m_doc.UpdateDisplayBitmap();
+      m_view.SetViewMode(0);
+      return true;
+    case cmd::kViewOutputFit:
+    case cmd::kViewOutputFull:
+    case cmd::kViewOutputZoom:
+      m_doc.RestoreOutputDisplay();
+      m_view.SetViewMode(id == cmd::kViewOutputFit ? 1 : id == cmd::kViewOutputFull ? 2 : 3);
+      return true;
+    case cmd::kView100:
+      m_doc.m_b100PercentView = m_doc.m_b100PercentView.load() ? 0 : 1;
+      m_view.ResetScrollRange();
+      m_view.Invalidate();
+      return true;
+    case cmd::kToolbar: ShowToolBar(kToolbarBarId, !IsToolBarVisible(kToolbarBarId)); return true;
+    case cmd::kResetLayout:
+      m_profile.WriteProfileInt("Settings", "ResetBars", 1);
+      ShowMessage(std::string(kTitle) + "\nRestart the application to get the default layout back.", MB_OK);
+      return true;
+    case cmd::kTutorial: {
+      ShowMessage("Tutorial\nThe user manual (help.pdf) is not installed with this version.", MB_OK | MB_ICONINFORMATION);
+      return true;
+    }
+    case cmd::kReinstallStock: {
+      if (wyl::MessageBox(this, "Your changed copies of the stock effect files are removed and the factory files are "
+                                "used again.\nDo you want to go on?",
+                          "Reinstall Stock VEVEV files", MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return true;
+      CUserDiffData vortrel("WYL", "Vortrel");
+      std::vector<std::string> failed;
+      if (RemoveUserOverrides(vortrel, &failed)) {
+        ShowMessage("Reinstall Stock VEVEV files\nThe factory effect files are in use again.", MB_OK | MB_ICONINFORMATION);
+      } else {
+        std::string list;
+        for (const std::string& f : failed) list += "\n" + f;
+        ShowMessage("Reinstall Stock VEVEV files\nThese copies could not be removed:" + list, MB_OK | MB_ICONWARNING);
+      }
+      return true;
+    }
+    case cmd::kCheckUpdate:
+      ShowMessage("Check for Update\nThis version does not look for updates on the network.", MB_OK | MB_ICONINFORMATION);
+      return true;
+    default: break;
+  }
+  return MainFrame::OnCommand(id, code, sender);
+}
+
+void CMainFrame::ShowAbout() {
+  CAboutDlg dlg(this);
+  dlg.m_nTemplateCount = CountTemplatesAndVariations();
+  dlg.DoModal();
+}
+
+void CMainFrame::ShowOptions() {
+  COptionsDlg dlg(this);
+  dlg.m_values.Read(m_doc);
+  if (dlg.DoModal() == IDOK) dlg.m_values.Write(m_doc, m_profile);
+}
+
+}  // namespace wyl

@@ -1,0 +1,147 @@
+// CMainFrame: the program's top-level window. It holds the menu, the main
+// toolbar, the bar of pane buttons, the status bar, the docking panes and the
+// canvas view, and it hosts the document: every DocumentHost call lands here
+// (the painting worker's reports are handed to the UI thread, which serves
+// them even while it waits for the worker to stop).
+#pragma once
+
+#include <atomic>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "app/frame_state.h"
+#include "app/wyl_view.h"
+#include "document/document_host.h"
+#include "platform/gui/main_frame.h"
+
+namespace wyl {
+
+class CWYLDoc;
+class Profile;
+class InfoPane;
+class StopWaitWindow;
+
+class CMainFrame : public MainFrame, public DocumentHost, private IEffectProgress {
+ public:
+  static constexpr int kToolbarBarId = 4025, kTabBarId = 4004, kStatusBarId = 59393;
+  static constexpr int kPaneTemplateName = 6100, kPaneWorker = 104;
+  static constexpr int kViewId = 59648;
+  static constexpr int kTimerPendingOpen = 30, kTimerQuit = 31;
+  static constexpr int kStopGraceMs = 5000;
+
+  CMainFrame(CWYLDoc& doc, Profile& profile);
+  ~CMainFrame() override;
+
+  // Builds the frame (placement from the settings, bars, panes, view).
+  bool Build();
+
+  CWYLView& View() { return m_view; }
+  CWYLDoc& Document() { return m_doc; }
+  FrameDocState GetDocState() const;
+
+  // Opens a photo as the input; false (with the reason shown) when it does not load.
+  bool OpenImage(const std::filesystem::path& path);
+  // Opens what a path names: a photo, or a template pack (*why says what happened).
+  bool OpenPath(const std::filesystem::path& path);
+  // Opens `path` after `delayMs` (the pending open).
+  void SetPendingOpen(const std::filesystem::path& path, int delayMs);
+  // A second start handed a path over (any thread): checked, then opened,
+  // and the window comes to the front.
+  void OnWakeupPath(const std::string& path);
+
+  // Selects the template the painting uses; false with *error when it is refused.
+  bool SelectTemplate(const std::filesystem::path& path, std::string* error = nullptr);
+
+  // Stop from the UI: the wait window shows while the worker ends; false
+  // when it has not ended within kStopGraceMs (it ends by itself later).
+  bool StopRun();
+  int StopWaitShownCount() const { return m_nStopWaitShown; }
+  bool IsStopWaitOpen() const;
+
+  // The left side shows exactly this pane (an id of no left pane closes them all).
+  void ShowSidePane(int id);
+  std::string GetStatusLine1() const { return m_sLine1; }
+  // What the info pane's displays show (empty before the pane exists).
+  std::string InfoLine1() const;
+  std::string InfoLine2() const;
+  std::string GetStatusLine2() const { return m_sLine2; }
+  // Ends the program `ms` after the view's first paint.
+  void QuitAfterFirstPaint(int ms);
+  // Stores the placement and the pane layout in the settings.
+  void StorePlacement();
+
+  // --- DocumentHost ---
+  void MessageBox(const std::string& text) override;
+  bool AskYesNo(const std::string& text) override;
+  bool SaveDialog(const SaveDialogRequest& request, std::filesystem::path& chosen) override;
+  bool StateFileDialog(bool save, const std::filesystem::path& startFolder, std::filesystem::path& chosen) override;
+  bool HasView() const override { return true; }
+  void RedrawViews(bool redraw) override;
+  void ViewClientSize(int& width, int& height) override;
+  void ViewCentre(int& x, int& y) override;
+  void WaitCursor() override {}
+  void StatusLine1(const std::string& text) override;
+  void StatusLine2(const std::string& text) override;
+  void ShowOverlayText(const std::string& text) override;
+  void SetOutputSizeText(const std::string& text) override;
+  void OnWorkerMessage(int code, int value, const std::string& text) override;
+  void OnRunStage(int stage) override;
+  void OnBeep(unsigned type) override;
+  void OnNotifyPause(int paused) override;
+  void ReportEffectFailure(const std::string& text) override;
+  IEffectProgress* EffectProgress() override { return this; }
+
+ protected:
+  bool OnCommand(int id, int code, Window* sender) override;
+  bool OnUpdateCommand(CommandUi& ui) override;
+  intptr_t OnMessage(int message, intptr_t w, intptr_t l) override;
+  void OnTimer(int id) override;
+  void OnClose() override;
+  void OnDropFiles(const std::vector<std::filesystem::path>& files, Point pt) override;
+  std::unique_ptr<Window> OnCreatePaneContent(int pane_id, Window& host) override;
+  bool OnPaneAction(int pane_id, PaneAction action) override;
+  void OnPaneShown(int pane_id) override;
+  bool OnMouseWheel(unsigned keys, int delta, Point screen_pt) override;
+
+ private:
+  // The engine's progress (message 2052) and its finish or abort command,
+  // from the thread that runs the effect; answered on the UI thread.
+  void OnEffectMessage(unsigned msg, uintptr_t wparam, intptr_t lparam) override;
+  void OnEffectCommand(unsigned id) override;
+  // Runs fn on the UI thread and returns when it has run.
+  void RunOnUi(const std::function<void()>& fn);
+  void HandleWorkerMessage(int code, int value, const std::string& text);
+  void RefreshBars();
+  void UpdateTitle();
+  void UpdateRunStatus();
+  void OpenDialog();
+  void ShowAbout();
+  void ShowOptions();
+  void ShowMessage(const std::string& titleAndBody, unsigned flags);
+
+  CWYLDoc& m_doc;
+  Profile& m_profile;
+  CWYLView m_view;
+  InfoPane* m_pInfo = nullptr;  // owned by the docking panes
+  std::unique_ptr<StopWaitWindow> m_stopWait;
+  int m_nStopWaitShown = 0;
+  int m_nStripHeight = 35;  // the Apply and Start strips under the panes
+  bool m_bClosing = false;
+  bool m_bPainterShown = false;  // the painter pane's first showing switches to the Presets pane
+  std::string m_strWorkerText;
+  std::string m_sLine1, m_sLine2 = "Welcome!";
+  std::string m_sStage;
+  int m_nProgress = 0;
+  int m_nSpinner = 0;  // the spinner frame of the engine progress line
+  WheelThrottle m_wheel;  // notches closer than 50 ms are swallowed
+  bool m_bPaintingRuns = false;
+  std::filesystem::path m_pendingOpen;
+  std::mutex m_wakeLock;
+  std::vector<std::string> m_wakePaths;
+};
+
+}  // namespace wyl
