@@ -1,4 +1,5 @@
 #include "app/main_frame_wnd.h"
+#include "ui/xtp_office2003_black_theme.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -135,30 +136,6 @@ class InfoPane : public Window {
   std::string m_template = "Wylvora";
   CMatrixTextDisp m_line1, m_line2;
   ui::CBlackButton m_browser;
-};
-
-// The window shown while a stopped run ends; it closes itself when the
-// worker is gone.
-class StopWaitWindow : public Window {
- protected:
-  bool OnEraseBackground(Dc&) override { return true; }
-  void OnPaint(Dc& target) override {
-    const Rect rc = GetClientRect();
-    MemoryDc mem(target, rc);
-    Dc& dc = mem.dc();
-    dc.FillSolidRect(rc, RGB(37, 37, 38));
-    dc.FrameRect(rc, RGB(14, 99, 156));
-    dc.FillSolidRect(Rect(1, 1, rc.right - 1, 24), RGB(30, 30, 30));
-    {
-      Graphics g(dc);
-      g.SetSmoothing(true);
-      DrawTextGdiplus(g, Rect(10, 1, rc.right - 10, 24), "Stopping", 12, 600, RGB(255, 255, 255), uitext::kVCenter);
-      DrawTextGdiplus(g, Rect(10, 30, rc.right - 10, rc.bottom - 8),
-                      "Please wait while the painting comes to a stop...", 12, 400, RGB(212, 212, 212),
-                      uitext::kVCenter | uitext::kEllipsis);
-    }
-    mem.Flush();
-  }
 };
 
 // --- construction -----------------------------------------------------------------
@@ -299,6 +276,8 @@ bool CMainFrame::Build() {
   if (!CreateFrame(kTitle, r)) return false;
   CSplashWnd::ShowSplashScreen(this);
   SetBarTheme(DarkBars());
+  // The bars, menus and status bar are drawn by the dark bar theme.
+  ui::InstallDarkBarTheme(*this);
   SetMenu(MainMenu());
   std::vector<ToolItem> tools;
   for (const ToolEntry& e : MainToolItems())
@@ -714,11 +693,12 @@ bool CMainFrame::StopRun() {
     return true;
   }
   SetPaneText(0, "Stopping");
-  m_stopWait = std::make_unique<StopWaitWindow>();
-  const Rect fr = GetWindowRect();
-  const int w = 340, h = 74;
-  const Rect r(fr.left + (fr.Width() - w) / 2, fr.top + (fr.Height() - h) / 2, 0, 0);
-  if (m_stopWait->Create(nullptr, Rect(r.left, r.top, r.left + w, r.top + h), 0, "Stopping", ws::kPopup | ws::kVisible)) {
+  // The dark "Wait" dialog over the frame; it closes itself when the worker
+  // is gone. Its Terminate repeats the stop request with a longer wait: the
+  // worker is never cut off.
+  m_stopWait = std::make_unique<ui::CWaitProcessDlg>(this);
+  m_stopWait->m_fnTerminate = [this] { m_doc.StopPainting(3000); };
+  if (m_stopWait->Create(this)) {
     ++m_nStopWaitShown;
     m_stopWait->UpdateWindow();
   }

@@ -17,13 +17,13 @@
 #include "app/wyl_view.h"
 #include "document/document_host.h"
 #include "platform/gui/main_frame.h"
+#include "ui/wait_process_dlg.h"
 
 namespace wyl {
 
 class CWYLDoc;
 class Profile;
 class InfoPane;
-class StopWaitWindow;
 
 class CMainFrame : public MainFrame, public DocumentHost, private IEffectProgress {
  public:
@@ -127,7 +127,7 @@ class CMainFrame : public MainFrame, public DocumentHost, private IEffectProgres
   Profile& m_profile;
   CWYLView m_view;
   InfoPane* m_pInfo = nullptr;  // owned by the docking panes
-  std::unique_ptr<StopWaitWindow> m_stopWait;
+  std::unique_ptr<ui::CWaitProcessDlg> m_stopWait;
   int m_nStopWaitShown = 0;
   int m_nStripHeight = 35;  // the Apply and Start strips under the panes
   bool m_bClosing = false;
