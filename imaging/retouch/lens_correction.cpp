@@ -22,9 +22,9 @@ struct Geometry {
 
 Geometry MakeGeometry(const LensCorrection& lc, int W, int H) {
   Geometry g{};
-  g.cx = W / 2 - 0.5;
-  g.cy = H / 2 - 0.5;
-  g.R = std::min(W, H) / 2 + 0.5;
+  g.cx = W / 2.0 - 0.5;
+  g.cy = H / 2.0 - 0.5;
+  g.R = std::min(W, H) / 2.0 + 0.5;
   g.k = lc.m_nAmount / 1000.0;
   g.type = lc.m_nCorrectionType;
   g.s = 1.0;

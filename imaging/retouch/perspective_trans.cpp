@@ -17,6 +17,15 @@ inline int ClampByte(double v) {
   return static_cast<int>(v);
 }
 
+// A sample point within rounding error of a whole pixel is that pixel: the
+// identity matrix of a rectangle of width W has M00 = W x (1 / W), for some
+// widths one unit of the last place below 1, and its accumulated error would
+// otherwise floor every sample one column to the left.
+inline double SnapToPixel(double v) {
+  const double r = std::nearbyint(v);
+  return std::fabs(v - r) <= 1e-9 * std::max(1.0, std::fabs(v)) ? r : v;
+}
+
 inline const uint8_t* PixelAt(const uint8_t* buf, int width, int height, int x, int y) {
   return buf + (static_cast<size_t>(height - 1 - y) * width + x) * 4;
 }
@@ -306,6 +315,8 @@ void CPerspectiveTrans::Warp(bool interpolate) {
         x = X / Z;
         y = Y / Z;
       }
+      x = SnapToPixel(x);
+      y = SnapToPixel(y);
       const double fx0 = std::floor(x), fy0 = std::floor(y);
       bool inside;
       if (!std::isfinite(fx0) || !std::isfinite(fy0))
