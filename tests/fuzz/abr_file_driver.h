@@ -35,9 +35,11 @@ inline bool ReadBrushFileInput(const uint8_t* data, size_t size) {
     }
     if (ok && brush.GetTipCount() > 0) brush.SelectTip(0);
   }
-  // Whatever was kept builds its tip and a preview.
-  brush.m_nSize = 30;
-  brush.PrepareTip(48);
+  // A kept tip builds at another size, with a preview.
+  if (ok && brush.GetTipCount() > 0) {
+    brush.m_nSize = 30;
+    brush.PrepareTip(48);
+  }
   return ok;
 }
 

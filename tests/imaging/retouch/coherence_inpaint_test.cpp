@@ -167,3 +167,34 @@ TEST(CoherenceInpaint, HolesAtThePictureEdgeAndKnownPixelsKeepTheirBytes) {
 
 }  // namespace
 }  // namespace wyl
+
+namespace wyl {
+namespace {
+
+TEST(CoherenceInpaint, ContentBeyondTheFillsReachDoesNotChangeIt) {
+  // The same hole and neighbourhood inside a small and a large picture whose
+  // extra content lies beyond the fill radius and the tensor window.
+  auto fill = [](int w, int h, int ox, int oy) {
+    Picture p(w, h);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        uint8_t* q = p.At(x, y);
+        const int lx = x - ox, ly = y - oy;
+        const bool near = lx >= 0 && ly >= 0 && lx < 80 && ly < 80;
+        q[0] = near ? uint8_t((lx * 3 + ly * 5) % 200) : uint8_t((x * 31 + y * 17) % 256);
+        q[1] = near ? uint8_t(lx > ly ? 200 : 40) : uint8_t(x ^ y);
+        q[2] = near ? uint8_t(100 + ly) : 7;
+      }
+    p.MarkDisc(ox + 40, oy + 40, 5);
+    int status = 0;
+    EditorInpaint(status, p);
+    std::vector<uint8_t> hole;
+    for (int y = oy + 34; y <= oy + 46; ++y)
+      for (int x = ox + 34; x <= ox + 46; ++x) hole.insert(hole.end(), p.At(x, y), p.At(x, y) + 3);
+    return hole;
+  };
+  EXPECT_EQ(fill(80, 80, 0, 0), fill(200, 150, 70, 45));
+}
+
+}  // namespace
+}  // namespace wyl
