@@ -1,10 +1,11 @@
 // Retouching on a 6000 x 4000 RGB picture: the spot heal (ring radius 20)
 // and coherence-transport inpainting (the mask editor's parameters) of an
-// elliptic region of about 12,500 pixels, as a user marks an object, and of
-// a small spot; the mask growth over the whole picture; the perspective warp
-// (bicubic) and the lens correction (bicubic) of the whole picture. Prints
-// marked pixels per second for the fills and megapixels per second for the
-// whole-picture passes.
+// elliptic region of about 12,500 pixels, as a user marks an object, of a
+// small spot and (healing only) of a large region of about 94,000 pixels;
+// the mask growth over the whole picture; the perspective warp (bicubic) and
+// the lens correction (bicubic) of the whole picture. Prints marked pixels
+// per second for the fills and megapixels per second for the whole-picture
+// passes.
 
 #include <benchmark/benchmark.h>
 
@@ -70,6 +71,7 @@ void Restore(std::vector<uint8_t>& img, const Region& r, int margin) {
 
 const Region kObject{3000, 2000, 80, 50};
 const Region kSpot{1200, 900, 12, 12};
+const Region kLarge{4000, 2500, 200, 150};
 
 void Heal(benchmark::State& state, const Region& region) {
   std::vector<uint8_t> img = Photo();
@@ -104,6 +106,7 @@ void Inpaint(benchmark::State& state, const Region& region) {
 
 void BM_HealObject(benchmark::State& state) { Heal(state, kObject); }
 void BM_HealSpot(benchmark::State& state) { Heal(state, kSpot); }
+void BM_HealLarge(benchmark::State& state) { Heal(state, kLarge); }
 void BM_InpaintObject(benchmark::State& state) { Inpaint(state, kObject); }
 void BM_InpaintSpot(benchmark::State& state) { Inpaint(state, kSpot); }
 
@@ -157,6 +160,7 @@ void BM_LensCorrectionBicubic(benchmark::State& state) {
 
 BENCHMARK(BM_HealObject)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HealSpot)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HealLarge)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InpaintObject)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InpaintSpot)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GrowMaskRadius20)->Unit(benchmark::kMillisecond);
