@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "imaging/perspective_trans.h"
+#include "platform/core/parallel.h"
 
 namespace wyl {
 
@@ -58,50 +59,57 @@ void LensCorrection::ApplyCorrection(const uint8_t* in, uint8_t* out, int W, int
   if (!in || !out || W <= 0 || H <= 0 || in == out) return;
   const Geometry g = MakeGeometry(*this, W, H);
   const size_t stride = static_cast<size_t>(W) * 3;
-  for (int i = 0; i < H; ++i) {
-    uint8_t* o = out + i * stride;
-    const double dy = i - g.cy;
-    for (int j = 0; j < W; ++j, o += 3) {
-      const double dx = j - g.cx;
-      const double f = g.F(std::sqrt(dx * dx + dy * dy) / g.R);
-      const double x = f * dx * g.s + g.cx, y = f * dy * g.s + g.cy;
-      if (m_nQuality == 1) {
-        const double x0d = std::floor(x), y0d = std::floor(y);
-        if (!(x0d >= 0 && y0d >= 0 && x0d <= W - 1 && y0d <= H - 1)) {
-          o[0] = o[1] = o[2] = 0;
-          continue;
+  // Every output row depends on the input only.
+  auto band = [&](int64_t i0, int64_t i1) {
+    for (int i = static_cast<int>(i0); i < i1; ++i) {
+      uint8_t* o = out + i * stride;
+      const double dy = i - g.cy;
+      for (int j = 0; j < W; ++j, o += 3) {
+        const double dx = j - g.cx;
+        const double f = g.F(std::sqrt(dx * dx + dy * dy) / g.R);
+        const double x = f * dx * g.s + g.cx, y = f * dy * g.s + g.cy;
+        if (m_nQuality == 1) {
+          const double x0d = std::floor(x), y0d = std::floor(y);
+          if (!(x0d >= 0 && y0d >= 0 && x0d <= W - 1 && y0d <= H - 1)) {
+            o[0] = o[1] = o[2] = 0;
+            continue;
+          }
+          const int x0 = static_cast<int>(x0d), y0 = static_cast<int>(y0d);
+          const float fx = static_cast<float>(x - x0d), fy = static_cast<float>(y - y0d);
+          const uint8_t* p00 = in + y0 * stride + x0 * 3;
+          if (fx == 0.0f && fy == 0.0f) {
+            std::memcpy(o, p00, 3);
+            continue;
+          }
+          const int x1 = std::min(x0 + 1, W - 1), y1 = std::min(y0 + 1, H - 1);
+          const uint8_t* p01 = in + y0 * stride + x1 * 3;
+          const uint8_t* p10 = in + y1 * stride + x0 * 3;
+          const uint8_t* p11 = in + y1 * stride + x1 * 3;
+          for (int c = 0; c < 3; ++c) {
+            const double v = ((double(p11[c]) - p10[c]) * fx + p10[c]) * fy +
+                             ((double(p01[c]) - p00[c]) * fx + p00[c]) * (1.0 - fy);
+            o[c] = ToByte(v);
+          }
+        } else {
+          // Converted toward zero, as the range test of the bicubic path is.
+          if (!(x > -1.0 && y > -1.0 && x < W && y < H)) {
+            o[0] = o[1] = o[2] = 0;
+            continue;
+          }
+          const float fx = static_cast<float>(x), fy = static_cast<float>(y);
+          int cols[4], rows[4];
+          CPerspectiveTrans::NeighbourIndices(fx, W, cols);
+          CPerspectiveTrans::NeighbourIndices(fy, H, rows);
+          for (int c = 0; c < 3; ++c)
+            o[c] = static_cast<uint8_t>(CPerspectiveTrans::SampleBicubic(in + c, W, H, fx, fy, cols, rows, 3));
         }
-        const int x0 = static_cast<int>(x0d), y0 = static_cast<int>(y0d);
-        const float fx = static_cast<float>(x - x0d), fy = static_cast<float>(y - y0d);
-        const uint8_t* p00 = in + y0 * stride + x0 * 3;
-        if (fx == 0.0f && fy == 0.0f) {
-          std::memcpy(o, p00, 3);
-          continue;
-        }
-        const int x1 = std::min(x0 + 1, W - 1), y1 = std::min(y0 + 1, H - 1);
-        const uint8_t* p01 = in + y0 * stride + x1 * 3;
-        const uint8_t* p10 = in + y1 * stride + x0 * 3;
-        const uint8_t* p11 = in + y1 * stride + x1 * 3;
-        for (int c = 0; c < 3; ++c) {
-          const double v = ((double(p11[c]) - p10[c]) * fx + p10[c]) * fy +
-                           ((double(p01[c]) - p00[c]) * fx + p00[c]) * (1.0 - fy);
-          o[c] = ToByte(v);
-        }
-      } else {
-        // Converted toward zero, as the range test of the bicubic path is.
-        if (!(x > -1.0 && y > -1.0 && x < W && y < H)) {
-          o[0] = o[1] = o[2] = 0;
-          continue;
-        }
-        const float fx = static_cast<float>(x), fy = static_cast<float>(y);
-        int cols[4], rows[4];
-        CPerspectiveTrans::NeighbourIndices(fx, W, cols);
-        CPerspectiveTrans::NeighbourIndices(fy, H, rows);
-        for (int c = 0; c < 3; ++c)
-          o[c] = static_cast<uint8_t>(CPerspectiveTrans::SampleBicubic(in + c, W, H, fx, fy, cols, rows, 3));
       }
     }
-  }
+  };
+  if (W >= 64 && H >= 64)
+    parallel_for_chunks(0, H, band, 16);
+  else
+    band(0, H);
 }
 
 void LensCorrection::DrawOverlayGrid(uint8_t* rgb, int W, int H) {

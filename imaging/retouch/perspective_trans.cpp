@@ -2,6 +2,8 @@
 // the nearest, bilinear and bicubic rectifying warp.
 #include "imaging/perspective_trans.h"
 
+#include "platform/core/parallel.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -296,6 +298,26 @@ int CPerspectiveTrans::SampleBicubic(const uint8_t* channel, int width, int heig
   return ClampByte(sum + 0.5);
 }
 
+// The last sample point of the rows before `row`, as the serial sweep
+// leaves it there: a pixel whose Z is 0 keeps the previous point, (0, 0)
+// before the first. Each row is replayed with the same incremental sums.
+static void SampleBefore(const double* M, int W, int row, double& x, double& y) {
+  x = 0.0;
+  y = 0.0;
+  for (int i = row - 1; i >= 0; --i) {
+    double X = M[1] * i + M[2], Y = M[4] * i + M[5], Z = M[7] * i + M[8];
+    bool found = false;
+    for (int j = 0; j < W; ++j, X += M[0], Y += M[3], Z += M[6]) {
+      if (Z == 1.0) {
+        x = X, y = Y, found = true;
+      } else if (Z != 0.0) {
+        x = X / Z, y = Y / Z, found = true;
+      }
+    }
+    if (found) return;
+  }
+}
+
 void CPerspectiveTrans::Warp(bool interpolate) {
   const int W = m_nWidth, H = m_nHeight;
   if (!m_pSource || !m_pDest || W <= 0 || H <= 0) return;
@@ -303,63 +325,73 @@ void CPerspectiveTrans::Warp(bool interpolate) {
   const int mode = (!interpolate || IsAxisAligned(m_Matrix)) ? 0 : (m_nInterpolation == 0 ? 1 : 2);
   std::memset(m_pDest, 0, static_cast<size_t>(W) * H * 4);
   const double* M = m_Matrix;
-  double x = 0.0, y = 0.0;  // the previous sample point, kept where Z is 0
-  for (int i = 0; i < H; ++i) {
-    double X = M[1] * i + M[2], Y = M[4] * i + M[5], Z = M[7] * i + M[8];
-    uint8_t* out = m_pDest + static_cast<size_t>(H - 1 - i) * W * 4;
-    for (int j = 0; j < W; ++j, X += M[0], Y += M[3], Z += M[6], out += 4) {
-      if (Z == 1.0) {
-        x = X;
-        y = Y;
-      } else if (Z != 0.0) {
-        x = X / Z;
-        y = Y / Z;
-      }
-      x = SnapToPixel(x);
-      y = SnapToPixel(y);
-      const double fx0 = std::floor(x), fy0 = std::floor(y);
-      bool inside;
-      if (!std::isfinite(fx0) || !std::isfinite(fy0))
-        inside = false;
-      else if (mode == 0)
-        inside = fx0 >= 0 && fx0 < W && fy0 >= 0 && fy0 < H;
-      else
-        inside = fx0 >= -1 && fx0 <= W - 1 && fy0 >= -1 && fy0 <= H - 1;
-      if (!inside) {
-        out[0] = out[1] = out[2] = 255;
-        out[3] = 0;
-        continue;
-      }
-      const int bx = static_cast<int>(fx0), by = static_cast<int>(fy0);
-      if (mode == 0) {
-        std::memcpy(out, PixelAt(m_pSource, W, H, bx, by), 4);
-      } else if (mode == 1) {
-        const double fx = x - fx0, fy = y - fy0;
-        const int c0 = std::max(bx, 0), c1 = std::max(0, std::min(c0 + 1, W - 1));
-        const int r0 = std::clamp(by, 0, H - 1), r1 = std::min(r0 + 1, H - 1);
-        const uint8_t* s00 = PixelAt(m_pSource, W, H, c0, r0);
-        const uint8_t* s01 = PixelAt(m_pSource, W, H, c1, r0);
-        const uint8_t* s10 = PixelAt(m_pSource, W, H, c0, r1);
-        const uint8_t* s11 = PixelAt(m_pSource, W, H, c1, r1);
-        for (int k = 0; k < 4; ++k) {
-          const double v = ((double(s01[k]) - s00[k]) * fx + s00[k]) * (1 - fy) +
-                           ((double(s11[k]) - s10[k]) * fx + s10[k]) * fy;
-          out[k] = static_cast<uint8_t>(ClampByte(v));
+  const uint8_t* src = m_pSource;
+  uint8_t* dest = m_pDest;
+  auto band = [&](int64_t i0, int64_t i1) {
+    double x, y;  // the previous sample point, kept where Z is 0
+    SampleBefore(M, W, static_cast<int>(i0), x, y);
+    for (int i = static_cast<int>(i0); i < i1; ++i) {
+      double X = M[1] * i + M[2], Y = M[4] * i + M[5], Z = M[7] * i + M[8];
+      uint8_t* out = dest + static_cast<size_t>(H - 1 - i) * W * 4;
+      for (int j = 0; j < W; ++j, X += M[0], Y += M[3], Z += M[6], out += 4) {
+        if (Z == 1.0) {
+          x = X;
+          y = Y;
+        } else if (Z != 0.0) {
+          x = X / Z;
+          y = Y / Z;
         }
-      } else {
-        float cx = static_cast<float>(x), cy = static_cast<float>(H - 1 - y);
-        if (cx >= W) cx = float(W - 1);
-        if (cx < 0) cx = 0;
-        if (cy >= H) cy = float(H - 1);
-        if (cy < 0) cy = 0;
-        int cols[4], rows[4];
-        NeighbourIndices(cx, W, cols);
-        NeighbourIndices(cy, H, rows);
-        for (int k = 0; k < 4; ++k)
-          out[k] = static_cast<uint8_t>(SampleBicubic(m_pSource + k, W, H, cx, cy, cols, rows, 4));
+        const double sx = SnapToPixel(x), sy = SnapToPixel(y);
+        const double fx0 = std::floor(sx), fy0 = std::floor(sy);
+        bool inside;
+        if (!std::isfinite(fx0) || !std::isfinite(fy0))
+          inside = false;
+        else if (mode == 0)
+          inside = fx0 >= 0 && fx0 < W && fy0 >= 0 && fy0 < H;
+        else
+          inside = fx0 >= -1 && fx0 <= W - 1 && fy0 >= -1 && fy0 <= H - 1;
+        if (!inside) {
+          out[0] = out[1] = out[2] = 255;
+          out[3] = 0;
+          continue;
+        }
+        const int bx = static_cast<int>(fx0), by = static_cast<int>(fy0);
+        if (mode == 0) {
+          std::memcpy(out, PixelAt(src, W, H, bx, by), 4);
+        } else if (mode == 1) {
+          const double fx = sx - fx0, fy = sy - fy0;
+          const int c0 = std::max(bx, 0), c1 = std::max(0, std::min(c0 + 1, W - 1));
+          const int r0 = std::clamp(by, 0, H - 1), r1 = std::min(r0 + 1, H - 1);
+          const uint8_t* s00 = PixelAt(src, W, H, c0, r0);
+          const uint8_t* s01 = PixelAt(src, W, H, c1, r0);
+          const uint8_t* s10 = PixelAt(src, W, H, c0, r1);
+          const uint8_t* s11 = PixelAt(src, W, H, c1, r1);
+          for (int k = 0; k < 4; ++k) {
+            const double v = ((double(s01[k]) - s00[k]) * fx + s00[k]) * (1 - fy) +
+                             ((double(s11[k]) - s10[k]) * fx + s10[k]) * fy;
+            out[k] = static_cast<uint8_t>(ClampByte(v));
+          }
+        } else {
+          float cx = static_cast<float>(sx), cy = static_cast<float>(H - 1 - sy);
+          if (cx >= W) cx = float(W - 1);
+          if (cx < 0) cx = 0;
+          if (cy >= H) cy = float(H - 1);
+          if (cy < 0) cy = 0;
+          int cols[4], rows[4];
+          NeighbourIndices(cx, W, cols);
+          NeighbourIndices(cy, H, rows);
+          for (int k = 0; k < 4; ++k)
+            out[k] = static_cast<uint8_t>(SampleBicubic(src + k, W, H, cx, cy, cols, rows, 4));
+        }
       }
     }
-  }
+  };
+  // Rows are independent but for the carried sample point, which each band
+  // recovers from the rows before it, so bands give the serial result.
+  if (W >= 64 && H >= 64)
+    parallel_for_chunks(0, H, band, 16);
+  else
+    band(0, H);
 }
 
 }  // namespace wyl

@@ -7,7 +7,9 @@
 #include <cstring>
 #include <vector>
 
+#include "imaging/lens_correction.h"
 #include "imaging/perspective_trans.h"
+#include "platform/core/parallel.h"
 
 namespace wyl {
 namespace {
@@ -245,6 +247,36 @@ TEST(PerspectiveTrans, RectifiesAGeneratedTiltedRectangle) {
     EXPECT_GT(checked, 2000);
     EXPECT_EQ(wrong, 0) << "interpolation " << interp;
   }
+}
+
+TEST(PerspectiveTrans, ParallelBandsGiveTheSerialWarpAndLensCorrection) {
+  const int W = 230, H = 170;
+  const auto src = Noise(W, H);
+  std::vector<uint8_t> rgb(static_cast<size_t>(W) * H * 3);
+  for (size_t i = 0, j = 0; j < rgb.size(); i += 4, j += 3) std::memcpy(&rgb[j], &src[i], 3);
+  std::vector<uint8_t> warp[2], lens[2];
+  for (int threads : {1, 0}) {
+    SetParallelThreadLimit(threads);
+    for (int interp : {0, 1}) {
+      std::vector<uint8_t> dst(src.size());
+      CPerspectiveTrans t;
+      t.Init(src.data(), dst.data(), W, H);
+      t.SetCorner(0, 20, 10);
+      t.SetCorner(1, 250, -30);  // outside the picture: white transparent parts
+      t.SetCorner(3, 200, 160);
+      t.m_nInterpolation = interp;
+      t.Transform(src.data(), dst.data(), W, H, true);
+      warp[threads ? 0 : 1].insert(warp[threads ? 0 : 1].end(), dst.begin(), dst.end());
+    }
+    LensCorrection lc;
+    lc.m_nAmount = 70;
+    lc.m_nCorrectionType = 1;
+    lens[threads ? 0 : 1].resize(rgb.size());
+    lc.ApplyCorrection(rgb.data(), lens[threads ? 0 : 1].data(), W, H);
+  }
+  SetParallelThreadLimit(0);
+  EXPECT_EQ(warp[0], warp[1]);
+  EXPECT_EQ(lens[0], lens[1]);
 }
 
 TEST(PerspectiveTrans, BicubicNeighboursRepeatTheLastRowsInsteadOfReadingBeyond) {
