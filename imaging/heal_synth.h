@@ -17,8 +17,11 @@
 
 namespace wyl {
 
+// The heal always passes these defaults. Tiling and extra map channels are
+// carried for the record's sake only: neighbours outside the buffer are
+// always skipped and only the three colour channels are compared.
 struct HealSynthParams {
-  int tileHorizontally = 0;  // off: neighbours outside the buffer are skipped
+  int tileHorizontally = 0;
   int tileVertically = 0;
   int matchContext = 1;  // pixels outside the target count as known context
   double mapWeight = 0.5;
