@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <string>
 
-#include "document/painter_profile.h"
+#include "document/settings/painter_profile.h"
 #include "document/wyl_doc.h"
 #include "platform/core/known_folders.h"
 #include "platform/core/process.h"

@@ -11,7 +11,7 @@
 #include "app/headless_paint.h"
 #include "app/program_services.h"
 #include "app/program_start.h"
-#include "document/painter_profile.h"
+#include "document/settings/painter_profile.h"
 #include "engine/api/vortrel.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <mutex>
 
-#include "document/painter_profile.h"
+#include "document/settings/painter_profile.h"
 #include "effects_bridge/sa_reg_key.h"
 #include "effects_bridge/shell_reg.h"
 #include "platform/core/known_folders.h"

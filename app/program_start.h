@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "document/painter_settings.h"
+#include "document/settings/painter_settings.h"
 #include "effects_bridge/engine_host.h"
 #include "platform/core/profile.h"
 
@@ -40,7 +40,7 @@ class ProgramTempFolder {
 };
 
 // The settings a start reads and writes: the painting settings from the
-// store (document/painter_profile.h), "browser"/"offset" = 0 so that the
+// store (document/settings/painter_profile.h), "browser"/"offset" = 0 so that the
 // image browser opens at its first row, and "Settings"/"path" = the
 // program's folder, where other programs look for it. The end of the
 // program writes back its save type and folder

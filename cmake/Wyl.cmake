@@ -48,14 +48,23 @@ function(wyl_add_test_program folder)
   if(NOT A_OWN_MAIN)
     target_link_libraries(test_${tname} PRIVATE GTest::gtest_main)
   endif()
+  # Every test (and the listing of tests) runs with its own settings, data and
+  # cache folders under the build tree, so that no test reads or writes the
+  # settings file, desktop entries or caches of the person running the suite.
+  # Tests that need a folder of their own still set these themselves.
+  set(home ${CMAKE_BINARY_DIR}/test-home)
+  set(emulator /usr/bin/env XDG_CONFIG_HOME=${home}/config XDG_DATA_HOME=${home}/data
+      XDG_CACHE_HOME=${home}/cache)
   if(WYL_ASAN)
-    # The sanitizer build runs every test (and the listing of tests) with leak
-    # checking on and with the leaks of third-party libraries suppressed; an
-    # allocation too large gives null, as it does outside the sanitizer, so
-    # that the refusals of huge sizes are tested too.
-    set_target_properties(test_${tname} PROPERTIES CROSSCOMPILING_EMULATOR
-      "/usr/bin/env;ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0;UBSAN_OPTIONS=print_stacktrace=1")
+    # The sanitizer build runs every test with leak checking on and with the
+    # leaks of third-party libraries suppressed; an allocation too large gives
+    # null, as it does outside the sanitizer, so that the refusals of huge
+    # sizes are tested too.
+    list(APPEND emulator "ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1"
+      "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
+      "UBSAN_OPTIONS=print_stacktrace=1")
   endif()
+  set_target_properties(test_${tname} PROPERTIES CROSSCOMPILING_EMULATOR "${emulator}")
   # SERIAL: a gtest filter of tests that measure how fast something reacts
   # (a stop within a second); they run alone so that a machine loaded by the
   # other tests does not fail them.

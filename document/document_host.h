@@ -19,7 +19,7 @@
 #include <optional>
 #include <string>
 
-#include "document/effect_stage.h"
+#include "document/effects/effect_stage.h"
 
 namespace wyl {
 
@@ -156,7 +156,7 @@ class DocumentHost {
   virtual bool ApplyLayerData() { return false; }
 
   // --- run reports --------------------------------------------------------------
-  // The worker's message 2049 (document/paint_reporter.h); `value` carries
+  // The worker's message 2049 (document/run/paint_reporter.h); `value` carries
   // the progress in per mille with code 1, else 0.
   virtual void OnWorkerMessage(int code, int value, const std::string& text) { (void)code, (void)value, (void)text; }
   // A beep of `type` (kBeepQuestion).

@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "document/effect_stage.h"
+#include "document/effects/effect_stage.h"
 #include "effects_bridge/vf_box_process.h"
 #include "imaging/quick_bitmap.h"
 

@@ -98,20 +98,20 @@ void CanvasPresetRecord::SetProfilePoints(const std::vector<ProfilePoint>& point
 }
 
 void CanvasPresetRecord::ApplyToDocument(CWYLDoc& doc, const std::string& programFolder) const {
-  doc.m_nCanvasStrengthLive = strength;
-  doc.m_nCanvasModeLive = tenuity;
-  doc.m_CanvasCurveLive = table;
-  doc.m_sCanvasTextureLive = CanvasPath(programFolder);
+  doc.Composer().m_nCanvasStrengthLive = strength;
+  doc.Composer().m_nCanvasModeLive = tenuity;
+  doc.Composer().m_CanvasCurveLive = table;
+  doc.Composer().m_sCanvasTextureLive = CanvasPath(programFolder);
   doc.FreePaneBitmaps();
 }
 
 CanvasPresetRecord CanvasPresetRecord::FromDocument(const CWYLDoc& doc, const std::vector<ProfilePoint>& profile) {
   CanvasPresetRecord r;
-  r.reference = ReferenceFromPath(doc.m_sCanvasTextureLive.string());
-  r.strength = doc.m_nCanvasStrengthLive;
-  r.tenuity = doc.m_nCanvasModeLive;
+  r.reference = ReferenceFromPath(doc.Composer().m_sCanvasTextureLive.string());
+  r.strength = doc.Composer().m_nCanvasStrengthLive;
+  r.tenuity = doc.Composer().m_nCanvasModeLive;
   r.SetProfilePoints(profile);
-  r.table = doc.m_CanvasCurveLive;
+  r.table = doc.Composer().m_CanvasCurveLive;
   return r;
 }
 

@@ -47,23 +47,23 @@ struct PosterDoc {
         thickness.GetPixels()[static_cast<size_t>(y) * kW + x] =
             static_cast<uint8_t>(128 + 100 * std::sin(x * 0.05) * std::sin(y * 0.043));
       }
-    doc.m_imgUnprocessedOutput.Copy(painting);
+    doc.Composer().m_imgUnprocessedOutput.Copy(painting);
     doc.m_output.Copy(painting);
-    doc.m_imgFinalCanvasRGB.Copy(painting);
-    doc.m_imgFinalThickness.Copy(thickness);
+    doc.Composer().m_imgFinalCanvasRGB.Copy(painting);
+    doc.Composer().m_imgFinalThickness.Copy(thickness);
     auto light = std::make_unique<wyl::CReliefLightSource>();
     light->m_nType = wyl::CReliefLightSource::Distant;
     pane.AddLight(std::move(light));
     pane.m_nEffectChainPos = 1;
-    doc.m_pPaneReliefLight = &pane;
-    doc.m_reliefLight.CopyFrom(pane);
+    doc.Composer().m_pPaneReliefLight = &pane;
+    doc.Composer().m_reliefLight.CopyFrom(pane);
     doc.m_bAppliedMaterial = 1;
-    doc.m_sCanvasTexture = TextureFile();
-    doc.m_nCanvasMode = 0;
+    doc.Composer().m_sCanvasTexture = TextureFile();
+    doc.Composer().m_nCanvasMode = 0;
     doc.m_bAppliedCanvas = 1;
-    doc.m_Layers2.ResetToDefault();
-    doc.m_Layers2.AddLayer(10);  // invert
-    doc.m_Layers2.AddLayer(16);  // levels
+    doc.Composer().m_Layers2.ResetToDefault();
+    doc.Composer().m_Layers2.AddLayer(10);  // invert
+    doc.Composer().m_Layers2.AddLayer(16);  // levels
     doc.m_bAppliedLayers = 1;
   }
   wyl::CISImageEx painting, thickness;

@@ -29,14 +29,14 @@ struct ProcessDoc {
     wyl::CISImageEx photo, small;
     if (photo.LoadFile(Photo()) != 0) return;
     const int32_t W = 800, H = static_cast<int32_t>(800.0 * photo.m_nHeight / photo.m_nWidth) & ~1;
-    if (small.ScaleBilinearFrom(photo, W, H) != 0 || !doc.PrepareStrokeSlots(W, H)) return;
-    auto* in = doc.GetImageSlot(1100);
+    if (small.ScaleBilinearFrom(photo, W, H) != 0 || !doc.Canvas().PrepareStrokeSlots(W, H)) return;
+    auto* in = doc.Canvas().GetImageSlot(1100);
     for (int32_t y = 0; y < H; ++y)
       for (int32_t x = 0; x < W; ++x) {
         const uint8_t* p = small.GetPixels() + static_cast<size_t>(y) * small.GetRowBytes() + 3 * x;
         in->pixels()[static_cast<size_t>(y) * W + x] = (p[0] << 16) | (p[1] << 8) | p[2];
       }
-    doc.ResampleImageSlot(1110, 1100);
+    doc.PaintRun().ResampleImageSlot(1110, 1100);
     ok = true;
   }
   wyl::PainterSettings settings;
@@ -46,7 +46,7 @@ struct ProcessDoc {
 
 // A check value of the canvas, so that runs can be compared.
 double Checksum(ProcessDoc& p) {
-  const auto* c = p.doc.GetImageSlot(1110);
+  const auto* c = p.doc.Canvas().GetImageSlot(1110);
   uint64_t h = 1469598103934665603ull;
   for (size_t i = 0; i < static_cast<size_t>(c->width) * c->height; ++i) h = (h ^ c->pixels()[i]) * 1099511628211ull;
   return static_cast<double>(h % 1000000007ull);
@@ -63,7 +63,7 @@ void BM_SimplifyProcess(benchmark::State& state) {
   SetThreads(p, static_cast<int>(state.range(0)));
   for (auto _ : state) {
     wyl::SearchRandom rng(291);
-    p.doc.RunSimplifyProcess(false, 30, "bench", 0, rng, nullptr, 128, 6, 100.0f);
+    p.doc.PaintRun().RunSimplifyProcess(false, 30, "bench", 0, rng, nullptr, 128, 6, 100.0f);
   }
   state.counters["sum"] = Checksum(p);
   wyl::SetParallelThreadLimit(0);
@@ -76,7 +76,7 @@ void BM_SegmentationReveal(benchmark::State& state) {
   SetThreads(p, static_cast<int>(state.range(0)));
   for (auto _ : state) {
     wyl::SearchRandom rng(291);
-    p.doc.RunSegmentationBrushProcess(2, 4, "bench", 0, 0, rng, nullptr, 128, 255, 255, 0, 0, 0, 6, 100.0f, 0, 0, 0,
+    p.doc.PaintRun().RunSegmentationBrushProcess(2, 4, "bench", 0, 0, rng, nullptr, 128, 255, 255, 0, 0, 0, 6, 100.0f, 0, 0, 0,
                                       nullptr);
   }
   state.counters["sum"] = Checksum(p);
@@ -93,8 +93,8 @@ void BM_DryRevealWithBorders(benchmark::State& state) {
   p.settings.m_bBorder = 1;
   for (auto _ : state) {
     state.PauseTiming();
-    p.doc.ResampleImageSlot(1110, 1100);
-    auto* c = p.doc.GetImageSlot(1110);
+    p.doc.PaintRun().ResampleImageSlot(1110, 1100);
+    auto* c = p.doc.Canvas().GetImageSlot(1110);
     for (int32_t y = 0; y < c->height; ++y)
       for (int32_t x = 0; x < c->width; ++x) {
         const bool frame = x < 40 || y < 40 || x >= c->width - 40 || y >= c->height - 40;
@@ -103,7 +103,7 @@ void BM_DryRevealWithBorders(benchmark::State& state) {
       }
     state.ResumeTiming();
     wyl::SearchRandom rng(291);
-    p.doc.RunSegmentationBrushProcess(0, 4, "bench", 1, 0, rng, nullptr, 128, 190, 220, 20, 20, 0, 6, 100.0f, 0, 120,
+    p.doc.PaintRun().RunSegmentationBrushProcess(0, 4, "bench", 1, 0, rng, nullptr, 128, 190, 220, 20, 20, 0, 6, 100.0f, 0, 120,
                                       1, nullptr);
   }
   state.counters["sum"] = Checksum(p);
@@ -122,7 +122,7 @@ void BM_MaskWarp(benchmark::State& state) {
   for (int32_t y = 0; y < H; ++y)
     for (int32_t x = 0; x < W; ++x)
       mask[static_cast<size_t>(y) * W + x] = static_cast<uint8_t>(std::min({x, y, W - 1 - x, H - 1 - y, 255}));
-  for (auto _ : state) doc.WarpMaskWithTurbulence(mask.data(), W, H, 200);
+  for (auto _ : state) doc.PaintRun().WarpMaskWithTurbulence(mask.data(), W, H, 200);
   state.counters["MP/s"] = benchmark::Counter(static_cast<double>(W) * H / 1e6, benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_MaskWarp)->Unit(benchmark::kMillisecond);
@@ -137,8 +137,8 @@ void BM_TraceFlowLines(benchmark::State& state) {
   for (uint32_t y = 0; y < in.m_nHeight; ++y)
     std::copy(in.GetPixels() + y * in.GetRowBytes(), in.GetPixels() + y * in.GetRowBytes() + in.m_nWidth * 3,
               rgb.begin() + static_cast<size_t>(y) * in.m_nWidth * 3);
-  for (auto _ : state) doc.TraceFlowLines(rgb.data(), static_cast<int>(in.m_nWidth), static_cast<int>(in.m_nHeight));
-  state.counters["points"] = static_cast<double>(doc.m_Tracer.GetPoints().size());
+  for (auto _ : state) doc.Panes().TraceFlowLines(rgb.data(), static_cast<int>(in.m_nWidth), static_cast<int>(in.m_nHeight));
+  state.counters["points"] = static_cast<double>(doc.Panes().m_Tracer.GetPoints().size());
 }
 BENCHMARK(BM_TraceFlowLines)->Unit(benchmark::kMillisecond);
 

@@ -24,11 +24,11 @@ struct BenchDoc {
   std::unique_ptr<CWYLDoc> doc = std::make_unique<CWYLDoc>();
   std::vector<int32_t> err;
   BenchDoc() {
-    doc->PrepareStrokeSlots(kW, kH);
+    doc->Canvas().PrepareStrokeSlots(kW, kH);
     for (int i = 0; i < 100; ++i) {
       const int tw = 16 + (i % 10) * 3, th = 8 + (i / 10) * 2;
-      doc->AllocImageSlot(2 + i, tw, th);
-      uint32_t* px = doc->GetImageSlot(2 + i)->pixels();
+      doc->Canvas().AllocImageSlot(2 + i, tw, th);
+      uint32_t* px = doc->Canvas().GetImageSlot(2 + i)->pixels();
       for (int y = 0; y < th; ++y)
         for (int x = 0; x < tw; ++x) {
           const float dx = (x + 0.5f - tw / 2.0f) / (tw / 2.0f), dy = (y + 0.5f - th / 2.0f) / (th / 2.0f);
@@ -37,13 +37,13 @@ struct BenchDoc {
           px[y * tw + x] = 0x00808080u | (static_cast<uint32_t>(a) << 24);
         }
     }
-    uint32_t* ref = doc->GetImageSlot(1100)->pixels();
+    uint32_t* ref = doc->Canvas().GetImageSlot(1100)->pixels();
     for (int y = 0; y < kH; ++y)
       for (int x = 0; x < kW; ++x)
         ref[y * kW + x] = static_cast<uint32_t>(((x * 255 / kW) << 16) | ((y * 255 / kH) << 8) | ((x ^ y) & 255));
     err.resize(static_cast<size_t>(kW) * kH);
-    doc->ComputeDifferenceMap(err.data());
-    doc->m_transparencyMap.clear();
+    doc->Canvas().ComputeDifferenceMap(err.data());
+    doc->Canvas().m_transparencyMap.clear();
   }
 };
 
@@ -58,19 +58,19 @@ BenchDoc& Shared() {
 void PaintStrokes(BenchDoc& b, int count, int sizeClass) {
   std::mt19937 g(42);
   const float scales[3] = {0.5f, 2.0f, 5.0f};
-  const uint32_t* ref = b.doc->GetImageSlot(1100)->pixels();
+  const uint32_t* ref = b.doc->Canvas().GetImageSlot(1100)->pixels();
   for (int i = 0; i < count; ++i) {
     const int slot = 2 + static_cast<int>(g() % 100);
     const int x = static_cast<int>(g() % kW), y = static_cast<int>(g() % kH);
     const float angle = (g() % 6283) / 1000.0f;
     const float scale = scales[sizeClass >= 0 ? sizeClass : i % 3];
-    const auto* tip = b.doc->GetImageSlot(slot);
+    const auto* tip = b.doc->Canvas().GetImageSlot(slot);
     const int hw = tip->width / 2, hh = tip->height / 2;
     StampParams p;
-    p.colour = b.doc->SampleFootprintMeanColour({slot, x, y, hw, hh, scale, angle}, ref);
+    p.colour = b.doc->Canvas().SampleFootprintMeanColour({slot, x, y, hw, hh, scale, angle}, ref);
     p.mixAmount = 200;
-    b.doc->StampBrushTinted({slot, 2 * x, 2 * y, hw, hh, 2 * scale, angle}, p);
-    b.doc->StampBrush({slot, x, y, hw, hh, scale, angle}, b.err.data(), p);
+    b.doc->Canvas().StampBrushTinted({slot, 2 * x, 2 * y, hw, hh, 2 * scale, angle}, p);
+    b.doc->Canvas().StampBrush({slot, x, y, hw, hh, scale, angle}, b.err.data(), p);
   }
 }
 
@@ -79,7 +79,7 @@ void BM_PaintStrokes(benchmark::State& state) {
   BenchDoc& b = Shared();
   const int sizeClass = static_cast<int>(state.range(0));
   SetParallelThreadLimit(static_cast<int>(state.range(1)));
-  b.doc->m_bMultiThreading = 1;
+  b.doc->Canvas().m_bMultiThreading = 1;
   const int count = 100000;
   for (auto _ : state) PaintStrokes(b, count, sizeClass);
   state.counters["strokes/s"] = benchmark::Counter(static_cast<double>(count) * state.iterations(),
@@ -122,7 +122,7 @@ void BM_CandidateSearch(benchmark::State& state) {
   search.wave = 32;
   SearchRandom rng(1);
   const bool parallel = state.range(0) != 1;
-  for (auto _ : state) benchmark::DoNotOptimize(b.doc->RunCandidateSearch(search, rng, parallel));
+  for (auto _ : state) benchmark::DoNotOptimize(b.doc->Canvas().RunCandidateSearch(search, rng, parallel));
   state.counters["searches/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["threads"] = ParallelConcurrency();
   SetParallelThreadLimit(0);
@@ -144,7 +144,7 @@ void BM_BrushSearch(benchmark::State& state) {
   search.samplesPerBrush = 8;
   SearchRandom rng(1);
   const bool parallel = state.range(0) != 1;
-  for (auto _ : state) benchmark::DoNotOptimize(b.doc->RunBrushSearch(search, rng, parallel));
+  for (auto _ : state) benchmark::DoNotOptimize(b.doc->Canvas().RunBrushSearch(search, rng, parallel));
   state.counters["searches/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   SetParallelThreadLimit(0);
 }
@@ -186,7 +186,7 @@ void BM_BoostHighFrequencies(benchmark::State& state) {
     }
   CWYLDoc doc;
   for (auto _ : state) {
-    doc.BoostHighFrequencies(80, picture.data(), w, h);
+    doc.Canvas().BoostHighFrequencies(80, picture.data(), w, h);
     benchmark::DoNotOptimize(picture.data());
   }
   state.counters["MP/s"] = benchmark::Counter(static_cast<double>(w) * h / 1e6 * static_cast<double>(state.iterations()),

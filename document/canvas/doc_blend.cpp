@@ -26,8 +26,8 @@ void Luminance(const uint32_t* px, size_t n, std::vector<uint8_t>& out) {
 constexpr size_t kStopCheckChunk = 4096;
 }  // namespace
 
-void CWYLDoc::BlendFlatAreas(int32_t* errorMap) {
-  const CBrushEngineParams& be = m_brushEngine;
+void CStrokeCanvas::BlendFlatAreas(int32_t* errorMap) {
+  const CBrushEngineParams& be = m_doc.m_brushEngine;
   if (!errorMap || !be.m_bBlendFlatAreas) return;
   const int32_t edge = std::max(1, be.m_nBlendEdgeProtect);
   const int32_t length = std::max(4, be.m_nBlendLength);
@@ -41,10 +41,10 @@ void CWYLDoc::BlendFlatAreas(int32_t* errorMap) {
   const ImageSlot& canvas = m_imageSlots[0];
   const ImageSlot& ref = m_imageSlots[1100];
   if (canvas.width != W || canvas.height != H || ref.width != W || ref.height != H) return;
-  const auto stop = [&] { return HostStopRequested(); };
-  Host().StatusLine1("Blending");
-  Host().StatusLine2("Brush");
-  Host().ShowPassBrush(0, "Blending Brush");
+  const auto stop = [&] { return m_doc.HostStopRequested(); };
+  m_doc.Host().StatusLine1("Blending");
+  m_doc.Host().StatusLine2("Brush");
+  m_doc.Host().ShowPassBrush(0, "Blending Brush");
   const size_t n = static_cast<size_t>(W) * H;
   std::vector<uint8_t> lin, lcv;
   Luminance(ref.pixels(), n, lin);
@@ -68,7 +68,7 @@ void CWYLDoc::BlendFlatAreas(int32_t* errorMap) {
       }
     }
   blur.StackBlurGray8(flat.data(), W, H, 7, 7);
-  m_knobPanel.SetMonitorImage("MONITORFLATBLEND", flat.data(), W, H, 1, 0);
+  m_doc.m_knobPanel.SetMonitorImage("MONITORFLATBLEND", flat.data(), W, H, 1, 0);
   m_flatBlendMap = flat;
   m_nFlatBlendW = W;
   m_nFlatBlendH = H;
@@ -109,7 +109,7 @@ void CWYLDoc::BlendFlatAreas(int32_t* errorMap) {
     }
   ComputeDifferenceMap(errorMap);
   DownsampleImageSlot(1000, 1110);
-  Host().ShowImageSlot(1000, true);
+  m_doc.Host().ShowImageSlot(1000, true);
 }
 
 }  // namespace wyl

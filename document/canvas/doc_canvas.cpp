@@ -39,7 +39,7 @@ int BlendChannel(int mode, int a, int b) {
 
 }  // namespace
 
-void CWYLDoc::OversketchPixel(int slot, size_t index, const uint8_t* t1, const uint8_t* t2, const uint8_t* t3,
+void CStrokeCanvas::OversketchPixel(int slot, size_t index, const uint8_t* t1, const uint8_t* t2, const uint8_t* t3,
                               double a) {
   if (IsImageSlotEmpty(slot) || !t1) return;
   // Texture 3 without texture 2 is taken as absent: texture 2 is never read
@@ -94,7 +94,7 @@ void CWYLDoc::OversketchPixel(int slot, size_t index, const uint8_t* t1, const u
   px = static_cast<uint32_t>(out[0] | (out[1] << 8) | (out[2] << 16));
 }
 
-void CWYLDoc::ApplyOversketchToImageSlot(int slot) {
+void CStrokeCanvas::ApplyOversketchToImageSlot(int slot) {
   if (IsImageSlotEmpty(slot) || !Usable(m_pOversketch[0])) return;
   const ImageSlot& s = m_imageSlots[slot];
   const bool has2 = Usable(m_pOversketch[1]), has3 = Usable(m_pOversketch[2]);
@@ -106,23 +106,23 @@ void CWYLDoc::ApplyOversketchToImageSlot(int slot) {
                       a);
 }
 
-void CWYLDoc::ApplyCanvasToImageSlot(int slot, const CISImageEx* texture, int32_t level, bool withOversketch,
+void CStrokeCanvas::ApplyCanvasToImageSlot(int slot, const CISImageEx* texture, int32_t level, bool withOversketch,
                                      const CISImageEx* layer) {
   if (IsImageSlotEmpty(slot) || !Usable(texture)) return;
   if (withOversketch) ApplyOversketchToImageSlot(slot);
   const ImageSlot& s = m_imageSlots[slot];
   const bool useLayer = Usable(layer) && static_cast<int32_t>(layer->m_nWidth) == s.width &&
                         static_cast<int32_t>(layer->m_nHeight) == s.height;
-  const int mode = m_nVrelInsDetailMode;
-  const double M = m_nVrelInsDetailStrength / 255.0;
+  const int mode = m_doc.m_nVrelInsDetailMode;
+  const double M = m_doc.m_nVrelInsDetailStrength / 255.0;
   for (int32_t y = 0; y < s.height; ++y) {
     uint32_t* row = s.pixels() + static_cast<size_t>(y) * s.width;
     for (int32_t x = 0; x < s.width; ++x) {
       const uint32_t p = row[x];
       int c[3] = {static_cast<int>(p & 0xFF), static_cast<int>((p >> 8) & 0xFF), static_cast<int>((p >> 16) & 0xFF)};
       const int T = Texel(texture, x, y)[0];
-      int A = static_cast<int>(static_cast<int64_t>(level - T) * m_nCanvasStrength / 100);
-      if (m_bCanvasBrightness) A = static_cast<int>(std::min(c[0], c[2]) / 255.0 * A);
+      int A = static_cast<int>(static_cast<int64_t>(level - T) * m_doc.PaintRun().m_nCanvasStrength / 100);
+      if (m_doc.PaintRun().m_bCanvasBrightness) A = static_cast<int>(std::min(c[0], c[2]) / 255.0 * A);
       if (useLayer && mode >= 0 && mode <= 9) {
         const uint8_t* lp = layer->GetPixels() + (static_cast<size_t>(y) * s.width + x) * 3;
         const int lb[3] = {lp[2], lp[1], lp[0]};  // blue, green, red

@@ -7,7 +7,7 @@
 
 namespace wyl {
 
-void CWYLDoc::AdjustHueLightSat(uint8_t* buffer, int32_t width, int32_t height, int32_t bytesPerPixel, int32_t hue,
+void CStrokeCanvas::AdjustHueLightSat(uint8_t* buffer, int32_t width, int32_t height, int32_t bytesPerPixel, int32_t hue,
                                 int32_t lightness, int32_t saturation) {
   int H[256], L[256], S[256];
   const int s = hue * 255 / 360;

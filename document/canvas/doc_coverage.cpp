@@ -10,7 +10,7 @@
 
 namespace wyl {
 
-void CWYLDoc::RunCoveragePass(const CoveragePassArgs& a) {
+void CStrokeCanvas::RunCoveragePass(const CoveragePassArgs& a) {
   const int32_t W = m_nWorkWidth, H = m_nWorkHeight;
   if (m_coverageMap.size() != static_cast<size_t>(std::max(0, W)) * std::max(0, H) || m_coverageMap.empty() ||
       !a.errorMap || W < 4 || H < 4 || a.firstSlot >= a.endSlot)
@@ -22,7 +22,7 @@ void CWYLDoc::RunCoveragePass(const CoveragePassArgs& a) {
   if (IsImageSlotEmpty(0) || IsImageSlotEmpty(1100) || m_imageSlots[0].width != W || m_imageSlots[0].height != H)
     return;
 
-  Host().StatusLine1("Coverage");
+  m_doc.Host().StatusLine1("Coverage");
   m_bCoverageTracking = 1;
   const int32_t C = std::clamp(std::max(W, H) / 220, 4, 10);
   const int32_t r = C / 2;
@@ -31,7 +31,7 @@ void CWYLDoc::RunCoveragePass(const CoveragePassArgs& a) {
   int passes = 0;
   const float twoPi = 2.0f * 3.14159265f;
   bool budgetSpent = false;
-  const auto stop = [&] { return HostStopRequested(); };
+  const auto stop = [&] { return m_doc.HostStopRequested(); };
   while (!budgetSpent) {
     int k = 0;
     if (r >= H) break;
@@ -59,7 +59,7 @@ void CWYLDoc::RunCoveragePass(const CoveragePassArgs& a) {
           if (slot >= a.endSlot) slot = a.endSlot - cstep;
           slot = std::max(slot, a.firstSlot);
           if (slot < 2 || IsImageSlotEmpty(slot)) continue;
-          if (slot - 2 < 100 && m_bBrushBanned[slot - 2]) continue;
+          if (slot - 2 < 100 && m_doc.m_bBrushBanned[slot - 2]) continue;
           float kk = a.minScale + a.scaleRange;
           if (a.smartSize)
             kk = SampleValueMap(static_cast<float>(x), static_cast<float>(y), a.minScale, a.scaleRange,
@@ -70,7 +70,7 @@ void CWYLDoc::RunCoveragePass(const CoveragePassArgs& a) {
             const double beta = GetBrushTipAngle(slot - 2);
             if (a.userFlow)
               theta = static_cast<float>(m_featureField.GetRawAngleAt(x, y, W, H, beta));
-            else if (m_brushEngine.m_bCoherentDabAngles && m_sweepField.HasSmoothedMaps())
+            else if (m_doc.m_brushEngine.m_bCoherentDabAngles && m_sweepField.HasSmoothedMaps())
               theta = static_cast<float>(m_sweepField.SampleAt(x, y, W, H, theta, beta, GetSweepAmpThreshold(),
                                                                &m_featureField));
             else
@@ -121,7 +121,7 @@ void CWYLDoc::RunCoveragePass(const CoveragePassArgs& a) {
         ++k;
         if (T % 64 == 0) {
           DownsampleImageSlot(1000, 1110);
-          Host().ShowImageSlot(1000, true);
+          m_doc.Host().ShowImageSlot(1000, true);
         }
         if (T > budget) budgetSpent = true;
       }
@@ -131,7 +131,7 @@ void CWYLDoc::RunCoveragePass(const CoveragePassArgs& a) {
   }
   m_bCoverageTracking = 0;
   DownsampleImageSlot(1000, 1110);
-  Host().ShowImageSlot(1000, true);
+  m_doc.Host().ShowImageSlot(1000, true);
 }
 
 }  // namespace wyl

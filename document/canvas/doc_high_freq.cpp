@@ -14,7 +14,7 @@ namespace {
 constexpr int kBoostLevels = 10;
 }
 
-void CWYLDoc::BoostHighFrequencies(int amount, uint8_t* rgb, int32_t width, int32_t height) {
+void CStrokeCanvas::BoostHighFrequencies(int amount, uint8_t* rgb, int32_t width, int32_t height) {
   if (amount == 0 || !rgb || width < 10 || height < 10) return;
   const double gain = 1.0 + std::clamp(amount, 0, 100) / 80.0;
   // One bounded pass that the finish of a run also applies after a stop
@@ -30,13 +30,13 @@ void CWYLDoc::BoostHighFrequencies(int amount, uint8_t* rgb, int32_t width, int3
   pyramid.GetImage(rgb, width, height);
 }
 
-void CWYLDoc::ApplyBuiltinOutline(CISImageEx& image, int strength) {
-  const auto stop = [this] { return HostStopRequested(); };
-  wyl::ApplyBuiltinOutline(image, strength, std::max(0, App().m_nResolution), stop);
+void CStrokeCanvas::ApplyBuiltinOutline(CISImageEx& image, int strength) {
+  const auto stop = [this] { return m_doc.HostStopRequested(); };
+  wyl::ApplyBuiltinOutline(image, strength, std::max(0, m_doc.App().m_nResolution), stop);
 }
 
-void CWYLDoc::ApplyBuiltinOutlinePacked(uint32_t* pixels, int32_t width, int32_t height, int strength) {
-  const auto stop = [this] { return HostStopRequested(); };
+void CStrokeCanvas::ApplyBuiltinOutlinePacked(uint32_t* pixels, int32_t width, int32_t height, int strength) {
+  const auto stop = [this] { return m_doc.HostStopRequested(); };
   wyl::ApplyBuiltinOutlinePacked(pixels, width, height, strength, stop);
 }
 

@@ -10,7 +10,7 @@
 
 namespace wyl {
 
-void CWYLDoc::EqualizeLuminanceTiles(float* Y, float* E, int32_t W, int32_t H, int32_t tiles, double strength,
+void CStrokeCanvas::EqualizeLuminanceTiles(float* Y, float* E, int32_t W, int32_t H, int32_t tiles, double strength,
                                      double clip) {
   if (!Y || !E || W <= 0 || H <= 0) return;
   const size_t n = static_cast<size_t>(W) * H;
@@ -100,7 +100,7 @@ void CWYLDoc::EqualizeLuminanceTiles(float* Y, float* E, int32_t W, int32_t H, i
   }
 }
 
-void CWYLDoc::ApplyImpressTone(uint8_t* image, int32_t width, int32_t height, double toneMix, double colourKeep,
+void CStrokeCanvas::ApplyImpressTone(uint8_t* image, int32_t width, int32_t height, double toneMix, double colourKeep,
                                double saturation, double tiles, double strength, double clip, double gamma) {
   if (!image || width <= 0 || height <= 0) return;
   const size_t n = static_cast<size_t>(width) * height;

@@ -9,7 +9,7 @@
 
 namespace wyl {
 
-void CWYLDoc::BuildStructureMap() {
+void CStrokeCanvas::BuildStructureMap() {
   const int32_t w = m_nWorkWidth, h = m_nWorkHeight;
   if (w <= 7 || h <= 7 || IsImageSlotEmpty(1100)) return;
   const ImageSlot& ref = m_imageSlots[1100];
@@ -31,10 +31,10 @@ void CWYLDoc::BuildStructureMap() {
       const int v = std::abs(at(x, y + 7) - at(x, y - 7)) + std::abs(at(x + 7, y) - at(x - 7, y));
       m_structureMap[static_cast<size_t>(y) * w + x] = static_cast<uint8_t>(std::min(255, v));
     }
-  m_knobPanel.SetMonitorImage("MONITORSTRUCT", m_structureMap.data(), w, h, 1, 0);
+  m_doc.m_knobPanel.SetMonitorImage("MONITORSTRUCT", m_structureMap.data(), w, h, 1, 0);
 }
 
-bool CWYLDoc::BuildSweepField() {
+bool CStrokeCanvas::BuildSweepField() {
   const CISImageEx* in = m_pStrokeInput;
   if (!in || !in->GetPixels() || in->m_nBits != 24 || in->m_nWidth == 0 || in->m_nHeight == 0) return false;
   const int32_t w = static_cast<int32_t>(in->m_nWidth), h = static_cast<int32_t>(in->m_nHeight);
@@ -42,15 +42,15 @@ bool CWYLDoc::BuildSweepField() {
   std::vector<uint8_t> grey(n);
   const uint8_t* px = in->GetPixels();
   for (size_t i = 0; i < n; ++i) grey[i] = static_cast<uint8_t>((px[i * 3] + px[i * 3 + 1] + px[i * 3 + 2]) / 3);
-  int32_t s = m_brushEngine.m_nTensorMapSize;
+  int32_t s = m_doc.m_brushEngine.m_nTensorMapSize;
   if (s < 64) s = 512;
   const int32_t longSide = std::min(std::max(w, h), 1600);
   if (longSide >= s) s = longSide;
-  int v = m_brushEngine.m_nSweepFieldSmooth;
-  if (m_knobPanel.IsActive()) m_knobPanel.GetIntValue("m_nSweepFieldSmooth", v);
+  int v = m_doc.m_brushEngine.m_nSweepFieldSmooth;
+  if (m_doc.m_knobPanel.IsActive()) m_doc.m_knobPanel.GetIntValue("m_nSweepFieldSmooth", v);
   if (m_bCustomSweep) v = m_nCustomSweepSmooth;
   const int32_t r = v <= 0 ? 0 : std::max(2, s * v / 3400);
-  m_sweepField.ComputeStructureTensor(grey.data(), w, h, m_brushEngine.m_nRegularization, s, r);
+  m_sweepField.ComputeStructureTensor(grey.data(), w, h, m_doc.m_brushEngine.m_nRegularization, s, r);
   return m_sweepField.HasAngleMap();
 }
 

@@ -17,9 +17,9 @@ struct TwinSetup {
 
 bool SetupTwin(const CWYLDoc& doc, int s, int32_t x, int32_t y, int32_t hw, int32_t hh, float k, float theta,
                const int32_t* D, int refSlot, TwinSetup& t) {
-  if (doc.IsImageSlotEmpty(s) || doc.IsImageSlotEmpty(refSlot) || !D || !(k > 0)) return false;
-  const CWYLDoc::ImageSlot& tip = *doc.GetImageSlot(s);
-  const CWYLDoc::ImageSlot& ref = *doc.GetImageSlot(refSlot);
+  if (doc.Canvas().IsImageSlotEmpty(s) || doc.Canvas().IsImageSlotEmpty(refSlot) || !D || !(k > 0)) return false;
+  const CWYLDoc::ImageSlot& tip = *doc.Canvas().GetImageSlot(s);
+  const CWYLDoc::ImageSlot& ref = *doc.Canvas().GetImageSlot(refSlot);
   t.box = MakeScoreBox(x, y, hw, hh, tip.width, tip.height, k, theta, ref.width, ref.height);
   t.lattice.tip = tip.pixels();
   t.lattice.tw = tip.width;
@@ -27,7 +27,7 @@ bool SetupTwin(const CWYLDoc& doc, int s, int32_t x, int32_t y, int32_t hw, int3
   t.lattice.ref = ref.pixels();
   t.lattice.D = D;
   t.lattice.W = ref.width;
-  t.lattice.keep = 256 - std::clamp(doc.m_nScoreBlend, 0, 255);
+  t.lattice.keep = 256 - std::clamp(doc.Canvas().m_nScoreBlend, 0, 255);
   return true;
 }
 
@@ -67,27 +67,27 @@ int64_t CoarseScore(const CWYLDoc& doc, int s, int32_t x, int32_t y, int32_t hw,
 
 }  // namespace
 
-int64_t CWYLDoc::ScoreStrokeFine(int s, int32_t x, int32_t y, int32_t hw, int32_t hh, float k, float theta,
+int64_t CStrokeCanvas::ScoreStrokeFine(int s, int32_t x, int32_t y, int32_t hw, int32_t hh, float k, float theta,
                                  int64_t bar, const int32_t* D, int refSlot) const {
-  return FineScore(*this, s, x, y, hw, hh, k, theta, bar, D, refSlot, StrokeAvx2Enabled());
+  return FineScore(m_doc, s, x, y, hw, hh, k, theta, bar, D, refSlot, StrokeAvx2Enabled());
 }
 
-int64_t CWYLDoc::ScoreStrokeCoarse(int s, int32_t x, int32_t y, int32_t hw, int32_t hh, float k, float theta,
+int64_t CStrokeCanvas::ScoreStrokeCoarse(int s, int32_t x, int32_t y, int32_t hw, int32_t hh, float k, float theta,
                                    int64_t bar, const int32_t* D, int refSlot) const {
-  return CoarseScore(*this, s, x, y, hw, hh, k, theta, bar, D, refSlot, StrokeAvx2Enabled());
+  return CoarseScore(m_doc, s, x, y, hw, hh, k, theta, bar, D, refSlot, StrokeAvx2Enabled());
 }
 
-int64_t CWYLDoc::ScoreStrokeFineAvx2(int s, int32_t x, int32_t y, int32_t hw, int32_t hh, float k, float theta,
+int64_t CStrokeCanvas::ScoreStrokeFineAvx2(int s, int32_t x, int32_t y, int32_t hw, int32_t hh, float k, float theta,
                                      int64_t bar, const int32_t* D, int refSlot) const {
-  return FineScore(*this, s, x, y, hw, hh, k, theta, bar, D, refSlot, true);
+  return FineScore(m_doc, s, x, y, hw, hh, k, theta, bar, D, refSlot, true);
 }
 
-int64_t CWYLDoc::ScoreStrokeCoarseAvx2(int s, int32_t x, int32_t y, int32_t hw, int32_t hh, float k, float theta,
+int64_t CStrokeCanvas::ScoreStrokeCoarseAvx2(int s, int32_t x, int32_t y, int32_t hw, int32_t hh, float k, float theta,
                                        int64_t bar, const int32_t* D, int refSlot) const {
-  return CoarseScore(*this, s, x, y, hw, hh, k, theta, bar, D, refSlot, true);
+  return CoarseScore(m_doc, s, x, y, hw, hh, k, theta, bar, D, refSlot, true);
 }
 
-int CWYLDoc::SampleStrokeFootprint(int s, int32_t x, int32_t y, int32_t hw, int32_t hh, float k, float theta,
+int CStrokeCanvas::SampleStrokeFootprint(int s, int32_t x, int32_t y, int32_t hw, int32_t hh, float k, float theta,
                                    const uint8_t* mask, int32_t maskW, int32_t maskH) const {
   if (!mask || IsImageSlotEmpty(s) || maskW <= 0 || maskH <= 0 || !(k > 0)) return 0;
   const ImageSlot& tip = m_imageSlots[s];

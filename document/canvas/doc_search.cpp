@@ -19,18 +19,18 @@ constexpr float kTwoPiF = 6.2831855f;
 
 }  // namespace
 
-float CWYLDoc::SampleValueMap(float x, float y, float minimum, float range, float fallback) const {
+float CStrokeCanvas::SampleValueMap(float x, float y, float minimum, float range, float fallback) const {
   if (m_smartSizeMap.empty() || m_nSmartSizeW <= 0 || m_nSmartSizeH <= 0 ||
       m_smartSizeMap.size() != static_cast<size_t>(m_nSmartSizeW) * m_nSmartSizeH)
     return fallback;
-  if (m_nStrokeCounter < 150) return minimum + range;
+  if (m_doc.PaintRun().m_nStrokeCounter < 150) return minimum + range;
   const int32_t ix = static_cast<int32_t>(x), iy = static_cast<int32_t>(y);
   if (x >= 0 && y >= 0 && ix < m_nSmartSizeW && iy < m_nSmartSizeH)
     return minimum + range * (m_smartSizeMap[static_cast<size_t>(iy) * m_nSmartSizeW + ix] / 255.0f);
   return fallback;
 }
 
-int32_t CWYLDoc::ScaleJitterByStructure(int32_t jitter, int32_t x, int32_t y) const {
+int32_t CStrokeCanvas::ScaleJitterByStructure(int32_t jitter, int32_t x, int32_t y) const {
   if (jitter <= 0 || m_structureMap.empty() || x < 0 || y < 0 || x >= m_nStructureW || y >= m_nStructureH)
     return jitter;
   const int s = m_structureMap[static_cast<size_t>(y) * m_nStructureW + x];
@@ -39,7 +39,7 @@ int32_t CWYLDoc::ScaleJitterByStructure(int32_t jitter, int32_t x, int32_t y) co
   return jitter;
 }
 
-void CWYLDoc::ComputeDifferenceMap(int32_t* map) const {
+void CStrokeCanvas::ComputeDifferenceMap(int32_t* map) const {
   if (!map || IsImageSlotEmpty(0) || IsImageSlotEmpty(1100)) return;
   const ImageSlot& a = m_imageSlots[1100];
   const ImageSlot& c = m_imageSlots[0];
@@ -55,7 +55,7 @@ void CWYLDoc::ComputeDifferenceMap(int32_t* map) const {
   }
 }
 
-float CWYLDoc::GetBrushTipAngle(int brushIndex) const {
+float CStrokeCanvas::GetBrushTipAngle(int brushIndex) const {
   const int n = static_cast<int>(m_brushTipAngles.size());
   if (n == 0) return 0.0f;
   if (brushIndex >= 0 && brushIndex < 100 && brushIndex < n) return m_brushTipAngles[brushIndex];
@@ -76,16 +76,16 @@ inline float Unit(SearchRandom& rng) { return static_cast<float>(rng() * (1.0 / 
 static bool DrawCandidate(const CWYLDoc& doc, SearchRandom& rng, const StrokeSearchSpec& search, int slot,
                           StrokeCandidate& c) {
   const int32_t W = search.x1 - search.x0, H = search.y1 - search.y0;
-  if (W <= 0 || H <= 0 || doc.IsImageSlotEmpty(search.refSlot)) return false;
-  const auto* ref = doc.GetImageSlot(search.refSlot);
+  if (W <= 0 || H <= 0 || doc.Canvas().IsImageSlotEmpty(search.refSlot)) return false;
+  const auto* ref = doc.Canvas().GetImageSlot(search.refSlot);
   c.x = search.x0 + static_cast<int32_t>(rng() % static_cast<uint32_t>(W));
   c.y = search.y0 + static_cast<int32_t>(rng() % static_cast<uint32_t>(H));
-  c.scale = search.smartSize ? doc.SampleValueMap(static_cast<float>(c.x), static_cast<float>(c.y), search.minScale,
+  c.scale = search.smartSize ? doc.Canvas().SampleValueMap(static_cast<float>(c.x), static_cast<float>(c.y), search.minScale,
                                                 search.scaleRange, search.minScale + search.scaleRange)
                            : search.minScale + search.scaleRange * Unit(rng);
   float theta = Unit(rng) * kTwoPiF;
   if (search.field || search.sweepField) {
-    const double beta = doc.GetBrushTipAngle(slot - 2);
+    const double beta = doc.Canvas().GetBrushTipAngle(slot - 2);
     if (search.sweepField)
       theta = static_cast<float>(search.sweepField->SampleAt(c.x, c.y, ref->width, ref->height, theta, beta,
                                                            search.minWeight, search.field));
@@ -98,14 +98,14 @@ static bool DrawCandidate(const CWYLDoc& doc, SearchRandom& rng, const StrokeSea
 }
 
 static bool BrushUsable(const CWYLDoc& doc, int slot) {
-  if (slot < 2 || doc.IsImageSlotEmpty(slot)) return false;
+  if (slot < 2 || doc.Canvas().IsImageSlotEmpty(slot)) return false;
   const int brush = slot - 2;
   if (brush >= 0 && brush < 100 && doc.m_bBrushBanned[brush]) return false;
-  const auto* s = doc.GetImageSlot(slot);
+  const auto* s = doc.Canvas().GetImageSlot(slot);
   return s->width >= 2 && s->height >= 2;
 }
 
-void CWYLDoc::ScoreRandomCandidateTask(int task, uint32_t base, const StrokeSearchSpec& search,
+void CStrokeCanvas::ScoreRandomCandidateTask(int task, uint32_t base, const StrokeSearchSpec& search,
                                        StrokeSearchShared& shared) const {
   SearchRandom rng(static_cast<uint32_t>(task) * 7919u + base + 7919u);
   int64_t bar;
@@ -116,9 +116,9 @@ void CWYLDoc::ScoreRandomCandidateTask(int task, uint32_t base, const StrokeSear
   if (search.slotCount <= 0 || !search.errorMap) return;
   const int32_t step = std::max(1, search.slotStep);
   const int slot = search.firstSlot + step * static_cast<int>(rng() % static_cast<uint32_t>(search.slotCount));
-  if (!BrushUsable(*this, slot)) return;
+  if (!BrushUsable(m_doc, slot)) return;
   StrokeCandidate c;
-  if (!DrawCandidate(*this, rng, search, slot, c)) return;
+  if (!DrawCandidate(m_doc, rng, search, slot, c)) return;
   const ImageSlot& tip = m_imageSlots[slot];
   const int32_t hw = tip.width / 2, hh = tip.height / 2;
   if (search.mosaicMask &&
@@ -131,11 +131,11 @@ void CWYLDoc::ScoreRandomCandidateTask(int task, uint32_t base, const StrokeSear
   if (c.Beats(shared.best)) shared.best = c;
 }
 
-StrokeCandidate CWYLDoc::SearchBrushCandidates(int brush, SearchRandom& rng, const StrokeSearchSpec& search,
+StrokeCandidate CStrokeCanvas::SearchBrushCandidates(int brush, SearchRandom& rng, const StrokeSearchSpec& search,
                                                StrokeCandidate best) const {
   const int32_t step = std::max(1, search.slotStep);
   const int slot = search.firstSlot + step * brush;
-  if (!BrushUsable(*this, slot) || !search.errorMap || IsImageSlotEmpty(search.refSlot)) return best;
+  if (!BrushUsable(m_doc, slot) || !search.errorMap || IsImageSlotEmpty(search.refSlot)) return best;
   const ImageSlot& tip = m_imageSlots[slot];
   const ImageSlot& ref = m_imageSlots[search.refSlot];
   const int32_t hw = tip.width / 2, hh = tip.height / 2;
@@ -190,7 +190,7 @@ StrokeCandidate CWYLDoc::SearchBrushCandidates(int brush, SearchRandom& rng, con
   return best;
 }
 
-void CWYLDoc::BrushCandidateTask(int task, uint32_t base, const StrokeSearchSpec& search,
+void CStrokeCanvas::BrushCandidateTask(int task, uint32_t base, const StrokeSearchSpec& search,
                                  StrokeSearchShared& shared) const {
   SearchRandom rng(static_cast<uint32_t>(task) * 7919u + base + 7919u);
   StrokeCandidate start;
@@ -210,7 +210,7 @@ void CWYLDoc::BrushCandidateTask(int task, uint32_t base, const StrokeSearchSpec
   if (found.Beats(shared.best)) shared.best = found;
 }
 
-StrokeCandidate CWYLDoc::RunCandidateSearch(const StrokeSearchSpec& search, SearchRandom& threadRng, bool parallel) {
+StrokeCandidate CStrokeCanvas::RunCandidateSearch(const StrokeSearchSpec& search, SearchRandom& threadRng, bool parallel) {
   StrokeSearchShared shared;
   const uint32_t base = threadRng();
   const int n = std::max(0, search.candidates);
@@ -226,7 +226,7 @@ StrokeCandidate CWYLDoc::RunCandidateSearch(const StrokeSearchSpec& search, Sear
   return shared.best;
 }
 
-StrokeCandidate CWYLDoc::RunBrushSearch(const StrokeSearchSpec& search, SearchRandom& threadRng, bool parallel) {
+StrokeCandidate CStrokeCanvas::RunBrushSearch(const StrokeSearchSpec& search, SearchRandom& threadRng, bool parallel) {
   StrokeSearchShared shared;
   const uint32_t base = threadRng();
   const int n = std::max(0, search.slotCount);
@@ -261,84 +261,84 @@ constexpr float kDegToRad = 0.017453292519943295f;
 
 }  // namespace
 
-void CWYLDoc::PlaceRunPosition(int32_t& x, int32_t& y) const {
+void CStrokeCanvas::PlaceRunPosition(int32_t& x, int32_t& y) const {
   const int32_t W = m_nWorkWidth, H = m_nWorkHeight;
   if (m_nBorderMargin > 0) {
     x = std::clamp(x, m_nBorderMargin, std::max(m_nBorderMargin, W - m_nBorderMargin));
     y = std::clamp(y, m_nBorderMargin, std::max(m_nBorderMargin, H - m_nBorderMargin));
   }
-  if (m_run.gridX > 0 && W / m_run.gridX > 0) {
-    const int32_t cw = W / m_run.gridX;
+  if (m_doc.PaintRun().m_run.gridX > 0 && W / m_doc.PaintRun().m_run.gridX > 0) {
+    const int32_t cw = W / m_doc.PaintRun().m_run.gridX;
     x = std::clamp(x - x % cw + cw / 2, 0, W - 1);
   }
-  if (m_run.gridY > 0 && H / m_run.gridY > 0) {
-    const int32_t ch = H / m_run.gridY;
+  if (m_doc.PaintRun().m_run.gridY > 0 && H / m_doc.PaintRun().m_run.gridY > 0) {
+    const int32_t ch = H / m_doc.PaintRun().m_run.gridY;
     y = std::clamp(y - y % ch + ch / 2, 0, H - 1);
   }
 }
 
-float CWYLDoc::DrawRunAngle(SearchRandom& rng, int slot, int32_t x, int32_t y) const {
+float CStrokeCanvas::DrawRunAngle(SearchRandom& rng, int slot, int32_t x, int32_t y) const {
   const uint32_t raw = rng() >> 1;
-  float angle = m_run.searchSetting ? 0.0f : static_cast<float>(raw);
-  if (m_bRunDirectionField && m_featureField.HasAngleMap()) {
+  float angle = m_doc.PaintRun().m_run.searchSetting ? 0.0f : static_cast<float>(raw);
+  if (m_doc.PaintRun().m_bRunDirectionField && m_featureField.HasAngleMap()) {
     const double offset = GetBrushTipAngle(slot - 2);
     // The user's own field as drawn; the sweep field when the run built it
     // for straight strokes too; else the direction field.
-    if (m_bRunCustomFollow)
+    if (m_doc.PaintRun().m_bRunCustomFollow)
       angle = static_cast<float>(m_featureField.GetRawAngleAt(x, y, m_nWorkWidth, m_nWorkHeight, offset));
-    else if (m_bUseCustomFlow && m_sweepField.HasAngleMap())
+    else if (m_doc.PaintRun().m_bUseCustomFlow && m_sweepField.HasAngleMap())
       angle = static_cast<float>(m_sweepField.SampleAt(x, y, m_nWorkWidth, m_nWorkHeight, angle, offset,
                                                        GetSweepAmpThreshold(), &m_featureField));
     else
       angle = static_cast<float>(m_featureField.GetAngleAt(x, y, m_nWorkWidth, m_nWorkHeight, angle, offset));
   }
-  if (m_nBrushLimitAngle < 360) {
-    float deg = m_nBrushLimitAngleOffset + UnitDraw(rng) * m_nBrushLimitAngle;
+  if (m_doc.m_nBrushLimitAngle < 360) {
+    float deg = m_doc.m_nBrushLimitAngleOffset + UnitDraw(rng) * m_doc.m_nBrushLimitAngle;
     if (deg < 0) deg += 360;
     angle = deg * kDegToRad;
   }
   return angle;
 }
 
-StrokeCandidate CWYLDoc::ChooseRunStroke(const RunStrokeSettings& turn) {
+StrokeCandidate CStrokeCanvas::ChooseRunStroke(const RunStrokeSettings& turn) {
   const int32_t W = m_nWorkWidth, H = m_nWorkHeight;
   StrokeCandidate none;
-  if (W <= 0 || H <= 0 || m_runErrorMap.empty()) return none;
+  if (W <= 0 || H <= 0 || m_doc.PaintRun().m_runErrorMap.empty()) return none;
   const int32_t step = std::max(1, turn.step);
   int32_t brushes = std::max(0, (turn.end - (step - 1) - turn.first + step - 1) / step);
   if (brushes <= 0) return none;
   // Mouse-assisted painting: the point under the held mouse steers the
   // search; tools 2 to 5 lay the panel's selected brush there.
-  const bool mouse = MousePointActive();
+  const bool mouse = m_doc.PaintRun().MousePointActive();
   const int tool = mouse ? m_nMouseBrushMode : -1;
   const bool selectedTool = tool >= 2 && tool <= 5;
-  const int32_t mouseX = mouse ? std::clamp(static_cast<int32_t>(W * m_dMouseX.load()), 0, W - 1) : 0;
-  const int32_t mouseY = mouse ? std::clamp(static_cast<int32_t>(H * m_dMouseY.load()), 0, H - 1) : 0;
+  const int32_t mouseX = mouse ? std::clamp(static_cast<int32_t>(W * m_doc.PaintRun().m_dMouseX.load()), 0, W - 1) : 0;
+  const int32_t mouseY = mouse ? std::clamp(static_cast<int32_t>(H * m_doc.PaintRun().m_dMouseY.load()), 0, H - 1) : 0;
   int selectedSlot = -1;
   if (selectedTool) {
-    selectedSlot = std::clamp<int32_t>(m_nSelectedBrush.load(), 0, std::max(0, m_nRunBrushCount - 1)) + 2;
+    selectedSlot = std::clamp<int32_t>(m_nSelectedBrush.load(), 0, std::max(0, m_doc.PaintRun().m_nRunBrushCount - 1)) + 2;
     brushes = 1;
   }
   // Uniform random placement starts every try near one point of the picture.
-  const bool uniform = turn.detailPhase ? m_bSREDetail != 0 : m_bSREunderpaint != 0;
+  const bool uniform = turn.detailPhase ? m_doc.m_bSREDetail != 0 : m_doc.m_bSREunderpaint != 0;
   int32_t sx = 0, sy = 0;
   if (uniform) {
     sx = Below(m_strokeRng, W), sy = Below(m_strokeRng, H);
-    if (turn.detailPhase && m_runDetailMask.size() == static_cast<size_t>(W) * H)
-      for (int k = 0; k < 100 && m_runDetailMask[static_cast<size_t>(sy) * W + sx] < 10; ++k)
+    if (turn.detailPhase && m_doc.PaintRun().m_runDetailMask.size() == static_cast<size_t>(W) * H)
+      for (int k = 0; k < 100 && m_doc.PaintRun().m_runDetailMask[static_cast<size_t>(sy) * W + sx] < 10; ++k)
         sx = Below(m_strokeRng, W), sy = Below(m_strokeRng, H);
   }
-  const bool haveDetailMask = !m_runDetailMask.empty();
-  const bool mosaic = !m_runMosaicMask.empty() &&
-                      (m_nEnableMosaic == 1 || m_nEnableMosaic == 4 || (m_nEnableMosaic == 2 && !haveDetailMask) ||
-                       (m_nEnableMosaic == 3 && haveDetailMask));
+  const bool haveDetailMask = !m_doc.PaintRun().m_runDetailMask.empty();
+  const bool mosaic = !m_doc.PaintRun().m_runMosaicMask.empty() &&
+                      (m_doc.m_nEnableMosaic == 1 || m_doc.m_nEnableMosaic == 4 || (m_doc.m_nEnableMosaic == 2 && !haveDetailMask) ||
+                       (m_doc.m_nEnableMosaic == 3 && haveDetailMask));
   const uint8_t* cov = m_coverageMap.size() == static_cast<size_t>(W) * H ? m_coverageMap.data() : nullptr;
   const bool coverage = turn.coverageWeight && cov;
   const int32_t tries = std::max(1, turn.speed) * std::max(1, turn.tries);
   const float m = turn.m, r = turn.r;
-  const bool maxSize = m_run.brushLock != 0;
-  const bool smart = App().m_bBrushSmartSize != 0;
-  const int32_t* D = m_runErrorMap.data();
+  const bool maxSize = m_doc.PaintRun().m_run.brushLock != 0;
+  const bool smart = m_doc.App().m_bBrushSmartSize != 0;
+  const int32_t* D = m_doc.PaintRun().m_runErrorMap.data();
   const uint32_t base = m_strokeRng();
   // Scores measure what the stroke will lay: the tip mixed by the blend.
   struct BlendScope {
@@ -353,20 +353,20 @@ StrokeCandidate CWYLDoc::ChooseRunStroke(const RunStrokeSettings& turn) {
   // changes nothing.
   std::vector<StrokeCandidate> proposals(static_cast<size_t>(brushes));
   auto brushTask = [&](int64_t k, SearchRandom& rng) {
-    if (IsStopRequestedByUser()) return;
+    if (m_doc.PaintRun().IsStopRequestedByUser()) return;
     const int32_t index = selectedTool ? selectedSlot - 2 : turn.first + static_cast<int32_t>(k) * step;
     const int slot = index + 2;
     if (index < 0 || index >= 200 || IsImageSlotEmpty(slot)) return;
     const int bi = index % 100;
     if (!selectedTool) {
-      if (m_bBrushBanned[bi]) return;
-      const int skip = m_nBrushProbability[bi];
+      if (m_doc.m_bBrushBanned[bi]) return;
+      const int skip = m_doc.m_nBrushProbability[bi];
       if (skip != 0 && skip >= (10 * Draw15(rng)) / 32767) return;
     }
     const ImageSlot& tip = m_imageSlots[slot];
     const int32_t hw = tip.width / 2, hh = tip.height / 2;
-    const uint8_t* match = m_runMatchMaps.size() >= static_cast<size_t>(bi + 1) * m_nMatchW * m_nMatchH
-                               ? m_runMatchMaps.data() + static_cast<size_t>(bi) * m_nMatchW * m_nMatchH
+    const uint8_t* match = m_doc.PaintRun().m_runMatchMaps.size() >= static_cast<size_t>(bi + 1) * m_doc.PaintRun().m_nMatchW * m_doc.PaintRun().m_nMatchH
+                               ? m_doc.PaintRun().m_runMatchMaps.data() + static_cast<size_t>(bi) * m_doc.PaintRun().m_nMatchW * m_doc.PaintRun().m_nMatchH
                                : nullptr;
     StrokeCandidate best, point;
     best.score = 0;
@@ -399,7 +399,7 @@ StrokeCandidate CWYLDoc::ChooseRunStroke(const RunStrokeSettings& turn) {
           y = Below(rng, H);
         }
         PlaceRunPosition(x, y);
-        if (turn.detailPhase && m_brushEngine.m_bProtectBlended && !m_flatBlendMap.empty() && x < m_nFlatBlendW &&
+        if (turn.detailPhase && m_doc.m_brushEngine.m_bProtectBlended && !m_flatBlendMap.empty() && x < m_nFlatBlendW &&
             y < m_nFlatBlendH && m_flatBlendMap[static_cast<size_t>(y) * m_nFlatBlendW + x] >= (uniform ? 8 : 40))
           continue;
         // Where the detail field is weak the detail strokes stay away.
@@ -408,8 +408,8 @@ StrokeCandidate CWYLDoc::ChooseRunStroke(const RunStrokeSettings& turn) {
           bx = x, by = y;
           break;
         }
-        int32_t need = match ? match[static_cast<size_t>(std::min(m_nMatchH - 1, y / 2)) * m_nMatchW +
-                                     std::min(m_nMatchW - 1, x / 2)]
+        int32_t need = match ? match[static_cast<size_t>(std::min(m_doc.PaintRun().m_nMatchH - 1, y / 2)) * m_doc.PaintRun().m_nMatchW +
+                                     std::min(m_doc.PaintRun().m_nMatchW - 1, x / 2)]
                              : 0;
         if (coverage) need += 255 - cov[static_cast<size_t>(y) * W + x];
         if (need > bestNeed) bestNeed = need, bx = x, by = y;
@@ -425,7 +425,7 @@ StrokeCandidate CWYLDoc::ChooseRunStroke(const RunStrokeSettings& turn) {
         point.score = 0, point.x = bx, point.y = by, point.scale = size, point.angle = angle, point.slot = slot;
         point.task = static_cast<int32_t>(k);
       }
-      if (mosaic && SampleStrokeFootprint(slot, bx, by, hw, hh, size, angle, m_runMosaicMask.data(), W, H)) continue;
+      if (mosaic && SampleStrokeFootprint(slot, bx, by, hw, hh, size, angle, m_doc.PaintRun().m_runMosaicMask.data(), W, H)) continue;
       const int64_t s = ScoreStrokeCoarse(slot, bx, by, hw, hh, size, angle, best.score, D, 1100);
       if (s > best.score) {
         best.score = s, best.x = bx, best.y = by, best.scale = size, best.angle = angle, best.slot = slot;
@@ -456,7 +456,7 @@ StrokeCandidate CWYLDoc::ChooseRunStroke(const RunStrokeSettings& turn) {
   if (selectedTool) return proposals[0];
   for (const StrokeCandidate& c : proposals)
     if (c.valid() && c.score > 0 && (!best.valid() || c.score > best.score)) best = c;
-  if (!best.valid() || IsStopRequestedByUser()) return best;
+  if (!best.valid() || m_doc.PaintRun().IsStopRequestedByUser()) return best;
 
   // Refinement: five shrinking windows around the best position. All tries
   // of a round start from the round's best; the round keeps the highest
@@ -471,13 +471,13 @@ StrokeCandidate CWYLDoc::ChooseRunStroke(const RunStrokeSettings& turn) {
   const Round rounds[5] = {{52, refine}, {26, refine}, {12, refine}, {-2, refine}, {-1, 8}};
   std::vector<StrokeCandidate> found(static_cast<size_t>(refine));
   for (int ri = 0; ri < 5; ++ri) {
-    if (IsStopRequestedByUser()) break;
+    if (m_doc.PaintRun().IsStopRequestedByUser()) break;
     const Round& rd = rounds[ri];
     const uint32_t roundBase = m_strokeRng();
     const StrokeCandidate start = best;
     found.assign(static_cast<size_t>(rd.tries), StrokeCandidate{});
     auto tryTask = [&](int64_t a, SearchRandom& rng) {
-      if (IsStopRequestedByUser()) return;
+      if (m_doc.PaintRun().IsStopRequestedByUser()) return;
       int32_t x = start.x, y = start.y;
       if (rd.span > 0) {
         x += Offset(rng, rd.span);
@@ -516,13 +516,13 @@ StrokeCandidate CWYLDoc::ChooseRunStroke(const RunStrokeSettings& turn) {
   return best;
 }
 
-bool CWYLDoc::LayRunStroke(const StrokeCandidate& c, const RunStrokeSettings& turn) {
-  const int tool = MousePointActive() ? m_nMouseBrushMode : -1;
+bool CStrokeCanvas::LayRunStroke(const StrokeCandidate& c, const RunStrokeSettings& turn) {
+  const int tool = m_doc.PaintRun().MousePointActive() ? m_nMouseBrushMode : -1;
   const bool selectedTool = tool >= 2 && tool <= 5;
   if (!c.valid() || (c.score <= 0 && !selectedTool)) return false;
-  if (tool == 2 || tool == 4 || tool == 5) return LayPointToolStroke(c, turn, tool);
+  if (tool == 2 || tool == 4 || tool == 5) return m_doc.PaintRun().LayPointToolStroke(c, turn, tool);
   const int32_t W = m_nWorkWidth, H = m_nWorkHeight;
-  const int L = m_nRunPackCount > 0 ? 300 : 0;
+  const int L = m_doc.PaintRun().m_nRunPackCount > 0 ? 300 : 0;
   int fullSlot = c.slot + (turn.step == 2 ? 1 : 0) + L;
   if (IsImageSlotEmpty(fullSlot)) fullSlot = c.slot;
   const ImageSlot& tip = m_imageSlots[c.slot];
@@ -530,23 +530,23 @@ bool CWYLDoc::LayRunStroke(const StrokeCandidate& c, const RunStrokeSettings& tu
   const int32_t hw = tip.width / 2, hh = tip.height / 2;
   const int32_t fhw = full.width / 2, fhh = full.height / 2;
   StampParams p;
-  p.strokeType = m_nPaintType;
+  p.strokeType = m_doc.PaintRun().m_nPaintType;
   // Opacity between the template's limits.
-  if (m_nOpacityMin < 255 || m_nOpacityMax < 255)
-    p.opacity = m_nOpacityMin + (m_nOpacityMax - m_nOpacityMin) * Draw15(m_strokeRng) / 32767;
-  if (tool == 3) p.opacity = p.opacity * std::clamp<int32_t>(m_nRevealStrength.load(), 0, 255) / 255;
+  if (m_doc.m_nOpacityMin < 255 || m_doc.m_nOpacityMax < 255)
+    p.opacity = m_doc.m_nOpacityMin + (m_doc.m_nOpacityMax - m_doc.m_nOpacityMin) * Draw15(m_strokeRng) / 32767;
+  if (tool == 3) p.opacity = p.opacity * std::clamp<int32_t>(m_doc.PaintRun().m_nRevealStrength.load(), 0, 255) / 255;
   // Colour jitter, less where the picture is flat.
-  const int32_t J = ScaleJitterByStructure(m_nColorJitter, c.x, c.y);
+  const int32_t J = ScaleJitterByStructure(m_doc.m_nColorJitter, c.x, c.y);
   if (J > 0) {
     p.jitterRed = J * Draw15(m_strokeRng) / 32767 - J / 2;
     p.jitterGreen = J * Draw15(m_strokeRng) / 32767 - J / 2;
     p.jitterBlue = J * Draw15(m_strokeRng) / 32767 - J / 2;
-    p.jitterHsl = m_bColorJitterHUE;
+    p.jitterHsl = m_doc.m_bColorJitterHUE;
   }
-  const bool mosaic = !m_runMosaicMask.empty();
-  if (mosaic && SampleStrokeFootprint(c.slot, c.x, c.y, hw, hh, c.scale, c.angle, m_runMosaicMask.data(), W, H))
+  const bool mosaic = !m_doc.PaintRun().m_runMosaicMask.empty();
+  if (mosaic && SampleStrokeFootprint(c.slot, c.x, c.y, hw, hh, c.scale, c.angle, m_doc.PaintRun().m_runMosaicMask.data(), W, H))
     return false;
-  int32_t* D = m_runErrorMap.data();
+  int32_t* D = m_doc.PaintRun().m_runErrorMap.data();
   // The full-scale stroke dries along the tip by the wetness and is held
   // back by the value map (released at the detail start unless the template
   // keeps it there) and the detail mask; the working canvas takes the stroke
@@ -554,12 +554,12 @@ bool CWYLDoc::LayRunStroke(const StrokeCandidate& c, const RunStrokeSettings& tu
   const size_t full4 = static_cast<size_t>(4) * W * H;
   StampParams pf = p;
   pf.fade = turn.wetness > 224 ? 255 : std::clamp(turn.wetness, 0, 255);
-  if (m_runValueMap.size() == full4) {
-    pf.valueMap = m_runValueMap.data();
-    pf.valueTolerance = m_dValueMaskingCutOff;
-    pf.valueKind = m_nValueMaskingType;
+  if (m_doc.PaintRun().m_runValueMap.size() == full4) {
+    pf.valueMap = m_doc.PaintRun().m_runValueMap.data();
+    pf.valueTolerance = m_doc.m_dValueMaskingCutOff;
+    pf.valueKind = m_doc.m_nValueMaskingType;
   }
-  if (m_runCombinedMask.size() == full4) pf.maskMultiplier = m_runCombinedMask.data();
+  if (m_doc.PaintRun().m_runCombinedMask.size() == full4) pf.maskMultiplier = m_doc.PaintRun().m_runCombinedMask.data();
   if (turn.blendLevel <= 0) {
     // Plain strokes: the brush's own colours.
     p.mixAmount = pf.mixAmount = 0;
@@ -569,12 +569,12 @@ bool CWYLDoc::LayRunStroke(const StrokeCandidate& c, const RunStrokeSettings& tu
     // Blended strokes: the input's colour under the footprint, mixed into
     // the brush by the blend level.
     int32_t strength = turn.blendLevel;
-    if (m_nPaintType == 3) strength = std::max(0, strength - m_run.mixOffset - 64);
+    if (m_doc.PaintRun().m_nPaintType == 3) strength = std::max(0, strength - m_doc.PaintRun().m_run.mixOffset - 64);
     p.colour = SampleFootprintMeanColour({c.slot, c.x, c.y, hw, hh, c.scale, c.angle}, GetImageSlot(1100)->pixels());
     p.mixAmount = std::clamp(strength, 0, 255);
-    p.mixMode = m_run.mixType == 0 ? 1 : 0;
-    if (tool != 3) p.opacity = p.opacity * std::clamp<int32_t>(m_nRevealStrength.load(), 0, 255) / 255;
-    p.opacity = TaperByValueMask(c.x, c.y, p.opacity);
+    p.mixMode = m_doc.PaintRun().m_run.mixType == 0 ? 1 : 0;
+    if (tool != 3) p.opacity = p.opacity * std::clamp<int32_t>(m_doc.PaintRun().m_nRevealStrength.load(), 0, 255) / 255;
+    p.opacity = m_doc.PaintRun().TaperByValueMask(c.x, c.y, p.opacity);
     if (p.opacity <= 0) return false;
     const StampParams plain = pf;
     pf = p;
@@ -584,7 +584,7 @@ bool CWYLDoc::LayRunStroke(const StrokeCandidate& c, const RunStrokeSettings& tu
     pf.valueKind = plain.valueKind;
     pf.maskMultiplier = plain.maskMultiplier;
     bool curved = false;
-    if (m_brushEngine.m_bSweepEnable && m_bRunDirectionField && m_brushAngles.HasTable() && c.slot >= 2 &&
+    if (m_doc.m_brushEngine.m_bSweepEnable && m_doc.PaintRun().m_bRunDirectionField && m_doc.m_brushAngles.HasTable() && c.slot >= 2 &&
         c.slot <= 201 && m_sweepField.HasAngleMap())
       curved = PaintCurvedStrokes(c.slot, GetBrushTipAngle(c.slot - 2), c.score, c.x, c.y, c.scale, c.angle, D, p, &pf) > 0;
     if (!curved) {
@@ -592,7 +592,7 @@ bool CWYLDoc::LayRunStroke(const StrokeCandidate& c, const RunStrokeSettings& tu
       StampBrush({c.slot, c.x, c.y, hw, hh, c.scale, c.angle}, D, p);
     }
   }
-  if (mosaic) MarkBrushFootprint({c.slot, c.x, c.y, hw, hh, c.scale, c.angle}, m_runMosaicMask.data(), W, H, 255);
+  if (mosaic) MarkBrushFootprint({c.slot, c.x, c.y, hw, hh, c.scale, c.angle}, m_doc.PaintRun().m_runMosaicMask.data(), W, H, 255);
   return true;
 }
 

@@ -14,7 +14,7 @@ namespace {
 constexpr int64_t kMaxSlotPixels = int64_t(1) << 32;
 }  // namespace
 
-bool CWYLDoc::AllocImageSlot(int n, int32_t width, int32_t height) {
+bool CStrokeCanvas::AllocImageSlot(int n, int32_t width, int32_t height) {
   if (!IsValidSlot(n) || width <= 0 || height <= 0) return false;
   const int64_t count = static_cast<int64_t>(width) * height;
   if (count > kMaxSlotPixels) return false;
@@ -26,29 +26,29 @@ bool CWYLDoc::AllocImageSlot(int n, int32_t width, int32_t height) {
   return true;
 }
 
-void CWYLDoc::FreeImageSlot(int n) {
+void CStrokeCanvas::FreeImageSlot(int n) {
   if (IsValidSlot(n)) m_imageSlots[n].data.reset();
 }
 
-bool CWYLDoc::IsImageSlotEmpty(int n) const { return !IsValidSlot(n) || !m_imageSlots[n].data; }
+bool CStrokeCanvas::IsImageSlotEmpty(int n) const { return !IsValidSlot(n) || !m_imageSlots[n].data; }
 
-void CWYLDoc::ClearImageSlot(int n) {
+void CStrokeCanvas::ClearImageSlot(int n) {
   if (IsImageSlotEmpty(n)) return;
   const ImageSlot& s = m_imageSlots[n];
   std::memset(s.pixels(), 0, static_cast<size_t>(s.width) * s.height * 4);
 }
 
-void CWYLDoc::FreeAllImageSlots() {
+void CStrokeCanvas::FreeAllImageSlots() {
   for (ImageSlot& s : m_imageSlots) s.data.reset();
   m_nScratchCapacity = 0;
 }
 
-void CWYLDoc::ResetCoverageMap() {
+void CStrokeCanvas::ResetCoverageMap() {
   const size_t n = static_cast<size_t>(std::max(0, m_nWorkWidth)) * std::max(0, m_nWorkHeight);
   m_coverageMap.assign(n, 0);
 }
 
-bool CWYLDoc::PrepareStrokeSlots(int32_t width, int32_t height) {
+bool CStrokeCanvas::PrepareStrokeSlots(int32_t width, int32_t height) {
   if (width <= 0 || height <= 0 || width > (1 << 20) || height > (1 << 20)) return false;
   if (!AllocImageSlot(1100, width, height)) return false;
   ClearImageSlot(1100);
@@ -64,7 +64,7 @@ bool CWYLDoc::PrepareStrokeSlots(int32_t width, int32_t height) {
   return true;
 }
 
-void CWYLDoc::DownsampleImageSlot(int dst, int src) {
+void CStrokeCanvas::DownsampleImageSlot(int dst, int src) {
   if (IsImageSlotEmpty(dst) || IsImageSlotEmpty(src)) return;
   const ImageSlot& d = m_imageSlots[dst];
   const ImageSlot& s = m_imageSlots[src];
@@ -98,8 +98,8 @@ void CWYLDoc::DownsampleImageSlot(int dst, int src) {
   }
 }
 
-void CWYLDoc::UpdateZoomLoupe(int shown, int source, bool enabled) {
-  if (!(m_bPaused && m_bAppPaused) || m_bTemplateChanging || IsImageSlotEmpty(shown) ||
+void CStrokeCanvas::UpdateZoomLoupe(int shown, int source, bool enabled) {
+  if (!(m_doc.PaintRun().m_bPaused && m_doc.PaintRun().m_bAppPaused) || m_doc.PaintRun().m_bTemplateChanging || IsImageSlotEmpty(shown) ||
       IsImageSlotEmpty(source) || !enabled)
     return;
   m_zoomLoupe.Create(200, 200);
@@ -108,7 +108,7 @@ void CWYLDoc::UpdateZoomLoupe(int shown, int source, bool enabled) {
   const ImageSlot& s = m_imageSlots[source];
   const int32_t x0 = static_cast<int32_t>(s.width * m_dLoupeX - 100);
   const int32_t y0 = static_cast<int32_t>(s.height * m_dLoupeY - 100);
-  const CISImageEx* tex = m_pCanvasTexture;
+  const CISImageEx* tex = m_doc.PaintRun().m_pCanvasTexture;
   const uint8_t* texBits = tex ? tex->GetPixels() : nullptr;
   const int32_t tw = tex ? static_cast<int32_t>(tex->m_nWidth) : 0, th = tex ? static_cast<int32_t>(tex->m_nHeight) : 0;
   const bool textured = texBits && tw > 0 && th > 0 && tex->m_nBits == 24;
@@ -131,8 +131,8 @@ void CWYLDoc::UpdateZoomLoupe(int shown, int source, bool enabled) {
         const int32_t tx = sx % tw, ty = sy % th;
         if (tx >= 0 && ty >= 0) {
           const int T = texBits[(static_cast<size_t>(ty) * tw + tx) * 3];
-          int t = static_cast<int>(static_cast<int64_t>(m_nCanvasLevel - T) * m_nCanvasStrength / 100);
-          if (m_bCanvasBrightness) t = static_cast<int>(std::min(v[2], v[0]) / 255.0 * t);
+          int t = static_cast<int>(static_cast<int64_t>(m_doc.PaintRun().m_nCanvasLevel - T) * m_doc.PaintRun().m_nCanvasStrength / 100);
+          if (m_doc.PaintRun().m_bCanvasBrightness) t = static_cast<int>(std::min(v[2], v[0]) / 255.0 * t);
           for (int& c : v) c = std::clamp(c - t, 0, 255);
         }
       }

@@ -99,7 +99,7 @@ inline void ColourChroma(uint32_t colour, int& cb, int& cr) {
 
 }  // namespace
 
-void CWYLDoc::StampBrush(const StampPlacement& at, int32_t* errorMap, const StampParams& p) {
+void CStrokeCanvas::StampBrush(const StampPlacement& at, int32_t* errorMap, const StampParams& p) {
   const auto& [tip, cx, cy, pivotX, pivotY, scale, angle] = at;
   if (IsImageSlotEmpty(tip) || IsImageSlotEmpty(0) || IsImageSlotEmpty(1100)) return;
   const ImageSlot& t = m_imageSlots[tip];
@@ -237,7 +237,7 @@ static void PaintLayerRowT(const CWYLDoc::PaintLayerStampState& st, int32_t y) {
     }
     int32_t done = 0;
     if (st.avx2) {
-      done = CWYLDoc::StampLayerRunAvx2(st, y, x0, count, tx, ty);
+      done = CStrokeCanvas::StampLayerRunAvx2(st, y, x0, count, tx, ty);
       tx += done * st.geo.dxu;
       ty += done * st.geo.dyu;
     }
@@ -261,17 +261,17 @@ static void PaintLayerRow(const CWYLDoc::PaintLayerStampState& st, int32_t y) {
   else PaintLayerRowT<kMix, false>(st, y);
 }
 
-void CWYLDoc::StampPaintLayerRows(int32_t row, const PaintLayerStampState& st) const { PaintLayerRow<false>(st, row); }
-void CWYLDoc::StampTintedRows(int32_t row, const PaintLayerStampState& st) const { PaintLayerRow<true>(st, row); }
+void CStrokeCanvas::StampPaintLayerRows(int32_t row, const PaintLayerStampState& st) const { PaintLayerRow<false>(st, row); }
+void CStrokeCanvas::StampTintedRows(int32_t row, const PaintLayerStampState& st) const { PaintLayerRow<true>(st, row); }
 
 // Fills the captured state of one paint-layer stamp; false when nothing can
 // be stamped.
 static bool SetupPaintLayerStamp(CWYLDoc& doc, CWYLDoc::PaintLayerStampState& st, int tip, int32_t cx,
                                  int32_t cy, int32_t pivotX, int32_t pivotY, float scale, float angle,
                                  const StampParams& p, bool mix, bool cube) {
-  if (doc.IsImageSlotEmpty(tip) || doc.IsImageSlotEmpty(1110)) return false;
-  const CWYLDoc::ImageSlot& t = doc.m_imageSlots[tip];
-  const CWYLDoc::ImageSlot& layer = doc.m_imageSlots[1110];
+  if (doc.Canvas().IsImageSlotEmpty(tip) || doc.Canvas().IsImageSlotEmpty(1110)) return false;
+  const CWYLDoc::ImageSlot& t = doc.Canvas().m_imageSlots[tip];
+  const CWYLDoc::ImageSlot& layer = doc.Canvas().m_imageSlots[1110];
   if (!st.geo.Setup(t.pixels(), t.width, t.height, cx, cy, pivotX, pivotY, scale, angle, layer.width,
                     layer.height, !cube))
     return false;
@@ -280,13 +280,13 @@ static bool SetupPaintLayerStamp(CWYLDoc& doc, CWYLDoc::PaintLayerStampState& st
   st.valueKind = p.valueKind;
   st.tolerance = p.valueTolerance == 0 ? 0.001f : static_cast<float>(p.valueTolerance);
   st.layer = layer.pixels();
-  st.transparency = doc.m_transparencyMap.size() == n ? doc.m_transparencyMap.data() : nullptr;
-  st.height = doc.m_heightMap.size() == n ? doc.m_heightMap.data() : nullptr;
-  st.thicknessIncrement = doc.m_nThicknessIncrement;
-  st.heightLevelMode = doc.m_bHeightLevelMode;
-  st.heightCeiling = doc.m_nHeightCeiling;
-  st.heightRate = doc.m_nHeightRate;
-  st.heightGain = doc.m_nHeightGain;
+  st.transparency = doc.Canvas().m_transparencyMap.size() == n ? doc.Canvas().m_transparencyMap.data() : nullptr;
+  st.height = doc.Canvas().m_heightMap.size() == n ? doc.Canvas().m_heightMap.data() : nullptr;
+  st.thicknessIncrement = doc.Canvas().m_nThicknessIncrement;
+  st.heightLevelMode = doc.Canvas().m_bHeightLevelMode;
+  st.heightCeiling = doc.Canvas().m_nHeightCeiling;
+  st.heightRate = doc.Canvas().m_nHeightRate;
+  st.heightGain = doc.Canvas().m_nHeightGain;
   st.mix = mix;
   st.cube = cube;
   st.avx2 = !cube && StrokeAvx2Enabled() && !p.valueMap && p.fade <= 0 && !p.jitterBlue && !p.jitterRed &&
@@ -295,28 +295,28 @@ static bool SetupPaintLayerStamp(CWYLDoc& doc, CWYLDoc::PaintLayerStampState& st
   return true;
 }
 
-void CWYLDoc::StampBrushPaintLayer(const StampPlacement& at, const StampParams& p) {
+void CStrokeCanvas::StampBrushPaintLayer(const StampPlacement& at, const StampParams& p) {
   const auto& [tip, cx, cy, pivotX, pivotY, scale, angle] = at;
   if (m_bMultiThreading) {
     StampBrushPaintLayerParallel(at, p);
     return;
   }
   PaintLayerStampState st;
-  if (!SetupPaintLayerStamp(*this, st, tip, cx, cy, pivotX, pivotY, scale, angle, p, false, false)) return;
+  if (!SetupPaintLayerStamp(m_doc, st, tip, cx, cy, pivotX, pivotY, scale, angle, p, false, false)) return;
   for (int32_t y = st.geo.row0; y <= st.geo.row1; ++y) StampPaintLayerRows(y, st);
 }
 
-void CWYLDoc::StampBrushPaintLayerCube(const StampPlacement& at, const StampParams& p) {
+void CStrokeCanvas::StampBrushPaintLayerCube(const StampPlacement& at, const StampParams& p) {
   const auto& [tip, cx, cy, pivotX, pivotY, scale, angle] = at;
   PaintLayerStampState st;
-  if (!SetupPaintLayerStamp(*this, st, tip, cx, cy, pivotX, pivotY, scale, angle, p, false, true)) return;
+  if (!SetupPaintLayerStamp(m_doc, st, tip, cx, cy, pivotX, pivotY, scale, angle, p, false, true)) return;
   for (int32_t y = st.geo.row0; y <= st.geo.row1; ++y) StampPaintLayerRows(y, st);
 }
 
-void CWYLDoc::StampBrushPaintLayerParallel(const StampPlacement& at, const StampParams& p) {
+void CStrokeCanvas::StampBrushPaintLayerParallel(const StampPlacement& at, const StampParams& p) {
   const auto& [tip, cx, cy, pivotX, pivotY, scale, angle] = at;
   PaintLayerStampState st;
-  if (!SetupPaintLayerStamp(*this, st, tip, cx, cy, pivotX, pivotY, scale, angle, p, false, false)) return;
+  if (!SetupPaintLayerStamp(m_doc, st, tip, cx, cy, pivotX, pivotY, scale, angle, p, false, false)) return;
   const int32_t rows = st.geo.row1 - st.geo.row0 + 1, cols = st.geo.col1 - st.geo.col0 + 1;
   if (rows >= kParallelSide && cols >= kParallelSide) {
     parallel_for(st.geo.row0, st.geo.row1 + 1, [&](int64_t y) { StampPaintLayerRows(static_cast<int32_t>(y), st); });
@@ -325,28 +325,28 @@ void CWYLDoc::StampBrushPaintLayerParallel(const StampPlacement& at, const Stamp
   }
 }
 
-void CWYLDoc::StampBrushTinted(const StampPlacement& at, const StampParams& p) {
+void CStrokeCanvas::StampBrushTinted(const StampPlacement& at, const StampParams& p) {
   const auto& [tip, cx, cy, pivotX, pivotY, scale, angle] = at;
   if (m_bMultiThreading) {
     StampBrushTintedParallel(at, p);
     return;
   }
   PaintLayerStampState st;
-  if (!SetupPaintLayerStamp(*this, st, tip, cx, cy, pivotX, pivotY, scale, angle, p, true, false)) return;
+  if (!SetupPaintLayerStamp(m_doc, st, tip, cx, cy, pivotX, pivotY, scale, angle, p, true, false)) return;
   for (int32_t y = st.geo.row0; y <= st.geo.row1; ++y) StampTintedRows(y, st);
 }
 
-void CWYLDoc::StampBrushTintedCube(const StampPlacement& at, const StampParams& p) {
+void CStrokeCanvas::StampBrushTintedCube(const StampPlacement& at, const StampParams& p) {
   const auto& [tip, cx, cy, pivotX, pivotY, scale, angle] = at;
   PaintLayerStampState st;
-  if (!SetupPaintLayerStamp(*this, st, tip, cx, cy, pivotX, pivotY, scale, angle, p, true, true)) return;
+  if (!SetupPaintLayerStamp(m_doc, st, tip, cx, cy, pivotX, pivotY, scale, angle, p, true, true)) return;
   for (int32_t y = st.geo.row0; y <= st.geo.row1; ++y) StampTintedRows(y, st);
 }
 
-void CWYLDoc::StampBrushTintedParallel(const StampPlacement& at, const StampParams& p) {
+void CStrokeCanvas::StampBrushTintedParallel(const StampPlacement& at, const StampParams& p) {
   const auto& [tip, cx, cy, pivotX, pivotY, scale, angle] = at;
   PaintLayerStampState st;
-  if (!SetupPaintLayerStamp(*this, st, tip, cx, cy, pivotX, pivotY, scale, angle, p, true, false)) return;
+  if (!SetupPaintLayerStamp(m_doc, st, tip, cx, cy, pivotX, pivotY, scale, angle, p, true, false)) return;
   const int32_t rows = st.geo.row1 - st.geo.row0 + 1, cols = st.geo.col1 - st.geo.col0 + 1;
   if (rows >= kParallelSide && cols >= kParallelSide) {
     parallel_for(st.geo.row0, st.geo.row1 + 1, [&](int64_t y) { StampTintedRows(static_cast<int32_t>(y), st); });
@@ -367,7 +367,7 @@ inline bool ImageFits(const CISImageEx& image, int32_t w, int32_t h) {
 }
 }  // namespace
 
-void CWYLDoc::StampImageThroughBrush(const StampPlacement& at, int32_t* errorMap, const CISImageEx& image, int32_t opacity) {
+void CStrokeCanvas::StampImageThroughBrush(const StampPlacement& at, int32_t* errorMap, const CISImageEx& image, int32_t opacity) {
   const auto& [tip, cx, cy, pivotX, pivotY, scale, angle] = at;
   if (IsImageSlotEmpty(tip) || IsImageSlotEmpty(0) || IsImageSlotEmpty(1100)) return;
   const ImageSlot& t = m_imageSlots[tip];
@@ -397,7 +397,7 @@ void CWYLDoc::StampImageThroughBrush(const StampPlacement& at, int32_t* errorMap
     });
 }
 
-void CWYLDoc::StampImageThroughBrushPaintLayer(const StampPlacement& at, const CISImageEx& image, int32_t opacity) {
+void CStrokeCanvas::StampImageThroughBrushPaintLayer(const StampPlacement& at, const CISImageEx& image, int32_t opacity) {
   const auto& [tip, cx, cy, pivotX, pivotY, scale, angle] = at;
   if (IsImageSlotEmpty(tip) || IsImageSlotEmpty(1110)) return;
   const ImageSlot& t = m_imageSlots[tip];
@@ -425,7 +425,7 @@ void CWYLDoc::StampImageThroughBrushPaintLayer(const StampPlacement& at, const C
     });
 }
 
-void CWYLDoc::StampGreyThroughBrush(const StampPlacement& at, int32_t* errorMap, int32_t strokeType, uint8_t grey,
+void CStrokeCanvas::StampGreyThroughBrush(const StampPlacement& at, int32_t* errorMap, int32_t strokeType, uint8_t grey,
                                     int32_t opacity) {
   const auto& [tip, cx, cy, pivotX, pivotY, scale, angle] = at;
   if (IsImageSlotEmpty(tip) || IsImageSlotEmpty(0) || IsImageSlotEmpty(1100)) return;
@@ -455,7 +455,7 @@ void CWYLDoc::StampGreyThroughBrush(const StampPlacement& at, int32_t* errorMap,
     });
 }
 
-void CWYLDoc::StampColourThroughBrushPaintLayer(const StampPlacement& at, int32_t strokeType, uint32_t colour,
+void CStrokeCanvas::StampColourThroughBrushPaintLayer(const StampPlacement& at, int32_t strokeType, uint32_t colour,
                                                 int32_t opacity) {
   const auto& [tip, cx, cy, pivotX, pivotY, scale, angle] = at;
   if (IsImageSlotEmpty(tip) || IsImageSlotEmpty(1110)) return;
@@ -479,7 +479,7 @@ void CWYLDoc::StampColourThroughBrushPaintLayer(const StampPlacement& at, int32_
     });
 }
 
-void CWYLDoc::MarkBrushFootprint(const StampPlacement& at, uint8_t* map, int32_t mapW, int32_t mapH, uint8_t value) const {
+void CStrokeCanvas::MarkBrushFootprint(const StampPlacement& at, uint8_t* map, int32_t mapW, int32_t mapH, uint8_t value) const {
   const auto& [tip, cx, cy, pivotX, pivotY, scale, angle] = at;
   if (!map || IsImageSlotEmpty(tip) || mapW <= 0 || mapH <= 0) return;
   const ImageSlot& t = m_imageSlots[tip];
@@ -491,7 +491,7 @@ void CWYLDoc::MarkBrushFootprint(const StampPlacement& at, uint8_t* map, int32_t
     });
 }
 
-uint32_t CWYLDoc::SampleFootprintMeanColour(const StampPlacement& at, const uint32_t* source) const {
+uint32_t CStrokeCanvas::SampleFootprintMeanColour(const StampPlacement& at, const uint32_t* source) const {
   const auto& [tip, cx, cy, pivotX, pivotY, scale, angle] = at;
   const uint32_t white = 0x00FFFFFF;
   if (!source || IsImageSlotEmpty(tip) || IsImageSlotEmpty(0)) return white;

@@ -15,7 +15,7 @@ namespace wyl {
 
 using namespace stamp8;
 
-__attribute__((target("avx2"))) int32_t CWYLDoc::StampLayerRunAvx2(const PaintLayerStampState& st, int32_t y,
+__attribute__((target("avx2"))) int32_t CStrokeCanvas::StampLayerRunAvx2(const PaintLayerStampState& st, int32_t y,
                                                                     int32_t x0, int32_t count, int64_t tx,
                                                                     int64_t ty) {
   const StampGeometry& g = st.geo;

@@ -20,7 +20,7 @@ constexpr float kPiF = 3.14159265f;
 constexpr int kScratchSlot = 2555;
 }  // namespace
 
-const BrushTipProfile* CWYLDoc::AnalyzeBrushTip(int slot, float axisAngle) {
+const BrushTipProfile* CStrokeCanvas::AnalyzeBrushTip(int slot, float axisAngle) {
   if (IsImageSlotEmpty(slot)) return nullptr;
   const ImageSlot& s = m_imageSlots[slot];
   if (s.width < 4 || s.height < 4) return nullptr;
@@ -63,7 +63,7 @@ const BrushTipProfile* CWYLDoc::AnalyzeBrushTip(int slot, float axisAngle) {
       if (first < 0) first = b;
       last = b;
     }
-  const int32_t minSpan = std::max(0, m_brushEngine.m_nSweepMinSpan);
+  const int32_t minSpan = std::max(0, m_doc.m_brushEngine.m_nSweepMinSpan);
   if (first < 0 || last - first < minSpan) return nullptr;
   p.firstBin = first;
   p.lastBin = last;
@@ -156,7 +156,7 @@ int CutToCeiling(int n, float step, float S, float scale, float ceiling, float& 
 
 }  // namespace
 
-void CWYLDoc::RenderPathStroke(int slot, const PathPoint* P, int n, float step, float scale, float cap,
+void CStrokeCanvas::RenderPathStroke(int slot, const PathPoint* P, int n, float step, float scale, float cap,
                                float ceiling, float axisAngle, int target, int32_t* errorMap, const StampParams& sp,
                                const uint32_t* pathColours) {
   if (!P || n < 2 || !(scale > 0) || IsImageSlotEmpty(slot)) return;
@@ -307,7 +307,7 @@ void CWYLDoc::RenderPathStroke(int slot, const PathPoint* P, int n, float step, 
   }
 }
 
-void CWYLDoc::SamplePathColors(const PathPoint* P, int n, float r, std::vector<uint32_t>& colours) const {
+void CStrokeCanvas::SamplePathColors(const PathPoint* P, int n, float r, std::vector<uint32_t>& colours) const {
   colours.clear();
   if (!P || n <= 1 || IsImageSlotEmpty(1100)) return;
   const ImageSlot& ref = m_imageSlots[1100];
@@ -344,13 +344,13 @@ void CWYLDoc::SamplePathColors(const PathPoint* P, int n, float r, std::vector<u
                  (static_cast<uint32_t>(static_cast<int>(ch[2][k] + 0.5f)) << 16);
 }
 
-void CWYLDoc::PaintSweepPath(const std::vector<PathPoint>& path, const SweepContext& ctx) {
+void CStrokeCanvas::PaintSweepPath(const std::vector<PathPoint>& path, const SweepContext& ctx) {
   const int n = static_cast<int>(path.size());
   if (n < 2) return;
   std::vector<uint32_t> colours;
   const BrushTipProfile* prof = AnalyzeBrushTip(ctx.slot, ctx.axisAngle);
   if (!prof) return;
-  if (m_brushEngine.m_bSweepPathColor)
+  if (m_doc.m_brushEngine.m_bSweepPathColor)
     SamplePathColors(path.data(), n, std::max(1.0f, prof->halfWidth * ctx.scale * 0.5f), colours);
   std::vector<PathPoint> pts(path.size());
   for (int k = 0; k < n; ++k) pts[k] = {path[k].x * 2, path[k].y * 2};
@@ -366,7 +366,7 @@ void CWYLDoc::PaintSweepPath(const std::vector<PathPoint>& path, const SweepCont
                    ctx.errorMap, p1, nullptr);
 }
 
-int64_t CWYLDoc::ScoreSweepPath(int slot, const PathPoint* P, int n, float step, float scale, float cap,
+int64_t CStrokeCanvas::ScoreSweepPath(int slot, const PathPoint* P, int n, float step, float scale, float cap,
                                 float ceiling, float axisAngle, const int32_t* M) {
   if (n < 2 || !(scale > 0) || !M || !P || IsImageSlotEmpty(slot) || IsImageSlotEmpty(1100)) return 0;
   const ImageSlot& tip = m_imageSlots[slot];
@@ -380,7 +380,7 @@ int64_t CWYLDoc::ScoreSweepPath(int slot, const PathPoint* P, int n, float step,
   const std::vector<float> L = BuildLengthMap(prof->span, ratio, cap, scale, np, step);
   std::vector<PathPoint> N;
   Normals(P, np, N);
-  const bool fair = m_brushEngine.m_bSweepFairScore != 0;
+  const bool fair = m_doc.m_brushEngine.m_bSweepFairScore != 0;
   const int kStep = fair ? 1 : 2;
   const float delta = fair ? 2.0f : 4.0f;
   const int64_t weight = fair ? static_cast<int64_t>(2 * step + 0.5f) : 1;
@@ -426,42 +426,42 @@ int64_t CWYLDoc::ScoreSweepPath(int slot, const PathPoint* P, int n, float step,
   return score;
 }
 
-bool CWYLDoc::IsProtectedAt(int32_t x, int32_t y, int32_t threshold) const {
-  if (!m_brushEngine.m_bProtectBlended || !m_bDetailCycle || m_flatBlendMap.empty()) return false;
+bool CStrokeCanvas::IsProtectedAt(int32_t x, int32_t y, int32_t threshold) const {
+  if (!m_doc.m_brushEngine.m_bProtectBlended || !m_doc.PaintRun().m_bDetailCycle || m_flatBlendMap.empty()) return false;
   if (x < 0 || y < 0 || x >= m_nFlatBlendW || y >= m_nFlatBlendH) return false;
   return m_flatBlendMap[static_cast<size_t>(y) * m_nFlatBlendW + x] >= threshold;
 }
 
-int32_t CWYLDoc::GetDetailFieldAt(int32_t x, int32_t y) const {
-  if (m_detailFieldMap.empty() || x < 0 || y < 0 || x >= m_nDetailFieldW || y >= m_nDetailFieldH) return 255;
-  int32_t v = m_detailFieldMap[static_cast<size_t>(y) * m_nDetailFieldW + x];
+int32_t CStrokeCanvas::GetDetailFieldAt(int32_t x, int32_t y) const {
+  if (m_doc.StrokeFx().m_detailFieldMap.empty() || x < 0 || y < 0 || x >= m_doc.StrokeFx().m_nDetailFieldW || y >= m_doc.StrokeFx().m_nDetailFieldH) return 255;
+  int32_t v = m_doc.StrokeFx().m_detailFieldMap[static_cast<size_t>(y) * m_doc.StrokeFx().m_nDetailFieldW + x];
   if (!m_flatBlendMap.empty() && x < m_nFlatBlendW && y < m_nFlatBlendH)
     v = v * (255 - m_flatBlendMap[static_cast<size_t>(y) * m_nFlatBlendW + x]) / 255;
   return v;
 }
 
-bool CWYLDoc::IsDetailFieldLow(int32_t x, int32_t y) const {
-  if (!m_bDetailCycle || m_detailFieldMap.empty()) return false;
-  return GetDetailFieldAt(x, y) < m_nDetailFieldThresh - 31;
+bool CStrokeCanvas::IsDetailFieldLow(int32_t x, int32_t y) const {
+  if (!m_doc.PaintRun().m_bDetailCycle || m_doc.StrokeFx().m_detailFieldMap.empty()) return false;
+  return GetDetailFieldAt(x, y) < m_doc.m_nDetailFieldThresh - 31;
 }
 
-int32_t CWYLDoc::GetSweepAmpThreshold() const {
-  return m_bCustomSweep ? m_nCustomSweepThresh : m_brushEngine.m_nSweepAmpThresh;
+int32_t CStrokeCanvas::GetSweepAmpThreshold() const {
+  return m_bCustomSweep ? m_nCustomSweepThresh : m_doc.m_brushEngine.m_nSweepAmpThresh;
 }
 
-int32_t CWYLDoc::GetSweepFieldSmooth() const {
-  return m_bCustomSweep ? m_nCustomSweepSmooth : m_brushEngine.m_nSweepFieldSmooth;
+int32_t CStrokeCanvas::GetSweepFieldSmooth() const {
+  return m_bCustomSweep ? m_nCustomSweepSmooth : m_doc.m_brushEngine.m_nSweepFieldSmooth;
 }
 
-int CWYLDoc::PaintCurvedStrokes(int slot, float axisAngle, int64_t G, int32_t x, int32_t y, float scale,
+int CStrokeCanvas::PaintCurvedStrokes(int slot, float axisAngle, int64_t G, int32_t x, int32_t y, float scale,
                                 float rotation, int32_t* errorMap, const StampParams& p, const StampParams* full) {
   if (!m_sweepField.HasAngleMap() || IsImageSlotEmpty(1100)) return 0;
-  const CBrushEngineParams& be = m_brushEngine;
-  const bool detail = m_bDetailCycle != 0;
+  const CBrushEngineParams& be = m_doc.m_brushEngine;
+  const bool detail = m_doc.PaintRun().m_bDetailCycle != 0;
   const bool scoring = detail ? be.m_bSweepScoring2 : be.m_bSweepScoring;
   const int precision = detail ? be.m_nSweepPrecision2 : be.m_nSweepPrecision;
   const bool force = detail ? be.m_bLongDetailStrokes : be.m_bLongUnderpaintStrokes;
-  const bool lowFreq = !detail && m_bLowFreqActive;
+  const bool lowFreq = !detail && m_doc.PaintRun().m_bLowFreqActive;
   const bool mouse = m_dMousePaintX != 0 || m_dMousePaintY != 0;
   if (mouse && (m_nMouseBrushMode == 2 || m_nMouseBrushMode == 4 || m_nMouseBrushMode == 5)) return 0;
   if (IsImageSlotEmpty(slot)) return 0;

@@ -31,7 +31,7 @@ inline uint8_t NearestSample(const uint8_t* map, int32_t mw, int32_t mh, int32_t
 
 }  // namespace
 
-void CWYLDoc::GetDisplayFitSize(int32_t w, int32_t h, int32_t cw, int32_t ch, int32_t& fw, int32_t& fh) {
+void COutputComposer::GetDisplayFitSize(int32_t w, int32_t h, int32_t cw, int32_t ch, int32_t& fw, int32_t& fh) {
   const int32_t W = static_cast<int32_t>(0.9 * cw), H = static_cast<int32_t>(0.9 * ch);
   const double r = static_cast<double>(h) / std::max(w, 1);
   if (H >= static_cast<int32_t>(W * r)) {
@@ -43,75 +43,75 @@ void CWYLDoc::GetDisplayFitSize(int32_t w, int32_t h, int32_t cw, int32_t ch, in
   }
 }
 
-void CWYLDoc::ComposeOutput() {
-  if (!m_output.HasImage()) return;
-  if (m_imgUnprocessedOutput.HasImage() && m_output.Copy(m_imgUnprocessedOutput) != 0) throw std::bad_alloc();
+void COutputComposer::ComposeOutput() {
+  if (!m_doc.m_output.HasImage()) return;
+  if (m_imgUnprocessedOutput.HasImage() && m_doc.m_output.Copy(m_imgUnprocessedOutput) != 0) throw std::bad_alloc();
   const int L = m_reliefLight.m_nEffectChainPos;
   auto light = [&](int order) {
-    if (m_bAppliedMaterial && L == order) ApplyReliefLight(&m_output, &m_reliefLight);
+    if (m_doc.m_bAppliedMaterial && L == order) ApplyReliefLight(&m_doc.m_output, &m_reliefLight);
   };
   auto commonPasses = [&] {
     light(0);
-    if (m_bOutlineApplied && m_bmpOutlineMask.IsValid()) RenderOutline(&m_output, &m_bmpOutlineMask);
-    if (m_bAppliedColor && m_composeColour) m_composeColour(m_output);
+    if (m_doc.m_bOutlineApplied && m_doc.Panes().m_bmpOutlineMask.IsValid()) m_doc.Panes().RenderOutline(&m_doc.m_output, &m_doc.Panes().m_bmpOutlineMask);
+    if (m_doc.m_bAppliedColor && m_composeColour) m_composeColour(m_doc.m_output);
   };
-  const bool retouched = m_bRetouchApplied && m_imgRetouch.HasImage();
-  if (m_bAppliedCanvas) {
+  const bool retouched = m_bRetouchApplied && m_doc.Panes().m_imgRetouch.HasImage();
+  if (m_doc.m_bAppliedCanvas) {
     // The pane's canvas replaces the run's: start from the colour before it.
     if (!m_imgFinalCanvasRGB.HasImage()) m_imgFinalCanvasRGB.ReloadSwappedPixels();
-    if (m_imgFinalCanvasRGB.HasImage()) m_output.Copy(m_imgFinalCanvasRGB);
-    if (retouched) m_output.Copy(m_imgRetouch);
+    if (m_imgFinalCanvasRGB.HasImage()) m_doc.m_output.Copy(m_imgFinalCanvasRGB);
+    if (retouched) m_doc.m_output.Copy(m_doc.Panes().m_imgRetouch);
     commonPasses();
-    ApplyCanvasTexture(&m_output, &m_output, m_sCanvasTexture, m_nCanvasPaneStrength, m_nCanvasMode,
+    ApplyCanvasTexture(&m_doc.m_output, &m_doc.m_output, m_sCanvasTexture, m_nCanvasPaneStrength, m_nCanvasMode,
                        m_CanvasCurve.data());
   } else {
     if (retouched) {
       // The retouched base has no canvas yet.
-      m_output.Copy(m_imgRetouch);
-      ApplyDefaultCanvas(&m_output);
+      m_doc.m_output.Copy(m_doc.Panes().m_imgRetouch);
+      ApplyDefaultCanvas(&m_doc.m_output);
     }
     commonPasses();
   }
-  if (m_imgPreLayers.Copy(m_output) != 0) throw std::bad_alloc();
+  if (m_imgPreLayers.Copy(m_doc.m_output) != 0) throw std::bad_alloc();
   light(1);
-  if (m_bAppliedLayers) {
-    const int32_t w = Width(m_output), h = Height(m_output);
+  if (m_doc.m_bAppliedLayers) {
+    const int32_t w = Width(m_doc.m_output), h = Height(m_doc.m_output);
     CQuickBitmap bmp;
     bmp.Create(w, h);
     m_Layers2.ReleaseLayerCaches();
-    m_Layers2.Render(&m_output, &m_bmpOutlineMask, &m_bmpOutlineErase, bmp, 1.0, 0);
-    bmp.CopyToRGB(m_output.GetPixels(), w, h);
+    m_Layers2.Render(&m_doc.m_output, &m_doc.Panes().m_bmpOutlineMask, &m_doc.Panes().m_bmpOutlineErase, bmp, 1.0, 0);
+    bmp.CopyToRGB(m_doc.m_output.GetPixels(), w, h);
     bmp.Free();
     m_Layers2.ReleaseLayerCaches();
   }
-  if (m_bSignatureApplied) RenderSignature(&m_output);
+  if (m_bSignatureApplied) RenderSignature(&m_doc.m_output);
   light(2);
 }
 
-void CWYLDoc::FinishPaneCommit() {
-  m_nPaneMode = 0;
-  Host().PaneCommitted();
+void COutputComposer::FinishPaneCommit() {
+  m_doc.Panes().m_nPaneMode = 0;
+  m_doc.Host().PaneCommitted();
   m_imgFinalCanvasRGB.ReleaseSwappedPixels();
-  Host().RedrawViews(true);
+  m_doc.Host().RedrawViews(true);
 }
 
-void CWYLDoc::UpdateOutputDisplayBitmap() {
-  if (!IsRGB(&m_output)) return;
-  Host().WaitCursor();
+void COutputComposer::UpdateOutputDisplayBitmap() {
+  if (!IsRGB(&m_doc.m_output)) return;
+  m_doc.Host().WaitCursor();
   int cw = 800, ch = 600;
-  Host().ViewClientSize(cw, ch);
+  m_doc.Host().ViewClientSize(cw, ch);
   int32_t fw = 0, fh = 0;
-  GetDisplayFitSize(Width(m_output), Height(m_output), cw, ch, fw, fh);
+  GetDisplayFitSize(Width(m_doc.m_output), Height(m_doc.m_output), cw, ch, fw, fh);
   CISImageEx fitted;
-  if (fitted.ScaleBilinearFrom(m_output, std::max(1, fw), std::max(1, fh)) != 0 || !IsRGB(&fitted)) return;
+  if (fitted.ScaleBilinearFrom(m_doc.m_output, std::max(1, fw), std::max(1, fh)) != 0 || !IsRGB(&fitted)) return;
   fitted.Sharpen(5);
-  m_bmpDisplay.SetFromRGB(fitted.GetPixels(), Width(fitted), Height(fitted));
-  m_nDisplayMode = 1;
+  m_doc.Panes().m_bmpDisplay.SetFromRGB(fitted.GetPixels(), Width(fitted), Height(fitted));
+  m_doc.Panes().m_nDisplayMode = 1;
 }
 
-void CWYLDoc::RefreshOutputView() {
+void COutputComposer::RefreshOutputView() {
   UpdateOutputDisplayBitmap();
-  Host().RedrawViews(true);
+  m_doc.Host().RedrawViews(true);
 }
 
 // --- Apply and Remove ---------------------------------------------------------
@@ -122,103 +122,103 @@ void CWYLDoc::RefreshOutputView() {
     FinishPaneCommit();   \
   } while (0)
 
-void CWYLDoc::ApplyLightToPainting() {
-  if (!m_output.HasImage() || !m_pPaneReliefLight) return;
+void COutputComposer::ApplyLightToPainting() {
+  if (!m_doc.m_output.HasImage() || !m_pPaneReliefLight) return;
   m_reliefLight.CopyFrom(*m_pPaneReliefLight);
-  m_bAppliedMaterial = 1;
+  m_doc.m_bAppliedMaterial = 1;
   WYL_COMMIT_PANE();
 }
 
-void CWYLDoc::RemoveLightFromPainting() {
-  if (!m_output.HasImage() || !m_pPaneReliefLight) return;
-  m_bAppliedMaterial = 0;
+void COutputComposer::RemoveLightFromPainting() {
+  if (!m_doc.m_output.HasImage() || !m_pPaneReliefLight) return;
+  m_doc.m_bAppliedMaterial = 0;
   WYL_COMMIT_PANE();
 }
 
-void CWYLDoc::ApplyCanvasToPainting() {
-  if (!m_output.HasImage()) return;
+void COutputComposer::ApplyCanvasToPainting() {
+  if (!m_doc.m_output.HasImage()) return;
   m_nCanvasMode = m_nCanvasModeLive;
   m_nCanvasPaneStrength = m_nCanvasStrengthLive;
   m_CanvasCurve = m_CanvasCurveLive;
   m_sCanvasTexture = m_sCanvasTextureLive;
-  m_bAppliedCanvas = 1;
+  m_doc.m_bAppliedCanvas = 1;
   WYL_COMMIT_PANE();
 }
 
-void CWYLDoc::RemoveCanvasFromPainting() {
-  if (!m_output.HasImage()) return;
-  m_bAppliedCanvas = 0;
+void COutputComposer::RemoveCanvasFromPainting() {
+  if (!m_doc.m_output.HasImage()) return;
+  m_doc.m_bAppliedCanvas = 0;
   WYL_COMMIT_PANE();
 }
 
-void CWYLDoc::ApplyOutlineToPainting() {
-  if (!m_output.HasImage()) return;
+void COutputComposer::ApplyOutlineToPainting() {
+  if (!m_doc.m_output.HasImage()) return;
   m_Layers.ReleaseCachesOfType(8);  // outline-source layers follow the new outline
-  m_bOutlineApplied = 1;
+  m_doc.m_bOutlineApplied = 1;
   WYL_COMMIT_PANE();
 }
 
-void CWYLDoc::RemoveOutlineFromPainting() {
-  if (!m_output.HasImage()) return;
-  m_bmpOutlineMask.Free();
-  m_bOutlineApplied = 0;
+void COutputComposer::RemoveOutlineFromPainting() {
+  if (!m_doc.m_output.HasImage()) return;
+  m_doc.Panes().m_bmpOutlineMask.Free();
+  m_doc.m_bOutlineApplied = 0;
   WYL_COMMIT_PANE();
 }
 
-void CWYLDoc::ApplyColorToPainting() {
-  if (!m_output.HasImage()) return;
-  m_postColorStepsApplied.CopyFrom(m_postColorSteps);
-  m_bAppliedColor = 1;
+void COutputComposer::ApplyColorToPainting() {
+  if (!m_doc.m_output.HasImage()) return;
+  m_postColorStepsApplied.CopyFrom(m_doc.m_postColorSteps);
+  m_doc.m_bAppliedColor = 1;
   WYL_COMMIT_PANE();
 }
 
-void CWYLDoc::RemoveColorFromPainting() {
-  if (!m_output.HasImage()) return;
-  m_bAppliedColor = 0;
+void COutputComposer::RemoveColorFromPainting() {
+  if (!m_doc.m_output.HasImage()) return;
+  m_doc.m_bAppliedColor = 0;
   m_postColorStepsApplied.RemoveAll();
-  BuildPostColorSteps();
+  m_doc.BuildPostColorSteps();
   WYL_COMMIT_PANE();
 }
 
-void CWYLDoc::ApplyLayersToPainting() {
-  if (!m_output.HasImage()) return;
+void COutputComposer::ApplyLayersToPainting() {
+  if (!m_doc.m_output.HasImage()) return;
   m_Layers2.CopyFrom(m_Layers);
-  m_bAppliedLayers = 1;
+  m_doc.m_bAppliedLayers = 1;
   WYL_COMMIT_PANE();
 }
 
-void CWYLDoc::RemoveLayersFromPainting() {
-  if (!m_output.HasImage()) return;
+void COutputComposer::RemoveLayersFromPainting() {
+  if (!m_doc.m_output.HasImage()) return;
   m_Layers.ReleaseLayerCaches();
-  m_bAppliedLayers = 0;
+  m_doc.m_bAppliedLayers = 0;
   WYL_COMMIT_PANE();
 }
 
-void CWYLDoc::ApplyRetouchToPainting() {
-  if (!m_output.HasImage()) return;
+void COutputComposer::ApplyRetouchToPainting() {
+  if (!m_doc.m_output.HasImage()) return;
   m_bRetouchApplied = 1;
-  m_imgRetouchStrokeStart.Free();
-  m_imgRetouchSource.Free();
+  m_doc.Panes().m_imgRetouchStrokeStart.Free();
+  m_doc.Panes().m_imgRetouchSource.Free();
   WYL_COMMIT_PANE();
 }
 
-void CWYLDoc::RemoveRetouchFromPainting() {
-  if (!m_output.HasImage()) return;
+void COutputComposer::RemoveRetouchFromPainting() {
+  if (!m_doc.m_output.HasImage()) return;
   m_bRetouchApplied = 0;
-  m_imgRetouchStrokeStart.Free();
-  m_imgRetouchSource.Free();
-  m_imgRetouch.Free();
+  m_doc.Panes().m_imgRetouchStrokeStart.Free();
+  m_doc.Panes().m_imgRetouchSource.Free();
+  m_doc.Panes().m_imgRetouch.Free();
   WYL_COMMIT_PANE();
 }
 
-void CWYLDoc::ApplySignatureToPainting() {
-  if (!m_output.HasImage()) return;
+void COutputComposer::ApplySignatureToPainting() {
+  if (!m_doc.m_output.HasImage()) return;
   m_bSignatureApplied = 1;
   WYL_COMMIT_PANE();
 }
 
-void CWYLDoc::RemoveSignatureFromPainting() {
-  if (!m_output.HasImage()) return;
+void COutputComposer::RemoveSignatureFromPainting() {
+  if (!m_doc.m_output.HasImage()) return;
   m_bSignatureApplied = 0;
   WYL_COMMIT_PANE();
 }
@@ -227,7 +227,7 @@ void CWYLDoc::RemoveSignatureFromPainting() {
 
 // --- relief light ---------------------------------------------------------------
 
-void CWYLDoc::ApplyReliefLight(CISImageEx* image, CReliefLight* model) {
+void COutputComposer::ApplyReliefLight(CISImageEx* image, CReliefLight* model) {
   if (!m_imgFinalCanvasRGB.HasImage()) m_imgFinalCanvasRGB.ReloadSwappedPixels();
   if (!IsRGB(image) || !model) return;
   const int32_t w = Width(*image), h = Height(*image);
@@ -312,15 +312,15 @@ void CWYLDoc::ApplyReliefLight(CISImageEx* image, CReliefLight* model) {
 
 // --- canvas texture ---------------------------------------------------------------
 
-void CWYLDoc::BuildFlatAreaMap() {
-  if (!m_bCanvasInFlatAreas || !m_bFlatAreasFromInput || !IsRGB(&m_imgInput)) return;
-  const int32_t w = Width(m_imgInput), h = Height(m_imgInput);
+void COutputComposer::BuildFlatAreaMap() {
+  if (!m_bCanvasInFlatAreas || !m_bFlatAreasFromInput || !IsRGB(&m_doc.m_imgInput)) return;
+  const int32_t w = Width(m_doc.m_imgInput), h = Height(m_doc.m_imgInput);
   if (w < 3 || h < 3) return;
   if (w == m_nFlatAreaW && h == m_nFlatAreaH && m_FlatAreaMap.size() == static_cast<size_t>(w) * h) return;
   std::vector<uint8_t> luma(static_cast<size_t>(w) * h), map(static_cast<size_t>(w) * h);
-  const uint32_t stride = m_imgInput.GetRowBytes();
+  const uint32_t stride = m_doc.m_imgInput.GetRowBytes();
   for (int32_t y = 0; y < h; ++y) {
-    const uint8_t* p = m_imgInput.GetPixels() + static_cast<size_t>(y) * stride;
+    const uint8_t* p = m_doc.m_imgInput.GetPixels() + static_cast<size_t>(y) * stride;
     for (int32_t x = 0; x < w; ++x)
       luma[static_cast<size_t>(y) * w + x] = static_cast<uint8_t>((77 * p[3 * x] + 150 * p[3 * x + 1] + 29 * p[3 * x + 2]) >> 8);
   }
@@ -357,7 +357,7 @@ void CWYLDoc::BuildFlatAreaMap() {
   m_nFlatAreaH = h;
 }
 
-int32_t CWYLDoc::GetMaxThickness() {
+int32_t COutputComposer::GetMaxThickness() {
   if (m_nMaxThickness >= 0) return m_nMaxThickness;
   if (!m_imgFinalThickness.HasImage() || m_imgFinalThickness.m_nBits != 8) return 1;
   const int32_t w = Width(m_imgFinalThickness), h = Height(m_imgFinalThickness);
@@ -371,7 +371,7 @@ int32_t CWYLDoc::GetMaxThickness() {
   return m;
 }
 
-int CWYLDoc::WeighByTenuity(int32_t mode, int F, int R, int G, int B, const uint8_t* curve) {
+int COutputComposer::WeighByTenuity(int32_t mode, int F, int R, int G, int B, const uint8_t* curve) {
   switch (mode) {
     case 0: return static_cast<int>(F * std::min({R, G, B}) / 255.0);
     case 1: return static_cast<int>(F * (255 - std::max({R, G, B})) / 255.0);
@@ -380,7 +380,7 @@ int CWYLDoc::WeighByTenuity(int32_t mode, int F, int R, int G, int B, const uint
   }
 }
 
-double CWYLDoc::GetTenuityFactor(int32_t x, int32_t y, int32_t width, int32_t height, const uint8_t* curve) {
+double COutputComposer::GetTenuityFactor(int32_t x, int32_t y, int32_t width, int32_t height, const uint8_t* curve) {
   if (width <= 0 || height <= 0) return 1.0;
   double e;
   if (m_bFlatAreasFromInput) {
@@ -401,12 +401,12 @@ double CWYLDoc::GetTenuityFactor(int32_t x, int32_t y, int32_t width, int32_t he
   return curve[g] / 255.0;
 }
 
-void CWYLDoc::ApplyCanvasTexture(CISImageEx* dst, const CISImageEx* src, const std::filesystem::path& path,
+void COutputComposer::ApplyCanvasTexture(CISImageEx* dst, const CISImageEx* src, const std::filesystem::path& path,
                                  int32_t strength, int32_t mode, const uint8_t* curve) {
   if (!dst || !dst->HasImage()) return;
   BuildFlatAreaMap();
   // Not while strokes are laid; the finish of a run composes on the worker.
-  if ((IsPainting() && m_nRunStage.load() != kStageFinish) || !IsRGB(src) || !IsRGB(dst)) return;
+  if ((m_doc.IsPainting() && m_doc.PaintRun().m_nRunStage.load() != kStageFinish) || !IsRGB(src) || !IsRGB(dst)) return;
   const int32_t w = Width(*dst), h = Height(*dst);
   if (Width(*src) != w || Height(*src) != h) return;
   m_nCanvasTextureLevel = 0;
@@ -454,22 +454,22 @@ void CWYLDoc::ApplyCanvasTexture(CISImageEx* dst, const CISImageEx* src, const s
   });
 }
 
-void CWYLDoc::ApplyDefaultCanvas(CISImageEx* image) {
-  if (!App().m_bRealCanvas || !IsRGB(image)) return;
-  const std::filesystem::path packs = App().m_sProgramFolder / "objectpacks";
+void COutputComposer::ApplyDefaultCanvas(CISImageEx* image) {
+  if (!m_doc.App().m_bRealCanvas || !IsRGB(image)) return;
+  const std::filesystem::path packs = m_doc.App().m_sProgramFolder / "objectpacks";
   std::filesystem::path file;
-  if (App().m_nCanvasTexture == 0) file = FindFileNoCase(packs, "canvas1.bgp");
-  else if (App().m_nCanvasTexture == 1) file = FindFileNoCase(packs, "canvas2.bgp");
+  if (m_doc.App().m_nCanvasTexture == 0) file = FindFileNoCase(packs, "canvas1.bgp");
+  else if (m_doc.App().m_nCanvasTexture == 1) file = FindFileNoCase(packs, "canvas2.bgp");
   // Further canvases come from the canvas list of the run; without one there is none.
   if (file.empty()) return;
   CISImageEx texture;
-  if (texture.LoadFile(file) == 0 && IsRGB(&texture)) ApplyCanvasPack(image, &texture, m_nCanvasLevel);
+  if (texture.LoadFile(file) == 0 && IsRGB(&texture)) ApplyCanvasPack(image, &texture, m_doc.PaintRun().m_nCanvasLevel);
 }
 
-void CWYLDoc::ApplyCanvasPack(CISImageEx* image, const CISImageEx* texture, int32_t level) {
+void COutputComposer::ApplyCanvasPack(CISImageEx* image, const CISImageEx* texture, int32_t level) {
   if (!IsRGB(image) || !IsRGB(texture)) return;
-  const double a = m_nCanvasStrength / 100.0;
-  const bool cover = App().m_bCoverPaint != 0;
+  const double a = m_doc.PaintRun().m_nCanvasStrength / 100.0;
+  const bool cover = m_doc.App().m_bCoverPaint != 0;
   const int32_t w = Width(*image), h = Height(*image), tw = Width(*texture), th = Height(*texture);
   const uint32_t is = image->GetRowBytes(), ts = texture->GetRowBytes();
   parallel_for(0, h, [&](int64_t yy) {
@@ -487,11 +487,11 @@ void CWYLDoc::ApplyCanvasPack(CISImageEx* image, const CISImageEx* texture, int3
 
 // --- signature ----------------------------------------------------------------------
 
-void CWYLDoc::RenderSignature(CISImageEx* target) {
-  if (!m_bmpSignature.IsValid() || !m_output.HasImage() || !IsRGB(target)) return;
+void COutputComposer::RenderSignature(CISImageEx* target) {
+  if (!m_bmpSignature.IsValid() || !m_doc.m_output.HasImage() || !IsRGB(target)) return;
   const int32_t W = Width(*target), H = Height(*target);
   const int32_t mw = m_bmpSignature.GetWidth(), mh = m_bmpSignature.GetHeight();
-  const int32_t u = Width(m_output) / 6;
+  const int32_t u = Width(m_doc.m_output) / 6;
   const int32_t x0 = m_nSignatureCorner == 1 ? static_cast<int32_t>(u * m_dSignatureMarginX)
                                              : W - static_cast<int32_t>(u * m_dSignatureMarginX) - mw;
   const int32_t y0 = H - static_cast<int32_t>(u * m_dSignatureMarginY) - mh;
@@ -519,16 +519,16 @@ void CWYLDoc::RenderSignature(CISImageEx* target) {
   }
 }
 
-void CWYLDoc::DragSignature(int32_t dx, int32_t dy) {
-  const int32_t f = Width(m_output) / 8;
+void COutputComposer::DragSignature(int32_t dx, int32_t dy) {
+  const int32_t f = Width(m_doc.m_output) / 8;
   if (f <= 0) return;
   const double fx = static_cast<int32_t>(f * m_dSignatureMarginX), fy = static_cast<int32_t>(f * m_dSignatureMarginY);
   m_dSignatureMarginX = m_nSignatureCorner == 1 ? (fx + dx) / f : (fx - dx) / f;
   m_dSignatureMarginY = (fy - dy) / f;
   m_dSignatureMarginX = std::clamp(m_dSignatureMarginX, 0.0, 1.0);
   m_dSignatureMarginY = std::clamp(m_dSignatureMarginY, 0.0, 1.0);
-  Host().BroadcastToPanes(8, 0, 0);
-  UpdateSignaturePreview();
+  m_doc.Host().BroadcastToPanes(8, 0, 0);
+  m_doc.Panes().UpdateSignaturePreview();
 }
 
 }  // namespace wyl

@@ -8,7 +8,7 @@
 #include <new>
 #include <vector>
 
-#include "document/run_helpers.h"
+#include "document/run/run_helpers.h"
 #include "document/wyl_doc.h"
 #include "imaging/gaussian_rec_blur.h"
 #include "imaging/lut_func.h"
@@ -30,16 +30,16 @@ void ForEachRow(CISImageEx& image, Fn&& fn) {
 
 }  // namespace
 
-bool CWYLDoc::HasLevelsAdjustment() const {
+bool COutputComposer::HasLevelsAdjustment() const {
   for (int c = 0; c < 3; ++c) {
-    if (m_dLevelGamma[c] != 1.0) return true;
-    if (m_nLevelPoints[kInBlack * 3 + c] != 0 || m_nLevelPoints[kOutBlack * 3 + c] != 0) return true;
-    if (m_nLevelPoints[kInWhite * 3 + c] != 255 || m_nLevelPoints[kOutWhite * 3 + c] != 255) return true;
+    if (m_doc.m_dLevelGamma[c] != 1.0) return true;
+    if (m_doc.m_nLevelPoints[kInBlack * 3 + c] != 0 || m_doc.m_nLevelPoints[kOutBlack * 3 + c] != 0) return true;
+    if (m_doc.m_nLevelPoints[kInWhite * 3 + c] != 255 || m_doc.m_nLevelPoints[kOutWhite * 3 + c] != 255) return true;
   }
   return false;
 }
 
-void CWYLDoc::ApplyColorAdjustments(CISImageEx* image, CQuickBitmap* bitmap) {
+void COutputComposer::ApplyColorAdjustments(CISImageEx* image, CQuickBitmap* bitmap) {
   const bool onImage = image && image->HasImage() && image->m_nBits == 24;
   const bool onBitmap = bitmap && bitmap->IsValid();
   if (!onImage && !onBitmap) return;
@@ -52,36 +52,36 @@ void CWYLDoc::ApplyColorAdjustments(CISImageEx* image, CQuickBitmap* bitmap) {
   // both targets byte for byte as they were.
   if (HasLevelsAdjustment()) {
     CLUTfunc lut;
-    const int32_t* p = m_nLevelPoints;
-    lut.SetLevelsRed(p[0], p[3], p[6], p[9], m_dLevelGamma[0]);
-    lut.SetLevelsGreen(p[1], p[4], p[7], p[10], m_dLevelGamma[1]);
-    lut.SetLevelsBlue(p[2], p[5], p[8], p[11], m_dLevelGamma[2]);
+    const int32_t* p = m_doc.m_nLevelPoints;
+    lut.SetLevelsRed(p[0], p[3], p[6], p[9], m_doc.m_dLevelGamma[0]);
+    lut.SetLevelsGreen(p[1], p[4], p[7], p[10], m_doc.m_dLevelGamma[1]);
+    lut.SetLevelsBlue(p[2], p[5], p[8], p[11], m_doc.m_dLevelGamma[2]);
     applyTables(lut);
   }
-  if (m_nBrightness != 0 || m_nContrast != 0) {
+  if (m_doc.m_nBrightness != 0 || m_doc.m_nContrast != 0) {
     CLUTfunc lut;
-    lut.SetBrightnessContrast(m_nBrightness, m_nContrast);
+    lut.SetBrightnessContrast(m_doc.m_nBrightness, m_doc.m_nContrast);
     if (onBitmap) lut.ApplyMasterBGRA(bitmap->GetData(), bw, bh);
     if (onImage) ForEachRow(*image, [&](uint8_t* row, int32_t w) { lut.ApplyMasterRGB(row, w, 1); });
   }
-  if (m_nHue != 0 || m_nSaturation != 0 || m_nLightness != 0) {
-    const bool colorize = m_bAdaptiveSaturation != 0;
+  if (m_doc.m_nHue != 0 || m_doc.m_nSaturation != 0 || m_doc.m_nLightness != 0) {
+    const bool colorize = m_doc.m_bAdaptiveSaturation != 0;
     if (onBitmap)
-      CLUTfunc::AdjustHueSaturation(bitmap->GetData(), nullptr, bw, bh, 4, m_nHue, m_nLightness, m_nSaturation,
+      CLUTfunc::AdjustHueSaturation(bitmap->GetData(), nullptr, bw, bh, 4, m_doc.m_nHue, m_doc.m_nLightness, m_doc.m_nSaturation,
                                     colorize, true);
     if (onImage)
       ForEachRow(*image, [&](uint8_t* row, int32_t w) {
-        CLUTfunc::AdjustHueSaturation(row, nullptr, w, 1, 3, m_nHue, m_nLightness, m_nSaturation, colorize, false);
+        CLUTfunc::AdjustHueSaturation(row, nullptr, w, 1, 3, m_doc.m_nHue, m_doc.m_nLightness, m_doc.m_nSaturation, colorize, false);
       });
   }
-  if (m_nGradeAmount[0] != 0 || m_nGradeAmount[1] != 0 || m_nGradeAmount[2] != 0) {
+  if (m_doc.m_nGradeAmount[0] != 0 || m_doc.m_nGradeAmount[1] != 0 || m_doc.m_nGradeAmount[2] != 0) {
     CLUTfunc lut;
-    lut.SetSplitTone(m_nGradeHue[0], m_nGradeAmount[0], m_nGradeHue[1], m_nGradeAmount[1], m_nGradeHue[2],
-                     m_nGradeAmount[2]);
+    lut.SetSplitTone(m_doc.m_nGradeHue[0], m_doc.m_nGradeAmount[0], m_doc.m_nGradeHue[1], m_doc.m_nGradeAmount[1], m_doc.m_nGradeHue[2],
+                     m_doc.m_nGradeAmount[2]);
     applyTables(lut);
   }
-  if (m_bGradeCurve) {
-    const uint8_t* map = m_gradeCurve.data();
+  if (m_doc.m_bGradeCurve) {
+    const uint8_t* map = m_doc.m_gradeCurve.data();
     if (onBitmap) {
       uint8_t* q = bitmap->GetData();
       for (size_t i = 0, n = static_cast<size_t>(bw) * bh; i < n; ++i, q += 4) q[0] = map[q[0]], q[1] = map[q[1]], q[2] = map[q[2]];
@@ -93,8 +93,8 @@ void CWYLDoc::ApplyColorAdjustments(CISImageEx* image, CQuickBitmap* bitmap) {
   }
 }
 
-void CWYLDoc::ApplyColorPaneAdjustment(CISImageEx* image, const CGraphParameter* params, int withSharpen) {
-  if (!image || !image->HasImage() || image->m_nBits != 24 || !m_imgInput.HasImage() || !params) return;
+void COutputComposer::ApplyColorPaneAdjustment(CISImageEx* image, const CGraphParameter* params, int withSharpen) {
+  if (!image || !image->HasImage() || image->m_nBits != 24 || !m_doc.m_imgInput.HasImage() || !params) return;
   auto value = [&](int index, double fallback) {
     const CGraphParamEntry* e = params->GetEntry(index);
     return e ? e->value : fallback;
@@ -140,27 +140,27 @@ void CWYLDoc::ApplyColorPaneAdjustment(CISImageEx* image, const CGraphParameter*
   }
 }
 
-void CWYLDoc::PrepareProcessedInput() {
+void COutputComposer::PrepareProcessedInput() {
   static const char* kName = "wyltemp_procinp.tmp";
   if (CISImageEx::TempImageExists(kName)) return;
-  Host().WaitCursor();
+  m_doc.Host().WaitCursor();
   CISImageEx image;
   image.LoadTempImage("wyltemp_cropinp.tmp");
   if (!image.HasImage()) {
-    const CISImageEx& source = RunSourceImage();
+    const CISImageEx& source = m_doc.PaintRun().RunSourceImage();
     if (source.HasImage() && image.Copy(source) != 0) throw std::bad_alloc();
   }
   if (!image.HasImage()) return;
   if (image.m_nBits != 24 && image.ConvertToRGB() != 0) return;
-  if (m_output.HasImage() &&
-      (image.m_nWidth != m_output.m_nWidth || image.m_nHeight != m_output.m_nHeight) &&
-      image.Resize(static_cast<int32_t>(m_output.m_nWidth), static_cast<int32_t>(m_output.m_nHeight), 0) != 0)
+  if (m_doc.m_output.HasImage() &&
+      (image.m_nWidth != m_doc.m_output.m_nWidth || image.m_nHeight != m_doc.m_output.m_nHeight) &&
+      image.Resize(static_cast<int32_t>(m_doc.m_output.m_nWidth), static_cast<int32_t>(m_doc.m_output.m_nHeight), 0) != 0)
     return;
   ApplyColorAdjustments(&image, nullptr);
-  const int32_t sureal = App().m_nSureal;
-  if (sureal > 0 && m_sRealVEVEV.empty()) {
+  const int32_t sureal = m_doc.App().m_nSureal;
+  if (sureal > 0 && m_doc.m_sRealVEVEV.empty()) {
     std::vector<uint8_t> packed = PackRows(image);
-    ApplyWobblyEdge(packed.data(), static_cast<int32_t>(image.m_nWidth), static_cast<int32_t>(image.m_nHeight), sureal);
+    m_doc.StrokeFx().ApplyWobblyEdge(packed.data(), static_cast<int32_t>(image.m_nWidth), static_cast<int32_t>(image.m_nHeight), sureal);
     UnpackRows(image, packed);
   }
   image.StoreTempImage(kName);

@@ -1,5 +1,5 @@
 // The effect inserts of the run and the outline methods that run effect
-// files: each builds one effect stage (document/effect_stage.h) for one
+// files: each builds one effect stage (document/effects/effect_stage.h) for one
 // call, with the run's status texts around it and the template's saved
 // effect parameters applied.
 #include <cstring>
@@ -23,11 +23,11 @@ std::string AfterLastSeparator(const std::string& name) {
 
 }  // namespace
 
-bool CWYLDoc::RunEffectInsert(const std::string& effectName, double mainValue, const VEVevEffectSlot* slots,
+bool CEffectInserts::RunEffectInsert(const std::string& effectName, double mainValue, const VEVevEffectSlot* slots,
                               const std::function<void(IEffectStage&)>& setInput,
                               const std::function<void(IEffectStage&)>& copyOut) {
-  if (!Host().HasEffectEngine() || effectName.empty()) return false;
-  DocumentHost& host = Host();
+  if (!m_doc.Host().HasEffectEngine() || effectName.empty()) return false;
+  DocumentHost& host = m_doc.Host();
   std::unique_ptr<IEffectStage> stage = host.MakeEffectStage(EffectStop());
   if (!stage || stage->IsBusy()) return false;
   setInput(*stage);
@@ -54,13 +54,13 @@ bool CWYLDoc::RunEffectInsert(const std::string& effectName, double mainValue, c
   m_bEffectStepRunning = 0;
   stage.reset();
   // A run reports the failure itself (RunRunInsert).
-  if (!ran && !m_bRunServesPasses)
+  if (!ran && !m_doc.m_bRunServesPasses)
     host.ReportEffectFailure("Vortrel\nThe effect \"" + AfterLastSeparator(effectName) +
                              "\" did not run; the painting goes on without it.");
   return ran;
 }
 
-bool CWYLDoc::RunVortrelEffectStep(uint8_t* pixels, int32_t width, int32_t height, std::string effectName,
+bool CEffectInserts::RunVortrelEffectStep(uint8_t* pixels, int32_t width, int32_t height, std::string effectName,
                                    double mainValue, const VEVevEffectSlot* slots) {
   if (!pixels || width <= 0 || height <= 0) return false;
   return RunEffectInsert(
@@ -68,7 +68,7 @@ bool CWYLDoc::RunVortrelEffectStep(uint8_t* pixels, int32_t width, int32_t heigh
       [&](IEffectStage& s) { s.CopyResultTo(pixels, width, height); });
 }
 
-bool CWYLDoc::RunVortrelEffectStepColors(uint32_t* colors, int32_t width, int32_t height, std::string effectName,
+bool CEffectInserts::RunVortrelEffectStepColors(uint32_t* colors, int32_t width, int32_t height, std::string effectName,
                                          double mainValue, const VEVevEffectSlot* slots) {
   if (!colors || width <= 0 || height <= 0) return false;
   return RunEffectInsert(
@@ -76,32 +76,32 @@ bool CWYLDoc::RunVortrelEffectStepColors(uint32_t* colors, int32_t width, int32_
       [&](IEffectStage& s) { s.GetResultAsColors(colors, width, height); });
 }
 
-StopCheck CWYLDoc::EffectStop() const {
+StopCheck CEffectInserts::EffectStop() const {
   // Outside a run the stage waits for a busy engine without a stop request.
-  if (!m_bRunServesPasses) return {};
-  return [this] { return IsStopRequestedByUser(); };
+  if (!m_doc.m_bRunServesPasses) return {};
+  return [doc = &m_doc] { return doc->IsStopRequestedByUser(); };
 }
 
-int CWYLDoc::ExchangeEffectPaintState(int code) {
-  return m_bRunServesPasses ? m_nPaintState.exchange(code) : Host().ExchangePaintState(code);
+int CEffectInserts::ExchangeEffectPaintState(int code) {
+  return m_doc.m_bRunServesPasses ? m_doc.PaintRun().m_nPaintState.exchange(code) : m_doc.Host().ExchangePaintState(code);
 }
 
-std::string CWYLDoc::GetRunningEffectName() const {
+std::string CEffectInserts::GetRunningEffectName() const {
   return m_sRunningEffectName.Get();
 }
 
-std::filesystem::path CWYLDoc::GetOutlineEffectFolder() const {
+std::filesystem::path CEffectInserts::GetOutlineEffectFolder() const {
   if (!m_sOutlineEffectFolder.empty()) return m_sOutlineEffectFolder;
   return GetStockContentFolder() / "Outline";
 }
 
-bool CWYLDoc::RunOutlineEffect(CISImageEx& source, int32_t method, double d) {
+bool CEffectInserts::RunOutlineEffect(CISImageEx& source, int32_t method, double d) {
   if (method != 2 && method != 3) return false;
-  if (!Host().HasEffectEngine() || !source.HasImage() || source.m_nBits != 24 || source.m_nWidth == 0 ||
+  if (!m_doc.Host().HasEffectEngine() || !source.HasImage() || source.m_nBits != 24 || source.m_nWidth == 0 ||
       source.m_nHeight == 0)
     return false;
   const int w = static_cast<int>(source.m_nWidth), h = static_cast<int>(source.m_nHeight);
-  std::unique_ptr<IEffectStage> stage = Host().MakeEffectStage(EffectStop());
+  std::unique_ptr<IEffectStage> stage = m_doc.Host().MakeEffectStage(EffectStop());
   if (!stage || stage->IsBusy()) return false;
   const std::filesystem::path file = GetOutlineEffectFolder() / (method == 2 ? "canny.vevev" : "smoothed.vevev");
   stage->SetInputImage(source.GetPixels(), w, h);

@@ -61,16 +61,16 @@ struct SlotRecord {
 
 }  // namespace
 
-std::filesystem::path CWYLDoc::FlashbackFileName(int index) const {
+std::filesystem::path CFlashbackStates::FlashbackFileName(int index) const {
   char name[32];
   std::snprintf(name, sizeof name, "wyl_temp%03d.flb", std::clamp(index, 0, 999));
-  const std::filesystem::path folder = HostTempFolder(GetTempFolder());
+  const std::filesystem::path folder = m_doc.HostTempFolder(GetTempFolder());
   return folder / name;
 }
 
-uint32_t CWYLDoc::EncodeSlotJpeg(int slot, std::vector<uint8_t>& out, CISImageEx* thumbnail) {
-  if (IsImageSlotEmpty(slot)) return 0;
-  const ImageSlot& s = m_imageSlots[slot];
+uint32_t CFlashbackStates::EncodeSlotJpeg(int slot, std::vector<uint8_t>& out, CISImageEx* thumbnail) {
+  if (m_doc.Canvas().IsImageSlotEmpty(slot)) return 0;
+  const ImageSlot& s = m_doc.Canvas().m_imageSlots[slot];
   CISImageEx rgb;
   if (!SlotToRGB(s.pixels(), s.width, s.height, rgb)) return 0;
   if (thumbnail) MakeThumbnailOf(rgb, *thumbnail);
@@ -84,9 +84,9 @@ uint32_t CWYLDoc::EncodeSlotJpeg(int slot, std::vector<uint8_t>& out, CISImageEx
   return n;
 }
 
-bool CWYLDoc::DecodeSlotJpeg(int slot, const uint8_t* bytes, size_t count, std::vector<uint32_t>& pixels) const {
-  if (IsImageSlotEmpty(slot)) return false;
-  const ImageSlot& s = m_imageSlots[slot];
+bool CFlashbackStates::DecodeSlotJpeg(int slot, const uint8_t* bytes, size_t count, std::vector<uint32_t>& pixels) const {
+  if (m_doc.Canvas().IsImageSlotEmpty(slot)) return false;
+  const ImageSlot& s = m_doc.Canvas().m_imageSlots[slot];
   CISImageEx img;
   if (img.LoadJPGFromMemory(bytes, count) != 0 || !img.HasImage() || img.m_nBits != 24 ||
       static_cast<int32_t>(img.m_nWidth) != s.width || static_cast<int32_t>(img.m_nHeight) != s.height)
@@ -102,18 +102,18 @@ bool CWYLDoc::DecodeSlotJpeg(int slot, const uint8_t* bytes, size_t count, std::
   return true;
 }
 
-bool CWYLDoc::SaveSlotJpeg(int slot, const std::filesystem::path& path, int quality) {
-  if (IsImageSlotEmpty(slot)) return false;
-  const ImageSlot& s = m_imageSlots[slot];
+bool CFlashbackStates::SaveSlotJpeg(int slot, const std::filesystem::path& path, int quality) {
+  if (m_doc.Canvas().IsImageSlotEmpty(slot)) return false;
+  const ImageSlot& s = m_doc.Canvas().m_imageSlots[slot];
   CISImageEx rgb;
   if (!SlotToRGB(s.pixels(), s.width, s.height, rgb)) return false;
   rgb.m_nJPGQuality = quality;
   return rgb.SaveFile(path, 0) == 0;
 }
 
-int CWYLDoc::LoadSlotFromFile(int slot, const std::filesystem::path& path) {
-  if (IsImageSlotEmpty(slot)) return 0;
-  const ImageSlot& s = m_imageSlots[slot];
+int CFlashbackStates::LoadSlotFromFile(int slot, const std::filesystem::path& path) {
+  if (m_doc.Canvas().IsImageSlotEmpty(slot)) return 0;
+  const ImageSlot& s = m_doc.Canvas().m_imageSlots[slot];
   CISImageEx img;
   if (img.LoadFile(path) != 0 || !img.HasImage() || img.m_nBits != 24 ||
       static_cast<int32_t>(img.m_nWidth) != s.width || static_cast<int32_t>(img.m_nHeight) != s.height)
@@ -128,22 +128,22 @@ int CWYLDoc::LoadSlotFromFile(int slot, const std::filesystem::path& path) {
   return 1;
 }
 
-int CWYLDoc::SaveFlashbackState(int index, const std::filesystem::path& file, const int32_t* diffMap, int32_t W,
+int CFlashbackStates::SaveFlashbackState(int index, const std::filesystem::path& file, const int32_t* diffMap, int32_t W,
                                 int32_t H, const int32_t* loopBlock) {
   Archive ar = Archive::ForStoring();
-  ar.WriteInt32(static_cast<int32_t>(m_nStrokesLaid.load()));
-  ar.WriteInt32(m_nStrokeCounter);
-  ar.WriteInt32(m_nCycle);
-  ar.WriteInt32(m_nRunStage.load());
+  ar.WriteInt32(static_cast<int32_t>(m_doc.PaintRun().m_nStrokesLaid.load()));
+  ar.WriteInt32(m_doc.PaintRun().m_nStrokeCounter);
+  ar.WriteInt32(m_doc.PaintRun().m_nCycle);
+  ar.WriteInt32(m_doc.PaintRun().m_nRunStage.load());
   for (int i = 0; i < kLoopBlockSize; ++i) ar.WriteInt32(loopBlock ? loopBlock[i] : 0);
   CISImageEx thumbnail;
   std::vector<uint8_t> buffer;
   for (const int slot : {0, 1110}) {
-    if (IsImageSlotEmpty(slot)) {
+    if (m_doc.Canvas().IsImageSlotEmpty(slot)) {
       ar.WriteInt32(0);
       continue;
     }
-    const ImageSlot& s = m_imageSlots[slot];
+    const ImageSlot& s = m_doc.Canvas().m_imageSlots[slot];
     CISImageEx* thumb = slot == 1110 ? &thumbnail : nullptr;
     buffer.clear();
     uint32_t n = 0;
@@ -184,14 +184,14 @@ int CWYLDoc::SaveFlashbackState(int index, const std::filesystem::path& file, co
   if (!ar.SaveToFile(file, &error)) {
     std::error_code ec;
     std::filesystem::remove(file, ec);
-    ReportWorker(kWorkerMessageText, 0, kStateWriteError);
+    m_doc.PaintRun().ReportWorker(kWorkerMessageText, 0, kStateWriteError);
     return 0;
   }
   m_History.Put(index, thumbnail);
   return 1;
 }
 
-int CWYLDoc::RestoreFlashbackState(int /*index*/, const std::filesystem::path& file, int32_t* diffMap, int32_t W,
+int CFlashbackStates::RestoreFlashbackState(int /*index*/, const std::filesystem::path& file, int32_t* diffMap, int32_t W,
                                    int32_t H, int32_t* loopBlock) {
   std::error_code ec;
   if (!std::filesystem::exists(file, ec)) return 0;
@@ -214,8 +214,8 @@ int CWYLDoc::RestoreFlashbackState(int /*index*/, const std::filesystem::path& f
       if (present != 1) throw ArchiveError("bad slot record");
       const int32_t w = ar->ReadInt32(), h = ar->ReadInt32(), n = ar->ReadInt32();
       // A state of another run size (or a slot that is gone) is stale.
-      const ImageSlot& s = m_imageSlots[slotNumbers[k]];
-      if (IsImageSlotEmpty(slotNumbers[k]) || w != s.width || h != s.height || n < 0)
+      const ImageSlot& s = m_doc.Canvas().m_imageSlots[slotNumbers[k]];
+      if (m_doc.Canvas().IsImageSlotEmpty(slotNumbers[k]) || w != s.width || h != s.height || n < 0)
         throw ArchiveError("slot size");
       SlotRecord& r = slots[k];
       r.present = true;
@@ -255,44 +255,44 @@ int CWYLDoc::RestoreFlashbackState(int /*index*/, const std::filesystem::path& f
     if (ar->GetRemaining() != 0) throw ArchiveError("trailing bytes");
   } catch (const ArchiveError&) {
     std::filesystem::remove(file, ec);
-    ReportWorker(kWorkerMessageText, 0, kStateReadError);
+    m_doc.PaintRun().ReportWorker(kWorkerMessageText, 0, kStateReadError);
     return 0;
   }
   // Complete and consistent: take it over.
-  m_nStrokesLaid.store(counters[0]);
-  m_nStrokeCounter = counters[1];
-  m_nCycle = counters[2];
-  m_nRunStage.store(counters[3]);
+  m_doc.PaintRun().m_nStrokesLaid.store(counters[0]);
+  m_doc.PaintRun().m_nStrokeCounter = counters[1];
+  m_doc.PaintRun().m_nCycle = counters[2];
+  m_doc.PaintRun().m_nRunStage.store(counters[3]);
   if (loopBlock) std::copy(loop, loop + kLoopBlockSize, loopBlock);
   const int slotNumbers[2] = {0, 1110};
   for (int k = 0; k < 2; ++k)
     if (slots[k].present)
-      std::memcpy(m_imageSlots[slotNumbers[k]].pixels(), slots[k].pixels.data(), slots[k].pixels.size() * 4);
+      std::memcpy(m_doc.Canvas().m_imageSlots[slotNumbers[k]].pixels(), slots[k].pixels.data(), slots[k].pixels.size() * 4);
   if (mapPresent) std::memcpy(diffMap, map.data(), map.size());
   return 1;
 }
 
-void CWYLDoc::BeginFlashbackStates() {
+void CFlashbackStates::BeginFlashbackStates() {
   m_nFlashbackStroke.store(0);
   m_nFlashbackRestore.store(-1);
   m_nFlashbackIndex = m_nFlashbackHighest = 0;
   m_nFlashbackFullAt = m_nFlashbackLastStroke = 0;
   m_nFlashbackMax = std::clamp(m_nFlashbackMax, 0, 999);
   m_nFlashbackInterval = std::max(1, m_nFlashbackInterval);
-  m_History.Reset(m_bFlashback && !m_bBatchMode ? static_cast<size_t>(m_nFlashbackMax) + 1 : 0);
-  if (!m_bFlashback || m_bBatchMode) return;
+  m_History.Reset(m_bFlashback && !m_doc.m_bBatchMode ? static_cast<size_t>(m_nFlashbackMax) + 1 : 0);
+  if (!m_bFlashback || m_doc.m_bBatchMode) return;
   const std::filesystem::path input = FlashbackFileName(0).parent_path() / "wyl_temp_in.flb";
   if (SaveSlotJpeg(1100, input, 95) &&
       std::find(m_runTempFiles.begin(), m_runTempFiles.end(), input) == m_runTempFiles.end())
     m_runTempFiles.push_back(input);
 }
 
-bool CWYLDoc::WriteFlashbackState(int32_t* loopBlock) {
-  if (!m_bFlashback || m_bBatchMode) return false;
+bool CFlashbackStates::WriteFlashbackState(int32_t* loopBlock) {
+  if (!m_bFlashback || m_doc.m_bBatchMode) return false;
   int32_t zeros[kLoopBlockSize] = {};
   int32_t* loop = loopBlock ? loopBlock : zeros;
-  const int32_t W = m_nWorkWidth, H = m_nWorkHeight;
-  int32_t* map = m_runErrorMap.size() == static_cast<size_t>(W) * H && W > 0 ? m_runErrorMap.data() : nullptr;
+  const int32_t W = m_doc.Canvas().m_nWorkWidth, H = m_doc.Canvas().m_nWorkHeight;
+  int32_t* map = m_doc.PaintRun().m_runErrorMap.size() == static_cast<size_t>(W) * H && W > 0 ? m_doc.PaintRun().m_runErrorMap.data() : nullptr;
   const int32_t interval = std::max(1, m_nFlashbackInterval);
   const int32_t requested = m_nFlashbackRestore.exchange(-1);
   if (requested >= 0) {
@@ -302,23 +302,23 @@ bool CWYLDoc::WriteFlashbackState(int32_t* loopBlock) {
       // The working input follows the state: the detail phase's input, or the
       // kept input of the run back in place.
       if (loop[kLoopInputReplaced] != inputBefore) {
-        if (loop[kLoopInputReplaced] == 1 && m_imgDetailInput.HasImage())
-          RefillWorkingInput(m_imgDetailInput);
+        if (loop[kLoopInputReplaced] == 1 && m_doc.PaintRun().m_imgDetailInput.HasImage())
+          m_doc.PaintRun().RefillWorkingInput(m_doc.PaintRun().m_imgDetailInput);
         else if (loop[kLoopInputReplaced] == 0)
           LoadSlotFromFile(1100, FlashbackFileName(0).parent_path() / "wyl_temp_in.flb");
       }
-      const int64_t total = m_nStrokesLaid.load();
+      const int64_t total = m_doc.PaintRun().m_nStrokesLaid.load();
       m_nFlashbackLastStroke = total;
       m_nFlashbackIndex = std::min(m_nFlashbackIndex, m_nFlashbackMax);
       m_nFlashbackHighest = std::max(m_nFlashbackHighest, m_nFlashbackIndex);
       m_nFlashbackStroke.store(total);
       m_nFlashbackIndex = static_cast<int32_t>((total + 1) / interval);
-      Host().FlashbackRestored(requested);
+      m_doc.Host().FlashbackRestored(requested);
       return true;
     }
     return false;
   }
-  const int64_t total = m_nStrokesLaid.load();
+  const int64_t total = m_doc.PaintRun().m_nStrokesLaid.load();
   if (total % interval != 0) return false;
   m_nFlashbackIndex = std::min(m_nFlashbackIndex, m_nFlashbackMax);
   const int32_t written = m_nFlashbackIndex;
@@ -336,17 +336,17 @@ bool CWYLDoc::WriteFlashbackState(int32_t* loopBlock) {
   if (std::find(m_runTempFiles.begin(), m_runTempFiles.end(), file) == m_runTempFiles.end())
     m_runTempFiles.push_back(file);
   m_nFlashbackStroke.store(total);
-  Host().FlashbackWritten(written);
+  m_doc.Host().FlashbackWritten(written);
   return false;
 }
 
-void CWYLDoc::DeleteRunTempFiles() {
+void CFlashbackStates::DeleteRunTempFiles() {
   std::error_code ec;
   for (const std::filesystem::path& f : m_runTempFiles) std::filesystem::remove(f, ec);
   m_runTempFiles.clear();
 }
 
-bool CWYLDoc::GetFlashbackThumbnail(int index, CISImageEx& out) const {
+bool CFlashbackStates::GetFlashbackThumbnail(int index, CISImageEx& out) const {
   return m_History.Get(index, out);
 }
 

@@ -126,15 +126,15 @@ bool CWYLDoc::SetInputFromImage(const CISImageEx& image, const std::string& titl
   if (!keepSelections) {
     // What belonged to the previous picture: its crop, its masks and the
     // cropped input of its last run.
-    ClearCropSelection();
-    m_defocusMask.clear();
-    m_detailMask.clear();
-    m_portraitMask.clear();
-    m_nDefocusMaskW = m_nDefocusMaskH = m_nDetailMaskW = m_nDetailMaskH = 0;
-    m_nDetailMaskValue = 0;
+    PaintRun().ClearCropSelection();
+    PaintRun().m_defocusMask.clear();
+    PaintRun().m_detailMask.clear();
+    PaintRun().m_portraitMask.clear();
+    PaintRun().m_nDefocusMaskW = PaintRun().m_nDefocusMaskH = PaintRun().m_nDetailMaskW = PaintRun().m_nDetailMaskH = 0;
+    PaintRun().m_nDetailMaskValue = 0;
     CISImageEx::DeleteTempImage("wyltempinp.tmp");
   }
-  m_imgRunSource.Free();
+  PaintRun().m_imgRunSource.Free();
   m_sDocTitle = title;
   m_sInputPath.clear();
   // A new picture from memory has no file of its own; a tool's edit of the
@@ -152,7 +152,7 @@ void CWYLDoc::MakeWorkingInputCopies() {
   // The input is brought to the working box, up or down: the box's width,
   // or its height when the picture is too tall for it (every side at least 1).
   const double r = static_cast<double>(w) / h;
-  const int32_t bw = std::max(1, m_nDefaultCanvasHalfWidth), bh = std::max(1, m_nDefaultCanvasHalfHeight);
+  const int32_t bw = std::max(1, PaintRun().m_nDefaultCanvasHalfWidth), bh = std::max(1, PaintRun().m_nDefaultCanvasHalfHeight);
   int32_t fw = bw, fh = std::max<int32_t>(1, static_cast<int32_t>(bw / r));
   if (bh < fh) {
     fh = bh;

@@ -20,7 +20,7 @@ int32_t CWYLDoc::WorkingSide(int32_t side, int32_t resolution) {
 void CWYLDoc::UpdateOutputSizeText() {
   if (!m_imgInput.HasImage()) return;
   int32_t w, h;
-  GetRunInputSize(w, h);
+  PaintRun().GetRunInputSize(w, h);
   m_nOutputWidth = 2 * WorkingSide(w, App().m_nResolution);
   m_nOutputHeight = 2 * WorkingSide(h, App().m_nResolution);
   Host().SetOutputSizeText("(" + std::to_string(m_nOutputWidth) + "x" + std::to_string(m_nOutputHeight) + ")");
@@ -114,7 +114,7 @@ int CWYLDoc::WriteDoubleSizeOutput(const std::filesystem::path& path, std::strin
     return 0;
   }
   // Enlarging softens the strokes; the boost brings their edges back.
-  BoostHighFrequencies(App().m_nCrispLevelResize, out.GetPixels(), static_cast<int32_t>(out.m_nWidth),
+  Canvas().BoostHighFrequencies(App().m_nCrispLevelResize, out.GetPixels(), static_cast<int32_t>(out.m_nWidth),
                        static_cast<int32_t>(out.m_nHeight));
   out.m_nJPGQuality = 92;
   out.SetResolution(dpi);
@@ -168,7 +168,7 @@ bool CWYLDoc::DoSave(const std::filesystem::path& path, bool replace) {
   if (target.empty()) {
     SaveDialogRequest request;
     request.proposedName = MakeProposedName("_WYL", true, replace);
-    if (!AskSavePath(request, target)) return false;
+    if (!PaintRun().AskSavePath(request, target)) return false;
   }
   std::string error;
   const bool ok = OnSaveDocument(target, &error);

@@ -14,20 +14,20 @@ constexpr int32_t kFollowCells = 512;
 constexpr double kPi = 3.141592653589793;
 }  // namespace
 
-void CWYLDoc::ComputeFollowField(CBrushFlowField& field) {
+void CPanePreviews::ComputeFollowField(CBrushFlowField& field) {
   field.Init(kFollowCells, 0);
-  const CBrushEngineParams& adv = m_brushEngine;
+  const CBrushEngineParams& adv = m_doc.m_brushEngine;
   field.m_nMode = adv.m_nTensorThreshType;
   field.m_nThreshold = adv.m_nTensorThreshold;
   field.m_nAngleOffset = adv.m_nInitialBrushOrientDegrees;
   field.m_fDefaultAngle = static_cast<float>(adv.m_nThreshAngleDegrees / 180.0 * kPi);
-  field.m_pSwirl = m_bSwirlMapsValid ? &m_swirlField : nullptr;
-  if (!m_imgInput.HasImage() || m_imgInput.m_nBits != 24) return;
-  const int32_t w = static_cast<int32_t>(m_imgInput.m_nWidth), h = static_cast<int32_t>(m_imgInput.m_nHeight);
+  field.m_pSwirl = m_doc.StrokeFx().m_bSwirlMapsValid ? &m_doc.StrokeFx().m_swirlField : nullptr;
+  if (!m_doc.m_imgInput.HasImage() || m_doc.m_imgInput.m_nBits != 24) return;
+  const int32_t w = static_cast<int32_t>(m_doc.m_imgInput.m_nWidth), h = static_cast<int32_t>(m_doc.m_imgInput.m_nHeight);
   std::vector<uint8_t> grey(static_cast<size_t>(w) * h);
-  const uint32_t rowBytes = m_imgInput.GetRowBytes();
+  const uint32_t rowBytes = m_doc.m_imgInput.GetRowBytes();
   for (int32_t y = 0; y < h; ++y) {
-    const uint8_t* p = m_imgInput.GetPixels() + static_cast<size_t>(y) * rowBytes;
+    const uint8_t* p = m_doc.m_imgInput.GetPixels() + static_cast<size_t>(y) * rowBytes;
     for (int32_t x = 0; x < w; ++x)
       grey[static_cast<size_t>(y) * w + x] = static_cast<uint8_t>((p[3 * x] + p[3 * x + 1] + p[3 * x + 2]) / 3);
   }
@@ -42,7 +42,7 @@ void CWYLDoc::ComputeFollowField(CBrushFlowField& field) {
   field.FreeStrengthMap();
 }
 
-void CWYLDoc::PrepareFollowFields() {
+void CPanePreviews::PrepareFollowFields() {
   if (m_FollowFlowUnderpaint.HasAngleMap()) return;
   m_FollowFlowUnderpaint.Init(kFollowCells, 0);
   m_FollowFlowDetail.Init(kFollowCells, 0);
@@ -53,7 +53,7 @@ void CWYLDoc::PrepareFollowFields() {
   for (CBrushFlowField* f : {&m_FollowFlowUnderpaint, &m_FollowFlowDetail, &m_FollowFlowBoth}) f->FreeStrengthMap();
 }
 
-void CWYLDoc::ResetFlowFields(int which, int angle) {
+void CPanePreviews::ResetFlowFields(int which, int angle) {
   const uint8_t a = static_cast<uint8_t>(angle & 0xFF);
   if (which == 0 || which == 2) m_FollowFlowUnderpaint.Init(kFollowCells, a);
   if (which == 1 || which == 2) m_FollowFlowDetail.Init(kFollowCells, a);
@@ -61,7 +61,7 @@ void CWYLDoc::ResetFlowFields(int which, int angle) {
   m_FollowFlowDetail.FreeStrengthMap();
 }
 
-void CWYLDoc::RecomputeFollowField(int which) {
+void CPanePreviews::RecomputeFollowField(int which) {
   if (which == 0 || which == 2) ComputeFollowField(m_FollowFlowUnderpaint);
   if (which == 1) ComputeFollowField(m_FollowFlowDetail);
   if (which == 2) m_FollowFlowDetail.CopyFrom(&m_FollowFlowUnderpaint);
@@ -69,9 +69,9 @@ void CWYLDoc::RecomputeFollowField(int which) {
   m_FollowFlowDetail.FreeStrengthMap();
 }
 
-void CWYLDoc::RecomputeFollowFieldBoth() { ComputeFollowField(m_FollowFlowBoth); }
+void CPanePreviews::RecomputeFollowFieldBoth() { ComputeFollowField(m_FollowFlowBoth); }
 
-bool CWYLDoc::LoadFollowFields(const std::filesystem::path& path, std::string* error) {
+bool CPanePreviews::LoadFollowFields(const std::filesystem::path& path, std::string* error) {
   std::string why;
   std::optional<Archive> ar = Archive::OpenForLoading(path, &why);
   if (!ar) {
@@ -106,7 +106,7 @@ bool CWYLDoc::LoadFollowFields(const std::filesystem::path& path, std::string* e
   return true;
 }
 
-bool CWYLDoc::SaveFollowFields(const std::filesystem::path& path, std::string* error) {
+bool CPanePreviews::SaveFollowFields(const std::filesystem::path& path, std::string* error) {
   Archive ar = Archive::ForStoring();
   m_FollowFlowUnderpaint.Serialize(ar);
   m_FollowFlowDetail.Serialize(ar);
@@ -119,35 +119,35 @@ bool CWYLDoc::SaveFollowFields(const std::filesystem::path& path, std::string* e
   return true;
 }
 
-void CWYLDoc::RefreshCustomFlowWindow() {
-  if (m_bFlowWindowOpen) Host().RepaintViewWindow(kWndBrushFlow);
+void CPanePreviews::RefreshCustomFlowWindow() {
+  if (m_bFlowWindowOpen) m_doc.Host().RepaintViewWindow(kWndBrushFlow);
 }
 
-void CWYLDoc::ReloadCustomFlowWindow() {
-  Host().ReloadBrushFlow(m_bCustomBrushFollow != 0);
+void CPanePreviews::ReloadCustomFlowWindow() {
+  m_doc.Host().ReloadBrushFlow(m_bCustomBrushFollow != 0);
 }
 
-void CWYLDoc::SetCustomFlowTool(int tool) {
+void CPanePreviews::SetCustomFlowTool(int tool) {
   if (tool == m_nCustomFlowTool) return;
   m_nCustomFlowTool = tool;
-  Host().SetBrushFlowTool(tool);
+  m_doc.Host().SetBrushFlowTool(tool);
   RefreshCustomFlowWindow();
 }
 
-void CWYLDoc::OnCustomFlowChanged(bool clearRunField) {
+void CPanePreviews::OnCustomFlowChanged(bool clearRunField) {
   if (clearRunField) m_FlowDetail.Clear();
   ++m_nFlowRevision;
   RefreshCustomFlowWindow();
 }
 
-void CWYLDoc::OnTemplateChanged() {
-  m_sLastFollowTemplate.clear();
+void CPanePreviews::OnTemplateChanged() {
+  m_doc.m_sLastFollowTemplate.clear();
   ++m_nFlowRevision;
   m_FlowDetail.Clear();
   if (m_bFlowWindowOpen) {
-    UpdateFollowPreview();
+    m_doc.UpdateFollowPreview();
     RefreshCustomFlowWindow();
-    Host().BroadcastToPanes(7, 1, 0);
+    m_doc.Host().BroadcastToPanes(7, 1, 0);
   }
 }
 

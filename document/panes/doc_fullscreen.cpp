@@ -6,103 +6,103 @@
 
 namespace wyl {
 
-void CWYLDoc::OpenFullScreenEditor() {
+void CPanePreviews::OpenFullScreenEditor() {
   if (m_pFullScreenWnd) return;
-  m_pFullScreenWnd = Host().MakeFullScreenEditor();
+  m_pFullScreenWnd = m_doc.Host().MakeFullScreenEditor();
   if (!m_pFullScreenWnd) return;
   RestoreOutputDisplay();
-  const std::filesystem::path layout = App().m_sProgramFolder / "wyl4.dat";
+  const std::filesystem::path layout = m_doc.App().m_sProgramFolder / "wyl4.dat";
   if (!m_pFullScreenWnd->LoadLayout(layout)) {
     m_pFullScreenWnd.reset();
-    Host().MessageBox("Error\nMissing full screen component");
+    m_doc.Host().MessageBox("Error\nMissing full screen component");
     return;
   }
-  m_pFullScreenWnd->Create(*this);
-  m_pFullScreenWnd->SetTemplatePath(App().m_sTemplatePath);
-  m_pFullScreenWnd->SetControlsEnabled(!IsPainting());
+  m_pFullScreenWnd->Create(m_doc);
+  m_pFullScreenWnd->SetTemplatePath(m_doc.App().m_sTemplatePath);
+  m_pFullScreenWnd->SetControlsEnabled(!m_doc.IsPainting());
   m_pFullScreenWnd->Show();
   SyncFullScreenRunState();
-  Host().RedrawViews(true);
+  m_doc.Host().RedrawViews(true);
 }
 
-void CWYLDoc::PushPreviewToFullScreen(bool invalidate) {
+void CPanePreviews::PushPreviewToFullScreen(bool invalidate) {
   if (m_pFullScreenWnd) m_pFullScreenWnd->SetBitmap(m_bmpDisplay, invalidate);
 }
 
-void CWYLDoc::SyncFullScreenRunState() {
+void CPanePreviews::SyncFullScreenRunState() {
   if (!m_pFullScreenWnd) return;
-  m_pFullScreenWnd->SetRunState(!IsPainting() ? 0 : App().m_bPaused.load() ? 2 : 1);
+  m_pFullScreenWnd->SetRunState(!m_doc.IsPainting() ? 0 : m_doc.App().m_bPaused.load() ? 2 : 1);
 }
 
-void CWYLDoc::OnFullScreenRunChanged(bool started) {
+void CPanePreviews::OnFullScreenRunChanged(bool started) {
   if (!m_pFullScreenWnd) return;
   m_pFullScreenWnd->SetControlsEnabled(!started);
-  m_pFullScreenWnd->SetRunState(!started ? 0 : App().m_bPaused.load() ? 2 : 1);
+  m_pFullScreenWnd->SetRunState(!started ? 0 : m_doc.App().m_bPaused.load() ? 2 : 1);
   m_pFullScreenWnd->SetBitmap(m_bmpDisplay, true);
 }
 
-void CWYLDoc::CloseFullScreenEditor(int result) {
+void CPanePreviews::CloseFullScreenEditor(int result) {
   if (!m_pFullScreenWnd) return;
   m_pFullScreenWnd->m_bOpen = false;
   m_pFullScreenWnd->End(result);
   m_pFullScreenWnd.reset();
-  Host().RedrawViews(true);
+  m_doc.Host().RedrawViews(true);
 }
 
-void CWYLDoc::CloseWindowsExcept(std::initializer_list<int> closeFirst, int open) {
-  if (!Host().HasView()) return;
+void CPanePreviews::CloseWindowsExcept(std::initializer_list<int> closeFirst, int open) {
+  if (!m_doc.Host().HasView()) return;
   for (int w : closeFirst) {
-    Host().CloseViewWindow(w);
+    m_doc.Host().CloseViewWindow(w);
     if (m_nOpenViewWindow == w) m_nOpenViewWindow = -1;
   }
   if (open >= 0) {
-    Host().OpenViewWindow(open);
+    m_doc.Host().OpenViewWindow(open);
     m_nOpenViewWindow = open;
   }
 }
 
-void CWYLDoc::ClosePanoramaWindow() { CloseWindowsExcept({kWndPanorama}, -1); }
+void CPanePreviews::ClosePanoramaWindow() { CloseWindowsExcept({kWndPanorama}, -1); }
 
-void CWYLDoc::CloseBrushFlowView() {
+void CPanePreviews::CloseBrushFlowView() {
   CloseWindowsExcept({kWndBrushFlow}, -1);
-  if (Host().HasView()) m_bFlowWindowOpen = 0;
+  if (m_doc.Host().HasView()) m_bFlowWindowOpen = 0;
 }
 
-void CWYLDoc::CloseKnobPalette() { CloseWindowsExcept({kWndKnobPalette}, -1); }
+void CPanePreviews::CloseKnobPalette() { CloseWindowsExcept({kWndKnobPalette}, -1); }
 
-void CWYLDoc::CloseViewOverlays() {
+void CPanePreviews::CloseViewOverlays() {
   CloseWindowsExcept({kWndInlineGuide, kWndImageBrowser, kWndFavourites, kWndImpressions, kWndKnobPalette, kWndPanorama},
                      -1);
 }
 
-void CWYLDoc::ShowPanoramaView() {
+void CPanePreviews::ShowPanoramaView() {
   if (m_bCubeCross && !m_imgPanorama.HasImage()) return;
   CloseWindowsExcept({kWndInlineGuide, kWndImageBrowser, kWndFavourites, kWndImpressions, kWndKnobPalette},
                      kWndPanorama);
 }
 
-void CWYLDoc::ShowBrushFlowView() {
-  if (!Host().HasView()) return;
+void CPanePreviews::ShowBrushFlowView() {
+  if (!m_doc.Host().HasView()) return;
   CloseWindowsExcept(
       {kWndInlineGuide, kWndImageBrowser, kWndFavourites, kWndImpressions, kWndPanorama, kWndKnobPalette},
       kWndBrushFlow);
   m_bFlowWindowOpen = 1;
 }
 
-void CWYLDoc::ShowKnobPalette() {
+void CPanePreviews::ShowKnobPalette() {
   CloseWindowsExcept(
       {kWndInlineGuide, kWndImageBrowser, kWndFavourites, kWndImpressions, kWndPanorama, kWndBrushFlow},
       kWndKnobPalette);
-  if (Host().HasView()) m_bFlowWindowOpen = 0;
+  if (m_doc.Host().HasView()) m_bFlowWindowOpen = 0;
 }
 
-void CWYLDoc::ShowImpressionsOverlay(const std::string& name, bool show) {
-  Host().ShowImpressions(name, show);
+void CPanePreviews::ShowImpressionsOverlay(const std::string& name, bool show) {
+  m_doc.Host().ShowImpressions(name, show);
   m_nOpenViewWindow = show ? kWndImpressions : (m_nOpenViewWindow == kWndImpressions ? -1 : m_nOpenViewWindow);
 }
 
-void CWYLDoc::RefreshKnobPalette() {
-  if (m_nOpenViewWindow == kWndKnobPalette) Host().RepaintViewWindow(kWndKnobPalette);
+void CPanePreviews::RefreshKnobPalette() {
+  if (m_nOpenViewWindow == kWndKnobPalette) m_doc.Host().RepaintViewWindow(kWndKnobPalette);
 }
 
 }  // namespace wyl

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "document/run_helpers.h"
+#include "document/run/run_helpers.h"
 #include "document/wyl_doc.h"
 #include "imaging/anisotropic_smoothing.h"
 #include "imaging/gaussian_rec_blur.h"
@@ -55,26 +55,26 @@ inline int BlendOutline(int mode, int b, int c) {
 
 }  // namespace
 
-double CWYLDoc::OutlineGammaFromPressure(int p) {
+double CPanePreviews::OutlineGammaFromPressure(int p) {
   if (p == 127 || p == 128) return 1.0;
   if (p <= 0) return 10.0;
   return std::clamp((255.0 - p) / p, 0.1, 10.0);
 }
 
-bool CWYLDoc::LoadOutlineSource(CISImageEx& source) {
-  const bool dry = m_outline.source != 0;
+bool CPanePreviews::LoadOutlineSource(CISImageEx& source) {
+  const bool dry = m_doc.m_outline.source != 0;
   if ((dry && (source.LoadTempImage("wyltemp_dr.tmp") == 0 || source.LoadTempImage("wyltempinp.tmp") == 0)) ||
       (!dry && source.LoadTempImage("wyltempinp.tmp") == 0)) {
     if (source.m_nBits == 24 || source.ConvertToRGB() == 0) return true;
   }
-  return m_imgInput.HasImage() && source.Copy(m_imgInput) == 0 && (source.m_nBits == 24 || source.ConvertToRGB() == 0);
+  return m_doc.m_imgInput.HasImage() && source.Copy(m_doc.m_imgInput) == 0 && (source.m_nBits == 24 || source.ConvertToRGB() == 0);
 }
 
-void CWYLDoc::ComputeOutlineMask() {
+void CPanePreviews::ComputeOutlineMask() {
   // The composition and the layer stack draw with m_bmpOutlineMask.
-  const CISImageEx& size = m_output.HasImage() ? m_output : m_imgInput2;
+  const CISImageEx& size = m_doc.m_output.HasImage() ? m_doc.m_output : m_doc.m_imgInput2;
   const int W = static_cast<int>(size.m_nWidth), H = static_cast<int>(size.m_nHeight);
-  const int method = m_outline.method;
+  const int method = m_doc.m_outline.method;
   if (method == 0) {
     if (W > 0 && H > 0) {
       m_bmpOutlineMask.Create(W, H);
@@ -85,13 +85,13 @@ void CWYLDoc::ComputeOutlineMask() {
   }
   if (!m_bOutlineDirty && m_bmpOutlineMask.IsValid()) return;
   m_bOutlineDirty = 0;
-  Host().WaitCursor();
-  const double simplify = m_outline.simplify, density = m_outline.density;
+  m_doc.Host().WaitCursor();
+  const double simplify = m_doc.m_outline.simplify, density = m_doc.m_outline.density;
   if (simplify != m_dOutlineLastSimplify || density != m_dOutlineLastDensity || !m_Tracer.HasPoints()) {
     m_Tracer.ClearPoints();
     CISImageEx loaded, source;
     if (LoadOutlineSource(loaded)) {
-      const CISImageEx& ref = m_imgInput.HasImage() ? m_imgInput : loaded;
+      const CISImageEx& ref = m_doc.m_imgInput.HasImage() ? m_doc.m_imgInput : loaded;
       const int iw = static_cast<int>(ref.m_nWidth), ih = static_cast<int>(ref.m_nHeight);
       double s = 2;
       if (method == 2) s = (1 - simplify / 10) * 2 + 0.5;
@@ -100,7 +100,7 @@ void CWYLDoc::ComputeOutlineMask() {
       const int sw = std::max(1, static_cast<int>(iw * s)), sh = std::max(1, static_cast<int>(ih * s));
       if (source.ScaleBilinearFrom(loaded, sw, sh) == 0) {
         const double d = (40 - density) / 20;
-        if (method == 2 || method == 3) RunOutlineEffect(source, method, d);
+        if (method == 2 || method == 3) m_doc.RunOutlineEffect(source, method, d);
         std::vector<uint8_t> rgb = PackRows(source);
         if (method == 1) {
           CAnisotropicSmoothing().GradientOutline(rgb.data(), sw, sh, static_cast<float>(simplify),
@@ -121,7 +121,7 @@ void CWYLDoc::ComputeOutlineMask() {
   if (W <= 0 || H <= 0) return;
   m_bmpOutlineMask.Create(W, H);
   m_bmpOutlineMask.Clear();
-  const std::filesystem::path brushPath = m_outline.brushPath;
+  const std::filesystem::path brushPath = m_doc.m_outline.brushPath;
   std::error_code ec;
   if (brushPath.empty() || !std::filesystem::is_regular_file(brushPath, ec)) return;
   CISImageEx brush;
@@ -129,7 +129,7 @@ void CWYLDoc::ComputeOutlineMask() {
   const std::string p = brushPath.string();
   const bool pn0 = p.size() >= 4 && p.compare(p.size() - 4, 4, ".pn0") == 0;
   // A stored brush size far outside the pane's slider is held to it.
-  const double scale = m_outline.brushSize > 0 ? std::clamp(m_outline.brushSize, 0.05, 10.0) : 1.0;
+  const double scale = m_doc.m_outline.brushSize > 0 ? std::clamp(m_doc.m_outline.brushSize, 0.05, 10.0) : 1.0;
   if (scale != 1.0) {
     CISImageEx resized;
     const int bw = std::max(1, static_cast<int>(brush.m_nWidth * scale)),
@@ -139,19 +139,19 @@ void CWYLDoc::ComputeOutlineMask() {
   const std::vector<uint8_t> strip = PackRows(brush);
   m_Tracer.PaintStrokes(m_bmpOutlineMask.GetData(), W, H, strip.data(), static_cast<int>(brush.m_nWidth),
                         static_cast<int>(brush.m_nHeight), pn0, scale);
-  if (m_outline.sharpness > 0)
-    CGaussianRecBlur::Sharpen3x3(m_bmpOutlineMask.GetData(), W, H, 1, m_outline.sharpness / 4);
+  if (m_doc.m_outline.sharpness > 0)
+    CGaussianRecBlur::Sharpen3x3(m_bmpOutlineMask.GetData(), W, H, 1, m_doc.m_outline.sharpness / 4);
 }
 
-void CWYLDoc::TraceFlowLines(const unsigned char* rgb, int width, int height) {
+void CPanePreviews::TraceFlowLines(const unsigned char* rgb, int width, int height) {
   m_Tracer.ClearPoints();
   if (!rgb || width < 8 || height < 8) return;
   const int w = width, h = height;
   const size_t n = static_cast<size_t>(w) * h;
   std::vector<float> g(n);
   for (size_t i = 0; i < n; ++i) g[i] = (rgb[3 * i] + rgb[3 * i + 1] + rgb[3 * i + 2]) / 3.0f;
-  const double s = std::clamp(m_outline.simplify / 10, 0.0, 1.0);
-  const double q = std::clamp((40 - m_outline.density) / 20, 0.0, 1.5);
+  const double s = std::clamp(m_doc.m_outline.simplify / 10, 0.0, 1.0);
+  const double q = std::clamp((40 - m_doc.m_outline.density) / 20, 0.0, 1.5);
   // The structure field and its tangents.
   CBrushFlowField field;
   field.AnalyzeGradients(rgb, w, h, 3);
@@ -283,15 +283,15 @@ void CWYLDoc::TraceFlowLines(const unsigned char* rgb, int width, int height) {
     }
 }
 
-void CWYLDoc::RenderOutline(CISImageEx* image, CQuickBitmap8* mask) {
-  if (!image || !image->HasImage() || image->m_nBits != 24 || !m_imgInput.HasImage() || !mask || !mask->IsValid())
+void CPanePreviews::RenderOutline(CISImageEx* image, CQuickBitmap8* mask) {
+  if (!image || !image->HasImage() || image->m_nBits != 24 || !m_doc.m_imgInput.HasImage() || !mask || !mask->IsValid())
     return;
   const int w = static_cast<int>(image->m_nWidth), h = static_cast<int>(image->m_nHeight);
   if (mask->GetWidth() != w || mask->GetHeight() != h) {
     std::vector<uint8_t> r = ResizePlane(mask->GetData(), mask->GetWidth(), mask->GetHeight(), w, h);
     mask->SetFromBytes(r.data(), w, h);
   }
-  const int style = m_outline.style;
+  const int style = m_doc.m_outline.style;
   std::vector<uint8_t> blurred;
   if (style >= 1 && style <= 3) {
     blurred = PackRows(*image);
@@ -300,10 +300,10 @@ void CWYLDoc::RenderOutline(CISImageEx* image, CQuickBitmap8* mask) {
   std::vector<uint8_t> erase;
   if (m_bmpOutlineErase.IsValid())
     erase = ResizePlane(m_bmpOutlineErase.GetData(), m_bmpOutlineErase.GetWidth(), m_bmpOutlineErase.GetHeight(), w, h);
-  const double gamma = OutlineGammaFromPressure(m_outline.pressure);
-  const int blend = m_outline.mixMode, strength = m_outline.strength;
+  const double gamma = OutlineGammaFromPressure(m_doc.m_outline.pressure);
+  const int blend = m_doc.m_outline.mixMode, strength = m_doc.m_outline.strength;
   const double o = strength / 255.0;
-  const Colorref colour = m_outline.colour;
+  const Colorref colour = m_doc.m_outline.colour;
   const uint8_t* mk = mask->GetData();
   parallel_for(0, h, [&](int64_t row) {
     const int y = static_cast<int>(row);
@@ -340,13 +340,13 @@ void CWYLDoc::RenderOutline(CISImageEx* image, CQuickBitmap8* mask) {
   });
 }
 
-void CWYLDoc::UpdateOutlinePreview() {
-  if (!m_output.HasImage() || !IsIdle()) return;
+void CPanePreviews::UpdateOutlinePreview() {
+  if (!m_doc.m_output.HasImage() || !m_doc.IsIdle()) return;
   PrepareCanvasColour();
   m_nPaneMode = 5;
   m_nDisplayMode = 1;
   ComputeOutlineMask();
-  if (!m_imgFinalCanvasRGB.HasImage() || !m_imgInput.HasImage() || !m_bmpOutlineMask.IsValid()) return;
+  if (!m_doc.Composer().m_imgFinalCanvasRGB.HasImage() || !m_doc.m_imgInput.HasImage() || !m_bmpOutlineMask.IsValid()) return;
   const CISImageEx& picture = PanePicture();
   int32_t fw, fh;
   GetOutputFitSize(fw, fh);
@@ -362,7 +362,7 @@ void CWYLDoc::UpdateOutlinePreview() {
   RenderOutline(&copy, &mask);
   const std::vector<uint8_t> rgb = PackRows(copy);
   m_bmpDisplay.SetFromRGB(rgb.data(), static_cast<int>(copy.m_nWidth), static_cast<int>(copy.m_nHeight));
-  Host().RedrawViews(true);
+  m_doc.Host().RedrawViews(true);
 }
 
 }  // namespace wyl

@@ -10,14 +10,14 @@
 
 namespace wyl {
 
-void CWYLDoc::ClearOutlineMaskOverlay() {
+void CPanePreviews::ClearOutlineMaskOverlay() {
   if (!m_bmpOutlineMask.IsValid() || !m_bmpDisplay.IsValid()) return;
   uint8_t* px = m_bmpDisplay.GetData();
   const size_t n = static_cast<size_t>(m_bmpDisplay.GetWidth()) * m_bmpDisplay.GetHeight();
   for (size_t i = 0; i < n; ++i) px[4 * i + 3] = 0;
 }
 
-void CWYLDoc::PaintSoftMaskDab(double fx, double fy, bool restore) {
+void CPanePreviews::PaintSoftMaskDab(double fx, double fy, bool restore) {
   if (!m_bmpOutlineMask.IsValid() || !m_bmpDisplay.IsValid()) return;
   const int w = m_bmpDisplay.GetWidth(), h = m_bmpDisplay.GetHeight();
   uint8_t* px = m_bmpDisplay.GetData();
@@ -43,13 +43,13 @@ void CWYLDoc::PaintSoftMaskDab(double fx, double fy, bool restore) {
     }
 }
 
-void CWYLDoc::CommitOutlineMaskStroke(bool restore) {
+void CPanePreviews::CommitOutlineMaskStroke(bool restore) {
   if (!m_bmpOutlineMask.IsValid() || !m_bmpDisplay.IsValid()) return;
   if (!m_bmpOutlineErase.IsValid()) {
     m_bmpOutlineErase.Create(m_bmpOutlineMask.GetWidth(), m_bmpOutlineMask.GetHeight());
     m_bmpOutlineErase.Clear();
   }
-  Host().WaitCursor();
+  m_doc.Host().WaitCursor();
   const int w = m_bmpDisplay.GetWidth(), h = m_bmpDisplay.GetHeight();
   const int ew = m_bmpOutlineErase.GetWidth(), eh = m_bmpOutlineErase.GetHeight();
   const uint8_t* px = m_bmpDisplay.GetData();

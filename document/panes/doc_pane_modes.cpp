@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "document/run_helpers.h"
+#include "document/run/run_helpers.h"
 #include "document/wyl_doc.h"
 #include "imaging/gaussian_rec_blur.h"
 #include "platform/core/parallel.h"
@@ -139,38 +139,38 @@ bool CubeCrossToEquirect(const CISImageEx& cross, int width, bool duplicateSeams
 
 // --- common parts ---------------------------------------------------------------
 
-void CWYLDoc::FreePaneBitmaps() {
+void CPanePreviews::FreePaneBitmaps() {
   m_bmpPanePreview.Free();
   m_bmpPaneOverlay.Free();
   m_imgSignatureCrop.Free();
 }
 
-void CWYLDoc::FreeInputWorkImages() {
+void CPanePreviews::FreeInputWorkImages() {
   m_imgInputWork.Free();
   m_imgInputAtOpen.Free();
   m_imgInputSource.Free();
 }
 
-void CWYLDoc::PrepareCanvasColour() {
-  if (m_imgFinalCanvasRGB.HasImage()) m_imgFinalCanvasRGB.ReloadSwappedPixels();
-  if (!m_imgFinalCanvasRGB.HasImage() && m_output.HasImage()) m_imgFinalCanvasRGB.Copy(m_output);
-  if (!m_imgUnprocessedOutput.HasImage() && m_output.HasImage()) m_imgUnprocessedOutput.Copy(m_output);
+void CPanePreviews::PrepareCanvasColour() {
+  if (m_doc.Composer().m_imgFinalCanvasRGB.HasImage()) m_doc.Composer().m_imgFinalCanvasRGB.ReloadSwappedPixels();
+  if (!m_doc.Composer().m_imgFinalCanvasRGB.HasImage() && m_doc.m_output.HasImage()) m_doc.Composer().m_imgFinalCanvasRGB.Copy(m_doc.m_output);
+  if (!m_doc.Composer().m_imgUnprocessedOutput.HasImage() && m_doc.m_output.HasImage()) m_doc.Composer().m_imgUnprocessedOutput.Copy(m_doc.m_output);
 }
 
-const CISImageEx& CWYLDoc::PanePicture() const {
-  return m_imgRetouch.HasImage() && m_bRetouchApplied ? m_imgRetouch : m_imgFinalCanvasRGB;
+const CISImageEx& CPanePreviews::PanePicture() const {
+  return m_imgRetouch.HasImage() && m_doc.Composer().m_bRetouchApplied ? m_imgRetouch : m_doc.Composer().m_imgFinalCanvasRGB;
 }
 
-void CWYLDoc::GetOutputFitSize(int32_t& w, int32_t& h) const {
+void CPanePreviews::GetOutputFitSize(int32_t& w, int32_t& h) const {
   int cw = 800, ch = 600;
-  Host().ViewClientSize(cw, ch);
-  const CISImageEx& ref = m_output.HasImage() ? m_output : m_imgInput;
-  GetDisplayFitSize(static_cast<int32_t>(ref.m_nWidth), static_cast<int32_t>(ref.m_nHeight), cw, ch, w, h);
+  m_doc.Host().ViewClientSize(cw, ch);
+  const CISImageEx& ref = m_doc.m_output.HasImage() ? m_doc.m_output : m_doc.m_imgInput;
+  COutputComposer::GetDisplayFitSize(static_cast<int32_t>(ref.m_nWidth), static_cast<int32_t>(ref.m_nHeight), cw, ch, w, h);
   w = std::max(1, w);
   h = std::max(1, h);
 }
 
-void CWYLDoc::ShowImageInDisplay(const CISImageEx& image, int zoom) {
+void CPanePreviews::ShowImageInDisplay(const CISImageEx& image, int zoom) {
   if (!image.HasImage()) return;
   int32_t fw, fh;
   if (zoom == 2) {
@@ -179,88 +179,88 @@ void CWYLDoc::ShowImageInDisplay(const CISImageEx& image, int zoom) {
   }
   // The fit size of this picture in 90 % of the view.
   int cw = 800, ch = 600;
-  Host().ViewClientSize(cw, ch);
-  GetDisplayFitSize(static_cast<int32_t>(image.m_nWidth), static_cast<int32_t>(image.m_nHeight), cw, ch, fw, fh);
+  m_doc.Host().ViewClientSize(cw, ch);
+  COutputComposer::GetDisplayFitSize(static_cast<int32_t>(image.m_nWidth), static_cast<int32_t>(image.m_nHeight), cw, ch, fw, fh);
   if (zoom == 1) fw *= 2, fh *= 2;
   CISImageEx scaled;
   if (scaled.ScaleBilinearFrom(image, std::max(1, fw), std::max(1, fh)) == 0) ToBitmap(scaled, m_bmpDisplay);
 }
 
-void CWYLDoc::UpdateDisplayBitmap() {
-  if (m_imgInput.HasImage()) ToBitmap(m_imgInput, m_bmpDisplay);
+void CPanePreviews::UpdateDisplayBitmap() {
+  if (m_doc.m_imgInput.HasImage()) ToBitmap(m_doc.m_imgInput, m_bmpDisplay);
 }
 
-void CWYLDoc::RestoreOutputDisplay() {
-  if (!IsIdle()) return;
+void CPanePreviews::RestoreOutputDisplay() {
+  if (!m_doc.IsIdle()) return;
   m_nPaneMode = 0;
-  if (!m_output.HasImage() && m_imgInput.HasImage()) {
+  if (!m_doc.m_output.HasImage() && m_doc.m_imgInput.HasImage()) {
     m_nDisplayMode = 0;
     UpdateDisplayBitmap();
-  } else if (m_output.HasImage()) {
+  } else if (m_doc.m_output.HasImage()) {
     m_nDisplayMode = 2;
-    ToBitmap(m_output, m_bmpDisplay);
+    ToBitmap(m_doc.m_output, m_bmpDisplay);
   }
-  Host().RedrawViews(true);
+  m_doc.Host().RedrawViews(true);
 }
 
 // --- material, canvas, layers, colour -----------------------------------------------
 
-void CWYLDoc::EnterMaterialPreview() {
+void CPanePreviews::EnterMaterialPreview() {
   m_nPaneMode = 1;
   UpdateMaterialPreview();
 }
 
-void CWYLDoc::UpdateMaterialPreview() {
-  if (!m_output.HasImage() || !IsIdle()) return;
+void CPanePreviews::UpdateMaterialPreview() {
+  if (!m_doc.m_output.HasImage() || !m_doc.IsIdle()) return;
   PrepareCanvasColour();
-  if (!m_imgPreLayers.HasImage()) m_imgPreLayers.Copy(m_imgUnprocessedOutput);
+  if (!m_doc.Composer().m_imgPreLayers.HasImage()) m_doc.Composer().m_imgPreLayers.Copy(m_doc.Composer().m_imgUnprocessedOutput);
   m_nDisplayMode = 2;
-  ToBitmap(m_imgPreLayers, m_bmpDisplay);
+  ToBitmap(m_doc.Composer().m_imgPreLayers, m_bmpDisplay);
   m_nPaneMode = 1;
   int cx = kPaneSide / 2, cy = kPaneSide / 2;
-  Host().ViewCentre(cx, cy);
+  m_doc.Host().ViewCentre(cx, cy);
   CISImageEx preview, overlay;
-  CropAround(m_imgFinalCanvasRGB, cx, cy, kPaneSide, 0, preview);
-  CropAround(m_imgPreLayers, cx, cy, kPaneSide, 16, overlay);
-  if (m_pPaneReliefLight) ApplyReliefLight(&overlay, m_pPaneReliefLight);
+  CropAround(m_doc.Composer().m_imgFinalCanvasRGB, cx, cy, kPaneSide, 0, preview);
+  CropAround(m_doc.Composer().m_imgPreLayers, cx, cy, kPaneSide, 16, overlay);
+  if (m_doc.Composer().m_pPaneReliefLight) m_doc.Composer().ApplyReliefLight(&overlay, m_doc.Composer().m_pPaneReliefLight);
   ToBitmap(preview, m_bmpPanePreview);
   ToBitmap(overlay, m_bmpPaneOverlay);
-  Host().RedrawViews(true);
+  m_doc.Host().RedrawViews(true);
 }
 
-void CWYLDoc::LeaveMaterialPreview() {
+void CPanePreviews::LeaveMaterialPreview() {
   FreePaneBitmaps();
   m_nPaneMode = 0;
   RestoreOutputDisplay();
 }
 
-void CWYLDoc::EnterCanvasPreview() {
+void CPanePreviews::EnterCanvasPreview() {
   m_nPaneMode = 2;
   UpdateCanvasPreview();
 }
 
-void CWYLDoc::UpdateCanvasPreview() {
-  if (!m_output.HasImage() || !IsIdle()) return;
+void CPanePreviews::UpdateCanvasPreview() {
+  if (!m_doc.m_output.HasImage() || !m_doc.IsIdle()) return;
   PrepareCanvasColour();
-  BuildFlatAreaMap();
+  m_doc.Composer().BuildFlatAreaMap();
   m_nPaneMode = 2;
   m_nDisplayMode = 2;
-  ToBitmap(m_imgUnprocessedOutput, m_bmpDisplay);
+  ToBitmap(m_doc.Composer().m_imgUnprocessedOutput, m_bmpDisplay);
   // The live texture, cached in the preview bitmap (a missing or unreadable
   // file gives a zeroed 400 x 400 bitmap, which presses nothing in).
   if (!m_bmpPanePreview.IsValid()) {
     CISImageEx texture;
     std::error_code ec;
-    m_nCanvasTextureLevel = 0;
-    if (!m_sCanvasTextureLive.empty() && std::filesystem::exists(m_sCanvasTextureLive, ec) &&
-        texture.LoadFile(m_sCanvasTextureLive, 27) == 0 && (texture.m_nBits == 24 || texture.ConvertToRGB() == 0)) {
+    m_doc.Composer().m_nCanvasTextureLevel = 0;
+    if (!m_doc.Composer().m_sCanvasTextureLive.empty() && std::filesystem::exists(m_doc.Composer().m_sCanvasTextureLive, ec) &&
+        texture.LoadFile(m_doc.Composer().m_sCanvasTextureLive, 27) == 0 && (texture.m_nBits == 24 || texture.ConvertToRGB() == 0)) {
       uint64_t hist[256] = {};
       for (uint32_t y = 0; y < texture.m_nHeight; ++y)
         for (uint32_t x = 0; x < texture.m_nWidth; ++x) ++hist[texture.GetPixels()[y * texture.GetRowBytes() + 3 * x]];
       int best = 0;
       for (int v = 1; v < 256; ++v)
         if (hist[v] > hist[best]) best = v;
-      m_nCanvasTextureLevel = best;
+      m_doc.Composer().m_nCanvasTextureLevel = best;
       ToBitmap(texture, m_bmpPanePreview);
     } else {
       m_bmpPanePreview.Create(kPaneSide, kPaneSide);
@@ -268,13 +268,13 @@ void CWYLDoc::UpdateCanvasPreview() {
     }
   }
   int cx = kPaneSide / 2, cy = kPaneSide / 2;
-  Host().ViewCentre(cx, cy);
+  m_doc.Host().ViewCentre(cx, cy);
   CISImageEx overlay;
-  CropAround(m_imgFinalCanvasRGB, cx, cy, kPaneSide, 16, overlay);
+  CropAround(m_doc.Composer().m_imgFinalCanvasRGB, cx, cy, kPaneSide, 16, overlay);
   const int tw = m_bmpPanePreview.GetWidth(), th = m_bmpPanePreview.GetHeight();
-  const bool hasTexture = m_nCanvasTextureLevel > 0 && tw > 0 && th > 0;
-  const int32_t iw = static_cast<int32_t>(m_imgFinalCanvasRGB.m_nWidth), ih = static_cast<int32_t>(m_imgFinalCanvasRGB.m_nHeight);
-  const uint8_t* curve = m_CanvasCurveLive.data();
+  const bool hasTexture = m_doc.Composer().m_nCanvasTextureLevel > 0 && tw > 0 && th > 0;
+  const int32_t iw = static_cast<int32_t>(m_doc.Composer().m_imgFinalCanvasRGB.m_nWidth), ih = static_cast<int32_t>(m_doc.Composer().m_imgFinalCanvasRGB.m_nHeight);
+  const uint8_t* curve = m_doc.Composer().m_CanvasCurveLive.data();
   for (int i = 0; i < kPaneSide && hasTexture; ++i) {
     const int y = cy - kPaneSide / 2 + i;
     uint8_t* o = overlay.GetPixels() + static_cast<size_t>(i) * overlay.GetRowBytes();
@@ -284,62 +284,62 @@ void CWYLDoc::UpdateCanvasPreview() {
       // The texture tiled by image coordinates (the bitmap is bottom-up BGRA).
       const uint8_t* t = m_bmpPanePreview.GetData() + (static_cast<size_t>(th - 1 - y % th) * tw + x % tw) * 4;
       const int R = o[3 * j], G = o[3 * j + 1], B = o[3 * j + 2];
-      int F = static_cast<int>((m_nCanvasTextureLevel - t[0]) * m_nCanvasStrengthLive / 100.0);
-      if (m_bCanvasInFlatAreas) {
-        F = static_cast<int>(F * GetTenuityFactor(x, y, iw, ih, curve));
+      int F = static_cast<int>((m_doc.Composer().m_nCanvasTextureLevel - t[0]) * m_doc.Composer().m_nCanvasStrengthLive / 100.0);
+      if (m_doc.Composer().m_bCanvasInFlatAreas) {
+        F = static_cast<int>(F * m_doc.Composer().GetTenuityFactor(x, y, iw, ih, curve));
       } else {
-        F = WeighByTenuity(m_nCanvasModeLive, F, R, G, B, curve);
+        F = COutputComposer::WeighByTenuity(m_doc.Composer().m_nCanvasModeLive, F, R, G, B, curve);
       }
       for (int c = 0; c < 3; ++c) o[3 * j + c] = static_cast<uint8_t>(std::clamp(o[3 * j + c] - F, 0, 255));
     }
   }
   ToBitmap(overlay, m_bmpPaneOverlay);
-  Host().RedrawViews(true);
+  m_doc.Host().RedrawViews(true);
 }
 
-void CWYLDoc::LeaveCanvasPreview() {
+void CPanePreviews::LeaveCanvasPreview() {
   FreePaneBitmaps();
   m_nPaneMode = 0;
   RestoreOutputDisplay();
 }
 
-void CWYLDoc::EnterLayersPreview() {
+void CPanePreviews::EnterLayersPreview() {
   m_nPaneMode = 3;
   m_bLayersPreviewMini = 0;
-  if (IsIdle()) Host().ShowPanelPage(2);
-  Host().WaitCursor();
+  if (m_doc.IsIdle()) m_doc.Host().ShowPanelPage(2);
+  m_doc.Host().WaitCursor();
   UpdateLayersPreview(false);
-  Host().BroadcastToPanes(2, 2, 0);
+  m_doc.Host().BroadcastToPanes(2, 2, 0);
 }
 
-void CWYLDoc::UpdateLayersPreview(bool mini) {
-  if (!m_output.HasImage() || !IsIdle()) return;
+void CPanePreviews::UpdateLayersPreview(bool mini) {
+  if (!m_doc.m_output.HasImage() || !m_doc.IsIdle()) return;
   PrepareCanvasColour();
-  if (!m_imgPreLayers.HasImage()) m_imgPreLayers.Copy(m_imgUnprocessedOutput);
+  if (!m_doc.Composer().m_imgPreLayers.HasImage()) m_doc.Composer().m_imgPreLayers.Copy(m_doc.Composer().m_imgUnprocessedOutput);
   m_nDisplayMode = 1;
   if (mini) {
     // The Layers pane's own small view of the selected layer.
-    if (m_Layers.m_nSelectedLayerId < 0 || !m_Layers.FindLayerById(m_Layers.m_nSelectedLayerId)) return;
+    if (m_doc.Composer().m_Layers.m_nSelectedLayerId < 0 || !m_doc.Composer().m_Layers.FindLayerById(m_doc.Composer().m_Layers.m_nSelectedLayerId)) return;
     m_bLayersPreviewMini = 1;
-    const bool flagged = m_Layers.IsSelectedMaskLayer();
-    if (m_Layers.GetSelectedPreviewMode() == 2 && !flagged) {
-      const CISImageEx& im = m_imgUnprocessedOutput;
+    const bool flagged = m_doc.Composer().m_Layers.IsSelectedMaskLayer();
+    if (m_doc.Composer().m_Layers.GetSelectedPreviewMode() == 2 && !flagged) {
+      const CISImageEx& im = m_doc.Composer().m_imgUnprocessedOutput;
       const int iw = static_cast<int>(im.m_nWidth), ih = static_cast<int>(im.m_nHeight);
       const int x0 = std::clamp(iw / 2 - kPaneSide / 2, 0, std::max(0, iw - 1));
       const int y0 = std::clamp(ih / 2 - kPaneSide / 2, 0, std::max(0, ih - 1));
       CISImageEx crop;
       CropAround(im, x0 + kPaneSide / 2, y0 + kPaneSide / 2, kPaneSide, 0, crop);
       ToBitmap(crop, m_bmpLayersPreview);
-      m_Layers.PreviewSelectedLayer(m_bmpLayersPreview, 1.0, 1);
-      Host().BroadcastToPanes(1, 12, 0);
+      m_doc.Composer().m_Layers.PreviewSelectedLayer(m_bmpLayersPreview, 1.0, 1);
+      m_doc.Host().BroadcastToPanes(1, 12, 0);
       m_bmpLayersPreview.MakeRoundMask();
     } else {
-      m_Layers.GetSelectedThumbnail(m_bmpLayersPreview);
+      m_doc.Composer().m_Layers.GetSelectedThumbnail(m_bmpLayersPreview);
       if (m_bmpLayersPreview.IsValid()) {
-        const double ow = m_output.m_nWidth ? m_output.m_nWidth : 1000;
-        m_Layers.PreviewSelectedLayer(m_bmpLayersPreview, std::min(1.0, m_bmpDisplay.GetWidth() / ow), 1);
-        Host().BroadcastToPanes(1, 12, 0);
-        const int style = m_Layers.GetSelectedPreviewShape();
+        const double ow = m_doc.m_output.m_nWidth ? m_doc.m_output.m_nWidth : 1000;
+        m_doc.Composer().m_Layers.PreviewSelectedLayer(m_bmpLayersPreview, std::min(1.0, m_bmpDisplay.GetWidth() / ow), 1);
+        m_doc.Host().BroadcastToPanes(1, 12, 0);
+        const int style = m_doc.Composer().m_Layers.GetSelectedPreviewShape();
         if (style == 2) m_bmpLayersPreview.Free();
         else if (style == 1 || flagged) m_bmpLayersPreview.DrawFrame();
         else m_bmpLayersPreview.MakeRoundMask();
@@ -350,31 +350,31 @@ void CWYLDoc::UpdateLayersPreview(bool mini) {
     int32_t fw, fh;
     GetOutputFitSize(fw, fh);
     m_bmpDisplay.Create(fw, fh);
-    const double ow = m_output.m_nWidth ? m_output.m_nWidth : 1000;
-    m_Layers.Render(&m_imgPreLayers, m_bmpOutlineMask.IsValid() ? &m_bmpOutlineMask : nullptr,
+    const double ow = m_doc.m_output.m_nWidth ? m_doc.m_output.m_nWidth : 1000;
+    m_doc.Composer().m_Layers.Render(&m_doc.Composer().m_imgPreLayers, m_bmpOutlineMask.IsValid() ? &m_bmpOutlineMask : nullptr,
                     m_bmpOutlineErase.IsValid() ? &m_bmpOutlineErase : nullptr, m_bmpDisplay, fw / ow, 1);
-    Host().BroadcastToPanes(1, 11, 0);
+    m_doc.Host().BroadcastToPanes(1, 11, 0);
   }
-  Host().RedrawViews(true);
+  m_doc.Host().RedrawViews(true);
 }
 
-void CWYLDoc::LeaveLayersPreview() {
+void CPanePreviews::LeaveLayersPreview() {
   FreePaneBitmaps();
   m_nPaneMode = 0;
-  if (IsIdle()) Host().ShowPanelPage(0);
+  if (m_doc.IsIdle()) m_doc.Host().ShowPanelPage(0);
   RestoreOutputDisplay();
   m_bmpLayersPreview.Free();
-  m_Layers.ReleaseLayerCaches();
+  m_doc.Composer().m_Layers.ReleaseLayerCaches();
 }
 
-void CWYLDoc::EnterColorPreview() {
+void CPanePreviews::EnterColorPreview() {
   FreePaneBitmaps();
   m_nPaneMode = 4;
   UpdateColorPreview(false);
 }
 
-void CWYLDoc::UpdateColorPreview(bool withSharpen) {
-  if (!m_output.HasImage() || !IsIdle()) return;
+void CPanePreviews::UpdateColorPreview(bool withSharpen) {
+  if (!m_doc.m_output.HasImage() || !m_doc.IsIdle()) return;
   PrepareCanvasColour();
   m_nPaneMode = 4;
   m_nDisplayMode = 1;
@@ -387,26 +387,26 @@ void CWYLDoc::UpdateColorPreview(bool withSharpen) {
   }
   if (withSharpen) {
     m_bmpPaneOverlay.CopyFrom(m_bmpPanePreview);
-    if (m_dShAmount > 0 && m_bmpPaneOverlay.IsValid())
+    if (m_doc.m_dShAmount > 0 && m_bmpPaneOverlay.IsValid())
       CGaussianRecBlur().UnsharpMask(m_bmpPaneOverlay.GetData(), m_bmpPaneOverlay.GetWidth(),
-                                     m_bmpPaneOverlay.GetHeight(), std::max(0.1, static_cast<double>(m_dShRadius)),
-                                     m_dShAmount, 0, 4);
+                                     m_bmpPaneOverlay.GetHeight(), std::max(0.1, static_cast<double>(m_doc.m_dShRadius)),
+                                     m_doc.m_dShAmount, 0, 4);
   } else {
     m_bmpPaneOverlay.Free();
   }
-  if (picture.HasImage() && m_imgInput.HasImage()) {
+  if (picture.HasImage() && m_doc.m_imgInput.HasImage()) {
     int32_t fw, fh;
     GetOutputFitSize(fw, fh);
     CISImageEx fitted;
     if (fitted.ScaleBilinearFrom(picture, fw, fh) == 0) {
-      ApplyColorPaneAdjustment(&fitted, &m_postColorSteps, 0);
+      m_doc.Composer().ApplyColorPaneAdjustment(&fitted, &m_doc.m_postColorSteps, 0);
       ToBitmap(fitted, m_bmpDisplay);
     }
   }
-  Host().RedrawViews(true);
+  m_doc.Host().RedrawViews(true);
 }
 
-void CWYLDoc::LeaveColorPreview() {
+void CPanePreviews::LeaveColorPreview() {
   FreePaneBitmaps();
   m_nPaneMode = 0;
   RestoreOutputDisplay();
@@ -414,19 +414,19 @@ void CWYLDoc::LeaveColorPreview() {
 
 // --- outline and retouch ------------------------------------------------------------------
 
-void CWYLDoc::EnterOutlinePreview() {
+void CPanePreviews::EnterOutlinePreview() {
   FreePaneBitmaps();
   m_nPaneMode = 5;
   UpdateOutlinePreview();
 }
 
-void CWYLDoc::LeaveOutlinePreview() {
+void CPanePreviews::LeaveOutlinePreview() {
   FreePaneBitmaps();
   m_nPaneMode = 0;
   RestoreOutputDisplay();
 }
 
-void CWYLDoc::EnterRetouchPreview() {
+void CPanePreviews::EnterRetouchPreview() {
   FreePaneBitmaps();
   m_nPaneMode = 7;
   m_Brush.Build();
@@ -434,7 +434,7 @@ void CWYLDoc::EnterRetouchPreview() {
   UpdateRetouchPreview(true);
 }
 
-void CWYLDoc::LeaveRetouchPreview() {
+void CPanePreviews::LeaveRetouchPreview() {
   FreePaneBitmaps();
   m_nPaneMode = 0;
   m_imgRetouchStrokeStart.Free();
@@ -444,33 +444,33 @@ void CWYLDoc::LeaveRetouchPreview() {
 
 // --- the input panes: inpaint, grade, 360 ---------------------------------------------------
 
-bool CWYLDoc::ReadInputWorkImage() {
+bool CPanePreviews::ReadInputWorkImage() {
   if (m_imgInputWork.HasImage()) return true;
-  Host().WaitCursor();
-  if (m_sInputPath.empty() || m_imgInputWork.LoadFile(m_sInputPath) != 0 ||
+  m_doc.Host().WaitCursor();
+  if (m_doc.m_sInputPath.empty() || m_imgInputWork.LoadFile(m_doc.m_sInputPath) != 0 ||
       (m_imgInputWork.m_nBits != 24 && m_imgInputWork.ConvertToRGB() != 0)) {
     // The file is gone or unreadable: the loaded input stands in for it.
-    m_sInputPath.clear();
-    if (m_imgInputWork.Copy(m_imgInputFile.HasImage() ? m_imgInputFile : m_imgInput) != 0) return false;
+    m_doc.m_sInputPath.clear();
+    if (m_imgInputWork.Copy(m_doc.m_imgInputFile.HasImage() ? m_doc.m_imgInputFile : m_doc.m_imgInput) != 0) return false;
   }
   return m_imgInputWork.HasImage();
 }
 
-bool CWYLDoc::ReplaceInputImage(CISImageEx& image) {
-  const std::filesystem::path path = GetNewInputFilePath();
+bool CPanePreviews::ReplaceInputImage(CISImageEx& image) {
+  const std::filesystem::path path = m_doc.GetNewInputFilePath();
   std::string error;
-  if (!SaveImageFileAtomically(image, path, &error)) {
-    Host().MessageBox(error);
+  if (!CWYLDoc::SaveImageFileAtomically(image, path, &error)) {
+    m_doc.Host().MessageBox(error);
     return false;
   }
-  const std::string title = m_sDocTitle;
-  if (!SetInputFromImage(image, title, true)) return false;
-  m_sInputPath = path;
+  const std::string title = m_doc.m_sDocTitle;
+  if (!m_doc.SetInputFromImage(image, title, true)) return false;
+  m_doc.m_sInputPath = path;
   UpdateDisplayBitmap();
   return true;
 }
 
-void CWYLDoc::ActivateInpaintPane() {
+void CPanePreviews::ActivateInpaintPane() {
   FreePaneBitmaps();
   FreeInputWorkImages();
   m_bmpInpaintMask.Free();
@@ -482,18 +482,18 @@ void CWYLDoc::ActivateInpaintPane() {
   EnterInpaintMode(true);
 }
 
-void CWYLDoc::LeaveInpaintMode() {
-  if (!IsIdle()) return;
+void CPanePreviews::LeaveInpaintMode() {
+  if (!m_doc.IsIdle()) return;
   FreePaneBitmaps();
   m_nPaneMode = 0;
   if (m_bInputEdited && m_imgInputWork.HasImage()) ReplaceInputImage(m_imgInputWork);
   m_bInputEdited = 0;
   FreeInputWorkImages();
   m_bmpInpaintMask.Free();
-  Host().RedrawViews(true);
+  m_doc.Host().RedrawViews(true);
 }
 
-void CWYLDoc::ActivateGradePane() {
+void CPanePreviews::ActivateGradePane() {
   FreePaneBitmaps();
   FreeInputWorkImages();
   m_bmpInpaintMask.Free();
@@ -502,14 +502,14 @@ void CWYLDoc::ActivateGradePane() {
   EnterGradePreview(true);
 }
 
-void CWYLDoc::EnterGradePreview(bool redraw) {
-  if (!m_imgInput.HasImage() || m_imgInput.m_nWidth == 0 || !IsIdle()) return;
+void CPanePreviews::EnterGradePreview(bool redraw) {
+  if (!m_doc.m_imgInput.HasImage() || m_doc.m_imgInput.m_nWidth == 0 || !m_doc.IsIdle()) return;
   m_nPaneMode = 9;
   if (!m_imgInputWork.HasImage()) {
     if (!ReadInputWorkImage()) return;
     int32_t fw, fh;
     int cw = 800, ch = 600;
-    Host().ViewClientSize(cw, ch);
+    m_doc.Host().ViewClientSize(cw, ch);
     m_imgInputWork.GetFitSize(static_cast<int32_t>(cw * 0.9), static_cast<int32_t>(ch * 0.9), fw, fh);
     m_imgInputWork.Resize(std::max(1, fw), std::max(1, fh), 0);
   }
@@ -517,90 +517,90 @@ void CWYLDoc::EnterGradePreview(bool redraw) {
   // The pane shows the input through the grade, the working copy stays ungraded.
   CISImageEx graded;
   if (graded.Copy(m_imgInputWork) == 0) {
-    ApplyColorAdjustments(&graded, nullptr);
+    m_doc.Composer().ApplyColorAdjustments(&graded, nullptr);
     ToBitmap(graded, m_bmpDisplay);
   } else {
     ToBitmap(m_imgInputWork, m_bmpDisplay);
   }
-  if (redraw) Host().RedrawViews(true);
+  if (redraw) m_doc.Host().RedrawViews(true);
 }
 
-void CWYLDoc::LeaveGradePreview() {
-  if (!IsIdle()) return;
+void CPanePreviews::LeaveGradePreview() {
+  if (!m_doc.IsIdle()) return;
   FreePaneBitmaps();
   m_nPaneMode = 0;
   FreeInputWorkImages();
   UpdateDisplayBitmap();
-  Host().RedrawViews(true);
+  m_doc.Host().RedrawViews(true);
 }
 
-void CWYLDoc::EnterPanoramaPreview() {
+void CPanePreviews::EnterPanoramaPreview() {
   FreePaneBitmaps();
   FreeInputWorkImages();
   m_nPaneMode = 10;
   m_nPreviewZoom = 0;
-  ComposeOutput();
+  m_doc.Composer().ComposeOutput();
   UpdatePanoramaPreview();
 }
 
-void CWYLDoc::UpdatePanoramaPreview() {
-  if (!m_imgInput.HasImage() || m_imgInput.m_nWidth == 0 || !IsIdle()) return;
+void CPanePreviews::UpdatePanoramaPreview() {
+  if (!m_doc.m_imgInput.HasImage() || m_doc.m_imgInput.m_nWidth == 0 || !m_doc.IsIdle()) return;
   m_nPaneMode = 10;
   m_nDisplayMode = 1;
-  const CISImageEx* picture = &m_output;
+  const CISImageEx* picture = &m_doc.m_output;
   if (m_imgPanorama.HasImage()) {
     picture = &m_imgPanorama;
-  } else if (!m_output.HasImage()) {
+  } else if (!m_doc.m_output.HasImage()) {
     m_nPreviewZoom = 0;
-    picture = &m_imgInput2;
+    picture = &m_doc.m_imgInput2;
   }
   ShowImageInDisplay(*picture, m_nPreviewZoom);
-  Host().RedrawViews(true);
+  m_doc.Host().RedrawViews(true);
 }
 
-void CWYLDoc::LeavePanoramaPreview() {
-  if (!IsIdle()) return;
+void CPanePreviews::LeavePanoramaPreview() {
+  if (!m_doc.IsIdle()) return;
   ClosePanoramaWindow();
   FreePaneBitmaps();
   m_nPaneMode = 0;
   FreeInputWorkImages();
   UpdateDisplayBitmap();
-  Host().RedrawViews(true);
+  m_doc.Host().RedrawViews(true);
 }
 
-bool CWYLDoc::ConvertEquirectToCubic(int size) {
+bool CPanePreviews::ConvertEquirectToCubic(int size) {
   ClosePanoramaWindow();
   CISImageEx source;
-  if (m_sInputPath.empty() || source.LoadFile(m_sInputPath) != 0) {
-    if (source.Copy(m_imgInputFile) != 0) return false;
+  if (m_doc.m_sInputPath.empty() || source.LoadFile(m_doc.m_sInputPath) != 0) {
+    if (source.Copy(m_doc.m_imgInputFile) != 0) return false;
   }
   if (source.m_nBits != 24 && source.ConvertToRGB() != 0) return false;
   const int64_t excess = static_cast<int64_t>(source.m_nWidth) - 2 * static_cast<int64_t>(source.m_nHeight);
   if ((excess < 0 || excess > 5) &&
-      !Host().AskYesNo("The source image is probably not 360 image\r\nTypical Equirectangular image has WIDTH = 2 * "
+      !m_doc.Host().AskYesNo("The source image is probably not 360 image\r\nTypical Equirectangular image has WIDTH = 2 * "
                        "HEIGHT and this is not the case here.\r\nYou can still continue, but the 360 image may have a "
                        "visible seam."))
     return false;
   m_imgPanorama.Free();
-  Host().WaitCursor();
+  m_doc.Host().WaitCursor();
   const int face = size == 0 ? 512 : size == 1 ? 960 : 1920;
   CISImageEx cross;
   if (!EquirectToCubeCross(source, face, cross)) return false;
   if (!ReplaceInputImage(cross)) return false;
   m_bCubeCross = 1;
-  Host().RedrawViews(true);
+  m_doc.Host().RedrawViews(true);
   return true;
 }
 
-bool CWYLDoc::ConvertCubicToEquirect(int width, bool duplicateSeams) {
-  if (!m_output.HasImage()) {
-    Host().MessageBox("Nothing to process\r\nThe image has not been painted yet");
+bool CPanePreviews::ConvertCubicToEquirect(int width, bool duplicateSeams) {
+  if (!m_doc.m_output.HasImage()) {
+    m_doc.Host().MessageBox("Nothing to process\r\nThe image has not been painted yet");
     return false;
   }
   width = std::clamp(width, 200, 10000);
-  Host().WaitCursor();
+  m_doc.Host().WaitCursor();
   CISImageEx pano;
-  if (!CubeCrossToEquirect(m_output, width, duplicateSeams, pano)) return false;
+  if (!CubeCrossToEquirect(m_doc.m_output, width, duplicateSeams, pano)) return false;
   m_imgPanorama.TakeOver(pano);
   m_nPreviewZoom = 0;
   UpdatePanoramaPreview();
@@ -610,8 +610,8 @@ bool CWYLDoc::ConvertCubicToEquirect(int width, bool duplicateSeams) {
 
 // --- follow, signature, knobs ------------------------------------------------------------------
 
-void CWYLDoc::LeaveFollowPreview() {
-  if (!IsIdle()) {
+void CPanePreviews::LeaveFollowPreview() {
+  if (!m_doc.IsIdle()) {
     CloseBrushFlowView();
     return;
   }
@@ -619,26 +619,26 @@ void CWYLDoc::LeaveFollowPreview() {
   m_nPaneMode = 0;
   FreeInputWorkImages();
   CloseBrushFlowView();
-  Host().RedrawViews(true);
+  m_doc.Host().RedrawViews(true);
 }
 
-void CWYLDoc::EnterSignaturePreview() {
+void CPanePreviews::EnterSignaturePreview() {
   m_nPaneMode = 12;
   m_bmpPanePreview.Free();
-  if (IsIdle()) UpdateSignaturePreview();
+  if (m_doc.IsIdle()) UpdateSignaturePreview();
 }
 
-void CWYLDoc::UpdateSignaturePreview() {
-  if (!m_output.HasImage() || !IsIdle()) return;
+void CPanePreviews::UpdateSignaturePreview() {
+  if (!m_doc.m_output.HasImage() || !m_doc.IsIdle()) return;
   m_nPaneMode = 12;
   int cw = 800, ch = 600;
-  Host().ViewClientSize(cw, ch);
+  m_doc.Host().ViewClientSize(cw, ch);
   const int pw = std::max(1, static_cast<int>(0.9 * cw)), ph = std::max(1, static_cast<int>(0.9 * ch));
-  if (!m_imgUnprocessedOutput.HasImage()) m_imgUnprocessedOutput.Copy(m_output);
+  if (!m_doc.Composer().m_imgUnprocessedOutput.HasImage()) m_doc.Composer().m_imgUnprocessedOutput.Copy(m_doc.m_output);
   if (!m_bmpPanePreview.IsValid()) {
-    const CISImageEx& im = m_imgUnprocessedOutput;
+    const CISImageEx& im = m_doc.Composer().m_imgUnprocessedOutput;
     const int iw = static_cast<int>(im.m_nWidth), ih = static_cast<int>(im.m_nHeight);
-    const int x0 = m_nSignatureCorner == 1 ? 0 : iw - pw, y0 = ih - ph;
+    const int x0 = m_doc.Composer().m_nSignatureCorner == 1 ? 0 : iw - pw, y0 = ih - ph;
     CISImageEx crop;
     crop.Create(pw, ph, 24);
     for (int i = 0; i < ph; ++i) {
@@ -654,31 +654,31 @@ void CWYLDoc::UpdateSignaturePreview() {
   }
   CISImageEx signed_;
   if (m_imgSignatureCrop.HasImage() && signed_.Copy(m_imgSignatureCrop) == 0) {
-    RenderSignature(&signed_);
+    m_doc.Composer().RenderSignature(&signed_);
     ToBitmap(signed_, m_bmpDisplay);
   } else {
     m_bmpDisplay.CopyFrom(m_bmpPanePreview);
   }
-  Host().RedrawViews(true);
+  m_doc.Host().RedrawViews(true);
 }
 
-void CWYLDoc::LeaveSignaturePreview() {
+void CPanePreviews::LeaveSignaturePreview() {
   FreePaneBitmaps();
   m_nPaneMode = 0;
   RestoreOutputDisplay();
 }
 
-void CWYLDoc::EnterKnobsPane() {
+void CPanePreviews::EnterKnobsPane() {
   FreePaneBitmaps();
   FreeInputWorkImages();
   m_nPaneMode = 0;
   m_nPreviewZoom = 0;
-  LoadKnobValues();
+  m_doc.LoadKnobValues();
   ShowKnobPalette();
 }
 
-void CWYLDoc::LeaveKnobsPane() {
-  if (!IsIdle()) {
+void CPanePreviews::LeaveKnobsPane() {
+  if (!m_doc.IsIdle()) {
     CloseKnobPalette();
     return;
   }
@@ -686,7 +686,7 @@ void CWYLDoc::LeaveKnobsPane() {
   m_nPaneMode = 0;
   FreeInputWorkImages();
   CloseKnobPalette();
-  Host().RedrawViews(true);
+  m_doc.Host().RedrawViews(true);
 }
 
 }  // namespace wyl

@@ -36,18 +36,18 @@ std::vector<uint8_t> Tight(const CISImageEx& im) {
 
 }  // namespace
 
-void CWYLDoc::ClearCloneSource() {
+void CPanePreviews::ClearCloneSource() {
   m_ptCloneAnchor[0] = m_ptCloneAnchor[1] = -1;
   m_ptCloneOffset[0] = m_ptCloneOffset[1] = 0;
 }
 
-void CWYLDoc::SetCloneSource(int32_t x, int32_t y) {
+void CPanePreviews::SetCloneSource(int32_t x, int32_t y) {
   m_ptCloneAnchor[0] = x;
   m_ptCloneAnchor[1] = y;
   m_ptCloneOffset[0] = m_ptCloneOffset[1] = 0;
 }
 
-void CWYLDoc::SetCloneOffset(int32_t x, int32_t y) {
+void CPanePreviews::SetCloneOffset(int32_t x, int32_t y) {
   if (m_ptCloneAnchor[0] == -1 && m_ptCloneAnchor[1] == -1) {
     m_ptCloneOffset[0] = m_ptCloneOffset[1] = 0;
     return;
@@ -56,7 +56,7 @@ void CWYLDoc::SetCloneOffset(int32_t x, int32_t y) {
   m_ptCloneOffset[1] = y - m_ptCloneAnchor[1];
 }
 
-void CWYLDoc::HoverCloneTool(int32_t x, int32_t y, bool ctrl) {
+void CPanePreviews::HoverCloneTool(int32_t x, int32_t y, bool ctrl) {
   if (ctrl) {
     m_ptCloneOffset[0] = m_ptCloneOffset[1] = 0;
   } else if (m_ptCloneOffset[0] != 0 || m_ptCloneOffset[1] != 0) {
@@ -65,7 +65,7 @@ void CWYLDoc::HoverCloneTool(int32_t x, int32_t y, bool ctrl) {
   }
 }
 
-bool CWYLDoc::CloneAnchorStep(int32_t x, int32_t y, bool dragging) {
+bool CPanePreviews::CloneAnchorStep(int32_t x, int32_t y, bool dragging) {
   if (m_ptCloneAnchor[0] == -1 && m_ptCloneAnchor[1] == -1) {
     if (!dragging) SetCloneSource(x, y);
     return false;
@@ -81,7 +81,7 @@ bool CWYLDoc::CloneAnchorStep(int32_t x, int32_t y, bool dragging) {
 }
 
 template <class Fn>
-void CWYLDoc::StepDabs(int32_t x, int32_t y, bool dragging, Fn&& dab) {
+void CPanePreviews::StepDabs(int32_t x, int32_t y, bool dragging, Fn&& dab) {
   const int32_t S = m_Brush.GetSize();
   const uint8_t* mask = m_Brush.GetMask();
   if (S <= 0 || !mask) return;
@@ -104,16 +104,16 @@ void CWYLDoc::StepDabs(int32_t x, int32_t y, bool dragging, Fn&& dab) {
   m_ptLastDab[1] = ny;
 }
 
-void CWYLDoc::UpdateRetouchPreview(bool redraw) {
-  if (!m_output.HasImage() || !IsIdle()) return;
+void CPanePreviews::UpdateRetouchPreview(bool redraw) {
+  if (!m_doc.m_output.HasImage() || !m_doc.IsIdle()) return;
   PrepareCanvasColour();
   m_nPaneMode = 7;
-  if (!m_imgRetouch.HasImage() || !SameSize(m_imgRetouch, m_imgFinalCanvasRGB)) {
-    m_imgRetouch.Copy(m_imgFinalCanvasRGB);
+  if (!m_imgRetouch.HasImage() || !SameSize(m_imgRetouch, m_doc.Composer().m_imgFinalCanvasRGB)) {
+    m_imgRetouch.Copy(m_doc.Composer().m_imgFinalCanvasRGB);
     m_imgRetouchStrokeStart.Copy(m_imgRetouch);
   }
   if (!m_imgRetouchSource.HasImage()) {
-    if (m_nRetouchTool == 4) PrepareProcessedInput();
+    if (m_nRetouchTool == 4) m_doc.Composer().PrepareProcessedInput();
     const char* name = m_nRetouchTool == 1   ? "wyltemp_up.tmp"
                        : m_nRetouchTool == 2 ? "wyltemp_dr.tmp"
                        : m_nRetouchTool == 4 ? "wyltemp_procinp.tmp"
@@ -121,14 +121,14 @@ void CWYLDoc::UpdateRetouchPreview(bool redraw) {
                                              : nullptr;
     if (!name || m_imgRetouchSource.LoadTempImage(name) != 0 ||
         (m_imgRetouchSource.m_nBits != 24 && m_imgRetouchSource.ConvertToRGB() != 0))
-      m_imgRetouchSource.Copy(m_imgFinalCanvasRGB);
+      m_imgRetouchSource.Copy(m_doc.Composer().m_imgFinalCanvasRGB);
   }
   m_nDisplayMode = 1;
-  if (m_imgFinalCanvasRGB.HasImage() && m_imgInput.HasImage()) ShowImageInDisplay(m_imgRetouch, m_nPreviewZoom);
-  if (redraw) Host().RedrawViews(true);
+  if (m_doc.Composer().m_imgFinalCanvasRGB.HasImage() && m_doc.m_imgInput.HasImage()) ShowImageInDisplay(m_imgRetouch, m_nPreviewZoom);
+  if (redraw) m_doc.Host().RedrawViews(true);
 }
 
-void CWYLDoc::ApplyRetouchDab(int32_t x, int32_t y, bool dragging) {
+void CPanePreviews::ApplyRetouchDab(int32_t x, int32_t y, bool dragging) {
   m_bBrushPreview = 0;
   if (!m_imgRetouch.HasImage() || !m_imgRetouchSource.HasImage()) return;
   if (!SameSize(m_imgRetouchSource, m_imgRetouch))
@@ -148,17 +148,17 @@ void CWYLDoc::ApplyRetouchDab(int32_t x, int32_t y, bool dragging) {
   });
 }
 
-void CWYLDoc::UpdateCloneSource() {
+void CPanePreviews::UpdateCloneSource() {
   if (m_nRetouchTool == 6 && m_imgRetouch.HasImage()) m_imgRetouchSource.Copy(m_imgRetouch);
 }
 
-void CWYLDoc::ResetRetouch() {
+void CPanePreviews::ResetRetouch() {
   m_imgRetouch.Free();
   m_imgRetouchStrokeStart.Free();
   UpdateRetouchPreview(true);
 }
 
-void CWYLDoc::FillRetouchWithTool() {
+void CPanePreviews::FillRetouchWithTool() {
   if (!m_imgRetouch.HasImage() || !m_imgRetouchSource.HasImage()) return;
   if (!SameSize(m_imgRetouchSource, m_imgRetouch))
     m_imgRetouchSource.Resize(static_cast<int32_t>(m_imgRetouch.m_nWidth), static_cast<int32_t>(m_imgRetouch.m_nHeight), 0);
@@ -167,8 +167,8 @@ void CWYLDoc::FillRetouchWithTool() {
   UpdateRetouchPreview(true);
 }
 
-void CWYLDoc::EnterInpaintMode(bool redraw) {
-  if (!m_imgInput.HasImage() || m_imgInput.m_nWidth == 0 || !IsIdle()) return;
+void CPanePreviews::EnterInpaintMode(bool redraw) {
+  if (!m_doc.m_imgInput.HasImage() || m_doc.m_imgInput.m_nWidth == 0 || !m_doc.IsIdle()) return;
   m_nPaneMode = 8;
   if (!m_imgInputWork.HasImage()) {
     if (!ReadInputWorkImage()) return;
@@ -196,10 +196,10 @@ void CWYLDoc::EnterInpaintMode(bool redraw) {
   ShowImageInDisplay(m_imgInputWork, m_nPreviewZoom);
   // The tint is for the display only.
   if (maskTool && SameSize(m_imgInputSource, m_imgInputWork)) m_imgInputWork.Copy(m_imgInputSource);
-  if (redraw) Host().RedrawViews(true);
+  if (redraw) m_doc.Host().RedrawViews(true);
 }
 
-void CWYLDoc::ApplyInpaintDab(int32_t x, int32_t y, bool dragging, bool ctrl) {
+void CPanePreviews::ApplyInpaintDab(int32_t x, int32_t y, bool dragging, bool ctrl) {
   m_bBrushPreview = 0;
   if (!m_imgInputWork.HasImage()) return;
   const int tool = m_nInpaintTool;
@@ -241,11 +241,11 @@ void CWYLDoc::ApplyInpaintDab(int32_t x, int32_t y, bool dragging, bool ctrl) {
   }
 }
 
-void CWYLDoc::CommitInpaintClone() {
+void CPanePreviews::CommitInpaintClone() {
   if (m_imgInputWork.HasImage()) m_imgInputSource.Copy(m_imgInputWork);
 }
 
-bool CWYLDoc::SelectInpaintPatch() {
+bool CPanePreviews::SelectInpaintPatch() {
   if (!m_bmpInpaintMask.IsValid() || !m_imgInputWork.HasImage()) return false;
   const int w = m_bmpInpaintMask.GetWidth(), h = m_bmpInpaintMask.GetHeight();
   int x0 = w, y0 = h, x1 = -1, y1 = -1;
@@ -263,7 +263,7 @@ bool CWYLDoc::SelectInpaintPatch() {
   return true;
 }
 
-bool CWYLDoc::MapPatchPixel(int32_t x, int32_t y, int32_t w, int32_t h, int32_t& sx, int32_t& sy) const {
+bool CPanePreviews::MapPatchPixel(int32_t x, int32_t y, int32_t w, int32_t h, int32_t& sx, int32_t& sy) const {
   const int32_t dx = m_ptCloneOffset[0], dy = m_ptCloneOffset[1];
   sx = x + dx;
   sy = y + dy;
@@ -279,7 +279,7 @@ bool CWYLDoc::MapPatchPixel(int32_t x, int32_t y, int32_t w, int32_t h, int32_t&
   return sx >= 0 && sy >= 0 && sx < w && sy < h;
 }
 
-void CWYLDoc::PreviewInpaintPatch() {
+void CPanePreviews::PreviewInpaintPatch() {
   if (!m_imgInputWork.HasImage() || !m_bmpInpaintMask.IsValid() || !SameSize(m_imgInputSource, m_imgInputWork)) return;
   const int w = static_cast<int>(m_imgInputWork.m_nWidth), h = static_cast<int>(m_imgInputWork.m_nHeight);
   if (m_bmpInpaintMask.GetWidth() != w || m_bmpInpaintMask.GetHeight() != h) return;
@@ -295,11 +295,11 @@ void CWYLDoc::PreviewInpaintPatch() {
     }
 }
 
-void CWYLDoc::ApplyInpaintPatch() {
+void CPanePreviews::ApplyInpaintPatch() {
   if (!m_imgInputWork.HasImage() || !m_bmpInpaintMask.IsValid() || !SameSize(m_imgInputSource, m_imgInputWork)) return;
   const int w = static_cast<int>(m_imgInputWork.m_nWidth), h = static_cast<int>(m_imgInputWork.m_nHeight);
   if (m_bmpInpaintMask.GetWidth() != w || m_bmpInpaintMask.GetHeight() != h) return;
-  Host().WaitCursor();
+  m_doc.Host().WaitCursor();
   m_bInpaintMaskUsed = 0;
   const size_t n = static_cast<size_t>(w) * h;
   const std::vector<uint8_t> A = Tight(m_imgInputSource);
@@ -358,7 +358,7 @@ void CWYLDoc::ApplyInpaintPatch() {
   pa.GetImage(out.data(), w, h);
   for (int y = 0; y < h; ++y) std::memcpy(Px(m_imgInputWork, 0, y), &out[static_cast<size_t>(y) * w * 3], static_cast<size_t>(w) * 3);
   m_bInputEdited = 1;
-  Host().BroadcastToPanes(3, 13, 0);
+  m_doc.Host().BroadcastToPanes(3, 13, 0);
 }
 
 }  // namespace wyl

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <system_error>
 
-#include "document/state_fields.h"
+#include "document/settings/state_fields.h"
 #include "document/wyl_doc.h"
 #include "platform/core/profile.h"
 
@@ -18,8 +18,8 @@ constexpr const char* kSection = "Backup";
 constexpr int kMaxDeletionsAtOnce = 1000;
 }  // namespace
 
-bool CWYLDoc::MakeAutoBackup() {
-  Profile& p = DocProfile();
+bool CPaintingRun::MakeAutoBackup() {
+  Profile& p = m_doc.DocProfile();
   const std::string folder = p.GetProfileString(kSection, "Folder", "");
   if (folder.empty()) return true;
   // The stored path's last four characters (its extension) are dropped.
@@ -28,29 +28,29 @@ bool CWYLDoc::MakeAutoBackup() {
   // The status lines say what the worker does meanwhile and come back after.
   struct StatusWhileBackingUp {
     explicit StatusWhileBackingUp(CWYLDoc& d) : doc(d), line1(d.GetStatusLine1()), line2(d.GetStatusLine2()) {
-      doc.ProcessStatus("Making", "Backup");
+      doc.PaintRun().ProcessStatus("Making", "Backup");
     }
-    ~StatusWhileBackingUp() { doc.ProcessStatus(line1, line2); }
+    ~StatusWhileBackingUp() { doc.PaintRun().ProcessStatus(line1, line2); }
     CWYLDoc& doc;
     const std::string line1, line2;
-  } status(*this);
+  } status(m_doc);
   const int n = std::max(1, p.GetProfileInt(kSection, "CurNum", 1));
   const int maxNum = std::max(1, p.GetProfileInt(kSection, "Maxnum", 100));
   const std::string stem = base + std::to_string(n);
   std::string error;
   // The settings as the run used them; the panes are not asked from here.
-  if (!WriteStateRecord(App(), stem + ".wyl", &error)) {
+  if (!WriteStateRecord(m_doc.App(), stem + ".wyl", &error)) {
     ReportWorker(kWorkerMessageText, 0,
                  "Backup Error\nThe backup could not be written to " + stem + ".wyl" +
                      (error.empty() ? std::string() : "\n" + error));
     return false;
   }
   bool ok = true;
-  if (m_output.HasImage()) {
+  if (m_doc.m_output.HasImage()) {
     CISImageEx picture;
-    if (picture.Copy(m_output) != 0) throw std::bad_alloc();
+    if (picture.Copy(m_doc.m_output) != 0) throw std::bad_alloc();
     picture.m_nJPGQuality = 95;
-    if (!SaveImageFileAtomically(picture, stem + ".jpg", &error)) {
+    if (!CWYLDoc::SaveImageFileAtomically(picture, stem + ".jpg", &error)) {
       ReportWorker(kWorkerMessageText, 0, "Backup Error\nThe backup picture could not be written to " + stem + ".jpg");
       ok = false;
     }

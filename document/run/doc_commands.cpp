@@ -7,7 +7,7 @@
 #include <cstring>
 #include <fstream>
 
-#include "document/settings_keys.h"
+#include "document/settings/settings_keys.h"
 #include "document/wyl_doc.h"
 #include "painting/param_catalogue.h"
 #include "platform/core/saturate.h"
@@ -89,7 +89,7 @@ bool CWYLDoc::SelectTemplateForRun(const std::filesystem::path& templatePath, in
   CKnobPanel panel;
   std::string panelError;
   if (FileExists(panelPath) && !panel.LoadFile(panelPath, &panelError))
-    ReportWorker(kWorkerMessageText, 0,
+    PaintRun().ReportWorker(kWorkerMessageText, 0,
                  "Error\nThe template's knob panel file is damaged and was not used:\n" + panelPath.string() +
                      (panelError.empty() ? "" : "\n" + panelError));
   else if (FileExists(panelPath)) {
@@ -189,19 +189,19 @@ CWYLDoc::CommandState CWYLDoc::GetCommandState() const {
   s.output = m_output.HasImage();
   s.workInput = m_imgInput2.HasImage();
   s.path = !m_sOpenedPath.empty() || !m_sInputPath.empty();
-  s.strokesStarted = m_nRunStage.load() == kStageUnderpaint || m_nRunStage.load() == kStageDetail;
+  s.strokesStarted = PaintRun().m_nRunStage.load() == kStageUnderpaint || PaintRun().m_nRunStage.load() == kStageDetail;
   s.nonStop = a.m_bNonStop.load() != 0;
   s.clearCanvas = a.m_bClearCanvas != 0;
-  s.simplifyRunning = m_bSimplifyRunning.load() != 0;
+  s.simplifyRunning = PaintRun().m_bSimplifyRunning.load() != 0;
   return s;
 }
 
 bool CWYLDoc::OnStartContinue(std::string* error) {
   if (IsPainting()) {
-    if (App().m_bPaused.load()) Continue();
+    if (App().m_bPaused.load()) PaintRun().Continue();
     return true;
   }
-  return StartPainting(error);
+  return PaintRun().StartPainting(error);
 }
 
 }  // namespace wyl

@@ -12,16 +12,16 @@
 
 namespace wyl {
 
-std::vector<uint8_t> CWYLDoc::ResampleMaskToFull(const uint8_t* mask, int32_t width, int32_t height) const {
-  const int32_t W2 = 2 * m_nWorkWidth, H2 = 2 * m_nWorkHeight;
+std::vector<uint8_t> CPaintingRun::ResampleMaskToFull(const uint8_t* mask, int32_t width, int32_t height) const {
+  const int32_t W2 = 2 * m_doc.Canvas().m_nWorkWidth, H2 = 2 * m_doc.Canvas().m_nWorkHeight;
   if (!mask || width <= 0 || height <= 0 || W2 <= 0 || H2 <= 0) return {};
   return ResampleMask8(mask, width, height, W2, H2);
 }
 
-std::vector<uint8_t> CWYLDoc::MakeEffectMask(const std::string& effect, int32_t strength, bool invert, int slot) {
+std::vector<uint8_t> CPaintingRun::MakeEffectMask(const std::string& effect, int32_t strength, bool invert, int slot) {
   std::vector<uint8_t> mask;
-  const ImageSlot* in = GetImageSlot(1100);
-  const int32_t W = m_nWorkWidth, H = m_nWorkHeight;
+  const ImageSlot* in = m_doc.Canvas().GetImageSlot(1100);
+  const int32_t W = m_doc.Canvas().m_nWorkWidth, H = m_doc.Canvas().m_nWorkHeight;
   if (effect.empty() || !in || !in->pixels() || in->width != W || in->height != H) return mask;
   CISImageEx work, full;
   if (work.Create(W, H, 24) != 0) throw std::bad_alloc();
@@ -48,45 +48,45 @@ std::vector<uint8_t> CWYLDoc::MakeEffectMask(const std::string& effect, int32_t 
   return mask;
 }
 
-int32_t CWYLDoc::TaperByValueMask(int32_t x, int32_t y, int32_t opacity) const {
-  if (!m_bDetailCycle || m_detailFieldMap.empty()) return opacity;
-  const int32_t v = GetDetailFieldAt(x, y), e = m_nDetailFieldThresh;
+int32_t CPaintingRun::TaperByValueMask(int32_t x, int32_t y, int32_t opacity) const {
+  if (!m_bDetailCycle || m_doc.StrokeFx().m_detailFieldMap.empty()) return opacity;
+  const int32_t v = m_doc.Canvas().GetDetailFieldAt(x, y), e = m_doc.m_nDetailFieldThresh;
   if (v >= e + 31) return opacity;
   if (v <= e - 31) return 0;
   const double s = (v - (e - 31)) / 62.0;
   return std::clamp(static_cast<int32_t>(opacity * (3 - 2 * s) * s * s + 0.5), 0, 255);
 }
 
-bool CWYLDoc::SoftenWorkingInput() {
-  const int32_t W = m_nWorkWidth, H = m_nWorkHeight;
-  const ImageSlot* in = GetImageSlot(1100);
+bool CPaintingRun::SoftenWorkingInput() {
+  const int32_t W = m_doc.Canvas().m_nWorkWidth, H = m_doc.Canvas().m_nWorkHeight;
+  const ImageSlot* in = m_doc.Canvas().GetImageSlot(1100);
   if (W < 9 || H < 9 || !in || !in->pixels() || in->width != W || in->height != H) return false;
-  if (!AllocImageSlot(2556, W, H)) throw std::bad_alloc();
-  std::memcpy(GetImageSlot(2556)->pixels(), in->pixels(), static_cast<size_t>(W) * H * 4);
+  if (!m_doc.Canvas().AllocImageSlot(2556, W, H)) throw std::bad_alloc();
+  std::memcpy(m_doc.Canvas().GetImageSlot(2556)->pixels(), in->pixels(), static_cast<size_t>(W) * H * 4);
   const int32_t r = std::max(4, std::max(W, H) / 90);
   BlurImageSlot(1100, r, r);
   m_bSoftenedInput = 1;
   m_bLowFreqActive = 1;
-  if (m_runErrorMap.size() == static_cast<size_t>(W) * H) ComputeDifferenceMap(m_runErrorMap.data());
+  if (m_runErrorMap.size() == static_cast<size_t>(W) * H) m_doc.Canvas().ComputeDifferenceMap(m_runErrorMap.data());
   return true;
 }
 
-void CWYLDoc::RestoreSharpInput() {
+void CPaintingRun::RestoreSharpInput() {
   if (!m_bSoftenedInput) return;
   m_bSoftenedInput = 0;
   m_bLowFreqActive = 0;
-  const ImageSlot* sharp = GetImageSlot(2556);
-  ImageSlot* in = GetImageSlot(1100);
+  const ImageSlot* sharp = m_doc.Canvas().GetImageSlot(2556);
+  ImageSlot* in = m_doc.Canvas().GetImageSlot(1100);
   if (sharp && in && sharp->pixels() && in->pixels() && sharp->width == in->width && sharp->height == in->height)
     std::memcpy(in->pixels(), sharp->pixels(), static_cast<size_t>(in->width) * in->height * 4);
-  FreeImageSlot(2556);
-  if (m_runErrorMap.size() == static_cast<size_t>(m_nWorkWidth) * m_nWorkHeight)
-    ComputeDifferenceMap(m_runErrorMap.data());
+  m_doc.Canvas().FreeImageSlot(2556);
+  if (m_runErrorMap.size() == static_cast<size_t>(m_doc.Canvas().m_nWorkWidth) * m_doc.Canvas().m_nWorkHeight)
+    m_doc.Canvas().ComputeDifferenceMap(m_runErrorMap.data());
 }
 
-bool CWYLDoc::RunDryRevealStep() {
-  PainterSettings& a = App();
-  const bool portrait = m_portraitMask.size() == static_cast<size_t>(m_nWorkWidth) * m_nWorkHeight;
+bool CPaintingRun::RunDryRevealStep() {
+  PainterSettings& a = m_doc.App();
+  const bool portrait = m_portraitMask.size() == static_cast<size_t>(m_doc.Canvas().m_nWorkWidth) * m_doc.Canvas().m_nWorkHeight;
   if (!DryRevealDue() || !a.m_bDryReveal || IsStopRequestedByUser()) return false;
   m_nProgress = 0;
   const int32_t res = std::clamp(a.m_nResolution, 0, 6);
@@ -98,7 +98,7 @@ bool CWYLDoc::RunDryRevealStep() {
   KeepUnderpaintCoverage();
   m_nPaintState = 7;
   // The reveal paints at the working size: the 100 % view goes off.
-  if (m_b100PercentView.exchange(0)) RefreshLoopDisplay(true);
+  if (m_doc.m_b100PercentView.exchange(0)) RefreshLoopDisplay(true);
   // Away from the portrait: the template's opacity (220 and a softer hard
   // light when it stores none), none at all when a portrait is protected
   // and the template does not reveal outside it.
@@ -110,13 +110,13 @@ bool CWYLDoc::RunDryRevealStep() {
   if (portrait && !m_run.bSmudgeOutside) opacityNormal = 0;
   const int32_t opacityPortrait = m_run.nSmudgeTranspMask == 0 ? 220 : m_run.nSmudgeTranspMask;
   const int32_t hardPortrait = m_run.nSmudgeOverlayMask;
-  const int32_t W = m_nWorkWidth, H = m_nWorkHeight;
+  const int32_t W = m_doc.Canvas().m_nWorkWidth, H = m_doc.Canvas().m_nWorkHeight;
   CISImageEx extra;
   const CISImageEx& source = RunSourceImage();
   const CISImageEx* extraImage = nullptr;
   if (source.HasImage() && extra.ScaleBilinearFrom(source, 2 * W, 2 * H) == 0) extraImage = &extra;
   const std::string status = std::filesystem::path(a.m_sPresetFileName).stem().string();
-  RunSegmentationBrushProcess(0, budget, status, a.m_bBorder, res, m_strokeRng, &m_imgCanvasTextureHalf,
+  RunSegmentationBrushProcess(0, budget, status, a.m_bBorder, res, m_doc.Canvas().m_strokeRng, &m_imgCanvasTextureHalf,
                               m_nCanvasLevel, opacityNormal, opacityPortrait, hardNormal, hardPortrait, 1,
                               m_run.nSmudgeFidelity == 0 ? 6 : m_run.nSmudgeFidelity,
                               static_cast<float>(m_run.nSmudgeSmooth == 0 ? 100 : m_run.nSmudgeSmooth), 0,
@@ -127,8 +127,8 @@ bool CWYLDoc::RunDryRevealStep() {
   // measure their gain against it.
   ResampleImageSlot(0, 1110);
   ResampleOverlayForDisplay();
-  if (m_runErrorMap.size() == static_cast<size_t>(W) * H) ComputeDifferenceMap(m_runErrorMap.data());
-  if (!m_bPauseDryReveal || m_bStopPointFired) {
+  if (m_runErrorMap.size() == static_cast<size_t>(W) * H) m_doc.Canvas().ComputeDifferenceMap(m_runErrorMap.data());
+  if (!m_doc.m_bPauseDryReveal || m_bStopPointFired) {
     m_nPaintState = 12;
     m_nGuideStep = 16;
   } else {
@@ -140,14 +140,14 @@ bool CWYLDoc::RunDryRevealStep() {
   return true;
 }
 
-void CWYLDoc::ShowBrushSize(int32_t level, const std::string& label) {
+void CPaintingRun::ShowBrushSize(int32_t level, const std::string& label) {
   m_nBrushSizeLevel = level;
   m_sBrushSizeLabel = label;
-  Host().ShowBrushSize(level, label);
+  m_doc.Host().ShowBrushSize(level, label);
 }
 
-bool CWYLDoc::ApplySizeGraph(int64_t T, int32_t mode, int64_t underpaintEnd, int32_t maxAtStart, int32_t minAtStart) {
-  PainterSettings& a = App();
+bool CPaintingRun::ApplySizeGraph(int64_t T, int32_t mode, int64_t underpaintEnd, int32_t maxAtStart, int32_t minAtStart) {
+  PainterSettings& a = m_doc.App();
   if (!a.m_bSizeGraph || maxAtStart <= 0) return false;
   double p = static_cast<double>(T);
   if (a.m_bSizeGraphTied && mode != 0) {
@@ -157,7 +157,7 @@ bool CWYLDoc::ApplySizeGraph(int64_t T, int32_t mode, int64_t underpaintEnd, int
       p = static_cast<double>(T) / E * 5000;
     } else {
       double fraction = (T - E) / static_cast<double>(std::max<int64_t>(1, static_cast<int64_t>(2 * (res * 0.5 + 1) * 2500)));
-      if ((m_nPauseStop == 1 || m_nPauseStop == 2) && m_nPauseDistance > 0)
+      if ((m_doc.m_nPauseStop == 1 || m_doc.m_nPauseStop == 2) && m_nPauseDistance > 0)
         fraction = static_cast<double>(T - m_nDetailStartStroke) / m_nPauseDistance;
       p = 5000 + 5000 * fraction;
     }

@@ -18,17 +18,17 @@ namespace {
 constexpr int kFirstBrushSlot = 2;
 }  // namespace
 
-bool CWYLDoc::RunStrokeCycles() {
-  PainterSettings& a = App();
-  const int32_t W = m_nWorkWidth, H = m_nWorkHeight;
+bool CPaintingRun::RunStrokeCycles() {
+  PainterSettings& a = m_doc.App();
+  const int32_t W = m_doc.Canvas().m_nWorkWidth, H = m_doc.Canvas().m_nWorkHeight;
   const int32_t res = std::clamp(a.m_nResolution, 0, 6);
   int32_t details = std::clamp(a.m_nDetails, 1, 7);
   CyclePlan plan = MakeCyclePlan(m_run.cycleType, m_nRunBrushCount, details, a.m_nNumStrokes);
   // Speed of the run.
   m_nRunQualitySaved = a.m_nQuality;
-  if (m_nVer6PaintSpeedOfLight == 1) a.m_nQuality = 2;
-  else if (m_nVer6PaintSpeedOfLight == 2) a.m_nQuality = 1;
-  else if (m_nVer6PaintSpeedOfLight == 3) a.m_nQuality = 6;
+  if (m_doc.m_nVer6PaintSpeedOfLight == 1) a.m_nQuality = 2;
+  else if (m_doc.m_nVer6PaintSpeedOfLight == 2) a.m_nQuality = 1;
+  else if (m_doc.m_nVer6PaintSpeedOfLight == 3) a.m_nQuality = 6;
   if (a.m_nQuality != m_nRunQualitySaved) ReportWorker(kWorkerPainterValues);
   // Brush sizes: multiples of the tip size.
   const int32_t maxAtStart = a.m_nMaxZoom, minAtStart = a.m_nMinZoom;
@@ -53,12 +53,12 @@ bool CWYLDoc::RunStrokeCycles() {
   sizes(1, turn.m, turn.r);
   m_fRunSizeMin0 = turn.m;
   m_fRunSizeSpan0 = turn.r;
-  turn.tries = SearchTries(m_bStartHighSpeed != 0, res);
-  turn.refineTries = RefineTries(m_bStartHighSpeed != 0, res);
+  turn.tries = SearchTries(m_doc.m_bStartHighSpeed != 0, res);
+  turn.refineTries = RefineTries(m_doc.m_bStartHighSpeed != 0, res);
   turn.step = plan.step;
   const bool parallel = a.m_bMultithreading != 0;
-  m_bMultiThreading = parallel ? 1 : 0;
-  m_nPauseDistance = SaturateCast<int64_t>((res * 0.5 + 1) * m_nPauseDetailStrokes);
+  m_doc.Canvas().m_bMultiThreading = parallel ? 1 : 0;
+  m_nPauseDistance = SaturateCast<int64_t>((res * 0.5 + 1) * m_doc.m_nPauseDetailStrokes);
   // The budget the progress counts against: every counted turn of every cycle.
   const int64_t planned = std::max<int64_t>(1, static_cast<int64_t>(plan.cycles) * (plan.budget - 1));
   m_nStrokeBudget.store(planned);
@@ -86,32 +86,32 @@ bool CWYLDoc::RunStrokeCycles() {
     m_runCombinedMask = ResampleMaskToFull(m_runDetailMask.data(), W, H);
     maskSetUp = true;
   }
-  if (!m_sAddonUnderpaint.empty() && m_bMakeUnderpaintMask && !IsStopRequestedByUser()) {
+  if (!m_doc.m_sAddonUnderpaint.empty() && m_doc.m_bMakeUnderpaintMask && !IsStopRequestedByUser()) {
     std::vector<uint8_t> under =
-        MakeEffectMask(m_sAddonUnderpaint, m_nAdditionalUnderpaint, m_bMakeUnderpaintMaskInvert != 0, kSlotAddonUnderpaint);
+        MakeEffectMask(m_doc.m_sAddonUnderpaint, m_doc.m_nAdditionalUnderpaint, m_doc.m_bMakeUnderpaintMaskInvert != 0, kSlotAddonUnderpaint);
     if (under.size() == fullSize) {
       m_runCombinedMask.swap(under);
       underpaintMask = true;
-      m_knobPanel.SetMonitorImage("MONITORUNDER", m_runCombinedMask.data(), 2 * W, 2 * H, 1, 0);
+      m_doc.m_knobPanel.SetMonitorImage("MONITORUNDER", m_runCombinedMask.data(), 2 * W, 2 * H, 1, 0);
       // The mosaic keeps the underpaint out of where its mask holds it back.
-      if (m_nEnableMosaic == 1 || m_nEnableMosaic == 2 || m_nEnableMosaic == 4)
+      if (m_doc.m_nEnableMosaic == 1 || m_doc.m_nEnableMosaic == 2 || m_doc.m_nEnableMosaic == 4)
         MergeMaskIntoMosaic(m_runCombinedMask, kMosaicSet);
     }
   }
-  if (detailMask) m_knobPanel.SetMonitorImage("MONITORDETAILM", m_runDetailMask.data(), W, H, 1, 0);
+  if (detailMask) m_doc.m_knobPanel.SetMonitorImage("MONITORDETAILM", m_runDetailMask.data(), W, H, 1, 0);
   if (m_runCombinedMask.size() == fullSize)
-    m_knobPanel.SetMonitorImage("MONITORDETAILCOMM", m_runCombinedMask.data(), 2 * W, 2 * H, 1, 0);
+    m_doc.m_knobPanel.SetMonitorImage("MONITORDETAILCOMM", m_runCombinedMask.data(), 2 * W, 2 * H, 1, 0);
   // The detail mask of the detail strokes, from an effect or the run's own.
   auto detailCombinedMask = [&](bool withMosaic) {
-    if (m_bMakeDetailMask && !m_sAddonDetail.empty()) {
+    if (m_doc.m_bMakeDetailMask && !m_doc.m_sAddonDetail.empty()) {
       std::vector<uint8_t> made =
-          MakeEffectMask(m_sAddonDetail, m_nAdditionalDetail, m_bMakeDetailMaskInvert != 0, kSlotAddonDetail);
+          MakeEffectMask(m_doc.m_sAddonDetail, m_doc.m_nAdditionalDetail, m_doc.m_bMakeDetailMaskInvert != 0, kSlotAddonDetail);
       if (made.size() == fullSize) {
         if (withMosaic) MergeMaskIntoMosaic(made, kMosaicAdd);
         if (m_run.nMinDetail > 0 || m_run.nMaxDetail < 255)
           for (uint8_t& b : made) b = static_cast<uint8_t>(std::clamp<int>(b, m_run.nMinDetail, m_run.nMaxDetail));
         m_runCombinedMask.swap(made);
-        m_knobPanel.SetMonitorImage("MONITORDETAILCOMM", m_runCombinedMask.data(), 2 * W, 2 * H, 1, 0);
+        m_doc.m_knobPanel.SetMonitorImage("MONITORDETAILCOMM", m_runCombinedMask.data(), 2 * W, 2 * H, 1, 0);
         return;
       }
     }
@@ -120,8 +120,8 @@ bool CWYLDoc::RunStrokeCycles() {
 
   // Fill canvas: a regular grid of the template's fill brush on the full canvas.
   const int32_t fill = m_run.nFillCanvas;
-  if (a.m_bClearCanvas && fill > 0 && fill <= m_nRunBrushCount && !IsImageSlotEmpty(fill + 1)) {
-    const ImageSlot& tip = m_imageSlots[fill + 1];
+  if (a.m_bClearCanvas && fill > 0 && fill <= m_nRunBrushCount && !m_doc.Canvas().IsImageSlotEmpty(fill + 1)) {
+    const ImageSlot& tip = m_doc.Canvas().m_imageSlots[fill + 1];
     const float size = 2 * (turn.m + turn.r);
     const int32_t cw = std::max(1, static_cast<int32_t>(tip.width * (turn.m + turn.r) / 2.5f));
     const int32_t ch = std::max(1, static_cast<int32_t>(tip.height * (turn.m + turn.r) / 2.5f));
@@ -129,16 +129,16 @@ bool CWYLDoc::RunStrokeCycles() {
     for (int pass = 0; pass < 2 && !IsStopRequestedByUser(); ++pass)
       for (int32_t y = pass * ch / 2; y < 2 * H + ch && !IsStopRequestedByUser(); y += ch)
         for (int32_t x = pass * cw / 2; x < 2 * W + cw; x += cw) {
-          const float angle = DrawRunAngle(m_strokeRng, fill + 1, x / 2, y / 2);
-          StampBrushPaintLayer({fill + 1, x, y, tip.width / 2, tip.height / 2, size, angle}, p);
+          const float angle = m_doc.Canvas().DrawRunAngle(m_doc.Canvas().m_strokeRng, fill + 1, x / 2, y / 2);
+          m_doc.Canvas().StampBrushPaintLayer({fill + 1, x, y, tip.width / 2, tip.height / 2, size, angle}, p);
         }
-    DownsampleImageSlot(0, 1110);
-    ComputeDifferenceMap(m_runErrorMap.data());
+    m_doc.Canvas().DownsampleImageSlot(0, 1110);
+    m_doc.Canvas().ComputeDifferenceMap(m_runErrorMap.data());
   }
   // The cleared canvas, for the reveal and retouch tools.
   if (!m_bRunContinued) {
     CISImageEx canvas;
-    const ImageSlot* full = GetImageSlot(1110);
+    const ImageSlot* full = m_doc.Canvas().GetImageSlot(1110);
     if (full && full->pixels() && canvas.Create(full->width, full->height, 24) == 0) {
       for (int32_t y = 0; y < full->height; ++y) {
         uint8_t* o = canvas.GetPixels() + static_cast<size_t>(y) * canvas.GetRowBytes();
@@ -156,12 +156,12 @@ bool CWYLDoc::RunStrokeCycles() {
   m_nPaintState = 6;
   m_nGuideStep = 13;
   if (!IsStopRequestedByUser()) SetStatusLine1("U.Paint");
-  if (!m_bRunContinued) ResetCoverageMap();
-  turn.coverageWeight = plan.mode != 0 && !m_coverageMap.empty();
+  if (!m_bRunContinued) m_doc.Canvas().ResetCoverageMap();
+  turn.coverageWeight = plan.mode != 0 && !m_doc.Canvas().m_coverageMap.empty();
   EnterRunStage(kStageUnderpaint);
-  BeginFlashbackStates();
+  m_doc.Flashback().BeginFlashbackStates();
   // The softened map: the underpaint measures itself against a blurred input.
-  if (m_brushEngine.m_bLowFreqUnderpaint && plan.mode != 0 && !IsStopRequestedByUser()) SoftenWorkingInput();
+  if (m_doc.m_brushEngine.m_bLowFreqUnderpaint && plan.mode != 0 && !IsStopRequestedByUser()) SoftenWorkingInput();
 
   // Once-per-run steps and the loop's place; a restored flashback state puts
   // the place back (the loop block), the once-per-run passes stay done.
@@ -207,7 +207,7 @@ bool CWYLDoc::RunStrokeCycles() {
       m_bInDetailPhase = 1;
       m_bDetailCycle = 1;
       RestoreSharpInput();
-      if (turn.coverageWeight && m_brushEngine.m_bCoverageTopUp && !coverageDone) {
+      if (turn.coverageWeight && m_doc.m_brushEngine.m_bCoverageTopUp && !coverageDone) {
         coverageDone = true;
         turn.coverageWeight = false;
         CoveragePassArgs c;
@@ -223,25 +223,25 @@ bool CWYLDoc::RunStrokeCycles() {
         c.mixMode = m_run.mixType == 0 ? 1 : 0;
         c.useField = m_bRunDirectionField;
         c.userFlow = m_bRunCustomFollow;
-        c.colorJitter = m_nColorJitter;
-        c.colorJitterHue = m_bColorJitterHUE;
-        if (c.endSlot > c.firstSlot) RunCoveragePass(c);
+        c.colorJitter = m_doc.m_nColorJitter;
+        c.colorJitterHue = m_doc.m_bColorJitterHUE;
+        if (c.endSlot > c.firstSlot) m_doc.Canvas().RunCoveragePass(c);
       }
       if (!blendDone) {
         blendDone = true;
-        BlendFlatAreas(m_runErrorMap.data());
+        m_doc.Canvas().BlendFlatAreas(m_runErrorMap.data());
       }
       // The insert after the underpaint runs on the painting itself.
-      if (!insertDone && m_nVrelInsUnderpaint && !m_sVrelInsUnderpaintVEVEV.empty() && !IsStopRequestedByUser()) {
+      if (!insertDone && m_doc.m_nVrelInsUnderpaint && !m_doc.m_sVrelInsUnderpaintVEVEV.empty() && !IsStopRequestedByUser()) {
         insertDone = true;
-        ImageSlot* full = GetImageSlot(1110);
+        ImageSlot* full = m_doc.Canvas().GetImageSlot(1110);
         std::vector<uint32_t> colours(full->pixels(), full->pixels() + static_cast<size_t>(full->width) * full->height);
-        if (RunRunInsertColors(colours.data(), full->width, full->height, m_sVrelInsUnderpaintVEVEV,
-                               m_nVrelInsUnderpaint / 255.0, kSlotVrelInsUnderpaint)) {
+        if (RunRunInsertColors(colours.data(), full->width, full->height, m_doc.m_sVrelInsUnderpaintVEVEV,
+                               m_doc.m_nVrelInsUnderpaint / 255.0, kSlotVrelInsUnderpaint)) {
           for (size_t i = 0; i < colours.size(); ++i)
             full->pixels()[i] = (full->pixels()[i] & 0xFF000000u) | (colours[i] & 0x00FFFFFFu);
-          DownsampleImageSlot(0, 1110);
-          ComputeDifferenceMap(m_runErrorMap.data());
+          m_doc.Canvas().DownsampleImageSlot(0, 1110);
+          m_doc.Canvas().ComputeDifferenceMap(m_runErrorMap.data());
         }
       }
       m_nPaintState = 12;
@@ -255,14 +255,14 @@ bool CWYLDoc::RunStrokeCycles() {
         detailStarted = true;
         m_nDetailStartStroke = m_nTotalStrokes;
       }
-      if (!m_bValueMaskingInDetails) m_runValueMap.clear();
+      if (!m_doc.m_bValueMaskingInDetails) m_runValueMap.clear();
       if (plan.mode == 2 && !mode2MaskDone) {
         mode2MaskDone = true;
         detailCombinedMask(false);
       }
       sizeScale = detailScale;
       sizes(m_nCycle, turn.m, turn.r);
-      if (m_bVer6LightSpeedDetails && a.m_nQuality != 1) {
+      if (m_doc.m_bVer6LightSpeedDetails && a.m_nQuality != 1) {
         a.m_nQuality = 1;
         ReportWorker(kWorkerPainterValues);
       }
@@ -279,7 +279,7 @@ bool CWYLDoc::RunStrokeCycles() {
       }
       if (!maskSetUp) {
         maskSetUp = true;
-        if (m_nEnableMosaic == 4) std::fill(m_runMosaicMask.begin(), m_runMosaicMask.end(), uint8_t{0});
+        if (m_doc.m_nEnableMosaic == 4) std::fill(m_runMosaicMask.begin(), m_runMosaicMask.end(), uint8_t{0});
         if (plan.mode == 2 && m_portraitMask.size() == static_cast<size_t>(W) * H) {
           m_runCombinedMask = ResampleMaskToFull(m_portraitMask.data(), W, H);
         } else {
@@ -307,8 +307,8 @@ bool CWYLDoc::RunStrokeCycles() {
     turn.parallel = parallel;
     turn.blendLevel = std::min(255, a.m_nArtsy * 16 + m_run.mixOffset);
     turn.wetness = std::min(255, a.m_nWetDry * 32);
-    const StrokeCandidate c = ChooseRunStroke(turn);
-    if (c.valid()) LayRunStroke(c, turn);
+    const StrokeCandidate c = m_doc.Canvas().ChooseRunStroke(turn);
+    if (c.valid()) m_doc.Canvas().LayRunStroke(c, turn);
     // Count the turn; strokes at the mouse point are not counted.
     int64_t laid = m_nStrokesLaid.load();
     if (!mouse) {
@@ -326,7 +326,7 @@ bool CWYLDoc::RunStrokeCycles() {
       loop[kLoopFirstBrush] = turn.first;
       loop[kLoopBrushCount] = m_nRunBrushCount;
       loop[kLoopEndBrush] = turn.end;
-      if (WriteFlashbackState(loop)) {
+      if (m_doc.Flashback().WriteFlashbackState(loop)) {
         // The loop goes on from the state's place: a state from before the
         // dry reveal makes it pending again, one from the underpaint leaves
         // the detail phase and its input; the phase check follows the
@@ -361,7 +361,7 @@ bool CWYLDoc::RunStrokeCycles() {
     const int64_t T = m_nTotalStrokes;
     // Wet canvas: the full canvas is blurred now and then.
     if (m_nPaintType == 2 && !m_bClickPainting.load()) {
-      ImageSlot* full = GetImageSlot(1110);
+      ImageSlot* full = m_doc.Canvas().GetImageSlot(1110);
       const bool under = plan.mode == 0 || m_nStrokeCount < plan.underpaintEnd;
       if (under ? (T % 50 == 0 && m_nCycle < 2) : (T % 100 == 0))
         CGaussianRecBlur().StackBlurBGRA(reinterpret_cast<uint8_t*>(full->pixels()), full->width, full->height,
@@ -419,11 +419,11 @@ bool CWYLDoc::RunStrokeCycles() {
     }
     // Stop points after the detail phase began.
     const int64_t D0 = m_nDetailStartStroke;
-    if (m_nPauseStop == 1 && D0 > 0 && !m_bStopPointFired && D0 + m_nPauseDistance < T) {
+    if (m_doc.m_nPauseStop == 1 && D0 > 0 && !m_bStopPointFired && D0 + m_nPauseDistance < T) {
       m_bStopPointFired = 1;
       m_nPaintState = 4;
       PauseAtStopPoint();
-    } else if (m_nPauseStop == 2 && D0 > 0) {
+    } else if (m_doc.m_nPauseStop == 2 && D0 > 0) {
       if (D0 < T && m_nPauseDistance > 0) {
         m_nProgress = static_cast<int32_t>(std::min<int64_t>(1000, (T - D0) * 1000 / m_nPauseDistance));
         m_nPaintState = 8;
@@ -434,7 +434,7 @@ bool CWYLDoc::RunStrokeCycles() {
         m_nPaintState = 2;
         break;
       }
-    } else if (m_nPauseStop == 0 && D0 > 0 && D0 + 1000 < T && m_nDryRevealStroke > 0) {
+    } else if (m_doc.m_nPauseStop == 0 && D0 > 0 && D0 + 1000 < T && m_nDryRevealStroke > 0) {
       m_nPaintState = 9;
       m_nGuideStep = 18;
       SetStatusLine1("Non-Stop");
@@ -476,8 +476,8 @@ bool CWYLDoc::RunStrokeCycles() {
   return true;
 }
 
-bool CWYLDoc::HoldWhilePaused() {
-  PainterSettings& a = App();
+bool CPaintingRun::HoldWhilePaused() {
+  PainterSettings& a = m_doc.App();
   // A mouse button held over the painting paints by hand instead of waiting.
   if (!a.m_bPaused.load() || IsStopRequestedByUser() || m_bClickPainting.load()) return !IsStopRequestedByUser();
   // The canvas choice before the pause banner goes up (the UI may change it

@@ -15,54 +15,54 @@ inline uint8_t* DisplayRow(const CQuickBitmap& b, int memoryRow) {
 }
 }  // namespace
 
-void CWYLDoc::SetStatusLine1(const std::string& text) {
+void CPaintingRun::SetStatusLine1(const std::string& text) {
   {
     std::lock_guard<std::mutex> lock(m_statusLock);
     m_sProcessStatus1 = text;
   }
-  Host().StatusLine1(text);
+  m_doc.Host().StatusLine1(text);
 }
 
-void CWYLDoc::SetStatusLine2(const std::string& text) {
+void CPaintingRun::SetStatusLine2(const std::string& text) {
   {
     std::lock_guard<std::mutex> lock(m_statusLock);
     m_sProcessStatus2 = text;
   }
-  Host().StatusLine2(text);
+  m_doc.Host().StatusLine2(text);
 }
 
-std::string CWYLDoc::GetStatusLine1() const {
+std::string CPaintingRun::GetStatusLine1() const {
   std::lock_guard<std::mutex> lock(m_statusLock);
   return m_sProcessStatus1;
 }
 
-std::string CWYLDoc::GetStatusLine2() const {
+std::string CPaintingRun::GetStatusLine2() const {
   std::lock_guard<std::mutex> lock(m_statusLock);
   return m_sProcessStatus2;
 }
 
-std::string CWYLDoc::RunPresetName() const {
-  const PainterSettings& a = const_cast<CWYLDoc*>(this)->App();
+std::string CPaintingRun::RunPresetName() const {
+  const PainterSettings& a = m_doc.App();
   const std::filesystem::path name = a.m_sPresetFileName.empty() ? a.m_sTemplatePath.filename()
                                                                  : std::filesystem::path(a.m_sPresetFileName);
   return name.stem().string();
 }
 
-void CWYLDoc::RefreshStrokeNumber() {
-  if (m_bmpDisplay.IsValid() && !IsStopRequestedByUser()) SetStatusLine2(std::to_string(m_nTotalStrokes - 1));
+void CPaintingRun::RefreshStrokeNumber() {
+  if (m_doc.Panes().m_bmpDisplay.IsValid() && !IsStopRequestedByUser()) SetStatusLine2(std::to_string(m_nTotalStrokes - 1));
   ReportWorker(kWorkerRepaint);
 }
 
-void CWYLDoc::RefreshDisplay(int slot, bool withStatus) {
+void CPaintingRun::RefreshDisplay(int slot, bool withStatus) {
   m_sProcessOverlay.clear();
-  if (!IsImageSlotEmpty(slot)) {
-    if (withStatus && slot == 1000) UpdateZoomLoupe(1000, 1110, true);
-    const ImageSlot& s = m_imageSlots[slot];
-    if (m_bmpDisplay.Width() != s.width || m_bmpDisplay.Height() != s.height) m_bmpDisplay.Create(s.width, s.height);
+  if (!m_doc.Canvas().IsImageSlotEmpty(slot)) {
+    if (withStatus && slot == 1000) m_doc.Canvas().UpdateZoomLoupe(1000, 1110, true);
+    const ImageSlot& s = m_doc.Canvas().m_imageSlots[slot];
+    if (m_doc.Panes().m_bmpDisplay.Width() != s.width || m_doc.Panes().m_bmpDisplay.Height() != s.height) m_doc.Panes().m_bmpDisplay.Create(s.width, s.height);
     // Bitmap rows are bottom-up; the alpha byte stays as it is.
     parallel_for(0, s.height, [&](int64_t row) {
       const uint32_t* p = s.pixels() + static_cast<size_t>(row) * s.width;
-      uint8_t* d = DisplayRow(m_bmpDisplay, s.height - 1 - static_cast<int>(row));
+      uint8_t* d = DisplayRow(m_doc.Panes().m_bmpDisplay, s.height - 1 - static_cast<int>(row));
       for (int32_t x = 0; x < s.width; ++x, d += 4) {
         d[0] = static_cast<uint8_t>(p[x]);
         d[1] = static_cast<uint8_t>(p[x] >> 8);
@@ -84,11 +84,11 @@ void CWYLDoc::RefreshDisplay(int slot, bool withStatus) {
   ReportWorker(kWorkerRepaint);
 }
 
-void CWYLDoc::RefreshFullCanvasDisplay(int slot, bool withStatus) {
+void CPaintingRun::RefreshFullCanvasDisplay(int slot, bool withStatus) {
   if (m_bCanvasChanging.load()) return;
-  if (withStatus && !IsImageSlotEmpty(slot)) {
-    const ImageSlot& s = m_imageSlots[slot];
-    if (m_bmpDisplay.Width() != s.width || m_bmpDisplay.Height() != s.height) m_bmpDisplay.Create(s.width, s.height);
+  if (withStatus && !m_doc.Canvas().IsImageSlotEmpty(slot)) {
+    const ImageSlot& s = m_doc.Canvas().m_imageSlots[slot];
+    if (m_doc.Panes().m_bmpDisplay.Width() != s.width || m_doc.Panes().m_bmpDisplay.Height() != s.height) m_doc.Panes().m_bmpDisplay.Create(s.width, s.height);
     // The relief of the canvas weave: how far each texel lies below the
     // canvas level, by the canvas strength.
     const CISImageEx* tex = m_pCanvasTexture;
@@ -105,11 +105,11 @@ void CWYLDoc::RefreshFullCanvasDisplay(int slot, bool withStatus) {
               static_cast<int32_t>(static_cast<int64_t>(m_nCanvasLevel - t[3 * x]) * m_nCanvasStrength / 100);
       }
     }
-    const bool thick = App().m_bCoverPaint != 0;
+    const bool thick = m_doc.App().m_bCoverPaint != 0;
     parallel_for(0, s.height, [&](int64_t row) {
       const int32_t y = static_cast<int32_t>(row);
       const uint32_t* p = s.pixels() + static_cast<size_t>(y) * s.width;
-      uint8_t* d = DisplayRow(m_bmpDisplay, s.height - 1 - y);
+      uint8_t* d = DisplayRow(m_doc.Panes().m_bmpDisplay, s.height - 1 - y);
       const int32_t* tile = textured ? relief.data() + static_cast<size_t>(y % th) * tw : nullptr;
       for (int32_t x = 0; x < s.width; ++x, d += 4) {
         int c[3] = {static_cast<int>(p[x] & 0xFF), static_cast<int>((p[x] >> 8) & 0xFF),
@@ -130,22 +130,22 @@ void CWYLDoc::RefreshFullCanvasDisplay(int slot, bool withStatus) {
   ReportWorker(kWorkerRepaint);
 }
 
-void CWYLDoc::RefreshLoopDisplay(bool paused) {
+void CPaintingRun::RefreshLoopDisplay(bool paused) {
   // Nothing shows a run without a view: only the stroke count is kept up.
   // (Slot 1000 is made anew from the full canvas wherever it is read.)
-  if (!Host().ShowsPainting()) {
+  if (!m_doc.Host().ShowsPainting()) {
     SetStatusLine2(std::to_string(m_nTotalStrokes - 1));
     return;
   }
-  if (m_b100PercentView.load() && !paused) {
+  if (m_doc.m_b100PercentView.load() && !paused) {
     RefreshFullCanvasDisplay(1110, true);
     return;
   }
-  if (IsImageSlotEmpty(1000) || IsImageSlotEmpty(1110)) return;
+  if (m_doc.Canvas().IsImageSlotEmpty(1000) || m_doc.Canvas().IsImageSlotEmpty(1110)) return;
   // Slot 1000 from the full canvas with the half texture and the overlay at
   // the working size.
-  DownsampleImageSlot(1000, 1110);
-  ApplyCanvasToImageSlot(1000, &m_imgCanvasTextureHalf, m_nCanvasLevel, false,
+  m_doc.Canvas().DownsampleImageSlot(1000, 1110);
+  m_doc.Canvas().ApplyCanvasToImageSlot(1000, &m_imgCanvasTextureHalf, m_nCanvasLevel, false,
                          m_imgCanvasOverlayWork.HasImage() ? &m_imgCanvasOverlayWork : nullptr);
   RefreshDisplay(1000, true);
 }

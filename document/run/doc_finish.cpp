@@ -22,7 +22,7 @@ void StoreNamed(const CISImageEx& image, const char* name) {
 
 }  // namespace
 
-void CWYLDoc::FinishRun(bool completed) {
+void CPaintingRun::FinishRun(bool completed) {
   // The stage the strokes were in when they ended.
   m_bDetailEntered = completed || m_nRunStage.load() == kStageDetail ? 1 : 0;
   EnterRunStage(kStageFinish);
@@ -31,92 +31,92 @@ void CWYLDoc::FinishRun(bool completed) {
     a.errorMap = m_runErrorMap.data();
     a.firstSlot = 2;
     a.endSlot = 2 + m_nRunBrushCount;
-    const float side = static_cast<float>(std::max(m_nWorkWidth, m_nWorkHeight));
+    const float side = static_cast<float>(std::max(m_doc.Canvas().m_nWorkWidth, m_doc.Canvas().m_nWorkHeight));
     int32_t tipLong = 1;
     for (int i = 0; i < m_nRunBrushCount; ++i)
-      tipLong = std::max({tipLong, GetImageSlot(2 + i)->width, GetImageSlot(2 + i)->height});
+      tipLong = std::max({tipLong, m_doc.Canvas().GetImageSlot(2 + i)->width, m_doc.Canvas().GetImageSlot(2 + i)->height});
     a.minScale = std::max(0.05f, side / 45.0f / tipLong);
     a.scaleRange = a.minScale;
     a.mixAmount = 230;
     a.useField = 1;
-    RunCoveragePass(a);
+    m_doc.Canvas().RunCoveragePass(a);
   }
   // The brush suitability maps are not needed after the strokes; a wet
   // painting dries with one more soft blur.
   for (int slot = 1200; slot <= 1300; ++slot)
-    if (!IsImageSlotEmpty(slot)) FreeImageSlot(slot);
-  if (m_nPaintType == 2 && !IsImageSlotEmpty(1110)) {
-    ImageSlot* full = GetImageSlot(1110);
+    if (!m_doc.Canvas().IsImageSlotEmpty(slot)) m_doc.Canvas().FreeImageSlot(slot);
+  if (m_nPaintType == 2 && !m_doc.Canvas().IsImageSlotEmpty(1110)) {
+    ImageSlot* full = m_doc.Canvas().GetImageSlot(1110);
     CGaussianRecBlur().StackBlurBGRA(reinterpret_cast<uint8_t*>(full->pixels()), full->width, full->height, 2, 2);
   }
   // The template's oversketch pictures, at the full canvas's scale and
   // sharpened, laid over the full canvas.
-  if (m_pOversketch[0] && m_pOversketch[0]->HasImage() && !IsImageSlotEmpty(1110) && m_nWorkWidth > 0) {
-    const int32_t f = std::max(1, GetImageSlot(1110)->width / m_nWorkWidth);
+  if (m_doc.Canvas().m_pOversketch[0] && m_doc.Canvas().m_pOversketch[0]->HasImage() && !m_doc.Canvas().IsImageSlotEmpty(1110) && m_doc.Canvas().m_nWorkWidth > 0) {
+    const int32_t f = std::max(1, m_doc.Canvas().GetImageSlot(1110)->width / m_doc.Canvas().m_nWorkWidth);
     CISImageEx scaled[3];
-    const CISImageEx* kept[3] = {m_pOversketch[0], m_pOversketch[1], m_pOversketch[2]};
+    const CISImageEx* kept[3] = {m_doc.Canvas().m_pOversketch[0], m_doc.Canvas().m_pOversketch[1], m_doc.Canvas().m_pOversketch[2]};
     for (int i = 0; i < 3; ++i) {
       if (!kept[i] || !kept[i]->HasImage() || scaled[i].Copy(*kept[i]) != 0) continue;
       scaled[i].Resize(static_cast<int32_t>(kept[i]->m_nWidth) * f, static_cast<int32_t>(kept[i]->m_nHeight) * f, 1);
       scaled[i].Sharpen(50);
-      m_pOversketch[i] = &scaled[i];
+      m_doc.Canvas().m_pOversketch[i] = &scaled[i];
     }
-    ApplyOversketchToImageSlot(1110);
-    for (int i = 0; i < 3; ++i) m_pOversketch[i] = kept[i];
+    m_doc.Canvas().ApplyOversketchToImageSlot(1110);
+    for (int i = 0; i < 3; ++i) m_doc.Canvas().m_pOversketch[i] = kept[i];
   }
   // A stopped run keeps what it painted: the output shows the strokes laid.
   ComposeRunOutput();
   // The underpaint image, unless the run stored one, is the finished canvas;
   // with kept transparency layers the detail layer and its mask go too.
-  if (m_imgFinalCanvasRGB.HasImage()) {
-    const int32_t w = static_cast<int32_t>(m_imgFinalCanvasRGB.m_nWidth), h = static_cast<int32_t>(m_imgFinalCanvasRGB.m_nHeight);
+  if (m_doc.Composer().m_imgFinalCanvasRGB.HasImage()) {
+    const int32_t w = static_cast<int32_t>(m_doc.Composer().m_imgFinalCanvasRGB.m_nWidth), h = static_cast<int32_t>(m_doc.Composer().m_imgFinalCanvasRGB.m_nHeight);
     if (!m_bUnderpaintRevealReady) {
-      StoreNamed(m_imgFinalCanvasRGB, "wyltemp_up.tmp");
-      m_imgUnderpaintThumbnail.MakeThumbnail(m_imgFinalCanvasRGB, 50, 30);
+      StoreNamed(m_doc.Composer().m_imgFinalCanvasRGB, "wyltemp_up.tmp");
+      m_imgUnderpaintThumbnail.MakeThumbnail(m_doc.Composer().m_imgFinalCanvasRGB, 50, 30);
     }
-    if (m_bKeepTransparencyLayers && m_transparencyMap.size() == static_cast<size_t>(w) * h) {
+    if (m_bKeepTransparencyLayers && m_doc.Canvas().m_transparencyMap.size() == static_cast<size_t>(w) * h) {
       if (!m_bTransparencyLayersKept) KeepUnderpaintCoverage();
-      StoreNamed(m_imgFinalCanvasRGB, "wyltempdlr.tmp");
+      StoreNamed(m_doc.Composer().m_imgFinalCanvasRGB, "wyltempdlr.tmp");
       CISImageEx mask;
-      if (mask.CreateFromGray(m_transparencyMap.data(), w, h, false) == 0) StoreNamed(mask, "wyltempdmask.tmp");
+      if (mask.CreateFromGray(m_doc.Canvas().m_transparencyMap.data(), w, h, false) == 0) StoreNamed(mask, "wyltempdmask.tmp");
       if (m_pCanvasTexture && m_pCanvasTexture->HasImage()) StoreNamed(*m_pCanvasTexture, "wyltempcanv.tmp");
       if (m_imgCanvasOverlay.HasImage()) StoreNamed(m_imgCanvasOverlay, "wyltempover.tmp");
     }
   }
   // High frequencies brought back when the application asks for crisp output;
   // the status lines say so while it works and show what they showed after.
-  m_bCrisp = App().m_bCrisp;
-  m_nCrispLevel = App().m_nCrispLevel;
-  m_bDoBackup = App().m_bDoBackup;
-  m_bUpdatePreview = App().m_bUpdatePreview;
+  m_bCrisp = m_doc.App().m_bCrisp;
+  m_nCrispLevel = m_doc.App().m_nCrispLevel;
+  m_bDoBackup = m_doc.App().m_bDoBackup;
+  m_bUpdatePreview = m_doc.App().m_bUpdatePreview;
   if (m_bCrisp) {
     const std::string line1 = m_sProcessStatus1, line2 = m_sProcessStatus2;
     ProcessStatus("High Freq", "Wait...");
-    if (m_nCrispLevel > 0 && m_output.HasImage())
-      BoostHighFrequencies(m_nCrispLevel, m_output.GetPixels(), static_cast<int32_t>(m_output.m_nWidth),
-                           static_cast<int32_t>(m_output.m_nHeight));
+    if (m_nCrispLevel > 0 && m_doc.m_output.HasImage())
+      m_doc.Canvas().BoostHighFrequencies(m_nCrispLevel, m_doc.m_output.GetPixels(), static_cast<int32_t>(m_doc.m_output.m_nWidth),
+                           static_cast<int32_t>(m_doc.m_output.m_nHeight));
     ProcessStatus(line1, line2);
   }
   // Batch runs whose pane adjustments are not kept do not apply them twice.
-  if (m_bBatchMode && !m_bBatchKeepAdjustments) {
-    if (m_bAppliedLayers) m_bApplyLayer = 0;
-    if (m_bAppliedColor) m_bApplyColor = 0;
-    if (m_bOutlineApplied) {
-      m_bApplyOutline = 0;
-      m_bOutlineDirty = 1;
-      ComputeOutlineMask();
+  if (m_doc.m_bBatchMode && !m_doc.m_bBatchKeepAdjustments) {
+    if (m_doc.m_bAppliedLayers) m_doc.m_bApplyLayer = 0;
+    if (m_doc.m_bAppliedColor) m_doc.m_bApplyColor = 0;
+    if (m_doc.m_bOutlineApplied) {
+      m_doc.m_bApplyOutline = 0;
+      m_doc.Panes().m_bOutlineDirty = 1;
+      m_doc.Panes().ComputeOutlineMask();
     }
   }
-  const bool postDue = m_bDetailEntered && (m_bApplyColor || m_bApplyLayer || m_bApplyOutline);
+  const bool postDue = m_bDetailEntered && (m_doc.m_bApplyColor || m_doc.m_bApplyLayer || m_doc.m_bApplyOutline);
   ReportWorker(kWorkerPainterValues);
   if (m_bDoBackup) MakeAutoBackup();
-  DeleteRunTempFiles();
+  m_doc.Flashback().DeleteRunTempFiles();
   RunPostProcessing(postDue);
-  if (m_bDetailEntered && m_output.HasImage()) {
+  if (m_bDetailEntered && m_doc.m_output.HasImage()) {
     bool write = m_bUpdatePreview != 0;
     if (!write) {
       // Without a preview folder nothing is written; else a missing preview is.
-      const PainterSettings& a = App();
+      const PainterSettings& a = m_doc.App();
       std::string prefix = a.m_sTemplateRelativeFolder;
       const size_t lead = prefix.find_first_not_of("\\/");
       prefix = lead == std::string::npos ? std::string() : prefix.substr(lead);
@@ -124,10 +124,10 @@ void CWYLDoc::FinishRun(bool completed) {
       const std::filesystem::path& source = !a.m_sVariationPath.empty() ? a.m_sVariationPath : a.m_sTemplatePath;
       const std::string name = source.filename().string();
       if (!name.empty())
-        if (const std::optional<std::filesystem::path> preview = Host().PreviewFilePath(prefix + name + ".jpg"))
-          write = preview->empty() || !FileExists(*preview);
+        if (const std::optional<std::filesystem::path> preview = m_doc.Host().PreviewFilePath(prefix + name + ".jpg"))
+          write = preview->empty() || !CWYLDoc::FileExists(*preview);
     }
-    if (write) UpdateQuickPreviewImage();
+    if (write) m_doc.UpdateQuickPreviewImage();
   }
   m_nPaintState = 2;
   m_nGuideStep = 19;
@@ -135,9 +135,9 @@ void CWYLDoc::FinishRun(bool completed) {
   SetStatusLine1("Finished");
   // The underpaint picture of this run is used up; the next run stores its own.
   m_bUnderpaintRevealReady = 0;
-  if (completed && !m_sRunOutputPath.empty()) {
+  if (completed && !m_doc.m_sRunOutputPath.empty()) {
     std::string saveError;
-    if (!WriteOutputFile(m_sRunOutputPath, 0, &saveError)) m_sRunError = saveError;
+    if (!m_doc.WriteOutputFile(m_doc.m_sRunOutputPath, 0, &saveError)) m_doc.m_sRunError = saveError;
   }
 }
 

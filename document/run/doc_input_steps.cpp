@@ -10,7 +10,7 @@
 #include <cstring>
 #include <new>
 
-#include "document/run_helpers.h"
+#include "document/run/run_helpers.h"
 #include "document/wyl_doc.h"
 #include "files/user_diff_data.h"
 #include "imaging/color_match.h"
@@ -20,19 +20,19 @@
 
 namespace wyl {
 
-bool CWYLDoc::NeedsOutputSizeInput() const {
-  return (m_nDryRevealVortrel == 3 && !m_sDryRevealVEVEV.empty()) || !m_sDryRevealMaskVEVEV.empty() ||
-         (m_nVrelInsDetailSource == 1 && !m_sVrelInsDetailVEVEV.empty()) || m_nDryRevealVortrel == 1 ||
-         m_nDryRevealVortrel == 2 || m_nDryRevealVortrel == 4;
+bool CPaintingRun::NeedsOutputSizeInput() const {
+  return (m_doc.m_nDryRevealVortrel == 3 && !m_doc.m_sDryRevealVEVEV.empty()) || !m_doc.m_sDryRevealMaskVEVEV.empty() ||
+         (m_doc.m_nVrelInsDetailSource == 1 && !m_doc.m_sVrelInsDetailVEVEV.empty()) || m_doc.m_nDryRevealVortrel == 1 ||
+         m_doc.m_nDryRevealVortrel == 2 || m_doc.m_nDryRevealVortrel == 4;
 }
 
-bool CWYLDoc::PrepareRunInput() {
-  PainterSettings& a = App();
+bool CPaintingRun::PrepareRunInput() {
+  PainterSettings& a = m_doc.App();
   const int32_t res = std::clamp(a.m_nResolution, 0, 6);
   int32_t w, h;
   GetRunInputSize(w, h);
-  const int32_t W = WorkingSide(w, res);
-  const int32_t H = WorkingSide(h, res);
+  const int32_t W = CWYLDoc::WorkingSide(w, res);
+  const int32_t H = CWYLDoc::WorkingSide(h, res);
   // The working input is taken from the picture at its file's size (cut to
   // the crop), not from the 800 px fit.
   MakeRunSourceImage();
@@ -40,9 +40,9 @@ bool CWYLDoc::PrepareRunInput() {
   if (m_imgRunInput.ScaleBilinearFrom(source, W, H) != 0) throw std::bad_alloc();
   ProcessStatus("Loading", "Data");
   m_imgInputThumb.MakeThumbnail(m_imgRunInput, 50, 30);
-  if (!PrepareStrokeSlots(W, H)) throw std::bad_alloc();
-  m_nOutputWidth = 2 * W;
-  m_nOutputHeight = 2 * H;
+  if (!m_doc.Canvas().PrepareStrokeSlots(W, H)) throw std::bad_alloc();
+  m_doc.m_nOutputWidth = 2 * W;
+  m_doc.m_nOutputHeight = 2 * H;
   ReportWorker(kWorkerSizeText, 0, " " + std::to_string(2 * W) + " x " + std::to_string(2 * H));
   // The input at the output size: stored for the panes and the retouch
   // brushes, kept through the colour steps only when a later effect of the
@@ -53,17 +53,17 @@ bool CWYLDoc::PrepareRunInput() {
     m_imgRunInputFull.StoreTempImage("wyltemp_cropinp.tmp");
     if (!NeedsOutputSizeInput()) m_imgRunInputFull.Free();
   }
-  m_pStrokeInput = &m_imgRunInput;
+  m_doc.Canvas().m_pStrokeInput = &m_imgRunInput;
   m_bRunFullPending = 1;
   BuildRunInputColours();
   m_bRunFullPending = 0;
   // A batch over photographs loads the template again for every picture.
-  if (m_bBatchMode && !m_bBatchKeepAdjustments) AddLogLine("ZEF Re-Loaded", true, 0);
+  if (m_doc.m_bBatchMode && !m_doc.m_bBatchKeepAdjustments) AddLogLine("ZEF Re-Loaded", true, 0);
   RefillWorkingInput(m_imgRunInput);
   return true;
 }
 
-void CWYLDoc::ApplyDefocusMask(CISImageEx& image) {
+void CPaintingRun::ApplyDefocusMask(CISImageEx& image) {
   const int32_t mw = m_nDefocusMaskW, mh = m_nDefocusMaskH;
   if (m_defocusMask.empty() || mw <= 0 || mh <= 0 || m_defocusMask.size() < static_cast<size_t>(mw) * mh ||
       !(m_dDefocusAmount > 0.5) || !image.HasImage() || image.m_nBits != 24)
@@ -85,19 +85,19 @@ void CWYLDoc::ApplyDefocusMask(CISImageEx& image) {
   }
 }
 
-void CWYLDoc::RunPellixRandomizer() {
-  if (m_sPellixRandomizer.empty() && !m_bUseInputPalette) return;
-  Host().ShowStepBanner("Pellix Randomizer", "pellix", "pellix.jpg");
+void CPaintingRun::RunPellixRandomizer() {
+  if (m_doc.m_sPellixRandomizer.empty() && !m_doc.m_bUseInputPalette) return;
+  m_doc.Host().ShowStepBanner("Pellix Randomizer", "pellix", "pellix.jpg");
   CPellixPalette palette;
-  if (IsPlainName(m_sPellixRandomizer)) {
+  if (IsPlainName(m_doc.m_sPellixRandomizer)) {
     CUserDiffData overlay(kUserDiffProduct, "pellix");
-    const std::string path = overlay.ResolvePath(m_sPellixRandomizer);
+    const std::string path = overlay.ResolvePath(m_doc.m_sPellixRandomizer);
     if (!path.empty()) palette.LoadFile(path);
   }
-  if (m_bUseInputPalette) palette.ExtractFromImage(m_imgRunInput, 20);
+  if (m_doc.m_bUseInputPalette) palette.ExtractFromImage(m_imgRunInput, 20);
   const int32_t W = static_cast<int32_t>(m_imgRunInput.m_nWidth), H = static_cast<int32_t>(m_imgRunInput.m_nHeight);
-  const int32_t w = std::max<int32_t>(1, static_cast<int32_t>(m_imgInput.m_nWidth));
-  const int32_t h = std::max<int32_t>(1, static_cast<int32_t>(m_imgInput.m_nHeight));
+  const int32_t w = std::max<int32_t>(1, static_cast<int32_t>(m_doc.m_imgInput.m_nWidth));
+  const int32_t h = std::max<int32_t>(1, static_cast<int32_t>(m_doc.m_imgInput.m_nHeight));
   if (palette.HasColors()) {
     auto resize = [](CISImageEx& im, int32_t x, int32_t y, uint32_t filter) {
       if ((static_cast<int32_t>(im.m_nWidth) != x || static_cast<int32_t>(im.m_nHeight) != y) &&
@@ -105,9 +105,9 @@ void CWYLDoc::RunPellixRandomizer() {
         throw std::bad_alloc();
     };
     if (m_imgRunInputFull.HasImage()) {
-      if (!m_bPellixKeepFine) resize(m_imgRunInputFull, 2 * w, 2 * h, 17);
+      if (!m_doc.m_bPellixKeepFine) resize(m_imgRunInputFull, 2 * w, 2 * h, 17);
       resize(m_imgRunInput, w, h, 1);
-      palette.Recolor(m_imgRunInput, &m_imgRunInputFull, m_nPellixUnderpaintStrength, m_nPellixStrength);
+      palette.Recolor(m_imgRunInput, &m_imgRunInputFull, m_doc.m_nPellixUnderpaintStrength, m_doc.m_nPellixStrength);
       resize(m_imgRunInput, W, H, 1);
       // The output-size input keeps its size for the steps after this one.
       resize(m_imgRunInputFull, 2 * W, 2 * H, 1);
@@ -116,15 +116,15 @@ void CWYLDoc::RunPellixRandomizer() {
       if (copy.Copy(m_imgRunInput) != 0) throw std::bad_alloc();
       resize(copy, w, h, 1);
       resize(m_imgRunInput, 2 * w, 2 * h, 1);
-      palette.Recolor(copy, &m_imgRunInput, 255, m_nPellixUnderpaintStrength);
+      palette.Recolor(copy, &m_imgRunInput, 255, m_doc.m_nPellixUnderpaintStrength);
       resize(m_imgRunInput, W, H, 1);
     }
   }
-  Host().HideStepBanner();
+  m_doc.Host().HideStepBanner();
 }
 
-void CWYLDoc::BuildRunInputColours() {
-  PainterSettings& a = App();
+void CPaintingRun::BuildRunInputColours() {
+  PainterSettings& a = m_doc.App();
   CISImageEx& in = m_imgRunInput;
   const int32_t W = static_cast<int32_t>(in.m_nWidth), H = static_cast<int32_t>(in.m_nHeight);
   const RunWorkingValues& v = m_run;
@@ -141,41 +141,41 @@ void CWYLDoc::BuildRunInputColours() {
   // Levels and saturation of the template tighten the user's grade for the
   // run; the grade itself is always applied.
   {
-    int32_t* p = m_nLevelPoints;
-    int32_t saved[7] = {p[0], p[1], p[2], p[3], p[4], p[5], m_nSaturation};
+    int32_t* p = m_doc.m_nLevelPoints;
+    int32_t saved[7] = {p[0], p[1], p[2], p[3], p[4], p[5], m_doc.m_nSaturation};
     if (v.nLevelsMin != 0 || v.nLevelsMax != 255 || v.nSaturation != 100) {
       for (int c = 0; c < 3; ++c) {
         p[c] = std::max(p[c], v.nLevelsMin);
         p[3 + c] = std::min(p[3 + c], v.nLevelsMax);
       }
-      m_nSaturation = std::clamp(m_nSaturation + v.nSaturation - 100, -100, 100);
+      m_doc.m_nSaturation = std::clamp(m_doc.m_nSaturation + v.nSaturation - 100, -100, 100);
     }
     if (!stop()) {
-      ApplyColorAdjustments(&in, nullptr);
-      if (full) ApplyColorAdjustments(full, nullptr);
+      m_doc.Composer().ApplyColorAdjustments(&in, nullptr);
+      if (full) m_doc.Composer().ApplyColorAdjustments(full, nullptr);
     }
     for (int k = 0; k < 6; ++k) p[k] = saved[k];
-    m_nSaturation = saved[6];
+    m_doc.m_nSaturation = saved[6];
   }
   auto addonAll = [&] {
     if (!stop())
       both([&](uint8_t* px, int32_t w, int32_t h) {
-        RunRunInsert(px, w, h, m_sAddonAll, m_nAdditionalAllCycles / 255.0, kSlotAddonAll);
+        RunRunInsert(px, w, h, m_doc.m_sAddonAll, m_doc.m_nAdditionalAllCycles / 255.0, kSlotAddonAll);
       });
   };
-  if (m_bVer6ApplyAddonFirst) addonAll();
+  if (m_doc.m_bVer6ApplyAddonFirst) addonAll();
   // Art tone: the template's colour match, unless an impression is chosen.
   const std::string& imp = a.m_sImpression;
   const bool noImpression = imp.empty() || imp == "_original_";
-  if (noImpression && m_colorMatch.m_nForceColor > 0 && !stop()) {
-    Host().ShowStepBanner("Art Tone", "pellix", "arttone.jpg");
-    both([&](uint8_t* px, int32_t w, int32_t h) { m_colorMatch.Apply(px, w, h); });
-    Host().HideStepBanner();
+  if (noImpression && m_doc.m_colorMatch.m_nForceColor > 0 && !stop()) {
+    m_doc.Host().ShowStepBanner("Art Tone", "pellix", "arttone.jpg");
+    both([&](uint8_t* px, int32_t w, int32_t h) { m_doc.m_colorMatch.Apply(px, w, h); });
+    m_doc.Host().HideStepBanner();
   }
-  auto stretch = [&] { both([&](uint8_t* px, int32_t w, int32_t h) { m_hueStretch.Apply(px, w, h); }); };
-  if (!m_bColorStretchAfterPellix) stretch();
+  auto stretch = [&] { both([&](uint8_t* px, int32_t w, int32_t h) { m_doc.m_hueStretch.Apply(px, w, h); }); };
+  if (!m_doc.m_bColorStretchAfterPellix) stretch();
   if (!stop()) RunPellixRandomizer();
-  if (m_bColorStretchAfterPellix) stretch();
+  if (m_doc.m_bColorStretchAfterPellix) stretch();
   // Colour reduction (the working input only) and monotone.
   if (v.nReduceColors > 0 && !stop()) {
     CMyQuantize q;
@@ -189,13 +189,13 @@ void CWYLDoc::BuildRunInputColours() {
   // Wobbly edges and Faithful, built in or through the template's effects.
   if (a.m_nSureal > 0 && !stop())
     both([&](uint8_t* px, int32_t w, int32_t h) {
-      if (m_sRealVEVEV.empty()) ApplyWobblyEdge(px, w, h, a.m_nSureal);
-      else RunRunInsert(px, w, h, m_sRealVEVEV, m_nSureal / 255.0, kSlotReal);
+      if (m_doc.m_sRealVEVEV.empty()) m_doc.StrokeFx().ApplyWobblyEdge(px, w, h, a.m_nSureal);
+      else RunRunInsert(px, w, h, m_doc.m_sRealVEVEV, m_doc.m_nSureal / 255.0, kSlotReal);
     });
   if (a.m_nDynamic >= 2 && !stop())
     both([&](uint8_t* px, int32_t w, int32_t h) {
-      if (m_sFaithfullVEVEV.empty()) ApplyImpressTone(px, w, h, 0.166, 1.0, 0.3, 6.0, a.m_nDynamic / 255.0, 0.3, 1.0);
-      else RunRunInsert(px, w, h, m_sFaithfullVEVEV, a.m_nDynamic / 255.0, kSlotFaithfull);
+      if (m_doc.m_sFaithfullVEVEV.empty()) m_doc.Canvas().ApplyImpressTone(px, w, h, 0.166, 1.0, 0.3, 6.0, a.m_nDynamic / 255.0, 0.3, 1.0);
+      else RunRunInsert(px, w, h, m_doc.m_sFaithfullVEVEV, a.m_nDynamic / 255.0, kSlotFaithfull);
     });
   // An impression, else the template's own colour profile.
   if (!noImpression) {
@@ -204,10 +204,10 @@ void CWYLDoc::BuildRunInputColours() {
       both([&](uint8_t* px, int32_t w, int32_t h) { match.MatchImage(px, w, h, 1.0f, 0); });
       m_run.mixOffset = std::max(m_run.mixOffset, 64);
     }
-  } else if (imp.empty() && m_nRunPaletteChoice == 0 && m_colorMatch.m_nForceColor == 0) {
-    const std::filesystem::path profile = CompanionPath(m_sPaintingTemplate, "imp");
+  } else if (imp.empty() && m_nRunPaletteChoice == 0 && m_doc.m_colorMatch.m_nForceColor == 0) {
+    const std::filesystem::path profile = CompanionPath(m_doc.m_sPaintingTemplate, "imp");
     CColorMatch match;
-    if (FileExists(profile) && match.Load(profile) == 1) match.MatchImage(in.GetPixels(), W, H, 1.0f, 0);
+    if (CWYLDoc::FileExists(profile) && match.Load(profile) == 1) match.MatchImage(in.GetPixels(), W, H, 1.0f, 0);
   }
   ApplyDefocusMask(in);
   // Natural borders: a white frame in the working input.
@@ -216,12 +216,12 @@ void CWYLDoc::BuildRunInputColours() {
     border = a.m_nBorderSize / 6;
     PaintWhiteFrame(in.GetPixels(), W, H, border);
   }
-  m_nBorderMargin = 0;
-  if (!m_bVer6ApplyAddonFirst) addonAll();
-  m_advancedSwitches = m_advSwitches;
-  if (!stop()) RunPreBlend(&in);
-  if (!stop()) BuildSwirlAndSkyMaps(&in, border);
-  if (m_advancedSwitches.IsActive() && m_advancedSwitches.m_nTiming == 0 && !stop()) RunFlowInk(in);
+  m_doc.Canvas().m_nBorderMargin = 0;
+  if (!m_doc.m_bVer6ApplyAddonFirst) addonAll();
+  m_doc.StrokeFx().m_advancedSwitches = m_doc.m_advSwitches;
+  if (!stop()) m_doc.StrokeFx().RunPreBlend(&in);
+  if (!stop()) m_doc.StrokeFx().BuildSwirlAndSkyMaps(&in, border);
+  if (m_doc.StrokeFx().m_advancedSwitches.IsActive() && m_doc.StrokeFx().m_advancedSwitches.m_nTiming == 0 && !stop()) m_doc.StrokeFx().RunFlowInk(in);
   in.StoreTempImage("wyltempinp.tmp");
 
   // The detail phase's input: the outline, flow ink at the detail start and
@@ -234,15 +234,15 @@ void CWYLDoc::BuildRunInputColours() {
   const int32_t O = a.m_nOutline;
   if (O >= 1 && !stop()) {
     CISImageEx& target = m_run.cycleType != 0 ? detailInput() : in;
-    if (m_sOutlineVEVEV.empty()) ApplyBuiltinOutline(target, O);
-    else RunRunInsert(target.GetPixels(), W, H, m_sOutlineVEVEV, O / 5.0, kSlotOutline);
+    if (m_doc.m_sOutlineVEVEV.empty()) m_doc.Canvas().ApplyBuiltinOutline(target, O);
+    else RunRunInsert(target.GetPixels(), W, H, m_doc.m_sOutlineVEVEV, O / 5.0, kSlotOutline);
   }
-  if (m_advancedSwitches.IsActive() && m_advancedSwitches.m_nTiming == 1 && !stop()) RunFlowInk(detailInput());
-  if (!m_sAddonDetail.empty() && !m_bMakeDetailMask && !stop())
-    RunRunInsert(detailInput().GetPixels(), W, H, m_sAddonDetail, m_nAdditionalDetail / 255.0, kSlotAddonDetail);
-  if (!m_sAddonUnderpaint.empty() && !m_bMakeUnderpaintMask && !stop()) {
+  if (m_doc.StrokeFx().m_advancedSwitches.IsActive() && m_doc.StrokeFx().m_advancedSwitches.m_nTiming == 1 && !stop()) m_doc.StrokeFx().RunFlowInk(detailInput());
+  if (!m_doc.m_sAddonDetail.empty() && !m_doc.m_bMakeDetailMask && !stop())
+    RunRunInsert(detailInput().GetPixels(), W, H, m_doc.m_sAddonDetail, m_doc.m_nAdditionalDetail / 255.0, kSlotAddonDetail);
+  if (!m_doc.m_sAddonUnderpaint.empty() && !m_doc.m_bMakeUnderpaintMask && !stop()) {
     detailInput();
-    RunRunInsert(in.GetPixels(), W, H, m_sAddonUnderpaint, m_nAdditionalUnderpaint / 255.0, kSlotAddonUnderpaint);
+    RunRunInsert(in.GetPixels(), W, H, m_doc.m_sAddonUnderpaint, m_doc.m_nAdditionalUnderpaint / 255.0, kSlotAddonUnderpaint);
   }
 }
 

@@ -10,10 +10,10 @@
 
 namespace wyl {
 
-void CWYLDoc::WarpMaskWithTurbulence(uint8_t* map, int32_t w, int32_t h, int32_t amount) {
+void CPaintingRun::WarpMaskWithTurbulence(uint8_t* map, int32_t w, int32_t h, int32_t amount) {
   // A cube cross must keep its faces' edges where they are.
-  if (m_bCubeCross || !map || w <= 0 || h <= 0) return;
-  const int32_t fitWidth = static_cast<int32_t>(m_imgInput.m_nWidth);
+  if (m_doc.Panes().m_bCubeCross || !map || w <= 0 || h <= 0) return;
+  const int32_t fitWidth = static_cast<int32_t>(m_doc.m_imgInput.m_nWidth);
   const double x = fitWidth > 0 ? static_cast<double>(w) / fitWidth : 1.0;
   CTurbulenceRGB turbulence;
   turbulence.m_fScale = static_cast<float>(80 * x);

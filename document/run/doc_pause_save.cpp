@@ -6,58 +6,58 @@
 #include <memory>
 #include <new>
 
-#include "document/run_helpers.h"
+#include "document/run/run_helpers.h"
 #include "document/wyl_doc.h"
 #include "platform/core/profile.h"
 
 namespace wyl {
 
-bool CWYLDoc::AskSavePath(const SaveDialogRequest& request, std::filesystem::path& chosen) {
-  Profile& profile = DocProfile();
+bool CPaintingRun::AskSavePath(const SaveDialogRequest& request, std::filesystem::path& chosen) {
+  Profile& profile = m_doc.DocProfile();
   SaveDialogRequest r = request;
-  const bool fixedFolder = App().m_nSaveType == 1 && !App().m_sSavePath.empty();
-  r.startFolder = fixedFolder ? App().m_sSavePath
+  const bool fixedFolder = m_doc.App().m_nSaveType == 1 && !m_doc.App().m_sSavePath.empty();
+  r.startFolder = fixedFolder ? m_doc.App().m_sSavePath
                               : std::filesystem::path(profile.GetProfileString("Document", "outPath", ""));
   std::filesystem::path target;
-  if (!Host().SaveDialog(r, target) || target.empty()) return false;
+  if (!m_doc.Host().SaveDialog(r, target) || target.empty()) return false;
   if (!fixedFolder && target.has_parent_path())
     profile.WriteProfileString("Document", "outPath", target.parent_path().string());
   chosen = target;
   return true;
 }
 
-void CWYLDoc::RequestPausedSave(const std::string& path) {
+void CPaintingRun::RequestPausedSave(const std::string& path) {
   m_sPausedSavePath.Set(path);
   m_bSaveWhilePausedRequest = 1;
 }
 
-void CWYLDoc::OnSavePaused() {
-  if (!IsPainting() || !App().m_bPaused.load()) return;
+void CPaintingRun::OnSavePaused() {
+  if (!m_doc.IsPainting() || !m_doc.App().m_bPaused.load()) return;
   RequestPausedSave(std::string());
 }
 
-bool CWYLDoc::QuickSave(const std::filesystem::path& path, std::string* error) {
-  if (IsPainting()) {
-    if (!App().m_bPaused.load()) return false;
+bool CPaintingRun::QuickSave(const std::filesystem::path& path, std::string* error) {
+  if (m_doc.IsPainting()) {
+    if (!m_doc.App().m_bPaused.load()) return false;
     RequestPausedSave(path.string());
     return true;
   }
-  if (!m_output.HasImage()) return false;
+  if (!m_doc.m_output.HasImage()) return false;
   std::string why;
-  if (WriteOutputFile(path, 0, &why) != 1) {
+  if (m_doc.WriteOutputFile(path, 0, &why) != 1) {
     if (error) *error = why;
-    else if (!why.empty()) Host().MessageBox(why);
+    else if (!why.empty()) m_doc.Host().MessageBox(why);
     return false;
   }
   UpdateQuickSaveName();
   return true;
 }
 
-std::string CWYLDoc::UpdateQuickSaveName() {
-  std::string title = m_sDocTitle;
+std::string CPaintingRun::UpdateQuickSaveName() {
+  std::string title = m_doc.m_sDocTitle;
   const size_t cut = title.find_first_of(" #%;/\\");
   if (cut != std::string::npos) title.resize(cut);
-  std::string templ = App().m_sTemplatePath.string();
+  std::string templ = m_doc.App().m_sTemplatePath.string();
   const size_t slash = templ.find_last_of("/\\");
   if (slash != std::string::npos) templ.erase(0, slash + 1);
   const size_t tdot = templ.rfind('.');
@@ -65,25 +65,25 @@ std::string CWYLDoc::UpdateQuickSaveName() {
   const size_t dot = title.rfind('.');
   if (dot != std::string::npos) title = title.substr(0, dot) + "_WYL_" + templ;
   m_sQuickSaveName = title;
-  Host().OnQuickSaveName(title);
+  m_doc.Host().OnQuickSaveName(title);
   return title;
 }
 
-bool CWYLDoc::SavePausedImage(const std::string& path, int slot, const CISImageEx* texture, int32_t level,
+bool CPaintingRun::SavePausedImage(const std::string& path, int slot, const CISImageEx* texture, int32_t level,
                               const CISImageEx* overlay) {
   std::filesystem::path target = path;
   if (target.empty()) {
     SaveDialogRequest request;
     request.title = "Save image (Paused)";
-    request.proposedName = ProposedSaveName(kSavePaused, m_nTotalStrokes - 1);
+    request.proposedName = m_doc.ProposedSaveName(kSavePaused, m_nTotalStrokes - 1);
     if (!AskSavePath(request, target)) return false;  // cancelled: nothing written, nothing told
   }
-  ImageSlot* s = GetImageSlot(slot);
+  ImageSlot* s = m_doc.Canvas().GetImageSlot(slot);
   if (s && s->pixels() && s->width > 0 && s->height > 0) {
     std::string error;
     bool written = false;
     int dpi = 0;
-    if (CheckSaveTarget(target, &dpi, &error)) {
+    if (m_doc.CheckSaveTarget(target, &dpi, &error)) {
       // The canvas texture goes onto the slot itself for the write; the copy
       // puts the painting back exactly as it was, so the run goes on from it.
       const size_t n = static_cast<size_t>(s->width) * s->height;
@@ -93,7 +93,7 @@ bool CWYLDoc::SavePausedImage(const std::string& path, int slot, const CISImageE
       if (kept) {
         std::memcpy(kept.get(), s->pixels(), n * 4);
         try {
-          ApplyCanvasToImageSlot(slot, texture, level, true, overlay);
+          m_doc.Canvas().ApplyCanvasToImageSlot(slot, texture, level, true, overlay);
           made = SlotToImage(*s, image);
         } catch (const std::bad_alloc&) {
           made = false;
@@ -104,7 +104,7 @@ bool CWYLDoc::SavePausedImage(const std::string& path, int slot, const CISImageE
         error = "Error\nNot enough memory to save the paused painting.";
       } else {
         image.m_nJPGQuality = 92;
-        written = SaveImageFileAtomically(image, target, &error);
+        written = CWYLDoc::SaveImageFileAtomically(image, target, &error);
       }
     }
     if (!written) {
@@ -119,7 +119,7 @@ bool CWYLDoc::SavePausedImage(const std::string& path, int slot, const CISImageE
   return false;
 }
 
-void CWYLDoc::ServePausedSaveRequest() {
+void CPaintingRun::ServePausedSaveRequest() {
   if (!m_bSaveWhilePausedRequest.load()) return;
   const std::string path = m_sPausedSavePath.Get();
   SavePausedImage(path, 1110, m_pCanvasTexture, m_nCanvasLevel,
@@ -127,27 +127,27 @@ void CWYLDoc::ServePausedSaveRequest() {
   m_bSaveWhilePausedRequest = 0;
 }
 
-bool CWYLDoc::OnSaveDoubleSize() {
-  if (IsPainting() || !App().m_bIdle.load() || !m_output.HasImage()) return false;
+bool CPaintingRun::OnSaveDoubleSize() {
+  if (m_doc.IsPainting() || !m_doc.App().m_bIdle.load() || !m_doc.m_output.HasImage()) return false;
   SaveDialogRequest request;
-  request.proposedName = ProposedSaveName(kSaveDouble);
+  request.proposedName = m_doc.ProposedSaveName(kSaveDouble);
   std::filesystem::path target;
   if (!AskSavePath(request, target)) return false;
-  Host().WaitCursor();
+  m_doc.Host().WaitCursor();
   std::string error;
-  const bool ok = WriteDoubleSizeOutput(target, &error) == 1;
-  if (!ok && !error.empty()) Host().MessageBox(error);
+  const bool ok = m_doc.WriteDoubleSizeOutput(target, &error) == 1;
+  if (!ok && !error.empty()) m_doc.Host().MessageBox(error);
   return ok;
 }
 
-void CWYLDoc::BeepQuestion() {
-  Host().OnBeep(kBeepQuestion);
+void CPaintingRun::BeepQuestion() {
+  m_doc.Host().OnBeep(kBeepQuestion);
 }
 
-void CWYLDoc::PauseAtStopPoint() {
-  App().m_bPaused = 1;
+void CPaintingRun::PauseAtStopPoint() {
+  m_doc.App().m_bPaused = 1;
   BeepQuestion();
-  Host().OnNotifyPause(1);
+  m_doc.Host().OnNotifyPause(1);
 }
 
 }  // namespace wyl

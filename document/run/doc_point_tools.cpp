@@ -10,22 +10,22 @@
 
 namespace wyl {
 
-uint32_t CWYLDoc::RepaintColour() const { return m_run.bBGColor ? m_run.cBGColor : 0xFFFFFFFFu; }
+uint32_t CPaintingRun::RepaintColour() const { return m_run.bBGColor ? m_run.cBGColor : 0xFFFFFFFFu; }
 
-void CWYLDoc::ReleaseRevealImages() {
+void CPaintingRun::ReleaseRevealImages() {
   m_imgRevealFull.Free();
   m_imgRevealWork.Free();
   m_nRevealHeld = 0;
 }
 
-bool CWYLDoc::LayPointToolStroke(const StrokeCandidate& c, const RunStrokeSettings& turn, int tool) {
-  const int32_t W = m_nWorkWidth, H = m_nWorkHeight;
+bool CPaintingRun::LayPointToolStroke(const StrokeCandidate& c, const RunStrokeSettings& turn, int tool) {
+  const int32_t W = m_doc.Canvas().m_nWorkWidth, H = m_doc.Canvas().m_nWorkHeight;
   const int L = m_nRunPackCount > 0 ? 300 : 0;
   int fullSlot = c.slot + (turn.step == 2 ? 1 : 0) + L;
-  if (IsImageSlotEmpty(fullSlot)) fullSlot = c.slot;
-  if (IsImageSlotEmpty(c.slot) || IsImageSlotEmpty(fullSlot) || W <= 0 || H <= 0) return false;
-  const ImageSlot& tip = m_imageSlots[c.slot];
-  const ImageSlot& full = m_imageSlots[fullSlot];
+  if (m_doc.Canvas().IsImageSlotEmpty(fullSlot)) fullSlot = c.slot;
+  if (m_doc.Canvas().IsImageSlotEmpty(c.slot) || m_doc.Canvas().IsImageSlotEmpty(fullSlot) || W <= 0 || H <= 0) return false;
+  const ImageSlot& tip = m_doc.Canvas().m_imageSlots[c.slot];
+  const ImageSlot& full = m_doc.Canvas().m_imageSlots[fullSlot];
   const int32_t hw = tip.width / 2, hh = tip.height / 2;
   const int32_t fhw = full.width / 2, fhh = full.height / 2;
   const int32_t strength = std::clamp<int32_t>(m_nRevealStrength.load(), 0, 255);
@@ -34,9 +34,9 @@ bool CWYLDoc::LayPointToolStroke(const StrokeCandidate& c, const RunStrokeSettin
     // The working canvas takes the grey of the colour's low byte, as the
     // colour renderers pair their two scales.
     const uint32_t colour = RepaintColour();
-    StampColourThroughBrushPaintLayer({fullSlot, 2 * c.x, 2 * c.y, fhw, fhh, 2 * c.scale, c.angle}, m_nPaintType,
+    m_doc.Canvas().StampColourThroughBrushPaintLayer({fullSlot, 2 * c.x, 2 * c.y, fhw, fhh, 2 * c.scale, c.angle}, m_nPaintType,
                                       colour, strength);
-    StampGreyThroughBrush({c.slot, c.x, c.y, hw, hh, c.scale, c.angle}, D, m_nPaintType,
+    m_doc.Canvas().StampGreyThroughBrush({c.slot, c.x, c.y, hw, hh, c.scale, c.angle}, D, m_nPaintType,
                           static_cast<uint8_t>(colour & 0xFF), strength);
     return true;
   }
@@ -66,9 +66,9 @@ bool CWYLDoc::LayPointToolStroke(const StrokeCandidate& c, const RunStrokeSettin
     m_nRevealHeld = tool;
   }
   const float size = m_fRunSizeMin0 + m_fRunSizeSpan0;
-  StampImageThroughBrushPaintLayer({fullSlot, 2 * c.x, 2 * c.y, fhw, fhh, 2 * size, c.angle}, m_imgRevealFull,
+  m_doc.Canvas().StampImageThroughBrushPaintLayer({fullSlot, 2 * c.x, 2 * c.y, fhw, fhh, 2 * size, c.angle}, m_imgRevealFull,
                                    strength);
-  StampImageThroughBrush({c.slot, c.x, c.y, hw, hh, size, c.angle}, D, m_imgRevealWork, strength);
+  m_doc.Canvas().StampImageThroughBrush({c.slot, c.x, c.y, hw, hh, size, c.angle}, D, m_imgRevealWork, strength);
   return true;
 }
 

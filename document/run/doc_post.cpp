@@ -9,8 +9,8 @@
 
 namespace wyl {
 
-void CWYLDoc::ComposeRunOutput() {
-  const auto* layer = GetImageSlot(1110);
+void CPaintingRun::ComposeRunOutput() {
+  const auto* layer = m_doc.Canvas().GetImageSlot(1110);
   if (!layer || !layer->pixels()) return;
   const int32_t w = layer->width, h = layer->height;
   // Split: colour to the canvas-colour image, the top byte to the thickness.
@@ -43,11 +43,11 @@ void CWYLDoc::ComposeRunOutput() {
   m_imgFinalThumbnail.MakeThumbnail(rgb, 50, 30);
   // The run's canvas texture into the full canvas (its thickness bytes go).
   if (m_pCanvasTexture && m_pCanvasTexture->HasImage())
-    ApplyCanvasToImageSlot(1110, m_pCanvasTexture, m_nCanvasLevel, false, &m_imgCanvasOverlay);
+    m_doc.Canvas().ApplyCanvasToImageSlot(1110, m_pCanvasTexture, m_nCanvasLevel, false, &m_imgCanvasOverlay);
   CISImageEx out;
   if (out.Create(w, h, 24) != 0) throw std::bad_alloc();
   const uint32_t os = out.GetRowBytes();
-  const bool cover = App().m_bCoverPaint != 0;
+  const bool cover = m_doc.App().m_bCoverPaint != 0;
   for (int32_t y = 0; y < h; ++y) {
     const uint32_t* src = layer->pixels() + static_cast<size_t>(y) * w;
     const uint8_t* plain = rgb.GetPixels() + static_cast<size_t>(y) * rs;
@@ -68,33 +68,33 @@ void CWYLDoc::ComposeRunOutput() {
   }
   // Replaced whole, only by the worker, while the run is marked as painting:
   // the UI side does not read them before the run has ended.
-  if (m_output.TakeOver(out) != 0 || m_imgFinalCanvasRGB.TakeOver(rgb) != 0 ||
-      m_imgFinalThickness.TakeOver(thick) != 0)
+  if (m_doc.m_output.TakeOver(out) != 0 || m_doc.Composer().m_imgFinalCanvasRGB.TakeOver(rgb) != 0 ||
+      m_doc.Composer().m_imgFinalThickness.TakeOver(thick) != 0)
     throw std::bad_alloc();
-  m_nMaxThickness = -1;
+  m_doc.Composer().m_nMaxThickness = -1;
   // The canvas colour may leave memory between compositions: a lossless copy
   // in the temporary folder brings it back.
-  m_imgFinalCanvasRGB.ForgetSwapFile();
+  m_doc.Composer().m_imgFinalCanvasRGB.ForgetSwapFile();
   const std::string swapName = "wyl_finalcanvas.tmp";
-  CISImageEx::SaveTempBMP(m_imgFinalCanvasRGB, swapName);
+  CISImageEx::SaveTempBMP(m_doc.Composer().m_imgFinalCanvasRGB, swapName);
   std::error_code ec;
   if (std::filesystem::exists(CISImageEx::MakeTempFilePath(swapName), ec))
-    m_imgFinalCanvasRGB.m_strSwapFile = CISImageEx::MakeTempFilePath(swapName);
-  m_bHasOutput = true;
-  DownsampleImageSlot(1000, 1110);
+    m_doc.Composer().m_imgFinalCanvasRGB.m_strSwapFile = CISImageEx::MakeTempFilePath(swapName);
+  m_doc.m_bHasOutput = true;
+  m_doc.Canvas().DownsampleImageSlot(1000, 1110);
 }
 
-void CWYLDoc::RunPostProcessing(bool due) {
-  if (!m_output.HasImage()) return;
-  if (m_imgUnprocessedOutput.Copy(m_output) != 0) throw std::bad_alloc();
-  const bool anyApplied = m_bAppliedMaterial || m_bAppliedCanvas || m_bAppliedLayers || m_bAppliedColor ||
-                          m_bOutlineApplied || m_bRetouchApplied || m_bSignatureApplied;
+void CPaintingRun::RunPostProcessing(bool due) {
+  if (!m_doc.m_output.HasImage()) return;
+  if (m_doc.Composer().m_imgUnprocessedOutput.Copy(m_doc.m_output) != 0) throw std::bad_alloc();
+  const bool anyApplied = m_doc.m_bAppliedMaterial || m_doc.m_bAppliedCanvas || m_doc.m_bAppliedLayers || m_doc.m_bAppliedColor ||
+                          m_doc.m_bOutlineApplied || m_doc.Composer().m_bRetouchApplied || m_doc.Composer().m_bSignatureApplied;
   if (!due) {
     // Pane results already applied stay in the output of the new painting.
-    if ((m_bBatchMode && !m_bBatchKeepAdjustments) || anyApplied) {
+    if ((m_doc.m_bBatchMode && !m_doc.m_bBatchKeepAdjustments) || anyApplied) {
       m_bPostProcessing = 1;
       ReportWorker(kWorkerRepaint);
-      ComposeOutput();
+      m_doc.Composer().ComposeOutput();
     }
     return;
   }
@@ -102,49 +102,49 @@ void CWYLDoc::RunPostProcessing(bool due) {
   m_nGuideStep = 17;
   m_bPostProcessing = 1;
   ReportWorker(kWorkerRepaint);
-  if (m_bApplyColor) {
+  if (m_doc.m_bApplyColor) {
     SetStatusLine1("PP Color");
-    m_bAppliedColor = 1;
-    BuildPostColorSteps();
+    m_doc.m_bAppliedColor = 1;
+    m_doc.BuildPostColorSteps();
     // The template's colour values: shadow, highlights (0 reads as 255), micro
     // hue shift, pigment brilliance, sharpen amount and radius.
-    if (m_nLevelsMax == 0) m_nLevelsMax = 255;
-    const double values[][2] = {{1, static_cast<double>(m_nLevelsMin)}, {3, static_cast<double>(m_nLevelsMax)},
-                                {5, m_dHueShift}, {6, static_cast<double>(m_nBrilliance)},
-                                {8, m_dShAmount}, {9, m_dShRadius}};
+    if (m_doc.m_nLevelsMax == 0) m_doc.m_nLevelsMax = 255;
+    const double values[][2] = {{1, static_cast<double>(m_doc.m_nLevelsMin)}, {3, static_cast<double>(m_doc.m_nLevelsMax)},
+                                {5, m_doc.m_dHueShift}, {6, static_cast<double>(m_doc.m_nBrilliance)},
+                                {8, m_doc.m_dShAmount}, {9, m_doc.m_dShRadius}};
     for (const auto& v : values)
-      if (CGraphParamEntry* e = m_postColorSteps.GetEntry(static_cast<int>(v[0]))) e->value = v[1];
-    m_postColorStepsApplied.CopyFrom(m_postColorSteps);
+      if (CGraphParamEntry* e = m_doc.m_postColorSteps.GetEntry(static_cast<int>(v[0]))) e->value = v[1];
+    m_doc.Composer().m_postColorStepsApplied.CopyFrom(m_doc.m_postColorSteps);
   }
-  if (m_bApplyOutline) SetStatusLine1("PP Outline");
-  if (m_bApplyOutline) {
-    const bool ok = m_sOutlinePreset == "_CUSTOM_" ? Host().ApplyOutlineData()
-                                                   : Host().ApplyOutlinePreset(m_sOutlinePreset);
+  if (m_doc.m_bApplyOutline) SetStatusLine1("PP Outline");
+  if (m_doc.m_bApplyOutline) {
+    const bool ok = m_doc.m_sOutlinePreset == "_CUSTOM_" ? m_doc.Host().ApplyOutlineData()
+                                                   : m_doc.Host().ApplyOutlinePreset(m_doc.m_sOutlinePreset);
     if (ok) {
-      if (m_nOverideOutlineStrength > 0) m_outline.strength = std::min(255, m_nOverideOutlineStrength);
-      m_bOutlineDirty = 1;
-      ComputeOutlineMask();
-      m_bOutlineApplied = 1;
+      if (m_doc.m_nOverideOutlineStrength > 0) m_doc.m_outline.strength = std::min(255, m_doc.m_nOverideOutlineStrength);
+      m_doc.Panes().m_bOutlineDirty = 1;
+      m_doc.Panes().ComputeOutlineMask();
+      m_doc.m_bOutlineApplied = 1;
     }
   }
-  if (m_bApplyLayer) {
+  if (m_doc.m_bApplyLayer) {
     SetStatusLine1("PP Layer");
     // The template's own layer stack is its layer companion, loaded here
     // into the run's stack (the Layers pane is then told to show it); a
     // named preset is the pane's.
     bool ok = false;
-    if (m_sLayerPreset == "_CUSTOM_") {
+    if (m_doc.m_sLayerPreset == "_CUSTOM_") {
       ok = LoadLayerCompanion();
-      if (ok) Host().ApplyLayerData();
+      if (ok) m_doc.Host().ApplyLayerData();
     } else {
-      ok = Host().ApplyLayerPreset(m_sLayerPreset);
+      ok = m_doc.Host().ApplyLayerPreset(m_doc.m_sLayerPreset);
     }
     if (ok) {
-      m_Layers2.CopyFrom(m_Layers);
-      m_bAppliedLayers = 1;
+      m_doc.Composer().m_Layers2.CopyFrom(m_doc.Composer().m_Layers);
+      m_doc.m_bAppliedLayers = 1;
     }
   }
-  ComposeOutput();
+  m_doc.Composer().ComposeOutput();
 }
 
 }  // namespace wyl

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <fstream>
 
-#include "document/run_helpers.h"
+#include "document/run/run_helpers.h"
 #include "document/wyl_doc.h"
 #include "imaging/color_match.h"
 #include "imaging/gaussian_rec_blur.h"
@@ -48,13 +48,13 @@ void FillSlotFromImage(CWYLDoc::ImageSlot& slot, const CISImageEx& im) {
 
 }  // namespace
 
-std::filesystem::path CWYLDoc::RunProgramFolder() {
-  const std::filesystem::path& f = App().m_sProgramFolder;
+std::filesystem::path CPaintingRun::RunProgramFolder() {
+  const std::filesystem::path& f = m_doc.App().m_sProgramFolder;
   return f.empty() ? GetStockContentFolder() : f;
 }
 
-bool CWYLDoc::LoadRunTemplate(std::string& error) {
-  PainterSettings& a = App();
+bool CPaintingRun::LoadRunTemplate(std::string& error) {
+  PainterSettings& a = m_doc.App();
   std::filesystem::path T = a.m_sTemplatePath;
   int32_t P = a.m_nPaletteIndex;
   m_nRunPaletteIndex = P;
@@ -67,16 +67,16 @@ bool CWYLDoc::LoadRunTemplate(std::string& error) {
   m_sRunImpression = a.m_sImpression;
   // A palette of the list that names a template of its own paints with it.
   if (P >= 1 && P <= 99 && !T.empty()) {
-    const std::string name = ReadPaletteFile(CompanionPath(T, "pal"), P);
+    const std::string name = m_doc.ReadPaletteFile(CompanionPath(T, "pal"), P);
     if (!name.empty()) {
       const std::filesystem::path other = T.parent_path() / name;
-      if (FileExists(other)) T = other;
+      if (CWYLDoc::FileExists(other)) T = other;
       P = 0;
     }
   }
   m_nRunPaletteChoice = P;
   std::vector<uint8_t> packColour, packAlpha;
-  const int packCount = T.empty() ? 0 : LoadBrushPack(CompanionPath(T, "apb"), packColour, packAlpha);
+  const int packCount = T.empty() ? 0 : m_doc.LoadBrushPack(CompanionPath(T, "apb"), packColour, packAlpha);
 
   std::vector<uint8_t> bytes;
   std::error_code ec;
@@ -86,7 +86,7 @@ bool CWYLDoc::LoadRunTemplate(std::string& error) {
   }
   m_run = RunWorkingValues{};
   m_sOversketchName.clear();
-  m_nOversketchMode = m_nOversketchStrength = m_nOversketchOffset = 0;
+  m_doc.Canvas().m_nOversketchMode = m_doc.Canvas().m_nOversketchStrength = m_doc.Canvas().m_nOversketchOffset = 0;
   m_nSmudgeDarken = m_nSmudgeDarkenMask = m_nSmudgeLighten = m_nSmudgeLightenMask = 0;
   ZefContainer c;
   std::string why;
@@ -103,22 +103,22 @@ bool CWYLDoc::LoadRunTemplate(std::string& error) {
   m_run.reflection = c.mirrored;
   if (c.SettingsInterpreted()) ReadSettingsArea(c.settings.data(), c.settings.size());
 
-  ResetTemplateFields();
+  m_doc.ResetTemplateFields();
   const std::filesystem::path ze3 = CompanionPath(T, "ze3");
   std::string settingsError;
-  if (LoadTemplateSettings(ze3, &settingsError) < 0) ReportWorker(kWorkerMessageText, 0, settingsError);
-  m_brushTipAngles.assign(kMaxBrushes, 0.0f);
+  if (m_doc.LoadTemplateSettings(ze3, &settingsError) < 0) ReportWorker(kWorkerMessageText, 0, settingsError);
+  m_doc.Canvas().m_brushTipAngles.assign(kMaxBrushes, 0.0f);
   const std::filesystem::path br7 = CompanionPath(T, "br7");
-  if (FileExists(br7) && m_brushAngles.LoadFile(br7))
-    for (int i = 0; i < kMaxBrushes; ++i) m_brushTipAngles[i] = m_brushAngles.GetAngle(i);
+  if (CWYLDoc::FileExists(br7) && m_doc.m_brushAngles.LoadFile(br7))
+    for (int i = 0; i < kMaxBrushes; ++i) m_doc.Canvas().m_brushTipAngles[i] = m_doc.m_brushAngles.GetAngle(i);
 
   // The variation: its settings area and record replace the template's.
   m_sRunVariationNumber = "000";
   const std::filesystem::path V = a.m_sVariationPath;
-  if (!V.empty() && FileExists(V)) {
+  if (!V.empty() && CWYLDoc::FileExists(V)) {
     if (std::optional<Archive> ar = Archive::OpenForLoading(V)) {
       const RunWorkingValues keepRun = m_run;
-      const StyleSettingsFields keepFields = *this;
+      const StyleSettingsFields keepFields = m_doc;
       try {
         if (ar->ReadInt32() == kVariationMagic) {
           ar->ReadString();
@@ -128,27 +128,27 @@ bool CWYLDoc::LoadRunTemplate(std::string& error) {
           uint8_t area[100];
           ar->ReadBytes(area, sizeof area);
           ReadSettingsArea(area, 86);
-          ReadTemplateSettings(*ar);
+          m_doc.ReadTemplateSettings(*ar);
           const std::string v = V.string();
           m_sRunVariationNumber = v.size() >= 3 ? v.substr(v.size() - 3) : "000";
         }
       } catch (const ArchiveError& e) {
         // A damaged variation changes nothing.
         m_run = keepRun;
-        static_cast<StyleSettingsFields&>(*this) = keepFields;
+        static_cast<StyleSettingsFields&>(m_doc) = keepFields;
         ReportWorker(kWorkerMessageText, 0,
                      "Error\nThe variation file is damaged and was not used:\n" + V.string() + "\n" + e.what());
       }
     }
   }
-  if (m_nEnableMosaic >= 1) m_brushEngine.ResetMissingSections(m_nEnableMosaic);
+  if (m_doc.m_nEnableMosaic >= 1) m_doc.m_brushEngine.ResetMissingSections(m_doc.m_nEnableMosaic);
   TakeKnobPanelValues();
   {
     std::filesystem::path base = T;
     base.replace_extension();
     // Through the template overlay: the user's copy wins.
     auto resolve = [this](const std::string& p) {
-      return Host().ResolveTemplatePath(p).value_or(FileExists(p) ? std::filesystem::path(p) : std::filesystem::path());
+      return m_doc.Host().ResolveTemplatePath(p).value_or(CWYLDoc::FileExists(p) ? std::filesystem::path(p) : std::filesystem::path());
     };
     m_sRunLayerCompanion = resolve(base.string() + "." + m_sRunVariationNumber + ".lyr");
     m_sRunOutlineCompanion = resolve(base.string() + "." + m_sRunVariationNumber + ".oln");
@@ -159,8 +159,8 @@ bool CWYLDoc::LoadRunTemplate(std::string& error) {
   std::vector<uint8_t> colourSheet = std::move(c.colourMap);
   if (P >= 1 && P <= 99) {
     const std::filesystem::path ze2 = CompanionPath(T, "ze2");
-    if (FileExists(ze2)) {
-      const std::filesystem::path f = ExtractTemplateData(ze2, P);
+    if (CWYLDoc::FileExists(ze2)) {
+      const std::filesystem::path f = m_doc.ExtractTemplateData(ze2, P);
       std::vector<uint8_t> alt;
       if (!f.empty() && ReadWholeFile(f, alt) && !alt.empty()) colourSheet = std::move(alt);
       if (!f.empty()) std::filesystem::remove(f, ec);
@@ -170,26 +170,26 @@ bool CWYLDoc::LoadRunTemplate(std::string& error) {
   bool cut;
   if (packCount > 0 && !packColour.empty() && !packAlpha.empty()) {
     n = std::min(packCount, n);
-    cut = CutBrushSheet(packColour, packAlpha, n, mono) && CutBrushSheet(colourSheet, c.alphaMap, n, mono, true);
+    cut = m_doc.CutBrushSheet(packColour, packAlpha, n, mono) && m_doc.CutBrushSheet(colourSheet, c.alphaMap, n, mono, true);
     m_nRunPackCount = n;
   } else {
-    cut = CutBrushSheet(colourSheet, c.alphaMap, n, mono);
+    cut = m_doc.CutBrushSheet(colourSheet, c.alphaMap, n, mono);
     m_nRunPackCount = 0;
   }
   if (!cut) {
     error = "Error 1";
     return false;
   }
-  for (int i = n; i < 2 * kMaxBrushes; ++i) FreeImageSlot(kFirstBrushSlot + i);
-  for (int i = m_nRunPackCount; i < 2 * kMaxBrushes; ++i) FreeImageSlot(kSecondSetSlot + i);
+  for (int i = n; i < 2 * kMaxBrushes; ++i) m_doc.Canvas().FreeImageSlot(kFirstBrushSlot + i);
+  for (int i = m_nRunPackCount; i < 2 * kMaxBrushes; ++i) m_doc.Canvas().FreeImageSlot(kSecondSetSlot + i);
   m_nRunBrushCount = n;
   m_nRunReduceColors = m_run.nReduceColors;
   // Without the effect engine the run says which effects it leaves out.
-  if (!Host().HasEffectEngine()) {
+  if (!m_doc.Host().HasEffectEngine()) {
     const std::pair<const std::string*, int32_t> inserts[] = {
-        {&m_sVrelInsUnderpaintVEVEV, m_nVrelInsUnderpaint}, {&m_sVrelInsDryRevealVEVEV, m_nVrelInsDryReveal},
-        {&m_sVrelInsDetailVEVEV, m_nVrelInsDetail}, {&m_sAddonAll, 1}, {&m_sAddonDetail, 1},
-        {&m_sAddonUnderpaint, 1}};
+        {&m_doc.m_sVrelInsUnderpaintVEVEV, m_doc.m_nVrelInsUnderpaint}, {&m_doc.m_sVrelInsDryRevealVEVEV, m_doc.m_nVrelInsDryReveal},
+        {&m_doc.m_sVrelInsDetailVEVEV, m_doc.m_nVrelInsDetail}, {&m_doc.m_sAddonAll, 1}, {&m_doc.m_sAddonDetail, 1},
+        {&m_doc.m_sAddonUnderpaint, 1}};
     std::string missing;
     for (const auto& [name, on] : inserts)
       if (on && !name->empty()) missing += (missing.empty() ? "" : ", ") + *name;
@@ -198,40 +198,40 @@ bool CWYLDoc::LoadRunTemplate(std::string& error) {
                    "Effect missing\nThe effect engine is not available to this run; painting goes on without: " +
                        missing);
   }
-  m_sPaintingTemplate = T;
+  m_doc.m_sPaintingTemplate = T;
   ReportWorker(kWorkerStopPoints);
   return true;
 }
 
-bool CWYLDoc::RunRunInsert(uint8_t* rgb, int32_t w, int32_t h, const std::string& effect, double value, int slot) {
-  if (effect.empty() || !Host().HasEffectEngine()) return false;
-  if (RunVortrelEffectStep(rgb, w, h, effect, value, &m_slots[slot])) return true;
+bool CPaintingRun::RunRunInsert(uint8_t* rgb, int32_t w, int32_t h, const std::string& effect, double value, int slot) {
+  if (effect.empty() || !m_doc.Host().HasEffectEngine()) return false;
+  if (m_doc.RunVortrelEffectStep(rgb, w, h, effect, value, &m_doc.m_slots[slot])) return true;
   ReportWorker(kWorkerMessageText, 0,
                "Vortrel\nThe effect \"" + effect + "\" could not be run; the painting goes on without it.");
   return false;
 }
 
-bool CWYLDoc::RunRunInsertColors(uint32_t* colors, int32_t w, int32_t h, const std::string& effect, double value,
+bool CPaintingRun::RunRunInsertColors(uint32_t* colors, int32_t w, int32_t h, const std::string& effect, double value,
                                  int slot) {
-  if (effect.empty() || !Host().HasEffectEngine()) return false;
-  if (RunVortrelEffectStepColors(colors, w, h, effect, value, &m_slots[slot])) return true;
+  if (effect.empty() || !m_doc.Host().HasEffectEngine()) return false;
+  if (m_doc.RunVortrelEffectStepColors(colors, w, h, effect, value, &m_doc.m_slots[slot])) return true;
   ReportWorker(kWorkerMessageText, 0,
                "Vortrel\nThe effect \"" + effect + "\" could not be run; the painting goes on without it.");
   return false;
 }
 
-void CWYLDoc::RefillWorkingInput(const CISImageEx& image) {
-  ImageSlot* s = GetImageSlot(1100);
+void CPaintingRun::RefillWorkingInput(const CISImageEx& image) {
+  ImageSlot* s = m_doc.Canvas().GetImageSlot(1100);
   if (!s || !s->pixels() || !image.HasImage() || static_cast<int32_t>(image.m_nWidth) != s->width ||
       static_cast<int32_t>(image.m_nHeight) != s->height)
     return;
   FillSlotFromImage(*s, image);
-  if (!m_runErrorMap.empty()) ComputeDifferenceMap(m_runErrorMap.data());
+  if (!m_runErrorMap.empty()) m_doc.Canvas().ComputeDifferenceMap(m_runErrorMap.data());
 }
 
-void CWYLDoc::BuildRunMaps() {
-  const int32_t W = m_nWorkWidth, H = m_nWorkHeight;
-  const uint32_t* ref = GetImageSlot(1100)->pixels();
+void CPaintingRun::BuildRunMaps() {
+  const int32_t W = m_doc.Canvas().m_nWorkWidth, H = m_doc.Canvas().m_nWorkHeight;
+  const uint32_t* ref = m_doc.Canvas().GetImageSlot(1100)->pixels();
   std::vector<uint8_t> grey(static_cast<size_t>(W) * H);
   for (size_t i = 0; i < grey.size(); ++i) {
     const uint32_t q = ref[i];
@@ -257,34 +257,34 @@ void CWYLDoc::BuildRunMaps() {
     CGaussianRecBlur().StackBlurGray8(map.GetData(), kMap, kMap, 20, 20);
     map.Normalize();
     std::memcpy(small.data(), map.GetData(), small.size());
-    m_knobPanel.SetMonitorImage("MONITORPORSMARTBR", small.data(), kMap, kMap, 1, 0);
+    m_doc.m_knobPanel.SetMonitorImage("MONITORPORSMARTBR", small.data(), kMap, kMap, 1, 0);
   }
-  m_smartSizeMap.resize(static_cast<size_t>(W) * H);
+  m_doc.Canvas().m_smartSizeMap.resize(static_cast<size_t>(W) * H);
   for (int32_t y = 0; y < H; ++y)
     for (int32_t x = 0; x < W; ++x)
-      m_smartSizeMap[static_cast<size_t>(y) * W + x] = small[(y * kMap / H) * kMap + x * kMap / W];
-  m_nSmartSizeW = W;
-  m_nSmartSizeH = H;
-  BuildStructureMap();
-  if (m_bDetailField) BuildDetailField();
-  m_knobPanel.SetMonitorImage("MONITORPREP", m_imgRunInput.GetPixels(), W, H, 3, 0);
-  if (m_knobPanel.HasKey("MONITORTENSANG")) {
+      m_doc.Canvas().m_smartSizeMap[static_cast<size_t>(y) * W + x] = small[(y * kMap / H) * kMap + x * kMap / W];
+  m_doc.Canvas().m_nSmartSizeW = W;
+  m_doc.Canvas().m_nSmartSizeH = H;
+  m_doc.Canvas().BuildStructureMap();
+  if (m_doc.m_bDetailField) m_doc.StrokeFx().BuildDetailField();
+  m_doc.m_knobPanel.SetMonitorImage("MONITORPREP", m_imgRunInput.GetPixels(), W, H, 3, 0);
+  if (m_doc.m_knobPanel.HasKey("MONITORTENSANG")) {
     constexpr int32_t kGlyphSide = 400;
     std::vector<uint8_t> glyphs(static_cast<size_t>(kGlyphSide) * kGlyphSide, 255);
-    m_featureField.DrawGlyphs(glyphs.data(), kGlyphSide, kGlyphSide, 8);
-    m_knobPanel.SetMonitorImage("MONITORTENSANG", glyphs.data(), kGlyphSide, kGlyphSide, 1, 0);
+    m_doc.Canvas().m_featureField.DrawGlyphs(glyphs.data(), kGlyphSide, kGlyphSide, 8);
+    m_doc.m_knobPanel.SetMonitorImage("MONITORTENSANG", glyphs.data(), kGlyphSide, kGlyphSide, 1, 0);
   }
-  if (m_featureField.HasStrengthMap())
-    m_knobPanel.SetMonitorImage("MONITORTENSAMPL", m_featureField.GetStrengthMap(), m_featureField.GetWidth(),
-                                m_featureField.GetHeight(), 1, 0);
+  if (m_doc.Canvas().m_featureField.HasStrengthMap())
+    m_doc.m_knobPanel.SetMonitorImage("MONITORTENSAMPL", m_doc.Canvas().m_featureField.GetStrengthMap(), m_doc.Canvas().m_featureField.GetWidth(),
+                                m_doc.Canvas().m_featureField.GetHeight(), 1, 0);
   BuildRunValueMap();
   if (IsStopRequestedByUser()) return;
   BuildBrushMatchMaps();
 }
 
-void CWYLDoc::BuildBrushMatchMaps() {
-  const int32_t W = m_nWorkWidth, H = m_nWorkHeight;
-  const uint32_t* ref = GetImageSlot(1100)->pixels();
+void CPaintingRun::BuildBrushMatchMaps() {
+  const int32_t W = m_doc.Canvas().m_nWorkWidth, H = m_doc.Canvas().m_nWorkHeight;
+  const uint32_t* ref = m_doc.Canvas().GetImageSlot(1100)->pixels();
   // Colour-match maps: how well each brush's own colours fit the input
   // around every point, from each brush's colour table (upper nibbles, with
   // the 26 neighbouring cells) summed over a 13 x 13 window. Kept at half
@@ -304,7 +304,7 @@ void CWYLDoc::BuildBrushMatchMaps() {
     }
   constexpr int R = 6;
   for (int i = 0; i < m_nRunBrushCount && !IsStopRequestedByUser(); ++i) {
-    const ImageSlot* tip = GetImageSlot(kFirstBrushSlot + i);
+    const ImageSlot* tip = m_doc.Canvas().GetImageSlot(kFirstBrushSlot + i);
     std::fill(table.begin(), table.end(), 0u);
     const size_t tn = static_cast<size_t>(tip->width) * tip->height;
     for (size_t k = 0; k < tn; ++k) {
@@ -349,16 +349,16 @@ void CWYLDoc::BuildBrushMatchMaps() {
   }
 }
 
-void CWYLDoc::MirrorRunBrushes() {
+void CPaintingRun::MirrorRunBrushes() {
   // Mirrored brushes (rows reversed) after the brushes of each set.
   if (!m_run.reflection) return;
   const int c = m_nRunBrushCount;
   {
     auto mirror = [this](int from, int to) {
-      const ImageSlot* s = GetImageSlot(from);
-      if (!s || !s->pixels() || !AllocImageSlot(to, s->width, s->height)) return;
-      const ImageSlot* src = GetImageSlot(from);
-      uint32_t* d = GetImageSlot(to)->pixels();
+      const ImageSlot* s = m_doc.Canvas().GetImageSlot(from);
+      if (!s || !s->pixels() || !m_doc.Canvas().AllocImageSlot(to, s->width, s->height)) return;
+      const ImageSlot* src = m_doc.Canvas().GetImageSlot(from);
+      uint32_t* d = m_doc.Canvas().GetImageSlot(to)->pixels();
       for (int32_t y = 0; y < src->height; ++y)
         std::memcpy(d + static_cast<size_t>(y) * src->width,
                     src->pixels() + static_cast<size_t>(src->height - 1 - y) * src->width,
@@ -369,13 +369,13 @@ void CWYLDoc::MirrorRunBrushes() {
   }
 }
 
-int32_t CWYLDoc::LoadRunCanvasTexture() {
-  PainterSettings& a = App();
+int32_t CPaintingRun::LoadRunCanvasTexture() {
+  PainterSettings& a = m_doc.App();
   m_imgCanvasTexture.Free();
   std::filesystem::path texture = RunProgramFolder() / "objectpacks" / "canvas_zero.bgp";
   if (a.m_bRealCanvas) texture = RunProgramFolder() / "objectpacks" / (a.m_nCanvasTexture == 1 ? "canvas2.bgp" : "canvas1.bgp");
   int32_t level = 255;
-  if (!FileExists(texture) || m_imgCanvasTexture.LoadFile(texture) != 0 ||
+  if (!CWYLDoc::FileExists(texture) || m_imgCanvasTexture.LoadFile(texture) != 0 ||
       (m_imgCanvasTexture.m_nBits != 24 && m_imgCanvasTexture.ConvertToRGB() != 0)) {
     // A texture that cannot be read: plain white, level 255.
     m_imgCanvasTexture.Free();
@@ -400,24 +400,24 @@ int32_t CWYLDoc::LoadRunCanvasTexture() {
   return level;
 }
 
-void CWYLDoc::PrepareRunCanvas() {
-  PainterSettings& a = App();
-  const int32_t W = m_nWorkWidth, H = m_nWorkHeight;
+void CPaintingRun::PrepareRunCanvas() {
+  PainterSettings& a = m_doc.App();
+  const int32_t W = m_doc.Canvas().m_nWorkWidth, H = m_doc.Canvas().m_nWorkHeight;
   if (!IsStopRequestedByUser()) MirrorRunBrushes();
   // Oversketch pictures named by the template.
-  for (int k = 0; k < 3; ++k) m_pOversketch[k] = nullptr;
+  for (int k = 0; k < 3; ++k) m_doc.Canvas().m_pOversketch[k] = nullptr;
   if (IsPlainName(m_sOversketchName) && !IsStopRequestedByUser()) {
     for (int k = 0; k < 3; ++k) {
       m_imgOversketch[k].Free();
       const std::filesystem::path f =
           RunProgramFolder() / "oversketch" / (m_sOversketchName + ".pn" + std::to_string(k + 1));
-      if (FileExists(f) && m_imgOversketch[k].LoadFile(f) == 0 &&
+      if (CWYLDoc::FileExists(f) && m_imgOversketch[k].LoadFile(f) == 0 &&
           (m_imgOversketch[k].m_nBits == 24 || m_imgOversketch[k].ConvertToRGB() == 0))
-        m_pOversketch[k] = &m_imgOversketch[k];
+        m_doc.Canvas().m_pOversketch[k] = &m_imgOversketch[k];
     }
   }
   AllocateTransparencyLayers();
-  if (m_nEnableMosaic > 0) m_runMosaicMask.assign(static_cast<size_t>(W) * H, 0);
+  if (m_doc.m_nEnableMosaic > 0) m_runMosaicMask.assign(static_cast<size_t>(W) * H, 0);
   else m_runMosaicMask.clear();
   // Canvas texture and its level.
   const int32_t level = IsStopRequestedByUser() ? 255 : LoadRunCanvasTexture();
@@ -432,23 +432,23 @@ void CWYLDoc::PrepareRunCanvas() {
   // The finish presses the run's texture into the painting.
   m_pCanvasTexture = m_imgCanvasTexture.HasImage() ? &m_imgCanvasTexture : nullptr;
   {
-    ImageSlot* w = GetImageSlot(0);
-    ImageSlot* full = GetImageSlot(1110);
+    ImageSlot* w = m_doc.Canvas().GetImageSlot(0);
+    ImageSlot* full = m_doc.Canvas().GetImageSlot(1110);
     // Going on over the previous painting ("Clear Canvas" off): its colours
     // at both sizes, its paint thickness when it has this run's size.
     bool continued = false;
     if (!a.m_bClearCanvas) {
-      if (!m_imgFinalCanvasRGB.HasImage()) m_imgFinalCanvasRGB.ReloadSwappedPixels();
-      if (m_imgFinalCanvasRGB.HasImage() && m_imgFinalCanvasRGB.m_nBits == 24) {
-        const bool sameSize = static_cast<int32_t>(m_imgFinalCanvasRGB.m_nWidth) == 2 * W &&
-                              static_cast<int32_t>(m_imgFinalCanvasRGB.m_nHeight) == 2 * H;
+      if (!m_doc.Composer().m_imgFinalCanvasRGB.HasImage()) m_doc.Composer().m_imgFinalCanvasRGB.ReloadSwappedPixels();
+      if (m_doc.Composer().m_imgFinalCanvasRGB.HasImage() && m_doc.Composer().m_imgFinalCanvasRGB.m_nBits == 24) {
+        const bool sameSize = static_cast<int32_t>(m_doc.Composer().m_imgFinalCanvasRGB.m_nWidth) == 2 * W &&
+                              static_cast<int32_t>(m_doc.Composer().m_imgFinalCanvasRGB.m_nHeight) == 2 * H;
         CISImageEx prev, small;
-        if ((sameSize ? prev.Copy(m_imgFinalCanvasRGB) : prev.ScaleBilinearFrom(m_imgFinalCanvasRGB, 2 * W, 2 * H)) != 0 ||
+        if ((sameSize ? prev.Copy(m_doc.Composer().m_imgFinalCanvasRGB) : prev.ScaleBilinearFrom(m_doc.Composer().m_imgFinalCanvasRGB, 2 * W, 2 * H)) != 0 ||
             small.ScaleBilinearFrom(prev, W, H) != 0)
           throw std::bad_alloc();
         FillSlotFromImage(*w, small);
         FillSlotFromImage(*full, prev);
-        const CISImageEx& t = m_imgFinalThickness;
+        const CISImageEx& t = m_doc.Composer().m_imgFinalThickness;
         if (sameSize && t.HasImage() && t.m_nBits == 8 && static_cast<int32_t>(t.m_nWidth) == 2 * W &&
             static_cast<int32_t>(t.m_nHeight) == 2 * H)
           for (int32_t y = 0; y < 2 * H; ++y) {
@@ -458,7 +458,7 @@ void CWYLDoc::PrepareRunCanvas() {
           }
         continued = true;
       }
-      m_imgFinalCanvasRGB.ReleaseSwappedPixels();
+      m_doc.Composer().m_imgFinalCanvasRGB.ReleaseSwappedPixels();
     }
     m_bRunContinued = continued ? 1 : 0;
     if (!continued) {
@@ -467,12 +467,12 @@ void CWYLDoc::PrepareRunCanvas() {
     }
   }
   m_runErrorMap.assign(static_cast<size_t>(W) * H, 0);
-  ComputeDifferenceMap(m_runErrorMap.data());
-  m_bCoverageTracking = 1;
-  ResetCoverageMap();
+  m_doc.Canvas().ComputeDifferenceMap(m_runErrorMap.data());
+  m_doc.Canvas().m_bCoverageTracking = 1;
+  m_doc.Canvas().ResetCoverageMap();
   // A continued painting is covered already.
-  if (m_bRunContinued) std::fill(m_coverageMap.begin(), m_coverageMap.end(), uint8_t{255});
-  DownsampleImageSlot(1000, 1110);
+  if (m_bRunContinued) std::fill(m_doc.Canvas().m_coverageMap.begin(), m_doc.Canvas().m_coverageMap.end(), uint8_t{255});
+  m_doc.Canvas().DownsampleImageSlot(1000, 1110);
   // The detail mask with the portrait limits and its border fade.
   BuildRunDetailMask();
 }
@@ -481,8 +481,8 @@ void CWYLDoc::PrepareRunCanvas() {
 
 namespace wyl {
 
-bool CWYLDoc::ChangeTemplateWhilePainting() {
-  PainterSettings& a = App();
+bool CPaintingRun::ChangeTemplateWhilePainting() {
+  PainterSettings& a = m_doc.App();
   std::filesystem::path T;
   int32_t P, dynamic, sureal, hue;
   std::string impression;
@@ -501,11 +501,11 @@ bool CWYLDoc::ChangeTemplateWhilePainting() {
   m_nRunColorShift = a.m_nColorShift;
   m_sTemplateChangeLabel.clear();
   if (templateSide) {
-    if (T.empty() || !m_imgInput.HasImage()) return false;
+    if (T.empty() || !m_doc.m_imgInput.HasImage()) return false;
     m_sRunTemplatePath = T;
     m_nRunPaletteIndex = P;
     int32_t palette = P;
-    if (P >= 1 && P <= 99 && !ReadPaletteFile(CompanionPath(T, "pal"), P).empty()) palette = 0;
+    if (P >= 1 && P <= 99 && !m_doc.ReadPaletteFile(CompanionPath(T, "pal"), P).empty()) palette = 0;
     std::vector<uint8_t> bytes;
     std::error_code ec;
     if (!std::filesystem::is_regular_file(T, ec) || !ReadWholeFile(T, bytes)) {
@@ -522,35 +522,35 @@ bool CWYLDoc::ChangeTemplateWhilePainting() {
       m_run.paintingType = c.settings[0];
       m_nPaintType = c.settings[0];
     }
-    ResetTemplateFields();
+    m_doc.ResetTemplateFields();
     std::string settingsError;
-    if (LoadTemplateSettings(CompanionPath(T, "ze3"), &settingsError) < 0)
+    if (m_doc.LoadTemplateSettings(CompanionPath(T, "ze3"), &settingsError) < 0)
       ReportWorker(kWorkerMessageText, 0, settingsError);
-    m_brushTipAngles.assign(kMaxBrushes, 0.0f);
+    m_doc.Canvas().m_brushTipAngles.assign(kMaxBrushes, 0.0f);
     const std::filesystem::path br7 = CompanionPath(T, "br7");
-    if (FileExists(br7) && m_brushAngles.LoadFile(br7))
-      for (int i = 0; i < kMaxBrushes; ++i) m_brushTipAngles[i] = m_brushAngles.GetAngle(i);
+    if (CWYLDoc::FileExists(br7) && m_doc.m_brushAngles.LoadFile(br7))
+      for (int i = 0; i < kMaxBrushes; ++i) m_doc.Canvas().m_brushTipAngles[i] = m_doc.m_brushAngles.GetAngle(i);
     const bool mono = m_nPaintType == 1 || P == 102;
     if (m_nPaintType == 1) parameters = true;
     m_run.monochrome = mono ? 1 : 0;
     std::vector<uint8_t> colourSheet = std::move(c.colourMap);
-    if (palette >= 1 && palette <= 99 && FileExists(CompanionPath(T, "ze2"))) {
-      const std::filesystem::path f = ExtractTemplateData(CompanionPath(T, "ze2"), palette);
+    if (palette >= 1 && palette <= 99 && CWYLDoc::FileExists(CompanionPath(T, "ze2"))) {
+      const std::filesystem::path f = m_doc.ExtractTemplateData(CompanionPath(T, "ze2"), palette);
       std::vector<uint8_t> alt;
       if (!f.empty() && ReadWholeFile(f, alt) && !alt.empty()) colourSheet = std::move(alt);
       if (!f.empty()) std::filesystem::remove(f, ec);
     }
-    if (!CutBrushSheet(colourSheet, c.alphaMap, c.objectCount, mono)) {
+    if (!m_doc.CutBrushSheet(colourSheet, c.alphaMap, c.objectCount, mono)) {
       ReportWorker(kWorkerMessageText, 0, "Error 1");
       return false;
     }
-    for (int i = c.objectCount; i < 2 * kMaxBrushes; ++i) FreeImageSlot(kFirstBrushSlot + i);
+    for (int i = c.objectCount; i < 2 * kMaxBrushes; ++i) m_doc.Canvas().FreeImageSlot(kFirstBrushSlot + i);
     m_nRunBrushCount = c.objectCount;
     m_nRunPackCount = 0;
     m_run.reflection = c.mirrored;
     BuildBrushMatchMaps();
     MirrorRunBrushes();
-    m_sPaintingTemplate = T;
+    m_doc.m_sPaintingTemplate = T;
   }
   if (parameters) {
     m_run.monochrome = (m_nPaintType == 1 || P == 102) ? 1 : 0;

@@ -35,56 +35,56 @@ CWYLDoc::~CWYLDoc() {
     m_paintThread.Join();
   }
   // The video frames of this document's runs go with it.
-  if (!m_sVideoFramesFolder.empty()) ClearCapturedFrames();
+  if (!PaintRun().m_sVideoFramesFolder.empty()) PaintRun().ClearCapturedFrames();
 }
 
-void CWYLDoc::ReportWorker(int code, int value, const std::string& text) {
-  Host().OnWorkerMessage(code, value, text);
+void CPaintingRun::ReportWorker(int code, int value, const std::string& text) {
+  m_doc.Host().OnWorkerMessage(code, value, text);
 }
 
-void CWYLDoc::EnterRunStage(int stage) {
+void CPaintingRun::EnterRunStage(int stage) {
   m_nRunStage.store(stage);
-  Host().OnRunStage(stage);
+  m_doc.Host().OnRunStage(stage);
 }
 
-bool CWYLDoc::IsStopRequestedByUser() const {
-  return const_cast<CWYLDoc*>(this)->App().m_bIdle.load() != 0 || m_paintThread.IsStopRequested();
+bool CPaintingRun::IsStopRequestedByUser() const {
+  return m_doc.App().m_bIdle.load() != 0 || m_doc.m_paintThread.IsStopRequested();
 }
 
-bool CWYLDoc::StartPainting(std::string* error) {
-  if (App().m_sTemplatePath.empty()) {
+bool CPaintingRun::StartPainting(std::string* error) {
+  if (m_doc.App().m_sTemplatePath.empty()) {
     if (error) *error = "Error\nSelect Template from Presets.";
     return false;
   }
   // Start pressed while a run goes stops that run (the stop request); the
   // worker reports its own end.
-  if (IsPainting()) {
-    App().m_bIdle = 1;
+  if (m_doc.IsPainting()) {
+    m_doc.App().m_bIdle = 1;
     return false;
   }
-  if (!m_imgInput.HasImage() || !m_imgInputFile.HasImage()) {
+  if (!m_doc.m_imgInput.HasImage() || !m_doc.m_imgInputFile.HasImage()) {
     if (error) *error = "Input Image\nLoad input image first";
     return false;
   }
   // A run that saves at its end finds out now, not after minutes of
   // painting, that its file cannot be written (the save itself is still the
   // atomic one at the end).
-  if (!m_sRunOutputPath.empty()) {
+  if (!m_doc.m_sRunOutputPath.empty()) {
     int dpi = 0;
-    if (!CheckSaveTarget(m_sRunOutputPath, &dpi, error)) return false;
+    if (!m_doc.CheckSaveTarget(m_doc.m_sRunOutputPath, &dpi, error)) return false;
     std::string why;
-    if (!CanSaveTo(m_sRunOutputPath, &why)) {
-      if (error) *error = "Error\nThe painting can't be saved to " + m_sRunOutputPath.string() + ": " + why + ".";
+    if (!CanSaveTo(m_doc.m_sRunOutputPath, &why)) {
+      if (error) *error = "Error\nThe painting can't be saved to " + m_doc.m_sRunOutputPath.string() + ": " + why + ".";
       return false;
     }
   }
   UpdateQuickSaveName();
-  App().m_bPaused = 0;
-  App().m_bIdle = 0;
+  m_doc.App().m_bPaused = 0;
+  m_doc.App().m_bIdle = 0;
   m_nStrokesLaid.store(0);
   m_nRunStage.store(kStagePreparation);
-  if (!m_paintThread.Start([this] { RunPainting(); })) {
-    App().m_bIdle = 1;
+  if (!m_doc.m_paintThread.Start([this] { RunPainting(); })) {
+    m_doc.App().m_bIdle = 1;
     m_nRunStage.store(kStageIdle);
     if (error) *error = "Error\nThe painting could not be started.";
     return false;
@@ -92,46 +92,46 @@ bool CWYLDoc::StartPainting(std::string* error) {
   return true;
 }
 
-bool CWYLDoc::Start() {
-  if (IsPainting()) {
+bool CPaintingRun::Start() {
+  if (m_doc.IsPainting()) {
     Continue();
     return true;
   }
   return StartPainting();
 }
 
-void CWYLDoc::Pause() {
-  if (!IsPainting()) return;
-  App().m_bPaused = App().m_bPaused.load() ? 0 : 1;
-  Host().OnRefreshPainterPause();
-  Host().OnNotifyPause(App().m_bPaused.load());
+void CPaintingRun::Pause() {
+  if (!m_doc.IsPainting()) return;
+  m_doc.App().m_bPaused = m_doc.App().m_bPaused.load() ? 0 : 1;
+  m_doc.Host().OnRefreshPainterPause();
+  m_doc.Host().OnNotifyPause(m_doc.App().m_bPaused.load());
 }
 
-void CWYLDoc::Continue() { App().m_bPaused = 0; }
+void CPaintingRun::Continue() { m_doc.App().m_bPaused = 0; }
 
-bool CWYLDoc::StopPainting(int graceMs) {
-  App().m_bIdle = 1;  // the stop request
-  App().m_bPaused = 0;
-  if (!m_paintThread.IsRunning()) {
-    m_paintThread.WaitForEnd(0);
+bool CPaintingRun::StopPainting(int graceMs) {
+  m_doc.App().m_bIdle = 1;  // the stop request
+  m_doc.App().m_bPaused = 0;
+  if (!m_doc.m_paintThread.IsRunning()) {
+    m_doc.m_paintThread.WaitForEnd(0);
     return true;
   }
-  return m_paintThread.Stop(graceMs);
+  return m_doc.m_paintThread.Stop(graceMs);
 }
 
-void CWYLDoc::RunPainting() {
-  m_sRunError.clear();
+void CPaintingRun::RunPainting() {
+  m_doc.m_sRunError.clear();
   crt_srand(1);
-  m_strokeRng.seed(kRunSeed + App().m_nRunSeed);
+  m_doc.Canvas().m_strokeRng.seed(kRunSeed + m_doc.App().m_nRunSeed);
   m_nStrokeCounter = 1;
   const int previousLimit = GetParallelThreadLimit();
-  SetParallelThreadLimit(App().m_bMultithreading ? std::max(0, App().m_nThreads) : 1);
+  SetParallelThreadLimit(m_doc.App().m_bMultithreading ? std::max(0, m_doc.App().m_nThreads) : 1);
   // The run answers the stop request of its passes, keeps the stage banner
   // code of its effect inserts and reports their failures itself.
-  m_bRunServesPasses = true;
+  m_doc.m_bRunServesPasses = true;
   ResetRunState();
-  m_nRunQualitySaved = App().m_nQuality;
-  const int32_t maxZoomAtStart = App().m_nMaxZoom, minZoomAtStart = App().m_nMinZoom;
+  m_nRunQualitySaved = m_doc.App().m_nQuality;
+  const int32_t maxZoomAtStart = m_doc.App().m_nMaxZoom, minZoomAtStart = m_doc.App().m_nMinZoom;
   m_nPaintState = 5;
   m_nGuideStep = 12;
   m_nProgress = 0;
@@ -143,7 +143,7 @@ void CWYLDoc::RunPainting() {
     EnterRunStage(kStagePreparation);
     std::string error;
     if (!LoadRunTemplate(error)) {
-      m_sRunError = error;
+      m_doc.m_sRunError = error;
     } else if (!IsStopRequestedByUser() && PrepareRunInput()) {
       BuildRunMaps();
       if (!IsStopRequestedByUser()) {
@@ -154,33 +154,33 @@ void CWYLDoc::RunPainting() {
         FinishRun(completed);
         if (m_bCaptureVideo) {
           CaptureVideoFrame(1110, m_pCanvasTexture, m_nCanvasLevel, nullptr);
-          FinishVideoCapture(m_output);
+          FinishVideoCapture(m_doc.m_output);
         }
       }
     }
   } catch (const std::bad_alloc&) {
-    m_sRunError = "Error\nOut of memory: the painting was stopped.";
+    m_doc.m_sRunError = "Error\nOut of memory: the painting was stopped.";
   } catch (const std::exception& e) {
-    m_sRunError = std::string("Painting Error\n") + e.what();
+    m_doc.m_sRunError = std::string("Painting Error\n") + e.what();
   }
-  if (!m_sRunError.empty()) ReportWorker(kWorkerMessageText, 0, m_sRunError);
+  if (!m_doc.m_sRunError.empty()) ReportWorker(kWorkerMessageText, 0, m_doc.m_sRunError);
   // Run-scoped buffers go whatever the exit.
   m_runErrorMap.clear();
   m_runErrorMap.shrink_to_fit();
-  m_bCoverageTracking = 0;
-  m_bRunServesPasses = false;
+  m_doc.Canvas().m_bCoverageTracking = 0;
+  m_doc.m_bRunServesPasses = false;
   // The application values the run changed for its own use come back.
-  if (App().m_nQuality != m_nRunQualitySaved) App().m_nQuality = m_nRunQualitySaved;
-  App().m_nMaxZoom = maxZoomAtStart;
-  App().m_nMinZoom = minZoomAtStart;
+  if (m_doc.App().m_nQuality != m_nRunQualitySaved) m_doc.App().m_nQuality = m_nRunQualitySaved;
+  m_doc.App().m_nMaxZoom = maxZoomAtStart;
+  m_doc.App().m_nMinZoom = minZoomAtStart;
   m_runMatchMaps.clear();
   m_runMatchMaps.shrink_to_fit();
-  m_nPaintState = m_sRunError.empty() ? 2 : 3;
+  m_nPaintState = m_doc.m_sRunError.empty() ? 2 : 3;
   SetParallelThreadLimit(previousLimit);
   m_nRunStage.store(kStageIdle);
   ReportWorker(kWorkerStopped);
-  App().m_bPaused = 0;
-  App().m_bIdle = 1;
+  m_doc.App().m_bPaused = 0;
+  m_doc.App().m_bIdle = 1;
 }
 
 }  // namespace wyl

@@ -43,20 +43,20 @@ bool CropPixels(const double f[4], int32_t w, int32_t h, int32_t& x0, int32_t& x
 }
 }  // namespace
 
-void CWYLDoc::SetCropSelection(const Rect& rect, int32_t refWidth, int32_t refHeight) {
+void CPaintingRun::SetCropSelection(const Rect& rect, int32_t refWidth, int32_t refHeight) {
   m_rcCrop = rect;
   m_nCropRefWidth = refWidth;
   m_nCropRefHeight = refHeight;
   m_bCropActive = 1;
-  UpdateOutputSizeText();
+  m_doc.UpdateOutputSizeText();
 }
 
-void CWYLDoc::ClearCropSelection() {
+void CPaintingRun::ClearCropSelection() {
   m_rcCrop.SetRectEmpty();
   m_bCropActive = 0;
 }
 
-bool CWYLDoc::GetCropFractions(double f[4]) const {
+bool CPaintingRun::GetCropFractions(double f[4]) const {
   const Rect& r = m_rcCrop;
   if (!m_bCropActive || r.left == r.right || r.top == r.bottom || m_nCropRefWidth == 0 || m_nCropRefHeight == 0)
     return false;
@@ -72,9 +72,9 @@ bool CWYLDoc::GetCropFractions(double f[4]) const {
   return f[1] > f[0] && f[3] > f[2];
 }
 
-void CWYLDoc::GetRunInputSize(int32_t& w, int32_t& h) const {
-  w = static_cast<int32_t>(m_imgInput.m_nWidth);
-  h = static_cast<int32_t>(m_imgInput.m_nHeight);
+void CPaintingRun::GetRunInputSize(int32_t& w, int32_t& h) const {
+  w = static_cast<int32_t>(m_doc.m_imgInput.m_nWidth);
+  h = static_cast<int32_t>(m_doc.m_imgInput.m_nHeight);
   double f[4];
   if (w <= 0 || h <= 0 || !GetCropFractions(f)) return;
   // The crop's own aspect on the picture, fitted into the default canvas
@@ -94,7 +94,7 @@ void CWYLDoc::GetRunInputSize(int32_t& w, int32_t& h) const {
   }
 }
 
-std::vector<uint8_t> CWYLDoc::CopyCropRegion(const uint8_t* src, int32_t sw, int32_t sh, int32_t dw, int32_t dh) const {
+std::vector<uint8_t> CPaintingRun::CopyCropRegion(const uint8_t* src, int32_t sw, int32_t sh, int32_t dw, int32_t dh) const {
   double f[4];
   if (src && sw > 0 && sh > 0 && GetCropFractions(f)) {
     int32_t x0, x1, y0, y1;
@@ -109,15 +109,15 @@ std::vector<uint8_t> CWYLDoc::CopyCropRegion(const uint8_t* src, int32_t sw, int
   return ResampleMask8(src, sw, sh, dw, dh);
 }
 
-void CWYLDoc::MakeRunSourceImage() {
+void CPaintingRun::MakeRunSourceImage() {
   m_imgRunSource.Free();
   // The loaded input: the file-size copy the loader keeps, else the fit.
-  const CISImageEx& loaded = m_imgInputFile.HasImage() ? m_imgInputFile : m_imgInput;
+  const CISImageEx& loaded = m_doc.m_imgInputFile.HasImage() ? m_doc.m_imgInputFile : m_doc.m_imgInput;
   CISImageEx read;
   bool fromFile = false;
-  if (!m_sInputPath.empty() && !CISImageEx::IsCameraRawFile(m_sInputPath) && !IsStopRequestedByUser()) {
+  if (!m_doc.m_sInputPath.empty() && !CISImageEx::IsCameraRawFile(m_doc.m_sInputPath) && !IsStopRequestedByUser()) {
     ProcessStatus("Loading", "Image...");
-    if (read.LoadFile(m_sInputPath) == 0 && read.HasImage() && (read.m_nBits == 24 || read.ConvertToRGB() == 0)) {
+    if (read.LoadFile(m_doc.m_sInputPath) == 0 && read.HasImage() && (read.m_nBits == 24 || read.ConvertToRGB() == 0)) {
       // A file changed on disk since it was loaded is not painted in place of
       // the loaded picture: its shape must still be the loaded one's.
       int32_t cw, ch;
@@ -138,16 +138,16 @@ void CWYLDoc::MakeRunSourceImage() {
   }
 }
 
-const CISImageEx& CWYLDoc::RunSourceImage() const {
+const CISImageEx& CPaintingRun::RunSourceImage() const {
   if (m_imgRunSource.HasImage()) return m_imgRunSource;
-  return m_imgInputFile.HasImage() ? m_imgInputFile : m_imgInput;
+  return m_doc.m_imgInputFile.HasImage() ? m_doc.m_imgInputFile : m_doc.m_imgInput;
 }
 
-void CWYLDoc::AddLogLine(const std::string& text, bool withTime, int colour) {
+void CPaintingRun::AddLogLine(const std::string& text, bool withTime, int colour) {
   m_Log.AddLogLine(text, withTime, colour);
   ReportWorker(kWorkerRepaint);
 }
 
-std::vector<std::string> CWYLDoc::GetLogLines() const { return m_Log.GetLogLines(); }
+std::vector<std::string> CPaintingRun::GetLogLines() const { return m_Log.GetLogLines(); }
 
 }  // namespace wyl

@@ -18,14 +18,14 @@ struct Mask {
   int32_t w = 0, h = 0;
   bool empty() const { return b.empty(); }
   void Resize(int32_t nw, int32_t nh) {
-    b = CWYLDoc::ResampleMask8(b.data(), w, h, nw, nh);
+    b = CPaintingRun::ResampleMask8(b.data(), w, h, nw, nh);
     w = nw, h = nh;
   }
 };
 
 }  // namespace
 
-std::vector<uint8_t> CWYLDoc::ResampleMask8(const uint8_t* src, int32_t sw, int32_t sh, int32_t dw, int32_t dh) {
+std::vector<uint8_t> CPaintingRun::ResampleMask8(const uint8_t* src, int32_t sw, int32_t sh, int32_t dw, int32_t dh) {
   std::vector<uint8_t> out(static_cast<size_t>(std::max(0, dw)) * std::max(0, dh));
   if (!src || sw <= 0 || sh <= 0 || out.empty()) return out;
   if (sw == dw && sh == dh) {
@@ -50,27 +50,27 @@ std::vector<uint8_t> CWYLDoc::ResampleMask8(const uint8_t* src, int32_t sw, int3
   return out;
 }
 
-void CWYLDoc::BuildRunValueMap() {
+void CPaintingRun::BuildRunValueMap() {
   m_runValueMap.clear();
-  if (!m_bValueMaskingEnable || !m_imgRunInput.HasImage() || IsStopRequestedByUser()) return;
+  if (!m_doc.m_bValueMaskingEnable || !m_imgRunInput.HasImage() || IsStopRequestedByUser()) return;
   const int32_t W2 = 2 * static_cast<int32_t>(m_imgRunInput.m_nWidth), H2 = 2 * static_cast<int32_t>(m_imgRunInput.m_nHeight);
   CISImageEx big;
   if (big.ScaleBilinearFrom(m_imgRunInput, W2, H2) != 0) throw std::bad_alloc();
-  if (!m_sDryRevealValueMask.empty())
-    RunRunInsert(big.GetPixels(), W2, H2, m_sDryRevealValueMask, m_nValueMaskingEffValue / 255.0, kSlotValueMask);
+  if (!m_doc.m_sDryRevealValueMask.empty())
+    RunRunInsert(big.GetPixels(), W2, H2, m_doc.m_sDryRevealValueMask, m_doc.m_nValueMaskingEffValue / 255.0, kSlotValueMask);
   m_runValueMap.resize(static_cast<size_t>(W2) * H2);
   const uint8_t* p = big.GetPixels();
   for (size_t i = 0; i < m_runValueMap.size(); ++i, p += 3)
     m_runValueMap[i] = static_cast<uint8_t>((p[0] + p[1] + p[2]) / 3);
-  m_knobPanel.SetMonitorImage("MONITORVALUEM", m_runValueMap.data(), W2, H2, 1, 0);
+  m_doc.m_knobPanel.SetMonitorImage("MONITORVALUEM", m_runValueMap.data(), W2, H2, 1, 0);
 }
 
-void CWYLDoc::BuildRunDetailMask() {
-  const int32_t W = m_nWorkWidth, H = m_nWorkHeight;
+void CPaintingRun::BuildRunDetailMask() {
+  const int32_t W = m_doc.Canvas().m_nWorkWidth, H = m_doc.Canvas().m_nWorkHeight;
   m_runDetailMask.clear();
   if (W <= 0 || H <= 0) return;
   const RunWorkingValues& v = m_run;
-  const bool detailField = !m_detailFieldMap.empty();
+  const bool detailField = !m_doc.StrokeFx().m_detailFieldMap.empty();
   Mask B;
   if (!m_detailMask.empty() && m_nDetailMaskW > 0 && m_nDetailMaskH > 0 &&
       m_detailMask.size() >= static_cast<size_t>(m_nDetailMaskW) * m_nDetailMaskH) {
@@ -78,15 +78,15 @@ void CWYLDoc::BuildRunDetailMask() {
     // painted over the whole input: its crop region is what the run paints.
     B.b = CopyCropRegion(m_detailMask.data(), m_nDetailMaskW, m_nDetailMaskH, W, H);
     B.w = W, B.h = H;
-  } else if (!detailField && m_bVer7AutogenDetailMask && m_nSmartSizeW > 0 && m_nSmartSizeH > 0 &&
-             m_smartSizeMap.size() == static_cast<size_t>(m_nSmartSizeW) * m_nSmartSizeH) {
-    B.b = m_smartSizeMap;
-    B.w = m_nSmartSizeW, B.h = m_nSmartSizeH;
+  } else if (!detailField && m_doc.m_bVer7AutogenDetailMask && m_doc.Canvas().m_nSmartSizeW > 0 && m_doc.Canvas().m_nSmartSizeH > 0 &&
+             m_doc.Canvas().m_smartSizeMap.size() == static_cast<size_t>(m_doc.Canvas().m_nSmartSizeW) * m_doc.Canvas().m_nSmartSizeH) {
+    B.b = m_doc.Canvas().m_smartSizeMap;
+    B.w = m_doc.Canvas().m_nSmartSizeW, B.h = m_doc.Canvas().m_nSmartSizeH;
     CGaussianRecBlur().StackBlurGray8(B.b.data(), B.w, B.h, 10, 10);
   }
   // The structure mask: low where the direction field is strong.
   auto structure = [&] {
-    const CBrushFlowField& f = m_featureField;
+    const CBrushFlowField& f = m_doc.Canvas().m_featureField;
     if (detailField || !f.HasStrengthMap()) return;
     const int32_t fw = f.GetWidth(), fh = f.GetHeight();
     const std::vector<uint8_t> strength(f.GetStrengthMap(), f.GetStrengthMap() + static_cast<size_t>(fw) * fh);
@@ -106,7 +106,7 @@ void CWYLDoc::BuildRunDetailMask() {
       }
     }
   };
-  if (m_bVer7StructAmplDetailMask) structure();
+  if (m_doc.m_bVer7StructAmplDetailMask) structure();
   m_nRunDetailMin = v.nMinDetail;
   m_nRunDetailMax = v.nMaxDetail;
   const int lo = v.nMinDetail, hi = std::max(v.nMinDetail, v.nMaxDetail);
@@ -114,7 +114,7 @@ void CWYLDoc::BuildRunDetailMask() {
     for (uint8_t& b : B.b) b = static_cast<uint8_t>(std::clamp<int>(b, lo, hi));
   };
   const bool portrait = m_portraitMask.size() == static_cast<size_t>(W) * H && !m_portraitMask.empty();
-  if (App().m_bProtectPortrait) {
+  if (m_doc.App().m_bProtectPortrait) {
     if (portrait) {
       // The detail never exceeds the portrait's limit.
       if (B.empty()) {
@@ -134,9 +134,9 @@ void CWYLDoc::BuildRunDetailMask() {
   } else if (!B.empty()) {
     clampAll();
   }
-  if (m_bVer7StructAmplDetailMaskX2 && !B.empty()) structure();
-  if (m_bMakeDetailMaskInvert && m_sAddonDetail.empty() &&
-      (m_bVer7AutogenDetailMask || m_bVer7StructAmplDetailMask || m_bVer7StructAmplDetailMaskX2))
+  if (m_doc.m_bVer7StructAmplDetailMaskX2 && !B.empty()) structure();
+  if (m_doc.m_bMakeDetailMaskInvert && m_doc.m_sAddonDetail.empty() &&
+      (m_doc.m_bVer7AutogenDetailMask || m_doc.m_bVer7StructAmplDetailMask || m_doc.m_bVer7StructAmplDetailMaskX2))
     for (uint8_t& b : B.b) b = static_cast<uint8_t>(255 - b);
   if (B.empty()) return;
   // The stroke loop reads the mask at working positions.
@@ -157,8 +157,8 @@ void CWYLDoc::BuildRunDetailMask() {
   m_runDetailMask = std::move(B.b);
 }
 
-void CWYLDoc::MergeMaskIntoMosaic(const std::vector<uint8_t>& fullMask, MosaicMerge how) {
-  const int32_t W = m_nWorkWidth, H = m_nWorkHeight;
+void CPaintingRun::MergeMaskIntoMosaic(const std::vector<uint8_t>& fullMask, MosaicMerge how) {
+  const int32_t W = m_doc.Canvas().m_nWorkWidth, H = m_doc.Canvas().m_nWorkHeight;
   if (m_runMosaicMask.size() != static_cast<size_t>(W) * H || fullMask.size() != static_cast<size_t>(4) * W * H) return;
   const std::vector<uint8_t> m = ResampleMask8(fullMask.data(), 2 * W, 2 * H, W, H);
   for (size_t k = 0; k < m.size(); ++k) {

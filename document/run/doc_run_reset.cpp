@@ -14,14 +14,13 @@ constexpr const char* kRunTempImages[] = {"wyltemp_up.tmp",      "wyltemp_dr.tmp
                                           "wyltempdmask.tmp"};
 }  // namespace
 
-void CWYLDoc::ResetRunState() {
+void CPaintingRun::ResetRunState() {
   // Run state flags.
   m_bPostProcessing = 0;
   m_nPaintState = 0;
   m_nStageCode = 1;
   m_bRevealTuning = 0;
-  m_bEffectStepRunning = 0;
-  m_nEffectProgress = 0;
+  m_doc.Effects().ResetRunState();
   m_bSoftRevealReady = m_bUnderpaintRevealReady = 0;
   m_nRevealOpacity = 255;
   m_nRevealHardLight = m_nRevealDarken = m_nRevealLighten = 0;
@@ -34,37 +33,37 @@ void CWYLDoc::ResetRunState() {
   m_nProgress = 0;
   m_bFinishRevealRequest = 0;
   // Working images of the brushes and the panes from the last painting.
-  for (CISImageEx* im : {&m_imgRetouch, &m_imgRetouchStrokeStart, &m_imgRetouchSource, &m_imgInputWork,
-                         &m_imgInputAtOpen, &m_imgInputSource, &m_imgPanorama, &m_imgCanvasOverlay})
+  for (CISImageEx* im : {&m_doc.Panes().m_imgRetouch, &m_doc.Panes().m_imgRetouchStrokeStart, &m_doc.Panes().m_imgRetouchSource, &m_doc.Panes().m_imgInputWork,
+                         &m_doc.Panes().m_imgInputAtOpen, &m_doc.Panes().m_imgInputSource, &m_doc.Panes().m_imgPanorama, &m_imgCanvasOverlay})
     im->Free();
   for (const char* name : kRunTempImages) CISImageEx::DeleteTempImage(name);
-  m_Layers.ReleaseLayerCaches();
+  m_doc.Composer().m_Layers.ReleaseLayerCaches();
   m_dMouseX = m_dMouseY = 0;
   m_bPaused = 0;
   m_bSaveWhilePausedRequest = 0;
   m_bAppPaused = 0;
-  m_Tracer.ClearPoints();
+  m_doc.Panes().m_Tracer.ClearPoints();
   // The kept coverage layers and the thickness of the last run.
-  m_transparencyMap.clear();
-  m_transparencyMap.shrink_to_fit();
+  m_doc.Canvas().m_transparencyMap.clear();
+  m_doc.Canvas().m_transparencyMap.shrink_to_fit();
   m_pUnderpaintLayer32.clear();
   m_pUnderpaintLayer32.shrink_to_fit();
   m_bTransparencyLayersKept = 0;
   m_nKeptLayerWidth = m_nKeptLayerHeight = 0;
   m_imgCanvasOverlayWork.Free();
-  m_heightMap.clear();
-  m_heightMap.shrink_to_fit();
-  m_imgFinalCanvasRGB.ReleaseSwappedPixels();
+  m_doc.Canvas().m_heightMap.clear();
+  m_doc.Canvas().m_heightMap.shrink_to_fit();
+  m_doc.Composer().m_imgFinalCanvasRGB.ReleaseSwappedPixels();
   // The pane effects applied to the last painting belong to it, except in a
   // batch over input files, which keeps the panes' effects for every file.
-  const bool keepApplied = m_bBatchMode && !m_bBatchKeepAdjustments;
+  const bool keepApplied = m_doc.m_bBatchMode && !m_doc.m_bBatchKeepAdjustments;
   if (!keepApplied) {
-    m_bAppliedMaterial = m_bAppliedCanvas = m_bAppliedLayers = 0;
-    m_bSignatureApplied = 0;
-    if (App().m_bClearCanvas) m_bAppliedColor = m_bOutlineApplied = 0;
+    m_doc.m_bAppliedMaterial = m_doc.m_bAppliedCanvas = m_doc.m_bAppliedLayers = 0;
+    m_doc.Composer().m_bSignatureApplied = 0;
+    if (m_doc.App().m_bClearCanvas) m_doc.m_bAppliedColor = m_doc.m_bOutlineApplied = 0;
   }
-  FreePreviewBuffers();
-  m_nDisplayMode = 1;
+  m_doc.FreePreviewBuffers();
+  m_doc.Panes().m_nDisplayMode = 1;
   m_bClickPainting = 0;
   m_nStrokeCount = m_nTotalStrokes = 1;
   m_nCycle = 1;

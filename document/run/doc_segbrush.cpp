@@ -12,7 +12,7 @@
 #include <new>
 #include <thread>
 
-#include "document/run_helpers.h"
+#include "document/run/run_helpers.h"
 #include "document/wyl_doc.h"
 #include "imaging/gaussian_rec_blur.h"
 #include "platform/core/parallel.h"
@@ -77,32 +77,32 @@ void ImageIntoSlot(const CISImageEx& in, CWYLDoc::ImageSlot& s) {
 
 }  // namespace
 
-void CWYLDoc::ProcessStatus(const std::string& line1, const std::string& line2) {
+void CPaintingRun::ProcessStatus(const std::string& line1, const std::string& line2) {
   SetStatusLine1(line1);
   SetStatusLine2(line2);
 }
 
-void CWYLDoc::ProcessOverlayText(const std::string& text) {
+void CPaintingRun::ProcessOverlayText(const std::string& text) {
   m_sProcessOverlay = text;
-  Host().ShowOverlayText(text);
+  m_doc.Host().ShowOverlayText(text);
 }
 
-void CWYLDoc::RefreshProcessDisplay(const CISImageEx* canvasTexture, int32_t canvasLevel) {
-  if (IsImageSlotEmpty(1000) || IsImageSlotEmpty(1110)) return;
-  DownsampleImageSlot(1000, 1110);
-  ApplyCanvasToImageSlot(1000, canvasTexture, canvasLevel, false, nullptr);
+void CPaintingRun::RefreshProcessDisplay(const CISImageEx* canvasTexture, int32_t canvasLevel) {
+  if (m_doc.Canvas().IsImageSlotEmpty(1000) || m_doc.Canvas().IsImageSlotEmpty(1110)) return;
+  m_doc.Canvas().DownsampleImageSlot(1000, 1110);
+  m_doc.Canvas().ApplyCanvasToImageSlot(1000, canvasTexture, canvasLevel, false, nullptr);
   ReportWorker(kWorkerRepaint);
 }
 
-void CWYLDoc::RunSegmentationBrushProcess(int32_t mode, int32_t steps, const std::string& finalStatus,
+void CPaintingRun::RunSegmentationBrushProcess(int32_t mode, int32_t steps, const std::string& finalStatus,
                                           int32_t detectBorder, int32_t resolution, SearchRandom& rng,
                                           const CISImageEx* canvasTexture, int32_t canvasLevel, int32_t opacityNormal,
                                           int32_t opacityPortrait, int32_t hardLightNormal, int32_t hardLightPortrait,
                                           int32_t usePortraitMask, int32_t splitCount, float minSegment,
                                           int32_t segmentMode, int32_t borderSoftness, int32_t vignetteMode,
                                           const CISImageEx* extraImage) {
-  ImageSlot* canvas = GetImageSlot(1110);
-  if (!canvas->pixels() || IsImageSlotEmpty(1100)) return;
+  ImageSlot* canvas = m_doc.Canvas().GetImageSlot(1110);
+  if (!canvas->pixels() || m_doc.Canvas().IsImageSlotEmpty(1100)) return;
   const int32_t W = canvas->width, H = canvas->height;
   const size_t N = static_cast<size_t>(W) * H;
   const bool extra = extraImage && extraImage->HasImage() && extraImage->m_nBits == 24;
@@ -111,9 +111,9 @@ void CWYLDoc::RunSegmentationBrushProcess(int32_t mode, int32_t steps, const std
   m_nGuideStep = 14;
   if (mode == 0) {
     ReportWorker(kWorkerPanelOff);
-    if (!m_sVrelInsUnderpaintVEVEV.empty()) {
-      if (RunVortrelEffectStepColors(canvas->pixels(), W, H, m_sVrelInsUnderpaintVEVEV, m_nVrelInsUnderpaint / 255.0,
-                                     &m_slots[kSlotVrelInsUnderpaint]))
+    if (!m_doc.m_sVrelInsUnderpaintVEVEV.empty()) {
+      if (m_doc.RunVortrelEffectStepColors(canvas->pixels(), W, H, m_doc.m_sVrelInsUnderpaintVEVEV, m_doc.m_nVrelInsUnderpaint / 255.0,
+                                     &m_doc.m_slots[kSlotVrelInsUnderpaint]))
         RefreshProcessDisplay(canvasTexture, canvasLevel);
       if (m_bCaptureVideo) CaptureVideoFrame(1110, canvasTexture, canvasLevel, nullptr);
     }
@@ -131,12 +131,12 @@ void CWYLDoc::RunSegmentationBrushProcess(int32_t mode, int32_t steps, const std
   if (resolution > 1) ProcessStatus("Flushing", "Memory");
   ProcessStatus(mode == 1 ? "BG.Segment" : mode == 2 ? "Simplify" : "Dry Reveal", "Preparing");
   for (int s : {kSource, kAveraged, kOld})
-    if (!AllocImageSlot(s, W, H)) throw std::bad_alloc();
-  std::memcpy(GetImageSlot(kAveraged)->pixels(), canvas->pixels(), N * 4);
-  std::memcpy(GetImageSlot(kOld)->pixels(), canvas->pixels(), N * 4);
-  uint32_t* src = GetImageSlot(kSource)->pixels();
-  uint32_t* avg = GetImageSlot(kAveraged)->pixels();
-  const uint32_t* old = GetImageSlot(kOld)->pixels();
+    if (!m_doc.Canvas().AllocImageSlot(s, W, H)) throw std::bad_alloc();
+  std::memcpy(m_doc.Canvas().GetImageSlot(kAveraged)->pixels(), canvas->pixels(), N * 4);
+  std::memcpy(m_doc.Canvas().GetImageSlot(kOld)->pixels(), canvas->pixels(), N * 4);
+  uint32_t* src = m_doc.Canvas().GetImageSlot(kSource)->pixels();
+  uint32_t* avg = m_doc.Canvas().GetImageSlot(kAveraged)->pixels();
+  const uint32_t* old = m_doc.Canvas().GetImageSlot(kOld)->pixels();
 
   // Border mask: 0 outside the painted area that the canvas alpha shows.
   std::vector<uint8_t> border(N, 255);
@@ -185,44 +185,44 @@ void CWYLDoc::RunSegmentationBrushProcess(int32_t mode, int32_t steps, const std
     if (extra) {
       if (img.Copy(*extraImage) != 0) throw std::bad_alloc();
     } else {
-      SlotIntoImage(*GetImageSlot(1100), img);
+      SlotIntoImage(*m_doc.Canvas().GetImageSlot(1100), img);
     }
   };
-  const bool portrait = usePortraitMask && m_portraitMask.size() == static_cast<size_t>(m_nWorkWidth) * m_nWorkHeight &&
+  const bool portrait = usePortraitMask && m_portraitMask.size() == static_cast<size_t>(m_doc.Canvas().m_nWorkWidth) * m_doc.Canvas().m_nWorkHeight &&
                         !m_portraitMask.empty();
-  if (mode == 0 && !m_sDryRevealMaskVEVEV.empty() && (portrait || m_bMakeDryRevealMask)) {
+  if (mode == 0 && !m_doc.m_sDryRevealMaskVEVEV.empty() && (portrait || m_doc.m_bMakeDryRevealMask)) {
     CISImageEx in;
     effectInput(in);
-    if (RunVortrelEffectStep(in.GetPixels(), static_cast<int32_t>(in.m_nWidth), static_cast<int32_t>(in.m_nHeight),
-                             m_sDryRevealMaskVEVEV, m_nDryRevealMaskValue / 255.0, &m_slots[kSlotDryRevealMask]) &&
+    if (m_doc.RunVortrelEffectStep(in.GetPixels(), static_cast<int32_t>(in.m_nWidth), static_cast<int32_t>(in.m_nHeight),
+                             m_doc.m_sDryRevealMaskVEVEV, m_doc.m_nDryRevealMaskValue / 255.0, &m_doc.m_slots[kSlotDryRevealMask]) &&
         valueImage.ScaleBilinearFrom(in, W, H) != 0)
       valueImage.Free();
   }
-  const bool effectMode = m_nDryRevealVortrel == 3 || m_nDryRevealVortrel == 4;
-  if (m_nDryRevealVortrel == 2 && !m_sDryRevealVEVEV.empty()) {
+  const bool effectMode = m_doc.m_nDryRevealVortrel == 3 || m_doc.m_nDryRevealVortrel == 4;
+  if (m_doc.m_nDryRevealVortrel == 2 && !m_doc.m_sDryRevealVEVEV.empty()) {
     CISImageEx in;
     effectInput(in);
-    if (RunVortrelEffectStep(in.GetPixels(), static_cast<int32_t>(in.m_nWidth), static_cast<int32_t>(in.m_nHeight),
-                             m_sDryRevealVEVEV, m_nDryRevealVortrelValue / 255.0, &m_slots[kSlotDryReveal]) &&
+    if (m_doc.RunVortrelEffectStep(in.GetPixels(), static_cast<int32_t>(in.m_nWidth), static_cast<int32_t>(in.m_nHeight),
+                             m_doc.m_sDryRevealVEVEV, m_doc.m_nDryRevealVortrelValue / 255.0, &m_doc.m_slots[kSlotDryReveal]) &&
         effectImage.ScaleBilinearFrom(in, W, H) != 0)
       effectImage.Free();
     ResampleImageSlot(kSource, 1100);
-  } else if (effectMode && !m_sDryRevealVEVEV.empty()) {
+  } else if (effectMode && !m_doc.m_sDryRevealVEVEV.empty()) {
     if (extra) {
-      ImageIntoSlot(*extraImage, *GetImageSlot(kSource));
-      RunVortrelEffectStepColors(src, W, H, m_sDryRevealVEVEV, m_nDryRevealVortrelValue / 255.0,
-                                 &m_slots[kSlotDryReveal]);
+      ImageIntoSlot(*extraImage, *m_doc.Canvas().GetImageSlot(kSource));
+      m_doc.RunVortrelEffectStepColors(src, W, H, m_doc.m_sDryRevealVEVEV, m_doc.m_nDryRevealVortrelValue / 255.0,
+                                 &m_doc.m_slots[kSlotDryReveal]);
     } else {
-      const ImageSlot* in = GetImageSlot(1100);
+      const ImageSlot* in = m_doc.Canvas().GetImageSlot(1100);
       std::vector<uint32_t> copy(in->pixels(), in->pixels() + static_cast<size_t>(in->width) * in->height);
-      RunVortrelEffectStepColors(copy.data(), in->width, in->height, m_sDryRevealVEVEV,
-                                 m_nDryRevealVortrelValue / 255.0, &m_slots[kSlotDryReveal]);
-      std::swap_ranges(copy.begin(), copy.end(), GetImageSlot(1100)->pixels());
+      m_doc.RunVortrelEffectStepColors(copy.data(), in->width, in->height, m_doc.m_sDryRevealVEVEV,
+                                 m_doc.m_nDryRevealVortrelValue / 255.0, &m_doc.m_slots[kSlotDryReveal]);
+      std::swap_ranges(copy.begin(), copy.end(), m_doc.Canvas().GetImageSlot(1100)->pixels());
       ResampleImageSlot(kSource, 1100);
-      std::swap_ranges(copy.begin(), copy.end(), GetImageSlot(1100)->pixels());
+      std::swap_ranges(copy.begin(), copy.end(), m_doc.Canvas().GetImageSlot(1100)->pixels());
     }
   } else if (revealMode && extra) {
-    ImageIntoSlot(*extraImage, *GetImageSlot(kSource));
+    ImageIntoSlot(*extraImage, *m_doc.Canvas().GetImageSlot(kSource));
   } else {
     ResampleImageSlot(kSource, 1100);
   }
@@ -231,21 +231,21 @@ void CWYLDoc::RunSegmentationBrushProcess(int32_t mode, int32_t steps, const std
 
   // Portrait reveal mask at the canvas size: 255 normal values, 0 portrait.
   std::vector<uint8_t> pmask;
-  const int top = m_nDryRevealMaskStrength < 0 ? 0 : 255;
+  const int top = m_doc.m_nDryRevealMaskStrength < 0 ? 0 : 255;
   if (portrait) {
     pmask.resize(N);
     for (int32_t y = 0; y < H; ++y)
       for (int32_t x = 0; x < W; ++x)
         pmask[static_cast<size_t>(y) * W + x] =
-            m_portraitMask[static_cast<size_t>(y * m_nWorkHeight / H) * m_nWorkWidth + x * m_nWorkWidth / W];
+            m_portraitMask[static_cast<size_t>(y * m_doc.Canvas().m_nWorkHeight / H) * m_doc.Canvas().m_nWorkWidth + x * m_doc.Canvas().m_nWorkWidth / W];
   }
-  if (m_bMakeDryRevealMask && m_bMakePortraitMask && hasValue) {
+  if (m_doc.m_bMakeDryRevealMask && m_doc.m_bMakePortraitMask && hasValue) {
     if (pmask.empty()) pmask.assign(N, 255);
     for (int32_t y = 0; y < H; ++y) {
       const uint8_t* v = valueImage.GetPixels() + static_cast<size_t>(y) * valueImage.GetRowBytes();
       for (int32_t x = 0; x < W; ++x) {
         uint8_t& m = pmask[static_cast<size_t>(y) * W + x];
-        const int k = std::clamp(255 - (top - v[3 * x]) * m_nDryRevealMaskStrength / 255, 0, 255);
+        const int k = std::clamp(255 - (top - v[3 * x]) * m_doc.m_nDryRevealMaskStrength / 255, 0, 255);
         m = static_cast<uint8_t>(k * m / 255);
       }
     }
@@ -253,7 +253,7 @@ void CWYLDoc::RunSegmentationBrushProcess(int32_t mode, int32_t steps, const std
   const bool hasPortrait = !pmask.empty();
 
   // Vignette and soft border.
-  if ((vignetteMode == 1 || vignetteMode == 2) && App().m_bBorder) {
+  if ((vignetteMode == 1 || vignetteMode == 2) && m_doc.App().m_bBorder) {
     std::vector<uint8_t> vig = FrameMask(W, H, std::min(W, H) / 15, 255, 52, 0, 0);
     WarpMaskWithTurbulence(vig.data(), W, H, 250);
     CGaussianRecBlur().StackBlurGray8(vig.data(), W, H, static_cast<uint32_t>(std::max(0, W / 10)),
@@ -284,7 +284,7 @@ void CWYLDoc::RunSegmentationBrushProcess(int32_t mode, int32_t steps, const std
   if (effectMode) {
     steps = mode == 2 ? 50 : 20;
     increment = 255 / steps;
-    if (m_nVer6PaintSpeedOfLight == 2 || App().m_nQuality == 1) {
+    if (m_doc.m_nVer6PaintSpeedOfLight == 2 || m_doc.App().m_nQuality == 1) {
       steps = 5;
       increment = 51;
       m_bPausePointFired = 0;
@@ -296,7 +296,7 @@ void CWYLDoc::RunSegmentationBrushProcess(int32_t mode, int32_t steps, const std
     increment = (revealMode ? 765 : 255) / steps;
   }
   const bool mouse = m_dMouseX != 0 && m_dMouseY != 0;
-  const bool parallel = App().m_bMultithreading != 0 && !mouse;
+  const bool parallel = m_doc.App().m_bMultithreading != 0 && !mouse;
   std::vector<float> lines;
   lines.reserve(static_cast<size_t>(std::max(linesPerStep, H)) * 4);
   if (!effectMode && revealMode) {
@@ -315,7 +315,7 @@ void CWYLDoc::RunSegmentationBrushProcess(int32_t mode, int32_t steps, const std
   int32_t j = 0;
   bool stopped = false;
   for (;;) {
-    const bool paused = App().m_bPaused.load() != 0;
+    const bool paused = m_doc.App().m_bPaused.load() != 0;
     if (!paused) {
       m_nGuideStep = 14;
       m_nSegmentProgress = static_cast<int32_t>(static_cast<int64_t>(j) * 1000 / steps);
@@ -325,8 +325,8 @@ void CWYLDoc::RunSegmentationBrushProcess(int32_t mode, int32_t steps, const std
           const float t = static_cast<float>(rng() >> 1);
           float x0, y0;
           if (mouse) {
-            x0 = static_cast<float>(RandomBelow(rng, W / 10) - W / 20 + m_nWorkWidth * m_dMouseX);
-            y0 = static_cast<float>(RandomBelow(rng, H / 10) - H / 20 + m_nWorkHeight * m_dMouseY);
+            x0 = static_cast<float>(RandomBelow(rng, W / 10) - W / 20 + m_doc.Canvas().m_nWorkWidth * m_dMouseX);
+            y0 = static_cast<float>(RandomBelow(rng, H / 10) - H / 20 + m_doc.Canvas().m_nWorkHeight * m_dMouseY);
           } else {
             x0 = static_cast<float>(RandomBelow(rng, W) + 100000);
             y0 = static_cast<float>(RandomBelow(rng, H) + 100000);
@@ -349,7 +349,7 @@ void CWYLDoc::RunSegmentationBrushProcess(int32_t mode, int32_t steps, const std
     }
     stopped = IsStopRequestedByUser();
     const bool finish = m_bFinishRevealRequest.load() != 0 || (steps > 0 && j > steps) || stopped;
-    if (App().m_bPaused.load() && !finish) {
+    if (m_doc.App().m_bPaused.load() && !finish) {
       m_nGuideStep = 15;
       ProcessStatus(m_bPausePointFired ? "Auto-Paused" : "Paused...", "(R-click)");
       m_bRevealTuningChanged = 0;
@@ -357,7 +357,7 @@ void CWYLDoc::RunSegmentationBrushProcess(int32_t mode, int32_t steps, const std
       ReportWorker(kWorkerRepaint);
       // The wait sleeps between polls; a tuning change ends it at once so
       // that the step is composed again with the new values.
-      while (App().m_bPaused.load() && !IsStopRequestedByUser()) {
+      while (m_doc.App().m_bPaused.load() && !IsStopRequestedByUser()) {
         if (m_bSaveWhilePausedRequest.load()) {
           ReportWorker(kWorkerMessageText, 0,
                        "Dry Reveal is not finished\nThe Dry Reveal is a special surface process that needs to "
@@ -382,7 +382,7 @@ void CWYLDoc::RunSegmentationBrushProcess(int32_t mode, int32_t steps, const std
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
       }
-      if (!App().m_bPaused.load()) ProcessStatus("Dry Reveal", "");
+      if (!m_doc.App().m_bPaused.load()) ProcessStatus("Dry Reveal", "");
     }
     const int modifiers = m_nModifierKeys.load();
     const bool ctrl = modifiers & 2, shift = modifiers & 1, alt = modifiers & 4;
@@ -390,9 +390,9 @@ void CWYLDoc::RunSegmentationBrushProcess(int32_t mode, int32_t steps, const std
     if (effectMode && !finish) alpha = static_cast<int>(255 * (1 - std::pow(1 - alpha / 255.0, 2)));
     const int ramp = std::min(255, j * increment);
     const uint32_t* fresh = effectMode ? src : avg;
-    const int dStr = m_nDryRevealVortrelStrength, mStr = m_nDryRevealMaskStrength;
-    const bool valueMix = hasPortrait && hasValue && !m_bMakeDryRevealMask;
-    const bool valueOpacity = m_bMakeDryRevealMask && !m_bMakePortraitMask && hasValue;
+    const int dStr = m_doc.m_nDryRevealVortrelStrength, mStr = m_doc.m_nDryRevealMaskStrength;
+    const bool valueMix = hasPortrait && hasValue && !m_doc.m_bMakeDryRevealMask;
+    const bool valueOpacity = m_doc.m_bMakeDryRevealMask && !m_doc.m_bMakePortraitMask && hasValue;
     parallel_for(0, H, [&](int64_t row) {
       const int32_t y = static_cast<int32_t>(row);
       uint32_t* out = canvas->pixels() + static_cast<size_t>(y) * W;
@@ -448,19 +448,19 @@ void CWYLDoc::RunSegmentationBrushProcess(int32_t mode, int32_t steps, const std
       m_nLastRevealValues[2] = values[5];
       m_nLastRevealValues[3] = values[7];
     }
-    DownsampleImageSlot(1000, 1110);
-    if (!(ctrl && shift)) ApplyCanvasToImageSlot(1000, canvasTexture, canvasLevel, false, nullptr);
+    m_doc.Canvas().DownsampleImageSlot(1000, 1110);
+    if (!(ctrl && shift)) m_doc.Canvas().ApplyCanvasToImageSlot(1000, canvasTexture, canvasLevel, false, nullptr);
     if (m_bCaptureVideo && (j == 1 || finish)) {
       (j == 1 && !finish ? m_nCaptureMarkA : m_nCaptureMarkB) = static_cast<int32_t>(m_CapturedFrames.size());
       CaptureVideoFrame(1110, canvasTexture, canvasLevel, nullptr);
     }
     if (finish) break;
-    if (!App().m_bPaused.load() && m_prePass.paintType != 7) {
+    if (!m_doc.App().m_bPaused.load() && m_prePass.paintType != 7) {
       char label[48];
       std::snprintf(label, sizeof label, segmentMode == 1 ? "BG Segmentation %d/%d" : "Dry Reveal Brush %d/%d",
                     m_nStrokeCounter - 1, steps * 10);
       ProcessOverlayText(label);
-    } else if (App().m_bPaused.load()) {
+    } else if (m_doc.App().m_bPaused.load()) {
       ProcessOverlayText("Paused...(R-click)");
     }
     ReportWorker(kWorkerRepaint);
@@ -472,53 +472,53 @@ void CWYLDoc::RunSegmentationBrushProcess(int32_t mode, int32_t steps, const std
   m_nStrokeCounter = savedCounter;
   if (revealMode) {
     CISImageEx revealed;
-    SlotIntoImage(*GetImageSlot(effectMode ? kSource : kAveraged), revealed);
+    SlotIntoImage(*m_doc.Canvas().GetImageSlot(effectMode ? kSource : kAveraged), revealed);
     {
       const std::vector<uint8_t> rgb = PackRows(revealed);
-      m_knobPanel.SetMonitorImage("MONITORDRYREV", rgb.data(), W, H, 3, 1);
+      m_doc.m_knobPanel.SetMonitorImage("MONITORDRYREV", rgb.data(), W, H, 3, 1);
     }
     revealed.StoreTempImage("wyltemp_dr.tmp");
     m_imgDryRevealThumbnail.MakeThumbnail(revealed, 50, 30);
     m_bSoftRevealReady = 1;
     ReportWorker(kWorkerPanelOn);
-    if (m_nVrelInsDetailSource == 4 && !m_sVrelInsDetailVEVEV.empty()) {
-      ImageIntoSlot(revealed, *GetImageSlot(1100));
-      const ImageSlot* in = GetImageSlot(1100);
-      RunVortrelEffectStepColors(in->pixels(), in->width, in->height, m_sVrelInsDetailVEVEV, m_nVrelInsDetail / 255.0,
+    if (m_doc.m_nVrelInsDetailSource == 4 && !m_doc.m_sVrelInsDetailVEVEV.empty()) {
+      ImageIntoSlot(revealed, *m_doc.Canvas().GetImageSlot(1100));
+      const ImageSlot* in = m_doc.Canvas().GetImageSlot(1100);
+      m_doc.RunVortrelEffectStepColors(in->pixels(), in->width, in->height, m_doc.m_sVrelInsDetailVEVEV, m_doc.m_nVrelInsDetail / 255.0,
                                  nullptr);
     }
   }
   m_nSegmentProgress = 0;
-  FreeImageSlot(kSource);
-  for (int s : kSumSlots) FreeImageSlot(s);
+  m_doc.Canvas().FreeImageSlot(kSource);
+  for (int s : kSumSlots) m_doc.Canvas().FreeImageSlot(s);
   m_bFinishRevealRequest = 0;
   // The direction field of the cycles to come: the Follow pane's detail
   // field when the user drew both of its fields, else the detail cycles'
   // own coherence threshold when the template overrides it.
-  if (m_bCustomBrushFollow && m_FollowFlowUnderpaint.HasAngleMap() && m_FollowFlowDetail.HasAngleMap())
-    m_featureField.CopyFrom(&m_FollowFlowDetail);
-  else if (m_brushEngine.m_bTensorUse && m_brushEngine.m_bDetailCycleOverride) {
-    m_featureField.m_nThreshold = m_brushEngine.m_nDCThreshold;
-    m_featureField.m_fDefaultAngle = static_cast<float>(m_brushEngine.m_nDCThresholdAngle / 180.0 * 3.14159265358979323846);
+  if (m_doc.Panes().m_bCustomBrushFollow && m_doc.Panes().m_FollowFlowUnderpaint.HasAngleMap() && m_doc.Panes().m_FollowFlowDetail.HasAngleMap())
+    m_doc.Canvas().m_featureField.CopyFrom(&m_doc.Panes().m_FollowFlowDetail);
+  else if (m_doc.m_brushEngine.m_bTensorUse && m_doc.m_brushEngine.m_bDetailCycleOverride) {
+    m_doc.Canvas().m_featureField.m_nThreshold = m_doc.m_brushEngine.m_nDCThreshold;
+    m_doc.Canvas().m_featureField.m_fDefaultAngle = static_cast<float>(m_doc.m_brushEngine.m_nDCThresholdAngle / 180.0 * 3.14159265358979323846);
   }
   if (!stopped) {
-    if (revealMode && !m_sVrelInsDryRevealVEVEV.empty() &&
-        RunVortrelEffectStepColors(canvas->pixels(), W, H, m_sVrelInsDryRevealVEVEV, m_nVrelInsDryReveal / 255.0,
-                                   &m_slots[kSlotVrelInsDryReveal]))
+    if (revealMode && !m_doc.m_sVrelInsDryRevealVEVEV.empty() &&
+        m_doc.RunVortrelEffectStepColors(canvas->pixels(), W, H, m_doc.m_sVrelInsDryRevealVEVEV, m_doc.m_nVrelInsDryReveal / 255.0,
+                                   &m_doc.m_slots[kSlotVrelInsDryReveal]))
       RefreshProcessDisplay(canvasTexture, canvasLevel);
-    if (!m_sVrelInsChangeInputVEVEV.empty()) {
-      const ImageSlot* in = GetImageSlot(1100);
-      RunVortrelEffectStepColors(in->pixels(), in->width, in->height, m_sVrelInsChangeInputVEVEV,
-                                 m_nVrelInsChangeInput / 255.0, &m_slots[kSlotVrelInsChangeInput]);
+    if (!m_doc.m_sVrelInsChangeInputVEVEV.empty()) {
+      const ImageSlot* in = m_doc.Canvas().GetImageSlot(1100);
+      m_doc.RunVortrelEffectStepColors(in->pixels(), in->width, in->height, m_doc.m_sVrelInsChangeInputVEVEV,
+                                 m_doc.m_nVrelInsChangeInput / 255.0, &m_doc.m_slots[kSlotVrelInsChangeInput]);
     }
-    if (mode == 0 && !m_sVrelInsDetailVEVEV.empty()) {
-      const int source = m_nVrelInsDetailSource;
+    if (mode == 0 && !m_doc.m_sVrelInsDetailVEVEV.empty()) {
+      const int source = m_doc.m_nVrelInsDetailSource;
       CISImageEx overlay;
       if (source == 1 && extra) overlay.Copy(*extraImage);
-      else SlotIntoImage(*GetImageSlot(source == 2 ? 1110 : source == 3 ? kAveraged : 1100), overlay);
-      if (RunVortrelEffectStep(overlay.GetPixels(), static_cast<int32_t>(overlay.m_nWidth),
-                               static_cast<int32_t>(overlay.m_nHeight), m_sVrelInsDetailVEVEV,
-                               m_nVrelInsDetail / 255.0, &m_slots[kSlotVrelInsDetail]) &&
+      else SlotIntoImage(*m_doc.Canvas().GetImageSlot(source == 2 ? 1110 : source == 3 ? kAveraged : 1100), overlay);
+      if (m_doc.RunVortrelEffectStep(overlay.GetPixels(), static_cast<int32_t>(overlay.m_nWidth),
+                               static_cast<int32_t>(overlay.m_nHeight), m_doc.m_sVrelInsDetailVEVEV,
+                               m_doc.m_nVrelInsDetail / 255.0, &m_doc.m_slots[kSlotVrelInsDetail]) &&
           m_imgCanvasOverlay.ScaleBilinearFrom(overlay, W, H) == 0 && m_bBorderFound) {
         // Towards the saved canvas where the border mask is low.
         for (int32_t y = 0; y < H; ++y) {
@@ -534,12 +534,12 @@ void CWYLDoc::RunSegmentationBrushProcess(int32_t mode, int32_t steps, const std
   }
   if (m_imgCanvasOverlay.HasImage() && m_imgCanvasOverlay.m_nBits == 24) {
     const std::vector<uint8_t> rgb = PackRows(m_imgCanvasOverlay);
-    m_knobPanel.SetMonitorImage("MONITOROVERLAY", rgb.data(), static_cast<int>(m_imgCanvasOverlay.m_nWidth),
+    m_doc.m_knobPanel.SetMonitorImage("MONITOROVERLAY", rgb.data(), static_cast<int>(m_imgCanvasOverlay.m_nWidth),
                                 static_cast<int>(m_imgCanvasOverlay.m_nHeight), 3, 1);
   }
   m_simplify = SimplifyBuffers{};
-  FreeImageSlot(kAveraged);
-  FreeImageSlot(kOld);
+  m_doc.Canvas().FreeImageSlot(kAveraged);
+  m_doc.Canvas().FreeImageSlot(kOld);
   if (resolution > 1) ProcessStatus("Loading", "Data");
   ProcessStatus(finalStatus, m_sProcessStatus2);
   m_bSimplifyRunning = 0;

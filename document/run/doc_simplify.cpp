@@ -42,7 +42,7 @@ inline size_t Wrap(float x, float y, int32_t w, int32_t h, int32_t& col, int32_t
 
 }  // namespace
 
-int32_t CWYLDoc::FindSegmentSplit(float x0, float y0, float x1, float y1) const {
+int32_t CPaintingRun::FindSegmentSplit(float x0, float y0, float x1, float y1) const {
   const SimplifyBuffers& b = m_simplify;
   SegmentWalk s(x0, y0, x1, y1);
   if (!b.source || b.w <= 0 || b.h <= 0 || s.n <= 1) return 1;
@@ -79,7 +79,7 @@ int32_t CWYLDoc::FindSegmentSplit(float x0, float y0, float x1, float y1) const 
 
 template <bool kAtomic>
 static float Accumulate(CWYLDoc& doc, float x0, float y0, float x1, float y1) {
-  CWYLDoc::SimplifyBuffers& b = doc.m_simplify;
+  CWYLDoc::SimplifyBuffers& b = doc.PaintRun().m_simplify;
   SegmentWalk s(x0, y0, x1, y1);
   if (s.n <= 0 || !b.source || b.w <= 0 || b.h <= 0) return s.len;
   const size_t need = static_cast<size_t>(b.w) * b.h;
@@ -126,12 +126,12 @@ static float Accumulate(CWYLDoc& doc, float x0, float y0, float x1, float y1) {
   return s.len;
 }
 
-float CWYLDoc::AccumulateSegmentColour(float x0, float y0, float x1, float y1) {
-  return Accumulate<false>(*this, x0, y0, x1, y1);
+float CPaintingRun::AccumulateSegmentColour(float x0, float y0, float x1, float y1) {
+  return Accumulate<false>(m_doc, x0, y0, x1, y1);
 }
 
-float CWYLDoc::AccumulateSegmentColourAtomic(float x0, float y0, float x1, float y1) {
-  return Accumulate<true>(*this, x0, y0, x1, y1);
+float CPaintingRun::AccumulateSegmentColourAtomic(float x0, float y0, float x1, float y1) {
+  return Accumulate<true>(m_doc, x0, y0, x1, y1);
 }
 
 template <bool kAtomic>
@@ -141,7 +141,7 @@ static float Walk(CWYLDoc& doc, float sx, float sy, float ex, float ey, int32_t 
   };
   if (dist(sx, sy, ex, ey) > e) {
     while (depth != 0) {
-      const int32_t k = doc.FindSegmentSplit(sx, sy, ex, ey);
+      const int32_t k = doc.PaintRun().FindSegmentSplit(sx, sy, ex, ey);
       depth -= 1;
       const float L = dist(sx, sy, ex, ey);
       const float ux = (ex - sx) / L, uy = (ey - sy) / L;
@@ -152,18 +152,18 @@ static float Walk(CWYLDoc& doc, float sx, float sy, float ex, float ey, int32_t 
       if (dist(sx, sy, ex, ey) <= e) break;
     }
   }
-  return kAtomic ? doc.AccumulateSegmentColourAtomic(sx, sy, ex, ey) : doc.AccumulateSegmentColour(sx, sy, ex, ey);
+  return kAtomic ? doc.PaintRun().AccumulateSegmentColourAtomic(sx, sy, ex, ey) : doc.PaintRun().AccumulateSegmentColour(sx, sy, ex, ey);
 }
 
-float CWYLDoc::WalkStrokeSegment(float x0, float y0, float x1, float y1, int32_t depth, float minLength) {
-  return Walk<false>(*this, x0, y0, x1, y1, std::max(0, depth), minLength);
+float CPaintingRun::WalkStrokeSegment(float x0, float y0, float x1, float y1, int32_t depth, float minLength) {
+  return Walk<false>(m_doc, x0, y0, x1, y1, std::max(0, depth), minLength);
 }
 
-float CWYLDoc::WalkStrokeSegmentAlt(float x0, float y0, float x1, float y1, int32_t depth, float minLength) {
-  return Walk<true>(*this, x0, y0, x1, y1, std::max(0, depth), minLength);
+float CPaintingRun::WalkStrokeSegmentAlt(float x0, float y0, float x1, float y1, int32_t depth, float minLength) {
+  return Walk<true>(m_doc, x0, y0, x1, y1, std::max(0, depth), minLength);
 }
 
-void CWYLDoc::AverageSimplifyRow(int32_t row) {
+void CPaintingRun::AverageSimplifyRow(int32_t row) {
   SimplifyBuffers& b = m_simplify;
   if (!b.output || row < 0 || row >= b.h || b.count.size() != static_cast<size_t>(b.w) * b.h) return;
   const int32_t cols = std::min(b.w, b.outStride);
@@ -193,9 +193,9 @@ constexpr int kSumSlots[4] = {2210, 2211, 2212, 2213};
 
 }  // namespace
 
-bool CWYLDoc::BindSimplifyBuffers(int src, int out) {
-  const ImageSlot* s = GetImageSlot(src);
-  ImageSlot* o = GetImageSlot(out);
+bool CPaintingRun::BindSimplifyBuffers(int src, int out) {
+  const ImageSlot* s = m_doc.Canvas().GetImageSlot(src);
+  ImageSlot* o = m_doc.Canvas().GetImageSlot(out);
   if (!s || !o || !s->pixels() || !o->pixels() || s->width != o->width || s->height != o->height) return false;
   SimplifyBuffers& b = m_simplify;
   b.source = s->pixels();
@@ -208,7 +208,7 @@ bool CWYLDoc::BindSimplifyBuffers(int src, int out) {
   return true;
 }
 
-void CWYLDoc::WalkSegmentList(const std::vector<float>& lines, int32_t splitCount, float minSegment, bool parallel) {
+void CPaintingRun::WalkSegmentList(const std::vector<float>& lines, int32_t splitCount, float minSegment, bool parallel) {
   const int64_t n = static_cast<int64_t>(lines.size() / 4);
   if (!parallel) {
     for (int64_t i = 0; i < n; ++i)
@@ -225,38 +225,38 @@ void CWYLDoc::WalkSegmentList(const std::vector<float>& lines, int32_t splitCoun
   parallel_for(0, m_simplify.h, [&](int64_t row) { AverageSimplifyRow(static_cast<int32_t>(row)); });
 }
 
-void CWYLDoc::RunSimplifyProcessA(int32_t amount, const std::string& finalStatus, int32_t resolution,
+void CPaintingRun::RunSimplifyProcessA(int32_t amount, const std::string& finalStatus, int32_t resolution,
                                   SearchRandom& rng, const CISImageEx* canvasTexture, int32_t canvasLevel,
                                   int32_t splitCount, float minSegment) {
   RunSimplifyProcess(false, amount, finalStatus, resolution, rng, canvasTexture, canvasLevel, splitCount, minSegment);
 }
 
-void CWYLDoc::RunSimplifyProcessB(int32_t amount, const std::string& finalStatus, int32_t resolution,
+void CPaintingRun::RunSimplifyProcessB(int32_t amount, const std::string& finalStatus, int32_t resolution,
                                   SearchRandom& rng, const CISImageEx* canvasTexture, int32_t canvasLevel,
                                   int32_t splitCount, float minSegment) {
   RunSimplifyProcess(true, amount, finalStatus, resolution, rng, canvasTexture, canvasLevel, splitCount, minSegment);
 }
 
-void CWYLDoc::RunSimplifyProcess(bool variantB, int32_t amount, const std::string& finalStatus, int32_t resolution,
+void CPaintingRun::RunSimplifyProcess(bool variantB, int32_t amount, const std::string& finalStatus, int32_t resolution,
                                  SearchRandom& rng, const CISImageEx* canvasTexture, int32_t canvasLevel,
                                  int32_t splitCount, float minSegment) {
-  ImageSlot* canvas = GetImageSlot(1110);
-  if (!canvas->pixels() || IsImageSlotEmpty(1100)) return;
+  ImageSlot* canvas = m_doc.Canvas().GetImageSlot(1110);
+  if (!canvas->pixels() || m_doc.Canvas().IsImageSlotEmpty(1100)) return;
   m_bSimplifyRunning = 1;
   m_nSimplifyPasses = 0;
   ProcessOverlayText("Preparing Simplify Process..");
   if (resolution > 1) ProcessStatus("Flushing", "Memory");
   ProcessStatus("Simplify", "Starting");
   const int32_t CW = canvas->width, CH = canvas->height;
-  if (!AllocImageSlot(2201, CW, CH) || !AllocImageSlot(2202, CW, CH)) throw std::bad_alloc();
-  std::memcpy(GetImageSlot(2202)->pixels(), canvas->pixels(), static_cast<size_t>(CW) * CH * 4);
+  if (!m_doc.Canvas().AllocImageSlot(2201, CW, CH) || !m_doc.Canvas().AllocImageSlot(2202, CW, CH)) throw std::bad_alloc();
+  std::memcpy(m_doc.Canvas().GetImageSlot(2202)->pixels(), canvas->pixels(), static_cast<size_t>(CW) * CH * 4);
   ResampleImageSlot(2201, 1100);
   BindSimplifyBuffers(2201, 2202);
   const int32_t cw = static_cast<int32_t>(CW / 1.5), ch = static_cast<int32_t>(CH / 1.5);
   const int32_t savedCounter = m_nStrokeCounter;
   m_nStrokeCounter = 1;
   const bool mouse = m_dMouseX != 0 && m_dMouseY != 0;
-  const bool parallel = App().m_bMultithreading != 0 && !mouse;
+  const bool parallel = m_doc.App().m_bMultithreading != 0 && !mouse;
   const int32_t lines = variantB ? amount * 10 : (amount / 2) * 100;
   const float L = static_cast<float>(std::max(cw, ch));
   std::vector<float> list;
@@ -266,8 +266,8 @@ void CWYLDoc::RunSimplifyProcess(bool variantB, int32_t amount, const std::strin
     list.clear();
     for (int32_t i = 0; i < lines; ++i) {
       if (mouse) {
-        ox = static_cast<int32_t>(m_nWorkWidth * m_dMouseX - CW / 2);
-        oy = static_cast<int32_t>(m_nWorkHeight * m_dMouseY - CH / 2);
+        ox = static_cast<int32_t>(m_doc.Canvas().m_nWorkWidth * m_dMouseX - CW / 2);
+        oy = static_cast<int32_t>(m_doc.Canvas().m_nWorkHeight * m_dMouseY - CH / 2);
       }
       float x0, y0, x1, y1;
       if (variantB) {
@@ -289,7 +289,7 @@ void CWYLDoc::RunSimplifyProcess(bool variantB, int32_t amount, const std::strin
     WalkSegmentList(list, splitCount, minSegment, parallel);
     ++m_nStrokeCounter;
     stopped = IsStopRequestedByUser();
-    std::memcpy(canvas->pixels(), GetImageSlot(2202)->pixels(), static_cast<size_t>(CW) * CH * 4);
+    std::memcpy(canvas->pixels(), m_doc.Canvas().GetImageSlot(2202)->pixels(), static_cast<size_t>(CW) * CH * 4);
     RefreshProcessDisplay(canvasTexture, canvasLevel);
     ++m_nSimplifyPasses;
   };
@@ -301,8 +301,8 @@ void CWYLDoc::RunSimplifyProcess(bool variantB, int32_t amount, const std::strin
   }
   ProcessOverlayText(IsStopRequestedByUser() ? "Stopping..." : "Starting Painting Process...");
   m_nStrokeCounter = savedCounter;
-  for (int s : {2201, 2202, 2203}) FreeImageSlot(s);
-  for (int s : kSumSlots) FreeImageSlot(s);
+  for (int s : {2201, 2202, 2203}) m_doc.Canvas().FreeImageSlot(s);
+  for (int s : kSumSlots) m_doc.Canvas().FreeImageSlot(s);
   m_simplify = SimplifyBuffers{};
   if (resolution > 1) ProcessStatus("Loading", "Data");
   ProcessStatus(finalStatus, m_sProcessStatus2);

@@ -9,16 +9,16 @@
 #include <cstring>
 #include <new>
 
-#include "document/run_helpers.h"
+#include "document/run/run_helpers.h"
 #include "document/wyl_doc.h"
 #include "imaging/color_match.h"
 
 namespace wyl {
 
-void CWYLDoc::RebuildInputForTemplateChange(CISImageEx& detailInput) {
-  PainterSettings& a = App();
+void CPaintingRun::RebuildInputForTemplateChange(CISImageEx& detailInput) {
+  PainterSettings& a = m_doc.App();
   ProcessOverlayText("Changing Parameters...");
-  const int32_t W = m_nWorkWidth, H = m_nWorkHeight;
+  const int32_t W = m_doc.Canvas().m_nWorkWidth, H = m_doc.Canvas().m_nWorkHeight;
   // The run's own source picture: the input read at full resolution, cropped.
   const CISImageEx& source = RunSourceImage();
   if (W <= 0 || H <= 0 || !source.HasImage()) return;
@@ -36,17 +36,17 @@ void CWYLDoc::RebuildInputForTemplateChange(CISImageEx& detailInput) {
   }
   m_nRunDynamic = dynamic;
   m_nRunSureal = sureal;
-  ApplyColorAdjustments(&image, nullptr);
+  m_doc.Composer().ApplyColorAdjustments(&image, nullptr);
   if (m_run.monochrome)
     for (size_t i = 0, n = static_cast<size_t>(W) * H * 3; i < n; i += 3)
       px[i] = px[i + 1] = px[i + 2] = static_cast<uint8_t>((px[i] + px[i + 1] + px[i + 2]) / 3);
   if (sureal >= 1) {
-    if (m_sRealVEVEV.empty()) ApplyWobblyEdge(px, W, H, sureal);
-    else RunRunInsert(px, W, H, m_sRealVEVEV, m_nSureal / 255.0, kSlotReal);
+    if (m_doc.m_sRealVEVEV.empty()) m_doc.StrokeFx().ApplyWobblyEdge(px, W, H, sureal);
+    else RunRunInsert(px, W, H, m_doc.m_sRealVEVEV, m_doc.m_nSureal / 255.0, kSlotReal);
   }
   if (dynamic >= 2) {
-    if (m_sFaithfullVEVEV.empty()) ApplyImpressTone(px, W, H, 0.166, 1.0, 0.3, 6.0, dynamic / 255.0, 0.3, 1.0);
-    else RunRunInsert(px, W, H, m_sFaithfullVEVEV, dynamic / 255.0, kSlotFaithfull);
+    if (m_doc.m_sFaithfullVEVEV.empty()) m_doc.Canvas().ApplyImpressTone(px, W, H, 0.166, 1.0, 0.3, 6.0, dynamic / 255.0, 0.3, 1.0);
+    else RunRunInsert(px, W, H, m_doc.m_sFaithfullVEVEV, dynamic / 255.0, kSlotFaithfull);
   }
   m_sRunImpression = impression;
   if (!impression.empty() && impression != "_original_" && IsPlainName(impression)) {
@@ -61,40 +61,40 @@ void CWYLDoc::RebuildInputForTemplateChange(CISImageEx& detailInput) {
     PaintWhiteFrame(px, W, H, border);
   }
   const int32_t outline = a.m_nOutline;
-  if (!m_sAddonAll.empty()) RunRunInsert(px, W, H, m_sAddonAll, m_nAdditionalAllCycles / 255.0, kSlotAddonAll);
+  if (!m_doc.m_sAddonAll.empty()) RunRunInsert(px, W, H, m_doc.m_sAddonAll, m_doc.m_nAdditionalAllCycles / 255.0, kSlotAddonAll);
   // The outline always goes into the detail input, made again from the new
   // picture; the built-in pencil outline when the template names no effect.
   if (outline >= 1) {
     if (detailInput.Copy(image) != 0) throw std::bad_alloc();
-    if (m_sOutlineVEVEV.empty()) ApplyBuiltinOutline(detailInput, outline);
-    else RunRunInsert(detailInput.GetPixels(), W, H, m_sOutlineVEVEV, outline / 5.0, kSlotOutline);
+    if (m_doc.m_sOutlineVEVEV.empty()) m_doc.Canvas().ApplyBuiltinOutline(detailInput, outline);
+    else RunRunInsert(detailInput.GetPixels(), W, H, m_doc.m_sOutlineVEVEV, outline / 5.0, kSlotOutline);
   }
-  RunPreBlend(&image);
-  BuildSwirlAndSkyMaps(&image, border);
-  if (m_advancedSwitches.IsActive()) {
-    if (m_advancedSwitches.m_nTiming == 0) {
-      RunFlowInk(image);
-    } else if (m_advancedSwitches.m_nTiming == 1) {
+  m_doc.StrokeFx().RunPreBlend(&image);
+  m_doc.StrokeFx().BuildSwirlAndSkyMaps(&image, border);
+  if (m_doc.StrokeFx().m_advancedSwitches.IsActive()) {
+    if (m_doc.StrokeFx().m_advancedSwitches.m_nTiming == 0) {
+      m_doc.StrokeFx().RunFlowInk(image);
+    } else if (m_doc.StrokeFx().m_advancedSwitches.m_nTiming == 1) {
       if (outline < 1 && detailInput.Copy(image) != 0) throw std::bad_alloc();
-      RunFlowInk(detailInput);
+      m_doc.StrokeFx().RunFlowInk(detailInput);
     }
   }
   const bool detail = detailInput.HasImage() && static_cast<int32_t>(detailInput.m_nWidth) == W &&
                       static_cast<int32_t>(detailInput.m_nHeight) == H && detailInput.m_nBits == 24;
-  if (detail && !m_sAddonDetail.empty() && !m_bMakeDetailMask)
-    RunRunInsert(detailInput.GetPixels(), W, H, m_sAddonDetail, m_nAdditionalDetail / 255.0, kSlotAddonDetail);
-  if (detail && !m_sAddonUnderpaint.empty() && !m_bMakeUnderpaintMask)
-    RunRunInsert(px, W, H, m_sAddonUnderpaint, m_nAdditionalUnderpaint / 255.0, kSlotAddonUnderpaint);
+  if (detail && !m_doc.m_sAddonDetail.empty() && !m_doc.m_bMakeDetailMask)
+    RunRunInsert(detailInput.GetPixels(), W, H, m_doc.m_sAddonDetail, m_doc.m_nAdditionalDetail / 255.0, kSlotAddonDetail);
+  if (detail && !m_doc.m_sAddonUnderpaint.empty() && !m_doc.m_bMakeUnderpaintMask)
+    RunRunInsert(px, W, H, m_doc.m_sAddonUnderpaint, m_doc.m_nAdditionalUnderpaint / 255.0, kSlotAddonUnderpaint);
   if (m_imgRunInput.TakeOver(image) != 0) throw std::bad_alloc();
   RefillWorkingInput(m_imgRunInput);
   // A flashback restore to the underpaint reloads this input from now on.
-  if (m_bFlashback && !m_bBatchMode) {
-    const std::filesystem::path folder = FlashbackFileName(0).parent_path();
+  if (m_doc.Flashback().m_bFlashback && !m_doc.m_bBatchMode) {
+    const std::filesystem::path folder = m_doc.Flashback().FlashbackFileName(0).parent_path();
     auto keep = [this](const std::filesystem::path& f) {
-      if (std::find(m_runTempFiles.begin(), m_runTempFiles.end(), f) == m_runTempFiles.end())
-        m_runTempFiles.push_back(f);
+      if (std::find(m_doc.Flashback().m_runTempFiles.begin(), m_doc.Flashback().m_runTempFiles.end(), f) == m_doc.Flashback().m_runTempFiles.end())
+        m_doc.Flashback().m_runTempFiles.push_back(f);
     };
-    if (SaveSlotJpeg(1100, folder / "wyl_temp_in.flb", 95)) keep(folder / "wyl_temp_in.flb");
+    if (m_doc.Flashback().SaveSlotJpeg(1100, folder / "wyl_temp_in.flb", 95)) keep(folder / "wyl_temp_in.flb");
     if (detail) {
       CISImageEx copy;
       if (copy.Copy(detailInput) == 0) copy.m_nJPGQuality = 95;

@@ -38,9 +38,9 @@ inline int BlendEffect(int mode, int e, int p) {
 
 }  // namespace
 
-std::filesystem::path CWYLDoc::GetVideoFramesFolder() {
+std::filesystem::path CPaintingRun::GetVideoFramesFolder() {
   if (m_sVideoFramesFolder.empty()) {
-    const std::filesystem::path temp = HostTempFolder(GetTempFolder());
+    const std::filesystem::path temp = m_doc.HostTempFolder(GetTempFolder());
     m_sVideoFramesFolder = temp / "videoframes";
   }
   std::error_code ec;
@@ -48,7 +48,7 @@ std::filesystem::path CWYLDoc::GetVideoFramesFolder() {
   return m_sVideoFramesFolder;
 }
 
-void CWYLDoc::ClearCapturedFrames() {
+void CPaintingRun::ClearCapturedFrames() {
   std::error_code ec;
   const std::filesystem::path folder = GetVideoFramesFolder();
   std::vector<std::filesystem::path> doomed;
@@ -60,7 +60,7 @@ void CWYLDoc::ClearCapturedFrames() {
   m_CapturedFrames.clear();
 }
 
-void CWYLDoc::StartVideoCapture() {
+void CPaintingRun::StartVideoCapture() {
   m_bCaptureVideo = m_bAppCaptureVideo;
   m_nVideoFrameNumber = 1;
   m_nCaptureMarkA = m_nCaptureMarkB = 0;
@@ -74,7 +74,7 @@ void CWYLDoc::StartVideoCapture() {
   m_CapturedFrames.clear();
 }
 
-bool CWYLDoc::CaptureAtRefresh(bool detailPhase, bool clickPainting, int slot, const CISImageEx* texture,
+bool CPaintingRun::CaptureAtRefresh(bool detailPhase, bool clickPainting, int slot, const CISImageEx* texture,
                                int32_t level, const CISImageEx* effect) {
   if (!m_bCaptureVideo) return false;
   if (m_bCaptureFrameLabel.load()) {
@@ -85,9 +85,9 @@ bool CWYLDoc::CaptureAtRefresh(bool detailPhase, bool clickPainting, int slot, c
     return false;
   }
   int32_t limit;
-  if (clickPainting) limit = detailPhase ? m_nVideoDetailCycleSkipClick : m_nVideoUnderCycleSkipClick;
+  if (clickPainting) limit = detailPhase ? m_doc.m_nVideoDetailCycleSkipClick : m_doc.m_nVideoUnderCycleSkipClick;
   else if (!detailPhase) limit = 1;
-  else limit = m_nVideoDetailCycleSkip;
+  else limit = m_doc.m_nVideoDetailCycleSkip;
   if (++m_nVideoRefreshCounter < std::max(1, limit)) return false;
   m_nVideoRefreshCounter = 0;
   const size_t before = m_CapturedFrames.size();
@@ -95,7 +95,7 @@ bool CWYLDoc::CaptureAtRefresh(bool detailPhase, bool clickPainting, int slot, c
   return m_CapturedFrames.size() > before;
 }
 
-void CWYLDoc::CaptureVideoFrame(int slot, const CISImageEx* texture, int32_t level, const CISImageEx* effect) {
+void CPaintingRun::CaptureVideoFrame(int slot, const CISImageEx* texture, int32_t level, const CISImageEx* effect) {
   m_bVideoFrameBlink ^= 1;
   char name[32];
   std::snprintf(name, sizeof name, "frame_%05d.jpg", m_nVideoFrameNumber);
@@ -104,7 +104,7 @@ void CWYLDoc::CaptureVideoFrame(int slot, const CISImageEx* texture, int32_t lev
   m_sCaptureCaption = caption;
   ++m_nVideoFrameNumber;
   const std::filesystem::path path = GetVideoFramesFolder() / name;
-  const ImageSlot* s = GetImageSlot(slot);
+  const ImageSlot* s = m_doc.Canvas().GetImageSlot(slot);
   if (!s || !s->pixels() || s->width <= 0 || s->height <= 0) return;
   const int32_t W = s->width, H = s->height;
   CISImageEx frame;
@@ -113,10 +113,10 @@ void CWYLDoc::CaptureVideoFrame(int slot, const CISImageEx* texture, int32_t lev
                           texture->m_nHeight > 0;
   const bool hasEffect = effect && effect->HasImage() && effect->m_nBits == 24 &&
                          static_cast<int32_t>(effect->m_nWidth) == W && static_cast<int32_t>(effect->m_nHeight) == H;
-  const int mode = m_nVrelInsDetailMode;
-  const double o = m_nVrelInsDetailStrength / 255.0, v = 1.0 - o;
+  const int mode = m_doc.m_nVrelInsDetailMode;
+  const double o = m_doc.m_nVrelInsDetailStrength / 255.0, v = 1.0 - o;
   const int32_t strength = m_nCanvasStrength;
-  const bool cover = App().m_bCoverPaint != 0;
+  const bool cover = m_doc.App().m_bCoverPaint != 0;
   const uint32_t frameRow = frame.GetRowBytes();
   // Rows are independent: composed in parallel, the frame has the serial bytes.
   parallel_for(0, H, [&](int64_t row) {
@@ -159,14 +159,14 @@ void CWYLDoc::CaptureVideoFrame(int slot, const CISImageEx* texture, int32_t lev
   });
   frame.m_nJPGQuality = kJpegQuality;
   // Only a frame that was written goes into the list the video export reads.
-  if (SaveImageFileAtomically(frame, path, nullptr)) {
+  if (CWYLDoc::SaveImageFileAtomically(frame, path, nullptr)) {
     m_CapturedFrames.push_back(path);
   } else if (m_nVideoWriteFailures++ == 0) {
     ReportWorker(kWorkerMessageText, 0, "Video Capture\nA video frame could not be written to " + path.string());
   }
 }
 
-void CWYLDoc::FinishVideoCapture(const CISImageEx& image) {
+void CPaintingRun::FinishVideoCapture(const CISImageEx& image) {
   m_bVideoFrameBlink ^= 1;
   m_sCaptureCaption = "Capture Finished";
   ++m_nVideoFrameNumber;
@@ -175,7 +175,7 @@ void CWYLDoc::FinishVideoCapture(const CISImageEx& image) {
   CISImageEx copy;
   if (copy.Copy(image) != 0) return;
   copy.m_nJPGQuality = kJpegQuality;
-  if (SaveImageFileAtomically(copy, path, nullptr)) m_CapturedFrames.push_back(path);
+  if (CWYLDoc::SaveImageFileAtomically(copy, path, nullptr)) m_CapturedFrames.push_back(path);
   else if (m_nVideoWriteFailures++ == 0)
     ReportWorker(kWorkerMessageText, 0, "Video Capture\nThe last video frame could not be written to " + path.string());
 }

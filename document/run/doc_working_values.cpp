@@ -29,7 +29,7 @@ std::array<std::pair<const char*, int32_t*>, 22> KeyedRunValues(CWYLDoc::RunWork
 
 }  // namespace
 
-void CWYLDoc::ReadSettingsArea(const uint8_t* area, size_t size) {
+void CPaintingRun::ReadSettingsArea(const uint8_t* area, size_t size) {
   uint8_t b[86] = {};
   if (area) std::memcpy(b, area, std::min<size_t>(size, sizeof b));
   RunWorkingValues& v = m_run;
@@ -73,9 +73,9 @@ void CWYLDoc::ReadSettingsArea(const uint8_t* area, size_t size) {
   m_sOversketchName.clear();
   for (int i = 43; i <= 71; ++i)
     if (b[i] != 0) m_sOversketchName += static_cast<char>(b[i]);
-  m_nOversketchMode = b[72];
-  m_nOversketchStrength = b[73];
-  m_nOversketchOffset = static_cast<int32_t>(b[74]) - 128;
+  m_doc.Canvas().m_nOversketchMode = b[72];
+  m_doc.Canvas().m_nOversketchStrength = b[73];
+  m_doc.Canvas().m_nOversketchOffset = static_cast<int32_t>(b[74]) - 128;
   m_nSmudgeDarken = b[76];
   m_nSmudgeDarkenMask = b[77];
   m_nSmudgeLighten = b[78];
@@ -86,8 +86,8 @@ void CWYLDoc::ReadSettingsArea(const uint8_t* area, size_t size) {
   v.cBGColor = (static_cast<uint32_t>(b[83]) << 16) | (static_cast<uint32_t>(b[84]) << 8) | b[85];
 }
 
-void CWYLDoc::TakeKnobPanelValues() {
-  CKnobPanel& k = m_knobPanel;
+void CPaintingRun::TakeKnobPanelValues() {
+  CKnobPanel& k = m_doc.m_knobPanel;
   if (!k.IsActive()) return;
   k.Randomize();
   RunWorkingValues& v = m_run;
@@ -103,33 +103,33 @@ void CWYLDoc::TakeKnobPanelValues() {
   k.GetBoolValue("bDisableSize", v.brushLock);
   k.GetBoolValue("bSmudgeOutside", v.bSmudgeOutside);
 
-  CBrushEngineParams& e = m_brushEngine;
+  CBrushEngineParams& e = m_doc.m_brushEngine;
   const std::pair<const char*, int32_t*> docInts[] = {
-      {"m_nOpacityMin", &m_nOpacityMin}, {"m_nOpacityMax", &m_nOpacityMax}, {"m_nColorJitter", &m_nColorJitter},
-      {"m_nAdditionalAllCycles", &m_nAdditionalAllCycles}, {"m_bVer6ApplyAddonFirst", &m_bVer6ApplyAddonFirst},
-      {"m_nAdditionalUnderpaint", &m_nAdditionalUnderpaint}, {"m_nAdditionalDetail", &m_nAdditionalDetail},
+      {"m_nOpacityMin", &m_doc.m_nOpacityMin}, {"m_nOpacityMax", &m_doc.m_nOpacityMax}, {"m_nColorJitter", &m_doc.m_nColorJitter},
+      {"m_nAdditionalAllCycles", &m_doc.m_nAdditionalAllCycles}, {"m_bVer6ApplyAddonFirst", &m_doc.m_bVer6ApplyAddonFirst},
+      {"m_nAdditionalUnderpaint", &m_doc.m_nAdditionalUnderpaint}, {"m_nAdditionalDetail", &m_doc.m_nAdditionalDetail},
       {"m_nSmudgeDarken", &m_nSmudgeDarken}, {"m_nSmudgeDarkenMask", &m_nSmudgeDarkenMask},
       {"m_nSmudgeLighten", &m_nSmudgeLighten}, {"m_nSmudgeLightenMask", &m_nSmudgeLightenMask},
-      {"m_nDryRevealVortrel", &m_nDryRevealVortrel}, {"m_nDryRevealVortrelStrength", &m_nDryRevealVortrelStrength},
-      {"m_nDryRevealVortrelValue", &m_nDryRevealVortrelValue}, {"m_nDryRevealMaskStrength", &m_nDryRevealMaskStrength},
-      {"m_nDryRevealMaskValue", &m_nDryRevealMaskValue}, {"m_nEnableMosaic", &m_nEnableMosaic},
-      {"m_nBrushLimitAngle", &m_nBrushLimitAngle}, {"m_nBrushLimitAngleOffset", &m_nBrushLimitAngleOffset},
-      {"m_nVrelInsUnderpaint", &m_nVrelInsUnderpaint}, {"m_nVrelInsDryReveal", &m_nVrelInsDryReveal},
-      {"m_nVrelInsChangeInput", &m_nVrelInsChangeInput}, {"m_nVrelInsDetailSource", &m_nVrelInsDetailSource},
-      {"m_nVrelInsDetail", &m_nVrelInsDetail}, {"m_nVrelInsDetailStrength", &m_nVrelInsDetailStrength},
-      {"m_nVrelInsDetailMode", &m_nVrelInsDetailMode}, {"m_nPauseStop", &m_nPauseStop},
-      {"m_nPauseDetailStrokes", &m_nPauseDetailStrokes}, {"m_nVer6PaintSpeedOfLight", &m_nVer6PaintSpeedOfLight},
-      {"m_nValueMaskingEffValue", &m_nValueMaskingEffValue}, {"m_nValueMaskingType", &m_nValueMaskingType},
-      {"m_nForceColor", &m_colorMatch.m_nForceColor}, {"m_nCMStrength", &m_colorMatch.m_nCMStrength},
-      {"m_nPellixUnderpaintStrength", &m_nPellixUnderpaintStrength}, {"m_nPellixStrength", &m_nPellixStrength},
-      {"m_nInkTiming", &m_advSwitches.m_nTiming}, {"m_nInkEdgeStrength", &m_advSwitches.m_nEdgeStrength},
-      {"m_nInkLineStrength", &m_advSwitches.m_nLineStrength}, {"m_nSkyStrength", &m_advSwitches.m_nSkyStrength},
+      {"m_nDryRevealVortrel", &m_doc.m_nDryRevealVortrel}, {"m_nDryRevealVortrelStrength", &m_doc.m_nDryRevealVortrelStrength},
+      {"m_nDryRevealVortrelValue", &m_doc.m_nDryRevealVortrelValue}, {"m_nDryRevealMaskStrength", &m_doc.m_nDryRevealMaskStrength},
+      {"m_nDryRevealMaskValue", &m_doc.m_nDryRevealMaskValue}, {"m_nEnableMosaic", &m_doc.m_nEnableMosaic},
+      {"m_nBrushLimitAngle", &m_doc.m_nBrushLimitAngle}, {"m_nBrushLimitAngleOffset", &m_doc.m_nBrushLimitAngleOffset},
+      {"m_nVrelInsUnderpaint", &m_doc.m_nVrelInsUnderpaint}, {"m_nVrelInsDryReveal", &m_doc.m_nVrelInsDryReveal},
+      {"m_nVrelInsChangeInput", &m_doc.m_nVrelInsChangeInput}, {"m_nVrelInsDetailSource", &m_doc.m_nVrelInsDetailSource},
+      {"m_nVrelInsDetail", &m_doc.m_nVrelInsDetail}, {"m_nVrelInsDetailStrength", &m_doc.m_nVrelInsDetailStrength},
+      {"m_nVrelInsDetailMode", &m_doc.m_nVrelInsDetailMode}, {"m_nPauseStop", &m_doc.m_nPauseStop},
+      {"m_nPauseDetailStrokes", &m_doc.m_nPauseDetailStrokes}, {"m_nVer6PaintSpeedOfLight", &m_doc.m_nVer6PaintSpeedOfLight},
+      {"m_nValueMaskingEffValue", &m_doc.m_nValueMaskingEffValue}, {"m_nValueMaskingType", &m_doc.m_nValueMaskingType},
+      {"m_nForceColor", &m_doc.m_colorMatch.m_nForceColor}, {"m_nCMStrength", &m_doc.m_colorMatch.m_nCMStrength},
+      {"m_nPellixUnderpaintStrength", &m_doc.m_nPellixUnderpaintStrength}, {"m_nPellixStrength", &m_doc.m_nPellixStrength},
+      {"m_nInkTiming", &m_doc.m_advSwitches.m_nTiming}, {"m_nInkEdgeStrength", &m_doc.m_advSwitches.m_nEdgeStrength},
+      {"m_nInkLineStrength", &m_doc.m_advSwitches.m_nLineStrength}, {"m_nSkyStrength", &m_doc.m_advSwitches.m_nSkyStrength},
       {"m_bTensorUse", &e.m_bTensorUse}, {"m_nInitialBrushOrientDegrees", &e.m_nInitialBrushOrientDegrees},
       {"m_nTensorMapSize", &e.m_nTensorMapSize}, {"m_nRegularization", &e.m_nRegularization},
       {"m_nTensorThreshType", &e.m_nTensorThreshType}, {"m_nTensorThreshold", &e.m_nTensorThreshold},
       {"m_nThreshAngleDegrees", &e.m_nThreshAngleDegrees}, {"m_bDetailCycleOverride", &e.m_bDetailCycleOverride},
       {"m_nDCThreshold", &e.m_nDCThreshold}, {"m_nDCThresholdAngle", &e.m_nDCThresholdAngle},
-      {"m_bSREunderpaint", &m_bSREunderpaint}, {"m_bSREDetail", &m_bSREDetail},
+      {"m_bSREunderpaint", &m_doc.m_bSREunderpaint}, {"m_bSREDetail", &m_doc.m_bSREDetail},
       {"m_bSweepEnable", &e.m_bSweepEnable}, {"m_nSweepStretchCeil", &e.m_nSweepStretchCeil},
       {"m_nSweepCapFraction", &e.m_nSweepCapFraction}, {"m_nSweepTurnLimit", &e.m_nSweepTurnLimit},
       {"m_nSweepColorTol", &e.m_nSweepColorTol}, {"m_nSweepMaxChain", &e.m_nSweepMaxChain},
@@ -138,37 +138,37 @@ void CWYLDoc::TakeKnobPanelValues() {
       {"m_nSweepPrecision", &e.m_nSweepPrecision}, {"m_bSweepScoring", &e.m_bSweepScoring},
       {"m_nSweepPrecision2", &e.m_nSweepPrecision2}, {"m_bSweepScoring2", &e.m_bSweepScoring2},
       {"m_bSweepFlowing", &e.m_bSweepFlowing}, {"m_bBlendFlatAreas", &e.m_bBlendFlatAreas},
-      {"m_bProtectBlended", &e.m_bProtectBlended}, {"m_bApplyLayer", &m_bApplyLayer},
-      {"m_bApplyOutline", &m_bApplyOutline}, {"m_bApplyColor", &m_bApplyColor}};
+      {"m_bProtectBlended", &e.m_bProtectBlended}, {"m_bApplyLayer", &m_doc.m_bApplyLayer},
+      {"m_bApplyOutline", &m_doc.m_bApplyOutline}, {"m_bApplyColor", &m_doc.m_bApplyColor}};
   for (const auto& [key, target] : docInts) {
     k.GetIntValue(key, *target);
-    if (std::strcmp(key, "m_nEnableMosaic") == 0 && m_nEnableMosaic >= 1)
-      m_brushEngine.ResetMissingSections(m_nEnableMosaic);
+    if (std::strcmp(key, "m_nEnableMosaic") == 0 && m_doc.m_nEnableMosaic >= 1)
+      m_doc.m_brushEngine.ResetMissingSections(m_doc.m_nEnableMosaic);
   }
   const std::pair<const char*, int32_t*> docSwitches[] = {
-      {"m_bColorJitterHUE", &m_bColorJitterHUE}, {"m_bMakeUnderpaintMask", &m_bMakeUnderpaintMask},
-      {"m_bMakeUnderpaintMaskInvert", &m_bMakeUnderpaintMaskInvert}, {"m_bMakeDetailMask", &m_bMakeDetailMask},
-      {"m_bMakeDetailMaskInvert", &m_bMakeDetailMaskInvert}, {"m_bMakeDryRevealMask", &m_bMakeDryRevealMask},
-      {"m_bMakePortraitMask", &m_bMakePortraitMask}, {"m_bVer7AutogenDetailMask", &m_bVer7AutogenDetailMask},
-      {"m_bVer7StructAmplDetailMask", &m_bVer7StructAmplDetailMask},
-      {"m_bVer7StructAmplDetailMaskX2", &m_bVer7StructAmplDetailMaskX2}, {"m_bPauseDryReveal", &m_bPauseDryReveal},
-      {"m_bStartHighSpeed", &m_bStartHighSpeed}, {"m_bVer6LightSpeedDetails", &m_bVer6LightSpeedDetails},
-      {"m_bValueMaskingEnable", &m_bValueMaskingEnable}, {"m_bValueMaskingInDetails", &m_bValueMaskingInDetails},
-      {"m_bCMKeepIntensity", &m_colorMatch.m_bCMKeepIntensity}, {"m_bCMEqualize", &m_colorMatch.m_bCMEqualize},
-      {"m_bColorStretchAfterPellix", &m_bColorStretchAfterPellix}, {"m_bPellixKeepFine", &m_bPellixKeepFine},
-      {"m_bEdgeOn", &m_advSwitches.m_bEdgeOn}, {"m_bLineOn", &m_advSwitches.m_bLineOn},
-      {"m_bSky", &m_advSwitches.m_bSky}};
+      {"m_bColorJitterHUE", &m_doc.m_bColorJitterHUE}, {"m_bMakeUnderpaintMask", &m_doc.m_bMakeUnderpaintMask},
+      {"m_bMakeUnderpaintMaskInvert", &m_doc.m_bMakeUnderpaintMaskInvert}, {"m_bMakeDetailMask", &m_doc.m_bMakeDetailMask},
+      {"m_bMakeDetailMaskInvert", &m_doc.m_bMakeDetailMaskInvert}, {"m_bMakeDryRevealMask", &m_doc.m_bMakeDryRevealMask},
+      {"m_bMakePortraitMask", &m_doc.m_bMakePortraitMask}, {"m_bVer7AutogenDetailMask", &m_doc.m_bVer7AutogenDetailMask},
+      {"m_bVer7StructAmplDetailMask", &m_doc.m_bVer7StructAmplDetailMask},
+      {"m_bVer7StructAmplDetailMaskX2", &m_doc.m_bVer7StructAmplDetailMaskX2}, {"m_bPauseDryReveal", &m_doc.m_bPauseDryReveal},
+      {"m_bStartHighSpeed", &m_doc.m_bStartHighSpeed}, {"m_bVer6LightSpeedDetails", &m_doc.m_bVer6LightSpeedDetails},
+      {"m_bValueMaskingEnable", &m_doc.m_bValueMaskingEnable}, {"m_bValueMaskingInDetails", &m_doc.m_bValueMaskingInDetails},
+      {"m_bCMKeepIntensity", &m_doc.m_colorMatch.m_bCMKeepIntensity}, {"m_bCMEqualize", &m_doc.m_colorMatch.m_bCMEqualize},
+      {"m_bColorStretchAfterPellix", &m_doc.m_bColorStretchAfterPellix}, {"m_bPellixKeepFine", &m_doc.m_bPellixKeepFine},
+      {"m_bEdgeOn", &m_doc.m_advSwitches.m_bEdgeOn}, {"m_bLineOn", &m_doc.m_advSwitches.m_bLineOn},
+      {"m_bSky", &m_doc.m_advSwitches.m_bSky}};
   for (const auto& [key, target] : docSwitches) k.GetBoolValue(key, *target);
-  k.GetDoubleValue("m_dValueMaskingCutOff", m_dValueMaskingCutOff);
-  k.GetDoubleValue("m_dSoftBorder", m_hueStretch.m_dWidth);
+  k.GetDoubleValue("m_dValueMaskingCutOff", m_doc.m_dValueMaskingCutOff);
+  k.GetDoubleValue("m_dSoftBorder", m_doc.m_hueStretch.m_dWidth);
   double stretch = 0;
   if (k.TryGetDoubleValue("m_dStretchHue", stretch)) {
     const int s = static_cast<int>(stretch);
-    m_hueStretch.m_dFactor = s < 0 ? 1.0 / std::max(0.001, 1.0 - s / 100.0) : s == 0 ? 1.0 : s / 100.0 + 1.0;
+    m_doc.m_hueStretch.m_dFactor = s < 0 ? 1.0 / std::max(0.001, 1.0 - s / 100.0) : s == 0 ? 1.0 : s / 100.0 + 1.0;
   }
   int unusedMain = 0;
-  k.GetEffectValue("m_sPellixRandomizer", m_sPellixRandomizer, nullptr, unusedMain);
-  PainterSettings& a = App();
+  k.GetEffectValue("m_sPellixRandomizer", m_doc.m_sPellixRandomizer, nullptr, unusedMain);
+  PainterSettings& a = m_doc.App();
   struct EffectKey {
     const char* key;
     std::string* name;
@@ -176,34 +176,34 @@ void CWYLDoc::TakeKnobPanelValues() {
     int32_t* value;
   };
   const EffectKey effects[] = {
-      {"m_sFaithfullVEVEV", &m_sFaithfullVEVEV, kSlotFaithfull, &a.m_nDynamic},
-      {"m_sRealVEVEV", &m_sRealVEVEV, kSlotReal, &a.m_nSureal},
-      {"m_sAddonAll", &m_sAddonAll, kSlotAddonAll, &m_nAdditionalAllCycles},
-      {"m_sAddonUnderpaint", &m_sAddonUnderpaint, kSlotAddonUnderpaint, &m_nAdditionalUnderpaint},
-      {"m_sOutlineVEVEV", &m_sOutlineVEVEV, kSlotOutline, &a.m_nOutline},
-      {"m_sAddonDetail", &m_sAddonDetail, kSlotAddonDetail, &m_nAdditionalDetail},
-      {"m_sDryRevealVEVEV", &m_sDryRevealVEVEV, kSlotDryReveal, &m_nDryRevealVortrelValue},
-      {"m_sDryRevealMaskVEVEV", &m_sDryRevealMaskVEVEV, kSlotDryRevealMask, &m_nDryRevealMaskValue},
-      {"m_sVrelInsUnderpaintVEVEV", &m_sVrelInsUnderpaintVEVEV, kSlotVrelInsUnderpaint, &m_nVrelInsUnderpaint},
-      {"m_sVrelInsDryRevealVEVEV", &m_sVrelInsDryRevealVEVEV, kSlotVrelInsDryReveal, &m_nVrelInsDryReveal},
-      {"m_sVrelInsChangeInputVEVEV", &m_sVrelInsChangeInputVEVEV, kSlotVrelInsChangeInput, &m_nVrelInsChangeInput},
-      {"m_sVrelInsDetailVEVEV", &m_sVrelInsDetailVEVEV, kSlotVrelInsDetail, &m_nVrelInsDetail},
-      {"m_sDryRevealValueMask", &m_sDryRevealValueMask, kSlotValueMask, &m_nValueMaskingEffValue}};
+      {"m_sFaithfullVEVEV", &m_doc.m_sFaithfullVEVEV, kSlotFaithfull, &a.m_nDynamic},
+      {"m_sRealVEVEV", &m_doc.m_sRealVEVEV, kSlotReal, &a.m_nSureal},
+      {"m_sAddonAll", &m_doc.m_sAddonAll, kSlotAddonAll, &m_doc.m_nAdditionalAllCycles},
+      {"m_sAddonUnderpaint", &m_doc.m_sAddonUnderpaint, kSlotAddonUnderpaint, &m_doc.m_nAdditionalUnderpaint},
+      {"m_sOutlineVEVEV", &m_doc.m_sOutlineVEVEV, kSlotOutline, &a.m_nOutline},
+      {"m_sAddonDetail", &m_doc.m_sAddonDetail, kSlotAddonDetail, &m_doc.m_nAdditionalDetail},
+      {"m_sDryRevealVEVEV", &m_doc.m_sDryRevealVEVEV, kSlotDryReveal, &m_doc.m_nDryRevealVortrelValue},
+      {"m_sDryRevealMaskVEVEV", &m_doc.m_sDryRevealMaskVEVEV, kSlotDryRevealMask, &m_doc.m_nDryRevealMaskValue},
+      {"m_sVrelInsUnderpaintVEVEV", &m_doc.m_sVrelInsUnderpaintVEVEV, kSlotVrelInsUnderpaint, &m_doc.m_nVrelInsUnderpaint},
+      {"m_sVrelInsDryRevealVEVEV", &m_doc.m_sVrelInsDryRevealVEVEV, kSlotVrelInsDryReveal, &m_doc.m_nVrelInsDryReveal},
+      {"m_sVrelInsChangeInputVEVEV", &m_doc.m_sVrelInsChangeInputVEVEV, kSlotVrelInsChangeInput, &m_doc.m_nVrelInsChangeInput},
+      {"m_sVrelInsDetailVEVEV", &m_doc.m_sVrelInsDetailVEVEV, kSlotVrelInsDetail, &m_doc.m_nVrelInsDetail},
+      {"m_sDryRevealValueMask", &m_doc.m_sDryRevealValueMask, kSlotValueMask, &m_doc.m_nValueMaskingEffValue}};
   for (const EffectKey& fx : effects) {
     int main = *fx.value;
-    k.GetEffectValue(fx.key, *fx.name, &m_slots[fx.slot], main);
+    k.GetEffectValue(fx.key, *fx.name, &m_doc.m_slots[fx.slot], main);
     *fx.value = main;
   }
 }
 
-void CWYLDoc::CompleteWorkingValues() {
+void CPaintingRun::CompleteWorkingValues() {
   RunWorkingValues& v = m_run;
   // The settings area's bytes as far as their knobs reach (before the zero
   // rules, whose defaults are the run's own).
   for (const auto& [key, target] : KeyedRunValues(v)) BoundToCatalogue(key, *target);
-  m_nOpacityMax = std::clamp(m_nOpacityMax, 0, 255);
-  m_nOpacityMin = std::clamp(m_nOpacityMin, 0, 255);
-  if (m_nOpacityMax < m_nOpacityMin) std::swap(m_nOpacityMax, m_nOpacityMin);
+  m_doc.m_nOpacityMax = std::clamp(m_doc.m_nOpacityMax, 0, 255);
+  m_doc.m_nOpacityMin = std::clamp(m_doc.m_nOpacityMin, 0, 255);
+  if (m_doc.m_nOpacityMax < m_doc.m_nOpacityMin) std::swap(m_doc.m_nOpacityMax, m_doc.m_nOpacityMin);
   for (int32_t* p : {&v.segmentLength, &v.simplifyLength, &v.nSmudgeSmooth, &v.nSmudgeTime, &v.segmentSteps,
                      &v.simplifyAmount})
     if (*p == 0) *p = 100;
@@ -219,7 +219,7 @@ void CWYLDoc::CompleteWorkingValues() {
   v.nReduceColors = std::clamp(v.nReduceColors, 0, 256);
   v.nFillCanvas = std::clamp(v.nFillCanvas, 0, 100);
   // Painting type: the painter's override, else the template's.
-  const int32_t override = App().m_nPaintingTypeOverride;
+  const int32_t override = m_doc.App().m_nPaintingTypeOverride;
   if (override >= 1) v.paintingType = override - 1;
   m_nPaintType = v.paintingType;
   v.monochrome = v.paintingType == 1 ? 1 : 0;
@@ -235,13 +235,13 @@ void CWYLDoc::CompleteWorkingValues() {
   if (P == 100) v.mixOffset = std::max(v.mixOffset, 127);
 }
 
-int64_t CWYLDoc::DetailShare(int32_t details, int64_t budget) {
+int64_t CPaintingRun::DetailShare(int32_t details, int64_t budget) {
   static constexpr double kShare[7] = {1.1, 0.84, 0.67, 0.5, 0.34, 0.17, 0.0};
   const int32_t d = std::clamp(details, 1, 7);
   return static_cast<int64_t>(static_cast<double>(budget) * kShare[d - 1]);
 }
 
-CWYLDoc::CyclePlan CWYLDoc::MakeCyclePlan(int32_t cycleType, int32_t brushCount, int32_t details,
+CWYLDoc::CyclePlan CPaintingRun::MakeCyclePlan(int32_t cycleType, int32_t brushCount, int32_t details,
                                           int32_t numStrokes) {
   CyclePlan p;
   p.mode = cycleType == 3 || cycleType == 4 ? 1 : cycleType;
@@ -280,11 +280,11 @@ CWYLDoc::CyclePlan CWYLDoc::MakeCyclePlan(int32_t cycleType, int32_t brushCount,
   return p;
 }
 
-int32_t CWYLDoc::SearchTries(bool highSpeed, int32_t resolution) {
+int32_t CPaintingRun::SearchTries(bool highSpeed, int32_t resolution) {
   return std::max(1, static_cast<int32_t>((highSpeed ? 10 : 20) / (resolution * 0.5 + 1)));
 }
 
-int32_t CWYLDoc::RefineTries(bool highSpeed, int32_t resolution) {
+int32_t CPaintingRun::RefineTries(bool highSpeed, int32_t resolution) {
   return std::max(1, static_cast<int32_t>((highSpeed ? 25 : 50) / (resolution * 0.5 + 1)));
 }
 

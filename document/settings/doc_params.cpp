@@ -6,7 +6,7 @@
 #include <chrono>
 #include <cmath>
 
-#include "document/settings_keys.h"
+#include "document/settings/settings_keys.h"
 #include "document/wyl_doc.h"
 #include "painting/param_catalogue.h"
 #include "platform/core/files_util.h"
@@ -241,7 +241,7 @@ CWYLDoc::CWYLDoc() {
           .count()));
   for (int i = 0; i < 64; ++i) m_knobPanel.NextRandom();
   // The composition and the Color pane preview apply the pane's table.
-  m_composeColour = [this](CISImageEx& image) { ApplyColorPaneAdjustment(&image, &m_postColorStepsApplied, 1); };
+  Composer().m_composeColour = [this](CISImageEx& image) { Composer().ApplyColorPaneAdjustment(&image, &Composer().m_postColorStepsApplied, 1); };
 }
 
 int CWYLDoc::FileExists(const std::filesystem::path& path) {

@@ -2,7 +2,7 @@
 // presets' metadata files and the metadata record itself.
 #include <set>
 
-#include "document/preset_meta.h"
+#include "document/settings/preset_meta.h"
 #include "imaging/gaussian_rec_blur.h"
 #include "document/wyl_doc.h"
 #include "platform/core/archive.h"

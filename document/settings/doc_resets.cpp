@@ -40,7 +40,7 @@ void CWYLDoc::ResetColorAdjustments() {
 void CWYLDoc::ResetAppliedEffects() {
   m_bAppliedMaterial = m_bAppliedCanvas = m_bAppliedLayers = m_bAppliedColor = 0;
   m_bAppliedFinal = m_bAppliedOutline = m_bAppliedOther = 0;
-  m_bOutlineApplied = m_bRetouchApplied = m_bSignatureApplied = 0;
+  m_bOutlineApplied = Composer().m_bRetouchApplied = Composer().m_bSignatureApplied = 0;
 }
 
 void CWYLDoc::ResetBrushBans() { m_bBrushBanned.fill(0); }

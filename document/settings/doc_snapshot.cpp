@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "document/state_fields.h"
+#include "document/settings/state_fields.h"
 #include "document/wyl_doc.h"
 #include "platform/core/archive.h"
 

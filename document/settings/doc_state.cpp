@@ -4,7 +4,7 @@
 // it and only then takes it over, so a short or damaged file changes nothing.
 #include <algorithm>
 
-#include "document/state_fields.h"
+#include "document/settings/state_fields.h"
 #include "document/wyl_doc.h"
 #include "platform/core/archive.h"
 #include "platform/core/profile.h"

@@ -142,7 +142,7 @@ void CWYLDoc::UpdateFollowPreview() {
   m_paneWork[0].Free();
   m_paneWork[1].Free();
   m_paneMask.Free();
-  m_nPaneMode = 9;
+  Panes().m_nPaneMode = 9;
   m_nPaneZoomMode = 0;
   const std::filesystem::path T = App().m_sTemplatePath;
   if (!T.empty() && T != m_sLastFollowTemplate && T.string().size() > 3) {
@@ -157,7 +157,7 @@ void CWYLDoc::UpdateFollowPreview() {
 
 void CWYLDoc::ShowFollowPreview(bool redraw) {
   if (!m_bHasInput || !m_bHasOutput || !App().m_bIdle) return;
-  m_nPaneMode = 11;
+  Panes().m_nPaneMode = 11;
   if (redraw) Host().RedrawViews(true);
 }
 
@@ -218,12 +218,12 @@ bool CWYLDoc::CutBrushSheet(const std::vector<uint8_t>& colourSheet, const std::
                   static_cast<size_t>(W) * 3);
   }
   int32_t hue = App().m_nBrushHue;
-  m_nBrushHue = hue;
+  PaintRun().m_nBrushHue = hue;
   if (hue != 0) {
     if (hue > 180) hue -= 360;
     if (hue < -180) hue += 360;
     for (int32_t y = 0; y < H; ++y)
-      AdjustHueLightSat(colour.GetPixels() + static_cast<size_t>(y) * rowBytes, W, 1, 3, -hue, 0, 0);
+      CStrokeCanvas::AdjustHueLightSat(colour.GetPixels() + static_cast<size_t>(y) * rowBytes, W, 1, 3, -hue, 0, 0);
   }
   // The whole sheet packed as 0xAARRGGBB (the sheet's slot while cutting).
   std::vector<uint32_t> sheet(static_cast<size_t>(W) * H);
@@ -242,7 +242,7 @@ bool CWYLDoc::CutBrushSheet(const std::vector<uint8_t>& colourSheet, const std::
   const int32_t c = W / kSheetCells;
   // Brushes that follow a direction field turn about their centre of paint.
   const bool centre = !secondSet && (m_brushEngine.m_bTensorUse != 0 ||
-                                     (m_bCustomBrushFollow && m_FollowFlowUnderpaint.HasAngleMap()));
+                                     (Panes().m_bCustomBrushFollow && Panes().m_FollowFlowUnderpaint.HasAngleMap()));
   const int firstSlot = secondSet ? 302 : 2;
   auto at = [&](int32_t x, int32_t y) {
     return sheet[static_cast<size_t>(std::min(y, H - 1)) * W + std::min(x, W - 1)];
@@ -271,8 +271,8 @@ bool CWYLDoc::CutBrushSheet(const std::vector<uint8_t>& colourSheet, const std::
     const bool empty = w <= 0 || h <= 0;
     if (w <= 0) w = 1;
     if (h <= 0) h = 1;
-    if (!AllocImageSlot(firstSlot + i, w, h)) throw std::bad_alloc();
-    uint32_t* px = GetImageSlot(firstSlot + i)->pixels();
+    if (!Canvas().AllocImageSlot(firstSlot + i, w, h)) throw std::bad_alloc();
+    uint32_t* px = Canvas().GetImageSlot(firstSlot + i)->pixels();
     if (empty) {
       px[0] = 0;  // an empty cell gives a clear 1 x 1 tip
       continue;
@@ -280,7 +280,7 @@ bool CWYLDoc::CutBrushSheet(const std::vector<uint8_t>& colourSheet, const std::
     for (int32_t y = 0; y < h; ++y)
       for (int32_t x = 0; x < w; ++x) px[static_cast<size_t>(y) * w + x] = at(ox + left + x, oy + top + y);
   }
-  ++m_nBrushGeneration;
+  ++Canvas().m_nBrushGeneration;
   return true;
 }
 

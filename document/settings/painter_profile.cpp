@@ -1,7 +1,7 @@
 // The stored painting settings, declared once in read order with their
 // default, range and writer; the start-up read and every writer walk the
 // same table.
-#include "document/painter_profile.h"
+#include "document/settings/painter_profile.h"
 
 #include <algorithm>
 #include <climits>

@@ -4,10 +4,10 @@
 
 namespace wyl {
 
-void CWYLDoc::BuildDetailField() {
-  const int W = m_nWorkWidth, H = m_nWorkHeight;
-  const ImageSlot* ref = GetImageSlot(1100);
-  if (!m_bDetailField || W < 32 || H < 32 || !ref || !ref->pixels() || ref->width != W ||
+void CStrokeEffects::BuildDetailField() {
+  const int W = m_doc.Canvas().m_nWorkWidth, H = m_doc.Canvas().m_nWorkHeight;
+  const ImageSlot* ref = m_doc.Canvas().GetImageSlot(1100);
+  if (!m_doc.m_bDetailField || W < 32 || H < 32 || !ref || !ref->pixels() || ref->width != W ||
       ref->height != H) {
     m_detailFieldMap.clear();
     m_detailFieldMap.shrink_to_fit();
@@ -32,7 +32,7 @@ void CWYLDoc::BuildDetailField() {
     return;
   } else
     std::fill(m_detailFieldMap.begin(), m_detailFieldMap.end(), 255);
-  m_knobPanel.SetMonitorImage("MONITORDETAILFIELD", m_detailFieldMap.data(), W, H, 1, 0);
+  m_doc.m_knobPanel.SetMonitorImage("MONITORDETAILFIELD", m_detailFieldMap.data(), W, H, 1, 0);
 }
 
 }  // namespace wyl

@@ -13,11 +13,11 @@ namespace {
 // strokes, ink(params) lays the flow ink.
 template <class Vortex, class Ink>
 void FlowInkStep(CWYLDoc& doc, Vortex vortex, Ink ink) {
-  const CAdvancedSwitches& sw = doc.m_advancedSwitches;
+  const CAdvancedSwitches& sw = doc.StrokeFx().m_advancedSwitches;
   doc.Host().StatusLine1("Flow");
   doc.Host().StatusLine2("Ink");
   doc.Host().ShowStepBanner("Flow Ink", "pellix", "flowink.jpg");
-  const bool skyReady = sw.SkyActive() && doc.m_bSwirlMapsValid && !doc.m_skyMask.empty();
+  const bool skyReady = sw.SkyActive() && doc.StrokeFx().m_bSwirlMapsValid && !doc.StrokeFx().m_skyMask.empty();
   if (skyReady) {
     SkyVortexParams v;
     sw.GetSkyVortexParams(v);
@@ -29,9 +29,9 @@ void FlowInkStep(CWYLDoc& doc, Vortex vortex, Ink ink) {
     FlowInkParams p;
     sw.GetFlowInkParams(p);
     if (skyReady) {
-      p.skyMask = doc.m_skyMask.data();
-      p.skyMaskWidth = doc.m_nSwirlMapW;
-      p.skyMaskHeight = doc.m_nSwirlMapH;
+      p.skyMask = doc.StrokeFx().m_skyMask.data();
+      p.skyMaskWidth = doc.StrokeFx().m_nSwirlMapW;
+      p.skyMaskHeight = doc.StrokeFx().m_nSwirlMapH;
     }
     ink(p);
   }
@@ -40,15 +40,15 @@ void FlowInkStep(CWYLDoc& doc, Vortex vortex, Ink ink) {
 
 }  // namespace
 
-StopCheck CWYLDoc::StrokeStop() const {
-  return [this] { return HostStopRequested(); };
+StopCheck CStrokeEffects::StrokeStop() const {
+  return [this] { return m_doc.HostStopRequested(); };
 }
 
-void CWYLDoc::RunFlowInk(CISImageEx& image) {
+void CStrokeEffects::RunFlowInk(CISImageEx& image) {
   if (!m_advancedSwitches.IsActive() || !image.HasImage() || image.m_nBits != 24) return;
   const int w = static_cast<int>(image.m_nWidth), h = static_cast<int>(image.m_nHeight);
   FlowInkStep(
-      *this,
+      m_doc,
       [&](const SkyVortexParams& v, uint32_t seed) {
         PaintSkyVortexStrokes(image.GetPixels(), w, h, 3, 0, m_swirlField, m_skyMask.data(),
                               m_nSwirlMapW, m_nSwirlMapH, v, seed, StrokeStop());
@@ -56,10 +56,10 @@ void CWYLDoc::RunFlowInk(CISImageEx& image) {
       [&](const FlowInkParams& p) { ApplyFlowInkRGB(image.GetPixels(), w, h, p, StrokeStop()); });
 }
 
-void CWYLDoc::RunFlowInkOnBuffer(uint8_t* bgra, int32_t width, int32_t height) {
+void CStrokeEffects::RunFlowInkOnBuffer(uint8_t* bgra, int32_t width, int32_t height) {
   if (!m_advancedSwitches.IsActive() || !bgra || width < 8 || height < 8) return;
   FlowInkStep(
-      *this,
+      m_doc,
       [&](const SkyVortexParams& v, uint32_t seed) {
         PaintSkyVortexStrokes(bgra, width, height, 4, 2, m_swirlField, m_skyMask.data(),
                               m_nSwirlMapW, m_nSwirlMapH, v, seed, StrokeStop());

@@ -7,12 +7,12 @@
 
 namespace wyl {
 
-bool CWYLDoc::IsSwirlNeeded() const {
+bool CStrokeEffects::IsSwirlNeeded() const {
   return m_advancedSwitches.m_bSky != 0 ||
-         (m_brushEngine.m_bTensorUse != 0 && m_brushEngine.m_nTensorThreshType == 2);
+         (m_doc.m_brushEngine.m_bTensorUse != 0 && m_doc.m_brushEngine.m_nTensorThreshType == 2);
 }
 
-void CWYLDoc::ResetSwirlAndSkyMaps() {
+void CStrokeEffects::ResetSwirlAndSkyMaps() {
   m_swirlLumMap.clear();
   m_swirlFlatMask.clear();
   m_skyMask.clear();
@@ -20,14 +20,14 @@ void CWYLDoc::ResetSwirlAndSkyMaps() {
   m_bSwirlMapsValid = 0;
 }
 
-void CWYLDoc::BuildSwirlAndSkyMaps(const CISImageEx* image, int32_t border) {
+void CStrokeEffects::BuildSwirlAndSkyMaps(const CISImageEx* image, int32_t border) {
   ResetSwirlAndSkyMaps();
   if (!IsSwirlNeeded() || !image || !image->HasImage() || image->m_nBits != 24) return;
   const int W = static_cast<int>(image->m_nWidth), H = static_cast<int>(image->m_nHeight);
   if (W < 32 || H < 32) return;
-  m_brushEngine.NewSeed();  // a new live seed unless a fixed one is set
+  m_doc.m_brushEngine.NewSeed();  // a new live seed unless a fixed one is set
 
-  const int S = std::clamp(m_brushEngine.m_nSwirlMapSize, 64, 2048);
+  const int S = std::clamp(m_doc.m_brushEngine.m_nSwirlMapSize, 64, 2048);
   int mw, mh;
   if (W >= H) {
     mw = S;
@@ -38,8 +38,8 @@ void CWYLDoc::BuildSwirlAndSkyMaps(const CISImageEx* image, int32_t border) {
   }
   const uint8_t* px = image->GetPixels();
   DownscaleRgbForSky(px, W, H, 3, 0, mw, mh, m_swirlLumMap);
-  const int blur = m_brushEngine.m_nSwirlFlatBlur;
-  DetectSkyMask(m_swirlLumMap.data(), mw, mh, m_brushEngine.m_nSwirlFlatThresh, blur,
+  const int blur = m_doc.m_brushEngine.m_nSwirlFlatBlur;
+  DetectSkyMask(m_swirlLumMap.data(), mw, mh, m_doc.m_brushEngine.m_nSwirlFlatThresh, blur,
                 m_swirlFlatMask);
   int b = 0;
   if (border > 0) {
@@ -71,7 +71,7 @@ void CWYLDoc::BuildSwirlAndSkyMaps(const CISImageEx* image, int32_t border) {
         if (x < b || y < b || x >= mw - b || y >= mh - b) m_skyMask[static_cast<size_t>(y) * mw + x] = 0;
 
   CSwirlParams knobs;
-  m_brushEngine.GetSwirlParams(knobs, m_brushEngine.m_nThreshAngleDegrees);
+  m_doc.m_brushEngine.GetSwirlParams(knobs, m_doc.m_brushEngine.m_nThreshAngleDegrees);
   SwirlParams sp;
   sp.vortexCount = knobs.count;
   sp.radiusFraction = knobs.radius;
@@ -93,8 +93,8 @@ void CWYLDoc::BuildSwirlAndSkyMaps(const CISImageEx* image, int32_t border) {
   m_bSwirlMapsValid = 1;
 
   if (const uint8_t* angles = m_swirlField.GetAngleMap())
-    m_knobPanel.SetMonitorImage("MONITORSWIRL", angles, mw, mh, 1, 0);
-  if (!m_skyMask.empty()) m_knobPanel.SetMonitorImage("MONITORSKY", m_skyMask.data(), mw, mh, 1, 0);
+    m_doc.m_knobPanel.SetMonitorImage("MONITORSWIRL", angles, mw, mh, 1, 0);
+  if (!m_skyMask.empty()) m_doc.m_knobPanel.SetMonitorImage("MONITORSKY", m_skyMask.data(), mw, mh, 1, 0);
 }
 
 }  // namespace wyl

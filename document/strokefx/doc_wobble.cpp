@@ -4,8 +4,8 @@
 
 namespace wyl {
 
-void CWYLDoc::ApplyWobblyEdge(uint8_t* picture, int32_t width, int32_t height, int32_t knob) {
-  if (m_b360Mode) return;
+void CStrokeEffects::ApplyWobblyEdge(uint8_t* picture, int32_t width, int32_t height, int32_t knob) {
+  if (m_doc.Canvas().m_b360Mode) return;
   WobbleWarpParams p;
   p.noiseScale = 450;
   p.octaves = 3;

@@ -34,16 +34,16 @@ struct PaintOptions {
 
 std::unique_ptr<CWYLDoc> MakePaintingDoc(CISImageEx& photo) {
   auto doc = std::make_unique<CWYLDoc>();
-  EXPECT_TRUE(doc->PrepareStrokeSlots(kW, kH));
+  EXPECT_TRUE(doc->Canvas().PrepareStrokeSlots(kW, kH));
   test::MakeBrushSheet(*doc);
   test::LoadPhotoReference(*doc, photo, "photos/coffee.png", kW, kH);
   test::FillSlot(*doc, 0, 0x00FFFFFF);
   test::FillSlot(*doc, 1110, 0x00FFFFFF);
   std::vector<uint8_t> grey = test::GreyOf(photo);
-  doc->m_featureField.ComputeFromImage(grey.data(), kW, kH, 10, 256);
-  doc->m_pStrokeInput = &photo;
-  EXPECT_TRUE(doc->BuildSweepField());
-  doc->m_sweepField.Smooth(20, 3);
+  doc->Canvas().m_featureField.ComputeFromImage(grey.data(), kW, kH, 10, 256);
+  doc->Canvas().m_pStrokeInput = &photo;
+  EXPECT_TRUE(doc->Canvas().BuildSweepField());
+  doc->Canvas().m_sweepField.Smooth(20, 3);
   return doc;
 }
 
@@ -51,12 +51,12 @@ PaintResult Paint(const PaintOptions& o, std::unique_ptr<CWYLDoc>* keep = nullpt
   CISImageEx photo;
   auto doc = MakePaintingDoc(photo);
   PaintResult res;
-  doc->m_bMultiThreading = o.parallel;
-  doc->m_strokeRng.seed(o.seed);
+  doc->Canvas().m_bMultiThreading = o.parallel;
+  doc->Canvas().m_strokeRng.seed(o.seed);
   crt_srand(1);
-  doc->m_bCoverageTracking = 1;
+  doc->Canvas().m_bCoverageTracking = 1;
   std::vector<int32_t> err(kW * kH);
-  doc->ComputeDifferenceMap(err.data());
+  doc->Canvas().ComputeDifferenceMap(err.data());
   res.errorTrace.push_back(test::ErrorSum(err));
   StrokeSearchSpec search;
   search.firstSlot = 2;
@@ -65,34 +65,34 @@ PaintResult Paint(const PaintOptions& o, std::unique_ptr<CWYLDoc>* keep = nullpt
   search.scaleRange = 1.4f;
   search.x1 = kW;
   search.y1 = kH;
-  search.field = &doc->m_featureField;
-  search.sweepField = &doc->m_sweepField;
+  search.field = &doc->Canvas().m_featureField;
+  search.sweepField = &doc->Canvas().m_sweepField;
   search.errorMap = err.data();
   search.candidates = 32;
   search.wave = 16;
-  const uint32_t* ref = doc->GetImageSlot(1100)->pixels();
+  const uint32_t* ref = doc->Canvas().GetImageSlot(1100)->pixels();
   for (int i = 0; i < o.strokes; ++i) {
-    const StrokeCandidate c = doc->RunCandidateSearch(search, doc->m_strokeRng, o.parallel);
+    const StrokeCandidate c = doc->Canvas().RunCandidateSearch(search, doc->Canvas().m_strokeRng, o.parallel);
     if (c.valid()) {
-      const auto* tip = doc->GetImageSlot(c.slot);
+      const auto* tip = doc->Canvas().GetImageSlot(c.slot);
       const int hw = tip->width / 2, hh = tip->height / 2;
       StampParams p;
-      p.colour = doc->SampleFootprintMeanColour({c.slot, c.x, c.y, hw, hh, c.scale, c.angle}, ref);
+      p.colour = doc->Canvas().SampleFootprintMeanColour({c.slot, c.x, c.y, hw, hh, c.scale, c.angle}, ref);
       p.mixAmount = 230;
       p.mixMode = 1;
       p.jitterBlue = (i % 5) - 2;
       bool done = false;
       if (o.curved) {
-        const int r = doc->PaintCurvedStrokes(c.slot, doc->GetBrushTipAngle(c.slot - 2), c.score, c.x, c.y,
+        const int r = doc->Canvas().PaintCurvedStrokes(c.slot, doc->Canvas().GetBrushTipAngle(c.slot - 2), c.score, c.x, c.y,
                                               c.scale, c.angle, err.data(), p);
         res.curvedHandled += r;
         done = r != 0;
       }
       if (!done) {
-        doc->StampBrushTinted({c.slot, 2 * c.x, 2 * c.y, hw, hh, 2 * c.scale, c.angle}, p);
-        doc->StampBrush({c.slot, c.x, c.y, hw, hh, c.scale, c.angle}, err.data(), p);
+        doc->Canvas().StampBrushTinted({c.slot, 2 * c.x, 2 * c.y, hw, hh, 2 * c.scale, c.angle}, p);
+        doc->Canvas().StampBrush({c.slot, c.x, c.y, hw, hh, c.scale, c.angle}, err.data(), p);
       }
-      ++doc->m_nStrokeCounter;
+      ++doc->PaintRun().m_nStrokeCounter;
     }
     if ((i + 1) % 50 == 0) res.errorTrace.push_back(test::ErrorSum(err));
   }
@@ -106,24 +106,24 @@ PaintResult Paint(const PaintOptions& o, std::unique_ptr<CWYLDoc>* keep = nullpt
     a.mixAmount = 230;
     a.useField = 1;
     a.colorJitter = 6;
-    doc->RunCoveragePass(a);
+    doc->Canvas().RunCoveragePass(a);
     res.errorTrace.push_back(test::ErrorSum(err));
   }
   std::vector<int32_t> fresh(kW * kH);
-  doc->ComputeDifferenceMap(fresh.data());
+  doc->Canvas().ComputeDifferenceMap(fresh.data());
   res.errorMapCurrent = fresh == err;
   int covered = 0;
-  for (uint8_t v : doc->m_coverageMap) covered += v > 0;
+  for (uint8_t v : doc->Canvas().m_coverageMap) covered += v > 0;
   res.covered = static_cast<double>(covered) / (kW * kH);
-  doc->DownsampleImageSlot(1000, 1110);
-  const auto* layer = doc->GetImageSlot(1110);
+  doc->Canvas().DownsampleImageSlot(1000, 1110);
+  const auto* layer = doc->Canvas().GetImageSlot(1110);
   res.layer.assign(layer->pixels(), layer->pixels() + static_cast<size_t>(layer->width) * layer->height);
   if (keep) *keep = std::move(doc);
   return res;
 }
 
 void WriteArtefact(const CWYLDoc& doc, int slot, const char* name) {
-  const auto* s = doc.GetImageSlot(slot);
+  const auto* s = doc.Canvas().GetImageSlot(slot);
   std::ofstream f(test::ArtefactDir() / name, std::ios::binary);
   f << "P6\n" << s->width << " " << s->height << "\n255\n";
   for (int i = 0; i < s->width * s->height; ++i) {
@@ -186,12 +186,12 @@ TEST(DocPainting, CoveragePassClosesBarePatches) {
   const PaintResult b = Paint(o, &after);
   auto bare = [](const CWYLDoc& d) {
     int n = 0;
-    for (uint8_t v : d.m_coverageMap) n += v < 48;
+    for (uint8_t v : d.Canvas().m_coverageMap) n += v < 48;
     return n;
   };
   EXPECT_LT(bare(*after), bare(*before) / 2);
   EXPECT_LE(b.errorTrace.back(), a.errorTrace.back());
-  EXPECT_EQ(after->m_bCoverageTracking, 0);
+  EXPECT_EQ(after->Canvas().m_bCoverageTracking, 0);
   EXPECT_TRUE(b.errorMapCurrent);
 }
 

@@ -180,9 +180,9 @@ struct Latch {
 
 // Waits (bounded) until the paused worker holds with the pause banner up.
 inline bool WaitForPauseBanner(CWYLDoc& d) {
-  for (int i = 0; i < kRunWaitSeconds * 100 * kSlowFactor && d.m_nPaintState.load() != 4 && d.IsPainting(); ++i)
+  for (int i = 0; i < kRunWaitSeconds * 100 * kSlowFactor && d.PaintRun().m_nPaintState.load() != 4 && d.IsPainting(); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  return d.m_nPaintState.load() == 4;
+  return d.PaintRun().m_nPaintState.load() == 4;
 }
 
 // Starts the run and pauses it as its underpaint begins; true once the
@@ -204,7 +204,7 @@ inline bool StartPausedAtUnderpaint(RunDoc& r) {
 
 // The counted turns a run of the document's current template paints.
 inline int64_t PlannedTurns(const CWYLDoc& d, int32_t details, int32_t strokes) {
-  const CWYLDoc::CyclePlan p = CWYLDoc::MakeCyclePlan(d.m_run.cycleType, d.m_nRunBrushCount, details, strokes);
+  const CWYLDoc::CyclePlan p = CPaintingRun::MakeCyclePlan(d.PaintRun().m_run.cycleType, d.PaintRun().m_nRunBrushCount, details, strokes);
   return static_cast<int64_t>(p.cycles) * (p.budget - 1);
 }
 
@@ -243,14 +243,14 @@ struct Prepared {
   void Run(F&& adjust, bool maps = false) {
     r.settings.m_bIdle = 0;
     std::string error;
-    ASSERT_TRUE(r.doc->LoadRunTemplate(error)) << error;
+    ASSERT_TRUE(r.doc->PaintRun().LoadRunTemplate(error)) << error;
     adjust(*r.doc);
-    ASSERT_TRUE(r.doc->PrepareRunInput());
-    if (maps) r.doc->BuildRunMaps();
+    ASSERT_TRUE(r.doc->PaintRun().PrepareRunInput());
+    if (maps) r.doc->PaintRun().BuildRunMaps();
     r.settings.m_bIdle = 1;
   }
   std::vector<uint8_t> Pixels() const {
-    const CISImageEx& im = r.doc->m_imgRunInput;
+    const CISImageEx& im = r.doc->PaintRun().m_imgRunInput;
     return {im.GetPixels(), im.GetPixels() + static_cast<size_t>(im.m_nWidth) * im.m_nHeight * 3};
   }
   RunDoc r;

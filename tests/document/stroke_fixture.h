@@ -19,8 +19,8 @@ namespace wyl::test {
 inline void MakeBrushSheet(CWYLDoc& doc) {
   for (int i = 0; i < 100; ++i) {
     const int tw = 12 + (i % 10) * 3, th = 6 + (i / 10) * 2 + (i % 3);
-    ASSERT_TRUE(doc.AllocImageSlot(2 + i, tw, th));
-    uint32_t* px = doc.GetImageSlot(2 + i)->pixels();
+    ASSERT_TRUE(doc.Canvas().AllocImageSlot(2 + i, tw, th));
+    uint32_t* px = doc.Canvas().GetImageSlot(2 + i)->pixels();
     const float rx = tw / 2.0f - 0.5f, ry = th / 2.0f - 0.5f;
     for (int y = 0; y < th; ++y)
       for (int x = 0; x < tw; ++x) {
@@ -31,12 +31,12 @@ inline void MakeBrushSheet(CWYLDoc& doc) {
         px[y * tw + x] = static_cast<uint32_t>(g | (g << 8) | (g << 16)) | (static_cast<uint32_t>(a) << 24);
       }
   }
-  doc.m_brushTipAngles.assign(100, 0.0f);
-  ++doc.m_nBrushGeneration;
+  doc.Canvas().m_brushTipAngles.assign(100, 0.0f);
+  ++doc.Canvas().m_nBrushGeneration;
 }
 
 inline void FillSlot(CWYLDoc& doc, int slot, uint32_t value) {
-  auto* s = doc.GetImageSlot(slot);
+  auto* s = doc.Canvas().GetImageSlot(slot);
   ASSERT_TRUE(s && s->pixels());
   std::fill(s->pixels(), s->pixels() + static_cast<size_t>(s->width) * s->height, value);
 }
@@ -48,7 +48,7 @@ inline void LoadPhotoReference(CWYLDoc& doc, CISImageEx& image, const char* name
   ASSERT_EQ(full.m_nBits, 24u);
   ASSERT_EQ(image.ScaleBilinearFrom(full, w, h), 0u);
   ASSERT_EQ(image.m_nWidth, static_cast<uint32_t>(w));
-  auto* ref = doc.GetImageSlot(1100);
+  auto* ref = doc.Canvas().GetImageSlot(1100);
   ASSERT_TRUE(ref && ref->width == w && ref->height == h);
   const uint8_t* p = image.GetPixels();
   for (int i = 0; i < w * h; ++i)

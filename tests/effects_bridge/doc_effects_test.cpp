@@ -39,7 +39,7 @@ class DocEffectsTest : public ::testing::Test {
     host.statusLine1 = [this](const std::string& t) { log.push_back("line1 " + t); };
     host.statusLine2 = [this](const std::string& t) { log.push_back("line2 " + t); };
     host.exchangePaintState = [this](int code) {
-      log.push_back("state " + std::to_string(code) + (doc->m_bEffectStepRunning ? " running" : ""));
+      log.push_back("state " + std::to_string(code) + (doc->Effects().IsEffectStepRunning() ? " running" : ""));
       const int old = paintState;
       paintState = code;
       return old;
@@ -71,7 +71,7 @@ TEST_F(DocEffectsTest, AnInsertRunsWithItsStatusTextsAndSlotRecord) {
   EXPECT_EQ(log, want);
   EXPECT_EQ(paintState, 6);
   EXPECT_EQ(doc->GetRunningEffectName(), "grey.vevev");
-  EXPECT_EQ(doc->m_bEffectStepRunning, 0);
+  EXPECT_FALSE(doc->Effects().IsEffectStepRunning());
   EXPECT_TRUE(failures.empty());
 }
 
@@ -135,7 +135,7 @@ TEST_F(DocEffectsTest, OutlineMethodsTwoAndThreeRunTheirEffectFiles) {
   CISImageEx img;
   img.Create(w, h, 24);
   EXPECT_FALSE(doc->RunOutlineEffect(img, 1, 1.0));
-  doc->m_sOutlineEffectFolder = root / "empty";
+  doc->Effects().SetOutlineEffectFolder(root / "empty");
   EXPECT_FALSE(doc->RunOutlineEffect(img, 2, 1.0));
 }
 

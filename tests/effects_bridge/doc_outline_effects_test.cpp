@@ -33,7 +33,7 @@ class DocOutlineEffectsTest : public ::testing::Test {
     doc = std::make_unique<CWYLDoc>();
     doc->SetPainterSettings(&settings);
     test::HostOf(*doc).effectStageFactory = MakeVFBoxStageFactory();
-    doc->m_sOutlineEffectFolder = test::FixtureDir() / "engine" / "outline";
+    doc->Effects().SetOutlineEffectFolder(test::FixtureDir() / "engine" / "outline");
     CISImageEx::DeleteTempImage("wyltempinp.tmp");
     CISImageEx::DeleteTempImage("wyltemp_dr.tmp");
     ASSERT_TRUE(doc->LoadInput(test::TestDataFile("photos/chelsea.png")));
@@ -57,7 +57,7 @@ class DocOutlineEffectsTest : public ::testing::Test {
     SetKnownFolderForTests(KnownFolder::kProgram, {});
   }
   int Inked() const {
-    const auto& m = doc->m_bmpOutlineMask;
+    const auto& m = doc->Panes().m_bmpOutlineMask;
     int n = 0;
     for (int i = 0; i < m.GetWidth() * m.GetHeight(); ++i) n += m.GetData()[i] > 64;
     return n;
@@ -83,19 +83,19 @@ TEST_F(DocOutlineEffectsTest, TheEffectMethodsGiveAnOutlineOnARealPhoto) {
     EXPECT_GT(mean, 150);
     // The whole outline: curves traced and painted into the mask.
     doc->m_outline.method = method;
-    doc->m_bOutlineDirty = 1;
-    doc->m_Tracer.ClearPoints();
-    doc->ComputeOutlineMask();
-    EXPECT_TRUE(doc->m_Tracer.HasPoints());
+    doc->Panes().m_bOutlineDirty = 1;
+    doc->Panes().m_Tracer.ClearPoints();
+    doc->Panes().ComputeOutlineMask();
+    EXPECT_TRUE(doc->Panes().m_Tracer.HasPoints());
     const int inked = Inked();
     EXPECT_GT(inked, 1000);
-    EXPECT_LT(inked, doc->m_bmpOutlineMask.GetWidth() * doc->m_bmpOutlineMask.GetHeight() * 3 / 4);
+    EXPECT_LT(inked, doc->Panes().m_bmpOutlineMask.GetWidth() * doc->Panes().m_bmpOutlineMask.GetHeight() * 3 / 4);
     // Rendered over the picture with the solid colour.
     CISImageEx image;
     ASSERT_EQ(image.Copy(doc->m_output), 0u);
     doc->m_outline.colour = RGB(255, 0, 0);
     doc->m_outline.mixMode = 0;
-    doc->RenderOutline(&image, &doc->m_bmpOutlineMask);
+    doc->RenderOutline(&image, &doc->Panes().m_bmpOutlineMask);
     int red = 0;
     for (uint32_t y = 0; y < image.m_nHeight; ++y)
       for (uint32_t x = 0; x < image.m_nWidth; ++x) {
@@ -107,7 +107,7 @@ TEST_F(DocOutlineEffectsTest, TheEffectMethodsGiveAnOutlineOnARealPhoto) {
 }
 
 TEST_F(DocOutlineEffectsTest, AMissingEffectLeavesTheSourceToTheTracer) {
-  doc->m_sOutlineEffectFolder = root / "nothing";
+  doc->Effects().SetOutlineEffectFolder(root / "nothing");
   CISImageEx probe, original;
   ASSERT_EQ(probe.ScaleBilinearFrom(doc->m_imgInput, 120, 80), 0u);
   ASSERT_EQ(original.Copy(probe), 0u);

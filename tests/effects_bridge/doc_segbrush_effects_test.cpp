@@ -27,18 +27,18 @@ TEST(DocSegbrushEffects, EffectSourceRevealsTheEffectOutput) {
   doc.SetPainterSettings(&settings);
   test::HostOf(doc).effectStageFactory = MakeVFBoxStageFactory();
   const int32_t W = 64, H = 48;
-  ASSERT_TRUE(doc.PrepareStrokeSlots(W, H));
-  auto* in = doc.GetImageSlot(1100);
+  ASSERT_TRUE(doc.Canvas().PrepareStrokeSlots(W, H));
+  auto* in = doc.Canvas().GetImageSlot(1100);
   for (int32_t y = 0; y < H; ++y)
     for (int32_t x = 0; x < W; ++x)
       in->pixels()[y * W + x] = (static_cast<uint32_t>(x * 4) << 16) | (static_cast<uint32_t>(y * 5) << 8) | 200;
-  auto* canvas = doc.GetImageSlot(1110);
+  auto* canvas = doc.Canvas().GetImageSlot(1110);
   std::fill(canvas->pixels(), canvas->pixels() + static_cast<size_t>(canvas->width) * canvas->height, 0xFF000000u);
   doc.m_sDryRevealVEVEV = "grey.vevev";
   doc.m_nDryRevealVortrel = 3;
   doc.m_nDryRevealVortrelValue = 255;
   SearchRandom rng(291);
-  doc.RunSegmentationBrushProcess(2, 0, "P", 0, 0, rng, nullptr, 128, 255, 255, 0, 0, 0, 6, 100.0f, 0, 0, 0, nullptr);
+  doc.PaintRun().RunSegmentationBrushProcess(2, 0, "P", 0, 0, rng, nullptr, 128, 255, 255, 0, 0, 0, 6, 100.0f, 0, 0, 0, nullptr);
   // Full strength at the end: the canvas is the desaturated picture.
   int coloured = 0, lit = 0;
   for (size_t i = 0; i < static_cast<size_t>(canvas->width) * canvas->height; ++i) {

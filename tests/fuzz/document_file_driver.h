@@ -15,7 +15,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "document/painter_settings.h"
+#include "document/settings/painter_settings.h"
 #include "document/wyl_doc.h"
 #include "tests/support/doc_host.h"
 
@@ -64,12 +64,12 @@ inline bool ReadDocumentFile(DocumentFile kind, const uint8_t* data, size_t size
       break;
     }
     case DocumentFile::kFlashback: {
-      if (!doc.AllocImageSlot(0, kFlashbackW, kFlashbackH) ||
-          !doc.AllocImageSlot(1110, 2 * kFlashbackW, 2 * kFlashbackH))
+      if (!doc.Canvas().AllocImageSlot(0, kFlashbackW, kFlashbackH) ||
+          !doc.Canvas().AllocImageSlot(1110, 2 * kFlashbackW, 2 * kFlashbackH))
         break;
       std::vector<int32_t> map(static_cast<size_t>(kFlashbackW) * kFlashbackH);
       int32_t loop[CWYLDoc::kLoopBlockSize] = {};
-      read = doc.RestoreFlashbackState(0, path, map.data(), kFlashbackW, kFlashbackH, loop) == 1;
+      read = doc.Flashback().RestoreFlashbackState(0, path, map.data(), kFlashbackW, kFlashbackH, loop) == 1;
       break;
     }
     case DocumentFile::kState: read = doc.LoadSaveState(path, true, &error); break;

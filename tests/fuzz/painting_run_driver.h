@@ -22,7 +22,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "document/painter_settings.h"
+#include "document/settings/painter_settings.h"
 #include "document/recording_host.h"
 #include "document/wyl_doc.h"
 #include "imaging/is_image_ex.h"

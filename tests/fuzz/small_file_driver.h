@@ -20,8 +20,8 @@
 #include <vector>
 
 #include "browsers/favorite_sheet_file.h"
-#include "document/painter_settings.h"
-#include "document/preset_meta.h"
+#include "document/settings/painter_settings.h"
+#include "document/settings/preset_meta.h"
 #include "document/wyl_doc.h"
 #include "imaging/color_match.h"
 #include "imaging/dib_section2.h"

@@ -26,18 +26,18 @@ class Avx2Paths : public ::testing::Test {
 
 // A photograph as reference, a part-painted canvas and its error map.
 void PrepareScoringDoc(CWYLDoc& doc, std::vector<int32_t>& err) {
-  ASSERT_TRUE(doc.PrepareStrokeSlots(160, 120));
+  ASSERT_TRUE(doc.Canvas().PrepareStrokeSlots(160, 120));
   test::MakeBrushSheet(doc);
   CISImageEx photo;
   test::LoadPhotoReference(doc, photo, "photos/chelsea.png", 160, 120);
   std::mt19937 g(3);
-  uint32_t* cv = doc.GetImageSlot(0)->pixels();
-  for (int i = 0; i < 160 * 120; ++i) cv[i] = (i / 160) % 3 ? g() & 0xFFFFFF : doc.GetImageSlot(1100)->pixels()[i];
+  uint32_t* cv = doc.Canvas().GetImageSlot(0)->pixels();
+  for (int i = 0; i < 160 * 120; ++i) cv[i] = (i / 160) % 3 ? g() & 0xFFFFFF : doc.Canvas().GetImageSlot(1100)->pixels()[i];
   // A big tip whose tip-x range needs more than 16 bits, with random alpha.
-  ASSERT_TRUE(doc.AllocImageSlot(150, 300, 90));
-  for (int i = 0; i < 300 * 90; ++i) doc.GetImageSlot(150)->pixels()[i] = g();
+  ASSERT_TRUE(doc.Canvas().AllocImageSlot(150, 300, 90));
+  for (int i = 0; i < 300 * 90; ++i) doc.Canvas().GetImageSlot(150)->pixels()[i] = g();
   err.assign(160 * 120, 0);
-  doc.ComputeDifferenceMap(err.data());
+  doc.Canvas().ComputeDifferenceMap(err.data());
 }
 
 TEST_F(Avx2Paths, CandidateScoresEqualScalar) {
@@ -47,20 +47,20 @@ TEST_F(Avx2Paths, CandidateScoresEqualScalar) {
   std::mt19937 g(11);
   for (int i = 0; i < 3000; ++i) {
     const int slot = i % 13 == 0 ? 150 : 2 + static_cast<int>(g() % 100);
-    const auto* tip = doc.GetImageSlot(slot);
+    const auto* tip = doc.Canvas().GetImageSlot(slot);
     const int x = static_cast<int>(g() % 220) - 30, y = static_cast<int>(g() % 180) - 30;
     const float k = i % 50 == 0 ? 0.07f : 0.2f + (g() % 1000) / 200.0f;
     const float theta = (g() % 6283) / 1000.0f;
     const int64_t bar = i % 4 == 0 ? -1 : static_cast<int64_t>(g() % 20000) - 2000;
     SetStrokeAvx2Enabled(false);
-    const int64_t fine = doc.ScoreStrokeFine(slot, x, y, tip->width / 2, tip->height / 2, k, theta, bar, err.data(), 1100);
+    const int64_t fine = doc.Canvas().ScoreStrokeFine(slot, x, y, tip->width / 2, tip->height / 2, k, theta, bar, err.data(), 1100);
     const int64_t coarse =
-        doc.ScoreStrokeCoarse(slot, x, y, tip->width / 2, tip->height / 2, k, theta, bar, err.data(), 1100);
+        doc.Canvas().ScoreStrokeCoarse(slot, x, y, tip->width / 2, tip->height / 2, k, theta, bar, err.data(), 1100);
     SetStrokeAvx2Enabled(true);
-    ASSERT_EQ(fine, doc.ScoreStrokeFine(slot, x, y, tip->width / 2, tip->height / 2, k, theta, bar, err.data(), 1100))
+    ASSERT_EQ(fine, doc.Canvas().ScoreStrokeFine(slot, x, y, tip->width / 2, tip->height / 2, k, theta, bar, err.data(), 1100))
         << i;
     ASSERT_EQ(coarse,
-              doc.ScoreStrokeCoarse(slot, x, y, tip->width / 2, tip->height / 2, k, theta, bar, err.data(), 1100))
+              doc.Canvas().ScoreStrokeCoarse(slot, x, y, tip->width / 2, tip->height / 2, k, theta, bar, err.data(), 1100))
         << i;
   }
 }
@@ -70,9 +70,9 @@ TEST_F(Avx2Paths, LatticeSumsEqualForEveryStepAndBound) {
   std::vector<int32_t> err;
   PrepareScoringDoc(doc, err);
   std::mt19937 g(17);
-  const auto* ref = doc.GetImageSlot(1100);
+  const auto* ref = doc.Canvas().GetImageSlot(1100);
   for (int i = 0; i < 2000; ++i) {
-    const auto* tip = doc.GetImageSlot(i % 9 == 0 ? 150 : 2 + static_cast<int>(g() % 100));
+    const auto* tip = doc.Canvas().GetImageSlot(i % 9 == 0 ? 150 : 2 + static_cast<int>(g() % 100));
     const ScoreBox b = MakeScoreBox(static_cast<int>(g() % 160), static_cast<int>(g() % 120), tip->width / 2,
                                     tip->height / 2, tip->width, tip->height, 0.1f + (g() % 800) / 100.0f,
                                     (g() % 6283) / 1000.0f, ref->width, ref->height);
@@ -94,18 +94,18 @@ TEST_F(Avx2Paths, LatticeSumsEqualForEveryStepAndBound) {
 
 std::unique_ptr<CWYLDoc> StampDoc(bool maps) {
   auto d = std::make_unique<CWYLDoc>();
-  EXPECT_TRUE(d->PrepareStrokeSlots(200, 150));
+  EXPECT_TRUE(d->Canvas().PrepareStrokeSlots(200, 150));
   test::MakeBrushSheet(*d);
-  EXPECT_TRUE(d->AllocImageSlot(120, 90, 70));
+  EXPECT_TRUE(d->Canvas().AllocImageSlot(120, 90, 70));
   std::mt19937 g(5);
-  for (int i = 0; i < 90 * 70; ++i) d->GetImageSlot(120)->pixels()[i] = g();
-  uint32_t* layer = d->GetImageSlot(1110)->pixels();
+  for (int i = 0; i < 90 * 70; ++i) d->Canvas().GetImageSlot(120)->pixels()[i] = g();
+  uint32_t* layer = d->Canvas().GetImageSlot(1110)->pixels();
   for (int i = 0; i < 400 * 300; ++i) layer[i] = g();
   if (maps) {
-    d->m_transparencyMap.assign(400 * 300, 7);
-    d->m_heightMap.assign(400 * 300, 3);
+    d->Canvas().m_transparencyMap.assign(400 * 300, 7);
+    d->Canvas().m_heightMap.assign(400 * 300, 3);
   }
-  d->m_bMultiThreading = 0;
+  d->Canvas().m_bMultiThreading = 0;
   return d;
 }
 
@@ -114,8 +114,8 @@ TEST_F(Avx2Paths, PaintLayerStampsByteIdentical) {
   // hands to the scalar path, on both families, with and without byte maps.
   for (int maps = 0; maps < 2; ++maps) {
     auto scalar = StampDoc(maps), vector = StampDoc(maps);
-    vector->m_nThicknessIncrement = scalar->m_nThicknessIncrement = 10;
-    vector->m_bHeightLevelMode = scalar->m_bHeightLevelMode = maps;
+    vector->Canvas().m_nThicknessIncrement = scalar->Canvas().m_nThicknessIncrement = 10;
+    vector->Canvas().m_bHeightLevelMode = scalar->Canvas().m_bHeightLevelMode = maps;
     std::vector<uint8_t> mask(400 * 300);
     std::mt19937 g(9 + maps);
     for (auto& m : mask) m = static_cast<uint8_t>(g());
@@ -132,25 +132,25 @@ TEST_F(Avx2Paths, PaintLayerStampsByteIdentical) {
       if (i % 13 == 0) p.jitterRed = 12;
       const int x = static_cast<int>(g() % 440) - 20, y = static_cast<int>(g() % 340) - 20;
       const float scale = 0.3f + (g() % 1000) / 200.0f, angle = (g() % 6283) / 1000.0f;
-      const auto* tip = scalar->GetImageSlot(slot);
+      const auto* tip = scalar->Canvas().GetImageSlot(slot);
       for (auto* d : {scalar.get(), vector.get()}) {
         SetStrokeAvx2Enabled(d == vector.get());
         if (i % 2)
-          d->StampBrushTinted({slot, x, y, tip->width / 2, tip->height / 2, scale, angle}, p);
+          d->Canvas().StampBrushTinted({slot, x, y, tip->width / 2, tip->height / 2, scale, angle}, p);
         else
-          d->StampBrushPaintLayer({slot, x, y, tip->width / 2, tip->height / 2, scale, angle}, p);
+          d->Canvas().StampBrushPaintLayer({slot, x, y, tip->width / 2, tip->height / 2, scale, angle}, p);
       }
     }
-    ASSERT_EQ(0, memcmp(scalar->GetImageSlot(1110)->pixels(), vector->GetImageSlot(1110)->pixels(), 400 * 300 * 4))
+    ASSERT_EQ(0, memcmp(scalar->Canvas().GetImageSlot(1110)->pixels(), vector->Canvas().GetImageSlot(1110)->pixels(), 400 * 300 * 4))
         << maps;
-    EXPECT_EQ(scalar->m_transparencyMap, vector->m_transparencyMap);
-    EXPECT_EQ(scalar->m_heightMap, vector->m_heightMap);
+    EXPECT_EQ(scalar->Canvas().m_transparencyMap, vector->Canvas().m_transparencyMap);
+    EXPECT_EQ(scalar->Canvas().m_heightMap, vector->Canvas().m_heightMap);
   }
 }
 
 TEST_F(Avx2Paths, ParallelVectorStampsMatchSerialScalar) {
   auto scalar = StampDoc(false), vector = StampDoc(false);
-  vector->m_bMultiThreading = 1;
+  vector->Canvas().m_bMultiThreading = 1;
   std::mt19937 g(21);
   for (int i = 0; i < 60; ++i) {
     StampParams p;
@@ -160,21 +160,21 @@ TEST_F(Avx2Paths, ParallelVectorStampsMatchSerialScalar) {
     const int x = static_cast<int>(g() % 400), y = static_cast<int>(g() % 300);
     for (auto* d : {scalar.get(), vector.get()}) {
       SetStrokeAvx2Enabled(d == vector.get());
-      d->StampBrushTinted({120, x, y, 45, 35, 2.5f, (i * 0.37f)}, p);
+      d->Canvas().StampBrushTinted({120, x, y, 45, 35, 2.5f, (i * 0.37f)}, p);
     }
   }
-  EXPECT_EQ(0, memcmp(scalar->GetImageSlot(1110)->pixels(), vector->GetImageSlot(1110)->pixels(), 400 * 300 * 4));
+  EXPECT_EQ(0, memcmp(scalar->Canvas().GetImageSlot(1110)->pixels(), vector->Canvas().GetImageSlot(1110)->pixels(), 400 * 300 * 4));
 }
 
 TEST_F(Avx2Paths, SweepPointSumsEqualScalar) {
   CWYLDoc doc;
   std::vector<int32_t> err;
   PrepareScoringDoc(doc, err);
-  const auto* ref = doc.GetImageSlot(1100);
+  const auto* ref = doc.Canvas().GetImageSlot(1100);
   std::mt19937 g(29);
   std::vector<float> offsets;
   for (int i = 0; i < 3000; ++i) {
-    const auto* tip = doc.GetImageSlot(i % 5 == 0 ? 150 : 2 + static_cast<int>(g() % 100));
+    const auto* tip = doc.Canvas().GetImageSlot(i % 5 == 0 ? 150 : 2 + static_cast<int>(g() % 100));
     const float V = (g() % 4000) / 100.0f, delta = i % 2 ? 2.0f : 4.0f;
     offsets.clear();
     for (float u = -V; u <= V; u += delta) offsets.push_back(u);
@@ -215,9 +215,9 @@ TEST_F(Avx2Paths, SweepPathScoreEqualScalar) {
     for (int slot : {2, 45, 101, 150}) {
       for (float scale : {0.5f, 1.0f, 3.0f}) {
         SetStrokeAvx2Enabled(false);
-        const int64_t a = doc.ScoreSweepPath(slot, path.data(), 40, 2.5f, scale, 0.16f, 1.8f, 0.3f, err.data());
+        const int64_t a = doc.Canvas().ScoreSweepPath(slot, path.data(), 40, 2.5f, scale, 0.16f, 1.8f, 0.3f, err.data());
         SetStrokeAvx2Enabled(true);
-        EXPECT_EQ(a, doc.ScoreSweepPath(slot, path.data(), 40, 2.5f, scale, 0.16f, 1.8f, 0.3f, err.data()))
+        EXPECT_EQ(a, doc.Canvas().ScoreSweepPath(slot, path.data(), 40, 2.5f, scale, 0.16f, 1.8f, 0.3f, err.data()))
             << fair << " " << slot << " " << scale;
       }
     }
@@ -230,14 +230,14 @@ TEST_F(Avx2Paths, WorkingCanvasStampsAndFootprintColoursEqualScalar) {
   PrepareScoringDoc(scalar, errS);
   PrepareScoringDoc(vector, errV);
   for (auto* d : {&scalar, &vector}) {
-    d->m_coverageMap.assign(160 * 120, 5);
-    d->m_bCoverageTracking = 1;
+    d->Canvas().m_coverageMap.assign(160 * 120, 5);
+    d->Canvas().m_bCoverageTracking = 1;
   }
   std::mt19937 g(33);
-  const uint32_t* ref = scalar.GetImageSlot(1100)->pixels();
+  const uint32_t* ref = scalar.Canvas().GetImageSlot(1100)->pixels();
   for (int i = 0; i < 600; ++i) {
     const int slot = i % 11 == 0 ? 150 : 2 + static_cast<int>(g() % 100);
-    const auto* tip = scalar.GetImageSlot(slot);
+    const auto* tip = scalar.Canvas().GetImageSlot(slot);
     const int x = static_cast<int>(g() % 200) - 20, y = static_cast<int>(g() % 160) - 20;
     const float scale = 0.1f + (g() % 1000) / 250.0f, angle = (g() % 6283) / 1000.0f;
     StampParams p;
@@ -247,19 +247,19 @@ TEST_F(Avx2Paths, WorkingCanvasStampsAndFootprintColoursEqualScalar) {
     p.opacity = i % 3 ? 255 : static_cast<int>(g() % 256);
     if (i % 17 == 0) p.fade = 100;
     SetStrokeAvx2Enabled(false);
-    p.colour = scalar.SampleFootprintMeanColour({slot, x, y, tip->width / 2, tip->height / 2, scale, angle}, ref);
+    p.colour = scalar.Canvas().SampleFootprintMeanColour({slot, x, y, tip->width / 2, tip->height / 2, scale, angle}, ref);
     SetStrokeAvx2Enabled(true);
     ASSERT_EQ(p.colour,
-              vector.SampleFootprintMeanColour({slot, x, y, tip->width / 2, tip->height / 2, scale, angle}, ref))
+              vector.Canvas().SampleFootprintMeanColour({slot, x, y, tip->width / 2, tip->height / 2, scale, angle}, ref))
         << i;
     SetStrokeAvx2Enabled(false);
-    scalar.StampBrush({slot, x, y, tip->width / 2, tip->height / 2, scale, angle}, i % 5 ? errS.data() : nullptr, p);
+    scalar.Canvas().StampBrush({slot, x, y, tip->width / 2, tip->height / 2, scale, angle}, i % 5 ? errS.data() : nullptr, p);
     SetStrokeAvx2Enabled(true);
-    vector.StampBrush({slot, x, y, tip->width / 2, tip->height / 2, scale, angle}, i % 5 ? errV.data() : nullptr, p);
+    vector.Canvas().StampBrush({slot, x, y, tip->width / 2, tip->height / 2, scale, angle}, i % 5 ? errV.data() : nullptr, p);
   }
-  EXPECT_EQ(0, memcmp(scalar.GetImageSlot(0)->pixels(), vector.GetImageSlot(0)->pixels(), 160 * 120 * 4));
+  EXPECT_EQ(0, memcmp(scalar.Canvas().GetImageSlot(0)->pixels(), vector.Canvas().GetImageSlot(0)->pixels(), 160 * 120 * 4));
   EXPECT_EQ(errS, errV);
-  EXPECT_EQ(scalar.m_coverageMap, vector.m_coverageMap);
+  EXPECT_EQ(scalar.Canvas().m_coverageMap, vector.Canvas().m_coverageMap);
 }
 
 }  // namespace

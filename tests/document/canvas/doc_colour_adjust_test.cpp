@@ -18,25 +18,25 @@ TEST(DocColourAdjust, IdentityPassesThroughIntegerHsl) {
     want[k * 3 + 1] = static_cast<uint8_t>(g);
     want[k * 3] = static_cast<uint8_t>(r);
   }
-  CWYLDoc::AdjustHueLightSat(px, 2, 1, 3, 0, 0, 0);
+  CStrokeCanvas::AdjustHueLightSat(px, 2, 1, 3, 0, 0, 0);
   EXPECT_EQ(0, memcmp(px, want, 6));
 }
 
 TEST(DocColourAdjust, LightnessAndSaturationEnds) {
   // Full lightness: black becomes lightness 127, i.e. grey 127.
   uint8_t black[3] = {0, 0, 0};
-  CWYLDoc::AdjustHueLightSat(black, 1, 1, 3, 0, 100, 0);
+  CStrokeCanvas::AdjustHueLightSat(black, 1, 1, 3, 0, 100, 0);
   EXPECT_EQ(black[0], 127);
   uint8_t white[3] = {255, 255, 255};
-  CWYLDoc::AdjustHueLightSat(white, 1, 1, 3, 0, -100, 0);
+  CStrokeCanvas::AdjustHueLightSat(white, 1, 1, 3, 0, -100, 0);
   EXPECT_EQ(white[1], 128);
   // Height 0: nothing changes.
   uint8_t px[3] = {1, 2, 3};
-  CWYLDoc::AdjustHueLightSat(px, 1, 0, 3, 90, 50, 50);
+  CStrokeCanvas::AdjustHueLightSat(px, 1, 0, 3, 90, 50, 50);
   EXPECT_EQ(px[0], 1);
   // A hue shift changes a saturated colour.
   uint8_t red[4] = {0, 0, 255, 77};
-  CWYLDoc::AdjustHueLightSat(red, 1, 1, 4, 120, 0, 0);
+  CStrokeCanvas::AdjustHueLightSat(red, 1, 1, 4, 120, 0, 0);
   EXPECT_NE(red[2], 255);
   EXPECT_EQ(red[3], 77);
 }

@@ -16,24 +16,24 @@ constexpr int kW = 200, kH = 150;  // paint layer 400 x 300, faces 100 x 100
 
 std::unique_ptr<CWYLDoc> CubeDoc() {
   auto doc = std::make_unique<CWYLDoc>();
-  EXPECT_TRUE(doc->PrepareStrokeSlots(kW, kH));
-  doc->m_b360Mode = 1;
+  EXPECT_TRUE(doc->Canvas().PrepareStrokeSlots(kW, kH));
+  doc->Canvas().m_b360Mode = 1;
   test::MakeBrushSheet(*doc);
   // A long opaque white bar tip, 60 x 8.
-  EXPECT_TRUE(doc->AllocImageSlot(150, 60, 8));
+  EXPECT_TRUE(doc->Canvas().AllocImageSlot(150, 60, 8));
   test::FillSlot(*doc, 150, 0xFFFFFFFFu);
   return doc;
 }
 
-uint32_t LayerAt(CWYLDoc& doc, int x, int y) { return doc.GetImageSlot(1110)->pixels()[y * 2 * kW + x]; }
+uint32_t LayerAt(CWYLDoc& doc, int x, int y) { return doc.Canvas().GetImageSlot(1110)->pixels()[y * 2 * kW + x]; }
 
 TEST(CubeCanvas, StrokeOverTheSideSeamWrapsAround) {
   auto cube = CubeDoc(), flat = CubeDoc();
   StampParams p;
   // Centred on the front of the left face at x = 4, the bar reaches 26 px
   // past the seam.
-  cube->StampBrushPaintLayerCube({150, 4, 150, 30, 4, 1.0f, 0.0f}, p);
-  flat->StampBrushPaintLayer({150, 4, 150, 30, 4, 1.0f, 0.0f}, p);
+  cube->Canvas().StampBrushPaintLayerCube({150, 4, 150, 30, 4, 1.0f, 0.0f}, p);
+  flat->Canvas().StampBrushPaintLayer({150, 4, 150, 30, 4, 1.0f, 0.0f}, p);
   EXPECT_NE(LayerAt(*cube, 2 * kW - 10, 150) & 0xFFFFFF, 0u);
   EXPECT_EQ(LayerAt(*flat, 2 * kW - 10, 150) & 0xFFFFFF, 0u);
   EXPECT_NE(LayerAt(*cube, 10, 150) & 0xFFFFFF, 0u);
@@ -47,8 +47,8 @@ TEST(CubeCanvas, StrokeOverAFaceEdgeContinuesOnTheNeighbouringFace) {
   // On the right face (column 2), near its top edge, a vertical bar that
   // reaches 24 px above it into the empty corner cell of the cross.
   const float up = 1.5707964f;
-  cube->StampBrushTintedCube({150, 250, 106, 30, 4, 1.0f, up}, p);
-  flat->StampBrushTinted({150, 250, 106, 30, 4, 1.0f, up}, p);
+  cube->Canvas().StampBrushTintedCube({150, 250, 106, 30, 4, 1.0f, up}, p);
+  flat->Canvas().StampBrushTinted({150, 250, 106, 30, 4, 1.0f, up}, p);
   int flatCorner = 0, cubeCorner = 0, cubeTop = 0;
   for (int y = 0; y < 100; ++y)
     for (int x = 200; x < 300; ++x) {
@@ -72,16 +72,16 @@ TEST(CubeCanvas, PaintingTheCrossLeavesTheCornerCellsBare) {
     if (!IsInCubeCross(x, y, 2 * kW, 2 * kH)) continue;
     ++laid;
     const int slot = 2 + static_cast<int>(g() % 100);
-    const auto* tip = doc->GetImageSlot(slot);
+    const auto* tip = doc->Canvas().GetImageSlot(slot);
     StampParams p;
     p.colour = 0x00FFFFFF & g();
     p.mixAmount = 1 + static_cast<int>(g() % 255);
     p.mixMode = laid % 2;
     const float scale = 0.5f + (g() % 300) / 100.0f, angle = (g() % 6283) / 1000.0f;
     if (laid % 2)
-      doc->StampBrushTintedCube({slot, x, y, tip->width / 2, tip->height / 2, scale, angle}, p);
+      doc->Canvas().StampBrushTintedCube({slot, x, y, tip->width / 2, tip->height / 2, scale, angle}, p);
     else
-      doc->StampBrushPaintLayerCube({slot, x, y, tip->width / 2, tip->height / 2, scale, angle}, p);
+      doc->Canvas().StampBrushPaintLayerCube({slot, x, y, tip->width / 2, tip->height / 2, scale, angle}, p);
   }
   int inside = 0;
   for (int y = 0; y < 2 * kH; ++y)

@@ -38,29 +38,29 @@ TEST(HighFrequencyBoost, GainFollowsClampedAmount) {
   const struct { int amount; double gain; } cases[] = {{80, 2.0}, {150, 2.25}, {40, 1.5}, {-20, 1.0}};
   for (const auto& c : cases) {
     std::vector<uint8_t> img = Pattern(w, h);
-    doc.BoostHighFrequencies(c.amount, img.data(), w, h);
+    doc.Canvas().BoostHighFrequencies(c.amount, img.data(), w, h);
     EXPECT_EQ(img, Expected(Pattern(w, h), w, h, c.gain)) << c.amount;
   }
   std::vector<uint8_t> img = Pattern(w, h);
-  doc.BoostHighFrequencies(80, img.data(), w, h);
+  doc.Canvas().BoostHighFrequencies(80, img.data(), w, h);
   EXPECT_NE(img, Pattern(w, h));
   // The finish of a stopped run still sharpens what was painted.
   test::HostOf(doc).stopRequested = [] { return true; };
   std::vector<uint8_t> stopped = Pattern(w, h);
-  doc.BoostHighFrequencies(80, stopped.data(), w, h);
+  doc.Canvas().BoostHighFrequencies(80, stopped.data(), w, h);
   EXPECT_EQ(stopped, img);
 }
 
 TEST(HighFrequencyBoost, NarrowZeroAndFlatPicturesUnchanged) {
   CWYLDoc doc;
   std::vector<uint8_t> narrow = Pattern(9, 40);
-  doc.BoostHighFrequencies(100, narrow.data(), 9, 40);
+  doc.Canvas().BoostHighFrequencies(100, narrow.data(), 9, 40);
   EXPECT_EQ(narrow, Pattern(9, 40));
   std::vector<uint8_t> img = Pattern(32, 32);
-  doc.BoostHighFrequencies(0, img.data(), 32, 32);
+  doc.Canvas().BoostHighFrequencies(0, img.data(), 32, 32);
   EXPECT_EQ(img, Pattern(32, 32));
   std::vector<uint8_t> flat(40 * 30 * 3, 77);
-  doc.BoostHighFrequencies(100, flat.data(), 40, 30);
+  doc.Canvas().BoostHighFrequencies(100, flat.data(), 40, 30);
   EXPECT_EQ(flat, std::vector<uint8_t>(40 * 30 * 3, 77));
 }
 

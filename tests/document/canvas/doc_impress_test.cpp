@@ -11,7 +11,7 @@ TEST(DocImpress, StrengthZeroIsTheStretchedLuminanceScaled) {
   const int W = 60, H = 40;
   std::vector<float> Y(W * H), E(W * H);
   for (int i = 0; i < W * H; ++i) Y[i] = static_cast<float>(10 + (i % W) * 3);
-  CWYLDoc::EqualizeLuminanceTiles(Y.data(), E.data(), W, H, 6, 0.0, 0.3);
+  CStrokeCanvas::EqualizeLuminanceTiles(Y.data(), E.data(), W, H, 6, 0.0, 0.3);
   for (int i = 0; i < W * H; i += 37) EXPECT_NEAR(E[i], Y[i] * 498.0f / 500.0f, 0.6f) << i;
   EXPECT_EQ(Y[0], 0.0f);  // stretched: the darkest becomes 0
 }
@@ -21,7 +21,7 @@ TEST(DocImpress, GreyStaysGreyAndDarkestGoesBlack) {
   const int W = 48, H = 32;
   std::vector<uint8_t> img(W * H * 3);
   for (int i = 0; i < W * H; ++i) img[i * 3] = img[i * 3 + 1] = img[i * 3 + 2] = static_cast<uint8_t>(20 + i % 200);
-  doc->ApplyImpressTone(img.data(), W, H, 0.166, 1.0, 0.3, 6, 0.5, 0.3, 1.0);
+  doc->Canvas().ApplyImpressTone(img.data(), W, H, 0.166, 1.0, 0.3, 6, 0.5, 0.3, 1.0);
   for (int i = 0; i < W * H; ++i) {
     ASSERT_NEAR(img[i * 3], img[i * 3 + 1], 1) << i;
     ASSERT_NEAR(img[i * 3], img[i * 3 + 2], 1) << i;

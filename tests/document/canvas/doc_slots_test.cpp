@@ -11,45 +11,45 @@ namespace {
 TEST(DocSlots, RefusesBadSlotNumbersAndSizes) {
   auto doc = std::make_unique<CWYLDoc>();
   for (int n : {-1, 2560, 100000}) {
-    EXPECT_FALSE(doc->AllocImageSlot(n, 4, 4)) << n;
-    EXPECT_TRUE(doc->IsImageSlotEmpty(n));
-    doc->FreeImageSlot(n);        // no-op
-    doc->ClearImageSlot(n);       // no-op
-    doc->DownsampleImageSlot(n, 1110);
-    EXPECT_EQ(doc->GetImageSlot(n), nullptr);
+    EXPECT_FALSE(doc->Canvas().AllocImageSlot(n, 4, 4)) << n;
+    EXPECT_TRUE(doc->Canvas().IsImageSlotEmpty(n));
+    doc->Canvas().FreeImageSlot(n);        // no-op
+    doc->Canvas().ClearImageSlot(n);       // no-op
+    doc->Canvas().DownsampleImageSlot(n, 1110);
+    EXPECT_EQ(doc->Canvas().GetImageSlot(n), nullptr);
   }
-  EXPECT_FALSE(doc->AllocImageSlot(5, 0, 4));
-  EXPECT_FALSE(doc->AllocImageSlot(5, 4, -1));
-  EXPECT_FALSE(doc->AllocImageSlot(5, 1 << 20, 1 << 20));
-  EXPECT_TRUE(doc->IsImageSlotEmpty(5));
+  EXPECT_FALSE(doc->Canvas().AllocImageSlot(5, 0, 4));
+  EXPECT_FALSE(doc->Canvas().AllocImageSlot(5, 4, -1));
+  EXPECT_FALSE(doc->Canvas().AllocImageSlot(5, 1 << 20, 1 << 20));
+  EXPECT_TRUE(doc->Canvas().IsImageSlotEmpty(5));
   // Stamps from an out-of-range tip slot do nothing.
-  ASSERT_TRUE(doc->PrepareStrokeSlots(16, 16));
+  ASSERT_TRUE(doc->Canvas().PrepareStrokeSlots(16, 16));
   StampParams p;
   std::vector<int32_t> err(256, 7);
-  doc->StampBrush({9999, 8, 8, 2, 2, 1, 0}, err.data(), p);
-  doc->StampBrushTinted({-5, 8, 8, 2, 2, 1, 0}, p);
+  doc->Canvas().StampBrush({9999, 8, 8, 2, 2, 1, 0}, err.data(), p);
+  doc->Canvas().StampBrushTinted({-5, 8, 8, 2, 2, 1, 0}, p);
   EXPECT_EQ(err[0], 7);
-  EXPECT_EQ(doc->ScoreStrokeFine(4000, 8, 8, 2, 2, 1, 0, 0, err.data(), 1100), 0);
-  EXPECT_EQ(doc->AnalyzeBrushTip(2560, 0), nullptr);
+  EXPECT_EQ(doc->Canvas().ScoreStrokeFine(4000, 8, 8, 2, 2, 1, 0, 0, err.data(), 1100), 0);
+  EXPECT_EQ(doc->Canvas().AnalyzeBrushTip(2560, 0), nullptr);
 }
 
 TEST(DocSlots, FreeKeepsSize) {
   auto doc = std::make_unique<CWYLDoc>();
-  ASSERT_TRUE(doc->AllocImageSlot(7, 12, 5));
-  doc->FreeImageSlot(7);
-  EXPECT_TRUE(doc->IsImageSlotEmpty(7));
-  EXPECT_EQ(doc->GetImageSlot(7)->width, 12);
-  EXPECT_EQ(doc->GetImageSlot(7)->height, 5);
+  ASSERT_TRUE(doc->Canvas().AllocImageSlot(7, 12, 5));
+  doc->Canvas().FreeImageSlot(7);
+  EXPECT_TRUE(doc->Canvas().IsImageSlotEmpty(7));
+  EXPECT_EQ(doc->Canvas().GetImageSlot(7)->width, 12);
+  EXPECT_EQ(doc->Canvas().GetImageSlot(7)->height, 5);
 }
 
 TEST(DocSlots, DownsampleCases) {
   auto doc = std::make_unique<CWYLDoc>();
-  ASSERT_TRUE(doc->AllocImageSlot(1110, 4, 4));
-  uint32_t* s = doc->GetImageSlot(1110)->pixels();
+  ASSERT_TRUE(doc->Canvas().AllocImageSlot(1110, 4, 4));
+  uint32_t* s = doc->Canvas().GetImageSlot(1110)->pixels();
   for (int i = 0; i < 16; ++i) s[i] = 0xFF000000u | (i * 10) | ((i * 3) << 8) | ((255 - i) << 16);
-  ASSERT_TRUE(doc->AllocImageSlot(1000, 2, 2));
-  doc->DownsampleImageSlot(1000, 1110);
-  const uint32_t* d = doc->GetImageSlot(1000)->pixels();
+  ASSERT_TRUE(doc->Canvas().AllocImageSlot(1000, 2, 2));
+  doc->Canvas().DownsampleImageSlot(1000, 1110);
+  const uint32_t* d = doc->Canvas().GetImageSlot(1000)->pixels();
   auto avg = [&](int a, int b, int c, int e, int sh) {
     return ((((s[a] >> sh) & 255) + ((s[b] >> sh) & 255) + ((s[c] >> sh) & 255) + ((s[e] >> sh) & 255)) / 4);
   };
@@ -58,41 +58,41 @@ TEST(DocSlots, DownsampleCases) {
   EXPECT_EQ((d[1] >> 16) & 255, static_cast<uint32_t>(avg(2, 3, 6, 7, 16)));
   EXPECT_EQ(d[2] >> 24, 0u);
   // Equal sizes copy byte for byte, alpha included.
-  ASSERT_TRUE(doc->AllocImageSlot(900, 4, 4));
-  doc->DownsampleImageSlot(900, 1110);
-  EXPECT_EQ(0, memcmp(doc->GetImageSlot(900)->pixels(), s, 64));
+  ASSERT_TRUE(doc->Canvas().AllocImageSlot(900, 4, 4));
+  doc->Canvas().DownsampleImageSlot(900, 1110);
+  EXPECT_EQ(0, memcmp(doc->Canvas().GetImageSlot(900)->pixels(), s, 64));
   // Into a larger slot: unchanged.
-  ASSERT_TRUE(doc->AllocImageSlot(901, 8, 8));
-  doc->ClearImageSlot(901);
-  doc->DownsampleImageSlot(901, 1110);
-  EXPECT_EQ(doc->GetImageSlot(901)->pixels()[0], 0u);
+  ASSERT_TRUE(doc->Canvas().AllocImageSlot(901, 8, 8));
+  doc->Canvas().ClearImageSlot(901);
+  doc->Canvas().DownsampleImageSlot(901, 1110);
+  EXPECT_EQ(doc->Canvas().GetImageSlot(901)->pixels()[0], 0u);
   // Step 3 averages only the top-left 2x2 of each 3x3 block.
-  ASSERT_TRUE(doc->AllocImageSlot(902, 6, 6));
-  uint32_t* t = doc->GetImageSlot(902)->pixels();
+  ASSERT_TRUE(doc->Canvas().AllocImageSlot(902, 6, 6));
+  uint32_t* t = doc->Canvas().GetImageSlot(902)->pixels();
   for (int i = 0; i < 36; ++i) t[i] = 200;
   t[2] = t[8] = t[12] = t[13] = t[14] = 0;  // third row and column of block 0
-  ASSERT_TRUE(doc->AllocImageSlot(903, 2, 2));
-  doc->DownsampleImageSlot(903, 902);
-  EXPECT_EQ(doc->GetImageSlot(903)->pixels()[0], 200u);
+  ASSERT_TRUE(doc->Canvas().AllocImageSlot(903, 2, 2));
+  doc->Canvas().DownsampleImageSlot(903, 902);
+  EXPECT_EQ(doc->Canvas().GetImageSlot(903)->pixels()[0], 200u);
   // Odd source sides never read outside the source.
-  ASSERT_TRUE(doc->AllocImageSlot(904, 5, 5));
-  doc->ClearImageSlot(904);
-  ASSERT_TRUE(doc->AllocImageSlot(905, 2, 2));
-  doc->DownsampleImageSlot(905, 904);
-  EXPECT_EQ(doc->GetImageSlot(905)->pixels()[3], 0u);
+  ASSERT_TRUE(doc->Canvas().AllocImageSlot(904, 5, 5));
+  doc->Canvas().ClearImageSlot(904);
+  ASSERT_TRUE(doc->Canvas().AllocImageSlot(905, 2, 2));
+  doc->Canvas().DownsampleImageSlot(905, 904);
+  EXPECT_EQ(doc->Canvas().GetImageSlot(905)->pixels()[3], 0u);
 }
 
 TEST(DocSlots, LoupeOutsideAndTexture) {
   auto doc = std::make_unique<CWYLDoc>();
-  ASSERT_TRUE(doc->AllocImageSlot(1000, 50, 50));
-  ASSERT_TRUE(doc->AllocImageSlot(1110, 100, 100));
+  ASSERT_TRUE(doc->Canvas().AllocImageSlot(1000, 50, 50));
+  ASSERT_TRUE(doc->Canvas().AllocImageSlot(1110, 100, 100));
   test::FillSlot(*doc, 1110, 0x00808080);
-  doc->UpdateZoomLoupe(1000, 1110, true);
-  EXPECT_EQ(doc->m_zoomLoupe.GetData(), nullptr);  // not paused: nothing
-  doc->m_bPaused = doc->m_bAppPaused = 1;
-  doc->m_dLoupeX = doc->m_dLoupeY = 0;
-  doc->UpdateZoomLoupe(1000, 1110, true);
-  const uint8_t* b = doc->m_zoomLoupe.GetData();
+  doc->Canvas().UpdateZoomLoupe(1000, 1110, true);
+  EXPECT_EQ(doc->Canvas().m_zoomLoupe.GetData(), nullptr);  // not paused: nothing
+  doc->PaintRun().m_bPaused = doc->PaintRun().m_bAppPaused = 1;
+  doc->Canvas().m_dLoupeX = doc->Canvas().m_dLoupeY = 0;
+  doc->Canvas().UpdateZoomLoupe(1000, 1110, true);
+  const uint8_t* b = doc->Canvas().m_zoomLoupe.GetData();
   ASSERT_NE(b, nullptr);
   // Loupe row 0 (memory row 199) column 0 is outside the picture.
   const uint8_t* topLeft = b + 199 * 200 * 4;
@@ -105,11 +105,11 @@ TEST(DocSlots, LoupeOutsideAndTexture) {
   CISImageEx tex;
   ASSERT_EQ(tex.Create(4, 4, 24), 0u);
   memset(tex.GetPixels(), 200, 4 * 4 * 3);
-  doc->m_pCanvasTexture = &tex;
-  doc->m_nCanvasLevel = 180;
-  doc->m_dLoupeX = doc->m_dLoupeY = 0.01;  // x0 = y0 = -99: remainders -3 outside
-  doc->UpdateZoomLoupe(1000, 1110, true);
-  b = doc->m_zoomLoupe.GetData();
+  doc->PaintRun().m_pCanvasTexture = &tex;
+  doc->PaintRun().m_nCanvasLevel = 180;
+  doc->Canvas().m_dLoupeX = doc->Canvas().m_dLoupeY = 0.01;  // x0 = y0 = -99: remainders -3 outside
+  doc->Canvas().UpdateZoomLoupe(1000, 1110, true);
+  b = doc->Canvas().m_zoomLoupe.GetData();
   inside = b + (199 - 150) * 200 * 4 + 150 * 4;
   EXPECT_EQ(inside[0], 0x80 + 20);
   topLeft = b + 199 * 200 * 4;

@@ -15,12 +15,12 @@ constexpr uint32_t kWhiteOpaque = 0xFFFFFFFFu;
 
 std::unique_ptr<CWYLDoc> MakeDoc(int w, int h) {
   auto doc = std::make_unique<CWYLDoc>();
-  EXPECT_TRUE(doc->PrepareStrokeSlots(w, h));
+  EXPECT_TRUE(doc->Canvas().PrepareStrokeSlots(w, h));
   return doc;
 }
 
 void MakeTip(CWYLDoc& doc, int slot, int w, int h, uint32_t value) {
-  ASSERT_TRUE(doc.AllocImageSlot(slot, w, h));
+  ASSERT_TRUE(doc.Canvas().AllocImageSlot(slot, w, h));
   test::FillSlot(doc, slot, value);
 }
 
@@ -29,8 +29,8 @@ TEST(DocStrokes, OpaqueWhiteOverBlackGives254AndSkipsLastTipRowAndColumn) {
   MakeTip(*doc, 2, 6, 4, kWhiteOpaque);
   std::vector<int32_t> err(400, -1);
   StampParams p;
-  doc->StampBrush({2, 10, 10, 3, 2, 1.0f, 0.0f}, err.data(), p);
-  const uint32_t* c = doc->GetImageSlot(0)->pixels();
+  doc->Canvas().StampBrush({2, 10, 10, 3, 2, 1.0f, 0.0f}, err.data(), p);
+  const uint32_t* c = doc->Canvas().GetImageSlot(0)->pixels();
   // Footprint x 7..11, y 8..10: the tip's last row and column are not stamped.
   for (int y = 0; y < 20; ++y)
     for (int x = 0; x < 20; ++x) {
@@ -61,8 +61,8 @@ TEST(DocStrokes, TypeTwoOpacityFadeAndMix) {
     p.fade = cs.fade;
     p.mixAmount = cs.mix;
     p.colour = cs.colour;
-    doc->StampBrush({2, 10, 10, 3, 3, 1.0f, 0.0f}, nullptr, p);
-    const uint32_t v = doc->GetImageSlot(0)->pixels()[10 * 20 + 10];
+    doc->Canvas().StampBrush({2, 10, 10, 3, 3, 1.0f, 0.0f}, nullptr, p);
+    const uint32_t v = doc->Canvas().GetImageSlot(0)->pixels()[10 * 20 + 10];
     if (cs.mix == 255) {
       const int b = (255 * 0 + 0x30 * 255) >> 8, g = (0x20 * 255) >> 8, r = (0x10 * 255) >> 8;
       const uint32_t want = ((b * 255) >> 8) | (((g * 255) >> 8) << 8) | (((r * 255) >> 8) << 16);
@@ -76,8 +76,8 @@ TEST(DocStrokes, TypeTwoOpacityFadeAndMix) {
   MakeTip(*doc, 2, 6, 10, kWhiteOpaque);
   StampParams p;
   p.fade = 255;
-  doc->StampBrush({2, 10, 10, 3, 3, 1.0f, 0.0f}, nullptr, p);
-  const uint32_t* c = doc->GetImageSlot(0)->pixels();
+  doc->Canvas().StampBrush({2, 10, 10, 3, 3, 1.0f, 0.0f}, nullptr, p);
+  const uint32_t* c = doc->Canvas().GetImageSlot(0)->pixels();
   EXPECT_EQ(c[7 * 20 + 10], 0u);            // tip row 0
   EXPECT_EQ(c[10 * 20 + 10], 0x007E7E7Eu);  // row 3: alpha 127
   EXPECT_EQ(c[13 * 20 + 10], 0x00FEFEFEu);  // row 6 = 2 x pivot: full
@@ -87,76 +87,76 @@ TEST(DocStrokes, JitterZeroChangesNothingAndHueShift) {
   auto a = MakeDoc(20, 20), b = MakeDoc(20, 20);
   for (auto* d : {a.get(), b.get()}) MakeTip(*d, 2, 6, 6, 0xFF3060C0u);
   StampParams p;
-  a->StampBrush({2, 10, 10, 3, 3, 1, 0}, nullptr, p);
+  a->Canvas().StampBrush({2, 10, 10, 3, 3, 1, 0}, nullptr, p);
   p.jitterHsl = 1;
-  b->StampBrush({2, 10, 10, 3, 3, 1, 0}, nullptr, p);
-  EXPECT_EQ(0, memcmp(a->GetImageSlot(0)->pixels(), b->GetImageSlot(0)->pixels(), 1600));
+  b->Canvas().StampBrush({2, 10, 10, 3, 3, 1, 0}, nullptr, p);
+  EXPECT_EQ(0, memcmp(a->Canvas().GetImageSlot(0)->pixels(), b->Canvas().GetImageSlot(0)->pixels(), 1600));
   p.jitterBlue = 20;
   p.jitterRed = -30;
   p.jitterGreen = 10;
-  b->StampBrush({2, 10, 10, 3, 3, 1, 0}, nullptr, p);
+  b->Canvas().StampBrush({2, 10, 10, 3, 3, 1, 0}, nullptr, p);
   // The hue moved by -30: the canvas pixel differs from the plain stamp.
-  EXPECT_NE(a->GetImageSlot(0)->pixels()[210], b->GetImageSlot(0)->pixels()[210]);
+  EXPECT_NE(a->Canvas().GetImageSlot(0)->pixels()[210], b->Canvas().GetImageSlot(0)->pixels()[210]);
 }
 
 TEST(DocStrokes, CoverageOnlyWhileTracking) {
   auto doc = MakeDoc(20, 20);
   MakeTip(*doc, 2, 6, 6, kWhiteOpaque);
   StampParams p;
-  doc->StampBrush({2, 10, 10, 3, 3, 1, 0}, nullptr, p);
-  EXPECT_EQ(doc->m_coverageMap[210], 0);
-  doc->m_bCoverageTracking = 1;
-  for (int i = 0; i < 3; ++i) doc->StampBrush({2, 10, 10, 3, 3, 1, 0}, nullptr, p);
-  EXPECT_EQ(doc->m_coverageMap[210], 255);
+  doc->Canvas().StampBrush({2, 10, 10, 3, 3, 1, 0}, nullptr, p);
+  EXPECT_EQ(doc->Canvas().m_coverageMap[210], 0);
+  doc->Canvas().m_bCoverageTracking = 1;
+  for (int i = 0; i < 3; ++i) doc->Canvas().StampBrush({2, 10, 10, 3, 3, 1, 0}, nullptr, p);
+  EXPECT_EQ(doc->Canvas().m_coverageMap[210], 255);
 }
 
 TEST(DocStrokes, ThicknessTransparencyAndHeight) {
   auto doc = MakeDoc(16, 16);
   MakeTip(*doc, 2, 8, 8, kWhiteOpaque);
   MakeTip(*doc, 3, 8, 8, 0x14FFFFFFu);  // alpha 20: thickness stays
-  doc->m_bMultiThreading = 0;
-  doc->m_nThicknessIncrement = 10;
+  doc->Canvas().m_bMultiThreading = 0;
+  doc->Canvas().m_nThicknessIncrement = 10;
   const size_t n = 32 * 32;
-  doc->m_transparencyMap.assign(n, 0);
-  doc->m_heightMap.assign(n, 0);
-  doc->m_nHeightGain = 0;
+  doc->Canvas().m_transparencyMap.assign(n, 0);
+  doc->Canvas().m_heightMap.assign(n, 0);
+  doc->Canvas().m_nHeightGain = 0;
   StampParams p;
   const size_t c = 16 * 32 + 16;
-  doc->StampBrushPaintLayer({3, 16, 16, 4, 4, 1, 0}, p);
-  EXPECT_EQ(doc->GetImageSlot(1110)->pixels()[c] >> 24, 0u);
-  for (int i = 0; i < 3; ++i) doc->StampBrushPaintLayer({2, 16, 16, 4, 4, 1, 0}, p);
-  EXPECT_EQ(doc->GetImageSlot(1110)->pixels()[c] >> 24, 30u);
-  EXPECT_EQ(doc->m_heightMap[c], 0);  // gain 0: no change
+  doc->Canvas().StampBrushPaintLayer({3, 16, 16, 4, 4, 1, 0}, p);
+  EXPECT_EQ(doc->Canvas().GetImageSlot(1110)->pixels()[c] >> 24, 0u);
+  for (int i = 0; i < 3; ++i) doc->Canvas().StampBrushPaintLayer({2, 16, 16, 4, 4, 1, 0}, p);
+  EXPECT_EQ(doc->Canvas().GetImageSlot(1110)->pixels()[c] >> 24, 30u);
+  EXPECT_EQ(doc->Canvas().m_heightMap[c], 0);  // gain 0: no change
   // Transparency of a pixel hit twice with alpha 128: 128, then 192.
-  doc->m_transparencyMap.assign(n, 0);
+  doc->Canvas().m_transparencyMap.assign(n, 0);
   MakeTip(*doc, 4, 8, 8, 0x80FFFFFFu);
-  doc->StampBrushPaintLayer({4, 16, 16, 4, 4, 1, 0}, p);
-  EXPECT_EQ(doc->m_transparencyMap[c], 128);
-  doc->StampBrushPaintLayer({4, 16, 16, 4, 4, 1, 0}, p);
-  EXPECT_EQ(doc->m_transparencyMap[c], 192);
+  doc->Canvas().StampBrushPaintLayer({4, 16, 16, 4, 4, 1, 0}, p);
+  EXPECT_EQ(doc->Canvas().m_transparencyMap[c], 128);
+  doc->Canvas().StampBrushPaintLayer({4, 16, 16, 4, 4, 1, 0}, p);
+  EXPECT_EQ(doc->Canvas().m_transparencyMap[c], 192);
   // Level mode at the ceiling: no change.
-  doc->m_bHeightLevelMode = 1;
-  doc->m_nHeightCeiling = 50;
-  doc->m_heightMap.assign(n, 50);
-  doc->StampBrushPaintLayer({2, 16, 16, 4, 4, 1, 0}, p);
-  EXPECT_EQ(doc->m_heightMap[c], 50);
+  doc->Canvas().m_bHeightLevelMode = 1;
+  doc->Canvas().m_nHeightCeiling = 50;
+  doc->Canvas().m_heightMap.assign(n, 50);
+  doc->Canvas().StampBrushPaintLayer({2, 16, 16, 4, 4, 1, 0}, p);
+  EXPECT_EQ(doc->Canvas().m_heightMap[c], 50);
   // Thickness never passes 255.
-  for (int i = 0; i < 40; ++i) doc->StampBrushPaintLayer({2, 16, 16, 4, 4, 1, 0}, p);
-  EXPECT_EQ(doc->GetImageSlot(1110)->pixels()[c] >> 24, 255u);
+  for (int i = 0; i < 40; ++i) doc->Canvas().StampBrushPaintLayer({2, 16, 16, 4, 4, 1, 0}, p);
+  EXPECT_EQ(doc->Canvas().GetImageSlot(1110)->pixels()[c] >> 24, 255u);
 }
 
 TEST(DocStrokes, TintedWithoutMixIgnoresJitter) {
   auto a = MakeDoc(16, 16), b = MakeDoc(16, 16);
   for (auto* d : {a.get(), b.get()}) {
     MakeTip(*d, 2, 8, 8, 0xFF406080u);
-    d->m_bMultiThreading = 0;
+    d->Canvas().m_bMultiThreading = 0;
   }
   StampParams p;
-  a->StampBrushTinted({2, 16, 16, 4, 4, 1, 0}, p);
+  a->Canvas().StampBrushTinted({2, 16, 16, 4, 4, 1, 0}, p);
   p.jitterBlue = 40;
   p.jitterRed = -40;
-  b->StampBrushTinted({2, 16, 16, 4, 4, 1, 0}, p);
-  EXPECT_EQ(0, memcmp(a->GetImageSlot(1110)->pixels(), b->GetImageSlot(1110)->pixels(), 32 * 32 * 4));
+  b->Canvas().StampBrushTinted({2, 16, 16, 4, 4, 1, 0}, p);
+  EXPECT_EQ(0, memcmp(a->Canvas().GetImageSlot(1110)->pixels(), b->Canvas().GetImageSlot(1110)->pixels(), 32 * 32 * 4));
 }
 
 // Random stamps of every kind: the row-parallel forms write the same bytes
@@ -165,14 +165,14 @@ TEST(DocStrokes, ParallelMatchesSerial) {
   auto serial = MakeDoc(200, 150), par = MakeDoc(200, 150);
   for (auto* d : {serial.get(), par.get()}) {
     test::MakeBrushSheet(*d);
-    ASSERT_TRUE(d->AllocImageSlot(120, 90, 70));
+    ASSERT_TRUE(d->Canvas().AllocImageSlot(120, 90, 70));
     std::mt19937 g(5);
-    for (int i = 0; i < 90 * 70; ++i) d->GetImageSlot(120)->pixels()[i] = g();
-    d->m_transparencyMap.assign(400 * 300, 0);
-    d->m_heightMap.assign(400 * 300, 0);
+    for (int i = 0; i < 90 * 70; ++i) d->Canvas().GetImageSlot(120)->pixels()[i] = g();
+    d->Canvas().m_transparencyMap.assign(400 * 300, 0);
+    d->Canvas().m_heightMap.assign(400 * 300, 0);
   }
-  serial->m_bMultiThreading = 0;
-  par->m_bMultiThreading = 1;
+  serial->Canvas().m_bMultiThreading = 0;
+  par->Canvas().m_bMultiThreading = 1;
   std::vector<uint8_t> mask(400 * 300);
   std::mt19937 g(9);
   for (auto& m : mask) m = static_cast<uint8_t>(g());
@@ -190,17 +190,17 @@ TEST(DocStrokes, ParallelMatchesSerial) {
     p.jitterHsl = i % 2;
     const int x = static_cast<int>(g() % 400), y = static_cast<int>(g() % 300);
     const float scale = 0.5f + (g() % 1000) / 250.0f, angle = (g() % 6283) / 1000.0f;
-    const auto* tip = serial->GetImageSlot(slot);
+    const auto* tip = serial->Canvas().GetImageSlot(slot);
     for (auto* d : {serial.get(), par.get()}) {
       if (i % 2)
-        d->StampBrushTinted({slot, x, y, tip->width / 2, tip->height / 2, scale, angle}, p);
+        d->Canvas().StampBrushTinted({slot, x, y, tip->width / 2, tip->height / 2, scale, angle}, p);
       else
-        d->StampBrushPaintLayer({slot, x, y, tip->width / 2, tip->height / 2, scale, angle}, p);
+        d->Canvas().StampBrushPaintLayer({slot, x, y, tip->width / 2, tip->height / 2, scale, angle}, p);
     }
   }
-  EXPECT_EQ(0, memcmp(serial->GetImageSlot(1110)->pixels(), par->GetImageSlot(1110)->pixels(), 400 * 300 * 4));
-  EXPECT_EQ(serial->m_transparencyMap, par->m_transparencyMap);
-  EXPECT_EQ(serial->m_heightMap, par->m_heightMap);
+  EXPECT_EQ(0, memcmp(serial->Canvas().GetImageSlot(1110)->pixels(), par->Canvas().GetImageSlot(1110)->pixels(), 400 * 300 * 4));
+  EXPECT_EQ(serial->Canvas().m_transparencyMap, par->Canvas().m_transparencyMap);
+  EXPECT_EQ(serial->Canvas().m_heightMap, par->Canvas().m_heightMap);
 }
 
 TEST(DocStrokes, ImageAndColourBrushes) {
@@ -211,22 +211,22 @@ TEST(DocStrokes, ImageAndColourBrushes) {
   ASSERT_EQ(img.Create(20, 20, 24), 0u);
   memset(img.GetPixels(), 200, 20 * 20 * 3);
   std::vector<int32_t> err(400, 0);
-  doc->StampImageThroughBrush({2, 10, 10, 4, 4, 1, 0}, err.data(), img, 255);
+  doc->Canvas().StampImageThroughBrush({2, 10, 10, 4, 4, 1, 0}, err.data(), img, 255);
   // t = 255 / 4 = 63, q = ((255 * 63) >> 8) * 3 / 3 = 62: a quarter of the way.
-  EXPECT_EQ(doc->GetImageSlot(0)->pixels()[210] & 0xFF, static_cast<uint32_t>((62 * 200) >> 8));
-  doc->StampGreyThroughBrush({3, 10, 10, 4, 4, 1, 0}, err.data(), 0, 255, 255);
-  EXPECT_EQ(doc->GetImageSlot(0)->pixels()[210] & 0xFF, static_cast<uint32_t>((62 * 200) >> 8));
+  EXPECT_EQ(doc->Canvas().GetImageSlot(0)->pixels()[210] & 0xFF, static_cast<uint32_t>((62 * 200) >> 8));
+  doc->Canvas().StampGreyThroughBrush({3, 10, 10, 4, 4, 1, 0}, err.data(), 0, 255, 255);
+  EXPECT_EQ(doc->Canvas().GetImageSlot(0)->pixels()[210] & 0xFF, static_cast<uint32_t>((62 * 200) >> 8));
   // Erase with white; the thickness byte becomes 0.
   test::FillSlot(*doc, 1110, 0x7F000000u);
-  doc->StampColourThroughBrushPaintLayer({2, 20, 20, 4, 4, 1, 0}, 0, 0xFFFFFFFFu, 255);
-  EXPECT_EQ(doc->GetImageSlot(1110)->pixels()[20 * 40 + 20], 0x00FDFDFDu);  // q = 254
-  EXPECT_EQ(doc->GetImageSlot(1110)->pixels()[0], 0x7F000000u);
+  doc->Canvas().StampColourThroughBrushPaintLayer({2, 20, 20, 4, 4, 1, 0}, 0, 0xFFFFFFFFu, 255);
+  EXPECT_EQ(doc->Canvas().GetImageSlot(1110)->pixels()[20 * 40 + 20], 0x00FDFDFDu);  // q = 254
+  EXPECT_EQ(doc->Canvas().GetImageSlot(1110)->pixels()[0], 0x7F000000u);
   // A size mismatch makes the image brush do nothing.
   CISImageEx small;
   ASSERT_EQ(small.Create(5, 5, 24), 0u);
-  const uint32_t before = doc->GetImageSlot(0)->pixels()[210];
-  doc->StampImageThroughBrush({2, 10, 10, 4, 4, 1, 0}, err.data(), small, 255);
-  EXPECT_EQ(doc->GetImageSlot(0)->pixels()[210], before);
+  const uint32_t before = doc->Canvas().GetImageSlot(0)->pixels()[210];
+  doc->Canvas().StampImageThroughBrush({2, 10, 10, 4, 4, 1, 0}, err.data(), small, 255);
+  EXPECT_EQ(doc->Canvas().GetImageSlot(0)->pixels()[210], before);
 }
 
 TEST(DocStrokes, FootprintMarkerAndMeanColour) {
@@ -234,15 +234,15 @@ TEST(DocStrokes, FootprintMarkerAndMeanColour) {
   MakeTip(*doc, 2, 8, 8, 0x08FFFFFFu);  // alpha 8: never marked
   MakeTip(*doc, 3, 8, 8, 0x09FFFFFFu);
   std::vector<uint8_t> map(400, 0);
-  doc->MarkBrushFootprint({2, 10, 10, 4, 4, 1, 0}, map.data(), 20, 20, 255);
+  doc->Canvas().MarkBrushFootprint({2, 10, 10, 4, 4, 1, 0}, map.data(), 20, 20, 255);
   EXPECT_EQ(map[210], 0);
-  doc->MarkBrushFootprint({3, 10, 10, 4, 4, 1, 0}, map.data(), 20, 20, 255);
+  doc->Canvas().MarkBrushFootprint({3, 10, 10, 4, 4, 1, 0}, map.data(), 20, 20, 255);
   EXPECT_EQ(map[210], 255);
-  doc->MarkBrushFootprint({3, 10, 10, 4, 4, 1, 0}, nullptr, 20, 20, 255);  // no map: nothing
+  doc->Canvas().MarkBrushFootprint({3, 10, 10, 4, 4, 1, 0}, nullptr, 20, 20, 255);  // no map: nothing
   test::FillSlot(*doc, 1100, 0x00123456);
-  EXPECT_EQ(doc->SampleFootprintMeanColour({3, 10, 10, 4, 4, 1, 0}, doc->GetImageSlot(1100)->pixels()), 0x00123456u);
+  EXPECT_EQ(doc->Canvas().SampleFootprintMeanColour({3, 10, 10, 4, 4, 1, 0}, doc->Canvas().GetImageSlot(1100)->pixels()), 0x00123456u);
   MakeTip(*doc, 4, 8, 8, 0x00FFFFFFu);  // fully transparent
-  EXPECT_EQ(doc->SampleFootprintMeanColour({4, 10, 10, 4, 4, 1, 0}, doc->GetImageSlot(1100)->pixels()), 0x00FFFFFFu);
+  EXPECT_EQ(doc->Canvas().SampleFootprintMeanColour({4, 10, 10, 4, 4, 1, 0}, doc->Canvas().GetImageSlot(1100)->pixels()), 0x00FFFFFFu);
 }
 
 }  // namespace

@@ -11,15 +11,15 @@ namespace {
 
 std::unique_ptr<CWYLDoc> MakeDoc(int w, int h) {
   auto doc = std::make_unique<CWYLDoc>();
-  EXPECT_TRUE(doc->PrepareStrokeSlots(w, h));
+  EXPECT_TRUE(doc->Canvas().PrepareStrokeSlots(w, h));
   return doc;
 }
 
 // A horizontal opaque bar `rows` pixels thick across a 20 x 9 tip.
 void BarTip(CWYLDoc& doc, int slot, int rows) {
-  ASSERT_TRUE(doc.AllocImageSlot(slot, 20, 9));
+  ASSERT_TRUE(doc.Canvas().AllocImageSlot(slot, 20, 9));
   test::FillSlot(doc, slot, 0);
-  uint32_t* p = doc.GetImageSlot(slot)->pixels();
+  uint32_t* p = doc.Canvas().GetImageSlot(slot)->pixels();
   for (int y = 4; y < 4 + rows; ++y)
     for (int x = 0; x < 20; ++x) p[y * 20 + x] = 0xFF808080u;
 }
@@ -29,39 +29,39 @@ TEST(DocSweep, ProfileNeedsMoreThanTwoOpaquePixelsASlice) {
   // Two rows: 510 a slice, not above 510 (only the centre slice, which takes
   // two columns by the truncation toward zero, passes: far below the span).
   BarTip(*doc, 2, 2);
-  EXPECT_EQ(doc->AnalyzeBrushTip(2, 0.0f), nullptr);
+  EXPECT_EQ(doc->Canvas().AnalyzeBrushTip(2, 0.0f), nullptr);
   BarTip(*doc, 3, 3);
-  const BrushTipProfile* p = doc->AnalyzeBrushTip(3, 0.0f);
+  const BrushTipProfile* p = doc->Canvas().AnalyzeBrushTip(3, 0.0f);
   ASSERT_NE(p, nullptr);
   EXPECT_EQ(p->span, 19.0f);  // 20 columns in 19 slices
   EXPECT_EQ(p->binCount, 2 * p->centreBin + 1);
-  ASSERT_TRUE(doc->AllocImageSlot(4, 3, 10));
+  ASSERT_TRUE(doc->Canvas().AllocImageSlot(4, 3, 10));
   test::FillSlot(*doc, 4, 0xFFFFFFFFu);
-  EXPECT_EQ(doc->AnalyzeBrushTip(4, 0.0f), nullptr);
-  EXPECT_EQ(doc->m_brushProfiles[4], nullptr);  // never measured, never cached
+  EXPECT_EQ(doc->Canvas().AnalyzeBrushTip(4, 0.0f), nullptr);
+  EXPECT_EQ(doc->Canvas().m_brushProfiles[4], nullptr);  // never measured, never cached
 }
 
 TEST(DocSweep, ProfileCacheKey) {
   auto doc = MakeDoc(32, 32);
   doc->m_brushEngine.m_nSweepMinSpan = 0;
   BarTip(*doc, 2, 4);
-  const BrushTipProfile* a = doc->AnalyzeBrushTip(2, 0.0f);
+  const BrushTipProfile* a = doc->Canvas().AnalyzeBrushTip(2, 0.0f);
   ASSERT_NE(a, nullptr);
   // -0.0 finds the profile measured at 0.0.
-  EXPECT_EQ(doc->AnalyzeBrushTip(2, -0.0f), a);
+  EXPECT_EQ(doc->Canvas().AnalyzeBrushTip(2, -0.0f), a);
   // A raised minimum span does not affect a cached usable profile...
   doc->m_brushEngine.m_nSweepMinSpan = 100;
-  EXPECT_EQ(doc->AnalyzeBrushTip(2, 0.0f), a);
+  EXPECT_EQ(doc->Canvas().AnalyzeBrushTip(2, 0.0f), a);
   // ...until the brush set is reloaded.
-  ++doc->m_nBrushGeneration;
-  EXPECT_EQ(doc->AnalyzeBrushTip(2, 0.0f), nullptr);
+  ++doc->Canvas().m_nBrushGeneration;
+  EXPECT_EQ(doc->Canvas().AnalyzeBrushTip(2, 0.0f), nullptr);
   doc->m_brushEngine.m_nSweepMinSpan = 0;
-  EXPECT_NE(doc->AnalyzeBrushTip(2, 1.5707964f), nullptr);  // across the bar: short
+  EXPECT_NE(doc->Canvas().AnalyzeBrushTip(2, 1.5707964f), nullptr);  // across the bar: short
   // Faint pixels change nothing.
   BarTip(*doc, 5, 4);
-  doc->GetImageSlot(5)->pixels()[0] = 0x08FFFFFFu;
-  const BrushTipProfile* b = doc->AnalyzeBrushTip(5, 0.0f);
-  const BrushTipProfile* c = doc->AnalyzeBrushTip(2, 0.0f);
+  doc->Canvas().GetImageSlot(5)->pixels()[0] = 0x08FFFFFFu;
+  const BrushTipProfile* b = doc->Canvas().AnalyzeBrushTip(5, 0.0f);
+  const BrushTipProfile* c = doc->Canvas().AnalyzeBrushTip(2, 0.0f);
   ASSERT_TRUE(b && c);
   EXPECT_EQ(b->halfWidth, c->halfWidth);
   EXPECT_EQ(b->centreLine, c->centreLine);
@@ -77,19 +77,19 @@ TEST(DocSweep, PathStrokeCeilingCutAndScratchReuse) {
   for (int k = 0; k <= 30; ++k) path.push_back({10.0f + 2 * k, 30.0f});
   StampParams p;
   std::vector<int32_t> err(100 * 60, 0);
-  doc->RenderPathStroke(2, path.data(), static_cast<int>(path.size()), 2.0f, 1.0f, 0.16f, 1.8f, 0.0f, 1, err.data(),
+  doc->Canvas().RenderPathStroke(2, path.data(), static_cast<int>(path.size()), 2.0f, 1.0f, 0.16f, 1.8f, 0.0f, 1, err.data(),
                         p, nullptr);
-  const uint32_t* c = doc->GetImageSlot(0)->pixels();
+  const uint32_t* c = doc->Canvas().GetImageSlot(0)->pixels();
   EXPECT_NE(c[30 * 100 + 20] & 0xFF, 0u);
   EXPECT_EQ(c[30 * 100 + 66] & 0xFF, 0u);  // beyond 1.8 x 20 = 36 pixels of path
-  const int64_t cap = doc->m_nScratchCapacity;
+  const int64_t cap = doc->Canvas().m_nScratchCapacity;
   EXPECT_GT(cap, 0);
-  doc->RenderPathStroke(2, path.data(), 10, 2.0f, 1.0f, 0.16f, 1.8f, 0.0f, 1, err.data(), p, nullptr);
-  EXPECT_EQ(doc->m_nScratchCapacity, cap);
+  doc->Canvas().RenderPathStroke(2, path.data(), 10, 2.0f, 1.0f, 0.16f, 1.8f, 0.0f, 1, err.data(), p, nullptr);
+  EXPECT_EQ(doc->Canvas().m_nScratchCapacity, cap);
   // Degenerate input paints nothing.
   test::FillSlot(*doc, 0, 0);
-  doc->RenderPathStroke(2, path.data(), 1, 2.0f, 1.0f, 0.16f, 1.8f, 0.0f, 1, err.data(), p, nullptr);
-  doc->RenderPathStroke(2, path.data(), 10, 2.0f, 0.0f, 0.16f, 1.8f, 0.0f, 1, err.data(), p, nullptr);
+  doc->Canvas().RenderPathStroke(2, path.data(), 1, 2.0f, 1.0f, 0.16f, 1.8f, 0.0f, 1, err.data(), p, nullptr);
+  doc->Canvas().RenderPathStroke(2, path.data(), 10, 2.0f, 0.0f, 0.16f, 1.8f, 0.0f, 1, err.data(), p, nullptr);
   for (int i = 0; i < 6000; ++i) ASSERT_EQ(c[i], 0u);
 }
 
@@ -102,12 +102,12 @@ TEST(DocSweep, SweepScoreAndPaintedCurve) {
   std::vector<PathPoint> path;
   for (int k = 0; k <= 10; ++k) path.push_back({30.0f + 2 * k, 30.0f});
   doc->m_brushEngine.m_bSweepFairScore = 0;
-  const int64_t sparse = doc->ScoreSweepPath(2, path.data(), 11, 2.0f, 1.0f, 0.16f, 1.8f, 0.0f, err.data());
+  const int64_t sparse = doc->Canvas().ScoreSweepPath(2, path.data(), 11, 2.0f, 1.0f, 0.16f, 1.8f, 0.0f, err.data());
   doc->m_brushEngine.m_bSweepFairScore = 1;
-  const int64_t dense = doc->ScoreSweepPath(2, path.data(), 11, 2.0f, 1.0f, 0.16f, 1.8f, 0.0f, err.data());
+  const int64_t dense = doc->Canvas().ScoreSweepPath(2, path.data(), 11, 2.0f, 1.0f, 0.16f, 1.8f, 0.0f, err.data());
   EXPECT_GT(sparse, 0);
   EXPECT_GT(dense, sparse);
-  EXPECT_EQ(doc->ScoreSweepPath(2, path.data(), 11, 2.0f, 1.0f, 0.16f, 1.8f, 0.0f, nullptr), 0);
+  EXPECT_EQ(doc->Canvas().ScoreSweepPath(2, path.data(), 11, 2.0f, 1.0f, 0.16f, 1.8f, 0.0f, nullptr), 0);
 }
 
 TEST(DocSweep, CurvedStrokeRules) {
@@ -116,66 +116,66 @@ TEST(DocSweep, CurvedStrokeRules) {
   CISImageEx photo;
   test::LoadPhotoReference(*doc, photo, "photos/astronaut.png", 120, 80);
   std::vector<int32_t> err(120 * 80);
-  doc->ComputeDifferenceMap(err.data());
+  doc->Canvas().ComputeDifferenceMap(err.data());
   StampParams p;
   // No sweep field: declined.
-  EXPECT_EQ(doc->PaintCurvedStrokes(50, 0, 0, 60, 40, 1, 0, err.data(), p), 0);
-  doc->m_pStrokeInput = &photo;
-  ASSERT_TRUE(doc->BuildSweepField());
+  EXPECT_EQ(doc->Canvas().PaintCurvedStrokes(50, 0, 0, 60, 40, 1, 0, err.data(), p), 0);
+  doc->Canvas().m_pStrokeInput = &photo;
+  ASSERT_TRUE(doc->Canvas().BuildSweepField());
   // Mouse modes 2, 4 and 5 are always straight.
-  doc->m_dMousePaintX = 0.5;
+  doc->Canvas().m_dMousePaintX = 0.5;
   for (int mode : {2, 4, 5}) {
-    doc->m_nMouseBrushMode = mode;
-    EXPECT_EQ(doc->PaintCurvedStrokes(50, 0, 0, 60, 40, 1, 0, err.data(), p), 0);
+    doc->Canvas().m_nMouseBrushMode = mode;
+    EXPECT_EQ(doc->Canvas().PaintCurvedStrokes(50, 0, 0, 60, 40, 1, 0, err.data(), p), 0);
   }
   // Mouse spacing: a second start closer than 0.4 tip lengths is dropped.
-  doc->m_nMouseBrushMode = 0;
-  doc->PaintCurvedStrokes(50, 0, 0, 60, 40, 1, 0, err.data(), p);
-  EXPECT_EQ(doc->m_fLastSweepStart[0], 60.0f);
-  EXPECT_EQ(doc->PaintCurvedStrokes(50, 0, 0, 61, 40, 1, 0, err.data(), p), 1);
-  EXPECT_EQ(doc->m_fLastSweepStart[0], 60.0f);
+  doc->Canvas().m_nMouseBrushMode = 0;
+  doc->Canvas().PaintCurvedStrokes(50, 0, 0, 60, 40, 1, 0, err.data(), p);
+  EXPECT_EQ(doc->Canvas().m_fLastSweepStart[0], 60.0f);
+  EXPECT_EQ(doc->Canvas().PaintCurvedStrokes(50, 0, 0, 61, 40, 1, 0, err.data(), p), 1);
+  EXPECT_EQ(doc->Canvas().m_fLastSweepStart[0], 60.0f);
 }
 
 TEST(DocSweep, MapTests) {
   auto doc = MakeDoc(20, 20);
-  EXPECT_EQ(doc->GetDetailFieldAt(3, 3), 255);
-  doc->m_detailFieldMap.assign(400, 100);
-  doc->m_nDetailFieldW = doc->m_nDetailFieldH = 20;
-  doc->m_flatBlendMap.assign(400, 51);
-  doc->m_nFlatBlendW = doc->m_nFlatBlendH = 20;
-  EXPECT_EQ(doc->GetDetailFieldAt(3, 3), 100 * 204 / 255);
-  EXPECT_EQ(doc->GetDetailFieldAt(-1, 3), 255);
-  EXPECT_FALSE(doc->IsDetailFieldLow(3, 3));  // not the detail cycle
-  doc->m_bDetailCycle = 1;
+  EXPECT_EQ(doc->Canvas().GetDetailFieldAt(3, 3), 255);
+  doc->StrokeFx().m_detailFieldMap.assign(400, 100);
+  doc->StrokeFx().m_nDetailFieldW = doc->StrokeFx().m_nDetailFieldH = 20;
+  doc->Canvas().m_flatBlendMap.assign(400, 51);
+  doc->Canvas().m_nFlatBlendW = doc->Canvas().m_nFlatBlendH = 20;
+  EXPECT_EQ(doc->Canvas().GetDetailFieldAt(3, 3), 100 * 204 / 255);
+  EXPECT_EQ(doc->Canvas().GetDetailFieldAt(-1, 3), 255);
+  EXPECT_FALSE(doc->Canvas().IsDetailFieldLow(3, 3));  // not the detail cycle
+  doc->PaintRun().m_bDetailCycle = 1;
   doc->m_nDetailFieldThresh = 80 + 31;
-  EXPECT_FALSE(doc->IsDetailFieldLow(3, 3));  // exactly thresh - 31 is not low
+  EXPECT_FALSE(doc->Canvas().IsDetailFieldLow(3, 3));  // exactly thresh - 31 is not low
   doc->m_nDetailFieldThresh = 81 + 31;
-  EXPECT_TRUE(doc->IsDetailFieldLow(3, 3));
-  EXPECT_TRUE(doc->IsProtectedAt(3, 3, 40));
-  EXPECT_FALSE(doc->IsProtectedAt(3, 3, 52));
-  EXPECT_FALSE(doc->IsProtectedAt(20, 3, 40));
+  EXPECT_TRUE(doc->Canvas().IsDetailFieldLow(3, 3));
+  EXPECT_TRUE(doc->Canvas().IsProtectedAt(3, 3, 40));
+  EXPECT_FALSE(doc->Canvas().IsProtectedAt(3, 3, 52));
+  EXPECT_FALSE(doc->Canvas().IsProtectedAt(20, 3, 40));
   doc->m_brushEngine.m_bProtectBlended = 0;
-  EXPECT_FALSE(doc->IsProtectedAt(3, 3, 40));
+  EXPECT_FALSE(doc->Canvas().IsProtectedAt(3, 3, 40));
 }
 
 TEST(DocMaps, StructureMapEdgeAndBorder) {
   auto doc = MakeDoc(40, 30);
-  uint32_t* r = doc->GetImageSlot(1100)->pixels();
+  uint32_t* r = doc->Canvas().GetImageSlot(1100)->pixels();
   for (int y = 0; y < 30; ++y)
     for (int x = 0; x < 40; ++x) r[y * 40 + x] = x < 20 ? 0x00202020u : 0x00E8E8E8u;
-  doc->BuildStructureMap();
-  ASSERT_EQ(doc->m_structureMap.size(), 1200u);
-  EXPECT_EQ(doc->m_structureMap[15 * 40 + 3], 0);   // border
-  EXPECT_EQ(doc->m_structureMap[15 * 40 + 10], 0);  // flat
-  EXPECT_GT(doc->m_structureMap[15 * 40 + 20], 150);
-  EXPECT_LE(doc->m_structureMap[15 * 40 + 20], 200);
+  doc->Canvas().BuildStructureMap();
+  ASSERT_EQ(doc->Canvas().m_structureMap.size(), 1200u);
+  EXPECT_EQ(doc->Canvas().m_structureMap[15 * 40 + 3], 0);   // border
+  EXPECT_EQ(doc->Canvas().m_structureMap[15 * 40 + 10], 0);  // flat
+  EXPECT_GT(doc->Canvas().m_structureMap[15 * 40 + 20], 150);
+  EXPECT_LE(doc->Canvas().m_structureMap[15 * 40 + 20], 200);
   auto small = MakeDoc(7, 8);
-  small->m_structureMap.assign(3, 9);
-  small->BuildStructureMap();
-  EXPECT_EQ(small->m_structureMap.size(), 3u);  // 7 wide: nothing built
+  small->Canvas().m_structureMap.assign(3, 9);
+  small->Canvas().BuildStructureMap();
+  EXPECT_EQ(small->Canvas().m_structureMap.size(), 3u);  // 7 wide: nothing built
   auto eight = MakeDoc(8, 8);
-  eight->BuildStructureMap();
-  for (uint8_t v : eight->m_structureMap) ASSERT_EQ(v, 0);
+  eight->Canvas().BuildStructureMap();
+  for (uint8_t v : eight->Canvas().m_structureMap) ASSERT_EQ(v, 0);
 }
 
 TEST(DocMaps, SweepFieldSizeRule) {
@@ -188,13 +188,13 @@ TEST(DocMaps, SweepFieldSizeRule) {
     CISImageEx img;
     ASSERT_EQ(img.Create(c.w, c.h, 24), 0u);
     memset(img.GetPixels(), 90, static_cast<size_t>(c.w) * c.h * 3);
-    doc->m_pStrokeInput = &img;
+    doc->Canvas().m_pStrokeInput = &img;
     doc->m_brushEngine.m_nTensorMapSize = c.mapSize;
-    ASSERT_TRUE(doc->BuildSweepField());
-    EXPECT_EQ(std::max(doc->m_sweepField.GetWidth(), doc->m_sweepField.GetHeight()), c.want) << c.w;
+    ASSERT_TRUE(doc->Canvas().BuildSweepField());
+    EXPECT_EQ(std::max(doc->Canvas().m_sweepField.GetWidth(), doc->Canvas().m_sweepField.GetHeight()), c.want) << c.w;
   }
   auto none = std::make_unique<CWYLDoc>();
-  EXPECT_FALSE(none->BuildSweepField());
+  EXPECT_FALSE(none->Canvas().BuildSweepField());
 }
 
 }  // namespace
@@ -207,31 +207,31 @@ TEST(DocBlend, FlatInputBusyCanvas) {
   auto doc = MakeDoc(64, 48);
   test::FillSlot(*doc, 1100, 0x00606060);
   // A busy canvas: vertical stripes 4 pixels wide.
-  uint32_t* c = doc->GetImageSlot(0)->pixels();
-  uint32_t* l = doc->GetImageSlot(1110)->pixels();
+  uint32_t* c = doc->Canvas().GetImageSlot(0)->pixels();
+  uint32_t* l = doc->Canvas().GetImageSlot(1110)->pixels();
   for (int y = 0; y < 48; ++y)
     for (int x = 0; x < 64; ++x) c[y * 64 + x] = (x / 4) % 2 ? 0x00F0F0F0u : 0x00101010u;
   for (int y = 0; y < 96; ++y)
     for (int x = 0; x < 128; ++x) l[y * 128 + x] = (x / 8) % 2 ? 0x00F0F0F0u : 0x00101010u;
   std::vector<int32_t> err(64 * 48);
-  doc->ComputeDifferenceMap(err.data());
+  doc->Canvas().ComputeDifferenceMap(err.data());
   const int64_t before = test::ErrorSum(err);
   std::vector<std::string> status;
   test::HostOf(*doc).statusLine1 = [&](const std::string& s) { status.push_back(s); };
   doc->m_brushEngine.m_nBlendStrength = 0;
-  doc->BlendFlatAreas(err.data());
+  doc->Canvas().BlendFlatAreas(err.data());
   EXPECT_TRUE(status.empty());  // strength 0: nothing at all
   doc->m_brushEngine.m_nBlendStrength = 65;
-  doc->BlendFlatAreas(err.data());
+  doc->Canvas().BlendFlatAreas(err.data());
   ASSERT_EQ(status.size(), 1u);
   EXPECT_EQ(status[0], "Blending");
-  ASSERT_EQ(doc->m_flatBlendMap.size(), 64u * 48);
-  EXPECT_GT(doc->m_flatBlendMap[24 * 64 + 32], 200);
+  ASSERT_EQ(doc->Canvas().m_flatBlendMap.size(), 64u * 48);
+  EXPECT_GT(doc->Canvas().m_flatBlendMap[24 * 64 + 32], 200);
   EXPECT_LT(test::ErrorSum(err), before);
   // A smooth canvas gives an empty flat map.
   test::FillSlot(*doc, 0, 0x00606060);
-  doc->BlendFlatAreas(err.data());
-  for (uint8_t v : doc->m_flatBlendMap) ASSERT_EQ(v, 0);
+  doc->Canvas().BlendFlatAreas(err.data());
+  for (uint8_t v : doc->Canvas().m_flatBlendMap) ASSERT_EQ(v, 0);
 }
 
 }  // namespace

@@ -20,23 +20,23 @@ struct StateDoc {
   static constexpr int32_t W = 24, H = 16;
   explicit StateDoc(const std::string& scratch) : folder(test::ScratchDir(scratch)) {
     test::HostOf(doc).tempFolder = [this] { return folder; };
-    EXPECT_TRUE(doc.AllocImageSlot(0, W, H));
-    EXPECT_TRUE(doc.AllocImageSlot(1110, 2 * W, 2 * H));
+    EXPECT_TRUE(doc.Canvas().AllocImageSlot(0, W, H));
+    EXPECT_TRUE(doc.Canvas().AllocImageSlot(1110, 2 * W, 2 * H));
     Fill(0xAB);
-    doc.m_nWorkWidth = W;
-    doc.m_nWorkHeight = H;
+    doc.Canvas().m_nWorkWidth = W;
+    doc.Canvas().m_nWorkHeight = H;
     map.resize(static_cast<size_t>(W) * H);
     for (size_t i = 0; i < map.size(); ++i) map[i] = static_cast<int32_t>((i % W) / 4 * 90 + i / W);
-    doc.m_nStrokesLaid.store(480);
-    doc.m_nStrokeCounter = 455;
-    doc.m_nCycle = 3;
-    doc.m_nRunStage.store(CWYLDoc::kStageDetail);
+    doc.PaintRun().m_nStrokesLaid.store(480);
+    doc.PaintRun().m_nStrokeCounter = 455;
+    doc.PaintRun().m_nCycle = 3;
+    doc.PaintRun().m_nRunStage.store(CWYLDoc::kStageDetail);
     for (int i = 0; i < CWYLDoc::kLoopBlockSize; ++i) loop[i] = 10 + i;
   }
   // Smooth colours (JPEG keeps them closely) with a thickness in the top byte.
   void Fill(uint32_t seed) {
     for (int slot : {0, 1110}) {
-      auto* s = doc.GetImageSlot(slot);
+      auto* s = doc.Canvas().GetImageSlot(slot);
       for (int32_t y = 0; y < s->height; ++y)
         for (int32_t x = 0; x < s->width; ++x)
           s->pixels()[static_cast<size_t>(y) * s->width + x] =
@@ -44,7 +44,7 @@ struct StateDoc {
     }
   }
   std::vector<uint32_t> Slot(int n) {
-    auto* s = doc.GetImageSlot(n);
+    auto* s = doc.Canvas().GetImageSlot(n);
     return {s->pixels(), s->pixels() + static_cast<size_t>(s->width) * s->height};
   }
   std::filesystem::path folder;
@@ -55,23 +55,23 @@ struct StateDoc {
 
 TEST(Flashback, FileNamesCarryTheIndexInThreeDigits) {
   StateDoc s("flb_names");
-  EXPECT_EQ(s.doc.FlashbackFileName(0), s.folder / "wyl_temp000.flb");
-  EXPECT_EQ(s.doc.FlashbackFileName(7), s.folder / "wyl_temp007.flb");
-  EXPECT_EQ(s.doc.FlashbackFileName(999), s.folder / "wyl_temp999.flb");
+  EXPECT_EQ(s.doc.Flashback().FlashbackFileName(0), s.folder / "wyl_temp000.flb");
+  EXPECT_EQ(s.doc.Flashback().FlashbackFileName(7), s.folder / "wyl_temp007.flb");
+  EXPECT_EQ(s.doc.Flashback().FlashbackFileName(999), s.folder / "wyl_temp999.flb");
 }
 
 TEST(Flashback, RawStateRestoresEveryByteAndJpegStateTheColours) {
   for (int lossless : {1, 0}) {
     SCOPED_TRACE(lossless ? "raw canvases" : "JPEG canvases");
     StateDoc s(lossless ? "flb_raw" : "flb_jpeg");
-    s.doc.m_bFlashbackLossless = lossless;
-    s.doc.m_nFlashbackMax = 4;
-    s.doc.m_bFlashback = 1;
-    s.doc.BeginFlashbackStates();
+    s.doc.Flashback().m_bFlashbackLossless = lossless;
+    s.doc.Flashback().m_nFlashbackMax = 4;
+    s.doc.Flashback().m_bFlashback = 1;
+    s.doc.Flashback().BeginFlashbackStates();
     const auto slot0 = s.Slot(0), slot1110 = s.Slot(1110);
     const auto map = s.map;
-    const std::filesystem::path file = s.doc.FlashbackFileName(2);
-    ASSERT_EQ(s.doc.SaveFlashbackState(2, file, s.map.data(), StateDoc::W, StateDoc::H, s.loop), 1);
+    const std::filesystem::path file = s.doc.Flashback().FlashbackFileName(2);
+    ASSERT_EQ(s.doc.Flashback().SaveFlashbackState(2, file, s.map.data(), StateDoc::W, StateDoc::H, s.loop), 1);
     // The thumbnail of the full canvas: 50 high.
     CISImageEx thumb;
     ASSERT_TRUE(s.doc.GetFlashbackThumbnail(2, thumb));
@@ -80,16 +80,16 @@ TEST(Flashback, RawStateRestoresEveryByteAndJpegStateTheColours) {
     // Everything moves on; the restore brings it back.
     s.Fill(0x11);
     std::fill(s.map.begin(), s.map.end(), -5);
-    s.doc.m_nStrokesLaid.store(900);
-    s.doc.m_nStrokeCounter = 1;
-    s.doc.m_nCycle = 9;
-    s.doc.m_nRunStage.store(CWYLDoc::kStageUnderpaint);
+    s.doc.PaintRun().m_nStrokesLaid.store(900);
+    s.doc.PaintRun().m_nStrokeCounter = 1;
+    s.doc.PaintRun().m_nCycle = 9;
+    s.doc.PaintRun().m_nRunStage.store(CWYLDoc::kStageUnderpaint);
     int32_t loop[CWYLDoc::kLoopBlockSize] = {};
-    ASSERT_EQ(s.doc.RestoreFlashbackState(2, file, s.map.data(), StateDoc::W, StateDoc::H, loop), 1);
-    EXPECT_EQ(s.doc.m_nStrokesLaid.load(), 480);
-    EXPECT_EQ(s.doc.m_nStrokeCounter, 455);
-    EXPECT_EQ(s.doc.m_nCycle, 3);
-    EXPECT_EQ(s.doc.m_nRunStage.load(), CWYLDoc::kStageDetail);
+    ASSERT_EQ(s.doc.Flashback().RestoreFlashbackState(2, file, s.map.data(), StateDoc::W, StateDoc::H, loop), 1);
+    EXPECT_EQ(s.doc.PaintRun().m_nStrokesLaid.load(), 480);
+    EXPECT_EQ(s.doc.PaintRun().m_nStrokeCounter, 455);
+    EXPECT_EQ(s.doc.PaintRun().m_nCycle, 3);
+    EXPECT_EQ(s.doc.PaintRun().m_nRunStage.load(), CWYLDoc::kStageDetail);
     for (int i = 0; i < CWYLDoc::kLoopBlockSize; ++i) EXPECT_EQ(loop[i], 10 + i);
     EXPECT_EQ(s.map, map);
     if (lossless) {
@@ -112,9 +112,9 @@ TEST(Flashback, RawStateRestoresEveryByteAndJpegStateTheColours) {
 
 TEST(Flashback, DamagedOrStaleStateIsRefusedAndChangesNothing) {
   StateDoc s("flb_damaged");
-  s.doc.m_bFlashbackLossless = 0;
+  s.doc.Flashback().m_bFlashbackLossless = 0;
   const std::filesystem::path good = s.folder / "good.flb";
-  ASSERT_EQ(s.doc.SaveFlashbackState(0, good, s.map.data(), StateDoc::W, StateDoc::H, s.loop), 1);
+  ASSERT_EQ(s.doc.Flashback().SaveFlashbackState(0, good, s.map.data(), StateDoc::W, StateDoc::H, s.loop), 1);
   std::vector<uint8_t> bytes;
   {
     std::ifstream in(good, std::ios::binary);
@@ -161,7 +161,7 @@ TEST(Flashback, DamagedOrStaleStateIsRefusedAndChangesNothing) {
   std::fill(s.map.begin(), s.map.end(), 77);
   const auto slot0Before = s.Slot(0), slot1110Before = s.Slot(1110);
   const auto mapBefore = s.map;
-  s.doc.m_nStrokesLaid.store(1234);
+  s.doc.PaintRun().m_nStrokesLaid.store(1234);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const std::filesystem::path bad = s.folder / "bad.flb";
@@ -170,9 +170,9 @@ TEST(Flashback, DamagedOrStaleStateIsRefusedAndChangesNothing) {
       out.write(reinterpret_cast<const char*>(c.data.data()), static_cast<std::streamsize>(c.data.size()));
     }
     int32_t loop[CWYLDoc::kLoopBlockSize] = {1, 2, 3, 4, 5, 6, 7, 8};
-    EXPECT_EQ(s.doc.RestoreFlashbackState(0, bad, s.map.data(), StateDoc::W, StateDoc::H, loop), 0);
-    EXPECT_EQ(s.doc.m_nStrokesLaid.load(), 1234);
-    EXPECT_EQ(s.doc.m_nStrokeCounter, 455);
+    EXPECT_EQ(s.doc.Flashback().RestoreFlashbackState(0, bad, s.map.data(), StateDoc::W, StateDoc::H, loop), 0);
+    EXPECT_EQ(s.doc.PaintRun().m_nStrokesLaid.load(), 1234);
+    EXPECT_EQ(s.doc.PaintRun().m_nStrokeCounter, 455);
     EXPECT_EQ(loop[0], 1);
     EXPECT_EQ(loop[7], 8);
     EXPECT_EQ(s.Slot(0), slot0Before);
@@ -182,10 +182,10 @@ TEST(Flashback, DamagedOrStaleStateIsRefusedAndChangesNothing) {
   // A map of another run size is stale too.
   int32_t loop[CWYLDoc::kLoopBlockSize] = {};
   std::vector<int32_t> other(static_cast<size_t>(StateDoc::W) * (StateDoc::H + 1), 3);
-  EXPECT_EQ(s.doc.RestoreFlashbackState(0, good, other.data(), StateDoc::W, StateDoc::H + 1, loop), 0);
+  EXPECT_EQ(s.doc.Flashback().RestoreFlashbackState(0, good, other.data(), StateDoc::W, StateDoc::H + 1, loop), 0);
   EXPECT_EQ(s.Slot(0), slot0Before);
   // A missing file is no error worth a message.
-  EXPECT_EQ(s.doc.RestoreFlashbackState(0, s.folder / "none.flb", s.map.data(), StateDoc::W, StateDoc::H, loop), 0);
+  EXPECT_EQ(s.doc.Flashback().RestoreFlashbackState(0, s.folder / "none.flb", s.map.data(), StateDoc::W, StateDoc::H, loop), 0);
 }
 
 TEST(Flashback, WriteFailureSwitchesTheFeatureOffAndReports) {
@@ -195,12 +195,12 @@ TEST(Flashback, WriteFailureSwitchesTheFeatureOffAndReports) {
   // The temporary folder is a file: nothing can be written below it.
   { std::ofstream(s.folder / "blocked") << "x"; }
   test::HostOf(s.doc).tempFolder = [&] { return s.folder / "blocked"; };
-  s.doc.m_bFlashback = 1;
-  s.doc.m_nFlashbackInterval = 1;
-  s.doc.m_runErrorMap = s.map;
-  s.doc.BeginFlashbackStates();
-  s.doc.WriteFlashbackState();
-  EXPECT_EQ(s.doc.m_bFlashback, 0);
+  s.doc.Flashback().m_bFlashback = 1;
+  s.doc.Flashback().m_nFlashbackInterval = 1;
+  s.doc.PaintRun().m_runErrorMap = s.map;
+  s.doc.Flashback().BeginFlashbackStates();
+  s.doc.Flashback().WriteFlashbackState();
+  EXPECT_EQ(s.doc.Flashback().m_bFlashback, 0);
   ASSERT_FALSE(rec.Messages().empty());
   EXPECT_EQ(rec.Messages().front().rfind("Low Disk!\nCannot flush memory to temporary disk.", 0), 0u);
 }
@@ -216,30 +216,30 @@ TEST(Flashback, RunRestoresAnEarlierStateAndPaintsOn) {
     CWYLDoc& d = *r.doc;
     test::HostOf(d).tempFolder = [&] { return temp; };
     r.settings.m_nNumStrokes = 300;
-    d.m_bFlashback = 1;
-    d.m_bFlashbackLossless = lossless;
-    d.m_nFlashbackInterval = 20;
-    d.m_nFlashbackMax = 5;
+    d.Flashback().m_bFlashback = 1;
+    d.Flashback().m_bFlashbackLossless = lossless;
+    d.Flashback().m_nFlashbackInterval = 20;
+    d.Flashback().m_nFlashbackMax = 5;
     struct Snapshot {
       std::vector<uint32_t> slot0, slot1110;
       std::vector<int32_t> map;
       int64_t strokes = -1;
     } atWrite, atRestore;
     auto take = [&](Snapshot& s) {
-      auto* a = d.GetImageSlot(0);
-      auto* b = d.GetImageSlot(1110);
+      auto* a = d.Canvas().GetImageSlot(0);
+      auto* b = d.Canvas().GetImageSlot(1110);
       s.slot0.assign(a->pixels(), a->pixels() + static_cast<size_t>(a->width) * a->height);
       s.slot1110.assign(b->pixels(), b->pixels() + static_cast<size_t>(b->width) * b->height);
-      s.map = d.m_runErrorMap;
-      s.strokes = d.m_nStrokesLaid.load();
+      s.map = d.PaintRun().m_runErrorMap;
+      s.strokes = d.PaintRun().m_nStrokesLaid.load();
     };
     std::atomic<int> restoredIndex{-1};
     bool asked = false;
     test::HostOf(d).flashbackWritten = [&](int index) {
       if (index == 2 && atWrite.strokes < 0) take(atWrite);
-      if (!asked && d.m_nStrokesLaid.load() == 200) {
+      if (!asked && d.PaintRun().m_nStrokesLaid.load() == 200) {
         asked = true;
-        d.m_nFlashbackRestore.store(2);
+        d.Flashback().m_nFlashbackRestore.store(2);
       }
     };
     test::HostOf(d).flashbackRestored = [&](int index) {
@@ -264,7 +264,7 @@ TEST(Flashback, RunRestoresAnEarlierStateAndPaintsOn) {
       EXPECT_LT(diff / (3.0 * atWrite.slot1110.size()), 3.0);
     }
     // The run painted on to its full count from there, and left no state file.
-    EXPECT_EQ(d.m_nStrokesLaid.load(), test::PlannedTurns(d, r.settings.m_nDetails, 300));
+    EXPECT_EQ(d.PaintRun().m_nStrokesLaid.load(), test::PlannedTurns(d, r.settings.m_nDetails, 300));
     EXPECT_TRUE(d.m_output.HasImage());
     for (const auto& e : std::filesystem::directory_iterator(temp))
       EXPECT_NE(e.path().extension(), ".flb") << e.path();
@@ -279,8 +279,8 @@ TEST(Flashback, BatchRunsKeepNoStates) {
   const std::filesystem::path temp = test::ScratchDir("flb_batch");
   test::HostOf(*r.doc).tempFolder = [&] { return temp; };
   r.settings.m_nNumStrokes = 100;
-  r.doc->m_bFlashback = 1;
-  r.doc->m_nFlashbackInterval = 1;
+  r.doc->Flashback().m_bFlashback = 1;
+  r.doc->Flashback().m_nFlashbackInterval = 1;
   r.doc->m_bBatchMode = 1;
   int written = 0;
   test::HostOf(*r.doc).flashbackWritten = [&](int) { ++written; };
@@ -302,27 +302,27 @@ namespace {
 // run's start again; a file of another size is refused and changes nothing.
 TEST(Flashback, TheKeptWorkingInputComesBackOnlyAtItsOwnSize) {
   StateDoc s("flb_input");
-  ASSERT_TRUE(s.doc.AllocImageSlot(1100, StateDoc::W, StateDoc::H));
-  auto* in = s.doc.GetImageSlot(1100);
+  ASSERT_TRUE(s.doc.Canvas().AllocImageSlot(1100, StateDoc::W, StateDoc::H));
+  auto* in = s.doc.Canvas().GetImageSlot(1100);
   for (int32_t i = 0; i < StateDoc::W * StateDoc::H; ++i)
     in->pixels()[i] = static_cast<uint32_t>((90 + i % StateDoc::W) << 16 | (40 + i / StateDoc::W * 3) << 8 | 120);
   const std::vector<uint32_t> original(in->pixels(), in->pixels() + StateDoc::W * StateDoc::H);
-  s.doc.m_bFlashback = 1;
-  s.doc.m_nFlashbackMax = 3;
-  s.doc.BeginFlashbackStates();
+  s.doc.Flashback().m_bFlashback = 1;
+  s.doc.Flashback().m_nFlashbackMax = 3;
+  s.doc.Flashback().BeginFlashbackStates();
   const std::filesystem::path kept = s.folder / "wyl_temp_in.flb";
   ASSERT_TRUE(std::filesystem::exists(kept));
   std::fill(in->pixels(), in->pixels() + StateDoc::W * StateDoc::H, 0u);
-  ASSERT_EQ(s.doc.LoadSlotFromFile(1100, kept), 1);
+  ASSERT_EQ(s.doc.Flashback().LoadSlotFromFile(1100, kept), 1);
   double diff = 0;
   for (size_t i = 0; i < original.size(); ++i)
     for (int sh : {0, 8, 16}) diff += std::abs(int((in->pixels()[i] >> sh) & 0xFF) - int((original[i] >> sh) & 0xFF));
   EXPECT_LT(diff / (3.0 * original.size()), 3.0);
   // A run of another working size does not take it.
-  ASSERT_TRUE(s.doc.AllocImageSlot(1100, StateDoc::W + 2, StateDoc::H));
-  in = s.doc.GetImageSlot(1100);
+  ASSERT_TRUE(s.doc.Canvas().AllocImageSlot(1100, StateDoc::W + 2, StateDoc::H));
+  in = s.doc.Canvas().GetImageSlot(1100);
   std::fill(in->pixels(), in->pixels() + (StateDoc::W + 2) * StateDoc::H, 0x123456u);
-  EXPECT_EQ(s.doc.LoadSlotFromFile(1100, kept), 0);
+  EXPECT_EQ(s.doc.Flashback().LoadSlotFromFile(1100, kept), 0);
   EXPECT_TRUE(std::all_of(in->pixels(), in->pixels() + (StateDoc::W + 2) * StateDoc::H,
                           [](uint32_t p) { return p == 0x123456u; }));
 }

@@ -56,11 +56,11 @@ fs::path WriteWellFormed(DocumentFile kind, const fs::path& dir) {
       break;
     }
     case DocumentFile::kFlashback: {
-      EXPECT_TRUE(doc.AllocImageSlot(0, fuzz::kFlashbackW, fuzz::kFlashbackH));
-      EXPECT_TRUE(doc.AllocImageSlot(1110, 2 * fuzz::kFlashbackW, 2 * fuzz::kFlashbackH));
+      EXPECT_TRUE(doc.Canvas().AllocImageSlot(0, fuzz::kFlashbackW, fuzz::kFlashbackH));
+      EXPECT_TRUE(doc.Canvas().AllocImageSlot(1110, 2 * fuzz::kFlashbackW, 2 * fuzz::kFlashbackH));
       std::vector<int32_t> map(static_cast<size_t>(fuzz::kFlashbackW) * fuzz::kFlashbackH, 7);
       int32_t loop[CWYLDoc::kLoopBlockSize] = {1, 2, 3};
-      EXPECT_EQ(doc.SaveFlashbackState(0, path, map.data(), fuzz::kFlashbackW, fuzz::kFlashbackH, loop), 1);
+      EXPECT_EQ(doc.Flashback().SaveFlashbackState(0, path, map.data(), fuzz::kFlashbackW, fuzz::kFlashbackH, loop), 1);
       break;
     }
     case DocumentFile::kState: EXPECT_TRUE(doc.LoadSaveState(path, false)); break;

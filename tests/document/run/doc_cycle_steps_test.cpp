@@ -17,9 +17,9 @@ namespace {
 TEST(DocCycleSteps, TaperByTheDetailField) {
   CWYLDoc doc;
   doc.m_nDetailFieldThresh = 100;
-  doc.m_detailFieldMap.assign(4, 0);
-  doc.m_nDetailFieldW = 4;
-  doc.m_nDetailFieldH = 1;
+  doc.StrokeFx().m_detailFieldMap.assign(4, 0);
+  doc.StrokeFx().m_nDetailFieldW = 4;
+  doc.StrokeFx().m_nDetailFieldH = 1;
   struct Case {
     uint8_t field;
     int32_t expected;
@@ -27,29 +27,29 @@ TEST(DocCycleSteps, TaperByTheDetailField) {
   // e + 31 keeps, e - 31 drops, e gives half, between them a smooth step.
   const Case cases[] = {{131, 200}, {255, 200}, {69, 0}, {0, 0}, {100, 100}, {115, 168}};
   for (const Case& c : cases) {
-    doc.m_detailFieldMap[1] = c.field;
-    doc.m_bDetailCycle = 0;
-    EXPECT_EQ(doc.TaperByValueMask(1, 0, 200), 200) << "outside the detail phase";
-    doc.m_bDetailCycle = 1;
-    EXPECT_NEAR(doc.TaperByValueMask(1, 0, 200), c.expected, 1) << int(c.field);
+    doc.StrokeFx().m_detailFieldMap[1] = c.field;
+    doc.PaintRun().m_bDetailCycle = 0;
+    EXPECT_EQ(doc.PaintRun().TaperByValueMask(1, 0, 200), 200) << "outside the detail phase";
+    doc.PaintRun().m_bDetailCycle = 1;
+    EXPECT_NEAR(doc.PaintRun().TaperByValueMask(1, 0, 200), c.expected, 1) << int(c.field);
   }
 }
 
 TEST(DocCycleSteps, MaskScaledToTheFullCanvas) {
   CWYLDoc doc;
-  doc.m_nWorkWidth = 3;
-  doc.m_nWorkHeight = 2;
+  doc.Canvas().m_nWorkWidth = 3;
+  doc.Canvas().m_nWorkHeight = 2;
   const uint8_t flat[6] = {90, 90, 90, 90, 90, 90};
-  const std::vector<uint8_t> full = doc.ResampleMaskToFull(flat, 3, 2);
+  const std::vector<uint8_t> full = doc.PaintRun().ResampleMaskToFull(flat, 3, 2);
   ASSERT_EQ(full.size(), 24u);
   for (uint8_t b : full) EXPECT_EQ(b, 90);
   // Left column black, right column white: the left edge stays black.
   const uint8_t split[6] = {0, 128, 255, 0, 128, 255};
-  const std::vector<uint8_t> s = doc.ResampleMaskToFull(split, 3, 2);
+  const std::vector<uint8_t> s = doc.PaintRun().ResampleMaskToFull(split, 3, 2);
   EXPECT_EQ(s[0], 0);
   EXPECT_EQ(s[5], 255);
-  EXPECT_TRUE(doc.ResampleMaskToFull(nullptr, 3, 2).empty());
-  EXPECT_TRUE(doc.ResampleMaskToFull(flat, 0, 2).empty());
+  EXPECT_TRUE(doc.PaintRun().ResampleMaskToFull(nullptr, 3, 2).empty());
+  EXPECT_TRUE(doc.PaintRun().ResampleMaskToFull(flat, 0, 2).empty());
 }
 
 TEST(DocCycleSteps, SizeGraphPositions) {
@@ -72,14 +72,14 @@ TEST(DocCycleSteps, SizeGraphPositions) {
     a.m_bSizeGraphTied = c.tied;
     a.m_nMaxZoom = 1;  // anything else: the call reports a change
     a.m_nMinZoom = 1;
-    EXPECT_TRUE(doc.ApplySizeGraph(c.T, 1, c.E, 1000, 250));
+    EXPECT_TRUE(doc.PaintRun().ApplySizeGraph(c.T, 1, c.E, 1000, 250));
     EXPECT_EQ(a.m_nMaxZoom, static_cast<int32_t>((c.index * 0.50279329 + 10.1) / 100 * 1000)) << c.T;
     if (c.tied) {
       EXPECT_EQ(a.m_nMinZoom, static_cast<int32_t>(a.m_nMaxZoom * 0.25));
     }
   }
   a.m_bSizeGraph = 0;
-  EXPECT_FALSE(doc.ApplySizeGraph(100, 1, 10, 1000, 250));
+  EXPECT_FALSE(doc.PaintRun().ApplySizeGraph(100, 1, 10, 1000, 250));
 }
 
 // A reporter that passes every message on and lets a test look at the
@@ -117,26 +117,26 @@ TEST(DocCycleStepsRun, CombinedMaskHoldsThePaintBack) {
   uint32_t canvas = 0;
   test::HostOf(*doc).onRunStage = [doc, &canvas](int stage) {
     if (stage != CWYLDoc::kStageUnderpaint) return;
-    const int32_t W = doc->m_nWorkWidth, H = doc->m_nWorkHeight;
-    doc->m_runCombinedMask.assign(static_cast<size_t>(4) * W * H, 255);
+    const int32_t W = doc->Canvas().m_nWorkWidth, H = doc->Canvas().m_nWorkHeight;
+    doc->PaintRun().m_runCombinedMask.assign(static_cast<size_t>(4) * W * H, 255);
     for (int32_t y = 0; y < 2 * H; ++y)
-      std::fill_n(doc->m_runCombinedMask.begin() + static_cast<size_t>(y) * 2 * W, W, uint8_t{0});
+      std::fill_n(doc->PaintRun().m_runCombinedMask.begin() + static_cast<size_t>(y) * 2 * W, W, uint8_t{0});
     // The run's own detail mask, which takes over at the end of the
     // underpaint, holds back the same half.
-    doc->m_runDetailMask.assign(static_cast<size_t>(W) * H, 255);
+    doc->PaintRun().m_runDetailMask.assign(static_cast<size_t>(W) * H, 255);
     for (int32_t y = 0; y < H; ++y)
-      std::fill_n(doc->m_runDetailMask.begin() + static_cast<size_t>(y) * W, W / 2, uint8_t{0});
-    canvas = doc->GetImageSlot(1110)->pixels()[0];
+      std::fill_n(doc->PaintRun().m_runDetailMask.begin() + static_cast<size_t>(y) * W, W / 2, uint8_t{0});
+    canvas = doc->Canvas().GetImageSlot(1110)->pixels()[0];
   };
   // On the worker, late in the strokes: how far each half of the full
   // canvas moved from the canvas it started as.
   int64_t changed[2] = {0, 0};
   Probe probe(r.recorder);
   probe.look = [&, doc](int code) {
-    if (code != kWorkerRepaint || doc->m_nRunStage.load() != CWYLDoc::kStageUnderpaint ||
-        doc->m_nStrokesLaid.load() < 200 || doc->IsImageSlotEmpty(1110))
+    if (code != kWorkerRepaint || doc->PaintRun().m_nRunStage.load() != CWYLDoc::kStageUnderpaint ||
+        doc->PaintRun().m_nStrokesLaid.load() < 200 || doc->Canvas().IsImageSlotEmpty(1110))
       return;
-    const auto* s = doc->GetImageSlot(1110);
+    const auto* s = doc->Canvas().GetImageSlot(1110);
     changed[0] = changed[1] = 0;
     for (int32_t y = 0; y < s->height; ++y)
       for (int32_t x = 0; x < s->width; ++x)
@@ -168,7 +168,7 @@ TEST(DocCycleStepsRun, BuiltInOutlineDarkensTheDetailInput) {
       effect = !doc->m_sOutlineVEVEV.empty();
       // The picture of the detail strokes: the detail input when the run
       // keeps one, else the working input.
-      const CISImageEx& im = doc->m_imgDetailInput.HasImage() ? doc->m_imgDetailInput : doc->m_imgRunInput;
+      const CISImageEx& im = doc->PaintRun().m_imgDetailInput.HasImage() ? doc->PaintRun().m_imgDetailInput : doc->PaintRun().m_imgRunInput;
       double sum = 0;
       for (uint32_t y = 0; y < im.m_nHeight; ++y)
         for (uint32_t x = 0; x < im.m_nWidth * 3; ++x) sum += im.GetPixels()[y * im.GetRowBytes() + x];
@@ -210,7 +210,7 @@ TEST(DocCycleStepsRun, SizeBoxLabelsFollowThePhases) {
   ASSERT_TRUE(r.PaintToEnd());
   ASSERT_GE(shown.size(), 2u);
   EXPECT_EQ(shown.front().second, "Starting...Be Patient!");
-  const int mode = CWYLDoc::MakeCyclePlan(r.doc->m_run.cycleType, r.doc->m_nRunBrushCount, 3, 400).mode;
+  const int mode = CPaintingRun::MakeCyclePlan(r.doc->PaintRun().m_run.cycleType, r.doc->PaintRun().m_nRunBrushCount, 3, 400).mode;
   bool sawDetail = false;
   for (size_t i = 1; i < shown.size(); ++i) {
     EXPECT_GE(shown[i].first, 0);
@@ -243,15 +243,15 @@ TEST(DocCycleStepsRun, SoftenedUnderpaintAndSharpDetail) {
   bool blurred = false;
   test::HostOf(*doc).onRunStage = [&, doc](int stage) {
     if (stage == CWYLDoc::kStageUnderpaint) doc->m_brushEngine.m_bLowFreqUnderpaint = 1;
-    if (stage == CWYLDoc::kStageDetail) softInDetail = doc->m_bSoftenedInput;
+    if (stage == CWYLDoc::kStageDetail) softInDetail = doc->PaintRun().m_bSoftenedInput;
   };
   bool underpaint = false;
   Probe probe(r.recorder);
   probe.look = [&, doc](int code) {
-    if (code != kWorkerRepaint || softAtStart >= 0 || doc->m_nRunStage.load() != CWYLDoc::kStageUnderpaint) return;
-    softAtStart = doc->m_bSoftenedInput;
-    const auto* sharp = doc->GetImageSlot(2556);
-    const auto* soft = doc->GetImageSlot(1100);
+    if (code != kWorkerRepaint || softAtStart >= 0 || doc->PaintRun().m_nRunStage.load() != CWYLDoc::kStageUnderpaint) return;
+    softAtStart = doc->PaintRun().m_bSoftenedInput;
+    const auto* sharp = doc->Canvas().GetImageSlot(2556);
+    const auto* soft = doc->Canvas().GetImageSlot(1100);
     if (!sharp->pixels() || !soft->pixels()) return;
     // A blur lowers the sum of neighbour differences along the rows (by a
     // third at least on the small photo).
@@ -266,12 +266,12 @@ TEST(DocCycleStepsRun, SoftenedUnderpaintAndSharpDetail) {
   (void)underpaint;
   test::UseReporter(*doc, probe);
   ASSERT_TRUE(r.PaintToEnd());
-  const int mode = CWYLDoc::MakeCyclePlan(r.doc->m_run.cycleType, r.doc->m_nRunBrushCount, 3, 300).mode;
+  const int mode = CPaintingRun::MakeCyclePlan(r.doc->PaintRun().m_run.cycleType, r.doc->PaintRun().m_nRunBrushCount, 3, 300).mode;
   if (mode == 0) GTEST_SKIP() << "the template paints cycles of all brushes";
   EXPECT_EQ(softAtStart, 1);
   EXPECT_TRUE(blurred);
   EXPECT_EQ(softInDetail, 0);
-  EXPECT_TRUE(r.doc->IsImageSlotEmpty(2556));
+  EXPECT_TRUE(r.doc->Canvas().IsImageSlotEmpty(2556));
 }
 
 // The dry reveal at the detail entry: runs when switched on, marks its
@@ -290,7 +290,7 @@ TEST(DocCycleStepsRun, DryRevealRunsAndPauses) {
     auto paused = std::make_shared<test::Latch>();
     test::HostOf(*doc).onRunStage = [doc, c](int stage) {
       if (stage == CWYLDoc::kStageUnderpaint) {
-        doc->m_run.nUseSmudge = 2;
+        doc->PaintRun().m_run.nUseSmudge = 2;
         doc->m_bPauseDryReveal = c.pause;
       }
     };
@@ -298,28 +298,28 @@ TEST(DocCycleStepsRun, DryRevealRunsAndPauses) {
     if (c.pause) {
       bool held = false;
       for (int i = 0; i < test::kRunWaitSeconds * 100 * test::kSlowFactor && !r.doc->m_paintThread.WaitForEnd(0); ++i) {
-        if (r.settings.m_bPaused.load() && r.doc->m_nPaintState.load() == 4) {
+        if (r.settings.m_bPaused.load() && r.doc->PaintRun().m_nPaintState.load() == 4) {
           held = true;
           break;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
       }
-      const int mode = CWYLDoc::MakeCyclePlan(r.doc->m_run.cycleType, r.doc->m_nRunBrushCount, 3, 300).mode;
+      const int mode = CPaintingRun::MakeCyclePlan(r.doc->PaintRun().m_run.cycleType, r.doc->PaintRun().m_nRunBrushCount, 3, 300).mode;
       if (mode != 0) {
         EXPECT_TRUE(held);
-        const int64_t at = r.doc->m_nStrokesLaid.load();
+        const int64_t at = r.doc->PaintRun().m_nStrokesLaid.load();
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        EXPECT_EQ(r.doc->m_nStrokesLaid.load(), at) << "paused";
+        EXPECT_EQ(r.doc->PaintRun().m_nStrokesLaid.load(), at) << "paused";
       }
       r.doc->Continue();
     }
     ASSERT_TRUE(r.WaitForEnd());
-    const int mode = CWYLDoc::MakeCyclePlan(r.doc->m_run.cycleType, r.doc->m_nRunBrushCount, 3, 300).mode;
+    const int mode = CPaintingRun::MakeCyclePlan(r.doc->PaintRun().m_run.cycleType, r.doc->PaintRun().m_nRunBrushCount, 3, 300).mode;
     if (mode == 0) GTEST_SKIP() << "no detail entry in cycles of all brushes";
     if (c.on) {
-      EXPECT_GT(r.doc->m_nDryRevealStroke, 0);
+      EXPECT_GT(r.doc->PaintRun().m_nDryRevealStroke, 0);
     } else {
-      EXPECT_EQ(r.doc->m_nDryRevealStroke, -1);
+      EXPECT_EQ(r.doc->PaintRun().m_nDryRevealStroke, -1);
     }
     EXPECT_TRUE(r.doc->m_sRunError.empty()) << r.doc->m_sRunError;
   }
@@ -329,12 +329,12 @@ TEST(DocCycleStepsRun, VideoFramesAtTheRefreshes) {
   test::RunDoc r;
   const auto folder = test::ScratchDir("doc_cycle_video");
   test::HostOf(*r.doc).tempFolder = [folder] { return folder; };
-  r.doc->m_bAppCaptureVideo = 1;
+  r.doc->PaintRun().m_bAppCaptureVideo = 1;
   r.settings.m_nNumStrokes = 300;
   ASSERT_TRUE(r.Load("chelsea.png"));
   ASSERT_TRUE(r.PaintToEnd());
   // The canvas, the final frame and at least one frame from the strokes.
-  EXPECT_GE(r.doc->m_CapturedFrames.size(), 3u);
+  EXPECT_GE(r.doc->PaintRun().m_CapturedFrames.size(), 3u);
 }
 
 // Mouse-assisted painting while paused: holding the button lays the
@@ -352,8 +352,8 @@ TEST(DocCycleStepsRun, MouseToolsPaintWhilePaused) {
         // The repaint tool paints the template's canvas colour, here one
         // that differs from the white canvas it starts on.
         if (tool == 2) {
-          doc->m_run.bBGColor = 1;
-          doc->m_run.cBGColor = 0x00C02010;
+          doc->PaintRun().m_run.bBGColor = 1;
+          doc->PaintRun().m_run.cBGColor = 0x00C02010;
         }
         doc->Pause();
         paused->Set();
@@ -365,10 +365,10 @@ TEST(DocCycleStepsRun, MouseToolsPaintWhilePaused) {
     std::atomic<uint32_t> before{0}, during{0};
     Probe probe(r.recorder);
     probe.look = [&, doc](int code) {
-      if (code != kWorkerRepaint || doc->IsImageSlotEmpty(1110)) return;
-      const auto* s = doc->GetImageSlot(1110);
+      if (code != kWorkerRepaint || doc->Canvas().IsImageSlotEmpty(1110)) return;
+      const auto* s = doc->Canvas().GetImageSlot(1110);
       const uint32_t p = s->pixels()[static_cast<size_t>(s->height / 2) * s->width + s->width / 2] & 0xFFFFFF;
-      if (doc->m_bClickPainting.load()) {
+      if (doc->PaintRun().m_bClickPainting.load()) {
         during = p;
         ++heldRepaints;
       } else {
@@ -380,24 +380,24 @@ TEST(DocCycleStepsRun, MouseToolsPaintWhilePaused) {
     ASSERT_TRUE(doc->StartPainting());
     ASSERT_TRUE(paused->WaitFor(std::chrono::seconds(test::kRunWaitSeconds)));
     ASSERT_TRUE(test::WaitForPauseBanner(*doc));
-    const int64_t counted = doc->m_nStrokesLaid.load();
-    doc->m_nMouseBrushMode = tool;
-    doc->m_nSelectedBrush = 0;
-    doc->m_nRevealStrength = 255;
-    doc->m_dMouseX = 0.5;
-    doc->m_dMouseY = 0.5;
-    doc->m_bClickPainting = 1;
+    const int64_t counted = doc->PaintRun().m_nStrokesLaid.load();
+    doc->Canvas().m_nMouseBrushMode = tool;
+    doc->Canvas().m_nSelectedBrush = 0;
+    doc->PaintRun().m_nRevealStrength = 255;
+    doc->PaintRun().m_dMouseX = 0.5;
+    doc->PaintRun().m_dMouseY = 0.5;
+    doc->PaintRun().m_bClickPainting = 1;
     for (int i = 0; i < test::kRunWaitSeconds * 100 * test::kSlowFactor && heldRepaints.load() < 30; ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    doc->m_bClickPainting = 0;
-    doc->m_dMouseX = 0;
-    doc->m_dMouseY = 0;
+    doc->PaintRun().m_bClickPainting = 0;
+    doc->PaintRun().m_dMouseX = 0;
+    doc->PaintRun().m_dMouseY = 0;
     EXPECT_GE(heldRepaints.load(), 30) << "tool " << tool;
-    EXPECT_EQ(doc->m_nStrokesLaid.load(), counted) << "strokes at the mouse are not counted";
+    EXPECT_EQ(doc->PaintRun().m_nStrokesLaid.load(), counted) << "strokes at the mouse are not counted";
     EXPECT_NE(before.load(), during.load()) << "the brush was laid at the point";
     doc->Continue();
     ASSERT_TRUE(r.WaitForEnd());
-    EXPECT_GT(doc->m_nStrokesLaid.load(), counted);
+    EXPECT_GT(doc->PaintRun().m_nStrokesLaid.load(), counted);
     EXPECT_TRUE(doc->m_sRunError.empty()) << doc->m_sRunError;
     test::UseReporter(*doc, r.recorder);
   }

@@ -49,18 +49,18 @@ TEST(AutoBackup, NumbersBackupsAndKeepsTheNewestMaxnumLessOne) {
   p.WriteProfileInt("Backup", "Maxnum", 3);
   auto exists = [&](int n, const char* ext) { return std::filesystem::exists(dir / ("paint" + std::to_string(n) + ext)); };
   // The status lines say "Making" / "Backup" meanwhile and come back after.
-  d.ProcessStatus("Detail", "99");
+  d.PaintRun().ProcessStatus("Detail", "99");
   std::vector<std::string> lines;
   test::HostOf(d).statusLine1 = [&](const std::string& t) { lines.push_back(t); };
   test::HostOf(d).statusLine2 = [&](const std::string& t) { lines.push_back(t); };
-  for (int i = 1; i <= 2; ++i) ASSERT_TRUE(d.MakeAutoBackup());
+  for (int i = 1; i <= 2; ++i) ASSERT_TRUE(d.PaintRun().MakeAutoBackup());
   EXPECT_EQ(lines, (std::vector<std::string>{"Making", "Backup", "Detail", "99", "Making", "Backup", "Detail", "99"}));
   for (int n = 1; n <= 2; ++n) {
     EXPECT_TRUE(exists(n, ".wyl")) << n;
     EXPECT_TRUE(exists(n, ".jpg")) << n;
   }
   // The third backup passes Maxnum: it deletes the oldest, and so does every later one.
-  for (int i = 3; i <= 5; ++i) ASSERT_TRUE(d.MakeAutoBackup());
+  for (int i = 3; i <= 5; ++i) ASSERT_TRUE(d.PaintRun().MakeAutoBackup());
   for (int n = 1; n <= 5; ++n) {
     EXPECT_EQ(exists(n, ".wyl"), n >= 4) << n;
     EXPECT_EQ(exists(n, ".jpg"), n >= 4) << n;
@@ -92,10 +92,10 @@ TEST(AutoBackup, TheHundredthBackupDeletesTheFirstWithTheDefaultCounters) {
   for (int n = 1; n <= 98; ++n)
     for (const char* ext : {".wyl", ".jpg"}) std::ofstream(dir / ("paint" + std::to_string(n) + ext)) << "x";
   p.WriteProfileInt("Backup", "CurNum", 99);
-  ASSERT_TRUE(d.MakeAutoBackup());
+  ASSERT_TRUE(d.PaintRun().MakeAutoBackup());
   EXPECT_TRUE(std::filesystem::exists(dir / "paint1.wyl"));
   EXPECT_EQ(p.GetProfileInt("Backup", "FirstNum", 1), 1);
-  ASSERT_TRUE(d.MakeAutoBackup());
+  ASSERT_TRUE(d.PaintRun().MakeAutoBackup());
   EXPECT_FALSE(std::filesystem::exists(dir / "paint1.wyl"));
   EXPECT_FALSE(std::filesystem::exists(dir / "paint1.jpg"));
   EXPECT_TRUE(std::filesystem::exists(dir / "paint2.wyl"));
@@ -103,7 +103,7 @@ TEST(AutoBackup, TheHundredthBackupDeletesTheFirstWithTheDefaultCounters) {
   EXPECT_EQ(p.GetProfileInt("Backup", "FirstNum", 0), 2);
   EXPECT_EQ(p.GetProfileInt("Backup", "CurNum", 0), 101);
   // From then on every backup deletes the oldest: 99 are kept.
-  ASSERT_TRUE(d.MakeAutoBackup());
+  ASSERT_TRUE(d.PaintRun().MakeAutoBackup());
   EXPECT_FALSE(std::filesystem::exists(dir / "paint2.wyl"));
   EXPECT_EQ(p.GetProfileInt("Backup", "FirstNum", 0), 3);
 }
@@ -119,14 +119,14 @@ TEST(AutoBackup, UnwritableFolderIsReportedAndChangesNoCounter) {
   { std::ofstream(tp.root / "blocked") << "x"; }
   tp.profile->WriteProfileString("Backup", "Folder", (tp.root / "blocked" / "paint.jpg").string());
   tp.profile->WriteProfileInt("Backup", "CurNum", 7);
-  EXPECT_FALSE(d.MakeAutoBackup());
+  EXPECT_FALSE(d.PaintRun().MakeAutoBackup());
   ASSERT_EQ(rec.Messages().size(), 1u);
   EXPECT_EQ(rec.Messages().front().rfind("Backup Error\n", 0), 0u);
   EXPECT_EQ(tp.profile->GetProfileInt("Backup", "CurNum", 0), 7);
   // No folder set: no backup, no error.
   tp.profile->WriteProfileString("Backup", "Folder", "");
   rec.Clear();
-  EXPECT_TRUE(d.MakeAutoBackup());
+  EXPECT_TRUE(d.PaintRun().MakeAutoBackup());
   EXPECT_TRUE(rec.Messages().empty());
 }
 
@@ -155,12 +155,12 @@ struct ThickDoc {
     for (int i = 0; i < 4; ++i) texture.GetPixels()[3 * i] = texture.GetPixels()[3 * i + 1] = texture.GetPixels()[3 * i + 2] = reds[i];
   }
   void Fill(CWYLDoc& d, const int* thickness) const {
-    ASSERT_TRUE(d.AllocImageSlot(1110, W, H));
-    auto* s = d.GetImageSlot(1110);
+    ASSERT_TRUE(d.Canvas().AllocImageSlot(1110, W, H));
+    auto* s = d.Canvas().GetImageSlot(1110);
     for (int i = 0; i < W * H; ++i)
       s->pixels()[i] = static_cast<uint32_t>(thickness[i]) << 24 | (120 + 8 * i) << 16 | (200 - 5 * i) << 8 | 90;
-    d.m_pCanvasTexture = &texture;
-    d.m_nCanvasLevel = 128;
+    d.PaintRun().m_pCanvasTexture = &texture;
+    d.PaintRun().m_nCanvasLevel = 128;
   }
   CISImageEx texture;
 };
@@ -171,24 +171,24 @@ TEST(FinishRun, ThickPaintHidesTheCanvasTextureMoreThanThinPaint) {
   // The textured colours, as the canvas pass makes them.
   CWYLDoc ref;
   t.Fill(ref, thickness);
-  ref.ApplyCanvasToImageSlot(1110, &t.texture, 128, false, nullptr);
+  ref.Canvas().ApplyCanvasToImageSlot(1110, &t.texture, 128, false, nullptr);
   for (int cover : {0, 1}) {
     SCOPED_TRACE(cover);
     CWYLDoc d;
     d.App().m_bCoverPaint = cover;
     t.Fill(d, thickness);
-    d.ComposeRunOutput();
+    d.PaintRun().ComposeRunOutput();
     ASSERT_TRUE(d.m_output.HasImage());
-    ASSERT_TRUE(d.m_imgFinalThickness.HasImage());
+    ASSERT_TRUE(d.Composer().m_imgFinalThickness.HasImage());
     const double scale = 255.0 / (250 - 10);
     for (int i = 0; i < 16; ++i) {
-      const uint32_t tex = ref.GetImageSlot(1110)->pixels()[i];
+      const uint32_t tex = ref.Canvas().GetImageSlot(1110)->pixels()[i];
       const int plain[3] = {120 + 8 * i, 200 - 5 * i, 90};
       const int textured[3] = {int((tex >> 16) & 0xFF), int((tex >> 8) & 0xFF), int(tex & 0xFF)};
       const int tn = static_cast<int>((thickness[i] - 10) * scale);
       const int w = std::min(255, (tn + 255) / 2);
-      EXPECT_EQ(d.m_imgFinalCanvasRGB.GetPixels()[3 * i], plain[0]);
-      EXPECT_EQ(d.m_imgFinalThickness.GetPixels()[i], cover ? tn : thickness[i]);
+      EXPECT_EQ(d.Composer().m_imgFinalCanvasRGB.GetPixels()[3 * i], plain[0]);
+      EXPECT_EQ(d.Composer().m_imgFinalThickness.GetPixels()[i], cover ? tn : thickness[i]);
       for (int c = 0; c < 3; ++c) {
         const int expect = cover ? (textured[c] * (255 - w) + plain[c] * w) >> 8 : textured[c];
         EXPECT_EQ(d.m_output.GetPixels()[3 * i + c], expect) << i << " " << c;
@@ -200,8 +200,8 @@ TEST(FinishRun, ThickPaintHidesTheCanvasTextureMoreThanThinPaint) {
   CWYLDoc d;
   d.App().m_bCoverPaint = 1;
   t.Fill(d, even);
-  d.ComposeRunOutput();
-  EXPECT_EQ(d.m_imgFinalThickness.GetPixels()[5], 40);
+  d.PaintRun().ComposeRunOutput();
+  EXPECT_EQ(d.Composer().m_imgFinalThickness.GetPixels()[5], 40);
 }
 
 TEST(FinishRun, OversketchIsLaidOverTheFullCanvasAtItsScale) {
@@ -214,16 +214,16 @@ TEST(FinishRun, OversketchIsLaidOverTheFullCanvasAtItsScale) {
   CWYLDoc plain, sketched;
   for (CWYLDoc* d : {&plain, &sketched}) {
     t.Fill(*d, thickness);
-    d->m_pCanvasTexture = nullptr;
-    d->m_nWorkWidth = ThickDoc::W / 2;
-    d->m_nOversketchStrength = 255;
+    d->PaintRun().m_pCanvasTexture = nullptr;
+    d->Canvas().m_nWorkWidth = ThickDoc::W / 2;
+    d->Canvas().m_nOversketchStrength = 255;
   }
-  sketched.m_pOversketch[0] = &sketch;
-  plain.FinishRun(false);
-  sketched.FinishRun(false);
+  sketched.Canvas().m_pOversketch[0] = &sketch;
+  plain.PaintRun().FinishRun(false);
+  sketched.PaintRun().FinishRun(false);
   ASSERT_TRUE(sketched.m_output.HasImage());
   EXPECT_FALSE(test::SamePixels(plain.m_output, sketched.m_output));
-  EXPECT_EQ(sketched.m_pOversketch[0], &sketch) << "the template's own picture stays as it was";
+  EXPECT_EQ(sketched.Canvas().m_pOversketch[0], &sketch) << "the template's own picture stays as it was";
   EXPECT_EQ(sketch.m_nWidth, 2u);
 }
 
@@ -234,37 +234,37 @@ TEST(FinishRun, PaintedPhotoComposesWithReliefAndTextureAndRemovesBackExactly) {
   ASSERT_TRUE(r.PaintToEnd());
   CWYLDoc& d = *r.doc;
   ASSERT_TRUE(d.m_output.HasImage());
-  EXPECT_TRUE(test::SamePixels(d.m_output, d.m_imgUnprocessedOutput));
-  EXPECT_GT(d.GetMaxThickness(), 0) << "the strokes leave paint thickness";
+  EXPECT_TRUE(test::SamePixels(d.m_output, d.Composer().m_imgUnprocessedOutput));
+  EXPECT_GT(d.Composer().GetMaxThickness(), 0) << "the strokes leave paint thickness";
   EXPECT_TRUE(CISImageEx::TempImageExists("wyltemp_up.tmp"));
   // Relief light from the material pane and a canvas texture from the canvas pane.
   CReliefLight pane;
   auto light = std::make_unique<CReliefLightSource>();
   light->m_nType = CReliefLightSource::Distant;
   pane.AddLight(std::move(light));
-  d.m_pPaneReliefLight = &pane;
+  d.Composer().m_pPaneReliefLight = &pane;
   d.ApplyLightToPainting();
-  EXPECT_GT(test::MeanAbsDiff(d.m_output, d.m_imgUnprocessedOutput), 1.0);
+  EXPECT_GT(test::MeanAbsDiff(d.m_output, d.Composer().m_imgUnprocessedOutput), 1.0);
   // Between commits the canvas colour waits in its swap file.
-  EXPECT_FALSE(d.m_imgFinalCanvasRGB.HasImage());
-  d.m_imgFinalCanvasRGB.ReloadSwappedPixels();
-  EXPECT_TRUE(test::SamePixels(d.m_imgFinalCanvasRGB, d.m_imgUnprocessedOutput)) << "no run texture: colour = output";
-  d.m_sCanvasTextureLive = d.App().m_sProgramFolder / "objectpacks" / "canvas1.bgp";
-  if (!std::filesystem::exists(d.m_sCanvasTextureLive)) {
+  EXPECT_FALSE(d.Composer().m_imgFinalCanvasRGB.HasImage());
+  d.Composer().m_imgFinalCanvasRGB.ReloadSwappedPixels();
+  EXPECT_TRUE(test::SamePixels(d.Composer().m_imgFinalCanvasRGB, d.Composer().m_imgUnprocessedOutput)) << "no run texture: colour = output";
+  d.Composer().m_sCanvasTextureLive = d.App().m_sProgramFolder / "objectpacks" / "canvas1.bgp";
+  if (!std::filesystem::exists(d.Composer().m_sCanvasTextureLive)) {
     CISImageEx t;
     ASSERT_EQ(t.Create(32, 32, 24), 0u);
     for (uint32_t i = 0; i < 32 * 32 * 3; ++i) t.GetPixels()[i] = static_cast<uint8_t>(100 + (i * 7) % 90);
-    d.m_sCanvasTextureLive = test::ScratchDir("finish_texture") / "t.jpg";
-    ASSERT_EQ(t.SaveFile(d.m_sCanvasTextureLive, 0), 0u);
+    d.Composer().m_sCanvasTextureLive = test::ScratchDir("finish_texture") / "t.jpg";
+    ASSERT_EQ(t.SaveFile(d.Composer().m_sCanvasTextureLive, 0), 0u);
   }
-  d.m_nCanvasModeLive = 2;
+  d.Composer().m_nCanvasModeLive = 2;
   d.ApplyCanvasToPainting();
   CISImageEx lightOnly;
   ASSERT_EQ(lightOnly.Copy(d.m_output), 0u);
   d.RemoveCanvasFromPainting();
   EXPECT_GT(test::MeanAbsDiff(lightOnly, d.m_output), 0.5) << "the texture shows";
   d.RemoveLightFromPainting();
-  EXPECT_TRUE(test::SamePixels(d.m_output, d.m_imgUnprocessedOutput));
+  EXPECT_TRUE(test::SamePixels(d.m_output, d.Composer().m_imgUnprocessedOutput));
 }
 
 // The panes' side of post-processing, recorded.
@@ -274,8 +274,8 @@ struct FakePanes {
   bool ApplyOutlineData() { calls.push_back("outline-data"); return false; }
   bool ApplyLayerPreset(const std::string& name) {
     calls.push_back("layer:" + name);
-    doc.m_Layers.ResetToDefault();
-    doc.m_Layers.AddLayer(10);  // invert
+    doc.Composer().m_Layers.ResetToDefault();
+    doc.Composer().m_Layers.AddLayer(10);  // invert
     return true;
   }
   bool ApplyLayerData() { calls.push_back("layer-data"); return false; }
@@ -329,21 +329,21 @@ TEST(FinishRun, PostProcessingAppliesTheTemplatesPresetsThroughThePanes) {
   EXPECT_EQ(d.m_bOutlineApplied, 0);
   // The colour step table takes the template's colour values.
   EXPECT_EQ(d.m_bAppliedColor, 1);
-  EXPECT_EQ(d.m_postColorStepsApplied.GetValue(1), 12);
-  EXPECT_EQ(d.m_postColorStepsApplied.GetValue(3), 255);
+  EXPECT_EQ(d.Composer().m_postColorStepsApplied.GetValue(1), 12);
+  EXPECT_EQ(d.Composer().m_postColorStepsApplied.GetValue(3), 255);
   EXPECT_EQ(d.m_nLevelsMax, 255);
-  EXPECT_EQ(d.m_postColorStepsApplied.GetValue(6), 40);
-  EXPECT_DOUBLE_EQ(d.m_postColorStepsApplied.GetValue(9), 3.5);
-  ASSERT_TRUE(d.m_imgUnprocessedOutput.HasImage());
+  EXPECT_EQ(d.Composer().m_postColorStepsApplied.GetValue(6), 40);
+  EXPECT_DOUBLE_EQ(d.Composer().m_postColorStepsApplied.GetValue(9), 3.5);
+  ASSERT_TRUE(d.Composer().m_imgUnprocessedOutput.HasImage());
   // The composition: the colour step's table, then the inverting layer.
   CISImageEx coloured;
-  ASSERT_EQ(coloured.Copy(d.m_imgUnprocessedOutput), 0u);
-  d.ApplyColorPaneAdjustment(&coloured, &d.m_postColorStepsApplied, 1);
+  ASSERT_EQ(coloured.Copy(d.Composer().m_imgUnprocessedOutput), 0u);
+  d.Composer().ApplyColorPaneAdjustment(&coloured, &d.Composer().m_postColorStepsApplied, 1);
   const uint8_t* a = d.m_output.GetPixels();
   const uint8_t* b = coloured.GetPixels();
-  EXPECT_NE(0, std::memcmp(b, d.m_imgUnprocessedOutput.GetPixels(), 3000));
+  EXPECT_NE(0, std::memcmp(b, d.Composer().m_imgUnprocessedOutput.GetPixels(), 3000));
   for (size_t i = 0; i < 3000; i += 7) ASSERT_NEAR(a[i], 255 - b[i], 1) << i;
-  EXPECT_EQ(d.m_nGuideStep, 19);
+  EXPECT_EQ(d.PaintRun().m_nGuideStep, 19);
 }
 
 TEST(FinishRun, RunStoppedBeforeTheDetailAppliesNoPostProcessing) {
@@ -372,7 +372,7 @@ TEST(FinishRun, RunStoppedBeforeTheDetailAppliesNoPostProcessing) {
   EXPECT_EQ(r.doc->m_bAppliedLayers, 0);
   EXPECT_TRUE(std::filesystem::is_empty(previews)) << "the preview picture is left alone";
   ASSERT_TRUE(r.doc->m_output.HasImage());
-  EXPECT_TRUE(test::SamePixels(r.doc->m_output, r.doc->m_imgUnprocessedOutput));
+  EXPECT_TRUE(test::SamePixels(r.doc->m_output, r.doc->Composer().m_imgUnprocessedOutput));
 }
 
 TEST(FinishRun, BatchRunWithoutKeptAdjustmentsComposesOnceWithoutReapplying) {
@@ -390,14 +390,14 @@ TEST(FinishRun, BatchRunWithoutKeptAdjustmentsComposesOnceWithoutReapplying) {
     d.m_sLayerPreset = "Warm Glow";
   };
   // The layers pane's result is already applied from before.
-  d.m_Layers2.ResetToDefault();
-  d.m_Layers2.AddLayer(10);
+  d.Composer().m_Layers2.ResetToDefault();
+  d.Composer().m_Layers2.AddLayer(10);
   d.m_bAppliedLayers = 1;
   ASSERT_TRUE(r.PaintToEnd());
   EXPECT_TRUE(panes.calls.empty());
   EXPECT_EQ(d.m_bApplyLayer, 0);
   const uint8_t* a = d.m_output.GetPixels();
-  const uint8_t* b = d.m_imgUnprocessedOutput.GetPixels();
+  const uint8_t* b = d.Composer().m_imgUnprocessedOutput.GetPixels();
   for (size_t i = 0; i < 3000; i += 7) ASSERT_NEAR(a[i], 255 - b[i], 1) << i;
 }
 
@@ -421,10 +421,10 @@ TEST(FinishRun, CrispSettingBoostsTheOutputAndTheDoubleSaveUsesItsOwnLevel) {
   ASSERT_EQ(photo.LoadFile(test::TestDataFile("photos/coffee.png")), 0u);
   ASSERT_EQ(photo.Resize(160, 120, 0), 0u);
   auto paintedCanvas = [&](CWYLDoc& d) {
-    ASSERT_TRUE(d.AllocImageSlot(1110, 160, 120));
+    ASSERT_TRUE(d.Canvas().AllocImageSlot(1110, 160, 120));
     const uint8_t* rgb = photo.GetPixels();
     for (int i = 0; i < 160 * 120; ++i)
-      d.GetImageSlot(1110)->pixels()[i] = 0x80000000u | rgb[3 * i] << 16 | rgb[3 * i + 1] << 8 | rgb[3 * i + 2];
+      d.Canvas().GetImageSlot(1110)->pixels()[i] = 0x80000000u | rgb[3 * i] << 16 | rgb[3 * i + 1] << 8 | rgb[3 * i + 2];
   };
   std::vector<std::string> lines;
   CWYLDoc plain, crisp;
@@ -434,14 +434,14 @@ TEST(FinishRun, CrispSettingBoostsTheOutputAndTheDoubleSaveUsesItsOwnLevel) {
   crisp.App().m_bCrisp = 1;
   crisp.App().m_nCrispLevel = 60;
   crisp.App().m_nCrispLevelResize = 15;
-  crisp.ProcessStatus("Finishing", "Strokes");
+  crisp.PaintRun().ProcessStatus("Finishing", "Strokes");
   test::HostOf(crisp).statusLine1 = [&](const std::string& t) { lines.push_back(t); };
   test::HostOf(crisp).statusLine2 = [&](const std::string& t) { lines.push_back(t); };
-  plain.FinishRun(false);
-  crisp.FinishRun(false);
+  plain.PaintRun().FinishRun(false);
+  crisp.PaintRun().FinishRun(false);
   ASSERT_TRUE(crisp.m_output.HasImage());
-  EXPECT_EQ(crisp.m_bCrisp, 1);
-  EXPECT_EQ(crisp.m_nCrispLevel, 60);
+  EXPECT_EQ(crisp.PaintRun().m_bCrisp, 1);
+  EXPECT_EQ(crisp.PaintRun().m_nCrispLevel, 60);
   EXPECT_GT(HighFrequencyEnergy(crisp.m_output), 1.1 * HighFrequencyEnergy(plain.m_output));
   EXPECT_LT(test::MeanAbsDiff(crisp.m_output, plain.m_output), 12.0) << "sharpened, not repainted";
   const std::vector<std::string> shown{"High Freq", "Wait...", "Finishing", "Strokes"};
@@ -453,7 +453,7 @@ TEST(FinishRun, CrispSettingBoostsTheOutputAndTheDoubleSaveUsesItsOwnLevel) {
   CISImageEx expect;
   ASSERT_EQ(expect.Copy(crisp.m_output), 0u);
   ASSERT_EQ(expect.Resize(320, 240, 0), 0u);
-  crisp.BoostHighFrequencies(15, expect.GetPixels(), 320, 240);
+  crisp.Canvas().BoostHighFrequencies(15, expect.GetPixels(), 320, 240);
   std::string error;
   ASSERT_EQ(crisp.WriteDoubleSizeOutput(dir / "double.png", &error), 1) << error;
   CISImageEx saved;

@@ -24,20 +24,20 @@ struct SlotDoc {
     CISImageEx photo, small;
     EXPECT_EQ(photo.LoadFile(test::TestDataFile("photos/coffee.png")), 0u);
     EXPECT_EQ(small.ScaleBilinearFrom(photo, W, H), 0u);
-    EXPECT_TRUE(doc->PrepareStrokeSlots(W, H));
-    auto* in = doc->GetImageSlot(1100);
+    EXPECT_TRUE(doc->Canvas().PrepareStrokeSlots(W, H));
+    auto* in = doc->Canvas().GetImageSlot(1100);
     for (int32_t y = 0; y < H; ++y)
       for (int32_t x = 0; x < W; ++x) {
         const uint8_t* p = small.GetPixels() + static_cast<size_t>(y) * small.GetRowBytes() + 3 * x;
         in->pixels()[static_cast<size_t>(y) * W + x] = (p[0] << 16) | (p[1] << 8) | p[2];
       }
     // The canvas: a flat mid grey, painted everywhere (alpha set).
-    auto* c = doc->GetImageSlot(1110);
+    auto* c = doc->Canvas().GetImageSlot(1110);
     std::fill(c->pixels(), c->pixels() + static_cast<size_t>(c->width) * c->height, 0xFF808080u);
     test::HostOf(*doc).showOverlayText = [this](const std::string& t) { overlays.push_back(t); };
   }
   std::vector<uint32_t> Canvas() const {
-    const auto* c = doc->GetImageSlot(1110);
+    const auto* c = doc->Canvas().GetImageSlot(1110);
     return {c->pixels(), c->pixels() + static_cast<size_t>(c->width) * c->height};
   }
   PainterSettings settings;
@@ -59,26 +59,26 @@ TEST(DocProcesses, EveryProcessPaintingTypePaintsARealPhotoToTheEnd) {
     ASSERT_TRUE(r.PaintToEnd());
     CWYLDoc& d = *r.doc;
     EXPECT_TRUE(r.recorder.Messages().empty()) << r.recorder.Messages().front();
-    EXPECT_EQ(d.m_prePass.paintType, c.type);
+    EXPECT_EQ(d.PaintRun().m_prePass.paintType, c.type);
     ASSERT_TRUE(d.m_output.HasImage());
     CISImageEx reference, grey;
     ASSERT_EQ(reference.ScaleBilinearFrom(d.m_imgInputFile, d.m_output.m_nWidth, d.m_output.m_nHeight), 0u);
     ASSERT_EQ(grey.Create(d.m_output.m_nWidth, d.m_output.m_nHeight, 24), 0u);
     std::fill(grey.GetPixels(), grey.GetPixels() + static_cast<size_t>(grey.GetRowBytes()) * grey.m_nHeight, 128);
     EXPECT_LT(test::MeanAbsDiff(d.m_output, reference), 0.6 * test::MeanAbsDiff(grey, reference));
-    EXPECT_EQ(d.m_bSimplifyRunning.load(), 0);
+    EXPECT_EQ(d.PaintRun().m_bSimplifyRunning.load(), 0);
     if (c.simplifyPasses >= 0) {
-      EXPECT_EQ(d.m_nSimplifyPasses, c.simplifyPasses);
+      EXPECT_EQ(d.PaintRun().m_nSimplifyPasses, c.simplifyPasses);
     }
     // Only the segmentation-brush painting ends the run without strokes.
-    EXPECT_EQ(d.m_bPaintedBySegmentationBrush, c.type == 7 ? 1 : 0);
+    EXPECT_EQ(d.PaintRun().m_bPaintedBySegmentationBrush, c.type == 7 ? 1 : 0);
     if (c.type == 7) {
-      EXPECT_EQ(d.m_nStrokesLaid.load(), 0);
-      EXPECT_EQ(d.m_nGuideStep, 19);
-      EXPECT_TRUE(d.m_bSoftRevealReady);
+      EXPECT_EQ(d.PaintRun().m_nStrokesLaid.load(), 0);
+      EXPECT_EQ(d.PaintRun().m_nGuideStep, 19);
+      EXPECT_TRUE(d.PaintRun().m_bSoftRevealReady);
       EXPECT_EQ(CISImageEx::TempImageExists("wyltemp_dr.tmp") != 0, true);
     } else {
-      EXPECT_GT(d.m_nStrokesLaid.load(), 0);
+      EXPECT_GT(d.PaintRun().m_nStrokesLaid.load(), 0);
     }
   }
 }
@@ -86,11 +86,11 @@ TEST(DocProcesses, EveryProcessPaintingTypePaintsARealPhotoToTheEnd) {
 TEST(DocProcesses, StopBeforeTheSegmentationBrushPaintsNothing) {
   SlotDoc s;
   s.settings.m_bIdle = 1;  // stop requested
-  s.doc->m_prePass.paintType = 7;
-  s.doc->m_bPrePassValuesSet = 1;
+  s.doc->PaintRun().m_prePass.paintType = 7;
+  s.doc->PaintRun().m_bPrePassValuesSet = 1;
   const auto before = s.Canvas();
-  s.doc->RunPrePasses();
-  EXPECT_EQ(s.doc->m_bPaintedBySegmentationBrush, 0);
+  s.doc->PaintRun().RunPrePasses();
+  EXPECT_EQ(s.doc->PaintRun().m_bPaintedBySegmentationBrush, 0);
   EXPECT_EQ(s.Canvas(), before);
 }
 
@@ -101,12 +101,12 @@ TEST(DocProcesses, SimplifySerialAndParallelGiveOneCanvas) {
     for (int parallel = 0; parallel < 2; ++parallel) {
       SlotDoc s;
       s.settings.m_bMultithreading = parallel;
-      s.doc->RunSimplifyProcess(variantB, 30, "Preset", 0, s.rng, nullptr, 128, 6, 100.0f);
+      s.doc->PaintRun().RunSimplifyProcess(variantB, 30, "Preset", 0, s.rng, nullptr, 128, 6, 100.0f);
       result[parallel] = s.Canvas();
-      EXPECT_EQ(s.doc->m_nSimplifyPasses, variantB ? 1 : 4);
+      EXPECT_EQ(s.doc->PaintRun().m_nSimplifyPasses, variantB ? 1 : 4);
       EXPECT_EQ(s.overlays.back(), "Starting Painting Process...");
-      EXPECT_TRUE(s.doc->IsImageSlotEmpty(2201));
-      EXPECT_TRUE(s.doc->IsImageSlotEmpty(2202));
+      EXPECT_TRUE(s.doc->Canvas().IsImageSlotEmpty(2201));
+      EXPECT_TRUE(s.doc->Canvas().IsImageSlotEmpty(2202));
     }
     EXPECT_EQ(result[0], result[1]);
     // The lines painted the photo's colours over the grey canvas.
@@ -119,10 +119,10 @@ TEST(DocProcesses, SimplifySerialAndParallelGiveOneCanvas) {
 TEST(DocProcesses, SimplifyWithoutLinesKeepsTheCanvasAndStillUpdatesFourTimes) {
   SlotDoc s;
   const auto before = s.Canvas();
-  s.doc->RunSimplifyProcessA(1, "Preset", 0, s.rng, nullptr, 128, 6, 100.0f);
-  EXPECT_EQ(s.doc->m_nSimplifyPasses, 4);
+  s.doc->PaintRun().RunSimplifyProcessA(1, "Preset", 0, s.rng, nullptr, 128, 6, 100.0f);
+  EXPECT_EQ(s.doc->PaintRun().m_nSimplifyPasses, 4);
   EXPECT_EQ(s.Canvas(), before);
-  EXPECT_EQ(s.doc->m_sProcessStatus1, "Preset");
+  EXPECT_EQ(s.doc->PaintRun().m_sProcessStatus1, "Preset");
 }
 
 TEST(DocProcesses, SimplifyStopsBetweenPasses) {
@@ -132,37 +132,37 @@ TEST(DocProcesses, SimplifyStopsBetweenPasses) {
   test::HostOf(*s.doc).showOverlayText = [&](const std::string& t) { s.overlays.push_back(t); };
   // The stop request comes during the first pass.
   s.settings.m_bIdle = 1;
-  s.doc->RunSimplifyProcessA(40, "Preset", 0, s.rng, nullptr, 128, 6, 100.0f);
-  passes = s.doc->m_nSimplifyPasses;
+  s.doc->PaintRun().RunSimplifyProcessA(40, "Preset", 0, s.rng, nullptr, 128, 6, 100.0f);
+  passes = s.doc->PaintRun().m_nSimplifyPasses;
   EXPECT_EQ(passes, 1);
   EXPECT_EQ(s.overlays.back(), "Stopping...");
 }
 
 TEST(DocProcesses, SegmentationRevealStepsLabelsAndResult) {
   SlotDoc s;
-  s.doc->RunSegmentationBrushProcess(2, 20, "Preset", 0, 0, s.rng, nullptr, 128, 255, 255, 0, 0, 0, 6, 100.0f, 0, 0,
+  s.doc->PaintRun().RunSegmentationBrushProcess(2, 20, "Preset", 0, 0, s.rng, nullptr, 128, 255, 255, 0, 0, 0, 6, 100.0f, 0, 0,
                                      0, nullptr);
   // Ten per step: the first label shows 10 of 200.
   auto first = std::find_if(s.overlays.begin(), s.overlays.end(),
                             [](const std::string& t) { return t.rfind("Dry Reveal Brush", 0) == 0; });
   ASSERT_NE(first, s.overlays.end());
   EXPECT_EQ(*first, "Dry Reveal Brush 10/200");
-  EXPECT_EQ(s.doc->m_sProcessStatus1, "Preset");
-  EXPECT_EQ(s.doc->m_bSimplifyRunning.load(), 0);
-  EXPECT_EQ(s.doc->m_bBorderFound, 0);
+  EXPECT_EQ(s.doc->PaintRun().m_sProcessStatus1, "Preset");
+  EXPECT_EQ(s.doc->PaintRun().m_bSimplifyRunning.load(), 0);
+  EXPECT_EQ(s.doc->PaintRun().m_bBorderFound, 0);
   // The averaged photo replaced the grey canvas.
   const auto after = s.Canvas();
   int grey = 0;
   for (uint32_t p : after) grey += (p & 0xFFFFFF) == 0x808080;
   EXPECT_LT(grey, static_cast<int>(after.size() / 20));
-  for (int slot : {2201, 2202, 2203, 2210, 2213}) EXPECT_TRUE(s.doc->IsImageSlotEmpty(slot)) << slot;
+  for (int slot : {2201, 2202, 2203, 2210, 2213}) EXPECT_TRUE(s.doc->Canvas().IsImageSlotEmpty(slot)) << slot;
 }
 
 TEST(DocProcesses, SegmentationStepsZeroIsOneStepAtFullStrength) {
   SlotDoc a, b;
-  a.doc->RunSegmentationBrushProcess(2, 0, "P", 0, 0, a.rng, nullptr, 128, 255, 255, 0, 0, 0, 6, 100.0f, 0, 0, 0,
+  a.doc->PaintRun().RunSegmentationBrushProcess(2, 0, "P", 0, 0, a.rng, nullptr, 128, 255, 255, 0, 0, 0, 6, 100.0f, 0, 0, 0,
                                      nullptr);
-  b.doc->RunSegmentationBrushProcess(2, 1, "P", 0, 0, b.rng, nullptr, 128, 255, 255, 0, 0, 0, 6, 100.0f, 0, 0, 0,
+  b.doc->PaintRun().RunSegmentationBrushProcess(2, 1, "P", 0, 0, b.rng, nullptr, 128, 255, 255, 0, 0, 0, 6, 100.0f, 0, 0, 0,
                                      nullptr);
   EXPECT_EQ(a.Canvas(), b.Canvas());
 }
@@ -172,7 +172,7 @@ TEST(DocProcesses, SegmentationSerialAndParallelGiveOneCanvas) {
   for (int parallel = 0; parallel < 2; ++parallel) {
     SlotDoc s;
     s.settings.m_bMultithreading = parallel;
-    s.doc->RunSegmentationBrushProcess(0, 6, "P", 0, 0, s.rng, nullptr, 128, 190, 220, 20, 20, 1, 6, 100.0f, 0, 0, 0,
+    s.doc->PaintRun().RunSegmentationBrushProcess(0, 6, "P", 0, 0, s.rng, nullptr, 128, 190, 220, 20, 20, 1, 6, 100.0f, 0, 0, 0,
                                        nullptr);
     result[parallel] = s.Canvas();
   }
@@ -183,19 +183,19 @@ TEST(DocProcesses, BackgroundSegmentationChangesOnlyWhereTheBorderMaskIsLow) {
   // Without a portrait mask and without a border, nothing changes.
   SlotDoc s;
   const auto before = s.Canvas();
-  s.doc->RunSegmentationBrushProcess(1, 4, "P", 0, 0, s.rng, nullptr, 128, 255, 0, 0, 0, 1, 1, 100.0f, 1, 0, 0,
+  s.doc->PaintRun().RunSegmentationBrushProcess(1, 4, "P", 0, 0, s.rng, nullptr, 128, 255, 0, 0, 0, 1, 1, 100.0f, 1, 0, 0,
                                      nullptr);
   EXPECT_EQ(s.Canvas(), before);
   // A canvas with a transparent frame: the border is found and the frame
   // takes the segmented source while the inside keeps the canvas.
   SlotDoc f;
-  auto* c = f.doc->GetImageSlot(1110);
+  auto* c = f.doc->Canvas().GetImageSlot(1110);
   for (int32_t y = 0; y < c->height; ++y)
     for (int32_t x = 0; x < c->width; ++x)
       if (x < 10 || y < 10 || x >= c->width - 10 || y >= c->height - 10) c->pixels()[y * c->width + x] = 0x00808080u;
-  f.doc->RunSegmentationBrushProcess(1, 4, "P", 1, 0, f.rng, nullptr, 128, 255, 0, 0, 0, 1, 1, 100.0f, 1, 0, 0,
+  f.doc->PaintRun().RunSegmentationBrushProcess(1, 4, "P", 1, 0, f.rng, nullptr, 128, 255, 0, 0, 0, 1, 1, 100.0f, 1, 0, 0,
                                      nullptr);
-  EXPECT_EQ(f.doc->m_bBorderFound, 1);
+  EXPECT_EQ(f.doc->PaintRun().m_bBorderFound, 1);
   const auto after = f.Canvas();
   EXPECT_NE(after[0] & 0xFFFFFF, 0x808080u);
   EXPECT_EQ(after[static_cast<size_t>(c->height / 2) * c->width + c->width / 2] & 0xFFFFFF, 0x808080u);
@@ -206,28 +206,28 @@ TEST(DocProcesses, PausedDryRevealRefusesASaveAndTakesTuning) {
   RunDoc rec;  // only its recorder
   test::UseReporter(*s.doc, rec.recorder);
   s.settings.m_bPaused = 1;
-  s.doc->m_bSaveWhilePausedRequest = 1;
+  s.doc->PaintRun().m_bSaveWhilePausedRequest = 1;
   std::thread ui([&] {
     // The view shows the tuning panel only once the reveal waits.
-    while (!s.doc->m_bRevealTuning.load()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    s.doc->m_nRevealOpacity = 255;
-    s.doc->m_nRevealHardLight = 0;
-    s.doc->m_nRevealDarken = 0;
-    s.doc->m_nRevealLighten = 0;
-    s.doc->m_bRevealTuningChanged = 1;
-    while (s.doc->m_bRevealTuningChanged.load()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    while (!s.doc->PaintRun().m_bRevealTuning.load()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    s.doc->PaintRun().m_nRevealOpacity = 255;
+    s.doc->PaintRun().m_nRevealHardLight = 0;
+    s.doc->PaintRun().m_nRevealDarken = 0;
+    s.doc->PaintRun().m_nRevealLighten = 0;
+    s.doc->PaintRun().m_bRevealTuningChanged = 1;
+    while (s.doc->PaintRun().m_bRevealTuningChanged.load()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     s.settings.m_bPaused = 0;
   });
-  s.doc->RunSegmentationBrushProcess(0, 4, "P", 0, 0, s.rng, nullptr, 128, 190, 220, 20, 20, 1, 6, 100.0f, 0, 0, 0,
+  s.doc->PaintRun().RunSegmentationBrushProcess(0, 4, "P", 0, 0, s.rng, nullptr, 128, 190, 220, 20, 20, 1, 6, 100.0f, 0, 0, 0,
                                      nullptr);
   ui.join();
-  EXPECT_EQ(s.doc->m_bSaveWhilePausedRequest.load(), 0);
+  EXPECT_EQ(s.doc->PaintRun().m_bSaveWhilePausedRequest.load(), 0);
   const auto messages = rec.recorder.Messages();
   ASSERT_FALSE(messages.empty());
   EXPECT_EQ(messages.front().rfind("Dry Reveal is not finished\n", 0), 0u);
   // The tuned opacity of the normal set was used.
-  EXPECT_EQ(s.doc->m_nLastRevealValues[3], 255);
-  EXPECT_EQ(s.doc->m_nLastRevealValues[0], 0);
+  EXPECT_EQ(s.doc->PaintRun().m_nLastRevealValues[3], 255);
+  EXPECT_EQ(s.doc->PaintRun().m_nLastRevealValues[0], 0);
 }
 
 }  // namespace
@@ -254,29 +254,29 @@ TEST(DocProcesses, WhichPrePassRunsAndThePortraitMaskComesBack) {
     SCOPED_TRACE(c.type * 100 + c.segSplits * 10 + c.simplifySplits);
     SlotDoc s;
     CWYLDoc& d = *s.doc;
-    d.m_nWorkWidth = 96, d.m_nWorkHeight = 64;
-    d.m_portraitMask.assign(96 * 64, 0);
-    for (size_t i = 0; i < d.m_portraitMask.size(); ++i) d.m_portraitMask[i] = static_cast<uint8_t>(i % 251);
-    const std::vector<uint8_t> mask = d.m_portraitMask;
-    d.m_bPrePassValuesSet = 1;
-    d.m_prePass.paintType = c.type;
-    d.m_prePass.segmentationSplits = c.segSplits;
-    d.m_prePass.simplifySplits = c.simplifySplits;
-    d.m_prePass.segmentationStepsPercent = 25;
-    d.RunPrePasses();
+    d.Canvas().m_nWorkWidth = 96, d.Canvas().m_nWorkHeight = 64;
+    d.PaintRun().m_portraitMask.assign(96 * 64, 0);
+    for (size_t i = 0; i < d.PaintRun().m_portraitMask.size(); ++i) d.PaintRun().m_portraitMask[i] = static_cast<uint8_t>(i % 251);
+    const std::vector<uint8_t> mask = d.PaintRun().m_portraitMask;
+    d.PaintRun().m_bPrePassValuesSet = 1;
+    d.PaintRun().m_prePass.paintType = c.type;
+    d.PaintRun().m_prePass.segmentationSplits = c.segSplits;
+    d.PaintRun().m_prePass.simplifySplits = c.simplifySplits;
+    d.PaintRun().m_prePass.segmentationStepsPercent = 25;
+    d.PaintRun().RunPrePasses();
     const bool segmented =
         std::find(s.overlays.begin(), s.overlays.end(), "Preparing Segmentation Brush...") != s.overlays.end();
     EXPECT_EQ(segmented, c.segmentation);
-    EXPECT_EQ(d.m_nSimplifyPasses, c.simplifyPasses);
-    EXPECT_EQ(d.m_portraitMask, mask);
-    EXPECT_EQ(d.m_bPaintedBySegmentationBrush, 0);
+    EXPECT_EQ(d.PaintRun().m_nSimplifyPasses, c.simplifyPasses);
+    EXPECT_EQ(d.PaintRun().m_portraitMask, mask);
+    EXPECT_EQ(d.PaintRun().m_bPaintedBySegmentationBrush, 0);
   }
 }
 
 TEST(DocProcesses, ControlShiftShowsTheOpacityInsteadOfThePainting) {
   SlotDoc s;
-  s.doc->m_nModifierKeys = 3;  // Shift and Control
-  s.doc->RunSegmentationBrushProcess(0, 2, "P", 0, 0, s.rng, nullptr, 128, 190, 220, 20, 20, 0, 6, 100.0f, 0, 0, 0,
+  s.doc->PaintRun().m_nModifierKeys = 3;  // Shift and Control
+  s.doc->PaintRun().RunSegmentationBrushProcess(0, 2, "P", 0, 0, s.rng, nullptr, 128, 190, 220, 20, 20, 0, 6, 100.0f, 0, 0, 0,
                                      nullptr);
   for (uint32_t p : s.Canvas()) {
     ASSERT_EQ(p & 0xFF, (p >> 8) & 0xFF);
@@ -293,10 +293,10 @@ namespace {
 TEST(DocProcesses, ATinyCanvasWithEveryFrameMaskStillRevealsSafely) {
   SlotDoc s(6, 4);
   s.settings.m_bBorder = 1;
-  s.doc->RunSegmentationBrushProcess(0, 3, "P", 1, 0, s.rng, nullptr, 128, 190, 220, 20, 20, 1, 6, 100.0f, 0, 120, 1,
+  s.doc->PaintRun().RunSegmentationBrushProcess(0, 3, "P", 1, 0, s.rng, nullptr, 128, 190, 220, 20, 20, 1, 6, 100.0f, 0, 120, 1,
                                      nullptr);
-  EXPECT_EQ(s.doc->m_bSimplifyRunning.load(), 0);
-  for (int slot : {2201, 2202, 2203}) EXPECT_TRUE(s.doc->IsImageSlotEmpty(slot));
+  EXPECT_EQ(s.doc->PaintRun().m_bSimplifyRunning.load(), 0);
+  for (int slot : {2201, 2202, 2203}) EXPECT_TRUE(s.doc->Canvas().IsImageSlotEmpty(slot));
 }
 
 }  // namespace
@@ -322,22 +322,22 @@ TEST(DocProcesses, MaskRougheningTearsEdgesOnlyAndScalesWithTheFittedInput) {
   ASSERT_EQ(doc.m_imgInput.Create(96, 64, 24), 0u);  // the mask is at twice the fitted input
   // A flat mask has nothing to tear.
   std::vector<uint8_t> flat(step.size(), 200);
-  doc.WarpMaskWithTurbulence(flat.data(), W, H, 250);
+  doc.PaintRun().WarpMaskWithTurbulence(flat.data(), W, H, 250);
   EXPECT_TRUE(std::all_of(flat.begin(), flat.end(), [](uint8_t v) { return v == 200; }));
   // The edge moves by at most 150 / 255 x 16 x 2 pixels; far from it nothing changes.
   std::vector<uint8_t> warped = step;
-  doc.WarpMaskWithTurbulence(warped.data(), W, H, 150);
+  doc.PaintRun().WarpMaskWithTurbulence(warped.data(), W, H, 150);
   EXPECT_GT(ChangedPixels(step, warped, W, W / 2 - 20, W / 2 + 20), H / 4);
   EXPECT_EQ(ChangedPixels(step, warped, W, 0, W / 2 - 20) + ChangedPixels(step, warped, W, W / 2 + 20, W), 0);
   // Against a fitted input as wide as the mask the same amount tears less.
   ASSERT_EQ(doc.m_imgInput.Create(W, H, 24), 0u);
   std::vector<uint8_t> lessWarped = step;
-  doc.WarpMaskWithTurbulence(lessWarped.data(), W, H, 150);
+  doc.PaintRun().WarpMaskWithTurbulence(lessWarped.data(), W, H, 150);
   EXPECT_LT(ChangedPixels(step, lessWarped, W, 0, W), ChangedPixels(step, warped, W, 0, W));
   // A cube cross keeps its masks as they are.
-  doc.m_bCubeCross = 1;
+  doc.Panes().m_bCubeCross = 1;
   std::vector<uint8_t> cube = step;
-  doc.WarpMaskWithTurbulence(cube.data(), W, H, 250);
+  doc.PaintRun().WarpMaskWithTurbulence(cube.data(), W, H, 250);
   EXPECT_EQ(cube, step);
 }
 
@@ -345,11 +345,11 @@ TEST(DocProcesses, TheRevealsSoftBorderIsTornNotRuled) {
   // Control+Shift shows the reveal's opacity: along the top border the soft
   // border's fade must vary, where a ruled frame would give one value.
   SlotDoc s;
-  s.doc->m_nModifierKeys = 3;
-  s.doc->RunSegmentationBrushProcess(0, 2, "P", 0, 0, s.rng, nullptr, 128, 190, 220, 20, 20, 0, 6, 100.0f, 0, 150, 0,
+  s.doc->PaintRun().m_nModifierKeys = 3;
+  s.doc->PaintRun().RunSegmentationBrushProcess(0, 2, "P", 0, 0, s.rng, nullptr, 128, 190, 220, 20, 20, 0, 6, 100.0f, 0, 150, 0,
                                      nullptr);
   const auto c = s.Canvas();
-  const int32_t w = s.doc->GetImageSlot(1110)->width;
+  const int32_t w = s.doc->Canvas().GetImageSlot(1110)->width;
   std::set<uint32_t> values;
   for (int32_t x = w / 4; x < 3 * w / 4; ++x) values.insert(c[static_cast<size_t>(14) * w + x] & 0xFF);
   EXPECT_GT(values.size(), 3u);
@@ -359,18 +359,18 @@ TEST(DocProcesses, TheDryRevealHandsTheDetailCyclesTheirFieldAndThePanesTheirThu
   {
     // The Follow pane's drawn fields: the detail one steers the cycles to come.
     SlotDoc s;
-    s.doc->m_bCustomBrushFollow = 1;
+    s.doc->Panes().m_bCustomBrushFollow = 1;
     s.doc->ResetFlowFields(0, 0);
     s.doc->ResetFlowFields(1, 32);
-    s.doc->RunSegmentationBrushProcess(0, 2, "P", 0, 0, s.rng, nullptr, 128, 190, 220, 20, 20, 0, 6, 100.0f, 0, 0, 0,
+    s.doc->PaintRun().RunSegmentationBrushProcess(0, 2, "P", 0, 0, s.rng, nullptr, 128, 190, 220, 20, 20, 0, 6, 100.0f, 0, 0, 0,
                                        nullptr);
-    const CBrushFlowField& f = s.doc->m_featureField;
+    const CBrushFlowField& f = s.doc->Canvas().m_featureField;
     ASSERT_TRUE(f.HasAngleMap());
-    EXPECT_EQ(f.GetWidth(), s.doc->m_FollowFlowDetail.GetWidth());
+    EXPECT_EQ(f.GetWidth(), s.doc->Panes().m_FollowFlowDetail.GetWidth());
     const uint8_t* a = f.GetAngleMap();
     EXPECT_TRUE(std::all_of(a, a + static_cast<size_t>(f.GetWidth()) * f.GetHeight(), [](uint8_t v) { return v == 32; }));
     // The layer thumbnails of the underpaint and of the dry reveal, in 50 x 30.
-    for (const CISImageEx* t : {&s.doc->m_imgUnderpaintThumbnail, &s.doc->m_imgDryRevealThumbnail}) {
+    for (const CISImageEx* t : {&s.doc->PaintRun().m_imgUnderpaintThumbnail, &s.doc->PaintRun().m_imgDryRevealThumbnail}) {
       ASSERT_TRUE(t->HasImage());
       EXPECT_LE(t->m_nWidth, 50u);
       EXPECT_EQ(t->m_nHeight, 30u);
@@ -383,10 +383,10 @@ TEST(DocProcesses, TheDryRevealHandsTheDetailCyclesTheirFieldAndThePanesTheirThu
     s.doc->m_brushEngine.m_bDetailCycleOverride = 1;
     s.doc->m_brushEngine.m_nDCThreshold = 77;
     s.doc->m_brushEngine.m_nDCThresholdAngle = 90;
-    s.doc->RunSegmentationBrushProcess(0, 2, "P", 0, 0, s.rng, nullptr, 128, 190, 220, 20, 20, 0, 6, 100.0f, 0, 0, 0,
+    s.doc->PaintRun().RunSegmentationBrushProcess(0, 2, "P", 0, 0, s.rng, nullptr, 128, 190, 220, 20, 20, 0, 6, 100.0f, 0, 0, 0,
                                        nullptr);
-    EXPECT_EQ(s.doc->m_featureField.m_nThreshold, 77);
-    EXPECT_NEAR(s.doc->m_featureField.m_fDefaultAngle, 1.5708f, 1e-4f);  // 90 degrees in radians
+    EXPECT_EQ(s.doc->Canvas().m_featureField.m_nThreshold, 77);
+    EXPECT_NEAR(s.doc->Canvas().m_featureField.m_fDefaultAngle, 1.5708f, 1e-4f);  // 90 degrees in radians
   }
 }
 

@@ -62,7 +62,7 @@ TEST(RunInputCrop, SizesFollowTheCropFittedIntoTheCanvasHalfSize) {
     ASSERT_TRUE(d.SetInputFromImage(pic, "pic"));
     if (c.refW != 1) d.SetCropSelection(c.crop, c.refW, c.refH);
     int32_t w, h;
-    d.GetRunInputSize(w, h);
+    d.PaintRun().GetRunInputSize(w, h);
     EXPECT_EQ(w, c.w);
     EXPECT_EQ(h, c.h);
     // The status bar's output size is the run's (k = 2 at the smallest size).
@@ -74,7 +74,7 @@ TEST(RunInputCrop, CopyCropRegionCutsTheMaskOrResamplesTheWhole) {
   CWYLDoc d;
   // 4 x 2: left half 0, right half 200.
   const std::vector<uint8_t> mask = {0, 0, 200, 200, 0, 0, 200, 200};
-  auto cut = [&] { return d.CopyCropRegion(mask.data(), 4, 2, 4, 2); };
+  auto cut = [&] { return d.PaintRun().CopyCropRegion(mask.data(), 4, 2, 4, 2); };
   EXPECT_EQ(cut(), mask);
   d.SetCropSelection({50, 0, 100, 100}, 100, 100);
   EXPECT_EQ(cut(), std::vector<uint8_t>(8, 200));
@@ -90,8 +90,8 @@ TEST(RunInputCrop, TheRunPaintsTheCroppedPartOfTheRealPhoto) {
   Prepared whole("coffee.png"), right("coffee.png");
   whole.Run([](CWYLDoc&) {});
   right.Run([](CWYLDoc& d) { d.SetCropSelection({50, 0, 100, 100}, 100, 100); });
-  const CISImageEx& a = whole.r.doc->m_imgRunInput;
-  const CISImageEx& b = right.r.doc->m_imgRunInput;
+  const CISImageEx& a = whole.r.doc->PaintRun().m_imgRunInput;
+  const CISImageEx& b = right.r.doc->PaintRun().m_imgRunInput;
   const int32_t W = static_cast<int32_t>(b.m_nWidth), H = static_cast<int32_t>(b.m_nHeight);
   // Half the picture's aspect, fitted into 800 x 800 again.
   EXPECT_NEAR(static_cast<double>(W) / H, 0.5 * a.m_nWidth / a.m_nHeight, 0.02);
@@ -113,7 +113,7 @@ TEST(RunInputCrop, TheRunPaintsTheCroppedPartOfTheRealPhoto) {
   EXPECT_LT(toRight, 8.0);
   EXPECT_GT(toLeft, 3 * toRight);
   // The run's thumbnail of the working input.
-  const CISImageEx& t = right.r.doc->m_imgInputThumb;
+  const CISImageEx& t = right.r.doc->PaintRun().m_imgInputThumb;
   EXPECT_TRUE(t.HasImage());
   EXPECT_TRUE(t.m_nWidth == 50u || t.m_nHeight == 30u);
 }
@@ -125,23 +125,23 @@ TEST(RunInputCrop, MasksPaintedOverThePictureAreCutToTheCrop) {
   plain.Run([&](CWYLDoc& d) { d.SetCropSelection(rightHalf, 100, 100); });
   defocused.Run([&](CWYLDoc& d) {
     d.SetCropSelection(rightHalf, 100, 100);
-    d.m_nDefocusMaskW = d.m_nDefocusMaskH = 40;
-    d.m_defocusMask.assign(40 * 40, 0);
+    d.PaintRun().m_nDefocusMaskW = d.PaintRun().m_nDefocusMaskH = 40;
+    d.PaintRun().m_defocusMask.assign(40 * 40, 0);
     for (int y = 0; y < 40; ++y)
-      for (int x = 0; x < 20; ++x) d.m_defocusMask[y * 40 + x] = 255;
-    d.m_dDefocusAmount = 4;
+      for (int x = 0; x < 20; ++x) d.PaintRun().m_defocusMask[y * 40 + x] = 255;
+    d.PaintRun().m_dDefocusAmount = 4;
     // The user's detail mask: 0 on the left half, 200 on the right.
-    d.m_nDetailMaskW = d.m_nDetailMaskH = 10;
-    d.m_detailMask.assign(100, 200);
+    d.PaintRun().m_nDetailMaskW = d.PaintRun().m_nDetailMaskH = 10;
+    d.PaintRun().m_detailMask.assign(100, 200);
     for (int y = 0; y < 10; ++y)
-      for (int x = 0; x < 5; ++x) d.m_detailMask[y * 10 + x] = 0;
+      for (int x = 0; x < 5; ++x) d.PaintRun().m_detailMask[y * 10 + x] = 0;
   });
   EXPECT_LT(MeanAbsDiff(plain.Pixels(), defocused.Pixels()), 1.01);
   CWYLDoc& d = *defocused.r.doc;
   d.m_bDetailField = 0;
-  d.BuildRunDetailMask();
-  ASSERT_EQ(d.m_runDetailMask.size(), static_cast<size_t>(d.m_nWorkWidth) * d.m_nWorkHeight);
-  EXPECT_EQ(std::set<uint8_t>(d.m_runDetailMask.begin(), d.m_runDetailMask.end()), std::set<uint8_t>{200});
+  d.PaintRun().BuildRunDetailMask();
+  ASSERT_EQ(d.PaintRun().m_runDetailMask.size(), static_cast<size_t>(d.Canvas().m_nWorkWidth) * d.Canvas().m_nWorkHeight);
+  EXPECT_EQ(std::set<uint8_t>(d.PaintRun().m_runDetailMask.begin(), d.PaintRun().m_runDetailMask.end()), std::set<uint8_t>{200});
 }
 
 TEST(RunInputCrop, ANewPictureForgetsCropAndMasksAnEditKeepsThem) {
@@ -150,27 +150,27 @@ TEST(RunInputCrop, ANewPictureForgetsCropAndMasksAnEditKeepsThem) {
   ASSERT_TRUE(r.Load("chelsea.png"));
   auto mark = [&] {
     d.SetCropSelection({10, 10, 60, 60}, 100, 100);
-    d.m_detailMask.assign(16, 9);
-    d.m_nDetailMaskW = d.m_nDetailMaskH = 4;
-    d.m_defocusMask.assign(16, 9);
-    d.m_nDefocusMaskW = d.m_nDefocusMaskH = 4;
-    d.m_nDetailMaskValue = 5;
+    d.PaintRun().m_detailMask.assign(16, 9);
+    d.PaintRun().m_nDetailMaskW = d.PaintRun().m_nDetailMaskH = 4;
+    d.PaintRun().m_defocusMask.assign(16, 9);
+    d.PaintRun().m_nDefocusMaskW = d.PaintRun().m_nDefocusMaskH = 4;
+    d.PaintRun().m_nDetailMaskValue = 5;
   };
   mark();
   CISImageEx edited;
   ASSERT_EQ(edited.Copy(d.m_imgInputFile), 0u);
-  ASSERT_TRUE(d.ReplaceInputImage(edited));
+  ASSERT_TRUE(d.Panes().ReplaceInputImage(edited));
   double f[4];
   EXPECT_TRUE(d.GetCropFractions(f));
-  EXPECT_EQ(d.m_nDetailMaskValue, 5);
-  EXPECT_FALSE(d.m_detailMask.empty());
+  EXPECT_EQ(d.PaintRun().m_nDetailMaskValue, 5);
+  EXPECT_FALSE(d.PaintRun().m_detailMask.empty());
   ASSERT_TRUE(r.Load("coffee.png"));
   EXPECT_FALSE(d.GetCropFractions(f));
-  EXPECT_EQ(d.m_bCropActive, 0);
-  EXPECT_TRUE(d.m_detailMask.empty() && d.m_defocusMask.empty());
-  EXPECT_EQ(d.m_nDetailMaskW, 0);
-  EXPECT_EQ(d.m_nDetailMaskValue, 0);
-  EXPECT_EQ(d.m_nPortraitMaskValue, 60);
+  EXPECT_EQ(d.PaintRun().m_bCropActive, 0);
+  EXPECT_TRUE(d.PaintRun().m_detailMask.empty() && d.PaintRun().m_defocusMask.empty());
+  EXPECT_EQ(d.PaintRun().m_nDetailMaskW, 0);
+  EXPECT_EQ(d.PaintRun().m_nDetailMaskValue, 0);
+  EXPECT_EQ(d.PaintRun().m_nPortraitMaskValue, 60);
 }
 
 // --- the input file read again at the run start ----------------------------------
@@ -201,7 +201,7 @@ TEST(RunInputFile, TheRunReadsTheFileAgainUnlessItIsRawOrChangedShape) {
       ASSERT_EQ(red.SaveFile(path, 6), 0u);
     }
     p.Run([](CWYLDoc& d) { d.m_nBrightness = 0; });
-    const uint8_t* px = p.r.doc->m_imgRunInput.GetPixels();
+    const uint8_t* px = p.r.doc->PaintRun().m_imgRunInput.GetPixels();
     EXPECT_EQ(px[0] > px[2], c.paintsTheFile) << int(px[0]) << " " << int(px[2]);
   }
 }
@@ -242,7 +242,7 @@ TEST(RunInputFile, ALargeInputIsWorkedOnFromItsReducedCopyAndKeepsItsOpenedName)
 
 TEST(RunInputLog, KeepsTenLinesAndABatchRunNotesTheTemplateLoad) {
   CWYLDoc d;
-  for (int i = 0; i < 12; ++i) d.AddLogLine("line " + std::to_string(i), i == 11, 3);
+  for (int i = 0; i < 12; ++i) d.PaintRun().AddLogLine("line " + std::to_string(i), i == 11, 3);
   const std::vector<std::string> log = d.GetLogLines();
   ASSERT_EQ(log.size(), 10u);
   EXPECT_EQ(log.front(), "3line 2");
@@ -264,9 +264,9 @@ TEST(RunInputLog, KeepsTenLinesAndABatchRunNotesTheTemplateLoad) {
 std::set<int> DrawnAngles(const CWYLDoc& d) {
   SearchRandom rng(7);
   std::set<int> angles;
-  for (int32_t y = 5; y < d.m_nWorkHeight; y += d.m_nWorkHeight / 7)
-    for (int32_t x = 5; x < d.m_nWorkWidth; x += d.m_nWorkWidth / 7)
-      angles.insert(static_cast<int>(std::lround(d.DrawRunAngle(rng, 2, x, y) * 1000)));
+  for (int32_t y = 5; y < d.Canvas().m_nWorkHeight; y += d.Canvas().m_nWorkHeight / 7)
+    for (int32_t x = 5; x < d.Canvas().m_nWorkWidth; x += d.Canvas().m_nWorkWidth / 7)
+      angles.insert(static_cast<int>(std::lround(d.Canvas().DrawRunAngle(rng, 2, x, y) * 1000)));
   return angles;
 }
 
@@ -278,20 +278,20 @@ TEST(RunDirectionFields, TheFollowPanesFieldSteersTheStrokes) {
         [&](CWYLDoc& d) {
           d.m_brushEngine.m_bTensorUse = 0;
           d.m_nBrushLimitAngle = 360;
-          d.m_run.searchSetting = 0;
-          d.m_bCustomBrushFollow = custom;
-          d.m_FollowFlowUnderpaint.Init(512, 64);  // every cell a quarter turn
+          d.PaintRun().m_run.searchSetting = 0;
+          d.Panes().m_bCustomBrushFollow = custom;
+          d.Panes().m_FollowFlowUnderpaint.Init(512, 64);  // every cell a quarter turn
         },
         true);
     CWYLDoc& d = *p.r.doc;
-    EXPECT_EQ(d.m_bRunDirectionField, custom);
-    EXPECT_EQ(d.m_bRunCustomFollow, custom);
-    EXPECT_EQ(d.m_bUseCustomFlow, 0);
+    EXPECT_EQ(d.PaintRun().m_bRunDirectionField, custom);
+    EXPECT_EQ(d.PaintRun().m_bRunCustomFollow, custom);
+    EXPECT_EQ(d.PaintRun().m_bUseCustomFlow, 0);
     const std::set<int> angles = DrawnAngles(d);
     if (custom) {
       ASSERT_EQ(angles.size(), 1u);
-      const double expected = d.m_featureField.GetRawAngleAt(5, 5, d.m_nWorkWidth, d.m_nWorkHeight,
-                                                             d.GetBrushTipAngle(0));
+      const double expected = d.Canvas().m_featureField.GetRawAngleAt(5, 5, d.Canvas().m_nWorkWidth, d.Canvas().m_nWorkHeight,
+                                                             d.Canvas().GetBrushTipAngle(0));
       EXPECT_EQ(*angles.begin(), static_cast<int>(std::lround(expected * 1000)));
     } else {
       EXPECT_GT(angles.size(), 20u);  // random angles without a field
@@ -317,15 +317,15 @@ TEST(RunDirectionFields, CoherentAnglesBuildTheSweepFieldForStraightStrokes) {
           d.m_brushEngine.m_bCoherentDabAngles = c.coherent;
           d.m_brushEngine.m_bSweepEnable = c.sweep;
           d.m_brushEngine.m_nSweepAmpThresh = 0;
-          d.m_bCustomBrushFollow = c.custom;
-          d.m_FollowFlowUnderpaint.Init(512, 64);
+          d.Panes().m_bCustomBrushFollow = c.custom;
+          d.Panes().m_FollowFlowUnderpaint.Init(512, 64);
         },
         true);
     CWYLDoc& d = *p.r.doc;
-    EXPECT_EQ(d.m_sweepField.HasAngleMap(), c.field);
-    EXPECT_EQ(d.m_bUseCustomFlow != 0, c.straight);
+    EXPECT_EQ(d.Canvas().m_sweepField.HasAngleMap(), c.field);
+    EXPECT_EQ(d.PaintRun().m_bUseCustomFlow != 0, c.straight);
     if (c.field) {
-      EXPECT_TRUE(d.m_sweepField.HasSmoothedMaps());
+      EXPECT_TRUE(d.Canvas().m_sweepField.HasSmoothedMaps());
     }
     EXPECT_EQ(d.m_brushEngine.m_nSweepAmpThresh, 6);  // a sampling radius below 1 becomes 6
   }
@@ -337,24 +337,24 @@ TEST(RunDirectionFields, TheSkysSwirlTurnsTheSweepFieldWhereTheSkyIs) {
     CWYLDoc d;
     constexpr int32_t kMap = 64;
     std::vector<uint8_t> flat(kMap * kMap, 255), lum(kMap * kMap, 128);
-    d.m_skyMask.assign(kMap * kMap, sky);
-    d.m_nSwirlMapW = d.m_nSwirlMapH = kMap;
-    d.m_bSwirlMapsValid = 1;
+    d.StrokeFx().m_skyMask.assign(kMap * kMap, sky);
+    d.StrokeFx().m_nSwirlMapW = d.StrokeFx().m_nSwirlMapH = kMap;
+    d.StrokeFx().m_bSwirlMapsValid = 1;
     SwirlParams sp;
     sp.vortexCount = 3;
     sp.seed = 11;
-    d.m_swirlField.Build(kMap, kMap, sp, flat.data(), lum.data(), d.m_skyMask.data());
-    d.m_sweepField.Init(16, 0);
-    d.m_sweepField.Smooth(20, 3);
-    d.BlendSwirlIntoFlowField();
-    const uint8_t* angle = d.m_sweepField.GetAngleMap();
-    const uint8_t* strength = d.m_sweepField.GetStrengthMap();
+    d.StrokeFx().m_swirlField.Build(kMap, kMap, sp, flat.data(), lum.data(), d.StrokeFx().m_skyMask.data());
+    d.Canvas().m_sweepField.Init(16, 0);
+    d.Canvas().m_sweepField.Smooth(20, 3);
+    d.PaintRun().BlendSwirlIntoFlowField();
+    const uint8_t* angle = d.Canvas().m_sweepField.GetAngleMap();
+    const uint8_t* strength = d.Canvas().m_sweepField.GetStrengthMap();
     int turned = 0, checked = 0;
     for (int32_t row = 0; row < 16; ++row)
       for (int32_t col = 0; col < 16; ++col) {
         const size_t k = static_cast<size_t>(row) * 16 + col;
         float vx, vy;
-        if (!d.m_swirlField.GetVectorAt(kMap * (col + 0.5f) / 16, kMap * (row + 0.5f) / 16, vx, vy)) continue;
+        if (!d.StrokeFx().m_swirlField.GetVectorAt(kMap * (col + 0.5f) / 16, kMap * (row + 0.5f) / 16, vx, vy)) continue;
         ++checked;
         if (sky == 0) {
           EXPECT_EQ(angle[k], 0);
@@ -373,7 +373,7 @@ TEST(RunDirectionFields, TheSkysSwirlTurnsTheSweepFieldWhereTheSkyIs) {
     if (sky) {
       EXPECT_GT(turned, 0);
     }
-    EXPECT_EQ(d.m_sweepField.HasSmoothedMaps(), sky == 0);  // a changed field is smoothed again later
+    EXPECT_EQ(d.Canvas().m_sweepField.HasSmoothedMaps(), sky == 0);  // a changed field is smoothed again later
   }
 }
 
@@ -381,26 +381,26 @@ TEST(RunDirectionFields, TheSkysSwirlTurnsTheSweepFieldWhereTheSkyIs) {
 
 TEST(RunMosaic, EffectMasksSetSubtractAndAddTheirInverse) {
   CWYLDoc d;
-  d.m_nWorkWidth = 2, d.m_nWorkHeight = 1;
+  d.Canvas().m_nWorkWidth = 2, d.Canvas().m_nWorkHeight = 1;
   // Full size 4 x 2: the left pixel's block holds paint back (0), the right lets it (255).
   const std::vector<uint8_t> under = {0, 0, 255, 255, 0, 0, 255, 255};
   const std::vector<uint8_t> detail = {155, 155, 255, 255, 155, 155, 255, 255};
-  d.m_runMosaicMask = {40, 40};
-  d.MergeMaskIntoMosaic(under, CWYLDoc::kMosaicSet);
-  EXPECT_EQ(d.m_runMosaicMask, (std::vector<uint8_t>{255, 0}));
-  d.m_runMosaicMask = {255, 90};  // strokes laid meanwhile
-  d.MergeMaskIntoMosaic(under, CWYLDoc::kMosaicSubtract);
-  EXPECT_EQ(d.m_runMosaicMask, (std::vector<uint8_t>{0, 90}));
-  d.m_runMosaicMask = {200, 90};
-  d.MergeMaskIntoMosaic(detail, CWYLDoc::kMosaicAdd);
-  EXPECT_EQ(d.m_runMosaicMask, (std::vector<uint8_t>{255, 90}));  // saturated
+  d.PaintRun().m_runMosaicMask = {40, 40};
+  d.PaintRun().MergeMaskIntoMosaic(under, CWYLDoc::kMosaicSet);
+  EXPECT_EQ(d.PaintRun().m_runMosaicMask, (std::vector<uint8_t>{255, 0}));
+  d.PaintRun().m_runMosaicMask = {255, 90};  // strokes laid meanwhile
+  d.PaintRun().MergeMaskIntoMosaic(under, CWYLDoc::kMosaicSubtract);
+  EXPECT_EQ(d.PaintRun().m_runMosaicMask, (std::vector<uint8_t>{0, 90}));
+  d.PaintRun().m_runMosaicMask = {200, 90};
+  d.PaintRun().MergeMaskIntoMosaic(detail, CWYLDoc::kMosaicAdd);
+  EXPECT_EQ(d.PaintRun().m_runMosaicMask, (std::vector<uint8_t>{255, 90}));  // saturated
   // Without a mosaic, or with a mask of another size, nothing happens.
-  d.m_runMosaicMask.clear();
-  d.MergeMaskIntoMosaic(under, CWYLDoc::kMosaicSet);
-  EXPECT_TRUE(d.m_runMosaicMask.empty());
-  d.m_runMosaicMask = {1, 2};
-  d.MergeMaskIntoMosaic({0, 0}, CWYLDoc::kMosaicSet);
-  EXPECT_EQ(d.m_runMosaicMask, (std::vector<uint8_t>{1, 2}));
+  d.PaintRun().m_runMosaicMask.clear();
+  d.PaintRun().MergeMaskIntoMosaic(under, CWYLDoc::kMosaicSet);
+  EXPECT_TRUE(d.PaintRun().m_runMosaicMask.empty());
+  d.PaintRun().m_runMosaicMask = {1, 2};
+  d.PaintRun().MergeMaskIntoMosaic({0, 0}, CWYLDoc::kMosaicSet);
+  EXPECT_EQ(d.PaintRun().m_runMosaicMask, (std::vector<uint8_t>{1, 2}));
 }
 
 }  // namespace

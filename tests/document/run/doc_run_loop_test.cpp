@@ -29,26 +29,26 @@ TEST(DocRunLoop, RepaintToolPaintsTheCanvasColour) {
   const Case cases[] = {{1, 0x00204080u, 0x00204080u, 0x00808080u}, {0, 0x00204080u, 0x00FFFFFFu, 0x00FFFFFFu}};
   for (const Case& c : cases) {
     CWYLDoc doc;
-    ASSERT_TRUE(doc.PrepareStrokeSlots(64, 64));
+    ASSERT_TRUE(doc.Canvas().PrepareStrokeSlots(64, 64));
     test::MakeBrushSheet(doc);
     // A tip of full alpha and white colour: the brightness-weighted alpha
     // reaches 255 in its middle.
-    ASSERT_TRUE(doc.AllocImageSlot(2, 16, 16));
+    ASSERT_TRUE(doc.Canvas().AllocImageSlot(2, 16, 16));
     test::FillSlot(doc, 2, 0xFFFFFFFFu);
     test::FillSlot(doc, 0, 0x00000000u);
     test::FillSlot(doc, 1110, 0x7F000000u);
-    doc.m_runErrorMap.assign(64 * 64, 0);
-    doc.m_run.bBGColor = c.useCanvasColour;
-    doc.m_run.cBGColor = c.canvasColour;
-    doc.m_nRevealStrength = 255;
+    doc.PaintRun().m_runErrorMap.assign(64 * 64, 0);
+    doc.PaintRun().m_run.bBGColor = c.useCanvasColour;
+    doc.PaintRun().m_run.cBGColor = c.canvasColour;
+    doc.PaintRun().m_nRevealStrength = 255;
     StrokeCandidate cand;
     cand.slot = 2;
     cand.x = cand.y = 32;
     cand.scale = 1;
     CWYLDoc::RunStrokeSettings turn;
-    ASSERT_TRUE(doc.LayPointToolStroke(cand, turn, 2));
-    const uint32_t full = doc.GetImageSlot(1110)->pixels()[64 * 128 + 64];
-    const uint32_t work = doc.GetImageSlot(0)->pixels()[32 * 64 + 32];
+    ASSERT_TRUE(doc.PaintRun().LayPointToolStroke(cand, turn, 2));
+    const uint32_t full = doc.Canvas().GetImageSlot(1110)->pixels()[64 * 128 + 64];
+    const uint32_t work = doc.Canvas().GetImageSlot(0)->pixels()[32 * 64 + 32];
     for (int shift : {0, 8, 16}) {
       EXPECT_NEAR(int((full >> shift) & 255), int((c.full >> shift) & 255), 2) << std::hex << full;
       EXPECT_NEAR(int((work >> shift) & 255), int((c.working >> shift) & 255), 2) << std::hex << work;
@@ -70,7 +70,7 @@ void WithDryReveal(test::RunDoc& r) {
 }
 
 bool CyclesOfAllBrushes(const CWYLDoc& d, int32_t details, int32_t strokes) {
-  return CWYLDoc::MakeCyclePlan(d.m_run.cycleType, d.m_nRunBrushCount, details, strokes).mode == 0;
+  return CPaintingRun::MakeCyclePlan(d.PaintRun().m_run.cycleType, d.PaintRun().m_nRunBrushCount, details, strokes).mode == 0;
 }
 
 // The dry reveal moves the underpaint's coverage into the underpaint layer
@@ -85,36 +85,36 @@ TEST(DocRunLoopRun, DryRevealKeepsTheUnderpaintCoverage) {
   int liveAtDetail = -1, underAtDetail = -1, kept = -1;
   uint32_t overlayW = 0, overlayH = 0;
   test::HostOf(*doc).onRunStage = [&, doc](int stage) {
-    const size_t full = static_cast<size_t>(4) * doc->m_nWorkWidth * doc->m_nWorkHeight;
+    const size_t full = static_cast<size_t>(4) * doc->Canvas().m_nWorkWidth * doc->Canvas().m_nWorkHeight;
     if (stage == CWYLDoc::kStageUnderpaint) {
-      doc->m_run.nUseSmudge = 2;
+      doc->PaintRun().m_run.nUseSmudge = 2;
       doc->m_bPauseDryReveal = 0;
-      ASSERT_EQ(doc->m_transparencyMap.size(), full) << "the live layer exists while the strokes go";
-      ASSERT_EQ(doc->m_imgCanvasOverlay.Create(2 * doc->m_nWorkWidth, 2 * doc->m_nWorkHeight, 24), 0u);
+      ASSERT_EQ(doc->Canvas().m_transparencyMap.size(), full) << "the live layer exists while the strokes go";
+      ASSERT_EQ(doc->PaintRun().m_imgCanvasOverlay.Create(2 * doc->Canvas().m_nWorkWidth, 2 * doc->Canvas().m_nWorkHeight, 24), 0u);
     }
     if (stage == CWYLDoc::kStageDetail && liveAtDetail < 0) {
-      liveAtDetail = CountNonZero(doc->m_transparencyMap);
-      underAtDetail = CountNonZero(doc->m_pUnderpaintLayer32);
-      kept = doc->m_bTransparencyLayersKept;
-      overlayW = doc->m_imgCanvasOverlayWork.m_nWidth;
-      overlayH = doc->m_imgCanvasOverlayWork.m_nHeight;
+      liveAtDetail = CountNonZero(doc->Canvas().m_transparencyMap);
+      underAtDetail = CountNonZero(doc->PaintRun().m_pUnderpaintLayer32);
+      kept = doc->PaintRun().m_bTransparencyLayersKept;
+      overlayW = doc->PaintRun().m_imgCanvasOverlayWork.m_nWidth;
+      overlayH = doc->PaintRun().m_imgCanvasOverlayWork.m_nHeight;
     }
   };
   ASSERT_TRUE(r.PaintToEnd());
   if (CyclesOfAllBrushes(*doc, 3, 300)) GTEST_SKIP() << "no detail entry in cycles of all brushes";
-  ASSERT_GT(doc->m_nDryRevealStroke, 0);
+  ASSERT_GT(doc->PaintRun().m_nDryRevealStroke, 0);
   EXPECT_EQ(kept, 1);
   EXPECT_GT(underAtDetail, 1000) << "the underpaint strokes covered the canvas";
   // The dry reveal itself paints through the image brushes, which only
   // lower the live layer: it starts the detail strokes empty.
   EXPECT_EQ(liveAtDetail, 0);
-  EXPECT_EQ(overlayW, static_cast<uint32_t>(doc->m_nWorkWidth));
-  EXPECT_EQ(overlayH, static_cast<uint32_t>(doc->m_nWorkHeight));
+  EXPECT_EQ(overlayW, static_cast<uint32_t>(doc->Canvas().m_nWorkWidth));
+  EXPECT_EQ(overlayH, static_cast<uint32_t>(doc->Canvas().m_nWorkHeight));
   // At the finish the detail strokes' coverage is in the live layer and
   // the underpaint's stays where the dry reveal put it.
-  EXPECT_EQ(doc->m_bTransparencyLayersKept, 1);
-  EXPECT_GT(CountNonZero(doc->m_transparencyMap), 0);
-  EXPECT_EQ(CountNonZero(doc->m_pUnderpaintLayer32), underAtDetail);
+  EXPECT_EQ(doc->PaintRun().m_bTransparencyLayersKept, 1);
+  EXPECT_GT(CountNonZero(doc->Canvas().m_transparencyMap), 0);
+  EXPECT_EQ(CountNonZero(doc->PaintRun().m_pUnderpaintLayer32), underAtDetail);
   CISImageEx over;
   EXPECT_EQ(over.LoadTempImage("wyltempover.tmp"), 1u);
   EXPECT_TRUE(doc->m_sRunError.empty()) << doc->m_sRunError;
@@ -127,17 +127,17 @@ TEST(DocRunLoopRun, FinishKeepsTheCoverageWithoutDryReveal) {
     test::RunDoc r;
     r.settings.m_nNumStrokes = 150;
     r.settings.m_bDryReveal = 0;
-    r.doc->m_bKeepTransparencyLayers = keep;
+    r.doc->PaintRun().m_bKeepTransparencyLayers = keep;
     ASSERT_TRUE(r.Load("chelsea.png"));
     ASSERT_TRUE(r.PaintToEnd());
     CWYLDoc& d = *r.doc;
-    EXPECT_EQ(d.m_bTransparencyLayersKept, keep);
+    EXPECT_EQ(d.PaintRun().m_bTransparencyLayersKept, keep);
     if (keep) {
-      EXPECT_GT(CountNonZero(d.m_pUnderpaintLayer32), 1000);
-      EXPECT_EQ(CountNonZero(d.m_transparencyMap), 0);
+      EXPECT_GT(CountNonZero(d.PaintRun().m_pUnderpaintLayer32), 1000);
+      EXPECT_EQ(CountNonZero(d.Canvas().m_transparencyMap), 0);
     } else {
-      EXPECT_TRUE(d.m_pUnderpaintLayer32.empty());
-      EXPECT_TRUE(d.m_transparencyMap.empty());
+      EXPECT_TRUE(d.PaintRun().m_pUnderpaintLayer32.empty());
+      EXPECT_TRUE(d.Canvas().m_transparencyMap.empty());
     }
   }
 }
@@ -166,34 +166,34 @@ TEST(DocRunLoopRun, RestoredStateResumesBeforeTheDryReveal) {
   CWYLDoc& d = *r.doc;
   const std::filesystem::path temp = test::ScratchDir("run_loop_flb");
   test::HostOf(d).tempFolder = [&] { return temp; };
-  d.m_bFlashback = 1;
-  d.m_bFlashbackLossless = 1;
-  d.m_nFlashbackInterval = 10;
-  d.m_nFlashbackMax = 60;
+  d.Flashback().m_bFlashback = 1;
+  d.Flashback().m_bFlashbackLossless = 1;
+  d.Flashback().m_nFlashbackInterval = 10;
+  d.Flashback().m_nFlashbackMax = 60;
   std::vector<std::pair<int, LoopBlockOnDisk>> written;  // (stage when written, block)
   test::HostOf(d).flashbackWritten = [&](int index) {
-    written.emplace_back(d.m_nRunStage.load(), ReadLoopBlock(d.FlashbackFileName(index)));
+    written.emplace_back(d.PaintRun().m_nRunStage.load(), ReadLoopBlock(d.Flashback().FlashbackFileName(index)));
   };
   int underpaintIndex = -1;
   std::vector<int64_t> revealAtEntry;
   test::HostOf(d).onRunStage = [&](int stage) {
     if (stage == CWYLDoc::kStageUnderpaint) {
-      d.m_run.nUseSmudge = 2;
+      d.PaintRun().m_run.nUseSmudge = 2;
       d.m_bPauseDryReveal = 0;
     }
     if (stage != CWYLDoc::kStageDetail) return;
-    revealAtEntry.push_back(d.m_nDryRevealStroke);
+    revealAtEntry.push_back(d.PaintRun().m_nDryRevealStroke);
     // The first detail entry asks for a state of the underpaint back.
     if (revealAtEntry.size() == 1 && underpaintIndex < 0) {
       underpaintIndex = 2;
-      d.m_nFlashbackRestore.store(underpaintIndex);
+      d.Flashback().m_nFlashbackRestore.store(underpaintIndex);
     }
   };
   std::atomic<int> restored{-1};
   std::atomic<int> stageAfterRestore{-1};
   test::HostOf(d).flashbackRestored = [&](int index) {
     restored = index;
-    stageAfterRestore = d.m_nRunStage.load();
+    stageAfterRestore = d.PaintRun().m_nRunStage.load();
   };
   ASSERT_TRUE(r.PaintToEnd());
   if (CyclesOfAllBrushes(d, 3, 300)) GTEST_SKIP() << "no detail entry in cycles of all brushes";
@@ -218,7 +218,7 @@ TEST(DocRunLoopRun, RestoredStateResumesBeforeTheDryReveal) {
   ASSERT_EQ(revealAtEntry.size(), 2u);
   EXPECT_GT(revealAtEntry[0], 0);
   EXPECT_GT(revealAtEntry[1], 0);
-  EXPECT_EQ(d.m_nStrokesLaid.load(), test::PlannedTurns(d, 3, 300));
+  EXPECT_EQ(d.PaintRun().m_nStrokesLaid.load(), test::PlannedTurns(d, 3, 300));
   EXPECT_TRUE(d.m_sRunError.empty()) << d.m_sRunError;
 }
 
@@ -263,39 +263,39 @@ TEST(DocRunLoop, TemplateChangeRebuildsTheInputWithTheOutline) {
     CWYLDoc& d = *r.doc;
     const std::filesystem::path temp = test::ScratchDir(outline ? "run_loop_change4" : "run_loop_change0");
     test::HostOf(d).tempFolder = [&] { return temp; };
-    ASSERT_TRUE(d.PrepareStrokeSlots(160, 120));
-    ASSERT_TRUE(d.AllocImageSlot(2, 8, 8));
+    ASSERT_TRUE(d.Canvas().PrepareStrokeSlots(160, 120));
+    ASSERT_TRUE(d.Canvas().AllocImageSlot(2, 8, 8));
     test::FillSlot(d, 2, 0xFF102030u);
-    d.m_sRunTemplatePath = r.settings.m_sTemplatePath;
-    d.m_nRunPaletteIndex = r.settings.m_nPaletteIndex;
-    d.m_nBrushHue = r.settings.m_nBrushHue;
-    d.m_sRunImpression = r.settings.m_sImpression;
-    d.m_nRunSureal = r.settings.m_nSureal;
-    d.m_nRunDynamic = 10;
+    d.PaintRun().m_sRunTemplatePath = r.settings.m_sTemplatePath;
+    d.PaintRun().m_nRunPaletteIndex = r.settings.m_nPaletteIndex;
+    d.PaintRun().m_nBrushHue = r.settings.m_nBrushHue;
+    d.PaintRun().m_sRunImpression = r.settings.m_sImpression;
+    d.PaintRun().m_nRunSureal = r.settings.m_nSureal;
+    d.PaintRun().m_nRunDynamic = 10;
     r.settings.m_nDynamic = 128;
     r.settings.m_nOutline = outline;
-    d.m_run.cycleType = 0;
+    d.PaintRun().m_run.cycleType = 0;
     d.m_sOutlineVEVEV.clear();
-    d.m_bFlashback = 1;
-    d.m_imgDetailInput.Free();
-    ASSERT_TRUE(d.ChangeTemplateWhilePainting());
-    EXPECT_EQ(d.m_nRunDynamic, 128);
-    EXPECT_EQ(d.m_sTemplateChangeLabel, "+" + r.settings.m_sTemplatePath.stem().string());
-    EXPECT_EQ(d.GetImageSlot(2)->pixels()[0], 0xFF102030u) << "the brushes stay";
-    ASSERT_EQ(d.m_imgRunInput.m_nWidth, 160u);
-    const uint32_t* in = d.GetImageSlot(1100)->pixels();
-    const uint8_t* rgb = d.m_imgRunInput.GetPixels();
+    d.Flashback().m_bFlashback = 1;
+    d.PaintRun().m_imgDetailInput.Free();
+    ASSERT_TRUE(d.PaintRun().ChangeTemplateWhilePainting());
+    EXPECT_EQ(d.PaintRun().m_nRunDynamic, 128);
+    EXPECT_EQ(d.PaintRun().m_sTemplateChangeLabel, "+" + r.settings.m_sTemplatePath.stem().string());
+    EXPECT_EQ(d.Canvas().GetImageSlot(2)->pixels()[0], 0xFF102030u) << "the brushes stay";
+    ASSERT_EQ(d.PaintRun().m_imgRunInput.m_nWidth, 160u);
+    const uint32_t* in = d.Canvas().GetImageSlot(1100)->pixels();
+    const uint8_t* rgb = d.PaintRun().m_imgRunInput.GetPixels();
     EXPECT_EQ(in[0], (uint32_t{rgb[0]} << 16) | (uint32_t{rgb[1]} << 8) | rgb[2]) << "slot 1100 holds the new input";
     EXPECT_TRUE(std::filesystem::exists(temp / "wyl_temp_in.flb"));
     if (outline) {
-      ASSERT_TRUE(d.m_imgDetailInput.HasImage());
-      EXPECT_EQ(d.m_imgDetailInput.m_nWidth, 160u);
-      EXPECT_LT(MeanLevel(d.m_imgDetailInput), MeanLevel(d.m_imgRunInput) - 1) << "the pencil lines darken";
+      ASSERT_TRUE(d.PaintRun().m_imgDetailInput.HasImage());
+      EXPECT_EQ(d.PaintRun().m_imgDetailInput.m_nWidth, 160u);
+      EXPECT_LT(MeanLevel(d.PaintRun().m_imgDetailInput), MeanLevel(d.PaintRun().m_imgRunInput) - 1) << "the pencil lines darken";
       EXPECT_TRUE(std::filesystem::exists(temp / "wyl_temp_in2.flb"));
     } else {
-      EXPECT_FALSE(d.m_imgDetailInput.HasImage());
+      EXPECT_FALSE(d.PaintRun().m_imgDetailInput.HasImage());
     }
-    d.DeleteRunTempFiles();
+    d.Flashback().DeleteRunTempFiles();
   }
 }
 
@@ -330,11 +330,11 @@ TEST(DocRunLoopRun, TemplateLayerCompanionJoinsTheOutput) {
   };
   ASSERT_TRUE(r.PaintToEnd());
   EXPECT_TRUE(r.recorder.Messages().empty());
-  EXPECT_EQ(d.m_sRunLayerCompanion, folder / (stem + ".000.lyr"));
+  EXPECT_EQ(d.PaintRun().m_sRunLayerCompanion, folder / (stem + ".000.lyr"));
   ASSERT_EQ(d.m_bAppliedLayers, 1);
-  ASSERT_TRUE(d.m_imgUnprocessedOutput.HasImage());
+  ASSERT_TRUE(d.Composer().m_imgUnprocessedOutput.HasImage());
   const uint8_t* a = d.m_output.GetPixels();
-  const uint8_t* b = d.m_imgUnprocessedOutput.GetPixels();
+  const uint8_t* b = d.Composer().m_imgUnprocessedOutput.GetPixels();
   for (size_t i = 0; i < 3000; i += 7) ASSERT_NEAR(a[i], 255 - b[i], 1) << i;
 }
 

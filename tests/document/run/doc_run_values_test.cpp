@@ -36,8 +36,8 @@ TEST(ColorGrade, IdentityLeavesImageAndBitmapUntouched) {
   std::vector<uint8_t> bmpBefore(bmp.GetData(), bmp.GetData() + 8 * 4 * 4);
   d.m_bAdaptiveSaturation = 1;  // the colorize switch alone is no change
   d.m_gradeCurve[5] = 99;       // the tone map is off
-  EXPECT_FALSE(d.HasLevelsAdjustment());
-  d.ApplyColorAdjustments(&im, &bmp);
+  EXPECT_FALSE(d.Composer().HasLevelsAdjustment());
+  d.Composer().ApplyColorAdjustments(&im, &bmp);
   EXPECT_EQ(im.GetPixels()[0], 10);
   EXPECT_EQ(im.GetPixels()[1], 120);
   EXPECT_EQ(im.GetPixels()[2], 240);
@@ -47,13 +47,13 @@ TEST(ColorGrade, IdentityLeavesImageAndBitmapUntouched) {
 TEST(ColorGrade, LevelsFollowEachTargetsChannelOrder) {
   CWYLDoc d;
   d.m_nLevelPoints[0] = 60;  // red input black
-  EXPECT_TRUE(d.HasLevelsAdjustment());
+  EXPECT_TRUE(d.Composer().HasLevelsAdjustment());
   CISImageEx im;
   Solid(im, 2, 2, 60, 60, 60);
   CQuickBitmap bmp;
   bmp.Create(2, 2);
   for (int i = 0; i < 16; ++i) bmp.GetData()[i] = 60;
-  d.ApplyColorAdjustments(&im, &bmp);
+  d.Composer().ApplyColorAdjustments(&im, &bmp);
   // The image is red first, the bitmap blue first: only red goes to black.
   EXPECT_EQ(im.GetPixels()[0], 0);
   EXPECT_EQ(im.GetPixels()[1], 60);
@@ -67,13 +67,13 @@ TEST(ColorGrade, BrightnessAloneAndToneMapEachApply) {
   CISImageEx im;
   Solid(im, 2, 2, 100, 100, 100);
   d.m_nBrightness = 60;
-  d.ApplyColorAdjustments(&im, nullptr);
+  d.Composer().ApplyColorAdjustments(&im, nullptr);
   EXPECT_GT(im.GetPixels()[0], 100);
   d.m_nBrightness = 0;
   d.m_bGradeCurve = 1;
   const uint8_t v = im.GetPixels()[0];
   d.m_gradeCurve[v] = 7;
-  d.ApplyColorAdjustments(&im, nullptr);
+  d.Composer().ApplyColorAdjustments(&im, nullptr);
   EXPECT_EQ(im.GetPixels()[0], 7);
 }
 
@@ -83,10 +83,10 @@ TEST(ColorPaneAdjustment, PigmentBrillianceAndNoInput) {
   d.m_postColorSteps.GetEntry(6)->value = 150;  // k = 192, d = 126
   CISImageEx im;
   Solid(im, 1, 1, 100, 50, 50);
-  d.ApplyColorPaneAdjustment(&im, &d.m_postColorSteps, 1);
+  d.Composer().ApplyColorPaneAdjustment(&im, &d.m_postColorSteps, 1);
   EXPECT_EQ(im.GetPixels()[0], 100) << "without an input nothing changes";
   Solid(d.m_imgInput, 4, 4, 0, 0, 0);
-  d.ApplyColorPaneAdjustment(&im, &d.m_postColorSteps, 1);
+  d.Composer().ApplyColorPaneAdjustment(&im, &d.m_postColorSteps, 1);
   EXPECT_EQ(im.GetPixels()[0], (100 * 510 - 192 * 100) / 126);
   EXPECT_EQ(im.GetPixels()[1], 0);
 }
@@ -98,12 +98,12 @@ TEST(ColorGrade, ProcessedInputIsGradedOnce) {
   Solid(d.m_imgInput, 6, 4, 100, 100, 100);
   Solid(d.m_output, 12, 8, 0, 0, 0);
   d.m_nBrightness = 80;
-  d.PrepareProcessedInput();
+  d.Composer().PrepareProcessedInput();
   CISImageEx first;
   ASSERT_EQ(first.LoadTempImage("wyltemp_procinp.tmp"), 1u);
   EXPECT_EQ(first.m_nWidth, 12u);
   EXPECT_GT(first.GetPixels()[0], 100);
-  d.PrepareProcessedInput();
+  d.Composer().PrepareProcessedInput();
   CISImageEx second;
   ASSERT_EQ(second.LoadTempImage("wyltemp_procinp.tmp"), 1u);
   EXPECT_EQ(second.GetPixels()[0], first.GetPixels()[0]);
@@ -152,13 +152,13 @@ TEST(RunInputSteps, DefocusMaskBlursOnlyWhereTheMaskIsSet) {
   Prepared plain("astronaut.png"), defocus("astronaut.png");
   plain.Run([](CWYLDoc&) {});
   defocus.Run([](CWYLDoc& d) {
-    d.m_nDefocusMaskW = 40, d.m_nDefocusMaskH = 40;
-    d.m_defocusMask.assign(40 * 40, 0);
+    d.PaintRun().m_nDefocusMaskW = 40, d.PaintRun().m_nDefocusMaskH = 40;
+    d.PaintRun().m_defocusMask.assign(40 * 40, 0);
     for (int y = 0; y < 40; ++y)
-      for (int x = 0; x < 20; ++x) d.m_defocusMask[y * 40 + x] = 255;
-    d.m_dDefocusAmount = 4;
+      for (int x = 0; x < 20; ++x) d.PaintRun().m_defocusMask[y * 40 + x] = 255;
+    d.PaintRun().m_dDefocusAmount = 4;
   });
-  const CISImageEx& im = defocus.r.doc->m_imgRunInput;
+  const CISImageEx& im = defocus.r.doc->PaintRun().m_imgRunInput;
   const int32_t W = static_cast<int32_t>(im.m_nWidth), H = static_cast<int32_t>(im.m_nHeight);
   const std::vector<uint8_t> a = plain.Pixels(), b = defocus.Pixels();
   auto edges = [&](const std::vector<uint8_t>& p, int32_t x0, int32_t x1) {
@@ -178,15 +178,15 @@ TEST(RunInputSteps, BuiltInOutlineGoesIntoTheDetailInputOrTheWorkingInput) {
   for (int cycleType : {0, 1}) {
     Prepared outlined("rocket.jpg");
     outlined.r.settings.m_nOutline = 4;
-    outlined.Run([&](CWYLDoc& d) { d.m_run.cycleType = cycleType; });
+    outlined.Run([&](CWYLDoc& d) { d.PaintRun().m_run.cycleType = cycleType; });
     CWYLDoc& d = *outlined.r.doc;
     if (cycleType == 0) {
       EXPECT_GT(MeanAbsDiff(plain.Pixels(), outlined.Pixels()), 0.5);
-      EXPECT_FALSE(d.m_imgDetailInput.HasImage());
+      EXPECT_FALSE(d.PaintRun().m_imgDetailInput.HasImage());
     } else {
       EXPECT_EQ(MeanAbsDiff(plain.Pixels(), outlined.Pixels()), 0.0);
-      ASSERT_TRUE(d.m_imgDetailInput.HasImage());
-      const CISImageEx& di = d.m_imgDetailInput;
+      ASSERT_TRUE(d.PaintRun().m_imgDetailInput.HasImage());
+      const CISImageEx& di = d.PaintRun().m_imgDetailInput;
       std::vector<uint8_t> p(di.GetPixels(), di.GetPixels() + static_cast<size_t>(di.m_nWidth) * di.m_nHeight * 3);
       EXPECT_GT(MeanAbsDiff(plain.Pixels(), p), 0.5);
     }
@@ -201,15 +201,15 @@ TEST(RunInputSteps, OutputSizeInputIsStoredAndKeptOnlyWhenNeeded) {
       d.m_nBrightness = reveal ? 70 : 0;  // the grade reaches both sizes
     });
     CWYLDoc& d = *p.r.doc;
-    const uint32_t W = d.m_imgRunInput.m_nWidth, H = d.m_imgRunInput.m_nHeight;
+    const uint32_t W = d.PaintRun().m_imgRunInput.m_nWidth, H = d.PaintRun().m_imgRunInput.m_nHeight;
     CISImageEx stored;
     ASSERT_EQ(stored.LoadTempImage("wyltemp_cropinp.tmp"), 1u);
     EXPECT_EQ(stored.m_nWidth, 2 * W);
     EXPECT_EQ(stored.m_nHeight, 2 * H);
-    EXPECT_EQ(d.m_imgRunInputFull.HasImage(), reveal == 1);
+    EXPECT_EQ(d.PaintRun().m_imgRunInputFull.HasImage(), reveal == 1);
     if (reveal) {
       CISImageEx small;
-      ASSERT_EQ(small.ScaleBilinearFrom(d.m_imgRunInputFull, static_cast<int32_t>(W), static_cast<int32_t>(H)), 0u);
+      ASSERT_EQ(small.ScaleBilinearFrom(d.PaintRun().m_imgRunInputFull, static_cast<int32_t>(W), static_cast<int32_t>(H)), 0u);
       std::vector<uint8_t> s(small.GetPixels(), small.GetPixels() + static_cast<size_t>(W) * H * 3);
       EXPECT_LT(MeanAbsDiff(s, p.Pixels()), 6.0);
     }
@@ -234,18 +234,18 @@ TEST(RunMasks, DetailMaskSourcesLimitsAndBorderFade) {
         [&](CWYLDoc& d) {
           d.m_bVer7AutogenDetailMask = c.autogen;
           d.m_bDetailField = 0;
-          d.m_run.nMaxDetail = c.maxDetail;
-          d.m_run.nFocusRing = c.focus ? 300 : 0;
+          d.PaintRun().m_run.nMaxDetail = c.maxDetail;
+          d.PaintRun().m_run.nFocusRing = c.focus ? 300 : 0;
           if (c.user) {
-            d.m_detailMask.assign(10 * 10, 77);
-            d.m_nDetailMaskW = d.m_nDetailMaskH = 10;
+            d.PaintRun().m_detailMask.assign(10 * 10, 77);
+            d.PaintRun().m_nDetailMaskW = d.PaintRun().m_nDetailMaskH = 10;
           }
         },
         true);
     CWYLDoc& d = *p.r.doc;
-    d.BuildRunDetailMask();
-    const int32_t W = d.m_nWorkWidth, H = d.m_nWorkHeight;
-    const std::vector<uint8_t>& B = d.m_runDetailMask;
+    d.PaintRun().BuildRunDetailMask();
+    const int32_t W = d.Canvas().m_nWorkWidth, H = d.Canvas().m_nWorkHeight;
+    const std::vector<uint8_t>& B = d.PaintRun().m_runDetailMask;
     if (!c.autogen && !c.protect) {
       EXPECT_TRUE(B.empty());
       continue;
@@ -264,7 +264,7 @@ TEST(RunMasks, DetailMaskSourcesLimitsAndBorderFade) {
 TEST(RunMasks, SmartSizeMapIsSoftAndSpansTheFullRange) {
   Prepared p("rocket.jpg");
   p.Run([](CWYLDoc&) {}, true);
-  const std::vector<uint8_t>& m = p.r.doc->m_smartSizeMap;
+  const std::vector<uint8_t>& m = p.r.doc->Canvas().m_smartSizeMap;
   ASSERT_FALSE(m.empty());
   const std::set<uint8_t> values(m.begin(), m.end());
   EXPECT_EQ(*values.rbegin(), 255);
@@ -276,24 +276,24 @@ TEST(RunMasks, PortraitMaskLimitsTheDetail) {
   p.r.settings.m_bProtectPortrait = 1;
   p.Run([](CWYLDoc&) {}, true);
   CWYLDoc& d = *p.r.doc;
-  const int32_t W = d.m_nWorkWidth, H = d.m_nWorkHeight;
-  d.m_portraitMask.assign(static_cast<size_t>(W) * H, 255);
-  for (int32_t x = 0; x < W; ++x) d.m_portraitMask[x] = 30;
-  d.m_run.nMinDetail = 50;
-  d.BuildRunDetailMask();
-  ASSERT_EQ(d.m_runDetailMask.size(), static_cast<size_t>(W) * H);
-  EXPECT_EQ(d.m_runDetailMask[0], 50);  // the portrait's 30 clamped to the detail minimum
-  EXPECT_EQ(d.m_runDetailMask[static_cast<size_t>(H - 1) * W], 255);
+  const int32_t W = d.Canvas().m_nWorkWidth, H = d.Canvas().m_nWorkHeight;
+  d.PaintRun().m_portraitMask.assign(static_cast<size_t>(W) * H, 255);
+  for (int32_t x = 0; x < W; ++x) d.PaintRun().m_portraitMask[x] = 30;
+  d.PaintRun().m_run.nMinDetail = 50;
+  d.PaintRun().BuildRunDetailMask();
+  ASSERT_EQ(d.PaintRun().m_runDetailMask.size(), static_cast<size_t>(W) * H);
+  EXPECT_EQ(d.PaintRun().m_runDetailMask[0], 50);  // the portrait's 30 clamped to the detail minimum
+  EXPECT_EQ(d.PaintRun().m_runDetailMask[static_cast<size_t>(H - 1) * W], 255);
 }
 
 TEST(RunMasks, ValueMapIsTheGreyOfTheInputAtTwiceTheSize) {
   Prepared p("coffee.png");
   p.Run([](CWYLDoc& d) { d.m_bValueMaskingEnable = 1; }, true);
   CWYLDoc& d = *p.r.doc;
-  const int32_t W = d.m_nWorkWidth, H = d.m_nWorkHeight;
-  ASSERT_EQ(d.m_runValueMap.size(), static_cast<size_t>(4) * W * H);
-  const uint8_t* px = d.m_imgRunInput.GetPixels() + (static_cast<size_t>(H / 2) * W + W / 2) * 3;
-  EXPECT_NEAR(d.m_runValueMap[static_cast<size_t>(H) * 2 * W + W], (px[0] + px[1] + px[2]) / 3, 12);
+  const int32_t W = d.Canvas().m_nWorkWidth, H = d.Canvas().m_nWorkHeight;
+  ASSERT_EQ(d.PaintRun().m_runValueMap.size(), static_cast<size_t>(4) * W * H);
+  const uint8_t* px = d.PaintRun().m_imgRunInput.GetPixels() + (static_cast<size_t>(H / 2) * W + W / 2) * 3;
+  EXPECT_NEAR(d.PaintRun().m_runValueMap[static_cast<size_t>(H) * 2 * W + W], (px[0] + px[1] + px[2]) / 3, 12);
 }
 
 TEST(RunMasks, ValueMaskingChangesThePainting) {
@@ -324,22 +324,22 @@ TEST(RunReset, ClearsTheLastRunsImagesFlagsAndAppliedEffects) {
   for (bool batchOverInputs : {false, true}) {
     SCOPED_TRACE(batchOverInputs);
     CWYLDoc d;
-    Solid(d.m_imgRetouch, 4, 4, 1, 2, 3);
-    Solid(d.m_imgPanorama, 4, 4, 1, 2, 3);
+    Solid(d.Panes().m_imgRetouch, 4, 4, 1, 2, 3);
+    Solid(d.Panes().m_imgPanorama, 4, 4, 1, 2, 3);
     CISImageEx stored;
     Solid(stored, 4, 4, 9, 9, 9);
     stored.StoreTempImage("wyltempclr.tmp");
     d.m_bAppliedCanvas = d.m_bAppliedLayers = d.m_bAppliedColor = 1;
     d.m_bBatchMode = batchOverInputs;
     d.m_bBatchKeepAdjustments = 0;
-    d.m_nRevealOpacity = 3;
-    d.m_nStrokeCount = 500;
-    d.ResetRunState();
-    EXPECT_FALSE(d.m_imgRetouch.HasImage());
-    EXPECT_FALSE(d.m_imgPanorama.HasImage());
+    d.PaintRun().m_nRevealOpacity = 3;
+    d.PaintRun().m_nStrokeCount = 500;
+    d.PaintRun().ResetRunState();
+    EXPECT_FALSE(d.Panes().m_imgRetouch.HasImage());
+    EXPECT_FALSE(d.Panes().m_imgPanorama.HasImage());
     EXPECT_EQ(CISImageEx::TempImageExists("wyltempclr.tmp"), 0u);
-    EXPECT_EQ(d.m_nRevealOpacity.load(), 255);
-    EXPECT_EQ(d.m_nStrokeCount, 1);
+    EXPECT_EQ(d.PaintRun().m_nRevealOpacity.load(), 255);
+    EXPECT_EQ(d.PaintRun().m_nStrokeCount, 1);
     // A batch over input files keeps the panes' effects for every file.
     EXPECT_EQ(d.m_bAppliedCanvas, batchOverInputs ? 1 : 0);
     EXPECT_EQ(d.m_bAppliedColor, batchOverInputs ? 1 : 0);

@@ -14,7 +14,7 @@ struct Fixture {
   Fixture(int w, int h) {
     src.assign(static_cast<size_t>(w) * h, 0);
     out.assign(static_cast<size_t>(w) * h, 0);
-    auto& b = doc->m_simplify;
+    auto& b = doc->PaintRun().m_simplify;
     b.source = src.data();
     b.w = w;
     b.h = h;
@@ -27,45 +27,45 @@ struct Fixture {
 TEST(DocSimplify, StepProfileSplitsAtTheStep) {
   Fixture f(40, 4);
   for (int x = 17; x < 40; ++x) f.src[x] = 0x00C0C0C0;
-  EXPECT_EQ(f.doc->FindSegmentSplit(0.0f, 0.0f, 39.0f, 0.0f), 17);
-  EXPECT_EQ(f.doc->FindSegmentSplit(0.0f, 0.0f, 1.0f, 0.0f), 1);
+  EXPECT_EQ(f.doc->PaintRun().FindSegmentSplit(0.0f, 0.0f, 39.0f, 0.0f), 17);
+  EXPECT_EQ(f.doc->PaintRun().FindSegmentSplit(0.0f, 0.0f, 1.0f, 0.0f), 1);
 }
 
 TEST(DocSimplify, LeavesAndWalks) {
   Fixture f(40, 4);
   for (int x = 20; x < 40; ++x) f.src[x] = 0x00FF0000;
   // Depth 0: one leaf whose mean mixes both halves.
-  f.doc->WalkStrokeSegment(0.0f, 0.0f, 40.0f, 0.0f, 0, 1.0f);
+  f.doc->PaintRun().WalkStrokeSegment(0.0f, 0.0f, 40.0f, 0.0f, 0, 1.0f);
   EXPECT_EQ(f.out[5], 0x007F0000u);
-  EXPECT_EQ(f.doc->m_simplify.count[39], 1u);
+  EXPECT_EQ(f.doc->PaintRun().m_simplify.count[39], 1u);
   // A short segment adds nothing below length 1 and returns its length.
-  EXPECT_FLOAT_EQ(f.doc->AccumulateSegmentColour(0.0f, 1.0f, 0.5f, 1.0f), 0.5f);
-  EXPECT_EQ(f.doc->m_simplify.count[40], 0u);
+  EXPECT_FLOAT_EQ(f.doc->PaintRun().AccumulateSegmentColour(0.0f, 1.0f, 0.5f, 1.0f), 0.5f);
+  EXPECT_EQ(f.doc->PaintRun().m_simplify.count[40], 0u);
   // With depth the walk splits at the colour edge.
   Fixture g(40, 4);
   for (int x = 20; x < 40; ++x) g.src[x] = 0x00FF0000;
-  g.doc->WalkStrokeSegment(0.0f, 0.0f, 40.0f, 0.0f, 20, 4.0f);
+  g.doc->PaintRun().WalkStrokeSegment(0.0f, 0.0f, 40.0f, 0.0f, 20, 4.0f);
   EXPECT_EQ(g.out[5], 0u);
   EXPECT_EQ(g.out[30], 0x00FF0000u);
   // Past the right edge the segment continues at the left of the same row.
   Fixture h(10, 2);
-  h.doc->AccumulateSegmentColour(8.0f, 1.0f, 14.0f, 1.0f);
-  EXPECT_EQ(h.doc->m_simplify.count[1 * 10 + 2], 1u);
+  h.doc->PaintRun().AccumulateSegmentColour(8.0f, 1.0f, 14.0f, 1.0f);
+  EXPECT_EQ(h.doc->PaintRun().m_simplify.count[1 * 10 + 2], 1u);
   // Negative coordinates wrap instead of indexing before the picture.
-  h.doc->AccumulateSegmentColour(-3.0f, 0.0f, 2.0f, 0.0f);
-  EXPECT_EQ(h.doc->m_simplify.count[7], 1u);
+  h.doc->PaintRun().AccumulateSegmentColour(-3.0f, 0.0f, 2.0f, 0.0f);
+  EXPECT_EQ(h.doc->PaintRun().m_simplify.count[7], 1u);
 }
 
 TEST(DocSimplify, AtomicWalksMatchPlainSums) {
   Fixture a(64, 32), b(64, 32);
   for (size_t i = 0; i < a.src.size(); ++i) a.src[i] = b.src[i] = static_cast<uint32_t>(i * 2654435761u) & 0xFFFFFF;
-  for (int y = 0; y < 32; ++y) a.doc->WalkStrokeSegment(0.0f, static_cast<float>(y), 63.0f, static_cast<float>(y), 20, 5.0f);
+  for (int y = 0; y < 32; ++y) a.doc->PaintRun().WalkStrokeSegment(0.0f, static_cast<float>(y), 63.0f, static_cast<float>(y), 20, 5.0f);
   parallel_for(0, 32, [&](int64_t y) {
-    b.doc->WalkStrokeSegmentAlt(0.0f, static_cast<float>(y), 63.0f, static_cast<float>(y), 20, 5.0f);
+    b.doc->PaintRun().WalkStrokeSegmentAlt(0.0f, static_cast<float>(y), 63.0f, static_cast<float>(y), 20, 5.0f);
   });
-  for (int y = 0; y < 32; ++y) b.doc->AverageSimplifyRow(y);
-  EXPECT_EQ(a.doc->m_simplify.count, b.doc->m_simplify.count);
-  EXPECT_EQ(a.doc->m_simplify.red, b.doc->m_simplify.red);
+  for (int y = 0; y < 32; ++y) b.doc->PaintRun().AverageSimplifyRow(y);
+  EXPECT_EQ(a.doc->PaintRun().m_simplify.count, b.doc->PaintRun().m_simplify.count);
+  EXPECT_EQ(a.doc->PaintRun().m_simplify.red, b.doc->PaintRun().m_simplify.red);
   // Each row is walked once, so the plain output equals the averaged one.
   EXPECT_EQ(a.out, b.out);
 }

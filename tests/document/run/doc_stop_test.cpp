@@ -11,8 +11,8 @@ namespace wyl {
 namespace {
 
 void FillReference(CWYLDoc& doc, int w, int h) {
-  ASSERT_TRUE(doc.PrepareStrokeSlots(w, h));
-  uint32_t* ref = doc.GetImageSlot(1100)->pixels();
+  ASSERT_TRUE(doc.Canvas().PrepareStrokeSlots(w, h));
+  uint32_t* ref = doc.Canvas().GetImageSlot(1100)->pixels();
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) ref[y * w + x] = ((x / 20 + y / 20) % 2) ? 0x00E0D0C0u : 0x00302010u;
 }
@@ -21,13 +21,13 @@ TEST(DocStopRequest, StoppedDetailFieldLeavesNoMap) {
   CWYLDoc doc;
   FillReference(doc, 200, 150);
   doc.m_bDetailField = 1;
-  doc.BuildDetailField();
-  ASSERT_EQ(doc.m_detailFieldMap.size(), 200u * 150u);
+  doc.StrokeFx().BuildDetailField();
+  ASSERT_EQ(doc.StrokeFx().m_detailFieldMap.size(), 200u * 150u);
   test::HostOf(doc).stopRequested = [] { return true; };
-  doc.BuildDetailField();
-  EXPECT_TRUE(doc.m_detailFieldMap.empty());
-  EXPECT_EQ(doc.m_nDetailFieldW, 0);
-  EXPECT_EQ(doc.GetDetailFieldAt(10, 10), 255);  // no map suppresses nothing
+  doc.StrokeFx().BuildDetailField();
+  EXPECT_TRUE(doc.StrokeFx().m_detailFieldMap.empty());
+  EXPECT_EQ(doc.StrokeFx().m_nDetailFieldW, 0);
+  EXPECT_EQ(doc.Canvas().GetDetailFieldAt(10, 10), 255);  // no map suppresses nothing
 }
 
 TEST(DocStopRequest, StoppedWobblyEdgeKeepsThePicture) {
@@ -36,48 +36,48 @@ TEST(DocStopRequest, StoppedWobblyEdgeKeepsThePicture) {
   std::vector<uint8_t> pic(w * h * 3);
   for (size_t i = 0; i < pic.size(); ++i) pic[i] = static_cast<uint8_t>((i / 3 % w / 10 + i / 3 / w / 10) % 2 ? 220 : 30);
   const std::vector<uint8_t> orig = pic;
-  doc.ApplyWobblyEdge(pic.data(), w, h, 200);
+  doc.StrokeFx().ApplyWobblyEdge(pic.data(), w, h, 200);
   ASSERT_NE(pic, orig);
   pic = orig;
   test::HostOf(doc).stopRequested = [] { return true; };
-  doc.ApplyWobblyEdge(pic.data(), w, h, 200);
+  doc.StrokeFx().ApplyWobblyEdge(pic.data(), w, h, 200);
   EXPECT_EQ(pic, orig);
 }
 
 TEST(DocStopRequest, StoppedFlatBlendPaintsNoStroke) {
   CWYLDoc doc;
-  ASSERT_TRUE(doc.PrepareStrokeSlots(64, 48));
-  std::fill_n(doc.GetImageSlot(1100)->pixels(), 64 * 48, 0x00606060u);
-  uint32_t* c = doc.GetImageSlot(0)->pixels();
+  ASSERT_TRUE(doc.Canvas().PrepareStrokeSlots(64, 48));
+  std::fill_n(doc.Canvas().GetImageSlot(1100)->pixels(), 64 * 48, 0x00606060u);
+  uint32_t* c = doc.Canvas().GetImageSlot(0)->pixels();
   for (int i = 0; i < 64 * 48; ++i) c[i] = (i % 64 / 4) % 2 ? 0x00F0F0F0u : 0x00101010u;
   const std::vector<uint32_t> canvas(c, c + 64 * 48);
   std::vector<int32_t> err(64 * 48);
-  doc.ComputeDifferenceMap(err.data());
+  doc.Canvas().ComputeDifferenceMap(err.data());
   const std::vector<int32_t> errBefore = err;
   test::HostOf(doc).stopRequested = [] { return true; };
-  doc.BlendFlatAreas(err.data());
+  doc.Canvas().BlendFlatAreas(err.data());
   EXPECT_EQ(std::vector<uint32_t>(c, c + 64 * 48), canvas);
   EXPECT_EQ(err, errBefore);
-  ASSERT_EQ(doc.m_flatBlendMap.size(), 64u * 48);  // the map is whole
+  ASSERT_EQ(doc.Canvas().m_flatBlendMap.size(), 64u * 48);  // the map is whole
 }
 
 TEST(DocStopRequest, StoppedFlowInkKeepsThePicture) {
   CWYLDoc doc;
-  doc.m_advancedSwitches.m_bEdgeOn = 1;
-  doc.m_advancedSwitches.m_bLineOn = 1;
-  doc.m_advancedSwitches.m_nEdgeStrength = 80;
-  doc.m_advancedSwitches.m_nLineStrength = 80;
-  ASSERT_TRUE(doc.m_advancedSwitches.IsActive());
+  doc.StrokeFx().m_advancedSwitches.m_bEdgeOn = 1;
+  doc.StrokeFx().m_advancedSwitches.m_bLineOn = 1;
+  doc.StrokeFx().m_advancedSwitches.m_nEdgeStrength = 80;
+  doc.StrokeFx().m_advancedSwitches.m_nLineStrength = 80;
+  ASSERT_TRUE(doc.StrokeFx().m_advancedSwitches.IsActive());
   CISImageEx img;
   ASSERT_EQ(img.CreateFromSize(200, 150, 24), 0u);
   for (int i = 0; i < 200 * 150 * 3; ++i) img.GetPixels()[i] = static_cast<uint8_t>((i / 3 % 200 / 10 + i / 600 / 10) % 2 ? 210 : 40);
   std::vector<uint8_t> orig(img.GetPixels(), img.GetPixels() + 200 * 150 * 3);
   CISImageEx inked;
   ASSERT_EQ(inked.Copy(img), 0u);
-  doc.RunFlowInk(inked);
+  doc.StrokeFx().RunFlowInk(inked);
   ASSERT_NE(std::vector<uint8_t>(inked.GetPixels(), inked.GetPixels() + 200 * 150 * 3), orig);
   test::HostOf(doc).stopRequested = [] { return true; };
-  doc.RunFlowInk(img);
+  doc.StrokeFx().RunFlowInk(img);
   EXPECT_EQ(std::vector<uint8_t>(img.GetPixels(), img.GetPixels() + 200 * 150 * 3), orig);
 }
 

@@ -24,8 +24,8 @@ TEST(RunWorkingValues, SettingsAreaZeroRulesAndFields) {
   area[45] = 'b';  // zero bytes in the name are skipped
   area[74] = 100;
   area[83] = 0x12, area[84] = 0x34, area[85] = 0x56;
-  d.ReadSettingsArea(area, sizeof area);
-  const auto& v = d.m_run;
+  d.PaintRun().ReadSettingsArea(area, sizeof area);
+  const auto& v = d.PaintRun().m_run;
   EXPECT_EQ(v.paintingType, 2);
   EXPECT_EQ(v.cycleType, 4);
   EXPECT_EQ(v.nArtsyOffset, 33);
@@ -40,17 +40,17 @@ TEST(RunWorkingValues, SettingsAreaZeroRulesAndFields) {
                {v.nSmudgeFidelity, 6, "28"},     {v.nSmudgeSmooth, 100, "29"}, {v.nSmudgeTime, 100, "30"},
                {v.nLevelsMax, 255, "34"},        {v.nSaturation, 100, "35"}};
   for (const auto& z : zeros) EXPECT_EQ(z.value, z.expect) << "byte " << z.name;
-  EXPECT_EQ(d.m_sOversketchName, "ab");
-  EXPECT_EQ(d.m_nOversketchOffset, 100 - 128);
+  EXPECT_EQ(d.PaintRun().m_sOversketchName, "ab");
+  EXPECT_EQ(d.Canvas().m_nOversketchOffset, 100 - 128);
   EXPECT_EQ(v.cBGColor, 0x123456u);
   // A short area reads as zeros past its end; set bytes keep their values.
   uint8_t shortArea[12] = {};
   shortArea[11] = 90;
-  d.ReadSettingsArea(shortArea, sizeof shortArea);
-  EXPECT_EQ(d.m_run.nSmudgeTransp, 90);
-  EXPECT_EQ(d.m_run.nSmudgeOverlay, 0);
-  EXPECT_EQ(d.m_run.nMaxDetail, 255);
-  EXPECT_EQ(d.m_run.cBGColor, 0u);
+  d.PaintRun().ReadSettingsArea(shortArea, sizeof shortArea);
+  EXPECT_EQ(d.PaintRun().m_run.nSmudgeTransp, 90);
+  EXPECT_EQ(d.PaintRun().m_run.nSmudgeOverlay, 0);
+  EXPECT_EQ(d.PaintRun().m_run.nMaxDetail, 255);
+  EXPECT_EQ(d.PaintRun().m_run.cBGColor, 0u);
 }
 
 void AddKnob(CKnobPanel& k, const char* key, double value, int type = 1) {
@@ -60,7 +60,7 @@ void AddKnob(CKnobPanel& k, const char* key, double value, int type = 1) {
 
 TEST(RunWorkingValues, KnobPanelCopiesByKeyAndClampsFollow) {
   CWYLDoc d;
-  d.m_run.nLevelsMax = 200;
+  d.PaintRun().m_run.nLevelsMax = 200;
   AddKnob(d.m_knobPanel, "m_nOpacityMin", 200);
   AddKnob(d.m_knobPanel, "m_nOpacityMax", 50);
   AddKnob(d.m_knobPanel, "nSaturation", 140);
@@ -72,15 +72,15 @@ TEST(RunWorkingValues, KnobPanelCopiesByKeyAndClampsFollow) {
   AddKnob(d.m_knobPanel, "m_bTensorUse", 1, 2);
   CKnobPanel none;
   d.m_knobPanel.CopyValuesFrom(none);  // active
-  d.m_run.nMinDetail = 7;
-  d.TakeKnobPanelValues();
-  d.CompleteWorkingValues();
+  d.PaintRun().m_run.nMinDetail = 7;
+  d.PaintRun().TakeKnobPanelValues();
+  d.PaintRun().CompleteWorkingValues();
   EXPECT_EQ(d.m_nOpacityMin, 50);
   EXPECT_EQ(d.m_nOpacityMax, 200);
-  EXPECT_EQ(d.m_run.nSaturation, 140);
-  EXPECT_EQ(d.m_run.nLevelsMax, 200);  // no item: the template's value stays
-  EXPECT_EQ(d.m_run.nMinDetail, 7);
-  EXPECT_EQ(d.m_run.brushLock, 0);  // the later key wins the one lock byte
+  EXPECT_EQ(d.PaintRun().m_run.nSaturation, 140);
+  EXPECT_EQ(d.PaintRun().m_run.nLevelsMax, 200);  // no item: the template's value stays
+  EXPECT_EQ(d.PaintRun().m_run.nMinDetail, 7);
+  EXPECT_EQ(d.PaintRun().m_run.brushLock, 0);  // the later key wins the one lock byte
   EXPECT_NEAR(d.m_hueStretch.m_dFactor, 1 / 1.5, 1e-9);
   EXPECT_EQ(d.m_brushEngine.m_bTensorUse, 1);
   struct {
@@ -88,13 +88,13 @@ TEST(RunWorkingValues, KnobPanelCopiesByKeyAndClampsFollow) {
   } stretch[] = {{0.4, 1.0}, {50, 1.5}};
   for (const auto& s : stretch) {
     d.m_knobPanel.SetValue("m_dStretchHue", s.knob);
-    d.TakeKnobPanelValues();
+    d.PaintRun().TakeKnobPanelValues();
     EXPECT_NEAR(d.m_hueStretch.m_dFactor, s.factor, 1e-9) << s.knob;
   }
   // An inactive panel changes nothing.
   CWYLDoc e;
   AddKnob(e.m_knobPanel, "m_nOpacityMin", 10);
-  e.TakeKnobPanelValues();
+  e.PaintRun().TakeKnobPanelValues();
   EXPECT_EQ(e.m_nOpacityMin, 255);
 }
 
@@ -112,15 +112,15 @@ TEST(RunWorkingValues, PaintingTypeAndPaletteModes) {
   for (const Case& c : cases) {
     CWYLDoc d;
     d.App().m_nPaintingTypeOverride = c.override;
-    d.m_nRunPaletteChoice = c.palette;
-    d.m_run.paintingType = c.templateType;
-    d.m_run.nArtsyType = c.artsyType;
-    d.m_run.nArtsyOffset = c.offset;
-    d.CompleteWorkingValues();
-    EXPECT_EQ(d.m_nPaintType, c.type) << c.override << "/" << c.palette;
-    EXPECT_EQ(d.m_run.monochrome, c.mono) << c.palette;
-    EXPECT_EQ(d.m_run.mixType, c.mixType) << c.palette;
-    EXPECT_EQ(d.m_run.mixOffset, c.mixOffset) << c.palette;
+    d.PaintRun().m_nRunPaletteChoice = c.palette;
+    d.PaintRun().m_run.paintingType = c.templateType;
+    d.PaintRun().m_run.nArtsyType = c.artsyType;
+    d.PaintRun().m_run.nArtsyOffset = c.offset;
+    d.PaintRun().CompleteWorkingValues();
+    EXPECT_EQ(d.PaintRun().m_nPaintType, c.type) << c.override << "/" << c.palette;
+    EXPECT_EQ(d.PaintRun().m_run.monochrome, c.mono) << c.palette;
+    EXPECT_EQ(d.PaintRun().m_run.mixType, c.mixType) << c.palette;
+    EXPECT_EQ(d.PaintRun().m_run.mixOffset, c.mixOffset) << c.palette;
   }
 }
 
@@ -142,7 +142,7 @@ TEST(RunWorkingValues, CyclePlans) {
       {0, 36, 3, 1, 0, 1, 3, 2, 0, 0, 0, 36},                 // budget at least 2
   };
   for (const Case& c : cases) {
-    const CWYLDoc::CyclePlan p = CWYLDoc::MakeCyclePlan(c.cycleType, c.brushes, c.details, c.strokes);
+    const CWYLDoc::CyclePlan p = CPaintingRun::MakeCyclePlan(c.cycleType, c.brushes, c.details, c.strokes);
     SCOPED_TRACE(testing::Message() << c.cycleType << "/" << c.brushes << "/" << c.details);
     EXPECT_EQ(p.mode, c.mode);
     EXPECT_EQ(p.step, c.step);
@@ -153,11 +153,11 @@ TEST(RunWorkingValues, CyclePlans) {
     EXPECT_EQ(p.detailFirst, c.detailFirst);
     EXPECT_EQ(p.detailEnd, c.detailEnd);
   }
-  EXPECT_EQ(CWYLDoc::SearchTries(false, 0), 20);
-  EXPECT_EQ(CWYLDoc::SearchTries(false, 2), 10);
-  EXPECT_EQ(CWYLDoc::SearchTries(true, 6), 2);
-  EXPECT_EQ(CWYLDoc::RefineTries(false, 6), 12);
-  EXPECT_EQ(CWYLDoc::RefineTries(true, 0), 25);
+  EXPECT_EQ(CPaintingRun::SearchTries(false, 0), 20);
+  EXPECT_EQ(CPaintingRun::SearchTries(false, 2), 10);
+  EXPECT_EQ(CPaintingRun::SearchTries(true, 6), 2);
+  EXPECT_EQ(CPaintingRun::RefineTries(false, 6), 12);
+  EXPECT_EQ(CPaintingRun::RefineTries(true, 0), 25);
 }
 
 // A sheet of `count` cells, each a solid rectangle of w x h in one colour.
@@ -199,26 +199,26 @@ TEST(RunBrushPack, PackBrushesReplaceTheTemplatesAndCellsAreCropped) {
   EXPECT_EQ(d.LoadBrushPack(folder / "Packed.apb", colour, alpha), 30);
   EXPECT_EQ(d.LoadBrushPack(folder / "Packed.zef.missing", colour, alpha), 0);
   d.App().m_sTemplatePath = folder / "Packed.zef";
-  ASSERT_TRUE(d.LoadRunTemplate(error)) << error;
-  EXPECT_EQ(d.m_nRunBrushCount, 30);
-  EXPECT_EQ(d.m_nRunPackCount, 30);
+  ASSERT_TRUE(d.PaintRun().LoadRunTemplate(error)) << error;
+  EXPECT_EQ(d.PaintRun().m_nRunBrushCount, 30);
+  EXPECT_EQ(d.PaintRun().m_nRunPackCount, 30);
   // Rectangles on the JPEG blocks' edges keep their boxes (no ringing outside).
   auto near = [](int a, int b) { return std::abs(a - b) <= 2; };
   for (int slot : {2, 31}) {
-    const auto* s = d.GetImageSlot(slot);
+    const auto* s = d.Canvas().GetImageSlot(slot);
     ASSERT_TRUE(s->pixels()) << slot;
     EXPECT_TRUE(near(s->width, 16) && near(s->height, 32)) << s->width << " x " << s->height;
     const uint32_t p = s->pixels()[(s->height / 2) * s->width + s->width / 2];
     EXPECT_GT((p >> 16) & 255, 180u);  // the pack's red
   }
   for (int slot : {302, 331}) {
-    const auto* s = d.GetImageSlot(slot);
+    const auto* s = d.Canvas().GetImageSlot(slot);
     ASSERT_TRUE(s->pixels()) << slot;
     EXPECT_TRUE(near(s->width, 32) && near(s->height, 16)) << s->width << " x " << s->height;
     EXPECT_GT(s->pixels()[(s->height / 2) * s->width + s->width / 2] & 255, 180u);  // the template's blue
   }
-  EXPECT_TRUE(d.IsImageSlotEmpty(32));
-  EXPECT_TRUE(d.IsImageSlotEmpty(332));
+  EXPECT_TRUE(d.Canvas().IsImageSlotEmpty(32));
+  EXPECT_TRUE(d.Canvas().IsImageSlotEmpty(332));
 }
 
 TEST(RunBrushPack, EmptyCellGivesAClearPixelAndBadSheetsChangeNothing) {
@@ -231,15 +231,15 @@ TEST(RunBrushPack, EmptyCellGivesAClearPixelAndBadSheetsChangeNothing) {
     ASSERT_TRUE(t.SetBrushSheet(sheet, 95, &error)) << error;
   }
   ASSERT_TRUE(d.CutBrushSheet(t.m_colourMap, t.m_alphaMap, 2, false));
-  const auto* empty = d.GetImageSlot(3);
+  const auto* empty = d.Canvas().GetImageSlot(3);
   ASSERT_TRUE(empty->pixels());
   EXPECT_EQ(empty->width, 1);
   EXPECT_EQ(empty->height, 1);
   EXPECT_EQ(empty->pixels()[0], 0u);
-  const int32_t w = d.GetImageSlot(2)->width;
+  const int32_t w = d.Canvas().GetImageSlot(2)->width;
   const std::vector<uint8_t> junk = {1, 2, 3, 4};
   EXPECT_FALSE(d.CutBrushSheet(junk, t.m_alphaMap, 2, false));
-  EXPECT_EQ(d.GetImageSlot(2)->width, w);
+  EXPECT_EQ(d.Canvas().GetImageSlot(2)->width, w);
   // Monochrome cuts give grey tips.
   CStyleTemplate c;
   {
@@ -248,7 +248,7 @@ TEST(RunBrushPack, EmptyCellGivesAClearPixelAndBadSheetsChangeNothing) {
     ASSERT_TRUE(c.SetBrushSheet(sheet, 95, &error)) << error;
   }
   ASSERT_TRUE(d.CutBrushSheet(c.m_colourMap, c.m_alphaMap, 1, true));
-  const auto* s = d.GetImageSlot(2);
+  const auto* s = d.Canvas().GetImageSlot(2);
   const uint32_t p = s->pixels()[(s->height / 2) * s->width + s->width / 2];
   EXPECT_EQ((p >> 16) & 255, (p >> 8) & 255);
   EXPECT_EQ((p >> 8) & 255, p & 255);
@@ -265,18 +265,18 @@ namespace {
 TEST(RunStrokeScore, BlendedScoresCountTheMixedColourAndTwinsAgree) {
   CWYLDoc d;
   constexpr int W = 96, H = 80;
-  ASSERT_TRUE(d.PrepareStrokeSlots(W, H));
-  ASSERT_TRUE(d.AllocImageSlot(2, 31, 23));
-  auto* tip = d.GetImageSlot(2);
+  ASSERT_TRUE(d.Canvas().PrepareStrokeSlots(W, H));
+  ASSERT_TRUE(d.Canvas().AllocImageSlot(2, 31, 23));
+  auto* tip = d.Canvas().GetImageSlot(2);
   for (int i = 0; i < 31 * 23; ++i) tip->pixels()[i] = 0xFF000000u | (0x10101u * (200 + i % 40));
-  auto* ref = d.GetImageSlot(1100);
+  auto* ref = d.Canvas().GetImageSlot(1100);
   for (int i = 0; i < W * H; ++i) ref->pixels()[i] = 0x203040u + static_cast<uint32_t>(i % 17);
   std::vector<int32_t> D(static_cast<size_t>(W) * H);
-  d.ComputeDifferenceMap(D.data());
+  d.Canvas().ComputeDifferenceMap(D.data());
   auto scores = [&](int blend) {
-    d.m_nScoreBlend = blend;
-    return std::pair<int64_t, int64_t>{d.ScoreStrokeFine(2, 40, 38, 15, 11, 1.3f, 0.7f, 0, D.data(), 1100),
-                                       d.ScoreStrokeCoarse(2, 40, 38, 15, 11, 1.3f, 0.7f, 0, D.data(), 1100)};
+    d.Canvas().m_nScoreBlend = blend;
+    return std::pair<int64_t, int64_t>{d.Canvas().ScoreStrokeFine(2, 40, 38, 15, 11, 1.3f, 0.7f, 0, D.data(), 1100),
+                                       d.Canvas().ScoreStrokeCoarse(2, 40, 38, 15, 11, 1.3f, 0.7f, 0, D.data(), 1100)};
   };
   const bool avx2 = StrokeAvx2Enabled();
   SetStrokeAvx2Enabled(false);
@@ -290,7 +290,7 @@ TEST(RunStrokeScore, BlendedScoresCountTheMixedColourAndTwinsAgree) {
     EXPECT_EQ(plainTwin, plain);
     EXPECT_EQ(mixedTwin, mixed);
   }
-  d.m_nScoreBlend = 0;
+  d.Canvas().m_nScoreBlend = 0;
 }
 
 }  // namespace

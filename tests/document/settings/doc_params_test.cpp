@@ -5,7 +5,7 @@
 
 #include <fstream>
 
-#include "document/settings_keys.h"
+#include "document/settings/settings_keys.h"
 #include "document/wyl_doc.h"
 #include "platform/core/archive.h"
 #include "tests/support/test_data.h"

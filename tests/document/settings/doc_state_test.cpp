@@ -5,7 +5,7 @@
 
 #include <fstream>
 
-#include "document/state_fields.h"
+#include "document/settings/state_fields.h"
 #include "document/wyl_doc.h"
 #include "platform/core/archive.h"
 #include "platform/core/profile.h"

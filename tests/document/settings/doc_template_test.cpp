@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-#include "document/preset_meta.h"
+#include "document/settings/preset_meta.h"
 #include "document/wyl_doc.h"
 #include "platform/core/archive.h"
 #include "tests/support/test_data.h"
@@ -136,7 +136,7 @@ TEST(UpdateFollowPreview, LoadsTheRecordOnlyWhenTheTemplateChanged) {
   doc.App().m_sTemplatePath = dir / "T.zef";
   doc.UpdateFollowPreview();
   EXPECT_EQ(doc.m_nOpacityMin, 12);
-  EXPECT_EQ(doc.m_nPaneMode, 9);
+  EXPECT_EQ(doc.Panes().m_nPaneMode, 9);
   doc.m_nOpacityMin = 50;
   doc.UpdateFollowPreview();
   EXPECT_EQ(doc.m_nOpacityMin, 50);
@@ -147,7 +147,7 @@ TEST(UpdateFollowPreview, LoadsTheRecordOnlyWhenTheTemplateChanged) {
   EXPECT_EQ(doc.m_nOpacityMin, 50);
   doc.App().m_bIdle = 1;
   doc.UpdateFollowPreview();
-  EXPECT_EQ(doc.m_nPaneMode, 11);
+  EXPECT_EQ(doc.Panes().m_nPaneMode, 11);
 }
 
 // --- palettes and the outline record ----------------------------------------

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "document/painter_profile.h"
+#include "document/settings/painter_profile.h"
 #include "tests/document/run_fixture.h"
 
 namespace wyl {
@@ -187,9 +187,9 @@ TEST(PainterProfile, ARunFollowsTheLoadedCrispSettings) {
     ASSERT_TRUE(r.Load("coffee.png"));
     ASSERT_TRUE(r.PaintToEnd());
     ASSERT_TRUE(r.doc->m_output.HasImage());
-    EXPECT_EQ(r.doc->m_bCrisp, crisp);
-    EXPECT_EQ(r.doc->m_nCrispLevel, 100);
-    EXPECT_EQ(r.doc->m_nCanvasStrength, 40);
+    EXPECT_EQ(r.doc->PaintRun().m_bCrisp, crisp);
+    EXPECT_EQ(r.doc->PaintRun().m_nCrispLevel, 100);
+    EXPECT_EQ(r.doc->PaintRun().m_nCanvasStrength, 40);
     ASSERT_EQ(outputs[crisp].Copy(r.doc->m_output), 0u);
   }
   EXPECT_FALSE(test::SamePixels(outputs[0], outputs[1]));

@@ -28,13 +28,13 @@ TEST(DocFlowInk, InactiveBlockChangesNothing) {
   int banners = 0;
   test::HostOf(*doc).statusLine1 = [&](const std::string& s) { status.push_back(s); };
   test::HostOf(*doc).showStepBanner = [&](const std::string&, const std::string&, const std::string&) { ++banners; };
-  doc->m_advancedSwitches.m_bEdgeOn = 1;
-  doc->m_advancedSwitches.m_nEdgeStrength = 0;
+  doc->StrokeFx().m_advancedSwitches.m_bEdgeOn = 1;
+  doc->StrokeFx().m_advancedSwitches.m_nEdgeStrength = 0;
   CISImageEx img;
   LoadPhoto(img, "photos/chelsea.png");
   CISImageEx before;
   ASSERT_EQ(before.Copy(img), 0u);
-  doc->RunFlowInk(img);
+  doc->StrokeFx().RunFlowInk(img);
   EXPECT_TRUE(status.empty());
   EXPECT_EQ(banners, 0);
   EXPECT_EQ(0, memcmp(img.GetPixels(), before.GetPixels(), size_t(img.m_nWidth) * img.m_nHeight * 3));
@@ -53,9 +53,9 @@ TEST(DocFlowInk, ImageAndBufferFormsGetTheSameInk) {
     ++banners;
   };
   test::HostOf(*doc).hideStepBanner = [&] { ++hides; };
-  doc->m_advancedSwitches.m_bEdgeOn = 1;
-  doc->m_advancedSwitches.m_nEdgeInk = 0;
-  doc->m_advancedSwitches.m_nBaseGamma = 120;
+  doc->StrokeFx().m_advancedSwitches.m_bEdgeOn = 1;
+  doc->StrokeFx().m_advancedSwitches.m_nEdgeInk = 0;
+  doc->StrokeFx().m_advancedSwitches.m_nBaseGamma = 120;
   CISImageEx img;
   LoadPhoto(img, "photos/astronaut.png");
   const int w = int(img.m_nWidth), h = int(img.m_nHeight);
@@ -68,8 +68,8 @@ TEST(DocFlowInk, ImageAndBufferFormsGetTheSameInk) {
   }
   CISImageEx orig;
   ASSERT_EQ(orig.Copy(img), 0u);
-  doc->RunFlowInk(img);
-  doc->RunFlowInkOnBuffer(bgra.data(), w, h);
+  doc->StrokeFx().RunFlowInk(img);
+  doc->StrokeFx().RunFlowInkOnBuffer(bgra.data(), w, h);
   EXPECT_EQ(status, (std::vector<std::string>{"Flow", "Ink", "Flow", "Ink"}));
   EXPECT_EQ(banners, 2);
   EXPECT_EQ(hides, 2);
@@ -82,43 +82,43 @@ TEST(DocFlowInk, ImageAndBufferFormsGetTheSameInk) {
     changed += img.GetPixels()[i * 3] != orig.GetPixels()[i * 3];
   }
   EXPECT_GT(changed, size_t(w) * h / 4);  // the gamma alone moves most pixels
-  doc->RunFlowInkOnBuffer(bgra.data(), 7, 100);  // too small: nothing
+  doc->StrokeFx().RunFlowInkOnBuffer(bgra.data(), 7, 100);  // too small: nothing
 }
 
 TEST(DocFlowInk, SkyMaskKeepsTheInkOut) {
   auto doc = std::make_unique<CWYLDoc>();
-  doc->m_advancedSwitches.m_bEdgeOn = 1;
-  doc->m_advancedSwitches.m_bSky = 1;
+  doc->StrokeFx().m_advancedSwitches.m_bEdgeOn = 1;
+  doc->StrokeFx().m_advancedSwitches.m_bSky = 1;
   CISImageEx img;
   LoadPhoto(img, "photos/chelsea.png");
   CISImageEx a, b;
   ASSERT_EQ(a.Copy(img), 0u);
   ASSERT_EQ(b.Copy(img), 0u);
-  doc->RunFlowInk(a);  // sky on but no sky mask: inked everywhere
-  doc->m_skyMask.assign(16 * 16, 255);
-  doc->m_nSwirlMapW = doc->m_nSwirlMapH = 16;
-  doc->m_bSwirlMapsValid = 1;
-  doc->m_advancedSwitches.m_nSkySoften = 0;  // the field is empty: no sky strokes either
-  doc->RunFlowInk(b);  // all sky: no ink at all
+  doc->StrokeFx().RunFlowInk(a);  // sky on but no sky mask: inked everywhere
+  doc->StrokeFx().m_skyMask.assign(16 * 16, 255);
+  doc->StrokeFx().m_nSwirlMapW = doc->StrokeFx().m_nSwirlMapH = 16;
+  doc->StrokeFx().m_bSwirlMapsValid = 1;
+  doc->StrokeFx().m_advancedSwitches.m_nSkySoften = 0;  // the field is empty: no sky strokes either
+  doc->StrokeFx().RunFlowInk(b);  // all sky: no ink at all
   EXPECT_EQ(0, memcmp(b.GetPixels(), img.GetPixels(), size_t(img.m_nWidth) * img.m_nHeight * 3));
   EXPECT_NE(0, memcmp(a.GetPixels(), img.GetPixels(), size_t(img.m_nWidth) * img.m_nHeight * 3));
 }
 
 TEST(DocFlowInk, OnlySkyPaintsTheVortexStrokes) {
   auto doc = std::make_unique<CWYLDoc>();
-  doc->m_advancedSwitches.m_bSky = 1;
-  doc->m_advancedSwitches.m_nSkyGate = 2;  // the whole frame is sky
+  doc->StrokeFx().m_advancedSwitches.m_bSky = 1;
+  doc->StrokeFx().m_advancedSwitches.m_nSkyGate = 2;  // the whole frame is sky
   doc->m_brushEngine.m_nSwirlSeed = 99;
   doc->m_brushEngine.m_nSwirlCount = 4;
   CISImageEx img;
   LoadPhoto(img, "photos/rocket.jpg");
-  doc->BuildSwirlAndSkyMaps(&img, 0);
-  ASSERT_EQ(doc->m_bSwirlMapsValid, 1);
+  doc->StrokeFx().BuildSwirlAndSkyMaps(&img, 0);
+  ASSERT_EQ(doc->StrokeFx().m_bSwirlMapsValid, 1);
   CISImageEx a, b;
   ASSERT_EQ(a.Copy(img), 0u);
   ASSERT_EQ(b.Copy(img), 0u);
-  doc->RunFlowInk(a);
-  doc->RunFlowInk(b);
+  doc->StrokeFx().RunFlowInk(a);
+  doc->StrokeFx().RunFlowInk(b);
   const size_t n = size_t(img.m_nWidth) * img.m_nHeight * 3;
   EXPECT_EQ(0, memcmp(a.GetPixels(), b.GetPixels(), n));  // fixed seed: same strokes
   EXPECT_NE(0, memcmp(a.GetPixels(), img.GetPixels(), n));
@@ -131,19 +131,19 @@ TEST(DocSwirlSky, WorkingSizesGatesAndBorders) {
   memset(img.GetPixels(), 0, size_t(2000) * 1000 * 3);
   for (size_t i = 0; i < size_t(2000) * 1000; ++i) img.GetPixels()[i * 3 + 2] = 200;
   // Not needed: only a reset.
-  doc->BuildSwirlAndSkyMaps(&img, 0);
-  EXPECT_EQ(doc->m_bSwirlMapsValid, 0);
-  EXPECT_EQ(doc->m_nSwirlMapW, 0);
+  doc->StrokeFx().BuildSwirlAndSkyMaps(&img, 0);
+  EXPECT_EQ(doc->StrokeFx().m_bSwirlMapsValid, 0);
+  EXPECT_EQ(doc->StrokeFx().m_nSwirlMapW, 0);
 
-  doc->m_advancedSwitches.m_bSky = 1;
+  doc->StrokeFx().m_advancedSwitches.m_bSky = 1;
   doc->m_brushEngine.m_nSwirlMapSize = 512;
-  doc->BuildSwirlAndSkyMaps(&img, 0);
-  EXPECT_EQ(doc->m_bSwirlMapsValid, 1);
-  EXPECT_EQ(doc->m_nSwirlMapW, 512);
-  EXPECT_EQ(doc->m_nSwirlMapH, 256);
-  EXPECT_EQ(doc->m_swirlField.GetWidth(), 512);
-  ASSERT_EQ(doc->m_skyMask.size(), 512u * 256);
-  EXPECT_EQ(doc->m_skyMask[200 * 512 + 100], 255);  // a uniform picture is all sky
+  doc->StrokeFx().BuildSwirlAndSkyMaps(&img, 0);
+  EXPECT_EQ(doc->StrokeFx().m_bSwirlMapsValid, 1);
+  EXPECT_EQ(doc->StrokeFx().m_nSwirlMapW, 512);
+  EXPECT_EQ(doc->StrokeFx().m_nSwirlMapH, 256);
+  EXPECT_EQ(doc->StrokeFx().m_swirlField.GetWidth(), 512);
+  ASSERT_EQ(doc->StrokeFx().m_skyMask.size(), 512u * 256);
+  EXPECT_EQ(doc->StrokeFx().m_skyMask[200 * 512 + 100], 255);  // a uniform picture is all sky
 
   struct Case { int size, w, h, mw, mh; } cases[] = {
       {512, 1000, 2000, 256, 512}, {10, 400, 300, 64, 48}, {5000, 3000, 100, 2048, 68},
@@ -153,48 +153,48 @@ TEST(DocSwirlSky, WorkingSizesGatesAndBorders) {
     ASSERT_EQ(pic.Create(c.w, c.h, 24), 0u);
     memset(pic.GetPixels(), 90, size_t(c.w) * c.h * 3);
     doc->m_brushEngine.m_nSwirlMapSize = c.size;
-    doc->BuildSwirlAndSkyMaps(&pic, 0);
-    EXPECT_EQ(doc->m_nSwirlMapW, c.mw) << c.size << " " << c.w;
-    EXPECT_EQ(doc->m_nSwirlMapH, c.mh) << c.size << " " << c.w;
+    doc->StrokeFx().BuildSwirlAndSkyMaps(&pic, 0);
+    EXPECT_EQ(doc->StrokeFx().m_nSwirlMapW, c.mw) << c.size << " " << c.w;
+    EXPECT_EQ(doc->StrokeFx().m_nSwirlMapH, c.mh) << c.size << " " << c.w;
   }
 
   // Gate 2: the whole frame; with a border the outer b cells are not sky and
   // the flat mask is 255 in its band.
   doc->m_brushEngine.m_nSwirlMapSize = 512;
-  doc->m_advancedSwitches.m_nSkyGate = 2;
-  doc->BuildSwirlAndSkyMaps(&img, 40);  // b = max(1, 512 * 40 / 2000) = 10
-  const int mw = doc->m_nSwirlMapW;
-  EXPECT_EQ(doc->m_skyMask[100 * mw + 9], 0);
-  EXPECT_EQ(doc->m_skyMask[100 * mw + 10], 255);
-  EXPECT_EQ(doc->m_skyMask[100 * mw + mw - 11], 255);
-  EXPECT_EQ(doc->m_skyMask[100 * mw + mw - 10], 0);
+  doc->StrokeFx().m_advancedSwitches.m_nSkyGate = 2;
+  doc->StrokeFx().BuildSwirlAndSkyMaps(&img, 40);  // b = max(1, 512 * 40 / 2000) = 10
+  const int mw = doc->StrokeFx().m_nSwirlMapW;
+  EXPECT_EQ(doc->StrokeFx().m_skyMask[100 * mw + 9], 0);
+  EXPECT_EQ(doc->StrokeFx().m_skyMask[100 * mw + 10], 255);
+  EXPECT_EQ(doc->StrokeFx().m_skyMask[100 * mw + mw - 11], 255);
+  EXPECT_EQ(doc->StrokeFx().m_skyMask[100 * mw + mw - 10], 0);
 
   // Tiny or missing input: reset only.
   CISImageEx tiny;
   ASSERT_EQ(tiny.Create(31, 40, 24), 0u);
-  doc->BuildSwirlAndSkyMaps(&tiny, 0);
-  EXPECT_EQ(doc->m_bSwirlMapsValid, 0);
-  EXPECT_TRUE(doc->m_skyMask.empty());
-  doc->BuildSwirlAndSkyMaps(nullptr, 0);
-  EXPECT_EQ(doc->m_nSwirlMapH, 0);
+  doc->StrokeFx().BuildSwirlAndSkyMaps(&tiny, 0);
+  EXPECT_EQ(doc->StrokeFx().m_bSwirlMapsValid, 0);
+  EXPECT_TRUE(doc->StrokeFx().m_skyMask.empty());
+  doc->StrokeFx().BuildSwirlAndSkyMaps(nullptr, 0);
+  EXPECT_EQ(doc->StrokeFx().m_nSwirlMapH, 0);
 }
 
 TEST(DocSwirlSky, RealPhotoSkyAndFixedSeedRepeats) {
   auto doc = std::make_unique<CWYLDoc>();
-  doc->m_advancedSwitches.m_bSky = 1;
+  doc->StrokeFx().m_advancedSwitches.m_bSky = 1;
   doc->m_brushEngine.m_nSwirlSeed = 4242;
   CISImageEx img;
   LoadPhoto(img, "photos/rocket.jpg");
-  doc->BuildSwirlAndSkyMaps(&img, 0);
-  ASSERT_EQ(doc->m_bSwirlMapsValid, 1);
-  const std::vector<uint8_t> sky = doc->m_skyMask;
-  const int mw = doc->m_nSwirlMapW, mh = doc->m_nSwirlMapH;
+  doc->StrokeFx().BuildSwirlAndSkyMaps(&img, 0);
+  ASSERT_EQ(doc->StrokeFx().m_bSwirlMapsValid, 1);
+  const std::vector<uint8_t> sky = doc->StrokeFx().m_skyMask;
+  const int mw = doc->StrokeFx().m_nSwirlMapW, mh = doc->StrokeFx().m_nSwirlMapH;
   ASSERT_EQ(sky.size(), size_t(mw) * mh);
-  const std::vector<uint8_t> angles(doc->m_swirlField.GetAngleMap(),
-                                    doc->m_swirlField.GetAngleMap() + size_t(mw) * mh);
-  doc->BuildSwirlAndSkyMaps(&img, 0);
-  EXPECT_EQ(doc->m_skyMask, sky);
-  EXPECT_EQ(0, memcmp(doc->m_swirlField.GetAngleMap(), angles.data(), angles.size()));
+  const std::vector<uint8_t> angles(doc->StrokeFx().m_swirlField.GetAngleMap(),
+                                    doc->StrokeFx().m_swirlField.GetAngleMap() + size_t(mw) * mh);
+  doc->StrokeFx().BuildSwirlAndSkyMaps(&img, 0);
+  EXPECT_EQ(doc->StrokeFx().m_skyMask, sky);
+  EXPECT_EQ(0, memcmp(doc->StrokeFx().m_swirlField.GetAngleMap(), angles.data(), angles.size()));
 }
 
 TEST(DocWobble, WarpsExceptInTheCubeMode) {
@@ -203,11 +203,11 @@ TEST(DocWobble, WarpsExceptInTheCubeMode) {
   LoadPhoto(img, "photos/coffee.png");
   const size_t n = size_t(img.m_nWidth) * img.m_nHeight * 3;
   std::vector<uint8_t> a(img.GetPixels(), img.GetPixels() + n), b = a;
-  doc->m_b360Mode = 1;
-  doc->ApplyWobblyEdge(a.data(), int(img.m_nWidth), int(img.m_nHeight), 120);
+  doc->Canvas().m_b360Mode = 1;
+  doc->StrokeFx().ApplyWobblyEdge(a.data(), int(img.m_nWidth), int(img.m_nHeight), 120);
   EXPECT_EQ(0, memcmp(a.data(), img.GetPixels(), n));
-  doc->m_b360Mode = 0;
-  doc->ApplyWobblyEdge(b.data(), int(img.m_nWidth), int(img.m_nHeight), 120);
+  doc->Canvas().m_b360Mode = 0;
+  doc->StrokeFx().ApplyWobblyEdge(b.data(), int(img.m_nWidth), int(img.m_nHeight), 120);
   EXPECT_NE(0, memcmp(b.data(), img.GetPixels(), n));
 }
 
@@ -219,25 +219,25 @@ namespace {
 
 TEST(DocDetailField, BuiltFromTheReferenceSlotOrFreed) {
   auto doc = std::make_unique<CWYLDoc>();
-  ASSERT_TRUE(doc->PrepareStrokeSlots(96, 64));
-  uint32_t* ref = doc->GetImageSlot(1100)->pixels();
+  ASSERT_TRUE(doc->Canvas().PrepareStrokeSlots(96, 64));
+  uint32_t* ref = doc->Canvas().GetImageSlot(1100)->pixels();
   for (int y = 0; y < 64; ++y)
     for (int x = 0; x < 96; ++x) ref[y * 96 + x] = (x / 12) % 2 ? 0xFFE0E0E0u : 0xFF202020u;
   doc->m_bDetailField = 0;
-  doc->BuildDetailField();
-  EXPECT_TRUE(doc->m_detailFieldMap.empty());
+  doc->StrokeFx().BuildDetailField();
+  EXPECT_TRUE(doc->StrokeFx().m_detailFieldMap.empty());
   doc->m_bDetailField = 1;
-  doc->BuildDetailField();
-  ASSERT_EQ(doc->m_detailFieldMap.size(), 96u * 64);
-  EXPECT_EQ(doc->m_nDetailFieldW, 96);
+  doc->StrokeFx().BuildDetailField();
+  ASSERT_EQ(doc->StrokeFx().m_detailFieldMap.size(), 96u * 64);
+  EXPECT_EQ(doc->StrokeFx().m_nDetailFieldW, 96);
   int maxv = 0;
-  for (uint8_t v : doc->m_detailFieldMap) maxv = std::max<int>(maxv, v);
+  for (uint8_t v : doc->StrokeFx().m_detailFieldMap) maxv = std::max<int>(maxv, v);
   EXPECT_GT(maxv, 128);
   // A working size of 31 on a side: no map.
-  ASSERT_TRUE(doc->PrepareStrokeSlots(96, 31));
-  doc->BuildDetailField();
-  EXPECT_TRUE(doc->m_detailFieldMap.empty());
-  EXPECT_EQ(doc->m_nDetailFieldH, 0);
+  ASSERT_TRUE(doc->Canvas().PrepareStrokeSlots(96, 31));
+  doc->StrokeFx().BuildDetailField();
+  EXPECT_TRUE(doc->StrokeFx().m_detailFieldMap.empty());
+  EXPECT_EQ(doc->StrokeFx().m_nDetailFieldH, 0);
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 // and the program's exit each write their own group).
 #pragma once
 
-#include "document/painter_settings.h"
+#include "document/settings/painter_settings.h"
 #include "platform/core/profile.h"
 
 namespace wyl {

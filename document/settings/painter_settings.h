@@ -90,7 +90,7 @@ struct PainterSettings {
   // run with the amount "CrispLevel"; the enlarging saves use "CrispLevelResize".
   int32_t m_bCrisp = 0, m_nCrispLevel = 30, m_nCrispLevelResize = 15;
 
-  // --- further stored application values (document/painter_profile.h) --------
+  // --- further stored application values (document/settings/painter_profile.h) --------
   int32_t m_nCanvasStrength = 100;    // "Settings"/"CanvasStrength": canvas texture strength, percent
   int32_t m_bAutoTablet = 0;          // "Settings"/"AutoTablet": full-screen editing in slate posture
   int32_t m_bUpdatePreview = 0;       // "Settings"/"Updatepreview": a finished run renews the preset's preview

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "document/painter_settings.h"
+#include "document/settings/painter_settings.h"
 
 namespace wyl {
 

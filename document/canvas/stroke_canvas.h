@@ -1,0 +1,206 @@
+// CStrokeCanvas: the document's stroke canvas. It holds the 2,560 numbered image
+// slots, the brush tips' profiles, the coverage, height and transparency maps,
+// the direction fields and maps the strokes read, and the renderers that lay,
+// score, search and sweep strokes over them (document/canvas/).
+#pragma once
+
+#include "document/doc_types.h"
+
+namespace wyl {
+
+class CWYLDoc;
+
+class CStrokeCanvas : public DocTypes {
+ public:
+  explicit CStrokeCanvas(CWYLDoc& doc) : m_doc(doc) {}
+  CStrokeCanvas(const CStrokeCanvas&) = delete;
+  CStrokeCanvas& operator=(const CStrokeCanvas&) = delete;
+
+  ImageSlot* GetImageSlot(int n) { return IsValidSlot(n) ? &m_imageSlots[n] : nullptr; }
+  const ImageSlot* GetImageSlot(int n) const { return IsValidSlot(n) ? &m_imageSlots[n] : nullptr; }
+  // False (nothing changed) for a bad slot number or size; bad_alloc when the
+  // memory is not there (the slot then keeps the new size and no buffer).
+  bool AllocImageSlot(int n, int32_t width, int32_t height);
+  void FreeImageSlot(int n);
+  bool IsImageSlotEmpty(int n) const;
+  void ClearImageSlot(int n);
+  void DownsampleImageSlot(int dst, int src);
+  void UpdateZoomLoupe(int shown, int source, bool enabled);
+  // The run's slot set-up: 1100, 1110 (2W x 2H), 1000 and 0, each cleared;
+  // the working size and the coverage map follow.
+  bool PrepareStrokeSlots(int32_t width, int32_t height);
+  void ResetCoverageMap();
+  // Each lays one stamp of a tip where `at` puts it.
+  void StampBrush(const StampPlacement& at, int32_t* errorMap, const StampParams& p);
+  void StampBrushPaintLayer(const StampPlacement& at, const StampParams& p);
+  void StampBrushPaintLayerCube(const StampPlacement& at, const StampParams& p);
+  void StampBrushTinted(const StampPlacement& at, const StampParams& p);
+  void StampBrushTintedCube(const StampPlacement& at, const StampParams& p);
+  // Image and colour brushes, footprint marker and footprint colour.
+  void StampImageThroughBrush(const StampPlacement& at, int32_t* errorMap, const CISImageEx& image, int32_t opacity);
+  void StampImageThroughBrushPaintLayer(const StampPlacement& at, const CISImageEx& image, int32_t opacity);
+  void StampGreyThroughBrush(const StampPlacement& at, int32_t* errorMap, int32_t strokeType, uint8_t grey,
+                             int32_t opacity);
+  void StampColourThroughBrushPaintLayer(const StampPlacement& at, int32_t strokeType, uint32_t colour,
+                                         int32_t opacity);
+  void MarkBrushFootprint(const StampPlacement& at, uint8_t* map, int32_t mapW, int32_t mapH, uint8_t value) const;
+  uint32_t SampleFootprintMeanColour(const StampPlacement& at, const uint32_t* source) const;
+
+  // --- scoring (doc_score.cpp), error map and the candidate searches (doc_search.cpp) ---
+  int64_t ScoreStrokeFine(int s, int32_t x, int32_t y, int32_t hw, int32_t hh, float k, float theta,
+                          int64_t bar, const int32_t* D, int refSlot) const;
+  int64_t ScoreStrokeCoarse(int s, int32_t x, int32_t y, int32_t hw, int32_t hh, float k, float theta,
+                            int64_t bar, const int32_t* D, int refSlot) const;
+  int SampleStrokeFootprint(int s, int32_t x, int32_t y, int32_t hw, int32_t hh, float k, float theta,
+                            const uint8_t* mask, int32_t maskW, int32_t maskH) const;
+  float SampleValueMap(float x, float y, float minimum, float range, float fallback) const;
+  int32_t ScaleJitterByStructure(int32_t jitter, int32_t x, int32_t y) const;
+  void ComputeDifferenceMap(int32_t* map) const;
+  // One candidate search. Per-candidate tasks draw from their own Mersenne
+  // Twister seeded task * 7919 + base + 7919; each task's bar is the best
+  // known when its wave of tasks starts and ties go to the lowest task, so
+  // serial and parallel runs choose the same stroke.
+  StrokeCandidate RunCandidateSearch(const StrokeSearchSpec& search, SearchRandom& threadRng, bool parallel);
+  StrokeCandidate RunBrushSearch(const StrokeSearchSpec& search, SearchRandom& threadRng, bool parallel);
+  // The brush tip's own stroke angle (brush-angle table, radians).
+  float GetBrushTipAngle(int brushIndex) const;
+
+  // --- brush analysis and curved strokes (doc_sweep.cpp) ---
+  const BrushTipProfile* AnalyzeBrushTip(int slot, float axisAngle);
+  void RenderPathStroke(int slot, const PathPoint* path, int n, float step, float scale, float cap,
+                        float ceiling, float axisAngle, int target, int32_t* errorMap, const StampParams& p,
+                        const uint32_t* pathColours);
+  // `full` holds the full canvas's stamp values; null: the same as `p`.
+  int PaintCurvedStrokes(int slot, float axisAngle, int64_t G, int32_t x, int32_t y, float scale,
+                         float rotation, int32_t* errorMap, const StampParams& p,
+                         const StampParams* full = nullptr);
+  int64_t ScoreSweepPath(int slot, const PathPoint* path, int n, float step, float scale, float cap,
+                         float ceiling, float axisAngle, const int32_t* errorMap);
+  bool IsProtectedAt(int32_t x, int32_t y, int32_t threshold) const;
+  int32_t GetDetailFieldAt(int32_t x, int32_t y) const;
+  bool IsDetailFieldLow(int32_t x, int32_t y) const;
+  int32_t GetSweepFieldSmooth() const;
+
+  // --- coverage top-up (doc_coverage.cpp) ---
+  void RunCoveragePass(const CoveragePassArgs& args);
+
+  // --- brush-sheet recolouring (doc_colour_adjust.cpp) ---
+  static void AdjustHueLightSat(uint8_t* buffer, int32_t width, int32_t height, int32_t bytesPerPixel,
+                                int32_t hue, int32_t lightness, int32_t saturation);
+
+  // --- canvas finishing (doc_canvas.cpp) ---
+  void ApplyCanvasToImageSlot(int slot, const CISImageEx* texture, int32_t level, bool withOversketch,
+                              const CISImageEx* layer);
+  void ApplyOversketchToImageSlot(int slot);
+
+  // --- Impress tone step (doc_impress.cpp) ---
+  void ApplyImpressTone(uint8_t* image, int32_t width, int32_t height, double toneMix, double colourKeep,
+                        double saturation, double tiles, double strength, double clip, double gamma);
+  static void EqualizeLuminanceTiles(float* Y, float* E, int32_t width, int32_t height, int32_t tiles,
+                                     double strength, double clip);
+
+  // --- flat-area blending (doc_blend.cpp) ---
+  void BlendFlatAreas(int32_t* errorMap);
+
+  // --- sharpening and the pencil outline (doc_high_freq.cpp) ---
+  // rgb: 3 bytes a pixel; amount 0 or a side below 10 does nothing, amounts
+  // above 100 act as 100.
+  void BoostHighFrequencies(int amount, uint8_t* rgb, int32_t width, int32_t height);
+  // The built-in outline at strength 0..5 (0 = none), measured at the input's
+  // scale by the application's working resolution.
+  void ApplyBuiltinOutline(CISImageEx& image, int strength);
+  void ApplyBuiltinOutlinePacked(uint32_t* pixels, int32_t width, int32_t height, int strength);
+
+  // --- structure map and sweep field (doc_maps.cpp) ---
+  void BuildStructureMap();
+  bool BuildSweepField();
+  StrokeCandidate ChooseRunStroke(const RunStrokeSettings& turn);
+  bool LayRunStroke(const StrokeCandidate& c, const RunStrokeSettings& turn);
+  float DrawRunAngle(SearchRandom& rng, int slot, int32_t x, int32_t y) const;
+
+  // The eight-pixel AVX2 form of a row run of count stamped pixels from
+  // column x0 (tip position tx, ty) of a stamp without value map, fade or
+  // jitter (and not the tinted family's type 3), the last block masked;
+  // returns the count of pixels stamped (doc_strokes_avx2.cpp).
+  static int32_t StampLayerRunAvx2(const PaintLayerStampState& st, int32_t y, int32_t x0, int32_t count,
+                                   int64_t tx, int64_t ty);
+
+  // --- state shared with the other parts of the document ---
+  const CISImageEx* m_pOversketch[3] = {nullptr, nullptr, nullptr};  // .pn1, .pn2, .pn3
+  int32_t m_nOversketchMode = 0, m_nOversketchStrength = 0, m_nOversketchOffset = 0;
+
+  // --- stroke-engine state ---
+  std::array<ImageSlot, kImageSlotCount> m_imageSlots;
+  std::array<std::unique_ptr<BrushTipProfile>, kImageSlotCount> m_brushProfiles;
+  int32_t m_nBrushGeneration = 0;
+  int64_t m_nScratchCapacity = 0;
+  int32_t m_nWorkWidth = 0, m_nWorkHeight = 0;
+  std::vector<uint8_t> m_coverageMap;     // W x H, empty = absent
+  int32_t m_bCoverageTracking = 0;
+  std::vector<uint8_t> m_transparencyMap;  // 2W x 2H, empty = absent
+  std::vector<uint8_t> m_heightMap;        // 2W x 2H, empty = absent
+  int32_t m_bHeightLevelMode = 0, m_nHeightCeiling = 255, m_nHeightRate = 100, m_nHeightGain = 255;
+  int32_t m_nThicknessIncrement = 1;
+  int32_t m_b360Mode = 0;
+  int32_t m_bMultiThreading = 1;           // the application's switch: row-parallel stamps
+  CQuickBitmap m_zoomLoupe;
+  double m_dLoupeX = 0, m_dLoupeY = 0;     // relative mouse position over the picture
+  // Mouse-assisted painting and the curved strokes.
+  double m_dMousePaintX = 0, m_dMousePaintY = 0;
+  int32_t m_nMouseBrushMode = 0;
+  float m_fLastSweepStart[2] = {-1.0f, -1.0f};
+  // Direction fields and maps.
+  CBrushFlowField m_featureField;
+  CBrushFlowField m_sweepField;
+  std::vector<uint8_t> m_structureMap;
+  int32_t m_nStructureW = 0, m_nStructureH = 0;
+  std::vector<uint8_t> m_flatBlendMap;
+  int32_t m_nFlatBlendW = 0, m_nFlatBlendH = 0;
+  std::vector<uint8_t> m_smartSizeMap;
+  int32_t m_nSmartSizeW = 0, m_nSmartSizeH = 0;
+  // (The detail-field switch and threshold, m_bDetailField and
+  // m_nDetailFieldThresh, are template fields of the base class.)
+  // The brush tips' own angles (radians, 100 entries; empty = no table).
+  std::vector<float> m_brushTipAngles;
+  // The photograph the sweep field is built from (set by the run).
+  const CISImageEx* m_pStrokeInput = nullptr;
+  SearchRandom m_strokeRng;                // the painting thread's generator
+  int32_t m_nBorderMargin = 0;           // natural border width at the working size
+  // While the run searches: the blend its strokes are laid with (0 = the
+  // tips' own colours); the scorers measure the mixed colour.
+  int32_t m_nScoreBlend = 0;
+  // Mouse-assisted painting: the panel's tool (m_nMouseBrushMode), its
+  // selected brush and strength; the reveal images of tools 4 and 5.
+  std::atomic<int32_t> m_nSelectedBrush{0};
+
+ private:
+  void FreeAllImageSlots();
+  void StampBrushPaintLayerParallel(const StampPlacement& at, const StampParams& p);
+  void StampBrushTintedParallel(const StampPlacement& at, const StampParams& p);
+  // Row bodies of the parallel forms (also run serially, same bytes).
+  void StampPaintLayerRows(int32_t row, const PaintLayerStampState& st) const;
+  void StampTintedRows(int32_t row, const PaintLayerStampState& st) const;
+  // Eight-lane AVX2 twins: the same scores; the scorers hand over to them
+  // while the stroke engine's AVX2 switch is on.
+  int64_t ScoreStrokeFineAvx2(int s, int32_t x, int32_t y, int32_t hw, int32_t hh, float k, float theta,
+                              int64_t bar, const int32_t* D, int refSlot) const;
+  int64_t ScoreStrokeCoarseAvx2(int s, int32_t x, int32_t y, int32_t hw, int32_t hh, float k, float theta,
+                                int64_t bar, const int32_t* D, int refSlot) const;
+  void ScoreRandomCandidateTask(int task, uint32_t base, const StrokeSearchSpec& search,
+                                StrokeSearchShared& shared) const;
+  void BrushCandidateTask(int task, uint32_t base, const StrokeSearchSpec& search,
+                          StrokeSearchShared& shared) const;
+  StrokeCandidate SearchBrushCandidates(int brush, SearchRandom& rng, const StrokeSearchSpec& search,
+                                        StrokeCandidate best) const;
+  void SamplePathColors(const PathPoint* path, int n, float offset, std::vector<uint32_t>& colours) const;
+  void PaintSweepPath(const std::vector<PathPoint>& path, const SweepContext& ctx);
+  int32_t GetSweepAmpThreshold() const;
+  void OversketchPixel(int slot, size_t index, const uint8_t* t1, const uint8_t* t2, const uint8_t* t3, double a);
+  void PlaceRunPosition(int32_t& x, int32_t& y) const;
+
+  CWYLDoc& m_doc;
+  int32_t m_bCustomSweep = 0, m_nCustomSweepSmooth = 20, m_nCustomSweepThresh = 6,
+          m_nCustomSweepMinLen = 55, m_nCustomSweepTurn = 50, m_bCustomSweepFlowing = 0;
+};
+
+}  // namespace wyl

@@ -1,0 +1,119 @@
+// COutputComposer: the output composition. It rebuilds the output from the
+// painting as the run left it in the fixed order (canvas, light, outline,
+// colour, layers, signature) and applies and removes each step for the side
+// panes (document/compose/).
+#pragma once
+
+#include "document/doc_types.h"
+
+namespace wyl {
+
+class CWYLDoc;
+
+class COutputComposer : public DocTypes {
+ public:
+  explicit COutputComposer(CWYLDoc& doc) : m_doc(doc) {}
+  COutputComposer(const COutputComposer&) = delete;
+  COutputComposer& operator=(const COutputComposer&) = delete;
+
+  // --- output composition (doc_compose.cpp) ---
+  // Rebuilds the output from the unprocessed output in the fixed order:
+  // base (canvas colour or retouch, canvas texture), light at order 0,
+  // outline, colour, texture, the pre-layers copy, light at order 1, layers,
+  // signature, light at order 2.
+  void ComposeOutput();
+  void FinishPaneCommit();
+  void ApplyLightToPainting();
+  void RemoveLightFromPainting();
+  void ApplyCanvasToPainting();
+  void RemoveCanvasFromPainting();
+  void ApplyOutlineToPainting();
+  void RemoveOutlineFromPainting();
+  void ApplyColorToPainting();
+  void RemoveColorFromPainting();
+  void ApplyLayersToPainting();
+  void RemoveLayersFromPainting();
+  void ApplyRetouchToPainting();
+  void RemoveRetouchFromPainting();
+  void ApplySignatureToPainting();
+  void RemoveSignatureFromPainting();
+  void ApplyReliefLight(CISImageEx* image, CReliefLight* model);
+  void RenderSignature(CISImageEx* target);
+  void DragSignature(int32_t dx, int32_t dy);
+  void BuildFlatAreaMap();
+  double GetTenuityFactor(int32_t x, int32_t y, int32_t width, int32_t height, const uint8_t* curve);
+  // The texture's darkening F weighed by the paint tenuity type of the pixel
+  // (R, G, B): 0 thin in the lights, 1 thin in the darks, 2 the same
+  // everywhere, 3 the custom profile's 256-entry table by the grey.
+  static int WeighByTenuity(int32_t mode, int F, int R, int G, int B, const uint8_t* curve);
+  int32_t GetMaxThickness();
+  // The fit of a w x h picture into 90 % of a cw x ch client area.
+  static void GetDisplayFitSize(int32_t w, int32_t h, int32_t cw, int32_t ch, int32_t& fw, int32_t& fh);
+  // The output fitted into the view, sharpened a little, as the display
+  // bitmap (UI thread: the view draws it); then the views are redrawn.
+  void UpdateOutputDisplayBitmap();
+  void RefreshOutputView();
+
+  // --- colour grade and the Color pane adjustment (doc_grade.cpp) ---
+  // The grade (output colour corrections above) applied in place to a 24-bit
+  // image and/or a 32-bit bitmap; each step only when it changes something.
+  bool HasLevelsAdjustment() const;
+  void ApplyColorAdjustments(CISImageEx* image, CQuickBitmap* bitmap);
+  // The Color pane's table (levels, micro hue shift, pigment brilliance,
+  // sharpen) on a 24-bit image; nothing without an input.
+  void ApplyColorPaneAdjustment(CISImageEx* image, const CGraphParameter* params, int withSharpen);
+  // Makes sure "wyltemp_procinp.tmp" (the graded input at the output size) exists.
+  void PrepareProcessedInput();
+
+  // --- state shared with the other parts of the document ---
+  // The relief lighting model of the output composition and material preview.
+  CReliefLight m_reliefLight;
+
+  CISImageEx m_imgUnprocessedOutput;  // the painting as the run left it
+  CISImageEx m_imgFinalCanvasRGB;     // its colour before the canvas texture (output size)
+  CISImageEx m_imgFinalThickness;     // 8-bit paint thickness (output size)
+  CISImageEx m_imgPreLayers;          // the composition just before the layer stack
+  CReliefLight* m_pPaneReliefLight = nullptr;   // the material pane's live model
+  // The applied layer stack and the live one the Layers pane edits.
+  CLayerMaster m_Layers, m_Layers2;
+  // The colour pane's adjustment with m_postColorStepsApplied (filled in by
+  // the colour adjustment).
+  std::function<void(CISImageEx& image)> m_composeColour;
+  // Canvas pane: applied and live sets; texture level of the last texture.
+  int32_t m_nCanvasMode = 0, m_nCanvasModeLive = 0;
+  int32_t m_nCanvasPaneStrength = 100, m_nCanvasStrengthLive = 100;
+  std::array<uint8_t, 256> m_CanvasCurve = IdentityCurve(), m_CanvasCurveLive = IdentityCurve();
+  std::filesystem::path m_sCanvasTexture, m_sCanvasTextureLive;
+  int32_t m_nCanvasTextureLevel = 0;
+  int32_t m_bCanvasInFlatAreas = 0, m_bFlatAreasFromInput = 1, m_nCanvasGamma = 180;
+  int32_t m_bThicknessMax = 1, m_nThicknessMaxValue = 225, m_nMaxThickness = -1;
+  // Relief height from the paint thickness.
+  int32_t m_bUseHeightMap = 1, m_nThicknessSoftness = 50, m_nHeightDepth = 400;
+  int32_t m_bParallelRelief = 1;
+  // Signature.
+  CQuickBitmap8 m_bmpSignature;
+  double m_dSignatureMarginX = 0.15, m_dSignatureMarginY = 0.1;
+  int32_t m_nSignatureCorner = 1;            // 1 left, else right
+  uint8_t m_bySignatureColor[3] = {0, 0, 0};
+  int32_t m_nSignatureOpacity = 75, m_nSignatureBlend = 0;
+  int32_t m_bSignatureApplied = 0;
+  int32_t m_bRetouchApplied = 0;            // the retouched painting is the composition's base
+  // The template's post-processing switches and presets are template fields
+  // (m_bApplyColor, m_bApplyOutline, m_bApplyLayer, m_sOutlinePreset,
+  // m_sLayerPreset, m_nOverideOutlineStrength).
+  // The colour pane's applied step table (the colour pass reads it).
+  CGraphParameter m_postColorStepsApplied;
+
+ private:
+  void ApplyCanvasTexture(CISImageEx* dst, const CISImageEx* src, const std::filesystem::path& path,
+                          int32_t strength, int32_t mode, const uint8_t* curve);
+  void ApplyDefaultCanvas(CISImageEx* image);
+  void ApplyCanvasPack(CISImageEx* image, const CISImageEx* texture, int32_t level);
+
+  CWYLDoc& m_doc;
+  std::vector<uint8_t> m_FlatAreaMap;
+  int32_t m_nFlatAreaW = 0, m_nFlatAreaH = 0;
+  std::array<uint8_t, 256> m_HeightCurve = IdentityCurve();
+};
+
+}  // namespace wyl

@@ -1,0 +1,67 @@
+// CFlashbackStates: the flashback states of a run: the state files written on
+// the interval, their thumbnails and the restore the view asks for, and the
+// run's temporary files (document/flashback/).
+#pragma once
+
+#include "document/doc_types.h"
+
+namespace wyl {
+
+class CWYLDoc;
+
+class CFlashbackStates : public DocTypes {
+ public:
+  explicit CFlashbackStates(CWYLDoc& doc) : m_doc(doc) {}
+  CFlashbackStates(const CFlashbackStates&) = delete;
+  CFlashbackStates& operator=(const CFlashbackStates&) = delete;
+
+  // <temp folder>/wyl_temp%03d.flb.
+  std::filesystem::path FlashbackFileName(int index) const;
+  // 1 written, 0 failed (the half-written file is gone; a write error is reported).
+  int SaveFlashbackState(int index, const std::filesystem::path& file, const int32_t* diffMap, int32_t W,
+                         int32_t H, const int32_t* loopBlock);
+  // 1 read, 0 failed. The whole state is read and checked before anything is
+  // taken over: a missing, damaged, truncated or stale state (other sizes)
+  // changes nothing.
+  int RestoreFlashbackState(int index, const std::filesystem::path& file, int32_t* diffMap, int32_t W,
+                            int32_t H, int32_t* loopBlock);
+  bool SaveSlotJpeg(int slot, const std::filesystem::path& path, int quality = 95);
+  int LoadSlotFromFile(int slot, const std::filesystem::path& path);
+  // Set-up before the first stroke, and the turn after every counted stroke:
+  // a restore when the UI asked for one, else a state on the interval.
+  // loopBlock: the loop's eight values (null: zeros; a restore fills it).
+  void BeginFlashbackStates();
+  // True when a state asked for was restored (loopBlock then holds its block).
+  bool WriteFlashbackState(int32_t* loopBlock = nullptr);
+  // Deletes every temporary file the run listed (states, kept input).
+  void DeleteRunTempFiles();
+  // Thumbnail of state i (empty when none); safe from the UI thread.
+  bool GetFlashbackThumbnail(int index, CISImageEx& out) const;
+
+  // --- state shared with the other parts of the document ---
+
+  // The application's flashback switches (set before a run).
+  int32_t m_bFlashback = 0;
+  int32_t m_nFlashbackInterval = 200;
+  int32_t m_nFlashbackMax = 20;
+  int32_t m_bFlashbackLossless = 0;          // states keep the canvases raw (exact, larger)
+  std::atomic<int32_t> m_nFlashbackRestore{-1};  // index asked for by the UI, -1 none
+  std::vector<std::filesystem::path> m_runTempFiles;
+
+ private:
+  // The slot's colour as a JPEG stream (quality 96) appended to out; its
+  // length, 0 when the slot is empty or the encoder failed. thumbnail: when
+  // given, the slot fitted to a height of 50.
+  uint32_t EncodeSlotJpeg(int slot, std::vector<uint8_t>& out, CISImageEx* thumbnail);
+  // Decodes a JPEG stream into 0x00RRGGBB pixels of the slot's size; false
+  // when the stream is bad or its size differs.
+  bool DecodeSlotJpeg(int slot, const uint8_t* bytes, size_t count, std::vector<uint32_t>& pixels) const;
+
+  CWYLDoc& m_doc;
+  std::atomic<int64_t> m_nFlashbackStroke{0}; // total strokes of the last state written or restored
+  int32_t m_nFlashbackIndex = 0, m_nFlashbackHighest = 0;
+  int64_t m_nFlashbackFullAt = 0, m_nFlashbackLastStroke = 0;
+  CFlashbackThumbnails m_History;           // the states' thumbnails, with their lock
+};
+
+}  // namespace wyl

@@ -1,0 +1,186 @@
+// CPanePreviews: what the view draws and the side panes preview: the display
+// bitmap and pane modes, the outline and its mask brush, the retouch, clone
+// and inpaint brushes, the brush-follow fields and the view's floating
+// windows (document/panes/).
+#pragma once
+
+#include "document/doc_types.h"
+
+namespace wyl {
+
+class CWYLDoc;
+
+class CPanePreviews : public DocTypes {
+ public:
+  explicit CPanePreviews(CWYLDoc& doc) : m_doc(doc) {}
+  CPanePreviews(const CPanePreviews&) = delete;
+  CPanePreviews& operator=(const CPanePreviews&) = delete;
+
+  // --- brush-follow fields (doc_follow.cpp) ---
+  void PrepareFollowFields();
+  void ResetFlowFields(int which, int angle);
+  void RecomputeFollowField(int which);
+  void RecomputeFollowFieldBoth();
+  // A file that does not open, or whose records are damaged, is refused and
+  // changes nothing (*error says why).
+  bool LoadFollowFields(const std::filesystem::path& path, std::string* error = nullptr);
+  bool SaveFollowFields(const std::filesystem::path& path, std::string* error = nullptr);
+  void OnCustomFlowChanged(bool clearRunField);
+  void OnTemplateChanged();
+  void RefreshCustomFlowWindow();
+  void ReloadCustomFlowWindow();
+  void SetCustomFlowTool(int tool);
+
+  // --- the windows of the view (doc_fullscreen.cpp) ---
+  void OpenFullScreenEditor();
+  void PushPreviewToFullScreen(bool invalidate);
+  void SyncFullScreenRunState();
+  void CloseFullScreenEditor(int result);
+  // A run started or stopped (the UI side of the worker's codes 6 and 7):
+  // the full-screen window's controls are disabled while the run goes, its
+  // indicator follows and it repaints.
+  void OnFullScreenRunChanged(bool started);
+  void ClosePanoramaWindow();
+  void CloseBrushFlowView();
+  void CloseKnobPalette();
+  void CloseViewOverlays();
+  void ShowPanoramaView();
+  void ShowBrushFlowView();
+  void ShowKnobPalette();
+  void ShowImpressionsOverlay(const std::string& name, bool show);
+  void RefreshKnobPalette();
+  void CloseWindowsExcept(std::initializer_list<int> keep, int open);
+  // Pane modes: the enter, preview and leave operations.
+  void FreePaneBitmaps();
+  void GetOutputFitSize(int32_t& w, int32_t& h) const;
+  void ShowImageInDisplay(const CISImageEx& image, int zoom);
+  void RestoreOutputDisplay();
+  void UpdateDisplayBitmap();
+  void EnterMaterialPreview();
+  void UpdateMaterialPreview();
+  void LeaveMaterialPreview();
+  void EnterCanvasPreview();
+  void UpdateCanvasPreview();
+  void LeaveCanvasPreview();
+  void EnterLayersPreview();
+  void UpdateLayersPreview(bool mini);
+  void LeaveLayersPreview();
+  void EnterColorPreview();
+  void UpdateColorPreview(bool withSharpen);
+  void LeaveColorPreview();
+  void EnterOutlinePreview();
+  void LeaveOutlinePreview();
+  void EnterRetouchPreview();
+  void LeaveRetouchPreview();
+  void ActivateInpaintPane();
+  void LeaveInpaintMode();
+  void ActivateGradePane();
+  void EnterGradePreview(bool redraw);
+  void LeaveGradePreview();
+  void EnterPanoramaPreview();
+  void UpdatePanoramaPreview();
+  void LeavePanoramaPreview();
+  void LeaveFollowPreview();
+  void EnterSignaturePreview();
+  void UpdateSignaturePreview();
+  void LeaveSignaturePreview();
+  void EnterKnobsPane();
+  void LeaveKnobsPane();
+  bool ConvertEquirectToCubic(int size);
+  bool ConvertCubicToEquirect(int width, bool duplicateSeams);
+  bool ReplaceInputImage(CISImageEx& image);
+
+  // --- outline (doc_outline.cpp) ---
+  void ComputeOutlineMask();
+  void TraceFlowLines(const unsigned char* rgb, int width, int height);
+  void RenderOutline(CISImageEx* image, CQuickBitmap8* mask);
+  void UpdateOutlinePreview();
+  static double OutlineGammaFromPressure(int pressure);
+
+  // --- outline mask brush (doc_outline_mask.cpp) ---
+  void ClearOutlineMaskOverlay();
+  void PaintSoftMaskDab(double fx, double fy, bool restore);
+  void CommitOutlineMaskStroke(bool restore);
+
+  // --- retouch, clone and inpaint brushes (doc_retouch.cpp) ---
+  void ClearCloneSource();
+  void SetCloneSource(int32_t x, int32_t y);
+  void SetCloneOffset(int32_t x, int32_t y);
+  // The pointer hovering with a clone tool: a linked anchor follows it; Ctrl unlinks.
+  void HoverCloneTool(int32_t x, int32_t y, bool ctrl);
+  void UpdateRetouchPreview(bool redraw);
+  void ApplyRetouchDab(int32_t x, int32_t y, bool dragging);
+  // The Retouch pane's "Reset All" and "Fill with selected Paint Tool".
+  void ResetRetouch();
+  void FillRetouchWithTool();
+  void EnterInpaintMode(bool redraw);
+  void ApplyInpaintDab(int32_t x, int32_t y, bool dragging, bool ctrl);
+  void CommitInpaintClone();
+  void PreviewInpaintPatch();
+  void ApplyInpaintPatch();
+  bool SelectInpaintPatch();
+  bool MapPatchPixel(int32_t x, int32_t y, int32_t w, int32_t h, int32_t& sx, int32_t& sy) const;
+
+  // --- state shared with the other parts of the document ---
+  int32_t m_nPaneMode = 0;
+  CBrushFlowField m_FollowFlowUnderpaint, m_FollowFlowDetail, m_FollowFlowBoth;
+  CBrushFlowField m_FlowDetail;            // the run's detail direction field
+  int32_t m_nFlowRevision = 0;
+  int32_t m_bFlowWindowOpen = 0;
+  int32_t m_bCustomBrushFollow = 0;
+  std::unique_ptr<IFullScreenEditor> m_pFullScreenWnd;
+  int32_t m_nOpenViewWindow = -1;          // the floating window open now, -1 none
+
+  // --- pane images (doc_pane_modes.cpp) ---
+  // What the view draws and the images the side panes preview from.
+  CQuickBitmap m_bmpDisplay;
+  int32_t m_nDisplayMode = 0;              // 0 input, 1 pane preview, 2 output
+  CQuickBitmap m_bmpPanePreview, m_bmpPaneOverlay, m_bmpLayersPreview;
+  int32_t m_bLayersPreviewMini = 0;
+  int32_t m_nPreviewZoom = 0;              // 0 fit, 1 twice the fit size, 2 actual pixels
+  // m_imgFinalCanvasRGB, m_imgUnprocessedOutput, m_imgPreLayers and
+  // m_nSignatureCorner belong to the output composition above.
+  CISImageEx m_imgInputWork, m_imgInputAtOpen, m_imgInputSource;
+  CQuickBitmap8 m_bmpInpaintMask;
+  CISImageEx m_imgPanorama;
+  int32_t m_bCubeCross = 0;
+  int32_t m_bOutlineDirty = 0;
+  CQuickBitmap8 m_bmpOutlineMask, m_bmpOutlineErase;
+  CMyTrace m_Tracer;
+  int32_t m_nOutlineCurveRuns = 0;         // times the curves were computed (the pane's cache)
+  CGeneralBrush m_Brush;
+  int32_t m_ptCloneAnchor[2] = {-1, -1};
+  int32_t m_ptCloneOffset[2] = {0, 0};
+  CISImageEx m_imgRetouch, m_imgRetouchStrokeStart, m_imgRetouchSource;
+  int32_t m_nRetouchTool = 1;             // (m_bRetouchApplied is the composition's)
+  int32_t m_nInpaintTool = 20;
+  int32_t m_bInputEdited = 0, m_bInpaintMaskUsed = 0;
+  int32_t m_nPatchBlendLevels = 8, m_nPatchExpand = 0, m_nPatchSoftEdges = 0;
+  uint8_t m_bPatchFlipX = 0, m_bPatchFlipY = 0;
+
+ private:
+  void ComputeFollowField(CBrushFlowField& field);
+  void FreeInputWorkImages();
+  void PrepareCanvasColour();
+  const CISImageEx& PanePicture() const;
+  bool ReadInputWorkImage();
+  bool LoadOutlineSource(CISImageEx& source);
+  void UpdateCloneSource();
+  // The clone anchor rule at the start of a dab call; false: paint nothing.
+  bool CloneAnchorStep(int32_t x, int32_t y, bool dragging);
+  template <class Fn>
+  void StepDabs(int32_t x, int32_t y, bool dragging, Fn&& dab);
+
+  CWYLDoc& m_doc;
+  int32_t m_nCustomFlowTool = 0;
+  CISImageEx m_imgSignatureCrop;           // the signature pane's corner crop (RGB of m_bmpPanePreview)
+  // The pane's values are m_outline (method, source, simplify, density,
+  // style, brush size, colour, pressure, brush, blend, strength, sharpness).
+  double m_dOutlineLastSimplify = 0, m_dOutlineLastDensity = 0;
+  int32_t m_ptLastDab[2] = {0, 0};
+  int32_t m_bBrushPreview = 0;
+  double m_dPatchScale = 0;
+  int32_t m_nPatchClickState = 0;
+};
+
+}  // namespace wyl
