@@ -343,6 +343,11 @@ class CWYLDoc : public StyleSettingsFields, public DocTypes {
   void PreviewInpaintPatch() { return m_panes.PreviewInpaintPatch(); }
   void ApplyInpaintPatch() { return m_panes.ApplyInpaintPatch(); }
   bool SelectInpaintPatch() { return m_panes.SelectInpaintPatch(); }
+  static constexpr int kHealNothingMarked = CPanePreviews::kHealNothingMarked;
+  static constexpr int kHealCancelled = CPanePreviews::kHealCancelled;
+  int HealInpaintMask(int32_t radius, const std::function<bool(int percent)>& progress) {
+    return m_panes.HealInpaintMask(radius, progress);
+  }
 
   // === the document's own state ============================================
 

@@ -119,6 +119,15 @@ class CPanePreviews : public DocTypes {
   void PreviewInpaintPatch();
   void ApplyInpaintPatch();
   bool SelectInpaintPatch();
+  // The Inpaint pane's "2. Heal !" (doc_heal.cpp): heals the pixels that the
+  // spot-heal tool (6) marked in the mask from a ring of the radius around
+  // them. The progress callback gets a percentage and returns true to
+  // cancel. The mask is cleared; only a finished heal changes the working
+  // image, marks it edited and becomes the committed state. Returns the
+  // heal's result (0 done), kHealNothingMarked or kHealCancelled.
+  static constexpr int kHealNothingMarked = -1;
+  static constexpr int kHealCancelled = -2;
+  int HealInpaintMask(int32_t radius, const std::function<bool(int percent)>& progress);
   bool MapPatchPixel(int32_t x, int32_t y, int32_t w, int32_t h, int32_t& sx, int32_t& sy) const;
 
   // --- state shared with the other parts of the document ---

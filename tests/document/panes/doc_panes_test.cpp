@@ -525,5 +525,68 @@ TEST(DocPanes, TheLayersPaneMiniViewShowsTheSelectedLayer) {
   EXPECT_FALSE(d.Panes().m_bmpLayersPreview.IsValid());
 }
 
+TEST(DocPanes, SpotHealRemovesAnObjectPaintedIntoTheInput) {
+  PaneDoc p;
+  CWYLDoc& doc = p.doc;
+  CPanePreviews& d = doc.Panes();
+  doc.ActivateInpaintPane();
+  ASSERT_TRUE(d.m_imgInputWork.HasImage());
+  const int w = static_cast<int>(d.m_imgInputWork.m_nWidth);
+  auto px = [&](CISImageEx& im, int x, int y) { return im.GetPixels() + y * im.GetRowBytes() + 3 * x; };
+  // A saturated blue disc painted into the committed input.
+  CISImageEx original;
+  ASSERT_EQ(original.Copy(d.m_imgInputSource), 0u);
+  const int cx = 300, cy = 300, r = 8;
+  for (int y = cy - r; y <= cy + r; ++y)
+    for (int x = cx - r; x <= cx + r; ++x)
+      if ((x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r) {
+        for (CISImageEx* im : {&d.m_imgInputSource, &d.m_imgInputWork}) {
+          uint8_t* q = px(*im, x, y);
+          q[0] = 0, q[1] = 30, q[2] = 255;
+        }
+      }
+  // Nothing marked: nothing happens.
+  d.m_nInpaintTool = 6;
+  EXPECT_EQ(doc.HealInpaintMask(20, nullptr), CWYLDoc::kHealNothingMarked);
+  // Tool 6 paints the heal mask over the object.
+  d.m_Brush.SetDiameter(24);
+  d.m_Brush.SetSoftness(0);
+  d.m_Brush.SetOpacity(100);
+  d.m_Brush.Build();
+  doc.ApplyInpaintDab(cx, cy, false, false);
+  ASSERT_EQ(d.m_bmpInpaintMask.GetData()[cy * w + cx], 0);
+  // A cancelled heal leaves the working image and clears the mask.
+  CISImageEx before;
+  ASSERT_EQ(before.Copy(d.m_imgInputWork), 0u);
+  int calls = 0;
+  EXPECT_EQ(doc.HealInpaintMask(20, [&](int) { return ++calls > 0; }), CWYLDoc::kHealCancelled);
+  EXPECT_GT(calls, 0);
+  EXPECT_TRUE(test::SamePixels(before, d.m_imgInputWork));
+  EXPECT_EQ(d.m_bmpInpaintMask.GetData()[cy * w + cx], 255);
+  // The heal itself.
+  doc.ApplyInpaintDab(cx, cy, false, false);
+  d.m_bInputEdited = 0;
+  ASSERT_EQ(doc.HealInpaintMask(20, nullptr), 0);
+  EXPECT_EQ(d.m_bInputEdited, 1);
+  EXPECT_EQ(d.m_bmpInpaintMask.GetData()[cy * w + cx], 255);
+  double diff = 0;
+  int n = 0;
+  for (int y = cy - r; y <= cy + r; ++y)
+    for (int x = cx - r; x <= cx + r; ++x)
+      if ((x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r) {
+        const uint8_t* a = px(d.m_imgInputWork, x, y);
+        const uint8_t* b = px(original, x, y);
+        for (int c = 0; c < 3; ++c) diff += std::abs(int(a[c]) - int(b[c]));
+        n += 3;
+        EXPECT_LT(int(a[2]) - int(a[0]), 150);
+      }
+  // Measured on coffee.png: 1.7 per channel against the photo before the
+  // object was painted in (the object itself differs by far more).
+  RecordProperty("healed_diff", std::to_string(diff / n));
+  EXPECT_LT(diff / n, 5.0);
+  // The healed state is committed as the backup.
+  EXPECT_TRUE(test::SamePixels(d.m_imgInputSource, d.m_imgInputWork));
+}
+
 }  // namespace
 }  // namespace wyl
