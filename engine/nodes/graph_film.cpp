@@ -88,7 +88,7 @@ class CGraphFilm : public CEffectNode {
     if (index != 2 || !entry) return;
     entry->label = GetParamLabel(2);
     entry->value = GetParam(2);
-    double lo, hi;
+    double lo = 0, hi = 0;
     Params().GetRange(2, lo, hi);
     entry->max = hi;
   }
