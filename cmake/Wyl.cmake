@@ -64,6 +64,11 @@ function(wyl_add_test_program folder)
       "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
       "UBSAN_OPTIONS=print_stacktrace=1")
   endif()
+  if(WYL_TSAN)
+    # Reports from inside the libraries not built with the sanitizer are left
+    # out (tests/tsan.supp says which and why).
+    list(APPEND emulator "TSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/tsan.supp")
+  endif()
   set_target_properties(test_${tname} PROPERTIES CROSSCOMPILING_EMULATOR "${emulator}")
   # SERIAL: a gtest filter of tests that measure how fast something reacts
   # (a stop within a second); they run alone so that a machine loaded by the

@@ -141,6 +141,9 @@ void CStrokeCanvas::StampBrush(const StampPlacement& at, int32_t* errorMap, cons
     }
     return;
   }
+  // A structured binding cannot be captured by a lambda before C++20's
+  // relaxed rule, which not every compiler here has: copy it.
+  const auto pivot = pivotY;
   for (int32_t y = geo.row0; y <= geo.row1; ++y) {
     const size_t rowBase = static_cast<size_t>(y) * canvas.width;
     geo.WalkRow(y, [&](int32_t x, int64_t tx, int64_t ty) {
@@ -150,8 +153,8 @@ void CStrokeCanvas::StampBrush(const StampPlacement& at, int32_t* errorMap, cons
       if (p.valueMap) a = ValueMask(a, b, g, r, p.valueMap[i], p.valueKind, tol);
       int w = p.mixAmount;
       if (p.strokeType == 2) a /= 2;
-      else if (type3) w = Gradient(ty, pivotY, p.mixAmount);
-      if (p.fade > 0) a = Fade(a, ty, pivotY, p.fade);
+      else if (type3) w = Gradient(ty, pivot, p.mixAmount);
+      if (p.fade > 0) a = Fade(a, ty, pivot, p.fade);
       if (p.opacity < 255) a = (p.opacity * a) >> 8;
       if (w > 0) Mix(b, g, r, p.colour, w, plain, cb, cr);
       if (jitter) Jitter(b, g, r, p);
