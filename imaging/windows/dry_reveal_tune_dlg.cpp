@@ -39,6 +39,12 @@ bool CDryRevealWnd::CreatePreview(const Rect& r, CDryRevealTuneDlg* parent) {
   if (!Create(parent, r, 123456, {}, ws::kChild | ws::kVisible)) return false;
   m_Result.Create(r.Width(), r.Height());
   m_Result.Fill(0, 0);
+  m_Rollers.SetRow(kRowOverlay, "Overlay", 128, 0, 255, 0);
+  m_Rollers.SetRow(kRowDarken, "Dark Strokes Strength", 128, 0, 255, 0);
+  m_Rollers.SetRow(kRowLighten, "Light Strokes Strength", 128, 0, 255, 0);
+  m_Rollers.SetRow(kRowStrength, "Vortrel Strength", 128, 0, 255, 0);  // the bar edits the strength
+  m_Rollers.SetRow(kRowControlSet, "Control Set|Normal|Portrait", 0, 1, 0, 1);
+  m_Rollers.SetRowCount(5);
   m_nNormalMarker = m_nValues[kNormalStrength];
   ShowWindow(true);
   return true;
@@ -100,6 +106,20 @@ int CDryRevealWnd::BarValue(int x) const {
   return bw > 0 ? std::clamp(int((x - m_rcBar.left) * (255.0 / bw)), 0, 255) : 0;
 }
 
+// The shown set's overlay, darken and lighten into the strip's rollers.
+void CDryRevealWnd::LoadRollers() {
+  m_Rollers.SetValue(kRowOverlay, ActiveValue(kNormalOverlay, kPortraitOverlay));
+  m_Rollers.SetValue(kRowDarken, ActiveValue(kNormalDarken, kPortraitDarken));
+  m_Rollers.SetValue(kRowLighten, ActiveValue(kNormalLighten, kPortraitLighten));
+}
+
+// The rollers back into the shown set.
+void CDryRevealWnd::TakeRollers() {
+  SetActiveValue(kNormalOverlay, kPortraitOverlay, m_Rollers.GetValue(kRowOverlay));
+  SetActiveValue(kNormalDarken, kPortraitDarken, m_Rollers.GetValue(kRowDarken));
+  SetActiveValue(kNormalLighten, kPortraitLighten, m_Rollers.GetValue(kRowLighten));
+}
+
 void CDryRevealWnd::OnPaint(Dc& target) {
   const Rect rc = GetClientRect();
   ui::CMemDC2 mem(target, rc);
@@ -134,10 +154,23 @@ void CDryRevealWnd::OnPaint(Dc& target) {
       else if (i <= e) c = RGB(86, 152, 233);
       dc.FillSolidRect(cell, c);
     }
+  // The roller strip over the picture's lower left corner.
+  LoadRollers();
+  for (int row : {int(kRowOverlay), int(kRowDarken), int(kRowLighten)}) m_Rollers.EnableRow(row, true);
+  m_Rollers.HideRow(kRowStrength, true);
+  m_Rollers.SetValue(kRowControlSet, m_nControlSet);
+  m_Rollers.Draw(&m_rcRollers, dc, rc.left + 20, rc.bottom - 180, 160, 210);
 }
 
 void CDryRevealWnd::OnLButtonDown(unsigned keys, Point pt) {
-  if (m_rcBar.PtInRect(pt) && m_rcBar.Width() > 0) {
+  if (m_rcRollers.PtInRect(pt)) {
+    // A nonzero answer: the set switch flipped; a roller drag answers 0.
+    if (m_Rollers.OnLButtonDown(pt)) {
+      m_nControlSet = m_Rollers.GetValue(kRowControlSet) ? 1 : 0;
+      LoadRollers();
+      Compose();
+    }
+  } else if (m_rcBar.PtInRect(pt) && m_rcBar.Width() > 0) {
     SetActiveValue(kNormalStrength, kPortraitStrength, BarValue(pt.x));
     Compose();
     m_bBarDrag = 1;
@@ -151,11 +184,19 @@ void CDryRevealWnd::OnMouseMove(unsigned keys, Point pt) {
     SetActiveValue(kNormalStrength, kPortraitStrength, BarValue(pt.x));
     // The composition waits until 50 ms after the last change.
     SetTimer(kComposeTimer, 50);
+  } else if (m_Rollers.OnMouseMove(pt)) {
+    TakeRollers();
+    SetTimer(kComposeTimer, 50);
   }
   Invalidate();
 }
 
 void CDryRevealWnd::OnLButtonUp(unsigned keys, Point pt) {
+  const bool dragged = m_Rollers.IsDragging();
+  m_Rollers.OnLButtonUp();
+  // Only after a roller drag: a click elsewhere leaves the strip's rows as
+  // the last paint loaded them, which may be a set no longer shown.
+  if (dragged) TakeRollers();
   Compose();
   m_bBarDrag = 0;
   if (GetCapture() == this) ReleaseCapture();

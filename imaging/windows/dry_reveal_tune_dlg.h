@@ -12,6 +12,7 @@
 #include "imaging/quick_bitmap.h"
 #include "platform/gui/window.h"
 #include "ui/black_dlg.h"
+#include "ui/multi_roller_inline.h"
 
 namespace wyl {
 
@@ -20,6 +21,8 @@ class CDryRevealTuneDlg;
 class CDryRevealWnd : public Window {
  public:
   static constexpr int kComposeTimer = 0;
+  // The strip's rows: three rollers, the unused strength roller, the set switch.
+  enum { kRowOverlay, kRowDarken, kRowLighten, kRowStrength, kRowControlSet };
   enum { kPortraitDarken, kPortraitLighten, kPortraitOverlay, kPortraitStrength, kNormalDarken, kNormalLighten,
          kNormalOverlay, kNormalStrength };
 
@@ -37,9 +40,11 @@ class CDryRevealWnd : public Window {
 
   CQuickBitmap m_Result, m_Underpaint, m_DryReveal;
   int m_nControlSet = 0;
+  ui::CMultiRollerInline m_Rollers;
   int m_nValues[8] = {};
   int m_nNormalMarker = 0, m_nPortraitMarker = 0;
   Rect m_rcBar;
+  Rect m_rcRollers;
   int m_bBarDrag = 0;
 
  protected:
@@ -52,6 +57,8 @@ class CDryRevealWnd : public Window {
 
  private:
   int BarValue(int x) const;
+  void LoadRollers();
+  void TakeRollers();
   CDryRevealTuneDlg* m_pParent = nullptr;
 };
 

@@ -65,8 +65,6 @@ bool CPSDExportDlg::OnInitDialog() {
   if (m_nDisableOption == 1 && m_nPSDType == kWithOriginal) m_nPSDType = kWithHdr;
   if (m_nDisableOption == 2 && m_nPSDType == kWithHdr) m_nPSDType = kWithOriginal;
   CBlackDlg::OnInitDialog();
-  m_headSingle.m_crText = RGB(255, 255, 255);
-  m_headMulti.m_crText = RGB(255, 255, 255);
   const int pictures[][3] = {{kPictureSimple, 224, 1}, {kPictureOriginal, 222, 2}, {kPictureHdr, 223, 3}};
   for (const auto& p : pictures)
     if (auto* s = dynamic_cast<StaticText*>(GetDlgItem(p[0]))) s->SetBitmap(KindPicture(p[1], p[2]));

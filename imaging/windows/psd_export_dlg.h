@@ -5,7 +5,7 @@
 
 #include "platform/core/profile.h"
 #include "ui/black_dlg.h"
-#include "ui/black_static.h"
+#include "ui/head_static.h"
 
 namespace wyl {
 
@@ -29,7 +29,7 @@ class CPSDExportDlg : public ui::CBlackDlg {
 
  private:
   Profile& m_profile;
-  ui::CBlackStatic m_headSingle, m_headMulti;
+  ui::CHeadStatic m_headSingle, m_headMulti;
 };
 
 }  // namespace wyl

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "imaging/is_image_ex.h"
 #include "imaging/windows/dry_reveal_tune_dlg.h"
@@ -136,6 +137,78 @@ TEST_F(DryRevealFixture, OpensFittedAppliesTheEditedValuesAndCloseReturnsNone) {
   Pump();
   EXPECT_GE(d.m_nValues[7], 250);
   for (int i = 0; i < 7; ++i) EXPECT_EQ(d.m_nValues[i], values[i]) << i;
+}
+
+TEST_F(DryRevealFixture, TheRollerStripEditsTheShownSetAndRecomposes) {
+  StoreLayer("wyltemp_up.tmp", 160, 100, [](int x, int, int) { return uint8_t(200 - x / 2); });
+  StoreLayer("wyltemp_dr.tmp", 160, 100, [](int, int y, int) { return uint8_t(40 + y); });
+  const int values[8] = {10, 20, 30, 200, 50, 60, 70, 200};
+  CDryRevealTuneDlg d(nullptr);
+  std::memcpy(d.m_nValues, values, sizeof values);
+  ASSERT_TRUE(d.CreateModeless(nullptr, true));
+  ASSERT_TRUE(guitest::ShowAndWait(d));
+  Pump();
+  CDryRevealWnd& w = d.Preview();
+  (void)w.Window::Render();  // a paint lays out the strip
+  ui::CMultiRollerInline& s = w.m_Rollers;
+  // The strip shows the Normal set: overlay, darken, lighten; the strength
+  // roller is hidden (the bar edits the strength).
+  EXPECT_EQ(s.GetValue(CDryRevealWnd::kRowOverlay), 70);
+  EXPECT_EQ(s.GetValue(CDryRevealWnd::kRowDarken), 50);
+  EXPECT_EQ(s.GetValue(CDryRevealWnd::kRowLighten), 60);
+  EXPECT_TRUE(s.GetHitRect(CDryRevealWnd::kRowStrength).IsRectEmpty());
+  EXPECT_TRUE(w.m_rcRollers.PtInRect(s.GetHitRect(CDryRevealWnd::kRowControlSet).CenterPoint()));
+  EXPECT_LT(w.m_rcRollers.bottom, w.m_rcBar.top);
+
+  const std::vector<uint8_t> before(w.m_Result.GetData(), w.m_Result.GetData() + w.m_Result.Width() * 4 * 4);
+  // Dragging the overlay roller 30 pixels right on its 150-pixel track: +50.
+  const Rect ov = s.GetHitRect(CDryRevealWnd::kRowOverlay);
+  const Point p0 = ov.CenterPoint();
+  guitest::MousePress(w, p0);
+  guitest::MouseMove(w, Point(p0.x + 15, p0.y), MK_LBUTTON);
+  guitest::MouseMove(w, Point(p0.x + 30, p0.y), MK_LBUTTON);
+  EXPECT_EQ(w.m_nValues[CDryRevealWnd::kNormalOverlay], 120);
+  EXPECT_TRUE(s.IsDragging());
+  guitest::MouseRelease(w, Point(p0.x + 30, p0.y));
+  Pump(120);
+  EXPECT_FALSE(s.IsDragging());
+  EXPECT_EQ(w.m_nValues[CDryRevealWnd::kNormalOverlay], 120);
+  const std::vector<uint8_t> after(w.m_Result.GetData(), w.m_Result.GetData() + w.m_Result.Width() * 4 * 4);
+  EXPECT_NE(before, after);  // the preview was composed with the new overlay
+  // Darken dragged left, beyond its range: clamped at 0.
+  const Point p1 = s.GetHitRect(CDryRevealWnd::kRowDarken).CenterPoint();
+  guitest::MousePress(w, p1);
+  guitest::MouseMove(w, Point(p1.x - 70, p1.y), MK_LBUTTON);
+  guitest::MouseRelease(w, Point(p1.x - 70, p1.y));
+  Pump();
+  EXPECT_EQ(w.m_nValues[CDryRevealWnd::kNormalDarken], 0);
+
+  // The switch shows the Portrait set at once; its rollers edit that set only.
+  guitest::MouseClick(w, s.GetHitRect(CDryRevealWnd::kRowControlSet).CenterPoint());
+  Pump();
+  EXPECT_EQ(w.m_nControlSet, 1);
+  EXPECT_EQ(s.GetValue(CDryRevealWnd::kRowOverlay), 30);
+  EXPECT_EQ(s.GetValue(CDryRevealWnd::kRowLighten), 20);
+  (void)w.Window::Render();
+  const Point p2 = s.GetHitRect(CDryRevealWnd::kRowLighten).CenterPoint();
+  guitest::MousePress(w, p2);
+  guitest::MouseMove(w, Point(p2.x + 6, p2.y), MK_LBUTTON);
+  guitest::MouseRelease(w, Point(p2.x + 6, p2.y));
+  Pump();
+  EXPECT_EQ(w.m_nValues[CDryRevealWnd::kPortraitLighten], 30);
+  // A click on the bar keeps the strip's values where they were.
+  guitest::MouseClick(w, Point(w.m_rcBar.left + 1, w.m_rcBar.top + 5));
+  Pump();
+  // Back to Normal, then Apply: both sets as edited.
+  (void)w.Window::Render();
+  guitest::MouseClick(w, s.GetHitRect(CDryRevealWnd::kRowControlSet).CenterPoint());
+  Pump();
+  EXPECT_EQ(w.m_nControlSet, 0);
+  EXPECT_EQ(s.GetValue(CDryRevealWnd::kRowOverlay), 120);
+  guitest::ClickControl(d, IDOK);
+  Pump();
+  const int want[8] = {10, 30, 30, 0, 0, 60, 120, 200};
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(d.m_nValues[i], want[i]) << i;
 }
 
 TEST_F(DryRevealFixture, WithoutPaintedLayersTheUserIsToldAndTheDialogStaysUsable) {

@@ -16,6 +16,7 @@
 #include "platform/gui/testing/gui_test.h"
 #include "tests/support/golden.h"
 #include "tests/support/test_data.h"
+#include "ui/head_static.h"
 
 using namespace wyl;
 
@@ -104,6 +105,12 @@ TEST_F(PsdFixture, ChoiceIsReadOpenedAdjustedAndWrittenOnOkOnly) {
     EXPECT_EQ(d.m_nPSDType, 1);
     EXPECT_FALSE(d.GetControl(CPSDExportDlg::kHdr)->IsWindowEnabled());
     EXPECT_TRUE(d.GetControl(CPSDExportDlg::kOriginal)->IsWindowEnabled());
+    // Both headings are bars across their section, the text on them.
+    for (int id : {int(CPSDExportDlg::kSingleHeading), int(CPSDExportDlg::kMultiHeading)}) {
+      auto* head = dynamic_cast<ui::CHeadStatic*>(d.GetControl(id));
+      ASSERT_NE(head, nullptr) << id;
+      EXPECT_EQ(head->Render().GetColor(1, 1), head->BarColor()) << id;
+    }
     EXPECT_TRUE(test::WindowMatchesGolden(d, "psd_export_dlg"));
     guitest::ClickControl(d, CPSDExportDlg::kSimple);
     Pump();

@@ -115,14 +115,21 @@ TEST(BlackDlg, FrameCaptionAndCloseBox) {
   EXPECT_EQ(d.cancels, 1);
   EXPECT_EQ(d.GetResult(), IDCANCEL);
   d.DestroyWindow();
-  // Switched off, a click there is no cancel.
+  // Switched off, the X keeps its place and still lights up under the
+  // pointer, but a click there is no cancel (it drags the window instead).
   SampleDlg e;
   e.EnableCloseBox(false);
   ASSERT_TRUE(e.CreateModeless(nullptr, true));
   ASSERT_TRUE(guitest::ShowAndWait(e));
-  e.Render();
+  EXPECT_EQ(e.Render().GetColor(cx - 4, cy - 3), kTextDisabled);
+  guitest::MouseMove(e, {cx - 40, cy + 40});
+  guitest::MouseMove(e, {cx, cy});
+  uitest::Pump(20);
+  EXPECT_EQ(e.Render().GetColor(cx - 4, cy - 3), kWhite);
   guitest::MouseClick(e, {cx, cy});
+  uitest::Pump(20);
   EXPECT_EQ(e.cancels, 0);
+  EXPECT_TRUE(e.IsWindowVisible());
   e.DestroyWindow();
 }
 
