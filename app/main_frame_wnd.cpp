@@ -276,7 +276,7 @@ bool CMainFrame::Build() {
   if (!CreateFrame(kTitle, r)) return false;
   CSplashWnd::ShowSplashScreen(this);
   SetBarTheme(DarkBars());
-  // The bars, menus and status bar are drawn by the dark bar theme.
+  // The bars, menus, status bar and pane captions are drawn by the dark bar theme.
   ui::InstallDarkBarTheme(*this);
   SetMenu(MainMenu());
   std::vector<ToolItem> tools;
