@@ -1,4 +1,5 @@
 #include "app/main_frame_wnd.h"
+#include "ui/xtp_office2003_black_theme.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -275,6 +276,8 @@ bool CMainFrame::Build() {
   if (!CreateFrame(kTitle, r)) return false;
   CSplashWnd::ShowSplashScreen(this);
   SetBarTheme(DarkBars());
+  // The bars, menus, status bar and pane captions are drawn by the dark bar theme.
+  ui::InstallDarkBarTheme(*this);
   SetMenu(MainMenu());
   std::vector<ToolItem> tools;
   for (const ToolEntry& e : MainToolItems())

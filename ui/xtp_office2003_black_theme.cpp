@@ -415,6 +415,14 @@ void CXTPOffice2003BlackTheme::DrawStatusPane(Dc& dc, const Rect& pane, unsigned
 
 void CXTPOffice2003BlackTheme::DrawStatusPaneBorder(Dc& dc, const Rect& pane) { dc.FrameRect(pane, GetColor(43)); }
 
+void CXTPOffice2003BlackTheme::DrawPaneCaption(Dc& dc, const Rect& rc, const std::string& title) {
+  dc.FillSolidRect(rc, m_clrFloatingCaption);
+  dc.SetBkMode(BkMode::Transparent);
+  dc.SetTextColor(GetColor(barcolor::kMenuText));
+  dc.DrawText(title, Rect(rc.left + 4, rc.top, rc.right - 2, rc.bottom),
+              dt::kSingleLine | dt::kVCenter | dt::kLeft | dt::kNoPrefix | dt::kEndEllipsis);
+}
+
 // ---- Recoloured tool-bar pictures ----------------------------------------------------------
 
 void RecolourClassicColours(Bitmap& bmp, Colorref mask) {

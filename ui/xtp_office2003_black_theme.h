@@ -51,6 +51,8 @@ class CXTPOffice2003BlackTheme : public CommandBarPaintManager {
   void DrawStatusBarGripper(Dc& dc, const Rect& r) override;
   void DrawStatusPane(Dc& dc, const Rect& pane, unsigned flags, const std::string& text) override;
   void DrawStatusPaneBorder(Dc& dc, const Rect& pane) override;
+  // A docking pane's caption: the floating caption colour with the menu text.
+  void DrawPaneCaption(Dc& dc, const Rect& rc, const std::string& title) override;
 
   // The gripper at the bottom of a popup menu that expands hidden items;
   // returns its size.

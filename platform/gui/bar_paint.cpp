@@ -142,4 +142,12 @@ void CommandBarPaintManager::DrawStatusPaneBorder(Dc& dc, const Rect& pane) {
   dc.FrameRect(pane, GetColor(barcolor::kMenuBorder));
 }
 
+void CommandBarPaintManager::DrawPaneCaption(Dc& dc, const Rect& rc, const std::string& title) {
+  dc.FillSolidRect(rc, GetColor(barcolor::kFace));
+  dc.SetBkMode(BkMode::Transparent);
+  dc.SetTextColor(GetColor(barcolor::kMenuText));
+  dc.DrawText(title, Rect(rc.left + 4, rc.top, rc.right - 2, rc.bottom),
+              dt::kSingleLine | dt::kVCenter | dt::kLeft | dt::kNoPrefix | dt::kEndEllipsis);
+}
+
 }  // namespace wyl

@@ -124,6 +124,8 @@ class CommandBarPaintManager {
   // A status pane with its text; flags bit kNoPaneText leaves the text out.
   virtual void DrawStatusPane(Dc& dc, const Rect& pane, unsigned flags, const std::string& text);
   virtual void DrawStatusPaneBorder(Dc& dc, const Rect& pane);
+  // The caption bar of a docking pane over `rc`, with its title.
+  virtual void DrawPaneCaption(Dc& dc, const Rect& rc, const std::string& title);
   static constexpr unsigned kNoPaneText = 0x4000000;
 
   // The status bar's own manager (the layer draws the status bar through it).

@@ -269,6 +269,14 @@ void BarStyle::drawControl(ControlElement ce, const QStyleOption* opt, QPainter*
       }
       return;
     }
+    case CE_DockWidgetTitle: {
+      auto* dw = qstyleoption_cast<const QStyleOptionDockWidget*>(opt);
+      if (!dw) break;
+      ElementDc e(p, opt->rect);
+      e.dc().SelectFont(BarFont());
+      m->DrawPaneCaption(e.dc(), FromQ(opt->rect), FromQ(dw->title));
+      return;
+    }
     case CE_SizeGrip: {
       ElementDc e(p, opt->rect);
       if (StatusBarPaintManager* s = m->GetStatusBarPaintManager())

@@ -327,8 +327,10 @@ void MainFrame::SetBarPaintManager(std::shared_ptr<CommandBarPaintManager> manag
     fimpl_->Style(tb);
   }
   fimpl_->Style(mw->statusBar());
-  // The separators between docked windows are the dock area's.
+  // The separators between docked windows are the dock area's, and the
+  // panes' caption bars are drawn by the manager too.
   mw->setStyle(fimpl_->style.get());
+  for (QDockWidget* dock : mw->findChildren<QDockWidget*>()) dock->setStyle(fimpl_->style.get());
   for (auto& [id, label] : fimpl_->status) {
     (void)id;
     static_cast<StatusPaneLabel*>(label)->manager = fimpl_->painter;
@@ -451,6 +453,8 @@ bool DockingPanes::CreatePane(int id, std::string_view title, DockSide side, Siz
   p.dock = new QDockWidget(ToQ(title), mw);
   p.dock->setObjectName(QStringLiteral("pane_%1").arg(id));
   p.dock->setFeatures(DockFeatures(features));
+  // A pane made after the bars were themed draws its caption through the bar style too.
+  if (auto* bar_style = dynamic_cast<BarStyle*>(mw->style())) p.dock->setStyle(bar_style);
   if (icon) {
     Bitmap b = Resources::LoadIcon(icon);
     if (!b.IsEmpty()) p.dock->setWindowIcon(QIcon(QPixmap::fromImage(LayerAccess::Of(b)->image)));

@@ -33,6 +33,7 @@
 #include "platform/gui/graphics.h"
 #include "platform/gui/message_box.h"
 #include "platform/gui/testing/gui_test.h"
+#include "ui/xtp_office2003_black_theme.h"
 #include "tests/document/run_fixture.h"
 #include "tests/support/golden.h"
 #include "tests/support/test_data.h"
@@ -177,6 +178,40 @@ TEST_F(FrameTest, PaneCommandsKeepOneLeftPane) {
   // The user cannot close a pane; the right side stays.
   ASSERT_TRUE(guitest::ClosePaneAsUser(*frame, 4000));
   EXPECT_TRUE(frame->Panes().IsPaneVisible(4000));
+}
+
+// The frame's bars and the pane captions are one dark look: the bar theme
+// draws the menu bar, the tool bars, the status bar and every docked pane's
+// caption (dark, with its light title).
+TEST_F(FrameTest, BarsAndPaneCaptionsAreDrawnByTheDarkTheme) {
+  ASSERT_NE(dynamic_cast<ui::CXTPOffice2003BlackTheme*>(frame->GetBarPaintManager()), nullptr);
+  Bitmap img = frame->Render();
+  const Rect client = frame->GetClientRect();
+  EXPECT_EQ(At(img, client.right - 5, 4), RGB(30, 30, 30));             // menu bar
+  EXPECT_EQ(At(img, client.right - 40, client.bottom - 6), RGB(45, 45, 48));  // status bar
+  for (int pane : {4000, 4002, 4010}) {
+    ASSERT_TRUE(frame->Panes().IsPaneVisible(pane)) << pane;
+    const Rect host = frame->ScreenToClient(frame->Panes().GetHost(pane)->GetWindowRect());
+    const Rect cap(host.left, host.top - 14, host.right, host.top - 2);
+    int dark = 0, light = 0;
+    for (int y = cap.top; y < cap.bottom; ++y)
+      for (int x = cap.left; x < cap.right; ++x) {
+        const Colorref c = At(img, x, y);
+        if (c == RGB(45, 45, 48)) ++dark;
+        if (GetRValue(c) > 150 && GetGValue(c) > 150 && GetBValue(c) > 150) ++light;
+      }
+    EXPECT_GT(dark, cap.Width() * cap.Height() / 2) << pane;
+    EXPECT_GT(light, 5) << pane;
+  }
+  SaveArtefact(img, "app_frame_bars");
+  // The File menu: the theme's popup border and body.
+  Bitmap menu = guitest::RenderMenu(*frame, 0, 1);
+  ASSERT_FALSE(menu.IsEmpty());
+  SaveArtefact(menu, "app_frame_file_menu");
+  EXPECT_EQ(At(menu, 0, menu.Height() / 2), RGB(60, 60, 60));
+  EXPECT_EQ(At(menu, menu.Width() - 10, menu.Height() - 4), RGB(37, 37, 38));
+  // The menu bar, the main tool bar and the top of the left pane's caption.
+  EXPECT_TRUE(test::MatchesGolden(img.Copy(Rect(0, 0, 480, 80)), "app_frame_bars"));
 }
 
 // A real painting: the view grows the canvas, the status lines follow the

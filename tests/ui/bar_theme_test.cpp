@@ -3,6 +3,8 @@
 // pictures, and a whole frame with a menu, a tool bar and status panes.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/gui/bitmap.h"
 #include "platform/gui/dc.h"
 #include "platform/gui/main_frame.h"
@@ -232,6 +234,7 @@ constexpr int kOpen = 32771, kSave = 32772, kStart = 32773, kStop = 32774, kGuid
 class ThemedFrame : public MainFrame {
  public:
   Window view;
+  std::function<void(ThemedFrame&)> before_theme;  // runs just before the theme goes in
   bool Build() {
     if (!CreateFrame("Dark bars", Rect(0, 0, 480, 200))) return false;
     SetMenu({MenuItem::Popup("&File", {{kOpen, "&Open...\tCtrl+O"}, {kSave, "&Save"}, MenuItem::Separator(),
@@ -257,6 +260,7 @@ class ThemedFrame : public MainFrame {
     if (!view.Create(this, Rect(0, 0, 100, 100), 59648)) return false;
     view.SetBackgroundColor(RGB(20, 20, 20));
     SetView(&view);
+    if (before_theme) before_theme(*this);
     InstallDarkBarTheme(*this);
     return true;
   }
@@ -290,6 +294,57 @@ TEST(BarTheme, FrameBarsAreDrawnByTheTheme) {
   EXPECT_TRUE(test::MatchesGolden(menu, "bar_theme_menu"));
   f.SetBarPaintManager(nullptr);
   EXPECT_EQ(f.GetBarPaintManager(), nullptr);
+}
+
+// The caption strip of a docked pane in the frame's render: the rows just
+// above the pane's host window, over its width.
+Rect CaptionOf(const MainFrame& f, int pane) {
+  const Rect host = f.ScreenToClient(const_cast<MainFrame&>(f).Panes().GetHost(pane)->GetWindowRect());
+  return Rect(host.left, host.top - 14, host.right, host.top - 2);
+}
+
+struct CaptionLook {
+  int dark = 0;   // pixels of the floating caption colour
+  int light = 0;  // pixels of light text
+};
+CaptionLook LookOf(const Bitmap& img, const Rect& rc) {
+  CaptionLook l;
+  for (int y = rc.top; y < rc.bottom; ++y)
+    for (int x = rc.left; x < rc.right; ++x) {
+      const Colorref c = img.GetColor(x, y);
+      if (c == RGB(45, 45, 48)) ++l.dark;
+      if (GetRValue(c) > 150 && GetGValue(c) > 150 && GetBValue(c) > 150) ++l.light;
+    }
+  return l;
+}
+
+TEST(BarTheme, DockPaneCaptionsAreDrawnDarkWithLightText) {
+  ThemedFrame f;
+  // One pane made before the theme goes in, one after: both take it.
+  f.before_theme = [](ThemedFrame& t) {
+    EXPECT_TRUE(t.Panes().CreatePane(4000, "Presets", DockSide::Left, Size(150, 150)));
+  };
+  ASSERT_TRUE(f.Build());
+  ASSERT_TRUE(f.Panes().CreatePane(4002, "Info", DockSide::Right, Size(150, 150)));
+  f.Panes().ShowPane(4000);
+  f.Panes().ShowPane(4002);
+  ASSERT_TRUE(guitest::ShowAndWait(f));
+  uitest::Pump(50);
+  Bitmap img = f.Render();
+  for (int pane : {4000, 4002}) {
+    const Rect cap = CaptionOf(f, pane);
+    ASSERT_GT(cap.Width(), 40) << pane;
+    const CaptionLook l = LookOf(img, cap);
+    // Mostly the dark caption, with the title's light strokes on it.
+    EXPECT_GT(l.dark, cap.Width() * cap.Height() / 2) << pane;
+    EXPECT_GT(l.light, 5) << pane;
+  }
+  // Given back to the toolkit's look, the caption is no longer the theme's.
+  f.SetBarPaintManager(nullptr);
+  uitest::Pump(50);
+  Bitmap plain = f.Render();
+  const Rect cap = CaptionOf(f, 4000);
+  EXPECT_LT(LookOf(plain, cap).dark, cap.Width() * cap.Height() / 2);
 }
 
 }  // namespace
