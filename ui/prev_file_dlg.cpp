@@ -42,7 +42,13 @@ CPrevFileDlg::CPrevFileDlg(bool open, std::string default_ext, std::filesystem::
                            std::string filter, Window* parent)
     : FileDialog(open, std::move(default_ext), std::move(file_name), flags, std::move(filter), parent) {
   SetPreviewSize(kPanel);
+  // The box starts as the last dialog of the process left the switch.
+  SetCheckBox(kPreviewCaption, PrevFileThumbnail::PreviewSwitch() != 0);
 }
+
+void CPrevFileDlg::OnCheckBoxChanged(bool checked) { m_Thumb.OnSwitch(checked); }
+
+void CPrevFileDlg::OnFolderChanged(const std::filesystem::path&) { m_Thumb.OnFolderChanged(); }
 
 void CPrevFileDlg::OnPreview(Dc& dc, const Rect& r, const std::filesystem::path& file) {
   // The panel is painted for the file under the cursor: a new one is a

@@ -35,12 +35,15 @@ class PrevFileThumbnail {
 class CPrevFileDlg : public FileDialog {
  public:
   static constexpr Size kPanel{143, 143};
+  static constexpr const char* kPreviewCaption = "&Preview";
   CPrevFileDlg(bool open, std::string default_ext = {}, std::filesystem::path file_name = {},
                unsigned flags = 0, std::string filter = {}, Window* parent = nullptr);
   PrevFileThumbnail& Thumbnail() { return m_Thumb; }
 
  protected:
   void OnPreview(Dc& dc, const Rect& r, const std::filesystem::path& file) override;
+  void OnCheckBoxChanged(bool checked) override;
+  void OnFolderChanged(const std::filesystem::path& folder) override;
 
  private:
   PrevFileThumbnail m_Thumb{kPanel};

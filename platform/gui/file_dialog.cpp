@@ -1,10 +1,13 @@
 // Common dialogs over the toolkit's own (non-native) dialogs.
 #include "platform/gui/file_dialog.h"
 
+#include <QCheckBox>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QGridLayout>
 #include <QPaintEvent>
+#include <QVBoxLayout>
 
 #include "platform/gui/dc.h"
 #include "platform/gui/gui_defs.h"
@@ -91,17 +94,48 @@ int FileDialog::DoModal() {
   }
   if (!folder_.empty()) d.setDirectory(QString::fromStdString(folder_.string()));
   if (!file_name_.empty()) d.selectFile(QString::fromStdString(file_name_.string()));
+  // The extra column beside the standard controls: the check box over the
+  // preview panel.
   FileDialogPreview* preview = nullptr;
-  if (preview_.cx > 0 && preview_.cy > 0) {
+  const bool want_preview = preview_.cx > 0 && preview_.cy > 0;
+  if (want_preview || !check_caption_.empty()) {
     if (auto* grid = qobject_cast<QGridLayout*>(d.layout())) {
-      preview = new FileDialogPreview(this, &d);
-      preview->setFixedSize(preview_.cx, preview_.cy);
-      grid->addWidget(preview, 0, grid->columnCount(), grid->rowCount(), 1);
-      QObject::connect(&d, &QFileDialog::currentChanged, [preview](const QString& f) {
-        preview->file = f.toStdString();
-        preview->update();
-      });
+      auto* column = new QWidget(&d);
+      auto* box = new QVBoxLayout(column);
+      box->setContentsMargins(0, 0, 0, 0);
+      if (!check_caption_.empty()) {
+        auto* check = new QCheckBox(ToQ(check_caption_), column);
+        check->setObjectName(QStringLiteral("wylFileDialogCheck"));
+        check->setChecked(checked_);
+        box->addWidget(check);
+        QObject::connect(check, &QCheckBox::toggled, column, [this, column](bool on) {
+          checked_ = on;
+          OnCheckBoxChanged(on);
+          if (auto* p = column->findChild<FileDialogPreview*>()) p->update();
+        });
+      }
+      if (want_preview) {
+        preview = new FileDialogPreview(this, column);
+        preview->setFixedSize(preview_.cx, preview_.cy);
+        box->addWidget(preview);
+        QObject::connect(&d, &QFileDialog::currentChanged, preview, [preview](const QString& f) {
+          preview->file = f.toStdString();
+          preview->update();
+        });
+      }
+      box->addStretch(1);
+      grid->addWidget(column, 0, grid->columnCount(), grid->rowCount(), 1);
     }
+  }
+  // Every way of moving to another folder (typing it, the list, the side
+  // bar, back and up) goes through the list's model, which announces its new
+  // root; connected only now so the initial folder is not announced.
+  if (auto* model = d.findChild<QFileSystemModel*>()) {
+    QObject::connect(model, &QFileSystemModel::rootPathChanged, &d,
+                     [this](const QString& folder) { OnFolderChanged(folder.toStdString()); });
+  } else {
+    QObject::connect(&d, &QFileDialog::directoryEntered, &d,
+                     [this](const QString& folder) { OnFolderChanged(folder.toStdString()); });
   }
   int accepted = 0;
   {
@@ -127,6 +161,9 @@ std::string FileDialog::GetFileExt() const {
 void FileDialog::OnPreview(Dc& dc, const Rect& r, const std::filesystem::path&) {
   dc.FillSolidRect(r, RGB(37, 37, 38));
 }
+
+void FileDialog::OnCheckBoxChanged(bool) {}
+void FileDialog::OnFolderChanged(const std::filesystem::path&) {}
 
 bool FolderDialog::Browse(Window* owner, const std::string& title, const std::filesystem::path& start,
                           std::filesystem::path* out) {

@@ -1,7 +1,7 @@
 // Common dialogs: open and save file dialogs (filters in the classic
 // "Name|*.a;*.b|Name|*.c||" form, a default extension, multiple selection, an
-// optional preview panel painted by OnPreview), a folder picker and a colour
-// picker.
+// optional preview panel painted by OnPreview, an optional check box above it
+// and a folder-changed notification), a folder picker and a colour picker.
 #pragma once
 
 #include <filesystem>
@@ -32,6 +32,15 @@ class FileDialog {
   void SetFilterIndex(int index) { filter_index_ = index; }  // 1-based, as the filter lists
   // Shows a preview panel of this size beside the list.
   void SetPreviewSize(Size s) { preview_ = s; }
+  // Shows a check box with this caption ("&" marks the mnemonic) above the
+  // preview panel, checked or not at start. Its state is kept after the
+  // dialog closes; each toggle calls OnCheckBoxChanged, then repaints the
+  // preview panel.
+  void SetCheckBox(std::string caption, bool checked) {
+    check_caption_ = std::move(caption);
+    checked_ = checked;
+  }
+  bool IsCheckBoxChecked() const { return checked_; }
 
   int DoModal();  // IDOK or IDCANCEL
 
@@ -46,6 +55,10 @@ class FileDialog {
  protected:
   // Paints the preview panel for the file under the cursor (empty when none).
   virtual void OnPreview(Dc& dc, const Rect& r, const std::filesystem::path& file);
+  // The check box took a new state (IsCheckBoxChecked already returns it).
+  virtual void OnCheckBoxChanged(bool checked);
+  // The list now shows another folder (not called for the initial one).
+  virtual void OnFolderChanged(const std::filesystem::path& folder);
 
  private:
   friend class FileDialogPreview;
@@ -59,6 +72,8 @@ class FileDialog {
   std::filesystem::path folder_;
   int filter_index_ = 1;
   Size preview_;
+  std::string check_caption_;
+  bool checked_ = false;
   std::vector<std::filesystem::path> chosen_;
 };
 

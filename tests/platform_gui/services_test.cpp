@@ -202,5 +202,83 @@ TEST(FileDialog, OpenReturnsTheChosenFileAndPaintsThePreview) {
   EXPECT_TRUE(cancelled.GetPathName().empty());
 }
 
+class CheckedDialog : public PreviewDialog {
+ public:
+  using PreviewDialog::PreviewDialog;
+  std::vector<bool> toggles;
+  std::vector<std::filesystem::path> folders;
+
+ protected:
+  void OnCheckBoxChanged(bool checked) override {
+    EXPECT_EQ(IsCheckBoxChecked(), checked);  // readable inside the notification
+    toggles.push_back(checked);
+  }
+  void OnFolderChanged(const std::filesystem::path& folder) override { folders.push_back(folder); }
+};
+
+TEST(FileDialog, CheckBoxTogglesAndFolderChangesAreNotified) {
+  auto dir = test::ScratchDir("filedialog_check");
+  std::filesystem::create_directories(dir / "sub");
+  std::ofstream(dir / "sub" / "leaf.png") << "x";
+  std::ofstream(dir / "top.png") << "x";
+  CheckedDialog d(true, "png", {}, FileDialog::kFileMustExist, "Images (*.png)|*.png||");
+  d.SetInitialFolder(dir);
+  d.SetPreviewSize(Size(60, 60));
+  d.SetCheckBox("&Show", true);
+  struct Seen {
+    bool has = false;
+    std::string caption;
+    bool at_start = false, after_click = false, after_second = false;
+    std::filesystem::path painted;
+  } seen;
+  guitest::DriveNextFileDialog([&](guitest::FileDialogDriver& drive) {
+    seen.has = drive.HasCheckBox();
+    seen.caption = drive.CheckBoxCaption();
+    seen.at_start = drive.IsCheckBoxChecked();
+    drive.Select(dir / "top.png");
+    seen.painted = d.last;  // the panel paints the file made current
+    EXPECT_TRUE(drive.ClickCheckBox());
+    seen.after_click = drive.IsCheckBoxChecked();
+    drive.ClickCheckBox();
+    seen.after_second = drive.IsCheckBoxChecked();
+    drive.GoToFolder(dir / "sub");
+    drive.GoToFolder(dir / "sub");  // no move: no notice
+    drive.Accept(dir / "sub" / "leaf.png");
+  });
+  ASSERT_EQ(d.DoModal(), IDOK);
+  EXPECT_TRUE(seen.has);
+  EXPECT_EQ(seen.caption, "&Show");
+  EXPECT_TRUE(seen.at_start);
+  EXPECT_FALSE(seen.after_click);
+  EXPECT_TRUE(seen.after_second);
+  EXPECT_EQ(seen.painted.filename(), "top.png");
+  EXPECT_EQ(d.toggles, (std::vector<bool>{false, true}));
+  ASSERT_EQ(d.folders.size(), 1u);  // the initial folder is not announced
+  EXPECT_TRUE(std::filesystem::equivalent(d.folders[0], dir / "sub"));
+  EXPECT_EQ(d.GetPathName(), dir / "sub" / "leaf.png");
+
+  // The state stays readable after the dialog; a dialog without a caption
+  // has no box.
+  d.SetCheckBox("&Show", false);
+  bool unchecked_start = true;
+  guitest::DriveNextFileDialog([&](guitest::FileDialogDriver& drive) {
+    unchecked_start = drive.IsCheckBoxChecked();
+    drive.ClickCheckBox();
+    drive.Cancel();
+  });
+  EXPECT_EQ(d.DoModal(), IDCANCEL);
+  EXPECT_FALSE(unchecked_start);
+  EXPECT_TRUE(d.IsCheckBoxChecked());
+
+  PreviewDialog plain(true);
+  bool plain_has = true;
+  guitest::DriveNextFileDialog([&](guitest::FileDialogDriver& drive) {
+    plain_has = drive.HasCheckBox();
+    drive.Cancel();
+  });
+  EXPECT_EQ(plain.DoModal(), IDCANCEL);
+  EXPECT_FALSE(plain_has);
+}
+
 }  // namespace
 }  // namespace wyl

@@ -205,6 +205,63 @@ TEST(PrevFileDlg, SwitchSelectionAndFolderRules) {
   EXPECT_TRUE(test::MatchesGolden(panel, "prev_file_panel"));
 }
 
+TEST(PrevFileDlg, PreviewBoxDrivesTheSwitchAndFolderMovesFree) {
+  CISImageEx pic;
+  auto g = Gradient(120, 80);
+  pic.CreateFromRGB(g.data(), 120, 80);
+  const auto png = Scratch("dlg_pick.png");
+  ASSERT_EQ(pic.SaveFile(png), kISOk);
+  const auto elsewhere = png.parent_path() / "dlg_elsewhere";
+  std::filesystem::create_directories(elsewhere);
+  PrevFileThumbnail::PreviewSwitch() = 1;
+
+  CPrevFileDlg d(true, "*.png", {}, 0, "PNG Files (*.PNG)|*.png||");
+  d.SetInitialFolder(png.parent_path());
+  struct Step {
+    bool checked, image;
+    int sw;
+  };
+  std::vector<Step> steps;
+  std::string caption;
+  auto note = [&](guitest::FileDialogDriver& drive) {
+    steps.push_back({drive.IsCheckBoxChecked(), d.Thumbnail().m_Thumbnail.HasImage(), PrevFileThumbnail::PreviewSwitch()});
+  };
+  guitest::DriveNextFileDialog([&](guitest::FileDialogDriver& drive) {
+    caption = drive.CheckBoxCaption();
+    drive.Select(png);
+    note(drive);  // checked, the selection shown
+    drive.ClickCheckBox();
+    note(drive);  // off: freed
+    drive.ClickCheckBox();
+    note(drive);  // on again: the file selected now
+    drive.GoToFolder(elsewhere);
+    note(drive);  // another folder: freed, the switch stays on
+    drive.ClickCheckBox();
+    drive.Cancel();
+  });
+  EXPECT_EQ(d.DoModal(), IDCANCEL);
+  EXPECT_EQ(caption, "&Preview");
+  const std::vector<Step> want = {{true, true, 1}, {false, false, 0}, {true, true, 1}, {true, false, 1}};
+  ASSERT_EQ(steps.size(), want.size());
+  for (size_t i = 0; i < want.size(); ++i) {
+    EXPECT_EQ(steps[i].checked, want[i].checked) << i;
+    EXPECT_EQ(steps[i].image, want[i].image) << i;
+    EXPECT_EQ(steps[i].sw, want[i].sw) << i;
+  }
+  EXPECT_EQ(PrevFileThumbnail::PreviewSwitch(), 0);  // left off on the way out
+
+  // The next dialog of the run starts as the last one left the box.
+  CPrevFileDlg next(true, "*.png", {}, 0, "PNG Files (*.PNG)|*.png||");
+  bool next_checked = true;
+  guitest::DriveNextFileDialog([&](guitest::FileDialogDriver& drive) {
+    next_checked = drive.IsCheckBoxChecked();
+    drive.Cancel();
+  });
+  EXPECT_EQ(next.DoModal(), IDCANCEL);
+  EXPECT_FALSE(next_checked);
+  PrevFileThumbnail::PreviewSwitch() = 1;
+}
+
 TEST(PreviewWnds, FittingTextsAndRedSquare) {
   EXPECT_EQ(PreviewFitSize(400, 200, 199, 199).cx, 199);
   EXPECT_EQ(PreviewFitSize(400, 200, 199, 199).cy, 99);

@@ -2,13 +2,20 @@
 #include "platform/gui/testing/gui_test.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QAbstractItemView>
+#include <QElapsedTimer>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QFileSystemModel>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <QtTest/qtestspontaneevent.h>
 #include <QTextBlock>
@@ -225,6 +232,92 @@ void AcceptNextFileDialog(const std::filesystem::path& file) {
     d->selectFile(path);
     QApplication::processEvents();
     QMetaObject::invokeMethod(d, "accept", Qt::DirectConnection);
+  });
+  timer->start();
+}
+
+namespace {
+QCheckBox* DialogCheck(QFileDialog* d) {
+  return d->findChild<QCheckBox*>(QStringLiteral("wylFileDialogCheck"));
+}
+}  // namespace
+
+// Lets the dialog take posted events, then paints it at once (a posted
+// repaint may wait for the next frame).
+void FileDialogDriver::Repaint() {
+  Settle();
+  d_->repaint();
+}
+
+bool FileDialogDriver::HasCheckBox() const { return DialogCheck(d_) != nullptr; }
+std::string FileDialogDriver::CheckBoxCaption() const {
+  auto* c = DialogCheck(d_);
+  return c ? FromQ(c->text()) : std::string();
+}
+bool FileDialogDriver::IsCheckBoxChecked() const {
+  auto* c = DialogCheck(d_);
+  return c && c->isChecked();
+}
+bool FileDialogDriver::ClickCheckBox() {
+  auto* c = DialogCheck(d_);
+  if (!c || !c->isVisible()) return false;
+  // A box wider than its caption takes clicks only on the mark and caption.
+  QStyleOptionButton opt;
+  opt.initFrom(c);
+  opt.text = c->text();
+  const QRect hit = c->style()->subElementRect(QStyle::SE_CheckBoxClickRect, &opt, c);
+  QTest::mouseClick(c, Qt::LeftButton, Qt::NoModifier, hit.isValid() ? hit.center() : QPoint(4, c->height() / 2));
+  Repaint();
+  return true;
+}
+void FileDialogDriver::GoToFolder(const std::filesystem::path& folder) {
+  d_->setDirectory(QString::fromStdString(folder.string()));
+  Repaint();
+}
+// Makes the file the current one of the list, as the arrow keys or a click
+// would; the list fills in the background, so this waits for the file to be
+// listed (bounded).
+void FileDialogDriver::Select(const std::filesystem::path& file) {
+  const QString path = QString::fromStdString(file.string());
+  d_->selectFile(path);
+  auto* view = d_->findChild<QAbstractItemView*>(QStringLiteral("listView"));
+  auto* model = d_->findChild<QFileSystemModel*>();
+  if (view && model && view->model() == model) {
+    bool current = false;
+    auto conn = QObject::connect(d_, &QFileDialog::currentChanged, [&](const QString& f) {
+      if (QFileInfo(f) == QFileInfo(path)) current = true;
+    });
+    QElapsedTimer waited;
+    waited.start();
+    while (!current && waited.elapsed() < 5000) {
+      const QModelIndex i = model->index(path);
+      if (i.isValid() && i.parent() == view->rootIndex()) view->setCurrentIndex(i);
+      if (!current) QTest::qWait(10);
+    }
+    QObject::disconnect(conn);
+  }
+  Repaint();
+}
+void FileDialogDriver::Accept(const std::filesystem::path& file) {
+  Select(file);
+  QMetaObject::invokeMethod(d_, "accept", Qt::DirectConnection);
+}
+void FileDialogDriver::Cancel() { d_->reject(); }
+
+void DriveNextFileDialog(std::function<void(FileDialogDriver&)> driver) {
+  auto* timer = new QTimer(qApp);
+  timer->setInterval(5);
+  QObject::connect(timer, &QTimer::timeout, [timer, driver = std::move(driver)] {
+    auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (!d) return;
+    timer->stop();
+    timer->deleteLater();
+    // The timer goes at the next pass of the loop, and its slot with it:
+    // the driver runs from a copy.
+    auto run = driver;
+    Settle();
+    FileDialogDriver drive(d);
+    run(drive);
   });
   timer->start();
 }

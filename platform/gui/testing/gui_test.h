@@ -14,6 +14,8 @@
 #include "platform/gui/bitmap.h"
 #include "platform/gui/gui_defs.h"
 
+class QFileDialog;
+
 namespace wyl {
 class Dialog;
 class Window;
@@ -50,6 +52,28 @@ void ChooseFromNextPopup(int id);
 // When the next file dialog opens, selects `file` in it and accepts it
 // (an empty path cancels it).
 void AcceptNextFileDialog(const std::filesystem::path& file);
+
+// A running file dialog as a user sees it: its check box (when it has one),
+// its folder, its selection. Each step lets the dialog repaint.
+class FileDialogDriver {
+ public:
+  explicit FileDialogDriver(QFileDialog* d) : d_(d) {}
+  bool HasCheckBox() const;
+  std::string CheckBoxCaption() const;  // as set, "&" included
+  bool IsCheckBoxChecked() const;
+  bool ClickCheckBox();  // false when there is none
+  void GoToFolder(const std::filesystem::path& folder);
+  void Select(const std::filesystem::path& file);
+  void Accept(const std::filesystem::path& file);
+  void Cancel();
+
+ private:
+  void Repaint();
+  QFileDialog* d_;
+};
+// When the next file dialog opens, calls `driver` with it inside its modal
+// loop; the driver should end it (Accept or Cancel).
+void DriveNextFileDialog(std::function<void(FileDialogDriver&)> driver);
 
 // When the next modal dialog (Dialog::DoModal) runs, calls `driver` with it
 // inside its modal loop, after OnInitDialog: the driver types, clicks and
