@@ -65,6 +65,7 @@ struct Application::Impl {
   bool dirty = true;
   bool idle_scheduled = false;
   bool in_idle = false;
+  bool running = false;  // inside Run()
   QTimer* idle_timer = nullptr;
   std::unique_ptr<ActivityFilter> filter;
 };
@@ -134,8 +135,19 @@ bool Application::IsUiThread() {
   return app != nullptr && QThread::currentThread() == app->thread();
 }
 
-int Application::Run() { return impl_->qapp->exec(); }
-void Application::Quit(int code) { QCoreApplication::exit(code); }
+int Application::Run() {
+  impl_->running = true;
+  const int code = impl_->qapp->exec();
+  impl_->running = false;
+  return code;
+}
+
+// Ends Run(). Outside Run() there is nothing to end: the toolkit would mark
+// the thread as quitting, and every modal loop opened afterwards (a message
+// box, a dialog) would return at once without showing anything.
+void Application::Quit(int code) {
+  if (impl_->running) QCoreApplication::exit(code);
+}
 
 void Application::ProcessEvents() {
   QCoreApplication::sendPostedEvents();

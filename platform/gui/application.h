@@ -31,6 +31,7 @@ class Application {
 
   // Runs the event loop until Quit; returns the exit code.
   int Run();
+  // Ends Run(); does nothing when Run() is not running.
   void Quit(int code = 0);
   // Handles every pending event and returns.
   static void ProcessEvents();

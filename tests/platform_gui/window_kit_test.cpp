@@ -272,6 +272,21 @@ TEST(ModalDriver, DrivesARealDialogInsideItsLoop) {
   EXPECT_EQ(again.name, "old");
 }
 
+// A quit asked for while no event loop runs (a main frame closed in a test,
+// or before the program's loop starts) must not end the next modal loop.
+TEST(ModalDriver, AQuitOutsideTheLoopLeavesLaterDialogsWorking) {
+  ASSERT_NE(Application::Instance(), nullptr);
+  Application::Instance()->Quit(0);
+  NameDialog d;
+  bool ran = false;
+  guitest::DriveNextModalDialog([&](Dialog& dlg) {
+    ran = true;
+    EXPECT_TRUE(guitest::ClickControl(dlg, IDOK));
+  });
+  EXPECT_EQ(d.DoModal(), IDOK);
+  EXPECT_TRUE(ran);
+}
+
 // ---- Docking panes --------------------------------------------------------------------------
 
 constexpr int kPaneA = 201, kPaneB = 202, kPaneFixed = 203;
