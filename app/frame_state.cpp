@@ -81,15 +81,15 @@ const std::vector<int>& FrameCommandIds() {
                           cmd::kPause,         cmd::kTutorial,       cmd::kCheckUpdate,  cmd::kOptions,
                           cmd::kToolbar,       cmd::kResetLayout,    cmd::kReinstallStock, cmd::kShowInfo,
                           cmd::kShowQuickHelp};
-    for (const PaneSpec& p : PaneTable())
+    for (const PaneEntry& p : PaneTable())
       if (p.command && std::find(v.begin(), v.end(), p.command) == v.end()) v.push_back(p.command);
     return v;
   }();
   return ids;
 }
 
-const std::vector<PaneSpec>& PaneTable() {
-  static const std::vector<PaneSpec> panes = {
+const std::vector<PaneEntry>& PaneTable() {
+  static const std::vector<PaneEntry> panes = {
       {4000, "Info", false, cmd::kShowInfo, ""},
       {4002, "Quick Tool", false, cmd::kShowQuickHelp, ""},
       {4010, "Presets\nPresets", true, cmd::kShowPresets, "index.htm"},
@@ -113,14 +113,14 @@ const std::vector<PaneSpec>& PaneTable() {
   return panes;
 }
 
-const PaneSpec* FindPane(int id) {
-  for (const PaneSpec& p : PaneTable())
+const PaneEntry* FindPane(int id) {
+  for (const PaneEntry& p : PaneTable())
     if (p.id == id) return &p;
   return nullptr;
 }
 
-const PaneSpec* FindPaneByCommand(int command) {
-  for (const PaneSpec& p : PaneTable())
+const PaneEntry* FindPaneByCommand(int command) {
+  for (const PaneEntry& p : PaneTable())
     if (p.command == command) return &p;
   return nullptr;
 }

@@ -59,16 +59,16 @@ const std::vector<int>& FrameCommandIds();
 
 // One docking pane: id, title ("caption\ntab caption"), left or right,
 // the command that shows it, its quick-help page.
-struct PaneSpec {
+struct PaneEntry {
   int id;
   const char* title;
   bool left;
   int command;
   const char* helpPage;
 };
-const std::vector<PaneSpec>& PaneTable();
-const PaneSpec* FindPane(int id);
-const PaneSpec* FindPaneByCommand(int command);
+const std::vector<PaneEntry>& PaneTable();
+const PaneEntry* FindPane(int id);
+const PaneEntry* FindPaneByCommand(int command);
 // The caption of a title (before "\n") and its tab caption (after it; the
 // caption when there is none).
 std::string PaneCaption(const std::string& title);

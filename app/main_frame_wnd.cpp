@@ -191,7 +191,7 @@ const TabEntry kTabs[] = {{"Presets", 32885}, {"Painter", 32774}, {"Advanced", 3
 
 std::vector<MenuItem> MainMenu() {
   std::vector<MenuItem> panes;
-  for (const PaneSpec& p : PaneTable())
+  for (const PaneEntry& p : PaneTable())
     if (p.left) panes.push_back({p.command, "Show " + PaneCaption(p.title)});
   return {
       MenuItem::Popup("&File", {{cmd::kOpen, "&Open...\tCtrl+O"},
@@ -307,12 +307,12 @@ bool CMainFrame::Build() {
       measure.DestroyWindow();
     }
   }
-  for (const PaneSpec& p : PaneTable()) {
+  for (const PaneEntry& p : PaneTable()) {
     const Size size = p.left ? Size(paneWidth, 600) : Size(infoWidth, p.id == 4000 ? 100 : 300);
     Panes().CreatePane(p.id, PaneCaption(p.title), p.left ? DockSide::Left : DockSide::Right, size, 0,
                        pane::kMovable);
   }
-  for (const PaneSpec& p : PaneTable())
+  for (const PaneEntry& p : PaneTable())
     if (p.left && p.id != 4010) Panes().AttachPane(p.id, 4010);
   m_doc.SetHost(this);
   bool restored = false;
@@ -749,8 +749,8 @@ void CMainFrame::StorePlacement() {
 // --- panes ---------------------------------------------------------------------------------
 
 std::unique_ptr<Window> CMainFrame::OnCreatePaneContent(int pane_id, Window& host) {
-  const PaneSpec* spec = FindPane(pane_id);
-  if (!spec) return nullptr;
+  const PaneEntry* pane = FindPane(pane_id);
+  if (!pane) return nullptr;
   if (pane_id == 4000) {
     auto info = std::make_unique<InfoPane>();
     if (!info->Build(host)) return nullptr;
@@ -759,7 +759,7 @@ std::unique_ptr<Window> CMainFrame::OnCreatePaneContent(int pane_id, Window& hos
     m_pInfo->SetLines(m_sLine1, m_sLine2);
     return info;
   }
-  auto w = std::make_unique<EmptyPane>(PaneCaption(spec->title));
+  auto w = std::make_unique<EmptyPane>(PaneCaption(pane->title));
   if (!w->Create(&host, host.GetClientRect(), pane_id)) return nullptr;
   return w;
 }
@@ -780,7 +780,7 @@ void CMainFrame::OnPaneShown(int pane_id) {
 }
 
 void CMainFrame::ShowSidePane(int id) {
-  for (const PaneSpec& p : PaneTable()) {
+  for (const PaneEntry& p : PaneTable()) {
     if (!p.left) continue;
     if (p.id == id)
       Panes().ShowPane(p.id);
@@ -794,7 +794,7 @@ void CMainFrame::ShowSidePane(int id) {
 
 bool CMainFrame::OnUpdateCommand(CommandUi& ui) {
   const int id = ui.id();
-  if (const PaneSpec* p = FindPaneByCommand(id)) {
+  if (const PaneEntry* p = FindPaneByCommand(id)) {
     ui.Enable(true);
     ui.SetCheck(Panes().IsPaneVisible(p->id) ? 1 : 0);
     return true;
@@ -808,7 +808,7 @@ bool CMainFrame::OnUpdateCommand(CommandUi& ui) {
 }
 
 bool CMainFrame::OnCommand(int id, int code, Window* sender) {
-  if (const PaneSpec* p = FindPaneByCommand(id)) {
+  if (const PaneEntry* p = FindPaneByCommand(id)) {
     if (p->left)
       ShowSidePane(p->id);
     else

@@ -122,9 +122,9 @@ TEST(FrameCommandRules, EveryCommandOverTheDocumentStates) {
 TEST(FramePanes, TableTitlesAndHelpPages) {
   EXPECT_EQ(PaneTable().size(), 18u);
   int left = 0;
-  for (const PaneSpec& p : PaneTable()) left += p.left ? 1 : 0;
+  for (const PaneEntry& p : PaneTable()) left += p.left ? 1 : 0;
   EXPECT_EQ(left, 16);
-  const PaneSpec* final = FindPane(4013);
+  const PaneEntry* final = FindPane(4013);
   ASSERT_NE(final, nullptr);
   EXPECT_EQ(PaneCaption(final->title), "Final Output");
   EXPECT_EQ(PaneTabCaption(final->title), "Final Otput");

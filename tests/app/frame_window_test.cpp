@@ -113,7 +113,7 @@ TEST_F(FrameTest, OpensWithBarsPanesAndThePhoto) {
   EXPECT_TRUE(frame->GetToolItemState(cmd::kShowFinal).exists);
   // Every pane exists; the first arrangement shows Presets, Info and Quick Tool.
   std::vector<int> visible;
-  for (const PaneSpec& p : PaneTable()) {
+  for (const PaneEntry& p : PaneTable()) {
     ASSERT_TRUE(frame->Panes().HasPane(p.id)) << p.id;
     if (frame->Panes().IsPaneVisible(p.id)) visible.push_back(p.id);
   }
@@ -167,7 +167,7 @@ TEST_F(FrameTest, PaneCommandsKeepOneLeftPane) {
   ASSERT_TRUE(frame->RouteCommand(cmd::kShowFinal));
   Application::PumpFor(20);
   int left = 0;
-  for (const PaneSpec& p : PaneTable())
+  for (const PaneEntry& p : PaneTable())
     if (p.left && frame->Panes().IsPaneVisible(p.id)) ++left;
   EXPECT_EQ(left, 1);
   EXPECT_TRUE(frame->Panes().IsPaneVisible(4013));
