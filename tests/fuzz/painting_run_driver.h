@@ -147,6 +147,11 @@ inline bool RunPaintingOfTemplateSet(const uint8_t* data, size_t size) {
   settings.m_nResolution = 0;
   settings.m_nPaletteIndex = palette[(data[0] >> 2) & 3];
   settings.m_bMultithreading = 0;
+  // The working box is the picture's own size: the document would bring the
+  // tiny picture up to its default 800 px box, and one painting would take a
+  // minute under the sanitizers instead of a fraction of a second.
+  doc.PaintRun().m_nDefaultCanvasHalfWidth = 24;
+  doc.PaintRun().m_nDefaultCanvasHalfHeight = 18;
   if (!doc.LoadInput(PaintingRunPicture())) return false;
   if (!doc.StartPainting(&error)) return false;
   // No bound here: the fuzzer's own time limit reports a painting that
