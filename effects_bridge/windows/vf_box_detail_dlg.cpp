@@ -18,7 +18,7 @@ DialogTemplate CVFBoxDetailDlg::MakeTemplate() {
   DialogTemplate t;
   t.id = kTemplateId;
   t.caption = "Effect VEVEV Details";
-  t.size = {360, 262};
+  t.size = {360, 280};
   t.controls = {
       {ControlKind::StaticText, kNameFrame, {7, 4, 353, 20}, ""},
       {ControlKind::StaticText, kFlowHeader, {7, 26, 353, 34}, "Vortrel Flow"},
@@ -26,9 +26,9 @@ DialogTemplate CVFBoxDetailDlg::MakeTemplate() {
       {ControlKind::StaticText, kUsedHeader, {7, 166, 353, 174}, "Used in Templates"},
       {ControlKind::Edit, kUsedEdit, {7, 178, 353, 232}, "",
        ws::kClientEdge | ws::kMultiLine | ws::kReadOnly | ws::kVScroll},
-      {ControlKind::PushButton, kPoweredBy, {7, 242, 120, 256},
+      {ControlKind::PushButton, kPoweredBy, {7, 262, 120, 276},
        std::string(kLinkCaptionPrefix) + "Powered by Vortrel", ws::kTabStop},
-      {ControlKind::PushButton, IDOK, {293, 242, 353, 256}, "Close", ws::kDefaultButton | ws::kTabStop},
+      {ControlKind::PushButton, IDOK, {293, 262, 353, 276}, "Close", ws::kDefaultButton | ws::kTabStop},
   };
   return t;
 }

@@ -161,6 +161,7 @@ bool CVFBoxSelectDlg::OnInitDialog() {
   if (c.noEffectMode) SetControlText(kRadioInternal, "No Effect");
   ShowControl(kGetMore, false);
   ShowControl(kPoweredBy, false);
+  ShowControl(kViewNoEffect, false);
   UpdateData(false);
   StartThumbnails();
   return true;
@@ -376,8 +377,9 @@ void CVFBoxSelectDlg::ChooseListItem(int item) {
 
 void CVFBoxSelectDlg::OnScroll(Orientation o, int code, int pos, Window* sender) {
   const int id = sender ? sender->GetDlgCtrlID() : 0;
-  if (sender == &m_List || id == CEffectListWnd::kControlId) {
-    if (sender == &m_List && code == SB_ENDSCROLL) ChooseListItem(pos);
+  // The list and the panel share their control id: tell them apart by window.
+  if (sender == &m_List) {
+    if (code == SB_ENDSCROLL) ChooseListItem(pos);
     return;
   }
   if (id == kTestSlider) {

@@ -49,7 +49,7 @@ DialogTemplate CWaitTimerDlg::MakeTemplate(const Texts& x) {
   DialogTemplate t;
   t.id = x.templateId;
   t.caption = x.caption;
-  t.size = {302, 114};
+  t.size = {302, 130};  // room for the bottom band below the picture
   t.controls = {
       {ControlKind::PushButton, IDOK, {1, 96, 51, 110}, "Cancel", ws::kDefaultButton | ws::kHidden},
       {ControlKind::PushButton, IDCANCEL, {108, 95, 195, 109}, "Cancel Wait", ws::kTabStop},
@@ -65,6 +65,7 @@ DialogTemplate CWaitTimerDlg::MakeTemplate(const Texts& x) {
 
 bool CWaitTimerDlg::OnInitDialog() {
   CBlackDlg::OnInitDialog();
+  ShowControl(IDOK, false);  // the hidden default button: Enter never ends the wait
   if (m_bHasFirstState)
     m_Watch.Start(m_strPath, m_FirstState);
   else
@@ -86,8 +87,15 @@ void CWaitTimerDlg::OnTimer(int id) {
   // over one more poll, so a sibling still writing is never read half-way.
   if (!m_Watch.Poll()) return;
   KillTimer(kTimerId);
+  m_bAnswered = true;
   Application::Beep();
   OnOK();
+}
+
+// Enter reaches the hidden default button: only an answer ends with OK, so a
+// stray key never makes the caller load a file the sibling has not saved.
+void CWaitTimerDlg::OnOK() {
+  if (m_bAnswered) EndDialog(IDOK);
 }
 
 bool CWaitTimerDlg::OnCommand(int id, int code, Window* sender) {

@@ -51,6 +51,7 @@ class CWaitTimerDlg : public ui::CBlackDlg {
   bool OnInitDialog() override;
   void OnTimer(int id) override;
   bool OnCommand(int id, int code, Window* sender) override;
+  void OnOK() override;
   void OnCancel() override;
   void OnDestroy() override;
 
@@ -60,6 +61,7 @@ class CWaitTimerDlg : public ui::CBlackDlg {
   ui::CHeadStatic m_headTop, m_headWaiting;
   ui::CImgWnd m_Picture;
   ExchangeOutputWatch m_Watch;
+  bool m_bAnswered = false;
 };
 
 class CWaitTimerDlg2 : public CWaitTimerDlg {

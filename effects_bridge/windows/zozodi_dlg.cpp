@@ -9,6 +9,7 @@
 #include "effects_bridge/windows/sibling_pages.h"
 #include "platform/core/files_util.h"
 #include "platform/core/process.h"
+#include "platform/gui/bitmap.h"
 #include "platform/gui/cursor.h"
 #include "platform/gui/dc.h"
 #include "platform/gui/file_dialog.h"
@@ -19,6 +20,24 @@
 namespace wyl {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// Bitmap resource 325, else three stacked layers in the kit's colours.
+void MakeStandByThumbnail(CQuickBitmap* out) {
+  Bitmap b = Resources::LoadBitmap(325);
+  if (b.IsEmpty()) {
+    b.Create(80, 50);
+    Dc dc(b);
+    dc.FillSolidRect(Rect(0, 0, 80, 50), RGB(45, 45, 48));
+    const Colorref fills[] = {RGB(90, 90, 90), RGB(14, 99, 156), RGB(224, 113, 61)};
+    for (int i = 0; i < 3; ++i) dc.FillSolidRect(Rect(14 + 10 * i, 8 + 9 * i, 46 + 10 * i, 26 + 9 * i), fills[i]);
+  }
+  out->Create(b.Width(), b.Height());
+  if (out->IsValid()) b.ToBottomUpRows(out->GetData(), b.Width() * 4);
+}
+
+}  // namespace
 
 CZOzodiDlg::CZOzodiDlg(Window* parent)
     : CBlackDlg(MakeTemplate(), parent), m_Overlay(kUserDiffProduct, kStepPresetSubFolder) {
@@ -47,31 +66,31 @@ DialogTemplate CZOzodiDlg::MakeTemplate() {
   t.caption = "Z-Ozodi Helper";
   t.size = {705, 373};
   t.controls = {
-      {ControlKind::StaticText, kSelectorFrame, {7, 4, 142, 198}, ""},
-      {ControlKind::PushButton, kPoweredBy, {7, 202, 142, 212},
+      {ControlKind::StaticText, kSelectorFrame, {7, 4, 167, 198}, ""},
+      {ControlKind::PushButton, kPoweredBy, {7, 202, 167, 212},
        std::string(kLinkCaptionPrefix) + "Powered by Vortrel", ws::kTabStop},
-      {ControlKind::PushButton, kEditInVortrel, {7, 215, 142, 229}, "Edit in Vortrel", ws::kTabStop},
-      {ControlKind::Edit, kDescription, {7, 233, 142, 325}, "",
+      {ControlKind::PushButton, kEditInVortrel, {7, 215, 167, 229}, "Edit in Vortrel", ws::kTabStop},
+      {ControlKind::Edit, kDescription, {7, 233, 167, 325}, "",
        ws::kClientEdge | ws::kMultiLine | ws::kReadOnly | ws::kVScroll},
-      {ControlKind::StaticText, kPreviewFrame, {150, 4, 556, 284}, ""},
-      {ControlKind::StaticText, kStepsHeader, {150, 289, 556, 297}, "Step Guides"},
-      {ControlKind::StaticText, -1, {150, 300, 392, 316},
+      {ControlKind::StaticText, kPreviewFrame, {175, 4, 556, 284}, ""},
+      {ControlKind::StaticText, kStepsHeader, {175, 289, 556, 297}, "Step Guides"},
+      {ControlKind::StaticText, -1, {175, 299, 420, 317},
        "Z-Ozodi will break the image into steps  which you can then use as a guide to paint it by yourself with "
        "a real paint."},
-      {ControlKind::Edit, kCounter, {398, 300, 440, 312}, "", ws::kClientEdge | ws::kReadOnly},
-      {ControlKind::PushButton, kPrev, {446, 299, 498, 313}, "< Prev", ws::kTabStop},
-      {ControlKind::PushButton, kNext, {504, 299, 556, 313}, "Next >", ws::kTabStop},
-      {ControlKind::StaticText, -1, {150, 318, 176, 326}, "Style"},
-      {ControlKind::RadioButton, kStyleFirst, {178, 317, 262, 327}, "Step-by-Step Layers",
+      {ControlKind::Edit, kCounter, {424, 301, 460, 313}, "", ws::kClientEdge | ws::kReadOnly},
+      {ControlKind::PushButton, kPrev, {464, 300, 508, 314}, "< Prev", ws::kTabStop},
+      {ControlKind::PushButton, kNext, {512, 300, 556, 314}, "Next >", ws::kTabStop},
+      {ControlKind::StaticText, -1, {175, 320, 195, 328}, "Style"},
+      {ControlKind::RadioButton, kStyleFirst, {197, 319, 282, 329}, "Step-by-Step Layers",
        ws::kGroup | ws::kTabStop},
-      {ControlKind::RadioButton, kStyleMask, {266, 317, 350, 327}, "Mask Previous Step"},
-      {ControlKind::RadioButton, kStyleTransparent, {354, 317, 440, 327}, "Transparent Overlay"},
-      {ControlKind::Slider, kMaskColour, {446, 316, 556, 328}, ""},
+      {ControlKind::RadioButton, kStyleMask, {284, 319, 370, 329}, "Mask Previous Step"},
+      {ControlKind::RadioButton, kStyleTransparent, {372, 319, 460, 329}, "Transparent Overlay"},
+      {ControlKind::Slider, kMaskColour, {466, 318, 556, 330}, ""},
       {ControlKind::StaticText, kParamsHeader, {564, 4, 698, 12}, "All Parameters"},
       {ControlKind::StaticText, kPanelFrame, {564, 16, 698, 285}, ""},
       {ControlKind::CheckBox, kSwatches, {564, 293, 698, 303}, "Add Color Swatches", ws::kTabStop},
       {ControlKind::CheckBox, kMarks, {564, 307, 698, 317}, "Add Registration Marks", ws::kTabStop},
-      {ControlKind::StaticText, -1, {392, 358, 452, 366}, "Final Image Width"},
+      {ControlKind::StaticText, -1, {380, 358, 452, 366}, "Final Image Width"},
       {ControlKind::Edit, kFinalWidth, {454, 356, 494, 368}, "", ws::kClientEdge | ws::kNumber | ws::kTabStop},
       {ControlKind::PushButton, kExportAll, {500, 355, 590, 369}, "Export All Steps", ws::kTabStop},
       {ControlKind::PushButton, IDOK, {640, 355, 698, 369}, "Close", ws::kDefaultButton | ws::kTabStop},
@@ -139,12 +158,9 @@ void CZOzodiDlg::LoadPresets() {
   m_Selector.RemoveAll();
   m_arrDescriptions.clear();
   const std::vector<EffectListEntry> entries = ListEffectEntries(m_Overlay);
+  // Presets get no thumbnail runs: a run writes step pictures.
   CQuickBitmap standBy;
-  Bitmap b = Resources::LoadBitmap(325);
-  if (!b.IsEmpty()) {
-    standBy.Create(b.Width(), b.Height());
-    b.ToBottomUpRows(standBy.GetData(), b.Width() * 4);
-  }
+  MakeStandByThumbnail(&standBy);
   for (const EffectListEntry& e : entries) {
     m_arrDescriptions.push_back(e.description);
     // Presets are listed by their own names, without the overlay's tags.
