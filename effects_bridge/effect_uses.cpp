@@ -35,6 +35,9 @@ std::vector<std::string> CollectEffectUses(const std::string& effectName) {
       if (read != 1) continue;
       std::vector<std::string> slots;
       model.CollectEffectPaths(slots);
+      // The input-changing slot is kept in a section of its own, outside the
+      // twelve, but it runs an effect file just the same.
+      if (const std::string* changeInput = model.EffectName("m_sVrelInsChangeInputVEVEV")) slots.push_back(*changeInput);
       for (const std::string& s : slots) {
         if (!s.empty() && Folded(s) == wanted) uses.push_back(entry);
       }

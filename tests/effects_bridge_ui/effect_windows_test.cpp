@@ -300,6 +300,64 @@ TEST_F(EffectWindowsTest, EditingInTheEffectEditorKeepsOnlyAChangedCopy) {
   EXPECT_FALSE(FileExists(log));
 }
 
+// Import copies an effect file into the user's folder; a name the user
+// folder holds already and a file that is no effect are refused.
+TEST_F(EffectWindowsTest, ImportTakesNewEffectsOnlyAndDetailsListTheirUsers) {
+  ASSERT_TRUE(CreateFolders(root / "pick"));
+  ASSERT_TRUE(CopyFileTo(share / "Vortrel" / "insert_vivid.vevev", root / "pick" / "my_vivid.vevev"));
+  ASSERT_TRUE(AtomicSave(root / "pick" / "fake.vevev", "not an effect"));
+  CVFBoxSelectDlg d(nullptr, profile.get());
+  d.SetThumbnailCache(EffectThumbnailCache(root / "cache"));
+  d.m_Choice.effectName = "gone_since.vevev";  // no longer in either folder
+  ASSERT_TRUE(d.CreateModeless(nullptr, true));
+  ASSERT_TRUE(guitest::ShowAndWait(d));
+  EXPECT_EQ(d.m_Choice.effectRadio, 1);
+  EXPECT_EQ(d.GetList().GetCurSel(), -1);
+  Pump(150);
+  EXPECT_EQ(d.GetPreviewRuns(), 0);  // nothing loaded, nothing previewed
+
+  guitest::AcceptNextFileDialog(root / "pick" / "my_vivid.vevev");
+  guitest::ClickControl(d, CVFBoxSelectDlg::kImport);
+  Pump();
+  EXPECT_TRUE(FileExists(root / "docs" / "WYL" / "Vortrel" / "my_vivid.vevev"));
+  EXPECT_EQ(d.GetControlText(CVFBoxSelectDlg::kCountLabel), "Count: 13");
+  const int item = d.GetList().FindPath("my_vivid.vevev");
+  ASSERT_GE(item, 0);
+  EXPECT_EQ(d.GetList().GetItem(item).name, "My Vivid (User)");
+  EXPECT_EQ(d.GetList().GetCurSel(), item);
+  EXPECT_EQ(d.m_Choice.effectName, "gone_since.vevev");  // only picking it makes it the choice
+  EXPECT_TRUE(messages.empty());
+
+  guitest::AcceptNextFileDialog(root / "pick" / "my_vivid.vevev");
+  guitest::ClickControl(d, CVFBoxSelectDlg::kImport);
+  Pump();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0], "File already exist.\nThe vevev file already exist in the user data folder. Aborting");
+  guitest::AcceptNextFileDialog(root / "pick" / "fake.vevev");
+  guitest::ClickControl(d, CVFBoxSelectDlg::kImport);
+  Pump();
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_EQ(messages[1].rfind("Import VEVEV files\nThe file is not a Vortrel effect file", 0), 0u);
+  EXPECT_FALSE(FileExists(root / "docs" / "WYL" / "Vortrel" / "fake.vevev"));
+  EXPECT_EQ(d.GetControlText(CVFBoxSelectDlg::kCountLabel), "Count: 13");
+  guitest::ClickControl(d, IDCANCEL);
+  Pump();
+
+  // The details name the stock style whose slot uses an effect, whatever
+  // the case of the name.
+  CVFBoxDetailDlg details;
+  details.effectName = "Insert_Simplify.VEVEV";
+  ASSERT_TRUE(details.CreateModeless(nullptr, true));
+  EXPECT_NE(details.usedInText.find("Watercolour.ze3\r\n"), std::string::npos) << details.usedInText;
+  EXPECT_EQ(details.usedInText.find("Watercolour.ze3"), 0u);  // settings files come before variations
+  EXPECT_NE(details.GetControlText(CVFBoxDetailDlg::kUsedEdit).find("Watercolour.001"), std::string::npos);
+  CVFBoxDetailDlg unused;
+  unused.effectName = "insert_vivid.vevev";
+  ASSERT_TRUE(unused.CreateModeless(nullptr, true));
+  EXPECT_TRUE(unused.usedInText.empty());
+  EXPECT_FALSE(unused.GetPicture().GetImage().IsValid());  // no graph picture given
+}
+
 // The step tool: a stock preset run on the painting gives its steps, which
 // play once and are dressed as the chosen style says, and are exported at
 // the clamped width.
