@@ -89,10 +89,12 @@ std::vector<fs::path> CZOzodiSteps::ExportNames(const fs::path& chosen, int coun
   return out;
 }
 
-int CZOzodiSteps::ExportSteps(const fs::path& chosen, bool transparent) const {
+int CZOzodiSteps::ExportSteps(const fs::path& chosen, bool transparent,
+                              const std::function<void(const std::string&)>& saving) const {
   const std::vector<fs::path> names = ExportNames(chosen, m_nCount);
   int written = 0;
   for (int i = 0; i < m_nCount; ++i) {
+    if (saving) saving("Saving " + names[size_t(i)].filename().string());
     const CISImageEx& s = m_Steps[size_t(i)];
     if (!s.HasImage()) continue;
     const fs::path part = names[size_t(i)].string() + ".part.png";

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,8 +40,10 @@ class CZOzodiSteps {
   // "<folder>/<base>0001.png" ... for the chosen file "<folder>/<base>.<ext>".
   static std::vector<std::filesystem::path> ExportNames(const std::filesystem::path& chosen, int count);
   // Writes the steps held: RGBA PNG in the transparent style, 24-bit PNG
-  // otherwise. The number of files written.
-  int ExportSteps(const std::filesystem::path& chosen, bool transparent) const;
+  // otherwise, each through a file beside it renamed into place; `saving`
+  // hears "Saving <base>0001.png" before each. The number of files written.
+  int ExportSteps(const std::filesystem::path& chosen, bool transparent,
+                  const std::function<void(const std::string&)>& saving = {}) const;
 
  private:
   std::array<CISImageEx, kMaxSteps> m_Steps;

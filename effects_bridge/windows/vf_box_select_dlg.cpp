@@ -79,7 +79,8 @@ DialogTemplate CVFBoxSelectDlg::MakeTemplate() {
   t.controls = {
       {ControlKind::RadioButton, kRadioInternal, {7, 4, 82, 14}, "Internal Effect", ws::kGroup | ws::kTabStop},
       {ControlKind::RadioButton, kRadioVortrel, {86, 4, 160, 14}, "Vortrel Effect"},
-      {ControlKind::StaticText, kListFrame, {7, 18, 160, 238}, ""},
+      // ws::kGroup ends each radio group, so that no later control joins it.
+      {ControlKind::StaticText, kListFrame, {7, 18, 160, 238}, "", ws::kGroup},
       {ControlKind::StaticText, kMainHeader, {168, 4, 362, 12}, "Main Parameter"},
       {ControlKind::StaticText, kMainLabel, {168, 17, 226, 25}, "Main Value"},
       {ControlKind::Slider, kMainSlider, {228, 15, 362, 27}, ""},
@@ -87,7 +88,7 @@ DialogTemplate CVFBoxSelectDlg::MakeTemplate() {
       {ControlKind::StaticText, kPreviewFrame, {168, 44, 362, 196}, ""},
       {ControlKind::RadioButton, kRadioTestImage, {168, 201, 232, 211}, "Test Image", ws::kGroup | ws::kTabStop},
       {ControlKind::RadioButton, kRadioInputImage, {236, 201, 300, 211}, "Input Image"},
-      {ControlKind::Slider, kTestSlider, {168, 214, 362, 226}, ""},
+      {ControlKind::Slider, kTestSlider, {168, 214, 362, 226}, "", ws::kGroup},
       {ControlKind::PushButton, kViewNoEffect, {304, 200, 362, 212}, "View No Effect", ws::kHidden},
       {ControlKind::StaticText, kParamsHeader, {370, 4, 471, 12}, "All Parameters"},
       {ControlKind::StaticText, kPanelFrame, {370, 17, 471, 238}, ""},

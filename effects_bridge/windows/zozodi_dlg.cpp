@@ -85,7 +85,7 @@ DialogTemplate CZOzodiDlg::MakeTemplate() {
        ws::kGroup | ws::kTabStop},
       {ControlKind::RadioButton, kStyleMask, {284, 319, 370, 329}, "Mask Previous Step"},
       {ControlKind::RadioButton, kStyleTransparent, {372, 319, 460, 329}, "Transparent Overlay"},
-      {ControlKind::Slider, kMaskColour, {466, 318, 556, 330}, ""},
+      {ControlKind::Slider, kMaskColour, {466, 318, 556, 330}, "", ws::kGroup},  // ends the style group
       {ControlKind::StaticText, kParamsHeader, {564, 4, 698, 12}, "All Parameters"},
       {ControlKind::StaticText, kPanelFrame, {564, 16, 698, 285}, ""},
       {ControlKind::CheckBox, kSwatches, {564, 293, 698, 303}, "Add Color Swatches", ws::kTabStop},
@@ -414,14 +414,8 @@ void CZOzodiDlg::ExportTo(const fs::path& chosen) {
 }
 
 void CZOzodiDlg::ExportSteps() {
-  const std::vector<fs::path> names = CZOzodiSteps::ExportNames(m_ExportPath, m_Steps.GetCount());
-  const std::string base = m_ExportPath.stem().string();
-  for (size_t i = 0; i < names.size(); ++i) {
-    char tail[16];
-    std::snprintf(tail, sizeof tail, "%04d.png", int(i + 1));
-    SetMessage("Saving " + base + tail, true);
-  }
-  m_Steps.ExportSteps(m_ExportPath, m_nStyle == CZOzodiCompose::kTransparentOverlay);
+  m_Steps.ExportSteps(m_ExportPath, m_nStyle == CZOzodiCompose::kTransparentOverlay,
+                      [this](const std::string& text) { SetMessage(text, true); });
   m_strLastExport = m_ExportPath.string();
   OverrideCursor busy;
   SetWorkFromInput(0);

@@ -30,6 +30,7 @@
 #include "platform/gui/bitmap.h"
 #include "platform/gui/message_box.h"
 #include "platform/gui/testing/gui_test.h"
+#include "tests/effects_bridge/bridge_effects.h"
 #include "tests/support/golden.h"
 #include "tests/support/test_data.h"
 
@@ -230,6 +231,43 @@ TEST_F(EffectWindowsTest, ChooserTunesAStockEffectThatTheCallerAppliesAndUndoes)
   EXPECT_EQ(Bytes(painting), original);
 }
 
+// A slot record given to the chooser: its values win over the file's, but a
+// word of -1 keeps the file's value, and the main value is the caller's. All
+// fourteen parameters are shown; ten travel in the record.
+TEST_F(EffectWindowsTest, ASlotRecordSetsTheEffectsValuesButWhereItSaysKeep) {
+  ASSERT_TRUE(test::bridge::WriteDesaturate(root / "docs" / "WYL" / "Vortrel" / "many.vevev", 13));
+  CVFBoxSelectDlg d(nullptr, profile.get());
+  d.SetThumbnailCache(EffectThumbnailCache(root / "cache"));
+  d.m_Choice.effectName = "many.vevev";
+  d.SetMainValue(0.4);
+  EffectSlotRecord given;
+  given.words[0] = 10;
+  for (int i = 1; i < 10; ++i) given.words[i] = 200;
+  given.words[4] = -1;
+  d.SetEffectParams(given);
+  ASSERT_TRUE(d.CreateModeless(nullptr, true));
+  ASSERT_TRUE(guitest::ShowAndWait(d));
+  ui::CMultiControl& panel = d.GetPanel();
+  ASSERT_EQ(panel.GetRowCount(), 14);
+  EXPECT_NEAR(panel.GetValue(0), 40.0, 1e-9);   // "Amount" 0..100 at the caller's 0.4
+  EXPECT_NEAR(panel.GetValue(3), 200.0, 1e-9);  // from the record
+  EXPECT_NEAR(panel.GetValue(4), 40.0, 1e-9);   // kept: the file's own value
+  EXPECT_NEAR(panel.GetValue(13), 130.0, 1e-9);
+  EXPECT_NEAR(d.m_Choice.paramValues[4], 40.0, 1e-9);
+  EXPECT_EQ(d.GetList().GetItem(d.GetList().GetCurSel()).name, "Many (User)");
+  EXPECT_EQ(d.GetSliderPos(CVFBoxSelectDlg::kMainSlider), 80);
+  ASSERT_TRUE(Application::PumpingWait([&] { return d.GetPreviewRuns() > 0; }, 5000));
+  EXPECT_NEAR(d.GetMainValue(), 0.4, 1e-9);
+  guitest::ClickControl(d, IDOK);
+  Pump();
+  EffectSlotRecord back;
+  d.GetEffectParams(back);
+  EXPECT_EQ(back.words[0], 102);
+  EXPECT_EQ(back.words[3], 200);
+  EXPECT_EQ(back.words[4], 40);
+  EXPECT_EQ(back.words[9], 200);
+}
+
 // Editing an effect in the effect editor: the stock file gets a user copy,
 // the desktop opens it, and the hand-over note waits for "Finish / Reload
 // Effects". A copy the editor did not change is removed again; a changed one
@@ -393,10 +431,11 @@ TEST_F(EffectWindowsTest, StepToolComposesAndExportsThePresetsSteps) {
   EXPECT_EQ(int(d.GetSteps().Step(0).m_nWidth), w + 2 * (h / 20));
 
   // The dialog's dressing equals the compositing of the collected files.
-  auto expectDressedAs = [&](int style, bool swatches) {
+  auto expectDressedAs = [&](int style, bool swatches, int mask = 0) {
     CZOzodiSteps files;
     ASSERT_EQ(files.CollectSteps(), 3);
     CZOzodiCompose compose;
+    compose.m_nMaskColor = mask;
     compose.m_nStyle = style;
     compose.m_bSwatches = swatches;
     compose.ComposeSteps(files.Held());
@@ -417,6 +456,12 @@ TEST_F(EffectWindowsTest, StepToolComposesAndExportsThePresetsSteps) {
   EXPECT_EQ(d.m_nStyle, 1);
   expectDressedAs(CZOzodiCompose::kMaskPrevious, false);
   EXPECT_TRUE(test::WindowMatchesGolden(d, "zozodi_dlg"));
+  Window* mask = d.GetControl(CZOzodiDlg::kMaskColour);
+  ASSERT_TRUE(mask->IsWindowEnabled());
+  guitest::KeyClick(*mask, vk::kRight);  // "White"
+  ASSERT_TRUE(Application::PumpingWait([&] { return d.m_nMaskColour == 1; }, 3000));
+  Pump();
+  expectDressedAs(CZOzodiCompose::kMaskPrevious, false, CZOzodiCompose::kMaskWhite);
 
   // Export at a width below the least: 400 pixels wide, then the preview
   // size is computed again.
