@@ -171,6 +171,11 @@ TEST_F(EffectWindowsTest, ChooserTunesAStockEffectThatTheCallerAppliesAndUndoes)
     EXPECT_GT(d.GetMainValue(), 0.6);
     EXPECT_LT(Roughness(d.GetPreview().GetImage()), softened * 0.9) << "a softer blur gives a smoother preview";
     EXPECT_TRUE(test::WindowMatchesGolden(d, "vf_box_select_dlg"));
+    // The next test picture is remembered when its slider is let go.
+    guitest::KeyClick(*d.GetControl(CVFBoxSelectDlg::kTestSlider), vk::kRight);
+    ASSERT_TRUE(Application::PumpingWait(
+        [&] { return profile->GetProfileInt("Settings", "testimage", -1) == 1; }, 3000));
+    EXPECT_EQ(d.m_Choice.testImageIndex, 1);
 
     // The details of the chosen effect: its graph and the templates using it.
     bool shown = false;
