@@ -62,6 +62,34 @@ std::vector<uint8_t> Bytes(const CISImageEx& im) {
   return std::vector<uint8_t>(im.GetPixels(), im.GetPixels() + size_t(im.GetRowBytes()) * im.m_nHeight);
 }
 
+// A finished painting of the photo: short, broad strokes in the photo's
+// colour at each stroke's start, laid on white in a fixed order.
+void PaintWithStrokes(const CISImageEx& photo, CISImageEx& out) {
+  const int w = int(photo.m_nWidth), h = int(photo.m_nHeight);
+  out.Create(uint32_t(w), uint32_t(h), 24);
+  std::memset(out.GetPixels(), 255, size_t(out.GetRowBytes()) * out.m_nHeight);
+  uint32_t seed = 12345;
+  auto next = [&seed](int n) {
+    seed = seed * 1664525u + 1013904223u;
+    return int((seed >> 8) % uint32_t(n));
+  };
+  for (int i = 0; i < 6000; ++i) {
+    const int x0 = next(w), y0 = next(h);
+    const uint8_t* c = photo.GetPixels() + (size_t(y0) * w + x0) * 3;
+    const double a = next(628) / 100.0;
+    const int len = 6 + next(10);
+    for (int t = 0; t < len; ++t) {
+      const int cx = x0 + int(std::cos(a) * t), cy = y0 + int(std::sin(a) * t);
+      for (int dy = -2; dy <= 2; ++dy)
+        for (int dx = -2; dx <= 2; ++dx) {
+          const int x = cx + dx, y = cy + dy;
+          if (x < 0 || y < 0 || x >= w || y >= h || dx * dx + dy * dy > 5) continue;
+          std::memcpy(out.GetPixels() + (size_t(y) * w + x) * 3, c, 3);
+        }
+    }
+  }
+}
+
 int RowOf(const CEffectListWnd& list, const std::string& file) {
   const int item = list.FindPath(file);
   for (int r = 0; r < list.GetShownCount(); ++r)
@@ -85,14 +113,14 @@ class EffectWindowsTest : public ::testing::Test {
       messages.push_back(text);
       return IDOK;
     });
-    // The finished painting: the photo, small.
+    // The finished painting: the photo, small, painted in strokes.
     CISImageEx photo;
     ASSERT_EQ(photo.LoadFile(test::TestDataFile("photos/coffee.png")), kISOk);
     if (photo.m_nBits != 24) {
       ASSERT_EQ(photo.ConvertToRGB(), kISOk);
     }
-    ASSERT_EQ(painting.Copy(photo), kISOk);
-    ASSERT_EQ(painting.Resize(240, 160, 0), kISOk);
+    ASSERT_EQ(photo.Resize(240, 160, 0), kISOk);
+    PaintWithStrokes(photo, painting);
   }
   void TearDown() override {
     SetMessageBoxHook({});
