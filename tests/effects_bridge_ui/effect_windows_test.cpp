@@ -167,6 +167,14 @@ TEST_F(EffectWindowsTest, ChooserTunesAStockEffectThatTheCallerAppliesAndUndoes)
     ASSERT_TRUE(Application::PumpingWait([&] { return !d.GetThumbnailWorker().IsRunning(); }, 60000));
     Pump(100);
     EXPECT_GE(d.GetThumbnailWorker().GetMadeCount(), 1);
+    {  // each row shows the cached run of its effect
+      const int i = list.FindPath("insert_vivid.vevev");
+      CQuickBitmap cached;
+      ASSERT_TRUE(EffectThumbnailCache(root / "cache").Find(share / "Vortrel" / "insert_vivid.vevev", &cached));
+      const auto& shown = list.GetItem(i).thumbnail;
+      ASSERT_TRUE(shown && shown->Width() == cached.Width() && shown->Height() == cached.Height());
+      EXPECT_EQ(std::memcmp(shown->GetData(), cached.GetData(), size_t(cached.Width()) * cached.Height() * 4), 0);
+    }
 
     const int row = RowOf(list, "insert_soften.vevev");
     ASSERT_GE(row, 0);
