@@ -68,7 +68,7 @@ int CheckFolder(const std::string& path, const std::function<bool(const std::str
 
 int MakeSurePathExists(std::string path, const std::function<void(const std::string&)>& warn) {
   if (path.size() > 1 && path.back() == '/') path.pop_back();
-  if (path.empty()) path = "/";
+  if (path.empty()) path.push_back('/');
   return CheckFolder(path, {}, warn);
 }
 
