@@ -23,3 +23,12 @@ std::string OfferedVersion(std::string_view page);
 std::string ProcessNewsPage(std::string page, std::string_view version = kNewsProgramVersion);
 
 }  // namespace wyl::help
+
+namespace wyl::help {
+// HTML from the network reduced to text and links: tags outside a small set
+// of text tags are dropped (their text kept; script, style and similar
+// elements with their content), every attribute is dropped but the href of a
+// link, and a link is kept only when it is a web or mail address or a plain
+// page name. Nothing of it loads a file or runs.
+std::string SanitizeNetworkHtml(std::string_view html);
+}  // namespace wyl::help
