@@ -180,15 +180,15 @@ struct EventQueue {
   std::condition_variable cv;
   std::deque<std::pair<int, int>> queue;  // request id, code
   std::function<void()> wake;
+  // The wake callback runs under the lock, so that once the owner has
+  // cleared it no thread is still inside it (it must only post, not wait).
   void Push(int id, int code) {
-    std::function<void()> w;
     {
       std::lock_guard<std::mutex> g(m);
       queue.emplace_back(id, code);
-      w = wake;
+      if (wake) wake();
     }
     cv.notify_all();
-    if (w) w();
   }
 };
 }  // namespace inner
