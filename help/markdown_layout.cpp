@@ -23,7 +23,7 @@ std::string_view TrimRight(std::string_view s) {
 }
 std::string_view Trim(std::string_view s) { return TrimRight(TrimLeft(s)); }
 
-// Pieces of a text cut at every LF; `keep_trailing` keeps the empty piece
+// The lines of a text cut at every LF; `keep_trailing` keeps the empty line
 // after a final LF.
 std::vector<std::string_view> CutLines(std::string_view text, bool keep_trailing) {
   std::vector<std::string_view> out;
@@ -99,11 +99,11 @@ std::string NormalizeMarkdown(std::string_view text) {
   auto close = [&] {
     if (e != 0) out += '\n';
   };
-  std::vector<std::string_view> pieces = CutLines(text, true);
-  for (size_t i = 0; i < pieces.size(); ++i) {
-    std::string_view raw = pieces[i];
+  std::vector<std::string_view> rows = CutLines(text, true);
+  for (size_t i = 0; i < rows.size(); ++i) {
+    std::string_view raw = rows[i];
     if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
-    const bool last = i + 1 == pieces.size();
+    const bool last = i + 1 == rows.size();
     std::string_view l = TrimLeft(raw);
     std::string_view t = TrimRight(l);
     const char c = l.empty() ? '\0' : l[0];
@@ -298,9 +298,9 @@ void MarkdownLayoutEngine::WrapLine(FormattedLine proto, const std::vector<TextS
         cur.isQuote = proto.isQuote;
         x = GetLineLeft(cur.indent);
       }
-      TextSegment piece = seg;
-      piece.text = std::string(word);
-      cur.segments.push_back(std::move(piece));
+      TextSegment word_seg = seg;
+      word_seg.text = std::string(word);
+      cur.segments.push_back(std::move(word_seg));
       x += w;
     }
   }

@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <vector>
 
@@ -229,6 +233,46 @@ TEST(HttpGetBlocking, RefusesOtherSchemes) {
   HttpResult r = HttpGet(s);
   EXPECT_FALSE(r.ok);
   EXPECT_TRUE(r.body.empty());
+}
+
+}  // namespace
+}  // namespace wyl
+
+namespace wyl {
+namespace {
+
+// An HTTPS server with a self-signed certificate (python3's http.server with
+// ssl, on 127.0.0.1): the peer is not trusted, so nothing is read from it.
+TEST(HttpsPeer, SelfSignedCertificateIsRefused) {
+  const std::string dir = ::testing::TempDir() + "/wyl_https_" + std::to_string(::getpid());
+  const std::string mk = "mkdir -p '" + dir + "' && openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 "
+                         "-keyout '" + dir + "/key.pem' -out '" + dir + "/cert.pem' >/dev/null 2>&1";
+  if (std::system(mk.c_str()) != 0) GTEST_SKIP() << "openssl is not there";
+  const std::string py =
+      "python3 -c \"import http.server,ssl,sys\n"
+      "s=http.server.HTTPServer(('127.0.0.1',0),http.server.SimpleHTTPRequestHandler)\n"
+      "c=ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER);c.load_cert_chain('" + dir + "/cert.pem','" + dir + "/key.pem')\n"
+      "s.socket=c.wrap_socket(s.socket,server_side=True)\n"
+      "print(s.server_address[1],flush=True)\n"
+      "s.timeout=5\n"
+      "s.handle_request()\" 2>/dev/null";
+  FILE* p = ::popen(py.c_str(), "r");
+  ASSERT_NE(p, nullptr);
+  int port = 0;
+  if (std::fscanf(p, "%d", &port) != 1) {
+    ::pclose(p);
+    GTEST_SKIP() << "python3 could not start an HTTPS server";
+  }
+  FCHttpRequestSettings s;
+  s.url = "https://127.0.0.1:" + std::to_string(port) + "/";
+  s.connect_timeout_ms = 3000;
+  HttpResult r = HttpGet(s);
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.status_code, 0);
+  EXPECT_TRUE(r.body.empty());
+  EXPECT_NE(r.error.find("certificate"), std::string::npos) << r.error;
+  ::pclose(p);
+  std::system(("rm -rf '" + dir + "'").c_str());
 }
 
 }  // namespace
