@@ -96,6 +96,7 @@ const Font& CMarkdownTextCtrl::SegmentFont(const TextSegment& s) const {
 }
 
 bool CMarkdownTextCtrl::OnCreate() {
+  SetCursor(Cursor::Stock::IBeam);
   CreateFonts();
   Post(kMsgCreateScrollBar);
   return Window::OnCreate();

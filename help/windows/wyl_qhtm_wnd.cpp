@@ -26,15 +26,6 @@ class CWylQhtmWnd::View : public HtmlView {
 
  protected:
   void OnLinkClicked(const std::string& href) override { owner_.ClickLink(href); }
-  void OnKeyDown(int vk, bool repeat, unsigned keys) override {
-    HtmlView::OnKeyDown(vk, repeat, keys);
-    owner_.Post(kMsgScrolled + 0x10000);
-  }
-  bool OnMouseWheel(unsigned keys, int delta, Point pt) override {
-    const bool r = HtmlView::OnMouseWheel(keys, delta, pt);
-    owner_.Post(kMsgScrolled + 0x10000);
-    return r;
-  }
 
  private:
   CWylQhtmWnd& owner_;
@@ -100,10 +91,22 @@ intptr_t CWylQhtmWnd::OnMessage(int message, intptr_t w, intptr_t l) {
     return 0;
   }
   if (message == kMsgScrolled + 0x10000) {
+    m_bScrollPosted = false;
     if (Window* p = GetParent()) p->Post(kMsgScrolled, 0, 0);
     return 0;
   }
   return Window::OnMessage(message, w, l);
+}
+
+bool CWylQhtmWnd::PreTranslateMessage(const InputMessage& m) {
+  // Keys and wheel turns scroll the page: the parent hears of it once each.
+  // One event can pass here more than once on its way up (a wheel turn the
+  // page does not take): a notice already on its way covers it.
+  if ((m.kind == InputMessage::Kind::KeyDown || m.kind == InputMessage::Kind::Wheel) && !m_bScrollPosted) {
+    m_bScrollPosted = true;
+    Post(kMsgScrolled + 0x10000);
+  }
+  return Window::PreTranslateMessage(m);
 }
 
 void CWylQhtmWnd::ClickLink(const std::string& href) {

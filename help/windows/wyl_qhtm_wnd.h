@@ -44,6 +44,7 @@ class CWylQhtmWnd : public Window {
   void OnPaint(Dc& dc) override;
   void OnSize(int cx, int cy) override;
   intptr_t OnMessage(int message, intptr_t w, intptr_t l) override;
+  bool PreTranslateMessage(const InputMessage& m) override;
 
  private:
   class View;
@@ -52,6 +53,7 @@ class CWylQhtmWnd : public Window {
   std::filesystem::path m_page;
   std::optional<std::string> m_link;
   int m_nResult = 0;
+  bool m_bScrollPosted = false;
 };
 
 // Ready HTML of a page file with the dark page colours applied.

@@ -191,11 +191,16 @@ TEST_F(HelpDialogs, CanvasSettingsKeepsIntegersOnly) {
 
 class LinkHost : public Window {
  public:
+  int scrolled = 0;
   std::vector<std::string> links;
   int answer = 0;
   CWylQhtmWnd page;
 
  protected:
+  intptr_t OnMessage(int message, intptr_t w, intptr_t l) override {
+    if (message == CWylQhtmWnd::kMsgScrolled) ++scrolled;
+    return Window::OnMessage(message, w, l);
+  }
   bool OnNotify(int id, int code, Window* sender) override {
     if (id == 102 && code == CWylQhtmWnd::kNotifyLink) {
       links.push_back(page.GetClickedLink() ? *page.GetClickedLink() : "<null>");
@@ -222,6 +227,15 @@ TEST_F(HelpDialogs, PageWindowReportsLinksAndDrawsItsFrame) {
   EXPECT_EQ(host.links, (std::vector<std::string>{"https://example.org/", "paint.htm"}));
   Application::PumpFor(30);
   EXPECT_TRUE(test::WindowMatchesGolden(host, "help_page_window"));
+  // Scrolling by key or wheel tells the parent once each.
+  ASSERT_FALSE(host.page.GetChildren().empty());
+  Window& inner = *host.page.GetChildren().front();
+  guitest::KeyClick(inner, vk::kDown);
+  Application::PumpFor(30);
+  EXPECT_EQ(host.scrolled, 1);
+  guitest::Wheel(inner, Point(50, 50), -120);
+  Application::PumpFor(30);
+  EXPECT_EQ(host.scrolled, 2);
 }
 
 TEST_F(HelpDialogs, InlineBrowserFallsBackToTheOfflineCopy) {

@@ -128,6 +128,26 @@ TEST_F(ViewFixture, ResizeClearsTheSelectionAndRewraps) {
   EXPECT_GT(view.GetLines().size(), lines);
 }
 
+TEST_F(ViewFixture, DraggingBelowTheTextScrollsUntilTheEnd) {
+  view.SetText(kSample);
+  Pump();
+  guitest::MousePress(view, Point(30, 40));
+  guitest::MouseMove(view, Point(30, 340), MK_LBUTTON);  // below the client area
+  const int limit = view.GetContentHeight() - 300;
+  ASSERT_TRUE(Application::PumpingWait([&] { return view.GetScrollPosition() == limit; }, 5000, PumpMode::All));
+  guitest::MouseRelease(view, Point(30, 340));
+  EXPECT_TRUE(view.HasSelection());
+}
+
+TEST_F(ViewFixture, ContextMenuSelectsAll) {
+  view.SetText("one two\n\nthree");
+  Pump();
+  guitest::ChooseFromNextPopup(CMarkdownTextCtrl::kCmdSelectAll);
+  guitest::MouseClick(view, Point(40, 40), MouseButton::Right);
+  Pump();
+  EXPECT_EQ(view.GetSelectedText(), "one two\r\n\r\nthree");
+}
+
 TEST_F(ViewFixture, FontSizesOutsideTheRangeAreIgnored) {
   for (int bad : {7, 73}) {
     view.SetFontSize(bad);
