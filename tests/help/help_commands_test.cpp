@@ -24,6 +24,8 @@ class HelpCommandsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     dir_ = test::ScratchDir("help_commands");
+    // A settings store of this test's own (the suite's tests run side by side).
+    Profile::SetProfileRootForTests(dir_ / "config");
     // The opener records what it is asked to open.
     opener_ = dir_ / "opener.sh";
     std::ofstream(opener_) << "#!/bin/sh\necho \"$1\" >> '" << (dir_ / "opened.txt").string() << "'\n";

@@ -53,6 +53,8 @@ class HelpDialogs : public ::testing::Test {
 };
 
 TEST_F(HelpDialogs, GuideLinksSwitchTheSettingAndShowPages) {
+  // A settings store of this test's own (the suite's tests run side by side).
+  Profile::SetProfileRootForTests(test::ScratchDir("guide_profile"));
   CGuideDlg dlg;
   dlg.SetPage("guide_new.htm");
   dlg.m_sCheckCaption = "-";
