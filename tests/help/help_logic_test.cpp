@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "help/guide_links.h"
+#include "help/markdown_layout.h"
 #include "help/help_topic.h"
 #include "help/news_page.h"
 #include "help/offline_copy.h"
@@ -147,6 +148,57 @@ TEST_F(HelpFolder, OfflineCopies) {
 TEST(StockHelp, GuideIndexShipsOffline) {
   const fs::path src = test::FixtureDir().parent_path().parent_path() / "content" / "help";
   EXPECT_TRUE(fs::exists(src / "guide" / "index.htm"));
+}
+
+}  // namespace
+}  // namespace wyl::help
+
+namespace wyl::help {
+namespace {
+
+TEST(NetworkHtml, KeepsTextAndSafeLinksOnly) {
+  struct Case {
+    const char* in;
+    const char* out;
+  } cases[] = {
+      {"<p onclick=\"x()\">Hi <b>there</b></p>", "<p>Hi <b>there</b></p>"},
+      {"<script>alert(1)</script>after", "after"},
+      {"<SCRIPT type=x>a<b>c</b></SCRIPT>d", "d"},
+      {"<img src=\"file:///dev/zero\">text", "text"},
+      {"<a href=\"javascript:evil()\">x</a>", "<a>x</a>"},
+      {"<a href='https://example.org/a?b=1'>x</a>", "<a href=\"https://example.org/a?b=1\">x</a>"},
+      {"<a href=../../etc/passwd.htm>x</a>", "<a>x</a>"},
+      {"<a href=guide_new.htm>x</a>", "<a href=\"guide_new.htm\">x</a>"},
+      {"<!-- <script> -->ok", "ok"},
+      {"<style>body{}</style><iframe src=x></iframe>t", "t"},
+      {"unclosed <p", "unclosed "},
+      {"<script>never closed", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(SanitizeNetworkHtml(c.in), c.out) << c.in;
+}
+
+// Seeded random markup (printed seed): nothing crashes, and nothing that
+// loads or runs survives.
+TEST(NetworkHtml, RandomMarkupStaysInert) {
+  const unsigned seed = 20261217;
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  unsigned state = seed;
+  auto next = [&] { return state = state * 1103515245u + 12345u; };
+  const char* parts[] = {"<", ">", "script", "/", "a href=", "\"", "'", "img src=", "file:", "<p>", "x", " ",
+                         "javascript:", "<!--", "-->", "style", "=", "onload", "*", "**", "`", "|", "#", "\n"};
+  for (int round = 0; round < 300; ++round) {
+    std::string s;
+    const int n = int(next() % 200);
+    for (int i = 0; i < n; ++i) s += parts[next() % (sizeof parts / sizeof *parts)];
+    const std::string out = SanitizeNetworkHtml(s);
+    EXPECT_EQ(out.find("<script"), std::string::npos) << s;
+    EXPECT_EQ(out.find("<img"), std::string::npos) << s;
+    EXPECT_EQ(out.find("href=\"javascript"), std::string::npos) << s;
+    EXPECT_EQ(out.find("href=\"file:"), std::string::npos) << s;
+    // The same text as markdown lays out without trouble.
+    NormalizeMarkdown(s);
+    ParseInline(s);
+  }
 }
 
 }  // namespace
