@@ -15,6 +15,7 @@
 #include "document/run/paint_reporter.h"
 #include "document/wyl_doc.h"
 #include "files/user_diff_data.h"
+#include "help/windows/guide_dlg.h"
 #include "help/windows/help_commands.h"
 #include "help/windows/help_window.h"
 #include "platform/core/process.h"
@@ -259,11 +260,16 @@ BarTheme DarkBars() {
 
 CMainFrame::CMainFrame(CWYLDoc& doc, Profile& profile) : m_doc(doc), m_profile(profile) {
   help::SetHelpWindowOwner(this);
+  help::GuideHooks guide;
+  guide.run_command = [this](int id) { SendCommand(id); };
+  guide.select_preset = [this](const std::string& name) { SelectPreset(name, ""); };
+  help::SetGuideHooks(std::move(guide));
 }
 
 CMainFrame::~CMainFrame() {
   help::DestroyHelpWindow();
   help::SetHelpWindowOwner(nullptr);
+  help::SetGuideHooks({});
   // The worker reports here: it ends before the frame goes.
   if (m_doc.IsPainting()) m_doc.StopPainting(3000);
   while (!m_doc.m_paintThread.WaitForEnd(100)) Application::ProcessEvents();
