@@ -15,6 +15,9 @@
 #include "document/run/paint_reporter.h"
 #include "document/wyl_doc.h"
 #include "files/user_diff_data.h"
+#include "help/windows/guide_dlg.h"
+#include "help/windows/help_commands.h"
+#include "help/windows/help_window.h"
 #include "platform/core/process.h"
 #include "platform/core/profile.h"
 #include "platform/gui/application.h"
@@ -223,10 +226,13 @@ std::vector<MenuItem> MainMenu() {
                                  {cmd::kReinstallStock, "Reinstall Stock VEVEV files..."},
                                  {cmd::kImageBrowser, "Image &Browser"},
                                  {cmd::kFavorites, "&Favorite Sheet..."}}),
-      MenuItem::Popup("&Help", {{cmd::kTutorial, "&Tutorial (help.pdf)"},
-                                {cmd::kCheckUpdate, "Check for &Update"},
-                                MenuItem::Separator(),
-                                {cmd::kAbout, "&About Wylvora..."}}),
+      MenuItem::Popup("&Help", [] {
+        std::vector<MenuItem> m{{cmd::kTutorial, "&Tutorial (help.pdf)"}};
+        for (const MenuItem& i : help::HelpCommands::MenuItems()) m.push_back(i);
+        m.insert(m.end(), {{cmd::kCheckUpdate, "Check for &Update"}, MenuItem::Separator(),
+                           {cmd::kAbout, "&About Wylvora..."}});
+        return m;
+      }()),
   };
 }
 
@@ -252,9 +258,18 @@ BarTheme DarkBars() {
 
 }  // namespace
 
-CMainFrame::CMainFrame(CWYLDoc& doc, Profile& profile) : m_doc(doc), m_profile(profile) {}
+CMainFrame::CMainFrame(CWYLDoc& doc, Profile& profile) : m_doc(doc), m_profile(profile) {
+  help::SetHelpWindowOwner(this);
+  help::GuideHooks guide;
+  guide.run_command = [this](int id) { SendCommand(id); };
+  guide.select_preset = [this](const std::string& name) { SelectPreset(name, ""); };
+  help::SetGuideHooks(std::move(guide));
+}
 
 CMainFrame::~CMainFrame() {
+  help::DestroyHelpWindow();
+  help::SetHelpWindowOwner(nullptr);
+  help::SetGuideHooks({});
   // The worker reports here: it ends before the frame goes.
   if (m_doc.IsPainting()) m_doc.StopPainting(3000);
   while (!m_doc.m_paintThread.WaitForEnd(100)) Application::ProcessEvents();
@@ -799,6 +814,7 @@ bool CMainFrame::OnUpdateCommand(CommandUi& ui) {
     ui.SetCheck(Panes().IsPaneVisible(p->id) ? 1 : 0);
     return true;
   }
+  if (help::HelpCommands::OnUpdate(ui)) return true;
   if (const auto st = CommandRule(id, GetDocState())) {
     ui.Enable(st->enabled);
     ui.SetCheck(st->checked ? 1 : 0);
@@ -816,6 +832,7 @@ bool CMainFrame::OnCommand(int id, int code, Window* sender) {
     RefreshBars();
     return true;
   }
+  if (help::HelpCommands::Handles(id)) return help::HelpCommands::OnCommand(id, this);
   const auto st = CommandRule(id, GetDocState());
   if (st && !st->enabled) return true;  // a disabled command does nothing
   switch (id) {
@@ -891,9 +908,7 @@ bool CMainFrame::OnCommand(int id, int code, Window* sender) {
       }
       return true;
     }
-    case cmd::kCheckUpdate:
-      ShowMessage("Check for Update\nThis version does not look for updates on the network.", MB_OK | MB_ICONINFORMATION);
-      return true;
+    case cmd::kCheckUpdate: return help::HelpCommands::OnCommand(id, this);
     default: break;
   }
   return MainFrame::OnCommand(id, code, sender);

@@ -1,0 +1,62 @@
+// CWylQhtmWnd: the child window that shows every local HTML page of the
+// program (the guide, the news dialog, the canvas size settings). A page is
+// loaded from a file with the dark page colours; a click on a link is
+// reported to the parent as notification code 1, whose handler reads the link
+// with GetClickedLink() and sets SetLinkResult(1) to have the window open it
+// itself (web and mail links, through the desktop). The window follows no
+// link on its own and runs nothing: pages are text, pictures and links.
+// With the border style it draws a one-pixel dark frame.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "platform/gui/html_view.h"
+#include "platform/gui/window.h"
+
+namespace wyl::help {
+
+class CWylQhtmWnd : public Window {
+ public:
+  static constexpr int kMsgLoadPage = 1044;   // l: const std::filesystem::path*
+  static constexpr int kMsgScrolled = 32839;  // posted to the parent after a scroll
+  static constexpr int kNotifyLink = 1;
+  static constexpr Colorref kPageColours[4] = {RGB(37, 37, 38), RGB(212, 212, 212), RGB(62, 155, 255),
+                                               RGB(124, 192, 255)};
+
+  CWylQhtmWnd();
+  ~CWylQhtmWnd() override;
+  // Shows a local HTML file (at most 4 MiB); a missing file leaves the
+  // initial text. Returns whether the file was read.
+  bool LoadPage(const std::filesystem::path& file);
+  const std::filesystem::path& GetPagePath() const { return m_page; }
+  std::string GetPlainText() const;
+
+  // During the link notification: the link (null when it has no target).
+  const std::string* GetClickedLink() const { return m_link ? &*m_link : nullptr; }
+  void SetLinkResult(int r) { m_nResult = r; }
+  // Simulates a click on a link (what the view reports).
+  void ClickLink(const std::string& href);
+
+ protected:
+  bool OnCreate() override;
+  void OnPaint(Dc& dc) override;
+  void OnSize(int cx, int cy) override;
+  intptr_t OnMessage(int message, intptr_t w, intptr_t l) override;
+  bool PreTranslateMessage(const InputMessage& m) override;
+
+ private:
+  class View;
+  void Layout();
+  std::unique_ptr<View> m_view;
+  std::filesystem::path m_page;
+  std::optional<std::string> m_link;
+  int m_nResult = 0;
+  bool m_bScrollPosted = false;
+};
+
+// Ready HTML of a page file with the dark page colours applied.
+std::string StyledPageHtml(const std::string& body);
+
+}  // namespace wyl::help
