@@ -132,7 +132,7 @@ void CZOzodiDlg::EnableStepControls(bool on) {
 }
 
 // The work image: the painting fitted into the preview (width 0), or scaled
-// to an export width keeping its aspect.
+// to an export width keeping its proportions.
 void CZOzodiDlg::SetWorkFromInput(int width) {
   CQuickBitmap full;
   if (inputImage && inputImage->HasImage()) {
