@@ -10,6 +10,7 @@
 #include "platform/core/known_folders.h"
 #include "platform/core/text.h"
 #include "templates/make_zef_model.h"
+#include "templates/packs/help_markup.h"
 #include "templates/template_files.h"
 
 namespace wyl {
@@ -21,13 +22,6 @@ namespace {
 std::string Lower(std::string s) {
   for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return s;
-}
-
-std::string Trim(const std::string& s) {
-  const char* ws = " \t\r\n";
-  const size_t b = s.find_first_not_of(ws);
-  if (b == std::string::npos) return {};
-  return s.substr(b, s.find_last_not_of(ws) - b + 1);
 }
 
 fs::path Resolved(CUserDiffData& overlay, const std::string& name) {
@@ -59,77 +53,6 @@ std::string ReadTextFile(const fs::path& path) {
 
 bool WriteTextFile(const std::string& text, const fs::path& path) {
   return AtomicSave(path, std::string_view(Utf8ToCp1252(text)));
-}
-
-bool ParseHelpPage(const std::string& page, std::string* title, std::string* text, std::string* pictureSource) {
-  title->clear();
-  text->clear();
-  pictureSource->clear();
-  const std::string low = Lower(page);
-  const size_t body = low.find("<body");
-  if (body == std::string::npos) return false;
-  const size_t bodyOpen = low.find('>', body);
-  if (bodyOpen == std::string::npos) return false;
-  const size_t start = bodyOpen + 1;
-  const size_t end = low.find("</body", start);
-  if (end == std::string::npos) return false;
-  // The title: the first paragraph.
-  const size_t p1 = low.find("<p", start);
-  if (p1 == std::string::npos || p1 >= end) return false;
-  const size_t p1Open = low.find('>', p1);
-  if (p1Open == std::string::npos || p1Open >= end) return false;
-  const size_t p1Close = low.find("</p>", p1Open + 1);
-  if (p1Close == std::string::npos || p1Close >= end) return false;
-  *title = Trim(page.substr(p1Open + 1, p1Close - p1Open - 1));
-  size_t textStart = p1Close + 4;
-  // A second paragraph may hold the picture.
-  const size_t p2 = low.find("<p", textStart);
-  if (p2 != std::string::npos && p2 < end) {
-    const size_t p2Open = low.find('>', p2);
-    const size_t p2Close = p2Open == std::string::npos ? std::string::npos : low.find("</p>", p2Open + 1);
-    if (p2Close != std::string::npos && p2Close < end) {
-      const size_t img = low.find("<img", p2Open + 1);
-      if (img != std::string::npos && img < p2Close) {
-        const size_t imgEnd = low.find('>', img);
-        const std::string tag = low.substr(img, imgEnd == std::string::npos ? std::string::npos : imgEnd - img);
-        const size_t src = tag.find("src");
-        const size_t eq = src == std::string::npos ? std::string::npos : tag.find('=', src);
-        if (eq != std::string::npos) {
-          size_t v = eq + 1;
-          while (v < tag.size() && (tag[v] == ' ' || tag[v] == '\t')) ++v;
-          const std::string orig = page.substr(img, tag.size());
-          if (v < tag.size() && (tag[v] == '"' || tag[v] == '\'')) {
-            const size_t q = tag.find(tag[v], v + 1);
-            *pictureSource = orig.substr(v + 1, q == std::string::npos ? std::string::npos : q - v - 1);
-          } else {
-            const size_t stop = tag.find_first_of(" \t>", v);
-            *pictureSource = orig.substr(v, stop == std::string::npos ? std::string::npos : stop - v);
-          }
-        }
-      }
-      textStart = p2Close + 4;
-    }
-  }
-  std::string t = Trim(page.substr(textStart, end - textStart));
-  if (Lower(t.substr(0, 2)) == "<p") {
-    const size_t gt = t.find('>');
-    t = gt == std::string::npos ? std::string() : t.substr(gt + 1);
-  }
-  t = Trim(t);
-  if (t.size() >= 4 && Lower(t.substr(t.size() - 4)) == "</p>") t.resize(t.size() - 4);
-  *text = Trim(t);
-  return true;
-}
-
-fs::path ResolveHelpImagePath(const fs::path& pagePath, const std::string& source) {
-  std::string s = Trim(source);
-  if (s.empty() || s.find("://") != std::string::npos) return {};
-  std::replace(s.begin(), s.end(), '\\', '/');
-  if (s[0] == '/' || (s.size() > 1 && s[1] == ':')) return s;
-  const std::string page = pagePath.string();
-  const size_t cut = page.find_last_of('/');
-  if (cut == std::string::npos) return s;
-  return page.substr(0, cut + 1) + s;
 }
 
 void AddPaletteFiles(const fs::path& paletteList, const std::string& relativeFolder, std::vector<fs::path>& out) {

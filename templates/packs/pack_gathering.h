@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "templates/packs/help_markup.h"
+
 namespace wyl {
 
 // The companions looked up as the template's name without its last three
@@ -49,13 +51,5 @@ void AddPaletteFiles(const std::filesystem::path& paletteList, const std::string
 std::string ReadTextFile(const std::filesystem::path& path);
 // Writes the text (UTF-8, stored as Windows-1252) as the whole file, atomically.
 bool WriteTextFile(const std::string& text, const std::filesystem::path& path);
-
-// The help page's first paragraph (the title), the text after it and the
-// source of an image in its second paragraph. False when the page has no
-// body or no first paragraph; the outputs are emptied first.
-bool ParseHelpPage(const std::string& page, std::string* title, std::string* text, std::string* pictureSource);
-// The file an image source names, joined to the page's folder when it is
-// relative; "" for an empty source or a web address.
-std::filesystem::path ResolveHelpImagePath(const std::filesystem::path& pagePath, const std::string& source);
 
 }  // namespace wyl

@@ -117,34 +117,6 @@ TEST_F(GatheringTest, HelpPageTitleTextAndPicture) {
   EXPECT_EQ(p.picturePath, User("objectpacks") / "pics" / "x.jpg");
 }
 
-TEST(HelpPage, Parsing) {
-  struct Case {
-    const char* page;
-    bool ok;
-    const char *title, *text, *source;
-  } cases[] = {
-      {"<body><p>T</p><p>text</p></body>", true, "T", "", ""},
-      {"<body><p>T</p>more <i>text</i></body>", true, "T", "more <i>text</i>", ""},
-      {"<body><p>T</p><p><img src=\"a b.jpg\"></p><p>Text</p></body>", true, "T", "Text", "a b.jpg"},
-      {"<body><p>T</p><p><img src=pic.jpg alt=x></p>After</body>", true, "T", "After", "pic.jpg"},
-      {"<html><p>T</p></html>", false, "", "", ""},
-      {"<body>no paragraph</body>", false, "", "", ""},
-      {"<body><p>never closed</body>", false, "", "", ""},
-  };
-  for (const Case& c : cases) {
-    std::string title = "old", text = "old", source = "old";
-    EXPECT_EQ(ParseHelpPage(c.page, &title, &text, &source), c.ok) << c.page;
-    EXPECT_EQ(title, c.title) << c.page;
-    EXPECT_EQ(text, c.text) << c.page;
-    EXPECT_EQ(source, c.source) << c.page;
-  }
-  EXPECT_EQ(ResolveHelpImagePath("/t/A.htm", " pics\\x.jpg "), fs::path("/t/pics/x.jpg"));
-  EXPECT_EQ(ResolveHelpImagePath("/t/A.htm", "/abs/x.jpg"), fs::path("/abs/x.jpg"));
-  EXPECT_EQ(ResolveHelpImagePath("/t/A.htm", "http://x.org/a.jpg"), fs::path());
-  EXPECT_EQ(ResolveHelpImagePath("A.htm", "x.jpg"), fs::path("x.jpg"));
-  EXPECT_EQ(ResolveHelpImagePath("/t/A.htm", "  "), fs::path());
-}
-
 // --- a stock template through its archive -------------------------------------
 
 // Paints the small photo with `zef` (seeded, single-threaded, few strokes).
