@@ -126,6 +126,34 @@ std::string CleanInstallSubFolder(const std::string& typed) {
   return s;
 }
 
+bool PrepareInstallSubFolder(std::string& subFolder) {
+  if (subFolder.empty()) return true;
+  for (char& c : subFolder)
+    if (std::string_view("<>:\"/\\|?*").find(c) != std::string_view::npos) c = '_';
+  // Names the folder cannot take here: only dots (the folder itself or the
+  // one above), control characters, a name too long.
+  const bool dots = subFolder.find_first_not_of('.') == std::string::npos;
+  const bool control = std::any_of(subFolder.begin(), subFolder.end(), [](char c) {
+    return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+  });
+  // Names other systems refuse are refused here too, so a pack's folder
+  // travels: a trailing dot or space, a reserved device name.
+  std::string stem = Lower(subFolder.substr(0, subFolder.find('.')));
+  const bool device = stem == "con" || stem == "prn" || stem == "aux" || stem == "nul" ||
+                      (stem.size() == 4 && (stem.rfind("com", 0) == 0 || stem.rfind("lpt", 0) == 0) &&
+                       stem[3] >= '1' && stem[3] <= '9');
+  if (dots || control || device || subFolder.back() == '.' || subFolder.size() > 255 ||
+      subFolder != CleanInstallSubFolder(subFolder))
+    return false;
+  CUserDiffData overlay(kUserDiffProduct, "objectpacks");
+  const fs::path root = overlay.GetUserDir();
+  const fs::path folder = root / subFolder;
+  std::error_code ec;
+  if (fs::is_symlink(folder, ec)) return false;
+  fs::create_directories(folder, ec);
+  return fs::is_directory(folder, ec) && !fs::is_symlink(folder, ec);
+}
+
 std::string ArchiveDisplayName(const fs::path& archive) {
   std::string n = ArchiveFileNameOf(archive.string());
   n = n.size() > 4 ? n.substr(0, n.size() - 4) : std::string();

@@ -70,6 +70,14 @@ std::optional<std::string> InstallableName(const std::string& stored, std::strin
 // characters become "_", spaces at either end go, and a name of dots only
 // becomes underscores.
 std::string CleanInstallSubFolder(const std::string& typed);
+// The install dialog's check of a typed sub-folder: the nine characters
+// < > : " / \ | ? * become "_" in `subFolder`, and the folder is made below
+// the user's template folder. False when it cannot be made (the name then
+// holds the cleaned text for the user to change). An empty name is the
+// template folder itself and makes nothing.
+bool PrepareInstallSubFolder(std::string& subFolder);
+inline constexpr const char* kSubFolderError = "Error\r\nThe Subfolder cannot be created - check the name";
+
 // The dialog's name of an archive: its file name without the last four
 // characters, first character upper case.
 std::string ArchiveDisplayName(const std::filesystem::path& archive);
