@@ -1,4 +1,5 @@
 #include "app/main_frame_wnd.h"
+#include "templates/pack_dialogs/install_prompts.h"
 #include "ui/xtp_office2003_black_theme.h"
 
 #include <algorithm>
@@ -606,12 +607,8 @@ bool CMainFrame::OpenImage(const std::filesystem::path& path) {
 }
 
 bool CMainFrame::OpenPath(const std::filesystem::path& path) {
-  if (IsTemplatePack(path)) {
-    ShowMessage("Template Pack\nInstalling template packs (.wpk) is not available in this version yet; " +
-                    path.filename().string() + " was not installed.",
-                MB_OK | MB_ICONINFORMATION);
-    return false;
-  }
+  // A template pack is installed after the install dialog's confirmation.
+  if (IsTemplatePack(path)) return InstallTemplateArchiveWithWindows(this, path) == 1;
   return OpenImage(path);
 }
 

@@ -92,6 +92,11 @@ ArchiveReadStatus ReadTemplateArchive(std::span<const uint8_t> bytes, TemplateAr
     if (error) *error = "Error\nThe template archive is too large to be installed.";
     return ArchiveReadStatus::kDamaged;
   }
+  // Too short to hold the magic: no archive at all.
+  if (bytes.size() < 4) {
+    if (error) *error = kNotArchiveMessage;
+    return ArchiveReadStatus::kNotArchive;
+  }
   Archive ar = Archive::BorrowForLoading(bytes.data(), bytes.size());
   TemplateArchive a;
   try {

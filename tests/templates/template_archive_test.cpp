@@ -168,6 +168,10 @@ TEST(TemplateArchive, ReaderRefusesDamage) {
   // Cut anywhere before the end tag is read whole: damaged.
   for (size_t cut = 0; cut < b.size(); ++cut) {
     const ArchiveReadStatus s = ReadTemplateArchive(std::span<const uint8_t>(b.data(), cut), nullptr, &error);
+    if (cut < 4) {  // not even the magic
+      EXPECT_EQ(s, ArchiveReadStatus::kNotArchive) << cut;
+      continue;
+    }
     EXPECT_EQ(s, ArchiveReadStatus::kDamaged) << cut;
     EXPECT_NE(error.find("damaged"), std::string::npos) << cut;
   }
@@ -492,10 +496,10 @@ TEST_F(InstallerTest, HostileArchivesAreRefusedAndChangeNothing) {
       {"huge record count", withCount(0x7FFFFFFF), "Error\nThe template archive is damaged"},
       {"negative record count", withCount(-1), "Error\nThe template archive is damaged"},
       {"wrong magic", std::vector<uint8_t>(good.begin() + 1, good.end()), "Error\nFile is not a WYL Archive file!"},
-      {"empty file", {}, "Error\nThe template archive is damaged"},
+      {"empty file", {}, "Error\nFile is not a WYL Archive file!"},
   };
   // Truncation at points through every field.
-  for (size_t cut : {size_t(4), size_t(10), good.size() / 4, good.size() / 2, good.size() - 11, good.size() - 1})
+  for (size_t cut : {size_t(6), size_t(10), good.size() / 4, good.size() / 2, good.size() - 11, good.size() - 1})
     cases.push_back({"truncated", std::vector<uint8_t>(good.begin(), good.begin() + cut), "Error\nThe template archive is damaged"});
 
   const auto before = Snapshot(docs);
