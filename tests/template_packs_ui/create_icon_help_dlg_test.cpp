@@ -9,6 +9,7 @@
 
 #include "platform/core/files_util.h"
 #include "platform/gui/application.h"
+#include "platform/gui/bitmap.h"
 #include "platform/gui/message_box.h"
 #include "platform/gui/testing/gui_test.h"
 #include "templates/pack_dialogs/create_icon_help_dlg.h"
@@ -122,6 +123,13 @@ TEST_F(AssetDialogTest, AnExistingIconTurnsCreateIconOffAndABadFileIsTold) {
   EXPECT_FALSE(d.Assets().createIcon);
   EXPECT_FALSE(d.GetControl(CCreateIconHelpDlg::kUseOutput)->IsWindowEnabled());
   EXPECT_EQ(d.GetControlText(CCreateIconHelpDlg::kPresetName), "Oil");
+  // Without a picture the crop window answers no mouse and shows its ground and frame only.
+  CHelpCropWnd& crop = d.CropWindow();
+  const Rect rc = crop.GetClientRect();
+  EXPECT_EQ(crop.HitTest(rc.CenterPoint()), HelpCrop::kNone);
+  const Bitmap shot = crop.Render();
+  EXPECT_EQ(shot.GetColor(rc.Width() / 2, rc.Height() / 2), RGB(16, 16, 16));
+  EXPECT_EQ(shot.GetColor(0, rc.Height() / 2), RGB(60, 60, 60));
   guitest::ClickControl(d, CCreateIconHelpDlg::kLoad);
   Pump();
   ASSERT_EQ(messages.size(), 1u);

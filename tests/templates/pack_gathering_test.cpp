@@ -204,3 +204,36 @@ TEST(StockPack, PackedStockTemplateInstalledFreshPaintsTheSame) {
 
 }  // namespace
 }  // namespace wyl
+
+namespace wyl {
+namespace {
+
+// The effect files a template's settings use: only the user's own, once each.
+TEST_F(GatheringTest, EffectFilesOfTheUsersOwnOnly) {
+  const fs::path share = test::BuildShareDir();
+  if (!fs::exists(share / "objectpacks" / "Pastel.zef")) GTEST_SKIP() << "no stock content in " << share;
+  fs::create_directories(stock / "objectpacks");
+  for (const auto& e : fs::directory_iterator(share / "objectpacks"))
+    if (e.path().filename().string().rfind("Pastel.", 0) == 0)
+      fs::copy_file(e.path(), stock / "objectpacks" / e.path().filename());
+  ASSERT_TRUE(Put(User("Vortrel") / "Mine.vevev"));
+  ASSERT_TRUE(Put(Stock("Vortrel/Stocky.vevev")));
+  ASSERT_TRUE(Put(User("Vortrel") / "Stocky.vevev"));  // a user copy of a stock effect
+  for (int v : {1, 2}) {
+    CMakeZefModel m;
+    ASSERT_TRUE(m.LoadTemplateSettings(Stock("objectpacks/Pastel.zef"), Stock("objectpacks/Pastel.00" + std::to_string(v))));
+    *m.EffectName("m_sRealVEVEV") = "Mine.vevev";
+    *m.EffectName(v == 1 ? "m_sAddonAll" : "m_sVrelInsChangeInputVEVEV") = "Stocky.vevev";
+    fs::create_directories(User("objectpacks"));
+    std::string error;
+    ASSERT_TRUE(m.SaveVariationFile(User("objectpacks") / ("Pastel.00" + std::to_string(v)), &error)) << error;
+  }
+  TemplatePack p;
+  ASSERT_TRUE(GatherTemplatePack("Pastel.zef", "", &p));
+  EXPECT_EQ(p.effectNames, (Strings{"Mine.vevev"}));
+  ASSERT_EQ(p.effectFiles.size(), 1u);
+  EXPECT_EQ(p.effectFiles[0], User("Vortrel") / "Mine.vevev");
+}
+
+}  // namespace
+}  // namespace wyl
