@@ -1,9 +1,9 @@
 #include "app/main_frame_wnd.h"
-#include "templates/pack_dialogs/install_prompts.h"
 #include "ui/xtp_office2003_black_theme.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 
 #include "app/about_dlg.h"
 #include "app/matrix_text.h"
@@ -24,6 +24,9 @@
 #include "platform/gui/graphics.h"
 #include "platform/gui/message_box.h"
 #include "platform/gui/metrics.h"
+#include "templates/pack_dialogs/install_prompts.h"
+#include "templates/pack_dialogs/mix_zefs_dlg.h"
+#include "templates/pack_dialogs/pack_template_dlg.h"
 #include "ui/black_button.h"
 #include "ui/dot_matrix_text.h"
 
@@ -222,6 +225,11 @@ std::vector<MenuItem> MainMenu() {
       }()),
       MenuItem::Popup("&Tools", {{cmd::kOptions, "&Options..."},
                                  {cmd::kReinstallStock, "Reinstall Stock VEVEV files..."},
+                                 MenuItem::Separator(),
+                                 {cmd::kTemplateRemix, "Template Remix..."},
+                                 {cmd::kDistributeTemplate, "Distribute Template"},
+                                 {cmd::kInstallTemplate, "Install Template..."},
+                                 MenuItem::Separator(),
                                  {cmd::kImageBrowser, "Image &Browser"},
                                  {cmd::kFavorites, "&Favorite Sheet..."}}),
       MenuItem::Popup("&Help", {{cmd::kTutorial, "&Tutorial (help.pdf)"},
@@ -888,6 +896,17 @@ bool CMainFrame::OnCommand(int id, int code, Window* sender) {
       }
       return true;
     }
+    case cmd::kTemplateRemix: {
+      CMixZefsDlg dlg(this, static_cast<uint32_t>(std::time(nullptr)));
+      dlg.DoModal();
+      return true;
+    }
+    case cmd::kDistributeTemplate: {
+      CPackTemplateDlg dlg(this, &m_doc.m_output, &m_profile);
+      dlg.DoModal();
+      return true;
+    }
+    case cmd::kInstallTemplate: InstallTemplateArchiveWithWindows(this, {}); return true;
     case cmd::kCheckUpdate:
       ShowMessage("Check for Update\nThis version does not look for updates on the network.", MB_OK | MB_ICONINFORMATION);
       return true;
