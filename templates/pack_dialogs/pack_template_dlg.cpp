@@ -271,7 +271,7 @@ void CPackTemplateDlg::LoadPreset() {
 
 std::optional<fs::path> CPackTemplateDlg::Choose(int buttonId) {
   if (m_choosePath) return m_choosePath(buttonId);
-  struct Spec {
+  struct DialogChoice {
     int id;
     bool open;
     const char *title, *filter, *ext;
@@ -279,7 +279,7 @@ std::optional<fs::path> CPackTemplateDlg::Choose(int buttonId) {
   };
   CUserDiffData docs(kUserDiffProduct, "");
   const fs::path user = docs.GetUserDir();
-  const Spec specs[] = {
+  const DialogChoice choices[] = {
       {kHelpAdd, true, "Import Help files", "Html Files|*.htm|JPG File (*.jpg)|*.jpg|Gif file (*.gif)|*.gif||", "htm",
        GetStockContentFolder() / "Help"},
       {kEffectAdd, true, "Import VEVEV files", "VEVEV Files|*.vevev||", "vevev", user / "Vortrel"},
@@ -294,7 +294,7 @@ std::optional<fs::path> CPackTemplateDlg::Choose(int buttonId) {
       {kExportHelp, false, "Save HTML for Preset", "Standard Template (*.zef)|*.zef|HD Template (*.hdzef)|*.hdzef||",
        "zef", fs::path(CUserDiffData(kUserDiffProduct, "objectpacks").GetUserDir())},
   };
-  for (const Spec& s : specs) {
+  for (const DialogChoice& s : choices) {
     if (s.id != buttonId) continue;
     FileDialog dlg(s.open, s.ext, {}, s.open ? FileDialog::kFileMustExist : (s.id == IDOK ? FileDialog::kOverwritePrompt : 0u),
                    s.filter, this);
