@@ -33,6 +33,9 @@ std::optional<CommandState> CommandRule(int id, const FrameDocState& s) {
     case cmd::kResetLayout:
       return CommandState{true, false};
     case cmd::kReinstallStock:
+    case cmd::kTemplateRemix:
+    case cmd::kDistributeTemplate:
+    case cmd::kInstallTemplate:
     case cmd::kOpen:
     case cmd::kOptions:
       return CommandState{idle, false};
@@ -80,7 +83,7 @@ const std::vector<int>& FrameCommandIds() {
                           cmd::kRotateCcw,     cmd::kCropInput,      cmd::kStop,         cmd::kStart,
                           cmd::kPause,         cmd::kTutorial,       cmd::kCheckUpdate,  cmd::kOptions,
                           cmd::kToolbar,       cmd::kResetLayout,    cmd::kReinstallStock, cmd::kShowInfo,
-                          cmd::kShowQuickHelp};
+                          cmd::kShowQuickHelp, cmd::kTemplateRemix, cmd::kDistributeTemplate, cmd::kInstallTemplate};
     for (const PaneEntry& p : PaneTable())
       if (p.command && std::find(v.begin(), v.end(), p.command) == v.end()) v.push_back(p.command);
     return v;

@@ -25,6 +25,7 @@ constexpr int kRotateCw = 32867, kRotateCcw = 32868, kCropInput = 32871;
 constexpr int kStop = 32839, kStart = 32840, kPause = 32860;
 constexpr int kTutorial = 32807, kCheckUpdate = 32978;
 constexpr int kOptions = 32966, kToolbar = 33011, kResetLayout = 32806, kReinstallStock = 32959;
+constexpr int kTemplateRemix = 32875, kDistributeTemplate = 32876, kInstallTemplate = 32877;
 // Pane switches.
 constexpr int kShowInfo = 32771, kShowQuickHelp = 32773, kShowPainter = 32774, kShowAdvanced = 32878,
               kShowMaterial = 32879, kShowCanvas = 32882, kShowLayers = 32884, kShowPresets = 32885,

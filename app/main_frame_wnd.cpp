@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 
 #include "app/about_dlg.h"
 #include "app/matrix_text.h"
@@ -26,6 +27,9 @@
 #include "platform/gui/graphics.h"
 #include "platform/gui/message_box.h"
 #include "platform/gui/metrics.h"
+#include "templates/pack_dialogs/install_prompts.h"
+#include "templates/pack_dialogs/mix_zefs_dlg.h"
+#include "templates/pack_dialogs/pack_template_dlg.h"
 #include "ui/black_button.h"
 #include "ui/dot_matrix_text.h"
 
@@ -224,6 +228,11 @@ std::vector<MenuItem> MainMenu() {
       }()),
       MenuItem::Popup("&Tools", {{cmd::kOptions, "&Options..."},
                                  {cmd::kReinstallStock, "Reinstall Stock VEVEV files..."},
+                                 MenuItem::Separator(),
+                                 {cmd::kTemplateRemix, "Template Remix..."},
+                                 {cmd::kDistributeTemplate, "Distribute Template"},
+                                 {cmd::kInstallTemplate, "Install Template..."},
+                                 MenuItem::Separator(),
                                  {cmd::kImageBrowser, "Image &Browser"},
                                  {cmd::kFavorites, "&Favorite Sheet..."}}),
       MenuItem::Popup("&Help", [] {
@@ -621,12 +630,8 @@ bool CMainFrame::OpenImage(const std::filesystem::path& path) {
 }
 
 bool CMainFrame::OpenPath(const std::filesystem::path& path) {
-  if (IsTemplatePack(path)) {
-    ShowMessage("Template Pack\nInstalling template packs (.wpk) is not available in this version yet; " +
-                    path.filename().string() + " was not installed.",
-                MB_OK | MB_ICONINFORMATION);
-    return false;
-  }
+  // A template pack is installed after the install dialog's confirmation.
+  if (IsTemplatePack(path)) return InstallTemplateArchiveWithWindows(this, path) == 1;
   return OpenImage(path);
 }
 
@@ -908,6 +913,17 @@ bool CMainFrame::OnCommand(int id, int code, Window* sender) {
       }
       return true;
     }
+    case cmd::kTemplateRemix: {
+      CMixZefsDlg dlg(this, static_cast<uint32_t>(std::time(nullptr)));
+      dlg.DoModal();
+      return true;
+    }
+    case cmd::kDistributeTemplate: {
+      CPackTemplateDlg dlg(this, &m_doc.m_output, &m_profile);
+      dlg.DoModal();
+      return true;
+    }
+    case cmd::kInstallTemplate: InstallTemplateArchiveWithWindows(this, {}); return true;
     case cmd::kCheckUpdate: return help::HelpCommands::OnCommand(id, this);
     default: break;
   }

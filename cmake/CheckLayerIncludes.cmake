@@ -18,7 +18,7 @@ set(wyl_layer_ranks 0 0 1 1 2 3 4 4 5)
 # longest layer name that starts the path.
 function(wyl_layer_of rel out)
   set(${out} "" PARENT_SCOPE)
-  if(rel MATCHES "^(imaging|painting)/windows/")
+  if(rel MATCHES "^((imaging|painting)/windows|templates/pack_dialogs)/")
     return()
   endif()
   foreach(name ${wyl_layer_names})

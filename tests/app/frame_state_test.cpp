@@ -85,6 +85,9 @@ const Row kRows[] = {
     {cmd::kToolbar, "Toolbar", C, C, C, C, C, C},
     {cmd::kResetLayout, "Reset Layout", E, E, E, E, E, E},
     {cmd::kReinstallStock, "Reinstall Stock", E, D, D, E, E, E},
+    {cmd::kTemplateRemix, "Template Remix", E, D, D, E, E, E},
+    {cmd::kDistributeTemplate, "Distribute Template", E, D, D, E, E, E},
+    {cmd::kInstallTemplate, "Install Template", E, D, D, E, E, E},
 };
 
 TEST(FrameCommandRules, EveryCommandOverTheDocumentStates) {

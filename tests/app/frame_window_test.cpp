@@ -369,13 +369,13 @@ TEST_F(FrameTest, HandedOverPathsAreCheckedThenOpened) {
   std::thread([&] { frame->OnWakeupPath(photo.string()); }).join();
   ASSERT_TRUE(Application::PumpingWait([&] { return doc->m_bHasInput; }, 10000, PumpMode::All));
   EXPECT_EQ(doc->m_sInputPath, photo);
-  // A template pack is not installed, and the user is told so.
+  // A template pack goes to the installer, which refuses a file that is no archive.
   const fs::path pack = root / "styles.wpk";
   std::ofstream(pack) << "x";
   boxes.texts.clear();
   frame->OnWakeupPath(pack.string());
   ASSERT_TRUE(Application::PumpingWait([&] { return !boxes.texts.empty(); }, 10000, PumpMode::All));
-  EXPECT_NE(boxes.texts[0].find("not available"), std::string::npos) << boxes.texts[0];
+  EXPECT_NE(boxes.texts[0].find("is not a WYL Archive file"), std::string::npos) << boxes.texts[0];
 }
 
 TEST_F(FrameTest, PlacementAndLayoutSurviveARestart) {
