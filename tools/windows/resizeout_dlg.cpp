@@ -52,7 +52,7 @@ DialogTemplate CResizeoutDlg::MakeTemplate() {
        "Special process for painted graphics. Keeps sharp edges and flat colors. Looks \"painted\". Breaks smooth "
        "color changes."},
       {ControlKind::StaticText, kPreviewHolder, {250, 15, 423, 253}, "", ws::kHidden},
-      {ControlKind::PushButton, kCreateBackup, {7, 296, 77, 310}, "Create Backup", ws::kTabStop},
+      {ControlKind::PushButton, kCreateBackup, {7, 296, 77, 310}, "Create Backup", ws::kTabStop | ws::kGroup},
       {ControlKind::PushButton, kRestoreBackup, {82, 296, 187, 310}, "Restore from last Backup", ws::kTabStop},
       {ControlKind::PushButton, IDCANCEL, {313, 296, 363, 310}, "Cancel", ws::kTabStop},
       {ControlKind::PushButton, IDOK, {373, 296, 423, 310}, "OK", ws::kDefaultButton | ws::kTabStop},

@@ -44,7 +44,7 @@ DialogTemplate CTemplHelperDlg::MakeTemplate() {
       {ControlKind::RadioButton, kSize3000, {7, 228, 70, 238}, "3000 x 3000", ws::kTabStop | ws::kGroup},
       {ControlKind::RadioButton, kSize6000, {75, 228, 140, 238}, "6000 x 6000", ws::kTabStop},
       {ControlKind::StaticText, -1, {7, 241, 180, 250}, "Image needs to be big enough!"},
-      {ControlKind::PushButton, kProcess, {187, 228, 247, 242}, "Process >>", ws::kTabStop},
+      {ControlKind::PushButton, kProcess, {187, 228, 247, 242}, "Process >>", ws::kTabStop | ws::kGroup},
       {ControlKind::PushButton, kSaveJpg, {256, 228, 346, 242}, "Save JPG Color Map", ws::kTabStop},
       {ControlKind::PushButton, kSavePsd, {351, 228, 411, 242}, "Save PSD", ws::kTabStop},
       {ControlKind::Custom, kHelp, {7, 254, 496, 286}, ""},
