@@ -21,7 +21,7 @@ enum GraphicCommand { NOP = 0, COMMAND_CLICKED_ON = 1, COMMAND_VALUE_CHANGING = 
 void PrepareGraphicObject(CGraphicObject& o, int cw, int ch);
 
 // A combo's items: its text cut at every "\r\n". In the open list the last
-// piece is trimmed and left out when nothing remains.
+// item is trimmed and left out when nothing remains.
 std::vector<std::string> GraphicComboItems(const std::string& text, bool openList);
 // The text the combo's face shows: item number value, the last item when
 // the value is out of range.

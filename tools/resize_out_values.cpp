@@ -17,7 +17,7 @@ int Trunc(double v) {
 void ResizeOutValues::Start() {
   startWidth = width;
   startHeight = height;
-  aspect = width > 0 && height > 0 ? double(width) / height : 1.0;
+  ratio = width > 0 && height > 0 ? double(width) / height : 1.0;
 }
 
 void ResizeOutValues::ApplyPercent(int percent) {
@@ -30,19 +30,19 @@ void ResizeOutValues::Reset() {
   height = startHeight;
 }
 
-AspectLockTick TickAspectLock(ResizeOutValues& v, int w, int h) {
-  AspectLockTick t;
+RatioLockTick TickRatioLock(ResizeOutValues& v, int w, int h) {
+  RatioLockTick t;
   if (w > ResizeOutValues::kMaxWidth) {
     w = ResizeOutValues::kMaxWidth;
     t.widthText = true;
   }
   if (w != v.width) {
     v.width = w;
-    v.height = Trunc(w / v.aspect);
+    v.height = Trunc(w / v.ratio);
     t.heightText = true;
   } else if (h != v.height) {
     v.height = h;
-    v.width = Trunc(h * v.aspect);
+    v.width = Trunc(h * v.ratio);
     t.widthText = true;
   }
   return t;

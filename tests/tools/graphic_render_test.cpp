@@ -79,7 +79,7 @@ TEST(GraphicRender, PressedAndDisabledVariantsAndStaleCaches) {
   o.m_crBase = RGB(0, 0, 0);
   PrepareGraphicObject(o, 1, 1);
   EXPECT_EQ(At(o.m_Scaled), RGB(210, 120, 70));
-  // A new size does (keep aspect: the width decides).
+  // A new size does (keep proportions: the width decides).
   o.m_Source.Create(4, 2);
   PrepareGraphicObject(o, 8, 8);
   EXPECT_EQ(o.m_Scaled.Width(), 8);

@@ -1,4 +1,4 @@
-// The aspect lock and the size buttons of the bake/resize dialog.
+// The ratio lock and the size buttons of the bake/resize dialog.
 #include <gtest/gtest.h>
 
 #include "tools/resize_out_values.h"
@@ -13,8 +13,8 @@ struct TickCase {
   bool widthText, heightText;
 };
 
-TEST(ResizeOutValues, AspectLockTicks) {
-  // From 1001 x 500 (aspect 2.002), one tick at a time.
+TEST(ResizeOutValues, RatioLockTicks) {
+  // From 1001 x 500 (ratio 2.002), one tick at a time.
   ResizeOutValues v;
   v.width = 1001;
   v.height = 500;
@@ -28,7 +28,7 @@ TEST(ResizeOutValues, AspectLockTicks) {
       {40039, 20000, 25000, 12487, true, true},   // ... until the next tick
   };
   for (const TickCase& t : ticks) {
-    const AspectLockTick r = TickAspectLock(v, t.editWidth, t.editHeight);
+    const RatioLockTick r = TickRatioLock(v, t.editWidth, t.editHeight);
     EXPECT_EQ(v.width, t.width) << t.editWidth << " x " << t.editHeight;
     EXPECT_EQ(v.height, t.height) << t.editWidth << " x " << t.editHeight;
     EXPECT_EQ(r.widthText, t.widthText) << t.editWidth << " x " << t.editHeight;
@@ -49,10 +49,10 @@ TEST(ResizeOutValues, AZeroSizeNeverDividesByZero) {
   v.width = 0;
   v.height = 0;
   v.Start();
-  EXPECT_DOUBLE_EQ(v.aspect, 1.0);
-  TickAspectLock(v, 300, 0);
+  EXPECT_DOUBLE_EQ(v.ratio, 1.0);
+  TickRatioLock(v, 300, 0);
   EXPECT_EQ(v.height, 300);
-  TickAspectLock(v, -5, 300);
+  TickRatioLock(v, -5, 300);
   EXPECT_EQ(v.height, -5);  // what was typed; the document refuses sizes below 1
 }
 

@@ -154,7 +154,7 @@ TEST_F(DialogFixture, ToolStripRollersKeysOkAndTheFullSizePicture) {
   guitest::DriveNextModalDialog([&](Dialog& dlg) {
     auto& l = static_cast<CLiquifyDlg&>(dlg);
     Pump();
-    // A wide picture fills the canvas width, its aspect kept.
+    // A wide picture fills the canvas width, its proportions kept.
     const Rect c = l.m_Canvas.GetClientRect();
     EXPECT_EQ(l.m_Canvas.Field().Width(), c.Width());
     EXPECT_EQ(l.m_Canvas.Field().Height(), int(c.Width() * 0.5));

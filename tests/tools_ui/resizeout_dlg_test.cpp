@@ -1,4 +1,4 @@
-// The bake/resize output dialog: the aspect lock on its timer, the size
+// The bake/resize output dialog: the ratio lock on its timer, the size
 // buttons, the example pictures of each choice, and the three ways it ends.
 #include <gtest/gtest.h>
 
@@ -45,7 +45,7 @@ struct ResizeoutFixture : ::testing::Test {
   }
 };
 
-TEST_F(ResizeoutFixture, AspectLockButtonsExamplesAndOk) {
+TEST_F(ResizeoutFixture, RatioLockButtonsExamplesAndOk) {
   guitest::DriveNextModalDialog([&](Dialog& dlg) {
     auto& r = static_cast<CResizeoutDlg&>(dlg);
     Pump();

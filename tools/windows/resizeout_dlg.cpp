@@ -91,22 +91,22 @@ bool CResizeoutDlg::OnInitDialog() {
   if (Window* h = GetControl(kPreviewHolder)) m_Preview.Create(h->GetRectInParent(), this);
   m_Values.Start();
   ShowSize();
-  SetTimer(kAspectTimer, 100);
+  SetTimer(kRatioTimer, 100);
   ShowTypeExample();
   return true;
 }
 
-void CResizeoutDlg::AspectTick() {
+void CResizeoutDlg::RatioTick() {
   const int w = std::atoi(GetControlText(kWidthEdit).c_str());
   const int h = std::atoi(GetControlText(kHeightEdit).c_str());
-  const AspectLockTick t = TickAspectLock(m_Values, w, h);
+  const RatioLockTick t = TickRatioLock(m_Values, w, h);
   if (t.widthText) SetControlText(kWidthEdit, std::to_string(m_Values.width));
   if (t.heightText) SetControlText(kHeightEdit, std::to_string(m_Values.height));
 }
 
 void CResizeoutDlg::OnTimer(int id) {
-  if (id == kAspectTimer) {
-    AspectTick();
+  if (id == kRatioTimer) {
+    RatioTick();
     return;
   }
   CBlackDlg::OnTimer(id);
@@ -135,15 +135,15 @@ bool CResizeoutDlg::OnCommand(int id, int code, Window* sender) {
         ShowSize();
         return true;
       case kReset:
-        KillTimer(kAspectTimer);
+        KillTimer(kRatioTimer);
         m_Values.Reset();
         ShowSize();
-        SetTimer(kAspectTimer, 100);
+        SetTimer(kRatioTimer, 100);
         return true;
       case kCreateBackup:
       case kRestoreBackup:
         m_Values.result = id == kCreateBackup ? ResizeOutValues::kCreateBackup : ResizeOutValues::kRestoreBackup;
-        KillTimer(kAspectTimer);
+        KillTimer(kRatioTimer);
         EndDialog(IDOK);
         return true;
       default: break;
@@ -153,7 +153,7 @@ bool CResizeoutDlg::OnCommand(int id, int code, Window* sender) {
 }
 
 void CResizeoutDlg::OnOK() {
-  KillTimer(kAspectTimer);
+  KillTimer(kRatioTimer);
   m_Values.width = std::atoi(GetControlText(kWidthEdit).c_str());
   m_Values.height = std::atoi(GetControlText(kHeightEdit).c_str());
   m_Values.result = ResizeOutValues::kResize;
@@ -162,7 +162,7 @@ void CResizeoutDlg::OnOK() {
 }
 
 void CResizeoutDlg::OnDestroy() {
-  KillTimer(kAspectTimer);
+  KillTimer(kRatioTimer);
   CBlackDlg::OnDestroy();
 }
 

@@ -1,6 +1,6 @@
 // CResizeoutDlg: the "Bake/Resize Output" dialog. It only collects the
 // choice: bake or remove the post-processing, a new output size with the
-// aspect ratio locked, and an upscale method, each illustrated by an
+// proportions locked, and an upscale method, each illustrated by an
 // example picture the caller prepared; or a backup point to create or
 // restore. The document carries the choice out after the dialog.
 #pragma once
@@ -21,7 +21,7 @@ class CResizeoutDlg : public ui::CBlackDlg {
     kRestoreBackup = 1016, kHeadResize = 1035, kHeadType = 1036, kHeadMethod = 1037, kBake = 1040,
     kRemove = 1041, kArt = 1042, kFast = 1107, kReset = 1163, k100 = 1329, k150 = 1330, k200 = 1331
   };
-  enum { kAspectTimer = 0 };
+  enum { kRatioTimer = 0 };
   explicit CResizeoutDlg(Window* parent);
   static DialogTemplate MakeTemplate();
 
@@ -33,8 +33,8 @@ class CResizeoutDlg : public ui::CBlackDlg {
 
   void ShowTypeExample();
   void ShowMethodExample();
-  // The aspect lock's step (timer 0, every 100 ms).
-  void AspectTick();
+  // The ratio lock's step (timer 0, every 100 ms).
+  void RatioTick();
 
  protected:
   std::unique_ptr<Window> CreateControl(const ControlTemplate& t) override;
