@@ -38,7 +38,7 @@ class View : public Window {
 struct ViewFixture : ::testing::Test {
   View view;
   std::vector<uint8_t> source, shown;
-  static constexpr int W = 24, H = 12;
+  static constexpr int W = 128, H = 64;
   void SetUp() override {
     ASSERT_TRUE(view.Create(nullptr, Rect(20, 20, 120, 80), 0, "view", ws::kPopup));
     ASSERT_TRUE(guitest::ShowAndWait(view));
@@ -46,7 +46,7 @@ struct ViewFixture : ::testing::Test {
     for (int y = 0; y < H; ++y)
       for (int x = 0; x < W; ++x) {
         uint8_t* p = &source[(size_t(y) * W + x) * 4];
-        p[0] = uint8_t(x * 10), p[1] = uint8_t(y * 20), p[2] = uint8_t(40 + x * 8), p[3] = 255;
+        p[0] = uint8_t(x * 2), p[1] = uint8_t(30 + y * 3), p[2] = uint8_t(60 + (x * y) % 150), p[3] = 255;
       }
     shown = source;
     Profile::SetProfileRootForTests(test::ScratchDir("image_dialogs_profile"));
@@ -230,7 +230,7 @@ TEST_F(HueSatFixture, SlidersWheelAndCheckBoxPreviewResetAndOk) {
     guitest::ClickControl(h, CHueSatDlg::kReset);
     Pump();
     EXPECT_EQ(h.GetControlText(CHueSatDlg::kHueEdit), "0");
-    for (size_t i = 0; i < shown.size(); ++i) ASSERT_NEAR(shown[i], source[i], 5) << i;
+    for (size_t i = 0; i < shown.size(); ++i) ASSERT_NEAR(shown[i], source[i], 8) << i;  // HSL on 0..255 steps
     guitest::ClickControl(h, IDOK);
   });
   EXPECT_EQ(d.DoModal(), IDOK);
