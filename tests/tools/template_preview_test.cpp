@@ -86,6 +86,16 @@ TEST(TemplatePreview, CellsComposeOverTheirBackground) {
   ASSERT_TRUE(CombineTemplateMaps(wide, wideAlpha, maps, error));
   RenderTemplateCell(maps, 91, RGB(240, 0, 0), rgb.data(), 40, 40);
   EXPECT_EQ(rgb[(size_t(20) * 40 + 20) * 3], (41 * 255) / 256);  // row 9 reads the bottom row: cell 41
+  // Maps narrower than ten pixels have no cells: nothing is drawn.
+  CISImageEx tiny, tinyAlpha;
+  Maps(tiny, tinyAlpha, 10, 10);
+  ASSERT_EQ(tiny.Create(5, 5, 24), uint32_t(kISOk));
+  ASSERT_EQ(tinyAlpha.Create(5, 5, 24), uint32_t(kISOk));
+  ASSERT_TRUE(CombineTemplateMaps(tiny, tinyAlpha, maps, error));
+  std::vector<uint8_t> keep(rgb.size(), 7);
+  rgb = keep;
+  RenderTemplateCell(maps, 1, RGB(240, 0, 0), rgb.data(), 40, 40);
+  EXPECT_EQ(rgb, keep);
 }
 
 }  // namespace
