@@ -52,6 +52,11 @@ class CGraphicObject {
   // Not stored.
   bool m_bDisabled = false;
   int32_t m_nState = 0;  // 0 normal, 1 pressed
+  // The drawing caches: the picture scaled to the object's size and
+  // recoloured for the normal, pressed and disabled states.
+  CQuickBitmap m_Scaled, m_PressedImage, m_DisabledImage;
+  // The geometry of an open combo list in pixels, kept for hit tests.
+  int m_nListLeft = 0, m_nListTop = 0, m_nListPitch = 0, m_nListWidth = 0, m_nListHeight = 0, m_nListCount = 0;
 
   // The orientation of the whole program: true while the layout window is
   // taller than wide.
@@ -83,6 +88,16 @@ class CGraphicLayer {
   Colorref m_crBackground = RGB(37, 37, 38);
   bool m_bSeeThrough = false;
   bool m_bPressing = false;
+  // The pointer state of the window showing the layer (not stored).
+  int32_t m_nLastObjectId = 0;
+  int32_t m_nLastCommand = 0;
+  int32_t m_nOpenComboId = 0;
+  bool m_bListOpen = false;
+  bool m_bBubble = false;
+  // The darkened picture of the window under an open combo list, taken at
+  // the first paint after the list opened.
+  CQuickBitmap m_Overlay;
+  bool m_bOverlayDirty = false;
 
   CGraphicObject* FindObject(int32_t id) const;
   int32_t GetObjectValue(int32_t id) const;
