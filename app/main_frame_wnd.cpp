@@ -291,6 +291,7 @@ bool CMainFrame::Build() {
   // The pane buttons run along the bottom, above the status bar.
   SetToolBarSide(kTabBarId, DockSide::Bottom);
   SetStatusPanes({{0, 0, true, "Ready"}, {kPaneWorker, 100, false, ""}, {kPaneTemplateName, 160, false, ""}});
+  m_sidePanes = std::make_unique<PainterPanes>(m_doc, m_profile, static_cast<PainterPaneHost&>(*this), *this);
   if (!m_view.Create(this, Rect(0, 0, 400, 300), kViewId)) return false;
   m_view.SetDocument(&m_doc);
   m_view.SetDropHandler([this](const std::vector<std::filesystem::path>& files) { OnDropFiles(files, Point()); });
@@ -519,6 +520,7 @@ void CMainFrame::OnBeep(unsigned) { RunOnUi([] { Application::Beep(); }); }
 void CMainFrame::OnNotifyPause(int paused) {
   RunOnUi([&] {
     SetPaneText(0, paused ? "Paused" : "Painting: " + m_sStage);
+    if (m_sidePanes) m_sidePanes->Painter().OnPauseChanged(paused);
     RefreshBars();
     m_view.Invalidate();
   });
@@ -533,13 +535,17 @@ void CMainFrame::HandleWorkerMessage(int code, int value, const std::string& tex
       RefreshBars();
       UpdateRunStatus();
       break;
+    case kWorkerPainterValues:
+      if (m_sidePanes) m_sidePanes->Painter().ReloadSizes();
+      break;
+    case kWorkerQuickSaveName:
+      if (m_sidePanes) m_sidePanes->Final().SetBaseName(std::string());
+      break;
     case kWorkerSizeText:
       m_strWorkerText = text;
       SetPaneText(kPaneWorker, m_strWorkerText);
       break;
-    case kWorkerPainterValues:
     case kWorkerPanelOn:
-    case kWorkerQuickSaveName:
     case kWorkerPanelOff:
     case kWorkerStopPoints:
       break;  // the painter pane and the painting panel take these
@@ -553,12 +559,14 @@ void CMainFrame::HandleWorkerMessage(int code, int value, const std::string& tex
       RefreshBars();
       SetPaneText(0, "Painting");
       m_view.Invalidate();
+      if (m_sidePanes) m_sidePanes->Painter().OnRunningChanged(1);
       break;
     case kWorkerStopped:
       m_bPaintingRuns = false;
       RefreshBars();
       SetPaneText(0, "Ready");
       m_view.OnWorkerRepaint();
+      if (m_sidePanes) m_sidePanes->Painter().OnRunningChanged(0);
       break;
     case kWorkerRepaint:
     default:
@@ -574,6 +582,7 @@ std::string CMainFrame::InfoLine2() const { return m_pInfo ? m_pInfo->Line2() : 
 
 void CMainFrame::UpdateRunStatus() {
   if (m_pInfo) m_pInfo->SetLines(m_sLine1, m_sLine2);
+  if (m_sidePanes) m_sidePanes->Painter().SetRunProgress(m_nProgress, m_sLine1, m_sLine2);
   m_view.SetRunStatus(m_sLine1, m_sLine2, m_nProgress);
 }
 
@@ -751,6 +760,8 @@ void CMainFrame::StorePlacement() {
 std::unique_ptr<Window> CMainFrame::OnCreatePaneContent(int pane_id, Window& host) {
   const PaneEntry* pane = FindPane(pane_id);
   if (!pane) return nullptr;
+  if (m_sidePanes)
+    if (auto content = m_sidePanes->CreateContent(pane_id, host, m_nStripHeight)) return content;
   if (pane_id == 4000) {
     auto info = std::make_unique<InfoPane>();
     if (!info->Build(host)) return nullptr;
@@ -777,6 +788,58 @@ void CMainFrame::OnPaneShown(int pane_id) {
     m_bPainterShown = true;
     PostCommand(cmd::kShowPresets);
   }
+  if (m_sidePanes) m_sidePanes->OnPaneShown(pane_id, Panes().IsPaneVisible(PainterPanes::kFinalPane));
+}
+
+// --- the Painter pane's requests -----------------------------------------------------------
+
+void CMainFrame::ActivatePainterPane() {
+  m_bPainterShown = true;  // a start shows the Painter pane itself
+  ShowSidePane(PainterPanes::kPainterPane);
+  RefreshBars();
+}
+
+void CMainFrame::StartPainting() {
+  std::string error;
+  if (m_doc.App().m_bPaused.load()) {
+    m_doc.Continue();
+  } else if (!m_doc.StartPainting(&error) && !error.empty()) {
+    ShowMessage(error, MB_OK | MB_ICONWARNING);
+  }
+  m_view.SetViewMode(1);
+  RefreshBars();
+}
+
+void CMainFrame::ShowTemplateText(const std::string& text) {
+  SetPaneText(kPaneTemplateName, text);
+  if (m_pInfo) m_pInfo->SetTemplateName(text);
+  m_doc.UpdateOutputSizeText();
+  m_view.Invalidate();
+  RefreshBars();
+}
+
+void CMainFrame::ShowBrushSize(int32_t level, const std::string& label) {
+  RunOnUi([&] {
+    if (m_sidePanes) m_sidePanes->Painter().ShowBrushStage(level, label);
+  });
+}
+
+void CMainFrame::RefreshPainterSizes() {
+  RunOnUi([&] {
+    if (m_sidePanes) m_sidePanes->Painter().RefreshBrushSizeLevel();
+  });
+}
+
+void CMainFrame::RefreshPanesFromSettings() {
+  RunOnUi([&] {
+    if (m_sidePanes) m_sidePanes->Painter().ReloadValues();
+  });
+}
+
+void CMainFrame::OnQuickSaveName(const std::string& name) {
+  RunOnUi([&] {
+    if (m_sidePanes) m_sidePanes->Final().SetBaseName(name);
+  });
 }
 
 void CMainFrame::ShowSidePane(int id) {
@@ -834,23 +897,16 @@ bool CMainFrame::OnCommand(int id, int code, Window* sender) {
       }
       return true;
     }
-    case cmd::kStart: {
-      std::string error;
-      if (m_doc.App().m_bPaused.load()) {
-        m_doc.Continue();
-      } else if (!m_doc.StartPainting(&error) && !error.empty()) {
-        ShowMessage(error, MB_OK | MB_ICONWARNING);
-      }
-      m_view.SetViewMode(1);
-      RefreshBars();
+    case cmd::kStart:
+      // Through the Painter pane: its values are committed first.
+      m_sidePanes->Painter().Start();
       return true;
-    }
     case cmd::kPause:
       m_doc.Pause();
       RefreshBars();
       m_view.Invalidate();
       return true;
-    case cmd::kStop: StopRun(); return true;
+    case cmd::kStop: m_sidePanes->Painter().Stop(); return true;
     case cmd::kViewInput:
       m_doc.UpdateDisplayBitmap();
       m_view.SetViewMode(0);

@@ -1,0 +1,605 @@
+#include "panes/windows/right_pane_dlg.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "document/wyl_doc.h"
+#include "panes/windows/right_pane_adv_dlg.h"
+#include "panes/windows/right_pane_final.h"
+#include "panes/windows/right_panel_apply.h"
+#include "platform/core/profile.h"
+#include "platform/gui/controls.h"
+#include "platform/gui/dc.h"
+#include "platform/gui/font.h"
+#include "platform/gui/metrics.h"
+#include "ui/black_button.h"
+#include "ui/black_combo_box.h"
+#include "ui/black_palette.h"
+#include "ui/black_slider.h"
+
+namespace wyl {
+
+using namespace painter_id;
+
+namespace {
+
+constexpr int kPresetSlotId = 2189, kBrushWndId = 2190, kRunDisplayId = 2191;
+
+Font PaneFont(int weight = FW_NORMAL) {
+  Font f = Metrics::SystemFont(SystemFontKind::Message);
+  f.weight = weight;
+  return f;
+}
+
+std::string Capitalised(std::string s) {
+  if (!s.empty()) s[0] = char(std::toupper(static_cast<unsigned char>(s[0])));
+  return s;
+}
+
+}  // namespace
+
+// --- the preset slot and the run display ----------------------------------------------
+
+void PresetSlot::SetItems(const std::string& title, const std::string& name, const std::string& info) {
+  m_title = title, m_name = name, m_info = info;
+  Invalidate();
+}
+
+void PresetSlot::OnPaint(Dc& target) {
+  const Rect rc = GetClientRect();
+  MemoryDc mem(target, rc);
+  Dc& dc = mem.dc();
+  dc.FillSolidRect(rc, ui::kBack);
+  const Rect title(0, 0, rc.right, 18);
+  dc.FillSolidRect(title, ui::kRaised);
+  dc.SetBkMode(BkMode::Transparent);
+  dc.SelectFont(PaneFont(FW_BOLD));
+  dc.SetTextColor(ui::kText);
+  dc.DrawText(m_title, Rect(6, 0, rc.right - 6, 18), dt::kVCenter | dt::kSingleLine | dt::kEndEllipsis);
+  const Rect row(4, 22, rc.right - 4, rc.bottom - 2);
+  dc.FillSolidRect(row, RGB(30, 30, 30));
+  dc.FrameRect(row, ui::kActive);
+  dc.FillSolidRect(Rect(row.left + 1, row.top + 1, row.left + 5, row.bottom - 1), ui::kActive);
+  dc.SelectFont(PaneFont(FW_BOLD));
+  dc.SetTextColor(RGB(255, 255, 255));
+  dc.DrawText(m_name, Rect(row.left + 12, row.top + 4, row.right - 6, row.top + 22),
+              dt::kVCenter | dt::kSingleLine | dt::kEndEllipsis);
+  dc.SelectFont(PaneFont());
+  dc.SetTextColor(ui::kTextDisabled);
+  dc.DrawText(m_info, Rect(row.left + 12, row.top + 22, row.right - 6, row.bottom - 4),
+              dt::kWordBreak | dt::kEndEllipsis);
+  mem.Flush();
+}
+
+void RunDisplay::SetProgress(int perMille, const std::string& line1, const std::string& line2) {
+  m_nPerMille = std::clamp(perMille, 0, 1000);
+  m_line1 = line1, m_line2 = line2;
+  Invalidate();
+}
+
+void RunDisplay::OnPaint(Dc& target) {
+  const Rect rc = GetClientRect();
+  MemoryDc mem(target, rc);
+  Dc& dc = mem.dc();
+  dc.FillSolidRect(rc, ui::kBack);
+  const Rect bar(4, 2, rc.right - 4, 10);
+  dc.FillSolidRect(bar, RGB(30, 30, 30));
+  dc.FrameRect(bar, ui::kLine);
+  const int fill = (bar.Width() - 2) * m_nPerMille / 1000;
+  if (fill > 0)
+    dc.FillSolidRect(Rect(bar.left + 1, bar.top + 1, bar.left + 1 + fill, bar.bottom - 1),
+                     m_bPaused ? RGB(202, 81, 0) : ui::kActive);
+  dc.SetBkMode(BkMode::Transparent);
+  dc.SelectFont(PaneFont());
+  dc.SetTextColor(ui::kText);
+  const std::string percent = (m_bPaused ? "Paused  " : "") + std::to_string(m_nPerMille / 10) + " %";
+  dc.DrawText(percent, Rect(4, 12, rc.right - 4, 26), dt::kRight | dt::kSingleLine | dt::kVCenter);
+  dc.DrawText(m_line1, Rect(4, 12, rc.right - 60, 26), dt::kSingleLine | dt::kVCenter | dt::kEndEllipsis);
+  dc.SetTextColor(ui::kTextDisabled);
+  dc.DrawText(m_line2, Rect(4, 26, rc.right - 4, 40), dt::kSingleLine | dt::kVCenter | dt::kEndEllipsis);
+  mem.Flush();
+}
+
+// --- the pane ------------------------------------------------------------------------------
+
+DialogTemplate CRightPaneDlg::Template() {
+  using K = ControlKind;
+  DialogTemplate t;
+  t.id = kTemplateId;
+  t.size = {159, 450};
+  t.style = ws::kChild;
+  const uint32_t edit = ws::kClientEdge | ws::kNumber;
+  t.controls = {
+      {K::StaticText, kPresets, {4, 2, 155, 62}, ""},
+      {K::StaticText, kHeadPalette, {0, 66, 159, 76}, "Palette"},
+      {K::ComboBox, kPalette, {6, 80, 153, 92}, "", ws::kDropDownList},
+      {K::StaticText, kHeadStrokes, {0, 98, 159, 108}, "Brush Strokes"},
+      {K::StaticText, -1, {4, 114, 31, 122}, "Size"},
+      {K::Edit, kMinSize, {32, 112, 60, 124}, "", edit},
+      {K::PushButton, kSizeLink, {63, 112, 83, 124}, "Link"},
+      {K::StaticText, kLinkLabel, {85, 114, 97, 122}, "RS", ws::kHidden},
+      {K::Edit, kMaxSize, {99, 112, 127, 124}, "", edit},
+      {K::PushButton, kSmart, {130, 112, 153, 124}, "Smart"},
+      {K::StaticText, -1, {4, 130, 31, 138}, "Strokes"},
+      {K::Edit, kStrokes, {32, 128, 70, 140}, "", edit},
+      {K::CheckBox, kNonStop, {74, 129, 96, 139}, "NS", ws::kHidden},
+      {K::PushButton, kGraph, {99, 128, 127, 140}, "Graph"},
+      {K::StaticText, kSmartLabel, {130, 130, 153, 138}, "SMART", ws::kHidden},
+      {K::StaticText, -1, {6, 146, 34, 154}, "Outline"},
+      {K::Slider, kOutline, {36, 144, 153, 156}, ""},
+      {K::Slider, kFaithful, {6, 160, 153, 172}, ""},
+      {K::StaticText, -1, {6, 172, 70, 180}, "Faithful"},
+      {K::StaticText, -1, {90, 172, 153, 180}, "Impress", ws::kRight},
+      {K::Slider, kWobbly, {6, 183, 153, 195}, ""},
+      {K::StaticText, -1, {6, 195, 70, 203}, "Smooth"},
+      {K::StaticText, -1, {90, 195, 153, 203}, "Wobbly", ws::kRight},
+      {K::StaticText, kHeadOutput, {0, 208, 159, 218}, "Canvas Output Size"},
+      {K::ComboBox, kOutputSize, {6, 222, 153, 234}, "", ws::kDropDownList},
+      {K::CheckBox, kClearCanvas, {6, 238, 78, 248}, "Clear Canvas"},
+      {K::CheckBox, kRealCanvas, {82, 238, 153, 248}, "Real Canvas"},
+      {K::Slider, kCanvasKind, {6, 251, 153, 263}, ""},
+      {K::CheckBox, kBorders, {6, 266, 153, 276}, "Natural Borders"},
+      {K::CheckBox, kScaleBrushes, {3, 278, 159, 288}, "Scale Detail Brushes with Canvas Size"},
+      {K::StaticText, kHeadStyle, {0, 294, 159, 304}, "Wylvora"},
+      {K::Slider, kArtsy, {6, 308, 153, 320}, ""},
+      {K::StaticText, -1, {6, 320, 70, 328}, "Expressive"},
+      {K::StaticText, -1, {90, 320, 153, 328}, "Realistic", ws::kRight},
+      {K::Slider, kWetDry, {6, 331, 153, 343}, ""},
+      {K::StaticText, -1, {6, 343, 70, 351}, "Dry"},
+      {K::StaticText, -1, {90, 343, 153, 351}, "Wet", ws::kRight},
+      {K::StaticText, kHeadDetail, {0, 356, 159, 366}, "Detail Brushes"},
+      {K::Slider, kDetails, {6, 370, 153, 382}, ""},
+      {K::StaticText, -1, {6, 382, 70, 390}, "Less Time"},
+      {K::StaticText, -1, {90, 382, 153, 390}, "More Time", ws::kRight},
+      {K::StaticText, kHeadQuality, {0, 395, 159, 405}, "Quality"},
+      {K::Slider, kQuality, {6, 409, 153, 421}, ""},
+      {K::StaticText, -1, {6, 421, 70, 429}, "Speed"},
+      {K::StaticText, -1, {90, 421, 153, 429}, "Precision", ws::kRight},
+      {K::PushButton, kSpeedOfLight, {44, 432, 115, 445}, "Speed of Light"},
+  };
+  return t;
+}
+
+CRightPaneDlg::CRightPaneDlg(Window* parent) : CBlackDlg(Template(), parent) {
+  const int heads[6] = {kHeadPalette, kHeadStrokes, kHeadOutput, kHeadStyle, kHeadDetail, kHeadQuality};
+  for (int i = 0; i < 6; ++i) Attach(heads[i], m_head[i]);
+  Attach(kPalette, m_palette);
+  Attach(kOutputSize, m_outputSize);
+}
+
+CRightPaneDlg::~CRightPaneDlg() = default;
+
+Profile& CRightPaneDlg::Settings() const { return m_pProfile ? *m_pProfile : Profile::App(); }
+
+bool CRightPaneDlg::OnInitDialog() {
+  if (m_pDoc) {
+    m_values.paletteEntries = 4;
+    m_values.ReadFrom(m_pDoc->App(), false);
+  }
+  CBlackDlg::OnInitDialog();
+  m_bFilling = true;
+  if (auto* list = (&m_outputSize)) {
+    for (const char* name : OutputSizeNames()) list->AddString(name);
+  }
+  FillPaletteCombo();
+  SetupSlider(kFaithful, 0, 255, m_values.dynamic, ui::CBlackSlider::kPlain);
+  SetupSlider(kWobbly, 0, 255, m_values.sureal, ui::CBlackSlider::kPlain);
+  SetupSlider(kQuality, 1, 7, m_values.quality, ui::CBlackSlider::kStepped);
+  AddSliderTick(kQuality, 4, false);
+  SetupSlider(kDetails, 1, 7, m_values.details, ui::CBlackSlider::kStepped);
+  AddSliderTick(kDetails, 2, false);
+  SetupSlider(kOutline, 0, 5, m_values.outline, ui::CBlackSlider::kStepped);
+  AddSliderTick(kOutline, 0, false);
+  AddSliderTick(kOutline, 5, true);
+  SetupSlider(kArtsy, 0, 8, m_values.artsy, ui::CBlackSlider::kStepped);
+  AddSliderTick(kArtsy, 4, false);
+  SetupSlider(kWetDry, 0, 8, m_values.wetDry, ui::CBlackSlider::kStepped);
+  AddSliderTick(kWetDry, m_values.wetDry, false);
+  for (int id : {kArtsy, kWetDry})
+    if (auto* s = dynamic_cast<ui::CBlackSlider*>(FindBlackControl(id))) s->m_bCurrentStepOnly = 0;
+  FillCanvasKinds();
+  // The preset list and the brush-size window share the placeholder's place.
+  if (Window* ph = GetControl(kPresets)) {
+    const Rect r = ScreenToClient(ph->GetWindowRect());
+    ph->ShowWindow(false);
+    m_presets.Create(this, r, kPresetSlotId, {}, ws::kChild | ws::kVisible);
+    const int split = r.top + r.Height() * 3 / 5;
+    if (m_pDoc) m_brush.m_strProgramFolder = m_pDoc->App().m_sProgramFolder;
+    m_brush.CreateOver(this, Rect(r.left, r.top, r.right, split));
+    m_brush.ShowWindow(false);
+    m_display.Create(this, Rect(r.left, split, r.right, r.bottom), kRunDisplayId, {}, ws::kChild);
+    m_display.ShowWindow(false);
+  }
+  ShowControl(kSmartLabel, false);
+  ShowControl(kNonStop, false);
+  DataOut();
+  m_bFilling = false;
+  UpdateStrokesEdit();
+  UpdateSizeLink();
+  UpdateSmartButton();
+  UpdateGraphButton();
+  ApplyRules(RunningRules(false, m_values.sizeLink != 0, m_values.nonStop != 0, m_values.realCanvas != 0));
+  ListPresetAndVariations();
+  if (m_pDoc && !m_pDoc->IsIdle()) OnRunningChanged(1);
+  return true;
+}
+
+void CRightPaneDlg::FillPaletteCombo() {
+  auto* combo = (&m_palette);
+  if (!combo) return;
+  combo->ResetContent();
+  combo->AddString("<default>");
+  combo->AddString("Monotone");
+  combo->AddString("Color Match");
+  combo->AddString("Color Match+");
+  m_values.paletteEntries = combo->GetCount();
+}
+
+void CRightPaneDlg::FillCanvasKinds() {
+  auto* slider = dynamic_cast<ui::CBlackSlider*>(FindBlackControl(kCanvasKind));
+  if (!slider) return;
+  std::vector<std::string> names = {"Oil Canvas", "Paper"};
+  if (m_pDoc)
+    for (const std::string& t : ListCanvasTitles(m_pDoc->App().m_sProgramFolder / "Canvas"))
+      names.push_back(Capitalised(t));
+  slider->SetRange(0, int(names.size()) - 1, ui::CBlackSlider::kValueName);
+  for (const std::string& n : names) slider->AddValueName(n);
+  slider->SetPos(std::clamp(m_values.canvasKind, 0, int(names.size()) - 1));
+}
+
+void CRightPaneDlg::DataIn() {
+  if (!IsCreated()) return;
+  bool ok = false;
+  int v = ParseLeadingInt(GetControlText(kMinSize), &ok);
+  if (ok) m_values.minSize = v;
+  v = ParseLeadingInt(GetControlText(kMaxSize), &ok);
+  if (ok) m_values.maxSize = v;
+  v = ParseLeadingInt(GetControlText(kStrokes), &ok);
+  if (ok) m_values.strokes = v;
+  auto check = [&](int id) {
+    auto* b = dynamic_cast<ui::CBlackButton*>(GetControl(id));
+    return b ? b->GetCheck() : 0;
+  };
+  m_values.nonStop = check(kNonStop);
+  m_values.clearCanvas = check(kClearCanvas);
+  m_values.realCanvas = check(kRealCanvas);
+  m_values.borders = check(kBorders);
+  m_values.scaleBrushes = check(kScaleBrushes);
+  if (auto* c = (&m_outputSize)) m_values.outputSize = c->GetCurSel();
+  if (auto* c = (&m_palette)) m_values.paletteIndex = std::max(0, c->GetCurSel());
+  m_values.quality = GetSliderPos(kQuality);
+  m_values.details = GetSliderPos(kDetails);
+  m_values.dynamic = GetSliderPos(kFaithful);
+  m_values.sureal = GetSliderPos(kWobbly);
+  m_values.outline = GetSliderPos(kOutline);
+  m_values.canvasKind = GetSliderPos(kCanvasKind);
+  m_values.artsy = GetSliderPos(kArtsy);
+  m_values.wetDry = GetSliderPos(kWetDry);
+}
+
+void CRightPaneDlg::DataOut() {
+  if (!IsCreated()) return;
+  const bool was = m_bFilling;
+  m_bFilling = true;
+  SetControlText(kMinSize, std::to_string(m_values.minSize));
+  SetControlText(kMaxSize, std::to_string(m_values.maxSize));
+  SetControlText(kStrokes, std::to_string(m_values.strokes));
+  auto check = [&](int id, int on) {
+    if (auto* b = dynamic_cast<ui::CBlackButton*>(GetControl(id))) b->SetCheck(on ? 1 : 0);
+  };
+  check(kNonStop, m_values.nonStop);
+  check(kClearCanvas, m_values.clearCanvas);
+  check(kRealCanvas, m_values.realCanvas);
+  check(kBorders, m_values.borders);
+  check(kScaleBrushes, m_values.scaleBrushes);
+  if (auto* c = (&m_outputSize)) c->SetCurSel(std::clamp(m_values.outputSize, 0, 5));
+  if (auto* c = (&m_palette)) c->SetCurSel(std::clamp(m_values.paletteIndex, 0, c->GetCount() - 1));
+  SetSliderPos(kQuality, m_values.quality);
+  SetSliderPos(kDetails, m_values.details);
+  SetSliderPos(kFaithful, m_values.dynamic);
+  SetSliderPos(kWobbly, m_values.sureal);
+  SetSliderPos(kOutline, m_values.outline);
+  SetSliderPos(kCanvasKind, m_values.canvasKind);
+  SetSliderPos(kArtsy, m_values.artsy);
+  SetSliderPos(kWetDry, m_values.wetDry);
+  m_bFilling = was;
+}
+
+void CRightPaneDlg::UpdateStrokesEdit() {
+  const bool running = m_pDoc && !m_pDoc->IsIdle();
+  SetEditReadOnly(kStrokes, m_values.nonStop != 0 || running);
+}
+
+void CRightPaneDlg::UpdateSizeLink() {
+  if (auto* b = dynamic_cast<ui::CBlackButton*>(GetControl(kSizeLink))) b->SetChecked(m_values.sizeLink ? 1 : 0);
+  const bool running = m_pDoc && !m_pDoc->IsIdle();
+  SetEditReadOnly(kMinSize, m_values.sizeLink != 0 || running);
+  ShowControl(kLinkLabel, m_values.sizeLink != 0);
+}
+
+void CRightPaneDlg::UpdateSpeedButton() {
+  if (!m_pDoc) return;
+  if (auto* b = dynamic_cast<ui::CBlackButton*>(GetControl(kSpeedOfLight)))
+    b->SetChecked(m_pDoc->App().m_nQuality == 1 ? 1 : 0);
+}
+
+void CRightPaneDlg::UpdateSmartButton() {
+  if (!m_pDoc) return;
+  const bool on = m_pDoc->App().m_bBrushSmartSize != 0;
+  if (auto* b = dynamic_cast<ui::CBlackButton*>(GetControl(kSmart))) b->SetChecked(on ? 1 : 0);
+  ShowControl(kSmartLabel, on);
+}
+
+void CRightPaneDlg::UpdateGraphButton() {
+  if (!m_pDoc) return;
+  if (auto* b = dynamic_cast<ui::CBlackButton*>(GetControl(kGraph))) b->SetChecked(m_pDoc->App().m_bSizeGraph ? 1 : 0);
+  UpdateSpeedButton();
+}
+
+void CRightPaneDlg::ApplyRules(const std::vector<PaneControlRule>& rules) {
+  for (const PaneControlRule& r : rules) {
+    if (r.readOnlyRule)
+      SetEditReadOnly(r.id, !r.on);
+    else
+      EnablePaneControl(*this, r.id, r.on);
+  }
+}
+
+// --- values -----------------------------------------------------------------------------
+
+void CRightPaneDlg::CommitValues() {
+  // Before its window exists the pane shows nothing the application lacks.
+  if (!m_pDoc || !IsCreated()) return;
+  DataIn();
+  if (m_pAdvanced) m_pAdvanced->StoreValues();
+  PainterSettings& s = m_pDoc->App();
+  if (m_values.CommitTo(s)) DataOut();
+  m_brush.SetSizeLevel(SizeLevelFromMax(m_values.maxSize));
+  Settings().WriteProfileInt("Settings", "ScaleWithResolution", s.m_bScaleBr);
+  WritePainterCommitSettings(Settings(), s, m_pAdvanced ? m_pAdvanced->Values().flashback : 0);
+}
+
+void CRightPaneDlg::ReloadValues() {
+  if (!m_pDoc || !IsCreated()) return;
+  DataIn();
+  if (m_pAdvanced) m_pAdvanced->ReloadValues();
+  m_values.ReadFrom(m_pDoc->App(), true);
+  m_brush.SetSizeLevel(SizeLevelFromMax(m_values.maxSize));
+  UpdateSmartButton();
+  DataOut();
+  UpdateStrokesEdit();
+}
+
+void CRightPaneDlg::ReloadSizes() {
+  if (!m_pDoc || !IsCreated()) return;
+  m_values.minSize = m_pDoc->App().m_nMinZoom;
+  m_values.maxSize = m_pDoc->App().m_nMaxZoom;
+  m_values.details = m_pDoc->App().m_nDetails;
+  UpdateGraphButton();
+  UpdateSmartButton();
+  DataOut();
+}
+
+// --- presets ----------------------------------------------------------------------------
+
+bool CRightPaneDlg::SelectPreset(const std::filesystem::path& templatePath, int variation, std::string* error) {
+  if (!m_pDoc) return false;
+  if (!m_pDoc->SelectTemplateForRun(templatePath, variation, error)) return false;
+  if (m_pAdvanced) m_pAdvanced->ResetOverrides();
+  ReloadValues();
+  ListPresetAndVariations();
+  if (m_pHost) m_pHost->ShowTemplateText(Capitalised(templatePath.stem().string()));
+  return true;
+}
+
+void CRightPaneDlg::ListPresetAndVariations() {
+  if (!m_presets.IsCreated()) return;
+  const std::filesystem::path t = m_pDoc ? m_pDoc->App().m_sTemplatePath : std::filesystem::path();
+  if (t.empty()) {
+    m_presets.SetItems("Current preset", "No Template", "Select Template in Presets");
+    return;
+  }
+  const std::string& variation = m_pDoc->App().m_sVariationName;
+  m_presets.SetItems("Current Preset", Capitalised(t.stem().string()), variation.empty() ? "Template" : variation);
+}
+
+// --- run --------------------------------------------------------------------------------
+
+void CRightPaneDlg::Start() {
+  CommitValues();
+  if (m_pHost) m_pHost->ActivatePainterPane();
+  if (!m_pDoc) return;
+  m_pDoc->m_bBatchMode = 0;
+  if (m_pHost) m_pHost->StartPainting();
+}
+
+void CRightPaneDlg::Stop() {
+  if (m_pDoc) m_pDoc->App().m_bIdle = 1;
+  if (m_pDoc && m_pHost) m_pHost->StopPainting();
+}
+
+void CRightPaneDlg::OnRunningChanged(int running) {
+  if (m_pAdvanced) m_pAdvanced->SetRunning(running);
+  if (m_pFinal) m_pFinal->OnRunStateChanged(running);
+  if (m_pStrip) m_pStrip->SetRunning(running);
+  m_bRunning = running;
+  if (!IsCreated()) return;
+  if (running && m_pDoc) m_bGraphAtStart = m_pDoc->App().m_bSizeGraph;
+  ApplyRules(RunningRules(running != 0, m_values.sizeLink != 0, m_values.nonStop != 0, m_values.realCanvas != 0));
+  for (ui::CHeadStatic& h : m_head) h.SetEnabled(running ? 0 : 1);
+  m_presets.ShowWindow(!running);
+  m_brush.ShowWindow(running != 0);
+  m_display.ShowWindow(running != 0);
+  if (running) {
+    m_display.SetPaused(false);
+    m_display.SetProgress(0, "", "");
+    m_brush.RedrawWindow();
+  }
+}
+
+void CRightPaneDlg::OnPauseChanged(int paused) {
+  if (m_pAdvanced) m_pAdvanced->SetPaused(paused);
+  if (m_pFinal) m_pFinal->SetPaused(paused);
+  if (!IsCreated()) return;
+  m_display.SetPaused(paused != 0);
+  ApplyRules(PauseRules(paused != 0, m_values.realCanvas != 0));
+}
+
+void CRightPaneDlg::ShowBrushStage(int stage, const std::string& label) {
+  if (!m_pDoc || !m_brush.IsCreated()) return;
+  const int graph = m_pDoc->App().m_bSizeGraph;
+  m_brush.SetGraphActive(graph);
+  std::string text = label;
+  m_brush.m_bAutoPressed = 0;
+  if (graph) {
+    m_brush.m_bAutoShown = 0;
+    text += " (AutoSize)";
+  } else {
+    m_brush.m_bAutoShown = m_bGraphAtStart;
+  }
+  m_brush.SelectCell(std::clamp(stage, -1, 5), text, true);
+  m_brush.RedrawWindow();
+}
+
+void CRightPaneDlg::RefreshBrushSizeLevel() {
+  if (!m_pDoc || !m_brush.IsCreated()) return;
+  m_brush.SetSizeLevel(SizeLevelFromMax(m_pDoc->App().m_nMaxZoom));
+  m_brush.Invalidate();
+}
+
+void CRightPaneDlg::SetRunProgress(int perMille, const std::string& line1, const std::string& line2) {
+  if (m_display.IsCreated()) m_display.SetProgress(perMille, line1, line2);
+}
+
+// --- handlers ---------------------------------------------------------------------------
+
+bool CRightPaneDlg::OnCommand(int id, int code, Window* sender) {
+  if (!m_pDoc) return CBlackDlg::OnCommand(id, code, sender);
+  PainterSettings& s = m_pDoc->App();
+  switch (id) {
+    case kNonStop:
+      if (code != BN_CLICKED) break;
+      DataIn();
+      s.m_bNonStop = m_values.nonStop;
+      UpdateStrokesEdit();
+      return true;
+    case kRealCanvas:
+      if (code != BN_CLICKED) break;
+      DataIn();
+      EnableSlider(kCanvasKind, m_values.realCanvas != 0);
+      if (s.m_bPaused.load()) s.m_bRealCanvas = m_values.realCanvas;
+      return true;
+    case kScaleBrushes:
+      if (code != BN_CLICKED) break;
+      DataIn();
+      Settings().WriteProfileInt("Settings", "ScaleWithResolution", m_values.scaleBrushes);
+      s.m_bScaleBr = m_values.scaleBrushes;
+      return true;
+    case kMaxSize:
+      if (code != EN_CHANGE || m_bFilling) break;
+      {
+        bool minChanged = false;
+        if (m_values.ChangeMaxSizeText(GetControlText(kMaxSize), GetControlText(kMinSize), s, &minChanged)) {
+          m_brush.SetSizeLevel(SizeLevelFromMax(m_values.maxSize));
+          if (m_brush.IsWindowVisible()) m_brush.RedrawWindow();
+          if (minChanged) {
+            m_bFilling = true;
+            SetControlText(kMinSize, std::to_string(m_values.minSize));
+            m_bFilling = false;
+          }
+        }
+      }
+      return true;
+    case kMinSize:
+      if (code != EN_CHANGE || m_bFilling) break;
+      if (bool ok = false; ParseLeadingInt(GetControlText(kMinSize), &ok), ok) m_values.minSize = ParseLeadingInt(GetControlText(kMinSize));
+      return true;
+    case kStrokes:
+      if (code != EN_CHANGE || m_bFilling) break;
+      m_values.ChangeStrokesText(GetControlText(kStrokes), s);
+      return true;
+    case kOutputSize:
+      if (code != CBN_SELCHANGE) break;
+      {
+        auto* c = (&m_outputSize);
+        const int sel = c ? c->GetCurSel() : 1;
+        DataIn();
+        m_values.outputSize = s.m_nResolution;  // the old index
+        m_values.ChangeOutputSize(sel, s);
+        DataOut();
+        m_pDoc->UpdateOutputSizeText();
+        m_pDoc->Host().RedrawViews(false);
+      }
+      return true;
+    case kPalette:
+      if (code != CBN_SELCHANGE) break;
+      if (auto* c = (&m_palette)) {
+        std::lock_guard<SettingsLock> lock(s.m_changeLock);
+        m_values.paletteIndex = std::max(0, c->GetCurSel());
+        s.m_nPaletteIndex = PaletteCodeFromIndex(m_values.paletteIndex, m_values.paletteEntries);
+      }
+      return true;
+    case kSizeLink:
+      if (code != BN_CLICKED) break;
+      DataIn();
+      m_values.sizeLink = m_values.sizeLink ? 0 : 1;
+      UpdateSizeLink();
+      return true;
+    case kSpeedOfLight:
+      if (code != BN_CLICKED) break;
+      m_values.ToggleSpeedOfLight(s);
+      SetSliderPos(kQuality, m_values.quality);
+      UpdateSpeedButton();
+      return true;
+    case kGraph:
+      if (code != BN_CLICKED) break;
+      if (!s.m_bIdle.load()) {
+        s.m_bSizeGraph = s.m_bSizeGraph ? 0 : 1;
+        m_brush.SetGraphActive(s.m_bSizeGraph);
+        m_brush.RedrawWindow();
+      }
+      UpdateGraphButton();
+      return true;
+    case kSmart:
+      if (code != BN_CLICKED) break;
+      s.m_bBrushSmartSize = s.m_bBrushSmartSize ? 0 : 1;
+      UpdateSmartButton();
+      return true;
+    default: break;
+  }
+  return CBlackDlg::OnCommand(id, code, sender);
+}
+
+void CRightPaneDlg::OnScroll(Orientation o, int code, int pos, Window* sender) {
+  if (!m_pDoc) return CBlackDlg::OnScroll(o, code, pos, sender);
+  PainterSettings& s = m_pDoc->App();
+  if (sender == &m_brush) {
+    if (m_brush.m_bAutoPressed) {
+      s.m_bSizeGraph = m_bGraphAtStart;
+      m_brush.m_bAutoPressed = 0;
+      m_brush.RedrawWindow();
+      UpdateGraphButton();
+      return;
+    }
+    s.m_bSizeGraph = 0;
+    m_brush.SetGraphActive(0);
+    UpdateGraphButton();
+    const int m = MaxFromSizeLevel(m_brush.GetSizeLevel());
+    SetControlText(kMaxSize, std::to_string(m));  // runs the maximum-size handler
+  }
+  const int oldQuality = s.m_nQuality;
+  DataIn();
+  {
+    std::lock_guard<SettingsLock> lock(s.m_changeLock);
+    m_values.SlidersTo(s);
+  }
+  if (s.m_nQuality != oldQuality) UpdateSpeedButton();
+  CBlackDlg::OnScroll(o, code, pos, sender);
+}
+
+bool CRightPaneDlg::PreTranslateMessage(const InputMessage& m) {
+  if (IsPaneDialogKey(m)) return true;
+  return CBlackDlg::PreTranslateMessage(m);
+}
+
+}  // namespace wyl

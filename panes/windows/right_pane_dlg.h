@@ -1,0 +1,159 @@
+// CRightPaneDlg: the Painter pane (docking pane 4001). It shows the current
+// preset, the palette, the brush size range and stroke count, the output
+// size and canvas, and the sliders of the painter's main style values; it
+// commits them into the application's settings before a painting starts and
+// reloads them after a preset or settings were read. It starts and stops the
+// painting through its host (the main frame), and while a run goes the
+// preset list gives way to the brush-size window and the run display.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "panes/painter_pane_values.h"
+#include "ui/black_dlg.h"
+#include "ui/black_combo_box.h"
+#include "ui/brush_size_wnd.h"
+#include "ui/head_static.h"
+
+namespace wyl {
+
+class CWYLDoc;
+class Profile;
+class CRightPaneAdvDlg;
+class CRightPaneFinal;
+class CRightPanelStartDlg;
+
+// What the Painter pane asks of the main frame.
+class PainterPaneHost {
+ public:
+  virtual ~PainterPaneHost() = default;
+  // Shows docking pane 4001 and its tab.
+  virtual void ActivatePainterPane() {}
+  // The document's start (or continue of a paused run), with its messages.
+  virtual void StartPainting() {}
+  // The document's stop with the wait window while the worker ends.
+  virtual void StopPainting() {}
+  // The welcome/info pane's template line.
+  virtual void ShowTemplateText(const std::string& text) { (void)text; }
+};
+
+// Where the preset list stands: the current template and its variation.
+// The preset selector grid takes this place.
+class PresetSlot : public Window {
+ public:
+  void SetItems(const std::string& title, const std::string& name, const std::string& info);
+  const std::string& Title() const { return m_title; }
+  const std::string& Name() const { return m_name; }
+
+ protected:
+  bool OnEraseBackground(Dc&) override { return true; }
+  void OnPaint(Dc& dc) override;
+
+ private:
+  std::string m_title = "Current preset", m_name = "No Template", m_info = "Select Template in Presets";
+};
+
+// The run display under the brush-size window: the run's progress and its status lines.
+class RunDisplay : public Window {
+ public:
+  void SetProgress(int perMille, const std::string& line1, const std::string& line2);
+  int Progress() const { return m_nPerMille; }
+  const std::string& Line1() const { return m_line1; }
+  const std::string& Line2() const { return m_line2; }
+  void SetPaused(bool paused) { m_bPaused = paused, Invalidate(); }
+
+ protected:
+  bool OnEraseBackground(Dc&) override { return true; }
+  void OnPaint(Dc& dc) override;
+
+ private:
+  int m_nPerMille = 0;
+  bool m_bPaused = false;
+  std::string m_line1, m_line2;
+};
+
+class CRightPaneDlg : public ui::CBlackDlg {
+ public:
+  static constexpr int kTemplateId = 131;
+  explicit CRightPaneDlg(Window* parent = nullptr);
+  ~CRightPaneDlg() override;
+  static DialogTemplate Template();
+
+  void SetDocument(CWYLDoc* doc) { m_pDoc = doc; }
+  CWYLDoc* GetDocument() const { return m_pDoc; }
+  void SetProfile(Profile* profile) { m_pProfile = profile; }
+  void SetHost(PainterPaneHost* host) { m_pHost = host; }
+  // The other panes it passes events on to (not owned; any may be null).
+  void SetPanes(CRightPaneAdvDlg* advanced, CRightPaneFinal* final, CRightPanelStartDlg* strip) {
+    m_pAdvanced = advanced, m_pFinal = final, m_pStrip = strip;
+  }
+
+  // --- values ---
+  void CommitValues();
+  void ReloadValues();
+  void ReloadSizes();
+  const PainterPaneValues& Values() const { return m_values; }
+
+  // --- presets ---
+  // The preset choice: the template (and variation) becomes the current one,
+  // its values go into the application and the pane, and the list shows it.
+  bool SelectPreset(const std::filesystem::path& templatePath, int variation, std::string* error = nullptr);
+  // Shows the application's current template in the preset list.
+  void ListPresetAndVariations();
+  PresetSlot& Presets() { return m_presets; }
+
+  // --- run ---
+  void Start();
+  void Stop();
+  void OnRunningChanged(int running);
+  void OnPauseChanged(int paused);
+  void ShowBrushStage(int stage, const std::string& label);
+  void RefreshBrushSizeLevel();
+  void SetRunProgress(int perMille, const std::string& line1, const std::string& line2);
+  int IsRunningShown() const { return m_bRunning; }
+  ui::CBrushHWnd& BrushWindow() { return m_brush; }
+  ui::CBlackComboBox& PaletteCombo() { return m_palette; }
+  ui::CBlackComboBox& OutputSizeList() { return m_outputSize; }
+  RunDisplay& Display() { return m_display; }
+
+ protected:
+  bool OnInitDialog() override;
+  bool OnCommand(int id, int code, Window* sender) override;
+  void OnScroll(Orientation o, int code, int pos, Window* sender) override;
+  bool PreTranslateMessage(const InputMessage& m) override;
+
+ private:
+  void DataIn();
+  void DataOut();
+  void UpdateStrokesEdit();
+  void UpdateSizeLink();
+  void UpdateSpeedButton();
+  void UpdateSmartButton();
+  void UpdateGraphButton();
+  void FillPaletteCombo();
+  void FillCanvasKinds();
+  void ApplyRules(const std::vector<PaneControlRule>& rules);
+  void ApplySliderLooks();
+  Profile& Settings() const;
+
+  CWYLDoc* m_pDoc = nullptr;
+  Profile* m_pProfile = nullptr;
+  PainterPaneHost* m_pHost = nullptr;
+  CRightPaneAdvDlg* m_pAdvanced = nullptr;
+  CRightPaneFinal* m_pFinal = nullptr;
+  CRightPanelStartDlg* m_pStrip = nullptr;
+  PainterPaneValues m_values;
+  ui::CHeadStatic m_head[6];
+  ui::CBlackComboBox m_palette, m_outputSize;
+  PresetSlot m_presets;
+  ui::CBrushHWnd m_brush;
+  RunDisplay m_display;
+  int m_bRunning = 0;
+  int m_bGraphAtStart = 0;
+  bool m_bFilling = false;  // the pane's own writes into its edits
+};
+
+}  // namespace wyl
