@@ -52,7 +52,7 @@ struct PainterPaneValues {
   int paletteEntries = 4;  // entries of the palette combo
 
   // The application's values into the pane (a negative output size is 1;
-  // `reload` maps the palette code by position, else the special codes are 0).
+  // `reload` maps the palette code by position, else the three fixed codes are 0).
   void ReadFrom(const PainterSettings& s, bool reload);
   // The pane's values into the application; an inverted size range is
   // swapped first (true when it was).

@@ -117,7 +117,7 @@ TEST(PainterPaneValues, PaletteCodesByPosition) {
   EXPECT_EQ(PaletteCodeFromIndex(5, entries), 101);
   EXPECT_EQ(PaletteCodeFromIndex(2, entries), 2);
   for (int i = 0; i < entries; ++i) EXPECT_EQ(PaletteIndexFromCode(PaletteCodeFromIndex(i, entries), entries), i);
-  // At the first showing the special codes show the template's own palette.
+  // At the first showing the three fixed codes show the template's own palette.
   PainterSettings s;
   s.m_nPaletteIndex = 100;
   PainterPaneValues v;
