@@ -735,6 +735,40 @@ bool SelectorGrid::MakeDisabledLook(const CISImageEx& src, CISImageEx& out) {
   return true;
 }
 
+bool SelectorGrid::MakeDarkDisabledLook(const CISImageEx& src, CISImageEx& out) {
+  if (!To24(src, out)) return false;
+  uint8_t* px = out.GetPixels();
+  const size_t rb = out.GetRowBytes();
+  for (uint32_t y = 0; y < out.m_nHeight; ++y) {
+    uint8_t* d = px + y * rb;
+    for (uint32_t x = 0; x < out.m_nWidth; ++x, d += 3) {
+      const int m = (d[0] + d[1] + d[2]) / 6;
+      d[0] = d[1] = uint8_t((110 * m + 5402) >> 8);
+      d[2] = uint8_t((110 * m + 5548) >> 8);
+    }
+  }
+  return true;
+}
+
+Colorref HsvToColour(float hue, float saturation, float value) {
+  const float h = hue / 60.0f;
+  const float fi = std::floor(h);
+  const float f = h - fi;
+  const float p = value * (1 - saturation), q = value * (1 - f * saturation), t = value * (1 - (1 - f) * saturation);
+  int i = int(fi) % 6;
+  if (i < 0) i += 6;
+  float r, g, b;
+  switch (i) {
+    case 0: r = value, g = t, b = p; break;
+    case 1: r = q, g = value, b = p; break;
+    case 2: r = p, g = value, b = t; break;
+    case 3: r = p, g = q, b = value; break;
+    case 4: r = t, g = p, b = value; break;
+    default: r = value, g = p, b = q; break;
+  }
+  return RGB(int(r * 255), int(g * 255), int(b * 255));
+}
+
 bool SelectorGrid::TintImage(const CISImageEx& src, Colorref colour, int amount, CISImageEx& out) {
   if (!To24(src, out)) return false;
   if (amount >= 255) return true;

@@ -48,6 +48,9 @@ struct SelectorLayout {
   Rect grip_hit;
 };
 
+// The colour of a variation chip: hue in degrees, saturation and value 0..1.
+Colorref HsvToColour(float hue, float saturation, float value);
+
 class SelectorGrid {
  public:
   // Notification codes posted to the owner.
@@ -240,6 +243,8 @@ class SelectorGrid {
   static Colorref GetTagColour(int n);
   // The cool grey disabled look into a 24-bit copy.
   static bool MakeDisabledLook(const CISImageEx& src, CISImageEx& out);
+  // The brush kind's dark look: switched-off tips sink into the background.
+  static bool MakeDarkDisabledLook(const CISImageEx& src, CISImageEx& out);
   // The tint of DrawTintedImage into a copy.
   static bool TintImage(const CISImageEx& src, Colorref colour, int amount, CISImageEx& out);
   // The shown form of a name with strip names on.

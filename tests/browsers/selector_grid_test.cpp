@@ -308,3 +308,27 @@ TEST(SelectorGrid, FindAndMarkTextSelectsTheFirstMatchAndMarksCells) {
 
 }  // namespace
 }  // namespace wyl
+
+namespace wyl {
+namespace {
+
+TEST(SelectorKinds, VariationChipsSpreadAroundTheHueCircle) {
+  const Colorref want[] = {RGB(158, 71, 71), RGB(114, 158, 71), RGB(71, 158, 158), RGB(114, 71, 158)};
+  for (int p = 0; p < 4; ++p) EXPECT_EQ(HsvToColour(float(p) * 360.0f / 4.0f, 0.55f, 0.62f), want[p]) << p;
+  EXPECT_EQ(HsvToColour(-60.0f, 0.55f, 0.62f), HsvToColour(300.0f, 0.55f, 0.62f));
+}
+
+TEST(SelectorKinds, SwitchedOffBrushTipsTurnIntoDarkSilhouettes) {
+  struct { uint8_t in; Colorref out; } cases[] = {
+      {255, RGB(75, 75, 76)}, {128, RGB(48, 48, 49)}, {0, RGB(21, 21, 21)}};
+  for (const auto& c : cases) {
+    CISImageEx src, out;
+    Solid(src, 2, 1, c.in, c.in, c.in);
+    ASSERT_TRUE(SelectorGrid::MakeDarkDisabledLook(src, out));
+    const uint8_t* p = out.GetPixels();
+    EXPECT_EQ(RGB(p[0], p[1], p[2]), c.out) << int(c.in);
+  }
+}
+
+}  // namespace
+}  // namespace wyl
