@@ -3,7 +3,12 @@
 #include <algorithm>
 #include <cctype>
 
+#include <fstream>
+#include <iterator>
+
 #include "document/wyl_doc.h"
+#include "platform/core/archive.h"
+#include "templates/template_files.h"
 #include "panes/windows/right_pane_adv_dlg.h"
 #include "panes/windows/right_pane_final.h"
 #include "panes/windows/right_panel_apply.h"
@@ -23,7 +28,7 @@ using namespace painter_id;
 
 namespace {
 
-constexpr int kPresetSlotId = 2189, kBrushWndId = 2190, kRunDisplayId = 2191;
+constexpr int kRunDisplayId = 2191;
 
 Font PaneFont(int weight = FW_NORMAL) {
   Font f = Metrics::SystemFont(SystemFontKind::Message);
@@ -38,38 +43,7 @@ std::string Capitalised(std::string s) {
 
 }  // namespace
 
-// --- the preset slot and the run display ----------------------------------------------
-
-void PresetSlot::SetItems(const std::string& title, const std::string& name, const std::string& info) {
-  m_title = title, m_name = name, m_info = info;
-  Invalidate();
-}
-
-void PresetSlot::OnPaint(Dc& target) {
-  const Rect rc = GetClientRect();
-  MemoryDc mem(target, rc);
-  Dc& dc = mem.dc();
-  dc.FillSolidRect(rc, ui::kBack);
-  const Rect title(0, 0, rc.right, 18);
-  dc.FillSolidRect(title, ui::kRaised);
-  dc.SetBkMode(BkMode::Transparent);
-  dc.SelectFont(PaneFont(FW_BOLD));
-  dc.SetTextColor(ui::kText);
-  dc.DrawText(m_title, Rect(6, 0, rc.right - 6, 18), dt::kVCenter | dt::kSingleLine | dt::kEndEllipsis);
-  const Rect row(4, 22, rc.right - 4, rc.bottom - 2);
-  dc.FillSolidRect(row, RGB(30, 30, 30));
-  dc.FrameRect(row, ui::kActive);
-  dc.FillSolidRect(Rect(row.left + 1, row.top + 1, row.left + 5, row.bottom - 1), ui::kActive);
-  dc.SelectFont(PaneFont(FW_BOLD));
-  dc.SetTextColor(RGB(255, 255, 255));
-  dc.DrawText(m_name, Rect(row.left + 12, row.top + 4, row.right - 6, row.top + 22),
-              dt::kVCenter | dt::kSingleLine | dt::kEndEllipsis);
-  dc.SelectFont(PaneFont());
-  dc.SetTextColor(ui::kTextDisabled);
-  dc.DrawText(m_info, Rect(row.left + 12, row.top + 22, row.right - 6, row.bottom - 4),
-              dt::kWordBreak | dt::kEndEllipsis);
-  mem.Flush();
-}
+// --- the run display ----------------------------------------------------------------------
 
 void RunDisplay::SetProgress(int perMille, const std::string& line1, const std::string& line2) {
   m_nPerMille = std::clamp(perMille, 0, 1000);
@@ -202,7 +176,14 @@ bool CRightPaneDlg::OnInitDialog() {
   if (Window* ph = GetControl(kPresets)) {
     const Rect r = ScreenToClient(ph->GetWindowRect());
     ph->ShowWindow(false);
-    m_presets.Create(this, r, kPresetSlotId, {}, ws::kChild | ws::kVisible);
+    // One column of rows: the template, and its variations below it.
+    m_presets.m_nColumns = 1;
+    m_presets.m_bListMode = true;
+    m_presets.m_dCellRatio = 1.19;
+    m_presets.m_nRowHeight = 40;
+    m_presets.m_bTwoLine = true;
+    m_presets.m_strCaption = "Current preset";
+    m_presets.CreateInRect(r, this);
     const int split = r.top + r.Height() * 3 / 5;
     if (m_pDoc) m_brush.m_strProgramFolder = m_pDoc->App().m_sProgramFolder;
     m_brush.CreateOver(this, Rect(r.left, r.top, r.right, split));
@@ -394,13 +375,70 @@ bool CRightPaneDlg::SelectPreset(const std::filesystem::path& templatePath, int 
 
 void CRightPaneDlg::ListPresetAndVariations() {
   if (!m_presets.IsCreated()) return;
+  m_presets.RemoveAll();
   const std::filesystem::path t = m_pDoc ? m_pDoc->App().m_sTemplatePath : std::filesystem::path();
   if (t.empty()) {
-    m_presets.SetItems("Current preset", "No Template", "Select Template in Presets");
+    m_presets.AddItem(nullptr, "No Template", "Select Template in Presets", "", 0);
+    m_presets.Invalidate();
     return;
   }
-  const std::string& variation = m_pDoc->App().m_sVariationName;
-  m_presets.SetItems("Current Preset", Capitalised(t.stem().string()), variation.empty() ? "Template" : variation);
+  std::vector<std::pair<int, std::filesystem::path>> variations;
+  for (int k = 1; k <= 999; ++k) {
+    const std::filesystem::path v = VariationPath(t, k);
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(v, ec)) variations.emplace_back(k, v);
+  }
+  m_presets.m_nRowHeight = variations.empty() ? 62 : 22;
+  m_presets.m_strCaption = variations.empty() ? "Current Preset" : "Current Preset and Variations";
+  // The thumbnail beside the template (an HD template falls back to the plain one).
+  CISImageEx thumb;
+  std::filesystem::path jpg = t;
+  jpg.replace_extension(".jpg");
+  std::string lower = t.extension().string();
+  for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
+  std::error_code ec;
+  if (!std::filesystem::exists(jpg, ec) && lower == ".hdzef") {
+    std::string base = t.stem().string();
+    if (base.size() > 2) jpg = t.parent_path() / (base.substr(0, base.size() - 2) + ".jpg");
+  }
+  bool hasThumb = std::filesystem::exists(jpg, ec) && thumb.LoadFile(jpg) == 0 && thumb.HasImage() &&
+                  thumb.m_nWidth > 0;
+  if (hasThumb) {
+    const int h = std::clamp(int(thumb.m_nHeight * 54 / thumb.m_nWidth), 1, 54);
+    if (thumb.Resize(54, h, 0) != 0) hasThumb = false;
+  }
+  std::string description;
+  if (std::ifstream in{MetaFilePath(t), std::ios::binary}) {
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    try {
+      Archive ar = Archive::ForLoading(bytes);
+      description = LoadMetaFile(ar).description;
+    } catch (const std::exception&) {
+      description.clear();  // a damaged description shows none
+    }
+  }
+  if (const size_t bar = description.find('|'); bar != std::string::npos) description.resize(bar);
+  const bool withVariations = !variations.empty();
+  const int first = m_presets.AddItem(hasThumb && !withVariations ? &thumb : nullptr,
+                                      Capitalised(t.stem().string()), description, t.filename().string(), 0);
+  int selected = 0;
+  const int current = m_pDoc->App().m_sVariationPath.empty() ? 0 : GetVariationNumber(m_pDoc->App().m_sVariationPath.string());
+  if (withVariations) {
+    if (CSelectorItem* item = m_presets.Item(first)) item->group_state = 100;
+    for (const auto& [k, v] : variations) {
+      const std::string d = ReadVariationDescription(v);
+      const size_t nl = d.find('\n');
+      const std::string label = nl == std::string::npos ? d : d.substr(0, nl);
+      const std::string info = nl == std::string::npos ? std::string() : d.substr(nl + 1);
+      const int index = m_presets.AddItem(nullptr, label.empty() ? "Variation " + std::to_string(k) : label, info,
+                                          v.filename().string(), k);
+      if (CSelectorItem* item = m_presets.Item(index)) item->group_state = 100;
+      if (k == current) selected = k;
+    }
+  }
+  m_presets.SelectByValue(selected);
+  m_presets.EnsureSelVisible();
+  m_presets.Invalidate();
 }
 
 // --- run --------------------------------------------------------------------------------
@@ -573,6 +611,16 @@ bool CRightPaneDlg::OnCommand(int id, int code, Window* sender) {
 void CRightPaneDlg::OnScroll(Orientation o, int code, int pos, Window* sender) {
   if (!m_pDoc) return CBlackDlg::OnScroll(o, code, pos, sender);
   PainterSettings& s = m_pDoc->App();
+  if (sender == &m_presets) {
+    // A row chosen: the template itself (value 0) or one of its variations.
+    if (code == SelectorGrid::kChosen && s.m_bIdle.load() && !m_pDoc->App().m_sTemplatePath.empty()) {
+      const int value = pos >= 0 ? m_presets.GetItemValue(m_presets.m_nSel) : 0;
+      const std::filesystem::path t = s.m_sTemplatePath;
+      std::string error;
+      if (!SelectPreset(t, value, &error) && !error.empty()) m_pDoc->Host().MessageBox(error);
+    }
+    return;
+  }
   if (sender == &m_brush) {
     if (m_brush.m_bAutoPressed) {
       s.m_bSizeGraph = m_bGraphAtStart;

@@ -14,6 +14,7 @@
 
 #include "panes/painter_pane_values.h"
 #include "ui/black_dlg.h"
+#include "browsers/windows/preset_selector.h"
 #include "ui/black_combo_box.h"
 #include "ui/brush_size_wnd.h"
 #include "ui/head_static.h"
@@ -38,22 +39,6 @@ class PainterPaneHost {
   virtual void StopPainting() {}
   // The welcome/info pane's template line.
   virtual void ShowTemplateText(const std::string& text) { (void)text; }
-};
-
-// Where the preset list stands: the current template and its variation.
-// The preset selector grid takes this place.
-class PresetSlot : public Window {
- public:
-  void SetItems(const std::string& title, const std::string& name, const std::string& info);
-  const std::string& Title() const { return m_title; }
-  const std::string& Name() const { return m_name; }
-
- protected:
-  bool OnEraseBackground(Dc&) override { return true; }
-  void OnPaint(Dc& dc) override;
-
- private:
-  std::string m_title = "Current preset", m_name = "No Template", m_info = "Select Template in Presets";
 };
 
 // The run display under the brush-size window: the run's progress and its status lines.
@@ -101,9 +86,9 @@ class CRightPaneDlg : public ui::CBlackDlg {
   // The preset choice: the template (and variation) becomes the current one,
   // its values go into the application and the pane, and the list shows it.
   bool SelectPreset(const std::filesystem::path& templatePath, int variation, std::string* error = nullptr);
-  // Shows the application's current template in the preset list.
+  // Lists the application's current template and its variations in the preset list.
   void ListPresetAndVariations();
-  PresetSlot& Presets() { return m_presets; }
+  CPresetSelector& Presets() { return m_presets; }
 
   // --- run ---
   void Start();
@@ -148,7 +133,7 @@ class CRightPaneDlg : public ui::CBlackDlg {
   PainterPaneValues m_values;
   ui::CHeadStatic m_head[6];
   ui::CBlackComboBox m_palette, m_outputSize;
-  PresetSlot m_presets;
+  CPresetSelector m_presets;
   ui::CBrushHWnd m_brush;
   RunDisplay m_display;
   int m_bRunning = 0;

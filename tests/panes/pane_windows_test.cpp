@@ -135,7 +135,7 @@ TEST_F(PaneWindows, PainterPaneShowsEditsAndCommitsTheValues) {
   EXPECT_EQ(p.OutputSizeList().GetCount(), 6);
   EXPECT_EQ(p.OutputSizeList().GetLBText(p.OutputSizeList().GetCurSel()), "2400px Web, Social Media");
   EXPECT_EQ(p.PaletteCombo().GetLBText(3), "Color Match+");
-  EXPECT_EQ(p.Presets().Name(), "No Template");
+  EXPECT_EQ(p.Presets().GetItemName(0), "No Template");
   // The output size list: "4000px Large Print" doubles the strokes.
   p.OutputSizeList().SetCurSel(3);
   p.SendCommand(1394, CBN_SELCHANGE, &p.OutputSizeList());
@@ -231,12 +231,25 @@ TEST_F(PaneWindows, APresetChoiceLoadsTheTemplateIntoTheApplicationAndThePane) {
   CRightPaneDlg& p = panes->Painter();
   std::string error;
   EXPECT_FALSE(p.SelectPreset(root / "missing.zef", 0, &error));
-  EXPECT_EQ(p.Presets().Name(), "No Template");
+  EXPECT_EQ(p.Presets().GetItemName(0), "No Template");
   ASSERT_TRUE(p.SelectPreset(test::RunTemplate(), 0, &error)) << error;
-  EXPECT_EQ(p.Presets().Name(), "RunOil");
+  EXPECT_EQ(p.Presets().GetItemName(0), "RunOil");
   EXPECT_EQ(frame.templateText, "RunOil");
   EXPECT_EQ(p.GetControlText(1009), std::to_string(settings.m_nNumStrokes));
   EXPECT_EQ(p.GetControlText(1002), std::to_string(settings.m_nMaxZoom));
+  // The template and its two variations; choosing the second variation loads it.
+  ASSERT_EQ(p.Presets().GetCount(), 3);
+  EXPECT_EQ(p.Presets().GetItemName(1), "Glazed");
+  EXPECT_EQ(p.Presets().m_strCaption, "Current Preset and Variations");
+  uitest::Pump();
+  Bitmap shot = content->Render();
+  shot.SavePng(test::ArtefactDir() / "pane_painter_preset.png");
+  EXPECT_TRUE(test::MatchesGolden(shot.Copy(Rect(0, 0, 240, 110)), "pane_painter_preset"));
+  p.Presets().SetCurSel(2);
+  p.SendScroll(Orientation::Horizontal, SelectorGrid::kChosen, 2, &p.Presets());
+  EXPECT_EQ(settings.m_sVariationName, "2");
+  EXPECT_EQ(settings.m_sVariationPath.extension(), ".002");
+  EXPECT_EQ(p.Presets().GetItemValue(p.Presets().m_nSel), 2);
 }
 
 TEST_F(PaneWindows, FinalPaneQuickSavesAndTakesTheDpi) {
