@@ -413,8 +413,11 @@ bool CMainFrame::AskYesNo(const std::string& text) {
 bool CMainFrame::SaveDialog(const SaveDialogRequest& request, std::filesystem::path& chosen) {
   bool ok = false;
   RunOnUi([&] {
-    FileDialog dlg(false, request.defaultExtension, request.proposedName, FileDialog::kOverwritePrompt,
-                   request.filter, this);
+    // The document names the extension as a pattern ("*.jpg"); the dialog
+    // appends a bare extension to a name typed without one.
+    std::string ext = request.defaultExtension;
+    if (ext.rfind("*.", 0) == 0) ext.erase(0, 2);
+    FileDialog dlg(false, ext, request.proposedName, FileDialog::kOverwritePrompt, request.filter, this);
     dlg.SetTitle(request.title);
     if (!request.startFolder.empty()) dlg.SetInitialFolder(request.startFolder);
     if (dlg.DoModal() == IDOK) chosen = dlg.GetPathName(), ok = true;

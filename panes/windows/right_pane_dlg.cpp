@@ -293,6 +293,7 @@ void CRightPaneDlg::UpdateStrokesEdit() {
 
 void CRightPaneDlg::UpdateSizeLink() {
   if (auto* b = dynamic_cast<ui::CBlackButton*>(GetControl(kSizeLink))) b->SetChecked(m_values.sizeLink ? 1 : 0);
+  SetButtonRaised(kSizeLink, m_values.sizeLink == 0);
   const bool running = m_pDoc && !m_pDoc->IsIdle();
   SetEditReadOnly(kMinSize, m_values.sizeLink != 0 || running);
   ShowControl(kLinkLabel, m_values.sizeLink != 0);
@@ -302,18 +303,21 @@ void CRightPaneDlg::UpdateSpeedButton() {
   if (!m_pDoc) return;
   if (auto* b = dynamic_cast<ui::CBlackButton*>(GetControl(kSpeedOfLight)))
     b->SetChecked(m_pDoc->App().m_nQuality == 1 ? 1 : 0);
+  SetButtonRaised(kSpeedOfLight, m_pDoc->App().m_nQuality != 1);
 }
 
 void CRightPaneDlg::UpdateSmartButton() {
   if (!m_pDoc) return;
   const bool on = m_pDoc->App().m_bBrushSmartSize != 0;
   if (auto* b = dynamic_cast<ui::CBlackButton*>(GetControl(kSmart))) b->SetChecked(on ? 1 : 0);
+  SetButtonRaised(kSmart, !on);
   ShowControl(kSmartLabel, on);
 }
 
 void CRightPaneDlg::UpdateGraphButton() {
   if (!m_pDoc) return;
   if (auto* b = dynamic_cast<ui::CBlackButton*>(GetControl(kGraph))) b->SetChecked(m_pDoc->App().m_bSizeGraph ? 1 : 0);
+  SetButtonRaised(kGraph, m_pDoc->App().m_bSizeGraph == 0);
   UpdateSpeedButton();
 }
 
