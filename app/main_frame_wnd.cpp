@@ -839,6 +839,12 @@ void CMainFrame::RefreshPanesFromSettings() {
   });
 }
 
+void CMainFrame::BroadcastToPanes(int event, int code, int value) {
+  RunOnUi([&] {
+    if (m_sidePanes) m_sidePanes->Painter().OnDocumentEvent(event, code, value);
+  });
+}
+
 void CMainFrame::OnQuickSaveName(const std::string& name) {
   RunOnUi([&] {
     if (m_sidePanes) m_sidePanes->Final().SetBaseName(name);

@@ -101,6 +101,7 @@ class CMainFrame : public MainFrame, public DocumentHost, private IEffectProgres
   void RefreshPainterSizes() override;
   void RefreshPanesFromSettings() override;
   void OnQuickSaveName(const std::string& name) override;
+  void BroadcastToPanes(int event, int code, int value) override;
 
  protected:
   bool OnCommand(int id, int code, Window* sender) override;

@@ -148,6 +148,14 @@ void PainterPaneValues::ToggleSpeedOfLight(PainterSettings& s) {
   s.m_nQuality = quality;
 }
 
+TemplateBlockLooks LooksFromSettingsBlock(const std::vector<uint8_t>& block) {
+  TemplateBlockLooks l;
+  if (block.size() > 3) l.sizeLink = block[3] != 0 ? 1 : 0;
+  l.detailTick = l.sizeLink ? 4 : 2;
+  if (block.size() > 7) l.wetDryTick = std::clamp(int(block[7]), 0, 8);
+  return l;
+}
+
 void WritePainterCommitSettings(Profile& profile, const PainterSettings& s, int flashback) {
   profile.WriteProfileInt("Settings", "Sharpen", s.m_nSharpen);
   profile.WriteProfileInt("Settings", "Border", s.m_nBorderSize);

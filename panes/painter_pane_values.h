@@ -73,6 +73,16 @@ struct PainterPaneValues {
   void ToggleSpeedOfLight(PainterSettings& s);
 };
 
+// What the pane takes of a template's settings block beyond the
+// application's values: the size link (byte 3), the tick of the detail
+// slider (4 linked, else 2) and the dry/wet tick (byte 7).
+struct TemplateBlockLooks {
+  int sizeLink = 0;
+  int detailTick = 2;
+  int wetDryTick = 0;
+};
+TemplateBlockLooks LooksFromSettingsBlock(const std::vector<uint8_t>& block);
+
 // The registry values of a commit.
 void WritePainterCommitSettings(Profile& profile, const PainterSettings& s, int flashback);
 

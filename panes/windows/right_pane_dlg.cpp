@@ -9,6 +9,7 @@
 #include "document/wyl_doc.h"
 #include "platform/core/archive.h"
 #include "templates/template_files.h"
+#include "templates/zef_container.h"
 #include "panes/windows/right_pane_adv_dlg.h"
 #include "panes/windows/right_pane_final.h"
 #include "panes/windows/right_panel_apply.h"
@@ -66,7 +67,7 @@ void RunDisplay::OnPaint(Dc& target) {
   dc.SetBkMode(BkMode::Transparent);
   dc.SelectFont(PaneFont());
   dc.SetTextColor(ui::kText);
-  const std::string percent = (m_bPaused ? "Paused  " : "") + std::to_string(m_nPerMille / 10) + " %";
+  const std::string percent = std::to_string(m_nPerMille / 10) + " %";
   dc.DrawText(percent, Rect(4, 12, rc.right - 4, 26), dt::kRight | dt::kSingleLine | dt::kVCenter);
   dc.DrawText(m_line1, Rect(4, 12, rc.right - 60, 26), dt::kSingleLine | dt::kVCenter | dt::kEndEllipsis);
   dc.SetTextColor(ui::kTextDisabled);
@@ -89,13 +90,16 @@ DialogTemplate CRightPaneDlg::Template() {
       {K::ComboBox, kPalette, {6, 80, 153, 92}, "", ws::kDropDownList},
       {K::StaticText, kHeadStrokes, {0, 98, 159, 108}, "Brush Strokes"},
       {K::StaticText, -1, {4, 114, 31, 122}, "Size"},
-      {K::Edit, kMinSize, {32, 112, 60, 124}, "", edit},
+      {K::Edit, kMinSize, {32, 112, 54, 124}, "", edit},
+      {K::StaticText, kMinSlider, {54, 112, 60, 124}, ""},
       {K::PushButton, kSizeLink, {63, 112, 83, 124}, "Link"},
       {K::StaticText, kLinkLabel, {85, 114, 97, 122}, "RS", ws::kHidden},
-      {K::Edit, kMaxSize, {99, 112, 127, 124}, "", edit},
+      {K::Edit, kMaxSize, {99, 112, 121, 124}, "", edit},
+      {K::StaticText, kMaxSlider, {121, 112, 127, 124}, ""},
       {K::PushButton, kSmart, {130, 112, 153, 124}, "Smart"},
       {K::StaticText, -1, {4, 130, 31, 138}, "Strokes"},
-      {K::Edit, kStrokes, {32, 128, 70, 140}, "", edit},
+      {K::Edit, kStrokes, {32, 128, 64, 140}, "", edit},
+      {K::StaticText, kStrokesSlider, {64, 128, 70, 140}, ""},
       {K::CheckBox, kNonStop, {74, 129, 96, 139}, "NS", ws::kHidden},
       {K::PushButton, kGraph, {99, 128, 127, 140}, "Graph"},
       {K::StaticText, kSmartLabel, {130, 130, 153, 138}, "SMART", ws::kHidden},
@@ -138,6 +142,10 @@ CRightPaneDlg::CRightPaneDlg(Window* parent) : CBlackDlg(Template(), parent) {
   const int heads[6] = {kHeadPalette, kHeadStrokes, kHeadOutput, kHeadStyle, kHeadDetail, kHeadQuality};
   for (int i = 0; i < 6; ++i) Attach(heads[i], m_head[i]);
   Attach(kPalette, m_palette);
+  Attach(kMinSlider, m_sizeButtons[0]);
+  Attach(kMaxSlider, m_sizeButtons[1]);
+  Attach(kStrokesSlider, m_sizeButtons[2]);
+  for (int id : {kMinSlider, kMaxSlider, kStrokesSlider}) ExcludeControl(id);
   Attach(kOutputSize, m_outputSize);
 }
 
@@ -172,6 +180,13 @@ bool CRightPaneDlg::OnInitDialog() {
   for (int id : {kArtsy, kWetDry})
     if (auto* s = dynamic_cast<ui::CBlackSlider*>(FindBlackControl(id))) s->m_bCurrentStepOnly = 0;
   FillCanvasKinds();
+  // The slider buttons roll their edits.
+  m_sizeButtons[0].AttachToBuddy(GetControl(kMinSize), 50, 1000, true);
+  m_sizeButtons[1].AttachToBuddy(GetControl(kMaxSize), 50, 1000, true);
+  m_sizeButtons[2].AttachToBuddy(GetControl(kStrokes), 500, 10000, true);
+  // Each section header folds its section (the last one down to the speed slider).
+  const int ends[6] = {kHeadStrokes, kHeadOutput, kHeadStyle, kHeadDetail, kHeadQuality, kQuality};
+  for (int i = 0; i < 6; ++i) m_head[i].AttachRoll(ends[i], i == 5 ? 1 : 0, this);
   // The preset list and the brush-size window share the placeholder's place.
   if (Window* ph = GetControl(kPresets)) {
     const Rect r = ScreenToClient(ph->GetWindowRect());
@@ -296,6 +311,7 @@ void CRightPaneDlg::UpdateSizeLink() {
   SetButtonRaised(kSizeLink, m_values.sizeLink == 0);
   const bool running = m_pDoc && !m_pDoc->IsIdle();
   SetEditReadOnly(kMinSize, m_values.sizeLink != 0 || running);
+  EnablePaneControl(*this, kMinSlider, m_values.sizeLink == 0 && !running);
   ShowControl(kLinkLabel, m_values.sizeLink != 0);
 }
 
@@ -371,10 +387,35 @@ bool CRightPaneDlg::SelectPreset(const std::filesystem::path& templatePath, int 
   if (!m_pDoc) return false;
   if (!m_pDoc->SelectTemplateForRun(templatePath, variation, error)) return false;
   if (m_pAdvanced) m_pAdvanced->ResetOverrides();
+  ApplyTemplateLooks(templatePath);
   ReloadValues();
   ListPresetAndVariations();
   if (m_pHost) m_pHost->ShowTemplateText(Capitalised(templatePath.stem().string()));
   return true;
+}
+
+void CRightPaneDlg::ApplyTemplateLooks(const std::filesystem::path& templatePath) {
+  ZefContainer zef;
+  std::string why;
+  if (!LoadZefContainer(templatePath, &zef, &why) || !zef.SettingsInterpreted()) return;
+  const TemplateBlockLooks looks = LooksFromSettingsBlock(zef.SettingsBlock());
+  m_values.sizeLink = looks.sizeLink;
+  if (!IsCreated()) return;
+  ClearSliderTicks(kDetails);
+  AddSliderTick(kDetails, looks.detailTick, false);
+  ClearSliderTicks(kWetDry);
+  AddSliderTick(kWetDry, looks.wetDryTick, false);
+  UpdateSizeLink();
+}
+
+int CRightPaneDlg::OnDocumentEvent(int event, int code, int value) {
+  (void)value;
+  if (event == 6 && code == 13 && m_pDoc && IsCreated()) {
+    SetSliderPos(kQuality, m_pDoc->App().m_nQuality);
+    m_values.quality = m_pDoc->App().m_nQuality;
+    UpdateSpeedButton();
+  }
+  return 0;
 }
 
 void CRightPaneDlg::ListPresetAndVariations() {

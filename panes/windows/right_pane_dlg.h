@@ -18,6 +18,7 @@
 #include "ui/black_combo_box.h"
 #include "ui/brush_size_wnd.h"
 #include "ui/head_static.h"
+#include "ui/slider_control.h"
 
 namespace wyl {
 
@@ -97,6 +98,8 @@ class CRightPaneDlg : public ui::CBlackDlg {
   void OnPauseChanged(int paused);
   void ShowBrushStage(int stage, const std::string& label);
   void RefreshBrushSizeLevel();
+  // The document's event broadcast: only the run's change of the speed (event 6, code 13) matters.
+  int OnDocumentEvent(int event, int code, int value);
   void SetRunProgress(int perMille, const std::string& line1, const std::string& line2);
   int IsRunningShown() const { return m_bRunning; }
   ui::CBrushHWnd& BrushWindow() { return m_brush; }
@@ -121,7 +124,7 @@ class CRightPaneDlg : public ui::CBlackDlg {
   void FillPaletteCombo();
   void FillCanvasKinds();
   void ApplyRules(const std::vector<PaneControlRule>& rules);
-  void ApplySliderLooks();
+  void ApplyTemplateLooks(const std::filesystem::path& templatePath);
   Profile& Settings() const;
 
   CWYLDoc* m_pDoc = nullptr;
@@ -133,6 +136,7 @@ class CRightPaneDlg : public ui::CBlackDlg {
   PainterPaneValues m_values;
   ui::CHeadStatic m_head[6];
   ui::CBlackComboBox m_palette, m_outputSize;
+  ui::CSliderControl m_sizeButtons[3];  // 1190, 1191, 1193 beside their edits
   CPresetSelector m_presets;
   ui::CBrushHWnd m_brush;
   RunDisplay m_display;
