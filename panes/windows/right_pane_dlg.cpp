@@ -8,6 +8,7 @@
 
 #include "document/wyl_doc.h"
 #include "platform/core/archive.h"
+#include "platform/core/known_folders.h"
 #include "templates/template_files.h"
 #include "templates/zef_container.h"
 #include "panes/windows/right_pane_adv_dlg.h"
@@ -220,15 +221,80 @@ bool CRightPaneDlg::OnInitDialog() {
   return true;
 }
 
+namespace {
+
+// A picture of 24-bit RGB rows.
+std::unique_ptr<CISImageEx> PictureOfSwatch(const PaletteSwatch& sw) {
+  if (!sw.present || sw.width <= 0 || sw.height <= 0 ||
+      sw.rgb.size() < size_t(sw.width) * size_t(sw.height) * 3)
+    return nullptr;
+  std::vector<uint8_t> bgra(size_t(sw.width) * size_t(sw.height) * 4);
+  for (size_t i = 0, n = size_t(sw.width) * size_t(sw.height); i < n; ++i) {
+    bgra[i * 4] = sw.rgb[i * 3 + 2];
+    bgra[i * 4 + 1] = sw.rgb[i * 3 + 1];
+    bgra[i * 4 + 2] = sw.rgb[i * 3];
+    bgra[i * 4 + 3] = 255;
+  }
+  auto img = std::make_unique<CISImageEx>();
+  if (img->CreateFromBGRA(bgra.data(), sw.width, sw.height) != 0) return nullptr;
+  return img;
+}
+
+std::unique_ptr<CISImageEx> PictureFile(const std::filesystem::path& path) {
+  auto img = std::make_unique<CISImageEx>();
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec) || img->LoadFile(path) != 0 || !img->HasImage()) return nullptr;
+  return img;
+}
+
+}  // namespace
+
 void CRightPaneDlg::FillPaletteCombo() {
-  auto* combo = (&m_palette);
-  if (!combo) return;
-  combo->ResetContent();
-  combo->AddString("<default>");
-  combo->AddString("Monotone");
-  combo->AddString("Color Match");
-  combo->AddString("Color Match+");
-  m_values.paletteEntries = combo->GetCount();
+  m_palette.ResetContent();
+  m_palette.RemoveAllImages();
+  std::vector<TemplatePalette> palettes;
+  const std::filesystem::path t = m_pDoc ? m_pDoc->App().m_sTemplatePath : std::filesystem::path();
+  if (!t.empty()) {
+    const std::string name = t.string();
+    const std::filesystem::path ze2 = name.substr(0, name.size() - std::min<size_t>(3, name.size())) + "ze2";
+    if (std::ifstream in{ze2, std::ios::binary}) {
+      const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      if (!ParsePaletteRecord(bytes, &palettes)) palettes.clear();
+    }
+  }
+  // At most 99 palettes after the template's own, so that no index meets the fixed codes.
+  if (palettes.size() > 100) palettes.resize(100);
+  if (palettes.empty()) {
+    m_palette.AddString("<default>");
+    m_palette.AddImage(nullptr);
+  }
+  for (const TemplatePalette& p : palettes) {
+    m_palette.AddString(p.name.empty() ? "<default>" : p.name);
+    m_palette.AddImage(PictureOfSwatch(p.swatch).release());
+  }
+  std::filesystem::path folder = m_pDoc ? m_pDoc->App().m_sProgramFolder : std::filesystem::path();
+  if (folder.empty()) folder = GetStockContentFolder();
+  auto wide = PictureFile(folder / "wide.cme");
+  auto wide2 = PictureFile(folder / "wide2.cme");
+  // "Monotone": the first channel of the first picture (or of the colour-match picture) as grey.
+  std::unique_ptr<CISImageEx> mono;
+  const CISImageEx* base = m_palette.GetFirstImage() ? m_palette.GetFirstImage() : wide.get();
+  if (base && base->HasImage() && base->m_nBits >= 24) {
+    const uint32_t w = base->m_nWidth, h = base->m_nHeight, step = base->m_nBits / 8;
+    std::vector<uint8_t> plane(size_t(w) * h);
+    for (uint32_t y = 0; y < h; ++y)
+      for (uint32_t x = 0; x < w; ++x) plane[size_t(y) * w + x] = base->GetPixels()[size_t(y) * base->GetRowBytes() + x * step];
+    mono = std::make_unique<CISImageEx>();
+    if (mono->CreateFromGray(plane.data(), int32_t(w), int32_t(h), false) != 0) mono.reset();
+  }
+  m_palette.AddString("Monotone");
+  m_palette.AddImage(mono.release());
+  m_palette.AddString("Color Match");
+  m_palette.AddImage(wide.release());
+  m_palette.AddString("Color Match+");
+  m_palette.AddImage(wide2.release());
+  m_palette.SetCurSel(0);
+  m_values.paletteEntries = m_palette.GetCount();
 }
 
 void CRightPaneDlg::FillCanvasKinds() {
@@ -388,6 +454,7 @@ bool CRightPaneDlg::SelectPreset(const std::filesystem::path& templatePath, int 
   if (!m_pDoc->SelectTemplateForRun(templatePath, variation, error)) return false;
   if (m_pAdvanced) m_pAdvanced->ResetOverrides();
   ApplyTemplateLooks(templatePath);
+  if (IsCreated()) FillPaletteCombo();
   ReloadValues();
   ListPresetAndVariations();
   if (m_pHost) m_pHost->ShowTemplateText(Capitalised(templatePath.stem().string()));

@@ -18,6 +18,7 @@
 #include "ui/black_combo_box.h"
 #include "ui/brush_size_wnd.h"
 #include "ui/head_static.h"
+#include "ui/palette_combo.h"
 #include "ui/slider_control.h"
 
 namespace wyl {
@@ -103,7 +104,7 @@ class CRightPaneDlg : public ui::CBlackDlg {
   void SetRunProgress(int perMille, const std::string& line1, const std::string& line2);
   int IsRunningShown() const { return m_bRunning; }
   ui::CBrushHWnd& BrushWindow() { return m_brush; }
-  ui::CBlackComboBox& PaletteCombo() { return m_palette; }
+  ui::CPaletteCombo& PaletteCombo() { return m_palette; }
   ui::CBlackComboBox& OutputSizeList() { return m_outputSize; }
   RunDisplay& Display() { return m_display; }
 
@@ -135,7 +136,8 @@ class CRightPaneDlg : public ui::CBlackDlg {
   CRightPanelStartDlg* m_pStrip = nullptr;
   PainterPaneValues m_values;
   ui::CHeadStatic m_head[6];
-  ui::CBlackComboBox m_palette, m_outputSize;
+  ui::CPaletteCombo m_palette;
+  ui::CBlackComboBox m_outputSize;
   ui::CSliderControl m_sizeButtons[3];  // 1190, 1191, 1193 beside their edits
   CPresetSelector m_presets;
   ui::CBrushHWnd m_brush;

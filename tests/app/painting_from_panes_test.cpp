@@ -28,6 +28,7 @@
 #include "tests/support/test_data.h"
 #include "ui/black_combo_box.h"
 #include "ui/black_edit.h"
+#include "ui/palette_combo.h"
 
 namespace wyl {
 namespace {
@@ -90,6 +91,14 @@ class PanesPaintingTest : public ::testing::Test {
     ASSERT_TRUE(Painter().SelectPreset(StockPreset(), 0, &error)) << error;
     EXPECT_EQ(frame->GetPaneText(CMainFrame::kPaneTemplateName), "ClassicOil");
     EXPECT_EQ(Painter().Presets().GetItemName(0), "ClassicOil");
+    // The stock preset's palettes with their pictures, then the three fixed entries.
+    ui::CPaletteCombo& palettes = Painter().PaletteCombo();
+    EXPECT_GE(palettes.GetCount(), 4);
+    EXPECT_EQ(palettes.GetLBText(palettes.GetCount() - 2), "Color Match");
+    palettes.ShowDropDown(true);
+    Application::PumpFor(20);
+    if (Window* list = palettes.GetPopup()) SaveShot(list->Render(), "app_panes_palette_list");
+    palettes.ShowDropDown(false);
     // The output size: the first entry of the list.
     ui::CBlackComboBox& sizes = Painter().OutputSizeList();
     sizes.SetCurSel(0);

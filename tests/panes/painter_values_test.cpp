@@ -166,6 +166,19 @@ TEST(PainterPaneValues, RunAndPauseRules) {
   EXPECT_FALSE(enabled(PauseRules(true, false), kCanvasKind));
 }
 
+TEST(PainterPaneValues, LooksOfTheTemplateSettingsBlock) {
+  std::vector<uint8_t> block(1600, 0);
+  TemplateBlockLooks l = LooksFromSettingsBlock(block);
+  EXPECT_EQ(l.sizeLink, 0);
+  EXPECT_EQ(l.detailTick, 2);
+  block[3] = 5, block[7] = 6;
+  l = LooksFromSettingsBlock(block);
+  EXPECT_EQ(l.sizeLink, 1);
+  EXPECT_EQ(l.detailTick, 4);
+  EXPECT_EQ(l.wetDryTick, 6);
+  EXPECT_EQ(LooksFromSettingsBlock({}).sizeLink, 0);  // a short block changes nothing
+}
+
 TEST(QuickSaveName, NextFreeName) {
   const fs::path dir = test::ScratchDir("pane_quick_save");
   QuickSaveName n;

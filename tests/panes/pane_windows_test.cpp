@@ -237,6 +237,15 @@ TEST_F(PaneWindows, APresetChoiceLoadsTheTemplateIntoTheApplicationAndThePane) {
   EXPECT_EQ(frame.templateText, "RunOil");
   EXPECT_EQ(p.GetControlText(1009), std::to_string(settings.m_nNumStrokes));
   EXPECT_EQ(p.GetControlText(1002), std::to_string(settings.m_nMaxZoom));
+  // The template's own palettes and the three fixed entries; its size link from the settings block.
+  EXPECT_EQ(p.PaletteCombo().GetLBText(p.PaletteCombo().GetCount() - 3), "Monotone");
+  EXPECT_EQ(p.PaletteCombo().GetLBText(p.PaletteCombo().GetCount() - 1), "Color Match+");
+  EXPECT_EQ(p.Values().paletteEntries, p.PaletteCombo().GetCount());
+  EXPECT_EQ(p.Values().sizeLink, 1);
+  // The run changes the speed: the slider follows.
+  settings.m_nQuality = 1;
+  EXPECT_EQ(p.OnDocumentEvent(6, 13, 0), 0);
+  EXPECT_EQ(p.GetSliderPos(1192), 1);
   // The template and its two variations; choosing the second variation loads it.
   ASSERT_EQ(p.Presets().GetCount(), 3);
   EXPECT_EQ(p.Presets().GetItemName(1), "Glazed");
