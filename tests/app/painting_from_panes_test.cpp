@@ -183,6 +183,22 @@ TEST_F(PanesPaintingTest, PaintsAStockPresetFromThePainterPaneAndSavesIt) {
   EXPECT_EQ(saved.m_nHeight, doc->m_output.m_nHeight);
 }
 
+TEST_F(PanesPaintingTest, StartWithoutAPresetIsRefusedAndEverythingStaysIdle) {
+  ASSERT_TRUE(frame->OpenImage(test::SmallPhoto("coffee.png")));
+  ASSERT_TRUE(frame->RouteCommand(cmd::kShowPainter));
+  Application::PumpFor(30);
+  ASSERT_TRUE(frame->RouteCommand(cmd::kShowPainter));
+  Application::PumpFor(30);
+  boxes.clear();
+  ASSERT_TRUE(guitest::ClickControl(Strip(), 1187));
+  Application::PumpFor(50);
+  ASSERT_FALSE(boxes.empty());
+  EXPECT_NE(boxes.back().find("Select Template from Presets."), std::string::npos) << boxes.back();
+  EXPECT_FALSE(doc->IsPainting());
+  EXPECT_EQ(Painter().IsRunningShown(), 0);
+  EXPECT_TRUE(Strip().GetControl(1187)->IsWindowEnabled());
+}
+
 TEST_F(PanesPaintingTest, StopHalfwayShowsTheWaitWindowUntilTheWorkerEnds) {
   SetUpPainting(10000);
   PressStart();

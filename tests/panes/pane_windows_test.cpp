@@ -261,6 +261,51 @@ TEST_F(PaneWindows, APresetChoiceLoadsTheTemplateIntoTheApplicationAndThePane) {
   EXPECT_EQ(p.Presets().GetItemValue(p.Presets().m_nSel), 2);
 }
 
+TEST_F(PaneWindows, DamagedCompanionFilesOfATemplateAreLeftOut) {
+  auto content = ShowPainter();
+  CRightPaneDlg& p = panes->Painter();
+  // A copy of the run template whose palette record, description and a variation are cut short.
+  const fs::path from = test::RunTemplate().parent_path();
+  const fs::path copy = root / "damaged";
+  fs::create_directories(copy);
+  for (const auto& e : fs::directory_iterator(from)) fs::copy_file(e.path(), copy / e.path().filename());
+  for (const char* name : {"RunOil.ze2", "RunOil.meta", "RunOil.001"}) {
+    if (!fs::exists(copy / name)) continue;
+    fs::resize_file(copy / name, std::min<uintmax_t>(fs::file_size(copy / name), 7));
+  }
+  std::string error;
+  ASSERT_TRUE(p.SelectPreset(copy / "RunOil.zef", 0, &error)) << error;
+  EXPECT_EQ(p.PaletteCombo().GetCount(), 4);
+  EXPECT_EQ(p.PaletteCombo().GetLBText(0), "<default>");
+  EXPECT_EQ(p.Presets().GetItemInfo(0), "");
+  ASSERT_EQ(p.Presets().GetCount(), 3);
+  EXPECT_EQ(p.Presets().GetItemName(1), "Variation 1");  // no description to show
+}
+
+TEST_F(PaneWindows, TheBrushSizeWindowSetsTheMaximumSizeDuringARun) {
+  auto content = ShowPainter();
+  CRightPaneDlg& p = panes->Painter();
+  settings.m_bSizeGraph = 1;
+  settings.m_bIdle = 0;
+  p.OnRunningChanged(1);
+  // Dragging the size bar: automatic sizing goes off and the maximum follows the level.
+  p.BrushWindow().SetSizeLevel(128);
+  p.SendScroll(Orientation::Horizontal, 8, 128, &p.BrushWindow());
+  EXPECT_EQ(settings.m_bSizeGraph, 0);
+  EXPECT_EQ(p.GetControlText(1002), "498");
+  EXPECT_EQ(settings.m_nMaxZoom, 498);
+  // "Auto" brings back the switch of the run's start.
+  p.BrushWindow().m_bAutoPressed = 1;
+  p.SendScroll(Orientation::Horizontal, 5, 128, &p.BrushWindow());
+  EXPECT_EQ(settings.m_bSizeGraph, 1);
+  EXPECT_EQ(p.BrushWindow().m_bAutoPressed, 0);
+  // The graph button only switches automatic sizing while a run goes.
+  ASSERT_TRUE(guitest::ClickControl(p, 1241));
+  EXPECT_EQ(settings.m_bSizeGraph, 0);
+  settings.m_bIdle = 1;
+  p.OnRunningChanged(0);
+}
+
 TEST_F(PaneWindows, FinalPaneQuickSavesAndTakesTheDpi) {
   ASSERT_TRUE(doc.LoadInput(test::SmallPhoto("coffee.png")));
   CRightPaneFinal& f = panes->Final();
