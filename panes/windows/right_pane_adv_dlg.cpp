@@ -67,7 +67,19 @@ CRightPaneAdvDlg::CRightPaneAdvDlg(Window* parent) : CBlackDlg(Template(), paren
 
 Profile& CRightPaneAdvDlg::Settings() const { return m_pProfile ? *m_pProfile : Profile::App(); }
 
-void CRightPaneAdvDlg::SetDocument(CWYLDoc* doc) { m_pDoc = doc; }
+void CRightPaneAdvDlg::SetDocument(CWYLDoc* doc) {
+  m_pDoc = doc;
+  if (m_bInitialised && IsCreated()) UpdateMaskButtons();
+}
+
+void CRightPaneAdvDlg::UpdateMaskButtons() {
+  if (!m_pDoc || !IsCreated()) return;
+  const CPaintingRun& run = m_pDoc->PaintRun();
+  SetButtonLook(kDefocusMask, run.m_defocusMask.empty() ? 0 : 1, false, false);
+  SetButtonLook(kDetailMask, run.m_detailMask.empty() ? 0 : 1, false, false);
+  SetButtonLook(kPortraitMask, 0, false, false);
+  for (int id : {kDefocusMask, kDetailMask, kPortraitMask}) SetButtonRaised(id, true);
+}
 
 bool CRightPaneAdvDlg::OnInitDialog() {
   m_bInitialised = true;
@@ -83,6 +95,7 @@ bool CRightPaneAdvDlg::OnInitDialog() {
     m_shift.SetShift(m_values.hueShift);
   }
   for (int id : {kDefocusMask, kDetailMask, kPortraitMask}) SetButtonRaised(id, true);
+  UpdateMaskButtons();
   DataOut();
   SetRunning(m_pDoc && !m_pDoc->IsIdle() ? 1 : 0);
   return true;
@@ -130,6 +143,7 @@ void CRightPaneAdvDlg::StoreValues() {
   if (m_shift.IsCreated()) m_values.hueShift = m_shift.GetShift();
   m_values.StoreTo(m_pDoc->App());
   WriteAdvancedSettings(Settings(), m_values);
+  UpdateMaskButtons();
 }
 
 void CRightPaneAdvDlg::ReloadValues() {
@@ -140,6 +154,7 @@ void CRightPaneAdvDlg::ReloadValues() {
   m_values.paintingType = std::clamp(m_pDoc->App().m_nPaintingTypeOverride, 0, 4);
   (void)type;
   if (m_shift.IsCreated()) m_shift.SetShift(m_values.hueShift);
+  UpdateMaskButtons();
   DataOut();
 }
 

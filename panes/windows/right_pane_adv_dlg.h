@@ -31,6 +31,8 @@ class CRightPaneAdvDlg : public ui::CBlackDlg {
   void ResetOverrides();
   void SetRunning(int running);
   void SetPaused(int paused);
+  // The legacy mask buttons show orange while the document holds their mask.
+  void UpdateMaskButtons();
   const AdvancedPaneValues& Values() const { return m_values; }
   ui::CColorShift& HueShift() { return m_shift; }
   bool IsInitialised() const { return m_bInitialised; }

@@ -447,6 +447,36 @@ void CRightPaneDlg::ReloadSizes() {
   DataOut();
 }
 
+void CRightPaneDlg::ReloadClearCanvas() {
+  if (!m_pDoc || !IsCreated()) return;
+  DataIn();
+  m_values.clearCanvas = m_pDoc->App().m_bClearCanvas;
+  DataOut();
+}
+
+void CRightPaneDlg::SetNonStop() {
+  if (!m_pDoc) return;
+  DataIn();
+  m_values.nonStop = 1;
+  DataOut();
+  m_pDoc->App().m_bNonStop = 1;
+  UpdateStrokesEdit();
+}
+
+bool CRightPaneDlg::RouteWheel(unsigned keys, int delta, Point screen) {
+  if (!IsCreated() || !IsWindowVisible()) return true;
+  m_presets.OnParentMouseWheel(keys, delta, screen);
+  for (int id : {kArtsy, kWetDry, kOutline, kFaithful, kWobbly, kDetails, kQuality})
+    RouteMouseWheelToSlider(id, keys, delta, screen);
+  return true;
+}
+
+bool CRightPaneDlg::IsCursorOverPresets(Point screen) const {
+  if (!IsCreated() || !IsWindowVisible() || !m_presets.IsCreated() || !m_presets.IsWindowVisible()) return false;
+  const Rect r = m_presets.GetWindowRect();
+  return screen.x >= r.left && screen.x < r.right && screen.y >= r.top && screen.y < r.bottom;
+}
+
 // --- presets ----------------------------------------------------------------------------
 
 bool CRightPaneDlg::SelectPreset(const std::filesystem::path& templatePath, int variation, std::string* error) {

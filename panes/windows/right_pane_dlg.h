@@ -82,6 +82,14 @@ class CRightPaneDlg : public ui::CBlackDlg {
   void CommitValues();
   void ReloadValues();
   void ReloadSizes();
+  // The document changed the clear-canvas setting.
+  void ReloadClearCanvas();
+  // "Paint Non-Stop": the non-stop switch goes on.
+  void SetNonStop();
+  // A wheel turn the main frame hands over: only the slider under the pointer moves.
+  bool RouteWheel(unsigned keys, int delta, Point screen);
+  // Whether the pointer (screen point) lies over the preset list of the shown pane.
+  bool IsCursorOverPresets(Point screen) const;
   const PainterPaneValues& Values() const { return m_values; }
 
   // --- presets ---

@@ -261,6 +261,25 @@ TEST_F(PaneWindows, APresetChoiceLoadsTheTemplateIntoTheApplicationAndThePane) {
   EXPECT_EQ(p.Presets().GetItemValue(p.Presets().m_nSel), 2);
 }
 
+TEST_F(PaneWindows, NonStopWheelAndThePresetHover) {
+  auto content = ShowPainter();
+  CRightPaneDlg& p = panes->Painter();
+  p.SetNonStop();
+  EXPECT_EQ(settings.m_bNonStop.load(), 1);
+  auto* strokes = dynamic_cast<ui::CBlackEdit*>(p.GetControl(1009));
+  ASSERT_NE(strokes, nullptr);
+  EXPECT_TRUE(strokes->IsReadOnly());
+  // A wheel turn over the speed slider moves it and no other.
+  const int speed = p.GetSliderPos(1192), detail = p.GetSliderPos(1194);
+  const Rect r = p.GetControl(1192)->GetWindowRect();
+  EXPECT_TRUE(p.RouteWheel(0, -120, Point((r.left + r.right) / 2, (r.top + r.bottom) / 2)));
+  EXPECT_NE(p.GetSliderPos(1192), speed);
+  EXPECT_EQ(p.GetSliderPos(1194), detail);
+  const Rect list = p.Presets().GetWindowRect();
+  EXPECT_TRUE(p.IsCursorOverPresets(Point(list.left + 5, list.top + 5)));
+  EXPECT_FALSE(p.IsCursorOverPresets(Point(r.left + 5, r.top + 5)));
+}
+
 TEST_F(PaneWindows, DamagedCompanionFilesOfATemplateAreLeftOut) {
   auto content = ShowPainter();
   CRightPaneDlg& p = panes->Painter();
@@ -409,6 +428,15 @@ TEST_F(PaneWindows, AdvancedPaneLocksDuringARun) {
   a.StoreValues();
   EXPECT_EQ(settings.m_nCanvasStrength, 80);
   EXPECT_EQ(profile->GetProfileInt("Settings", "CanvasStrength", -1), 80);
+  // A defocus mask in the document shows its button orange; without it, it is plain again.
+  auto scheme = [&](int id) { return dynamic_cast<ui::CBlackButton*>(a.GetControl(id))->m_nScheme; };
+  doc.PaintRun().m_defocusMask = {1, 2, 3};
+  a.SetDocument(&doc);
+  EXPECT_EQ(scheme(1211), 1);
+  EXPECT_EQ(scheme(1212), 0);
+  doc.PaintRun().m_defocusMask.clear();
+  a.SetDocument(&doc);
+  EXPECT_EQ(scheme(1211), 0);
   a.Render().SavePng(test::ArtefactDir() / "pane_advanced.png");
   EXPECT_TRUE(test::WindowMatchesGolden(a, "pane_advanced"));
 }
