@@ -72,6 +72,7 @@ bool CPanelPresets::OnInitDialog() {
   m_list.m_bHoverNotify = true;
   m_list.m_nFolderMenu = kMenuFolder;
   m_list.m_strEmptyText = "No presets in this folder";
+  m_list.SetProfile(&m_profile);
   UpdateSortMenu();
   if (Window* ph = GetControl(kListId)) m_list.CreateOverControl(this, ph);
   ScanPresetFolder();
@@ -303,9 +304,8 @@ void CPanelPresets::Choose() {
     if (m_fnHoverPreview) m_fnHoverPreview("HOLD", {});
   }
   m_list.m_nOffset = offset;
-  const uint8_t state = it->group_state;
-  if (m_list.m_strSearch.empty() && (m_list.m_bDoubleClick || state == 10 || state == 20))
-    m_list.ToggleSubItems(item);
+  // A preset's variations fold and unfold through its variations button (or a double click).
+  if (m_list.m_strSearch.empty() && (m_list.m_bDoubleClick || m_list.m_bExpandZoneClick)) m_list.ToggleSubItems(item);
   m_list.m_bDoubleClick = 0;
   m_list.Invalidate();
 }

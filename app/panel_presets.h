@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/preset_scan.h"
-#include "browsers/windows/preset_selector.h"
+#include "browsers/windows/preset_browser_selector.h"
 #include "files/user_diff_data.h"
 #include "ui/black_dlg.h"
 
@@ -56,7 +56,7 @@ class CPanelPresets : public ui::CBlackDlg {
   void ClearChoice();
   bool IsMouseOverList() const;
 
-  CPresetSelector& List() { return m_list; }
+  CPresetBrowserSelector& List() { return m_list; }
   CUserDiffData& Overlay() { return m_overlay; }
   const std::string& CurrentPreset() const { return m_strCurrent; }
   int SortOrder() const { return m_nSort; }
@@ -83,7 +83,7 @@ class CPanelPresets : public ui::CBlackDlg {
   int FindRowOfItem(int item_index) const;
 
   Profile& m_profile;
-  CPresetSelector m_list;
+  CPresetBrowserSelector m_list;
   CUserDiffData m_overlay;
   int m_nSort = 0;
   std::string m_strScanned;

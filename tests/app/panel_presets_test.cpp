@@ -221,13 +221,13 @@ class PresetsPaneTest : public ::testing::Test {
   }
   // The list position of a path, and a click on its row.
   int PositionOf(const std::string& path) {
-    CPresetSelector& list = pane->List();
+    CPresetBrowserSelector& list = pane->List();
     for (int p = 0; p < list.GetCount(); ++p)
       if (list.GetItemPath(p) == path) return p;
     return -1;
   }
   void ClickRow(int pos, int x = 120) {
-    CPresetSelector& list = pane->List();
+    CPresetBrowserSelector& list = pane->List();
     list.m_nSel = pos;
     list.EnsureSelVisible();
     const SelectorLayout L = list.ComputeLayout();
@@ -246,7 +246,7 @@ class PresetsPaneTest : public ::testing::Test {
 };
 
 TEST_F(PresetsPaneTest, ListsTheStockPresetsAsCardsWithTheirPictures) {
-  CPresetSelector& list = pane->List();
+  CPresetBrowserSelector& list = pane->List();
   ASSERT_GE(list.GetCount(), 12);
   const int q = PositionOf("Quorrin.zef");
   ASSERT_GE(q, 0);
@@ -271,7 +271,15 @@ TEST_F(PresetsPaneTest, ChoosingAPresetOrAVariationSetsTheDocumentsTemplate) {
   EXPECT_EQ(doc->App().m_sTemplatePath.filename(), "DryBrush.zef");
   EXPECT_EQ(doc->App().m_sPresetFileName, "DryBrush.zef");
   EXPECT_EQ(pane->CurrentPreset(), "DryBrush.zef");
-  // The click unfolded its variations; choosing one keeps the template and names the variation.
+  // A plain click keeps the variations folded; the variations button unfolds them.
+  EXPECT_LT(PositionOf("DryBrush.001"), 0);
+  CPresetBrowserSelector& list = pane->List();
+  int top = 0;
+  ASSERT_TRUE(list.GetRowTop(d, top));
+  const Rect button = list.GetVariationsButtonRect(top);
+  guitest::MouseClick(list, Point((button.left + button.right) / 2, (button.top + button.bottom) / 2));
+  Application::PumpFor(60);
+  // Choosing a variation keeps the template and names the variation.
   const int v = PositionOf("DryBrush.001");
   ASSERT_GT(v, d);
   ClickRow(v);
@@ -290,7 +298,7 @@ TEST_F(PresetsPaneTest, AUserFolderIsEnteredAndLeftThroughItsUpEntry) {
   ASSERT_EQ(f, 0);  // folders come first
   ClickRow(f);
   EXPECT_EQ(pane->Overlay().GetRelativeFolder(), "/Portraits");
-  CPresetSelector& list = pane->List();
+  CPresetBrowserSelector& list = pane->List();
   ASSERT_EQ(list.GetCount(), 2);
   EXPECT_EQ(list.GetItemPath(0), "..");
   EXPECT_EQ(list.GetItemPath(1), "Face.zef");
@@ -304,7 +312,7 @@ TEST_F(PresetsPaneTest, AUserFolderIsEnteredAndLeftThroughItsUpEntry) {
 }
 
 TEST_F(PresetsPaneTest, StarringTogglesTheStoredListAndTheItemsMark) {
-  CPresetSelector& list = pane->List();
+  CPresetBrowserSelector& list = pane->List();
   const int p = PositionOf("Pastel.zef");
   ASSERT_GE(p, 0);
   list.SetCurSel(p);
