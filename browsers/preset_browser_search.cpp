@@ -25,14 +25,14 @@ bool ParseTagSearch(const std::string& text, std::vector<std::string>& keywords)
   while (start <= l.size()) {
     size_t end = l.find(',', start);
     if (end == std::string::npos) end = l.size();
-    std::string piece = l.substr(start, end - start);
+    std::string word = l.substr(start, end - start);
     size_t a = 0;
-    while (a < piece.size() && piece[a] == '#') ++a;
-    piece = piece.substr(a);
-    const size_t b = piece.find_first_not_of(" \t\r\n");
-    const size_t e = piece.find_last_not_of(" \t\r\n");
-    piece = b == std::string::npos ? std::string() : piece.substr(b, e - b + 1);
-    if (!piece.empty()) keywords.push_back(piece);
+    while (a < word.size() && word[a] == '#') ++a;
+    word = word.substr(a);
+    const size_t b = word.find_first_not_of(" \t\r\n");
+    const size_t e = word.find_last_not_of(" \t\r\n");
+    word = b == std::string::npos ? std::string() : word.substr(b, e - b + 1);
+    if (!word.empty()) keywords.push_back(word);
     start = end + 1;
   }
   return true;
