@@ -29,6 +29,7 @@
 #include "tests/support/golden.h"
 #include "tests/support/scratch_folders.h"
 #include "tests/support/test_data.h"
+#include "tests/document/run_fixture.h"
 
 namespace wyl {
 namespace {
@@ -199,6 +200,7 @@ class PresetsPaneTest : public ::testing::Test {
     profile = std::make_unique<Profile>();
     doc = std::make_unique<CWYLDoc>();
     doc->SetPainterSettings(&settings);
+    doc->m_pProfile = profile.get();
     frame = std::make_unique<CMainFrame>(*doc, *profile);
     ASSERT_TRUE(frame->Build());
     frame->ShowNormal();
@@ -333,6 +335,35 @@ TEST_F(PresetsPaneTest, TheListIsSwitchedOffWhileAPaintingRuns) {
   Application::PumpFor(50);
   EXPECT_TRUE(pane->List().IsWindowEnabled());
   EXPECT_FALSE(pane->GetControl(CPanelPresets::kStopId)->IsWindowEnabled());
+}
+
+TEST_F(PresetsPaneTest, StartingARunRecordsItsPresetAmongTheRecentOnes) {
+  profile->WriteProfileString("Settings", "RecentPresets", "Pastel.zef;DryBrush.zef");
+  const int d = PositionOf("DryBrush.zef");
+  ASSERT_GE(d, 0);
+  ClickRow(d);
+  ASSERT_EQ(doc->App().m_sTemplatePath.filename(), "DryBrush.zef");
+  settings.m_nNumStrokes = 300;
+  settings.m_nResolution = 0;
+  ASSERT_TRUE(frame->OpenImage(test::SmallPhoto("coffee.png")));
+  guitest::MouseClick(*pane->GetControl(CPanelPresets::kStartId), Point(10, 8));
+  ASSERT_TRUE(Application::PumpingWait([&] { return doc->IsPainting(); }, 5000, PumpMode::All));
+  std::vector<std::string> recent;
+  ReadRecentPresets(recent, *profile);
+  EXPECT_EQ(recent, (std::vector<std::string>{"DryBrush.zef", "Pastel.zef"}));
+  // While it runs the list is off and Stop is on; Stop ends the run.
+  Application::PumpFor(50);
+  EXPECT_FALSE(pane->List().IsWindowEnabled());
+  guitest::MouseClick(*pane->GetControl(CPanelPresets::kStopId), Point(10, 8));
+  ASSERT_TRUE(Application::PumpingWait([&] { return !doc->IsPainting(); }, 10000, PumpMode::All));
+  Application::PumpFor(50);
+  EXPECT_TRUE(pane->List().IsWindowEnabled());
+  // The keyword search lists the recent presets in their order.
+  pane->List().m_strSearch = "#recent";
+  pane->List().ApplySearch();
+  ASSERT_EQ(pane->List().VisibleList().size(), 2u);
+  EXPECT_EQ(pane->List().GetItemPath(0), "DryBrush.zef");
+  EXPECT_EQ(pane->List().GetItemPath(1), "Pastel.zef");
 }
 
 TEST_F(PresetsPaneTest, AFactoryPresetIsNotDeleted) {
