@@ -1,4 +1,5 @@
 #include "app/main_frame_wnd.h"
+#include "app/panel_presets.h"
 #include "ui/xtp_office2003_black_theme.h"
 
 #include <algorithm>
@@ -657,12 +658,13 @@ void CMainFrame::OnTimer(int id) {
   MainFrame::OnTimer(id);
 }
 
-bool CMainFrame::SelectTemplate(const std::filesystem::path& path, std::string* error) {
+bool CMainFrame::SelectTemplate(const std::filesystem::path& path, std::string* error, int variation) {
   std::string e;
-  if (!m_doc.SelectTemplateForRun(path, 0, &e)) {
+  if (!m_doc.SelectTemplateForRun(path, variation, &e)) {
     if (error) *error = e;
     return false;
   }
+  if (m_sidePanes) m_sidePanes->Painter().OnTemplateSelected();
   SetPaneText(kPaneTemplateName, TemplateDisplayName(path));
   if (m_pInfo) m_pInfo->SetTemplateName(TemplateDisplayName(path));
   m_doc.UpdateOutputSizeText();
@@ -772,6 +774,27 @@ std::unique_ptr<Window> CMainFrame::OnCreatePaneContent(int pane_id, Window& hos
     if (!m_doc.App().m_sTemplatePath.empty()) m_pInfo->SetTemplateName(TemplateDisplayName(m_doc.App().m_sTemplatePath));
     m_pInfo->SetLines(m_sLine1, m_sLine2);
     return info;
+  }
+  if (pane_id == 4010) {
+    auto presets = std::make_unique<CPanelPresets>(&host, m_profile);
+    presets->m_fnOpenPreset = [this](const std::string& path, int variation, const std::string& file,
+                                     const std::string& name) {
+      std::string e;
+      if (!SelectTemplate(path, &e, variation)) {
+        if (!e.empty()) ShowMessage(e, MB_OK);
+        return false;
+      }
+      m_doc.App().m_sPresetFileName = file;
+      m_doc.App().m_sVariationName = variation > 0 ? name : std::string();
+      return true;
+    };
+    presets->m_fnStart = [this] { PostCommand(cmd::kStart); };
+    presets->m_fnStop = [this] { PostCommand(cmd::kStop); };
+    presets->m_fnIsRunning = [this] { return m_doc.IsPainting(); };
+    if (!presets->Build(host)) return nullptr;
+    if (m_doc.App().m_sTemplatePath.empty()) presets->ClearChoice();
+    else presets->SelectCurrentPreset(m_doc.App().m_sTemplatePath.filename().string());
+    return presets;
   }
   auto w = std::make_unique<EmptyPane>(PaneCaption(pane->title));
   if (!w->Create(&host, host.GetClientRect(), pane_id)) return nullptr;

@@ -55,7 +55,7 @@ class CMainFrame : public MainFrame, public DocumentHost, private IEffectProgres
   void OnWakeupPath(const std::string& path);
 
   // Selects the template the painting uses; false with *error when it is refused.
-  bool SelectTemplate(const std::filesystem::path& path, std::string* error = nullptr);
+  bool SelectTemplate(const std::filesystem::path& path, std::string* error = nullptr, int variation = 0);
 
   // Stop from the UI: the wait window shows while the worker ends; false
   // when it has not ended within kStopGraceMs (it ends by itself later).

@@ -575,6 +575,8 @@ SelectorLayout SelectorGrid::ComputeLayout() {
     L.grip = Rect(gl, client.bottom - 5, gl + 25, client.bottom);
     L.grip_hit = Rect(gl, client.bottom - 7, gl + 25, client.bottom);
   }
+  AdjustLayout(L);
+  m_nMinOffset = L.min_offset;
   return L;
 }
 

@@ -41,7 +41,7 @@ struct SelectorLayout {
   int S = 0;       // side offset
   int rows = 0;
   int min_offset = 10;
-  Rect bar;        // the scroll bar (10 pixels at the right of the area)
+  Rect bar;        // the scroll bar (at the right of the area)
   int thumb_len = 16;
   int thumb_top = 0;
   Rect grip;       // empty when there is no grip
@@ -209,7 +209,7 @@ class SelectorGrid {
   virtual void GetItemArea(const Rect& client, Rect& out);
   // Computes the layout of the current state (also updates the minimum offset).
   SelectorLayout ComputeLayout();
-  Rect GetCellRect(const SelectorLayout& L, int pos) const;
+  virtual Rect GetCellRect(const SelectorLayout& L, int pos) const;
   virtual int HitTest(Point pt);
   virtual void EnsureSelVisible();
   Size GetThumbnailArea();
@@ -262,6 +262,9 @@ class SelectorGrid {
   virtual void OnSelectionChanged() {}
   // The found-marker arrow starts counting down (the window runs its timer).
   virtual void StartMarkerAnimation() {}
+  // A kind's own geometry on top of the grid's (rows of other heights, a
+  // wider bar); it may change every field and the minimum offset.
+  virtual void AdjustLayout(SelectorLayout& L) {}
 
   void FinishSelect(int index);  // the shared ending of the select-by operations
   void FitThumbnail(CISImageEx& dst, const CISImageEx& src, bool honour_side_item);

@@ -189,6 +189,19 @@ void CMultipleSelector::DrawCellShadow(Dc& dc, const Rect& r, int n) {
     }
 }
 
+void CMultipleSelector::DrawSoftShadow(Dc& dc, const Rect& r, float radius, int rings, int alpha) {
+  Graphics g(dc);
+  for (int i = 1; i <= rings; ++i) {
+    const double f = 1.0 - double(i - 1) / rings;
+    const int a = int(alpha * f * f * 0.35);
+    if (a <= 0) continue;
+    GraphicsPath path;
+    path.AddRoundedRect(RectF(float(r.left - i), float(r.top - i + 1), float(r.Width() + 2 * i), float(r.Height() + 2 * i)),
+                        float(i) + radius);
+    g.DrawPath(Argb(a, 0, 0, 0), 2.0f, path);
+  }
+}
+
 void CMultipleSelector::DrawMarkerArrow(Dc& dc, const Rect& r, int direction) {
   const float L = float(r.left), T = float(r.top), W = float(r.Width()), H = float(r.Height());
   std::vector<PointF> pts;
@@ -532,9 +545,9 @@ void CMultipleSelector::PaintFrame(Dc& target) {
   const int cols = Cols();
   const bool searching = SearchActive();
   for (int row = 0; row < L.rows; ++row) {
-    const int top = L.area.top + row * L.H + m_nOffset;
+    const Rect first = GetCellRect(L, row * cols);
     if (!searching || row * cols < int(m_visible.size()) || row == 0)
-      dc.FillSolidRect(Rect(L.area.left + L.S, top, L.area.right, top + L.H + 1), P.row_bg);
+      dc.FillSolidRect(Rect(L.area.left + L.S, first.top, L.area.right, first.bottom), P.row_bg);
     for (int c = 0; c < cols; ++c) {
       const int p = row * cols + c;
       int idx = p;
@@ -603,7 +616,7 @@ void CMultipleSelector::PaintFrame(Dc& target) {
                    P.strip_below == kUnset ? bg : P.strip_below);
   if (m_bBorder) dc.FrameRect(L.area, HasTileSheet() ? P.border_tile : P.border);
   // 8. Family frame.
-  if (m_bGroups && m_nFamilyTop >= 0 && m_nFamilyBottom >= 0) {
+  if (P.family_frame && m_bGroups && m_nFamilyTop >= 0 && m_nFamilyBottom >= 0) {
     for (int k = 0; k < 4; ++k)
       dc.FrameRect(Rect(client.left + k, m_nFamilyTop - 2 + k, client.right - 7 - k, m_nFamilyBottom + 2 - k),
                    RGB(73, 148, 255));
@@ -633,6 +646,7 @@ void CMultipleSelector::PaintFrame(Dc& target) {
     if (m_bGroups) pop.right = cell.right = L.bar.left;
     const bool blocked = m_bOverBar || m_bThumbDrag || grip_blocks;
     if (blocked) pop.right = std::min(pop.right, L.bar.left + 1);
+    else if (P.soft_shadow) DrawSoftShadow(dc, pop, 3.0f, 2 * m_nCurPop + 1, 80);
     else DrawCellShadow(dc, pop, 2 * m_nCurPop + 1);
     dc.FrameRect(pop, P.pop_frame);
     Rect inner = pop;
@@ -665,6 +679,7 @@ void CMultipleSelector::PaintFrame(Dc& target) {
   }
   // 14. Search line.
   if (SearchLineShown()) PaintSearchLine(dc);
+  PaintExtras(dc);
   // 15. Marker arrow.
   if (m_nMarkerCountdown >= 0 && !m_rcSelCell.IsRectEmpty()) {
     const int c = m_nMarkerCountdown;

@@ -67,6 +67,8 @@ struct SelectorPalette {
   Colorref caption_text = RGB(200, 200, 200);
   // The brush kind: selected cells always filled, a gradient pop.
   bool brush_look = false;
+  bool family_frame = true;  // the light frame around the selected family
+  bool soft_shadow = false;  // a soft halo under the pop instead of the cell shadow
 };
 
 class CMultipleSelector : public Window, public SelectorGrid {
@@ -148,6 +150,9 @@ class CMultipleSelector : public Window, public SelectorGrid {
   void PaintFrame(Dc& dc);
   void PaintReorder(Dc& dc, const SelectorLayout& L);
   void PaintSearchLine(Dc& dc);
+  // What a kind paints over the frame after the search line.
+  virtual void PaintExtras(Dc& dc) {}
+  static void DrawSoftShadow(Dc& dc, const Rect& r, float radius, int rings, int alpha);
   void DrawThumb(Dc& dc, const Rect& r, Colorref c);
   bool IsHot(int index) const;      // the item index shown at the hover position
   bool IsSelected(int index) const; // ... at the selected position

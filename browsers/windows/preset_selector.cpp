@@ -216,6 +216,9 @@ void CCardSelector::DrawItem(Dc& dc, const Rect& cell, int index, bool ghost) {
       dc.FillSolidRect(Rect(cr - 28, r.top, cr - 27, r.bottom), kLine);
       DrawDownMark(dc, zone, kGrey);
     }
+    // Texts of a group row end before its divider and count badge.
+    if (it.group_state == 10 || it.group_state == 20)
+      T.right = std::min(T.right, cr - 28 - (it.sub_paths.empty() ? 0 : 9 * int(std::to_string(it.sub_paths.size() + 1).size()) + 4) - 4);
     if ((it.group_state == 10 || it.group_state == 20) && !it.sub_paths.empty()) {
       const std::string n = std::to_string(it.sub_paths.size() + 1);
       const int bw = 9 * int(n.size()) + 4;

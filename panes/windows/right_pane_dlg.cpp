@@ -209,6 +209,7 @@ bool CRightPaneDlg::OnInitDialog() {
   }
   ShowControl(kSmartLabel, false);
   ShowControl(kNonStop, false);
+  if (m_pDoc && !m_pDoc->App().m_sTemplatePath.empty()) ApplyTemplateLooks(m_pDoc->App().m_sTemplatePath);
   DataOut();
   m_bFilling = false;
   UpdateStrokesEdit();
@@ -482,13 +483,18 @@ bool CRightPaneDlg::IsCursorOverPresets(Point screen) const {
 bool CRightPaneDlg::SelectPreset(const std::filesystem::path& templatePath, int variation, std::string* error) {
   if (!m_pDoc) return false;
   if (!m_pDoc->SelectTemplateForRun(templatePath, variation, error)) return false;
+  OnTemplateSelected();
+  if (m_pHost) m_pHost->ShowTemplateText(Capitalised(templatePath.stem().string()));
+  return true;
+}
+
+void CRightPaneDlg::OnTemplateSelected() {
+  if (!m_pDoc) return;
   if (m_pAdvanced) m_pAdvanced->ResetOverrides();
-  ApplyTemplateLooks(templatePath);
+  ApplyTemplateLooks(m_pDoc->App().m_sTemplatePath);
   if (IsCreated()) FillPaletteCombo();
   ReloadValues();
   ListPresetAndVariations();
-  if (m_pHost) m_pHost->ShowTemplateText(Capitalised(templatePath.stem().string()));
-  return true;
 }
 
 void CRightPaneDlg::ApplyTemplateLooks(const std::filesystem::path& templatePath) {

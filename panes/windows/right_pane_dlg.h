@@ -96,6 +96,9 @@ class CRightPaneDlg : public ui::CBlackDlg {
   // The preset choice: the template (and variation) becomes the current one,
   // its values go into the application and the pane, and the list shows it.
   bool SelectPreset(const std::filesystem::path& templatePath, int variation, std::string* error = nullptr);
+  // The application's current template changed (another pane chose it): the
+  // pane takes its looks, palettes and values and lists it.
+  void OnTemplateSelected();
   // Lists the application's current template and its variations in the preset list.
   void ListPresetAndVariations();
   CPresetSelector& Presets() { return m_presets; }

@@ -1,5 +1,5 @@
 // Painting from the window as a user does: a photo, a stock preset chosen in
-// the Painter pane, the output size from its list, Start on its strip, the
+// the Presets pane and shown in the Painter pane, the output size from its list, Start on its strip, the
 // view growing the painting, and the painting saved under the proposed name;
 // Stop halfway with the wait window; pause, a quick save while paused and
 // continue; and the same picture as the command-line painter. Screenshots of
@@ -13,6 +13,7 @@
 
 #include "app/frame_state.h"
 #include "app/main_frame_wnd.h"
+#include "app/panel_presets.h"
 #include "document/settings/painter_profile.h"
 #include "document/wyl_doc.h"
 #include "imaging/is_image_ex.h"
@@ -45,6 +46,7 @@ class PanesPaintingTest : public ::testing::Test {
   void SetUp() override {
     root = test::ScratchDir("panes_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     Profile::SetProfileRootForTests(root / "config");
+    SetKnownFolderForTests(KnownFolder::kDocuments, root / "docs");
     profile = std::make_unique<Profile>();
     // The stored settings as a start of the program reads them; a test run
     // never paints on non-stop nor waits at the dry reveal.
@@ -58,6 +60,7 @@ class PanesPaintingTest : public ::testing::Test {
     });
     doc = std::make_unique<CWYLDoc>();
     doc->SetPainterSettings(&settings);
+    doc->m_pProfile = profile.get();
     frame = std::make_unique<CMainFrame>(*doc, *profile);
     ASSERT_TRUE(frame->Build());
     frame->ShowNormal();
@@ -72,14 +75,36 @@ class PanesPaintingTest : public ::testing::Test {
     doc.reset();
     profile.reset();
     SetMessageBoxHook(previous);
+    SetKnownFolderForTests(KnownFolder::kDocuments, {});
     Profile::SetProfileRootForTests({});
   }
   CRightPaneDlg& Painter() { return frame->SidePanes()->Painter(); }
   CRightPanelStartDlg& Strip() { return frame->SidePanes()->PainterStrip(); }
 
-  // The user's steps up to Start: the photo, the Painter pane, the preset, the size.
+  // A click on the row of a stock preset in the Presets pane.
+  void ChooseInPresetsPane(const std::string& file) {
+    ASSERT_TRUE(frame->RouteCommand(cmd::kShowPresets));
+    Application::PumpFor(50);
+    auto* presets = dynamic_cast<CPanelPresets*>(frame->Panes().GetContent(4010));
+    ASSERT_NE(presets, nullptr);
+    ASSERT_TRUE(Application::PumpingWait([&] { return !presets->ThumbnailsPending(); }, 10000, PumpMode::All));
+    CPresetBrowserSelector& list = presets->List();
+    int pos = -1;
+    for (int p = 0; p < list.GetCount(); ++p)
+      if (list.GetItemPath(p) == file) pos = p;
+    ASSERT_GE(pos, 0) << file;
+    list.m_nSel = pos;
+    list.EnsureSelVisible();
+    const SelectorLayout L = list.ComputeLayout();
+    const Rect cell = list.GetCellRect(L, pos);
+    guitest::MouseClick(list, Point(120, (cell.top + cell.bottom) / 2));
+    Application::PumpFor(60);
+    ASSERT_EQ(doc->App().m_sTemplatePath.filename(), file);
+  }
+  // The user's steps up to Start: the photo, the preset, the Painter pane, the size.
   void SetUpPainting(int strokes) {
     ASSERT_TRUE(frame->OpenImage(test::SmallPhoto("coffee.png")));
+    ChooseInPresetsPane(StockPreset().filename().string());
     // The Painter pane's first showing hands over to the Presets pane; the second stays.
     ASSERT_TRUE(frame->RouteCommand(cmd::kShowPainter));
     Application::PumpFor(30);
@@ -87,8 +112,7 @@ class PanesPaintingTest : public ::testing::Test {
     Application::PumpFor(30);
     ASSERT_TRUE(frame->Panes().IsPaneVisible(4001));
     ASSERT_TRUE(Painter().IsWindowVisible());
-    std::string error;
-    ASSERT_TRUE(Painter().SelectPreset(StockPreset(), 0, &error)) << error;
+    ASSERT_EQ(doc->App().m_sTemplatePath, StockPreset());
     EXPECT_EQ(frame->GetPaneText(CMainFrame::kPaneTemplateName), "ClassicOil");
     EXPECT_EQ(Painter().Presets().GetItemName(0), "ClassicOil");
     // The stock preset's palettes with their pictures, then the three fixed entries.

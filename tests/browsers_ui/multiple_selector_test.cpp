@@ -200,6 +200,35 @@ TEST_F(SelectorTest, TheGripGrowsTheControlOverItsNeighboursAndBack) {
   EXPECT_EQ(sel.GetRectInParent().bottom, 110);
 }
 
+TEST_F(SelectorTest, TheThumbDragsTheContentAndARightClickOpensTheItemMenu) {
+  Make(40);
+  sel.m_nItemMenu = 7300;
+  CMultipleSelector::RegisterMenu(7300, Menu({MenuItem::Popup("x", {{7301, "First"}, {7302, "Second"}})}));
+  Create();
+  const SelectorLayout L = sel.ComputeLayout();
+  ASSERT_LT(L.min_offset, 0);
+  // A press on the track moves the thumb's centre there; dragging it to the bottom reaches the end.
+  const int x = (L.bar.left + L.bar.right) / 2;
+  guitest::MousePress(host, At(x, L.area.top + L.thumb_len / 2 + 40));
+  EXPECT_TRUE(sel.IsOverBar());
+  EXPECT_LT(sel.m_nOffset, 0);
+  guitest::MouseMove(host, At(x, L.area.bottom + 50), MK_LBUTTON);
+  EXPECT_EQ(sel.m_nOffset, sel.m_nMinOffset);
+  guitest::MouseRelease(host, At(x, L.area.bottom + 50));
+  Pump();
+  EXPECT_TRUE(Scrolls().empty());  // a bar drag chooses nothing
+  // The right click selects the row under it and shows the menu; the choice goes to the parent.
+  sel.SetCurSel(0);
+  Pump();
+  host.Clear();
+  guitest::ChooseFromNextPopup(7302);
+  guitest::MouseClick(host, At(80 + 30, 20), MouseButton::Right);
+  ASSERT_TRUE(PumpUntil([&] { return !host.notes.empty(); }));
+  EXPECT_EQ(sel.GetCurSel(), 1);
+  EXPECT_EQ(host.notes[0].kind, uitest::Note::Command);
+  EXPECT_EQ(host.notes[0].id_or_code, 7302);
+}
+
 TEST(SelectorDrag, AnItemDraggedOntoAnotherSelectorArrivesThere) {
   Host host({420, 200});
   CMultipleSelector src, dst;
