@@ -564,6 +564,8 @@ void CMainFrame::HandleWorkerMessage(int code, int value, const std::string& tex
       SetPaneText(0, "Painting");
       m_view.Invalidate();
       if (m_sidePanes) m_sidePanes->Painter().OnRunningChanged(1);
+      // The Presets pane follows the run also while another pane is shown.
+      if (auto* presets = dynamic_cast<CPanelPresets*>(Panes().GetContent(4010))) presets->EnableStartStop(true);
       break;
     case kWorkerStopped:
       m_bPaintingRuns = false;
@@ -571,6 +573,7 @@ void CMainFrame::HandleWorkerMessage(int code, int value, const std::string& tex
       SetPaneText(0, "Ready");
       m_view.OnWorkerRepaint();
       if (m_sidePanes) m_sidePanes->Painter().OnRunningChanged(0);
+      if (auto* presets = dynamic_cast<CPanelPresets*>(Panes().GetContent(4010))) presets->EnableStartStop(false);
       break;
     case kWorkerRepaint:
     default:
