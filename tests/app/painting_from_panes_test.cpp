@@ -191,6 +191,18 @@ TEST_F(PanesPaintingTest, PaintsAStockPresetFromThePainterPaneAndSavesIt) {
   SaveShot(frame->Render(), "app_panes_after");
   // A seeded painting comes out the same every time.
   EXPECT_TRUE(test::MatchesGolden(frame->Render(), "app_panes_after"));
+  // The final output pane opens its saves for the finished painting.
+  ASSERT_TRUE(frame->RouteCommand(cmd::kShowFinal));
+  Application::PumpFor(50);
+  CRightPaneFinal& final = frame->SidePanes()->Final();
+  EXPECT_TRUE(final.IsEnabled());
+  EXPECT_TRUE(final.GetControl(1300)->IsWindowEnabled());
+  EXPECT_NE(final.Names().nextName.find("coffee"), std::string::npos) << final.Names().nextName;
+  SaveShot(frame->Render(), "app_panes_final");
+  ASSERT_TRUE(frame->RouteCommand(cmd::kShowAdvanced));
+  Application::PumpFor(50);
+  EXPECT_TRUE(frame->SidePanes()->Advanced().IsWindowVisible());
+  SaveShot(frame->Render(), "app_panes_advanced");
   // Saved under the name the program proposes.
   const std::string proposed = doc->MakeProposedName("_painted");
   ASSERT_FALSE(proposed.empty());
