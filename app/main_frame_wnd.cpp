@@ -1,4 +1,5 @@
 #include "app/main_frame_wnd.h"
+#include "app/panel_presets.h"
 #include "ui/xtp_office2003_black_theme.h"
 
 #include <algorithm>
@@ -315,6 +316,7 @@ bool CMainFrame::Build() {
   // The pane buttons run along the bottom, above the status bar.
   SetToolBarSide(kTabBarId, DockSide::Bottom);
   SetStatusPanes({{0, 0, true, "Ready"}, {kPaneWorker, 100, false, ""}, {kPaneTemplateName, 160, false, ""}});
+  m_sidePanes = std::make_unique<PainterPanes>(m_doc, m_profile, static_cast<PainterPaneHost&>(*this), *this);
   if (!m_view.Create(this, Rect(0, 0, 400, 300), kViewId)) return false;
   m_view.SetDocument(&m_doc);
   m_view.SetDropHandler([this](const std::vector<std::filesystem::path>& files) { OnDropFiles(files, Point()); });
@@ -436,8 +438,11 @@ bool CMainFrame::AskYesNo(const std::string& text) {
 bool CMainFrame::SaveDialog(const SaveDialogRequest& request, std::filesystem::path& chosen) {
   bool ok = false;
   RunOnUi([&] {
-    FileDialog dlg(false, request.defaultExtension, request.proposedName, FileDialog::kOverwritePrompt,
-                   request.filter, this);
+    // The document names the extension as a pattern ("*.jpg"); the dialog
+    // appends a bare extension to a name typed without one.
+    std::string ext = request.defaultExtension;
+    if (ext.rfind("*.", 0) == 0) ext.erase(0, 2);
+    FileDialog dlg(false, ext, request.proposedName, FileDialog::kOverwritePrompt, request.filter, this);
     dlg.SetTitle(request.title);
     if (!request.startFolder.empty()) dlg.SetInitialFolder(request.startFolder);
     if (dlg.DoModal() == IDOK) chosen = dlg.GetPathName(), ok = true;
@@ -543,6 +548,7 @@ void CMainFrame::OnBeep(unsigned) { RunOnUi([] { Application::Beep(); }); }
 void CMainFrame::OnNotifyPause(int paused) {
   RunOnUi([&] {
     SetPaneText(0, paused ? "Paused" : "Painting: " + m_sStage);
+    if (m_sidePanes) m_sidePanes->Painter().OnPauseChanged(paused);
     RefreshBars();
     m_view.Invalidate();
   });
@@ -557,13 +563,17 @@ void CMainFrame::HandleWorkerMessage(int code, int value, const std::string& tex
       RefreshBars();
       UpdateRunStatus();
       break;
+    case kWorkerPainterValues:
+      if (m_sidePanes) m_sidePanes->Painter().ReloadSizes();
+      break;
+    case kWorkerQuickSaveName:
+      if (m_sidePanes) m_sidePanes->Final().SetBaseName(std::string());
+      break;
     case kWorkerSizeText:
       m_strWorkerText = text;
       SetPaneText(kPaneWorker, m_strWorkerText);
       break;
-    case kWorkerPainterValues:
     case kWorkerPanelOn:
-    case kWorkerQuickSaveName:
     case kWorkerPanelOff:
     case kWorkerStopPoints:
       break;  // the painter pane and the painting panel take these
@@ -577,12 +587,17 @@ void CMainFrame::HandleWorkerMessage(int code, int value, const std::string& tex
       RefreshBars();
       SetPaneText(0, "Painting");
       m_view.Invalidate();
+      if (m_sidePanes) m_sidePanes->Painter().OnRunningChanged(1);
+      // The Presets pane follows the run also while another pane is shown.
+      if (auto* presets = dynamic_cast<CPanelPresets*>(Panes().GetContent(4010))) presets->EnableStartStop(true);
       break;
     case kWorkerStopped:
       m_bPaintingRuns = false;
       RefreshBars();
       SetPaneText(0, "Ready");
       m_view.OnWorkerRepaint();
+      if (m_sidePanes) m_sidePanes->Painter().OnRunningChanged(0);
+      if (auto* presets = dynamic_cast<CPanelPresets*>(Panes().GetContent(4010))) presets->EnableStartStop(false);
       break;
     case kWorkerRepaint:
     default:
@@ -598,6 +613,7 @@ std::string CMainFrame::InfoLine2() const { return m_pInfo ? m_pInfo->Line2() : 
 
 void CMainFrame::UpdateRunStatus() {
   if (m_pInfo) m_pInfo->SetLines(m_sLine1, m_sLine2);
+  if (m_sidePanes) m_sidePanes->Painter().SetRunProgress(m_nProgress, m_sLine1, m_sLine2);
   m_view.SetRunStatus(m_sLine1, m_sLine2, m_nProgress);
 }
 
@@ -665,12 +681,13 @@ void CMainFrame::OnTimer(int id) {
   MainFrame::OnTimer(id);
 }
 
-bool CMainFrame::SelectTemplate(const std::filesystem::path& path, std::string* error) {
+bool CMainFrame::SelectTemplate(const std::filesystem::path& path, std::string* error, int variation) {
   std::string e;
-  if (!m_doc.SelectTemplateForRun(path, 0, &e)) {
+  if (!m_doc.SelectTemplateForRun(path, variation, &e)) {
     if (error) *error = e;
     return false;
   }
+  if (m_sidePanes) m_sidePanes->Painter().OnTemplateSelected();
   SetPaneText(kPaneTemplateName, TemplateDisplayName(path));
   if (m_pInfo) m_pInfo->SetTemplateName(TemplateDisplayName(path));
   m_doc.UpdateOutputSizeText();
@@ -771,6 +788,8 @@ void CMainFrame::StorePlacement() {
 std::unique_ptr<Window> CMainFrame::OnCreatePaneContent(int pane_id, Window& host) {
   const PaneEntry* pane = FindPane(pane_id);
   if (!pane) return nullptr;
+  if (m_sidePanes)
+    if (auto content = m_sidePanes->CreateContent(pane_id, host, m_nStripHeight)) return content;
   if (pane_id == 4000) {
     auto info = std::make_unique<InfoPane>();
     if (!info->Build(host)) return nullptr;
@@ -778,6 +797,27 @@ std::unique_ptr<Window> CMainFrame::OnCreatePaneContent(int pane_id, Window& hos
     if (!m_doc.App().m_sTemplatePath.empty()) m_pInfo->SetTemplateName(TemplateDisplayName(m_doc.App().m_sTemplatePath));
     m_pInfo->SetLines(m_sLine1, m_sLine2);
     return info;
+  }
+  if (pane_id == 4010) {
+    auto presets = std::make_unique<CPanelPresets>(&host, m_profile);
+    presets->m_fnOpenPreset = [this](const std::string& path, int variation, const std::string& file,
+                                     const std::string& name) {
+      std::string e;
+      if (!SelectTemplate(path, &e, variation)) {
+        if (!e.empty()) ShowMessage(e, MB_OK);
+        return false;
+      }
+      m_doc.App().m_sPresetFileName = file;
+      m_doc.App().m_sVariationName = variation > 0 ? name : std::string();
+      return true;
+    };
+    presets->m_fnStart = [this] { PostCommand(cmd::kStart); };
+    presets->m_fnStop = [this] { PostCommand(cmd::kStop); };
+    presets->m_fnIsRunning = [this] { return m_doc.IsPainting(); };
+    if (!presets->Build(host)) return nullptr;
+    if (m_doc.App().m_sTemplatePath.empty()) presets->ClearChoice();
+    else presets->SelectCurrentPreset(m_doc.App().m_sTemplatePath.filename().string());
+    return presets;
   }
   auto w = std::make_unique<EmptyPane>(PaneCaption(pane->title));
   if (!w->Create(&host, host.GetClientRect(), pane_id)) return nullptr;
@@ -797,6 +837,64 @@ void CMainFrame::OnPaneShown(int pane_id) {
     m_bPainterShown = true;
     PostCommand(cmd::kShowPresets);
   }
+  if (m_sidePanes) m_sidePanes->OnPaneShown(pane_id, Panes().IsPaneVisible(PainterPanes::kFinalPane));
+}
+
+// --- the Painter pane's requests -----------------------------------------------------------
+
+void CMainFrame::ActivatePainterPane() {
+  m_bPainterShown = true;  // a start shows the Painter pane itself
+  ShowSidePane(PainterPanes::kPainterPane);
+  RefreshBars();
+}
+
+void CMainFrame::StartPainting() {
+  std::string error;
+  if (m_doc.App().m_bPaused.load()) {
+    m_doc.Continue();
+  } else if (!m_doc.StartPainting(&error) && !error.empty()) {
+    ShowMessage(error, MB_OK | MB_ICONWARNING);
+  }
+  m_view.SetViewMode(1);
+  RefreshBars();
+}
+
+void CMainFrame::ShowTemplateText(const std::string& text) {
+  SetPaneText(kPaneTemplateName, text);
+  if (m_pInfo) m_pInfo->SetTemplateName(text);
+  m_doc.UpdateOutputSizeText();
+  m_view.Invalidate();
+  RefreshBars();
+}
+
+void CMainFrame::ShowBrushSize(int32_t level, const std::string& label) {
+  RunOnUi([&] {
+    if (m_sidePanes) m_sidePanes->Painter().ShowBrushStage(level, label);
+  });
+}
+
+void CMainFrame::RefreshPainterSizes() {
+  RunOnUi([&] {
+    if (m_sidePanes) m_sidePanes->Painter().RefreshBrushSizeLevel();
+  });
+}
+
+void CMainFrame::RefreshPanesFromSettings() {
+  RunOnUi([&] {
+    if (m_sidePanes) m_sidePanes->Painter().ReloadValues();
+  });
+}
+
+void CMainFrame::BroadcastToPanes(int event, int code, int value) {
+  RunOnUi([&] {
+    if (m_sidePanes) m_sidePanes->Painter().OnDocumentEvent(event, code, value);
+  });
+}
+
+void CMainFrame::OnQuickSaveName(const std::string& name) {
+  RunOnUi([&] {
+    if (m_sidePanes) m_sidePanes->Final().SetBaseName(name);
+  });
 }
 
 void CMainFrame::ShowSidePane(int id) {
@@ -856,23 +954,16 @@ bool CMainFrame::OnCommand(int id, int code, Window* sender) {
       }
       return true;
     }
-    case cmd::kStart: {
-      std::string error;
-      if (m_doc.App().m_bPaused.load()) {
-        m_doc.Continue();
-      } else if (!m_doc.StartPainting(&error) && !error.empty()) {
-        ShowMessage(error, MB_OK | MB_ICONWARNING);
-      }
-      m_view.SetViewMode(1);
-      RefreshBars();
+    case cmd::kStart:
+      // Through the Painter pane: its values are committed first.
+      m_sidePanes->Painter().Start();
       return true;
-    }
     case cmd::kPause:
       m_doc.Pause();
       RefreshBars();
       m_view.Invalidate();
       return true;
-    case cmd::kStop: StopRun(); return true;
+    case cmd::kStop: m_sidePanes->Painter().Stop(); return true;
     case cmd::kViewInput:
       m_doc.UpdateDisplayBitmap();
       m_view.SetViewMode(0);

@@ -16,6 +16,7 @@
 #include "app/frame_state.h"
 #include "app/wyl_view.h"
 #include "document/document_host.h"
+#include "panes/windows/painter_panes.h"
 #include "platform/gui/main_frame.h"
 #include "ui/wait_process_dlg.h"
 
@@ -25,7 +26,7 @@ class CWYLDoc;
 class Profile;
 class InfoPane;
 
-class CMainFrame : public MainFrame, public DocumentHost, private IEffectProgress {
+class CMainFrame : public MainFrame, public DocumentHost, private IEffectProgress, private PainterPaneHost {
  public:
   static constexpr int kToolbarBarId = 4025, kTabBarId = 4004, kStatusBarId = 59393;
   static constexpr int kPaneTemplateName = 6100, kPaneWorker = 104;
@@ -54,13 +55,15 @@ class CMainFrame : public MainFrame, public DocumentHost, private IEffectProgres
   void OnWakeupPath(const std::string& path);
 
   // Selects the template the painting uses; false with *error when it is refused.
-  bool SelectTemplate(const std::filesystem::path& path, std::string* error = nullptr);
+  bool SelectTemplate(const std::filesystem::path& path, std::string* error = nullptr, int variation = 0);
 
   // Stop from the UI: the wait window shows while the worker ends; false
   // when it has not ended within kStopGraceMs (it ends by itself later).
   bool StopRun();
   int StopWaitShownCount() const { return m_nStopWaitShown; }
   bool IsStopWaitOpen() const;
+  // The Painter, advanced and final output panes (null before Build).
+  PainterPanes* SidePanes() { return m_sidePanes.get(); }
 
   // The left side shows exactly this pane (an id of no left pane closes them all).
   void ShowSidePane(int id);
@@ -94,6 +97,11 @@ class CMainFrame : public MainFrame, public DocumentHost, private IEffectProgres
   void OnNotifyPause(int paused) override;
   void ReportEffectFailure(const std::string& text) override;
   IEffectProgress* EffectProgress() override { return this; }
+  void ShowBrushSize(int32_t level, const std::string& label) override;
+  void RefreshPainterSizes() override;
+  void RefreshPanesFromSettings() override;
+  void OnQuickSaveName(const std::string& name) override;
+  void BroadcastToPanes(int event, int code, int value) override;
 
  protected:
   bool OnCommand(int id, int code, Window* sender) override;
@@ -112,6 +120,11 @@ class CMainFrame : public MainFrame, public DocumentHost, private IEffectProgres
   // from the thread that runs the effect; answered on the UI thread.
   void OnEffectMessage(unsigned msg, uintptr_t wparam, intptr_t lparam) override;
   void OnEffectCommand(unsigned id) override;
+  // --- PainterPaneHost ---
+  void ActivatePainterPane() override;
+  void StartPainting() override;
+  void StopPainting() override { StopRun(); }
+  void ShowTemplateText(const std::string& text) override;
   // Runs fn on the UI thread and returns when it has run.
   void RunOnUi(const std::function<void()>& fn);
   void HandleWorkerMessage(int code, int value, const std::string& text);
@@ -142,6 +155,7 @@ class CMainFrame : public MainFrame, public DocumentHost, private IEffectProgres
   std::filesystem::path m_pendingOpen;
   std::mutex m_wakeLock;
   std::vector<std::string> m_wakePaths;
+  std::unique_ptr<PainterPanes> m_sidePanes;
 };
 
 }  // namespace wyl

@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "document/wyl_doc.h"
+#include "files/preset_records.h"
 #include "platform/core/crt_rand.h"
 #include "platform/core/files_util.h"
 #include "platform/core/parallel.h"
@@ -89,6 +90,7 @@ bool CPaintingRun::StartPainting(std::string* error) {
     if (error) *error = "Error\nThe painting could not be started.";
     return false;
   }
+  AddRecentPreset(m_doc.App().m_sTemplatePath.filename().string(), m_doc.DocProfile());
   return true;
 }
 

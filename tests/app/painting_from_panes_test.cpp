@@ -1,0 +1,334 @@
+// Painting from the window as a user does: a photo, a stock preset chosen in
+// the Presets pane and shown in the Painter pane, the output size from its list, Start on its strip, the
+// view growing the painting, and the painting saved under the proposed name;
+// Stop halfway with the wait window; pause, a quick save while paused and
+// continue; and the same picture as the command-line painter. Screenshots of
+// the window before, during and after a painting are left as artefacts.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "app/frame_state.h"
+#include "app/main_frame_wnd.h"
+#include "app/panel_presets.h"
+#include "document/settings/painter_profile.h"
+#include "document/wyl_doc.h"
+#include "imaging/is_image_ex.h"
+#include "platform/core/known_folders.h"
+#include "platform/core/process.h"
+#include "platform/core/profile.h"
+#include "platform/gui/application.h"
+#include "platform/gui/bitmap.h"
+#include "platform/gui/message_box.h"
+#include "platform/gui/testing/gui_test.h"
+#include "tests/document/run_fixture.h"
+#include "tests/support/golden.h"
+#include "tests/support/test_data.h"
+#include "ui/black_combo_box.h"
+#include "ui/black_edit.h"
+#include "ui/palette_combo.h"
+
+namespace wyl {
+namespace {
+
+namespace fs = std::filesystem;
+
+void SaveShot(const Bitmap& b, const std::string& name) { b.SavePng(test::ArtefactDir() / (name + ".png")); }
+
+// The stock preset the tests paint with (the build makes the stock content).
+fs::path StockPreset() { return GetStockContentFolder() / "objectpacks" / "ClassicOil.zef"; }
+
+class PanesPaintingTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root = test::ScratchDir("panes_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    Profile::SetProfileRootForTests(root / "config");
+    SetKnownFolderForTests(KnownFolder::kDocuments, root / "docs");
+    profile = std::make_unique<Profile>();
+    // The stored settings as a start of the program reads them; a test run
+    // never paints on non-stop nor waits at the dry reveal.
+    LoadPainterSettings(*profile, settings);
+    settings.m_bNonStop = 0;
+    settings.m_bDryReveal = 0;
+    settings.m_nResolution = 0;
+    previous = SetMessageBoxHook([this](Window*, const std::string& text, const std::string& caption, unsigned) {
+      boxes.push_back(caption + "\n" + text);
+      return IDOK;
+    });
+    doc = std::make_unique<CWYLDoc>();
+    doc->SetPainterSettings(&settings);
+    doc->m_pProfile = profile.get();
+    frame = std::make_unique<CMainFrame>(*doc, *profile);
+    ASSERT_TRUE(frame->Build());
+    frame->ShowNormal();
+    frame->MoveWindow(Rect(0, 0, 1280, 860));
+    ASSERT_TRUE(guitest::ShowAndWait(*frame));
+    Application::PumpFor(50);
+    ASSERT_TRUE(fs::exists(StockPreset())) << "the stock content is built with the program";
+  }
+  void TearDown() override {
+    if (doc) test::StopAndJoin(*doc);
+    frame.reset();
+    doc.reset();
+    profile.reset();
+    SetMessageBoxHook(previous);
+    SetKnownFolderForTests(KnownFolder::kDocuments, {});
+    Profile::SetProfileRootForTests({});
+  }
+  CRightPaneDlg& Painter() { return frame->SidePanes()->Painter(); }
+  CRightPanelStartDlg& Strip() { return frame->SidePanes()->PainterStrip(); }
+
+  // A click on the row of a stock preset in the Presets pane.
+  void ChooseInPresetsPane(const std::string& file) {
+    ASSERT_TRUE(frame->RouteCommand(cmd::kShowPresets));
+    Application::PumpFor(50);
+    auto* presets = dynamic_cast<CPanelPresets*>(frame->Panes().GetContent(4010));
+    ASSERT_NE(presets, nullptr);
+    ASSERT_TRUE(Application::PumpingWait([&] { return !presets->ThumbnailsPending(); }, 10000, PumpMode::All));
+    CPresetBrowserSelector& list = presets->List();
+    int pos = -1;
+    for (int p = 0; p < list.GetCount(); ++p)
+      if (list.GetItemPath(p) == file) pos = p;
+    ASSERT_GE(pos, 0) << file;
+    list.m_nSel = pos;
+    list.EnsureSelVisible();
+    const SelectorLayout L = list.ComputeLayout();
+    const Rect cell = list.GetCellRect(L, pos);
+    guitest::MouseClick(list, Point(120, (cell.top + cell.bottom) / 2));
+    Application::PumpFor(60);
+    ASSERT_EQ(doc->App().m_sTemplatePath.filename(), file);
+  }
+  // The user's steps up to Start: the photo, the preset, the Painter pane, the size.
+  void SetUpPainting(int strokes) {
+    ASSERT_TRUE(frame->OpenImage(test::SmallPhoto("coffee.png")));
+    ChooseInPresetsPane(StockPreset().filename().string());
+    // The Painter pane's first showing hands over to the Presets pane; the second stays.
+    ASSERT_TRUE(frame->RouteCommand(cmd::kShowPainter));
+    Application::PumpFor(30);
+    ASSERT_TRUE(frame->RouteCommand(cmd::kShowPainter));
+    Application::PumpFor(30);
+    ASSERT_TRUE(frame->Panes().IsPaneVisible(4001));
+    ASSERT_TRUE(Painter().IsWindowVisible());
+    ASSERT_EQ(doc->App().m_sTemplatePath, StockPreset());
+    EXPECT_EQ(frame->GetPaneText(CMainFrame::kPaneTemplateName), "ClassicOil");
+    EXPECT_EQ(Painter().Presets().GetItemName(0), "ClassicOil");
+    // The stock preset's palettes with their pictures, then the three fixed entries.
+    ui::CPaletteCombo& palettes = Painter().PaletteCombo();
+    EXPECT_GE(palettes.GetCount(), 4);
+    EXPECT_EQ(palettes.GetLBText(palettes.GetCount() - 2), "Color Match");
+    palettes.ShowDropDown(true);
+    Application::PumpFor(20);
+    if (Window* list = palettes.GetPopup()) SaveShot(list->Render(), "app_panes_palette_list");
+    palettes.ShowDropDown(false);
+    // The output size: the first entry of the list.
+    ui::CBlackComboBox& sizes = Painter().OutputSizeList();
+    sizes.SetCurSel(0);
+    Painter().SendCommand(1394, CBN_SELCHANGE, &sizes);
+    EXPECT_EQ(settings.m_nResolution, 0);
+    // The strokes typed into their edit.
+    auto* box = dynamic_cast<ui::CBlackEdit*>(Painter().GetControl(1009));
+    ASSERT_NE(box, nullptr);
+    Edit* edit = box->GetTextField();
+    edit->SetFocus();
+    edit->SetSel(0, -1);
+    guitest::TypeText(*edit, std::to_string(strokes));
+    Application::PumpFor(20);
+    EXPECT_EQ(settings.m_nNumStrokes, strokes);
+    Application::Instance()->RunIdleNow();
+  }
+  void PressStart() {
+    ASSERT_TRUE(Strip().GetControl(1187)->IsWindowEnabled());
+    ASSERT_TRUE(guitest::ClickControl(Strip(), 1187));
+    ASSERT_TRUE(Application::PumpingWait([&] { return Painter().IsRunningShown() != 0; }, 60000, PumpMode::All));
+  }
+  void WaitForUnderpaint() {
+    ASSERT_TRUE(Application::PumpingWait(
+        [&] { return doc->PaintRun().m_nRunStage.load() >= CWYLDoc::kStageUnderpaint && frame->View().SnapshotWidth() > 0; },
+        test::kRunWaitSeconds * 1000, PumpMode::All));
+  }
+
+  fs::path root;
+  PainterSettings settings;
+  std::unique_ptr<Profile> profile;
+  std::unique_ptr<CWYLDoc> doc;
+  std::unique_ptr<CMainFrame> frame;
+  std::vector<std::string> boxes;
+  MessageBoxHook previous;
+};
+
+TEST_F(PanesPaintingTest, PaintsAStockPresetFromThePainterPaneAndSavesIt) {
+  settings.m_nRunSeed = 3;
+  SetUpPainting(500);
+  SaveShot(frame->Render(), "app_panes_before");
+  EXPECT_TRUE(test::MatchesGolden(frame->Render(), "app_panes_before"));
+  PressStart();
+  // While the worker paints: the pane shows the run, the strip only Stop.
+  EXPECT_FALSE(Strip().GetControl(1187)->IsWindowEnabled());
+  EXPECT_TRUE(Strip().GetControl(1188)->IsWindowEnabled());
+  EXPECT_TRUE(Painter().BrushWindow().IsWindowVisible());
+  EXPECT_FALSE(Painter().OutputSizeList().IsWindowEnabled());
+  bool sawCanvas = false, sawProgress = false;
+  ASSERT_TRUE(Application::PumpingWait(
+      [&] {
+        sawCanvas = sawCanvas || frame->View().SnapshotWidth() > 0;
+        sawProgress = sawProgress || Painter().Display().Progress() > 0;
+        if (sawCanvas && doc->IsPainting() && !fs::exists(test::ArtefactDir() / "app_panes_during.png"))
+          SaveShot(frame->Render(), "app_panes_during");
+        return !doc->IsPainting() && Painter().IsRunningShown() == 0;
+      },
+      test::kRunWaitSeconds * 1000, PumpMode::All));
+  EXPECT_TRUE(sawCanvas);
+  EXPECT_TRUE(sawProgress);
+  ASSERT_TRUE(doc->m_output.HasImage());
+  Application::PumpFor(50);
+  Application::Instance()->RunIdleNow();
+  EXPECT_TRUE(Strip().GetControl(1187)->IsWindowEnabled());
+  EXPECT_TRUE(Painter().Presets().IsWindowVisible());
+  EXPECT_TRUE(Painter().OutputSizeList().IsWindowEnabled());
+  SaveShot(frame->Render(), "app_panes_after");
+  // A seeded painting comes out the same every time.
+  EXPECT_TRUE(test::MatchesGolden(frame->Render(), "app_panes_after"));
+  // The final output pane opens its saves for the finished painting.
+  ASSERT_TRUE(frame->RouteCommand(cmd::kShowFinal));
+  Application::PumpFor(50);
+  CRightPaneFinal& final = frame->SidePanes()->Final();
+  EXPECT_TRUE(final.IsEnabled());
+  EXPECT_TRUE(final.GetControl(1300)->IsWindowEnabled());
+  EXPECT_NE(final.Names().nextName.find("coffee"), std::string::npos) << final.Names().nextName;
+  SaveShot(frame->Render(), "app_panes_final");
+  ASSERT_TRUE(frame->RouteCommand(cmd::kShowAdvanced));
+  Application::PumpFor(50);
+  EXPECT_TRUE(frame->SidePanes()->Advanced().IsWindowVisible());
+  SaveShot(frame->Render(), "app_panes_advanced");
+  // Saved under the name the program proposes.
+  const std::string proposed = doc->MakeProposedName("_painted");
+  ASSERT_FALSE(proposed.empty());
+  // The user accepts the proposed name; the dialog adds the picture type's extension.
+  guitest::AcceptNextFileDialog(root / fs::path(proposed).filename());
+  ASSERT_TRUE(frame->RouteCommand(cmd::kSave));
+  Application::PumpFor(50);
+  const fs::path target = root / (fs::path(proposed).filename().string() + ".jpg");
+  ASSERT_TRUE(fs::exists(target)) << target;
+  EXPECT_NE(target.filename().string().find("coffee"), std::string::npos);
+  CISImageEx saved;
+  ASSERT_EQ(saved.LoadFile(target), 0u);
+  EXPECT_EQ(saved.m_nWidth, doc->m_output.m_nWidth);
+  EXPECT_EQ(saved.m_nHeight, doc->m_output.m_nHeight);
+}
+
+TEST_F(PanesPaintingTest, StartWithoutAPresetIsRefusedAndEverythingStaysIdle) {
+  ASSERT_TRUE(frame->OpenImage(test::SmallPhoto("coffee.png")));
+  ASSERT_TRUE(frame->RouteCommand(cmd::kShowPainter));
+  Application::PumpFor(30);
+  ASSERT_TRUE(frame->RouteCommand(cmd::kShowPainter));
+  Application::PumpFor(30);
+  boxes.clear();
+  ASSERT_TRUE(guitest::ClickControl(Strip(), 1187));
+  Application::PumpFor(50);
+  ASSERT_FALSE(boxes.empty());
+  EXPECT_NE(boxes.back().find("Select Template from Presets."), std::string::npos) << boxes.back();
+  EXPECT_FALSE(doc->IsPainting());
+  EXPECT_EQ(Painter().IsRunningShown(), 0);
+  EXPECT_TRUE(Strip().GetControl(1187)->IsWindowEnabled());
+}
+
+TEST_F(PanesPaintingTest, StopHalfwayShowsTheWaitWindowUntilTheWorkerEnds) {
+  SetUpPainting(10000);
+  PressStart();
+  WaitForUnderpaint();
+  ASSERT_TRUE(doc->IsPainting());
+  ASSERT_TRUE(guitest::ClickControl(Strip(), 1188));
+  Application::PumpFor(20);
+  EXPECT_EQ(frame->StopWaitShownCount(), 1);
+  EXPECT_FALSE(frame->IsStopWaitOpen());  // closed by itself
+  EXPECT_FALSE(doc->IsPainting());
+  ASSERT_TRUE(Application::PumpingWait([&] { return Painter().IsRunningShown() == 0; }, 10000, PumpMode::All));
+  EXPECT_TRUE(Strip().GetControl(1187)->IsWindowEnabled());
+  EXPECT_FALSE(Strip().GetControl(1188)->IsWindowEnabled());
+  EXPECT_TRUE(Painter().Presets().IsWindowVisible());
+  SaveShot(frame->Render(), "app_panes_stopped");
+}
+
+TEST_F(PanesPaintingTest, PauseQuickSaveWhilePausedAndContinue) {
+  SetUpPainting(10000);
+  // The final pane with its folder, made before the run.
+  ASSERT_TRUE(frame->RouteCommand(cmd::kShowFinal));
+  Application::PumpFor(30);
+  CRightPaneFinal& final = frame->SidePanes()->Final();
+  const fs::path folder = root / "quick";
+  fs::create_directories(folder);
+  final.m_fnChooseFolder = [&](const std::string&, std::string* chosen) {
+    *chosen = folder.string();
+    return true;
+  };
+  ASSERT_TRUE(frame->RouteCommand(cmd::kShowPainter));
+  Application::PumpFor(30);
+  PressStart();
+  WaitForUnderpaint();
+  ASSERT_TRUE(frame->RouteCommand(cmd::kPause));
+  ASSERT_TRUE(Application::PumpingWait([&] { return settings.m_bPaused.load() != 0; }, 10000, PumpMode::All));
+  Application::PumpFor(50);
+  // A pause opens the palette of the Painter pane and the quick save.
+  EXPECT_TRUE(Painter().PaletteCombo().IsWindowEnabled());
+  EXPECT_FALSE(Painter().OutputSizeList().IsWindowEnabled());
+  SaveShot(frame->Render(), "app_panes_paused");
+  ASSERT_TRUE(frame->RouteCommand(cmd::kShowFinal));
+  Application::PumpFor(30);
+  EXPECT_TRUE(final.GetControl(1299)->IsWindowEnabled());
+  EXPECT_FALSE(final.GetControl(1300)->IsWindowEnabled());
+  ASSERT_FALSE(final.Names().nextName.empty());  // the base name came with the start
+  ASSERT_TRUE(guitest::ClickControl(final, 1044));
+  const fs::path first = final.Names().nextPath;
+  ASSERT_FALSE(first.empty());
+  ASSERT_TRUE(guitest::ClickControl(final, 1299));
+  // The paused worker writes it and the next name moves on.
+  ASSERT_TRUE(Application::PumpingWait([&] { return fs::exists(first) && final.Names().nextPath != first; },
+                                       60000, PumpMode::All));
+  CISImageEx saved;
+  EXPECT_EQ(saved.LoadFile(first), 0u);
+  EXPECT_TRUE(doc->IsPainting());
+  // Continue: Start on the strip of the Painter pane goes on with the run.
+  ASSERT_TRUE(frame->RouteCommand(cmd::kShowPainter));
+  Application::PumpFor(20);
+  ASSERT_TRUE(frame->RouteCommand(cmd::kStart));
+  EXPECT_EQ(settings.m_bPaused.load(), 0);
+  EXPECT_TRUE(doc->IsPainting());
+  ASSERT_TRUE(guitest::ClickControl(Strip(), 1188));
+  EXPECT_FALSE(doc->IsPainting());
+}
+
+TEST_F(PanesPaintingTest, TheWindowAndTheCommandLinePaintTheSamePicture) {
+  settings.m_nRunSeed = 11;
+  SetUpPainting(500);
+  PressStart();
+  ASSERT_TRUE(Application::PumpingWait([&] { return !doc->IsPainting() && doc->m_output.HasImage(); },
+                                       test::kRunWaitSeconds * 1000, PumpMode::All));
+  const fs::path fromWindow = root / "window.png";
+  std::string error;
+  ASSERT_EQ(doc->WriteOutputFile(fromWindow, 0, &error), 1) << error;
+  const fs::path fromCommand = root / "command.png";
+  ProcessOptions options;
+  options.output_file = root / "out.txt";
+  fs::create_directories(root / "child-config");
+  const std::optional<int> rc = RunProcess(
+      {"/usr/bin/env", "XDG_CONFIG_HOME=" + (root / "child-config").string(), "TMPDIR=" + root.string(),
+       WYL_PROGRAM_FILE, "--paint", test::SmallPhoto("coffee.png").string(), "--template", StockPreset().string(),
+       "--out", fromCommand.string(), "--size", "0", "--strokes", "500", "--seed", "11", "--no-progress"},
+      options, &error);
+  ASSERT_TRUE(rc.has_value()) << error;
+  std::string printed;
+  std::ifstream(root / "out.txt") >> std::noskipws >> printed;
+  ASSERT_EQ(*rc, 0) << printed;
+  CISImageEx a, b;
+  ASSERT_EQ(a.LoadFile(fromWindow), 0u);
+  ASSERT_EQ(b.LoadFile(fromCommand), 0u);
+  EXPECT_EQ(a.m_nWidth, b.m_nWidth);
+  EXPECT_EQ(a.m_nHeight, b.m_nHeight);
+  EXPECT_TRUE(test::SamePixels(a, b)) << "mean difference " << test::MeanAbsDiff(a, b);
+}
+
+}  // namespace
+}  // namespace wyl
