@@ -248,7 +248,8 @@ TEST_F(PaintingPanelTest, RendersTheToolsTilesAndSliders) {
   doc.m_nPanelBrush = 1;
   panel->RestoreBrushChoices();
   panel->ShowPausePoints();
-  Pump(60);
+  uitest::PumpUntil([&] { return !panel->List().IsSelectionGrowing(); }, 3000);
+  Pump(20);
   const Bitmap shot = panel->Render();
   shot.SavePng(test::ArtefactDir() / "app_painting_panel_full.png");
   EXPECT_TRUE(test::MatchesGolden(shot, "app_painting_panel"));
