@@ -257,3 +257,34 @@ TEST_F(PaintingPanelTest, RendersTheToolsTilesAndSliders) {
 
 }  // namespace
 }  // namespace wyl
+
+namespace wyl {
+namespace {
+
+TEST(PaintingPanelLayout, ATemplateNamedBeforeThePageExistsLoadsWhenItIsMadeAndTheBusyBarsKeepToTheBottom) {
+  PainterSettings settings;
+  CWYLDoc doc;
+  doc.SetPainterSettings(&settings);
+  Host host({300, 900});
+  CPanelPainting panel(&host);
+  panel.SetDocument(&doc);
+  const std::string path = WritePreview("pending", 7).string();
+  panel.LoadBrushTiles(path);
+  EXPECT_EQ(panel.PendingTemplate(), path);
+  ASSERT_TRUE(panel.Build(host));
+  host.ShowNormal();
+  Pump(40);
+  EXPECT_TRUE(panel.PendingTemplate().empty());
+  EXPECT_EQ(panel.List().GetCount(), 7);
+  EXPECT_EQ(doc.Canvas().m_nMouseBrushMode, 1);
+  // Tall: the bars sit 5 pixels above the bottom; short: never above their first place.
+  const Rect tall = panel.Busy().GetRectInParent();
+  EXPECT_EQ(tall.bottom, panel.GetClientRect().bottom - 5);
+  panel.MoveWindow(Rect(0, 0, 300, 200));
+  Pump(20);
+  EXPECT_EQ(panel.Busy().GetRectInParent().top, panel.BusyTop());
+  EXPECT_EQ(panel.Busy().GetRectInParent().Height(), tall.Height());
+}
+
+}  // namespace
+}  // namespace wyl
