@@ -299,7 +299,9 @@ void CPanelPainting::OnSaveChangesToFavorites() {
 
 // ---- Tiles ----------------------------------------------------------------------------
 
-void CPanelPainting::LoadBrushTiles(const std::string& template_path) {
+void CPanelPainting::LoadBrushTiles(const std::string& name) {
+  // A copy: the name may be the pending one, cleared below.
+  const std::string template_path = name;
   if (template_path.empty()) return;
   if (!m_bBuilt || !m_list.IsCreated()) {
     m_strPending = template_path;

@@ -100,6 +100,14 @@ class CMultipleSelector : public Window, public SelectorGrid {
   bool IsDraggingOut() const { return m_bDraggingOut; }
   bool IsReordering() const { return m_bReordering; }
   int GetCurrentPop() const { return m_nCurPop; }
+  // The selection's grow animation: still running, and ended at once (for
+  // renderings that must not catch it half way).
+  bool IsSelectionGrowing() const { return m_nCurPop < m_nPopSize; }
+  void FinishSelectionGrowth() {
+    m_nCurPop = m_nPopSize;
+    KillTimer(kPopTimer);
+    Invalidate();
+  }
   int GetGripState() const { return m_nGripState; }
   bool IsOverBar() const { return m_bOverBar; }
   bool IgnoresClick() const { return m_bIgnoreClick; }

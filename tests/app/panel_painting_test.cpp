@@ -248,10 +248,42 @@ TEST_F(PaintingPanelTest, RendersTheToolsTilesAndSliders) {
   doc.m_nPanelBrush = 1;
   panel->RestoreBrushChoices();
   panel->ShowPausePoints();
-  Pump(60);
+  uitest::PumpUntil([&] { return !panel->List().IsSelectionGrowing(); }, 3000);
+  Pump(20);
   const Bitmap shot = panel->Render();
   shot.SavePng(test::ArtefactDir() / "app_painting_panel_full.png");
   EXPECT_TRUE(test::MatchesGolden(shot, "app_painting_panel"));
+}
+
+}  // namespace
+}  // namespace wyl
+
+namespace wyl {
+namespace {
+
+TEST(PaintingPanelLayout, ATemplateNamedBeforeThePageExistsLoadsWhenItIsMadeAndTheBusyBarsKeepToTheBottom) {
+  PainterSettings settings;
+  CWYLDoc doc;
+  doc.SetPainterSettings(&settings);
+  Host host({300, 900});
+  CPanelPainting panel(&host);
+  panel.SetDocument(&doc);
+  const std::string path = WritePreview("pending", 7).string();
+  panel.LoadBrushTiles(path);
+  EXPECT_EQ(panel.PendingTemplate(), path);
+  ASSERT_TRUE(panel.Build(host));
+  host.ShowNormal();
+  Pump(40);
+  EXPECT_TRUE(panel.PendingTemplate().empty());
+  EXPECT_EQ(panel.List().GetCount(), 7);
+  EXPECT_EQ(doc.Canvas().m_nMouseBrushMode, 1);
+  // Tall: the bars sit 5 pixels above the bottom; short: never above their first place.
+  const Rect tall = panel.Busy().GetRectInParent();
+  EXPECT_EQ(tall.bottom, panel.GetClientRect().bottom - 5);
+  panel.MoveWindow(Rect(0, 0, 300, 200));
+  Pump(20);
+  EXPECT_EQ(panel.Busy().GetRectInParent().top, panel.BusyTop());
+  EXPECT_EQ(panel.Busy().GetRectInParent().Height(), tall.Height());
 }
 
 }  // namespace

@@ -351,11 +351,16 @@ TEST_F(PresetsPaneTest, StartingARunRecordsItsPresetAmongTheRecentOnes) {
   std::vector<std::string> recent;
   ReadRecentPresets(recent, *profile);
   EXPECT_EQ(recent, (std::vector<std::string>{"DryBrush.zef", "Pastel.zef"}));
-  // While it runs the list is off and Stop is on; Stop ends the run.
+  // While it runs the list is off and Stop is on; Stop ends the run. (The
+  // frame may show another pane on that side meanwhile: the pane is brought
+  // back first, its state follows when it shows.)
+  frame->ShowSidePane(4010);
   Application::PumpFor(50);
   EXPECT_FALSE(pane->List().IsWindowEnabled());
+  EXPECT_TRUE(pane->GetControl(CPanelPresets::kStopId)->IsWindowEnabled());
   guitest::MouseClick(*pane->GetControl(CPanelPresets::kStopId), Point(10, 8));
   ASSERT_TRUE(Application::PumpingWait([&] { return !doc->IsPainting(); }, 10000, PumpMode::All));
+  frame->ShowSidePane(4010);
   Application::PumpFor(50);
   EXPECT_TRUE(pane->List().IsWindowEnabled());
   // The keyword search lists the recent presets in their order.

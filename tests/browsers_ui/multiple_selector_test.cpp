@@ -337,7 +337,9 @@ TEST(SelectorLook, GridListGroupsAndDisabledMatchTheirGoldenImage) {
   off.SetCurSel(0);
   ASSERT_TRUE(guitest::ShowAndWait(host));
   off.EnableWindow(false);
-  Pump(80);  // the pops grow
+  // The pops grow (waited for, so that a busy machine does not catch them half way).
+  uitest::PumpUntil([&] { return !grid.IsSelectionGrowing() && !list.IsSelectionGrowing(); }, 3000);
+  Pump(20);
   EXPECT_EQ(grid.GetCurrentPop(), 2);
   const Bitmap shot = host.Render();
   EXPECT_EQ(shot.GetColor(4 + 1, 4 + 200), RGB(37, 37, 38));

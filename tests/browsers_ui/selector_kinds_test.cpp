@@ -90,7 +90,8 @@ TEST(CardSelectors, PresetCardsShowBadgesTagsAndChips) {
   ASSERT_TRUE(knobs.CreateInRect(Rect(280, 206, 556, 326), &host));
   knobs.SetCurSel(2);
   ASSERT_TRUE(guitest::ShowAndWait(host));
-  Pump(60);
+  uitest::PumpUntil([&] { return !templates.IsSelectionGrowing() && !knobs.IsSelectionGrowing() && !presets.IsSelectionGrowing(); }, 3000);
+  Pump(20);
   // The chips of four variations go round the hue circle from red.
   EXPECT_EQ(templates.ChipColour(1), RGB(158, 71, 71));
   EXPECT_EQ(templates.ChipColour(4), RGB(114, 71, 158));
@@ -121,7 +122,8 @@ TEST(CardSelectors, BrushTilesSinkWhenSwitchedOff) {
   brushes.SetItemEnabled(7, false);
   brushes.SetCurSel(1);
   ASSERT_TRUE(guitest::ShowAndWait(host));
-  Pump(80);
+  uitest::PumpUntil([&] { return !brushes.IsSelectionGrowing(); }, 3000);
+  Pump(20);
   const Bitmap shot = host.Render();
   EXPECT_TRUE(test::MatchesGolden(shot, "browsers_brush_selector"));
 }
