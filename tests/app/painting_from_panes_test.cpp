@@ -162,6 +162,8 @@ class PanesPaintingTest : public ::testing::Test {
 TEST_F(PanesPaintingTest, PaintsAStockPresetFromThePainterPaneAndSavesIt) {
   settings.m_nRunSeed = 3;
   SetUpPainting(500);
+  // The chosen preset's cell grows on a timer: shoot it grown, whatever the machine's pace.
+  Painter().Presets().FinishSelectionGrowth();
   SaveShot(frame->Render(), "app_panes_before");
   EXPECT_TRUE(test::MatchesGolden(frame->Render(), "app_panes_before"));
   PressStart();
@@ -188,6 +190,7 @@ TEST_F(PanesPaintingTest, PaintsAStockPresetFromThePainterPaneAndSavesIt) {
   EXPECT_TRUE(Strip().GetControl(1187)->IsWindowEnabled());
   EXPECT_TRUE(Painter().Presets().IsWindowVisible());
   EXPECT_TRUE(Painter().OutputSizeList().IsWindowEnabled());
+  Painter().Presets().FinishSelectionGrowth();
   SaveShot(frame->Render(), "app_panes_after");
   // A seeded painting comes out the same every time.
   EXPECT_TRUE(test::MatchesGolden(frame->Render(), "app_panes_after"));

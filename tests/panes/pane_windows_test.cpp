@@ -251,6 +251,8 @@ TEST_F(PaneWindows, APresetChoiceLoadsTheTemplateIntoTheApplicationAndThePane) {
   EXPECT_EQ(p.Presets().GetItemName(1), "Glazed");
   EXPECT_EQ(p.Presets().m_strCaption, "Current Preset and Variations");
   uitest::Pump();
+  // The chosen cell grows on a timer: render it grown, whatever the machine's pace.
+  p.Presets().FinishSelectionGrowth();
   Bitmap shot = content->Render();
   shot.SavePng(test::ArtefactDir() / "pane_painter_preset.png");
   EXPECT_TRUE(test::MatchesGolden(shot.Copy(Rect(0, 0, 240, 110)), "pane_painter_preset"));
