@@ -96,8 +96,8 @@ std::vector<std::string> SplitTrimmedLines(const std::string& text) {
   size_t start = 0;
   while (start <= s.size()) {
     const size_t end = std::min(s.find('\n', start), s.size());
-    std::string piece = Trim(s.substr(start, end - start));
-    if (!piece.empty()) out.push_back(std::move(piece));
+    std::string field = Trim(s.substr(start, end - start));
+    if (!field.empty()) out.push_back(std::move(field));
     start = end + 1;
   }
   return out;
