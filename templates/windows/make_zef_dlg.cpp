@@ -1,6 +1,8 @@
 #include "templates/windows/make_zef_dlg.h"
 
+#include "files/user_diff_data.h"
 #include "platform/gui/message_box.h"
+#include "templates/windows/zef_dialog.h"
 #include "templates/preset_json.h"
 
 namespace wyl {
@@ -130,8 +132,15 @@ void CMakeZefDlg::OnOK() {
     Fail("Objects <=100\nPlease specify number of objects in the range of 1..100");
     return;
   }
-  if (!m_fnAskSaveName) return;
-  std::string name = m_fnAskSaveName(m_sMainTemplatePath.filename().string());
+  fs::path folder = m_userFolder;
+  std::string name;
+  const std::string proposed = m_sMainTemplatePath.filename().string();
+  if (m_fnAskSaveName) {
+    name = m_fnAskSaveName(proposed);
+  } else if (m_pOverlay) {
+    name = AskTemplateSaveName(this, *m_pOverlay, m_pOverlay->GetStockRoot(), m_template.m_bHD, proposed);
+    folder = m_pOverlay->CreateUserFolders();
+  }
   if (name.empty()) return;
   fs::path file = fs::path(name).filename();
   std::string ext = Lower(file.extension().string());
@@ -148,7 +157,7 @@ void CMakeZefDlg::OnOK() {
     const std::string stem = file.stem().string();
     if (stem.empty() || stem.back() != '0') file = stem + "000" + ext;
   }
-  const fs::path target = m_userFolder / file;
+  const fs::path target = folder / file;
   std::string error;
   if (!m_template.SaveAs(target, &error)) {
     Fail("Error\nCannot create file (Permissions?):\n" + target.string() + "\n" + error);
@@ -159,7 +168,7 @@ void CMakeZefDlg::OnOK() {
   const bool palette = ext == ".zek" || ext == ".hdzek";
   if (!palette) {
     std::string jsonError;
-    WritePresetJson(m_template, target, false, "", m_userFolder, &jsonError);  // informational only
+    WritePresetJson(m_template, target, false, "", folder, &jsonError);  // informational only
   }
   if (palette || ext == ".apb" || ext == ".hdapb") return;  // only a template save closes the editor
   m_sMainTemplatePath = target;

@@ -21,6 +21,8 @@
 
 namespace wyl {
 
+class CUserDiffData;
+
 class CMakeZefDlg : public ui::CBlackDlg {
  public:
   enum {
@@ -36,6 +38,9 @@ class CMakeZefDlg : public ui::CBlackDlg {
   // Where templates are read (stock) and written (user): a file found in the
   // user folder is taken before the stock one of the same name.
   std::filesystem::path m_userFolder, m_stockFolder;
+  // With an overlay and no m_fnAskSaveName, the name is asked with the
+  // template file dialog and saved into the overlay's user folder.
+  CUserDiffData* m_pOverlay = nullptr;
   // A template to load once the window shows (100 ms after opening).
   std::filesystem::path m_sStartTemplatePath;
   // Asks for the name to save under (a bare file name; the extension says
