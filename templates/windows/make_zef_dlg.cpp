@@ -2,6 +2,7 @@
 
 #include "files/user_diff_data.h"
 #include "platform/gui/message_box.h"
+#include "templates/windows/make_zef_adv_dlg.h"
 #include "templates/windows/zef_dialog.h"
 #include "templates/preset_json.h"
 
@@ -36,6 +37,9 @@ DialogTemplate CMakeZefDlg::MakeTemplate() {
   t.controls.push_back({ControlKind::StaticText, kTabPlaceholder, {left, 4, right, kSize.cy - 26}, "", ws::kHidden});
   t.controls.push_back({ControlKind::PushButton, kImport, {kMainLeft, kSize.cy - 62, kMainLeft + 50, kSize.cy - 50},
                         "Import", ws::kTabStop | ws::kGroup});
+  t.controls.push_back({ControlKind::PushButton, kAdvanced,
+                        {kMainLeft + 56, kSize.cy - 62, kMainLeft + 116, kSize.cy - 50}, "Advanced...",
+                        ws::kTabStop | ws::kGroup});
   t.controls.push_back({ControlKind::PushButton, IDOK, {right - 156, kSize.cy - 20, right - 56, kSize.cy - 6},
                         "Save Main Template", ws::kDefaultButton | ws::kTabStop | ws::kGroup});
   t.controls.push_back({ControlKind::PushButton, IDCANCEL, {right - 52, kSize.cy - 20, right, kSize.cy - 6}, "Close",
@@ -55,6 +59,7 @@ bool CMakeZefDlg::OnInitDialog() {
   m_binding.FillControls(TemplateEditorMainPage());
   SetButtonLook(IDCANCEL, 1, false, false);
   SetButtonRaised(kImport, true);
+  SetButtonRaised(kAdvanced, true);
   m_tabs.CreateOver(this, GetDlgItem(kTabPlaceholder), kTabWindow, 1, 1);
   static const int kMarkers[] = {0, 0, 1, 0, 0, 0, 1, 1};
   for (size_t i = 0; i < m_sheets.size(); ++i) {
@@ -108,6 +113,16 @@ bool CMakeZefDlg::LoadTemplate(const fs::path& path) {
   m_sMainTemplatePath = path;
   WriteAll();
   return true;
+}
+
+void CMakeZefDlg::OnAdvanced() {
+  ReadAll();
+  CMakeZEFAdvDlg d(this);
+  d.m_values.ReadFrom(m_template.m_settings);
+  if (!m_styleFolder.empty()) d.m_styleFolder = m_styleFolder;
+  if (d.DoModal() != IDOK) return;
+  d.m_values.WriteTo(m_template.m_settings);
+  WriteAll();
 }
 
 void CMakeZefDlg::OnImport() {
@@ -179,6 +194,10 @@ bool CMakeZefDlg::OnCommand(int id, int code, Window* sender) {
   if (code == BN_CLICKED) {
     if (id == kImport) {
       OnImport();
+      return true;
+    }
+    if (id == kAdvanced) {
+      OnAdvanced();
       return true;
     }
     if (id == 1147) {  // the ground colour check enables "Treat as white"

@@ -41,6 +41,8 @@ class CMakeZefDlg : public ui::CBlackDlg {
   // With an overlay and no m_fnAskSaveName, the name is asked with the
   // template file dialog and saved into the overlay's user folder.
   CUserDiffData* m_pOverlay = nullptr;
+  // Where the advanced options find the cross-hatch styles (empty: the stock one).
+  std::filesystem::path m_styleFolder;
   // A template to load once the window shows (100 ms after opening).
   std::filesystem::path m_sStartTemplatePath;
   // Asks for the name to save under (a bare file name; the extension says
@@ -76,6 +78,7 @@ class CMakeZefDlg : public ui::CBlackDlg {
  private:
   void Fail(const std::string& text);
   void OnImport();
+  void OnAdvanced();
   ui::CTabWnd m_tabs;
   std::vector<std::unique_ptr<CMakeZefSheet>> m_sheets;
   EditorPageBinding m_binding;

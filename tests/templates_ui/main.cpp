@@ -5,10 +5,13 @@
 #include <cstdlib>
 
 #include "platform/gui/application.h"
+#include "ui/black_message_box.h"
 
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
   testing::InitGoogleTest(&argc, argv);
   wyl::Application app(argc, argv, "wylvora-tests");
+  // Every message goes to the dark box, a modal dialog the tests can drive.
+  wyl::ui::InstallDarkMessageBox("Wylvora");
   return RUN_ALL_TESTS();
 }
