@@ -67,6 +67,15 @@ EditorField Slot(int id, const char* name, Getter g, std::string empty, int scal
   return f;
 }
 
+EditorField Cmd(int id, std::string caption) {
+  EditorField f;
+  f.kind = K::kButton;
+  f.id = id;
+  f.label = std::move(caption);
+  f.ref = [](CStyleTemplate&) { return EditorValueRef(); };
+  return f;
+}
+
 const char* kInternal = "Internal Effect";
 const char* kNoEffect = "No Effect";
 
@@ -191,6 +200,7 @@ std::vector<EditorPage> BuildSheets() {
           Rng(1525, "Stroke Length", N(m_nSkyLen), 20, 500),
           Rng(1533, "Stroke Width", N(m_nSkyWidth), 10, 600),
           Rng(1526, "Coverage", N(m_nSkyCoverage), 50, 1200),
+          Cmd(1528, "More..."),
       }},
   }});
   // Sheet 3.
@@ -312,11 +322,13 @@ std::vector<EditorPage> BuildSheets() {
       }},
       {1466, "Flat Areas", {
           C(1467, "Blend Flat Areas", B(m_bBlendFlatAreas)),
-          D(1468, "Blend Strength", B(m_nBlendStrength)),
-          D(1469, "Blend Length", B(m_nBlendLength)),
+          Cmd(1468, "Flat Area Blending..."),
           C(1471, "Keep detail out of blended areas", B(m_bProtectBlended)),
+      }},
+      {1530, "Vortex Engine and Pre-Blend", {
+          Cmd(1529, "Vortex Settings..."),
           C(1534, "Pre-Blend", B(m_bPreBlend)),
-          D(1535, "Pre-Blend Strength", B(m_nPreBlendStrength)),
+          Cmd(1535, "Pre-Blend Settings..."),
       }},
   }});
   return pages;
@@ -441,6 +453,10 @@ bool IsEditorControlEnabled(const CStyleTemplate& t, int page, int id) {
       }
     case 228:
       if (id == 1266) return m.bBGColor != 0;
+      return true;
+    case 353:
+      if (id == 1468 || id == 1471) return s.m_brushEngine.m_bBlendFlatAreas != 0;
+      if (id == 1535) return s.m_brushEngine.m_bPreBlend != 0;
       return true;
     default:
       return true;

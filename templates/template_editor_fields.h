@@ -25,6 +25,7 @@ enum class EditorFieldKind {
   kRadio,       // radio group: the index of the checked button
   kCombo,       // drop-down list: the selected index
   kEffectSlot,  // push button of an effect slot: shows the slot's effect
+  kButton,      // push button of a command (a knob table)
 };
 
 // Where a control's value lives inside the template being edited (exactly

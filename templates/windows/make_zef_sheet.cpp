@@ -2,7 +2,9 @@
 
 #include <climits>
 
+#include "templates/param_table.h"
 #include "templates/style_template.h"
+#include "templates/windows/param_edit_dlg.h"
 #include "ui/black_combo_box.h"
 #include "ui/head_static.h"
 
@@ -19,7 +21,7 @@ int FieldHeight(const EditorField& f) {
     case K::kCheck: return kCheck;
     case K::kRadio: return int(f.choices.size()) * kCheck;
     case K::kCombo: return kCombo;
-    case K::kEffectSlot: return kSlot;
+    case K::kEffectSlot: case K::kButton: return kSlot;
     default: return kEdit;
   }
 }
@@ -78,6 +80,9 @@ DialogTemplate MakeEditorPageTemplate(const EditorPage& page, Size size, int lef
           break;
         case K::kEffectSlot:
           t.controls.push_back({ControlKind::PushButton, f.id, {x + 2, y, r, y + 12}, "Button1", ws::kTabStop | ws::kGroup});
+          break;
+        case K::kButton:
+          t.controls.push_back({ControlKind::PushButton, f.id, {x + 2, y, x + 100, y + 12}, f.label, ws::kTabStop | ws::kGroup});
           break;
       }
       y += FieldHeight(f);
@@ -146,7 +151,7 @@ void EditorPageBinding::Bind(Dialog& d, const EditorPage& page, CStyleTemplate& 
         case K::kCombo:
           if (v.i) d.BindComboIndex(f.id, v.i);
           break;
-        case K::kEffectSlot:
+        case K::kEffectSlot: case K::kButton:
           break;
       }
     }
@@ -233,11 +238,29 @@ void CMakeZefSheet::OnEffectSlot(const EditorField& f) {
   Exchange(false);
 }
 
+void CMakeZefSheet::OnTable(int id) {
+  m_binding.Exchange(*this, true);
+  StyleSettingsFields& s = m_template.m_settings.m_style;
+  ParamTable table;
+  switch (id) {
+    case 1468: table = FlatBlendTable(s.m_brushEngine); break;
+    case 1529: table = VortexTable(s.m_brushEngine); break;
+    case 1535: table = PreBlendTable(s.m_brushEngine); break;
+    case 1528: table = SkyTable(s.m_advSwitches); break;
+    default: return;
+  }
+  if (RunParamTable(this, std::move(table), m_fnShowHelp)) Exchange(false);
+}
+
 bool CMakeZefSheet::OnCommand(int id, int code, Window* sender) {
   if (code == BN_CLICKED) {
     if (const EditorField* f = FindEditorField(m_page, id)) {
       if (f->kind == K::kEffectSlot) {
         OnEffectSlot(*f);
+        return true;
+      }
+      if (f->kind == K::kButton) {
+        OnTable(id);
         return true;
       }
       if (f->kind == K::kCheck || f->kind == K::kRadio) {

@@ -70,6 +70,8 @@ class CMakeZefSheet : public ui::CBlackDlg {
   // and main value, returns true when the user chose (path and value set).
   // Without it a slot button does nothing.
   std::function<bool(const EditorField&, std::string&, int32_t&)> m_fnChooseEffect;
+  // Opens a help topic of the knob tables.
+  std::function<void(const std::string&)> m_fnShowHelp;
 
  protected:
   bool OnInitDialog() override;
@@ -79,6 +81,7 @@ class CMakeZefSheet : public ui::CBlackDlg {
  private:
   void BindFields();
   void OnEffectSlot(const EditorField& f);
+  void OnTable(int id);
   const EditorPage& m_page;
   CStyleTemplate& m_template;
   EditorPageBinding m_binding;
