@@ -2,6 +2,7 @@
 
 #include "files/user_diff_data.h"
 #include "platform/gui/message_box.h"
+#include "templates/windows/brush_time_dlg.h"
 #include "templates/windows/make_zef_adv_dlg.h"
 #include "templates/windows/zef_dialog.h"
 #include "templates/preset_json.h"
@@ -40,6 +41,8 @@ DialogTemplate CMakeZefDlg::MakeTemplate() {
   t.controls.push_back({ControlKind::PushButton, kAdvanced,
                         {kMainLeft + 56, kSize.cy - 62, kMainLeft + 116, kSize.cy - 50}, "Advanced...",
                         ws::kTabStop | ws::kGroup});
+  t.controls.push_back({ControlKind::PushButton, kGraph, {kMainLeft + 122, kSize.cy - 62, kMainLeft + 160, kSize.cy - 50},
+                        "Graph...", ws::kTabStop | ws::kGroup});
   t.controls.push_back({ControlKind::PushButton, IDOK, {right - 156, kSize.cy - 20, right - 56, kSize.cy - 6},
                         "Save Main Template", ws::kDefaultButton | ws::kTabStop | ws::kGroup});
   t.controls.push_back({ControlKind::PushButton, IDCANCEL, {right - 52, kSize.cy - 20, right, kSize.cy - 6}, "Close",
@@ -60,6 +63,7 @@ bool CMakeZefDlg::OnInitDialog() {
   SetButtonLook(IDCANCEL, 1, false, false);
   SetButtonRaised(kImport, true);
   SetButtonRaised(kAdvanced, true);
+  SetButtonRaised(kGraph, true);
   m_tabs.CreateOver(this, GetDlgItem(kTabPlaceholder), kTabWindow, 1, 1);
   static const int kMarkers[] = {0, 0, 1, 0, 0, 0, 1, 1};
   for (size_t i = 0; i < m_sheets.size(); ++i) {
@@ -123,6 +127,14 @@ void CMakeZefDlg::OnAdvanced() {
   if (d.DoModal() != IDOK) return;
   d.m_values.WriteTo(m_template.m_settings);
   WriteAll();
+}
+
+void CMakeZefDlg::OnGraph() {
+  ReadAll();
+  CBrushTimeDlg d(this, m_template.m_graph);
+  d.m_bVariationMode = 1;
+  d.m_sVariationNumber = "000";  // the main template: the graph is shared with its variations
+  if (d.DoModal() == IDOK) m_template.m_bHasGraph = true;
 }
 
 void CMakeZefDlg::OnImport() {
@@ -198,6 +210,10 @@ bool CMakeZefDlg::OnCommand(int id, int code, Window* sender) {
     }
     if (id == kAdvanced) {
       OnAdvanced();
+      return true;
+    }
+    if (id == kGraph) {
+      OnGraph();
       return true;
     }
     if (id == 1147) {  // the ground colour check enables "Treat as white"

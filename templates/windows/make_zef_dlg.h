@@ -27,7 +27,7 @@ class CMakeZefDlg : public ui::CBlackDlg {
  public:
   enum {
     kTemplateId = 228, kTabPlaceholder = 1206, kTabWindow = 4009, kImport = 1199, kImportLast = 1200,
-    kAdvanced = 1000, kStartTimer = 2, kVersionLabel = 1472,
+    kAdvanced = 1000, kGraph = 1241, kStartTimer = 2, kVersionLabel = 1472,
   };
   static constexpr Size kSize{500, 430};
 
@@ -79,6 +79,7 @@ class CMakeZefDlg : public ui::CBlackDlg {
   void Fail(const std::string& text);
   void OnImport();
   void OnAdvanced();
+  void OnGraph();
   ui::CTabWnd m_tabs;
   std::vector<std::unique_ptr<CMakeZefSheet>> m_sheets;
   EditorPageBinding m_binding;
