@@ -307,6 +307,7 @@ std::vector<EditorPage> BuildSheets() {
           D(1434, "Chain (0-6)", B(m_nSweepMaxChain)),
           D(1430, "Max Length (100-300)", B(m_nSweepStretchCeil)),
           C(1459, "Flowing Strokes", B(m_bSweepFlowing)),
+          Cmd(1016, "Brush Template Preview..."),
       }},
   }});
   // Sheet 8.

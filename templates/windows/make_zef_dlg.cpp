@@ -2,6 +2,7 @@
 
 #include "files/user_diff_data.h"
 #include "platform/gui/message_box.h"
+#include "templates/windows/brush_align_dlg.h"
 #include "templates/windows/brush_time_dlg.h"
 #include "templates/windows/make_zef_adv_dlg.h"
 #include "templates/windows/zef_dialog.h"
@@ -26,6 +27,7 @@ CMakeZefDlg::CMakeZefDlg(Window* parent) : CBlackDlg(MakeTemplate(), parent) {
   m_binding.AttachControls(*this, TemplateEditorMainPage());
   for (const EditorPage& page : TemplateEditorSheets())
     m_sheets.push_back(std::make_unique<CMakeZefSheet>(page, m_template));
+  for (auto& sheet : m_sheets) sheet->m_fnBrushPreview = [this] { OnBrushPreview(); };
 }
 
 CMakeZefDlg::~CMakeZefDlg() = default;
@@ -135,6 +137,19 @@ void CMakeZefDlg::OnGraph() {
   d.m_bVariationMode = 1;
   d.m_sVariationNumber = "000";  // the main template: the graph is shared with its variations
   if (d.DoModal() == IDOK) m_template.m_bHasGraph = true;
+}
+
+void CMakeZefDlg::OnBrushPreview() {
+  ReadAll();
+  fs::path name = !m_sMainTemplatePath.empty() ? m_sMainTemplatePath : m_sStartTemplatePath;
+  CBrushAlignDlg d(this, m_pOverlay, name.filename().string(), &m_template.m_settings.m_style.m_brushEngine);
+  // The brush sheet's ink is the template's alpha map.
+  CISImageEx sheet;
+  if (!m_template.m_alphaMap.empty())
+    sheet.LoadJPGFromMemory(m_template.m_alphaMap.data(), m_template.m_alphaMap.size());
+  if (sheet.HasImage()) d.SetSheet(sheet);
+  if (d.DoModal() == IDOK) m_template.m_angles = d.Angles();
+  WriteAll();
 }
 
 void CMakeZefDlg::OnImport() {

@@ -80,6 +80,7 @@ class CMakeZefDlg : public ui::CBlackDlg {
   void OnImport();
   void OnAdvanced();
   void OnGraph();
+  void OnBrushPreview();
   ui::CTabWnd m_tabs;
   std::vector<std::unique_ptr<CMakeZefSheet>> m_sheets;
   EditorPageBinding m_binding;

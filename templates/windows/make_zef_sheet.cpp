@@ -247,6 +247,12 @@ void CMakeZefSheet::OnTable(int id) {
     case 1529: table = VortexTable(s.m_brushEngine); break;
     case 1535: table = PreBlendTable(s.m_brushEngine); break;
     case 1528: table = SkyTable(s.m_advSwitches); break;
+    case 1016:
+      if (m_fnBrushPreview) {
+        m_fnBrushPreview();
+        Exchange(false);
+      }
+      return;
     default: return;
   }
   if (RunParamTable(this, std::move(table), m_fnShowHelp)) Exchange(false);

@@ -72,6 +72,8 @@ class CMakeZefSheet : public ui::CBlackDlg {
   std::function<bool(const EditorField&, std::string&, int32_t&)> m_fnChooseEffect;
   // Opens a help topic of the knob tables.
   std::function<void(const std::string&)> m_fnShowHelp;
+  // Opens the brush template preview (the sweep sheet's button 1016).
+  std::function<void()> m_fnBrushPreview;
 
  protected:
   bool OnInitDialog() override;
