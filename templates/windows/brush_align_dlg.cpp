@@ -69,7 +69,8 @@ std::string CBrushAlignDlg::AnglesFileName() const {
 }
 
 std::filesystem::path CBrushAlignDlg::AnglesFileUserPath() const {
-  if (!m_pOverlay) return {};
+  // A template not saved yet has no name: its angles stay with the editor.
+  if (!m_pOverlay || std::filesystem::path(m_sTemplateName).filename().empty()) return {};
   return m_pOverlay->GetUserFilePath(AnglesFileName());
 }
 
@@ -78,7 +79,8 @@ bool CBrushAlignDlg::OnInitDialog() {
   BindSlider(kAngleSlider, &m_nAngleDeg, 0, 360);
   CBlackDlg::OnInitDialog();
   // 1. The brush-angle table.
-  const std::string resolved = m_pOverlay ? m_pOverlay->ResolvePath(AnglesFileName()) : std::string();
+  const bool named = !std::filesystem::path(m_sTemplateName).filename().empty();
+  const std::string resolved = m_pOverlay && named ? m_pOverlay->ResolvePath(AnglesFileName()) : std::string();
   std::error_code ec;
   if (resolved.empty() || !std::filesystem::exists(resolved, ec) || !m_angles.LoadFile(resolved)) m_angles.Allocate();
   // 2. The tile and preview windows.

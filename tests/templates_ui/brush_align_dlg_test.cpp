@@ -281,6 +281,8 @@ TEST(BrushAlignDlg, TheFollowSheetOpensItOnTheTemplate) {
   EXPECT_EQ(tile, 0);
   ASSERT_TRUE(e.m_template.m_angles.HasTable());
   EXPECT_NEAR(e.m_template.m_angles.GetAngle(0), 30 * kPi / 180, 0.03);
+  // A template not saved yet has no name: no angle file is written.
+  EXPECT_TRUE(fs::is_empty(f.overlay.GetUserDir()));
   e.DestroyWindow();
 }
 
