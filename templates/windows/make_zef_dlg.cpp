@@ -152,6 +152,44 @@ void CMakeZefDlg::OnBrushPreview() {
   WriteAll();
 }
 
+void CMakeZefDlg::OnTypeChange() {
+  CMakeZefModel& m = m_template.m_settings;
+  const int32_t before = m.m_nTemplateType;
+  ReadAll();
+  if (m.m_nTemplateType != before && m.m_nTemplateType != 0) {
+    const int answer = MessageBox(this,
+                                  "The painting Type is a LEGACY setting.\n\nModern templates use 'Normal Color "
+                                  "Painting'. The other types are old modes that predate most of the current engine "
+                                  "and will disable or mess up many newer features.\nChange the Type anyway?",
+                                  "Template Editor", MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2);
+    if (answer != IDYES) {
+      m.m_nTemplateType = before;
+      WriteAll();
+      return;
+    }
+  }
+  // The sheets take the type from the shared template when written below.
+  if (m.m_nTemplateType <= 3) m.m_nLegacyDetail[0] = m.m_nLegacyDetail[1] = 0;
+  WriteAll();
+}
+
+void CMakeZefDlg::OnCyclesChange() {
+  ReadAll();
+  CMakeZefModel& m = m_template.m_settings;
+  if (m.m_nCycles == 1 || m.m_nCycles == 2) {
+    const int need = m.m_nCycles == 1 ? 50 : 60;
+    if (m.m_nObjectCount > need) {
+      m.m_nDetails = 4;
+    } else {
+      Fail("Invalide setting\nNumber of objects must be > " + std::to_string(need + 1));
+      m.m_nCycles = 0;
+    }
+  } else {
+    m.m_nDetails = 2;
+  }
+  WriteAll();
+}
+
 void CMakeZefDlg::OnImport() {
   if (!m_fnAskImportPath) return;
   const fs::path p = m_fnAskImportPath();
@@ -218,6 +256,14 @@ void CMakeZefDlg::OnOK() {
 }
 
 bool CMakeZefDlg::OnCommand(int id, int code, Window* sender) {
+  if (code == CBN_SELCHANGE && id == 1039) {
+    OnTypeChange();
+    return true;
+  }
+  if (code == CBN_SELCHANGE && id == 1196) {
+    OnCyclesChange();
+    return true;
+  }
   if (code == BN_CLICKED) {
     if (id == kImport) {
       OnImport();

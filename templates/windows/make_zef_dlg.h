@@ -81,6 +81,8 @@ class CMakeZefDlg : public ui::CBlackDlg {
   void OnAdvanced();
   void OnGraph();
   void OnBrushPreview();
+  void OnTypeChange();
+  void OnCyclesChange();
   ui::CTabWnd m_tabs;
   std::vector<std::unique_ptr<CMakeZefSheet>> m_sheets;
   EditorPageBinding m_binding;

@@ -73,11 +73,14 @@ DialogTemplate MakeEditorPageTemplate(const EditorPage& page, Size size, int lef
                                   i == 0 ? ws::kGroup | ws::kTabStop : 0u});
           }
           break;
-        case K::kCombo:
-          t.controls.push_back({ControlKind::StaticText, -1, {x + 2, y + 2, x + 56, y + 11}, f.label, ws::kGroup});
-          t.controls.push_back({ControlKind::ComboBox, f.id, {x + 58, y, r, y + 12}, "",
+        case K::kCombo: {
+          // A short label leaves the list more room for its rows.
+          const int lw = f.label.size() <= 8 ? 34 : 56;
+          t.controls.push_back({ControlKind::StaticText, -1, {x + 2, y + 2, x + lw, y + 11}, f.label, ws::kGroup});
+          t.controls.push_back({ControlKind::ComboBox, f.id, {x + lw + 2, y, r, y + 12}, "",
                                 ws::kTabStop | ws::kGroup | ws::kDropDownList});
           break;
+        }
         case K::kEffectSlot:
           t.controls.push_back({ControlKind::PushButton, f.id, {x + 2, y, r, y + 12}, "Button1", ws::kTabStop | ws::kGroup});
           break;

@@ -121,6 +121,63 @@ void ClickTab(CMakeZefDlg& d, int index) {
   ADD_FAILURE() << "no tab " << index;
 }
 
+// Moves a combo of the main page one row down by the arrow key.
+void NextComboRow(CMakeZefDlg& d, int id) {
+  Window* w = ControlOf(d, id);
+  ASSERT_NE(w, nullptr) << id;
+  guitest::KeyClick(*w, vk::kDown);
+  Pump();
+}
+
+TEST_F(EditorFixture, LegacyTypeQuestionAndCyclesNeedEnoughObjects) {
+  CMakeZefDlg d;
+  Open(d);
+  CMakeZefModel& m = d.m_template.m_settings;
+  m.m_nTemplateType = 0;
+  m.m_nCycles = 0;
+  m.m_nObjectCount = 36;
+  m.m_nLegacyDetail[0] = m.m_nLegacyDetail[1] = 3;
+  d.WriteAll();
+  Pump();
+  // A legacy type asks first; No keeps the type.
+  std::vector<std::string> shown;
+  auto answer = [&](int button) {
+    guitest::DriveNextModalDialog([&shown, button](Dialog& box) {
+      if (auto* b = dynamic_cast<ui::CBlackMessageBox*>(&box))
+        shown.push_back(b->GetControlText(ui::CBlackMessageBox::kHeadingId) + "|" +
+                        b->GetControlText(ui::CBlackMessageBox::kBodyId));
+      box.EndDialog(button);
+    });
+  };
+  answer(IDNO);
+  NextComboRow(d, 1039);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_NE(shown[0].find("The painting Type is a LEGACY setting."), std::string::npos) << shown[0];
+  EXPECT_EQ(m.m_nTemplateType, 0);
+  EXPECT_EQ(m.m_nLegacyDetail[0], 3);
+  answer(IDYES);
+  NextComboRow(d, 1039);
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(m.m_nTemplateType, 1);
+  EXPECT_EQ(m.m_nLegacyDetail[0], 0);  // the Reveal sheet's legacy details are cleared
+  EXPECT_EQ(m.m_nLegacyDetail[1], 0);
+  EXPECT_EQ(d.Sheet(1)->GetControlText(1219), "0");
+  // Cycles 1 needs more than 50 objects: refused back to 0.
+  answer(IDOK);
+  NextComboRow(d, 1196);
+  ASSERT_EQ(shown.size(), 3u);
+  EXPECT_NE(shown[2].find("Number of objects must be > 51"), std::string::npos) << shown[2];
+  EXPECT_EQ(m.m_nCycles, 0);
+  m.m_nObjectCount = 80;
+  d.WriteAll();
+  NextComboRow(d, 1196);
+  EXPECT_EQ(shown.size(), 3u);
+  EXPECT_EQ(m.m_nCycles, 1);
+  EXPECT_EQ(m.m_nDetails, 4);
+  EXPECT_EQ(d.GetControlText(1195), "4");
+  d.DestroyWindow();
+}
+
 TEST_F(EditorFixture, EveryPageEditsItsValueSavesAsUserCopyAndReopens) {
   const fs::path stockFile = stock / "oilstudy.zef";
   const auto stockBytes = Bytes(stockFile), stockRecord = Bytes(stock / "oilstudy.ze3");
@@ -135,7 +192,7 @@ TEST_F(EditorFixture, EveryPageEditsItsValueSavesAsUserCopyAndReopens) {
   if (Window* cycles = ControlOf(d, 1196)) {
     cycles->SetFocus();  // as a Tab into it would
     Pump(5);
-    guitest::Wheel(*cycles, Middle(*cycles), -120);
+    guitest::Wheel(*cycles, Middle(*cycles), 120);  // up to the one simple cycle: no question
   }
   Pump();
   TypeInto(d, 1194, "2400");  // the settings block keeps strokes in hundreds
