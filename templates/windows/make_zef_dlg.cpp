@@ -128,6 +128,14 @@ void CMakeZefDlg::OnAdvanced() {
   if (!m_styleFolder.empty()) d.m_styleFolder = m_styleFolder;
   if (d.DoModal() != IDOK) return;
   d.m_values.WriteTo(m_template.m_settings);
+  int32_t& follow = m_template.m_settings.m_style.m_brushEngine.m_bTensorUse;
+  if ((d.m_values.disableRotation || d.m_values.rotationLimit < 360) && follow) {
+    MessageBox(this,
+               "Image Structure (OFF)\r\nFeature Following was disabled as it is not compatible with disabling or "
+               "limiting brush rotation.",
+               "Template Editor", MB_OK | MB_ICONINFORMATION);
+    follow = 0;
+  }
   WriteAll();
 }
 

@@ -10,6 +10,7 @@
 #include "templates/make_zef_model.h"
 #include "templates/windows/make_zef_adv_dlg.h"
 #include "templates/windows/make_zef_dlg.h"
+#include "ui/black_message_box.h"
 #include "tests/support/golden.h"
 #include "tests/support/test_data.h"
 #include "ui/black_edit.h"
@@ -153,6 +154,23 @@ TEST(AdvancedOptions, TheEditorOpensThemAndTakesTheValues) {
   Pump();
   EXPECT_EQ(seen, 3);
   EXPECT_EQ(e.m_template.m_settings.m_nGridX, 9);
+  // A limited rotation turns feature following off, and says so.
+  e.m_template.m_settings.m_style.m_nBrushLimitAngle = 180;
+  e.m_template.m_settings.m_style.m_brushEngine.m_bTensorUse = 1;
+  e.WriteAll();
+  std::string said;
+  guitest::DriveNextModalDialog([&](Dialog& box) {
+    guitest::DriveNextModalDialog([&](Dialog& message) {
+      if (auto* b = dynamic_cast<ui::CBlackMessageBox*>(&message))
+        said = b->GetControlText(ui::CBlackMessageBox::kHeadingId);
+      message.EndDialog(IDOK);
+    });
+    guitest::ClickControl(box, IDOK);
+  });
+  guitest::ClickControl(e, CMakeZefDlg::kAdvanced);
+  Pump();
+  EXPECT_EQ(said.substr(0, 21), "Image Structure (OFF)");
+  EXPECT_EQ(e.m_template.m_settings.m_style.m_brushEngine.m_bTensorUse, 0);
   e.DestroyWindow();
 }
 
