@@ -3,7 +3,7 @@
 # the window layer (platform/gui) or a window library. From the bottom up:
 #   0 platform/core (and platform/net)   1 files, imglib   2 imaging
 #   3 painting   4 layers, templates   5 document
-# imaging/windows and painting/windows are the window libraries of their
+# imaging/windows, painting/windows and templates/windows are the window libraries of their
 # folders and are not fenced here. Runs at configure time and, through CTest, on every test run.
 if(CMAKE_SCRIPT_MODE_FILE)
   set(root ${SOURCE_ROOT})
@@ -18,7 +18,7 @@ set(wyl_layer_ranks 0 0 1 1 2 3 4 4 5)
 # longest layer name that starts the path.
 function(wyl_layer_of rel out)
   set(${out} "" PARENT_SCOPE)
-  if(rel MATCHES "^((imaging|painting)/windows|templates/pack_dialogs)/")
+  if(rel MATCHES "^((imaging|painting|templates)/windows|templates/pack_dialogs)/")
     return()
   endif()
   foreach(name ${wyl_layer_names})

@@ -1,0 +1,296 @@
+#include "templates/windows/make_zef_dlg.h"
+
+#include "files/user_diff_data.h"
+#include "platform/gui/message_box.h"
+#include "templates/windows/brush_align_dlg.h"
+#include "templates/windows/brush_time_dlg.h"
+#include "templates/windows/make_zef_adv_dlg.h"
+#include "templates/windows/zef_dialog.h"
+#include "templates/preset_json.h"
+
+namespace wyl {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kMainLeft = 6, kMainWidth = 160;
+
+std::string Lower(std::string s) {
+  for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+}  // namespace
+
+CMakeZefDlg::CMakeZefDlg(Window* parent) : CBlackDlg(MakeTemplate(), parent) {
+  m_binding.AttachControls(*this, TemplateEditorMainPage());
+  for (const EditorPage& page : TemplateEditorSheets())
+    m_sheets.push_back(std::make_unique<CMakeZefSheet>(page, m_template));
+  for (auto& sheet : m_sheets) sheet->m_fnBrushPreview = [this] { OnBrushPreview(); };
+}
+
+CMakeZefDlg::~CMakeZefDlg() = default;
+
+DialogTemplate CMakeZefDlg::MakeTemplate() {
+  DialogTemplate t = MakeEditorPageTemplate(TemplateEditorMainPage(), kSize, kMainLeft, kMainWidth, 0);
+  t.id = kTemplateId;
+  t.caption = "Template Editor";
+  const int right = kSize.cx - 4, left = kMainLeft + kMainWidth + 10;
+  t.controls.push_back({ControlKind::StaticText, kTabPlaceholder, {left, 4, right, kSize.cy - 26}, "", ws::kHidden});
+  t.controls.push_back({ControlKind::PushButton, kImport, {kMainLeft, kSize.cy - 62, kMainLeft + 50, kSize.cy - 50},
+                        "Import", ws::kTabStop | ws::kGroup});
+  t.controls.push_back({ControlKind::PushButton, kAdvanced,
+                        {kMainLeft + 56, kSize.cy - 62, kMainLeft + 116, kSize.cy - 50}, "Advanced...",
+                        ws::kTabStop | ws::kGroup});
+  t.controls.push_back({ControlKind::PushButton, kGraph, {kMainLeft + 122, kSize.cy - 62, kMainLeft + 160, kSize.cy - 50},
+                        "Graph...", ws::kTabStop | ws::kGroup});
+  t.controls.push_back({ControlKind::PushButton, IDOK, {right - 156, kSize.cy - 20, right - 56, kSize.cy - 6},
+                        "Save Main Template", ws::kDefaultButton | ws::kTabStop | ws::kGroup});
+  t.controls.push_back({ControlKind::PushButton, IDCANCEL, {right - 52, kSize.cy - 20, right, kSize.cy - 6}, "Close",
+                        ws::kTabStop | ws::kGroup});
+  return t;
+}
+
+CMakeZefSheet* CMakeZefDlg::Sheet(int index) const {
+  return index >= 0 && index < int(m_sheets.size()) ? m_sheets[size_t(index)].get() : nullptr;
+}
+
+bool CMakeZefDlg::OnInitDialog() {
+  ExcludeControl(kTabPlaceholder);
+  m_binding.FillControls(TemplateEditorMainPage());
+  m_binding.Bind(*this, TemplateEditorMainPage(), m_template);
+  CBlackDlg::OnInitDialog();
+  m_binding.FillControls(TemplateEditorMainPage());
+  SetButtonLook(IDCANCEL, 1, false, false);
+  SetButtonRaised(kImport, true);
+  SetButtonRaised(kAdvanced, true);
+  SetButtonRaised(kGraph, true);
+  m_tabs.CreateOver(this, GetDlgItem(kTabPlaceholder), kTabWindow, 1, 1);
+  static const int kMarkers[] = {0, 0, 1, 0, 0, 0, 1, 1};
+  for (size_t i = 0; i < m_sheets.size(); ++i) {
+    m_sheets[i]->CreateModeless(&m_tabs, false);
+    m_sheets[i]->ShowWindow(false);  // the tab window shows one page at a time
+    m_tabs.AddPage(m_sheets[i]->Page().caption, m_sheets[i].get(), 0, kMarkers[i % 8]);
+  }
+  m_tabs.SetActivePage(0);
+  WriteAll();
+  if (!m_sStartTemplatePath.empty()) SetTimer(kStartTimer, 100);
+  return true;
+}
+
+void CMakeZefDlg::OnTimer(int id) {
+  if (id == kStartTimer) {
+    KillTimer(kStartTimer);
+    LoadTemplate(m_sStartTemplatePath);
+    return;
+  }
+  CBlackDlg::OnTimer(id);
+}
+
+bool CMakeZefDlg::ReadAll() {
+  bool ok = !IsCreated() || m_binding.Exchange(*this, true);
+  for (auto& s : m_sheets)
+    if (!s->Exchange(true)) ok = false;
+  return ok;
+}
+
+void CMakeZefDlg::WriteAll() {
+  if (IsCreated()) {
+    m_binding.Exchange(*this, false);
+    EnableControl(1266, IsEditorControlEnabled(m_template, kTemplateId, 1266));
+  }
+  for (auto& s : m_sheets) s->Exchange(false);
+}
+
+void CMakeZefDlg::Fail(const std::string& text) {
+  m_sLastError = text;
+  MessageBox(this, text, "Template Editor", MB_OK | MB_ICONWARNING);
+}
+
+bool CMakeZefDlg::LoadTemplate(const fs::path& path) {
+  CStyleTemplate loaded;
+  std::string error;
+  if (!loaded.Load(path, &error)) {
+    Fail("Error\nThe template cannot be read:\n" + path.string() + "\n" + error);
+    return false;
+  }
+  m_template = std::move(loaded);
+  m_sMainTemplatePath = path;
+  WriteAll();
+  return true;
+}
+
+void CMakeZefDlg::OnAdvanced() {
+  ReadAll();
+  CMakeZEFAdvDlg d(this);
+  d.m_values.ReadFrom(m_template.m_settings);
+  if (!m_styleFolder.empty()) d.m_styleFolder = m_styleFolder;
+  if (d.DoModal() != IDOK) return;
+  d.m_values.WriteTo(m_template.m_settings);
+  int32_t& follow = m_template.m_settings.m_style.m_brushEngine.m_bTensorUse;
+  if ((d.m_values.disableRotation || d.m_values.rotationLimit < 360) && follow) {
+    MessageBox(this,
+               "Image Structure (OFF)\r\nFeature Following was disabled as it is not compatible with disabling or "
+               "limiting brush rotation.",
+               "Template Editor", MB_OK | MB_ICONINFORMATION);
+    follow = 0;
+  }
+  WriteAll();
+}
+
+void CMakeZefDlg::OnGraph() {
+  ReadAll();
+  CBrushTimeDlg d(this, m_template.m_graph);
+  d.m_bVariationMode = 1;
+  d.m_sVariationNumber = "000";  // the main template: the graph is shared with its variations
+  if (d.DoModal() == IDOK) m_template.m_bHasGraph = true;
+}
+
+void CMakeZefDlg::OnBrushPreview() {
+  ReadAll();
+  fs::path name = !m_sMainTemplatePath.empty() ? m_sMainTemplatePath : m_sStartTemplatePath;
+  CBrushAlignDlg d(this, m_pOverlay, name.filename().string(), &m_template.m_settings.m_style.m_brushEngine);
+  // The brush sheet's ink is the template's alpha map.
+  CISImageEx sheet;
+  if (!m_template.m_alphaMap.empty())
+    sheet.LoadJPGFromMemory(m_template.m_alphaMap.data(), m_template.m_alphaMap.size());
+  if (sheet.HasImage()) d.SetSheet(sheet);
+  if (d.DoModal() == IDOK) m_template.m_angles = d.Angles();
+  WriteAll();
+}
+
+void CMakeZefDlg::OnTypeChange() {
+  CMakeZefModel& m = m_template.m_settings;
+  const int32_t before = m.m_nTemplateType;
+  ReadAll();
+  if (m.m_nTemplateType != before && m.m_nTemplateType != 0) {
+    const int answer = MessageBox(this,
+                                  "The painting Type is a LEGACY setting.\n\nModern templates use 'Normal Color "
+                                  "Painting'. The other types are old modes that predate most of the current engine "
+                                  "and will disable or mess up many newer features.\nChange the Type anyway?",
+                                  "Template Editor", MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2);
+    if (answer != IDYES) {
+      m.m_nTemplateType = before;
+      WriteAll();
+      return;
+    }
+  }
+  // The sheets take the type from the shared template when written below.
+  if (m.m_nTemplateType <= 3) m.m_nLegacyDetail[0] = m.m_nLegacyDetail[1] = 0;
+  WriteAll();
+}
+
+void CMakeZefDlg::OnCyclesChange() {
+  ReadAll();
+  CMakeZefModel& m = m_template.m_settings;
+  if (m.m_nCycles == 1 || m.m_nCycles == 2) {
+    const int need = m.m_nCycles == 1 ? 50 : 60;
+    if (m.m_nObjectCount > need) {
+      m.m_nDetails = 4;
+    } else {
+      Fail("Invalide setting\nNumber of objects must be > " + std::to_string(need + 1));
+      m.m_nCycles = 0;
+    }
+  } else {
+    m.m_nDetails = 2;
+  }
+  WriteAll();
+}
+
+void CMakeZefDlg::OnImport() {
+  if (!m_fnAskImportPath) return;
+  const fs::path p = m_fnAskImportPath();
+  if (!p.empty() && LoadTemplate(p)) m_bTemplatesChanged = 1;
+}
+
+void CMakeZefDlg::OnOK() {
+  if (!ReadAll()) return;  // the refused field was named and focused
+  CMakeZefModel& m = m_template.m_settings;
+  if (m_template.m_colourMap.empty() || m_template.m_alphaMap.empty()) {
+    Fail("Load Images\nPlease specify both the Color and Alpha template images.\nThe Template images are 3000x3000 "
+         "or 6000x6000 pixels. Consult manual for the correct format.");
+    return;
+  }
+  if (m.m_nObjectCount == 0) {
+    Fail("Objects\nPlease specify number of objects in the file");
+    return;
+  }
+  if (m.m_nObjectCount > 100 || m.m_nObjectCount < 0) {
+    Fail("Objects <=100\nPlease specify number of objects in the range of 1..100");
+    return;
+  }
+  fs::path folder = m_userFolder;
+  std::string name;
+  const std::string proposed = m_sMainTemplatePath.filename().string();
+  if (m_fnAskSaveName) {
+    name = m_fnAskSaveName(proposed);
+  } else if (m_pOverlay) {
+    name = AskTemplateSaveName(this, *m_pOverlay, m_pOverlay->GetStockRoot(), m_template.m_bHD, proposed);
+    folder = m_pOverlay->CreateUserFolders();
+  }
+  if (name.empty()) return;
+  fs::path file = fs::path(name).filename();
+  std::string ext = Lower(file.extension().string());
+  if (ext.empty()) {
+    ext = "." + m_template.Extension();
+    file += ext;
+  }
+  if (!IsSafeTemplateName(file.stem().string()) || file.filename().string() != name) {
+    Fail("Error\nThis name cannot be used for a template:\n" + name);
+    return;
+  }
+  // A palette container N.zek is saved as N000.zek.
+  if (ext == ".zek" || ext == ".hdzek") {
+    const std::string stem = file.stem().string();
+    if (stem.empty() || stem.back() != '0') file = stem + "000" + ext;
+  }
+  const fs::path target = folder / file;
+  std::string error;
+  if (!m_template.SaveAs(target, &error)) {
+    Fail("Error\nCannot create file (Permissions?):\n" + target.string() + "\n" + error);
+    return;
+  }
+  m_bTemplatesChanged = 1;
+  m_sLastSaved = target;
+  const bool palette = ext == ".zek" || ext == ".hdzek";
+  if (!palette) {
+    std::string jsonError;
+    WritePresetJson(m_template, target, false, "", folder, &jsonError);  // informational only
+  }
+  if (palette || ext == ".apb" || ext == ".hdapb") return;  // only a template save closes the editor
+  m_sMainTemplatePath = target;
+  EndDialog(IDOK);
+}
+
+bool CMakeZefDlg::OnCommand(int id, int code, Window* sender) {
+  if (code == CBN_SELCHANGE && id == 1039) {
+    OnTypeChange();
+    return true;
+  }
+  if (code == CBN_SELCHANGE && id == 1196) {
+    OnCyclesChange();
+    return true;
+  }
+  if (code == BN_CLICKED) {
+    if (id == kImport) {
+      OnImport();
+      return true;
+    }
+    if (id == kAdvanced) {
+      OnAdvanced();
+      return true;
+    }
+    if (id == kGraph) {
+      OnGraph();
+      return true;
+    }
+    if (id == 1147) {  // the ground colour check enables "Treat as white"
+      m_binding.Exchange(*this, true);
+      EnableControl(1266, IsEditorControlEnabled(m_template, kTemplateId, 1266));
+    }
+  }
+  return CBlackDlg::OnCommand(id, code, sender);
+}
+
+}  // namespace wyl

@@ -1,0 +1,91 @@
+// CMakeZefDlg: the "Template Editor" window (dialog 228). The main page
+// (brush objects, painting type and cycles, ground, description) sits beside
+// a tab window with the eight sheets ("Prep", "Reveal", "Ink", "Insert FX.",
+// "Post", "Art Tone", "Follow", "V9"). Every control edits a value of the
+// template held in memory (m_template); "Save Main Template" (1) writes the
+// whole template, always into the user folder of the template overlay, and
+// its JSON sidecar beside it; "Close" (2) ends without saving.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "templates/style_template.h"
+#include "templates/template_editor_fields.h"
+#include "templates/windows/make_zef_sheet.h"
+#include "ui/black_dlg.h"
+#include "ui/tab_wnd.h"
+
+namespace wyl {
+
+class CUserDiffData;
+
+class CMakeZefDlg : public ui::CBlackDlg {
+ public:
+  enum {
+    kTemplateId = 228, kTabPlaceholder = 1206, kTabWindow = 4009, kImport = 1199, kImportLast = 1200,
+    kAdvanced = 1000, kGraph = 1241, kStartTimer = 2, kVersionLabel = 1472,
+  };
+  static constexpr Size kSize{500, 430};
+
+  explicit CMakeZefDlg(Window* parent = nullptr);
+  ~CMakeZefDlg() override;
+  static DialogTemplate MakeTemplate();
+
+  // Where templates are read (stock) and written (user): a file found in the
+  // user folder is taken before the stock one of the same name.
+  std::filesystem::path m_userFolder, m_stockFolder;
+  // With an overlay and no m_fnAskSaveName, the name is asked with the
+  // template file dialog and saved into the overlay's user folder.
+  CUserDiffData* m_pOverlay = nullptr;
+  // Where the advanced options find the cross-hatch styles (empty: the stock one).
+  std::filesystem::path m_styleFolder;
+  // A template to load once the window shows (100 ms after opening).
+  std::filesystem::path m_sStartTemplatePath;
+  // Asks for the name to save under (a bare file name; the extension says
+  // the kind: "zef"/"hdzef" template, "zek" palette, "apb" probe); empty
+  // cancels. Without it the save is cancelled.
+  std::function<std::string(const std::string& proposed)> m_fnAskSaveName;
+  // Asks for a template to import (empty cancels).
+  std::function<std::filesystem::path()> m_fnAskImportPath;
+
+  // Loads a template (stock or user) into the editor; false with a message
+  // shown when it cannot be read (the editor keeps what it held).
+  bool LoadTemplate(const std::filesystem::path& path);
+  // Read all / write all: the main page and every sheet.
+  bool ReadAll();
+  void WriteAll();
+
+  CStyleTemplate m_template;
+  std::filesystem::path m_sMainTemplatePath;  // empty until saved or imported
+  std::filesystem::path m_sLastSaved;
+  int m_bTemplatesChanged = 0;
+  std::string m_sLastError;  // the message of the last refused save or load
+
+  ui::CTabWnd& Tabs() { return m_tabs; }
+  CMakeZefSheet* Sheet(int index) const;
+  int SheetCount() const { return int(m_sheets.size()); }
+
+ protected:
+  bool OnInitDialog() override;
+  void OnOK() override;
+  bool OnCommand(int id, int code, Window* sender) override;
+  void OnTimer(int id) override;
+
+ private:
+  void Fail(const std::string& text);
+  void OnImport();
+  void OnAdvanced();
+  void OnGraph();
+  void OnBrushPreview();
+  void OnTypeChange();
+  void OnCyclesChange();
+  ui::CTabWnd m_tabs;
+  std::vector<std::unique_ptr<CMakeZefSheet>> m_sheets;
+  EditorPageBinding m_binding;
+};
+
+}  // namespace wyl

@@ -1,0 +1,415 @@
+// The template editor window: a stock template opened in the editor, one
+// value changed on the main page and on every sheet through its controls
+// (mouse, keys and wheel), saved as a user copy and found again on
+// reopening; the stock file is untouched, a failed save keeps the old copy
+// whole and says so; a golden rendering of every page.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include <nlohmann/json.hpp>
+
+#include "imaging/quick_bitmap.h"
+#include "platform/core/files_util.h"
+#include "platform/gui/application.h"
+#include "platform/gui/bitmap.h"
+#include "platform/gui/testing/gui_test.h"
+#include "templates/preset_json.h"
+#include "templates/windows/make_zef_dlg.h"
+#include "tests/support/golden.h"
+#include "tests/support/test_data.h"
+#include "ui/black_edit.h"
+#include "ui/black_message_box.h"
+
+namespace wyl {
+namespace {
+
+namespace fs = std::filesystem;
+
+void Pump(int ms = 30) { Application::PumpFor(ms); }
+
+void Sheet(CQuickBitmap& b) {
+  b.Create(200, 200);
+  uint8_t* p = b.GetData();
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 200; ++x) {
+      uint8_t* q = p + (size_t(y) * 200 + x) * 4;
+      const int cx = x % 20 - 10, cy = y % 20 - 10;
+      q[0] = uint8_t(x), q[1] = uint8_t(y), q[2] = 90;
+      q[3] = cx * cx + cy * cy < 64 ? 255 : 0;
+    }
+}
+
+std::vector<uint8_t> Bytes(const fs::path& p) {
+  std::vector<uint8_t> b;
+  ReadWholeFile(p, &b);
+  return b;
+}
+
+struct EditorFixture : ::testing::Test {
+  fs::path root, stock, user;
+  void SetUp() override {
+    ui::InstallDarkMessageBox("Wylvora");
+    root = test::ScratchDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    stock = root / "stock";
+    user = root / "user";
+    fs::create_directories(stock);
+    fs::create_directories(user);
+    CStyleTemplate t;
+    t.m_settings.m_nObjectCount = 36;
+    t.m_settings.m_nMinZoom = 300;
+    t.m_settings.m_nMaxZoom = 900;
+    t.m_settings.m_nNumStrokes = 1500;
+    t.m_sDescription = "Oil study";
+    t.m_sKeywords = "oil";
+    t.m_settings.m_style.m_sAddonDetail = "C:\\fx\\soft_glow.vevev";
+    CQuickBitmap sheet;
+    Sheet(sheet);
+    ASSERT_TRUE(t.SetBrushSheet(sheet));
+    std::string error;
+    ASSERT_TRUE(t.Save(stock, "oilstudy", &error)) << error;
+  }
+  void Open(CMakeZefDlg& d) {
+    d.m_userFolder = user;
+    d.m_stockFolder = stock;
+    ASSERT_TRUE(d.CreateModeless(nullptr, true));
+    ASSERT_TRUE(guitest::ShowAndWait(d));
+    Pump();
+  }
+};
+
+Window* ControlOf(Dialog& d, int id) {
+  Window* w = d.GetControl(id);
+  if (auto* b = dynamic_cast<ui::CBlackDlg*>(&d))
+    if (Window* k = b->FindBlackControl(id)) w = k;
+  return w;
+}
+
+Point Middle(Window& w) {
+  const Rect r = w.GetClientRect();
+  return Point((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+}
+
+// Clicks into an edit, clears it with End and Backspace, types the text.
+void TypeInto(Dialog& d, int id, const std::string& text) {
+  Window* w = ControlOf(d, id);
+  ASSERT_NE(w, nullptr) << id;
+  if (auto* e = dynamic_cast<ui::CBlackEdit*>(w)) w = e->GetTextField();
+  guitest::MouseClick(*w, Middle(*w));
+  guitest::KeyClick(*w, vk::kEnd);
+  for (int i = 0; i < 24; ++i) guitest::KeyClick(*w, vk::kBack);
+  guitest::TypeText(*w, text);
+  Pump(5);
+}
+
+void ClickOn(Dialog& d, int id) {
+  Window* w = ControlOf(d, id);
+  ASSERT_NE(w, nullptr) << id;
+  guitest::MouseClick(*w, Middle(*w));
+  Pump(5);
+}
+
+void ClickTab(CMakeZefDlg& d, int index) {
+  ui::CTabWnd& tabs = d.Tabs();
+  const Rect strip = tabs.StripRect();
+  for (int x = strip.left; x < strip.right; ++x)
+    if (tabs.HitTest(x) == index) {
+      guitest::MouseClick(tabs, Point(x + 6, (strip.top + strip.bottom) / 2));
+      Pump();
+      return;
+    }
+  ADD_FAILURE() << "no tab " << index;
+}
+
+// Moves a combo of the main page one row down by the arrow key.
+void NextComboRow(CMakeZefDlg& d, int id) {
+  Window* w = ControlOf(d, id);
+  ASSERT_NE(w, nullptr) << id;
+  guitest::KeyClick(*w, vk::kDown);
+  Pump();
+}
+
+TEST_F(EditorFixture, LegacyTypeQuestionAndCyclesNeedEnoughObjects) {
+  CMakeZefDlg d;
+  Open(d);
+  CMakeZefModel& m = d.m_template.m_settings;
+  m.m_nTemplateType = 0;
+  m.m_nCycles = 0;
+  m.m_nObjectCount = 36;
+  m.m_nLegacyDetail[0] = m.m_nLegacyDetail[1] = 3;
+  d.WriteAll();
+  Pump();
+  // A legacy type asks first; No keeps the type.
+  std::vector<std::string> shown;
+  auto answer = [&](int button) {
+    guitest::DriveNextModalDialog([&shown, button](Dialog& box) {
+      if (auto* b = dynamic_cast<ui::CBlackMessageBox*>(&box))
+        shown.push_back(b->GetControlText(ui::CBlackMessageBox::kHeadingId) + "|" +
+                        b->GetControlText(ui::CBlackMessageBox::kBodyId));
+      box.EndDialog(button);
+    });
+  };
+  answer(IDNO);
+  NextComboRow(d, 1039);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_NE(shown[0].find("The painting Type is a LEGACY setting."), std::string::npos) << shown[0];
+  EXPECT_EQ(m.m_nTemplateType, 0);
+  EXPECT_EQ(m.m_nLegacyDetail[0], 3);
+  answer(IDYES);
+  NextComboRow(d, 1039);
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(m.m_nTemplateType, 1);
+  EXPECT_EQ(m.m_nLegacyDetail[0], 0);  // the Reveal sheet's legacy details are cleared
+  EXPECT_EQ(m.m_nLegacyDetail[1], 0);
+  EXPECT_EQ(d.Sheet(1)->GetControlText(1219), "0");
+  // Cycles 1 needs more than 50 objects: refused back to 0.
+  answer(IDOK);
+  NextComboRow(d, 1196);
+  ASSERT_EQ(shown.size(), 3u);
+  EXPECT_NE(shown[2].find("Number of objects must be > 51"), std::string::npos) << shown[2];
+  EXPECT_EQ(m.m_nCycles, 0);
+  m.m_nObjectCount = 80;
+  d.WriteAll();
+  NextComboRow(d, 1196);
+  EXPECT_EQ(shown.size(), 3u);
+  EXPECT_EQ(m.m_nCycles, 1);
+  EXPECT_EQ(m.m_nDetails, 4);
+  EXPECT_EQ(d.GetControlText(1195), "4");
+  d.DestroyWindow();
+}
+
+TEST_F(EditorFixture, EveryPageEditsItsValueSavesAsUserCopyAndReopens) {
+  const fs::path stockFile = stock / "oilstudy.zef";
+  const auto stockBytes = Bytes(stockFile), stockRecord = Bytes(stock / "oilstudy.ze3");
+  CMakeZefDlg d;
+  Open(d);
+  ASSERT_TRUE(d.LoadTemplate(stockFile));
+  Pump();
+  EXPECT_EQ(d.GetControlText(1194), "1500");
+  EXPECT_EQ(d.GetControlText(1005), "Oil study");
+  // The main page: the cycles list turned by the wheel, an edit typed, a check clicked.
+  const int cyclesBefore = d.m_template.m_settings.m_nCycles;
+  if (Window* cycles = ControlOf(d, 1196)) {
+    cycles->SetFocus();  // as a Tab into it would
+    Pump(5);
+    guitest::Wheel(*cycles, Middle(*cycles), 120);  // up to the one simple cycle: no question
+  }
+  Pump();
+  TypeInto(d, 1194, "2400");  // the settings block keeps strokes in hundreds
+  TypeInto(d, 1005, "Edited study");
+  ClickOn(d, 1007);  // "Natural Borders"
+  // One change on every sheet, each reached by a click on its tab.
+  struct Change {
+    int tab;
+    int id;
+    const char* text;  // typed; nullptr: clicked
+  } changes[] = {
+      {0, 1213, "201"},   // Prep: "Faithful/Impress"
+      {1, 1228, "7"},     // Reveal: dry reveal "Detail"
+      {2, 1531, nullptr}, // Ink: "Edge Layer"
+      {3, 1107, nullptr}, // Insert FX.: "Stop after"
+      {4, 1001, "0.25"},  // Post: "Micro Hue Shift"
+      {5, 1042, nullptr}, // Art Tone: "Full Color Match"
+      {6, 1427, nullptr}, // Follow: "Sweep (Curved Strokes)"
+      {7, 1461, nullptr}, // V9: "Low-frequency underpaint"
+  };
+  for (const Change& c : changes) {
+    ClickTab(d, c.tab);
+    ASSERT_EQ(d.Tabs().GetShown(), c.tab);
+    CMakeZefSheet* s = d.Sheet(c.tab);
+    ASSERT_TRUE(s && s->IsWindowVisible()) << c.tab;
+    if (c.text) TypeInto(*s, c.id, c.text);
+    else ClickOn(*s, c.id);
+    // Escape and Enter typed in a sheet neither close nor confirm the editor.
+    guitest::KeyClick(*s, vk::kEscape);
+    guitest::KeyClick(*s, vk::kReturn);
+    Pump(5);
+    EXPECT_TRUE(d.IsWindowVisible());
+  }
+  std::string asked;
+  d.m_fnAskSaveName = [&](const std::string& proposed) {
+    asked = proposed;
+    return std::string("mine.zef");
+  };
+  guitest::ClickControl(d, IDOK);
+  Pump();
+  EXPECT_EQ(asked, "oilstudy.zef");
+  EXPECT_EQ(d.GetResult(), IDOK);
+  ASSERT_TRUE(fs::exists(user / "mine.zef"));
+  EXPECT_EQ(Bytes(stockFile), stockBytes);  // the stock copy is untouched
+  EXPECT_EQ(Bytes(stock / "oilstudy.ze3"), stockRecord);
+  EXPECT_FALSE(fs::exists(stock / "mine.zef"));
+
+  CMakeZefDlg e;
+  Open(e);
+  ASSERT_TRUE(e.LoadTemplate(user / "mine.zef"));
+  Pump();
+  const CMakeZefModel& m = e.m_template.m_settings;
+  EXPECT_EQ(m.m_nNumStrokes, 2400);
+  EXPECT_EQ(e.m_template.m_sDescription, "Edited study");
+  EXPECT_EQ(m.m_bBorder, 1);
+  EXPECT_NE(m.m_nCycles, cyclesBefore);
+  EXPECT_EQ(m.m_style.m_nFaithfull, 201);
+  EXPECT_EQ(m.nSmudgeFidelity, 7);
+  EXPECT_EQ(m.m_style.m_advSwitches.m_bEdgeOn, 1);
+  EXPECT_EQ(m.m_style.m_nPauseStop, 2);
+  EXPECT_FLOAT_EQ(m.m_style.m_dHueShift, 0.25f);
+  EXPECT_EQ(m.m_style.m_colorMatch.m_nForceColor, 2);
+  EXPECT_EQ(m.m_style.m_brushEngine.m_bSweepEnable, 1);
+  EXPECT_EQ(m.m_style.m_brushEngine.m_bLowFreqUnderpaint, 1);
+  // The reopened editor shows them in its controls.
+  EXPECT_EQ(e.GetControlText(1194), "2400");
+  EXPECT_EQ(e.Sheet(0)->GetControlText(1213), "201");
+  EXPECT_EQ(e.Sheet(4)->GetControlText(1001), "0.25");
+  // The sidecar beside the user copy carries the same values.
+  nlohmann::json j;
+  std::string error;
+  ASSERT_TRUE(ReadPresetJson(user / "mine.zef.json", &j, &error)) << error;
+  EXPECT_EQ(j["preset"]["file"], "mine.zef");
+  EXPECT_EQ(j["preset"]["name"], "Edited study");
+  EXPECT_EQ(j["sheet1"]["m_nFaithfull"], 201);
+  EXPECT_EQ(j["brushes"]["strokes"], 2400);
+  EXPECT_EQ(j["engine"]["flags"], 3 | 8);  // sweep, and the edge layer at its default strength
+  e.DestroyWindow();
+}
+
+TEST_F(EditorFixture, FailedSaveKeepsTheOldCopyWholeAndSaysSo) {
+  CMakeZefDlg first;
+  Open(first);
+  ASSERT_TRUE(first.LoadTemplate(stock / "oilstudy.zef"));
+  first.m_fnAskSaveName = [](const std::string&) { return std::string("mine.zef"); };
+  guitest::ClickControl(first, IDOK);
+  Pump();
+  ASSERT_EQ(first.GetResult(), IDOK);
+  std::vector<std::pair<fs::path, std::vector<uint8_t>>> before;
+  for (const auto& e : fs::directory_iterator(user)) before.emplace_back(e.path(), Bytes(e.path()));
+
+  CMakeZefDlg d;
+  Open(d);
+  ASSERT_TRUE(d.LoadTemplate(user / "mine.zef"));
+  Pump();
+  TypeInto(d, 1194, "4200");
+  d.m_fnAskSaveName = [](const std::string&) { return std::string("mine.zef"); };
+  // A folder where the settings record would be staged makes the set unwritable.
+  fs::create_directory(user / "mine.ze3.wylnew");
+  std::string heading;
+  guitest::DriveNextModalDialog([&](Dialog& box) {
+    if (auto* b = dynamic_cast<ui::CBlackMessageBox*>(&box))
+      heading = b->GetControlText(ui::CBlackMessageBox::kHeadingId) + "|" +
+                b->GetControlText(ui::CBlackMessageBox::kBodyId);
+    box.EndDialog(IDOK);
+  });
+  guitest::ClickControl(d, IDOK);
+  Pump();
+  fs::remove(user / "mine.ze3.wylnew");
+  EXPECT_NE(heading.find("Error"), std::string::npos) << heading;
+  EXPECT_NE(heading.find("mine.zef"), std::string::npos) << heading;
+  EXPECT_TRUE(d.IsWindowVisible());  // the editor stays open
+  EXPECT_NE(d.GetResult(), IDOK);
+  for (const auto& [p, b] : before) EXPECT_EQ(Bytes(p), b) << p;
+  d.DestroyWindow();
+}
+
+TEST_F(EditorFixture, RefusedValuesAndNamesSaveNothing) {
+  CMakeZefDlg d;
+  Open(d);
+  ASSERT_TRUE(d.LoadTemplate(stock / "oilstudy.zef"));
+  Pump();
+  std::vector<std::string> shown;
+  auto answer = [&] {
+    guitest::DriveNextModalDialog([&](Dialog& box) {
+      if (auto* b = dynamic_cast<ui::CBlackMessageBox*>(&box))
+        shown.push_back(b->GetControlText(ui::CBlackMessageBox::kHeadingId));
+      box.EndDialog(IDOK);
+    });
+  };
+  struct Case {
+    int id;
+    const char* text;
+    const char* name;
+    const char* heading;
+  } cases[] = {
+      {1009, "0", "a.zef", "Objects"},
+      {1009, "101", "a.zef", "Objects <=100"},
+      {1009, "36", "../escape.zef", "Error"},
+      {1009, "36", "sub/b.zef", "Error"},
+  };
+  for (const Case& c : cases) {
+    TypeInto(d, c.id, c.text);
+    d.m_fnAskSaveName = [&](const std::string&) { return std::string(c.name); };
+    shown.clear();
+    answer();
+    guitest::ClickControl(d, IDOK);
+    Pump();
+    ASSERT_EQ(shown.size(), 1u) << c.text << " " << c.name;
+    EXPECT_EQ(shown[0], c.heading);
+    EXPECT_TRUE(d.IsWindowVisible());
+  }
+  // An unsigned edit refuses a negative number and names the field.
+  TypeInto(d, 1009, "-3");
+  shown.clear();
+  answer();
+  guitest::ClickControl(d, IDOK);
+  Pump();
+  EXPECT_EQ(d.GetDataErrorControl(), 1009);
+  EXPECT_TRUE(fs::is_empty(user));
+  EXPECT_FALSE(fs::exists(root / "escape.zef"));
+  d.DestroyWindow();
+}
+
+TEST_F(EditorFixture, SlotButtonsShowTheirEffectAndDependentControlsFollow) {
+  CMakeZefDlg d;
+  Open(d);
+  ASSERT_TRUE(d.LoadTemplate(stock / "oilstudy.zef"));
+  Pump();
+  CMakeZefSheet* prep = d.Sheet(0);
+  EXPECT_EQ(prep->GetControlText(1283), "Vortrel: Soft Glow");
+  EXPECT_EQ(prep->GetControlText(1284), "No Effect");
+  EXPECT_EQ(prep->GetControlText(1280), "Internal Effect");
+  EXPECT_FALSE(ControlOf(*prep, 1537)->IsWindowEnabled());
+  ClickOn(*prep, 1536);  // "Detail Field (V9)" enables its threshold, disables the auto masks
+  EXPECT_TRUE(ControlOf(*prep, 1537)->IsWindowEnabled());
+  EXPECT_FALSE(ControlOf(*prep, 1022)->IsWindowEnabled());
+  // A threshold outside 0..255 is refused and the field named.
+  TypeInto(*prep, 1537, "256");
+  std::string refusal;
+  guitest::DriveNextModalDialog([&](Dialog& box) {
+    if (auto* b = dynamic_cast<ui::CBlackMessageBox*>(&box))
+      refusal = b->GetControlText(ui::CBlackMessageBox::kBodyId) + b->GetControlText(ui::CBlackMessageBox::kHeadingId);
+    box.EndDialog(IDOK);
+  });
+  EXPECT_FALSE(d.ReadAll());
+  EXPECT_NE(refusal.find("255"), std::string::npos) << refusal;
+  EXPECT_EQ(prep->GetDataErrorControl(), 1537);
+  // The chooser's answer lands in the slot's path and main value.
+  prep->m_fnChooseEffect = [](const EditorField& f, std::string& path, int32_t& value) {
+    EXPECT_EQ(f.id, 1284);
+    path = "/fx/deep_dark__night.vevev";
+    value = 99;
+    return true;
+  };
+  TypeInto(*prep, 1537, "77");
+  ClickOn(*prep, 1284);
+  EXPECT_EQ(prep->GetControlText(1284), "Vortrel: Deep Dark  Night");
+  EXPECT_EQ(d.m_template.m_settings.m_style.m_nAdditionalAllCycles, 99);
+  EXPECT_EQ(prep->GetControlText(1215), "99");
+  EXPECT_TRUE(ControlOf(*prep, 1008)->IsWindowEnabled());
+  d.DestroyWindow();
+}
+
+TEST_F(EditorFixture, GoldenRenderingOfEveryPage) {
+  CMakeZefDlg d;
+  Open(d);
+  ASSERT_TRUE(d.LoadTemplate(stock / "oilstudy.zef"));
+  Pump();
+  static const char* names[] = {"prep", "reveal", "ink", "insert_fx", "post", "art_tone", "follow", "v9"};
+  for (int i = 0; i < d.SheetCount(); ++i) {
+    ClickTab(d, i);
+    Pump(20);
+    EXPECT_TRUE(test::WindowMatchesGolden(d, std::string("template_editor_") + names[i])) << names[i];
+  }
+  d.DestroyWindow();
+}
+
+}  // namespace
+}  // namespace wyl
