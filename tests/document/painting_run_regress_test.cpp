@@ -11,6 +11,7 @@
 
 #include "platform/core/files_util.h"
 #include "tests/fuzz/painting_run_driver.h"
+#include "tests/support/kept_inputs.h"
 #include "tests/support/test_data.h"
 
 namespace wyl {
@@ -37,15 +38,8 @@ TEST(PaintingRunRegress, TheStyleAndItsVariationsPaintThroughTheDriver) {
 }
 
 TEST(PaintingRunRegress, KeptFuzzInputsAreRefusedCleanly) {
-  const auto dir = test::RegressDir("painting_run");
-  if (!fs::is_directory(dir)) GTEST_SKIP() << "no kept inputs in " << dir;
-  for (const auto& entry : fs::recursive_directory_iterator(dir)) {
-    if (!entry.is_regular_file() || entry.path().filename() == "README") continue;
-    SCOPED_TRACE(entry.path().string());
-    std::vector<uint8_t> bytes;
-    ASSERT_TRUE(ReadWholeFile(entry.path(), &bytes));
-    EXPECT_NO_THROW(fuzz::RunPaintingOfTemplateSet(bytes.data(), bytes.size()));
-  }
+  if (!test::ReplayKeptInputs("painting_run", [](const uint8_t* data, size_t size) { fuzz::RunPaintingOfTemplateSet(data, size); }))
+    GTEST_SKIP() << "no kept inputs for painting_run";
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "platform/core/files_util.h"
 #include "tests/fuzz/engine_list_driver.h"
+#include "tests/support/kept_inputs.h"
 #include "tests/support/test_data.h"
 
 namespace wyl {
@@ -46,15 +47,8 @@ TEST(EngineListRegress, WellFormedInputsReadThroughTheDriver) {
 }
 
 TEST(EngineListRegress, KeptFuzzInputsAreRefusedCleanly) {
-  const auto dir = test::RegressDir("engine_lists");
-  if (!fs::is_directory(dir)) GTEST_SKIP() << "no kept inputs in " << dir;
-  for (const auto& entry : fs::recursive_directory_iterator(dir)) {
-    if (!entry.is_regular_file() || entry.path().filename() == "README") continue;
-    SCOPED_TRACE(entry.path().string());
-    std::vector<uint8_t> bytes;
-    ASSERT_TRUE(ReadWholeFile(entry.path(), &bytes));
-    EXPECT_NO_THROW(fuzz::ReadEngineInput(bytes.data(), bytes.size()));
-  }
+  if (!test::ReplayKeptInputs("engine_lists", [](const uint8_t* data, size_t size) { fuzz::ReadEngineInput(data, size); }))
+    GTEST_SKIP() << "no kept inputs for engine_lists";
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "platform/core/files_util.h"
 #include "tests/fuzz/photo_metadata_driver.h"
 #include "tests/support/dng_writer.h"
+#include "tests/support/kept_inputs.h"
 #include "tests/support/test_data.h"
 
 namespace wyl {
@@ -76,15 +77,8 @@ TEST(PhotoMetadataRegress, RawAndExifFilesReadThroughTheDriver) {
 }
 
 TEST(PhotoMetadataRegress, KeptFuzzInputsAreRefusedCleanly) {
-  const auto dir = test::RegressDir("photo_metadata");
-  if (!fs::is_directory(dir)) GTEST_SKIP() << "no kept inputs in " << dir;
-  for (const auto& entry : fs::recursive_directory_iterator(dir)) {
-    if (!entry.is_regular_file() || entry.path().filename() == "README") continue;
-    SCOPED_TRACE(entry.path().string());
-    std::vector<uint8_t> bytes;
-    ASSERT_TRUE(ReadWholeFile(entry.path(), &bytes));
-    EXPECT_NO_THROW(fuzz::ReadPhotoMetadataInput(bytes.data(), bytes.size()));
-  }
+  if (!test::ReplayKeptInputs("photo_metadata", [](const uint8_t* data, size_t size) { fuzz::ReadPhotoMetadataInput(data, size); }))
+    GTEST_SKIP() << "no kept inputs for photo_metadata";
 }
 
 }  // namespace

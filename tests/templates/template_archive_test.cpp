@@ -16,6 +16,7 @@
 #include "templates/packs/template_archive.h"
 #include "tests/fuzz/template_archive_driver.h"
 #include "tests/support/scratch_folders.h"
+#include "tests/support/kept_inputs.h"
 #include "tests/support/test_data.h"
 
 namespace wyl {
@@ -554,15 +555,8 @@ TEST(TemplateArchiveRegress, KeptFuzzInputsAreReadOrRefusedCleanly) {
   const std::vector<uint8_t> good = BuildTemplateArchive(SmallArchive());
   EXPECT_TRUE(fuzz::RunTemplateArchiveRead(good.data(), good.size()));
   ASSERT_TRUE(AtomicSave(test::ScratchDir("template_archive_seed") / "seed.wpk", std::span<const uint8_t>(good)));
-  const auto dir = test::RegressDir("template_archive");
-  if (!fs::is_directory(dir)) GTEST_SKIP() << "no kept inputs in " << dir;
-  for (const auto& entry : fs::recursive_directory_iterator(dir)) {
-    if (!entry.is_regular_file() || entry.path().filename() == "README") continue;
-    SCOPED_TRACE(entry.path().string());
-    std::vector<uint8_t> bytes;
-    ASSERT_TRUE(ReadWholeFile(entry.path(), &bytes));
-    EXPECT_NO_THROW(fuzz::RunTemplateArchiveRead(bytes.data(), bytes.size()));
-  }
+  if (!test::ReplayKeptInputs("template_archive", [](const uint8_t* data, size_t size) { fuzz::RunTemplateArchiveRead(data, size); }))
+    GTEST_SKIP() << "no kept inputs for template_archive";
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "imaging/quick_bitmap.h"
 #include "platform/core/files_util.h"
 #include "tests/fuzz/template_load_driver.h"
+#include "tests/support/kept_inputs.h"
 #include "tests/support/test_data.h"
 
 namespace wyl {
@@ -57,15 +58,8 @@ TEST(TemplateLoadRegress, WellFormedTemplateLoadsThroughTheDriver) {
 }
 
 TEST(TemplateLoadRegress, KeptFuzzInputsAreRefusedCleanly) {
-  const auto dir = test::RegressDir("template_load");
-  if (!fs::is_directory(dir)) GTEST_SKIP() << "no kept inputs in " << dir;
-  for (const auto& entry : fs::recursive_directory_iterator(dir)) {
-    if (!entry.is_regular_file() || entry.path().filename() == "README") continue;
-    SCOPED_TRACE(entry.path().string());
-    std::vector<uint8_t> bytes;
-    ASSERT_TRUE(ReadWholeFile(entry.path(), &bytes));
-    EXPECT_NO_THROW(fuzz::RunWholeTemplateLoad(bytes.data(), bytes.size()));
-  }
+  if (!test::ReplayKeptInputs("template_load", [](const uint8_t* data, size_t size) { fuzz::RunWholeTemplateLoad(data, size); }))
+    GTEST_SKIP() << "no kept inputs for template_load";
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "platform/core/files_util.h"
 #include "platform/core/temp_folder.h"
 #include "tests/fuzz/abr_file_driver.h"
+#include "tests/support/kept_inputs.h"
 #include "tests/support/test_data.h"
 #include "tests/tools/abr_fixture.h"
 #include "tools/paint_brush.h"
@@ -305,15 +306,8 @@ TEST(BrushFileRegress, FixturesReadThroughTheDriverAndKeptInputsAreRefusedCleanl
     EXPECT_NO_THROW(fuzz::ReadBrushFileInput(in.data(), in.size() / 2));
     ASSERT_TRUE(AtomicSave(dir / ("seed-" + std::to_string(n++) + ".bin"), std::span<const uint8_t>(in)));
   }
-  const fs::path kept = test::RegressDir("abr");
-  if (!fs::is_directory(kept)) GTEST_SKIP() << "no kept inputs in " << kept;
-  for (const auto& entry : fs::directory_iterator(kept)) {
-    if (!entry.is_regular_file() || entry.path().filename() == "README") continue;
-    SCOPED_TRACE(entry.path().string());
-    std::vector<uint8_t> bytes;
-    ASSERT_TRUE(ReadWholeFile(entry.path(), &bytes));
-    EXPECT_NO_THROW(fuzz::ReadBrushFileInput(bytes.data(), bytes.size()));
-  }
+  if (!test::ReplayKeptInputs("abr", [](const uint8_t* data, size_t size) { fuzz::ReadBrushFileInput(data, size); }))
+    GTEST_SKIP() << "no kept inputs for abr";
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "platform/core/files_util.h"
 #include "tests/fuzz/small_file_driver.h"
+#include "tests/support/kept_inputs.h"
 #include "tests/support/test_data.h"
 
 namespace wyl {
@@ -146,15 +147,8 @@ TEST(SmallFileRegress, FilesOfTheProgramsWritersReadThroughTheDriver) {
 }
 
 TEST(SmallFileRegress, KeptFuzzInputsAreRefusedCleanly) {
-  const auto dir = test::RegressDir("small_files");
-  if (!fs::is_directory(dir)) GTEST_SKIP() << "no kept inputs in " << dir;
-  for (const auto& entry : fs::recursive_directory_iterator(dir)) {
-    if (!entry.is_regular_file() || entry.path().filename() == "README") continue;
-    SCOPED_TRACE(entry.path().string());
-    std::vector<uint8_t> bytes;
-    ASSERT_TRUE(ReadWholeFile(entry.path(), &bytes));
-    EXPECT_NO_THROW(fuzz::ReadSmallFileInput(bytes.data(), bytes.size()));
-  }
+  if (!test::ReplayKeptInputs("small_files", [](const uint8_t* data, size_t size) { fuzz::ReadSmallFileInput(data, size); }))
+    GTEST_SKIP() << "no kept inputs for small_files";
 }
 
 }  // namespace
