@@ -11,6 +11,7 @@
 #include "effects_bridge/windows/edit_vortrel_dlg.h"
 #include "effects_bridge/windows/sibling_pages.h"
 #include "effects_bridge/windows/vf_box_detail_dlg.h"
+#include "effects_bridge/windows/param_panel_fill.h"
 #include "platform/core/crc32_hash.h"
 #include "platform/core/files_util.h"
 #include "platform/core/known_folders.h"
@@ -270,18 +271,7 @@ void CVFBoxSelectDlg::ReadParamsFromEngine() {
   for (int i = 1; i < n; ++i) c.paramValues[i] = process.GetParam01(i) * 255.0;
 }
 
-void CVFBoxSelectDlg::FillParamPanel() {
-  m_Panel.ClearRows();
-  const int n = process.GetNumParams();
-  for (int i = 0; i < n; ++i) {
-    int kind = 0;
-    double value = 0, minimum = 0, maximum = 0, extra = 0;
-    process.GetAllParams(i, kind, value, minimum, maximum, extra);
-    m_Panel.SetRow(i, process.GetParamLabel(i), value, minimum, maximum, kind, kind == 1 ? 0 : extra);
-  }
-  m_Panel.SetRowCount(n);
-  m_Panel.Invalidate();
-}
+void CVFBoxSelectDlg::FillParamPanel() { FillPanelFromProcess(m_Panel, process); }
 
 void CVFBoxSelectDlg::SetMainLabel() {
   const std::string label = process.GetParamLabel(0);

@@ -7,6 +7,7 @@
 #include "effects_bridge/effect_chooser_model.h"
 #include "effects_bridge/windows/edit_vortrel_dlg.h"
 #include "effects_bridge/windows/sibling_pages.h"
+#include "effects_bridge/windows/param_panel_fill.h"
 #include "platform/core/files_util.h"
 #include "platform/core/process.h"
 #include "platform/gui/bitmap.h"
@@ -170,18 +171,7 @@ void CZOzodiDlg::LoadPresets() {
   m_Selector.Invalidate();
 }
 
-void CZOzodiDlg::FillParamPanel() {
-  m_Panel.ClearRows();
-  const int n = process.GetNumParams();
-  for (int i = 0; i < n; ++i) {
-    int kind = 0;
-    double value = 0, minimum = 0, maximum = 0, extra = 0;
-    process.GetAllParams(i, kind, value, minimum, maximum, extra);
-    m_Panel.SetRow(i, process.GetParamLabel(i), value, minimum, maximum, kind, kind == 1 ? 0 : extra);
-  }
-  m_Panel.SetRowCount(n);
-  m_Panel.Invalidate();
-}
+void CZOzodiDlg::FillParamPanel() { FillPanelFromProcess(m_Panel, process); }
 
 void CZOzodiDlg::StoreParamCache() {
   const int n = std::min(process.GetNumParams(), int(kParamCount));
