@@ -155,6 +155,20 @@ class DocumentHost {
   // The template's own layer part is in the run's layer stack: show it.
   virtual bool ApplyLayerData() { return false; }
 
+  // --- the Painter pane's run controls ------------------------------------------
+  // Start and Stop as the Painter pane does them (it shows itself, takes its
+  // values and calls the document's start sequence). False: there is no
+  // Painter pane, and the document starts or stops the run itself.
+  virtual bool StartFromPainterPane() { return false; }
+  virtual bool StopFromPainterPane() { return false; }
+  // The Painter pane's "Clear Canvas" box follows the option; its non-stop
+  // option is switched on.
+  virtual void SyncClearCanvasOption(bool on) { (void)on; }
+  virtual void SetPaintNonStop() {}
+  // The preset selected in the Presets pane joins the favourite sheet: 0 the
+  // preset, 1 the preset with the current settings.
+  virtual void AddToFavoriteSheet(int withSettings) { (void)withSettings; }
+
   // --- run reports --------------------------------------------------------------
   // The worker's message 2049 (document/run/paint_reporter.h); `value` carries
   // the progress in per mille with code 1, else 0.

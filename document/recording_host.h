@@ -57,6 +57,7 @@ class RecordingHost : public DocumentHost {
   Slot<void(const std::string&, const std::string&, const std::string&)> showStepBanner;
   Slot<void()> hideStepBanner;
   Slot<void(const std::string&)> setOutputSizeText;
+  Slot<bool()> startFromPainterPane, stopFromPainterPane;
   Slot<std::unique_ptr<IFullScreenEditor>()> makeFullScreenEditor;
   Slot<void()> storePainterSettings, refreshPanesFromSettings, rescanPresets;
   Slot<void(const std::string&)> openPresetInPainter;
@@ -179,6 +180,17 @@ class RecordingHost : public DocumentHost {
     Log("HideStepBanner");
     if (hideStepBanner) hideStepBanner();
   }
+  bool StartFromPainterPane() override {
+    Log("StartFromPainterPane");
+    return startFromPainterPane && startFromPainterPane();
+  }
+  bool StopFromPainterPane() override {
+    Log("StopFromPainterPane");
+    return stopFromPainterPane && stopFromPainterPane();
+  }
+  void SyncClearCanvasOption(bool on) override { Log(std::string("SyncClearCanvasOption ") + (on ? "1" : "0")); }
+  void SetPaintNonStop() override { Log("SetPaintNonStop"); }
+  void AddToFavoriteSheet(int withSettings) override { Log("AddToFavoriteSheet " + std::to_string(withSettings)); }
   void SetOutputSizeText(const std::string& text) override {
     Log("SetOutputSizeText " + text);
     if (setOutputSizeText) setOutputSizeText(text);

@@ -1,0 +1,88 @@
+// CDocCommands: the document's command map and the commands that are not
+// part of a run: the run controls (Start/Continue, Stop, Pause, Clear Canvas
+// on Start, Paint Non-Stop, the favourite sheet, Auto-Reset), the save
+// variants, the input roads and transforms, and the option flags the update
+// rules read. Every command id has one entry in the table below with its menu
+// text; OnCommand carries a command out when its update rule enables it.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "document/doc_types.h"
+
+namespace wyl {
+
+class CWYLDoc;
+
+// One id of the document's command map.
+struct DocCommandEntry {
+  int id;
+  const char* text;   // the menu's text
+  bool hasRule;       // false: no update rule, always enabled
+};
+
+// The document's commands, in the order of the map.
+const std::vector<DocCommandEntry>& DocumentCommandTable();
+// The entry of an id, or null when the document does not handle it.
+const DocCommandEntry* FindDocumentCommand(int id);
+
+// The ids by name.
+namespace doccmd {
+constexpr int kSave = 57603, kSaveAs = 57604, kReload = 32784, kNextInFolder = 32791, kPreviousInFolder = 32792,
+              kHomePage = 32808, kGuide = 32824, kTemplateEditor = 32827, kDefaultCanvasSize = 32837,
+              kStop = 32839, kStartContinue = 32840, kDefocusMask = 32841, kDetailMask = 32842,
+              kSaveSimplePsd = 32843, kRepaintMask = 32844, kSaveTransparentPng = 32845,
+              kSaveThickness = 32846, kTurbulenceTest = 32847, kPortraitMask = 32848, kSaveState = 32854,
+              kLoadState = 32855, kRemoveUnwanted = 32856, kAutoBackup = 32857, kSavePaused = 32859,
+              kPause = 32860, kPlugins = 32861, kCaricature = 32863, kLensCorrection = 32864,
+              kViewCorrection = 32865, kRotateCw = 32867, kRotateCcw = 32868, kFlipVertical = 32869,
+              kFlipHorizontal = 32870, kTemplateRemix = 32875, kDistributeTemplate = 32876,
+              kInstallTemplate = 32877, kSaveNoCanvas = 32880, kOutputBake = 32883, kAddPresetFavorite = 32929,
+              kPaintNonStop = 32930, kClearCanvasOnStart = 32931, kAddSettingsFavorite = 32932,
+              kSaveUnderpaintTransparency = 32935, kSaveDetailTransparency = 32936,
+              kKeepTransparencyLayers = 32937, kSaveUnderpaint32 = 32938, kSaveDetail32 = 32939,
+              kSaveFullPsd = 32940, kResetUnderpaintLayer = 32941, kResetDetailLayer = 32942,
+              kAutoReset32 = 32943, kSaveHalf = 32947, kOnScreenGuide = 32949, kEditInTamsor = 32950,
+              kWaitForTamsor = 32951, kSaveDouble = 32953, kReinstallStock = 32959, kEditInVortrel = 32961,
+              kWaitForVortrel = 32962, kSendToVortrel = 32965, kOptions = 32966, kSaveInputCrop = 32967,
+              kBatchFiles = 32975, kBatchTemplates = 32976, kQuickPreview = 32977, kCheckUpdate = 32978,
+              kPellix = 32992, kZOzodi = 32995, kBatchModulation = 33001, kSaveWithAlpha = 33002,
+              kColorHelper = 33003, kSuperSimplify = 33004, kAlphaHelper = 33006, kRebuildMetadata = 33009;
+}  // namespace doccmd
+
+class CDocCommands : public DocTypes {
+ public:
+  explicit CDocCommands(CWYLDoc& doc) : m_doc(doc) {}
+  CDocCommands(const CDocCommands&) = delete;
+  CDocCommands& operator=(const CDocCommands&) = delete;
+
+  // The profile values of the document (section "Document": "autoreset",
+  // "keeptransp"; section "Settings": the three video cycle skips), read
+  // from the document's settings store.
+  void LoadProfileValues();
+
+  // --- run controls ---
+  // Stop: the Painter pane's Stop, else the run is stopped here.
+  void OnStop();
+  // Pause: nothing while idle or before the first display refresh; else
+  // the pause flag toggles and the Painter pane learns it.
+  void OnPause();
+  void OnClearCanvasOnStart();
+  void OnPaintNonStop();
+  void OnAddPresetToFavorites();
+  void OnAddSettingsToFavorites();
+  void OnAutoResetAfterSave32();
+
+  // The option flags the update rules read.
+  int32_t m_bAutoResetAfterSave32 = 0;  // "Auto-Reset after Save 32-Bit"
+  int32_t m_bOnScreenGuide = 0;         // the on-screen guide is shown
+  int32_t m_bTamsorPending = 0, m_bVortrelPending = 0;  // an exchange waits for its answer
+  int32_t m_bPausedMirror = 0;          // the pause flag as the last Pause left it
+
+ private:
+  CWYLDoc& m_doc;
+};
+
+}  // namespace wyl
