@@ -18,6 +18,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "document/effects/effect_stage.h"
 
@@ -121,6 +122,12 @@ class DocumentHost {
   virtual void HideStepBanner() {}
   // The output size text "(W x H)" of the final pane.
   virtual void SetOutputSizeText(const std::string& text) { (void)text; }
+  // The video export dialog over the captured frames (in capture order), with
+  // the cube-cross flag and the two capture marks; shown modally.
+  virtual void VideoExportDialog(bool cubeCross, const std::vector<std::filesystem::path>& frames, int markA,
+                                 int markB) {
+    (void)cubeCross, (void)frames, (void)markA, (void)markB;
+  }
   // The full-screen edit window; null when the host has none.
   virtual std::unique_ptr<IFullScreenEditor> MakeFullScreenEditor() { return nullptr; }
 

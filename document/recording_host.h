@@ -190,6 +190,11 @@ class RecordingHost : public DocumentHost {
   }
   void SyncClearCanvasOption(bool on) override { Log(std::string("SyncClearCanvasOption ") + (on ? "1" : "0")); }
   void SetPaintNonStop() override { Log("SetPaintNonStop"); }
+  void VideoExportDialog(bool cubeCross, const std::vector<std::filesystem::path>& frames, int markA,
+                         int markB) override {
+    Log("VideoExportDialog " + std::to_string(cubeCross) + " " + std::to_string(frames.size()) + " " +
+        std::to_string(markA) + " " + std::to_string(markB));
+  }
   void AddToFavoriteSheet(int withSettings) override { Log("AddToFavoriteSheet " + std::to_string(withSettings)); }
   void SetOutputSizeText(const std::string& text) override {
     Log("SetOutputSizeText " + text);

@@ -98,7 +98,11 @@ bool CWYLDoc::OnCommand(int id, std::string* error) {
   if (!FindDocumentCommand(id) || !UpdateCommand(id).enabled) return false;
   CDocCommands& c = Commands();
   switch (id) {
-    case doccmd::kSave: case doccmd::kSaveAs: return DoSave({}, true);
+    case doccmd::kSave: case doccmd::kSaveAs: return c.OnFileSave();
+    case doccmd::kSaveHalf: return c.OnSaveHalfSize();
+    case doccmd::kSaveInputCrop: return c.OnSaveInputCrop();
+    case doccmd::kSaveWithAlpha: return c.OnSaveWithInputAlpha();
+    case doccmd::kSaveNoCanvas: return c.OnSaveWithoutCanvas();
     case doccmd::kStartContinue: return OnStartContinue(error);
     case doccmd::kStop: c.OnStop(); return true;
     case doccmd::kPause: c.OnPause(); return true;

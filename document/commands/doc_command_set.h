@@ -75,6 +75,39 @@ class CDocCommands : public DocTypes {
   void OnAddSettingsToFavorites();
   void OnAutoResetAfterSave32();
 
+  // --- save variants (doc_save_variants.cpp) ---
+  // Each On... asks for the path (the common dialog rules, or the variant's
+  // own), writes through a temporary file renamed into place and says why a
+  // write failed; false when refused, cancelled or failed. The Write...
+  // functions are the same without the dialog (panes, batch, tests): 1 when
+  // written, 0 when refused or failed (*error says why).
+  bool OnFileSave();
+  bool OnSaveHalfSize();
+  bool OnSaveInputCrop();
+  bool OnSaveWithInputAlpha();
+  bool OnSaveWithoutCanvas();
+  bool Save360Image();
+  int WriteHalfSize(const std::filesystem::path& path, std::string* error = nullptr);
+  int WriteInputCrop(const std::filesystem::path& path, std::string* error = nullptr);
+  int WriteWithInputAlpha(const std::filesystem::path& path, std::string* error = nullptr);
+  int WriteWithoutCanvas(const std::filesystem::path& path, std::string* error = nullptr);
+  int Write360Image(const std::filesystem::path& path, std::string* error = nullptr);
+  // The final pane's enhancer: the output written to `path`; returns the
+  // base name of the enhancer's result, empty when nothing was written.
+  std::string ExportOutputForEnhancer(const std::filesystem::path& path, std::string* error = nullptr);
+  // The output's colour with the paint thickness as alpha, an RGBA PNG.
+  bool WriteTransparentPNG(const std::filesystem::path& path, std::string* error = nullptr);
+  // A caller's RGBA buffer (width * 4 bytes a row) as a PNG.
+  static bool WritePNG32(const std::filesystem::path& path, const uint8_t* rgba, int32_t width, int32_t height,
+                         std::string* error = nullptr);
+  // "Save Video": the video export dialog over the captured frames.
+  void OpenVideoExport();
+
+  // How a save dialog picks its starting folder and whether it remembers
+  // the chosen one.
+  enum class FolderRule { kCommon, kOutPathNotRemembered, kOutPathRemembered };
+  bool AskSavePath(SaveDialogRequest request, FolderRule rule, std::filesystem::path& chosen);
+
   // The option flags the update rules read.
   int32_t m_bAutoResetAfterSave32 = 0;  // "Auto-Reset after Save 32-Bit"
   int32_t m_bOnScreenGuide = 0;         // the on-screen guide is shown
