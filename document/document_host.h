@@ -122,6 +122,8 @@ class DocumentHost {
   virtual void HideStepBanner() {}
   // The output size text "(W x H)" of the final pane.
   virtual void SetOutputSizeText(const std::string& text) { (void)text; }
+  // The document's name became `path`: the recent-file list takes it.
+  virtual void AddToRecentFiles(const std::filesystem::path& path) { (void)path; }
   // The video export dialog over the captured frames (in capture order), with
   // the cube-cross flag and the two capture marks; shown modally.
   virtual void VideoExportDialog(bool cubeCross, const std::vector<std::filesystem::path>& frames, int markA,

@@ -190,6 +190,7 @@ class RecordingHost : public DocumentHost {
   }
   void SyncClearCanvasOption(bool on) override { Log(std::string("SyncClearCanvasOption ") + (on ? "1" : "0")); }
   void SetPaintNonStop() override { Log("SetPaintNonStop"); }
+  void AddToRecentFiles(const std::filesystem::path& path) override { Log("AddToRecentFiles " + path.string()); }
   void VideoExportDialog(bool cubeCross, const std::vector<std::filesystem::path>& frames, int markA,
                          int markB) override {
     Log("VideoExportDialog " + std::to_string(cubeCross) + " " + std::to_string(frames.size()) + " " +

@@ -111,6 +111,14 @@ bool CWYLDoc::OnCommand(int id, std::string* error) {
     case doccmd::kAddPresetFavorite: c.OnAddPresetToFavorites(); return true;
     case doccmd::kAddSettingsFavorite: c.OnAddSettingsToFavorites(); return true;
     case doccmd::kAutoReset32: c.OnAutoResetAfterSave32(); return true;
+    case doccmd::kReload: return c.OnReloadCurrentFile(error);
+    case doccmd::kNextInFolder: c.OnLoadNextImage(); return true;
+    case doccmd::kPreviousInFolder: c.OnLoadPreviousImage(); return true;
+    case doccmd::kRotateCw: return c.OnRotateRight();
+    case doccmd::kRotateCcw: return c.OnRotateLeft();
+    case doccmd::kFlipHorizontal: return c.OnFlipHorizontal();
+    case doccmd::kFlipVertical: return c.OnFlipVertical();
+    case doccmd::kTurbulenceTest: c.OnTurbulenceTest(); return true;
     case doccmd::kSaveState: OnSaveState(); return true;
     case doccmd::kLoadState: OnLoadState(); return true;
     case doccmd::kSavePaused: OnSavePaused(); return true;

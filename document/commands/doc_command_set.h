@@ -108,6 +108,40 @@ class CDocCommands : public DocTypes {
   enum class FolderRule { kCommon, kOutPathNotRemembered, kOutPathRemembered };
   bool AskSavePath(SaveDialogRequest request, FolderRule rule, std::filesystem::path& chosen);
 
+  // --- input roads and transforms (doc_input_commands.cpp) ---
+  // What a new input resets besides its masks and crop: the painting and
+  // its applied pane effects, the pane previews, the follow fields, the
+  // impressions overlay and the Clear Canvas option (on again); a file
+  // (fromFile) also ends the sibling exchanges, the 360 state and the inpaint
+  // edit mark and restarts the on-screen guide.
+  void ResetForNewInput(bool fromFile);
+  // "Reload Current File": the document's file loaded again.
+  bool OnReloadCurrentFile(std::string* error = nullptr);
+  // The files dropped on the view or chosen in the image browser: the first
+  // is loaded (and becomes the document's name whether or not it loaded);
+  // the list is emptied in every case.
+  bool OpenFirstPendingFile(std::string* error = nullptr);
+  std::vector<std::filesystem::path> m_PendingFiles;
+  // The path handed over on the command line or by a second start: loaded
+  // when its last four characters are ".jpg", ".png", ".bmp", ".tif" or
+  // ".psd" (as written).
+  bool OpenPendingPath(const std::filesystem::path& path, std::string* error = nullptr);
+  // Next and previous image in the folder of the document's file.
+  void OnLoadNextImage();
+  void OnLoadPreviousImage();
+  void StepImageInFolder(const std::filesystem::path& path, bool next);
+  // The folder's image files in the order the two commands walk them.
+  static std::vector<std::filesystem::path> ListFolderImages(const std::filesystem::path& current);
+  // Rotations and flips of the input (kind: 0 CW, 1 CCW, 2 horizontal, 3
+  // vertical flip); false when no input or a run goes.
+  bool TransformInput(int kind);
+  bool OnRotateRight() { return TransformInput(0); }
+  bool OnRotateLeft() { return TransformInput(1); }
+  bool OnFlipHorizontal() { return TransformInput(2); }
+  bool OnFlipVertical() { return TransformInput(3); }
+  // "test": the input warped by the turbulence field, shown in the view.
+  void OnTurbulenceTest();
+
   // The option flags the update rules read.
   int32_t m_bAutoResetAfterSave32 = 0;  // "Auto-Reset after Save 32-Bit"
   int32_t m_bOnScreenGuide = 0;         // the on-screen guide is shown

@@ -68,6 +68,11 @@ struct SaveDoc {
     Profile::SetProfileRootForTests(root / "config");
     profile = std::make_unique<Profile>("save variants test");
     doc.m_pProfile = profile.get();
+    // The input as a file of its own, 200 x 100, cropped to its left half.
+    CISImageEx input;
+    Fill(input, 200, 100, 24, 17);
+    EXPECT_EQ(input.SaveFile(root / "input.png"), 0u);
+    EXPECT_TRUE(doc.LoadInput(root / "input.png"));
     profile->WriteProfileInt("Settings", "CustomDPI", 150);
     Fill(doc.m_output, 101, 75, 24, 3);
     Fill(doc.Composer().m_imgFinalCanvasRGB, 101, 75, 24, 40);
@@ -75,11 +80,6 @@ struct SaveDoc {
     Fill(doc.Panes().m_imgPanorama, 64, 32, 24, 90);
     doc.m_bmpInputAlpha.Create(10, 10);
     std::fill(doc.m_bmpInputAlpha.GetData(), doc.m_bmpInputAlpha.GetData() + 100, uint8_t{77});
-    // The input as a file of its own, 200 x 100, cropped to its left half.
-    CISImageEx input;
-    Fill(input, 200, 100, 24, 17);
-    EXPECT_EQ(input.SaveFile(root / "input.png"), 0u);
-    EXPECT_TRUE(doc.LoadInput(root / "input.png"));
     doc.SetCropSelection(Rect{0, 0, 50, 100}, 100, 100);
   }
   ~SaveDoc() { Profile::SetProfileRootForTests({}); }
