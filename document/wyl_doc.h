@@ -71,6 +71,10 @@ class CWYLDoc : public StyleSettingsFields, public DocTypes {
   std::filesystem::path ExtractTemplateData(const std::filesystem::path& path, int index);
   std::filesystem::path ReadTemplateDataBlock(Archive& ar, int index);
   void WriteOutlineSettings(Archive& ar) const;
+  // An outline record (the template's own part ".oln" or an outline preset
+  // ".prs") into the outline settings; a missing or damaged file changes
+  // nothing and *error says why.
+  bool LoadOutlinePart(const std::filesystem::path& path, std::string* error = nullptr);
 
   // --- presets (doc_presets.cpp) -------------------------------------------
   std::string GetPresetNameForOutput() const;

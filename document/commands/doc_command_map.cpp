@@ -119,6 +119,8 @@ bool CWYLDoc::OnCommand(int id, std::string* error) {
     case doccmd::kFlipHorizontal: return c.OnFlipHorizontal();
     case doccmd::kFlipVertical: return c.OnFlipVertical();
     case doccmd::kTurbulenceTest: c.OnTurbulenceTest(); return true;
+    case doccmd::kSaveSimplePsd: return c.OnSaveSimpleLayeredPSD();
+    case doccmd::kSaveFullPsd: return c.OnSaveFullLayeredPSD();
     case doccmd::kSaveState: OnSaveState(); return true;
     case doccmd::kLoadState: OnLoadState(); return true;
     case doccmd::kSavePaused: OnSavePaused(); return true;

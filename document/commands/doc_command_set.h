@@ -142,6 +142,22 @@ class CDocCommands : public DocTypes {
   // "test": the input warped by the turbulence field, shown in the view.
   void OnTurbulenceTest();
 
+  // --- layered PSD saves (doc_psd_saves.cpp) ---
+  // The partial-save dialog: the proposed name with "_WYL", `suffix` and the
+  // preset part; `type` "psd" offers PSD, anything else PNG. Empty when
+  // cancelled or left without a name.
+  std::filesystem::path AskPartialSavePath(const std::string& suffix, const std::string& type);
+  // The photo, the user's masks and three stages of the painting.
+  bool OnSaveSimpleLayeredPSD();
+  int WriteSimpleLayeredPSD(const std::filesystem::path& path, std::string* error = nullptr);
+  // The working layers the run kept, with their blends, opacities and
+  // visibility, and the explaining picture on top.
+  bool OnSaveFullLayeredPSD();
+  int WriteFullLayeredPSD(const std::filesystem::path& path, std::string* error = nullptr);
+  // The layers pane's "Save PSD": the layer stack as layers.
+  bool ExportLayerStackPSD();
+  int WriteLayerStackPSD(const std::filesystem::path& path, std::string* error = nullptr);
+
   // The option flags the update rules read.
   int32_t m_bAutoResetAfterSave32 = 0;  // "Auto-Reset after Save 32-Bit"
   int32_t m_bOnScreenGuide = 0;         // the on-screen guide is shown
