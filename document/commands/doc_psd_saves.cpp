@@ -122,7 +122,7 @@ void AddMaskLayers(CWYLDoc& doc, LayerList& list, int32_t W, int32_t H) {
 // "Original Photo": the cropped input of the run at W x H, else the input.
 CISImageEx* OriginalPhoto(CWYLDoc& doc, LayerList& list, int32_t W, int32_t H) {
   CISImageEx* photo = list.Own();
-  if (photo->LoadTempImage("wyltemp_cropinp.tmp") != 0 || !photo->HasImage()) {
+  if (photo->LoadTempImage("wyltemp_cropinp.tmp") == 0 || !photo->HasImage()) {
     photo->Free();
     if (doc.m_imgInput.HasImage()) photo->Copy(doc.m_imgInput);
   }
@@ -196,7 +196,7 @@ int CDocCommands::WriteFullLayeredPSD(const std::filesystem::path& path, std::st
   AddMaskLayers(m_doc, list, W, H);
   auto named = [&](const char* name) -> CISImageEx* {
     CISImageEx* image = list.Own();
-    if (image->LoadTempImage(name) != 0 || !image->HasImage()) return nullptr;
+    if (image->LoadTempImage(name) == 0 || !image->HasImage()) return nullptr;
     return image;
   };
   // A kept coverage buffer of the image's own size becomes its transparency.
