@@ -121,6 +121,15 @@ bool CWYLDoc::OnCommand(int id, std::string* error) {
     case doccmd::kTurbulenceTest: c.OnTurbulenceTest(); return true;
     case doccmd::kSaveSimplePsd: return c.OnSaveSimpleLayeredPSD();
     case doccmd::kSaveFullPsd: return c.OnSaveFullLayeredPSD();
+    case doccmd::kKeepTransparencyLayers: c.OnKeepTransparencyLayers(); return true;
+    case doccmd::kResetUnderpaintLayer: return c.OnResetUnderpaintTransparency();
+    case doccmd::kResetDetailLayer: return c.OnResetDetailTransparency();
+    case doccmd::kSaveUnderpaintTransparency: return c.OnSaveUnderpaintTransparency();
+    case doccmd::kSaveDetailTransparency: return c.OnSaveDetailTransparency();
+    case doccmd::kSaveUnderpaint32: return c.OnSaveUnderpaintLayer32();
+    case doccmd::kSaveDetail32: return c.OnSaveDetailLayer32();
+    case doccmd::kSaveThickness: return c.OnSaveThicknessMap();
+    case doccmd::kSaveTransparentPng: return c.OnSaveTransparentPNG();
     case doccmd::kSaveState: OnSaveState(); return true;
     case doccmd::kLoadState: OnLoadState(); return true;
     case doccmd::kSavePaused: OnSavePaused(); return true;

@@ -158,6 +158,27 @@ class CDocCommands : public DocTypes {
   bool ExportLayerStackPSD();
   int WriteLayerStackPSD(const std::filesystem::path& path, std::string* error = nullptr);
 
+  // --- transparency, 32-bit layer and thickness saves (doc_layer_saves.cpp) ---
+  void OnKeepTransparencyLayers();
+  // While paused: the live coverage cleared when it holds that layer.
+  bool OnResetUnderpaintTransparency();
+  bool OnResetDetailTransparency();
+  // The coverage of a layer as a grey picture.
+  bool OnSaveUnderpaintTransparency() { return SaveTransparency(false); }
+  bool OnSaveDetailTransparency() { return SaveTransparency(true); }
+  bool SaveTransparency(bool detail);
+  int WriteTransparency(bool detail, const std::filesystem::path& path, std::string* error = nullptr);
+  // The layer's colours with its coverage as alpha; while paused the canvas
+  // as laid so far (the stroke number in the proposed name).
+  bool OnSaveUnderpaintLayer32() { return SaveLayer32(false); }
+  bool OnSaveDetailLayer32() { return SaveLayer32(true); }
+  bool SaveLayer32(bool detail);
+  int WriteLayer32(bool detail, const std::filesystem::path& path, std::string* error = nullptr);
+  // The paint thickness stretched to 0..255 as a grey picture.
+  bool OnSaveThicknessMap();
+  int WriteThicknessMap(const std::filesystem::path& path, std::string* error = nullptr);
+  bool OnSaveTransparentPNG();
+
   // The option flags the update rules read.
   int32_t m_bAutoResetAfterSave32 = 0;  // "Auto-Reset after Save 32-Bit"
   int32_t m_bOnScreenGuide = 0;         // the on-screen guide is shown
