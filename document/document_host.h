@@ -41,6 +41,22 @@ struct SaveDialogRequest {
   std::string defaultExtension = "*.jpg";
 };
 
+class CISImageEx;
+
+// What the "Bake/Resize Output" dialog shows and answers.
+struct BakeResizeRequest {
+  int width = 0, height = 0;            // the output's size
+  const CISImageEx* bakePreview = nullptr;
+  const CISImageEx* removePreview = nullptr;
+  const CISImageEx* fastPreview = nullptr;
+  const CISImageEx* artPreview = nullptr;
+  // The answer: 1 OK, 2 "Create Backup", 3 "Restore from last Backup".
+  int result = 1;
+  int newWidth = 0, newHeight = 0;      // kept in the output's aspect by the dialog
+  int removePostProcessing = 0;         // 0 bake, 1 remove
+  int artUpscale = 0;                   // 0 fast, 1 art upscale
+};
+
 // The full-screen edit window as the document drives it.
 class IFullScreenEditor {
  public:
@@ -122,6 +138,8 @@ class DocumentHost {
   virtual void HideStepBanner() {}
   // The output size text "(W x H)" of the final pane.
   virtual void SetOutputSizeText(const std::string& text) { (void)text; }
+  // The "Bake/Resize Output" dialog; false on Cancel.
+  virtual bool BakeResizeDialog(BakeResizeRequest& request) { (void)request; return false; }
   // The document's name became `path`: the recent-file list takes it.
   virtual void AddToRecentFiles(const std::filesystem::path& path) { (void)path; }
   // The video export dialog over the captured frames (in capture order), with

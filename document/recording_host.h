@@ -58,6 +58,7 @@ class RecordingHost : public DocumentHost {
   Slot<void()> hideStepBanner;
   Slot<void(const std::string&)> setOutputSizeText;
   Slot<bool()> startFromPainterPane, stopFromPainterPane;
+  Slot<bool(BakeResizeRequest&)> bakeResizeDialog;
   Slot<std::unique_ptr<IFullScreenEditor>()> makeFullScreenEditor;
   Slot<void()> storePainterSettings, refreshPanesFromSettings, rescanPresets;
   Slot<void(const std::string&)> openPresetInPainter;
@@ -190,6 +191,10 @@ class RecordingHost : public DocumentHost {
   }
   void SyncClearCanvasOption(bool on) override { Log(std::string("SyncClearCanvasOption ") + (on ? "1" : "0")); }
   void SetPaintNonStop() override { Log("SetPaintNonStop"); }
+  bool BakeResizeDialog(BakeResizeRequest& request) override {
+    Log("BakeResizeDialog " + std::to_string(request.width) + "x" + std::to_string(request.height));
+    return bakeResizeDialog && bakeResizeDialog(request);
+  }
   void AddToRecentFiles(const std::filesystem::path& path) override { Log("AddToRecentFiles " + path.string()); }
   void VideoExportDialog(bool cubeCross, const std::vector<std::filesystem::path>& frames, int markA,
                          int markB) override {

@@ -130,6 +130,7 @@ bool CWYLDoc::OnCommand(int id, std::string* error) {
     case doccmd::kSaveDetail32: return c.OnSaveDetailLayer32();
     case doccmd::kSaveThickness: return c.OnSaveThicknessMap();
     case doccmd::kSaveTransparentPng: return c.OnSaveTransparentPNG();
+    case doccmd::kOutputBake: return c.OnOutputBakeResize();
     case doccmd::kSaveState: OnSaveState(); return true;
     case doccmd::kLoadState: OnLoadState(); return true;
     case doccmd::kSavePaused: OnSavePaused(); return true;

@@ -179,6 +179,16 @@ class CDocCommands : public DocTypes {
   int WriteThicknessMap(const std::filesystem::path& path, std::string* error = nullptr);
   bool OnSaveTransparentPNG();
 
+  // --- output bake, resize and backup point (doc_bake_resize.cpp) ---
+  // "Output Bake/Resize...": the dialog with its previews, then ApplyBakeResize.
+  bool OnOutputBakeResize();
+  // The dialog's answer carried out (result 1 bake or remove and resize, 2
+  // backup point, 3 restore); false when nothing changed.
+  bool ApplyBakeResize(const BakeResizeRequest& answer);
+  // The stock upscale effect on a packed RGB buffer; false (the buffer as it
+  // was) when the effect is missing or fails.
+  bool RunUpscaleEffect(uint8_t* rgb, int32_t width, int32_t height);
+
   // The option flags the update rules read.
   int32_t m_bAutoResetAfterSave32 = 0;  // "Auto-Reset after Save 32-Bit"
   int32_t m_bOnScreenGuide = 0;         // the on-screen guide is shown
