@@ -57,6 +57,20 @@ struct BakeResizeRequest {
   int artUpscale = 0;                   // 0 fast, 1 art upscale
 };
 
+// What the mask editor is given and gives back.
+struct MaskEditRequest {
+  int mode = 0;                  // 0 defocus, 1 detail brush, 2 repaint, 3 portrait, 4 remove unwanted parts
+  std::string helpPage;
+  const CISImageEx* picture = nullptr;  // the picture painted on (a copy the editor may keep)
+  std::vector<uint8_t> mask;     // in: the stored mask (empty: none); out: the mask to keep
+  int maskWidth = 0, maskHeight = 0;
+  double value = 0;              // the mode's value
+  int value2 = 0;                // the portrait mode's second value
+  uint32_t colour = 0;           // repaint: the grey put where the painting is erased (0x00RRGGBB)
+  bool cleared = false;          // out: the user cleared the mask
+  CISImageEx* result = nullptr;  // remove unwanted parts: the edited picture goes here
+};
+
 // The full-screen edit window as the document drives it.
 class IFullScreenEditor {
  public:
@@ -138,6 +152,9 @@ class DocumentHost {
   virtual void HideStepBanner() {}
   // The output size text "(W x H)" of the final pane.
   virtual void SetOutputSizeText(const std::string& text) { (void)text; }
+  // The mask editor; false on Cancel (the cleared flag still tells whether
+  // the user cleared the mask).
+  virtual bool MaskEditorDialog(MaskEditRequest& request) { (void)request; return false; }
   // The "Bake/Resize Output" dialog; false on Cancel.
   virtual bool BakeResizeDialog(BakeResizeRequest& request) { (void)request; return false; }
   // The document's name became `path`: the recent-file list takes it.

@@ -59,6 +59,7 @@ class RecordingHost : public DocumentHost {
   Slot<void(const std::string&)> setOutputSizeText;
   Slot<bool()> startFromPainterPane, stopFromPainterPane;
   Slot<bool(BakeResizeRequest&)> bakeResizeDialog;
+  Slot<bool(MaskEditRequest&)> maskEditorDialog;
   Slot<std::unique_ptr<IFullScreenEditor>()> makeFullScreenEditor;
   Slot<void()> storePainterSettings, refreshPanesFromSettings, rescanPresets;
   Slot<void(const std::string&)> openPresetInPainter;
@@ -191,6 +192,10 @@ class RecordingHost : public DocumentHost {
   }
   void SyncClearCanvasOption(bool on) override { Log(std::string("SyncClearCanvasOption ") + (on ? "1" : "0")); }
   void SetPaintNonStop() override { Log("SetPaintNonStop"); }
+  bool MaskEditorDialog(MaskEditRequest& request) override {
+    Log("MaskEditorDialog " + std::to_string(request.mode) + " " + request.helpPage);
+    return maskEditorDialog && maskEditorDialog(request);
+  }
   bool BakeResizeDialog(BakeResizeRequest& request) override {
     Log("BakeResizeDialog " + std::to_string(request.width) + "x" + std::to_string(request.height));
     return bakeResizeDialog && bakeResizeDialog(request);

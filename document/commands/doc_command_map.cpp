@@ -131,6 +131,10 @@ bool CWYLDoc::OnCommand(int id, std::string* error) {
     case doccmd::kSaveThickness: return c.OnSaveThicknessMap();
     case doccmd::kSaveTransparentPng: return c.OnSaveTransparentPNG();
     case doccmd::kOutputBake: return c.OnOutputBakeResize();
+    case doccmd::kDefocusMask: c.OnDefocusMask(); return true;
+    case doccmd::kDetailMask: c.OnDetailBrushMask(); return true;
+    case doccmd::kRemoveUnwanted: c.OnRemoveUnwantedParts(); return true;
+    case doccmd::kRepaintMask: c.OnRepaintMask(); return true;
     case doccmd::kSaveState: OnSaveState(); return true;
     case doccmd::kLoadState: OnLoadState(); return true;
     case doccmd::kSavePaused: OnSavePaused(); return true;

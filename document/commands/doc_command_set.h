@@ -189,6 +189,18 @@ class CDocCommands : public DocTypes {
   // was) when the effect is missing or fails.
   bool RunUpscaleEffect(uint8_t* rgb, int32_t width, int32_t height);
 
+  // --- mask commands (doc_mask_commands.cpp) ---
+  // The mask editor over the input; accepted: the mask is kept (its first
+  // size stays), cleared: it goes.
+  void OnDefocusMask();
+  void OnDetailBrushMask();
+  // The editor's picture replaces the input, which then has no file.
+  void OnRemoveUnwantedParts();
+  // The painting erased where the mask says, so the next run paints it again.
+  void OnRepaintMask();
+  // The advanced pane's button: says when there is no painting.
+  void RepaintMaskFromPane();
+
   // The option flags the update rules read.
   int32_t m_bAutoResetAfterSave32 = 0;  // "Auto-Reset after Save 32-Bit"
   int32_t m_bOnScreenGuide = 0;         // the on-screen guide is shown

@@ -106,11 +106,12 @@ class COutputComposer : public DocTypes {
   // The canvas texture pressed into an image at the texture's level (the
   // layered save's canvas layer uses it too).
   void ApplyCanvasPack(CISImageEx* image, const CISImageEx* texture, int32_t level);
+  // The painting settings' canvas texture applied to an image (Repaint Mask).
+  void ApplyDefaultCanvas(CISImageEx* image);
 
  private:
   void ApplyCanvasTexture(CISImageEx* dst, const CISImageEx* src, const std::filesystem::path& path,
                           int32_t strength, int32_t mode, const uint8_t* curve);
-  void ApplyDefaultCanvas(CISImageEx* image);
 
   CWYLDoc& m_doc;
   std::vector<uint8_t> m_FlatAreaMap;
