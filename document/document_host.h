@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -172,6 +173,16 @@ class DocumentHost {
   virtual void StorePainterSettings() {}
   virtual void RefreshPanesFromSettings() {}
   virtual void RescanPresets() {}
+  // The base canvas size dialog (full width and height); false on Cancel.
+  virtual bool CanvasSizeDialog(int& width, int& height) { (void)width, (void)height; return false; }
+  // The preset files of the factory and user folders.
+  virtual std::vector<std::filesystem::path> PresetFiles() { return {}; }
+  // The stock and user folders of a product's sub folder (empty when unknown).
+  virtual std::pair<std::filesystem::path, std::filesystem::path> StockAndUserFolders(const std::string& product,
+                                                                                   const std::string& sub) {
+    (void)product, (void)sub;
+    return {};
+  }
   virtual void OpenPresetInPainter(const std::string& presetFile) { (void)presetFile; }
   // The Presets pane selects a preset by its name (no folder, no extension).
   virtual void SelectPreset(const std::string& name, const std::string& variation) { (void)name, (void)variation; }

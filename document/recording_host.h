@@ -60,6 +60,9 @@ class RecordingHost : public DocumentHost {
   Slot<bool()> startFromPainterPane, stopFromPainterPane;
   Slot<bool(BakeResizeRequest&)> bakeResizeDialog;
   Slot<bool(MaskEditRequest&)> maskEditorDialog;
+  Slot<bool(int&, int&)> canvasSizeDialog;
+  std::vector<std::filesystem::path> presetFiles;
+  std::pair<std::filesystem::path, std::filesystem::path> stockAndUserFolders;
   Slot<std::unique_ptr<IFullScreenEditor>()> makeFullScreenEditor;
   Slot<void()> storePainterSettings, refreshPanesFromSettings, rescanPresets;
   Slot<void(const std::string&)> openPresetInPainter;
@@ -222,6 +225,16 @@ class RecordingHost : public DocumentHost {
   void RefreshPanesFromSettings() override {
     Log("RefreshPanesFromSettings");
     if (refreshPanesFromSettings) refreshPanesFromSettings();
+  }
+  bool CanvasSizeDialog(int& width, int& height) override {
+    Log("CanvasSizeDialog " + std::to_string(width) + "x" + std::to_string(height));
+    return canvasSizeDialog ? canvasSizeDialog(width, height) : false;
+  }
+  std::vector<std::filesystem::path> PresetFiles() override { return presetFiles; }
+  std::pair<std::filesystem::path, std::filesystem::path> StockAndUserFolders(const std::string& product,
+                                                                           const std::string& sub) override {
+    Log("StockAndUserFolders " + product + " " + sub);
+    return stockAndUserFolders;
   }
   void RescanPresets() override {
     Log("RescanPresets");

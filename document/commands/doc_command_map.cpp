@@ -135,6 +135,10 @@ bool CWYLDoc::OnCommand(int id, std::string* error) {
     case doccmd::kDetailMask: c.OnDetailBrushMask(); return true;
     case doccmd::kRemoveUnwanted: c.OnRemoveUnwantedParts(); return true;
     case doccmd::kRepaintMask: c.OnRepaintMask(); return true;
+    case doccmd::kDefaultCanvasSize: return c.OnDefaultCanvasSize();
+    case doccmd::kQuickPreview: return c.OnUseOutputAsQuickPreview();
+    case doccmd::kRebuildMetadata: return c.OnRebuildPresetMetadata();
+    case doccmd::kReinstallStock: return c.OnReinstallStockEffects();
     case doccmd::kSaveState: OnSaveState(); return true;
     case doccmd::kLoadState: OnLoadState(); return true;
     case doccmd::kSavePaused: OnSavePaused(); return true;

@@ -201,6 +201,20 @@ class CDocCommands : public DocTypes {
   // The advanced pane's button: says when there is no painting.
   void RepaintMaskFromPane();
 
+  // --- tool commands (doc_tool_commands.cpp) ---
+  // The base canvas size: the dialog shows the full size, OK keeps half of
+  // each entered value (for this session only). False when nothing changed.
+  bool OnDefaultCanvasSize();
+  // The output as the current template's quick preview, after a question.
+  bool OnUseOutputAsQuickPreview();
+  // Every preset's metadata rewritten, after a question; refused during a run.
+  bool OnRebuildPresetMetadata();
+  // The user copies of the stock effect files deleted, after a question.
+  bool OnReinstallStockEffects();
+  // The user copies of the stock folder's files deleted (sub folders and
+  // files only the user folder has stay); the number deleted.
+  static int ReinstallFactoryFiles(const std::filesystem::path& stockFolder, const std::filesystem::path& userFolder);
+
   // The option flags the update rules read.
   int32_t m_bAutoResetAfterSave32 = 0;  // "Auto-Reset after Save 32-Bit"
   int32_t m_bOnScreenGuide = 0;         // the on-screen guide is shown
