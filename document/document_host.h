@@ -58,6 +58,14 @@ struct BakeResizeRequest {
   int artUpscale = 0;                   // 0 fast, 1 art upscale
 };
 
+// What the template editor is given and gives back.
+struct TemplateEditorRequest {
+  int revealDarken = 0, revealLighten = 0, revealHardLight = 0, revealOpacity = 0;  // the last run's
+  const CISImageEx* source = nullptr;  // the input (null: none)
+  bool saved = false;                  // out: the editor saved a template
+  std::filesystem::path savedPath;     // out: where (empty: unknown)
+};
+
 // What the mask editor is given and gives back.
 struct MaskEditRequest {
   int mode = 0;                  // 0 defocus, 1 detail brush, 2 repaint, 3 portrait, 4 remove unwanted parts
@@ -173,6 +181,12 @@ class DocumentHost {
   virtual void StorePainterSettings() {}
   virtual void RefreshPanesFromSettings() {}
   virtual void RescanPresets() {}
+  // The template editor, modal; the request says what it saved.
+  virtual void TemplateEditorDialog(TemplateEditorRequest& request) { (void)request; }
+  // One of the template tools run modally (remix, distribute with the output,
+  // install, the alpha and colour helpers, auto-backup settings), by its
+  // command id; true when it reports success.
+  virtual bool TemplateToolDialog(int commandId, const CISImageEx* output) { (void)commandId, (void)output; return false; }
   // The base canvas size dialog (full width and height); false on Cancel.
   virtual bool CanvasSizeDialog(int& width, int& height) { (void)width, (void)height; return false; }
   // The preset files of the factory and user folders.

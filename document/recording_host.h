@@ -61,6 +61,8 @@ class RecordingHost : public DocumentHost {
   Slot<bool(BakeResizeRequest&)> bakeResizeDialog;
   Slot<bool(MaskEditRequest&)> maskEditorDialog;
   Slot<bool(int&, int&)> canvasSizeDialog;
+  Slot<void(TemplateEditorRequest&)> templateEditorDialog;
+  Slot<bool(int, const CISImageEx*)> templateToolDialog;
   std::vector<std::filesystem::path> presetFiles;
   std::pair<std::filesystem::path, std::filesystem::path> stockAndUserFolders;
   Slot<std::unique_ptr<IFullScreenEditor>()> makeFullScreenEditor;
@@ -225,6 +227,14 @@ class RecordingHost : public DocumentHost {
   void RefreshPanesFromSettings() override {
     Log("RefreshPanesFromSettings");
     if (refreshPanesFromSettings) refreshPanesFromSettings();
+  }
+  void TemplateEditorDialog(TemplateEditorRequest& request) override {
+    Log("TemplateEditorDialog");
+    if (templateEditorDialog) templateEditorDialog(request);
+  }
+  bool TemplateToolDialog(int commandId, const CISImageEx* output) override {
+    Log("TemplateToolDialog " + std::to_string(commandId) + (output ? " output" : ""));
+    return templateToolDialog ? templateToolDialog(commandId, output) : false;
   }
   bool CanvasSizeDialog(int& width, int& height) override {
     Log("CanvasSizeDialog " + std::to_string(width) + "x" + std::to_string(height));

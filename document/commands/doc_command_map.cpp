@@ -135,6 +135,10 @@ bool CWYLDoc::OnCommand(int id, std::string* error) {
     case doccmd::kDetailMask: c.OnDetailBrushMask(); return true;
     case doccmd::kRemoveUnwanted: c.OnRemoveUnwantedParts(); return true;
     case doccmd::kRepaintMask: c.OnRepaintMask(); return true;
+    case doccmd::kTemplateEditor: c.OnTemplateEditor(); return true;
+    case doccmd::kTemplateRemix: case doccmd::kDistributeTemplate: case doccmd::kInstallTemplate:
+    case doccmd::kAlphaHelper: case doccmd::kColorHelper: case doccmd::kAutoBackup:
+      return c.OnTemplateTool(id);
     case doccmd::kDefaultCanvasSize: return c.OnDefaultCanvasSize();
     case doccmd::kQuickPreview: return c.OnUseOutputAsQuickPreview();
     case doccmd::kRebuildMetadata: return c.OnRebuildPresetMetadata();

@@ -202,6 +202,13 @@ class CDocCommands : public DocTypes {
   void RepaintMaskFromPane();
 
   // --- tool commands (doc_tool_commands.cpp) ---
+  // The template editor with the last run's reveal values and the input; the
+  // loaded template is forgotten afterwards and a saved one becomes current.
+  void OnTemplateEditor();
+  // The template tools by command id (remix, distribute, install, the two
+  // helpers, auto-backup); the presets are rescanned where templates may
+  // have changed. False when the tool was not run or did not succeed.
+  bool OnTemplateTool(int commandId);
   // The base canvas size: the dialog shows the full size, OK keeps half of
   // each entered value (for this session only). False when nothing changed.
   bool OnDefaultCanvasSize();

@@ -7,6 +7,51 @@
 
 namespace wyl {
 
+void CDocCommands::OnTemplateEditor() {
+  CWYLDoc& d = m_doc;
+  if (!d.IsIdle()) return;
+  d.Host().WaitCursor();
+  const CPaintingRun& run = d.PaintRun();
+  TemplateEditorRequest r;
+  r.revealDarken = run.m_nRevealDarken.load();
+  r.revealLighten = run.m_nRevealLighten.load();
+  r.revealHardLight = run.m_nRevealHardLight.load();
+  r.revealOpacity = run.m_nRevealOpacity.load();
+  r.source = d.m_imgInput.HasImage() ? &d.m_imgInput : nullptr;
+  d.Host().TemplateEditorDialog(r);
+  // The knob values are read again from the (maybe changed) template.
+  d.m_sKnobCacheTemplate.clear();
+  d.m_sKnobCacheVariation.clear();
+  d.OnTemplateChanged();
+  if (r.saved) {
+    d.Host().RescanPresets();
+    if (!r.savedPath.empty()) d.Host().OpenPresetInPainter(r.savedPath.string());
+  }
+}
+
+bool CDocCommands::OnTemplateTool(int commandId) {
+  CWYLDoc& d = m_doc;
+  switch (commandId) {
+    case doccmd::kTemplateRemix:
+      if (!d.IsIdle()) return false;
+      d.Host().TemplateToolDialog(commandId, nullptr);
+      d.Host().RescanPresets();
+      return true;
+    case doccmd::kDistributeTemplate:
+      d.Host().TemplateToolDialog(commandId, d.m_output.HasImage() ? &d.m_output : nullptr);
+      d.Host().RescanPresets();
+      return true;
+    case doccmd::kInstallTemplate:
+      if (!d.Host().TemplateToolDialog(commandId, nullptr)) return false;
+      d.Host().RescanPresets();
+      return true;
+    case doccmd::kAlphaHelper: case doccmd::kColorHelper: case doccmd::kAutoBackup:
+      return d.Host().TemplateToolDialog(commandId, nullptr);
+    default:
+      return false;
+  }
+}
+
 bool CDocCommands::OnDefaultCanvasSize() {
   CWYLDoc& d = m_doc;
   if (d.m_imgInput.HasImage()) return false;  // bounds the next input only

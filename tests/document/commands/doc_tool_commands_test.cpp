@@ -125,5 +125,77 @@ TEST(ToolCommands, ReinstallDeletesOnlyUserCopiesOfStockFiles) {
   EXPECT_TRUE(fs::exists(stock / "canny.vevev"));
 }
 
+TEST(ToolCommands, TemplateEditorForgetsTheLoadedTemplateAndOpensTheSavedOne) {
+  struct Case {
+    const char* name;
+    bool saved;
+    const char* path;
+    size_t rescans, opens;
+  } cases[] = {
+      {"closed without saving", false, "", 0, 0},
+      {"saved", true, "/user/Mine.zef", 1, 1},
+      {"saved somewhere unknown", true, "", 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CWYLDoc doc;
+    RecordingHost& host = test::HostOf(doc);
+    doc.PaintRun().m_nRevealDarken = 11;
+    doc.PaintRun().m_nRevealOpacity = 44;
+    ASSERT_EQ(doc.m_imgInput.Create(8, 8, 24), 0u);
+    doc.m_sKnobCacheTemplate = "/stock/Old.zef";
+    doc.m_sKnobCacheVariation = "/stock/Old.var";
+    host.templateEditorDialog = [&](TemplateEditorRequest& r) {
+      EXPECT_EQ(r.revealDarken, 11);
+      EXPECT_EQ(r.revealOpacity, 44);
+      EXPECT_EQ(r.source, &doc.m_imgInput);
+      r.saved = c.saved;
+      r.savedPath = c.path;
+    };
+    doc.Commands().OnTemplateEditor();
+    EXPECT_EQ(host.CallsOf("TemplateEditorDialog").size(), 1u);
+    EXPECT_TRUE(doc.m_sKnobCacheTemplate.empty());
+    EXPECT_TRUE(doc.m_sKnobCacheVariation.empty());
+    EXPECT_EQ(host.CallsOf("RescanPresets").size(), c.rescans);
+    EXPECT_EQ(host.CallsOf("OpenPresetInPainter").size(), c.opens);
+  }
+  CWYLDoc running;
+  running.App().m_bIdle = 0;
+  running.Commands().OnTemplateEditor();
+  EXPECT_TRUE(test::HostOf(running).CallsOf("TemplateEditorDialog").empty());
+}
+
+TEST(ToolCommands, TemplateToolsRescanWhereTemplatesMayHaveChanged) {
+  struct Case {
+    int id;
+    bool succeeds;
+    size_t rescans;
+    bool givesOutput;
+  } cases[] = {
+      {doccmd::kTemplateRemix, false, 1, false},  {doccmd::kDistributeTemplate, false, 1, true},
+      {doccmd::kInstallTemplate, false, 0, false}, {doccmd::kInstallTemplate, true, 1, false},
+      {doccmd::kAlphaHelper, true, 0, false},     {doccmd::kColorHelper, true, 0, false},
+      {doccmd::kAutoBackup, true, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    CWYLDoc doc;
+    RecordingHost& host = test::HostOf(doc);
+    ASSERT_EQ(doc.m_output.Create(8, 8, 24), 0u);
+    host.templateToolDialog = [&](int id, const CISImageEx* output) {
+      EXPECT_EQ(id, c.id);
+      EXPECT_EQ(output != nullptr, c.givesOutput);
+      return c.succeeds;
+    };
+    doc.Commands().OnTemplateTool(c.id);
+    EXPECT_EQ(host.CallsOf("TemplateToolDialog").size(), 1u);
+    EXPECT_EQ(host.CallsOf("RescanPresets").size(), c.rescans);
+  }
+  CWYLDoc running;
+  running.App().m_bIdle = 0;
+  EXPECT_FALSE(running.Commands().OnTemplateTool(doccmd::kTemplateRemix));
+  EXPECT_TRUE(test::HostOf(running).CallsOf("TemplateToolDialog").empty());
+}
+
 }  // namespace
 }  // namespace wyl
