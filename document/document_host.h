@@ -17,7 +17,9 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <string>
+#include <vector>
 
 #include "document/effects/effect_stage.h"
 
@@ -38,6 +40,44 @@ struct SaveDialogRequest {
   std::string filter = "JPG File (*.jpg)|*.jpg|Portable Graphics (*.png)|*.png|Windows Bitmap (*.bmp)|*.bmp|"
                        "Tif File (*.tif)|*.tif|Targa File (*.tga)|*.tga||";
   std::string defaultExtension = "*.jpg";
+};
+
+class CISImageEx;
+
+// What the "Bake/Resize Output" dialog shows and answers.
+struct BakeResizeRequest {
+  int width = 0, height = 0;            // the output's size
+  const CISImageEx* bakePreview = nullptr;
+  const CISImageEx* removePreview = nullptr;
+  const CISImageEx* fastPreview = nullptr;
+  const CISImageEx* artPreview = nullptr;
+  // The answer: 1 OK, 2 "Create Backup", 3 "Restore from last Backup".
+  int result = 1;
+  int newWidth = 0, newHeight = 0;      // kept in the output's aspect by the dialog
+  int removePostProcessing = 0;         // 0 bake, 1 remove
+  int artUpscale = 0;                   // 0 fast, 1 art upscale
+};
+
+// What the template editor is given and gives back.
+struct TemplateEditorRequest {
+  int revealDarken = 0, revealLighten = 0, revealHardLight = 0, revealOpacity = 0;  // the last run's
+  const CISImageEx* source = nullptr;  // the input (null: none)
+  bool saved = false;                  // out: the editor saved a template
+  std::filesystem::path savedPath;     // out: where (empty: unknown)
+};
+
+// What the mask editor is given and gives back.
+struct MaskEditRequest {
+  int mode = 0;                  // 0 defocus, 1 detail brush, 2 repaint, 3 portrait, 4 remove unwanted parts
+  std::string helpPage;
+  const CISImageEx* picture = nullptr;  // the picture painted on (a copy the editor may keep)
+  std::vector<uint8_t> mask;     // in: the stored mask (empty: none); out: the mask to keep
+  int maskWidth = 0, maskHeight = 0;
+  double value = 0;              // the mode's value
+  int value2 = 0;                // the portrait mode's second value
+  uint32_t colour = 0;           // repaint: the grey put where the painting is erased (0x00RRGGBB)
+  bool cleared = false;          // out: the user cleared the mask
+  CISImageEx* result = nullptr;  // remove unwanted parts: the edited picture goes here
 };
 
 // The full-screen edit window as the document drives it.
@@ -121,6 +161,19 @@ class DocumentHost {
   virtual void HideStepBanner() {}
   // The output size text "(W x H)" of the final pane.
   virtual void SetOutputSizeText(const std::string& text) { (void)text; }
+  // The mask editor; false on Cancel (the cleared flag still tells whether
+  // the user cleared the mask).
+  virtual bool MaskEditorDialog(MaskEditRequest& request) { (void)request; return false; }
+  // The "Bake/Resize Output" dialog; false on Cancel.
+  virtual bool BakeResizeDialog(BakeResizeRequest& request) { (void)request; return false; }
+  // The document's name became `path`: the recent-file list takes it.
+  virtual void AddToRecentFiles(const std::filesystem::path& path) { (void)path; }
+  // The video export dialog over the captured frames (in capture order), with
+  // the cube-cross flag and the two capture marks; shown modally.
+  virtual void VideoExportDialog(bool cubeCross, const std::vector<std::filesystem::path>& frames, int markA,
+                                 int markB) {
+    (void)cubeCross, (void)frames, (void)markA, (void)markB;
+  }
   // The full-screen edit window; null when the host has none.
   virtual std::unique_ptr<IFullScreenEditor> MakeFullScreenEditor() { return nullptr; }
 
@@ -128,6 +181,22 @@ class DocumentHost {
   virtual void StorePainterSettings() {}
   virtual void RefreshPanesFromSettings() {}
   virtual void RescanPresets() {}
+  // The template editor, modal; the request says what it saved.
+  virtual void TemplateEditorDialog(TemplateEditorRequest& request) { (void)request; }
+  // One of the template tools run modally (remix, distribute with the output,
+  // install, the alpha and colour helpers, auto-backup settings), by its
+  // command id; true when it reports success.
+  virtual bool TemplateToolDialog(int commandId, const CISImageEx* output) { (void)commandId, (void)output; return false; }
+  // The base canvas size dialog (full width and height); false on Cancel.
+  virtual bool CanvasSizeDialog(int& width, int& height) { (void)width, (void)height; return false; }
+  // The preset files of the factory and user folders.
+  virtual std::vector<std::filesystem::path> PresetFiles() { return {}; }
+  // The stock and user folders of a product's sub folder (empty when unknown).
+  virtual std::pair<std::filesystem::path, std::filesystem::path> StockAndUserFolders(const std::string& product,
+                                                                                   const std::string& sub) {
+    (void)product, (void)sub;
+    return {};
+  }
   virtual void OpenPresetInPainter(const std::string& presetFile) { (void)presetFile; }
   // The Presets pane selects a preset by its name (no folder, no extension).
   virtual void SelectPreset(const std::string& name, const std::string& variation) { (void)name, (void)variation; }
@@ -154,6 +223,20 @@ class DocumentHost {
   virtual bool ApplyLayerPreset(const std::string& name) { (void)name; return false; }
   // The template's own layer part is in the run's layer stack: show it.
   virtual bool ApplyLayerData() { return false; }
+
+  // --- the Painter pane's run controls ------------------------------------------
+  // Start and Stop as the Painter pane does them (it shows itself, takes its
+  // values and calls the document's start sequence). False: there is no
+  // Painter pane, and the document starts or stops the run itself.
+  virtual bool StartFromPainterPane() { return false; }
+  virtual bool StopFromPainterPane() { return false; }
+  // The Painter pane's "Clear Canvas" box follows the option; its non-stop
+  // option is switched on.
+  virtual void SyncClearCanvasOption(bool on) { (void)on; }
+  virtual void SetPaintNonStop() {}
+  // The preset selected in the Presets pane joins the favourite sheet: 0 the
+  // preset, 1 the preset with the current settings.
+  virtual void AddToFavoriteSheet(int withSettings) { (void)withSettings; }
 
   // --- run reports --------------------------------------------------------------
   // The worker's message 2049 (document/run/paint_reporter.h); `value` carries

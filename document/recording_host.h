@@ -57,6 +57,14 @@ class RecordingHost : public DocumentHost {
   Slot<void(const std::string&, const std::string&, const std::string&)> showStepBanner;
   Slot<void()> hideStepBanner;
   Slot<void(const std::string&)> setOutputSizeText;
+  Slot<bool()> startFromPainterPane, stopFromPainterPane;
+  Slot<bool(BakeResizeRequest&)> bakeResizeDialog;
+  Slot<bool(MaskEditRequest&)> maskEditorDialog;
+  Slot<bool(int&, int&)> canvasSizeDialog;
+  Slot<void(TemplateEditorRequest&)> templateEditorDialog;
+  Slot<bool(int, const CISImageEx*)> templateToolDialog;
+  std::vector<std::filesystem::path> presetFiles;
+  std::pair<std::filesystem::path, std::filesystem::path> stockAndUserFolders;
   Slot<std::unique_ptr<IFullScreenEditor>()> makeFullScreenEditor;
   Slot<void()> storePainterSettings, refreshPanesFromSettings, rescanPresets;
   Slot<void(const std::string&)> openPresetInPainter;
@@ -179,6 +187,31 @@ class RecordingHost : public DocumentHost {
     Log("HideStepBanner");
     if (hideStepBanner) hideStepBanner();
   }
+  bool StartFromPainterPane() override {
+    Log("StartFromPainterPane");
+    return startFromPainterPane && startFromPainterPane();
+  }
+  bool StopFromPainterPane() override {
+    Log("StopFromPainterPane");
+    return stopFromPainterPane && stopFromPainterPane();
+  }
+  void SyncClearCanvasOption(bool on) override { Log(std::string("SyncClearCanvasOption ") + (on ? "1" : "0")); }
+  void SetPaintNonStop() override { Log("SetPaintNonStop"); }
+  bool MaskEditorDialog(MaskEditRequest& request) override {
+    Log("MaskEditorDialog " + std::to_string(request.mode) + " " + request.helpPage);
+    return maskEditorDialog && maskEditorDialog(request);
+  }
+  bool BakeResizeDialog(BakeResizeRequest& request) override {
+    Log("BakeResizeDialog " + std::to_string(request.width) + "x" + std::to_string(request.height));
+    return bakeResizeDialog && bakeResizeDialog(request);
+  }
+  void AddToRecentFiles(const std::filesystem::path& path) override { Log("AddToRecentFiles " + path.string()); }
+  void VideoExportDialog(bool cubeCross, const std::vector<std::filesystem::path>& frames, int markA,
+                         int markB) override {
+    Log("VideoExportDialog " + std::to_string(cubeCross) + " " + std::to_string(frames.size()) + " " +
+        std::to_string(markA) + " " + std::to_string(markB));
+  }
+  void AddToFavoriteSheet(int withSettings) override { Log("AddToFavoriteSheet " + std::to_string(withSettings)); }
   void SetOutputSizeText(const std::string& text) override {
     Log("SetOutputSizeText " + text);
     if (setOutputSizeText) setOutputSizeText(text);
@@ -194,6 +227,24 @@ class RecordingHost : public DocumentHost {
   void RefreshPanesFromSettings() override {
     Log("RefreshPanesFromSettings");
     if (refreshPanesFromSettings) refreshPanesFromSettings();
+  }
+  void TemplateEditorDialog(TemplateEditorRequest& request) override {
+    Log("TemplateEditorDialog");
+    if (templateEditorDialog) templateEditorDialog(request);
+  }
+  bool TemplateToolDialog(int commandId, const CISImageEx* output) override {
+    Log("TemplateToolDialog " + std::to_string(commandId) + (output ? " output" : ""));
+    return templateToolDialog ? templateToolDialog(commandId, output) : false;
+  }
+  bool CanvasSizeDialog(int& width, int& height) override {
+    Log("CanvasSizeDialog " + std::to_string(width) + "x" + std::to_string(height));
+    return canvasSizeDialog ? canvasSizeDialog(width, height) : false;
+  }
+  std::vector<std::filesystem::path> PresetFiles() override { return presetFiles; }
+  std::pair<std::filesystem::path, std::filesystem::path> StockAndUserFolders(const std::string& product,
+                                                                           const std::string& sub) override {
+    Log("StockAndUserFolders " + product + " " + sub);
+    return stockAndUserFolders;
   }
   void RescanPresets() override {
     Log("RescanPresets");

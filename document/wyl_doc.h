@@ -30,6 +30,7 @@
 #include "document/flashback/flashback_states.h"
 #include "document/compose/output_composer.h"
 #include "document/panes/pane_previews.h"
+#include "document/commands/doc_command_set.h"
 
 namespace wyl {
 
@@ -70,6 +71,10 @@ class CWYLDoc : public StyleSettingsFields, public DocTypes {
   std::filesystem::path ExtractTemplateData(const std::filesystem::path& path, int index);
   std::filesystem::path ReadTemplateDataBlock(Archive& ar, int index);
   void WriteOutlineSettings(Archive& ar) const;
+  // An outline record (the template's own part ".oln" or an outline preset
+  // ".prs") into the outline settings; a missing or damaged file changes
+  // nothing and *error says why.
+  bool LoadOutlinePart(const std::filesystem::path& path, std::string* error = nullptr);
 
   // --- presets (doc_presets.cpp) -------------------------------------------
   std::string GetPresetNameForOutput() const;
@@ -167,8 +172,16 @@ class CWYLDoc : public StyleSettingsFields, public DocTypes {
   bool SelectTemplateForRun(const std::filesystem::path& templatePath, int variation, std::string* error);
   static CommandUpdate CommandUpdateRule(int commandId, const CommandState& s);
   CommandState GetCommandState() const;
-  // Start/Continue: starts a run when none goes, resumes a paused one.
+  // Start/Continue: starts a run when none goes (through the Painter pane
+  // when there is one), resumes a paused one, else nothing.
   bool OnStartContinue(std::string* error = nullptr);
+  // --- the command map (document/commands/) ---
+  // The rule of an id over the document's state now; OnCommand carries an
+  // enabled command out (false: disabled, unknown, cancelled or failed).
+  CommandUpdate UpdateCommand(int commandId) const;
+  bool OnCommand(int commandId, std::string* error = nullptr);
+  CDocCommands& Commands() { return m_commands; }
+  const CDocCommands& Commands() const { return m_commands; }
 
   // === effect inserts (document/effects/effect_inserts.h) ===================
   CEffectInserts& Effects() { return m_effects; }
@@ -423,6 +436,8 @@ class CWYLDoc : public StyleSettingsFields, public DocTypes {
   std::string m_sDocTitle;
   // The input: as read (capped 2400 a side), fitted into 800 x 800, and twice that.
   CISImageEx m_imgInputFile, m_imgInput, m_imgInput2;
+  // The input's alpha channel (empty: the input had none).
+  CQuickBitmap8 m_bmpInputAlpha;
   int32_t m_nOutputWidth = 0, m_nOutputHeight = 0;
   int32_t m_nBrushSetRevision = 0;
   int32_t m_bBatchMode = 0, m_bBatchKeepAdjustments = 0;
@@ -442,6 +457,7 @@ class CWYLDoc : public StyleSettingsFields, public DocTypes {
   CFlashbackStates m_flashback{*this};
   COutputComposer m_composer{*this};
   CPanePreviews m_panes{*this};
+  CDocCommands m_commands{*this};
 };
 
 }  // namespace wyl

@@ -103,12 +103,15 @@ class COutputComposer : public DocTypes {
   // m_sLayerPreset, m_nOverideOutlineStrength).
   // The colour pane's applied step table (the colour pass reads it).
   CGraphParameter m_postColorStepsApplied;
+  // The canvas texture pressed into an image at the texture's level (the
+  // layered save's canvas layer uses it too).
+  void ApplyCanvasPack(CISImageEx* image, const CISImageEx* texture, int32_t level);
+  // The painting settings' canvas texture applied to an image (Repaint Mask).
+  void ApplyDefaultCanvas(CISImageEx* image);
 
  private:
   void ApplyCanvasTexture(CISImageEx* dst, const CISImageEx* src, const std::filesystem::path& path,
                           int32_t strength, int32_t mode, const uint8_t* curve);
-  void ApplyDefaultCanvas(CISImageEx* image);
-  void ApplyCanvasPack(CISImageEx* image, const CISImageEx* texture, int32_t level);
 
   CWYLDoc& m_doc;
   std::vector<uint8_t> m_FlatAreaMap;

@@ -3,6 +3,7 @@
 // and the copy at twice that size). A new picture forgets the crop
 // selection and the masks painted over the previous one.
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -38,6 +39,17 @@ std::string InputFileProblem(const std::filesystem::path& path) {
   return {};
 }
 
+// Whether a PNG file's header says it carries an alpha channel (colour
+// types 4, grey with alpha, and 6, RGBA).
+bool PngHasAlpha(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  unsigned char head[26] = {};
+  if (!in.read(reinterpret_cast<char*>(head), sizeof head)) return false;
+  static const unsigned char kSig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  if (std::memcmp(head, kSig, 8) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0) return false;
+  return head[25] == 4 || head[25] == 6;
+}
+
 // The reader's status of a file that opened but gave no picture.
 std::string PictureReadProblem(uint32_t status) {
   switch (status) {
@@ -65,8 +77,22 @@ bool CWYLDoc::LoadInput(const std::filesystem::path& path, std::string* error, s
     if (error) *error = "Error\nCan't read the picture " + path.string() + ": " + why + ".";
     return false;
   }
+  // What belonged to the previous picture goes before the read (a failed
+  // read leaves the input and the painting as they were).
+  PaintRun().ClearCropSelection();
+  CloseViewOverlays();
+  Panes().m_bmpOutlineMask.Free();
+  Panes().m_bmpOutlineErase.Free();
+  Panes().m_Tracer.ClearPoints();
+  m_bmpInputAlpha.Free();
+  CISImageEx::DeleteTempImage("wyltempinp.tmp");
   CISImageEx read;
+  std::string ext = path.extension().string();
+  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  const bool alpha = ext == ".png" && PngHasAlpha(path);
+  read.m_bWantRGBA = alpha ? 1 : 0;
   const uint32_t status = read.LoadFile(path);
+  ResetColorAdjustments();
   if (status != 0 || !read.HasImage()) {
     // A reader that failed was chosen by the content's signature or, without
     // one, by the name's extension; a file whose content is no picture at
@@ -79,11 +105,26 @@ bool CWYLDoc::LoadInput(const std::filesystem::path& path, std::string* error, s
     if (error) *error = "Error\nCan't read the picture " + path.string() + ": " + PictureReadProblem(why) + ".";
     return false;
   }
+  // A 32-bit PNG gives its alpha channel to the document.
+  if (alpha && read.m_nBits == 32) {
+    const int32_t w = static_cast<int32_t>(read.m_nWidth), h = static_cast<int32_t>(read.m_nHeight);
+    m_bmpInputAlpha.Create(w, h);
+    if (m_bmpInputAlpha.IsValid()) {
+      const uint32_t stride = read.GetRowBytes();
+      for (int32_t y = 0; y < h; ++y) {
+        const uint8_t* row = read.GetPixels() + static_cast<size_t>(y) * stride;
+        uint8_t* a = m_bmpInputAlpha.GetData() + static_cast<size_t>(y) * w;
+        for (int32_t x = 0; x < w; ++x) a[x] = row[4 * x + 3];
+      }
+    }
+  }
   if (!SetInputFromImage(read, path.filename().string())) {
+    m_bmpInputAlpha.Free();
     if (error) *error = "Error\nThe picture could not be converted.";
     return false;
   }
   m_sOpenedPath = path;
+  Commands().ResetForNewInput(true);
   // A picture reduced to 2400 pixels a side is worked on from the reduced
   // copy written as the new-input file; the opened path stays the name.
   const bool reduced = m_imgInputFile.m_nWidth != read.m_nWidth || m_imgInputFile.m_nHeight != read.m_nHeight;
@@ -142,6 +183,9 @@ bool CWYLDoc::SetInputFromImage(const CISImageEx& image, const std::string& titl
   if (!keepSelections) m_sOpenedPath.clear();
   m_bHasInput = true;
   MakeWorkingInputCopies();
+  // A pasted picture resets what a loaded one does, the input's alpha and
+  // the sibling exchanges apart.
+  if (!keepSelections) Commands().ResetForNewInput(false);
   UpdateOutputSizeText();
   return true;
 }

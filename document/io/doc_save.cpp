@@ -164,6 +164,11 @@ bool CWYLDoc::OnSaveDocument(const std::filesystem::path& path, std::string* err
 
 bool CWYLDoc::DoSave(const std::filesystem::path& path, bool replace) {
   if (IsPainting() || !App().m_bIdle.load() || !m_output.HasImage()) return false;
+  // The input's alpha can go with the painting; the answer is that save's own.
+  if (m_bmpInputAlpha.IsValid() &&
+      Host().AskYesNo("Alpha Channel exist\r\nThe input image had Alpha channel.\r\nDo you want to copy the input "
+                      "alpha channel to the output image?"))
+    return Commands().OnSaveWithInputAlpha();
   std::filesystem::path target = path;
   if (target.empty()) {
     SaveDialogRequest request;

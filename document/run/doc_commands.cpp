@@ -193,15 +193,30 @@ CWYLDoc::CommandState CWYLDoc::GetCommandState() const {
   s.nonStop = a.m_bNonStop.load() != 0;
   s.clearCanvas = a.m_bClearCanvas != 0;
   s.simplifyRunning = PaintRun().m_bSimplifyRunning.load() != 0;
+  const CPaintingRun& run = PaintRun();
+  s.kept = run.m_bTransparencyLayersKept != 0;
+  s.underpaintLayer = !run.m_pUnderpaintLayer32.empty();
+  s.detailLayer = !Canvas().m_transparencyMap.empty();
+  s.defocusMask = !run.m_defocusMask.empty();
+  s.detailMask = !run.m_detailMask.empty();
+  s.portraitMask = !run.m_portraitMask.empty();
+  s.keepTransparency = run.m_bKeepTransparencyLayers != 0;
+  s.autoReset = Commands().m_bAutoResetAfterSave32 != 0;
+  s.onScreenGuide = Commands().m_bOnScreenGuide != 0;
+  s.tamsorPending = Commands().m_bTamsorPending != 0;
+  s.vortrelPending = Commands().m_bVortrelPending != 0;
+  s.inputAlpha = m_bmpInputAlpha.IsValid();
   return s;
 }
 
 bool CWYLDoc::OnStartContinue(std::string* error) {
-  if (IsPainting()) {
-    if (App().m_bPaused.load()) PaintRun().Continue();
-    return true;
+  if (!IsPainting()) {
+    // The Painter pane's Start takes its values and ends in StartPainting.
+    if (Host().StartFromPainterPane()) return true;
+    return PaintRun().StartPainting(error);
   }
-  return PaintRun().StartPainting(error);
+  if (App().m_bPaused.load()) Commands().OnPause();  // resumes
+  return true;
 }
 
 }  // namespace wyl

@@ -526,7 +526,7 @@ bool CPaintingRun::HoldWhilePaused() {
   if (a.m_bRealCanvas != realCanvas || a.m_nCanvasTexture != canvas) {
     m_bCanvasChanging = 1;
     ProcessOverlayText("Preparing Canvas...");
-    ProcessStatus("Preparing", "Canvas");
+    ProcessStatus("Preparing", "Canvas...");
     LoadRunCanvasTexture();
   }
   if (changed) {

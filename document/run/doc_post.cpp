@@ -1,8 +1,10 @@
 // The finish's pictures and its post-processing: the full canvas split into
 // its colour and paint thickness, the canvas texture pressed in, the output
 // composed (thick paint hides the texture more than thin paint), and the
-// template's post-processing through the panes, ending in ComposeOutput.
+// template's post-processing through the panes (without them the document
+// reads the outline and layer parts itself), ending in ComposeOutput.
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 
 #include "document/wyl_doc.h"
@@ -84,6 +86,19 @@ void CPaintingRun::ComposeRunOutput() {
   m_doc.Canvas().DownsampleImageSlot(1000, 1110);
 }
 
+std::filesystem::path CPaintingRun::PanePresetFile(const std::string& folder, const std::string& name,
+                                                   const std::string& extension) {
+  // A bare preset name only: anything that leaves the folder is no preset.
+  if (name.empty() || name == "." || name == ".." || name.find_first_of("/\\") != std::string::npos) return {};
+  const std::filesystem::path program = RunProgramFolder();
+  for (const std::string& f : {folder, std::string(1, static_cast<char>(std::tolower(static_cast<unsigned char>(folder[0])))) + folder.substr(1),
+                               std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(folder[0])))) + folder.substr(1)}) {
+    const std::filesystem::path p = program / f / (name + extension);
+    if (CWYLDoc::FileExists(p)) return p;
+  }
+  return {};
+}
+
 void CPaintingRun::RunPostProcessing(bool due) {
   if (!m_doc.m_output.HasImage()) return;
   if (m_doc.Composer().m_imgUnprocessedOutput.Copy(m_doc.m_output) != 0) throw std::bad_alloc();
@@ -118,8 +133,17 @@ void CPaintingRun::RunPostProcessing(bool due) {
   }
   if (m_doc.m_bApplyOutline) SetStatusLine1("PP Outline");
   if (m_doc.m_bApplyOutline) {
-    const bool ok = m_doc.m_sOutlinePreset == "_CUSTOM_" ? m_doc.Host().ApplyOutlineData()
-                                                   : m_doc.Host().ApplyOutlinePreset(m_doc.m_sOutlinePreset);
+    const bool custom = m_doc.m_sOutlinePreset == "_CUSTOM_";
+    bool ok = custom ? m_doc.Host().ApplyOutlineData() : m_doc.Host().ApplyOutlinePreset(m_doc.m_sOutlinePreset);
+    // Without an outline pane the document reads the part itself: the
+    // template's own, or the named preset of the stock outline folder.
+    if (!ok) {
+      std::string error;
+      const std::filesystem::path part =
+          custom ? m_sRunOutlineCompanion : PanePresetFile("outline", m_doc.m_sOutlinePreset, ".prs");
+      ok = m_doc.LoadOutlinePart(part, &error);
+      if (!ok) ReportWorker(kWorkerMessageText, 0, error);
+    }
     if (ok) {
       if (m_doc.m_nOverideOutlineStrength > 0) m_doc.m_outline.strength = std::min(255, m_doc.m_nOverideOutlineStrength);
       m_doc.Panes().m_bOutlineDirty = 1;
@@ -138,6 +162,12 @@ void CPaintingRun::RunPostProcessing(bool due) {
       if (ok) m_doc.Host().ApplyLayerData();
     } else {
       ok = m_doc.Host().ApplyLayerPreset(m_doc.m_sLayerPreset);
+      if (!ok) {
+        std::string error;
+        const std::filesystem::path preset = PanePresetFile("Layers", m_doc.m_sLayerPreset, ".lyr");
+        ok = !preset.empty() && m_doc.Composer().m_Layers.LoadPreset(preset, &error);
+        if (!ok) ReportWorker(kWorkerMessageText, 0, error.empty() ? "Error\nThe layer preset " + m_doc.m_sLayerPreset + " was not found." : error);
+      }
     }
     if (ok) {
       m_doc.Composer().m_Layers2.CopyFrom(m_doc.Composer().m_Layers);

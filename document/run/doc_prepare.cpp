@@ -447,7 +447,13 @@ void CPaintingRun::PrepareRunCanvas() {
   if (m_doc.m_nEnableMosaic > 0) m_runMosaicMask.assign(static_cast<size_t>(W) * H, 0);
   else m_runMosaicMask.clear();
   // Canvas texture and its level.
-  const int32_t level = IsStopRequestedByUser() ? 255 : LoadRunCanvasTexture();
+  int32_t level = 255;
+  if (!IsStopRequestedByUser()) {
+    ProcessOverlayText("Preparing Canvas...");
+    ProcessStatus("Preparing", "Canvas...");
+    level = LoadRunCanvasTexture();
+  }
+  if (m_doc.m_bBatchMode) AddLogLine("Painting...", true, 0);
   // Canvas base colour and the fill colour of the working canvas.
   uint32_t K = m_imgCanvasTexture.HasImage() ? static_cast<uint32_t>(level) * 0x010101u : 0xFFFFFFu;
   m_nRunFillColour = 0xFFFFFF;

@@ -166,6 +166,7 @@ void CPaintingRun::RunPainting() {
     m_doc.m_sRunError = std::string("Painting Error\n") + e.what();
   }
   if (!m_doc.m_sRunError.empty()) ReportWorker(kWorkerMessageText, 0, m_doc.m_sRunError);
+  else AddLogLine("Painting Thread Stopping", true, 0);
   // Run-scoped buffers go whatever the exit.
   m_runErrorMap.clear();
   m_runErrorMap.shrink_to_fit();

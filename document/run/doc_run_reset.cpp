@@ -15,6 +15,7 @@ constexpr const char* kRunTempImages[] = {"wyltemp_up.tmp",      "wyltemp_dr.tmp
 }  // namespace
 
 void CPaintingRun::ResetRunState() {
+  if (m_doc.m_bBatchMode) AddLogLine("Painting Thread Started", true, 0);
   // Run state flags.
   m_bPostProcessing = 0;
   m_nPaintState = 0;

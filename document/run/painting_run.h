@@ -242,6 +242,9 @@ class CPaintingRun : public DocTypes {
   int32_t m_bKeepTransparencyLayers = 1;   // "Keep Transparency Layers"
   int32_t m_bTransparencyLayersKept = 0;
   std::vector<uint8_t> m_pUnderpaintLayer32;
+  // The size of the kept coverage layers (2W x 2H of their run).
+  int32_t KeptLayerWidth() const { return m_nKeptLayerWidth; }
+  int32_t KeptLayerHeight() const { return m_nKeptLayerHeight; }
   // The canvas overlay (2W x 2H) at W x H for the display of the loop.
   CISImageEx m_imgCanvasOverlayWork;
   // What status line 1 shows after a template change: "+" and the run's
@@ -333,6 +336,10 @@ class CPaintingRun : public DocTypes {
   // The template's layer stack (m_sRunLayerCompanion, a ".lyr" file) into
   // m_Layers; false when there is none or it is damaged (then reported).
   bool LoadLayerCompanion();
+  // A pane preset of the program's stock folder (its first letter in either
+  // case), or empty when there is none.
+  std::filesystem::path PanePresetFile(const std::string& folder, const std::string& name,
+                                       const std::string& extension);
   // --- template change while paused (doc_template_change.cpp) ---
   // The working input made again for changed Faithful/Impress, Wobbly or
   // impression values; the outline goes into detailInput.

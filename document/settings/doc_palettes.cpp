@@ -4,7 +4,9 @@
 
 #include "document/wyl_doc.h"
 #include "platform/core/archive.h"
+#include "platform/core/archive_file.h"
 #include "platform/core/files_util.h"
+#include "platform/core/known_folders.h"
 
 namespace wyl {
 
@@ -98,6 +100,51 @@ void CWYLDoc::WriteOutlineSettings(Archive& ar) const {
   ar << o.method << o.source << simplify << density << o.style << size << colour << o.pressure;
   ar << brush;
   ar << o.mixMode << o.strength << o.sharpness << int32_t{0};
+}
+
+bool CWYLDoc::LoadOutlinePart(const std::filesystem::path& path, std::string* error) {
+  if (path.empty() || !FileExists(path)) {
+    if (error) *error = "Error\nThe outline settings file is missing: " + path.string();
+    return false;
+  }
+  OutlineSettings o = m_outline;
+  const std::filesystem::path program =
+      App().m_sProgramFolder.empty() ? GetStockContentFolder() : App().m_sProgramFolder;
+  const bool read = ReadArchiveFile(
+      path,
+      [&](Archive& ar) {
+        int32_t method, source, simplify, density, style, size, pressure, mode, strength, sharpness;
+        uint32_t colour;
+        ar >> method >> source >> simplify >> density >> style >> size >> colour >> pressure;
+        std::string brush = ar.ReadString();
+        ar >> mode >> strength >> sharpness;
+        ar.ReadInt32();
+        if (method < 0 || method > 4 || source < 0 || source > 1 || style < 0 || style > 3 || mode < 0 || mode > 6)
+          throw ArchiveError("outline settings: a choice out of its range");
+        // The brush is a file of the program's brush folder, never a path.
+        if (brush.find_first_of("/\\") != std::string::npos || brush == "." || brush == "..")
+          throw ArchiveError("outline settings: the brush name holds a folder");
+        o.method = method;
+        o.source = source;
+        o.simplify = simplify / 10.0;
+        o.density = 40 - density / 10.0;
+        o.style = style;
+        o.brushSize = size / 100.0;
+        o.colour = colour;
+        o.pressure = pressure == 128 ? 127 : pressure;
+        o.brushPath = brush.empty() ? std::string() : (program / "Brushes" / brush).string();
+        o.mixMode = mode;
+        o.strength = std::clamp(strength, 0, 255);
+        o.sharpness = sharpness;
+      },
+      error);
+  if (!read) {
+    if (error && error->rfind("Error", 0) != 0)
+      *error = "Error\nThe outline settings file is damaged and was not used:\n" + path.string() + "\n" + *error;
+    return false;
+  }
+  m_outline = o;
+  return true;
 }
 
 }  // namespace wyl

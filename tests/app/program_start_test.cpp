@@ -183,6 +183,37 @@ TEST(ProgramStart, AHeadlessPaintingFollowsTheStoredCrispSetting) {
   EXPECT_LT(test::MeanAbsDiff(outputs[0], outputs[1]), 12.0) << "sharpened, not repainted";
 }
 
+// A style whose template has its own outline part paints the outline on
+// the command line too, where no outline pane applies it.
+TEST(ProgramStart, AHeadlessPaintingDrawsTheTemplatesOwnOutline) {
+  const fs::path root = test::ScratchDir("program_start_outline");
+  const fs::path plain = test::GeneratedTemplate(root);
+  const fs::path outlined = test::OutlineTemplate(root, "Outlined", "_CUSTOM_");
+  ASSERT_FALSE(outlined.empty());
+  Profile::SetProfileRootForTests(root / "config");
+  CISImageEx outputs[2];
+  int i = 0;
+  for (const fs::path& templ : {plain, outlined}) {
+    const fs::path out = root / ("painted" + std::to_string(i) + ".png");
+    ProcessOptions options;
+    options.output_file = root / "out.txt";
+    std::string error;
+    const std::optional<int> rc = RunProcess(
+        {"/usr/bin/env", "XDG_CONFIG_HOME=" + (root / "config").string(), "TMPDIR=" + root.string(), WYL_PROGRAM_FILE,
+         "--paint", test::TestDataFile("photos/coffee.png").string(), "--template", templ.string(), "--out",
+         out.string(), "--strokes", "200"},
+        options, &error);
+    ASSERT_TRUE(rc.has_value()) << error;
+    std::string printed;
+    ReadWholeFile(root / "out.txt", &printed);
+    ASSERT_EQ(*rc, 0) << printed;
+    EXPECT_EQ(printed.find("wylvora: Error"), std::string::npos) << printed;
+    ASSERT_EQ(outputs[i++].LoadFile(out), 0u);
+  }
+  Profile::SetProfileRootForTests({});
+  EXPECT_GT(test::MeanAbsDiff(outputs[0], outputs[1]), 0.5) << "the outline is in the painting";
+}
+
 // What a run of the program printed (standard output and error together)
 // and its exit code. Its settings, desktop files and temporary folder stay
 // under `root`.

@@ -15,6 +15,7 @@
 
 #include "content/generators/styles.h"
 #include "imaging/quick_bitmap.h"
+#include "platform/core/archive.h"
 #include "templates/style_template.h"
 
 namespace wyl::test {
@@ -49,6 +50,26 @@ inline std::filesystem::path GeneratedTemplate(const std::filesystem::path& fold
     return {};
   }
   return path;
+}
+
+// The run study's template with the post outline switched on: its own part
+// (preset "_CUSTOM_", a dark gradient outline), or a named preset.
+inline std::filesystem::path OutlineTemplate(const std::filesystem::path& folder, const std::string& name,
+                                      const std::string& preset) {
+  const std::filesystem::path study = test::GeneratedTemplate(folder);
+  CStyleTemplate t;
+  std::string error;
+  if (!t.Load(study, &error)) return {};
+  t.m_settings.m_style.m_bApplyOutline = 1;
+  t.m_settings.m_style.m_sOutlinePreset = preset;
+  Archive ar = Archive::ForStoring();
+  // method 1 (gradient), source, simplify, density, style 0 (solid), size,
+  // colour, pressure, brush, mixing mode 1 (multiply), strength, sharpness.
+  ar << int32_t{1} << int32_t{0} << int32_t{50} << int32_t{250} << int32_t{0} << int32_t{100} << uint32_t{0x101010}
+     << int32_t{127} << std::string("pencil.png") << int32_t{1} << int32_t{255} << int32_t{0} << int32_t{0};
+  t.m_mainOutlinePart = ar.TakeBuffer();
+  if (!t.Save(folder, name, &error)) return {};
+  return folder / (name + ".zef");
 }
 
 // The run tests' own oil style, written through the stock style writer: 100

@@ -247,6 +247,8 @@ TEST(DocPanes, InpaintMaskPatchMappingAndBlend) {
   const int w = static_cast<int>(d.Panes().m_imgInputWork.m_nWidth), h = static_cast<int>(d.Panes().m_imgInputWork.m_nHeight);
   d.Panes().m_nInpaintTool = 1;
   d.Panes().m_Brush.SetDiameter(16);
+  d.Panes().m_Brush.SetSoftness(0);
+  d.Panes().m_Brush.SetOpacity(100);
   d.Panes().m_Brush.Build();
   d.ApplyInpaintDab(100, 100, false, false);
   EXPECT_EQ(d.Panes().m_bmpInpaintMask.GetData()[100 * w + 100], 0);

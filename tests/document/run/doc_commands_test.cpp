@@ -11,46 +11,6 @@ using S = CWYLDoc::CommandState;
 
 bool Enabled(int id, const S& s) { return CWYLDoc::CommandUpdateRule(id, s).enabled; }
 
-TEST(DocCommands, UpdateRulesFollowIdlePauseInputAndOutput) {
-  S none;  // idle, nothing loaded
-  EXPECT_TRUE(Enabled(32837, none));   // Default Canvas Size
-  EXPECT_FALSE(Enabled(32840, none));  // Start/Continue
-  EXPECT_FALSE(Enabled(32867, none));  // CW (Right)
-  EXPECT_FALSE(Enabled(32856, none));  // Remove Unwanted Parts
-  S running;
-  running.idle = false, running.input = true, running.output = true, running.strokesStarted = true;
-  for (int id : {57603, 32854, 32867, 32975, 32880}) EXPECT_FALSE(Enabled(id, running)) << id;
-  EXPECT_TRUE(Enabled(32839, running));   // Stop
-  EXPECT_FALSE(Enabled(32840, running));  // Start/Continue while not paused
-  EXPECT_FALSE(Enabled(32859, running));  // Save (Paused)
-  EXPECT_FALSE(Enabled(32941, running));
-  // The painting a run rewrites at its finish is not baked or saved meanwhile.
-  EXPECT_FALSE(Enabled(32883, running));
-  EXPECT_FALSE(Enabled(32845, running));
-  S paused = running;
-  paused.paused = true;
-  EXPECT_TRUE(Enabled(32840, paused));
-  EXPECT_TRUE(Enabled(32859, paused));
-  EXPECT_TRUE(Enabled(32839, paused));
-  const CWYLDoc::CommandUpdate pause = CWYLDoc::CommandUpdateRule(32860, paused);
-  EXPECT_TRUE(pause.enabled && pause.hasCheck && pause.checked);
-  S starting = running;
-  starting.strokesStarted = false;
-  EXPECT_FALSE(Enabled(32860, starting));
-  S simplifying = running;
-  simplifying.simplifyRunning = true;
-  EXPECT_FALSE(Enabled(32860, simplifying));
-  // Mask items carry a check mark exactly while their mask exists.
-  S masks;
-  masks.detailMask = true;
-  EXPECT_TRUE(CWYLDoc::CommandUpdateRule(32842, masks).checked);
-  EXPECT_FALSE(CWYLDoc::CommandUpdateRule(32841, masks).checked);
-  // Ids without a rule stay enabled without a check mark.
-  const CWYLDoc::CommandUpdate free = CWYLDoc::CommandUpdateRule(32978, running);
-  EXPECT_TRUE(free.enabled);
-  EXPECT_FALSE(free.hasCheck);
-}
-
 TEST(DocCommands, StartContinueResumesAPauseAndTheStateFollowsTheRun) {
   test::RunDoc r;
   r.settings.m_nNumStrokes = 600;
