@@ -68,6 +68,17 @@ std::optional<CommandState> CommandRule(int id, const FrameDocState& s) {
       return CommandState{s.running, s.running && s.paused};
     case cmd::kToolbar:
       return CommandState{true, s.toolbarVisible};
+    case cmd::kLevels:
+    case cmd::kHueSaturation:
+    case cmd::kReduceColors:
+    case cmd::kTemplateColorHelper:
+      return CommandState{idle, false};
+    case cmd::kResetAdjustments:
+      return CommandState{true, false};
+    case cmd::kCaricature:
+      return CommandState{idle && s.hasInput, false};
+    case cmd::kZOzodiHelper:
+      return CommandState{idle && (s.hasWorkInput || s.hasOutput), false};
     default:
       break;
   }
@@ -83,7 +94,9 @@ const std::vector<int>& FrameCommandIds() {
                           cmd::kRotateCcw,     cmd::kCropInput,      cmd::kStop,         cmd::kStart,
                           cmd::kPause,         cmd::kTutorial,       cmd::kCheckUpdate,  cmd::kOptions,
                           cmd::kToolbar,       cmd::kResetLayout,    cmd::kReinstallStock, cmd::kShowInfo,
-                          cmd::kShowQuickHelp, cmd::kTemplateRemix, cmd::kDistributeTemplate, cmd::kInstallTemplate};
+                          cmd::kShowQuickHelp, cmd::kTemplateRemix, cmd::kDistributeTemplate, cmd::kInstallTemplate,
+                          cmd::kLevels,        cmd::kHueSaturation,  cmd::kReduceColors, cmd::kResetAdjustments,
+                          cmd::kCaricature,    cmd::kZOzodiHelper,   cmd::kTemplateColorHelper};
     for (const PaneEntry& p : PaneTable())
       if (p.command && std::find(v.begin(), v.end(), p.command) == v.end()) v.push_back(p.command);
     return v;

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "app/frame_tool_commands.h"
 #include "app/about_dlg.h"
 #include "app/matrix_text.h"
 #include "app/measure_dialog_units.h"
@@ -218,6 +219,8 @@ std::vector<MenuItem> MainMenu() {
       MenuItem::Popup("&Image", {{cmd::kRotateCw, "Rotate &CW"},
                                  {cmd::kRotateCcw, "Rotate CC&W"},
                                  {cmd::kCropInput, "C&rop Input"}}),
+      AdjustMenu(),
+      PluginsMenu(),
       MenuItem::Popup("&Paint", {{cmd::kStart, "&Start/Continue\tF5"},
                                  {cmd::kPause, "&Pause"},
                                  {cmd::kStop, "S&top"}}),
@@ -233,6 +236,7 @@ std::vector<MenuItem> MainMenu() {
                                  {cmd::kTemplateRemix, "Template Remix..."},
                                  {cmd::kDistributeTemplate, "Distribute Template"},
                                  {cmd::kInstallTemplate, "Install Template..."},
+                                 TemplateColorHelperItem(),
                                  MenuItem::Separator(),
                                  {cmd::kImageBrowser, "Image &Browser"},
                                  {cmd::kFavorites, "&Favorite Sheet..."}}),
@@ -363,6 +367,7 @@ FrameDocState CMainFrame::GetDocState() const {
   // While the worker runs, the pictures are its own: only the flags are read.
   s.hasInput = d.m_bHasInput;
   s.hasOutput = !s.running && d.m_output.HasImage();
+  s.hasWorkInput = !s.running && d.m_imgInput2.HasImage();
   s.hasTemplate = !d.App().m_sTemplatePath.empty();
   s.viewMode = m_view.GetViewMode();
   s.view100 = d.m_b100PercentView.load() != 0;
@@ -938,6 +943,7 @@ bool CMainFrame::OnCommand(int id, int code, Window* sender) {
   if (help::HelpCommands::Handles(id)) return help::HelpCommands::OnCommand(id, this);
   const auto st = CommandRule(id, GetDocState());
   if (st && !st->enabled) return true;  // a disabled command does nothing
+  if (HandleToolCommand(*this, m_profile, id)) return true;
   switch (id) {
     case cmd::kOpen: OpenDialog(); return true;
     case cmd::kExit: OnClose(); return true;

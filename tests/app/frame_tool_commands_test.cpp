@@ -1,0 +1,338 @@
+// The picture commands of the main frame offscreen: each is chosen as the
+// menu chooses it, its dialog opens with the document's picture and values,
+// OK changes the input (or its colour corrections) and Cancel leaves them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+#include <vector>
+
+#include "app/frame_state.h"
+#include "app/main_frame_wnd.h"
+#include "document/wyl_doc.h"
+#include "effects_bridge/windows/zozodi_dlg.h"
+#include "imaging/is_image_ex.h"
+#include "platform/core/profile.h"
+#include "platform/gui/application.h"
+#include "platform/gui/bitmap.h"
+#include "platform/gui/message_box.h"
+#include "platform/gui/testing/gui_test.h"
+#include "tests/support/golden.h"
+#include "tests/support/test_data.h"
+#include "tools/windows/histo_dlg.h"
+#include "tools/windows/hue_sat_dlg.h"
+#include "tools/windows/liquify_dlg.h"
+#include "tools/windows/reduce_colors_dlg.h"
+#include "tools/windows/templ_helper_dlg.h"
+
+namespace wyl {
+namespace {
+
+namespace fs = std::filesystem;
+
+void Pump(int ms = 30) { Application::PumpFor(ms); }
+
+std::vector<uint8_t> Pixels(const CQuickBitmap& b) {
+  return std::vector<uint8_t>(b.GetData(), b.GetData() + size_t(b.Width()) * size_t(b.Height()) * 4);
+}
+
+std::vector<uint8_t> Pixels(const CISImageEx& image) {
+  std::vector<uint8_t> out;
+  for (uint32_t y = 0; y < image.m_nHeight; ++y) {
+    const uint8_t* row = image.GetPixels() + size_t(y) * image.GetRowBytes();
+    out.insert(out.end(), row, row + size_t(image.m_nWidth) * 3);
+  }
+  return out;
+}
+
+class ToolCommandTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root = test::ScratchDir("toolcmd_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    Profile::SetProfileRootForTests(root / "config");
+    previousBox = SetMessageBoxHook([this](Window*, const std::string& text, const std::string& caption, unsigned) {
+      boxes.push_back(caption + "\n" + text);
+      return IDOK;
+    });
+    profile = std::make_unique<Profile>();
+    doc = std::make_unique<CWYLDoc>();
+    doc->SetPainterSettings(&settings);
+    frame = std::make_unique<CMainFrame>(*doc, *profile);
+    ASSERT_TRUE(frame->Build());
+    frame->ShowNormal();
+    frame->MoveWindow(Rect(0, 0, 1280, 800));
+    ASSERT_TRUE(guitest::ShowAndWait(*frame));
+    Pump(50);
+  }
+  void TearDown() override {
+    frame.reset();
+    doc.reset();
+    profile.reset();
+    SetMessageBoxHook(previousBox);
+    Profile::SetProfileRootForTests({});
+  }
+  void OpenPhoto() {
+    ASSERT_TRUE(frame->OpenImage(test::TestDataFile("photos/coffee.png")));
+    Pump();
+  }
+  // The menu item's state after the idle update pass.
+  MainFrame::ItemState Item(int id) {
+    Application::Instance()->RunIdleNow();
+    return frame->GetMenuItemState(id);
+  }
+  const CQuickBitmap& Display() const { return doc->Panes().m_bmpDisplay; }
+
+  fs::path root;
+  MessageBoxHook previousBox;
+  std::vector<std::string> boxes;
+  PainterSettings settings;
+  std::unique_ptr<Profile> profile;
+  std::unique_ptr<CWYLDoc> doc;
+  std::unique_ptr<CMainFrame> frame;
+};
+
+TEST_F(ToolCommandTest, TheMenusCarryTheCommandsByTheirRules) {
+  const std::pair<int, const char*> items[] = {{cmd::kLevels, "Levels..."},
+                                               {cmd::kHueSaturation, "Hue/Saturation..."},
+                                               {cmd::kReduceColors, "Reduce Colors"},
+                                               {cmd::kResetAdjustments, "Reset All"},
+                                               {cmd::kCaricature, "Caricature"},
+                                               {cmd::kZOzodiHelper, "Z-Ozodi Helper"},
+                                               {cmd::kTemplateColorHelper, "Template (Color) Helper..."}};
+  for (const auto& [id, text] : items) {
+    const auto st = Item(id);
+    EXPECT_TRUE(st.exists) << id;
+    EXPECT_EQ(st.text, text);
+  }
+  // Without a picture the input tools are off; a chosen disabled command opens nothing.
+  EXPECT_FALSE(Item(cmd::kCaricature).enabled);
+  EXPECT_FALSE(Item(cmd::kZOzodiHelper).enabled);
+  EXPECT_TRUE(Item(cmd::kLevels).enabled);
+  bool opened = false;
+  guitest::DriveNextModalDialog([&](Dialog& d) {
+    opened = true;
+    d.EndDialog(IDCANCEL);
+  });
+  EXPECT_TRUE(frame->RouteCommand(cmd::kCaricature));
+  EXPECT_FALSE(opened);
+  OpenPhoto();
+  EXPECT_TRUE(Item(cmd::kCaricature).enabled);
+  EXPECT_TRUE(Item(cmd::kZOzodiHelper).enabled);
+  // The dark menu as it shows (File, View, Image, Adjust).
+  EXPECT_TRUE(test::MatchesGolden(guitest::RenderMenu(*frame, 3, 0), "app_menu_adjust"));
+}
+
+TEST_F(ToolCommandTest, LevelsPreviewOnTheInputOkKeepsThemCancelDoesNot) {
+  OpenPhoto();
+  ASSERT_TRUE(frame->RouteCommand(cmd::kViewInput));
+  const std::vector<uint8_t> plain = Pixels(Display());
+  int width = 0;
+  bool previewsOnDisplay = false;
+  guitest::DriveNextModalDialog([&](Dialog& dlg) {
+    auto& h = static_cast<CHistoDlg&>(dlg);
+    Pump();
+    width = h.m_nWidth;
+    previewsOnDisplay = h.m_pPreviewPixels == Display().GetData() && h.m_pPreview == &frame->View();
+    EXPECT_EQ(h.GetControlText(CHistoDlg::kInBlackEdit), "0");
+    h.SetControlText(CHistoDlg::kInBlackEdit, "80");
+    Pump(450);
+    EXPECT_NE(Pixels(Display()), plain);  // the view previews the values
+    guitest::ClickControl(h, IDOK);
+  });
+  ASSERT_TRUE(frame->RouteCommand(cmd::kLevels));
+  EXPECT_EQ(width, Display().Width());
+  EXPECT_TRUE(previewsOnDisplay);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(doc->m_nLevelPoints[i], 80) << i;
+  EXPECT_EQ(frame->View().GetViewMode(), 0);
+  // The input is shown with the new black point: what was darker is black.
+  const std::vector<uint8_t> graded = Pixels(Display());
+  ASSERT_EQ(graded.size(), plain.size());
+  size_t darkOnes = 0;
+  for (size_t i = 0; i < plain.size(); ++i)
+    if (i % 4 != 3 && plain[i] <= 80) {
+      ++darkOnes;
+      ASSERT_EQ(graded[i], 0) << i;
+    }
+  EXPECT_GT(darkOnes, 0u);
+
+  // The dialog opens on the stored values; Cancel keeps them and the display.
+  std::string shownBlack;
+  guitest::DriveNextModalDialog([&](Dialog& dlg) {
+    auto& h = static_cast<CHistoDlg&>(dlg);
+    Pump();
+    shownBlack = h.GetControlText(CHistoDlg::kInBlackEdit);
+    h.SetControlText(CHistoDlg::kInBlackEdit, "150");
+    Pump(450);
+    guitest::ClickControl(h, IDCANCEL);
+  });
+  ASSERT_TRUE(frame->RouteCommand(cmd::kLevels));
+  EXPECT_EQ(shownBlack, "80");
+  EXPECT_EQ(doc->m_nLevelPoints[0], 80);
+  EXPECT_EQ(Pixels(Display()), graded);
+}
+
+TEST_F(ToolCommandTest, HueSaturationOkGreysTheInputAndResetAllBringsItBack) {
+  OpenPhoto();
+  ASSERT_TRUE(frame->RouteCommand(cmd::kViewInput));
+  const std::vector<uint8_t> plain = Pixels(Display());
+  doc->m_nHue = 20;
+  std::string shownHue;
+  guitest::DriveNextModalDialog([&](Dialog& dlg) {
+    auto& h = static_cast<CHueSatDlg&>(dlg);
+    Pump();
+    shownHue = h.GetControlText(CHueSatDlg::kHueEdit);
+    h.SetControlText(CHueSatDlg::kHueEdit, "0");
+    h.SetControlText(CHueSatDlg::kSatEdit, "-100");
+    Pump();
+    guitest::ClickControl(h, IDOK);
+  });
+  ASSERT_TRUE(frame->RouteCommand(cmd::kHueSaturation));
+  EXPECT_EQ(shownHue, "20");
+  EXPECT_EQ(doc->m_nSaturation, -100);
+  EXPECT_EQ(doc->m_nHue, 0);
+  const std::vector<uint8_t> grey = Pixels(Display());
+  for (size_t i = 0; i < grey.size(); i += 4) {
+    ASSERT_LE(std::abs(int(grey[i]) - int(grey[i + 1])), 1) << i;
+    ASSERT_LE(std::abs(int(grey[i + 1]) - int(grey[i + 2])), 1) << i;
+  }
+  // Cancel leaves the values.
+  guitest::DriveNextModalDialog([&](Dialog& dlg) {
+    static_cast<CHueSatDlg&>(dlg).SetControlText(CHueSatDlg::kSatEdit, "50");
+    Pump();
+    guitest::ClickControl(dlg, IDCANCEL);
+  });
+  ASSERT_TRUE(frame->RouteCommand(cmd::kHueSaturation));
+  EXPECT_EQ(doc->m_nSaturation, -100);
+  EXPECT_TRUE(Item(cmd::kResetAdjustments).enabled);
+  ASSERT_TRUE(frame->RouteCommand(cmd::kResetAdjustments));
+  EXPECT_EQ(doc->m_nSaturation, 0);
+  EXPECT_EQ(Pixels(Display()), plain);
+}
+
+TEST_F(ToolCommandTest, ReduceColorsCancelRestoresTheInputOkKeepsTheReduction) {
+  OpenPhoto();
+  const std::vector<uint8_t> before = Pixels(doc->m_imgInput);
+  bool onInput = false;
+  guitest::DriveNextModalDialog([&](Dialog& dlg) {
+    auto& r = static_cast<CReduceColorsDlg&>(dlg);
+    Pump();
+    onInput = r.m_nWidth == int(doc->m_imgInput.m_nWidth) && r.m_nHeight == int(doc->m_imgInput.m_nHeight);
+    EXPECT_NE(Pixels(doc->m_imgInput), before);  // reduced at once, shown live
+    guitest::ClickControl(r, IDCANCEL);
+  });
+  ASSERT_TRUE(frame->RouteCommand(cmd::kReduceColors));
+  EXPECT_TRUE(onInput);
+  EXPECT_EQ(Pixels(doc->m_imgInput), before);
+
+  int colours = 0;
+  guitest::DriveNextModalDialog([&](Dialog& dlg) {
+    Pump();
+    colours = static_cast<CReduceColorsDlg&>(dlg).m_nColors;
+    guitest::ClickControl(dlg, IDOK);
+  });
+  ASSERT_TRUE(frame->RouteCommand(cmd::kReduceColors));
+  const std::vector<uint8_t> after = Pixels(doc->m_imgInput);
+  EXPECT_NE(after, before);
+  std::set<uint32_t> distinct;
+  for (size_t i = 0; i + 2 < after.size(); i += 3) distinct.insert(after[i] << 16 | after[i + 1] << 8 | after[i + 2]);
+  EXPECT_LE(int(distinct.size()), colours);
+  EXPECT_EQ(frame->View().GetViewMode(), 0);
+}
+
+// A short push stroke over the middle of the caricature canvas.
+void PushStroke(CLiquifyDlg& l) {
+  const Rect c = l.m_Canvas.GetClientRect();
+  const Point mid(c.Width() / 2, c.Height() / 2);
+  guitest::MousePress(l.m_Canvas, mid);
+  for (int i = 1; i <= 6; ++i) guitest::MouseMove(l.m_Canvas, Point(mid.x + 8 * i, mid.y), MK_LBUTTON);
+  guitest::MouseRelease(l.m_Canvas, Point(mid.x + 48, mid.y));
+  Pump();
+}
+
+TEST_F(ToolCommandTest, CaricatureWarpsTheInputFromItsFileAndCancelLeavesIt) {
+  OpenPhoto();
+  const std::vector<uint8_t> before = Pixels(doc->m_imgInput);
+  const uint32_t w = doc->m_imgInput.m_nWidth, h = doc->m_imgInput.m_nHeight;
+  const fs::path opened = doc->m_sInputPath;
+  // Cancel after a stroke: nothing changes.
+  guitest::DriveNextModalDialog([&](Dialog& dlg) {
+    Pump();
+    PushStroke(static_cast<CLiquifyDlg&>(dlg));
+    guitest::ClickControl(dlg, IDCANCEL);
+  });
+  ASSERT_TRUE(frame->RouteCommand(cmd::kCaricature));
+  EXPECT_EQ(Pixels(doc->m_imgInput), before);
+  EXPECT_EQ(doc->m_sInputPath, opened);
+
+  bool gotInput = false;
+  guitest::DriveNextModalDialog([&](Dialog& dlg) {
+    auto& l = static_cast<CLiquifyDlg&>(dlg);
+    Pump();
+    gotInput = l.m_Canvas.Field().Width() > 0;
+    PushStroke(l);
+    guitest::ClickControl(l, IDOK);
+  });
+  ASSERT_TRUE(frame->RouteCommand(cmd::kCaricature));
+  EXPECT_TRUE(gotInput);
+  EXPECT_EQ(doc->m_imgInput.m_nWidth, w);
+  EXPECT_EQ(doc->m_imgInput.m_nHeight, h);
+  EXPECT_NE(Pixels(doc->m_imgInput), before);
+  // The edit is the new input file: a reload or a state file finds it.
+  EXPECT_EQ(doc->m_sInputPath, doc->GetNewInputFilePath());
+  CISImageEx reread;
+  ASSERT_EQ(reread.LoadFile(doc->m_sInputPath), 0u);
+  EXPECT_EQ(reread.m_nWidth, doc->m_imgInputFile.m_nWidth);
+  EXPECT_EQ(Pixels(reread), Pixels(doc->m_imgInputFile));
+  EXPECT_EQ(doc->m_imgInput2.m_nWidth, 2 * w);
+}
+
+TEST_F(ToolCommandTest, CaricatureOfAPictureWithoutFileKeepsItsSizeAndNoPath) {
+  CISImageEx pasted;
+  ASSERT_EQ(pasted.LoadFile(test::TestDataFile("photos/coffee.png")), 0u);
+  ASSERT_TRUE(doc->SetInputFromImage(pasted, "pasted"));
+  doc->UpdateDisplayBitmap();
+  ASSERT_TRUE(doc->m_sInputPath.empty());
+  const std::vector<uint8_t> before = Pixels(doc->m_imgInput);
+  const uint32_t w = doc->m_imgInput.m_nWidth;
+  guitest::DriveNextModalDialog([&](Dialog& dlg) {
+    Pump();
+    PushStroke(static_cast<CLiquifyDlg&>(dlg));
+    guitest::ClickControl(dlg, IDOK);
+  });
+  ASSERT_TRUE(frame->RouteCommand(cmd::kCaricature));
+  EXPECT_EQ(doc->m_imgInput.m_nWidth, w);
+  EXPECT_NE(Pixels(doc->m_imgInput), before);
+  EXPECT_TRUE(doc->m_sInputPath.empty());
+}
+
+TEST_F(ToolCommandTest, ZOzodiGetsTheDoubleInputAndTheColorHelperOpens) {
+  OpenPhoto();
+  const CISImageEx* given = nullptr;
+  guitest::DriveNextModalDialog([&](Dialog& dlg) {
+    given = static_cast<CZOzodiDlg&>(dlg).inputImage;
+    dlg.EndDialog(IDCANCEL);
+  });
+  ASSERT_TRUE(frame->RouteCommand(cmd::kZOzodiHelper));
+  EXPECT_EQ(given, &doc->m_imgInput2);
+  // With a painting the step tool works on it.
+  ASSERT_EQ(doc->m_output.Copy(doc->m_imgInput2), 0u);
+  given = nullptr;
+  guitest::DriveNextModalDialog([&](Dialog& dlg) {
+    given = static_cast<CZOzodiDlg&>(dlg).inputImage;
+    dlg.EndDialog(IDCANCEL);
+  });
+  ASSERT_TRUE(frame->RouteCommand(cmd::kZOzodiHelper));
+  EXPECT_EQ(given, &doc->m_output);
+
+  bool helper = false;
+  guitest::DriveNextModalDialog([&](Dialog& dlg) {
+    helper = dynamic_cast<CTemplHelperDlg*>(&dlg) != nullptr;
+    dlg.EndDialog(IDCANCEL);
+  });
+  ASSERT_TRUE(frame->RouteCommand(cmd::kTemplateColorHelper));
+  EXPECT_TRUE(helper);
+}
+
+}  // namespace
+}  // namespace wyl
