@@ -75,6 +75,9 @@ std::optional<CommandState> CommandRule(int id, const FrameDocState& s) {
       return CommandState{idle, false};
     case cmd::kResetAdjustments:
       return CommandState{true, false};
+    // Refused while a run goes: the worker replaces the images it changes.
+    case cmd::kOutputBakeResize:
+      return CommandState{output, false};
     case cmd::kCaricature:
       return CommandState{idle && s.hasInput, false};
     case cmd::kZOzodiHelper:
@@ -96,7 +99,7 @@ const std::vector<int>& FrameCommandIds() {
                           cmd::kToolbar,       cmd::kResetLayout,    cmd::kReinstallStock, cmd::kShowInfo,
                           cmd::kShowQuickHelp, cmd::kTemplateRemix, cmd::kDistributeTemplate, cmd::kInstallTemplate,
                           cmd::kLevels,        cmd::kHueSaturation,  cmd::kReduceColors, cmd::kResetAdjustments,
-                          cmd::kCaricature,    cmd::kZOzodiHelper,   cmd::kTemplateColorHelper};
+                          cmd::kCaricature,    cmd::kZOzodiHelper,   cmd::kTemplateColorHelper, cmd::kOutputBakeResize};
     for (const PaneEntry& p : PaneTable())
       if (p.command && std::find(v.begin(), v.end(), p.command) == v.end()) v.push_back(p.command);
     return v;

@@ -1,17 +1,23 @@
 #include "app/frame_tool_commands.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 #include "app/main_frame_wnd.h"
 #include "document/wyl_doc.h"
+#include "effects_bridge/vf_box_stage.h"
 #include "effects_bridge/windows/zozodi_dlg.h"
 #include "imaging/is_image_ex.h"
+#include "platform/core/known_folders.h"
 #include "platform/gui/dialog.h"
 #include "tools/windows/histo_dlg.h"
 #include "tools/windows/hue_sat_dlg.h"
 #include "tools/windows/liquify_dlg.h"
 #include "tools/windows/reduce_colors_dlg.h"
+#include "tools/windows/resizeout_dlg.h"
 #include "tools/windows/templ_helper_dlg.h"
 
 namespace wyl {
@@ -27,6 +33,8 @@ MenuItem AdjustMenu() {
 MenuItem PluginsMenu() {
   return MenuItem::Popup("Plu&g-ins", {{cmd::kCaricature, "Caricature"}, {cmd::kZOzodiHelper, "Z-Ozodi Helper"}});
 }
+
+MenuItem EditMenu() { return MenuItem::Popup("&Edit", {{cmd::kOutputBakeResize, "Output Bake/Resize..."}}); }
 
 MenuItem TemplateColorHelperItem() { return {cmd::kTemplateColorHelper, "Template (Color) Helper..."}; }
 
@@ -217,6 +225,134 @@ void OnZOzodiHelper(CMainFrame& frame) {
   dlg.DoModal();
 }
 
+// --- Output Bake/Resize ---------------------------------------------------------
+
+constexpr const char* kBackupPainting = "wylbackup1.tmp";
+constexpr const char* kBackupCanvasColour = "wylbackup2.tmp";
+
+// The art upscale effect over an image in place; a missing or failing
+// effect (or a busy engine) leaves the pixels as they were.
+void RunUpscaleEffect(CISImageEx& image, const std::filesystem::path& effect) {
+  std::error_code ec;
+  if (!image.HasImage() || image.m_nBits != 24 || !std::filesystem::is_regular_file(effect, ec)) return;
+  CVFBoxStage stage;
+  if (stage.IsBusy() || !stage.LoadEffect(effect.string())) return;
+  std::vector<uint8_t> rgb = PackRows(image);
+  const int w = int(image.m_nWidth), h = int(image.m_nHeight);
+  stage.SetInputImage(rgb.data(), w, h);
+  if (!stage.RunAsIs(nullptr)) return;
+  stage.CopyResultTo(rgb.data(), w, h);
+  UnpackRows(rgb, image);
+}
+
+void BoostHighFrequencies(CWYLDoc& doc, CISImageEx& image, int amount) {
+  if (!image.HasImage() || image.m_nBits != 24) return;
+  std::vector<uint8_t> rgb = PackRows(image);
+  doc.Canvas().BoostHighFrequencies(amount, rgb.data(), int32_t(image.m_nWidth), int32_t(image.m_nHeight));
+  UnpackRows(rgb, image);
+}
+
+// What a bake, a resize and a restore make stale: the unprocessed copy, the
+// layer composition, the pane previews, the outline masks and layer caches.
+void DropDerivedOutputState(CWYLDoc& doc) {
+  COutputComposer& c = doc.Composer();
+  c.m_imgUnprocessedOutput.Free();
+  c.m_imgPreLayers.Free();
+  doc.FreePreviewBuffers();
+  doc.Panes().m_bmpOutlineMask.Free();
+  doc.Panes().m_bmpOutlineErase.Free();
+  doc.Panes().m_Tracer.ClearPoints();
+  c.m_Layers.ReleaseLayerCaches();
+}
+
+void ShowOutputAgain(CMainFrame& frame) {
+  CWYLDoc& doc = frame.Document();
+  doc.FinishPaneCommit();
+  doc.RefreshOutputView();
+  frame.View().SetViewMode(1);
+}
+
+void OnOutputBakeResize(CMainFrame& frame) {
+  CWYLDoc& doc = frame.Document();
+  CISImageEx& output = doc.m_output;
+  // The worker uses and replaces these images: refused while a run goes.
+  if (!Idle(doc) || !output.HasImage() || output.m_nBits != 24) return;
+  COutputComposer& c = doc.Composer();
+  const int crisp = doc.App().m_nCrispLevelResize;
+  const std::filesystem::path effect = GetStockContentFolder() / "Outline" / "upscale.vevev";
+  const int w0 = int(output.m_nWidth), h0 = int(output.m_nHeight);
+
+  CResizeoutDlg dlg(&frame);
+  dlg.m_Values.width = w0;
+  dlg.m_Values.height = h0;
+  dlg.m_ExampleB.ScaleToFit(output, 250, 250);
+  if (!c.m_imgUnprocessedOutput.HasImage() || dlg.m_ExampleA.ScaleToFit(c.m_imgUnprocessedOutput, 250, 250) != 0)
+    dlg.m_ExampleA.Copy(dlg.m_ExampleB);
+  CISImageEx crop;
+  if (crop.Copy(output) == 0 && crop.Resize(std::max(1, w0 / 2), std::max(1, h0 / 2), 0) == 0 &&
+      crop.CropCentered(std::min(100, std::max(1, w0 / 2)), std::min(100, std::max(1, h0 / 2))) == 0) {
+    if (dlg.m_ExampleC.Copy(crop) == 0 && dlg.m_ExampleC.Resize(200, 200, 0) == 0)
+      BoostHighFrequencies(doc, dlg.m_ExampleC, crisp);
+    if (dlg.m_ExampleD.Copy(crop) == 0 && dlg.m_ExampleD.ResizeQuick(200, 200) == 0) RunUpscaleEffect(dlg.m_ExampleD, effect);
+  }
+  if (dlg.DoModal() != IDOK) return;
+  const ResizeOutValues& v = dlg.m_Values;
+
+  if (v.result == ResizeOutValues::kCreateBackup) {
+    CISImageEx::SaveTempBMP(c.m_imgUnprocessedOutput.HasImage() ? c.m_imgUnprocessedOutput : output, kBackupPainting);
+    c.m_imgFinalCanvasRGB.ReloadSwappedPixels();
+    if (c.m_imgFinalCanvasRGB.HasImage()) CISImageEx::SaveTempBMP(c.m_imgFinalCanvasRGB, kBackupCanvasColour);
+    c.m_imgFinalCanvasRGB.ReleaseSwappedPixels();
+    frame.MessageBox("Backup Point Created\nA Backup point has been created, you can now retrieve the output image later.");
+    return;
+  }
+  if (v.result == ResizeOutValues::kRestoreBackup) {
+    // The painting is replaced only by a backup that loads (LoadTempBMP: 1 when read).
+    CISImageEx painting;
+    const bool restored = painting.LoadTempBMP(kBackupPainting) != 0 && painting.HasImage() && output.TakeOver(painting) == 0;
+    CISImageEx base;
+    if (base.LoadTempBMP(kBackupCanvasColour) != 0 && base.HasImage() && c.m_imgFinalCanvasRGB.Copy(base) == 0)
+      c.m_imgFinalCanvasRGB.ForgetSwapFile();
+    DropDerivedOutputState(doc);
+    doc.ResetAppliedEffects();
+    ShowOutputAgain(frame);
+    if (restored) frame.MessageBox("Restored\nThis image has been restored from the last existing Backup Point");
+    return;
+  }
+  if (v.result != ResizeOutValues::kResize) return;
+  const int n = v.width, h = v.height;
+  if (n < 11 || n > ResizeOutValues::kMaxWidth || h < 1) return;
+  frame.WaitCursor();
+  const bool remove = v.type == 1, art = v.method == 1;
+  if (remove && c.m_imgUnprocessedOutput.HasImage()) output.Copy(c.m_imgUnprocessedOutput);
+  DropDerivedOutputState(doc);
+  c.m_imgFinalCanvasRGB.ReloadSwappedPixels();
+  if (n != w0) {
+    if (art)
+      output.ResizeQuick(n, h);
+    else
+      output.Resize(n, h, 0);
+  }
+  doc.ResetAppliedEffects();
+  if (!art && n > w0) BoostHighFrequencies(doc, output, crisp);
+  if (art) RunUpscaleEffect(output, effect);
+  if (remove) {
+    if (c.m_imgFinalCanvasRGB.HasImage()) c.m_imgFinalCanvasRGB.Resize(n, h, 0);
+  } else {
+    c.m_imgFinalCanvasRGB.Copy(output);
+  }
+  c.m_imgFinalCanvasRGB.ForgetSwapFile();
+  char size[48];
+  std::snprintf(size, sizeof size, "(%dx%d)", int(output.m_nWidth), int(output.m_nHeight));
+  frame.SetOutputSizeText(size);
+  ShowOutputAgain(frame);
+  frame.MessageBox(remove ? std::string("Finished\nThe Post Processing has been dropped and the Output image has been resized "
+                                        "to the new size ") +
+                                size + "\nYou can now manually apply Post Processing"
+                          : std::string("Finished\nThe Output image has been resized to the new size ") + size +
+                                "\nAll Post Processing has been 'baked' in the output image");
+}
+
 }  // namespace
 
 bool HandleToolCommand(CMainFrame& frame, Profile& profile, int id) {
@@ -227,6 +363,7 @@ bool HandleToolCommand(CMainFrame& frame, Profile& profile, int id) {
     case cmd::kResetAdjustments: OnResetAdjustments(frame); return true;
     case cmd::kCaricature: OnCaricature(frame); return true;
     case cmd::kZOzodiHelper: OnZOzodiHelper(frame); return true;
+    case cmd::kOutputBakeResize: OnOutputBakeResize(frame); return true;
     case cmd::kTemplateColorHelper: {
       CTemplHelperDlg dlg(&frame);
       dlg.DoModal();

@@ -1,6 +1,6 @@
 // The frame's picture commands: the colour corrections of the input photo
-// (Levels, Hue/Saturation, Reduce Colors, Reset All), the caricature warp of
-// the input, the step tool and the colour-template helper. Each runs its
+// (Levels, Hue/Saturation, Reduce Colors, Reset All), the bake and resize
+// of the painting, the caricature warp of the input, the step tool and the colour-template helper. Each runs its
 // dialog modally on the UI thread; the update rules are CommandRule's.
 #pragma once
 
@@ -11,7 +11,8 @@ namespace wyl {
 class CMainFrame;
 class Profile;
 
-// The "Adjust" and "Plug-ins" popups of the main menu.
+// The "Edit", "Adjust" and "Plug-ins" popups of the main menu.
+MenuItem EditMenu();
 MenuItem AdjustMenu();
 MenuItem PluginsMenu();
 // The Tools menu's entry of the colour-template helper.

@@ -207,6 +207,7 @@ std::vector<MenuItem> MainMenu() {
                                 {cmd::kSave, "&Save...\tCtrl+S"},
                                 MenuItem::Separator(),
                                 {cmd::kExit, "E&xit"}}),
+      EditMenu(),
       MenuItem::Popup("&View", {{cmd::kViewInput, "&Input Image"},
                                 {cmd::kViewOutputFit, "&Output Image (Fit)"},
                                 {cmd::kViewOutputZoom, "&Zoom in Output"},

@@ -92,6 +92,7 @@ const Row kRows[] = {
     {cmd::kHueSaturation, "Hue/Saturation", E, D, D, E, E, E},
     {cmd::kReduceColors, "Reduce Colors", E, D, D, E, E, E},
     {cmd::kResetAdjustments, "Reset All", E, E, E, E, E, E},
+    {cmd::kOutputBakeResize, "Output Bake/Resize", D, D, D, D, D, E},
     {cmd::kCaricature, "Caricature", E, D, D, D, E, E},
     {cmd::kZOzodiHelper, "Z-Ozodi Helper", E, D, D, D, E, E},
     {cmd::kTemplateColorHelper, "Template (Color) Helper", E, D, D, E, E, E},

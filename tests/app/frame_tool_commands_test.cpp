@@ -24,6 +24,7 @@
 #include "tools/windows/hue_sat_dlg.h"
 #include "tools/windows/liquify_dlg.h"
 #include "tools/windows/reduce_colors_dlg.h"
+#include "tools/windows/resizeout_dlg.h"
 #include "tools/windows/templ_helper_dlg.h"
 
 namespace wyl {
@@ -99,7 +100,8 @@ TEST_F(ToolCommandTest, TheMenusCarryTheCommandsByTheirRules) {
                                                {cmd::kResetAdjustments, "Reset All"},
                                                {cmd::kCaricature, "Caricature"},
                                                {cmd::kZOzodiHelper, "Z-Ozodi Helper"},
-                                               {cmd::kTemplateColorHelper, "Template (Color) Helper..."}};
+                                               {cmd::kTemplateColorHelper, "Template (Color) Helper..."},
+                                               {cmd::kOutputBakeResize, "Output Bake/Resize..."}};
   for (const auto& [id, text] : items) {
     const auto st = Item(id);
     EXPECT_TRUE(st.exists) << id;
@@ -119,8 +121,8 @@ TEST_F(ToolCommandTest, TheMenusCarryTheCommandsByTheirRules) {
   OpenPhoto();
   EXPECT_TRUE(Item(cmd::kCaricature).enabled);
   EXPECT_TRUE(Item(cmd::kZOzodiHelper).enabled);
-  // The dark menu as it shows (File, View, Image, Adjust).
-  EXPECT_TRUE(test::MatchesGolden(guitest::RenderMenu(*frame, 3, 0), "app_menu_adjust"));
+  // The dark menu as it shows (File, Edit, View, Image, Adjust).
+  EXPECT_TRUE(test::MatchesGolden(guitest::RenderMenu(*frame, 4, 0), "app_menu_adjust"));
 }
 
 TEST_F(ToolCommandTest, LevelsPreviewOnTheInputOkKeepsThemCancelDoesNot) {
@@ -332,6 +334,105 @@ TEST_F(ToolCommandTest, ZOzodiGetsTheDoubleInputAndTheColorHelperOpens) {
   });
   ASSERT_TRUE(frame->RouteCommand(cmd::kTemplateColorHelper));
   EXPECT_TRUE(helper);
+}
+
+
+// A painting with post-processing: the output is the unprocessed painting
+// brightened.
+struct Painting {
+  std::vector<uint8_t> output, unprocessed;
+};
+Painting MakePainting(CWYLDoc& doc) {
+  COutputComposer& c = doc.Composer();
+  EXPECT_EQ(doc.m_output.Copy(doc.m_imgInput), 0u);
+  EXPECT_EQ(c.m_imgUnprocessedOutput.Copy(doc.m_imgInput), 0u);
+  for (uint32_t y = 0; y < doc.m_output.m_nHeight; ++y) {
+    uint8_t* row = doc.m_output.GetPixels() + size_t(y) * doc.m_output.GetRowBytes();
+    for (uint32_t x = 0; x < doc.m_output.m_nWidth * 3; ++x) row[x] = uint8_t(std::min(255, row[x] + 60));
+  }
+  EXPECT_EQ(c.m_imgFinalCanvasRGB.Copy(doc.m_imgInput), 0u);
+  doc.m_bHasOutput = true;
+  return {Pixels(doc.m_output), Pixels(c.m_imgUnprocessedOutput)};
+}
+
+double Mean(const std::vector<uint8_t>& v) {
+  double sum = 0;
+  for (uint8_t b : v) sum += b;
+  return v.empty() ? 0 : sum / double(v.size());
+}
+
+TEST_F(ToolCommandTest, BakeResizeDropsThePostProcessingAndEnlarges) {
+  OpenPhoto();
+  EXPECT_FALSE(Item(cmd::kOutputBakeResize).enabled);
+  const Painting p = MakePainting(*doc);
+  const int w0 = int(doc->m_output.m_nWidth), h0 = int(doc->m_output.m_nHeight);
+  ASSERT_TRUE(Item(cmd::kOutputBakeResize).enabled);
+  // Cancel: nothing changes.
+  std::string shownWidth;
+  bool examples = false;
+  guitest::DriveNextModalDialog([&](Dialog& dlg) {
+    auto& r = static_cast<CResizeoutDlg&>(dlg);
+    Pump();
+    shownWidth = r.GetControlText(CResizeoutDlg::kWidthEdit);
+    examples = r.m_ExampleA.HasImage() && r.m_ExampleB.HasImage() && r.m_ExampleC.m_nWidth == 200 &&
+               r.m_ExampleD.m_nWidth == 200 && std::max(r.m_ExampleB.m_nWidth, r.m_ExampleB.m_nHeight) == 250;
+    guitest::ClickControl(r, IDCANCEL);
+  });
+  ASSERT_TRUE(frame->RouteCommand(cmd::kOutputBakeResize));
+  EXPECT_EQ(shownWidth, std::to_string(w0));
+  EXPECT_TRUE(examples);
+  EXPECT_EQ(Pixels(doc->m_output), p.output);
+  EXPECT_TRUE(doc->Composer().m_imgUnprocessedOutput.HasImage());
+
+  // "Remove Post Processing and Resize" at 200 %.
+  guitest::DriveNextModalDialog([&](Dialog& dlg) {
+    auto& r = static_cast<CResizeoutDlg&>(dlg);
+    Pump();
+    guitest::ClickControl(r, CResizeoutDlg::kRemove);
+    guitest::ClickControl(r, CResizeoutDlg::k200);
+    Pump(250);
+    guitest::ClickControl(r, IDOK);
+  });
+  boxes.clear();
+  ASSERT_TRUE(frame->RouteCommand(cmd::kOutputBakeResize));
+  EXPECT_EQ(int(doc->m_output.m_nWidth), 2 * w0);
+  EXPECT_EQ(int(doc->m_output.m_nHeight), 2 * h0);
+  EXPECT_FALSE(doc->Composer().m_imgUnprocessedOutput.HasImage());
+  EXPECT_EQ(doc->Composer().m_imgFinalCanvasRGB.m_nWidth, doc->m_output.m_nWidth);
+  // The painting without its brightening, enlarged.
+  EXPECT_NEAR(Mean(Pixels(doc->m_output)), Mean(p.unprocessed), 6.0);
+  ASSERT_EQ(boxes.size(), 1u);
+  const std::string size = "(" + std::to_string(2 * w0) + "x" + std::to_string(2 * h0) + ")";
+  EXPECT_NE(boxes[0].find("The Post Processing has been dropped and the Output image has been resized to the new size " + size),
+            std::string::npos)
+      << boxes[0];
+  EXPECT_EQ(frame->View().GetViewMode(), 1);
+}
+
+TEST_F(ToolCommandTest, BakeResizeBackupPointRestoresTheUnprocessedPainting) {
+  OpenPhoto();
+  const Painting p = MakePainting(*doc);
+  auto choose = [&](int button) {
+    guitest::DriveNextModalDialog([button](Dialog& dlg) {
+      Pump();
+      guitest::ClickControl(dlg, button);
+    });
+    ASSERT_TRUE(frame->RouteCommand(cmd::kOutputBakeResize));
+  };
+  boxes.clear();
+  choose(CResizeoutDlg::kCreateBackup);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].find("A Backup point has been created"), std::string::npos);
+  // Baked at the same width: the post-processing stays, the unprocessed copy goes.
+  choose(IDOK);
+  EXPECT_EQ(Pixels(doc->m_output), p.output);
+  EXPECT_FALSE(doc->Composer().m_imgUnprocessedOutput.HasImage());
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_NE(boxes[1].find("has been 'baked' in the output image"), std::string::npos);
+  choose(CResizeoutDlg::kRestoreBackup);
+  EXPECT_EQ(Pixels(doc->m_output), p.unprocessed);
+  ASSERT_EQ(boxes.size(), 3u);
+  EXPECT_NE(boxes[2].find("This image has been restored from the last existing Backup Point"), std::string::npos);
 }
 
 }  // namespace
