@@ -69,6 +69,7 @@ std::optional<CommandState> CommandRule(int id, const FrameDocState& s) {
     case cmd::kToolbar:
       return CommandState{true, s.toolbarVisible};
     case cmd::kLevels:
+    case cmd::kBrightnessContrast:
     case cmd::kHueSaturation:
     case cmd::kReduceColors:
     case cmd::kTemplateColorHelper:
@@ -99,7 +100,8 @@ const std::vector<int>& FrameCommandIds() {
                           cmd::kToolbar,       cmd::kResetLayout,    cmd::kReinstallStock, cmd::kShowInfo,
                           cmd::kShowQuickHelp, cmd::kTemplateRemix, cmd::kDistributeTemplate, cmd::kInstallTemplate,
                           cmd::kLevels,        cmd::kHueSaturation,  cmd::kReduceColors, cmd::kResetAdjustments,
-                          cmd::kCaricature,    cmd::kZOzodiHelper,   cmd::kTemplateColorHelper, cmd::kOutputBakeResize};
+                          cmd::kCaricature,    cmd::kZOzodiHelper,   cmd::kTemplateColorHelper, cmd::kOutputBakeResize,
+                          cmd::kBrightnessContrast};
     for (const PaneEntry& p : PaneTable())
       if (p.command && std::find(v.begin(), v.end(), p.command) == v.end()) v.push_back(p.command);
     return v;

@@ -27,7 +27,7 @@ constexpr int kTutorial = 32807, kCheckUpdate = 32978;
 constexpr int kOptions = 32966, kToolbar = 33011, kResetLayout = 32806, kReinstallStock = 32959;
 constexpr int kTemplateRemix = 32875, kDistributeTemplate = 32876, kInstallTemplate = 32877;
 // The input's colour corrections and the picture tools (app/frame_tool_commands.cpp).
-constexpr int kLevels = 32829, kHueSaturation = 32830, kReduceColors = 32874, kResetAdjustments = 32853;
+constexpr int kLevels = 32829, kBrightnessContrast = 32828, kHueSaturation = 32830, kReduceColors = 32874, kResetAdjustments = 32853;
 constexpr int kOutputBakeResize = 32883;
 constexpr int kCaricature = 32863, kZOzodiHelper = 32995, kTemplateColorHelper = 33003;
 // Pane switches.

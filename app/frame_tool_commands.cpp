@@ -11,6 +11,7 @@
 #include "effects_bridge/vf_box_stage.h"
 #include "effects_bridge/windows/zozodi_dlg.h"
 #include "imaging/is_image_ex.h"
+#include "imaging/windows/bright_cont_dlg.h"
 #include "platform/core/known_folders.h"
 #include "platform/gui/dialog.h"
 #include "tools/windows/histo_dlg.h"
@@ -24,6 +25,7 @@ namespace wyl {
 
 MenuItem AdjustMenu() {
   return MenuItem::Popup("Ad&just", {{cmd::kLevels, "Levels..."},
+                                     {cmd::kBrightnessContrast, "Brightness/Contrast..."},
                                      {cmd::kHueSaturation, "Hue/Saturation..."},
                                      {cmd::kReduceColors, "Reduce Colors"},
                                      MenuItem::Separator(),
@@ -64,16 +66,18 @@ bool ShowBasePicture(CMainFrame& frame, Neutral&& neutral) {
   struct Kept {
     double gamma[3];
     int32_t points[12];
-    int32_t hue, sat, light;
+    int32_t hue, sat, light, bright, contrast;
   } kept{};
   std::memcpy(kept.gamma, doc.m_dLevelGamma, sizeof kept.gamma);
   std::memcpy(kept.points, doc.m_nLevelPoints, sizeof kept.points);
   kept.hue = doc.m_nHue, kept.sat = doc.m_nSaturation, kept.light = doc.m_nLightness;
+  kept.bright = doc.m_nBrightness, kept.contrast = doc.m_nContrast;
   neutral(doc);
   RefreshInputDisplay(frame);
   std::memcpy(doc.m_dLevelGamma, kept.gamma, sizeof kept.gamma);
   std::memcpy(doc.m_nLevelPoints, kept.points, sizeof kept.points);
   doc.m_nHue = kept.hue, doc.m_nSaturation = kept.sat, doc.m_nLightness = kept.light;
+  doc.m_nBrightness = kept.bright, doc.m_nContrast = kept.contrast;
   return doc.Panes().m_bmpDisplay.IsValid();
 }
 
@@ -115,6 +119,30 @@ void OnLevels(CMainFrame& frame) {
       doc.m_nLevelPoints[9 + c] = dlg.m_Values.outWhite[c];
     }
     // The graded input of the last run no longer matches.
+    CISImageEx::DeleteTempImage("wyltemp_procinp.tmp");
+  }
+  RefreshInputDisplay(frame);
+}
+
+void OnBrightnessContrast(CMainFrame& frame) {
+  CWYLDoc& doc = frame.Document();
+  const bool base = ShowBasePicture(frame, [](CWYLDoc& d) { d.m_nBrightness = d.m_nContrast = 0; });
+  CQuickBitmap& shown = doc.Panes().m_bmpDisplay;
+  std::vector<uint8_t> source;
+  CBrightContDlg dlg(&frame);
+  if (base) {
+    source = CopyPixels(shown);
+    dlg.m_pPreview = &frame.View();
+    dlg.m_pWorking = shown.GetData();
+    dlg.m_pSource = source.data();
+    dlg.m_nWidth = shown.Width();
+    dlg.m_nHeight = shown.Height();
+  }
+  dlg.m_nBrightness = doc.m_nBrightness;
+  dlg.m_nContrast = doc.m_nContrast;
+  if (dlg.DoModal() == IDOK) {
+    doc.m_nBrightness = dlg.m_nBrightness;
+    doc.m_nContrast = dlg.m_nContrast;
     CISImageEx::DeleteTempImage("wyltemp_procinp.tmp");
   }
   RefreshInputDisplay(frame);
@@ -358,6 +386,7 @@ void OnOutputBakeResize(CMainFrame& frame) {
 bool HandleToolCommand(CMainFrame& frame, Profile& profile, int id) {
   switch (id) {
     case cmd::kLevels: OnLevels(frame); return true;
+    case cmd::kBrightnessContrast: OnBrightnessContrast(frame); return true;
     case cmd::kHueSaturation: OnHueSaturation(frame, profile); return true;
     case cmd::kReduceColors: OnReduceColors(frame, profile); return true;
     case cmd::kResetAdjustments: OnResetAdjustments(frame); return true;

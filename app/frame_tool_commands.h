@@ -1,5 +1,5 @@
 // The frame's picture commands: the colour corrections of the input photo
-// (Levels, Hue/Saturation, Reduce Colors, Reset All), the bake and resize
+// (Levels, Brightness/Contrast, Hue/Saturation, Reduce Colors, Reset All), the bake and resize
 // of the painting, the caricature warp of the input, the step tool and the colour-template helper. Each runs its
 // dialog modally on the UI thread; the update rules are CommandRule's.
 #pragma once

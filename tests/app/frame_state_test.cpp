@@ -89,6 +89,7 @@ const Row kRows[] = {
     {cmd::kDistributeTemplate, "Distribute Template", E, D, D, E, E, E},
     {cmd::kInstallTemplate, "Install Template", E, D, D, E, E, E},
     {cmd::kLevels, "Levels", E, D, D, E, E, E},
+    {cmd::kBrightnessContrast, "Brightness/Contrast", E, D, D, E, E, E},
     {cmd::kHueSaturation, "Hue/Saturation", E, D, D, E, E, E},
     {cmd::kReduceColors, "Reduce Colors", E, D, D, E, E, E},
     {cmd::kResetAdjustments, "Reset All", E, E, E, E, E, E},

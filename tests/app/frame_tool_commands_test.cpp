@@ -13,6 +13,7 @@
 #include "document/wyl_doc.h"
 #include "effects_bridge/windows/zozodi_dlg.h"
 #include "imaging/is_image_ex.h"
+#include "imaging/windows/bright_cont_dlg.h"
 #include "platform/core/profile.h"
 #include "platform/gui/application.h"
 #include "platform/gui/bitmap.h"
@@ -95,6 +96,7 @@ class ToolCommandTest : public ::testing::Test {
 
 TEST_F(ToolCommandTest, TheMenusCarryTheCommandsByTheirRules) {
   const std::pair<int, const char*> items[] = {{cmd::kLevels, "Levels..."},
+                                               {cmd::kBrightnessContrast, "Brightness/Contrast..."},
                                                {cmd::kHueSaturation, "Hue/Saturation..."},
                                                {cmd::kReduceColors, "Reduce Colors"},
                                                {cmd::kResetAdjustments, "Reset All"},
@@ -433,6 +435,32 @@ TEST_F(ToolCommandTest, BakeResizeBackupPointRestoresTheUnprocessedPainting) {
   EXPECT_EQ(Pixels(doc->m_output), p.unprocessed);
   ASSERT_EQ(boxes.size(), 3u);
   EXPECT_NE(boxes[2].find("This image has been restored from the last existing Backup Point"), std::string::npos);
+}
+
+TEST_F(ToolCommandTest, BrightnessContrastOkBrightensTheInputDisplayCancelDoesNot) {
+  OpenPhoto();
+  ASSERT_TRUE(frame->RouteCommand(cmd::kViewInput));
+  const std::vector<uint8_t> plain = Pixels(Display());
+  guitest::DriveNextModalDialog([&](Dialog& dlg) {
+    auto& b = static_cast<CBrightContDlg&>(dlg);
+    Pump();
+    EXPECT_EQ(b.m_pWorking, Display().GetData());
+    b.SetControlText(CBrightContDlg::kBrightEdit, "60");
+    Pump(450);
+    guitest::ClickControl(b, IDOK);
+  });
+  ASSERT_TRUE(frame->RouteCommand(cmd::kBrightnessContrast));
+  EXPECT_EQ(doc->m_nBrightness, 60);
+  const std::vector<uint8_t> bright = Pixels(Display());
+  EXPECT_GT(Mean(bright), Mean(plain) + 20);
+  guitest::DriveNextModalDialog([&](Dialog& dlg) {
+    static_cast<CBrightContDlg&>(dlg).SetControlText(CBrightContDlg::kBrightEdit, "-90");
+    Pump(450);
+    guitest::ClickControl(dlg, IDCANCEL);
+  });
+  ASSERT_TRUE(frame->RouteCommand(cmd::kBrightnessContrast));
+  EXPECT_EQ(doc->m_nBrightness, 60);
+  EXPECT_EQ(Pixels(Display()), bright);
 }
 
 }  // namespace
