@@ -93,8 +93,10 @@ void OnLevels(CMainFrame& frame) {
   });
   CQuickBitmap& shown = doc.Panes().m_bmpDisplay;
   std::vector<uint8_t> source;
+  // Without an input there is nothing to correct: the view is only repainted.
+  if (!base) return RefreshInputDisplay(frame);
   CHistoDlg dlg(&frame);
-  if (base) {
+  {
     source = CopyPixels(shown);
     dlg.m_pPreview = &frame.View();
     dlg.m_pPreviewPixels = shown.GetData();
@@ -129,8 +131,10 @@ void OnBrightnessContrast(CMainFrame& frame) {
   const bool base = ShowBasePicture(frame, [](CWYLDoc& d) { d.m_nBrightness = d.m_nContrast = 0; });
   CQuickBitmap& shown = doc.Panes().m_bmpDisplay;
   std::vector<uint8_t> source;
+  // Without an input there is nothing to correct: the view is only repainted.
+  if (!base) return RefreshInputDisplay(frame);
   CBrightContDlg dlg(&frame);
-  if (base) {
+  {
     source = CopyPixels(shown);
     dlg.m_pPreview = &frame.View();
     dlg.m_pWorking = shown.GetData();
@@ -153,8 +157,10 @@ void OnHueSaturation(CMainFrame& frame, Profile& profile) {
   const bool base = ShowBasePicture(frame, [](CWYLDoc& d) { d.m_nHue = d.m_nSaturation = d.m_nLightness = 0; });
   CQuickBitmap& shown = doc.Panes().m_bmpDisplay;
   std::vector<uint8_t> source;
+  // Without an input there is nothing to correct: the view is only repainted.
+  if (!base) return RefreshInputDisplay(frame);
   CHueSatDlg dlg(&frame, profile);
-  if (base) {
+  {
     source = CopyPixels(shown);
     dlg.m_pPreview = &frame.View();
     dlg.m_pPreviewPixels = shown.GetData();

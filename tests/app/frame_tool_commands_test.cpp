@@ -120,9 +120,13 @@ TEST_F(ToolCommandTest, TheMenusCarryTheCommandsByTheirRules) {
   });
   EXPECT_TRUE(frame->RouteCommand(cmd::kCaricature));
   EXPECT_FALSE(opened);
+  // Levels is offered while idle but without a picture it has nothing to show.
+  EXPECT_TRUE(frame->RouteCommand(cmd::kLevels));
+  EXPECT_FALSE(opened);
   OpenPhoto();
   EXPECT_TRUE(Item(cmd::kCaricature).enabled);
   EXPECT_TRUE(Item(cmd::kZOzodiHelper).enabled);
+  guitest::DriveNextModalDialog({});
   // The dark menu as it shows (File, Edit, View, Image, Adjust).
   EXPECT_TRUE(test::MatchesGolden(guitest::RenderMenu(*frame, 4, 0), "app_menu_adjust"));
 }
@@ -159,6 +163,7 @@ TEST_F(ToolCommandTest, LevelsPreviewOnTheInputOkKeepsThemCancelDoesNot) {
       ASSERT_EQ(graded[i], 0) << i;
     }
   EXPECT_GT(darkOnes, 0u);
+  frame->View().Render().SavePng(test::ArtefactDir() / "app_view_levels.png");
 
   // The dialog opens on the stored values; Cancel keeps them and the display.
   std::string shownBlack;
