@@ -79,6 +79,15 @@ std::optional<CommandState> CommandRule(int id, const FrameDocState& s) {
     // Refused while a run goes: the worker replaces the images it changes.
     case cmd::kOutputBakeResize:
       return CommandState{output, false};
+    case cmd::kEditInTamsor:
+    case cmd::kEditInVortrel:
+      return CommandState{idle && s.hasInput, false};
+    case cmd::kWaitForTamsor:
+      return CommandState{idle && s.hasInput && s.tamsorPending, false};
+    case cmd::kWaitForVortrel:
+      return CommandState{idle && s.hasInput && s.vortrelPending, false};
+    case cmd::kSendToVortrel:
+      return CommandState{output, false};
     case cmd::kCaricature:
       return CommandState{idle && s.hasInput, false};
     case cmd::kZOzodiHelper:
@@ -101,7 +110,8 @@ const std::vector<int>& FrameCommandIds() {
                           cmd::kShowQuickHelp, cmd::kTemplateRemix, cmd::kDistributeTemplate, cmd::kInstallTemplate,
                           cmd::kLevels,        cmd::kHueSaturation,  cmd::kReduceColors, cmd::kResetAdjustments,
                           cmd::kCaricature,    cmd::kZOzodiHelper,   cmd::kTemplateColorHelper, cmd::kOutputBakeResize,
-                          cmd::kBrightnessContrast};
+                          cmd::kBrightnessContrast, cmd::kEditInTamsor, cmd::kWaitForTamsor, cmd::kEditInVortrel,
+                          cmd::kWaitForVortrel, cmd::kSendToVortrel};
     for (const PaneEntry& p : PaneTable())
       if (p.command && std::find(v.begin(), v.end(), p.command) == v.end()) v.push_back(p.command);
     return v;

@@ -9,6 +9,7 @@
 #include "app/main_frame_wnd.h"
 #include "document/wyl_doc.h"
 #include "effects_bridge/vf_box_stage.h"
+#include "effects_bridge/windows/wait_timer_dlg.h"
 #include "effects_bridge/windows/zozodi_dlg.h"
 #include "imaging/is_image_ex.h"
 #include "imaging/windows/bright_cont_dlg.h"
@@ -23,6 +24,10 @@
 
 namespace wyl {
 
+static_assert(cmd::kEditInTamsor == kCmdEditInTamsor && cmd::kWaitForTamsor == kCmdWaitForTamsor &&
+              cmd::kEditInVortrel == kCmdEditInVortrel && cmd::kWaitForVortrel == kCmdWaitForVortrel &&
+              cmd::kSendToVortrel == kCmdSendToVortrel);
+
 MenuItem AdjustMenu() {
   return MenuItem::Popup("Ad&just", {{cmd::kLevels, "Levels..."},
                                      {cmd::kBrightnessContrast, "Brightness/Contrast..."},
@@ -33,12 +38,40 @@ MenuItem AdjustMenu() {
 }
 
 MenuItem PluginsMenu() {
-  return MenuItem::Popup("Plu&g-ins", {{cmd::kCaricature, "Caricature"}, {cmd::kZOzodiHelper, "Z-Ozodi Helper"}});
+  return MenuItem::Popup("Plu&g-ins", {{cmd::kCaricature, "Caricature"},
+                                       {cmd::kZOzodiHelper, "Z-Ozodi Helper"},
+                                       MenuItem::Separator(),
+                                       {cmd::kEditInTamsor, "Edit New Composition in Tamsor"},
+                                       {cmd::kWaitForTamsor, "Wait for Tamsor"},
+                                       MenuItem::Separator(),
+                                       {cmd::kEditInVortrel, "Edit Input in Vortrel"},
+                                       {cmd::kWaitForVortrel, "Wait for Vortrel"},
+                                       {cmd::kSendToVortrel, "Send Output to Vortrel"}});
 }
 
 MenuItem EditMenu() { return MenuItem::Popup("&Edit", {{cmd::kOutputBakeResize, "Output Bake/Resize..."}}); }
 
 MenuItem TemplateColorHelperItem() { return {cmd::kTemplateColorHelper, "Template (Color) Helper..."}; }
+
+void SiblingPending::Mark(SiblingWait wait, const CWYLDoc& doc) {
+  if (!SameInput(doc)) m_bTamsor = m_bVortrel = false;
+  Follow(doc);
+  (wait == SiblingWait::kTamsor ? m_bTamsor : m_bVortrel) = wait != SiblingWait::kNone;
+}
+
+void SiblingPending::Follow(const CWYLDoc& doc) {
+  m_inputPath = doc.m_sInputPath;
+  m_pInputPixels = doc.m_imgInputFile.GetPixels();
+}
+
+bool SiblingPending::SameInput(const CWYLDoc& doc) const {
+  return m_pInputPixels && m_pInputPixels == doc.m_imgInputFile.GetPixels() && m_inputPath == doc.m_sInputPath;
+}
+
+bool SiblingPending::IsPending(SiblingWait wait, const CWYLDoc& doc) const {
+  if (!SameInput(doc)) return false;
+  return wait == SiblingWait::kTamsor ? m_bTamsor : wait == SiblingWait::kVortrel && m_bVortrel;
+}
 
 namespace {
 
@@ -387,10 +420,78 @@ void OnOutputBakeResize(CMainFrame& frame) {
                                 "\nAll Post Processing has been 'baked' in the output image");
 }
 
+// --- exchange with the sibling programs ---------------------------------------
+
+// The sibling's answer as the new input: its own new-input file, the
+// document's name and the crop selection kept.
+void TakeSiblingAnswer(CMainFrame& frame, SiblingPending& pending, const CISImageEx& answer) {
+  CWYLDoc& doc = frame.Document();
+  if (answer.HasImage() && doc.SetInputFromImage(answer, doc.m_sDocTitle, true)) {
+    doc.m_sInputPath = doc.SaveNewInputFile(doc.m_imgInputFile);
+    pending.Follow(doc);
+  }
+  RefreshInputDisplay(frame);
+}
+
+void WaitForAnswer(CMainFrame& frame, SiblingPending& pending, const HandOverResult& handOver) {
+  CISImageEx answer;
+  std::string message;
+  if (WaitForSiblingAnswer(&frame, handOver, answer, &message) == IDOK)
+    TakeSiblingAnswer(frame, pending, answer);
+  else if (!message.empty())
+    frame.MessageBox(message);
+}
+
+// "Edit New Composition in Tamsor" and "Edit Input in Vortrel": the input at
+// its stored size (read again from its file, else the picture in memory).
+void OnEditInSibling(CMainFrame& frame, SiblingPending& pending, int command) {
+  CWYLDoc& doc = frame.Document();
+  if (!Idle(doc) || !doc.m_imgInput.HasImage()) return;
+  CISImageEx image;
+  if (doc.m_sInputPath.empty() || image.LoadFile(doc.m_sInputPath) != 0 || !image.HasImage()) {
+    image.Free();
+    doc.m_sInputPath.clear();
+    if (image.Copy(doc.m_imgInput) != 0) return;
+  }
+  if (image.m_nWidth == 0) return;
+  const HandOverResult handOver = StartSiblingHandOver(command, image);
+  if (!handOver.ok) {
+    frame.MessageBox(handOver.message);
+    return;
+  }
+  pending.Mark(handOver.wait, doc);
+  WaitForAnswer(frame, pending, handOver);
+}
+
+void OnWaitForSibling(CMainFrame& frame, SiblingPending& pending, int command) {
+  CWYLDoc& doc = frame.Document();
+  if (!Idle(doc) || !doc.m_imgInput.HasImage()) return;
+  const HandOverResult handOver = StartSiblingHandOver(command, CISImageEx());
+  if (!handOver.ok) {
+    frame.MessageBox(handOver.message);
+    return;
+  }
+  pending.Mark(handOver.wait, doc);
+  WaitForAnswer(frame, pending, handOver);
+}
+
+// A one-way hand-over of the painting; the document does not change.
+void OnSendOutputToVortrel(CMainFrame& frame) {
+  CWYLDoc& doc = frame.Document();
+  if (!Idle(doc) || !doc.m_output.HasImage()) return;
+  const HandOverResult handOver = StartSiblingHandOver(kCmdSendToVortrel, doc.m_output);
+  if (!handOver.ok) frame.MessageBox(handOver.message);
+}
+
 }  // namespace
 
-bool HandleToolCommand(CMainFrame& frame, Profile& profile, int id) {
+bool HandleToolCommand(CMainFrame& frame, Profile& profile, SiblingPending& pending, int id) {
   switch (id) {
+    case cmd::kEditInTamsor:
+    case cmd::kEditInVortrel: OnEditInSibling(frame, pending, id); return true;
+    case cmd::kWaitForTamsor:
+    case cmd::kWaitForVortrel: OnWaitForSibling(frame, pending, id); return true;
+    case cmd::kSendToVortrel: OnSendOutputToVortrel(frame); return true;
     case cmd::kLevels: OnLevels(frame); return true;
     case cmd::kBrightnessContrast: OnBrightnessContrast(frame); return true;
     case cmd::kHueSaturation: OnHueSaturation(frame, profile); return true;

@@ -369,6 +369,8 @@ FrameDocState CMainFrame::GetDocState() const {
   s.hasInput = d.m_bHasInput;
   s.hasOutput = !s.running && d.m_output.HasImage();
   s.hasWorkInput = !s.running && d.m_imgInput2.HasImage();
+  s.tamsorPending = m_siblingPending.IsPending(SiblingWait::kTamsor, d);
+  s.vortrelPending = m_siblingPending.IsPending(SiblingWait::kVortrel, d);
   s.hasTemplate = !d.App().m_sTemplatePath.empty();
   s.viewMode = m_view.GetViewMode();
   s.view100 = d.m_b100PercentView.load() != 0;
@@ -944,7 +946,7 @@ bool CMainFrame::OnCommand(int id, int code, Window* sender) {
   if (help::HelpCommands::Handles(id)) return help::HelpCommands::OnCommand(id, this);
   const auto st = CommandRule(id, GetDocState());
   if (st && !st->enabled) return true;  // a disabled command does nothing
-  if (HandleToolCommand(*this, m_profile, id)) return true;
+  if (HandleToolCommand(*this, m_profile, m_siblingPending, id)) return true;
   switch (id) {
     case cmd::kOpen: OpenDialog(); return true;
     case cmd::kExit: OnClose(); return true;

@@ -94,6 +94,11 @@ const Row kRows[] = {
     {cmd::kReduceColors, "Reduce Colors", E, D, D, E, E, E},
     {cmd::kResetAdjustments, "Reset All", E, E, E, E, E, E},
     {cmd::kOutputBakeResize, "Output Bake/Resize", D, D, D, D, D, E},
+    {cmd::kEditInTamsor, "Edit in Tamsor", E, D, D, D, E, E},
+    {cmd::kEditInVortrel, "Edit in Vortrel", E, D, D, D, E, E},
+    {cmd::kWaitForTamsor, "Wait for Tamsor", D, D, D, D, D, D},
+    {cmd::kWaitForVortrel, "Wait for Vortrel", D, D, D, D, D, D},
+    {cmd::kSendToVortrel, "Send Output to Vortrel", D, D, D, D, D, E},
     {cmd::kCaricature, "Caricature", E, D, D, D, E, E},
     {cmd::kZOzodiHelper, "Z-Ozodi Helper", E, D, D, D, E, E},
     {cmd::kTemplateColorHelper, "Template (Color) Helper", E, D, D, E, E, E},
@@ -122,6 +127,12 @@ TEST(FrameCommandRules, EveryCommandOverTheDocumentStates) {
     EXPECT_TRUE(CommandRule(id, Idle()).has_value()) << id;
   }
   EXPECT_FALSE(CommandRule(12345, Idle()).has_value());
+  // A wait for a sibling's answer is offered while one may come, over an input and idle.
+  for (FrameDocState w : {Idle(), Running(), NoInput()}) {
+    w.tamsorPending = true;
+    EXPECT_EQ(CommandRule(cmd::kWaitForTamsor, w)->enabled, !w.running && w.hasInput);
+    EXPECT_FALSE(CommandRule(cmd::kWaitForVortrel, w)->enabled);
+  }
   // The step tool also works on a painting whose input is gone.
   FrameDocState onlyOutput;
   onlyOutput.hasOutput = true;

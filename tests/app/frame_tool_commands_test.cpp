@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <optional>
 #include <filesystem>
 #include <set>
 #include <vector>
@@ -11,6 +13,8 @@
 #include "app/frame_state.h"
 #include "app/main_frame_wnd.h"
 #include "document/wyl_doc.h"
+#include "effects_bridge/shell_reg.h"
+#include "effects_bridge/windows/wait_timer_dlg.h"
 #include "effects_bridge/windows/zozodi_dlg.h"
 #include "imaging/is_image_ex.h"
 #include "imaging/windows/bright_cont_dlg.h"
@@ -103,7 +107,12 @@ TEST_F(ToolCommandTest, TheMenusCarryTheCommandsByTheirRules) {
                                                {cmd::kCaricature, "Caricature"},
                                                {cmd::kZOzodiHelper, "Z-Ozodi Helper"},
                                                {cmd::kTemplateColorHelper, "Template (Color) Helper..."},
-                                               {cmd::kOutputBakeResize, "Output Bake/Resize..."}};
+                                               {cmd::kOutputBakeResize, "Output Bake/Resize..."},
+                                               {cmd::kEditInTamsor, "Edit New Composition in Tamsor"},
+                                               {cmd::kWaitForTamsor, "Wait for Tamsor"},
+                                               {cmd::kEditInVortrel, "Edit Input in Vortrel"},
+                                               {cmd::kWaitForVortrel, "Wait for Vortrel"},
+                                               {cmd::kSendToVortrel, "Send Output to Vortrel"}};
   for (const auto& [id, text] : items) {
     const auto st = Item(id);
     EXPECT_TRUE(st.exists) << id;
@@ -466,6 +475,104 @@ TEST_F(ToolCommandTest, BrightnessContrastOkBrightensTheInputDisplayCancelDoesNo
   ASSERT_TRUE(frame->RouteCommand(cmd::kBrightnessContrast));
   EXPECT_EQ(doc->m_nBrightness, 60);
   EXPECT_EQ(Pixels(Display()), bright);
+}
+
+// The desktop's file-type settings in a folder of the test's own: no program
+// opens the exchange files.
+class PrivateDesktop {
+ public:
+  explicit PrivateDesktop(const fs::path& root) {
+    for (const char* v : kVars) {
+      const char* old = std::getenv(v);
+      kept.emplace_back(old ? std::optional<std::string>(old) : std::nullopt);
+      setenv(v, (root / v).c_str(), 1);
+    }
+  }
+  ~PrivateDesktop() {
+    for (size_t i = 0; i < std::size(kVars); ++i) {
+      if (kept[i])
+        setenv(kVars[i], kept[i]->c_str(), 1);
+      else
+        unsetenv(kVars[i]);
+    }
+  }
+
+ private:
+  static constexpr const char* kVars[] = {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_DATA_DIRS", "XDG_CONFIG_DIRS"};
+  std::vector<std::optional<std::string>> kept;
+};
+
+TEST_F(ToolCommandTest, HandingOverWithoutASiblingSaysSoAndWaitsForNothing) {
+  PrivateDesktop desktop(root / "desktop");
+  OpenPhoto();
+  const std::vector<uint8_t> before = Pixels(doc->m_imgInput);
+  bool opened = false;
+  guitest::DriveNextModalDialog([&](Dialog& d) {
+    opened = true;
+    d.EndDialog(IDCANCEL);
+  });
+  boxes.clear();
+  ASSERT_TRUE(frame->RouteCommand(cmd::kEditInTamsor));
+  EXPECT_FALSE(opened);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].find("no application associated with the Tamsor filename extension"), std::string::npos)
+      << boxes[0];
+  EXPECT_EQ(Pixels(doc->m_imgInput), before);
+  EXPECT_FALSE(Item(cmd::kWaitForTamsor).enabled);
+  // The painting is sent one way only, and without a sibling it is refused the same way.
+  EXPECT_FALSE(Item(cmd::kSendToVortrel).enabled);
+  ASSERT_EQ(doc->m_output.Copy(doc->m_imgInput2), 0u);
+  EXPECT_TRUE(Item(cmd::kSendToVortrel).enabled);
+  ASSERT_TRUE(frame->RouteCommand(cmd::kSendToVortrel));
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_NE(boxes[1].find("Vortrel filename extension"), std::string::npos) << boxes[1];
+  guitest::DriveNextModalDialog({});
+}
+
+TEST_F(ToolCommandTest, WaitForTamsorTakesTheAnswerAsTheNewInput) {
+  OpenPhoto();
+  EXPECT_FALSE(Item(cmd::kWaitForTamsor).enabled);
+  frame->SiblingWaits().Mark(SiblingWait::kTamsor, *doc);
+  ASSERT_TRUE(Item(cmd::kWaitForTamsor).enabled);
+  EXPECT_FALSE(Item(cmd::kWaitForVortrel).enabled);
+  const fs::path answerFile = CShellReg::GetTempFilePath("tsexout.bmp");
+  std::error_code ec;
+  fs::remove(answerFile, ec);
+  const std::vector<uint8_t> before = Pixels(doc->m_imgInput);
+
+  // Given up: nothing changes and the wait stays on offer.
+  guitest::DriveNextModalDialog([](Dialog& d) {
+    Pump();
+    d.EndDialog(IDCANCEL);
+  });
+  ASSERT_TRUE(frame->RouteCommand(cmd::kWaitForTamsor));
+  EXPECT_EQ(Pixels(doc->m_imgInput), before);
+  EXPECT_TRUE(Item(cmd::kWaitForTamsor).enabled);
+
+  // The sibling writes its answer while the wait dialog is open: the dialog
+  // ends by itself and the answer is the input.
+  CISImageEx answer;
+  ASSERT_EQ(answer.Create(300, 200, 24), 0u);
+  for (uint32_t y = 0; y < 200; ++y) {
+    uint8_t* row = answer.GetPixels() + size_t(y) * answer.GetRowBytes();
+    for (uint32_t x = 0; x < 300; ++x) row[3 * x] = 200, row[3 * x + 1] = 40, row[3 * x + 2] = uint8_t(x % 256);
+  }
+  bool tamsorDialog = false;
+  guitest::DriveNextModalDialog([&](Dialog& d) {
+    tamsorDialog = dynamic_cast<CWaitTimerDlg*>(&d) != nullptr && dynamic_cast<CWaitTimerDlg2*>(&d) == nullptr;
+    Pump();
+    ASSERT_EQ(answer.SaveFile(answerFile, 2), 0u);
+  });
+  ASSERT_TRUE(frame->RouteCommand(cmd::kWaitForTamsor));
+  EXPECT_TRUE(tamsorDialog);
+  EXPECT_NE(Pixels(doc->m_imgInput), before);
+  EXPECT_EQ(doc->m_imgInputFile.m_nWidth, 300u);
+  EXPECT_EQ(doc->m_sInputPath, doc->GetNewInputFilePath());
+  EXPECT_EQ(frame->View().GetViewMode(), 0);
+  // The wait outlives its answer; another picture drops it.
+  EXPECT_TRUE(Item(cmd::kWaitForTamsor).enabled);
+  OpenPhoto();
+  EXPECT_FALSE(Item(cmd::kWaitForTamsor).enabled);
 }
 
 }  // namespace
