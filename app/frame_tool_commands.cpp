@@ -15,6 +15,7 @@
 #include "imaging/windows/bright_cont_dlg.h"
 #include "platform/core/known_folders.h"
 #include "platform/gui/dialog.h"
+#include "tools/image_adjust_values.h"
 #include "tools/windows/histo_dlg.h"
 #include "tools/windows/hue_sat_dlg.h"
 #include "tools/windows/liquify_dlg.h"
@@ -244,11 +245,25 @@ void OnReduceColors(CMainFrame& frame, Profile& profile) {
     UnpackRows(working, input);
     RefreshInputDisplay(frame);
   };
-  if (dlg.DoModal() == IDOK) {
-    UnpackRows(working, input);
+  const bool ok = dlg.DoModal() == IDOK;
+  input.Copy(kept);
+  if (ok) {
+    // A run paints from the input file, not from the working copy: the
+    // reduction is made again on the input at its stored size, and that
+    // becomes the input (with its own new-input file).
+    CISImageEx full;
+    const CISImageEx& stored = doc.m_imgInputFile.HasImage() ? doc.m_imgInputFile : input;
+    if (full.Copy(stored) == 0 && (full.m_nBits == 24 || full.ConvertToRGB() == 0)) {
+      const std::vector<uint8_t> from = PackRows(full);
+      std::vector<uint8_t> to(from.size());
+      if (ApplyReduceColours(from.data(), to.data(), int(full.m_nWidth), int(full.m_nHeight), dlg.m_nColors)) {
+        UnpackRows(to, full);
+        const bool hadFile = !doc.m_sInputPath.empty();
+        if (doc.SetInputFromImage(full, doc.m_sDocTitle, true) && hadFile)
+          doc.m_sInputPath = doc.SaveNewInputFile(doc.m_imgInputFile);
+      }
+    }
     CISImageEx::DeleteTempImage("wyltemp_procinp.tmp");  // processed again from the reduced input
-  } else {
-    input.Copy(kept);
   }
   RefreshInputDisplay(frame);
 }

@@ -250,12 +250,22 @@ TEST_F(ToolCommandTest, ReduceColorsCancelRestoresTheInputOkKeepsTheReduction) {
     guitest::ClickControl(dlg, IDOK);
   });
   ASSERT_TRUE(frame->RouteCommand(cmd::kReduceColors));
-  const std::vector<uint8_t> after = Pixels(doc->m_imgInput);
-  EXPECT_NE(after, before);
+  EXPECT_NE(Pixels(doc->m_imgInput), before);
+  // The stored input holds the chosen colours (the working copies are resampled from it).
+  const std::vector<uint8_t> after = Pixels(doc->m_imgInputFile);
   std::set<uint32_t> distinct;
   for (size_t i = 0; i + 2 < after.size(); i += 3) distinct.insert(after[i] << 16 | after[i + 1] << 8 | after[i + 2]);
   EXPECT_LE(int(distinct.size()), colours);
   EXPECT_EQ(frame->View().GetViewMode(), 0);
+  // The run paints from the input file: it holds the reduction too.
+  EXPECT_EQ(doc->m_sInputPath, doc->GetNewInputFilePath());
+  CISImageEx reread;
+  ASSERT_EQ(reread.LoadFile(doc->m_sInputPath), 0u);
+  EXPECT_EQ(reread.m_nWidth, doc->m_imgInputFile.m_nWidth);
+  const std::vector<uint8_t> stored = Pixels(reread);
+  std::set<uint32_t> inFile;
+  for (size_t i = 0; i + 2 < stored.size(); i += 3) inFile.insert(stored[i] << 16 | stored[i + 1] << 8 | stored[i + 2]);
+  EXPECT_LE(int(inFile.size()), colours);
 }
 
 // A short push stroke over the middle of the caricature canvas.
