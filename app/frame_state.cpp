@@ -74,8 +74,10 @@ std::optional<CommandState> CommandRule(int id, const FrameDocState& s) {
     case cmd::kReduceColors:
     case cmd::kTemplateColorHelper:
       return CommandState{idle, false};
+    // The run reads the corrections while it prepares its input (and again
+    // when a template changes during a pause): they change only while idle.
     case cmd::kResetAdjustments:
-      return CommandState{true, false};
+      return CommandState{idle, false};
     // Refused while a run goes: the worker replaces the images it changes.
     case cmd::kOutputBakeResize:
       return CommandState{output, false};

@@ -295,16 +295,25 @@ void OnCaricature(CMainFrame& frame) {
   RefreshInputDisplay(frame);
 }
 
-// The step tool works on the painting when there is one, else on the input
-// at twice the working size; nothing comes back from it.
+// The step tool works on the painting when there is one (without its canvas
+// texture where that is kept), else on the input at twice the working size;
+// nothing comes back from it.
 void OnZOzodiHelper(CMainFrame& frame) {
   CWYLDoc& doc = frame.Document();
   if (!Idle(doc)) return;
-  const CISImageEx* picture = doc.m_output.HasImage() ? &doc.m_output : &doc.m_imgInput2;
-  if (!picture->HasImage()) return;
-  CZOzodiDlg dlg(&frame);
-  dlg.inputImage = picture;
-  dlg.DoModal();
+  const CISImageEx* picture = &doc.m_imgInput2;
+  CISImageEx& plain = doc.Composer().m_imgFinalCanvasRGB;
+  if (doc.m_output.HasImage()) {
+    plain.ReloadSwappedPixels();
+    picture = plain.HasImage() ? &plain : &doc.m_output;
+  }
+  if (picture->HasImage()) {
+    CZOzodiDlg dlg(&frame);
+    dlg.inputImage = picture;
+    dlg.DoModal();
+  }
+  // Brought back into memory for the tool, it stays there.
+  if (doc.m_output.HasImage()) plain.ForgetSwapFile();
 }
 
 // --- Output Bake/Resize ---------------------------------------------------------

@@ -92,7 +92,7 @@ const Row kRows[] = {
     {cmd::kBrightnessContrast, "Brightness/Contrast", E, D, D, E, E, E},
     {cmd::kHueSaturation, "Hue/Saturation", E, D, D, E, E, E},
     {cmd::kReduceColors, "Reduce Colors", E, D, D, E, E, E},
-    {cmd::kResetAdjustments, "Reset All", E, E, E, E, E, E},
+    {cmd::kResetAdjustments, "Reset All", E, D, D, E, E, E},
     {cmd::kOutputBakeResize, "Output Bake/Resize", D, D, D, D, D, E},
     {cmd::kEditInTamsor, "Edit in Tamsor", E, D, D, D, E, E},
     {cmd::kEditInVortrel, "Edit in Vortrel", E, D, D, D, E, E},

@@ -352,6 +352,14 @@ TEST_F(ToolCommandTest, ZOzodiGetsTheDoubleInputAndTheColorHelperOpens) {
   });
   ASSERT_TRUE(frame->RouteCommand(cmd::kZOzodiHelper));
   EXPECT_EQ(given, &doc->m_output);
+  // Where the painting without its canvas texture is kept, the tool gets that.
+  ASSERT_EQ(doc->Composer().m_imgFinalCanvasRGB.Copy(doc->m_imgInput2), 0u);
+  guitest::DriveNextModalDialog([&](Dialog& dlg) {
+    given = static_cast<CZOzodiDlg&>(dlg).inputImage;
+    dlg.EndDialog(IDCANCEL);
+  });
+  ASSERT_TRUE(frame->RouteCommand(cmd::kZOzodiHelper));
+  EXPECT_EQ(given, &doc->Composer().m_imgFinalCanvasRGB);
 
   bool helper = false;
   guitest::DriveNextModalDialog([&](Dialog& dlg) {
@@ -400,6 +408,7 @@ TEST_F(ToolCommandTest, BakeResizeDropsThePostProcessingAndEnlarges) {
     auto& r = static_cast<CResizeoutDlg&>(dlg);
     Pump();
     shownWidth = r.GetControlText(CResizeoutDlg::kWidthEdit);
+    r.Render().SavePng(test::ArtefactDir() / "app_bake_resize_dialog.png");
     examples = r.m_ExampleA.HasImage() && r.m_ExampleB.HasImage() && r.m_ExampleC.m_nWidth == 200 &&
                r.m_ExampleD.m_nWidth == 200 && std::max(r.m_ExampleB.m_nWidth, r.m_ExampleB.m_nHeight) == 250;
     guitest::ClickControl(r, IDCANCEL);
