@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <ctime>
 
-#include "app/frame_tool_commands.h"
 #include "app/about_dlg.h"
 #include "app/matrix_text.h"
 #include "app/measure_dialog_units.h"
