@@ -57,7 +57,8 @@ MenuItem TemplateColorHelperItem() { return {cmd::kTemplateColorHelper, "Templat
 void SiblingPending::Mark(SiblingWait wait, const CWYLDoc& doc) {
   if (!SameInput(doc)) m_bTamsor = m_bVortrel = false;
   Follow(doc);
-  (wait == SiblingWait::kTamsor ? m_bTamsor : m_bVortrel) = wait != SiblingWait::kNone;
+  if (wait == SiblingWait::kTamsor) m_bTamsor = true;
+  if (wait == SiblingWait::kVortrel) m_bVortrel = true;
 }
 
 void SiblingPending::Follow(const CWYLDoc& doc) {
