@@ -23,6 +23,7 @@
 #include "platform/gui/bitmap.h"
 #include "platform/gui/message_box.h"
 #include "platform/gui/testing/gui_test.h"
+#include "panes/final_output_values.h"
 #include "tests/support/golden.h"
 #include "tests/support/test_data.h"
 #include "tools/windows/histo_dlg.h"
@@ -592,6 +593,24 @@ TEST_F(ToolCommandTest, WaitForTamsorTakesTheAnswerAsTheNewInput) {
   EXPECT_TRUE(Item(cmd::kWaitForTamsor).enabled);
   OpenPhoto();
   EXPECT_FALSE(Item(cmd::kWaitForTamsor).enabled);
+}
+
+TEST_F(ToolCommandTest, TheFinalPanesBakeButtonOpensBakeResize) {
+  OpenPhoto();
+  MakePainting(*doc);
+  ASSERT_TRUE(frame->RouteCommand(cmd::kShowFinal));
+  Pump();
+  CRightPaneFinal& pane = frame->SidePanes()->Final();
+  pane.UpdateControls();
+  Pump();
+  bool opened = false;
+  guitest::DriveNextModalDialog([&](Dialog& dlg) {
+    opened = dynamic_cast<CResizeoutDlg*>(&dlg) != nullptr;
+    guitest::ClickControl(dlg, IDCANCEL);
+  });
+  ASSERT_TRUE(guitest::ClickControl(pane, final_id::kBake));
+  EXPECT_TRUE(Application::PumpingWait([&] { return opened; }, 3000, PumpMode::All));
+  guitest::DriveNextModalDialog({});
 }
 
 }  // namespace
