@@ -68,6 +68,32 @@ std::optional<CommandState> CommandRule(int id, const FrameDocState& s) {
       return CommandState{s.running, s.running && s.paused};
     case cmd::kToolbar:
       return CommandState{true, s.toolbarVisible};
+    case cmd::kLevels:
+    case cmd::kBrightnessContrast:
+    case cmd::kHueSaturation:
+    case cmd::kReduceColors:
+    case cmd::kTemplateColorHelper:
+      return CommandState{idle, false};
+    // The run reads the corrections while it prepares its input (and again
+    // when a template changes during a pause): they change only while idle.
+    case cmd::kResetAdjustments:
+      return CommandState{idle, false};
+    // Refused while a run goes: the worker replaces the images it changes.
+    case cmd::kOutputBakeResize:
+      return CommandState{output, false};
+    case cmd::kEditInTamsor:
+    case cmd::kEditInVortrel:
+      return CommandState{idle && s.hasInput, false};
+    case cmd::kWaitForTamsor:
+      return CommandState{idle && s.hasInput && s.tamsorPending, false};
+    case cmd::kWaitForVortrel:
+      return CommandState{idle && s.hasInput && s.vortrelPending, false};
+    case cmd::kSendToVortrel:
+      return CommandState{output, false};
+    case cmd::kCaricature:
+      return CommandState{idle && s.hasInput, false};
+    case cmd::kZOzodiHelper:
+      return CommandState{idle && (s.hasWorkInput || s.hasOutput), false};
     default:
       break;
   }
@@ -83,7 +109,11 @@ const std::vector<int>& FrameCommandIds() {
                           cmd::kRotateCcw,     cmd::kCropInput,      cmd::kStop,         cmd::kStart,
                           cmd::kPause,         cmd::kTutorial,       cmd::kCheckUpdate,  cmd::kOptions,
                           cmd::kToolbar,       cmd::kResetLayout,    cmd::kReinstallStock, cmd::kShowInfo,
-                          cmd::kShowQuickHelp, cmd::kTemplateRemix, cmd::kDistributeTemplate, cmd::kInstallTemplate};
+                          cmd::kShowQuickHelp, cmd::kTemplateRemix, cmd::kDistributeTemplate, cmd::kInstallTemplate,
+                          cmd::kLevels,        cmd::kHueSaturation,  cmd::kReduceColors, cmd::kResetAdjustments,
+                          cmd::kCaricature,    cmd::kZOzodiHelper,   cmd::kTemplateColorHelper, cmd::kOutputBakeResize,
+                          cmd::kBrightnessContrast, cmd::kEditInTamsor, cmd::kWaitForTamsor, cmd::kEditInVortrel,
+                          cmd::kWaitForVortrel, cmd::kSendToVortrel};
     for (const PaneEntry& p : PaneTable())
       if (p.command && std::find(v.begin(), v.end(), p.command) == v.end()) v.push_back(p.command);
     return v;

@@ -26,6 +26,12 @@ constexpr int kStop = 32839, kStart = 32840, kPause = 32860;
 constexpr int kTutorial = 32807, kCheckUpdate = 32978;
 constexpr int kOptions = 32966, kToolbar = 33011, kResetLayout = 32806, kReinstallStock = 32959;
 constexpr int kTemplateRemix = 32875, kDistributeTemplate = 32876, kInstallTemplate = 32877;
+// The input's colour corrections and the picture tools (app/frame_tool_commands.cpp).
+constexpr int kLevels = 32829, kBrightnessContrast = 32828, kHueSaturation = 32830, kReduceColors = 32874, kResetAdjustments = 32853;
+constexpr int kOutputBakeResize = 32883;
+constexpr int kEditInTamsor = 32950, kWaitForTamsor = 32951, kEditInVortrel = 32961, kWaitForVortrel = 32962,
+              kSendToVortrel = 32965;
+constexpr int kCaricature = 32863, kZOzodiHelper = 32995, kTemplateColorHelper = 33003;
 // Pane switches.
 constexpr int kShowInfo = 32771, kShowQuickHelp = 32773, kShowPainter = 32774, kShowAdvanced = 32878,
               kShowMaterial = 32879, kShowCanvas = 32882, kShowLayers = 32884, kShowPresets = 32885,
@@ -38,6 +44,8 @@ constexpr int kShowInfo = 32771, kShowQuickHelp = 32773, kShowPainter = 32774, k
 struct FrameDocState {
   bool hasInput = false;
   bool hasOutput = false;
+  bool hasWorkInput = false;  // the input at twice the working size
+  bool tamsorPending = false, vortrelPending = false;  // an answer may still come
   bool hasTemplate = false;
   bool running = false;
   bool paused = false;

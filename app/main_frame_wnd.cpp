@@ -206,6 +206,7 @@ std::vector<MenuItem> MainMenu() {
                                 {cmd::kSave, "&Save...\tCtrl+S"},
                                 MenuItem::Separator(),
                                 {cmd::kExit, "E&xit"}}),
+      EditMenu(),
       MenuItem::Popup("&View", {{cmd::kViewInput, "&Input Image"},
                                 {cmd::kViewOutputFit, "&Output Image (Fit)"},
                                 {cmd::kViewOutputZoom, "&Zoom in Output"},
@@ -218,6 +219,8 @@ std::vector<MenuItem> MainMenu() {
       MenuItem::Popup("&Image", {{cmd::kRotateCw, "Rotate &CW"},
                                  {cmd::kRotateCcw, "Rotate CC&W"},
                                  {cmd::kCropInput, "C&rop Input"}}),
+      AdjustMenu(),
+      PluginsMenu(),
       MenuItem::Popup("&Paint", {{cmd::kStart, "&Start/Continue\tF5"},
                                  {cmd::kPause, "&Pause"},
                                  {cmd::kStop, "S&top"}}),
@@ -233,6 +236,7 @@ std::vector<MenuItem> MainMenu() {
                                  {cmd::kTemplateRemix, "Template Remix..."},
                                  {cmd::kDistributeTemplate, "Distribute Template"},
                                  {cmd::kInstallTemplate, "Install Template..."},
+                                 TemplateColorHelperItem(),
                                  MenuItem::Separator(),
                                  {cmd::kImageBrowser, "Image &Browser"},
                                  {cmd::kFavorites, "&Favorite Sheet..."}}),
@@ -363,6 +367,9 @@ FrameDocState CMainFrame::GetDocState() const {
   // While the worker runs, the pictures are its own: only the flags are read.
   s.hasInput = d.m_bHasInput;
   s.hasOutput = !s.running && d.m_output.HasImage();
+  s.hasWorkInput = !s.running && d.m_imgInput2.HasImage();
+  s.tamsorPending = m_siblingPending.IsPending(SiblingWait::kTamsor, d);
+  s.vortrelPending = m_siblingPending.IsPending(SiblingWait::kVortrel, d);
   s.hasTemplate = !d.App().m_sTemplatePath.empty();
   s.viewMode = m_view.GetViewMode();
   s.view100 = d.m_b100PercentView.load() != 0;
@@ -938,6 +945,7 @@ bool CMainFrame::OnCommand(int id, int code, Window* sender) {
   if (help::HelpCommands::Handles(id)) return help::HelpCommands::OnCommand(id, this);
   const auto st = CommandRule(id, GetDocState());
   if (st && !st->enabled) return true;  // a disabled command does nothing
+  if (HandleToolCommand(*this, m_profile, m_siblingPending, id)) return true;
   switch (id) {
     case cmd::kOpen: OpenDialog(); return true;
     case cmd::kExit: OnClose(); return true;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/frame_state.h"
+#include "app/frame_tool_commands.h"
 #include "app/wyl_view.h"
 #include "document/document_host.h"
 #include "panes/windows/painter_panes.h"
@@ -62,6 +63,8 @@ class CMainFrame : public MainFrame, public DocumentHost, private IEffectProgres
   bool StopRun();
   int StopWaitShownCount() const { return m_nStopWaitShown; }
   bool IsStopWaitOpen() const;
+  // The waits of the exchange with the sibling programs.
+  SiblingPending& SiblingWaits() { return m_siblingPending; }
   // The Painter, advanced and final output panes (null before Build).
   PainterPanes* SidePanes() { return m_sidePanes.get(); }
 
@@ -156,6 +159,7 @@ class CMainFrame : public MainFrame, public DocumentHost, private IEffectProgres
   std::mutex m_wakeLock;
   std::vector<std::string> m_wakePaths;
   std::unique_ptr<PainterPanes> m_sidePanes;
+  SiblingPending m_siblingPending;  // the exchange commands' waits
 };
 
 }  // namespace wyl

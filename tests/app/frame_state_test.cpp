@@ -18,7 +18,7 @@ namespace {
 
 FrameDocState Idle() {
   FrameDocState s;
-  s.hasInput = s.hasTemplate = true;
+  s.hasInput = s.hasWorkInput = s.hasTemplate = true;
   return s;
 }
 FrameDocState Running() {
@@ -39,7 +39,7 @@ FrameDocState NoInput() {
 }
 FrameDocState NoTemplate() {
   FrameDocState s;
-  s.hasInput = true;
+  s.hasInput = s.hasWorkInput = true;
   return s;
 }
 FrameDocState Painted() {
@@ -88,6 +88,20 @@ const Row kRows[] = {
     {cmd::kTemplateRemix, "Template Remix", E, D, D, E, E, E},
     {cmd::kDistributeTemplate, "Distribute Template", E, D, D, E, E, E},
     {cmd::kInstallTemplate, "Install Template", E, D, D, E, E, E},
+    {cmd::kLevels, "Levels", E, D, D, E, E, E},
+    {cmd::kBrightnessContrast, "Brightness/Contrast", E, D, D, E, E, E},
+    {cmd::kHueSaturation, "Hue/Saturation", E, D, D, E, E, E},
+    {cmd::kReduceColors, "Reduce Colors", E, D, D, E, E, E},
+    {cmd::kResetAdjustments, "Reset All", E, D, D, E, E, E},
+    {cmd::kOutputBakeResize, "Output Bake/Resize", D, D, D, D, D, E},
+    {cmd::kEditInTamsor, "Edit in Tamsor", E, D, D, D, E, E},
+    {cmd::kEditInVortrel, "Edit in Vortrel", E, D, D, D, E, E},
+    {cmd::kWaitForTamsor, "Wait for Tamsor", D, D, D, D, D, D},
+    {cmd::kWaitForVortrel, "Wait for Vortrel", D, D, D, D, D, D},
+    {cmd::kSendToVortrel, "Send Output to Vortrel", D, D, D, D, D, E},
+    {cmd::kCaricature, "Caricature", E, D, D, D, E, E},
+    {cmd::kZOzodiHelper, "Z-Ozodi Helper", E, D, D, D, E, E},
+    {cmd::kTemplateColorHelper, "Template (Color) Helper", E, D, D, E, E, E},
 };
 
 TEST(FrameCommandRules, EveryCommandOverTheDocumentStates) {
@@ -113,6 +127,17 @@ TEST(FrameCommandRules, EveryCommandOverTheDocumentStates) {
     EXPECT_TRUE(CommandRule(id, Idle()).has_value()) << id;
   }
   EXPECT_FALSE(CommandRule(12345, Idle()).has_value());
+  // A wait for a sibling's answer is offered while one may come, over an input and idle.
+  for (FrameDocState w : {Idle(), Running(), NoInput()}) {
+    w.tamsorPending = true;
+    EXPECT_EQ(CommandRule(cmd::kWaitForTamsor, w)->enabled, !w.running && w.hasInput);
+    EXPECT_FALSE(CommandRule(cmd::kWaitForVortrel, w)->enabled);
+  }
+  // The step tool also works on a painting whose input is gone.
+  FrameDocState onlyOutput;
+  onlyOutput.hasOutput = true;
+  EXPECT_TRUE(CommandRule(cmd::kZOzodiHelper, onlyOutput)->enabled);
+  EXPECT_FALSE(CommandRule(cmd::kCaricature, onlyOutput)->enabled);
   // The view modes check the mode shown.
   FrameDocState s = Painted();
   s.viewMode = 2;

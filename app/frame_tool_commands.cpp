@@ -1,0 +1,537 @@
+#include "app/frame_tool_commands.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+#include "app/main_frame_wnd.h"
+#include "document/wyl_doc.h"
+#include "effects_bridge/vf_box_stage.h"
+#include "effects_bridge/windows/wait_timer_dlg.h"
+#include "effects_bridge/windows/zozodi_dlg.h"
+#include "imaging/is_image_ex.h"
+#include "imaging/windows/bright_cont_dlg.h"
+#include "platform/core/known_folders.h"
+#include "platform/gui/dialog.h"
+#include "tools/image_adjust_values.h"
+#include "tools/windows/histo_dlg.h"
+#include "tools/windows/hue_sat_dlg.h"
+#include "tools/windows/liquify_dlg.h"
+#include "tools/windows/reduce_colors_dlg.h"
+#include "tools/windows/resizeout_dlg.h"
+#include "tools/windows/templ_helper_dlg.h"
+
+namespace wyl {
+
+static_assert(cmd::kEditInTamsor == kCmdEditInTamsor && cmd::kWaitForTamsor == kCmdWaitForTamsor &&
+              cmd::kEditInVortrel == kCmdEditInVortrel && cmd::kWaitForVortrel == kCmdWaitForVortrel &&
+              cmd::kSendToVortrel == kCmdSendToVortrel);
+
+MenuItem AdjustMenu() {
+  return MenuItem::Popup("Ad&just", {{cmd::kLevels, "Levels..."},
+                                     {cmd::kBrightnessContrast, "Brightness/Contrast..."},
+                                     {cmd::kHueSaturation, "Hue/Saturation..."},
+                                     {cmd::kReduceColors, "Reduce Colors"},
+                                     MenuItem::Separator(),
+                                     {cmd::kResetAdjustments, "Reset All"}});
+}
+
+MenuItem PluginsMenu() {
+  return MenuItem::Popup("Plu&g-ins", {{cmd::kCaricature, "Caricature"},
+                                       {cmd::kZOzodiHelper, "Z-Ozodi Helper"},
+                                       MenuItem::Separator(),
+                                       {cmd::kEditInTamsor, "Edit New Composition in Tamsor"},
+                                       {cmd::kWaitForTamsor, "Wait for Tamsor"},
+                                       MenuItem::Separator(),
+                                       {cmd::kEditInVortrel, "Edit Input in Vortrel"},
+                                       {cmd::kWaitForVortrel, "Wait for Vortrel"},
+                                       {cmd::kSendToVortrel, "Send Output to Vortrel"}});
+}
+
+MenuItem EditMenu() { return MenuItem::Popup("&Edit", {{cmd::kOutputBakeResize, "Output Bake/Resize..."}}); }
+
+MenuItem TemplateColorHelperItem() { return {cmd::kTemplateColorHelper, "Template (Color) Helper..."}; }
+
+void SiblingPending::Mark(SiblingWait wait, const CWYLDoc& doc) {
+  if (!SameInput(doc)) m_bTamsor = m_bVortrel = false;
+  Follow(doc);
+  if (wait == SiblingWait::kTamsor) m_bTamsor = true;
+  if (wait == SiblingWait::kVortrel) m_bVortrel = true;
+}
+
+void SiblingPending::Follow(const CWYLDoc& doc) {
+  m_inputPath = doc.m_sInputPath;
+  m_pInputPixels = doc.m_imgInputFile.GetPixels();
+}
+
+bool SiblingPending::SameInput(const CWYLDoc& doc) const {
+  return m_pInputPixels && m_pInputPixels == doc.m_imgInputFile.GetPixels() && m_inputPath == doc.m_sInputPath;
+}
+
+bool SiblingPending::IsPending(SiblingWait wait, const CWYLDoc& doc) const {
+  if (!SameInput(doc)) return false;
+  return wait == SiblingWait::kTamsor ? m_bTamsor : wait == SiblingWait::kVortrel && m_bVortrel;
+}
+
+namespace {
+
+bool Idle(CWYLDoc& doc) { return !doc.IsPainting() && doc.IsIdle(); }
+
+// The input shown with the document's colour corrections (the display the
+// correction dialogs preview on).
+void RefreshInputDisplay(CMainFrame& frame) {
+  CWYLDoc& doc = frame.Document();
+  if (Idle(doc) && doc.m_imgInput.HasImage()) {
+    doc.Panes().m_nDisplayMode = 0;
+    doc.UpdateDisplayBitmap();
+    doc.Composer().ApplyColorAdjustments(nullptr, &doc.Panes().m_bmpDisplay);
+  }
+  frame.View().SetViewMode(0);
+}
+
+// The display bitmap as the base picture of a correction dialog: the input
+// with every correction but the one `neutral` clears for the moment.
+template <class Neutral>
+bool ShowBasePicture(CMainFrame& frame, Neutral&& neutral) {
+  CWYLDoc& doc = frame.Document();
+  if (!doc.m_imgInput.HasImage()) return false;
+  // The dialog's values are the document's; only the base is drawn without them.
+  struct Kept {
+    double gamma[3];
+    int32_t points[12];
+    int32_t hue, sat, light, bright, contrast;
+  } kept{};
+  std::memcpy(kept.gamma, doc.m_dLevelGamma, sizeof kept.gamma);
+  std::memcpy(kept.points, doc.m_nLevelPoints, sizeof kept.points);
+  kept.hue = doc.m_nHue, kept.sat = doc.m_nSaturation, kept.light = doc.m_nLightness;
+  kept.bright = doc.m_nBrightness, kept.contrast = doc.m_nContrast;
+  neutral(doc);
+  RefreshInputDisplay(frame);
+  std::memcpy(doc.m_dLevelGamma, kept.gamma, sizeof kept.gamma);
+  std::memcpy(doc.m_nLevelPoints, kept.points, sizeof kept.points);
+  doc.m_nHue = kept.hue, doc.m_nSaturation = kept.sat, doc.m_nLightness = kept.light;
+  doc.m_nBrightness = kept.bright, doc.m_nContrast = kept.contrast;
+  return doc.Panes().m_bmpDisplay.IsValid();
+}
+
+std::vector<uint8_t> CopyPixels(const CQuickBitmap& b) {
+  return std::vector<uint8_t>(b.GetData(), b.GetData() + size_t(b.Width()) * size_t(b.Height()) * 4);
+}
+
+void OnLevels(CMainFrame& frame) {
+  CWYLDoc& doc = frame.Document();
+  const bool base = ShowBasePicture(frame, [](CWYLDoc& d) {
+    for (double& g : d.m_dLevelGamma) g = 1.0;
+    for (int i = 0; i < 12; ++i) d.m_nLevelPoints[i] = (i / 3) % 2 == 0 ? 0 : 255;
+  });
+  CQuickBitmap& shown = doc.Panes().m_bmpDisplay;
+  std::vector<uint8_t> source;
+  // Without an input there is nothing to correct: the view is only repainted.
+  if (!base) return RefreshInputDisplay(frame);
+  CHistoDlg dlg(&frame);
+  {
+    source = CopyPixels(shown);
+    dlg.m_pPreview = &frame.View();
+    dlg.m_pPreviewPixels = shown.GetData();
+    dlg.m_pSourcePixels = source.data();
+    dlg.m_nWidth = shown.Width();
+    dlg.m_nHeight = shown.Height();
+  }
+  const int32_t* p = doc.m_nLevelPoints;
+  for (int c = 0; c < 3; ++c) {
+    dlg.m_Values.gamma[c] = doc.m_dLevelGamma[c];
+    dlg.m_Values.inBlack[c] = p[c];
+    dlg.m_Values.inWhite[c] = p[3 + c];
+    dlg.m_Values.outBlack[c] = p[6 + c];
+    dlg.m_Values.outWhite[c] = p[9 + c];
+  }
+  if (dlg.DoModal() == IDOK) {
+    for (int c = 0; c < 3; ++c) {
+      doc.m_dLevelGamma[c] = dlg.m_Values.gamma[c];
+      doc.m_nLevelPoints[c] = dlg.m_Values.inBlack[c];
+      doc.m_nLevelPoints[3 + c] = dlg.m_Values.inWhite[c];
+      doc.m_nLevelPoints[6 + c] = dlg.m_Values.outBlack[c];
+      doc.m_nLevelPoints[9 + c] = dlg.m_Values.outWhite[c];
+    }
+    // The graded input of the last run no longer matches.
+    CISImageEx::DeleteTempImage("wyltemp_procinp.tmp");
+  }
+  RefreshInputDisplay(frame);
+}
+
+void OnBrightnessContrast(CMainFrame& frame) {
+  CWYLDoc& doc = frame.Document();
+  const bool base = ShowBasePicture(frame, [](CWYLDoc& d) { d.m_nBrightness = d.m_nContrast = 0; });
+  CQuickBitmap& shown = doc.Panes().m_bmpDisplay;
+  std::vector<uint8_t> source;
+  // Without an input there is nothing to correct: the view is only repainted.
+  if (!base) return RefreshInputDisplay(frame);
+  CBrightContDlg dlg(&frame);
+  {
+    source = CopyPixels(shown);
+    dlg.m_pPreview = &frame.View();
+    dlg.m_pWorking = shown.GetData();
+    dlg.m_pSource = source.data();
+    dlg.m_nWidth = shown.Width();
+    dlg.m_nHeight = shown.Height();
+  }
+  dlg.m_nBrightness = doc.m_nBrightness;
+  dlg.m_nContrast = doc.m_nContrast;
+  if (dlg.DoModal() == IDOK) {
+    doc.m_nBrightness = dlg.m_nBrightness;
+    doc.m_nContrast = dlg.m_nContrast;
+    CISImageEx::DeleteTempImage("wyltemp_procinp.tmp");
+  }
+  RefreshInputDisplay(frame);
+}
+
+void OnHueSaturation(CMainFrame& frame, Profile& profile) {
+  CWYLDoc& doc = frame.Document();
+  const bool base = ShowBasePicture(frame, [](CWYLDoc& d) { d.m_nHue = d.m_nSaturation = d.m_nLightness = 0; });
+  CQuickBitmap& shown = doc.Panes().m_bmpDisplay;
+  std::vector<uint8_t> source;
+  // Without an input there is nothing to correct: the view is only repainted.
+  if (!base) return RefreshInputDisplay(frame);
+  CHueSatDlg dlg(&frame, profile);
+  {
+    source = CopyPixels(shown);
+    dlg.m_pPreview = &frame.View();
+    dlg.m_pPreviewPixels = shown.GetData();
+    dlg.m_pSourcePixels = source.data();
+    dlg.m_nWidth = shown.Width();
+    dlg.m_nHeight = shown.Height();
+  }
+  dlg.m_Values = {doc.m_nHue, doc.m_nSaturation, doc.m_nLightness, doc.m_bAdaptiveSaturation != 0};
+  if (dlg.DoModal() == IDOK) {
+    doc.m_nHue = dlg.m_Values.hue;
+    doc.m_nSaturation = dlg.m_Values.saturation;
+    doc.m_nLightness = dlg.m_Values.lightness;
+    doc.m_bAdaptiveSaturation = dlg.m_Values.adaptive ? 1 : 0;
+    CISImageEx::DeleteTempImage("wyltemp_procinp.tmp");
+  }
+  RefreshInputDisplay(frame);
+}
+
+// Packed 24-bit rows of an image and back (the image's rows may be padded).
+std::vector<uint8_t> PackRows(const CISImageEx& image) {
+  const size_t row = size_t(image.m_nWidth) * 3;
+  std::vector<uint8_t> out(row * image.m_nHeight);
+  for (uint32_t y = 0; y < image.m_nHeight; ++y)
+    std::memcpy(out.data() + y * row, image.GetPixels() + size_t(y) * image.GetRowBytes(), row);
+  return out;
+}
+
+void UnpackRows(const std::vector<uint8_t>& packed, CISImageEx& image) {
+  const size_t row = size_t(image.m_nWidth) * 3;
+  for (uint32_t y = 0; y < image.m_nHeight; ++y)
+    std::memcpy(image.GetPixels() + size_t(y) * image.GetRowBytes(), packed.data() + y * row, row);
+}
+
+void OnReduceColors(CMainFrame& frame, Profile& profile) {
+  CWYLDoc& doc = frame.Document();
+  CISImageEx& input = doc.m_imgInput;
+  if (!input.HasImage() || input.m_nBits != 24) return;
+  CISImageEx kept;
+  if (kept.Copy(input) != 0) return;
+  const std::vector<uint8_t> source = PackRows(input);
+  std::vector<uint8_t> working = source;
+  CReduceColorsDlg dlg(&frame, profile);
+  dlg.m_pWorking = working.data();
+  dlg.m_pSource = source.data();
+  dlg.m_nWidth = int(input.m_nWidth);
+  dlg.m_nHeight = int(input.m_nHeight);
+  dlg.m_fnRefreshView = [&] {
+    UnpackRows(working, input);
+    RefreshInputDisplay(frame);
+  };
+  const bool ok = dlg.DoModal() == IDOK;
+  input.Copy(kept);
+  if (ok) {
+    // A run paints from the input file, not from the working copy: the
+    // reduction is made again on the input at its stored size, and that
+    // becomes the input (with its own new-input file).
+    CISImageEx full;
+    const CISImageEx& stored = doc.m_imgInputFile.HasImage() ? doc.m_imgInputFile : input;
+    if (full.Copy(stored) == 0 && (full.m_nBits == 24 || full.ConvertToRGB() == 0)) {
+      const std::vector<uint8_t> from = PackRows(full);
+      std::vector<uint8_t> to(from.size());
+      if (ApplyReduceColours(from.data(), to.data(), int(full.m_nWidth), int(full.m_nHeight), dlg.m_nColors)) {
+        UnpackRows(to, full);
+        const bool hadFile = !doc.m_sInputPath.empty();
+        if (doc.SetInputFromImage(full, doc.m_sDocTitle, true) && hadFile)
+          doc.m_sInputPath = doc.SaveNewInputFile(doc.m_imgInputFile);
+      }
+    }
+    CISImageEx::DeleteTempImage("wyltemp_procinp.tmp");  // processed again from the reduced input
+  }
+  RefreshInputDisplay(frame);
+}
+
+void OnResetAdjustments(CMainFrame& frame) {
+  frame.Document().ResetColorAdjustments();
+  CISImageEx::DeleteTempImage("wyltemp_procinp.tmp");
+  RefreshInputDisplay(frame);
+}
+
+// The warp drawn in the dialog, applied to the input at its full size: the
+// input file read again, else the picture in memory. The result becomes the
+// new input (its file, when there was one, is the new-input file).
+void OnCaricature(CMainFrame& frame) {
+  CWYLDoc& doc = frame.Document();
+  if (!Idle(doc) || !doc.m_imgInput.HasImage()) return;
+  CLiquifyDlg dlg(&frame);
+  if (dlg.m_Source.Copy(doc.m_imgInput) != 0) return;
+  if (dlg.DoModal() == IDOK) {
+    frame.WaitCursor();
+    CISImageEx full;
+    const bool fromFile = !doc.m_sInputPath.empty() && full.LoadFile(doc.m_sInputPath) == 0 && full.HasImage() &&
+                          (full.m_nBits == 24 || full.ConvertToRGB() == 0);
+    if (!fromFile && full.Copy(doc.m_imgInputFile) != 0) return;
+    if (full.HasImage() && dlg.m_Canvas.ApplyToImage(full) && doc.SetInputFromImage(full, doc.m_sDocTitle, true) &&
+        fromFile)
+      doc.m_sInputPath = doc.SaveNewInputFile(doc.m_imgInputFile);
+  }
+  RefreshInputDisplay(frame);
+}
+
+// The step tool works on the painting when there is one (without its canvas
+// texture where that is kept), else on the input at twice the working size;
+// nothing comes back from it.
+void OnZOzodiHelper(CMainFrame& frame) {
+  CWYLDoc& doc = frame.Document();
+  if (!Idle(doc)) return;
+  const CISImageEx* picture = &doc.m_imgInput2;
+  CISImageEx& plain = doc.Composer().m_imgFinalCanvasRGB;
+  if (doc.m_output.HasImage()) {
+    plain.ReloadSwappedPixels();
+    picture = plain.HasImage() ? &plain : &doc.m_output;
+  }
+  if (picture->HasImage()) {
+    CZOzodiDlg dlg(&frame);
+    dlg.inputImage = picture;
+    dlg.DoModal();
+  }
+  // Brought back into memory for the tool, it stays there.
+  if (doc.m_output.HasImage()) plain.ForgetSwapFile();
+}
+
+// --- Output Bake/Resize ---------------------------------------------------------
+
+constexpr const char* kBackupPainting = "wylbackup1.tmp";
+constexpr const char* kBackupCanvasColour = "wylbackup2.tmp";
+
+// The art upscale effect over an image in place; a missing or failing
+// effect (or a busy engine) leaves the pixels as they were.
+void RunUpscaleEffect(CISImageEx& image, const std::filesystem::path& effect) {
+  std::error_code ec;
+  if (!image.HasImage() || image.m_nBits != 24 || !std::filesystem::is_regular_file(effect, ec)) return;
+  CVFBoxStage stage;
+  if (stage.IsBusy() || !stage.LoadEffect(effect.string())) return;
+  std::vector<uint8_t> rgb = PackRows(image);
+  const int w = int(image.m_nWidth), h = int(image.m_nHeight);
+  stage.SetInputImage(rgb.data(), w, h);
+  if (!stage.RunAsIs(nullptr)) return;
+  stage.CopyResultTo(rgb.data(), w, h);
+  UnpackRows(rgb, image);
+}
+
+void BoostHighFrequencies(CWYLDoc& doc, CISImageEx& image, int amount) {
+  if (!image.HasImage() || image.m_nBits != 24) return;
+  std::vector<uint8_t> rgb = PackRows(image);
+  doc.Canvas().BoostHighFrequencies(amount, rgb.data(), int32_t(image.m_nWidth), int32_t(image.m_nHeight));
+  UnpackRows(rgb, image);
+}
+
+// What a bake, a resize and a restore make stale: the unprocessed copy, the
+// layer composition, the pane previews, the outline masks and layer caches.
+void DropDerivedOutputState(CWYLDoc& doc) {
+  COutputComposer& c = doc.Composer();
+  c.m_imgUnprocessedOutput.Free();
+  c.m_imgPreLayers.Free();
+  doc.FreePreviewBuffers();
+  doc.Panes().m_bmpOutlineMask.Free();
+  doc.Panes().m_bmpOutlineErase.Free();
+  doc.Panes().m_Tracer.ClearPoints();
+  c.m_Layers.ReleaseLayerCaches();
+}
+
+void ShowOutputAgain(CMainFrame& frame) {
+  CWYLDoc& doc = frame.Document();
+  doc.FinishPaneCommit();
+  doc.RefreshOutputView();
+  frame.View().SetViewMode(1);
+}
+
+void OnOutputBakeResize(CMainFrame& frame) {
+  CWYLDoc& doc = frame.Document();
+  CISImageEx& output = doc.m_output;
+  // The worker uses and replaces these images: refused while a run goes.
+  if (!Idle(doc) || !output.HasImage() || output.m_nBits != 24) return;
+  COutputComposer& c = doc.Composer();
+  const int crisp = doc.App().m_nCrispLevelResize;
+  const std::filesystem::path effect = GetStockContentFolder() / "Outline" / "upscale.vevev";
+  const int w0 = int(output.m_nWidth), h0 = int(output.m_nHeight);
+
+  CResizeoutDlg dlg(&frame);
+  dlg.m_Values.width = w0;
+  dlg.m_Values.height = h0;
+  dlg.m_ExampleB.ScaleToFit(output, 250, 250);
+  if (!c.m_imgUnprocessedOutput.HasImage() || dlg.m_ExampleA.ScaleToFit(c.m_imgUnprocessedOutput, 250, 250) != 0)
+    dlg.m_ExampleA.Copy(dlg.m_ExampleB);
+  CISImageEx crop;
+  if (crop.Copy(output) == 0 && crop.Resize(std::max(1, w0 / 2), std::max(1, h0 / 2), 0) == 0 &&
+      crop.CropCentered(std::min(100, std::max(1, w0 / 2)), std::min(100, std::max(1, h0 / 2))) == 0) {
+    if (dlg.m_ExampleC.Copy(crop) == 0 && dlg.m_ExampleC.Resize(200, 200, 0) == 0)
+      BoostHighFrequencies(doc, dlg.m_ExampleC, crisp);
+    if (dlg.m_ExampleD.Copy(crop) == 0 && dlg.m_ExampleD.ResizeQuick(200, 200) == 0) RunUpscaleEffect(dlg.m_ExampleD, effect);
+  }
+  if (dlg.DoModal() != IDOK) return;
+  const ResizeOutValues& v = dlg.m_Values;
+
+  if (v.result == ResizeOutValues::kCreateBackup) {
+    CISImageEx::SaveTempBMP(c.m_imgUnprocessedOutput.HasImage() ? c.m_imgUnprocessedOutput : output, kBackupPainting);
+    c.m_imgFinalCanvasRGB.ReloadSwappedPixels();
+    if (c.m_imgFinalCanvasRGB.HasImage()) CISImageEx::SaveTempBMP(c.m_imgFinalCanvasRGB, kBackupCanvasColour);
+    c.m_imgFinalCanvasRGB.ReleaseSwappedPixels();
+    frame.MessageBox("Backup Point Created\nA Backup point has been created, you can now retrieve the output image later.");
+    return;
+  }
+  if (v.result == ResizeOutValues::kRestoreBackup) {
+    // The painting is replaced only by a backup that loads (LoadTempBMP: 1 when read).
+    CISImageEx painting;
+    const bool restored = painting.LoadTempBMP(kBackupPainting) != 0 && painting.HasImage() && output.TakeOver(painting) == 0;
+    CISImageEx base;
+    if (base.LoadTempBMP(kBackupCanvasColour) != 0 && base.HasImage() && c.m_imgFinalCanvasRGB.Copy(base) == 0)
+      c.m_imgFinalCanvasRGB.ForgetSwapFile();
+    DropDerivedOutputState(doc);
+    doc.ResetAppliedEffects();
+    ShowOutputAgain(frame);
+    if (restored) frame.MessageBox("Restored\nThis image has been restored from the last existing Backup Point");
+    return;
+  }
+  if (v.result != ResizeOutValues::kResize) return;
+  const int n = v.width, h = v.height;
+  if (n < 11 || n > ResizeOutValues::kMaxWidth || h < 1) return;
+  frame.WaitCursor();
+  const bool remove = v.type == 1, art = v.method == 1;
+  if (remove && c.m_imgUnprocessedOutput.HasImage()) output.Copy(c.m_imgUnprocessedOutput);
+  DropDerivedOutputState(doc);
+  c.m_imgFinalCanvasRGB.ReloadSwappedPixels();
+  if (n != w0) {
+    if (art)
+      output.ResizeQuick(n, h);
+    else
+      output.Resize(n, h, 0);
+  }
+  doc.ResetAppliedEffects();
+  if (!art && n > w0) BoostHighFrequencies(doc, output, crisp);
+  if (art) RunUpscaleEffect(output, effect);
+  if (remove) {
+    if (c.m_imgFinalCanvasRGB.HasImage()) c.m_imgFinalCanvasRGB.Resize(n, h, 0);
+  } else {
+    c.m_imgFinalCanvasRGB.Copy(output);
+  }
+  c.m_imgFinalCanvasRGB.ForgetSwapFile();
+  char size[48];
+  std::snprintf(size, sizeof size, "(%dx%d)", int(output.m_nWidth), int(output.m_nHeight));
+  frame.SetOutputSizeText(size);
+  ShowOutputAgain(frame);
+  frame.MessageBox(remove ? std::string("Finished\nThe Post Processing has been dropped and the Output image has been resized "
+                                        "to the new size ") +
+                                size + "\nYou can now manually apply Post Processing"
+                          : std::string("Finished\nThe Output image has been resized to the new size ") + size +
+                                "\nAll Post Processing has been 'baked' in the output image");
+}
+
+// --- exchange with the sibling programs ---------------------------------------
+
+// The sibling's answer as the new input: its own new-input file, the
+// document's name and the crop selection kept.
+void TakeSiblingAnswer(CMainFrame& frame, SiblingPending& pending, const CISImageEx& answer) {
+  CWYLDoc& doc = frame.Document();
+  if (answer.HasImage() && doc.SetInputFromImage(answer, doc.m_sDocTitle, true)) {
+    doc.m_sInputPath = doc.SaveNewInputFile(doc.m_imgInputFile);
+    pending.Follow(doc);
+  }
+  RefreshInputDisplay(frame);
+}
+
+void WaitForAnswer(CMainFrame& frame, SiblingPending& pending, const HandOverResult& handOver) {
+  CISImageEx answer;
+  std::string message;
+  if (WaitForSiblingAnswer(&frame, handOver, answer, &message) == IDOK)
+    TakeSiblingAnswer(frame, pending, answer);
+  else if (!message.empty())
+    frame.MessageBox(message);
+}
+
+// "Edit New Composition in Tamsor" and "Edit Input in Vortrel": the input at
+// its stored size (read again from its file, else the picture in memory).
+void OnEditInSibling(CMainFrame& frame, SiblingPending& pending, int command) {
+  CWYLDoc& doc = frame.Document();
+  if (!Idle(doc) || !doc.m_imgInput.HasImage()) return;
+  CISImageEx image;
+  if (doc.m_sInputPath.empty() || image.LoadFile(doc.m_sInputPath) != 0 || !image.HasImage()) {
+    image.Free();
+    doc.m_sInputPath.clear();
+    if (image.Copy(doc.m_imgInput) != 0) return;
+  }
+  if (image.m_nWidth == 0) return;
+  const HandOverResult handOver = StartSiblingHandOver(command, image);
+  if (!handOver.ok) {
+    frame.MessageBox(handOver.message);
+    return;
+  }
+  pending.Mark(handOver.wait, doc);
+  WaitForAnswer(frame, pending, handOver);
+}
+
+void OnWaitForSibling(CMainFrame& frame, SiblingPending& pending, int command) {
+  CWYLDoc& doc = frame.Document();
+  if (!Idle(doc) || !doc.m_imgInput.HasImage()) return;
+  const HandOverResult handOver = StartSiblingHandOver(command, CISImageEx());
+  if (!handOver.ok) {
+    frame.MessageBox(handOver.message);
+    return;
+  }
+  pending.Mark(handOver.wait, doc);
+  WaitForAnswer(frame, pending, handOver);
+}
+
+// A one-way hand-over of the painting; the document does not change.
+void OnSendOutputToVortrel(CMainFrame& frame) {
+  CWYLDoc& doc = frame.Document();
+  if (!Idle(doc) || !doc.m_output.HasImage()) return;
+  const HandOverResult handOver = StartSiblingHandOver(kCmdSendToVortrel, doc.m_output);
+  if (!handOver.ok) frame.MessageBox(handOver.message);
+}
+
+}  // namespace
+
+bool HandleToolCommand(CMainFrame& frame, Profile& profile, SiblingPending& pending, int id) {
+  switch (id) {
+    case cmd::kEditInTamsor:
+    case cmd::kEditInVortrel: OnEditInSibling(frame, pending, id); return true;
+    case cmd::kWaitForTamsor:
+    case cmd::kWaitForVortrel: OnWaitForSibling(frame, pending, id); return true;
+    case cmd::kSendToVortrel: OnSendOutputToVortrel(frame); return true;
+    case cmd::kLevels: OnLevels(frame); return true;
+    case cmd::kBrightnessContrast: OnBrightnessContrast(frame); return true;
+    case cmd::kHueSaturation: OnHueSaturation(frame, profile); return true;
+    case cmd::kReduceColors: OnReduceColors(frame, profile); return true;
+    case cmd::kResetAdjustments: OnResetAdjustments(frame); return true;
+    case cmd::kCaricature: OnCaricature(frame); return true;
+    case cmd::kZOzodiHelper: OnZOzodiHelper(frame); return true;
+    case cmd::kOutputBakeResize: OnOutputBakeResize(frame); return true;
+    case cmd::kTemplateColorHelper: {
+      CTemplHelperDlg dlg(&frame);
+      dlg.DoModal();
+      return true;
+    }
+    default: return false;
+  }
+}
+
+}  // namespace wyl
