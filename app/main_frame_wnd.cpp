@@ -7,6 +7,7 @@
 #include <ctime>
 
 #include "app/about_dlg.h"
+#include "app/frame_document_commands.h"
 #include "app/matrix_text.h"
 #include "app/measure_dialog_units.h"
 #include "app/options_dialog.h"
@@ -202,10 +203,12 @@ std::vector<MenuItem> MainMenu() {
   for (const PaneEntry& p : PaneTable())
     if (p.left) panes.push_back({p.command, "Show " + PaneCaption(p.title)});
   return {
-      MenuItem::Popup("&File", {{cmd::kOpen, "&Open...\tCtrl+O"},
-                                {cmd::kSave, "&Save...\tCtrl+S"},
-                                MenuItem::Separator(),
-                                {cmd::kExit, "E&xit"}}),
+      MenuItem::Popup("&File", [] {
+        std::vector<MenuItem> m{{cmd::kOpen, "&Open...\tCtrl+O"}, {cmd::kSave, "&Save...\tCtrl+S"}};
+        for (MenuItem& i : FileDocumentItems()) m.push_back(std::move(i));
+        m.insert(m.end(), {MenuItem::Separator(), {cmd::kExit, "E&xit"}});
+        return m;
+      }()),
       EditMenu(),
       MenuItem::Popup("&View", {{cmd::kViewInput, "&Input Image"},
                                 {cmd::kViewOutputFit, "&Output Image (Fit)"},
@@ -216,14 +219,20 @@ std::vector<MenuItem> MainMenu() {
                                 MenuItem::Separator(),
                                 {cmd::kToolbar, "&Toolbar"},
                                 {cmd::kResetLayout, "&Reset Layout"}}),
-      MenuItem::Popup("&Image", {{cmd::kRotateCw, "Rotate &CW"},
-                                 {cmd::kRotateCcw, "Rotate CC&W"},
-                                 {cmd::kCropInput, "C&rop Input"}}),
+      MenuItem::Popup("&Image", [] {
+        std::vector<MenuItem> m{{cmd::kRotateCw, "Rotate &CW"}, {cmd::kRotateCcw, "Rotate CC&W"}};
+        for (MenuItem& i : ImageDocumentItems()) m.push_back(std::move(i));
+        m.push_back({cmd::kCropInput, "C&rop Input"});
+        return m;
+      }()),
       AdjustMenu(),
       PluginsMenu(),
-      MenuItem::Popup("&Paint", {{cmd::kStart, "&Start/Continue\tF5"},
-                                 {cmd::kPause, "&Pause"},
-                                 {cmd::kStop, "S&top"}}),
+      MenuItem::Popup("&Paint", [] {
+        std::vector<MenuItem> m{{cmd::kStart, "&Start/Continue\tF5"}, {cmd::kPause, "&Pause"}, {cmd::kStop, "S&top"},
+                                MenuItem::Separator()};
+        for (MenuItem& i : PaintDocumentItems()) m.push_back(std::move(i));
+        return m;
+      }()),
       MenuItem::Popup("P&anes", [&] {
         std::vector<MenuItem> m = {{cmd::kShowInfo, "Show &Info"}, {cmd::kShowQuickHelp, "Show &Quick help"},
                                    MenuItem::Separator()};
@@ -930,6 +939,7 @@ bool CMainFrame::OnUpdateCommand(CommandUi& ui) {
     ui.SetCheck(st->checked ? 1 : 0);
     return true;
   }
+  if (UpdateDocumentCommand(m_doc, ui)) return true;
   return MainFrame::OnUpdateCommand(ui);
 }
 
@@ -1025,6 +1035,13 @@ bool CMainFrame::OnCommand(int id, int code, Window* sender) {
     case cmd::kInstallTemplate: InstallTemplateArchiveWithWindows(this, {}); return true;
     case cmd::kCheckUpdate: return help::HelpCommands::OnCommand(id, this);
     default: break;
+  }
+  // The document's own commands: the save variants, the input roads and
+  // transforms, the run options.
+  std::string error;
+  if (RouteDocumentCommand(m_doc, id, &error)) {
+    if (!error.empty()) ShowMessage(std::string(kTitle) + "\n" + error, MB_OK | MB_ICONWARNING);
+    return true;
   }
   return MainFrame::OnCommand(id, code, sender);
 }

@@ -7,11 +7,13 @@
 #include <cstdlib>
 #include <optional>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <vector>
 
 #include "app/frame_state.h"
 #include "app/main_frame_wnd.h"
+#include "document/commands/doc_command_set.h"
 #include "document/wyl_doc.h"
 #include "effects_bridge/shell_reg.h"
 #include "effects_bridge/windows/wait_timer_dlg.h"
@@ -611,6 +613,43 @@ TEST_F(ToolCommandTest, TheFinalPanesBakeButtonOpensBakeResize) {
   ASSERT_TRUE(guitest::ClickControl(pane, final_id::kBake));
   EXPECT_TRUE(Application::PumpingWait([&] { return opened; }, 3000, PumpMode::All));
   guitest::DriveNextModalDialog({});
+}
+
+// The document's own commands reach it from the frame's menus: the folder
+// walk skips what is not a picture, a flip mirrors the input, a run option
+// shows its check.
+TEST_F(ToolCommandTest, TheDocumentsCommandsRunFromTheFramesMenus) {
+  const fs::path folder = root / "walk";
+  fs::create_directories(folder);
+  for (const char* name : {"a.png", "c.png"}) fs::copy_file(test::TestDataFile("photos/coffee.png"), folder / name);
+  { std::ofstream(folder / "b.txt") << "not a picture"; }
+  EXPECT_FALSE(Item(doccmd::kNextInFolder).enabled);
+  EXPECT_EQ(Item(doccmd::kSaveHalf).text, "Save Half Size...");
+  ASSERT_TRUE(frame->OpenImage(folder / "a.png"));
+  Pump();
+  ASSERT_TRUE(Item(doccmd::kNextInFolder).enabled);
+  ASSERT_TRUE(frame->RouteCommand(doccmd::kNextInFolder));
+  Pump();
+  EXPECT_EQ(doc->m_sOpenedPath.filename(), "c.png");
+  ASSERT_TRUE(frame->RouteCommand(doccmd::kPreviousInFolder));
+  Pump();
+  EXPECT_EQ(doc->m_sOpenedPath.filename(), "a.png");
+
+  const CISImageEx& in = doc->m_imgInputFile;
+  const auto pixel = [&](uint32_t x) {
+    const uint8_t* p = in.GetPixels() + size_t(x) * 3;
+    return std::vector<uint8_t>(p, p + 3);
+  };
+  const auto first = pixel(0), last = pixel(in.m_nWidth - 1);
+  ASSERT_NE(first, last);
+  ASSERT_TRUE(frame->RouteCommand(doccmd::kFlipHorizontal));
+  EXPECT_EQ(pixel(0), last);
+  EXPECT_EQ(pixel(in.m_nWidth - 1), first);
+
+  EXPECT_FALSE(Item(doccmd::kPaintNonStop).checked);
+  ASSERT_TRUE(frame->RouteCommand(doccmd::kPaintNonStop));
+  EXPECT_TRUE(Item(doccmd::kPaintNonStop).checked);
+  EXPECT_TRUE(boxes.empty()) << boxes.front();
 }
 
 }  // namespace
