@@ -53,7 +53,7 @@ struct BakeResizeRequest {
   const CISImageEx* artPreview = nullptr;
   // The answer: 1 OK, 2 "Create Backup", 3 "Restore from last Backup".
   int result = 1;
-  int newWidth = 0, newHeight = 0;      // kept in the output's aspect by the dialog
+  int newWidth = 0, newHeight = 0;      // kept in the output's proportions by the dialog
   int removePostProcessing = 0;         // 0 bake, 1 remove
   int artUpscale = 0;                   // 0 fast, 1 art upscale
 };

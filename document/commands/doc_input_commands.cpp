@@ -124,7 +124,7 @@ std::vector<std::filesystem::path> CDocCommands::ListFolderImages(const std::fil
     const std::string full = current.parent_path().empty() ? name : (current.parent_path() / name).string();
     const std::string four = Lower(LastFour(full));
     if (std::none_of(std::begin(kTypes), std::end(kTypes), [&](const char* t) { return four == t; })) continue;
-    // Aspect-ratio crops stay out, unless it is the current file.
+    // Ratio crops stay out, unless it is the current file.
     const bool crop = name.find("_16x9") != std::string::npos || name.find("_4x3") != std::string::npos;
     if (!crop) list.emplace_back(full);
     else if (Lower(full) == currentLower) crops.emplace_back(full);

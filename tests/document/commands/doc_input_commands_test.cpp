@@ -56,7 +56,7 @@ TEST(InputFolderWalk, NextAndPreviousFollowTheFolderOrderAndSkipWhatIsNoImage) {
   EXPECT_EQ(CDocCommands::ListFolderImages(p("a.jpg")),
             (std::vector<std::filesystem::path>{p("B.png"), p("a.jpg"), p("broken.bmp"), p("c.tif"),
                                                 p("photo_16X9.jpg")}));
-  // An aspect crop is listed when it is the current file.
+  // A ratio crop is listed when it is the current file.
   EXPECT_EQ(CDocCommands::ListFolderImages(p("photo_4x3.png")).size(), 6u);
 
   RecordingHost& host = t.Host();
