@@ -310,21 +310,6 @@ bool AlphaHelperSheet::SaveAlphaJpg(const std::filesystem::path& path, std::stri
   return true;
 }
 
-std::string MakeEffectDisplayName(const std::string& listedName) {
-  std::string name = listedName;
-  const size_t slash = name.find_last_of("/\\");
-  if (slash != std::string::npos) name = name.substr(slash + 1);
-  const size_t dot = name.rfind('.');
-  if (dot != std::string::npos && dot != 0) name.resize(dot);
-  std::replace(name.begin(), name.end(), '_', ' ');
-  bool start = true;
-  for (char& c : name) {
-    if (start) c = char(std::toupper(static_cast<unsigned char>(c)));
-    start = std::isspace(static_cast<unsigned char>(c)) != 0;
-  }
-  return name;
-}
-
 bool IsBrushEffectName(const std::string& listedName) {
   std::string lower = listedName;
   for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));

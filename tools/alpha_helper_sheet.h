@@ -89,8 +89,8 @@ inline constexpr const char* kSelectEffectText =
     "effects.";
 inline constexpr const char* kEditEffectHint = "Save the new effect as: Brush_(whatever)";
 
-// "Brush_soft_round.vevev" -> "Brush Soft Round".
-std::string MakeEffectDisplayName(const std::string& listedName);
+// A brush effect's listed name begins with "brush" in any case (its display
+// name is MakeEffectDisplayName of the effect list).
 bool IsBrushEffectName(const std::string& listedName);
 
 // An effect handed to the sibling editor: the CRC-32 of a copy made only

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "effects_bridge/effect_chooser_model.h"
 #include "effects_bridge/vf_box_process.h"
 #include "templates/template_maps.h"
 #include "tests/support/test_data.h"
