@@ -139,12 +139,12 @@ void SignatureDrawing::RelaxAll() {
 
 // ---- paint geometry -------------------------------------------------------
 
-SignatureBox FitSignatureBox(double aspect, int W, int H) {
+SignatureBox FitSignatureBox(double ratio, int W, int H) {
   SignatureBox b;
-  if (!(aspect > 0)) aspect = 1.0;
-  b.h = int(W * aspect + 0.5);
+  if (!(ratio > 0)) ratio = 1.0;
+  b.h = int(W * ratio + 0.5);
   if (b.h > H) {
-    b.w = int(H / aspect + 0.5);
+    b.w = int(H / ratio + 0.5);
     b.ox = (W - b.w) / 2;
     b.h = H;
   } else {

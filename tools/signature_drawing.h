@@ -43,12 +43,12 @@ struct SignatureDrawing {
   static void StrokesToPolyline(CSignatureStrokes& out, const CSignatureStrokes& source, int W, int H);
 };
 
-// The box a drawing of `aspect` takes in a W x H rectangle: full width, or
+// The box a drawing of height-to-width `ratio` takes in a W x H rectangle: full width, or
 // full height centred when the width would make it too high.
 struct SignatureBox {
   int w = 0, h = 0, ox = 0, oy = 0;
 };
-SignatureBox FitSignatureBox(double aspect, int W, int H);
+SignatureBox FitSignatureBox(double ratio, int W, int H);
 // The drawing's figures as pixel polylines in `box`, curves flattened.
 std::vector<std::vector<Point>> SignatureFigures(const CSignatureStrokes& strokes, const SignatureBox& box);
 

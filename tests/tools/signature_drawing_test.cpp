@@ -14,6 +14,7 @@
 
 #include "imaging/is_image_ex.h"
 #include "tools/signature_drawing.h"
+#include "tools/signature_library.h"
 
 namespace wyl {
 namespace {
@@ -105,16 +106,16 @@ TEST(SignatureDrawing, RelaxRefitsEveryStrokeAndEmptiesASinglePoint) {
 
 TEST(SignatureDrawing, PaintBoxKeepsTheDrawingsShape) {
   struct Case {
-    double aspect;
+    double ratio;
     int W, H;
     int w, h, ox, oy;
   } cases[] = {{1.0, 200, 100, 100, 100, 50, 0}, {0.25, 200, 100, 200, 50, 0, 25}, {0.5, 200, 100, 200, 100, 0, 0}};
   for (const Case& c : cases) {
-    const SignatureBox b = FitSignatureBox(c.aspect, c.W, c.H);
-    EXPECT_EQ(b.w, c.w) << c.aspect;
-    EXPECT_EQ(b.h, c.h) << c.aspect;
-    EXPECT_EQ(b.ox, c.ox) << c.aspect;
-    EXPECT_EQ(b.oy, c.oy) << c.aspect;
+    const SignatureBox b = FitSignatureBox(c.ratio, c.W, c.H);
+    EXPECT_EQ(b.w, c.w) << c.ratio;
+    EXPECT_EQ(b.h, c.h) << c.ratio;
+    EXPECT_EQ(b.ox, c.ox) << c.ratio;
+    EXPECT_EQ(b.oy, c.oy) << c.ratio;
   }
   CSignatureStrokes s;
   s.AddPoint(0, 0, 6);
@@ -168,6 +169,18 @@ TEST_F(SignatureFiles, AnSvgBecomesStrokesInTheFittedBox) {
   // 300 x 100 in a 400 x 200 surface: the box is 400 x 133, so nothing lies
   // below 0.03 + 0.94 x 133 / 200.
   for (const SignaturePoint& p : d.strokes.Points()) EXPECT_LE(p.y, 0.03 + 0.94 * 133 / 200 + 0.01);
+  // The strokes are the signature library's: they keep through its file.
+  SignatureFileRecord rec;
+  rec.strokes = d.strokes;
+  const std::string sig = (dir / "svg.sig").string();
+  ASSERT_TRUE(rec.Save(sig, &error)) << error;
+  SignatureFileRecord back;
+  ASSERT_TRUE(back.Load(sig, &error)) << error;
+  ASSERT_EQ(back.strokes.GetCount(), d.strokes.GetCount());
+  for (int i = 0; i < d.strokes.GetCount(); ++i) {
+    EXPECT_EQ(back.strokes.GetType(i), d.strokes.GetType(i));
+    EXPECT_DOUBLE_EQ(back.strokes.GetPoint(i)->x, d.strokes.GetPoint(i)->x);
+  }
 }
 
 TEST_F(SignatureFiles, HostileOrBrokenSvgIsRefusedAndChangesNothing) {
