@@ -1,14 +1,18 @@
 // The alpha helper dialog on the stock brush effects: a photo loaded as the
 // colour map, brushes run, stepped through and locked, the background and
 // fill buttons, and the alpha map exported after the completeness question
-// and read back by the template's alpha-map check.
+// and read back by the template's alpha-map check; an effect handed to the
+// sibling editor and its copy removed again when it came back untouched.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "effects_bridge/windows/edit_vortrel_dlg.h"
 #include "platform/core/known_folders.h"
+#include "platform/core/process.h"
 #include "platform/gui/application.h"
 #include "platform/gui/message_box.h"
 #include "platform/gui/testing/gui_test.h"
@@ -98,6 +102,46 @@ TEST_F(AlphaHelperFixture, BrushesFromAPhotoSteppedLockedAndExported) {
   EXPECT_TRUE(CheckAlphaMap(alphaPath, objects, hd, [](const std::string&) {}));
   EXPECT_GE(objects, 45);  // brush 44 at least holds coverage
   EXPECT_LE(objects, 46);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AlphaHelperFixture, AnEffectCopyLeftUntouchedInTheEditorIsRemovedAgain) {
+  SetShellOpenProgramForTests("/bin/true");
+  const std::filesystem::path copy = docs / "WYL" / "Vortrel" / "brush_soft_edge.vevev";
+  CAlphaHelperDlg d;
+  guitest::DriveNextModalDialog([&](Dialog& dlg) {
+    auto& a = static_cast<CAlphaHelperDlg&>(dlg);
+    Pump();
+    ASSERT_EQ(a.m_EffectList.GetItemPath(1), "brush_soft_edge.vevev");
+    auto editOnce = [&](bool change) {
+      a.m_EffectList.SetCurSel(1);
+      bool sawCopy = false;
+      std::string hint;
+      guitest::DriveNextModalDialog([&](Dialog& edit) {
+        Pump();
+        sawCopy = std::filesystem::exists(copy);
+        hint = static_cast<CEditVortrelDlg&>(edit).GetControlText(CEditVortrelDlg::kLine2);
+        if (change) std::ofstream(copy, std::ios::app) << "edited";
+        guitest::ClickControl(edit, IDOK);
+      });
+      guitest::ClickControl(a, CAlphaHelperDlg::kEditEffect);
+      Pump();
+      EXPECT_TRUE(sawCopy);
+      EXPECT_EQ(hint, "Save the new effect as: Brush_(whatever)");
+    };
+    editOnce(false);
+    EXPECT_FALSE(std::filesystem::exists(copy));  // untouched: gone again
+    EXPECT_EQ(a.m_EffectList.GetItemName(1), "Brush Soft Edge");
+    editOnce(true);
+    EXPECT_TRUE(std::filesystem::exists(copy));  // edited: kept
+    EXPECT_EQ(a.m_EffectList.GetItemName(1), "Brush Soft Edge (Modified)");
+    guitest::ClickControl(a, CAlphaHelperDlg::kClose);
+  });
+  d.DoModal();
+  SetShellOpenProgramForTests({});
 }
 
 }  // namespace
