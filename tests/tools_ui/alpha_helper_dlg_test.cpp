@@ -145,3 +145,60 @@ TEST_F(AlphaHelperFixture, AnEffectCopyLeftUntouchedInTheEditorIsRemovedAgain) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AlphaHelperFixture, SliderEndsOptionalMapAndUnlock) {
+  // A small colour map and an optional one, stretched to the standard size.
+  const std::filesystem::path colour = docs / "colour.png", optional = docs / "optional.png";
+  std::vector<uint8_t> bgra(size_t(200) * 200 * 4, 255);
+  ASSERT_TRUE(CISImageEx::SaveBGRAAsPNG(colour, bgra.data(), 200, 200));
+  for (size_t i = 0; i < bgra.size(); i += 4) bgra[i] = 0;
+  ASSERT_TRUE(CISImageEx::SaveBGRAAsPNG(optional, bgra.data(), 200, 200));
+  CAlphaHelperDlg d;
+  guitest::DriveNextModalDialog([&](Dialog& dlg) {
+    auto& a = static_cast<CAlphaHelperDlg&>(dlg);
+    Pump();
+    guitest::AcceptNextFileDialog(colour);
+    guitest::ClickControl(a, CAlphaHelperDlg::kLoadColour);
+    Pump(250);
+    EXPECT_EQ(a.GetControlText(CAlphaHelperDlg::kTemplateLabel), "Standard template (resized)");
+    EXPECT_EQ(a.m_Sheet.m_nAlphaW, 3000);
+    // "Optional Color Map" without one loaded asks for it first.
+    guitest::AcceptNextFileDialog(optional);
+    guitest::ClickControl(a, CAlphaHelperDlg::kFillOptional);
+    Pump(250);
+    EXPECT_TRUE(a.m_Sheet.m_OptionalMap.HasImage());
+    EXPECT_EQ(a.m_Sheet.m_nFill, AlphaHelperSheet::kOptionalMap);
+    EXPECT_TRUE(a.m_Sheet.m_OptionalCell.IsValid());
+    // The slider dragged: the brush left is locked when it is released.
+    Window* slider = a.GetControl(CAlphaHelperDlg::kSlider);
+    ASSERT_NE(slider, nullptr);
+    const Rect r = slider->GetClientRect();
+    guitest::MousePress(*slider, {r.Width() / 2, r.Height() / 2});
+    guitest::MouseMove(*slider, {r.Width() + 50, r.Height() / 2}, MK_LBUTTON);
+    Pump();
+    EXPECT_EQ(a.m_Sheet.m_Locked[0], 0);  // not before the release
+    guitest::MouseRelease(*slider, {r.Width() + 50, r.Height() / 2});
+    Pump(250);
+    EXPECT_EQ(a.m_Sheet.m_Locked[0], 1);
+    EXPECT_GT(a.m_Sheet.m_nBrushIndex, 0);
+    EXPECT_EQ(a.m_Sheet.m_nBrushIndex, a.GetSliderPos(CAlphaHelperDlg::kSlider) - 1);
+    // Next on the last brush commits it and stays there.
+    a.GoToBrush(99);
+    Pump(250);
+    guitest::ClickControl(a, CAlphaHelperDlg::kNext);
+    Pump();
+    EXPECT_EQ(a.m_Sheet.m_nBrushIndex, 99);
+    EXPECT_EQ(a.m_Sheet.m_Locked[99], 1);
+    EXPECT_TRUE(a.GetControl(CAlphaHelperDlg::kUnlock)->IsWindowEnabled());
+    guitest::ClickControl(a, CAlphaHelperDlg::kUnlock);
+    Pump();
+    EXPECT_EQ(a.m_Sheet.m_Locked[99], 0);
+    EXPECT_FALSE(a.GetControl(CAlphaHelperDlg::kUnlock)->IsWindowEnabled());
+    guitest::ClickControl(a, CAlphaHelperDlg::kClose);
+  });
+  d.DoModal();
+}
+
+}  // namespace
