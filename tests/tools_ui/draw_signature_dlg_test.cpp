@@ -1,6 +1,7 @@
 // The draw-signature dialog: a signature written with the mouse on its
 // surface, the smoothing slider, Relax, Undo, Erase All and Remove Orphans,
-// the Trace button's file dialog with an SVG file, and its refusals.
+// the Trace button's file dialog with an SVG file and a scanned drawing, and
+// the refusal of an SVG that refers to another file.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "imaging/is_image_ex.h"
 #include "platform/core/profile.h"
 #include "platform/gui/application.h"
 #include "platform/gui/message_box.h"
@@ -127,6 +129,14 @@ TEST_F(DrawSignatureFixture, TraceReadsAnSvgAndRefusesAnExternalOne) {
   const std::filesystem::path bad = dir / "bad.svg";
   std::ofstream(bad) << "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'>"
                         "<image href='/etc/hostname' width='5' height='5'/></svg>";
+  const std::filesystem::path png = dir / "scan.png";
+  std::vector<uint8_t> bgra(size_t(300) * 120 * 4, 255);
+  for (int y = 50; y < 70; ++y)
+    for (int x = 30; x < 270; ++x) {
+      uint8_t* p = bgra.data() + (size_t(y) * 300 + x) * 4;
+      p[0] = p[1] = p[2] = 0;
+    }
+  ASSERT_TRUE(CISImageEx::SaveBGRAAsPNG(png, bgra.data(), 300, 120));
   std::vector<std::string> messages;
   MessageBoxHook old = SetMessageBoxHook([&](Window*, const std::string& text, const std::string&, unsigned) {
     messages.push_back(text);
@@ -158,6 +168,13 @@ TEST_F(DrawSignatureFixture, TraceReadsAnSvgAndRefusesAnExternalOne) {
     EXPECT_EQ(st.GetCount(), count);
     guitest::ClickControl(s, CDrawSignatureDlg::kEraseAll);
     EXPECT_FALSE(st.HasPoints());
+    // A scanned line drawing is traced into strokes too.
+    guitest::AcceptNextFileDialog(png);
+    guitest::ClickControl(s, CDrawSignatureDlg::kTrace);
+    Pump();
+    ASSERT_TRUE(st.HasPoints());
+    EXPECT_EQ(st.GetType(0), 6);
+    EXPECT_EQ(messages.size(), 1u);  // no message for the traced picture
     guitest::ClickControl(s, IDCANCEL);
   });
   EXPECT_EQ(d.DoModal(), IDCANCEL);
