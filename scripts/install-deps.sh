@@ -12,7 +12,7 @@ PACKAGES=(
   libtbb-dev
   # image codecs and metadata
   libjpeg62-turbo-dev libjpeg-turbo-progs libpng-dev libtiff-dev libgif-dev libraw-dev libexiv2-dev
-  libwmf-dev librsvg2-dev libemf2svg-dev libopencv-imgproc-dev libopencv-photo-dev
+  libwmf-dev librsvg2-dev libxml2-dev libemf2svg-dev libopencv-imgproc-dev libopencv-photo-dev
   # text on images
   libfreetype-dev libfontconfig-dev fonts-dejavu-core fonts-liberation
   # tracing, compression, formats, scripting, network
