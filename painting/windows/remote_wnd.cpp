@@ -65,6 +65,7 @@ bool CRemoteWnd::Create(const Rect& r, Window* parent) {
   }
   if (!Window::Create(parent, r, kChildId, {}, ws::kChild | ws::kVisible)) return false;
   ShowWindow(true);
+  SetTimer(kTimerFollow, 250);
   return true;
 }
 
@@ -206,6 +207,16 @@ bool CRemoteWnd::OnMouseWheel(unsigned, int delta, Point) {
 }
 
 void CRemoteWnd::OnTimer(int id) {
+  if (id == kTimerFollow) {
+    // Keep covering the parent, and show the monitors' pictures while a
+    // painting runs.
+    if (Window* parent = GetParent()) {
+      const Rect pr = parent->GetClientRect();
+      if (pr.Width() != GetClientRect().Width() || pr.Height() != GetClientRect().Height()) MoveWindow(pr);
+    }
+    if (!Live()) Invalidate(false);
+    return;
+  }
   KillTimer(id);
   Invalidate(false);
 }

@@ -24,6 +24,7 @@ class CRemoteWnd : public Window, public IKnobEditors {
   static constexpr int kChildId = 123456;
   static constexpr int kDropMessage = 0x0800;  // a list's drag out ends here
   static constexpr int kTimerMessage = 1;
+  static constexpr int kTimerFollow = 2;
 
   // menuFontHeight <= 0: the system's menu font.
   explicit CRemoteWnd(int menuFontHeight = 0);

@@ -110,14 +110,47 @@ void CRightPaneKnobs::OnShowPane() {
   if (!m_bCreated || m_bShown) return;
   m_bShown = 1;
   UpdateEnable();
-  if (m_pPanel && m_fnShowKnobPanel) m_fnShowKnobPanel();
+  if (m_pPanel) {
+    if (m_fnShowKnobPanel) m_fnShowKnobPanel();
+    OpenPanelWindow();
+  }
   RefreshControls();
 }
 
 void CRightPaneKnobs::OnHidePane() {
   if (!m_bCreated || !m_bShown) return;
-  if (m_pPanel && m_fnHideKnobPanel) m_fnHideKnobPanel();
+  if (m_pPanel) {
+    ClosePanelWindow();
+    if (m_fnHideKnobPanel) m_fnHideKnobPanel();
+  }
   m_bShown = 0;
+}
+
+void CRightPaneKnobs::OpenPanelWindow() {
+  if (!m_pView || !m_pView->IsCreated() || m_remote) return;
+  m_remote = std::make_unique<CRemoteWnd>();
+  m_remote->m_pPanel = m_pPanel;
+  m_remote->m_pCatalogue = m_pCatalogue;
+  m_remote->m_fnIsIdle = m_fnIsIdle;
+  m_remote->m_fnApplyChanged = m_fnApplyChanged;
+  m_remote->m_fnPreviewImage = m_fnPreviewImage;
+  if (!m_remote->Create(m_pView->GetClientRect(), m_pView)) m_remote.reset();
+}
+
+void CRightPaneKnobs::ClosePanelWindow() {
+  if (!m_remote) return;
+  m_remote->DestroyWindow();
+  m_remote.reset();
+  if (m_pView && m_pView->IsCreated()) m_pView->Invalidate(false);
+}
+
+void CRightPaneKnobs::OnShowWindow(bool shown) {
+  CBlackDlg::OnShowWindow(shown);
+  if (!m_bFollowVisibility) return;
+  if (shown)
+    OnShowPane();
+  else
+    OnHidePane();
 }
 
 void CRightPaneKnobs::SetPreset(const std::string& path, const std::string& text) {
@@ -128,6 +161,7 @@ void CRightPaneKnobs::SetPreset(const std::string& path, const std::string& text
 
 void CRightPaneKnobs::OnPaintingStateChanged(bool) {
   if (m_bCreated && m_bShown) UpdateEnable();
+  if (m_remote) m_remote->Invalidate(false);
 }
 
 void CRightPaneKnobs::RefreshControls() {
@@ -158,6 +192,7 @@ void CRightPaneKnobs::SavePanelToPreset() {
   if (!m_pPanel->SaveFile(target)) return;
   m_pPanel->SetMessage("The Panel has been saved for the current preset:\r\n" + name);
   if (m_fnRedrawKnobPanel) m_fnRedrawKnobPanel();
+  if (m_remote) m_remote->Invalidate(false);
 }
 
 void CRightPaneKnobs::OnCreateVariation() {

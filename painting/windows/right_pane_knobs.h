@@ -12,6 +12,7 @@
 
 #include "browsers/windows/preset_selector.h"
 #include "painting/knob_panel.h"
+#include "painting/windows/remote_wnd.h"
 #include "ui/black_dlg.h"
 
 namespace wyl {
@@ -58,11 +59,24 @@ class CRightPaneKnobs : public ui::CBlackDlg {
   std::function<std::filesystem::path(const std::string&)> m_fnUserFilePath;
   std::filesystem::path m_modulesDir;  // the element pictures; empty: the stock "Modules" folder
 
+  // The window the knob panel window covers while the pane is shown (null:
+  // the hooks above open and close it elsewhere), and what that window is
+  // handed: the painting settings' update and the main preview.
+  Window* m_pView = nullptr;
+  std::function<void(int id)> m_fnApplyChanged;
+  std::function<const CISImageEx*()> m_fnPreviewImage;
+  // Showing and hiding the pane's window shows and hides the knob panel.
+  bool m_bFollowVisibility = true;
+  CRemoteWnd* PanelWindow() { return m_remote.get(); }
+  void OpenPanelWindow();
+  void ClosePanelWindow();
+
  protected:
   bool OnInitDialog() override;
   void OnSize(int cx, int cy) override;
   bool OnCommand(int id, int code, Window* sender) override;
   bool PreTranslateMessage(const InputMessage& m) override;
+  void OnShowWindow(bool shown) override;
 
  private:
   bool Idle() const { return !m_fnIsIdle || m_fnIsIdle(); }
@@ -74,6 +88,7 @@ class CRightPaneKnobs : public ui::CBlackDlg {
   CKnobPanel m_ownPanel;
   std::string m_sPresetPath, m_sPresetText;
   CKnobSelector m_list;
+  std::unique_ptr<CRemoteWnd> m_remote;
 };
 
 }  // namespace wyl

@@ -111,6 +111,33 @@ TEST_F(PaneFixture, ShowAndHideOnceEachAndTheListFollowsPainting) {
   EXPECT_EQ(hidden, 1);
 }
 
+TEST_F(PaneFixture, ShowingOpensThePanelWindowOverTheViewAndHidingClosesIt) {
+  Window view;
+  ASSERT_TRUE(view.Create(&host, Rect(240, 0, 1000, 720), 59648));
+  pane.OnHidePane();
+  pane.m_pView = &view;
+  int applied = -100;
+  pane.m_fnApplyChanged = [&](int id) { applied = id; };
+  pane.ShowWindow(false);
+  pane.ShowWindow(true);  // as a tab switch does
+  Pump();
+  ASSERT_NE(pane.PanelWindow(), nullptr);
+  CRemoteWnd& remote = *pane.PanelWindow();
+  EXPECT_EQ(remote.GetClientRect().Width(), 760);
+  EXPECT_EQ(remote.m_pPanel, &panel);
+  remote.DropKey("m_bBorder", {50, 50});
+  Pump();
+  CKnobItem* sw = panel.FindByKey("m_bBorder");
+  ASSERT_TRUE(sw);
+  guitest::MouseClick(remote, {sw->m_rcActive.left + 4, sw->m_rcActive.top + 4});
+  Pump();
+  EXPECT_EQ(applied, sw->m_nId);
+  pane.ShowWindow(false);
+  Pump();
+  EXPECT_EQ(pane.PanelWindow(), nullptr);
+  EXPECT_GE(hidden, 2);
+}
+
 TEST_F(PaneFixture, SavePanelToPresetWritesAPanelFileThatLoadsBack) {
   // Without a preset nothing is written.
   guitest::ClickControl(pane, CRightPaneKnobs::kSavePanel);
