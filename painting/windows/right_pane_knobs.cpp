@@ -189,6 +189,9 @@ void CRightPaneKnobs::SavePanelToPreset() {
     target = overlay.GetUserFilePath(file);
   }
   if (target.empty()) return;
+  // The user folder exists only once something was saved there.
+  std::error_code ec;
+  if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
   if (!m_pPanel->SaveFile(target)) return;
   m_pPanel->SetMessage("The Panel has been saved for the current preset:\r\n" + name);
   if (m_fnRedrawKnobPanel) m_fnRedrawKnobPanel();
