@@ -21,6 +21,7 @@
 #include "help/windows/guide_dlg.h"
 #include "help/windows/help_commands.h"
 #include "help/windows/help_window.h"
+#include "effects_bridge/windows/vf_box_select_dlg.h"
 #include "painting/windows/right_pane_knobs.h"
 #include "templates/template_files.h"
 #include "ui/simple_name_dlg.h"
@@ -841,6 +842,23 @@ std::unique_ptr<Window> CMainFrame::OnCreatePaneContent(int pane_id, Window& hos
     // The finished painting; nothing while the worker draws into it.
     knobs->m_fnPreviewImage = [this]() -> const CISImageEx* {
       return !m_doc.IsPainting() && m_doc.m_output.HasImage() ? &m_doc.m_output : nullptr;
+    };
+    knobs->m_fnChooseEffect = [this](KnobEffectChoice& c) {
+      CVFBoxSelectDlg dlg(this, &m_profile);
+      dlg.m_Choice.effectName = c.name;
+      dlg.m_Choice.effectRadio = c.name.empty() ? 0 : 1;
+      dlg.m_Choice.searchWord = c.filter;
+      dlg.inputImage = c.preview;
+      EffectSlotRecord r;
+      std::copy(std::begin(c.slot.words), std::end(c.slot.words), std::begin(r.words));
+      dlg.SetEffectParams(r);
+      dlg.SetMainValue(c.main);
+      if (dlg.DoModal() != IDOK) return false;
+      c.name = dlg.m_Choice.effectName;
+      c.main = dlg.GetMainValue();
+      dlg.GetEffectParams(r);
+      std::copy(std::begin(r.words), std::end(r.words), std::begin(c.slot.words));
+      return true;
     };
     if (!knobs->CreatePane(&host)) return nullptr;
     return knobs;

@@ -134,6 +134,8 @@ void CRightPaneKnobs::OpenPanelWindow() {
   m_remote->m_fnIsIdle = m_fnIsIdle;
   m_remote->m_fnApplyChanged = m_fnApplyChanged;
   m_remote->m_fnPreviewImage = m_fnPreviewImage;
+  m_remote->m_fnChooseEffect = m_fnChooseEffect;
+  m_remote->m_fnChoosePalette = m_fnChoosePalette;
   if (!m_remote->Create(m_pView->GetClientRect(), m_pView)) m_remote.reset();
 }
 

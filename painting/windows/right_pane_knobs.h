@@ -65,6 +65,8 @@ class CRightPaneKnobs : public ui::CBlackDlg {
   Window* m_pView = nullptr;
   std::function<void(int id)> m_fnApplyChanged;
   std::function<const CISImageEx*()> m_fnPreviewImage;
+  std::function<bool(KnobEffectChoice&)> m_fnChooseEffect;  // the effect chooser
+  std::function<bool(std::string&)> m_fnChoosePalette;      // the palette chooser
   // Showing and hiding the pane's window shows and hides the knob panel.
   bool m_bFollowVisibility = true;
   CRemoteWnd* PanelWindow() { return m_remote.get(); }
