@@ -207,7 +207,8 @@ void DrawItem(CKnobItem& it, Dc& dc, int x0, int y0, int u, int h, int live, int
   const bool labelLike = type == KnobType::Label || type == KnobType::Text;
   Font labelFont = dc.GetFont();
   if (labelLike) {
-    if (it.m_fValue > 1) labelFont = MenuFont(static_cast<int>(h * it.m_fValue));
+    // A file's multiplier beyond any sensible size stops at ten times the text.
+    if (it.m_fValue > 1) labelFont = MenuFont(static_cast<int>(h * std::min(it.m_fValue, 10.0f)));
     Font old = dc.SelectFont(labelFont);
     Rect m(0, 0, 0, 0);
     dc.DrawText(it.m_sShortLabel.empty() ? std::string(" ") : it.m_sShortLabel, m, dt::kCalcRect | dt::kNoPrefix);

@@ -382,6 +382,26 @@ TEST_F(PanelFixture, GoldenPanelOfEveryKind) {
   EXPECT_TRUE(test::MatchesGolden(Paint(), "knob_panel_bypassed"));
 }
 
+// Values a hostile panel file may still carry after loading (ranges out to
+// 1e7, positions out to 1e6) draw and take presses without harm.
+TEST_F(PanelFixture, ExtremeElementsDrawAndTakePresses) {
+  CKnobItem* level = Drop("m_nArtsy", {20, 20});
+  CKnobItem* label = Drop("LABEL", {20, 120});
+  CKnobItem* far = Drop("nSmudgeOverlay", {20, 200});
+  ASSERT_TRUE(level && label && far);
+  level->m_fMin = -1e7f, level->m_fMax = 1e7f, level->m_fValue = 3;
+  label->m_fMax = 1e7f, label->m_fValue = 1e7f;
+  label->m_sShortLabel = std::string(5000, 'W');
+  far->m_nX = 1000000, far->m_nY = 1000000;
+  Paint();
+  EXPECT_LE(label->m_nHeight, 12 * 10 * 2);
+  const Rect a = level->m_rcActive;
+  guitest::MouseClick(wnd, {a.left + a.Width() / 2, a.top + 3});
+  Paint();
+  EXPECT_GE(level->m_fValue, -1e7f);
+  EXPECT_LE(level->m_fValue, 1e7f);
+}
+
 // The body texts and tints of single elements, drawn into a bitmap.
 TEST(KnobPanelDraw, ValueTextsGradientAndTints) {
   CKnobItem s;
