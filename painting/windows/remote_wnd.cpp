@@ -244,7 +244,10 @@ intptr_t CRemoteWnd::OnMessage(int message, intptr_t w, intptr_t l) {
 }
 
 int CRemoteWnd::DropKey(const std::string& key, Point client) {
-  const Point p = ToPanel(client);
+  // An element above or left of the panel's origin could never be reached.
+  Point p = ToPanel(client);
+  p.x = std::max(0, p.x);
+  p.y = std::max(0, p.y);
   std::string message;
   if (m_pCatalogue && m_pPanel) {
     if (const CKnobItem* entry = m_pCatalogue->FindByKey(key)) {

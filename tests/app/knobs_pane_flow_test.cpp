@@ -22,7 +22,9 @@
 #include "templates/make_zef_model.h"
 #include "templates/template_files.h"
 #include "tests/document/run_fixture.h"
+#include "tests/support/golden.h"
 #include "tests/support/test_data.h"
+#include "platform/gui/bitmap.h"
 #include "ui/simple_name_dlg.h"
 
 namespace wyl {
@@ -113,11 +115,16 @@ TEST_F(KnobsFlowTest, DragSaveLoadAndCreateAVariationThePainterPaneLists) {
   CKnobItem* knob = doc->m_knobPanel.FindByKey(key);
   ASSERT_NE(knob, nullptr);
   EXPECT_EQ(doc->m_knobPanel.GetCount(), 1);
+  EXPECT_GE(knob->m_nX, 0);
+  EXPECT_GE(knob->m_nY, 0);
   knob->m_fValue = 2500;  // the variation stores strokes in hundreds
   // A second knob, for a key of the template's own settings.
   remote.DropKey("m_nSureal", {120, 300});
   ASSERT_NE(doc->m_knobPanel.FindByKey("m_nSureal"), nullptr);
   doc->m_knobPanel.FindByKey("m_nSureal")->m_fValue = 201;
+
+  Application::PumpFor(60);
+  frame->Render().SavePng(test::ArtefactDir() / "app_knobs_pane.png");
 
   // Saved beside the preset in the user folder, and read back.
   guitest::ClickControl(*pane, CRightPaneKnobs::kSavePanel);

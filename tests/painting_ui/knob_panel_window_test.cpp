@@ -145,6 +145,11 @@ TEST_F(PanelFixture, DropsOfParametersModulatorsBypassesAndGroups) {
   if (members > 2) {
     EXPECT_EQ(panel.GetItem(before + 2)->m_nY, 400 + second->GetDefaultHeight(wnd.m_nUnit) + wnd.m_nUnit / 4);
   }
+  // A drop above and left of the origin lands at the origin.
+  CKnobItem* corner = Drop("m_bBorder", {-40, -30});
+  ASSERT_TRUE(corner);
+  EXPECT_EQ(corner->m_nX, 0);
+  EXPECT_EQ(corner->m_nY, 0);
   // A key the catalogue does not hold changes nothing.
   const int count = panel.GetCount();
   wnd.DropKey("no such key", {10, 10});
@@ -287,6 +292,7 @@ TEST_F(PanelFixture, DoubleClickOpensThePropertiesDialogs) {
   // OK without unlocking keeps the range; the label changes.
   guitest::DriveNextModalDialog([](Dialog& d) {
     EXPECT_FALSE(d.GetControl(CRemotePSlDlg::kMin)->IsWindowEnabled());
+    EXPECT_TRUE(test::WindowMatchesGolden(d, "knob_range_props_dlg"));
     d.GetControl(CRemotePSlDlg::kLabel)->SetWindowText("Edge");
     guitest::ClickControl(d, IDOK);
   });
