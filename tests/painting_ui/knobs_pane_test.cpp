@@ -97,8 +97,7 @@ TEST_F(PaneFixture, ShowAndHideOnceEachAndTheListFollowsPainting) {
   idle = false;
   pane.OnPaintingStateChanged(true);
   EXPECT_FALSE(pane.List().IsWindowEnabled());
-  guitest::ClickControl(pane, CRightPaneKnobs::kCreateVariation);
-  Pump();
+  pane.OnCreateVariation();
   EXPECT_EQ(variations, 0);  // refused while a painting runs
   idle = true;
   pane.OnPaintingStateChanged(false);
