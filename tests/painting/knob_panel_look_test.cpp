@@ -105,6 +105,32 @@ TEST_F(PressFixture, LevelCellsKnobAnglesAndBypassedElements) {
   EXPECT_NEAR(knob->m_fValue, 160.0, 1e-3);
 }
 
+TEST_F(PressFixture, LogSliderBypassAndChooserActions) {
+  CKnobItem* log = Add(KnobType::SliderLog, 0, 1, 0, 0);
+  const int L = log->m_rcActive.left, W = log->m_rcActive.Width();
+  panel.SetValueFromPoint(log->m_nId, L + W / 2, 30, 22, 1);
+  EXPECT_NEAR(log->m_fValue, 0.9 / 9.9, 1e-4);  // the middle of the bar is the log midpoint
+  // A bypass press switches its target off and on again, once per press.
+  CKnobItem* target = Add(KnobType::Slider, 0, 255, 0, 100);
+  CKnobItem* bypass = Add(KnobType::Bypass, 0, 1, 300, 100);
+  bypass->m_sLink = target->m_sKey;
+  bypass->m_fValue = 0;
+  panel.SetValueFromPoint(bypass->m_nId, bypass->m_rcActive.left + 2, 130, 22, 1);
+  EXPECT_EQ(target->m_bBypassed, 1);
+  panel.SetValueFromPoint(bypass->m_nId, bypass->m_rcActive.left + 2, 130, 22, 0);  // a drag
+  EXPECT_EQ(target->m_bBypassed, 1);
+  panel.SetValueFromPoint(bypass->m_nId, bypass->m_rcActive.left + 2, 130, 22, 1);
+  EXPECT_EQ(target->m_bBypassed, 0);
+  // Button-like elements only mark what the release opens.
+  CKnobItem* effect = Add(KnobType::Effect, 0, 255, 0, 200);
+  panel.OnLButtonDown(Point(effect->m_rcActive.left + 3, 230), 0, 0, 22, 1);
+  EXPECT_EQ(panel.m_nPendingAction, 8);
+  EXPECT_EQ(panel.m_bButtonHeld, 1);
+  EXPECT_EQ(panel.OnLButtonUp(Point(effect->m_rcActive.left + 3, 230), 1), 1);  // no editors: nothing opens
+  EXPECT_EQ(panel.m_bButtonHeld, 0);
+  EXPECT_EQ(panel.m_nPendingAction, -1);
+}
+
 TEST_F(PressFixture, PressInTheBandSelectsAndMovesNeverLeftOfZero) {
   CKnobItem* s = Add(KnobType::Slider, 0, 255, 50, 50);
   EXPECT_EQ(panel.OnLButtonDown(Point(60, 55), 0, 0, 22, 1), 1);
