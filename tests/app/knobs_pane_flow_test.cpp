@@ -171,3 +171,23 @@ TEST_F(KnobsFlowTest, DragSaveLoadAndCreateAVariationThePainterPaneLists) {
 
 }  // namespace
 }  // namespace wyl
+
+namespace wyl {
+namespace {
+
+// Closing the program while the knob panel window covers the view.
+TEST_F(KnobsFlowTest, TheFrameClosesWithThePanelWindowOpen) {
+  ASSERT_TRUE(frame->RouteCommand(cmd::kShowKnobs));
+  Application::PumpFor(60);
+  auto* pane = dynamic_cast<CRightPaneKnobs*>(frame->Panes().GetContent(CRightPaneKnobs::kPaneId));
+  ASSERT_NE(pane, nullptr);
+  ASSERT_NE(pane->PanelWindow(), nullptr);
+  pane->PanelWindow()->DropKey("m_nSureal", {40, 40});
+  Application::PumpFor(30);
+  frame.reset();
+  Application::PumpFor(30);
+  EXPECT_EQ(doc->m_knobPanel.FindByKey("m_nSureal") != nullptr, true);
+}
+
+}  // namespace
+}  // namespace wyl
