@@ -3,6 +3,7 @@
 #include "ui/xtp_office2003_black_theme.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <ctime>
 
@@ -21,6 +22,10 @@
 #include "help/windows/guide_dlg.h"
 #include "help/windows/help_commands.h"
 #include "help/windows/help_window.h"
+#include "effects_bridge/windows/vf_box_select_dlg.h"
+#include "painting/windows/right_pane_knobs.h"
+#include "templates/template_files.h"
+#include "ui/simple_name_dlg.h"
 #include "platform/core/process.h"
 #include "platform/core/profile.h"
 #include "platform/gui/application.h"
@@ -835,9 +840,87 @@ std::unique_ptr<Window> CMainFrame::OnCreatePaneContent(int pane_id, Window& hos
     else presets->SelectCurrentPreset(m_doc.App().m_sTemplatePath.filename().string());
     return presets;
   }
+  if (pane_id == CRightPaneKnobs::kPaneId) {
+    // The knobs pane: its window covers the view while the pane is shown.
+    auto knobs = std::make_unique<CRightPaneKnobs>(&host);
+    CRightPaneKnobs* k = knobs.get();
+    knobs->SetDocument(&m_doc.m_paramCatalogue, &m_doc.m_knobPanel);
+    knobs->m_pView = &m_view;
+    knobs->m_fnIsIdle = [this] { return !m_doc.IsPainting(); };
+    knobs->m_fnShowKnobPanel = [this, k] {
+      k->SetPreset(m_doc.App().m_sTemplatePath.string(), m_doc.App().m_sPresetFileName);
+      m_doc.m_knobPanel.m_pPreviewImage = &m_doc.m_imgInput;
+      m_doc.EnterKnobsPane();
+    };
+    knobs->m_fnHideKnobPanel = [this] { m_doc.LeaveKnobsPane(); };
+    knobs->m_fnCreateVariation = [this] { m_doc.CreateVariationFromKnobs(); };
+    knobs->m_fnApplyChanged = [this](int id) { m_doc.ApplyKnobPanelToSettings(id); };
+    // The finished painting; nothing while the worker draws into it.
+    knobs->m_fnPreviewImage = [this]() -> const CISImageEx* {
+      return !m_doc.IsPainting() && m_doc.m_output.HasImage() ? &m_doc.m_output : nullptr;
+    };
+    knobs->m_fnChooseEffect = [this](KnobEffectChoice& c) {
+      CVFBoxSelectDlg dlg(this, &m_profile);
+      dlg.m_Choice.effectName = c.name;
+      dlg.m_Choice.effectRadio = c.name.empty() ? 0 : 1;
+      dlg.m_Choice.searchWord = c.filter;
+      dlg.inputImage = c.preview;
+      EffectSlotRecord r;
+      std::copy(std::begin(c.slot.words), std::end(c.slot.words), std::begin(r.words));
+      dlg.SetEffectParams(r);
+      dlg.SetMainValue(c.main);
+      if (dlg.DoModal() != IDOK) return false;
+      c.name = dlg.m_Choice.effectName;
+      c.main = dlg.GetMainValue();
+      dlg.GetEffectParams(r);
+      std::copy(std::begin(r.words), std::end(r.words), std::begin(c.slot.words));
+      return true;
+    };
+    if (!knobs->CreatePane(&host)) return nullptr;
+    return knobs;
+  }
   auto w = std::make_unique<EmptyPane>(PaneCaption(pane->title));
   if (!w->Create(&host, host.GetClientRect(), pane_id)) return nullptr;
   return w;
+}
+
+bool CMainFrame::SaveVariationDialog(const std::filesystem::path& templatePath, const std::string& helpPage,
+                                     std::string& fileName, std::string& description) {
+  (void)helpPage;
+  std::filesystem::path free;
+  for (int k = 1; k <= 999 && free.empty(); ++k) {
+    std::error_code ec;
+    const std::filesystem::path v = VariationPath(templatePath, k);
+    if (!std::filesystem::exists(v, ec)) free = v;
+  }
+  if (free.empty()) {
+    ShowMessage("Save Variation\nThis template has no free variation number left.", MB_OK);
+    return false;
+  }
+  ui::CSimpleNameDlg dlg(this);
+  dlg.m_strName = description;
+  if (dlg.DoModal() != IDOK) return false;
+  fileName = free.filename().string();
+  description = dlg.m_strName;
+  return true;
+}
+
+void CMainFrame::RescanPresets() {
+  if (m_sidePanes) m_sidePanes->Painter().ListPresetAndVariations();
+}
+
+void CMainFrame::OpenPresetInPainter(const std::string& presetFile) {
+  // The new variation lies beside the current template: select it there.
+  const std::filesystem::path t = m_doc.App().m_sTemplatePath;
+  const std::string ext = std::filesystem::path(presetFile).extension().string();
+  int number = 0;
+  if (ext.size() == 4 && std::isdigit(static_cast<unsigned char>(ext[1])) &&
+      std::isdigit(static_cast<unsigned char>(ext[2])) && std::isdigit(static_cast<unsigned char>(ext[3])))
+    number = std::stoi(ext.substr(1));
+  if (t.empty() || number <= 0) return;
+  std::string e;
+  if (!SelectTemplate(t, &e, number) && !e.empty()) ShowMessage(e, MB_OK);
+  if (m_sidePanes) m_sidePanes->Painter().ListPresetAndVariations();
 }
 
 bool CMainFrame::OnPaneAction(int pane_id, PaneAction action) {

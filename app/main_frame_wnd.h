@@ -105,6 +105,12 @@ class CMainFrame : public MainFrame, public DocumentHost, private IEffectProgres
   void RefreshPanesFromSettings() override;
   void OnQuickSaveName(const std::string& name) override;
   void BroadcastToPanes(int event, int code, int value) override;
+  // A variation from the knob panel: the next free number beside the
+  // template and a description; the Painter pane then lists and opens it.
+  bool SaveVariationDialog(const std::filesystem::path& templatePath, const std::string& helpPage,
+                           std::string& fileName, std::string& description) override;
+  void RescanPresets() override;
+  void OpenPresetInPainter(const std::string& presetFile) override;
 
  protected:
   bool OnCommand(int id, int code, Window* sender) override;

@@ -19,6 +19,8 @@ namespace wyl {
 
 class Archive;
 class CISImageEx;
+struct KnobRangeProps;
+struct KnobTextProps;
 
 // Element type codes shared by the catalogue, the knob panel, its drawing
 // and its files.
@@ -102,6 +104,28 @@ std::string SelectorOption(const std::string& label, int n);
 // degrees, -1 for greys; saturation and value 0..1.
 void RGBToHSV(int r, int g, int b, double& hue, double& sat, double& val);
 void HSVToRGB(double hue, double sat, double val, int& r, int& g, int& b);
+
+// What the effect chooser is opened with and hands back.
+struct KnobEffectChoice {
+  std::string name;         // the current effect, "" for none
+  std::string filter;       // search text of the effect list
+  const CISImageEx* preview = nullptr;
+  VEVevEffectSlot slot;     // word 0 the main value 0..255, words 1..9 the parameters
+  double main = 0;          // the amount, 0..1
+};
+
+// The dialogs a press or a double-click on the knob panel opens; the knob
+// panel window supplies them. Each returns true when the user confirmed.
+class IKnobEditors {
+ public:
+  virtual ~IKnobEditors() = default;
+  virtual bool ChooseColor(Colorref& colour) = 0;
+  // true: `fileName` (with its extension) is assigned; false removes the palette.
+  virtual bool ChoosePalette(std::string& fileName) = 0;
+  virtual bool ChooseEffect(KnobEffectChoice& choice) = 0;
+  virtual bool EditRange(KnobRangeProps& props) = 0;
+  virtual bool EditText(KnobTextProps& props) = 0;
+};
 
 // The registry. Lookups run front to back and find the first item with a key;
 // an empty key matches nothing. Ids are unique and never reused until
@@ -200,6 +224,22 @@ class CKnobPanel {
   // as it was.
   void Serialize(Archive& ar);
   void Store(Archive& ar) const;
+
+  // Mouse handling of the knob panel window: points are window points, the
+  // origin (ox, oy) is what the window adds to panel coordinates, band is the
+  // height of the label band (the window's unit), live is 0 while a painting
+  // runs (elements can then only be moved).
+  int OnLButtonDown(Point pt, int ox, int oy, int band, int live);
+  int OnMouseMove(Point pt, int ox, int oy, int band, int live);
+  int OnLButtonUp(Point pt, int live);
+  int OnLButtonDblClk(Point pt, int ox, int oy, int live);
+  int HitTest(Point p) const;  // panel coordinates; the last element containing p, or -1
+  int SetValueFromPoint(int id, int x, int y, int band, int click);
+  void BeginMove(int id);
+  void MoveItem(int id, int dx, int dy);
+  int EditProperties(int id);
+  IKnobEditors* m_pEditors = nullptr;  // not owned; null opens no dialog
+  int32_t m_nOriginX = 0;  // the horizontal origin of the press under way
 
   // Mouse and panel state (the knob panel window uses these).
   Point m_ptDown;
