@@ -240,6 +240,11 @@ void BrowserThumbnails::Clear() {
   }
 }
 
+bool BrowserThumbnails::IsLoaded(const std::string& path) const {
+  std::lock_guard g(m_lock);
+  return std::any_of(m_slots.begin(), m_slots.end(), [&](auto& s) { return s.loaded && s.path == path; });
+}
+
 int BrowserThumbnails::CountWantedLoaded() const {
   std::lock_guard g(m_lock);
   return int(std::count_if(m_slots.begin(), m_slots.end(), [](auto& s) { return s.wanted && s.loaded; }));

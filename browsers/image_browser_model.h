@@ -118,6 +118,8 @@ class BrowserThumbnails {
   // then, cyclically). With kLoaded, `draw` runs on the thumbnail under the lock.
   State Use(const std::string& path, const std::function<void(const CISImageEx&)>& draw);
   void Clear();
+  // Whether a slot holds the path's finished thumbnail (assigns nothing).
+  bool IsLoaded(const std::string& path) const;
   // Loaded and wanted slots / wanted slots (for tests and the benchmark).
   int CountWantedLoaded() const;
   int CountWanted() const;

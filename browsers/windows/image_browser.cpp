@@ -73,7 +73,7 @@ void CMultipleSelectorBrowser::Initialize(int threads) {
 
 void CMultipleSelectorBrowser::UpdateLayout() {
   const int w = GetClientRect().Width() - 10;
-  m_nColumns = std::clamp(int(double(w) / std::max(1, m_nNominalSize)), 1, 8);
+  if (!m_bOwnerColumns) m_nColumns = std::clamp(int(double(w) / std::max(1, m_nNominalSize)), 1, 8);
   const int cw = w / m_nColumns;
   m_thumbs.SetThumbnailSize(cw - 10, int(cw * m_fAspect + 0.5) - 20);
 }
@@ -642,7 +642,10 @@ void CMultipleSelectorBrowser::DrawSearchLine(Dc& dc, const Rect& c) {
 void CMultipleSelectorBrowser::DrawPopup(Dc& dc, const Rect& c) {
   const int w = int(m_preview.m_nWidth), h = int(m_preview.m_nHeight);
   const int x = (c.Width() - 10 - w) / 2, y = (c.Height() - h) / 2;
-  const Rect frame(x - 10, y - 10, x + w + 10, y + h + 18);
+  // Wide enough for the caption and the two buttons under a small picture.
+  const int fw = std::min(c.Width() - 20, std::max(w + 20, 440));
+  const int fl = (c.Width() - 10 - fw) / 2;
+  const Rect frame(fl, y - 10, fl + fw, y + h + 22);
   // A soft shadow: rings darkening towards the frame.
   for (int i = 8; i >= 1; --i) {
     Rect r = frame;
@@ -654,7 +657,7 @@ void CMultipleSelectorBrowser::DrawPopup(Dc& dc, const Rect& c) {
   dc.FrameRect(frame, kLine);
   m_preview.Draw(dc, Point(x, y));
   dc.FrameRect(Rect(x - 1, y - 1, x + w + 1, y + h + 1), kLine);
-  m_rcCollect = Rect(frame.right - 128, frame.bottom - 17, frame.right - 8, frame.bottom - 2);
+  m_rcCollect = Rect(frame.right - 128, frame.bottom - 19, frame.right - 8, frame.bottom - 4);
   m_rcBatch = Rect(m_rcCollect.left - 105, m_rcCollect.top, m_rcCollect.left - 5, m_rcCollect.bottom);
   dc.SelectFont(CMultipleSelector::CellFont(10));
   const Colorref old = dc.SetTextColor(kText);
@@ -742,9 +745,9 @@ bool CMultipleSelBrowserPath::CreateInRect(const Rect& r, Window* parent) {
   return Create(parent, r, kControlId);
 }
 
-int CMultipleSelBrowserPath::Depth(const std::string& entry) {
+int CMultipleSelBrowserPath::Depth(const std::string& entry) const {
   if (entry.empty() || entry[0] != '/') return 0;
-  return std::max(0, int(std::count(entry.begin(), entry.end(), '/')) - 1);
+  return std::max(0, int(std::count(entry.begin(), entry.end(), '/')) - int(std::count(m_strTop.begin(), m_strTop.end(), '/')));
 }
 
 std::string CMultipleSelBrowserPath::PathOf(int row) const {
@@ -767,16 +770,18 @@ void CMultipleSelBrowserPath::BuildList(const std::string& pathIn) {
   m_nSel = -1;
   std::string path = pathIn;
   std::error_code ec;
-  if (!path.empty() && !fs::is_directory(path, ec)) path = "/";
+  if (!path.empty() && !fs::is_directory(path, ec)) path = m_strTop;
   if (!m_strHome.empty()) m_entries.push_back("Home");
   if (!m_strPictures.empty()) m_entries.push_back("Pictures");
-  m_entries.push_back("/");
+  m_entries.push_back(m_strTop);
   if (!path.empty()) ExpandPath(path);
 }
 
 void CMultipleSelBrowserPath::ExpandPath(std::string path) {
   path = browser::WithSlash(path);
-  for (size_t i = 0; i < path.size(); ++i) {
+  // Only the part of the way below the top of the tree is listed.
+  if (!path.starts_with(m_strTop)) path = m_strTop;
+  for (size_t i = m_strTop.size() - 1; i < path.size(); ++i) {
     if (path[i] != '/') continue;
     const std::string prefix = path.substr(0, i + 1);
     if (!m_bUnfolded && prefix == path) {
@@ -931,7 +936,7 @@ void CMultipleSelBrowserPath::OnPaint(Dc& dc) {
     }
     std::string label = e;
     if (label.size() > 1 && label.back() == '/') label.pop_back();
-    if (label != "/") {
+    if (label != "/" && e != m_strTop) {
       const size_t s = label.rfind('/');
       if (s != std::string::npos) label = label.substr(s + 1);
     }
@@ -948,7 +953,7 @@ void CMultipleSelBrowserPath::OnPaint(Dc& dc) {
     const int ix = 10 * depth + 4, iy = top + 3;
     const bool place = e == "Home" || e == "Pictures";
     const bool fav = m_pBrowser && m_pBrowser->IsFavoriteFolder(e);
-    if (e == "/") {
+    if (e == m_strTop) {
       dc.FillSolidRect(Rect(ix, iy + 2, ix + 16, iy + 9), RGB(150, 150, 156));
       dc.FillSolidRect(Rect(ix + 12, iy + 5, ix + 14, iy + 7), RGB(80, 200, 90));
     } else {
@@ -1012,6 +1017,7 @@ bool CBrowserDlg::CreateOver(Window* parent, const Rect& r, int threads) {
   m_large.SetChecked(m_bLarge, false);
   OnSize(r.Width(), r.Height());
   m_grid.Initialize(threads);
+  m_nMadeW = m_grid.Thumbnails().ThumbWidth(), m_nMadeH = m_grid.Thumbnails().ThumbHeight();
   m_grid.SetFolder(start, false);
   m_bar.SetPath(start.empty() ? std::string() : start);
   m_grid.SetOffset(p.GetProfileInt("browser", "offset", 0));
@@ -1043,7 +1049,11 @@ void CBrowserDlg::OnSize(int cx, int cy) {
 
 void CBrowserDlg::OnTimer(int id) {
   KillTimer(id);
-  m_grid.ClearThumbnails();
+  // After a resize settles: thumbnails made for another cell size are made again.
+  if (m_grid.Thumbnails().ThumbWidth() != m_nMadeW || m_grid.Thumbnails().ThumbHeight() != m_nMadeH) {
+    m_nMadeW = m_grid.Thumbnails().ThumbWidth(), m_nMadeH = m_grid.Thumbnails().ThumbHeight();
+    m_grid.ClearThumbnails();
+  }
   m_grid.Invalidate();
 }
 

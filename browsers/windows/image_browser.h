@@ -41,7 +41,10 @@ class CMultipleSelectorBrowser : public Window {
   // Computes the thumbnail size and starts the loader (`threads` decoders).
   void Initialize(int threads = 1);
   void UpdateLayout();
-  void SetColumns(int n) { m_nColumns = std::clamp(n, 1, 8); }
+  void SetColumns(int n) {
+    m_nColumns = std::clamp(n, 1, 8);
+    m_bOwnerColumns = true;
+  }
   int GetColumns() const { return m_nColumns; }
   void SetFolder(const std::string& path, bool updateBar);
   void GoUp() { SetFolder(m_strCurFolder + "..", false); }
@@ -137,6 +140,7 @@ class CMultipleSelectorBrowser : public Window {
   std::string m_strHome, m_strPictures;
   CMultipleSelBrowserPath* m_pBar = nullptr;
   int m_nColumns = 4;
+  bool m_bOwnerColumns = false;  // the owner fits the columns; a resize keeps them
   int m_nOffset = 0, m_nMinOffset = 10, m_nSavedOffset = 0;
   int m_nHover = -1, m_nCurIndex = 0;
   bool m_bDragging = false, m_bOnScrollBar = false, m_bThumbDrag = false;
@@ -174,6 +178,10 @@ class CMultipleSelBrowserPath : public Window {
   bool OnParentMouseWheel(unsigned keys, int delta);
   int HitTest(Point pt) const { return (pt.y - m_nOffset) / kRow; }
 
+  // The places listed first ("Home", "Pictures"; empty leaves one out) and the
+  // top of the tree ("/" unless set).
+  void SetPlaces(std::string home, std::string pictures) { m_strHome = std::move(home), m_strPictures = std::move(pictures); }
+  void SetTopFolder(const std::string& top) { m_strTop = browser::WithSlash(top); }
   const std::vector<std::string>& Entries() const { return m_entries; }
   int GetSelection() const { return m_nSel; }
   // The folder a row opens ("Home" and "Pictures" resolve to their folders).
@@ -190,13 +198,14 @@ class CMultipleSelBrowserPath : public Window {
   void OnTimer(int id) override;
 
  private:
-  static int Depth(const std::string& entry);
+  int Depth(const std::string& entry) const;
   void ExpandPath(std::string path);
   void InsertSubfolders(int row, const std::string& folder);
 
   CMultipleSelectorBrowser* m_pBrowser = nullptr;
   std::vector<std::string> m_entries;
   std::string m_strHome, m_strPictures;
+  std::string m_strTop = "/";
   int m_nSel = -1, m_nHover = -1, m_nOffset = 0, m_nMinOffset = 10;
   bool m_bUnfolded = true, m_bPressed = false;
   int m_nPressedRow = 0;
@@ -245,6 +254,7 @@ class CBrowserDlg : public Window {
   CMultipleSelBrowserPath m_bar;
   ui::CBlackButton m_up, m_tonal{ui::BlackButtonKind::CheckBox}, m_large{ui::BlackButtonKind::CheckBox}, m_close;
   int m_nBarWidth = kBarWidth;
+  int m_nMadeW = 0, m_nMadeH = 0;  // the thumbnail size the cached thumbnails were made for
 };
 
 }  // namespace wyl
