@@ -15,6 +15,7 @@
 
 #include "app/frame_state.h"
 #include "app/wyl_view.h"
+#include "browsers/windows/image_browser.h"
 #include "document/document_host.h"
 #include "panes/windows/painter_panes.h"
 #include "platform/gui/main_frame.h"
@@ -31,7 +32,7 @@ class CMainFrame : public MainFrame, public DocumentHost, private IEffectProgres
   static constexpr int kToolbarBarId = 4025, kTabBarId = 4004, kStatusBarId = 59393;
   static constexpr int kPaneTemplateName = 6100, kPaneWorker = 104;
   static constexpr int kViewId = 59648;
-  static constexpr int kTimerPendingOpen = 30, kTimerQuit = 31;
+  static constexpr int kTimerPendingOpen = 30, kTimerQuit = 31, kTimerCloseBrowser = 32;
   static constexpr int kStopGraceMs = 5000;
 
   CMainFrame(CWYLDoc& doc, Profile& profile);
@@ -50,6 +51,10 @@ class CMainFrame : public MainFrame, public DocumentHost, private IEffectProgres
   bool OpenPath(const std::filesystem::path& path);
   // Opens `path` after `delayMs` (the pending open).
   void SetPendingOpen(const std::filesystem::path& path, int delayMs);
+  // The image browser laid over the canvas view: opens it, or closes it when open.
+  void ToggleImageBrowser();
+  bool IsImageBrowserOpen() const { return m_browser != nullptr; }
+  CBrowserDlg* ImageBrowser() { return m_browser.get(); }
   // A second start handed a path over (any thread): checked, then opened,
   // and the window comes to the front.
   void OnWakeupPath(const std::string& path);
@@ -139,6 +144,7 @@ class CMainFrame : public MainFrame, public DocumentHost, private IEffectProgres
   CWYLDoc& m_doc;
   Profile& m_profile;
   CWYLView m_view;
+  std::unique_ptr<CBrowserDlg> m_browser;
   InfoPane* m_pInfo = nullptr;  // owned by the docking panes
   std::unique_ptr<ui::CWaitProcessDlg> m_stopWait;
   int m_nStopWaitShown = 0;

@@ -1021,6 +1021,8 @@ bool CBrowserDlg::CreateOver(Window* parent, const Rect& r, int threads) {
   m_grid.SetFolder(start, false);
   m_bar.SetPath(start.empty() ? std::string() : start);
   m_grid.SetOffset(p.GetProfileInt("browser", "offset", 0));
+  m_bFollowParent = parent && r == parent->GetClientRect();
+  if (m_bFollowParent) SetTimer(kFollowTimer, 250);
   return true;
 }
 
@@ -1048,6 +1050,12 @@ void CBrowserDlg::OnSize(int cx, int cy) {
 }
 
 void CBrowserDlg::OnTimer(int id) {
+  if (id == kFollowTimer) {
+    // Laid over its parent: it follows the parent's size.
+    if (m_bFollowParent && GetParent() && GetRectInParent() != GetParent()->GetClientRect())
+      MoveWindow(GetParent()->GetClientRect());
+    return;
+  }
   KillTimer(id);
   // After a resize settles: thumbnails made for another cell size are made again.
   if (m_grid.Thumbnails().ThumbWidth() != m_nMadeW || m_grid.Thumbnails().ThumbHeight() != m_nMadeH) {

@@ -221,6 +221,7 @@ class CBrowserDlg : public Window {
  public:
   static constexpr int kFolderUp = 1173, kTonal = 1006, kLarge = 1352, kClose = 1174;
   static constexpr int kBarWidth = 180;
+  static constexpr int kFollowTimer = 2;
 
   explicit CBrowserDlg(std::filesystem::path listsFolder = {});
   ~CBrowserDlg() override;
@@ -254,7 +255,8 @@ class CBrowserDlg : public Window {
   CMultipleSelBrowserPath m_bar;
   ui::CBlackButton m_up, m_tonal{ui::BlackButtonKind::CheckBox}, m_large{ui::BlackButtonKind::CheckBox}, m_close;
   int m_nBarWidth = kBarWidth;
-  int m_nMadeW = 0, m_nMadeH = 0;  // the thumbnail size the cached thumbnails were made for
+  int m_nMadeW = 0, m_nMadeH = 0;
+  bool m_bFollowParent = false;  // the thumbnail size the cached thumbnails were made for
 };
 
 }  // namespace wyl

@@ -66,7 +66,7 @@ const Row kRows[] = {
     {cmd::kSave, "Save", E, D, D, D, E, E},
     {cmd::kExit, "Exit", E, E, E, E, E, E},
     {cmd::kAbout, "About", E, E, E, E, E, E},
-    {cmd::kImageBrowser, "Image Browser", D, D, D, D, D, D},
+    {cmd::kImageBrowser, "Image Browser", E, D, D, E, E, E},
     {cmd::kFavorites, "Favorites", D, D, D, D, D, D},
     {cmd::kViewInput, "Input Image", C, D, D, D, C, E},
     {cmd::kViewOutputFit, "Output Fit", D, D, D, D, D, C},
