@@ -217,8 +217,12 @@ BrowserThumbnails::State BrowserThumbnails::Use(const std::string& path,
   std::lock_guard g(m_lock);
   for (auto& s : m_slots) {
     if (s.path != path) continue;
+    if (!s.loaded) {
+      if (!s.wanted) m_wake.notify_all();
+      s.wanted = true;
+      return State::kPending;
+    }
     s.wanted = true;
-    if (!s.loaded) return State::kPending;
     if (draw) draw(s.thumb);
     return State::kLoaded;
   }
@@ -228,6 +232,7 @@ BrowserThumbnails::State BrowserThumbnails::Use(const std::string& path,
   s.loaded = false;
   s.wanted = true;
   m_next = (m_next + 1) % kSlotCount;
+  m_wake.notify_all();
   return State::kNone;
 }
 
@@ -301,8 +306,10 @@ void BrowserThumbnails::Body(WorkerThread* self) {
     std::string path;
     const int slot = Take(&path);
     if (slot < 0) {
-      // Nothing wanted: look again soon (painting asks for slots without a wake-up).
-      for (int i = 0; i < 10 && !self->IsStopRequested(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      // Nothing wanted: pause until a paint asks for a slot (at most 100 ms, so
+      // slots that become wanted again are picked up too).
+      std::unique_lock g(m_lock);
+      m_wake.wait_for(g, std::chrono::milliseconds(100));
       continue;
     }
     const int tw = m_w.load(), th = m_h.load();
@@ -349,6 +356,10 @@ void BrowserThumbnails::Start(int threads, std::function<void()> arrived) {
 
 void BrowserThumbnails::Stop() {
   for (auto& t : m_threads) t->RequestStop();
+  {
+    std::lock_guard g(m_lock);
+    m_wake.notify_all();
+  }
   for (auto& t : m_threads) t->Stop(3000);
   m_threads.clear();
   std::lock_guard g(m_lock);

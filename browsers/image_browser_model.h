@@ -11,6 +11,7 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -139,6 +140,7 @@ class BrowserThumbnails {
   int Take(std::string* path);
 
   mutable std::mutex m_lock;
+  std::condition_variable m_wake;  // a slot was asked for, or the loader is to stop
   std::vector<CBrowserThumbSlot> m_slots;
   std::vector<bool> m_busy;
   int m_next = 0;
