@@ -45,6 +45,7 @@ struct FrameDocState {
   bool view100 = false;    // the live canvas followed at 100 %
   bool toolbarVisible = true;
   bool browserOpen = false;  // the image browser lies over the view
+  bool favoritesOpen = false;  // the favourite sheet lies over the view
 };
 
 struct CommandState {

@@ -368,6 +368,7 @@ FrameDocState CMainFrame::GetDocState() const {
   s.view100 = d.m_b100PercentView.load() != 0;
   s.toolbarVisible = IsToolBarVisible(kToolbarBarId);
   s.browserOpen = m_browser != nullptr;
+  s.favoritesOpen = m_favorites != nullptr;
   return s;
 }
 
@@ -652,11 +653,25 @@ void CMainFrame::ToggleImageBrowser() {
     RefreshBars();
     return;
   }
+  m_favorites.reset();  // one overlay over the view at a time
   m_browser = std::make_unique<CBrowserDlg>();
   // The browser's own handlers run when it reports: it is closed afterwards, from a timer.
   m_browser->onOpen = [this](const std::string& path) { SetPendingOpen(path, 1); };
   m_browser->onClose = [this] { SetTimer(kTimerCloseBrowser, 1); };
   if (!m_browser->CreateOver(&m_view, m_view.GetClientRect())) m_browser.reset();
+  RefreshBars();
+}
+
+void CMainFrame::ToggleFavoriteSheet() {
+  if (m_favorites) {
+    m_favorites.reset();
+    RefreshBars();
+    return;
+  }
+  m_browser.reset();  // one overlay over the view at a time
+  m_favorites = std::make_unique<CFavoriteSheet>();
+  m_favorites->onClose = [this] { SetTimer(kTimerCloseFavorites, 100); };
+  if (!m_favorites->ShowOver(&m_view)) m_favorites.reset();
   RefreshBars();
 }
 
@@ -684,6 +699,12 @@ void CMainFrame::OnTimer(int id) {
   if (id == kTimerQuit) {
     KillTimer(kTimerQuit);
     OnClose();
+    return;
+  }
+  if (id == kTimerCloseFavorites) {
+    KillTimer(kTimerCloseFavorites);
+    m_favorites.reset();  // writes the favourites file
+    RefreshBars();
     return;
   }
   if (id == kTimerCloseBrowser) {
@@ -963,6 +984,7 @@ bool CMainFrame::OnCommand(int id, int code, Window* sender) {
   switch (id) {
     case cmd::kOpen: OpenDialog(); return true;
     case cmd::kImageBrowser: ToggleImageBrowser(); return true;
+    case cmd::kFavorites: ToggleFavoriteSheet(); return true;
     case cmd::kExit: OnClose(); return true;
     case cmd::kAbout: ShowAbout(); return true;
     case cmd::kOptions: ShowOptions(); return true;

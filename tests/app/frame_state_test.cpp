@@ -67,7 +67,7 @@ const Row kRows[] = {
     {cmd::kExit, "Exit", E, E, E, E, E, E},
     {cmd::kAbout, "About", E, E, E, E, E, E},
     {cmd::kImageBrowser, "Image Browser", E, D, D, E, E, E},
-    {cmd::kFavorites, "Favorites", D, D, D, D, D, D},
+    {cmd::kFavorites, "Favorites", E, E, E, E, E, E},
     {cmd::kViewInput, "Input Image", C, D, D, D, C, E},
     {cmd::kViewOutputFit, "Output Fit", D, D, D, D, D, C},
     {cmd::kViewOutputZoom, "Zoom Output", D, D, D, D, D, E},
