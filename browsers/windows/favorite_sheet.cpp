@@ -77,6 +77,7 @@ void CFavoritesWnd::AddPreset(const std::string& presetPath, const std::string& 
 
 void CFavoritesWnd::SetTool(int tool) {
   m_board.SetTool(tool);
+  if (GetParent()) GetParent()->Invalidate();
   Invalidate();
 }
 
@@ -412,6 +413,13 @@ void CFavoriteSheet::OnPaint(Dc& dc) {
   dc.FillSolidRect(c, kBg);
   dc.FillSolidRect(Rect(0, 0, kToolWidth, c.bottom), RGB(45, 45, 48));
   dc.FillSolidRect(Rect(kToolWidth - 1, 0, kToolWidth, c.bottom), RGB(60, 60, 60));
+  // The current tool: an accent beside its button.
+  const int codes[5] = {0, 1, 2, 3, 5};
+  for (int i = 0; i < 5; ++i)
+    if (codes[i] == m_board.Board().GetTool() && m_tools[i].IsCreated()) {
+      const Rect r = m_tools[i].GetRectInParent();
+      dc.FillSolidRect(Rect(1, r.top + 2, 4, r.bottom - 2), RGB(230, 160, 60));
+    }
 }
 
 }  // namespace wyl

@@ -1,6 +1,7 @@
 // The frame's "Image Browser" command: the browser lies over the canvas view,
 // a double-click on a photo loads it as the input and closes the browser,
-// and the command closes an open browser again.
+// and the command closes an open browser again; the favourite sheet opens
+// and closes from its own tab.
 #include <gtest/gtest.h>
 
 #include "app/main_frame_wnd.h"
@@ -53,6 +54,11 @@ TEST(FrameBrowser, AChosenPhotoBecomesTheInput) {
     EXPECT_TRUE(frame.IsImageBrowserOpen());
     ASSERT_TRUE(frame.SendCommand(cmd::kImageBrowser));
     EXPECT_FALSE(frame.IsImageBrowserOpen());
+    // The favourite sheet takes the view's place; its "Close" tab closes it.
+    ASSERT_TRUE(frame.SendCommand(cmd::kFavorites));
+    ASSERT_TRUE(frame.IsFavoriteSheetOpen());
+    frame.FavoriteSheet()->SendCommand(CFavoriteSheet::kClose);
+    ASSERT_TRUE(Application::PumpingWait([&] { return !frame.IsFavoriteSheetOpen(); }, 5000, PumpMode::All));
   }
   SetMessageBoxHook(previous);
   Profile::SetProfileRootForTests({});
