@@ -57,11 +57,11 @@ bool CMultipleSelectorBrowser::CreateInRect(const Rect& r, Window* parent) {
 }
 
 int CMultipleSelectorBrowser::CellWidth() const { return (GetClientRect().Width() - 10) / std::max(1, m_nColumns); }
-int CMultipleSelectorBrowser::CellHeight() const { return int(CellWidth() * m_fAspect); }
+int CMultipleSelectorBrowser::CellHeight() const { return int(CellWidth() * m_fCellRatio); }
 
 void CMultipleSelectorBrowser::Initialize(int threads) {
   const int cw = CellWidth();
-  m_thumbs.SetThumbnailSize(cw - 10, int(cw * m_fAspect) - 20);
+  m_thumbs.SetThumbnailSize(cw - 10, int(cw * m_fCellRatio) - 20);
   if (!m_thumbs.IsRunning()) {
     const NativeHandle self = m_self;
     m_thumbs.Start(threads, [this, self] {
@@ -75,7 +75,7 @@ void CMultipleSelectorBrowser::UpdateLayout() {
   const int w = GetClientRect().Width() - 10;
   if (!m_bOwnerColumns) m_nColumns = std::clamp(int(double(w) / std::max(1, m_nNominalSize)), 1, 8);
   const int cw = w / m_nColumns;
-  m_thumbs.SetThumbnailSize(cw - 10, int(cw * m_fAspect + 0.5) - 20);
+  m_thumbs.SetThumbnailSize(cw - 10, int(cw * m_fCellRatio + 0.5) - 20);
 }
 
 void CMultipleSelectorBrowser::OnSize(int cx, int cy) {
@@ -241,7 +241,7 @@ bool CMultipleSelectorBrowser::OnParentMouseWheel(unsigned, int delta) {
 bool CMultipleSelectorBrowser::OnMouseWheel(unsigned keys, int delta, Point) { return OnParentMouseWheel(keys, delta); }
 
 void CMultipleSelectorBrowser::ScrollPageUp() {
-  const int ch = std::max(2, int(CellWidth() * m_fAspect + 0.5));
+  const int ch = std::max(2, int(CellWidth() * m_fCellRatio + 0.5));
   const int n = std::max(1, GetClientRect().Height() / ch);
   m_nOffset = (m_nOffset / ch + n) * ch;
   ArmSpring();
@@ -249,7 +249,7 @@ void CMultipleSelectorBrowser::ScrollPageUp() {
 }
 
 void CMultipleSelectorBrowser::ScrollPageDown() {
-  const int ch = std::max(2, int(CellWidth() * m_fAspect));
+  const int ch = std::max(2, int(CellWidth() * m_fCellRatio));
   const int n = std::max(1, GetClientRect().Height() / ch);
   m_nOffset = (m_nOffset / ch - n) * ch;
   ArmSpring();
@@ -257,13 +257,13 @@ void CMultipleSelectorBrowser::ScrollPageDown() {
 }
 
 void CMultipleSelectorBrowser::ScrollToEnd() {
-  m_nOffset = m_nMinOffset - std::max(2, int(CellWidth() * m_fAspect));
+  m_nOffset = m_nMinOffset - std::max(2, int(CellWidth() * m_fCellRatio));
   ArmSpring();
   Invalidate();
 }
 
 void CMultipleSelectorBrowser::ScrollToStart() {
-  m_nOffset = std::max(2, int(CellWidth() * m_fAspect));
+  m_nOffset = std::max(2, int(CellWidth() * m_fCellRatio));
   ArmSpring();
   Invalidate();
 }
@@ -1032,7 +1032,7 @@ void CBrowserDlg::FitColumns() {
   const int cols = std::clamp(int(double(m_grid.GetClientRect().Width()) / size + 0.5), 1, 8);
   m_grid.SetColumns(cols);
   const int cw = m_grid.CellWidth();
-  m_grid.Thumbnails().SetThumbnailSize(cw - 10, int(cw * m_grid.m_fAspect + 0.5) - 20);
+  m_grid.Thumbnails().SetThumbnailSize(cw - 10, int(cw * m_grid.m_fCellRatio + 0.5) - 20);
 }
 
 void CBrowserDlg::OnSize(int cx, int cy) {

@@ -71,7 +71,7 @@ class CMultipleSelectorBrowser : public Window {
 
   // Settings of the pane.
   int m_nNominalSize = 150;
-  float m_fAspect = 0.75f;
+  float m_fCellRatio = 0.75f;
   void SetSepia(bool on) { m_thumbs.SetSepia(on); }
   BrowserThumbnails& Thumbnails() { return m_thumbs; }
 

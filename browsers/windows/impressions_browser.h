@@ -24,7 +24,7 @@ class CProfileDlg : public Window {
   bool CreateOverView(Window* view);
   void FillList(const std::string& filter, const CISImageEx* original);
   void UpdateColumns();
-  // The current template's key (Part of the app state; set by the owner).
+  // The current template's key (set by the owner).
   std::string templateKey;
   // The application's current impression ("_original_", "" or a file name).
   std::string* current = nullptr;
