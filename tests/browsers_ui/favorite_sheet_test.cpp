@@ -25,7 +25,11 @@ struct SheetFile {
   fs::path dir = fs::temp_directory_path() /
                  ("wyl-sheet-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
   std::string file = (dir / "WYLfavorites.fav").string();
-  SheetFile() { fs::create_directories(dir); }
+  // An empty sheet of the user's own, so the program's copy is not read instead.
+  SheetFile() {
+    fs::create_directories(dir);
+    EXPECT_TRUE(FavoriteSheetFile(file).Save());
+  }
   ~SheetFile() {
     std::error_code ec;
     fs::remove_all(dir, ec);
