@@ -122,6 +122,28 @@ TEST(ImageBrowser, GridIsThereBeforeTheThumbnailsAndEveryThumbnailArrives) {
   EXPECT_EQ(seen.size(), 300u);
 }
 
+TEST(ImageBrowser, TwoThousandPhotosListAtOnceAndOnlyTheShownOnesAreDecoded) {
+  // Files that would take long to decode are never read for the listing:
+  // 2,000 of them (empty, so each decode would fail) list and paint at once.
+  TempDir dir("many");
+  for (int i = 0; i < 2000; ++i) std::ofstream(dir.path / ("photo" + std::to_string(10000 + i) + ".jpg"));
+  TempDir lists("lists");
+  Host host({820, 600});
+  CMultipleSelectorBrowser grid(lists.path);
+  ASSERT_TRUE(grid.CreateInRect(Rect(0, 0, 820, 600), &host));
+  ASSERT_TRUE(guitest::ShowAndWait(host));
+  grid.UpdateLayout();
+  grid.Initialize(1);
+  grid.SetFolder(dir.path.string(), false);
+  EXPECT_EQ(grid.Items().size(), size_t(1 + 2000 + 1));
+  (void)grid.Render();
+  const int shown = grid.Thumbnails().CountWanted();
+  EXPECT_GT(shown, 0);
+  EXPECT_LT(shown, 60);  // only the cells in view ask for thumbnails
+  ASSERT_TRUE(AllShownArrive(grid));  // broken tiles, each at once
+  EXPECT_EQ(grid.Thumbnails().CountWantedLoaded(), shown);
+}
+
 TEST(ImageBrowser, ADoubleClickChoosesThePhotoAndTheStateIsKept) {
   PhotoFolder folder(40, 0);
   TempDir lists("lists");
