@@ -47,9 +47,12 @@ std::optional<CommandState> CommandRule(int id, const FrameDocState& s) {
     case cmd::kRotateCw:
     case cmd::kRotateCcw:
     case cmd::kCropInput:
-    case cmd::kImageBrowser:
-    case cmd::kFavorites:
       return CommandState{false, false};
+    case cmd::kFavorites:
+      return CommandState{true, s.favoritesOpen};
+    // The browser opens while no run holds the document; open, it shows checked.
+    case cmd::kImageBrowser:
+      return CommandState{idle || s.browserOpen, s.browserOpen};
     case cmd::kViewInput:
       return CommandState{s.hasInput && idle, s.hasInput && s.viewMode == 0};
     case cmd::kViewOutputFit:

@@ -52,6 +52,8 @@ struct FrameDocState {
   int viewMode = 0;        // 0 input, 1 output fitted, 2 output 1:1, 3 output at half size
   bool view100 = false;    // the live canvas followed at 100 %
   bool toolbarVisible = true;
+  bool browserOpen = false;  // the image browser lies over the view
+  bool favoritesOpen = false;  // the favourite sheet lies over the view
 };
 
 struct CommandState {

@@ -388,6 +388,8 @@ FrameDocState CMainFrame::GetDocState() const {
   s.viewMode = m_view.GetViewMode();
   s.view100 = d.m_b100PercentView.load() != 0;
   s.toolbarVisible = IsToolBarVisible(kToolbarBarId);
+  s.browserOpen = m_browser != nullptr;
+  s.favoritesOpen = m_favorites != nullptr;
   return s;
 }
 
@@ -666,6 +668,34 @@ bool CMainFrame::OpenImage(const std::filesystem::path& path) {
   return true;
 }
 
+void CMainFrame::ToggleImageBrowser() {
+  if (m_browser) {
+    m_browser.reset();
+    RefreshBars();
+    return;
+  }
+  m_favorites.reset();  // one overlay over the view at a time
+  m_browser = std::make_unique<CBrowserDlg>();
+  // The browser's own handlers run when it reports: it is closed afterwards, from a timer.
+  m_browser->onOpen = [this](const std::string& path) { SetPendingOpen(path, 1); };
+  m_browser->onClose = [this] { SetTimer(kTimerCloseBrowser, 1); };
+  if (!m_browser->CreateOver(&m_view, m_view.GetClientRect())) m_browser.reset();
+  RefreshBars();
+}
+
+void CMainFrame::ToggleFavoriteSheet() {
+  if (m_favorites) {
+    m_favorites.reset();
+    RefreshBars();
+    return;
+  }
+  m_browser.reset();  // one overlay over the view at a time
+  m_favorites = std::make_unique<CFavoriteSheet>();
+  m_favorites->onClose = [this] { SetTimer(kTimerCloseFavorites, 100); };
+  if (!m_favorites->ShowOver(&m_view)) m_favorites.reset();
+  RefreshBars();
+}
+
 bool CMainFrame::OpenPath(const std::filesystem::path& path) {
   // A template pack is installed after the install dialog's confirmation.
   if (IsTemplatePack(path)) return InstallTemplateArchiveWithWindows(this, path) == 1;
@@ -692,8 +722,21 @@ void CMainFrame::OnTimer(int id) {
     OnClose();
     return;
   }
+  if (id == kTimerCloseFavorites) {
+    KillTimer(kTimerCloseFavorites);
+    m_favorites.reset();  // writes the favourites file
+    RefreshBars();
+    return;
+  }
+  if (id == kTimerCloseBrowser) {
+    KillTimer(kTimerCloseBrowser);
+    m_browser.reset();
+    RefreshBars();
+    return;
+  }
   if (id == kTimerPendingOpen) {
     KillTimer(kTimerPendingOpen);
+    m_browser.reset();  // a photo chosen in the browser closes it
     const std::filesystem::path p = std::move(m_pendingOpen);
     m_pendingOpen.clear();
     if (!p.empty()) OpenPath(p);
@@ -1041,6 +1084,8 @@ bool CMainFrame::OnCommand(int id, int code, Window* sender) {
   if (HandleToolCommand(*this, m_profile, m_siblingPending, id)) return true;
   switch (id) {
     case cmd::kOpen: OpenDialog(); return true;
+    case cmd::kImageBrowser: ToggleImageBrowser(); return true;
+    case cmd::kFavorites: ToggleFavoriteSheet(); return true;
     case cmd::kExit: OnClose(); return true;
     case cmd::kAbout: ShowAbout(); return true;
     case cmd::kOptions: ShowOptions(); return true;

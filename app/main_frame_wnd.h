@@ -16,6 +16,8 @@
 #include "app/frame_state.h"
 #include "app/frame_tool_commands.h"
 #include "app/wyl_view.h"
+#include "browsers/windows/favorite_sheet.h"
+#include "browsers/windows/image_browser.h"
 #include "document/document_host.h"
 #include "panes/windows/painter_panes.h"
 #include "platform/gui/main_frame.h"
@@ -32,7 +34,7 @@ class CMainFrame : public MainFrame, public DocumentHost, private IEffectProgres
   static constexpr int kToolbarBarId = 4025, kTabBarId = 4004, kStatusBarId = 59393;
   static constexpr int kPaneTemplateName = 6100, kPaneWorker = 104;
   static constexpr int kViewId = 59648;
-  static constexpr int kTimerPendingOpen = 30, kTimerQuit = 31;
+  static constexpr int kTimerPendingOpen = 30, kTimerQuit = 31, kTimerCloseBrowser = 32, kTimerCloseFavorites = 33;
   static constexpr int kStopGraceMs = 5000;
 
   CMainFrame(CWYLDoc& doc, Profile& profile);
@@ -51,6 +53,14 @@ class CMainFrame : public MainFrame, public DocumentHost, private IEffectProgres
   bool OpenPath(const std::filesystem::path& path);
   // Opens `path` after `delayMs` (the pending open).
   void SetPendingOpen(const std::filesystem::path& path, int delayMs);
+  // The image browser laid over the canvas view: opens it, or closes it when open.
+  void ToggleImageBrowser();
+  bool IsImageBrowserOpen() const { return m_browser != nullptr; }
+  CBrowserDlg* ImageBrowser() { return m_browser.get(); }
+  // The favourite sheet laid over the canvas view: opens it, or closes it when open.
+  void ToggleFavoriteSheet();
+  bool IsFavoriteSheetOpen() const { return m_favorites != nullptr; }
+  CFavoriteSheet* FavoriteSheet() { return m_favorites.get(); }
   // A second start handed a path over (any thread): checked, then opened,
   // and the window comes to the front.
   void OnWakeupPath(const std::string& path);
@@ -148,6 +158,8 @@ class CMainFrame : public MainFrame, public DocumentHost, private IEffectProgres
   CWYLDoc& m_doc;
   Profile& m_profile;
   CWYLView m_view;
+  std::unique_ptr<CBrowserDlg> m_browser;
+  std::unique_ptr<CFavoriteSheet> m_favorites;
   InfoPane* m_pInfo = nullptr;  // owned by the docking panes
   std::unique_ptr<ui::CWaitProcessDlg> m_stopWait;
   int m_nStopWaitShown = 0;

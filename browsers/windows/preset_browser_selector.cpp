@@ -81,7 +81,7 @@ void CPresetBrowserSelector::DrawItemImage(Dc& dc, Point pt, const CISImageEx& i
 void CPresetBrowserSelector::LayoutTagBar(Dc* dc, int width) {
   m_tagRects.clear();
   m_nTagBarHeight = 0;
-  if (!m_bShowSearchLine || m_nSideItem >= 0) return;
+  if (!m_bTagBar || !m_bShowSearchLine || m_nSideItem >= 0) return;
   Bitmap scratch(1, 1);
   Dc own(scratch);
   Dc& d = dc ? *dc : own;
@@ -103,7 +103,7 @@ void CPresetBrowserSelector::OnSize(int cx, int cy) {
 }
 
 void CPresetBrowserSelector::GetItemArea(const Rect& client, Rect& out) {
-  if (m_tagRects.empty() && m_bShowSearchLine && client.Width() > 0) LayoutTagBar(nullptr, client.Width());
+  if (m_bTagBar && m_tagRects.empty() && m_bShowSearchLine && client.Width() > 0) LayoutTagBar(nullptr, client.Width());
   CMultipleSelector::GetItemArea(client, out);
   out.top += m_nTagBarHeight;
   m_nAreaTopCache = out.top;
@@ -184,12 +184,12 @@ Rect CPresetBrowserSelector::GetStarRect(int y) const {
 }
 
 bool CPresetBrowserSelector::HasVariationsButton(const CSelectorItem& it) const {
-  return m_strSearch.empty() && m_nRowHeight > 30 && (it.group_state == 10 || it.group_state == 20) &&
+  return (m_strSearch.empty() || !m_bButtonNeedsEmptySearch) && m_nRowHeight > 30 && (it.group_state == 10 || it.group_state == 20) &&
          !it.sub_paths.empty() && it.info != kFolderMark && !CutBeforeLastBar(it.info).empty();
 }
 
 bool CPresetBrowserSelector::HasStar(const CSelectorItem& it) const {
-  return m_nRowHeight > 30 && it.group_state != 100 && it.info != kFolderMark;
+  return m_bStars && m_nRowHeight > 30 && it.group_state != 100 && it.info != kFolderMark;
 }
 
 int CPresetBrowserSelector::HitTestVariationsButton(Point pt) {
@@ -406,7 +406,7 @@ void CPresetBrowserSelector::DrawItem(Dc& dc, const Rect& cell, int index, bool 
         Colorref colour = 0;
         if (it.tag_flags & 2) tag = "Curved", colour = RGB(74, 156, 212);
         else if (it.tag_flags & 1) tag = "Follow", colour = RGB(78, 201, 138);
-        if (!tag.empty()) {
+        if (!tag.empty() && m_bStyleBadge) {
           const int w = dc.GetTextExtent(tag).cx;
           CCardSelector::DrawTagBadge(dc, Rect(x, y, x + w + 14, y + 15), tag, colour, highlighted, true);
         }

@@ -52,6 +52,12 @@ class CPresetBrowserSelector : public CMultipleSelector {
   static void MaskRoundCorners(Dc& dc, const Rect& r, int radius, Colorref c);
 
  protected:
+  // What the kinds built on this one leave out (the preview selector: no tag
+  // bar, no stars, no style badge; its variations button also under a search).
+  bool m_bTagBar = true;
+  bool m_bStars = true;
+  bool m_bStyleBadge = true;
+  bool m_bButtonNeedsEmptySearch = true;
   void AdjustLayout(SelectorLayout& L) override;
   void PaintExtras(Dc& dc) override;
   void OnLButtonDown(unsigned keys, Point pt) override;

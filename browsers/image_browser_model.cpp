@@ -1,0 +1,434 @@
+#include "browsers/image_browser_model.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <cstring>
+#include <system_error>
+
+#include "platform/core/archive.h"
+#include "platform/core/colorref.h"
+#include "platform/core/archive_file.h"
+#include "platform/core/crc32_hash.h"
+#include "platform/core/files_util.h"
+#include "platform/core/known_folders.h"
+#include "platform/core/text.h"
+#include "platform/core/worker_thread.h"
+
+namespace wyl {
+
+namespace fs = std::filesystem;
+
+namespace browser {
+
+bool IsCameraRawName(std::string_view name) {
+  static constexpr std::array<const char*, 18> kRaw = {"bay", "cr2", "crw", "dcr", "dcs", "dng", "kdc", "mrw", "nef",
+                                                       "orf", "pef", "raf", "raw", "sr2", "srf", "x3f", "arw", "rw2"};
+  const size_t dot = name.rfind('.');
+  if (dot == std::string_view::npos) return false;
+  const std::string ext = ToLowerAscii(name.substr(dot + 1));
+  return std::any_of(kRaw.begin(), kRaw.end(), [&](const char* r) { return ext == r; });
+}
+
+bool IsBrowsableImage(std::string_view name) {
+  const std::string lower = ToLowerAscii(name);
+  if (lower.size() >= 4) {
+    const std::string tail = lower.substr(lower.size() - 4);
+    for (const char* t : {".jpg", "jpeg", ".png", ".bmp", ".psd", ".tif"})
+      if (tail == t) return true;
+  }
+  return IsCameraRawName(lower);
+}
+
+std::string WithSlash(std::string folder) {
+  while (folder.size() > 1 && folder.back() == '/' && folder[folder.size() - 2] == '/') folder.pop_back();
+  if (folder.empty() || folder.back() != '/') folder += '/';
+  return folder;
+}
+
+std::string ReduceUpPath(std::string path) {
+  if (path.size() > 2 && path.ends_with("/..")) {
+    path.resize(path.size() - 3);
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return {};
+    path.resize(slash == 0 ? 1 : slash);
+  }
+  return path;
+}
+
+std::string ItemLabel(const CBrowserItem& item) {
+  std::string p = item.path;
+  if (item.folder) {
+    if (p.ends_with("/..")) return "..";
+    while (p.size() > 1 && p.back() == '/') p.pop_back();
+    if (p == "/") return "/";
+  }
+  const size_t slash = p.rfind('/');
+  return slash == std::string::npos ? p : p.substr(slash + 1);
+}
+
+FolderListing ListFolder(const std::string& folder, const std::string& filter) {
+  FolderListing out;
+  const std::string base = WithSlash(folder);
+  const std::string lowFilter = ToLowerAscii(filter);
+  std::error_code ec;
+  fs::directory_iterator it(base, fs::directory_options::skip_permission_denied, ec);
+  if (ec) return out;
+  for (const fs::directory_iterator end; it != end; it.increment(ec)) {
+    if (ec) break;
+    const std::string name = it->path().filename().string();
+    if (name.empty() || name == "." || name == "..") continue;
+    const bool passes = lowFilter.empty() || ToLowerAscii(name).find(lowFilter) != std::string::npos;
+    std::error_code ec2;
+    if (it->is_directory(ec2)) {
+      if (name[0] == '.') continue;
+      if (passes) out.folders.push_back(base + name);
+    } else if (IsBrowsableImage(name) && passes) {
+      out.files.push_back(base + name);
+    }
+  }
+  auto byLower = [](std::vector<std::string>& v) {
+    std::vector<std::pair<std::string, std::string>> keyed;
+    keyed.reserve(v.size());
+    for (auto& s : v) keyed.emplace_back(ToLowerAscii(s), std::move(s));
+    std::stable_sort(keyed.begin(), keyed.end(), [](auto& a, auto& b) { return a.first < b.first; });
+    for (size_t i = 0; i < v.size(); ++i) v[i] = std::move(keyed[i].second);
+  };
+  byLower(out.folders);
+  byLower(out.files);
+  return out;
+}
+
+namespace {
+void Line(CISImageEx& im, int x0, int y0, int x1, int y1, uint8_t v) {
+  const int w = int(im.m_nWidth), h = int(im.m_nHeight);
+  const int steps = std::max(std::abs(x1 - x0), std::abs(y1 - y0));
+  for (int i = 0; i <= steps; ++i) {
+    const int x = x0 + (steps ? (x1 - x0) * i / steps : 0);
+    const int y = y0 + (steps ? (y1 - y0) * i / steps : 0);
+    if (x < 0 || y < 0 || x >= w || y >= h) continue;
+    uint8_t* row = im.GetPixels() + size_t(y) * im.GetRowBytes();
+    row[x * 3] = row[x * 3 + 1] = row[x * 3 + 2] = v;
+  }
+}
+}  // namespace
+
+void MakeFailureTile(CISImageEx& out, int width, int height) {
+  width = std::max(1, width), height = std::max(1, height);
+  out.Create(uint32_t(width), uint32_t(height), 24);
+  if (!out.HasImage()) return;
+  std::memset(out.GetPixels(), 128, size_t(out.GetRowBytes()) * size_t(height));
+  Line(out, 0, 0, width - 1, height - 1, 90);
+  Line(out, width - 1, 0, 0, height - 1, 90);
+  out.DrawText("File Corrupted", "Arial", 12, 10, std::max(0, height / 2 - 8), RGB(255, 255, 255));
+}
+
+void ApplySepia(CISImageEx& im) {
+  if (!im.HasImage()) return;
+  if (im.m_nBits != 24) return;
+  const int w = int(im.m_nWidth), h = int(im.m_nHeight);
+  for (int y = 0; y < h; ++y) {
+    uint8_t* p = im.GetPixels() + size_t(y) * im.GetRowBytes();
+    for (int x = 0; x < w; ++x, p += 3) {
+      const double r = p[0], g = p[1], b = p[2];
+      p[0] = uint8_t(std::min(255, int(0.393 * r + 0.769 * g + 0.189 * b)));
+      p[1] = uint8_t(std::min(255, int(0.349 * r + 0.686 * g + 0.168 * b)));
+      p[2] = uint8_t(std::min(255, int(0.272 * r + 0.534 * g + 0.131 * b)));
+    }
+  }
+}
+
+fs::path DefaultThumbnailCacheFolder() {
+  if (const char* x = std::getenv("XDG_CACHE_HOME"); x && *x == '/') return fs::path(x) / "wylvora" / "browser-thumbnails";
+  return GetHomeFolder() / ".cache" / "wylvora" / "browser-thumbnails";
+}
+
+}  // namespace browser
+
+// ---- disk cache -------------------------------------------------------------------------------
+
+BrowserThumbnailCache::BrowserThumbnailCache(fs::path folder) : m_folder(std::move(folder)) {}
+
+std::string BrowserThumbnailCache::KeyOf(const std::string& path, int width, int height, bool sepia) const {
+  std::error_code ec;
+  const auto size = fs::file_size(path, ec);
+  if (ec) return {};
+  const auto when = fs::last_write_time(path, ec);
+  if (ec) return {};
+  const std::string text = path + '\n' + std::to_string(size) + '\n' +
+                           std::to_string(when.time_since_epoch().count()) + '\n' + std::to_string(width) + 'x' +
+                           std::to_string(height) + (sepia ? "s" : "");
+  Crc32Hash a, b;
+  a.Update(text.data(), text.size());
+  const std::string rev(text.rbegin(), text.rend());
+  b.Update(rev.data(), rev.size());
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%08x%08x-%zx", a.GetValue(), b.GetValue(), text.size());
+  return buf;
+}
+
+bool BrowserThumbnailCache::Find(const std::string& key, CISImageEx& out) const {
+  if (key.empty() || m_folder.empty()) return false;
+  const fs::path file = m_folder / (key + ".png");
+  std::error_code ec;
+  if (!fs::is_regular_file(file, ec)) return false;
+  return out.LoadFile(file, 6) == kISOk && out.HasImage();
+}
+
+bool BrowserThumbnailCache::Store(const std::string& key, const CISImageEx& image) const {
+  if (key.empty() || m_folder.empty() || !image.HasImage()) return false;
+  std::error_code ec;
+  fs::create_directories(m_folder, ec);
+  const fs::path file = m_folder / (key + ".png");
+  static std::atomic<unsigned> counter{0};
+  const fs::path temp = m_folder / (key + ".tmp" + std::to_string(counter.fetch_add(1)) + ".png");
+  if (image.SaveFile(temp, 6) != kISOk) {
+    fs::remove(temp, ec);
+    return false;
+  }
+  fs::rename(temp, file, ec);
+  if (ec) fs::remove(temp, ec);
+  return !ec;
+}
+
+// ---- slots and loader -------------------------------------------------------------------------
+
+BrowserThumbnails::BrowserThumbnails() : m_slots(kSlotCount), m_busy(kSlotCount, false) {}
+
+BrowserThumbnails::~BrowserThumbnails() { Stop(); }
+
+void BrowserThumbnails::SetThumbnailSize(int width, int height) {
+  m_w.store(std::max(1, width));
+  m_h.store(std::max(1, height));
+}
+
+void BrowserThumbnails::SetCache(std::shared_ptr<BrowserThumbnailCache> cache) {
+  std::lock_guard g(m_lock);
+  m_cache = std::move(cache);
+}
+
+void BrowserThumbnails::ClearWanted() {
+  std::lock_guard g(m_lock);
+  for (auto& s : m_slots) s.wanted = false;
+}
+
+BrowserThumbnails::State BrowserThumbnails::Use(const std::string& path,
+                                                const std::function<void(const CISImageEx&)>& draw) {
+  std::lock_guard g(m_lock);
+  for (auto& s : m_slots) {
+    if (s.path != path) continue;
+    if (!s.loaded) {
+      if (!s.wanted) m_wake.notify_all();
+      s.wanted = true;
+      return State::kPending;
+    }
+    s.wanted = true;
+    if (draw) draw(s.thumb);
+    return State::kLoaded;
+  }
+  if (m_next >= kSlotCount || m_next < 0) m_next = 0;
+  auto& s = m_slots[size_t(m_next)];
+  s.path = path;
+  s.loaded = false;
+  s.wanted = true;
+  m_next = (m_next + 1) % kSlotCount;
+  m_wake.notify_all();
+  return State::kNone;
+}
+
+void BrowserThumbnails::Clear() {
+  std::lock_guard g(m_lock);
+  for (auto& s : m_slots) {
+    s.loaded = false;
+    s.path.clear();
+    s.thumb.Free();
+  }
+}
+
+bool BrowserThumbnails::IsLoaded(const std::string& path) const {
+  std::lock_guard g(m_lock);
+  return std::any_of(m_slots.begin(), m_slots.end(), [&](auto& s) { return s.loaded && s.path == path; });
+}
+
+int BrowserThumbnails::CountWantedLoaded() const {
+  std::lock_guard g(m_lock);
+  return int(std::count_if(m_slots.begin(), m_slots.end(), [](auto& s) { return s.wanted && s.loaded; }));
+}
+
+int BrowserThumbnails::CountWanted() const {
+  std::lock_guard g(m_lock);
+  return int(std::count_if(m_slots.begin(), m_slots.end(), [](auto& s) { return s.wanted && !s.path.empty(); }));
+}
+
+int BrowserThumbnails::Take(std::string* path) {
+  std::lock_guard g(m_lock);
+  for (int i = kSlotCount - 1; i >= 0; --i) {
+    auto& s = m_slots[size_t(i)];
+    if (s.path.empty() || s.loaded || !s.wanted || m_busy[size_t(i)]) continue;
+    m_busy[size_t(i)] = true;
+    *path = s.path;
+    return i;
+  }
+  return -1;
+}
+
+void BrowserThumbnails::MakeThumbnail(const std::string& path, int tw, int th, bool sepia, CISImageEx& out) {
+  CISImageEx scratch;
+  scratch.SetLoadSizeHint(tw, th);
+  const int32_t type = CISImageEx::GetFileTypeFromExtension(path);
+  uint32_t rc = 0;
+  try {
+    rc = type == 27 ? scratch.LoadCameraRawThumbnail(path) : scratch.LoadFile(path, type);
+  } catch (...) {
+    rc = 1;
+  }
+  const int w = scratch.HasImage() ? int(scratch.m_nWidth) : 0, h = scratch.HasImage() ? int(scratch.m_nHeight) : 0;
+  if (rc != kISOk || w <= 0 || h <= 0) {
+    browser::MakeFailureTile(out, tw, th);
+    return;
+  }
+  if (scratch.ConvertToRGB() != kISOk) {
+    browser::MakeFailureTile(out, tw, th);
+    return;
+  }
+  if (sepia) browser::ApplySepia(scratch);
+  if (w > tw || h > th) {
+    const double scale = std::max(double(h) / th, double(w) / tw);
+    const int nw = std::max(1, int(w / scale + 0.5)), nh = std::max(1, int(h / scale + 0.5));
+    if (out.ResampleFromWithFilter(nw, nh, scratch, 18) != kISOk || !out.HasImage()) browser::MakeFailureTile(out, tw, th);
+  } else {
+    out.TakeOver(scratch);
+  }
+}
+
+void BrowserThumbnails::Body(WorkerThread* self) {
+  while (!self->IsStopRequested()) {
+    std::string path;
+    const int slot = Take(&path);
+    if (slot < 0) {
+      // Nothing wanted: pause until a paint asks for a slot (at most 100 ms, so
+      // slots that become wanted again are picked up too).
+      std::unique_lock g(m_lock);
+      m_wake.wait_for(g, std::chrono::milliseconds(100));
+      continue;
+    }
+    const int tw = m_w.load(), th = m_h.load();
+    const bool sepia = m_sepia.load();
+    std::shared_ptr<BrowserThumbnailCache> cache;
+    {
+      std::lock_guard g(m_lock);
+      cache = m_cache;
+    }
+    CISImageEx thumb;
+    const std::string key = cache ? cache->KeyOf(path, tw, th, sepia) : std::string();
+    if (!cache || !cache->Find(key, thumb)) {
+      MakeThumbnail(path, tw, th, sepia, thumb);
+      if (cache && !key.empty()) cache->Store(key, thumb);
+    }
+    bool kept = false;
+    {
+      std::lock_guard g(m_lock);
+      m_busy[size_t(slot)] = false;
+      auto& s = m_slots[size_t(slot)];
+      if (s.path == path && !s.loaded) {
+        s.thumb.TakeOver(thumb);
+        s.loaded = true;
+        kept = true;
+      }
+    }
+    if (kept && m_arrived && !self->IsStopRequested()) m_arrived();
+  }
+}
+
+void BrowserThumbnails::Start(int threads, std::function<void()> arrived) {
+  if (!m_threads.empty()) return;
+  m_arrived = std::move(arrived);
+  threads = std::max(1, threads);
+  for (int i = 0; i < threads; ++i) {
+    WorkerOptions o;
+    o.catch_exceptions = true;
+    auto t = std::make_unique<WorkerThread>(o);
+    WorkerThread* raw = t.get();
+    t->Start([this, raw] { Body(raw); });
+    m_threads.push_back(std::move(t));
+  }
+}
+
+void BrowserThumbnails::Stop() {
+  for (auto& t : m_threads) t->RequestStop();
+  {
+    std::lock_guard g(m_lock);
+    m_wake.notify_all();
+  }
+  for (auto& t : m_threads) t->Stop(3000);
+  m_threads.clear();
+  std::lock_guard g(m_lock);
+  std::fill(m_busy.begin(), m_busy.end(), false);
+}
+
+bool BrowserThumbnails::IsRunning() const { return !m_threads.empty(); }
+
+// ---- the user's lists -------------------------------------------------------------------------
+
+BrowserLists::BrowserLists(fs::path folder) : m_folder(folder.empty() ? GetUserDataFolder() : std::move(folder)) {}
+
+std::vector<uint8_t> BrowserLists::Encode(const std::vector<std::string>& paths) {
+  Archive ar = Archive::ForStoring();
+  ar << int32_t(paths.size());
+  for (auto& p : paths) ar.WriteString(p);
+  auto b = ar.GetBytes();
+  return {b.begin(), b.end()};
+}
+
+std::vector<std::string> BrowserLists::Decode(const std::vector<uint8_t>& bytes) {
+  std::vector<std::string> out;
+  Archive ar = Archive::ForLoading(bytes);
+  try {
+    int32_t count = 0;
+    ar >> count;
+    for (int32_t i = 0; i < count; ++i) out.push_back(ar.ReadString());
+  } catch (const ArchiveError&) {
+    // Damaged: the strings read before the damage stand.
+  }
+  return out;
+}
+
+void BrowserLists::Load() {
+  std::vector<uint8_t> bytes;
+  favorites.clear();
+  collection.clear();
+  if (ReadWholeFile(FavoritesFile(), &bytes)) favorites = Decode(bytes);
+  if (ReadWholeFile(CollectionFile(), &bytes)) collection = Decode(bytes);
+}
+
+bool BrowserLists::StoreFavorites() const {
+  return WriteArchiveFile(FavoritesFile(), [&](Archive& ar) {
+    ar << int32_t(favorites.size());
+    for (auto& p : favorites) ar.WriteString(p);
+  });
+}
+
+bool BrowserLists::StoreCollection() {
+  std::erase_if(collection, [](const std::string& s) { return s.empty(); });
+  return WriteArchiveFile(CollectionFile(), [&](Archive& ar) {
+    ar << int32_t(collection.size());
+    for (auto& p : collection) ar.WriteString(p);
+  });
+}
+
+bool BrowserLists::IsFavorite(const std::string& path) const {
+  return std::find(favorites.begin(), favorites.end(), path) != favorites.end();
+}
+
+bool BrowserLists::IsInCollection(const std::string& path) const {
+  return !path.empty() && std::find(collection.begin(), collection.end(), path) != collection.end();
+}
+
+bool BrowserLists::RemoveFromCollection(const std::string& path) {
+  auto it = std::find(collection.begin(), collection.end(), path);
+  if (it == collection.end()) return false;
+  collection.erase(it);
+  return true;
+}
+
+}  // namespace wyl
