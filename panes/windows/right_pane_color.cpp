@@ -14,11 +14,10 @@ DialogTemplate CRightPaneColor::Template() {
   t.id = kTemplateId;
   t.size = {159, 300};
   t.style = ws::kChild;
+  // The pane's Apply and Remove come from its strip (1258, 1264).
   t.controls = {
       {K::StaticText, kHistogram, {6, 6, 153, 62}, ""},
       {K::StaticText, kPanel, {6, 68, 159, 300}, ""},
-      {K::PushButton, kApply, {0, 0, 10, 10}, "Apply to Painting", ws::kHidden},
-      {K::PushButton, kRemove, {12, 0, 22, 10}, "Remove", ws::kHidden},
   };
   return t;
 }
