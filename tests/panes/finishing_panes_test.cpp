@@ -14,6 +14,7 @@
 #include "document/wyl_doc.h"
 #include "panes/windows/pane_preset_grid.h"
 #include "panes/windows/right_pane_color.h"
+#include "panes/windows/right_pane_grade.h"
 #include "panes/windows/right_panel_apply.h"
 #include "platform/gui/bitmap.h"
 #include "platform/gui/testing/gui_test.h"
@@ -84,7 +85,7 @@ class FinishedPainting : public test::ScratchContentFolders {
   }
   static inline test::RunDoc* run = nullptr;
   static inline bool ok = false;
-  Host host{{240, 620}};
+  Host host{{240, 640}};
   CISImageEx original;
 };
 
@@ -171,6 +172,128 @@ TEST_F(FinishedPainting, ColorPaneLooksFinished) {
   pane.OnPaneActivated();
   uitest::Pump();
   EXPECT_TRUE(test::WindowMatchesGolden(*panel, "pane_color"));
+}
+
+// --- the grade pane ----------------------------------------------------------------------
+
+// The mean of red minus blue over the image (24-bit, R first).
+double RedOverBlue(const CISImageEx& im) {
+  double sum = 0;
+  const uint32_t row = im.GetRowBytes();
+  for (uint32_t y = 0; y < im.m_nHeight; ++y)
+    for (uint32_t x = 0; x < im.m_nWidth; ++x) {
+      const uint8_t* p = im.GetPixels() + y * row + 3 * x;
+      sum += p[0] - p[2];
+    }
+  return sum / (double(im.m_nWidth) * im.m_nHeight);
+}
+
+class GradePane : public FinishedPainting {
+ protected:
+  std::unique_ptr<ui::CBlackDoublePanel> ShowGrade() {
+    pane.SetDocument(&doc());
+    pane.SetStartStrip(&start);
+    auto panel = std::make_unique<ui::CBlackDoublePanel>(&host);
+    EXPECT_TRUE(panel->CreateDouble(&host, &pane, &start, 52));
+    panel->MoveWindow(host.GetClientRect(), true);
+    EXPECT_TRUE(guitest::ShowAndWait(host));
+    uitest::Pump();
+    return panel;
+  }
+  void TearDown() override {
+    doc().ResetColorAdjustments();
+    FinishedPainting::TearDown();
+  }
+  CRightPaneGrade pane;
+  CRightPanelStartDlg start;
+};
+
+TEST_F(GradePane, WheelsTintTheNextPaintingAndTheResetsClearThem) {
+  auto panel = ShowGrade();
+  pane.OnPaneActivated();
+  ASSERT_TRUE(pane.IsEnabled());
+  // A drag on the highlights wheel towards red, strong.
+  ui::CColourWheelCtrl& w = pane.Wheel(2);
+  const Point centre = w.MarkerPoint(0, 0), target = w.MarkerPoint(0, 230);
+  guitest::MousePress(w, centre);
+  guitest::MouseMove(w, Point((centre.x + target.x) / 2, (centre.y + target.y) / 2), MK_LBUTTON);
+  guitest::MouseMove(w, target, MK_LBUTTON);
+  guitest::MouseRelease(w, target);
+  uitest::Pump();
+  EXPECT_GT(doc().m_nGradeAmount[2], 150);
+  EXPECT_EQ(doc().m_nGradeAmount[0], 0);
+  const int hue = doc().m_nGradeHue[2];
+  EXPECT_TRUE(hue <= 10 || hue >= 350) << hue;
+  // The shadows wheel too, so that the whole picture warms.
+  ui::CColourWheelCtrl& s = pane.Wheel(0);
+  const Point st = s.MarkerPoint(0, 230);
+  guitest::MouseClick(s, st);
+  uitest::Pump();
+  EXPECT_GT(doc().m_nGradeAmount[0], 150);
+  // The graded input is painted: the painting turns redder.
+  const double before = RedOverBlue(original);
+  pane.OnPaneDeactivated();
+  ASSERT_TRUE(run->PaintToEnd());
+  EXPECT_GT(RedOverBlue(doc().m_output), before + 5);
+  // Reset Color clears the wheels and the document's six values.
+  pane.OnPaneActivated();
+  ASSERT_TRUE(guitest::ClickControl(pane, CRightPaneGrade::kResetColor));
+  uitest::Pump();
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(doc().m_nGradeAmount[i], 0);
+    EXPECT_EQ(pane.Wheel(i).GetMagnitude(), 0);
+  }
+}
+
+TEST_F(GradePane, ACurveOffTheStraightLineSwitchesTheCurveOnAndResetSwitchesItOff) {
+  auto panel = ShowGrade();
+  pane.OnPaneActivated();
+  ui::CBlackProfile& c = pane.Curve();
+  EXPECT_TRUE(CRightPaneGrade::IsStraightCurve(c));
+  const Rect r = c.GetClientRect();
+  // Grab the line in the middle and pull it up.
+  const Point mid(r.Width() / 2, r.Height() / 2);
+  guitest::MousePress(c, mid);
+  guitest::MouseMove(c, Point(mid.x, mid.y - r.Height() / 4), MK_LBUTTON);
+  guitest::MouseRelease(c, Point(mid.x, mid.y - r.Height() / 4));
+  uitest::Pump();
+  EXPECT_EQ(c.GetPointCount(), 3);
+  EXPECT_EQ(doc().m_bGradeCurve, 1);
+  EXPECT_GT(doc().m_gradeCurve[128], 150);
+  // Three points on the straight line keep the curve on.
+  c.RemoveAllPoints();
+  c.AddPoint(0, 0), c.AddPoint(0.5, 0.5), c.AddPoint(1, 1);
+  c.UpdateCurve();
+  EXPECT_FALSE(CRightPaneGrade::IsStraightCurve(c));
+  ASSERT_TRUE(guitest::ClickControl(pane, CRightPaneGrade::kResetCurves));
+  uitest::Pump();
+  EXPECT_EQ(doc().m_bGradeCurve, 0);
+  EXPECT_EQ(doc().m_gradeCurve[128], 128);
+  EXPECT_TRUE(CRightPaneGrade::IsStraightCurve(c));
+  // A new input shows the straight line again and leaves the table alone.
+  c.AddPoint(0.5, 0.9), c.UpdateCurve();
+  doc().m_gradeCurve[10] = 99;
+  pane.OnDocumentEvent(5, 15);
+  EXPECT_TRUE(CRightPaneGrade::IsStraightCurve(c));
+  EXPECT_EQ(doc().m_gradeCurve[10], 99);
+}
+
+TEST_F(GradePane, ARunLocksTheWheelsAndLeavesThePreview) {
+  auto panel = ShowGrade();
+  pane.OnPaneActivated();
+  run->settings.m_bIdle = 0;
+  pane.OnRunStateChanged(1);
+  EXPECT_FALSE(pane.IsEnabled());
+  EXPECT_EQ(start.IsRunning(), 1);
+  EXPECT_FALSE(pane.GetControl(CRightPaneGrade::kResetColor)->IsWindowEnabled());
+  ui::CColourWheelCtrl& w = pane.Wheel(1);
+  guitest::MouseClick(w, w.MarkerPoint(120, 200));
+  uitest::Pump();
+  EXPECT_EQ(doc().m_nGradeAmount[1], 0);
+  run->settings.m_bIdle = 1;
+  pane.OnRunStateChanged(0);
+  EXPECT_TRUE(pane.IsEnabled());
+  EXPECT_TRUE(test::WindowMatchesGolden(pane, "pane_grade"));
 }
 
 }  // namespace
