@@ -12,7 +12,9 @@
 #include <string>
 
 #include "document/wyl_doc.h"
+#include "panes/windows/finishing_panes.h"
 #include "panes/windows/pane_preset_grid.h"
+#include "panes/windows/right_pane_dlg.h"
 #include "panes/windows/right_pane_color.h"
 #include "panes/windows/right_pane_grade.h"
 #include "panes/windows/right_panel_apply.h"
@@ -294,6 +296,34 @@ TEST_F(GradePane, ARunLocksTheWheelsAndLeavesThePreview) {
   pane.OnRunStateChanged(0);
   EXPECT_TRUE(pane.IsEnabled());
   EXPECT_TRUE(test::WindowMatchesGolden(pane, "pane_grade"));
+}
+
+// --- the set the main frame holds --------------------------------------------------------
+
+TEST_F(FinishedPainting, ShowingOneFinishingPaneLeavesTheOthersPreview) {
+  CRightPaneDlg painter;
+  FinishingPanes set(doc(), painter);
+  Host colorHost{{240, 640}}, gradeHost{{240, 640}};
+  auto c = set.CreateContent(FinishingPanes::kColorPane, colorHost, 52);
+  auto g = set.CreateContent(FinishingPanes::kGradePane, gradeHost, 52);
+  ASSERT_TRUE(c && g);
+  EXPECT_EQ(set.CreateContent(4001, colorHost, 52), nullptr);
+  ASSERT_TRUE(guitest::ShowAndWait(colorHost));
+  ASSERT_TRUE(guitest::ShowAndWait(gradeHost));
+  set.OnPaneShown(FinishingPanes::kColorPane);
+  EXPECT_TRUE(set.Color().IsActive());
+  EXPECT_EQ(doc().Panes().m_nPaneMode, 4);
+  set.OnPaneShown(FinishingPanes::kGradePane);
+  EXPECT_FALSE(set.Color().IsActive());
+  EXPECT_TRUE(set.Grade().IsActive());
+  EXPECT_EQ(doc().Panes().m_nPaneMode, 9);
+  run->settings.m_bIdle = 0;
+  set.OnRunStateChanged(1);
+  EXPECT_FALSE(set.Grade().IsEnabled());
+  run->settings.m_bIdle = 1;
+  set.OnRunStateChanged(0);
+  set.OnPaneShown(4001);
+  EXPECT_FALSE(set.Grade().IsActive());
 }
 
 }  // namespace

@@ -1,0 +1,45 @@
+#include "panes/windows/finishing_panes.h"
+
+#include "ui/black_double_panel.h"
+
+namespace wyl {
+
+FinishingPanes::FinishingPanes(CWYLDoc& doc, CRightPaneDlg& painter) {
+  m_color.SetDocument(&doc);
+  m_color.SetStrip(&m_colorStrip);
+  m_grade.SetDocument(&doc);
+  m_grade.SetStartStrip(&m_gradeStrip);
+  m_gradeStrip.SetOwner(&painter);
+}
+
+FinishingPanes::~FinishingPanes() = default;
+
+std::unique_ptr<Window> FinishingPanes::CreateContent(int paneId, Window& host, int stripHeight) {
+  auto panel = std::make_unique<ui::CBlackDoublePanel>(&host);
+  bool ok = false;
+  if (paneId == kColorPane)
+    ok = panel->CreateDouble(&host, &m_color, &m_colorStrip, stripHeight);
+  else if (paneId == kGradePane)
+    ok = panel->CreateDouble(&host, &m_grade, &m_gradeStrip, stripHeight);
+  else
+    return nullptr;
+  if (!ok) return nullptr;
+  panel->MoveWindow(host.GetClientRect(), true);
+  return panel;
+}
+
+void FinishingPanes::OnPaneShown(int paneId) {
+  if (paneId != kColorPane) m_color.OnPaneDeactivated();
+  if (paneId != kGradePane) m_grade.OnPaneDeactivated();
+  if (paneId == kColorPane) m_color.OnPaneActivated();
+  if (paneId == kGradePane) m_grade.OnPaneActivated();
+}
+
+void FinishingPanes::OnRunStateChanged(int running) {
+  m_color.OnRunStateChanged(running);
+  m_grade.OnRunStateChanged(running);
+}
+
+void FinishingPanes::OnDocumentEvent(int code, int argument) { m_grade.OnDocumentEvent(code, argument); }
+
+}  // namespace wyl
