@@ -10,6 +10,8 @@ FinishingPanes::FinishingPanes(CWYLDoc& doc, CRightPaneDlg& painter) {
   m_grade.SetDocument(&doc);
   m_grade.SetStartStrip(&m_gradeStrip);
   m_gradeStrip.SetOwner(&painter);
+  m_canvas.SetDocument(&doc);
+  m_canvas.SetStrip(&m_canvasStrip);
 }
 
 FinishingPanes::~FinishingPanes() = default;
@@ -21,6 +23,8 @@ std::unique_ptr<Window> FinishingPanes::CreateContent(int paneId, Window& host, 
     ok = panel->CreateDouble(&host, &m_color, &m_colorStrip, stripHeight);
   else if (paneId == kGradePane)
     ok = panel->CreateDouble(&host, &m_grade, &m_gradeStrip, stripHeight);
+  else if (paneId == kCanvasPane)
+    ok = panel->CreateDouble(&host, &m_canvas, &m_canvasStrip, stripHeight);
   else
     return nullptr;
   if (!ok) return nullptr;
@@ -31,13 +35,16 @@ std::unique_ptr<Window> FinishingPanes::CreateContent(int paneId, Window& host, 
 void FinishingPanes::OnPaneShown(int paneId) {
   if (paneId != kColorPane) m_color.OnPaneDeactivated();
   if (paneId != kGradePane) m_grade.OnPaneDeactivated();
+  if (paneId != kCanvasPane) m_canvas.OnPaneDeactivated();
   if (paneId == kColorPane) m_color.OnPaneActivated();
   if (paneId == kGradePane) m_grade.OnPaneActivated();
+  if (paneId == kCanvasPane) m_canvas.OnPaneActivated();
 }
 
 void FinishingPanes::OnRunStateChanged(int running) {
   m_color.OnRunStateChanged(running);
   m_grade.OnRunStateChanged(running);
+  m_canvas.OnRunStateChanged(running);
 }
 
 void FinishingPanes::OnDocumentEvent(int code, int argument) { m_grade.OnDocumentEvent(code, argument); }

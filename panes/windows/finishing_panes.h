@@ -8,6 +8,7 @@
 
 #include <memory>
 
+#include "panes/windows/right_pane_canvas.h"
 #include "panes/windows/right_pane_color.h"
 #include "panes/windows/right_pane_grade.h"
 #include "panes/windows/right_panel_apply.h"
@@ -19,7 +20,8 @@ class CRightPaneDlg;
 
 class FinishingPanes {
  public:
-  static constexpr int kColorPane = CRightPaneColor::kPaneId, kGradePane = CRightPaneGrade::kPaneId;
+  static constexpr int kColorPane = CRightPaneColor::kPaneId, kGradePane = CRightPaneGrade::kPaneId,
+                       kCanvasPane = CRightPaneCanvas::kPaneId;
 
   // `painter` starts the paintings of the start strips.
   FinishingPanes(CWYLDoc& doc, CRightPaneDlg& painter);
@@ -35,12 +37,15 @@ class FinishingPanes {
 
   CRightPaneColor& Color() { return m_color; }
   CRightPaneGrade& Grade() { return m_grade; }
+  CRightPaneCanvas& Canvas() { return m_canvas; }
 
  private:
   CRightPaneColor m_color;
   CRightPanelApply m_colorStrip;
   CRightPaneGrade m_grade;
   CRightPanelStartDlg m_gradeStrip;
+  CRightPaneCanvas m_canvas;
+  CRightPanelApply m_canvasStrip;
 };
 
 }  // namespace wyl

@@ -259,7 +259,8 @@ bool CRightPaneCanvas::DeletePreset() {
 
 void CRightPaneCanvas::OnScroll(Orientation o, int code, int pos, Window* sender) {
   const bool fromGrid = m_presets.IsGrid(sender);
-  if (!fromGrid && sender != &m_profile && sender != GetControl(kStrength)) return CBlackDlg::OnScroll(o, code, pos, sender);
+  const bool fromSlider = sender && sender != &m_profile && !fromGrid && sender->GetDlgCtrlID() == kStrength;
+  if (!fromGrid && !fromSlider && sender != &m_profile) return CBlackDlg::OnScroll(o, code, pos, sender);
   if (!MayEdit()) return;
   if (fromGrid) {
     if (code != 8 || !LoadPreset(pos)) return;

@@ -15,6 +15,7 @@
 #include "panes/windows/finishing_panes.h"
 #include "panes/windows/pane_preset_grid.h"
 #include "panes/windows/right_pane_dlg.h"
+#include "panes/windows/right_pane_canvas.h"
 #include "panes/windows/right_pane_color.h"
 #include "panes/windows/right_pane_grade.h"
 #include "panes/windows/right_panel_apply.h"
@@ -296,6 +297,224 @@ TEST_F(GradePane, ARunLocksTheWheelsAndLeavesThePreview) {
   pane.OnRunStateChanged(0);
   EXPECT_TRUE(pane.IsEnabled());
   EXPECT_TRUE(test::WindowMatchesGolden(pane, "pane_grade"));
+}
+
+// --- the canvas pane ---------------------------------------------------------------------
+
+// A JPEG of w x h, grey with a strong weave (a texture) or a plain colour.
+void WriteJpeg(const fs::path& path, int w, int h, bool weave, uint8_t grey = 128) {
+  fs::create_directories(path.parent_path());
+  CISImageEx im;
+  ASSERT_EQ(im.Create(uint32_t(w), uint32_t(h), 24), 0u);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      uint8_t* p = im.GetPixels() + size_t(y) * im.GetRowBytes() + 3 * size_t(x);
+      const uint8_t v = weave ? ((x / 4 + y / 4) % 2 ? 200 : 128) : grey;
+      p[0] = p[1] = p[2] = v;
+    }
+  ASSERT_EQ(im.SaveFile(path, 0), 0u);
+}
+
+bool IsJpegFile(const fs::path& path) {
+  std::ifstream f(path, std::ios::binary);
+  unsigned char b[2] = {};
+  f.read(reinterpret_cast<char*>(b), 2);
+  return f && b[0] == 0xFF && b[1] == 0xD8;
+}
+
+class CanvasPane : public FinishedPainting {
+ protected:
+  void SetUp() override {
+    FinishedPainting::SetUp();
+    WriteJpeg(stock / "objectpacks" / "canvas1.bgp", 64, 64, true);
+    WriteJpeg(stock / "Canvas" / "linen.jpg", 32, 32, true);
+    WriteJpeg(stock / "canvas" / "_default_.ppg", 120, 80, false, 170);
+    WriteJpeg(stock / "canvas" / "_defaultmask_.ppg", 120, 80, false, 255);
+    doc().RemoveCanvasFromPainting();
+    pane.Presets().m_fnAsk = [this](const std::string& text, unsigned) {
+      questions.push_back(text);
+      return answer;
+    };
+    pane.Presets().m_fnAskName = [this](std::string& name) {
+      proposed = name;
+      name = typed;
+      return !typed.empty();
+    };
+  }
+  void TearDown() override {
+    doc().RemoveCanvasFromPainting();
+    FinishedPainting::TearDown();
+  }
+  void Key(Window& w, int key) {
+    w.SetFocus();
+    guitest::KeyClick(w, key);
+    uitest::Pump();
+  }
+  CRightPaneCanvas pane;
+  CRightPanelApply strip;
+  std::vector<std::string> questions;
+  int answer = 6;
+  std::string typed, proposed;
+};
+
+TEST_F(CanvasPane, ATextureAppliesToThePaintingAndRemoveGivesItBack) {
+  auto panel = Show(pane, strip);
+  pane.OnPaneActivated();
+  ASSERT_TRUE(pane.IsEnabled());
+  EXPECT_EQ(pane.CanvasNames(),
+            (std::vector<std::string>{"No Canvas", "WYL Oil Canvas", "WYL Paper Canvas", "Linen"}));
+  // The keyboard picks the oil canvas: the working canvas and the strip follow.
+  Key(pane.CanvasCombo(), vk::kDown);
+  EXPECT_EQ(pane.CanvasCombo().GetCurSel(), 1);
+  EXPECT_EQ(doc().Composer().m_sCanvasTextureLive, fs::path(pane.CanvasPaths()[1]));
+  EXPECT_TRUE(pane.IsPending());
+  EXPECT_TRUE(SameImage(doc().m_output, original));  // the preview alone changes nothing
+  ClickApply(strip);
+  EXPECT_FALSE(pane.IsPending());
+  EXPECT_EQ(doc().m_bAppliedCanvas, 1);
+  EXPECT_FALSE(SameImage(doc().m_output, original));
+  // The wheel and keys move the strength; 0 leaves the painting as it was.
+  Window* slider = pane.GetControl(CRightPaneCanvas::kStrength);
+  ASSERT_NE(slider, nullptr);
+  Key(*slider, vk::kRight);
+  EXPECT_EQ(doc().Composer().m_nCanvasStrengthLive, 101);
+  guitest::Wheel(*slider, Point(20, 5), 120);
+  uitest::Pump();
+  EXPECT_NE(pane.GetSliderPos(CRightPaneCanvas::kStrength), 101);
+  // Dragged to the far left, then applied.
+  const Rect sr = slider->GetClientRect();
+  guitest::MousePress(*slider, Point(sr.left + 2, sr.Height() / 2));
+  guitest::MouseMove(*slider, Point(sr.left - 80, sr.Height() / 2), MK_LBUTTON);
+  guitest::MouseRelease(*slider, Point(sr.left - 80, sr.Height() / 2));
+  uitest::Pump();
+  EXPECT_EQ(doc().Composer().m_nCanvasStrengthLive, 0);
+  // At strength 0 the texture presses nothing in: another texture gives the
+  // same painting (the pane's canvas replaces the run's own).
+  ClickApply(strip);
+  CISImageEx atZero;
+  ASSERT_EQ(atZero.Copy(doc().m_output), 0u);
+  Key(pane.CanvasCombo(), vk::kDown);
+  Key(pane.CanvasCombo(), vk::kDown);
+  EXPECT_EQ(pane.CanvasCombo().GetCurSel(), 3);
+  ClickApply(strip);
+  EXPECT_EQ(doc().Composer().m_sCanvasTexture, fs::path(pane.CanvasPaths()[3]));
+  EXPECT_TRUE(SameImage(doc().m_output, atZero));
+  ClickRemove(strip);
+  EXPECT_EQ(doc().m_bAppliedCanvas, 0);
+  EXPECT_TRUE(SameImage(doc().m_output, original));
+  // "Canvas in Flat Areas" locks the tenuity list and opens the profile.
+  ASSERT_TRUE(guitest::ClickControl(pane, CRightPaneCanvas::kFlatAreas));
+  uitest::Pump();
+  EXPECT_EQ(doc().Composer().m_bCanvasInFlatAreas, 1);
+  EXPECT_FALSE(pane.TenuityCombo().IsWindowEnabled());
+  ASSERT_TRUE(guitest::ClickControl(pane, CRightPaneCanvas::kFlatAreas));
+  uitest::Pump();
+  EXPECT_EQ(doc().Composer().m_bCanvasInFlatAreas, 0);
+  EXPECT_TRUE(pane.TenuityCombo().IsWindowEnabled());
+}
+
+TEST_F(CanvasPane, PresetsAreSavedLoadedAndDeletedInTheUserFolder) {
+  auto panel = Show(pane, strip);
+  pane.OnPaneActivated();
+  EXPECT_EQ(pane.Presets().Grid().GetItemCount(), 0);
+  Key(pane.CanvasCombo(), vk::kDown);
+  Key(pane.TenuityCombo(), vk::kDown);  // "Thin Dark paint"
+  EXPECT_EQ(doc().Composer().m_nCanvasModeLive, 1);
+  // A name that would leave the folder is refused and writes nothing.
+  typed = "../escape";
+  ASSERT_TRUE(guitest::ClickControl(pane, PanePresetGrid::kSaveButton));
+  uitest::Pump();
+  EXPECT_EQ(proposed, "new preset");
+  EXPECT_FALSE(fs::exists(docs / "WYL" / "escape.prs"));
+  EXPECT_FALSE(fs::exists(User("canvas") / "../escape.prs"));
+  typed = "oil look";
+  questions.clear();
+  ASSERT_TRUE(guitest::ClickControl(pane, PanePresetGrid::kSaveButton));
+  uitest::Pump();
+  EXPECT_TRUE(questions.empty());
+  ASSERT_TRUE(fs::exists(User("canvas") / "oil look.prs"));
+  ASSERT_TRUE(IsJpegFile(User("canvas") / "oil look.ppg"));
+  CanvasPresetRecord saved;
+  ASSERT_TRUE(saved.Load((User("canvas") / "oil look.prs").string()));
+  EXPECT_EQ(saved.reference, "objectpacks\\canvas1.bgp");
+  EXPECT_EQ(saved.tenuity, 1);
+  // The thumbnail carries the weave on the plain sample.
+  CISImageEx thumb;
+  ASSERT_EQ(thumb.LoadFile(User("canvas") / "oil look.ppg", 0), 0u);
+  int lo = 255, hi = 0;
+  for (uint32_t x = 0; x < thumb.m_nWidth; ++x) {
+    const int v = thumb.GetPixels()[3 * x];
+    lo = std::min(lo, v), hi = std::max(hi, v);
+  }
+  EXPECT_GT(hi - lo, 20);
+  ASSERT_EQ(pane.Presets().Grid().GetItemCount(), 1);
+  EXPECT_EQ(pane.Presets().Listing().displayNames[0], "Oil look");
+  // Saving again under the same name asks first; No keeps the file.
+  answer = 7;
+  ASSERT_TRUE(guitest::ClickControl(pane, PanePresetGrid::kSaveButton));
+  ASSERT_EQ(questions.size(), 1u);
+  EXPECT_EQ(questions[0], "Style already Exist\nDo you want to overwrite the existing style: 'oil look' ?");
+  // Back to no canvas, then a click on the preset's cell loads it.
+  Key(pane.CanvasCombo(), vk::kUp);
+  Key(pane.TenuityCombo(), vk::kUp);
+  EXPECT_TRUE(doc().Composer().m_sCanvasTextureLive.empty());
+  CMultipleSelector& grid = pane.Presets().Grid();
+  const Rect cell = grid.GetCellRect(grid.ComputeLayout(), 0);
+  const Point at((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2);
+  guitest::MouseClick(grid, at);
+  uitest::Pump();
+  EXPECT_EQ(pane.Presets().CurrentName(), "oil look");
+  EXPECT_EQ(pane.CanvasCombo().GetCurSel(), 1);
+  EXPECT_EQ(pane.TenuityCombo().GetCurSel(), 1);
+  EXPECT_EQ(doc().Composer().m_nCanvasModeLive, 1);
+  EXPECT_EQ(doc().Composer().m_sCanvasTextureLive, fs::path(pane.CanvasPaths()[1]));
+  EXPECT_TRUE(pane.IsPending());
+  grid.FinishSelectionGrowth();
+  EXPECT_TRUE(test::WindowMatchesGolden(*panel, "pane_canvas"));
+  // Delete asks as for a user file, then removes both files.
+  answer = 6;
+  questions.clear();
+  ASSERT_TRUE(guitest::ClickControl(pane, PanePresetGrid::kDeleteButton));
+  uitest::Pump();
+  ASSERT_EQ(questions.size(), 1u);
+  EXPECT_EQ(questions[0], "Confirm Delete\nDo you want to delete the User file: 'Oil look' ?");
+  EXPECT_FALSE(fs::exists(User("canvas") / "oil look.prs"));
+  EXPECT_FALSE(fs::exists(User("canvas") / "oil look.ppg"));
+  EXPECT_EQ(pane.Presets().Grid().GetItemCount(), 0);
+}
+
+TEST_F(CanvasPane, AStockPresetIsListedAndCannotBeDeleted) {
+  CanvasPresetRecord r;
+  r.reference = "Canvas\\linen.jpg";
+  r.strength = 150;
+  ASSERT_TRUE(r.Save((stock / "canvas" / "default.prs").string()));
+  auto panel = Show(pane, strip);
+  pane.OnPaneActivated();
+  ASSERT_EQ(pane.Presets().Grid().GetItemCount(), 1);
+  EXPECT_EQ(pane.Presets().Listing().displayNames[0], "Default");
+  ASSERT_TRUE(pane.LoadPreset(0));
+  EXPECT_EQ(pane.CanvasCombo().GetCurSel(), 3);
+  EXPECT_EQ(pane.GetSliderPos(CRightPaneCanvas::kStrength), 150);
+  ASSERT_TRUE(guitest::ClickControl(pane, PanePresetGrid::kDeleteButton));
+  uitest::Pump();
+  ASSERT_EQ(questions.size(), 1u);
+  EXPECT_NE(questions[0].find("Factory File"), std::string::npos);
+  EXPECT_TRUE(fs::exists(stock / "canvas" / "default.prs"));
+  // Saving under the stock name asks before making the user copy.
+  typed = "default";
+  answer = 6;
+  ASSERT_TRUE(guitest::ClickControl(pane, PanePresetGrid::kSaveButton));
+  uitest::Pump();
+  ASSERT_EQ(questions.size(), 2u);
+  EXPECT_TRUE(fs::exists(User("canvas") / "default.prs"));
+  // A run locks the pane.
+  run->settings.m_bIdle = 0;
+  pane.OnRunStateChanged(1);
+  EXPECT_FALSE(pane.IsEnabled());
+  EXPECT_FALSE(pane.LoadPreset(0));
+  EXPECT_FALSE(pane.CanvasCombo().IsWindowEnabled());
+  run->settings.m_bIdle = 1;
+  pane.OnRunStateChanged(0);
 }
 
 // --- the set the main frame holds --------------------------------------------------------
