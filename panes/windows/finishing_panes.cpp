@@ -12,6 +12,8 @@ FinishingPanes::FinishingPanes(CWYLDoc& doc, CRightPaneDlg& painter) {
   m_gradeStrip.SetOwner(&painter);
   m_canvas.SetDocument(&doc);
   m_canvas.SetStrip(&m_canvasStrip);
+  m_panorama.SetDocument(&doc);
+  m_panorama.SetPainter(&painter);
 }
 
 FinishingPanes::~FinishingPanes() = default;
@@ -25,6 +27,8 @@ std::unique_ptr<Window> FinishingPanes::CreateContent(int paneId, Window& host, 
     ok = panel->CreateDouble(&host, &m_grade, &m_gradeStrip, stripHeight);
   else if (paneId == kCanvasPane)
     ok = panel->CreateDouble(&host, &m_canvas, &m_canvasStrip, stripHeight);
+  else if (paneId == k360Pane)
+    ok = panel->CreateDouble(&host, &m_panorama, nullptr, 0);
   else
     return nullptr;
   if (!ok) return nullptr;
@@ -36,15 +40,18 @@ void FinishingPanes::OnPaneShown(int paneId) {
   if (paneId != kColorPane) m_color.OnPaneDeactivated();
   if (paneId != kGradePane) m_grade.OnPaneDeactivated();
   if (paneId != kCanvasPane) m_canvas.OnPaneDeactivated();
+  if (paneId != k360Pane) m_panorama.OnPaneDeactivated();
   if (paneId == kColorPane) m_color.OnPaneActivated();
   if (paneId == kGradePane) m_grade.OnPaneActivated();
   if (paneId == kCanvasPane) m_canvas.OnPaneActivated();
+  if (paneId == k360Pane) m_panorama.OnPaneActivated();
 }
 
 void FinishingPanes::OnRunStateChanged(int running) {
   m_color.OnRunStateChanged(running);
   m_grade.OnRunStateChanged(running);
   m_canvas.OnRunStateChanged(running);
+  m_panorama.OnRunStateChanged(running);
 }
 
 void FinishingPanes::OnDocumentEvent(int code, int argument) { m_grade.OnDocumentEvent(code, argument); }

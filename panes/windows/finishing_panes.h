@@ -8,6 +8,7 @@
 
 #include <memory>
 
+#include "panes/windows/right_pane_360.h"
 #include "panes/windows/right_pane_canvas.h"
 #include "panes/windows/right_pane_color.h"
 #include "panes/windows/right_pane_grade.h"
@@ -21,7 +22,7 @@ class CRightPaneDlg;
 class FinishingPanes {
  public:
   static constexpr int kColorPane = CRightPaneColor::kPaneId, kGradePane = CRightPaneGrade::kPaneId,
-                       kCanvasPane = CRightPaneCanvas::kPaneId;
+                       kCanvasPane = CRightPaneCanvas::kPaneId, k360Pane = CRightPane360::kPaneId;
 
   // `painter` starts the paintings of the start strips.
   FinishingPanes(CWYLDoc& doc, CRightPaneDlg& painter);
@@ -38,6 +39,7 @@ class FinishingPanes {
   CRightPaneColor& Color() { return m_color; }
   CRightPaneGrade& Grade() { return m_grade; }
   CRightPaneCanvas& Canvas() { return m_canvas; }
+  CRightPane360& Panorama() { return m_panorama; }
 
  private:
   CRightPaneColor m_color;
@@ -46,6 +48,7 @@ class FinishingPanes {
   CRightPanelStartDlg m_gradeStrip;
   CRightPaneCanvas m_canvas;
   CRightPanelApply m_canvasStrip;
+  CRightPane360 m_panorama;
 };
 
 }  // namespace wyl

@@ -15,6 +15,7 @@
 #include "panes/windows/finishing_panes.h"
 #include "panes/windows/pane_preset_grid.h"
 #include "panes/windows/right_pane_dlg.h"
+#include "panes/windows/right_pane_360.h"
 #include "panes/windows/right_pane_canvas.h"
 #include "panes/windows/right_pane_color.h"
 #include "panes/windows/right_pane_grade.h"
@@ -24,6 +25,7 @@
 #include "tests/document/run_fixture.h"
 #include "tests/support/golden.h"
 #include "tests/support/scratch_folders.h"
+#include "tests/support/doc_host.h"
 #include "tests/support/test_data.h"
 #include "tests/ui/ui_test_host.h"
 #include "ui/black_double_panel.h"
@@ -515,6 +517,122 @@ TEST_F(CanvasPane, AStockPresetIsListedAndCannotBeDeleted) {
   EXPECT_FALSE(pane.CanvasCombo().IsWindowEnabled());
   run->settings.m_bIdle = 1;
   pane.OnRunStateChanged(0);
+}
+
+// --- the 360 pane ------------------------------------------------------------------------
+
+TEST(PanoramaSteps, EachStepOpensOnlyWhenItMakesSense) {
+  struct Case {
+    PanoramaState s;
+    PanoramaControls want;
+  } cases[] = {
+      {{false, false, false, false}, {false, false, false, false, false, false}},
+      {{true, false, false, false}, {true, true, true, false, false, false}},
+      {{true, true, false, false}, {true, false, false, true, false, false}},
+      {{true, true, false, true}, {true, false, false, true, true, false}},
+      {{true, true, true, true}, {true, true, false, false, false, true}},
+      {{false, true, true, true}, {false, false, false, false, false, false}},
+  };
+  for (const Case& c : cases) {
+    const PanoramaControls got = PanoramaEnabled(c.s);
+    EXPECT_EQ(got.zoom, c.want.zoom);
+    EXPECT_EQ(got.viewer, c.want.viewer);
+    EXPECT_EQ(got.toCubic, c.want.toCubic);
+    EXPECT_EQ(got.paint, c.want.paint);
+    EXPECT_EQ(got.toEquirect, c.want.toEquirect);
+    EXPECT_EQ(got.finish, c.want.finish);
+  }
+  EXPECT_EQ(PanoramaPaneValues::FaceSize(2), 1920);
+  PanoramaPaneValues v;
+  v.width = 50, v.ClampWidth();
+  EXPECT_EQ(v.width, 200);
+  v.width = 20000, v.ClampWidth();
+  EXPECT_EQ(v.width, 10000);
+}
+
+class PanoramaPane : public test::ScratchContentFolders {
+ protected:
+  Host host{{240, 420}};
+  test::RunDoc run;
+  CRightPane360 pane;
+};
+
+TEST_F(PanoramaPane, FourStepsPaintAPanoramaAndSaveIt) {
+  CWYLDoc& doc = *run.doc;
+  pane.SetDocument(&doc);
+  ASSERT_TRUE(pane.CreateModeless(&host, true));
+  pane.MoveWindow(host.GetClientRect());
+  ASSERT_TRUE(guitest::ShowAndWait(host));
+  pane.OnPaneActivated();
+  EXPECT_FALSE(pane.GetControl(CRightPane360::kToCubic)->IsWindowEnabled());  // no input yet
+  // A 2:1 panorama as the input.
+  const fs::path photo = test::ScratchDir("pano") / "pano.png";
+  {
+    CISImageEx im;
+    ASSERT_EQ(im.Create(480, 240, 24), 0u);
+    for (uint32_t y = 0; y < 240; ++y)
+      for (uint32_t x = 0; x < 480; ++x) {
+        uint8_t* p = im.GetPixels() + (size_t(y) * 480 + x) * 3;
+        p[0] = uint8_t(x / 2), p[1] = uint8_t(y), p[2] = uint8_t(255 - x / 2);
+      }
+    ASSERT_EQ(im.SaveFile(photo, 2), 0u);
+  }
+  ASSERT_TRUE(doc.LoadInput(photo));
+  pane.EnableSteps();
+  EXPECT_TRUE(pane.GetControl(CRightPane360::kToCubic)->IsWindowEnabled());
+  EXPECT_FALSE(pane.GetControl(CRightPane360::kPaint)->IsWindowEnabled());
+  // Step 1 with the 2K faces.
+  ASSERT_TRUE(guitest::ClickControl(pane, CRightPane360::kSize2K));
+  ASSERT_TRUE(guitest::ClickControl(pane, CRightPane360::kToCubic));
+  uitest::Pump();
+  EXPECT_EQ(doc.Panes().m_bCubeCross, 1);
+  EXPECT_EQ(doc.m_imgInputFile.m_nWidth, 4u * 512);
+  EXPECT_FALSE(pane.GetControl(CRightPane360::kToCubic)->IsWindowEnabled());
+  EXPECT_FALSE(pane.GetControl(CRightPane360::kSize8K)->IsWindowEnabled());
+  EXPECT_TRUE(pane.GetControl(CRightPane360::kPaint)->IsWindowEnabled());
+  EXPECT_FALSE(pane.GetControl(CRightPane360::kToEquirect)->IsWindowEnabled());
+  EXPECT_TRUE(test::WindowMatchesGolden(pane, "pane_360"));
+  // Step 2: the painting (the pane starts it through the Painter pane).
+  ASSERT_TRUE(run.PaintToEnd());
+  pane.EnableSteps();
+  EXPECT_TRUE(pane.GetControl(CRightPane360::kToEquirect)->IsWindowEnabled());
+  // Step 3 with a width below the least: 200 is used.
+  Window* width = pane.GetControl(CRightPane360::kWidth);
+  ASSERT_NE(width, nullptr);
+  pane.SetControlText(CRightPane360::kWidth, "50");
+  ASSERT_TRUE(guitest::ClickControl(pane, CRightPane360::kToEquirect));
+  uitest::Pump();
+  EXPECT_EQ(pane.Values().width, 200);
+  ASSERT_TRUE(doc.Panes().m_imgPanorama.HasImage());
+  EXPECT_EQ(doc.Panes().m_imgPanorama.m_nWidth, 200u);
+  EXPECT_EQ(doc.Panes().m_imgPanorama.m_nHeight, 100u);
+  EXPECT_FALSE(pane.GetControl(CRightPane360::kPaint)->IsWindowEnabled());
+  EXPECT_FALSE(pane.GetControl(CRightPane360::kToEquirect)->IsWindowEnabled());
+  EXPECT_TRUE(pane.GetControl(CRightPane360::kSave)->IsWindowEnabled());
+  // Step 4 saves the result where the dialog says.
+  const fs::path target = test::ScratchDir("pano") / "out.jpg";
+  test::HostOf(doc).saveDialog = [&](const SaveDialogRequest& r, fs::path& chosen) {
+    EXPECT_EQ(r.title, "Save 360 image");
+    chosen = target;
+    return true;
+  };
+  ASSERT_TRUE(guitest::ClickControl(pane, CRightPane360::kSave));
+  uitest::Pump();
+  CISImageEx saved;
+  ASSERT_EQ(saved.LoadFile(target), 0u);
+  EXPECT_EQ(saved.m_nWidth, 200u);
+  // A run closes every step.
+  run.settings.m_bIdle = 0;
+  pane.OnRunStateChanged(1);
+  for (int id : {CRightPane360::kFit, CRightPane360::kViewer, CRightPane360::kSave, CRightPane360::kResetStep3})
+    EXPECT_FALSE(pane.GetControl(id)->IsWindowEnabled()) << id;
+  run.settings.m_bIdle = 1;
+  pane.OnRunStateChanged(0);
+  // Reset Step 3 discards the result: step 3 opens again.
+  ASSERT_TRUE(guitest::ClickControl(pane, CRightPane360::kResetStep3));
+  uitest::Pump();
+  EXPECT_FALSE(doc.Panes().m_imgPanorama.HasImage());
+  EXPECT_TRUE(pane.GetControl(CRightPane360::kToEquirect)->IsWindowEnabled());
 }
 
 // --- the set the main frame holds --------------------------------------------------------
