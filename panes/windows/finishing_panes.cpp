@@ -14,6 +14,8 @@ FinishingPanes::FinishingPanes(CWYLDoc& doc, CRightPaneDlg& painter) {
   m_canvas.SetStrip(&m_canvasStrip);
   m_panorama.SetDocument(&doc);
   m_panorama.SetPainter(&painter);
+  m_material.SetDocument(&doc);
+  m_material.SetStrip(&m_materialStrip);
 }
 
 FinishingPanes::~FinishingPanes() = default;
@@ -27,6 +29,8 @@ std::unique_ptr<Window> FinishingPanes::CreateContent(int paneId, Window& host, 
     ok = panel->CreateDouble(&host, &m_grade, &m_gradeStrip, stripHeight);
   else if (paneId == kCanvasPane)
     ok = panel->CreateDouble(&host, &m_canvas, &m_canvasStrip, stripHeight);
+  else if (paneId == kMaterialPane)
+    ok = panel->CreateDouble(&host, &m_material, &m_materialStrip, stripHeight);
   else if (paneId == k360Pane)
     ok = panel->CreateDouble(&host, &m_panorama, nullptr, 0);
   else
@@ -41,10 +45,12 @@ void FinishingPanes::OnPaneShown(int paneId) {
   if (paneId != kGradePane) m_grade.OnPaneDeactivated();
   if (paneId != kCanvasPane) m_canvas.OnPaneDeactivated();
   if (paneId != k360Pane) m_panorama.OnPaneDeactivated();
+  if (paneId != kMaterialPane) m_material.OnPaneDeactivated();
   if (paneId == kColorPane) m_color.OnPaneActivated();
   if (paneId == kGradePane) m_grade.OnPaneActivated();
   if (paneId == kCanvasPane) m_canvas.OnPaneActivated();
   if (paneId == k360Pane) m_panorama.OnPaneActivated();
+  if (paneId == kMaterialPane) m_material.OnPaneActivated();
 }
 
 void FinishingPanes::OnRunStateChanged(int running) {
@@ -52,6 +58,7 @@ void FinishingPanes::OnRunStateChanged(int running) {
   m_grade.OnRunStateChanged(running);
   m_canvas.OnRunStateChanged(running);
   m_panorama.OnRunStateChanged(running);
+  m_material.OnRunStateChanged(running);
 }
 
 void FinishingPanes::OnDocumentEvent(int code, int argument) { m_grade.OnDocumentEvent(code, argument); }

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "panes/windows/right_pane_360.h"
+#include "panes/windows/right_pane_3d.h"
 #include "panes/windows/right_pane_canvas.h"
 #include "panes/windows/right_pane_color.h"
 #include "panes/windows/right_pane_grade.h"
@@ -22,7 +23,8 @@ class CRightPaneDlg;
 class FinishingPanes {
  public:
   static constexpr int kColorPane = CRightPaneColor::kPaneId, kGradePane = CRightPaneGrade::kPaneId,
-                       kCanvasPane = CRightPaneCanvas::kPaneId, k360Pane = CRightPane360::kPaneId;
+                       kCanvasPane = CRightPaneCanvas::kPaneId, k360Pane = CRightPane360::kPaneId,
+                       kMaterialPane = CRightPane3D::kPaneId;
 
   // `painter` starts the paintings of the start strips.
   FinishingPanes(CWYLDoc& doc, CRightPaneDlg& painter);
@@ -40,6 +42,7 @@ class FinishingPanes {
   CRightPaneGrade& Grade() { return m_grade; }
   CRightPaneCanvas& Canvas() { return m_canvas; }
   CRightPane360& Panorama() { return m_panorama; }
+  CRightPane3D& Material() { return m_material; }
 
  private:
   CRightPaneColor m_color;
@@ -49,6 +52,8 @@ class FinishingPanes {
   CRightPaneCanvas m_canvas;
   CRightPanelApply m_canvasStrip;
   CRightPane360 m_panorama;
+  CRightPane3D m_material;
+  CRightPanelApply m_materialStrip;
 };
 
 }  // namespace wyl
