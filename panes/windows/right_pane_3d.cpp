@@ -21,42 +21,42 @@ DialogTemplate CRightPane3D::Template() {
   using K = ControlKind;
   DialogTemplate t;
   t.id = kTemplateId;
-  t.size = {159, 372};
+  t.size = {159, 360};
   t.style = ws::kChild;
   // Apply and Remove come from the strip (1258, 1264).
   t.controls = {
       {K::StaticText, 1036, {0, 2, 159, 12}, "Presets"},
       {K::PushButton, PanePresetGrid::kSaveButton, {133, 3, 143, 11}, "%+"},
       {K::PushButton, PanePresetGrid::kDeleteButton, {145, 3, 155, 11}, "%-"},
-      {K::StaticText, PanePresetGrid::kPlaceholder, {4, 15, 155, 83}, ""},
-      {K::CheckBox, kHeightMap, {6, 87, 153, 97}, "Use Brush Height Map"},
-      {K::StaticText, 1034, {0, 101, 159, 111}, "Paint Material and Optical Properties"},
-      {K::StaticText, -1, {6, 114, 100, 122}, "Thickness"},
-      {K::PushButton, kThicknessGraph, {123, 113, 153, 123}, "Graph"},
-      {K::Slider, kThickness, {6, 124, 153, 136}, ""},
-      {K::StaticText, -1, {6, 136, 50, 144}, "Inverse"},
-      {K::StaticText, -1, {70, 136, 90, 144}, "0", ws::kCenter},
-      {K::StaticText, -1, {110, 136, 153, 144}, "Max", ws::kRight},
-      {K::StaticText, -1, {6, 148, 153, 156}, "Sharp Edges"},
-      {K::Slider, kSharpEdges, {6, 156, 153, 168}, ""},
-      {K::StaticText, kBall, {6, 174, 52, 220}, ""},
-      {K::StaticText, -1, {58, 172, 153, 180}, "Ambient intensity"},
-      {K::Slider, kAmbient, {58, 180, 153, 190}, ""},
-      {K::StaticText, -1, {58, 190, 153, 198}, "Diffuse Reflectivity"},
-      {K::Slider, kDiffuse, {58, 198, 153, 208}, ""},
-      {K::StaticText, -1, {58, 208, 153, 216}, "Specular Reflectivity"},
-      {K::Slider, kSpecular, {58, 216, 153, 226}, ""},
-      {K::StaticText, 1035, {0, 232, 159, 242}, "Real-Lights"},
-      {K::ListBox, kLights, {6, 246, 86, 290}, ""},
-      {K::PushButton, kAddDistant, {90, 246, 153, 258}, "Add Distant Light"},
-      {K::PushButton, kAddPoint, {90, 261, 153, 273}, "Add Point Light"},
-      {K::PushButton, kAddAmbient, {90, 276, 153, 288}, "Ambient Light", ws::kHidden},
-      {K::PushButton, kRemoveLight, {90, 276, 153, 288}, "Remove"},
-      {K::StaticText, -1, {6, 294, 153, 302}, "Intensity"},
-      {K::Slider, kIntensity, {6, 302, 153, 314}, ""},
-      {K::StaticText, kSwatch, {6, 318, 153, 330}, ""},
-      {K::StaticText, 1037, {0, 336, 159, 346}, "Material Effect Chain"},
-      {K::ComboBox, kChain, {6, 350, 153, 362}, "", ws::kDropDownList},
+      {K::StaticText, PanePresetGrid::kPlaceholder, {4, 15, 155, 71}, ""},
+      {K::CheckBox, kHeightMap, {6, 75, 153, 85}, "Use Brush Height Map"},
+      {K::StaticText, 1034, {0, 89, 159, 99}, "Paint Material and Optical Properties"},
+      {K::StaticText, -1, {6, 102, 100, 110}, "Thickness"},
+      {K::PushButton, kThicknessGraph, {123, 101, 153, 111}, "Graph"},
+      {K::Slider, kThickness, {6, 112, 153, 124}, ""},
+      {K::StaticText, -1, {6, 124, 50, 132}, "Inverse"},
+      {K::StaticText, -1, {70, 124, 90, 132}, "0", ws::kCenter},
+      {K::StaticText, -1, {110, 124, 153, 132}, "Max", ws::kRight},
+      {K::StaticText, -1, {6, 136, 153, 144}, "Sharp Edges"},
+      {K::Slider, kSharpEdges, {6, 144, 153, 156}, ""},
+      {K::StaticText, kBall, {6, 162, 52, 208}, ""},
+      {K::StaticText, -1, {58, 160, 153, 168}, "Ambient intensity"},
+      {K::Slider, kAmbient, {58, 168, 153, 178}, ""},
+      {K::StaticText, -1, {58, 178, 153, 186}, "Diffuse Reflectivity"},
+      {K::Slider, kDiffuse, {58, 186, 153, 196}, ""},
+      {K::StaticText, -1, {58, 196, 153, 204}, "Specular Reflectivity"},
+      {K::Slider, kSpecular, {58, 204, 153, 214}, ""},
+      {K::StaticText, 1035, {0, 220, 159, 230}, "Real-Lights"},
+      {K::ListBox, kLights, {6, 234, 86, 278}, ""},
+      {K::PushButton, kAddDistant, {90, 234, 153, 246}, "Add Distant Light"},
+      {K::PushButton, kAddPoint, {90, 249, 153, 261}, "Add Point Light"},
+      {K::PushButton, kAddAmbient, {90, 264, 153, 276}, "Ambient Light", ws::kHidden},
+      {K::PushButton, kRemoveLight, {90, 264, 153, 276}, "Remove"},
+      {K::StaticText, -1, {6, 282, 153, 290}, "Intensity"},
+      {K::Slider, kIntensity, {6, 290, 153, 302}, ""},
+      {K::StaticText, kSwatch, {6, 306, 153, 318}, ""},
+      {K::StaticText, 1037, {0, 324, 159, 334}, "Material Effect Chain"},
+      {K::ComboBox, kChain, {6, 338, 153, 350}, "", ws::kDropDownList},
   };
   return t;
 }
@@ -67,6 +67,10 @@ CRightPane3D::CRightPane3D(Window* parent) : CBlackDlg(Template(), parent) {
   Attach(kLights, m_lights);
   Attach(kChain, m_chain);
   SetStartingMaterial(m_model);
+}
+
+CRightPane3D::~CRightPane3D() {
+  if (m_pDoc && m_pDoc->Composer().m_pPaneReliefLight == &m_model) m_pDoc->Composer().m_pPaneReliefLight = nullptr;
 }
 
 void CRightPane3D::SetDocument(CWYLDoc* doc) {

@@ -29,6 +29,8 @@ class CRightPane3D : public ui::CBlackDlg, public CRightPaneTop {
                        kIntensity = 1260, kSwatch = 1194, kChain = 1012, kApply = 1258, kRemove = 1264;
 
   explicit CRightPane3D(Window* parent = nullptr);
+  // The document never keeps a pointer to a model that is gone.
+  ~CRightPane3D() override;
   static DialogTemplate Template();
 
   // Points the document's live model at the pane's.

@@ -16,6 +16,7 @@
 #include "panes/windows/pane_preset_grid.h"
 #include "panes/windows/right_pane_dlg.h"
 #include "panes/windows/right_pane_360.h"
+#include "panes/windows/right_pane_3d.h"
 #include "panes/windows/right_pane_canvas.h"
 #include "panes/windows/right_pane_color.h"
 #include "panes/windows/right_pane_grade.h"
@@ -517,6 +518,131 @@ TEST_F(CanvasPane, AStockPresetIsListedAndCannotBeDeleted) {
   EXPECT_FALSE(pane.CanvasCombo().IsWindowEnabled());
   run->settings.m_bIdle = 1;
   pane.OnRunStateChanged(0);
+}
+
+// --- the material and lights pane --------------------------------------------------------
+
+class MaterialPane : public FinishedPainting {
+ protected:
+  void SetUp() override {
+    FinishedPainting::SetUp();
+    WriteJpeg(stock / "lights" / "_default_.ppg", 120, 80, false, 150);
+    WriteJpeg(stock / "lights" / "_defaultmask_.ppg", 120, 80, true);
+    pane.Presets().m_fnAsk = [this](const std::string& text, unsigned) {
+      questions.push_back(text);
+      return 6;
+    };
+    pane.Presets().m_fnAskName = [this](std::string& name) {
+      name = typed;
+      return true;
+    };
+  }
+  void TearDown() override {
+    doc().RemoveLightFromPainting();
+    FinishedPainting::TearDown();
+  }
+  CRightPane3D pane;
+  CRightPanelApply strip;
+  std::vector<std::string> questions;
+  std::string typed = "soft relief";
+};
+
+TEST_F(MaterialPane, LightsAndMaterialApplyToThePaintingAndRemoveGivesItBack) {
+  auto panel = Show(pane, strip);
+  pane.OnPaneActivated();
+  ASSERT_TRUE(pane.IsEnabled());
+  EXPECT_EQ(doc().Composer().m_pPaneReliefLight, &pane.Model());
+  ASSERT_EQ(pane.LightList().GetCount(), 1);
+  EXPECT_EQ(pane.LightList().GetText(0), "Distant 1");
+  // Lights by the buttons: numbered by kind, at most ten.
+  ASSERT_TRUE(guitest::ClickControl(pane, CRightPane3D::kAddPoint));
+  uitest::Pump();
+  EXPECT_EQ(pane.LightList().GetText(1), "Point 1");
+  EXPECT_EQ(pane.LightList().GetCurSel(), 1);
+  EXPECT_EQ(pane.GetSliderPos(CRightPane3D::kIntensity), 100);
+  EXPECT_TRUE(pane.IsPending());
+  for (int i = 0; i < 9; ++i) ASSERT_TRUE(guitest::ClickControl(pane, CRightPane3D::kAddDistant));
+  uitest::Pump();
+  EXPECT_EQ(pane.Model().GetLightCount(), 10);
+  EXPECT_EQ(pane.LightList().GetText(9), "Distant 9");
+  ASSERT_TRUE(guitest::ClickControl(pane, CRightPane3D::kRemoveLight));
+  uitest::Pump();
+  EXPECT_EQ(pane.Model().GetLightCount(), 9);
+  // The keyboard raises the specular reflectivity by one step.
+  Window* spec = pane.GetControl(CRightPane3D::kSpecular);
+  ASSERT_NE(spec, nullptr);
+  const int before = pane.GetSliderPos(CRightPane3D::kSpecular);
+  spec->SetFocus();
+  guitest::KeyClick(*spec, vk::kRight);
+  uitest::Pump();
+  EXPECT_DOUBLE_EQ(pane.Model().m_coef.m_dSpecular, (before + 1) / 128.0);
+  EXPECT_DOUBLE_EQ(pane.Ball().m_dSpecular, (before + 1) / 128.0);
+  EXPECT_TRUE(SameImage(doc().m_output, original));
+  ClickApply(strip);
+  EXPECT_EQ(doc().m_bAppliedMaterial, 1);
+  EXPECT_FALSE(SameImage(doc().m_output, original));
+  ClickRemove(strip);
+  EXPECT_EQ(doc().m_bAppliedMaterial, 0);
+  EXPECT_TRUE(SameImage(doc().m_output, original));
+  // While a painting runs nothing reaches the model or the painting.
+  run->settings.m_bIdle = 0;
+  pane.OnRunStateChanged(1);
+  EXPECT_FALSE(pane.IsEnabled());
+  pane.SendCommand(CRightPane3D::kAddDistant);
+  pane.SendCommand(CRightPane3D::kApply);
+  uitest::Pump();
+  EXPECT_EQ(pane.Model().GetLightCount(), 9);
+  EXPECT_EQ(doc().m_bAppliedMaterial, 0);
+  run->settings.m_bIdle = 1;
+  pane.OnRunStateChanged(0);
+}
+
+TEST_F(MaterialPane, PresetsKeepTheModelAndADamagedOneChangesNothing) {
+  auto panel = Show(pane, strip);
+  pane.OnPaneActivated();
+  ASSERT_TRUE(guitest::ClickControl(pane, CRightPane3D::kAddPoint));
+  pane.Model().m_nDepthPercent = 80;
+  pane.Thickness().x = {0, 5000, 10000};
+  pane.Thickness().y = {0, 7000, 10000};
+  ASSERT_TRUE(guitest::ClickControl(pane, PanePresetGrid::kSaveButton));
+  uitest::Pump();
+  ASSERT_TRUE(fs::exists(User("lights") / "soft relief.mat"));
+  ASSERT_TRUE(IsJpegFile(User("lights") / "soft relief.jpg"));
+  ASSERT_EQ(pane.Presets().Grid().GetItemCount(), 1);
+  // The thumbnail is lit: it differs from the plain sample.
+  CISImageEx thumb;
+  ASSERT_EQ(thumb.LoadFile(User("lights") / "soft relief.jpg", 0), 0u);
+  int off = 0;
+  for (uint32_t i = 0; i < thumb.m_nWidth * thumb.m_nHeight; ++i) off += std::abs(thumb.GetPixels()[3 * i] - 150) > 12;
+  EXPECT_GT(off, int(thumb.m_nWidth * thumb.m_nHeight / 10));
+  // Change the model, then load the preset by a click on its cell.
+  SetStartingMaterial(pane.Model());
+  pane.Thickness() = ThicknessCurve();
+  pane.Model().m_nEffectChainPos = 2;
+  CMultipleSelector& grid = pane.Presets().Grid();
+  const Rect cell = grid.GetCellRect(grid.ComputeLayout(), 0);
+  guitest::MouseClick(grid, Point((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2));
+  uitest::Pump();
+  EXPECT_EQ(pane.Model().GetLightCount(), 2);
+  EXPECT_EQ(pane.Model().m_nDepthPercent, 80);
+  EXPECT_EQ(pane.Model().m_nEffectChainPos, 2);  // not part of a preset
+  EXPECT_EQ(pane.GetSliderPos(CRightPane3D::kThickness), 80);
+  EXPECT_EQ(pane.LightList().GetText(1), "Point 1");
+  EXPECT_EQ(pane.Thickness().x, (std::vector<int>{0, 5000, 10000}));
+  EXPECT_EQ(pane.Presets().CurrentName(), "soft relief");
+  grid.FinishSelectionGrowth();
+  EXPECT_TRUE(test::WindowMatchesGolden(*panel, "pane_material"));
+  // A record cut short is refused whole.
+  {
+    std::ifstream in(User("lights") / "soft relief.mat", std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::ofstream(User("lights") / "soft relief.mat", std::ios::binary | std::ios::trunc)
+        .write(bytes.data(), std::streamsize(bytes.size() - 40));
+  }
+  pane.Model().m_nDepthPercent = 33;
+  EXPECT_FALSE(pane.LoadPreset(0));
+  EXPECT_EQ(pane.Model().m_nDepthPercent, 33);
+  EXPECT_EQ(pane.Thickness().x.size(), 3u);
 }
 
 // --- the 360 pane ------------------------------------------------------------------------
