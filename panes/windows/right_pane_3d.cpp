@@ -45,7 +45,7 @@ DialogTemplate CRightPane3D::Template() {
       {K::StaticText, -1, {58, 178, 153, 186}, "Diffuse Reflectivity"},
       {K::Slider, kDiffuse, {58, 186, 153, 196}, ""},
       {K::StaticText, -1, {58, 196, 153, 204}, "Specular Reflectivity"},
-      {K::Slider, kSpecular, {58, 204, 153, 214}, ""},
+      {K::Slider, kGloss, {58, 204, 153, 214}, ""},
       {K::StaticText, 1035, {0, 220, 159, 230}, "Real-Lights"},
       {K::ListBox, kLights, {6, 234, 86, 278}, ""},
       {K::PushButton, kAddDistant, {90, 234, 153, 246}, "Add Distant Light"},
@@ -88,7 +88,7 @@ bool CRightPane3D::OnInitDialog() {
   BindStrip(this, kApply, kRemove);
   SetupSlider(kAmbient, 0, 255, 0, ui::CBlackSlider::kPlain);
   SetupSlider(kDiffuse, 0, 255, 0, ui::CBlackSlider::kPlain);
-  SetupSlider(kSpecular, 0, 255, 0, ui::CBlackSlider::kPlain);
+  SetupSlider(kGloss, 0, 255, 0, ui::CBlackSlider::kPlain);
   SetupSlider(kIntensity, 0, 128, 0, ui::CBlackSlider::kPlain);
   SetupSlider(kThickness, -100, 100, 0, ui::CBlackSlider::kPlain);
   SetupSlider(kSharpEdges, 0, 50, 0, ui::CBlackSlider::kPlain);
@@ -116,7 +116,7 @@ bool CRightPane3D::OnInitDialog() {
 void CRightPane3D::SlidersFromModel() {
   SetSliderPos(kAmbient, static_cast<int>(m_model.m_coef.m_dAmbient * 255));
   SetSliderPos(kDiffuse, static_cast<int>(m_model.m_coef.m_dDiffuse * 128));
-  SetSliderPos(kSpecular, static_cast<int>(m_model.m_coef.m_dSpecular * 128));
+  SetSliderPos(kGloss, static_cast<int>(m_model.m_coef.m_dSpecular * 128));
   SetSliderPos(kThickness, m_model.m_nDepthPercent);
   SetSliderPos(kSharpEdges, 50 - m_model.m_nSmoothing);
   m_ball.m_dAmbient = m_model.m_coef.m_dAmbient;
@@ -132,7 +132,7 @@ bool CRightPane3D::MayEdit() const {
 void CRightPane3D::EnableControls() {
   const bool was = m_bEnabled;
   m_bEnabled = MayEdit();
-  for (int id : {kAmbient, kDiffuse, kSpecular, kIntensity, kThickness, kSharpEdges}) EnableSlider(id, m_bEnabled);
+  for (int id : {kAmbient, kDiffuse, kGloss, kIntensity, kThickness, kSharpEdges}) EnableSlider(id, m_bEnabled);
   for (int id : {kAddDistant, kAddPoint, kAddAmbient, kRemoveLight, kHeightMap, kThicknessGraph,
                  PanePresetGrid::kSaveButton, PanePresetGrid::kDeleteButton})
     EnablePaneControl(*this, id, m_bEnabled);
@@ -233,7 +233,7 @@ void CRightPane3D::AddLight(int kind) {
 void CRightPane3D::ReflectivitiesFromSliders(bool refresh) {
   m_model.m_coef.m_dAmbient = GetSliderPos(kAmbient) / 255.0;
   m_model.m_coef.m_dDiffuse = GetSliderPos(kDiffuse) / 128.0;
-  m_model.m_coef.m_dSpecular = GetSliderPos(kSpecular) / 128.0;
+  m_model.m_coef.m_dSpecular = GetSliderPos(kGloss) / 128.0;
   m_ball.m_dAmbient = m_model.m_coef.m_dAmbient;
   m_ball.m_dDiffuse = m_model.m_coef.m_dDiffuse;
   m_ball.m_dSpecular = m_model.m_coef.m_dSpecular;
@@ -288,7 +288,7 @@ void CRightPane3D::OnScroll(Orientation o, int code, int pos, Window* sender) {
         return;
       case kAmbient:
       case kDiffuse:
-      case kSpecular:
+      case kGloss:
         break;
       default:
         return CBlackDlg::OnScroll(o, code, pos, sender);

@@ -24,7 +24,7 @@ class CRightPane3D : public ui::CBlackDlg, public CRightPaneTop {
  public:
   static constexpr int kTemplateId = 261, kPaneId = 4006;
   static constexpr int kHeightMap = 1440, kThicknessGraph = 1267, kThickness = 1261, kSharpEdges = 1263,
-                       kBall = 1193, kAmbient = 1259, kDiffuse = 1001, kSpecular = 1002, kLights = 1055,
+                       kBall = 1193, kAmbient = 1259, kDiffuse = 1001, kGloss = 1002, kLights = 1055,
                        kAddDistant = 1256, kAddPoint = 1262, kAddAmbient = 1268, kRemoveLight = 1257,
                        kIntensity = 1260, kSwatch = 1194, kChain = 1012, kApply = 1258, kRemove = 1264;
 
