@@ -19,6 +19,7 @@
 #include "browsers/windows/favorite_sheet.h"
 #include "browsers/windows/image_browser.h"
 #include "document/document_host.h"
+#include "panes/windows/finishing_panes.h"
 #include "panes/windows/painter_panes.h"
 #include "platform/gui/main_frame.h"
 #include "ui/wait_process_dlg.h"
@@ -178,6 +179,7 @@ class CMainFrame : public MainFrame, public DocumentHost, private IEffectProgres
   std::vector<std::string> m_wakePaths;
   std::unique_ptr<PainterPanes> m_sidePanes;
   SiblingPending m_siblingPending;  // the exchange commands' waits
+  std::unique_ptr<FinishingPanes> m_finishingPanes;  // after the Painter pane: its strips start through it
 };
 
 }  // namespace wyl

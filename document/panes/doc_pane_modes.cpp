@@ -10,6 +10,7 @@
 #include "document/run/run_helpers.h"
 #include "document/wyl_doc.h"
 #include "imaging/gaussian_rec_blur.h"
+#include "painting/cube_map_projection.h"
 #include "platform/core/parallel.h"
 
 namespace wyl {
@@ -17,7 +18,6 @@ namespace wyl {
 namespace {
 
 constexpr int kPaneSide = 400;
-constexpr double kPi = 3.141592653589793;
 
 void ToBitmap(const CISImageEx& im, CQuickBitmap& bmp) {
   const std::vector<uint8_t> rgb = PackRows(im);
@@ -42,97 +42,15 @@ void CropAround(const CISImageEx& im, int cx, int cy, int side, uint8_t outside,
   }
 }
 
-// Direction of a pixel of a horizontal cube cross (faces: row 1 left, front,
-// right, back; top and bottom above and below the front).
-bool CrossDirection(int x, int y, int face, double& dx, double& dy, double& dz) {
-  const int col = x / face, row = y / face;
-  const double u = ((x % face) + 0.5) / face * 2 - 1, v = ((y % face) + 0.5) / face * 2 - 1;
-  if (row == 1) {
-    switch (col) {
-      case 0: dx = -1, dy = -v, dz = u; return true;
-      case 1: dx = u, dy = -v, dz = 1; return true;
-      case 2: dx = 1, dy = -v, dz = -u; return true;
-      case 3: dx = -u, dy = -v, dz = -1; return true;
-      default: return false;
-    }
-  }
-  if (col != 1) return false;
-  if (row == 0) { dx = u, dy = 1, dz = v; return true; }
-  if (row == 2) { dx = u, dy = -1, dz = -v; return true; }
-  return false;
-}
-
-void SampleBilinear(const CISImageEx& im, double fx, double fy, uint8_t* out) {
-  const int w = static_cast<int>(im.m_nWidth), h = static_cast<int>(im.m_nHeight);
-  fx = std::clamp(fx, 0.0, w - 1.0);
-  fy = std::clamp(fy, 0.0, h - 1.0);
-  const int x0 = static_cast<int>(fx), y0 = static_cast<int>(fy);
-  const int x1 = std::min(x0 + 1, w - 1), y1 = std::min(y0 + 1, h - 1);
-  const double ax = fx - x0, ay = fy - y0;
-  auto px = [&](int x, int y) { return im.GetPixels() + static_cast<size_t>(y) * im.GetRowBytes() + 3 * x; };
-  for (int c = 0; c < 3; ++c) {
-    const double top = px(x0, y0)[c] * (1 - ax) + px(x1, y0)[c] * ax;
-    const double bot = px(x0, y1)[c] * (1 - ax) + px(x1, y1)[c] * ax;
-    out[c] = static_cast<uint8_t>(top * (1 - ay) + bot * ay + 0.5);
-  }
-}
-
+// The 360 conversions (painting/cube_map_projection.h), shared with the video export.
 bool EquirectToCubeCross(const CISImageEx& src, int face, CISImageEx& out) {
-  if (!src.HasImage() || face <= 0 || out.Create(4 * face, 3 * face, 24) != 0) return false;
-  std::memset(out.GetPixels(), 0, static_cast<size_t>(out.GetRowBytes()) * out.m_nHeight);
-  const double W = src.m_nWidth, H = src.m_nHeight;
-  parallel_for(0, 3 * face, [&](int64_t row) {
-    const int y = static_cast<int>(row);
-    uint8_t* o = out.GetPixels() + static_cast<size_t>(y) * out.GetRowBytes();
-    for (int x = 0; x < 4 * face; ++x) {
-      double dx, dy, dz;
-      if (!CrossDirection(x, y, face, dx, dy, dz)) continue;
-      const double lon = std::atan2(dx, dz), lat = std::atan2(dy, std::sqrt(dx * dx + dz * dz));
-      SampleBilinear(src, (lon / (2 * kPi) + 0.5) * W - 0.5, (0.5 - lat / kPi) * H - 0.5, o + 3 * x);
-    }
-  });
-  return true;
+  return out.Copy(src) == 0 && (out.m_nBits == 24 || out.ConvertToRGB() == 0) &&
+         CCubeMapProjection().EquirectToCubeCross(out, face);
 }
 
 bool CubeCrossToEquirect(const CISImageEx& cross, int width, bool duplicateSeams, CISImageEx& out) {
-  const int face = static_cast<int>(std::min(cross.m_nWidth / 4, cross.m_nHeight / 3));
-  if (!cross.HasImage() || face <= 0 || width < 2 || out.Create(width, width / 2, 24) != 0) return false;
-  const int height = width / 2;
-  parallel_for(0, height, [&](int64_t row) {
-    const int y = static_cast<int>(row);
-    uint8_t* o = out.GetPixels() + static_cast<size_t>(y) * out.GetRowBytes();
-    for (int x = 0; x < width; ++x) {
-      const double lon = ((x + 0.5) / width - 0.5) * 2 * kPi, lat = (0.5 - (y + 0.5) / height) * kPi;
-      const double dx = std::cos(lat) * std::sin(lon), dy = std::sin(lat), dz = std::cos(lat) * std::cos(lon);
-      const double ax = std::fabs(dx), ay = std::fabs(dy), az = std::fabs(dz);
-      int col, frow;
-      double u, v;
-      if (ax >= ay && ax >= az) {
-        col = dx < 0 ? 0 : 2, frow = 1;
-        u = dx < 0 ? dz / ax : -dz / ax;
-        v = -dy / ax;
-      } else if (az >= ay) {
-        col = dz > 0 ? 1 : 3, frow = 1;
-        u = dz > 0 ? dx / az : -dx / az;
-        v = -dy / az;
-      } else {
-        col = 1, frow = dy > 0 ? 0 : 2;
-        u = dx / ay;
-        v = dy > 0 ? dz / ay : -dz / ay;
-      }
-      double fx = (u + 1) / 2 * face - 0.5, fy = (v + 1) / 2 * face - 0.5;
-      // Inside the face, so that a seam never mixes two faces.
-      fx = std::clamp(fx, 0.0, face - 1.0);
-      fy = std::clamp(fy, 0.0, face - 1.0);
-      SampleBilinear(cross, col * face + fx, frow * face + fy, o + 3 * x);
-    }
-  });
-  if (duplicateSeams && width > 1)
-    for (int y = 0; y < height; ++y) {
-      uint8_t* o = out.GetPixels() + static_cast<size_t>(y) * out.GetRowBytes();
-      std::memcpy(o + 3 * (width - 1), o, 3);
-    }
-  return true;
+  return out.Copy(cross) == 0 && (out.m_nBits == 24 || out.ConvertToRGB() == 0) &&
+         CCubeMapProjection().CubeCrossToEquirect(out, width, duplicateSeams);
 }
 
 }  // namespace
