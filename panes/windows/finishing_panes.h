@@ -1,0 +1,37 @@
+// The finishing panes of the main frame that work on the finished painting
+// through their apply strips: outline (and the panes that join it here).
+// The set owns the pane objects and their strips and builds a docking
+// pane's content the first time it is shown.
+#pragma once
+
+#include <memory>
+
+#include "panes/windows/right_pane_outline.h"
+#include "panes/windows/right_panel_apply.h"
+
+namespace wyl {
+
+class FinishingPanes {
+ public:
+  static constexpr int kOutlinePane = 4014;
+
+  explicit FinishingPanes(CWYLDoc& doc);
+  ~FinishingPanes();
+
+  // The content of docking pane `paneId` inside `host` (the pane over its
+  // strip); null for a pane this set does not make.
+  std::unique_ptr<Window> CreateContent(int paneId, Window& host, int stripHeight);
+  // A docking pane was shown: that pane enters its preview, every other leaves it.
+  void OnPaneShown(int paneId);
+  // The Painter pane's running notification.
+  void OnRunStateChanged(int running);
+
+  CRightPaneOutline& Outline() { return m_outline; }
+  CRightPanelApply& OutlineStrip() { return m_outlineStrip; }
+
+ private:
+  CRightPaneOutline m_outline;
+  CRightPanelApply m_outlineStrip;
+};
+
+}  // namespace wyl
