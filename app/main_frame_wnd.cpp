@@ -317,6 +317,7 @@ bool CMainFrame::Build() {
   SetToolBarSide(kTabBarId, DockSide::Bottom);
   SetStatusPanes({{0, 0, true, "Ready"}, {kPaneWorker, 100, false, ""}, {kPaneTemplateName, 160, false, ""}});
   m_sidePanes = std::make_unique<PainterPanes>(m_doc, m_profile, static_cast<PainterPaneHost&>(*this), *this);
+  m_finishingPanes = std::make_unique<FinishingPanes>(m_doc);
   if (!m_view.Create(this, Rect(0, 0, 400, 300), kViewId)) return false;
   m_view.SetDocument(&m_doc);
   m_view.SetDropHandler([this](const std::vector<std::filesystem::path>& files) { OnDropFiles(files, Point()); });
@@ -588,6 +589,7 @@ void CMainFrame::HandleWorkerMessage(int code, int value, const std::string& tex
       SetPaneText(0, "Painting");
       m_view.Invalidate();
       if (m_sidePanes) m_sidePanes->Painter().OnRunningChanged(1);
+      if (m_finishingPanes) m_finishingPanes->OnRunStateChanged(1);
       // The Presets pane follows the run also while another pane is shown.
       if (auto* presets = dynamic_cast<CPanelPresets*>(Panes().GetContent(4010))) presets->EnableStartStop(true);
       break;
@@ -597,6 +599,7 @@ void CMainFrame::HandleWorkerMessage(int code, int value, const std::string& tex
       SetPaneText(0, "Ready");
       m_view.OnWorkerRepaint();
       if (m_sidePanes) m_sidePanes->Painter().OnRunningChanged(0);
+      if (m_finishingPanes) m_finishingPanes->OnRunStateChanged(0);
       if (auto* presets = dynamic_cast<CPanelPresets*>(Panes().GetContent(4010))) presets->EnableStartStop(false);
       break;
     case kWorkerRepaint:
@@ -790,6 +793,8 @@ std::unique_ptr<Window> CMainFrame::OnCreatePaneContent(int pane_id, Window& hos
   if (!pane) return nullptr;
   if (m_sidePanes)
     if (auto content = m_sidePanes->CreateContent(pane_id, host, m_nStripHeight)) return content;
+  if (m_finishingPanes)
+    if (auto content = m_finishingPanes->CreateContent(pane_id, host, m_nStripHeight)) return content;
   if (pane_id == 4000) {
     auto info = std::make_unique<InfoPane>();
     if (!info->Build(host)) return nullptr;
@@ -838,6 +843,7 @@ void CMainFrame::OnPaneShown(int pane_id) {
     PostCommand(cmd::kShowPresets);
   }
   if (m_sidePanes) m_sidePanes->OnPaneShown(pane_id, Panes().IsPaneVisible(PainterPanes::kFinalPane));
+  if (m_finishingPanes) m_finishingPanes->OnPaneShown(pane_id);
 }
 
 // --- the Painter pane's requests -----------------------------------------------------------
