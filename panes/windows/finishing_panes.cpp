@@ -7,6 +7,8 @@ namespace wyl {
 FinishingPanes::FinishingPanes(CWYLDoc& doc) {
   m_outline.SetDocument(&doc);
   m_outline.SetStrip(&m_outlineStrip);
+  m_signature.SetDocument(&doc);
+  m_signature.SetStrip(&m_signatureStrip);
 }
 
 FinishingPanes::~FinishingPanes() = default;
@@ -16,6 +18,8 @@ std::unique_ptr<Window> FinishingPanes::CreateContent(int paneId, Window& host, 
   bool ok = false;
   if (paneId == kOutlinePane)
     ok = panel->CreateDouble(&host, &m_outline, &m_outlineStrip, stripHeight);
+  else if (paneId == kSignaturePane)
+    ok = panel->CreateDouble(&host, &m_signature, &m_signatureStrip, stripHeight);
   else
     return nullptr;
   if (!ok) return nullptr;
@@ -27,9 +31,14 @@ std::unique_ptr<Window> FinishingPanes::CreateContent(int paneId, Window& host, 
 void FinishingPanes::OnPaneShown(int paneId) {
   // Every other effect pane leaves its preview before the shown one enters.
   if (paneId != kOutlinePane) m_outline.OnPaneDeactivated();
+  if (paneId != kSignaturePane) m_signature.LeavePreview();
   if (paneId == kOutlinePane) m_outline.OnPaneActivated();
+  if (paneId == kSignaturePane) m_signature.EnterPreview();
 }
 
-void FinishingPanes::OnRunStateChanged(int running) { m_outline.OnRunStateChanged(running); }
+void FinishingPanes::OnRunStateChanged(int running) {
+  m_outline.OnRunStateChanged(running);
+  m_signature.OnPaintingStateChanged();
+}
 
 }  // namespace wyl

@@ -1,5 +1,5 @@
 // The finishing panes of the main frame that work on the finished painting
-// through their apply strips: outline (and the panes that join it here).
+// through their apply strips: outline and signature.
 // The set owns the pane objects and their strips and builds a docking
 // pane's content the first time it is shown.
 #pragma once
@@ -7,13 +7,14 @@
 #include <memory>
 
 #include "panes/windows/right_pane_outline.h"
+#include "panes/windows/right_pane_sig.h"
 #include "panes/windows/right_panel_apply.h"
 
 namespace wyl {
 
 class FinishingPanes {
  public:
-  static constexpr int kOutlinePane = 4014;
+  static constexpr int kOutlinePane = 4014, kSignaturePane = 4024;
 
   explicit FinishingPanes(CWYLDoc& doc);
   ~FinishingPanes();
@@ -28,10 +29,14 @@ class FinishingPanes {
 
   CRightPaneOutline& Outline() { return m_outline; }
   CRightPanelApply& OutlineStrip() { return m_outlineStrip; }
+  CRightPaneSig& Signature() { return m_signature; }
+  CRightPanelApply& SignatureStrip() { return m_signatureStrip; }
 
  private:
   CRightPaneOutline m_outline;
   CRightPanelApply m_outlineStrip;
+  CRightPaneSig m_signature;
+  CRightPanelApply m_signatureStrip;
 };
 
 }  // namespace wyl

@@ -21,16 +21,18 @@
 
 namespace wyl::test {
 
-// Pixels whose channels differ by more than 2.
-inline int DifferingPixels(const CISImageEx& a, const CISImageEx& b) {
+// Pixels whose channels differ by more than 2 (within the rows y0..y1 and
+// columns x0..x1 when given).
+inline int DifferingPixels(const CISImageEx& a, const CISImageEx& b, int x0 = 0, int y0 = 0, int x1 = -1,
+                           int y1 = -1) {
   if (a.m_nWidth != b.m_nWidth || a.m_nHeight != b.m_nHeight) return -1;
   int n = 0;
-  const int w = static_cast<int>(a.m_nWidth), h = static_cast<int>(a.m_nHeight);
-  const int bpp = static_cast<int>(a.GetRowBytes()) / std::max(1, w);
-  for (int y = 0; y < h; ++y) {
+  const int w = x1 < 0 ? static_cast<int>(a.m_nWidth) : x1, h = y1 < 0 ? static_cast<int>(a.m_nHeight) : y1;
+  const int bpp = static_cast<int>(a.GetRowBytes()) / std::max(1, static_cast<int>(a.m_nWidth));
+  for (int y = y0; y < h; ++y) {
     const uint8_t* pa = a.GetPixels() + static_cast<size_t>(y) * a.GetRowBytes();
     const uint8_t* pb = b.GetPixels() + static_cast<size_t>(y) * b.GetRowBytes();
-    for (int x = 0; x < w; ++x) {
+    for (int x = x0; x < w; ++x) {
       bool d = false;
       for (int c = 0; c < std::min(bpp, 3); ++c) d |= std::abs(pa[x * bpp + c] - pb[x * bpp + c]) > 2;
       n += d;
