@@ -5,6 +5,8 @@
 namespace wyl {
 
 FinishingPanes::FinishingPanes(CWYLDoc& doc) {
+  m_layers.SetDocument(&doc);
+  m_layers.SetStrip(&m_layersStrip);
   m_outline.SetDocument(&doc);
   m_outline.SetStrip(&m_outlineStrip);
   m_signature.SetDocument(&doc);
@@ -16,7 +18,9 @@ FinishingPanes::~FinishingPanes() = default;
 std::unique_ptr<Window> FinishingPanes::CreateContent(int paneId, Window& host, int stripHeight) {
   auto panel = std::make_unique<ui::CBlackDoublePanel>(&host);
   bool ok = false;
-  if (paneId == kOutlinePane)
+  if (paneId == kLayersPane)
+    ok = panel->CreateDouble(&host, &m_layers, &m_layersStrip, stripHeight);
+  else if (paneId == kOutlinePane)
     ok = panel->CreateDouble(&host, &m_outline, &m_outlineStrip, stripHeight);
   else if (paneId == kSignaturePane)
     ok = panel->CreateDouble(&host, &m_signature, &m_signatureStrip, stripHeight);
@@ -30,13 +34,16 @@ std::unique_ptr<Window> FinishingPanes::CreateContent(int paneId, Window& host, 
 
 void FinishingPanes::OnPaneShown(int paneId) {
   // Every other effect pane leaves its preview before the shown one enters.
+  if (paneId != kLayersPane) m_layers.OnPaneDeactivated();
   if (paneId != kOutlinePane) m_outline.OnPaneDeactivated();
   if (paneId != kSignaturePane) m_signature.LeavePreview();
+  if (paneId == kLayersPane) m_layers.OnPaneActivated();
   if (paneId == kOutlinePane) m_outline.OnPaneActivated();
   if (paneId == kSignaturePane) m_signature.EnterPreview();
 }
 
 void FinishingPanes::OnRunStateChanged(int running) {
+  m_layers.OnRunStateChanged(running);
   m_outline.OnRunStateChanged(running);
   m_signature.OnPaintingStateChanged();
 }

@@ -1,11 +1,12 @@
 // The finishing panes of the main frame that work on the finished painting
-// through their apply strips: outline and signature.
+// through their apply strips: layers, outline and signature.
 // The set owns the pane objects and their strips and builds a docking
 // pane's content the first time it is shown.
 #pragma once
 
 #include <memory>
 
+#include "panes/windows/right_pane_layers.h"
 #include "panes/windows/right_pane_outline.h"
 #include "panes/windows/right_pane_sig.h"
 #include "panes/windows/right_panel_apply.h"
@@ -14,7 +15,7 @@ namespace wyl {
 
 class FinishingPanes {
  public:
-  static constexpr int kOutlinePane = 4014, kSignaturePane = 4024;
+  static constexpr int kLayersPane = 4008, kOutlinePane = 4014, kSignaturePane = 4024;
 
   explicit FinishingPanes(CWYLDoc& doc);
   ~FinishingPanes();
@@ -27,12 +28,16 @@ class FinishingPanes {
   // The Painter pane's running notification.
   void OnRunStateChanged(int running);
 
+  CRightPaneLayers& Layers() { return m_layers; }
+  CRightPanelApply& LayersStrip() { return m_layersStrip; }
   CRightPaneOutline& Outline() { return m_outline; }
   CRightPanelApply& OutlineStrip() { return m_outlineStrip; }
   CRightPaneSig& Signature() { return m_signature; }
   CRightPanelApply& SignatureStrip() { return m_signatureStrip; }
 
  private:
+  CRightPaneLayers m_layers;
+  CRightPanelApply m_layersStrip;
   CRightPaneOutline m_outline;
   CRightPanelApply m_outlineStrip;
   CRightPaneSig m_signature;
