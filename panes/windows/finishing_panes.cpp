@@ -9,6 +9,8 @@ FinishingPanes::FinishingPanes(CWYLDoc& doc) {
   m_layers.SetStrip(&m_layersStrip);
   m_outline.SetDocument(&doc);
   m_outline.SetStrip(&m_outlineStrip);
+  m_retouch.SetDocument(&doc);
+  m_retouch.SetStrip(&m_retouchStrip);
   m_signature.SetDocument(&doc);
   m_signature.SetStrip(&m_signatureStrip);
 }
@@ -22,6 +24,8 @@ std::unique_ptr<Window> FinishingPanes::CreateContent(int paneId, Window& host, 
     ok = panel->CreateDouble(&host, &m_layers, &m_layersStrip, stripHeight);
   else if (paneId == kOutlinePane)
     ok = panel->CreateDouble(&host, &m_outline, &m_outlineStrip, stripHeight);
+  else if (paneId == kRetouchPane)
+    ok = panel->CreateDouble(&host, &m_retouch, &m_retouchStrip, stripHeight);
   else if (paneId == kSignaturePane)
     ok = panel->CreateDouble(&host, &m_signature, &m_signatureStrip, stripHeight);
   else
@@ -36,15 +40,18 @@ void FinishingPanes::OnPaneShown(int paneId) {
   // Every other effect pane leaves its preview before the shown one enters.
   if (paneId != kLayersPane) m_layers.OnPaneDeactivated();
   if (paneId != kOutlinePane) m_outline.OnPaneDeactivated();
+  if (paneId != kRetouchPane) m_retouch.OnPaneDeactivated();
   if (paneId != kSignaturePane) m_signature.LeavePreview();
   if (paneId == kLayersPane) m_layers.OnPaneActivated();
   if (paneId == kOutlinePane) m_outline.OnPaneActivated();
+  if (paneId == kRetouchPane) m_retouch.OnPaneActivated();
   if (paneId == kSignaturePane) m_signature.EnterPreview();
 }
 
 void FinishingPanes::OnRunStateChanged(int running) {
   m_layers.OnRunStateChanged(running);
   m_outline.OnRunStateChanged(running);
+  m_retouch.OnRunStateChanged(running);
   m_signature.OnPaintingStateChanged();
 }
 

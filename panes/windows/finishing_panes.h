@@ -1,5 +1,5 @@
 // The finishing panes of the main frame that work on the finished painting
-// through their apply strips: layers, outline and signature.
+// through their apply strips: layers, outline, retouch and signature.
 // The set owns the pane objects and their strips and builds a docking
 // pane's content the first time it is shown.
 #pragma once
@@ -8,6 +8,7 @@
 
 #include "panes/windows/right_pane_layers.h"
 #include "panes/windows/right_pane_outline.h"
+#include "panes/windows/right_pane_retouch.h"
 #include "panes/windows/right_pane_sig.h"
 #include "panes/windows/right_panel_apply.h"
 
@@ -15,7 +16,7 @@ namespace wyl {
 
 class FinishingPanes {
  public:
-  static constexpr int kLayersPane = 4008, kOutlinePane = 4014, kSignaturePane = 4024;
+  static constexpr int kLayersPane = 4008, kOutlinePane = 4014, kRetouchPane = 4016, kSignaturePane = 4024;
 
   explicit FinishingPanes(CWYLDoc& doc);
   ~FinishingPanes();
@@ -32,6 +33,8 @@ class FinishingPanes {
   CRightPanelApply& LayersStrip() { return m_layersStrip; }
   CRightPaneOutline& Outline() { return m_outline; }
   CRightPanelApply& OutlineStrip() { return m_outlineStrip; }
+  CRightPaneRetouch& Retouch() { return m_retouch; }
+  CRightPanelApply& RetouchStrip() { return m_retouchStrip; }
   CRightPaneSig& Signature() { return m_signature; }
   CRightPanelApply& SignatureStrip() { return m_signatureStrip; }
 
@@ -40,6 +43,8 @@ class FinishingPanes {
   CRightPanelApply m_layersStrip;
   CRightPaneOutline m_outline;
   CRightPanelApply m_outlineStrip;
+  CRightPaneRetouch m_retouch;
+  CRightPanelApply m_retouchStrip;
   CRightPaneSig m_signature;
   CRightPanelApply m_signatureStrip;
 };

@@ -510,7 +510,7 @@ bool CRightPaneOutline::OnCommand(int id, int code, Window* sender) {
       case kFit:
       case kZoom:
       case kFull:
-        m_pDoc->m_nPaneZoomMode = id == kFit ? 0 : id == kZoom ? 1 : 2;
+        m_pDoc->Panes().m_nPreviewZoom = id == kFit ? 0 : id == kZoom ? 1 : 2;
         m_pDoc->UpdateOutlinePreview();
         return true;
       case kSave: SavePreset(); return true;
