@@ -1,11 +1,13 @@
 // The finishing panes of the main frame that work on the finished painting
-// through their apply strips: layers, outline, retouch and signature.
+// through their apply strips (layers, outline, retouch, signature), and the
+// inpaint pane that retouches the input.
 // The set owns the pane objects and their strips and builds a docking
 // pane's content the first time it is shown.
 #pragma once
 
 #include <memory>
 
+#include "panes/windows/right_pane_inpaint.h"
 #include "panes/windows/right_pane_layers.h"
 #include "panes/windows/right_pane_outline.h"
 #include "panes/windows/right_pane_retouch.h"
@@ -16,7 +18,7 @@ namespace wyl {
 
 class FinishingPanes {
  public:
-  static constexpr int kLayersPane = 4008, kOutlinePane = 4014, kRetouchPane = 4016, kSignaturePane = 4024;
+  static constexpr int kLayersPane = 4008, kOutlinePane = 4014, kRetouchPane = 4016, kInpaintPane = 4017, kSignaturePane = 4024;
 
   explicit FinishingPanes(CWYLDoc& doc);
   ~FinishingPanes();
@@ -35,6 +37,7 @@ class FinishingPanes {
   CRightPanelApply& OutlineStrip() { return m_outlineStrip; }
   CRightPaneRetouch& Retouch() { return m_retouch; }
   CRightPanelApply& RetouchStrip() { return m_retouchStrip; }
+  CRightPaneInpaint& Inpaint() { return m_inpaint; }
   CRightPaneSig& Signature() { return m_signature; }
   CRightPanelApply& SignatureStrip() { return m_signatureStrip; }
 
@@ -45,6 +48,7 @@ class FinishingPanes {
   CRightPanelApply m_outlineStrip;
   CRightPaneRetouch m_retouch;
   CRightPanelApply m_retouchStrip;
+  CRightPaneInpaint m_inpaint;
   CRightPaneSig m_signature;
   CRightPanelApply m_signatureStrip;
 };
