@@ -12,6 +12,7 @@ FinishingPanes::FinishingPanes(CWYLDoc& doc) {
   m_retouch.SetDocument(&doc);
   m_retouch.SetStrip(&m_retouchStrip);
   m_inpaint.SetDocument(&doc);
+  m_follow.SetDocument(&doc);
   m_signature.SetDocument(&doc);
   m_signature.SetStrip(&m_signatureStrip);
 }
@@ -29,6 +30,8 @@ std::unique_ptr<Window> FinishingPanes::CreateContent(int paneId, Window& host, 
     ok = panel->CreateDouble(&host, &m_retouch, &m_retouchStrip, stripHeight);
   else if (paneId == kInpaintPane)
     ok = panel->CreateDouble(&host, &m_inpaint, nullptr, 0);
+  else if (paneId == kFollowPane)
+    ok = panel->CreateDouble(&host, &m_follow, nullptr, 0);
   else if (paneId == kSignaturePane)
     ok = panel->CreateDouble(&host, &m_signature, &m_signatureStrip, stripHeight);
   else
@@ -45,11 +48,13 @@ void FinishingPanes::OnPaneShown(int paneId) {
   if (paneId != kOutlinePane) m_outline.OnPaneDeactivated();
   if (paneId != kRetouchPane) m_retouch.OnPaneDeactivated();
   if (paneId != kInpaintPane) m_inpaint.Deactivate();
+  if (paneId != kFollowPane) m_follow.OnPaneDeactivated();
   if (paneId != kSignaturePane) m_signature.LeavePreview();
   if (paneId == kLayersPane) m_layers.OnPaneActivated();
   if (paneId == kOutlinePane) m_outline.OnPaneActivated();
   if (paneId == kRetouchPane) m_retouch.OnPaneActivated();
   if (paneId == kInpaintPane) m_inpaint.Activate();
+  if (paneId == kFollowPane) m_follow.OnPaneActivated();
   if (paneId == kSignaturePane) m_signature.EnterPreview();
 }
 
@@ -58,6 +63,7 @@ void FinishingPanes::OnRunStateChanged(int running) {
   m_outline.OnRunStateChanged(running);
   m_retouch.OnRunStateChanged(running);
   m_inpaint.OnEnableChange(running ? 0 : 1);
+  m_follow.OnRunStateChanged(running);
   m_signature.OnPaintingStateChanged();
 }
 

@@ -1,12 +1,13 @@
 // The finishing panes of the main frame that work on the finished painting
-// through their apply strips (layers, outline, retouch, signature), and the
-// inpaint pane that retouches the input.
+// through their apply strips (layers, outline, retouch, signature), the inpaint
+// pane that retouches the input and the brush follow pane.
 // The set owns the pane objects and their strips and builds a docking
 // pane's content the first time it is shown.
 #pragma once
 
 #include <memory>
 
+#include "panes/windows/right_pane_follow.h"
 #include "panes/windows/right_pane_inpaint.h"
 #include "panes/windows/right_pane_layers.h"
 #include "panes/windows/right_pane_outline.h"
@@ -18,7 +19,7 @@ namespace wyl {
 
 class FinishingPanes {
  public:
-  static constexpr int kLayersPane = 4008, kOutlinePane = 4014, kRetouchPane = 4016, kInpaintPane = 4017, kSignaturePane = 4024;
+  static constexpr int kLayersPane = 4008, kOutlinePane = 4014, kRetouchPane = 4016, kInpaintPane = 4017, kFollowPane = 4023, kSignaturePane = 4024;
 
   explicit FinishingPanes(CWYLDoc& doc);
   ~FinishingPanes();
@@ -37,6 +38,7 @@ class FinishingPanes {
   CRightPanelApply& OutlineStrip() { return m_outlineStrip; }
   CRightPaneRetouch& Retouch() { return m_retouch; }
   CRightPanelApply& RetouchStrip() { return m_retouchStrip; }
+  CRightPaneFollow& Follow() { return m_follow; }
   CRightPaneInpaint& Inpaint() { return m_inpaint; }
   CRightPaneSig& Signature() { return m_signature; }
   CRightPanelApply& SignatureStrip() { return m_signatureStrip; }
@@ -49,6 +51,7 @@ class FinishingPanes {
   CRightPaneRetouch m_retouch;
   CRightPanelApply m_retouchStrip;
   CRightPaneInpaint m_inpaint;
+  CRightPaneFollow m_follow;
   CRightPaneSig m_signature;
   CRightPanelApply m_signatureStrip;
 };
