@@ -18,6 +18,7 @@
 #include "document/wyl_doc.h"
 #include "files/user_diff_data.h"
 #include "help/windows/guide_dlg.h"
+#include "ui/black_double_panel.h"
 #include "help/windows/help_commands.h"
 #include "help/windows/help_window.h"
 #include "platform/core/process.h"
@@ -318,6 +319,11 @@ bool CMainFrame::Build() {
   SetStatusPanes({{0, 0, true, "Ready"}, {kPaneWorker, 100, false, ""}, {kPaneTemplateName, 160, false, ""}});
   m_sidePanes = std::make_unique<PainterPanes>(m_doc, m_profile, static_cast<PainterPaneHost&>(*this), *this);
   m_finishingPanes = std::make_unique<FinishingPanes>(m_doc);
+  m_helpPane.SetDocument(&m_doc);
+  m_helpPane.m_fnCommand = [this](int id) { SendCommand(id); };
+  m_helpPane.m_fnPaintNonStop = [this] {
+    if (m_sidePanes) m_sidePanes->Painter().SetNonStop();
+  };
   if (!m_view.Create(this, Rect(0, 0, 400, 300), kViewId)) return false;
   m_view.SetDocument(&m_doc);
   m_view.SetDropHandler([this](const std::vector<std::filesystem::path>& files) { OnDropFiles(files, Point()); });
@@ -795,6 +801,12 @@ std::unique_ptr<Window> CMainFrame::OnCreatePaneContent(int pane_id, Window& hos
     if (auto content = m_sidePanes->CreateContent(pane_id, host, m_nStripHeight)) return content;
   if (m_finishingPanes)
     if (auto content = m_finishingPanes->CreateContent(pane_id, host, m_nStripHeight)) return content;
+  if (pane_id == 4002) {
+    auto panel = std::make_unique<ui::CBlackDoublePanel>(&host);
+    if (!panel->CreateDouble(&host, &m_helpPane, nullptr, 0)) return nullptr;
+    panel->MoveWindow(host.GetClientRect(), true);
+    return panel;
+  }
   if (pane_id == 4000) {
     auto info = std::make_unique<InfoPane>();
     if (!info->Build(host)) return nullptr;

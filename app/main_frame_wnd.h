@@ -16,6 +16,7 @@
 #include "app/frame_state.h"
 #include "app/wyl_view.h"
 #include "document/document_host.h"
+#include "help/windows/help_pane_dlg.h"
 #include "panes/windows/finishing_panes.h"
 #include "panes/windows/painter_panes.h"
 #include "platform/gui/main_frame.h"
@@ -158,6 +159,7 @@ class CMainFrame : public MainFrame, public DocumentHost, private IEffectProgres
   std::vector<std::string> m_wakePaths;
   std::unique_ptr<PainterPanes> m_sidePanes;
   std::unique_ptr<FinishingPanes> m_finishingPanes;  // outline, signature, layers, retouch, ...
+  help::CHelpPaneDlg m_helpPane;                     // the quick-help pane (4002)
 };
 
 }  // namespace wyl
