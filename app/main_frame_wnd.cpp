@@ -906,7 +906,38 @@ void CMainFrame::RefreshPanesFromSettings() {
 void CMainFrame::BroadcastToPanes(int event, int code, int value) {
   RunOnUi([&] {
     if (m_sidePanes) m_sidePanes->Painter().OnDocumentEvent(event, code, value);
+    if (m_finishingPanes) m_finishingPanes->OnDocumentEvent(event, code, value);
   });
+}
+
+// The finish of a run loads the template's outline and layers through their
+// panes, on the UI thread, while the run waits.
+bool CMainFrame::ApplyOutlinePreset(const std::string& name) {
+  bool ok = false;
+  RunOnUi([&] { ok = m_finishingPanes && m_finishingPanes->Outline().LoadPresetByName(name) == 1; });
+  return ok;
+}
+
+bool CMainFrame::ApplyOutlineData() {
+  std::filesystem::path file = m_doc.App().m_sTemplatePath;
+  if (file.empty()) return false;
+  file.replace_extension(".oln");
+  bool ok = false;
+  RunOnUi([&] { ok = m_finishingPanes && m_finishingPanes->Outline().LoadOutlineFile(file.string()) == 1; });
+  return ok;
+}
+
+bool CMainFrame::ApplyLayerPreset(const std::string& name) {
+  bool ok = false;
+  RunOnUi([&] { ok = m_finishingPanes && m_finishingPanes->Layers().LoadPresetByName(name) == 1; });
+  return ok;
+}
+
+bool CMainFrame::ApplyLayerData() {
+  RunOnUi([&] {
+    if (m_finishingPanes) m_finishingPanes->Layers().ShowLoadedStack();
+  });
+  return true;
 }
 
 void CMainFrame::OnQuickSaveName(const std::string& name) {

@@ -104,6 +104,10 @@ class CMainFrame : public MainFrame, public DocumentHost, private IEffectProgres
   void RefreshPanesFromSettings() override;
   void OnQuickSaveName(const std::string& name) override;
   void BroadcastToPanes(int event, int code, int value) override;
+  bool ApplyOutlinePreset(const std::string& name) override;
+  bool ApplyOutlineData() override;
+  bool ApplyLayerPreset(const std::string& name) override;
+  bool ApplyLayerData() override;
 
  protected:
   bool OnCommand(int id, int code, Window* sender) override;

@@ -68,3 +68,14 @@ void FinishingPanes::OnRunStateChanged(int running) {
 }
 
 }  // namespace wyl
+
+namespace wyl {
+
+void FinishingPanes::OnDocumentEvent(int event, int code, int value) {
+  m_layers.OnDocumentEvent(event, code, value);
+  m_signature.OnDocEvent(event, code, value);
+  m_inpaint.OnDocEvent(event, code, value);
+  m_follow.OnDocumentEvent(event, code, value);
+}
+
+}  // namespace wyl

@@ -29,6 +29,8 @@ class FinishingPanes {
   std::unique_ptr<Window> CreateContent(int paneId, Window& host, int stripHeight);
   // A docking pane was shown: that pane enters its preview, every other leaves it.
   void OnPaneShown(int paneId);
+  // The document's event broadcast.
+  void OnDocumentEvent(int event, int code, int value);
   // The Painter pane's running notification.
   void OnRunStateChanged(int running);
 

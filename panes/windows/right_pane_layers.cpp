@@ -437,12 +437,13 @@ void CRightPaneLayers::DeletePreset() {
 
 void CRightPaneLayers::OnPaneActivated() {
   if (!IsCreated()) return;
-  if (m_bActive && m_sLoadedPresetPath.empty() && m_sLoadedFilePath.empty()) return;
+  if (m_bActive && m_sLoadedPresetPath.empty() && m_sLoadedFilePath.empty() && !m_bStackWaiting) return;
   m_bActive = true;
   UpdateEnabledState();
   if (!m_bEnabled) return;
-  if (!m_sLoadedPresetPath.empty() || !m_sLoadedFilePath.empty()) {
+  if (!m_sLoadedPresetPath.empty() || !m_sLoadedFilePath.empty() || m_bStackWaiting) {
     m_sLoadedPresetPath.clear(), m_sLoadedFilePath.clear();
+    m_bStackWaiting = false;
     FillLayerList();
     SelectLayerId(0);
     UpdateSelectionControls();

@@ -45,6 +45,8 @@ class CRightPaneLayers : public ui::CBlackDlg, public CRightPaneTop {
   // The painting run's loads: they read the stack and wait for the next activation to show it.
   int LoadPresetByName(const std::string& name);
   int LoadLayerFile(const std::string& path);
+  // The stack was loaded elsewhere (the template's own layers): the list follows at the next activation.
+  void ShowLoadedStack() { m_bStackWaiting = true; }
 
   bool IsActive() const { return m_bActive; }
   bool IsEnabled() const { return m_bEnabled; }
@@ -90,6 +92,7 @@ class CRightPaneLayers : public ui::CBlackDlg, public CRightPaneTop {
   CWYLDoc* m_pDoc = nullptr;
   bool m_bCreated = false, m_bActive = false, m_bEnabled = false, m_bPending = false;
   int m_bPsdCompatible = 1;
+  bool m_bStackWaiting = false;
   std::string m_sPresetName, m_sLoadedPresetPath, m_sLoadedFilePath, m_sSelectedPresetPath;
   std::vector<std::string> m_presetNames;
   ui::CHeadStatic m_head[3];
