@@ -23,7 +23,7 @@ Point SignatureToPixel(const CSignatureStrokes& s, int index, double w, double h
 // (and an empty polyline) when n - 1 is not a multiple of 3.
 bool FlattenBezier(const Point* pts, int n, std::vector<Point>& out);
 
-// The signature's size in a box of at most maxW x maxH keeping its aspect:
+// The signature's size in a box of at most maxW x maxH keeping its shape:
 // false when a side comes out below one pixel.
 bool SignatureRenderSize(const CSignatureStrokes& s, int maxW, int maxH, int* w, int* h);
 

@@ -23,16 +23,16 @@ namespace {
 namespace fs = std::filesystem;
 using namespace sig_id;
 
-TEST(SignaturePaneValues, MaskBoxFollowsTheSizeAndTheAspect) {
+TEST(SignaturePaneValues, MaskBoxFollowsTheSizeAndTheShape) {
   struct Case {
     int S;
-    double aspect;
+    double ratio;
     int Wo, Ho, w, h, longer;
   } cases[] = {{30, 0.5, 3000, 2000, 300, 150, 300}, {30, 2.0, 3000, 2000, 100, 200, 200},
                {0, 1.0, 3000, 2000, 75, 75, 75}, {100, 0.25, 1000, 800, 275, 68, 275}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.aspect);
-    const SignatureMaskBox b = SignatureMaskBoxFor(c.S, c.aspect, c.Wo, c.Ho);
+    SCOPED_TRACE(c.ratio);
+    const SignatureMaskBox b = SignatureMaskBoxFor(c.S, c.ratio, c.Wo, c.Ho);
     EXPECT_EQ(b.width, c.w);
     EXPECT_EQ(b.height, c.h);
     EXPECT_EQ(b.longer, c.longer);

@@ -55,17 +55,17 @@ TEST(SignatureToPixel, TruncatesAndGivesZeroOutside) {
   EXPECT_EQ(SignatureToPixel(s, 3, 99, 10, 1, 2), Point(0, 0));
 }
 
-TEST(SignatureRender, PenSizesFollowTheAspectAndStrokesLandInsideTheMargins) {
+TEST(SignatureRender, PenSizesFollowTheShapeAndStrokesLandInsideTheMargins) {
   CSignatureStrokes s;
   s.AddPoint(0.0, 0.5, kSigMove);
   s.AddPoint(1.0, 0.5, kSigLine);
   struct Case {
-    double aspect;
+    double ratio;
     int w, h;
   } cases[] = {{1.0, 100, 100}, {0.25, 200, 50}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.aspect);
-    s.SetAspect(c.aspect);
+    SCOPED_TRACE(c.ratio);
+    s.SetAspect(c.ratio);
     CISImageEx im;
     ASSERT_TRUE(RenderSignatureWithPen(s, im, 200, 100, 0));
     EXPECT_EQ(static_cast<int>(im.m_nWidth), c.w);
