@@ -855,7 +855,11 @@ void CMainFrame::OnPaneShown(int pane_id) {
     PostCommand(cmd::kShowPresets);
   }
   if (m_sidePanes) m_sidePanes->OnPaneShown(pane_id, Panes().IsPaneVisible(PainterPanes::kFinalPane));
-  if (m_finishingPanes) m_finishingPanes->OnPaneShown(pane_id);
+  // A pane of the left side replaces the one shown there: the finishing
+  // panes leave their previews unless it is theirs (the right side's info
+  // and quick help change nothing).
+  if (const PaneEntry* shown = FindPane(pane_id); m_finishingPanes && shown && shown->left)
+    m_finishingPanes->OnPaneShown(pane_id);
 }
 
 // --- the Painter pane's requests -----------------------------------------------------------

@@ -795,3 +795,27 @@ TEST_F(FrameTest, TheFinishingPanesAreMadeWhenShown) {
 
 }  // namespace
 }  // namespace wyl
+
+namespace wyl {
+namespace {
+
+TEST_F(FrameTest, TheRightSideLeavesTheOutlinePreviewAlone) {
+  // A finished painting: the photo as output.
+  ASSERT_TRUE(doc->LoadInput(test::SmallPhoto("coffee.png")));
+  ASSERT_EQ(doc->m_output.Copy(doc->m_imgInput2), 0u);
+  ASSERT_EQ(doc->Composer().m_imgUnprocessedOutput.Copy(doc->m_output), 0u);
+  ASSERT_EQ(doc->Composer().m_imgFinalCanvasRGB.Copy(doc->m_output), 0u);
+  ASSERT_TRUE(frame->RouteCommand(cmd::kShowOutline));
+  Application::PumpFor(20);
+  const int mode = doc->Panes().m_nPaneMode;
+  EXPECT_EQ(mode, 5);
+  ASSERT_TRUE(frame->RouteCommand(cmd::kShowQuickHelp));
+  Application::PumpFor(20);
+  EXPECT_EQ(doc->Panes().m_nPaneMode, mode);
+  ASSERT_TRUE(frame->RouteCommand(cmd::kShowFinal));
+  Application::PumpFor(20);
+  EXPECT_EQ(doc->Panes().m_nPaneMode, 0);
+}
+
+}  // namespace
+}  // namespace wyl
