@@ -24,14 +24,14 @@ bool IsFile(const std::filesystem::path& p) {
 
 }  // namespace
 
-std::filesystem::path ResolveHelpPanePage(const std::string& page, const std::filesystem::path& programFolder,
+std::filesystem::path ResolveHelpPanePage(const std::string& page, const std::filesystem::path& helpFolder,
                                           const std::function<std::string(const std::string&)>& inOverlay) {
-  const std::filesystem::path home = programFolder / "help" / "index_full.htm";
+  const std::filesystem::path home = helpFolder / "index_full.htm";
   const std::string name = page == "index.htm" ? "index_full.htm" : page;
   if (!IsPlainName(name)) return home;
   std::filesystem::path path;
   if (inOverlay) path = inOverlay(name);
-  if (path.empty()) path = programFolder / "help" / name;
+  if (path.empty()) path = helpFolder / name;
   std::string twin = path.string();
   if (twin.size() >= 3) {
     twin.replace(twin.size() - 3, 3, "hdhtm");

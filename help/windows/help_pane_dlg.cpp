@@ -2,7 +2,7 @@
 
 #include "files/user_diff_data.h"
 #include "help/help_pane_page.h"
-#include "platform/core/known_folders.h"
+#include "help/help_topic.h"
 
 namespace wyl::help {
 
@@ -25,12 +25,12 @@ bool CHelpPaneDlg::OnInitDialog() {
 
 void CHelpPaneDlg::ShowPage(const std::string& page) {
   if (!IsCreated() || !m_page.IsCreated()) return;
-  const std::filesystem::path program = m_programFolder.empty() ? GetProgramFolder() : m_programFolder;
+  const std::filesystem::path folder = m_helpFolder.empty() ? GetHelpFolder() : m_helpFolder;
   auto inOverlay = m_fnInOverlay ? m_fnInOverlay : [](const std::string& name) {
     CUserDiffData overlay(kUserDiffProduct, "objectpacks");
     return overlay.ResolvePath(name);
   };
-  m_page.LoadPage(ResolveHelpPanePage(page, program, inOverlay));
+  m_page.LoadPage(ResolveHelpPanePage(page, folder, inOverlay));
 }
 
 void CHelpPaneDlg::OnSize(int cx, int cy) {

@@ -26,8 +26,8 @@ class CHelpPaneDlg : public ui::CBlackDlg {
   // Shows a page ("index.htm" is the home page); nothing without a window.
   void ShowPage(const std::string& page);
   void SetDocument(CWYLDoc* doc) { m_pDoc = doc; }
-  // The folder whose "help" holds the pages (default: the program folder).
-  void SetProgramFolder(const std::filesystem::path& folder) { m_programFolder = folder; }
+  // The folder of the pages (default: the stock help folder).
+  void SetHelpFolder(const std::filesystem::path& folder) { m_helpFolder = folder; }
   CWylQhtmWnd& Page() { return m_page; }
 
   // What the links ask of the program: a command to the main window
@@ -46,7 +46,7 @@ class CHelpPaneDlg : public ui::CBlackDlg {
  private:
   CWylQhtmWnd m_page;
   CWYLDoc* m_pDoc = nullptr;
-  std::filesystem::path m_programFolder;
+  std::filesystem::path m_helpFolder;
 };
 
 }  // namespace wyl::help

@@ -88,7 +88,7 @@ CRightPaneOutline::CRightPaneOutline(Window* parent) : CBlackDlg(Template(), par
 }
 
 std::string CRightPaneOutline::ProgramFolder() const {
-  return m_sProgramFolder.empty() ? GetProgramFolder().string() : m_sProgramFolder;
+  return m_sProgramFolder.empty() ? GetKnownFolder(KnownFolder::kStockContent).string() : m_sProgramFolder;
 }
 
 bool CRightPaneOutline::OnInitDialog() {

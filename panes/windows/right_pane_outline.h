@@ -39,7 +39,7 @@ class CRightPaneOutline : public ui::CBlackDlg, public CRightPaneTop {
   static DialogTemplate Template();
 
   void SetDocument(CWYLDoc* doc) { m_pDoc = doc; }
-  // The folder whose "Brushes" the brush combo lists (default: the program folder).
+  // The folder whose "Brushes" the brush combo lists (default: the stock content folder).
   void SetProgramFolder(const std::string& folder) { m_sProgramFolder = folder; }
 
   void OnPaneActivated();

@@ -78,7 +78,7 @@ CRightPaneSig::CRightPaneSig(Window* parent) : CBlackDlg(Template(), parent) {
 }
 
 std::string CRightPaneSig::ProgramFolder() const {
-  return m_sProgramFolder.empty() ? GetProgramFolder().string() : m_sProgramFolder;
+  return m_sProgramFolder.empty() ? GetKnownFolder(KnownFolder::kStockContent).string() : m_sProgramFolder;
 }
 
 bool CRightPaneSig::HasOutput() const { return m_pDoc && m_pDoc->m_output.HasImage(); }

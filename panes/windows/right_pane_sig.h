@@ -35,7 +35,7 @@ class CRightPaneSig : public ui::CBlackDlg, public CRightPaneTop {
   static DialogTemplate Template();
 
   void SetDocument(CWYLDoc* doc) { m_pDoc = doc; }
-  // The folder whose "BrushesSig" holds the brush models (default: the program folder).
+  // The folder whose "BrushesSig" holds the brush models (default: the stock content folder).
   void SetProgramFolder(const std::string& folder) { m_sProgramFolder = folder; }
 
   void EnterPreview();

@@ -59,7 +59,7 @@ TEST_F(HelpPane, PageNamesResolveToTheirFiles) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.page);
-    EXPECT_EQ(ResolveHelpPanePage(c.page, program, Overlay()), c.expected);
+    EXPECT_EQ(ResolveHelpPanePage(c.page, program / "help", Overlay()), c.expected);
   }
 }
 
@@ -84,7 +84,7 @@ TEST_F(HelpPane, LinksSwitchPagesAndAskForCommands) {
   Window host;
   ASSERT_TRUE(host.Create(nullptr, Rect(0, 0, 240, 320), 0, "host", ws::kPopup));
   CHelpPaneDlg pane;
-  pane.SetProgramFolder(program);
+  pane.SetHelpFolder(program / "help");
   pane.m_fnInOverlay = Overlay();
   std::vector<int> commands;
   int nonStop = 0;
