@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <vector>
 
+#include "document/run/run_helpers.h"
 #include "document/wyl_doc.h"
 #include "imaging/is_image_ex.h"
+#include "imaging/my_trace.h"
 #include "panes/outline_preset.h"
 #include "panes/pane_preset_folder.h"
 #include "platform/core/known_folders.h"
@@ -377,14 +380,22 @@ void CRightPaneOutline::SavePreset() {
     if (sample.LoadFile(folder.SamplePath()) == 0 && sample.HasImage()) {
       const int32_t w = sample.m_nWidth, h = sample.m_nHeight;
       sample.ResizeBilinear(100, 100);
+      // The sample stroke (an ellipse) painted with the outline's brush at
+      // its size, then laid on by the document's own outline renderer.
+      std::vector<uint8_t> cover(100 * 100, 0);
+      CISImageEx brush;
+      if (brush.LoadFile(m_pDoc->m_outline.brushPath) == 0 && (brush.m_nBits == 24 || brush.ConvertToRGB() == 0)) {
+        const double size = m_pDoc->m_outline.brushSize > 0 ? std::clamp(m_pDoc->m_outline.brushSize, 0.05, 10.0) : 1.0;
+        const double s = size * 0.7;
+        brush.ResizeBilinear(std::max(1, static_cast<int>(brush.m_nWidth * s)),
+                             std::max(1, static_cast<int>(brush.m_nHeight * s)));
+        const std::vector<uint8_t> strip = PackRows(brush);
+        CMyTrace trace;
+        trace.PaintSampleStroke(cover.data(), 100, 100, strip.data(), static_cast<int>(brush.m_nWidth),
+                                static_cast<int>(brush.m_nHeight), true, 1.0);
+      }
       CQuickBitmap8 mask;
-      mask.Create(100, 100);
-      mask.Clear();
-      for (int y = 20; y < 80; ++y)  // a sample stroke: an arc across the picture
-        for (int x = 10; x < 90; ++x) {
-          const int cy = 70 - (x - 50) * (x - 50) / 40;
-          if (std::abs(y - cy) <= 2) mask.GetData()[y * 100 + x] = 255;
-        }
+      mask.SetFromBytes(cover.data(), 100, 100);
       m_pDoc->RenderOutline(&sample, &mask);
       sample.ResizeBilinear(w, h);
       sample.SaveFile(folder.UserThumbnailPath(name), 2);

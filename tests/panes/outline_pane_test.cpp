@@ -4,10 +4,13 @@
 // save and load; its rendering is compared with a golden image.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "document/wyl_doc.h"
+#include "imaging/is_image_ex.h"
 #include "panes/outline_pane_values.h"
 #include "panes/outline_preset.h"
 #include "panes/pane_preset_folder.h"
@@ -138,10 +141,17 @@ TEST_F(OutlinePane, PresetsSaveLoadAndRefuseWhatIsMissing) {
     *name = "thin ink";
     return true;
   };
+  PanePresetFolder folder(kOutlinePresets);
+  {  // the stock sample picture the thumbnail is painted over: pale paper
+    const std::vector<uint8_t> paper(120 * 90 * 3, 230);
+    CISImageEx sample;
+    ASSERT_EQ(sample.CreateFromRGB(paper.data(), 120, 90), 0u);
+    fs::create_directories(fs::path(folder.SamplePath()).parent_path());
+    ASSERT_EQ(sample.SaveFile(folder.SamplePath(), 2), 0u);
+  }
   ASSERT_TRUE(guitest::ClickControl(p, kSave));
   uitest::Pump();
   EXPECT_EQ(asked, "new preset");
-  PanePresetFolder folder(kOutlinePresets);
   const fs::path data = folder.UserDataPath("thin ink");
   EXPECT_TRUE(docHost.messages.empty()) << docHost.messages.front();
   ASSERT_TRUE(fs::exists(data));
@@ -151,6 +161,23 @@ TEST_F(OutlinePane, PresetsSaveLoadAndRefuseWhatIsMissing) {
   EXPECT_EQ(r.strength, 200);
   EXPECT_EQ(r.brush, "strip.png");
   EXPECT_EQ(p.Grid().GetCount(), 1);
+  // The thumbnail: the sample picture with the brush's sample stroke laid on.
+  {
+    CISImageEx sample, thumb;
+    ASSERT_EQ(sample.LoadFile(folder.SamplePath()), 0) << folder.SamplePath();
+    ASSERT_EQ(thumb.LoadFile(folder.UserThumbnailPath("thin ink")), 0);
+    ASSERT_EQ(sample.ConvertToRGB(), 0);
+    ASSERT_EQ(thumb.ConvertToRGB(), 0);
+    ASSERT_EQ(thumb.m_nWidth, sample.m_nWidth);
+    int changed = 0;
+    for (uint32_t y = 0; y < sample.m_nHeight; ++y)
+      for (uint32_t x = 0; x < sample.m_nWidth; ++x) {
+        const uint8_t* a = sample.GetPixels() + y * sample.GetRowBytes() + x * 3;
+        const uint8_t* b = thumb.GetPixels() + y * thumb.GetRowBytes() + x * 3;
+        if (std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > 60) ++changed;
+      }
+    EXPECT_GT(changed, 50);
+  }
   // A name with a folder part is refused.
   p.m_fnAskName = [](const std::string&, std::string* name) {
     *name = "../escape";
