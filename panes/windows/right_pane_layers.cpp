@@ -174,7 +174,16 @@ void CRightPaneLayers::FillLayerList() {
     if (!l) continue;
     CISImageEx thumb;
     std::string unused;
-    if (!TypeIcon(l->m_nTypeId, 50, 30, thumb, unused)) thumb.Create(50, 30, 24);
+    // The main painted image row shows the painting itself, kept in shape.
+    const CISImageEx& painting = m_pDoc->m_output;
+    if (l->m_nTypeId == 0 && painting.HasImage() && painting.m_nWidth > 0 && painting.m_nHeight > 0 &&
+        thumb.Copy(painting) == 0 && thumb.ConvertToRGB() == 0) {
+      const double fit = std::min(50.0 / painting.m_nWidth, 30.0 / painting.m_nHeight);
+      thumb.ResizeBilinear(std::max(1, static_cast<int>(painting.m_nWidth * fit + 0.5)),
+                           std::max(1, static_cast<int>(painting.m_nHeight * fit + 0.5)));
+    } else if (!TypeIcon(l->m_nTypeId, 50, 30, thumb, unused)) {
+      thumb.Create(50, 30, 24);
+    }
     if (l->m_strName == "Solid Color") {
       const Colorref c = static_cast<Colorref>(l->m_crSwatch);
       for (uint32_t y = 0; y < thumb.m_nHeight; ++y) {
