@@ -20,6 +20,7 @@
 #include "document/wyl_doc.h"
 #include "files/user_diff_data.h"
 #include "help/windows/guide_dlg.h"
+#include "ui/black_double_panel.h"
 #include "help/windows/help_commands.h"
 #include "help/windows/help_window.h"
 #include "effects_bridge/windows/vf_box_select_dlg.h"
@@ -336,6 +337,12 @@ bool CMainFrame::Build() {
   SetStatusPanes({{0, 0, true, "Ready"}, {kPaneWorker, 100, false, ""}, {kPaneTemplateName, 160, false, ""}});
   m_sidePanes = std::make_unique<PainterPanes>(m_doc, m_profile, static_cast<PainterPaneHost&>(*this), *this);
   m_finishingPanes = std::make_unique<FinishingPanes>(m_doc, m_sidePanes->Painter());
+  m_toolPanes = std::make_unique<PaintingToolPanes>(m_doc);
+  m_helpPane.SetDocument(&m_doc);
+  m_helpPane.m_fnCommand = [this](int id) { SendCommand(id); };
+  m_helpPane.m_fnPaintNonStop = [this] {
+    if (m_sidePanes) m_sidePanes->Painter().SetNonStop();
+  };
   if (!m_view.Create(this, Rect(0, 0, 400, 300), kViewId)) return false;
   m_view.SetDocument(&m_doc);
   m_view.SetDropHandler([this](const std::vector<std::filesystem::path>& files) { OnDropFiles(files, Point()); });
@@ -613,6 +620,7 @@ void CMainFrame::HandleWorkerMessage(int code, int value, const std::string& tex
       m_view.Invalidate();
       if (m_sidePanes) m_sidePanes->Painter().OnRunningChanged(1);
       if (m_finishingPanes) m_finishingPanes->OnRunStateChanged(1);
+      if (m_toolPanes) m_toolPanes->OnRunStateChanged(1);
       // The Presets pane follows the run also while another pane is shown.
       if (auto* presets = dynamic_cast<CPanelPresets*>(Panes().GetContent(4010))) presets->EnableStartStop(true);
       break;
@@ -623,6 +631,7 @@ void CMainFrame::HandleWorkerMessage(int code, int value, const std::string& tex
       m_view.OnWorkerRepaint();
       if (m_sidePanes) m_sidePanes->Painter().OnRunningChanged(0);
       if (m_finishingPanes) m_finishingPanes->OnRunStateChanged(0);
+      if (m_toolPanes) m_toolPanes->OnRunStateChanged(0);
       if (auto* presets = dynamic_cast<CPanelPresets*>(Panes().GetContent(4010))) presets->EnableStartStop(false);
       break;
     case kWorkerRepaint:
@@ -859,6 +868,14 @@ std::unique_ptr<Window> CMainFrame::OnCreatePaneContent(int pane_id, Window& hos
     if (auto content = m_sidePanes->CreateContent(pane_id, host, m_nStripHeight)) return content;
   if (m_finishingPanes)
     if (auto content = m_finishingPanes->CreateContent(pane_id, host, m_nStripHeight)) return content;
+  if (m_toolPanes)
+    if (auto content = m_toolPanes->CreateContent(pane_id, host, m_nStripHeight)) return content;
+  if (pane_id == 4002) {
+    auto panel = std::make_unique<ui::CBlackDoublePanel>(&host);
+    if (!panel->CreateDouble(&host, &m_helpPane, nullptr, 0)) return nullptr;
+    panel->MoveWindow(host.GetClientRect(), true);
+    return panel;
+  }
   if (pane_id == 4000) {
     auto info = std::make_unique<InfoPane>();
     if (!info->Build(host)) return nullptr;
@@ -986,6 +1003,11 @@ void CMainFrame::OnPaneShown(int pane_id) {
   }
   if (m_sidePanes) m_sidePanes->OnPaneShown(pane_id, Panes().IsPaneVisible(PainterPanes::kFinalPane));
   if (m_finishingPanes) m_finishingPanes->OnPaneShown(pane_id);
+  // A pane of the left side replaces the one shown there: the tool panes
+  // leave their previews unless it is theirs (the right side's info and
+  // quick help change nothing).
+  if (const PaneEntry* shown = FindPane(pane_id); m_toolPanes && shown && shown->left)
+    m_toolPanes->OnPaneShown(pane_id);
 }
 
 // --- the Painter pane's requests -----------------------------------------------------------
@@ -1037,7 +1059,38 @@ void CMainFrame::BroadcastToPanes(int event, int code, int value) {
   RunOnUi([&] {
     if (m_sidePanes) m_sidePanes->Painter().OnDocumentEvent(event, code, value);
     if (m_finishingPanes) m_finishingPanes->OnDocumentEvent(event, code);
+    if (m_toolPanes) m_toolPanes->OnDocumentEvent(event, code, value);
   });
+}
+
+// The finish of a run loads the template's outline and layers through their
+// panes, on the UI thread, while the run waits.
+bool CMainFrame::ApplyOutlinePreset(const std::string& name) {
+  bool ok = false;
+  RunOnUi([&] { ok = m_toolPanes && m_toolPanes->Outline().LoadPresetByName(name) == 1; });
+  return ok;
+}
+
+bool CMainFrame::ApplyOutlineData() {
+  std::filesystem::path file = m_doc.App().m_sTemplatePath;
+  if (file.empty()) return false;
+  file.replace_extension(".oln");
+  bool ok = false;
+  RunOnUi([&] { ok = m_toolPanes && m_toolPanes->Outline().LoadOutlineFile(file.string()) == 1; });
+  return ok;
+}
+
+bool CMainFrame::ApplyLayerPreset(const std::string& name) {
+  bool ok = false;
+  RunOnUi([&] { ok = m_toolPanes && m_toolPanes->Layers().LoadPresetByName(name) == 1; });
+  return ok;
+}
+
+bool CMainFrame::ApplyLayerData() {
+  RunOnUi([&] {
+    if (m_toolPanes) m_toolPanes->Layers().ShowLoadedStack();
+  });
+  return true;
 }
 
 void CMainFrame::OnQuickSaveName(const std::string& name) {

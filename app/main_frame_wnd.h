@@ -19,8 +19,10 @@
 #include "browsers/windows/favorite_sheet.h"
 #include "browsers/windows/image_browser.h"
 #include "document/document_host.h"
+#include "help/windows/help_pane_dlg.h"
 #include "panes/windows/finishing_panes.h"
 #include "panes/windows/painter_panes.h"
+#include "panes/windows/painting_tool_panes.h"
 #include "platform/gui/main_frame.h"
 #include "ui/wait_process_dlg.h"
 
@@ -122,6 +124,10 @@ class CMainFrame : public MainFrame, public DocumentHost, private IEffectProgres
                            std::string& fileName, std::string& description) override;
   void RescanPresets() override;
   void OpenPresetInPainter(const std::string& presetFile) override;
+  bool ApplyOutlinePreset(const std::string& name) override;
+  bool ApplyOutlineData() override;
+  bool ApplyLayerPreset(const std::string& name) override;
+  bool ApplyLayerData() override;
 
  protected:
   bool OnCommand(int id, int code, Window* sender) override;
@@ -180,6 +186,8 @@ class CMainFrame : public MainFrame, public DocumentHost, private IEffectProgres
   std::unique_ptr<PainterPanes> m_sidePanes;
   SiblingPending m_siblingPending;  // the exchange commands' waits
   std::unique_ptr<FinishingPanes> m_finishingPanes;  // after the Painter pane: its strips start through it
+  std::unique_ptr<PaintingToolPanes> m_toolPanes;    // outline, signature, layers, retouch, ...
+  help::CHelpPaneDlg m_helpPane;                     // the quick-help pane (4002)
 };
 
 }  // namespace wyl

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <unistd.h>
 
+#include "ui/black_double_panel.h"
 #include "app/about_dlg.h"
 #include "app/desktop_app.h"
 #include "app/rot_cube.h"
@@ -767,6 +768,53 @@ TEST(MeasureDialogUnits, ConvertsWithTheDialogFontAndStaysHidden) {
   EXPECT_EQ(m.DluToPixelsX(159), 239);
   EXPECT_EQ(m.DluToPixelsY(22), 36);
   m.DestroyWindow();
+}
+
+}  // namespace
+}  // namespace wyl
+
+namespace wyl {
+namespace {
+
+// The painting tool panes and the quick help are the frame's own panes: their
+// buttons show them over their strips, and a run started or stopped reaches them.
+TEST_F(FrameTest, ThePaintingToolPanesAreMadeWhenShown) {
+  const std::pair<int, int> panes[] = {{cmd::kShowOutline, 4014}, {cmd::kShowLayers, 4008},
+                                       {cmd::kShowRetouch, 4016}, {cmd::kShowInpaint, 4017},
+                                       {cmd::kShowFollow, 4023},  {cmd::kShowSignature, 4024}};
+  for (const auto& [command, id] : panes) {
+    SCOPED_TRACE(id);
+    ASSERT_TRUE(frame->RouteCommand(command));
+    Application::PumpFor(20);
+    EXPECT_TRUE(frame->Panes().IsPaneVisible(id));
+    ASSERT_NE(frame->Panes().GetContent(id), nullptr);
+    EXPECT_NE(dynamic_cast<ui::CBlackDoublePanel*>(frame->Panes().GetContent(id)), nullptr);
+  }
+  EXPECT_NE(dynamic_cast<ui::CBlackDoublePanel*>(frame->Panes().GetContent(4002)), nullptr);
+}
+
+}  // namespace
+}  // namespace wyl
+
+namespace wyl {
+namespace {
+
+TEST_F(FrameTest, TheRightSideLeavesTheOutlinePreviewAlone) {
+  // A finished painting: the photo as output.
+  ASSERT_TRUE(doc->LoadInput(test::SmallPhoto("coffee.png")));
+  ASSERT_EQ(doc->m_output.Copy(doc->m_imgInput2), 0u);
+  ASSERT_EQ(doc->Composer().m_imgUnprocessedOutput.Copy(doc->m_output), 0u);
+  ASSERT_EQ(doc->Composer().m_imgFinalCanvasRGB.Copy(doc->m_output), 0u);
+  ASSERT_TRUE(frame->RouteCommand(cmd::kShowOutline));
+  Application::PumpFor(20);
+  const int mode = doc->Panes().m_nPaneMode;
+  EXPECT_EQ(mode, 5);
+  ASSERT_TRUE(frame->RouteCommand(cmd::kShowQuickHelp));
+  Application::PumpFor(20);
+  EXPECT_EQ(doc->Panes().m_nPaneMode, mode);
+  ASSERT_TRUE(frame->RouteCommand(cmd::kShowFinal));
+  Application::PumpFor(20);
+  EXPECT_EQ(doc->Panes().m_nPaneMode, 0);
 }
 
 }  // namespace

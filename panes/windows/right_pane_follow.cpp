@@ -1,0 +1,242 @@
+#include "panes/windows/right_pane_follow.h"
+
+#include <filesystem>
+
+#include "document/wyl_doc.h"
+#include "panes/follow_pane_values.h"
+#include "panes/windows/right_panel_apply.h"
+#include "platform/gui/file_dialog.h"
+#include "ui/black_button.h"
+#include "ui/black_slider.h"
+
+namespace wyl {
+
+using namespace follow_id;
+
+namespace {
+constexpr int kHeads[5] = {1034, 1036, 1037, 1038, 1035};
+}
+
+DialogTemplate CRightPaneFollow::Template() {
+  using K = ControlKind;
+  DialogTemplate t;
+  t.id = kTemplateId;
+  t.size = {159, 228};
+  t.style = ws::kChild;
+  t.controls = {
+      {K::CheckBox, kCustom, {6, 4, 153, 14}, "Custom Brush Follow"},
+      {K::StaticText, 1034, {0, 20, 159, 30}, "Edit Brush Follow"},
+      {K::RadioButton, kUnderpaint, {6, 34, 60, 44}, "Underpaint", ws::kGroup},
+      {K::RadioButton, kDetail, {62, 34, 106, 44}, "Detail"},
+      {K::RadioButton, kBoth, {108, 34, 153, 44}, "Both"},
+      {K::StaticText, 1036, {0, 50, 159, 60}, "Brush Size"},
+      {K::Slider, kBrushSize, {6, 64, 153, 76}, ""},
+      {K::StaticText, 1037, {0, 82, 159, 92}, "Preview Density"},
+      {K::Slider, kDensity, {6, 96, 153, 108}, ""},
+      {K::StaticText, 1038, {0, 114, 159, 124}, "Brush"},
+      {K::PushButton, kDirectional, {6, 128, 78, 140}, "Directional"},
+      {K::PushButton, kRandom, {81, 128, 153, 140}, "Random"},
+      {K::PushButton, kAuto, {6, 143, 153, 155}, "Auto (Feature-Follow)"},
+      {K::StaticText, 1035, {0, 161, 159, 171}, "Tools"},
+      {K::PushButton, kSet0, {6, 175, 52, 187}, "Set All to 0"},
+      {K::PushButton, kSet45, {54, 175, 104, 187}, "Set All to 45"},
+      {K::PushButton, kSet90, {106, 175, 153, 187}, "Set All to 90"},
+      {K::PushButton, kAutomatic, {6, 190, 153, 202}, "Automatic (Feature Follow)"},
+      {K::PushButton, kLoad, {6, 205, 78, 217}, "Load"},
+      {K::PushButton, kSave, {81, 205, 153, 217}, "Save"},
+  };
+  return t;
+}
+
+CRightPaneFollow::CRightPaneFollow(Window* parent) : CBlackDlg(Template(), parent) {
+  for (int i = 0; i < 5; ++i) Attach(kHeads[i], m_head[i]);
+}
+
+bool CRightPaneFollow::OnInitDialog() {
+  m_bCreated = true;
+  CBlackDlg::OnInitDialog();
+  SetupSlider(kBrushSize, 0, 100, 50, ui::CBlackSlider::kPlain);
+  SetupSlider(kDensity, 0, 100, 50, ui::CBlackSlider::kPlain);
+  for (int id : {kSet0, kSet45, kSet90, kAutomatic, kLoad, kSave, kDirectional, kAuto, kRandom}) SetButtonRaised(id, true);
+  for (int i = 0; i < 5; ++i) m_head[i].SetEnabled(1);
+  ShowEdited();
+  UpdateControls();
+  UpdateBrushButtons();
+  return true;
+}
+
+void CRightPaneFollow::ShowEdited() {
+  const std::pair<int, int> radios[] = {{0, kUnderpaint}, {1, kDetail}, {2, kBoth}};
+  for (const auto& [field, id] : radios)
+    if (auto* b = dynamic_cast<ui::CBlackButton*>(GetControl(id))) b->SetCheck(field == m_nEdited);
+  if (auto* b = dynamic_cast<ui::CBlackButton*>(GetControl(kCustom)))
+    b->SetCheck(m_pDoc && m_pDoc->Panes().m_bCustomBrushFollow);
+}
+
+void CRightPaneFollow::UpdateControls() {
+  m_bPaintEnabled = m_pDoc && m_pDoc->IsIdle() && !m_pDoc->IsPainting() && m_pDoc->m_imgInput.HasImage();
+  if (!IsCreated()) return;
+  const bool custom = m_bPaintEnabled && m_pDoc->Panes().m_bCustomBrushFollow;
+  for (int id : {kBrushSize, kDensity, kUnderpaint, kDetail, kBoth, kSet0, kSet45, kSet90, kAutomatic, kLoad, kSave,
+                 kDirectional, kAuto, kRandom})
+    EnablePaneControl(*this, id, custom);
+  EnablePaneControl(*this, kCustom, m_bPaintEnabled);
+}
+
+void CRightPaneFollow::UpdateBrushButtons() {
+  const std::pair<int, int> buttons[] = {{0, kDirectional}, {1, kAuto}, {2, kRandom}};
+  for (const auto& [mode, id] : buttons) SetButtonLook(id, mode == m_nBrushMode ? 1 : 0, mode == m_nBrushMode, false);
+}
+
+void CRightPaneFollow::ChooseEdited(int field) {
+  CPanePreviews& pv = m_pDoc->Panes();
+  if (field == 2 && m_nEdited != 2) {
+    // Making both the same copies the one edited so far over the other.
+    const bool differ = pv.m_FollowFlowDetail.HasAngleMap() && !pv.m_FollowFlowUnderpaint.SameAngles(&pv.m_FollowFlowDetail);
+    if (differ && !m_pDoc->Host().AskYesNo("Merge Brush Follow Masks?\nThis will copy the current Brush Follow Mask to "
+                                           "both Underpaint and Detail, making them the same. Are you sure?")) {
+      ShowEdited();
+      return;
+    }
+    if (differ) {
+      if (m_nEdited == 0)
+        pv.m_FollowFlowDetail.CopyFrom(&pv.m_FollowFlowUnderpaint);
+      else
+        pv.m_FollowFlowUnderpaint.CopyFrom(&pv.m_FollowFlowDetail);
+    }
+  }
+  m_nEdited = field;
+  ShowEdited();
+  m_pDoc->RefreshCustomFlowWindow();
+}
+
+bool CRightPaneFollow::ChooseFile(bool save, std::string* path) {
+  std::string proposal;
+  if (m_pDoc && !m_pDoc->m_sInputPath.empty()) proposal = (m_pDoc->m_sInputPath.parent_path() / m_pDoc->m_sInputPath.stem()).string();
+  if (m_fnChooseFile) return m_fnChooseFile(save, proposal, path);
+  const std::filesystem::path start(proposal);
+  FileDialog dlg(!save, "brf", start.filename(),
+                 save ? FileDialog::kOverwritePrompt : FileDialog::kFileMustExist,
+                 "Brush Flow Files (*.brf)|*.brf|All Files (*.*)|*.*||", this);
+  if (!start.empty()) dlg.SetInitialFolder(start.parent_path());
+  if (dlg.DoModal() != IDOK) return false;
+  const std::filesystem::path chosen = dlg.GetPathName();
+  *path = chosen.string();
+  return true;
+}
+
+void CRightPaneFollow::OnPaneActivated() {
+  if (!m_bCreated || !IsCreated() || m_bActive) return;
+  m_bActive = true;
+  UpdateControls();
+  if (m_bPaintEnabled && m_pDoc) {
+    m_pDoc->UpdateFollowPreview();
+    ShowEdited();
+  }
+}
+
+void CRightPaneFollow::OnPaneDeactivated() {
+  if (!m_bCreated || !IsCreated() || !m_bActive) return;
+  if (m_pDoc) m_pDoc->LeaveFollowPreview();
+  m_bActive = false;
+}
+
+void CRightPaneFollow::OnRunStateChanged(int) {
+  if (!m_bCreated || !m_bActive) return;
+  UpdateControls();
+  if (!m_bPaintEnabled && m_pDoc) m_pDoc->LeaveFollowPreview();
+}
+
+int CRightPaneFollow::OnDocumentEvent(int source, int event, int) {
+  if (source != 7 || !IsCreated()) return 0;
+  if (event != 1) {
+    // A new input: both fields are edited together again.
+    m_nEdited = 2;
+    ShowEdited();
+    UpdateControls();
+  }
+  return 0;
+}
+
+void CRightPaneFollow::ReloadValues() {
+  if (m_bCreated && IsCreated()) ShowEdited();
+}
+
+bool CRightPaneFollow::OnCommand(int id, int code, Window* sender) {
+  if (!m_pDoc || code != BN_CLICKED) return CBlackDlg::OnCommand(id, code, sender);
+  // Nothing changes while a painting runs: the worker reads the fields then.
+  if (!(m_pDoc->IsIdle() && !m_pDoc->IsPainting())) return true;
+  CPanePreviews& pv = m_pDoc->Panes();
+  switch (id) {
+    case kCustom: {
+      auto* b = dynamic_cast<ui::CBlackButton*>(GetControl(kCustom));
+      pv.m_bCustomBrushFollow = b && b->GetCheck();
+      if (pv.m_bCustomBrushFollow && !pv.m_FollowFlowUnderpaint.HasAngleMap()) pv.PrepareFollowFields();
+      m_pDoc->OnCustomFlowChanged(false);
+      m_pDoc->RefreshCustomFlowWindow();
+      UpdateControls();
+      return true;
+    }
+    case kUnderpaint: ChooseEdited(0); return true;
+    case kDetail: ChooseEdited(1); return true;
+    case kBoth: ChooseEdited(2); return true;
+    case kDirectional:
+    case kRandom:
+      m_nBrushMode = id == kDirectional ? 0 : 2;
+      pv.SetCustomFlowTool(m_nBrushMode);
+      UpdateBrushButtons();
+      return true;
+    case kAuto:
+      m_nBrushMode = m_pDoc->m_imgInput.HasImage() ? 1 : 0;
+      if (m_nBrushMode == 1 && !pv.m_FollowFlowBoth.HasAngleMap()) m_pDoc->RecomputeFollowFieldBoth();
+      pv.SetCustomFlowTool(m_nBrushMode);
+      UpdateBrushButtons();
+      return true;
+    case kSet0:
+    case kSet45:
+    case kSet90:
+      m_pDoc->ResetFlowFields(m_nEdited, id == kSet0 ? kFollowAngle0 : id == kSet45 ? kFollowAngle45 : kFollowAngle90);
+      pv.m_FollowFlowUnderpaint.FreeSmoothedMaps();
+      pv.m_FollowFlowDetail.FreeSmoothedMaps();
+      m_pDoc->RefreshCustomFlowWindow();
+      return true;
+    case kAutomatic:
+      m_pDoc->RecomputeFollowField(m_nEdited);
+      pv.m_FollowFlowUnderpaint.FreeSmoothedMaps();
+      pv.m_FollowFlowDetail.FreeSmoothedMaps();
+      m_pDoc->RefreshCustomFlowWindow();
+      return true;
+    case kLoad:
+    case kSave: {
+      std::string path, error;
+      if (!ChooseFile(id == kSave, &path)) return true;
+      const bool ok = id == kSave ? m_pDoc->SaveFollowFields(path, &error) : m_pDoc->LoadFollowFields(path, &error);
+      if (!ok && !error.empty()) m_pDoc->Host().MessageBox(error);
+      if (ok && id == kLoad) m_pDoc->RefreshCustomFlowWindow();
+      return true;
+    }
+    default: break;
+  }
+  return CBlackDlg::OnCommand(id, code, sender);
+}
+
+void CRightPaneFollow::OnScroll(Orientation o, int code, int pos, Window* sender) {
+  if (m_pDoc && m_bPaintEnabled) {
+    if (sender == GetControl(kDensity)) {
+      m_nSpacing = FollowPreviewSpacing(GetSliderPos(kDensity));
+      m_pDoc->RefreshCustomFlowWindow();
+    } else if (sender == GetControl(kBrushSize)) {
+      m_nBrushSize = GetSliderPos(kBrushSize);
+      m_pDoc->RefreshCustomFlowWindow();
+    }
+    m_pDoc->ShowFollowPreview(true);
+  }
+  CBlackDlg::OnScroll(o, code, pos, sender);
+}
+
+bool CRightPaneFollow::PreTranslateMessage(const InputMessage& m) {
+  if (IsPaneDialogKey(m)) return true;
+  return CBlackDlg::PreTranslateMessage(m);
+}
+
+}  // namespace wyl

@@ -1,0 +1,593 @@
+#include "panes/windows/right_pane_layers.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+
+#include "document/wyl_doc.h"
+#include "imaging/is_image_ex.h"
+#include "layers/layer.h"
+#include "layers/layer_master.h"
+#include "panes/layers_pane_values.h"
+#include "panes/pane_preset_folder.h"
+#include "ui/black_button.h"
+#include "ui/black_slider.h"
+#include "ui/simple_name_dlg.h"
+
+namespace wyl {
+
+using namespace layers_id;
+
+namespace {
+
+constexpr int kHeads[3] = {1036, 1038, 1037};
+
+std::string Lower(std::string s) {
+  for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// A w x h RGB image of a layer type's icon.
+bool TypeIcon(int type, int w, int h, CISImageEx& out, std::string& name) {
+  std::vector<uint8_t> rgb(static_cast<size_t>(w) * h * 3, 64);
+  if (!CLayerMaster::GetTypeIcon(type, rgb.data(), w, h, name)) return false;
+  if (out.Create(static_cast<uint32_t>(w), static_cast<uint32_t>(h), 24) != 0) return false;
+  for (int y = 0; y < h; ++y)
+    std::copy_n(rgb.data() + static_cast<size_t>(y) * w * 3, static_cast<size_t>(w) * 3,
+                out.GetPixels() + static_cast<size_t>(y) * out.GetRowBytes());
+  return true;
+}
+
+}  // namespace
+
+DialogTemplate CRightPaneLayers::Template() {
+  using K = ControlKind;
+  DialogTemplate t;
+  t.id = kTemplateId;
+  t.size = {159, 356};
+  t.style = ws::kChild;
+  t.controls = {
+      {K::StaticText, 1036, {0, 2, 159, 12}, "Presets"},
+      {K::StaticText, kGrid, {4, 16, 155, 58}, ""},
+      {K::PushButton, kSave, {112, 61, 132, 73}, "%+"},
+      {K::PushButton, kDelete, {134, 61, 154, 73}, "%-"},
+      {K::StaticText, 1038, {0, 78, 159, 88}, "Effect Library"},
+      {K::StaticText, kLibrary, {4, 92, 155, 152}, ""},
+      {K::PushButton, kAdd, {6, 155, 153, 167}, "Add Effect to Top Layer"},
+      {K::StaticText, 1037, {0, 172, 159, 182}, "Layers"},
+      {K::CheckBox, kPsd, {6, 186, 153, 196}, "PSD Compatible Mode"},
+      {K::CheckBox, kVisible, {6, 199, 64, 209}, "Visible"},
+      {K::CheckBox, kClip, {70, 199, 153, 209}, "Clip To Layer"},
+      {K::StaticText, 1049, {6, 214, 62, 222}, "Blending Mode"},
+      {K::ComboBox, kBlend, {64, 212, 153, 224}, "", ws::kDropDownList},
+      {K::StaticText, 1050, {6, 230, 62, 238}, "Opacity"},
+      {K::Slider, kOpacity, {64, 228, 153, 240}, ""},
+      {K::StaticText, kList, {4, 244, 155, 334}, ""},
+      {K::PushButton, kDel, {6, 338, 40, 350}, "Del"},
+      {K::PushButton, kUp, {42, 338, 76, 350}, "Up"},
+      {K::PushButton, kDown, {78, 338, 112, 350}, "Down"},
+      {K::PushButton, kSavePsd, {114, 338, 153, 350}, "Save PSD"},
+  };
+  return t;
+}
+
+CRightPaneLayers::CRightPaneLayers(Window* parent) : CBlackDlg(Template(), parent) {
+  for (int i = 0; i < 3; ++i) Attach(kHeads[i], m_head[i]);
+  Attach(kBlend, m_blend);
+}
+
+CLayerMaster* CRightPaneLayers::Stack() const { return m_pDoc ? &m_pDoc->Composer().m_Layers : nullptr; }
+
+bool CRightPaneLayers::Checked(int id) const {
+  auto* b = dynamic_cast<ui::CBlackButton*>(GetControl(id));
+  return b && b->GetCheck();
+}
+
+void CRightPaneLayers::SetChecked(int id, bool on) {
+  if (auto* b = dynamic_cast<ui::CBlackButton*>(GetControl(id))) b->SetCheck(on ? 1 : 0);
+}
+
+bool CRightPaneLayers::OnInitDialog() {
+  m_bCreated = true;
+  CBlackDlg::OnInitDialog();
+  BindStrip(this, kApply, kRemove);
+  for (int id : {kSavePsd, kDel, kUp, kDown, kSave, kDelete, kAdd}) SetButtonRaised(id, true);
+  for (int i = 0; i < 3; ++i) m_head[i].SetEnabled(1);
+  m_presets.SetColumnCount(3);
+  m_presets.SetExpandHeight(330);
+  m_presets.CreateOverControl(this, GetControl(kGrid));
+  m_library.m_bListMode = true;
+  m_library.m_nRowHeight = 25;
+  m_library.CreateOverControl(this, GetControl(kLibrary));
+  m_list.m_bListMode = true;
+  m_list.m_nRowHeight = 30;
+  m_list.CreateOverControl(this, GetControl(kList));
+  for (const char* s : kLayerBlendNames) m_blend.AddString(s);
+  SetupSlider(kOpacity, 0, 100, 100, ui::CBlackSlider::kPlain);
+  // A stack that was never set up starts with the main painted image.
+  if (CLayerMaster* st = Stack(); st && st->GetLayerCount() == 0) st->ResetToDefault();
+  FillEffectLibrary();
+  RebuildPresetList("");
+  if (!m_sSelectedPresetPath.empty()) m_presets.SelectByPath(m_sSelectedPresetPath);
+  FillLayerList();
+  SelectLayerId(0);
+  m_bEnabled = !(m_pDoc && m_pDoc->m_output.HasImage());
+  UpdateEnabledState();
+  UpdateSelectionControls();
+  return true;
+}
+
+// --- state ----------------------------------------------------------------------------------
+
+void CRightPaneLayers::UpdateEnabledState() {
+  const bool on = m_pDoc && m_pDoc->IsIdle() && !m_pDoc->IsPainting() && m_pDoc->m_output.HasImage();
+  if (IsCreated()) {
+    for (int id : {kVisible, kClip, kOpacity, kAdd, kDel, kUp, kDown, kBlend, kPsd, kSave, kDelete})
+      EnablePaneControl(*this, id, on);
+    EnablePaneControl(*this, kSavePsd, on && m_fnSavePsd != nullptr);
+    EnableStrip(on);
+    m_list.EnableWindow(on);
+    m_presets.EnableWindow(on);
+    m_library.EnableWindow(on);
+    if (on != m_bEnabled) m_presets.Invalidate();
+  }
+  m_bEnabled = on;
+  if (IsCreated()) UpdateSelectionControls();
+}
+
+void CRightPaneLayers::SetPending(bool on) {
+  if (m_bPending == on) return;
+  m_bPending = on;
+  if (m_pStrip) m_pStrip->SetApplyHighlight(on);
+}
+
+// --- lists ----------------------------------------------------------------------------------
+
+void CRightPaneLayers::FillEffectLibrary() {
+  m_library.RemoveAll();
+  if (!m_pDoc) return;
+  // Sorted by display name (a stable sort: equal names keep type order).
+  std::vector<std::pair<std::string, int>> entries;
+  for (int t = 0; t < CLayerMaster::GetTypeCount(); ++t) {
+    CISImageEx icon;
+    std::string name;
+    if (TypeIcon(t, 80, 50, icon, name)) entries.emplace_back(name, t);
+  }
+  std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& [name, type] : entries) {
+    CISImageEx icon;
+    std::string unused;
+    TypeIcon(type, 80, 50, icon, unused);
+    m_library.AddItem(&icon, name, "", "", type, true);
+  }
+  m_library.ClearSelection();
+}
+
+void CRightPaneLayers::FillLayerList() {
+  CLayerMaster* s = Stack();
+  if (!s) return;
+  const int keep = m_list.GetCurSel() >= 0 && m_list.GetCurSel() < m_list.GetCount() ? m_list.GetItemValue(m_list.GetCurSel()) : 0;
+  m_list.RemoveAll();
+  const int n = s->GetLayerCount();
+  for (int i = n - 1; i >= 0; --i) {
+    CLayer* l = s->GetLayerAt(i);
+    if (!l) continue;
+    CISImageEx thumb;
+    std::string unused;
+    // The main painted image row shows the painting itself, kept in shape.
+    const CISImageEx& painting = m_pDoc->m_output;
+    if (l->m_nTypeId == 0 && painting.HasImage() && painting.m_nWidth > 0 && painting.m_nHeight > 0 &&
+        thumb.Copy(painting) == 0 && thumb.ConvertToRGB() == 0) {
+      const double fit = std::min(50.0 / painting.m_nWidth, 30.0 / painting.m_nHeight);
+      thumb.ResizeBilinear(std::max(1, static_cast<int>(painting.m_nWidth * fit + 0.5)),
+                           std::max(1, static_cast<int>(painting.m_nHeight * fit + 0.5)));
+    } else if (!TypeIcon(l->m_nTypeId, 50, 30, thumb, unused)) {
+      thumb.Create(50, 30, 24);
+    }
+    if (l->m_strName == "Solid Color") {
+      const Colorref c = static_cast<Colorref>(l->m_crSwatch);
+      for (uint32_t y = 0; y < thumb.m_nHeight; ++y) {
+        uint8_t* p = thumb.GetPixels() + static_cast<size_t>(y) * thumb.GetRowBytes();
+        for (uint32_t x = 0; x < thumb.m_nWidth; ++x)
+          p[3 * x] = GetRValue(c), p[3 * x + 1] = GetGValue(c), p[3 * x + 2] = GetBValue(c);
+      }
+    }
+    // Clipping that no longer holds, and any on a mask layer, is dropped.
+    if (l->m_bClip && (l->m_nBlendMode == kMaskLayerBlend || !s->CanClip(l->m_nUniqueId))) l->m_bClip = 0;
+    const int row = m_list.AddItem(&thumb, l->m_strName, LayerBlendInfo(l->m_nBlendMode), "", l->m_nUniqueId, true);
+    m_list.SetSubItemState(row, static_cast<uint8_t>(LayerRowState(l->m_nBlendMode, l->m_bClip != 0, l->m_bSource != 0)));
+    m_list.SetItemFlags(row, static_cast<uint8_t>(LayerRowMarker(l->m_nBlendMode, l->m_bVisible != 0)));
+  }
+  m_bPsdCompatible = s->m_bPSDCompatible;
+  SetChecked(kPsd, m_bPsdCompatible != 0);
+  SelectLayerId(keep);
+  m_list.Invalidate();
+}
+
+void CRightPaneLayers::SelectLayerId(int id) {
+  for (int i = 0; i < m_list.GetCount(); ++i)
+    if (m_list.GetItemValue(i) == id) {
+      m_list.SetCurSel(i);
+      return;
+    }
+  if (m_list.GetCount() > 0) m_list.SetCurSel(m_list.GetCount() - 1);
+}
+
+int CRightPaneLayers::SelectedStackIndex() const {
+  const CLayerMaster* s = Stack();
+  const int r = m_list.GetCurSel();
+  if (!s || r < 0 || r >= m_list.GetCount()) return -1;
+  return StackIndexOfRow(r, s->GetLayerCount());
+}
+
+CLayer* CRightPaneLayers::SelectedLayer() const {
+  const int i = SelectedStackIndex();
+  return i < 0 ? nullptr : Stack()->GetLayerAt(i);
+}
+
+void CRightPaneLayers::UpdateSelectionControls() {
+  CLayer* l = SelectedLayer();
+  if (l && IsCreated()) {
+    Stack()->m_nSelectedLayerId = l->m_nUniqueId;
+    const bool undeletable = l->m_nUniqueId == 0;
+    EnablePaneControl(*this, kDel, m_bEnabled && !undeletable);
+    const bool blendOn = m_bEnabled && (undeletable || l->m_bVisible);
+    EnablePaneControl(*this, kBlend, blendOn);
+    EnablePaneControl(*this, kOpacity, blendOn);
+    SetChecked(kVisible, l->m_bVisible != 0);
+    EnablePaneControl(*this, kClip, m_bEnabled && l->m_nTypeId != 0 && l->m_nTypeId != 1 && l->m_nTypeId != 22);
+    SetChecked(kClip, l->m_bClip != 0);
+    m_blend.SetCurSel(std::clamp(l->m_nBlendMode, 0, kLayerBlendCount - 1));
+    SetSliderPos(kOpacity, std::clamp(l->m_nOpacity, 0, 100));
+    if (m_pDoc) m_pDoc->Host().BroadcastToPanes(1, 10, l->m_nUniqueId);
+  }
+  SetChecked(kPsd, m_bPsdCompatible != 0);
+}
+
+void CRightPaneLayers::RecordChange() {
+  if (!m_pDoc) return;
+  SetPending(true);
+  if (CLayer* l = SelectedLayer()) l->m_nOpacity = GetSliderPos(kOpacity);
+  m_pDoc->UpdateLayersPreview(false);
+}
+
+// --- editing --------------------------------------------------------------------------------
+
+void CRightPaneLayers::AddLayer(int type) {
+  CLayerMaster* s = Stack();
+  if (!s || !m_bEnabled) return;
+  CLayer* l = s->AddLayer(type, -1);
+  if (!l) return;
+  const int id = l->m_nUniqueId;
+  FillLayerList();
+  SelectLayerId(id);
+  UpdateSelectionControls();
+  RecordChange();
+}
+
+void CRightPaneLayers::DeleteSelected() {
+  CLayerMaster* s = Stack();
+  CLayer* l = SelectedLayer();
+  if (!s || !m_bEnabled) return;
+  if (l && l->m_nUniqueId != 0 && s->RemoveLayer(l->m_nUniqueId)) {
+    FillLayerList();
+    SelectLayerId(0);
+    UpdateSelectionControls();
+  }
+  RecordChange();
+}
+
+void CRightPaneLayers::MoveSelected(int step) {
+  CLayerMaster* s = Stack();
+  CLayer* l = SelectedLayer();
+  if (!s || !l || !m_bEnabled) return;
+  const int id = l->m_nUniqueId, from = SelectedStackIndex(), to = from + step;
+  if (to >= 0 && to < s->GetLayerCount()) {
+    if (step > 0)
+      s->MoveLayerUp(id);
+    else
+      s->MoveLayerDown(id);
+  }
+  FillLayerList();
+  SelectLayerId(id);
+  UpdateSelectionControls();
+  RecordChange();
+}
+
+void CRightPaneLayers::SetVisible(bool on) {
+  CLayerMaster* s = Stack();
+  CLayer* l = SelectedLayer();
+  if (!s || !l) return;
+  const int id = l->m_nUniqueId;
+  // A clipped layer shows and hides with the layer it is clipped to.
+  int i = SelectedStackIndex();
+  l->m_bVisible = on;
+  for (++i; i < s->GetLayerCount(); ++i) {
+    CLayer* above = s->GetLayerAt(i);
+    if (!above || !above->m_bClip) break;
+    above->m_bVisible = on;
+  }
+  FillLayerList();
+  SelectLayerId(id);
+  UpdateSelectionControls();
+  RecordChange();
+}
+
+// --- presets --------------------------------------------------------------------------------
+
+bool CRightPaneLayers::LoadStackFile(const std::string& path, bool refresh) {
+  CLayerMaster* s = Stack();
+  if (path.empty() || !s) return false;
+  std::string error;
+  if (!s->LoadPreset(path, &error)) return false;  // a damaged stack file leaves the stack as it was
+  m_sPresetName = PanePresetFolder::PresetTitle(path);
+  m_bPsdCompatible = s->m_bPSDCompatible;
+  if (refresh && IsCreated()) {
+    FillLayerList();
+    SelectLayerId(0);
+    UpdateSelectionControls();
+  }
+  return true;
+}
+
+void CRightPaneLayers::RebuildPresetList(const std::string& selectName) {
+  PanePresetFolder folder(kLayersPresets);
+  const PanePresetListing list = folder.List();
+  m_presets.RemoveAll();
+  m_presetNames = list.fileNames;
+  for (size_t i = 0; i < list.fileNames.size(); ++i) {
+    CISImageEx thumb;
+    const std::string t = folder.ThumbnailPath(list.fileNames[i]);
+    if (!t.empty() && thumb.LoadFile(t) == 0 && thumb.HasImage()) thumb.ResizeBilinear(53, 34);
+    m_presets.AddItem(thumb.HasImage() ? &thumb : nullptr, list.displayNames[i], "", list.fileNames[i], 0);
+  }
+  const std::string want = Lower(std::filesystem::path(selectName).filename().string());
+  int sel = 0;
+  for (size_t i = 0; i < m_presetNames.size(); ++i)
+    if (!want.empty() && Lower(m_presetNames[i]) == want) sel = static_cast<int>(i);
+  if (m_presets.GetCount() > 0) m_presets.SetCurSel(sel);
+  m_presets.Invalidate();
+}
+
+int CRightPaneLayers::LoadPresetByName(const std::string& name) {
+  m_sLoadedFilePath.clear();
+  if (name.empty()) {
+    m_sLoadedPresetPath.clear();
+    return 0;
+  }
+  std::string file = name;
+  if (file.size() >= 3 && file.compare(file.size() - 3, 3, "prf") == 0) file.replace(file.size() - 3, 3, "lyr");
+  m_sLoadedPresetPath = PanePresetFolder(kLayersPresets).ResolvePreset(file);
+  std::error_code ec;
+  if (m_sLoadedPresetPath.empty() || !std::filesystem::is_regular_file(m_sLoadedPresetPath, ec) ||
+      !LoadStackFile(m_sLoadedPresetPath, false)) {
+    m_sLoadedPresetPath.clear();
+    return 0;
+  }
+  m_sSelectedPresetPath = m_sLoadedPresetPath;
+  return 1;
+}
+
+int CRightPaneLayers::LoadLayerFile(const std::string& path) {
+  m_sLoadedPresetPath.clear();
+  std::error_code ec;
+  if (path.empty() || !std::filesystem::is_regular_file(path, ec) || !LoadStackFile(path, false)) {
+    m_sLoadedFilePath.clear();
+    return 0;
+  }
+  m_sLoadedFilePath = path;
+  m_sSelectedPresetPath.clear();
+  return 1;
+}
+
+void CRightPaneLayers::SavePreset() {
+  CLayerMaster* s = Stack();
+  if (!s || !m_bEnabled) return;
+  std::string name;
+  const std::string proposal = m_sPresetName.empty() ? "new preset" : m_sPresetName;
+  if (m_fnAskName) {
+    if (!m_fnAskName(proposal, &name)) return;
+  } else {
+    ui::CSimpleNameDlg dlg(this);
+    dlg.m_strName = proposal;
+    if (dlg.DoModal() != IDOK) return;
+    name = dlg.m_strName;
+  }
+  if (name.empty() || name.find_first_of("/\\:") != std::string::npos || name[0] == '.') {
+    m_pDoc->Host().MessageBox("Save Preset\nThe name cannot be used for a preset file.");
+    return;
+  }
+  PanePresetFolder folder(kLayersPresets);
+  if (folder.SaveNeedsQuestion(name) &&
+      !m_pDoc->Host().AskYesNo("Overwrite Preset?\nA preset named " + name + " exists. Overwrite it?"))
+    return;
+  const std::string data = folder.UserDataPath(name);
+  std::error_code ec;
+  std::filesystem::create_directories(std::filesystem::path(data).parent_path(), ec);
+  std::string error;
+  if (!s->SavePreset(data, &error)) {
+    m_pDoc->Host().MessageBox("Save Preset\n" + (error.empty() ? "The preset file could not be written." : error));
+  } else {
+    // The thumbnail: the stack over the stock sample picture.
+    CISImageEx sample;
+    if (sample.LoadFile(folder.SamplePath()) == 0 && sample.HasImage() &&
+        (sample.m_nBits == 24 || sample.ConvertToRGB() == 0)) {
+      CLayerMaster copy;
+      copy.CopyFrom(*s);
+      const int w = static_cast<int>(sample.m_nWidth), h = static_cast<int>(sample.m_nHeight);
+      CQuickBitmap bmp;
+      bmp.Create(w, h);
+      copy.Render(&sample, nullptr, nullptr, bmp, 1.0, 0);
+      bmp.CopyToRGB(sample.GetPixels(), w, h);
+      copy.ReleaseLayerCaches();
+      sample.SaveFile(folder.UserThumbnailPath(name), 2);
+    }
+  }
+  m_sPresetName = name;
+  RebuildPresetList(data);
+}
+
+void CRightPaneLayers::DeletePreset() {
+  if (!m_pDoc || !m_bEnabled) return;
+  const int sel = m_presets.GetCurSel();
+  if (sel < 0 || sel >= static_cast<int>(m_presetNames.size())) return;
+  PanePresetFolder folder(kLayersPresets);
+  std::error_code ec;
+  if (!std::filesystem::exists(folder.UserDataPath(PanePresetFolder::PresetTitle(m_presetNames[sel])), ec)) {
+    m_pDoc->Host().MessageBox("Delete Preset\nOnly presets you saved yourself can be deleted.");
+    return;
+  }
+  if (!m_pDoc->Host().AskYesNo("Delete Preset?\nDelete the preset " + m_presets.GetItemName(sel) + "?")) return;
+  folder.DeleteUserCopies(m_presetNames[sel]);
+  RebuildPresetList("");
+}
+
+// --- life cycle -----------------------------------------------------------------------------
+
+void CRightPaneLayers::OnPaneActivated() {
+  if (!IsCreated()) return;
+  if (m_bActive && m_sLoadedPresetPath.empty() && m_sLoadedFilePath.empty() && !m_bStackWaiting) return;
+  m_bActive = true;
+  UpdateEnabledState();
+  if (!m_bEnabled) return;
+  if (!m_sLoadedPresetPath.empty() || !m_sLoadedFilePath.empty() || m_bStackWaiting) {
+    m_sLoadedPresetPath.clear(), m_sLoadedFilePath.clear();
+    m_bStackWaiting = false;
+    FillLayerList();
+    SelectLayerId(0);
+    UpdateSelectionControls();
+  }
+  if (m_pDoc) m_pDoc->EnterLayersPreview();
+}
+
+void CRightPaneLayers::OnPaneDeactivated() {
+  if (!IsCreated() || !m_bActive) return;
+  if (m_pDoc) m_pDoc->LeaveLayersPreview();
+  m_bActive = false;
+}
+
+void CRightPaneLayers::OnRunStateChanged(int) {
+  if (!IsCreated() || !m_bActive) return;
+  UpdateEnabledState();
+  if (!m_pDoc) return;
+  if (!m_bEnabled) {
+    m_pDoc->LeaveLayersPreview();
+  } else {
+    FillLayerList();
+    m_pDoc->EnterLayersPreview();
+  }
+}
+
+int CRightPaneLayers::OnDocumentEvent(int cls, int kind, int) {
+  if (cls == 2 && kind == 2 && IsCreated()) m_list.Invalidate();
+  return 0;
+}
+
+void CRightPaneLayers::RestoreControls() {
+  if (IsCreated()) SetChecked(kPsd, m_bPsdCompatible != 0);
+}
+
+void CRightPaneLayers::ReloadValues() {
+  if (!IsCreated()) return;
+  m_bPsdCompatible = Checked(kPsd);
+  SetChecked(kPsd, m_bPsdCompatible != 0);
+}
+
+// --- handlers -------------------------------------------------------------------------------
+
+bool CRightPaneLayers::OnCommand(int id, int code, Window* sender) {
+  CLayerMaster* s = Stack();
+  if (!s) return CBlackDlg::OnCommand(id, code, sender);
+  if (code == CBN_SELCHANGE && id == kBlend) {
+    if (CLayer* l = SelectedLayer()) {
+      l->m_nBlendMode = std::max(0, m_blend.GetCurSel());
+      if (l->m_nBlendMode == kMaskLayerBlend) l->m_bClip = 0;
+      const int row = m_list.GetCurSel();
+      m_list.SetItemInfo(row, LayerBlendInfo(l->m_nBlendMode));
+      m_list.SetSubItemState(row, static_cast<uint8_t>(LayerRowState(l->m_nBlendMode, l->m_bClip != 0, l->m_bSource != 0)));
+      m_list.SetItemFlags(row, static_cast<uint8_t>(LayerRowMarker(l->m_nBlendMode, l->m_bVisible != 0)));
+      m_list.Invalidate();
+    }
+    RecordChange();
+    return true;
+  }
+  if (code != BN_CLICKED) return CBlackDlg::OnCommand(id, code, sender);
+  switch (id) {
+    case kAdd: {
+      const int sel = m_library.GetCurSel();
+      if (sel >= 0 && sel < m_library.GetCount()) AddLayer(m_library.GetItemValue(sel));
+      return true;
+    }
+    case kDel: DeleteSelected(); return true;
+    case kUp: MoveSelected(1); return true;
+    case kDown: MoveSelected(-1); return true;
+    case kVisible: SetVisible(Checked(kVisible)); return true;
+    case kClip: {
+      CLayer* l = SelectedLayer();
+      if (!l) return true;
+      const bool v = Checked(kClip);
+      if (!v || s->CanClip(l->m_nUniqueId)) {
+        const int lid = l->m_nUniqueId;
+        l->m_bClip = v;
+        FillLayerList();
+        SelectLayerId(lid);
+        RecordChange();
+      } else {
+        SetChecked(kClip, false);
+      }
+      return true;
+    }
+    case kPsd:
+      m_bPsdCompatible = Checked(kPsd);
+      s->m_bPSDCompatible = m_bPsdCompatible;
+      FillLayerList();
+      RecordChange();
+      return true;
+    case kSavePsd:
+      if (m_fnSavePsd) m_fnSavePsd();
+      return true;
+    case kSave: SavePreset(); return true;
+    case kDelete: DeletePreset(); return true;
+    case kApply:
+      // Never while a painting runs: the worker owns the output then.
+      if (m_pDoc->IsIdle() && !m_pDoc->IsPainting() && m_pDoc->m_output.HasImage()) {
+        SetPending(false);
+        m_pDoc->ApplyLayersToPainting();
+      }
+      return true;
+    case kRemove:
+      if (m_pDoc->IsIdle() && !m_pDoc->IsPainting() && m_pDoc->m_output.HasImage()) {
+        SetPending(false);
+        m_pDoc->RemoveLayersFromPainting();
+      }
+      return true;
+    default: break;
+  }
+  return CBlackDlg::OnCommand(id, code, sender);
+}
+
+void CRightPaneLayers::OnScroll(Orientation o, int code, int pos, Window* sender) {
+  if (m_pDoc && m_bEnabled) {
+    if (sender == &m_library) {
+      // A choice in the library only selects it; "Add Effect to Top Layer" adds.
+    } else if (sender == &m_list) {
+      UpdateSelectionControls();
+    } else if (sender == &m_presets) {
+      if (code == SelectorGrid::kChosen && pos >= 0 && pos < static_cast<int>(m_presetNames.size()) &&
+          !m_presetNames[pos].empty()) {
+        m_pDoc->Host().WaitCursor();
+        if (LoadStackFile(PanePresetFolder(kLayersPresets).ResolvePreset(m_presetNames[pos]), true)) RecordChange();
+      }
+    } else if (code == 8) {
+      RecordChange();
+    }
+  }
+  CBlackDlg::OnScroll(o, code, pos, sender);
+}
+
+bool CRightPaneLayers::PreTranslateMessage(const InputMessage& m) {
+  if (IsPaneDialogKey(m)) return true;
+  return CBlackDlg::PreTranslateMessage(m);
+}
+
+}  // namespace wyl

@@ -1,0 +1,117 @@
+// The quick-help pane: which file a page name shows (home page, overlay
+// copy, ".hdhtm" twin, fallback, names leaving the folder), what each link
+// form does, and the pane offscreen: links switch pages and ask for the
+// program's commands; the keyboard never closes it; its rendering is
+// compared with a golden image.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "help/help_pane_page.h"
+#include "help/windows/help_pane_dlg.h"
+#include "platform/gui/application.h"
+#include "platform/gui/testing/gui_test.h"
+#include "tests/support/golden.h"
+#include "tests/support/test_data.h"
+
+namespace wyl::help {
+namespace {
+
+namespace fs = std::filesystem;
+
+class HelpPane : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    program = test::ScratchDir("help_pane_program");
+    user = test::ScratchDir("help_pane_user");
+    fs::create_directories(program / "help");
+    Write(program / "help" / "index_full.htm", "<h1>Wylvora Help</h1><p>Start with a photo.</p><a href=\"paint.htm\">Painter</a>");
+    Write(program / "help" / "paint.htm", "<h1>Painter</h1><p>Choose a preset and press Start.</p>");
+    Write(program / "help" / "canvas.htm", "<p>canvas plain</p>");
+    Write(program / "help" / "canvas.hdhtm", "<p>canvas hd</p>");
+    Write(user / "lights.htm", "<p>lights of the user</p>");
+    Write(program / "help" / "lights.htm", "<p>lights stock</p>");
+  }
+  static void Write(const fs::path& p, const std::string& body) { std::ofstream(p) << "<html><body>" << body << "</body></html>"; }
+  std::function<std::string(const std::string&)> Overlay() const {
+    return [this](const std::string& name) {
+      std::error_code ec;
+      return fs::exists(user / name, ec) ? (user / name).string() : std::string();
+    };
+  }
+  fs::path program, user;
+};
+
+TEST_F(HelpPane, PageNamesResolveToTheirFiles) {
+  const struct {
+    const char* page;
+    fs::path expected;
+  } cases[] = {
+      {"index.htm", program / "help" / "index_full.htm"},
+      {"paint.htm", program / "help" / "paint.htm"},
+      {"canvas.htm", program / "help" / "canvas.hdhtm"},
+      {"lights.htm", user / "lights.htm"},
+      {"missing.htm", program / "help" / "index_full.htm"},
+      {"../../secret.htm", program / "help" / "index_full.htm"},
+      {"Manual", program / "help" / "index_full.htm"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.page);
+    EXPECT_EQ(ResolveHelpPanePage(c.page, program / "help", Overlay()), c.expected);
+  }
+}
+
+TEST(HelpPaneLinks, EachFormHasItsAction) {
+  const struct {
+    const char* link;
+    HelpPaneLink action;
+  } cases[] = {{"http://a", HelpPaneLink::kExternal}, {"HTTPS://A", HelpPaneLink::kExternal},
+               {"mailto:x@y", HelpPaneLink::kExternal}, {"command:32807", HelpPaneLink::kCommand},
+               {"manual", HelpPaneLink::kManual},       {"Manual", HelpPaneLink::kPage},
+               {"browser", HelpPaneLink::kBrowser},     {"save", HelpPaneLink::kSave},
+               {"Continuous", HelpPaneLink::kContinuous}, {"print", HelpPaneLink::kIgnore},
+               {"create", HelpPaneLink::kIgnore},       {"paint.htm", HelpPaneLink::kPage}};
+  for (const auto& c : cases) {
+    const std::string link = c.link;
+    EXPECT_EQ(ClassifyHelpPaneLink(&link), c.action) << c.link;
+  }
+  EXPECT_EQ(ClassifyHelpPaneLink(nullptr), HelpPaneLink::kNone);
+}
+
+TEST_F(HelpPane, LinksSwitchPagesAndAskForCommands) {
+  Window host;
+  ASSERT_TRUE(host.Create(nullptr, Rect(0, 0, 240, 320), 0, "host", ws::kPopup));
+  CHelpPaneDlg pane;
+  pane.SetHelpFolder(program / "help");
+  pane.m_fnInOverlay = Overlay();
+  std::vector<int> commands;
+  int nonStop = 0;
+  pane.m_fnCommand = [&](int c) { commands.push_back(c); };
+  pane.m_fnPaintNonStop = [&] { ++nonStop; };
+  ASSERT_TRUE(pane.CreateModeless(&host, true));
+  pane.MoveWindow(Rect(0, 0, 240, 320));
+  ASSERT_TRUE(guitest::ShowAndWait(host));
+  EXPECT_EQ(pane.Page().GetPagePath(), program / "help" / "index_full.htm");
+  pane.Page().ClickLink("paint.htm");
+  EXPECT_EQ(pane.Page().GetPagePath(), program / "help" / "paint.htm");
+  pane.ShowPage("lights.htm");
+  EXPECT_EQ(pane.Page().GetPagePath(), user / "lights.htm");
+  for (const char* l : {"manual", "browser", "save", "Continuous", "print", "command:1"}) pane.Page().ClickLink(l);
+  EXPECT_EQ(commands, (std::vector<int>{32807, 32820, 57604}));
+  EXPECT_EQ(nonStop, 1);
+  EXPECT_EQ(pane.Page().GetPagePath(), user / "lights.htm");
+  pane.Page().ClickLink("Manual");
+  EXPECT_EQ(pane.Page().GetPagePath(), program / "help" / "index_full.htm");
+  // Escape and Enter leave the pane open.
+  pane.SetFocus();
+  guitest::KeyClick(pane, vk::kEscape);
+  guitest::KeyClick(pane, vk::kReturn);
+  Application::PumpFor(30);
+  EXPECT_TRUE(pane.IsWindowVisible());
+  EXPECT_TRUE(test::WindowMatchesGolden(pane, "help_pane"));
+}
+
+}  // namespace
+}  // namespace wyl::help

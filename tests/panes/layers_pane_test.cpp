@@ -1,0 +1,168 @@
+// The layers pane offscreen: the blend info texts; over a finished painting
+// an effect layer added from the library changes the output after Apply and
+// Remove brings the painting back; layers move, hide and blend; presets save
+// and load; nothing works while a run goes; its rendering is compared with a
+// golden image.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "layers/layer.h"
+#include "layers/layer_master.h"
+#include "panes/layers_pane_values.h"
+#include "panes/pane_preset_folder.h"
+#include "panes/windows/painting_tool_panes.h"
+#include "platform/gui/testing/gui_test.h"
+#include "tests/panes/finished_painting.h"
+#include "tests/support/golden.h"
+#include "ui/black_button.h"
+
+namespace wyl {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace layers_id;
+
+TEST(LayersPaneValues, BlendInfoTextsAndRowValues) {
+  const char* expected[kLayerBlendCount] = {"",        "1.MLT",  "2.SCR",  "3.OVR",  "4.DRK",  "5.LGH",  "6.SFT",
+                                            "7.HRD",   "8.DFF",  "9.CLR",  "10.CLR", "11.LNR", "12.LNR", "13.LNR",
+                                            "14.VVD",  "15.PN ", "16.RFL", "17.GLW", "18.HUE", "19.STR", "20.CLR",
+                                            "21.LMN",  "22.NGT", "23.EXC", "24.ADD", "25.SBT", "26.MSK"};
+  for (int b = 0; b < kLayerBlendCount; ++b) EXPECT_EQ(LayerBlendInfo(b), expected[b]) << b;
+  EXPECT_EQ(LayerRowState(26, true, true), 1);
+  EXPECT_EQ(LayerRowState(26, false, false), 2);
+  EXPECT_EQ(LayerRowState(3, true, false), 20);
+  EXPECT_EQ(LayerRowState(3, false, false), 0);
+  EXPECT_EQ(LayerRowMarker(0, true), 1);
+  EXPECT_EQ(LayerRowMarker(4, true), 2);
+  EXPECT_EQ(LayerRowMarker(4, false), 0);
+  EXPECT_EQ(StackIndexOfRow(0, 3), 2);
+  EXPECT_EQ(StackIndexOfGap(0, 3), 3);
+}
+
+class LayersPane : public test::FinishedPaintingPane {};
+
+TEST_F(LayersPane, AnAddedLayerChangesTheAppliedPaintingAndRemoveRestoresIt) {
+  PaintingToolPanes panes(doc);
+  CRightPaneLayers& p = panes.Layers();
+  auto content = panes.CreateContent(PaintingToolPanes::kLayersPane, host, 35);
+  ASSERT_TRUE(content);
+  ASSERT_TRUE(guitest::ShowAndWait(host));
+  uitest::Pump();
+  EXPECT_TRUE(p.IsActive());
+  EXPECT_TRUE(p.IsEnabled());
+  EXPECT_EQ(doc.Panes().m_nPaneMode, 3);
+  EXPECT_EQ(p.EffectLibrary().GetCount(), CLayerMaster::GetTypeCount());
+  ASSERT_EQ(p.LayerList().GetCount(), 1);
+  // The main painted image cannot be deleted.
+  EXPECT_FALSE(p.GetControl(kDel)->IsWindowEnabled());
+  // "Invert" from the library onto the top.
+  p.EffectLibrary().SelectByValue(10);
+  ASSERT_TRUE(guitest::ClickControl(p, kAdd));
+  uitest::Pump();
+  CLayerMaster& stack = doc.Composer().m_Layers;
+  ASSERT_EQ(stack.GetLayerCount(), 2);
+  EXPECT_EQ(stack.GetLayerAt(1)->m_nTypeId, 10);
+  ASSERT_EQ(p.LayerList().GetCount(), 2);
+  EXPECT_EQ(p.SelectedStackIndex(), 1);
+  EXPECT_TRUE(p.IsPending());
+  EXPECT_TRUE(p.GetControl(kDel)->IsWindowEnabled());
+  // The keyboard picks "Multiply" for it; the row shows it.
+  Window* blend = p.GetControl(kBlend);
+  blend->SetFocus();
+  guitest::KeyClick(*blend, vk::kDown);
+  uitest::Pump();
+  EXPECT_EQ(stack.GetLayerAt(1)->m_nBlendMode, 1);
+  EXPECT_EQ(p.LayerList().GetItemInfo(0), "1.MLT");
+  guitest::KeyClick(*blend, vk::kUp);
+  uitest::Pump();
+  // Apply: the output is the inverted painting; Remove: the painting again.
+  ASSERT_TRUE(guitest::ClickControl(panes.LayersStrip(), 1328));
+  uitest::Pump();
+  EXPECT_EQ(doc.m_bAppliedLayers, 1);
+  EXPECT_FALSE(p.IsPending());
+  const int w = static_cast<int>(painting.m_nWidth), h = static_cast<int>(painting.m_nHeight);
+  EXPECT_GT(test::DifferingPixels(doc.m_output, painting), w * h / 2);
+  ASSERT_TRUE(guitest::ClickControl(panes.LayersStrip(), 1163));
+  uitest::Pump();
+  EXPECT_EQ(doc.m_bAppliedLayers, 0);
+  EXPECT_EQ(test::DifferingPixels(doc.m_output, painting), 0);
+  // Hidden, the layer changes nothing even applied.
+  ASSERT_TRUE(guitest::ClickControl(p, kVisible));
+  uitest::Pump();
+  EXPECT_EQ(stack.GetLayerAt(1)->m_bVisible, 0);
+  ASSERT_TRUE(guitest::ClickControl(panes.LayersStrip(), 1328));
+  uitest::Pump();
+  EXPECT_EQ(test::DifferingPixels(doc.m_output, painting), 0);
+  ASSERT_TRUE(guitest::ClickControl(panes.LayersStrip(), 1163));
+  ASSERT_TRUE(guitest::ClickControl(p, kVisible));
+  // Down moves it under the painted image; Up brings it back.
+  ASSERT_TRUE(guitest::ClickControl(p, kDown));
+  uitest::Pump();
+  EXPECT_EQ(stack.GetLayerAt(0)->m_nTypeId, 10);
+  ASSERT_TRUE(guitest::ClickControl(p, kUp));
+  uitest::Pump();
+  EXPECT_EQ(stack.GetLayerAt(1)->m_nTypeId, 10);
+  p.Presets().FinishSelectionGrowth();
+  p.LayerList().FinishSelectionGrowth();
+  p.EffectLibrary().FinishSelectionGrowth();
+  EXPECT_TRUE(test::WindowMatchesGolden(*content, "pane_layers"));
+  // Del removes it.
+  ASSERT_TRUE(guitest::ClickControl(p, kDel));
+  uitest::Pump();
+  EXPECT_EQ(stack.GetLayerCount(), 1);
+
+  // While a run goes nothing is added or applied.
+  settings.m_bIdle = 0;
+  panes.OnRunStateChanged(1);
+  EXPECT_FALSE(p.IsEnabled());
+  EXPECT_FALSE(p.GetControl(kAdd)->IsWindowEnabled());
+  EXPECT_EQ(doc.Panes().m_nPaneMode, 0);
+  p.PostCommand(kAdd, 0, nullptr);
+  p.PostCommand(kApply, 0, nullptr);
+  uitest::Pump();
+  EXPECT_EQ(stack.GetLayerCount(), 1);
+  EXPECT_EQ(doc.m_bAppliedLayers, 0);
+  settings.m_bIdle = 1;
+  panes.OnRunStateChanged(0);
+  EXPECT_EQ(doc.Panes().m_nPaneMode, 3);
+  panes.OnPaneShown(PaintingToolPanes::kOutlinePane);
+  EXPECT_FALSE(p.IsActive());
+}
+
+TEST_F(LayersPane, PresetsSaveAndLoadTheStack) {
+  PaintingToolPanes panes(doc);
+  CRightPaneLayers& p = panes.Layers();
+  auto content = panes.CreateContent(PaintingToolPanes::kLayersPane, host, 35);
+  ASSERT_TRUE(content);
+  ASSERT_TRUE(guitest::ShowAndWait(host));
+  p.EffectLibrary().SelectByValue(19);  // Tint
+  ASSERT_TRUE(guitest::ClickControl(p, kAdd));
+  p.m_fnAskName = [](const std::string&, std::string* name) {
+    *name = "warm";
+    return true;
+  };
+  ASSERT_TRUE(guitest::ClickControl(p, kSave));
+  uitest::Pump();
+  const fs::path data = root / "docs" / "WYL" / "Layers" / "warm.lyr";
+  ASSERT_TRUE(fs::exists(data)) << (docHost.messages.empty() ? "" : docHost.messages.front());
+  EXPECT_EQ(p.Presets().GetCount(), 1);
+  // The run's load: a missing name gives 0; "prf" names read the "lyr" file.
+  doc.Composer().m_Layers.ResetToDefault();
+  EXPECT_EQ(p.LoadPresetByName(""), 0);
+  EXPECT_EQ(p.LoadPresetByName("missing.lyr"), 0);
+  EXPECT_EQ(p.LoadPresetByName("warm.prf"), 1);
+  EXPECT_EQ(doc.Composer().m_Layers.GetLayerCount(), 2);
+  p.OnPaneDeactivated();
+  p.OnPaneActivated();
+  EXPECT_EQ(p.LayerList().GetCount(), 2);
+  // A damaged stack file changes nothing.
+  const fs::path bad = root / "docs" / "WYL" / "Layers" / "bad.lyr";
+  { std::ofstream(bad) << "damaged"; }
+  EXPECT_EQ(p.LoadLayerFile(bad.string()), 0);
+  EXPECT_EQ(doc.Composer().m_Layers.GetLayerCount(), 2);
+}
+
+}  // namespace
+}  // namespace wyl
