@@ -132,7 +132,7 @@ TEST(AlphaHelperSheet, PreparedFromAPhotoWithAStockEffectAndExported) {
   ASSERT_TRUE(fs::exists(effect)) << effect;
   const fs::path dir = test::ScratchDir("alpha_export");
   AlphaHelperSheet s;
-  ASSERT_TRUE(s.LoadColourMap(test::TestDataDir() / "photos" / "coffee.png"));
+  ASSERT_TRUE(s.LoadColourMap(test::TestDataFile("photos/coffee.png")));
   EXPECT_EQ(s.m_strLabel, "Standard template (resized)");
   CVFBoxProcess engine;
   ASSERT_EQ(engine.Load(effect.string()), 1);

@@ -56,7 +56,7 @@ TEST_F(AlphaHelperFixture, BrushesFromAPhotoSteppedLockedAndExported) {
     EXPECT_EQ(a.m_EffectList.GetItemName(0), "Brush Hard Edge");
     EXPECT_FALSE(a.m_strLoadedEffect.empty());  // the first effect is loaded
     EXPECT_GT(a.m_Panel.GetRowCount(), 0);
-    ASSERT_TRUE(a.LoadColourMapFile((test::TestDataDir() / "photos" / "coffee.png").string()));
+    ASSERT_TRUE(a.LoadColourMapFile(test::TestDataFile("photos/coffee.png").string()));
     EXPECT_EQ(a.GetControlText(CAlphaHelperDlg::kTemplateLabel), "Standard template (resized)");
     Pump(250);  // the deferred run
     ASSERT_TRUE(a.m_Sheet.m_Output.IsValid());
