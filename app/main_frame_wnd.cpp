@@ -710,7 +710,11 @@ void CMainFrame::ToggleFavoriteSheet() {
 
 bool CMainFrame::OpenPath(const std::filesystem::path& path) {
   // A template pack is installed after the install dialog's confirmation.
-  if (IsTemplatePack(path)) return InstallTemplateArchiveWithWindows(this, path) == 1;
+  if (IsTemplatePack(path)) {
+    const bool installed = InstallTemplateArchiveWithWindows(this, path) == 1;
+    if (installed) RescanPresets();
+    return installed;
+  }
   return OpenImage(path);
 }
 
@@ -972,6 +976,9 @@ bool CMainFrame::SaveVariationDialog(const std::filesystem::path& templatePath, 
 
 void CMainFrame::RescanPresets() {
   if (m_sidePanes) m_sidePanes->Painter().ListPresetAndVariations();
+  // A template installed, remixed or saved shows in the Presets pane at once.
+  if (auto* presets = dynamic_cast<CPanelPresets*>(Panes().GetContent(4010)))
+    presets->RescanKeepSelection(m_doc.App().m_sTemplatePath.string());
 }
 
 void CMainFrame::OpenPresetInPainter(const std::string& presetFile) {
@@ -1213,6 +1220,7 @@ bool CMainFrame::OnCommand(int id, int code, Window* sender) {
     case cmd::kTemplateRemix: {
       CMixZefsDlg dlg(this, static_cast<uint32_t>(std::time(nullptr)));
       dlg.DoModal();
+      RescanPresets();
       return true;
     }
     case cmd::kDistributeTemplate: {
@@ -1220,7 +1228,10 @@ bool CMainFrame::OnCommand(int id, int code, Window* sender) {
       dlg.DoModal();
       return true;
     }
-    case cmd::kInstallTemplate: InstallTemplateArchiveWithWindows(this, {}); return true;
+    case cmd::kInstallTemplate:
+      InstallTemplateArchiveWithWindows(this, {});
+      RescanPresets();
+      return true;
     case cmd::kCheckUpdate: return help::HelpCommands::OnCommand(id, this);
     default: break;
   }
