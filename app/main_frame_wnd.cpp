@@ -38,6 +38,7 @@
 #include "templates/pack_dialogs/install_prompts.h"
 #include "templates/pack_dialogs/mix_zefs_dlg.h"
 #include "templates/pack_dialogs/pack_template_dlg.h"
+#include "tools/windows/draw_signature_dlg.h"
 #include "ui/black_button.h"
 #include "ui/dot_matrix_text.h"
 
@@ -338,6 +339,13 @@ bool CMainFrame::Build() {
   m_sidePanes = std::make_unique<PainterPanes>(m_doc, m_profile, static_cast<PainterPaneHost&>(*this), *this);
   m_finishingPanes = std::make_unique<FinishingPanes>(m_doc, m_sidePanes->Painter());
   m_toolPanes = std::make_unique<PaintingToolPanes>(m_doc);
+  // The signature pane's "Draw Signature": the drawing dialog, its strokes on OK.
+  m_toolPanes->Signature().m_fnDrawSignature = [this](Window* parent, CSignatureStrokes* drawn) {
+    CDrawSignatureDlg dlg(parent ? parent : this, m_profile);
+    if (dlg.DoModal() != IDOK) return false;
+    *drawn = dlg.m_Drawing.Strokes();
+    return true;
+  };
   m_helpPane.SetDocument(&m_doc);
   m_helpPane.m_fnCommand = [this](int id) { SendCommand(id); };
   m_helpPane.m_fnPaintNonStop = [this] {

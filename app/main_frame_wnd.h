@@ -80,6 +80,7 @@ class CMainFrame : public MainFrame, public DocumentHost, private IEffectProgres
   SiblingPending& SiblingWaits() { return m_siblingPending; }
   // The Painter, advanced and final output panes (null before Build).
   PainterPanes* SidePanes() { return m_sidePanes.get(); }
+  PaintingToolPanes* ToolPanes() { return m_toolPanes.get(); }
 
   // The left side shows exactly this pane (an id of no left pane closes them all).
   void ShowSidePane(int id);

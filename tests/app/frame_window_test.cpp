@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "ui/black_double_panel.h"
+#include "tools/windows/draw_signature_dlg.h"
 #include "app/about_dlg.h"
 #include "app/desktop_app.h"
 #include "app/rot_cube.h"
@@ -775,6 +776,30 @@ TEST(MeasureDialogUnits, ConvertsWithTheDialogFontAndStaysHidden) {
 
 namespace wyl {
 namespace {
+
+// "Draw Signature" of the signature pane opens the drawing dialog; what is
+// drawn there (here an SVG read through its Trace) comes back to the pane.
+TEST_F(FrameTest, TheSignaturePaneDrawsThroughTheDrawingDialog) {
+  const fs::path svg = root / "sig.svg";
+  std::ofstream(svg) << "<svg xmlns='http://www.w3.org/2000/svg' width='400' height='120'>"
+                        "<path d='M20 90 C 60 10, 120 10, 160 70 S 260 110, 380 30' fill='none' stroke='black' "
+                        "stroke-width='8'/></svg>";
+  auto& draw = frame->ToolPanes()->Signature().m_fnDrawSignature;
+  ASSERT_TRUE(draw);
+  guitest::DriveNextModalDialog([&](Dialog& d) {
+    auto* dlg = dynamic_cast<CDrawSignatureDlg*>(&d);
+    ASSERT_NE(dlg, nullptr);
+    EXPECT_TRUE(dlg->LoadTraceFile(svg.string()));
+    d.EndDialog(IDOK);
+  });
+  CSignatureStrokes drawn;
+  EXPECT_TRUE(draw(frame.get(), &drawn));
+  EXPECT_TRUE(drawn.HasPoints());
+  guitest::DriveNextModalDialog([](Dialog& d) { d.EndDialog(IDCANCEL); });
+  CSignatureStrokes none;
+  EXPECT_FALSE(draw(frame.get(), &none));
+  EXPECT_FALSE(none.HasPoints());
+}
 
 // The painting tool panes and the quick help are the frame's own panes: their
 // buttons show them over their strips, and a run started or stopped reaches them.
