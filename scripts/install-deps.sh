@@ -19,6 +19,8 @@ PACKAGES=(
   libpotrace-dev liblzf-dev nlohmann-json3-dev angelscript-dev libcurl4-openssl-dev zlib1g-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev libfftw3-dev libvips-tools imagemagick bc
+  # the HTTPS test server of the request tests (a self-signed certificate)
+  openssl python3
   # the painting benchmark's side-by-side comparison (bench/run/compare_gmic.sh)
   gmic
   # running the GUI by hand on a headless machine, video export
