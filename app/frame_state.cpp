@@ -7,15 +7,11 @@
 #include <system_error>
 
 #include "platform/core/profile.h"
+#include "platform/core/text.h"
 
 namespace wyl {
 
 namespace {
-
-std::string Lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
 
 std::string LastChars(const std::string& s, size_t n) { return s.size() <= n ? s : s.substr(s.size() - n); }
 
@@ -168,7 +164,7 @@ std::string PaneTabCaption(const std::string& title) {
   return nl == std::string::npos ? title : title.substr(nl + 1);
 }
 
-std::string QuickHelpPage(const std::string& page) { return Lower(page == "index.htm" ? "index_full.htm" : page); }
+std::string QuickHelpPage(const std::string& page) { return ToLowerAscii(page == "index.htm" ? "index_full.htm" : page); }
 
 // --- placement ------------------------------------------------------------------
 
@@ -220,24 +216,24 @@ Rect FramePlacement::Resolve(const Rect& work, Size icon) const {
 // --- files ----------------------------------------------------------------------
 
 bool IsEnvironmentImage(const std::filesystem::path& file) {
-  const std::string end = Lower(LastChars(file.string(), 4));
+  const std::string end = ToLowerAscii(LastChars(file.string(), 4));
   return end == ".hdr" || end == ".dph" || end == "hdri";
 }
 
 bool IsDropImage(const std::filesystem::path& file) {
-  const std::string end = Lower(LastChars(file.string(), 4));
+  const std::string end = ToLowerAscii(LastChars(file.string(), 4));
   for (const char* e : {".jpg", ".png", ".bmp", ".tif", ".tga", ".pcx"})
     if (end == e) return true;
   const std::string name = file.filename().string();
   const size_t dot = name.rfind('.');
   if (dot == std::string::npos) return false;
-  const std::string ext = Lower(name.substr(dot + 1));
+  const std::string ext = ToLowerAscii(name.substr(dot + 1));
   static const std::array<const char*, 18> raw = {"bay", "cr2", "crw", "dcr", "dcs", "dng", "hdr", "kdc", "mrw",
                                                  "nef", "orf", "pef", "raf", "raw", "sr2", "srf", "x3f", "arw"};
   return std::find(raw.begin(), raw.end(), ext) != raw.end();
 }
 
-bool IsTemplatePack(const std::filesystem::path& file) { return Lower(LastChars(file.string(), 4)) == ".wpk"; }
+bool IsTemplatePack(const std::filesystem::path& file) { return ToLowerAscii(LastChars(file.string(), 4)) == ".wpk"; }
 
 bool IsAcceptableOpenPath(const std::filesystem::path& file, std::string* why) {
   auto fail = [&](const char* text) {
@@ -250,7 +246,7 @@ bool IsAcceptableOpenPath(const std::filesystem::path& file, std::string* why) {
   const auto st = std::filesystem::status(file, ec);
   if (ec || !std::filesystem::exists(st)) return fail("no such file");
   if (!std::filesystem::is_regular_file(st)) return fail("not a regular file");
-  const std::string end = Lower(LastChars(file.string(), 5));
+  const std::string end = ToLowerAscii(LastChars(file.string(), 5));
   if (!IsDropImage(file) && !IsEnvironmentImage(file) && !IsTemplatePack(file) && end != ".jpeg")
     return fail("not a file type the program opens");
   return true;

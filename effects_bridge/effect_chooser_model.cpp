@@ -13,6 +13,7 @@
 #include "platform/core/archive.h"
 #include "platform/core/files_util.h"
 #include "platform/core/profile.h"
+#include "platform/core/text.h"
 
 namespace wyl {
 
@@ -21,11 +22,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int32_t kEffectFileMagic = 333888;
-
-std::string Lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
 
 int ToWord(double v) { return static_cast<int>(std::trunc(v + 0.5)); }
 
@@ -103,8 +99,8 @@ std::vector<EffectListEntry> ListEffectEntries(CUserDiffData& overlay) {
 
 bool EffectEntryMatches(const EffectListEntry& e, const std::string& word) {
   if (word.empty()) return true;
-  const std::string w = Lower(word);
-  return Lower(e.display).find(w) != std::string::npos || Lower(e.file).find(w) != std::string::npos;
+  const std::string w = ToLowerAscii(word);
+  return ToLowerAscii(e.display).find(w) != std::string::npos || ToLowerAscii(e.file).find(w) != std::string::npos;
 }
 
 void EffectChoice::SetEffectParams(const EffectSlotRecord& r) {

@@ -8,17 +8,13 @@
 #include "files/path_functions.h"
 #include "files/user_diff_data.h"
 #include "painting/panel_row_math.h"
+#include "platform/core/text.h"
 
 namespace wyl {
 
 namespace {
 
 bool IsKnobType(int t) { return t == 11 || t == 13 || t == 14; }
-
-std::string Lower(std::string s) {
-  for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
 
 double Trunc1(double x) { return std::trunc(x * 10) / 10; }
 
@@ -415,10 +411,10 @@ std::string MultiControlModel::ListImageFiles(const std::string& label) {
 void MultiControlModel::SelectListedFile(int row) {
   MultiControlRow* r = Row(row);
   if (!r) return;
-  const std::string label = Lower(r->label);
+  const std::string label = ToLowerAscii(r->label);
   const int lines = int(r->second);
   for (size_t i = 0; i < m_arrFiles.size(); ++i) {
-    if (Lower(m_arrFiles[i]) != label) continue;
+    if (ToLowerAscii(m_arrFiles[i]) != label) continue;
     r->value = double(i);
     if (int(i) < m_nFirstVisible || int(i) > m_nFirstVisible + lines) m_nFirstVisible = int(i) - lines / 2;
     break;

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "platform/core/known_folders.h"
+#include "platform/core/text.h"
 #include "templates/make_zef_model.h"
 
 namespace wyl {
@@ -54,10 +55,6 @@ const std::vector<std::string>& MosaicModes() {
 }
 
 namespace {
-std::string Lower(std::string s) {
-  for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
 }  // namespace
 
 std::vector<std::string> ListCrossHatchStyles(const fs::path& folder) {
@@ -66,10 +63,10 @@ std::vector<std::string> ListCrossHatchStyles(const fs::path& folder) {
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
     if (it->is_directory(ec)) continue;
     const std::string name = it->path().filename().string();
-    if (name.size() > 4 && Lower(name.substr(name.size() - 4)) == ".pn1") names.push_back(name);
+    if (name.size() > 4 && ToLowerAscii(name.substr(name.size() - 4)) == ".pn1") names.push_back(name);
   }
   // Stable by lower-case name: equal names keep their order.
-  std::stable_sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) { return Lower(a) < Lower(b); });
+  std::stable_sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) { return ToLowerAscii(a) < ToLowerAscii(b); });
   std::vector<std::string> out{"Disabled"};
   for (std::string n : names) {
     n = n.substr(0, n.size() - 4);

@@ -9,15 +9,11 @@
 #include "document/wyl_doc.h"
 #include "imaging/turbulence_rgb.h"
 #include "platform/core/profile.h"
+#include "platform/core/text.h"
 
 namespace wyl {
 
 namespace {
-
-std::string Lower(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return s;
-}
 
 std::string LastFour(const std::string& s) { return s.size() >= 4 ? s.substr(s.size() - 4) : s; }
 
@@ -114,7 +110,7 @@ bool CDocCommands::OpenPendingPath(const std::filesystem::path& path, std::strin
 std::vector<std::filesystem::path> CDocCommands::ListFolderImages(const std::filesystem::path& current) {
   static const char* const kTypes[] = {".jpg", ".bmp", ".png", ".pcd", ".tga", ".tif", ".pcx", ".psd"};
   std::vector<std::filesystem::path> list, crops;
-  const std::string currentLower = Lower(current.string());
+  const std::string currentLower = ToLowerAscii(current.string());
   std::error_code ec;
   std::filesystem::directory_iterator it(current.parent_path().empty() ? "." : current.parent_path(), ec), end;
   for (; !ec && it != end; it.increment(ec)) {
@@ -122,16 +118,16 @@ std::vector<std::filesystem::path> CDocCommands::ListFolderImages(const std::fil
     const std::string name = e.path().filename().string();
     if (name.empty() || name == "." || name == ".." || e.is_directory(ec)) continue;
     const std::string full = current.parent_path().empty() ? name : (current.parent_path() / name).string();
-    const std::string four = Lower(LastFour(full));
+    const std::string four = ToLowerAscii(LastFour(full));
     if (std::none_of(std::begin(kTypes), std::end(kTypes), [&](const char* t) { return four == t; })) continue;
     // Ratio crops stay out, unless it is the current file.
     const bool crop = name.find("_16x9") != std::string::npos || name.find("_4x3") != std::string::npos;
     if (!crop) list.emplace_back(full);
-    else if (Lower(full) == currentLower) crops.emplace_back(full);
+    else if (ToLowerAscii(full) == currentLower) crops.emplace_back(full);
   }
   // On a file system that tells names apart by case, the current file is
   // the one spelled as given; another spelling only when there is none.
-  const auto sameLower = [&](const std::filesystem::path& p) { return Lower(p.string()) == currentLower; };
+  const auto sameLower = [&](const std::filesystem::path& p) { return ToLowerAscii(p.string()) == currentLower; };
   const auto exact = std::find(crops.begin(), crops.end(), current);
   if (std::find(list.begin(), list.end(), current) != list.end()) {
     // listed already
@@ -147,10 +143,10 @@ std::vector<std::filesystem::path> CDocCommands::ListFolderImages(const std::fil
 void CDocCommands::StepImageInFolder(const std::filesystem::path& path, bool next) {
   if (path.empty()) return;
   const std::vector<std::filesystem::path> list = ListFolderImages(path);
-  const std::string current = Lower(path.string());
+  const std::string current = ToLowerAscii(path.string());
   auto it = std::find(list.begin(), list.end(), path);
   if (it == list.end())
-    it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return Lower(p.string()) == current; });
+    it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return ToLowerAscii(p.string()) == current; });
   if (it == list.end()) return;  // gone, or not one of the listed types
   std::filesystem::path target;
   if (next) {

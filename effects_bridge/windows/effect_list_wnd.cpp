@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/core/text.h"
 #include "platform/gui/bitmap.h"
 #include "platform/gui/dc.h"
 #include "platform/gui/metrics.h"
@@ -13,11 +14,6 @@
 namespace wyl {
 
 namespace {
-
-std::string Lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
 
 constexpr int kThumbWidth = 44;
 constexpr int kScrollBarWidth = 6;
@@ -75,11 +71,11 @@ void CEffectListWnd::SetSearchText(const std::string& text) {
 
 void CEffectListWnd::Refilter() {
   m_arrShown.clear();
-  const std::string w = Lower(m_strSearch);
+  const std::string w = ToLowerAscii(m_strSearch);
   for (size_t i = 0; i < m_arrItems.size(); ++i) {
     const Item& it = m_arrItems[i];
-    if (w.empty() || Lower(it.name).find(w) != std::string::npos || Lower(it.info).find(w) != std::string::npos ||
-        Lower(it.path).find(w) != std::string::npos) {
+    if (w.empty() || ToLowerAscii(it.name).find(w) != std::string::npos || ToLowerAscii(it.info).find(w) != std::string::npos ||
+        ToLowerAscii(it.path).find(w) != std::string::npos) {
       m_arrShown.push_back(int(i));
     }
   }

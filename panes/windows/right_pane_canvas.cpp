@@ -8,6 +8,7 @@
 #include "files/path_functions.h"
 #include "imaging/is_image_ex.h"
 #include "platform/core/known_folders.h"
+#include "platform/core/text.h"
 #include "platform/gui/controls.h"
 #include "ui/black_button.h"
 #include "ui/black_slider.h"
@@ -18,10 +19,6 @@ namespace {
 constexpr int kHeads[3] = {1036, 1034, 1035};
 constexpr int kGridColumns = 3, kGridExpand = 300, kJpeg = 0;
 
-std::string Lower(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return s;
-}
 }  // namespace
 
 DialogTemplate CRightPaneCanvas::Template() {
@@ -67,9 +64,9 @@ void CRightPaneCanvas::BuildCanvasList(const std::string& programFolder, std::ve
   for (fs::directory_iterator it(fs::path(root + "Canvas"), ec), end; !ec && it != end; it.increment(ec)) {
     std::error_code e2;
     if (it->is_directory(e2)) continue;
-    if (Lower(it->path().extension().string()) == ".jpg") found.push_back(it->path().string());
+    if (ToLowerAscii(it->path().extension().string()) == ".jpg") found.push_back(it->path().string());
   }
-  std::sort(found.begin(), found.end(), [](const std::string& a, const std::string& b) { return Lower(a) < Lower(b); });
+  std::sort(found.begin(), found.end(), [](const std::string& a, const std::string& b) { return ToLowerAscii(a) < ToLowerAscii(b); });
   for (const std::string& p : found) {
     std::string name = files::GetFileNameFromPath(p);
     name = files::CapitalizeFirstLetter(name.substr(0, name.size() - 4));
@@ -197,10 +194,10 @@ void CRightPaneCanvas::OnRunStateChanged(int running) {
 }
 
 void CRightPaneCanvas::SelectCanvasOfDocument() {
-  const std::string path = Lower(m_pDoc->Composer().m_sCanvasTextureLive.string());
+  const std::string path = ToLowerAscii(m_pDoc->Composer().m_sCanvasTextureLive.string());
   int sel = 0;
   for (size_t i = 1; i < m_paths.size(); ++i)
-    if (Lower(m_paths[i]) == path) {
+    if (ToLowerAscii(m_paths[i]) == path) {
       sel = static_cast<int>(i);
       break;
     }

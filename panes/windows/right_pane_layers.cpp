@@ -10,6 +10,7 @@
 #include "layers/layer_master.h"
 #include "panes/layers_pane_values.h"
 #include "panes/pane_preset_folder.h"
+#include "platform/core/text.h"
 #include "ui/black_button.h"
 #include "ui/black_slider.h"
 #include "ui/simple_name_dlg.h"
@@ -21,11 +22,6 @@ using namespace layers_id;
 namespace {
 
 constexpr int kHeads[3] = {1036, 1038, 1037};
-
-std::string Lower(std::string s) {
-  for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
 
 // A w x h RGB image of a layer type's icon.
 bool TypeIcon(int type, int w, int h, CISImageEx& out, std::string& name) {
@@ -341,10 +337,10 @@ void CRightPaneLayers::RebuildPresetList(const std::string& selectName) {
     if (!t.empty() && thumb.LoadFile(t) == 0 && thumb.HasImage()) thumb.ResizeBilinear(53, 34);
     m_presets.AddItem(thumb.HasImage() ? &thumb : nullptr, list.displayNames[i], "", list.fileNames[i], 0);
   }
-  const std::string want = Lower(std::filesystem::path(selectName).filename().string());
+  const std::string want = ToLowerAscii(std::filesystem::path(selectName).filename().string());
   int sel = 0;
   for (size_t i = 0; i < m_presetNames.size(); ++i)
-    if (!want.empty() && Lower(m_presetNames[i]) == want) sel = static_cast<int>(i);
+    if (!want.empty() && ToLowerAscii(m_presetNames[i]) == want) sel = static_cast<int>(i);
   if (m_presets.GetCount() > 0) m_presets.SetCurSel(sel);
   m_presets.Invalidate();
 }

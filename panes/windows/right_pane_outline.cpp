@@ -12,6 +12,7 @@
 #include "panes/outline_preset.h"
 #include "panes/pane_preset_folder.h"
 #include "platform/core/known_folders.h"
+#include "platform/core/text.h"
 #include "ui/black_button.h"
 #include "ui/black_slider.h"
 #include "ui/simple_name_dlg.h"
@@ -26,11 +27,6 @@ constexpr int kHeads[5] = {1036, 1034, 1035, 1037, 1038};
 const char* const kMethods[] = {"None", "Normalized Gradient ", "Connected Curved Lines", "Artistic Smoothing"};
 const char* const kStyles[] = {"Solid Color", "Color From Image", "Light Color From Image", "Grayscale From Image"};
 const char* const kModes[] = {"Normal", "Multiply", "Overlay", "Screen", "Darken", "Lighten", "Hard Light"};
-
-std::string Lower(std::string s) {
-  for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
 
 }  // namespace
 
@@ -253,7 +249,7 @@ bool CRightPaneOutline::ReadPresetFile(const std::string& path, bool refresh) {
     // The listed brush of that name, else the first one.
     int found = 0;
     for (int i = 0; i < m_brush.GetCount(); ++i)
-      if (Lower(OutlineBrushFileName(m_brush.GetLBText(i))) == Lower(r.brush)) {
+      if (ToLowerAscii(OutlineBrushFileName(m_brush.GetLBText(i))) == ToLowerAscii(r.brush)) {
         found = i;
         break;
       }
@@ -287,10 +283,10 @@ void CRightPaneOutline::RebuildPresetList(const std::string& selectName) {
     m_grid.AddItem(thumb.HasImage() ? &thumb : nullptr, list.displayNames[i], "", folder.ResolvePreset(list.fileNames[i]),
                    static_cast<int>(i));
   }
-  const std::string want = Lower(OutlineBrushFileName(selectName));
+  const std::string want = ToLowerAscii(OutlineBrushFileName(selectName));
   int sel = 0;
   for (size_t i = 0; i < list.fileNames.size(); ++i)
-    if (!want.empty() && Lower(list.fileNames[i]) == want) sel = static_cast<int>(i);
+    if (!want.empty() && ToLowerAscii(list.fileNames[i]) == want) sel = static_cast<int>(i);
   if (m_grid.GetCount() > 0) m_grid.SetCurSel(sel);
   m_grid.Invalidate();
 }

@@ -10,6 +10,7 @@
 
 #include "files/user_diff_data.h"
 #include "platform/core/files_util.h"
+#include "platform/core/text.h"
 #include "templates/packs/template_archive.h"
 
 namespace wyl {
@@ -25,13 +26,8 @@ constexpr const char* kHelpWriteError =
     "Error\nCannot install template.\nDo you have permission to write to the Program Files Directory?\n(For "
     "Vista/W7 you need to set the WYL to 'Run as Administrator')";
 
-std::string Lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
-
 bool StartsWithNoCase(const std::string& s, const std::string& prefix) {
-  return s.size() >= prefix.size() && Lower(s.substr(0, prefix.size())) == Lower(prefix);
+  return s.size() >= prefix.size() && ToLowerAscii(s.substr(0, prefix.size())) == ToLowerAscii(prefix);
 }
 
 // One file to install.
@@ -138,7 +134,7 @@ bool PrepareInstallSubFolder(std::string& subFolder) {
   });
   // Names other systems refuse are refused here too, so a pack's folder
   // travels: a trailing dot or space, a reserved device name.
-  std::string stem = Lower(subFolder.substr(0, subFolder.find('.')));
+  std::string stem = ToLowerAscii(subFolder.substr(0, subFolder.find('.')));
   const bool device = stem == "con" || stem == "prn" || stem == "aux" || stem == "nul" ||
                       (stem.size() == 4 && (stem.rfind("com", 0) == 0 || stem.rfind("lpt", 0) == 0) &&
                        stem[3] >= '1' && stem[3] <= '9');
@@ -258,7 +254,7 @@ InstallOutcome InstallTemplateArchive(const fs::path& path, const InstallPrompts
   std::vector<Item> plan;
   std::map<std::string, size_t> byTarget;  // lower-case target -> plan index
   auto add = [&](const fs::path& target, const std::vector<uint8_t>& data, bool help) {
-    const std::string key = Lower(target.string());
+    const std::string key = ToLowerAscii(target.string());
     auto it = byTarget.find(key);
     if (it != byTarget.end()) {
       plan[it->second].data = &data;  // a later record of the same name wins
@@ -277,7 +273,7 @@ InstallOutcome InstallTemplateArchive(const fs::path& path, const InstallPrompts
     const fs::path target = n.preview ? TargetIn(folders.previews, previewPrefix + n.name) : TargetIn(folders.templates, n.name);
     if (i == 0 && Present(target)) {
       if (!ask("File Exist\nThe file '" + n.name + "' already exist.\nContinue Overwriting the template?")) return o;
-    } else if (!n.preview && !ownCompanion(n.name) && Present(target) && !byTarget.count(Lower(target.string()))) {
+    } else if (!n.preview && !ownCompanion(n.name) && Present(target) && !byTarget.count(ToLowerAscii(target.string()))) {
       // Another template's file of the user's: never replaced without asking.
       if (!ask("File Exist\nThe file '" + n.name + "' already exist.\nOverwrite?")) {
         ++o.skipped;
@@ -289,7 +285,7 @@ InstallOutcome InstallTemplateArchive(const fs::path& path, const InstallPrompts
   for (size_t i = 0; i < a.helpFiles.size(); ++i) {
     const std::string& name = names[1][i].name;
     const fs::path target = TargetIn(folders.templates, name);
-    if (!ownCompanion(name) && Present(target) && !byTarget.count(Lower(target.string()))) {
+    if (!ownCompanion(name) && Present(target) && !byTarget.count(ToLowerAscii(target.string()))) {
       if (!ask("File Exist\nThe file '" + name + "' already exist.\nOverwrite?")) {
         ++o.skipped;
         continue;
@@ -300,7 +296,7 @@ InstallOutcome InstallTemplateArchive(const fs::path& path, const InstallPrompts
   for (size_t i = 0; i < a.effectFiles.size(); ++i) {
     const std::string& name = names[2][i].name;
     const fs::path target = TargetIn(folders.effects, name);
-    if (Present(target) && !byTarget.count(Lower(target.string())) &&
+    if (Present(target) && !byTarget.count(ToLowerAscii(target.string())) &&
         !ask("VEVEV exist\nYou already have VEVEV with the same name: " + name + "\n\nOverwrite?")) {
       ++o.skipped;
       continue;
@@ -310,7 +306,7 @@ InstallOutcome InstallTemplateArchive(const fs::path& path, const InstallPrompts
   for (size_t i = 0; i < a.layerFiles.size(); ++i) {
     const std::string& name = names[3][i].name;
     const fs::path target = TargetIn(folders.layers, name);
-    if (Present(target) && !byTarget.count(Lower(target.string())) &&
+    if (Present(target) && !byTarget.count(ToLowerAscii(target.string())) &&
         !ask("Layers File exist\nYou already have Layers file with the same name: " + name + "\n\nOverwrite?")) {
       ++o.skipped;
       continue;

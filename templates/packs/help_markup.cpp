@@ -12,11 +12,6 @@ namespace wyl {
 
 namespace {
 
-std::string Lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
-
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
 
 std::string Trim(const std::string& s) {
@@ -126,7 +121,7 @@ std::string HtmlToMarkdown(const std::string& fragment) {
       out += fragment.substr(lt);
       break;
     }
-    const std::string tag = Lower(Trim(fragment.substr(lt + 1, gt - lt - 1)));
+    const std::string tag = ToLowerAscii(Trim(fragment.substr(lt + 1, gt - lt - 1)));
     auto starts = [&](const char* p) { return tag.rfind(p, 0) == 0; };
     if (tag == "b" || tag == "strong" || starts("strong ") || tag == "/b" || tag == "/strong")
       out += "**";
@@ -146,7 +141,7 @@ bool ParseHelpPage(const std::string& page, std::string* title, std::string* tex
   title->clear();
   text->clear();
   pictureSource->clear();
-  const std::string low = Lower(page);
+  const std::string low = ToLowerAscii(page);
   const size_t body = low.find("<body");
   if (body == std::string::npos) return false;
   const size_t bodyOpen = low.find('>', body);
@@ -192,11 +187,11 @@ bool ParseHelpPage(const std::string& page, std::string* title, std::string* tex
     }
   }
   std::string body_text = textStart <= end ? Trim(page.substr(textStart, end - textStart)) : std::string();
-  if (Lower(body_text.substr(0, 2)) == "<p") {
+  if (ToLowerAscii(body_text.substr(0, 2)) == "<p") {
     const size_t gt = body_text.find('>');
     body_text = Trim(gt == std::string::npos ? std::string() : body_text.substr(gt + 1));
   }
-  if (body_text.size() >= 4 && Lower(body_text.substr(body_text.size() - 4)) == "</p>") body_text.resize(body_text.size() - 4);
+  if (body_text.size() >= 4 && ToLowerAscii(body_text.substr(body_text.size() - 4)) == "</p>") body_text.resize(body_text.size() - 4);
   *title = t;
   *text = Trim(body_text);
   *pictureSource = source;

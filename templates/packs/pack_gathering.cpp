@@ -19,11 +19,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
-
 fs::path Resolved(CUserDiffData& overlay, const std::string& name) {
   const std::string p = overlay.ResolvePath(name);
   return p.empty() ? fs::path() : fs::path(p);
@@ -94,7 +89,7 @@ bool GatherTemplatePack(const std::string& name, const std::string& relativeFold
   pack.subFolder = sub;
   pack.subFolderPrefix = sub.empty() ? std::string() : sub + "_";
   const std::string t = pack.templatePath.string();
-  if (t.size() >= 5 && Lower(t.substr(t.size() - 5)) == "hdzef") pack.overlayIndex = 1;
+  if (t.size() >= 5 && ToLowerAscii(t.substr(t.size() - 5)) == "hdzef") pack.overlayIndex = 1;
   const std::string b1 = n.size() >= 3 ? n.substr(0, n.size() - 3) : n;
   const std::string b2 = n.rfind('.') == std::string::npos ? n : n.substr(0, n.rfind('.'));
 

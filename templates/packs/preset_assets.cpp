@@ -7,6 +7,7 @@
 #include "files/user_diff_data.h"
 #include "platform/core/files_util.h"
 #include "platform/core/known_folders.h"
+#include "platform/core/text.h"
 #include "templates/packs/help_markup.h"
 #include "templates/packs/pack_assets.h"
 
@@ -15,11 +16,6 @@ namespace wyl {
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string Lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
 
 bool Exists(const fs::path& p) { return !p.empty() && p.native().size() < 260 && FileExists(p); }
 
@@ -200,14 +196,14 @@ bool PresetAssets::CreateHelpFile(fs::path* pagePath, fs::path* imagePath, bool*
     const Rect r = GetHelpCropRect();
     std::error_code ec;
     if (!HelpArtworkChanged() && Exists(artworkSourcePath)) {
-      const bool samePlace = Lower(artworkSourcePath.parent_path().string()) == Lower(pagePath->parent_path().string());
-      if (samePlace && Lower(artworkSourcePath.filename().string()) != Lower(Title() + ".jpg")) {
+      const bool samePlace = ToLowerAscii(artworkSourcePath.parent_path().string()) == ToLowerAscii(pagePath->parent_path().string());
+      if (samePlace && ToLowerAscii(artworkSourcePath.filename().string()) != ToLowerAscii(Title() + ".jpg")) {
         *imagePath = artworkSourcePath;
       } else {
         const std::string name = artworkSourcePath.filename().string();
         const size_t dot = name.rfind('.');
         *imagePath = UserAssetPath("_art" + (dot == std::string::npos ? std::string(".jpg") : name.substr(dot)));
-        if (Lower(imagePath->string()) != Lower(artworkSourcePath.string()) &&
+        if (ToLowerAscii(imagePath->string()) != ToLowerAscii(artworkSourcePath.string()) &&
             !CopyFileTo(artworkSourcePath, *imagePath, true)) {
           *error = "Cannot preserve the existing help artwork (Windows error 0):\r\n" + imagePath->string();
           return false;

@@ -1,6 +1,7 @@
 #include "templates/windows/make_zef_dlg.h"
 
 #include "files/user_diff_data.h"
+#include "platform/core/text.h"
 #include "platform/gui/message_box.h"
 #include "templates/windows/brush_align_dlg.h"
 #include "templates/windows/brush_time_dlg.h"
@@ -15,11 +16,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kMainLeft = 6, kMainWidth = 160;
-
-std::string Lower(std::string s) {
-  for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
 
 }  // namespace
 
@@ -231,7 +227,7 @@ void CMakeZefDlg::OnOK() {
   }
   if (name.empty()) return;
   fs::path file = fs::path(name).filename();
-  std::string ext = Lower(file.extension().string());
+  std::string ext = ToLowerAscii(file.extension().string());
   if (ext.empty()) {
     ext = "." + m_template.Extension();
     file += ext;
