@@ -1,5 +1,6 @@
 #include "panes/pane_preset_folder.h"
 
+#include "document/document_host.h"
 #include "files/path_functions.h"
 #include "platform/core/files_util.h"
 
@@ -48,6 +49,18 @@ std::string PanePresetFolder::UserThumbnailPath(const std::string& name) {
 bool PanePresetFolder::SaveNeedsQuestion(const std::string& name) {
   if (!m_kind.askWhenStockExists) return files::FileExists(UserDataPath(name));
   return m_overlay.GetFileOrigin(name + "." + m_kind.dataExtension) != CUserDiffData::kNowhere;
+}
+
+bool PanePresetFolder::AskAndDeleteUserCopies(DocumentHost& host, const std::string& fileName,
+                                              const std::string& notOwnText, const std::string& question) {
+  std::error_code ec;
+  if (!std::filesystem::exists(UserDataPath(PresetTitle(fileName)), ec)) {
+    host.MessageBox(notOwnText);
+    return false;
+  }
+  if (!host.AskYesNo(question)) return false;
+  DeleteUserCopies(fileName);
+  return true;
 }
 
 void PanePresetFolder::DeleteUserCopies(const std::string& fileName) {

@@ -38,6 +38,8 @@ struct PanePresetListing {
 
 // A pane's preset folders. Like the panes, build one whenever the files are
 // needed; it keeps nothing between operations.
+class DocumentHost;
+
 class PanePresetFolder {
  public:
   explicit PanePresetFolder(const PanePresetKind& kind);
@@ -57,6 +59,10 @@ class PanePresetFolder {
   // Deletes the user copies of the thumbnail and the data file; stock files
   // are never touched and no marker is written.
   void DeleteUserCopies(const std::string& fileName);
+  // Deletes the user copies after the host's Yes to `question`; a preset of
+  // which the user has no copy is refused with `notOwnText`. True when deleted.
+  bool AskAndDeleteUserCopies(DocumentHost& host, const std::string& fileName, const std::string& notOwnText,
+                              const std::string& question);
 
   // The file title: the name after its last separator, without extension.
   static std::string PresetTitle(const std::string& path);

@@ -427,14 +427,11 @@ void CRightPaneLayers::DeletePreset() {
   if (!m_pDoc || !m_bEnabled) return;
   const int sel = m_presets.GetCurSel();
   if (sel < 0 || sel >= static_cast<int>(m_presetNames.size())) return;
-  PanePresetFolder folder(kLayersPresets);
-  std::error_code ec;
-  if (!std::filesystem::exists(folder.UserDataPath(PanePresetFolder::PresetTitle(m_presetNames[sel])), ec)) {
-    m_pDoc->Host().MessageBox("Delete Preset\nOnly presets you saved yourself can be deleted.");
+  if (!PanePresetFolder(kLayersPresets)
+           .AskAndDeleteUserCopies(m_pDoc->Host(), m_presetNames[sel],
+                                   "Delete Preset\nOnly presets you saved yourself can be deleted.",
+                                   "Delete Preset?\nDelete the preset " + m_presets.GetItemName(sel) + "?"))
     return;
-  }
-  if (!m_pDoc->Host().AskYesNo("Delete Preset?\nDelete the preset " + m_presets.GetItemName(sel) + "?")) return;
-  folder.DeleteUserCopies(m_presetNames[sel]);
   RebuildPresetList("");
 }
 

@@ -405,15 +405,11 @@ void CRightPaneOutline::DeletePreset() {
   if (!m_bCreated || !m_pDoc || !m_bEnabled) return;
   const int sel = m_grid.GetCurSel();
   if (sel < 0 || sel >= static_cast<int>(m_presetNames.size())) return;
-  PanePresetFolder folder(kOutlinePresets);
-  const std::string user = folder.UserDataPath(PanePresetFolder::PresetTitle(m_presetNames[sel]));
-  std::error_code ec;
-  if (!std::filesystem::exists(user, ec)) {
-    m_pDoc->Host().MessageBox("Delete Preset\nOnly presets you saved yourself can be deleted.");
+  if (!PanePresetFolder(kOutlinePresets)
+           .AskAndDeleteUserCopies(m_pDoc->Host(), m_presetNames[sel],
+                                   "Delete Preset\nOnly presets you saved yourself can be deleted.",
+                                   "Delete Preset?\nDelete the preset " + m_grid.GetItemName(sel) + "?"))
     return;
-  }
-  if (!m_pDoc->Host().AskYesNo("Delete Preset?\nDelete the preset " + m_grid.GetItemName(sel) + "?")) return;
-  folder.DeleteUserCopies(m_presetNames[sel]);
   RebuildPresetList("");
 }
 

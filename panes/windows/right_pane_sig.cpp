@@ -367,14 +367,11 @@ void CRightPaneSig::DeleteEntry() {
   if (!m_pDoc || !m_bEnabled) return;
   const int sel = m_library.GetCurSel();
   if (sel < 0 || sel >= static_cast<int>(m_names.size())) return;
-  PanePresetFolder folder(kSignatureLibrary);
-  std::error_code ec;
-  if (!std::filesystem::exists(folder.UserDataPath(PanePresetFolder::PresetTitle(m_names[sel])), ec)) {
-    m_pDoc->Host().MessageBox("Delete Signature\nOnly signatures you saved yourself can be deleted.");
+  if (!PanePresetFolder(kSignatureLibrary)
+           .AskAndDeleteUserCopies(m_pDoc->Host(), m_names[sel],
+                                   "Delete Signature\nOnly signatures you saved yourself can be deleted.",
+                                   "Delete Signature?\nDelete " + m_library.GetItemName(sel) + " from the library?"))
     return;
-  }
-  if (!m_pDoc->Host().AskYesNo("Delete Signature?\nDelete " + m_library.GetItemName(sel) + " from the library?")) return;
-  folder.DeleteUserCopies(m_names[sel]);
   FillLibrary("");
 }
 
