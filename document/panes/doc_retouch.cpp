@@ -119,7 +119,7 @@ void CPanePreviews::UpdateRetouchPreview(bool redraw) {
                        : m_nRetouchTool == 4 ? "wyltemp_procinp.tmp"
                        : m_nRetouchTool == 5 ? "wyltempclr.tmp"
                                              : nullptr;
-    if (!name || m_imgRetouchSource.LoadTempImage(name) != 0 ||
+    if (!name || m_imgRetouchSource.LoadTempImage(name) == 0 ||
         (m_imgRetouchSource.m_nBits != 24 && m_imgRetouchSource.ConvertToRGB() != 0))
       m_imgRetouchSource.Copy(m_doc.Composer().m_imgFinalCanvasRGB);
   }

@@ -172,6 +172,24 @@ TEST(DocPanes, AnEditedInpaintCopyBecomesTheInputWhenLeft) {
   EXPECT_TRUE(std::filesystem::exists(p.doc.m_sInputPath));
 }
 
+TEST(DocPanes, RetouchSourceComesFromTheToolsStoredPicture) {
+  PaneDoc p;
+  CWYLDoc& d = p.doc;
+  // Tool 5 takes its colour from the stored colour picture, not the painting.
+  CISImageEx stored;
+  ASSERT_EQ(stored.Copy(d.m_imgInput2), 0u);
+  std::fill(stored.GetPixels(), stored.GetPixels() + stored.GetRowBytes() * stored.m_nHeight, 42);
+  ASSERT_FALSE(stored.StoreTempImage("wyltempclr.tmp").empty());
+  d.Panes().m_nRetouchTool = 5;
+  d.EnterRetouchPreview();
+  const CISImageEx& source = d.Panes().m_imgRetouchSource;
+  ASSERT_TRUE(source.HasImage());
+  EXPECT_EQ(source.GetPixels()[0], 42);
+  EXPECT_EQ(source.GetPixels()[source.GetRowBytes() * (source.m_nHeight - 1)], 42);
+  d.LeaveRetouchPreview();
+  CISImageEx::DeleteTempImage("wyltempclr.tmp");
+}
+
 TEST(DocPanes, CloneAnchorRule) {
   PaneDoc p;
   CWYLDoc& d = p.doc;
