@@ -214,9 +214,11 @@ EncoderResult RunExternalEncoder(const std::filesystem::path& encoder, const std
   const bool wrote = std::filesystem::is_regular_file(temp, ec) && std::filesystem::file_size(temp, ec) > 0;
   if (r.exitCode != 0 || !wrote) {
     const std::string tail = LastLines(ReadText(log), 8);
-    return Fail("FFmpeg Error\nThe encoder failed (exit code " + std::to_string(r.exitCode) + ")" +
-                    (wrote ? "" : " and wrote no video") + ".\n" + tail,
-                temp);
+    EncoderResult failed = Fail("FFmpeg Error\nThe encoder failed (exit code " + std::to_string(r.exitCode) + ")" +
+                                    (wrote ? "" : " and wrote no video") + ".\n" + tail,
+                                temp);
+    failed.exitCode = r.exitCode;
+    return failed;
   }
   std::filesystem::rename(temp, output, ec);
   if (ec) return Fail("Video Export\nThe video could not be moved to " + output.string() + ": " + ec.message(), temp);
