@@ -57,31 +57,31 @@ DialogTemplate CExportVideo::MakeTemplate() {
   const uint32_t num = ws::kClientEdge | ws::kTabStop | ws::kNumber;
   using K = ControlKind;
   t.controls = {
-      {K::StaticText, -1, R(39, 14, 54, 8), "Length of video:"},
+      {K::StaticText, -1, R(7, 15, 88, 8), "Length of video:", ws::kRight},
       {K::Edit, kLength, R(101, 13, 26, 14), "", num},
       {K::StaticText, -1, R(133, 15, 12, 8), "sec"},
-      {K::StaticText, -1, R(195, 16, 13, 8), "FPS"},
+      {K::StaticText, -1, R(180, 15, 28, 8), "FPS", ws::kRight},
       {K::Edit, kFps, R(212, 13, 30, 14), "", num},
-      {K::StaticText, -1, R(15, 36, 77, 8), "+ Dry Reveal Transition"},
+      {K::StaticText, -1, R(7, 36, 88, 8), "+ Dry Reveal Transition", ws::kRight},
       {K::Edit, kDryReveal, R(101, 34, 25, 14), "", num},
       {K::StaticText, -1, R(132, 36, 12, 8), "sec"},
-      {K::StaticText, -1, R(39, 57, 50, 8), "+ PP Transition"},
+      {K::StaticText, -1, R(7, 57, 88, 8), "+ PP Transition", ws::kRight},
       {K::Edit, kFinalTrans, R(101, 54, 25, 14), "", num},
       {K::StaticText, -1, R(133, 57, 12, 8), "sec"},
-      {K::StaticText, -1, R(40, 79, 49, 8), "+ Hold finished"},
+      {K::StaticText, -1, R(7, 78, 88, 8), "+ Hold finished", ws::kRight},
       {K::Edit, kHold, R(101, 76, 25, 14), "", num},
       {K::StaticText, -1, R(132, 78, 12, 8), "sec"},
-      {K::CheckBox, k360, R(101, 99, 171, 10), "360 Video (Cubic to Equirectangular Conversion)",
+      {K::CheckBox, k360, R(101, 99, 205, 10), "360 Video (Cubic to Equirectangular Conversion)",
        ws::kTabStop | ws::kDisabled},
-      {K::CheckBox, kResize, R(102, 115, 37, 10), "Resize", ws::kTabStop},
-      {K::ComboBox, kSize, R(141, 115, 120, 79), "", ws::kTabStop | ws::kDropDownList},
-      {K::CheckBox, kSharpen, R(102, 134, 104, 10), "High Frequency Sharpening", ws::kTabStop},
-      {K::Edit, kCrisp, R(215, 132, 26, 14), "", num},
-      {K::Custom, kTip, R(99, 150, 203, 33), ""},
-      {K::StaticText, -1, R(61, 194, 26, 8), "Format:"},
-      {K::ComboBox, kFormat, R(96, 191, 159, 79), "", ws::kTabStop | ws::kDropDownList},
-      {K::PushButton, kGetEncoder, R(259, 190, 50, 14), "Get ffmpeg", ws::kTabStop},
-      {K::StaticText, kStatus, R(7, 212, 295, 8), "Static"},
+      {K::CheckBox, kResize, R(101, 116, 44, 10), "Resize", ws::kTabStop},
+      {K::ComboBox, kSize, R(150, 114, 92, 13), "", ws::kTabStop | ws::kDropDownList},
+      {K::CheckBox, kSharpen, R(101, 134, 120, 10), "High Frequency Sharpening", ws::kTabStop},
+      {K::Edit, kCrisp, R(222, 132, 20, 14), "", num},
+      {K::Custom, kTip, R(7, 152, 302, 32), ""},
+      {K::StaticText, -1, R(7, 194, 88, 8), "Format:", ws::kRight},
+      {K::ComboBox, kFormat, R(101, 191, 150, 13), "", ws::kTabStop | ws::kDropDownList},
+      {K::PushButton, kGetEncoder, R(256, 190, 53, 14), "Get ffmpeg", ws::kTabStop},
+      {K::StaticText, kStatus, R(8, 211, 300, 9), "Static"},
       {K::ProgressBar, kProgress, R(8, 224, 300, 14), ""},
       {K::StaticText, kPreviewHolder, R(319, 3, 288, 236), "", ws::kHidden},
       {K::Custom, kSlider, R(321, 249, 285, 15), ""},
@@ -102,6 +102,8 @@ bool CExportVideo::OnInitDialog() {
     if (Window* w = GetControl(k360)) w->EnableWindow(true);
   Check(*this, kResize, m_Values.m_bResize != 0);
   Check(*this, kSharpen, m_Values.m_bSharpen != 0);
+  // The template's placeholder text is no status.
+  SetStatus({});
   m_Tip.m_strText = kVideoExportTip;
   m_Tip.Invalidate();
   const int n = int(m_Frames.size());
