@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -196,6 +197,53 @@ TEST_F(VideoDlgFixture, CubeCaptureOffersPanoramaSizesAndAMissingEncoderShowsIts
     guitest::KeyClick(v, vk::kEscape);
   });
   EXPECT_EQ(d.DoModal(), IDCANCEL);
+}
+
+// Clicks a dialog's control from a timer, while the dialog is busy.
+struct LateClick : Window {
+  Dialog* dialog = nullptr;
+  int control = 0;
+  bool clicked = false;
+  void OnTimer(int id) override {
+    KillTimer(id);
+    clicked = guitest::ClickControl(*dialog, control);
+  }
+};
+
+TEST_F(VideoDlgFixture, StopDuringTheEncoderLeavesNoVideo) {
+  // A stand-in encoder that starts its output and then takes its time.
+  const fs::path slow = dir / "slow-ffmpeg";
+  std::ofstream(slow) << "#!/bin/sh\nfor last; do :; done\necho partial > \"$last\"\nexec sleep 30\n";
+  fs::permissions(slow, fs::perms::owner_all);
+  profile->WriteProfileString("Settings", "ExpFFmpeg", slow.string());
+  profile->WriteProfileInt("Export", "m_nFormat", 1);
+  profile->WriteProfileInt("Export", "m_nBaseFPS", 2);
+  CExportVideo d(nullptr, profile.get());
+  d.m_Frames = frames;
+  const fs::path out = dir / "stopped.mp4";
+  LateClick stop;
+  ASSERT_TRUE(stop.Create(nullptr, Rect(0, 0, 10, 10)));
+  guitest::DriveNextModalDialog([&](Dialog& dlg) {
+    auto& v = static_cast<CExportVideo&>(dlg);
+    Pump();
+    guitest::ClickControl(v, CExportVideo::kResize);
+    stop.dialog = &v;
+    stop.control = CExportVideo::kStop;
+    stop.SetTimer(7, 300);
+    guitest::AcceptNextFileDialog(out);
+    guitest::ClickControl(v, CExportVideo::kProcess);
+    Pump();
+    EXPECT_TRUE(stop.clicked);
+    EXPECT_EQ(v.LastReport().outcome, VideoExportReport::kStopped);
+    EXPECT_FALSE(v.IsRunning());
+    EXPECT_TRUE(v.GetControl(CExportVideo::kProcess)->IsWindowEnabled());
+    guitest::ClickControl(v, CExportVideo::kClose);
+  });
+  EXPECT_EQ(d.DoModal(), IDCANCEL);
+  EXPECT_FALSE(fs::exists(out));
+  for (const auto& e : fs::directory_iterator(dir))
+    EXPECT_EQ(e.path().filename().string().find(".partial"), std::string::npos) << e.path();
+  EXPECT_TRUE(messages.empty()) << messages.front();
 }
 
 }  // namespace
