@@ -56,14 +56,12 @@ class EncoderToUi : public EncoderObserver {
   VideoExportUi& m_ui;
 };
 
-// Empties a cache made with other settings than this run's.
-void CheckCache(std::vector<std::string>& cache, VideoFrameCaches& c, const VideoExportValues& v) {
+// Empties a cache made with other settings than this run's, then keys it
+// to this run's.
+void CheckCache(VideoFrameCache& c, const VideoExportValues& v) {
   if (c.sharpen != v.m_bSharpen || c.resize != v.m_bResize || (v.m_bSharpen && c.crispLevel != v.m_nCrispLevel) ||
       (v.m_bResize && c.sizeChoice != v.m_nSizeChoice))
-    cache.clear();
-}
-
-void RememberCacheKey(VideoFrameCaches& c, const VideoExportValues& v) {
+    c.files.clear();
   c.sharpen = v.m_bSharpen;
   c.resize = v.m_bResize;
   c.crispLevel = v.m_nCrispLevel;
@@ -211,14 +209,13 @@ VideoExportReport RunVideoExport(const VideoExportJob& job, VideoFrameCaches& ca
   };
 
   if (v.m_b360) {
-    CheckCache(caches.equirect, caches, v);
-    RememberCacheKey(caches, v);
-    if (Usable(caches.equirect, size_t(n))) {
-      working = caches.equirect;
+    CheckCache(caches.equirect, v);
+    if (Usable(caches.equirect.files, size_t(n))) {
+      working = caches.equirect.files;
     } else {
       ui.SetStatus("Translating frames from Cubic to Equirectangular (Takes time!)");
       const int width = v.m_bResize ? EquirectWidthFor(v.m_nSizeChoice) : W;
-      const bool done = process(caches.equirect, "equirect_", [&](CISImageEx& f) {
+      const bool done = process(caches.equirect.files, "equirect_", [&](CISImageEx& f) {
         if (!CCubeMapProjection().CubeCrossToEquirect(f, width, true)) return false;
         if (v.m_bSharpen) SharpenHighFrequencies(v.m_nCrispLevel, f.GetPixels(), int(f.m_nWidth), int(f.m_nHeight));
         return true;
@@ -231,15 +228,14 @@ VideoExportReport RunVideoExport(const VideoExportJob& job, VideoFrameCaches& ca
     }
     W = int(image.m_nWidth), H = int(image.m_nHeight);
   } else if (v.m_bSharpen || v.m_bResize) {
-    CheckCache(caches.sharpened, caches, v);
-    RememberCacheKey(caches, v);
-    if (Usable(caches.sharpened, size_t(n))) {
-      working = caches.sharpened;
+    CheckCache(caches.sharpened, v);
+    if (Usable(caches.sharpened.files, size_t(n))) {
+      working = caches.sharpened.files;
     } else {
       ui.SetStatus("Sharpening frames (Takes time!)");
       int boxW = 0, boxH = 0;
       FlatBoxFor(v.m_nSizeChoice, boxW, boxH);
-      const bool done = process(caches.sharpened, "sharp_", [&](CISImageEx& f) {
+      const bool done = process(caches.sharpened.files, "sharp_", [&](CISImageEx& f) {
         if (v.m_bResize) {
           int nw = 0, nh = 0;
           FitIntoBox(int(f.m_nWidth), int(f.m_nHeight), boxW, boxH, nw, nh);

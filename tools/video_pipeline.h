@@ -39,12 +39,15 @@ class VideoExportUi {
   virtual void SetRunning(bool running) = 0;
 };
 
-// Processed frames of earlier runs of one dialog, with the settings they
-// were made with.
-struct VideoFrameCaches {
-  std::vector<std::string> equirect, sharpened;
+// Processed frames of earlier runs of one dialog, each list with the
+// settings it was made with.
+struct VideoFrameCache {
+  std::vector<std::string> files;
   int crispLevel = 0, sizeChoice = 0;
   int sharpen = -1, resize = -1;  // -1: not made yet
+};
+struct VideoFrameCaches {
+  VideoFrameCache equirect, sharpened;
 };
 
 struct VideoExportJob {

@@ -411,9 +411,9 @@ TEST_F(ExportFixture, CubeCrossPaintingExportsAsPanoramaAndReusesItsFrames) {
   ASSERT_EQ(rep.outcome, VideoExportReport::kWritten) << (ui.messages.empty() ? "" : ui.messages.back());
   EXPECT_EQ(rep.width, 64);
   EXPECT_EQ(rep.height, 32);  // the panorama is half as high as wide
-  ASSERT_EQ(caches.equirect.size(), 3u);
-  EXPECT_EQ(caches.equirect[2], (root / "frames" / "equirect_2.jpg").string());
-  EXPECT_EQ(rep.timeline.back(), caches.equirect[2]);
+  ASSERT_EQ(caches.equirect.files.size(), 3u);
+  EXPECT_EQ(caches.equirect.files[2], (root / "frames" / "equirect_2.jpg").string());
+  EXPECT_EQ(rep.timeline.back(), caches.equirect.files[2]);
   EXPECT_EQ(ui.statuses.front(), "Translating frames from Cubic to Equirectangular (Takes time!)");
   // The same settings again: the converted frames are used as they are.
   ui.statuses.clear();
@@ -430,6 +430,31 @@ TEST_F(ExportFixture, CubeCrossPaintingExportsAsPanoramaAndReusesItsFrames) {
   const Probe p = RunProbe(ui.output);
   EXPECT_TRUE(p.Has("width=64")) << p.text;
   EXPECT_TRUE(p.Has("height=32")) << p.text;
+}
+
+// Each cache remembers the settings of its own frames: a panorama run in
+// between does not make the flat frames of another crisp level usable.
+TEST_F(ExportFixture, EachCacheIsKeyedByItsOwnSettings) {
+  const auto frames = CaptureFrames(root / "frames", 3, 64, 48);
+  VideoExportJob job;
+  job.frames = frames;
+  job.values = Quick();
+  job.values.m_bSharpen = 1;
+  job.values.m_nCrispLevel = 60;
+  VideoFrameCaches caches;
+  const char* kSharpening = "Sharpening frames (Takes time!)";
+  auto run = [&](int cube, int crisp) {
+    FakeUi ui;
+    ui.output = root / "v.avi";
+    job.values.m_b360 = cube;
+    job.values.m_nCrispLevel = crisp;
+    EXPECT_EQ(RunVideoExport(job, caches, ui, *profile).outcome, VideoExportReport::kWritten);
+    return ui.statuses.front();
+  };
+  EXPECT_EQ(run(0, 60), kSharpening);
+  EXPECT_EQ(run(1, 30), "Translating frames from Cubic to Equirectangular (Takes time!)");
+  EXPECT_EQ(run(0, 30), kSharpening);  // made at 60: made again
+  EXPECT_EQ(run(0, 30), "Final Transition");  // now it stands
 }
 
 TEST_F(ExportFixture, Mp4ExportWithDryRevealThroughTheEncoder) {
@@ -475,7 +500,7 @@ TEST_F(ExportFixture, StopCancelAndMissingFramesEndWithoutAVideo) {
     ui.stopAfterPumps = 1;
     EXPECT_EQ(RunVideoExport(job, caches, ui, *profile).outcome, VideoExportReport::kStopped);
     EXPECT_FALSE(fs::exists(ui.output));
-    EXPECT_TRUE(caches.sharpened.empty());
+    EXPECT_TRUE(caches.sharpened.files.empty());
     EXPECT_FALSE(ui.running);
     EXPECT_TRUE(ui.messages.empty());
   }

@@ -186,6 +186,7 @@ TEST_F(VideoDlgFixture, CubeCaptureOffersPanoramaSizesAndAMissingEncoderShowsIts
     Window* get = v.GetControl(CExportVideo::kGetEncoder);
     EXPECT_TRUE(get->IsWindowVisible());
     EXPECT_TRUE(get->IsWindowEnabled());
+    EXPECT_TRUE(test::WindowMatchesGolden(v, "video_export_dlg_360"));
     // The encoder cannot be found: Process asks for it; a cancelled choice ends the run.
     guitest::AcceptNextFileDialog({});
     guitest::ClickControl(v, CExportVideo::kProcess);

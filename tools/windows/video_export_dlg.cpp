@@ -258,6 +258,8 @@ bool CExportVideo::ChooseOutputFile(int format, std::filesystem::path& output) {
   if (fd.DoModal() != IDOK) return false;
   output = fd.GetPathName();
   if (output.empty()) return false;
+  // The encoder picks the container by the extension.
+  if (output.extension().empty()) output += mp4 ? ".mp4" : ".avi";
   m_Profile.WriteProfileString(kExportSection, "Path", output.parent_path().string());
   return true;
 }
