@@ -163,6 +163,10 @@ EncoderResult RunExternalEncoder(const std::filesystem::path& encoder, const std
   if (fps <= 0) return Fail("Video Export\nThe frame rate must be at least 1.", {});
   if (!IsExecutableFile(encoder))
     return Fail("FFmpeg not found\nThe encoder program does not exist or cannot be run:\n" + encoder.string(), {});
+  // A line break in a path would end its line of the list early.
+  for (const std::string& f : frames)
+    if (f.find_first_of("\r\n") != std::string::npos)
+      return Fail("Video Export\nA frame's file name holds a line break:\n" + f, {});
   CISImageEx first;
   if (first.LoadFile(frames.front()) != 0 || !first.HasImage())
     return Fail("Video Export\nThe first frame cannot be read:\n" + frames.front(), {});
@@ -174,8 +178,9 @@ EncoderResult RunExternalEncoder(const std::filesystem::path& encoder, const std
   }
   // The encoder writes beside the target under a name of its own, with the
   // target's extension (which picks the container).
+  // Absolute, so that no name is ever read as an option.
   const std::filesystem::path temp =
-      output.parent_path() /
+      std::filesystem::absolute(output).parent_path() /
       (output.stem().string() + ".partial-" + std::to_string(GetProcessId()) + output.extension().string());
   const std::filesystem::path log = list.parent_path() / "encoder_log.txt";
   ProcessOptions options;

@@ -309,6 +309,13 @@ TEST_F(ExportFixture, EncoderFailuresAreReportedWithItsLastLinesAndTheTargetStay
   EXPECT_NE(r.error.find("exit code 3"), std::string::npos) << r.error;
   EXPECT_NE(r.error.find("Unknown encoder libx264"), std::string::npos) << r.error;
 
+  // A frame name with a line break would add lines of its own to the list.
+  std::vector<std::string> broken = frames;
+  broken[1] = (root / "frames" / "x.jpg\nfile '/etc/passwd'").string();
+  r = RunExternalEncoder(bad, out, ".mp4", list, broken, 24, nullptr);
+  EXPECT_FALSE(r.ok);
+  EXPECT_NE(r.error.find("line break"), std::string::npos) << r.error;
+
   // Exit code 0 without a video is a failure too.
   const fs::path silent = WriteScript(root / "silent-ffmpeg", "exit 0\n");
   r = RunExternalEncoder(silent, out, ".mp4", list, frames, 24, nullptr);

@@ -200,14 +200,15 @@ TEST_F(VideoDlgFixture, CubeCaptureOffersPanoramaSizesAndAMissingEncoderShowsIts
   EXPECT_EQ(d.DoModal(), IDCANCEL);
 }
 
-// Clicks a dialog's control from a timer, while the dialog is busy.
-struct LateClick : Window {
-  Dialog* dialog = nullptr;
-  int control = 0;
+// Clicks Stop from a timer once the export is handing its frames to the
+// encoder.
+struct LateStop : Window {
+  CExportVideo* dialog = nullptr;
   bool clicked = false;
   void OnTimer(int id) override {
+    if (!dialog->IsRunning() || dialog->GetControl(CExportVideo::kStatus)->GetWindowText() != "Saving Video") return;
     KillTimer(id);
-    clicked = guitest::ClickControl(*dialog, control);
+    clicked = guitest::ClickControl(*dialog, CExportVideo::kStop);
   }
 };
 
@@ -222,15 +223,14 @@ TEST_F(VideoDlgFixture, StopDuringTheEncoderLeavesNoVideo) {
   CExportVideo d(nullptr, profile.get());
   d.m_Frames = frames;
   const fs::path out = dir / "stopped.mp4";
-  LateClick stop;
+  LateStop stop;
   ASSERT_TRUE(stop.Create(nullptr, Rect(0, 0, 10, 10)));
   guitest::DriveNextModalDialog([&](Dialog& dlg) {
     auto& v = static_cast<CExportVideo&>(dlg);
     Pump();
     guitest::ClickControl(v, CExportVideo::kResize);
     stop.dialog = &v;
-    stop.control = CExportVideo::kStop;
-    stop.SetTimer(7, 300);
+    stop.SetTimer(7, 20);
     guitest::AcceptNextFileDialog(out);
     guitest::ClickControl(v, CExportVideo::kProcess);
     Pump();
