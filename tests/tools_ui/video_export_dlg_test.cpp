@@ -126,7 +126,16 @@ TEST_F(VideoDlgFixture, FlatCaptureScrubFormatAndAviExport) {
     const Rect sr = v.Slider().GetClientRect();
     guitest::Wheel(v.Slider(), {sr.right / 2, sr.bottom / 2}, -120);
     Pump(200);
-    EXPECT_GE(v.PreviewIndex(), 0);
+    EXPECT_EQ(v.PreviewIndex(), v.Slider().GetPos());
+    // A drag to the right moves the scrubber on; the preview follows after the drag.
+    const int before = v.Slider().GetPos();
+    const Point from{sr.right / 2, sr.bottom / 2};
+    guitest::MousePress(v.Slider(), from);
+    for (int dx = 10; dx <= 150; dx += 10) guitest::MouseMove(v.Slider(), {from.x + dx, from.y}, MK_LBUTTON);
+    guitest::MouseRelease(v.Slider(), {from.x + 150, from.y});
+    Pump(200);
+    EXPECT_GT(v.Slider().GetPos(), before);
+    EXPECT_EQ(v.PreviewIndex(), v.Slider().GetPos());
 
     // The format box by keyboard: stored at once.
     v.FormatBox().SetFocus();
