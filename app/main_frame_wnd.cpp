@@ -39,6 +39,7 @@
 #include "templates/pack_dialogs/mix_zefs_dlg.h"
 #include "templates/pack_dialogs/pack_template_dlg.h"
 #include "tools/windows/draw_signature_dlg.h"
+#include "tools/windows/video_export_dlg.h"
 #include "ui/black_button.h"
 #include "ui/dot_matrix_text.h"
 
@@ -537,6 +538,18 @@ void CMainFrame::StatusLine2(const std::string& text) {
 void CMainFrame::ShowOverlayText(const std::string& text) {
   RunOnUi([&] {
     SetPaneText(0, text.empty() ? (m_bPaintingRuns ? "Painting" : "Ready") : text);
+  });
+}
+
+void CMainFrame::VideoExportDialog(bool cubeCross, const std::vector<std::filesystem::path>& frames, int markA,
+                                   int markB) {
+  RunOnUi([&] {
+    CExportVideo dlg(this, &m_profile);
+    for (const auto& f : frames) dlg.m_Frames.push_back(f.string());
+    dlg.m_Values.m_b360 = cubeCross ? 1 : 0;
+    dlg.m_nDryRevealStart = markA;
+    dlg.m_nDryRevealEnd = markB;
+    dlg.DoModal();
   });
 }
 

@@ -119,6 +119,8 @@ class CMainFrame : public MainFrame, public DocumentHost, private IEffectProgres
   void RefreshPanesFromSettings() override;
   void OnQuickSaveName(const std::string& name) override;
   void BroadcastToPanes(int event, int code, int value) override;
+  void VideoExportDialog(bool cubeCross, const std::vector<std::filesystem::path>& frames, int markA,
+                         int markB) override;
   // A variation from the knob panel: the next free number beside the
   // template and a description; the Painter pane then lists and opens it.
   bool SaveVariationDialog(const std::filesystem::path& templatePath, const std::string& helpPage,

@@ -212,8 +212,8 @@ bool CRightPaneFinal::OnCommand(int id, int code, Window* sender) {
               "Save Video\nThe video frames were not captured during the painting.\r\nTo enable video output, please "
               "set Capture Video Frames in the Advanced tab before painting.\r\n(The painting process will take "
               "longer)");
-        else if (m_pCommandTarget)
-          m_pCommandTarget->PostCommand(33009, 0, this);
+        else
+          m_pDoc->Commands().OpenVideoExport();
         return true;
       case kEnhance: Enhance(); return true;
       default: break;

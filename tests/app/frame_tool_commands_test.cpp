@@ -34,6 +34,7 @@
 #include "tools/windows/reduce_colors_dlg.h"
 #include "tools/windows/resizeout_dlg.h"
 #include "tools/windows/templ_helper_dlg.h"
+#include "tools/windows/video_export_dlg.h"
 
 namespace wyl {
 namespace {
@@ -613,6 +614,57 @@ TEST_F(ToolCommandTest, TheFinalPanesBakeButtonOpensBakeResize) {
   ASSERT_TRUE(guitest::ClickControl(pane, final_id::kBake));
   EXPECT_TRUE(Application::PumpingWait([&] { return opened; }, 3000, PumpMode::All));
   guitest::DriveNextModalDialog({});
+}
+
+// Save Video explains itself without captured frames; with them it opens the
+// video export over the run's frames, its 360 flag and its dry-reveal marks.
+TEST_F(ToolCommandTest, TheFinalPanesSaveVideoButtonOpensTheVideoExport) {
+  OpenPhoto();
+  MakePainting(*doc);
+  ASSERT_TRUE(frame->RouteCommand(cmd::kShowFinal));
+  Pump();
+  CRightPaneFinal& pane = frame->SidePanes()->Final();
+  pane.UpdateControls();
+  Pump();
+  doc->PaintRun().m_CapturedFrames.clear();
+  boxes.clear();
+  ASSERT_TRUE(guitest::ClickControl(pane, final_id::kSaveVideo));
+  Pump();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].find("The video frames were not captured during the painting."), std::string::npos);
+
+  const fs::path frames = root / "videoframes";
+  fs::create_directories(frames);
+  for (const char* name : {"frame_00001.jpg", "frame_00002.jpg", "frame_Final.jpg"}) {
+    CISImageEx im;
+    ASSERT_EQ(im.Create(48u, 36u, 24), 0u);
+    ASSERT_EQ(im.SaveFile(frames / name), 0u);
+    doc->PaintRun().m_CapturedFrames.push_back(frames / name);
+  }
+  doc->PaintRun().m_nCaptureMarkA = 1;
+  doc->PaintRun().m_nCaptureMarkB = 2;
+  doc->Panes().m_bCubeCross = 1;
+  CExportVideo* seen = nullptr;
+  size_t frameCount = 0;
+  int cube = -1, markA = -1, markB = -1;
+  guitest::DriveNextModalDialog([&](Dialog& dlg) {
+    seen = dynamic_cast<CExportVideo*>(&dlg);
+    if (seen) {
+      frameCount = seen->m_Frames.size();
+      cube = seen->m_Values.m_b360;
+      markA = seen->m_nDryRevealStart;
+      markB = seen->m_nDryRevealEnd;
+    }
+    guitest::ClickControl(dlg, CExportVideo::kClose);
+  });
+  ASSERT_TRUE(guitest::ClickControl(pane, final_id::kSaveVideo));
+  EXPECT_TRUE(Application::PumpingWait([&] { return seen != nullptr; }, 3000, PumpMode::All));
+  guitest::DriveNextModalDialog({});
+  EXPECT_EQ(frameCount, 3u);
+  EXPECT_EQ(cube, 1);
+  EXPECT_EQ(markA, 1);
+  EXPECT_EQ(markB, 2);
+  doc->Panes().m_bCubeCross = 0;
 }
 
 // The document's own commands reach it from the frame's menus: the folder
