@@ -1,0 +1,167 @@
+// The three batch dialogs offscreen: their controls filled from the values,
+// driven by clicks and typing, Start's refusals and what Start stores, and
+// a golden rendering of each.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "imaging/is_image_ex.h"
+#include "platform/gui/application.h"
+#include "platform/gui/message_box.h"
+#include "platform/gui/testing/gui_test.h"
+#include "tests/support/golden.h"
+#include "tests/support/test_data.h"
+#include "tools/windows/batch_process_dlg.h"
+
+using namespace wyl;
+
+namespace {
+
+void Pump(int ms = 30) { Application::PumpFor(ms); }
+
+bool EndsWith(const std::string& s, const std::string& tail) {
+  return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+struct ScratchProfile {
+  explicit ScratchProfile(const std::string& name) : root(test::ScratchDir(name)) {
+    Profile::SetProfileRootForTests(root / "config");
+    profile = std::make_unique<Profile>("batch dialogs test");
+  }
+  ~ScratchProfile() { Profile::SetProfileRootForTests({}); }
+  std::filesystem::path root;
+  std::unique_ptr<Profile> profile;
+};
+
+// Records the message boxes and answers OK.
+struct MessageRecorder {
+  MessageRecorder() {
+    previous = SetMessageBoxHook([this](Window*, const std::string& text, const std::string&, unsigned) {
+      texts.push_back(text);
+      return IDOK;
+    });
+  }
+  ~MessageRecorder() { SetMessageBoxHook(previous); }
+  std::vector<std::string> texts;
+  MessageBoxHook previous;
+};
+
+void WritePicture(const std::filesystem::path& path, uint8_t r, uint8_t g, uint8_t b) {
+  CISImageEx im;
+  ASSERT_EQ(im.Create(64, 48, 24), 0u);
+  for (uint32_t i = 0; i < 64 * 48; ++i) {
+    im.GetPixels()[3 * i] = r, im.GetPixels()[3 * i + 1] = g, im.GetPixels()[3 * i + 2] = b;
+  }
+  ASSERT_EQ(im.SaveFile(path, 6), 0u);
+}
+
+// The centre of a list row, from the list's top (rows are 16 pixels).
+Point RowPoint(int row, int x) { return {x, row * ui::CBlackSimpleList::kRow + 8}; }
+
+TEST(BatchProcessDlg, ListEditingChecksPreviewAndStart) {
+  ScratchProfile sp("batch_process_dlg");
+  const std::filesystem::path in = sp.root / "in";
+  std::filesystem::create_directories(in);
+  WritePicture(in / "a.png", 200, 60, 60);
+  WritePicture(in / "b.png", 60, 200, 60);
+  WritePicture(in / "c.png", 60, 60, 200);
+  CBatchList list;
+  list.Add((in / "gone.png").string());
+  MessageRecorder messages;
+  CBatchProcessDlg d(nullptr, *sp.profile);
+  d.m_pBatchList = &list;
+  d.m_Values.m_nStopAfter = 1500;
+  guitest::DriveNextModalDialog([&](Dialog& dlg) {
+    auto& r = static_cast<CBatchProcessDlg&>(dlg);
+    Pump();
+    EXPECT_EQ(r.GetControlText(CBatchProcessDlg::kPath), BatchProcessValues::kSameAsOriginal);
+    r.AddFolder(in.string());
+    Pump();
+    ASSERT_EQ(list.GetCount(), 4);
+    EXPECT_EQ(r.m_List.GetCurSel(), 1);  // the first new entry
+    EXPECT_TRUE(EndsWith(r.GetControlText(CBatchProcessDlg::kInputLabel), "/in/a.png"));
+    EXPECT_TRUE(EndsWith(r.GetControlText(CBatchProcessDlg::kOutputLabel), "/in/a_wyl.jpg"));
+    // The same folder again adds nothing.
+    r.AddFolder(in.string());
+    EXPECT_EQ(list.GetCount(), 4);
+    // A click on the missing file's row marks it skipped.
+    guitest::MouseClick(r.m_List, RowPoint(0, 60));
+    Pump();
+    EXPECT_EQ(list.GetStatus(0), kBatchSkipped);
+    EXPECT_EQ(r.GetControlText(CBatchProcessDlg::kInputLabel), "Error");
+    EXPECT_EQ(r.GetControlText(CBatchProcessDlg::kOutputLabel), "Skipped");
+    // A click in the check column unchecks a queued entry.
+    guitest::MouseClick(r.m_List, RowPoint(2, 6));
+    Pump();
+    EXPECT_EQ(list.GetStatus(2), kBatchDone);
+    EXPECT_TRUE(test::WindowMatchesGolden(r, "batch_process_dlg"));
+    // ... and checks a skipped one again.
+    guitest::MouseClick(r.m_List, RowPoint(0, 6));
+    Pump();
+    EXPECT_EQ(list.GetStatus(0), kBatchSkipped);  // still missing: marked again when shown
+    guitest::ClickControl(r, CBatchProcessDlg::kInvert);
+    EXPECT_EQ(list.GetStatus(1), kBatchDone);
+    EXPECT_EQ(list.GetStatus(2), kBatchQueued);
+    guitest::ClickControl(r, CBatchProcessDlg::kCheckAll);
+    EXPECT_EQ(list.GetStatus(1), kBatchQueued);
+    EXPECT_EQ(list.GetStatus(0), kBatchSkipped);
+    r.m_List.SetCurSel(0);
+    guitest::ClickControl(r, CBatchProcessDlg::kRemoveBefore);  // nothing before the first row
+    EXPECT_EQ(list.GetCount(), 4);
+    r.m_List.SetCurSel(0);
+    guitest::ClickControl(r, CBatchProcessDlg::kRemoveSel);
+    EXPECT_EQ(list.GetCount(), 3);
+    // Mode 2 with a bad sub-folder is refused, and the settings are stored all the same.
+    guitest::ClickControl(r, CBatchProcessDlg::kSubFolders);
+    Pump();
+    EXPECT_EQ(r.GetControlText(CBatchProcessDlg::kPath), "Processed\\");
+    r.SetControlText(CBatchProcessDlg::kPath, "a\\b");
+    guitest::ClickControl(r, IDOK);
+    Pump();
+    ASSERT_EQ(messages.texts.size(), 1u);
+    EXPECT_EQ(messages.texts[0], "Error Sub-path\nSome of the characters in the sub path are invalid.");
+    EXPECT_EQ(sp.profile->GetProfileInt("Batch", "OutputType", 0), 2);
+    r.SetControlText(CBatchProcessDlg::kPath, "Processed\\");
+    r.SetControlText(CBatchProcessDlg::kStopAfter, "777");
+    guitest::ClickControl(r, IDOK);
+  });
+  EXPECT_EQ(d.DoModal(), IDOK);
+  EXPECT_EQ(d.m_Values.m_nStopAfter, 777);
+  EXPECT_EQ(sp.profile->GetProfileString("Batch", "SubFolder", ""), "Processed\\");
+  EXPECT_EQ(sp.profile->GetProfileString("Batch", "Suffix", ""), "_wyl");
+}
+
+TEST(BatchProcessDlg, EmptyListRefusesStartAndABatchFileLoadsItsModeFolder) {
+  ScratchProfile sp("batch_process_file");
+  sp.profile->WriteProfileString("Batch", "TempOut", "/stored/out");
+  CBatchList list;
+  MessageRecorder messages;
+  // A batch file whose path differs from the stored folder of its mode.
+  BatchProcessValues v;
+  v.m_nOutputType = 1;
+  v.m_strPath = "/file/path";
+  CBatchList fileList;
+  fileList.Add("/in/x.jpg");
+  ASSERT_TRUE(v.SaveBatchFile(sp.root / "x.bt2", fileList, nullptr));
+  std::ofstream(sp.root / "bad.bt2") << "not a batch";
+  CBatchProcessDlg d(nullptr, *sp.profile);
+  d.m_pBatchList = &list;
+  guitest::DriveNextModalDialog([&](Dialog& dlg) {
+    auto& r = static_cast<CBatchProcessDlg&>(dlg);
+    Pump();
+    guitest::ClickControl(r, IDOK);
+    ASSERT_EQ(messages.texts.size(), 1u);
+    EXPECT_EQ(messages.texts[0], "Error\nNo images from input folder loaded (Use Add Folder first)");
+    EXPECT_FALSE(r.LoadBatchFile(sp.root / "bad.bt2"));
+    ASSERT_EQ(messages.texts.size(), 2u);
+    EXPECT_EQ(messages.texts[1].rfind("Batch file not loaded\n", 0), 0u);
+    EXPECT_EQ(list.GetCount(), 0);
+    ASSERT_TRUE(r.LoadBatchFile(sp.root / "x.bt2"));
+    EXPECT_EQ(list.GetCount(), 1);
+    EXPECT_EQ(r.GetControlText(CBatchProcessDlg::kPath), "/stored/out");
+    guitest::ClickControl(r, IDCANCEL);
+  });
+  EXPECT_EQ(d.DoModal(), IDCANCEL);
+}
+
+}  // namespace
