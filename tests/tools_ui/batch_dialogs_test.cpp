@@ -11,7 +11,9 @@
 #include "platform/gui/testing/gui_test.h"
 #include "tests/support/golden.h"
 #include "tests/support/test_data.h"
+#include "tools/windows/batch_modulation_dlg.h"
 #include "tools/windows/batch_process_dlg.h"
+#include <tuple>
 
 using namespace wyl;
 
@@ -162,6 +164,67 @@ TEST(BatchProcessDlg, EmptyListRefusesStartAndABatchFileLoadsItsModeFolder) {
     guitest::ClickControl(r, IDCANCEL);
   });
   EXPECT_EQ(d.DoModal(), IDCANCEL);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(BatchModulationDlg, ListsTheModulatedRangesShowsTheExampleAndChecksStart) {
+  ScratchProfile sp("batch_modulation_dlg");
+  sp.profile->WriteProfileString("Batch", "TempOut", "");
+  CKnobPanel panel;
+  auto add = [&](const char* key, double mn, double mx, int type) {
+    return panel.FindById(panel.AddParam(key, key, key, mn, mx, type, 0, 0, 0));
+  };
+  add("Brush Size", 0, 255, 0);
+  add("Wet Mix", 0, 1, 0);
+  add("Flip", 0, 1, 2);
+  int n = 0;
+  for (auto [link, from, to] : {std::tuple{"Brush Size", 0.f, 50.f}, std::tuple{"Wet Mix", 25.f, 75.f},
+                                std::tuple{"Flip", 0.f, 100.f}}) {
+    CKnobItem* m = add(("MOD" + std::to_string(n++)).c_str(), 0, 100, 13);
+    m->m_sLink = link;
+    m->m_fMin = from;
+    m->m_fMax = to;
+  }
+  MessageRecorder messages;
+  const std::filesystem::path out = sp.root / "out";
+  CBatchModulationDlg d(nullptr, *sp.profile);
+  d.m_pKnobPanel = &panel;
+  d.m_Values.m_strInputPath = "/photos/cat.jpg";
+  d.m_Values.m_strTemplatePath = "/styles/Oil Soft.zef";
+  d.m_Values.m_nSteps = 4;
+  d.m_Values.m_nResizeTo = 800;
+  d.m_Values.m_nStopAfter = 2000;
+  guitest::DriveNextModalDialog([&](Dialog& dlg) {
+    auto& r = static_cast<CBatchModulationDlg&>(dlg);
+    Pump();
+    ASSERT_EQ(r.m_List.GetCount(), 3);
+    EXPECT_EQ(r.m_List.m_arrTexts[0], "Brush Size (0 - 127)");
+    EXPECT_EQ(r.m_List.m_arrTexts[1], "Wet Mix (0.25 - 0.75)");
+    EXPECT_EQ(r.m_List.m_arrTexts[2], "Flip (FALSE - TRUE)");
+    guitest::ClickControl(r, IDOK);
+    ASSERT_EQ(messages.texts.size(), 1u);
+    EXPECT_EQ(messages.texts[0], "Error\nSet output path");
+    r.SetControlText(CBatchModulationDlg::kOutputFolder, out.string());
+    r.SetControlText(CBatchModulationDlg::kPrefix, "my:");
+    Pump();
+    EXPECT_EQ(r.GetControlText(CBatchModulationDlg::kExample), (out / "mycat_Oil_Soft_000.jpg").string());
+    // The rendering with a folder that is the same on every machine.
+    r.SetControlText(CBatchModulationDlg::kOutputFolder, "/home/me/Paintings");
+    Pump();
+    EXPECT_EQ(r.GetControlText(CBatchModulationDlg::kExample), "/home/me/Paintings/mycat_Oil_Soft_000.jpg");
+    EXPECT_TRUE(test::WindowMatchesGolden(r, "batch_modulation_dlg"));
+    r.SetControlText(CBatchModulationDlg::kOutputFolder, out.string());
+    r.SetControlText(CBatchModulationDlg::kSteps, "5");
+    guitest::ClickControl(r, IDOK);
+  });
+  EXPECT_EQ(d.DoModal(), IDOK);
+  EXPECT_EQ(d.m_Values.m_nSteps, 5);
+  EXPECT_TRUE(std::filesystem::is_directory(out));
+  EXPECT_EQ(sp.profile->GetProfileString("Batch", "TempOut", ""), out.string());
+  EXPECT_EQ(sp.profile->GetProfileString("Batch", "Prefix", ""), "my:");
 }
 
 }  // namespace
