@@ -5,6 +5,7 @@
 
 #include "document/batch/batch_output_names.h"
 #include "document/batch/batch_template_names.h"
+#include "files/user_diff_data.h"
 #include "platform/core/archive_file.h"
 #include "platform/core/files_util.h"
 
@@ -14,6 +15,50 @@ namespace {
 // A list longer than this is no list a person made.
 constexpr int32_t kMaxEntries = 100000;
 }  // namespace
+
+std::vector<BatchTemplateItem> ListBatchTemplateItems(CUserDiffData& overlay) {
+  std::vector<std::string> templates, variations;
+  overlay.ListFiles("zef;hdzef", templates, true, "", true, true);
+  overlay.ListFiles("999", variations, true, "", true, true);
+  std::vector<BatchTemplateItem> items;
+  for (const std::string& F : templates) {
+    BatchTemplateItem it;
+    it.path = F;
+    const size_t dot = F.rfind('.');
+    std::string title = dot == std::string::npos ? std::string() : F.substr(0, dot);
+    if (!title.empty()) title[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(title[0])));
+    const size_t sep = title.find_first_of("/\\");
+    if (sep != std::string::npos && sep > 0) {
+      const size_t fsep = F.find_first_of("/\\");
+      it.label = "[" + F.substr(0, fsep) + "] " + F.substr(fsep + 1);
+    } else {
+      it.label = title;
+    }
+    std::string lower = F.size() >= 5 ? F.substr(F.size() - 5) : F;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const bool hd = lower == "hdzef";
+    if (F.size() > 3) it.thumbnail = overlay.ResolveRelativePath(F.substr(0, F.size() - 3) + "jpg");
+    if (it.thumbnail.empty() && hd && F.size() > 5) it.thumbnail = overlay.ResolveRelativePath(F.substr(0, F.size() - 5) + "jpg");
+    if (it.thumbnail.empty()) {
+      const bool x = title.size() >= 2 && (title[0] == 'X' || title[0] == 'x') && title[1] == '_';
+      std::string stock = overlay.GetStockDir();
+      if (!stock.empty() && stock.back() != '/') stock += '/';
+      it.thumbnail = stock + (hd ? (x ? "defaultx.hdjpg" : "default.hdjpg") : (x ? "defaultx.jpg" : "default.jpg"));
+    }
+    const std::string full = overlay.ResolveRelativePath(F);
+    it.info = full.empty() ? std::string() : ReadTemplateMetaText(full);
+    if (dot != std::string::npos && dot > 0) {
+      const std::string S = F.substr(0, dot + 1);
+      for (const std::string& V : variations)
+        if (V.compare(0, S.size(), S) == 0) {
+          const std::string vfull = overlay.ResolveRelativePath(V);
+          it.variations.emplace_back(V, ReadVariationNameFromFile(vfull));
+        }
+    }
+    items.push_back(std::move(it));
+  }
+  return items;
+}
 
 void BatchTemplateValues::ReadDefaults(const Profile& profile) {
   m_nFormat = profile.GetProfileInt(kBatchSection, "Format", 0);

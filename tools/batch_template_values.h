@@ -5,12 +5,26 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/archive.h"
 #include "platform/core/profile.h"
 
 namespace wyl {
+
+class CUserDiffData;
+
+// One template of the template batch's selector, with its variations.
+struct BatchTemplateItem {
+  std::string label;      // the title (first letter upper case), "[Sub] name" for a sub-folder
+  std::string info;       // the template's description
+  std::string path;       // relative to the template folder
+  std::string thumbnail;  // full path of its picture (or of the placeholder)
+  std::vector<std::pair<std::string, std::string>> variations;  // file, name
+};
+// The templates and numbered variations of the overlay, in its order.
+std::vector<BatchTemplateItem> ListBatchTemplateItems(CUserDiffData& overlay);
 
 struct BatchTemplateValues {
   std::string m_strInputPath;

@@ -11,7 +11,10 @@
 #include "platform/gui/testing/gui_test.h"
 #include "tests/support/golden.h"
 #include "tests/support/test_data.h"
+#include "platform/core/archive.h"
+#include "tests/support/scratch_folders.h"
 #include "tools/windows/batch_modulation_dlg.h"
+#include "tools/windows/batch_template_dlg.h"
 #include "tools/windows/batch_process_dlg.h"
 #include <tuple>
 
@@ -48,13 +51,13 @@ struct MessageRecorder {
   MessageBoxHook previous;
 };
 
-void WritePicture(const std::filesystem::path& path, uint8_t r, uint8_t g, uint8_t b) {
+void WritePicture(const std::filesystem::path& path, uint8_t r, uint8_t g, uint8_t b, int type = 6) {
   CISImageEx im;
   ASSERT_EQ(im.Create(64, 48, 24), 0u);
   for (uint32_t i = 0; i < 64 * 48; ++i) {
     im.GetPixels()[3 * i] = r, im.GetPixels()[3 * i + 1] = g, im.GetPixels()[3 * i + 2] = b;
   }
-  ASSERT_EQ(im.SaveFile(path, 6), 0u);
+  ASSERT_EQ(im.SaveFile(path, type), 0u);
 }
 
 // The centre of a list row, from the list's top (rows are 16 pixels).
@@ -225,6 +228,81 @@ TEST(BatchModulationDlg, ListsTheModulatedRangesShowsTheExampleAndChecksStart) {
   EXPECT_TRUE(std::filesystem::is_directory(out));
   EXPECT_EQ(sp.profile->GetProfileString("Batch", "TempOut", ""), out.string());
   EXPECT_EQ(sp.profile->GetProfileString("Batch", "Prefix", ""), "my:");
+}
+
+}  // namespace
+
+namespace {
+
+void WriteVariation(const std::filesystem::path& path, const std::string& name) {
+  Archive ar = Archive::ForStoring();
+  ar << int32_t{898989} << name;
+  ASSERT_TRUE(ar.SaveToFile(path));
+}
+
+struct TemplateFolders : test::ScratchContentFolders {
+  void SetUp() override {
+    test::ScratchContentFolders::SetUp();
+    const std::filesystem::path t = stock / "objectpacks";
+    std::filesystem::create_directories(t);
+    for (const char* name : {"Quorrin.zef", "oil.zef"}) std::ofstream(t / name) << "ZEF";
+    WritePicture(t / "Quorrin.jpg", 180, 120, 60, 0);
+    WriteVariation(t / "Quorrin.001", "QuorrinOnWhite");
+    WriteVariation(t / "Quorrin.002", "My Oil, No.2");
+    WriteVariation(t / "Quorrin.003", "Third");
+    Archive meta = Archive::ForStoring();
+    meta << std::string("Warm oil strokes") << int32_t{0} << uint8_t{0};
+    ASSERT_TRUE(meta.SaveToFile(t / "Quorrin.meta"));
+  }
+};
+
+TEST_F(TemplateFolders, TemplateBatchDlgAddsTemplatesWithVariationsAndHandsThemBack) {
+  ScratchProfile sp("batch_template_dlg");
+  sp.profile->WriteProfileString("Batch", "TempOut", "/home/me/Paintings");
+  MessageRecorder messages;
+  std::vector<std::string> entries = {"oil.zef"};
+  CBatchTemplateDlg d(nullptr, *sp.profile);
+  d.m_Values.m_strInputPath = "/photos/Image.jpg";
+  d.m_pBatchEntries = &entries;
+  d.m_Values.m_nStopAfter = 2000;
+  d.m_Values.m_nResizeTo = 800;
+  guitest::DriveNextModalDialog([&](Dialog& dlg) {
+    auto& r = static_cast<CBatchTemplateDlg&>(dlg);
+    Pump();
+    ASSERT_EQ(r.m_Selector.GetItemCount(), 2);
+    EXPECT_EQ(r.GetControlText(CBatchTemplateDlg::kExample), "/photos/Image.jpg");
+    const int q = r.m_Selector.Item(0)->path == "Quorrin.zef" ? 0 : 1;
+    EXPECT_EQ(r.m_Selector.Item(q)->name, "Quorrin");
+    EXPECT_EQ(r.m_Selector.GetSubItemState(q), 10);
+    // A collapsed template adds itself and its three variations, and the
+    // last entry becomes the example.
+    r.AddToBatch(q, r.m_Selector.GetSubItemState(q), "Quorrin.zef");
+    Pump();
+    ASSERT_EQ(r.m_List.GetCount(), 5);
+    EXPECT_EQ(r.m_List.GetKey(4), "Quorrin.003");
+    EXPECT_EQ(r.GetControlText(CBatchTemplateDlg::kExample), "/home/me/Paintings/Image_Quorrin_Third.jpg");
+    r.m_List.SetCurSel(2);
+    guitest::ClickControl(r, CBatchTemplateDlg::kFileName);
+    Pump();
+    EXPECT_EQ(r.GetControlText(CBatchTemplateDlg::kExample), "/home/me/Paintings/Quorrin.001.jpg");
+    guitest::ClickControl(r, CBatchTemplateDlg::kVerbose);
+    Pump();
+    EXPECT_EQ(r.GetControlText(CBatchTemplateDlg::kExample), "/home/me/Paintings/Image_Quorrin_QuorrinOnWhite.jpg");
+    EXPECT_TRUE(test::WindowMatchesGolden(r, "batch_template_dlg"));
+    guitest::ClickControl(r, CBatchTemplateDlg::kRemoveAll);
+    guitest::ClickControl(r, IDOK);
+    ASSERT_EQ(messages.texts.size(), 1u);
+    EXPECT_EQ(messages.texts[0], "Error\nYou have to add some templates into the list on right.");
+    EXPECT_TRUE(entries.empty());
+    r.AddToBatch(q, 20, "Quorrin.zef");  // expanded: the template alone
+    EXPECT_EQ(r.m_List.GetCount(), 1);
+    r.SetControlText(CBatchTemplateDlg::kOutputFolder, (sp.root / "out").string());
+    guitest::ClickControl(r, IDOK);
+  });
+  EXPECT_EQ(d.DoModal(), IDOK);
+  EXPECT_EQ(entries, (std::vector<std::string>{"Quorrin.zef"}));
+  EXPECT_TRUE(std::filesystem::is_directory(sp.root / "out"));
+  EXPECT_EQ(sp.profile->GetProfileString("Batch", "TempOut", ""), (sp.root / "out").string());
 }
 
 }  // namespace
