@@ -66,6 +66,7 @@ void CBatchLoops::StopBatch() {
   std::snprintf(text, sizeof text, "Batch Stopped: %d of %d done", static_cast<int>(m_BatchSaved.size()), total);
   Log(text, 0);
   m_bBatchEnded = true;
+  m_doc.Host().MessageBox(std::string("Batch stopped\n") + (text + 15));
 }
 
 // --- the commands --------------------------------------------------------------

@@ -36,7 +36,7 @@ std::string ReadVariationNameFromFile(const std::string& path) {
   return path.empty() ? std::string() : ReadVariationDescription(path);
 }
 
-std::string ReadVariationName(const std::string& entry) {
+std::string ReadTemplateVariationName(const std::string& entry) {
   CUserDiffData overlay(kUserDiffProduct, "objectpacks");
   return ReadVariationNameFromFile(overlay.ResolveRelativePath(entry));
 }
@@ -71,7 +71,7 @@ std::string BuildTemplateBatchOutputName(const std::string& input, const std::st
     const std::string T = BeforeLastDot(AfterLastSlash(entry));
     std::string N;
     if (GetVariationNumber(entry) > 0) {
-      N = variationNameGiven ? variationName : ReadVariationName(entry);
+      N = variationNameGiven ? variationName : ReadTemplateVariationName(entry);
       const size_t br = N.find_first_of("\r\n");
       if (br != std::string::npos && br > 0) N.erase(br);
       while (!N.empty() && std::isspace(static_cast<unsigned char>(N.back()))) N.pop_back();

@@ -17,7 +17,7 @@ namespace wyl {
 // The name stored in a variation file (magic 898989, then the name); the
 // entry is found through the template overlay. Empty when the file is
 // missing, foreign or damaged.
-std::string ReadVariationName(const std::string& entry);
+std::string ReadTemplateVariationName(const std::string& entry);
 // The same for a file given by its full path.
 std::string ReadVariationNameFromFile(const std::string& path);
 

@@ -211,8 +211,11 @@ TEST(BatchLoops, StopEndsTheBatchAndSaysHowFarItGot) {
   ASSERT_TRUE(rig.timer.exchange(false));
   rig.doc().BatchStep();  // saves the first, starts the second
   ASSERT_TRUE(rig.r.WaitForEnd());
+  std::vector<std::string> messages;
+  test::HostOf(rig.doc()).messageBox = [&](const std::string& m) { messages.push_back(m); };
   rig.doc().Commands().OnStop();
   rig.doc().BatchStep();
+  EXPECT_EQ(messages, (std::vector<std::string>{"Batch stopped\n1 of 3 done"}));
   EXPECT_FALSE(rig.doc().IsPainting());
   EXPECT_EQ(rig.doc().m_bBatchMode, 0);
   EXPECT_EQ(rig.doc().Batch().m_BatchSaved.size(), 1u);
