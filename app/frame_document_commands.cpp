@@ -1,7 +1,11 @@
 #include "app/frame_document_commands.h"
 
+#include "app/main_frame_wnd.h"
 #include "document/commands/doc_command_set.h"
 #include "document/wyl_doc.h"
+#include "tools/windows/batch_modulation_dlg.h"
+#include "tools/windows/batch_process_dlg.h"
+#include "tools/windows/batch_template_dlg.h"
 
 namespace wyl {
 namespace {
@@ -26,6 +30,8 @@ std::vector<MenuItem> FileDocumentItems() {
       Items({doccmd::kSaveHalf, doccmd::kSaveDouble, doccmd::kSaveNoCanvas, doccmd::kSaveInputCrop,
              doccmd::kSaveWithAlpha, 0, doccmd::kSaveTransparentPng, doccmd::kSaveThickness, 0,
              doccmd::kSaveSimplePsd, doccmd::kSaveFullPsd, 0, doccmd::kSaveState, doccmd::kLoadState})));
+  for (MenuItem& i : Items({0, doccmd::kBatchFiles, doccmd::kBatchTemplates, doccmd::kBatchModulation}))
+    m.push_back(std::move(i));
   return m;
 }
 
@@ -47,6 +53,54 @@ bool RouteDocumentCommand(CWYLDoc& doc, int id, std::string* error) {
   if (!FindDocumentCommand(id)) return false;
   doc.OnCommand(id, error);
   return true;
+}
+
+// --- the batch dialogs and the batch's step timer ---------------------------------------------
+
+bool CMainFrame::BatchProcessDialog(BatchFilesRequest& request) {
+  CBatchProcessDlg dlg(this, m_doc.DocProfile());
+  dlg.m_pBatchList = request.list;
+  dlg.m_Values.m_bKeepFiles = request.keepFiles;
+  dlg.m_Values.m_nStopAfter = request.stopAfter;
+  if (dlg.DoModal() != IDOK) return false;
+  request.stopAfter = dlg.m_Values.m_nStopAfter;
+  return true;
+}
+
+bool CMainFrame::BatchTemplateDialog(BatchTemplatesRequest& request) {
+  CBatchTemplateDlg dlg(this, m_doc.DocProfile());
+  dlg.m_Values.m_strInputPath = request.inputPath;
+  dlg.m_pBatchEntries = request.entries;
+  dlg.m_Values.m_bResize = request.resize;
+  dlg.m_Values.m_nResizeTo = request.resizeTo;
+  dlg.m_Values.m_nStopAfter = request.stopAfter;
+  if (dlg.DoModal() != IDOK) return false;
+  request.resize = dlg.m_Values.m_bResize;
+  request.resizeTo = dlg.m_Values.m_nResizeTo;
+  request.stopAfter = dlg.m_Values.m_nStopAfter;
+  return true;
+}
+
+bool CMainFrame::BatchModulationDialog(BatchModulationRequest& request) {
+  CBatchModulationDlg dlg(this, m_doc.DocProfile());
+  dlg.m_pKnobPanel = request.knobPanel;
+  dlg.m_Values.m_strInputPath = request.inputPath;
+  dlg.m_Values.m_strTemplatePath = request.templatePath;
+  dlg.m_Values.m_bResize = request.resize;
+  dlg.m_Values.m_nResizeTo = request.resizeTo;
+  dlg.m_Values.m_nSteps = request.steps;
+  dlg.m_Values.m_nStopAfter = request.stopAfter;
+  if (dlg.DoModal() != IDOK) return false;
+  request.resize = dlg.m_Values.m_bResize;
+  request.resizeTo = dlg.m_Values.m_nResizeTo;
+  request.steps = dlg.m_Values.m_nSteps;
+  request.stopAfter = dlg.m_Values.m_nStopAfter;
+  return true;
+}
+
+void CMainFrame::StartBatchTimer(int ms) {
+  // This comes from the painting worker at the end of its run.
+  RunOnUi([&] { SetTimer(kTimerBatch, std::max(1, ms)); });
 }
 
 }  // namespace wyl

@@ -754,6 +754,12 @@ void CMainFrame::QuitAfterFirstPaint(int ms) {
 }
 
 void CMainFrame::OnTimer(int id) {
+  if (id == kTimerBatch) {
+    KillTimer(kTimerBatch);
+    m_view.Invalidate();
+    m_doc.BatchStep();
+    return;
+  }
   if (id == kTimerQuit) {
     KillTimer(kTimerQuit);
     OnClose();
@@ -826,6 +832,9 @@ void CMainFrame::OnDropFiles(const std::vector<std::filesystem::path>& files, Po
 bool CMainFrame::IsStopWaitOpen() const { return m_stopWait && m_stopWait->IsCreated() && m_stopWait->IsWindowVisible(); }
 
 bool CMainFrame::StopRun() {
+  // A Stop during a batch ends the batch, also between two of its paintings.
+  m_doc.Batch().StopBatch();
+  KillTimer(kTimerBatch);
   if (!m_doc.IsPainting()) {
     m_doc.App().m_bIdle = 1;
     return true;

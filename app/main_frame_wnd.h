@@ -38,6 +38,7 @@ class CMainFrame : public MainFrame, public DocumentHost, private IEffectProgres
   static constexpr int kPaneTemplateName = 6100, kPaneWorker = 104;
   static constexpr int kViewId = 59648;
   static constexpr int kTimerPendingOpen = 30, kTimerQuit = 31, kTimerCloseBrowser = 32, kTimerCloseFavorites = 33;
+  static constexpr int kTimerBatch = 20;  // the next step of a batch, after a painting of it ended
   static constexpr int kStopGraceMs = 5000;
 
   CMainFrame(CWYLDoc& doc, Profile& profile);
@@ -110,6 +111,11 @@ class CMainFrame : public MainFrame, public DocumentHost, private IEffectProgres
   void SetOutputSizeText(const std::string& text) override;
   void OnWorkerMessage(int code, int value, const std::string& text) override;
   void OnRunStage(int stage) override;
+  // The batch dialogs and the batch's step timer (app/frame_document_commands.cpp).
+  bool BatchProcessDialog(BatchFilesRequest& request) override;
+  bool BatchTemplateDialog(BatchTemplatesRequest& request) override;
+  bool BatchModulationDialog(BatchModulationRequest& request) override;
+  void StartBatchTimer(int ms) override;
   void OnBeep(unsigned type) override;
   void OnNotifyPause(int paused) override;
   void ReportEffectFailure(const std::string& text) override;

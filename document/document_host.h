@@ -27,6 +27,8 @@ namespace wyl {
 
 class CWYLDoc;
 class CQuickBitmap;
+class CBatchList;
+class CKnobPanel;
 
 // The view's floating windows; at most one is open at a time.
 enum ViewWindow : int { kWndInlineGuide = 0, kWndImageBrowser, kWndFavourites, kWndImpressions,
@@ -78,6 +80,28 @@ struct MaskEditRequest {
   uint32_t colour = 0;           // repaint: the grey put where the painting is erased (0x00RRGGBB)
   bool cleared = false;          // out: the user cleared the mask
   CISImageEx* result = nullptr;  // remove unwanted parts: the edited picture goes here
+};
+
+// What the three batch dialogs are given and give back. The naming choices
+// reach the batch through the "Batch" settings the dialogs store.
+struct BatchFilesRequest {
+  CBatchList* list = nullptr;  // the document's list, edited in place
+  int keepFiles = 1;
+  int stopAfter = 2000;        // in and out: the strokes after which each painting stops
+};
+struct BatchTemplatesRequest {
+  int resize = 0, resizeTo = 800;       // in and out
+  std::string inputPath;
+  std::vector<std::string>* entries = nullptr;  // in and out: the templates, in order
+  int stopAfter = 2000;                 // in and out
+};
+struct BatchModulationRequest {
+  CKnobPanel* knobPanel = nullptr;
+  int resize = 0, resizeTo = 800;       // in and out
+  std::string inputPath;
+  std::string templatePath;
+  int steps = 4;                        // in and out: the number of paintings
+  int stopAfter = 2000;                 // in and out
 };
 
 // The full-screen edit window as the document drives it.
@@ -174,6 +198,14 @@ class DocumentHost {
                                  int markB) {
     (void)cubeCross, (void)frames, (void)markA, (void)markB;
   }
+  // The batch dialogs, modal; false on Close or Cancel.
+  virtual bool BatchProcessDialog(BatchFilesRequest& request) { (void)request; return false; }
+  virtual bool BatchTemplateDialog(BatchTemplatesRequest& request) { (void)request; return false; }
+  virtual bool BatchModulationDialog(BatchModulationRequest& request) { (void)request; return false; }
+  // A painting of a batch has ended (this comes on the painting worker): the
+  // host calls the document's BatchStep on the UI thread once `ms` have
+  // passed. Without a host nothing follows; a caller then steps itself.
+  virtual void StartBatchTimer(int ms) { (void)ms; }
   // The full-screen edit window; null when the host has none.
   virtual std::unique_ptr<IFullScreenEditor> MakeFullScreenEditor() { return nullptr; }
 

@@ -66,6 +66,10 @@ class RecordingHost : public DocumentHost {
   std::vector<std::filesystem::path> presetFiles;
   std::pair<std::filesystem::path, std::filesystem::path> stockAndUserFolders;
   Slot<std::unique_ptr<IFullScreenEditor>()> makeFullScreenEditor;
+  Slot<bool(BatchFilesRequest&)> batchProcessDialog;
+  Slot<bool(BatchTemplatesRequest&)> batchTemplateDialog;
+  Slot<bool(BatchModulationRequest&)> batchModulationDialog;
+  Slot<void(int)> startBatchTimer;
   Slot<void()> storePainterSettings, refreshPanesFromSettings, rescanPresets;
   Slot<void(const std::string&)> openPresetInPainter;
   Slot<void(const std::string&, const std::string&)> selectPreset;
@@ -215,6 +219,22 @@ class RecordingHost : public DocumentHost {
   void SetOutputSizeText(const std::string& text) override {
     Log("SetOutputSizeText " + text);
     if (setOutputSizeText) setOutputSizeText(text);
+  }
+  bool BatchProcessDialog(BatchFilesRequest& request) override {
+    Log("BatchProcessDialog");
+    return batchProcessDialog && batchProcessDialog(request);
+  }
+  bool BatchTemplateDialog(BatchTemplatesRequest& request) override {
+    Log("BatchTemplateDialog");
+    return batchTemplateDialog && batchTemplateDialog(request);
+  }
+  bool BatchModulationDialog(BatchModulationRequest& request) override {
+    Log("BatchModulationDialog");
+    return batchModulationDialog && batchModulationDialog(request);
+  }
+  void StartBatchTimer(int ms) override {
+    Log("StartBatchTimer " + std::to_string(ms));
+    if (startBatchTimer) startBatchTimer(ms);
   }
   std::unique_ptr<IFullScreenEditor> MakeFullScreenEditor() override {
     Log("MakeFullScreenEditor");

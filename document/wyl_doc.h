@@ -31,6 +31,7 @@
 #include "document/compose/output_composer.h"
 #include "document/panes/pane_previews.h"
 #include "document/commands/doc_command_set.h"
+#include "document/batch/batch_loops.h"
 
 namespace wyl {
 
@@ -182,6 +183,14 @@ class CWYLDoc : public StyleSettingsFields, public DocTypes {
   bool OnCommand(int commandId, std::string* error = nullptr);
   CDocCommands& Commands() { return m_commands; }
   const CDocCommands& Commands() const { return m_commands; }
+  // --- the batch loops (document/batch/) ---
+  CBatchLoops& Batch() { return m_batch; }
+  const CBatchLoops& Batch() const { return m_batch; }
+  bool OnBatchFiles() { return m_batch.OnBatchFiles(); }
+  bool OnBatchTemplates() { return m_batch.OnBatchTemplates(); }
+  bool OnBatchModulation() { return m_batch.OnBatchModulation(); }
+  void BatchStep() { m_batch.BatchStep(); }
+  int GetBatchTotal() const { return m_batch.GetBatchTotal(); }
 
   // === effect inserts (document/effects/effect_inserts.h) ===================
   CEffectInserts& Effects() { return m_effects; }
@@ -458,6 +467,7 @@ class CWYLDoc : public StyleSettingsFields, public DocTypes {
   COutputComposer m_composer{*this};
   CPanePreviews m_panes{*this};
   CDocCommands m_commands{*this};
+  CBatchLoops m_batch{*this};
 };
 
 }  // namespace wyl

@@ -147,6 +147,9 @@ bool CWYLDoc::OnCommand(int id, std::string* error) {
     case doccmd::kLoadState: OnLoadState(); return true;
     case doccmd::kSavePaused: OnSavePaused(); return true;
     case doccmd::kSaveDouble: return OnSaveDoubleSize();
+    case doccmd::kBatchFiles: return OnBatchFiles();
+    case doccmd::kBatchTemplates: return OnBatchTemplates();
+    case doccmd::kBatchModulation: return OnBatchModulation();
     default: return false;  // handled by its window, or not here yet
   }
 }

@@ -16,6 +16,7 @@ void CDocCommands::LoadProfileValues() {
 }
 
 void CDocCommands::OnStop() {
+  m_doc.Batch().StopBatch();
   if (m_doc.Host().StopFromPainterPane()) return;
   m_doc.StopPainting();
 }

@@ -211,6 +211,10 @@ CWYLDoc::CommandState CWYLDoc::GetCommandState() const {
 
 bool CWYLDoc::OnStartContinue(std::string* error) {
   if (!IsPainting()) {
+    // A painting the user starts is no part of a batch.
+    if (m_bBatchMode) Batch().StopBatch();
+    m_bBatchMode = m_bBatchKeepAdjustments = 0;
+    Batch().m_bModulationBatch = 0;
     // The Painter pane's Start takes its values and ends in StartPainting.
     if (Host().StartFromPainterPane()) return true;
     return PaintRun().StartPainting(error);

@@ -113,6 +113,12 @@ bool CPaintingRun::LoadRunTemplate(std::string& error) {
   if (CWYLDoc::FileExists(br7) && m_doc.m_brushAngles.LoadFile(br7))
     for (int i = 0; i < kMaxBrushes; ++i) m_doc.Canvas().m_brushTipAngles[i] = m_doc.m_brushAngles.GetAngle(i);
 
+  // A batch painting stops by itself after the batch's stroke budget.
+  if (m_doc.m_bBatchMode && m_doc.m_nPauseStop != 2) {
+    m_doc.m_nPauseStop = 2;
+    m_doc.m_nPauseDetailStrokes = m_doc.Batch().m_nBatchStopStrokes;
+  }
+
   // The variation: its settings area and record replace the template's.
   m_sRunVariationNumber = "000";
   const std::filesystem::path V = a.m_sVariationPath;

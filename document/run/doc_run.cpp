@@ -181,7 +181,10 @@ void CPaintingRun::RunPainting() {
   m_nPaintState = m_doc.m_sRunError.empty() ? 2 : 3;
   SetParallelThreadLimit(previousLimit);
   m_nRunStage.store(kStageIdle);
-  ReportWorker(kWorkerStopped);
+  // A painting of a batch hands over to the batch's next step instead of
+  // reporting the end.
+  if (m_doc.m_bBatchMode) m_doc.Host().StartBatchTimer(1000);
+  else ReportWorker(kWorkerStopped);
   m_doc.App().m_bPaused = 0;
   m_doc.App().m_bIdle = 1;
 }

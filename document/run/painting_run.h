@@ -127,6 +127,7 @@ class CPaintingRun : public DocTypes {
   const CISImageEx& RunSourceImage() const;
   // The log of the last 10 lines ("0hh:mm:ss text"); safe from any thread.
   void AddLogLine(const std::string& text, bool withTime, int colour);
+  void ClearLog() { m_Log.Clear(); }
   std::vector<std::string> GetLogLines() const;
   void BlendSwirlIntoFlowField();
   void MergeMaskIntoMosaic(const std::vector<uint8_t>& fullMask, MosaicMerge how);

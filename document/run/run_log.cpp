@@ -26,4 +26,9 @@ std::vector<std::string> CRunLog::GetLogLines() const {
   return m_Log;
 }
 
+void CRunLog::Clear() {
+  std::lock_guard<std::mutex> lock(m_logMutex);
+  m_Log.clear();
+}
+
 }  // namespace wyl

@@ -16,6 +16,7 @@ class CRunLog {
 
   void AddLogLine(const std::string& text, bool withTime, int colour);
   std::vector<std::string> GetLogLines() const;
+  void Clear();
 
  private:
   mutable std::mutex m_logMutex;

@@ -21,6 +21,16 @@ enum BatchFolderMode { kBatchInputFolder = 0, kBatchOneFolder = 1, kBatchSubFold
 
 inline constexpr const char* kBatchSection = "Batch";
 
+// ".png" for format 1, ".tif" for 2, ".jpg" for any other.
+std::string BatchExtension(int format);
+// folder + "/" + name + ext, with "_wyl" before the extension when that is
+// the input itself, and "_2", "_3", ... when that file is there already.
+// Empty with *error when the name is too long or every number is taken.
+std::string FreeBatchOutputPath(const std::string& folder, const std::string& name, const std::string& ext,
+                                const std::string& input, std::string* error = nullptr);
+// The path itself when nothing is there, else the first free numbered one.
+std::string FreeBatchOutputPath(const std::string& path, std::string* error = nullptr);
+
 // folderMode 0: the input's own folder (an empty prefix and suffix then
 // give the suffix "_pr"); 1: `path`; 2: the sub-folder `path` of the input's
 // folder, created when missing (the input's folder when it cannot be made).

@@ -10,7 +10,7 @@
 #include "platform/core/files_util.h"
 #include "platform/core/profile.h"
 #include "tests/support/test_data.h"
-#include "tools/batch_output_names.h"
+#include "document/batch/batch_output_names.h"
 
 namespace wyl {
 namespace {

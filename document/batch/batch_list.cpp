@@ -1,5 +1,5 @@
 // The batch list and its record.
-#include "tools/batch_list.h"
+#include "document/batch/batch_list.h"
 
 #include "files/user_diff_data.h"
 #include "platform/core/archive_file.h"

@@ -1,5 +1,5 @@
 // The batch output-name builders.
-#include "tools/batch_output_names.h"
+#include "document/batch/batch_output_names.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -21,11 +21,6 @@ void SetError(std::string* error, const std::string& text) {
   if (error) *error = text;
 }
 
-std::string Extension(int format) {
-  if (format == kBatchPng) return ".png";
-  if (format == kBatchTiff) return ".tif";
-  return ".jpg";
-}
 
 bool Taken(const std::string& path) {
   std::error_code ec;
@@ -34,9 +29,15 @@ bool Taken(const std::string& path) {
   return fs::exists(fs::symlink_status(path, ec));
 }
 
-// folder + "/" + name + ext, with "_wyl" when that is the input itself and
-// a number when that file is there already.
-std::string FreeName(const std::string& folder, const std::string& name, const std::string& ext,
+}  // namespace
+
+std::string BatchExtension(int format) {
+  if (format == kBatchPng) return ".png";
+  if (format == kBatchTiff) return ".tif";
+  return ".jpg";
+}
+
+std::string FreeBatchOutputPath(const std::string& folder, const std::string& name, const std::string& ext,
                      const std::string& input, std::string* error) {
   std::string base = name;
   if (folder + "/" + base + ext == input) base += "_wyl";
@@ -54,6 +55,15 @@ std::string FreeName(const std::string& folder, const std::string& name, const s
   }
   return result;
 }
+
+std::string FreeBatchOutputPath(const std::string& path, std::string* error) {
+  if (!Taken(path)) return path;
+  const fs::path p(path);
+  return FreeBatchOutputPath(p.parent_path().string(), p.stem().string(), p.extension().string(), std::string(),
+                             error);
+}
+
+namespace {
 
 std::string InputFolder(const std::string& input) {
   const size_t slash = input.rfind('/');
@@ -161,7 +171,7 @@ std::string MakeBatchOutputName(const std::string& input, int format, int folder
       break;
   }
   if (!folder.empty() && folder.back() == '/') folder.pop_back();
-  return FreeName(folder, name, Extension(format), input, error);
+  return FreeBatchOutputPath(folder, name, BatchExtension(format), input, error);
 }
 
 std::string MakeBatchOutputNameFromSettings(const std::string& input, std::string* error,
@@ -201,7 +211,7 @@ std::string MakeModulationOutputName(const std::string& input, const std::string
   }
   if (folder.size() > 1 && folder.back() == '/') folder.pop_back();
   if (folder == "/") folder.clear();
-  return FreeName(folder, name, Extension(format), input, error);
+  return FreeBatchOutputPath(folder, name, BatchExtension(format), input, error);
 }
 
 std::string MakeModulationOutputNameFromSettings(const std::string& input,

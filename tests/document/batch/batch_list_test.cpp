@@ -12,7 +12,7 @@
 #include "platform/core/files_util.h"
 #include "tests/support/record_damage.h"
 #include "tests/support/scratch_folders.h"
-#include "tools/batch_list.h"
+#include "document/batch/batch_list.h"
 
 namespace wyl {
 namespace {
