@@ -113,6 +113,12 @@ class CMakeZefModel {
   int32_t bBGColor = 0, bBGColorAsWhite = 0;
   Colorref cBGColor = 0;
 
+  // Editor switches kept in no file: whether the legacy segmentation and
+  // simplify passes are edited ("Reveal" sheet), and the dry-reveal darken,
+  // lighten, overlay and strength of the last painting behind "Last Used".
+  int32_t m_bSegmentation = 0, m_bSimplify = 0;
+  int32_t m_nRevealLastUsed[4] = {0, 0, 0, 0};
+
   // The style settings record.
   StyleSettingsFields m_style;
 

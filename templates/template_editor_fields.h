@@ -25,7 +25,10 @@ enum class EditorFieldKind {
   kRadio,       // radio group: the index of the checked button
   kCombo,       // drop-down list: the selected index
   kEffectSlot,  // push button of an effect slot: shows the slot's effect
-  kButton,      // push button of a command (a knob table)
+  kButton,      // push button of a command (a knob table, a dialog)
+  kLabel,       // a plain text line (a hint, a caption); lines tall
+  kStatus,      // a text line with an id, written by the sheet
+  kSlider,      // a slider: its position (minValue..maxValue)
 };
 
 // Where a control's value lives inside the template being edited (exactly
@@ -50,13 +53,30 @@ struct EditorField {
   // "No Effect") and its main value scale (255, or 5 for the outline slot).
   std::string emptyCaption;
   int scale = 255;
+  // Effect slots: the edit holding the main value, the word the chooser's
+  // list starts filtered by, the slot's record (EffectSlotIndex) and whether
+  // the chooser's value is rounded (else truncated) on the way back.
+  int mainId = 0;
+  std::string searchWord;
+  int slotIndex = -1;
+  bool roundMain = false;
+  // Edits: an out-of-range number is clamped when taken (not refused).
+  bool clamp = false;
+  int lines = 1;  // labels: text lines
   std::function<EditorValueRef(CStyleTemplate&)> ref;
 };
 
 struct EditorSection {
-  int headerId = 0;
+  EditorSection(int header, std::string text, std::vector<EditorField> list, int help = 0, std::string key = {},
+                bool secondColumn = false)
+      : headerId(header), title(std::move(text)), fields(std::move(list)), helpId(help), helpKey(std::move(key)),
+        newColumn(secondColumn) {}
+  int headerId = 0;  // 0: no header line
   std::string title;
   std::vector<EditorField> fields;
+  int helpId = 0;    // the "?" button beside the header (0: none)
+  std::string helpKey;
+  bool newColumn = false;  // starts the second column
 };
 
 struct EditorPage {
@@ -86,6 +106,11 @@ struct EffectButtonLook {
   bool highlighted = false;
 };
 EffectButtonLook EffectSlotLook(const std::string& path, const std::string& emptyCaption, bool makesMask);
+// The look of a slot button on a sheet, from the template's values (a slot
+// whose step is off for the chosen method shows its empty caption).
+EffectButtonLook EditorSlotLook(const CStyleTemplate& t, int pageTemplateId, const EditorField& slot);
+// The word the effect chooser's list starts filtered by.
+std::string EditorSlotSearchWord(const CStyleTemplate& t, int pageTemplateId, const EditorField& slot);
 
 // Which controls of a sheet are enabled for the values shown (painting type
 // 7 is "Dry Reveal Only"): the dependent-control rules of the sheets.

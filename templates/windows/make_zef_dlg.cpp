@@ -1,5 +1,6 @@
 #include "templates/windows/make_zef_dlg.h"
 
+#include "effects_bridge/windows/vf_box_select_dlg.h"
 #include "files/user_diff_data.h"
 #include "platform/core/text.h"
 #include "platform/gui/message_box.h"
@@ -23,7 +24,56 @@ CMakeZefDlg::CMakeZefDlg(Window* parent) : CBlackDlg(MakeTemplate(), parent) {
   m_binding.AttachControls(*this, TemplateEditorMainPage());
   for (const EditorPage& page : TemplateEditorSheets())
     m_sheets.push_back(std::make_unique<CMakeZefSheet>(page, m_template));
-  for (auto& sheet : m_sheets) sheet->m_fnBrushPreview = [this] { OnBrushPreview(); };
+  m_fnChooseEffect = [this](const EditorField&, EffectSlotRequest& r) { return RunEffectChooser(this, r); };
+  for (auto& sheet : m_sheets) {
+    sheet->m_fnBrushPreview = [this] { OnBrushPreview(); };
+    sheet->m_fnChooseEffect = [this](const EditorField& f, EffectSlotRequest& r) {
+      return m_fnChooseEffect && m_fnChooseEffect(f, r);
+    };
+    sheet->m_fnShowHelp = [this](const std::string& key) {
+      if (m_fnShowHelp) m_fnShowHelp(key);
+    };
+  }
+  BuildVariationPartPaths();
+}
+
+bool RunEffectChooser(Window* parent, EffectSlotRequest& r) {
+  CVFBoxSelectDlg dlg(parent);
+  // The chooser lists effects by file name in the effect folders.
+  dlg.m_Choice.effectName = CUserDiffData::FileNameOf(r.path);
+  dlg.m_Choice.effectRadio = r.path.empty() ? 0 : 1;
+  dlg.m_Choice.searchWord = r.searchWord;
+  dlg.m_Choice.noEffectMode = r.noEffectLabels ? 1 : 0;
+  dlg.inputImage = r.image;
+  EffectSlotRecord record;
+  std::copy(std::begin(r.data.words), std::end(r.data.words), std::begin(record.words));
+  dlg.SetEffectParams(record);  // ignored while word 0 is negative
+  dlg.SetMainValue(r.mainValue);
+  if (dlg.DoModal() != IDOK) return false;
+  r.path = dlg.m_Choice.effectName;
+  r.mainValue = dlg.GetMainValue();
+  dlg.GetEffectParams(record);
+  std::copy(std::begin(record.words), std::end(record.words), std::begin(r.data.words));
+  return true;
+}
+
+void CMakeZefDlg::SetSourceImage(const CISImageEx* image) {
+  m_pSourceImage = image;
+  for (auto& sheet : m_sheets) sheet->m_pSourceImage = image;
+}
+
+void CMakeZefDlg::BuildVariationPartPaths() {
+  fs::path base = m_sMainTemplatePath;
+  base.replace_extension();
+  const std::string number = m_template.m_settings.m_sVariationNumber.empty()
+                                 ? std::string("000")
+                                 : m_template.m_settings.m_sVariationNumber;
+  for (auto& sheet : m_sheets) {
+    // Before the template has a name the grab asks to save it first.
+    sheet->m_sCustomLayerFile = base.empty() ? fs::path() : fs::path(base.string() + "." + number + ".lyr");
+    sheet->m_sCustomOutlineFile = base.empty() ? fs::path() : fs::path(base.string() + "." + number + ".oln");
+    sheet->m_grabFolder = m_userFolder;
+  }
 }
 
 CMakeZefDlg::~CMakeZefDlg() = default;
@@ -113,6 +163,7 @@ bool CMakeZefDlg::LoadTemplate(const fs::path& path) {
   }
   m_template = std::move(loaded);
   m_sMainTemplatePath = path;
+  BuildVariationPartPaths();
   WriteAll();
   return true;
 }
@@ -256,6 +307,7 @@ void CMakeZefDlg::OnOK() {
   }
   if (palette || ext == ".apb" || ext == ".hdapb") return;  // only a template save closes the editor
   m_sMainTemplatePath = target;
+  BuildVariationPartPaths();
   EndDialog(IDOK);
 }
 

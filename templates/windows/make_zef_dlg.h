@@ -51,6 +51,18 @@ class CMakeZefDlg : public ui::CBlackDlg {
   std::function<std::string(const std::string& proposed)> m_fnAskSaveName;
   // Asks for a template to import (empty cancels).
   std::function<std::filesystem::path()> m_fnAskImportPath;
+  // Opens the effect chooser for a sheet's effect slot (true: chosen). The
+  // editor starts with the program's chooser; tests put their own here.
+  std::function<bool(const EditorField&, EffectSlotRequest&)> m_fnChooseEffect;
+  // Opens a help topic (a section's "?" and the knob tables' "Help").
+  std::function<void(const std::string&)> m_fnShowHelp;
+
+  // The document's current image for the effect chooser's preview (not
+  // owned); before or after the window opens.
+  void SetSourceImage(const CISImageEx* image);
+  // The post sheet's custom layer and outline files follow the template's
+  // path and the variation number.
+  void BuildVariationPartPaths();
 
   // Loads a template (stock or user) into the editor; false with a message
   // shown when it cannot be read (the editor keeps what it held).
@@ -86,6 +98,11 @@ class CMakeZefDlg : public ui::CBlackDlg {
   ui::CTabWnd m_tabs;
   std::vector<std::unique_ptr<CMakeZefSheet>> m_sheets;
   EditorPageBinding m_binding;
+  const CISImageEx* m_pSourceImage = nullptr;
 };
+
+// The program's effect chooser for a slot: the slot's effect (by its file
+// name), main value, record and search word in; on OK the choice out.
+bool RunEffectChooser(Window* parent, EffectSlotRequest& r);
 
 }  // namespace wyl

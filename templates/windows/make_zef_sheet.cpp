@@ -1,11 +1,17 @@
 #include "templates/windows/make_zef_sheet.h"
 
+#include <algorithm>
 #include <climits>
+#include <cmath>
+
+#include "imaging/is_image_ex.h"
+#include "platform/gui/message_box.h"
 
 #include "templates/param_table.h"
 #include "templates/style_template.h"
 #include "templates/windows/param_edit_dlg.h"
 #include "ui/black_combo_box.h"
+#include "ui/black_slider.h"
 #include "ui/head_static.h"
 
 namespace wyl {
@@ -18,7 +24,10 @@ constexpr int kHeader = 13, kEdit = 12, kCheck = 11, kCombo = 14, kSlot = 15;
 
 int FieldHeight(const EditorField& f) {
   switch (f.kind) {
-    case K::kCheck: return kCheck;
+    case K::kCheck: return kCheck + (f.lines - 1) * 9;
+    case K::kLabel: return f.lines * 9 + 1;
+    case K::kStatus: return kCheck;
+    case K::kSlider: return kEdit + 1;
     case K::kRadio: return int(f.choices.size()) * kCheck;
     case K::kCombo: return kCombo;
     case K::kEffectSlot: case K::kButton: return kSlot;
@@ -27,7 +36,7 @@ int FieldHeight(const EditorField& f) {
 }
 
 int SectionHeight(const EditorSection& s) {
-  int h = kHeader + 3;
+  int h = (s.headerId ? kHeader : 0) + 3;
   for (const auto& f : s.fields) h += FieldHeight(f);
   return h;
 }
@@ -44,13 +53,19 @@ DialogTemplate MakeEditorPageTemplate(const EditorPage& page, Size size, int lef
   const int gap = 10;
   int column = 0, y = 4;
   for (const auto& s : page.sections) {
-    if (y > 4 && y + SectionHeight(s) > size.cy - 4 && column == 0) {
+    if (column == 0 && y > 4 && (s.newColumn || y + SectionHeight(s) > size.cy - 4)) {
       column = 1;
       y = 4;
     }
     const int x = left + column * (columnWidth + gap), r = x + columnWidth;
-    t.controls.push_back({ControlKind::StaticText, s.headerId, {x, y, r, y + 10}, s.title, ws::kGroup});
-    y += kHeader;
+    if (s.headerId) {
+      // The "?" of the section's help topic sits at the header's right end.
+      const int headRight = s.helpId ? r - 12 : r;
+      t.controls.push_back({ControlKind::StaticText, s.headerId, {x, y, headRight, y + 10}, s.title, ws::kGroup});
+      if (s.helpId)
+        t.controls.push_back({ControlKind::PushButton, s.helpId, {r - 10, y, r, y + 10}, "?", ws::kGroup});
+      y += kHeader;
+    }
     for (const auto& f : s.fields) {
       const int labelRight = r - 34;
       switch (f.kind) {
@@ -64,7 +79,16 @@ DialogTemplate MakeEditorPageTemplate(const EditorPage& page, Size size, int lef
           break;
         }
         case K::kCheck:
-          t.controls.push_back({ControlKind::CheckBox, f.id, {x + 2, y, r, y + 10}, f.label, ws::kTabStop | ws::kGroup});
+          t.controls.push_back({ControlKind::CheckBox, f.id, {x + 2, y, r, y + 10 + (f.lines - 1) * 9}, f.label,
+                                ws::kTabStop | ws::kGroup});
+          break;
+        case K::kLabel: case K::kStatus:
+          t.controls.push_back({ControlKind::StaticText, f.id, {x + 2, y + 1, r, y + f.lines * 9 + 1}, f.label,
+                                ws::kGroup});
+          break;
+        case K::kSlider:
+          t.controls.push_back({ControlKind::StaticText, -1, {x + 2, y + 1, x + 56, y + 10}, f.label, ws::kGroup});
+          t.controls.push_back({ControlKind::Slider, f.id, {x + 58, y, r, y + 11}, "", ws::kTabStop | ws::kGroup});
           break;
         case K::kRadio:
           for (size_t i = 0; i < f.choices.size(); ++i) {
@@ -124,6 +148,7 @@ void EditorPageBinding::FillControls(const EditorPage& page) {
 void EditorPageBinding::Bind(Dialog& d, const EditorPage& page, CStyleTemplate& t) {
   d.ClearBindings();
   m_reals.clear();
+  m_clamps.clear();
   for (const auto& s : page.sections)
     for (const auto& f : s.fields) {
       const EditorValueRef v = f.ref(t);
@@ -133,6 +158,10 @@ void EditorPageBinding::Bind(Dialog& d, const EditorPage& page, CStyleTemplate& 
           break;
         case K::kSigned:
           if (v.i) d.BindInt(f.id, v.i, f.checked ? f.minValue : INT_MIN, f.checked ? f.maxValue : INT_MAX);
+          if (v.i && f.clamp) m_clamps.push_back({v.i, f.minValue, f.maxValue});
+          break;
+        case K::kSlider:
+          if (v.i) d.BindSlider(f.id, v.i, f.minValue, f.maxValue);
           break;
         case K::kReal: {
           auto r = std::make_unique<Real>();
@@ -154,7 +183,7 @@ void EditorPageBinding::Bind(Dialog& d, const EditorPage& page, CStyleTemplate& 
         case K::kCombo:
           if (v.i) d.BindComboIndex(f.id, v.i);
           break;
-        case K::kEffectSlot: case K::kButton:
+        case K::kEffectSlot: case K::kButton: case K::kLabel: case K::kStatus:
           break;
       }
     }
@@ -164,11 +193,14 @@ bool EditorPageBinding::Exchange(Dialog& d, bool save) {
   if (!save)
     for (auto& r : m_reals) r->value = r->f ? double(*r->f) : r->d ? *r->d : 0.0;
   const bool ok = d.UpdateData(save);
-  if (save)
+  if (save) {
     for (auto& r : m_reals) {
       if (r->f) *r->f = float(r->value);
       if (r->d) *r->d = r->value;
     }
+    // Out-of-range numbers of these edits are taken at the nearest end.
+    for (const Clamp& c : m_clamps) *c.value = std::clamp(*c.value, c.lo, c.hi);
+  }
   return ok;
 }
 
@@ -186,6 +218,14 @@ bool CMakeZefSheet::OnInitDialog() {
   m_binding.Bind(*this, m_page, m_template);
   CBlackDlg::OnInitDialog();
   m_binding.FillControls(m_page);
+  for (const auto& sec : m_page.sections) {
+    if (sec.helpId) SetButtonRaised(sec.helpId, true);
+    for (const auto& f : sec.fields)
+      if (f.kind == K::kSlider) {
+        const EditorValueRef v = f.ref(m_template);
+        SetupSlider(f.id, f.minValue, f.maxValue, v.i ? *v.i : f.minValue, ui::CBlackSlider::kPlain);
+      }
+  }
   Exchange(false);
   return true;
 }
@@ -199,15 +239,10 @@ bool CMakeZefSheet::Exchange(bool save) {
 
 void CMakeZefSheet::RefreshControls() {
   if (!IsCreated()) return;
-  const StyleSettingsFields& s = m_template.m_settings.m_style;
   for (const auto& sec : m_page.sections)
     for (const auto& f : sec.fields) {
       if (f.kind == K::kEffectSlot) {
-        const EditorValueRef v = f.ref(m_template);
-        bool mask = false;
-        if (m_page.templateId == 268 && f.id == 1283) mask = s.m_bMakeDetailMask != 0;
-        if (m_page.templateId == 268 && f.id == 1285) mask = s.m_bMakeUnderpaintMask != 0;
-        const EffectButtonLook look = EffectSlotLook(v.s ? *v.s : std::string(), f.emptyCaption, mask);
+        const EffectButtonLook look = EditorSlotLook(m_template, m_page.templateId, f);
         SetControlText(f.id, look.caption);
         SetButtonLook(f.id, look.scheme, look.highlighted, false);
       }
@@ -217,27 +252,34 @@ void CMakeZefSheet::RefreshControls() {
         EnableControl(f.id, IsEditorControlEnabled(m_template, m_page.templateId, f.id));
       }
     }
+  ShowCustomStatus();
 }
 
 void CMakeZefSheet::OnEffectSlot(const EditorField& f) {
   m_binding.Exchange(*this, true);
   if (!m_fnChooseEffect) return;
   const EditorValueRef v = f.ref(m_template);
-  // The main value is the edit bound to the same member.
-  int32_t* main = nullptr;
-  for (const auto& sec : m_page.sections) {
-    bool after = false;
-    for (const auto& g : sec.fields) {
-      if (&g == &f) after = true;
-      else if (after && !main && (g.kind == K::kSigned || g.kind == K::kUnsigned)) main = g.ref(m_template).i;
+  const EditorField* mainField = f.mainId ? FindEditorField(m_page, f.mainId) : nullptr;
+  int32_t* main = mainField ? mainField->ref(m_template).i : nullptr;
+  StyleSettingsFields& s = m_template.m_settings.m_style;
+  VEVevEffectSlot* record = f.slotIndex >= 0 && f.slotIndex < kEffectSlotCount ? &s.m_slots[f.slotIndex] : nullptr;
+  EffectSlotRequest r;
+  r.path = v.s ? *v.s : std::string();
+  r.mainValue = main ? double(*main) / f.scale : 0.0;
+  if (record) r.data = *record;
+  else for (auto& w : r.data.words) w = -1;
+  r.searchWord = EditorSlotSearchWord(m_template, m_page.templateId, f);
+  r.noEffectLabels = f.emptyCaption != "Internal Effect";
+  r.image = m_pSourceImage;
+  if (m_fnChooseEffect(f, r)) {
+    if (v.s) *v.s = r.path;
+    if (main) {
+      const double scaled = r.mainValue * f.scale;
+      *main = int32_t(f.roundMain ? std::floor(scaled + 0.5) : std::trunc(scaled));
     }
+    if (record) *record = r.data;
   }
-  std::string path = v.s ? *v.s : std::string();
-  int32_t value = main ? *main : 0;
-  if (m_fnChooseEffect(f, path, value)) {
-    if (v.s) *v.s = path;
-    if (main) *main = value;
-  }
+  RefreshControls();
   Exchange(false);
 }
 
@@ -261,8 +303,153 @@ void CMakeZefSheet::OnTable(int id) {
   if (RunParamTable(this, std::move(table), m_fnShowHelp)) Exchange(false);
 }
 
+void CMakeZefSheet::Say(const std::string& text) { MessageBox(this, text, "Template Editor", MB_OK); }
+
+namespace {
+double RoundDown2(double v) { return std::trunc(v * 100.0) / 100.0; }
+std::string FileNameOf(const std::filesystem::path& p) { return p.filename().string(); }
+}  // namespace
+
+void CMakeZefSheet::ShowCustomStatus() {
+  if (!IsCreated() || m_page.templateId != 294) return;
+  auto show = [this](int id, const std::filesystem::path& file) {
+    if (file.empty()) return;
+    std::error_code ec;
+    const bool there = std::filesystem::exists(file, ec) ||
+                       (!m_grabFolder.empty() && std::filesystem::exists(m_grabFolder / file.filename(), ec));
+    SetControlText(id, there ? FileNameOf(file) : std::string("No Custom Layer defined"));
+  };
+  show(1402, m_sCustomLayerFile);
+  show(1403, m_sCustomOutlineFile);
+}
+
+void CMakeZefSheet::OnGrab(bool layers) {
+  m_binding.Exchange(*this, true);
+  const std::filesystem::path& custom = layers ? m_sCustomLayerFile : m_sCustomOutlineFile;
+  // A template that was never saved has no file the grab could belong to.
+  if (custom.empty() || custom.filename().string().front() == '.') {
+    Say("You need to save the template first.");
+    return;
+  }
+  if (!m_fnGrab) return;
+  const std::filesystem::path target = m_grabFolder.empty() ? custom : m_grabFolder / custom.filename();
+  const int done = m_fnGrab(layers, target);
+  if (done == 0) {
+    Say(layers ? "The Layers are not yet defined.\r\nYou need to paint the image, then set your layers, then you "
+                 "can grab them for this preset/variation"
+               : "The Outline are not yet applied.\r\nYou need to paint the image, then set the outline as you "
+                 "like, then you can grab it for this preset/variation");
+    return;
+  }
+  if (done > 0) {
+    StyleSettingsFields& s = m_template.m_settings.m_style;
+    // The variation number and the kind: "N.000.lyr" -> ".000.lyr".
+    const std::string title = target.stem().string();
+    const auto dot = title.find_last_of('.');
+    const std::string number = dot == std::string::npos ? std::string() : title.substr(dot);
+    if (layers) {
+      s.m_sLayerPreset = "_CUSTOM_";
+      s.m_bApplyLayer = 1;
+    } else {
+      s.m_sOutlinePreset = "_CUSTOM_";
+      s.m_bApplyOutline = 1;
+    }
+    Exchange(false);
+    SetControlText(layers ? 1402 : 1403, std::string(layers ? "Layer Grabbed: " : "Outline Grabbed: ") + number +
+                                             (layers ? ".lyr" : ".oln"));
+    return;
+  }
+  Exchange(false);
+}
+
+void CMakeZefSheet::OnUseCurrent() {
+  m_binding.Exchange(*this, true);
+  std::vector<double> steps;
+  if (m_fnPostColorSteps && m_fnPostColorSteps(steps) && steps.size() >= 10) {
+    StyleSettingsFields& s = m_template.m_settings.m_style;
+    s.m_dHueShift = float(RoundDown2(steps[5]));
+    s.m_nBrilliance = int32_t(steps[6]);
+    s.m_dShAmount = float(RoundDown2(steps[8]));
+    s.m_dShRadius = float(RoundDown2(steps[9]));
+    s.m_nLevelsMin = int32_t(steps[1]);
+    s.m_nLevelsMax = int32_t(steps[3]);
+  }
+  Exchange(false);
+}
+
+void CMakeZefSheet::OnLoadArtwork() {
+  m_binding.Exchange(*this, true);
+  if (!m_fnAskArtwork) return;
+  const std::filesystem::path file = m_fnAskArtwork();
+  if (file.empty()) return;  // cancelled: nothing changes
+  CISImageEx image;
+  image.LoadFile(file);  // a file that does not load resets the art tone
+  m_template.m_settings.m_style.m_colorMatch.SetReference(image);
+  Exchange(false);
+}
+
+bool CMakeZefSheet::OnSheetCommand(int id) {
+  CMakeZefModel& m = m_template.m_settings;
+  switch (m_page.templateId) {
+    case 269:
+      if (id == 1321) {  // "Last Used": darken, lighten, overlay and strength of the last painting
+        m_binding.Exchange(*this, true);
+        m.m_nSmudgeDarken = m.m_nRevealLastUsed[0];
+        m.m_nSmudgeLighten = m.m_nRevealLastUsed[1];
+        m.nSmudgeOverlay = m.m_nRevealLastUsed[2];
+        m.nSmudgeTransp = m.m_nRevealLastUsed[3];
+        Exchange(false);
+        return true;
+      }
+      if (id == 1015) {  // "Visual Adjust"
+        m_binding.Exchange(*this, true);
+        int32_t v[8] = {m.nSmudgeOverlay,      m.m_nSmudgeDarken,     m.m_nSmudgeLighten,     m.nSmudgeTransp,
+                        m.nSmudgeOverlayMask,  m.m_nSmudgeDarkenMask, m.m_nSmudgeLightenMask, m.nSmudgeTranspMask};
+        if (m_fnVisualAdjust && m_fnVisualAdjust(v)) {
+          m.nSmudgeOverlay = v[0], m.m_nSmudgeDarken = v[1], m.m_nSmudgeLighten = v[2], m.nSmudgeTransp = v[3];
+          m.nSmudgeOverlayMask = v[4], m.m_nSmudgeDarkenMask = v[5], m.m_nSmudgeLightenMask = v[6];
+          m.nSmudgeTranspMask = v[7];
+          Exchange(false);
+        }
+        return true;
+      }
+      break;
+    case 294:
+      if (id == 1015 || id == 1409) {
+        OnGrab(id == 1015);
+        return true;
+      }
+      if (id == 1321) {
+        OnUseCurrent();
+        return true;
+      }
+      break;
+    case 306:
+      if (id == 1044) {
+        OnLoadArtwork();
+        return true;
+      }
+      break;
+    default:
+      break;
+  }
+  return false;
+}
+
 bool CMakeZefSheet::OnCommand(int id, int code, Window* sender) {
+  if (code == CBN_SELCHANGE && FindEditorField(m_page, id)) {
+    // A list other controls depend on (the overlay's source, the ink colour).
+    m_binding.Exchange(*this, true);
+    RefreshControls();
+    return true;
+  }
   if (code == BN_CLICKED) {
+    for (const auto& sec : m_page.sections)
+      if (sec.helpId == id) {
+        if (m_fnShowHelp) m_fnShowHelp(sec.helpKey);
+        return true;
+      }
+    if (OnSheetCommand(id)) return true;
     if (const EditorField* f = FindEditorField(m_page, id)) {
       if (f->kind == K::kEffectSlot) {
         OnEffectSlot(*f);

@@ -198,26 +198,46 @@ TEST_F(EditorFixture, EveryPageEditsItsValueSavesAsUserCopyAndReopens) {
   TypeInto(d, 1194, "2400");  // the settings block keeps strokes in hundreds
   TypeInto(d, 1005, "Edited study");
   ClickOn(d, 1007);  // "Natural Borders"
-  // One change on every sheet, each reached by a click on its tab.
+  // Changes on every sheet, each reached by a click on its tab; a master
+  // switch first where the control depends on one.
   struct Change {
     int tab;
     int id;
     const char* text;  // typed; nullptr: clicked
   } changes[] = {
       {0, 1213, "201"},   // Prep: "Faithful/Impress"
+      {0, 1296, "12"},    // Prep: "Color Jitter"
       {1, 1228, "7"},     // Reveal: dry reveal "Detail"
+      {1, 1007, nullptr}, // Reveal: "Segmentation" opens its column
+      {1, 1226, "90"},    // Reveal: segmentation "Smooth"
       {2, 1531, nullptr}, // Ink: "Edge Layer"
+      {2, 1509, "40"},    // Ink: "Softness"
+      {2, 1540, nullptr}, // Ink: "Sketch Lines"
+      {2, 1511, "300"},   // Ink: "Overshoot", taken at its upper end 150
+      {2, 1519, nullptr}, // Ink: "Sky Vortex"
+      {2, 1524, "11"},    // Ink: "Accents"
       {3, 1107, nullptr}, // Insert FX.: "Stop after"
+      {3, 1009, "3000"},  // Insert FX.: relative strokes
+      {4, 1008, nullptr}, // Post: "Apply Color Correction" opens the colour values
       {4, 1001, "0.25"},  // Post: "Micro Hue Shift"
-      {5, 1042, nullptr}, // Art Tone: "Full Color Match"
+      {5, 1006, nullptr}, // Art Tone: "Enable Value Masking"
+      {5, 1340, "0.5"},   // Art Tone: "Mask Cut-off"
+      {5, 1363, nullptr}, // Art Tone: "Apply After Pellix Randomizer"
+      {6, 1006, nullptr}, // Follow: "Follow Image Features" opens the rest
       {6, 1427, nullptr}, // Follow: "Sweep (Curved Strokes)"
+      {6, 1511, "20"},    // Follow: "Chain Gap"
+      {6, 1435, nullptr}, // Follow: "Underpaint Scoring"
+      {6, 1436, "90"},    // Follow: its precision
+      {6, 1008, nullptr}, // Follow: "Use URB in Detail Cycle"
       {7, 1461, nullptr}, // V9: "Low-frequency underpaint"
+      {7, 1534, nullptr}, // V9: "Pre-Blend"
   };
   for (const Change& c : changes) {
     ClickTab(d, c.tab);
     ASSERT_EQ(d.Tabs().GetShown(), c.tab);
     CMakeZefSheet* s = d.Sheet(c.tab);
     ASSERT_TRUE(s && s->IsWindowVisible()) << c.tab;
+    ASSERT_TRUE(ControlOf(*s, c.id)->IsWindowEnabled()) << c.tab << " " << c.id;
     if (c.text) TypeInto(*s, c.id, c.text);
     else ClickOn(*s, c.id);
     // Escape and Enter typed in a sheet neither close nor confirm the editor.
@@ -226,6 +246,10 @@ TEST_F(EditorFixture, EveryPageEditsItsValueSavesAsUserCopyAndReopens) {
     Pump(5);
     EXPECT_TRUE(d.IsWindowVisible());
   }
+  EXPECT_EQ(d.m_template.m_settings.m_bSegmentation, 1);
+  ClickTab(d, 1);
+  EXPECT_TRUE(ControlOf(*d.Sheet(1), 1226)->IsWindowEnabled());
+  EXPECT_FALSE(ControlOf(*d.Sheet(1), 1227)->IsWindowEnabled());  // simplify stays closed
   std::string asked;
   d.m_fnAskSaveName = [&](const std::string& proposed) {
     asked = proposed;
@@ -254,8 +278,27 @@ TEST_F(EditorFixture, EveryPageEditsItsValueSavesAsUserCopyAndReopens) {
   EXPECT_EQ(m.m_style.m_advSwitches.m_bEdgeOn, 1);
   EXPECT_EQ(m.m_style.m_nPauseStop, 2);
   EXPECT_FLOAT_EQ(m.m_style.m_dHueShift, 0.25f);
-  EXPECT_EQ(m.m_style.m_colorMatch.m_nForceColor, 2);
-  EXPECT_EQ(m.m_style.m_brushEngine.m_bSweepEnable, 1);
+  EXPECT_EQ(m.m_style.m_bApplyColor, 1);
+  EXPECT_EQ(m.m_style.m_nColorJitter, 12);
+  EXPECT_EQ(m.m_nLegacySmooth[0], 90);
+  const CAdvancedSwitches& ink = m.m_style.m_advSwitches;
+  EXPECT_EQ(ink.m_nEdgeSoft, 40);
+  EXPECT_EQ(ink.m_bEdgeSketch, 1);
+  EXPECT_EQ(ink.m_nEdgeOvershoot, 150);
+  EXPECT_EQ(ink.m_bSky, 1);
+  EXPECT_EQ(ink.m_nSkyGold, 11);
+  EXPECT_EQ(m.m_style.m_nPauseDetailStrokes, 3000);
+  EXPECT_EQ(m.m_style.m_bValueMaskingEnable, 1);
+  EXPECT_DOUBLE_EQ(m.m_style.m_dValueMaskingCutOff, 0.5);
+  EXPECT_EQ(m.m_style.m_bColorStretchAfterPellix, 1);
+  const CBrushEngineParams& b = m.m_style.m_brushEngine;
+  EXPECT_EQ(b.m_bTensorUse, 1);
+  EXPECT_EQ(b.m_bSweepEnable, 1);
+  EXPECT_EQ(b.m_nSweepChainGap, 20);
+  EXPECT_EQ(b.m_bSweepScoring, 1);
+  EXPECT_EQ(b.m_nSweepPrecision, 90);
+  EXPECT_EQ(m.m_style.m_bSREDetail, 1);
+  EXPECT_EQ(b.m_bPreBlend, 1);
   EXPECT_EQ(m.m_style.m_brushEngine.m_bLowFreqUnderpaint, 1);
   // The reopened editor shows them in its controls.
   EXPECT_EQ(e.GetControlText(1194), "2400");
@@ -270,6 +313,8 @@ TEST_F(EditorFixture, EveryPageEditsItsValueSavesAsUserCopyAndReopens) {
   EXPECT_EQ(j["sheet1"]["m_nFaithfull"], 201);
   EXPECT_EQ(j["brushes"]["strokes"], 2400);
   EXPECT_EQ(j["engine"]["flags"], 3 | 8);  // sweep, and the edge layer at its default strength
+  EXPECT_EQ(j["ink"]["m_nSkyGold"], 11);
+  EXPECT_EQ(j["tensor"]["m_nSweepChainGap"], 20);
   e.DestroyWindow();
 }
 
@@ -381,17 +426,23 @@ TEST_F(EditorFixture, SlotButtonsShowTheirEffectAndDependentControlsFollow) {
   EXPECT_FALSE(d.ReadAll());
   EXPECT_NE(refusal.find("255"), std::string::npos) << refusal;
   EXPECT_EQ(prep->GetDataErrorControl(), 1537);
-  // The chooser's answer lands in the slot's path and main value.
-  prep->m_fnChooseEffect = [](const EditorField& f, std::string& path, int32_t& value) {
+  // The chooser's answer lands in the slot's path, main value and record.
+  d.m_fnChooseEffect = [](const EditorField& f, EffectSlotRequest& r) {
     EXPECT_EQ(f.id, 1284);
-    path = "/fx/deep_dark__night.vevev";
-    value = 99;
+    EXPECT_EQ(r.searchWord, "addon");
+    EXPECT_TRUE(r.noEffectLabels);
+    EXPECT_LT(r.data.words[0], 0);  // a fresh record: the effect keeps its own values
+    r.path = "/fx/deep_dark__night.vevev";
+    r.mainValue = 99.0 / 255;
+    r.data.words[0] = 99;
+    r.data.words[1] = 7;
     return true;
   };
   TypeInto(*prep, 1537, "77");
   ClickOn(*prep, 1284);
   EXPECT_EQ(prep->GetControlText(1284), "Vortrel: Deep Dark  Night");
   EXPECT_EQ(d.m_template.m_settings.m_style.m_nAdditionalAllCycles, 99);
+  EXPECT_EQ(d.m_template.m_settings.m_style.m_slots[kSlotAddonAll].words[1], 7);
   EXPECT_EQ(prep->GetControlText(1215), "99");
   EXPECT_TRUE(ControlOf(*prep, 1008)->IsWindowEnabled());
   d.DestroyWindow();
