@@ -629,6 +629,170 @@ bool IsEditorControlEnabled(const CStyleTemplate& t, int page, int id) {
   }
 }
 
+void ResetEditorToVanilla(CStyleTemplate& t) {
+  CMakeZefModel& m = t.m_settings;
+  StyleSettingsFields& s = m.m_style;
+  // The main page.
+  m.m_nMirrored = 1;
+  m.m_nMinZoom = 300;
+  m.m_nMaxZoom = 800;
+  m.m_nTemplateType = 0;
+  m.m_nNumStrokes = 0;
+  m.m_nDetails = 0;
+  m.m_nCycles = 1;
+  m.m_bBorder = 0;
+  m.m_nGround = 0;
+  m.m_bCoverPaint = 0;
+  m.nFillCanvas = 0;
+  m.bDisableRotate = m.bDisableSize = 0;
+  m.m_nGridX = m.m_nGridY = 0;
+  s.m_nEnableMosaic = 0;
+  s.m_nBrushLimitAngle = 360;
+  s.m_nBrushLimitAngleOffset = 0;
+  // "Prep".
+  m.nArtsyType = 0;
+  m.m_nArtsy = 4;
+  m.nArtsyOffset = 0;
+  m.m_nWetDry = 0;
+  m.nReduceColors = 0;
+  m.nLevelsMin = 0;
+  m.nLevelsMax = 255;
+  m.nSaturation = 100;
+  s.m_nSureal = 0;
+  s.m_nFaithfull = 128;
+  s.m_nOulines = 0;
+  s.m_nAdditionalAllCycles = s.m_nAdditionalUnderpaint = s.m_nAdditionalDetail = 128;
+  s.m_nOpacityMin = s.m_nOpacityMax = 255;
+  s.m_bMakeUnderpaintMask = s.m_bMakeDetailMask = 0;
+  s.m_nColorJitter = s.m_bColorJitterHUE = 0;
+  s.m_bMakeUnderpaintMaskInvert = s.m_bMakeDetailMaskInvert = 0;
+  s.m_bVer6ApplyAddonFirst = 0;
+  s.m_bVer7AutogenDetailMask = s.m_bVer7StructAmplDetailMask = s.m_bVer7StructAmplDetailMaskX2 = 0;
+  s.m_bDetailField = 0;
+  s.m_nDetailFieldThresh = 77;
+  for (std::string* p : {&s.m_sFaithfullVEVEV, &s.m_sRealVEVEV, &s.m_sOutlineVEVEV, &s.m_sAddonDetail, &s.m_sAddonAll,
+                         &s.m_sAddonUnderpaint})
+    p->clear();
+  // "Reveal" (its two slot records keep their values).
+  for (int i = 0; i < 2; ++i) {
+    m.m_nLegacyDetail[i] = m.m_nLegacyBlur[i] = 0;
+    m.m_nLegacySmooth[i] = m.m_nLegacyTime[i] = 100;
+  }
+  m.nSmudgeBorderType = 0;
+  m.nSmudgeFidelity = 6;
+  m.nSmudgeSmooth = m.nSmudgeTime = 100;
+  m.nFocusRing = 0;
+  m.nUseSmudge = 2;
+  m.m_bProtectPortrait = 0;
+  m.bSmudgeOutside = 1;
+  m.nMinDetail = 0;
+  m.nMaxDetail = 255;
+  m.nSmudgeTransp = 128;
+  m.nSmudgeTranspMask = 220;
+  m.nSmudgeOverlay = 10;
+  m.nSmudgeOverlayMask = 30;
+  m.m_nSmudgeDarken = m.m_nSmudgeDarkenMask = m.m_nSmudgeLighten = m.m_nSmudgeLightenMask = 0;
+  s.m_nDryRevealVortrel = 0;
+  s.m_nDryRevealVortrelValue = s.m_nDryRevealMaskValue = s.m_nDryRevealMaskStrength = 128;
+  s.m_nDryRevealVortrelStrength = 128;
+  s.m_bMakeDryRevealMask = s.m_bMakePortraitMask = 0;
+  s.m_sDryRevealVEVEV.clear();
+  s.m_sDryRevealMaskVEVEV.clear();
+  // "Insert FX.".
+  s.m_sVrelInsUnderpaintVEVEV.clear();
+  s.m_sVrelInsDryRevealVEVEV.clear();
+  s.m_sVrelInsChangeInputVEVEV.clear();
+  s.m_sVrelInsDetailVEVEV.clear();
+  s.m_nVrelInsUnderpaint = s.m_nVrelInsDryReveal = s.m_nVrelInsChangeInput = s.m_nVrelInsDetail = 128;
+  s.m_nVrelInsDetailSource = 1;
+  s.m_nVrelInsDetailMode = 0;
+  s.m_nVrelInsDetailStrength = 128;
+  s.m_bPauseDryReveal = s.m_bStartHighSpeed = s.m_nPauseStop = 0;
+  s.m_nVer6PaintSpeedOfLight = s.m_bVer6LightSpeedDetails = 0;
+  s.m_nPauseDetailStrokes = 2000;
+  // "Post".
+  s.m_bApplyOutline = s.m_bApplyLayer = s.m_bApplyColor = 0;
+  s.m_sOutlinePreset.clear();
+  s.m_sLayerPreset.clear();
+  s.m_dHueShift = 0;
+  s.m_nBrilliance = 0;
+  s.m_dShAmount = 0;
+  s.m_dShRadius = 1.5f;
+  s.m_nLevelsMin = 0;
+  s.m_nLevelsMax = 255;
+  s.m_nOverideOutlineStrength = 0;
+  // "Art Tone".
+  s.m_bValueMaskingEnable = 0;
+  s.m_bValueMaskingInDetails = 1;
+  s.m_sDryRevealValueMask.clear();
+  s.m_nValueMaskingEffValue = 128;
+  s.m_dValueMaskingCutOff = 1.0;
+  s.m_nValueMaskingType = 0;
+  s.m_colorMatch.Reset();
+  s.m_bUseInputPalette = 0;
+  s.m_hueStretch.Reset();
+  s.m_bColorStretchAfterPellix = 0;
+  s.m_sPellixRandomizer.clear();
+  s.m_nPellixUnderpaintStrength = 128;
+  s.m_nPellixStrength = 255;
+  s.m_bPellixKeepFine = 0;
+  // The slot records of "Prep", "Insert FX." and "Art Tone" are unset.
+  for (int slot : {kSlotFaithfull, kSlotReal, kSlotOutline, kSlotAddonDetail, kSlotAddonAll, kSlotAddonUnderpaint,
+                   kSlotVrelInsUnderpaint, kSlotVrelInsDryReveal, kSlotVrelInsDetail, kSlotVrelInsChangeInput,
+                   kSlotValueMask})
+    for (auto& w : s.m_slots[slot].words) w = -1;
+  // "Follow": the block's defaults, but what "V9" shows stays.
+  const CBrushEngineParams before = s.m_brushEngine;
+  CBrushEngineParams& b = s.m_brushEngine;
+  b.SetDefaults();
+  b.m_bLowFreqUnderpaint = before.m_bLowFreqUnderpaint;
+  b.m_bResidualSeeding = before.m_bResidualSeeding;
+  b.m_bCoverageTopUp = before.m_bCoverageTopUp;
+  b.m_bSweepFairScore = before.m_bSweepFairScore;
+  b.m_bBlendFlatAreas = before.m_bBlendFlatAreas;
+  b.m_nBlendStrength = before.m_nBlendStrength;
+  b.m_nBlendLength = before.m_nBlendLength;
+  b.m_nBlendEdgeProtect = before.m_nBlendEdgeProtect;
+  b.m_nBlendCover = before.m_nBlendCover;
+  b.m_bProtectBlended = before.m_bProtectBlended;
+  b.m_bSweepPathColor = before.m_bSweepPathColor;
+  b.m_bLongUnderpaintStrokes = before.m_bLongUnderpaintStrokes;
+  b.m_bLongDetailStrokes = before.m_bLongDetailStrokes;
+  b.m_nSwirlRadius = before.m_nSwirlRadius;
+  b.m_nSwirlSpiral = before.m_nSwirlSpiral;
+  b.m_nSwirlJitter = before.m_nSwirlJitter;
+  b.m_nSwirlCore = before.m_nSwirlCore;
+  b.m_nSwirlDriftW = before.m_nSwirlDriftW;
+  b.m_nSwirlDrift = before.m_nSwirlDrift;
+  b.m_nSwirlSpin = before.m_nSwirlSpin;
+  b.m_nSwirlFalloff = before.m_nSwirlFalloff;
+  b.m_nSwirlCount = before.m_nSwirlCount;
+  b.m_nSwirlSeed = before.m_nSwirlSeed;
+  b.m_nSwirlMapSize = before.m_nSwirlMapSize;
+  b.m_nSwirlAnchor = before.m_nSwirlAnchor;
+  b.m_nSwirlAnchorN = before.m_nSwirlAnchorN;
+  b.m_nSwirlFlatThresh = before.m_nSwirlFlatThresh;
+  b.m_nSwirlFlatBlur = before.m_nSwirlFlatBlur;
+  b.m_nSwirlResidual = before.m_nSwirlResidual;
+  b.m_nSwirlBake = before.m_nSwirlBake;
+  b.m_bPreBlend = before.m_bPreBlend;
+  b.m_nPreBlendStrength = before.m_nPreBlendStrength;
+  b.m_nPreBlendLength = before.m_nPreBlendLength;
+  b.m_nPreBlendEdge = before.m_nPreBlendEdge;
+  b.m_nPreBlendCover = before.m_nPreBlendCover;
+  b.m_nPreBlendStructure = before.m_nPreBlendStructure;
+  b.m_nPreBlendDetail = before.m_nPreBlendDetail;
+  b.m_nPreBlendDir = before.m_nPreBlendDir;
+  s.m_bSREunderpaint = s.m_bSREDetail = 0;
+  // "Ink".
+  s.m_advSwitches.SetDefaults();
+  // A brand new template: no file, no variation.
+  t.m_sDescription = "A clever description";
+  m.m_sVariationDescription.clear();
+  m.m_sVariationFileName.clear();
+  m.m_sVariationNumber = "000";
+}
+
 EffectButtonLook EditorSlotLook(const CStyleTemplate& t, int page, const EditorField& slot) {
   const StyleSettingsFields& s = t.m_settings.m_style;
   EditorValueRef v = slot.ref(const_cast<CStyleTemplate&>(t));

@@ -112,6 +112,12 @@ EffectButtonLook EditorSlotLook(const CStyleTemplate& t, int pageTemplateId, con
 // The word the effect chooser's list starts filtered by.
 std::string EditorSlotSearchWord(const CStyleTemplate& t, int pageTemplateId, const EditorField& slot);
 
+// "Reset Data": a brand new template from the vanilla values, keeping the
+// brush maps, the object count, the keywords, the palettes, the cross-hatch
+// settings, the ground colour switches, the brush angles and what the "V9"
+// sheet shows. The template has no file and no variation afterwards.
+void ResetEditorToVanilla(CStyleTemplate& t);
+
 // Which controls of a sheet are enabled for the values shown (painting type
 // 7 is "Dry Reveal Only"): the dependent-control rules of the sheets.
 bool IsEditorControlEnabled(const CStyleTemplate& t, int pageTemplateId, int id);

@@ -91,6 +91,8 @@ DialogTemplate CMakeZefDlg::MakeTemplate() {
                         ws::kTabStop | ws::kGroup});
   t.controls.push_back({ControlKind::PushButton, kGraph, {kMainLeft + 122, kSize.cy - 62, kMainLeft + 160, kSize.cy - 50},
                         "Graph...", ws::kTabStop | ws::kGroup});
+  t.controls.push_back({ControlKind::PushButton, kResetData, {kMainLeft, kSize.cy - 44, kMainLeft + 50, kSize.cy - 32},
+                        "Reset Data", ws::kTabStop | ws::kGroup});
   t.controls.push_back({ControlKind::PushButton, IDOK, {right - 156, kSize.cy - 20, right - 56, kSize.cy - 6},
                         "Save Main Template", ws::kDefaultButton | ws::kTabStop | ws::kGroup});
   t.controls.push_back({ControlKind::PushButton, IDCANCEL, {right - 52, kSize.cy - 20, right, kSize.cy - 6}, "Close",
@@ -112,6 +114,7 @@ bool CMakeZefDlg::OnInitDialog() {
   SetButtonRaised(kImport, true);
   SetButtonRaised(kAdvanced, true);
   SetButtonRaised(kGraph, true);
+  SetButtonRaised(kResetData, true);
   m_tabs.CreateOver(this, GetDlgItem(kTabPlaceholder), kTabWindow, 1, 1);
   static const int kMarkers[] = {0, 0, 1, 0, 0, 0, 1, 1};
   for (size_t i = 0; i < m_sheets.size(); ++i) {
@@ -245,6 +248,19 @@ void CMakeZefDlg::OnCyclesChange() {
   WriteAll();
 }
 
+void CMakeZefDlg::OnResetData() {
+  if (MessageBox(this,
+                 "Seriously?\nYou are about to reset all data to their vanilla settings.\nYou will start creating a "
+                 "brand new template (however the brush object maps will remain loaded)",
+                 "Template Editor", MB_YESNO | MB_ICONQUESTION) != IDYES)
+    return;
+  ReadAll();
+  ResetEditorToVanilla(m_template);
+  m_sMainTemplatePath.clear();  // not saved: the next save asks for a name
+  BuildVariationPartPaths();
+  WriteAll();
+}
+
 void CMakeZefDlg::OnImport() {
   if (!m_fnAskImportPath) return;
   const fs::path p = m_fnAskImportPath();
@@ -331,6 +347,10 @@ bool CMakeZefDlg::OnCommand(int id, int code, Window* sender) {
     }
     if (id == kGraph) {
       OnGraph();
+      return true;
+    }
+    if (id == kResetData) {
+      OnResetData();
       return true;
     }
     if (id == 1147) {  // the ground colour check enables "Treat as white"

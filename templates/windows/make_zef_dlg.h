@@ -27,7 +27,7 @@ class CMakeZefDlg : public ui::CBlackDlg {
  public:
   enum {
     kTemplateId = 228, kTabPlaceholder = 1206, kTabWindow = 4009, kImport = 1199, kImportLast = 1200,
-    kAdvanced = 1000, kGraph = 1241, kStartTimer = 2, kVersionLabel = 1472,
+    kAdvanced = 1244, kGraph = 1241, kResetData = 1163, kStartTimer = 2, kVersionLabel = 1472,
   };
   static constexpr Size kSize{500, 430};
 
@@ -93,6 +93,7 @@ class CMakeZefDlg : public ui::CBlackDlg {
   void OnAdvanced();
   void OnGraph();
   void OnBrushPreview();
+  void OnResetData();
   void OnTypeChange();
   void OnCyclesChange();
   ui::CTabWnd m_tabs;

@@ -246,10 +246,19 @@ void CMakeZefSheet::RefreshControls() {
         SetControlText(f.id, look.caption);
         SetButtonLook(f.id, look.scheme, look.highlighted, false);
       }
+      // The dark drop-downs are attached controls, not swapped ones.
+      auto enable = [this](int id) {
+        const bool on = IsEditorControlEnabled(m_template, m_page.templateId, id);
+        if (EnableControl(id, on)) return;
+        if (Window* w = GetControl(id)) {
+          w->EnableWindow(on);
+          w->Invalidate();
+        }
+      };
       if (f.kind == K::kRadio) {
-        for (int id : f.choiceIds) EnableControl(id, IsEditorControlEnabled(m_template, m_page.templateId, id));
-      } else {
-        EnableControl(f.id, IsEditorControlEnabled(m_template, m_page.templateId, f.id));
+        for (int id : f.choiceIds) enable(id);
+      } else if (f.id > 0) {
+        enable(f.id);
       }
     }
   ShowCustomStatus();

@@ -448,6 +448,150 @@ TEST_F(EditorFixture, SlotButtonsShowTheirEffectAndDependentControlsFollow) {
   d.DestroyWindow();
 }
 
+// Drives the next message box: remembers its heading and body, answers.
+void AnswerNextBox(std::vector<std::string>& shown, int button) {
+  guitest::DriveNextModalDialog([&shown, button](Dialog& box) {
+    if (auto* b = dynamic_cast<ui::CBlackMessageBox*>(&box))
+      shown.push_back(b->GetControlText(ui::CBlackMessageBox::kHeadingId) + "|" +
+                      b->GetControlText(ui::CBlackMessageBox::kBodyId));
+    box.EndDialog(button);
+  });
+}
+
+TEST_F(EditorFixture, ResetDataAsksFirstAndKeepsMapsCountKeywordsAndV9) {
+  CMakeZefDlg d;
+  Open(d);
+  ASSERT_TRUE(d.LoadTemplate(stock / "oilstudy.zef"));
+  Pump();
+  CMakeZefModel& m = d.m_template.m_settings;
+  m.m_style.m_brushEngine.m_bLowFreqUnderpaint = 1;   // shown on "V9": kept
+  m.m_style.m_brushEngine.m_bSweepEnable = 1;         // "Follow": reset
+  m.m_style.m_advSwitches.m_bSky = 1;                 // "Ink": reset
+  m.m_nArtsy = 0;
+  d.WriteAll();
+  const auto maps = d.m_template.m_colourMap;
+  std::vector<std::string> shown;
+  AnswerNextBox(shown, IDNO);
+  guitest::ClickControl(d, CMakeZefDlg::kResetData);
+  Pump();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_NE(shown[0].find("Seriously?|You are about to reset all data"), std::string::npos) << shown[0];
+  EXPECT_EQ(d.m_template.m_sDescription, "Oil study");
+  EXPECT_FALSE(d.m_sMainTemplatePath.empty());
+  AnswerNextBox(shown, IDYES);
+  guitest::ClickControl(d, CMakeZefDlg::kResetData);
+  Pump();
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(d.GetControlText(1005), "A clever description");
+  EXPECT_EQ(d.Sheet(0)->GetControlText(1205), "4");  // "Exp-Real" after the reset, 0 in a fresh editor
+  EXPECT_EQ(d.Sheet(0)->GetControlText(1283), "No Effect");
+  EXPECT_EQ(d.GetControlText(1194), "0");
+  EXPECT_EQ(d.GetControlText(1009), "36");           // the object count stays
+  EXPECT_EQ(d.m_template.m_sKeywords, "oil");
+  EXPECT_EQ(d.m_template.m_colourMap, maps);
+  EXPECT_EQ(m.m_nMaxZoom, 800);
+  EXPECT_EQ(m.m_style.m_brushEngine.m_bLowFreqUnderpaint, 1);
+  EXPECT_EQ(m.m_style.m_brushEngine.m_bSweepEnable, 0);
+  EXPECT_EQ(m.m_style.m_advSwitches.m_bSky, 0);
+  EXPECT_EQ(m.nUseSmudge, 2);
+  EXPECT_TRUE(d.m_sMainTemplatePath.empty());
+  d.DestroyWindow();
+}
+
+TEST_F(EditorFixture, SheetCommandsFollowTheirRules) {
+  CMakeZefDlg d;
+  Open(d);
+  ASSERT_TRUE(d.LoadTemplate(stock / "oilstudy.zef"));
+  Pump();
+  CMakeZefModel& m = d.m_template.m_settings;
+  // "Insert FX.": the chooser's 0.5 is stored rounded (128), "Prep" truncates (127).
+  struct Slot {
+    int tab, id;
+    const char* search;
+    int32_t* value;
+    int expected;
+  } slots[] = {
+      {3, 1280, "insert", &m.m_style.m_nVrelInsUnderpaint, 128},
+      {3, 1282, "overlay", &m.m_style.m_nVrelInsDetail, 128},
+      {0, 1281, "surreal", &m.m_style.m_nSureal, 127},
+      {0, 1282, "outline", &m.m_style.m_nOulines, 2},  // the outline slot counts in fifths: 0.5 x 5
+      {1, 1281, "portrait", &m.m_style.m_nDryRevealMaskValue, 127},
+  };
+  for (const Slot& c : slots) {
+    std::string asked;
+    d.m_fnChooseEffect = [&](const EditorField&, EffectSlotRequest& r) {
+      asked = r.searchWord;
+      r.path = "fx_one.vevev";
+      r.mainValue = 0.5;
+      return true;
+    };
+    ClickTab(d, c.tab);
+    ClickOn(*d.Sheet(c.tab), c.id);
+    EXPECT_EQ(asked, c.search) << c.id;
+    EXPECT_EQ(*c.value, c.expected) << c.id;
+    EXPECT_EQ(d.Sheet(c.tab)->GetControlText(c.id), "Vortrel: Fx One") << c.id;
+  }
+  // A cancelled chooser changes nothing.
+  d.m_fnChooseEffect = [](const EditorField&, EffectSlotRequest& r) {
+    r.path = "other.vevev";
+    return false;
+  };
+  ClickTab(d, 3);
+  ClickOn(*d.Sheet(3), 1280);
+  EXPECT_EQ(m.m_style.m_sVrelInsUnderpaintVEVEV, "fx_one.vevev");
+  // "Dry Reveal -> Input" closes the overlay mode and strength at once.
+  CMakeZefSheet* fx = d.Sheet(3);
+  EXPECT_TRUE(ControlOf(*fx, 1002)->IsWindowEnabled());
+  for (int i = 0; i < 4; ++i) guitest::KeyClick(*ControlOf(*fx, 1013), vk::kDown);
+  Pump();
+  EXPECT_EQ(m.m_style.m_nVrelInsDetailSource, 4);
+  EXPECT_FALSE(ControlOf(*fx, 1002)->IsWindowEnabled());
+  EXPECT_FALSE(ControlOf(*fx, 1012)->IsWindowEnabled());
+  // "Reveal": the main method's effect shows only for the methods that run it.
+  ClickTab(d, 1);
+  CMakeZefSheet* reveal = d.Sheet(1);
+  m.m_style.m_sDryRevealVEVEV = "hq_pass.vevev";
+  d.WriteAll();
+  EXPECT_EQ(reveal->GetControlText(1280), "No Effect");
+  ClickOn(*reveal, 1044);  // "Vortrel of PREP"
+  EXPECT_EQ(reveal->GetControlText(1280), "Vortrel: Hq Pass");
+  EXPECT_FALSE(ControlOf(*reveal, 1228)->IsWindowEnabled());
+  // "Last Used" takes the last painting's darken, lighten, overlay and strength.
+  m.m_nRevealLastUsed[0] = 5, m.m_nRevealLastUsed[1] = 6, m.m_nRevealLastUsed[2] = 7, m.m_nRevealLastUsed[3] = 8;
+  ClickOn(*reveal, 1321);
+  EXPECT_EQ(reveal->GetControlText(1239), "5");
+  EXPECT_EQ(reveal->GetControlText(1215), "8");
+  // "Post": a grab needs a saved template and something to grab.
+  ClickTab(d, 4);
+  CMakeZefSheet* post = d.Sheet(4);
+  EXPECT_EQ(post->GetControlText(1402), "No Custom Layer defined");
+  std::vector<std::string> shown;
+  int grabs = 0;
+  post->m_fnGrab = [&](bool layers, const fs::path& target) {
+    ++grabs;
+    EXPECT_TRUE(layers);
+    EXPECT_EQ(target, user / "oilstudy.000.lyr");  // into the user folder
+    return grabs == 1 ? 0 : 1;
+  };
+  AnswerNextBox(shown, IDOK);
+  ClickOn(*post, 1015);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_NE(shown[0].find("The Layers are not yet defined."), std::string::npos) << shown[0];
+  EXPECT_EQ(shown[0].find('\r'), std::string::npos) << shown[0];
+  ClickOn(*post, 1015);
+  EXPECT_EQ(post->GetControlText(1402), "Layer Grabbed: .000.lyr");
+  EXPECT_EQ(m.m_style.m_sLayerPreset, "_CUSTOM_");
+  EXPECT_EQ(m.m_style.m_bApplyLayer, 1);
+  d.m_sMainTemplatePath.clear();
+  d.BuildVariationPartPaths();
+  AnswerNextBox(shown, IDOK);
+  ClickOn(*post, 1409);
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_NE(shown[1].find("You need to save the template first."), std::string::npos) << shown[1];
+  EXPECT_EQ(grabs, 2);
+  d.DestroyWindow();
+}
+
 TEST_F(EditorFixture, GoldenRenderingOfEveryPage) {
   CMakeZefDlg d;
   Open(d);
