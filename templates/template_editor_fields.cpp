@@ -268,18 +268,6 @@ std::vector<EditorPage> BuildSheets() {
           Slot(1283, S(m_sVrelInsChangeInputVEVEV), kNoEffect, 1216, "insert", kSlotVrelInsChangeInput, 255, true),
           D(1216, "Effect Value (0...255)", S(m_nVrelInsChangeInput)),
       }},
-      {1035, "Vortrel effect during Detail Cycle / Overlay", {
-          Slot(1282, S(m_sVrelInsDetailVEVEV), kNoEffect, 1001, "overlay", kSlotVrelInsDetail, 255, true),
-          Combo(1013, "Effect Source",
-                {"PREP Source", "Source 2X", "Output After DR", "Dry Reveal Only", "Dry Reveal -> Input"},
-                S(m_nVrelInsDetailSource)),
-          D(1001, "Effect Value <0...255>", S(m_nVrelInsDetail)),
-          Combo(1012, "Mode",
-                {"Normal", "Multiply", "Lighten", "Darken", "Soft Light", "Hard Light", "Overlay", "Screen",
-                 "Color", "Luminosity"},
-                S(m_nVrelInsDetailMode)),
-          D(1002, "Strength <0...255>", S(m_nVrelInsDetailStrength)),
-      }},
       {1037, "Continuity", {
           // The check's text runs on over the line below it.
           C(1006, "Pause at the end of Dry Reveal -", S(m_bPauseDryReveal)),
@@ -293,6 +281,18 @@ std::vector<EditorPage> BuildSheets() {
                 SN("m_nPaintSpeedOfLight", m_nVer6PaintSpeedOfLight)),
           C(1007, "Use Fastest Speed for Detail Brushes", SN("m_bLightSpeedDetails", m_bVer6LightSpeedDetails)),
       }, 1454, "continuity", true},
+      {1035, "Vortrel effect during Detail Cycle / Overlay", {
+          Slot(1282, S(m_sVrelInsDetailVEVEV), kNoEffect, 1001, "overlay", kSlotVrelInsDetail, 255, true),
+          Combo(1013, "Effect Source",
+                {"PREP Source", "Source 2X", "Output After DR", "Dry Reveal Only", "Dry Reveal -> Input"},
+                S(m_nVrelInsDetailSource)),
+          D(1001, "Effect Value <0...255>", S(m_nVrelInsDetail)),
+          Combo(1012, "Mode",
+                {"Normal", "Multiply", "Lighten", "Darken", "Soft Light", "Hard Light", "Overlay", "Screen",
+                 "Color", "Luminosity"},
+                S(m_nVrelInsDetailMode)),
+          D(1002, "Strength <0...255>", S(m_nVrelInsDetailStrength)),
+      }, 0, "", false, true},
   }});
   // Sheet 4.
   pages.push_back({294, "Post", {

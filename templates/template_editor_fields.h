@@ -68,15 +68,16 @@ struct EditorField {
 
 struct EditorSection {
   EditorSection(int header, std::string text, std::vector<EditorField> list, int help = 0, std::string key = {},
-                bool secondColumn = false)
+                bool secondColumn = false, bool full = false)
       : headerId(header), title(std::move(text)), fields(std::move(list)), helpId(help), helpKey(std::move(key)),
-        newColumn(secondColumn) {}
+        newColumn(secondColumn), wide(full) {}
   int headerId = 0;  // 0: no header line
   std::string title;
   std::vector<EditorField> fields;
   int helpId = 0;    // the "?" button beside the header (0: none)
   std::string helpKey;
   bool newColumn = false;  // starts the second column
+  bool wide = false;       // spans both columns, below everything before it
 };
 
 struct EditorPage {

@@ -4,7 +4,10 @@
 #include "files/user_diff_data.h"
 #include "platform/core/text.h"
 #include "platform/gui/message_box.h"
+#include "platform/core/files_util.h"
+#include "platform/core/temp_folder.h"
 #include "templates/windows/brush_align_dlg.h"
+#include "tools/windows/template_preview_dlg.h"
 #include "templates/windows/brush_time_dlg.h"
 #include "templates/windows/make_zef_adv_dlg.h"
 #include "templates/windows/zef_dialog.h"
@@ -39,8 +42,10 @@ CMakeZefDlg::CMakeZefDlg(Window* parent) : CBlackDlg(MakeTemplate(), parent) {
 
 bool RunEffectChooser(Window* parent, EffectSlotRequest& r) {
   CVFBoxSelectDlg dlg(parent);
-  // The chooser lists effects by file name in the effect folders.
-  dlg.m_Choice.effectName = CUserDiffData::FileNameOf(r.path);
+  // The chooser lists effects by file name in the effect folders (a path
+  // written on the program's home system keeps backslashes).
+  const size_t cut = r.path.find_last_of("\\/");
+  dlg.m_Choice.effectName = cut == std::string::npos ? r.path : r.path.substr(cut + 1);
   dlg.m_Choice.effectRadio = r.path.empty() ? 0 : 1;
   dlg.m_Choice.searchWord = r.searchWord;
   dlg.m_Choice.noEffectMode = r.noEffectLabels ? 1 : 0;
@@ -93,6 +98,9 @@ DialogTemplate CMakeZefDlg::MakeTemplate() {
                         "Graph...", ws::kTabStop | ws::kGroup});
   t.controls.push_back({ControlKind::PushButton, kResetData, {kMainLeft, kSize.cy - 44, kMainLeft + 50, kSize.cy - 32},
                         "Reset Data", ws::kTabStop | ws::kGroup});
+  t.controls.push_back({ControlKind::PushButton, kLargePreview,
+                        {kMainLeft + 56, kSize.cy - 44, kMainLeft + 116, kSize.cy - 32}, "Large Preview",
+                        ws::kTabStop | ws::kGroup});
   t.controls.push_back({ControlKind::PushButton, IDOK, {right - 156, kSize.cy - 20, right - 56, kSize.cy - 6},
                         "Save Main Template", ws::kDefaultButton | ws::kTabStop | ws::kGroup});
   t.controls.push_back({ControlKind::PushButton, IDCANCEL, {right - 52, kSize.cy - 20, right, kSize.cy - 6}, "Close",
@@ -115,6 +123,7 @@ bool CMakeZefDlg::OnInitDialog() {
   SetButtonRaised(kAdvanced, true);
   SetButtonRaised(kGraph, true);
   SetButtonRaised(kResetData, true);
+  SetButtonRaised(kLargePreview, true);
   m_tabs.CreateOver(this, GetDlgItem(kTabPlaceholder), kTabWindow, 1, 1);
   static const int kMarkers[] = {0, 0, 1, 0, 0, 0, 1, 1};
   for (size_t i = 0; i < m_sheets.size(); ++i) {
@@ -261,6 +270,37 @@ void CMakeZefDlg::OnResetData() {
   WriteAll();
 }
 
+void CMakeZefDlg::OnLargePreview() {
+  ReadAll();
+  if (m_template.m_colourMap.empty() || m_template.m_alphaMap.empty()) return;  // no maps yet
+  const int32_t objects = m_template.m_settings.m_nObjectCount;
+  if (objects == 0) {
+    Fail("Objects\nPlease specify number of objects in the file");
+    return;
+  }
+  if (objects > 100 || objects < 0) {
+    Fail("Objects <=100\nPlease specify number of objects in the range of 1..100");
+    return;
+  }
+  // The maps live in memory: the preview reads them from the process's own
+  // temporary folder, and they are deleted when it closes.
+  const fs::path colour = GetTempFolder() / "wyleditor_colour.jpg", alpha = GetTempFolder() / "wyleditor_alpha.jpg";
+  std::string error;
+  if (!WriteWholeFile(colour, m_template.m_colourMap, &error) || !WriteWholeFile(alpha, m_template.m_alphaMap, &error)) {
+    Fail("File Doesn't exist\n" + colour.string() + "\n" + error);
+  } else if (m_fnLargePreview) {
+    m_fnLargePreview(colour, alpha);
+  } else {
+    CTemplatePreview d(this);
+    d.m_strColorMap = colour;
+    d.m_strAlphaMap = alpha;
+    d.DoModal();
+  }
+  std::error_code ec;
+  fs::remove(colour, ec);
+  fs::remove(alpha, ec);
+}
+
 void CMakeZefDlg::OnImport() {
   if (!m_fnAskImportPath) return;
   const fs::path p = m_fnAskImportPath();
@@ -351,6 +391,10 @@ bool CMakeZefDlg::OnCommand(int id, int code, Window* sender) {
     }
     if (id == kResetData) {
       OnResetData();
+      return true;
+    }
+    if (id == kLargePreview) {
+      OnLargePreview();
       return true;
     }
     if (id == 1147) {  // the ground colour check enables "Treat as white"

@@ -27,7 +27,7 @@ class CMakeZefDlg : public ui::CBlackDlg {
  public:
   enum {
     kTemplateId = 228, kTabPlaceholder = 1206, kTabWindow = 4009, kImport = 1199, kImportLast = 1200,
-    kAdvanced = 1244, kGraph = 1241, kResetData = 1163, kStartTimer = 2, kVersionLabel = 1472,
+    kAdvanced = 1244, kGraph = 1241, kResetData = 1163, kLargePreview = 1000, kStartTimer = 2, kVersionLabel = 1472,
   };
   static constexpr Size kSize{500, 430};
 
@@ -54,6 +54,9 @@ class CMakeZefDlg : public ui::CBlackDlg {
   // Opens the effect chooser for a sheet's effect slot (true: chosen). The
   // editor starts with the program's chooser; tests put their own here.
   std::function<bool(const EditorField&, EffectSlotRequest&)> m_fnChooseEffect;
+  // Runs the brush template preview over the two map files (the stock
+  // dialog when not set; tests put their own here).
+  std::function<void(const std::filesystem::path& colour, const std::filesystem::path& alpha)> m_fnLargePreview;
   // Opens a help topic (a section's "?" and the knob tables' "Help").
   std::function<void(const std::string&)> m_fnShowHelp;
 
@@ -94,6 +97,7 @@ class CMakeZefDlg : public ui::CBlackDlg {
   void OnGraph();
   void OnBrushPreview();
   void OnResetData();
+  void OnLargePreview();
   void OnTypeChange();
   void OnCyclesChange();
   ui::CTabWnd m_tabs;

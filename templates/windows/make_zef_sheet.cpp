@@ -51,13 +51,18 @@ DialogTemplate MakeEditorPageTemplate(const EditorPage& page, Size size, int lef
   t.size = size;
   t.style = style;
   const int gap = 10;
-  int column = 0, y = 4;
+  int column = 0, y = 4, bottom = 4;
   for (const auto& s : page.sections) {
-    if (column == 0 && y > 4 && (s.newColumn || y + SectionHeight(s) > size.cy - 4)) {
+    if (s.wide) {
+      // Below both columns, across the page.
+      column = 0;
+      y = std::max(y, bottom);
+    } else if (column == 0 && y > 4 && (s.newColumn || y + SectionHeight(s) > size.cy - 4)) {
       column = 1;
+      bottom = y;
       y = 4;
     }
-    const int x = left + column * (columnWidth + gap), r = x + columnWidth;
+    const int x = left + column * (columnWidth + gap), r = s.wide ? left + 2 * columnWidth + gap : x + columnWidth;
     if (s.headerId) {
       // The "?" of the section's help topic sits at the header's right end.
       const int headRight = s.helpId ? r - 12 : r;

@@ -15,6 +15,7 @@
 #include "platform/gui/bitmap.h"
 #include "platform/gui/testing/gui_test.h"
 #include "templates/preset_json.h"
+#include "effects_bridge/windows/vf_box_select_dlg.h"
 #include "templates/windows/make_zef_dlg.h"
 #include "tests/support/golden.h"
 #include "tests/support/test_data.h"
@@ -589,6 +590,66 @@ TEST_F(EditorFixture, SheetCommandsFollowTheirRules) {
   ASSERT_EQ(shown.size(), 2u);
   EXPECT_NE(shown[1].find("You need to save the template first."), std::string::npos) << shown[1];
   EXPECT_EQ(grabs, 2);
+  d.DestroyWindow();
+}
+
+TEST_F(EditorFixture, LargePreviewShowsTheMapsInMemoryAndChecksTheCount) {
+  CMakeZefDlg d;
+  Open(d);
+  ASSERT_TRUE(d.LoadTemplate(stock / "oilstudy.zef"));
+  Pump();
+  int runs = 0;
+  fs::path seen;
+  d.m_fnLargePreview = [&](const fs::path& colour, const fs::path& alpha) {
+    ++runs;
+    seen = colour;
+    EXPECT_EQ(Bytes(colour), d.m_template.m_colourMap);
+    EXPECT_EQ(Bytes(alpha), d.m_template.m_alphaMap);
+  };
+  guitest::ClickControl(d, CMakeZefDlg::kLargePreview);
+  Pump();
+  EXPECT_EQ(runs, 1);
+  EXPECT_FALSE(fs::exists(seen));  // the copies go with the preview
+  TypeInto(d, 1009, "120");
+  std::vector<std::string> shown;
+  AnswerNextBox(shown, IDOK);
+  guitest::ClickControl(d, CMakeZefDlg::kLargePreview);
+  Pump();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].substr(0, 14), "Objects <=100|");
+  EXPECT_EQ(runs, 1);
+  d.DestroyWindow();
+}
+
+TEST_F(EditorFixture, SlotButtonOpensTheEffectChooserWithTheSlotsChoice) {
+  CMakeZefDlg d;
+  Open(d);
+  ASSERT_TRUE(d.LoadTemplate(stock / "oilstudy.zef"));
+  Pump();
+  CMakeZefModel& m = d.m_template.m_settings;
+  m.m_style.m_nAdditionalDetail = 51;
+  d.WriteAll();
+  std::string word, name;
+  int noEffect = -1;
+  double main = -1;
+  guitest::DriveNextModalDialog([&](Dialog& box) {
+    if (auto* c = dynamic_cast<CVFBoxSelectDlg*>(&box)) {
+      word = c->m_Choice.searchWord;
+      name = c->m_Choice.effectName;
+      noEffect = c->m_Choice.noEffectMode;
+      main = c->GetMainValue();
+    }
+    box.EndDialog(IDCANCEL);
+  });
+  ClickOn(*d.Sheet(0), 1283);
+  Pump();
+  EXPECT_EQ(word, "addon");
+  EXPECT_EQ(name, "soft_glow.vevev");  // the chooser lists effects by file name
+  EXPECT_EQ(noEffect, 1);
+  EXPECT_NEAR(main, 51.0 / 255, 1e-9);
+  // Cancelled: the slot keeps its effect and value.
+  EXPECT_EQ(m.m_style.m_sAddonDetail, "C:\\fx\\soft_glow.vevev");
+  EXPECT_EQ(m.m_style.m_nAdditionalDetail, 51);
   d.DestroyWindow();
 }
 
