@@ -10,6 +10,8 @@
 #include "tools/windows/template_preview_dlg.h"
 #include "templates/windows/brush_time_dlg.h"
 #include "templates/windows/make_zef_adv_dlg.h"
+#include "templates/variation_commands.h"
+#include "templates/windows/save_variation_dlg.h"
 #include "templates/windows/zef_dialog.h"
 #include "templates/preset_json.h"
 
@@ -96,6 +98,12 @@ DialogTemplate CMakeZefDlg::MakeTemplate() {
                         ws::kTabStop | ws::kGroup});
   t.controls.push_back({ControlKind::PushButton, kGraph, {kMainLeft + 122, kSize.cy - 62, kMainLeft + 160, kSize.cy - 50},
                         "Graph...", ws::kTabStop | ws::kGroup});
+  t.controls.push_back({ControlKind::PushButton, kAddVariation,
+                        {kMainLeft, kSize.cy - 80, kMainLeft + 78, kSize.cy - 68}, "Add Variation",
+                        ws::kTabStop | ws::kGroup});
+  t.controls.push_back({ControlKind::PushButton, kSaveVariation,
+                        {kMainLeft + 82, kSize.cy - 80, kMainLeft + 160, kSize.cy - 68}, "Save Variation",
+                        ws::kTabStop | ws::kGroup});
   t.controls.push_back({ControlKind::PushButton, kResetData, {kMainLeft, kSize.cy - 44, kMainLeft + 50, kSize.cy - 32},
                         "Reset Data", ws::kTabStop | ws::kGroup});
   t.controls.push_back({ControlKind::PushButton, kLargePreview,
@@ -132,6 +140,8 @@ bool CMakeZefDlg::OnInitDialog() {
     m_tabs.AddPage(m_sheets[i]->Page().caption, m_sheets[i].get(), 0, kMarkers[i % 8]);
   }
   m_tabs.SetActivePage(0);
+  SetButtonRaised(kAddVariation, true);
+  SetButtonRaised(kSaveVariation, true);
   WriteAll();
   if (!m_sStartTemplatePath.empty()) SetTimer(kStartTimer, 100);
   return true;
@@ -153,7 +163,14 @@ bool CMakeZefDlg::ReadAll() {
   return ok;
 }
 
+void CMakeZefDlg::UpdateEditorButtons() {
+  if (!IsCreated()) return;
+  EnableControl(kAddVariation, !m_sMainTemplatePath.empty());
+  EnableControl(kSaveVariation, !m_sMainTemplatePath.empty() && !m_sVariationPath.empty());
+}
+
 void CMakeZefDlg::WriteAll() {
+  UpdateEditorButtons();
   if (IsCreated()) {
     m_binding.Exchange(*this, false);
     EnableControl(1266, IsEditorControlEnabled(m_template, kTemplateId, 1266));
@@ -175,6 +192,7 @@ bool CMakeZefDlg::LoadTemplate(const fs::path& path) {
   }
   m_template = std::move(loaded);
   m_sMainTemplatePath = path;
+  m_sVariationPath.clear();
   BuildVariationPartPaths();
   WriteAll();
   return true;
@@ -266,6 +284,7 @@ void CMakeZefDlg::OnResetData() {
   ReadAll();
   ResetEditorToVanilla(m_template);
   m_sMainTemplatePath.clear();  // not saved: the next save asks for a name
+  m_sVariationPath.clear();
   BuildVariationPartPaths();
   WriteAll();
 }
@@ -299,6 +318,66 @@ void CMakeZefDlg::OnLargePreview() {
   std::error_code ec;
   fs::remove(colour, ec);
   fs::remove(alpha, ec);
+}
+
+namespace {
+
+// The questions of the variation commands as the editor's message boxes and
+// the save-variation dialog.
+class EditorPrompts : public VariationPrompts {
+ public:
+  EditorPrompts(Window* owner, CUserDiffData& overlay) : m_owner(owner), m_overlay(overlay) {}
+  void Tell(const std::string& text) override { MessageBox(m_owner, text, "Template Editor", MB_OK); }
+  bool Ask(const std::string& text) override {
+    return MessageBox(m_owner, text, "Template Editor", MB_YESNO | MB_ICONQUESTION) == IDYES;
+  }
+  bool ChooseVariation(const fs::path& templatePath, const std::string& title, const std::string& variationFileName,
+                       std::string& chosenFileName, std::string& description) override {
+    CSaveVariationDlg d(m_owner, m_overlay);
+    d.m_sTemplatePath = templatePath;
+    d.m_sDescription = title;
+    d.m_sVariationFile = variationFileName;
+    if (d.DoModal() != IDOK) return false;
+    chosenFileName = d.m_sVariationFile;
+    description = d.m_sDescription;
+    return true;
+  }
+
+ private:
+  Window* m_owner;
+  CUserDiffData& m_overlay;
+};
+
+}  // namespace
+
+void CMakeZefDlg::OnVariation(bool add) {
+  if (!m_pOverlay) return;  // variations are kept in the template overlay only
+  ReadAll();
+  TemplateEditorSession s;
+  s.settings = m_template.m_settings;
+  s.mainTemplatePath = m_sMainTemplatePath;
+  s.variationPath = m_sVariationPath;
+  s.currentVariationNumber = m_template.m_settings.m_sVariationNumber.empty() ? std::string("000")
+                                                                             : m_template.m_settings.m_sVariationNumber;
+  s.variationNumberText = m_sVariationPath.empty() ? std::string() : s.currentVariationNumber;
+  fs::path base = m_sMainTemplatePath;
+  base.replace_extension();
+  s.layerPartBase = s.outlinePartBase = base;
+  s.BuildVariationPartPaths();
+  EditorPrompts prompts(this, *m_pOverlay);
+  const bool written = add ? AddVariation(s, *m_pOverlay, prompts) : SaveVariation(s, *m_pOverlay, prompts);
+  if (!written) return;
+  m_template.m_settings = s.settings;
+  m_template.m_settings.m_sVariationNumber = s.currentVariationNumber;
+  m_sVariationPath = s.variationPath;
+  m_sLastSavedVariation = s.lastSavedVariation;
+  m_bTemplatesChanged = 1;
+  // The readable description beside the variation file (informational only).
+  std::string jsonError;
+  WritePresetJson(m_template, m_pOverlay->GetUserFilePath(s.lastSavedVariation), true,
+                  m_template.m_settings.m_sVariationDescription, m_pOverlay->GetUserDir(), &jsonError);
+  BuildVariationPartPaths();
+  WriteAll();
 }
 
 void CMakeZefDlg::OnImport() {
@@ -395,6 +474,10 @@ bool CMakeZefDlg::OnCommand(int id, int code, Window* sender) {
     }
     if (id == kLargePreview) {
       OnLargePreview();
+      return true;
+    }
+    if (id == kAddVariation || id == kSaveVariation) {
+      OnVariation(id == kAddVariation);
       return true;
     }
     if (id == 1147) {  // the ground colour check enables "Treat as white"

@@ -27,7 +27,8 @@ class CMakeZefDlg : public ui::CBlackDlg {
  public:
   enum {
     kTemplateId = 228, kTabPlaceholder = 1206, kTabWindow = 4009, kImport = 1199, kImportLast = 1200,
-    kAdvanced = 1244, kGraph = 1241, kResetData = 1163, kLargePreview = 1000, kStartTimer = 2, kVersionLabel = 1472,
+    kAdvanced = 1244, kGraph = 1241, kResetData = 1163, kLargePreview = 1000, kAddVariation = 3,
+    kSaveVariation = 4, kStartTimer = 2, kVersionLabel = 1472,
   };
   static constexpr Size kSize{500, 430};
 
@@ -77,6 +78,10 @@ class CMakeZefDlg : public ui::CBlackDlg {
   CStyleTemplate m_template;
   std::filesystem::path m_sMainTemplatePath;  // empty until saved or imported
   std::filesystem::path m_sLastSaved;
+  // The numbered variation being edited (empty: the main template's own
+  // settings) and the file name of the last variation written.
+  std::filesystem::path m_sVariationPath;
+  std::string m_sLastSavedVariation;
   int m_bTemplatesChanged = 0;
   std::string m_sLastError;  // the message of the last refused save or load
 
@@ -98,6 +103,8 @@ class CMakeZefDlg : public ui::CBlackDlg {
   void OnBrushPreview();
   void OnResetData();
   void OnLargePreview();
+  void OnVariation(bool add);
+  void UpdateEditorButtons();
   void OnTypeChange();
   void OnCyclesChange();
   ui::CTabWnd m_tabs;

@@ -10,13 +10,16 @@
 #include <nlohmann/json.hpp>
 
 #include "imaging/quick_bitmap.h"
+#include "files/user_diff_data.h"
 #include "platform/core/files_util.h"
+#include "platform/core/known_folders.h"
 #include "platform/gui/application.h"
 #include "platform/gui/bitmap.h"
 #include "platform/gui/testing/gui_test.h"
 #include "templates/preset_json.h"
 #include "effects_bridge/windows/vf_box_select_dlg.h"
 #include "templates/windows/make_zef_dlg.h"
+#include "templates/windows/save_variation_dlg.h"
 #include "tests/support/golden.h"
 #include "tests/support/test_data.h"
 #include "ui/black_edit.h"
@@ -651,6 +654,54 @@ TEST_F(EditorFixture, SlotButtonOpensTheEffectChooserWithTheSlotsChoice) {
   EXPECT_EQ(m.m_style.m_sAddonDetail, "C:\\fx\\soft_glow.vevev");
   EXPECT_EQ(m.m_style.m_nAdditionalDetail, 51);
   d.DestroyWindow();
+}
+
+TEST_F(EditorFixture, AddVariationWritesAUserVariationAndOpensSaveVariation) {
+  SetKnownFolderForTests(KnownFolder::kDocuments, root / "docs");
+  SetKnownFolderForTests(KnownFolder::kStockContent, root / "content");
+  CUserDiffData overlay;
+  overlay.SetFolders("WYL", "objectpacks");
+  const fs::path stockDir = overlay.GetStockDir(), userDir = overlay.GetUserDir();
+  fs::create_directories(stockDir);
+  fs::create_directories(userDir);
+  for (const char* ext : {".zef", ".000", ".ze3", ".pal", ".meta"})
+    if (fs::exists(stock / (std::string("oilstudy") + ext)))
+      fs::copy_file(stock / (std::string("oilstudy") + ext), stockDir / (std::string("oilstudy") + ext));
+  {
+    CMakeZefDlg d;
+    d.m_pOverlay = &overlay;
+    Open(d);
+    EXPECT_FALSE(ControlOf(d, CMakeZefDlg::kAddVariation)->IsWindowEnabled());  // a new template has none
+    ASSERT_TRUE(d.LoadTemplate(stockDir / "oilstudy.zef"));
+    Pump();
+    EXPECT_TRUE(ControlOf(d, CMakeZefDlg::kAddVariation)->IsWindowEnabled());
+    EXPECT_FALSE(ControlOf(d, CMakeZefDlg::kSaveVariation)->IsWindowEnabled());
+    TypeInto(d, 1194, "3300");
+    std::string proposed;
+    guitest::DriveNextModalDialog([&](Dialog& box) {
+      if (auto* v = dynamic_cast<CSaveVariationDlg*>(&box)) proposed = v->Choice().proposedName;
+      guitest::ClickControl(box, IDOK);
+    });
+    guitest::ClickControl(d, CMakeZefDlg::kAddVariation);
+    Pump();
+    EXPECT_EQ(proposed, "oilstudy.001");
+    EXPECT_EQ(d.m_sVariationPath, userDir / "oilstudy.001");  // written into the user folder
+    EXPECT_EQ(d.m_sLastSavedVariation, "oilstudy.001");
+    EXPECT_EQ(d.m_bTemplatesChanged, 1);
+    EXPECT_FALSE(fs::exists(stockDir / "oilstudy.001"));
+    EXPECT_TRUE(ControlOf(d, CMakeZefDlg::kSaveVariation)->IsWindowEnabled());
+    CMakeZefModel v;
+    ASSERT_EQ(v.LoadVariationFile(userDir / "oilstudy.001"), 1);
+    EXPECT_EQ(v.m_nNumStrokes, 3300);
+    nlohmann::json j;
+    std::string error;
+    ASSERT_TRUE(ReadPresetJson(userDir / "oilstudy.001.json", &j, &error)) << error;
+    EXPECT_EQ(j["preset"]["is_variation"], true);
+    EXPECT_EQ(j["brushes"]["strokes"], 3300);
+    d.DestroyWindow();
+  }
+  SetKnownFolderForTests(KnownFolder::kDocuments, {});
+  SetKnownFolderForTests(KnownFolder::kStockContent, {});
 }
 
 TEST_F(EditorFixture, GoldenRenderingOfEveryPage) {
