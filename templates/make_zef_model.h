@@ -118,6 +118,9 @@ class CMakeZefModel {
   // lighten, overlay and strength of the last painting behind "Last Used".
   int32_t m_bSegmentation = 0, m_bSimplify = 0;
   int32_t m_nRevealLastUsed[4] = {0, 0, 0, 0};
+  // The brush maps the editor shows: the file each was loaded from, or
+  // "<INTERNAL>" for the maps a template file carried.
+  std::string m_sColourMapPath, m_sAlphaMapPath;
 
   // The style settings record.
   StyleSettingsFields m_style;

@@ -407,11 +407,11 @@ std::vector<EditorPage> BuildSheets() {
           C(1487, "Force Stroke Chains in Underpaint", B(m_bLongUnderpaintStrokes)),
           C(1486, "Force Stroke Chains in Detail", B(m_bLongDetailStrokes)),
           C(1467, "Blend Flat Areas", B(m_bBlendFlatAreas)),
-          Cmd(1468, "..."),
+          Cmd(1468, "..."),  // at the check's right end
           C(1471, "Keep detail out of blended areas", B(m_bProtectBlended)),
       }, 1460, "advanced_switches"},
       {0, "", {
-          Label("Vortex Engine (shared by Sky Vortex and Flat Area Direction = Vortex Engine)", 2),
+          Label("Vortex Engine (shared by Sky Vortex and Flat Area Direction = Vortex Engine)", 3),
           Cmd(1529, "Vortex Settings..."),
           Label("Pre-Blend (simplifies busy texture in the SOURCE, before every other feature reads it)", 3),
           C(1534, "Pre-Blend", B(m_bPreBlend)),
@@ -424,6 +424,10 @@ std::vector<EditorPage> BuildSheets() {
 EditorPage BuildMain() {
   return {228, "Template Editor", {
       {1037, "Brush Objects", {
+          RO(1001, "Color Jpg", M(m_sColourMapPath)),
+          Cmd(1188, "..."),
+          RO(1002, "Alpha Jpg", M(m_sAlphaMapPath)),
+          Cmd(1189, "..."),
           U(1009, "Objects", MN("m_nObjectCount", m_nObjectCount)),
           U(1011, "Min Size", MN("m_nMinZoom", m_nMinZoom)),
           U(1012, "Max Size", MN("m_nMaxZoom", m_nMaxZoom)),

@@ -2,18 +2,21 @@
 
 #include "effects_bridge/windows/vf_box_select_dlg.h"
 #include "files/user_diff_data.h"
-#include "platform/core/text.h"
-#include "platform/gui/message_box.h"
 #include "platform/core/files_util.h"
 #include "platform/core/temp_folder.h"
+#include "platform/core/text.h"
+#include "platform/gui/application.h"
+#include "platform/gui/message_box.h"
+#include "templates/preset_json.h"
+#include "templates/template_maps.h"
+#include "templates/variation_commands.h"
 #include "templates/windows/brush_align_dlg.h"
-#include "tools/windows/template_preview_dlg.h"
 #include "templates/windows/brush_time_dlg.h"
 #include "templates/windows/make_zef_adv_dlg.h"
-#include "templates/variation_commands.h"
 #include "templates/windows/save_variation_dlg.h"
 #include "templates/windows/zef_dialog.h"
-#include "templates/preset_json.h"
+#include "tools/windows/template_preview_dlg.h"
+#include "ui/prev_file_dlg.h"
 
 namespace wyl {
 
@@ -98,6 +101,8 @@ DialogTemplate CMakeZefDlg::MakeTemplate() {
                         ws::kTabStop | ws::kGroup});
   t.controls.push_back({ControlKind::PushButton, kGraph, {kMainLeft + 122, kSize.cy - 62, kMainLeft + 160, kSize.cy - 50},
                         "Graph...", ws::kTabStop | ws::kGroup});
+  t.controls.push_back({ControlKind::StaticText, kHDHeader, {kMainLeft, kSize.cy - 98, kMainLeft + 160, kSize.cy - 88},
+                        "HD template", ws::kHidden | ws::kCenter});
   t.controls.push_back({ControlKind::PushButton, kAddVariation,
                         {kMainLeft, kSize.cy - 80, kMainLeft + 78, kSize.cy - 68}, "Add Variation",
                         ws::kTabStop | ws::kGroup});
@@ -167,6 +172,7 @@ void CMakeZefDlg::UpdateEditorButtons() {
   if (!IsCreated()) return;
   EnableControl(kAddVariation, !m_sMainTemplatePath.empty());
   EnableControl(kSaveVariation, !m_sMainTemplatePath.empty() && !m_sVariationPath.empty());
+  ShowControl(kHDHeader, m_template.m_bHD);
 }
 
 void CMakeZefDlg::WriteAll() {
@@ -193,6 +199,9 @@ bool CMakeZefDlg::LoadTemplate(const fs::path& path) {
   m_template = std::move(loaded);
   m_sMainTemplatePath = path;
   m_sVariationPath.clear();
+  // The maps came with the template file.
+  m_template.m_settings.m_sColourMapPath = m_template.m_colourMap.empty() ? "" : "<INTERNAL>";
+  m_template.m_settings.m_sAlphaMapPath = m_template.m_alphaMap.empty() ? "" : "<INTERNAL>";
   BuildVariationPartPaths();
   WriteAll();
   return true;
@@ -380,6 +389,82 @@ void CMakeZefDlg::OnVariation(bool add) {
   WriteAll();
 }
 
+void CMakeZefDlg::OnLoadMap(bool colour) {
+  ReadAll();
+  CMakeZefModel& m = m_template.m_settings;
+  std::string& shownPath = colour ? m.m_sColourMapPath : m.m_sAlphaMapPath;
+  fs::path start = shownPath;
+  std::error_code ec;
+  if (shownPath.find("<INTERNAL>") != std::string::npos || shownPath.find(".tmp") != std::string::npos ||
+      !fs::exists(start, ec))
+    start.clear();
+  const std::string title = colour ? "Load Color file" : "Load Alpha file";
+  fs::path chosen;
+  if (m_fnAskMapFile) {
+    chosen = m_fnAskMapFile(title, start);
+  } else {
+    ui::CPrevFileDlg dlg(true, "*.jpg", start, FileDialog::kFileMustExist, "JPG Files|*.JPG|PNG Files|*.png||", this);
+    dlg.SetTitle(title);
+    if (dlg.DoModal() == IDOK) chosen = dlg.GetPathName();
+  }
+  if (chosen.empty()) return;
+  // A PNG is kept as a JPEG beside it: the container holds JPEG maps.
+  if (ToLowerAscii(chosen.extension().string()) == ".png") {
+    CISImageEx png;
+    if (png.LoadFile(chosen) != kISOk) return;
+    fs::path jpg = chosen;
+    jpg.replace_extension(".jpg");
+    if (png.SaveFile(jpg) != kISOk) {
+      Fail("Error\nCannot create file (Permissions?):\n" + jpg.string());
+      return;
+    }
+    chosen = jpg;
+  }
+  std::vector<uint8_t> bytes;
+  int fileW = 0, fileH = 0, w = 0, h = 0;
+  std::vector<uint8_t> rgb;
+  if (!ReadWholeFile(chosen, &bytes) || !ReadMapForCheck(chosen, &fileW, &fileH, &rgb, &w, &h)) {
+    // A map that cannot be read would go into the template as it is: refused.
+    Fail("Error\nThe image cannot be read:\n" + chosen.string());
+    return;
+  }
+  // Shift keeps the template's name, so a map can be swapped in a saved one.
+  if (!Application::IsKeyDown(vk::kShift)) {
+    m_sMainTemplatePath.clear();
+    m_sVariationPath.clear();
+    BuildVariationPartPaths();
+  }
+  if (colour) {
+    shownPath = chosen.string();
+    m_template.m_bHD = false;
+    if (!IsAcceptedMapSize(fileW, fileH)) {
+      shownPath.clear();
+      m_template.m_colourMap.clear();
+      WriteAll();
+      Fail("Wrong Size\nThe File must be 3000x3000 or 6000x6000 pixels");
+      return;
+    }
+    m_template.m_colourMap = std::move(bytes);
+    m_template.m_bHD = IsHDMapSize(fileW, fileH);
+  } else {
+    shownPath = chosen.string();
+    int32_t count = m.m_nObjectCount;
+    bool hdAlpha = false;
+    std::string message;
+    const bool accepted = CheckAlphaMap(shownPath, count, hdAlpha, [&](const std::string& t) { message = t; });
+    if (accepted) {
+      m_template.m_alphaMap = std::move(bytes);
+      m.m_nObjectCount = count;
+    } else {
+      m_template.m_alphaMap.clear();
+    }
+    WriteAll();
+    if (!message.empty()) Fail(message);
+    return;
+  }
+  WriteAll();
+}
+
 void CMakeZefDlg::OnImport() {
   if (!m_fnAskImportPath) return;
   const fs::path p = m_fnAskImportPath();
@@ -474,6 +559,10 @@ bool CMakeZefDlg::OnCommand(int id, int code, Window* sender) {
     }
     if (id == kLargePreview) {
       OnLargePreview();
+      return true;
+    }
+    if (id == kLoadColourMap || id == kLoadAlphaMap) {
+      OnLoadMap(id == kLoadColourMap);
       return true;
     }
     if (id == kAddVariation || id == kSaveVariation) {

@@ -28,7 +28,7 @@ class CMakeZefDlg : public ui::CBlackDlg {
   enum {
     kTemplateId = 228, kTabPlaceholder = 1206, kTabWindow = 4009, kImport = 1199, kImportLast = 1200,
     kAdvanced = 1244, kGraph = 1241, kResetData = 1163, kLargePreview = 1000, kAddVariation = 3,
-    kSaveVariation = 4, kStartTimer = 2, kVersionLabel = 1472,
+    kSaveVariation = 4, kLoadColourMap = 1188, kLoadAlphaMap = 1189, kHDHeader = 1252, kStartTimer = 2, kVersionLabel = 1472,
   };
   static constexpr Size kSize{500, 430};
 
@@ -55,6 +55,9 @@ class CMakeZefDlg : public ui::CBlackDlg {
   // Opens the effect chooser for a sheet's effect slot (true: chosen). The
   // editor starts with the program's chooser; tests put their own here.
   std::function<bool(const EditorField&, EffectSlotRequest&)> m_fnChooseEffect;
+  // Asks for a map image to load (title, the file shown first; empty
+  // cancels). Without it the preview file dialog asks.
+  std::function<std::filesystem::path(const std::string& title, const std::filesystem::path& start)> m_fnAskMapFile;
   // Runs the brush template preview over the two map files (the stock
   // dialog when not set; tests put their own here).
   std::function<void(const std::filesystem::path& colour, const std::filesystem::path& alpha)> m_fnLargePreview;
@@ -104,6 +107,7 @@ class CMakeZefDlg : public ui::CBlackDlg {
   void OnResetData();
   void OnLargePreview();
   void OnVariation(bool add);
+  void OnLoadMap(bool colour);
   void UpdateEditorButtons();
   void OnTypeChange();
   void OnCyclesChange();

@@ -37,7 +37,8 @@ int FieldHeight(const EditorField& f) {
 
 int SectionHeight(const EditorSection& s) {
   int h = (s.headerId ? kHeader : 0) + 3;
-  for (const auto& f : s.fields) h += FieldHeight(f);
+  for (const auto& f : s.fields)
+    if (f.kind != K::kButton || f.label != "...") h += FieldHeight(f);
   return h;
 }
 
@@ -71,8 +72,19 @@ DialogTemplate MakeEditorPageTemplate(const EditorPage& page, Size size, int lef
         t.controls.push_back({ControlKind::PushButton, s.helpId, {r - 10, y, r, y + 10}, "?", ws::kGroup});
       y += kHeader;
     }
-    for (const auto& f : s.fields) {
+    for (size_t fi = 0; fi < s.fields.size(); ++fi) {
+      const EditorField& f = s.fields[fi];
       const int labelRight = r - 34;
+      // A "..." button sits at the right end of the row above it.
+      const bool dotsNext = fi + 1 < s.fields.size() && s.fields[fi + 1].kind == K::kButton &&
+                            s.fields[fi + 1].label == "...";
+      const int rowRight = dotsNext ? r - 16 : r;
+      if (f.kind == K::kButton && f.label == "..." && fi > 0) {
+        const int top = y - FieldHeight(s.fields[fi - 1]);
+        t.controls.push_back({ControlKind::PushButton, f.id, {r - 14, top, r, top + 10}, f.label,
+                              ws::kTabStop | ws::kGroup});
+        continue;
+      }
       switch (f.kind) {
         case K::kUnsigned: case K::kSigned: case K::kReal: case K::kText: case K::kReadOnly: {
           const bool wide = f.kind == K::kText || f.kind == K::kReadOnly;
@@ -80,11 +92,11 @@ DialogTemplate MakeEditorPageTemplate(const EditorPage& page, Size size, int lef
           t.controls.push_back({ControlKind::StaticText, -1, {x + 2, y + 1, editLeft - 2, y + 10}, f.label, ws::kGroup});
           uint32_t st = ws::kClientEdge | ws::kTabStop | ws::kGroup;
           if (f.kind == K::kReadOnly) st |= ws::kReadOnly;
-          t.controls.push_back({ControlKind::Edit, f.id, {editLeft, y, r, y + 10}, "", st});
+          t.controls.push_back({ControlKind::Edit, f.id, {editLeft, y, rowRight, y + 10}, "", st});
           break;
         }
         case K::kCheck:
-          t.controls.push_back({ControlKind::CheckBox, f.id, {x + 2, y, r, y + 10 + (f.lines - 1) * 9}, f.label,
+          t.controls.push_back({ControlKind::CheckBox, f.id, {x + 2, y, rowRight, y + 10 + (f.lines - 1) * 9}, f.label,
                                 ws::kTabStop | ws::kGroup});
           break;
         case K::kLabel: case K::kStatus:

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "imaging/is_image_ex.h"
 #include "imaging/quick_bitmap.h"
 #include "files/user_diff_data.h"
 #include "platform/core/files_util.h"
@@ -702,6 +703,84 @@ TEST_F(EditorFixture, AddVariationWritesAUserVariationAndOpensSaveVariation) {
   }
   SetKnownFolderForTests(KnownFolder::kDocuments, {});
   SetKnownFolderForTests(KnownFolder::kStockContent, {});
+}
+
+// A square map of `side` pixels; the cells listed hold a bright disc.
+fs::path WriteMap(const fs::path& file, int side, std::initializer_list<int> cells) {
+  std::vector<uint8_t> rgb(size_t(side) * side * 3, 0);
+  const int cell = side / 10;
+  for (int c : cells)
+    for (int y = 0; y < cell; ++y)
+      for (int x = 0; x < cell; ++x) {
+        const int dx = x - cell / 2, dy = y - cell / 2;
+        if (dx * dx + dy * dy > cell * cell / 9) continue;
+        uint8_t* p = &rgb[(size_t(c / 10 * cell + y) * side + c % 10 * cell + x) * 3];
+        p[0] = p[1] = p[2] = 250;
+      }
+  CISImageEx im;
+  EXPECT_EQ(im.CreateFromRGB(rgb.data(), side, side), kISOk);
+  EXPECT_EQ(im.SaveFile(file, 0), kISOk);
+  return file;
+}
+
+TEST_F(EditorFixture, MapLoadsCheckTheSizeAndCountTheObjects) {
+  CMakeZefDlg d;
+  Open(d);
+  ASSERT_TRUE(d.LoadTemplate(stock / "oilstudy.zef"));
+  Pump();
+  EXPECT_EQ(d.GetControlText(1001), "<INTERNAL>");
+  const fs::path alpha = WriteMap(root / "sheet_m.jpg", 3000, {0, 1, 2, 3, 4, 57});
+  const fs::path colour = WriteMap(root / "sheet_c.jpg", 3000, {0});
+  const fs::path small = WriteMap(root / "small.jpg", 2000, {0});
+  fs::path next;
+  std::string asked;
+  d.m_fnAskMapFile = [&](const std::string& title, const fs::path&) {
+    asked = title;
+    return next;
+  };
+  std::vector<std::string> shown;
+  // Cancel changes nothing.
+  ClickOn(d, CMakeZefDlg::kLoadAlphaMap);
+  EXPECT_EQ(asked, "Load Alpha file");
+  EXPECT_FALSE(d.m_sMainTemplatePath.empty());
+  next = alpha;
+  ClickOn(d, CMakeZefDlg::kLoadAlphaMap);
+  EXPECT_EQ(d.GetControlText(1002), alpha.string());
+  EXPECT_EQ(d.GetControlText(1009), "58");  // the last occupied cell, the empty ones before it too
+  EXPECT_EQ(d.m_template.m_alphaMap, Bytes(alpha));
+  EXPECT_TRUE(d.m_sMainTemplatePath.empty());  // a new map: the template counts as not saved
+  EXPECT_FALSE(ControlOf(d, CMakeZefDlg::kAddVariation)->IsWindowEnabled());
+  // A map of another size is refused, its path emptied.
+  next = small;
+  AnswerNextBox(shown, IDOK);
+  ClickOn(d, CMakeZefDlg::kLoadColourMap);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0], "Wrong Size|The File must be 3000x3000 or 6000x6000 pixels");
+  EXPECT_EQ(d.GetControlText(1001), "");
+  EXPECT_TRUE(d.m_template.m_colourMap.empty());
+  next = colour;
+  ClickOn(d, CMakeZefDlg::kLoadColourMap);
+  EXPECT_EQ(asked, "Load Color file");
+  EXPECT_EQ(d.m_template.m_colourMap, Bytes(colour));
+  EXPECT_FALSE(d.m_template.m_bHD);
+  // A file that is no picture changes nothing and says so.
+  ASSERT_TRUE(AtomicSave(root / "junk.jpg", std::string("not a picture")));
+  next = root / "junk.jpg";
+  AnswerNextBox(shown, IDOK);
+  ClickOn(d, CMakeZefDlg::kLoadColourMap);
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[1].substr(0, 6), "Error|");
+  EXPECT_EQ(d.m_template.m_colourMap, Bytes(colour));
+  // The new maps are saved with the template.
+  d.m_fnAskSaveName = [](const std::string&) { return std::string("maps.zef"); };
+  guitest::ClickControl(d, IDOK);
+  Pump();
+  ASSERT_EQ(d.GetResult(), IDOK);
+  CStyleTemplate back;
+  ASSERT_TRUE(back.Load(user / "maps.zef"));
+  EXPECT_EQ(back.m_alphaMap, Bytes(alpha));
+  EXPECT_EQ(back.m_settings.m_nObjectCount, 58);
+  d.DestroyWindow();
 }
 
 TEST_F(EditorFixture, GoldenRenderingOfEveryPage) {
