@@ -121,6 +121,11 @@ class CMakeZefModel {
   // The brush maps the editor shows: the file each was loaded from, or
   // "<INTERNAL>" for the maps a template file carried.
   std::string m_sColourMapPath, m_sAlphaMapPath;
+  // The "Art Tone" sheet's colour stretch sliders: the factor's position
+  // (-300..300) and the transition width times 1000, with the positions
+  // last shown (a value is taken back only when its slider moved, so an
+  // exchange never rounds the stored factor).
+  int32_t m_nHueFactorPos = 0, m_nHueWidthPos = 0, m_nHueFactorShown = 0, m_nHueWidthShown = 0;
 
   // The style settings record.
   StyleSettingsFields m_style;

@@ -1,5 +1,6 @@
 #include "templates/template_editor_fields.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "templates/style_template.h"
@@ -347,9 +348,13 @@ std::vector<EditorPage> BuildSheets() {
       {1380, "Color Stretch", {
           C(1361, "Color Stretch", SN("m_bColorStretch", m_hueStretch.m_bEnabled)),
           C(1363, "Apply After Pellix Randomizer", S(m_bColorStretchAfterPellix)),
+          Sld(1359, "Anchor Point", SN("m_nHueCentre", m_hueStretch.m_nCentre), 0, 360),
+          Sld(1360, "Hue Stretch", M(m_nHueFactorPos), -300, 300),
+          Sld(1362, "Transition", M(m_nHueWidthPos), 0, 1000),
       }, 1450, "color_stretch", true},
       {1381, "Pellix Randomizer", {
-          RO(1009, "Pellix Randomizer", S(m_sPellixRandomizer)),
+          RO(1009, "Palette", S(m_sPellixRandomizer)),
+          Cmd(1375, "..."),
           D(1011, "Strength", S(m_nPellixUnderpaintStrength)),
           D(1376, "Dry Reveal", S(m_nPellixStrength)),
           C(1147, "Kepp DR @ Max Rez", S(m_bPellixKeepFine)),
@@ -584,7 +589,7 @@ bool IsEditorControlEnabled(const CStyleTemplate& t, int page, int id) {
         case 1001: return masking && !s.m_sDryRevealValueMask.empty();
         case 1280: case 1340: case 1007: return masking;
         case 1021: return s.m_colorMatch.m_bCMKeepIntensity == 0;
-        case 1363: return s.m_hueStretch.m_bEnabled != 0;
+        case 1363: case 1359: case 1360: case 1362: return s.m_hueStretch.m_bEnabled != 0;
         case 1041: case 1042: case 1043: case 1106: return artwork;
         case 1000: return artwork && s.m_colorMatch.m_nForceColor > 0;
         default: return true;
@@ -630,6 +635,38 @@ bool IsEditorControlEnabled(const CStyleTemplate& t, int page, int id) {
       return true;
     default:
       return true;
+  }
+}
+
+double HueFactorFromSlider(int p) {
+  if (p < 0) return 1.0 / std::max(0.001, 1.0 - p / 100.0);
+  if (p > 0) return 1.0 + p / 100.0;
+  return 1.0;
+}
+
+int HueSliderFromFactor(double x) {
+  if (x > 1.0) return int((x - 1.0) * 100.0);
+  if (x < 1.0) return int(-(1.0 / std::max(0.001, x) - 1.0) * 100.0);
+  return 0;
+}
+
+void PrepareEditorMirrors(CStyleTemplate& t) {
+  CMakeZefModel& m = t.m_settings;
+  const CHueStretch& h = m.m_style.m_hueStretch;
+  m.m_nHueFactorPos = m.m_nHueFactorShown = HueSliderFromFactor(h.m_dFactor);
+  m.m_nHueWidthPos = m.m_nHueWidthShown = int(h.m_dWidth * 1000.0);
+}
+
+void TakeEditorMirrors(CStyleTemplate& t) {
+  CMakeZefModel& m = t.m_settings;
+  CHueStretch& h = m.m_style.m_hueStretch;
+  if (m.m_nHueFactorPos != m.m_nHueFactorShown) {
+    h.m_dFactor = HueFactorFromSlider(m.m_nHueFactorPos);
+    m.m_nHueFactorShown = m.m_nHueFactorPos;
+  }
+  if (m.m_nHueWidthPos != m.m_nHueWidthShown) {
+    h.m_dWidth = m.m_nHueWidthPos / 1000.0;
+    m.m_nHueWidthShown = m.m_nHueWidthPos;
   }
 }
 

@@ -119,6 +119,15 @@ std::string EditorSlotSearchWord(const CStyleTemplate& t, int pageTemplateId, co
 // sheet shows. The template has no file and no variation afterwards.
 void ResetEditorToVanilla(CStyleTemplate& t);
 
+// The colour stretch factor and its slider position (-300..300): below 0
+// the factor is 1 / max(0.001, 1 - p / 100), above 0 1 + p / 100; a factor
+// shows as (x - 1) x 100 above 1 and -(1 / x - 1) x 100 below (truncated).
+double HueFactorFromSlider(int position);
+int HueSliderFromFactor(double factor);
+// Before the sheets show the values / after they were taken back.
+void PrepareEditorMirrors(CStyleTemplate& t);
+void TakeEditorMirrors(CStyleTemplate& t);
+
 // Which controls of a sheet are enabled for the values shown (painting type
 // 7 is "Dry Reveal Only"): the dependent-control rules of the sheets.
 bool IsEditorControlEnabled(const CStyleTemplate& t, int pageTemplateId, int id);

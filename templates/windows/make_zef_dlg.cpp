@@ -41,6 +41,21 @@ CMakeZefDlg::CMakeZefDlg(Window* parent) : CBlackDlg(MakeTemplate(), parent) {
     sheet->m_fnShowHelp = [this](const std::string& key) {
       if (m_fnShowHelp) m_fnShowHelp(key);
     };
+    sheet->m_fnChoosePellix = [this](std::string& name) {
+      // The colour randomizer palettes of the stock and user "pellix" folders.
+      CUserDiffData palettes;
+      palettes.SetFolders("WYL", "pellix");
+      CZEFDialog d(this, palettes, palettes.GetStockRoot());
+      d.SetCaptions("Import Pellix Palette", "Assign");
+      d.m_sCancelText = "Remove";
+      d.m_sDefaultDescription = "Pellix Palette";
+      d.m_sFileName = name;
+      d.AddFileType("Pellix Template (*.pellix)", ".pellix");
+      d.SetOpenMode();
+      if (d.DoModal() != IDOK) return false;
+      name = d.GetFileName();
+      return true;
+    };
   }
   BuildVariationPartPaths();
 }

@@ -249,7 +249,9 @@ bool CMakeZefSheet::OnInitDialog() {
 
 bool CMakeZefSheet::Exchange(bool save) {
   if (!IsCreated()) return true;
+  if (!save) PrepareEditorMirrors(m_template);
   const bool ok = m_binding.Exchange(*this, save);
+  if (save) TakeEditorMirrors(m_template);
   RefreshControls();
   return ok;
 }
@@ -282,7 +284,7 @@ void CMakeZefSheet::RefreshControls() {
 }
 
 void CMakeZefSheet::OnEffectSlot(const EditorField& f) {
-  m_binding.Exchange(*this, true);
+  TakeValues();
   if (!m_fnChooseEffect) return;
   const EditorValueRef v = f.ref(m_template);
   const EditorField* mainField = f.mainId ? FindEditorField(m_page, f.mainId) : nullptr;
@@ -310,7 +312,7 @@ void CMakeZefSheet::OnEffectSlot(const EditorField& f) {
 }
 
 void CMakeZefSheet::OnTable(int id) {
-  m_binding.Exchange(*this, true);
+  TakeValues();
   StyleSettingsFields& s = m_template.m_settings.m_style;
   ParamTable table;
   switch (id) {
@@ -327,6 +329,11 @@ void CMakeZefSheet::OnTable(int id) {
     default: return;
   }
   if (RunParamTable(this, std::move(table), m_fnShowHelp)) Exchange(false);
+}
+
+void CMakeZefSheet::TakeValues() {
+  m_binding.Exchange(*this, true);
+  TakeEditorMirrors(m_template);
 }
 
 void CMakeZefSheet::Say(const std::string& text) { MessageBox(this, text, "Template Editor", MB_OK); }
@@ -350,7 +357,7 @@ void CMakeZefSheet::ShowCustomStatus() {
 }
 
 void CMakeZefSheet::OnGrab(bool layers) {
-  m_binding.Exchange(*this, true);
+  TakeValues();
   const std::filesystem::path& custom = layers ? m_sCustomLayerFile : m_sCustomOutlineFile;
   // A template that was never saved has no file the grab could belong to.
   if (custom.empty() || custom.filename().string().front() == '.') {
@@ -389,7 +396,7 @@ void CMakeZefSheet::OnGrab(bool layers) {
 }
 
 void CMakeZefSheet::OnUseCurrent() {
-  m_binding.Exchange(*this, true);
+  TakeValues();
   std::vector<double> steps;
   if (m_fnPostColorSteps && m_fnPostColorSteps(steps) && steps.size() >= 10) {
     StyleSettingsFields& s = m_template.m_settings.m_style;
@@ -404,7 +411,7 @@ void CMakeZefSheet::OnUseCurrent() {
 }
 
 void CMakeZefSheet::OnLoadArtwork() {
-  m_binding.Exchange(*this, true);
+  TakeValues();
   if (!m_fnAskArtwork) return;
   const std::filesystem::path file = m_fnAskArtwork();
   if (file.empty()) return;  // cancelled: nothing changes
@@ -419,7 +426,7 @@ bool CMakeZefSheet::OnSheetCommand(int id) {
   switch (m_page.templateId) {
     case 269:
       if (id == 1321) {  // "Last Used": darken, lighten, overlay and strength of the last painting
-        m_binding.Exchange(*this, true);
+        TakeValues();
         m.m_nSmudgeDarken = m.m_nRevealLastUsed[0];
         m.m_nSmudgeLighten = m.m_nRevealLastUsed[1];
         m.nSmudgeOverlay = m.m_nRevealLastUsed[2];
@@ -428,7 +435,7 @@ bool CMakeZefSheet::OnSheetCommand(int id) {
         return true;
       }
       if (id == 1015) {  // "Visual Adjust"
-        m_binding.Exchange(*this, true);
+        TakeValues();
         int32_t v[8] = {m.nSmudgeOverlay,      m.m_nSmudgeDarken,     m.m_nSmudgeLighten,     m.nSmudgeTransp,
                         m.nSmudgeOverlayMask,  m.m_nSmudgeDarkenMask, m.m_nSmudgeLightenMask, m.nSmudgeTranspMask};
         if (m_fnVisualAdjust && m_fnVisualAdjust(v)) {
@@ -455,6 +462,21 @@ bool CMakeZefSheet::OnSheetCommand(int id) {
         OnLoadArtwork();
         return true;
       }
+      if (id == 1375) {  // the colour randomizer palette
+        TakeValues();
+        if (m_fnChoosePellix) {
+          StyleSettingsFields& s = m_template.m_settings.m_style;
+          std::string name = s.m_sPellixRandomizer;
+          if (m_fnChoosePellix(name)) {
+            s.m_sPellixRandomizer = name;
+            s.m_bPellixKeepFine = 1;
+          } else {
+            s.m_sPellixRandomizer.clear();  // "Remove"
+          }
+          Exchange(false);
+        }
+        return true;
+      }
       break;
     default:
       break;
@@ -465,7 +487,7 @@ bool CMakeZefSheet::OnSheetCommand(int id) {
 bool CMakeZefSheet::OnCommand(int id, int code, Window* sender) {
   if (code == CBN_SELCHANGE && FindEditorField(m_page, id)) {
     // A list other controls depend on (the overlay's source, the ink colour).
-    m_binding.Exchange(*this, true);
+    TakeValues();
     RefreshControls();
     return true;
   }
@@ -487,7 +509,7 @@ bool CMakeZefSheet::OnCommand(int id, int code, Window* sender) {
       }
       if (f->kind == K::kCheck || f->kind == K::kRadio) {
         // A check that other controls depend on: take the values, refresh.
-        m_binding.Exchange(*this, true);
+        TakeValues();
         RefreshControls();
       }
     }

@@ -105,6 +105,9 @@ class CMakeZefSheet : public ui::CBlackDlg {
   // The post sheet's custom layer and outline files (the template's base
   // path, the variation number, ".lyr" / ".oln"), and where a grab writes.
   std::filesystem::path m_sCustomLayerFile, m_sCustomOutlineFile, m_grabFolder;
+  // The colour randomizer palette chooser: true with the chosen name
+  // ("Assign"), false for "Remove" or closing.
+  std::function<bool(std::string& name)> m_fnChoosePellix;
   // "Load Original Artwork": asks for an image file (empty cancels).
   std::function<std::filesystem::path()> m_fnAskArtwork;
   // Opens a help topic of the knob tables.
@@ -127,6 +130,7 @@ class CMakeZefSheet : public ui::CBlackDlg {
   void OnLoadArtwork();
   void ShowCustomStatus();
   void Say(const std::string& text);
+  void TakeValues();
   const EditorPage& m_page;
   CStyleTemplate& m_template;
   EditorPageBinding m_binding;

@@ -146,3 +146,30 @@ TEST(TemplateEditorFields, ResetDataKeepsWhatTheUserLoaded) {
 
 }  // namespace
 }  // namespace wyl
+
+namespace wyl {
+namespace {
+
+TEST(TemplateEditorFields, HueStretchSliderAndFactorConvertBothWays) {
+  struct {
+    int position;
+    double factor;
+  } cases[] = {{-50, 2.0 / 3.0}, {-100, 0.5}, {-300, 0.25}, {300, 4.0}, {0, 1.0}, {25, 1.25}};
+  for (const auto& c : cases) {
+    EXPECT_NEAR(HueFactorFromSlider(c.position), c.factor, 1e-12) << c.position;
+    EXPECT_EQ(HueSliderFromFactor(HueFactorFromSlider(c.position)), c.position) << c.position;
+  }
+  EXPECT_EQ(HueSliderFromFactor(0.0), -99900);  // raised to 0.001 first
+  // A factor the slider cannot show exactly is kept while the slider stays.
+  CStyleTemplate t;
+  t.m_settings.m_style.m_hueStretch.m_dFactor = 1.234;
+  PrepareEditorMirrors(t);
+  TakeEditorMirrors(t);
+  EXPECT_DOUBLE_EQ(t.m_settings.m_style.m_hueStretch.m_dFactor, 1.234);
+  t.m_settings.m_nHueFactorPos = -50;
+  TakeEditorMirrors(t);
+  EXPECT_NEAR(t.m_settings.m_style.m_hueStretch.m_dFactor, 2.0 / 3.0, 1e-12);
+}
+
+}  // namespace
+}  // namespace wyl

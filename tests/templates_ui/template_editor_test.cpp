@@ -783,6 +783,45 @@ TEST_F(EditorFixture, MapLoadsCheckTheSizeAndCountTheObjects) {
   d.DestroyWindow();
 }
 
+TEST_F(EditorFixture, ArtToneSlidersAndPaletteChoice) {
+  CMakeZefDlg d;
+  Open(d);
+  ASSERT_TRUE(d.LoadTemplate(stock / "oilstudy.zef"));
+  Pump();
+  CHueStretch& h = d.m_template.m_settings.m_style.m_hueStretch;
+  h.m_bEnabled = 1;
+  h.m_dFactor = 1.5;
+  d.WriteAll();
+  ClickTab(d, 5);
+  CMakeZefSheet* art = d.Sheet(5);
+  Window* factor = ControlOf(*art, 1360);
+  ASSERT_NE(factor, nullptr);
+  ASSERT_TRUE(factor->IsWindowEnabled());
+  guitest::MouseClick(*factor, Point(2, Middle(*factor).y));  // to the left end
+  Pump();
+  ASSERT_TRUE(d.ReadAll());
+  EXPECT_LT(h.m_dFactor, 1.0);  // the slider moved below the middle
+  ClickOn(*art, 1361);          // "Color Stretch" off closes the sliders
+  EXPECT_FALSE(ControlOf(*art, 1360)->IsWindowEnabled());
+  // The palette chooser: "Assign" takes the name and keeps DR at full size, "Remove" empties it.
+  StyleSettingsFields& s = d.m_template.m_settings.m_style;
+  art->m_fnChoosePellix = [](std::string& name) {
+    name = "autumn.pellix";
+    return true;
+  };
+  ClickOn(*art, 1375);
+  EXPECT_EQ(s.m_sPellixRandomizer, "autumn.pellix");
+  EXPECT_EQ(s.m_bPellixKeepFine, 1);
+  EXPECT_EQ(art->GetControlText(1009), "autumn.pellix");
+  s.m_bPellixKeepFine = 0;
+  d.WriteAll();
+  art->m_fnChoosePellix = [](std::string&) { return false; };
+  ClickOn(*art, 1375);
+  EXPECT_EQ(s.m_sPellixRandomizer, "");
+  EXPECT_EQ(s.m_bPellixKeepFine, 0);
+  d.DestroyWindow();
+}
+
 TEST_F(EditorFixture, GoldenRenderingOfEveryPage) {
   CMakeZefDlg d;
   Open(d);
