@@ -101,6 +101,12 @@ EditorField Label(std::string text, int lines = 1, int id = -1) {
   f.lines = lines;
   return f;
 }
+EditorField Grid(int id, int lines) {
+  EditorField f = Cmd(id, "");
+  f.kind = K::kGrid;
+  f.lines = lines;
+  return f;
+}
 EditorField Status(int id, std::string text) {
   EditorField f = Cmd(id, std::move(text));
   f.kind = K::kStatus;
@@ -300,9 +306,11 @@ std::vector<EditorPage> BuildSheets() {
       {1034, "Post Processing (After Stop)", {
           C(1006, "Apply Outline Preset", S(m_bApplyOutline)),
           RO(1319, "Outline preset", S(m_sOutlinePreset)),
+          Grid(1195, 7),
           D(1009, "Strength (0-def,1...255)", S(m_nOverideOutlineStrength)),
           C(1007, "Apply Layer Preset", S(m_bApplyLayer)),
           RO(1320, "Layer preset", S(m_sLayerPreset)),
+          Grid(1198, 7),
       }, 1451, "post_processing"},
       {1037, "Custom Outline Preset", {
           Cmd(1409, "Grab Current"),
@@ -577,8 +585,8 @@ bool IsEditorControlEnabled(const CStyleTemplate& t, int page, int id) {
       }
     case 294:
       switch (id) {
-        case 1319: case 1009: return s.m_bApplyOutline != 0;
-        case 1320: return s.m_bApplyLayer != 0;
+        case 1319: case 1009: case 1195: return s.m_bApplyOutline != 0;
+        case 1320: case 1198: return s.m_bApplyLayer != 0;
         case 1001: case 1002: case 1003: case 1004: case 1322: case 1323: case 1321: return s.m_bApplyColor != 0;
         default: return true;
       }

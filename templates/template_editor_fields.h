@@ -29,6 +29,7 @@ enum class EditorFieldKind {
   kLabel,       // a plain text line (a hint, a caption); lines tall
   kStatus,      // a text line with an id, written by the sheet
   kSlider,      // a slider: its position (minValue..maxValue)
+  kGrid,        // the placeholder of a thumbnail grid, lines tall
 };
 
 // Where a control's value lives inside the template being edited (exactly

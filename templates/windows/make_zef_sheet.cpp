@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cctype>
 #include <cmath>
 
 #include "imaging/is_image_ex.h"
@@ -10,11 +11,15 @@
 #include "templates/param_table.h"
 #include "templates/style_template.h"
 #include "templates/windows/param_edit_dlg.h"
+#include "browsers/windows/multiple_selector.h"
+#include "files/user_diff_data.h"
 #include "ui/black_combo_box.h"
 #include "ui/black_slider.h"
 #include "ui/head_static.h"
 
 namespace wyl {
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -26,6 +31,7 @@ int FieldHeight(const EditorField& f) {
   switch (f.kind) {
     case K::kCheck: return kCheck + (f.lines - 1) * 9;
     case K::kLabel: return f.lines * 9 + 1;
+    case K::kGrid: return f.lines * 9 + 3;
     case K::kStatus: return kCheck;
     case K::kSlider: return kEdit + 1;
     case K::kRadio: return int(f.choices.size()) * kCheck;
@@ -98,6 +104,10 @@ DialogTemplate MakeEditorPageTemplate(const EditorPage& page, Size size, int lef
         case K::kCheck:
           t.controls.push_back({ControlKind::CheckBox, f.id, {x + 2, y, rowRight, y + 10 + (f.lines - 1) * 9}, f.label,
                                 ws::kTabStop | ws::kGroup});
+          break;
+        case K::kGrid:
+          t.controls.push_back({ControlKind::StaticText, f.id, {x + 2, y + 1, r, y + f.lines * 9 + 1}, "",
+                                ws::kGroup});
           break;
         case K::kLabel: case K::kStatus:
           t.controls.push_back({ControlKind::StaticText, f.id, {x + 2, y + 1, r, y + f.lines * 9 + 1}, f.label,
@@ -200,7 +210,7 @@ void EditorPageBinding::Bind(Dialog& d, const EditorPage& page, CStyleTemplate& 
         case K::kCombo:
           if (v.i) d.BindComboIndex(f.id, v.i);
           break;
-        case K::kEffectSlot: case K::kButton: case K::kLabel: case K::kStatus:
+        case K::kEffectSlot: case K::kButton: case K::kLabel: case K::kStatus: case K::kGrid:
           break;
       }
     }
@@ -229,6 +239,8 @@ CMakeZefSheet::CMakeZefSheet(const EditorPage& page, CStyleTemplate& t)
 }
 
 CMakeZefSheet::~CMakeZefSheet() = default;
+CMakeZefSheet::PresetGrid::PresetGrid() = default;
+CMakeZefSheet::PresetGrid::~PresetGrid() = default;
 
 bool CMakeZefSheet::OnInitDialog() {
   m_binding.FillControls(m_page);
@@ -243,8 +255,83 @@ bool CMakeZefSheet::OnInitDialog() {
         SetupSlider(f.id, f.minValue, f.maxValue, v.i ? *v.i : f.minValue, ui::CBlackSlider::kPlain);
       }
   }
+  if (m_page.templateId == 294) CreatePresetGrids();
   Exchange(false);
   return true;
+}
+
+namespace {
+
+// The preset's caption: without its extension, the first letter upper case.
+std::string PresetCaption(const std::string& file) {
+  std::string c = file;
+  if (auto dot = c.find_last_of('.'); dot != std::string::npos && dot > 0) c = c.substr(0, dot);
+  if (!c.empty()) c[0] = char(std::toupper(static_cast<unsigned char>(c[0])));
+  return c;
+}
+
+}  // namespace
+
+void CMakeZefSheet::CreatePresetGrids() {
+  struct Kind {
+    int placeholder;
+    const char* folder;
+    const char* extension;
+    const char* fallback;
+    PresetGrid* grid;
+  } kinds[] = {{1195, "outline", "prs", "_default_.png", &m_outlineGrid},
+               {1198, "Layers", "lyr", "_default_.ppg", &m_layerGrid}};
+  for (Kind& k : kinds) {
+    Window* holder = GetDlgItem(k.placeholder);
+    if (!holder) continue;
+    PresetGrid& g = *k.grid;
+    g.wnd = std::make_unique<CMultipleSelector>();
+    g.wnd->m_bBorder = true;
+    g.wnd->SetColumnCount(2);
+    g.wnd->m_nPopSize = 0;  // no growing selection
+    g.wnd->m_strEmptyText = "No presets";
+    if (!g.wnd->CreateOverControl(this, holder)) continue;
+    // The presets of the stock and user folders, "_CUSTOM_" (the template's
+    // own grabbed file) first.
+    CUserDiffData overlay;
+    overlay.SetFolders("WYL", k.folder);
+    std::vector<std::string> files;
+    overlay.ListFiles(k.extension, files);
+    files.insert(files.begin(), "_CUSTOM_");
+    CISImageEx fallback;
+    fallback.LoadFile(fs::path(overlay.GetStockDir()) / k.fallback);
+    g.files.clear();
+    g.wnd->RemoveAll();
+    for (const std::string& f : files) {
+      g.files.push_back(f);
+      CISImageEx thumb;
+      fs::path picture = fs::path(f).replace_extension(".ppg");
+      const std::string resolved = overlay.ResolvePath(picture.string());
+      if (resolved.empty() || thumb.LoadFile(resolved, 0) != kISOk) {
+        thumb.Free();
+        if (fallback.HasImage()) thumb.Copy(fallback);
+      }
+      if (thumb.HasImage()) thumb.Resize(53, 34, 1);
+      g.wnd->AddItem(thumb.HasImage() ? &thumb : nullptr, PresetCaption(f), "", "", 0);
+    }
+    g.wnd->SetCurSel(-1);  // no preset shown as chosen
+  }
+}
+
+void CMakeZefSheet::OnScroll(Orientation o, int code, int pos, Window* sender) {
+  StyleSettingsFields& s = m_template.m_settings.m_style;
+  for (PresetGrid* g : {&m_outlineGrid, &m_layerGrid}) {
+    if (!g->wnd || sender != g->wnd.get()) continue;
+    if (pos < 0 || pos >= int(g->files.size())) break;
+    TakeValues();
+    const std::string& file = g->files[size_t(pos)];
+    const std::string name = file.substr(file.find_last_of("\\/") == std::string::npos ? 0
+                                                                                   : file.find_last_of("\\/") + 1);
+    (g == &m_outlineGrid ? s.m_sOutlinePreset : s.m_sLayerPreset) = name;
+    Exchange(false);
+    return;
+  }
+  CBlackDlg::OnScroll(o, code, pos, sender);
 }
 
 bool CMakeZefSheet::Exchange(bool save) {
@@ -274,7 +361,13 @@ void CMakeZefSheet::RefreshControls() {
           w->Invalidate();
         }
       };
-      if (f.kind == K::kRadio) {
+      if (f.kind == K::kGrid) {
+        PresetGrid& g = f.id == 1195 ? m_outlineGrid : m_layerGrid;
+        if (g.wnd) {
+          g.wnd->EnableWindow(IsEditorControlEnabled(m_template, m_page.templateId, f.id));
+          g.wnd->Invalidate();
+        }
+      } else if (f.kind == K::kRadio) {
         for (int id : f.choiceIds) enable(id);
       } else if (f.id > 0) {
         enable(f.id);

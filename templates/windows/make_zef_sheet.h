@@ -21,6 +21,7 @@ namespace wyl {
 
 class CStyleTemplate;
 class CISImageEx;
+class CMultipleSelector;
 namespace ui {
 class CHeadStatic;
 class CBlackComboBox;
@@ -115,10 +116,22 @@ class CMakeZefSheet : public ui::CBlackDlg {
   // Opens the brush template preview (the sweep sheet's button 1016).
   std::function<void()> m_fnBrushPreview;
 
+  // The post sheet's thumbnail grids of outline and layer presets: the
+  // grid and the preset file of each item ("_CUSTOM_" first).
+  struct PresetGrid {
+    PresetGrid();
+    ~PresetGrid();
+    std::unique_ptr<CMultipleSelector> wnd;
+    std::vector<std::string> files;
+  };
+  PresetGrid& OutlineGrid() { return m_outlineGrid; }
+  PresetGrid& LayerGrid() { return m_layerGrid; }
+
  protected:
   bool OnInitDialog() override;
   bool OnCommand(int id, int code, Window* sender) override;
   void OnKeyDown(int vk, bool repeat, unsigned keys) override;
+  void OnScroll(Orientation o, int code, int pos, Window* sender) override;
 
  private:
   void BindFields();
@@ -131,6 +144,8 @@ class CMakeZefSheet : public ui::CBlackDlg {
   void ShowCustomStatus();
   void Say(const std::string& text);
   void TakeValues();
+  void CreatePresetGrids();
+  PresetGrid m_outlineGrid, m_layerGrid;
   const EditorPage& m_page;
   CStyleTemplate& m_template;
   EditorPageBinding m_binding;

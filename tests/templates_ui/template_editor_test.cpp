@@ -18,6 +18,7 @@
 #include "platform/gui/bitmap.h"
 #include "platform/gui/testing/gui_test.h"
 #include "templates/preset_json.h"
+#include "browsers/windows/multiple_selector.h"
 #include "effects_bridge/windows/vf_box_select_dlg.h"
 #include "templates/windows/make_zef_dlg.h"
 #include "templates/windows/save_variation_dlg.h"
@@ -56,6 +57,9 @@ struct EditorFixture : ::testing::Test {
   void SetUp() override {
     ui::InstallDarkMessageBox("Wylvora");
     root = test::ScratchDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    // The overlays (presets, palettes) read these folders only.
+    SetKnownFolderForTests(KnownFolder::kDocuments, root / "docs");
+    SetKnownFolderForTests(KnownFolder::kStockContent, root / "content");
     stock = root / "stock";
     user = root / "user";
     fs::create_directories(stock);
@@ -73,6 +77,10 @@ struct EditorFixture : ::testing::Test {
     ASSERT_TRUE(t.SetBrushSheet(sheet));
     std::string error;
     ASSERT_TRUE(t.Save(stock, "oilstudy", &error)) << error;
+  }
+  void TearDown() override {
+    SetKnownFolderForTests(KnownFolder::kDocuments, {});
+    SetKnownFolderForTests(KnownFolder::kStockContent, {});
   }
   void Open(CMakeZefDlg& d) {
     d.m_userFolder = user;
@@ -819,6 +827,38 @@ TEST_F(EditorFixture, ArtToneSlidersAndPaletteChoice) {
   ClickOn(*art, 1375);
   EXPECT_EQ(s.m_sPellixRandomizer, "");
   EXPECT_EQ(s.m_bPellixKeepFine, 0);
+  d.DestroyWindow();
+}
+
+TEST_F(EditorFixture, PostSheetGridsListThePresetsAndChooseOne) {
+  CUserDiffData layers, outlines;
+  layers.SetFolders("WYL", "Layers");
+  outlines.SetFolders("WYL", "outline");
+  const fs::path layerDir = layers.GetStockDir(), outlineDir = outlines.GetStockDir();
+  fs::create_directories(layerDir);
+  fs::create_directories(outlineDir);
+  ASSERT_TRUE(AtomicSave(layerDir / "warm glow.lyr", std::string("x")));
+  ASSERT_TRUE(AtomicSave(layerDir / "Cool.lyr", std::string("x")));
+  ASSERT_TRUE(AtomicSave(outlineDir / "ink.prs", std::string("x")));
+  CMakeZefDlg d;
+  Open(d);
+  ASSERT_TRUE(d.LoadTemplate(stock / "oilstudy.zef"));
+  Pump();
+  ClickTab(d, 4);
+  CMakeZefSheet* post = d.Sheet(4);
+  CMakeZefSheet::PresetGrid& grid = post->LayerGrid();
+  ASSERT_TRUE(grid.wnd);
+  EXPECT_EQ(grid.files, (std::vector<std::string>{"_CUSTOM_", "Cool.lyr", "warm glow.lyr"}));
+  EXPECT_EQ(post->OutlineGrid().files, (std::vector<std::string>{"_CUSTOM_", "ink.prs"}));
+  EXPECT_EQ(grid.wnd->GetCurSel(), -1);
+  EXPECT_FALSE(grid.wnd->IsWindowEnabled());  // "Apply Layer Preset" is off
+  ClickOn(*post, 1007);
+  EXPECT_TRUE(grid.wnd->IsWindowEnabled());
+  // The grid reports a chosen item as its parent's horizontal scroll.
+  post->SendScroll(Orientation::Horizontal, 0, 2, grid.wnd.get());
+  Pump();
+  EXPECT_EQ(d.m_template.m_settings.m_style.m_sLayerPreset, "warm glow.lyr");
+  EXPECT_EQ(post->GetControlText(1320), "warm glow.lyr");
   d.DestroyWindow();
 }
 
