@@ -30,7 +30,7 @@ TEST(TemplateEditorFields, EveryValueControlReachesItsOwnValueAndIdsAreUnique) {
         const EditorValueRef v = f.ref(t);
         const bool holds = v.i || v.f || v.d || v.s;
         const bool command = f.kind == EditorFieldKind::kButton || f.kind == EditorFieldKind::kLabel ||
-                             f.kind == EditorFieldKind::kStatus;
+                             f.kind == EditorFieldKind::kStatus || f.kind == EditorFieldKind::kGrid;
         EXPECT_EQ(holds, !command) << page.caption << " " << f.id;
         if (f.kind == EditorFieldKind::kEffectSlot) {
           EXPECT_NE(FindEditorField(page, f.mainId), nullptr) << page.caption << " " << f.id;
