@@ -16,6 +16,8 @@
 #include "templates/windows/save_variation_dlg.h"
 #include "templates/windows/zef_dialog.h"
 #include "tools/windows/template_preview_dlg.h"
+#include "templates/template_palette_list.h"
+#include "ui/black_list_box.h"
 #include "ui/prev_file_dlg.h"
 
 namespace wyl {
@@ -30,6 +32,7 @@ constexpr int kMainLeft = 6, kMainWidth = 160;
 
 CMakeZefDlg::CMakeZefDlg(Window* parent) : CBlackDlg(MakeTemplate(), parent) {
   m_binding.AttachControls(*this, TemplateEditorMainPage());
+  Attach(kPaletteList, m_paletteList);
   for (const EditorPage& page : TemplateEditorSheets())
     m_sheets.push_back(std::make_unique<CMakeZefSheet>(page, m_template));
   m_fnChooseEffect = [this](const EditorField&, EffectSlotRequest& r) { return RunEffectChooser(this, r); };
@@ -116,6 +119,30 @@ DialogTemplate CMakeZefDlg::MakeTemplate() {
                         ws::kTabStop | ws::kGroup});
   t.controls.push_back({ControlKind::PushButton, kGraph, {kMainLeft + 122, kSize.cy - 62, kMainLeft + 160, kSize.cy - 50},
                         "Graph...", ws::kTabStop | ws::kGroup});
+  // The template's palettes.
+  const int py = 312, l = kMainLeft, rr = kMainLeft + kMainWidth;
+  t.controls.push_back({ControlKind::StaticText, kPaletteHeader, {l, py - 2, rr, py + 17},
+                        "Additional Variations and Palettes (Optional)", ws::kGroup | ws::kCenter});
+  t.controls.push_back({ControlKind::ListBox, kPaletteList, {l, py + 19, rr, py + 41}, "",
+                        ws::kTabStop | ws::kGroup | ws::kBorder});
+  t.controls.push_back({ControlKind::StaticText, -1, {l + 2, py + 45, l + 40, py + 54}, "Name", ws::kGroup});
+  t.controls.push_back({ControlKind::Edit, kPaletteName, {l + 42, py + 44, rr, py + 54}, "",
+                        ws::kClientEdge | ws::kTabStop | ws::kGroup});
+  t.controls.push_back({ControlKind::StaticText, -1, {l + 2, py + 58, l + 40, py + 67}, "Alt. Color", ws::kGroup});
+  t.controls.push_back({ControlKind::Edit, kAltColour, {l + 42, py + 57, rr - 40, py + 67}, "",
+                        ws::kClientEdge | ws::kTabStop | ws::kGroup | ws::kReadOnly});
+  t.controls.push_back({ControlKind::Edit, kInternalText, {l + 42, py + 57, rr - 40, py + 67}, "",
+                        ws::kClientEdge | ws::kGroup | ws::kReadOnly | ws::kHidden});
+  t.controls.push_back({ControlKind::PushButton, kLoadAltColour, {rr - 38, py + 57, rr - 24, py + 67}, "...",
+                        ws::kTabStop | ws::kGroup});
+  t.controls.push_back({ControlKind::PushButton, kImportZek, {rr - 22, py + 57, rr, py + 67}, "ZEK",
+                        ws::kTabStop | ws::kGroup});
+  t.controls.push_back({ControlKind::PushButton, kAddPalette, {l, py + 71, l + 50, py + 83}, "Add New",
+                        ws::kTabStop | ws::kGroup});
+  t.controls.push_back({ControlKind::PushButton, kDeletePalette, {l + 55, py + 71, l + 105, py + 83}, "Delete",
+                        ws::kTabStop | ws::kGroup});
+  t.controls.push_back({ControlKind::PushButton, kUpdatePalette, {l + 110, py + 71, rr, py + 83}, "Update",
+                        ws::kTabStop | ws::kGroup});
   t.controls.push_back({ControlKind::StaticText, kHDHeader, {kMainLeft, kSize.cy - 98, kMainLeft + 160, kSize.cy - 88},
                         "HD template", ws::kHidden | ws::kCenter});
   t.controls.push_back({ControlKind::PushButton, kAddVariation,
@@ -144,6 +171,9 @@ bool CMakeZefDlg::OnInitDialog() {
   ExcludeControl(kTabPlaceholder);
   m_binding.FillControls(TemplateEditorMainPage());
   m_binding.Bind(*this, TemplateEditorMainPage(), m_template);
+  BindText(kPaletteName, &m_sPaletteName);
+  BindText(kAltColour, &m_sAltColour);
+  BindText(kInternalText, &m_sInternalPaletteText);
   CBlackDlg::OnInitDialog();
   m_binding.FillControls(TemplateEditorMainPage());
   SetButtonLook(IDCANCEL, 1, false, false);
@@ -162,6 +192,9 @@ bool CMakeZefDlg::OnInitDialog() {
   m_tabs.SetActivePage(0);
   SetButtonRaised(kAddVariation, true);
   SetButtonRaised(kSaveVariation, true);
+  for (int id : {kAddPalette, kUpdatePalette, kImportZek}) SetButtonRaised(id, true);
+  ShowControl(kInternalText, false);
+  FillPaletteList(0);
   WriteAll();
   if (!m_sStartTemplatePath.empty()) SetTimer(kStartTimer, 100);
   return true;
@@ -217,6 +250,7 @@ bool CMakeZefDlg::LoadTemplate(const fs::path& path) {
   // The maps came with the template file.
   m_template.m_settings.m_sColourMapPath = m_template.m_colourMap.empty() ? "" : "<INTERNAL>";
   m_template.m_settings.m_sAlphaMapPath = m_template.m_alphaMap.empty() ? "" : "<INTERNAL>";
+  FillPaletteList(0);
   BuildVariationPartPaths();
   WriteAll();
   return true;
@@ -480,6 +514,160 @@ void CMakeZefDlg::OnLoadMap(bool colour) {
   WriteAll();
 }
 
+// ---- palettes ---------------------------------------------------------------
+
+void CMakeZefDlg::FillPaletteList(int select) {
+  ui::CBlackListBox* list = &m_paletteList;
+  if (!list->IsCreated()) return;
+  list->ResetContent();
+  for (size_t i = 0; i < m_template.m_palettes.size(); ++i) {
+    const TemplatePalette& p = m_template.m_palettes[i];
+    // A palette the template carries is "internal"; a container is named.
+    std::string text = p.name;
+    if (i > 0 && p.IsReference()) text += " (" + p.containerName + ")";
+    else if (i > 0) text += " <internal>";
+    list->AddString(text);
+  }
+  if (select >= int(m_template.m_palettes.size())) select = int(m_template.m_palettes.size()) - 1;
+  list->SetCurSel(select);
+  ShowPaletteSelection();
+}
+
+void CMakeZefDlg::OnPaletteSelChange() {
+  ReadAll();
+  ShowPaletteSelection();
+}
+
+void CMakeZefDlg::ShowPaletteSelection() {
+  ui::CBlackListBox* list = &m_paletteList;
+  if (!list->IsCreated()) return;
+  const int sel = list->GetCurSel();
+  if (sel < 0 || sel >= int(m_template.m_palettes.size())) return;
+  EnableControl(kDeletePalette, sel >= 1);
+  const TemplatePalette& p = m_template.m_palettes[size_t(sel)];
+  const bool internal = sel > 0 && !p.IsReference();
+  ShowControl(kAltColour, !internal);
+  ShowControl(kInternalText, internal);
+  m_sInternalPaletteText = "<INTERNAL> Palette " + std::to_string(sel);
+  m_sPaletteName = p.name;
+  m_sAltColour = sel == 0 ? "<default>" : p.IsReference() ? p.containerName : "";
+  SetButtonLook(kAddPalette, 0, false, false);
+  SetButtonLook(kUpdatePalette, 0, false, false);
+  WriteAll();
+}
+
+void CMakeZefDlg::OnLoadAltColour() {
+  ReadAll();
+  if (m_template.m_alphaMap.empty()) return;  // a palette colours the template's objects
+  fs::path start = m_sAltColour;
+  std::error_code ec;
+  if (m_sAltColour.find("<INTERNAL>") != std::string::npos || m_sAltColour.find(".tmp") != std::string::npos ||
+      !fs::is_regular_file(start, ec))
+    start.clear();
+  fs::path chosen;
+  if (m_fnAskMapFile) {
+    chosen = m_fnAskMapFile("Load Color file", start);
+  } else {
+    ui::CPrevFileDlg dlg(true, "*.jpg", start, FileDialog::kFileMustExist, "JPG Files|*.JPG||", this);
+    dlg.SetTitle("Load Color file");
+    if (dlg.DoModal() == IDOK) chosen = dlg.GetPathName();
+  }
+  if (chosen.empty()) return;
+  m_sAltColour = chosen.string();
+  int w = 0, h = 0, rw = 0, rh = 0;
+  std::vector<uint8_t> rgb;
+  if (ReadMapForCheck(chosen, &w, &h, &rgb, &rw, &rh) && !IsAcceptedAltColourSize(w, h)) {
+    m_sAltColour.clear();
+    WriteAll();
+    Fail("Wrong Size\nThe File must be 3000x3000 or 6000x6000 pixels");
+    return;
+  }
+  ShowControl(kAltColour, true);
+  ShowControl(kInternalText, false);
+  SetButtonLook(kAddPalette, 0, true, false);  // ready to be added
+  SetButtonLook(kUpdatePalette, 0, true, false);
+  WriteAll();
+}
+
+void CMakeZefDlg::OnImportAltPalette() {
+  ReadAll();
+  if (!m_pOverlay) return;
+  CZEFDialog d(this, *m_pOverlay, m_pOverlay->GetStockRoot());
+  d.SetCaptions("Import Alternative ZEF file", "Import");
+  d.AddFileType("Embedded Palette (*.zek)", ".zek");
+  d.AddFileType("Embedded HD Palette (*.hdzek)", ".hdzek");
+  d.SetOpenMode();
+  m_bTemplatesChanged = 1;
+  if (d.DoModal() != IDOK) return;
+  const std::string resolved = m_pOverlay->ResolvePath(d.GetFileName());
+  if (resolved.empty()) return;
+  m_sAltColour = fs::path(resolved).filename().string();
+  ShowControl(kAltColour, true);
+  ShowControl(kInternalText, false);
+  WriteAll();
+}
+
+// The colour of a palette from the file named by m_sAltColour: a container
+// is referred to by name, a colour map image is carried whole.
+bool CMakeZefDlg::TakeAltColour(TemplatePalette& p) {
+  const std::string ext = ToLowerAscii(fs::path(m_sAltColour).extension().string());
+  if (ext == ".zek" || ext == ".hdzek") {
+    p.containerName = fs::path(m_sAltColour).filename().string();
+    p.colourMap.clear();
+    return true;
+  }
+  std::vector<uint8_t> bytes;
+  int w = 0, h = 0, rw = 0, rh = 0;
+  std::vector<uint8_t> rgb;
+  if (!ReadWholeFile(m_sAltColour, &bytes) || !ReadMapForCheck(m_sAltColour, &w, &h, &rgb, &rw, &rh)) {
+    Fail("Error\nThe image cannot be read:\n" + m_sAltColour);
+    return false;
+  }
+  p.colourMap = std::move(bytes);
+  p.containerName.clear();
+  return true;
+}
+
+void CMakeZefDlg::OnAddPalette() {
+  ReadAll();
+  if (m_sPaletteName == "Default") {
+    Fail("Palette Name\nName your new Palette differently than 'Default'.");
+    return;
+  }
+  if (m_sAltColour == "<default>") {
+    Fail("Palette File\nThe new Palette needs a color file (Alt. Color Jpg)");
+    return;
+  }
+  if (m_template.m_alphaMap.empty() || m_sAltColour.empty()) return;
+  TemplatePalette p;
+  p.name = m_sPaletteName;
+  if (!TakeAltColour(p)) return;
+  m_template.m_palettes.push_back(std::move(p));
+  FillPaletteList(int(m_template.m_palettes.size()) - 1);
+}
+
+void CMakeZefDlg::OnDeletePalette() {
+  const int sel = m_paletteList.GetCurSel();
+  if (sel < 1 || sel >= int(m_template.m_palettes.size())) return;  // the template's own palette stays
+  m_template.m_palettes.erase(m_template.m_palettes.begin() + sel);
+  FillPaletteList(sel);
+}
+
+void CMakeZefDlg::OnUpdatePalette() {
+  const int sel = m_paletteList.GetCurSel();
+  if (sel < 0 || sel >= int(m_template.m_palettes.size())) return;
+  ReadAll();
+  TemplatePalette& p = m_template.m_palettes[size_t(sel)];
+  // A new colour file replaces the palette's colours; entry 0 keeps the map's.
+  const bool newFile = sel > 0 && !m_sAltColour.empty() && m_sAltColour != "<default>" &&
+                       m_sAltColour != p.containerName;
+  TemplatePalette updated = p;
+  updated.name = m_sPaletteName;
+  if (newFile && !TakeAltColour(updated)) return;
+  p = std::move(updated);
+  FillPaletteList(sel);
+}
+
 void CMakeZefDlg::OnImport() {
   if (!m_fnAskImportPath) return;
   const fs::path p = m_fnAskImportPath();
@@ -555,7 +743,19 @@ bool CMakeZefDlg::OnCommand(int id, int code, Window* sender) {
     OnCyclesChange();
     return true;
   }
+  if (code == LBN_SELCHANGE && id == kPaletteList) {
+    OnPaletteSelChange();
+    return true;
+  }
   if (code == BN_CLICKED) {
+    switch (id) {
+      case kLoadAltColour: OnLoadAltColour(); return true;
+      case kImportZek: OnImportAltPalette(); return true;
+      case kAddPalette: OnAddPalette(); return true;
+      case kDeletePalette: OnDeletePalette(); return true;
+      case kUpdatePalette: OnUpdatePalette(); return true;
+      default: break;
+    }
     if (id == kImport) {
       OnImport();
       return true;

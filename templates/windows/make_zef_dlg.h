@@ -17,6 +17,7 @@
 #include "templates/template_editor_fields.h"
 #include "templates/windows/make_zef_sheet.h"
 #include "ui/black_dlg.h"
+#include "ui/black_list_box.h"
 #include "ui/tab_wnd.h"
 
 namespace wyl {
@@ -28,9 +29,11 @@ class CMakeZefDlg : public ui::CBlackDlg {
   enum {
     kTemplateId = 228, kTabPlaceholder = 1206, kTabWindow = 4009, kImport = 1199, kImportLast = 1200,
     kAdvanced = 1244, kGraph = 1241, kResetData = 1163, kLargePreview = 1000, kAddVariation = 3,
-    kSaveVariation = 4, kLoadColourMap = 1188, kLoadAlphaMap = 1189, kHDHeader = 1252, kStartTimer = 2, kVersionLabel = 1472,
+    kSaveVariation = 4, kLoadColourMap = 1188, kLoadAlphaMap = 1189, kHDHeader = 1252,
+    kPaletteHeader = 1033, kPaletteList = 1061, kPaletteName = 1203, kAltColour = 1003, kInternalText = 1004,
+    kLoadAltColour = 1190, kImportZek = 1191, kAddPalette = 1207, kDeletePalette = 1208, kUpdatePalette = 1209, kStartTimer = 2, kVersionLabel = 1472,
   };
-  static constexpr Size kSize{500, 430};
+  static constexpr Size kSize{500, 480};
 
   explicit CMakeZefDlg(Window* parent = nullptr);
   ~CMakeZefDlg() override;
@@ -85,10 +88,15 @@ class CMakeZefDlg : public ui::CBlackDlg {
   // settings) and the file name of the last variation written.
   std::filesystem::path m_sVariationPath;
   std::string m_sLastSavedVariation;
+  // The palette being added or updated: its name and colour file (a
+  // colour map image or a ".zek" container), and the text shown for a
+  // palette the template file carries.
+  std::string m_sPaletteName, m_sAltColour, m_sInternalPaletteText = "<INTERNAL>";
   int m_bTemplatesChanged = 0;
   std::string m_sLastError;  // the message of the last refused save or load
 
   ui::CTabWnd& Tabs() { return m_tabs; }
+  ui::CBlackListBox& PaletteList() { return m_paletteList; }
   CMakeZefSheet* Sheet(int index) const;
   int SheetCount() const { return int(m_sheets.size()); }
 
@@ -108,12 +116,22 @@ class CMakeZefDlg : public ui::CBlackDlg {
   void OnLargePreview();
   void OnVariation(bool add);
   void OnLoadMap(bool colour);
+  void FillPaletteList(int select);
+  void OnPaletteSelChange();
+  void ShowPaletteSelection();
+  void OnLoadAltColour();
+  void OnImportAltPalette();
+  void OnAddPalette();
+  void OnDeletePalette();
+  void OnUpdatePalette();
+  bool TakeAltColour(TemplatePalette& p);
   void UpdateEditorButtons();
   void OnTypeChange();
   void OnCyclesChange();
   ui::CTabWnd m_tabs;
   std::vector<std::unique_ptr<CMakeZefSheet>> m_sheets;
   EditorPageBinding m_binding;
+  ui::CBlackListBox m_paletteList;
   const CISImageEx* m_pSourceImage = nullptr;
 };
 

@@ -862,6 +862,77 @@ TEST_F(EditorFixture, PostSheetGridsListThePresetsAndChooseOne) {
   d.DestroyWindow();
 }
 
+TEST_F(EditorFixture, PalettesAreAddedRenamedDeletedAndSavedWithTheTemplate) {
+  CMakeZefDlg d;
+  Open(d);
+  ASSERT_TRUE(d.LoadTemplate(stock / "oilstudy.zef"));
+  Pump();
+  ui::CBlackListBox& list = d.PaletteList();
+  ASSERT_EQ(list.GetCount(), 1);
+  EXPECT_EQ(d.GetControlText(CMakeZefDlg::kAltColour), "<default>");
+  EXPECT_FALSE(ControlOf(d, CMakeZefDlg::kDeletePalette)->IsWindowEnabled());
+  std::vector<std::string> shown;
+  // "Default" is the template's own name; a new palette needs a colour file.
+  AnswerNextBox(shown, IDOK);
+  ClickOn(d, CMakeZefDlg::kAddPalette);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].substr(0, 13), "Palette Name|");
+  TypeInto(d, CMakeZefDlg::kPaletteName, "Warm");
+  AnswerNextBox(shown, IDOK);
+  ClickOn(d, CMakeZefDlg::kAddPalette);
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[1].substr(0, 13), "Palette File|");
+  // A colour map of another size is refused; a 3000 one is taken.
+  const fs::path small = WriteMap(root / "small.jpg", 2000, {0});
+  const fs::path warm = WriteMap(root / "warm_c.jpg", 3000, {0, 1});
+  fs::path next = small;
+  d.m_fnAskMapFile = [&](const std::string&, const fs::path&) { return next; };
+  AnswerNextBox(shown, IDOK);
+  ClickOn(d, CMakeZefDlg::kLoadAltColour);
+  ASSERT_EQ(shown.size(), 3u);
+  EXPECT_EQ(shown[2].substr(0, 11), "Wrong Size|");
+  next = warm;
+  ClickOn(d, CMakeZefDlg::kLoadAltColour);
+  EXPECT_EQ(d.GetControlText(CMakeZefDlg::kAltColour), warm.string());
+  ClickOn(d, CMakeZefDlg::kAddPalette);
+  ASSERT_EQ(d.m_template.m_palettes.size(), 2u);
+  EXPECT_EQ(d.m_template.m_palettes[1].name, "Warm");
+  EXPECT_EQ(d.m_template.m_palettes[1].colourMap, Bytes(warm));
+  EXPECT_EQ(list.GetCount(), 2);
+  EXPECT_EQ(list.GetCurSel(), 1);
+  EXPECT_EQ(list.GetText(1), "Warm <internal>");
+  EXPECT_TRUE(ControlOf(d, CMakeZefDlg::kDeletePalette)->IsWindowEnabled());
+  // A second one, renamed by "Update", the first deleted.
+  TypeInto(d, CMakeZefDlg::kPaletteName, "Cold");
+  next = warm;
+  ClickOn(d, CMakeZefDlg::kLoadAltColour);
+  ClickOn(d, CMakeZefDlg::kAddPalette);
+  ASSERT_EQ(d.m_template.m_palettes.size(), 3u);
+  TypeInto(d, CMakeZefDlg::kPaletteName, "Icy");
+  ClickOn(d, CMakeZefDlg::kUpdatePalette);
+  EXPECT_EQ(d.m_template.m_palettes[2].name, "Icy");
+  list.SetCurSel(1);
+  d.SendCommand(CMakeZefDlg::kPaletteList, LBN_SELCHANGE, &list);
+  Pump();
+  EXPECT_EQ(d.GetControlText(CMakeZefDlg::kPaletteName), "Warm");
+  ClickOn(d, CMakeZefDlg::kDeletePalette);
+  ASSERT_EQ(d.m_template.m_palettes.size(), 2u);
+  EXPECT_EQ(d.m_template.m_palettes[1].name, "Icy");
+  list.SetCurSel(0);
+  d.SendCommand(CMakeZefDlg::kPaletteList, LBN_SELCHANGE, &list);
+  ClickOn(d, CMakeZefDlg::kDeletePalette);  // the template's own palette stays
+  EXPECT_EQ(d.m_template.m_palettes.size(), 2u);
+  d.m_fnAskSaveName = [](const std::string&) { return std::string("pal.zef"); };
+  guitest::ClickControl(d, IDOK);
+  Pump();
+  ASSERT_EQ(d.GetResult(), IDOK);
+  CStyleTemplate back;
+  ASSERT_TRUE(back.Load(user / "pal.zef"));
+  ASSERT_EQ(back.m_palettes.size(), 2u);
+  EXPECT_EQ(back.m_palettes[1].name, "Icy");
+  d.DestroyWindow();
+}
+
 TEST_F(EditorFixture, GoldenRenderingOfEveryPage) {
   CMakeZefDlg d;
   Open(d);
