@@ -113,6 +113,20 @@ class CMakeZefModel {
   int32_t bBGColor = 0, bBGColorAsWhite = 0;
   Colorref cBGColor = 0;
 
+  // Editor switches kept in no file: whether the legacy segmentation and
+  // simplify passes are edited ("Reveal" sheet), and the dry-reveal darken,
+  // lighten, overlay and strength of the last painting behind "Last Used".
+  int32_t m_bSegmentation = 0, m_bSimplify = 0;
+  int32_t m_nRevealLastUsed[4] = {0, 0, 0, 0};
+  // The brush maps the editor shows: the file each was loaded from, or
+  // "<INTERNAL>" for the maps a template file carried.
+  std::string m_sColourMapPath, m_sAlphaMapPath;
+  // The "Art Tone" sheet's colour stretch sliders: the factor's position
+  // (-300..300) and the transition width times 1000, with the positions
+  // last shown (a value is taken back only when its slider moved, so an
+  // exchange never rounds the stored factor).
+  int32_t m_nHueFactorPos = 0, m_nHueWidthPos = 0, m_nHueFactorShown = 0, m_nHueWidthShown = 0;
+
   // The style settings record.
   StyleSettingsFields m_style;
 

@@ -193,7 +193,16 @@ bool WritePresetJson(const CStyleTemplate& t, const fs::path& savedPath, bool is
                      const std::string& variationDescription, const fs::path& folder, std::string* error) {
   if (savedPath.empty()) return true;
   const std::string text = PresetJsonText(BuildPresetJson(t, savedPath, isVariation, variationDescription));
-  return AtomicSave(PresetJsonPath(savedPath, folder), text, error);
+  // The file keeps the line ends of a text file written on the program's
+  // home system: carriage return and line feed (the serialisation escapes
+  // every line break inside a string, so each one here ends a line).
+  std::string file;
+  file.reserve(text.size() + text.size() / 16);
+  for (char c : text) {
+    if (c == '\n') file += '\r';
+    file += c;
+  }
+  return AtomicSave(PresetJsonPath(savedPath, folder), file, error);
 }
 
 bool ParsePresetJson(const std::string& text, json* out, std::string* error) {

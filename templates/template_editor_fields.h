@@ -25,7 +25,11 @@ enum class EditorFieldKind {
   kRadio,       // radio group: the index of the checked button
   kCombo,       // drop-down list: the selected index
   kEffectSlot,  // push button of an effect slot: shows the slot's effect
-  kButton,      // push button of a command (a knob table)
+  kButton,      // push button of a command (a knob table, a dialog)
+  kLabel,       // a plain text line (a hint, a caption); lines tall
+  kStatus,      // a text line with an id, written by the sheet
+  kSlider,      // a slider: its position (minValue..maxValue)
+  kGrid,        // the placeholder of a thumbnail grid, lines tall
 };
 
 // Where a control's value lives inside the template being edited (exactly
@@ -50,13 +54,31 @@ struct EditorField {
   // "No Effect") and its main value scale (255, or 5 for the outline slot).
   std::string emptyCaption;
   int scale = 255;
+  // Effect slots: the edit holding the main value, the word the chooser's
+  // list starts filtered by, the slot's record (EffectSlotIndex) and whether
+  // the chooser's value is rounded (else truncated) on the way back.
+  int mainId = 0;
+  std::string searchWord;
+  int slotIndex = -1;
+  bool roundMain = false;
+  // Edits: an out-of-range number is clamped when taken (not refused).
+  bool clamp = false;
+  int lines = 1;  // labels: text lines
   std::function<EditorValueRef(CStyleTemplate&)> ref;
 };
 
 struct EditorSection {
-  int headerId = 0;
+  EditorSection(int header, std::string text, std::vector<EditorField> list, int help = 0, std::string key = {},
+                bool secondColumn = false, bool full = false)
+      : headerId(header), title(std::move(text)), fields(std::move(list)), helpId(help), helpKey(std::move(key)),
+        newColumn(secondColumn), wide(full) {}
+  int headerId = 0;  // 0: no header line
   std::string title;
   std::vector<EditorField> fields;
+  int helpId = 0;    // the "?" button beside the header (0: none)
+  std::string helpKey;
+  bool newColumn = false;  // starts the second column
+  bool wide = false;       // spans both columns, below everything before it
 };
 
 struct EditorPage {
@@ -86,6 +108,26 @@ struct EffectButtonLook {
   bool highlighted = false;
 };
 EffectButtonLook EffectSlotLook(const std::string& path, const std::string& emptyCaption, bool makesMask);
+// The look of a slot button on a sheet, from the template's values (a slot
+// whose step is off for the chosen method shows its empty caption).
+EffectButtonLook EditorSlotLook(const CStyleTemplate& t, int pageTemplateId, const EditorField& slot);
+// The word the effect chooser's list starts filtered by.
+std::string EditorSlotSearchWord(const CStyleTemplate& t, int pageTemplateId, const EditorField& slot);
+
+// "Reset Data": a brand new template from the vanilla values, keeping the
+// brush maps, the object count, the keywords, the palettes, the cross-hatch
+// settings, the ground colour switches, the brush angles and what the "V9"
+// sheet shows. The template has no file and no variation afterwards.
+void ResetEditorToVanilla(CStyleTemplate& t);
+
+// The colour stretch factor and its slider position (-300..300): below 0
+// the factor is 1 / max(0.001, 1 - p / 100), above 0 1 + p / 100; a factor
+// shows as (x - 1) x 100 above 1 and -(1 / x - 1) x 100 below (truncated).
+double HueFactorFromSlider(int position);
+int HueSliderFromFactor(double factor);
+// Before the sheets show the values / after they were taken back.
+void PrepareEditorMirrors(CStyleTemplate& t);
+void TakeEditorMirrors(CStyleTemplate& t);
 
 // Which controls of a sheet are enabled for the values shown (painting type
 // 7 is "Dry Reveal Only"): the dependent-control rules of the sheets.

@@ -90,8 +90,10 @@ CBlackMessageBox::CBlackMessageBox(Window* parent, std::string text, std::string
 void CBlackMessageBox::SplitText(const std::string& text, const std::string& caption, std::string* heading,
                                  std::string* body) {
   const size_t p = text.find('\n');
-  if (p != std::string::npos && p > 0) {
-    *heading = text.substr(0, p);
+  // A heading ended by "\r\n" loses its carriage return with the line feed.
+  const size_t end = p != std::string::npos && p > 0 && text[p - 1] == '\r' ? p - 1 : p;
+  if (p != std::string::npos && end > 0) {
+    *heading = text.substr(0, end);
     *body = text.substr(p + 1);
   } else {
     *heading = caption;

@@ -1,13 +1,24 @@
 #include "templates/windows/make_zef_dlg.h"
 
+#include "effects_bridge/windows/vf_box_select_dlg.h"
 #include "files/user_diff_data.h"
+#include "platform/core/files_util.h"
+#include "platform/core/temp_folder.h"
 #include "platform/core/text.h"
+#include "platform/gui/application.h"
 #include "platform/gui/message_box.h"
+#include "templates/preset_json.h"
+#include "templates/template_maps.h"
+#include "templates/variation_commands.h"
 #include "templates/windows/brush_align_dlg.h"
 #include "templates/windows/brush_time_dlg.h"
 #include "templates/windows/make_zef_adv_dlg.h"
+#include "templates/windows/save_variation_dlg.h"
 #include "templates/windows/zef_dialog.h"
-#include "templates/preset_json.h"
+#include "tools/windows/template_preview_dlg.h"
+#include "templates/template_palette_list.h"
+#include "ui/black_list_box.h"
+#include "ui/prev_file_dlg.h"
 
 namespace wyl {
 
@@ -21,9 +32,76 @@ constexpr int kMainLeft = 6, kMainWidth = 160;
 
 CMakeZefDlg::CMakeZefDlg(Window* parent) : CBlackDlg(MakeTemplate(), parent) {
   m_binding.AttachControls(*this, TemplateEditorMainPage());
+  Attach(kPaletteList, m_paletteList);
   for (const EditorPage& page : TemplateEditorSheets())
     m_sheets.push_back(std::make_unique<CMakeZefSheet>(page, m_template));
-  for (auto& sheet : m_sheets) sheet->m_fnBrushPreview = [this] { OnBrushPreview(); };
+  m_fnChooseEffect = [this](const EditorField&, EffectSlotRequest& r) { return RunEffectChooser(this, r); };
+  for (auto& sheet : m_sheets) {
+    sheet->m_fnBrushPreview = [this] { OnBrushPreview(); };
+    sheet->m_fnChooseEffect = [this](const EditorField& f, EffectSlotRequest& r) {
+      return m_fnChooseEffect && m_fnChooseEffect(f, r);
+    };
+    sheet->m_fnShowHelp = [this](const std::string& key) {
+      if (m_fnShowHelp) m_fnShowHelp(key);
+    };
+    sheet->m_fnChoosePellix = [this](std::string& name) {
+      // The colour randomizer palettes of the stock and user "pellix" folders.
+      CUserDiffData palettes;
+      palettes.SetFolders("WYL", "pellix");
+      CZEFDialog d(this, palettes, palettes.GetStockRoot());
+      d.SetCaptions("Import Pellix Palette", "Assign");
+      d.m_sCancelText = "Remove";
+      d.m_sDefaultDescription = "Pellix Palette";
+      d.m_sFileName = name;
+      d.AddFileType("Pellix Template (*.pellix)", ".pellix");
+      d.SetOpenMode();
+      if (d.DoModal() != IDOK) return false;
+      name = d.GetFileName();
+      return true;
+    };
+  }
+  BuildVariationPartPaths();
+}
+
+bool RunEffectChooser(Window* parent, EffectSlotRequest& r) {
+  CVFBoxSelectDlg dlg(parent);
+  // The chooser lists effects by file name in the effect folders (a path
+  // written on the program's home system keeps backslashes).
+  const size_t cut = r.path.find_last_of("\\/");
+  dlg.m_Choice.effectName = cut == std::string::npos ? r.path : r.path.substr(cut + 1);
+  dlg.m_Choice.effectRadio = r.path.empty() ? 0 : 1;
+  dlg.m_Choice.searchWord = r.searchWord;
+  dlg.m_Choice.noEffectMode = r.noEffectLabels ? 1 : 0;
+  dlg.inputImage = r.image;
+  EffectSlotRecord record;
+  std::copy(std::begin(r.data.words), std::end(r.data.words), std::begin(record.words));
+  dlg.SetEffectParams(record);  // ignored while word 0 is negative
+  dlg.SetMainValue(r.mainValue);
+  if (dlg.DoModal() != IDOK) return false;
+  r.path = dlg.m_Choice.effectName;
+  r.mainValue = dlg.GetMainValue();
+  dlg.GetEffectParams(record);
+  std::copy(std::begin(record.words), std::end(record.words), std::begin(r.data.words));
+  return true;
+}
+
+void CMakeZefDlg::SetSourceImage(const CISImageEx* image) {
+  m_pSourceImage = image;
+  for (auto& sheet : m_sheets) sheet->m_pSourceImage = image;
+}
+
+void CMakeZefDlg::BuildVariationPartPaths() {
+  fs::path base = m_sMainTemplatePath;
+  base.replace_extension();
+  const std::string number = m_template.m_settings.m_sVariationNumber.empty()
+                                 ? std::string("000")
+                                 : m_template.m_settings.m_sVariationNumber;
+  for (auto& sheet : m_sheets) {
+    // Before the template has a name the grab asks to save it first.
+    sheet->m_sCustomLayerFile = base.empty() ? fs::path() : fs::path(base.string() + "." + number + ".lyr");
+    sheet->m_sCustomOutlineFile = base.empty() ? fs::path() : fs::path(base.string() + "." + number + ".oln");
+    sheet->m_grabFolder = m_userFolder;
+  }
 }
 
 CMakeZefDlg::~CMakeZefDlg() = default;
@@ -41,6 +119,43 @@ DialogTemplate CMakeZefDlg::MakeTemplate() {
                         ws::kTabStop | ws::kGroup});
   t.controls.push_back({ControlKind::PushButton, kGraph, {kMainLeft + 122, kSize.cy - 62, kMainLeft + 160, kSize.cy - 50},
                         "Graph...", ws::kTabStop | ws::kGroup});
+  // The template's palettes.
+  const int py = 312, l = kMainLeft, rr = kMainLeft + kMainWidth;
+  t.controls.push_back({ControlKind::StaticText, kPaletteHeader, {l, py - 2, rr, py + 17},
+                        "Additional Variations and Palettes (Optional)", ws::kGroup | ws::kCenter});
+  t.controls.push_back({ControlKind::ListBox, kPaletteList, {l, py + 19, rr, py + 41}, "",
+                        ws::kTabStop | ws::kGroup | ws::kBorder});
+  t.controls.push_back({ControlKind::StaticText, -1, {l + 2, py + 45, l + 40, py + 54}, "Name", ws::kGroup});
+  t.controls.push_back({ControlKind::Edit, kPaletteName, {l + 42, py + 44, rr, py + 54}, "",
+                        ws::kClientEdge | ws::kTabStop | ws::kGroup});
+  t.controls.push_back({ControlKind::StaticText, -1, {l + 2, py + 58, l + 40, py + 67}, "Alt. Color", ws::kGroup});
+  t.controls.push_back({ControlKind::Edit, kAltColour, {l + 42, py + 57, rr - 40, py + 67}, "",
+                        ws::kClientEdge | ws::kTabStop | ws::kGroup | ws::kReadOnly});
+  t.controls.push_back({ControlKind::Edit, kInternalText, {l + 42, py + 57, rr - 40, py + 67}, "",
+                        ws::kClientEdge | ws::kGroup | ws::kReadOnly | ws::kHidden});
+  t.controls.push_back({ControlKind::PushButton, kLoadAltColour, {rr - 38, py + 57, rr - 24, py + 67}, "...",
+                        ws::kTabStop | ws::kGroup});
+  t.controls.push_back({ControlKind::PushButton, kImportZek, {rr - 22, py + 57, rr, py + 67}, "ZEK",
+                        ws::kTabStop | ws::kGroup});
+  t.controls.push_back({ControlKind::PushButton, kAddPalette, {l, py + 71, l + 50, py + 83}, "Add New",
+                        ws::kTabStop | ws::kGroup});
+  t.controls.push_back({ControlKind::PushButton, kDeletePalette, {l + 55, py + 71, l + 105, py + 83}, "Delete",
+                        ws::kTabStop | ws::kGroup});
+  t.controls.push_back({ControlKind::PushButton, kUpdatePalette, {l + 110, py + 71, rr, py + 83}, "Update",
+                        ws::kTabStop | ws::kGroup});
+  t.controls.push_back({ControlKind::StaticText, kHDHeader, {kMainLeft, kSize.cy - 98, kMainLeft + 160, kSize.cy - 88},
+                        "HD template", ws::kHidden | ws::kCenter});
+  t.controls.push_back({ControlKind::PushButton, kAddVariation,
+                        {kMainLeft, kSize.cy - 80, kMainLeft + 78, kSize.cy - 68}, "Add Variation",
+                        ws::kTabStop | ws::kGroup});
+  t.controls.push_back({ControlKind::PushButton, kSaveVariation,
+                        {kMainLeft + 82, kSize.cy - 80, kMainLeft + 160, kSize.cy - 68}, "Save Variation",
+                        ws::kTabStop | ws::kGroup});
+  t.controls.push_back({ControlKind::PushButton, kResetData, {kMainLeft, kSize.cy - 44, kMainLeft + 50, kSize.cy - 32},
+                        "Reset Data", ws::kTabStop | ws::kGroup});
+  t.controls.push_back({ControlKind::PushButton, kLargePreview,
+                        {kMainLeft + 56, kSize.cy - 44, kMainLeft + 116, kSize.cy - 32}, "Large Preview",
+                        ws::kTabStop | ws::kGroup});
   t.controls.push_back({ControlKind::PushButton, IDOK, {right - 156, kSize.cy - 20, right - 56, kSize.cy - 6},
                         "Save Main Template", ws::kDefaultButton | ws::kTabStop | ws::kGroup});
   t.controls.push_back({ControlKind::PushButton, IDCANCEL, {right - 52, kSize.cy - 20, right, kSize.cy - 6}, "Close",
@@ -56,12 +171,17 @@ bool CMakeZefDlg::OnInitDialog() {
   ExcludeControl(kTabPlaceholder);
   m_binding.FillControls(TemplateEditorMainPage());
   m_binding.Bind(*this, TemplateEditorMainPage(), m_template);
+  BindText(kPaletteName, &m_sPaletteName);
+  BindText(kAltColour, &m_sAltColour);
+  BindText(kInternalText, &m_sInternalPaletteText);
   CBlackDlg::OnInitDialog();
   m_binding.FillControls(TemplateEditorMainPage());
   SetButtonLook(IDCANCEL, 1, false, false);
   SetButtonRaised(kImport, true);
   SetButtonRaised(kAdvanced, true);
   SetButtonRaised(kGraph, true);
+  SetButtonRaised(kResetData, true);
+  SetButtonRaised(kLargePreview, true);
   m_tabs.CreateOver(this, GetDlgItem(kTabPlaceholder), kTabWindow, 1, 1);
   static const int kMarkers[] = {0, 0, 1, 0, 0, 0, 1, 1};
   for (size_t i = 0; i < m_sheets.size(); ++i) {
@@ -70,6 +190,11 @@ bool CMakeZefDlg::OnInitDialog() {
     m_tabs.AddPage(m_sheets[i]->Page().caption, m_sheets[i].get(), 0, kMarkers[i % 8]);
   }
   m_tabs.SetActivePage(0);
+  SetButtonRaised(kAddVariation, true);
+  SetButtonRaised(kSaveVariation, true);
+  for (int id : {kAddPalette, kUpdatePalette, kImportZek}) SetButtonRaised(id, true);
+  ShowControl(kInternalText, false);
+  FillPaletteList(0);
   WriteAll();
   if (!m_sStartTemplatePath.empty()) SetTimer(kStartTimer, 100);
   return true;
@@ -91,7 +216,15 @@ bool CMakeZefDlg::ReadAll() {
   return ok;
 }
 
+void CMakeZefDlg::UpdateEditorButtons() {
+  if (!IsCreated()) return;
+  EnableControl(kAddVariation, !m_sMainTemplatePath.empty());
+  EnableControl(kSaveVariation, !m_sMainTemplatePath.empty() && !m_sVariationPath.empty());
+  ShowControl(kHDHeader, m_template.m_bHD);
+}
+
 void CMakeZefDlg::WriteAll() {
+  UpdateEditorButtons();
   if (IsCreated()) {
     m_binding.Exchange(*this, false);
     EnableControl(1266, IsEditorControlEnabled(m_template, kTemplateId, 1266));
@@ -113,6 +246,12 @@ bool CMakeZefDlg::LoadTemplate(const fs::path& path) {
   }
   m_template = std::move(loaded);
   m_sMainTemplatePath = path;
+  m_sVariationPath.clear();
+  // The maps came with the template file.
+  m_template.m_settings.m_sColourMapPath = m_template.m_colourMap.empty() ? "" : "<INTERNAL>";
+  m_template.m_settings.m_sAlphaMapPath = m_template.m_alphaMap.empty() ? "" : "<INTERNAL>";
+  FillPaletteList(0);
+  BuildVariationPartPaths();
   WriteAll();
   return true;
 }
@@ -194,6 +333,341 @@ void CMakeZefDlg::OnCyclesChange() {
   WriteAll();
 }
 
+void CMakeZefDlg::OnResetData() {
+  if (MessageBox(this,
+                 "Seriously?\nYou are about to reset all data to their vanilla settings.\nYou will start creating a "
+                 "brand new template (however the brush object maps will remain loaded)",
+                 "Template Editor", MB_YESNO | MB_ICONQUESTION) != IDYES)
+    return;
+  ReadAll();
+  ResetEditorToVanilla(m_template);
+  m_sMainTemplatePath.clear();  // not saved: the next save asks for a name
+  m_sVariationPath.clear();
+  BuildVariationPartPaths();
+  WriteAll();
+}
+
+void CMakeZefDlg::OnLargePreview() {
+  ReadAll();
+  if (m_template.m_colourMap.empty() || m_template.m_alphaMap.empty()) return;  // no maps yet
+  const int32_t objects = m_template.m_settings.m_nObjectCount;
+  if (objects == 0) {
+    Fail("Objects\nPlease specify number of objects in the file");
+    return;
+  }
+  if (objects > 100 || objects < 0) {
+    Fail("Objects <=100\nPlease specify number of objects in the range of 1..100");
+    return;
+  }
+  // The maps live in memory: the preview reads them from the process's own
+  // temporary folder, and they are deleted when it closes.
+  const fs::path colour = GetTempFolder() / "wyleditor_colour.jpg", alpha = GetTempFolder() / "wyleditor_alpha.jpg";
+  std::string error;
+  if (!WriteWholeFile(colour, m_template.m_colourMap, &error) || !WriteWholeFile(alpha, m_template.m_alphaMap, &error)) {
+    Fail("File Doesn't exist\n" + colour.string() + "\n" + error);
+  } else if (m_fnLargePreview) {
+    m_fnLargePreview(colour, alpha);
+  } else {
+    CTemplatePreview d(this);
+    d.m_strColorMap = colour;
+    d.m_strAlphaMap = alpha;
+    d.DoModal();
+  }
+  std::error_code ec;
+  fs::remove(colour, ec);
+  fs::remove(alpha, ec);
+}
+
+namespace {
+
+// The questions of the variation commands as the editor's message boxes and
+// the save-variation dialog.
+class EditorPrompts : public VariationPrompts {
+ public:
+  EditorPrompts(Window* owner, CUserDiffData& overlay) : m_owner(owner), m_overlay(overlay) {}
+  void Tell(const std::string& text) override { MessageBox(m_owner, text, "Template Editor", MB_OK); }
+  bool Ask(const std::string& text) override {
+    return MessageBox(m_owner, text, "Template Editor", MB_YESNO | MB_ICONQUESTION) == IDYES;
+  }
+  bool ChooseVariation(const fs::path& templatePath, const std::string& title, const std::string& variationFileName,
+                       std::string& chosenFileName, std::string& description) override {
+    CSaveVariationDlg d(m_owner, m_overlay);
+    d.m_sTemplatePath = templatePath;
+    d.m_sDescription = title;
+    d.m_sVariationFile = variationFileName;
+    if (d.DoModal() != IDOK) return false;
+    chosenFileName = d.m_sVariationFile;
+    description = d.m_sDescription;
+    return true;
+  }
+
+ private:
+  Window* m_owner;
+  CUserDiffData& m_overlay;
+};
+
+}  // namespace
+
+void CMakeZefDlg::OnVariation(bool add) {
+  if (!m_pOverlay) return;  // variations are kept in the template overlay only
+  ReadAll();
+  TemplateEditorSession s;
+  s.settings = m_template.m_settings;
+  s.mainTemplatePath = m_sMainTemplatePath;
+  s.variationPath = m_sVariationPath;
+  s.currentVariationNumber = m_template.m_settings.m_sVariationNumber.empty() ? std::string("000")
+                                                                             : m_template.m_settings.m_sVariationNumber;
+  s.variationNumberText = m_sVariationPath.empty() ? std::string() : s.currentVariationNumber;
+  fs::path base = m_sMainTemplatePath;
+  base.replace_extension();
+  s.layerPartBase = s.outlinePartBase = base;
+  s.BuildVariationPartPaths();
+  EditorPrompts prompts(this, *m_pOverlay);
+  const bool written = add ? AddVariation(s, *m_pOverlay, prompts) : SaveVariation(s, *m_pOverlay, prompts);
+  if (!written) return;
+  m_template.m_settings = s.settings;
+  m_template.m_settings.m_sVariationNumber = s.currentVariationNumber;
+  m_sVariationPath = s.variationPath;
+  m_sLastSavedVariation = s.lastSavedVariation;
+  m_bTemplatesChanged = 1;
+  // The readable description beside the variation file (informational only).
+  std::string jsonError;
+  WritePresetJson(m_template, m_pOverlay->GetUserFilePath(s.lastSavedVariation), true,
+                  m_template.m_settings.m_sVariationDescription, m_pOverlay->GetUserDir(), &jsonError);
+  BuildVariationPartPaths();
+  WriteAll();
+}
+
+void CMakeZefDlg::OnLoadMap(bool colour) {
+  ReadAll();
+  CMakeZefModel& m = m_template.m_settings;
+  std::string& shownPath = colour ? m.m_sColourMapPath : m.m_sAlphaMapPath;
+  fs::path start = shownPath;
+  std::error_code ec;
+  if (shownPath.find("<INTERNAL>") != std::string::npos || shownPath.find(".tmp") != std::string::npos ||
+      !fs::exists(start, ec))
+    start.clear();
+  const std::string title = colour ? "Load Color file" : "Load Alpha file";
+  fs::path chosen;
+  if (m_fnAskMapFile) {
+    chosen = m_fnAskMapFile(title, start);
+  } else {
+    ui::CPrevFileDlg dlg(true, "*.jpg", start, FileDialog::kFileMustExist, "JPG Files|*.JPG|PNG Files|*.png||", this);
+    dlg.SetTitle(title);
+    if (dlg.DoModal() == IDOK) chosen = dlg.GetPathName();
+  }
+  if (chosen.empty()) return;
+  // A PNG is kept as a JPEG beside it: the container holds JPEG maps.
+  if (ToLowerAscii(chosen.extension().string()) == ".png") {
+    CISImageEx png;
+    if (png.LoadFile(chosen) != kISOk) return;
+    fs::path jpg = chosen;
+    jpg.replace_extension(".jpg");
+    if (png.SaveFile(jpg) != kISOk) {
+      Fail("Error\nCannot create file (Permissions?):\n" + jpg.string());
+      return;
+    }
+    chosen = jpg;
+  }
+  std::vector<uint8_t> bytes;
+  int fileW = 0, fileH = 0, w = 0, h = 0;
+  std::vector<uint8_t> rgb;
+  if (!ReadWholeFile(chosen, &bytes) || !ReadMapForCheck(chosen, &fileW, &fileH, &rgb, &w, &h)) {
+    // A map that cannot be read would go into the template as it is: refused.
+    Fail("Error\nThe image cannot be read:\n" + chosen.string());
+    return;
+  }
+  // Shift keeps the template's name, so a map can be swapped in a saved one.
+  if (!Application::IsKeyDown(vk::kShift)) {
+    m_sMainTemplatePath.clear();
+    m_sVariationPath.clear();
+    BuildVariationPartPaths();
+  }
+  if (colour) {
+    shownPath = chosen.string();
+    m_template.m_bHD = false;
+    if (!IsAcceptedMapSize(fileW, fileH)) {
+      shownPath.clear();
+      m_template.m_colourMap.clear();
+      WriteAll();
+      Fail("Wrong Size\nThe File must be 3000x3000 or 6000x6000 pixels");
+      return;
+    }
+    m_template.m_colourMap = std::move(bytes);
+    m_template.m_bHD = IsHDMapSize(fileW, fileH);
+  } else {
+    shownPath = chosen.string();
+    int32_t count = m.m_nObjectCount;
+    bool hdAlpha = false;
+    std::string message;
+    const bool accepted = CheckAlphaMap(shownPath, count, hdAlpha, [&](const std::string& t) { message = t; });
+    if (accepted) {
+      m_template.m_alphaMap = std::move(bytes);
+      m.m_nObjectCount = count;
+    } else {
+      m_template.m_alphaMap.clear();
+    }
+    WriteAll();
+    if (!message.empty()) Fail(message);
+    return;
+  }
+  WriteAll();
+}
+
+// ---- palettes ---------------------------------------------------------------
+
+void CMakeZefDlg::FillPaletteList(int select) {
+  ui::CBlackListBox* list = &m_paletteList;
+  if (!list->IsCreated()) return;
+  list->ResetContent();
+  for (size_t i = 0; i < m_template.m_palettes.size(); ++i) {
+    const TemplatePalette& p = m_template.m_palettes[i];
+    // A palette the template carries is "internal"; a container is named.
+    std::string text = p.name;
+    if (i > 0 && p.IsReference()) text += " (" + p.containerName + ")";
+    else if (i > 0) text += " <internal>";
+    list->AddString(text);
+  }
+  if (select >= int(m_template.m_palettes.size())) select = int(m_template.m_palettes.size()) - 1;
+  list->SetCurSel(select);
+  ShowPaletteSelection();
+}
+
+void CMakeZefDlg::OnPaletteSelChange() {
+  ReadAll();
+  ShowPaletteSelection();
+}
+
+void CMakeZefDlg::ShowPaletteSelection() {
+  ui::CBlackListBox* list = &m_paletteList;
+  if (!list->IsCreated()) return;
+  const int sel = list->GetCurSel();
+  if (sel < 0 || sel >= int(m_template.m_palettes.size())) return;
+  EnableControl(kDeletePalette, sel >= 1);
+  const TemplatePalette& p = m_template.m_palettes[size_t(sel)];
+  const bool internal = sel > 0 && !p.IsReference();
+  ShowControl(kAltColour, !internal);
+  ShowControl(kInternalText, internal);
+  m_sInternalPaletteText = "<INTERNAL> Palette " + std::to_string(sel);
+  m_sPaletteName = p.name;
+  m_sAltColour = sel == 0 ? "<default>" : p.IsReference() ? p.containerName : "";
+  SetButtonLook(kAddPalette, 0, false, false);
+  SetButtonLook(kUpdatePalette, 0, false, false);
+  WriteAll();
+}
+
+void CMakeZefDlg::OnLoadAltColour() {
+  ReadAll();
+  if (m_template.m_alphaMap.empty()) return;  // a palette colours the template's objects
+  fs::path start = m_sAltColour;
+  std::error_code ec;
+  if (m_sAltColour.find("<INTERNAL>") != std::string::npos || m_sAltColour.find(".tmp") != std::string::npos ||
+      !fs::is_regular_file(start, ec))
+    start.clear();
+  fs::path chosen;
+  if (m_fnAskMapFile) {
+    chosen = m_fnAskMapFile("Load Color file", start);
+  } else {
+    ui::CPrevFileDlg dlg(true, "*.jpg", start, FileDialog::kFileMustExist, "JPG Files|*.JPG||", this);
+    dlg.SetTitle("Load Color file");
+    if (dlg.DoModal() == IDOK) chosen = dlg.GetPathName();
+  }
+  if (chosen.empty()) return;
+  m_sAltColour = chosen.string();
+  int w = 0, h = 0, rw = 0, rh = 0;
+  std::vector<uint8_t> rgb;
+  if (ReadMapForCheck(chosen, &w, &h, &rgb, &rw, &rh) && !IsAcceptedAltColourSize(w, h)) {
+    m_sAltColour.clear();
+    WriteAll();
+    Fail("Wrong Size\nThe File must be 3000x3000 or 6000x6000 pixels");
+    return;
+  }
+  ShowControl(kAltColour, true);
+  ShowControl(kInternalText, false);
+  SetButtonLook(kAddPalette, 0, true, false);  // ready to be added
+  SetButtonLook(kUpdatePalette, 0, true, false);
+  WriteAll();
+}
+
+void CMakeZefDlg::OnImportAltPalette() {
+  ReadAll();
+  if (!m_pOverlay) return;
+  CZEFDialog d(this, *m_pOverlay, m_pOverlay->GetStockRoot());
+  d.SetCaptions("Import Alternative ZEF file", "Import");
+  d.AddFileType("Embedded Palette (*.zek)", ".zek");
+  d.AddFileType("Embedded HD Palette (*.hdzek)", ".hdzek");
+  d.SetOpenMode();
+  m_bTemplatesChanged = 1;
+  if (d.DoModal() != IDOK) return;
+  const std::string resolved = m_pOverlay->ResolvePath(d.GetFileName());
+  if (resolved.empty()) return;
+  m_sAltColour = fs::path(resolved).filename().string();
+  ShowControl(kAltColour, true);
+  ShowControl(kInternalText, false);
+  WriteAll();
+}
+
+// The colour of a palette from the file named by m_sAltColour: a container
+// is referred to by name, a colour map image is carried whole.
+bool CMakeZefDlg::TakeAltColour(TemplatePalette& p) {
+  const std::string ext = ToLowerAscii(fs::path(m_sAltColour).extension().string());
+  if (ext == ".zek" || ext == ".hdzek") {
+    p.containerName = fs::path(m_sAltColour).filename().string();
+    p.colourMap.clear();
+    return true;
+  }
+  std::vector<uint8_t> bytes;
+  int w = 0, h = 0, rw = 0, rh = 0;
+  std::vector<uint8_t> rgb;
+  if (!ReadWholeFile(m_sAltColour, &bytes) || !ReadMapForCheck(m_sAltColour, &w, &h, &rgb, &rw, &rh)) {
+    Fail("Error\nThe image cannot be read:\n" + m_sAltColour);
+    return false;
+  }
+  p.colourMap = std::move(bytes);
+  p.containerName.clear();
+  return true;
+}
+
+void CMakeZefDlg::OnAddPalette() {
+  ReadAll();
+  if (m_sPaletteName == "Default") {
+    Fail("Palette Name\nName your new Palette differently than 'Default'.");
+    return;
+  }
+  if (m_sAltColour == "<default>") {
+    Fail("Palette File\nThe new Palette needs a color file (Alt. Color Jpg)");
+    return;
+  }
+  if (m_template.m_alphaMap.empty() || m_sAltColour.empty()) return;
+  TemplatePalette p;
+  p.name = m_sPaletteName;
+  if (!TakeAltColour(p)) return;
+  m_template.m_palettes.push_back(std::move(p));
+  FillPaletteList(int(m_template.m_palettes.size()) - 1);
+}
+
+void CMakeZefDlg::OnDeletePalette() {
+  const int sel = m_paletteList.GetCurSel();
+  if (sel < 1 || sel >= int(m_template.m_palettes.size())) return;  // the template's own palette stays
+  m_template.m_palettes.erase(m_template.m_palettes.begin() + sel);
+  FillPaletteList(sel);
+}
+
+void CMakeZefDlg::OnUpdatePalette() {
+  const int sel = m_paletteList.GetCurSel();
+  if (sel < 0 || sel >= int(m_template.m_palettes.size())) return;
+  ReadAll();
+  TemplatePalette& p = m_template.m_palettes[size_t(sel)];
+  // A new colour file replaces the palette's colours; entry 0 keeps the map's.
+  const bool newFile = sel > 0 && !m_sAltColour.empty() && m_sAltColour != "<default>" &&
+                       m_sAltColour != p.containerName;
+  TemplatePalette updated = p;
+  updated.name = m_sPaletteName;
+  if (newFile && !TakeAltColour(updated)) return;
+  p = std::move(updated);
+  FillPaletteList(sel);
+}
+
 void CMakeZefDlg::OnImport() {
   if (!m_fnAskImportPath) return;
   const fs::path p = m_fnAskImportPath();
@@ -256,6 +730,7 @@ void CMakeZefDlg::OnOK() {
   }
   if (palette || ext == ".apb" || ext == ".hdapb") return;  // only a template save closes the editor
   m_sMainTemplatePath = target;
+  BuildVariationPartPaths();
   EndDialog(IDOK);
 }
 
@@ -268,7 +743,19 @@ bool CMakeZefDlg::OnCommand(int id, int code, Window* sender) {
     OnCyclesChange();
     return true;
   }
+  if (code == LBN_SELCHANGE && id == kPaletteList) {
+    OnPaletteSelChange();
+    return true;
+  }
   if (code == BN_CLICKED) {
+    switch (id) {
+      case kLoadAltColour: OnLoadAltColour(); return true;
+      case kImportZek: OnImportAltPalette(); return true;
+      case kAddPalette: OnAddPalette(); return true;
+      case kDeletePalette: OnDeletePalette(); return true;
+      case kUpdatePalette: OnUpdatePalette(); return true;
+      default: break;
+    }
     if (id == kImport) {
       OnImport();
       return true;
@@ -279,6 +766,22 @@ bool CMakeZefDlg::OnCommand(int id, int code, Window* sender) {
     }
     if (id == kGraph) {
       OnGraph();
+      return true;
+    }
+    if (id == kResetData) {
+      OnResetData();
+      return true;
+    }
+    if (id == kLargePreview) {
+      OnLargePreview();
+      return true;
+    }
+    if (id == kLoadColourMap || id == kLoadAlphaMap) {
+      OnLoadMap(id == kLoadColourMap);
+      return true;
+    }
+    if (id == kAddVariation || id == kSaveVariation) {
+      OnVariation(id == kAddVariation);
       return true;
     }
     if (id == 1147) {  // the ground colour check enables "Treat as white"

@@ -17,6 +17,7 @@
 #include "templates/template_editor_fields.h"
 #include "templates/windows/make_zef_sheet.h"
 #include "ui/black_dlg.h"
+#include "ui/black_list_box.h"
 #include "ui/tab_wnd.h"
 
 namespace wyl {
@@ -27,9 +28,12 @@ class CMakeZefDlg : public ui::CBlackDlg {
  public:
   enum {
     kTemplateId = 228, kTabPlaceholder = 1206, kTabWindow = 4009, kImport = 1199, kImportLast = 1200,
-    kAdvanced = 1000, kGraph = 1241, kStartTimer = 2, kVersionLabel = 1472,
+    kAdvanced = 1244, kGraph = 1241, kResetData = 1163, kLargePreview = 1000, kAddVariation = 3,
+    kSaveVariation = 4, kLoadColourMap = 1188, kLoadAlphaMap = 1189, kHDHeader = 1252,
+    kPaletteHeader = 1033, kPaletteList = 1061, kPaletteName = 1203, kAltColour = 1003, kInternalText = 1004,
+    kLoadAltColour = 1190, kImportZek = 1191, kAddPalette = 1207, kDeletePalette = 1208, kUpdatePalette = 1209, kStartTimer = 2, kVersionLabel = 1472,
   };
-  static constexpr Size kSize{500, 430};
+  static constexpr Size kSize{500, 480};
 
   explicit CMakeZefDlg(Window* parent = nullptr);
   ~CMakeZefDlg() override;
@@ -51,6 +55,24 @@ class CMakeZefDlg : public ui::CBlackDlg {
   std::function<std::string(const std::string& proposed)> m_fnAskSaveName;
   // Asks for a template to import (empty cancels).
   std::function<std::filesystem::path()> m_fnAskImportPath;
+  // Opens the effect chooser for a sheet's effect slot (true: chosen). The
+  // editor starts with the program's chooser; tests put their own here.
+  std::function<bool(const EditorField&, EffectSlotRequest&)> m_fnChooseEffect;
+  // Asks for a map image to load (title, the file shown first; empty
+  // cancels). Without it the preview file dialog asks.
+  std::function<std::filesystem::path(const std::string& title, const std::filesystem::path& start)> m_fnAskMapFile;
+  // Runs the brush template preview over the two map files (the stock
+  // dialog when not set; tests put their own here).
+  std::function<void(const std::filesystem::path& colour, const std::filesystem::path& alpha)> m_fnLargePreview;
+  // Opens a help topic (a section's "?" and the knob tables' "Help").
+  std::function<void(const std::string&)> m_fnShowHelp;
+
+  // The document's current image for the effect chooser's preview (not
+  // owned); before or after the window opens.
+  void SetSourceImage(const CISImageEx* image);
+  // The post sheet's custom layer and outline files follow the template's
+  // path and the variation number.
+  void BuildVariationPartPaths();
 
   // Loads a template (stock or user) into the editor; false with a message
   // shown when it cannot be read (the editor keeps what it held).
@@ -62,10 +84,19 @@ class CMakeZefDlg : public ui::CBlackDlg {
   CStyleTemplate m_template;
   std::filesystem::path m_sMainTemplatePath;  // empty until saved or imported
   std::filesystem::path m_sLastSaved;
+  // The numbered variation being edited (empty: the main template's own
+  // settings) and the file name of the last variation written.
+  std::filesystem::path m_sVariationPath;
+  std::string m_sLastSavedVariation;
+  // The palette being added or updated: its name and colour file (a
+  // colour map image or a ".zek" container), and the text shown for a
+  // palette the template file carries.
+  std::string m_sPaletteName, m_sAltColour, m_sInternalPaletteText = "<INTERNAL>";
   int m_bTemplatesChanged = 0;
   std::string m_sLastError;  // the message of the last refused save or load
 
   ui::CTabWnd& Tabs() { return m_tabs; }
+  ui::CBlackListBox& PaletteList() { return m_paletteList; }
   CMakeZefSheet* Sheet(int index) const;
   int SheetCount() const { return int(m_sheets.size()); }
 
@@ -81,11 +112,31 @@ class CMakeZefDlg : public ui::CBlackDlg {
   void OnAdvanced();
   void OnGraph();
   void OnBrushPreview();
+  void OnResetData();
+  void OnLargePreview();
+  void OnVariation(bool add);
+  void OnLoadMap(bool colour);
+  void FillPaletteList(int select);
+  void OnPaletteSelChange();
+  void ShowPaletteSelection();
+  void OnLoadAltColour();
+  void OnImportAltPalette();
+  void OnAddPalette();
+  void OnDeletePalette();
+  void OnUpdatePalette();
+  bool TakeAltColour(TemplatePalette& p);
+  void UpdateEditorButtons();
   void OnTypeChange();
   void OnCyclesChange();
   ui::CTabWnd m_tabs;
   std::vector<std::unique_ptr<CMakeZefSheet>> m_sheets;
   EditorPageBinding m_binding;
+  ui::CBlackListBox m_paletteList;
+  const CISImageEx* m_pSourceImage = nullptr;
 };
+
+// The program's effect chooser for a slot: the slot's effect (by its file
+// name), main value, record and search word in; on OK the choice out.
+bool RunEffectChooser(Window* parent, EffectSlotRequest& r);
 
 }  // namespace wyl

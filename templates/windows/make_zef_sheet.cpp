@@ -1,14 +1,25 @@
 #include "templates/windows/make_zef_sheet.h"
 
+#include <algorithm>
 #include <climits>
+#include <cctype>
+#include <cmath>
+
+#include "imaging/is_image_ex.h"
+#include "platform/gui/message_box.h"
 
 #include "templates/param_table.h"
 #include "templates/style_template.h"
 #include "templates/windows/param_edit_dlg.h"
+#include "browsers/windows/multiple_selector.h"
+#include "files/user_diff_data.h"
 #include "ui/black_combo_box.h"
+#include "ui/black_slider.h"
 #include "ui/head_static.h"
 
 namespace wyl {
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -18,7 +29,11 @@ constexpr int kHeader = 13, kEdit = 12, kCheck = 11, kCombo = 14, kSlot = 15;
 
 int FieldHeight(const EditorField& f) {
   switch (f.kind) {
-    case K::kCheck: return kCheck;
+    case K::kCheck: return kCheck + (f.lines - 1) * 9;
+    case K::kLabel: return f.lines * 9 + 1;
+    case K::kGrid: return f.lines * 9 + 3;
+    case K::kStatus: return kCheck;
+    case K::kSlider: return kEdit + 1;
     case K::kRadio: return int(f.choices.size()) * kCheck;
     case K::kCombo: return kCombo;
     case K::kEffectSlot: case K::kButton: return kSlot;
@@ -27,8 +42,9 @@ int FieldHeight(const EditorField& f) {
 }
 
 int SectionHeight(const EditorSection& s) {
-  int h = kHeader + 3;
-  for (const auto& f : s.fields) h += FieldHeight(f);
+  int h = (s.headerId ? kHeader : 0) + 3;
+  for (const auto& f : s.fields)
+    if (f.kind != K::kButton || f.label != "...") h += FieldHeight(f);
   return h;
 }
 
@@ -42,17 +58,39 @@ DialogTemplate MakeEditorPageTemplate(const EditorPage& page, Size size, int lef
   t.size = size;
   t.style = style;
   const int gap = 10;
-  int column = 0, y = 4;
+  int column = 0, y = 4, bottom = 4;
   for (const auto& s : page.sections) {
-    if (y > 4 && y + SectionHeight(s) > size.cy - 4 && column == 0) {
+    if (s.wide) {
+      // Below both columns, across the page.
+      column = 0;
+      y = std::max(y, bottom);
+    } else if (column == 0 && y > 4 && (s.newColumn || y + SectionHeight(s) > size.cy - 4)) {
       column = 1;
+      bottom = y;
       y = 4;
     }
-    const int x = left + column * (columnWidth + gap), r = x + columnWidth;
-    t.controls.push_back({ControlKind::StaticText, s.headerId, {x, y, r, y + 10}, s.title, ws::kGroup});
-    y += kHeader;
-    for (const auto& f : s.fields) {
+    const int x = left + column * (columnWidth + gap), r = s.wide ? left + 2 * columnWidth + gap : x + columnWidth;
+    if (s.headerId) {
+      // The "?" of the section's help topic sits at the header's right end.
+      const int headRight = s.helpId ? r - 12 : r;
+      t.controls.push_back({ControlKind::StaticText, s.headerId, {x, y, headRight, y + 10}, s.title, ws::kGroup});
+      if (s.helpId)
+        t.controls.push_back({ControlKind::PushButton, s.helpId, {r - 10, y, r, y + 10}, "?", ws::kGroup});
+      y += kHeader;
+    }
+    for (size_t fi = 0; fi < s.fields.size(); ++fi) {
+      const EditorField& f = s.fields[fi];
       const int labelRight = r - 34;
+      // A "..." button sits at the right end of the row above it.
+      const bool dotsNext = fi + 1 < s.fields.size() && s.fields[fi + 1].kind == K::kButton &&
+                            s.fields[fi + 1].label == "...";
+      const int rowRight = dotsNext ? r - 16 : r;
+      if (f.kind == K::kButton && f.label == "..." && fi > 0) {
+        const int top = y - FieldHeight(s.fields[fi - 1]);
+        t.controls.push_back({ControlKind::PushButton, f.id, {r - 14, top, r, top + 10}, f.label,
+                              ws::kTabStop | ws::kGroup});
+        continue;
+      }
       switch (f.kind) {
         case K::kUnsigned: case K::kSigned: case K::kReal: case K::kText: case K::kReadOnly: {
           const bool wide = f.kind == K::kText || f.kind == K::kReadOnly;
@@ -60,11 +98,24 @@ DialogTemplate MakeEditorPageTemplate(const EditorPage& page, Size size, int lef
           t.controls.push_back({ControlKind::StaticText, -1, {x + 2, y + 1, editLeft - 2, y + 10}, f.label, ws::kGroup});
           uint32_t st = ws::kClientEdge | ws::kTabStop | ws::kGroup;
           if (f.kind == K::kReadOnly) st |= ws::kReadOnly;
-          t.controls.push_back({ControlKind::Edit, f.id, {editLeft, y, r, y + 10}, "", st});
+          t.controls.push_back({ControlKind::Edit, f.id, {editLeft, y, rowRight, y + 10}, "", st});
           break;
         }
         case K::kCheck:
-          t.controls.push_back({ControlKind::CheckBox, f.id, {x + 2, y, r, y + 10}, f.label, ws::kTabStop | ws::kGroup});
+          t.controls.push_back({ControlKind::CheckBox, f.id, {x + 2, y, rowRight, y + 10 + (f.lines - 1) * 9}, f.label,
+                                ws::kTabStop | ws::kGroup});
+          break;
+        case K::kGrid:
+          t.controls.push_back({ControlKind::StaticText, f.id, {x + 2, y + 1, r, y + f.lines * 9 + 1}, "",
+                                ws::kGroup});
+          break;
+        case K::kLabel: case K::kStatus:
+          t.controls.push_back({ControlKind::StaticText, f.id, {x + 2, y + 1, r, y + f.lines * 9 + 1}, f.label,
+                                ws::kGroup});
+          break;
+        case K::kSlider:
+          t.controls.push_back({ControlKind::StaticText, -1, {x + 2, y + 1, x + 56, y + 10}, f.label, ws::kGroup});
+          t.controls.push_back({ControlKind::Slider, f.id, {x + 58, y, r, y + 11}, "", ws::kTabStop | ws::kGroup});
           break;
         case K::kRadio:
           for (size_t i = 0; i < f.choices.size(); ++i) {
@@ -124,6 +175,7 @@ void EditorPageBinding::FillControls(const EditorPage& page) {
 void EditorPageBinding::Bind(Dialog& d, const EditorPage& page, CStyleTemplate& t) {
   d.ClearBindings();
   m_reals.clear();
+  m_clamps.clear();
   for (const auto& s : page.sections)
     for (const auto& f : s.fields) {
       const EditorValueRef v = f.ref(t);
@@ -133,6 +185,10 @@ void EditorPageBinding::Bind(Dialog& d, const EditorPage& page, CStyleTemplate& 
           break;
         case K::kSigned:
           if (v.i) d.BindInt(f.id, v.i, f.checked ? f.minValue : INT_MIN, f.checked ? f.maxValue : INT_MAX);
+          if (v.i && f.clamp) m_clamps.push_back({v.i, f.minValue, f.maxValue});
+          break;
+        case K::kSlider:
+          if (v.i) d.BindSlider(f.id, v.i, f.minValue, f.maxValue);
           break;
         case K::kReal: {
           auto r = std::make_unique<Real>();
@@ -154,7 +210,7 @@ void EditorPageBinding::Bind(Dialog& d, const EditorPage& page, CStyleTemplate& 
         case K::kCombo:
           if (v.i) d.BindComboIndex(f.id, v.i);
           break;
-        case K::kEffectSlot: case K::kButton:
+        case K::kEffectSlot: case K::kButton: case K::kLabel: case K::kStatus: case K::kGrid:
           break;
       }
     }
@@ -164,11 +220,14 @@ bool EditorPageBinding::Exchange(Dialog& d, bool save) {
   if (!save)
     for (auto& r : m_reals) r->value = r->f ? double(*r->f) : r->d ? *r->d : 0.0;
   const bool ok = d.UpdateData(save);
-  if (save)
+  if (save) {
     for (auto& r : m_reals) {
       if (r->f) *r->f = float(r->value);
       if (r->d) *r->d = r->value;
     }
+    // Out-of-range numbers of these edits are taken at the nearest end.
+    for (const Clamp& c : m_clamps) *c.value = std::clamp(*c.value, c.lo, c.hi);
+  }
   return ok;
 }
 
@@ -180,69 +239,173 @@ CMakeZefSheet::CMakeZefSheet(const EditorPage& page, CStyleTemplate& t)
 }
 
 CMakeZefSheet::~CMakeZefSheet() = default;
+CMakeZefSheet::PresetGrid::PresetGrid() = default;
+CMakeZefSheet::PresetGrid::~PresetGrid() = default;
 
 bool CMakeZefSheet::OnInitDialog() {
   m_binding.FillControls(m_page);
   m_binding.Bind(*this, m_page, m_template);
   CBlackDlg::OnInitDialog();
   m_binding.FillControls(m_page);
+  for (const auto& sec : m_page.sections) {
+    if (sec.helpId) SetButtonRaised(sec.helpId, true);
+    for (const auto& f : sec.fields)
+      if (f.kind == K::kSlider) {
+        const EditorValueRef v = f.ref(m_template);
+        SetupSlider(f.id, f.minValue, f.maxValue, v.i ? *v.i : f.minValue, ui::CBlackSlider::kPlain);
+      }
+  }
+  if (m_page.templateId == 294) CreatePresetGrids();
   Exchange(false);
   return true;
 }
 
+namespace {
+
+// The preset's caption: without its extension, the first letter upper case.
+std::string PresetCaption(const std::string& file) {
+  std::string c = file;
+  if (auto dot = c.find_last_of('.'); dot != std::string::npos && dot > 0) c = c.substr(0, dot);
+  if (!c.empty()) c[0] = char(std::toupper(static_cast<unsigned char>(c[0])));
+  return c;
+}
+
+}  // namespace
+
+void CMakeZefSheet::CreatePresetGrids() {
+  struct Kind {
+    int placeholder;
+    const char* folder;
+    const char* extension;
+    const char* fallback;
+    PresetGrid* grid;
+  } kinds[] = {{1195, "outline", "prs", "_default_.png", &m_outlineGrid},
+               {1198, "Layers", "lyr", "_default_.ppg", &m_layerGrid}};
+  for (Kind& k : kinds) {
+    Window* holder = GetDlgItem(k.placeholder);
+    if (!holder) continue;
+    PresetGrid& g = *k.grid;
+    g.wnd = std::make_unique<CMultipleSelector>();
+    g.wnd->m_bBorder = true;
+    g.wnd->SetColumnCount(2);
+    g.wnd->m_nPopSize = 0;  // no growing selection
+    g.wnd->m_strEmptyText = "No presets";
+    if (!g.wnd->CreateOverControl(this, holder)) continue;
+    // The presets of the stock and user folders, "_CUSTOM_" (the template's
+    // own grabbed file) first.
+    CUserDiffData overlay;
+    overlay.SetFolders("WYL", k.folder);
+    std::vector<std::string> files;
+    overlay.ListFiles(k.extension, files);
+    files.insert(files.begin(), "_CUSTOM_");
+    CISImageEx fallback;
+    fallback.LoadFile(fs::path(overlay.GetStockDir()) / k.fallback);
+    g.files.clear();
+    g.wnd->RemoveAll();
+    for (const std::string& f : files) {
+      g.files.push_back(f);
+      CISImageEx thumb;
+      fs::path picture = fs::path(f).replace_extension(".ppg");
+      const std::string resolved = overlay.ResolvePath(picture.string());
+      if (resolved.empty() || thumb.LoadFile(resolved, 0) != kISOk) {
+        thumb.Free();
+        if (fallback.HasImage()) thumb.Copy(fallback);
+      }
+      if (thumb.HasImage()) thumb.Resize(53, 34, 1);
+      g.wnd->AddItem(thumb.HasImage() ? &thumb : nullptr, PresetCaption(f), "", "", 0);
+    }
+    g.wnd->SetCurSel(-1);  // no preset shown as chosen
+  }
+}
+
+void CMakeZefSheet::OnScroll(Orientation o, int code, int pos, Window* sender) {
+  StyleSettingsFields& s = m_template.m_settings.m_style;
+  for (PresetGrid* g : {&m_outlineGrid, &m_layerGrid}) {
+    if (!g->wnd || sender != g->wnd.get()) continue;
+    if (pos < 0 || pos >= int(g->files.size())) break;
+    TakeValues();
+    const std::string& file = g->files[size_t(pos)];
+    const std::string name = file.substr(file.find_last_of("\\/") == std::string::npos ? 0
+                                                                                   : file.find_last_of("\\/") + 1);
+    (g == &m_outlineGrid ? s.m_sOutlinePreset : s.m_sLayerPreset) = name;
+    Exchange(false);
+    return;
+  }
+  CBlackDlg::OnScroll(o, code, pos, sender);
+}
+
 bool CMakeZefSheet::Exchange(bool save) {
   if (!IsCreated()) return true;
+  if (!save) PrepareEditorMirrors(m_template);
   const bool ok = m_binding.Exchange(*this, save);
+  if (save) TakeEditorMirrors(m_template);
   RefreshControls();
   return ok;
 }
 
 void CMakeZefSheet::RefreshControls() {
   if (!IsCreated()) return;
-  const StyleSettingsFields& s = m_template.m_settings.m_style;
   for (const auto& sec : m_page.sections)
     for (const auto& f : sec.fields) {
       if (f.kind == K::kEffectSlot) {
-        const EditorValueRef v = f.ref(m_template);
-        bool mask = false;
-        if (m_page.templateId == 268 && f.id == 1283) mask = s.m_bMakeDetailMask != 0;
-        if (m_page.templateId == 268 && f.id == 1285) mask = s.m_bMakeUnderpaintMask != 0;
-        const EffectButtonLook look = EffectSlotLook(v.s ? *v.s : std::string(), f.emptyCaption, mask);
+        const EffectButtonLook look = EditorSlotLook(m_template, m_page.templateId, f);
         SetControlText(f.id, look.caption);
         SetButtonLook(f.id, look.scheme, look.highlighted, false);
       }
-      if (f.kind == K::kRadio) {
-        for (int id : f.choiceIds) EnableControl(id, IsEditorControlEnabled(m_template, m_page.templateId, id));
-      } else {
-        EnableControl(f.id, IsEditorControlEnabled(m_template, m_page.templateId, f.id));
+      // The dark drop-downs are attached controls, not swapped ones.
+      auto enable = [this](int id) {
+        const bool on = IsEditorControlEnabled(m_template, m_page.templateId, id);
+        if (EnableControl(id, on)) return;
+        if (Window* w = GetControl(id)) {
+          w->EnableWindow(on);
+          w->Invalidate();
+        }
+      };
+      if (f.kind == K::kGrid) {
+        PresetGrid& g = f.id == 1195 ? m_outlineGrid : m_layerGrid;
+        if (g.wnd) {
+          g.wnd->EnableWindow(IsEditorControlEnabled(m_template, m_page.templateId, f.id));
+          g.wnd->Invalidate();
+        }
+      } else if (f.kind == K::kRadio) {
+        for (int id : f.choiceIds) enable(id);
+      } else if (f.id > 0) {
+        enable(f.id);
       }
     }
+  ShowCustomStatus();
 }
 
 void CMakeZefSheet::OnEffectSlot(const EditorField& f) {
-  m_binding.Exchange(*this, true);
+  TakeValues();
   if (!m_fnChooseEffect) return;
   const EditorValueRef v = f.ref(m_template);
-  // The main value is the edit bound to the same member.
-  int32_t* main = nullptr;
-  for (const auto& sec : m_page.sections) {
-    bool after = false;
-    for (const auto& g : sec.fields) {
-      if (&g == &f) after = true;
-      else if (after && !main && (g.kind == K::kSigned || g.kind == K::kUnsigned)) main = g.ref(m_template).i;
+  const EditorField* mainField = f.mainId ? FindEditorField(m_page, f.mainId) : nullptr;
+  int32_t* main = mainField ? mainField->ref(m_template).i : nullptr;
+  StyleSettingsFields& s = m_template.m_settings.m_style;
+  VEVevEffectSlot* record = f.slotIndex >= 0 && f.slotIndex < kEffectSlotCount ? &s.m_slots[f.slotIndex] : nullptr;
+  EffectSlotRequest r;
+  r.path = v.s ? *v.s : std::string();
+  r.mainValue = main ? double(*main) / f.scale : 0.0;
+  if (record) r.data = *record;
+  else for (auto& w : r.data.words) w = -1;
+  r.searchWord = EditorSlotSearchWord(m_template, m_page.templateId, f);
+  r.noEffectLabels = f.emptyCaption != "Internal Effect";
+  r.image = m_pSourceImage;
+  if (m_fnChooseEffect(f, r)) {
+    if (v.s) *v.s = r.path;
+    if (main) {
+      const double scaled = r.mainValue * f.scale;
+      *main = int32_t(f.roundMain ? std::floor(scaled + 0.5) : std::trunc(scaled));
     }
+    if (record) *record = r.data;
   }
-  std::string path = v.s ? *v.s : std::string();
-  int32_t value = main ? *main : 0;
-  if (m_fnChooseEffect(f, path, value)) {
-    if (v.s) *v.s = path;
-    if (main) *main = value;
-  }
+  RefreshControls();
   Exchange(false);
 }
 
 void CMakeZefSheet::OnTable(int id) {
-  m_binding.Exchange(*this, true);
+  TakeValues();
   StyleSettingsFields& s = m_template.m_settings.m_style;
   ParamTable table;
   switch (id) {
@@ -261,8 +424,173 @@ void CMakeZefSheet::OnTable(int id) {
   if (RunParamTable(this, std::move(table), m_fnShowHelp)) Exchange(false);
 }
 
+void CMakeZefSheet::TakeValues() {
+  m_binding.Exchange(*this, true);
+  TakeEditorMirrors(m_template);
+}
+
+void CMakeZefSheet::Say(const std::string& text) { MessageBox(this, text, "Template Editor", MB_OK); }
+
+namespace {
+double RoundDown2(double v) { return std::trunc(v * 100.0) / 100.0; }
+std::string FileNameOf(const std::filesystem::path& p) { return p.filename().string(); }
+}  // namespace
+
+void CMakeZefSheet::ShowCustomStatus() {
+  if (!IsCreated() || m_page.templateId != 294) return;
+  auto show = [this](int id, const std::filesystem::path& file) {
+    if (file.empty()) return;
+    std::error_code ec;
+    const bool there = std::filesystem::exists(file, ec) ||
+                       (!m_grabFolder.empty() && std::filesystem::exists(m_grabFolder / file.filename(), ec));
+    SetControlText(id, there ? FileNameOf(file) : std::string("No Custom Layer defined"));
+  };
+  show(1402, m_sCustomLayerFile);
+  show(1403, m_sCustomOutlineFile);
+}
+
+void CMakeZefSheet::OnGrab(bool layers) {
+  TakeValues();
+  const std::filesystem::path& custom = layers ? m_sCustomLayerFile : m_sCustomOutlineFile;
+  // A template that was never saved has no file the grab could belong to.
+  if (custom.empty() || custom.filename().string().front() == '.') {
+    Say("You need to save the template first.");
+    return;
+  }
+  if (!m_fnGrab) return;
+  const std::filesystem::path target = m_grabFolder.empty() ? custom : m_grabFolder / custom.filename();
+  const int done = m_fnGrab(layers, target);
+  if (done == 0) {
+    Say(layers ? "The Layers are not yet defined.\r\nYou need to paint the image, then set your layers, then you "
+                 "can grab them for this preset/variation"
+               : "The Outline are not yet applied.\r\nYou need to paint the image, then set the outline as you "
+                 "like, then you can grab it for this preset/variation");
+    return;
+  }
+  if (done > 0) {
+    StyleSettingsFields& s = m_template.m_settings.m_style;
+    // The variation number and the kind: "N.000.lyr" -> ".000.lyr".
+    const std::string title = target.stem().string();
+    const auto dot = title.find_last_of('.');
+    const std::string number = dot == std::string::npos ? std::string() : title.substr(dot);
+    if (layers) {
+      s.m_sLayerPreset = "_CUSTOM_";
+      s.m_bApplyLayer = 1;
+    } else {
+      s.m_sOutlinePreset = "_CUSTOM_";
+      s.m_bApplyOutline = 1;
+    }
+    Exchange(false);
+    SetControlText(layers ? 1402 : 1403, std::string(layers ? "Layer Grabbed: " : "Outline Grabbed: ") + number +
+                                             (layers ? ".lyr" : ".oln"));
+    return;
+  }
+  Exchange(false);
+}
+
+void CMakeZefSheet::OnUseCurrent() {
+  TakeValues();
+  std::vector<double> steps;
+  if (m_fnPostColorSteps && m_fnPostColorSteps(steps) && steps.size() >= 10) {
+    StyleSettingsFields& s = m_template.m_settings.m_style;
+    s.m_dHueShift = float(RoundDown2(steps[5]));
+    s.m_nBrilliance = int32_t(steps[6]);
+    s.m_dShAmount = float(RoundDown2(steps[8]));
+    s.m_dShRadius = float(RoundDown2(steps[9]));
+    s.m_nLevelsMin = int32_t(steps[1]);
+    s.m_nLevelsMax = int32_t(steps[3]);
+  }
+  Exchange(false);
+}
+
+void CMakeZefSheet::OnLoadArtwork() {
+  TakeValues();
+  if (!m_fnAskArtwork) return;
+  const std::filesystem::path file = m_fnAskArtwork();
+  if (file.empty()) return;  // cancelled: nothing changes
+  CISImageEx image;
+  image.LoadFile(file);  // a file that does not load resets the art tone
+  m_template.m_settings.m_style.m_colorMatch.SetReference(image);
+  Exchange(false);
+}
+
+bool CMakeZefSheet::OnSheetCommand(int id) {
+  CMakeZefModel& m = m_template.m_settings;
+  switch (m_page.templateId) {
+    case 269:
+      if (id == 1321) {  // "Last Used": darken, lighten, overlay and strength of the last painting
+        TakeValues();
+        m.m_nSmudgeDarken = m.m_nRevealLastUsed[0];
+        m.m_nSmudgeLighten = m.m_nRevealLastUsed[1];
+        m.nSmudgeOverlay = m.m_nRevealLastUsed[2];
+        m.nSmudgeTransp = m.m_nRevealLastUsed[3];
+        Exchange(false);
+        return true;
+      }
+      if (id == 1015) {  // "Visual Adjust"
+        TakeValues();
+        int32_t v[8] = {m.nSmudgeOverlay,      m.m_nSmudgeDarken,     m.m_nSmudgeLighten,     m.nSmudgeTransp,
+                        m.nSmudgeOverlayMask,  m.m_nSmudgeDarkenMask, m.m_nSmudgeLightenMask, m.nSmudgeTranspMask};
+        if (m_fnVisualAdjust && m_fnVisualAdjust(v)) {
+          m.nSmudgeOverlay = v[0], m.m_nSmudgeDarken = v[1], m.m_nSmudgeLighten = v[2], m.nSmudgeTransp = v[3];
+          m.nSmudgeOverlayMask = v[4], m.m_nSmudgeDarkenMask = v[5], m.m_nSmudgeLightenMask = v[6];
+          m.nSmudgeTranspMask = v[7];
+          Exchange(false);
+        }
+        return true;
+      }
+      break;
+    case 294:
+      if (id == 1015 || id == 1409) {
+        OnGrab(id == 1015);
+        return true;
+      }
+      if (id == 1321) {
+        OnUseCurrent();
+        return true;
+      }
+      break;
+    case 306:
+      if (id == 1044) {
+        OnLoadArtwork();
+        return true;
+      }
+      if (id == 1375) {  // the colour randomizer palette
+        TakeValues();
+        if (m_fnChoosePellix) {
+          StyleSettingsFields& s = m_template.m_settings.m_style;
+          std::string name = s.m_sPellixRandomizer;
+          if (m_fnChoosePellix(name)) {
+            s.m_sPellixRandomizer = name;
+            s.m_bPellixKeepFine = 1;
+          } else {
+            s.m_sPellixRandomizer.clear();  // "Remove"
+          }
+          Exchange(false);
+        }
+        return true;
+      }
+      break;
+    default:
+      break;
+  }
+  return false;
+}
+
 bool CMakeZefSheet::OnCommand(int id, int code, Window* sender) {
+  if (code == CBN_SELCHANGE && FindEditorField(m_page, id)) {
+    // A list other controls depend on (the overlay's source, the ink colour).
+    TakeValues();
+    RefreshControls();
+    return true;
+  }
   if (code == BN_CLICKED) {
+    for (const auto& sec : m_page.sections)
+      if (sec.helpId == id) {
+        if (m_fnShowHelp) m_fnShowHelp(sec.helpKey);
+        return true;
+      }
+    if (OnSheetCommand(id)) return true;
     if (const EditorField* f = FindEditorField(m_page, id)) {
       if (f->kind == K::kEffectSlot) {
         OnEffectSlot(*f);
@@ -274,7 +602,7 @@ bool CMakeZefSheet::OnCommand(int id, int code, Window* sender) {
       }
       if (f->kind == K::kCheck || f->kind == K::kRadio) {
         // A check that other controls depend on: take the values, refresh.
-        m_binding.Exchange(*this, true);
+        TakeValues();
         RefreshControls();
       }
     }

@@ -7,17 +7,21 @@
 // sheet are swallowed, so they neither close nor confirm the editor.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "templates/template_editor_fields.h"
+#include "painting/knob_panel.h"
 #include "ui/black_dlg.h"
 
 namespace wyl {
 
 class CStyleTemplate;
+class CISImageEx;
+class CMultipleSelector;
 namespace ui {
 class CHeadStatic;
 class CBlackComboBox;
@@ -49,6 +53,21 @@ class EditorPageBinding {
   std::vector<std::unique_ptr<Real>> m_reals;
   std::vector<std::unique_ptr<ui::CHeadStatic>> m_heads;
   std::vector<std::pair<int, std::unique_ptr<ui::CBlackComboBox>>> m_combos;
+  struct Clamp {
+    int32_t* value;
+    int lo, hi;
+  };
+  std::vector<Clamp> m_clamps;
+};
+
+// What the effect chooser is handed for one slot and hands back on OK.
+struct EffectSlotRequest {
+  std::string path;           // the slot's effect (empty: internal or no effect)
+  double mainValue = 0;       // the main value as a fraction (value / scale)
+  VEVevEffectSlot data;       // the slot's record (word 0 negative: not set)
+  std::string searchWord;     // the list starts filtered by it
+  bool noEffectLabels = false;  // the empty choice is called "No Effect"
+  const CISImageEx* image = nullptr;  // the document's image for the preview
 };
 
 class CMakeZefSheet : public ui::CBlackDlg {
@@ -66,24 +85,67 @@ class CMakeZefSheet : public ui::CBlackDlg {
   // Captions, colours and enabled states from the values.
   void RefreshControls();
 
-  // Opens the effect chooser for a slot; given the slot's field, its path
-  // and main value, returns true when the user chose (path and value set).
-  // Without it a slot button does nothing.
-  std::function<bool(const EditorField&, std::string&, int32_t&)> m_fnChooseEffect;
+  // Opens the effect chooser for a slot; true when the user chose (the
+  // request then holds the new path, main value and record). Without it a
+  // slot button does nothing.
+  std::function<bool(const EditorField&, EffectSlotRequest&)> m_fnChooseEffect;
+  // The document's image, handed to the chooser (not owned; may be null).
+  const CISImageEx* m_pSourceImage = nullptr;
+  // "Visual Adjust" of the dry reveal: the eight values overlay, darken,
+  // lighten, strength of the Normal and then the Portrait Mask column; true
+  // when the user applied them.
+  std::function<bool(int32_t (&values)[8])> m_fnVisualAdjust;
+  // "Grab Current" of the post sheet: writes the document's layers (or
+  // outline) to the file; 1 written, 0 nothing to grab yet, -1 no document
+  // or the file cannot be written.
+  std::function<int(bool layers, const std::filesystem::path& target)> m_fnGrab;
+  // "Use Current": the document's post colour steps (Shadow 1,
+  // Highlights 3, Micro Hue Shift 5, Pigment Brilliance 6, Amount 8,
+  // Radius 9); false without a document.
+  std::function<bool(std::vector<double>& steps)> m_fnPostColorSteps;
+  // The post sheet's custom layer and outline files (the template's base
+  // path, the variation number, ".lyr" / ".oln"), and where a grab writes.
+  std::filesystem::path m_sCustomLayerFile, m_sCustomOutlineFile, m_grabFolder;
+  // The colour randomizer palette chooser: true with the chosen name
+  // ("Assign"), false for "Remove" or closing.
+  std::function<bool(std::string& name)> m_fnChoosePellix;
+  // "Load Original Artwork": asks for an image file (empty cancels).
+  std::function<std::filesystem::path()> m_fnAskArtwork;
   // Opens a help topic of the knob tables.
   std::function<void(const std::string&)> m_fnShowHelp;
   // Opens the brush template preview (the sweep sheet's button 1016).
   std::function<void()> m_fnBrushPreview;
 
+  // The post sheet's thumbnail grids of outline and layer presets: the
+  // grid and the preset file of each item ("_CUSTOM_" first).
+  struct PresetGrid {
+    PresetGrid();
+    ~PresetGrid();
+    std::unique_ptr<CMultipleSelector> wnd;
+    std::vector<std::string> files;
+  };
+  PresetGrid& OutlineGrid() { return m_outlineGrid; }
+  PresetGrid& LayerGrid() { return m_layerGrid; }
+
  protected:
   bool OnInitDialog() override;
   bool OnCommand(int id, int code, Window* sender) override;
   void OnKeyDown(int vk, bool repeat, unsigned keys) override;
+  void OnScroll(Orientation o, int code, int pos, Window* sender) override;
 
  private:
   void BindFields();
   void OnEffectSlot(const EditorField& f);
   void OnTable(int id);
+  bool OnSheetCommand(int id);
+  void OnGrab(bool layers);
+  void OnUseCurrent();
+  void OnLoadArtwork();
+  void ShowCustomStatus();
+  void Say(const std::string& text);
+  void TakeValues();
+  void CreatePresetGrids();
+  PresetGrid m_outlineGrid, m_layerGrid;
   const EditorPage& m_page;
   CStyleTemplate& m_template;
   EditorPageBinding m_binding;

@@ -145,6 +145,22 @@ TEST(PresetJson, WrittenBesideTheSavedFileAndOverwritten) {
   json j;
   ASSERT_TRUE(ReadPresetJson(dir / "Portrait.003.json", &j, &error)) << error;
   EXPECT_EQ(j["preset"]["variation_description"], "Loose\nfewer strokes");
+  // Every line ends in carriage return and line feed; no mark before the
+  // first brace and no line break after the last.
+  std::string bytes;
+  ASSERT_TRUE(ReadWholeFile(dir / "Portrait.003.json", &bytes, &error));
+  ASSERT_GT(bytes.size(), 2u);
+  EXPECT_EQ(bytes.front(), '{');
+  EXPECT_EQ(bytes.back(), '}');
+  size_t lf = 0, crlf = 0;
+  for (size_t i = 0; i < bytes.size(); ++i)
+    if (bytes[i] == '\n') {
+      ++lf;
+      crlf += i > 0 && bytes[i - 1] == '\r';
+    }
+  EXPECT_GT(lf, 100u);
+  EXPECT_EQ(crlf, lf);
+  EXPECT_NE(bytes.find("\"Loose\\nfewer strokes\""), std::string::npos);  // kept escaped inside the string
   t.m_settings.m_nObjectCount = 7;
   ASSERT_TRUE(WritePresetJson(t, dir / "Portrait.003", true, "", dir, &error));
   ASSERT_TRUE(ReadPresetJson(dir / "Portrait.003.json", &j, &error)) << error;

@@ -9,13 +9,19 @@
 
 #include <nlohmann/json.hpp>
 
+#include "imaging/is_image_ex.h"
 #include "imaging/quick_bitmap.h"
+#include "files/user_diff_data.h"
 #include "platform/core/files_util.h"
+#include "platform/core/known_folders.h"
 #include "platform/gui/application.h"
 #include "platform/gui/bitmap.h"
 #include "platform/gui/testing/gui_test.h"
 #include "templates/preset_json.h"
+#include "browsers/windows/multiple_selector.h"
+#include "effects_bridge/windows/vf_box_select_dlg.h"
 #include "templates/windows/make_zef_dlg.h"
+#include "templates/windows/save_variation_dlg.h"
 #include "tests/support/golden.h"
 #include "tests/support/test_data.h"
 #include "ui/black_edit.h"
@@ -51,6 +57,9 @@ struct EditorFixture : ::testing::Test {
   void SetUp() override {
     ui::InstallDarkMessageBox("Wylvora");
     root = test::ScratchDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    // The overlays (presets, palettes) read these folders only.
+    SetKnownFolderForTests(KnownFolder::kDocuments, root / "docs");
+    SetKnownFolderForTests(KnownFolder::kStockContent, root / "content");
     stock = root / "stock";
     user = root / "user";
     fs::create_directories(stock);
@@ -68,6 +77,10 @@ struct EditorFixture : ::testing::Test {
     ASSERT_TRUE(t.SetBrushSheet(sheet));
     std::string error;
     ASSERT_TRUE(t.Save(stock, "oilstudy", &error)) << error;
+  }
+  void TearDown() override {
+    SetKnownFolderForTests(KnownFolder::kDocuments, {});
+    SetKnownFolderForTests(KnownFolder::kStockContent, {});
   }
   void Open(CMakeZefDlg& d) {
     d.m_userFolder = user;
@@ -198,26 +211,46 @@ TEST_F(EditorFixture, EveryPageEditsItsValueSavesAsUserCopyAndReopens) {
   TypeInto(d, 1194, "2400");  // the settings block keeps strokes in hundreds
   TypeInto(d, 1005, "Edited study");
   ClickOn(d, 1007);  // "Natural Borders"
-  // One change on every sheet, each reached by a click on its tab.
+  // Changes on every sheet, each reached by a click on its tab; a master
+  // switch first where the control depends on one.
   struct Change {
     int tab;
     int id;
     const char* text;  // typed; nullptr: clicked
   } changes[] = {
       {0, 1213, "201"},   // Prep: "Faithful/Impress"
+      {0, 1296, "12"},    // Prep: "Color Jitter"
       {1, 1228, "7"},     // Reveal: dry reveal "Detail"
+      {1, 1007, nullptr}, // Reveal: "Segmentation" opens its column
+      {1, 1226, "90"},    // Reveal: segmentation "Smooth"
       {2, 1531, nullptr}, // Ink: "Edge Layer"
+      {2, 1509, "40"},    // Ink: "Softness"
+      {2, 1540, nullptr}, // Ink: "Sketch Lines"
+      {2, 1511, "300"},   // Ink: "Overshoot", taken at its upper end 150
+      {2, 1519, nullptr}, // Ink: "Sky Vortex"
+      {2, 1524, "11"},    // Ink: "Accents"
       {3, 1107, nullptr}, // Insert FX.: "Stop after"
+      {3, 1009, "3000"},  // Insert FX.: relative strokes
+      {4, 1008, nullptr}, // Post: "Apply Color Correction" opens the colour values
       {4, 1001, "0.25"},  // Post: "Micro Hue Shift"
-      {5, 1042, nullptr}, // Art Tone: "Full Color Match"
+      {5, 1006, nullptr}, // Art Tone: "Enable Value Masking"
+      {5, 1340, "0.5"},   // Art Tone: "Mask Cut-off"
+      {5, 1363, nullptr}, // Art Tone: "Apply After Pellix Randomizer"
+      {6, 1006, nullptr}, // Follow: "Follow Image Features" opens the rest
       {6, 1427, nullptr}, // Follow: "Sweep (Curved Strokes)"
+      {6, 1511, "20"},    // Follow: "Chain Gap"
+      {6, 1435, nullptr}, // Follow: "Underpaint Scoring"
+      {6, 1436, "90"},    // Follow: its precision
+      {6, 1008, nullptr}, // Follow: "Use URB in Detail Cycle"
       {7, 1461, nullptr}, // V9: "Low-frequency underpaint"
+      {7, 1534, nullptr}, // V9: "Pre-Blend"
   };
   for (const Change& c : changes) {
     ClickTab(d, c.tab);
     ASSERT_EQ(d.Tabs().GetShown(), c.tab);
     CMakeZefSheet* s = d.Sheet(c.tab);
     ASSERT_TRUE(s && s->IsWindowVisible()) << c.tab;
+    ASSERT_TRUE(ControlOf(*s, c.id)->IsWindowEnabled()) << c.tab << " " << c.id;
     if (c.text) TypeInto(*s, c.id, c.text);
     else ClickOn(*s, c.id);
     // Escape and Enter typed in a sheet neither close nor confirm the editor.
@@ -226,6 +259,10 @@ TEST_F(EditorFixture, EveryPageEditsItsValueSavesAsUserCopyAndReopens) {
     Pump(5);
     EXPECT_TRUE(d.IsWindowVisible());
   }
+  EXPECT_EQ(d.m_template.m_settings.m_bSegmentation, 1);
+  ClickTab(d, 1);
+  EXPECT_TRUE(ControlOf(*d.Sheet(1), 1226)->IsWindowEnabled());
+  EXPECT_FALSE(ControlOf(*d.Sheet(1), 1227)->IsWindowEnabled());  // simplify stays closed
   std::string asked;
   d.m_fnAskSaveName = [&](const std::string& proposed) {
     asked = proposed;
@@ -254,8 +291,27 @@ TEST_F(EditorFixture, EveryPageEditsItsValueSavesAsUserCopyAndReopens) {
   EXPECT_EQ(m.m_style.m_advSwitches.m_bEdgeOn, 1);
   EXPECT_EQ(m.m_style.m_nPauseStop, 2);
   EXPECT_FLOAT_EQ(m.m_style.m_dHueShift, 0.25f);
-  EXPECT_EQ(m.m_style.m_colorMatch.m_nForceColor, 2);
-  EXPECT_EQ(m.m_style.m_brushEngine.m_bSweepEnable, 1);
+  EXPECT_EQ(m.m_style.m_bApplyColor, 1);
+  EXPECT_EQ(m.m_style.m_nColorJitter, 12);
+  EXPECT_EQ(m.m_nLegacySmooth[0], 90);
+  const CAdvancedSwitches& ink = m.m_style.m_advSwitches;
+  EXPECT_EQ(ink.m_nEdgeSoft, 40);
+  EXPECT_EQ(ink.m_bEdgeSketch, 1);
+  EXPECT_EQ(ink.m_nEdgeOvershoot, 150);
+  EXPECT_EQ(ink.m_bSky, 1);
+  EXPECT_EQ(ink.m_nSkyGold, 11);
+  EXPECT_EQ(m.m_style.m_nPauseDetailStrokes, 3000);
+  EXPECT_EQ(m.m_style.m_bValueMaskingEnable, 1);
+  EXPECT_DOUBLE_EQ(m.m_style.m_dValueMaskingCutOff, 0.5);
+  EXPECT_EQ(m.m_style.m_bColorStretchAfterPellix, 1);
+  const CBrushEngineParams& b = m.m_style.m_brushEngine;
+  EXPECT_EQ(b.m_bTensorUse, 1);
+  EXPECT_EQ(b.m_bSweepEnable, 1);
+  EXPECT_EQ(b.m_nSweepChainGap, 20);
+  EXPECT_EQ(b.m_bSweepScoring, 1);
+  EXPECT_EQ(b.m_nSweepPrecision, 90);
+  EXPECT_EQ(m.m_style.m_bSREDetail, 1);
+  EXPECT_EQ(b.m_bPreBlend, 1);
   EXPECT_EQ(m.m_style.m_brushEngine.m_bLowFreqUnderpaint, 1);
   // The reopened editor shows them in its controls.
   EXPECT_EQ(e.GetControlText(1194), "2400");
@@ -270,6 +326,8 @@ TEST_F(EditorFixture, EveryPageEditsItsValueSavesAsUserCopyAndReopens) {
   EXPECT_EQ(j["sheet1"]["m_nFaithfull"], 201);
   EXPECT_EQ(j["brushes"]["strokes"], 2400);
   EXPECT_EQ(j["engine"]["flags"], 3 | 8);  // sweep, and the edge layer at its default strength
+  EXPECT_EQ(j["ink"]["m_nSkyGold"], 11);
+  EXPECT_EQ(j["tensor"]["m_nSweepChainGap"], 20);
   e.DestroyWindow();
 }
 
@@ -381,19 +439,497 @@ TEST_F(EditorFixture, SlotButtonsShowTheirEffectAndDependentControlsFollow) {
   EXPECT_FALSE(d.ReadAll());
   EXPECT_NE(refusal.find("255"), std::string::npos) << refusal;
   EXPECT_EQ(prep->GetDataErrorControl(), 1537);
-  // The chooser's answer lands in the slot's path and main value.
-  prep->m_fnChooseEffect = [](const EditorField& f, std::string& path, int32_t& value) {
+  // The chooser's answer lands in the slot's path, main value and record.
+  d.m_fnChooseEffect = [](const EditorField& f, EffectSlotRequest& r) {
     EXPECT_EQ(f.id, 1284);
-    path = "/fx/deep_dark__night.vevev";
-    value = 99;
+    EXPECT_EQ(r.searchWord, "addon");
+    EXPECT_TRUE(r.noEffectLabels);
+    EXPECT_LT(r.data.words[0], 0);  // a fresh record: the effect keeps its own values
+    r.path = "/fx/deep_dark__night.vevev";
+    r.mainValue = 99.0 / 255;
+    r.data.words[0] = 99;
+    r.data.words[1] = 7;
     return true;
   };
   TypeInto(*prep, 1537, "77");
   ClickOn(*prep, 1284);
   EXPECT_EQ(prep->GetControlText(1284), "Vortrel: Deep Dark  Night");
   EXPECT_EQ(d.m_template.m_settings.m_style.m_nAdditionalAllCycles, 99);
+  EXPECT_EQ(d.m_template.m_settings.m_style.m_slots[kSlotAddonAll].words[1], 7);
   EXPECT_EQ(prep->GetControlText(1215), "99");
   EXPECT_TRUE(ControlOf(*prep, 1008)->IsWindowEnabled());
+  d.DestroyWindow();
+}
+
+// Drives the next message box: remembers its heading and body, answers.
+void AnswerNextBox(std::vector<std::string>& shown, int button) {
+  guitest::DriveNextModalDialog([&shown, button](Dialog& box) {
+    if (auto* b = dynamic_cast<ui::CBlackMessageBox*>(&box))
+      shown.push_back(b->GetControlText(ui::CBlackMessageBox::kHeadingId) + "|" +
+                      b->GetControlText(ui::CBlackMessageBox::kBodyId));
+    box.EndDialog(button);
+  });
+}
+
+TEST_F(EditorFixture, ResetDataAsksFirstAndKeepsMapsCountKeywordsAndV9) {
+  CMakeZefDlg d;
+  Open(d);
+  ASSERT_TRUE(d.LoadTemplate(stock / "oilstudy.zef"));
+  Pump();
+  CMakeZefModel& m = d.m_template.m_settings;
+  m.m_style.m_brushEngine.m_bLowFreqUnderpaint = 1;   // shown on "V9": kept
+  m.m_style.m_brushEngine.m_bSweepEnable = 1;         // "Follow": reset
+  m.m_style.m_advSwitches.m_bSky = 1;                 // "Ink": reset
+  m.m_nArtsy = 0;
+  d.WriteAll();
+  const auto maps = d.m_template.m_colourMap;
+  std::vector<std::string> shown;
+  AnswerNextBox(shown, IDNO);
+  guitest::ClickControl(d, CMakeZefDlg::kResetData);
+  Pump();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_NE(shown[0].find("Seriously?|You are about to reset all data"), std::string::npos) << shown[0];
+  EXPECT_EQ(d.m_template.m_sDescription, "Oil study");
+  EXPECT_FALSE(d.m_sMainTemplatePath.empty());
+  AnswerNextBox(shown, IDYES);
+  guitest::ClickControl(d, CMakeZefDlg::kResetData);
+  Pump();
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(d.GetControlText(1005), "A clever description");
+  EXPECT_EQ(d.Sheet(0)->GetControlText(1205), "4");  // "Exp-Real" after the reset, 0 in a fresh editor
+  EXPECT_EQ(d.Sheet(0)->GetControlText(1283), "No Effect");
+  EXPECT_EQ(d.GetControlText(1194), "0");
+  EXPECT_EQ(d.GetControlText(1009), "36");           // the object count stays
+  EXPECT_EQ(d.m_template.m_sKeywords, "oil");
+  EXPECT_EQ(d.m_template.m_colourMap, maps);
+  EXPECT_EQ(m.m_nMaxZoom, 800);
+  EXPECT_EQ(m.m_style.m_brushEngine.m_bLowFreqUnderpaint, 1);
+  EXPECT_EQ(m.m_style.m_brushEngine.m_bSweepEnable, 0);
+  EXPECT_EQ(m.m_style.m_advSwitches.m_bSky, 0);
+  EXPECT_EQ(m.nUseSmudge, 2);
+  EXPECT_TRUE(d.m_sMainTemplatePath.empty());
+  d.DestroyWindow();
+}
+
+TEST_F(EditorFixture, SheetCommandsFollowTheirRules) {
+  CMakeZefDlg d;
+  Open(d);
+  ASSERT_TRUE(d.LoadTemplate(stock / "oilstudy.zef"));
+  Pump();
+  CMakeZefModel& m = d.m_template.m_settings;
+  // "Insert FX.": the chooser's 0.5 is stored rounded (128), "Prep" truncates (127).
+  struct Slot {
+    int tab, id;
+    const char* search;
+    int32_t* value;
+    int expected;
+  } slots[] = {
+      {3, 1280, "insert", &m.m_style.m_nVrelInsUnderpaint, 128},
+      {3, 1282, "overlay", &m.m_style.m_nVrelInsDetail, 128},
+      {0, 1281, "surreal", &m.m_style.m_nSureal, 127},
+      {0, 1282, "outline", &m.m_style.m_nOulines, 2},  // the outline slot counts in fifths: 0.5 x 5
+      {1, 1281, "portrait", &m.m_style.m_nDryRevealMaskValue, 127},
+  };
+  for (const Slot& c : slots) {
+    std::string asked;
+    d.m_fnChooseEffect = [&](const EditorField&, EffectSlotRequest& r) {
+      asked = r.searchWord;
+      r.path = "fx_one.vevev";
+      r.mainValue = 0.5;
+      return true;
+    };
+    ClickTab(d, c.tab);
+    ClickOn(*d.Sheet(c.tab), c.id);
+    EXPECT_EQ(asked, c.search) << c.id;
+    EXPECT_EQ(*c.value, c.expected) << c.id;
+    EXPECT_EQ(d.Sheet(c.tab)->GetControlText(c.id), "Vortrel: Fx One") << c.id;
+  }
+  // A cancelled chooser changes nothing.
+  d.m_fnChooseEffect = [](const EditorField&, EffectSlotRequest& r) {
+    r.path = "other.vevev";
+    return false;
+  };
+  ClickTab(d, 3);
+  ClickOn(*d.Sheet(3), 1280);
+  EXPECT_EQ(m.m_style.m_sVrelInsUnderpaintVEVEV, "fx_one.vevev");
+  // "Dry Reveal -> Input" closes the overlay mode and strength at once.
+  CMakeZefSheet* fx = d.Sheet(3);
+  EXPECT_TRUE(ControlOf(*fx, 1002)->IsWindowEnabled());
+  for (int i = 0; i < 4; ++i) guitest::KeyClick(*ControlOf(*fx, 1013), vk::kDown);
+  Pump();
+  EXPECT_EQ(m.m_style.m_nVrelInsDetailSource, 4);
+  EXPECT_FALSE(ControlOf(*fx, 1002)->IsWindowEnabled());
+  EXPECT_FALSE(ControlOf(*fx, 1012)->IsWindowEnabled());
+  // "Reveal": the main method's effect shows only for the methods that run it.
+  ClickTab(d, 1);
+  CMakeZefSheet* reveal = d.Sheet(1);
+  m.m_style.m_sDryRevealVEVEV = "hq_pass.vevev";
+  d.WriteAll();
+  EXPECT_EQ(reveal->GetControlText(1280), "No Effect");
+  ClickOn(*reveal, 1044);  // "Vortrel of PREP"
+  EXPECT_EQ(reveal->GetControlText(1280), "Vortrel: Hq Pass");
+  EXPECT_FALSE(ControlOf(*reveal, 1228)->IsWindowEnabled());
+  // "Last Used" takes the last painting's darken, lighten, overlay and strength.
+  m.m_nRevealLastUsed[0] = 5, m.m_nRevealLastUsed[1] = 6, m.m_nRevealLastUsed[2] = 7, m.m_nRevealLastUsed[3] = 8;
+  ClickOn(*reveal, 1321);
+  EXPECT_EQ(reveal->GetControlText(1239), "5");
+  EXPECT_EQ(reveal->GetControlText(1215), "8");
+  // "Post": a grab needs a saved template and something to grab.
+  ClickTab(d, 4);
+  CMakeZefSheet* post = d.Sheet(4);
+  EXPECT_EQ(post->GetControlText(1402), "No Custom Layer defined");
+  std::vector<std::string> shown;
+  int grabs = 0;
+  post->m_fnGrab = [&](bool layers, const fs::path& target) {
+    ++grabs;
+    EXPECT_TRUE(layers);
+    EXPECT_EQ(target, user / "oilstudy.000.lyr");  // into the user folder
+    return grabs == 1 ? 0 : 1;
+  };
+  AnswerNextBox(shown, IDOK);
+  ClickOn(*post, 1015);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_NE(shown[0].find("The Layers are not yet defined."), std::string::npos) << shown[0];
+  EXPECT_EQ(shown[0].find('\r'), std::string::npos) << shown[0];
+  ClickOn(*post, 1015);
+  EXPECT_EQ(post->GetControlText(1402), "Layer Grabbed: .000.lyr");
+  EXPECT_EQ(m.m_style.m_sLayerPreset, "_CUSTOM_");
+  EXPECT_EQ(m.m_style.m_bApplyLayer, 1);
+  d.m_sMainTemplatePath.clear();
+  d.BuildVariationPartPaths();
+  AnswerNextBox(shown, IDOK);
+  ClickOn(*post, 1409);
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_NE(shown[1].find("You need to save the template first."), std::string::npos) << shown[1];
+  EXPECT_EQ(grabs, 2);
+  d.DestroyWindow();
+}
+
+TEST_F(EditorFixture, LargePreviewShowsTheMapsInMemoryAndChecksTheCount) {
+  CMakeZefDlg d;
+  Open(d);
+  ASSERT_TRUE(d.LoadTemplate(stock / "oilstudy.zef"));
+  Pump();
+  int runs = 0;
+  fs::path seen;
+  d.m_fnLargePreview = [&](const fs::path& colour, const fs::path& alpha) {
+    ++runs;
+    seen = colour;
+    EXPECT_EQ(Bytes(colour), d.m_template.m_colourMap);
+    EXPECT_EQ(Bytes(alpha), d.m_template.m_alphaMap);
+  };
+  guitest::ClickControl(d, CMakeZefDlg::kLargePreview);
+  Pump();
+  EXPECT_EQ(runs, 1);
+  EXPECT_FALSE(fs::exists(seen));  // the copies go with the preview
+  TypeInto(d, 1009, "120");
+  std::vector<std::string> shown;
+  AnswerNextBox(shown, IDOK);
+  guitest::ClickControl(d, CMakeZefDlg::kLargePreview);
+  Pump();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].substr(0, 14), "Objects <=100|");
+  EXPECT_EQ(runs, 1);
+  d.DestroyWindow();
+}
+
+TEST_F(EditorFixture, SlotButtonOpensTheEffectChooserWithTheSlotsChoice) {
+  CMakeZefDlg d;
+  Open(d);
+  ASSERT_TRUE(d.LoadTemplate(stock / "oilstudy.zef"));
+  Pump();
+  CMakeZefModel& m = d.m_template.m_settings;
+  m.m_style.m_nAdditionalDetail = 51;
+  d.WriteAll();
+  std::string word, name;
+  int noEffect = -1;
+  double main = -1;
+  guitest::DriveNextModalDialog([&](Dialog& box) {
+    if (auto* c = dynamic_cast<CVFBoxSelectDlg*>(&box)) {
+      word = c->m_Choice.searchWord;
+      name = c->m_Choice.effectName;
+      noEffect = c->m_Choice.noEffectMode;
+      main = c->GetMainValue();
+    }
+    box.EndDialog(IDCANCEL);
+  });
+  ClickOn(*d.Sheet(0), 1283);
+  Pump();
+  EXPECT_EQ(word, "addon");
+  EXPECT_EQ(name, "soft_glow.vevev");  // the chooser lists effects by file name
+  EXPECT_EQ(noEffect, 1);
+  EXPECT_NEAR(main, 51.0 / 255, 1e-9);
+  // Cancelled: the slot keeps its effect and value.
+  EXPECT_EQ(m.m_style.m_sAddonDetail, "C:\\fx\\soft_glow.vevev");
+  EXPECT_EQ(m.m_style.m_nAdditionalDetail, 51);
+  d.DestroyWindow();
+}
+
+TEST_F(EditorFixture, AddVariationWritesAUserVariationAndOpensSaveVariation) {
+  SetKnownFolderForTests(KnownFolder::kDocuments, root / "docs");
+  SetKnownFolderForTests(KnownFolder::kStockContent, root / "content");
+  CUserDiffData overlay;
+  overlay.SetFolders("WYL", "objectpacks");
+  const fs::path stockDir = overlay.GetStockDir(), userDir = overlay.GetUserDir();
+  fs::create_directories(stockDir);
+  fs::create_directories(userDir);
+  for (const char* ext : {".zef", ".000", ".ze3", ".pal", ".meta"})
+    if (fs::exists(stock / (std::string("oilstudy") + ext)))
+      fs::copy_file(stock / (std::string("oilstudy") + ext), stockDir / (std::string("oilstudy") + ext));
+  {
+    CMakeZefDlg d;
+    d.m_pOverlay = &overlay;
+    Open(d);
+    EXPECT_FALSE(ControlOf(d, CMakeZefDlg::kAddVariation)->IsWindowEnabled());  // a new template has none
+    ASSERT_TRUE(d.LoadTemplate(stockDir / "oilstudy.zef"));
+    Pump();
+    EXPECT_TRUE(ControlOf(d, CMakeZefDlg::kAddVariation)->IsWindowEnabled());
+    EXPECT_FALSE(ControlOf(d, CMakeZefDlg::kSaveVariation)->IsWindowEnabled());
+    TypeInto(d, 1194, "3300");
+    std::string proposed;
+    guitest::DriveNextModalDialog([&](Dialog& box) {
+      if (auto* v = dynamic_cast<CSaveVariationDlg*>(&box)) proposed = v->Choice().proposedName;
+      guitest::ClickControl(box, IDOK);
+    });
+    guitest::ClickControl(d, CMakeZefDlg::kAddVariation);
+    Pump();
+    EXPECT_EQ(proposed, "oilstudy.001");
+    EXPECT_EQ(d.m_sVariationPath, userDir / "oilstudy.001");  // written into the user folder
+    EXPECT_EQ(d.m_sLastSavedVariation, "oilstudy.001");
+    EXPECT_EQ(d.m_bTemplatesChanged, 1);
+    EXPECT_FALSE(fs::exists(stockDir / "oilstudy.001"));
+    EXPECT_TRUE(ControlOf(d, CMakeZefDlg::kSaveVariation)->IsWindowEnabled());
+    CMakeZefModel v;
+    ASSERT_EQ(v.LoadVariationFile(userDir / "oilstudy.001"), 1);
+    EXPECT_EQ(v.m_nNumStrokes, 3300);
+    nlohmann::json j;
+    std::string error;
+    ASSERT_TRUE(ReadPresetJson(userDir / "oilstudy.001.json", &j, &error)) << error;
+    EXPECT_EQ(j["preset"]["is_variation"], true);
+    EXPECT_EQ(j["brushes"]["strokes"], 3300);
+    d.DestroyWindow();
+  }
+  SetKnownFolderForTests(KnownFolder::kDocuments, {});
+  SetKnownFolderForTests(KnownFolder::kStockContent, {});
+}
+
+// A square map of `side` pixels; the cells listed hold a bright disc.
+fs::path WriteMap(const fs::path& file, int side, std::initializer_list<int> cells) {
+  std::vector<uint8_t> rgb(size_t(side) * side * 3, 0);
+  const int cell = side / 10;
+  for (int c : cells)
+    for (int y = 0; y < cell; ++y)
+      for (int x = 0; x < cell; ++x) {
+        const int dx = x - cell / 2, dy = y - cell / 2;
+        if (dx * dx + dy * dy > cell * cell / 9) continue;
+        uint8_t* p = &rgb[(size_t(c / 10 * cell + y) * side + c % 10 * cell + x) * 3];
+        p[0] = p[1] = p[2] = 250;
+      }
+  CISImageEx im;
+  EXPECT_EQ(im.CreateFromRGB(rgb.data(), side, side), kISOk);
+  EXPECT_EQ(im.SaveFile(file, 0), kISOk);
+  return file;
+}
+
+TEST_F(EditorFixture, MapLoadsCheckTheSizeAndCountTheObjects) {
+  CMakeZefDlg d;
+  Open(d);
+  ASSERT_TRUE(d.LoadTemplate(stock / "oilstudy.zef"));
+  Pump();
+  EXPECT_EQ(d.GetControlText(1001), "<INTERNAL>");
+  const fs::path alpha = WriteMap(root / "sheet_m.jpg", 3000, {0, 1, 2, 3, 4, 57});
+  const fs::path colour = WriteMap(root / "sheet_c.jpg", 3000, {0});
+  const fs::path small = WriteMap(root / "small.jpg", 2000, {0});
+  fs::path next;
+  std::string asked;
+  d.m_fnAskMapFile = [&](const std::string& title, const fs::path&) {
+    asked = title;
+    return next;
+  };
+  std::vector<std::string> shown;
+  // Cancel changes nothing.
+  ClickOn(d, CMakeZefDlg::kLoadAlphaMap);
+  EXPECT_EQ(asked, "Load Alpha file");
+  EXPECT_FALSE(d.m_sMainTemplatePath.empty());
+  next = alpha;
+  ClickOn(d, CMakeZefDlg::kLoadAlphaMap);
+  EXPECT_EQ(d.GetControlText(1002), alpha.string());
+  EXPECT_EQ(d.GetControlText(1009), "58");  // the last occupied cell, the empty ones before it too
+  EXPECT_EQ(d.m_template.m_alphaMap, Bytes(alpha));
+  EXPECT_TRUE(d.m_sMainTemplatePath.empty());  // a new map: the template counts as not saved
+  EXPECT_FALSE(ControlOf(d, CMakeZefDlg::kAddVariation)->IsWindowEnabled());
+  // A map of another size is refused, its path emptied.
+  next = small;
+  AnswerNextBox(shown, IDOK);
+  ClickOn(d, CMakeZefDlg::kLoadColourMap);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0], "Wrong Size|The File must be 3000x3000 or 6000x6000 pixels");
+  EXPECT_EQ(d.GetControlText(1001), "");
+  EXPECT_TRUE(d.m_template.m_colourMap.empty());
+  next = colour;
+  ClickOn(d, CMakeZefDlg::kLoadColourMap);
+  EXPECT_EQ(asked, "Load Color file");
+  EXPECT_EQ(d.m_template.m_colourMap, Bytes(colour));
+  EXPECT_FALSE(d.m_template.m_bHD);
+  // A file that is no picture changes nothing and says so.
+  ASSERT_TRUE(AtomicSave(root / "junk.jpg", std::string("not a picture")));
+  next = root / "junk.jpg";
+  AnswerNextBox(shown, IDOK);
+  ClickOn(d, CMakeZefDlg::kLoadColourMap);
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[1].substr(0, 6), "Error|");
+  EXPECT_EQ(d.m_template.m_colourMap, Bytes(colour));
+  // The new maps are saved with the template.
+  d.m_fnAskSaveName = [](const std::string&) { return std::string("maps.zef"); };
+  guitest::ClickControl(d, IDOK);
+  Pump();
+  ASSERT_EQ(d.GetResult(), IDOK);
+  CStyleTemplate back;
+  ASSERT_TRUE(back.Load(user / "maps.zef"));
+  EXPECT_EQ(back.m_alphaMap, Bytes(alpha));
+  EXPECT_EQ(back.m_settings.m_nObjectCount, 58);
+  d.DestroyWindow();
+}
+
+TEST_F(EditorFixture, ArtToneSlidersAndPaletteChoice) {
+  CMakeZefDlg d;
+  Open(d);
+  ASSERT_TRUE(d.LoadTemplate(stock / "oilstudy.zef"));
+  Pump();
+  CHueStretch& h = d.m_template.m_settings.m_style.m_hueStretch;
+  h.m_bEnabled = 1;
+  h.m_dFactor = 1.5;
+  d.WriteAll();
+  ClickTab(d, 5);
+  CMakeZefSheet* art = d.Sheet(5);
+  Window* factor = ControlOf(*art, 1360);
+  ASSERT_NE(factor, nullptr);
+  ASSERT_TRUE(factor->IsWindowEnabled());
+  guitest::MouseClick(*factor, Point(2, Middle(*factor).y));  // to the left end
+  Pump();
+  ASSERT_TRUE(d.ReadAll());
+  EXPECT_LT(h.m_dFactor, 1.0);  // the slider moved below the middle
+  ClickOn(*art, 1361);          // "Color Stretch" off closes the sliders
+  EXPECT_FALSE(ControlOf(*art, 1360)->IsWindowEnabled());
+  // The palette chooser: "Assign" takes the name and keeps DR at full size, "Remove" empties it.
+  StyleSettingsFields& s = d.m_template.m_settings.m_style;
+  art->m_fnChoosePellix = [](std::string& name) {
+    name = "autumn.pellix";
+    return true;
+  };
+  ClickOn(*art, 1375);
+  EXPECT_EQ(s.m_sPellixRandomizer, "autumn.pellix");
+  EXPECT_EQ(s.m_bPellixKeepFine, 1);
+  EXPECT_EQ(art->GetControlText(1009), "autumn.pellix");
+  s.m_bPellixKeepFine = 0;
+  d.WriteAll();
+  art->m_fnChoosePellix = [](std::string&) { return false; };
+  ClickOn(*art, 1375);
+  EXPECT_EQ(s.m_sPellixRandomizer, "");
+  EXPECT_EQ(s.m_bPellixKeepFine, 0);
+  d.DestroyWindow();
+}
+
+TEST_F(EditorFixture, PostSheetGridsListThePresetsAndChooseOne) {
+  CUserDiffData layers, outlines;
+  layers.SetFolders("WYL", "Layers");
+  outlines.SetFolders("WYL", "outline");
+  const fs::path layerDir = layers.GetStockDir(), outlineDir = outlines.GetStockDir();
+  fs::create_directories(layerDir);
+  fs::create_directories(outlineDir);
+  ASSERT_TRUE(AtomicSave(layerDir / "warm glow.lyr", std::string("x")));
+  ASSERT_TRUE(AtomicSave(layerDir / "Cool.lyr", std::string("x")));
+  ASSERT_TRUE(AtomicSave(outlineDir / "ink.prs", std::string("x")));
+  CMakeZefDlg d;
+  Open(d);
+  ASSERT_TRUE(d.LoadTemplate(stock / "oilstudy.zef"));
+  Pump();
+  ClickTab(d, 4);
+  CMakeZefSheet* post = d.Sheet(4);
+  CMakeZefSheet::PresetGrid& grid = post->LayerGrid();
+  ASSERT_TRUE(grid.wnd);
+  EXPECT_EQ(grid.files, (std::vector<std::string>{"_CUSTOM_", "Cool.lyr", "warm glow.lyr"}));
+  EXPECT_EQ(post->OutlineGrid().files, (std::vector<std::string>{"_CUSTOM_", "ink.prs"}));
+  EXPECT_EQ(grid.wnd->GetCurSel(), -1);
+  EXPECT_FALSE(grid.wnd->IsWindowEnabled());  // "Apply Layer Preset" is off
+  ClickOn(*post, 1007);
+  EXPECT_TRUE(grid.wnd->IsWindowEnabled());
+  // The grid reports a chosen item as its parent's horizontal scroll.
+  post->SendScroll(Orientation::Horizontal, 0, 2, grid.wnd.get());
+  Pump();
+  EXPECT_EQ(d.m_template.m_settings.m_style.m_sLayerPreset, "warm glow.lyr");
+  EXPECT_EQ(post->GetControlText(1320), "warm glow.lyr");
+  d.DestroyWindow();
+}
+
+TEST_F(EditorFixture, PalettesAreAddedRenamedDeletedAndSavedWithTheTemplate) {
+  CMakeZefDlg d;
+  Open(d);
+  ASSERT_TRUE(d.LoadTemplate(stock / "oilstudy.zef"));
+  Pump();
+  ui::CBlackListBox& list = d.PaletteList();
+  ASSERT_EQ(list.GetCount(), 1);
+  EXPECT_EQ(d.GetControlText(CMakeZefDlg::kAltColour), "<default>");
+  EXPECT_FALSE(ControlOf(d, CMakeZefDlg::kDeletePalette)->IsWindowEnabled());
+  std::vector<std::string> shown;
+  // "Default" is the template's own name; a new palette needs a colour file.
+  AnswerNextBox(shown, IDOK);
+  ClickOn(d, CMakeZefDlg::kAddPalette);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].substr(0, 13), "Palette Name|");
+  TypeInto(d, CMakeZefDlg::kPaletteName, "Warm");
+  AnswerNextBox(shown, IDOK);
+  ClickOn(d, CMakeZefDlg::kAddPalette);
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[1].substr(0, 13), "Palette File|");
+  // A colour map of another size is refused; a 3000 one is taken.
+  const fs::path small = WriteMap(root / "small.jpg", 2000, {0});
+  const fs::path warm = WriteMap(root / "warm_c.jpg", 3000, {0, 1});
+  fs::path next = small;
+  d.m_fnAskMapFile = [&](const std::string&, const fs::path&) { return next; };
+  AnswerNextBox(shown, IDOK);
+  ClickOn(d, CMakeZefDlg::kLoadAltColour);
+  ASSERT_EQ(shown.size(), 3u);
+  EXPECT_EQ(shown[2].substr(0, 11), "Wrong Size|");
+  next = warm;
+  ClickOn(d, CMakeZefDlg::kLoadAltColour);
+  EXPECT_EQ(d.GetControlText(CMakeZefDlg::kAltColour), warm.string());
+  ClickOn(d, CMakeZefDlg::kAddPalette);
+  ASSERT_EQ(d.m_template.m_palettes.size(), 2u);
+  EXPECT_EQ(d.m_template.m_palettes[1].name, "Warm");
+  EXPECT_EQ(d.m_template.m_palettes[1].colourMap, Bytes(warm));
+  EXPECT_EQ(list.GetCount(), 2);
+  EXPECT_EQ(list.GetCurSel(), 1);
+  EXPECT_EQ(list.GetText(1), "Warm <internal>");
+  EXPECT_TRUE(ControlOf(d, CMakeZefDlg::kDeletePalette)->IsWindowEnabled());
+  // A second one, renamed by "Update", the first deleted.
+  TypeInto(d, CMakeZefDlg::kPaletteName, "Cold");
+  next = warm;
+  ClickOn(d, CMakeZefDlg::kLoadAltColour);
+  ClickOn(d, CMakeZefDlg::kAddPalette);
+  ASSERT_EQ(d.m_template.m_palettes.size(), 3u);
+  TypeInto(d, CMakeZefDlg::kPaletteName, "Icy");
+  ClickOn(d, CMakeZefDlg::kUpdatePalette);
+  EXPECT_EQ(d.m_template.m_palettes[2].name, "Icy");
+  list.SetCurSel(1);
+  d.SendCommand(CMakeZefDlg::kPaletteList, LBN_SELCHANGE, &list);
+  Pump();
+  EXPECT_EQ(d.GetControlText(CMakeZefDlg::kPaletteName), "Warm");
+  ClickOn(d, CMakeZefDlg::kDeletePalette);
+  ASSERT_EQ(d.m_template.m_palettes.size(), 2u);
+  EXPECT_EQ(d.m_template.m_palettes[1].name, "Icy");
+  list.SetCurSel(0);
+  d.SendCommand(CMakeZefDlg::kPaletteList, LBN_SELCHANGE, &list);
+  ClickOn(d, CMakeZefDlg::kDeletePalette);  // the template's own palette stays
+  EXPECT_EQ(d.m_template.m_palettes.size(), 2u);
+  d.m_fnAskSaveName = [](const std::string&) { return std::string("pal.zef"); };
+  guitest::ClickControl(d, IDOK);
+  Pump();
+  ASSERT_EQ(d.GetResult(), IDOK);
+  CStyleTemplate back;
+  ASSERT_TRUE(back.Load(user / "pal.zef"));
+  ASSERT_EQ(back.m_palettes.size(), 2u);
+  EXPECT_EQ(back.m_palettes[1].name, "Icy");
   d.DestroyWindow();
 }
 

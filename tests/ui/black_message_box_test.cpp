@@ -23,6 +23,9 @@ TEST(BlackMessageBox, SplitsAtTheFirstNewlineOnly) {
       {"One\nTwo\nThree", "One", "Two\nThree"},
       {"\nLeading line", "Caption", "\nLeading line"},
       {"No newline", "Caption", "No newline"},
+      {"Nothing to do yet\r\nNeed input image", "Nothing to do yet", "Need input image"},
+      {"Two\r\nlines\r\nthree", "Two", "lines\r\nthree"},
+      {"\r\nOnly a break", "Caption", "\r\nOnly a break"},
   };
   for (auto& c : cases) {
     std::string h, b;
