@@ -40,15 +40,41 @@ const ParamCatalogueEntry* CatalogueEntry(const std::string& key) {
   return nullptr;
 }
 
+// Template settings whose record holds more than the painting panel's knob
+// offers: the colour mix offset is a whole byte of the settings block (the
+// knob stops at 64, the template editor takes 0..255), and the canvas colour
+// is a colour, not the knob's on/off value.
+struct TemplateRange {
+  const char* key;
+  int min, max;
+};
+constexpr TemplateRange kTemplateRanges[] = {
+    {"nArtsyOffset", 0, 255},
+    {"cBGColor", 0, 0xFFFFFF},
+};
+
 void Apply(CMakeZefModel& m, const std::vector<std::pair<std::string, int>>& settings,
            const std::string& style) {
   for (const auto& [key, value] : settings) {
+    auto refuse = [&](int lo, int hi) {
+      throw std::runtime_error(style + ": " + key + " = " + std::to_string(value) + " is outside " +
+                               std::to_string(lo) + ".." + std::to_string(hi));
+    };
+    const TemplateRange* own = nullptr;
+    for (const TemplateRange& r : kTemplateRanges)
+      if (key == r.key) own = &r;
+    if (own && (value < own->min || value > own->max)) refuse(own->min, own->max);
+    if (key == "cBGColor") {
+      // 0x00RRGGBB in the definition; the template keeps the canvas colour
+      // as a COLORREF and switches it on with it.
+      m.cBGColor = RGB((value >> 16) & 255, (value >> 8) & 255, value & 255);
+      m.bBGColor = 1;
+      continue;
+    }
     int32_t* field = m.IntField(key);
     if (!field) throw std::runtime_error(style + ": no integer template setting " + key);
-    if (const ParamCatalogueEntry* e = CatalogueEntry(key)) {
-      if (value < e->min || value > e->max)
-        throw std::runtime_error(style + ": " + key + " = " + std::to_string(value) + " is outside " +
-                                 std::to_string(int(e->min)) + ".." + std::to_string(int(e->max)));
+    if (const ParamCatalogueEntry* e = CatalogueEntry(key); e && !own) {
+      if (value < e->min || value > e->max) refuse(int(e->min), int(e->max));
     }
     *field = value;
   }
@@ -95,7 +121,14 @@ StyleDef ParseStyleDef(const std::string& text, const std::string& file) {
       size_t from = isSet ? 4 : 6;
       std::string key = Trim(s.substr(from, eq - from));
       int value = 0;
-      try { value = std::stoi(Trim(s.substr(eq + 1))); } catch (...) { Bad(file, line, "not a number"); }
+      const std::string text = Trim(s.substr(eq + 1));
+      if (!text.empty() && text[0] == '#') {
+        // A colour setting (the canvas colour): #rrggbb, kept as 0x00RRGGBB.
+        const Rgb c = ParseColour(text, file, line);
+        value = int(std::lround(c.r)) << 16 | int(std::lround(c.g)) << 8 | int(std::lround(c.b));
+      } else {
+        try { value = std::stoi(text); } catch (...) { Bad(file, line, "not a number"); }
+      }
       if (isPanel && var) Bad(file, line, "panel values belong to the style, not to a variation");
       if (isPanel) {
         const ParamCatalogueEntry* e = CatalogueEntry(key);

@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <string_view>
 
 #include "document/wyl_doc.h"
 #include "painting/param_catalogue.h"
@@ -199,8 +200,13 @@ void CPaintingRun::TakeKnobPanelValues() {
 void CPaintingRun::CompleteWorkingValues() {
   RunWorkingValues& v = m_run;
   // The settings area's bytes as far as their knobs reach (before the zero
-  // rules, whose defaults are the run's own).
-  for (const auto& [key, target] : KeyedRunValues(v)) BoundToCatalogue(key, *target);
+  // rules, whose defaults are the run's own). The colour mix offset is the
+  // exception: its knob stops at 64, but the template keeps a whole byte
+  // (the template editor takes 0..255), and a style that paints with the
+  // photo's own colour needs the mix to reach 255.
+  for (const auto& [key, target] : KeyedRunValues(v))
+    if (std::string_view(key) != "nArtsyOffset") BoundToCatalogue(key, *target);
+  v.nArtsyOffset = std::clamp(v.nArtsyOffset, 0, 255);
   m_doc.m_nOpacityMax = std::clamp(m_doc.m_nOpacityMax, 0, 255);
   m_doc.m_nOpacityMin = std::clamp(m_doc.m_nOpacityMin, 0, 255);
   if (m_doc.m_nOpacityMax < m_doc.m_nOpacityMin) std::swap(m_doc.m_nOpacityMax, m_doc.m_nOpacityMin);

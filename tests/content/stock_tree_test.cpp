@@ -397,6 +397,26 @@ TEST(StyleDefinitions, RefuseWhatTheWriterCannotKeep) {
   EXPECT_TRUE(fs::is_empty(test::ScratchDir("style_refused")));
 }
 
+// The colour mix offset is a whole byte of the template (its knob stops at
+// 64) and the canvas colour a colour (its knob is an on/off value).
+TEST(StyleDefinitions, TemplateSettingsKeepTheirOwnRanges) {
+  const std::string base = "name: Rg\nbrush: round\npalette: #000000 #111111 #222222 #333333 #444444\n";
+  const fs::path out = test::ScratchDir("style_ranges");
+  gen::WriteStyle(gen::ParseStyleDef(base + "set nArtsyOffset = 191\nset cBGColor = #8a7e6e\n", "rg.style"), out);
+  CStyleTemplate t;
+  std::string error;
+  ASSERT_TRUE(t.Load(out / "Rg.zef", &error)) << error;
+  EXPECT_EQ(t.m_settings.nArtsyOffset, 191);
+  EXPECT_EQ(t.m_settings.bBGColor, 1);
+  EXPECT_EQ(t.m_settings.cBGColor, RGB(0x8a, 0x7e, 0x6e));
+  for (const char* line : {"set nArtsyOffset = 256\n", "set nArtsyOffset = -1\n", "set m_nOpacityMin = 300\n"}) {
+    const fs::path refused = test::ScratchDir("style_ranges_refused");
+    EXPECT_ANY_THROW(gen::WriteStyle(gen::ParseStyleDef(base + line, "rg.style"), refused)) << line;
+    EXPECT_TRUE(fs::is_empty(refused)) << line;
+  }
+  EXPECT_ANY_THROW(gen::ParseStyleDef(base + "set cBGColor = #8a7e\n", "rg.style"));
+}
+
 TEST(StyleDefinitions, CycleTypeReachesTheTemplate) {
   const std::string base = "name: Cy\nbrush: wash\npalette: #000000 #111111 #222222 #333333 #444444\n"
                            "variation: 1 A | b\nset m_nWetDry = 3\n";

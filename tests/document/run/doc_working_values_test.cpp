@@ -108,6 +108,8 @@ TEST(RunWorkingValues, PaintingTypeAndPaletteModes) {
       {0, 0, 101, 0, 10, 0, 0, 1, 64},  // Color Match+
       {0, 0, 100, 1, 10, 0, 0, 0, 127}, // Color Match
       {0, 0, 102, 0, 0, 0, 1, 0, 0},    // Monotone
+      {0, 0, 0, 0, 191, 0, 0, 0, 191},  // the template's offset past the knob's 64
+      {0, 0, 0, 0, 300, 0, 0, 0, 255},  // at most a byte
   };
   for (const Case& c : cases) {
     CWYLDoc d;
