@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "app/cartoon_filter.h"
 #include "app/main_frame_wnd.h"
 #include "document/wyl_doc.h"
 #include "effects_bridge/vf_box_stage.h"
@@ -21,6 +22,7 @@
 #include "tools/windows/liquify_dlg.h"
 #include "tools/windows/reduce_colors_dlg.h"
 #include "tools/windows/resizeout_dlg.h"
+#include "tools/windows/alpha_helper_dlg.h"
 #include "tools/windows/templ_helper_dlg.h"
 
 namespace wyl {
@@ -34,6 +36,7 @@ MenuItem AdjustMenu() {
                                      {cmd::kBrightnessContrast, "Brightness/Contrast..."},
                                      {cmd::kHueSaturation, "Hue/Saturation..."},
                                      {cmd::kReduceColors, "Reduce Colors"},
+                                     {cmd::kCartoon, "Cartoon"},
                                      MenuItem::Separator(),
                                      {cmd::kResetAdjustments, "Reset All"}});
 }
@@ -53,6 +56,8 @@ MenuItem PluginsMenu() {
 MenuItem EditMenu() { return MenuItem::Popup("&Edit", {{cmd::kOutputBakeResize, "Output Bake/Resize..."}}); }
 
 MenuItem TemplateColorHelperItem() { return {cmd::kTemplateColorHelper, "Template (Color) Helper..."}; }
+
+MenuItem TemplateAlphaHelperItem() { return {kAlphaHelperCommand, "Template (Alpha) Helper..."}; }
 
 void SiblingPending::Mark(SiblingWait wait, const CWYLDoc& doc) {
   if (!SameInput(doc)) m_bTamsor = m_bVortrel = false;
@@ -267,6 +272,25 @@ void OnReduceColors(CMainFrame& frame, Profile& profile) {
     CISImageEx::DeleteTempImage("wyltemp_procinp.tmp");  // processed again from the reduced input
   }
   RefreshInputDisplay(frame);
+}
+
+// The cartoon look becomes the input: made on the input at its stored size
+// (what a run paints from), with its own new-input file.
+void OnCartoon(CMainFrame& frame) {
+  CWYLDoc& doc = frame.Document();
+  if (!Idle(doc) || !doc.m_imgInput.HasImage()) return;
+  RefreshInputDisplay(frame);
+  frame.WaitCursor();
+  CISImageEx full;
+  const CISImageEx& stored = doc.m_imgInputFile.HasImage() ? doc.m_imgInputFile : doc.m_imgInput;
+  if (full.Copy(stored) == 0 && (full.m_nBits == 24 || full.ConvertToRGB() == 0) && ApplyCartoonFilter(full)) {
+    const bool hadFile = !doc.m_sInputPath.empty();
+    if (doc.SetInputFromImage(full, doc.m_sDocTitle, true) && hadFile)
+      doc.m_sInputPath = doc.SaveNewInputFile(doc.m_imgInputFile);
+    CISImageEx::DeleteTempImage("wyltemp_procinp.tmp");
+  }
+  RefreshInputDisplay(frame);
+  frame.View().ClampCropSelection();
 }
 
 void OnResetAdjustments(CMainFrame& frame) {
@@ -527,6 +551,14 @@ bool HandleToolCommand(CMainFrame& frame, Profile& profile, SiblingPending& pend
     case cmd::kOutputBakeResize: OnOutputBakeResize(frame); return true;
     case cmd::kTemplateColorHelper: {
       CTemplHelperDlg dlg(&frame);
+      dlg.DoModal();
+      return true;
+    }
+    case cmd::kCartoon: OnCartoon(frame); return true;
+    case kAlphaHelperCommand: {
+      // A tool of its own: nothing of the document changes.
+      if (!Idle(frame.Document())) return true;
+      CAlphaHelperDlg dlg(nullptr);
       dlg.DoModal();
       return true;
     }

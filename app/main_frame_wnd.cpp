@@ -29,6 +29,7 @@
 #include "ui/simple_name_dlg.h"
 #include "platform/core/process.h"
 #include "platform/core/profile.h"
+#include "platform/core/text.h"
 #include "platform/gui/application.h"
 #include "platform/gui/dc.h"
 #include "platform/gui/file_dialog.h"
@@ -224,12 +225,17 @@ std::vector<MenuItem> MainMenu() {
                                 MenuItem::Separator(),
                                 {cmd::kView100, "Show 100% &View"},
                                 MenuItem::Separator(),
+                                {cmd::kShowRelatedImpressions, "Show Related Impressions"},
+                                {cmd::kShowAllImpressions, "Show All Impressions"},
+                                {cmd::kAddImpression, "Add Impression..."},
+                                {cmd::kDeleteImpression, "Delete Impression..."},
+                                MenuItem::Separator(),
                                 {cmd::kToolbar, "&Toolbar"},
                                 {cmd::kResetLayout, "&Reset Layout"}}),
       MenuItem::Popup("&Image", [] {
         std::vector<MenuItem> m{{cmd::kRotateCw, "Rotate &CW"}, {cmd::kRotateCcw, "Rotate CC&W"}};
         for (MenuItem& i : ImageDocumentItems()) m.push_back(std::move(i));
-        m.push_back({cmd::kCropInput, "C&rop Input"});
+        m.push_back({cmd::kCropInput, "Cr&op"});
         return m;
       }()),
       AdjustMenu(),
@@ -253,6 +259,7 @@ std::vector<MenuItem> MainMenu() {
                                  {cmd::kDistributeTemplate, "Distribute Template"},
                                  {cmd::kInstallTemplate, "Install Template..."},
                                  TemplateColorHelperItem(),
+                                 TemplateAlphaHelperItem(),
                                  MenuItem::Separator(),
                                  {cmd::kImageBrowser, "Image &Browser"},
                                  {cmd::kFavorites, "&Favorite Sheet..."}}),
@@ -355,6 +362,8 @@ bool CMainFrame::Build() {
   m_view.SetDocument(&m_doc);
   m_view.SetDropHandler([this](const std::vector<std::filesystem::path>& files) { OnDropFiles(files, Point()); });
   m_view.DragAcceptFiles(true);
+  m_view.SetPauseHandler([this] { RefreshBars(); });
+  m_view.SetOverlayTarget([this] { return FloatingWindow(); });
   SetView(&m_view);
   // Pane sizes from dialog units, never below their minimums.
   int infoWidth = 200, paneWidth = 240;
@@ -406,6 +415,8 @@ FrameDocState CMainFrame::GetDocState() const {
   s.toolbarVisible = IsToolBarVisible(kToolbarBarId);
   s.browserOpen = m_browser != nullptr;
   s.favoritesOpen = m_favorites != nullptr;
+  s.impressionsOpen = m_impressions != nullptr;
+  s.cropMode = m_view.IsCropMode();
   return s;
 }
 
@@ -690,30 +701,207 @@ bool CMainFrame::OpenImage(const std::filesystem::path& path) {
 
 void CMainFrame::ToggleImageBrowser() {
   if (m_browser) {
-    m_browser.reset();
+    CloseFloating({kWndImageBrowser});
     RefreshBars();
     return;
   }
-  m_favorites.reset();  // one overlay over the view at a time
+  // One window over the view at a time.
+  CloseFloating({kWndInlineGuide, kWndImpressions, kWndFavourites, kWndPanorama, kWndKnobPalette, kWndBrushFlow});
   m_browser = std::make_unique<CBrowserDlg>();
   // The browser's own handlers run when it reports: it is closed afterwards, from a timer.
   m_browser->onOpen = [this](const std::string& path) { SetPendingOpen(path, 1); };
   m_browser->onClose = [this] { SetTimer(kTimerCloseBrowser, 1); };
   if (!m_browser->CreateOver(&m_view, m_view.GetClientRect())) m_browser.reset();
+  if (m_browser) m_helpPane.ShowPage("browser.htm");
+  m_view.UpdateScrollBars();
   RefreshBars();
 }
 
 void CMainFrame::ToggleFavoriteSheet() {
   if (m_favorites) {
-    m_favorites.reset();
+    CloseFloating({kWndFavourites});
     RefreshBars();
     return;
   }
-  m_browser.reset();  // one overlay over the view at a time
+  CloseFloating({kWndInlineGuide, kWndImpressions, kWndImageBrowser, kWndPanorama, kWndKnobPalette, kWndBrushFlow});
   m_favorites = std::make_unique<CFavoriteSheet>();
   m_favorites->onClose = [this] { SetTimer(kTimerCloseFavorites, 100); };
   if (!m_favorites->ShowOver(&m_view)) m_favorites.reset();
+  if (m_favorites) m_helpPane.ShowPage("favorites.htm");
+  m_view.UpdateScrollBars();
   RefreshBars();
+}
+
+Window* CMainFrame::FloatingWindow() const {
+  if (m_browser) return m_browser.get();
+  if (m_favorites) return m_favorites.get();
+  if (m_impressions) return m_impressions.get();
+  if (m_flowWnd) return m_flowWnd.get();
+  return nullptr;
+}
+
+void CMainFrame::CloseFloating(std::initializer_list<int> windows) {
+  bool helpBack = false;
+  for (int w : windows) {
+    switch (w) {
+      case kWndImageBrowser:
+        helpBack |= m_browser != nullptr;
+        if (m_browser) m_browser.reset(), m_view.SetFocus();
+        break;
+      case kWndFavourites:
+        helpBack |= m_favorites != nullptr;
+        m_favorites.reset();  // writes the favourites file
+        break;
+      case kWndImpressions:
+        helpBack |= m_impressions != nullptr;
+        m_impressions.reset();
+        break;
+      case kWndBrushFlow:
+        // The flag is cleared whether it was open or not.
+        m_flowWnd.reset();
+        m_doc.Panes().m_bFlowWindowOpen = 0;
+        m_view.Invalidate();
+        break;
+      default: break;  // the inline guide, the knob palette and the panorama are not laid over the view here
+    }
+  }
+  if (helpBack) m_helpPane.ShowPage("index.htm");
+  m_view.UpdateScrollBars();
+}
+
+void CMainFrame::ShowImpressionsFor(const std::string& name) {
+  CloseFloating({kWndImageBrowser, kWndInlineGuide, kWndFavourites, kWndPanorama, kWndKnobPalette, kWndBrushFlow});
+  // Only while no run holds the document, or paused.
+  const bool running = m_doc.IsPainting() || m_doc.App().m_bIdle.load() == 0;
+  if (running && !m_doc.App().m_bPaused.load()) return;
+  if (m_impressions) {
+    m_impressions->FillList(name, m_doc.m_imgInput.HasImage() ? &m_doc.m_imgInput : nullptr);
+    return;
+  }
+  // The current impression of another template shows all of them.
+  std::string current = ToLowerAscii(m_doc.App().m_sImpression), own = ToLowerAscii(name);
+  std::string filter = "*";
+  if (current.empty() || current == "_original_") filter = name;
+  else if (const size_t at = current.find("." + own); !own.empty() && at != std::string::npos && at > 0)
+    filter = name;
+  m_impressions = std::make_unique<CProfileDlg>();
+  m_impressions->current = &m_doc.App().m_sImpression;
+  m_impressions->templateKey = TemplateTitle();
+  m_impressions->onClose = [this] { SetTimer(kTimerCloseImpressions, 1); };
+  m_impressions->ask = [this](const std::string& text) { return AskYesNo(text); };
+  m_impressions->tell = [this](const std::string& text) { MessageBox(text); };
+  m_impressions->pickPicture = [this](const ImpressionPicker& p) -> std::optional<std::filesystem::path> {
+    FileDialog dlg(true, p.defaultExt, {}, FileDialog::kFileMustExist, p.filter, this);
+    dlg.SetTitle(p.title);
+    if (dlg.DoModal() != IDOK) return std::nullopt;
+    return std::filesystem::path(dlg.GetPathName());
+  };
+  if (!m_impressions->CreateOverView(&m_view)) {
+    m_impressions.reset();
+    return;
+  }
+  m_impressions->FillList(filter, m_doc.m_imgInput.HasImage() ? &m_doc.m_imgInput : nullptr);
+  m_impressions->ShowWindow(true);
+  m_helpPane.ShowPage("profile.htm");
+  m_view.UpdateScrollBars();
+  RefreshBars();
+}
+
+void CMainFrame::CloseImpressions() {
+  CloseFloating({kWndImpressions});
+  RefreshBars();
+}
+
+std::string CMainFrame::TemplateTitle() const {
+  // The current preset's file title, lower-cased.
+  const std::string path = m_doc.App().m_sTemplatePath.string();
+  if (path.size() <= 4) return {};
+  std::string t = path.substr(0, path.size() - 4);
+  const size_t slash = t.find_last_of("/\\");
+  if (slash != std::string::npos) t = t.substr(slash + 1);
+  return ToLowerAscii(t);
+}
+
+void CMainFrame::FillFlowSource() {
+  CPanePreviews& pv = m_doc.Panes();
+  m_flowSource.editMode = pv.m_bCustomBrushFollow != 0;
+  m_flowSource.underpaint = &pv.m_FollowFlowUnderpaint;
+  m_flowSource.detail = &pv.m_FollowFlowDetail;
+  m_flowSource.automatic = &pv.m_FollowFlowBoth;
+}
+
+void CMainFrame::OpenBrushFlowView() {
+  CloseFloating({kWndImageBrowser, kWndInlineGuide, kWndFavourites, kWndPanorama, kWndImpressions});
+  if (m_flowWnd) return;  // an open one stays as it is
+  CloseFloating({kWndKnobPalette});
+  FillFlowSource();
+  m_flowWnd = std::make_unique<CCustomFlowWnd>();
+  m_flowWnd->m_pSource = &m_flowSource;
+  if (!m_flowWnd->Open(m_view.GetClientRect(), &m_view)) {
+    m_flowWnd.reset();
+    return;
+  }
+  if (m_doc.m_imgInput.HasImage()) m_flowWnd->SetImage(m_doc.m_imgInput, m_flowSource.editMode);
+  m_doc.Panes().m_bFlowWindowOpen = 1;
+  m_view.UpdateScrollBars();
+}
+
+void CMainFrame::CloseBrushFlowView() { CloseFloating({kWndBrushFlow}); }
+
+// --- the document's floating-window requests --------------------------------------------------
+
+void CMainFrame::OpenViewWindow(int window) {
+  RunOnUi([&] {
+    switch (window) {
+      case kWndImageBrowser: if (!m_browser) ToggleImageBrowser(); break;
+      case kWndFavourites: if (!m_favorites) ToggleFavoriteSheet(); break;
+      case kWndImpressions: ShowImpressionsFor("*"); break;
+      case kWndBrushFlow: OpenBrushFlowView(); break;
+      default: break;
+    }
+  });
+}
+
+void CMainFrame::CloseViewWindow(int window) {
+  RunOnUi([&] {
+    CloseFloating({window});
+    RefreshBars();
+  });
+}
+
+void CMainFrame::RepaintViewWindow(int window) {
+  RunOnUi([&] {
+    if (window == kWndBrushFlow && m_flowWnd) {
+      FillFlowSource();
+      m_flowWnd->Invalidate();
+    }
+  });
+}
+
+void CMainFrame::ShowImpressions(const std::string& filter, bool show) {
+  RunOnUi([&] {
+    if (show)
+      ShowImpressionsFor(filter.empty() ? "*" : filter);
+    else
+      CloseImpressions();
+  });
+}
+
+void CMainFrame::ReloadBrushFlow(bool customFollow) {
+  RunOnUi([&] {
+    if (!m_flowWnd) return;
+    FillFlowSource();
+    m_flowSource.editMode = customFollow;
+    if (m_doc.m_imgInput.HasImage()) m_flowWnd->SetImage(m_doc.m_imgInput, customFollow);
+    m_flowWnd->Invalidate();
+  });
+}
+
+void CMainFrame::SetBrushFlowTool(int tool) {
+  RunOnUi([&] {
+    m_flowSource.editTool = tool;
+    if (m_flowWnd) m_flowWnd->Invalidate();
+  });
 }
 
 bool CMainFrame::OpenPath(const std::filesystem::path& path) {
@@ -748,19 +936,24 @@ void CMainFrame::OnTimer(int id) {
   }
   if (id == kTimerCloseFavorites) {
     KillTimer(kTimerCloseFavorites);
-    m_favorites.reset();  // writes the favourites file
+    CloseFloating({kWndFavourites});
     RefreshBars();
     return;
   }
   if (id == kTimerCloseBrowser) {
     KillTimer(kTimerCloseBrowser);
-    m_browser.reset();
+    CloseFloating({kWndImageBrowser});
     RefreshBars();
+    return;
+  }
+  if (id == kTimerCloseImpressions) {
+    KillTimer(kTimerCloseImpressions);
+    CloseImpressions();
     return;
   }
   if (id == kTimerPendingOpen) {
     KillTimer(kTimerPendingOpen);
-    m_browser.reset();  // a photo chosen in the browser closes it
+    CloseFloating({kWndImageBrowser});  // a photo chosen in the browser closes it
     const std::filesystem::path p = std::move(m_pendingOpen);
     m_pendingOpen.clear();
     if (!p.empty()) OpenPath(p);
@@ -1023,6 +1216,15 @@ void CMainFrame::OnPaneShown(int pane_id) {
   // quick help change nothing).
   if (const PaneEntry* shown = FindPane(pane_id); m_toolPanes && shown && shown->left)
     m_toolPanes->OnPaneShown(pane_id);
+  // The Follow pane edits its directions in the brush flow window over the
+  // view; another pane of the left side puts the window away.
+  if (const PaneEntry* shown = FindPane(pane_id); shown && shown->left) {
+    const bool idle = !m_doc.IsPainting() && m_doc.App().m_bIdle.load() != 0;
+    if (pane_id == kFollowPane && idle && m_doc.m_imgInput.HasImage())
+      m_doc.ShowBrushFlowView();
+    else if (pane_id != kFollowPane && m_flowWnd)
+      m_doc.CloseBrushFlowView();
+  }
 }
 
 // --- the Painter pane's requests -----------------------------------------------------------
@@ -1161,6 +1363,25 @@ bool CMainFrame::OnCommand(int id, int code, Window* sender) {
     case cmd::kOpen: OpenDialog(); return true;
     case cmd::kImageBrowser: ToggleImageBrowser(); return true;
     case cmd::kFavorites: ToggleFavoriteSheet(); return true;
+    case cmd::kCropInput:
+      m_view.ToggleCropMode();
+      RefreshBars();
+      return true;
+    case cmd::kShowRelatedImpressions:
+      if (m_impressions)
+        CloseImpressions();
+      else
+        ShowImpressionsFor(TemplateTitle());
+      return true;
+    case cmd::kShowAllImpressions: ShowImpressionsFor("*"); return true;
+    case cmd::kAddImpression:
+      m_helpPane.ShowPage("profile1.htm");
+      if (m_impressions) m_impressions->AddImpression();
+      m_helpPane.ShowPage("profile.htm");
+      return true;
+    case cmd::kDeleteImpression:
+      if (m_impressions) m_impressions->DeleteImpression();
+      return true;
     case cmd::kExit: OnClose(); return true;
     case cmd::kAbout: ShowAbout(); return true;
     case cmd::kOptions: ShowOptions(); return true;

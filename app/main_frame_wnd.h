@@ -18,6 +18,9 @@
 #include "app/wyl_view.h"
 #include "browsers/windows/favorite_sheet.h"
 #include "browsers/windows/image_browser.h"
+#include "browsers/windows/impressions_browser.h"
+#include "tools/brush_flow_view.h"
+#include "tools/windows/custom_flow_wnd.h"
 #include "document/document_host.h"
 #include "help/windows/help_pane_dlg.h"
 #include "panes/windows/finishing_panes.h"
@@ -37,7 +40,9 @@ class CMainFrame : public MainFrame, public DocumentHost, private IEffectProgres
   static constexpr int kToolbarBarId = 4025, kTabBarId = 4004, kStatusBarId = 59393;
   static constexpr int kPaneTemplateName = 6100, kPaneWorker = 104;
   static constexpr int kViewId = 59648;
-  static constexpr int kTimerPendingOpen = 30, kTimerQuit = 31, kTimerCloseBrowser = 32, kTimerCloseFavorites = 33;
+  static constexpr int kFollowPane = 4023;
+  static constexpr int kTimerPendingOpen = 30, kTimerQuit = 31, kTimerCloseBrowser = 32, kTimerCloseFavorites = 33,
+                       kTimerCloseImpressions = 34;
   static constexpr int kStopGraceMs = 5000;
 
   CMainFrame(CWYLDoc& doc, Profile& profile);
@@ -64,6 +69,19 @@ class CMainFrame : public MainFrame, public DocumentHost, private IEffectProgres
   void ToggleFavoriteSheet();
   bool IsFavoriteSheetOpen() const { return m_favorites != nullptr; }
   CFavoriteSheet* FavoriteSheet() { return m_favorites.get(); }
+  // The impressions browser laid over the canvas view, filtered to a
+  // template's name ("*" all). Only while idle or paused outside the pre-pass.
+  void ShowImpressionsFor(const std::string& name);
+  void CloseImpressions();
+  bool IsImpressionsOpen() const { return m_impressions != nullptr; }
+  CProfileDlg* ImpressionsBrowser() { return m_impressions.get(); }
+  // The brush flow window of the Follow pane, laid over the canvas view.
+  void OpenBrushFlowView();
+  void CloseBrushFlowView();
+  bool IsBrushFlowOpen() const { return m_flowWnd != nullptr; }
+  CCustomFlowWnd* BrushFlowWindow() { return m_flowWnd.get(); }
+  // The window lying over the canvas view now (null: none).
+  Window* FloatingWindow() const;
   // A second start handed a path over (any thread): checked, then opened,
   // and the window comes to the front.
   void OnWakeupPath(const std::string& path);
@@ -111,6 +129,12 @@ class CMainFrame : public MainFrame, public DocumentHost, private IEffectProgres
   void OnWorkerMessage(int code, int value, const std::string& text) override;
   void OnRunStage(int stage) override;
   void OnBeep(unsigned type) override;
+  void OpenViewWindow(int window) override;
+  void CloseViewWindow(int window) override;
+  void RepaintViewWindow(int window) override;
+  void ShowImpressions(const std::string& filter, bool show) override;
+  void ReloadBrushFlow(bool customFollow) override;
+  void SetBrushFlowTool(int tool) override;
   void OnNotifyPause(int paused) override;
   void ReportEffectFailure(const std::string& text) override;
   IEffectProgress* EffectProgress() override { return this; }
@@ -168,6 +192,15 @@ class CMainFrame : public MainFrame, public DocumentHost, private IEffectProgres
   CWYLView m_view;
   std::unique_ptr<CBrowserDlg> m_browser;
   std::unique_ptr<CFavoriteSheet> m_favorites;
+  std::unique_ptr<CProfileDlg> m_impressions;
+  std::unique_ptr<CCustomFlowWnd> m_flowWnd;
+  BrushFlowSource m_flowSource;  // what the brush flow window reads of the document
+  void FillFlowSource();
+  // The current preset's file title, lower-cased ("" none).
+  std::string TemplateTitle() const;
+  // Closes the floating windows named (ViewWindow values) and shows the
+  // view's scroll bars when none is left.
+  void CloseFloating(std::initializer_list<int> windows);
   InfoPane* m_pInfo = nullptr;  // owned by the docking panes
   std::unique_ptr<ui::CWaitProcessDlg> m_stopWait;
   int m_nStopWaitShown = 0;

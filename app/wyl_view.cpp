@@ -1,9 +1,13 @@
 #include "app/wyl_view.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "app/matrix_text.h"
+#include "imaging/is_image_ex.h"
+#include "platform/core/known_folders.h"
+#include "platform/gui/application.h"
 #include "app/ui_text.h"
 #include "document/wyl_doc.h"
 #include "platform/gui/dc.h"
@@ -15,6 +19,19 @@ namespace {
 constexpr Colorref kIdleBack = RGB(30, 30, 30);
 constexpr Colorref kPaintBack = RGB(53, 65, 83);
 constexpr Colorref kPausedBack = RGB(80, 55, 64);
+constexpr int kBarSize = 13;  // the view's scroll bars
+constexpr Colorref kBoxBlue = RGB(82, 108, 181);
+
+// The painting-state picture of a state code ("" keeps the current one).
+std::string StatusPictureFor(int code, bool paintingPaused) {
+  if (code == 1) return "atopausedr.jpg";
+  if (paintingPaused) return "pausedrclick.jpg";
+  static const char* const kNames[] = {"",           "",           "paintfinished.jpg", "paintstopped.jpg",
+                                       "pausedrclick.jpg", "preparation.jpg", "underpaint.jpg", "dryreveal.jpg",
+                                       "detail.jpg", "stop.jpg",   "postprocess.jpg",   "vortrel.jpg",
+                                       "detailns.jpg"};
+  return code >= 2 && code <= 12 ? kNames[code] : std::string();
+}
 }  // namespace
 
 bool CWYLView::Running() const {
@@ -27,9 +44,164 @@ void CWYLView::SetViewMode(int mode) {
   Invalidate();
 }
 
+bool CWYLView::PictureBits(const uint8_t*& bits, int& bw, int& bh) const {
+  bits = nullptr;
+  bw = bh = 0;
+  if (!m_pDoc) return false;
+  if (Running()) {
+    if (m_snap.empty()) return false;
+    bits = m_snap.data(), bw = m_nSnapW, bh = m_nSnapH;
+  } else {
+    const CQuickBitmap& b = m_pDoc->Panes().m_bmpDisplay;
+    if (!b.IsValid()) return false;
+    bits = b.GetData(), bw = b.Width(), bh = b.Height();
+  }
+  return bw > 0 && bh > 0;
+}
+
+void CWYLView::DrawnSize(int bw, int bh, int& dw, int& dh) const {
+  // The input and the fitted output (and the live canvas) fill 90 % of the
+  // client keeping their aspect; 1:1 and half size are centred on the
+  // scroll offsets.
+  const Rect rc = GetClientRect();
+  const bool running = Running();
+  const bool oneToOne = running ? m_pDoc->m_b100PercentView.load() != 0 : m_nViewMode == 2;
+  const bool half = !running && m_nViewMode == 3;
+  dw = bw, dh = bh;
+  if (bw <= 0 || bh <= 0) return;
+  if (half) {
+    dw = std::max(1, bw / 2), dh = std::max(1, bh / 2);
+  } else if (!oneToOne && rc.Width() > 0 && rc.Height() > 0) {
+    const double s = std::min(rc.Width() * 0.9 / bw, rc.Height() * 0.9 / bh);
+    dw = std::max(1, int(bw * s)), dh = std::max(1, int(bh * s));
+  }
+}
+
 void CWYLView::ResetScrollRange() {
   m_nScrollX = m_nScrollY = 0;
+  m_nLimitX = m_nLimitY = 0;
   m_nCachedW = m_nCachedH = 0;
+  const uint8_t* bits = nullptr;
+  int bw = 0, bh = 0;
+  if (PictureBits(bits, bw, bh)) {
+    m_nCachedW = bw, m_nCachedH = bh;
+    int dw = 0, dh = 0;
+    DrawnSize(bw, bh, dw, dh);
+    const Rect rc = GetClientRect();
+    // A picture narrower than the client by 40 px or more does not scroll;
+    // a larger one scrolls 20 px past its edges.
+    const auto limit = [](int drawn, int client) {
+      const int half = (drawn - client) / 2;
+      return half < -20 ? 0 : half + 20;
+    };
+    m_nLimitX = limit(dw, rc.Width());
+    m_nLimitY = limit(dh, rc.Height());
+  }
+  UpdateScrollBars();
+}
+
+void CWYLView::UpdateScrollBars() {
+  if (!m_sbHorz.IsCreated() || !m_sbVert.IsCreated()) return;
+  const uint8_t* bits = nullptr;
+  int bw = 0, bh = 0;
+  const bool overlay = m_overlayTarget && m_overlayTarget() != nullptr;
+  const bool shown = PictureBits(bits, bw, bh) && !overlay;
+  m_sbHorz.SetScrollInfo(-m_nLimitX, m_nLimitX, 0, m_nScrollX, true);
+  m_sbVert.SetScrollInfo(-m_nLimitY, m_nLimitY, 0, m_nScrollY, true);
+  m_sbHorz.EnableWindow(m_nLimitX > 0);
+  m_sbVert.EnableWindow(m_nLimitY > 0);
+  if (m_sbHorz.IsWindowVisible() != shown) m_sbHorz.ShowWindow(shown);
+  if (m_sbVert.IsWindowVisible() != shown) m_sbVert.ShowWindow(shown);
+}
+
+void CWYLView::PlaceScrollBars() {
+  if (!m_sbHorz.IsCreated() || !m_sbVert.IsCreated()) return;
+  const Rect rc = GetClientRect();
+  m_sbVert.MoveWindow(Rect(rc.right - kBarSize, rc.top, rc.right, std::max(rc.top, rc.bottom - kBarSize)), true);
+  m_sbHorz.MoveWindow(Rect(rc.left, rc.bottom - kBarSize, rc.right, rc.bottom), true);
+}
+
+bool CWYLView::OnCreate() {
+  if (!Window::OnCreate()) return false;
+  m_sbHorz.m_bHorizontal = 1;
+  m_sbVert.m_bHorizontal = 0;
+  m_sbHorz.Create(this, Rect(0, 0, 10, kBarSize), 1, {}, ws::kChild);
+  m_sbVert.Create(this, Rect(0, 0, kBarSize, 10), 2, {}, ws::kChild | ws::kVertical);
+  PlaceScrollBars();
+  ResetScrollRange();
+  return true;
+}
+
+void CWYLView::ScrollToFraction(double fx, double fy) {
+  if (!IsCreated()) return;
+  const uint8_t* bits = nullptr;
+  int bw = 0, bh = 0;
+  if (!PictureBits(bits, bw, bh)) return;
+  int dw = 0, dh = 0;
+  DrawnSize(bw, bh, dw, dh);
+  m_nScrollX = std::clamp(int(dw * fx), -m_nLimitX, m_nLimitX);
+  m_nScrollY = std::clamp(int(dh * fy), -m_nLimitY, m_nLimitY);
+  UpdateScrollBars();
+  Invalidate();
+}
+
+Size CWYLView::GetClientSize() const {
+  const Rect rc = GetClientRect();
+  return Size(rc.Width(), rc.Height());
+}
+
+bool CWYLView::ViewToImage(Point pt, int w, int h, Point& out) const {
+  if (w <= 0 || h <= 0 || m_rcImage.Width() <= 0 || m_rcImage.Height() <= 0) return false;
+  out.x = int(std::floor(double(pt.x - m_rcImage.left) / m_rcImage.Width() * w));
+  out.y = int(std::floor(double(pt.y - m_rcImage.top) / m_rcImage.Height() * h));
+  return true;
+}
+
+void CWYLView::RefreshPanePreview() {
+  if (!m_pDoc || !m_pDoc->m_panePreview[1].IsValid()) return;
+  switch (m_pDoc->Panes().m_nPaneMode) {
+    case 1: m_pDoc->UpdateMaterialPreview(); break;
+    case 2: m_pDoc->UpdateCanvasPreview(); break;
+    case 3: m_pDoc->UpdateLayersPreview(false); break;
+    default: break;
+  }
+}
+
+void CWYLView::OnScroll(Orientation o, int code, int pos, Window* sender) {
+  if (sender != &m_sbHorz && sender != &m_sbVert) {
+    Window::OnScroll(o, code, pos, sender);
+    return;
+  }
+  const bool horz = sender == &m_sbHorz;
+  int& off = horz ? m_nScrollX : m_nScrollY;
+  const int lim = horz ? m_nLimitX : m_nLimitY;
+  switch (code) {
+    case SB_LINEUP: off -= 5; break;
+    case SB_LINEDOWN: off += 5; break;
+    case SB_PAGEUP: off -= 20; break;
+    case SB_PAGEDOWN: off += 20; break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: off = pos; break;
+    case SB_TOP: off = -lim; break;
+    case SB_BOTTOM: off = lim; break;
+    case SB_ENDSCROLL: RefreshPanePreview(); return;
+    default: return;
+  }
+  off = std::clamp(off, -lim, lim);
+  (horz ? m_sbHorz : m_sbVert).SetScrollPos(off);
+  Invalidate();
+}
+
+void CWYLView::PanBy(int dx, int dy) {
+  // Dragging keeps the picture's edges at the client's (no 20 px margin).
+  const Rect rc = GetClientRect();
+  const int mx = std::max(0, (m_rcImage.Width() - rc.Width()) / 2);
+  const int my = std::max(0, (m_rcImage.Height() - rc.Height()) / 2);
+  m_nScrollX = std::clamp(m_nScrollX - dx, -mx, mx);
+  m_nScrollY = std::clamp(m_nScrollY - dy, -my, my);
+  if (m_sbHorz.IsCreated()) m_sbHorz.SetScrollPos(m_nScrollX);
+  if (m_sbVert.IsCreated()) m_sbVert.SetScrollPos(m_nScrollY);
+  Invalidate();
 }
 
 void CWYLView::OnWorkerRepaint() {
@@ -69,6 +241,10 @@ void CWYLView::GetImageCenterPoint(int& x, int& y) const {
 bool CWYLView::OnEraseBackground(Dc&) { return true; }  // the paint covers everything
 
 void CWYLView::OnSize(int, int) {
+  PlaceScrollBars();
+  // A window lying over the view covers it whole.
+  if (m_overlayTarget)
+    if (Window* w = m_overlayTarget(); w && w->IsCreated()) w->MoveWindow(GetClientRect(), true);
   ResetScrollRange();
   Invalidate();
 }
@@ -90,8 +266,12 @@ void CWYLView::OnPaint(Dc& target) {
     dc.FillSolidRect(rc, !Running() ? kIdleBack : paused ? kPausedBack : kPaintBack);
     DrawPicture(dc, rc);
     dc.Draw3dRect(rc, RGB(21, 22, 26), RGB(21, 22, 26));
+    DrawCropOverlay(dc);
     if (Running()) DrawRunOverlay(dc, rc);
     if (m_nEngineProgress > 0) DrawEngineBar(dc);
+    DrawStatusPicture(dc, rc);
+    DrawBatchBox(dc, rc);
+    DrawPostProcessBox(dc, rc);
   }
   mem.Flush();
   if (m_onFirstPaint) {
@@ -119,26 +299,13 @@ void CWYLView::DrawWelcome(Dc& dc, const Rect& rc) {
 
 void CWYLView::DrawPicture(Dc& dc, const Rect& rc) {
   const bool running = Running();
-  const uint8_t* bits = running ? m_snap.data() : m_pDoc->Panes().m_bmpDisplay.GetData();
-  const int bw = running ? m_nSnapW : m_pDoc->Panes().m_bmpDisplay.Width();
-  const int bh = running ? m_nSnapH : m_pDoc->Panes().m_bmpDisplay.Height();
-  if (bw != m_nCachedW || bh != m_nCachedH) {
-    m_nScrollX = m_nScrollY = 0;
-    m_nCachedW = bw;
-    m_nCachedH = bh;
-  }
-  // The input and the fitted output (and the live canvas) fill 90 % of the
-  // client keeping their aspect; 1:1 and half size are centred on the
-  // scroll offsets.
-  const bool oneToOne = running ? m_pDoc->m_b100PercentView.load() != 0 : m_nViewMode == 2;
-  const bool half = !running && m_nViewMode == 3;
+  const uint8_t* bits = nullptr;
+  int bw = 0, bh = 0;
+  if (!PictureBits(bits, bw, bh)) return;
+  // A new picture (or a new mode's size) is re-centred.
+  if (bw != m_nCachedW || bh != m_nCachedH) ResetScrollRange();
   int dw = bw, dh = bh;
-  if (half) {
-    dw = std::max(1, bw / 2), dh = std::max(1, bh / 2);
-  } else if (!oneToOne) {
-    const double s = std::min(rc.Width() * 0.9 / bw, rc.Height() * 0.9 / bh);
-    dw = std::max(1, int(bw * s)), dh = std::max(1, int(bh * s));
-  }
+  DrawnSize(bw, bh, dw, dh);
   const int x = (rc.Width() - dw) / 2 - m_nScrollX, y = (rc.Height() - dh) / 2 - m_nScrollY;
   m_rcImage = Rect(x, y, x + dw, y + dh);
   // A soft shadow under the picture.
@@ -156,8 +323,12 @@ void CWYLView::DrawPicture(Dc& dc, const Rect& rc) {
     const int iw = (cIdx * m_pDoc->m_imgInput.m_nWidth / 2) / cIdx * cIdx;
     const int ih = (cIdx * m_pDoc->m_imgInput.m_nHeight / 2) / cIdx * cIdx;
     char text[160];
-    std::snprintf(text, sizeof text, "Input Preview (%dx%d) ... Output Painting (%dx%d)", iw, ih,
-                  m_pDoc->m_nOutputWidth, m_pDoc->m_nOutputHeight);
+    if (m_bCropMode)
+      std::snprintf(text, sizeof text, "Paint Crop Selection");
+    else
+      std::snprintf(text, sizeof text, "Input Preview (%dx%d) ... Output Painting (%dx%d)%s", iw, ih,
+                    m_pDoc->m_nOutputWidth, m_pDoc->m_nOutputHeight,
+                    m_pDoc->m_bmpInputAlpha.IsValid() ? " + ALPHA channel" : "");
     const Rect bar(x, y - 18, x + dw, y - 2);
     dc.FillSolidRect(bar, RGB(49, 101, 157));
     Graphics g(dc);
@@ -208,29 +379,289 @@ void CWYLView::DrawEngineBar(Dc& dc) {
   }
 }
 
+Point CWYLView::ClientToPicture(Point pt) const {
+  Point p;
+  if (!ViewToImage(pt, m_nCachedW, m_nCachedH, p)) return Point();
+  return p;
+}
+
 void CWYLView::OnLButtonDown(unsigned, Point pt) {
-  if (!m_rcImage.PtInRect(pt)) return;
-  m_bDrag = true;
-  m_ptDrag = pt;
-  SetCapture();
+  m_bRightButton = false;
+  if (!m_pDoc) return;
+  const bool idle = !Running();
+  // A click dismisses the painting-state picture of a finished, stopped or
+  // paused-by-itself painting (post-processing keeps it); while painting only
+  // the auto-pause picture goes.
+  auto& state = m_pDoc->PaintRun().m_nPaintState;
+  const int code = state.load();
+  if ((idle && code > 0 && code != 10) || (!idle && code == 1)) {
+    state = 0;
+    m_statusPx.clear();
+    m_sStatusName.clear();
+    m_nStatusW = m_nStatusH = 0;
+    Invalidate();
+  }
+  // Crop handles (idle, input shown).
+  if (idle && m_bCropMode && m_nViewMode == 0 && m_pDoc->Panes().m_nPaneMode == 0) {
+    if (m_rcCropHandle[0].PtInRect(pt)) {
+      m_nCropHandle = 1;
+      m_ptCropAnchor = Point(pt.x - m_rcCropHandle[0].right + 5, pt.y - m_rcCropHandle[0].bottom + 5);
+    } else if (m_rcCropHandle[1].PtInRect(pt)) {
+      m_nCropHandle = 2;
+      m_ptCropAnchor = Point(pt.x - m_rcCropHandle[1].left - 5, pt.y - m_rcCropHandle[1].top - 5);
+    }
+    if (m_nCropHandle) {
+      m_bDrag = true;
+      m_ptDrag = pt;
+      SetCapture();
+      Invalidate();
+      return;
+    }
+  }
+  if (idle || m_pDoc->m_b100PercentView.load()) {
+    // Panning.
+    m_bDrag = true;
+    m_ptDrag = pt;
+    SetCapture();
+  }
 }
 
 void CWYLView::OnMouseMove(unsigned, Point pt) {
   if (!m_bDrag) return;
-  // Panning a picture larger than the client, within half the overhang.
-  const Rect rc = GetClientRect();
-  const int mx = std::max(0, (m_rcImage.Width() - rc.Width()) / 2);
-  const int my = std::max(0, (m_rcImage.Height() - rc.Height()) / 2);
-  m_nScrollX = std::clamp(m_nScrollX - (pt.x - m_ptDrag.x), -mx, mx);
-  m_nScrollY = std::clamp(m_nScrollY - (pt.y - m_ptDrag.y), -my, my);
+  if (m_nCropHandle && !Running()) {
+    // The corner follows the pointer in picture pixels; dragged past the
+    // other corner, the two change places.
+    const Point p = ClientToPicture(Point(pt.x - m_ptCropAnchor.x, pt.y - m_ptCropAnchor.y));
+    const int x = std::clamp(p.x, 0, m_nCachedW), y = std::clamp(p.y, 0, m_nCachedH);
+    Rect r = m_rcCrop;
+    if (m_nCropHandle == 1) {
+      r.left = x, r.top = y;
+      if (r.left > r.right) std::swap(r.left, r.right), m_nCropHandle = 2;
+    } else {
+      r.right = x, r.bottom = y;
+      if (r.right < r.left) std::swap(r.left, r.right), m_nCropHandle = 1;
+    }
+    if (r.top > r.bottom) std::swap(r.top, r.bottom), m_nCropHandle = m_nCropHandle == 1 ? 2 : 1;
+    m_rcCrop = r;
+    m_ptDrag = pt;
+    Invalidate();
+    return;
+  }
+  PanBy(pt.x - m_ptDrag.x, pt.y - m_ptDrag.y);
   m_ptDrag = pt;
-  Invalidate();
 }
 
 void CWYLView::OnLButtonUp(unsigned, Point) {
   if (!m_bDrag) return;
   m_bDrag = false;
   ReleaseCapture();
+  if (m_nCropHandle) {
+    m_nCropHandle = 0;
+    if (!Running() && m_nViewMode == 0) {
+      m_pDoc->UpdateDisplayBitmap();
+      m_pDoc->Composer().ApplyColorAdjustments(nullptr, &m_pDoc->Panes().m_bmpDisplay);
+      ClampCropSelection();
+    }
+    Invalidate();
+    return;
+  }
+  if (!Running()) RefreshPanePreview();
+}
+
+void CWYLView::OnRButtonDown(unsigned, Point) {
+  m_bRightButton = true;
+  // A right click while painting pauses at once, and the next one resumes.
+  if (!m_pDoc || !m_pDoc->IsPainting() || m_snap.empty()) return;
+  m_pDoc->Pause();
+  if (m_onPauseToggled) m_onPauseToggled();
+  Invalidate();
+}
+
+void CWYLView::OnRButtonUp(unsigned, Point) {
+  if (m_bDrag) ReleaseCapture();
+  m_bRightButton = false;
+  m_bDrag = false;
+  m_nCropHandle = 0;
+}
+
+bool CWYLView::OnMouseWheel(unsigned keys, int delta, Point screen_pt) {
+  // The picture's scale is fixed by the display mode: the wheel only goes
+  // to a window that lies over the view and scrolls.
+  (void)keys, (void)delta, (void)screen_pt;
+  return true;
+}
+
+bool CWYLView::PreTranslateMessage(const InputMessage& m) {
+  // Esc and Enter never close or start anything through the view.
+  if (m.kind == InputMessage::Kind::KeyDown && (m.vk == vk::kEscape || m.vk == vk::kReturn)) return true;
+  return Window::PreTranslateMessage(m);
+}
+
+// --- crop mode --------------------------------------------------------------------------
+
+void CWYLView::ToggleCropMode() {
+  if (!m_pDoc || !m_pDoc->m_imgInput.HasImage()) {
+    m_bCropMode = false;
+    if (m_pDoc) m_pDoc->ClearCropSelection();
+    Invalidate();
+    return;
+  }
+  // The input with its colour corrections, the selection darkened around.
+  m_pDoc->Panes().m_nDisplayMode = 0;
+  m_pDoc->UpdateDisplayBitmap();
+  m_pDoc->Composer().ApplyColorAdjustments(nullptr, &m_pDoc->Panes().m_bmpDisplay);
+  m_nViewMode = 0;
+  m_bCropMode = !m_bCropMode;
+  const CQuickBitmap& b = m_pDoc->Panes().m_bmpDisplay;
+  if (m_bCropMode && (m_rcCrop.IsRectEmpty() || m_rcCrop.right > b.Width() || m_rcCrop.bottom > b.Height()))
+    m_rcCrop = Rect(0, 0, b.Width(), b.Height());
+  ResetScrollRange();
+  ClampCropSelection();
+  if (!m_bCropMode) m_pDoc->ClearCropSelection();
+  Invalidate();
+}
+
+void CWYLView::SetCropRect(const Rect& r) {
+  m_rcCrop = r;
+  m_rcCrop.NormalizeRect();
+  ClampCropSelection();
+  Invalidate();
+}
+
+void CWYLView::ClampCropSelection() {
+  if (!m_pDoc || Running() || !m_bCropMode || m_nViewMode != 0) return;
+  CQuickBitmap& b = m_pDoc->Panes().m_bmpDisplay;
+  if (!b.IsValid()) return;
+  const int w = b.Width(), h = b.Height();
+  Rect& r = m_rcCrop;
+  r.NormalizeRect();
+  r.left = std::clamp(r.left, 0, w), r.right = std::clamp(r.right, 0, w);
+  r.top = std::clamp(r.top, 0, h), r.bottom = std::clamp(r.bottom, 0, h);
+  if (r.Width() < 2 || r.Height() < 2) r = Rect(0, 0, w, h);  // nothing left: the whole picture
+  // The picture at half brightness outside the selection (rows bottom-up).
+  uint8_t* px = b.GetData();
+  for (int y = 0; y < h; ++y) {
+    const int top = h - 1 - y;  // the row's place counted from the top
+    const bool rowInside = top >= r.top && top < r.bottom;
+    uint8_t* row = px + size_t(y) * size_t(w) * 4;
+    for (int x = 0; x < w; ++x) {
+      if (rowInside && x >= r.left && x < r.right) continue;
+      for (int c = 0; c < 3; ++c) row[4 * x + c] = uint8_t(row[4 * x + c] / 2);
+    }
+  }
+  m_pDoc->SetCropSelection(r, w, h);
+}
+
+void CWYLView::DrawCropOverlay(Dc& dc) {
+  m_rcCropHandle[0] = m_rcCropHandle[1] = Rect();
+  if (!m_bCropMode || Running() || m_nViewMode != 0 || m_pDoc->Panes().m_nPaneMode != 0) return;
+  if (m_nCachedW <= 0 || m_nCachedH <= 0 || m_rcImage.IsRectEmpty()) return;
+  const Rect rc = GetClientRect();
+  const auto cx = [&](int x) { return m_rcImage.left + int(int64_t(x) * m_rcImage.Width() / m_nCachedW); };
+  const auto cy = [&](int y) { return m_rcImage.top + int(int64_t(y) * m_rcImage.Height() / m_nCachedH); };
+  const int l = cx(m_rcCrop.left), r = cx(m_rcCrop.right) - 1, t = cy(m_rcCrop.top), b = cy(m_rcCrop.bottom) - 1;
+  const int saved = dc.Save();
+  dc.SetRop(Rop::NotXorPen);
+  dc.SelectPen(Pen(PenStyle::Dot, 1, RGB(0, 0, 0)));
+  dc.Line(Point(l, rc.top), Point(l, rc.bottom));
+  dc.Line(Point(r, rc.top), Point(r, rc.bottom));
+  dc.Line(Point(rc.left, t), Point(rc.right, t));
+  dc.Line(Point(rc.left, b), Point(rc.right, b));
+  dc.Restore(saved);
+  m_rcCropHandle[0] = Rect(l - 5, t - 5, l + 5, t + 5);
+  m_rcCropHandle[1] = Rect(r - 5, b - 5, r + 5, b + 5);
+  for (int i = 0; i < 2; ++i) {
+    const Rect& h = m_rcCropHandle[i];
+    dc.FillSolidRect(h, RGB(0, 0, 0));
+    Rect inner = h;
+    inner.DeflateRect(2, 2);
+    dc.FillSolidRect(inner, m_nCropHandle == i + 1 ? RGB(255, 128, 0) : RGB(255, 255, 255));
+  }
+}
+
+// --- overlays of the run --------------------------------------------------------------
+
+void CWYLView::LoadStatusPicture(const std::string& name) {
+  if (name == m_sStatusName) return;
+  m_sStatusName = name;  // a picture that does not load leaves the previous one
+  CISImageEx img;
+  if (img.LoadFile(GetProgramFolder() / "Help" / name) != 0 || !img.HasImage() || img.m_nBits != 24) return;
+  const int w = int(img.m_nWidth), h = int(img.m_nHeight);
+  m_statusPx.assign(size_t(w) * size_t(h) * 4, 255);
+  for (int y = 0; y < h; ++y) {
+    const uint8_t* src = img.GetPixels() + size_t(y) * img.GetRowBytes();
+    uint8_t* dst = m_statusPx.data() + size_t(y) * size_t(w) * 4;
+    for (int x = 0; x < w; ++x) dst[4 * x] = src[3 * x + 2], dst[4 * x + 1] = src[3 * x + 1], dst[4 * x + 2] = src[3 * x];
+  }
+  m_nStatusW = w, m_nStatusH = h;
+}
+
+void CWYLView::DrawStatusPicture(Dc& dc, const Rect& rc) {
+  const int code = m_pDoc->PaintRun().m_nPaintState.load();
+  const bool painting = Running();
+  const bool paused = painting && m_pDoc->App().m_bPaused.load() != 0;
+  if (!(code > 0 || paused) || (m_bDrag && code != 10)) return;
+  const std::string name = StatusPictureFor(code, paused);
+  if (!name.empty()) LoadStatusPicture(name);
+  if (m_statusPx.empty()) return;
+  const bool applied = m_pDoc->m_bAppliedOutline || m_pDoc->m_bAppliedColor || m_pDoc->m_bAppliedLayers;
+  const int b = applied ? 25 : 0;
+  const Rect pic(rc.right - 16 - m_nStatusW, rc.bottom - 19 - b - m_nStatusH, rc.right - 16, rc.bottom - 19 - b);
+  dc.DrawTopDownRows(m_statusPx.data(), m_nStatusW, m_nStatusH, m_nStatusW * 4, pic, Rect(0, 0, m_nStatusW, m_nStatusH),
+                     StretchMode::Nearest);
+  if (applied && !m_pDoc->m_bBatchMode) {
+    std::string text = "Applied:  ";
+    if (m_pDoc->m_bAppliedOutline) text += " Outline,";
+    if (m_pDoc->m_bAppliedColor) text += " Color Adjust,";
+    if (m_pDoc->m_bAppliedLayers) text += " Layers";
+    if (!text.empty() && text.back() == ',') text.pop_back();
+    const Rect strip(pic.left, pic.bottom - 1, pic.right, pic.bottom + 24);
+    dc.FillSolidRect(strip, RGB(45, 45, 48));
+    dc.Draw3dRect(strip, RGB(60, 60, 60), RGB(60, 60, 60));
+    Graphics g(dc);
+    DrawTextGdiplus(g, strip, text, 12, 700, RGB(255, 255, 255), uitext::kCenter | uitext::kVCenter | uitext::kEllipsis);
+  }
+  if (painting && m_nProgress >= 1) {
+    const Rect bar(pic.left, pic.bottom - 1, pic.right, pic.bottom + 7);
+    dc.FillSolidRect(bar, RGB(45, 45, 48));
+    dc.FrameRect(bar, RGB(60, 60, 60));
+    dc.FillSolidRect(Rect(bar.left + 1, bar.top + 1, bar.left + 1 + (pic.Width() - 2) * m_nProgress / 1000, bar.bottom - 1),
+                     RGB(86, 152, 233));
+  }
+}
+
+void CWYLView::DrawBatchBox(Dc& dc, const Rect& rc) {
+  if (!m_pDoc->m_bBatchMode) return;
+  const Rect box(rc.right - 260, rc.top + 20, rc.right - 20, rc.top + 275);
+  dc.FillSolidRect(box, kBoxBlue);
+  dc.Draw3dRect(box, RGB(16, 16, 16), RGB(16, 16, 16));
+  dc.SetBkMode(BkMode::Transparent);
+  dc.SetTextColor(RGB(255, 255, 255));
+  dc.TextOut(box.left + 4, box.top + 4, "Batch process");
+  Rect log(box.left + 6, box.top + 44, box.right - 4, box.bottom - 4);
+  dc.FillSolidRect(log, RGB(46, 65, 104));
+  const std::vector<std::string> lines = m_pDoc->GetLogLines();
+  const size_t first = lines.size() > 10 ? lines.size() - 10 : 0;
+  int y = log.top + 2;
+  for (size_t i = first; i < lines.size(); ++i, y += 18) {
+    const std::string& line = lines[i];
+    if (line.empty()) continue;
+    const char c = line[0];
+    dc.SetTextColor(c == '1' ? RGB(255, 128, 128) : c == '2' ? RGB(128, 255, 255) : c == '3' ? RGB(255, 128, 255)
+                                                                                            : RGB(255, 255, 255));
+    dc.DrawText(line.substr(1), Rect(log.left + 2, y, log.right - 2, y + 18), dt::kLeft | dt::kSingleLine | dt::kEndEllipsis | dt::kNoPrefix);
+  }
+}
+
+void CWYLView::DrawPostProcessBox(Dc& dc, const Rect& rc) {
+  // The run is in its post-processing stage.
+  if (!Running() || m_pDoc->PaintRun().m_nPaintState.load() != 10) return;
+  const Rect box(rc.Width() / 2 - 100, rc.Height() / 2 - 30, rc.Width() / 2 + 100, rc.Height() / 2 + 30);
+  dc.FillSolidRect(box, kBoxBlue);
+  dc.Draw3dRect(box, RGB(16, 16, 16), RGB(16, 16, 16));
+  dc.SetBkMode(BkMode::Transparent);
+  dc.SetTextColor(RGB(255, 255, 255));
+  dc.DrawText("Post Processing... Wait!", box, dt::kCenter | dt::kVCenter | dt::kSingleLine);
 }
 
 void CWYLView::OnDropFiles(const std::vector<std::filesystem::path>& files, Point pt) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/gui/window.h"
+#include "ui/black_scroll_bar.h"
 
 namespace wyl {
 
@@ -30,8 +31,43 @@ class CWYLView : public Window {
   void SetViewMode(int mode);
   // The worker's repaint report: copy the picture (the worker waits) and paint now.
   void OnWorkerRepaint();
-  // A new picture or mode: re-centred.
+  // A new picture or mode: re-centred, the scroll ranges taken from the
+  // picture's drawn size (shown only while there is a picture).
   void ResetScrollRange();
+  // Moves the picture to (width x fx, height x fy) of its drawn size, clamped
+  // into the scroll ranges.
+  void ScrollToFraction(double fx, double fy);
+  Point GetScrollOffset() const { return Point(m_nScrollX, m_nScrollY); }
+  // -h..h and -v..v, 0 when the picture cannot be scrolled that way.
+  int HorzScrollLimit() const { return m_nLimitX; }
+  int VertScrollLimit() const { return m_nLimitY; }
+  ui::CBlackScrollBar& HorzBar() { return m_sbHorz; }
+  ui::CBlackScrollBar& VertBar() { return m_sbVert; }
+  // Shows the bars while there is a picture and nothing lies over the view.
+  void UpdateScrollBars();
+  // The pane preview follows the visible part (material, canvas, layers).
+  void RefreshPanePreview();
+  Size GetClientSize() const;
+  // The pixel of a w x h image under a client point (the image laid where
+  // the picture was drawn); false when either has no size.
+  bool ViewToImage(Point pt, int w, int h, Point& out) const;
+
+  // Crop mode (the input shown with a selection that the painting paints).
+  // The rectangle is in display-bitmap pixels.
+  bool IsCropMode() const { return m_bCropMode; }
+  Rect GetCropRect() const { return m_rcCrop; }
+  // Switches crop mode; on, an empty selection becomes the whole picture.
+  void ToggleCropMode();
+  void SetCropRect(const Rect& r);
+  // The crop's corners kept inside the picture, the picture rebuilt and
+  // darkened outside the selection.
+  void ClampCropSelection();
+  // The painting-state picture shown now ("" none).
+  const std::string& StatusPictureName() const { return m_sStatusName; }
+  // A right click while painting pauses or resumes; afterwards the bars are refreshed.
+  void SetPauseHandler(std::function<void()> fn) { m_onPauseToggled = std::move(fn); }
+  // True while something lies over the view that takes the wheel and the keys.
+  void SetOverlayTarget(std::function<Window*()> fn) { m_overlayTarget = std::move(fn); }
   // The two status lines and the progress (per mille) the overlay shows.
   void SetRunStatus(const std::string& line1, const std::string& line2, int progress);
   // The engine's progress message (percent done, node about to run): stored
@@ -57,8 +93,26 @@ class CWYLView : public Window {
   void OnMouseMove(unsigned keys, Point pt) override;
   void OnLButtonUp(unsigned keys, Point pt) override;
   void OnDropFiles(const std::vector<std::filesystem::path>& files, Point pt) override;
+  void OnRButtonDown(unsigned keys, Point pt) override;
+  void OnRButtonUp(unsigned keys, Point pt) override;
+  bool OnMouseWheel(unsigned keys, int delta, Point screen_pt) override;
+  void OnScroll(Orientation o, int code, int pos, Window* sender) override;
+  bool PreTranslateMessage(const InputMessage& m) override;
+  bool OnCreate() override;
 
  private:
+  // The picture's bits and sizes (the run's copy while a run goes).
+  bool PictureBits(const uint8_t*& bits, int& bw, int& bh) const;
+  // Its size as drawn in the client (fitted, half or 1:1).
+  void DrawnSize(int bw, int bh, int& dw, int& dh) const;
+  void PlaceScrollBars();
+  void PanBy(int dx, int dy);
+  Point ClientToPicture(Point pt) const;
+  void DrawCropOverlay(Dc& dc);
+  void DrawStatusPicture(Dc& dc, const Rect& rc);
+  void DrawBatchBox(Dc& dc, const Rect& rc);
+  void DrawPostProcessBox(Dc& dc, const Rect& rc);
+  void LoadStatusPicture(const std::string& name);
   bool Running() const;
   void DrawWelcome(Dc& dc, const Rect& rc);
   void DrawPicture(Dc& dc, const Rect& rc);
@@ -71,7 +125,23 @@ class CWYLView : public Window {
   int m_nCachedW = 0, m_nCachedH = 0;
   Rect m_rcImage;
   bool m_bDrag = false;
+  bool m_bRightButton = false;
   Point m_ptDrag;
+  int m_nLimitX = 0, m_nLimitY = 0;
+  ui::CBlackScrollBar m_sbHorz, m_sbVert;
+  // Crop mode: the selection in display-bitmap pixels, its two handles as
+  // last drawn, the handle dragged (0 none, 1 top-left, 2 bottom-right).
+  bool m_bCropMode = false;
+  Rect m_rcCrop;
+  Rect m_rcCropHandle[2];
+  int m_nCropHandle = 0;
+  Point m_ptCropAnchor;
+  // The painting-state picture (top-down BGRA) and its file name.
+  std::string m_sStatusName;
+  std::vector<uint8_t> m_statusPx;
+  int m_nStatusW = 0, m_nStatusH = 0;
+  std::function<void()> m_onPauseToggled;
+  std::function<Window*()> m_overlayTarget;
   // The copy drawn while a run goes (bottom-up 32-bit rows).
   std::vector<uint8_t> m_snap;
   int m_nSnapW = 0, m_nSnapH = 0;
