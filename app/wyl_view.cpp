@@ -585,7 +585,7 @@ void CWYLView::LoadStatusPicture(const std::string& name) {
   if (name == m_sStatusName) return;
   m_sStatusName = name;  // a picture that does not load leaves the previous one
   CISImageEx img;
-  if (img.LoadFile(GetProgramFolder() / "Help" / name) != 0 || !img.HasImage() || img.m_nBits != 24) return;
+  if (img.LoadFile(GetStockContentFolder() / "Help" / name) != 0 || !img.HasImage() || img.m_nBits != 24) return;
   const int w = int(img.m_nWidth), h = int(img.m_nHeight);
   m_statusPx.assign(size_t(w) * size_t(h) * 4, 255);
   for (int y = 0; y < h; ++y) {

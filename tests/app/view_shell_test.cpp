@@ -1,0 +1,352 @@
+// The canvas view inside the frame: its scroll bars and panning, the crop
+// selection with its two handles, the painting-state pictures and the click
+// that dismisses them, the Cartoon command, and the windows laid over the
+// view (impressions browser, brush flow window) with the alpha helper.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/cartoon_filter.h"
+#include "app/frame_state.h"
+#include "app/frame_tool_commands.h"
+#include "app/main_frame_wnd.h"
+#include "document/wyl_doc.h"
+#include "imaging/is_image_ex.h"
+#include "platform/core/profile.h"
+#include "platform/gui/application.h"
+#include "platform/gui/bitmap.h"
+#include "platform/gui/message_box.h"
+#include "platform/gui/testing/gui_test.h"
+#include "tests/support/golden.h"
+#include "tests/support/test_data.h"
+#include "tools/windows/alpha_helper_dlg.h"
+
+namespace wyl {
+namespace {
+
+namespace fs = std::filesystem;
+
+void Pump(int ms = 30) { Application::PumpFor(ms); }
+
+void SaveArtefact(const Bitmap& b, const std::string& name) { b.SavePng(test::ArtefactDir() / (name + ".png")); }
+
+class ViewShellTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root = test::ScratchDir("viewshell_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    Profile::SetProfileRootForTests(root / "config");
+    previousBox = SetMessageBoxHook([this](Window*, const std::string& text, const std::string&, unsigned) {
+      boxes.push_back(text);
+      return IDOK;
+    });
+    profile = std::make_unique<Profile>();
+    doc = std::make_unique<CWYLDoc>();
+    doc->SetPainterSettings(&settings);
+    frame = std::make_unique<CMainFrame>(*doc, *profile);
+    ASSERT_TRUE(frame->Build());
+    frame->ShowNormal();
+    frame->MoveWindow(Rect(0, 0, 1280, 800));
+    ASSERT_TRUE(guitest::ShowAndWait(*frame));
+    Pump(50);
+  }
+  void TearDown() override {
+    frame.reset();
+    doc.reset();
+    profile.reset();
+    SetMessageBoxHook(previousBox);
+    Profile::SetProfileRootForTests({});
+  }
+  void OpenPhoto() {
+    ASSERT_TRUE(frame->OpenImage(test::TestDataFile("photos/coffee.png")));
+    Pump();
+  }
+  MainFrame::ItemState Item(int id) {
+    Application::Instance()->RunIdleNow();
+    return frame->GetMenuItemState(id);
+  }
+  CWYLView& View() { return frame->View(); }
+  // A display bitmap of the client's size plus `more` on both sides, shown 1:1.
+  void ShowLargePicture(int more) {
+    const Size c = View().GetClientSize();
+    doc->Panes().m_bmpDisplay.Create(c.cx + more, c.cy + more);
+    View().SetViewMode(2);
+    Pump();
+  }
+
+  fs::path root;
+  MessageBoxHook previousBox;
+  std::vector<std::string> boxes;
+  PainterSettings settings;
+  std::unique_ptr<Profile> profile;
+  std::unique_ptr<CWYLDoc> doc;
+  std::unique_ptr<CMainFrame> frame;
+};
+
+// The place where a bar reports `part` (a hit code), found along its middle.
+std::optional<Point> FindPart(const ui::CBlackScrollBar& bar, int part) {
+  const Rect r = bar.GetClientRect();
+  for (int i = 0; i < std::max(r.Width(), r.Height()); ++i) {
+    const Point p = bar.IsVertical() ? Point(r.Width() / 2, i) : Point(i, r.Height() / 2);
+    if (bar.HitTest(p) == part) return p;
+  }
+  return std::nullopt;
+}
+
+TEST_F(ViewShellTest, TheScrollBarsFollowThePictureAndItsPlace) {
+  // Without a picture: no bars.
+  EXPECT_FALSE(View().HorzBar().IsWindowVisible());
+  EXPECT_FALSE(View().VertBar().IsWindowVisible());
+  // The fitted photo does not scroll: the bars show, inactive.
+  OpenPhoto();
+  EXPECT_TRUE(View().HorzBar().IsWindowVisible());
+  EXPECT_EQ(View().HorzScrollLimit(), 0);
+  EXPECT_EQ(View().VertScrollLimit(), 0);
+  const Rect client = View().GetClientRect();
+  EXPECT_EQ(View().VertBar().GetRectInParent(), Rect(client.right - 13, 0, client.right, client.bottom - 13));
+  EXPECT_EQ(View().HorzBar().GetRectInParent(), Rect(0, client.bottom - 13, client.right, client.bottom));
+
+  // A picture 100 px larger than the client: -70..70 by the bars.
+  ShowLargePicture(100);
+  EXPECT_EQ(View().HorzScrollLimit(), 70);
+  EXPECT_EQ(View().VertScrollLimit(), 70);
+  EXPECT_EQ(View().HorzBar().GetScrollMin(), -70);
+  EXPECT_EQ(View().HorzBar().GetScrollMax(), 70);
+  const auto right = FindPart(View().HorzBar(), ui::CBlackScrollBar::kHitArrow2);
+  ASSERT_TRUE(right.has_value());
+  guitest::MouseClick(View().HorzBar(), *right);
+  Pump();
+  EXPECT_EQ(View().GetScrollOffset().x, 5);  // a line is 5 px
+  View().SendScroll(Orientation::Vertical, SB_PAGEDOWN, 0, &View().VertBar());
+  EXPECT_EQ(View().GetScrollOffset().y, 20);  // a page is 20 px
+  View().SendScroll(Orientation::Vertical, SB_BOTTOM, 0, &View().VertBar());
+  View().SendScroll(Orientation::Vertical, SB_PAGEDOWN, 0, &View().VertBar());
+  EXPECT_EQ(View().GetScrollOffset().y, 70);  // held at the range
+  View().SendScroll(Orientation::Vertical, SB_THUMBTRACK, 20, &View().VertBar());
+  EXPECT_EQ(View().VertBar().GetScrollPos(), 20);
+  // The picture moves with the offsets: its left edge 5 px further left.
+  const Rect img = View().GetImageRect();
+  EXPECT_EQ(img.left, (client.Width() - img.Width()) / 2 - 5);
+
+  // Dragging pans, but only to the picture's edges (-50..50).
+  View().ScrollToFraction(0, 0);
+  const Point c(client.Width() / 2, client.Height() / 2);
+  guitest::MousePress(View(), c);
+  guitest::MouseMove(View(), Point(c.x + 30, c.y), MK_LBUTTON);
+  EXPECT_EQ(View().GetScrollOffset().x, -30);
+  guitest::MouseMove(View(), Point(c.x + 300, c.y - 300), MK_LBUTTON);
+  guitest::MouseRelease(View(), Point(c.x + 300, c.y - 300));
+  EXPECT_EQ(View().GetScrollOffset(), Point(-50, 50));
+  EXPECT_EQ(View().HorzBar().GetScrollPos(), -50);
+  // Far beyond the range, a fraction is held at the limits.
+  View().ScrollToFraction(1.0, -1.0);
+  EXPECT_EQ(View().GetScrollOffset(), Point(70, -70));
+  // The wheel does not zoom or scroll the picture.
+  guitest::Wheel(View(), c, -120);
+  Pump();
+  EXPECT_EQ(View().GetScrollOffset(), Point(70, -70));
+  // A picture narrower than the client by 40 px cannot be scrolled.
+  ShowLargePicture(-40);
+  EXPECT_EQ(View().HorzScrollLimit(), 0);
+  EXPECT_FALSE(View().HorzBar().IsWindowEnabled());
+}
+
+TEST_F(ViewShellTest, CropSelectionWithItsHandles) {
+  EXPECT_FALSE(Item(cmd::kCropInput).enabled);
+  OpenPhoto();
+  ASSERT_TRUE(Item(cmd::kCropInput).enabled);
+  ASSERT_TRUE(frame->RouteCommand(cmd::kViewInput));
+  Pump();
+  const CQuickBitmap& shown = doc->Panes().m_bmpDisplay;
+  const std::vector<uint8_t> plain(shown.GetData(), shown.GetData() + size_t(shown.Width()) * shown.Height() * 4);
+  const int bw = shown.Width(), bh = shown.Height();
+
+  ASSERT_TRUE(frame->RouteCommand(cmd::kCropInput));
+  Pump();
+  EXPECT_TRUE(View().IsCropMode());
+  EXPECT_TRUE(Item(cmd::kCropInput).checked);
+  EXPECT_EQ(View().GetCropRect(), Rect(0, 0, bw, bh));
+  double f[4];
+  EXPECT_FALSE(doc->GetCropFractions(f));  // the whole picture crops nothing
+
+  // The bottom-right handle dragged to the picture's centre.
+  const Rect img = View().GetImageRect();
+  guitest::MousePress(View(), Point(img.right - 1, img.bottom - 1));
+  guitest::MouseMove(View(), Point(img.left + img.Width() / 2, img.top + img.Height() / 2), MK_LBUTTON);
+  guitest::MouseRelease(View(), Point(img.left + img.Width() / 2, img.top + img.Height() / 2));
+  Pump();
+  const Rect half = View().GetCropRect();
+  EXPECT_EQ(half.left, 0);
+  EXPECT_EQ(half.top, 0);
+  EXPECT_NEAR(half.right, bw / 2, 3);
+  EXPECT_NEAR(half.bottom, bh / 2, 3);
+  ASSERT_TRUE(doc->GetCropFractions(f));
+  EXPECT_NEAR(f[1], 0.5, 0.01);
+  EXPECT_NEAR(f[3], 0.5, 0.01);
+  // Outside the selection the picture shows at half brightness (rows bottom-up).
+  const auto px = [&](const uint8_t* p, int x, int top) { return p[(size_t(bh - 1 - top) * bw + x) * 4 + 1]; };
+  EXPECT_EQ(px(shown.GetData(), 10, 10), px(plain.data(), 10, 10));
+  EXPECT_EQ(px(shown.GetData(), bw - 10, bh - 10), px(plain.data(), bw - 10, bh - 10) / 2);
+  SaveArtefact(frame->Render(), "app_frame_crop");
+  EXPECT_TRUE(test::MatchesGolden(View().Render(), "app_view_crop"));
+
+  // The top-left handle dragged past the other corner: the corners change places.
+  const Rect img2 = View().GetImageRect();
+  guitest::MousePress(View(), Point(img2.left, img2.top));
+  guitest::MouseMove(View(), Point(img2.right - 20, img2.bottom - 20), MK_LBUTTON);
+  guitest::MouseRelease(View(), Point(img2.right - 20, img2.bottom - 20));
+  Pump();
+  const Rect swapped = View().GetCropRect();
+  EXPECT_LT(swapped.left, swapped.right);
+  EXPECT_LT(swapped.top, swapped.bottom);
+  EXPECT_NEAR(swapped.left, bw / 2, 3);
+  EXPECT_GT(swapped.right, bw / 2 + bw / 4);
+
+  // Off again: the painting crops nothing.
+  ASSERT_TRUE(frame->RouteCommand(cmd::kCropInput));
+  EXPECT_FALSE(View().IsCropMode());
+  EXPECT_FALSE(doc->GetCropFractions(f));
+}
+
+TEST_F(ViewShellTest, AClickDismissesTheStatePictureOfAnEndedPainting) {
+  OpenPhoto();
+  struct Case {
+    int code;
+    const char* picture;
+    bool dismissed;
+  };
+  const Case cases[] = {{2, "paintfinished.jpg", true},
+                        {3, "paintstopped.jpg", true},
+                        {1, "atopausedr.jpg", true},
+                        {10, "postprocess.jpg", false}};
+  const Rect client = View().GetClientRect();
+  for (const Case& c : cases) {
+    doc->PaintRun().m_nPaintState = c.code;
+    View().RedrawWindow();
+    Pump();
+    EXPECT_EQ(View().StatusPictureName(), c.picture) << c.code;
+    // The picture sits 16 px from the right and 19 px from the bottom.
+    const Bitmap shot = View().Render();
+    EXPECT_NE(shot.GetColor(client.right - 30, client.bottom - 40), RGB(30, 30, 30)) << c.code;
+    guitest::MouseClick(View(), Point(client.Width() / 2, client.Height() / 2));
+    Pump();
+    EXPECT_EQ(doc->PaintRun().m_nPaintState.load() == 0, c.dismissed) << c.code;
+    EXPECT_EQ(View().StatusPictureName().empty(), c.dismissed) << c.code;
+  }
+  doc->PaintRun().m_nPaintState = 0;
+}
+
+TEST(CartoonFilter, FoldsEachChannelAgainstItsBlur) {
+  // A flat picture is its own blur: | |c - c| - c | = c, and sharpening keeps it.
+  CISImageEx flat;
+  ASSERT_EQ(flat.Create(40, 30, 24), 0u);
+  for (uint32_t y = 0; y < 30; ++y) std::fill_n(flat.GetPixels() + size_t(y) * flat.GetRowBytes(), 120, uint8_t(90));
+  ASSERT_TRUE(ApplyCartoonFilter(flat));
+  for (uint32_t y = 0; y < 30; ++y)
+    for (int x = 0; x < 120; ++x) ASSERT_NEAR(flat.GetPixels()[size_t(y) * flat.GetRowBytes() + x], 90, 1);
+  // Beside an edge the values change.
+  CISImageEx edge;
+  ASSERT_EQ(edge.Create(40, 30, 24), 0u);
+  for (uint32_t y = 0; y < 30; ++y)
+    for (int x = 0; x < 120; ++x) edge.GetPixels()[size_t(y) * edge.GetRowBytes() + x] = x < 60 ? 30 : 220;
+  ASSERT_TRUE(ApplyCartoonFilter(edge));
+  EXPECT_NE(edge.GetPixels()[size_t(15) * edge.GetRowBytes() + 57], 30);
+  // Other depths and tiny pictures are refused unchanged.
+  CISImageEx grey;
+  ASSERT_EQ(grey.Create(40, 30, 8), 0u);
+  EXPECT_FALSE(ApplyCartoonFilter(grey));
+  CISImageEx tiny;
+  ASSERT_EQ(tiny.Create(2, 2, 24), 0u);
+  EXPECT_FALSE(ApplyCartoonFilter(tiny));
+  CISImageEx none;
+  EXPECT_FALSE(ApplyCartoonFilter(none));
+}
+
+TEST_F(ViewShellTest, CartoonBecomesTheInput) {
+  EXPECT_FALSE(Item(cmd::kCartoon).enabled);
+  OpenPhoto();
+  EXPECT_EQ(Item(cmd::kCartoon).text, "Cartoon");
+  ASSERT_TRUE(Item(cmd::kCartoon).enabled);
+  CISImageEx before;
+  ASSERT_EQ(before.Copy(doc->m_imgInputFile), 0u);
+  ASSERT_TRUE(frame->RouteCommand(cmd::kCartoon));
+  Pump();
+  ASSERT_TRUE(doc->m_imgInputFile.HasImage());
+  EXPECT_EQ(doc->m_imgInputFile.m_nWidth, before.m_nWidth);
+  EXPECT_NE(std::memcmp(doc->m_imgInputFile.GetPixels(), before.GetPixels(), before.GetRowBytes() * 4), 0);
+  // The painting paints the new input from its own file.
+  EXPECT_NE(doc->m_sInputPath.filename(), "coffee.png");
+  EXPECT_EQ(View().GetViewMode(), 0);
+}
+
+TEST_F(ViewShellTest, ImpressionsBrowserOverTheView) {
+  OpenPhoto();
+  EXPECT_FALSE(Item(cmd::kAddImpression).enabled);
+  ASSERT_TRUE(frame->RouteCommand(cmd::kShowAllImpressions));
+  Pump();
+  ASSERT_TRUE(frame->IsImpressionsOpen());
+  EXPECT_EQ(frame->ImpressionsBrowser()->GetRectInParent(), View().GetClientRect());
+  EXPECT_FALSE(View().HorzBar().IsWindowVisible());  // the bars hide under it
+  EXPECT_TRUE(Item(cmd::kAddImpression).enabled);
+  EXPECT_TRUE(Item(cmd::kDeleteImpression).enabled);
+  EXPECT_TRUE(Item(cmd::kShowRelatedImpressions).checked);
+  // The image browser takes its place.
+  ASSERT_TRUE(frame->RouteCommand(cmd::kImageBrowser));
+  EXPECT_FALSE(frame->IsImpressionsOpen());
+  EXPECT_TRUE(frame->IsImageBrowserOpen());
+  ASSERT_TRUE(frame->RouteCommand(cmd::kImageBrowser));
+  // "Show Related Impressions" opens and closes it.
+  ASSERT_TRUE(frame->RouteCommand(cmd::kShowRelatedImpressions));
+  EXPECT_TRUE(frame->IsImpressionsOpen());
+  ASSERT_TRUE(frame->RouteCommand(cmd::kShowRelatedImpressions));
+  EXPECT_FALSE(frame->IsImpressionsOpen());
+  EXPECT_TRUE(View().HorzBar().IsWindowVisible());
+  // The document asks for it too.
+  doc->ShowImpressionsOverlay("*", true);
+  EXPECT_TRUE(frame->IsImpressionsOpen());
+  doc->ShowImpressionsOverlay("", false);
+  EXPECT_FALSE(frame->IsImpressionsOpen());
+}
+
+TEST_F(ViewShellTest, TheFollowPaneEditsInTheBrushFlowWindow) {
+  OpenPhoto();
+  ASSERT_TRUE(frame->RouteCommand(cmd::kShowFollow));
+  Pump(100);
+  ASSERT_TRUE(frame->IsBrushFlowOpen());
+  EXPECT_EQ(doc->Panes().m_bFlowWindowOpen, 1);
+  EXPECT_EQ(frame->BrushFlowWindow()->GetRectInParent(), View().GetClientRect());
+  EXPECT_FALSE(View().VertBar().IsWindowVisible());
+  EXPECT_TRUE(frame->BrushFlowWindow()->Picture().HasImage());
+  EXPECT_TRUE(test::WindowMatchesGolden(*frame->BrushFlowWindow(), "app_view_brush_flow"));
+  // It follows the view's size.
+  frame->MoveWindow(Rect(0, 0, 1200, 760));
+  Pump(100);
+  EXPECT_EQ(frame->BrushFlowWindow()->GetRectInParent(), View().GetClientRect());
+  // Another pane of the left side puts it away.
+  ASSERT_TRUE(frame->RouteCommand(cmd::kShowPresets));
+  Pump();
+  EXPECT_FALSE(frame->IsBrushFlowOpen());
+  EXPECT_EQ(doc->Panes().m_bFlowWindowOpen, 0);
+  EXPECT_TRUE(View().VertBar().IsWindowVisible());
+}
+
+TEST_F(ViewShellTest, TheAlphaHelperOpensFromTheToolsMenu) {
+  EXPECT_EQ(Item(kAlphaHelperCommand).text, "Template (Alpha) Helper...");
+  EXPECT_TRUE(Item(kAlphaHelperCommand).enabled);
+  bool shown = false;
+  guitest::DriveNextModalDialog([&](Dialog& d) {
+    shown = dynamic_cast<CAlphaHelperDlg*>(&d) != nullptr;
+    d.EndDialog(IDCANCEL);
+  });
+  ASSERT_TRUE(frame->RouteCommand(kAlphaHelperCommand));
+  EXPECT_TRUE(shown);
+  guitest::DriveNextModalDialog({});
+}
+
+}  // namespace
+}  // namespace wyl
