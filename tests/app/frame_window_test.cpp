@@ -269,6 +269,33 @@ TEST_F(FrameTest, PaintsLiveAndStopsFromTheUi) {
   SaveArtefact(frame->Render(), "app_frame_stopped");
 }
 
+TEST_F(FrameTest, ARightClickOnTheCanvasPausesAndResumesTheRun) {
+  PrepareRun(200000);
+  ASSERT_TRUE(frame->RouteCommand(cmd::kStart));
+  ASSERT_TRUE(Application::PumpingWait([&] { return frame->View().SnapshotWidth() > 0; }, 120000, PumpMode::All));
+  const Rect img = frame->View().GetImageRect();
+  const Point inside(img.left + img.Width() / 2, img.top + img.Height() / 2);
+  guitest::MouseClick(frame->View(), inside, MouseButton::Right);
+  EXPECT_EQ(doc->App().m_bPaused.load(), 1);
+  Application::Instance()->RunIdleNow();
+  EXPECT_TRUE(frame->GetToolItemState(cmd::kPause).checked);
+  frame->View().RedrawWindow();
+  Application::PumpFor(50);
+  // The paused background and the picture that says how to go on.
+  EXPECT_EQ(At(frame->View().Render(), 3, 3), RGB(80, 55, 64));
+  EXPECT_EQ(frame->View().StatusPictureName(), "pausedrclick.jpg");
+  SaveArtefact(frame->Render(), "app_frame_paused");
+  // A left click while painting leaves the picture alone.
+  guitest::MouseClick(frame->View(), inside);
+  EXPECT_EQ(frame->View().StatusPictureName(), "pausedrclick.jpg");
+  guitest::MouseClick(frame->View(), inside, MouseButton::Right);
+  EXPECT_EQ(doc->App().m_bPaused.load(), 0);
+  Application::Instance()->RunIdleNow();
+  EXPECT_FALSE(frame->GetToolItemState(cmd::kPause).checked);
+  ASSERT_TRUE(frame->RouteCommand(cmd::kStop));
+  EXPECT_FALSE(doc->IsPainting());
+}
+
 TEST_F(FrameTest, ClosingDuringARunStopsItAndKeepsTheWindow) {
   PrepareRun(200000);
   ASSERT_TRUE(frame->RouteCommand(cmd::kStart));
