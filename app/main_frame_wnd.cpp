@@ -364,6 +364,19 @@ bool CMainFrame::Build() {
   m_view.DragAcceptFiles(true);
   m_view.SetPauseHandler([this] { RefreshBars(); });
   m_view.SetOverlayTarget([this] { return FloatingWindow(); });
+  m_view.SetHoverHooks(
+      [this] {
+        auto* presets = dynamic_cast<CPanelPresets*>(Panes().GetContent(4010));
+        return presets && presets->IsMouseOverList();
+      },
+      [this](const std::string& name) {
+        // The quick previews of the presets of a sub folder carry its name first.
+        std::string prefix = m_doc.App().m_sTemplateRelativeFolder;
+        const size_t lead = prefix.find_first_not_of("\\/");
+        prefix = lead == std::string::npos ? std::string() : prefix.substr(lead);
+        CUserDiffData previews(kUserDiffProduct, "Preview");
+        return previews.ResolvePath(prefix.empty() ? name : prefix + "_" + name);
+      });
   SetView(&m_view);
   // Pane sizes from dialog units, never below their minimums.
   int infoWidth = 200, paneWidth = 240;
@@ -812,6 +825,16 @@ void CMainFrame::CloseImpressions() {
   RefreshBars();
 }
 
+std::optional<std::filesystem::path> CMainFrame::PreviewFilePath(const std::string& fileName) {
+  // A plain file name only: nothing outside the user's preview folder.
+  if (fileName.empty() || fileName.find_first_of("/\\") != std::string::npos || fileName == "." || fileName == "..")
+    return std::nullopt;
+  CUserDiffData previews(kUserDiffProduct, "Preview");
+  std::error_code ec;
+  std::filesystem::create_directories(previews.GetUserDir(), ec);
+  return std::filesystem::path(previews.GetUserFilePath(fileName));
+}
+
 std::string CMainFrame::TemplateTitle() const {
   // The current preset's file title, lower-cased.
   const std::string path = m_doc.App().m_sTemplatePath.string();
@@ -1101,6 +1124,9 @@ std::unique_ptr<Window> CMainFrame::OnCreatePaneContent(int pane_id, Window& hos
       m_doc.App().m_sPresetFileName = file;
       m_doc.App().m_sVariationName = variation > 0 ? name : std::string();
       return true;
+    };
+    presets->m_fnHoverPreview = [this](const std::string& file, const std::string& label) {
+      m_view.PreviewPreset(file, label);
     };
     presets->m_fnStart = [this] { PostCommand(cmd::kStart); };
     presets->m_fnStop = [this] { PostCommand(cmd::kStop); };

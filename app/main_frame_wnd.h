@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -133,6 +134,7 @@ class CMainFrame : public MainFrame, public DocumentHost, private IEffectProgres
   void CloseViewWindow(int window) override;
   void RepaintViewWindow(int window) override;
   void ShowImpressions(const std::string& filter, bool show) override;
+  std::optional<std::filesystem::path> PreviewFilePath(const std::string& fileName) override;
   void ReloadBrushFlow(bool customFollow) override;
   void SetBrushFlowTool(int tool) override;
   void OnNotifyPause(int paused) override;

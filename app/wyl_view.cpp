@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "app/matrix_text.h"
+#include "ui/dot_matrix_text.h"
 #include "imaging/is_image_ex.h"
 #include "platform/core/known_folders.h"
 #include "platform/gui/application.h"
@@ -272,7 +273,15 @@ void CWYLView::OnPaint(Dc& target) {
     DrawStatusPicture(dc, rc);
     DrawBatchBox(dc, rc);
     DrawPostProcessBox(dc, rc);
+    if (m_pDoc->Canvas().m_b360Mode) {
+      const Rect label(rc.left, rc.top, rc.left + 80, rc.top + 15);
+      dc.FillSolidRect(label, RGB(240, 120, 120));
+      dc.SetBkMode(BkMode::Transparent);
+      dc.SetTextColor(RGB(255, 255, 255));
+      dc.DrawText("360 mode", label, dt::kCenter | dt::kVCenter | dt::kSingleLine);
+    }
   }
+  DrawHoverPreview(dc, rc);
   mem.Flush();
   if (m_onFirstPaint) {
     auto fn = std::move(m_onFirstPaint);
@@ -427,6 +436,11 @@ void CWYLView::OnLButtonDown(unsigned, Point pt) {
 }
 
 void CWYLView::OnMouseMove(unsigned, Point pt) {
+  // Moving over the canvas hides the hovered preset's preview.
+  if (HasHoverPreview()) {
+    FreeHoverPreview();
+    RedrawWindow();
+  }
   if (!m_bDrag) return;
   if (m_nCropHandle && !Running()) {
     // The corner follows the pointer in picture pixels; dragged past the
@@ -495,6 +509,112 @@ bool CWYLView::PreTranslateMessage(const InputMessage& m) {
   // Esc and Enter never close or start anything through the view.
   if (m.kind == InputMessage::Kind::KeyDown && (m.vk == vk::kEscape || m.vk == vk::kReturn)) return true;
   return Window::PreTranslateMessage(m);
+}
+
+// --- the hovered preset's preview ----------------------------------------------------
+
+void CWYLView::PreviewPreset(const std::string& name, const std::string& label) {
+  if (Running()) return;
+  if (name == "HOLD") {
+    FreeHoverPreview();
+    Invalidate();
+    return;
+  }
+  m_sHoverName = name;
+  m_sHoverLabel = label;
+  if (HasHoverPreview() || !name.empty()) SetTimer(kTimerHoverLoad, HasHoverPreview() ? 200 : 500);
+}
+
+void CWYLView::FreeHoverPreview() {
+  m_hoverPx.clear();
+  m_nHoverW = m_nHoverH = 0;
+}
+
+void CWYLView::LoadHoverPreview(const std::string& name) {
+  if (name.empty()) {
+    FreeHoverPreview();
+    Invalidate();
+    KillTimer(kTimerHoverCheck);
+    return;
+  }
+  if (m_overPresets && !m_overPresets()) {
+    // The pointer has left the preset lists.
+    FreeHoverPreview();
+    Invalidate();
+    return;
+  }
+  const std::string path = m_resolvePreview ? m_resolvePreview(name) : std::string();
+  FreeHoverPreview();
+  CISImageEx img;
+  if (!path.empty() && img.LoadFile(path) == 0 && img.HasImage() && (img.m_nBits == 24 || img.ConvertToRGB() == 0)) {
+    if (img.m_nWidth > 512) {
+      CISImageEx fitted;
+      if (fitted.CopyFitted(img, 512, 512) == 0 && fitted.HasImage()) img.Copy(fitted);
+    }
+    const int w = int(img.m_nWidth), h = int(img.m_nHeight);
+    m_hoverPx.assign(size_t(w) * size_t(h) * 4, 255);
+    for (int y = 0; y < h; ++y) {
+      const uint8_t* src = img.GetPixels() + size_t(y) * img.GetRowBytes();
+      uint8_t* dst = m_hoverPx.data() + size_t(y) * size_t(w) * 4;
+      for (int x = 0; x < w; ++x) dst[4 * x] = src[3 * x + 2], dst[4 * x + 1] = src[3 * x + 1], dst[4 * x + 2] = src[3 * x];
+    }
+    m_nHoverW = w, m_nHoverH = h;
+    m_sHoverName.clear();  // each hover loads once
+    SetTimer(kTimerHoverCheck, 1000);
+  }
+  Invalidate();
+}
+
+void CWYLView::OnTimer(int id) {
+  if (id == kTimerHoverLoad) {
+    KillTimer(kTimerHoverLoad);
+    LoadHoverPreview(m_sHoverName);
+    return;
+  }
+  if (id == kTimerHoverCheck) {
+    KillTimer(kTimerHoverCheck);
+    if (!HasHoverPreview()) return;
+    // Kept while the pointer stays over a preset list.
+    if (m_overPresets && m_overPresets()) {
+      SetTimer(kTimerHoverCheck, 500);
+      return;
+    }
+    FreeHoverPreview();
+    Invalidate();
+    return;
+  }
+  Window::OnTimer(id);
+}
+
+void CWYLView::DrawHoverPreview(Dc& dc, const Rect& rc) {
+  if (m_hoverPx.empty()) return;
+  Rect frame(rc.left + 10, rc.top + 10, rc.left + 10 + m_nHoverW, rc.top + 10 + m_nHoverH);
+  frame.InflateRect(5, 5);
+  const Rect dark(rc.left, rc.top, frame.right + 2, frame.bottom + 30);
+  dc.FillSolidRect(dark, RGB(30, 30, 30));
+  dc.FillSolidRect(frame, RGB(117, 137, 159));
+  dc.FillSolidRect(Rect(dark.right - 4, dark.top, dark.right, dark.bottom), RGB(77, 80, 86));
+  dc.FillSolidRect(Rect(dark.left, dark.bottom - 4, dark.right, dark.bottom), RGB(77, 80, 86));
+  // The label as dot-matrix text in a 26 px strip under the picture.
+  const int lw = frame.Width(), lh = 26;
+  if (lw > 4) {
+    std::vector<uint8_t> strip(size_t(lw) * lh * 4, 255);
+    for (size_t i = 0; i < strip.size(); i += 4) strip[i] = 159, strip[i + 1] = 137, strip[i + 2] = 117;
+    ui::CDotMatrixText dots;
+    dots.m_nDotSize = 2;
+    dots.m_nDotGap = 0;
+    dots.m_crLit = RGB(200, 220, 242);
+    dots.m_crUnlit = RGB(103, 122, 142);
+    dots.m_crBack = RGB(117, 137, 159);
+    std::string label = m_sHoverLabel.substr(0, 23);
+    label.resize(23, ' ');
+    dots.DrawText(strip.data(), lw, lh, 10, 2, label);
+    const Rect band(frame.left, frame.bottom, frame.right, frame.bottom + lh);
+    dc.DrawBottomUpRows(strip.data(), lw, lh, lw * 4, band, Rect(0, 0, lw, lh), StretchMode::Nearest);
+  }
+  dc.DrawTopDownRows(m_hoverPx.data(), m_nHoverW, m_nHoverH, m_nHoverW * 4,
+                     Rect(rc.left + 10, rc.top + 10, rc.left + 10 + m_nHoverW, rc.top + 10 + m_nHoverH),
+                     Rect(0, 0, m_nHoverW, m_nHoverH), StretchMode::Nearest);
 }
 
 // --- crop mode --------------------------------------------------------------------------

@@ -66,6 +66,18 @@ class CWYLView : public Window {
   const std::string& StatusPictureName() const { return m_sStatusName; }
   // A right click while painting pauses or resumes; afterwards the bars are refreshed.
   void SetPauseHandler(std::function<void()> fn) { m_onPauseToggled = std::move(fn); }
+  // The pointer rests on a preset of a preset list: its quick-preview file
+  // name and its label ("HOLD" frees a shown preview). Shown after 500 ms
+  // (200 ms when one is shown already) while idle.
+  void PreviewPreset(const std::string& name, const std::string& label);
+  void LoadHoverPreview(const std::string& name);
+  bool HasHoverPreview() const { return !m_hoverPx.empty(); }
+  // Whether the pointer is over a preset list, and where a preview file lives ("" none).
+  void SetHoverHooks(std::function<bool()> overPresets, std::function<std::string(const std::string&)> resolve) {
+    m_overPresets = std::move(overPresets);
+    m_resolvePreview = std::move(resolve);
+  }
+  static constexpr int kTimerHoverLoad = 22, kTimerHoverCheck = 23;
   // True while something lies over the view that takes the wheel and the keys.
   void SetOverlayTarget(std::function<Window*()> fn) { m_overlayTarget = std::move(fn); }
   // The two status lines and the progress (per mille) the overlay shows.
@@ -99,8 +111,11 @@ class CWYLView : public Window {
   void OnScroll(Orientation o, int code, int pos, Window* sender) override;
   bool PreTranslateMessage(const InputMessage& m) override;
   bool OnCreate() override;
+  void OnTimer(int id) override;
 
  private:
+  void FreeHoverPreview();
+  void DrawHoverPreview(Dc& dc, const Rect& rc);
   // The picture's bits and sizes (the run's copy while a run goes).
   bool PictureBits(const uint8_t*& bits, int& bw, int& bh) const;
   // Its size as drawn in the client (fitted, half or 1:1).
@@ -141,6 +156,12 @@ class CWYLView : public Window {
   std::vector<uint8_t> m_statusPx;
   int m_nStatusW = 0, m_nStatusH = 0;
   std::function<void()> m_onPauseToggled;
+  // The hovered preset's preview (top-down BGRA, at most 512 px wide).
+  std::string m_sHoverName, m_sHoverLabel;
+  std::vector<uint8_t> m_hoverPx;
+  int m_nHoverW = 0, m_nHoverH = 0;
+  std::function<bool()> m_overPresets;
+  std::function<std::string(const std::string&)> m_resolvePreview;
   std::function<Window*()> m_overlayTarget;
   // The copy drawn while a run goes (bottom-up 32-bit rows).
   std::vector<uint8_t> m_snap;

@@ -18,6 +18,7 @@
 #include "app/main_frame_wnd.h"
 #include "document/wyl_doc.h"
 #include "imaging/is_image_ex.h"
+#include "platform/core/known_folders.h"
 #include "platform/core/profile.h"
 #include "platform/gui/application.h"
 #include "platform/gui/bitmap.h"
@@ -239,6 +240,47 @@ TEST_F(ViewShellTest, AClickDismissesTheStatePictureOfAnEndedPainting) {
     EXPECT_EQ(View().StatusPictureName().empty(), c.dismissed) << c.code;
   }
   doc->PaintRun().m_nPaintState = 0;
+}
+
+TEST_F(ViewShellTest, TheHoveredPresetShowsItsQuickPreview) {
+  SetKnownFolderForTests(KnownFolder::kDocuments, root / "docs");
+  // Where a painting leaves its quick preview: a plain name in the user's folder only.
+  EXPECT_FALSE(frame->PreviewFilePath("../escape.jpg").has_value());
+  EXPECT_FALSE(frame->PreviewFilePath("").has_value());
+  const auto file = frame->PreviewFilePath("ClassicOil.zef.jpg");
+  ASSERT_TRUE(file.has_value());
+  CISImageEx pic;
+  ASSERT_EQ(pic.Create(600, 300, 24), 0u);
+  for (uint32_t y = 0; y < 300; ++y)
+    for (uint32_t x = 0; x < 600; ++x) {
+      uint8_t* p = pic.GetPixels() + size_t(y) * pic.GetRowBytes() + 3 * x;
+      p[0] = uint8_t(40 + x / 5), p[1] = 140, p[2] = uint8_t(200 - y / 3);
+    }
+  ASSERT_EQ(pic.SaveFile(*file), 0u) << file->string();
+  bool over = true;
+  View().SetHoverHooks([&] { return over; }, [&](const std::string& n) { return frame->PreviewFilePath(n)->string(); });
+  View().PreviewPreset("ClassicOil.zef.jpg", "ClassicOil");
+  EXPECT_FALSE(View().HasHoverPreview());  // not at once
+  ASSERT_TRUE(Application::PumpingWait([&] { return View().HasHoverPreview(); }, 5000, PumpMode::All));
+  Pump();
+  const Bitmap shot = View().Render();
+  EXPECT_NE(shot.GetColor(20, 20), RGB(30, 30, 30));
+  EXPECT_EQ(shot.GetColor(5, 5), RGB(117, 137, 159));  // the frame round the picture
+  EXPECT_TRUE(test::MatchesGolden(shot, "app_view_hover_preview"));
+  // "HOLD" frees it, and so does the pointer leaving the preset lists.
+  View().PreviewPreset("HOLD", "");
+  EXPECT_FALSE(View().HasHoverPreview());
+  View().PreviewPreset("ClassicOil.zef.jpg", "ClassicOil");
+  ASSERT_TRUE(Application::PumpingWait([&] { return View().HasHoverPreview(); }, 5000, PumpMode::All));
+  over = false;
+  EXPECT_TRUE(Application::PumpingWait([&] { return !View().HasHoverPreview(); }, 5000, PumpMode::All));
+  // Moving over the canvas hides it as well.
+  over = true;
+  View().PreviewPreset("ClassicOil.zef.jpg", "ClassicOil");
+  ASSERT_TRUE(Application::PumpingWait([&] { return View().HasHoverPreview(); }, 5000, PumpMode::All));
+  guitest::MouseMove(View(), Point(400, 400));
+  EXPECT_FALSE(View().HasHoverPreview());
+  SetKnownFolderForTests(KnownFolder::kDocuments, {});
 }
 
 TEST(CartoonFilter, FoldsEachChannelAgainstItsBlur) {
