@@ -11,6 +11,8 @@
 #include "platform/gui/application.h"
 #include "app/ui_text.h"
 #include "document/wyl_doc.h"
+#include "effects_bridge/vf_box_process.h"
+#include "platform/core/process.h"
 #include "platform/gui/dc.h"
 #include "platform/gui/graphics.h"
 
@@ -224,8 +226,25 @@ void CWYLView::SetRunStatus(const std::string& line1, const std::string& line2, 
 }
 
 void CWYLView::OnEngineProgress(int progress, int node) {
+  const int before = m_nEngineProgress;
   m_nEngineProgress = std::clamp(progress, 0, 100);
   m_nEngineNode = node;
+  if (m_nEngineProgress > 0 && before == 0) {
+    m_nBusyStart = GetTickCount64();
+    SetTimer(kTimerBusy, 500);  // the seconds go on while the engine works
+  }
+  if (m_nEngineProgress == 0) {
+    KillTimer(kTimerBusy);
+    m_nodeThumb.clear();
+    m_sBusyText.clear();
+  } else if (IsWindowVisible()) {
+    // The engine's card of the node it runs (nothing while another thread holds the engine).
+    std::vector<uint8_t> card(size_t(kThumbW) * kThumbH * 4, 0);
+    if (CVFBoxProcess::GrabCurrentNode(nullptr, card.data(), kThumbW, kThumbH, unsigned(node), RGB(102, 109, 119), 25,
+                                       90))
+      m_nodeThumb = std::move(card);
+    if (m_pDoc) m_sBusyText = m_pDoc->GetRunningEffectName();
+  }
   RedrawWindow();
 }
 
@@ -377,7 +396,7 @@ void CWYLView::DrawEngineBar(Dc& dc) {
   if (m_rcImage.Width() < 120 || m_rcImage.Height() < 60) return;
   const Rect bar(m_rcImage.left + 10, m_rcImage.bottom - 30, m_rcImage.right - 10, m_rcImage.bottom - 10);
   const int seg = std::max(1, bar.Width() / 50 - 2);
-  const Colorref blue = RGB(82, 108, 181);
+  const Colorref blue = kBoxBlue;
   for (int k = 0; k < 50; ++k) {
     const int x = bar.left + k * (bar.Width() / 50);
     const Rect r(x, bar.top, x + seg, bar.bottom);
@@ -385,6 +404,43 @@ void CWYLView::DrawEngineBar(Dc& dc) {
       dc.FillSolidRect(r, blue);
     else
       dc.FrameRect(r, blue);
+  }
+  dc.SetBkMode(BkMode::Transparent);
+  // The node's card above the band's left end, under the effect's name.
+  if (!m_nodeThumb.empty() && bar.top - 120 - 22 >= 0) {
+    Rect card(bar.left, bar.top - 120, bar.left + kThumbW, bar.top - 120 + kThumbH);
+    Rect back = card;
+    back.InflateRect(4, 4);
+    back.top -= 18;
+    dc.FillSolidRect(back, RGB(32, 106, 181));
+    dc.SetTextColor(RGB(200, 200, 200));
+    dc.DrawText(m_sBusyText, Rect(back.left + 4, back.top, back.right - 4, back.top + 20),
+                dt::kLeft | dt::kVCenter | dt::kSingleLine | dt::kEndEllipsis | dt::kNoPrefix);
+    dc.DrawBottomUpRows(m_nodeThumb.data(), kThumbW, kThumbH, kThumbW * 4, card, Rect(0, 0, kThumbW, kThumbH),
+                        StretchMode::Nearest);
+  }
+  // The effect and the seconds it has taken so far, below the band.
+  const int seconds = m_nBusyStart ? int((GetTickCount64() - m_nBusyStart) / 1000) : 0;
+  if (!m_sBusyText.empty()) {
+    char line[300];
+    std::snprintf(line, sizeof line, "%s  ( %d s )", m_sBusyText.c_str(), seconds);
+    dc.SetTextColor(RGB(200, 200, 200));
+    dc.DrawText(line, Rect(bar.left, bar.bottom, bar.right, bar.bottom + 40),
+                dt::kLeft | dt::kVCenter | dt::kSingleLine | dt::kEndEllipsis | dt::kNoPrefix);
+  }
+  // After three seconds, a word that it may take a while.
+  if (seconds >= 3) {
+    const Rect rc = GetClientRect();
+    const Rect box(rc.Width() / 2 - 140, rc.Height() / 2 - 60, rc.Width() / 2 + 140, rc.Height() / 2 + 60);
+    dc.FillSolidRect(box, kBoxBlue);
+    dc.Draw3dRect(box, RGB(16, 16, 16), RGB(16, 16, 16));
+    const std::string dashes(size_t(seconds % 10), '-');
+    dc.SetTextColor(RGB(255, 255, 255));
+    dc.DrawText(dashes + " This may take some time " + dashes, Rect(box.left + 10, box.top + 10, box.right - 10, box.top + 30),
+                dt::kCenter | dt::kSingleLine | dt::kNoPrefix);
+    dc.DrawText("Vortrel is an insert plug-in effect created with Corvanti Vortrel.\nIt may take some time to process, "
+                "depending on the effect complexity.",
+                Rect(box.left + 10, box.top + 40, box.right - 10, box.bottom - 10), dt::kCenter | dt::kWordBreak | dt::kNoPrefix);
   }
 }
 
@@ -566,6 +622,13 @@ void CWYLView::LoadHoverPreview(const std::string& name) {
 }
 
 void CWYLView::OnTimer(int id) {
+  if (id == kTimerBusy) {
+    if (m_nEngineProgress == 0)
+      KillTimer(kTimerBusy);
+    else
+      Invalidate();
+    return;
+  }
   if (id == kTimerHoverLoad) {
     KillTimer(kTimerHoverLoad);
     LoadHoverPreview(m_sHoverName);

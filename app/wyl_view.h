@@ -77,7 +77,7 @@ class CWYLView : public Window {
     m_overPresets = std::move(overPresets);
     m_resolvePreview = std::move(resolve);
   }
-  static constexpr int kTimerHoverLoad = 22, kTimerHoverCheck = 23;
+  static constexpr int kTimerBusy = 9, kTimerHoverLoad = 22, kTimerHoverCheck = 23;
   // True while something lies over the view that takes the wheel and the keys.
   void SetOverlayTarget(std::function<Window*()> fn) { m_overlayTarget = std::move(fn); }
   // The two status lines and the progress (per mille) the overlay shows.
@@ -87,6 +87,7 @@ class CWYLView : public Window {
   void OnEngineProgress(int progress, int node);
   int EngineProgress() const { return m_nEngineProgress; }
   int EngineNode() const { return m_nEngineNode; }
+  bool HasNodeThumbnail() const { return !m_nodeThumb.empty(); }
 
   // Where the picture was last drawn, the client centre's picture point.
   Rect GetImageRect() const { return m_rcImage; }
@@ -169,6 +170,12 @@ class CWYLView : public Window {
   std::string m_sLine1, m_sLine2;
   int m_nProgress = 0;
   int m_nEngineProgress = 0, m_nEngineNode = 0;
+  // The engine's card of its current node (bottom-up BGRA), the running
+  // effect's name and when it started.
+  static constexpr int kThumbW = 140, kThumbH = 100;
+  std::vector<uint8_t> m_nodeThumb;
+  std::string m_sBusyText;
+  uint64_t m_nBusyStart = 0;
   std::function<void(const std::vector<std::filesystem::path>&)> m_onDrop;
   std::function<void()> m_onFirstPaint;
 };

@@ -18,6 +18,8 @@
 #include "imaging/is_image_ex.h"
 #include "app/frame_state.h"
 #include "app/main_frame_wnd.h"
+#include "effects_bridge/vf_box_process.h"
+#include "platform/core/known_folders.h"
 #include "app/matrix_text.h"
 #include "app/measure_dialog_units.h"
 #include "app/options_dialog.h"
@@ -381,8 +383,17 @@ TEST_F(FrameTest, EngineProgressPaintsTheBandAndTheSecondLine) {
   const int step = (img.Width() - 20) / 50;
   EXPECT_EQ(At(shot, img.left + 10 + 2, img.bottom - 20), RGB(82, 108, 181));
   EXPECT_NE(At(shot, img.left + 10 + 40 * step + 3, img.bottom - 20), RGB(82, 108, 181));
+  // With an effect in the engine, the view shows the card of the node it runs.
+  CVFBoxProcess box;
+  ASSERT_EQ(box.Load((GetStockContentFolder() / "Vortrel" / "addon_sharpen.vevev").string()), 1);
+  progress->OnEffectMessage(2052, 60, 0);
+  EXPECT_TRUE(frame->View().HasNodeThumbnail());
+  const Bitmap card = frame->View().Render();
+  SaveArtefact(card, "app_view_engine_node");
+  EXPECT_EQ(At(card, img.left + 10 + 1, img.bottom - 30 - 120 - 10), RGB(32, 106, 181));  // the card's caption band
   progress->OnEffectCommand(1);  // on the UI thread it is handled at once
   EXPECT_EQ(frame->View().EngineProgress(), 0);
+  EXPECT_FALSE(frame->View().HasNodeThumbnail());
   EXPECT_NE(At(frame->View().Render(), img.left + 12, img.bottom - 20), RGB(82, 108, 181));
 }
 
