@@ -17,7 +17,7 @@ namespace wyl {
 class Profile;
 
 namespace cmd {
-constexpr int kOpen = 57601, kSave = 57603, kExit = 57665, kAbout = 57664;
+constexpr int kOpen = 57601, kSave = 57603, kExit = 57665, kAbout = 57664, kPasteImage = 57637;
 constexpr int kImageBrowser = 32820, kFavorites = 32888;
 constexpr int kViewInput = 32831, kViewOutputFit = 32833, kViewOutputZoom = 32832, kViewOutputFull = 32838;
 constexpr int kView100 = 32973;
@@ -59,6 +59,7 @@ struct FrameDocState {
   bool favoritesOpen = false;  // the favourite sheet lies over the view
   bool impressionsOpen = false;  // the impressions browser lies over the view
   bool cropMode = false;       // the input is shown with its crop selection
+  bool clipboardImage = false;  // the clipboard holds a picture
 };
 
 struct CommandState {

@@ -15,6 +15,8 @@
 #include "imaging/is_image_ex.h"
 #include "imaging/windows/bright_cont_dlg.h"
 #include "platform/core/known_folders.h"
+#include "platform/gui/bitmap.h"
+#include "platform/gui/clipboard.h"
 #include "platform/gui/dialog.h"
 #include "tools/image_adjust_values.h"
 #include "tools/windows/histo_dlg.h"
@@ -53,7 +55,10 @@ MenuItem PluginsMenu() {
                                        {cmd::kSendToVortrel, "Send Output to Vortrel"}});
 }
 
-MenuItem EditMenu() { return MenuItem::Popup("&Edit", {{cmd::kOutputBakeResize, "Output Bake/Resize..."}}); }
+MenuItem EditMenu() {
+  return MenuItem::Popup("&Edit", {{cmd::kPasteImage, "Paste Image"}, MenuItem::Separator(),
+                                   {cmd::kOutputBakeResize, "Output Bake/Resize..."}});
+}
 
 MenuItem TemplateColorHelperItem() { return {cmd::kTemplateColorHelper, "Template (Color) Helper..."}; }
 
@@ -291,6 +296,25 @@ void OnCartoon(CMainFrame& frame) {
   }
   RefreshInputDisplay(frame);
   frame.View().ClampCropSelection();
+}
+
+// The clipboard's picture becomes the input, with a new-input file of its own.
+void OnPasteImage(CMainFrame& frame) {
+  CWYLDoc& doc = frame.Document();
+  Bitmap bmp;
+  if (!Idle(doc) || !Clipboard::GetImage(&bmp) || bmp.IsEmpty()) return;
+  CISImageEx image;
+  const int w = bmp.Width(), h = bmp.Height();
+  if (image.Create(uint32_t(w), uint32_t(h), 24) != 0) return;
+  for (int y = 0; y < h; ++y) {
+    const uint8_t* s = bmp.Row(y);
+    uint8_t* d = image.GetPixels() + size_t(y) * image.GetRowBytes();
+    for (int x = 0; x < w; ++x, s += 4, d += 3) d[0] = s[2], d[1] = s[1], d[2] = s[0];
+  }
+  if (!doc.SetInputFromImage(image, "Pasted Image")) return;
+  doc.m_sInputPath = doc.SaveNewInputFile(doc.m_imgInputFile);
+  doc.m_sOpenedPath = doc.m_sInputPath;
+  frame.ShowNewInput();
 }
 
 void OnResetAdjustments(CMainFrame& frame) {
@@ -555,6 +579,7 @@ bool HandleToolCommand(CMainFrame& frame, Profile& profile, SiblingPending& pend
       return true;
     }
     case cmd::kCartoon: OnCartoon(frame); return true;
+    case cmd::kPasteImage: OnPasteImage(frame); return true;
     case kAlphaHelperCommand: {
       // A tool of its own: nothing of the document changes.
       if (!Idle(frame.Document())) return true;

@@ -31,6 +31,7 @@
 #include "platform/core/profile.h"
 #include "platform/core/text.h"
 #include "platform/gui/application.h"
+#include "platform/gui/clipboard.h"
 #include "platform/gui/dc.h"
 #include "platform/gui/file_dialog.h"
 #include "platform/gui/graphics.h"
@@ -430,6 +431,7 @@ FrameDocState CMainFrame::GetDocState() const {
   s.favoritesOpen = m_favorites != nullptr;
   s.impressionsOpen = m_impressions != nullptr;
   s.cropMode = m_view.IsCropMode();
+  s.clipboardImage = !s.running && Clipboard::HasImage();
   return s;
 }
 
@@ -702,6 +704,12 @@ bool CMainFrame::OpenImage(const std::filesystem::path& path) {
     return false;
   }
   if (!notice.empty()) ShowMessage(notice, MB_OK | MB_ICONINFORMATION);
+  ShowNewInput();
+  return true;
+}
+
+void CMainFrame::ShowNewInput() {
+  m_view.LeaveCropMode();  // the selection belonged to the previous picture
   m_doc.UpdateDisplayBitmap();
   m_doc.UpdateOutputSizeText();
   m_view.SetViewMode(0);
@@ -709,7 +717,6 @@ bool CMainFrame::OpenImage(const std::filesystem::path& path) {
   UpdateTitle();
   SetPaneText(0, "Ready");
   RefreshBars();
-  return true;
 }
 
 void CMainFrame::ToggleImageBrowser() {

@@ -58,6 +58,8 @@ class CMainFrame : public MainFrame, public DocumentHost, private IEffectProgres
 
   // Opens a photo as the input; false (with the reason shown) when it does not load.
   bool OpenImage(const std::filesystem::path& path);
+  // After a new input: the view shows it, the title and bars follow.
+  void ShowNewInput();
   // Opens what a path names: a photo, or a template pack (*why says what happened).
   bool OpenPath(const std::filesystem::path& path);
   // Opens `path` after `delayMs` (the pending open).

@@ -58,6 +58,11 @@ class CWYLView : public Window {
   Rect GetCropRect() const { return m_rcCrop; }
   // Switches crop mode; on, an empty selection becomes the whole picture.
   void ToggleCropMode();
+  // A new picture: crop mode ends and its selection is forgotten.
+  void LeaveCropMode() {
+    m_bCropMode = false;
+    m_rcCrop = Rect();
+  }
   void SetCropRect(const Rect& r);
   // The crop's corners kept inside the picture, the picture rebuilt and
   // darkened outside the selection.

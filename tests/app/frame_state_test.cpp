@@ -77,6 +77,7 @@ const Row kRows[] = {
     {cmd::kRotateCcw, "Rotate CCW", D, D, D, D, D, D},
     {cmd::kCropInput, "Crop", E, D, D, D, E, E},
     {cmd::kCartoon, "Cartoon", E, D, D, D, E, E},
+    {cmd::kPasteImage, "Paste Image", D, D, D, D, D, D},
     {cmd::kShowRelatedImpressions, "Show Related Impressions", E, E, E, E, E, E},
     {cmd::kShowAllImpressions, "Show All Impressions", E, E, E, E, E, E},
     {cmd::kAddImpression, "Add Impression", D, D, D, D, D, D},
@@ -137,6 +138,11 @@ TEST(FrameCommandRules, EveryCommandOverTheDocumentStates) {
     w.tamsorPending = true;
     EXPECT_EQ(CommandRule(cmd::kWaitForTamsor, w)->enabled, !w.running && w.hasInput);
     EXPECT_FALSE(CommandRule(cmd::kWaitForVortrel, w)->enabled);
+  }
+  // Paste needs a picture on the clipboard and no run.
+  for (FrameDocState c : {Idle(), Running(), NoInput()}) {
+    c.clipboardImage = true;
+    EXPECT_EQ(CommandRule(cmd::kPasteImage, c)->enabled, !c.running);
   }
   // Crop and the impressions browser show their check marks while on or open.
   FrameDocState cropping = Idle();

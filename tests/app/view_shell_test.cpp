@@ -22,6 +22,7 @@
 #include "platform/core/profile.h"
 #include "platform/gui/application.h"
 #include "platform/gui/bitmap.h"
+#include "platform/gui/clipboard.h"
 #include "platform/gui/message_box.h"
 #include "platform/gui/testing/gui_test.h"
 #include "tests/support/golden.h"
@@ -324,6 +325,34 @@ TEST_F(ViewShellTest, CartoonBecomesTheInput) {
   // The painting paints the new input from its own file.
   EXPECT_NE(doc->m_sInputPath.filename(), "coffee.png");
   EXPECT_EQ(View().GetViewMode(), 0);
+}
+
+TEST_F(ViewShellTest, APastedPictureBecomesTheInput) {
+  Clipboard::Clear();
+  EXPECT_FALSE(Item(cmd::kPasteImage).enabled);
+  Bitmap pic(64, 48);
+  for (int y = 0; y < 48; ++y)
+    for (int x = 0; x < 64; ++x) {
+      uint8_t* p = pic.Row(y) + 4 * x;
+      p[0] = 30, p[1] = uint8_t(100 + y), p[2] = 220, p[3] = 255;  // blue, green, red, alpha
+    }
+  ASSERT_TRUE(Clipboard::SetImage(pic));
+  EXPECT_EQ(Item(cmd::kPasteImage).text, "Paste Image");
+  ASSERT_TRUE(Item(cmd::kPasteImage).enabled);
+  ASSERT_TRUE(frame->RouteCommand(cmd::kPasteImage));
+  Pump();
+  ASSERT_TRUE(doc->m_imgInputFile.HasImage());
+  EXPECT_EQ(doc->m_imgInputFile.m_nWidth, 64u);
+  EXPECT_EQ(doc->m_imgInputFile.m_nHeight, 48u);
+  const uint8_t* px = doc->m_imgInputFile.GetPixels() + size_t(10) * doc->m_imgInputFile.GetRowBytes() + 3 * 5;
+  EXPECT_EQ(px[0], 220);  // red first
+  EXPECT_EQ(px[1], 110);
+  EXPECT_EQ(px[2], 30);
+  // It paints from a file of its own.
+  EXPECT_FALSE(doc->m_sInputPath.empty());
+  EXPECT_TRUE(fs::is_regular_file(doc->m_sInputPath));
+  EXPECT_EQ(View().GetViewMode(), 0);
+  Clipboard::Clear();
 }
 
 TEST_F(ViewShellTest, ImpressionsBrowserOverTheView) {
