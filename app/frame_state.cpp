@@ -46,6 +46,10 @@ std::optional<CommandState> CommandRule(int id, const FrameDocState& s) {
     case cmd::kCropInput:
       return CommandState{idle && s.hasInput, s.cropMode};
     // A pasted picture becomes the input: not while a run paints from it.
+    case cmd::kBrowserCollection:
+      return CommandState{idle, false};
+    case cmd::kGetMoreStyles:
+      return CommandState{true, false};
     case cmd::kPasteImage:
       return CommandState{idle && s.clipboardImage, false};
     // The filter changes the input, which a run reads: only while idle.
@@ -127,7 +131,8 @@ const std::vector<int>& FrameCommandIds() {
                           cmd::kCaricature,    cmd::kZOzodiHelper,   cmd::kTemplateColorHelper, cmd::kOutputBakeResize,
                           cmd::kBrightnessContrast, cmd::kEditInTamsor, cmd::kWaitForTamsor, cmd::kEditInVortrel,
                           cmd::kWaitForVortrel, cmd::kSendToVortrel, cmd::kCartoon, cmd::kShowRelatedImpressions,
-                          cmd::kShowAllImpressions, cmd::kAddImpression, cmd::kDeleteImpression, cmd::kPasteImage};
+                          cmd::kShowAllImpressions, cmd::kAddImpression, cmd::kDeleteImpression, cmd::kPasteImage,
+                          cmd::kBrowserCollection, cmd::kGetMoreStyles};
     for (const PaneEntry& p : PaneTable())
       if (p.command && std::find(v.begin(), v.end(), p.command) == v.end()) v.push_back(p.command);
     return v;

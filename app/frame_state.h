@@ -18,7 +18,7 @@ class Profile;
 
 namespace cmd {
 constexpr int kOpen = 57601, kSave = 57603, kExit = 57665, kAbout = 57664, kPasteImage = 57637;
-constexpr int kImageBrowser = 32820, kFavorites = 32888;
+constexpr int kImageBrowser = 32820, kFavorites = 32888, kBrowserCollection = 32982, kGetMoreStyles = 32987;
 constexpr int kViewInput = 32831, kViewOutputFit = 32833, kViewOutputZoom = 32832, kViewOutputFull = 32838;
 constexpr int kView100 = 32973;
 constexpr int kRotateCw = 32867, kRotateCcw = 32868, kCropInput = 32871, kCartoon = 32836;

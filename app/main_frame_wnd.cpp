@@ -21,6 +21,7 @@
 #include "files/user_diff_data.h"
 #include "help/windows/guide_dlg.h"
 #include "ui/black_double_panel.h"
+#include "help/web_addresses.h"
 #include "help/windows/help_commands.h"
 #include "help/windows/help_window.h"
 #include "effects_bridge/windows/vf_box_select_dlg.h"
@@ -262,7 +263,10 @@ std::vector<MenuItem> MainMenu() {
                                  TemplateColorHelperItem(),
                                  TemplateAlphaHelperItem(),
                                  MenuItem::Separator(),
+                                 {cmd::kGetMoreStyles, "Get More Styles"},
+                                 MenuItem::Separator(),
                                  {cmd::kImageBrowser, "Image &Browser"},
+                                 {cmd::kBrowserCollection, "Browser:  Collection Tab"},
                                  {cmd::kFavorites, "&Favorite Sheet..."}}),
       MenuItem::Popup("&Help", [] {
         std::vector<MenuItem> m{{cmd::kTutorial, "&Tutorial (help.pdf)"}};
@@ -1396,6 +1400,19 @@ bool CMainFrame::OnCommand(int id, int code, Window* sender) {
     case cmd::kOpen: OpenDialog(); return true;
     case cmd::kImageBrowser: ToggleImageBrowser(); return true;
     case cmd::kFavorites: ToggleFavoriteSheet(); return true;
+    case cmd::kBrowserCollection:
+      if (!m_browser) ToggleImageBrowser();
+      if (m_browser) m_browser->ShowCollection();
+      return true;
+    case cmd::kGetMoreStyles: {
+      // Only an http or https address of the settings is opened.
+      if (m_doc.IsPainting() || m_doc.App().m_bIdle.load() == 0) return true;
+      std::string url = m_profile.GetProfileString("Web", "StyleShop", kStyleShopPage);
+      if (!help::IsWebAddress(url)) url = kStyleShopPage;
+      std::string why;
+      if (!ShellOpen(url, &why)) ShowMessage("Get More Styles\nThe web page could not be opened. " + why, MB_OK);
+      return true;
+    }
     case cmd::kCropInput:
       m_view.ToggleCropMode();
       RefreshBars();

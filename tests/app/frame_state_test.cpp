@@ -78,6 +78,8 @@ const Row kRows[] = {
     {cmd::kCropInput, "Crop", E, D, D, D, E, E},
     {cmd::kCartoon, "Cartoon", E, D, D, D, E, E},
     {cmd::kPasteImage, "Paste Image", D, D, D, D, D, D},
+    {cmd::kBrowserCollection, "Browser: Collection Tab", E, D, D, E, E, E},
+    {cmd::kGetMoreStyles, "Get More Styles", E, E, E, E, E, E},
     {cmd::kShowRelatedImpressions, "Show Related Impressions", E, E, E, E, E, E},
     {cmd::kShowAllImpressions, "Show All Impressions", E, E, E, E, E, E},
     {cmd::kAddImpression, "Add Impression", D, D, D, D, D, D},

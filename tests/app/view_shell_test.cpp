@@ -8,6 +8,7 @@
 #include <cstring>
 #include <optional>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "document/wyl_doc.h"
 #include "imaging/is_image_ex.h"
 #include "platform/core/known_folders.h"
+#include "platform/core/process.h"
 #include "platform/core/profile.h"
 #include "platform/gui/application.h"
 #include "platform/gui/bitmap.h"
@@ -404,6 +406,40 @@ TEST_F(ViewShellTest, TheFollowPaneEditsInTheBrushFlowWindow) {
   EXPECT_FALSE(frame->IsBrushFlowOpen());
   EXPECT_EQ(doc->Panes().m_bFlowWindowOpen, 0);
   EXPECT_TRUE(View().VertBar().IsWindowVisible());
+}
+
+TEST_F(ViewShellTest, GetMoreStylesOpensOnlyAWebAddress) {
+  const fs::path told = root / "opened.txt";
+  SetShellOpenCommandForTests({"sh", "-c", "printf %s \"$0\" > \"" + told.string() + "\""});
+  const auto opened = [&] {
+    std::string text;
+    for (int i = 0; i < 200 && text.empty(); ++i) {
+      Pump(20);
+      std::ifstream in(told);
+      std::getline(in, text);
+    }
+    fs::remove(told);
+    return text;
+  };
+  EXPECT_EQ(Item(cmd::kGetMoreStyles).text, "Get More Styles");
+  ASSERT_TRUE(frame->RouteCommand(cmd::kGetMoreStyles));
+  EXPECT_EQ(opened(), CMainFrame::kStyleShopPage);
+  profile->WriteProfileString("Web", "StyleShop", "https://example.org/styles");
+  ASSERT_TRUE(frame->RouteCommand(cmd::kGetMoreStyles));
+  EXPECT_EQ(opened(), "https://example.org/styles");
+  // A setting that is no web address is not run: the page of the program opens.
+  profile->WriteProfileString("Web", "StyleShop", "--help; rm -rf /tmp/x");
+  ASSERT_TRUE(frame->RouteCommand(cmd::kGetMoreStyles));
+  EXPECT_EQ(opened(), CMainFrame::kStyleShopPage);
+  SetShellOpenCommandForTests({});
+}
+
+TEST_F(ViewShellTest, TheBrowserOpensOnItsCollectionTab) {
+  ASSERT_TRUE(frame->RouteCommand(cmd::kBrowserCollection));
+  ASSERT_TRUE(frame->IsImageBrowserOpen());
+  EXPECT_TRUE(frame->ImageBrowser()->Grid().InCollectionView());
+  ASSERT_TRUE(frame->RouteCommand(cmd::kImageBrowser));
+  EXPECT_FALSE(frame->IsImageBrowserOpen());
 }
 
 TEST_F(ViewShellTest, TheAlphaHelperOpensFromTheToolsMenu) {
