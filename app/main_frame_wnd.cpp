@@ -30,6 +30,7 @@
 #include "ui/simple_name_dlg.h"
 #include "platform/core/process.h"
 #include "platform/core/profile.h"
+#include "platform/core/temp_folder.h"
 #include "platform/core/text.h"
 #include "platform/gui/application.h"
 #include "platform/gui/clipboard.h"
@@ -38,6 +39,7 @@
 #include "platform/gui/graphics.h"
 #include "platform/gui/message_box.h"
 #include "platform/gui/metrics.h"
+#include "platform/gui/resources.h"
 #include "templates/pack_dialogs/install_prompts.h"
 #include "templates/pack_dialogs/mix_zefs_dlg.h"
 #include "templates/pack_dialogs/pack_template_dlg.h"
@@ -394,9 +396,19 @@ bool CMainFrame::Build() {
       measure.DestroyWindow();
     }
   }
+  // The info, painter and advanced panes carry icons of their own (16 x 16).
+  const auto paneIcon = [](int paneId) {
+    const char* key = paneId == 4000 ? "pane_info" : paneId == 4001 ? "pane_painter" : paneId == 4005 ? "pane_advanced" : nullptr;
+    if (!key) return 0;
+    const int iconId = kPaneIconBase + paneId;
+    const std::filesystem::path file = GetTempFolder() / (std::string(key) + ".png");
+    if (!DrawnToolbarIcon(key, 16).SavePng(file)) return 0;
+    Resources::RegisterIcon(iconId, file);
+    return iconId;
+  };
   for (const PaneEntry& p : PaneTable()) {
     const Size size = p.left ? Size(paneWidth, 600) : Size(infoWidth, p.id == 4000 ? 100 : 300);
-    Panes().CreatePane(p.id, PaneCaption(p.title), p.left ? DockSide::Left : DockSide::Right, size, 0,
+    Panes().CreatePane(p.id, PaneCaption(p.title), p.left ? DockSide::Left : DockSide::Right, size, paneIcon(p.id),
                        pane::kMovable);
   }
   for (const PaneEntry& p : PaneTable())

@@ -42,6 +42,7 @@ class CMainFrame : public MainFrame, public DocumentHost, private IEffectProgres
   static constexpr int kPaneTemplateName = 6100, kPaneWorker = 104;
   static constexpr int kViewId = 59648;
   static constexpr int kFollowPane = 4023;
+  static constexpr int kPaneIconBase = 30000;  // icon resources of the panes: base + pane id
   static constexpr const char* kStyleShopPage = "https://www.wylvora.com/wyl/styles.htm";
   static constexpr int kTimerPendingOpen = 30, kTimerQuit = 31, kTimerCloseBrowser = 32, kTimerCloseFavorites = 33,
                        kTimerCloseImpressions = 34;

@@ -25,6 +25,8 @@
 #include "platform/gui/application.h"
 #include "platform/gui/bitmap.h"
 #include "platform/gui/clipboard.h"
+#include "platform/gui/dc.h"
+#include "platform/gui/resources.h"
 #include "platform/gui/message_box.h"
 #include "platform/gui/testing/gui_test.h"
 #include "tests/support/golden.h"
@@ -440,6 +442,22 @@ TEST_F(ViewShellTest, TheBrowserOpensOnItsCollectionTab) {
   EXPECT_TRUE(frame->ImageBrowser()->Grid().InCollectionView());
   ASSERT_TRUE(frame->RouteCommand(cmd::kImageBrowser));
   EXPECT_FALSE(frame->IsImageBrowserOpen());
+}
+
+TEST_F(ViewShellTest, TheInfoPainterAndAdvancedPanesCarryIcons) {
+  Bitmap strip(3 * 20, 20);
+  Dc dc(strip);
+  dc.FillSolidRect(Rect(0, 0, 60, 20), RGB(45, 45, 48));
+  int x = 2;
+  for (int pane : {4000, 4001, 4005}) {
+    const Bitmap icon = Resources::LoadIcon(CMainFrame::kPaneIconBase + pane);
+    ASSERT_FALSE(icon.IsEmpty()) << pane;
+    EXPECT_EQ(icon.GetSize(), Size(16, 16));
+    dc.DrawBitmap(icon, Point(x, 2), true);
+    x += 20;
+  }
+  EXPECT_TRUE(Resources::LoadIcon(CMainFrame::kPaneIconBase + 4010).IsEmpty());
+  EXPECT_TRUE(test::MatchesGolden(strip, "app_pane_icons"));
 }
 
 TEST_F(ViewShellTest, TheAlphaHelperOpensFromTheToolsMenu) {
