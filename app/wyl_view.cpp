@@ -161,7 +161,7 @@ bool CWYLView::ViewToImage(Point pt, int w, int h, Point& out) const {
 }
 
 void CWYLView::RefreshPanePreview() {
-  if (!m_pDoc || !m_pDoc->m_panePreview[1].IsValid()) return;
+  if (!m_pDoc || !m_pDoc->Panes().m_bmpPaneOverlay.IsValid()) return;
   switch (m_pDoc->Panes().m_nPaneMode) {
     case 1: m_pDoc->UpdateMaterialPreview(); break;
     case 2: m_pDoc->UpdateCanvasPreview(); break;
@@ -286,12 +286,14 @@ void CWYLView::OnPaint(Dc& target) {
     dc.FillSolidRect(rc, !Running() ? kIdleBack : paused ? kPausedBack : kPaintBack);
     DrawPicture(dc, rc);
     dc.Draw3dRect(rc, RGB(21, 22, 26), RGB(21, 22, 26));
+    DrawLayerOverlay(dc);
     DrawCropOverlay(dc);
     if (Running()) DrawRunOverlay(dc, rc);
     if (m_nEngineProgress > 0) DrawEngineBar(dc);
     DrawStatusPicture(dc, rc);
     DrawBatchBox(dc, rc);
     DrawPostProcessBox(dc, rc);
+    DrawPanePreview(dc, rc);
     if (m_pDoc->Canvas().m_b360Mode) {
       const Rect label(rc.left, rc.top, rc.left + 80, rc.top + 15);
       dc.FillSolidRect(label, RGB(240, 120, 120));
@@ -346,7 +348,7 @@ void CWYLView::DrawPicture(Dc& dc, const Rect& rc) {
   dc.DrawBottomUpRows(bits, bw, bh, bw * 4, m_rcImage, Rect(0, 0, bw, bh),
                       dw == bw ? StretchMode::Nearest : StretchMode::Smooth);
   // The caption of the input.
-  if (!running && m_nViewMode == 0 && m_pDoc->m_imgInput.HasImage() && y >= 20) {
+  if (!running && m_nViewMode == 0 && m_pDoc->Panes().m_nPaneMode == 0 && m_pDoc->m_imgInput.HasImage() && y >= 20) {
     const int cIdx = std::max(1, m_pDoc->App().m_nResolution + 2);
     const int iw = (cIdx * m_pDoc->m_imgInput.m_nWidth / 2) / cIdx * cIdx;
     const int ih = (cIdx * m_pDoc->m_imgInput.m_nHeight / 2) / cIdx * cIdx;
@@ -760,6 +762,41 @@ void CWYLView::DrawCropOverlay(Dc& dc) {
     inner.DeflateRect(2, 2);
     dc.FillSolidRect(inner, m_nCropHandle == i + 1 ? RGB(255, 128, 0) : RGB(255, 255, 255));
   }
+}
+
+// --- the side panes' previews ---------------------------------------------------------
+
+void CWYLView::DrawLayerOverlay(Dc& dc) {
+  // The chosen layer's preview over the picture (a disc when it carries the round mask).
+  const CQuickBitmap& b = m_pDoc->Panes().m_bmpLayersPreview;
+  if (Running() || m_pDoc->Panes().m_nPaneMode != 3 || !b.IsValid() || m_rcImage.IsRectEmpty()) return;
+  const int x = m_rcImage.left + (m_rcImage.Width() - b.Width()) / 2;
+  const int y = m_rcImage.top + (m_rcImage.Height() - b.Height()) / 2;
+  dc.DrawBottomUpRows(b.GetData(), b.Width(), b.Height(), b.Width() * 4, Rect(x, y, x + b.Width(), y + b.Height()),
+                      Rect(0, 0, b.Width(), b.Height()), StretchMode::Nearest, b.HasDiscMark());
+}
+
+void CWYLView::DrawPanePreview(Dc& dc, const Rect& rc) {
+  const int mode = m_pDoc->Panes().m_nPaneMode;
+  if (Running() || (mode != 1 && mode != 2 && mode != 4)) return;
+  // The pane's result when it has one, else its picture.
+  const CQuickBitmap& shown =
+      m_pDoc->Panes().m_bmpPaneOverlay.IsValid() ? m_pDoc->Panes().m_bmpPaneOverlay : m_pDoc->Panes().m_bmpPanePreview;
+  if (!shown.IsValid()) return;
+  const int w = shown.Width(), h = shown.Height();
+  const Rect pic(rc.left + (rc.Width() - w) / 2, rc.top + (rc.Height() - h) / 2, 0, 0);
+  const Rect at(pic.left, pic.top, pic.left + w, pic.top + h);
+  Rect frame = at;
+  frame.InflateRect(4, 4);
+  dc.FillSolidRect(frame, RGB(196, 126, 128));
+  dc.DrawBottomUpRows(shown.GetData(), w, h, w * 4, at, Rect(0, 0, w, h), StretchMode::Nearest);
+  const char* caption = mode == 1 ? " Material Preview " : mode == 2 ? " Canvas Preview " : " Detail ";
+  const Size ext = dc.GetTextExtent(caption);
+  const Rect band(frame.left, frame.top - 18, frame.left + ext.cx + 8, frame.top);
+  dc.FillSolidRect(band, RGB(221, 166, 167));
+  dc.SetBkMode(BkMode::Transparent);
+  dc.SetTextColor(RGB(30, 31, 32));
+  dc.DrawText(caption, band, dt::kCenter | dt::kVCenter | dt::kSingleLine | dt::kNoPrefix);
 }
 
 // --- overlays of the run --------------------------------------------------------------

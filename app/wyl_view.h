@@ -130,6 +130,8 @@ class CWYLView : public Window {
   void PanBy(int dx, int dy);
   Point ClientToPicture(Point pt) const;
   void DrawCropOverlay(Dc& dc);
+  void DrawLayerOverlay(Dc& dc);
+  void DrawPanePreview(Dc& dc, const Rect& rc);
   void DrawStatusPicture(Dc& dc, const Rect& rc);
   void DrawBatchBox(Dc& dc, const Rect& rc);
   void DrawPostProcessBox(Dc& dc, const Rect& rc);

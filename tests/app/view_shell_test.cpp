@@ -288,6 +288,27 @@ TEST_F(ViewShellTest, TheHoveredPresetShowsItsQuickPreview) {
   SetKnownFolderForTests(KnownFolder::kDocuments, {});
 }
 
+TEST_F(ViewShellTest, TheColorPaneShowsItsPreviewFramedOverTheView) {
+  OpenPhoto();
+  // A painting to finish: the photo itself.
+  ASSERT_EQ(doc->m_output.Copy(doc->m_imgInput), 0u);
+  doc->m_bHasOutput = true;
+  doc->EnterColorPreview();
+  Pump();
+  const CQuickBitmap& pic = doc->Panes().m_bmpPanePreview;
+  ASSERT_TRUE(pic.IsValid());
+  View().RedrawWindow();
+  const Bitmap shot = View().Render();
+  const Rect rc = View().GetClientRect();
+  const int left = (rc.Width() - pic.Width()) / 2, top = (rc.Height() - pic.Height()) / 2;
+  EXPECT_EQ(shot.GetColor(left - 2, top + 20), RGB(196, 126, 128));  // the 4 px frame
+  EXPECT_EQ(shot.GetColor(left - 2, top - 10), RGB(221, 166, 167));  // the caption band
+  EXPECT_TRUE(test::MatchesGolden(shot, "app_view_color_preview"));
+  doc->LeaveColorPreview();
+  View().RedrawWindow();
+  EXPECT_NE(View().Render().GetColor(left - 2, top + 20), RGB(196, 126, 128));
+}
+
 TEST(CartoonFilter, FoldsEachChannelAgainstItsBlur) {
   // A flat picture is its own blur: | |c - c| - c | = c, and sharpening keeps it.
   CISImageEx flat;
