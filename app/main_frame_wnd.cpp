@@ -370,6 +370,9 @@ bool CMainFrame::Build() {
   m_view.SetDropHandler([this](const std::vector<std::filesystem::path>& files) { OnDropFiles(files, Point()); });
   m_view.DragAcceptFiles(true);
   m_view.SetPauseHandler([this] { RefreshBars(); });
+  m_view.SetLightSelectHandler([this](int index) {
+    if (m_finishingPanes && !m_doc.IsPainting()) m_finishingPanes->Material().SelectLight(index);
+  });
   m_view.SetOverlayTarget([this] { return FloatingWindow(); });
   m_view.SetHoverHooks(
       [this] {

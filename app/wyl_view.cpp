@@ -12,6 +12,7 @@
 #include "app/ui_text.h"
 #include "document/wyl_doc.h"
 #include "effects_bridge/vf_box_process.h"
+#include "painting/relief_light.h"
 #include "platform/core/process.h"
 #include "platform/gui/dc.h"
 #include "platform/gui/graphics.h"
@@ -277,6 +278,8 @@ void CWYLView::OnPaint(Dc& target) {
   f.face = "Arial";
   f.height = -12;
   dc.SelectFont(f);
+  for (int i = 0; i < kMaxLightHandles; ++i) m_rcLightMain[i] = m_rcLightFalloff[i] = Rect();
+  m_rcPaneShown = Rect();
   const bool hasPicture =
       Running() ? !m_snap.empty() : (m_pDoc && m_pDoc->Panes().m_bmpDisplay.IsValid());
   if (!hasPicture) {
@@ -468,6 +471,11 @@ void CWYLView::OnLButtonDown(unsigned, Point pt) {
     m_nStatusW = m_nStatusH = 0;
     Invalidate();
   }
+  // The material preview's light handles.
+  if (idle && m_pDoc->Panes().m_nPaneMode == 1 && HitLightHandle(pt)) {
+    Invalidate();
+    return;
+  }
   // Crop handles (idle, input shown).
   if (idle && m_bCropMode && m_nViewMode == 0 && m_pDoc->Panes().m_nPaneMode == 0) {
     if (m_rcCropHandle[0].PtInRect(pt)) {
@@ -500,6 +508,10 @@ void CWYLView::OnMouseMove(unsigned, Point pt) {
     RedrawWindow();
   }
   if (!m_bDrag) return;
+  if (m_nLightDrag && !Running()) {
+    DragLight(pt);
+    return;
+  }
   if (m_nCropHandle && !Running()) {
     // The corner follows the pointer in picture pixels; dragged past the
     // other corner, the two change places.
@@ -527,6 +539,13 @@ void CWYLView::OnLButtonUp(unsigned, Point) {
   if (!m_bDrag) return;
   m_bDrag = false;
   ReleaseCapture();
+  if (m_nLightDrag) {
+    m_nLightDrag = 0;
+    m_nSelectedLight = -1;
+    if (!Running() && m_pDoc->Panes().m_bmpPaneOverlay.IsValid()) m_pDoc->UpdateMaterialPreview();
+    Invalidate();
+    return;
+  }
   if (m_nCropHandle) {
     m_nCropHandle = 0;
     if (!Running() && m_nViewMode == 0) {
@@ -797,6 +816,113 @@ void CWYLView::DrawPanePreview(Dc& dc, const Rect& rc) {
   dc.SetBkMode(BkMode::Transparent);
   dc.SetTextColor(RGB(30, 31, 32));
   dc.DrawText(caption, band, dt::kCenter | dt::kVCenter | dt::kSingleLine | dt::kNoPrefix);
+  m_rcPaneShown = at;
+  if (mode == 1) DrawLightHandles(dc, at);
+}
+
+namespace {
+constexpr double kTwoPi = 6.283185307179586;
+// The falloff a point light's handle shows (0 counts as 0.01).
+double LightFalloff(const CReliefLightSource& l) { return l.m_dSpotExponent == 0 ? 0.01 : l.m_dSpotExponent; }
+// Lights with a place over the picture (point and spot) carry a falloff handle.
+bool IsPlacedLight(const CReliefLightSource& l) {
+  return l.m_nType == CReliefLightSource::Point || l.m_nType == CReliefLightSource::Spot;
+}
+// The centre of a light's main handle over a preview at `at`.
+Point LightHandleCentre(const CReliefLightSource& l, const Rect& at) {
+  const int w = at.Width(), h = at.Height();
+  const double cx = at.left + w * l.m_dX, cy = at.top + h * l.m_dY;
+  const double a = kTwoPi - l.m_dAngle;
+  double r;
+  if (l.m_nType == CReliefLightSource::Distant) {
+    const int sh = int(h * std::sin(a)), cw = int(w * std::cos(a));
+    r = 0.7 * std::sqrt(double(sh) * sh + double(cw) * cw);
+  } else {
+    r = w * l.m_dDistance;
+  }
+  return Point(int(cx + std::cos(a) * r), int(cy + std::sin(a) * r));
+}
+}  // namespace
+
+void CWYLView::DrawLightHandles(Dc& dc, const Rect& at) {
+  const CReliefLight* model = m_pDoc->Composer().m_pPaneReliefLight;
+  if (!model) return;
+  const int count = model->GetLightCount();
+  m_nSelectedLight = std::min(m_nSelectedLight, count - 1);
+  const int saved = dc.Save();
+  dc.SetBkMode(BkMode::Transparent);
+  const Point centre(at.left + at.Width() / 2, at.top + at.Height() / 2);
+  for (int i = 0; i < std::min(count, int(kMaxLightHandles)); ++i) {
+    const CReliefLightSource* l = model->GetLight(i);
+    if (!l || (l->m_nType != CReliefLightSource::Distant && !IsPlacedLight(*l))) continue;
+    const Point c = LightHandleCentre(*l, at);
+    const int half = l->m_nType == CReliefLightSource::Distant ? 15 : 10;
+    dc.SelectPen(Pen(PenStyle::Dot, 1, RGB(255, 0, 0)));
+    dc.SelectBrush(Brush::Null());
+    if (l->m_nType == CReliefLightSource::Distant) {
+      dc.Line(c, centre);
+    } else {
+      const int e = int(100.0 / LightFalloff(*l) + 10);
+      dc.Ellipse(Rect(c.x - e, c.y - e, c.x + e, c.y + e));
+      dc.Line(c, Point(c.x + e, c.y));
+      const Rect f(c.x + e - 4, c.y - 4, c.x + e + 4, c.y + 4);
+      dc.FillSolidRect(f, RGB(0, 0, 0));
+      Rect inner = f;
+      inner.DeflateRect(1, 1);
+      dc.FillSolidRect(inner, RGB(255, 255, 255));
+      m_rcLightFalloff[i] = f;
+    }
+    const Rect hr(c.x - half, c.y - half, c.x + half, c.y + half);
+    dc.SelectPen(Pen(PenStyle::Solid, 1, RGB(0, 0, 0)));
+    dc.SelectBrush(Brush::Solid(RGB(255, 255, 255)));
+    dc.Ellipse(hr);
+    Rect in = hr;
+    in.DeflateRect(2, 2);
+    dc.SelectPen(Pen(PenStyle::Solid, 1, Colorref(l->m_color & 0xFFFFFF)));
+    dc.SelectBrush(Brush::Solid(Colorref(l->m_color & 0xFFFFFF)));
+    dc.Ellipse(in);
+    m_rcLightMain[i] = hr;
+  }
+  dc.Restore(saved);
+}
+
+bool CWYLView::HitLightHandle(Point pt) {
+  // Falloff before main for each light; the later light wins.
+  int hit = -1, kind = 0;
+  for (int i = 0; i < kMaxLightHandles; ++i) {
+    if (m_rcLightFalloff[i].PtInRect(pt)) hit = i, kind = 1;
+    if (m_rcLightMain[i].PtInRect(pt)) hit = i, kind = 2;
+  }
+  if (hit < 0) return false;
+  m_nLightDrag = kind;
+  m_nSelectedLight = hit;
+  m_bDrag = true;
+  m_ptDrag = pt;
+  SetCapture();
+  if (m_onSelectLight) m_onSelectLight(hit);
+  return true;
+}
+
+void CWYLView::DragLight(Point pt) {
+  CReliefLight* model = m_pDoc->Composer().m_pPaneReliefLight;
+  CReliefLightSource* l = model ? model->GetLight(m_nSelectedLight) : nullptr;
+  const Rect at = m_rcPaneShown;
+  if (l && !at.IsRectEmpty()) {
+    const int w = at.Width(), h = at.Height();
+    if (m_nLightDrag == 2 && l->m_nType == CReliefLightSource::Distant) {
+      l->m_dAngle = kTwoPi - std::atan2(pt.y - h * l->m_dY - at.top, pt.x - w * l->m_dX - at.left);
+    } else if (m_nLightDrag == 2 && IsPlacedLight(*l)) {
+      l->m_dX = (w * l->m_dX + (pt.x - m_ptDrag.x)) / w;
+      l->m_dY = (h * l->m_dY + (pt.y - m_ptDrag.y)) / h;
+    } else if (m_nLightDrag == 1 && IsPlacedLight(*l)) {
+      const Point c = LightHandleCentre(*l, at);
+      const double d = std::hypot(double(pt.x - c.x), double(pt.y - c.y));
+      l->m_dSpotExponent = 1.0 / std::max(0.01, (d - 10) / 100);
+    }
+  }
+  m_ptDrag = pt;
+  m_pDoc->UpdateMaterialPreview();
+  Invalidate();
 }
 
 // --- overlays of the run --------------------------------------------------------------

@@ -85,6 +85,14 @@ class CWYLView : public Window {
   static constexpr int kTimerBusy = 9, kTimerHoverLoad = 22, kTimerHoverCheck = 23;
   // True while something lies over the view that takes the wheel and the keys.
   void SetOverlayTarget(std::function<Window*()> fn) { m_overlayTarget = std::move(fn); }
+  // A click on a light's handle in the material preview: the pane selects
+  // that light of its list.
+  void SetLightSelectHandler(std::function<void(int)> fn) { m_onSelectLight = std::move(fn); }
+  // The handles of light i as last drawn (main, falloff; empty when not drawn).
+  Rect LightHandleRect(int i) const { return i >= 0 && i < kMaxLightHandles ? m_rcLightMain[i] : Rect(); }
+  Rect LightFalloffRect(int i) const { return i >= 0 && i < kMaxLightHandles ? m_rcLightFalloff[i] : Rect(); }
+  int SelectedLight() const { return m_nSelectedLight; }
+  static constexpr int kMaxLightHandles = 10;
   // The two status lines and the progress (per mille) the overlay shows.
   void SetRunStatus(const std::string& line1, const std::string& line2, int progress);
   // The engine's progress message (percent done, node about to run): stored
@@ -132,6 +140,9 @@ class CWYLView : public Window {
   void DrawCropOverlay(Dc& dc);
   void DrawLayerOverlay(Dc& dc);
   void DrawPanePreview(Dc& dc, const Rect& rc);
+  void DrawLightHandles(Dc& dc, const Rect& at);
+  bool HitLightHandle(Point pt);
+  void DragLight(Point pt);
   void DrawStatusPicture(Dc& dc, const Rect& rc);
   void DrawBatchBox(Dc& dc, const Rect& rc);
   void DrawPostProcessBox(Dc& dc, const Rect& rc);
@@ -159,6 +170,13 @@ class CWYLView : public Window {
   Rect m_rcCropHandle[2];
   int m_nCropHandle = 0;
   Point m_ptCropAnchor;
+  // The material preview's light handles as last drawn, where the preview
+  // lay, the light dragged and how (0 none, 1 falloff, 2 main handle).
+  Rect m_rcLightMain[kMaxLightHandles], m_rcLightFalloff[kMaxLightHandles];
+  Rect m_rcPaneShown;
+  int m_nSelectedLight = -1;
+  int m_nLightDrag = 0;
+  std::function<void(int)> m_onSelectLight;
   // The painting-state picture (top-down BGRA) and its file name.
   std::string m_sStatusName;
   std::vector<uint8_t> m_statusPx;

@@ -4,6 +4,7 @@
 // view (impressions browser, brush flow window) with the alpha helper.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -19,6 +20,7 @@
 #include "app/main_frame_wnd.h"
 #include "document/wyl_doc.h"
 #include "imaging/is_image_ex.h"
+#include "painting/relief_light.h"
 #include "platform/core/known_folders.h"
 #include "platform/core/process.h"
 #include "platform/core/profile.h"
@@ -307,6 +309,82 @@ TEST_F(ViewShellTest, TheColorPaneShowsItsPreviewFramedOverTheView) {
   doc->LeaveColorPreview();
   View().RedrawWindow();
   EXPECT_NE(View().Render().GetColor(left - 2, top + 20), RGB(196, 126, 128));
+}
+
+TEST_F(ViewShellTest, TheMaterialPreviewCarriesHandlesThatMoveItsLights) {
+  OpenPhoto();
+  ASSERT_EQ(doc->m_output.Copy(doc->m_imgInput), 0u);
+  doc->m_bHasOutput = true;
+  CReliefLight model;
+  auto distant = std::make_unique<CReliefLightSource>();
+  distant->m_nType = CReliefLightSource::Distant;
+  distant->m_dAngle = 0;
+  distant->m_color = RGB(255, 220, 0);
+  auto point = std::make_unique<CReliefLightSource>();
+  point->m_nType = CReliefLightSource::Point;
+  point->m_dAngle = 3.14159265358979 / 2;
+  point->m_dDistance = 0.25;
+  point->m_dSpotExponent = 1.0;
+  point->m_color = RGB(0, 160, 255);
+  CReliefLightSource* pDistant = distant.get();
+  CReliefLightSource* pPoint = point.get();
+  model.AddLight(std::move(distant));
+  model.AddLight(std::move(point));
+  doc->Composer().m_pPaneReliefLight = &model;
+  doc->EnterMaterialPreview();
+  Pump();
+  View().RedrawWindow();
+  const Bitmap shot = View().Render();
+  const CQuickBitmap& pic = doc->Panes().m_bmpPanePreview;
+  ASSERT_TRUE(pic.IsValid());
+  const Rect rc = View().GetClientRect();
+  const Point centre(rc.Width() / 2, rc.Height() / 2);
+  // The directional light's 30 px handle lies 0.7 of the width to the right
+  // of the centre; the point light's 20 px one a quarter width above it, with
+  // its falloff square 110 px further right.
+  const Rect main0 = View().LightHandleRect(0), main1 = View().LightHandleRect(1), fall1 = View().LightFalloffRect(1);
+  EXPECT_EQ(main0.Width(), 30);
+  EXPECT_NEAR(main0.CenterPoint().x, centre.x + int(0.7 * pic.Width()), 2);
+  EXPECT_NEAR(main0.CenterPoint().y, centre.y, 2);
+  EXPECT_TRUE(View().LightFalloffRect(0).IsRectEmpty());
+  EXPECT_EQ(main1.Width(), 20);
+  EXPECT_NEAR(main1.CenterPoint().y, centre.y - pic.Width() / 4, 2);
+  EXPECT_NEAR(fall1.CenterPoint().x, main1.CenterPoint().x + 110, 2);
+  EXPECT_EQ(shot.GetColor(main0.CenterPoint().x, main0.CenterPoint().y), RGB(255, 220, 0));
+  EXPECT_EQ(shot.GetColor(main1.CenterPoint().x, main1.CenterPoint().y), RGB(0, 160, 255));
+  EXPECT_TRUE(test::MatchesGolden(shot, "app_view_light_handles"));
+
+  // The directional light's handle dragged above the centre turns it upwards.
+  guitest::MousePress(View(), main0.CenterPoint());
+  EXPECT_EQ(View().SelectedLight(), 0);
+  guitest::MouseMove(View(), Point(centre.x, centre.y - 100), MK_LBUTTON);
+  guitest::MouseRelease(View(), Point(centre.x, centre.y - 100));
+  Pump();
+  EXPECT_NEAR(std::fmod(pDistant->m_dAngle, 2 * 3.14159265358979), 3.14159265358979 / 2, 0.02);
+  EXPECT_EQ(View().SelectedLight(), -1);
+
+  // The point light moves with its handle, in fractions of the preview.
+  View().RedrawWindow();
+  const Point h1 = View().LightHandleRect(1).CenterPoint();
+  guitest::MousePress(View(), h1);
+  guitest::MouseMove(View(), Point(h1.x + 40, h1.y + 20), MK_LBUTTON);
+  guitest::MouseRelease(View(), Point(h1.x + 40, h1.y + 20));
+  Pump();
+  EXPECT_NEAR(pPoint->m_dX, 0.5 + 40.0 / pic.Width(), 1e-6);
+  EXPECT_NEAR(pPoint->m_dY, 0.5 + 20.0 / pic.Height(), 1e-6);
+
+  // Its falloff square sets the falloff from the distance to the handle.
+  View().RedrawWindow();
+  const Point f1 = View().LightFalloffRect(1).CenterPoint(), c1 = View().LightHandleRect(1).CenterPoint();
+  guitest::MousePress(View(), f1);
+  guitest::MouseMove(View(), Point(c1.x + 60, c1.y), MK_LBUTTON);
+  guitest::MouseRelease(View(), Point(c1.x + 60, c1.y));
+  EXPECT_NEAR(pPoint->m_dSpotExponent, 2.0, 0.05);
+
+  doc->LeaveMaterialPreview();
+  doc->Composer().m_pPaneReliefLight = nullptr;
+  View().RedrawWindow();
+  EXPECT_TRUE(View().LightHandleRect(0).IsRectEmpty());
 }
 
 TEST(CartoonFilter, FoldsEachChannelAgainstItsBlur) {
