@@ -297,6 +297,7 @@ void CWYLView::OnPaint(Dc& target) {
     DrawBatchBox(dc, rc);
     DrawPostProcessBox(dc, rc);
     DrawPanePreview(dc, rc);
+    DrawLoupe(dc, rc);
     if (m_pDoc->Canvas().m_b360Mode) {
       const Rect label(rc.left, rc.top, rc.left + 80, rc.top + 15);
       dc.FillSolidRect(label, RGB(240, 120, 120));
@@ -507,6 +508,11 @@ void CWYLView::OnMouseMove(unsigned, Point pt) {
     FreeHoverPreview();
     RedrawWindow();
   }
+  // While painting the loupe follows the pointer.
+  if (m_bLoupe && Running() && !m_pDoc->m_b100PercentView.load() && MoveLoupe(pt)) {
+    m_pDoc->Canvas().UpdateZoomLoupe(1000, 1110, true);
+    RedrawWindow();
+  }
   if (!m_bDrag) return;
   if (m_nLightDrag && !Running()) {
     DragLight(pt);
@@ -559,13 +565,43 @@ void CWYLView::OnLButtonUp(unsigned, Point) {
   if (!Running()) RefreshPanePreview();
 }
 
-void CWYLView::OnRButtonDown(unsigned, Point) {
+void CWYLView::OnRButtonDown(unsigned, Point pt) {
   m_bRightButton = true;
   // A right click while painting pauses at once, and the next one resumes.
   if (!m_pDoc || !m_pDoc->IsPainting() || m_snap.empty()) return;
   m_pDoc->Pause();
+  m_bLoupe = m_pDoc->App().m_bPaused.load() != 0;
+  if (m_bLoupe) {
+    MoveLoupe(pt);
+    m_pDoc->Canvas().UpdateZoomLoupe(1000, 1110, true);
+  }
   if (m_onPauseToggled) m_onPauseToggled();
   Invalidate();
+}
+
+bool CWYLView::MoveLoupe(Point pt) {
+  if (m_rcImage.IsRectEmpty()) return false;
+  const double fx = std::clamp(double(pt.x - m_rcImage.left) / m_rcImage.Width(), 0.0, 1.0);
+  const double fy = std::clamp(double(pt.y - m_rcImage.top) / m_rcImage.Height(), 0.0, 1.0);
+  auto& canvas = m_pDoc->Canvas();
+  if (fx == canvas.m_dLoupeX && fy == canvas.m_dLoupeY) return false;
+  canvas.m_dLoupeX = fx;
+  canvas.m_dLoupeY = fy;
+  return true;
+}
+
+void CWYLView::DrawLoupe(Dc& dc, const Rect& rc) {
+  m_rcLoupe = Rect();
+  if (!Running()) m_bLoupe = false;  // a run ended while paused
+  const CQuickBitmap& b = m_pDoc->Canvas().m_zoomLoupe;
+  if (!m_bLoupe || !Running() || !b.IsValid()) return;
+  const int x = rc.right - b.Width() - 20, y = m_pDoc->m_bBatchMode ? 290 : 10;
+  m_rcLoupe = Rect(x, y, x + b.Width(), y + b.Height());
+  dc.DrawBottomUpRows(b.GetData(), b.Width(), b.Height(), b.Width() * 4, m_rcLoupe, Rect(0, 0, b.Width(), b.Height()),
+                      StretchMode::Nearest);
+  Rect frame = m_rcLoupe;
+  frame.InflateRect(1, 1);
+  dc.Draw3dRect(frame, RGB(21, 22, 26), RGB(21, 22, 26));
 }
 
 void CWYLView::OnRButtonUp(unsigned, Point) {

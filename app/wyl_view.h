@@ -93,6 +93,10 @@ class CWYLView : public Window {
   Rect LightFalloffRect(int i) const { return i >= 0 && i < kMaxLightHandles ? m_rcLightFalloff[i] : Rect(); }
   int SelectedLight() const { return m_nSelectedLight; }
   static constexpr int kMaxLightHandles = 10;
+  // The magnifier loupe of a paused painting: on with the right click that
+  // pauses, off with the one that resumes; it follows the pointer.
+  bool IsLoupeOn() const { return m_bLoupe; }
+  Rect LoupeRect() const { return m_rcLoupe; }
   // The two status lines and the progress (per mille) the overlay shows.
   void SetRunStatus(const std::string& line1, const std::string& line2, int progress);
   // The engine's progress message (percent done, node about to run): stored
@@ -143,6 +147,9 @@ class CWYLView : public Window {
   void DrawLightHandles(Dc& dc, const Rect& at);
   bool HitLightHandle(Point pt);
   void DragLight(Point pt);
+  // The loupe point follows a client point over the picture; true when it moved.
+  bool MoveLoupe(Point pt);
+  void DrawLoupe(Dc& dc, const Rect& rc);
   void DrawStatusPicture(Dc& dc, const Rect& rc);
   void DrawBatchBox(Dc& dc, const Rect& rc);
   void DrawPostProcessBox(Dc& dc, const Rect& rc);
@@ -177,6 +184,8 @@ class CWYLView : public Window {
   int m_nSelectedLight = -1;
   int m_nLightDrag = 0;
   std::function<void(int)> m_onSelectLight;
+  bool m_bLoupe = false;
+  Rect m_rcLoupe;
   // The painting-state picture (top-down BGRA) and its file name.
   std::string m_sStatusName;
   std::vector<uint8_t> m_statusPx;

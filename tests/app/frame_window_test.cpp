@@ -290,8 +290,24 @@ TEST_F(FrameTest, ARightClickOnTheCanvasPausesAndResumesTheRun) {
   // A left click while painting leaves the picture alone.
   guitest::MouseClick(frame->View(), inside);
   EXPECT_EQ(frame->View().StatusPictureName(), "pausedrclick.jpg");
+  // The pause turns the loupe on; it magnifies the canvas under the pointer
+  // at the top right (built while the document counts itself paused).
+  EXPECT_TRUE(frame->View().IsLoupeOn());
+  doc->PaintRun().m_bPaused = doc->PaintRun().m_bAppPaused = 1;
+  guitest::MouseMove(frame->View(), Point(inside.x + 30, inside.y + 20));
+  doc->PaintRun().m_bPaused = doc->PaintRun().m_bAppPaused = 0;
+  EXPECT_NEAR(doc->Canvas().m_dLoupeX, 0.5 + 30.0 / img.Width(), 0.01);
+  EXPECT_NEAR(doc->Canvas().m_dLoupeY, 0.5 + 20.0 / img.Height(), 0.01);
+  ASSERT_TRUE(doc->Canvas().m_zoomLoupe.IsValid());
+  frame->View().RedrawWindow();
+  const Rect loupe = frame->View().LoupeRect();
+  const Rect client = frame->View().GetClientRect();
+  EXPECT_EQ(loupe, Rect(client.right - 220, 10, client.right - 20, 210));
+  EXPECT_EQ(At(frame->View().Render(), loupe.left - 1, loupe.top + 50), RGB(21, 22, 26));
+  SaveArtefact(frame->Render(), "app_frame_loupe");
   guitest::MouseClick(frame->View(), inside, MouseButton::Right);
   EXPECT_EQ(doc->App().m_bPaused.load(), 0);
+  EXPECT_FALSE(frame->View().IsLoupeOn());
   Application::Instance()->RunIdleNow();
   EXPECT_FALSE(frame->GetToolItemState(cmd::kPause).checked);
   ASSERT_TRUE(frame->RouteCommand(cmd::kStop));
