@@ -314,6 +314,7 @@ CMainFrame::~CMainFrame() {
   help::DestroyHelpWindow();
   help::SetHelpWindowOwner(nullptr);
   help::SetGuideHooks({});
+  help::HelpCommands::SetGuideChangedHook({});
   // The worker reports here: it ends before the frame goes.
   if (m_doc.IsPainting()) m_doc.StopPainting(3000);
   while (!m_doc.m_paintThread.WaitForEnd(100)) Application::ProcessEvents();
@@ -370,6 +371,12 @@ bool CMainFrame::Build() {
   m_view.SetDropHandler([this](const std::vector<std::filesystem::path>& files) { OnDropFiles(files, Point()); });
   m_view.DragAcceptFiles(true);
   m_view.SetPauseHandler([this] { RefreshBars(); });
+  // The on-screen guide: on as the settings say, switched by its Help command.
+  m_doc.Commands().m_bOnScreenGuide = help::HelpCommands::IsOnScreenGuideShown() ? 1 : 0;
+  help::HelpCommands::SetGuideChangedHook([this](bool shown) {
+    m_doc.Commands().m_bOnScreenGuide = shown ? 1 : 0;
+    m_view.Invalidate();
+  });
   m_view.SetLightSelectHandler([this](int index) {
     if (m_finishingPanes && !m_doc.IsPainting()) m_finishingPanes->Material().SelectLight(index);
   });

@@ -13,6 +13,8 @@
 #include "document/wyl_doc.h"
 #include "effects_bridge/vf_box_process.h"
 #include "painting/relief_light.h"
+#include "help/windows/help_commands.h"
+#include "platform/core/profile.h"
 #include "platform/core/process.h"
 #include "platform/gui/dc.h"
 #include "platform/gui/graphics.h"
@@ -37,6 +39,10 @@ std::string StatusPictureFor(int code, bool paintingPaused) {
   return code >= 2 && code <= 12 ? kNames[code] : std::string();
 }
 }  // namespace
+
+CWYLView::CWYLView() : m_bGuideMin(Profile::App().GetProfileInt("Settings", "GuideMinimize", 0) != 0) {}
+
+CWYLView::~CWYLView() { Profile::App().WriteProfileInt("Settings", "GuideMinimize", m_bGuideMin ? 1 : 0); }
 
 bool CWYLView::Running() const {
   return m_pDoc && (m_pDoc->IsPainting() || m_pDoc->App().m_bIdle.load() == 0);
@@ -298,6 +304,7 @@ void CWYLView::OnPaint(Dc& target) {
     DrawPostProcessBox(dc, rc);
     DrawPanePreview(dc, rc);
     DrawLoupe(dc, rc);
+    DrawGuideImage(dc, rc);
     if (m_pDoc->Canvas().m_b360Mode) {
       const Rect label(rc.left, rc.top, rc.left + 80, rc.top + 15);
       dc.FillSolidRect(label, RGB(240, 120, 120));
@@ -472,6 +479,7 @@ void CWYLView::OnLButtonDown(unsigned, Point pt) {
     m_nStatusW = m_nStatusH = 0;
     Invalidate();
   }
+  if (ClickGuide(pt)) return;
   // The material preview's light handles.
   if (idle && m_pDoc->Panes().m_nPaneMode == 1 && HitLightHandle(pt)) {
     Invalidate();
@@ -577,6 +585,94 @@ void CWYLView::OnRButtonDown(unsigned, Point pt) {
   }
   if (m_onPauseToggled) m_onPauseToggled();
   Invalidate();
+}
+
+namespace {
+// A top-down BGRA picture shrunk to a third (bilinear) and sharpened by 10 %.
+std::vector<uint8_t> ShrinkToThird(const std::vector<uint8_t>& src, int w, int h, int& ow, int& oh) {
+  ow = std::max(1, w / 3), oh = std::max(1, h / 3);
+  std::vector<uint8_t> small(size_t(ow) * oh * 4);
+  for (int y = 0; y < oh; ++y) {
+    const double sy = std::min(h - 1.0, (y + 0.5) * h / oh - 0.5);
+    const int y0 = std::max(0, int(sy)), y1 = std::min(h - 1, y0 + 1);
+    const double fy = std::max(0.0, sy - y0);
+    for (int x = 0; x < ow; ++x) {
+      const double sx = std::min(w - 1.0, (x + 0.5) * w / ow - 0.5);
+      const int x0 = std::max(0, int(sx)), x1 = std::min(w - 1, x0 + 1);
+      const double fx = std::max(0.0, sx - x0);
+      for (int c = 0; c < 4; ++c) {
+        const auto at = [&](int xx, int yy) { return double(src[(size_t(yy) * w + xx) * 4 + c]); };
+        const double v = (at(x0, y0) * (1 - fx) + at(x1, y0) * fx) * (1 - fy) + (at(x0, y1) * (1 - fx) + at(x1, y1) * fx) * fy;
+        small[(size_t(y) * ow + x) * 4 + c] = uint8_t(std::lround(v));
+      }
+    }
+  }
+  std::vector<uint8_t> out(small);
+  for (int y = 1; y + 1 < oh; ++y)
+    for (int x = 1; x + 1 < ow; ++x)
+      for (int c = 0; c < 3; ++c) {
+        int sum = 0;
+        for (int dy = -1; dy <= 1; ++dy)
+          for (int dx = -1; dx <= 1; ++dx) sum += small[(size_t(y + dy) * ow + x + dx) * 4 + c];
+        const double v = small[(size_t(y) * ow + x) * 4 + c];
+        out[(size_t(y) * ow + x) * 4 + c] = uint8_t(std::clamp(std::lround(v + 0.1 * (v - sum / 9.0)), 0L, 255L));
+      }
+  return out;
+}
+}  // namespace
+
+void CWYLView::DrawGuideImage(Dc& dc, const Rect& rc) {
+  m_rcGuide = Rect();
+  if (m_bDrag) return;
+  const int page = m_pDoc->PaintRun().m_nGuideStep.load();
+  if (!m_pDoc->Commands().m_bOnScreenGuide || page < 0) {
+    m_guidePx.clear();
+    m_sGuideName.clear();
+    m_nGuideW = m_nGuideH = 0;
+    return;
+  }
+  const std::string name = "onscreen" + std::to_string(page) + ".png";
+  if (name != m_sGuideName) {
+    m_sGuideName = name;
+    m_guidePx.clear();
+    m_nGuideW = m_nGuideH = 0;
+    CISImageEx img;
+    if (img.LoadFile(GetStockContentFolder() / "Help" / name) == 0 && img.HasImage() &&
+        (img.m_nBits == 24 || img.m_nBits == 32)) {
+      const int w = int(img.m_nWidth), h = int(img.m_nHeight), n = int(img.m_nBits / 8);
+      m_guidePx.assign(size_t(w) * size_t(h) * 4, 255);
+      for (int y = 0; y < h; ++y) {
+        const uint8_t* src = img.GetPixels() + size_t(y) * img.GetRowBytes();
+        uint8_t* dst = m_guidePx.data() + size_t(y) * size_t(w) * 4;
+        for (int x = 0; x < w; ++x)
+          dst[4 * x] = src[n * x + 2], dst[4 * x + 1] = src[n * x + 1], dst[4 * x + 2] = src[n * x];
+      }
+      m_nGuideW = w, m_nGuideH = h;
+    }
+  }
+  if (m_guidePx.empty()) return;
+  if (m_bGuideMin && m_nGuideW > 200) {
+    int w = 0, h = 0;
+    m_guidePx = ShrinkToThird(m_guidePx, m_nGuideW, m_nGuideH, w, h);
+    m_nGuideW = w, m_nGuideH = h;
+  }
+  const int left = rc.left + 10, bottom = rc.bottom - 20;
+  m_rcGuide = Rect(left, bottom - m_nGuideH, left + m_nGuideW, bottom);
+  dc.DrawTopDownRows(m_guidePx.data(), m_nGuideW, m_nGuideH, m_nGuideW * 4, m_rcGuide, Rect(0, 0, m_nGuideW, m_nGuideH),
+                     StretchMode::Nearest);
+}
+
+bool CWYLView::ClickGuide(Point pt) {
+  if (!m_pDoc->Commands().m_bOnScreenGuide || !m_rcGuide.PtInRect(pt)) return false;
+  if (m_bGuideMin || pt.x - m_rcGuide.left >= 15 || pt.y - m_rcGuide.top >= 15) {
+    m_bGuideMin = !m_bGuideMin;
+    m_sGuideName.clear();  // reloaded in its new form
+  } else {
+    m_pDoc->Commands().m_bOnScreenGuide = 0;
+    Profile::App().WriteProfileInt("Guide", "Onscreen", 0);
+  }
+  Invalidate();
+  return true;
 }
 
 bool CWYLView::MoveLoupe(Point pt) {

@@ -23,6 +23,8 @@ class CWYLDoc;
 
 class CWYLView : public Window {
  public:
+  CWYLView();
+  ~CWYLView() override;
   void SetDocument(CWYLDoc* doc) { m_pDoc = doc; }
   CWYLDoc* GetDocument() const { return m_pDoc; }
 
@@ -96,6 +98,11 @@ class CWYLView : public Window {
   // The magnifier loupe of a paused painting: on with the right click that
   // pauses, off with the one that resumes; it follows the pointer.
   bool IsLoupeOn() const { return m_bLoupe; }
+  // The on-screen guide's page picture, bottom-left; a click toggles its
+  // small form, one in its top-left 15 x 15 px closes the guide.
+  Rect GuideRect() const { return m_rcGuide; }
+  bool IsGuideMinimized() const { return m_bGuideMin; }
+  const std::string& GuideName() const { return m_sGuideName; }
   Rect LoupeRect() const { return m_rcLoupe; }
   // The two status lines and the progress (per mille) the overlay shows.
   void SetRunStatus(const std::string& line1, const std::string& line2, int progress);
@@ -150,6 +157,8 @@ class CWYLView : public Window {
   // The loupe point follows a client point over the picture; true when it moved.
   bool MoveLoupe(Point pt);
   void DrawLoupe(Dc& dc, const Rect& rc);
+  void DrawGuideImage(Dc& dc, const Rect& rc);
+  bool ClickGuide(Point pt);
   void DrawStatusPicture(Dc& dc, const Rect& rc);
   void DrawBatchBox(Dc& dc, const Rect& rc);
   void DrawPostProcessBox(Dc& dc, const Rect& rc);
@@ -185,6 +194,12 @@ class CWYLView : public Window {
   int m_nLightDrag = 0;
   std::function<void(int)> m_onSelectLight;
   bool m_bLoupe = false;
+  // The guide page as loaded (top-down BGRA), its name, form and place.
+  std::vector<uint8_t> m_guidePx;
+  int m_nGuideW = 0, m_nGuideH = 0;
+  std::string m_sGuideName;
+  bool m_bGuideMin = false;
+  Rect m_rcGuide;
   Rect m_rcLoupe;
   // The painting-state picture (top-down BGRA) and its file name.
   std::string m_sStatusName;

@@ -19,6 +19,7 @@
 #include "app/frame_tool_commands.h"
 #include "app/main_frame_wnd.h"
 #include "document/wyl_doc.h"
+#include "help/windows/help_commands.h"
 #include "imaging/is_image_ex.h"
 #include "painting/relief_light.h"
 #include "platform/core/known_folders.h"
@@ -385,6 +386,48 @@ TEST_F(ViewShellTest, TheMaterialPreviewCarriesHandlesThatMoveItsLights) {
   doc->Composer().m_pPaneReliefLight = nullptr;
   View().RedrawWindow();
   EXPECT_TRUE(View().LightHandleRect(0).IsRectEmpty());
+}
+
+TEST_F(ViewShellTest, TheOnScreenGuideShowsItsPageAndFoldsOnAClick) {
+  OpenPhoto();
+  EXPECT_TRUE(View().GuideRect().IsRectEmpty());
+  ASSERT_TRUE(frame->RouteCommand(help::helpcmd::kOnScreenGuide));
+  EXPECT_EQ(doc->Commands().m_bOnScreenGuide, 1);
+  View().RedrawWindow();
+  const Bitmap shot = View().Render();
+  const Rect rc = View().GetClientRect();
+  const Rect full = View().GuideRect();
+  ASSERT_FALSE(full.IsRectEmpty());
+  EXPECT_EQ(View().GuideName(), "onscreen" + std::to_string(doc->PaintRun().m_nGuideStep.load()) + ".png");
+  EXPECT_EQ(full.left, 10);
+  EXPECT_EQ(full.bottom, rc.bottom - 20);
+  EXPECT_TRUE(test::MatchesGolden(shot, "app_view_guide"));
+
+  // A click away from its corner folds it to a third, the next one unfolds it.
+  guitest::MouseClick(View(), full.CenterPoint());
+  View().RedrawWindow();
+  EXPECT_TRUE(View().IsGuideMinimized());
+  const Rect small = View().GuideRect();
+  EXPECT_EQ(small.Width(), full.Width() / 3);
+  EXPECT_EQ(small.Height(), full.Height() / 3);
+  EXPECT_EQ(small.bottom, full.bottom);
+  guitest::MouseClick(View(), Point(small.left + 2, small.top + 2));  // small: any click unfolds
+  View().RedrawWindow();
+  EXPECT_FALSE(View().IsGuideMinimized());
+  EXPECT_EQ(View().GuideRect(), full);
+
+  // The page follows the document's guide step.
+  doc->PaintRun().m_nGuideStep = 3;  // a page that differs from the first
+  View().RedrawWindow();
+  EXPECT_EQ(View().GuideName(), "onscreen3.png");
+
+  // Its top-left corner closes the guide for good.
+  const Rect now = View().GuideRect();
+  guitest::MouseClick(View(), Point(now.left + 3, now.top + 3));
+  View().RedrawWindow();
+  EXPECT_EQ(doc->Commands().m_bOnScreenGuide, 0);
+  EXPECT_EQ(Profile::App().GetProfileInt("Guide", "Onscreen", 1), 0);
+  EXPECT_TRUE(View().GuideRect().IsRectEmpty());
 }
 
 TEST(CartoonFilter, FoldsEachChannelAgainstItsBlur) {
