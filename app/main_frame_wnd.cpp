@@ -377,6 +377,9 @@ bool CMainFrame::Build() {
     m_doc.Commands().m_bOnScreenGuide = shown ? 1 : 0;
     m_view.Invalidate();
   });
+  m_view.SetImpressionBadgeHandler([this] {
+    if (const std::string title = TemplateTitle(); !title.empty()) ShowImpressionsFor(title);
+  });
   m_view.SetLightSelectHandler([this](int index) {
     if (m_finishingPanes && !m_doc.IsPainting()) m_finishingPanes->Material().SelectLight(index);
   });
@@ -834,6 +837,7 @@ void CMainFrame::ShowImpressionsFor(const std::string& name) {
   m_impressions->current = &m_doc.App().m_sImpression;
   m_impressions->templateKey = TemplateTitle();
   m_impressions->onClose = [this] { SetTimer(kTimerCloseImpressions, 1); };
+  m_impressions->onImpressionPicture = [this](const CISImageEx* picture) { m_view.SetImpressionPicture(picture); };
   m_impressions->ask = [this](const std::string& text) { return AskYesNo(text); };
   m_impressions->tell = [this](const std::string& text) { MessageBox(text); };
   m_impressions->pickPicture = [this](const ImpressionPicker& p) -> std::optional<std::filesystem::path> {

@@ -286,6 +286,7 @@ void CWYLView::OnPaint(Dc& target) {
   dc.SelectFont(f);
   for (int i = 0; i < kMaxLightHandles; ++i) m_rcLightMain[i] = m_rcLightFalloff[i] = Rect();
   m_rcPaneShown = Rect();
+  m_rcBadge = Rect();
   const bool hasPicture =
       Running() ? !m_snap.empty() : (m_pDoc && m_pDoc->Panes().m_bmpDisplay.IsValid());
   if (!hasPicture) {
@@ -304,6 +305,7 @@ void CWYLView::OnPaint(Dc& target) {
     DrawPostProcessBox(dc, rc);
     DrawPanePreview(dc, rc);
     DrawLoupe(dc, rc);
+    DrawImpressionBadge(dc, rc);
     DrawGuideImage(dc, rc);
     if (m_pDoc->Canvas().m_b360Mode) {
       const Rect label(rc.left, rc.top, rc.left + 80, rc.top + 15);
@@ -478,6 +480,11 @@ void CWYLView::OnLButtonDown(unsigned, Point pt) {
     m_sStatusName.clear();
     m_nStatusW = m_nStatusH = 0;
     Invalidate();
+  }
+  // The impression badge opens the impressions of the current preset.
+  if (idle && m_rcBadge.PtInRect(pt) && !m_pDoc->App().m_sImpression.empty()) {
+    if (m_onBadge) m_onBadge();
+    return;
   }
   if (ClickGuide(pt)) return;
   // The material preview's light handles.
@@ -660,6 +667,37 @@ void CWYLView::DrawGuideImage(Dc& dc, const Rect& rc) {
   m_rcGuide = Rect(left, bottom - m_nGuideH, left + m_nGuideW, bottom);
   dc.DrawTopDownRows(m_guidePx.data(), m_nGuideW, m_nGuideH, m_nGuideW * 4, m_rcGuide, Rect(0, 0, m_nGuideW, m_nGuideH),
                      StretchMode::Nearest);
+}
+
+void CWYLView::SetImpressionPicture(const CISImageEx* picture) {
+  m_badgePx.clear();
+  m_nBadgeW = m_nBadgeH = 0;
+  if (picture && picture->HasImage() && (picture->m_nBits == 24 || picture->m_nBits == 32)) {
+    const int w = int(picture->m_nWidth), h = int(picture->m_nHeight), n = int(picture->m_nBits / 8);
+    m_badgePx.assign(size_t(w) * size_t(h) * 4, 255);
+    for (int y = 0; y < h; ++y) {
+      const uint8_t* src = picture->GetPixels() + size_t(y) * picture->GetRowBytes();
+      uint8_t* dst = m_badgePx.data() + size_t(y) * size_t(w) * 4;
+      for (int x = 0; x < w; ++x) dst[4 * x] = src[n * x + 2], dst[4 * x + 1] = src[n * x + 1], dst[4 * x + 2] = src[n * x];
+    }
+    m_nBadgeW = w, m_nBadgeH = h;
+  }
+  Invalidate();
+}
+
+void CWYLView::DrawImpressionBadge(Dc& dc, const Rect& rc) {
+  const std::string& current = m_pDoc->App().m_sImpression;
+  if (m_badgePx.empty() || current.empty() || current == "_original_") {
+    m_badgePx.clear();
+    m_nBadgeW = m_nBadgeH = 0;
+    return;
+  }
+  m_rcBadge = Rect(rc.right - 30 - m_nBadgeW, rc.bottom - 30 - m_nBadgeH, rc.right - 30, rc.bottom - 30);
+  dc.DrawTopDownRows(m_badgePx.data(), m_nBadgeW, m_nBadgeH, m_nBadgeW * 4, m_rcBadge, Rect(0, 0, m_nBadgeW, m_nBadgeH),
+                     StretchMode::Nearest);
+  Rect frame = m_rcBadge;
+  frame.InflateRect(1, 1);
+  dc.Draw3dRect(frame, RGB(64, 64, 64), RGB(64, 64, 64));
 }
 
 bool CWYLView::ClickGuide(Point pt) {

@@ -20,6 +20,7 @@
 namespace wyl {
 
 class CWYLDoc;
+class CISImageEx;
 
 class CWYLView : public Window {
  public:
@@ -103,6 +104,12 @@ class CWYLView : public Window {
   Rect GuideRect() const { return m_rcGuide; }
   bool IsGuideMinimized() const { return m_bGuideMin; }
   const std::string& GuideName() const { return m_sGuideName; }
+  // The chosen impression's thumbnail, bottom-right while an impression is
+  // current (null clears it); a click on it asks to show the impressions.
+  void SetImpressionPicture(const CISImageEx* picture);
+  bool HasImpressionBadge() const { return !m_badgePx.empty(); }
+  Rect ImpressionBadgeRect() const { return m_rcBadge; }
+  void SetImpressionBadgeHandler(std::function<void()> fn) { m_onBadge = std::move(fn); }
   Rect LoupeRect() const { return m_rcLoupe; }
   // The two status lines and the progress (per mille) the overlay shows.
   void SetRunStatus(const std::string& line1, const std::string& line2, int progress);
@@ -158,6 +165,7 @@ class CWYLView : public Window {
   bool MoveLoupe(Point pt);
   void DrawLoupe(Dc& dc, const Rect& rc);
   void DrawGuideImage(Dc& dc, const Rect& rc);
+  void DrawImpressionBadge(Dc& dc, const Rect& rc);
   bool ClickGuide(Point pt);
   void DrawStatusPicture(Dc& dc, const Rect& rc);
   void DrawBatchBox(Dc& dc, const Rect& rc);
@@ -200,6 +208,11 @@ class CWYLView : public Window {
   std::string m_sGuideName;
   bool m_bGuideMin = false;
   Rect m_rcGuide;
+  // The impression badge (top-down BGRA) and where it was drawn.
+  std::vector<uint8_t> m_badgePx;
+  int m_nBadgeW = 0, m_nBadgeH = 0;
+  Rect m_rcBadge;
+  std::function<void()> m_onBadge;
   Rect m_rcLoupe;
   // The painting-state picture (top-down BGRA) and its file name.
   std::string m_sStatusName;

@@ -530,6 +530,39 @@ TEST_F(ViewShellTest, ImpressionsBrowserOverTheView) {
   EXPECT_FALSE(frame->IsImpressionsOpen());
 }
 
+TEST_F(ViewShellTest, TheChosenImpressionShowsAsABadgeThatReopensTheBrowser) {
+  OpenPhoto();
+  doc->App().m_sTemplatePath = "/presets/RunOil.wyl";
+  ASSERT_TRUE(frame->RouteCommand(cmd::kShowAllImpressions));
+  ASSERT_TRUE(frame->IsImpressionsOpen());
+  // The browser hands the chosen item's thumbnail to the view.
+  CISImageEx thumb;
+  ASSERT_EQ(thumb.Create(60, 40, 24), 0u);
+  std::memset(thumb.GetPixels(), 200, size_t(thumb.GetRowBytes()) * 40);
+  doc->App().m_sImpression = "warm.runoil";
+  ASSERT_TRUE(frame->ImpressionsBrowser()->onImpressionPicture);
+  frame->ImpressionsBrowser()->onImpressionPicture(&thumb);
+  ASSERT_TRUE(frame->RouteCommand(cmd::kShowRelatedImpressions));  // closes it
+  ASSERT_FALSE(frame->IsImpressionsOpen());
+  View().RedrawWindow();
+  const Rect rc = View().GetClientRect();
+  const Rect badge = View().ImpressionBadgeRect();
+  EXPECT_EQ(badge, Rect(rc.right - 90, rc.bottom - 70, rc.right - 30, rc.bottom - 30));
+  const Bitmap shot = View().Render();
+  EXPECT_EQ(shot.GetColor(badge.left - 1, badge.top + 5), RGB(64, 64, 64));
+  EXPECT_EQ(shot.GetColor(badge.left + 5, badge.top + 5), RGB(200, 200, 200));
+  // A click on it shows the impressions of the current preset.
+  guitest::MouseClick(View(), badge.CenterPoint());
+  Pump();
+  EXPECT_TRUE(frame->IsImpressionsOpen());
+  ASSERT_TRUE(frame->RouteCommand(cmd::kShowRelatedImpressions));
+  // "Original" carries no badge.
+  doc->App().m_sImpression = "_original_";
+  View().RedrawWindow();
+  EXPECT_TRUE(View().ImpressionBadgeRect().IsRectEmpty());
+  EXPECT_FALSE(View().HasImpressionBadge());
+}
+
 TEST_F(ViewShellTest, TheFollowPaneEditsInTheBrushFlowWindow) {
   OpenPhoto();
   ASSERT_TRUE(frame->RouteCommand(cmd::kShowFollow));
