@@ -63,7 +63,7 @@ bool CAboutDlg::OnInitDialog() {
   for (const char* name : {"image4.jpg", "image6.jpg", "image5.jpg", "image2.jpg", "image3.jpg", "image1.jpg",
                            "image7.jpg", "image8.jpg", "image9.jpg"}) {
     CISImageEx img;
-    if (img.LoadFile(GetProgramFolder() / "Help" / name) == 0 && img.HasImage()) m_cube.SetFaceImage(face++, img);
+    if (img.LoadFile(GetStockContentFolder() / "Help" / name) == 0 && img.HasImage()) m_cube.SetFaceImage(face++, img);
   }
   m_cube.Start();
   char text[80];

@@ -42,8 +42,26 @@ std::optional<CommandState> CommandRule(int id, const FrameDocState& s) {
     // program yet: shown, never enabled.
     case cmd::kRotateCw:
     case cmd::kRotateCcw:
-    case cmd::kCropInput:
       return CommandState{false, false};
+    case cmd::kCropInput:
+      return CommandState{idle && s.hasInput, s.cropMode};
+    // A pasted picture becomes the input: not while a run paints from it.
+    case cmd::kBrowserCollection:
+      return CommandState{idle, false};
+    case cmd::kGetMoreStyles:
+      return CommandState{true, false};
+    case cmd::kPasteImage:
+      return CommandState{idle && s.clipboardImage, false};
+    // The filter changes the input, which a run reads: only while idle.
+    case cmd::kCartoon:
+      return CommandState{idle && s.hasInput, false};
+    case cmd::kShowRelatedImpressions:
+      return CommandState{true, s.impressionsOpen};
+    case cmd::kShowAllImpressions:
+      return CommandState{true, false};
+    case cmd::kAddImpression:
+    case cmd::kDeleteImpression:
+      return CommandState{s.impressionsOpen, false};
     case cmd::kFavorites:
       return CommandState{true, s.favoritesOpen};
     // The browser opens while no run holds the document; open, it shows checked.
@@ -112,7 +130,9 @@ const std::vector<int>& FrameCommandIds() {
                           cmd::kLevels,        cmd::kHueSaturation,  cmd::kReduceColors, cmd::kResetAdjustments,
                           cmd::kCaricature,    cmd::kZOzodiHelper,   cmd::kTemplateColorHelper, cmd::kOutputBakeResize,
                           cmd::kBrightnessContrast, cmd::kEditInTamsor, cmd::kWaitForTamsor, cmd::kEditInVortrel,
-                          cmd::kWaitForVortrel, cmd::kSendToVortrel};
+                          cmd::kWaitForVortrel, cmd::kSendToVortrel, cmd::kCartoon, cmd::kShowRelatedImpressions,
+                          cmd::kShowAllImpressions, cmd::kAddImpression, cmd::kDeleteImpression, cmd::kPasteImage,
+                          cmd::kBrowserCollection, cmd::kGetMoreStyles};
     for (const PaneEntry& p : PaneTable())
       if (p.command && std::find(v.begin(), v.end(), p.command) == v.end()) v.push_back(p.command);
     return v;

@@ -17,11 +17,14 @@ namespace wyl {
 class Profile;
 
 namespace cmd {
-constexpr int kOpen = 57601, kSave = 57603, kExit = 57665, kAbout = 57664;
-constexpr int kImageBrowser = 32820, kFavorites = 32888;
+constexpr int kOpen = 57601, kSave = 57603, kExit = 57665, kAbout = 57664, kPasteImage = 57637;
+constexpr int kImageBrowser = 32820, kFavorites = 32888, kBrowserCollection = 32982, kGetMoreStyles = 32987;
 constexpr int kViewInput = 32831, kViewOutputFit = 32833, kViewOutputZoom = 32832, kViewOutputFull = 32838;
 constexpr int kView100 = 32973;
-constexpr int kRotateCw = 32867, kRotateCcw = 32868, kCropInput = 32871;
+constexpr int kRotateCw = 32867, kRotateCcw = 32868, kCropInput = 32871, kCartoon = 32836;
+// The impressions browser over the canvas view.
+constexpr int kShowRelatedImpressions = 32851, kShowAllImpressions = 32852, kAddImpression = 32849,
+              kDeleteImpression = 32850;
 constexpr int kStop = 32839, kStart = 32840, kPause = 32860;
 constexpr int kTutorial = 32807, kCheckUpdate = 32978;
 constexpr int kOptions = 32966, kToolbar = 33011, kResetLayout = 32806, kReinstallStock = 32959;
@@ -54,6 +57,9 @@ struct FrameDocState {
   bool toolbarVisible = true;
   bool browserOpen = false;  // the image browser lies over the view
   bool favoritesOpen = false;  // the favourite sheet lies over the view
+  bool impressionsOpen = false;  // the impressions browser lies over the view
+  bool cropMode = false;       // the input is shown with its crop selection
+  bool clipboardImage = false;  // the clipboard holds a picture
 };
 
 struct CommandState {

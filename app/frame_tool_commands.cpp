@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "app/cartoon_filter.h"
 #include "app/main_frame_wnd.h"
 #include "document/wyl_doc.h"
 #include "effects_bridge/vf_box_stage.h"
@@ -14,6 +15,8 @@
 #include "imaging/is_image_ex.h"
 #include "imaging/windows/bright_cont_dlg.h"
 #include "platform/core/known_folders.h"
+#include "platform/gui/bitmap.h"
+#include "platform/gui/clipboard.h"
 #include "platform/gui/dialog.h"
 #include "tools/image_adjust_values.h"
 #include "tools/windows/histo_dlg.h"
@@ -21,6 +24,7 @@
 #include "tools/windows/liquify_dlg.h"
 #include "tools/windows/reduce_colors_dlg.h"
 #include "tools/windows/resizeout_dlg.h"
+#include "tools/windows/alpha_helper_dlg.h"
 #include "tools/windows/templ_helper_dlg.h"
 
 namespace wyl {
@@ -34,6 +38,7 @@ MenuItem AdjustMenu() {
                                      {cmd::kBrightnessContrast, "Brightness/Contrast..."},
                                      {cmd::kHueSaturation, "Hue/Saturation..."},
                                      {cmd::kReduceColors, "Reduce Colors"},
+                                     {cmd::kCartoon, "Cartoon"},
                                      MenuItem::Separator(),
                                      {cmd::kResetAdjustments, "Reset All"}});
 }
@@ -50,9 +55,14 @@ MenuItem PluginsMenu() {
                                        {cmd::kSendToVortrel, "Send Output to Vortrel"}});
 }
 
-MenuItem EditMenu() { return MenuItem::Popup("&Edit", {{cmd::kOutputBakeResize, "Output Bake/Resize..."}}); }
+MenuItem EditMenu() {
+  return MenuItem::Popup("&Edit", {{cmd::kPasteImage, "Paste Image"}, MenuItem::Separator(),
+                                   {cmd::kOutputBakeResize, "Output Bake/Resize..."}});
+}
 
 MenuItem TemplateColorHelperItem() { return {cmd::kTemplateColorHelper, "Template (Color) Helper..."}; }
+
+MenuItem TemplateAlphaHelperItem() { return {kAlphaHelperCommand, "Template (Alpha) Helper..."}; }
 
 void SiblingPending::Mark(SiblingWait wait, const CWYLDoc& doc) {
   if (!SameInput(doc)) m_bTamsor = m_bVortrel = false;
@@ -267,6 +277,44 @@ void OnReduceColors(CMainFrame& frame, Profile& profile) {
     CISImageEx::DeleteTempImage("wyltemp_procinp.tmp");  // processed again from the reduced input
   }
   RefreshInputDisplay(frame);
+}
+
+// The cartoon look becomes the input: made on the input at its stored size
+// (what a run paints from), with its own new-input file.
+void OnCartoon(CMainFrame& frame) {
+  CWYLDoc& doc = frame.Document();
+  if (!Idle(doc) || !doc.m_imgInput.HasImage()) return;
+  RefreshInputDisplay(frame);
+  frame.WaitCursor();
+  CISImageEx full;
+  const CISImageEx& stored = doc.m_imgInputFile.HasImage() ? doc.m_imgInputFile : doc.m_imgInput;
+  if (full.Copy(stored) == 0 && (full.m_nBits == 24 || full.ConvertToRGB() == 0) && ApplyCartoonFilter(full)) {
+    const bool hadFile = !doc.m_sInputPath.empty();
+    if (doc.SetInputFromImage(full, doc.m_sDocTitle, true) && hadFile)
+      doc.m_sInputPath = doc.SaveNewInputFile(doc.m_imgInputFile);
+    CISImageEx::DeleteTempImage("wyltemp_procinp.tmp");
+  }
+  RefreshInputDisplay(frame);
+  frame.View().ClampCropSelection();
+}
+
+// The clipboard's picture becomes the input, with a new-input file of its own.
+void OnPasteImage(CMainFrame& frame) {
+  CWYLDoc& doc = frame.Document();
+  Bitmap bmp;
+  if (!Idle(doc) || !Clipboard::GetImage(&bmp) || bmp.IsEmpty()) return;
+  CISImageEx image;
+  const int w = bmp.Width(), h = bmp.Height();
+  if (image.Create(uint32_t(w), uint32_t(h), 24) != 0) return;
+  for (int y = 0; y < h; ++y) {
+    const uint8_t* s = bmp.Row(y);
+    uint8_t* d = image.GetPixels() + size_t(y) * image.GetRowBytes();
+    for (int x = 0; x < w; ++x, s += 4, d += 3) d[0] = s[2], d[1] = s[1], d[2] = s[0];
+  }
+  if (!doc.SetInputFromImage(image, "Pasted Image")) return;
+  doc.m_sInputPath = doc.SaveNewInputFile(doc.m_imgInputFile);
+  doc.m_sOpenedPath = doc.m_sInputPath;
+  frame.ShowNewInput();
 }
 
 void OnResetAdjustments(CMainFrame& frame) {
@@ -527,6 +575,15 @@ bool HandleToolCommand(CMainFrame& frame, Profile& profile, SiblingPending& pend
     case cmd::kOutputBakeResize: OnOutputBakeResize(frame); return true;
     case cmd::kTemplateColorHelper: {
       CTemplHelperDlg dlg(&frame);
+      dlg.DoModal();
+      return true;
+    }
+    case cmd::kCartoon: OnCartoon(frame); return true;
+    case cmd::kPasteImage: OnPasteImage(frame); return true;
+    case kAlphaHelperCommand: {
+      // A tool of its own: nothing of the document changes.
+      if (!Idle(frame.Document())) return true;
+      CAlphaHelperDlg dlg(nullptr);
       dlg.DoModal();
       return true;
     }

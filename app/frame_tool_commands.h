@@ -38,8 +38,10 @@ class SiblingPending {
 MenuItem EditMenu();
 MenuItem AdjustMenu();
 MenuItem PluginsMenu();
-// The Tools menu's entry of the colour-template helper.
+// The Tools menu's entries of the colour- and alpha-template helpers.
 MenuItem TemplateColorHelperItem();
+constexpr int kAlphaHelperCommand = 33006;
+MenuItem TemplateAlphaHelperItem();
 
 // Runs one of these commands (its rule has been checked by the caller);
 // false for any other id.

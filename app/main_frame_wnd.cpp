@@ -21,6 +21,7 @@
 #include "files/user_diff_data.h"
 #include "help/windows/guide_dlg.h"
 #include "ui/black_double_panel.h"
+#include "help/web_addresses.h"
 #include "help/windows/help_commands.h"
 #include "help/windows/help_window.h"
 #include "effects_bridge/windows/vf_box_select_dlg.h"
@@ -29,12 +30,16 @@
 #include "ui/simple_name_dlg.h"
 #include "platform/core/process.h"
 #include "platform/core/profile.h"
+#include "platform/core/temp_folder.h"
+#include "platform/core/text.h"
 #include "platform/gui/application.h"
+#include "platform/gui/clipboard.h"
 #include "platform/gui/dc.h"
 #include "platform/gui/file_dialog.h"
 #include "platform/gui/graphics.h"
 #include "platform/gui/message_box.h"
 #include "platform/gui/metrics.h"
+#include "platform/gui/resources.h"
 #include "templates/pack_dialogs/install_prompts.h"
 #include "templates/pack_dialogs/mix_zefs_dlg.h"
 #include "templates/pack_dialogs/pack_template_dlg.h"
@@ -225,12 +230,17 @@ std::vector<MenuItem> MainMenu() {
                                 MenuItem::Separator(),
                                 {cmd::kView100, "Show 100% &View"},
                                 MenuItem::Separator(),
+                                {cmd::kShowRelatedImpressions, "Show Related Impressions"},
+                                {cmd::kShowAllImpressions, "Show All Impressions"},
+                                {cmd::kAddImpression, "Add Impression..."},
+                                {cmd::kDeleteImpression, "Delete Impression..."},
+                                MenuItem::Separator(),
                                 {cmd::kToolbar, "&Toolbar"},
                                 {cmd::kResetLayout, "&Reset Layout"}}),
       MenuItem::Popup("&Image", [] {
         std::vector<MenuItem> m{{cmd::kRotateCw, "Rotate &CW"}, {cmd::kRotateCcw, "Rotate CC&W"}};
         for (MenuItem& i : ImageDocumentItems()) m.push_back(std::move(i));
-        m.push_back({cmd::kCropInput, "C&rop Input"});
+        m.push_back({cmd::kCropInput, "Cr&op"});
         return m;
       }()),
       AdjustMenu(),
@@ -254,8 +264,12 @@ std::vector<MenuItem> MainMenu() {
                                  {cmd::kDistributeTemplate, "Distribute Template"},
                                  {cmd::kInstallTemplate, "Install Template..."},
                                  TemplateColorHelperItem(),
+                                 TemplateAlphaHelperItem(),
+                                 MenuItem::Separator(),
+                                 {cmd::kGetMoreStyles, "Get More Styles"},
                                  MenuItem::Separator(),
                                  {cmd::kImageBrowser, "Image &Browser"},
+                                 {cmd::kBrowserCollection, "Browser:  Collection Tab"},
                                  {cmd::kFavorites, "&Favorite Sheet..."}}),
       MenuItem::Popup("&Help", [] {
         std::vector<MenuItem> m{{cmd::kTutorial, "&Tutorial (help.pdf)"}};
@@ -301,6 +315,7 @@ CMainFrame::~CMainFrame() {
   help::DestroyHelpWindow();
   help::SetHelpWindowOwner(nullptr);
   help::SetGuideHooks({});
+  help::HelpCommands::SetGuideChangedHook({});
   // The worker reports here: it ends before the frame goes.
   if (m_doc.IsPainting()) m_doc.StopPainting(3000);
   while (!m_doc.m_paintThread.WaitForEnd(100)) Application::ProcessEvents();
@@ -356,6 +371,33 @@ bool CMainFrame::Build() {
   m_view.SetDocument(&m_doc);
   m_view.SetDropHandler([this](const std::vector<std::filesystem::path>& files) { OnDropFiles(files, Point()); });
   m_view.DragAcceptFiles(true);
+  m_view.SetPauseHandler([this] { RefreshBars(); });
+  // The on-screen guide: on as the settings say, switched by its Help command.
+  m_doc.Commands().m_bOnScreenGuide = help::HelpCommands::IsOnScreenGuideShown() ? 1 : 0;
+  help::HelpCommands::SetGuideChangedHook([this](bool shown) {
+    m_doc.Commands().m_bOnScreenGuide = shown ? 1 : 0;
+    m_view.Invalidate();
+  });
+  m_view.SetImpressionBadgeHandler([this] {
+    if (const std::string title = TemplateTitle(); !title.empty()) ShowImpressionsFor(title);
+  });
+  m_view.SetLightSelectHandler([this](int index) {
+    if (m_finishingPanes && !m_doc.IsPainting()) m_finishingPanes->Material().SelectLight(index);
+  });
+  m_view.SetOverlayTarget([this] { return FloatingWindow(); });
+  m_view.SetHoverHooks(
+      [this] {
+        auto* presets = dynamic_cast<CPanelPresets*>(Panes().GetContent(4010));
+        return presets && presets->IsMouseOverList();
+      },
+      [this](const std::string& name) {
+        // The quick previews of the presets of a sub folder carry its name first.
+        std::string prefix = m_doc.App().m_sTemplateRelativeFolder;
+        const size_t lead = prefix.find_first_not_of("\\/");
+        prefix = lead == std::string::npos ? std::string() : prefix.substr(lead);
+        CUserDiffData previews(kUserDiffProduct, "Preview");
+        return previews.ResolvePath(prefix.empty() ? name : prefix + "_" + name);
+      });
   SetView(&m_view);
   // Pane sizes from dialog units, never below their minimums.
   int infoWidth = 200, paneWidth = 240;
@@ -368,9 +410,19 @@ bool CMainFrame::Build() {
       measure.DestroyWindow();
     }
   }
+  // The info, painter and advanced panes carry icons of their own (16 x 16).
+  const auto paneIcon = [](int paneId) {
+    const char* key = paneId == 4000 ? "pane_info" : paneId == 4001 ? "pane_painter" : paneId == 4005 ? "pane_advanced" : nullptr;
+    if (!key) return 0;
+    const int iconId = kPaneIconBase + paneId;
+    const std::filesystem::path file = GetTempFolder() / (std::string(key) + ".png");
+    if (!DrawnToolbarIcon(key, 16).SavePng(file)) return 0;
+    Resources::RegisterIcon(iconId, file);
+    return iconId;
+  };
   for (const PaneEntry& p : PaneTable()) {
     const Size size = p.left ? Size(paneWidth, 600) : Size(infoWidth, p.id == 4000 ? 100 : 300);
-    Panes().CreatePane(p.id, PaneCaption(p.title), p.left ? DockSide::Left : DockSide::Right, size, 0,
+    Panes().CreatePane(p.id, PaneCaption(p.title), p.left ? DockSide::Left : DockSide::Right, size, paneIcon(p.id),
                        pane::kMovable);
   }
   for (const PaneEntry& p : PaneTable())
@@ -407,6 +459,9 @@ FrameDocState CMainFrame::GetDocState() const {
   s.toolbarVisible = IsToolBarVisible(kToolbarBarId);
   s.browserOpen = m_browser != nullptr;
   s.favoritesOpen = m_favorites != nullptr;
+  s.impressionsOpen = m_impressions != nullptr;
+  s.cropMode = m_view.IsCropMode();
+  s.clipboardImage = !s.running && Clipboard::HasImage();
   return s;
 }
 
@@ -691,6 +746,12 @@ bool CMainFrame::OpenImage(const std::filesystem::path& path) {
     return false;
   }
   if (!notice.empty()) ShowMessage(notice, MB_OK | MB_ICONINFORMATION);
+  ShowNewInput();
+  return true;
+}
+
+void CMainFrame::ShowNewInput() {
+  m_view.LeaveCropMode();  // the selection belonged to the previous picture
   m_doc.UpdateDisplayBitmap();
   m_doc.UpdateOutputSizeText();
   m_view.SetViewMode(0);
@@ -698,35 +759,222 @@ bool CMainFrame::OpenImage(const std::filesystem::path& path) {
   UpdateTitle();
   SetPaneText(0, "Ready");
   RefreshBars();
-  return true;
 }
 
 void CMainFrame::ToggleImageBrowser() {
   if (m_browser) {
-    m_browser.reset();
+    CloseFloating({kWndImageBrowser});
     RefreshBars();
     return;
   }
-  m_favorites.reset();  // one overlay over the view at a time
+  // One window over the view at a time.
+  CloseFloating({kWndInlineGuide, kWndImpressions, kWndFavourites, kWndPanorama, kWndKnobPalette, kWndBrushFlow});
   m_browser = std::make_unique<CBrowserDlg>();
   // The browser's own handlers run when it reports: it is closed afterwards, from a timer.
   m_browser->onOpen = [this](const std::string& path) { SetPendingOpen(path, 1); };
   m_browser->onClose = [this] { SetTimer(kTimerCloseBrowser, 1); };
   if (!m_browser->CreateOver(&m_view, m_view.GetClientRect())) m_browser.reset();
+  if (m_browser) m_helpPane.ShowPage("browser.htm");
+  m_view.UpdateScrollBars();
   RefreshBars();
 }
 
 void CMainFrame::ToggleFavoriteSheet() {
   if (m_favorites) {
-    m_favorites.reset();
+    CloseFloating({kWndFavourites});
     RefreshBars();
     return;
   }
-  m_browser.reset();  // one overlay over the view at a time
+  CloseFloating({kWndInlineGuide, kWndImpressions, kWndImageBrowser, kWndPanorama, kWndKnobPalette, kWndBrushFlow});
   m_favorites = std::make_unique<CFavoriteSheet>();
   m_favorites->onClose = [this] { SetTimer(kTimerCloseFavorites, 100); };
   if (!m_favorites->ShowOver(&m_view)) m_favorites.reset();
+  if (m_favorites) m_helpPane.ShowPage("favorites.htm");
+  m_view.UpdateScrollBars();
   RefreshBars();
+}
+
+Window* CMainFrame::FloatingWindow() const {
+  if (m_browser) return m_browser.get();
+  if (m_favorites) return m_favorites.get();
+  if (m_impressions) return m_impressions.get();
+  if (m_flowWnd) return m_flowWnd.get();
+  return nullptr;
+}
+
+void CMainFrame::CloseFloating(std::initializer_list<int> windows) {
+  bool helpBack = false;
+  for (int w : windows) {
+    switch (w) {
+      case kWndImageBrowser:
+        helpBack |= m_browser != nullptr;
+        if (m_browser) m_browser.reset(), m_view.SetFocus();
+        break;
+      case kWndFavourites:
+        helpBack |= m_favorites != nullptr;
+        m_favorites.reset();  // writes the favourites file
+        break;
+      case kWndImpressions:
+        helpBack |= m_impressions != nullptr;
+        m_impressions.reset();
+        break;
+      case kWndBrushFlow:
+        // The flag is cleared whether it was open or not.
+        m_flowWnd.reset();
+        m_doc.Panes().m_bFlowWindowOpen = 0;
+        m_view.Invalidate();
+        break;
+      default: break;  // the inline guide, the knob palette and the panorama are not laid over the view here
+    }
+  }
+  if (helpBack) m_helpPane.ShowPage("index.htm");
+  m_view.UpdateScrollBars();
+}
+
+void CMainFrame::ShowImpressionsFor(const std::string& name) {
+  CloseFloating({kWndImageBrowser, kWndInlineGuide, kWndFavourites, kWndPanorama, kWndKnobPalette, kWndBrushFlow});
+  // Only while no run holds the document, or paused.
+  const bool running = m_doc.IsPainting() || m_doc.App().m_bIdle.load() == 0;
+  if (running && !m_doc.App().m_bPaused.load()) return;
+  if (m_impressions) {
+    m_impressions->FillList(name, m_doc.m_imgInput.HasImage() ? &m_doc.m_imgInput : nullptr);
+    return;
+  }
+  // The current impression of another template shows all of them.
+  std::string current = ToLowerAscii(m_doc.App().m_sImpression), own = ToLowerAscii(name);
+  std::string filter = "*";
+  if (current.empty() || current == "_original_") filter = name;
+  else if (const size_t at = current.find("." + own); !own.empty() && at != std::string::npos && at > 0)
+    filter = name;
+  m_impressions = std::make_unique<CProfileDlg>();
+  m_impressions->current = &m_doc.App().m_sImpression;
+  m_impressions->templateKey = TemplateTitle();
+  m_impressions->onClose = [this] { SetTimer(kTimerCloseImpressions, 1); };
+  m_impressions->onImpressionPicture = [this](const CISImageEx* picture) { m_view.SetImpressionPicture(picture); };
+  m_impressions->ask = [this](const std::string& text) { return AskYesNo(text); };
+  m_impressions->tell = [this](const std::string& text) { MessageBox(text); };
+  m_impressions->pickPicture = [this](const ImpressionPicker& p) -> std::optional<std::filesystem::path> {
+    FileDialog dlg(true, p.defaultExt, {}, FileDialog::kFileMustExist, p.filter, this);
+    dlg.SetTitle(p.title);
+    if (dlg.DoModal() != IDOK) return std::nullopt;
+    return std::filesystem::path(dlg.GetPathName());
+  };
+  if (!m_impressions->CreateOverView(&m_view)) {
+    m_impressions.reset();
+    return;
+  }
+  m_impressions->FillList(filter, m_doc.m_imgInput.HasImage() ? &m_doc.m_imgInput : nullptr);
+  m_impressions->ShowWindow(true);
+  m_helpPane.ShowPage("profile.htm");
+  m_view.UpdateScrollBars();
+  RefreshBars();
+}
+
+void CMainFrame::CloseImpressions() {
+  CloseFloating({kWndImpressions});
+  RefreshBars();
+}
+
+std::optional<std::filesystem::path> CMainFrame::PreviewFilePath(const std::string& fileName) {
+  // A plain file name only: nothing outside the user's preview folder.
+  if (fileName.empty() || fileName.find_first_of("/\\") != std::string::npos || fileName == "." || fileName == "..")
+    return std::nullopt;
+  CUserDiffData previews(kUserDiffProduct, "Preview");
+  std::error_code ec;
+  std::filesystem::create_directories(previews.GetUserDir(), ec);
+  return std::filesystem::path(previews.GetUserFilePath(fileName));
+}
+
+std::string CMainFrame::TemplateTitle() const {
+  // The current preset's file title, lower-cased.
+  const std::string path = m_doc.App().m_sTemplatePath.string();
+  if (path.size() <= 4) return {};
+  std::string t = path.substr(0, path.size() - 4);
+  const size_t slash = t.find_last_of("/\\");
+  if (slash != std::string::npos) t = t.substr(slash + 1);
+  return ToLowerAscii(t);
+}
+
+void CMainFrame::FillFlowSource() {
+  CPanePreviews& pv = m_doc.Panes();
+  m_flowSource.editMode = pv.m_bCustomBrushFollow != 0;
+  m_flowSource.underpaint = &pv.m_FollowFlowUnderpaint;
+  m_flowSource.detail = &pv.m_FollowFlowDetail;
+  m_flowSource.automatic = &pv.m_FollowFlowBoth;
+}
+
+void CMainFrame::OpenBrushFlowView() {
+  CloseFloating({kWndImageBrowser, kWndInlineGuide, kWndFavourites, kWndPanorama, kWndImpressions});
+  if (m_flowWnd) return;  // an open one stays as it is
+  CloseFloating({kWndKnobPalette});
+  FillFlowSource();
+  m_flowWnd = std::make_unique<CCustomFlowWnd>();
+  m_flowWnd->m_pSource = &m_flowSource;
+  if (!m_flowWnd->Open(m_view.GetClientRect(), &m_view)) {
+    m_flowWnd.reset();
+    return;
+  }
+  if (m_doc.m_imgInput.HasImage()) m_flowWnd->SetImage(m_doc.m_imgInput, m_flowSource.editMode);
+  m_doc.Panes().m_bFlowWindowOpen = 1;
+  m_view.UpdateScrollBars();
+}
+
+void CMainFrame::CloseBrushFlowView() { CloseFloating({kWndBrushFlow}); }
+
+// --- the document's floating-window requests --------------------------------------------------
+
+void CMainFrame::OpenViewWindow(int window) {
+  RunOnUi([&] {
+    switch (window) {
+      case kWndImageBrowser: if (!m_browser) ToggleImageBrowser(); break;
+      case kWndFavourites: if (!m_favorites) ToggleFavoriteSheet(); break;
+      case kWndImpressions: ShowImpressionsFor("*"); break;
+      case kWndBrushFlow: OpenBrushFlowView(); break;
+      default: break;
+    }
+  });
+}
+
+void CMainFrame::CloseViewWindow(int window) {
+  RunOnUi([&] {
+    CloseFloating({window});
+    RefreshBars();
+  });
+}
+
+void CMainFrame::RepaintViewWindow(int window) {
+  RunOnUi([&] {
+    if (window == kWndBrushFlow && m_flowWnd) {
+      FillFlowSource();
+      m_flowWnd->Invalidate();
+    }
+  });
+}
+
+void CMainFrame::ShowImpressions(const std::string& filter, bool show) {
+  RunOnUi([&] {
+    if (show)
+      ShowImpressionsFor(filter.empty() ? "*" : filter);
+    else
+      CloseImpressions();
+  });
+}
+
+void CMainFrame::ReloadBrushFlow(bool customFollow) {
+  RunOnUi([&] {
+    if (!m_flowWnd) return;
+    FillFlowSource();
+    m_flowSource.editMode = customFollow;
+    if (m_doc.m_imgInput.HasImage()) m_flowWnd->SetImage(m_doc.m_imgInput, customFollow);
+    m_flowWnd->Invalidate();
+  });
+}
+
+void CMainFrame::SetBrushFlowTool(int tool) {
+  RunOnUi([&] {
+    m_flowSource.editTool = tool;
+    if (m_flowWnd) m_flowWnd->Invalidate();
+  });
 }
 
 bool CMainFrame::OpenPath(const std::filesystem::path& path) {
@@ -767,19 +1015,24 @@ void CMainFrame::OnTimer(int id) {
   }
   if (id == kTimerCloseFavorites) {
     KillTimer(kTimerCloseFavorites);
-    m_favorites.reset();  // writes the favourites file
+    CloseFloating({kWndFavourites});
     RefreshBars();
     return;
   }
   if (id == kTimerCloseBrowser) {
     KillTimer(kTimerCloseBrowser);
-    m_browser.reset();
+    CloseFloating({kWndImageBrowser});
     RefreshBars();
+    return;
+  }
+  if (id == kTimerCloseImpressions) {
+    KillTimer(kTimerCloseImpressions);
+    CloseImpressions();
     return;
   }
   if (id == kTimerPendingOpen) {
     KillTimer(kTimerPendingOpen);
-    m_browser.reset();  // a photo chosen in the browser closes it
+    CloseFloating({kWndImageBrowser});  // a photo chosen in the browser closes it
     const std::filesystem::path p = std::move(m_pendingOpen);
     m_pendingOpen.clear();
     if (!p.empty()) OpenPath(p);
@@ -931,6 +1184,9 @@ std::unique_ptr<Window> CMainFrame::OnCreatePaneContent(int pane_id, Window& hos
       m_doc.App().m_sVariationName = variation > 0 ? name : std::string();
       return true;
     };
+    presets->m_fnHoverPreview = [this](const std::string& file, const std::string& label) {
+      m_view.PreviewPreset(file, label);
+    };
     presets->m_fnStart = [this] { PostCommand(cmd::kStart); };
     presets->m_fnStop = [this] { PostCommand(cmd::kStop); };
     presets->m_fnIsRunning = [this] { return m_doc.IsPainting(); };
@@ -1045,6 +1301,15 @@ void CMainFrame::OnPaneShown(int pane_id) {
   // quick help change nothing).
   if (const PaneEntry* shown = FindPane(pane_id); m_toolPanes && shown && shown->left)
     m_toolPanes->OnPaneShown(pane_id);
+  // The Follow pane edits its directions in the brush flow window over the
+  // view; another pane of the left side puts the window away.
+  if (const PaneEntry* shown = FindPane(pane_id); shown && shown->left) {
+    const bool idle = !m_doc.IsPainting() && m_doc.App().m_bIdle.load() != 0;
+    if (pane_id == kFollowPane && idle && m_doc.m_imgInput.HasImage())
+      m_doc.ShowBrushFlowView();
+    else if (pane_id != kFollowPane && m_flowWnd)
+      m_doc.CloseBrushFlowView();
+  }
 }
 
 // --- the Painter pane's requests -----------------------------------------------------------
@@ -1183,6 +1448,38 @@ bool CMainFrame::OnCommand(int id, int code, Window* sender) {
     case cmd::kOpen: OpenDialog(); return true;
     case cmd::kImageBrowser: ToggleImageBrowser(); return true;
     case cmd::kFavorites: ToggleFavoriteSheet(); return true;
+    case cmd::kBrowserCollection:
+      if (!m_browser) ToggleImageBrowser();
+      if (m_browser) m_browser->ShowCollection();
+      return true;
+    case cmd::kGetMoreStyles: {
+      // Only an http or https address of the settings is opened.
+      if (m_doc.IsPainting() || m_doc.App().m_bIdle.load() == 0) return true;
+      std::string url = m_profile.GetProfileString("Web", "StyleShop", kStyleShopPage);
+      if (!help::IsWebAddress(url)) url = kStyleShopPage;
+      std::string why;
+      if (!ShellOpen(url, &why)) ShowMessage("Get More Styles\nThe web page could not be opened. " + why, MB_OK);
+      return true;
+    }
+    case cmd::kCropInput:
+      m_view.ToggleCropMode();
+      RefreshBars();
+      return true;
+    case cmd::kShowRelatedImpressions:
+      if (m_impressions)
+        CloseImpressions();
+      else
+        ShowImpressionsFor(TemplateTitle());
+      return true;
+    case cmd::kShowAllImpressions: ShowImpressionsFor("*"); return true;
+    case cmd::kAddImpression:
+      m_helpPane.ShowPage("profile1.htm");
+      if (m_impressions) m_impressions->AddImpression();
+      m_helpPane.ShowPage("profile.htm");
+      return true;
+    case cmd::kDeleteImpression:
+      if (m_impressions) m_impressions->DeleteImpression();
+      return true;
     case cmd::kExit: OnClose(); return true;
     case cmd::kAbout: ShowAbout(); return true;
     case cmd::kOptions: ShowOptions(); return true;

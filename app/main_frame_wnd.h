@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,9 @@
 #include "app/wyl_view.h"
 #include "browsers/windows/favorite_sheet.h"
 #include "browsers/windows/image_browser.h"
+#include "browsers/windows/impressions_browser.h"
+#include "tools/brush_flow_view.h"
+#include "tools/windows/custom_flow_wnd.h"
 #include "document/document_host.h"
 #include "help/windows/help_pane_dlg.h"
 #include "panes/windows/finishing_panes.h"
@@ -37,7 +41,11 @@ class CMainFrame : public MainFrame, public DocumentHost, private IEffectProgres
   static constexpr int kToolbarBarId = 4025, kTabBarId = 4004, kStatusBarId = 59393;
   static constexpr int kPaneTemplateName = 6100, kPaneWorker = 104;
   static constexpr int kViewId = 59648;
-  static constexpr int kTimerPendingOpen = 30, kTimerQuit = 31, kTimerCloseBrowser = 32, kTimerCloseFavorites = 33;
+  static constexpr int kFollowPane = 4023;
+  static constexpr int kPaneIconBase = 30000;  // icon resources of the panes: base + pane id
+  static constexpr const char* kStyleShopPage = "https://www.wylvora.com/wyl/styles.htm";
+  static constexpr int kTimerPendingOpen = 30, kTimerQuit = 31, kTimerCloseBrowser = 32, kTimerCloseFavorites = 33,
+                       kTimerCloseImpressions = 34;
   static constexpr int kTimerBatch = 20;  // the next step of a batch, after a painting of it ended
   static constexpr int kStopGraceMs = 5000;
 
@@ -53,6 +61,8 @@ class CMainFrame : public MainFrame, public DocumentHost, private IEffectProgres
 
   // Opens a photo as the input; false (with the reason shown) when it does not load.
   bool OpenImage(const std::filesystem::path& path);
+  // After a new input: the view shows it, the title and bars follow.
+  void ShowNewInput();
   // Opens what a path names: a photo, or a template pack (*why says what happened).
   bool OpenPath(const std::filesystem::path& path);
   // Opens `path` after `delayMs` (the pending open).
@@ -65,6 +75,19 @@ class CMainFrame : public MainFrame, public DocumentHost, private IEffectProgres
   void ToggleFavoriteSheet();
   bool IsFavoriteSheetOpen() const { return m_favorites != nullptr; }
   CFavoriteSheet* FavoriteSheet() { return m_favorites.get(); }
+  // The impressions browser laid over the canvas view, filtered to a
+  // template's name ("*" all). Only while idle or paused outside the pre-pass.
+  void ShowImpressionsFor(const std::string& name);
+  void CloseImpressions();
+  bool IsImpressionsOpen() const { return m_impressions != nullptr; }
+  CProfileDlg* ImpressionsBrowser() { return m_impressions.get(); }
+  // The brush flow window of the Follow pane, laid over the canvas view.
+  void OpenBrushFlowView();
+  void CloseBrushFlowView();
+  bool IsBrushFlowOpen() const { return m_flowWnd != nullptr; }
+  CCustomFlowWnd* BrushFlowWindow() { return m_flowWnd.get(); }
+  // The window lying over the canvas view now (null: none).
+  Window* FloatingWindow() const;
   // A second start handed a path over (any thread): checked, then opened,
   // and the window comes to the front.
   void OnWakeupPath(const std::string& path);
@@ -117,6 +140,13 @@ class CMainFrame : public MainFrame, public DocumentHost, private IEffectProgres
   bool BatchModulationDialog(BatchModulationRequest& request) override;
   void StartBatchTimer(int ms) override;
   void OnBeep(unsigned type) override;
+  void OpenViewWindow(int window) override;
+  void CloseViewWindow(int window) override;
+  void RepaintViewWindow(int window) override;
+  void ShowImpressions(const std::string& filter, bool show) override;
+  std::optional<std::filesystem::path> PreviewFilePath(const std::string& fileName) override;
+  void ReloadBrushFlow(bool customFollow) override;
+  void SetBrushFlowTool(int tool) override;
   void OnNotifyPause(int paused) override;
   void ReportEffectFailure(const std::string& text) override;
   IEffectProgress* EffectProgress() override { return this; }
@@ -176,6 +206,15 @@ class CMainFrame : public MainFrame, public DocumentHost, private IEffectProgres
   CWYLView m_view;
   std::unique_ptr<CBrowserDlg> m_browser;
   std::unique_ptr<CFavoriteSheet> m_favorites;
+  std::unique_ptr<CProfileDlg> m_impressions;
+  std::unique_ptr<CCustomFlowWnd> m_flowWnd;
+  BrushFlowSource m_flowSource;  // what the brush flow window reads of the document
+  void FillFlowSource();
+  // The current preset's file title, lower-cased ("" none).
+  std::string TemplateTitle() const;
+  // Closes the floating windows named (ViewWindow values) and shows the
+  // view's scroll bars when none is left.
+  void CloseFloating(std::initializer_list<int> windows);
   InfoPane* m_pInfo = nullptr;  // owned by the docking panes
   std::unique_ptr<ui::CWaitProcessDlg> m_stopWait;
   int m_nStopWaitShown = 0;

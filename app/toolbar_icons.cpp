@@ -105,6 +105,19 @@ bool DrawKey(Graphics& g, const std::string& key) {
     p.AddArc(RectF(4, 4, 16, 16), 300.f, 280.f);
     g.DrawPath(kInk, 2.0f, p);
     g.FillPolygon(kGo, {{15, 2}, {21, 7}, {14, 9}});
+  } else if (key == "pane_info") {
+    // The docking panes' icons: info, painter, advanced settings.
+    g.FillEllipse(kAccent, RectF(2, 2, 20, 20));
+    g.FillEllipse(kInk, RectF(10.5f, 5.5f, 3, 3));
+    g.FillRectangle(kInk, RectF(10.5f, 10, 3, 8.5f));
+  } else if (key == "pane_painter") {
+    g.FillPolygon(Argb(255, 196, 150, 64), {{14, 3}, {21, 10}, {12, 16}, {8, 12}});
+    g.FillPolygon(kAccent, {{8, 12}, {12, 16}, {7, 21}, {2, 22}, {3, 17}});
+  } else if (key == "pane_advanced") {
+    for (float y : {6.f, 12.f, 18.f}) g.DrawLine(kSoft, 2.0f, {3, y}, {21, y});
+    g.FillRectangle(kAccent, RectF(13, 3.5f, 4, 5));
+    g.FillRectangle(kHold, RectF(6, 9.5f, 4, 5));
+    g.FillRectangle(kGo, RectF(15, 15.5f, 4, 5));
   } else {
     return false;
   }

@@ -15,13 +15,17 @@
 #include <vector>
 
 #include "platform/gui/window.h"
+#include "ui/black_scroll_bar.h"
 
 namespace wyl {
 
 class CWYLDoc;
+class CISImageEx;
 
 class CWYLView : public Window {
  public:
+  CWYLView();
+  ~CWYLView() override;
   void SetDocument(CWYLDoc* doc) { m_pDoc = doc; }
   CWYLDoc* GetDocument() const { return m_pDoc; }
 
@@ -30,8 +34,83 @@ class CWYLView : public Window {
   void SetViewMode(int mode);
   // The worker's repaint report: copy the picture (the worker waits) and paint now.
   void OnWorkerRepaint();
-  // A new picture or mode: re-centred.
+  // A new picture or mode: re-centred, the scroll ranges taken from the
+  // picture's drawn size (shown only while there is a picture).
   void ResetScrollRange();
+  // Moves the picture to (width x fx, height x fy) of its drawn size, clamped
+  // into the scroll ranges.
+  void ScrollToFraction(double fx, double fy);
+  Point GetScrollOffset() const { return Point(m_nScrollX, m_nScrollY); }
+  // -h..h and -v..v, 0 when the picture cannot be scrolled that way.
+  int HorzScrollLimit() const { return m_nLimitX; }
+  int VertScrollLimit() const { return m_nLimitY; }
+  ui::CBlackScrollBar& HorzBar() { return m_sbHorz; }
+  ui::CBlackScrollBar& VertBar() { return m_sbVert; }
+  // Shows the bars while there is a picture and nothing lies over the view.
+  void UpdateScrollBars();
+  // The pane preview follows the visible part (material, canvas, layers).
+  void RefreshPanePreview();
+  Size GetClientSize() const;
+  // The pixel of a w x h image under a client point (the image laid where
+  // the picture was drawn); false when either has no size.
+  bool ViewToImage(Point pt, int w, int h, Point& out) const;
+
+  // Crop mode (the input shown with a selection that the painting paints).
+  // The rectangle is in display-bitmap pixels.
+  bool IsCropMode() const { return m_bCropMode; }
+  Rect GetCropRect() const { return m_rcCrop; }
+  // Switches crop mode; on, an empty selection becomes the whole picture.
+  void ToggleCropMode();
+  // A new picture: crop mode ends and its selection is forgotten.
+  void LeaveCropMode() {
+    m_bCropMode = false;
+    m_rcCrop = Rect();
+  }
+  void SetCropRect(const Rect& r);
+  // The crop's corners kept inside the picture, the picture rebuilt and
+  // darkened outside the selection.
+  void ClampCropSelection();
+  // The painting-state picture shown now ("" none).
+  const std::string& StatusPictureName() const { return m_sStatusName; }
+  // A right click while painting pauses or resumes; afterwards the bars are refreshed.
+  void SetPauseHandler(std::function<void()> fn) { m_onPauseToggled = std::move(fn); }
+  // The pointer rests on a preset of a preset list: its quick-preview file
+  // name and its label ("HOLD" frees a shown preview). Shown after 500 ms
+  // (200 ms when one is shown already) while idle.
+  void PreviewPreset(const std::string& name, const std::string& label);
+  void LoadHoverPreview(const std::string& name);
+  bool HasHoverPreview() const { return !m_hoverPx.empty(); }
+  // Whether the pointer is over a preset list, and where a preview file lives ("" none).
+  void SetHoverHooks(std::function<bool()> overPresets, std::function<std::string(const std::string&)> resolve) {
+    m_overPresets = std::move(overPresets);
+    m_resolvePreview = std::move(resolve);
+  }
+  static constexpr int kTimerBusy = 9, kTimerHoverLoad = 22, kTimerHoverCheck = 23;
+  // True while something lies over the view that takes the wheel and the keys.
+  void SetOverlayTarget(std::function<Window*()> fn) { m_overlayTarget = std::move(fn); }
+  // A click on a light's handle in the material preview: the pane selects
+  // that light of its list.
+  void SetLightSelectHandler(std::function<void(int)> fn) { m_onSelectLight = std::move(fn); }
+  // The handles of light i as last drawn (main, falloff; empty when not drawn).
+  Rect LightHandleRect(int i) const { return i >= 0 && i < kMaxLightHandles ? m_rcLightMain[i] : Rect(); }
+  Rect LightFalloffRect(int i) const { return i >= 0 && i < kMaxLightHandles ? m_rcLightFalloff[i] : Rect(); }
+  int SelectedLight() const { return m_nSelectedLight; }
+  static constexpr int kMaxLightHandles = 10;
+  // The magnifier loupe of a paused painting: on with the right click that
+  // pauses, off with the one that resumes; it follows the pointer.
+  bool IsLoupeOn() const { return m_bLoupe; }
+  // The on-screen guide's page picture, bottom-left; a click toggles its
+  // small form, one in its top-left 15 x 15 px closes the guide.
+  Rect GuideRect() const { return m_rcGuide; }
+  bool IsGuideMinimized() const { return m_bGuideMin; }
+  const std::string& GuideName() const { return m_sGuideName; }
+  // The chosen impression's thumbnail, bottom-right while an impression is
+  // current (null clears it); a click on it asks to show the impressions.
+  void SetImpressionPicture(const CISImageEx* picture);
+  bool HasImpressionBadge() const { return !m_badgePx.empty(); }
+  Rect ImpressionBadgeRect() const { return m_rcBadge; }
+  void SetImpressionBadgeHandler(std::function<void()> fn) { m_onBadge = std::move(fn); }
+  Rect LoupeRect() const { return m_rcLoupe; }
   // The two status lines and the progress (per mille) the overlay shows.
   void SetRunStatus(const std::string& line1, const std::string& line2, int progress);
   // The engine's progress message (percent done, node about to run): stored
@@ -39,6 +118,7 @@ class CWYLView : public Window {
   void OnEngineProgress(int progress, int node);
   int EngineProgress() const { return m_nEngineProgress; }
   int EngineNode() const { return m_nEngineNode; }
+  bool HasNodeThumbnail() const { return !m_nodeThumb.empty(); }
 
   // Where the picture was last drawn, the client centre's picture point.
   Rect GetImageRect() const { return m_rcImage; }
@@ -57,8 +137,40 @@ class CWYLView : public Window {
   void OnMouseMove(unsigned keys, Point pt) override;
   void OnLButtonUp(unsigned keys, Point pt) override;
   void OnDropFiles(const std::vector<std::filesystem::path>& files, Point pt) override;
+  void OnRButtonDown(unsigned keys, Point pt) override;
+  void OnRButtonUp(unsigned keys, Point pt) override;
+  bool OnMouseWheel(unsigned keys, int delta, Point screen_pt) override;
+  void OnScroll(Orientation o, int code, int pos, Window* sender) override;
+  bool PreTranslateMessage(const InputMessage& m) override;
+  bool OnCreate() override;
+  void OnTimer(int id) override;
 
  private:
+  void FreeHoverPreview();
+  void DrawHoverPreview(Dc& dc, const Rect& rc);
+  // The picture's bits and sizes (the run's copy while a run goes).
+  bool PictureBits(const uint8_t*& bits, int& bw, int& bh) const;
+  // Its size as drawn in the client (fitted, half or 1:1).
+  void DrawnSize(int bw, int bh, int& dw, int& dh) const;
+  void PlaceScrollBars();
+  void PanBy(int dx, int dy);
+  Point ClientToPicture(Point pt) const;
+  void DrawCropOverlay(Dc& dc);
+  void DrawLayerOverlay(Dc& dc);
+  void DrawPanePreview(Dc& dc, const Rect& rc);
+  void DrawLightHandles(Dc& dc, const Rect& at);
+  bool HitLightHandle(Point pt);
+  void DragLight(Point pt);
+  // The loupe point follows a client point over the picture; true when it moved.
+  bool MoveLoupe(Point pt);
+  void DrawLoupe(Dc& dc, const Rect& rc);
+  void DrawGuideImage(Dc& dc, const Rect& rc);
+  void DrawImpressionBadge(Dc& dc, const Rect& rc);
+  bool ClickGuide(Point pt);
+  void DrawStatusPicture(Dc& dc, const Rect& rc);
+  void DrawBatchBox(Dc& dc, const Rect& rc);
+  void DrawPostProcessBox(Dc& dc, const Rect& rc);
+  void LoadStatusPicture(const std::string& name);
   bool Running() const;
   void DrawWelcome(Dc& dc, const Rect& rc);
   void DrawPicture(Dc& dc, const Rect& rc);
@@ -74,13 +186,61 @@ class CWYLView : public Window {
   int m_nCachedW = 0, m_nCachedH = 0;
   Rect m_rcImage;
   bool m_bDrag = false;
+  bool m_bRightButton = false;
   Point m_ptDrag;
+  int m_nLimitX = 0, m_nLimitY = 0;
+  ui::CBlackScrollBar m_sbHorz, m_sbVert;
+  // Crop mode: the selection in display-bitmap pixels, its two handles as
+  // last drawn, the handle dragged (0 none, 1 top-left, 2 bottom-right).
+  bool m_bCropMode = false;
+  Rect m_rcCrop;
+  Rect m_rcCropHandle[2];
+  int m_nCropHandle = 0;
+  Point m_ptCropAnchor;
+  // The material preview's light handles as last drawn, where the preview
+  // lay, the light dragged and how (0 none, 1 falloff, 2 main handle).
+  Rect m_rcLightMain[kMaxLightHandles], m_rcLightFalloff[kMaxLightHandles];
+  Rect m_rcPaneShown;
+  int m_nSelectedLight = -1;
+  int m_nLightDrag = 0;
+  std::function<void(int)> m_onSelectLight;
+  bool m_bLoupe = false;
+  // The guide page as loaded (top-down BGRA), its name, form and place.
+  std::vector<uint8_t> m_guidePx;
+  int m_nGuideW = 0, m_nGuideH = 0;
+  std::string m_sGuideName;
+  bool m_bGuideMin = false;
+  Rect m_rcGuide;
+  // The impression badge (top-down BGRA) and where it was drawn.
+  std::vector<uint8_t> m_badgePx;
+  int m_nBadgeW = 0, m_nBadgeH = 0;
+  Rect m_rcBadge;
+  std::function<void()> m_onBadge;
+  Rect m_rcLoupe;
+  // The painting-state picture (top-down BGRA) and its file name.
+  std::string m_sStatusName;
+  std::vector<uint8_t> m_statusPx;
+  int m_nStatusW = 0, m_nStatusH = 0;
+  std::function<void()> m_onPauseToggled;
+  // The hovered preset's preview (top-down BGRA, at most 512 px wide).
+  std::string m_sHoverName, m_sHoverLabel;
+  std::vector<uint8_t> m_hoverPx;
+  int m_nHoverW = 0, m_nHoverH = 0;
+  std::function<bool()> m_overPresets;
+  std::function<std::string(const std::string&)> m_resolvePreview;
+  std::function<Window*()> m_overlayTarget;
   // The copy drawn while a run goes (bottom-up 32-bit rows).
   std::vector<uint8_t> m_snap;
   int m_nSnapW = 0, m_nSnapH = 0;
   std::string m_sLine1, m_sLine2;
   int m_nProgress = 0;
   int m_nEngineProgress = 0, m_nEngineNode = 0;
+  // The engine's card of its current node (bottom-up BGRA), the running
+  // effect's name and when it started.
+  static constexpr int kThumbW = 140, kThumbH = 100;
+  std::vector<uint8_t> m_nodeThumb;
+  std::string m_sBusyText;
+  uint64_t m_nBusyStart = 0;
   std::function<void(const std::vector<std::filesystem::path>&)> m_onDrop;
   std::function<void()> m_onFirstPaint;
 };

@@ -75,7 +75,15 @@ const Row kRows[] = {
     {cmd::kView100, "100% View", E, E, E, D, E, E},
     {cmd::kRotateCw, "Rotate CW", D, D, D, D, D, D},
     {cmd::kRotateCcw, "Rotate CCW", D, D, D, D, D, D},
-    {cmd::kCropInput, "Crop", D, D, D, D, D, D},
+    {cmd::kCropInput, "Crop", E, D, D, D, E, E},
+    {cmd::kCartoon, "Cartoon", E, D, D, D, E, E},
+    {cmd::kPasteImage, "Paste Image", D, D, D, D, D, D},
+    {cmd::kBrowserCollection, "Browser: Collection Tab", E, D, D, E, E, E},
+    {cmd::kGetMoreStyles, "Get More Styles", E, E, E, E, E, E},
+    {cmd::kShowRelatedImpressions, "Show Related Impressions", E, E, E, E, E, E},
+    {cmd::kShowAllImpressions, "Show All Impressions", E, E, E, E, E, E},
+    {cmd::kAddImpression, "Add Impression", D, D, D, D, D, D},
+    {cmd::kDeleteImpression, "Delete Impression", D, D, D, D, D, D},
     {cmd::kStop, "Stop", D, E, E, D, D, D},
     {cmd::kStart, "Start", E, D, E, D, D, E},
     {cmd::kPause, "Pause", D, E, C, D, D, D},
@@ -133,6 +141,20 @@ TEST(FrameCommandRules, EveryCommandOverTheDocumentStates) {
     EXPECT_EQ(CommandRule(cmd::kWaitForTamsor, w)->enabled, !w.running && w.hasInput);
     EXPECT_FALSE(CommandRule(cmd::kWaitForVortrel, w)->enabled);
   }
+  // Paste needs a picture on the clipboard and no run.
+  for (FrameDocState c : {Idle(), Running(), NoInput()}) {
+    c.clipboardImage = true;
+    EXPECT_EQ(CommandRule(cmd::kPasteImage, c)->enabled, !c.running);
+  }
+  // Crop and the impressions browser show their check marks while on or open.
+  FrameDocState cropping = Idle();
+  cropping.cropMode = true;
+  EXPECT_TRUE(CommandRule(cmd::kCropInput, cropping)->checked);
+  FrameDocState browsing = Paused();
+  browsing.impressionsOpen = true;
+  EXPECT_TRUE(CommandRule(cmd::kShowRelatedImpressions, browsing)->checked);
+  EXPECT_TRUE(CommandRule(cmd::kAddImpression, browsing)->enabled);
+  EXPECT_TRUE(CommandRule(cmd::kDeleteImpression, browsing)->enabled);
   // The step tool also works on a painting whose input is gone.
   FrameDocState onlyOutput;
   onlyOutput.hasOutput = true;

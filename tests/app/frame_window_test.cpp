@@ -18,6 +18,8 @@
 #include "imaging/is_image_ex.h"
 #include "app/frame_state.h"
 #include "app/main_frame_wnd.h"
+#include "effects_bridge/vf_box_process.h"
+#include "platform/core/known_folders.h"
 #include "app/matrix_text.h"
 #include "app/measure_dialog_units.h"
 #include "app/options_dialog.h"
@@ -269,6 +271,49 @@ TEST_F(FrameTest, PaintsLiveAndStopsFromTheUi) {
   SaveArtefact(frame->Render(), "app_frame_stopped");
 }
 
+TEST_F(FrameTest, ARightClickOnTheCanvasPausesAndResumesTheRun) {
+  PrepareRun(200000);
+  ASSERT_TRUE(frame->RouteCommand(cmd::kStart));
+  ASSERT_TRUE(Application::PumpingWait([&] { return frame->View().SnapshotWidth() > 0; }, 120000, PumpMode::All));
+  const Rect img = frame->View().GetImageRect();
+  const Point inside(img.left + img.Width() / 2, img.top + img.Height() / 2);
+  guitest::MouseClick(frame->View(), inside, MouseButton::Right);
+  EXPECT_EQ(doc->App().m_bPaused.load(), 1);
+  Application::Instance()->RunIdleNow();
+  EXPECT_TRUE(frame->GetToolItemState(cmd::kPause).checked);
+  frame->View().RedrawWindow();
+  Application::PumpFor(50);
+  // The paused background and the picture that says how to go on.
+  EXPECT_EQ(At(frame->View().Render(), 3, 3), RGB(80, 55, 64));
+  EXPECT_EQ(frame->View().StatusPictureName(), "pausedrclick.jpg");
+  SaveArtefact(frame->Render(), "app_frame_paused");
+  // A left click while painting leaves the picture alone.
+  guitest::MouseClick(frame->View(), inside);
+  EXPECT_EQ(frame->View().StatusPictureName(), "pausedrclick.jpg");
+  // The pause turns the loupe on; it magnifies the canvas under the pointer
+  // at the top right (built while the document counts itself paused).
+  EXPECT_TRUE(frame->View().IsLoupeOn());
+  doc->PaintRun().m_bPaused = doc->PaintRun().m_bAppPaused = 1;
+  guitest::MouseMove(frame->View(), Point(inside.x + 30, inside.y + 20));
+  doc->PaintRun().m_bPaused = doc->PaintRun().m_bAppPaused = 0;
+  EXPECT_NEAR(doc->Canvas().m_dLoupeX, 0.5 + 30.0 / img.Width(), 0.01);
+  EXPECT_NEAR(doc->Canvas().m_dLoupeY, 0.5 + 20.0 / img.Height(), 0.01);
+  ASSERT_TRUE(doc->Canvas().m_zoomLoupe.IsValid());
+  frame->View().RedrawWindow();
+  const Rect loupe = frame->View().LoupeRect();
+  const Rect client = frame->View().GetClientRect();
+  EXPECT_EQ(loupe, Rect(client.right - 220, 10, client.right - 20, 210));
+  EXPECT_EQ(At(frame->View().Render(), loupe.left - 1, loupe.top + 50), RGB(21, 22, 26));
+  SaveArtefact(frame->Render(), "app_frame_loupe");
+  guitest::MouseClick(frame->View(), inside, MouseButton::Right);
+  EXPECT_EQ(doc->App().m_bPaused.load(), 0);
+  EXPECT_FALSE(frame->View().IsLoupeOn());
+  Application::Instance()->RunIdleNow();
+  EXPECT_FALSE(frame->GetToolItemState(cmd::kPause).checked);
+  ASSERT_TRUE(frame->RouteCommand(cmd::kStop));
+  EXPECT_FALSE(doc->IsPainting());
+}
+
 TEST_F(FrameTest, ClosingDuringARunStopsItAndKeepsTheWindow) {
   PrepareRun(200000);
   ASSERT_TRUE(frame->RouteCommand(cmd::kStart));
@@ -354,8 +399,17 @@ TEST_F(FrameTest, EngineProgressPaintsTheBandAndTheSecondLine) {
   const int step = (img.Width() - 20) / 50;
   EXPECT_EQ(At(shot, img.left + 10 + 2, img.bottom - 20), RGB(82, 108, 181));
   EXPECT_NE(At(shot, img.left + 10 + 40 * step + 3, img.bottom - 20), RGB(82, 108, 181));
+  // With an effect in the engine, the view shows the card of the node it runs.
+  CVFBoxProcess box;
+  ASSERT_EQ(box.Load((GetStockContentFolder() / "Vortrel" / "addon_sharpen.vevev").string()), 1);
+  progress->OnEffectMessage(2052, 60, 0);
+  EXPECT_TRUE(frame->View().HasNodeThumbnail());
+  const Bitmap card = frame->View().Render();
+  SaveArtefact(card, "app_view_engine_node");
+  EXPECT_EQ(At(card, img.left + 10 + 1, img.bottom - 30 - 120 - 10), RGB(32, 106, 181));  // the card's caption band
   progress->OnEffectCommand(1);  // on the UI thread it is handled at once
   EXPECT_EQ(frame->View().EngineProgress(), 0);
+  EXPECT_FALSE(frame->View().HasNodeThumbnail());
   EXPECT_NE(At(frame->View().Render(), img.left + 12, img.bottom - 20), RGB(82, 108, 181));
 }
 
