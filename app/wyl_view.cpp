@@ -299,7 +299,6 @@ void CWYLView::OnPaint(Dc& target) {
     DrawLayerOverlay(dc);
     DrawCropOverlay(dc);
     if (Running()) DrawRunOverlay(dc, rc);
-    if (m_pDoc->m_bBatchMode) DrawBatchBox(dc, rc);
     if (m_nEngineProgress > 0) DrawEngineBar(dc);
     DrawStatusPicture(dc, rc);
     DrawBatchBox(dc, rc);
@@ -404,30 +403,6 @@ void CWYLView::DrawRunOverlay(Dc& dc, const Rect& rc) {
   const Rect bar(plate.left + kMargin, plate.bottom - kMargin - 6, plate.right - kMargin, plate.bottom - kMargin);
   dc.FillSolidRect(bar, RGB(40, 44, 52));
   dc.FillSolidRect(Rect(bar.left, bar.top, bar.left + bar.Width() * m_nProgress / 1000, bar.bottom), RGB(14, 99, 156));
-}
-
-void CWYLView::DrawBatchBox(Dc& dc, const Rect& rc) {
-  const std::string progress = m_pDoc->Batch().GetBatchProgressText();
-  if (progress.empty() || rc.Width() < 260 || rc.Height() < 120) return;
-  const std::vector<std::string>& log = m_pDoc->Batch().m_BatchLog;
-  constexpr size_t kLines = 4;
-  const size_t first = log.size() > kLines ? log.size() - kLines : 0;
-  const int lineH = 16, w = 240;
-  const int h = 8 + 18 + lineH + int(log.size() - first) * lineH + 8;
-  const Rect box(rc.left + 12, rc.top + 12, rc.left + 12 + w, rc.top + 12 + h);
-  dc.FillSolidRect(box, RGB(30, 32, 38));
-  dc.FrameRect(box, RGB(60, 60, 60));
-  Graphics g(dc);
-  const Rect head(box.left, box.top, box.right, box.top + 22);
-  dc.FillSolidRect(head, RGB(49, 101, 157));
-  DrawTextGdiplus(g, head, "Batch process", 12, 700, RGB(255, 255, 255), uitext::kCenter | uitext::kVCenter);
-  int y = head.bottom + 4;
-  DrawTextGdiplus(g, Rect(box.left + 8, y, box.right - 8, y + lineH), progress, 12, 400, RGB(121, 228, 254),
-                  uitext::kVCenter | uitext::kEllipsis);
-  y += lineH;
-  for (size_t i = first; i < log.size(); ++i, y += lineH)
-    DrawTextGdiplus(g, Rect(box.left + 8, y, box.right - 8, y + lineH), log[i], 12, 400, RGB(190, 190, 190),
-                    uitext::kVCenter | uitext::kEllipsis);
 }
 
 void CWYLView::DrawEngineBar(Dc& dc) {
@@ -1179,6 +1154,10 @@ void CWYLView::DrawBatchBox(Dc& dc, const Rect& rc) {
   dc.SetBkMode(BkMode::Transparent);
   dc.SetTextColor(RGB(255, 255, 255));
   dc.TextOut(box.left + 4, box.top + 4, "Batch process");
+  // Which item of how many; the current item's progress is the view's bar.
+  dc.SetTextColor(RGB(121, 228, 254));
+  dc.DrawText(m_pDoc->Batch().GetBatchProgressText(), Rect(box.left + 4, box.top + 22, box.right - 4, box.top + 42),
+              dt::kLeft | dt::kSingleLine | dt::kEndEllipsis | dt::kNoPrefix);
   Rect log(box.left + 6, box.top + 44, box.right - 4, box.bottom - 4);
   dc.FillSolidRect(log, RGB(46, 65, 104));
   const std::vector<std::string> lines = m_pDoc->GetLogLines();

@@ -175,9 +175,6 @@ class CWYLView : public Window {
   void DrawWelcome(Dc& dc, const Rect& rc);
   void DrawPicture(Dc& dc, const Rect& rc);
   void DrawRunOverlay(Dc& dc, const Rect& rc);
-  // While a batch goes: "Batch process", which item of how many, and the
-  // batch's last log lines, at the top left.
-  void DrawBatchBox(Dc& dc, const Rect& rc);
   void DrawEngineBar(Dc& dc);
 
   CWYLDoc* m_pDoc = nullptr;
