@@ -135,8 +135,9 @@ TEST_F(FrameBatchTest, FileBatchPaintsEveryFileOnTheTimerAndShowsItsProgress) {
                                        60000, PumpMode::All));
   const Bitmap view = frame->View().Render();
   ASSERT_TRUE(view.SavePng(test::ArtefactDir() / "app_batch_view.png"));
-  const uint32_t p = view.GetPixel(14 + 120, 12 + 4);
-  EXPECT_EQ(RGB((p >> 16) & 255, (p >> 8) & 255, p & 255), RGB(49, 101, 157));
+  // The box stands at the top right; a point right of its progress line.
+  const uint32_t p = view.GetPixel(view.Width() - 30, 20 + 30);
+  EXPECT_EQ(RGB((p >> 16) & 255, (p >> 8) & 255, p & 255), RGB(82, 108, 181));
   EXPECT_EQ(doc->Batch().GetBatchProgressText(), "Processing File 1 of 2");
   ASSERT_TRUE(Application::PumpingWait([&] { return doc->Batch().HasEnded() && !doc->IsPainting(); },
                                        test::kRunWaitSeconds * 1000, PumpMode::All));
