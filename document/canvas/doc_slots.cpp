@@ -99,7 +99,7 @@ void CStrokeCanvas::DownsampleImageSlot(int dst, int src) {
 }
 
 void CStrokeCanvas::UpdateZoomLoupe(int shown, int source, bool enabled) {
-  if (!(m_doc.PaintRun().m_bPaused && m_doc.PaintRun().m_bAppPaused) || m_doc.PaintRun().m_bTemplateChanging || IsImageSlotEmpty(shown) ||
+  if (!m_doc.App().m_bPaused.load() || m_doc.PaintRun().m_bTemplateChanging || IsImageSlotEmpty(shown) ||
       IsImageSlotEmpty(source) || !enabled)
     return;
   m_zoomLoupe.Create(200, 200);

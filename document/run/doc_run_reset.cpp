@@ -40,9 +40,8 @@ void CPaintingRun::ResetRunState() {
   for (const char* name : kRunTempImages) CISImageEx::DeleteTempImage(name);
   m_doc.Composer().m_Layers.ReleaseLayerCaches();
   m_dMouseX = m_dMouseY = 0;
-  m_bPaused = 0;
+  m_doc.App().m_bPaused = 0;
   m_bSaveWhilePausedRequest = 0;
-  m_bAppPaused = 0;
   m_doc.Panes().m_Tracer.ClearPoints();
   // The kept coverage layers and the thickness of the last run.
   m_doc.Canvas().m_transparencyMap.clear();

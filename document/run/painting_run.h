@@ -160,7 +160,7 @@ class CPaintingRun : public DocTypes {
 
   // --- state shared with the other parts of the document ---
   SimplifyBuffers m_simplify;
-  int32_t m_bPaused = 0, m_bAppPaused = 0, m_bTemplateChanging = 0;
+  int32_t m_bTemplateChanging = 0;
   int32_t m_bDetailCycle = 0, m_bLowFreqActive = 0;
   int32_t m_nStrokeCounter = 1;
   // Canvas texture of the loupe and finishing.

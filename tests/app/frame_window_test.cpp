@@ -291,11 +291,9 @@ TEST_F(FrameTest, ARightClickOnTheCanvasPausesAndResumesTheRun) {
   guitest::MouseClick(frame->View(), inside);
   EXPECT_EQ(frame->View().StatusPictureName(), "pausedrclick.jpg");
   // The pause turns the loupe on; it magnifies the canvas under the pointer
-  // at the top right (built while the document counts itself paused).
+  // at the top right.
   EXPECT_TRUE(frame->View().IsLoupeOn());
-  doc->PaintRun().m_bPaused = doc->PaintRun().m_bAppPaused = 1;
   guitest::MouseMove(frame->View(), Point(inside.x + 30, inside.y + 20));
-  doc->PaintRun().m_bPaused = doc->PaintRun().m_bAppPaused = 0;
   EXPECT_NEAR(doc->Canvas().m_dLoupeX, 0.5 + 30.0 / img.Width(), 0.01);
   EXPECT_NEAR(doc->Canvas().m_dLoupeY, 0.5 + 20.0 / img.Height(), 0.01);
   ASSERT_TRUE(doc->Canvas().m_zoomLoupe.IsValid());

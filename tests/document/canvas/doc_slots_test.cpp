@@ -89,7 +89,7 @@ TEST(DocSlots, LoupeOutsideAndTexture) {
   test::FillSlot(*doc, 1110, 0x00808080);
   doc->Canvas().UpdateZoomLoupe(1000, 1110, true);
   EXPECT_EQ(doc->Canvas().m_zoomLoupe.GetData(), nullptr);  // not paused: nothing
-  doc->PaintRun().m_bPaused = doc->PaintRun().m_bAppPaused = 1;
+  doc->App().m_bPaused = 1;
   doc->Canvas().m_dLoupeX = doc->Canvas().m_dLoupeY = 0;
   doc->Canvas().UpdateZoomLoupe(1000, 1110, true);
   const uint8_t* b = doc->Canvas().m_zoomLoupe.GetData();
