@@ -52,24 +52,25 @@ DialogTemplate CPellixDlg::MakeTemplate() {
   DialogTemplate t;
   t.id = kTemplateId;
   t.caption = "Pellix Color Randomizer";
-  t.size = {440, 262};
+  t.size = {440, 280};
+  // Everything above 234 stays in place; OK and Cancel go into the bottom band.
   t.controls = {
-      {ControlKind::StaticText, kPreviewFrame, {7, 4, 262, 196}, ""},
-      {ControlKind::Edit, kInfo, {7, 200, 262, 238}, "",
+      {ControlKind::StaticText, kPreviewFrame, {7, 4, 262, 184}, ""},
+      {ControlKind::Edit, kInfo, {7, 188, 262, 232}, "",
        ws::kClientEdge | ws::kMultiLine | ws::kReadOnly | ws::kVScroll},
       {ControlKind::StaticText, -1, {270, 4, 433, 12}, "Palette"},
       {ControlKind::StaticText, kSelectorFrame, {270, 14, 433, 100}, ""},
       {ControlKind::PushButton, kLoadSource, {270, 104, 433, 117}, "Load Source Palette Image", ws::kTabStop},
       {ControlKind::PushButton, kSavePalette, {270, 120, 349, 133}, "Save Palette", ws::kTabStop | ws::kHidden},
       {ControlKind::PushButton, kDeletePalette, {354, 120, 433, 133}, "Delete Palette", ws::kTabStop},
-      {ControlKind::PushButton, IDOK, {322, 244, 374, 258}, "OK", ws::kDefaultButton | ws::kTabStop},
-      {ControlKind::PushButton, IDCANCEL, {381, 244, 433, 258}, "Cancel", ws::kTabStop},
+      {ControlKind::PushButton, IDOK, {322, 262, 374, 276}, "OK", ws::kDefaultButton | ws::kTabStop},
+      {ControlKind::PushButton, IDCANCEL, {381, 262, 433, 276}, "Cancel", ws::kTabStop},
   };
-  int y = 140;
+  int y = 142;
   for (const PellixSliderInfo& s : PellixSliders()) {
-    t.controls.push_back({ControlKind::StaticText, -1, {270, y + 1, 330, y + 9}, s.label});
-    t.controls.push_back({ControlKind::Slider, s.id, {332, y, 433, y + 10}, "", ws::kTabStop});
-    y += 16;
+    t.controls.push_back({ControlKind::StaticText, -1, {270, y + 3, 345, y + 11}, s.label});
+    t.controls.push_back({ControlKind::Slider, s.id, {347, y, 433, y + 10}, "", ws::kTabStop});
+    y += 15;
   }
   return t;
 }
@@ -96,6 +97,7 @@ bool CPellixDlg::OnInitDialog() {
   m_Selector.CreateOverControl(this, GetControl(kSelectorFrame));
   for (const PellixSliderInfo& s : PellixSliders()) SetupSlider(s.id, s.min, s.max, s.min, ui::CBlackSlider::kPlain);
   SetSlidersFromPalette();
+  ShowControl(kSavePalette, false);  // until there is a palette to save
   FillPaletteList();
   UpdateData(false);
   return true;
