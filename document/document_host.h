@@ -80,6 +80,13 @@ struct MaskEditRequest {
   CISImageEx* result = nullptr;  // remove unwanted parts: the edited picture goes here
 };
 
+// What the colour randomizer dialog is lent and gives back.
+struct ColorRandomizerRequest {
+  const CISImageEx* source = nullptr;  // the input at the working size
+  CISImageEx* reference = nullptr;     // the input at twice the working size (its edges only)
+  CISImageEx* result = nullptr;        // out: the repainted source; left empty when nothing was applied
+};
+
 // The full-screen edit window as the document drives it.
 class IFullScreenEditor {
  public:
@@ -164,6 +171,8 @@ class DocumentHost {
   // The mask editor; false on Cancel (the cleared flag still tells whether
   // the user cleared the mask).
   virtual bool MaskEditorDialog(MaskEditRequest& request) { (void)request; return false; }
+  // The colour randomizer dialog, modal; false on Cancel.
+  virtual bool ColorRandomizerDialog(ColorRandomizerRequest& request) { (void)request; return false; }
   // The "Bake/Resize Output" dialog; false on Cancel.
   virtual bool BakeResizeDialog(BakeResizeRequest& request) { (void)request; return false; }
   // The document's name became `path`: the recent-file list takes it.

@@ -60,6 +60,7 @@ class RecordingHost : public DocumentHost {
   Slot<bool()> startFromPainterPane, stopFromPainterPane;
   Slot<bool(BakeResizeRequest&)> bakeResizeDialog;
   Slot<bool(MaskEditRequest&)> maskEditorDialog;
+  Slot<bool(ColorRandomizerRequest&)> colorRandomizerDialog;
   Slot<bool(int&, int&)> canvasSizeDialog;
   Slot<void(TemplateEditorRequest&)> templateEditorDialog;
   Slot<bool(int, const CISImageEx*)> templateToolDialog;
@@ -200,6 +201,10 @@ class RecordingHost : public DocumentHost {
   bool MaskEditorDialog(MaskEditRequest& request) override {
     Log("MaskEditorDialog " + std::to_string(request.mode) + " " + request.helpPage);
     return maskEditorDialog && maskEditorDialog(request);
+  }
+  bool ColorRandomizerDialog(ColorRandomizerRequest& request) override {
+    Log("ColorRandomizerDialog");
+    return colorRandomizerDialog && colorRandomizerDialog(request);
   }
   bool BakeResizeDialog(BakeResizeRequest& request) override {
     Log("BakeResizeDialog " + std::to_string(request.width) + "x" + std::to_string(request.height));

@@ -15,6 +15,7 @@
 namespace wyl {
 
 class CWYLDoc;
+class CISImageEx;
 
 // One id of the document's command map.
 struct DocCommandEntry {
@@ -200,6 +201,26 @@ class CDocCommands : public DocTypes {
   void OnRepaintMask();
   // The advanced pane's button: says when there is no painting.
   void RepaintMaskFromPane();
+
+  // --- input editing tools (doc_input_tools.cpp) ---
+  // An accepted edit of the input made the new input: written as the
+  // new-input file (the input path points there, empty when it could not be
+  // written), the working copies made again, the display refreshed. The
+  // crop and the masks of the same picture stay. False when refused.
+  bool AcceptEditedInput(const CISImageEx& edited);
+  // "Pellix Color Randomizer": the dialog over the input; accepted with a
+  // repainted picture, that picture becomes the input.
+  bool OnColorRandomizer();
+  // "Super Simplify (Ext)": the input at twice the working size handed to
+  // the external simplification program through its exchange folder; after
+  // the user confirms, its answer becomes the input. False when the program
+  // is missing, could not start or gave no answer (*error says why).
+  bool OnExternalSimplify(std::string* error = nullptr);
+  // The program and the exchange folder (settings "SuperSimplify"/"Program"
+  // and "SuperSimplify"/"ExchangeFolder"; without the latter the user folder
+  // "SuperSimplify/input" of the documents).
+  std::filesystem::path ExternalSimplifyProgram() const;
+  std::filesystem::path ExternalSimplifyFolder() const;
 
   // --- tool commands (doc_tool_commands.cpp) ---
   // The template editor with the last run's reveal values and the input; the
