@@ -13,6 +13,7 @@
 #include "effects_bridge/windows/zozodi_dlg.h"
 #include "imaging/is_image_ex.h"
 #include "imaging/windows/bright_cont_dlg.h"
+#include "painting/windows/pellix_dlg.h"
 #include "platform/core/known_folders.h"
 #include "platform/gui/dialog.h"
 #include "tools/image_adjust_values.h"
@@ -40,6 +41,8 @@ MenuItem AdjustMenu() {
 
 MenuItem PluginsMenu() {
   return MenuItem::Popup("Plu&g-ins", {{cmd::kCaricature, "Caricature"},
+                                       {kCmdColorRandomizer, "Pellix Color Randomizer"},
+                                       {kCmdExternalSimplify, "Super Simplify (Ext)"},
                                        {cmd::kZOzodiHelper, "Z-Ozodi Helper"},
                                        MenuItem::Separator(),
                                        {cmd::kEditInTamsor, "Edit New Composition in Tamsor"},
@@ -48,6 +51,18 @@ MenuItem PluginsMenu() {
                                        {cmd::kEditInVortrel, "Edit Input in Vortrel"},
                                        {cmd::kWaitForVortrel, "Wait for Vortrel"},
                                        {cmd::kSendToVortrel, "Send Output to Vortrel"}});
+}
+
+// The palette dialog over the document's input; the document makes the
+// result its new input.
+bool CMainFrame::ColorRandomizerDialog(ColorRandomizerRequest& request) {
+  if (!request.source || !request.result) return false;
+  CPellixDlg dlg(this);
+  dlg.m_pSource = request.source;
+  dlg.m_pReference = request.reference;
+  if (dlg.DoModal() != IDOK) return false;
+  if (dlg.GetPreviewImage().HasImage() && request.result->Copy(dlg.GetPreviewImage()) != 0) return false;
+  return true;
 }
 
 MenuItem EditMenu() { return MenuItem::Popup("&Edit", {{cmd::kOutputBakeResize, "Output Bake/Resize..."}}); }
