@@ -12,9 +12,11 @@
 #include "effects_bridge/windows/wait_timer_dlg.h"
 #include "effects_bridge/windows/zozodi_dlg.h"
 #include "imaging/is_image_ex.h"
+#include "help/windows/guide_dlg.h"
 #include "imaging/windows/bright_cont_dlg.h"
 #include "painting/windows/pellix_dlg.h"
 #include "platform/core/known_folders.h"
+#include "platform/gui/application.h"
 #include "platform/gui/dialog.h"
 #include "tools/image_adjust_values.h"
 #include "tools/windows/histo_dlg.h"
@@ -63,6 +65,19 @@ bool CMainFrame::ColorRandomizerDialog(ColorRandomizerRequest& request) {
   if (dlg.DoModal() != IDOK) return false;
   if (dlg.GetPreviewImage().HasImage() && request.result->Copy(dlg.GetPreviewImage()) != 0) return false;
   return true;
+}
+
+bool CMainFrame::ShiftAndCtrlHeld() const {
+  return Application::IsKeyDown(vk::kShift) && Application::IsKeyDown(vk::kControl);
+}
+
+void CMainFrame::GuideDialog(const std::string& page, const std::string& checkCaption, bool& checked) {
+  help::CGuideDlg dlg(this);
+  dlg.SetPage(page);
+  dlg.m_sCheckCaption = checkCaption;
+  dlg.m_bDoNotShow = false;
+  dlg.DoModal();
+  checked = dlg.m_bDoNotShow;
 }
 
 MenuItem EditMenu() { return MenuItem::Popup("&Edit", {{cmd::kOutputBakeResize, "Output Bake/Resize..."}}); }

@@ -150,6 +150,9 @@ class DocumentHost {
   // The image point under the view centre; left as it is without a view.
   virtual void ViewCentre(int& x, int& y) { (void)x, (void)y; }
   virtual void WaitCursor() {}
+  // Whether Shift and Ctrl are both held down now (a new input then stands
+  // as the painting at once).
+  virtual bool ShiftAndCtrlHeld() const { return false; }
   // The main frame's painting panel page (0 the painter, 2 the layers).
   virtual void ShowPanelPage(int page) { (void)page; }
   // The working slot shown in the view (the display copy 1000).
@@ -171,6 +174,12 @@ class DocumentHost {
   // The mask editor; false on Cancel (the cleared flag still tells whether
   // the user cleared the mask).
   virtual bool MaskEditorDialog(MaskEditRequest& request) { (void)request; return false; }
+  // A page of the guide ("guide_portrait.htm") in the guide dialog, modal,
+  // with a check box of that caption shown unchecked; `checked` tells
+  // whether the user left it checked.
+  virtual void GuideDialog(const std::string& page, const std::string& checkCaption, bool& checked) {
+    (void)page, (void)checkCaption, (void)checked;
+  }
   // The colour randomizer dialog, modal; false on Cancel.
   virtual bool ColorRandomizerDialog(ColorRandomizerRequest& request) { (void)request; return false; }
   // The "Bake/Resize Output" dialog; false on Cancel.

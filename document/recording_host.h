@@ -61,6 +61,8 @@ class RecordingHost : public DocumentHost {
   Slot<bool(BakeResizeRequest&)> bakeResizeDialog;
   Slot<bool(MaskEditRequest&)> maskEditorDialog;
   Slot<bool(ColorRandomizerRequest&)> colorRandomizerDialog;
+  bool shiftAndCtrlHeld = false;  // ShiftAndCtrlHeld()
+  Slot<void(const std::string&, const std::string&, bool&)> guideDialog;
   Slot<bool(int&, int&)> canvasSizeDialog;
   Slot<void(TemplateEditorRequest&)> templateEditorDialog;
   Slot<bool(int, const CISImageEx*)> templateToolDialog;
@@ -201,6 +203,11 @@ class RecordingHost : public DocumentHost {
   bool MaskEditorDialog(MaskEditRequest& request) override {
     Log("MaskEditorDialog " + std::to_string(request.mode) + " " + request.helpPage);
     return maskEditorDialog && maskEditorDialog(request);
+  }
+  bool ShiftAndCtrlHeld() const override { return shiftAndCtrlHeld; }
+  void GuideDialog(const std::string& page, const std::string& checkCaption, bool& checked) override {
+    Log("GuideDialog " + page);
+    if (guideDialog) guideDialog(page, checkCaption, checked);
   }
   bool ColorRandomizerDialog(ColorRandomizerRequest& request) override {
     Log("ColorRandomizerDialog");

@@ -133,6 +133,7 @@ bool CWYLDoc::OnCommand(int id, std::string* error) {
     case doccmd::kOutputBake: return c.OnOutputBakeResize();
     case doccmd::kDefocusMask: c.OnDefocusMask(); return true;
     case doccmd::kDetailMask: c.OnDetailBrushMask(); return true;
+    case doccmd::kPortraitMask: c.OnPortraitSmudgeMask(); return true;
     case doccmd::kRemoveUnwanted: c.OnRemoveUnwantedParts(); return true;
     case doccmd::kRepaintMask: c.OnRepaintMask(); return true;
     case doccmd::kTemplateEditor: c.OnTemplateEditor(); return true;

@@ -111,10 +111,12 @@ class CDocCommands : public DocTypes {
 
   // --- input roads and transforms (doc_input_commands.cpp) ---
   // What a new input resets besides its masks and crop: the painting and
-  // its applied pane effects, the pane previews, the follow fields, the
-  // impressions overlay and the Clear Canvas option (on again); a file
-  // (fromFile) also ends the sibling exchanges, the 360 state and the inpaint
-  // edit mark and restarts the on-screen guide.
+  // its applied pane effects, the pane previews, the follow fields (made
+  // again from the new picture), the impressions overlay and the Clear
+  // Canvas option (on again); a file (fromFile) also ends the sibling
+  // exchanges, the 360 state and the inpaint edit mark and restarts the
+  // on-screen guide. With Shift and Ctrl held (the host says) the picture
+  // itself becomes the painting: the file at its loaded size, a paste fitted.
   void ResetForNewInput(bool fromFile);
   // "Reload Current File": the document's file loaded again.
   bool OnReloadCurrentFile(std::string* error = nullptr);
@@ -195,6 +197,16 @@ class CDocCommands : public DocTypes {
   // size stays), cleared: it goes.
   void OnDefocusMask();
   void OnDetailBrushMask();
+  // The portrait smudge mask over the input: the mask the run keeps at the
+  // input's working size, with the editor's two values. EditPortraitMask is
+  // true when the user accepted; a cancel that cleared the mask drops it.
+  void OnPortraitSmudgeMask();
+  bool EditPortraitMask();
+  // Before a start: a template that paints with a portrait mask, with the
+  // dry reveal on and no mask yet, shows the portrait guide (until the user
+  // asks not to see it again for this picture) and the portrait editor; a
+  // cancelled editor aborts the start (false, *error says so).
+  bool PortraitStepBeforeStart(std::string* error);
   // The editor's picture replaces the input, which then has no file.
   void OnRemoveUnwantedParts();
   // The painting erased where the mask says, so the next run paints it again.
