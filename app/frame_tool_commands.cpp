@@ -13,10 +13,13 @@
 #include "effects_bridge/windows/wait_timer_dlg.h"
 #include "effects_bridge/windows/zozodi_dlg.h"
 #include "imaging/is_image_ex.h"
+#include "help/windows/guide_dlg.h"
 #include "imaging/windows/bright_cont_dlg.h"
+#include "painting/windows/pellix_dlg.h"
 #include "platform/core/known_folders.h"
 #include "platform/gui/bitmap.h"
 #include "platform/gui/clipboard.h"
+#include "platform/gui/application.h"
 #include "platform/gui/dialog.h"
 #include "tools/image_adjust_values.h"
 #include "tools/windows/histo_dlg.h"
@@ -45,6 +48,8 @@ MenuItem AdjustMenu() {
 
 MenuItem PluginsMenu() {
   return MenuItem::Popup("Plu&g-ins", {{cmd::kCaricature, "Caricature"},
+                                       {kCmdColorRandomizer, "Pellix Color Randomizer"},
+                                       {kCmdExternalSimplify, "Super Simplify (Ext)"},
                                        {cmd::kZOzodiHelper, "Z-Ozodi Helper"},
                                        MenuItem::Separator(),
                                        {cmd::kEditInTamsor, "Edit New Composition in Tamsor"},
@@ -58,6 +63,31 @@ MenuItem PluginsMenu() {
 MenuItem EditMenu() {
   return MenuItem::Popup("&Edit", {{cmd::kPasteImage, "Paste Image"}, MenuItem::Separator(),
                                    {cmd::kOutputBakeResize, "Output Bake/Resize..."}});
+}
+
+// The palette dialog over the document's input; the document makes the
+// result its new input.
+bool CMainFrame::ColorRandomizerDialog(ColorRandomizerRequest& request) {
+  if (!request.source || !request.result) return false;
+  CPellixDlg dlg(this);
+  dlg.m_pSource = request.source;
+  dlg.m_pReference = request.reference;
+  if (dlg.DoModal() != IDOK) return false;
+  if (dlg.GetPreviewImage().HasImage() && request.result->Copy(dlg.GetPreviewImage()) != 0) return false;
+  return true;
+}
+
+bool CMainFrame::ShiftAndCtrlHeld() const {
+  return Application::IsKeyDown(vk::kShift) && Application::IsKeyDown(vk::kControl);
+}
+
+void CMainFrame::GuideDialog(const std::string& page, const std::string& checkCaption, bool& checked) {
+  help::CGuideDlg dlg(this);
+  dlg.SetPage(page);
+  dlg.m_sCheckCaption = checkCaption;
+  dlg.m_bDoNotShow = false;
+  dlg.DoModal();
+  checked = dlg.m_bDoNotShow;
 }
 
 MenuItem TemplateColorHelperItem() { return {cmd::kTemplateColorHelper, "Template (Color) Helper..."}; }

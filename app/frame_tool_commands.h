@@ -34,6 +34,9 @@ class SiblingPending {
   const void* m_pInputPixels = nullptr;
 };
 
+// The document's input tools of the "Plug-ins" menu (the document carries them out).
+constexpr int kCmdColorRandomizer = 32992, kCmdExternalSimplify = 33004;
+
 // The "Edit", "Adjust" and "Plug-ins" popups of the main menu.
 MenuItem EditMenu();
 MenuItem AdjustMenu();

@@ -123,6 +123,10 @@ class CMainFrame : public MainFrame, public DocumentHost, private IEffectProgres
   bool AskYesNo(const std::string& text) override;
   bool SaveDialog(const SaveDialogRequest& request, std::filesystem::path& chosen) override;
   bool StateFileDialog(bool save, const std::filesystem::path& startFolder, std::filesystem::path& chosen) override;
+  // The colour randomizer dialog (app/frame_tool_commands.cpp).
+  bool ColorRandomizerDialog(ColorRandomizerRequest& request) override;
+  bool ShiftAndCtrlHeld() const override;
+  void GuideDialog(const std::string& page, const std::string& checkCaption, bool& checked) override;
   bool HasView() const override { return true; }
   void RedrawViews(bool redraw) override;
   void ViewClientSize(int& width, int& height) override;

@@ -103,6 +103,12 @@ struct BatchModulationRequest {
   int steps = 4;                        // in and out: the number of paintings
   int stopAfter = 2000;                 // in and out
 };
+// What the colour randomizer dialog is lent and gives back.
+struct ColorRandomizerRequest {
+  const CISImageEx* source = nullptr;  // the input at the working size
+  CISImageEx* reference = nullptr;     // the input at twice the working size (its edges only)
+  CISImageEx* result = nullptr;        // out: the repainted source; left empty when nothing was applied
+};
 
 // The full-screen edit window as the document drives it.
 class IFullScreenEditor {
@@ -167,6 +173,9 @@ class DocumentHost {
   // The image point under the view centre; left as it is without a view.
   virtual void ViewCentre(int& x, int& y) { (void)x, (void)y; }
   virtual void WaitCursor() {}
+  // Whether Shift and Ctrl are both held down now (a new input then stands
+  // as the painting at once).
+  virtual bool ShiftAndCtrlHeld() const { return false; }
   // The main frame's painting panel page (0 the painter, 2 the layers).
   virtual void ShowPanelPage(int page) { (void)page; }
   // The working slot shown in the view (the display copy 1000).
@@ -188,6 +197,14 @@ class DocumentHost {
   // The mask editor; false on Cancel (the cleared flag still tells whether
   // the user cleared the mask).
   virtual bool MaskEditorDialog(MaskEditRequest& request) { (void)request; return false; }
+  // A page of the guide ("guide_portrait.htm") in the guide dialog, modal,
+  // with a check box of that caption shown unchecked; `checked` tells
+  // whether the user left it checked.
+  virtual void GuideDialog(const std::string& page, const std::string& checkCaption, bool& checked) {
+    (void)page, (void)checkCaption, (void)checked;
+  }
+  // The colour randomizer dialog, modal; false on Cancel.
+  virtual bool ColorRandomizerDialog(ColorRandomizerRequest& request) { (void)request; return false; }
   // The "Bake/Resize Output" dialog; false on Cancel.
   virtual bool BakeResizeDialog(BakeResizeRequest& request) { (void)request; return false; }
   // The document's name became `path`: the recent-file list takes it.

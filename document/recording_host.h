@@ -60,6 +60,9 @@ class RecordingHost : public DocumentHost {
   Slot<bool()> startFromPainterPane, stopFromPainterPane;
   Slot<bool(BakeResizeRequest&)> bakeResizeDialog;
   Slot<bool(MaskEditRequest&)> maskEditorDialog;
+  Slot<bool(ColorRandomizerRequest&)> colorRandomizerDialog;
+  bool shiftAndCtrlHeld = false;  // ShiftAndCtrlHeld()
+  Slot<void(const std::string&, const std::string&, bool&)> guideDialog;
   Slot<bool(int&, int&)> canvasSizeDialog;
   Slot<void(TemplateEditorRequest&)> templateEditorDialog;
   Slot<bool(int, const CISImageEx*)> templateToolDialog;
@@ -204,6 +207,15 @@ class RecordingHost : public DocumentHost {
   bool MaskEditorDialog(MaskEditRequest& request) override {
     Log("MaskEditorDialog " + std::to_string(request.mode) + " " + request.helpPage);
     return maskEditorDialog && maskEditorDialog(request);
+  }
+  bool ShiftAndCtrlHeld() const override { return shiftAndCtrlHeld; }
+  void GuideDialog(const std::string& page, const std::string& checkCaption, bool& checked) override {
+    Log("GuideDialog " + page);
+    if (guideDialog) guideDialog(page, checkCaption, checked);
+  }
+  bool ColorRandomizerDialog(ColorRandomizerRequest& request) override {
+    Log("ColorRandomizerDialog");
+    return colorRandomizerDialog && colorRandomizerDialog(request);
   }
   bool BakeResizeDialog(BakeResizeRequest& request) override {
     Log("BakeResizeDialog " + std::to_string(request.width) + "x" + std::to_string(request.height));

@@ -133,9 +133,12 @@ bool CWYLDoc::OnCommand(int id, std::string* error) {
     case doccmd::kOutputBake: return c.OnOutputBakeResize();
     case doccmd::kDefocusMask: c.OnDefocusMask(); return true;
     case doccmd::kDetailMask: c.OnDetailBrushMask(); return true;
+    case doccmd::kPortraitMask: c.OnPortraitSmudgeMask(); return true;
     case doccmd::kRemoveUnwanted: c.OnRemoveUnwantedParts(); return true;
     case doccmd::kRepaintMask: c.OnRepaintMask(); return true;
     case doccmd::kTemplateEditor: c.OnTemplateEditor(); return true;
+    case doccmd::kPellix: return c.OnColorRandomizer();
+    case doccmd::kSuperSimplify: return c.OnExternalSimplify(error);
     case doccmd::kTemplateRemix: case doccmd::kDistributeTemplate: case doccmd::kInstallTemplate:
     case doccmd::kAlphaHelper: case doccmd::kColorHelper: case doccmd::kAutoBackup:
       return c.OnTemplateTool(id);

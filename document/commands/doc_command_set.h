@@ -15,6 +15,7 @@
 namespace wyl {
 
 class CWYLDoc;
+class CISImageEx;
 
 // One id of the document's command map.
 struct DocCommandEntry {
@@ -110,10 +111,12 @@ class CDocCommands : public DocTypes {
 
   // --- input roads and transforms (doc_input_commands.cpp) ---
   // What a new input resets besides its masks and crop: the painting and
-  // its applied pane effects, the pane previews, the follow fields, the
-  // impressions overlay and the Clear Canvas option (on again); a file
-  // (fromFile) also ends the sibling exchanges, the 360 state and the inpaint
-  // edit mark and restarts the on-screen guide.
+  // its applied pane effects, the pane previews, the follow fields (made
+  // again from the new picture), the impressions overlay and the Clear
+  // Canvas option (on again); a file (fromFile) also ends the sibling
+  // exchanges, the 360 state and the inpaint edit mark and restarts the
+  // on-screen guide. With Shift and Ctrl held (the host says) the picture
+  // itself becomes the painting: the file at its loaded size, a paste fitted.
   void ResetForNewInput(bool fromFile);
   // "Reload Current File": the document's file loaded again.
   bool OnReloadCurrentFile(std::string* error = nullptr);
@@ -194,12 +197,42 @@ class CDocCommands : public DocTypes {
   // size stays), cleared: it goes.
   void OnDefocusMask();
   void OnDetailBrushMask();
+  // The portrait smudge mask over the input: the mask the run keeps at the
+  // input's working size, with the editor's two values. EditPortraitMask is
+  // true when the user accepted; a cancel that cleared the mask drops it.
+  void OnPortraitSmudgeMask();
+  bool EditPortraitMask();
+  // Before a start: a template that paints with a portrait mask, with the
+  // dry reveal on and no mask yet, shows the portrait guide (until the user
+  // asks not to see it again for this picture) and the portrait editor; a
+  // cancelled editor aborts the start (false, *error says so).
+  bool PortraitStepBeforeStart(std::string* error);
   // The editor's picture replaces the input, which then has no file.
   void OnRemoveUnwantedParts();
   // The painting erased where the mask says, so the next run paints it again.
   void OnRepaintMask();
   // The advanced pane's button: says when there is no painting.
   void RepaintMaskFromPane();
+
+  // --- input editing tools (doc_input_tools.cpp) ---
+  // An accepted edit of the input made the new input: written as the
+  // new-input file (the input path points there, empty when it could not be
+  // written), the working copies made again, the display refreshed. The
+  // crop and the masks of the same picture stay. False when refused.
+  bool AcceptEditedInput(const CISImageEx& edited);
+  // "Pellix Color Randomizer": the dialog over the input; accepted with a
+  // repainted picture, that picture becomes the input.
+  bool OnColorRandomizer();
+  // "Super Simplify (Ext)": the input at twice the working size handed to
+  // the external simplification program through its exchange folder; after
+  // the user confirms, its answer becomes the input. False when the program
+  // is missing, could not start or gave no answer (*error says why).
+  bool OnExternalSimplify(std::string* error = nullptr);
+  // The program and the exchange folder (settings "SuperSimplify"/"Program"
+  // and "SuperSimplify"/"ExchangeFolder"; without the latter the user folder
+  // "SuperSimplify/input" of the documents).
+  std::filesystem::path ExternalSimplifyProgram() const;
+  std::filesystem::path ExternalSimplifyFolder() const;
 
   // --- tool commands (doc_tool_commands.cpp) ---
   // The template editor with the last run's reveal values and the input; the

@@ -51,15 +51,31 @@ uint32_t ApplyTransform(CISImageEx& image, int kind) {
 void CDocCommands::ResetForNewInput(bool fromFile) {
   CWYLDoc& d = m_doc;
   CPanePreviews& panes = d.Panes();
+  // Shift and Ctrl held while a picture comes in: the photograph itself
+  // stands as the painting (a file at its loaded size, a paste fitted).
+  const bool asPainting = d.Host().ShiftAndCtrlHeld();
   d.ResetAppliedEffects();
   d.m_output.Free();
   d.Composer().m_imgFinalCanvasRGB.Free();
   d.FreePreviewBuffers();
+  if (asPainting) {
+    const CISImageEx& photo = fromFile ? d.m_imgInputFile : d.m_imgInput;
+    if (d.m_output.Copy(photo) != 0 || d.Composer().m_imgFinalCanvasRGB.Copy(photo) != 0) {
+      d.m_output.Free();
+      d.Composer().m_imgFinalCanvasRGB.Free();
+    }
+  }
   panes.m_bmpOutlineMask.Free();
   panes.m_bmpOutlineErase.Free();
   panes.m_Tracer.ClearPoints();
-  for (CBrushFlowField* f : {&panes.m_FollowFlowUnderpaint, &panes.m_FollowFlowDetail, &panes.m_FollowFlowBoth})
-    f->Clear();
+  // The Follow pane's fields are made for the new picture once: every new
+  // input passes here first without `fromFile` (a file's load comes back
+  // with it), and the second pass keeps what the first computed.
+  if (!fromFile) {
+    for (CBrushFlowField* f : {&panes.m_FollowFlowUnderpaint, &panes.m_FollowFlowDetail, &panes.m_FollowFlowBoth})
+      f->Clear();
+    panes.PrepareFollowFields();
+  }
   panes.m_bCustomBrushFollow = 0;
   if (fromFile) {
     m_bTamsorPending = m_bVortrelPending = 0;

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "document/wyl_doc.h"
+#include "platform/core/profile.h"
 
 namespace wyl {
 
@@ -63,6 +64,61 @@ void CDocCommands::OnDetailBrushMask() {
   else if (r.cleared) run.m_nDetailMaskValue = 0;
   KeepMask(r, accepted, run.m_detailMask, run.m_nDetailMaskW, run.m_nDetailMaskH);
   d.Host().BroadcastToPanes(7, 0, 0);
+}
+
+bool CDocCommands::EditPortraitMask() {
+  CWYLDoc& d = m_doc;
+  CPaintingRun& run = d.PaintRun();
+  const int32_t w = static_cast<int32_t>(d.m_imgInput.m_nWidth), h = static_cast<int32_t>(d.m_imgInput.m_nHeight);
+  MaskEditRequest r;
+  r.mode = 3;
+  r.helpPage = "portraitmask.htm";
+  r.picture = &d.m_imgInput;
+  r.value = run.m_nPortraitMaskValue;
+  r.value2 = d.App().m_bProtectPortrait;
+  r.mask = run.m_portraitMask;
+  if (!r.mask.empty()) r.maskWidth = w, r.maskHeight = h;
+  const bool accepted = d.Host().MaskEditorDialog(r);
+  if (accepted) {
+    run.m_nPortraitMaskValue = static_cast<int32_t>(r.value);
+    d.App().m_bProtectPortrait = r.value2;
+    // The run reads the portrait mask at the working size of the input: a
+    // mask of another size (or one that does not fill its size) is no mask.
+    if (r.maskWidth == w && r.maskHeight == h && r.mask.size() == static_cast<size_t>(w) * h)
+      run.m_portraitMask = std::move(r.mask);
+    else if (!r.mask.empty())
+      run.m_portraitMask.clear();
+    return true;
+  }
+  if (r.cleared) run.m_portraitMask.clear();
+  return false;
+}
+
+void CDocCommands::OnPortraitSmudgeMask() {
+  CWYLDoc& d = m_doc;
+  if (!d.IsIdle() || !d.m_imgInput.HasImage()) return;
+  EditPortraitMask();
+  d.Host().BroadcastToPanes(7, 0, 0);
+}
+
+bool CDocCommands::PortraitStepBeforeStart(std::string* error) {
+  CWYLDoc& d = m_doc;
+  if (d.App().m_nTemplatePortraitMode != 1 || !d.App().m_bDryReveal || !d.PaintRun().m_portraitMask.empty() ||
+      !d.m_imgInput.HasImage())
+    return true;
+  Profile& p = d.DocProfile();
+  if (p.GetProfileInt("Tonemap", "Guide3", 1) != 0) {
+    bool doNotShow = false;
+    d.Host().GuideDialog("guide_portrait.htm", "Do not Show until next image", doNotShow);
+    if (doNotShow) p.WriteProfileInt("Tonemap", "Guide3", 0);
+  }
+  if (!EditPortraitMask()) {
+    if (error) *error = "Aborting\nThe process had been canceled by user.";
+    d.App().m_bIdle = 1;
+    return false;
+  }
+  d.Host().BroadcastToPanes(7, 0, 0);
+  return true;
 }
 
 void CDocCommands::OnRemoveUnwantedParts() {

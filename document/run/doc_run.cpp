@@ -80,6 +80,8 @@ bool CPaintingRun::StartPainting(std::string* error) {
     }
   }
   UpdateQuickSaveName();
+  // A template that paints with a portrait mask asks for it first.
+  if (!m_doc.Commands().PortraitStepBeforeStart(error)) return false;
   m_doc.App().m_bPaused = 0;
   m_doc.App().m_bIdle = 0;
   m_nStrokesLaid.store(0);

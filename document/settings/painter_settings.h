@@ -85,6 +85,7 @@ struct PainterSettings {
   int32_t m_bThickBorder = 1;         // "Settings"/"ThickBorder"
   int32_t m_bSizeGraph = 0, m_bSizeGraphTied = 0;
   uint8_t m_pSizeGraph[256] = {};     // brush-size graph over the run
+  int32_t m_nTemplatePortraitMode = 0;  // 1: the loaded template paints with a portrait mask
   int32_t m_bDryReveal = 0;           // the dry reveal step of the detail entry (the pane switches it on)
   // High-frequency boost: "Settings"/"Crisp" switches it on at the end of a
   // run with the amount "CrispLevel"; the enlarging saves use "CrispLevelResize".

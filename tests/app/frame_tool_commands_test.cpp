@@ -20,6 +20,8 @@
 #include "effects_bridge/windows/zozodi_dlg.h"
 #include "imaging/is_image_ex.h"
 #include "imaging/windows/bright_cont_dlg.h"
+#include "painting/windows/pellix_dlg.h"
+#include "ui/black_slider.h"
 #include "platform/core/profile.h"
 #include "platform/gui/application.h"
 #include "platform/gui/bitmap.h"
@@ -702,6 +704,54 @@ TEST_F(ToolCommandTest, TheDocumentsCommandsRunFromTheFramesMenus) {
   ASSERT_TRUE(frame->RouteCommand(doccmd::kPaintNonStop));
   EXPECT_TRUE(Item(doccmd::kPaintNonStop).checked);
   EXPECT_TRUE(boxes.empty()) << boxes.front();
+}
+
+}  // namespace
+}  // namespace wyl
+
+namespace wyl {
+namespace {
+
+// The colour randomizer from the Plug-ins menu: Cancel and an OK with
+// nothing applied leave the input; an OK after a palette was applied makes
+// the repainted picture the new input file.
+TEST_F(ToolCommandTest, ColorRandomizerRepaintsTheInputFromThePluginsMenu) {
+  for (const auto& [id, text] : {std::pair<int, const char*>{kCmdColorRandomizer, "Pellix Color Randomizer"},
+                                 {kCmdExternalSimplify, "Super Simplify (Ext)"}}) {
+    EXPECT_TRUE(Item(id).exists) << id;
+    EXPECT_EQ(Item(id).text, text);
+    EXPECT_FALSE(Item(id).enabled);  // no picture yet
+  }
+  OpenPhoto();
+  EXPECT_TRUE(Item(kCmdColorRandomizer).enabled);
+  const std::vector<uint8_t> before = Pixels(doc->m_imgInput);
+  const fs::path opened = doc->m_sInputPath;
+  for (int end : {IDCANCEL, IDOK}) {
+    guitest::DriveNextModalDialog([&](Dialog& dlg) {
+      Pump();
+      EXPECT_EQ(static_cast<CPellixDlg&>(dlg).m_pSource, &doc->m_imgInput);
+      guitest::ClickControl(dlg, end);
+    });
+    ASSERT_TRUE(frame->RouteCommand(kCmdColorRandomizer));
+    EXPECT_EQ(Pixels(doc->m_imgInput), before);
+    EXPECT_EQ(doc->m_sInputPath, opened);
+  }
+  guitest::DriveNextModalDialog([&](Dialog& dlg) {
+    auto& p = static_cast<CPellixDlg&>(dlg);
+    Pump();
+    for (int i = 0; i < 6; ++i) p.Palette().AddColor(40 * i, 200 - 30 * i, 90);
+    // A released slider applies the palette.
+    static_cast<ui::CBlackSlider*>(p.GetControl(CPellixDlg::kEdgeBoost))->NotifyParent(TB_ENDTRACK);
+    Pump();
+    EXPECT_TRUE(p.GetPreviewImage().HasImage());
+    guitest::ClickControl(p, IDOK);
+  });
+  ASSERT_TRUE(frame->RouteCommand(kCmdColorRandomizer));
+  EXPECT_NE(Pixels(doc->m_imgInput), before);
+  EXPECT_EQ(doc->m_sInputPath, doc->GetNewInputFilePath());
+  CISImageEx reread;
+  ASSERT_EQ(reread.LoadFile(doc->m_sInputPath), 0u);
+  EXPECT_EQ(Pixels(reread), Pixels(doc->m_imgInputFile));
 }
 
 }  // namespace
