@@ -2,6 +2,7 @@
 // candidate searches with their per-task Mersenne Twisters (the scorers are
 // in doc_score.cpp).
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -450,8 +451,35 @@ StrokeCandidate CStrokeCanvas::ChooseRunStroke(const RunStrokeSettings& turn) {
   // A brush draws numbers for every try: its whole first block is seeded.
   auto brushChunk = [&](int64_t lo, int64_t hi) { inChunks(lo, hi, base, CRandMT::kN, brushTask); };
   const bool parallel = turn.parallel && brushes >= 2 && !mouse;
-  if (parallel) parallel_for_chunks(0, brushes, brushChunk);
-  else brushChunk(0, brushes);
+  if (parallel) {
+    // The brushes' costs differ by their tips' sizes: the largest go first,
+    // and every thread takes the next brush when it is done, so that no
+    // thread is left with a large one at the end.
+    std::vector<int32_t> order(static_cast<size_t>(brushes));
+    std::vector<int64_t> cost(static_cast<size_t>(brushes), 0);
+    for (int32_t k = 0; k < brushes; ++k) {
+      order[static_cast<size_t>(k)] = k;
+      const int slot = (selectedTool ? selectedSlot - 2 : turn.first + k * step) + 2;
+      if (slot >= 2 && slot < 202 && !IsImageSlotEmpty(slot))
+        cost[static_cast<size_t>(k)] = static_cast<int64_t>(m_imageSlots[slot].width) * m_imageSlots[slot].height;
+    }
+    std::stable_sort(order.begin(), order.end(), [&](int32_t a, int32_t b) {
+      return cost[static_cast<size_t>(a)] > cost[static_cast<size_t>(b)];
+    });
+    std::atomic<int32_t> next{0};
+    const int32_t workers = std::clamp(ParallelConcurrency(), 1, brushes);
+    parallel_for(0, workers, [&](int64_t) {
+      SearchRandom rng;
+      for (int32_t i = next.fetch_add(1); i < brushes; i = next.fetch_add(1)) {
+        const int32_t k = order[static_cast<size_t>(i)];
+        const uint32_t seed = static_cast<uint32_t>(k) * 7919u + base + 7919u;
+        SearchRandom::SeedEach(&seed, 1, &rng, CRandMT::kN);
+        brushTask(k, rng);
+      }
+    });
+  } else {
+    brushChunk(0, brushes);
+  }
   StrokeCandidate best;
   if (selectedTool) return proposals[0];
   for (const StrokeCandidate& c : proposals)
@@ -517,6 +545,9 @@ StrokeCandidate CStrokeCanvas::ChooseRunStroke(const RunStrokeSettings& turn) {
 }
 
 bool CStrokeCanvas::LayRunStroke(const StrokeCandidate& c, const RunStrokeSettings& turn) {
+  // One paint-layer stamp at a time runs behind: the one of the last
+  // stroke is done before this one lays anything.
+  FinishLayerStamps();
   const int tool = m_doc.PaintRun().MousePointActive() ? m_nMouseBrushMode : -1;
   const bool selectedTool = tool >= 2 && tool <= 5;
   if (!c.valid() || (c.score <= 0 && !selectedTool)) return false;
@@ -563,7 +594,7 @@ bool CStrokeCanvas::LayRunStroke(const StrokeCandidate& c, const RunStrokeSettin
   if (turn.blendLevel <= 0) {
     // Plain strokes: the brush's own colours.
     p.mixAmount = pf.mixAmount = 0;
-    StampBrushPaintLayer({fullSlot, 2 * c.x, 2 * c.y, fhw, fhh, 2 * c.scale, c.angle}, pf);
+    StampLayerBehind({fullSlot, 2 * c.x, 2 * c.y, fhw, fhh, 2 * c.scale, c.angle}, pf, false);
     StampBrush({c.slot, c.x, c.y, hw, hh, c.scale, c.angle}, D, p);
   } else {
     // Blended strokes: the input's colour under the footprint, mixed into
@@ -588,7 +619,7 @@ bool CStrokeCanvas::LayRunStroke(const StrokeCandidate& c, const RunStrokeSettin
         c.slot <= 201 && m_sweepField.HasAngleMap())
       curved = PaintCurvedStrokes(c.slot, GetBrushTipAngle(c.slot - 2), c.score, c.x, c.y, c.scale, c.angle, D, p, &pf) > 0;
     if (!curved) {
-      StampBrushTinted({fullSlot, 2 * c.x, 2 * c.y, fhw, fhh, 2 * c.scale, c.angle}, pf);
+      StampLayerBehind({fullSlot, 2 * c.x, 2 * c.y, fhw, fhh, 2 * c.scale, c.angle}, pf, true);
       StampBrush({c.slot, c.x, c.y, hw, hh, c.scale, c.angle}, D, p);
     }
   }

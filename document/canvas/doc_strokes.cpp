@@ -298,8 +298,33 @@ static bool SetupPaintLayerStamp(CWYLDoc& doc, CWYLDoc::PaintLayerStampState& st
   return true;
 }
 
+void CStrokeCanvas::StampLayerBehind(const StampPlacement& at, const StampParams& p, bool tinted) {
+  if (!m_bMultiThreading) {
+    if (tinted) StampBrushTinted(at, p);
+    else StampBrushPaintLayer(at, p);
+    return;
+  }
+  const auto& [tip, cx, cy, pivotX, pivotY, scale, angle] = at;
+  FinishLayerStamps();
+  // The state is taken now: the stamp lays what the caller set up, whatever
+  // the caller changes while it runs.
+  PaintLayerStampState st;
+  if (!SetupPaintLayerStamp(m_doc, st, tip, cx, cy, pivotX, pivotY, scale, angle, p, tinted, false)) return;
+  m_layerBehind.Post([this, st, tinted] {
+    const int32_t rows = st.geo.row1 - st.geo.row0 + 1, cols = st.geo.col1 - st.geo.col0 + 1;
+    auto row = [&](int64_t y) {
+      if (tinted) StampTintedRows(static_cast<int32_t>(y), st);
+      else StampPaintLayerRows(static_cast<int32_t>(y), st);
+    };
+    if (rows >= kParallelSide && cols >= kParallelSide) parallel_for(st.geo.row0, st.geo.row1 + 1, row);
+    else
+      for (int32_t y = st.geo.row0; y <= st.geo.row1; ++y) row(y);
+  });
+}
+
 void CStrokeCanvas::StampBrushPaintLayer(const StampPlacement& at, const StampParams& p) {
   const auto& [tip, cx, cy, pivotX, pivotY, scale, angle] = at;
+  FinishLayerStamps();
   if (m_bMultiThreading) {
     StampBrushPaintLayerParallel(at, p);
     return;
@@ -311,6 +336,7 @@ void CStrokeCanvas::StampBrushPaintLayer(const StampPlacement& at, const StampPa
 
 void CStrokeCanvas::StampBrushPaintLayerCube(const StampPlacement& at, const StampParams& p) {
   const auto& [tip, cx, cy, pivotX, pivotY, scale, angle] = at;
+  FinishLayerStamps();
   PaintLayerStampState st;
   if (!SetupPaintLayerStamp(m_doc, st, tip, cx, cy, pivotX, pivotY, scale, angle, p, false, true)) return;
   for (int32_t y = st.geo.row0; y <= st.geo.row1; ++y) StampPaintLayerRows(y, st);
@@ -330,6 +356,7 @@ void CStrokeCanvas::StampBrushPaintLayerParallel(const StampPlacement& at, const
 
 void CStrokeCanvas::StampBrushTinted(const StampPlacement& at, const StampParams& p) {
   const auto& [tip, cx, cy, pivotX, pivotY, scale, angle] = at;
+  FinishLayerStamps();
   if (m_bMultiThreading) {
     StampBrushTintedParallel(at, p);
     return;
@@ -341,6 +368,7 @@ void CStrokeCanvas::StampBrushTinted(const StampPlacement& at, const StampParams
 
 void CStrokeCanvas::StampBrushTintedCube(const StampPlacement& at, const StampParams& p) {
   const auto& [tip, cx, cy, pivotX, pivotY, scale, angle] = at;
+  FinishLayerStamps();
   PaintLayerStampState st;
   if (!SetupPaintLayerStamp(m_doc, st, tip, cx, cy, pivotX, pivotY, scale, angle, p, true, true)) return;
   for (int32_t y = st.geo.row0; y <= st.geo.row1; ++y) StampTintedRows(y, st);
