@@ -615,6 +615,11 @@ bool CStrokeCanvas::LayRunStroke(const StrokeCandidate& c, const RunStrokeSettin
     pf.valueKind = plain.valueKind;
     pf.maskMultiplier = plain.maskMultiplier;
     bool curved = false;
+    struct BehindScope {
+      int32_t& v;
+      ~BehindScope() { v = 0; }
+    } behindScope{m_bLayBehind};
+    m_bLayBehind = 1;
     if (m_doc.m_brushEngine.m_bSweepEnable && m_doc.PaintRun().m_bRunDirectionField && m_doc.m_brushAngles.HasTable() && c.slot >= 2 &&
         c.slot <= 201 && m_sweepField.HasAngleMap())
       curved = PaintCurvedStrokes(c.slot, GetBrushTipAngle(c.slot - 2), c.score, c.x, c.y, c.scale, c.angle, D, p, &pf) > 0;

@@ -269,14 +269,12 @@ void CStrokeCanvas::StampTintedRows(int32_t row, const PaintLayerStampState& st)
 
 // Fills the captured state of one paint-layer stamp; false when nothing can
 // be stamped.
-static bool SetupPaintLayerStamp(CWYLDoc& doc, CWYLDoc::PaintLayerStampState& st, int tip, int32_t cx,
-                                 int32_t cy, int32_t pivotX, int32_t pivotY, float scale, float angle,
-                                 const StampParams& p, bool mix, bool cube) {
-  if (doc.Canvas().IsImageSlotEmpty(tip) || doc.Canvas().IsImageSlotEmpty(1110)) return false;
-  const CWYLDoc::ImageSlot& t = doc.Canvas().m_imageSlots[tip];
+static bool SetupPaintLayerStampFrom(CWYLDoc& doc, CWYLDoc::PaintLayerStampState& st, const uint32_t* tipPixels,
+                                     int32_t tipW, int32_t tipH, int32_t cx, int32_t cy, int32_t pivotX, int32_t pivotY,
+                                     float scale, float angle, const StampParams& p, bool mix, bool cube) {
+  if (!tipPixels || doc.Canvas().IsImageSlotEmpty(1110)) return false;
   const CWYLDoc::ImageSlot& layer = doc.Canvas().m_imageSlots[1110];
-  if (!st.geo.Setup(t.pixels(), t.width, t.height, cx, cy, pivotX, pivotY, scale, angle, layer.width,
-                    layer.height, !cube))
+  if (!st.geo.Setup(tipPixels, tipW, tipH, cx, cy, pivotX, pivotY, scale, angle, layer.width, layer.height, !cube))
     return false;
   const size_t n = static_cast<size_t>(layer.width) * layer.height;
   st.p = p;
@@ -293,9 +291,18 @@ static bool SetupPaintLayerStamp(CWYLDoc& doc, CWYLDoc::PaintLayerStampState& st
   st.mix = mix;
   st.cube = cube;
   st.avx2 = !cube && StrokeAvx2Enabled() && !p.valueMap && p.fade <= 0 && !p.jitterBlue && !p.jitterRed &&
-            !p.jitterGreen && !(mix && p.strokeType == 3) && t.width < 32768 && t.height < 32768;
+            !p.jitterGreen && !(mix && p.strokeType == 3) && tipW < 32768 && tipH < 32768;
   if (mix && p.mixMode == 0 && p.strokeType != 3) ColourChroma(p.colour, st.colourCb, st.colourCr);
   return true;
+}
+
+static bool SetupPaintLayerStamp(CWYLDoc& doc, CWYLDoc::PaintLayerStampState& st, int tip, int32_t cx,
+                                 int32_t cy, int32_t pivotX, int32_t pivotY, float scale, float angle,
+                                 const StampParams& p, bool mix, bool cube) {
+  if (doc.Canvas().IsImageSlotEmpty(tip)) return false;
+  const CWYLDoc::ImageSlot& t = doc.Canvas().m_imageSlots[tip];
+  return SetupPaintLayerStampFrom(doc, st, t.pixels(), t.width, t.height, cx, cy, pivotX, pivotY, scale, angle, p,
+                                  mix, cube);
 }
 
 void CStrokeCanvas::StampLayerBehind(const StampPlacement& at, const StampParams& p, bool tinted) {
@@ -304,13 +311,23 @@ void CStrokeCanvas::StampLayerBehind(const StampPlacement& at, const StampParams
     else StampBrushPaintLayer(at, p);
     return;
   }
-  const auto& [tip, cx, cy, pivotX, pivotY, scale, angle] = at;
+  FinishLayerStamps();
+  if (IsImageSlotEmpty(at.tip)) return;
+  const ImageSlot& t = m_imageSlots[at.tip];
+  PostLayerStamp(t.pixels(), t.width, t.height, at, p, tinted, nullptr);
+}
+
+void CStrokeCanvas::PostLayerStamp(const uint32_t* tipPixels, int32_t tipW, int32_t tipH, const StampPlacement& at,
+                                   const StampParams& p, bool tinted, std::function<void()> first) {
   FinishLayerStamps();
   // The state is taken now: the stamp lays what the caller set up, whatever
   // the caller changes while it runs.
   PaintLayerStampState st;
-  if (!SetupPaintLayerStamp(m_doc, st, tip, cx, cy, pivotX, pivotY, scale, angle, p, tinted, false)) return;
-  m_layerBehind.Post([this, st, tinted] {
+  if (!SetupPaintLayerStampFrom(m_doc, st, tipPixels, tipW, tipH, at.cx, at.cy, at.pivotX, at.pivotY, at.scale,
+                                at.angle, p, tinted, false))
+    return;
+  m_layerBehind.Post([this, st, tinted, first = std::move(first)] {
+    if (first) first();
     const int32_t rows = st.geo.row1 - st.geo.row0 + 1, cols = st.geo.col1 - st.geo.col0 + 1;
     auto row = [&](int64_t y) {
       if (tinted) StampTintedRows(static_cast<int32_t>(y), st);

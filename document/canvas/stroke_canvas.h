@@ -44,6 +44,9 @@ class CStrokeCanvas : public DocTypes {
   // paint layer, its height or its transparency calls it first.
   void StampLayerBehind(const StampPlacement& at, const StampParams& p, bool tinted);
   void FinishLayerStamps() { m_layerBehind.Wait(); }
+  // On while the run lays its stroke: the curved strokes' paint-layer paths
+  // are then drawn and laid behind too.
+  int32_t m_bLayBehind = 0;
   // Image and colour brushes, footprint marker and footprint colour.
   void StampImageThroughBrush(const StampPlacement& at, int32_t* errorMap, const CISImageEx& image, int32_t opacity);
   void StampImageThroughBrushPaintLayer(const StampPlacement& at, const CISImageEx& image, int32_t opacity);
@@ -209,6 +212,12 @@ class CStrokeCanvas : public DocTypes {
   CWYLDoc& m_doc;
   int32_t m_bCustomSweep = 0, m_nCustomSweepSmooth = 20, m_nCustomSweepThresh = 6,
           m_nCustomSweepMinLen = 55, m_nCustomSweepTurn = 50, m_bCustomSweepFlowing = 0;
+  // The stamp laid behind: the tip is tipPixels (tipW x tipH) where `at`
+  // puts it (its slot number unused); `first` runs before it on the same
+  // thread (it may fill the tip).
+  void PostLayerStamp(const uint32_t* tipPixels, int32_t tipW, int32_t tipH, const StampPlacement& at,
+                      const StampParams& p, bool tinted, std::function<void()> first);
+  std::vector<uint32_t> m_behindScratch;  // the path drawn behind
   // Last, so that a stamp still being laid is done before the rest goes.
   BehindWorker m_layerBehind;
 };
