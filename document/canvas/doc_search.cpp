@@ -371,11 +371,30 @@ StrokeCandidate CStrokeCanvas::ChooseRunStroke(const RunStrokeSettings& turn) {
                                : nullptr;
     StrokeCandidate best, point;
     best.score = 0;
+    const int32_t matchW = m_doc.PaintRun().m_nMatchW, matchH = m_doc.PaintRun().m_nMatchH;
+    // Away from the mouse and the uniform placement every attempt draws its
+    // two numbers whatever it finds: the six positions are drawn first and
+    // the maps they read are fetched together (the draws are the same).
+    const bool predraw = !mouse && !uniform;
+    int32_t ax[6], ay[6];
     for (int32_t t = 0; t < tries; ++t) {
       int32_t bx = -1, by = -1, bestNeed = -1;
+      if (predraw)
+        for (int a = 0; a < 6; ++a) {
+          ax[a] = Below(rng, W);
+          ay[a] = Below(rng, H);
+          PlaceRunPosition(ax[a], ay[a]);
+          if (match)
+            __builtin_prefetch(match + static_cast<size_t>(std::min(matchH - 1, ay[a] / 2)) * matchW +
+                               std::min(matchW - 1, ax[a] / 2));
+          if (coverage) __builtin_prefetch(cov + static_cast<size_t>(ay[a]) * W + ax[a]);
+        }
       for (int a = 0; a < 6; ++a) {
         int32_t x, y;
-        if (mouse) {
+        if (predraw) {
+          x = ax[a];
+          y = ay[a];
+        } else if (mouse) {
           // The mouse point, spread a little by the area tools; the
           // attempt is taken as it is.
           x = mouseX, y = mouseY;
@@ -395,11 +414,8 @@ StrokeCandidate CStrokeCanvas::ChooseRunStroke(const RunStrokeSettings& turn) {
         if (uniform) {
           x = std::clamp(sx + Offset(rng, 52), 0, W - 1);
           y = std::clamp(sy + Offset(rng, 52), 0, H - 1);
-        } else {
-          x = Below(rng, W);
-          y = Below(rng, H);
+          PlaceRunPosition(x, y);
         }
-        PlaceRunPosition(x, y);
         if (turn.detailPhase && m_doc.m_brushEngine.m_bProtectBlended && !m_flatBlendMap.empty() && x < m_nFlatBlendW &&
             y < m_nFlatBlendH && m_flatBlendMap[static_cast<size_t>(y) * m_nFlatBlendW + x] >= (uniform ? 8 : 40))
           continue;
@@ -409,8 +425,7 @@ StrokeCandidate CStrokeCanvas::ChooseRunStroke(const RunStrokeSettings& turn) {
           bx = x, by = y;
           break;
         }
-        int32_t need = match ? match[static_cast<size_t>(std::min(m_doc.PaintRun().m_nMatchH - 1, y / 2)) * m_doc.PaintRun().m_nMatchW +
-                                     std::min(m_doc.PaintRun().m_nMatchW - 1, x / 2)]
+        int32_t need = match ? match[static_cast<size_t>(std::min(matchH - 1, y / 2)) * matchW + std::min(matchW - 1, x / 2)]
                              : 0;
         if (coverage) need += 255 - cov[static_cast<size_t>(y) * W + x];
         if (need > bestNeed) bestNeed = need, bx = x, by = y;
