@@ -481,15 +481,18 @@ StrokeCandidate CStrokeCanvas::ChooseRunStroke(const RunStrokeSettings& turn) {
     std::stable_sort(order.begin(), order.end(), [&](int32_t a, int32_t b) {
       return cost[static_cast<size_t>(a)] > cost[static_cast<size_t>(b)];
     });
+    // The generators are seeded here, eight side by side, which is far
+    // cheaper than one at a time in the tasks.
+    std::vector<SearchRandom> rngs(static_cast<size_t>(brushes));
+    std::vector<uint32_t> seeds(static_cast<size_t>(brushes));
+    for (int32_t k = 0; k < brushes; ++k) seeds[static_cast<size_t>(k)] = static_cast<uint32_t>(k) * 7919u + base + 7919u;
+    SearchRandom::SeedEach(seeds.data(), brushes, rngs.data(), CRandMT::kN);
     std::atomic<int32_t> next{0};
     const int32_t workers = std::clamp(ParallelConcurrency(), 1, brushes);
     parallel_for(0, workers, [&](int64_t) {
-      SearchRandom rng;
       for (int32_t i = next.fetch_add(1); i < brushes; i = next.fetch_add(1)) {
         const int32_t k = order[static_cast<size_t>(i)];
-        const uint32_t seed = static_cast<uint32_t>(k) * 7919u + base + 7919u;
-        SearchRandom::SeedEach(&seed, 1, &rng, CRandMT::kN);
-        brushTask(k, rng);
+        brushTask(k, rngs[static_cast<size_t>(k)]);
       }
     });
   } else {
