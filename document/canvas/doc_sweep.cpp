@@ -12,6 +12,7 @@
 #include "painting/stroke_score.h"
 #include "painting/color_helpers.h"
 #include "platform/core/crt_rand.h"
+#include "platform/core/parallel.h"
 
 namespace wyl {
 
@@ -197,8 +198,10 @@ void CStrokeCanvas::RenderPathStroke(int slot, const PathPoint* P, int n, float 
   const std::vector<PathPoint> Pv(P, P + np);
   const std::vector<uint32_t> colours = pathColours ? std::vector<uint32_t>(pathColours, pathColours + n)
                                                     : std::vector<uint32_t>();
-  auto rasterise = [=, prof = *prof, P = Pv](uint32_t* sc) {
-    std::fill(sc, sc + need, 0u);
+  // Rows b0 to b1 of the box only: every pixel still takes the triangles in
+  // the path's order, so bands of rows can be drawn side by side.
+  auto rasteriseRows = [=, prof = *prof, P = Pv](uint32_t* sc, int32_t b0, int32_t b1) {
+    std::fill(sc + static_cast<size_t>(b0 - y0) * bw, sc + static_cast<size_t>(b1 - y0 + 1) * bw, 0u);
     const bool recolour = !colours.empty() && sp.strokeType != 3;
     const int amix = std::clamp(sp.mixAmount, 0, 255);
     const bool jitter = recolour && (sp.jitterBlue || sp.jitterRed || sp.jitterGreen);
@@ -212,8 +215,8 @@ void CStrokeCanvas::RenderPathStroke(int slot, const PathPoint* P, int n, float 
       if (std::fabs(area) < 1e-6f) return;
       const int32_t rx0 = std::max(x0, static_cast<int32_t>(std::min({qx[0], qx[1], qx[2]})));
       const int32_t rx1 = std::min(x1, static_cast<int32_t>(std::max({qx[0], qx[1], qx[2]})) + 1);
-      const int32_t ry0 = std::max(y0, static_cast<int32_t>(std::min({qy[0], qy[1], qy[2]})));
-      const int32_t ry1 = std::min(y1, static_cast<int32_t>(std::max({qy[0], qy[1], qy[2]})) + 1);
+      const int32_t ry0 = std::max(b0, static_cast<int32_t>(std::min({qy[0], qy[1], qy[2]})));
+      const int32_t ry1 = std::min(b1, static_cast<int32_t>(std::max({qy[0], qy[1], qy[2]})) + 1);
       for (int32_t py = ry0; py <= ry1; ++py)
         for (int32_t px = rx0; px <= rx1; ++px) {
           const float fx = px + 0.5f, fy = py + 0.5f;
@@ -291,6 +294,15 @@ void CStrokeCanvas::RenderPathStroke(int slot, const PathPoint* P, int n, float 
       drawTriangle({q0x, q2x, q3x}, {q0y, q2y, q3y}, {la, lb, la}, {V, -V, -V});
     }
 
+  };
+  const bool bands = m_bMultiThreading && bh >= 64 && bw >= 16;
+  auto rasterise = [rasteriseRows, bands, y0, y1](uint32_t* sc) {
+    constexpr int32_t kBand = 16;
+    if (!bands) return rasteriseRows(sc, y0, y1);
+    parallel_for(0, (y1 - y0) / kBand + 1, [&](int64_t b) {
+      const int32_t b0 = y0 + static_cast<int32_t>(b) * kBand;
+      rasteriseRows(sc, b0, std::min(y1, b0 + kBand - 1));
+    });
   };
   StampParams p = sp;
   if (target == 0) {

@@ -99,7 +99,8 @@ TEST(DocSweep, PathStrokeCeilingCutAndScratchReuse) {
 
 // The run lays its paint-layer stamps and paths behind its search: what is
 // laid behind, once waited for, is the same paint layer (and height) as what
-// is laid at once, for the stamp and the tinted, recoloured path alike.
+// is laid at once, for the stamp and the tinted, recoloured path alike (the
+// path drawn in bands of rows side by side, or whole).
 TEST(DocSweep, LaidBehindEqualsLaidAtOnce) {
   auto paint = [](bool behind) {
     auto doc = MakeDoc(100, 60);
@@ -118,7 +119,7 @@ TEST(DocSweep, LaidBehindEqualsLaidAtOnce) {
     std::vector<PathPoint> path;
     std::vector<uint32_t> colours;
     for (int k = 0; k <= 40; ++k) {
-      path.push_back({20.0f + 3 * k, 40.0f + 20.0f * std::sin(k * 0.2f)});
+      path.push_back({20.0f + 3 * k, 60.0f + 45.0f * std::sin(k * 0.2f)});  // a box of over 64 rows
       colours.push_back(0x00102030u + static_cast<uint32_t>(k) * 0x00030201u);
     }
     for (int round = 0; round < 3; ++round) {
