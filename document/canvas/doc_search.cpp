@@ -552,7 +552,7 @@ StrokeCandidate CStrokeCanvas::ChooseRunStroke(const RunStrokeSettings& turn) {
     auto tryChunk = [&](int64_t lo, int64_t hi) {
       inChunks(lo, hi, roundBase, SearchRandom::kFirstDrawWords, tryTask);
     };
-    if (parallel && ri < 4) parallel_for_chunks(0, rd.tries, tryChunk);
+    if (parallel) parallel_for_chunks(0, rd.tries, tryChunk);
     else tryChunk(0, rd.tries);
     for (const StrokeCandidate& c : found)
       if (c.valid() && c.score > best.score) best = c;
