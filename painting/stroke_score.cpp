@@ -115,30 +115,6 @@ ScoreLatticeRows::ScoreLatticeRows(const ScoreBox& b, const ScoreLattice& l) {
   m_y.Init(ty0, static_cast<int64_t>(l.rowStep) * b.V, static_cast<int64_t>(b.U) * l.colStep, ly);
 }
 
-bool ScoreLatticeRows::Row(int64_t& k0, int64_t& k1, int64_t& tx, int64_t& ty) const {
-  if (m_kMax < 0) return false;
-  k0 = 0;
-  k1 = m_kMax;
-  for (const Axis* ax : {&m_x, &m_y}) {
-    if (ax->b == 0) {
-      if (!(ax->a >= 0 && ax->a < ax->hi)) return false;
-    } else {
-      k0 = std::max(k0, ax->lo.q);
-      k1 = std::min(k1, ax->up.q - 1);
-    }
-  }
-  if (k0 > k1) return false;
-  tx = m_x.a + k0 * m_x.b;
-  ty = m_y.a + k0 * m_y.b;
-  return true;
-}
-
-void ScoreLatticeRows::Next() {
-  if (m_kMax < 0) return;
-  m_x.Next();
-  m_y.Next();
-}
-
 int64_t SumScoreLattice(const ScoreBox& b, const ScoreLattice& l) {
   int64_t sum = 0;
   const int64_t sx = b.V * l.colStep, sy = b.U * l.colStep;

@@ -5,7 +5,9 @@
 // eight-lane AVX2 form that gives the same sum.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <initializer_list>
 
 namespace wyl {
 
@@ -100,6 +102,32 @@ class ScoreLatticeRows {
   Axis m_x, m_y;
   int64_t m_kMax = -1;  // -1: no row has a column
 };
+
+// Inline: the lattice sums call them for every row, and the coarse lattices'
+// rows are short.
+inline bool ScoreLatticeRows::Row(int64_t& k0, int64_t& k1, int64_t& tx, int64_t& ty) const {
+  if (m_kMax < 0) return false;
+  k0 = 0;
+  k1 = m_kMax;
+  for (const Axis* ax : {&m_x, &m_y}) {
+    if (ax->b == 0) {
+      if (!(ax->a >= 0 && ax->a < ax->hi)) return false;
+    } else {
+      k0 = std::max(k0, ax->lo.q);
+      k1 = std::min(k1, ax->up.q - 1);
+    }
+  }
+  if (k0 > k1) return false;
+  tx = m_x.a + k0 * m_x.b;
+  ty = m_y.a + k0 * m_y.b;
+  return true;
+}
+
+inline void ScoreLatticeRows::Next() {
+  if (m_kMax < 0) return;
+  m_x.Next();
+  m_y.Next();
+}
 
 }  // namespace wyl
 

@@ -108,6 +108,7 @@ void CStrokeCanvas::ApplyOversketchToImageSlot(int slot) {
 
 void CStrokeCanvas::ApplyCanvasToImageSlot(int slot, const CISImageEx* texture, int32_t level, bool withOversketch,
                                      const CISImageEx* layer) {
+  FinishLayerStamps();
   if (IsImageSlotEmpty(slot) || !Usable(texture)) return;
   if (withOversketch) ApplyOversketchToImageSlot(slot);
   const ImageSlot& s = m_imageSlots[slot];

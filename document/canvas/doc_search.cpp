@@ -2,6 +2,7 @@
 // candidate searches with their per-task Mersenne Twisters (the scorers are
 // in doc_score.cpp).
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -370,11 +371,30 @@ StrokeCandidate CStrokeCanvas::ChooseRunStroke(const RunStrokeSettings& turn) {
                                : nullptr;
     StrokeCandidate best, point;
     best.score = 0;
+    const int32_t matchW = m_doc.PaintRun().m_nMatchW, matchH = m_doc.PaintRun().m_nMatchH;
+    // Away from the mouse and the uniform placement every attempt draws its
+    // two numbers whatever it finds: the six positions are drawn first and
+    // the maps they read are fetched together (the draws are the same).
+    const bool predraw = !mouse && !uniform;
+    int32_t ax[6], ay[6];
     for (int32_t t = 0; t < tries; ++t) {
       int32_t bx = -1, by = -1, bestNeed = -1;
+      if (predraw)
+        for (int a = 0; a < 6; ++a) {
+          ax[a] = Below(rng, W);
+          ay[a] = Below(rng, H);
+          PlaceRunPosition(ax[a], ay[a]);
+          if (match)
+            __builtin_prefetch(match + static_cast<size_t>(std::min(matchH - 1, ay[a] / 2)) * matchW +
+                               std::min(matchW - 1, ax[a] / 2));
+          if (coverage) __builtin_prefetch(cov + static_cast<size_t>(ay[a]) * W + ax[a]);
+        }
       for (int a = 0; a < 6; ++a) {
         int32_t x, y;
-        if (mouse) {
+        if (predraw) {
+          x = ax[a];
+          y = ay[a];
+        } else if (mouse) {
           // The mouse point, spread a little by the area tools; the
           // attempt is taken as it is.
           x = mouseX, y = mouseY;
@@ -394,11 +414,8 @@ StrokeCandidate CStrokeCanvas::ChooseRunStroke(const RunStrokeSettings& turn) {
         if (uniform) {
           x = std::clamp(sx + Offset(rng, 52), 0, W - 1);
           y = std::clamp(sy + Offset(rng, 52), 0, H - 1);
-        } else {
-          x = Below(rng, W);
-          y = Below(rng, H);
+          PlaceRunPosition(x, y);
         }
-        PlaceRunPosition(x, y);
         if (turn.detailPhase && m_doc.m_brushEngine.m_bProtectBlended && !m_flatBlendMap.empty() && x < m_nFlatBlendW &&
             y < m_nFlatBlendH && m_flatBlendMap[static_cast<size_t>(y) * m_nFlatBlendW + x] >= (uniform ? 8 : 40))
           continue;
@@ -408,8 +425,7 @@ StrokeCandidate CStrokeCanvas::ChooseRunStroke(const RunStrokeSettings& turn) {
           bx = x, by = y;
           break;
         }
-        int32_t need = match ? match[static_cast<size_t>(std::min(m_doc.PaintRun().m_nMatchH - 1, y / 2)) * m_doc.PaintRun().m_nMatchW +
-                                     std::min(m_doc.PaintRun().m_nMatchW - 1, x / 2)]
+        int32_t need = match ? match[static_cast<size_t>(std::min(matchH - 1, y / 2)) * matchW + std::min(matchW - 1, x / 2)]
                              : 0;
         if (coverage) need += 255 - cov[static_cast<size_t>(y) * W + x];
         if (need > bestNeed) bestNeed = need, bx = x, by = y;
@@ -450,8 +466,38 @@ StrokeCandidate CStrokeCanvas::ChooseRunStroke(const RunStrokeSettings& turn) {
   // A brush draws numbers for every try: its whole first block is seeded.
   auto brushChunk = [&](int64_t lo, int64_t hi) { inChunks(lo, hi, base, CRandMT::kN, brushTask); };
   const bool parallel = turn.parallel && brushes >= 2 && !mouse;
-  if (parallel) parallel_for_chunks(0, brushes, brushChunk);
-  else brushChunk(0, brushes);
+  if (parallel) {
+    // The brushes' costs differ by their tips' sizes: the largest go first,
+    // and every thread takes the next brush when it is done, so that no
+    // thread is left with a large one at the end.
+    std::vector<int32_t> order(static_cast<size_t>(brushes));
+    std::vector<int64_t> cost(static_cast<size_t>(brushes), 0);
+    for (int32_t k = 0; k < brushes; ++k) {
+      order[static_cast<size_t>(k)] = k;
+      const int slot = (selectedTool ? selectedSlot - 2 : turn.first + k * step) + 2;
+      if (slot >= 2 && slot < 202 && !IsImageSlotEmpty(slot))
+        cost[static_cast<size_t>(k)] = static_cast<int64_t>(m_imageSlots[slot].width) * m_imageSlots[slot].height;
+    }
+    std::stable_sort(order.begin(), order.end(), [&](int32_t a, int32_t b) {
+      return cost[static_cast<size_t>(a)] > cost[static_cast<size_t>(b)];
+    });
+    // The generators are seeded here, eight side by side, which is far
+    // cheaper than one at a time in the tasks.
+    std::vector<SearchRandom> rngs(static_cast<size_t>(brushes));
+    std::vector<uint32_t> seeds(static_cast<size_t>(brushes));
+    for (int32_t k = 0; k < brushes; ++k) seeds[static_cast<size_t>(k)] = static_cast<uint32_t>(k) * 7919u + base + 7919u;
+    SearchRandom::SeedEach(seeds.data(), brushes, rngs.data(), CRandMT::kN);
+    std::atomic<int32_t> next{0};
+    const int32_t workers = std::clamp(ParallelConcurrency(), 1, brushes);
+    parallel_for(0, workers, [&](int64_t) {
+      for (int32_t i = next.fetch_add(1); i < brushes; i = next.fetch_add(1)) {
+        const int32_t k = order[static_cast<size_t>(i)];
+        brushTask(k, rngs[static_cast<size_t>(k)]);
+      }
+    });
+  } else {
+    brushChunk(0, brushes);
+  }
   StrokeCandidate best;
   if (selectedTool) return proposals[0];
   for (const StrokeCandidate& c : proposals)
@@ -506,7 +552,7 @@ StrokeCandidate CStrokeCanvas::ChooseRunStroke(const RunStrokeSettings& turn) {
     auto tryChunk = [&](int64_t lo, int64_t hi) {
       inChunks(lo, hi, roundBase, SearchRandom::kFirstDrawWords, tryTask);
     };
-    if (parallel && ri < 4) parallel_for_chunks(0, rd.tries, tryChunk);
+    if (parallel) parallel_for_chunks(0, rd.tries, tryChunk);
     else tryChunk(0, rd.tries);
     for (const StrokeCandidate& c : found)
       if (c.valid() && c.score > best.score) best = c;
@@ -517,6 +563,9 @@ StrokeCandidate CStrokeCanvas::ChooseRunStroke(const RunStrokeSettings& turn) {
 }
 
 bool CStrokeCanvas::LayRunStroke(const StrokeCandidate& c, const RunStrokeSettings& turn) {
+  // One paint-layer stamp at a time runs behind: the one of the last
+  // stroke is done before this one lays anything.
+  FinishLayerStamps();
   const int tool = m_doc.PaintRun().MousePointActive() ? m_nMouseBrushMode : -1;
   const bool selectedTool = tool >= 2 && tool <= 5;
   if (!c.valid() || (c.score <= 0 && !selectedTool)) return false;
@@ -563,7 +612,7 @@ bool CStrokeCanvas::LayRunStroke(const StrokeCandidate& c, const RunStrokeSettin
   if (turn.blendLevel <= 0) {
     // Plain strokes: the brush's own colours.
     p.mixAmount = pf.mixAmount = 0;
-    StampBrushPaintLayer({fullSlot, 2 * c.x, 2 * c.y, fhw, fhh, 2 * c.scale, c.angle}, pf);
+    StampLayerBehind({fullSlot, 2 * c.x, 2 * c.y, fhw, fhh, 2 * c.scale, c.angle}, pf, false);
     StampBrush({c.slot, c.x, c.y, hw, hh, c.scale, c.angle}, D, p);
   } else {
     // Blended strokes: the input's colour under the footprint, mixed into
@@ -584,11 +633,16 @@ bool CStrokeCanvas::LayRunStroke(const StrokeCandidate& c, const RunStrokeSettin
     pf.valueKind = plain.valueKind;
     pf.maskMultiplier = plain.maskMultiplier;
     bool curved = false;
+    struct BehindScope {
+      int32_t& v;
+      ~BehindScope() { v = 0; }
+    } behindScope{m_bLayBehind};
+    m_bLayBehind = 1;
     if (m_doc.m_brushEngine.m_bSweepEnable && m_doc.PaintRun().m_bRunDirectionField && m_doc.m_brushAngles.HasTable() && c.slot >= 2 &&
         c.slot <= 201 && m_sweepField.HasAngleMap())
       curved = PaintCurvedStrokes(c.slot, GetBrushTipAngle(c.slot - 2), c.score, c.x, c.y, c.scale, c.angle, D, p, &pf) > 0;
     if (!curved) {
-      StampBrushTinted({fullSlot, 2 * c.x, 2 * c.y, fhw, fhh, 2 * c.scale, c.angle}, pf);
+      StampLayerBehind({fullSlot, 2 * c.x, 2 * c.y, fhw, fhh, 2 * c.scale, c.angle}, pf, true);
       StampBrush({c.slot, c.x, c.y, hw, hh, c.scale, c.angle}, D, p);
     }
   }

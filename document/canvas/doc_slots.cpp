@@ -15,6 +15,7 @@ constexpr int64_t kMaxSlotPixels = int64_t(1) << 32;
 }  // namespace
 
 bool CStrokeCanvas::AllocImageSlot(int n, int32_t width, int32_t height) {
+  FinishLayerStamps();
   if (!IsValidSlot(n) || width <= 0 || height <= 0) return false;
   const int64_t count = static_cast<int64_t>(width) * height;
   if (count > kMaxSlotPixels) return false;
@@ -27,12 +28,14 @@ bool CStrokeCanvas::AllocImageSlot(int n, int32_t width, int32_t height) {
 }
 
 void CStrokeCanvas::FreeImageSlot(int n) {
+  FinishLayerStamps();
   if (IsValidSlot(n)) m_imageSlots[n].data.reset();
 }
 
 bool CStrokeCanvas::IsImageSlotEmpty(int n) const { return !IsValidSlot(n) || !m_imageSlots[n].data; }
 
 void CStrokeCanvas::ClearImageSlot(int n) {
+  FinishLayerStamps();
   if (IsImageSlotEmpty(n)) return;
   const ImageSlot& s = m_imageSlots[n];
   std::memset(s.pixels(), 0, static_cast<size_t>(s.width) * s.height * 4);
@@ -65,6 +68,7 @@ bool CStrokeCanvas::PrepareStrokeSlots(int32_t width, int32_t height) {
 }
 
 void CStrokeCanvas::DownsampleImageSlot(int dst, int src) {
+  FinishLayerStamps();
   if (IsImageSlotEmpty(dst) || IsImageSlotEmpty(src)) return;
   const ImageSlot& d = m_imageSlots[dst];
   const ImageSlot& s = m_imageSlots[src];

@@ -269,14 +269,12 @@ void CStrokeCanvas::StampTintedRows(int32_t row, const PaintLayerStampState& st)
 
 // Fills the captured state of one paint-layer stamp; false when nothing can
 // be stamped.
-static bool SetupPaintLayerStamp(CWYLDoc& doc, CWYLDoc::PaintLayerStampState& st, int tip, int32_t cx,
-                                 int32_t cy, int32_t pivotX, int32_t pivotY, float scale, float angle,
-                                 const StampParams& p, bool mix, bool cube) {
-  if (doc.Canvas().IsImageSlotEmpty(tip) || doc.Canvas().IsImageSlotEmpty(1110)) return false;
-  const CWYLDoc::ImageSlot& t = doc.Canvas().m_imageSlots[tip];
+static bool SetupPaintLayerStampFrom(CWYLDoc& doc, CWYLDoc::PaintLayerStampState& st, const uint32_t* tipPixels,
+                                     int32_t tipW, int32_t tipH, int32_t cx, int32_t cy, int32_t pivotX, int32_t pivotY,
+                                     float scale, float angle, const StampParams& p, bool mix, bool cube) {
+  if (!tipPixels || doc.Canvas().IsImageSlotEmpty(1110)) return false;
   const CWYLDoc::ImageSlot& layer = doc.Canvas().m_imageSlots[1110];
-  if (!st.geo.Setup(t.pixels(), t.width, t.height, cx, cy, pivotX, pivotY, scale, angle, layer.width,
-                    layer.height, !cube))
+  if (!st.geo.Setup(tipPixels, tipW, tipH, cx, cy, pivotX, pivotY, scale, angle, layer.width, layer.height, !cube))
     return false;
   const size_t n = static_cast<size_t>(layer.width) * layer.height;
   st.p = p;
@@ -293,13 +291,57 @@ static bool SetupPaintLayerStamp(CWYLDoc& doc, CWYLDoc::PaintLayerStampState& st
   st.mix = mix;
   st.cube = cube;
   st.avx2 = !cube && StrokeAvx2Enabled() && !p.valueMap && p.fade <= 0 && !p.jitterBlue && !p.jitterRed &&
-            !p.jitterGreen && !(mix && p.strokeType == 3) && t.width < 32768 && t.height < 32768;
+            !p.jitterGreen && !(mix && p.strokeType == 3) && tipW < 32768 && tipH < 32768;
   if (mix && p.mixMode == 0 && p.strokeType != 3) ColourChroma(p.colour, st.colourCb, st.colourCr);
   return true;
 }
 
+static bool SetupPaintLayerStamp(CWYLDoc& doc, CWYLDoc::PaintLayerStampState& st, int tip, int32_t cx,
+                                 int32_t cy, int32_t pivotX, int32_t pivotY, float scale, float angle,
+                                 const StampParams& p, bool mix, bool cube) {
+  if (doc.Canvas().IsImageSlotEmpty(tip)) return false;
+  const CWYLDoc::ImageSlot& t = doc.Canvas().m_imageSlots[tip];
+  return SetupPaintLayerStampFrom(doc, st, t.pixels(), t.width, t.height, cx, cy, pivotX, pivotY, scale, angle, p,
+                                  mix, cube);
+}
+
+void CStrokeCanvas::StampLayerBehind(const StampPlacement& at, const StampParams& p, bool tinted) {
+  if (!m_bMultiThreading) {
+    if (tinted) StampBrushTinted(at, p);
+    else StampBrushPaintLayer(at, p);
+    return;
+  }
+  FinishLayerStamps();
+  if (IsImageSlotEmpty(at.tip)) return;
+  const ImageSlot& t = m_imageSlots[at.tip];
+  PostLayerStamp(t.pixels(), t.width, t.height, at, p, tinted, nullptr);
+}
+
+void CStrokeCanvas::PostLayerStamp(const uint32_t* tipPixels, int32_t tipW, int32_t tipH, const StampPlacement& at,
+                                   const StampParams& p, bool tinted, std::function<void()> first) {
+  FinishLayerStamps();
+  // The state is taken now: the stamp lays what the caller set up, whatever
+  // the caller changes while it runs.
+  PaintLayerStampState st;
+  if (!SetupPaintLayerStampFrom(m_doc, st, tipPixels, tipW, tipH, at.cx, at.cy, at.pivotX, at.pivotY, at.scale,
+                                at.angle, p, tinted, false))
+    return;
+  m_layerBehind.Post([this, st, tinted, first = std::move(first)] {
+    if (first) first();
+    const int32_t rows = st.geo.row1 - st.geo.row0 + 1, cols = st.geo.col1 - st.geo.col0 + 1;
+    auto row = [&](int64_t y) {
+      if (tinted) StampTintedRows(static_cast<int32_t>(y), st);
+      else StampPaintLayerRows(static_cast<int32_t>(y), st);
+    };
+    if (rows >= kParallelSide && cols >= kParallelSide) parallel_for(st.geo.row0, st.geo.row1 + 1, row);
+    else
+      for (int32_t y = st.geo.row0; y <= st.geo.row1; ++y) row(y);
+  });
+}
+
 void CStrokeCanvas::StampBrushPaintLayer(const StampPlacement& at, const StampParams& p) {
   const auto& [tip, cx, cy, pivotX, pivotY, scale, angle] = at;
+  FinishLayerStamps();
   if (m_bMultiThreading) {
     StampBrushPaintLayerParallel(at, p);
     return;
@@ -311,6 +353,7 @@ void CStrokeCanvas::StampBrushPaintLayer(const StampPlacement& at, const StampPa
 
 void CStrokeCanvas::StampBrushPaintLayerCube(const StampPlacement& at, const StampParams& p) {
   const auto& [tip, cx, cy, pivotX, pivotY, scale, angle] = at;
+  FinishLayerStamps();
   PaintLayerStampState st;
   if (!SetupPaintLayerStamp(m_doc, st, tip, cx, cy, pivotX, pivotY, scale, angle, p, false, true)) return;
   for (int32_t y = st.geo.row0; y <= st.geo.row1; ++y) StampPaintLayerRows(y, st);
@@ -330,6 +373,7 @@ void CStrokeCanvas::StampBrushPaintLayerParallel(const StampPlacement& at, const
 
 void CStrokeCanvas::StampBrushTinted(const StampPlacement& at, const StampParams& p) {
   const auto& [tip, cx, cy, pivotX, pivotY, scale, angle] = at;
+  FinishLayerStamps();
   if (m_bMultiThreading) {
     StampBrushTintedParallel(at, p);
     return;
@@ -341,6 +385,7 @@ void CStrokeCanvas::StampBrushTinted(const StampPlacement& at, const StampParams
 
 void CStrokeCanvas::StampBrushTintedCube(const StampPlacement& at, const StampParams& p) {
   const auto& [tip, cx, cy, pivotX, pivotY, scale, angle] = at;
+  FinishLayerStamps();
   PaintLayerStampState st;
   if (!SetupPaintLayerStamp(m_doc, st, tip, cx, cy, pivotX, pivotY, scale, angle, p, true, true)) return;
   for (int32_t y = st.geo.row0; y <= st.geo.row1; ++y) StampTintedRows(y, st);

@@ -12,6 +12,7 @@
 #include "painting/stroke_score.h"
 #include "painting/color_helpers.h"
 #include "platform/core/crt_rand.h"
+#include "platform/core/parallel.h"
 
 namespace wyl {
 
@@ -189,6 +190,136 @@ void CStrokeCanvas::RenderPathStroke(int slot, const PathPoint* P, int n, float 
   const int32_t bw = x1 - x0 + 1, bh = y1 - y0 + 1;
   if (!(bw > 1 && bh > 1)) return;
   const int64_t need = static_cast<int64_t>(bw) * bh;
+  // The triangles of the path, drawn into a cleared buffer of the box; the
+  // buffer is then stamped like a tip. Everything it reads is its own copy,
+  // so that a paint-layer path can be drawn and laid behind the caller.
+  const uint32_t* tp = tip.pixels();
+  const int32_t tipW = tip.width, tipH = tip.height;
+  const std::vector<PathPoint> Pv(P, P + np);
+  const std::vector<uint32_t> colours = pathColours ? std::vector<uint32_t>(pathColours, pathColours + n)
+                                                    : std::vector<uint32_t>();
+  // Rows b0 to b1 of the box only: every pixel still takes the triangles in
+  // the path's order, so bands of rows can be drawn side by side.
+  auto rasteriseRows = [=, prof = *prof, P = Pv](uint32_t* sc, int32_t b0, int32_t b1) {
+    std::fill(sc + static_cast<size_t>(b0 - y0) * bw, sc + static_cast<size_t>(b1 - y0 + 1) * bw, 0u);
+    const bool recolour = !colours.empty() && sp.strokeType != 3;
+    const int amix = std::clamp(sp.mixAmount, 0, 255);
+    const bool jitter = recolour && (sp.jitterBlue || sp.jitterRed || sp.jitterGreen);
+    int hueOff = sp.jitterBlue;
+    if (std::abs(sp.jitterRed) > std::abs(hueOff)) hueOff = sp.jitterRed;
+    if (std::abs(sp.jitterGreen) > std::abs(hueOff)) hueOff = sp.jitterGreen;
+    const int lastL = static_cast<int>(L.size()) - 1;
+
+    auto drawTriangle = [&](const float (&qx)[3], const float (&qy)[3], const float (&al)[3], const float (&ac)[3]) {
+      const float area = (qx[1] - qx[0]) * (qy[2] - qy[0]) - (qx[2] - qx[0]) * (qy[1] - qy[0]);
+      if (std::fabs(area) < 1e-6f) return;
+      const int32_t rx0 = std::max(x0, static_cast<int32_t>(std::min({qx[0], qx[1], qx[2]})));
+      const int32_t rx1 = std::min(x1, static_cast<int32_t>(std::max({qx[0], qx[1], qx[2]})) + 1);
+      const int32_t ry0 = std::max(b0, static_cast<int32_t>(std::min({qy[0], qy[1], qy[2]})));
+      const int32_t ry1 = std::min(b1, static_cast<int32_t>(std::max({qy[0], qy[1], qy[2]})) + 1);
+      for (int32_t py = ry0; py <= ry1; ++py)
+        for (int32_t px = rx0; px <= rx1; ++px) {
+          const float fx = px + 0.5f, fy = py + 0.5f;
+          const float w0 = ((qx[1] - fx) * (qy[2] - fy) - (qx[2] - fx) * (qy[1] - fy)) / area;
+          const float w1 = ((qx[2] - fx) * (qy[0] - fy) - (qx[0] - fx) * (qy[2] - fy)) / area;
+          const float w2 = 1 - w0 - w1;
+          if (w0 < -0.001f || w1 < -0.001f || w2 < -0.001f) continue;
+          const float l = w0 * al[0] + w1 * al[1] + w2 * al[2];
+          const float e = w0 * ac[0] + w1 * ac[1] + w2 * ac[2];
+          const float p = prof.startOffset + L[std::clamp(static_cast<int>(l), 0, lastL)];
+          const int32_t bi = std::clamp(prof.centreBin + static_cast<int32_t>(p + 0.5f), 0, prof.binCount - 1);
+          const float q = e / scale + prof.centreLine[bi];
+          const float tx = tcx + p * c - q * s, ty = tcy - p * s - q * c;
+          const int32_t rtx = static_cast<int32_t>(tx + 0.5f), rty = static_cast<int32_t>(ty + 0.5f);
+          if (rtx < 0 || rty < 0 || rtx >= tipW || rty >= tipH) continue;
+          const uint32_t smp = SampleBitmapBilinear(tp, tipW, tipH, tx, ty);
+          uint32_t& dst = sc[static_cast<size_t>(py - y0) * bw + (px - x0)];
+          if ((smp >> 24) <= (dst >> 24)) continue;
+          if (!recolour) {
+            dst = smp;
+            continue;
+          }
+          int b = smp & 0xFF, g = (smp >> 8) & 0xFF, r = (smp >> 16) & 0xFF;
+          if (jitter) {
+            if (sp.jitterHsl) {
+              int h = b, ll = g, ss = r;
+              RgbToHslInPlace(h, ll, ss);
+              h += hueOff;
+              if (h < 0) h += 255;
+              else if (h > 255) h -= 255;
+              HslToRgbInPlace(h, ll, ss);
+              b = h;
+              g = ll;
+              r = ss;
+            } else {
+              b = std::clamp(b + sp.jitterBlue, 0, 255);
+              r = std::clamp(r + sp.jitterRed, 0, 255);
+              g = std::clamp(g + sp.jitterGreen, 0, 255);
+            }
+          }
+          const int m = std::clamp(static_cast<int>(l / step), 0, n - 2);
+          const float f = std::clamp(l / step - m, 0.0f, 1.0f);
+          const uint32_t ca = colours[m], cb = colours[m + 1];
+          int t[3];
+          for (int k = 0; k < 3; ++k) {
+            const float va = static_cast<float>((ca >> (8 * k)) & 0xFF), vb = static_cast<float>((cb >> (8 * k)) & 0xFF);
+            t[k] = static_cast<int>(va + (vb - va) * f);
+          }
+          if (sp.mixMode == 0) {
+            int y = b, u1 = g, u2 = r;
+            RgbToLumaInPlace(y, u1, u2);
+            int c0 = t[0], c1 = t[1], c2 = t[2];
+            RgbToYCbCrInPlace(c0, c1, c2);
+            int o0 = y, o1 = c1, o2 = c2;
+            YCbCrToRgbInPlace(o0, o1, o2);
+            t[0] = o0;
+            t[1] = o1;
+            t[2] = o2;
+          }
+          const int nb = (t[0] * amix + b * (255 - amix)) >> 8;
+          const int ng = (t[1] * amix + g * (255 - amix)) >> 8;
+          const int nr = (t[2] * amix + r * (255 - amix)) >> 8;
+          dst = static_cast<uint32_t>(nb | (ng << 8) | (nr << 16)) | (smp & 0xFF000000u);
+        }
+    };
+
+    for (int k = 1; k < np; ++k) {
+      const PathPoint a = P[k - 1], b = P[k];
+      const float q0x = a.x + V * N[k - 1].x, q0y = a.y + V * N[k - 1].y;
+      const float q1x = b.x + V * N[k].x, q1y = b.y + V * N[k].y;
+      const float q2x = b.x - V * N[k].x, q2y = b.y - V * N[k].y;
+      const float q3x = a.x - V * N[k - 1].x, q3y = a.y - V * N[k - 1].y;
+      const float la = (k - 1) * step, lb = k * step;
+      drawTriangle({q0x, q1x, q2x}, {q0y, q1y, q2y}, {la, lb, lb}, {V, V, -V});
+      drawTriangle({q0x, q2x, q3x}, {q0y, q2y, q3y}, {la, lb, la}, {V, -V, -V});
+    }
+
+  };
+  const bool bands = m_bMultiThreading && bh >= 64 && bw >= 16;
+  auto rasterise = [rasteriseRows, bands, y0, y1](uint32_t* sc) {
+    constexpr int32_t kBand = 16;
+    if (!bands) return rasteriseRows(sc, y0, y1);
+    parallel_for(0, (y1 - y0) / kBand + 1, [&](int64_t b) {
+      const int32_t b0 = y0 + static_cast<int32_t>(b) * kBand;
+      rasteriseRows(sc, b0, std::min(y1, b0 + kBand - 1));
+    });
+  };
+  StampParams p = sp;
+  if (target == 0) {
+    if (!colours.empty() && sp.strokeType != 3) {
+      p.mixAmount = 0;
+      p.jitterBlue = p.jitterRed = p.jitterGreen = 0;
+      p.jitterHsl = 0;
+    }
+    if (m_bLayBehind && m_bMultiThreading) {
+      FinishLayerStamps();
+      m_behindScratch.resize(static_cast<size_t>(need));
+      uint32_t* buffer = m_behindScratch.data();
+      PostLayerStamp(buffer, bw, bh, {0, x0 + bw / 2, y0 + bh / 2, bw / 2, bh / 2, 1.0f, 0.0f}, p, true,
+                     [rasterise, buffer] { rasterise(buffer); });
+      return;
+    }
+  }
   if (IsImageSlotEmpty(kScratchSlot) || m_nScratchCapacity < need) {
     const int32_t rows = 5 * bh / 4 + 1;
     if (!AllocImageSlot(kScratchSlot, bw, rows)) return;
@@ -197,109 +328,8 @@ void CStrokeCanvas::RenderPathStroke(int slot, const PathPoint* P, int n, float 
   ImageSlot& scratch = m_imageSlots[kScratchSlot];
   scratch.width = bw;
   scratch.height = bh;
-  uint32_t* sc = scratch.pixels();
-  std::fill(sc, sc + need, 0u);
-
-  const bool recolour = pathColours && sp.strokeType != 3;
-  const int amix = std::clamp(sp.mixAmount, 0, 255);
-  const bool jitter = recolour && (sp.jitterBlue || sp.jitterRed || sp.jitterGreen);
-  int hueOff = sp.jitterBlue;
-  if (std::abs(sp.jitterRed) > std::abs(hueOff)) hueOff = sp.jitterRed;
-  if (std::abs(sp.jitterGreen) > std::abs(hueOff)) hueOff = sp.jitterGreen;
-  const int lastL = static_cast<int>(L.size()) - 1;
-  const uint32_t* tp = tip.pixels();
-
-  auto drawTriangle = [&](const float (&qx)[3], const float (&qy)[3], const float (&al)[3], const float (&ac)[3]) {
-    const float area = (qx[1] - qx[0]) * (qy[2] - qy[0]) - (qx[2] - qx[0]) * (qy[1] - qy[0]);
-    if (std::fabs(area) < 1e-6f) return;
-    const int32_t rx0 = std::max(x0, static_cast<int32_t>(std::min({qx[0], qx[1], qx[2]})));
-    const int32_t rx1 = std::min(x1, static_cast<int32_t>(std::max({qx[0], qx[1], qx[2]})) + 1);
-    const int32_t ry0 = std::max(y0, static_cast<int32_t>(std::min({qy[0], qy[1], qy[2]})));
-    const int32_t ry1 = std::min(y1, static_cast<int32_t>(std::max({qy[0], qy[1], qy[2]})) + 1);
-    for (int32_t py = ry0; py <= ry1; ++py)
-      for (int32_t px = rx0; px <= rx1; ++px) {
-        const float fx = px + 0.5f, fy = py + 0.5f;
-        const float w0 = ((qx[1] - fx) * (qy[2] - fy) - (qx[2] - fx) * (qy[1] - fy)) / area;
-        const float w1 = ((qx[2] - fx) * (qy[0] - fy) - (qx[0] - fx) * (qy[2] - fy)) / area;
-        const float w2 = 1 - w0 - w1;
-        if (w0 < -0.001f || w1 < -0.001f || w2 < -0.001f) continue;
-        const float l = w0 * al[0] + w1 * al[1] + w2 * al[2];
-        const float e = w0 * ac[0] + w1 * ac[1] + w2 * ac[2];
-        const float p = prof->startOffset + L[std::clamp(static_cast<int>(l), 0, lastL)];
-        const int32_t bi = std::clamp(prof->centreBin + static_cast<int32_t>(p + 0.5f), 0, prof->binCount - 1);
-        const float q = e / scale + prof->centreLine[bi];
-        const float tx = tcx + p * c - q * s, ty = tcy - p * s - q * c;
-        const int32_t rtx = static_cast<int32_t>(tx + 0.5f), rty = static_cast<int32_t>(ty + 0.5f);
-        if (rtx < 0 || rty < 0 || rtx >= tip.width || rty >= tip.height) continue;
-        const uint32_t smp = SampleBitmapBilinear(tp, tip.width, tip.height, tx, ty);
-        uint32_t& dst = sc[static_cast<size_t>(py - y0) * bw + (px - x0)];
-        if ((smp >> 24) <= (dst >> 24)) continue;
-        if (!recolour) {
-          dst = smp;
-          continue;
-        }
-        int b = smp & 0xFF, g = (smp >> 8) & 0xFF, r = (smp >> 16) & 0xFF;
-        if (jitter) {
-          if (sp.jitterHsl) {
-            int h = b, ll = g, ss = r;
-            RgbToHslInPlace(h, ll, ss);
-            h += hueOff;
-            if (h < 0) h += 255;
-            else if (h > 255) h -= 255;
-            HslToRgbInPlace(h, ll, ss);
-            b = h;
-            g = ll;
-            r = ss;
-          } else {
-            b = std::clamp(b + sp.jitterBlue, 0, 255);
-            r = std::clamp(r + sp.jitterRed, 0, 255);
-            g = std::clamp(g + sp.jitterGreen, 0, 255);
-          }
-        }
-        const int m = std::clamp(static_cast<int>(l / step), 0, n - 2);
-        const float f = std::clamp(l / step - m, 0.0f, 1.0f);
-        const uint32_t ca = pathColours[m], cb = pathColours[m + 1];
-        int t[3];
-        for (int k = 0; k < 3; ++k) {
-          const float va = static_cast<float>((ca >> (8 * k)) & 0xFF), vb = static_cast<float>((cb >> (8 * k)) & 0xFF);
-          t[k] = static_cast<int>(va + (vb - va) * f);
-        }
-        if (sp.mixMode == 0) {
-          int y = b, u1 = g, u2 = r;
-          RgbToLumaInPlace(y, u1, u2);
-          int c0 = t[0], c1 = t[1], c2 = t[2];
-          RgbToYCbCrInPlace(c0, c1, c2);
-          int o0 = y, o1 = c1, o2 = c2;
-          YCbCrToRgbInPlace(o0, o1, o2);
-          t[0] = o0;
-          t[1] = o1;
-          t[2] = o2;
-        }
-        const int nb = (t[0] * amix + b * (255 - amix)) >> 8;
-        const int ng = (t[1] * amix + g * (255 - amix)) >> 8;
-        const int nr = (t[2] * amix + r * (255 - amix)) >> 8;
-        dst = static_cast<uint32_t>(nb | (ng << 8) | (nr << 16)) | (smp & 0xFF000000u);
-      }
-  };
-
-  for (int k = 1; k < np; ++k) {
-    const PathPoint a = P[k - 1], b = P[k];
-    const float q0x = a.x + V * N[k - 1].x, q0y = a.y + V * N[k - 1].y;
-    const float q1x = b.x + V * N[k].x, q1y = b.y + V * N[k].y;
-    const float q2x = b.x - V * N[k].x, q2y = b.y - V * N[k].y;
-    const float q3x = a.x - V * N[k - 1].x, q3y = a.y - V * N[k - 1].y;
-    const float la = (k - 1) * step, lb = k * step;
-    drawTriangle({q0x, q1x, q2x}, {q0y, q1y, q2y}, {la, lb, lb}, {V, V, -V});
-    drawTriangle({q0x, q2x, q3x}, {q0y, q2y, q3y}, {la, lb, la}, {V, -V, -V});
-  }
-
-  StampParams p = sp;
+  rasterise(scratch.pixels());
   if (target == 0) {
-    if (recolour) {
-      p.mixAmount = 0;
-      p.jitterBlue = p.jitterRed = p.jitterGreen = 0;
-      p.jitterHsl = 0;
-    }
     StampBrushTinted({kScratchSlot, x0 + bw / 2, y0 + bh / 2, bw / 2, bh / 2, 1.0f, 0.0f}, p);
   } else {
     p.maskMultiplier = nullptr;

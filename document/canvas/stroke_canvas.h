@@ -4,6 +4,7 @@
 // score, search and sweep strokes over them (document/canvas/).
 #pragma once
 
+#include "document/canvas/behind_worker.h"
 #include "document/doc_types.h"
 
 namespace wyl {
@@ -36,6 +37,16 @@ class CStrokeCanvas : public DocTypes {
   void StampBrushPaintLayerCube(const StampPlacement& at, const StampParams& p);
   void StampBrushTinted(const StampPlacement& at, const StampParams& p);
   void StampBrushTintedCube(const StampPlacement& at, const StampParams& p);
+  // The paint-layer stamp (tinted or not) laid behind the caller when stamps
+  // run in parallel, so that the next stroke's search goes on meanwhile (the
+  // search reads none of what it writes); at once when they run serially.
+  // FinishLayerStamps waits for it: everything else that reads or writes the
+  // paint layer, its height or its transparency calls it first.
+  void StampLayerBehind(const StampPlacement& at, const StampParams& p, bool tinted);
+  void FinishLayerStamps() { m_layerBehind.Wait(); }
+  // On while the run lays its stroke: the curved strokes' paint-layer paths
+  // are then drawn and laid behind too.
+  int32_t m_bLayBehind = 0;
   // Image and colour brushes, footprint marker and footprint colour.
   void StampImageThroughBrush(const StampPlacement& at, int32_t* errorMap, const CISImageEx& image, int32_t opacity);
   void StampImageThroughBrushPaintLayer(const StampPlacement& at, const CISImageEx& image, int32_t opacity);
@@ -201,6 +212,14 @@ class CStrokeCanvas : public DocTypes {
   CWYLDoc& m_doc;
   int32_t m_bCustomSweep = 0, m_nCustomSweepSmooth = 20, m_nCustomSweepThresh = 6,
           m_nCustomSweepMinLen = 55, m_nCustomSweepTurn = 50, m_bCustomSweepFlowing = 0;
+  // The stamp laid behind: the tip is tipPixels (tipW x tipH) where `at`
+  // puts it (its slot number unused); `first` runs before it on the same
+  // thread (it may fill the tip).
+  void PostLayerStamp(const uint32_t* tipPixels, int32_t tipW, int32_t tipH, const StampPlacement& at,
+                      const StampParams& p, bool tinted, std::function<void()> first);
+  std::vector<uint32_t> m_behindScratch;  // the path drawn behind
+  // Last, so that a stamp still being laid is done before the rest goes.
+  BehindWorker m_layerBehind;
 };
 
 }  // namespace wyl

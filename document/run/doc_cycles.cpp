@@ -201,6 +201,7 @@ bool CPaintingRun::RunStrokeCycles() {
     if (m_nStrokeCount > 10000) m_nStageCode = 1;
     detail = plan.mode != 0 && stage == 4;
     if (detail && !detailEntered) {
+      m_doc.Canvas().FinishLayerStamps();
       // Detail entry: again after a restore to a state before it, but each
       // pass only once per run and the dry reveal while it is pending.
       detailEntered = true;
@@ -271,6 +272,7 @@ bool CPaintingRun::RunStrokeCycles() {
     // Underpaint end: the detail input becomes the reference, and the
     // detail strokes get their mask.
     if (plan.mode != 0 && !underpaintEnded && ((plan.mode == 2 && stage == 3) || stage == 4)) {
+      m_doc.Canvas().FinishLayerStamps();
       underpaintEnded = true;
       if (m_imgDetailInput.HasImage()) {
         RefillWorkingInput(m_imgDetailInput);
@@ -341,6 +343,8 @@ bool CPaintingRun::RunStrokeCycles() {
       loop[kLoopFirstBrush] = turn.first;
       loop[kLoopBrushCount] = m_nRunBrushCount;
       loop[kLoopEndBrush] = turn.end;
+      // A state written or restored holds the paint layer as it is.
+      if (m_doc.Flashback().m_bFlashback && !m_doc.m_bBatchMode) canvas.FinishLayerStamps();
       if (m_doc.Flashback().WriteFlashbackState(loop)) {
         // The loop goes on from the state's place: a state from before the
         // dry reveal makes it pending again, one from the underpaint leaves
@@ -378,9 +382,11 @@ bool CPaintingRun::RunStrokeCycles() {
     if (m_nPaintType == 2 && !m_bClickPainting.load()) {
       ImageSlot* full = m_doc.Canvas().GetImageSlot(1110);
       const bool under = plan.mode == 0 || m_nStrokeCount < plan.underpaintEnd;
-      if (under ? (T % 50 == 0 && m_nCycle < 2) : (T % 100 == 0))
+      if (under ? (T % 50 == 0 && m_nCycle < 2) : (T % 100 == 0)) {
+        canvas.FinishLayerStamps();
         CGaussianRecBlur().StackBlurBGRA(reinterpret_cast<uint8_t*>(full->pixels()), full->width, full->height,
                                          under ? 2 : 1, under ? 2 : 1);
+      }
     }
     // Refresh: the display canvas from the full one at the cadence of the speed.
     bool refresh = false;
@@ -396,6 +402,7 @@ bool CPaintingRun::RunStrokeCycles() {
     if (c.valid()) lastSlot = c.slot;
     const bool paused = a.m_bPaused.load();
     if (refresh || paused) {
+      canvas.FinishLayerStamps();
       // The size box: the stage and how large the stroke was in its range.
       int32_t level = 0;
       if (turn.r > 0.01f && plan.mode != 0 && c.valid()) {
@@ -437,6 +444,7 @@ bool CPaintingRun::RunStrokeCycles() {
     if (m_doc.m_nPauseStop == 1 && D0 > 0 && !m_bStopPointFired && D0 + m_nPauseDistance < T) {
       m_bStopPointFired = 1;
       m_nPaintState = 4;
+      canvas.FinishLayerStamps();
       PauseAtStopPoint();
     } else if (m_doc.m_nPauseStop == 2 && D0 > 0) {
       if (D0 < T && m_nPauseDistance > 0) {
@@ -445,6 +453,7 @@ bool CPaintingRun::RunStrokeCycles() {
         m_nGuideStep = 16;
       }
       if (D0 + m_nPauseDistance < T && !a.m_bNonStop) {
+        canvas.FinishLayerStamps();
         BeepQuestion();
         m_nPaintState = 2;
         break;
@@ -472,6 +481,7 @@ bool CPaintingRun::RunStrokeCycles() {
         sizes(m_nCycle, turn.m, turn.r);
         if (plan.mode == 0 && m_nCycle == 2) {
           m_bDetailCycle = 1;
+          canvas.FinishLayerStamps();
           EnterRunStage(kStageDetail);
         }
       } else if (!a.m_bNonStop) {
@@ -480,6 +490,7 @@ bool CPaintingRun::RunStrokeCycles() {
     }
   }
   // The loop's own buffers go; the finish reads the canvases.
+  m_doc.Canvas().FinishLayerStamps();
   ReleaseRevealImages();
   RestoreSharpInput();
   m_runCombinedMask.clear();
@@ -495,6 +506,7 @@ bool CPaintingRun::HoldWhilePaused() {
   PainterSettings& a = m_doc.App();
   // A mouse button held over the painting paints by hand instead of waiting.
   if (!a.m_bPaused.load() || IsStopRequestedByUser() || m_bClickPainting.load()) return !IsStopRequestedByUser();
+  m_doc.Canvas().FinishLayerStamps();
   // The canvas choice before the pause banner goes up (the UI may change it
   // from then on, and the worker reads it again only after the pause).
   const int32_t realCanvas = a.m_bRealCanvas, canvas = a.m_nCanvasTexture;

@@ -2,6 +2,10 @@
 // curved-stroke rules, the map tests, and the structure map and sweep field.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
 #include "document/wyl_doc.h"
 #include "tests/document/stroke_fixture.h"
 #include "tests/support/doc_host.h"
@@ -91,6 +95,63 @@ TEST(DocSweep, PathStrokeCeilingCutAndScratchReuse) {
   doc->Canvas().RenderPathStroke(2, path.data(), 1, 2.0f, 1.0f, 0.16f, 1.8f, 0.0f, 1, err.data(), p, nullptr);
   doc->Canvas().RenderPathStroke(2, path.data(), 10, 2.0f, 0.0f, 0.16f, 1.8f, 0.0f, 1, err.data(), p, nullptr);
   for (int i = 0; i < 6000; ++i) ASSERT_EQ(c[i], 0u);
+}
+
+// The run lays its paint-layer stamps and paths behind its search: what is
+// laid behind, once waited for, is the same paint layer (and height) as what
+// is laid at once, for the stamp and the tinted, recoloured path alike (the
+// path drawn in bands of rows side by side, or whole).
+TEST(DocSweep, LaidBehindEqualsLaidAtOnce) {
+  auto paint = [](bool behind) {
+    auto doc = MakeDoc(100, 60);
+    doc->m_brushEngine.m_nSweepMinSpan = 0;
+    BarTip(*doc, 2, 5);
+    test::FillSlot(*doc, 1110, 0x20406080u);
+    CStrokeCanvas& canvas = doc->Canvas();
+    canvas.m_heightMap.assign(static_cast<size_t>(200) * 120, 10);
+    canvas.m_bHeightLevelMode = 1;
+    canvas.m_bMultiThreading = behind ? 1 : 0;
+    canvas.m_bLayBehind = behind ? 1 : 0;
+    StampParams p;
+    p.mixAmount = 90;
+    p.colour = 0x00C03010u;
+    p.jitterRed = 7;
+    std::vector<PathPoint> path;
+    std::vector<uint32_t> colours;
+    for (int k = 0; k <= 40; ++k) {
+      path.push_back({20.0f + 3 * k, 60.0f + 45.0f * std::sin(k * 0.2f)});  // a box of over 64 rows
+      colours.push_back(0x00102030u + static_cast<uint32_t>(k) * 0x00030201u);
+    }
+    for (int round = 0; round < 3; ++round) {
+      canvas.m_nHeightCeiling = 100 + 50 * round;  // taken when the stamp is set up
+      canvas.StampLayerBehind({2, 60 + 30 * round, 50, 10, 4, 2.5f, 0.3f * round}, p, round == 1);
+      canvas.RenderPathStroke(2, path.data(), static_cast<int>(path.size()), 6.0f, 2.0f, 0.16f, 1.8f, 0.0f, 0,
+                              nullptr, p, round == 2 ? nullptr : colours.data());
+    }
+    canvas.FinishLayerStamps();
+    const auto& layer = *canvas.GetImageSlot(1110);
+    std::vector<uint32_t> out(layer.pixels(), layer.pixels() + static_cast<size_t>(layer.width) * layer.height);
+    out.insert(out.end(), canvas.m_heightMap.begin(), canvas.m_heightMap.end());
+    return out;
+  };
+  const std::vector<uint32_t> atOnce = paint(false), behind = paint(true);
+  EXPECT_EQ(atOnce, behind);
+  EXPECT_NE(std::count(atOnce.begin(), atOnce.begin() + 200 * 120, 0x20406080u), 200 * 120);
+}
+
+TEST(DocSweep, BehindWorkerKeepsOrderAndPassesOnFailures) {
+  BehindWorker worker;
+  std::vector<int> done;
+  for (int k = 0; k < 50; ++k) worker.Post([&done, k] { done.push_back(k); });
+  worker.Wait();
+  ASSERT_EQ(done.size(), 50u);
+  for (int k = 0; k < 50; ++k) EXPECT_EQ(done[static_cast<size_t>(k)], k);
+  worker.Post([] { throw std::runtime_error("no memory"); });
+  EXPECT_THROW(worker.Wait(), std::runtime_error);
+  worker.Wait();  // the failure is passed on once
+  worker.Post([&done] { done.push_back(99); });
+  worker.Wait();
+  EXPECT_EQ(done.back(), 99);
 }
 
 TEST(DocSweep, SweepScoreAndPaintedCurve) {
