@@ -351,6 +351,11 @@ bool CMainFrame::Build() {
   m_helpPane.m_fnPaintNonStop = [this] {
     if (m_sidePanes) m_sidePanes->Painter().SetNonStop();
   };
+  m_quickTool = std::make_unique<QuickToolPages>(m_helpPane);
+  m_quickTool->SetDocument(&m_doc);
+  m_quickTool->m_fnOpenPane = [this] {
+    if (!Panes().IsPaneVisible(QuickToolPages::kPaneId)) Panes().ShowPane(QuickToolPages::kPaneId);
+  };
   if (!m_view.Create(this, Rect(0, 0, 400, 300), kViewId)) return false;
   m_view.SetDocument(&m_doc);
   m_view.SetDropHandler([this](const std::vector<std::filesystem::path>& files) { OnDropFiles(files, Point()); });
@@ -615,7 +620,8 @@ void CMainFrame::HandleWorkerMessage(int code, int value, const std::string& tex
     case kWorkerPanelOn:
     case kWorkerPanelOff:
     case kWorkerStopPoints:
-      break;  // the painter pane and the painting panel take these
+      if (m_quickTool) m_quickTool->OnRunReport(code);
+      break;
     case kWorkerMessageText:
       m_strWorkerText = text;
       ShowMessage(m_strWorkerText, MB_OK | MB_ICONINFORMATION);
@@ -629,6 +635,7 @@ void CMainFrame::HandleWorkerMessage(int code, int value, const std::string& tex
       if (m_sidePanes) m_sidePanes->Painter().OnRunningChanged(1);
       if (m_finishingPanes) m_finishingPanes->OnRunStateChanged(1);
       if (m_toolPanes) m_toolPanes->OnRunStateChanged(1);
+      if (m_quickTool) m_quickTool->OnRunStarted();
       // The Presets pane follows the run also while another pane is shown.
       if (auto* presets = dynamic_cast<CPanelPresets*>(Panes().GetContent(4010))) presets->EnableStartStop(true);
       break;
@@ -640,11 +647,13 @@ void CMainFrame::HandleWorkerMessage(int code, int value, const std::string& tex
       if (m_sidePanes) m_sidePanes->Painter().OnRunningChanged(0);
       if (m_finishingPanes) m_finishingPanes->OnRunStateChanged(0);
       if (m_toolPanes) m_toolPanes->OnRunStateChanged(0);
+      if (m_quickTool) m_quickTool->OnRunStopped();
       if (auto* presets = dynamic_cast<CPanelPresets*>(Panes().GetContent(4010))) presets->EnableStartStop(false);
       break;
     case kWorkerRepaint:
     default:
       m_view.OnWorkerRepaint();
+      if (m_quickTool) m_quickTool->OnRunReport(kWorkerRepaint);
       break;
   }
 }
@@ -776,6 +785,7 @@ bool CMainFrame::SelectTemplate(const std::filesystem::path& path, std::string* 
     return false;
   }
   if (m_sidePanes) m_sidePanes->Painter().OnTemplateSelected();
+  if (m_quickTool) m_quickTool->OnTemplateLoaded(path.string(), m_doc.IsPainting());
   SetPaneText(kPaneTemplateName, TemplateDisplayName(path));
   if (m_pInfo) m_pInfo->SetTemplateName(TemplateDisplayName(path));
   m_doc.UpdateOutputSizeText();
@@ -882,12 +892,7 @@ std::unique_ptr<Window> CMainFrame::OnCreatePaneContent(int pane_id, Window& hos
     if (auto content = m_finishingPanes->CreateContent(pane_id, host, m_nStripHeight)) return content;
   if (m_toolPanes)
     if (auto content = m_toolPanes->CreateContent(pane_id, host, m_nStripHeight)) return content;
-  if (pane_id == 4002) {
-    auto panel = std::make_unique<ui::CBlackDoublePanel>(&host);
-    if (!panel->CreateDouble(&host, &m_helpPane, nullptr, 0)) return nullptr;
-    panel->MoveWindow(host.GetClientRect(), true);
-    return panel;
-  }
+  if (pane_id == QuickToolPages::kPaneId) return m_quickTool->CreateContent(host);
   if (pane_id == 4000) {
     auto info = std::make_unique<InfoPane>();
     if (!info->Build(host)) return nullptr;
@@ -1072,9 +1077,16 @@ void CMainFrame::RefreshPanesFromSettings() {
 
 void CMainFrame::BroadcastToPanes(int event, int code, int value) {
   RunOnUi([&] {
+    if (m_quickTool) m_quickTool->OnDocEvent(event, code, value);
     if (m_sidePanes) m_sidePanes->Painter().OnDocumentEvent(event, code, value);
     if (m_finishingPanes) m_finishingPanes->OnDocumentEvent(event, code);
     if (m_toolPanes) m_toolPanes->OnDocumentEvent(event, code, value);
+  });
+}
+
+void CMainFrame::ShowPanelPage(int page) {
+  RunOnUi([&] {
+    if (m_quickTool) m_quickTool->ShowPage(page, m_bPaintingRuns);
   });
 }
 

@@ -15,6 +15,7 @@
 
 #include "app/frame_state.h"
 #include "app/frame_tool_commands.h"
+#include "app/panel_quick_tool.h"
 #include "app/wyl_view.h"
 #include "browsers/windows/favorite_sheet.h"
 #include "browsers/windows/image_browser.h"
@@ -81,6 +82,7 @@ class CMainFrame : public MainFrame, public DocumentHost, private IEffectProgres
   // The Painter, advanced and final output panes (null before Build).
   PainterPanes* SidePanes() { return m_sidePanes.get(); }
   PaintingToolPanes* ToolPanes() { return m_toolPanes.get(); }
+  QuickToolPages* QuickTool() { return m_quickTool.get(); }
 
   // The left side shows exactly this pane (an id of no left pane closes them all).
   void ShowSidePane(int id);
@@ -119,6 +121,7 @@ class CMainFrame : public MainFrame, public DocumentHost, private IEffectProgres
   void RefreshPanesFromSettings() override;
   void OnQuickSaveName(const std::string& name) override;
   void BroadcastToPanes(int event, int code, int value) override;
+  void ShowPanelPage(int page) override;
   // A variation from the knob panel: the next free number beside the
   // template and a description; the Painter pane then lists and opens it.
   bool SaveVariationDialog(const std::filesystem::path& templatePath, const std::string& helpPage,
@@ -189,6 +192,7 @@ class CMainFrame : public MainFrame, public DocumentHost, private IEffectProgres
   std::unique_ptr<FinishingPanes> m_finishingPanes;  // after the Painter pane: its strips start through it
   std::unique_ptr<PaintingToolPanes> m_toolPanes;    // outline, signature, layers, retouch, ...
   help::CHelpPaneDlg m_helpPane;                     // the quick-help pane (4002)
+  std::unique_ptr<QuickToolPages> m_quickTool;       // its three pages
 };
 
 }  // namespace wyl

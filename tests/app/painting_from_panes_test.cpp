@@ -166,6 +166,10 @@ TEST_F(PanesPaintingTest, PaintsAStockPresetFromThePainterPaneAndSavesIt) {
   Painter().Presets().FinishSelectionGrowth();
   SaveShot(frame->Render(), "app_panes_before");
   EXPECT_TRUE(test::MatchesGolden(frame->Render(), "app_panes_before"));
+  // A chosen preset shows its brushes on the quick-tool pane's painting page.
+  ASSERT_NE(frame->QuickTool(), nullptr);
+  EXPECT_EQ(frame->QuickTool()->CurrentPage(), QuickToolPages::kPaintingPage);
+  EXPECT_GT(frame->QuickTool()->Painting().List().GetCount(), 0);
   PressStart();
   // While the worker paints: the pane shows the run, the strip only Stop.
   EXPECT_FALSE(Strip().GetControl(1187)->IsWindowEnabled());
@@ -185,6 +189,8 @@ TEST_F(PanesPaintingTest, PaintsAStockPresetFromThePainterPaneAndSavesIt) {
   EXPECT_TRUE(sawCanvas);
   EXPECT_TRUE(sawProgress);
   ASSERT_TRUE(doc->m_output.HasImage());
+  // The end of the run brings the help back.
+  EXPECT_EQ(frame->QuickTool()->CurrentPage(), QuickToolPages::kHelpPage);
   Application::PumpFor(50);
   Application::Instance()->RunIdleNow();
   EXPECT_TRUE(Strip().GetControl(1187)->IsWindowEnabled());
