@@ -83,6 +83,7 @@ class CMainFrame : public MainFrame, public DocumentHost, private IEffectProgres
   PainterPanes* SidePanes() { return m_sidePanes.get(); }
   PaintingToolPanes* ToolPanes() { return m_toolPanes.get(); }
   QuickToolPages* QuickTool() { return m_quickTool.get(); }
+  FinishingPanes* Finishing() { return m_finishingPanes.get(); }
 
   // The left side shows exactly this pane (an id of no left pane closes them all).
   void ShowSidePane(int id);

@@ -16,6 +16,7 @@
 #include "app/panel_presets.h"
 #include "document/settings/painter_profile.h"
 #include "document/wyl_doc.h"
+#include "panes/windows/right_pane_grade.h"
 #include "imaging/is_image_ex.h"
 #include "platform/core/known_folders.h"
 #include "platform/core/process.h"
@@ -158,6 +159,21 @@ class PanesPaintingTest : public ::testing::Test {
   std::vector<std::string> boxes;
   MessageBoxHook previous;
 };
+
+TEST_F(PanesPaintingTest, ANewPhotoShowsTheGradeCurveStraightAgain) {
+  ASSERT_TRUE(frame->OpenImage(test::SmallPhoto("coffee.png")));
+  ASSERT_TRUE(frame->RouteCommand(cmd::kShowGrade));
+  Application::PumpFor(30);
+  ASSERT_NE(frame->Finishing(), nullptr);
+  ui::CBlackProfile& curve = frame->Finishing()->Grade().Curve();
+  ASSERT_TRUE(curve.IsCreated());
+  curve.AddPoint(0.5, 0.9);
+  curve.UpdateCurve();
+  ASSERT_FALSE(CRightPaneGrade::IsStraightCurve(curve));
+  ASSERT_TRUE(frame->OpenImage(test::SmallPhoto("coffee.png")));
+  Application::PumpFor(30);
+  EXPECT_TRUE(CRightPaneGrade::IsStraightCurve(curve));
+}
 
 TEST_F(PanesPaintingTest, PaintsAStockPresetFromThePainterPaneAndSavesIt) {
   settings.m_nRunSeed = 3;
