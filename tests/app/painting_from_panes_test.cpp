@@ -242,6 +242,25 @@ TEST_F(PanesPaintingTest, PaintsAStockPresetFromThePainterPaneAndSavesIt) {
   ASSERT_EQ(saved.LoadFile(target), 0u);
   EXPECT_EQ(saved.m_nWidth, doc->m_output.m_nWidth);
   EXPECT_EQ(saved.m_nHeight, doc->m_output.m_nHeight);
+  // The final pane's Save Half and Save 2X buttons run the document's saves.
+  ASSERT_TRUE(frame->RouteCommand(cmd::kShowFinal));
+  Application::PumpFor(50);
+  struct SizedSave {
+    int button;
+    const char* file;
+    uint32_t width, height;
+  } saves[] = {{1301, "half.png", doc->m_output.m_nWidth / 2, doc->m_output.m_nHeight / 2},
+               {1302, "double.png", doc->m_output.m_nWidth * 2, doc->m_output.m_nHeight * 2}};
+  for (const SizedSave& c : saves) {
+    SCOPED_TRACE(c.file);
+    guitest::AcceptNextFileDialog(root / c.file);
+    ASSERT_TRUE(guitest::ClickControl(final, c.button));
+    Application::PumpFor(80);
+    CISImageEx sized;
+    ASSERT_EQ(sized.LoadFile(root / c.file), 0u);
+    EXPECT_EQ(sized.m_nWidth, c.width);
+    EXPECT_EQ(sized.m_nHeight, c.height);
+  }
 }
 
 TEST_F(PanesPaintingTest, StartWithoutAPresetIsRefusedAndEverythingStaysIdle) {
