@@ -490,6 +490,9 @@ bool CRightPaneDlg::SelectPreset(const std::filesystem::path& templatePath, int 
 
 void CRightPaneDlg::OnTemplateSelected() {
   if (!m_pDoc) return;
+  // The next start chooses it again.
+  if (m_pProfile && !m_pDoc->App().m_sTemplatePath.empty())
+    m_pProfile->WriteProfileString("Settings", "LastZef5", m_pDoc->App().m_sTemplatePath.filename().string());
   if (m_pAdvanced) m_pAdvanced->ResetOverrides();
   ApplyTemplateLooks(m_pDoc->App().m_sTemplatePath);
   if (IsCreated()) FillPaletteCombo();

@@ -52,6 +52,8 @@ class PanesPaintingTest : public ::testing::Test {
     // The stored settings as a start of the program reads them; a test run
     // never paints on non-stop nor waits at the dry reveal.
     LoadPainterSettings(*profile, settings);
+    // A first start: no template was chosen before.
+    profile->WriteProfileString("Settings", "LastZef5", "");
     settings.m_bNonStop = 0;
     settings.m_bDryReveal = 0;
     settings.m_nResolution = 0;
