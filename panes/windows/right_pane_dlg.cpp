@@ -22,6 +22,7 @@
 #include "ui/black_button.h"
 #include "ui/black_combo_box.h"
 #include "ui/black_palette.h"
+#include "panes/windows/canvas_color_dlg.h"
 #include "ui/black_slider.h"
 
 namespace wyl {
@@ -117,7 +118,8 @@ DialogTemplate CRightPaneDlg::Template() {
       {K::CheckBox, kClearCanvas, {6, 238, 78, 248}, "Clear Canvas"},
       {K::CheckBox, kRealCanvas, {82, 238, 153, 248}, "Real Canvas"},
       {K::Slider, kCanvasKind, {6, 251, 153, 263}, ""},
-      {K::CheckBox, kBorders, {6, 266, 153, 276}, "Natural Borders"},
+      {K::CheckBox, kBorders, {6, 266, 80, 276}, "Natural Borders"},
+      {K::StaticText, kColorSwatch, {84, 265, 153, 277}, ""},
       {K::CheckBox, kScaleBrushes, {3, 278, 159, 288}, "Scale Detail Brushes with Canvas Size"},
       {K::StaticText, kHeadStyle, {0, 294, 159, 304}, "Wylvora"},
       {K::Slider, kArtsy, {6, 308, 153, 320}, ""},
@@ -207,6 +209,8 @@ bool CRightPaneDlg::OnInitDialog() {
     m_display.Create(this, Rect(r.left, split, r.right, r.bottom), kRunDisplayId, {}, ws::kChild);
     m_display.ShowWindow(false);
   }
+  m_canvasSwatch.SubclassOver(this, GetControl(kColorSwatch));
+  ShowCanvasColor();
   ShowControl(kSmartLabel, false);
   ShowControl(kNonStop, false);
   if (m_pDoc && !m_pDoc->App().m_sTemplatePath.empty()) ApplyTemplateLooks(m_pDoc->App().m_sTemplatePath);
@@ -490,6 +494,13 @@ bool CRightPaneDlg::SelectPreset(const std::filesystem::path& templatePath, int 
 
 void CRightPaneDlg::OnTemplateSelected() {
   if (!m_pDoc) return;
+  // A new template starts on its own canvas colour.
+  m_pDoc->m_bCanvasChanged = 0;
+  m_pDoc->m_crCanvas = RGB(255, 255, 255);
+  m_pDoc->m_nCanvasBrush = 0;
+  m_pDoc->m_bCanvasBaseColor = 0;
+  m_canvasSwatch.SetBrushImage(Bitmap());
+  ShowCanvasColor();
   // The next start chooses it again.
   if (m_pProfile && !m_pDoc->App().m_sTemplatePath.empty())
     m_pProfile->WriteProfileString("Settings", "LastZef5", m_pDoc->App().m_sTemplatePath.filename().string());
@@ -498,6 +509,34 @@ void CRightPaneDlg::OnTemplateSelected() {
   if (IsCreated()) FillPaletteCombo();
   ReloadValues();
   ListPresetAndVariations();
+}
+
+void CRightPaneDlg::ShowCanvasColor() {
+  if (!m_pDoc) return;
+  m_canvasSwatch.m_bColorMode = m_pDoc->m_bCanvasBaseColor > 0 ? 1 : 0;
+  m_canvasSwatch.m_crFill = m_pDoc->m_crCanvas;
+  m_canvasSwatch.m_nBrush = m_pDoc->m_nCanvasBrush;
+  if (m_canvasSwatch.IsCreated()) m_canvasSwatch.Invalidate();
+}
+
+void CRightPaneDlg::ChooseCanvasColor() {
+  if (!m_pDoc) return;
+  CCanvasColor dlg(this);
+  dlg.m_strTemplatePath = m_pDoc->App().m_sTemplatePath.string();
+  dlg.m_nBrush = m_pDoc->m_nCanvasBrush;
+  dlg.m_crColor = m_pDoc->m_crCanvas;
+  dlg.m_bBaseColor = m_pDoc->m_bCanvasBaseColor > 0 ? 1 : 0;
+  dlg.m_bFillWithBrush = m_pDoc->m_nCanvasBrush > 0 ? 1 : 0;
+  if (dlg.DoModal() == IDOK) {
+    m_canvasSwatch.SetBrushImage(dlg.m_imgTile.HasImage() ? ui::PictureToBitmap(dlg.m_imgTile) : Bitmap());
+    m_pDoc->m_bCanvasChanged = 1;
+    m_pDoc->m_bCanvasBaseColor = dlg.m_bBaseColor;
+    m_pDoc->m_crCanvas = dlg.m_crColor;
+    m_pDoc->m_nCanvasBrush = dlg.m_nBrush;
+    ShowCanvasColor();
+  }
+  m_canvasSwatch.m_bPressed = 0;
+  m_canvasSwatch.Invalidate();
 }
 
 void CRightPaneDlg::ApplyTemplateLooks(const std::filesystem::path& templatePath) {
@@ -616,6 +655,7 @@ void CRightPaneDlg::OnRunningChanged(int running) {
   if (running && m_pDoc) m_bGraphAtStart = m_pDoc->App().m_bSizeGraph;
   ApplyRules(RunningRules(running != 0, m_values.sizeLink != 0, m_values.nonStop != 0, m_values.realCanvas != 0));
   for (ui::CHeadStatic& h : m_head) h.SetEnabled(running ? 0 : 1);
+  m_canvasSwatch.SetEnabled(!running);
   m_presets.ShowWindow(!running);
   m_brush.ShowWindow(running != 0);
   m_display.ShowWindow(running != 0);
@@ -770,6 +810,12 @@ void CRightPaneDlg::OnScroll(Orientation o, int code, int pos, Window* sender) {
       std::string error;
       if (!SelectPreset(t, value, &error) && !error.empty()) m_pDoc->Host().MessageBox(error);
     }
+    return;
+  }
+  if (sender == &m_canvasSwatch) {
+    if (s.m_bIdle.load()) ChooseCanvasColor();
+    m_canvasSwatch.m_bPressed = 0;
+    m_canvasSwatch.Invalidate();
     return;
   }
   if (sender == &m_brush) {

@@ -17,6 +17,7 @@
 #include "browsers/windows/preset_selector.h"
 #include "ui/black_combo_box.h"
 #include "ui/brush_size_wnd.h"
+#include "ui/color_controls.h"
 #include "ui/head_static.h"
 #include "ui/palette_combo.h"
 #include "ui/slider_control.h"
@@ -116,6 +117,10 @@ class CRightPaneDlg : public ui::CBlackDlg {
   int IsRunningShown() const { return m_bRunning; }
   ui::CBrushHWnd& BrushWindow() { return m_brush; }
   ui::CPaletteCombo& PaletteCombo() { return m_palette; }
+  ui::CColorStatic& CanvasSwatch() { return m_canvasSwatch; }
+  // The canvas colour dialog of the swatch: the document's canvas colour,
+  // fill brush and base-colour switch in and, on OK, out.
+  void ChooseCanvasColor();
   ui::CBlackComboBox& OutputSizeList() { return m_outputSize; }
   RunDisplay& Display() { return m_display; }
 
@@ -137,6 +142,7 @@ class CRightPaneDlg : public ui::CBlackDlg {
   void FillCanvasKinds();
   void ApplyRules(const std::vector<PaneControlRule>& rules);
   void ApplyTemplateLooks(const std::filesystem::path& templatePath);
+  void ShowCanvasColor();
   Profile& Settings() const;
 
   CWYLDoc* m_pDoc = nullptr;
@@ -147,6 +153,7 @@ class CRightPaneDlg : public ui::CBlackDlg {
   CRightPanelStartDlg* m_pStrip = nullptr;
   PainterPaneValues m_values;
   ui::CHeadStatic m_head[6];
+  ui::CColorStatic m_canvasSwatch;  // the canvas colour (1381)
   ui::CPaletteCombo m_palette;
   ui::CBlackComboBox m_outputSize;
   ui::CSliderControl m_sizeButtons[3];  // 1190, 1191, 1193 beside their edits

@@ -11,7 +11,10 @@
 #include <vector>
 
 #include "document/wyl_doc.h"
+#include "panes/windows/canvas_color_dlg.h"
 #include "panes/windows/painter_panes.h"
+#include "platform/core/archive.h"
+#include "templates/template_files.h"
 #include "platform/core/profile.h"
 #include "platform/gui/application.h"
 #include "platform/gui/bitmap.h"
@@ -173,6 +176,109 @@ TEST_F(PaneWindows, PainterPaneShowsEditsAndCommitsTheValues) {
   guitest::KeyClick(*edit, vk::kReturn);
   uitest::Pump();
   EXPECT_TRUE(p.IsWindowVisible());
+}
+
+// A brush preview sheet of `count` objects beside a copy of the run template.
+fs::path TemplateWithSheet(const fs::path& dir, int count) {
+  fs::create_directories(dir);
+  const fs::path zef = dir / "Sheet.zef";
+  fs::copy_file(test::RunTemplate(), zef, fs::copy_options::overwrite_existing);
+  CISImageEx colour, alpha;
+  colour.Create(500, 500, 24);
+  alpha.Create(500, 500, 24);
+  for (int y = 0; y < 500; ++y)
+    for (int x = 0; x < 500; ++x) {
+      const int n = (y / 50) * 10 + x / 50;
+      uint8_t* c = colour.GetPixels() + size_t(y) * colour.GetRowBytes() + size_t(x) * 3;
+      c[0] = uint8_t(60 + n * 17 % 150), c[1] = uint8_t(90 + n * 29 % 120), c[2] = uint8_t(200 - n * 11 % 120);
+      uint8_t* m = alpha.GetPixels() + size_t(y) * alpha.GetRowBytes() + size_t(x) * 3;
+      const int dx = x % 50 - 25, dy = y % 50 - 25;
+      m[0] = m[1] = m[2] = n < count && dx * dx + dy * dy < 400 ? 255 : 0;
+    }
+  Archive ar = Archive::ForStoring();
+  StoreObjectsPreview(ar, count, colour, alpha);
+  EXPECT_TRUE(ar.SaveToFile(dir / "Sheet.preview"));
+  return zef;
+}
+
+TEST_F(PaneWindows, TheCanvasSwatchOpensTheCanvasColorDialogAndKeepsItsChoice) {
+  auto content = ShowPainter();
+  CRightPaneDlg& p = panes->Painter();
+  std::string error;
+  ASSERT_TRUE(p.SelectPreset(TemplateWithSheet(root / "sheet12", 12), 0, &error)) << error;
+  uitest::Pump();
+  ui::CColorStatic& swatch = p.CanvasSwatch();
+  ASSERT_TRUE(swatch.IsCreated());
+  EXPECT_EQ(swatch.m_nBrush, 0);
+  // The dialog: no brush yet, the grid off until "Fill With Brush"; tile 5 chosen with the mouse.
+  guitest::DriveNextModalDialog([&](Dialog& d) {
+    auto& dlg = dynamic_cast<CCanvasColor&>(d);
+    EXPECT_EQ(dlg.Grid().GetCount(), 12);
+    EXPECT_FALSE(dlg.Grid().IsWindowEnabled());
+    EXPECT_EQ(dlg.Grid().GetCurSel(), -1);
+    EXPECT_TRUE(guitest::ClickControl(dlg, CCanvasColor::kFillWithBrushId));
+    uitest::Pump();
+    EXPECT_TRUE(dlg.Grid().IsWindowEnabled());
+    CBrushSelector& grid = dlg.Grid();
+    const SelectorLayout L = grid.ComputeLayout();
+    guitest::MouseClick(grid, grid.GetCellRect(L, 4).CenterPoint());
+    uitest::Pump(40);
+    EXPECT_EQ(dlg.m_nBrush, 5);
+    grid.FinishSelectionGrowth();
+    EXPECT_TRUE(test::WindowMatchesGolden(dlg, "canvas_color_dlg"));
+    guitest::ClickControl(dlg, IDOK);
+  });
+  guitest::MouseClick(swatch, swatch.GetClientRect().CenterPoint());
+  uitest::Pump(40);
+  EXPECT_EQ(doc.m_nCanvasBrush, 5);
+  EXPECT_EQ(doc.m_bCanvasChanged, 1);
+  EXPECT_EQ(swatch.m_nBrush, 5);
+  EXPECT_FALSE(swatch.GetBrushImage().IsEmpty());
+  EXPECT_EQ(swatch.m_bPressed, 0);
+  // Cancel leaves the choice as it was.
+  guitest::DriveNextModalDialog([](Dialog& d) {
+    auto& dlg = dynamic_cast<CCanvasColor&>(d);
+    EXPECT_EQ(dlg.Grid().GetCurSel(), 4);
+    EXPECT_TRUE(guitest::ClickControl(dlg, CCanvasColor::kFillWithBrushId));
+    guitest::ClickControl(dlg, IDCANCEL);
+  });
+  guitest::MouseClick(swatch, swatch.GetClientRect().CenterPoint());
+  uitest::Pump(40);
+  EXPECT_EQ(doc.m_nCanvasBrush, 5);
+  // A run locks the swatch; a new template starts on its own canvas again.
+  p.OnRunningChanged(1);
+  settings.m_bIdle = 0;
+  guitest::MouseClick(swatch, swatch.GetClientRect().CenterPoint());
+  uitest::Pump(40);
+  settings.m_bIdle = 1;
+  p.OnRunningChanged(0);
+  ASSERT_TRUE(p.SelectPreset(test::RunTemplate(), 0, &error)) << error;
+  EXPECT_EQ(doc.m_nCanvasBrush, 0);
+  EXPECT_EQ(doc.m_bCanvasChanged, 0);
+  EXPECT_EQ(swatch.m_nBrush, 0);
+}
+
+TEST_F(PaneWindows, ASheetOfThreeObjectsCannotFillTheCanvas) {
+  CCanvasColor dlg;
+  dlg.m_strTemplatePath = TemplateWithSheet(root / "sheet3", 3).string();
+  dlg.m_nBrush = 2;
+  dlg.m_bFillWithBrush = 1;
+  dlg.m_crColor = RGB(200, 180, 150);
+  guitest::DriveNextModalDialog([](Dialog& d) {
+    auto& c = dynamic_cast<CCanvasColor&>(d);
+    EXPECT_TRUE(c.IsFillForbidden());
+    EXPECT_EQ(c.Grid().GetCount(), 3);
+    EXPECT_FALSE(c.Grid().IsWindowEnabled());
+    EXPECT_TRUE(guitest::ClickControl(c, CCanvasColor::kFillWithBrushId));
+    uitest::Pump();
+    EXPECT_FALSE(c.Grid().IsWindowEnabled());
+    EXPECT_EQ(c.m_bFillWithBrush, 0);
+    guitest::ClickControl(c, IDOK);
+  });
+  ASSERT_EQ(dlg.DoModal(), IDOK);
+  EXPECT_EQ(dlg.m_nBrush, 0);
+  EXPECT_FALSE(dlg.m_imgTile.HasImage());
+  EXPECT_EQ(dlg.m_crColor, RGB(200, 180, 150));
 }
 
 TEST_F(PaneWindows, PainterPaneLooksFinished) {
