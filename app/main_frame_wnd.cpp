@@ -13,6 +13,7 @@
 #include "app/measure_dialog_units.h"
 #include "app/options_dialog.h"
 #include "app/overlay_confirm.h"
+#include "app/panel_template_editor.h"
 #include "app/splash_wnd.h"
 #include "app/toolbar_icons.h"
 #include "app/ui_text.h"
@@ -350,6 +351,11 @@ bool CMainFrame::Build() {
   m_helpPane.m_fnCommand = [this](int id) { SendCommand(id); };
   m_helpPane.m_fnPaintNonStop = [this] {
     if (m_sidePanes) m_sidePanes->Painter().SetNonStop();
+  };
+  m_sidePanes->Painter().m_fnEditTemplate = [this](const std::filesystem::path& t, std::filesystem::path* saved) {
+    const TemplateEditorOutcome r = RunTemplateEditor(this, t);
+    if (saved) *saved = r.savedPath;
+    return r.saved;
   };
   m_quickTool = std::make_unique<QuickToolPages>(m_helpPane);
   m_quickTool->SetDocument(&m_doc);

@@ -148,6 +148,11 @@ CRightPaneDlg::CRightPaneDlg(Window* parent) : CBlackDlg(Template(), parent) {
   Attach(kMinSlider, m_sizeButtons[0]);
   Attach(kMaxSlider, m_sizeButtons[1]);
   Attach(kStrokesSlider, m_sizeButtons[2]);
+  static bool menu = false;
+  if (!menu) {
+    menu = true;
+    CMultipleSelector::RegisterMenu(kPresetMenu, Menu({{kEditInTemplateEditor, "Edit in Template Editor"}}));
+  }
   for (int id : {kMinSlider, kMaxSlider, kStrokesSlider}) ExcludeControl(id);
   Attach(kOutputSize, m_outputSize);
 }
@@ -201,6 +206,7 @@ bool CRightPaneDlg::OnInitDialog() {
     m_presets.m_nRowHeight = 40;
     m_presets.m_bTwoLine = true;
     m_presets.m_strCaption = "Current preset";
+    m_presets.m_nItemMenu = kPresetMenu;
     m_presets.CreateInRect(r, this);
     const int split = r.top + r.Height() * 3 / 5;
     if (m_pDoc) m_brush.m_strProgramFolder = m_pDoc->App().m_sProgramFolder;
@@ -702,10 +708,36 @@ void CRightPaneDlg::SetRunProgress(int perMille, const std::string& line1, const
 
 // --- handlers ---------------------------------------------------------------------------
 
+void CRightPaneDlg::EditInTemplateEditor() {
+  if (!m_pDoc || !m_fnEditTemplate || !m_pDoc->IsIdle()) return;
+  if (m_presets.GetCurSel() < 0 || m_pDoc->App().m_sTemplatePath.empty()) return;
+  m_pDoc->Host().WaitCursor();
+  std::filesystem::path saved;
+  const bool wrote = m_fnEditTemplate(m_pDoc->App().m_sTemplatePath, &saved);
+  // The knob values are read again from the (maybe changed) template.
+  m_pDoc->m_sKnobCacheTemplate.clear();
+  m_pDoc->m_sKnobCacheVariation.clear();
+  m_pDoc->OnTemplateChanged();
+  if (!wrote) return;
+  m_pDoc->Host().RescanPresets();
+  std::string error;
+  const std::filesystem::path& current = m_pDoc->App().m_sTemplatePath;
+  if (!saved.empty()) {
+    if (!SelectPreset(saved, 0, &error) && !error.empty()) m_pDoc->Host().MessageBox(error);
+  } else if (!m_pDoc->App().m_sPresetFileName.empty()) {
+    if (!SelectPreset(current, 0, &error) && !error.empty()) m_pDoc->Host().MessageBox(error);
+  } else {
+    OnTemplateSelected();
+  }
+}
+
 bool CRightPaneDlg::OnCommand(int id, int code, Window* sender) {
   if (!m_pDoc) return CBlackDlg::OnCommand(id, code, sender);
   PainterSettings& s = m_pDoc->App();
   switch (id) {
+    case kEditInTemplateEditor:
+      EditInTemplateEditor();
+      return true;
     case kNonStop:
       if (code != BN_CLICKED) break;
       DataIn();

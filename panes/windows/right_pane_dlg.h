@@ -121,6 +121,12 @@ class CRightPaneDlg : public ui::CBlackDlg {
   // The canvas colour dialog of the swatch: the document's canvas colour,
   // fill brush and base-colour switch in and, on OK, out.
   void ChooseCanvasColor();
+  // "Edit in Template Editor" (32887, the preset list's menu): the editor on
+  // the current template; a save rescans the presets and selects the saved one.
+  static constexpr int kEditInTemplateEditor = 32887, kPresetMenu = 319;
+  void EditInTemplateEditor();
+  // The editor (the frame installs it): true when it saved, with the file written.
+  std::function<bool(const std::filesystem::path& templatePath, std::filesystem::path* saved)> m_fnEditTemplate;
   ui::CBlackComboBox& OutputSizeList() { return m_outputSize; }
   RunDisplay& Display() { return m_display; }
 

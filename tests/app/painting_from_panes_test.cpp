@@ -17,6 +17,7 @@
 #include "document/settings/painter_profile.h"
 #include "document/wyl_doc.h"
 #include "panes/windows/right_pane_grade.h"
+#include "templates/windows/make_zef_dlg.h"
 #include "imaging/is_image_ex.h"
 #include "platform/core/known_folders.h"
 #include "platform/core/process.h"
@@ -161,6 +162,29 @@ class PanesPaintingTest : public ::testing::Test {
   std::vector<std::string> boxes;
   MessageBoxHook previous;
 };
+
+TEST_F(PanesPaintingTest, EditInTemplateEditorOpensTheEditorOnTheChosenPreset) {
+  ASSERT_TRUE(frame->OpenImage(test::SmallPhoto("coffee.png")));
+  ChooseInPresetsPane(StockPreset().filename().string());
+  ASSERT_TRUE(frame->RouteCommand(cmd::kShowPainter));
+  Application::PumpFor(30);
+  ASSERT_TRUE(frame->RouteCommand(cmd::kShowPainter));
+  Application::PumpFor(30);
+  fs::path start;
+  bool shown = false;
+  guitest::DriveNextModalDialog([&](Dialog& d) {
+    if (auto* editor = dynamic_cast<CMakeZefDlg*>(&d)) {
+      shown = true;
+      start = editor->m_sStartTemplatePath;
+    }
+    d.EndDialog(IDCANCEL);
+  });
+  Painter().SendCommand(CRightPaneDlg::kEditInTemplateEditor);
+  Application::PumpFor(30);
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(start, StockPreset());
+  EXPECT_EQ(doc->App().m_sTemplatePath, StockPreset());
+}
 
 TEST_F(PanesPaintingTest, ANewPhotoShowsTheGradeCurveStraightAgain) {
   ASSERT_TRUE(frame->OpenImage(test::SmallPhoto("coffee.png")));

@@ -258,6 +258,40 @@ TEST_F(PaneWindows, TheCanvasSwatchOpensTheCanvasColorDialogAndKeepsItsChoice) {
   EXPECT_EQ(swatch.m_nBrush, 0);
 }
 
+TEST_F(PaneWindows, EditInTemplateEditorOpensTheCurrentTemplateAndListsWhatItSaved) {
+  auto content = ShowPainter();
+  CRightPaneDlg& p = panes->Painter();
+  EXPECT_EQ(p.Presets().m_nItemMenu, CRightPaneDlg::kPresetMenu);
+  std::vector<fs::path> opened;
+  fs::path writes;
+  p.m_fnEditTemplate = [&](const fs::path& t, fs::path* saved) {
+    opened.push_back(t);
+    *saved = writes;
+    return !writes.empty();
+  };
+  // Nothing chosen: nothing opens.
+  p.SendCommand(CRightPaneDlg::kEditInTemplateEditor);
+  EXPECT_TRUE(opened.empty());
+  std::string error;
+  ASSERT_TRUE(p.SelectPreset(test::RunTemplate(), 0, &error)) << error;
+  // Closed without a save: the same template stays.
+  p.SendCommand(CRightPaneDlg::kEditInTemplateEditor);
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0], test::RunTemplate());
+  EXPECT_EQ(settings.m_sTemplatePath, test::RunTemplate());
+  // Saved under another name: that one is chosen and listed.
+  writes = TemplateWithSheet(root / "saved", 12);
+  p.SendCommand(CRightPaneDlg::kEditInTemplateEditor);
+  ASSERT_EQ(opened.size(), 2u);
+  EXPECT_EQ(settings.m_sTemplatePath, writes);
+  EXPECT_EQ(p.Presets().GetItemName(0), "Sheet");
+  // Never while a painting runs.
+  settings.m_bIdle = 0;
+  p.SendCommand(CRightPaneDlg::kEditInTemplateEditor);
+  EXPECT_EQ(opened.size(), 2u);
+  settings.m_bIdle = 1;
+}
+
 TEST_F(PaneWindows, ASheetOfThreeObjectsCannotFillTheCanvas) {
   CCanvasColor dlg;
   dlg.m_strTemplatePath = TemplateWithSheet(root / "sheet3", 3).string();
