@@ -5,8 +5,10 @@
 
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 #include "document/wyl_doc.h"
+#include "files/user_diff_data.h"
 #include "platform/core/archive.h"
 #include "platform/core/known_folders.h"
 #include "templates/template_files.h"
@@ -500,6 +502,7 @@ bool CRightPaneDlg::SelectPreset(const std::filesystem::path& templatePath, int 
 
 void CRightPaneDlg::OnTemplateSelected() {
   if (!m_pDoc) return;
+  m_sPalettePath.clear();
   // A new template starts on its own canvas colour.
   m_pDoc->m_bCanvasChanged = 0;
   m_pDoc->m_crCanvas = RGB(255, 255, 255);
@@ -708,6 +711,49 @@ void CRightPaneDlg::SetRunProgress(int perMille, const std::string& line1, const
 
 // --- handlers ---------------------------------------------------------------------------
 
+std::string CRightPaneDlg::ReadPaletteListEntry(const std::filesystem::path& listFile, int index) {
+  std::error_code ec;
+  if (index < 0 || !std::filesystem::is_regular_file(listFile, ec)) return {};
+  std::optional<Archive> ar = Archive::OpenForLoading(listFile);
+  if (!ar) return {};
+  try {
+    const std::vector<std::string> names = LoadPaletteList(*ar);
+    return index < static_cast<int>(names.size()) ? names[static_cast<size_t>(index)] : std::string();
+  } catch (const ArchiveError&) {
+    return {};  // a damaged list names no palette
+  }
+}
+
+void CRightPaneDlg::OnPaletteChosen(int code) {
+  if (!m_pDoc) return;
+  const std::filesystem::path t = m_pDoc->App().m_sTemplatePath;
+  std::error_code ec;
+  const bool haveTemplate = !t.empty() && std::filesystem::is_regular_file(t, ec);
+  std::string palette;
+  if (code >= 1 && code <= 99 && haveTemplate) {
+    std::filesystem::path list = t;
+    const std::string name = ReadPaletteListEntry(list.replace_extension(".pal"), code);
+    // Only a bare file name of the template folders: a name never leads elsewhere.
+    if (!name.empty()) palette = CUserDiffData(kUserDiffProduct, "objectpacks").ResolvePath(name);
+  }
+  if (palette.empty() && m_sPalettePath.empty()) return;
+  // The template's values again, the palette list and the user's choice kept.
+  const int keep = m_palette.GetCurSel();
+  int variation = 0;
+  const std::string ext = m_pDoc->App().m_sVariationPath.extension().string();
+  if (ext.size() == 4 && std::all_of(ext.begin() + 1, ext.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    variation = std::stoi(ext.substr(1));
+  std::string error;
+  if (!SelectPreset(t, variation, &error)) {
+    if (!error.empty()) m_pDoc->Host().MessageBox(error);
+    return;
+  }
+  m_sPalettePath = palette;
+  m_palette.SetCurSel(keep);
+  m_values.paletteIndex = std::max(0, keep);
+  m_pDoc->App().m_nPaletteIndex = PaletteCodeFromIndex(m_values.paletteIndex, m_values.paletteEntries);
+}
+
 void CRightPaneDlg::EditInTemplateEditor() {
   if (!m_pDoc || !m_fnEditTemplate || !m_pDoc->IsIdle()) return;
   if (m_presets.GetCurSel() < 0 || m_pDoc->App().m_sTemplatePath.empty()) return;
@@ -799,6 +845,7 @@ bool CRightPaneDlg::OnCommand(int id, int code, Window* sender) {
         m_values.paletteIndex = std::max(0, c->GetCurSel());
         s.m_nPaletteIndex = PaletteCodeFromIndex(m_values.paletteIndex, m_values.paletteEntries);
       }
+      OnPaletteChosen(PaletteCodeFromIndex(m_values.paletteIndex, m_values.paletteEntries));
       return true;
     case kSizeLink:
       if (code != BN_CLICKED) break;

@@ -125,6 +125,10 @@ class CRightPaneDlg : public ui::CBlackDlg {
   // the current template; a save rescans the presets and selects the saved one.
   static constexpr int kEditInTemplateEditor = 32887, kPresetMenu = 319;
   void EditInTemplateEditor();
+  // The palette file the chosen palette entry names (empty: the template's own palette).
+  const std::string& CurrentPalettePath() const { return m_sPalettePath; }
+  // Entry `index` of a template's palette list ("" when the file or the entry is missing).
+  static std::string ReadPaletteListEntry(const std::filesystem::path& listFile, int index);
   // The editor (the frame installs it): true when it saved, with the file written.
   std::function<bool(const std::filesystem::path& templatePath, std::filesystem::path* saved)> m_fnEditTemplate;
   ui::CBlackComboBox& OutputSizeList() { return m_outputSize; }
@@ -169,6 +173,8 @@ class CRightPaneDlg : public ui::CBlackDlg {
   int m_bRunning = 0;
   int m_bGraphAtStart = 0;
   bool m_bFilling = false;  // the pane's own writes into its edits
+  std::string m_sPalettePath;
+  void OnPaletteChosen(int code);
 };
 
 }  // namespace wyl

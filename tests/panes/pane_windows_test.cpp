@@ -15,6 +15,7 @@
 #include "panes/windows/painter_panes.h"
 #include "platform/core/archive.h"
 #include "templates/template_files.h"
+#include "platform/core/known_folders.h"
 #include "platform/core/profile.h"
 #include "platform/gui/application.h"
 #include "platform/gui/bitmap.h"
@@ -290,6 +291,56 @@ TEST_F(PaneWindows, EditInTemplateEditorOpensTheCurrentTemplateAndListsWhatItSav
   p.SendCommand(CRightPaneDlg::kEditInTemplateEditor);
   EXPECT_EQ(opened.size(), 2u);
   settings.m_bIdle = 1;
+}
+
+TEST_F(PaneWindows, APaletteEntryNamingAFileKeepsTheListAndTheChoice) {
+  SetKnownFolderForTests(KnownFolder::kDocuments, root / "docs");
+  const fs::path dir = root / "palettes";
+  const fs::path zef = TemplateWithSheet(dir, 12);
+  // Palettes: the template's own, a reference to a file of the user's folder,
+  // a reference whose name climbs out, and one to a file that is missing.
+  std::vector<TemplatePalette> palettes(4);
+  palettes[0].name = "Default";
+  palettes[1].name = "Warm", palettes[1].containerName = "warm000.zek";
+  palettes[2].name = "Outside", palettes[2].containerName = "../../warm000.zek";
+  palettes[3].name = "Gone", palettes[3].containerName = "gone000.zek";
+  {
+    Archive ar = Archive::ForStoring();
+    StorePaletteRecord(ar, palettes);
+    ASSERT_TRUE(ar.SaveToFile(dir / "Sheet.ze2"));
+    Archive list = Archive::ForStoring();
+    StorePaletteList(list, palettes);
+    ASSERT_TRUE(list.SaveToFile(dir / "Sheet.pal"));
+  }
+  const fs::path user = root / "docs" / "WYL" / "objectpacks";
+  fs::create_directories(user);
+  { std::ofstream(user / "warm000.zek") << "palette"; }
+  EXPECT_EQ(CRightPaneDlg::ReadPaletteListEntry(dir / "Sheet.pal", 1), "warm000.zek");
+  EXPECT_EQ(CRightPaneDlg::ReadPaletteListEntry(dir / "Sheet.pal", 9), "");
+  EXPECT_EQ(CRightPaneDlg::ReadPaletteListEntry(dir / "missing.pal", 1), "");
+  { std::ofstream(dir / "bad.pal") << "xx"; }
+  EXPECT_EQ(CRightPaneDlg::ReadPaletteListEntry(dir / "bad.pal", 1), "");
+
+  auto content = ShowPainter();
+  CRightPaneDlg& p = panes->Painter();
+  std::string error;
+  ASSERT_TRUE(p.SelectPreset(zef, 0, &error)) << error;
+  ASSERT_EQ(p.PaletteCombo().GetCount(), 7);
+  struct Case {
+    int entry;
+    std::string palette;
+  } cases[] = {{1, (user / "warm000.zek").string()}, {2, (user / "warm000.zek").string()}, {3, ""}, {0, ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entry);
+    Window* combo = p.GetControl(painter_id::kPalette);
+    p.PaletteCombo().SetCurSel(c.entry);
+    p.SendCommand(painter_id::kPalette, CBN_SELCHANGE, combo);
+    EXPECT_EQ(p.CurrentPalettePath(), c.palette);
+    EXPECT_EQ(p.PaletteCombo().GetCurSel(), c.entry);
+    EXPECT_EQ(settings.m_nPaletteIndex, c.entry);
+    EXPECT_EQ(p.PaletteCombo().GetCount(), 7);
+  }
+  SetKnownFolderForTests(KnownFolder::kDocuments, {});
 }
 
 TEST_F(PaneWindows, ASheetOfThreeObjectsCannotFillTheCanvas) {
