@@ -13,6 +13,7 @@
 #include "app/measure_dialog_units.h"
 #include "app/options_dialog.h"
 #include "app/overlay_confirm.h"
+#include "app/panel_full_screen.h"
 #include "app/panel_template_editor.h"
 #include "app/splash_wnd.h"
 #include "app/toolbar_icons.h"
@@ -1090,6 +1091,8 @@ void CMainFrame::BroadcastToPanes(int event, int code, int value) {
   });
 }
 
+std::unique_ptr<IFullScreenEditor> CMainFrame::MakeFullScreenEditor() { return MakeFrameFullScreenEditor(*this); }
+
 void CMainFrame::ShowPanelPage(int page) {
   RunOnUi([&] {
     if (m_quickTool) m_quickTool->ShowPage(page, m_bPaintingRuns);
@@ -1172,6 +1175,10 @@ bool CMainFrame::OnCommand(int id, int code, Window* sender) {
     return true;
   }
   if (help::HelpCommands::Handles(id)) return help::HelpCommands::OnCommand(id, this);
+  if (id == kTabletModeCommand) {
+    m_doc.OpenFullScreenEditor();
+    return true;
+  }
   const auto st = CommandRule(id, GetDocState());
   if (st && !st->enabled) return true;  // a disabled command does nothing
   if (HandleToolCommand(*this, m_profile, m_siblingPending, id)) return true;

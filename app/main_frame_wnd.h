@@ -40,6 +40,7 @@ class CMainFrame : public MainFrame, public DocumentHost, private IEffectProgres
   static constexpr int kViewId = 59648;
   static constexpr int kTimerPendingOpen = 30, kTimerQuit = 31, kTimerCloseBrowser = 32, kTimerCloseFavorites = 33;
   static constexpr int kStopGraceMs = 5000;
+  static constexpr int kTabletModeCommand = 32968;  // "Switch to Tablet (Slate) Mode"
 
   CMainFrame(CWYLDoc& doc, Profile& profile);
   ~CMainFrame() override;
@@ -123,6 +124,7 @@ class CMainFrame : public MainFrame, public DocumentHost, private IEffectProgres
   void OnQuickSaveName(const std::string& name) override;
   void BroadcastToPanes(int event, int code, int value) override;
   void ShowPanelPage(int page) override;
+  std::unique_ptr<IFullScreenEditor> MakeFullScreenEditor() override;
   // A variation from the knob panel: the next free number beside the
   // template and a description; the Painter pane then lists and opens it.
   bool SaveVariationDialog(const std::filesystem::path& templatePath, const std::string& helpPage,

@@ -13,6 +13,7 @@
 
 #include "app/frame_state.h"
 #include "app/main_frame_wnd.h"
+#include "app/panel_full_screen.h"
 #include "app/panel_presets.h"
 #include "document/settings/painter_profile.h"
 #include "document/wyl_doc.h"
@@ -25,6 +26,7 @@
 #include "platform/gui/application.h"
 #include "platform/gui/bitmap.h"
 #include "platform/gui/message_box.h"
+#include "platform/gui/metrics.h"
 #include "platform/gui/testing/gui_test.h"
 #include "tests/document/run_fixture.h"
 #include "tests/support/golden.h"
@@ -398,6 +400,70 @@ TEST_F(PanesPaintingTest, TheWindowAndTheCommandLinePaintTheSamePicture) {
   EXPECT_EQ(a.m_nWidth, b.m_nWidth);
   EXPECT_EQ(a.m_nHeight, b.m_nHeight);
   EXPECT_TRUE(test::SamePixels(a, b)) << "mean difference " << test::MeanAbsDiff(a, b);
+}
+
+// The tablet mode from its menu command: a borderless window over the whole
+// monitor with the preset list on the chosen preset, the brush page's sliders
+// setting the painting's knobs, and Close or Escape ending it a moment later.
+TEST_F(PanesPaintingTest, TheTabletModeCoversTheScreenAndItsSlidersSetTheKnobs) {
+  ASSERT_TRUE(frame->OpenImage(test::SmallPhoto("coffee.png")));
+  ChooseInPresetsPane(StockPreset().filename().string());
+  frame->SendCommand(CMainFrame::kTabletModeCommand);
+  Application::PumpFor(80);
+  auto* editor = dynamic_cast<FullScreenEditor*>(doc->Panes().m_pFullScreenWnd.get());
+  ASSERT_NE(editor, nullptr);
+  CTestFullScreenDlg& dlg = editor->Dialog();
+  ASSERT_TRUE(dlg.IsWindowVisible());
+  const Size screen = Metrics::ScreenSize();
+  EXPECT_EQ(dlg.GetWindowRect().Width(), screen.cx);
+  EXPECT_EQ(dlg.GetWindowRect().Height(), screen.cy);
+  CTestMyWnd& w = dlg.Layout();
+  ASSERT_TRUE(w.Presets().IsWindowVisible());
+  ASSERT_GT(w.Presets().GetCount(), 0);
+  const int sel = w.Presets().GetCurSel();
+  ASSERT_GE(sel, 0);
+  EXPECT_EQ(w.Presets().GetItemFileName(sel), "ClassicOil.zef");
+  Application::PumpFor(50);
+  SaveShot(dlg.Render(), "app_tablet_mode_presets");
+
+  // The brush page: the sliders show the knobs and set them.
+  dlg.OnObjectFinished(fullscreen_id::kBrushPage);
+  Application::PumpFor(30);
+  SaveShot(dlg.Render(), "app_tablet_mode_brush");
+  EXPECT_TRUE(test::MatchesGolden(dlg.Render(), "app_tablet_mode_brush"));
+  for (const auto& [value, quality] : {std::pair{0, 1}, {42, 1}, {43, 2}, {255, 7}}) {
+    w.SetObjectValue(fullscreen_id::kQuality, value);
+    dlg.OnObjectFinished(fullscreen_id::kQuality);
+    EXPECT_EQ(settings.m_nQuality, quality) << value;
+  }
+  w.SetObjectValue(fullscreen_id::kArtsy, 255);
+  dlg.OnObjectFinished(fullscreen_id::kArtsy);
+  EXPECT_EQ(settings.m_nArtsy, 8);
+  settings.m_nMaxZoom = 500;
+  settings.m_nMinZoom = 200;
+  w.SetObjectValue(fullscreen_id::kMaxSize, 255);
+  dlg.OnObjectFinished(fullscreen_id::kMaxSize);
+  EXPECT_EQ(settings.m_nMaxZoom, 1000);
+  EXPECT_EQ(settings.m_nMinZoom, 400);
+  EXPECT_EQ(settings.m_bBrushSmartSize, 0);
+
+  // Close (from the presets page): the window stays a moment, then the mode ends.
+  dlg.OnObjectFinished(fullscreen_id::kPresetsPage);
+  Application::PumpFor(30);
+  Rect close;
+  ASSERT_TRUE(w.GetObjectRect(close, fullscreen_id::kClose));
+  guitest::MouseClick(w, close.CenterPoint());
+  EXPECT_NE(doc->Panes().m_pFullScreenWnd, nullptr);
+  ASSERT_TRUE(Application::PumpingWait([&] { return doc->Panes().m_pFullScreenWnd == nullptr; }, 2000, PumpMode::All));
+
+  // Again, and Escape ends it.
+  frame->SendCommand(CMainFrame::kTabletModeCommand);
+  Application::PumpFor(50);
+  auto* again = dynamic_cast<FullScreenEditor*>(doc->Panes().m_pFullScreenWnd.get());
+  ASSERT_NE(again, nullptr);
+  guitest::KeyClick(again->Dialog().Layout(), vk::kEscape);
+  ASSERT_TRUE(Application::PumpingWait([&] { return doc->Panes().m_pFullScreenWnd == nullptr; }, 2000, PumpMode::All));
+  EXPECT_TRUE(boxes.empty()) << boxes.front();
 }
 
 }  // namespace
