@@ -643,6 +643,7 @@ void CMainFrame::HandleWorkerMessage(int code, int value, const std::string& tex
       if (m_finishingPanes) m_finishingPanes->OnRunStateChanged(1);
       if (m_toolPanes) m_toolPanes->OnRunStateChanged(1);
       if (m_quickTool) m_quickTool->OnRunStarted();
+      m_doc.OnFullScreenRunChanged(true);
       // The Presets pane follows the run also while another pane is shown.
       if (auto* presets = dynamic_cast<CPanelPresets*>(Panes().GetContent(4010))) presets->EnableStartStop(true);
       break;
@@ -655,11 +656,13 @@ void CMainFrame::HandleWorkerMessage(int code, int value, const std::string& tex
       if (m_finishingPanes) m_finishingPanes->OnRunStateChanged(0);
       if (m_toolPanes) m_toolPanes->OnRunStateChanged(0);
       if (m_quickTool) m_quickTool->OnRunStopped();
+      m_doc.OnFullScreenRunChanged(false);
       if (auto* presets = dynamic_cast<CPanelPresets*>(Panes().GetContent(4010))) presets->EnableStartStop(false);
       break;
     case kWorkerRepaint:
     default:
       m_view.OnWorkerRepaint();
+      m_doc.PushPreviewToFullScreen(true);
       if (m_quickTool) m_quickTool->OnRunReport(kWorkerRepaint);
       break;
   }

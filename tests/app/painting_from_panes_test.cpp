@@ -425,6 +425,20 @@ TEST_F(PanesPaintingTest, TheTabletModeCoversTheScreenAndItsSlidersSetTheKnobs) 
   EXPECT_EQ(w.Presets().GetItemFileName(sel), "ClassicOil.zef");
   Application::PumpFor(50);
   SaveShot(dlg.Render(), "app_tablet_mode_presets");
+  // A click on another row of the list chooses that preset.
+  int other = -1;
+  for (int p = 0; p < w.Presets().GetCount(); ++p)
+    if (w.Presets().GetItemFileName(p) == "DryBrush.zef") other = p;
+  ASSERT_GE(other, 0);
+  {
+    const SelectorLayout L = w.Presets().ComputeLayout();
+    const Rect cell = w.Presets().GetCellRect(L, other);
+    guitest::MouseClick(w.Presets(), cell.CenterPoint());
+    Application::PumpFor(60);
+  }
+  EXPECT_EQ(doc->App().m_sTemplatePath.filename(), "DryBrush.zef");
+  EXPECT_EQ(w.Presets().GetCurSel(), other);
+  EXPECT_EQ(frame->GetPaneText(CMainFrame::kPaneTemplateName), "DryBrush");
 
   // The brush page: the sliders show the knobs and set them.
   dlg.OnObjectFinished(fullscreen_id::kBrushPage);
@@ -464,6 +478,37 @@ TEST_F(PanesPaintingTest, TheTabletModeCoversTheScreenAndItsSlidersSetTheKnobs) 
   guitest::KeyClick(again->Dialog().Layout(), vk::kEscape);
   ASSERT_TRUE(Application::PumpingWait([&] { return doc->Panes().m_pFullScreenWnd == nullptr; }, 2000, PumpMode::All));
   EXPECT_TRUE(boxes.empty()) << boxes.front();
+}
+
+// A painting started and stopped from the tablet mode's buttons: the busy
+// bars run and the preset list is locked while it paints, the picture follows.
+TEST_F(PanesPaintingTest, TheTabletModeStartsAndStopsThePaintingWithItsButtons) {
+  SetUpPainting(10000);
+  frame->SendCommand(CMainFrame::kTabletModeCommand);
+  Application::PumpFor(50);
+  auto* editor = dynamic_cast<FullScreenEditor*>(doc->Panes().m_pFullScreenWnd.get());
+  ASSERT_NE(editor, nullptr);
+  CTestMyWnd& w = editor->Dialog().Layout();
+  Rect start, stop;
+  ASSERT_TRUE(w.GetObjectRect(start, fullscreen_id::kStart));
+  ASSERT_TRUE(w.GetObjectRect(stop, fullscreen_id::kStop));
+  guitest::MouseClick(w, start.CenterPoint());
+  ASSERT_TRUE(Application::PumpingWait([&] { return doc->IsPainting(); }, 10000, PumpMode::All));
+  WaitForUnderpaint();
+  Application::PumpFor(100);
+  EXPECT_TRUE(w.IsBusyTimerOn());
+  EXPECT_FALSE(w.Presets().IsWindowEnabled());
+  EXPECT_TRUE(w.m_picture.IsValid());
+  SaveShot(editor->Dialog().Render(), "app_tablet_mode_running");
+  guitest::MouseClick(w, stop.CenterPoint());
+  ASSERT_TRUE(Application::PumpingWait([&] { return !doc->IsPainting() && Painter().IsRunningShown() == 0; }, 20000,
+                                       PumpMode::All));
+  Application::PumpFor(50);
+  EXPECT_FALSE(w.IsBusyTimerOn());
+  EXPECT_TRUE(w.Presets().IsWindowEnabled());
+  SaveShot(editor->Dialog().Render(), "app_tablet_mode_stopped");
+  guitest::KeyClick(w, vk::kEscape);
+  ASSERT_TRUE(Application::PumpingWait([&] { return doc->Panes().m_pFullScreenWnd == nullptr; }, 2000, PumpMode::All));
 }
 
 }  // namespace
