@@ -924,6 +924,7 @@ std::unique_ptr<Window> CMainFrame::OnCreatePaneContent(int pane_id, Window& hos
       m_doc.App().m_sVariationName = variation > 0 ? name : std::string();
       return true;
     };
+    presets->m_fnEditPreset = [this](const std::string& path) { EditPresetInTemplateEditor(*this, path); };
     presets->m_fnStart = [this] { PostCommand(cmd::kStart); };
     presets->m_fnStop = [this] { PostCommand(cmd::kStop); };
     presets->m_fnIsRunning = [this] { return m_doc.IsPainting(); };

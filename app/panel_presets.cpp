@@ -345,7 +345,11 @@ bool CPanelPresets::OnCommand(int id, int code, Window* sender) {
       if (m_list.GetCurSel() >= 0 && m_fnAddFavorite) m_fnAddFavorite(m_list.GetItemPath(m_list.GetCurSel()), 0);
       return true;
     case kCmdDelete: OnDeletePreset(); return true;
-    case kCmdEdit:
+    case kCmdEdit: {
+      const int sel = m_list.GetCurSel();
+      if (sel >= 0 && !m_list.IsFolderItem(sel) && m_fnEditPreset) m_fnEditPreset(m_list.GetItemPath(sel));
+      return true;
+    }
     case kCmdIconHelp:
       return true;
     default:

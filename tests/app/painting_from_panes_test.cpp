@@ -188,6 +188,35 @@ TEST_F(PanesPaintingTest, EditInTemplateEditorOpensTheEditorOnTheChosenPreset) {
   EXPECT_EQ(doc->App().m_sTemplatePath, StockPreset());
 }
 
+TEST_F(PanesPaintingTest, EditInTemplateEditorFromThePresetsPaneChoosesWhatTheEditorSaved) {
+  ASSERT_TRUE(frame->OpenImage(test::SmallPhoto("coffee.png")));
+  ChooseInPresetsPane(StockPreset().filename().string());
+  auto* presets = dynamic_cast<CPanelPresets*>(frame->Panes().GetContent(4010));
+  ASSERT_NE(presets, nullptr);
+  // Closed without saving: the editor had the chosen preset, nothing changes.
+  fs::path start;
+  guitest::DriveNextModalDialog([&](Dialog& d) {
+    if (auto* editor = dynamic_cast<CMakeZefDlg*>(&d)) start = editor->m_sStartTemplatePath;
+    d.EndDialog(IDCANCEL);
+  });
+  presets->SendCommand(CPanelPresets::kCmdEdit);
+  Application::PumpFor(30);
+  EXPECT_EQ(start, StockPreset());
+  EXPECT_EQ(doc->App().m_sTemplatePath, StockPreset());
+  // The editor wrote another template: that one is chosen.
+  const fs::path other = StockPreset().parent_path() / "DryBrush.zef";
+  ASSERT_TRUE(fs::exists(other));
+  guitest::DriveNextModalDialog([&](Dialog& d) {
+    if (auto* editor = dynamic_cast<CMakeZefDlg*>(&d)) editor->m_sLastSaved = other;
+    d.EndDialog(IDCANCEL);
+  });
+  presets->SendCommand(CPanelPresets::kCmdEdit);
+  Application::PumpFor(30);
+  EXPECT_EQ(doc->App().m_sTemplatePath, other);
+  EXPECT_EQ(doc->App().m_sPresetFileName, "DryBrush.zef");
+  EXPECT_EQ(presets->List().GetItemPath(presets->List().GetCurSel()), "DryBrush.zef");
+}
+
 TEST_F(PanesPaintingTest, ANewPhotoShowsTheGradeCurveStraightAgain) {
   ASSERT_TRUE(frame->OpenImage(test::SmallPhoto("coffee.png")));
   ASSERT_TRUE(frame->RouteCommand(cmd::kShowGrade));
