@@ -13,6 +13,7 @@
 #include "app/measure_dialog_units.h"
 #include "app/options_dialog.h"
 #include "app/overlay_confirm.h"
+#include "app/panel_favorites_add.h"
 #include "app/panel_full_screen.h"
 #include "app/panel_template_editor.h"
 #include "app/splash_wnd.h"
@@ -360,6 +361,7 @@ bool CMainFrame::Build() {
   };
   m_quickTool = std::make_unique<QuickToolPages>(m_helpPane);
   m_quickTool->SetDocument(&m_doc);
+  m_quickTool->Painting().m_fnSaveToFavorites = [this](int flag) { AddChosenPresetToFavoriteSheet(*this, flag != 0); };
   m_quickTool->m_fnOpenPane = [this] {
     if (!Panes().IsPaneVisible(QuickToolPages::kPaneId)) Panes().ShowPane(QuickToolPages::kPaneId);
   };
@@ -925,6 +927,9 @@ std::unique_ptr<Window> CMainFrame::OnCreatePaneContent(int pane_id, Window& hos
       return true;
     };
     presets->m_fnEditPreset = [this](const std::string& path) { EditPresetInTemplateEditor(*this, path); };
+    presets->m_fnAddFavorite = [this](const std::string& path, int flag) {
+      AddPresetToFavoriteSheet(*this, path, flag != 0);
+    };
     presets->m_fnStart = [this] { PostCommand(cmd::kStart); };
     presets->m_fnStop = [this] { PostCommand(cmd::kStop); };
     presets->m_fnIsRunning = [this] { return m_doc.IsPainting(); };

@@ -14,6 +14,9 @@
 #include "app/frame_state.h"
 #include "app/main_frame_wnd.h"
 #include "app/panel_full_screen.h"
+#include "app/panel_painting.h"
+#include "app/panel_quick_tool.h"
+#include "browsers/windows/favorite_sheet.h"
 #include "app/panel_presets.h"
 #include "document/settings/painter_profile.h"
 #include "document/wyl_doc.h"
@@ -215,6 +218,31 @@ TEST_F(PanesPaintingTest, EditInTemplateEditorFromThePresetsPaneChoosesWhatTheEd
   EXPECT_EQ(doc->App().m_sTemplatePath, other);
   EXPECT_EQ(doc->App().m_sPresetFileName, "DryBrush.zef");
   EXPECT_EQ(presets->List().GetItemPath(presets->List().GetCurSel()), "DryBrush.zef");
+}
+
+TEST_F(PanesPaintingTest, PresetsGoToTheFavoriteSheetFromThePresetsPaneAndThePaintingPage) {
+  ASSERT_TRUE(frame->OpenImage(test::SmallPhoto("coffee.png")));
+  ChooseInPresetsPane(StockPreset().filename().string());
+  auto* presets = dynamic_cast<CPanelPresets*>(frame->Panes().GetContent(4010));
+  ASSERT_NE(presets, nullptr);
+  ASSERT_FALSE(frame->IsFavoriteSheetOpen());
+  // "Add to Favorite Sheet...": the sheet opens with the preset, no snapshot.
+  presets->SendCommand(CPanelPresets::kCmdFavorite);
+  Application::PumpFor(30);
+  ASSERT_TRUE(frame->IsFavoriteSheetOpen());
+  auto& page = frame->FavoriteSheet()->BoardWnd().Board().Page();
+  const size_t count = page.size();
+  ASSERT_GE(count, 1u);
+  EXPECT_EQ(fs::path(page.back()->m_sTextOrPath), StockPreset());
+  EXPECT_TRUE(page.back()->m_sSnapshotPath.empty());
+  // "Save Changes To Favorites" of the painting page: with the settings beside it.
+  ASSERT_NE(frame->QuickTool(), nullptr);
+  frame->QuickTool()->Painting().SendCommand(CPanelPainting::kSaveId);
+  Application::PumpFor(30);
+  ASSERT_EQ(page.size(), count + 1);
+  EXPECT_EQ(fs::path(page.back()->m_sTextOrPath), StockPreset());
+  EXPECT_FALSE(page.back()->m_sSnapshotPath.empty());
+  EXPECT_TRUE(fs::exists(page.back()->m_sSnapshotPath)) << page.back()->m_sSnapshotPath;
 }
 
 TEST_F(PanesPaintingTest, ANewPhotoShowsTheGradeCurveStraightAgain) {
