@@ -1102,6 +1102,12 @@ void CMainFrame::BroadcastToPanes(int event, int code, int value) {
 
 std::unique_ptr<IFullScreenEditor> CMainFrame::MakeFullScreenEditor() { return MakeFrameFullScreenEditor(*this); }
 
+void CMainFrame::TemplateEditorDialog(TemplateEditorRequest& request) {
+  const TemplateEditorOutcome r = RunTemplateEditor(this, {});
+  request.saved = r.saved;
+  request.savedPath = r.savedPath;
+}
+
 void CMainFrame::ShowPanelPage(int page) {
   RunOnUi([&] {
     if (m_quickTool) m_quickTool->ShowPage(page, m_bPaintingRuns);

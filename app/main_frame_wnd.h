@@ -125,6 +125,7 @@ class CMainFrame : public MainFrame, public DocumentHost, private IEffectProgres
   void BroadcastToPanes(int event, int code, int value) override;
   void ShowPanelPage(int page) override;
   std::unique_ptr<IFullScreenEditor> MakeFullScreenEditor() override;
+  void TemplateEditorDialog(TemplateEditorRequest& request) override;
   // A variation from the knob panel: the next free number beside the
   // template and a description; the Painter pane then lists and opens it.
   bool SaveVariationDialog(const std::filesystem::path& templatePath, const std::string& helpPage,

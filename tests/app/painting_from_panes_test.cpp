@@ -245,6 +245,18 @@ TEST_F(PanesPaintingTest, PresetsGoToTheFavoriteSheetFromThePresetsPaneAndThePai
   EXPECT_TRUE(fs::exists(page.back()->m_sSnapshotPath)) << page.back()->m_sSnapshotPath;
 }
 
+TEST_F(PanesPaintingTest, TheTemplateEditorCommandOpensTheEditor) {
+  ASSERT_TRUE(frame->OpenImage(test::SmallPhoto("coffee.png")));
+  bool shown = false;
+  guitest::DriveNextModalDialog([&](Dialog& d) {
+    shown = dynamic_cast<CMakeZefDlg*>(&d) != nullptr;
+    d.EndDialog(IDCANCEL);
+  });
+  frame->SendCommand(32827);
+  Application::PumpFor(30);
+  EXPECT_TRUE(shown);
+}
+
 TEST_F(PanesPaintingTest, ANewPhotoShowsTheGradeCurveStraightAgain) {
   ASSERT_TRUE(frame->OpenImage(test::SmallPhoto("coffee.png")));
   ASSERT_TRUE(frame->RouteCommand(cmd::kShowGrade));
