@@ -13,6 +13,9 @@
 #include "app/measure_dialog_units.h"
 #include "app/options_dialog.h"
 #include "app/overlay_confirm.h"
+#include "app/panel_favorites_add.h"
+#include "app/panel_full_screen.h"
+#include "app/panel_template_editor.h"
 #include "app/splash_wnd.h"
 #include "app/toolbar_icons.h"
 #include "app/ui_text.h"
@@ -367,6 +370,17 @@ bool CMainFrame::Build() {
   m_helpPane.m_fnPaintNonStop = [this] {
     if (m_sidePanes) m_sidePanes->Painter().SetNonStop();
   };
+  m_sidePanes->Painter().m_fnEditTemplate = [this](const std::filesystem::path& t, std::filesystem::path* saved) {
+    const TemplateEditorOutcome r = RunTemplateEditor(this, t);
+    if (saved) *saved = r.savedPath;
+    return r.saved;
+  };
+  m_quickTool = std::make_unique<QuickToolPages>(m_helpPane);
+  m_quickTool->SetDocument(&m_doc);
+  m_quickTool->Painting().m_fnSaveToFavorites = [this](int flag) { AddChosenPresetToFavoriteSheet(*this, flag != 0); };
+  m_quickTool->m_fnOpenPane = [this] {
+    if (!Panes().IsPaneVisible(QuickToolPages::kPaneId)) Panes().ShowPane(QuickToolPages::kPaneId);
+  };
   if (!m_view.Create(this, Rect(0, 0, 400, 300), kViewId)) return false;
   m_view.SetDocument(&m_doc);
   m_view.SetDropHandler([this](const std::vector<std::filesystem::path>& files) { OnDropFiles(files, Point()); });
@@ -683,7 +697,8 @@ void CMainFrame::HandleWorkerMessage(int code, int value, const std::string& tex
     case kWorkerPanelOn:
     case kWorkerPanelOff:
     case kWorkerStopPoints:
-      break;  // the painter pane and the painting panel take these
+      if (m_quickTool) m_quickTool->OnRunReport(code);
+      break;
     case kWorkerMessageText:
       m_strWorkerText = text;
       ShowMessage(m_strWorkerText, MB_OK | MB_ICONINFORMATION);
@@ -697,6 +712,8 @@ void CMainFrame::HandleWorkerMessage(int code, int value, const std::string& tex
       if (m_sidePanes) m_sidePanes->Painter().OnRunningChanged(1);
       if (m_finishingPanes) m_finishingPanes->OnRunStateChanged(1);
       if (m_toolPanes) m_toolPanes->OnRunStateChanged(1);
+      if (m_quickTool) m_quickTool->OnRunStarted();
+      m_doc.OnFullScreenRunChanged(true);
       // The Presets pane follows the run also while another pane is shown.
       if (auto* presets = dynamic_cast<CPanelPresets*>(Panes().GetContent(4010))) presets->EnableStartStop(true);
       break;
@@ -708,11 +725,15 @@ void CMainFrame::HandleWorkerMessage(int code, int value, const std::string& tex
       if (m_sidePanes) m_sidePanes->Painter().OnRunningChanged(0);
       if (m_finishingPanes) m_finishingPanes->OnRunStateChanged(0);
       if (m_toolPanes) m_toolPanes->OnRunStateChanged(0);
+      if (m_quickTool) m_quickTool->OnRunStopped();
+      m_doc.OnFullScreenRunChanged(false);
       if (auto* presets = dynamic_cast<CPanelPresets*>(Panes().GetContent(4010))) presets->EnableStartStop(false);
       break;
     case kWorkerRepaint:
     default:
       m_view.OnWorkerRepaint();
+      m_doc.PushPreviewToFullScreen(true);
+      if (m_quickTool) m_quickTool->OnRunReport(kWorkerRepaint);
       break;
   }
 }
@@ -1048,6 +1069,7 @@ bool CMainFrame::SelectTemplate(const std::filesystem::path& path, std::string* 
     return false;
   }
   if (m_sidePanes) m_sidePanes->Painter().OnTemplateSelected();
+  if (m_quickTool) m_quickTool->OnTemplateLoaded(path.string(), m_doc.IsPainting());
   SetPaneText(kPaneTemplateName, TemplateDisplayName(path));
   if (m_pInfo) m_pInfo->SetTemplateName(TemplateDisplayName(path));
   m_doc.UpdateOutputSizeText();
@@ -1157,12 +1179,7 @@ std::unique_ptr<Window> CMainFrame::OnCreatePaneContent(int pane_id, Window& hos
     if (auto content = m_finishingPanes->CreateContent(pane_id, host, m_nStripHeight)) return content;
   if (m_toolPanes)
     if (auto content = m_toolPanes->CreateContent(pane_id, host, m_nStripHeight)) return content;
-  if (pane_id == 4002) {
-    auto panel = std::make_unique<ui::CBlackDoublePanel>(&host);
-    if (!panel->CreateDouble(&host, &m_helpPane, nullptr, 0)) return nullptr;
-    panel->MoveWindow(host.GetClientRect(), true);
-    return panel;
-  }
+  if (pane_id == QuickToolPages::kPaneId) return m_quickTool->CreateContent(host);
   if (pane_id == 4000) {
     auto info = std::make_unique<InfoPane>();
     if (!info->Build(host)) return nullptr;
@@ -1186,6 +1203,10 @@ std::unique_ptr<Window> CMainFrame::OnCreatePaneContent(int pane_id, Window& hos
     };
     presets->m_fnHoverPreview = [this](const std::string& file, const std::string& label) {
       m_view.PreviewPreset(file, label);
+    };
+    presets->m_fnEditPreset = [this](const std::string& path) { EditPresetInTemplateEditor(*this, path); };
+    presets->m_fnAddFavorite = [this](const std::string& path, int flag) {
+      AddPresetToFavoriteSheet(*this, path, flag != 0);
     };
     presets->m_fnStart = [this] { PostCommand(cmd::kStart); };
     presets->m_fnStop = [this] { PostCommand(cmd::kStop); };
@@ -1359,9 +1380,24 @@ void CMainFrame::RefreshPanesFromSettings() {
 
 void CMainFrame::BroadcastToPanes(int event, int code, int value) {
   RunOnUi([&] {
+    if (m_quickTool) m_quickTool->OnDocEvent(event, code, value);
     if (m_sidePanes) m_sidePanes->Painter().OnDocumentEvent(event, code, value);
     if (m_finishingPanes) m_finishingPanes->OnDocumentEvent(event, code);
     if (m_toolPanes) m_toolPanes->OnDocumentEvent(event, code, value);
+  });
+}
+
+std::unique_ptr<IFullScreenEditor> CMainFrame::MakeFullScreenEditor() { return MakeFrameFullScreenEditor(*this); }
+
+void CMainFrame::TemplateEditorDialog(TemplateEditorRequest& request) {
+  const TemplateEditorOutcome r = RunTemplateEditor(this, {});
+  request.saved = r.saved;
+  request.savedPath = r.savedPath;
+}
+
+void CMainFrame::ShowPanelPage(int page) {
+  RunOnUi([&] {
+    if (m_quickTool) m_quickTool->ShowPage(page, m_bPaintingRuns);
   });
 }
 
@@ -1441,6 +1477,10 @@ bool CMainFrame::OnCommand(int id, int code, Window* sender) {
     return true;
   }
   if (help::HelpCommands::Handles(id)) return help::HelpCommands::OnCommand(id, this);
+  if (id == kTabletModeCommand) {
+    m_doc.OpenFullScreenEditor();
+    return true;
+  }
   const auto st = CommandRule(id, GetDocState());
   if (st && !st->enabled) return true;  // a disabled command does nothing
   if (HandleToolCommand(*this, m_profile, m_siblingPending, id)) return true;

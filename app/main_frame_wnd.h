@@ -16,6 +16,7 @@
 
 #include "app/frame_state.h"
 #include "app/frame_tool_commands.h"
+#include "app/panel_quick_tool.h"
 #include "app/wyl_view.h"
 #include "browsers/windows/favorite_sheet.h"
 #include "browsers/windows/image_browser.h"
@@ -48,6 +49,7 @@ class CMainFrame : public MainFrame, public DocumentHost, private IEffectProgres
                        kTimerCloseImpressions = 34;
   static constexpr int kTimerBatch = 20;  // the next step of a batch, after a painting of it ended
   static constexpr int kStopGraceMs = 5000;
+  static constexpr int kTabletModeCommand = 32968;  // "Switch to Tablet (Slate) Mode"
 
   CMainFrame(CWYLDoc& doc, Profile& profile);
   ~CMainFrame() override;
@@ -105,6 +107,8 @@ class CMainFrame : public MainFrame, public DocumentHost, private IEffectProgres
   // The Painter, advanced and final output panes (null before Build).
   PainterPanes* SidePanes() { return m_sidePanes.get(); }
   PaintingToolPanes* ToolPanes() { return m_toolPanes.get(); }
+  QuickToolPages* QuickTool() { return m_quickTool.get(); }
+  FinishingPanes* Finishing() { return m_finishingPanes.get(); }
 
   // The left side shows exactly this pane (an id of no left pane closes them all).
   void ShowSidePane(int id);
@@ -161,6 +165,9 @@ class CMainFrame : public MainFrame, public DocumentHost, private IEffectProgres
   void BroadcastToPanes(int event, int code, int value) override;
   void VideoExportDialog(bool cubeCross, const std::vector<std::filesystem::path>& frames, int markA,
                          int markB) override;
+  void ShowPanelPage(int page) override;
+  std::unique_ptr<IFullScreenEditor> MakeFullScreenEditor() override;
+  void TemplateEditorDialog(TemplateEditorRequest& request) override;
   // A variation from the knob panel: the next free number beside the
   // template and a description; the Painter pane then lists and opens it.
   bool SaveVariationDialog(const std::filesystem::path& templatePath, const std::string& helpPage,
@@ -240,6 +247,7 @@ class CMainFrame : public MainFrame, public DocumentHost, private IEffectProgres
   std::unique_ptr<FinishingPanes> m_finishingPanes;  // after the Painter pane: its strips start through it
   std::unique_ptr<PaintingToolPanes> m_toolPanes;    // outline, signature, layers, retouch, ...
   help::CHelpPaneDlg m_helpPane;                     // the quick-help pane (4002)
+  std::unique_ptr<QuickToolPages> m_quickTool;       // its three pages
 };
 
 }  // namespace wyl

@@ -78,6 +78,16 @@ bool CPanelPresets::OnInitDialog() {
   ScanPresetFolder();
   m_bCreated = true;
   EnableStartStop(m_fnIsRunning && m_fnIsRunning());
+  // The template chosen last is chosen again (only one the list shows).
+  const std::string last = m_profile.GetProfileString("Settings", "LastZef5", "Quorrin.zef");
+  if (!last.empty() && m_fnOpenPreset) {
+    const std::string before = m_strCurrent;
+    SelectPresetByFileName(last);
+    if (m_list.GetCurSel() >= 0 && !m_list.IsFolderItem(m_list.GetCurSel()))
+      Choose();
+    else
+      m_strCurrent = before;
+  }
   return true;
 }
 
@@ -335,7 +345,11 @@ bool CPanelPresets::OnCommand(int id, int code, Window* sender) {
       if (m_list.GetCurSel() >= 0 && m_fnAddFavorite) m_fnAddFavorite(m_list.GetItemPath(m_list.GetCurSel()), 0);
       return true;
     case kCmdDelete: OnDeletePreset(); return true;
-    case kCmdEdit:
+    case kCmdEdit: {
+      const int sel = m_list.GetCurSel();
+      if (sel >= 0 && !m_list.IsFolderItem(sel) && m_fnEditPreset) m_fnEditPreset(m_list.GetItemPath(sel));
+      return true;
+    }
     case kCmdIconHelp:
       return true;
     default:

@@ -45,6 +45,8 @@ class CPanelPresets : public ui::CBlackDlg {
   std::function<bool()> m_fnIsRunning;
   std::function<void(const std::string& file, const std::string& label)> m_fnHoverPreview;
   std::function<void(const std::string& path, int flag)> m_fnAddFavorite;
+  // "Edit in Template Editor" on the chosen preset (its list path).
+  std::function<void(const std::string& path)> m_fnEditPreset;
 
   void ScanPresetFolder();
   void RescanKeepSelection(const std::string& current_path);

@@ -108,6 +108,10 @@ class COutputComposer : public DocTypes {
   void ApplyCanvasPack(CISImageEx* image, const CISImageEx* texture, int32_t level);
   // The painting settings' canvas texture applied to an image (Repaint Mask).
   void ApplyDefaultCanvas(CISImageEx* image);
+  // The paint-thickness curve: the relief height of each brightness when no
+  // brush height map is used (the material pane hands its curve in).
+  void SetHeightCurve(const std::array<uint8_t, 256>& table) { m_HeightCurve = table; }
+  const std::array<uint8_t, 256>& GetHeightCurve() const { return m_HeightCurve; }
 
  private:
   void ApplyCanvasTexture(CISImageEx* dst, const CISImageEx* src, const std::filesystem::path& path,

@@ -155,7 +155,9 @@ void CRightPane3D::SetPending(bool on) {
 
 void CRightPane3D::RefreshPreview() {
   SetPending(true);
-  if (m_pDoc) m_pDoc->UpdateMaterialPreview();
+  if (!m_pDoc) return;
+  m_pDoc->Composer().SetHeightCurve(m_thickness.table);
+  m_pDoc->UpdateMaterialPreview();
 }
 
 CReliefLightSource* CRightPane3D::SelectedLight() const {
@@ -196,6 +198,7 @@ void CRightPane3D::OnPaneActivated() {
   EnableControls();
   if (m_bEnabled && m_pDoc) {
     m_pDoc->Composer().m_pPaneReliefLight = &m_model;
+    m_pDoc->Composer().SetHeightCurve(m_thickness.table);
     m_pDoc->EnterMaterialPreview();
   }
 }
@@ -211,10 +214,12 @@ void CRightPane3D::OnRunStateChanged(int running) {
   if (!m_bCreated || !IsCreated() || !m_bActive) return;
   EnableControls();
   if (!m_pDoc) return;
-  if (m_bEnabled)
+  if (m_bEnabled) {
+    m_pDoc->Composer().SetHeightCurve(m_thickness.table);
     m_pDoc->EnterMaterialPreview();
-  else
+  } else {
     m_pDoc->LeaveMaterialPreview();
+  }
 }
 
 void CRightPane3D::ReloadValues() {
@@ -306,6 +311,7 @@ bool CRightPane3D::OnCommand(int id, int code, Window* sender) {
       // Refused while a painting runs: the worker composes the output then.
       if (!MayEdit()) return true;
       m_pDoc->Composer().m_pPaneReliefLight = &m_model;
+      m_pDoc->Composer().SetHeightCurve(m_thickness.table);
       SetPending(false);
       if (id == kApply)
         m_pDoc->ApplyLightToPainting();

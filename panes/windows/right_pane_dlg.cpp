@@ -5,8 +5,10 @@
 
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 #include "document/wyl_doc.h"
+#include "files/user_diff_data.h"
 #include "platform/core/archive.h"
 #include "platform/core/known_folders.h"
 #include "templates/template_files.h"
@@ -22,6 +24,7 @@
 #include "ui/black_button.h"
 #include "ui/black_combo_box.h"
 #include "ui/black_palette.h"
+#include "panes/windows/canvas_color_dlg.h"
 #include "ui/black_slider.h"
 
 namespace wyl {
@@ -117,7 +120,8 @@ DialogTemplate CRightPaneDlg::Template() {
       {K::CheckBox, kClearCanvas, {6, 238, 78, 248}, "Clear Canvas"},
       {K::CheckBox, kRealCanvas, {82, 238, 153, 248}, "Real Canvas"},
       {K::Slider, kCanvasKind, {6, 251, 153, 263}, ""},
-      {K::CheckBox, kBorders, {6, 266, 153, 276}, "Natural Borders"},
+      {K::CheckBox, kBorders, {6, 266, 80, 276}, "Natural Borders"},
+      {K::StaticText, kColorSwatch, {84, 265, 153, 277}, ""},
       {K::CheckBox, kScaleBrushes, {3, 278, 159, 288}, "Scale Detail Brushes with Canvas Size"},
       {K::StaticText, kHeadStyle, {0, 294, 159, 304}, "Wylvora"},
       {K::Slider, kArtsy, {6, 308, 153, 320}, ""},
@@ -146,6 +150,11 @@ CRightPaneDlg::CRightPaneDlg(Window* parent) : CBlackDlg(Template(), parent) {
   Attach(kMinSlider, m_sizeButtons[0]);
   Attach(kMaxSlider, m_sizeButtons[1]);
   Attach(kStrokesSlider, m_sizeButtons[2]);
+  static bool menu = false;
+  if (!menu) {
+    menu = true;
+    CMultipleSelector::RegisterMenu(kPresetMenu, Menu({{kEditInTemplateEditor, "Edit in Template Editor"}}));
+  }
   for (int id : {kMinSlider, kMaxSlider, kStrokesSlider}) ExcludeControl(id);
   Attach(kOutputSize, m_outputSize);
 }
@@ -199,6 +208,7 @@ bool CRightPaneDlg::OnInitDialog() {
     m_presets.m_nRowHeight = 40;
     m_presets.m_bTwoLine = true;
     m_presets.m_strCaption = "Current preset";
+    m_presets.m_nItemMenu = kPresetMenu;
     m_presets.CreateInRect(r, this);
     const int split = r.top + r.Height() * 3 / 5;
     if (m_pDoc) m_brush.m_strProgramFolder = m_pDoc->App().m_sProgramFolder;
@@ -207,6 +217,8 @@ bool CRightPaneDlg::OnInitDialog() {
     m_display.Create(this, Rect(r.left, split, r.right, r.bottom), kRunDisplayId, {}, ws::kChild);
     m_display.ShowWindow(false);
   }
+  m_canvasSwatch.SubclassOver(this, GetControl(kColorSwatch));
+  ShowCanvasColor();
   ShowControl(kSmartLabel, false);
   ShowControl(kNonStop, false);
   if (m_pDoc && !m_pDoc->App().m_sTemplatePath.empty()) ApplyTemplateLooks(m_pDoc->App().m_sTemplatePath);
@@ -490,11 +502,50 @@ bool CRightPaneDlg::SelectPreset(const std::filesystem::path& templatePath, int 
 
 void CRightPaneDlg::OnTemplateSelected() {
   if (!m_pDoc) return;
+  m_sPalettePath.clear();
+  // A new template starts on its own canvas colour.
+  m_pDoc->m_bCanvasChanged = 0;
+  m_pDoc->m_crCanvas = RGB(255, 255, 255);
+  m_pDoc->m_nCanvasBrush = 0;
+  m_pDoc->m_bCanvasBaseColor = 0;
+  m_canvasSwatch.SetBrushImage(Bitmap());
+  ShowCanvasColor();
+  // The next start chooses it again.
+  if (m_pProfile && !m_pDoc->App().m_sTemplatePath.empty())
+    m_pProfile->WriteProfileString("Settings", "LastZef5", m_pDoc->App().m_sTemplatePath.filename().string());
   if (m_pAdvanced) m_pAdvanced->ResetOverrides();
   ApplyTemplateLooks(m_pDoc->App().m_sTemplatePath);
   if (IsCreated()) FillPaletteCombo();
   ReloadValues();
   ListPresetAndVariations();
+}
+
+void CRightPaneDlg::ShowCanvasColor() {
+  if (!m_pDoc) return;
+  m_canvasSwatch.m_bColorMode = m_pDoc->m_bCanvasBaseColor > 0 ? 1 : 0;
+  m_canvasSwatch.m_crFill = m_pDoc->m_crCanvas;
+  m_canvasSwatch.m_nBrush = m_pDoc->m_nCanvasBrush;
+  if (m_canvasSwatch.IsCreated()) m_canvasSwatch.Invalidate();
+}
+
+void CRightPaneDlg::ChooseCanvasColor() {
+  if (!m_pDoc) return;
+  CCanvasColor dlg(this);
+  dlg.m_strTemplatePath = m_pDoc->App().m_sTemplatePath.string();
+  dlg.m_nBrush = m_pDoc->m_nCanvasBrush;
+  dlg.m_crColor = m_pDoc->m_crCanvas;
+  dlg.m_bBaseColor = m_pDoc->m_bCanvasBaseColor > 0 ? 1 : 0;
+  dlg.m_bFillWithBrush = m_pDoc->m_nCanvasBrush > 0 ? 1 : 0;
+  if (dlg.DoModal() == IDOK) {
+    m_canvasSwatch.SetBrushImage(dlg.m_imgTile.HasImage() ? ui::PictureToBitmap(dlg.m_imgTile) : Bitmap());
+    m_pDoc->m_bCanvasChanged = 1;
+    m_pDoc->m_bCanvasBaseColor = dlg.m_bBaseColor;
+    m_pDoc->m_crCanvas = dlg.m_crColor;
+    m_pDoc->m_nCanvasBrush = dlg.m_nBrush;
+    ShowCanvasColor();
+  }
+  m_canvasSwatch.m_bPressed = 0;
+  m_canvasSwatch.Invalidate();
 }
 
 void CRightPaneDlg::ApplyTemplateLooks(const std::filesystem::path& templatePath) {
@@ -613,6 +664,7 @@ void CRightPaneDlg::OnRunningChanged(int running) {
   if (running && m_pDoc) m_bGraphAtStart = m_pDoc->App().m_bSizeGraph;
   ApplyRules(RunningRules(running != 0, m_values.sizeLink != 0, m_values.nonStop != 0, m_values.realCanvas != 0));
   for (ui::CHeadStatic& h : m_head) h.SetEnabled(running ? 0 : 1);
+  m_canvasSwatch.SetEnabled(!running);
   m_presets.ShowWindow(!running);
   m_brush.ShowWindow(running != 0);
   m_display.ShowWindow(running != 0);
@@ -659,10 +711,79 @@ void CRightPaneDlg::SetRunProgress(int perMille, const std::string& line1, const
 
 // --- handlers ---------------------------------------------------------------------------
 
+std::string CRightPaneDlg::ReadPaletteListEntry(const std::filesystem::path& listFile, int index) {
+  std::error_code ec;
+  if (index < 0 || !std::filesystem::is_regular_file(listFile, ec)) return {};
+  std::optional<Archive> ar = Archive::OpenForLoading(listFile);
+  if (!ar) return {};
+  try {
+    const std::vector<std::string> names = LoadPaletteList(*ar);
+    return index < static_cast<int>(names.size()) ? names[static_cast<size_t>(index)] : std::string();
+  } catch (const ArchiveError&) {
+    return {};  // a damaged list names no palette
+  }
+}
+
+void CRightPaneDlg::OnPaletteChosen(int code) {
+  if (!m_pDoc) return;
+  const std::filesystem::path t = m_pDoc->App().m_sTemplatePath;
+  std::error_code ec;
+  const bool haveTemplate = !t.empty() && std::filesystem::is_regular_file(t, ec);
+  std::string palette;
+  if (code >= 1 && code <= 99 && haveTemplate) {
+    std::filesystem::path list = t;
+    const std::string name = ReadPaletteListEntry(list.replace_extension(".pal"), code);
+    // Only a bare file name of the template folders: a name never leads elsewhere.
+    if (!name.empty()) palette = CUserDiffData(kUserDiffProduct, "objectpacks").ResolvePath(name);
+  }
+  if (palette.empty() && m_sPalettePath.empty()) return;
+  // The template's values again, the palette list and the user's choice kept.
+  const int keep = m_palette.GetCurSel();
+  int variation = 0;
+  const std::string ext = m_pDoc->App().m_sVariationPath.extension().string();
+  if (ext.size() == 4 && std::all_of(ext.begin() + 1, ext.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    variation = std::stoi(ext.substr(1));
+  std::string error;
+  if (!SelectPreset(t, variation, &error)) {
+    if (!error.empty()) m_pDoc->Host().MessageBox(error);
+    return;
+  }
+  m_sPalettePath = palette;
+  m_palette.SetCurSel(keep);
+  m_values.paletteIndex = std::max(0, keep);
+  m_pDoc->App().m_nPaletteIndex = PaletteCodeFromIndex(m_values.paletteIndex, m_values.paletteEntries);
+}
+
+void CRightPaneDlg::EditInTemplateEditor() {
+  if (!m_pDoc || !m_fnEditTemplate || !m_pDoc->IsIdle()) return;
+  if (m_presets.GetCurSel() < 0 || m_pDoc->App().m_sTemplatePath.empty()) return;
+  m_pDoc->Host().WaitCursor();
+  std::filesystem::path saved;
+  const bool wrote = m_fnEditTemplate(m_pDoc->App().m_sTemplatePath, &saved);
+  // The knob values are read again from the (maybe changed) template.
+  m_pDoc->m_sKnobCacheTemplate.clear();
+  m_pDoc->m_sKnobCacheVariation.clear();
+  m_pDoc->OnTemplateChanged();
+  if (!wrote) return;
+  m_pDoc->Host().RescanPresets();
+  std::string error;
+  const std::filesystem::path& current = m_pDoc->App().m_sTemplatePath;
+  if (!saved.empty()) {
+    if (!SelectPreset(saved, 0, &error) && !error.empty()) m_pDoc->Host().MessageBox(error);
+  } else if (!m_pDoc->App().m_sPresetFileName.empty()) {
+    if (!SelectPreset(current, 0, &error) && !error.empty()) m_pDoc->Host().MessageBox(error);
+  } else {
+    OnTemplateSelected();
+  }
+}
+
 bool CRightPaneDlg::OnCommand(int id, int code, Window* sender) {
   if (!m_pDoc) return CBlackDlg::OnCommand(id, code, sender);
   PainterSettings& s = m_pDoc->App();
   switch (id) {
+    case kEditInTemplateEditor:
+      EditInTemplateEditor();
+      return true;
     case kNonStop:
       if (code != BN_CLICKED) break;
       DataIn();
@@ -724,6 +845,7 @@ bool CRightPaneDlg::OnCommand(int id, int code, Window* sender) {
         m_values.paletteIndex = std::max(0, c->GetCurSel());
         s.m_nPaletteIndex = PaletteCodeFromIndex(m_values.paletteIndex, m_values.paletteEntries);
       }
+      OnPaletteChosen(PaletteCodeFromIndex(m_values.paletteIndex, m_values.paletteEntries));
       return true;
     case kSizeLink:
       if (code != BN_CLICKED) break;
@@ -767,6 +889,12 @@ void CRightPaneDlg::OnScroll(Orientation o, int code, int pos, Window* sender) {
       std::string error;
       if (!SelectPreset(t, value, &error) && !error.empty()) m_pDoc->Host().MessageBox(error);
     }
+    return;
+  }
+  if (sender == &m_canvasSwatch) {
+    if (s.m_bIdle.load()) ChooseCanvasColor();
+    m_canvasSwatch.m_bPressed = 0;
+    m_canvasSwatch.Invalidate();
     return;
   }
   if (sender == &m_brush) {

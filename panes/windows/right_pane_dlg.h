@@ -17,6 +17,7 @@
 #include "browsers/windows/preset_selector.h"
 #include "ui/black_combo_box.h"
 #include "ui/brush_size_wnd.h"
+#include "ui/color_controls.h"
 #include "ui/head_static.h"
 #include "ui/palette_combo.h"
 #include "ui/slider_control.h"
@@ -116,6 +117,20 @@ class CRightPaneDlg : public ui::CBlackDlg {
   int IsRunningShown() const { return m_bRunning; }
   ui::CBrushHWnd& BrushWindow() { return m_brush; }
   ui::CPaletteCombo& PaletteCombo() { return m_palette; }
+  ui::CColorStatic& CanvasSwatch() { return m_canvasSwatch; }
+  // The canvas colour dialog of the swatch: the document's canvas colour,
+  // fill brush and base-colour switch in and, on OK, out.
+  void ChooseCanvasColor();
+  // "Edit in Template Editor" (32887, the preset list's menu): the editor on
+  // the current template; a save rescans the presets and selects the saved one.
+  static constexpr int kEditInTemplateEditor = 32887, kPresetMenu = 319;
+  void EditInTemplateEditor();
+  // The palette file the chosen palette entry names (empty: the template's own palette).
+  const std::string& CurrentPalettePath() const { return m_sPalettePath; }
+  // Entry `index` of a template's palette list ("" when the file or the entry is missing).
+  static std::string ReadPaletteListEntry(const std::filesystem::path& listFile, int index);
+  // The editor (the frame installs it): true when it saved, with the file written.
+  std::function<bool(const std::filesystem::path& templatePath, std::filesystem::path* saved)> m_fnEditTemplate;
   ui::CBlackComboBox& OutputSizeList() { return m_outputSize; }
   RunDisplay& Display() { return m_display; }
 
@@ -137,6 +152,7 @@ class CRightPaneDlg : public ui::CBlackDlg {
   void FillCanvasKinds();
   void ApplyRules(const std::vector<PaneControlRule>& rules);
   void ApplyTemplateLooks(const std::filesystem::path& templatePath);
+  void ShowCanvasColor();
   Profile& Settings() const;
 
   CWYLDoc* m_pDoc = nullptr;
@@ -147,6 +163,7 @@ class CRightPaneDlg : public ui::CBlackDlg {
   CRightPanelStartDlg* m_pStrip = nullptr;
   PainterPaneValues m_values;
   ui::CHeadStatic m_head[6];
+  ui::CColorStatic m_canvasSwatch;  // the canvas colour (1381)
   ui::CPaletteCombo m_palette;
   ui::CBlackComboBox m_outputSize;
   ui::CSliderControl m_sizeButtons[3];  // 1190, 1191, 1193 beside their edits
@@ -156,6 +173,8 @@ class CRightPaneDlg : public ui::CBlackDlg {
   int m_bRunning = 0;
   int m_bGraphAtStart = 0;
   bool m_bFilling = false;  // the pane's own writes into its edits
+  std::string m_sPalettePath;
+  void OnPaletteChosen(int code);
 };
 
 }  // namespace wyl

@@ -95,9 +95,19 @@ bool CRightPaneLayers::OnInitDialog() {
   m_library.m_bListMode = true;
   m_library.m_nRowHeight = 25;
   m_library.CreateOverControl(this, GetControl(kLibrary));
-  m_list.m_bListMode = true;
-  m_list.m_nRowHeight = 30;
-  m_list.CreateOverControl(this, GetControl(kList));
+  // The layer list takes the placeholder's place; the library drags into it.
+  if (Window* place = GetControl(kList)) {
+    m_list.m_nRowHeight = 30;
+    m_list.m_bAcceptDrops = true;
+    m_list.CreateInRect(ScreenToClient(place->GetWindowRect()), this);
+    place->ShowWindow(false);
+  }
+  m_library.m_bDragOut = true;
+  m_library.m_hDropTarget = m_list.GetHandle();
+  m_nLayoutBottom = 0;
+  for (Window* c : GetChildren())
+    if (c != &m_list) m_nLayoutBottom = std::max(m_nLayoutBottom, ScreenToClient(c->GetWindowRect()).bottom);
+  m_nLayoutBottom += 15;
   for (const char* s : kLayerBlendNames) m_blend.AddString(s);
   SetupSlider(kOpacity, 0, 100, 100, ui::CBlackSlider::kPlain);
   // A stack that was never set up starts with the main painted image.
@@ -120,7 +130,7 @@ void CRightPaneLayers::UpdateEnabledState() {
   if (IsCreated()) {
     for (int id : {kVisible, kClip, kOpacity, kAdd, kDel, kUp, kDown, kBlend, kPsd, kSave, kDelete})
       EnablePaneControl(*this, id, on);
-    EnablePaneControl(*this, kSavePsd, on && m_fnSavePsd != nullptr);
+    EnablePaneControl(*this, kSavePsd, on);
     EnableStrip(on);
     m_list.EnableWindow(on);
     m_presets.EnableWindow(on);
@@ -159,54 +169,90 @@ void CRightPaneLayers::FillEffectLibrary() {
   m_library.ClearSelection();
 }
 
+bool CRightPaneLayers::MakeRowThumbnail(const CLayer& l, CISImageEx& thumb) const {
+  std::string unused;
+  // The main painted image row shows the painting itself, kept in shape.
+  const CISImageEx& painting = m_pDoc->m_output;
+  if (l.m_nTypeId == 0 && painting.HasImage() && painting.m_nWidth > 0 && painting.m_nHeight > 0 &&
+      thumb.Copy(painting) == 0 && thumb.ConvertToRGB() == 0) {
+    const double fit = std::min(50.0 / painting.m_nWidth, 30.0 / painting.m_nHeight);
+    thumb.ResizeBilinear(std::max(1, static_cast<int>(painting.m_nWidth * fit + 0.5)),
+                         std::max(1, static_cast<int>(painting.m_nHeight * fit + 0.5)));
+  } else if (!TypeIcon(l.m_nTypeId, 50, 30, thumb, unused)) {
+    if (thumb.Create(50, 30, 24) != 0) return false;
+    std::fill_n(thumb.GetPixels(), thumb.GetRowBytes() * 30, uint8_t{64});
+  }
+  if (l.m_strName == "Solid Color" || l.m_nTypeId == 31) {
+    const Colorref c = static_cast<Colorref>(l.m_crSwatch);
+    for (uint32_t y = 0; y < thumb.m_nHeight; ++y) {
+      uint8_t* p = thumb.GetPixels() + static_cast<size_t>(y) * thumb.GetRowBytes();
+      for (uint32_t x = 0; x < thumb.m_nWidth; ++x)
+        p[3 * x] = GetRValue(c), p[3 * x + 1] = GetGValue(c), p[3 * x + 2] = GetBValue(c);
+    }
+  }
+  return true;
+}
+
+void CRightPaneLayers::SetRowState(int row, const CLayer& l) {
+  m_list.SetItemBadge(row, LayerBlendInfo(l.m_nBlendMode));
+  m_list.SetItemState(row, static_cast<uint8_t>(LayerRowState(l.m_nBlendMode, l.m_bClip != 0, l.m_bSource != 0)));
+  m_list.SetItemIcon(row, static_cast<uint8_t>(LayerRowMarker(l.m_nBlendMode, l.m_bVisible != 0)));
+}
+
 void CRightPaneLayers::FillLayerList() {
   CLayerMaster* s = Stack();
   if (!s) return;
-  const int keep = m_list.GetCurSel() >= 0 && m_list.GetCurSel() < m_list.GetCount() ? m_list.GetItemValue(m_list.GetCurSel()) : 0;
+  const CLayerListItem* kept = m_list.Item(m_list.GetCurSel());
+  const int keep = kept ? kept->value : 0;
   m_list.RemoveAll();
   const int n = s->GetLayerCount();
   for (int i = n - 1; i >= 0; --i) {
     CLayer* l = s->GetLayerAt(i);
     if (!l) continue;
     CISImageEx thumb;
-    std::string unused;
-    // The main painted image row shows the painting itself, kept in shape.
-    const CISImageEx& painting = m_pDoc->m_output;
-    if (l->m_nTypeId == 0 && painting.HasImage() && painting.m_nWidth > 0 && painting.m_nHeight > 0 &&
-        thumb.Copy(painting) == 0 && thumb.ConvertToRGB() == 0) {
-      const double fit = std::min(50.0 / painting.m_nWidth, 30.0 / painting.m_nHeight);
-      thumb.ResizeBilinear(std::max(1, static_cast<int>(painting.m_nWidth * fit + 0.5)),
-                           std::max(1, static_cast<int>(painting.m_nHeight * fit + 0.5)));
-    } else if (!TypeIcon(l->m_nTypeId, 50, 30, thumb, unused)) {
-      thumb.Create(50, 30, 24);
-    }
-    if (l->m_strName == "Solid Color") {
-      const Colorref c = static_cast<Colorref>(l->m_crSwatch);
-      for (uint32_t y = 0; y < thumb.m_nHeight; ++y) {
-        uint8_t* p = thumb.GetPixels() + static_cast<size_t>(y) * thumb.GetRowBytes();
-        for (uint32_t x = 0; x < thumb.m_nWidth; ++x)
-          p[3 * x] = GetRValue(c), p[3 * x + 1] = GetGValue(c), p[3 * x + 2] = GetBValue(c);
-      }
-    }
+    MakeRowThumbnail(*l, thumb);
     // Clipping that no longer holds, and any on a mask layer, is dropped.
     if (l->m_bClip && (l->m_nBlendMode == kMaskLayerBlend || !s->CanClip(l->m_nUniqueId))) l->m_bClip = 0;
-    const int row = m_list.AddItem(&thumb, l->m_strName, LayerBlendInfo(l->m_nBlendMode), "", l->m_nUniqueId, true);
-    m_list.SetSubItemState(row, static_cast<uint8_t>(LayerRowState(l->m_nBlendMode, l->m_bClip != 0, l->m_bSource != 0)));
-    m_list.SetItemFlags(row, static_cast<uint8_t>(LayerRowMarker(l->m_nBlendMode, l->m_bVisible != 0)));
+    const int row = m_list.AddItem(thumb.HasImage() ? &thumb : nullptr, l->m_strName, l->m_nUniqueId);
+    SetRowState(row, *l);
   }
   m_bPsdCompatible = s->m_bPSDCompatible;
   SetChecked(kPsd, m_bPsdCompatible != 0);
   SelectLayerId(keep);
-  m_list.Invalidate();
+  if (m_list.IsCreated()) m_list.Invalidate();
+}
+
+void CRightPaneLayers::RefreshThumbnails() {
+  CLayerMaster* s = Stack();
+  if (!s || !m_pDoc) return;
+  for (int i = 0; i < s->GetLayerCount(); ++i) {
+    CLayer* l = s->GetLayerAt(i);
+    if (!l || !l->m_bLiveThumbnail) continue;
+    CISImageEx thumb;
+    if (MakeRowThumbnail(*l, thumb) && thumb.HasImage()) m_list.SetItemImage(m_list.FindIndexByValue(l->m_nUniqueId), thumb);
+  }
+  for (int i = 0; i < s->GetLayerCount(); ++i) {
+    CLayer* l = s->GetLayerAt(i);
+    if (!l) continue;
+    if (l->m_bClip && (l->m_nBlendMode == kMaskLayerBlend || !s->CanClip(l->m_nUniqueId))) l->m_bClip = 0;
+    const int row = m_list.FindIndexByValue(l->m_nUniqueId);
+    if (m_list.Item(row) && m_list.Item(row)->value == l->m_nUniqueId) SetRowState(row, *l);
+  }
+  if (m_list.IsCreated()) m_list.Invalidate();
 }
 
 void CRightPaneLayers::SelectLayerId(int id) {
-  for (int i = 0; i < m_list.GetCount(); ++i)
-    if (m_list.GetItemValue(i) == id) {
-      m_list.SetCurSel(i);
-      return;
-    }
-  if (m_list.GetCount() > 0) m_list.SetCurSel(m_list.GetCount() - 1);
+  if (m_list.FindIndexByValue(id) >= 0 && m_list.Item(m_list.FindIndexByValue(id)) &&
+      m_list.Item(m_list.FindIndexByValue(id))->value == id) {
+    m_list.SelectByValue(id);
+    return;
+  }
+  // The main painted image when the id is gone.
+  m_list.SelectByValue(0);
+  if (m_list.GetCurSel() < 0 && m_list.GetCount() > 0) {
+    m_list.m_nSel = m_list.GetCount() - 1;
+    m_list.EnsureSelVisible();
+  }
 }
 
 int CRightPaneLayers::SelectedStackIndex() const {
@@ -235,7 +281,11 @@ void CRightPaneLayers::UpdateSelectionControls() {
     SetChecked(kClip, l->m_bClip != 0);
     m_blend.SetCurSel(std::clamp(l->m_nBlendMode, 0, kLayerBlendCount - 1));
     SetSliderPos(kOpacity, std::clamp(l->m_nOpacity, 0, 100));
-    if (m_pDoc) m_pDoc->Host().BroadcastToPanes(1, 10, l->m_nUniqueId);
+    // The layer panel of the quick-tool pane shows this layer's knobs.
+    if (m_pDoc) {
+      m_pDoc->Host().BroadcastToPanes(1, 10, l->m_nUniqueId);
+      m_pDoc->Host().RedrawViews(false);
+    }
   }
   SetChecked(kPsd, m_bPsdCompatible != 0);
 }
@@ -243,16 +293,19 @@ void CRightPaneLayers::UpdateSelectionControls() {
 void CRightPaneLayers::RecordChange() {
   if (!m_pDoc) return;
   SetPending(true);
+  CLayerMaster* s = Stack();
   if (CLayer* l = SelectedLayer()) l->m_nOpacity = GetSliderPos(kOpacity);
   m_pDoc->UpdateLayersPreview(false);
+  // One undo step per finished edit.
+  if (s && s->m_nSuspend <= 0) s->CheckPoint();
 }
 
 // --- editing --------------------------------------------------------------------------------
 
-void CRightPaneLayers::AddLayer(int type) {
+void CRightPaneLayers::AddLayer(int type, int gap) {
   CLayerMaster* s = Stack();
-  if (!s || !m_bEnabled) return;
-  CLayer* l = s->AddLayer(type, -1);
+  if (!s || !m_bEnabled || type < 0 || type >= CLayerMaster::GetTypeCount()) return;
+  CLayer* l = s->AddLayer(type, gap);
   if (!l) return;
   const int id = l->m_nUniqueId;
   FillLayerList();
@@ -265,12 +318,71 @@ void CRightPaneLayers::DeleteSelected() {
   CLayerMaster* s = Stack();
   CLayer* l = SelectedLayer();
   if (!s || !m_bEnabled) return;
-  if (l && l->m_nUniqueId != 0 && s->RemoveLayer(l->m_nUniqueId)) {
+  if (l && l->m_nUniqueId == 0) {
+    // The painted image stays: its row shakes, nothing is recorded.
+    m_list.FlashItem(m_list.GetCurSel());
+    return;
+  }
+  if (l && s->RemoveLayer(l->m_nUniqueId)) {
     FillLayerList();
     SelectLayerId(0);
     UpdateSelectionControls();
+    m_list.Invalidate();
   }
   RecordChange();
+}
+
+void CRightPaneLayers::DragOutSelected() {
+  CLayerMaster* s = Stack();
+  CLayer* l = SelectedLayer();
+  if (!s || !m_bEnabled || !l) return;
+  if (s->RemoveLayer(l->m_nUniqueId)) {
+    FillLayerList();
+    SelectLayerId(0);
+    m_list.Invalidate();
+    UpdateSelectionControls();
+  } else {
+    m_list.FlashItem(m_list.GetCurSel());
+  }
+  RecordChange();
+}
+
+void CRightPaneLayers::MoveRowToGap(int row, int gap) {
+  CLayerMaster* s = Stack();
+  CLayer* l = SelectedLayer();
+  if (!s || !m_bEnabled || !l) return;
+  const int id = l->m_nUniqueId, c = s->GetLayerCount();
+  s->MoveLayer(c - row - 1, c - gap);
+  FillLayerList();
+  SelectLayerId(id);
+  m_list.Invalidate();
+  UpdateSelectionControls();
+  RecordChange();
+}
+
+void CRightPaneLayers::OnLayerListNote(int code) {
+  if (code == CMultipleSelectorLayers::kDropReceived) {
+    // An entry of the effect library dropped between two rows.
+    const int gap = m_list.m_nDropPos;
+    m_list.m_nDropPos = -1;
+    AddLayer(m_list.m_nDroppedValue, gap < 0 ? -1 : gap);
+    return;
+  }
+  if (code == CMultipleSelectorLayers::kChosen && m_list.GetLastAction() == 2 && !m_list.HasReorderResult()) {
+    // A click on the eye.
+    m_list.ResetLastAction();
+    if (CLayer* l = SelectedLayer()) SetVisible(l->m_bVisible == 0);
+    return;
+  }
+  UpdateSelectionControls();
+  if (code == CMultipleSelectorLayers::kChosen && m_list.HasReorderResult()) {
+    int source = -1, target = -1;
+    m_list.GetReorderPositions(&source, &target);
+    if (m_list.IsRemoveGesture())
+      DragOutSelected();
+    else
+      MoveRowToGap(source, target);
+  }
 }
 
 void CRightPaneLayers::MoveSelected(int step) {
@@ -472,7 +584,7 @@ void CRightPaneLayers::OnRunStateChanged(int) {
 }
 
 int CRightPaneLayers::OnDocumentEvent(int cls, int kind, int) {
-  if (cls == 2 && kind == 2 && IsCreated()) m_list.Invalidate();
+  if (cls == 2 && kind == 2 && IsCreated()) RefreshThumbnails();
   return 0;
 }
 
@@ -495,10 +607,7 @@ bool CRightPaneLayers::OnCommand(int id, int code, Window* sender) {
     if (CLayer* l = SelectedLayer()) {
       l->m_nBlendMode = std::max(0, m_blend.GetCurSel());
       if (l->m_nBlendMode == kMaskLayerBlend) l->m_bClip = 0;
-      const int row = m_list.GetCurSel();
-      m_list.SetItemInfo(row, LayerBlendInfo(l->m_nBlendMode));
-      m_list.SetSubItemState(row, static_cast<uint8_t>(LayerRowState(l->m_nBlendMode, l->m_bClip != 0, l->m_bSource != 0)));
-      m_list.SetItemFlags(row, static_cast<uint8_t>(LayerRowMarker(l->m_nBlendMode, l->m_bVisible != 0)));
+      SetRowState(m_list.GetCurSel(), *l);
       m_list.Invalidate();
     }
     RecordChange();
@@ -526,6 +635,7 @@ bool CRightPaneLayers::OnCommand(int id, int code, Window* sender) {
         SelectLayerId(lid);
         RecordChange();
       } else {
+        m_list.FlashItem(m_list.GetCurSel());
         SetChecked(kClip, false);
       }
       return true;
@@ -537,7 +647,11 @@ bool CRightPaneLayers::OnCommand(int id, int code, Window* sender) {
       RecordChange();
       return true;
     case kSavePsd:
-      if (m_fnSavePsd) m_fnSavePsd();
+      if (!m_bEnabled) return true;
+      if (m_fnSavePsd)
+        m_fnSavePsd();
+      else
+        m_pDoc->Commands().ExportLayerStackPSD();
       return true;
     case kSave: SavePreset(); return true;
     case kDelete: DeletePreset(); return true;
@@ -562,9 +676,20 @@ bool CRightPaneLayers::OnCommand(int id, int code, Window* sender) {
 void CRightPaneLayers::OnScroll(Orientation o, int code, int pos, Window* sender) {
   if (m_pDoc && m_bEnabled) {
     if (sender == &m_library) {
-      // A choice in the library only selects it; "Add Effect to Top Layer" adds.
+      const int sel = m_library.GetCurSel();
+      const bool valid = sel >= 0 && sel < m_library.GetCount();
+      if (code == SelectorGrid::kDragStarted && valid) {
+        // What the layer list shows under the pointer while the entry is dragged in.
+        CISImageEx icon;
+        std::string name;
+        TypeIcon(m_library.GetItemValue(sel), 80, 50, icon, name);
+        m_list.SetDragPreview(icon, name, m_library.GetItemPath(sel));
+      } else if (code == SelectorGrid::kChosen && valid && m_library.m_bDoubleClick) {
+        m_library.m_bDoubleClick = 0;
+        AddLayer(m_library.GetItemValue(sel));
+      }
     } else if (sender == &m_list) {
-      UpdateSelectionControls();
+      OnLayerListNote(code);
     } else if (sender == &m_presets) {
       if (code == SelectorGrid::kChosen && pos >= 0 && pos < static_cast<int>(m_presetNames.size()) &&
           !m_presetNames[pos].empty()) {
@@ -576,6 +701,28 @@ void CRightPaneLayers::OnScroll(Orientation o, int code, int pos, Window* sender
     }
   }
   CBlackDlg::OnScroll(o, code, pos, sender);
+}
+
+void CRightPaneLayers::OnSize(int cx, int cy) {
+  CBlackDlg::OnSize(cx, cy);
+  if (!IsCreated() || !m_list.IsCreated()) return;
+  // The list takes the height left; its buttons stay right under it.
+  const Rect r = ScreenToClient(m_list.GetWindowRect());
+  const int h = std::max(cy - r.top - 30, m_nLayoutBottom - r.top - 35);
+  m_list.MoveWindow(Rect(r.left, r.top, r.right, r.top + h), true);
+  for (int id : {kDel, kUp, kDown, kSavePsd})
+    if (Window* b = GetControl(id)) {
+      const Rect br = ScreenToClient(b->GetWindowRect());
+      b->MoveWindow(Rect(br.left, r.top + h, br.right, r.top + h + br.Height()), true);
+    }
+}
+
+bool CRightPaneLayers::OnMouseWheel(unsigned keys, int delta, Point pt) {
+  if (!IsWindowVisible()) return false;
+  m_presets.OnParentMouseWheel(keys, delta, pt);
+  m_library.OnParentMouseWheel(keys, delta, pt);
+  m_list.OnParentMouseWheel(keys, delta, pt);
+  return true;
 }
 
 bool CRightPaneLayers::PreTranslateMessage(const InputMessage& m) {

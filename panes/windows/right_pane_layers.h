@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "browsers/windows/layer_list_wnd.h"
 #include "browsers/windows/multiple_selector.h"
 #include "panes/windows/right_panel_apply.h"
 #include "ui/black_combo_layer_box.h"
@@ -53,11 +54,14 @@ class CRightPaneLayers : public ui::CBlackDlg, public CRightPaneTop {
   bool IsPending() const { return m_bPending; }
   CMultipleSelector& Presets() { return m_presets; }
   CMultipleSelector& EffectLibrary() { return m_library; }
-  CMultipleSelector& LayerList() { return m_list; }
+  CMultipleSelectorLayers& LayerList() { return m_list; }
   // The stack index of the selected row, -1 when none.
   int SelectedStackIndex() const;
 
-  // The layered PSD export (the frame installs it); "Save PSD" is off without it.
+  // Row thumbnails of the layers that draw live ones, and the rows' clip states.
+  void RefreshThumbnails();
+
+  // The layered PSD export; without it the document's own export asks for the file.
   std::function<void()> m_fnSavePsd;
   // The name asked for a new preset (tests replace it); false when cancelled.
   std::function<bool(const std::string& proposal, std::string* name)> m_fnAskName;
@@ -67,6 +71,8 @@ class CRightPaneLayers : public ui::CBlackDlg, public CRightPaneTop {
   bool OnCommand(int id, int code, Window* sender) override;
   void OnScroll(Orientation o, int code, int pos, Window* sender) override;
   bool PreTranslateMessage(const InputMessage& m) override;
+  void OnSize(int cx, int cy) override;
+  bool OnMouseWheel(unsigned keys, int delta, Point pt) override;
 
  private:
   CLayerMaster* Stack() const;
@@ -79,8 +85,13 @@ class CRightPaneLayers : public ui::CBlackDlg, public CRightPaneTop {
   void UpdateSelectionControls();
   void RecordChange();
   void SetPending(bool on);
-  void AddLayer(int type);
+  void AddLayer(int type, int gap = -1);
   void DeleteSelected();
+  void DragOutSelected();
+  void MoveRowToGap(int row, int gap);
+  void OnLayerListNote(int code);
+  bool MakeRowThumbnail(const CLayer& layer, CISImageEx& thumb) const;
+  void SetRowState(int row, const CLayer& layer);
   void MoveSelected(int step);
   void SetVisible(bool on);
   bool LoadStackFile(const std::string& path, bool refresh);
@@ -93,11 +104,13 @@ class CRightPaneLayers : public ui::CBlackDlg, public CRightPaneTop {
   bool m_bCreated = false, m_bActive = false, m_bEnabled = false, m_bPending = false;
   int m_bPsdCompatible = 1;
   bool m_bStackWaiting = false;
+  int m_nLayoutBottom = 600;  // the lowest control's bottom (pixels) + 15
   std::string m_sPresetName, m_sLoadedPresetPath, m_sLoadedFilePath, m_sSelectedPresetPath;
   std::vector<std::string> m_presetNames;
   ui::CHeadStatic m_head[3];
   ui::CBlackComboLayerBox m_blend;
-  CMultipleSelector m_presets, m_library, m_list;
+  CMultipleSelector m_presets, m_library;
+  CMultipleSelectorLayers m_list;
 };
 
 }  // namespace wyl

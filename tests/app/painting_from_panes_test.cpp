@@ -13,9 +13,15 @@
 
 #include "app/frame_state.h"
 #include "app/main_frame_wnd.h"
+#include "app/panel_full_screen.h"
+#include "app/panel_painting.h"
+#include "app/panel_quick_tool.h"
+#include "browsers/windows/favorite_sheet.h"
 #include "app/panel_presets.h"
 #include "document/settings/painter_profile.h"
 #include "document/wyl_doc.h"
+#include "panes/windows/right_pane_grade.h"
+#include "templates/windows/make_zef_dlg.h"
 #include "imaging/is_image_ex.h"
 #include "platform/core/known_folders.h"
 #include "platform/core/process.h"
@@ -23,6 +29,7 @@
 #include "platform/gui/application.h"
 #include "platform/gui/bitmap.h"
 #include "platform/gui/message_box.h"
+#include "platform/gui/metrics.h"
 #include "platform/gui/testing/gui_test.h"
 #include "tests/document/run_fixture.h"
 #include "tests/support/golden.h"
@@ -51,6 +58,8 @@ class PanesPaintingTest : public ::testing::Test {
     // The stored settings as a start of the program reads them; a test run
     // never paints on non-stop nor waits at the dry reveal.
     LoadPainterSettings(*profile, settings);
+    // A first start: no template was chosen before.
+    profile->WriteProfileString("Settings", "LastZef5", "");
     settings.m_bNonStop = 0;
     settings.m_bDryReveal = 0;
     settings.m_nResolution = 0;
@@ -159,6 +168,110 @@ class PanesPaintingTest : public ::testing::Test {
   MessageBoxHook previous;
 };
 
+TEST_F(PanesPaintingTest, EditInTemplateEditorOpensTheEditorOnTheChosenPreset) {
+  ASSERT_TRUE(frame->OpenImage(test::SmallPhoto("coffee.png")));
+  ChooseInPresetsPane(StockPreset().filename().string());
+  ASSERT_TRUE(frame->RouteCommand(cmd::kShowPainter));
+  Application::PumpFor(30);
+  ASSERT_TRUE(frame->RouteCommand(cmd::kShowPainter));
+  Application::PumpFor(30);
+  fs::path start;
+  bool shown = false;
+  guitest::DriveNextModalDialog([&](Dialog& d) {
+    if (auto* editor = dynamic_cast<CMakeZefDlg*>(&d)) {
+      shown = true;
+      start = editor->m_sStartTemplatePath;
+    }
+    d.EndDialog(IDCANCEL);
+  });
+  Painter().SendCommand(CRightPaneDlg::kEditInTemplateEditor);
+  Application::PumpFor(30);
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(start, StockPreset());
+  EXPECT_EQ(doc->App().m_sTemplatePath, StockPreset());
+}
+
+TEST_F(PanesPaintingTest, EditInTemplateEditorFromThePresetsPaneChoosesWhatTheEditorSaved) {
+  ASSERT_TRUE(frame->OpenImage(test::SmallPhoto("coffee.png")));
+  ChooseInPresetsPane(StockPreset().filename().string());
+  auto* presets = dynamic_cast<CPanelPresets*>(frame->Panes().GetContent(4010));
+  ASSERT_NE(presets, nullptr);
+  // Closed without saving: the editor had the chosen preset, nothing changes.
+  fs::path start;
+  guitest::DriveNextModalDialog([&](Dialog& d) {
+    if (auto* editor = dynamic_cast<CMakeZefDlg*>(&d)) start = editor->m_sStartTemplatePath;
+    d.EndDialog(IDCANCEL);
+  });
+  presets->SendCommand(CPanelPresets::kCmdEdit);
+  Application::PumpFor(30);
+  EXPECT_EQ(start, StockPreset());
+  EXPECT_EQ(doc->App().m_sTemplatePath, StockPreset());
+  // The editor wrote another template: that one is chosen.
+  const fs::path other = StockPreset().parent_path() / "DryBrush.zef";
+  ASSERT_TRUE(fs::exists(other));
+  guitest::DriveNextModalDialog([&](Dialog& d) {
+    if (auto* editor = dynamic_cast<CMakeZefDlg*>(&d)) editor->m_sLastSaved = other;
+    d.EndDialog(IDCANCEL);
+  });
+  presets->SendCommand(CPanelPresets::kCmdEdit);
+  Application::PumpFor(30);
+  EXPECT_EQ(doc->App().m_sTemplatePath, other);
+  EXPECT_EQ(doc->App().m_sPresetFileName, "DryBrush.zef");
+  EXPECT_EQ(presets->List().GetItemPath(presets->List().GetCurSel()), "DryBrush.zef");
+}
+
+TEST_F(PanesPaintingTest, PresetsGoToTheFavoriteSheetFromThePresetsPaneAndThePaintingPage) {
+  ASSERT_TRUE(frame->OpenImage(test::SmallPhoto("coffee.png")));
+  ChooseInPresetsPane(StockPreset().filename().string());
+  auto* presets = dynamic_cast<CPanelPresets*>(frame->Panes().GetContent(4010));
+  ASSERT_NE(presets, nullptr);
+  ASSERT_FALSE(frame->IsFavoriteSheetOpen());
+  // "Add to Favorite Sheet...": the sheet opens with the preset, no snapshot.
+  presets->SendCommand(CPanelPresets::kCmdFavorite);
+  Application::PumpFor(30);
+  ASSERT_TRUE(frame->IsFavoriteSheetOpen());
+  auto& page = frame->FavoriteSheet()->BoardWnd().Board().Page();
+  const size_t count = page.size();
+  ASSERT_GE(count, 1u);
+  EXPECT_EQ(fs::path(page.back()->m_sTextOrPath), StockPreset());
+  EXPECT_TRUE(page.back()->m_sSnapshotPath.empty());
+  // "Save Changes To Favorites" of the painting page: with the settings beside it.
+  ASSERT_NE(frame->QuickTool(), nullptr);
+  frame->QuickTool()->Painting().SendCommand(CPanelPainting::kSaveId);
+  Application::PumpFor(30);
+  ASSERT_EQ(page.size(), count + 1);
+  EXPECT_EQ(fs::path(page.back()->m_sTextOrPath), StockPreset());
+  EXPECT_FALSE(page.back()->m_sSnapshotPath.empty());
+  EXPECT_TRUE(fs::exists(page.back()->m_sSnapshotPath)) << page.back()->m_sSnapshotPath;
+}
+
+TEST_F(PanesPaintingTest, TheTemplateEditorCommandOpensTheEditor) {
+  ASSERT_TRUE(frame->OpenImage(test::SmallPhoto("coffee.png")));
+  bool shown = false;
+  guitest::DriveNextModalDialog([&](Dialog& d) {
+    shown = dynamic_cast<CMakeZefDlg*>(&d) != nullptr;
+    d.EndDialog(IDCANCEL);
+  });
+  frame->SendCommand(32827);
+  Application::PumpFor(30);
+  EXPECT_TRUE(shown);
+}
+
+TEST_F(PanesPaintingTest, ANewPhotoShowsTheGradeCurveStraightAgain) {
+  ASSERT_TRUE(frame->OpenImage(test::SmallPhoto("coffee.png")));
+  ASSERT_TRUE(frame->RouteCommand(cmd::kShowGrade));
+  Application::PumpFor(30);
+  ASSERT_NE(frame->Finishing(), nullptr);
+  ui::CBlackProfile& curve = frame->Finishing()->Grade().Curve();
+  ASSERT_TRUE(curve.IsCreated());
+  curve.AddPoint(0.5, 0.9);
+  curve.UpdateCurve();
+  ASSERT_FALSE(CRightPaneGrade::IsStraightCurve(curve));
+  ASSERT_TRUE(frame->OpenImage(test::SmallPhoto("coffee.png")));
+  Application::PumpFor(30);
+  EXPECT_TRUE(CRightPaneGrade::IsStraightCurve(curve));
+}
+
 TEST_F(PanesPaintingTest, PaintsAStockPresetFromThePainterPaneAndSavesIt) {
   settings.m_nRunSeed = 3;
   SetUpPainting(500);
@@ -166,6 +279,10 @@ TEST_F(PanesPaintingTest, PaintsAStockPresetFromThePainterPaneAndSavesIt) {
   Painter().Presets().FinishSelectionGrowth();
   SaveShot(frame->Render(), "app_panes_before");
   EXPECT_TRUE(test::MatchesGolden(frame->Render(), "app_panes_before"));
+  // A chosen preset shows its brushes on the quick-tool pane's painting page.
+  ASSERT_NE(frame->QuickTool(), nullptr);
+  EXPECT_EQ(frame->QuickTool()->CurrentPage(), QuickToolPages::kPaintingPage);
+  EXPECT_GT(frame->QuickTool()->Painting().List().GetCount(), 0);
   PressStart();
   // While the worker paints: the pane shows the run, the strip only Stop.
   EXPECT_FALSE(Strip().GetControl(1187)->IsWindowEnabled());
@@ -185,6 +302,8 @@ TEST_F(PanesPaintingTest, PaintsAStockPresetFromThePainterPaneAndSavesIt) {
   EXPECT_TRUE(sawCanvas);
   EXPECT_TRUE(sawProgress);
   ASSERT_TRUE(doc->m_output.HasImage());
+  // The end of the run brings the help back.
+  EXPECT_EQ(frame->QuickTool()->CurrentPage(), QuickToolPages::kHelpPage);
   Application::PumpFor(50);
   Application::Instance()->RunIdleNow();
   EXPECT_TRUE(Strip().GetControl(1187)->IsWindowEnabled());
@@ -220,6 +339,25 @@ TEST_F(PanesPaintingTest, PaintsAStockPresetFromThePainterPaneAndSavesIt) {
   ASSERT_EQ(saved.LoadFile(target), 0u);
   EXPECT_EQ(saved.m_nWidth, doc->m_output.m_nWidth);
   EXPECT_EQ(saved.m_nHeight, doc->m_output.m_nHeight);
+  // The final pane's Save Half and Save 2X buttons run the document's saves.
+  ASSERT_TRUE(frame->RouteCommand(cmd::kShowFinal));
+  Application::PumpFor(50);
+  struct SizedSave {
+    int button;
+    const char* file;
+    uint32_t width, height;
+  } saves[] = {{1301, "half.png", doc->m_output.m_nWidth / 2, doc->m_output.m_nHeight / 2},
+               {1302, "double.png", doc->m_output.m_nWidth * 2, doc->m_output.m_nHeight * 2}};
+  for (const SizedSave& c : saves) {
+    SCOPED_TRACE(c.file);
+    guitest::AcceptNextFileDialog(root / c.file);
+    ASSERT_TRUE(guitest::ClickControl(final, c.button));
+    Application::PumpFor(80);
+    CISImageEx sized;
+    ASSERT_EQ(sized.LoadFile(root / c.file), 0u);
+    EXPECT_EQ(sized.m_nWidth, c.width);
+    EXPECT_EQ(sized.m_nHeight, c.height);
+  }
 }
 
 TEST_F(PanesPaintingTest, StartWithoutAPresetIsRefusedAndEverythingStaysIdle) {
@@ -331,6 +469,115 @@ TEST_F(PanesPaintingTest, TheWindowAndTheCommandLinePaintTheSamePicture) {
   EXPECT_EQ(a.m_nWidth, b.m_nWidth);
   EXPECT_EQ(a.m_nHeight, b.m_nHeight);
   EXPECT_TRUE(test::SamePixels(a, b)) << "mean difference " << test::MeanAbsDiff(a, b);
+}
+
+// The tablet mode from its menu command: a borderless window over the whole
+// monitor with the preset list on the chosen preset, the brush page's sliders
+// setting the painting's knobs, and Close or Escape ending it a moment later.
+TEST_F(PanesPaintingTest, TheTabletModeCoversTheScreenAndItsSlidersSetTheKnobs) {
+  ASSERT_TRUE(frame->OpenImage(test::SmallPhoto("coffee.png")));
+  ChooseInPresetsPane(StockPreset().filename().string());
+  frame->SendCommand(CMainFrame::kTabletModeCommand);
+  Application::PumpFor(80);
+  auto* editor = dynamic_cast<FullScreenEditor*>(doc->Panes().m_pFullScreenWnd.get());
+  ASSERT_NE(editor, nullptr);
+  CTestFullScreenDlg& dlg = editor->Dialog();
+  ASSERT_TRUE(dlg.IsWindowVisible());
+  const Size screen = Metrics::ScreenSize();
+  EXPECT_EQ(dlg.GetWindowRect().Width(), screen.cx);
+  EXPECT_EQ(dlg.GetWindowRect().Height(), screen.cy);
+  CTestMyWnd& w = dlg.Layout();
+  ASSERT_TRUE(w.Presets().IsWindowVisible());
+  ASSERT_GT(w.Presets().GetCount(), 0);
+  const int sel = w.Presets().GetCurSel();
+  ASSERT_GE(sel, 0);
+  EXPECT_EQ(w.Presets().GetItemFileName(sel), "ClassicOil.zef");
+  Application::PumpFor(50);
+  SaveShot(dlg.Render(), "app_tablet_mode_presets");
+  // A click on another row of the list chooses that preset.
+  int other = -1;
+  for (int p = 0; p < w.Presets().GetCount(); ++p)
+    if (w.Presets().GetItemFileName(p) == "DryBrush.zef") other = p;
+  ASSERT_GE(other, 0);
+  {
+    const SelectorLayout L = w.Presets().ComputeLayout();
+    const Rect cell = w.Presets().GetCellRect(L, other);
+    guitest::MouseClick(w.Presets(), cell.CenterPoint());
+    Application::PumpFor(60);
+  }
+  EXPECT_EQ(doc->App().m_sTemplatePath.filename(), "DryBrush.zef");
+  EXPECT_EQ(w.Presets().GetCurSel(), other);
+  EXPECT_EQ(frame->GetPaneText(CMainFrame::kPaneTemplateName), "DryBrush");
+
+  // The brush page: the sliders show the knobs and set them.
+  dlg.OnObjectFinished(fullscreen_id::kBrushPage);
+  Application::PumpFor(30);
+  SaveShot(dlg.Render(), "app_tablet_mode_brush");
+  EXPECT_TRUE(test::MatchesGolden(dlg.Render(), "app_tablet_mode_brush"));
+  for (const auto& [value, quality] : {std::pair{0, 1}, {42, 1}, {43, 2}, {255, 7}}) {
+    w.SetObjectValue(fullscreen_id::kQuality, value);
+    dlg.OnObjectFinished(fullscreen_id::kQuality);
+    EXPECT_EQ(settings.m_nQuality, quality) << value;
+  }
+  w.SetObjectValue(fullscreen_id::kArtsy, 255);
+  dlg.OnObjectFinished(fullscreen_id::kArtsy);
+  EXPECT_EQ(settings.m_nArtsy, 8);
+  settings.m_nMaxZoom = 500;
+  settings.m_nMinZoom = 200;
+  w.SetObjectValue(fullscreen_id::kMaxSize, 255);
+  dlg.OnObjectFinished(fullscreen_id::kMaxSize);
+  EXPECT_EQ(settings.m_nMaxZoom, 1000);
+  EXPECT_EQ(settings.m_nMinZoom, 400);
+  EXPECT_EQ(settings.m_bBrushSmartSize, 0);
+
+  // Close (from the presets page): the window stays a moment, then the mode ends.
+  dlg.OnObjectFinished(fullscreen_id::kPresetsPage);
+  Application::PumpFor(30);
+  Rect close;
+  ASSERT_TRUE(w.GetObjectRect(close, fullscreen_id::kClose));
+  guitest::MouseClick(w, close.CenterPoint());
+  EXPECT_NE(doc->Panes().m_pFullScreenWnd, nullptr);
+  ASSERT_TRUE(Application::PumpingWait([&] { return doc->Panes().m_pFullScreenWnd == nullptr; }, 2000, PumpMode::All));
+
+  // Again, and Escape ends it.
+  frame->SendCommand(CMainFrame::kTabletModeCommand);
+  Application::PumpFor(50);
+  auto* again = dynamic_cast<FullScreenEditor*>(doc->Panes().m_pFullScreenWnd.get());
+  ASSERT_NE(again, nullptr);
+  guitest::KeyClick(again->Dialog().Layout(), vk::kEscape);
+  ASSERT_TRUE(Application::PumpingWait([&] { return doc->Panes().m_pFullScreenWnd == nullptr; }, 2000, PumpMode::All));
+  EXPECT_TRUE(boxes.empty()) << boxes.front();
+}
+
+// A painting started and stopped from the tablet mode's buttons: the busy
+// bars run and the preset list is locked while it paints, the picture follows.
+TEST_F(PanesPaintingTest, TheTabletModeStartsAndStopsThePaintingWithItsButtons) {
+  SetUpPainting(10000);
+  frame->SendCommand(CMainFrame::kTabletModeCommand);
+  Application::PumpFor(50);
+  auto* editor = dynamic_cast<FullScreenEditor*>(doc->Panes().m_pFullScreenWnd.get());
+  ASSERT_NE(editor, nullptr);
+  CTestMyWnd& w = editor->Dialog().Layout();
+  Rect start, stop;
+  ASSERT_TRUE(w.GetObjectRect(start, fullscreen_id::kStart));
+  ASSERT_TRUE(w.GetObjectRect(stop, fullscreen_id::kStop));
+  guitest::MouseClick(w, start.CenterPoint());
+  ASSERT_TRUE(Application::PumpingWait([&] { return doc->IsPainting(); }, 10000, PumpMode::All));
+  WaitForUnderpaint();
+  Application::PumpFor(100);
+  EXPECT_TRUE(w.IsBusyTimerOn());
+  EXPECT_FALSE(w.Presets().IsWindowEnabled());
+  EXPECT_TRUE(w.m_picture.IsValid());
+  SaveShot(editor->Dialog().Render(), "app_tablet_mode_running");
+  guitest::MouseClick(w, stop.CenterPoint());
+  ASSERT_TRUE(Application::PumpingWait([&] { return !doc->IsPainting() && Painter().IsRunningShown() == 0; }, 20000,
+                                       PumpMode::All));
+  Application::PumpFor(50);
+  EXPECT_FALSE(w.IsBusyTimerOn());
+  EXPECT_TRUE(w.Presets().IsWindowEnabled());
+  SaveShot(editor->Dialog().Render(), "app_tablet_mode_stopped");
+  guitest::KeyClick(w, vk::kEscape);
+  ASSERT_TRUE(Application::PumpingWait([&] { return doc->Panes().m_pFullScreenWnd == nullptr; }, 2000, PumpMode::All));
 }
 
 }  // namespace

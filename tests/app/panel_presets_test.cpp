@@ -198,6 +198,12 @@ class PresetsPaneTest : public ::testing::Test {
       return IDYES;
     });
     profile = std::make_unique<Profile>();
+    // No template chosen before: the list starts without a choice.
+    profile->WriteProfileString("Settings", "LastZef5", "");
+    Start();
+  }
+  // A start of the program's window with the stored settings.
+  void Start() {
     doc = std::make_unique<CWYLDoc>();
     doc->SetPainterSettings(&settings);
     doc->m_pProfile = profile.get();
@@ -264,6 +270,32 @@ TEST_F(PresetsPaneTest, ListsTheStockPresetsAsCardsWithTheirPictures) {
   const Bitmap shot = pane->Render();
   shot.SavePng(test::ArtefactDir() / "app_presets_pane_full.png");
   EXPECT_TRUE(test::MatchesGolden(shot, "app_presets_pane"));
+}
+
+TEST_F(PresetsPaneTest, TheTemplateChosenLastIsChosenAgainAtTheNextStart) {
+  struct Case {
+    const char* stored;  // nullptr: never stored
+    const char* chosen;  // "" when nothing is chosen
+  } cases[] = {{"DryBrush.zef", "DryBrush.zef"},
+               {nullptr, "Quorrin.zef"},
+               {"Gone.zef", ""},
+               {"../../outside.zef", ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored ? c.stored : "(none)");
+    frame.reset();
+    doc.reset();
+    const fs::path config = root / "config" / (std::string("start_") + std::to_string(&c - cases));
+    Profile::SetProfileRootForTests(config);
+    profile = std::make_unique<Profile>();
+    if (c.stored) profile->WriteProfileString("Settings", "LastZef5", c.stored);
+    settings.m_sTemplatePath.clear(), settings.m_sVariationPath.clear(), settings.m_sPresetFileName.clear();
+    Start();
+    EXPECT_EQ(doc->App().m_sTemplatePath.filename().string(), c.chosen);
+    EXPECT_EQ(pane->CurrentPreset(), c.chosen);
+  }
+  // Choosing another one stores it for the next start.
+  ClickRow(PositionOf("DryBrush.zef"));
+  EXPECT_EQ(profile->GetProfileString("Settings", "LastZef5", ""), "DryBrush.zef");
 }
 
 TEST_F(PresetsPaneTest, ChoosingAPresetOrAVariationSetsTheDocumentsTemplate) {

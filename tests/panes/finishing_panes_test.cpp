@@ -597,6 +597,33 @@ TEST_F(MaterialPane, LightsAndMaterialApplyToThePaintingAndRemoveGivesItBack) {
   pane.OnRunStateChanged(0);
 }
 
+TEST_F(MaterialPane, TheThicknessCurveReachesThePainting) {
+  auto panel = Show(pane, strip);
+  pane.OnPaneActivated();
+  uitest::Pump();
+  // The relief from the painting's brightness, not from a brush height map.
+  doc().Composer().m_bUseHeightMap = 0;
+  ASSERT_TRUE(guitest::ClickControl(pane, CRightPane3D::kAddDistant));
+  uitest::Pump();
+  ClickApply(strip);
+  ASSERT_EQ(doc().m_bAppliedMaterial, 1);
+  EXPECT_EQ(doc().Composer().GetHeightCurve(), ThicknessCurve::Identity());
+  CISImageEx straight;
+  ASSERT_EQ(straight.Copy(doc().m_output), 0u);
+  // A curve that flattens the dark half: the relief, and so the painting, change.
+  ThicknessCurve& c = pane.Thickness();
+  c.x = {0, 5000, 10000};
+  c.y = {0, 0, 10000};
+  for (int i = 0; i < 256; ++i) c.table[size_t(i)] = uint8_t(i < 128 ? 0 : (i - 128) * 2);
+  ClickApply(strip);
+  EXPECT_EQ(doc().Composer().GetHeightCurve(), c.table);
+  EXPECT_FALSE(SameImage(doc().m_output, straight));
+  // The straight line again gives the first result.
+  c = ThicknessCurve();
+  ClickApply(strip);
+  EXPECT_TRUE(SameImage(doc().m_output, straight));
+}
+
 TEST_F(MaterialPane, PresetsKeepTheModelAndADamagedOneChangesNothing) {
   auto panel = Show(pane, strip);
   pane.OnPaneActivated();

@@ -17,6 +17,7 @@
 #include "tests/panes/finished_painting.h"
 #include "tests/support/golden.h"
 #include "ui/black_button.h"
+#include "browsers/windows/multiple_selector.h"
 
 namespace wyl {
 namespace {
@@ -74,7 +75,7 @@ TEST_F(LayersPane, AnAddedLayerChangesTheAppliedPaintingAndRemoveRestoresIt) {
   guitest::KeyClick(*blend, vk::kDown);
   uitest::Pump();
   EXPECT_EQ(stack.GetLayerAt(1)->m_nBlendMode, 1);
-  EXPECT_EQ(p.LayerList().GetItemInfo(0), "1.MLT");
+  EXPECT_EQ(p.LayerList().Item(0)->badge, "1.MLT");
   guitest::KeyClick(*blend, vk::kUp);
   uitest::Pump();
   // Apply: the output is the inverted painting; Remove: the painting again.
@@ -105,7 +106,6 @@ TEST_F(LayersPane, AnAddedLayerChangesTheAppliedPaintingAndRemoveRestoresIt) {
   uitest::Pump();
   EXPECT_EQ(stack.GetLayerAt(1)->m_nTypeId, 10);
   p.Presets().FinishSelectionGrowth();
-  p.LayerList().FinishSelectionGrowth();
   p.EffectLibrary().FinishSelectionGrowth();
   EXPECT_TRUE(test::WindowMatchesGolden(*content, "pane_layers"));
   // Del removes it.
@@ -162,6 +162,127 @@ TEST_F(LayersPane, PresetsSaveAndLoadTheStack) {
   { std::ofstream(bad) << "damaged"; }
   EXPECT_EQ(p.LoadLayerFile(bad.string()), 0);
   EXPECT_EQ(doc.Composer().m_Layers.GetLayerCount(), 2);
+}
+
+// The PSD save answers the file dialog with a path in the scratch folder.
+struct PsdDocHost : test::PaneDocHost {
+  bool SaveDialog(const SaveDialogRequest& request, fs::path& chosen) override {
+    proposed = request.proposedName;
+    chosen = target;
+    return !target.empty();
+  }
+  fs::path target;
+  std::string proposed;
+};
+
+TEST_F(LayersPane, RowsDragAndShowWithTheMouseAndEveryEditIsOneUndoStep) {
+  PaintingToolPanes panes(doc);
+  CRightPaneLayers& p = panes.Layers();
+  auto content = panes.CreateContent(PaintingToolPanes::kLayersPane, host, 35);
+  ASSERT_TRUE(content);
+  ASSERT_TRUE(guitest::ShowAndWait(host));
+  uitest::Pump();
+  CLayerMaster& stack = doc.Composer().m_Layers;
+  CMultipleSelectorLayers& list = p.LayerList();
+  const size_t undo0 = stack.GetUndoCount();
+  // "Invert" onto the top with the button, "Tint" with a double click in the library.
+  p.EffectLibrary().SelectByValue(10);
+  ASSERT_TRUE(guitest::ClickControl(p, kAdd));
+  uitest::Pump();
+  EXPECT_EQ(stack.GetUndoCount(), undo0 + 1);
+  p.EffectLibrary().SelectByValue(19);
+  p.EffectLibrary().EnsureSelVisible();
+  uitest::Pump();
+  {
+    CMultipleSelector& lib = p.EffectLibrary();
+    const SelectorLayout L = lib.ComputeLayout();
+    const Point at = lib.GetCellRect(L, lib.GetCurSel()).CenterPoint();
+    guitest::MouseDoubleClick(lib, at);
+    uitest::Pump();
+  }
+  ASSERT_EQ(stack.GetLayerCount(), 3);
+  EXPECT_EQ(stack.GetLayerAt(2)->m_nTypeId, 19);
+  EXPECT_EQ(stack.GetUndoCount(), undo0 + 2);
+  ASSERT_EQ(list.GetCount(), 3);
+  const Rect client = list.GetClientRect();
+  // Rows: 0 Tint, 1 Invert, 2 the painted image. A click on the eye of row 1 hides Invert.
+  guitest::MouseClick(list, Point(8, list.RowRect(client, 1).CenterPoint().y));
+  uitest::Pump();
+  EXPECT_EQ(stack.GetLayerAt(1)->m_bVisible, 0);
+  EXPECT_EQ(list.Item(1)->icon, 0);
+  EXPECT_EQ(stack.GetUndoCount(), undo0 + 3);
+  guitest::MouseClick(list, Point(8, list.RowRect(client, 1).CenterPoint().y));
+  uitest::Pump();
+  EXPECT_EQ(stack.GetLayerAt(1)->m_bVisible, 1);
+  // Tint dragged below the painted image goes to the bottom of the stack.
+  const Point top = list.RowRect(client, 0).CenterPoint();
+  const Rect last = list.RowRect(client, 2);
+  guitest::MousePress(list, top);
+  guitest::MouseMove(list, Point(top.x, top.y + 12), MK_LBUTTON);
+  guitest::MouseMove(list, Point(top.x, last.bottom - 2), MK_LBUTTON);
+  guitest::MouseRelease(list, Point(top.x, last.bottom - 2));
+  uitest::Pump();
+  EXPECT_EQ(stack.GetLayerAt(0)->m_nTypeId, 19);
+  EXPECT_EQ(list.Item(2)->name, stack.GetLayerAt(0)->m_strName);
+  EXPECT_EQ(p.SelectedStackIndex(), 0);
+  const size_t afterMove = stack.GetUndoCount();
+  // Far to the right it is removed; the painted image only shakes, yet the step is kept.
+  const Point tintRow = list.RowRect(client, 2).CenterPoint();
+  guitest::MousePress(list, tintRow);
+  guitest::MouseMove(list, Point(tintRow.x + 10, tintRow.y), MK_LBUTTON);
+  guitest::MouseMove(list, Point(tintRow.x + 160, tintRow.y), MK_LBUTTON);
+  guitest::MouseRelease(list, Point(tintRow.x + 160, tintRow.y));
+  uitest::Pump();
+  ASSERT_EQ(stack.GetLayerCount(), 2);
+  EXPECT_EQ(stack.GetUndoCount(), afterMove + 1);
+  const int paintedRow = list.FindIndexByValue(0);
+  const Point painted = list.RowRect(client, paintedRow).CenterPoint();
+  guitest::MousePress(list, painted);
+  guitest::MouseMove(list, Point(painted.x + 10, painted.y), MK_LBUTTON);
+  guitest::MouseMove(list, Point(painted.x + 160, painted.y), MK_LBUTTON);
+  guitest::MouseRelease(list, Point(painted.x + 160, painted.y));
+  uitest::Pump();
+  EXPECT_EQ(stack.GetLayerCount(), 2);
+  EXPECT_EQ(stack.GetUndoCount(), afterMove + 2);
+  // "Del" on the painted image records nothing.
+  guitest::MouseClick(list, Point(30, list.RowRect(client, list.FindIndexByValue(0)).CenterPoint().y));
+  uitest::Pump();
+  ASSERT_EQ(p.SelectedStackIndex(), 0);
+  EXPECT_EQ(stack.GetUndoCount(), afterMove + 2);
+  p.PostCommand(kDel, BN_CLICKED, nullptr);
+  uitest::Pump();
+  EXPECT_EQ(stack.GetUndoCount(), afterMove + 2);
+  // An entry of the library dropped between Invert and the painted image.
+  list.m_nDropPos = 1;
+  list.Send(kSelectorDropMsg, 10, 0);
+  uitest::Pump();
+  ASSERT_EQ(stack.GetLayerCount(), 3);
+  EXPECT_EQ(stack.GetLayerAt(1)->m_nTypeId, 10);
+  EXPECT_EQ(list.m_nDropPos, -1);
+  // An edit undone by hand: the snapshot before it holds the stack as it was.
+  CLayerMaster restored;
+  {
+    Archive ar = Archive::ForLoading(stack.GetSnapshot(stack.GetUndoCount() - 2));
+    restored.Serialize(ar);
+  }
+  EXPECT_EQ(restored.GetLayerCount(), 2);
+  EXPECT_EQ(stack.GetRedoCount(), 0u);
+
+  // Save PSD writes the painting with its layers where the dialog says.
+  PsdDocHost psdHost;
+  psdHost.target = root / "out" / "layers.psd";
+  fs::create_directories(psdHost.target.parent_path());
+  doc.SetHost(&psdHost);
+  ASSERT_TRUE(guitest::ClickControl(p, kSavePsd));
+  uitest::Pump();
+  ASSERT_TRUE(fs::exists(psdHost.target)) << (psdHost.messages.empty() ? "" : psdHost.messages.front());
+  {
+    std::ifstream f(psdHost.target, std::ios::binary);
+    char sig[4] = {};
+    f.read(sig, 4);
+    EXPECT_EQ(std::string(sig, 4), "8BPS");
+  }
+  doc.SetHost(&docHost);
 }
 
 }  // namespace

@@ -11,7 +11,11 @@
 #include <vector>
 
 #include "document/wyl_doc.h"
+#include "panes/windows/canvas_color_dlg.h"
 #include "panes/windows/painter_panes.h"
+#include "platform/core/archive.h"
+#include "templates/template_files.h"
+#include "platform/core/known_folders.h"
 #include "platform/core/profile.h"
 #include "platform/gui/application.h"
 #include "platform/gui/bitmap.h"
@@ -173,6 +177,193 @@ TEST_F(PaneWindows, PainterPaneShowsEditsAndCommitsTheValues) {
   guitest::KeyClick(*edit, vk::kReturn);
   uitest::Pump();
   EXPECT_TRUE(p.IsWindowVisible());
+}
+
+// A brush preview sheet of `count` objects beside a copy of the run template.
+fs::path TemplateWithSheet(const fs::path& dir, int count) {
+  fs::create_directories(dir);
+  const fs::path zef = dir / "Sheet.zef";
+  fs::copy_file(test::RunTemplate(), zef, fs::copy_options::overwrite_existing);
+  CISImageEx colour, alpha;
+  colour.Create(500, 500, 24);
+  alpha.Create(500, 500, 24);
+  for (int y = 0; y < 500; ++y)
+    for (int x = 0; x < 500; ++x) {
+      const int n = (y / 50) * 10 + x / 50;
+      uint8_t* c = colour.GetPixels() + size_t(y) * colour.GetRowBytes() + size_t(x) * 3;
+      c[0] = uint8_t(60 + n * 17 % 150), c[1] = uint8_t(90 + n * 29 % 120), c[2] = uint8_t(200 - n * 11 % 120);
+      uint8_t* m = alpha.GetPixels() + size_t(y) * alpha.GetRowBytes() + size_t(x) * 3;
+      const int dx = x % 50 - 25, dy = y % 50 - 25;
+      m[0] = m[1] = m[2] = n < count && dx * dx + dy * dy < 400 ? 255 : 0;
+    }
+  Archive ar = Archive::ForStoring();
+  StoreObjectsPreview(ar, count, colour, alpha);
+  EXPECT_TRUE(ar.SaveToFile(dir / "Sheet.preview"));
+  return zef;
+}
+
+TEST_F(PaneWindows, TheCanvasSwatchOpensTheCanvasColorDialogAndKeepsItsChoice) {
+  auto content = ShowPainter();
+  CRightPaneDlg& p = panes->Painter();
+  std::string error;
+  ASSERT_TRUE(p.SelectPreset(TemplateWithSheet(root / "sheet12", 12), 0, &error)) << error;
+  uitest::Pump();
+  ui::CColorStatic& swatch = p.CanvasSwatch();
+  ASSERT_TRUE(swatch.IsCreated());
+  EXPECT_EQ(swatch.m_nBrush, 0);
+  // The dialog: no brush yet, the grid off until "Fill With Brush"; tile 5 chosen with the mouse.
+  guitest::DriveNextModalDialog([&](Dialog& d) {
+    auto& dlg = dynamic_cast<CCanvasColor&>(d);
+    EXPECT_EQ(dlg.Grid().GetCount(), 12);
+    EXPECT_FALSE(dlg.Grid().IsWindowEnabled());
+    EXPECT_EQ(dlg.Grid().GetCurSel(), -1);
+    EXPECT_TRUE(guitest::ClickControl(dlg, CCanvasColor::kFillWithBrushId));
+    uitest::Pump();
+    EXPECT_TRUE(dlg.Grid().IsWindowEnabled());
+    CBrushSelector& grid = dlg.Grid();
+    const SelectorLayout L = grid.ComputeLayout();
+    guitest::MouseClick(grid, grid.GetCellRect(L, 4).CenterPoint());
+    uitest::Pump(40);
+    EXPECT_EQ(dlg.m_nBrush, 5);
+    grid.FinishSelectionGrowth();
+    EXPECT_TRUE(test::WindowMatchesGolden(dlg, "canvas_color_dlg"));
+    guitest::ClickControl(dlg, IDOK);
+  });
+  guitest::MouseClick(swatch, swatch.GetClientRect().CenterPoint());
+  uitest::Pump(40);
+  EXPECT_EQ(doc.m_nCanvasBrush, 5);
+  EXPECT_EQ(doc.m_bCanvasChanged, 1);
+  EXPECT_EQ(swatch.m_nBrush, 5);
+  EXPECT_FALSE(swatch.GetBrushImage().IsEmpty());
+  EXPECT_EQ(swatch.m_bPressed, 0);
+  // Cancel leaves the choice as it was.
+  guitest::DriveNextModalDialog([](Dialog& d) {
+    auto& dlg = dynamic_cast<CCanvasColor&>(d);
+    EXPECT_EQ(dlg.Grid().GetCurSel(), 4);
+    EXPECT_TRUE(guitest::ClickControl(dlg, CCanvasColor::kFillWithBrushId));
+    guitest::ClickControl(dlg, IDCANCEL);
+  });
+  guitest::MouseClick(swatch, swatch.GetClientRect().CenterPoint());
+  uitest::Pump(40);
+  EXPECT_EQ(doc.m_nCanvasBrush, 5);
+  // A run locks the swatch; a new template starts on its own canvas again.
+  p.OnRunningChanged(1);
+  settings.m_bIdle = 0;
+  guitest::MouseClick(swatch, swatch.GetClientRect().CenterPoint());
+  uitest::Pump(40);
+  settings.m_bIdle = 1;
+  p.OnRunningChanged(0);
+  ASSERT_TRUE(p.SelectPreset(test::RunTemplate(), 0, &error)) << error;
+  EXPECT_EQ(doc.m_nCanvasBrush, 0);
+  EXPECT_EQ(doc.m_bCanvasChanged, 0);
+  EXPECT_EQ(swatch.m_nBrush, 0);
+}
+
+TEST_F(PaneWindows, EditInTemplateEditorOpensTheCurrentTemplateAndListsWhatItSaved) {
+  auto content = ShowPainter();
+  CRightPaneDlg& p = panes->Painter();
+  EXPECT_EQ(p.Presets().m_nItemMenu, CRightPaneDlg::kPresetMenu);
+  std::vector<fs::path> opened;
+  fs::path writes;
+  p.m_fnEditTemplate = [&](const fs::path& t, fs::path* saved) {
+    opened.push_back(t);
+    *saved = writes;
+    return !writes.empty();
+  };
+  // Nothing chosen: nothing opens.
+  p.SendCommand(CRightPaneDlg::kEditInTemplateEditor);
+  EXPECT_TRUE(opened.empty());
+  std::string error;
+  ASSERT_TRUE(p.SelectPreset(test::RunTemplate(), 0, &error)) << error;
+  // Closed without a save: the same template stays.
+  p.SendCommand(CRightPaneDlg::kEditInTemplateEditor);
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0], test::RunTemplate());
+  EXPECT_EQ(settings.m_sTemplatePath, test::RunTemplate());
+  // Saved under another name: that one is chosen and listed.
+  writes = TemplateWithSheet(root / "saved", 12);
+  p.SendCommand(CRightPaneDlg::kEditInTemplateEditor);
+  ASSERT_EQ(opened.size(), 2u);
+  EXPECT_EQ(settings.m_sTemplatePath, writes);
+  EXPECT_EQ(p.Presets().GetItemName(0), "Sheet");
+  // Never while a painting runs.
+  settings.m_bIdle = 0;
+  p.SendCommand(CRightPaneDlg::kEditInTemplateEditor);
+  EXPECT_EQ(opened.size(), 2u);
+  settings.m_bIdle = 1;
+}
+
+TEST_F(PaneWindows, APaletteEntryNamingAFileKeepsTheListAndTheChoice) {
+  SetKnownFolderForTests(KnownFolder::kDocuments, root / "docs");
+  const fs::path dir = root / "palettes";
+  const fs::path zef = TemplateWithSheet(dir, 12);
+  // Palettes: the template's own, a reference to a file of the user's folder,
+  // a reference whose name climbs out, and one to a file that is missing.
+  std::vector<TemplatePalette> palettes(4);
+  palettes[0].name = "Default";
+  palettes[1].name = "Warm", palettes[1].containerName = "warm000.zek";
+  palettes[2].name = "Outside", palettes[2].containerName = "../../warm000.zek";
+  palettes[3].name = "Gone", palettes[3].containerName = "gone000.zek";
+  {
+    Archive ar = Archive::ForStoring();
+    StorePaletteRecord(ar, palettes);
+    ASSERT_TRUE(ar.SaveToFile(dir / "Sheet.ze2"));
+    Archive list = Archive::ForStoring();
+    StorePaletteList(list, palettes);
+    ASSERT_TRUE(list.SaveToFile(dir / "Sheet.pal"));
+  }
+  const fs::path user = root / "docs" / "WYL" / "objectpacks";
+  fs::create_directories(user);
+  { std::ofstream(user / "warm000.zek") << "palette"; }
+  EXPECT_EQ(CRightPaneDlg::ReadPaletteListEntry(dir / "Sheet.pal", 1), "warm000.zek");
+  EXPECT_EQ(CRightPaneDlg::ReadPaletteListEntry(dir / "Sheet.pal", 9), "");
+  EXPECT_EQ(CRightPaneDlg::ReadPaletteListEntry(dir / "missing.pal", 1), "");
+  { std::ofstream(dir / "bad.pal") << "xx"; }
+  EXPECT_EQ(CRightPaneDlg::ReadPaletteListEntry(dir / "bad.pal", 1), "");
+
+  auto content = ShowPainter();
+  CRightPaneDlg& p = panes->Painter();
+  std::string error;
+  ASSERT_TRUE(p.SelectPreset(zef, 0, &error)) << error;
+  ASSERT_EQ(p.PaletteCombo().GetCount(), 7);
+  struct Case {
+    int entry;
+    std::string palette;
+  } cases[] = {{1, (user / "warm000.zek").string()}, {2, (user / "warm000.zek").string()}, {3, ""}, {0, ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entry);
+    Window* combo = p.GetControl(painter_id::kPalette);
+    p.PaletteCombo().SetCurSel(c.entry);
+    p.SendCommand(painter_id::kPalette, CBN_SELCHANGE, combo);
+    EXPECT_EQ(p.CurrentPalettePath(), c.palette);
+    EXPECT_EQ(p.PaletteCombo().GetCurSel(), c.entry);
+    EXPECT_EQ(settings.m_nPaletteIndex, c.entry);
+    EXPECT_EQ(p.PaletteCombo().GetCount(), 7);
+  }
+  SetKnownFolderForTests(KnownFolder::kDocuments, {});
+}
+
+TEST_F(PaneWindows, ASheetOfThreeObjectsCannotFillTheCanvas) {
+  CCanvasColor dlg;
+  dlg.m_strTemplatePath = TemplateWithSheet(root / "sheet3", 3).string();
+  dlg.m_nBrush = 2;
+  dlg.m_bFillWithBrush = 1;
+  dlg.m_crColor = RGB(200, 180, 150);
+  guitest::DriveNextModalDialog([](Dialog& d) {
+    auto& c = dynamic_cast<CCanvasColor&>(d);
+    EXPECT_TRUE(c.IsFillForbidden());
+    EXPECT_EQ(c.Grid().GetCount(), 3);
+    EXPECT_FALSE(c.Grid().IsWindowEnabled());
+    EXPECT_TRUE(guitest::ClickControl(c, CCanvasColor::kFillWithBrushId));
+    uitest::Pump();
+    EXPECT_FALSE(c.Grid().IsWindowEnabled());
+    EXPECT_EQ(c.m_bFillWithBrush, 0);
+    guitest::ClickControl(c, IDOK);
+  });
+  ASSERT_EQ(dlg.DoModal(), IDOK);
+  EXPECT_EQ(dlg.m_nBrush, 0);
+  EXPECT_FALSE(dlg.m_imgTile.HasImage());
+  EXPECT_EQ(dlg.m_crColor, RGB(200, 180, 150));
 }
 
 TEST_F(PaneWindows, PainterPaneLooksFinished) {

@@ -1,0 +1,27 @@
+// The template editor as the panes open it: on a start template of the
+// preset overlay, saving into the overlay's user folder. What it saved is
+// handed back so that the preset lists can follow.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace wyl {
+
+class Window;
+class CMainFrame;
+
+struct TemplateEditorOutcome {
+  bool saved = false;
+  std::filesystem::path savedPath;  // the last template file written
+};
+
+// Runs the editor modally over `parent` with `startTemplate` loaded (none when empty).
+TemplateEditorOutcome RunTemplateEditor(Window* parent, const std::filesystem::path& startTemplate);
+
+// The Presets pane's "Edit in Template Editor" on a preset of its list (`path`
+// as the list holds it, resolved in the template folders): the editor opens
+// on it; what it saved shows in the preset lists and becomes the chosen preset.
+void EditPresetInTemplateEditor(CMainFrame& frame, const std::string& path);
+
+}  // namespace wyl
