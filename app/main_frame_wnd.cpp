@@ -294,12 +294,14 @@ CMainFrame::CMainFrame(CWYLDoc& doc, Profile& profile) : m_doc(doc), m_profile(p
   guide.run_command = [this](int id) { SendCommand(id); };
   guide.select_preset = [this](const std::string& name) { SelectPreset(name, ""); };
   help::SetGuideHooks(std::move(guide));
+  help::HelpCommands::SetGuideChangedHook([this](bool shown) { m_doc.Commands().SetOnScreenGuide(shown); });
 }
 
 CMainFrame::~CMainFrame() {
   help::DestroyHelpWindow();
   help::SetHelpWindowOwner(nullptr);
   help::SetGuideHooks({});
+  help::HelpCommands::SetGuideChangedHook({});
   // The worker reports here: it ends before the frame goes.
   if (m_doc.IsPainting()) m_doc.StopPainting(3000);
   while (!m_doc.m_paintThread.WaitForEnd(100)) Application::ProcessEvents();
@@ -988,6 +990,16 @@ void CMainFrame::RescanPresets() {
   if (auto* presets = dynamic_cast<CPanelPresets*>(Panes().GetContent(4010)))
     presets->RescanKeepSelection(m_doc.App().m_sTemplatePath.string());
 }
+
+void CMainFrame::GuideDialog(const std::string& page) {
+  help::CGuideDlg dlg(this);
+  dlg.m_sCheckCaption = "-";
+  dlg.m_bDoNotShow = true;
+  dlg.SetPage(page);
+  dlg.DoModal();
+}
+
+void CMainFrame::ShowQuickHelp(const std::string& page) { m_helpPane.ShowPage(page); }
 
 void CMainFrame::OpenPresetInPainter(const std::string& presetFile) {
   // The new variation lies beside the current template: select it there.
