@@ -238,6 +238,14 @@ TEST_F(HelpDialogs, PageWindowReportsLinksAndDrawsItsFrame) {
   guitest::Wheel(inner, Point(50, 50), -120);
   Application::PumpFor(30);
   EXPECT_EQ(host.scrolled, 2);
+  // Margins: the page keeps its text; a hostile size is held in bounds.
+  host.page.Send(CWylQhtmWnd::kMsgMargins, 11, 10);
+  EXPECT_EQ(host.page.GetSideMargin(), 11);
+  EXPECT_EQ(host.page.GetTopMargin(), 10);
+  EXPECT_NE(host.page.GetPlainText().find("Wylvora"), std::string::npos);
+  host.page.Send(CWylQhtmWnd::kMsgMargins, -5, 1 << 20);
+  EXPECT_EQ(host.page.GetSideMargin(), 0);
+  EXPECT_EQ(host.page.GetTopMargin(), 64);
 }
 
 TEST_F(HelpDialogs, InlineBrowserFallsBackToTheOfflineCopy) {
