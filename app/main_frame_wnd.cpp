@@ -293,6 +293,7 @@ CMainFrame::CMainFrame(CWYLDoc& doc, Profile& profile) : m_doc(doc), m_profile(p
   help::GuideHooks guide;
   guide.run_command = [this](int id) { SendCommand(id); };
   guide.select_preset = [this](const std::string& name) { SelectPreset(name, ""); };
+  guide.on_screen_guide = [this](bool shown) { m_doc.Commands().SetOnScreenGuide(shown); };
   help::SetGuideHooks(std::move(guide));
   help::HelpCommands::SetGuideChangedHook([this](bool shown) { m_doc.Commands().SetOnScreenGuide(shown); });
 }

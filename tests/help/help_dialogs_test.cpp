@@ -59,6 +59,10 @@ TEST_F(HelpDialogs, GuideLinksSwitchTheSettingAndShowPages) {
   dlg.SetPage("guide_new.htm");
   dlg.m_sCheckCaption = "-";
   bool checked = false;
+  std::vector<bool> told;  // what the program hears of the guide switch
+  GuideHooks hooks;
+  hooks.on_screen_guide = [&](bool shown) { told.push_back(shown); };
+  SetGuideHooks(hooks);
   guitest::DriveNextModalDialog([&](Dialog&) {
     EXPECT_FALSE(dlg.GetControl(CGuideDlg::kCheckId)->IsWindowVisible());
     EXPECT_EQ(dlg.PageWindow().GetPagePath().filename(), "guide_new.htm");
@@ -79,6 +83,8 @@ TEST_F(HelpDialogs, GuideLinksSwitchTheSettingAndShowPages) {
   EXPECT_TRUE(checked);
   EXPECT_EQ(dlg.m_sResult, "startpainting");
   EXPECT_EQ(dlg.m_nCommand, 42);
+  EXPECT_EQ(told, (std::vector<bool>{true, false}));
+  SetGuideHooks({});
 }
 
 TEST_F(HelpDialogs, GuideCheckCaptionReplacesTheText) {
