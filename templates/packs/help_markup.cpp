@@ -227,6 +227,18 @@ std::filesystem::path ResolveHelpImagePath(const std::filesystem::path& pagePath
   return page.substr(0, cut + 1) + s;
 }
 
+bool IsWellFormedUtf8(const std::string& bytes) {
+  for (size_t i = 0; i < bytes.size();) {
+    const auto c = static_cast<unsigned char>(bytes[i]);
+    const int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
+    if (extra < 0 || (extra == 1 && c < 0xC2) || bytes.size() - i <= size_t(extra)) return false;
+    for (int k = 1; k <= extra; ++k)
+      if ((static_cast<unsigned char>(bytes[i + k]) & 0xC0) != 0x80) return false;
+    i += size_t(extra) + 1;
+  }
+  return true;
+}
+
 bool DeclaresUtf8(const std::string& page) {
   // Only the head counts: a page's text may well speak of charsets.
   std::string low = ToLowerAscii(page);
@@ -251,7 +263,8 @@ bool ReadTextFileAnsi(const std::filesystem::path& path, std::string* text, std:
     return false;
   }
   if (const size_t zero = bytes.find('\0'); zero != std::string::npos) bytes.resize(zero);
-  *text = DeclaresUtf8(bytes) ? bytes : Cp1252ToUtf8(bytes);
+  // A page that says UTF-8 but is not (an older tool wrote it) is read as Windows-1252.
+  *text = DeclaresUtf8(bytes) && IsWellFormedUtf8(bytes) ? bytes : Cp1252ToUtf8(bytes);
   return true;
 }
 

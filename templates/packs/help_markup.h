@@ -41,6 +41,9 @@ bool ParseHelpPage(const std::string& page, std::string* title, std::string* tex
 // "" for an empty source or a web address. Backslashes count as separators.
 std::filesystem::path ResolveHelpImagePath(const std::filesystem::path& pagePath, const std::string& source);
 
+// Whether the bytes are well-formed UTF-8 (shortest forms not checked beyond
+// the two-byte lead).
+bool IsWellFormedUtf8(const std::string& bytes);
 // Whether a page's head declares UTF-8 (a meta charset of "utf-8").
 bool DeclaresUtf8(const std::string& page);
 // Reads a page file up to its first zero byte, as UTF-8 (Windows-1252 bytes

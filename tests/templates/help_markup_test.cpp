@@ -111,6 +111,12 @@ TEST(HelpMarkup, Files) {
   EXPECT_EQ(raw, utf8Page);
   ASSERT_TRUE(ReadTextFileAnsi(dir / "u.htm", &text, &error));
   EXPECT_EQ(text, utf8Page);
+  // Declared UTF-8 but written in Windows-1252: read as Windows-1252.
+  ASSERT_TRUE(AtomicSave(dir / "w.htm", std::string_view("<meta charset=utf-8><body>caf\xE9</body>")));
+  ASSERT_TRUE(ReadTextFileAnsi(dir / "w.htm", &text, &error));
+  EXPECT_EQ(text, "<meta charset=utf-8><body>caf\xC3\xA9</body>");
+  for (const char* ok : {"", "abc", "caf\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x8E\xA8"}) EXPECT_TRUE(IsWellFormedUtf8(ok)) << ok;
+  for (const char* bad : {"\xE9", "\xC3", "\xE2\x82", "\xC0\xAF", "\x80", "\xFF"}) EXPECT_FALSE(IsWellFormedUtf8(bad)) << bad;
   EXPECT_FALSE(DeclaresUtf8("<body>charset=utf-8</body>"));
   EXPECT_TRUE(DeclaresUtf8("<meta http-equiv=Content-Type content='text/html; charset=utf-8'>"));
   ASSERT_TRUE(AtomicSave(dir / "z.htm", std::string_view("before\0after", 12)));
