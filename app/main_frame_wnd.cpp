@@ -311,7 +311,9 @@ CMainFrame::CMainFrame(CWYLDoc& doc, Profile& profile) : m_doc(doc), m_profile(p
   help::GuideHooks guide;
   guide.run_command = [this](int id) { SendCommand(id); };
   guide.select_preset = [this](const std::string& name) { SelectPreset(name, ""); };
+  guide.on_screen_guide = [this](bool shown) { m_doc.Commands().SetOnScreenGuide(shown); };
   help::SetGuideHooks(std::move(guide));
+  help::HelpCommands::SetGuideChangedHook([this](bool shown) { m_doc.Commands().SetOnScreenGuide(shown); });
 }
 
 CMainFrame::~CMainFrame() {
@@ -1287,6 +1289,16 @@ void CMainFrame::RescanPresets() {
   if (auto* presets = dynamic_cast<CPanelPresets*>(Panes().GetContent(4010)))
     presets->RescanKeepSelection(m_doc.App().m_sTemplatePath.string());
 }
+
+void CMainFrame::GuideDialog(const std::string& page) {
+  help::CGuideDlg dlg(this);
+  dlg.m_sCheckCaption = "-";
+  dlg.m_bDoNotShow = true;
+  dlg.SetPage(page);
+  dlg.DoModal();
+}
+
+void CMainFrame::ShowQuickHelp(const std::string& page) { m_helpPane.ShowPage(page); }
 
 void CMainFrame::OpenPresetInPainter(const std::string& presetFile) {
   // The new variation lies beside the current template: select it there.

@@ -236,6 +236,10 @@ class DocumentHost {
   // install, the alpha and colour helpers, auto-backup settings), by its
   // command id; true when it reports success.
   virtual bool TemplateToolDialog(int commandId, const CISImageEx* output) { (void)commandId, (void)output; return false; }
+  // The guide dialog with a page of the help folder, its check box hidden, modal.
+  virtual void GuideDialog(const std::string& page) { (void)page; }
+  // The quick-help pane shows a page of the help folder.
+  virtual void ShowQuickHelp(const std::string& page) { (void)page; }
   // The base canvas size dialog (full width and height); false on Cancel.
   virtual bool CanvasSizeDialog(int& width, int& height) { (void)width, (void)height; return false; }
   // The preset files of the factory and user folders.

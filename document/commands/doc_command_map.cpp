@@ -106,6 +106,7 @@ bool CWYLDoc::OnCommand(int id, std::string* error) {
     case doccmd::kStartContinue: return OnStartContinue(error);
     case doccmd::kStop: c.OnStop(); return true;
     case doccmd::kPause: c.OnPause(); return true;
+    case doccmd::kOnScreenGuide: c.OnShowOnScreenGuide(); return true;
     case doccmd::kClearCanvasOnStart: c.OnClearCanvasOnStart(); return true;
     case doccmd::kPaintNonStop: c.OnPaintNonStop(); return true;
     case doccmd::kAddPresetFavorite: c.OnAddPresetToFavorites(); return true;

@@ -255,6 +255,18 @@ class CDocCommands : public DocTypes {
   // files only the user folder has stay); the number deleted.
   static int ReinstallFactoryFiles(const std::filesystem::path& stockFolder, const std::filesystem::path& userFolder);
 
+  // --- guidance ---
+  // "Show On-Screen Guide": the guide flag toggles, is remembered in the
+  // profile ("Guide"/"Onscreen") and the views redraw.
+  void OnShowOnScreenGuide() { SetOnScreenGuide(m_bOnScreenGuide == 0); }
+  // The flag set from elsewhere (the Help menu's copy of the command).
+  void SetOnScreenGuide(bool shown);
+  // The advanced pane's "Enable Flashback": while flashback is on, the guide
+  // page on painting history, then the quick-help home page.
+  void ShowHistoryGuide();
+  // The guide page that helps after an error.
+  void ShowErrorGuide();
+
   // The option flags the update rules read.
   int32_t m_bAutoResetAfterSave32 = 0;  // "Auto-Reset after Save 32-Bit"
   int32_t m_bOnScreenGuide = 0;         // the on-screen guide is shown

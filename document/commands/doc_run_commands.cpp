@@ -13,7 +13,22 @@ void CDocCommands::LoadProfileValues() {
   m_doc.m_nVideoDetailCycleSkip = p.GetProfileInt("Settings", "VideoDetailCycleSkip", 5);
   m_doc.m_nVideoDetailCycleSkipClick = p.GetProfileInt("Settings", "VideoDetailCycleSkipClick", 20);
   m_doc.m_nVideoUnderCycleSkipClick = p.GetProfileInt("Settings", "VideoUnderCycleSkipClick", 3);
+  m_bOnScreenGuide = p.GetProfileInt("Guide", "Onscreen", 0) != 0 ? 1 : 0;
 }
+
+void CDocCommands::SetOnScreenGuide(bool shown) {
+  m_bOnScreenGuide = shown ? 1 : 0;
+  m_doc.DocProfile().WriteProfileInt("Guide", "Onscreen", m_bOnScreenGuide);
+  m_doc.Host().RedrawViews(true);
+}
+
+void CDocCommands::ShowHistoryGuide() {
+  if (!m_doc.Flashback().m_bFlashback) return;
+  m_doc.Host().GuideDialog("guide_flashb.htm");
+  m_doc.Host().ShowQuickHelp("index.htm");
+}
+
+void CDocCommands::ShowErrorGuide() { m_doc.Host().GuideDialog("guide_error.htm"); }
 
 void CDocCommands::OnStop() {
   m_doc.Batch().StopBatch();

@@ -64,10 +64,12 @@ bool CGuideDlg::OnNotify(int id, int code, Window* sender) {
     case GuideLinkAction::kShowPage: ShowPage(a.page); break;
     case GuideLinkAction::kGuideOn:
       Profile::App().WriteProfileInt("Guide", "Onscreen", 1);
+      if (Hooks().on_screen_guide) Hooks().on_screen_guide(true);
       ShowPage(a.page);
       break;
     case GuideLinkAction::kGuideOff:
       Profile::App().WriteProfileInt("Guide", "Onscreen", 0);
+      if (Hooks().on_screen_guide) Hooks().on_screen_guide(false);
       ShowPage(a.page);
       break;
     case GuideLinkAction::kCommand: m_nCommand = a.command; break;

@@ -17,6 +17,7 @@ struct GuideHooks {
   std::function<void(int command)> run_command;      // "manual": 32807
   std::function<void()> set_paint_non_stop;          // "Continuous"
   std::function<void(const std::string&)> select_preset;
+  std::function<void(bool shown)> on_screen_guide;   // "guide_on", "guide_off"
 };
 void SetGuideHooks(GuideHooks hooks);
 

@@ -19,6 +19,7 @@ CHelpPaneDlg::CHelpPaneDlg(Window* parent) : CBlackDlg(Template(), parent) {}
 bool CHelpPaneDlg::OnInitDialog() {
   CBlackDlg::OnInitDialog();
   m_page.Create(this, GetClientRect(), kPageId, "", ws::kChild | ws::kVisible | ws::kBorder);
+  m_page.Send(CWylQhtmWnd::kMsgMargins, 11, 10);
   ShowPage("index.htm");
   return true;
 }

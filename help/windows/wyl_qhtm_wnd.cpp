@@ -1,6 +1,7 @@
 // The HTML page window: a frame around an HTML view that hands its links to the parent.
 #include "help/windows/wyl_qhtm_wnd.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 
@@ -31,9 +32,13 @@ class CWylQhtmWnd::View : public HtmlView {
   CWylQhtmWnd& owner_;
 };
 
-std::string StyledPageHtml(const std::string& body) {
+std::string StyledPageHtml(const std::string& body, int sideMargin, int topMargin) {
+  std::string margins;
+  if (sideMargin > 0 || topMargin > 0)
+    margins = " margin: " + std::to_string(std::max(0, topMargin)) + "px " + std::to_string(std::max(0, sideMargin)) +
+              "px;";
   const std::string style = "<style>body { background-color: " + Hex(CWylQhtmWnd::kPageColours[0]) + "; color: " +
-                            Hex(CWylQhtmWnd::kPageColours[1]) + "; } a { color: " +
+                            Hex(CWylQhtmWnd::kPageColours[1]) + ";" + margins + " } a { color: " +
                             Hex(CWylQhtmWnd::kPageColours[2]) + "; }</style>";
   return style + body;
 }
@@ -47,7 +52,8 @@ bool CWylQhtmWnd::OnCreate() {
   const Rect c = GetClientRect();
   m_view->Create(this, Rect(inset, inset, c.right - inset, c.bottom - inset), 1);
   m_view->SetControlColors(kPageColours[1], kPageColours[0]);
-  m_view->SetHtml(StyledPageHtml(GetWindowText()));
+  m_html = GetWindowText();
+  ShowHtml();
   return Window::OnCreate();
 }
 
@@ -78,9 +84,15 @@ bool CWylQhtmWnd::LoadPage(const std::filesystem::path& file) {
   std::ifstream f(file, std::ios::binary);
   std::string bytes(size_t(size), '\0');
   if (size > 0 && !f.read(bytes.data(), std::streamsize(size))) return false;
-  m_view->SetHtml(StyledPageHtml(Utf16ToUtf8(Utf8ToUtf16(bytes))), file.parent_path());
+  m_html = Utf16ToUtf8(Utf8ToUtf16(bytes));
+  ShowHtml();
   Invalidate();
   return true;
+}
+
+void CWylQhtmWnd::ShowHtml() {
+  m_view->SetHtml(StyledPageHtml(m_html, m_nSideMargin, m_nTopMargin),
+                  m_page.empty() ? std::filesystem::path() : m_page.parent_path());
 }
 
 std::string CWylQhtmWnd::GetPlainText() const { return m_view->GetPlainText(); }
@@ -88,6 +100,13 @@ std::string CWylQhtmWnd::GetPlainText() const { return m_view->GetPlainText(); }
 intptr_t CWylQhtmWnd::OnMessage(int message, intptr_t w, intptr_t l) {
   if (message == kMsgLoadPage) {
     if (l) LoadPage(*reinterpret_cast<const std::filesystem::path*>(l));
+    return 0;
+  }
+  if (message == kMsgMargins) {
+    // Margins beyond a quarter of a typical pane would hide the page.
+    m_nSideMargin = int(std::clamp<intptr_t>(w, 0, 64));
+    m_nTopMargin = int(std::clamp<intptr_t>(l, 0, 64));
+    if (m_view->IsCreated()) ShowHtml();
     return 0;
   }
   if (message == kMsgScrolled + 0x10000) {

@@ -21,6 +21,7 @@ class CWylQhtmWnd : public Window {
  public:
   static constexpr int kMsgLoadPage = 1044;   // l: const std::filesystem::path*
   static constexpr int kMsgScrolled = 32839;  // posted to the parent after a scroll
+  static constexpr int kMsgMargins = 1027;    // w, l: the page's side and top margins in pixels
   static constexpr int kNotifyLink = 1;
   static constexpr Colorref kPageColours[4] = {RGB(37, 37, 38), RGB(212, 212, 212), RGB(62, 155, 255),
                                                RGB(124, 192, 255)};
@@ -32,6 +33,9 @@ class CWylQhtmWnd : public Window {
   bool LoadPage(const std::filesystem::path& file);
   const std::filesystem::path& GetPagePath() const { return m_page; }
   std::string GetPlainText() const;
+  // The margins around the page's text (none until message 1027 sets them).
+  int GetSideMargin() const { return m_nSideMargin; }
+  int GetTopMargin() const { return m_nTopMargin; }
 
   // During the link notification: the link (null when it has no target).
   const std::string* GetClickedLink() const { return m_link ? &*m_link : nullptr; }
@@ -50,13 +54,17 @@ class CWylQhtmWnd : public Window {
   class View;
   void Layout();
   std::unique_ptr<View> m_view;
+  void ShowHtml();
   std::filesystem::path m_page;
+  std::string m_html;  // the page shown, before styling
+  int m_nSideMargin = 0, m_nTopMargin = 0;
   std::optional<std::string> m_link;
   int m_nResult = 0;
   bool m_bScrollPosted = false;
 };
 
-// Ready HTML of a page file with the dark page colours applied.
-std::string StyledPageHtml(const std::string& body);
+// Ready HTML of a page file with the dark page colours applied, and the
+// margins when they are not 0.
+std::string StyledPageHtml(const std::string& body, int sideMargin = 0, int topMargin = 0);
 
 }  // namespace wyl::help

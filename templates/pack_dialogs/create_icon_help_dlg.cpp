@@ -38,9 +38,7 @@ DialogTemplate CCreateIconHelpDlg::MakeTemplate() {
   t.font_face = "MS Shell Dlg";
   t.controls = {
       {K::StaticText, -1, {6, 7, 60, 15}, "Preset"},
-      {K::StaticText, kPresetItem, {6, 19, 48, 59}, "", ws::kHidden},
-      {K::StaticText, kPresetName, {52, 21, 182, 31}, ""},
-      {K::StaticText, kPresetInfo, {52, 33, 182, 59}, ""},
+      {K::StaticText, kPresetItem, {6, 19, 182, 59}, "", ws::kHidden},
       {K::StaticText, -1, {204, 7, 260, 15}, "Existing Icon"},
       {K::StaticText, kExistingIcon, {202, 19, 251, 61}, "", ws::kHidden},
       {K::StaticText, -1, {264, 7, 320, 15}, "New Icon"},
@@ -87,8 +85,21 @@ void CCreateIconHelpDlg::ShowInImageWindow(ui::CImgWnd& w, const CISImageEx& ima
 bool CCreateIconHelpDlg::OnInitDialog() {
   CBlackDlg::OnInitDialog();
   SetButtonLook(IDCANCEL, 1, false, false);
-  for (ui::CImgWnd* w : {&m_presetIcon, &m_existingIcon, &m_newIcon, &m_helpImage}) w->m_nMarkerStyle = 0;
-  m_presetIcon.CreateOver(this, GetControl(kPresetItem));
+  for (ui::CImgWnd* w : {&m_existingIcon, &m_newIcon, &m_helpImage}) w->m_nMarkerStyle = 0;
+  // The preset list as the Presets pane sets up its own.
+  m_presetList.m_bListMode = true;
+  m_presetList.SetColumnCount(1);
+  m_presetList.m_nRowHeight = 62;
+  m_presetList.m_dCellRatio = 1.19;
+  m_presetList.SetExpandHeight(0);
+  m_presetList.m_nPopSize = 0;
+  m_presetList.m_bTwoLine = true;
+  if (Window* ph = GetControl(kPresetItem)) m_presetList.CreateOverControl(this, ph);
+  // The one row fills the area when that is lower than a row of the pane.
+  if (m_presetList.IsCreated()) {
+    const int h = m_presetList.ComputeLayout().area.Height();
+    if (h > 20 && h < m_presetList.m_nRowHeight) m_presetList.m_nRowHeight = h;
+  }
   m_existingIcon.CreateOver(this, GetControl(kExistingIcon));
   m_newIcon.CreateOver(this, GetControl(kNewIcon));
   m_helpImage.CreateOver(this, GetControl(kHelpImage));
@@ -121,6 +132,7 @@ void CCreateIconHelpDlg::ReadControls() {
 }
 
 void CCreateIconHelpDlg::FillPresetItem() {
+  m_presetList.RemoveAll();
   CISImageEx thumb;
   fs::path picture = m_assets.FindAssetFile(".jpg");
   if (picture.empty()) picture = m_assets.quickPreviewPath;
@@ -129,25 +141,26 @@ void CCreateIconHelpDlg::FillPresetItem() {
     if (FileExists(def)) picture = def;
   }
   if (!picture.empty()) thumb.LoadFile(picture);
-  ShowInImageWindow(m_presetIcon, thumb);
   std::string name = m_assets.displayName;
   if (name.empty()) {
     name = m_assets.Title();
     if (!name.empty()) name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
   }
-  std::string info = m_assets.info;
-  if (info.empty()) {
-    std::optional<Archive> ar = Archive::OpenForLoading(MetaFilePath(m_assets.presetPath));
-    if (ar) {
-      try {
-        info = LoadMetaFile(*ar).description;
-      } catch (const ArchiveError&) {
-        info.clear();
-      }
+  // The description side file gives the info when none was handed over, and the tag flags.
+  MetaFile meta;
+  if (std::optional<Archive> ar = Archive::OpenForLoading(MetaFilePath(m_assets.presetPath))) {
+    try {
+      meta = LoadMetaFile(*ar);
+    } catch (const ArchiveError&) {
+      meta = MetaFile();
     }
   }
-  SetControlText(kPresetName, name);
-  SetControlText(kPresetInfo, info);
+  const std::string info = m_assets.info.empty() ? meta.description : m_assets.info;
+  const int item = m_presetList.AddItem(thumb.HasImage() ? &thumb : nullptr, name, info,
+                                        m_assets.presetPath.filename().string(), -1, true);
+  if (meta.hasFlags) m_presetList.SetItemFlags(item, uint8_t(meta.flags));
+  m_presetList.SetCurSel(item);
+  if (m_presetList.IsCreated()) m_presetList.Invalidate();
 }
 
 void CCreateIconHelpDlg::ShowIcons() {

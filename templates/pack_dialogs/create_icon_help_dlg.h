@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "browsers/windows/preset_selector.h"
 #include "imaging/is_image_ex.h"
 #include "templates/pack_dialogs/help_crop_wnd.h"
 #include "templates/packs/preset_assets.h"
@@ -26,7 +27,7 @@ class CCreateIconHelpDlg : public ui::CBlackDlg {
     kHelpText = 1001, kSharpness = 1003, kHelpSharpen = 1004, kHelpTitle = 1005, kCreateIcon = 1006,
     kCreateHelp = 1007, kSharpen = 1050, kCropArea = 1053, kLoad = 1257, kUseOutput = 1330, kNewIcon = 1331,
     kZoom = 1332, kUseQuickPreview = 1333, kExistingIcon = 1335, kPan = 1337, kHelpImage = 1338,
-    kPresetItem = 1541, kCropHelp = 1542, kPresetName = 1543, kPresetInfo = 1544,
+    kPresetItem = 1541, kCropHelp = 1542,
   };
   CCreateIconHelpDlg(Window* parent, const std::filesystem::path& presetPath, const std::string& displayName,
                      const std::string& info, const std::string& relativeFolder, const CISImageEx* output,
@@ -38,6 +39,8 @@ class CCreateIconHelpDlg : public ui::CBlackDlg {
 
   PresetAssets& Assets() { return m_assets; }
   CHelpCropWnd& CropWindow() { return m_crop; }
+  // The preset as the one item of a preset list, as the Presets pane shows it.
+  CPresetSelector& PresetList() { return m_presetList; }
   ui::CIconPanWnd& PanWindow() { return m_pan; }
   void UpdateControlStates();
 
@@ -58,7 +61,8 @@ class CCreateIconHelpDlg : public ui::CBlackDlg {
   PresetAssets m_assets;
   const CISImageEx* m_pOutput;
   Profile* m_pSettings;
-  ui::CImgWnd m_presetIcon, m_existingIcon, m_newIcon, m_helpImage;
+  CPresetSelector m_presetList;
+  ui::CImgWnd m_existingIcon, m_newIcon, m_helpImage;
   CHelpCropWnd m_crop;
   ui::CIconPanWnd m_pan;
 };

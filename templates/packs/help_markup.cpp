@@ -149,14 +149,32 @@ bool ParseHelpPage(const std::string& page, std::string* title, std::string* tex
   const size_t start = bodyOpen + 1;
   const size_t end = low.find("</body", start);
   if (end == std::string::npos) return false;
+  std::string t;
+  size_t textStart = std::string::npos;
+  // The title: a heading before the first paragraph (the stock pages), else
+  // the first paragraph.
   const size_t p1 = low.find("<p", start);
-  if (p1 == std::string::npos || p1 >= end) return false;
-  const size_t p1Open = low.find('>', p1);
-  if (p1Open == std::string::npos) return false;
-  const size_t p1Close = low.find("</p>", p1Open + 1);
-  if (p1Close == std::string::npos || p1Close >= end) return false;
-  const std::string t = Trim(page.substr(p1Open + 1, p1Close - p1Open - 1));
-  size_t textStart = p1Close + 4;
+  for (size_t h = low.find("<h", start); h != std::string::npos && h < end && (p1 == std::string::npos || h < p1);
+       h = low.find("<h", h + 2)) {
+    const char level = h + 2 < low.size() ? low[h + 2] : '\0';
+    if (level < '1' || level > '6') continue;
+    const size_t open = low.find('>', h);
+    const size_t close = open == std::string::npos ? std::string::npos : low.find(std::string("</h") + level, open + 1);
+    if (close == std::string::npos || close >= end) break;
+    t = Trim(page.substr(open + 1, close - open - 1));
+    textStart = low.find('>', close);
+    if (textStart != std::string::npos) ++textStart;
+    break;
+  }
+  if (textStart == std::string::npos) {
+    if (p1 == std::string::npos || p1 >= end) return false;
+    const size_t p1Open = low.find('>', p1);
+    if (p1Open == std::string::npos) return false;
+    const size_t p1Close = low.find("</p>", p1Open + 1);
+    if (p1Close == std::string::npos || p1Close >= end) return false;
+    t = Trim(page.substr(p1Open + 1, p1Close - p1Open - 1));
+    textStart = p1Close + 4;
+  }
   std::string source;
   // An image paragraph right after the title: its img tag gives the picture.
   const size_t p2 = low.find("<p", textStart);
@@ -209,6 +227,27 @@ std::filesystem::path ResolveHelpImagePath(const std::filesystem::path& pagePath
   return page.substr(0, cut + 1) + s;
 }
 
+bool IsWellFormedUtf8(const std::string& bytes) {
+  for (size_t i = 0; i < bytes.size();) {
+    const auto c = static_cast<unsigned char>(bytes[i]);
+    const int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
+    if (extra < 0 || (extra == 1 && c < 0xC2) || bytes.size() - i <= size_t(extra)) return false;
+    for (int k = 1; k <= extra; ++k)
+      if ((static_cast<unsigned char>(bytes[i + k]) & 0xC0) != 0x80) return false;
+    i += size_t(extra) + 1;
+  }
+  return true;
+}
+
+bool DeclaresUtf8(const std::string& page) {
+  // Only the head counts: a page's text may well speak of charsets.
+  std::string low = ToLowerAscii(page);
+  low.resize(std::min(low.size(), low.find("<body")));
+  low.erase(std::remove_if(low.begin(), low.end(), [](char c) { return c == ' ' || c == '"' || c == '\''; }),
+            low.end());
+  return low.find("charset=utf-8") != std::string::npos || low.find("charset=utf8") != std::string::npos;
+}
+
 bool ReadTextFileAnsi(const std::filesystem::path& path, std::string* text, std::string* error) {
   text->clear();
   if (error) error->clear();
@@ -224,14 +263,16 @@ bool ReadTextFileAnsi(const std::filesystem::path& path, std::string* text, std:
     return false;
   }
   if (const size_t zero = bytes.find('\0'); zero != std::string::npos) bytes.resize(zero);
-  *text = Cp1252ToUtf8(bytes);
+  // A page that says UTF-8 but is not (an older tool wrote it) is read as Windows-1252.
+  *text = DeclaresUtf8(bytes) && IsWellFormedUtf8(bytes) ? bytes : Cp1252ToUtf8(bytes);
   return true;
 }
 
 bool WriteTextFileAnsi(const std::filesystem::path& path, const std::string& text, std::string* error) {
   if (error) error->clear();
   std::string why;
-  if (!AtomicSave(path, std::string_view(Utf8ToCp1252(text)), &why)) {
+  const std::string bytes = DeclaresUtf8(text) ? text : Utf8ToCp1252(text);
+  if (!AtomicSave(path, std::string_view(bytes), &why)) {
     if (error) *error = why.substr(0, 511);
     return false;
   }

@@ -32,7 +32,8 @@ std::string MarkdownToHtmlParagraphs(const std::string& text);
 // resolved, one trimmed line per paragraph.
 std::string HtmlToMarkdown(const std::string& fragment);
 
-// A help page's title paragraph, the text after it and the image source of
+// A help page's title (a heading before the first paragraph, else the first
+// paragraph), the text after it and the image source of
 // an image paragraph right after the title. False (all three empty) for a
 // page without a body or a title paragraph.
 bool ParseHelpPage(const std::string& page, std::string* title, std::string* text, std::string* pictureSource);
@@ -40,10 +41,17 @@ bool ParseHelpPage(const std::string& page, std::string* title, std::string* tex
 // "" for an empty source or a web address. Backslashes count as separators.
 std::filesystem::path ResolveHelpImagePath(const std::filesystem::path& pagePath, const std::string& source);
 
-// Reads a page file up to its first zero byte, as UTF-8. False with *error
+// Whether the bytes are well-formed UTF-8 (shortest forms not checked beyond
+// the two-byte lead).
+bool IsWellFormedUtf8(const std::string& bytes);
+// Whether a page's head declares UTF-8 (a meta charset of "utf-8").
+bool DeclaresUtf8(const std::string& page);
+// Reads a page file up to its first zero byte, as UTF-8 (Windows-1252 bytes
+// are converted unless the page declares UTF-8). False with *error
 // (and *text empty) when it cannot be read or is 2 GiB or more.
 bool ReadTextFileAnsi(const std::filesystem::path& path, std::string* text, std::string* error);
-// Writes the text as Windows-1252 (atomically: a temporary file renamed
+// Writes the text as Windows-1252, or as UTF-8 when the page declares it
+// (atomically: a temporary file renamed
 // into place). False with *error when it cannot be written.
 bool WriteTextFileAnsi(const std::filesystem::path& path, const std::string& text, std::string* error);
 

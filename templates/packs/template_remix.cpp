@@ -8,6 +8,7 @@
 #include "imglib/io.h"
 #include "platform/core/archive.h"
 #include "platform/core/files_util.h"
+#include "platform/core/temp_folder.h"
 #include "templates/template_files.h"
 #include "templates/zef_container.h"
 
@@ -101,19 +102,18 @@ std::string TemplateRemix::StatusText() const {
   return "Ready ... (or add more to the Mix)";
 }
 
-bool TemplateRemix::ExtractTemplateMaps(const fs::path& path, RemixHeader* header, std::vector<uint8_t>* settings,
-                                        std::vector<uint8_t>* colourJpeg, std::vector<uint8_t>* alphaJpeg,
-                                        std::string* error) {
+fs::path TemplateRemix::TempFolder() const { return m_tempFolder.empty() ? GetTempFolder() : m_tempFolder; }
+
+fs::path TemplateRemix::ExtractTemplateMaps(const fs::path& path, int slot, RemixHeader* header,
+                                            std::vector<uint8_t>* settings, std::string* error) const {
+  if (error) error->clear();
   std::vector<uint8_t> bytes;
-  if (!ReadWholeFile(path, &bytes)) {
-    if (error) error->clear();  // a file that cannot be opened says nothing
-    return false;
-  }
+  if (!ReadWholeFile(path, &bytes)) return {};  // a file that cannot be opened says nothing
   ZefContainer c;
   std::string why;
   if (!ParseZefContainer(bytes, &c, &why)) {
     if (error) *error = why.rfind("Error", 0) == 0 ? why : "Error..\nWrong file format";
-    return false;
+    return {};
   }
   if (header) {
     header->totalLength = static_cast<int32_t>(bytes.size());
@@ -126,15 +126,22 @@ bool TemplateRemix::ExtractTemplateMaps(const fs::path& path, RemixHeader* heade
     settings->assign(2000, 0);
     std::copy(c.settings.begin(), c.settings.begin() + std::min<size_t>(c.settings.size(), 2000), settings->begin());
   }
-  *colourJpeg = std::move(c.colourMap);
-  *alphaJpeg = std::move(c.alphaMap);
-  return true;
+  const fs::path base = TempFolder() / (std::to_string(slot) + "_zeftmp");
+  const fs::path colourPath = base.string() + "1.tmp", alphaPath = base.string() + "2.tmp";
+  if (!AtomicSave(colourPath, std::string_view(reinterpret_cast<const char*>(c.colourMap.data()), c.colourMap.size())) ||
+      !AtomicSave(alphaPath, std::string_view(reinterpret_cast<const char*>(c.alphaMap.data()), c.alphaMap.size()))) {
+    if (error) *error = "Error\nCannot create file:\n" + colourPath.string();
+    return {};
+  }
+  return base;
 }
 
-int TemplateRemix::MergeCells(int half, const std::vector<uint8_t>& colourJpeg, const std::vector<uint8_t>& alphaJpeg,
-                              int count, int limit, int first, const Prompts& prompts) {
+int TemplateRemix::MergeCells(int half, const fs::path& colourPath, const fs::path& alphaPath, int count, int limit,
+                              int first, const Prompts& prompts) {
   CISImageEx colour, alpha;
-  if (!DecodeJpeg(colourJpeg, colour) || !DecodeJpeg(alphaJpeg, alpha)) {
+  std::vector<uint8_t> colourJpeg, alphaJpeg;
+  if (!ReadWholeFile(colourPath, &colourJpeg) || !ReadWholeFile(alphaPath, &alphaJpeg) ||
+      !DecodeJpeg(colourJpeg, colour) || !DecodeJpeg(alphaJpeg, alpha)) {
     Tell(prompts, "Error 1");
     return first;
   }
@@ -198,20 +205,24 @@ int TemplateRemix::MergeCells(int half, const std::vector<uint8_t>& colourJpeg, 
   return first + n;
 }
 
+namespace {
+void RemoveMaps(const fs::path& base) {
+  std::error_code ec;
+  fs::remove(base.string() + "1.tmp", ec);
+  fs::remove(base.string() + "2.tmp", ec);
+}
+}  // namespace
+
 bool TemplateRemix::MixUnderpaintCells(const Prompts& prompts) {
-  struct Maps {
-    std::vector<uint8_t> colour, alpha;
-    bool ok = false;
-  };
-  std::array<Maps, kRemixSlots> maps;
+  std::array<fs::path, kRemixSlots> bases;
   int m = 0;
   for (int s = 0; s < kRemixSlots; ++s) {
     if (!m_underpaint[s].path.empty()) {
       ++m;
       std::string error;
-      maps[s].ok = ExtractTemplateMaps(m_underpaint[s].path, s == 0 ? &m_header : nullptr, s == 0 ? &m_settings : nullptr,
-                                       &maps[s].colour, &maps[s].alpha, &error);
-      if (!maps[s].ok && !error.empty()) Tell(prompts, error);
+      bases[s] = ExtractTemplateMaps(m_underpaint[s].path, s + 1, s == 0 ? &m_header : nullptr,
+                                     s == 0 ? &m_settings : nullptr, &error);
+      if (bases[s].empty() && !error.empty()) Tell(prompts, error);
     }
     Progress(prompts, s + 1);
   }
@@ -226,7 +237,10 @@ bool TemplateRemix::MixUnderpaintCells(const Prompts& prompts) {
     if (m_underpaint[s].path.empty()) continue;
     const int count = !firstDone ? q + (50 - m * q) : q;
     // A template that could not be read contributes no cells.
-    if (maps[s].ok) next = MergeCells(0, maps[s].colour, maps[s].alpha, count, 100, next, prompts);
+    if (!bases[s].empty()) {
+      next = MergeCells(0, bases[s].string() + "1.tmp", bases[s].string() + "2.tmp", count, 100, next, prompts);
+      if (s > 0) RemoveMaps(bases[s]);
+    }
     Progress(prompts, s == 0 ? 6 : 6 + s);
     firstDone = true;
   }
@@ -234,19 +248,15 @@ bool TemplateRemix::MixUnderpaintCells(const Prompts& prompts) {
 }
 
 bool TemplateRemix::MixDetailCells(const Prompts& prompts) {
-  struct Maps {
-    std::vector<uint8_t> colour, alpha;
-    RemixHeader header;
-    bool ok = false;
-  };
-  std::array<Maps, kRemixSlots> maps;
+  std::array<fs::path, kRemixSlots> bases;
+  std::array<RemixHeader, kRemixSlots> headers;
   int m = 0;
   for (int s = 0; s < kRemixSlots; ++s) {
     if (!m_detail[s].path.empty()) {
       ++m;
       std::string error;
-      maps[s].ok = ExtractTemplateMaps(m_detail[s].path, &maps[s].header, nullptr, &maps[s].colour, &maps[s].alpha, &error);
-      if (!maps[s].ok && !error.empty()) Tell(prompts, error);
+      bases[s] = ExtractTemplateMaps(m_detail[s].path, s + 1, &headers[s], nullptr, &error);
+      if (bases[s].empty() && !error.empty()) Tell(prompts, error);
     }
     Progress(prompts, 11 + s);
   }
@@ -261,7 +271,11 @@ bool TemplateRemix::MixDetailCells(const Prompts& prompts) {
   for (int s = 0; s < kRemixSlots; ++s) {
     if (m_detail[s].path.empty()) continue;
     const int count = !firstDone ? q + (50 - m * q) : q;
-    if (maps[s].ok) next = MergeCells(1, maps[s].colour, maps[s].alpha, count, maps[s].header.objectCount, next, prompts);
+    if (!bases[s].empty()) {
+      next = MergeCells(1, bases[s].string() + "1.tmp", bases[s].string() + "2.tmp", count, headers[s].objectCount,
+                        next, prompts);
+      if (s > 0) RemoveMaps(bases[s]);
+    }
     if (s > 0) Progress(prompts, kAfterMerge[s]);
     firstDone = true;
   }
@@ -333,8 +347,24 @@ bool TemplateRemix::Generate(const Prompts& prompts) {
   c.settings.assign(m_settings.begin(), m_settings.begin() + kZefSettingsBytes);
   c.settings[3] = 1;  // the cycle layout of a hundred brushes
   c.description = m_sDescription;
-  if (!m_resultColour.HasImage() || !EncodeJpeg(m_resultColour, &c.colourMap) || !EncodeJpeg(m_resultAlpha, &c.alphaMap)) {
-    Tell(prompts, "Error\nCannot open jpg file:\nzeftmp1.tmp");
+  // The two result maps go through "zeftmp1.tmp" and "zeftmp2.tmp" of the
+  // temporary folder, as JPEG, and from there into the container.
+  const fs::path colourTmp = TempFolder() / "zeftmp1.tmp", alphaTmp = TempFolder() / "zeftmp2.tmp";
+  for (const auto& [image, file] : {std::pair<const CISImageEx*, fs::path>{&m_resultColour, colourTmp},
+                                    std::pair<const CISImageEx*, fs::path>{&m_resultAlpha, alphaTmp}}) {
+    std::vector<uint8_t> jpeg;
+    if (image->HasImage() && EncodeJpeg(*image, &jpeg))
+      AtomicSave(file, std::string_view(reinterpret_cast<const char*>(jpeg.data()), jpeg.size()));
+  }
+  const fs::path base = TempFolder() / "zeftmp";
+  if (!ReadWholeFile(colourTmp, &c.colourMap) || c.colourMap.empty()) {
+    Tell(prompts, "Error\nCannot open jpg file:\n" + colourTmp.string());
+    RemoveMaps(base);
+    return false;
+  }
+  if (!ReadWholeFile(alphaTmp, &c.alphaMap) || c.alphaMap.empty()) {
+    Tell(prompts, "Error\nCannot open jpg file:\n" + alphaTmp.string());
+    RemoveMaps(base);
     return false;
   }
   std::string pal = target.string();
@@ -345,7 +375,9 @@ bool TemplateRemix::Generate(const Prompts& prompts) {
          "directory?\n\nClick OK and see next screen for more info...");
   std::error_code ec;
   fs::create_directories(target.parent_path(), ec);
-  if (!SaveZefContainer(target, c)) {
+  const bool saved = SaveZefContainer(target, c);
+  RemoveMaps(base);
+  if (!saved) {
     Tell(prompts,
          "Error\nCannot create *.zef file.\nDo you have permission to write to program Files Directory?\n(For Vista/W7 "
          "you need to set Run as Administrator)");

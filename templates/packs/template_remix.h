@@ -80,16 +80,18 @@ class TemplateRemix {
   std::filesystem::path TargetPath() const;
 
   // The steps, public for their tests.
-  // Reads a template's header, settings block and maps; false with the
-  // message for a file that cannot be read or is not a template.
-  static bool ExtractTemplateMaps(const std::filesystem::path& path, RemixHeader* header,
-                                  std::vector<uint8_t>* settings, std::vector<uint8_t>* colourJpeg,
-                                  std::vector<uint8_t>* alphaJpeg, std::string* error);
+  // Reads a template's header and settings block and writes its two maps
+  // to "<slot>_zeftmp1.tmp" (colour) and "<slot>_zeftmp2.tmp" (alpha) of the
+  // temporary folder; returns the base path ("<folder>/<slot>_zeftmp"), empty
+  // with the message for a file that cannot be read or is not a template.
+  std::filesystem::path ExtractTemplateMaps(const std::filesystem::path& path, int slot, RemixHeader* header,
+                                            std::vector<uint8_t>* settings, std::string* error) const;
   // Copies `count` shuffled cells of one half (0 underpaint, 1 detail) of
-  // the given maps into the result from result cell `first`; returns the
-  // next result cell. Maps that do not decode or differ in size add nothing.
-  int MergeCells(int half, const std::vector<uint8_t>& colourJpeg, const std::vector<uint8_t>& alphaJpeg,
-                 int count, int limit, int first, const Prompts& prompts);
+  // the maps in the two files into the result from result cell `first`;
+  // returns the next result cell. Maps that do not decode or differ in size
+  // add nothing.
+  int MergeCells(int half, const std::filesystem::path& colourPath, const std::filesystem::path& alphaPath, int count,
+                 int limit, int first, const Prompts& prompts);
   bool MixUnderpaintCells(const Prompts& prompts);
   bool MixDetailCells(const Prompts& prompts);
   static bool WritePaletteList(const std::filesystem::path& path);
@@ -102,6 +104,10 @@ class TemplateRemix {
   std::string m_sDescription = "My awesome Remix template";
   std::string m_sPrefix = "X_";
   std::string m_sFileName;
+
+  // Where the maps go while a remix is made (empty: the process's temporary folder).
+  std::filesystem::path m_tempFolder;
+  std::filesystem::path TempFolder() const;
 
   // The first underpaint template's header and settings block, and the result maps.
   RemixHeader m_header;

@@ -146,6 +146,16 @@ TEST_F(ToolCommandTest, TheMenusCarryTheCommandsByTheirRules) {
   EXPECT_TRUE(test::MatchesGolden(guitest::RenderMenu(*frame, 4, 0), "app_menu_adjust"));
 }
 
+TEST_F(ToolCommandTest, TheOnScreenGuideOfTheHelpMenuIsTheDocumentsFlag) {
+  for (int shown : {1, 0}) {
+    frame->SendCommand(32949);
+    Pump();
+    EXPECT_EQ(doc->Commands().m_bOnScreenGuide, shown);
+    EXPECT_EQ(Profile::App().GetProfileInt("Guide", "Onscreen", -1), shown);
+    EXPECT_EQ(doc->UpdateCommand(32949).checked, shown == 1);
+  }
+}
+
 TEST_F(ToolCommandTest, LevelsPreviewOnTheInputOkKeepsThemCancelDoesNot) {
   OpenPhoto();
   ASSERT_TRUE(frame->RouteCommand(cmd::kViewInput));

@@ -6,12 +6,14 @@
 // while a painting runs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <atomic>
 #include <chrono>
 #include <fstream>
 #include <thread>
 
+#include "app/frame_state.h"
 #include "app/main_frame_wnd.h"
 #include "app/panel_presets.h"
 #include "app/preset_scan.h"
@@ -25,6 +27,9 @@
 #include "platform/gui/bitmap.h"
 #include "platform/gui/message_box.h"
 #include "platform/gui/testing/gui_test.h"
+#include "platform/core/files_util.h"
+#include "templates/pack_dialogs/mix_zefs_dlg.h"
+#include "templates/packs/template_archive.h"
 #include "templates/template_files.h"
 #include "tests/support/golden.h"
 #include "tests/support/scratch_folders.h"
@@ -411,6 +416,44 @@ TEST_F(PresetsPaneTest, AFactoryPresetIsNotDeleted) {
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].rfind("Factory Preset\n", 0), 0u);
   EXPECT_GE(PositionOf("Gouache.zef"), 0);
+}
+
+TEST_F(PresetsPaneTest, AnInstalledPackAndARemixShowAtOnce) {
+  // A pack of one template into its own sub folder, opened as from the desktop.
+  TemplateArchive a;
+  a.header = TemplateArchiveHeaderFor("Oils");
+  CUserDiffData stock(kUserDiffProduct, "objectpacks");
+  std::vector<uint8_t> zef;
+  ASSERT_TRUE(ReadWholeFile(fs::path(stock.GetStockDir()) / "Quorrin.zef", &zef));
+  a.templateFiles = {{"Oil.zef", zef}};
+  const fs::path archive = root / "oil.wpk";
+  const std::vector<uint8_t> bytes = BuildTemplateArchive(a);
+  ASSERT_TRUE(AtomicSave(archive, std::span<const uint8_t>(bytes)));
+  ASSERT_LT(PositionOf("Oils"), 0);
+  guitest::DriveNextModalDialog([](Dialog& dlg) { guitest::ClickControl(dlg, IDOK); });
+  ASSERT_TRUE(frame->OpenPath(archive));
+  Application::PumpFor(60);
+  EXPECT_EQ(PositionOf("Oils"), 0);  // folders come first
+
+  // A remix of two stock templates made in the remix window.
+  ASSERT_LT(PositionOf("X_Mix.zef"), 0);
+  guitest::DriveNextModalDialog([](Dialog& dlg) {
+    auto* d = dynamic_cast<CMixZefsDlg*>(&dlg);
+    ASSERT_NE(d, nullptr);
+    TemplateRemix& r = d->Remix();
+    auto row = [&](const std::string& n) {
+      return int(std::find(r.m_listNames.begin(), r.m_listNames.end(), n) - r.m_listNames.begin());
+    };
+    EXPECT_TRUE(r.AddUnderpaint(row("Quorrin")));
+    EXPECT_TRUE(r.AddDetail(row("DryBrush")));
+    d->SetControlText(CMixZefsDlg::kFileName, "Mix");
+    guitest::ClickControl(dlg, IDOK);
+    guitest::ClickControl(dlg, IDCANCEL);
+  });
+  frame->SendCommand(cmd::kTemplateRemix);
+  Application::PumpFor(60);
+  EXPECT_TRUE(fs::exists(fs::path(stock.GetUserDir()) / "X_Mix.zef"));
+  EXPECT_GE(PositionOf("X_Mix.zef"), 0);
 }
 
 }  // namespace

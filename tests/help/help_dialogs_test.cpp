@@ -59,6 +59,10 @@ TEST_F(HelpDialogs, GuideLinksSwitchTheSettingAndShowPages) {
   dlg.SetPage("guide_new.htm");
   dlg.m_sCheckCaption = "-";
   bool checked = false;
+  std::vector<bool> told;  // what the program hears of the guide switch
+  GuideHooks hooks;
+  hooks.on_screen_guide = [&](bool shown) { told.push_back(shown); };
+  SetGuideHooks(hooks);
   guitest::DriveNextModalDialog([&](Dialog&) {
     EXPECT_FALSE(dlg.GetControl(CGuideDlg::kCheckId)->IsWindowVisible());
     EXPECT_EQ(dlg.PageWindow().GetPagePath().filename(), "guide_new.htm");
@@ -79,6 +83,8 @@ TEST_F(HelpDialogs, GuideLinksSwitchTheSettingAndShowPages) {
   EXPECT_TRUE(checked);
   EXPECT_EQ(dlg.m_sResult, "startpainting");
   EXPECT_EQ(dlg.m_nCommand, 42);
+  EXPECT_EQ(told, (std::vector<bool>{true, false}));
+  SetGuideHooks({});
 }
 
 TEST_F(HelpDialogs, GuideCheckCaptionReplacesTheText) {
@@ -238,6 +244,14 @@ TEST_F(HelpDialogs, PageWindowReportsLinksAndDrawsItsFrame) {
   guitest::Wheel(inner, Point(50, 50), -120);
   Application::PumpFor(30);
   EXPECT_EQ(host.scrolled, 2);
+  // Margins: the page keeps its text; a hostile size is held in bounds.
+  host.page.Send(CWylQhtmWnd::kMsgMargins, 11, 10);
+  EXPECT_EQ(host.page.GetSideMargin(), 11);
+  EXPECT_EQ(host.page.GetTopMargin(), 10);
+  EXPECT_NE(host.page.GetPlainText().find("Wylvora"), std::string::npos);
+  host.page.Send(CWylQhtmWnd::kMsgMargins, -5, 1 << 20);
+  EXPECT_EQ(host.page.GetSideMargin(), 0);
+  EXPECT_EQ(host.page.GetTopMargin(), 64);
 }
 
 TEST_F(HelpDialogs, InlineBrowserFallsBackToTheOfflineCopy) {

@@ -94,6 +94,9 @@ TEST_F(HelpPane, LinksSwitchPagesAndAskForCommands) {
   pane.MoveWindow(Rect(0, 0, 240, 320));
   ASSERT_TRUE(guitest::ShowAndWait(host));
   EXPECT_EQ(pane.Page().GetPagePath(), program / "help" / "index_full.htm");
+  // The pane sets the page's margins once, when it makes the page window.
+  EXPECT_EQ(pane.Page().GetSideMargin(), 11);
+  EXPECT_EQ(pane.Page().GetTopMargin(), 10);
   pane.Page().ClickLink("paint.htm");
   EXPECT_EQ(pane.Page().GetPagePath(), program / "help" / "paint.htm");
   pane.ShowPage("lights.htm");

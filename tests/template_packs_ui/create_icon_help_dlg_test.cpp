@@ -67,7 +67,14 @@ TEST_F(AssetDialogTest, ArtworkCropAndCreate) {
   EXPECT_TRUE(d.Assets().createIcon);
   EXPECT_TRUE(d.Assets().createHelp);
   EXPECT_EQ(d.GetControlText(CCreateIconHelpDlg::kHelpTitle), "Oil");
-  EXPECT_EQ(d.GetControlText(CCreateIconHelpDlg::kPresetName), "Oil Study");
+  // The preset as the one item of a preset list, selected.
+  CPresetSelector& list = d.PresetList();
+  ASSERT_TRUE(list.IsCreated());
+  ASSERT_EQ(list.GetCount(), 1);
+  EXPECT_EQ(list.GetItemName(0), "Oil Study");
+  EXPECT_EQ(list.GetItemInfo(0), "Thick strokes");
+  EXPECT_EQ(list.GetItemPath(0), "oil.zef");
+  EXPECT_EQ(list.GetCurSel(), 0);
   EXPECT_TRUE(d.GetControl(CCreateIconHelpDlg::kUseOutput)->IsWindowEnabled());
   EXPECT_FALSE(d.GetControl(CCreateIconHelpDlg::kUseQuickPreview)->IsWindowEnabled());
 
@@ -122,7 +129,8 @@ TEST_F(AssetDialogTest, AnExistingIconTurnsCreateIconOffAndABadFileIsTold) {
   Pump();
   EXPECT_FALSE(d.Assets().createIcon);
   EXPECT_FALSE(d.GetControl(CCreateIconHelpDlg::kUseOutput)->IsWindowEnabled());
-  EXPECT_EQ(d.GetControlText(CCreateIconHelpDlg::kPresetName), "Oil");
+  ASSERT_EQ(d.PresetList().GetCount(), 1);
+  EXPECT_EQ(d.PresetList().GetItemName(0), "Oil");
   // Without a picture the crop window answers no mouse and shows its ground and frame only.
   CHelpCropWnd& crop = d.CropWindow();
   const Rect rc = crop.GetClientRect();

@@ -62,6 +62,13 @@ TEST(HelpMarkup, PageReadBack) {
       {"<html><p>T</p></html>", false, "", "", ""},
       {"<body>no paragraph</body>", false, "", "", ""},
       {"<body><p>never closed</body>", false, "", "", ""},
+      // The stock pages: the title in a heading, then the picture paragraph.
+      {"<body>\n<h1>Oil <b>x</b></h1>\n<p><img src=\"a.jpg\" width=\"9\"></p>\n<p>Text</p></body>", true, "Oil <b>x</b>",
+       "Text", "a.jpg"},
+      {"<body><H2 class=t>T</H2>text</body>", true, "T", "text", ""},
+      {"<body><hr><p>T</p></body>", true, "T", "", ""},
+      {"<body><p>P</p><h1>Late</h1></body>", true, "P", "<h1>Late</h1>", ""},
+      {"<body><h1>never closed</body>", false, "", "", ""},
   };
   for (const Case& c : cases) {
     std::string title = "old", text = "old", source = "old";
@@ -97,6 +104,21 @@ TEST(HelpMarkup, Files) {
   EXPECT_EQ(raw, "caf\xE9 \x80");
   ASSERT_TRUE(ReadTextFileAnsi(dir / "a.htm", &text, &error));
   EXPECT_EQ(text, "caf\xC3\xA9 \xE2\x82\xAC");
+  // A page that declares UTF-8 is written and read as UTF-8.
+  const std::string utf8Page = "<html><head><meta charset=\"UTF-8\"></head><body>caf\xC3\xA9</body></html>";
+  ASSERT_TRUE(WriteTextFileAnsi(dir / "u.htm", utf8Page, &error)) << error;
+  ASSERT_TRUE(ReadWholeFile(dir / "u.htm", &raw));
+  EXPECT_EQ(raw, utf8Page);
+  ASSERT_TRUE(ReadTextFileAnsi(dir / "u.htm", &text, &error));
+  EXPECT_EQ(text, utf8Page);
+  // Declared UTF-8 but written in Windows-1252: read as Windows-1252.
+  ASSERT_TRUE(AtomicSave(dir / "w.htm", std::string_view("<meta charset=utf-8><body>caf\xE9</body>")));
+  ASSERT_TRUE(ReadTextFileAnsi(dir / "w.htm", &text, &error));
+  EXPECT_EQ(text, "<meta charset=utf-8><body>caf\xC3\xA9</body>");
+  for (const char* ok : {"", "abc", "caf\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x8E\xA8"}) EXPECT_TRUE(IsWellFormedUtf8(ok)) << ok;
+  for (const char* bad : {"\xE9", "\xC3", "\xE2\x82", "\xC0\xAF", "\x80", "\xFF"}) EXPECT_FALSE(IsWellFormedUtf8(bad)) << bad;
+  EXPECT_FALSE(DeclaresUtf8("<body>charset=utf-8</body>"));
+  EXPECT_TRUE(DeclaresUtf8("<meta http-equiv=Content-Type content='text/html; charset=utf-8'>"));
   ASSERT_TRUE(AtomicSave(dir / "z.htm", std::string_view("before\0after", 12)));
   ASSERT_TRUE(ReadTextFileAnsi(dir / "z.htm", &text, &error));
   EXPECT_EQ(text, "before");

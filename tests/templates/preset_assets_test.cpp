@@ -43,6 +43,27 @@ class PresetAssetsTest : public test::ScratchContentFolders {
   fs::path U(const std::string& name) { return User("objectpacks") / name; }
 };
 
+TEST_F(PresetAssetsTest, TheStockTemplateFormTitleInAHeadingWrittenAsUtf8) {
+  ASSERT_TRUE(Put(stock / "Help" / "templatenoimg.htm",
+                  "<html><head><meta charset=\"utf-8\"><title>##TITLE##</title></head>\n<body>\n<h1>##TITLE##</h1>\n"
+                  "<p>##TEXT##</p>\n</body></html>"));
+  PresetAssets a = Assets();
+  a.LoadPresetAssets();
+  a.createIcon = false;
+  a.helpTitle = "Caf\xC3\xA9 **au lait**";
+  a.helpText = "Cr\xC3\xA8me";
+  std::string message;
+  ASSERT_TRUE(a.Create(&message)) << message;
+  std::string raw;
+  ASSERT_TRUE(ReadWholeFile(U("oil.htm"), &raw));
+  EXPECT_NE(raw.find("<h1>Caf\xC3\xA9 <b>au lait</b></h1>"), std::string::npos) << raw;
+  EXPECT_NE(raw.find("<p>Cr\xC3\xA8me</p>"), std::string::npos) << raw;
+  PresetAssets b = Assets();
+  b.LoadPresetAssets();
+  EXPECT_EQ(b.helpTitle, "Caf\xC3\xA9 **au lait**");
+  EXPECT_EQ(b.helpText, "Cr\xC3\xA8me");
+}
+
 TEST_F(PresetAssetsTest, APresetWithoutAssets) {
   PresetAssets a = Assets();
   a.LoadPresetAssets();
@@ -140,6 +161,9 @@ TEST_F(PresetAssetsTest, AnExistingPageAndItsPicture) {
   PresetAssets b = Assets();
   b.LoadPresetAssets();
   EXPECT_EQ(b.artworkSourcePath, U("oil_art.jpg"));
+  // The page written from the template (its title in a heading) reads back the same.
+  EXPECT_EQ(b.helpTitle, "My **Oil**");
+  EXPECT_EQ(b.helpText, "Salt & pepper");
   ASSERT_TRUE(b.Create(&message));
   EXPECT_EQ(message, "Assets created\r\nHelp: oil.htm");
 }

@@ -199,11 +199,18 @@ TEST_F(RemixTest, SeveralTemplatesShareTheHalves) {
       {{"Alpha", "Gamma", "Delta"}, {18, 16, 16}},
   };
   const int tags[] = {60, 120, 240};
+  const fs::path temp = test::ScratchDir("remix_temp");
   for (const Case& c : cases) {
     TemplateRemix r(11);
+    r.m_tempFolder = temp;
     Slots(r, c.under, {"Beta", "Gamma"});
     yes = true;
     ASSERT_TRUE(r.Generate(Prompts()));
+    // The maps went through the temporary folder: the first slot's copies
+    // stay there, the others' and the result's are gone.
+    std::set<std::string> left;
+    for (const auto& e : fs::directory_iterator(temp)) left.insert(e.path().filename().string());
+    EXPECT_EQ(left, (std::set<std::string>{"1_zeftmp1.tmp", "1_zeftmp2.tmp"}));
     const std::vector<Source> cells = ResultCells(User("objectpacks") / "X_Mix.zef");
     int at = 0;
     for (size_t s = 0; s < c.counts.size(); ++s) {

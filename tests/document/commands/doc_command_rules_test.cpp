@@ -214,6 +214,39 @@ TEST(DocCommandMap, ProfileValuesAndTheGeneralBrushOfANewDocument) {
   EXPECT_EQ(d.m_nVideoUnderCycleSkipClick, 11);
 }
 
+TEST(DocCommandMap, OnScreenGuideIsRememberedAndGuidePagesOpenAsAsked) {
+  ScratchProfile sp("doc_cmd_guide");
+  CWYLDoc d;
+  d.m_pProfile = sp.profile.get();
+  RecordingHost& host = test::HostOf(d);
+  d.Commands().LoadProfileValues();
+  EXPECT_FALSE(d.UpdateCommand(32949).checked);
+  EXPECT_TRUE(d.OnCommand(32949));
+  EXPECT_TRUE(d.UpdateCommand(32949).checked);
+  EXPECT_EQ(sp.profile->GetProfileInt("Guide", "Onscreen", -1), 1);
+  EXPECT_EQ(host.CallsOf("RedrawViews"), std::vector<std::string>{"RedrawViews 1"});
+  // A later session starts with the guide as it was left.
+  CWYLDoc next;
+  next.m_pProfile = sp.profile.get();
+  next.Commands().LoadProfileValues();
+  EXPECT_EQ(next.Commands().m_bOnScreenGuide, 1);
+  EXPECT_TRUE(d.OnCommand(32949));
+  EXPECT_EQ(d.Commands().m_bOnScreenGuide, 0);
+  EXPECT_EQ(sp.profile->GetProfileInt("Guide", "Onscreen", -1), 0);
+
+  // The history guide only while flashback is on; the error guide always.
+  host.ClearCalls();
+  d.Flashback().m_bFlashback = 0;
+  d.Commands().ShowHistoryGuide();
+  EXPECT_TRUE(host.CallsOf("GuideDialog").empty());
+  d.Flashback().m_bFlashback = 1;
+  d.Commands().ShowHistoryGuide();
+  d.Commands().ShowErrorGuide();
+  const std::vector<std::string> want = {"GuideDialog guide_flashb.htm", "ShowQuickHelp index.htm",
+                                         "GuideDialog guide_error.htm"};
+  EXPECT_EQ(host.Calls(), want);
+}
+
 TEST(DocCommandMap, OptionCommandsToggleTellThePanesAndKeepTheirValue) {
   ScratchProfile sp("doc_cmd_options");
   CWYLDoc d;
