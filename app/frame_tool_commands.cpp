@@ -85,7 +85,7 @@ void CMainFrame::GuideDialog(const std::string& page, const std::string& checkCa
   help::CGuideDlg dlg(this);
   dlg.SetPage(page);
   dlg.m_sCheckCaption = checkCaption;
-  dlg.m_bDoNotShow = false;
+  dlg.m_bDoNotShow = checked;
   dlg.DoModal();
   checked = dlg.m_bDoNotShow;
 }

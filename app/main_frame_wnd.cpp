@@ -1290,14 +1290,6 @@ void CMainFrame::RescanPresets() {
     presets->RescanKeepSelection(m_doc.App().m_sTemplatePath.string());
 }
 
-void CMainFrame::GuideDialog(const std::string& page) {
-  help::CGuideDlg dlg(this);
-  dlg.m_sCheckCaption = "-";
-  dlg.m_bDoNotShow = true;
-  dlg.SetPage(page);
-  dlg.DoModal();
-}
-
 void CMainFrame::ShowQuickHelp(const std::string& page) { m_helpPane.ShowPage(page); }
 
 void CMainFrame::OpenPresetInPainter(const std::string& presetFile) {

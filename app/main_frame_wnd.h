@@ -173,7 +173,6 @@ class CMainFrame : public MainFrame, public DocumentHost, private IEffectProgres
   bool SaveVariationDialog(const std::filesystem::path& templatePath, const std::string& helpPage,
                            std::string& fileName, std::string& description) override;
   void RescanPresets() override;
-  void GuideDialog(const std::string& page) override;
   void ShowQuickHelp(const std::string& page) override;
   void OpenPresetInPainter(const std::string& presetFile) override;
   bool ApplyOutlinePreset(const std::string& name) override;

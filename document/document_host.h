@@ -197,9 +197,9 @@ class DocumentHost {
   // The mask editor; false on Cancel (the cleared flag still tells whether
   // the user cleared the mask).
   virtual bool MaskEditorDialog(MaskEditRequest& request) { (void)request; return false; }
-  // A page of the guide ("guide_portrait.htm") in the guide dialog, modal,
-  // with a check box of that caption shown unchecked; `checked` tells
-  // whether the user left it checked.
+  // A page of the help folder ("guide_portrait.htm") in the guide dialog,
+  // modal, with a check box of that caption ("-" hides it); `checked` is
+  // the box's state going in and what the user left it at.
   virtual void GuideDialog(const std::string& page, const std::string& checkCaption, bool& checked) {
     (void)page, (void)checkCaption, (void)checked;
   }
@@ -236,8 +236,6 @@ class DocumentHost {
   // install, the alpha and colour helpers, auto-backup settings), by its
   // command id; true when it reports success.
   virtual bool TemplateToolDialog(int commandId, const CISImageEx* output) { (void)commandId, (void)output; return false; }
-  // The guide dialog with a page of the help folder, its check box hidden, modal.
-  virtual void GuideDialog(const std::string& page) { (void)page; }
   // The quick-help pane shows a page of the help folder.
   virtual void ShowQuickHelp(const std::string& page) { (void)page; }
   // The base canvas size dialog (full width and height); false on Cancel.

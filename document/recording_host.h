@@ -268,7 +268,6 @@ class RecordingHost : public DocumentHost {
     Log("TemplateToolDialog " + std::to_string(commandId) + (output ? " output" : ""));
     return templateToolDialog ? templateToolDialog(commandId, output) : false;
   }
-  void GuideDialog(const std::string& page) override { Log("GuideDialog " + page); }
   void ShowQuickHelp(const std::string& page) override { Log("ShowQuickHelp " + page); }
   bool CanvasSizeDialog(int& width, int& height) override {
     Log("CanvasSizeDialog " + std::to_string(width) + "x" + std::to_string(height));

@@ -266,6 +266,8 @@ class CDocCommands : public DocTypes {
   void ShowHistoryGuide();
   // The guide page that helps after an error.
   void ShowErrorGuide();
+  // A guide page without its check box.
+  void ShowGuidePage(const std::string& page);
 
   // The option flags the update rules read.
   int32_t m_bAutoResetAfterSave32 = 0;  // "Auto-Reset after Save 32-Bit"

@@ -24,11 +24,16 @@ void CDocCommands::SetOnScreenGuide(bool shown) {
 
 void CDocCommands::ShowHistoryGuide() {
   if (!m_doc.Flashback().m_bFlashback) return;
-  m_doc.Host().GuideDialog("guide_flashb.htm");
+  ShowGuidePage("guide_flashb.htm");
   m_doc.Host().ShowQuickHelp("index.htm");
 }
 
-void CDocCommands::ShowErrorGuide() { m_doc.Host().GuideDialog("guide_error.htm"); }
+void CDocCommands::ShowErrorGuide() { ShowGuidePage("guide_error.htm"); }
+
+void CDocCommands::ShowGuidePage(const std::string& page) {
+  bool shown = true;  // no check box
+  m_doc.Host().GuideDialog(page, "-", shown);
+}
 
 void CDocCommands::OnStop() {
   m_doc.Batch().StopBatch();
