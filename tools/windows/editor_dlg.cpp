@@ -38,28 +38,28 @@ DialogTemplate CEditorDlg::MakeTemplate() {
   t.size = {648, 350};
   const uint32_t b = ws::kTabStop;
   t.controls = {
-      {ControlKind::StaticText, kPaintArea, {7, 3, 522, 343}, "", ws::kHidden},
-      {ControlKind::StaticText, kHeadPaint, {530, 3, 641, 13}, "Paint"},
-      {ControlKind::PushButton, kPaintHigh, {530, 16, 641, 30}, "Paint Mask", b},
-      {ControlKind::PushButton, kPaintLow, {530, 33, 641, 47}, "Paint 2", b},
-      {ControlKind::StaticText, kHeadClear, {530, 53, 641, 63}, "Clear"},
-      {ControlKind::PushButton, kAllHigh, {530, 66, 641, 80}, "All to Hight", b},
-      {ControlKind::PushButton, kAllLow, {530, 83, 641, 97}, "All to Low", b},
-      {ControlKind::PushButton, kInvertMask, {530, 100, 641, 114}, "Invert Mask", b},
-      {ControlKind::PushButton, kRemoveMask, {530, 117, 641, 131}, "Remove Mask", b},
-      {ControlKind::StaticText, kHeadVariable, {530, 137, 641, 147}, "Variable"},
-      {ControlKind::Slider, kAmountSlider, {530, 150, 641, 164}, ""},
-      {ControlKind::PushButton, kRemoveParts, {530, 150, 641, 164}, "Remove Marked Parts", b | ws::kHidden},
-      {ControlKind::PushButton, kStop, {530, 150, 641, 164}, "Stop", b | ws::kHidden},
-      {ControlKind::ProgressBar, kProgress, {530, 139, 641, 146}, "", ws::kHidden},
-      {ControlKind::CheckBox, kShowMask, {530, 169, 641, 179}, "Show Mask", b},
-      {ControlKind::CheckBox, kOption, {530, 182, 641, 192}, "Apply to UnderPaint + Detail", b},
-      {ControlKind::StaticText, kHeadBrush, {530, 198, 641, 208}, "Brush"},
-      {ControlKind::StaticText, kBrushArea, {530, 211, 641, 289}, "", ws::kHidden},
-      {ControlKind::PushButton, kLoad, {530, 295, 583, 309}, "Load", b},
-      {ControlKind::PushButton, kSave, {588, 295, 641, 309}, "Save", b},
-      {ControlKind::PushButton, kGuide, {530, 312, 641, 326}, "Guide", b | ws::kHidden},
-      {ControlKind::PushButton, IDCANCEL, {530, 329, 583, 343}, "Cancel", b},
+      {ControlKind::StaticText, kPaintArea, {7, 0, 500, 286}, "", ws::kHidden},
+      {ControlKind::StaticText, kHeadPaint, {508, 0, 641, 10}, "Paint"},
+      {ControlKind::PushButton, kPaintHigh, {508, 12, 641, 25}, "Paint Mask", b},
+      {ControlKind::PushButton, kPaintLow, {508, 27, 641, 40}, "Paint 2", b},
+      {ControlKind::StaticText, kHeadClear, {508, 45, 641, 55}, "Clear"},
+      {ControlKind::PushButton, kAllHigh, {508, 57, 641, 70}, "All to Hight", b},
+      {ControlKind::PushButton, kAllLow, {508, 72, 641, 85}, "All to Low", b},
+      {ControlKind::PushButton, kInvertMask, {508, 87, 641, 100}, "Invert Mask", b},
+      {ControlKind::PushButton, kRemoveMask, {508, 102, 641, 115}, "Remove Mask", b},
+      {ControlKind::StaticText, kHeadVariable, {508, 120, 641, 130}, "Variable"},
+      {ControlKind::Slider, kAmountSlider, {508, 132, 641, 145}, ""},
+      {ControlKind::PushButton, kRemoveParts, {508, 132, 641, 145}, "Remove Marked Parts", b | ws::kHidden},
+      {ControlKind::PushButton, kStop, {508, 132, 641, 145}, "Stop", b | ws::kHidden},
+      {ControlKind::ProgressBar, kProgress, {508, 147, 641, 152}, "", ws::kHidden},
+      {ControlKind::CheckBox, kShowMask, {508, 155, 641, 165}, "Show Mask", b},
+      {ControlKind::CheckBox, kOption, {508, 167, 641, 177}, "Apply to UnderPaint + Detail", b},
+      {ControlKind::StaticText, kHeadBrush, {508, 182, 641, 192}, "Brush"},
+      {ControlKind::StaticText, kBrushArea, {508, 194, 641, 284}, "", ws::kHidden},
+      {ControlKind::PushButton, kLoad, {7, 329, 57, 343}, "Load", b},
+      {ControlKind::PushButton, kSave, {62, 329, 112, 343}, "Save", b},
+      {ControlKind::PushButton, kGuide, {117, 329, 167, 343}, "Guide", b | ws::kHidden},
+      {ControlKind::PushButton, IDCANCEL, {508, 329, 583, 343}, "Cancel", b},
       {ControlKind::PushButton, IDOK, {588, 329, 641, 343}, "OK", ws::kDefaultButton | b},
   };
   return t;
@@ -85,6 +85,8 @@ bool CEditorDlg::OnInitDialog() {
   ExcludeControl(kPaintArea);
   ExcludeControl(kBrushArea);
   CBlackDlg::OnInitDialog();
+  // The template's hidden controls stay hidden when the dialog is shown.
+  for (int id : {int(kRemoveParts), int(kStop), int(kProgress), int(kGuide)}) ShowControl(id, false);
   const int mode = std::clamp(m_nMode, 0, 4);
   const MaskEditorTexts& texts = MaskEditorModeTexts(mode);
   SetWindowText(texts.caption);
@@ -260,7 +262,6 @@ bool CEditorDlg::OnCommand(int id, int code, Window* sender) {
     case kLoad: {
       FileDialog dlg(true, "jpg", {}, FileDialog::kFileMustExist, "JPG Files|*.JPG||", this);
       dlg.SetTitle("Load Mask File");
-      dlg.SetPreviewSize({160, 160});
       if (dlg.DoModal() == IDOK) LoadMaskFile(dlg.GetPathName());
       return true;
     }

@@ -213,6 +213,7 @@ void CPaintWnd::OnLButtonDown(unsigned keys, Point pt) {
   m_ptLast = m_ptCurrent = pt;
   m_bDrawing = 1;
   m_bFirstStamp = 1;
+  m_bCtrlStroke = (keys & MK_CONTROL) ? 1 : 0;
   SetCapture();
   SetFocus();
   StampSegment(keys);
@@ -240,7 +241,7 @@ void CPaintWnd::OnLButtonUp(unsigned, Point pt) {
 void CPaintWnd::StampSegment(unsigned keys) {
   if (m_nTool < 1 || m_nTool > 2 || m_Layer.IsEmpty()) return;
   int tool = m_nTool;
-  if (keys & MK_CONTROL) tool = 3 - tool;
+  if ((keys & MK_CONTROL) || m_bCtrlStroke) tool = 3 - tool;
   if (m_bShowMask) tool += 10;
   const double dx = m_ptCurrent.x - m_ptLast.x, dy = m_ptCurrent.y - m_ptLast.y;
   if (m_bFirstStamp) {

@@ -79,6 +79,7 @@ class CPaintWnd : public Window {
   Point m_ptLast{0, 0}, m_ptCurrent{0, 0};
   int m_bDrawing = 0;
   int m_bFirstStamp = 0;
+  int m_bCtrlStroke = 0;  // Ctrl was down at the press: the stroke paints the other way
   int m_nTool = 0;
   Cursor m_Cursors[6];
 };

@@ -27,7 +27,7 @@ void CPano360Wnd::InitView() {
   RenderCurrent();
 }
 
-void CPano360Wnd::Render(int mode) {
+void CPano360Wnd::RenderView(int mode) {
   // Without a panorama the grey view stays.
   if (m_Panorama.GetData() && m_Panorama.GetWidth() > 1 && m_Panorama.GetHeight() > 1 && m_View.GetData())
     m_Projector.ExtractView(mode);
@@ -50,33 +50,33 @@ void CPano360Wnd::OnMouseMove(unsigned, Point pt) {
   if (!m_bDrag) return;
   const Point now = ClientToScreen(pt);
   m_Projector.TurnBy(m_ptPress.x - now.x, m_ptPress.y - now.y);
-  Render(CPano360View::kModeNearest);
+  RenderView(CPano360View::kModeNearest);
 }
 
 void CPano360Wnd::OnLButtonUp(unsigned, Point) {
   if (GetCapture() == this) ReleaseCapture();
   m_bDrag = 0;
-  Render(CPano360View::kModeBilinear);
+  RenderView(CPano360View::kModeBilinear);
 }
 
 bool CPano360Wnd::OnMouseWheel(unsigned, int delta, Point) {
   if (delta == 0) return true;
   m_Projector.Wheel(delta);
-  Render(CPano360View::kModeBilinear);
+  RenderView(CPano360View::kModeBilinear);
   return true;
 }
 
 void CPano360Wnd::OnKeyDown(int key, bool repeat, unsigned keys) {
   switch (key) {
-    case vk::kLeft: m_Projector.TurnBy(100, 0); break;
-    case vk::kRight: m_Projector.TurnBy(-100, 0); break;
+    case vk::kLeft: m_Projector.TurnBy(-100, 0); break;
+    case vk::kRight: m_Projector.TurnBy(100, 0); break;
     case vk::kUp: m_Projector.TurnBy(0, 100); break;
     case vk::kDown: m_Projector.TurnBy(0, -100); break;
     case vk::kAdd: case vk::kOemPlus: case vk::kPrior: m_Projector.Wheel(120); break;
     case vk::kSubtract: case vk::kOemMinus: case vk::kNext: m_Projector.Wheel(-120); break;
     default: Window::OnKeyDown(key, repeat, keys); return;
   }
-  Render(CPano360View::kModeBilinear);
+  RenderView(CPano360View::kModeBilinear);
 }
 
 }  // namespace wyl

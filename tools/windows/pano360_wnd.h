@@ -38,8 +38,8 @@ class CPano360Wnd : public Window {
 
  private:
   void InitView();
-  void Render(int mode);
-  void RenderCurrent() { Render(m_bDrag ? CPano360View::kModeNearest : CPano360View::kModeBilinear); }
+  void RenderView(int mode);
+  void RenderCurrent() { RenderView(m_bDrag ? CPano360View::kModeNearest : CPano360View::kModeBilinear); }
 
   Window* m_pParent = nullptr;
   CQuickBitmap m_View;

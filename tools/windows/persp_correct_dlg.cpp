@@ -138,23 +138,23 @@ DialogTemplate CPerspecCorrDlg::MakeTemplate() {
   DialogTemplate t;
   t.id = kTemplateId;
   t.caption = "Pers" "pective Correction";
-  t.size = {516, 292};
+  t.size = {516, 300};
   t.controls = {
-      {ControlKind::StaticText, kHeadGrid, {7, 3, 253, 13}, "Drag Grid to Desired Pers" "pective"},
-      {ControlKind::StaticText, kGridArea, {7, 16, 253, 214}, "", ws::kHidden},
-      {ControlKind::StaticText, kHeadPreview, {263, 3, 509, 13}, "Result after Persp. Correction (Preview)", ws::kCenter},
-      {ControlKind::StaticText, kPreviewArea, {263, 16, 509, 214}, "", ws::kHidden},
-      {ControlKind::StaticText, -1, {7, 222, 150, 231}, "Aspect Ratio Fix"},
-      {ControlKind::Slider, kAspectSlider, {7, 232, 180, 246}, ""},
-      {ControlKind::CheckBox, kAllowOutside, {196, 222, 346, 232}, "Allow Grid outside image edge", ws::kTabStop},
-      {ControlKind::CheckBox, kZoomPreview, {196, 236, 346, 246}, "Zoom Preview", ws::kTabStop},
-      {ControlKind::StaticText, -1, {360, 222, 509, 231}, "Interpolation:"},
-      {ControlKind::ComboBox, kInterpolation, {360, 233, 470, 300}, "", ws::kTabStop | ws::kDropDownList},
-      {ControlKind::StaticText, -1, {7, 254, 509, 264},
+      {ControlKind::StaticText, kHeadGrid, {7, 0, 253, 10}, "Drag Grid to Desired Pers" "pective"},
+      {ControlKind::StaticText, kGridArea, {7, 13, 253, 196}, "", ws::kHidden},
+      {ControlKind::StaticText, kHeadPreview, {263, 0, 509, 10}, "Result after Persp. Correction (Preview)"},
+      {ControlKind::StaticText, kPreviewArea, {263, 13, 509, 196}, "", ws::kHidden},
+      {ControlKind::StaticText, -1, {7, 201, 150, 210}, "Aspect Ratio Fix"},
+      {ControlKind::Slider, kAspectSlider, {7, 211, 180, 223}, ""},
+      {ControlKind::CheckBox, kAllowOutside, {196, 201, 346, 211}, "Allow Grid outside image edge", ws::kTabStop},
+      {ControlKind::CheckBox, kZoomPreview, {196, 213, 346, 223}, "Zoom Preview", ws::kTabStop},
+      {ControlKind::StaticText, -1, {360, 201, 509, 210}, "Interpolation:"},
+      {ControlKind::ComboBox, kInterpolation, {360, 211, 470, 223}, "", ws::kTabStop | ws::kDropDownList},
+      {ControlKind::StaticText, -1, {7, 227, 509, 236},
        "Use the four corners of the grid to align it parallel to the plane you like to correct. "},
-      {ControlKind::PushButton, kResetAll, {7, 272, 67, 286}, "Reset All", ws::kTabStop},
-      {ControlKind::PushButton, IDCANCEL, {399, 272, 449, 286}, "Cancel", ws::kTabStop},
-      {ControlKind::PushButton, IDOK, {459, 272, 509, 286}, "OK", ws::kDefaultButton | ws::kTabStop},
+      {ControlKind::PushButton, kResetAll, {7, 279, 67, 293}, "Reset All", ws::kTabStop},
+      {ControlKind::PushButton, IDCANCEL, {399, 279, 449, 293}, "Cancel", ws::kTabStop},
+      {ControlKind::PushButton, IDOK, {459, 279, 509, 293}, "OK", ws::kDefaultButton | ws::kTabStop},
   };
   return t;
 }

@@ -37,19 +37,19 @@ DialogTemplate CPlugLens::MakeTemplate() {
   DialogTemplate t;
   t.id = kTemplateId;
   t.caption = "Lens Correction";
-  t.size = {330, 300};
+  t.size = {330, 310};
   const uint32_t radio = ws::kTabStop;
   t.controls = {
-      {ControlKind::StaticText, kImageArea, {7, 3, 323, 203}, "", ws::kHidden},
-      {ControlKind::RadioButton, kBarrel, {7, 210, 240, 220}, "Correct for Wide Angle ( Barrel distortion)",
+      {ControlKind::StaticText, kImageArea, {7, 0, 323, 180}, "", ws::kHidden},
+      {ControlKind::RadioButton, kBarrel, {7, 186, 215, 196}, "Correct for Wide Angle ( Barrel distortion)",
        radio | ws::kGroup},
-      {ControlKind::RadioButton, kPincushion, {7, 222, 240, 232}, "Correct for Long Zoom ( Pincushion distortion)", radio},
-      {ControlKind::StaticText, -1, {7, 238, 150, 247}, "Correction Amount"},
-      {ControlKind::Slider, kAmountSlider, {7, 248, 280, 261}, ""},
-      {ControlKind::Edit, kAmountEdit, {288, 248, 323, 260}, "", ws::kClientEdge | ws::kTabStop},
-      {ControlKind::CheckBox, kOverlayGrid, {7, 266, 150, 276}, "Overlay Grid", ws::kTabStop},
-      {ControlKind::PushButton, IDCANCEL, {213, 280, 263, 294}, "Cancel", ws::kTabStop},
-      {ControlKind::PushButton, IDOK, {273, 280, 323, 294}, "OK", ws::kDefaultButton | ws::kTabStop},
+      {ControlKind::RadioButton, kPincushion, {7, 198, 215, 208}, "Correct for Long Zoom ( Pincushion distortion)", radio},
+      {ControlKind::CheckBox, kOverlayGrid, {230, 186, 323, 196}, "Overlay Grid", ws::kTabStop},
+      {ControlKind::StaticText, -1, {7, 212, 150, 220}, "Correction Amount"},
+      {ControlKind::Slider, kAmountSlider, {7, 221, 280, 233}, ""},
+      {ControlKind::Edit, kAmountEdit, {288, 221, 323, 232}, "", ws::kClientEdge | ws::kTabStop},
+      {ControlKind::PushButton, IDCANCEL, {213, 289, 263, 303}, "Cancel", ws::kTabStop},
+      {ControlKind::PushButton, IDOK, {273, 289, 323, 303}, "OK", ws::kDefaultButton | ws::kTabStop},
   };
   return t;
 }
@@ -85,6 +85,7 @@ bool CPlugLens::OnInitDialog() {
   }
   m_bGridBox = m_bOverlayGrid != 0;
   UpdateData(false);
+  SetSliderPos(kAmountSlider, 10);  // after the data exchange, which zeroes the linked slider
   m_nAmount = GetSliderPos(kAmountSlider);
   m_nQuality = 2;
   if (m_PreviewBase.HasImage()) ApplyCorrection(m_PreviewBase, *m_ImageWnd.GetImage(), 0);
