@@ -90,6 +90,8 @@ std::optional<CommandState> CommandRule(int id, const FrameDocState& s) {
     case cmd::kSendToVortrel:
       return CommandState{output, false};
     case cmd::kCaricature:
+    case cmd::kLensCorrection:
+    case cmd::kViewCorrection:
       return CommandState{idle && s.hasInput, false};
     case cmd::kZOzodiHelper:
       return CommandState{idle && (s.hasWorkInput || s.hasOutput), false};
@@ -112,7 +114,7 @@ const std::vector<int>& FrameCommandIds() {
                           cmd::kLevels,        cmd::kHueSaturation,  cmd::kReduceColors, cmd::kResetAdjustments,
                           cmd::kCaricature,    cmd::kZOzodiHelper,   cmd::kTemplateColorHelper, cmd::kOutputBakeResize,
                           cmd::kBrightnessContrast, cmd::kEditInTamsor, cmd::kWaitForTamsor, cmd::kEditInVortrel,
-                          cmd::kWaitForVortrel, cmd::kSendToVortrel};
+                          cmd::kWaitForVortrel, cmd::kSendToVortrel, cmd::kLensCorrection, cmd::kViewCorrection};
     for (const PaneEntry& p : PaneTable())
       if (p.command && std::find(v.begin(), v.end(), p.command) == v.end()) v.push_back(p.command);
     return v;

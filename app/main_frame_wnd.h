@@ -31,6 +31,7 @@ namespace wyl {
 class CWYLDoc;
 class Profile;
 class InfoPane;
+class CPano360Wnd;
 
 class CMainFrame : public MainFrame, public DocumentHost, private IEffectProgress, private PainterPaneHost {
  public:
@@ -129,6 +130,13 @@ class CMainFrame : public MainFrame, public DocumentHost, private IEffectProgres
   bool ApplyOutlineData() override;
   bool ApplyLayerPreset(const std::string& name) override;
   bool ApplyLayerData() override;
+  // The mask editor for the document's mask commands.
+  bool MaskEditorDialog(MaskEditRequest& request) override;
+  // The 360 panorama window over the view (the other floating windows open
+  // their own way).
+  void OpenViewWindow(int window) override;
+  void CloseViewWindow(int window) override;
+  CPano360Wnd* PanoramaWindow() const { return m_pano.get(); }
 
  protected:
   bool OnCommand(int id, int code, Window* sender) override;
@@ -189,6 +197,7 @@ class CMainFrame : public MainFrame, public DocumentHost, private IEffectProgres
   std::unique_ptr<FinishingPanes> m_finishingPanes;  // after the Painter pane: its strips start through it
   std::unique_ptr<PaintingToolPanes> m_toolPanes;    // outline, signature, layers, retouch, ...
   help::CHelpPaneDlg m_helpPane;                     // the quick-help pane (4002)
+  std::unique_ptr<CPano360Wnd> m_pano;               // the 360 panorama window over the view
 };
 
 }  // namespace wyl
