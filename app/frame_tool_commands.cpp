@@ -335,7 +335,7 @@ void OnLensCorrection(CMainFrame& frame) {
 }
 
 // The grid dialog corrects a 32-bit copy of the full-size input in place;
-// its height changes with the aspect fix.
+// its height changes with the ratio fix.
 void OnViewCorrection(CMainFrame& frame) {
   CWYLDoc& doc = frame.Document();
   if (!Idle(doc) || !doc.m_imgInput.HasImage()) return;

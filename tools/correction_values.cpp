@@ -8,7 +8,7 @@
 
 namespace wyl {
 
-double AspectFromSlider(int pos) {
+double RatioFixFromSlider(int pos) {
   const int q = pos >= 100 ? pos : pos / 2 + 50;
   return 1.0 / (q / 100.0);
 }
@@ -21,9 +21,9 @@ Size FitIntoRoom(int width, int height, int roomWidth, int roomHeight) {
   return {std::max(1, int(width / f)), std::max(1, int(height / f))};
 }
 
-int StretchedHeight(int width, int height, double aspect) {
-  if (width <= 0 || height <= 0 || aspect <= 0) return std::max(height, 1);
-  return std::max(1, int(width / ((double(width) / height) * aspect)));
+int StretchedHeight(int width, int height, double factor) {
+  if (width <= 0 || height <= 0 || factor <= 0) return std::max(height, 1);
+  return std::max(1, int(width / ((double(width) / height) * factor)));
 }
 
 Size LensPreviewSize(int width, int height, int holderWidth, int holderHeight) {

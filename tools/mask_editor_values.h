@@ -32,7 +32,7 @@ constexpr int kMaskModeDefocus = 0, kMaskModeDetail = 1, kMaskModeRepaint = 2, k
 // Mode 0 .. 4; other values read as mode 0.
 const MaskEditorTexts& MaskEditorModeTexts(int mode);
 
-// The editor's picture size: fitted to the placeholder keeping the aspect
+// The editor's picture size: fitted to the placeholder keeping its proportions
 // (the width decides when the height then fits, else the height), except
 // in the removal mode, where the picture keeps its size.
 Size MaskEditorPictureSize(int mode, int width, int height, int holderWidth, int holderHeight);

@@ -1,5 +1,5 @@
 // The input corrections and the mask editor as the main frame's menus run
-// them: the grid correction changes the input's height with its aspect fix,
+// them: the grid correction changes the input's height with its ratio fix,
 // the lens correction bends the full-size input, the Mask menu keeps what
 // the editor painted, and the 360 pane's viewer opens over the view.
 #include <gtest/gtest.h>
@@ -108,7 +108,7 @@ TEST_F(RetouchCommandTest, TheMenusOfferTheCorrectionsAndMasksOnceThereIsAnInput
   guitest::DriveNextModalDialog({});
 }
 
-TEST_F(RetouchCommandTest, GridCorrectionWithTheAspectFixMakesANewInputOfHalfTheHeight) {
+TEST_F(RetouchCommandTest, GridCorrectionWithTheRatioFixMakesANewInputOfHalfTheHeight) {
   OpenPhoto();
   CISImageEx full;
   ASSERT_EQ(full.LoadFile(doc->m_sInputPath), 0u);
@@ -118,8 +118,8 @@ TEST_F(RetouchCommandTest, GridCorrectionWithTheAspectFixMakesANewInputOfHalfThe
     auto& g = static_cast<CPerspecCorrDlg&>(dlg);
     Pump();
     shownWidth = g.DisplayCopy().GetWidth();
-    g.SetSliderPos(CPerspecCorrDlg::kAspectSlider, 0);
-    g.SendScroll(Orientation::Horizontal, 8, 0, g.GetControl(CPerspecCorrDlg::kAspectSlider));
+    g.SetSliderPos(CPerspecCorrDlg::kRatioSlider, 0);
+    g.SendScroll(Orientation::Horizontal, 8, 0, g.GetControl(CPerspecCorrDlg::kRatioSlider));
     guitest::ClickControl(g, IDOK);
   });
   ASSERT_TRUE(frame->RouteCommand(cmd::kViewCorrection));

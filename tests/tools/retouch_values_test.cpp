@@ -1,5 +1,5 @@
 // The windowless values of the correction dialogs and the mask editor: the
-// aspect factor and fitting of the grid dialog, the lens preview size, the
+// ratio factor and fitting of the grid dialog, the lens preview size, the
 // mask editor's picture size, layer pictures, composite, stamp count,
 // scroll ranges and the mask's file form.
 #include <gtest/gtest.h>
@@ -16,12 +16,12 @@
 namespace wyl {
 namespace {
 
-TEST(CorrectionValues, AspectFactorFitAndStretch) {
+TEST(CorrectionValues, RatioFactorFitAndStretch) {
   const struct {
     int pos;
     double factor;
-  } aspects[] = {{0, 2.0}, {100, 1.0}, {200, 0.5}, {101, 100.0 / 101}, {98, 1 / 0.99}, {99, 1 / 0.99}, {50, 1 / 0.75}};
-  for (const auto& a : aspects) EXPECT_DOUBLE_EQ(AspectFromSlider(a.pos), a.factor) << a.pos;
+  } ratios[] = {{0, 2.0}, {100, 1.0}, {200, 0.5}, {101, 100.0 / 101}, {98, 1 / 0.99}, {99, 1 / 0.99}, {50, 1 / 0.75}};
+  for (const auto& a : ratios) EXPECT_DOUBLE_EQ(RatioFixFromSlider(a.pos), a.factor) << a.pos;
   // Shrunk by the larger ratio, never enlarged.
   EXPECT_EQ(FitIntoRoom(300, 200, 400, 400), Size(300, 200));
   EXPECT_EQ(FitIntoRoom(800, 400, 400, 400), Size(400, 200));

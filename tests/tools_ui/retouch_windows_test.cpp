@@ -168,7 +168,7 @@ TEST_F(GridFixture, DraggedCornersAndOkStraightenATiltedRectangle) {
   }
 }
 
-TEST_F(GridFixture, AspectFixResetCancelAndTheUntouchedOk) {
+TEST_F(GridFixture, RatioFixResetCancelAndTheUntouchedOk) {
   struct Case {
     const char* name;
     int slider;
@@ -179,7 +179,7 @@ TEST_F(GridFixture, AspectFixResetCancelAndTheUntouchedOk) {
       {"ok without a change is an exact copy", 100, false, false, false, kH, true},
       {"slider 0 halves the height", 0, false, false, false, kH / 2, false},
       {"slider 200 doubles it", 200, false, false, false, kH * 2, false},
-      {"reset all forgets corners and aspect", 0, true, true, false, kH, true},
+      {"reset all forgets corners and ratio", 0, true, true, false, kH, true},
       {"cancel leaves the picture", 200, true, false, true, kH, true},
   };
   for (const Case& c : cases) {
@@ -193,15 +193,15 @@ TEST_F(GridFixture, AspectFixResetCancelAndTheUntouchedOk) {
       auto& h = static_cast<CPerspecCorrDlg&>(dlg);
       Pump();
       if (c.drag) DragCornersOntoQuad(h);
-      h.SetSliderPos(CPerspecCorrDlg::kAspectSlider, c.slider);
-      h.SendScroll(Orientation::Horizontal, 8, c.slider, h.GetControl(CPerspecCorrDlg::kAspectSlider));
+      h.SetSliderPos(CPerspecCorrDlg::kRatioSlider, c.slider);
+      h.SendScroll(Orientation::Horizontal, 8, c.slider, h.GetControl(CPerspecCorrDlg::kRatioSlider));
       Pump();
       EXPECT_EQ(h.PreviewBitmap().GetHeight(), c.reset || c.cancel ? int(kH / h.m_dAspect) : c.expectHeight);
       if (c.reset) {
         guitest::ClickControl(h, CPerspecCorrDlg::kResetAll);
         Pump();
         EXPECT_EQ(h.m_dAspect, 1.0);
-        EXPECT_EQ(h.GetSliderPos(CPerspecCorrDlg::kAspectSlider), 100);
+        EXPECT_EQ(h.GetSliderPos(CPerspecCorrDlg::kRatioSlider), 100);
         EXPECT_EQ(h.Transform().Corner(3).x, kW);
       }
       if (c.cancel) guitest::KeyClick(h, vk::kEscape);
@@ -277,7 +277,7 @@ TEST(LensDialog, SliderRadiosAndGridPreviewAndOkCorrectsTheFullPicture) {
   guitest::DriveNextModalDialog([&](Dialog& dlg) {
     auto& h = static_cast<CPlugLens&>(dlg);
     Pump();
-    // Wider than high: the placeholder's width, the height by the aspect.
+    // Wider than high: the placeholder's width, the height in proportion.
     const Rect area = h.ImageWindow().GetClientRect();
     EXPECT_EQ(int(h.PreviewBase().m_nWidth), area.Width());
     EXPECT_EQ(int(h.PreviewBase().m_nHeight), int(320.0f / 480.0f * area.Width()));
@@ -439,7 +439,7 @@ TEST_F(EditorFixture, PaintEraseFillInvertSaveAndLoadTheMask) {
     EXPECT_EQ(h.GetControlText(CEditorDlg::kPaintHigh), "Paint Detail");
     EXPECT_FALSE(h.GetControl(CEditorDlg::kAmountSlider)->IsWindowVisible());
     CPaintWnd& p = h.PaintWindow();
-    // Fitted to the paint area, keeping the aspect, centred.
+    // Fitted to the paint area, keeping its proportions, centred.
     const Rect c = p.GetClientRect();
     const Size fitted = MaskEditorPictureSize(kMaskModeDetail, 300, 200, c.Width(), c.Height());
     EXPECT_EQ(p.ImageWidth(), fitted.cx);

@@ -1,5 +1,5 @@
 // CPano360Wnd: the 360 panorama window laid over the canvas view. It shows
-// the document's equirectangular picture as a perspective view: drag with
+// the document's equirectangular picture as a flat view: drag with
 // the left button to turn (nearest sampling while the button is down),
 // wheel to zoom (bilinear at rest). Arrow keys turn by 5 degrees and
 // +/- zoom like the wheel. The view keeps its creation size.

@@ -145,7 +145,7 @@ DialogTemplate CPerspecCorrDlg::MakeTemplate() {
       {ControlKind::StaticText, kHeadPreview, {263, 0, 509, 10}, "Result after Persp. Correction (Preview)"},
       {ControlKind::StaticText, kPreviewArea, {263, 13, 509, 196}, "", ws::kHidden},
       {ControlKind::StaticText, -1, {7, 201, 150, 210}, "Aspect Ratio Fix"},
-      {ControlKind::Slider, kAspectSlider, {7, 211, 180, 223}, ""},
+      {ControlKind::Slider, kRatioSlider, {7, 211, 180, 223}, ""},
       {ControlKind::CheckBox, kAllowOutside, {196, 201, 346, 211}, "Allow Grid outside image edge", ws::kTabStop},
       {ControlKind::CheckBox, kZoomPreview, {196, 213, 346, 223}, "Zoom Preview", ws::kTabStop},
       {ControlKind::StaticText, -1, {360, 201, 509, 210}, "Interpolation:"},
@@ -168,8 +168,8 @@ bool CPerspecCorrDlg::OnInitDialog() {
   ExcludeControl(kGridArea);
   ExcludeControl(kPreviewArea);
   CBlackDlg::OnInitDialog();
-  SetupSlider(kAspectSlider, 0, 200, 100, ui::CBlackSlider::kPlain);
-  SetSliderBarMode(kAspectSlider, true, false, 1.0f);
+  SetupSlider(kRatioSlider, 0, 200, 100, ui::CBlackSlider::kPlain);
+  SetSliderBarMode(kRatioSlider, true, false, 1.0f);
   m_Combo.AddString("Bi-Linear (Good)");
   m_Combo.AddString("Bi-Cubic (Best)");
   UpdateData(false);
@@ -211,7 +211,7 @@ void CPerspecCorrDlg::UpdatePreview() {
 }
 
 void CPerspecCorrDlg::OnAspectChanged() {
-  m_dAspect = AspectFromSlider(GetSliderPos(kAspectSlider));
+  m_dAspect = RatioFixFromSlider(GetSliderPos(kRatioSlider));
   if (m_Display.IsEmpty() || !m_Display.GetBits()) return;
   const int w = m_Display.GetWidth();
   BoxResample(m_Display, m_Working, w, StretchedHeight(w, m_Display.GetHeight(), m_dAspect));
@@ -223,7 +223,7 @@ void CPerspecCorrDlg::OnResetAll() {
   UpdateData(true);
   m_Trans.ResetCorners();
   m_dAspect = 1.0;
-  SetSliderPos(kAspectSlider, 100);
+  SetSliderPos(kRatioSlider, 100);
   if (!m_Display.IsEmpty() && m_Display.GetBits()) {
     m_Preview.CopyFrom(&m_Display);
     m_Working.CopyFrom(&m_Display);

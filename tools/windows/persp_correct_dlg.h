@@ -1,8 +1,8 @@
-// CPerspecCorrDlg: the "Perspective Correction" dialog. The user drags the
+// CPerspecCorrDlg: the grid correction dialog (dialog 260, command 32865). The user drags the
 // four corners of a grid over a fitted copy of the picture until the grid
 // lies on a plane of the photograph; a second window shows the rectified
 // result, and OK rectifies the caller's full-size bitmap in place (its
-// height changes with the aspect-ratio fix). Two CPerspWnd children draw:
+// height changes with the ratio fix). Two CPerspWnd children draw:
 // the grid window (with the transform) and the preview window (without).
 #pragma once
 
@@ -43,7 +43,7 @@ class CPerspWnd : public Window {
 
 class CPerspecCorrDlg : public ui::CBlackDlg {
  public:
-  enum { kTemplateId = 260, kAspectSlider = 1000, kZoomPreview = 1006, kAllowOutside = 1007, kInterpolation = 1012,
+  enum { kTemplateId = 260, kRatioSlider = 1000, kZoomPreview = 1006, kAllowOutside = 1007, kInterpolation = 1012,
          kHeadGrid = 1034, kHeadPreview = 1035, kGridArea = 1098, kPreviewArea = 1099, kResetAll = 1163 };
   static constexpr int kMsgGridChanged = 2035;
 
