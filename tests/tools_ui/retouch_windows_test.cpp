@@ -645,6 +645,42 @@ TEST_F(EditorFixture, RemovalModeRepairsTheMarkedPartsAndOkHandsBackThePicture) 
   EXPECT_GT(c[1], 80);
 }
 
+TEST_F(EditorFixture, TheDefocusAmountReblursTheLayerWhenADragEndsAndKeepsTheMask) {
+  Profile profile("mask-editor-test");
+  CEditorDlg d(nullptr, profile);
+  d.m_nMode = kMaskModeDefocus;
+  d.m_nAmount = 4;
+  Photo(d.m_Image, 120, 90);
+  guitest::DriveNextModalDialog([&](Dialog& dlg) {
+    auto& h = static_cast<CEditorDlg&>(dlg);
+    Pump();
+    EXPECT_EQ(h.GetControlText(CEditorDlg::kHeadVariable), "Defocus Amount");
+    EXPECT_FALSE(h.GetControl(CEditorDlg::kOption)->IsWindowVisible());
+    CPaintWnd& p = h.PaintWindow();
+    guitest::ClickControl(h, CEditorDlg::kAllHigh);  // "All Blur": the blurred layer everywhere
+    guitest::ClickControl(h, CEditorDlg::kPaintHigh);
+    const Point o = p.Offset();
+    guitest::MouseClick(p, Point(o.x + 30, o.y + 30), MouseButton::Left, MK_CONTROL);  // a focus dot
+    Pump();
+    const std::vector<uint8_t> mask = p.GetMask();
+    auto composite = [&] {
+      const CDIBSection2& c = p.Composite();
+      return std::vector<uint8_t>(c.GetBits(), c.GetBits() + size_t(c.GetWidth()) * c.GetHeight() * 4);
+    };
+    const std::vector<uint8_t> before = composite();
+    Window* slider = h.GetControl(CEditorDlg::kAmountSlider);
+    h.SetSliderPos(CEditorDlg::kAmountSlider, 200);
+    h.SendScroll(Orientation::Horizontal, 5, 200, slider);  // dragging: nothing yet
+    EXPECT_EQ(composite(), before);
+    h.SendScroll(Orientation::Horizontal, 8, 200, slider);  // released: blurred anew
+    EXPECT_NE(composite(), before);
+    EXPECT_EQ(p.GetMask(), mask);
+    guitest::KeyClick(h, vk::kEscape);  // Escape cancels
+  });
+  EXPECT_EQ(d.DoModal(), IDCANCEL);
+  EXPECT_FALSE(d.m_bRemoveMask);
+}
+
 TEST(PaintWindow, SampledTipsStampTheirShapeAndLargePicturesScroll) {
   class Host : public Window {};
   Host host;
