@@ -92,6 +92,7 @@ std::optional<CommandState> CommandRule(int id, const FrameDocState& s) {
     case cmd::kCaricature:
     case cmd::kLensCorrection:
     case cmd::kViewCorrection:
+    case cmd::kColorRandomizer:
       return CommandState{idle && s.hasInput, false};
     case cmd::kZOzodiHelper:
       return CommandState{idle && (s.hasWorkInput || s.hasOutput), false};
@@ -114,7 +115,8 @@ const std::vector<int>& FrameCommandIds() {
                           cmd::kLevels,        cmd::kHueSaturation,  cmd::kReduceColors, cmd::kResetAdjustments,
                           cmd::kCaricature,    cmd::kZOzodiHelper,   cmd::kTemplateColorHelper, cmd::kOutputBakeResize,
                           cmd::kBrightnessContrast, cmd::kEditInTamsor, cmd::kWaitForTamsor, cmd::kEditInVortrel,
-                          cmd::kWaitForVortrel, cmd::kSendToVortrel, cmd::kLensCorrection, cmd::kViewCorrection};
+                          cmd::kWaitForVortrel, cmd::kSendToVortrel, cmd::kLensCorrection, cmd::kViewCorrection,
+                          cmd::kColorRandomizer};
     for (const PaneEntry& p : PaneTable())
       if (p.command && std::find(v.begin(), v.end(), p.command) == v.end()) v.push_back(p.command);
     return v;

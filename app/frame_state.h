@@ -33,6 +33,7 @@ constexpr int kEditInTamsor = 32950, kWaitForTamsor = 32951, kEditInVortrel = 32
               kSendToVortrel = 32965;
 constexpr int kCaricature = 32863, kZOzodiHelper = 32995, kTemplateColorHelper = 33003;
 constexpr int kLensCorrection = 32864, kViewCorrection = 32865;  // the input's lens and view-plane corrections
+constexpr int kColorRandomizer = 32992;  // the input repainted with a colour palette
 // Pane switches.
 constexpr int kShowInfo = 32771, kShowQuickHelp = 32773, kShowPainter = 32774, kShowAdvanced = 32878,
               kShowMaterial = 32879, kShowCanvas = 32882, kShowLayers = 32884, kShowPresets = 32885,

@@ -13,6 +13,7 @@
 #include "effects_bridge/windows/zozodi_dlg.h"
 #include "imaging/is_image_ex.h"
 #include "imaging/windows/bright_cont_dlg.h"
+#include "painting/windows/pellix_dlg.h"
 #include "platform/core/known_folders.h"
 #include "platform/gui/dialog.h"
 #include "tools/image_adjust_values.h"
@@ -45,6 +46,7 @@ MenuItem PluginsMenu() {
                                        {cmd::kLensCorrection, "Lens Correction"},
                                        {cmd::kViewCorrection, "Pers" "pective Correction"},
                                        {cmd::kZOzodiHelper, "Z-Ozodi Helper"},
+                                       {cmd::kColorRandomizer, "Pellix Color Randomizer"},
                                        MenuItem::Separator(),
                                        {cmd::kEditInTamsor, "Edit New Composition in Tamsor"},
                                        {cmd::kWaitForTamsor, "Wait for Tamsor"},
@@ -315,6 +317,22 @@ bool FullSizeInput(CWYLDoc& doc, CISImageEx& full, bool* fromFile) {
 void TakeCorrectedInput(CWYLDoc& doc, CISImageEx& picture, bool fromFile) {
   if (doc.SetInputFromImage(picture, doc.m_sDocTitle, true) && fromFile)
     doc.m_sInputPath = doc.SaveNewInputFile(doc.m_imgInputFile);
+}
+
+// The colour randomizer repaints the input with a palette; its edge mask
+// comes from the double-size input. Nothing changes until a palette was
+// applied (the dialog's result stays empty before).
+void OnColorRandomizer(CMainFrame& frame) {
+  CWYLDoc& doc = frame.Document();
+  if (!Idle(doc) || !doc.m_imgInput.HasImage()) return;
+  CPellixDlg dlg(&frame);
+  dlg.m_pSource = &doc.m_imgInput;
+  dlg.m_pReference = doc.m_imgInput2.HasImage() ? &doc.m_imgInput2 : nullptr;
+  if (dlg.DoModal() == IDOK && dlg.m_Preview.HasImage()) {
+    frame.WaitCursor();
+    TakeCorrectedInput(doc, dlg.m_Preview, false);
+  }
+  RefreshInputDisplay(frame);
 }
 
 // The lens correction previews on the working-size input; after OK the same
@@ -595,6 +613,7 @@ bool HandleToolCommand(CMainFrame& frame, Profile& profile, SiblingPending& pend
     case cmd::kCaricature: OnCaricature(frame); return true;
     case cmd::kLensCorrection: OnLensCorrection(frame); return true;
     case cmd::kViewCorrection: OnViewCorrection(frame); return true;
+    case cmd::kColorRandomizer: OnColorRandomizer(frame); return true;
     case cmd::kZOzodiHelper: OnZOzodiHelper(frame); return true;
     case cmd::kOutputBakeResize: OnOutputBakeResize(frame); return true;
     case cmd::kTemplateColorHelper: {

@@ -18,6 +18,7 @@
 #include "platform/gui/message_box.h"
 #include "platform/gui/testing/gui_test.h"
 #include "tests/support/test_data.h"
+#include "painting/windows/pellix_dlg.h"
 #include "tools/windows/editor_dlg.h"
 #include "tools/windows/pano360_wnd.h"
 #include "tools/windows/persp_correct_dlg.h"
@@ -85,6 +86,7 @@ TEST_F(RetouchCommandTest, TheMenusOfferTheCorrectionsAndMasksOnceThereIsAnInput
     const char* text;
   } items[] = {{cmd::kLensCorrection, "Lens Correction"},
                {cmd::kViewCorrection, "Pers" "pective Correction"},
+               {cmd::kColorRandomizer, "Pellix Color Randomizer"},
                {doccmd::kDefocusMask, "Defocus Mask..."},
                {doccmd::kDetailMask, "Detail Brush Mask..."},
                {doccmd::kRemoveUnwanted, "Remove Unwanted Parts..."}};
@@ -148,6 +150,33 @@ TEST_F(RetouchCommandTest, LensCorrectionBendsTheFullSizeInputAndCancelLeavesIt)
   ASSERT_TRUE(frame->RouteCommand(cmd::kLensCorrection));
   EXPECT_NE(Pixels(doc->m_imgInputFile), before);
   EXPECT_EQ(doc->m_sInputPath, doc->GetNewInputFilePath());
+}
+
+TEST_F(RetouchCommandTest, TheColourRandomizerRepaintsTheInputOnlyOnceAPaletteWasApplied) {
+  OpenPhoto();
+  const std::vector<uint8_t> before = Pixels(doc->m_imgInput);
+  // OK before any palette: nothing to take.
+  guitest::DriveNextModalDialog([&](Dialog& dlg) { guitest::ClickControl(dlg, IDOK); });
+  ASSERT_TRUE(frame->RouteCommand(cmd::kColorRandomizer));
+  EXPECT_EQ(Pixels(doc->m_imgInput), before);
+  guitest::DriveNextModalDialog([&](Dialog& dlg) {
+    auto& h = static_cast<CPellixDlg&>(dlg);
+    Pump();
+    EXPECT_EQ(h.m_pSource, &doc->m_imgInput);
+    h.LoadSourceImage(test::TestDataFile("photos/coffee.png").string());
+    EXPECT_TRUE(h.m_Preview.HasImage());
+    guitest::ClickControl(h, IDCANCEL);  // Cancel keeps the input
+  });
+  ASSERT_TRUE(frame->RouteCommand(cmd::kColorRandomizer));
+  EXPECT_EQ(Pixels(doc->m_imgInput), before);
+  guitest::DriveNextModalDialog([&](Dialog& dlg) {
+    auto& h = static_cast<CPellixDlg&>(dlg);
+    Pump();
+    h.LoadSourceImage(test::TestDataFile("photos/coffee.png").string());
+    guitest::ClickControl(h, IDOK);
+  });
+  ASSERT_TRUE(frame->RouteCommand(cmd::kColorRandomizer));
+  EXPECT_NE(Pixels(doc->m_imgInput), before);
 }
 
 TEST_F(RetouchCommandTest, TheMaskMenuKeepsWhatTheEditorPaintedAndThe360ViewerOpens) {

@@ -102,6 +102,7 @@ const Row kRows[] = {
     {cmd::kCaricature, "Caricature", E, D, D, D, E, E},
     {cmd::kLensCorrection, "Lens Correction", E, D, D, D, E, E},
     {cmd::kViewCorrection, "View Correction", E, D, D, D, E, E},
+    {cmd::kColorRandomizer, "Pellix Color Randomizer", E, D, D, D, E, E},
     {cmd::kZOzodiHelper, "Z-Ozodi Helper", E, D, D, D, E, E},
     {cmd::kTemplateColorHelper, "Template (Color) Helper", E, D, D, E, E, E},
 };
