@@ -122,9 +122,11 @@ TEST_F(PellixFixture, APictureGivesThePaletteSlidersTuneItAndSaveWritesAUserFile
     EXPECT_EQ(list.GetItemName(0), "My_pal_");
     EXPECT_TRUE(test::WindowMatchesGolden(h, "pellix_dlg"));
 
-    // Choosing the stock palette loads it and its settings.
-    list.SetCurSel(1);
-    h.SendScroll(Orientation::Horizontal, 8, 1, &list);
+    // Choosing the stock palette with a click loads it and its settings.
+    // Under the search line the rows are 30 pixels high.
+    guitest::MouseClick(list, Point(60, 20 + 30 + 15));
+    Pump();
+    ASSERT_EQ(list.GetCurSel(), 1);
     EXPECT_EQ(h.m_strPaletteName, "warm.pellix");
     EXPECT_LT(h.m_Palette.GetColorCount(), colours);
     EXPECT_EQ(h.GetSliderPos(CPellixDlg::kBoostSlider), 140);
@@ -136,7 +138,10 @@ TEST_F(PellixFixture, APictureGivesThePaletteSlidersTuneItAndSaveWritesAUserFile
     EXPECT_EQ(asked[0].rfind("Factory File\n", 0), 0u);
     EXPECT_TRUE(fs::exists(stock / "pellix" / "warm.pellix"));
     // The user's palette is, after Yes.
-    list.SetCurSel(0);
+    guitest::MouseClick(list, Point(60, 20 + 15));
+    Pump();
+    ASSERT_EQ(list.GetCurSel(), 0);
+    EXPECT_EQ(h.m_strPaletteName, "my_pal_.pellix");
     guitest::ClickControl(h, CPellixDlg::kDeletePalette);
     ASSERT_EQ(asked.size(), 2u);
     EXPECT_EQ(asked[1], "Confirm delete\r\nmy_pal_.pellix");
