@@ -41,6 +41,10 @@ std::vector<MenuItem> PaintDocumentItems() {
   return Items({doccmd::kClearCanvasOnStart, doccmd::kPaintNonStop});
 }
 
+std::vector<MenuItem> MaskDocumentItems() {
+  return Items({doccmd::kDefocusMask, doccmd::kDetailMask, doccmd::kRepaintMask, 0, doccmd::kRemoveUnwanted});
+}
+
 bool UpdateDocumentCommand(const CWYLDoc& doc, CommandUi& ui) {
   if (!FindDocumentCommand(ui.id())) return false;
   const auto u = doc.UpdateCommand(ui.id());

@@ -21,6 +21,8 @@ std::vector<MenuItem> FileDocumentItems();
 std::vector<MenuItem> ImageDocumentItems();
 // The Paint menu's run options (Clear Canvas on Start, Paint Non-Stop).
 std::vector<MenuItem> PaintDocumentItems();
+// The Mask menu: the masks painted in the mask editor and Remove Unwanted Parts.
+std::vector<MenuItem> MaskDocumentItems();
 
 // Fills `ui` from the document's rule; false for an id the document does not know.
 bool UpdateDocumentCommand(const CWYLDoc& doc, CommandUi& ui);

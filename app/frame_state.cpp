@@ -108,6 +108,8 @@ std::optional<CommandState> CommandRule(int id, const FrameDocState& s) {
     case cmd::kSendToVortrel:
       return CommandState{output, false};
     case cmd::kCaricature:
+    case cmd::kLensCorrection:
+    case cmd::kViewCorrection:
       return CommandState{idle && s.hasInput, false};
     case cmd::kZOzodiHelper:
       return CommandState{idle && (s.hasWorkInput || s.hasOutput), false};
@@ -132,7 +134,7 @@ const std::vector<int>& FrameCommandIds() {
                           cmd::kBrightnessContrast, cmd::kEditInTamsor, cmd::kWaitForTamsor, cmd::kEditInVortrel,
                           cmd::kWaitForVortrel, cmd::kSendToVortrel, cmd::kCartoon, cmd::kShowRelatedImpressions,
                           cmd::kShowAllImpressions, cmd::kAddImpression, cmd::kDeleteImpression, cmd::kPasteImage,
-                          cmd::kBrowserCollection, cmd::kGetMoreStyles};
+                          cmd::kBrowserCollection, cmd::kGetMoreStyles, cmd::kLensCorrection, cmd::kViewCorrection};
     for (const PaneEntry& p : PaneTable())
       if (p.command && std::find(v.begin(), v.end(), p.command) == v.end()) v.push_back(p.command);
     return v;

@@ -35,6 +35,7 @@ constexpr int kOutputBakeResize = 32883;
 constexpr int kEditInTamsor = 32950, kWaitForTamsor = 32951, kEditInVortrel = 32961, kWaitForVortrel = 32962,
               kSendToVortrel = 32965;
 constexpr int kCaricature = 32863, kZOzodiHelper = 32995, kTemplateColorHelper = 33003;
+constexpr int kLensCorrection = 32864, kViewCorrection = 32865;  // the input's lens and view-plane corrections
 // Pane switches.
 constexpr int kShowInfo = 32771, kShowQuickHelp = 32773, kShowPainter = 32774, kShowAdvanced = 32878,
               kShowMaterial = 32879, kShowCanvas = 32882, kShowLayers = 32884, kShowPresets = 32885,

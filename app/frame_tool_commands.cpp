@@ -25,6 +25,8 @@
 #include "tools/windows/histo_dlg.h"
 #include "tools/windows/hue_sat_dlg.h"
 #include "tools/windows/liquify_dlg.h"
+#include "tools/windows/persp_correct_dlg.h"
+#include "tools/windows/plug_lens_dlg.h"
 #include "tools/windows/reduce_colors_dlg.h"
 #include "tools/windows/resizeout_dlg.h"
 #include "tools/windows/alpha_helper_dlg.h"
@@ -48,6 +50,8 @@ MenuItem AdjustMenu() {
 
 MenuItem PluginsMenu() {
   return MenuItem::Popup("Plu&g-ins", {{cmd::kCaricature, "Caricature"},
+                                       {cmd::kLensCorrection, "Lens Correction"},
+                                       {cmd::kViewCorrection, "Pers" "pective Correction"},
                                        {kCmdColorRandomizer, "Pellix Color Randomizer"},
                                        {kCmdExternalSimplify, "Super Simplify (Ext)"},
                                        {cmd::kZOzodiHelper, "Z-Ozodi Helper"},
@@ -374,6 +378,72 @@ void OnCaricature(CMainFrame& frame) {
   RefreshInputDisplay(frame);
 }
 
+// The input read again at its full size from its file, else the picture in
+// memory; false when neither gives a 24-bit picture.
+bool FullSizeInput(CWYLDoc& doc, CISImageEx& full, bool* fromFile) {
+  *fromFile = !doc.m_sInputPath.empty() && full.LoadFile(doc.m_sInputPath) == 0 && full.HasImage() &&
+              (full.m_nBits == 24 || full.ConvertToRGB() == 0);
+  if (*fromFile) return true;
+  full.Free();
+  return full.Copy(doc.m_imgInputFile) == 0 && full.HasImage() && (full.m_nBits == 24 || full.ConvertToRGB() == 0);
+}
+
+// The corrected picture becomes the new input; a picture read from the input
+// file is written to the new-input file, so a reload finds the edit.
+void TakeCorrectedInput(CWYLDoc& doc, CISImageEx& picture, bool fromFile) {
+  if (doc.SetInputFromImage(picture, doc.m_sDocTitle, true) && fromFile)
+    doc.m_sInputPath = doc.SaveNewInputFile(doc.m_imgInputFile);
+}
+
+// The lens correction previews on the working-size input; after OK the same
+// correction is applied to the full-size picture.
+void OnLensCorrection(CMainFrame& frame) {
+  CWYLDoc& doc = frame.Document();
+  if (!Idle(doc) || !doc.m_imgInput.HasImage()) return;
+  CPlugLens dlg(&frame);
+  if (dlg.m_Source.Copy(doc.m_imgInput) != 0) return;
+  if (dlg.DoModal() == IDOK) {
+    frame.WaitCursor();
+    CISImageEx full, corrected;
+    bool fromFile = false;
+    if (FullSizeInput(doc, full, &fromFile) && dlg.ApplyCorrection(full, corrected, 0))
+      TakeCorrectedInput(doc, corrected, fromFile);
+  }
+  RefreshInputDisplay(frame);
+}
+
+// The grid dialog corrects a 32-bit copy of the full-size input in place;
+// its height changes with the ratio fix.
+void OnViewCorrection(CMainFrame& frame) {
+  CWYLDoc& doc = frame.Document();
+  if (!Idle(doc) || !doc.m_imgInput.HasImage()) return;
+  CISImageEx full;
+  bool fromFile = false;
+  if (!FullSizeInput(doc, full, &fromFile)) return;
+  const int w = int(full.m_nWidth), h = int(full.m_nHeight);
+  std::vector<uint8_t> rgb(size_t(w) * h * 3);
+  for (int y = 0; y < h; ++y)
+    std::memcpy(&rgb[size_t(y) * w * 3], full.GetPixels() + size_t(y) * full.GetRowBytes(), size_t(w) * 3);
+  CDIBSection2 bitmap;
+  bitmap.SetFromRGB(rgb.data(), w, h, 0);
+  if (bitmap.IsEmpty()) return;
+  CPerspecCorrDlg dlg(&frame);
+  dlg.m_pSource = &bitmap;
+  if (dlg.DoModal() == IDOK) {
+    frame.WaitCursor();
+    const int nw = bitmap.GetWidth(), nh = bitmap.GetHeight();
+    CISImageEx corrected;
+    if (corrected.Create(uint32_t(nw), uint32_t(nh), 24) == 0 && corrected.HasImage()) {
+      std::vector<uint8_t> out(size_t(nw) * nh * 3);
+      bitmap.GetRGB(out.data(), nw);
+      for (int y = 0; y < nh; ++y)
+        std::memcpy(corrected.GetPixels() + size_t(y) * corrected.GetRowBytes(), &out[size_t(y) * nw * 3], size_t(nw) * 3);
+      TakeCorrectedInput(doc, corrected, fromFile);
+    }
+  }
+  RefreshInputDisplay(frame);
+}
+
 // The step tool works on the painting when there is one (without its canvas
 // texture where that is kept), else on the input at twice the working size;
 // nothing comes back from it.
@@ -601,6 +671,8 @@ bool HandleToolCommand(CMainFrame& frame, Profile& profile, SiblingPending& pend
     case cmd::kReduceColors: OnReduceColors(frame, profile); return true;
     case cmd::kResetAdjustments: OnResetAdjustments(frame); return true;
     case cmd::kCaricature: OnCaricature(frame); return true;
+    case cmd::kLensCorrection: OnLensCorrection(frame); return true;
+    case cmd::kViewCorrection: OnViewCorrection(frame); return true;
     case cmd::kZOzodiHelper: OnZOzodiHelper(frame); return true;
     case cmd::kOutputBakeResize: OnOutputBakeResize(frame); return true;
     case cmd::kTemplateColorHelper: {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 
 #include "app/about_dlg.h"
@@ -48,6 +49,8 @@
 #include "templates/pack_dialogs/pack_template_dlg.h"
 #include "tools/windows/draw_signature_dlg.h"
 #include "tools/windows/video_export_dlg.h"
+#include "tools/windows/mask_editor_run.h"
+#include "tools/windows/pano360_wnd.h"
 #include "ui/black_button.h"
 #include "ui/dot_matrix_text.h"
 
@@ -248,6 +251,7 @@ std::vector<MenuItem> MainMenu() {
       }()),
       AdjustMenu(),
       PluginsMenu(),
+      MenuItem::Popup("&Mask", MaskDocumentItems()),
       MenuItem::Popup("&Paint", [] {
         std::vector<MenuItem> m{{cmd::kStart, "&Start/Continue\tF5"}, {cmd::kPause, "&Pause"}, {cmd::kStop, "S&top"},
                                 MenuItem::Separator()};
@@ -578,6 +582,46 @@ void CMainFrame::RedrawViews(bool redraw) {
       m_view.RedrawWindow();
     else
       m_view.Invalidate();
+  });
+}
+
+bool CMainFrame::MaskEditorDialog(MaskEditRequest& request) {
+  bool accepted = false;
+  RunOnUi([&] {
+    accepted = RunMaskEditor(this, request, m_profile, [this](const std::string& page) {
+      if (m_helpPane.IsCreated()) m_helpPane.ShowPage(page);
+    });
+  });
+  return accepted;
+}
+
+void CMainFrame::OpenPanoramaWindow() {
+  RunOnUi([&] {
+    if (m_pano || !m_view.IsCreated()) return;
+    // The document's 360 picture, else the input read again from its file,
+    // else the input in memory.
+    CISImageEx picture;
+    const CISImageEx& pano = m_doc.Panes().m_imgPanorama;
+    if (pano.HasImage()) picture.Copy(pano);
+    else if (m_doc.m_sInputPath.empty() || picture.LoadFile(m_doc.m_sInputPath) != 0 || !picture.HasImage())
+      picture.Copy(m_doc.m_imgInputFile.HasImage() ? m_doc.m_imgInputFile : m_doc.m_imgInput);
+    if (!picture.HasImage() || (picture.m_nBits != 24 && picture.ConvertToRGB() != 0)) return;
+    const int w = int(picture.m_nWidth), h = int(picture.m_nHeight);
+    std::vector<uint8_t> rgb(size_t(w) * h * 3);
+    for (int y = 0; y < h; ++y)
+      std::memcpy(&rgb[size_t(y) * w * 3], picture.GetPixels() + size_t(y) * picture.GetRowBytes(), size_t(w) * 3);
+    m_pano = std::make_unique<CPano360Wnd>();
+    m_pano->m_Panorama.SetFromRGB(rgb.data(), w, h);
+    if (!m_pano->Create(m_view.GetClientRect(), &m_view)) m_pano.reset();
+  });
+}
+
+void CMainFrame::ClosePanoramaWindow() {
+  RunOnUi([&] {
+    if (!m_pano) return;
+    m_pano->DestroyWindow();
+    m_pano.reset();
+    m_view.Invalidate();
   });
 }
 
@@ -953,12 +997,14 @@ void CMainFrame::OpenViewWindow(int window) {
       case kWndFavourites: if (!m_favorites) ToggleFavoriteSheet(); break;
       case kWndImpressions: ShowImpressionsFor("*"); break;
       case kWndBrushFlow: OpenBrushFlowView(); break;
+      case kWndPanorama: OpenPanoramaWindow(); break;
       default: break;
     }
   });
 }
 
 void CMainFrame::CloseViewWindow(int window) {
+  if (window == kWndPanorama) return ClosePanoramaWindow();
   RunOnUi([&] {
     CloseFloating({window});
     RefreshBars();

@@ -36,6 +36,7 @@ namespace wyl {
 class CWYLDoc;
 class Profile;
 class InfoPane;
+class CPano360Wnd;
 
 class CMainFrame : public MainFrame, public DocumentHost, private IEffectProgress, private PainterPaneHost {
  public:
@@ -179,6 +180,13 @@ class CMainFrame : public MainFrame, public DocumentHost, private IEffectProgres
   bool ApplyOutlineData() override;
   bool ApplyLayerPreset(const std::string& name) override;
   bool ApplyLayerData() override;
+  // The mask editor for the document's mask commands.
+  bool MaskEditorDialog(MaskEditRequest& request) override;
+  // The 360 panorama window over the view, opened and closed through the
+  // document's floating-window requests.
+  void OpenPanoramaWindow();
+  void ClosePanoramaWindow();
+  CPano360Wnd* PanoramaWindow() const { return m_pano.get(); }
 
  protected:
   bool OnCommand(int id, int code, Window* sender) override;
@@ -249,6 +257,7 @@ class CMainFrame : public MainFrame, public DocumentHost, private IEffectProgres
   std::unique_ptr<PaintingToolPanes> m_toolPanes;    // outline, signature, layers, retouch, ...
   help::CHelpPaneDlg m_helpPane;                     // the quick-help pane (4002)
   std::unique_ptr<QuickToolPages> m_quickTool;       // its three pages
+  std::unique_ptr<CPano360Wnd> m_pano;               // the 360 panorama window over the view
 };
 
 }  // namespace wyl

@@ -17,9 +17,11 @@
 
 namespace wyl {
 
-// The heal always passes these defaults. Tiling and extra map channels are
-// carried for the record's sake only: neighbours outside the buffer are
-// always skipped and only the three colour channels are compared.
+// The heal always passes these defaults. With tiling on, a neighbour beyond
+// an edge of the target or the corpus continues at the opposite edge (off:
+// it is skipped, or costs as a missing corpus pixel); extra map channels
+// (guide values after the colour bytes) are compared with mapWeight and
+// never copied.
 struct HealSynthParams {
   int tileHorizontally = 0;
   int tileVertically = 0;
@@ -30,7 +32,7 @@ struct HealSynthParams {
   unsigned probeCount = 200;
 };
 
-// One flag byte followed by the colour bytes.
+// One flag byte followed by the colour bytes, then the map channels.
 struct SynthPixelFormat {
   int colorChannels = 3;
   int bytesPerPixel = 4;

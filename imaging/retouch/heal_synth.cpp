@@ -86,6 +86,9 @@ class Run {
     for (int d = -256; d < 256; ++d) {
       const double q = d / (256.0 * s);
       diffTable[d + 256] = static_cast<uint16_t>(static_cast<int>(65535.0 * std::log(1.0 + q * q) / norm));
+      // The extra map channels count with their weight.
+      const double m = std::clamp(P.mapWeight, 0.0, 1.0) * diffTable[d + 256];
+      mapTable[d + 256] = static_cast<uint16_t>(m);
     }
     rng = RuntimeRand(CHealSynth::kSeed);
     const size_t n = points.size();
@@ -106,18 +109,28 @@ class Run {
 
  private:
   bool InCorpus(Pt c) const { return c.x >= 0 && c.y >= 0 && c.x < C.width && c.y < C.height; }
+  // With tiling a position beyond an edge continues at the opposite edge.
+  Pt Tiled(Pt q, int w, int h) const {
+    if (P.tileHorizontally && w > 0) q.x = ((q.x % w) + w) % w;
+    if (P.tileVertically && h > 0) q.y = ((q.y % h) + h) % h;
+    return q;
+  }
 
   // Returns true on a perfect match, which ends the search for this point.
   bool Evaluate(Pt c) {
     uint32_t diff = 0;
     const int fc = F.firstColorByte;
+    const int nc = F.colorChannels, nm = F.mapChannels;
     for (int e = 0; e < count; ++e) {
-      const Pt q{c.x + nb[e].offset.x, c.y + nb[e].offset.y};
+      const Pt q = Tiled({c.x + nb[e].offset.x, c.y + nb[e].offset.y}, C.width, C.height);
       if (!InCorpus(q) || C.At(q.x, q.y)[0] != 255) {
         diff += 3u * 65535u;
-      } else if (e != 0) {
+      } else {
+        // The pixel itself has no colour yet, but its map values guide it.
         const uint8_t* cp = C.At(q.x, q.y) + fc;
-        for (int ch = 0; ch < 3; ++ch) diff += diffTable[int(nb[e].pixel[ch]) - int(cp[ch]) + 256];
+        if (e != 0)
+          for (int ch = 0; ch < nc; ++ch) diff += diffTable[int(nb[e].pixel[ch]) - int(cp[ch]) + 256];
+        for (int ch = nc; ch < nc + nm; ++ch) diff += mapTable[int(nb[e].pixel[ch]) - int(cp[ch]) + 256];
       }
       if (diff >= best) return false;
     }
@@ -146,7 +159,7 @@ class Run {
       count = 0;
       nb[count++] = {T.At(p.x, p.y) + fc, {0, 0}, src};
       for (size_t k = 1; k < offsets.size() && count < static_cast<int>(patch); ++k) {
-        const Pt q{p.x + offsets[k].x, p.y + offsets[k].y};
+        const Pt q = Tiled({p.x + offsets[k].x, p.y + offsets[k].y}, W, H);
         if (q.x < 0 || q.y < 0 || q.x >= W || q.y >= H) continue;
         const size_t qi = static_cast<size_t>(q.y) * W + q.x;
         if (!hasValue[qi]) continue;
@@ -158,7 +171,7 @@ class Run {
       const int id = static_cast<int>(i);
       for (int e = 0; e < count && !perfect; ++e) {
         if (nb[e].source == kNoPoint) continue;
-        const Pt c{nb[e].source.x - nb[e].offset.x, nb[e].source.y - nb[e].offset.y};
+        const Pt c = Tiled({nb[e].source.x - nb[e].offset.x, nb[e].source.y - nb[e].offset.y}, C.width, C.height);
         if (!InCorpus(c) || C.At(c.x, c.y)[0] != 255) continue;
         int& recent = recentProber[static_cast<size_t>(c.y) * C.width + c.x];
         if (recent == id) continue;
@@ -168,7 +181,7 @@ class Run {
       for (unsigned k = 0; k < P.probeCount && !perfect; ++k)
         perfect = Evaluate(corpusPoints[rng.Index(corpusPoints.size())]);
       if (!(bestPoint == kNoPoint) && !(src == bestPoint)) {
-        std::memcpy(T.At(p.x, p.y) + fc, C.At(bestPoint.x, bestPoint.y) + fc, 3);
+        std::memcpy(T.At(p.x, p.y) + fc, C.At(bestPoint.x, bestPoint.y) + fc, static_cast<size_t>(F.colorChannels));
         src = bestPoint;
         ++changed;
       }
@@ -189,6 +202,7 @@ class Run {
   std::vector<Pt> sourceOf, points, corpusPoints, offsets;
   std::vector<int> recentProber;
   uint16_t diffTable[512] = {};
+  uint16_t mapTable[512] = {};
   Neighbour nb[kMaxPatch] = {};
   int count = 0;
   uint32_t best = 0;
@@ -202,7 +216,9 @@ class Run {
 int CHealSynth::Synthesize(const HealSynthParams& params, const SynthPixelFormat& format, SynthBuffer& target,
                            const SynthBuffer& corpus, const HealProgress& progress, void* user, const int* cancel) {
   if (params.patchSize > kMaxPatch) return kPatchTooLarge;
-  if (format.bytesPerPixel < format.firstColorByte + 3 || format.firstColorByte < 1 ||
+  if (format.colorChannels < 1 || format.mapChannels < 0 ||
+      format.bytesPerPixel < format.firstColorByte + format.colorChannels + format.mapChannels ||
+      format.firstColorByte < 1 ||
       target.bytesPerPixel != format.bytesPerPixel || corpus.bytesPerPixel != format.bytesPerPixel ||
       target.data.size() < static_cast<size_t>(std::max(0, target.width)) * std::max(0, target.height) *
                                 format.bytesPerPixel ||

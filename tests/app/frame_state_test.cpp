@@ -108,6 +108,8 @@ const Row kRows[] = {
     {cmd::kWaitForVortrel, "Wait for Vortrel", D, D, D, D, D, D},
     {cmd::kSendToVortrel, "Send Output to Vortrel", D, D, D, D, D, E},
     {cmd::kCaricature, "Caricature", E, D, D, D, E, E},
+    {cmd::kLensCorrection, "Lens Correction", E, D, D, D, E, E},
+    {cmd::kViewCorrection, "View Correction", E, D, D, D, E, E},
     {cmd::kZOzodiHelper, "Z-Ozodi Helper", E, D, D, D, E, E},
     {cmd::kTemplateColorHelper, "Template (Color) Helper", E, D, D, E, E, E},
 };

@@ -38,6 +38,78 @@ TEST(HealSynth, RefusesOversizedPatchesEmptyTargetsAndEmptyCorpora) {
   EXPECT_EQ(CHealSynth::Synthesize(params, format, target, corpus, nullptr, nullptr, nullptr), 0);
 }
 
+// Five bytes a pixel: flag, red, green, blue, one map channel.
+SynthBuffer MapBuffer(int w, int h, uint8_t flag) {
+  SynthBuffer b;
+  b.width = w;
+  b.height = h;
+  b.bytesPerPixel = 5;
+  b.data.assign(size_t(w) * h * 5, 0);
+  for (size_t i = 0; i < b.data.size(); i += 5) b.data[i] = flag;
+  return b;
+}
+
+TEST(HealSynth, MapChannelsGuideTheChoiceAndAreNotCopied) {
+  // The corpus: red where its map is 0, green where it is 200.
+  SynthBuffer corpus = MapBuffer(16, 8, 255);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 16; ++x) {
+      uint8_t* p = corpus.At(x, y);
+      const bool green = x >= 8;
+      p[1] = green ? 0 : 220, p[2] = green ? 220 : 0, p[3] = 0, p[4] = green ? 200 : 0;
+    }
+  SynthPixelFormat format;
+  format.bytesPerPixel = 5;
+  format.mapChannels = 1;
+  for (const uint8_t guide : {uint8_t(0), uint8_t(200)}) {
+    SCOPED_TRACE(int(guide));
+    SynthBuffer target = MapBuffer(8, 8, 255);
+    for (size_t i = 0; i < target.data.size(); i += 5) target.data[i + 4] = guide;
+    ASSERT_EQ(CHealSynth::Synthesize(HealSynthParams(), format, target, corpus, nullptr, nullptr, nullptr), 0);
+    for (int y = 0; y < 8; ++y)
+      for (int x = 0; x < 8; ++x) {
+        const uint8_t* p = target.At(x, y);
+        ASSERT_EQ(p[guide ? 2 : 1], 220) << x << "," << y;  // the colour of the matching map
+        ASSERT_EQ(p[4], guide);                              // the guide itself stays
+      }
+  }
+  // A format that claims more bytes than a pixel has is refused.
+  format.mapChannels = 2;
+  SynthBuffer target = MapBuffer(8, 8, 255);
+  EXPECT_EQ(CHealSynth::Synthesize(HealSynthParams(), format, target, corpus, nullptr, nullptr, nullptr), 5);
+}
+
+TEST(HealSynth, TilingWrapsNeighboursAcrossTheEdges) {
+  // A corpus stripe tile: the colour follows the column modulo 4.
+  SynthBuffer corpus = Buffer(4, 4, 255);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x) corpus.At(x, y)[1] = uint8_t(x * 60);
+  // The target: a row of context on top with the same stripes, the rest to fill.
+  for (const int tile : {0, 1}) {
+    SCOPED_TRACE(tile);
+    SynthBuffer target = Buffer(8, 6, 255);
+    for (int x = 0; x < 8; ++x) {
+      target.At(x, 0)[0] = 0;
+      target.At(x, 0)[1] = uint8_t((x % 4) * 60);
+    }
+    HealSynthParams params;
+    params.tileHorizontally = params.tileVertically = tile;
+    ASSERT_EQ(CHealSynth::Synthesize(params, SynthPixelFormat(), target, corpus, nullptr, nullptr, nullptr), 0);
+    // Every filled pixel holds a corpus colour; with tiling the stripes run on
+    // down every column, the corpus tile repeating across its edges.
+    int continued = 0;
+    for (int y = 1; y < 6; ++y)
+      for (int x = 0; x < 8; ++x) {
+        const uint8_t v = target.At(x, y)[1];
+        ASSERT_EQ(v % 60, 0);
+        continued += v == (x % 4) * 60;
+      }
+    if (tile) {
+      EXPECT_EQ(continued, 40);
+    }
+  }
+}
+
 std::vector<uint8_t> BruteGrow(const std::vector<uint8_t>& in, int w, int h, int r) {
   std::vector<uint8_t> out(in.size());
   for (int y = 0; y < h; ++y)
