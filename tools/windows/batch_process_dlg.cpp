@@ -6,6 +6,7 @@
 #include "platform/core/files_util.h"
 #include "platform/gui/file_dialog.h"
 #include "platform/gui/message_box.h"
+#include "tools/windows/batch_file_prompt.h"
 #include "ui/path_dialog.h"
 
 namespace wyl {
@@ -259,26 +260,12 @@ bool CBatchProcessDlg::OnCommand(int id, int code, Window* sender) {
       if (list) list->ResetChecks();
       Refill(sel, true);
       return true;
-    case kLoadBatch: {
-      FileDialog fd(true, ".bt2", {}, FileDialog::kFileMustExist, "Batch Type 2|*.bt2||", this);
-      fd.SetTitle("Load Batch File");
-      fd.SetInitialFolder(m_profile.GetProfileString("Settings", "BatchIOp2", ""));
-      if (fd.DoModal() == IDOK) {
-        m_profile.WriteProfileString("Settings", "BatchIOp2", fd.GetPathName().parent_path().string());
-        LoadBatchFile(fd.GetPathName());
-      }
+    case kLoadBatch:
+      if (const auto path = AskBatchFile(this, m_profile, 2, true)) LoadBatchFile(*path);
       return true;
-    }
-    case kSaveBatch: {
-      FileDialog fd(false, ".bt2", {}, FileDialog::kOverwritePrompt, "Batch Type 2 (*.bt2)|*.bt2||", this);
-      fd.SetTitle("Save Batch File");
-      fd.SetInitialFolder(m_profile.GetProfileString("Settings", "BatchIOp2", ""));
-      if (fd.DoModal() == IDOK) {
-        m_profile.WriteProfileString("Settings", "BatchIOp2", fd.GetPathName().parent_path().string());
-        SaveBatchFile(fd.GetPathName());
-      }
+    case kSaveBatch:
+      if (const auto path = AskBatchFile(this, m_profile, 2, false)) SaveBatchFile(*path);
       return true;
-    }
     default: return CBlackDlg::OnCommand(id, code, sender);
   }
 }

@@ -6,6 +6,7 @@
 #include "imaging/is_image_ex.h"
 #include "platform/gui/file_dialog.h"
 #include "platform/gui/message_box.h"
+#include "tools/windows/batch_file_prompt.h"
 #include "ui/path_dialog.h"
 
 namespace wyl {
@@ -259,26 +260,12 @@ bool CBatchTemplateDlg::OnCommand(int id, int code, Window* sender) {
       UpdateData(true);
       EnableControl(kResizeTo, m_bResize);
       return true;
-    case kLoadBatch: {
-      FileDialog fd(true, ".bt1", {}, FileDialog::kFileMustExist, "Batch Type 1|*.bt1||", this);
-      fd.SetTitle("Load Batch File");
-      fd.SetInitialFolder(m_profile.GetProfileString("Settings", "BatchIOp1", ""));
-      if (fd.DoModal() == IDOK) {
-        m_profile.WriteProfileString("Settings", "BatchIOp1", fd.GetPathName().parent_path().string());
-        LoadBatchFile(fd.GetPathName());
-      }
+    case kLoadBatch:
+      if (const auto path = AskBatchFile(this, m_profile, 1, true)) LoadBatchFile(*path);
       return true;
-    }
-    case kSaveBatch: {
-      FileDialog fd(false, ".bt1", {}, FileDialog::kOverwritePrompt, "Batch Type 1 (*.bt1)|*.bt1||", this);
-      fd.SetTitle("Save Batch File");
-      fd.SetInitialFolder(m_profile.GetProfileString("Settings", "BatchIOp1", ""));
-      if (fd.DoModal() == IDOK) {
-        m_profile.WriteProfileString("Settings", "BatchIOp1", fd.GetPathName().parent_path().string());
-        SaveBatchFile(fd.GetPathName());
-      }
+    case kSaveBatch:
+      if (const auto path = AskBatchFile(this, m_profile, 1, false)) SaveBatchFile(*path);
       return true;
-    }
     default: return CBlackDlg::OnCommand(id, code, sender);
   }
 }
