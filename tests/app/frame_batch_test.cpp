@@ -17,6 +17,7 @@
 #include "platform/gui/testing/gui_test.h"
 #include "tests/document/run_fixture.h"
 #include "tests/support/golden.h"
+#include "tests/app/frame_fixture.h"
 #include "tests/support/test_data.h"
 #include "tools/windows/batch_modulation_dlg.h"
 #include "tools/windows/batch_process_dlg.h"
@@ -27,45 +28,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class FrameBatchTest : public ::testing::Test {
+class FrameBatchTest : public test::FrameFixture {
  protected:
-  void SetUp() override {
-    root = test::ScratchDir("framebatch_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    Profile::SetProfileRootForTests(root / "config");
-    previousBox = SetMessageBoxHook([this](Window*, const std::string& text, const std::string&, unsigned) {
-      boxes.push_back(text);
-      return IDOK;
-    });
-    profile = std::make_unique<Profile>();
-    doc = std::make_unique<CWYLDoc>();
-    doc->SetPainterSettings(&settings);
-    doc->Batch().m_sBatchListFile = root / "batch.save";
-    frame = std::make_unique<CMainFrame>(*doc, *profile);
-    ASSERT_TRUE(frame->Build());
-    frame->ShowNormal();
-    frame->MoveWindow(Rect(0, 0, 1280, 800));
-    ASSERT_TRUE(guitest::ShowAndWait(*frame));
-    Application::PumpFor(50);
-  }
-  void TearDown() override {
-    test::StopAndJoin(*doc);
-    frame.reset();
-    doc.reset();
-    profile.reset();
-    SetMessageBoxHook(previousBox);
-    Profile::SetProfileRootForTests({});
-  }
-  MainFrame::ItemState Item(int id) {
-    Application::Instance()->RunIdleNow();
-    return frame->GetMenuItemState(id);
-  }
-  fs::path root;
-  MessageBoxHook previousBox;
-  std::vector<std::string> boxes;
-  PainterSettings settings;
-  std::unique_ptr<Profile> profile;
-  std::unique_ptr<CWYLDoc> doc;
-  std::unique_ptr<CMainFrame> frame;
+  FrameBatchTest() : FrameFixture("framebatch_") {}
+  void BeforeFrame() override { doc->Batch().m_sBatchListFile = root / "batch.save"; }
 };
 
 TEST_F(FrameBatchTest, MenuItemsFollowTheirRulesAndOpenTheirDialogs) {

@@ -17,6 +17,7 @@
 #include "platform/gui/application.h"
 #include "platform/gui/message_box.h"
 #include "platform/gui/testing/gui_test.h"
+#include "tests/app/frame_fixture.h"
 #include "tests/support/test_data.h"
 #include "painting/windows/pellix_dlg.h"
 #include "tools/windows/editor_dlg.h"
@@ -40,44 +41,9 @@ std::vector<uint8_t> Pixels(const CISImageEx& image) {
   return out;
 }
 
-class RetouchCommandTest : public ::testing::Test {
+class RetouchCommandTest : public test::FrameFixture {
  protected:
-  void SetUp() override {
-    root = test::ScratchDir("retouchcmd_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    Profile::SetProfileRootForTests(root / "config");
-    previousBox = SetMessageBoxHook([](Window*, const std::string&, const std::string&, unsigned) { return IDOK; });
-    profile = std::make_unique<Profile>();
-    doc = std::make_unique<CWYLDoc>();
-    doc->SetPainterSettings(&settings);
-    frame = std::make_unique<CMainFrame>(*doc, *profile);
-    ASSERT_TRUE(frame->Build());
-    frame->ShowNormal();
-    frame->MoveWindow(Rect(0, 0, 1280, 800));
-    ASSERT_TRUE(guitest::ShowAndWait(*frame));
-    Pump(50);
-  }
-  void TearDown() override {
-    frame.reset();
-    doc.reset();
-    profile.reset();
-    SetMessageBoxHook(previousBox);
-    Profile::SetProfileRootForTests({});
-  }
-  void OpenPhoto() {
-    ASSERT_TRUE(frame->OpenImage(test::TestDataFile("photos/coffee.png")));
-    Pump();
-  }
-  MainFrame::ItemState Item(int id) {
-    Application::Instance()->RunIdleNow();
-    return frame->GetMenuItemState(id);
-  }
-
-  fs::path root;
-  MessageBoxHook previousBox;
-  PainterSettings settings;
-  std::unique_ptr<Profile> profile;
-  std::unique_ptr<CWYLDoc> doc;
-  std::unique_ptr<CMainFrame> frame;
+  RetouchCommandTest() : FrameFixture("retouchcmd_") {}
 };
 
 TEST_F(RetouchCommandTest, TheMenusOfferTheCorrectionsAndMasksOnceThereIsAnInput) {

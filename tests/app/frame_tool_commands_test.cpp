@@ -29,6 +29,7 @@
 #include "platform/gui/testing/gui_test.h"
 #include "panes/final_output_values.h"
 #include "tests/support/golden.h"
+#include "tests/app/frame_fixture.h"
 #include "tests/support/test_data.h"
 #include "tools/windows/histo_dlg.h"
 #include "tools/windows/hue_sat_dlg.h"
@@ -58,50 +59,10 @@ std::vector<uint8_t> Pixels(const CISImageEx& image) {
   return out;
 }
 
-class ToolCommandTest : public ::testing::Test {
+class ToolCommandTest : public test::FrameFixture {
  protected:
-  void SetUp() override {
-    root = test::ScratchDir("toolcmd_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    Profile::SetProfileRootForTests(root / "config");
-    previousBox = SetMessageBoxHook([this](Window*, const std::string& text, const std::string& caption, unsigned) {
-      boxes.push_back(caption + "\n" + text);
-      return IDOK;
-    });
-    profile = std::make_unique<Profile>();
-    doc = std::make_unique<CWYLDoc>();
-    doc->SetPainterSettings(&settings);
-    frame = std::make_unique<CMainFrame>(*doc, *profile);
-    ASSERT_TRUE(frame->Build());
-    frame->ShowNormal();
-    frame->MoveWindow(Rect(0, 0, 1280, 800));
-    ASSERT_TRUE(guitest::ShowAndWait(*frame));
-    Pump(50);
-  }
-  void TearDown() override {
-    frame.reset();
-    doc.reset();
-    profile.reset();
-    SetMessageBoxHook(previousBox);
-    Profile::SetProfileRootForTests({});
-  }
-  void OpenPhoto() {
-    ASSERT_TRUE(frame->OpenImage(test::TestDataFile("photos/coffee.png")));
-    Pump();
-  }
-  // The menu item's state after the idle update pass.
-  MainFrame::ItemState Item(int id) {
-    Application::Instance()->RunIdleNow();
-    return frame->GetMenuItemState(id);
-  }
+  ToolCommandTest() : FrameFixture("toolcmd_", true) {}
   const CQuickBitmap& Display() const { return doc->Panes().m_bmpDisplay; }
-
-  fs::path root;
-  MessageBoxHook previousBox;
-  std::vector<std::string> boxes;
-  PainterSettings settings;
-  std::unique_ptr<Profile> profile;
-  std::unique_ptr<CWYLDoc> doc;
-  std::unique_ptr<CMainFrame> frame;
 };
 
 TEST_F(ToolCommandTest, TheMenusCarryTheCommandsByTheirRules) {

@@ -33,6 +33,7 @@
 #include "platform/gui/message_box.h"
 #include "platform/gui/testing/gui_test.h"
 #include "tests/support/golden.h"
+#include "tests/app/frame_fixture.h"
 #include "tests/support/test_data.h"
 #include "tools/windows/alpha_helper_dlg.h"
 
@@ -45,40 +46,9 @@ void Pump(int ms = 30) { Application::PumpFor(ms); }
 
 void SaveArtefact(const Bitmap& b, const std::string& name) { b.SavePng(test::ArtefactDir() / (name + ".png")); }
 
-class ViewShellTest : public ::testing::Test {
+class ViewShellTest : public test::FrameFixture {
  protected:
-  void SetUp() override {
-    root = test::ScratchDir("viewshell_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    Profile::SetProfileRootForTests(root / "config");
-    previousBox = SetMessageBoxHook([this](Window*, const std::string& text, const std::string&, unsigned) {
-      boxes.push_back(text);
-      return IDOK;
-    });
-    profile = std::make_unique<Profile>();
-    doc = std::make_unique<CWYLDoc>();
-    doc->SetPainterSettings(&settings);
-    frame = std::make_unique<CMainFrame>(*doc, *profile);
-    ASSERT_TRUE(frame->Build());
-    frame->ShowNormal();
-    frame->MoveWindow(Rect(0, 0, 1280, 800));
-    ASSERT_TRUE(guitest::ShowAndWait(*frame));
-    Pump(50);
-  }
-  void TearDown() override {
-    frame.reset();
-    doc.reset();
-    profile.reset();
-    SetMessageBoxHook(previousBox);
-    Profile::SetProfileRootForTests({});
-  }
-  void OpenPhoto() {
-    ASSERT_TRUE(frame->OpenImage(test::TestDataFile("photos/coffee.png")));
-    Pump();
-  }
-  MainFrame::ItemState Item(int id) {
-    Application::Instance()->RunIdleNow();
-    return frame->GetMenuItemState(id);
-  }
+  ViewShellTest() : FrameFixture("viewshell_") {}
   CWYLView& View() { return frame->View(); }
   // A display bitmap of the client's size plus `more` on both sides, shown 1:1.
   void ShowLargePicture(int more) {
@@ -87,14 +57,6 @@ class ViewShellTest : public ::testing::Test {
     View().SetViewMode(2);
     Pump();
   }
-
-  fs::path root;
-  MessageBoxHook previousBox;
-  std::vector<std::string> boxes;
-  PainterSettings settings;
-  std::unique_ptr<Profile> profile;
-  std::unique_ptr<CWYLDoc> doc;
-  std::unique_ptr<CMainFrame> frame;
 };
 
 // The place where a bar reports `part` (a hit code), found along its middle.
