@@ -152,6 +152,16 @@ TEST_F(EditableComboFixture, TypingCompletesFromTheListAndKeepsTheTailSelected) 
   uitest::Pump(10);
   EXPECT_EQ(c.GetWindowText(), "Ink");
   EXPECT_EQ(c.GetCurSel(), 1);
+  // The list is searched without regard to case; the field then shows the item.
+  c.SetWindowText("");
+  guitest::TypeText(*c.GetEditCtrl(), "pa");
+  uitest::Pump(10);
+  EXPECT_EQ(c.GetWindowText(), "Pastel");
+  EXPECT_EQ(c.GetCurSel(), 3);
+  c.GetEditCtrl()->GetSel(&start, &end);
+  EXPECT_EQ(start, 2);
+  EXPECT_EQ(end, 6);
+  EXPECT_EQ(c.SelectString("OI"), 0);
 }
 
 TEST_F(EditableComboFixture, TextThatBeginsNoItemStaysAsTyped) {
