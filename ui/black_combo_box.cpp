@@ -138,7 +138,17 @@ bool CBlackComboBox::PreTranslateMessage(const InputMessage& m) {
   if (m_pEdit && m.target == m_pEdit.get() && m_bAutoComplete &&
       (m.vk == vk::kBack || m.vk == vk::kDelete) && m.kind != InputMessage::Kind::Wheel)
     m_bDeleting = m.kind == InputMessage::Kind::KeyDown;
-  // The key goes on to the field (Tab, Enter and Escape keep their dialog meaning).
+  // In the field, Up, Down, Page Up, Page Down and F4 work the list as in a
+  // plain combo: they step the choice (the field then shows it, all
+  // selected) or drop the list down.
+  if (m_pEdit && m.target == m_pEdit.get() && m.kind == InputMessage::Kind::KeyDown &&
+      (m.vk == vk::kUp || m.vk == vk::kDown || m.vk == vk::kPrior || m.vk == vk::kNext || m.vk == vk::kF4)) {
+    OnKeyDown(m.vk, m.repeat, m.keys);
+    if (!GetDroppedState()) m_pEdit->SetSel(0, -1);
+    return true;
+  }
+  // Any other key goes on to the field (Tab, Enter and Escape keep their
+  // dialog meaning).
   return Control::PreTranslateMessage(m);
 }
 

@@ -219,13 +219,29 @@ TEST(EditableComboInADialog, TabEnterAndEscapeKeepTheirDialogMeaning) {
   ComboOwnerDlg d;
   ASSERT_TRUE(d.CreateModeless(nullptr, true));
   ASSERT_TRUE(guitest::ShowAndWait(d));
-  Window* edit = d.combo.GetEditCtrl();
+  auto* edit = d.combo.GetEditCtrl();
   ASSERT_NE(edit, nullptr);
   edit->SetFocus();
   uitest::Pump(10);
   guitest::TypeText(*edit, "O");
   uitest::Pump(10);
   EXPECT_EQ(d.combo.GetWindowText(), "Oil");
+  // Down and Up step the choice from the field, which then shows it all
+  // selected; the dialog does not move the focus on any of these keys.
+  struct Step {
+    int key;
+    const char* text;
+  };
+  for (const Step& s : {Step{vk::kDown, "Ink"}, Step{vk::kDown, "Ink"}, Step{vk::kUp, "Oil"}}) {
+    guitest::KeyClick(*edit, s.key);
+    uitest::Pump(5);
+    EXPECT_EQ(d.combo.GetWindowText(), s.text) << s.key;
+    EXPECT_EQ(Window::GetFocus(), edit) << s.key;
+  }
+  int start = -1, end = -1;
+  edit->GetSel(&start, &end);
+  EXPECT_EQ(start, 0);
+  EXPECT_EQ(end, 3);
   guitest::KeyClick(*edit, vk::kReturn);
   uitest::Pump(10);
   EXPECT_EQ(d.oks, 1);
