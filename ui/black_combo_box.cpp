@@ -11,6 +11,17 @@
 
 namespace wyl::ui {
 namespace {
+
+// Whether `text` begins with `prefix`, letters compared without case, as the
+// list's own search does.
+bool BeginsWithNoCase(std::string_view text, std::string_view prefix) {
+  if (prefix.size() > text.size()) return false;
+  for (size_t i = 0; i < prefix.size(); ++i) {
+    auto lower = [](char ch) { return ch >= 'A' && ch <= 'Z' ? char(ch - 'A' + 'a') : ch; };
+    if (lower(text[i]) != lower(prefix[i])) return false;
+  }
+  return true;
+}
 constexpr int kMsgCloseUp = msg::kUser + 0x2A0;  // posted: the popup's choice is made
 }
 
@@ -127,7 +138,17 @@ bool CBlackComboBox::PreTranslateMessage(const InputMessage& m) {
   if (m_pEdit && m.target == m_pEdit.get() && m_bAutoComplete &&
       (m.vk == vk::kBack || m.vk == vk::kDelete) && m.kind != InputMessage::Kind::Wheel)
     m_bDeleting = m.kind == InputMessage::Kind::KeyDown;
-  // The key goes on to the field (Tab, Enter and Escape keep their dialog meaning).
+  // In the field, Up, Down, Page Up, Page Down and F4 work the list as in a
+  // plain combo: they step the choice (the field then shows it, all
+  // selected) or drop the list down.
+  if (m_pEdit && m.target == m_pEdit.get() && m.kind == InputMessage::Kind::KeyDown &&
+      (m.vk == vk::kUp || m.vk == vk::kDown || m.vk == vk::kPrior || m.vk == vk::kNext || m.vk == vk::kF4)) {
+    OnKeyDown(m.vk, m.repeat, m.keys);
+    if (!GetDroppedState()) m_pEdit->SetSel(0, -1);
+    return true;
+  }
+  // Any other key goes on to the field (Tab, Enter and Escape keep their
+  // dialog meaning).
   return Control::PreTranslateMessage(m);
 }
 
@@ -139,7 +160,7 @@ void CBlackComboBox::OnEditUpdate() {
   m_pEdit->GetSel(&start, &end);
   int found = -1;
   for (int i = 0; i < GetCount() && found < 0; ++i)
-    if (m_items[size_t(i)].text.compare(0, typed.size(), typed) == 0) found = i;
+    if (BeginsWithNoCase(m_items[size_t(i)].text, typed)) found = i;
   if (found >= 0) {
     m_nCurSel = found;
     SetEditText(GetLBText(found));
@@ -165,7 +186,7 @@ int CBlackComboBox::FindStringExact(std::string_view text) const {
 
 int CBlackComboBox::SelectString(std::string_view prefix) {
   for (int i = 0; i < GetCount(); ++i)
-    if (m_items[size_t(i)].text.compare(0, prefix.size(), prefix) == 0) return SetCurSel(i);
+    if (BeginsWithNoCase(m_items[size_t(i)].text, prefix)) return SetCurSel(i);
   return -1;
 }
 

@@ -338,6 +338,18 @@ Size CXTPOffice2003BlackTheme::DrawPopupExpandGripper(Dc* dc, const Rect& rc, bo
   return Size(0, 9);
 }
 
+Size CXTPOffice2003BlackTheme::DrawPopupExpandItem(Dc* dc, const Rect& rc, const BarControlState& st, bool draw) {
+  if (draw && dc) {
+    DrawButtonFace(*dc, rc, st, BarType::Popup, BarPosition::Popup);
+    const int cx = rc.left + rc.Width() / 2, t = rc.top;
+    dc->DrawBitmap(m_glyph, Point(cx - 7, t + 1), true);
+    // Two chevrons of two lines each, pointing down.
+    for (int dy : {0, 1, 4, 5})
+      dc->Polyline({Point(cx - 2, t + 5 + dy), Point(cx, t + 7 + dy), Point(cx + 3, t + 4 + dy)});
+  }
+  return Size(0, 18);
+}
+
 void CXTPOffice2003BlackTheme::DrawGradientBand(Dc& dc, int x, int y, int cx, int cy, bool flag) {
   const Rect r(x, y, x + cx, y + cy);
   if (flag)

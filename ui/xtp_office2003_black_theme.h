@@ -57,6 +57,10 @@ class CXTPOffice2003BlackTheme : public CommandBarPaintManager {
   // The gripper at the bottom of a popup menu that expands hidden items;
   // returns its size.
   Size DrawPopupExpandGripper(Dc* dc, const Rect& rc, bool selected, bool draw);
+  // The item at the bottom of a popup menu that shows its hidden items: the
+  // plain item face, the shaded glyph and a double chevron in the dc's
+  // current pen. Returns its size (0, 18).
+  Size DrawPopupExpandItem(Dc* dc, const Rect& rc, const BarControlState& st, bool draw);
   // A band of the popup column colours (flag set) or of the dock colour.
   void DrawGradientBand(Dc& dc, int x, int y, int cx, int cy, bool flag);
   // The 16 x 16 shaded glyph of the expand items (transparent where the mask is).

@@ -155,6 +155,42 @@ TEST(BarTheme, PopupSeparatorAndColumn) {
   EXPECT_EQ(b.GetColor(30, 30), RGB(37, 37, 38));  // starts at the column + 14
 }
 
+TEST(BarTheme, PopupExpandItemAndGripper) {
+  CXTPOffice2003BlackTheme theme;
+  const Rect item(0, 0, 120, 18);
+  EXPECT_EQ(theme.DrawPopupExpandItem(nullptr, item, BarControlState{}, false), Size(0, 18));
+  EXPECT_EQ(theme.DrawPopupExpandGripper(nullptr, Rect(0, 0, 120, 9), false, false), Size(0, 9));
+  // Resting and hot expand items above each other, then the two grippers.
+  Bitmap strip = Canvas(120, 58, RGB(37, 37, 38));
+  {
+    Dc dc(strip);
+    dc.SelectPen(Pen(PenStyle::Solid, 1, RGB(212, 212, 212)));
+    theme.DrawPopupExpandItem(&dc, item, BarControlState{}, true);
+    BarControlState hot;
+    hot.selected = 1;
+    theme.DrawPopupExpandItem(&dc, Rect(0, 20, 120, 38), hot, true);
+  }
+  const int cx = 60;
+  EXPECT_EQ(strip.GetColor(cx, 7), RGB(212, 212, 212));   // the first chevron's tip, in the pen
+  EXPECT_EQ(strip.GetColor(cx, 11), RGB(212, 212, 212));  // the second one, four rows lower
+  EXPECT_EQ(strip.GetColor(cx - 7, 1), RGB(37, 37, 38));  // the glyph's corner is transparent
+  EXPECT_EQ(strip.GetColor(4, 24), RGB(62, 62, 71));      // the hot face
+  EXPECT_EQ(strip.GetColor(0, 20), RGB(30, 30, 30));      // its rounded corner
+  EXPECT_EQ(strip.GetColor(cx, 27), RGB(212, 212, 212));
+  Bitmap grip(120, 9);
+  for (bool selected : {false, true}) {
+    {
+      Dc dc(grip);
+      dc.FillSolidRect(Rect(0, 0, 120, 9), RGB(1, 2, 3));
+      theme.DrawPopupExpandGripper(&dc, Rect(0, 0, 118, 7), selected, true);
+    }
+    EXPECT_EQ(grip.GetColor(40, 4), selected ? RGB(14, 99, 156) : RGB(37, 37, 38));
+    Dc dc(strip);
+    dc.DrawBitmap(grip, Point(0, selected ? 49 : 40));
+  }
+  EXPECT_TRUE(test::MatchesGolden(strip, "bar_theme_popup_expand"));
+}
+
 TEST(BarTheme, ExpandButtonFaceAndGlyphAndFloatingCaption) {
   CXTPOffice2003BlackTheme theme;
   BarInfo bar;

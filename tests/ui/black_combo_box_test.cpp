@@ -5,6 +5,7 @@
 #include "tests/support/golden.h"
 #include "tests/ui/ui_test_host.h"
 #include "ui/black_combo_box.h"
+#include "ui/black_dlg.h"
 #include "ui/black_palette.h"
 
 using namespace wyl;
@@ -151,6 +152,16 @@ TEST_F(EditableComboFixture, TypingCompletesFromTheListAndKeepsTheTailSelected) 
   uitest::Pump(10);
   EXPECT_EQ(c.GetWindowText(), "Ink");
   EXPECT_EQ(c.GetCurSel(), 1);
+  // The list is searched without regard to case; the field then shows the item.
+  c.SetWindowText("");
+  guitest::TypeText(*c.GetEditCtrl(), "pa");
+  uitest::Pump(10);
+  EXPECT_EQ(c.GetWindowText(), "Pastel");
+  EXPECT_EQ(c.GetCurSel(), 3);
+  c.GetEditCtrl()->GetSel(&start, &end);
+  EXPECT_EQ(start, 2);
+  EXPECT_EQ(end, 6);
+  EXPECT_EQ(c.SelectString("OI"), 0);
 }
 
 TEST_F(EditableComboFixture, TextThatBeginsNoItemStaysAsTyped) {
@@ -171,4 +182,75 @@ TEST_F(EditableComboFixture, TextThatBeginsNoItemStaysAsTyped) {
   // A choice from the list fills the field.
   c.SetCurSel(2);
   EXPECT_EQ(c.GetWindowText(), "Inkwash");
+}
+
+namespace {
+
+// A dialog owning an editable dark combo next to a plain edit field.
+class ComboOwnerDlg : public CBlackDlg {
+ public:
+  ComboOwnerDlg() : CBlackDlg(Template(), nullptr) {}
+  CBlackComboBox combo;
+  int oks = 0, cancels = 0;
+
+ protected:
+  static DialogTemplate Template() {
+    DialogTemplate t;
+    t.id = 510;
+    t.caption = "Owner";
+    t.size = {160, 60};
+    t.controls = {{ControlKind::Edit, 1002, {7, 30, 80, 42}, "next", ws::kTabStop}};
+    return t;
+  }
+  bool OnInitDialog() override {
+    if (!CBlackDlg::OnInitDialog()) return false;
+    combo.Create(this, Rect(10, 40, 150, 62), 1050, {}, ws::kChild | ws::kVisible | ws::kTabStop | ws::kDropDown);
+    for (const char* s : {"Oil", "Ink"}) combo.AddString(s);
+    combo.SetAutoComplete(true);
+    return true;
+  }
+  void OnOK() override { ++oks; }
+  void OnCancel() override { ++cancels; }
+};
+
+}  // namespace
+
+TEST(EditableComboInADialog, TabEnterAndEscapeKeepTheirDialogMeaning) {
+  ComboOwnerDlg d;
+  ASSERT_TRUE(d.CreateModeless(nullptr, true));
+  ASSERT_TRUE(guitest::ShowAndWait(d));
+  auto* edit = d.combo.GetEditCtrl();
+  ASSERT_NE(edit, nullptr);
+  edit->SetFocus();
+  uitest::Pump(10);
+  guitest::TypeText(*edit, "O");
+  uitest::Pump(10);
+  EXPECT_EQ(d.combo.GetWindowText(), "Oil");
+  // Down and Up step the choice from the field, which then shows it all
+  // selected; the dialog does not move the focus on any of these keys.
+  struct Step {
+    int key;
+    const char* text;
+  };
+  for (const Step& s : {Step{vk::kDown, "Ink"}, Step{vk::kDown, "Ink"}, Step{vk::kUp, "Oil"}}) {
+    guitest::KeyClick(*edit, s.key);
+    uitest::Pump(5);
+    EXPECT_EQ(d.combo.GetWindowText(), s.text) << s.key;
+    EXPECT_EQ(Window::GetFocus(), edit) << s.key;
+  }
+  int start = -1, end = -1;
+  edit->GetSel(&start, &end);
+  EXPECT_EQ(start, 0);
+  EXPECT_EQ(end, 3);
+  guitest::KeyClick(*edit, vk::kReturn);
+  uitest::Pump(10);
+  EXPECT_EQ(d.oks, 1);
+  EXPECT_EQ(d.combo.GetWindowText(), "Oil");  // Enter typed nothing into the field
+  guitest::KeyClick(*edit, vk::kEscape);
+  uitest::Pump(10);
+  EXPECT_EQ(d.cancels, 1);
+  guitest::KeyClick(*edit, vk::kTab);
+  uitest::Pump(10);
+  EXPECT_NE(Window::GetFocus(), edit);
+  d.DestroyWindow();
 }
