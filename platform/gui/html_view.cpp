@@ -27,11 +27,16 @@ bool InsideFolder(const std::filesystem::path& folder, const std::filesystem::pa
 }  // namespace
 
 void HtmlView::OnNativeCreated() {
-  if (auto* b = B(this))
-    QObject::connect(b, &QTextBrowser::anchorClicked, [this](const QUrl& u) {
-      OnAnchor(u.toString().toStdString());
-    });
+  auto* b = B(this);
+  if (!b) return;
+  QObject::connect(b, &QTextBrowser::anchorClicked, [this](const QUrl& u) { OnAnchor(u.toString().toStdString()); });
+  QScrollBar* bar = b->verticalScrollBar();
+  QObject::connect(bar, &QScrollBar::rangeChanged, b, [this](int, int) {
+    if (range_handler_) range_handler_();
+  });
 }
+
+void HtmlView::SetScrollRangeHandler(std::function<void()> fn) { range_handler_ = std::move(fn); }
 
 void HtmlView::SetRootFolder(const std::filesystem::path& folder) { root_ = folder; }
 

@@ -36,6 +36,9 @@ class HtmlView : public Window {
   // track do; returns the new position.
   int ScrollLines(int lines);
   int ScrollPages(int pages);
+  // Called whenever the vertical scroll range or page changes (a page laid
+  // out, a new width), not for a move of the position.
+  void SetScrollRangeHandler(std::function<void()> fn);
   // Called for links the view does not follow itself (after OnLinkClicked).
   void SetLinkHandler(std::function<void(const std::string& href)> fn);
 
@@ -51,6 +54,7 @@ class HtmlView : public Window {
   std::filesystem::path current_;
   std::filesystem::path base_;
   std::function<void(const std::string&)> handler_;
+  std::function<void()> range_handler_;
 };
 
 }  // namespace wyl
