@@ -10,6 +10,7 @@
 
 #include "help/windows/wyl_qhtm_wnd.h"
 #include "ui/black_dlg.h"
+#include "ui/black_scroll_bar.h"
 
 namespace wyl {
 class CWYLDoc;
@@ -29,6 +30,16 @@ class CHelpPaneDlg : public ui::CBlackDlg {
   // The folder of the pages (default: the stock help folder).
   void SetHelpFolder(const std::filesystem::path& folder) { m_helpFolder = folder; }
   CWylQhtmWnd& Page() { return m_page; }
+  // The pane's own vertical bar at its right edge, shown while the page can
+  // scroll.
+  ui::CBlackScrollBar& ScrollBar() { return m_scroll; }
+  static constexpr int kScrollBarWidth = 11;
+
+  // A wheel turn the main frame passes on (screen point): scrolls the page
+  // three lines a notch when the point is over it; 0 when it is not.
+  int HandleMouseWheel(unsigned keys, int delta, Point screen);
+  // Brings the bar up to date with the page's scroll state.
+  void UpdateScrollBar();
 
   // What the links ask of the program: a command to the main window
   // (32807 manual, 32820 browser, 57604 save as) and the non-stop switch.
@@ -42,9 +53,14 @@ class CHelpPaneDlg : public ui::CBlackDlg {
   void OnSize(int cx, int cy) override;
   bool OnNotify(int id, int code, Window* sender) override;
   bool PreTranslateMessage(const InputMessage& m) override;
+  void OnScroll(Orientation o, int code, int pos, Window* sender) override;
+  intptr_t OnMessage(int message, intptr_t w, intptr_t l) override;
 
  private:
   CWylQhtmWnd m_page;
+  ui::CBlackScrollBar m_scroll;
+  int m_nWheelRemainder = 0;
+  static constexpr int kMsgRangeChanged = 0x8047 + 0x10001;  // the pane's own
   CWYLDoc* m_pDoc = nullptr;
   std::filesystem::path m_helpFolder;
 };

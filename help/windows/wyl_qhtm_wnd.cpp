@@ -2,6 +2,7 @@
 #include "help/windows/wyl_qhtm_wnd.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 
@@ -52,6 +53,9 @@ bool CWylQhtmWnd::OnCreate() {
   const Rect c = GetClientRect();
   m_view->Create(this, Rect(inset, inset, c.right - inset, c.bottom - inset), 1);
   m_view->SetControlColors(kPageColours[1], kPageColours[0]);
+  m_view->SetScrollRangeHandler([this] {
+    if (m_fnScrollRangeChanged) m_fnScrollRangeChanged();
+  });
   m_html = GetWindowText();
   ShowHtml();
   return Window::OnCreate();
@@ -109,12 +113,37 @@ intptr_t CWylQhtmWnd::OnMessage(int message, intptr_t w, intptr_t l) {
     if (m_view->IsCreated()) ShowHtml();
     return 0;
   }
+  if (message == kMsgScrollTo) {
+    m_view->SetVScrollPos(int(std::clamp<intptr_t>(w, 0, INT32_MAX)));
+    return 0;
+  }
   if (message == kMsgScrolled + 0x10000) {
     m_bScrollPosted = false;
     if (Window* p = GetParent()) p->Post(kMsgScrolled, 0, 0);
     return 0;
   }
   return Window::OnMessage(message, w, l);
+}
+
+HtmlView::ScrollInfo CWylQhtmWnd::GetVScrollInfo() const { return m_view->GetVScrollInfo(); }
+
+void CWylQhtmWnd::OnScroll(Orientation o, int code, int pos, Window* sender) {
+  if (o != Orientation::Vertical || !m_view->IsCreated()) {
+    Window::OnScroll(o, code, pos, sender);
+    return;
+  }
+  switch (code) {
+    case SB_LINEUP: m_view->ScrollLines(-1); break;
+    case SB_LINEDOWN: m_view->ScrollLines(1); break;
+    case SB_PAGEUP: m_view->ScrollPages(-1); break;
+    case SB_PAGEDOWN: m_view->ScrollPages(1); break;
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK: m_view->SetVScrollPos(pos); break;
+    case SB_TOP: m_view->SetVScrollPos(0); break;
+    case SB_BOTTOM: m_view->SetVScrollPos(m_view->GetVScrollInfo().max); break;
+    default: break;
+  }
+  if (Window* p = GetParent()) p->Post(kMsgScrolled, 0, 0);
 }
 
 bool CWylQhtmWnd::PreTranslateMessage(const InputMessage& m) {

@@ -5,10 +5,13 @@
 // with GetClickedLink() and sets SetLinkResult(1) to have the window open it
 // itself (web and mail links, through the desktop). The window follows no
 // link on its own and runs nothing: pages are text, pictures and links.
-// With the border style it draws a one-pixel dark frame.
+// With the border style it draws a one-pixel dark frame. It scrolls with the
+// vertical scroll codes and message 1031, and tells its parent of every
+// scroll (message 32839).
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -22,6 +25,7 @@ class CWylQhtmWnd : public Window {
   static constexpr int kMsgLoadPage = 1044;   // l: const std::filesystem::path*
   static constexpr int kMsgScrolled = 32839;  // posted to the parent after a scroll
   static constexpr int kMsgMargins = 1027;    // w, l: the page's side and top margins in pixels
+  static constexpr int kMsgScrollTo = 1031;   // w: the vertical scroll position in pixels
   static constexpr int kNotifyLink = 1;
   static constexpr Colorref kPageColours[4] = {RGB(37, 37, 38), RGB(212, 212, 212), RGB(62, 155, 255),
                                                RGB(124, 192, 255)};
@@ -37,6 +41,11 @@ class CWylQhtmWnd : public Window {
   int GetSideMargin() const { return m_nSideMargin; }
   int GetTopMargin() const { return m_nTopMargin; }
 
+  // The page's vertical scroll state (pixels): range, page and position.
+  HtmlView::ScrollInfo GetVScrollInfo() const;
+  // Called when the page's scroll range changes (a page laid out, a resize).
+  std::function<void()> m_fnScrollRangeChanged;
+
   // During the link notification: the link (null when it has no target).
   const std::string* GetClickedLink() const { return m_link ? &*m_link : nullptr; }
   void SetLinkResult(int r) { m_nResult = r; }
@@ -48,6 +57,9 @@ class CWylQhtmWnd : public Window {
   void OnPaint(Dc& dc) override;
   void OnSize(int cx, int cy) override;
   intptr_t OnMessage(int message, intptr_t w, intptr_t l) override;
+  // Vertical scroll codes scroll the page as its own bar does; the parent
+  // hears of each one (message 32839).
+  void OnScroll(Orientation o, int code, int pos, Window* sender) override;
   bool PreTranslateMessage(const InputMessage& m) override;
 
  private:

@@ -70,6 +70,12 @@ bool Button::IsDefault() const {
   auto* b = W<QPushButton>(this);
   return b && b->isDefault();
 }
+bool Button::IsPushButton() const {
+  if (GetNativeKind() != NativeKind::PushButton) return false;
+  // A push-like check box is a checkable toolkit button.
+  auto* b = W<QPushButton>(this);
+  return !b || !b->isCheckable();
+}
 void Button::Click() {
   if (auto* b = W<QAbstractButton>(this)) b->click();
 }

@@ -45,6 +45,11 @@ class Button : public Control {
   void SetDefault(bool on);  // the push button Enter presses
   bool IsDefault() const;
   void Click();  // as if the user clicked it
+  // Whether this is a push button, which Enter presses when it has the
+  // focus in a dialog (a check box or radio button leaves Enter to the
+  // default button). A button class that only looks like a check box or
+  // radio button answers false.
+  virtual bool IsPushButton() const;
   // For owner-drawn buttons: pressed now, and under the pointer.
   bool IsPushed() const;
   bool IsHot() const;

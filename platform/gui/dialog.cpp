@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QPointer>
 #include <QScreen>
 #include <QTimer>
 
@@ -214,6 +215,8 @@ bool Dialog::OnInitDialog() {
     if (!(t.style & ws::kHidden)) style |= ws::kVisible;
     if (t.kind == ControlKind::Picture) style |= ws::kPicture;
     if (!e.window->Create(this, MapDialogRect(t.rect), t.id, t.text, style)) continue;
+    // Hidden explicitly, so that showing the dialog does not show it too.
+    if (t.style & ws::kHidden) e.window->ShowWindow(false);
     st_->controls.push_back(std::move(e));
   }
   // The focus goes to the first enabled control that takes it.
@@ -344,7 +347,18 @@ bool Dialog::UpdateData(bool save) {
     }
     return group;
   };
-  for (const Binding& b : st_->bindings) {
+  // Writing a text tells the dialog of the change (EN_CHANGE), and a dialog
+  // may move a slider or check a box from it: the texts go first, so that
+  // the state fields written after them show their bound values.
+  auto is_text = [](FieldKind k) { return k == FieldKind::Int || k == FieldKind::Double || k == FieldKind::Text; };
+  std::vector<const Binding*> order;
+  for (const Binding& b : st_->bindings)
+    if (save || is_text(b.kind)) order.push_back(&b);
+  if (!save)
+    for (const Binding& b : st_->bindings)
+      if (!is_text(b.kind)) order.push_back(&b);
+  for (const Binding* bp : order) {
+    const Binding& b = *bp;
     Window* w = GetControl(b.id);
     if (!w) continue;
     std::string refusal;
@@ -468,6 +482,14 @@ int Dialog::DoModal() {
     // The owner is disabled while the dialog runs, as a modal owner is.
     Window* top = st_->parent ? st_->parent->GetTopLevel() : nullptr;
     bool reenable = top && top->IsWindowEnabled();
+    // The owner's focus window, given back when the dialog closes (disabling
+    // the owner takes the focus away from it).
+    QPointer<QWidget> owner_focus;
+    if (top && top->IsCreated()) {
+      QWidget* tw = LayerAccess::Of(*top)->w();
+      owner_focus = tw->focusWidget();
+      if (!owner_focus && tw->isActiveWindow()) owner_focus = tw;
+    }
     if (reenable) {
       top->EnableWindow(false);
       d->setEnabled(true);
@@ -484,6 +506,13 @@ int Dialog::DoModal() {
       code = d->exec();
     }
     if (reenable && top->IsCreated()) top->EnableWindow(true);
+    if (owner_focus && top->IsCreated() && owner_focus->isEnabled()) {
+      // Hidden first, so that the owner becomes the active window again.
+      if (*alive) d->hide();
+      QWidget* tw = owner_focus->window();
+      tw->activateWindow();
+      owner_focus->setFocus(Qt::ActiveWindowFocusReason);
+    }
     if (!*alive) return code;
     if (st_->ended) code = st_->result;
   }
@@ -545,8 +574,7 @@ void Dialog::OnKeyDown(int key, bool repeat, unsigned keys) {
     Window* focus = nullptr;
     if (QWidget* fw = LayerAccess::Of(*this)->w() ? LayerAccess::Of(*this)->w()->focusWidget() : nullptr)
       for (; fw && !focus; fw = fw->parentWidget()) focus = WindowBridge::Lookup(fw);
-    if (auto* b = dynamic_cast<Button*>(focus); b && IsChild(b) && !dynamic_cast<CheckBox*>(b) &&
-                                                !dynamic_cast<RadioButton*>(b)) {
+    if (auto* b = dynamic_cast<Button*>(focus); b && IsChild(b) && b->IsPushButton()) {
       b->Click();
       return;
     }

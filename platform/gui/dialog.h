@@ -4,8 +4,8 @@
 // base) creates the controls through CreateControl, a factory a derived
 // dialog can override to hand out its own control for a kind.
 //
-// Keys: Enter presses the focused push button, else the default push button,
-// else sends IDOK; Escape sends IDCANCEL; closing the window sends IDCANCEL.
+// Keys: Enter presses the focused push button (Button::IsPushButton), else
+// the default push button, else sends IDOK (a multi-line edit keeps Enter); Escape sends IDCANCEL; closing the window sends IDCANCEL.
 // The command IDOK reaches OnOK and IDCANCEL reaches OnCancel. A child pane
 // (a template with ws::kChild: docking-pane content, a strip) ignores Enter
 // and Escape unless SetDialogKeys(true) asks for them.
@@ -20,6 +20,10 @@
 // writes them into the controls (the base OnInitDialog does it), and
 // UpdateData(true) reads them back (the base OnOK does it and ends only when
 // it succeeds), stopping at the first bad value.
+//
+// Template entries with ws::kHidden stay hidden until shown. While a modal
+// dialog runs its owner is disabled; when it closes the owner is enabled and
+// its focus window (the one that had the focus before) gets the focus back.
 //
 // After DoModal returns, the window and its controls are destroyed; the
 // dialog object keeps whatever OnOK stored in its members.
@@ -145,7 +149,9 @@ class Dialog : public Window {
   // the way in and refused outside it on the way out.
   void BindSlider(int id, int* pos, int min, int max);
   void ClearBindings();
-  // save = false: the members into the controls. save = true: the controls
+  // save = false: the members into the controls, the text fields first and
+  // then the others (so that a slider or check box that a text change moves
+  // ends at its bound value). save = true: the controls
   // into the members, field by field in binding order; at the first bad
   // value it stops (the later fields are not read, the members already read
   // keep their new values), calls OnDataError and returns false.

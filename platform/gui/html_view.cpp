@@ -2,8 +2,11 @@
 #include "platform/gui/html_view.h"
 
 #include <QFile>
+#include <QScrollBar>
 #include <QTextBrowser>
 #include <QUrl>
+
+#include <algorithm>
 
 #include "platform/gui/qt_bridge.h"
 
@@ -24,11 +27,16 @@ bool InsideFolder(const std::filesystem::path& folder, const std::filesystem::pa
 }  // namespace
 
 void HtmlView::OnNativeCreated() {
-  if (auto* b = B(this))
-    QObject::connect(b, &QTextBrowser::anchorClicked, [this](const QUrl& u) {
-      OnAnchor(u.toString().toStdString());
-    });
+  auto* b = B(this);
+  if (!b) return;
+  QObject::connect(b, &QTextBrowser::anchorClicked, [this](const QUrl& u) { OnAnchor(u.toString().toStdString()); });
+  QScrollBar* bar = b->verticalScrollBar();
+  QObject::connect(bar, &QScrollBar::rangeChanged, b, [this](int, int) {
+    if (range_handler_) range_handler_();
+  });
 }
+
+void HtmlView::SetScrollRangeHandler(std::function<void()> fn) { range_handler_ = std::move(fn); }
 
 void HtmlView::SetRootFolder(const std::filesystem::path& folder) { root_ = folder; }
 
@@ -61,6 +69,38 @@ void HtmlView::SetHtml(std::string_view html, const std::filesystem::path& base_
 
 void HtmlView::ScrollToAnchor(const std::string& name) {
   if (auto* b = B(this)) b->scrollToAnchor(QString::fromStdString(name));
+}
+HtmlView::ScrollInfo HtmlView::GetVScrollInfo() const {
+  ScrollInfo info;
+  auto* b = B(this);
+  if (!b) return info;
+  const QScrollBar* bar = b->verticalScrollBar();
+  // The toolkit's maximum is the last position; the classic one is the end
+  // of the page at that position.
+  info.min = bar->minimum();
+  info.page = bar->pageStep();
+  info.max = bar->maximum() + std::max(0, info.page - 1);
+  info.pos = bar->value();
+  return info;
+}
+int HtmlView::SetVScrollPos(int pos) {
+  auto* b = B(this);
+  if (!b) return 0;
+  QScrollBar* bar = b->verticalScrollBar();
+  bar->setValue(std::clamp(pos, bar->minimum(), bar->maximum()));
+  return bar->value();
+}
+int HtmlView::ScrollLines(int lines) {
+  auto* b = B(this);
+  if (!b) return 0;
+  QScrollBar* bar = b->verticalScrollBar();
+  return SetVScrollPos(bar->value() + lines * bar->singleStep());
+}
+int HtmlView::ScrollPages(int pages) {
+  auto* b = B(this);
+  if (!b) return 0;
+  QScrollBar* bar = b->verticalScrollBar();
+  return SetVScrollPos(bar->value() + pages * bar->pageStep());
 }
 std::filesystem::path HtmlView::GetCurrentFile() const { return current_; }
 std::string HtmlView::GetPlainText() const {

@@ -23,6 +23,22 @@ class HtmlView : public Window {
   void ScrollToAnchor(const std::string& name);
   std::filesystem::path GetCurrentFile() const;
   std::string GetPlainText() const;
+  // The vertical scroll state in pixels, as a classic scroll bar keeps it:
+  // range min..max, a page, a position (max - page + 1 is the last one).
+  // All 0 before the window exists.
+  struct ScrollInfo {
+    int min = 0, max = 0, page = 0, pos = 0;
+  };
+  ScrollInfo GetVScrollInfo() const;
+  // Scrolls to `pos`, held inside the range; returns the new position.
+  int SetVScrollPos(int pos);
+  // Scrolls by lines (negative: up) or pages, as the scroll bar's arrows and
+  // track do; returns the new position.
+  int ScrollLines(int lines);
+  int ScrollPages(int pages);
+  // Called whenever the vertical scroll range or page changes (a page laid
+  // out, a new width), not for a move of the position.
+  void SetScrollRangeHandler(std::function<void()> fn);
   // Called for links the view does not follow itself (after OnLinkClicked).
   void SetLinkHandler(std::function<void(const std::string& href)> fn);
 
@@ -38,6 +54,7 @@ class HtmlView : public Window {
   std::filesystem::path current_;
   std::filesystem::path base_;
   std::function<void(const std::string&)> handler_;
+  std::function<void()> range_handler_;
 };
 
 }  // namespace wyl

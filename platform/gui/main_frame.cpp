@@ -4,8 +4,10 @@
 
 #include <QDockWidget>
 #include <QLabel>
+#include <QLayout>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QPointer>
 #include <QStatusBar>
 #include <QToolBar>
 
@@ -113,6 +115,18 @@ struct MainFrame::Impl {
   std::map<int, std::vector<QAction*>> menu_actions;
   std::map<int, std::vector<QAction*>> tool_actions;
   std::map<int, QToolBar*> toolbars;
+  // A control bar: the program's window in an unstyled, fixed holder.
+  struct ControlBar {
+    QToolBar* holder = nullptr;
+    Window* bar = nullptr;
+    QPointer<QWidget> widget;  // gone when the bar's window was destroyed
+  };
+  std::map<int, ControlBar> control_bars;
+  QToolBar* FindBar(int bar_id) const {
+    if (auto it = toolbars.find(bar_id); it != toolbars.end()) return it->second;
+    if (auto it = control_bars.find(bar_id); it != control_bars.end()) return it->second.holder;
+    return nullptr;
+  }
   std::vector<std::pair<int, QLabel*>> status;  // StatusPaneLabel
   Window* view = nullptr;
   CommandTarget* document = nullptr;
@@ -193,7 +207,7 @@ void MainFrame::SetMenu(const std::vector<MenuItem>& top) {
 bool MainFrame::AddToolBar(int bar_id, std::string_view title, const std::vector<ToolItem>& items,
                            Size icon_size) {
   auto* mw = qobject_cast<QMainWindow*>(LayerAccess::Of(*this)->w());
-  if (!mw || fimpl_->toolbars.count(bar_id)) return false;
+  if (!mw || fimpl_->FindBar(bar_id)) return false;
   auto* tb = new QToolBar(ToQ(title), mw);
   tb->setObjectName(QStringLiteral("toolbar_%1").arg(bar_id));
   tb->setIconSize(QSize(icon_size.cx, icon_size.cy));
@@ -239,12 +253,60 @@ void MainFrame::SetToolBarSide(int bar_id, DockSide side) {
 }
 
 void MainFrame::ShowToolBar(int bar_id, bool show) {
-  auto it = fimpl_->toolbars.find(bar_id);
-  if (it != fimpl_->toolbars.end()) it->second->setVisible(show);
+  if (QToolBar* tb = fimpl_->FindBar(bar_id)) tb->setVisible(show);
 }
 bool MainFrame::IsToolBarVisible(int bar_id) const {
-  auto it = fimpl_->toolbars.find(bar_id);
-  return it != fimpl_->toolbars.end() && !it->second->isHidden();
+  QToolBar* tb = fimpl_->FindBar(bar_id);
+  return tb && !tb->isHidden();
+}
+
+bool MainFrame::AddControlBar(int bar_id, Window& bar, int height) {
+  auto* mw = qobject_cast<QMainWindow*>(LayerAccess::Of(*this)->w());
+  QWidget* w = LayerAccess::Of(bar)->w();
+  if (!mw || !w || height <= 0 || fimpl_->FindBar(bar_id)) return false;
+  auto* holder = new QToolBar(mw);
+  holder->setObjectName(QStringLiteral("controlbar_%1").arg(bar_id));
+  holder->setMovable(false);
+  holder->setFloatable(false);
+  holder->setAllowedAreas(Qt::TopToolBarArea);
+  holder->setContextMenuPolicy(Qt::PreventContextMenu);
+  holder->toggleViewAction()->setVisible(false);
+  // No frame, margin or handle: the bar paints the whole strip.
+  holder->setStyleSheet(QStringLiteral("QToolBar { border: none; padding: 0px; margin: 0px; spacing: 0px; }"));
+  holder->setContentsMargins(0, 0, 0, 0);
+  if (holder->layout()) {
+    holder->layout()->setContentsMargins(0, 0, 0, 0);
+    holder->layout()->setSpacing(0);
+  }
+  w->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  w->setFixedHeight(height);
+  holder->addWidget(w);
+  // Its own row, above the tool bars of the top edge (those added later
+  // start a row below it).
+  QToolBar* first = nullptr;
+  for (QToolBar* t : mw->findChildren<QToolBar*>(Qt::FindDirectChildrenOnly))
+    if (t != holder && mw->toolBarArea(t) == Qt::TopToolBarArea && (!first || t->y() < first->y())) first = t;
+  if (first) {
+    mw->insertToolBar(first, holder);
+    mw->insertToolBarBreak(first);
+  } else {
+    mw->addToolBar(Qt::TopToolBarArea, holder);
+    mw->addToolBarBreak(Qt::TopToolBarArea);
+  }
+  bar.ShowWindow(true);
+  fimpl_->control_bars[bar_id] = {holder, &bar, w};
+  return true;
+}
+
+void MainFrame::SetControlBarHeight(int bar_id, int height) {
+  auto it = fimpl_->control_bars.find(bar_id);
+  if (it == fimpl_->control_bars.end() || height <= 0) return;
+  if (it->second.widget) it->second.widget->setFixedHeight(height);
+}
+
+Window* MainFrame::GetControlBar(int bar_id) const {
+  auto it = fimpl_->control_bars.find(bar_id);
+  return it == fimpl_->control_bars.end() || !it->second.widget ? nullptr : it->second.bar;
 }
 void MainFrame::SetToolItemBitmap(int id, const Bitmap& bmp) {
   auto it = fimpl_->tool_actions.find(id);

@@ -254,6 +254,40 @@ TEST_F(HelpDialogs, PageWindowReportsLinksAndDrawsItsFrame) {
   EXPECT_EQ(host.page.GetTopMargin(), 64);
 }
 
+TEST_F(HelpDialogs, PageWindowScrollsWithScrollCodesAndThePositionMessage) {
+  const auto page = test::ScratchDir("help_page_scroll") / "long.htm";
+  {
+    std::ofstream f(page);
+    for (int i = 0; i < 120; ++i) f << "<p>Paragraph " << i << "</p>";
+  }
+  LinkHost host;
+  ASSERT_TRUE(host.Create(nullptr, Rect(20, 20, 340, 260), 0, "host", ws::kPopup));
+  ASSERT_TRUE(host.page.Create(&host, Rect(10, 10, 310, 230), 102, "", ws::kChild | ws::kVisible | ws::kBorder));
+  ASSERT_TRUE(guitest::ShowAndWait(host));
+  ASSERT_TRUE(host.page.LoadPage(page));
+  Application::ProcessEvents();
+  const HtmlView::ScrollInfo start = host.page.GetVScrollInfo();
+  ASSERT_GT(start.page, 0);
+  ASSERT_LT(start.page, start.max);
+  EXPECT_EQ(start.pos, 0);
+  host.page.SendScroll(Orientation::Vertical, SB_LINEDOWN, 0, nullptr);
+  const int line = host.page.GetVScrollInfo().pos;
+  EXPECT_GT(line, 0);
+  host.page.SendScroll(Orientation::Vertical, SB_PAGEDOWN, 0, nullptr);
+  EXPECT_EQ(host.page.GetVScrollInfo().pos, line + start.page);
+  host.page.SendScroll(Orientation::Vertical, SB_LINEUP, 0, nullptr);
+  EXPECT_EQ(host.page.GetVScrollInfo().pos, start.page);
+  host.page.SendScroll(Orientation::Vertical, SB_BOTTOM, 0, nullptr);
+  EXPECT_EQ(host.page.GetVScrollInfo().pos, start.max - start.page + 1);
+  host.page.Send(CWylQhtmWnd::kMsgScrollTo, 150);
+  EXPECT_EQ(host.page.GetVScrollInfo().pos, 150);
+  host.page.Send(CWylQhtmWnd::kMsgScrollTo, -40);  // held in the range
+  EXPECT_EQ(host.page.GetVScrollInfo().pos, 0);
+  Application::PumpFor(30);
+  // One notice a scroll code; the position message is the parent's own.
+  EXPECT_EQ(host.scrolled, 4);
+}
+
 TEST_F(HelpDialogs, InlineBrowserFallsBackToTheOfflineCopy) {
   std::string gone_url;
   {

@@ -116,5 +116,68 @@ TEST_F(HelpPane, LinksSwitchPagesAndAskForCommands) {
   EXPECT_TRUE(test::WindowMatchesGolden(pane, "help_pane"));
 }
 
+TEST_F(HelpPane, ItsScrollBarAndTheWheelScrollThePage) {
+  std::string body;
+  for (int i = 0; i < 120; ++i) body += "<p>Step " + std::to_string(i) + " of the long page.</p>";
+  Write(program / "help" / "long.htm", body);
+  Window host;
+  ASSERT_TRUE(host.Create(nullptr, Rect(0, 0, 240, 320), 0, "host", ws::kPopup));
+  CHelpPaneDlg pane;
+  pane.SetHelpFolder(program / "help");
+  pane.m_fnInOverlay = Overlay();
+  ASSERT_TRUE(pane.CreateModeless(&host, true));
+  pane.MoveWindow(Rect(0, 0, 240, 320));
+  ASSERT_TRUE(guitest::ShowAndWait(host));
+  // The home page fits: no bar.
+  EXPECT_FALSE(pane.ScrollBar().IsCreated() && pane.ScrollBar().IsWindowVisible());
+  pane.ShowPage("long.htm");
+  Application::PumpFor(20);
+  ui::CBlackScrollBar& bar = pane.ScrollBar();
+  ASSERT_TRUE(bar.IsCreated());
+  EXPECT_TRUE(bar.IsWindowVisible());
+  EXPECT_EQ(bar.GetRectInParent(), Rect(240 - 11, 1, 239, 319));
+  const HtmlView::ScrollInfo info = pane.Page().GetVScrollInfo();
+  EXPECT_EQ(bar.GetScrollMax(), info.max);
+  EXPECT_EQ(bar.GetPage(), info.page);
+  EXPECT_EQ(bar.GetScrollPos(), 0);
+
+  // Wheel: a notch down scrolls three lines, two half notches as much, and a
+  // turn outside the page scrolls nothing.
+  const Point inside = pane.ClientToScreen(Point(60, 100));
+  EXPECT_EQ(pane.HandleMouseWheel(0, -120, inside), 1);
+  const int three_lines = pane.Page().GetVScrollInfo().pos;
+  EXPECT_GT(three_lines, 0);
+  EXPECT_EQ(bar.GetScrollPos(), three_lines);
+  EXPECT_EQ(pane.HandleMouseWheel(0, -60, inside), 1);
+  EXPECT_EQ(pane.Page().GetVScrollInfo().pos, three_lines);
+  EXPECT_EQ(pane.HandleMouseWheel(0, -60, inside), 1);
+  EXPECT_EQ(pane.Page().GetVScrollInfo().pos, 2 * three_lines);
+  EXPECT_EQ(pane.HandleMouseWheel(0, 120, inside), 1);
+  EXPECT_EQ(pane.Page().GetVScrollInfo().pos, three_lines);
+  EXPECT_EQ(pane.HandleMouseWheel(0, -120, pane.ClientToScreen(Point(400, 100))), 0);
+  EXPECT_EQ(pane.Page().GetVScrollInfo().pos, three_lines);
+
+  // The bar: the thumb moves the page to its position, the other codes
+  // scroll it and bring the bar along.
+  pane.SendScroll(Orientation::Vertical, SB_THUMBTRACK, 200, &bar);
+  EXPECT_EQ(pane.Page().GetVScrollInfo().pos, 200);
+  pane.SendScroll(Orientation::Vertical, SB_PAGEDOWN, 0, &bar);
+  EXPECT_EQ(pane.Page().GetVScrollInfo().pos, 200 + info.page);
+  EXPECT_EQ(bar.GetScrollPos(), 200 + info.page);
+  pane.SendScroll(Orientation::Vertical, SB_TOP, 0, &bar);
+  EXPECT_EQ(bar.GetScrollPos(), 0);
+  // A click on the bar's lower arrow scrolls a line.
+  guitest::MouseClick(bar, Point(bar.GetClientRect().Width() / 2, bar.GetClientRect().Height() - 4));
+  Application::PumpFor(20);
+  EXPECT_GT(pane.Page().GetVScrollInfo().pos, 0);
+  EXPECT_EQ(bar.GetScrollPos(), pane.Page().GetVScrollInfo().pos);
+  EXPECT_TRUE(test::WindowMatchesGolden(pane, "help_pane_scrolled"));
+
+  // A taller pane that holds the page hides the bar.
+  pane.ShowPage("paint.htm");
+  Application::PumpFor(20);
+  EXPECT_FALSE(bar.IsWindowVisible());
+}
+
 }  // namespace
 }  // namespace wyl::help

@@ -109,5 +109,37 @@ TEST(HtmlView, LinksLeavingTheRootFolderAreReported) {
   EXPECT_EQ(view.GetCurrentFile(), dir / "help" / "index.htm");
 }
 
+TEST(HtmlView, ReportsAndSetsItsVerticalScrollPosition) {
+  Window top;
+  ASSERT_TRUE(top.Create(nullptr, Rect(0, 0, 300, 200), 0, {}, ws::kPopup | ws::kVisible));
+  HtmlView view;
+  ASSERT_TRUE(view.Create(&top, Rect(0, 0, 300, 200), 7));
+  ASSERT_TRUE(guitest::ShowAndWait(top));
+  view.SetHtml("<p>short</p>");
+  Application::ProcessEvents();
+  HtmlView::ScrollInfo fits = view.GetVScrollInfo();
+  EXPECT_GT(fits.page, 0);
+  EXPECT_LT(fits.max, fits.page);  // nothing to scroll
+  EXPECT_EQ(view.ScrollLines(3), 0);
+
+  std::string html;
+  for (int i = 0; i < 80; ++i) html += "<p>line " + std::to_string(i) + "</p>";
+  view.SetHtml(html);
+  Application::ProcessEvents();
+  HtmlView::ScrollInfo tall = view.GetVScrollInfo();
+  EXPECT_EQ(tall.min, 0);
+  EXPECT_EQ(tall.pos, 0);
+  EXPECT_GT(tall.max, 2 * tall.page);
+  const int last = tall.max - tall.page + 1;
+  EXPECT_EQ(view.SetVScrollPos(50), 50);
+  EXPECT_EQ(view.GetVScrollInfo().pos, 50);
+  const int down = view.ScrollLines(3);
+  EXPECT_GT(down, 50);
+  EXPECT_EQ(view.ScrollLines(-3), 50);
+  EXPECT_EQ(view.ScrollPages(1), 50 + tall.page);
+  EXPECT_EQ(view.SetVScrollPos(1 << 20), last);  // held inside the range
+  EXPECT_EQ(view.SetVScrollPos(-10), 0);
+}
+
 }  // namespace
 }  // namespace wyl

@@ -9,6 +9,7 @@
 #include "platform/gui/main_frame.h"
 #include "platform/gui/menu.h"
 #include "platform/gui/testing/gui_test.h"
+#include "tests/support/golden.h"
 #include "tests/support/test_data.h"
 
 namespace wyl {
@@ -218,6 +219,67 @@ TEST(MainFrame, BarThemeColoursTheBars) {
   Rect rc = f.GetClientRect();
   EXPECT_EQ(img.GetColor(rc.right - 40, rc.bottom - 6), RGB(0, 122, 204));  // status bar
   EXPECT_EQ(img.GetColor(rc.right - 5, 5), RGB(45, 45, 48));                 // menu bar
+}
+
+// A strip the program paints itself, as its own tool bar host does.
+class Strip : public Window {
+ public:
+  std::vector<Point> clicks;
+
+ protected:
+  void OnPaint(Dc& dc) override {
+    const Rect c = GetClientRect();
+    dc.FillSolidRect(c, RGB(30, 30, 30));
+    for (int x = 4; x + 24 <= c.right; x += 30) dc.FillSolidRect(Rect(x, 4, x + 24, c.bottom - 4), RGB(0, 122, 204));
+  }
+  void OnLButtonDown(unsigned, Point pt) override { clicks.push_back(pt); }
+};
+
+TEST(MainFrame, AControlBarDocksUnderTheMenuAboveTheToolBars) {
+  Frame f;
+  ASSERT_TRUE(f.CreateFrame("Frame", Rect(0, 0, 640, 400)));
+  f.SetMenu({MenuItem::Popup("&File", {{kCmdOpen, "&Open..."}})});
+  ASSERT_TRUE(f.AddToolBar(1, "Main", {{kCmdOpen, "Open"}, {kCmdStart, "Start"}}));
+  ASSERT_TRUE(f.view.Create(&f, Rect(0, 0, 100, 100), 59648));
+  f.SetView(&f.view);
+  Strip strip;
+  ASSERT_TRUE(strip.Create(&f, Rect(0, 0, 10, 10), 510));
+  Strip idle;
+  EXPECT_FALSE(f.AddControlBar(7, idle, 30));    // not created
+  EXPECT_FALSE(f.AddControlBar(1, strip, 30));   // the tool bar's id
+  EXPECT_FALSE(f.AddControlBar(7, strip, 0));    // no height
+  ASSERT_TRUE(f.AddControlBar(7, strip, 30));
+  EXPECT_FALSE(f.AddControlBar(7, strip, 30));
+  EXPECT_EQ(f.GetControlBar(7), &strip);
+  EXPECT_EQ(f.GetControlBar(1), nullptr);
+  // A tool bar added afterwards goes below the strip too.
+  ASSERT_TRUE(f.AddToolBar(2, "More", {{kCmdStop, "Stop"}}));
+  f.BringToTop();
+  ASSERT_TRUE(guitest::ShowAndWait(f));
+  Application::PumpFor(20);
+
+  auto in_frame = [&](const Window& w) { return f.ScreenToClient(w.GetWindowRect()); };
+  const Rect bar = in_frame(strip);
+  const Rect view = in_frame(f.view);
+  EXPECT_EQ(bar.Height(), 30);
+  EXPECT_EQ(bar.left, 0);
+  EXPECT_EQ(bar.right, f.GetClientRect().right);
+  EXPECT_GT(bar.top, 0);  // under the menu
+  EXPECT_GE(view.top, bar.bottom + 10);  // the tool bars lie between
+  EXPECT_EQ(strip.GetParent(), &f);
+  EXPECT_TRUE(f.IsToolBarVisible(7));
+  guitest::MouseClick(strip, Point(10, 10));
+  EXPECT_EQ(strip.clicks, std::vector<Point>{Point(10, 10)});
+  EXPECT_TRUE(test::WindowMatchesGolden(f, "platform_main_frame_control_bar"));
+
+  f.SetControlBarHeight(7, 40);
+  Application::PumpFor(20);
+  EXPECT_EQ(in_frame(strip).Height(), 40);
+  EXPECT_GT(in_frame(f.view).top, view.top);
+  f.ShowToolBar(7, false);
+  Application::PumpFor(20);
+  EXPECT_FALSE(f.IsToolBarVisible(7));
+  EXPECT_LT(in_frame(f.view).top, view.top);
 }
 
 }  // namespace

@@ -119,10 +119,11 @@ void MouseRelease(Window& w, Point pt, MouseButton b, unsigned keys) {
   else QTest::mouseRelease(Wd(w), Btn(b), Mods(keys), ToQ(pt));
   Settle();
 }
-void MouseMove(Window& w, Point pt, unsigned) {
+void MouseMove(Window& w, Point pt, unsigned keys) {
   WinPos p = At(w, pt);
-  if (p.win) QTest::mouseMove(p.win, p.pos);
-  else QTest::mouseMove(Wd(w), ToQ(pt));
+  // The move carries the modifier keys held (a drag with Shift or Ctrl).
+  if (p.win) QTest::mouseEvent(QTest::MouseMove, p.win, Qt::NoButton, Mods(keys), p.pos);
+  else QTest::mouseEvent(QTest::MouseMove, Wd(w), Qt::NoButton, Mods(keys), ToQ(pt));
   Settle();
 }
 void MouseClick(Window& w, Point pt, MouseButton b, unsigned keys) {
