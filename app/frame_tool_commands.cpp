@@ -357,27 +357,6 @@ void OnResetAdjustments(CMainFrame& frame) {
   RefreshInputDisplay(frame);
 }
 
-// The warp drawn in the dialog, applied to the input at its full size: the
-// input file read again, else the picture in memory. The result becomes the
-// new input (its file, when there was one, is the new-input file).
-void OnCaricature(CMainFrame& frame) {
-  CWYLDoc& doc = frame.Document();
-  if (!Idle(doc) || !doc.m_imgInput.HasImage()) return;
-  CLiquifyDlg dlg(&frame);
-  if (dlg.m_Source.Copy(doc.m_imgInput) != 0) return;
-  if (dlg.DoModal() == IDOK) {
-    frame.WaitCursor();
-    CISImageEx full;
-    const bool fromFile = !doc.m_sInputPath.empty() && full.LoadFile(doc.m_sInputPath) == 0 && full.HasImage() &&
-                          (full.m_nBits == 24 || full.ConvertToRGB() == 0);
-    if (!fromFile && full.Copy(doc.m_imgInputFile) != 0) return;
-    if (full.HasImage() && dlg.m_Canvas.ApplyToImage(full) && doc.SetInputFromImage(full, doc.m_sDocTitle, true) &&
-        fromFile)
-      doc.m_sInputPath = doc.SaveNewInputFile(doc.m_imgInputFile);
-  }
-  RefreshInputDisplay(frame);
-}
-
 // The input read again at its full size from its file, else the picture in
 // memory; false when neither gives a 24-bit picture.
 bool FullSizeInput(CWYLDoc& doc, CISImageEx& full, bool* fromFile) {
@@ -388,11 +367,23 @@ bool FullSizeInput(CWYLDoc& doc, CISImageEx& full, bool* fromFile) {
   return full.Copy(doc.m_imgInputFile) == 0 && full.HasImage() && (full.m_nBits == 24 || full.ConvertToRGB() == 0);
 }
 
-// The corrected picture becomes the new input; a picture read from the input
-// file is written to the new-input file, so a reload finds the edit.
-void TakeCorrectedInput(CWYLDoc& doc, CISImageEx& picture, bool fromFile) {
-  if (doc.SetInputFromImage(picture, doc.m_sDocTitle, true) && fromFile)
-    doc.m_sInputPath = doc.SaveNewInputFile(doc.m_imgInputFile);
+// The warp drawn in the dialog, applied to the input at its full size: the
+// input file read again, else the picture in memory. The result becomes the
+// new input through the document's finish of an edit: the new-input file when
+// the input had a file, so a reload finds the edit.
+void OnCaricature(CMainFrame& frame) {
+  CWYLDoc& doc = frame.Document();
+  if (!Idle(doc) || !doc.m_imgInput.HasImage()) return;
+  CLiquifyDlg dlg(&frame);
+  if (dlg.m_Source.Copy(doc.m_imgInput) != 0) return;
+  if (dlg.DoModal() == IDOK) {
+    frame.WaitCursor();
+    CISImageEx full;
+    bool fromFile = false;
+    if (FullSizeInput(doc, full, &fromFile) && dlg.m_Canvas.ApplyToImage(full))
+      doc.Commands().AcceptEditedInput(full, fromFile);
+  }
+  RefreshInputDisplay(frame);
 }
 
 // The lens correction previews on the working-size input; after OK the same
@@ -407,7 +398,7 @@ void OnLensCorrection(CMainFrame& frame) {
     CISImageEx full, corrected;
     bool fromFile = false;
     if (FullSizeInput(doc, full, &fromFile) && dlg.ApplyCorrection(full, corrected, 0))
-      TakeCorrectedInput(doc, corrected, fromFile);
+      doc.Commands().AcceptEditedInput(corrected, fromFile);
   }
   RefreshInputDisplay(frame);
 }
@@ -418,7 +409,7 @@ void OnViewCorrection(CMainFrame& frame) {
   CWYLDoc& doc = frame.Document();
   if (!Idle(doc) || !doc.m_imgInput.HasImage()) return;
   CISImageEx full;
-  bool fromFile = false;
+  bool fromFile = false;  // the corrected picture is written either way
   if (!FullSizeInput(doc, full, &fromFile)) return;
   const int w = int(full.m_nWidth), h = int(full.m_nHeight);
   std::vector<uint8_t> rgb(size_t(w) * h * 3);
@@ -438,7 +429,7 @@ void OnViewCorrection(CMainFrame& frame) {
       bitmap.GetRGB(out.data(), nw);
       for (int y = 0; y < nh; ++y)
         std::memcpy(corrected.GetPixels() + size_t(y) * corrected.GetRowBytes(), &out[size_t(y) * nw * 3], size_t(nw) * 3);
-      TakeCorrectedInput(doc, corrected, fromFile);
+      doc.Commands().AcceptEditedInput(corrected);
     }
   }
   RefreshInputDisplay(frame);

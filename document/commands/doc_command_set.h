@@ -219,7 +219,9 @@ class CDocCommands : public DocTypes {
   // new-input file (the input path points there, empty when it could not be
   // written), the working copies made again, the display refreshed. The
   // crop and the masks of the same picture stay. False when refused.
-  bool AcceptEditedInput(const CISImageEx& edited);
+  // Without `writeFile` (a warp or lens fix of a picture that has no file to
+  // read again) the edit stays in memory and the input path is empty.
+  bool AcceptEditedInput(const CISImageEx& edited, bool writeFile = true);
   // "Pellix Color Randomizer": the dialog over the input; accepted with a
   // repainted picture, that picture becomes the input.
   bool OnColorRandomizer();

@@ -26,12 +26,12 @@ bool IsExecutableFile(const fs::path& p) {
 }
 }  // namespace
 
-bool CDocCommands::AcceptEditedInput(const CISImageEx& edited) {
+bool CDocCommands::AcceptEditedInput(const CISImageEx& edited, bool writeFile) {
   CWYLDoc& d = m_doc;
   if (!edited.HasImage()) return false;
   const std::string title = d.m_sDocTitle;
   if (!d.SetInputFromImage(edited, title, true)) return false;
-  d.m_sInputPath = d.SaveNewInputFile(d.m_imgInputFile);
+  d.m_sInputPath = writeFile ? d.SaveNewInputFile(d.m_imgInputFile) : std::filesystem::path();
   d.UpdateDisplayBitmap();
   d.Host().RedrawViews(true);
   return true;

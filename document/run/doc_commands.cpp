@@ -68,6 +68,8 @@ bool CWYLDoc::SelectTemplateForRun(const std::filesystem::path& templatePath, in
   a.m_bSizeGraph = model.m_bHasGraph ? model.m_graph.enabled : 0;
   a.m_bBrushSmartSize = model.m_bHasGraph ? model.m_graph.smartSize : 0;
   std::copy(model.m_graph.curve.begin(), model.m_graph.curve.end(), a.m_pSizeGraph);
+  // A template that makes a portrait mask asks for it before a start.
+  a.m_nTemplatePortraitMode = model.m_style.m_bMakePortraitMask ? 1 : 0;
   a.m_sPresetFileName = templatePath.filename().string();
   a.m_sVariationName = variation > 0 ? std::to_string(variation) : std::string();
   // The template's own painter values.

@@ -119,7 +119,8 @@ bool CPaintingRun::RunStrokeCycles() {
   };
 
   // Fill canvas: a regular grid of the template's fill brush on the full canvas.
-  const int32_t fill = m_run.nFillCanvas;
+  // The canvas brush chosen in the Canvas Color dialog replaces the template's.
+  const int32_t fill = m_doc.m_bCanvasChanged && m_doc.m_nCanvasBrush > 0 ? m_doc.m_nCanvasBrush : m_run.nFillCanvas;
   if (a.m_bClearCanvas && fill > 0 && fill <= m_nRunBrushCount && !m_doc.Canvas().IsImageSlotEmpty(fill + 1)) {
     const ImageSlot& tip = m_doc.Canvas().m_imageSlots[fill + 1];
     const float size = 2 * (turn.m + turn.r);

@@ -463,6 +463,14 @@ void CPaintingRun::PrepareRunCanvas() {
   // Canvas base colour and the fill colour of the working canvas.
   uint32_t K = m_imgCanvasTexture.HasImage() ? static_cast<uint32_t>(level) * 0x010101u : 0xFFFFFFu;
   m_nRunFillColour = 0xFFFFFF;
+  // The colour chosen in the Canvas Color dialog, when its base colour is
+  // on, replaces the template's; white there means no canvas colour at all.
+  if (m_doc.m_bCanvasChanged && m_doc.m_bCanvasBaseColor) {
+    const Colorref c = m_doc.m_crCanvas;
+    m_run.cBGColor = (static_cast<uint32_t>(GetRValue(c)) << 16) | (static_cast<uint32_t>(GetGValue(c)) << 8) |
+                     static_cast<uint32_t>(GetBValue(c));
+    m_run.bBGColor = m_run.cBGColor == 0xFFFFFFu ? 0 : 1;
+  }
   if (m_run.bBGColor) {
     K = m_run.cBGColor;
     if (!m_run.bBGColorAsWhite) m_nRunFillColour = m_run.cBGColor;

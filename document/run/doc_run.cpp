@@ -60,6 +60,7 @@ bool CPaintingRun::StartPainting(std::string* error) {
   // Start pressed while a run goes stops that run (the stop request); the
   // worker reports its own end.
   if (m_doc.IsPainting()) {
+    m_bStoppedByUser = true;
     m_doc.App().m_bIdle = 1;
     return false;
   }
@@ -85,6 +86,7 @@ bool CPaintingRun::StartPainting(std::string* error) {
   m_doc.App().m_bPaused = 0;
   m_doc.App().m_bIdle = 0;
   m_nStrokesLaid.store(0);
+  m_bStoppedByUser = false;
   m_nRunStage.store(kStagePreparation);
   if (!m_doc.m_paintThread.Start([this] { RunPainting(); })) {
     m_doc.App().m_bIdle = 1;
@@ -120,7 +122,11 @@ bool CPaintingRun::StopPainting(int graceMs) {
     m_doc.m_paintThread.WaitForEnd(0);
     return true;
   }
-  return m_doc.m_paintThread.Stop(graceMs);
+  m_bStoppedByUser = true;
+  if (!m_doc.m_paintThread.Stop(graceMs)) return false;
+  m_nPaintState = 3;
+  m_nGuideStep = 19;
+  return true;
 }
 
 void CPaintingRun::RunPainting() {
@@ -180,7 +186,14 @@ void CPaintingRun::RunPainting() {
   m_doc.App().m_nMinZoom = minZoomAtStart;
   m_runMatchMaps.clear();
   m_runMatchMaps.shrink_to_fit();
-  m_nPaintState = m_doc.m_sRunError.empty() ? 2 : 3;
+  // An error or the user's Stop ends on "stopped", else the finish's
+  // "finished" stays (also after a stop point the run raised itself).
+  if (!m_doc.m_sRunError.empty() || m_bStoppedByUser.load()) {
+    m_nPaintState = 3;
+    m_nGuideStep = 19;
+  } else {
+    m_nPaintState = 2;
+  }
   SetParallelThreadLimit(previousLimit);
   m_nRunStage.store(kStageIdle);
   // A painting of a batch hands over to the batch's next step instead of

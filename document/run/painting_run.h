@@ -192,6 +192,9 @@ class CPaintingRun : public DocTypes {
   int64_t m_nStrokeCount = 1, m_nTotalStrokes = 1;
   std::atomic<int32_t> m_nPaintState{0};
   std::atomic<int32_t> m_nGuideStep{0};
+  // Set by the Stop command while a run goes: the run then ends on the
+  // "stopped by the user" banner instead of the finished one.
+  std::atomic<bool> m_bStoppedByUser{false};
   int64_t m_nDetailStartStroke = 0;
   int64_t m_nPauseDistance = 0;          // PD
   // Template watch while paused: the values of the run's start.

@@ -88,6 +88,38 @@ TEST(InputTools, TheRandomizersResultBecomesTheInputThroughTheNewInputFile) {
   EXPECT_FALSE(t.Host().CallsOf("RedrawViews").empty());
 }
 
+// Every tool's edit ends in the document's one finish: with a file to read
+// again (or a picture corrected whatever it was read from) the edit is the
+// new-input file, so a reload finds it; a warp of a picture that has no file
+// stays in memory with no input path. A picture from memory keeps its size.
+TEST(InputTools, AnAcceptedEditIsTheNewInputFileOrStaysInMemory) {
+  for (bool writeFile : {true, false}) {
+    ToolDoc t(writeFile ? "input_tools_finish_file" : "input_tools_finish_memory");
+    CISImageEx pasted;
+    Fill(pasted, 90, 60, 5);
+    ASSERT_TRUE(t.doc.SetInputFromImage(pasted, "pasted"));
+    ASSERT_TRUE(t.doc.m_sInputPath.empty());
+    CISImageEx edited;
+    Fill(edited, 90, 60, 41);
+    ASSERT_TRUE(t.doc.Commands().AcceptEditedInput(edited, writeFile));
+    EXPECT_EQ(t.doc.m_sDocTitle, "pasted");
+    ASSERT_EQ(t.doc.m_imgInputFile.m_nWidth, 90u);
+    EXPECT_EQ(memcmp(t.doc.m_imgInputFile.GetPixels(), edited.GetPixels(), size_t(edited.GetRowBytes()) * 60), 0);
+    if (!writeFile) {
+      EXPECT_TRUE(t.doc.m_sInputPath.empty());
+      continue;
+    }
+    ASSERT_EQ(t.doc.m_sInputPath, t.root / "temp" / "wyl_newinput.bmp");
+    CISImageEx reread;
+    ASSERT_EQ(reread.LoadFile(t.doc.m_sInputPath), 0u);
+    ASSERT_EQ(reread.m_nWidth, 90u);
+    ASSERT_EQ(reread.m_nHeight, 60u);
+    for (uint32_t y = 0; y < 60; ++y)
+      EXPECT_EQ(memcmp(reread.GetPixels() + size_t(y) * reread.GetRowBytes(),
+                       edited.GetPixels() + size_t(y) * edited.GetRowBytes(), 90 * 3), 0) << y;
+  }
+}
+
 TEST(InputTools, TheExternalProgramMissingIsReportedAndNothingIsWritten) {
   ToolDoc t("input_tools_missing");
   t.LoadInput(60, 40);

@@ -5,6 +5,7 @@
 
 #include "document/wyl_doc.h"
 #include "platform/core/profile.h"
+#include "tests/document/run_template.h"
 #include "tests/support/doc_host.h"
 #include "tests/support/test_data.h"
 
@@ -121,6 +122,24 @@ TEST(PortraitMask, APortraitTemplateAsksForTheMaskBeforeItsStart) {
   t.Host().ClearCalls();
   c.PortraitStepBeforeStart(nullptr);
   EXPECT_EQ(t.Host().CallsOf("GuideDialog").size(), 1u);
+}
+
+// Choosing a template tells whether it paints with a portrait mask: its
+// "Make Portrait Mask" switch; the next template without it clears that.
+TEST(PortraitMask, TheChosenTemplateSaysWhetherItPaintsWithOne) {
+  const std::filesystem::path dir = test::ScratchDir("portrait_template");
+  const std::filesystem::path plain = test::GeneratedTemplate(dir);
+  ASSERT_FALSE(plain.empty());
+  CStyleTemplate t;
+  std::string error;
+  ASSERT_TRUE(t.Load(plain, &error)) << error;
+  t.m_settings.m_style.m_bMakePortraitMask = 1;
+  ASSERT_TRUE(t.Save(dir, "Face", &error)) << error;
+  PortraitDoc d("portrait_template_doc");
+  for (const auto& [path, mode] : {std::pair{dir / "Face.zef", 1}, std::pair{plain, 0}, std::pair{dir / "Face.zef", 1}}) {
+    ASSERT_TRUE(d.doc.SelectTemplateForRun(path, 0, &error)) << error;
+    EXPECT_EQ(d.doc.App().m_nTemplatePortraitMode, mode) << path;
+  }
 }
 
 }  // namespace

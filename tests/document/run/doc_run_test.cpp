@@ -147,6 +147,9 @@ void StopInStage(int stage) {
   EXPECT_EQ(r.doc->PaintRun().m_nRunStage.load(), CWYLDoc::kStageIdle);
   EXPECT_EQ(r.recorder.Codes().back(), kWorkerStopped);
   EXPECT_TRUE(r.recorder.Messages().empty());
+  // The banner tells a stopped painting from a finished one.
+  EXPECT_EQ(r.doc->PaintRun().m_nPaintState.load(), 3);
+  EXPECT_EQ(r.doc->PaintRun().m_nGuideStep.load(), 19);
   if (stage != CWYLDoc::kStageFinish) {
     EXPECT_LT(r.doc->PaintRun().m_nStrokesLaid.load(), 3000);
   }
@@ -160,6 +163,7 @@ void StopInStage(int stage) {
   EXPECT_EQ(r.recorder.Codes().front(), kWorkerStarted);
   EXPECT_EQ(r.recorder.Codes().back(), kWorkerStopped);
   EXPECT_TRUE(r.doc->m_output.HasImage());
+  EXPECT_EQ(r.doc->PaintRun().m_nPaintState.load(), 2);
 }
 
 TEST(DocRunStop, DuringPreparation) { StopInStage(CWYLDoc::kStagePreparation); }
