@@ -380,12 +380,13 @@ void CGraphMaster::FitStepPreview(CQuickBitmap& preview, const CQuickBitmap& ima
     }
     preview.Create(std::max(1, pw), std::max(1, ph));
   }
-  // Any smooth resampling serves the preview: the bilinear two-pass one.
-  CQuickBitmap copy;
-  CopyImage(copy, image);
-  copy.Resize(preview.GetWidth(), preview.GetHeight());
-  if (copy.GetWidth() == preview.GetWidth() && copy.GetHeight() == preview.GetHeight())
-    std::memcpy(preview.GetData(), copy.GetData(), preview.PixelCount() * 4);
+  // Any smooth resampling serves the preview: the bilinear two-pass one,
+  // read straight from the image (a copy of a full-size image would double
+  // the run's memory for a thumbnail).
+  CQuickBitmap small;
+  small.ResizeFrom(image, preview.GetWidth(), preview.GetHeight());
+  if (small.GetWidth() == preview.GetWidth() && small.GetHeight() == preview.GetHeight())
+    std::memcpy(preview.GetData(), small.GetData(), preview.PixelCount() * 4);
 }
 
 int CGraphMaster::CanStart() {
