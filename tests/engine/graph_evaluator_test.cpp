@@ -266,5 +266,30 @@ TEST(GraphEvaluator, StepPreviewKeepsTheAspectWithin155x135) {
   EXPECT_EQ(tall_preview.GetHeight(), 135);
 }
 
+// The preview holds the image resampled by the bitmap's own bilinear resize,
+// into the size the first image of the run gave it; the image is untouched.
+TEST(GraphEvaluator, StepPreviewIsTheBilinearResizeOfTheImage) {
+  auto patterned = [](CQuickBitmap& img, int w, int h, int seed) {
+    img.Create(w, h);
+    uint8_t* p = img.GetData();
+    for (size_t i = 0; i < img.PixelCount() * 4; ++i) p[i] = static_cast<uint8_t>((i * 37 + seed) ^ (i >> 7));
+  };
+  CQuickBitmap preview;
+  for (const auto& [w, h] : {std::pair{640, 480}, std::pair{300, 500}, std::pair{155, 116}}) {
+    CQuickBitmap img;
+    patterned(img, w, h, w);
+    CQuickBitmap before;
+    before.CopyFrom(img);
+    CGraphMaster::FitStepPreview(preview, img, 155, 135);
+    ASSERT_EQ(preview.GetWidth(), 155);
+    ASSERT_EQ(preview.GetHeight(), 116);
+    CQuickBitmap want;
+    want.CopyFrom(img);
+    want.Resize(155, 116);
+    EXPECT_EQ(std::memcmp(preview.GetData(), want.GetData(), want.PixelCount() * 4), 0) << w << " x " << h;
+    EXPECT_EQ(std::memcmp(img.GetData(), before.GetData(), img.PixelCount() * 4), 0);
+  }
+}
+
 }  // namespace
 }  // namespace wyl::engine
