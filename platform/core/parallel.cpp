@@ -82,7 +82,7 @@ void RunInArena(F&& f) {
     f();
   } else {
     // Several callers may share the arena: each waits only for its own loop,
-    // never running a piece of another caller's loop meanwhile.
+    // never running work of another caller's loop meanwhile.
     ArenaFor(n).execute([&] { tbb::this_task_arena::isolate(f); });
   }
 }
