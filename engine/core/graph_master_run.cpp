@@ -138,6 +138,19 @@ uintptr_t Percent(int counter, int n) {
   return static_cast<uintptr_t>(static_cast<int64_t>(static_cast<double>(counter) / n * 100.0));
 }
 void TakeTags(CQuickBitmap& dst, const CQuickBitmap& src) { dst.CopyTags(src); }
+
+// dst := src resized (bilinear) to width x height, with src's tags. A plain
+// 8-bit image is resampled straight from src; only one with a fraction plane
+// goes through a full-size copy, which carries the plane along.
+void ScaledCopy(CQuickBitmap& dst, const CQuickBitmap& src, int width, int height) {
+  if (src.GetHighPrecision() || src.GetFractionData() || width <= 0 || height <= 0) {
+    CopyImage(dst, src);
+    dst.Resize(width, height);
+    return;
+  }
+  dst.ResizeFrom(src, width, height);
+  dst.CopyTags(src);
+}
 }  // namespace
 
 void CGraphMaster::Run() {
@@ -281,12 +294,10 @@ void CGraphMaster::Run() {
             (in1->GetWidth() != in2->GetWidth() || in1->GetHeight() != in2->GetHeight())) {
           node->SetSizeMismatch();
           if (in1->GetWidth() < in2->GetWidth()) {
-            CopyImage(resized, *in2);
-            resized.Resize(in1->GetWidth(), in1->GetHeight());
+            ScaledCopy(resized, *in2, in1->GetWidth(), in1->GetHeight());
             in2 = &resized;
           } else {
-            CopyImage(resized, *in1);
-            resized.Resize(in2->GetWidth(), in2->GetHeight());
+            ScaledCopy(resized, *in1, in2->GetWidth(), in2->GetHeight());
             in1 = &resized;
           }
         }
@@ -341,8 +352,7 @@ int CGraphMaster::ApplyGroupMask(CQuickBitmap* input, CQuickBitmap* output, CQui
   int result = 1;
   const CQuickBitmap* m = mask;
   if (mask->GetWidth() != output->GetWidth() || mask->GetHeight() != output->GetHeight()) {
-    CopyImage(scaled, *mask);
-    scaled.Resize(output->GetWidth(), output->GetHeight());
+    ScaledCopy(scaled, *mask, output->GetWidth(), output->GetHeight());
     m = &scaled;
     result = 3;
   }
@@ -380,12 +390,13 @@ void CGraphMaster::FitStepPreview(CQuickBitmap& preview, const CQuickBitmap& ima
     }
     preview.Create(std::max(1, pw), std::max(1, ph));
   }
-  // Any smooth resampling serves the preview: the bilinear two-pass one.
-  CQuickBitmap copy;
-  CopyImage(copy, image);
-  copy.Resize(preview.GetWidth(), preview.GetHeight());
-  if (copy.GetWidth() == preview.GetWidth() && copy.GetHeight() == preview.GetHeight())
-    std::memcpy(preview.GetData(), copy.GetData(), preview.PixelCount() * 4);
+  // Any smooth resampling serves the preview: the bilinear two-pass one,
+  // read straight from the image (a copy of a full-size image would double
+  // the run's memory for a thumbnail).
+  CQuickBitmap small;
+  small.ResizeFrom(image, preview.GetWidth(), preview.GetHeight());
+  if (small.GetWidth() == preview.GetWidth() && small.GetHeight() == preview.GetHeight())
+    std::memcpy(preview.GetData(), small.GetData(), preview.PixelCount() * 4);
 }
 
 int CGraphMaster::CanStart() {

@@ -61,14 +61,29 @@ int EffectiveThreads() {
   return limit;
 }
 
+// One arena per thread count, made on first use and kept for the life of the
+// process: building an arena (and waking its workers) costs far more than a
+// short loop. Arenas are never removed, so a pointer handed out stays valid.
+tbb::task_arena& ArenaFor(int threads) {
+  static std::mutex lock;
+  // Left alive at exit: a loop still running on another thread keeps its arena.
+  static auto& arenas = *new std::vector<std::unique_ptr<tbb::task_arena>>;  // index: thread count
+  std::lock_guard<std::mutex> hold(lock);
+  if (arenas.size() <= static_cast<size_t>(threads)) arenas.resize(static_cast<size_t>(threads) + 1);
+  auto& slot = arenas[static_cast<size_t>(threads)];
+  if (!slot) slot = std::make_unique<tbb::task_arena>(threads);
+  return *slot;
+}
+
 template <class F>
 void RunInArena(F&& f) {
   int n = EffectiveThreads();
   if (n == tbb::this_task_arena::max_concurrency()) {
     f();
   } else {
-    tbb::task_arena arena(n);
-    arena.execute(f);
+    // Several callers may share the arena: each waits only for its own loop,
+    // never running work of another caller's loop meanwhile.
+    ArenaFor(n).execute([&] { tbb::this_task_arena::isolate(f); });
   }
 }
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <chrono>
 #include <thread>
+#include <vector>
 
 #include "engine/core/graph_master.h"
 #include "tests/engine/engine_test_nodes.h"
@@ -119,6 +120,52 @@ TEST(GraphEvaluator, SizeMismatchScalesTheWiderInput) {
   EXPECT_EQ(n->GetOutputImage().GetWidth(), 100);
   EXPECT_EQ(n->GetOutputImage().GetHeight(), 50);
   EXPECT_TRUE(g.OutputProducedThisRun());
+}
+
+// The wider input reaches a two-input node as the bitmap's own bilinear
+// resize of it, tags included.
+TEST(GraphEvaluator, SizeMismatchResamplesTheWiderInputBilinearly) {
+  struct Half : CGraphNode {
+    using CGraphNode::CGraphNode;
+    int Process(CQuickBitmap* in) override {
+      m_Output.Create(in->GetWidth() / 2, in->GetHeight() / 2);
+      return 1;
+    }
+  };
+  struct TakeFirst : CGraphNode {
+    using CGraphNode::CGraphNode;
+    int Process2(CQuickBitmap* in1, CQuickBitmap*) override {
+      CopyImage(m_Output, *in1);
+      return 1;
+    }
+  };
+  static const NodeTypeInfo kHalf = {.type_id = 5171, .display_name = "Half", .create = &MakeNode<Half>};
+  static const NodeTypeInfo kTakeFirst = {
+      .type_id = 5172, .display_name = "Take First", .inputs = 2, .create = &MakeNode<TakeFirst>};
+  CNodeTypeTable::Register(kHalf);
+  CNodeTypeTable::Register(kTakeFirst);
+  CGraphMaster g;
+  const int half = g.AddNode(5171, 100, 300, nullptr);
+  const int take = g.AddNode(5172, 200, 100, nullptr);
+  g.Connect(1, half, 1);
+  g.Connect(1, take, 1);
+  g.Connect(half, take, 2);
+  g.Connect(take, 2, 1);
+  std::vector<uint8_t> img(static_cast<size_t>(210) * 90 * 4);
+  for (size_t i = 0; i < img.size(); ++i) img[i] = static_cast<uint8_t>((i * 29) ^ (i >> 6));
+  g.SetInputImage(img.data(), 210, 90);
+  g.FindNode(1)->GetOutputImage().SetTag1(41);
+  g.FindNode(1)->GetOutputImage().SetTag2(42);
+  g.RunQuickNoMT(nullptr);
+  const CQuickBitmap& got = g.FindNode(take)->GetOutputImage();
+  ASSERT_EQ(got.GetWidth(), 105);
+  ASSERT_EQ(got.GetHeight(), 45);
+  CQuickBitmap want;
+  want.CopyFrom(g.FindNode(1)->GetOutputImage());
+  want.Resize(105, 45);
+  EXPECT_EQ(std::memcmp(got.GetData(), want.GetData(), want.PixelCount() * 4), 0);
+  EXPECT_EQ(got.GetTag1(), 41);
+  EXPECT_EQ(got.GetTag2(), 42);
 }
 
 TEST(GraphEvaluator, BypassCopiesInputOne) {
@@ -264,6 +311,31 @@ TEST(GraphEvaluator, StepPreviewKeepsTheAspectWithin155x135) {
   CGraphMaster::FitStepPreview(tall_preview, tall, 155, 135);
   EXPECT_EQ(tall_preview.GetWidth(), 33);
   EXPECT_EQ(tall_preview.GetHeight(), 135);
+}
+
+// The preview holds the image resampled by the bitmap's own bilinear resize,
+// into the size the first image of the run gave it; the image is untouched.
+TEST(GraphEvaluator, StepPreviewIsTheBilinearResizeOfTheImage) {
+  auto patterned = [](CQuickBitmap& img, int w, int h, int seed) {
+    img.Create(w, h);
+    uint8_t* p = img.GetData();
+    for (size_t i = 0; i < img.PixelCount() * 4; ++i) p[i] = static_cast<uint8_t>((i * 37 + seed) ^ (i >> 7));
+  };
+  CQuickBitmap preview;
+  for (const auto& [w, h] : {std::pair{640, 480}, std::pair{300, 500}, std::pair{155, 116}}) {
+    CQuickBitmap img;
+    patterned(img, w, h, w);
+    CQuickBitmap before;
+    before.CopyFrom(img);
+    CGraphMaster::FitStepPreview(preview, img, 155, 135);
+    ASSERT_EQ(preview.GetWidth(), 155);
+    ASSERT_EQ(preview.GetHeight(), 116);
+    CQuickBitmap want;
+    want.CopyFrom(img);
+    want.Resize(155, 116);
+    EXPECT_EQ(std::memcmp(preview.GetData(), want.GetData(), want.PixelCount() * 4), 0) << w << " x " << h;
+    EXPECT_EQ(std::memcmp(img.GetData(), before.GetData(), img.PixelCount() * 4), 0);
+  }
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // Geometry, colours, text conversion, the C runtime's random numbers and the
 // parallel loops of the core layer.
+#include <algorithm>
 #include <atomic>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -82,6 +84,40 @@ TEST(Parallel, ForCoversEveryIndexOnce) {
       for (int64_t i = lo; i < hi; ++i) sum += i;
     }, 16);
     EXPECT_EQ(sum.load(), 999 * 1000 / 2);
+  }
+  SetParallelThreadLimit(0);
+}
+
+// Loops under a limit run from several threads at once (and nested), with the
+// limit switched between runs: each loop still covers its range once, on no
+// more threads than the limit.
+TEST(Parallel, LimitedLoopsFromSeveralThreads) {
+  for (int limit : {3, 2, 3}) {
+    SetParallelThreadLimit(limit);
+    EXPECT_EQ(ParallelConcurrency(), std::min<int>(limit, static_cast<int>(std::thread::hardware_concurrency())));
+    std::atomic<int> bad{0};
+    std::vector<std::thread> callers;
+    for (int t = 0; t < 4; ++t)
+      callers.emplace_back([&] {
+        for (int round = 0; round < 20; ++round) {
+          std::vector<int> hits(4000, 0);
+          std::mutex seen_lock;
+          std::vector<std::thread::id> seen;
+          parallel_for(0, 40, [&](int64_t block) {
+            {
+              std::lock_guard<std::mutex> hold(seen_lock);
+              if (std::find(seen.begin(), seen.end(), std::this_thread::get_id()) == seen.end())
+                seen.push_back(std::this_thread::get_id());
+            }
+            parallel_for(block * 100, block * 100 + 100, [&](int64_t i) { hits[i]++; });
+          });
+          for (int h : hits)
+            if (h != 1) ++bad;
+          if (static_cast<int>(seen.size()) > limit) ++bad;
+        }
+      });
+    for (auto& c : callers) c.join();
+    EXPECT_EQ(bad.load(), 0) << "limit " << limit;
   }
   SetParallelThreadLimit(0);
 }
