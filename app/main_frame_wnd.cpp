@@ -1253,6 +1253,9 @@ std::unique_ptr<Window> CMainFrame::OnCreatePaneContent(int pane_id, Window& hos
       m_view.PreviewPreset(file, label);
     };
     presets->m_fnEditPreset = [this](const std::string& path) { EditPresetInTemplateEditor(*this, path); };
+    presets->m_fnCurrentImage = [this]() -> const CISImageEx* {
+      return m_doc.m_output.HasImage() ? &m_doc.m_output : nullptr;
+    };
     presets->m_fnAddFavorite = [this](const std::string& path, int flag) {
       AddPresetToFavoriteSheet(*this, path, flag != 0);
     };
