@@ -257,6 +257,30 @@ TEST_F(PanesPaintingTest, TheTemplateEditorCommandOpensTheEditor) {
   EXPECT_TRUE(shown);
 }
 
+TEST_F(PanesPaintingTest, ATemplateSavedFromTheTemplateEditorCommandBecomesTheChosenPreset) {
+  ASSERT_TRUE(frame->OpenImage(test::SmallPhoto("coffee.png")));
+  ChooseInPresetsPane(StockPreset().filename().string());
+  auto* presets = dynamic_cast<CPanelPresets*>(frame->Panes().GetContent(4010));
+  ASSERT_NE(presets, nullptr);
+  const fs::path other = StockPreset().parent_path() / "DryBrush.zef";
+  ASSERT_TRUE(fs::exists(other));
+  guitest::DriveNextModalDialog([&](Dialog& d) {
+    if (auto* editor = dynamic_cast<CMakeZefDlg*>(&d)) editor->m_sLastSaved = other;
+    d.EndDialog(IDCANCEL);
+  });
+  frame->SendCommand(32827);
+  Application::PumpFor(30);
+  EXPECT_EQ(doc->App().m_sTemplatePath, other);
+  EXPECT_EQ(doc->App().m_sPresetFileName, "DryBrush.zef");
+  EXPECT_EQ(presets->List().GetItemPath(presets->List().GetCurSel()), "DryBrush.zef");
+  // A bare file name is found in the template folders; an unknown one changes nothing.
+  frame->OpenPresetInPainter(StockPreset().filename().string());
+  EXPECT_EQ(doc->App().m_sTemplatePath, StockPreset());
+  EXPECT_EQ(presets->List().GetItemPath(presets->List().GetCurSel()), StockPreset().filename().string());
+  frame->OpenPresetInPainter("NoSuchTemplate.zef");
+  EXPECT_EQ(doc->App().m_sTemplatePath, StockPreset());
+}
+
 TEST_F(PanesPaintingTest, ANewPhotoShowsTheGradeCurveStraightAgain) {
   ASSERT_TRUE(frame->OpenImage(test::SmallPhoto("coffee.png")));
   ASSERT_TRUE(frame->RouteCommand(cmd::kShowGrade));
