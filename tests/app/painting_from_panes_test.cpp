@@ -554,9 +554,8 @@ TEST_F(PanesPaintingTest, TheTabletModeCoversTheScreenAndItsSlidersSetTheKnobs) 
   EXPECT_EQ(settings.m_nMinZoom, 400);
   EXPECT_EQ(settings.m_bBrushSmartSize, 0);
 
-  // Close (from the presets page): the window stays a moment, then the mode ends.
-  dlg.OnObjectFinished(fullscreen_id::kPresetsPage);
-  Application::PumpFor(30);
+  // Close, clicked on the brush page: the window stays a moment, then the mode ends.
+  ASSERT_TRUE(w.Layout().FindLayer(1)->m_bSeeThrough);
   Rect close;
   ASSERT_TRUE(w.GetObjectRect(close, fullscreen_id::kClose));
   guitest::MouseClick(w, close.CenterPoint());
