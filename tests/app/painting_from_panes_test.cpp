@@ -553,6 +553,17 @@ TEST_F(PanesPaintingTest, TheTabletModeCoversTheScreenAndItsSlidersSetTheKnobs) 
   EXPECT_EQ(settings.m_nMaxZoom, 1000);
   EXPECT_EQ(settings.m_nMinZoom, 400);
   EXPECT_EQ(settings.m_bBrushSmartSize, 0);
+  EXPECT_EQ(w.Layout().FindObject(fullscreen_id::kAutoSize)->m_sText, "Manual");
+  // A click on the shown "Manual" switches the automatic size back on.
+  {
+    Application::PumpFor(30);
+    Rect automatic;
+    ASSERT_TRUE(w.GetObjectRect(automatic, fullscreen_id::kAutoSize));
+    guitest::MouseClick(w, automatic.CenterPoint());
+    Application::PumpFor(30);
+    EXPECT_EQ(settings.m_bBrushSmartSize, 1);
+    EXPECT_EQ(w.Layout().FindObject(fullscreen_id::kAutoSize)->m_sText, "Automatic");
+  }
 
   // Close, clicked on the brush page: the window stays a moment, then the mode ends.
   ASSERT_TRUE(w.Layout().FindLayer(1)->m_bSeeThrough);
