@@ -1362,6 +1362,9 @@ void CMainFrame::OpenPresetInPainter(const std::string& presetFile) {
   std::filesystem::path p = presetFile;
   std::error_code ec;
   if (p.empty()) return;
+  // A bare file name of the current template (a batch step names the one it
+  // loaded) stays that template, wherever it lies.
+  if (!p.has_parent_path() && !t.empty() && t.filename() == p.filename()) p = t;
   if (!p.is_absolute() || !std::filesystem::is_regular_file(p, ec)) {
     CUserDiffData overlay(kUserDiffProduct, "objectpacks");
     std::string resolved = presets ? presets->Overlay().ResolvePath(presetFile) : std::string();
