@@ -1253,6 +1253,9 @@ std::unique_ptr<Window> CMainFrame::OnCreatePaneContent(int pane_id, Window& hos
       m_view.PreviewPreset(file, label);
     };
     presets->m_fnEditPreset = [this](const std::string& path) { EditPresetInTemplateEditor(*this, path); };
+    presets->m_fnCurrentImage = [this]() -> const CISImageEx* {
+      return m_doc.m_output.HasImage() ? &m_doc.m_output : nullptr;
+    };
     presets->m_fnAddFavorite = [this](const std::string& path, int flag) {
       AddPresetToFavoriteSheet(*this, path, flag != 0);
     };
@@ -1346,9 +1349,40 @@ void CMainFrame::OpenPresetInPainter(const std::string& presetFile) {
   if (ext.size() == 4 && std::isdigit(static_cast<unsigned char>(ext[1])) &&
       std::isdigit(static_cast<unsigned char>(ext[2])) && std::isdigit(static_cast<unsigned char>(ext[3])))
     number = std::stoi(ext.substr(1));
-  if (t.empty() || number <= 0) return;
-  std::string e;
-  if (!SelectTemplate(t, &e, number) && !e.empty()) ShowMessage(e, MB_OK);
+  auto* presets = dynamic_cast<CPanelPresets*>(Panes().GetContent(4010));
+  if (number > 0) {
+    if (t.empty()) return;
+    std::string e;
+    if (!SelectTemplate(t, &e, number) && !e.empty()) ShowMessage(e, MB_OK);
+    if (m_sidePanes) m_sidePanes->Painter().ListPresetAndVariations();
+    return;
+  }
+  // A main template: the full path the template editor saved, or a file
+  // name of the template folders (the user copy first).
+  std::filesystem::path p = presetFile;
+  std::error_code ec;
+  if (p.empty()) return;
+  // A bare file name of the current template (a batch step names the one it
+  // loaded) stays that template, wherever it lies.
+  if (!p.has_parent_path() && !t.empty() && t.filename() == p.filename()) p = t;
+  if (!p.is_absolute() || !std::filesystem::is_regular_file(p, ec)) {
+    CUserDiffData overlay(kUserDiffProduct, "objectpacks");
+    std::string resolved = presets ? presets->Overlay().ResolvePath(presetFile) : std::string();
+    if (resolved.empty()) resolved = overlay.ResolvePath(presetFile);
+    if (resolved.empty()) return;
+    p = resolved;
+  }
+  // The current template (a batch step loads it itself) is not read again.
+  if (!(t == p || std::filesystem::equivalent(t, p, ec))) {
+    std::string e;
+    if (!SelectTemplate(p, &e)) {
+      if (!e.empty()) ShowMessage(e, MB_OK);
+      return;
+    }
+  }
+  m_doc.App().m_sPresetFileName = p.filename().string();
+  m_doc.App().m_sVariationName.clear();
+  if (presets) presets->SelectPresetByFileName(p.filename().string());
   if (m_sidePanes) m_sidePanes->Painter().ListPresetAndVariations();
 }
 

@@ -3,6 +3,7 @@
 #include "app/panel_presets.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <system_error>
 
@@ -12,6 +13,7 @@
 #include "platform/gui/cursor.h"
 #include "platform/gui/message_box.h"
 #include "platform/gui/metrics.h"
+#include "templates/pack_dialogs/create_icon_help_dlg.h"
 
 namespace wyl {
 
@@ -350,8 +352,7 @@ bool CPanelPresets::OnCommand(int id, int code, Window* sender) {
       if (sel >= 0 && !m_list.IsFolderItem(sel) && m_fnEditPreset) m_fnEditPreset(m_list.GetItemPath(sel));
       return true;
     }
-    case kCmdIconHelp:
-      return true;
+    case kCmdIconHelp: OnCreateIconAndHelp(); return true;
     default:
       return CBlackDlg::OnCommand(id, code, sender);
   }
@@ -378,6 +379,40 @@ void CPanelPresets::OnSortBy(int order) {
   UpdateSortMenu();
   ScanPresetFolder();
   SelectCurrentPreset(m_strCurrent);
+}
+
+void CPanelPresets::OnCreateIconAndHelp() {
+  const int pos = m_list.GetCurSel();
+  if (pos < 0 || !m_list.Item(m_list.GetItemIndex(pos))) {
+    MessageBox(this, "Select a preset before creating its icon or help file.", {}, MB_OK);
+    return;
+  }
+  if (m_list.IsFolderItem(pos)) {
+    MessageBox(this, "Select a preset rather than a preset folder.", {}, MB_OK);
+    return;
+  }
+  const std::string path = m_list.GetItemPath(pos);
+  std::string R = m_overlay.ResolvePath(path);
+  if (R.empty()) R = path;
+  std::string lower = R;
+  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+  auto endsWith = [&](const std::string& e) {
+    return lower.size() >= e.size() && lower.compare(lower.size() - e.size(), e.size(), e) == 0;
+  };
+  if (!endsWith(".zef") && !endsWith(".hdzef")) {
+    MessageBox(this, "Create Icon and Help is available for the main preset, not a variation.", {}, MB_OK);
+    return;
+  }
+  const CISImageEx* output = m_fnCurrentImage ? m_fnCurrentImage() : nullptr;
+  CCreateIconHelpDlg dlg(this, R, m_list.GetItemName(pos), m_list.GetItemInfo(pos), m_overlay.GetRelativeFolder(),
+                         output, &m_profile);
+  dlg.DoModal();
+  // The new icon and help page show at once.
+  ScanPresetFolder();
+  m_list.m_nSel = -1;
+  if (m_list.SelectByFileName(fs::path(R).filename().string()) >= 0)
+    m_list.m_strSelName = m_list.GetItemName(m_list.GetCurSel());
+  m_list.Invalidate();
 }
 
 void CPanelPresets::OnDeletePreset() {

@@ -18,6 +18,7 @@
 
 namespace wyl {
 
+class CISImageEx;
 class Profile;
 
 class CPanelPresets : public ui::CBlackDlg {
@@ -47,6 +48,8 @@ class CPanelPresets : public ui::CBlackDlg {
   std::function<void(const std::string& path, int flag)> m_fnAddFavorite;
   // "Edit in Template Editor" on the chosen preset (its list path).
   std::function<void(const std::string& path)> m_fnEditPreset;
+  // The picture that "Create Icon and Help..." offers as artwork (null: none).
+  std::function<const CISImageEx*()> m_fnCurrentImage;
 
   void ScanPresetFolder();
   void RescanKeepSelection(const std::string& current_path);
@@ -81,6 +84,7 @@ class CPanelPresets : public ui::CBlackDlg {
   void OnStarPreset();
   void OnSortBy(int order);
   void OnDeletePreset();
+  void OnCreateIconAndHelp();
   void TakeThumbnails();
   int FindRowOfItem(int item_index) const;
 

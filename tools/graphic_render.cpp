@@ -198,6 +198,21 @@ bool GraphicLayerButtonDown(CGraphicLayer& l, Point pt, int cw, int ch, bool sha
   return true;
 }
 
+CGraphicLayer* GraphicPressTarget(CGraphicLayer& current, CGraphicLayer& base, Point pt, int cw, int ch) {
+  const bool listOpen = current.m_bListOpen && current.m_nOpenComboId != 0;
+  if (GraphicLayerButtonDown(current, pt, cw, ch, false)) {
+    const bool emptyPart = !listOpen && current.m_bSeeThrough && current.m_nLastObjectId == 0;
+    if (!emptyPart || &base == &current) return &current;
+    if (GraphicLayerButtonDown(base, pt, cw, ch, true)) {
+      current.m_nLastCommand = NOP;
+      return &base;
+    }
+    return &current;
+  }
+  if (&base != &current && GraphicLayerButtonDown(base, pt, cw, ch, true)) return &base;
+  return nullptr;
+}
+
 bool GraphicLayerButtonUp(CGraphicLayer& l) {
   l.m_nLastCommand = NOP;
   l.m_bBubble = false;

@@ -41,6 +41,11 @@ int GraphicSliderValue(const CGraphicObject& o, int x, int cw);
 // command and object id are then in the layer's last command and last
 // object id).
 bool GraphicLayerButtonDown(CGraphicLayer& l, Point pt, int cw, int ch, bool sharedOnly);
+// A press in the window: the current layer first, then the shared objects
+// of the base layer. An empty part of a see-through layer shows the layers
+// under it, so a shared base object there takes the press before the
+// layer's own empty-part answer. The layer that answered, or null.
+CGraphicLayer* GraphicPressTarget(CGraphicLayer& current, CGraphicLayer& base, Point pt, int cw, int ch);
 bool GraphicLayerButtonUp(CGraphicLayer& l);
 bool GraphicLayerMouseMove(CGraphicLayer& l, Point pt, int cw, int ch);
 

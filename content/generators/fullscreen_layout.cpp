@@ -71,6 +71,8 @@ void MakeFullScreenLayout(CGraphicLayout& layout) {
   // The base layer: the picture, the run and file buttons and the page tabs
   // stay on every page.
   CGraphicLayer& base = layout.AddLayer(0, "Presets");
+  // The busy bars are drawn at the top-left corner (x 25 to 59, y 25 to 85
+  // pixels): the buttons start right of them.
   const double top = 0.015, bw = 0.032, bh = 0.057;
   struct Shared {
     int id;
@@ -80,11 +82,11 @@ void MakeFullScreenLayout(CGraphicLayout& layout) {
     bool toggle;
   };
   const Shared shared[] = {
-      {5, "open", "Open", 0.015, false},        {6, "save", "Save", 0.06, false},
-      {12, "start", "Start", 0.13, false},      {13, "pause", "Pause", 0.175, false},
-      {14, "stop", "Stop", 0.22, false},        {15, "favorites", "Presets", 0.33, false},
-      {16, "brush_dir", "Brush", 0.375, false}, {17, "rt_soft_reveal", "Retouch", 0.42, false},
-      {18, "save", "Finish", 0.465, false},     {19, "view_output_fit", "Close", 0.95, false}};
+      {5, "open", "Open", 0.095, false},        {6, "save", "Save", 0.14, false},
+      {12, "start", "Start", 0.195, false},     {13, "pause", "Pause", 0.24, false},
+      {14, "stop", "Stop", 0.285, false},       {15, "favorites", "Presets", 0.345, false},
+      {16, "brush_dir", "Brush", 0.39, false},  {17, "rt_soft_reveal", "Retouch", 0.435, false},
+      {18, "save", "Finish", 0.48, false},      {19, "view_output_fit", "Close", 0.95, false}};
   for (const Shared& s : shared) {
     Button(base, s.id, s.icon, s.text, {s.x, top, bw, bh}, s.toggle);
     base.m_Objects[base.m_Objects.size() - 2]->m_bShared = true;
@@ -100,27 +102,36 @@ void MakeFullScreenLayout(CGraphicLayout& layout) {
   paused.m_bShared = true;
   paused.m_nFontSize = paused.m_nPortraitFontSize = 30;
   paused.m_crColor2 = RGB(240, 178, 60);
-  Caption(base, 9100, "Styles", {0.015, 0.11, 0.17, 0.03}, 26);
-  CGraphicObject& presets = Add(base, CGraphicObject::kWindow, 7, "presets", {0.015, 0.15, 0.17, 0.83});
+  Caption(base, 9100, "Styles", {0.015, 0.125, 0.17, 0.03}, 26);
+  CGraphicObject& presets = Add(base, CGraphicObject::kWindow, 7, "presets", {0.015, 0.165, 0.17, 0.815});
   presets.m_bPassive = true;
 
   // Page 1: the brush settings.
   CGraphicLayer& brush = layout.AddLayer(1, "Brush");
   brush.m_bSeeThrough = true;
-  Caption(brush, 9101, "Brush Settings", {0.015, 0.11, 0.17, 0.03}, 26);
+  Caption(brush, 9101, "Brush Settings", {0.015, 0.125, 0.17, 0.03}, 26);
   Slider(brush, 1003, "Colour Mix", 0.17, 128);
   Slider(brush, 1006, "Brush Size", 0.26, 160);
   Slider(brush, 1008, "Dry / Wet", 0.35, 96);
   Slider(brush, 1010, "Speed / Quality", 0.44, 128);
-  CGraphicObject& automatic = Add(brush, CGraphicObject::kButton, 1014, "auto size", {0.015, 0.53, 0.17, 0.04});
+  // "Automatic" or "Manual": a text that takes clicks, on a framed face
+  // (a button draws no text).
+  CGraphicObject& face = Add(brush, CGraphicObject::kWindow, 9114, "auto size face", {0.015, 0.53, 0.17, 0.04});
+  face.m_bPassive = true;
+  face.m_bFill = true;
+  face.m_bFrame = true;
+  face.m_crColor1 = kAccent;
+  face.m_crColor2 = kFace;
+  CGraphicObject& automatic = Add(brush, CGraphicObject::kText, 1014, "auto size", {0.022, 0.536, 0.156, 0.028});
   automatic.m_sText = "Automatic";
-  automatic.m_bFrame = true;
+  automatic.m_nFontSize = automatic.m_nPortraitFontSize = 22;
   automatic.m_crColor1 = kAccent;
+  automatic.m_crColor2 = kInk;
 
   // Page 2: the retouch tools.
   CGraphicLayer& retouch = layout.AddLayer(2, "Retouch");
   retouch.m_bSeeThrough = true;
-  Caption(retouch, 9102, "Retouch", {0.015, 0.11, 0.17, 0.03}, 26);
+  Caption(retouch, 9102, "Retouch", {0.015, 0.125, 0.17, 0.03}, 26);
   const Shared tools[] = {{2004, "rt_canvas_reveal", "Canvas", 0.02, true},
                           {2005, "rt_underpaint", "Underpaint", 0.08, true},
                           {2006, "rt_soft_reveal", "Soft Reveal", 0.14, true}};
@@ -133,7 +144,7 @@ void MakeFullScreenLayout(CGraphicLayout& layout) {
   // Page 3: saving the finished painting.
   CGraphicLayer& save = layout.AddLayer(3, "Finish");
   save.m_bSeeThrough = true;
-  Caption(save, 9103, "Save the Painting", {0.015, 0.11, 0.17, 0.03}, 26);
+  Caption(save, 9103, "Save the Painting", {0.015, 0.125, 0.17, 0.03}, 26);
   Button(save, 3002, "save", "Save As", {0.02, 0.17, 0.04, 0.07});
   Button(save, 3003, "calc100", "Half Size", {0.08, 0.17, 0.04, 0.07});
   Button(save, 3004, "crop", "No Canvas", {0.14, 0.17, 0.04, 0.07});

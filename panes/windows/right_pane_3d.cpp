@@ -4,8 +4,11 @@
 
 #include "document/wyl_doc.h"
 #include "painting/windows/light3d_graph_dlg.h"
+#include "platform/core/known_folders.h"
 #include "platform/gui/controls.h"
+#include "platform/gui/dc.h"
 #include "ui/black_button.h"
+#include "ui/black_palette.h"
 #include "ui/black_slider.h"
 
 namespace wyl {
@@ -17,11 +20,45 @@ constexpr const char* kChainNames[3] = {"Before the canvas texture", "After the 
                                         "Last, after the layers"};
 }  // namespace
 
+CChainComboBox::CChainComboBox() { m_nItemHeight = kPictureHeight; }
+
+void CChainComboBox::LoadPictures() {
+  const std::filesystem::path folder = GetStockContentFolder() / "Modules";
+  for (size_t i = 0; i < m_pictures.size(); ++i) {
+    Bitmap b;
+    if (!b.Load(folder / ("chain" + std::to_string(i + 1) + ".bmp"))) b = Bitmap();
+    m_pictures[i] = std::move(b);
+  }
+}
+
+bool CChainComboBox::HasPicture(int index) const {
+  return index >= 0 && index < int(m_pictures.size()) && m_pictures[size_t(index)].Width() > 0 &&
+         m_pictures[size_t(index)].Height() > 0;
+}
+
+void CChainComboBox::DrawItem(Dc& dc, const DrawItemInfo& item) {
+  if (!HasPicture(item.index)) {
+    CBlackComboBox::DrawItem(dc, item);
+    return;
+  }
+  const Bitmap& pic = m_pictures[size_t(item.index)];
+  if (!item.in_edit) dc.FillSolidRect(item.rect, item.selected && !item.disabled ? ui::kActive : ui::kBack);
+  // The picture fits the row's height (the closed face is lower than a
+  // list row), keeping its proportions, at the row's left.
+  const int room = std::max(1, item.rect.Height() - (item.in_edit ? 2 : 4));
+  const int h = std::min(pic.Height(), room);
+  const int w = std::max(1, pic.Width() * h / pic.Height());
+  const int left = item.rect.left + (item.in_edit ? 1 : 4);
+  const int top = item.rect.top + (item.rect.Height() - h) / 2;
+  const Rect dst(left, top, std::min(int(item.rect.right), left + w), top + h);
+  dc.StretchBitmap(pic, dst, Rect(0, 0, pic.Width() * dst.Width() / w, pic.Height()));
+}
+
 DialogTemplate CRightPane3D::Template() {
   using K = ControlKind;
   DialogTemplate t;
   t.id = kTemplateId;
-  t.size = {159, 360};
+  t.size = {159, 368};
   t.style = ws::kChild;
   // Apply and Remove come from the strip (1258, 1264).
   t.controls = {
@@ -56,7 +93,7 @@ DialogTemplate CRightPane3D::Template() {
       {K::Slider, kIntensity, {6, 290, 153, 302}, ""},
       {K::StaticText, kSwatch, {6, 306, 153, 318}, ""},
       {K::StaticText, 1037, {0, 324, 159, 334}, "Material Effect Chain"},
-      {K::ComboBox, kChain, {6, 338, 153, 350}, "", ws::kDropDownList},
+      {K::ComboBox, kChain, {6, 338, 153, 359}, "", ws::kDropDownList},
   };
   return t;
 }
@@ -106,6 +143,7 @@ bool CRightPane3D::OnInitDialog() {
   m_presets.Rebuild(-1);
   UpdateThicknessButton();
   if (!m_presets.Listing().fileNames.empty()) m_presets.Grid().SetCurSel(m_presets.DefaultPosition());
+  m_chain.LoadPictures();
   m_chain.ResetContent();
   for (const char* n : kChainNames) m_chain.AddString(n);
   m_chain.SetCurSel(std::clamp(m_model.m_nEffectChainPos, 0, 2));

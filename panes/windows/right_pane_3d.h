@@ -5,7 +5,10 @@
 // presets are ".mat" records in the "lights" folders with ".jpg" thumbnails.
 #pragma once
 
+#include <array>
+
 #include "painting/relief_light.h"
+#include "platform/gui/bitmap.h"
 #include "painting/windows/light_ball.h"
 #include "panes/material_preset.h"
 #include "panes/windows/pane_preset_grid.h"
@@ -19,6 +22,21 @@
 namespace wyl {
 
 class CWYLDoc;
+
+// The effect chain's list: each place in the chain shown by its picture
+// (chain1.bmp to chain3.bmp of the program's "Modules" folder, 34 pixels
+// high); a missing picture shows the place's name.
+class CChainComboBox : public ui::CBlackComboBox {
+ public:
+  static constexpr int kPictureHeight = 34;
+  CChainComboBox();
+  void LoadPictures();
+  bool HasPicture(int index) const;
+  void DrawItem(Dc& dc, const DrawItemInfo& item) override;
+
+ private:
+  std::array<Bitmap, 3> m_pictures;
+};
 
 class CRightPane3D : public ui::CBlackDlg, public CRightPaneTop {
  public:
@@ -54,6 +72,7 @@ class CRightPane3D : public ui::CBlackDlg, public CRightPaneTop {
   bool IsPending() const { return m_bPending; }
   PanePresetGrid& Presets() { return m_presets; }
   ui::CBlackListBox& LightList() { return m_lights; }
+  CChainComboBox& Chain() { return m_chain; }
   ui::CColorSelect& Swatch() { return m_swatch; }
   CLightBall& Ball() { return m_ball; }
 
@@ -81,7 +100,7 @@ class CRightPane3D : public ui::CBlackDlg, public CRightPaneTop {
   ui::CHeadStatic m_head[4];
   CLightBall m_ball;
   ui::CBlackListBox m_lights;
-  ui::CBlackComboBox m_chain;
+  CChainComboBox m_chain;
   ui::CColorSelect m_swatch;
   PanePresetGrid m_presets{kLightsPresets};
   bool m_bCreated = false, m_bActive = false, m_bEnabled = false, m_bPending = false;

@@ -257,6 +257,30 @@ TEST_F(PanesPaintingTest, TheTemplateEditorCommandOpensTheEditor) {
   EXPECT_TRUE(shown);
 }
 
+TEST_F(PanesPaintingTest, ATemplateSavedFromTheTemplateEditorCommandBecomesTheChosenPreset) {
+  ASSERT_TRUE(frame->OpenImage(test::SmallPhoto("coffee.png")));
+  ChooseInPresetsPane(StockPreset().filename().string());
+  auto* presets = dynamic_cast<CPanelPresets*>(frame->Panes().GetContent(4010));
+  ASSERT_NE(presets, nullptr);
+  const fs::path other = StockPreset().parent_path() / "DryBrush.zef";
+  ASSERT_TRUE(fs::exists(other));
+  guitest::DriveNextModalDialog([&](Dialog& d) {
+    if (auto* editor = dynamic_cast<CMakeZefDlg*>(&d)) editor->m_sLastSaved = other;
+    d.EndDialog(IDCANCEL);
+  });
+  frame->SendCommand(32827);
+  Application::PumpFor(30);
+  EXPECT_EQ(doc->App().m_sTemplatePath, other);
+  EXPECT_EQ(doc->App().m_sPresetFileName, "DryBrush.zef");
+  EXPECT_EQ(presets->List().GetItemPath(presets->List().GetCurSel()), "DryBrush.zef");
+  // A bare file name is found in the template folders; an unknown one changes nothing.
+  frame->OpenPresetInPainter(StockPreset().filename().string());
+  EXPECT_EQ(doc->App().m_sTemplatePath, StockPreset());
+  EXPECT_EQ(presets->List().GetItemPath(presets->List().GetCurSel()), StockPreset().filename().string());
+  frame->OpenPresetInPainter("NoSuchTemplate.zef");
+  EXPECT_EQ(doc->App().m_sTemplatePath, StockPreset());
+}
+
 TEST_F(PanesPaintingTest, ANewPhotoShowsTheGradeCurveStraightAgain) {
   ASSERT_TRUE(frame->OpenImage(test::SmallPhoto("coffee.png")));
   ASSERT_TRUE(frame->RouteCommand(cmd::kShowGrade));
@@ -529,10 +553,20 @@ TEST_F(PanesPaintingTest, TheTabletModeCoversTheScreenAndItsSlidersSetTheKnobs) 
   EXPECT_EQ(settings.m_nMaxZoom, 1000);
   EXPECT_EQ(settings.m_nMinZoom, 400);
   EXPECT_EQ(settings.m_bBrushSmartSize, 0);
+  EXPECT_EQ(w.Layout().FindObject(fullscreen_id::kAutoSize)->m_sText, "Manual");
+  // A click on the shown "Manual" switches the automatic size back on.
+  {
+    Application::PumpFor(30);
+    Rect automatic;
+    ASSERT_TRUE(w.GetObjectRect(automatic, fullscreen_id::kAutoSize));
+    guitest::MouseClick(w, automatic.CenterPoint());
+    Application::PumpFor(30);
+    EXPECT_EQ(settings.m_bBrushSmartSize, 1);
+    EXPECT_EQ(w.Layout().FindObject(fullscreen_id::kAutoSize)->m_sText, "Automatic");
+  }
 
-  // Close (from the presets page): the window stays a moment, then the mode ends.
-  dlg.OnObjectFinished(fullscreen_id::kPresetsPage);
-  Application::PumpFor(30);
+  // Close, clicked on the brush page: the window stays a moment, then the mode ends.
+  ASSERT_TRUE(w.Layout().FindLayer(1)->m_bSeeThrough);
   Rect close;
   ASSERT_TRUE(w.GetObjectRect(close, fullscreen_id::kClose));
   guitest::MouseClick(w, close.CenterPoint());

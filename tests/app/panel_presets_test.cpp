@@ -16,6 +16,7 @@
 #include "app/frame_state.h"
 #include "app/main_frame_wnd.h"
 #include "app/panel_presets.h"
+#include "templates/pack_dialogs/create_icon_help_dlg.h"
 #include "app/preset_scan.h"
 #include "document/wyl_doc.h"
 #include "files/preset_records.h"
@@ -416,6 +417,67 @@ TEST_F(PresetsPaneTest, AFactoryPresetIsNotDeleted) {
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].rfind("Factory Preset\n", 0), 0u);
   EXPECT_GE(PositionOf("Gouache.zef"), 0);
+}
+
+TEST_F(PresetsPaneTest, CreateIconAndHelpOpensTheAssetDialogForAMainPresetOnly) {
+  CPresetBrowserSelector& list = pane->List();
+  bool opened = false;
+  fs::path dialogPreset;
+  std::string dialogName;
+  auto expectNoDialog = [&] {
+    guitest::DriveNextModalDialog([&](Dialog& d) {
+      opened = true;
+      d.EndDialog(IDCANCEL);
+    });
+  };
+  // Nothing chosen, a folder, a variation: each is refused with its message.
+  CUserDiffData user(kUserDiffProduct, "objectpacks");
+  fs::create_directories(fs::path(user.GetUserDir()) / "Portraits");
+  pane->ScanPresetFolder();
+  const int d = PositionOf("DryBrush.zef");
+  ASSERT_GE(d, 0);
+  list.ToggleSubItems(list.GetItemIndex(d));
+  const struct {
+    std::string path;
+    std::string message;
+  } refused[] = {
+      {"", "Select a preset before creating its icon or help file."},
+      {"Portraits", "Select a preset rather than a preset folder."},
+      {"DryBrush.001", "Create Icon and Help is available for the main preset, not a variation."},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.path);
+    boxes.clear();
+    list.m_nSel = c.path.empty() ? -1 : PositionOf(c.path);
+    if (!c.path.empty()) {
+      ASSERT_GE(list.m_nSel, 0);
+    }
+    expectNoDialog();
+    pane->SendCommand(CPanelPresets::kCmdIconHelp);
+    Application::PumpFor(20);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], c.message);
+  }
+  EXPECT_FALSE(opened);
+  guitest::DriveNextModalDialog({});
+  // A main preset: the dialog gets its resolved file and list name, and the
+  // preset stays chosen after the rescan.
+  boxes.clear();
+  list.SetCurSel(PositionOf("Pastel.zef"));
+  guitest::DriveNextModalDialog([&](Dialog& dlg) {
+    if (auto* a = dynamic_cast<CCreateIconHelpDlg*>(&dlg)) {
+      dialogPreset = a->Assets().presetPath;
+      dialogName = a->Assets().displayName;
+    }
+    dlg.EndDialog(IDCANCEL);
+  });
+  pane->SendCommand(CPanelPresets::kCmdIconHelp);
+  Application::PumpFor(30);
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_EQ(dialogPreset, fs::path(user.GetStockDir()) / "Pastel.zef");
+  EXPECT_EQ(dialogName, list.GetItemName(PositionOf("Pastel.zef")));
+  ASSERT_GE(list.GetCurSel(), 0);
+  EXPECT_EQ(list.GetItemPath(list.GetCurSel()), "Pastel.zef");
 }
 
 TEST_F(PresetsPaneTest, AnInstalledPackAndARemixShowAtOnce) {

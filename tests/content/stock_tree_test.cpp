@@ -194,7 +194,7 @@ TEST(StockTree, FullScreenLayoutHoldsEveryObjectTheEditModeUses) {
                  {18, CGraphicObject::kButton, 0},    {19, CGraphicObject::kButton, 0},
                  {21, CGraphicObject::kText, 0},      {1003, CGraphicObject::kSlider, 1},
                  {1006, CGraphicObject::kSlider, 1},  {1008, CGraphicObject::kSlider, 1},
-                 {1010, CGraphicObject::kSlider, 1},  {1014, CGraphicObject::kButton, 1},
+                 {1010, CGraphicObject::kSlider, 1},  {1014, CGraphicObject::kText, 1}  ,
                  {2004, CGraphicObject::kButton, 2},  {2005, CGraphicObject::kButton, 2},
                  {2006, CGraphicObject::kButton, 2},  {2007, CGraphicObject::kButton, 2},
                  {2008, CGraphicObject::kButton, 2},  {2010, CGraphicObject::kButton, 2},
@@ -217,6 +217,20 @@ TEST(StockTree, FullScreenLayoutHoldsEveryObjectTheEditModeUses) {
   EXPECT_GT(layout.FindObject(12)->m_Source.Width(), 0);
   EXPECT_TRUE(layout.FindObject(12)->m_bShared);
   EXPECT_TRUE(layout.FindObject(21)->m_bHidden);
+  // "Automatic"/"Manual" is a text (buttons draw none) that takes clicks.
+  EXPECT_FALSE(layout.FindObject(1014)->m_bPassive);
+  EXPECT_EQ(layout.FindObject(1014)->m_sText, "Automatic");
+  // The busy bars' corner (x 25 to 59, y 25 to 85 pixels) is left free by
+  // every object of every page, from full HD down to 800 x 800.
+  for (const auto& [cw, ch] : {std::pair{1920, 1080}, {1280, 720}, {800, 800}}) {
+    const Rect bars(20, 20, 64, 90);
+    for (const auto& layer : layout.m_Layers)
+      for (const auto& o : layer->m_Objects) {
+        if (o->m_bHidden) continue;
+        Rect common;
+        EXPECT_FALSE(common.IntersectRect(o->GetRect(cw, ch), bars)) << o->m_nId << " at " << cw << "x" << ch;
+      }
+  }
 }
 
 // Mean absolute difference between two columns (or rows) of a grey picture.

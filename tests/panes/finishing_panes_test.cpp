@@ -672,6 +672,38 @@ TEST_F(MaterialPane, PresetsKeepTheModelAndADamagedOneChangesNothing) {
   EXPECT_EQ(pane.Thickness().x.size(), 3u);
 }
 
+// The effect chain's places show as their pictures from the program's
+// "Modules" folder; without them, as their names.
+TEST_F(MaterialPane, TheEffectChainListShowsItsPictures) {
+  auto panel = Show(pane, strip);
+  pane.OnPaneActivated();
+  CChainComboBox& chain = pane.Chain();
+  ASSERT_EQ(chain.GetCount(), 3);
+  EXPECT_FALSE(chain.HasPicture(0));
+  SetKnownFolderForTests(KnownFolder::kStockContent, {});
+  const fs::path modules = GetStockContentFolder() / "Modules";
+  SetKnownFolderForTests(KnownFolder::kStockContent, stock);
+  fs::create_directories(stock / "Modules");
+  for (const char* name : {"chain1.bmp", "chain2.bmp", "chain3.bmp"}) {
+    ASSERT_TRUE(fs::exists(modules / name)) << name;
+    fs::copy_file(modules / name, stock / "Modules" / name, fs::copy_options::overwrite_existing);
+  }
+  chain.LoadPictures();
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(chain.HasPicture(i)) << i;
+  EXPECT_EQ(chain.GetItemHeight(), CChainComboBox::kPictureHeight);
+  chain.SetCurSel(1);
+  chain.ShowDropDown(true);
+  uitest::Pump();
+  Window* list = chain.GetPopup();
+  ASSERT_NE(list, nullptr);
+  list->Render().SavePng(test::ArtefactDir() / "pane_material_chain_list.png");
+  EXPECT_TRUE(test::WindowMatchesGolden(*list, "pane_material_chain_list"));
+  chain.ShowDropDown(false);
+  uitest::Pump();
+  chain.Render().SavePng(test::ArtefactDir() / "pane_material_chain_face.png");
+  pane.Render().SavePng(test::ArtefactDir() / "pane_material_with_chain.png");
+}
+
 // --- the 360 pane ------------------------------------------------------------------------
 
 TEST(PanoramaSteps, EachStepOpensOnlyWhenItMakesSense) {

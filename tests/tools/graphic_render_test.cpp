@@ -214,4 +214,49 @@ TEST_F(LayerFixture, SeeThroughSharedAndDisabledObjects) {
   EXPECT_EQ(px, (std::vector<uint8_t>{(100 * 80 + 350) >> 8, (100 * 80 + 175) >> 8, (100 * 80) >> 8, 0}));
 }
 
+// A page over the base layer: where the page is empty, the base layer's
+// shared objects (drawn under it) take the press; the page's own objects
+// and its empty-part answer come first everywhere else.
+TEST_F(LayerFixture, APressOnASeeThroughPageReachesTheSharedObjectsUnderIt) {
+  const int cw = 1000, ch = 100;
+  CGraphicLayer page;
+  CGraphicObject& own = page.AddObject();
+  own.m_nKind = CGraphicObject::kButton, own.m_nId = 40, own.m_dX = 0.4, own.m_dY = 0.4, own.m_dWidth = 0.1,
+  own.m_dHeight = 0.1;
+  button->m_bShared = true;
+  slider->m_bShared = false;
+  const struct {
+    bool seeThrough;
+    Point pt;
+    CGraphicLayer* layer;
+    int id;
+  } cases[] = {
+      {true, Point(150, 15), &layer, 5},   // the shared button under an empty part
+      {true, Point(450, 45), &page, 40},   // the page's own button
+      {true, Point(300, 55), &page, 0},    // an unshared base object: the empty-part answer
+      {true, Point(990, 95), &page, 0},    // nothing anywhere
+      {false, Point(150, 15), &layer, 5},  // an opaque page: the shared button
+      {false, Point(990, 95), nullptr, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.seeThrough << " " << c.pt.x << "," << c.pt.y);
+    page.m_bSeeThrough = c.seeThrough;
+    CGraphicLayer* hit = GraphicPressTarget(page, layer, c.pt, cw, ch);
+    ASSERT_EQ(hit, c.layer);
+    if (hit) {
+      EXPECT_EQ(hit->m_nLastCommand, COMMAND_CLICKED_ON);
+      EXPECT_EQ(hit->m_nLastObjectId, c.id);
+    }
+    if (hit == &layer) {
+      EXPECT_EQ(page.m_nLastCommand, NOP);
+    }
+    GraphicLayerButtonUp(page);
+    GraphicLayerButtonUp(layer);
+  }
+  // On the base layer itself everything is its own.
+  layer.m_bSeeThrough = true;
+  EXPECT_EQ(GraphicPressTarget(layer, layer, Point(990, 95), cw, ch), &layer);
+  EXPECT_EQ(layer.m_nLastObjectId, 0);
+}
+
 }  // namespace

@@ -128,8 +128,7 @@ TEST_F(WndFixture, DrawsTheFiveKindsOfTheStockLayout) {
 
 TEST_F(WndFixture, ButtonsSlidersAndSharedObjectsNotifyTheHost) {
   // On a page that is not see-through a press on a shared base button
-  // carries its id (a see-through page answers a press beside its own
-  // objects itself, with object 0: its host closes it).
+  // carries its id.
   ASSERT_TRUE(w.ShowLayer(1));
   w.Layout().FindLayer(1)->m_bSeeThrough = false;
   const Point start = At(12);
@@ -153,9 +152,14 @@ TEST_F(WndFixture, ButtonsSlidersAndSharedObjectsNotifyTheHost) {
   EXPECT_EQ(host.notes, (std::vector<Note>{{1, 1003}, {2, 1003}, {2, 1003}, {3, 1003}}));
   EXPECT_EQ(w.GetObjectValue(1003), 255);
   host.notes.clear();
-  // A press where nothing is on the see-through page: command 1, object 0.
+  // On the see-through page a shared base button shown under it still takes
+  // the press; a press where nothing can be pressed: command 1, object 0.
   w.Layout().FindLayer(1)->m_bSeeThrough = true;
   guitest::MouseClick(w, start);
+  Pump();
+  EXPECT_EQ(host.notes, (std::vector<Note>{{1, 12}, {3, 12}}));
+  host.notes.clear();
+  guitest::MouseClick(w, At(11));
   Pump();
   ASSERT_FALSE(host.notes.empty());
   EXPECT_EQ(host.notes.front(), (Note{1, 0}));

@@ -268,9 +268,7 @@ void CGraphicObjectWnd::OnLButtonDown(unsigned keys, Point pt) {
   if (!m_pCurrent) return;
   const Rect c = GetClientRect();
   CGraphicLayer& base = m_Layout.GetBaseLayer();
-  CGraphicLayer* hit = nullptr;
-  if (GraphicLayerButtonDown(*m_pCurrent, pt, c.Width(), c.Height(), false)) hit = m_pCurrent;
-  else if (&base != m_pCurrent && GraphicLayerButtonDown(base, pt, c.Width(), c.Height(), true)) hit = &base;
+  CGraphicLayer* hit = GraphicPressTarget(*m_pCurrent, base, pt, c.Width(), c.Height());
   if (!hit) return;
   Redraw();
   SetCapture();
