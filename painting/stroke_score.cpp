@@ -126,7 +126,7 @@ int64_t SumScoreLattice(const ScoreBox& b, const ScoreLattice& l) {
     for (int64_t k = k0; k <= k1; ++k, tx += sx, ty += sy) {
       const size_t p = rowBase + static_cast<size_t>(k * l.colStep);
       const uint32_t t = l.tip[static_cast<size_t>(ty >> 16) * l.tw + static_cast<size_t>(tx >> 16)];
-      sum += ScorePixelTerm(t, l.ref[p], l.D[p], l.keep);
+      sum += ScorePixelTerm(t, l.ref[p], l.D[p]);
     }
   }
   return sum;

@@ -31,9 +31,6 @@ struct ScoreLattice {
   int32_t rowStep = 1, colStep = 1;
   bool inclusive = true;  // rows and columns up to and including the box end, else while below it
   bool fullBounds = true; // exclude the tip's last row and column
-  // 256 - the blend a stroke is laid with: the colour distance counts by
-  // keep / 256 (256 = the tip's own colours).
-  int32_t keep = 256;
 };
 
 // Sum of the pixel term over the lattice rows top, top + rowStep, ... and in
@@ -42,13 +39,13 @@ int64_t SumScoreLattice(const ScoreBox& b, const ScoreLattice& l);
 int64_t SumScoreLatticeAvx2(const ScoreBox& b, const ScoreLattice& l);
 
 // The pixel term of one tip pixel t over reference pixel r with error d.
-inline int64_t ScorePixelTerm(uint32_t t, uint32_t r, int32_t d, int32_t keep = 256) {
+inline int64_t ScorePixelTerm(uint32_t t, uint32_t r, int32_t d) {
   if ((t >> 24) < 201) return 0;
   const int dr = static_cast<int>((t >> 16) & 0xFF) - static_cast<int>((r >> 16) & 0xFF);
   const int dg = static_cast<int>((t >> 8) & 0xFF) - static_cast<int>((r >> 8) & 0xFF);
   const int db = static_cast<int>(t & 0xFF) - static_cast<int>(r & 0xFF);
   const int dist = (dr < 0 ? -dr : dr) + (dg < 0 ? -dg : dg) + (db < 0 ? -db : db);
-  return static_cast<int64_t>(d) - (keep == 256 ? dist : (dist * keep) >> 8);
+  return static_cast<int64_t>(d) - dist;
 }
 
 // The lattice columns of row py that lie on the tip: columns left + k *

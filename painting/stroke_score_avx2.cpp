@@ -34,8 +34,7 @@ __attribute__((target("avx2"))) inline __m256i ColourDistance(__m256i t, __m256i
 
 // The constants of one lattice sum's eight-lane steps.
 struct LatticeLanes {
-  __m256i stepX, stepY, col, tw, opaque, keep;
-  bool scaled;
+  __m256i stepX, stepY, col, tw, opaque;
   int32_t colStep;
   const int* tip;
   const int* ref;
@@ -74,7 +73,6 @@ __attribute__((target("avx2"))) inline __m256i LatticeTerms(const LatticeLanes& 
     }
   }
   __m256i dist = ColourDistance(t, r);
-  if (c.scaled) dist = _mm256_srli_epi32(_mm256_mullo_epi32(dist, c.keep), 8);
   const __m256i term = _mm256_sub_epi32(d, dist);
   const __m256i on = _mm256_cmpgt_epi32(_mm256_srli_epi32(t, 24), c.opaque);
   return _mm256_and_si256(term, on);
@@ -97,8 +95,6 @@ __attribute__((target("avx2"))) int64_t SumScoreLatticeAvx2(const ScoreBox& b, c
   c.col = _mm256_mullo_epi32(lane, _mm256_set1_epi32(l.colStep));
   c.tw = _mm256_set1_epi32(l.tw);
   c.opaque = _mm256_set1_epi32(200);
-  c.keep = _mm256_set1_epi32(l.keep);
-  c.scaled = l.keep != 256;
   c.colStep = l.colStep;
   c.tip = reinterpret_cast<const int*>(l.tip);
   c.ref = reinterpret_cast<const int*>(l.ref);
@@ -124,7 +120,7 @@ __attribute__((target("avx2"))) int64_t SumScoreLatticeAvx2(const ScoreBox& b, c
     for (; k <= k1; ++k, tx += sx, ty += sy) {
       const size_t p = rowBase + static_cast<size_t>(k * l.colStep);
       const uint32_t t = l.tip[static_cast<size_t>(ty >> 16) * l.tw + static_cast<size_t>(tx >> 16)];
-      tail += ScorePixelTerm(t, l.ref[p], l.D[p], l.keep);
+      tail += ScorePixelTerm(t, l.ref[p], l.D[p]);
     }
   }
   return HorizontalSum(acc) + tail;

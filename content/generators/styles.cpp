@@ -165,6 +165,12 @@ StyleDef ParseStyleDef(const std::string& text, const std::string& file) {
     else if (key == "seed") d.seed = uint32_t(std::stoul(value));
     else if (key == "objects") d.objects = std::stoi(value);
     else if (key == "sizes") vs >> d.minSize >> d.maxSize;
+    else if (key == "shrink") {
+      vs >> d.shrinkFrom >> d.shrinkTo >> d.shrinkPercent;
+      if (vs.fail() || d.shrinkFrom < 0 || d.shrinkTo <= d.shrinkFrom || d.shrinkTo > 10000 ||
+          d.shrinkPercent < 11 || d.shrinkPercent > 100)
+        Bad(file, line, "shrink needs FROM TO(FROM+1..10000) PERCENT(11..100)");
+    }
     else if (key == "canvas") d.canvas = value;
     else if (key == "hatch") {
       vs >> d.hatchSet >> d.hatchMethod >> d.hatchStrength >> d.hatchShift;
@@ -293,6 +299,24 @@ void WriteStyle(const StyleDef& def, const fs::path& objectpacks) {
     std::string* slot = t.m_settings.EffectName(key);
     if (!slot) throw std::runtime_error(def.name + ": no effect slot " + key);
     *slot = name;
+  }
+  if (def.shrinkPercent < 100) {
+    // The run reads the graph at stroke T from entry T / 10000 x 255; an
+    // entry v sets the largest size to (v x 0.50279329 + 10.1) % of the
+    // style's own.
+    auto entry = [](double percent) {
+      return static_cast<uint8_t>(std::clamp(std::lround((percent - 10.1) / 0.50279329), 0L, 255L));
+    };
+    t.m_graph.enabled = 1;
+    for (int i = 0; i < 256; ++i) {
+      const double T = i / 255.0 * 10000;
+      const double f = std::clamp((T - def.shrinkFrom) / (def.shrinkTo - def.shrinkFrom), 0.0, 1.0);
+      t.m_graph.curve[static_cast<size_t>(i)] = entry(100 + (def.shrinkPercent - 100) * f);
+    }
+    t.m_graph.points = {{0, entry(100)}, {def.shrinkFrom, entry(100)}, {def.shrinkTo, entry(def.shrinkPercent)},
+                        {10000, entry(def.shrinkPercent)}};
+    for (const auto& [key, value] : def.panel)
+      if (key == "m_bBrushSmartSize") t.m_graph.smartSize = value;
   }
   t.m_settings.m_nTemplateType = def.paintingType;
   t.m_settings.m_nCycles = def.cycleType;

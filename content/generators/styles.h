@@ -18,6 +18,9 @@
 //                                 (the default); 2 with a medium phase
 //   objects: 100                  tips used from the sheet
 //   sizes: 300 900                smallest and largest tip (thousandths)
+//   shrink: FROM TO PERCENT       the brush-size graph: the largest size
+//                                 stays whole up to stroke FROM and falls
+//                                 to PERCENT of it by stroke TO
 //   canvas: weave                 canvas of the thumbnail
 //   palette: #hex ...             five colours of the thumbnail scene
 //   look: paint 1400 0.9 0.85     thumbnail mode (paint|hatch|wash), strokes, size, opacity
@@ -70,6 +73,7 @@ struct StyleDef {
   uint32_t seed = 1;
   int objects = 100;
   int minSize = 300, maxSize = 900;
+  int shrinkFrom = 0, shrinkTo = 0, shrinkPercent = 100;  // 100: no size graph
   std::string canvas = "weave";
   std::vector<Rgb> palette;
   std::string lookMode = "paint";

@@ -27,7 +27,6 @@ bool SetupTwin(const CWYLDoc& doc, int s, int32_t x, int32_t y, int32_t hw, int3
   t.lattice.ref = ref.pixels();
   t.lattice.D = D;
   t.lattice.W = ref.width;
-  t.lattice.keep = 256 - std::clamp(doc.Canvas().m_nScoreBlend, 0, 255);
   return true;
 }
 

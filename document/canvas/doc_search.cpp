@@ -341,12 +341,6 @@ StrokeCandidate CStrokeCanvas::ChooseRunStroke(const RunStrokeSettings& turn) {
   const bool smart = m_doc.App().m_bBrushSmartSize != 0;
   const int32_t* D = m_doc.PaintRun().m_runErrorMap.data();
   const uint32_t base = m_strokeRng();
-  // Scores measure what the stroke will lay: the tip mixed by the blend.
-  struct BlendScope {
-    int32_t& v;
-    ~BlendScope() { v = 0; }
-  } blendScope{m_nScoreBlend};
-  m_nScoreBlend = std::clamp(turn.blendLevel, 0, 255);
 
   // One brush's proposal: its best of S x T tries, each at the position of
   // highest need among up to six attempts. Each brush draws from its own

@@ -177,9 +177,6 @@ class CStrokeCanvas : public DocTypes {
   const CISImageEx* m_pStrokeInput = nullptr;
   SearchRandom m_strokeRng;                // the painting thread's generator
   int32_t m_nBorderMargin = 0;           // natural border width at the working size
-  // While the run searches: the blend its strokes are laid with (0 = the
-  // tips' own colours); the scorers measure the mixed colour.
-  int32_t m_nScoreBlend = 0;
   // Mouse-assisted painting: the panel's tool (m_nMouseBrushMode), its
   // selected brush and strength; the reveal images of tools 4 and 5.
   std::atomic<int32_t> m_nSelectedBrush{0};

@@ -400,6 +400,9 @@ TEST(StyleDefinitions, RefuseWhatTheWriterCannotKeep) {
       "tips: neon\n",                         // no such tip colour set
       "type: 12\n",                           // no such painting type
       "cycles: 5\n",                          // no such cycle type
+      "shrink: 900 800 50\n",                 // the fall ends before it starts
+      "shrink: 0 5000 5\n",                   // below the graph's smallest size
+      "shrink: 0 20000 50\n",                 // beyond the graph's time
   };
   for (const char* line : bad) EXPECT_ANY_THROW(gen::ParseStyleDef(base + line, "bad.style")) << line;
   EXPECT_ANY_THROW(gen::ParseStyleDef("brush: round\n", "noname.style"));
@@ -444,6 +447,36 @@ TEST(StyleDefinitions, CycleTypeReachesTheTemplate) {
     EXPECT_EQ(t.m_settings.m_nCycles, expected);
     ASSERT_EQ(t.m_variations.size(), 1u);
     EXPECT_EQ(t.m_variations[0].settings.m_nCycles, expected);
+  }
+}
+
+// A shrinking style keeps its largest brush whole through the underpaint
+// and takes it down to the given share by the end of the detail strokes,
+// with the panel's smart size; a style without it has no size graph.
+TEST(StyleDefinitions, ShrinkBecomesTheBrushSizeGraph) {
+  const std::string base = "name: Sh\nbrush: round\npalette: #000000 #111111 #222222 #333333 #444444\n"
+                           "panel m_bBrushSmartSize = 1\n";
+  auto percent = [](uint8_t v) { return v * 0.50279329 + 10.1; };
+  for (const std::string& line : {std::string("shrink: 1000 5000 45\n"), std::string()}) {
+    SCOPED_TRACE(line);
+    const fs::path out = test::ScratchDir("style_shrink");
+    gen::WriteStyle(gen::ParseStyleDef(base + line, "sh.style"), out);
+    CStyleTemplate t;
+    std::string error;
+    ASSERT_TRUE(t.Load(out / "Sh.zef", &error)) << error;
+    if (line.empty()) {
+      EXPECT_EQ(t.m_graph.enabled, 0);
+      continue;
+    }
+    EXPECT_EQ(t.m_graph.enabled, 1);
+    EXPECT_EQ(t.m_graph.smartSize, 1);
+    // Entry i is read at stroke i / 255 x 10000.
+    EXPECT_NEAR(percent(t.m_graph.curve[0]), 100, 0.6);
+    EXPECT_NEAR(percent(t.m_graph.curve[25]), 100, 0.6);
+    EXPECT_NEAR(percent(t.m_graph.curve[76]), 72.5, 1.5);
+    EXPECT_NEAR(percent(t.m_graph.curve[128]), 45, 0.6);
+    EXPECT_NEAR(percent(t.m_graph.curve[255]), 45, 0.6);
+    for (int i = 1; i < 256; ++i) EXPECT_LE(t.m_graph.curve[i], t.m_graph.curve[i - 1]) << i;
   }
 }
 

@@ -262,37 +262,44 @@ TEST(RunBrushPack, EmptyCellGivesAClearPixelAndBadSheetsChangeNothing) {
 namespace wyl {
 namespace {
 
-// The search scores what a stroke lays: with a blend the tip's colour
-// distance counts less, and the eight-lane scorers give the scalar sums.
-TEST(RunStrokeScore, BlendedScoresCountTheMixedColourAndTwinsAgree) {
+// Every opaque tip pixel earns the error there minus the distance of the
+// tip's own colour from the picture, whatever blend the stroke is laid with:
+// a large dark stroke reaching over an edge onto a nearly finished light
+// side loses to a smaller one that stays on the dark side, and the
+// eight-lane scorers give the scalar sums.
+TEST(RunStrokeScore, StrokesCrossingAnEdgePayForTheOtherSide) {
   CWYLDoc d;
   constexpr int W = 96, H = 80;
   ASSERT_TRUE(d.Canvas().PrepareStrokeSlots(W, H));
-  ASSERT_TRUE(d.Canvas().AllocImageSlot(2, 31, 23));
+  ASSERT_TRUE(d.Canvas().AllocImageSlot(2, 20, 20));
   auto* tip = d.Canvas().GetImageSlot(2);
-  for (int i = 0; i < 31 * 23; ++i) tip->pixels()[i] = 0xFF000000u | (0x10101u * (200 + i % 40));
+  for (int i = 0; i < 20 * 20; ++i) tip->pixels()[i] = 0xFF202020u;
   auto* ref = d.Canvas().GetImageSlot(1100);
-  for (int i = 0; i < W * H; ++i) ref->pixels()[i] = 0x203040u + static_cast<uint32_t>(i % 17);
+  auto* canvas = d.Canvas().GetImageSlot(0);
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < W; ++x) {
+      ref->pixels()[y * W + x] = x < 48 ? 0x202020u : 0xF0F0F0u;
+      canvas->pixels()[y * W + x] = 0xFFFFFFu;
+    }
   std::vector<int32_t> D(static_cast<size_t>(W) * H);
   d.Canvas().ComputeDifferenceMap(D.data());
-  auto scores = [&](int blend) {
-    d.Canvas().m_nScoreBlend = blend;
-    return std::pair<int64_t, int64_t>{d.Canvas().ScoreStrokeFine(2, 40, 38, 15, 11, 1.3f, 0.7f, 0, D.data(), 1100),
-                                       d.Canvas().ScoreStrokeCoarse(2, 40, 38, 15, 11, 1.3f, 0.7f, 0, D.data(), 1100)};
+  auto scores = [&](int32_t x, float k) {
+    return std::pair<int64_t, int64_t>{d.Canvas().ScoreStrokeFine(2, x, 40, 10, 10, k, 0.0f, 0, D.data(), 1100),
+                                       d.Canvas().ScoreStrokeCoarse(2, x, 40, 10, 10, k, 0.0f, 0, D.data(), 1100)};
   };
   const bool avx2 = StrokeAvx2Enabled();
   SetStrokeAvx2Enabled(false);
-  const auto plain = scores(0), mixed = scores(200);
+  const auto inside = scores(22, 1.0f), across = scores(48, 2.0f);
   SetStrokeAvx2Enabled(true);
-  const auto plainTwin = scores(0), mixedTwin = scores(200);
+  const auto insideTwin = scores(22, 1.0f), acrossTwin = scores(48, 2.0f);
   SetStrokeAvx2Enabled(avx2);
-  EXPECT_GT(mixed.first, plain.first);  // a light tip over a dark picture gains by the mix
-  EXPECT_GT(mixed.second, plain.second);
+  EXPECT_GT(inside.first, 0);
+  EXPECT_GT(inside.first, across.first);
+  EXPECT_GT(inside.second, across.second);
   if (StrokeAvx2Enabled() || avx2) {
-    EXPECT_EQ(plainTwin, plain);
-    EXPECT_EQ(mixedTwin, mixed);
+    EXPECT_EQ(insideTwin, inside);
+    EXPECT_EQ(acrossTwin, across);
   }
-  d.Canvas().m_nScoreBlend = 0;
 }
 
 }  // namespace
