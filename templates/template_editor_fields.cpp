@@ -87,6 +87,12 @@ EditorField Clp(int id, std::string label, const char* name, Getter g, int lo, i
   return f;
 }
 
+// A field whose label wraps onto `lines` text lines.
+EditorField Tall(EditorField f, int lines) {
+  f.lines = lines;
+  return f;
+}
+
 EditorField Cmd(int id, std::string caption) {
   EditorField f;
   f.kind = K::kButton;
@@ -131,7 +137,7 @@ std::vector<EditorPage> BuildSheets() {
           U(1205, "Exp-Real (0...8)", M(m_nArtsy)),
           U(1217, "Offset <0...255>", M(nArtsyOffset)),
           U(1202, "Dry-Wet (0...8)", M(m_nWetDry)),
-          D(1294, "Random Brush Opacity Load from", S(m_nOpacityMin)),
+          Tall(D(1294, "Random Brush Opacity Load from", S(m_nOpacityMin)), 2),
           D(1295, "to <0...255>", S(m_nOpacityMax)),
           D(1296, "Color Jitter", S(m_nColorJitter)),
           C(1009, "Jitter Hue only", S(m_bColorJitterHUE)),
@@ -335,7 +341,7 @@ std::vector<EditorPage> BuildSheets() {
   pages.push_back({306, "Art Tone", {
       {1045, "Brush Value Masking", {
           C(1006, "Enable Value Masking", S(m_bValueMaskingEnable)),
-          C(1007, "Apply Value Masking for Details Cycle as well", S(m_bValueMaskingInDetails)),
+          Tall(C(1007, "Apply Value Masking for Details Cycle as well", S(m_bValueMaskingInDetails)), 2),
           Slot(1280, S(m_sDryRevealValueMask), "Default (Intensity)", 1001, "", kSlotValueMask),
           D(1001, "Effect Value", S(m_nValueMaskingEffValue)),
           Real(1340, "Mask Cut-off", S(m_dValueMaskingCutOff)),

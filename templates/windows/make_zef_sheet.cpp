@@ -13,6 +13,7 @@
 #include "templates/windows/param_edit_dlg.h"
 #include "browsers/windows/multiple_selector.h"
 #include "files/user_diff_data.h"
+#include "ui/black_palette.h"
 #include "ui/black_combo_box.h"
 #include "ui/black_slider.h"
 #include "ui/head_static.h"
@@ -37,8 +38,17 @@ int FieldHeight(const EditorField& f) {
     case K::kRadio: return int(f.choices.size()) * kCheck;
     case K::kCombo: return kCombo;
     case K::kEffectSlot: case K::kButton: return kSlot;
-    default: return kEdit;
+    default: return kEdit + (f.lines - 1) * 9;
   }
+}
+
+// A long check text is broken at the last space that still fits the row
+// (about 4 dialog units a character); the first part stays the check's.
+std::vector<std::string> WrapCheckText(const std::string& text, int width) {
+  const size_t fits = size_t(std::max(8, width / 4));
+  const size_t cut = text.size() <= fits ? std::string::npos : text.rfind(' ', fits);
+  if (cut == std::string::npos || cut == 0) return {text};
+  return {text.substr(0, cut), text.substr(cut + 1)};
 }
 
 int SectionHeight(const EditorSection& s) {
@@ -95,15 +105,26 @@ DialogTemplate MakeEditorPageTemplate(const EditorPage& page, Size size, int lef
         case K::kUnsigned: case K::kSigned: case K::kReal: case K::kText: case K::kReadOnly: {
           const bool wide = f.kind == K::kText || f.kind == K::kReadOnly;
           const int editLeft = wide ? x + 58 : labelRight + 2;
-          t.controls.push_back({ControlKind::StaticText, -1, {x + 2, y + 1, editLeft - 2, y + 10}, f.label, ws::kGroup});
+          t.controls.push_back({ControlKind::StaticText, -1, {x + 2, y + 1, editLeft - 2, y + 10 + (f.lines - 1) * 9},
+                                f.label, ws::kGroup});
           uint32_t st = ws::kClientEdge | ws::kTabStop | ws::kGroup;
           if (f.kind == K::kReadOnly) st |= ws::kReadOnly;
           t.controls.push_back({ControlKind::Edit, f.id, {editLeft, y, rowRight, y + 10}, "", st});
           break;
         }
-        case K::kCheck:
-          t.controls.push_back({ControlKind::CheckBox, f.id, {x + 2, y, rowRight, y + 10 + (f.lines - 1) * 9}, f.label,
+        case K::kCheck: {
+          // A dark check draws one line: a longer text goes on below its box.
+          std::vector<std::string> lines = f.lines > 1 ? WrapCheckText(f.label, rowRight - x - 16)
+                                                       : std::vector<std::string>{f.label};
+          t.controls.push_back({ControlKind::CheckBox, f.id, {x + 2, y, rowRight, y + 10}, lines.front(),
                                 ws::kTabStop | ws::kGroup});
+          for (size_t li = 1; li < lines.size() && int(li) < f.lines; ++li) {
+            const int ly = y + 1 + int(li) * 9;
+            t.controls.push_back({ControlKind::StaticText, CheckTextLineId(f.id), {x + 13, ly, rowRight, ly + 9},
+                                  lines[li], ws::kGroup});
+          }
+          break;
+        }
           break;
         case K::kGrid:
           t.controls.push_back({ControlKind::StaticText, f.id, {x + 2, y + 1, r, y + f.lines * 9 + 1}, "",
@@ -371,6 +392,14 @@ void CMakeZefSheet::RefreshControls() {
         for (int id : f.choiceIds) enable(id);
       } else if (f.id > 0) {
         enable(f.id);
+        if (f.kind == K::kCheck && f.lines > 1)
+          if (Window* w = GetControl(CheckTextLineId(f.id))) {
+            // Greyed with its check, as the check's own text is.
+            const bool on = IsEditorControlEnabled(m_template, m_page.templateId, f.id);
+            w->EnableWindow(on);
+            w->SetControlColors(on ? ui::kText : ui::kTextDisabled, ui::kBack);
+            w->Invalidate();
+          }
       }
     }
   ShowCustomStatus();

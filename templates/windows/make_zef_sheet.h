@@ -27,6 +27,9 @@ class CHeadStatic;
 class CBlackComboBox;
 }  // namespace ui
 
+// The static text that carries the rest of a check's text wrapped below it.
+constexpr int CheckTextLineId(int checkId) { return 20000 + checkId; }
+
 // The layout of a page into a dialog template: two columns of sections.
 DialogTemplate MakeEditorPageTemplate(const EditorPage& page, Size size, int left, int columnWidth,
                                       uint32_t style);
