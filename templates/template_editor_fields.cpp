@@ -365,6 +365,9 @@ std::vector<EditorPage> BuildSheets() {
           Sld(1359, "Anchor Point", SN("m_nHueCentre", m_hueStretch.m_nCentre), 0, 360),
           Sld(1360, "Hue Stretch", M(m_nHueFactorPos), -300, 300),
           Sld(1362, "Transition", M(m_nHueWidthPos), 0, 1000),
+          Label("Input Colors"),
+          Grid(1358, 2),
+          Label("Output Colors"),
       }, 1450, "color_stretch", true},
       {1381, "Pellix Randomizer", {
           RO(1009, "Palette", S(m_sPellixRandomizer)),

@@ -17,6 +17,7 @@
 #include "ui/black_combo_box.h"
 #include "ui/black_slider.h"
 #include "ui/head_static.h"
+#include "ui/image_wnd.h"
 
 namespace wyl {
 
@@ -277,6 +278,12 @@ bool CMakeZefSheet::OnInitDialog() {
       }
   }
   if (m_page.templateId == 294) CreatePresetGrids();
+  if (m_page.templateId == 306)
+    if (Window* holder = GetDlgItem(1358)) {
+      m_hueBand = std::make_unique<ui::CImgWnd>();
+      m_hueBand->m_bCentred = 0;
+      if (!m_hueBand->CreateOver(this, holder)) m_hueBand.reset();
+    }
   Exchange(false);
   return true;
 }
@@ -339,7 +346,27 @@ void CMakeZefSheet::CreatePresetGrids() {
   }
 }
 
+void CMakeZefSheet::DrawHueBand() {
+  if (!m_hueBand || !m_hueBand->IsCreated()) return;
+  const Size size = m_hueBand->GetClientSize();
+  if (size.cx <= 0 || size.cy <= 1) return;
+  std::vector<uint8_t> rgb(size_t(size.cx) * size_t(size.cy) * 3);
+  m_template.m_settings.m_style.m_hueStretch.DrawHueWheel(rgb.data(), size.cx, size.cy);
+  m_hueBand->SetImageRGB24(rgb.data(), size.cx, size.cy);
+  m_hueBand->Invalidate();
+}
+
 void CMakeZefSheet::OnScroll(Orientation o, int code, int pos, Window* sender) {
+  if (m_hueBand && sender) {
+    const int id = sender->GetDlgCtrlID();
+    if (id == 1359 || id == 1360 || id == 1362) {
+      // The band follows the hue sliders while they move.
+      CBlackDlg::OnScroll(o, code, pos, sender);
+      TakeValues();
+      DrawHueBand();
+      return;
+    }
+  }
   StyleSettingsFields& s = m_template.m_settings.m_style;
   for (PresetGrid* g : {&m_outlineGrid, &m_layerGrid}) {
     if (!g->wnd || sender != g->wnd.get()) continue;
@@ -382,7 +409,9 @@ void CMakeZefSheet::RefreshControls() {
           w->Invalidate();
         }
       };
-      if (f.kind == K::kGrid) {
+      if (f.kind == K::kGrid && f.id != 1195 && f.id != 1198) {
+        // A placeholder with a window of its own (the hue band).
+      } else if (f.kind == K::kGrid) {
         PresetGrid& g = f.id == 1195 ? m_outlineGrid : m_layerGrid;
         if (g.wnd) {
           g.wnd->EnableWindow(IsEditorControlEnabled(m_template, m_page.templateId, f.id));
@@ -403,6 +432,7 @@ void CMakeZefSheet::RefreshControls() {
       }
     }
   ShowCustomStatus();
+  DrawHueBand();
 }
 
 void CMakeZefSheet::OnEffectSlot(const EditorField& f) {

@@ -25,6 +25,7 @@ class CMultipleSelector;
 namespace ui {
 class CHeadStatic;
 class CBlackComboBox;
+class CImgWnd;
 }  // namespace ui
 
 // The static text that carries the rest of a check's text wrapped below it.
@@ -129,6 +130,8 @@ class CMakeZefSheet : public ui::CBlackDlg {
   };
   PresetGrid& OutlineGrid() { return m_outlineGrid; }
   PresetGrid& LayerGrid() { return m_layerGrid; }
+  // The art tone sheet's hue band: the input hues over the stretched ones.
+  ui::CImgWnd* HueBand() const { return m_hueBand.get(); }
 
  protected:
   bool OnInitDialog() override;
@@ -148,7 +151,9 @@ class CMakeZefSheet : public ui::CBlackDlg {
   void Say(const std::string& text);
   void TakeValues();
   void CreatePresetGrids();
+  void DrawHueBand();
   PresetGrid m_outlineGrid, m_layerGrid;
+  std::unique_ptr<ui::CImgWnd> m_hueBand;
   const EditorPage& m_page;
   CStyleTemplate& m_template;
   EditorPageBinding m_binding;

@@ -26,6 +26,7 @@
 #include "tests/support/test_data.h"
 #include "ui/black_edit.h"
 #include "ui/black_message_box.h"
+#include "ui/image_wnd.h"
 
 namespace wyl {
 namespace {
@@ -805,8 +806,25 @@ TEST_F(EditorFixture, ArtToneSlidersAndPaletteChoice) {
   Window* factor = ControlOf(*art, 1360);
   ASSERT_NE(factor, nullptr);
   ASSERT_TRUE(factor->IsWindowEnabled());
+  // The hue band: the input hues on top, the stretched ones below.
+  ASSERT_NE(art->HueBand(), nullptr);
+  auto band = [&] {
+    CISImageEx& b = *art->HueBand()->GetImage();
+    const uint8_t* p = b.GetPixels();
+    const size_t rowBytes = b.GetRowBytes();
+    return std::vector<uint8_t>(p, p + rowBytes * b.m_nHeight);
+  };
+  auto rowsDiffer = [&](const std::vector<uint8_t>& px) {
+    const CISImageEx& b = *art->HueBand()->GetImage();
+    const size_t rowBytes = b.GetRowBytes(), w = b.m_nWidth * 3;
+    return !std::equal(px.begin(), px.begin() + long(w), px.begin() + long(rowBytes * (b.m_nHeight - 1)));
+  };
+  const std::vector<uint8_t> before = band();
+  ASSERT_FALSE(before.empty());
+  EXPECT_TRUE(rowsDiffer(before));
   guitest::MouseClick(*factor, Point(2, Middle(*factor).y));  // to the left end
   Pump();
+  EXPECT_NE(band(), before);  // redrawn with the slider, before anything is read
   ASSERT_TRUE(d.ReadAll());
   EXPECT_LT(h.m_dFactor, 1.0);  // the slider moved below the middle
   ClickOn(*art, 1361);          // "Color Stretch" off closes the sliders
