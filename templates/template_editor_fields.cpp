@@ -389,6 +389,8 @@ std::vector<EditorPage> BuildSheets() {
           C(1021, "Detail Threshold", B(m_bDetailCycleOverride)),
           D(1399, "Detail threshold value", B(m_nDCThreshold)),
           Cmd(1016, "Brush Angles"),
+          Cmd(1398, "Preview"),
+          Cmd(1020, "Update Prev."),
       }, 1444, "feature_follow"},
       {1047, "Flat Areas Stroke Direction", {
           Label("Flat Area Direction"),

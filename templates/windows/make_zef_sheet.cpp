@@ -17,7 +17,9 @@
 #include "ui/black_combo_box.h"
 #include "ui/black_slider.h"
 #include "ui/head_static.h"
+#include "ui/image_preview.h"
 #include "ui/image_wnd.h"
+#include "painting/brush_flow_field.h"
 
 namespace wyl {
 
@@ -260,7 +262,10 @@ CMakeZefSheet::CMakeZefSheet(const EditorPage& page, CStyleTemplate& t)
   m_binding.AttachControls(*this, m_page);
 }
 
-CMakeZefSheet::~CMakeZefSheet() = default;
+CMakeZefSheet::~CMakeZefSheet() {
+  for (auto* w : {m_detailPreview.get(), m_followPreview.get()})
+    if (w && w->IsCreated()) w->DestroyWindow();
+}
 CMakeZefSheet::PresetGrid::PresetGrid() = default;
 CMakeZefSheet::PresetGrid::~PresetGrid() = default;
 
@@ -354,6 +359,108 @@ void CMakeZefSheet::DrawHueBand() {
   m_template.m_settings.m_style.m_hueStretch.DrawHueWheel(rgb.data(), size.cx, size.cy);
   m_hueBand->SetImageRGB24(rgb.data(), size.cx, size.cy);
   m_hueBand->Invalidate();
+}
+
+namespace {
+
+// The image tinted toward `tint` (red, green, blue): each channel c becomes
+// (c * 128 + t * 127) / 256.
+bool TintedCopy(const CISImageEx& source, const uint8_t (&tint)[3], CISImageEx& out) {
+  CISImageEx rgb;
+  if (rgb.Copy(source) != 0 || (rgb.m_nBits != 24 && rgb.ConvertToRGB() != 0)) return false;
+  const int w = int(rgb.m_nWidth), h = int(rgb.m_nHeight);
+  for (int y = 0; y < h; ++y) {
+    uint8_t* row = rgb.GetPixels() + size_t(y) * rgb.GetRowBytes();
+    for (int x = 0; x < w * 3; ++x) row[x] = uint8_t((row[x] * 128 + tint[x % 3] * 127) / 256);
+  }
+  return out.Copy(rgb) == 0;
+}
+
+// The field of `image` as the painting would follow it.
+void ComputeFollowField(const CISImageEx& image, const CBrushEngineParams& p, int32_t threshold,
+                        int32_t angleDegrees, CBrushFlowField& field) {
+  const int w = int(image.m_nWidth), h = int(image.m_nHeight);
+  std::vector<uint8_t> grey(size_t(w) * size_t(h));
+  for (int y = 0; y < h; ++y) {
+    const uint8_t* row = image.GetPixels() + size_t(y) * image.GetRowBytes();
+    for (int x = 0; x < w; ++x) grey[size_t(y) * w + x] = uint8_t((row[x * 3] + row[x * 3 + 1] + row[x * 3 + 2]) / 3);
+  }
+  field.m_nThreshold = threshold;
+  field.m_nMode = p.m_nTensorThreshType;
+  field.m_nAngleOffset = angleDegrees;
+  field.m_pSwirl = nullptr;
+  field.ComputeFromImage(grey.data(), w, h, p.m_nRegularization, p.m_nTensorMapSize);
+}
+
+}  // namespace
+
+void CMakeZefSheet::OnFollowPreview() {
+  TakeValues();
+  // A toggle: an open preview closes, a hidden one shows again.
+  auto toggle = [](std::unique_ptr<ui::CImagePreview>& w) {
+    if (!w) return false;
+    if (!w->IsCreated() || w->IsWindowVisible()) {
+      if (w->IsCreated()) w->DestroyWindow();
+      w.reset();
+      return true;
+    }
+    w->ShowWindow(true);
+    return false;
+  };
+  toggle(m_detailPreview);
+  if (toggle(m_followPreview)) return;
+  if (!m_pSourceImage) return;
+  if (!m_pSourceImage->HasImage()) {
+    Say("Nothing to do yet\r\nNeed input image");
+    return;
+  }
+  const Rect sheet = GetWindowRect();
+  bool made = false;
+  auto open = [&](std::unique_ptr<ui::CImagePreview>& w, const char* title, int top) {
+    w = std::make_unique<ui::CImagePreview>();
+    if (!w->Create(this)) {
+      w.reset();
+      return;
+    }
+    if (title) w->SetWindowText(title);
+    const Rect r = w->GetWindowRect();
+    // Right edge at the sheet's left edge.
+    w->MoveWindow(Rect(sheet.left - r.Width(), top, sheet.left, top + r.Height()));
+    w->ShowWindow(true);
+  };
+  if (!m_followPreview) {
+    open(m_followPreview, nullptr, sheet.top);
+    made = true;
+  }
+  if (m_template.m_settings.m_style.m_brushEngine.m_bDetailCycleOverride && !m_detailPreview && m_followPreview) {
+    const Rect main = m_followPreview->GetWindowRect();
+    open(m_detailPreview, "Preview Detail Cycle", made ? sheet.top + main.Height() : sheet.top);
+  }
+  UpdateFollowPreviews();
+}
+
+void CMakeZefSheet::UpdateFollowPreviews() {
+  if (!m_followPreview) return;
+  TakeValues();
+  if (!m_pSourceImage || !m_pSourceImage->HasImage()) return;
+  const CBrushEngineParams& p = m_template.m_settings.m_style.m_brushEngine;
+  auto show = [&](ui::CImagePreview& w, std::unique_ptr<CBrushFlowField>& field, const uint8_t (&tint)[3],
+                  int32_t threshold, int32_t angle) {
+    w.ShowWindow(true);
+    if (!TintedCopy(*m_pSourceImage, tint, w.m_Image)) return;
+    if (!field) field = std::make_unique<CBrushFlowField>();
+    ComputeFollowField(w.m_Image, p, threshold, angle, *field);
+    w.m_pFlow = field.get();
+    w.Refresh();
+  };
+  static constexpr uint8_t kWhite[3] = {255, 255, 255}, kRose[3] = {255, 200, 200};
+  show(*m_followPreview, m_followField, kWhite, p.m_nTensorThreshold, p.m_nThreshAngleDegrees);
+  if (!p.m_bDetailCycleOverride) {
+    if (m_detailPreview && m_detailPreview->IsCreated()) m_detailPreview->DestroyWindow();
+    m_detailPreview.reset();
+  } else if (m_detailPreview) {
+    show(*m_detailPreview, m_detailField, kRose, p.m_nDCThreshold, p.m_nDCThresholdAngle);
+  }
 }
 
 void CMakeZefSheet::OnScroll(Orientation o, int code, int pos, Window* sender) {
@@ -606,6 +713,16 @@ bool CMakeZefSheet::OnSheetCommand(int id) {
       }
       if (id == 1321) {
         OnUseCurrent();
+        return true;
+      }
+      break;
+    case 332:
+      if (id == 1398) {
+        OnFollowPreview();
+        return true;
+      }
+      if (id == 1020) {  // "Update Prev."
+        UpdateFollowPreviews();
         return true;
       }
       break;

@@ -26,7 +26,9 @@ namespace ui {
 class CHeadStatic;
 class CBlackComboBox;
 class CImgWnd;
+class CImagePreview;
 }  // namespace ui
+class CBrushFlowField;
 
 // The static text that carries the rest of a check's text wrapped below it.
 constexpr int CheckTextLineId(int checkId) { return 20000 + checkId; }
@@ -132,6 +134,11 @@ class CMakeZefSheet : public ui::CBlackDlg {
   PresetGrid& LayerGrid() { return m_layerGrid; }
   // The art tone sheet's hue band: the input hues over the stretched ones.
   ui::CImgWnd* HueBand() const { return m_hueBand.get(); }
+  // The follow sheet's floating previews of the direction field over the
+  // document's image (the detail cycle's only with its own threshold); null
+  // while closed.
+  ui::CImagePreview* FollowPreview() const { return m_followPreview.get(); }
+  ui::CImagePreview* DetailFollowPreview() const { return m_detailPreview.get(); }
 
  protected:
   bool OnInitDialog() override;
@@ -152,6 +159,10 @@ class CMakeZefSheet : public ui::CBlackDlg {
   void TakeValues();
   void CreatePresetGrids();
   void DrawHueBand();
+  void OnFollowPreview();
+  void UpdateFollowPreviews();
+  std::unique_ptr<ui::CImagePreview> m_followPreview, m_detailPreview;
+  std::unique_ptr<CBrushFlowField> m_followField, m_detailField;
   PresetGrid m_outlineGrid, m_layerGrid;
   std::unique_ptr<ui::CImgWnd> m_hueBand;
   const EditorPage& m_page;

@@ -26,6 +26,7 @@
 #include "tests/support/test_data.h"
 #include "ui/black_edit.h"
 #include "ui/black_message_box.h"
+#include "ui/image_preview.h"
 #include "ui/image_wnd.h"
 
 namespace wyl {
@@ -962,6 +963,64 @@ TEST_F(EditorFixture, GoldenRenderingOfEveryPage) {
     Pump(20);
     EXPECT_TRUE(test::WindowMatchesGolden(d, std::string("template_editor_") + names[i])) << names[i];
   }
+  d.DestroyWindow();
+}
+
+// The follow sheet's previews: "Preview" opens the direction field over the
+// lightened image (a rose one for the detail cycle with its own threshold)
+// and closes them again; "Update Prev." recomputes and closes the detail
+// preview once its threshold is off.
+TEST_F(EditorFixture, FollowSheetPreviewsTheDirectionField) {
+  CISImageEx image;
+  ASSERT_EQ(image.Create(160, 120, 24), 0u);
+  for (uint32_t y = 0; y < 120; ++y)
+    for (uint32_t x = 0; x < 160; ++x)
+      for (int c = 0; c < 3; ++c)
+        image.GetPixels()[y * image.GetRowBytes() + x * 3 + c] = ((x + y) / 12) % 2 ? 230 : 0;
+  CMakeZefDlg d;
+  d.SetSourceImage(&image);
+  Open(d);
+  ASSERT_TRUE(d.LoadTemplate(stock / "oilstudy.zef"));
+  CBrushEngineParams& p = d.m_template.m_settings.m_style.m_brushEngine;
+  p.m_bTensorUse = 1;
+  p.m_bDetailCycleOverride = 0;
+  d.WriteAll();
+  const int follow = 6;
+  ClickTab(d, follow);
+  CMakeZefSheet* sheet = d.Sheet(follow);
+  ASSERT_EQ(sheet->Page().templateId, 332);
+  ClickOn(*sheet, 1398);  // "Preview"
+  Pump(50);
+  ui::CImagePreview* main = sheet->FollowPreview();
+  ASSERT_NE(main, nullptr);
+  EXPECT_TRUE(main->IsWindowVisible());
+  EXPECT_EQ(sheet->DetailFollowPreview(), nullptr);
+  EXPECT_NE(main->m_pFlow, nullptr);
+  // Black lightened halfway toward white.
+  EXPECT_EQ(main->m_Image.GetPixels()[0], (0 * 128 + 255 * 127) / 256);
+  EXPECT_NEAR(main->GetWindowRect().right, sheet->GetWindowRect().left, 4);  // beside the sheet, left
+  EXPECT_TRUE(test::WindowMatchesGolden(*main, "template_editor_follow_preview"));
+
+  ClickOn(*sheet, 1398);  // closes it
+  EXPECT_EQ(sheet->FollowPreview(), nullptr);
+  // With the detail threshold both open; the detail one is rose.
+  ClickOn(*sheet, 1021);  // "Detail Threshold"
+  ASSERT_EQ(p.m_bDetailCycleOverride, 1);
+  ClickOn(*sheet, 1398);
+  Pump(50);
+  ASSERT_NE(sheet->FollowPreview(), nullptr);
+  ui::CImagePreview* detail = sheet->DetailFollowPreview();
+  ASSERT_NE(detail, nullptr);
+  const uint8_t* px = detail->m_Image.GetPixels();
+  EXPECT_EQ(px[0], (255 * 127) / 256);
+  EXPECT_EQ(px[1], (200 * 127) / 256);
+  EXPECT_EQ(px[2], (200 * 127) / 256);
+  EXPECT_GT(detail->GetWindowRect().top, sheet->FollowPreview()->GetWindowRect().top);
+  // The threshold off: "Update Prev." closes only the detail preview.
+  ClickOn(*sheet, 1021);
+  ClickOn(*sheet, 1020);
+  EXPECT_NE(sheet->FollowPreview(), nullptr);
+  EXPECT_EQ(sheet->DetailFollowPreview(), nullptr);
   d.DestroyWindow();
 }
 
