@@ -358,6 +358,7 @@ std::vector<EditorPage> BuildSheets() {
           C(1021, "Equalize", SN("m_bEqualize", m_colorMatch.m_bCMEqualize)),
           C(1539, "Use Art Tone Palette", S(m_bUseInputPalette)),
           Cmd(1044, "Load Original Artwork"),
+          Cmd(1015, "Preview"),
       }, 1448, "art_tone"},
       {1380, "Color Stretch", {
           C(1361, "Color Stretch", SN("m_bColorStretch", m_hueStretch.m_bEnabled)),

@@ -20,6 +20,7 @@
 #include "ui/image_preview.h"
 #include "ui/image_wnd.h"
 #include "painting/brush_flow_field.h"
+#include "painting/pellix_palette.h"
 
 namespace wyl {
 
@@ -263,7 +264,7 @@ CMakeZefSheet::CMakeZefSheet(const EditorPage& page, CStyleTemplate& t)
 }
 
 CMakeZefSheet::~CMakeZefSheet() {
-  for (auto* w : {m_detailPreview.get(), m_followPreview.get()})
+  for (auto* w : {m_detailPreview.get(), m_followPreview.get(), m_artPreview.get()})
     if (w && w->IsCreated()) w->DestroyWindow();
 }
 CMakeZefSheet::PresetGrid::PresetGrid() = default;
@@ -463,6 +464,66 @@ void CMakeZefSheet::UpdateFollowPreviews() {
   }
 }
 
+void CMakeZefSheet::OnArtTonePreview() {
+  TakeValues();
+  if (m_artPreview) {  // a toggle
+    if (m_artPreview->IsCreated()) m_artPreview->DestroyWindow();
+    m_artPreview.reset();
+    return;
+  }
+  if (!m_pSourceImage) return;
+  if (!m_pSourceImage->HasImage()) {
+    Say("Nothing to do yet\r\nNeed input image");
+    return;
+  }
+  m_artPreview = std::make_unique<ui::CImagePreview>();
+  if (!m_artPreview->Create(this)) {
+    m_artPreview.reset();
+    return;
+  }
+  const Rect sheet = GetWindowRect(), r = m_artPreview->GetWindowRect();
+  m_artPreview->MoveWindow(Rect(sheet.left - r.Width(), sheet.top, sheet.left, sheet.top + r.Height()));
+  m_artPreview->ShowWindow(true);
+  RefreshArtTonePreview();
+}
+
+void CMakeZefSheet::RefreshArtTonePreview() {
+  if (!m_artPreview || !m_artPreview->IsCreated() || !m_pSourceImage) return;
+  CISImageEx& img = m_artPreview->m_Image;
+  if (img.Copy(*m_pSourceImage) != 0 || (img.m_nBits != 24 && img.ConvertToRGB() != 0)) return;
+  StyleSettingsFields& s = m_template.m_settings.m_style;
+  s.m_colorMatch.Apply(img);
+  const int w = int(img.m_nWidth), h = int(img.m_nHeight);
+  // The stretch works on rows without a gap.
+  auto stretch = [&] {
+    std::vector<uint8_t> rgb(size_t(w) * size_t(h) * 3);
+    for (int y = 0; y < h; ++y)
+      std::copy_n(img.GetPixels() + size_t(y) * img.GetRowBytes(), size_t(w) * 3, rgb.data() + size_t(y) * w * 3);
+    s.m_hueStretch.Apply(rgb.data(), w, h);
+    for (int y = 0; y < h; ++y)
+      std::copy_n(rgb.data() + size_t(y) * w * 3, size_t(w) * 3, img.GetPixels() + size_t(y) * img.GetRowBytes());
+  };
+  if (!s.m_bColorStretchAfterPellix) stretch();
+  if (!s.m_sPellixRandomizer.empty() || s.m_bUseInputPalette) {
+    if (!m_palette) m_palette = std::make_unique<CPellixPalette>();
+    if (!s.m_sPellixRandomizer.empty()) {
+      CUserDiffData palettes("WYL", "pellix");
+      const std::string file = palettes.ResolvePath(s.m_sPellixRandomizer);
+      std::error_code ec;
+      if (!file.empty() && std::filesystem::exists(file, ec)) m_palette->LoadFile(file);
+    } else {
+      m_palette->ResetSettings();
+    }
+    if (s.m_bUseInputPalette) m_palette->ExtractFromImage(img, 20.0);
+    if (m_palette->HasColors()) {
+      CISImageEx reference;
+      if (reference.Copy(img) == 0) m_palette->Recolor(img, &reference, 255, s.m_nPellixUnderpaintStrength);
+    }
+  }
+  if (s.m_bColorStretchAfterPellix) stretch();
+  m_artPreview->Refresh();
+}
+
 void CMakeZefSheet::OnScroll(Orientation o, int code, int pos, Window* sender) {
   if (m_hueBand && sender) {
     const int id = sender->GetDlgCtrlID();
@@ -471,6 +532,7 @@ void CMakeZefSheet::OnScroll(Orientation o, int code, int pos, Window* sender) {
       CBlackDlg::OnScroll(o, code, pos, sender);
       TakeValues();
       DrawHueBand();
+      RefreshArtTonePreview();
       return;
     }
   }
@@ -540,6 +602,7 @@ void CMakeZefSheet::RefreshControls() {
     }
   ShowCustomStatus();
   DrawHueBand();
+  RefreshArtTonePreview();
 }
 
 void CMakeZefSheet::OnEffectSlot(const EditorField& f) {
@@ -727,6 +790,10 @@ bool CMakeZefSheet::OnSheetCommand(int id) {
       }
       break;
     case 306:
+      if (id == 1015) {
+        OnArtTonePreview();
+        return true;
+      }
       if (id == 1044) {
         OnLoadArtwork();
         return true;

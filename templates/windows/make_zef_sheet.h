@@ -29,6 +29,7 @@ class CImgWnd;
 class CImagePreview;
 }  // namespace ui
 class CBrushFlowField;
+class CPellixPalette;
 
 // The static text that carries the rest of a check's text wrapped below it.
 constexpr int CheckTextLineId(int checkId) { return 20000 + checkId; }
@@ -139,6 +140,9 @@ class CMakeZefSheet : public ui::CBlackDlg {
   // while closed.
   ui::CImagePreview* FollowPreview() const { return m_followPreview.get(); }
   ui::CImagePreview* DetailFollowPreview() const { return m_detailPreview.get(); }
+  // The art tone sheet's floating preview: the document's image with the
+  // art tone, colour stretch and randomizer palette applied; null while closed.
+  ui::CImagePreview* ArtTonePreview() const { return m_artPreview.get(); }
 
  protected:
   bool OnInitDialog() override;
@@ -163,6 +167,10 @@ class CMakeZefSheet : public ui::CBlackDlg {
   void UpdateFollowPreviews();
   std::unique_ptr<ui::CImagePreview> m_followPreview, m_detailPreview;
   std::unique_ptr<CBrushFlowField> m_followField, m_detailField;
+  void OnArtTonePreview();
+  void RefreshArtTonePreview();
+  std::unique_ptr<ui::CImagePreview> m_artPreview;
+  std::unique_ptr<CPellixPalette> m_palette;
   PresetGrid m_outlineGrid, m_layerGrid;
   std::unique_ptr<ui::CImgWnd> m_hueBand;
   const EditorPage& m_page;

@@ -1024,5 +1024,49 @@ TEST_F(EditorFixture, FollowSheetPreviewsTheDirectionField) {
   d.DestroyWindow();
 }
 
+// The art tone sheet's "Preview": the document's image with the colour
+// stretch applied, following the sheet's checks, and closed by a second click.
+TEST_F(EditorFixture, ArtTonePreviewShowsTheStretchedImage) {
+  CISImageEx image;
+  ASSERT_EQ(image.Create(180, 120, 24), 0u);
+  for (uint32_t y = 0; y < 120; ++y)
+    for (uint32_t x = 0; x < 180; ++x) {
+      uint8_t* q = image.GetPixels() + y * image.GetRowBytes() + x * 3;
+      q[0] = uint8_t(x * 255 / 179), q[1] = uint8_t(255 - y * 2), q[2] = 60;
+    }
+  CMakeZefDlg d;
+  d.SetSourceImage(&image);
+  Open(d);
+  ASSERT_TRUE(d.LoadTemplate(stock / "oilstudy.zef"));
+  CHueStretch& h = d.m_template.m_settings.m_style.m_hueStretch;
+  h.m_bEnabled = 1;
+  h.m_dFactor = 2.5;
+  h.m_nCentre = 60;
+  d.WriteAll();
+  ClickTab(d, 5);
+  CMakeZefSheet* art = d.Sheet(5);
+  ASSERT_EQ(art->Page().templateId, 306);
+  ClickOn(*art, 1015);  // "Preview"
+  Pump(50);
+  ui::CImagePreview* preview = art->ArtTonePreview();
+  ASSERT_NE(preview, nullptr);
+  EXPECT_TRUE(preview->IsWindowVisible());
+  auto differs = [&] {
+    const CISImageEx& m = preview->m_Image;
+    size_t n = 0;
+    for (uint32_t y = 0; y < 120; ++y)
+      for (uint32_t x = 0; x < 180 * 3; ++x)
+        n += m.GetPixels()[y * m.GetRowBytes() + x] != image.GetPixels()[y * image.GetRowBytes() + x];
+    return n;
+  };
+  EXPECT_GT(differs(), 1000u);  // the hues are stretched
+  EXPECT_TRUE(test::WindowMatchesGolden(*preview, "template_editor_art_tone_preview"));
+  ClickOn(*art, 1361);  // "Color Stretch" off: the image as it is
+  EXPECT_EQ(differs(), 0u);
+  ClickOn(*art, 1015);
+  EXPECT_EQ(art->ArtTonePreview(), nullptr);
+  d.DestroyWindow();
+}
+
 }  // namespace
 }  // namespace wyl
