@@ -1068,5 +1068,29 @@ TEST_F(EditorFixture, ArtTonePreviewShowsTheStretchedImage) {
   d.DestroyWindow();
 }
 
+// Without pixels in the document's image both sheets' previews say so and
+// open nothing.
+TEST_F(EditorFixture, PreviewsWithoutAnInputImageSaySoAndOpenNothing) {
+  CISImageEx empty;
+  CMakeZefDlg d;
+  d.SetSourceImage(&empty);
+  Open(d);
+  for (const auto& [sheetIndex, button] : {std::pair{6, 1398}, std::pair{5, 1015}}) {
+    ClickTab(d, sheetIndex);
+    CMakeZefSheet* sheet = d.Sheet(sheetIndex);
+    std::string heading;
+    guitest::DriveNextModalDialog([&](Dialog& box) {
+      if (auto* b = dynamic_cast<ui::CBlackMessageBox*>(&box))
+        heading = b->GetControlText(ui::CBlackMessageBox::kHeadingId);
+      box.EndDialog(IDOK);
+    });
+    ClickOn(*sheet, button);
+    EXPECT_EQ(heading, "Nothing to do yet") << button;
+    EXPECT_EQ(sheet->FollowPreview(), nullptr);
+    EXPECT_EQ(sheet->ArtTonePreview(), nullptr);
+  }
+  d.DestroyWindow();
+}
+
 }  // namespace
 }  // namespace wyl
