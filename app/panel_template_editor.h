@@ -10,13 +10,22 @@ namespace wyl {
 
 class Window;
 class CMainFrame;
+class CMakeZefDlg;
+class CWYLDoc;
 
 struct TemplateEditorOutcome {
   bool saved = false;
   std::filesystem::path savedPath;  // the last template file written
 };
 
-// Runs the editor modally over `parent` with `startTemplate` loaded (none when empty).
+// Hands the editor what it takes from the document: the image its previews
+// and choosers show, the last painting's dry reveal values, and the
+// document's side of "Visual Adjust", "Grab Current" and "Use Current".
+// `doc` must outlive the editor.
+void ConnectTemplateEditor(CMakeZefDlg& dlg, CWYLDoc& doc);
+
+// Runs the editor modally over `parent` with `startTemplate` loaded (none
+// when empty); over the main frame it is connected to the frame's document.
 TemplateEditorOutcome RunTemplateEditor(Window* parent, const std::filesystem::path& startTemplate);
 
 // The Presets pane's "Edit in Template Editor" on a preset of its list (`path`

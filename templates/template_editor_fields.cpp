@@ -87,6 +87,12 @@ EditorField Clp(int id, std::string label, const char* name, Getter g, int lo, i
   return f;
 }
 
+// A field whose label wraps onto `lines` text lines.
+EditorField Tall(EditorField f, int lines) {
+  f.lines = lines;
+  return f;
+}
+
 EditorField Cmd(int id, std::string caption) {
   EditorField f;
   f.kind = K::kButton;
@@ -131,7 +137,7 @@ std::vector<EditorPage> BuildSheets() {
           U(1205, "Exp-Real (0...8)", M(m_nArtsy)),
           U(1217, "Offset <0...255>", M(nArtsyOffset)),
           U(1202, "Dry-Wet (0...8)", M(m_nWetDry)),
-          D(1294, "Random Brush Opacity Load from", S(m_nOpacityMin)),
+          Tall(D(1294, "Random Brush Opacity Load from", S(m_nOpacityMin)), 2),
           D(1295, "to <0...255>", S(m_nOpacityMax)),
           D(1296, "Color Jitter", S(m_nColorJitter)),
           C(1009, "Jitter Hue only", S(m_bColorJitterHUE)),
@@ -335,7 +341,7 @@ std::vector<EditorPage> BuildSheets() {
   pages.push_back({306, "Art Tone", {
       {1045, "Brush Value Masking", {
           C(1006, "Enable Value Masking", S(m_bValueMaskingEnable)),
-          C(1007, "Apply Value Masking for Details Cycle as well", S(m_bValueMaskingInDetails)),
+          Tall(C(1007, "Apply Value Masking for Details Cycle as well", S(m_bValueMaskingInDetails)), 2),
           Slot(1280, S(m_sDryRevealValueMask), "Default (Intensity)", 1001, "", kSlotValueMask),
           D(1001, "Effect Value", S(m_nValueMaskingEffValue)),
           Real(1340, "Mask Cut-off", S(m_dValueMaskingCutOff)),
@@ -352,6 +358,7 @@ std::vector<EditorPage> BuildSheets() {
           C(1021, "Equalize", SN("m_bEqualize", m_colorMatch.m_bCMEqualize)),
           C(1539, "Use Art Tone Palette", S(m_bUseInputPalette)),
           Cmd(1044, "Load Original Artwork"),
+          Cmd(1015, "Preview"),
       }, 1448, "art_tone"},
       {1380, "Color Stretch", {
           C(1361, "Color Stretch", SN("m_bColorStretch", m_hueStretch.m_bEnabled)),
@@ -359,6 +366,9 @@ std::vector<EditorPage> BuildSheets() {
           Sld(1359, "Anchor Point", SN("m_nHueCentre", m_hueStretch.m_nCentre), 0, 360),
           Sld(1360, "Hue Stretch", M(m_nHueFactorPos), -300, 300),
           Sld(1362, "Transition", M(m_nHueWidthPos), 0, 1000),
+          Label("Input Colors"),
+          Grid(1358, 2),
+          Label("Output Colors"),
       }, 1450, "color_stretch", true},
       {1381, "Pellix Randomizer", {
           RO(1009, "Palette", S(m_sPellixRandomizer)),
@@ -380,6 +390,8 @@ std::vector<EditorPage> BuildSheets() {
           C(1021, "Detail Threshold", B(m_bDetailCycleOverride)),
           D(1399, "Detail threshold value", B(m_nDCThreshold)),
           Cmd(1016, "Brush Angles"),
+          Cmd(1398, "Preview"),
+          Cmd(1020, "Update Prev."),
       }, 1444, "feature_follow"},
       {1047, "Flat Areas Stroke Direction", {
           Label("Flat Area Direction"),

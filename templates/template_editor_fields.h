@@ -63,7 +63,7 @@ struct EditorField {
   bool roundMain = false;
   // Edits: an out-of-range number is clamped when taken (not refused).
   bool clamp = false;
-  int lines = 1;  // labels: text lines
+  int lines = 1;  // text lines of a label, of an edit's label or of a check's text
   std::function<EditorValueRef(CStyleTemplate&)> ref;
 };
 

@@ -1,5 +1,7 @@
 #include "templates/windows/make_zef_dlg.h"
 
+#include <algorithm>
+
 #include "effects_bridge/windows/vf_box_select_dlg.h"
 #include "files/user_diff_data.h"
 #include "platform/core/files_util.h"
@@ -43,6 +45,11 @@ CMakeZefDlg::CMakeZefDlg(Window* parent) : CBlackDlg(MakeTemplate(), parent) {
     };
     sheet->m_fnShowHelp = [this](const std::string& key) {
       if (m_fnShowHelp) m_fnShowHelp(key);
+    };
+    sheet->m_fnVisualAdjust = [this](int32_t (&values)[8]) { return m_fnVisualAdjust && m_fnVisualAdjust(values); };
+    sheet->m_fnGrab = [this](bool layers, const fs::path& target) { return m_fnGrab ? m_fnGrab(layers, target) : -1; };
+    sheet->m_fnPostColorSteps = [this](std::vector<double>& steps) {
+      return m_fnPostColorSteps && m_fnPostColorSteps(steps);
     };
     sheet->m_fnChoosePellix = [this](std::string& name) {
       // The colour randomizer palettes of the stock and user "pellix" folders.
@@ -88,6 +95,20 @@ bool RunEffectChooser(Window* parent, EffectSlotRequest& r) {
 void CMakeZefDlg::SetSourceImage(const CISImageEx* image) {
   m_pSourceImage = image;
   for (auto& sheet : m_sheets) sheet->m_pSourceImage = image;
+}
+
+void CMakeZefDlg::SetRevealLastUsed(int32_t darken, int32_t lighten, int32_t overlay, int32_t strength) {
+  m_nRevealLastUsed[0] = darken, m_nRevealLastUsed[1] = lighten;
+  m_nRevealLastUsed[2] = overlay, m_nRevealLastUsed[3] = strength;
+  m_bRevealLastUsedSet = true;
+  KeepRevealLastUsed();
+}
+
+void CMakeZefDlg::KeepRevealLastUsed() {
+  // They belong to the last painting, not to the template being edited.
+  if (!m_bRevealLastUsedSet) return;
+  std::copy(std::begin(m_nRevealLastUsed), std::end(m_nRevealLastUsed),
+            std::begin(m_template.m_settings.m_nRevealLastUsed));
 }
 
 void CMakeZefDlg::BuildVariationPartPaths() {
@@ -245,6 +266,7 @@ bool CMakeZefDlg::LoadTemplate(const fs::path& path) {
     return false;
   }
   m_template = std::move(loaded);
+  KeepRevealLastUsed();
   m_sMainTemplatePath = path;
   m_sVariationPath.clear();
   // The maps came with the template file.
@@ -341,6 +363,7 @@ void CMakeZefDlg::OnResetData() {
     return;
   ReadAll();
   ResetEditorToVanilla(m_template);
+  KeepRevealLastUsed();
   m_sMainTemplatePath.clear();  // not saved: the next save asks for a name
   m_sVariationPath.clear();
   BuildVariationPartPaths();

@@ -70,6 +70,21 @@ class CMakeZefDlg : public ui::CBlackDlg {
   // The document's current image for the effect chooser's preview (not
   // owned); before or after the window opens.
   void SetSourceImage(const CISImageEx* image);
+  const CISImageEx* SourceImage() const { return m_pSourceImage; }
+  // The dry reveal values of the last painting (darken, lighten, overlay,
+  // strength) for the reveal sheet's "Last Used"; kept across template loads.
+  void SetRevealLastUsed(int32_t darken, int32_t lighten, int32_t overlay, int32_t strength);
+
+  // What only the document can do; the editor hands these to its sheets.
+  // Without them the buttons do nothing.
+  // "Visual Adjust": the eight dry reveal values, overlay, darken, lighten,
+  // strength of the Normal then of the Portrait Mask column; true when applied.
+  std::function<bool(int32_t (&values)[8])> m_fnVisualAdjust;
+  // "Grab Current": the document's layers (or outline) into `target`; 1
+  // written, 0 nothing to grab yet, -1 no document or not writable.
+  std::function<int(bool layers, const std::filesystem::path& target)> m_fnGrab;
+  // "Use Current": the document's post colour steps; false without one.
+  std::function<bool(std::vector<double>& steps)> m_fnPostColorSteps;
   // The post sheet's custom layer and outline files follow the template's
   // path and the variation number.
   void BuildVariationPartPaths();
@@ -133,6 +148,9 @@ class CMakeZefDlg : public ui::CBlackDlg {
   EditorPageBinding m_binding;
   ui::CBlackListBox m_paletteList;
   const CISImageEx* m_pSourceImage = nullptr;
+  void KeepRevealLastUsed();
+  bool m_bRevealLastUsedSet = false;
+  int32_t m_nRevealLastUsed[4] = {};
 };
 
 // The program's effect chooser for a slot: the slot's effect (by its file

@@ -13,9 +13,14 @@
 #include "templates/windows/param_edit_dlg.h"
 #include "browsers/windows/multiple_selector.h"
 #include "files/user_diff_data.h"
+#include "ui/black_palette.h"
 #include "ui/black_combo_box.h"
 #include "ui/black_slider.h"
 #include "ui/head_static.h"
+#include "ui/image_preview.h"
+#include "ui/image_wnd.h"
+#include "painting/brush_flow_field.h"
+#include "painting/pellix_palette.h"
 
 namespace wyl {
 
@@ -37,8 +42,17 @@ int FieldHeight(const EditorField& f) {
     case K::kRadio: return int(f.choices.size()) * kCheck;
     case K::kCombo: return kCombo;
     case K::kEffectSlot: case K::kButton: return kSlot;
-    default: return kEdit;
+    default: return kEdit + (f.lines - 1) * 9;
   }
+}
+
+// A long check text is broken at the last space that still fits the row
+// (about 4 dialog units a character); the first part stays the check's.
+std::vector<std::string> WrapCheckText(const std::string& text, int width) {
+  const size_t fits = size_t(std::max(8, width / 4));
+  const size_t cut = text.size() <= fits ? std::string::npos : text.rfind(' ', fits);
+  if (cut == std::string::npos || cut == 0) return {text};
+  return {text.substr(0, cut), text.substr(cut + 1)};
 }
 
 int SectionHeight(const EditorSection& s) {
@@ -95,15 +109,26 @@ DialogTemplate MakeEditorPageTemplate(const EditorPage& page, Size size, int lef
         case K::kUnsigned: case K::kSigned: case K::kReal: case K::kText: case K::kReadOnly: {
           const bool wide = f.kind == K::kText || f.kind == K::kReadOnly;
           const int editLeft = wide ? x + 58 : labelRight + 2;
-          t.controls.push_back({ControlKind::StaticText, -1, {x + 2, y + 1, editLeft - 2, y + 10}, f.label, ws::kGroup});
+          t.controls.push_back({ControlKind::StaticText, -1, {x + 2, y + 1, editLeft - 2, y + 10 + (f.lines - 1) * 9},
+                                f.label, ws::kGroup});
           uint32_t st = ws::kClientEdge | ws::kTabStop | ws::kGroup;
           if (f.kind == K::kReadOnly) st |= ws::kReadOnly;
           t.controls.push_back({ControlKind::Edit, f.id, {editLeft, y, rowRight, y + 10}, "", st});
           break;
         }
-        case K::kCheck:
-          t.controls.push_back({ControlKind::CheckBox, f.id, {x + 2, y, rowRight, y + 10 + (f.lines - 1) * 9}, f.label,
+        case K::kCheck: {
+          // A dark check draws one line: a longer text goes on below its box.
+          std::vector<std::string> lines = f.lines > 1 ? WrapCheckText(f.label, rowRight - x - 16)
+                                                       : std::vector<std::string>{f.label};
+          t.controls.push_back({ControlKind::CheckBox, f.id, {x + 2, y, rowRight, y + 10}, lines.front(),
                                 ws::kTabStop | ws::kGroup});
+          for (size_t li = 1; li < lines.size() && int(li) < f.lines; ++li) {
+            const int ly = y + 1 + int(li) * 9;
+            t.controls.push_back({ControlKind::StaticText, CheckTextLineId(f.id), {x + 13, ly, rowRight, ly + 9},
+                                  lines[li], ws::kGroup});
+          }
+          break;
+        }
           break;
         case K::kGrid:
           t.controls.push_back({ControlKind::StaticText, f.id, {x + 2, y + 1, r, y + f.lines * 9 + 1}, "",
@@ -238,7 +263,10 @@ CMakeZefSheet::CMakeZefSheet(const EditorPage& page, CStyleTemplate& t)
   m_binding.AttachControls(*this, m_page);
 }
 
-CMakeZefSheet::~CMakeZefSheet() = default;
+CMakeZefSheet::~CMakeZefSheet() {
+  for (auto* w : {m_detailPreview.get(), m_followPreview.get(), m_artPreview.get()})
+    if (w && w->IsCreated()) w->DestroyWindow();
+}
 CMakeZefSheet::PresetGrid::PresetGrid() = default;
 CMakeZefSheet::PresetGrid::~PresetGrid() = default;
 
@@ -256,6 +284,12 @@ bool CMakeZefSheet::OnInitDialog() {
       }
   }
   if (m_page.templateId == 294) CreatePresetGrids();
+  if (m_page.templateId == 306)
+    if (Window* holder = GetDlgItem(1358)) {
+      m_hueBand = std::make_unique<ui::CImgWnd>();
+      m_hueBand->m_bCentred = 0;
+      if (!m_hueBand->CreateOver(this, holder)) m_hueBand.reset();
+    }
   Exchange(false);
   return true;
 }
@@ -318,7 +352,190 @@ void CMakeZefSheet::CreatePresetGrids() {
   }
 }
 
+void CMakeZefSheet::DrawHueBand() {
+  if (!m_hueBand || !m_hueBand->IsCreated()) return;
+  const Size size = m_hueBand->GetClientSize();
+  if (size.cx <= 0 || size.cy <= 1) return;
+  std::vector<uint8_t> rgb(size_t(size.cx) * size_t(size.cy) * 3);
+  m_template.m_settings.m_style.m_hueStretch.DrawHueWheel(rgb.data(), size.cx, size.cy);
+  m_hueBand->SetImageRGB24(rgb.data(), size.cx, size.cy);
+  m_hueBand->Invalidate();
+}
+
+namespace {
+
+// The image tinted toward `tint` (red, green, blue): each channel c becomes
+// (c * 128 + t * 127) / 256.
+bool TintedCopy(const CISImageEx& source, const uint8_t (&tint)[3], CISImageEx& out) {
+  CISImageEx rgb;
+  if (rgb.Copy(source) != 0 || (rgb.m_nBits != 24 && rgb.ConvertToRGB() != 0)) return false;
+  const int w = int(rgb.m_nWidth), h = int(rgb.m_nHeight);
+  for (int y = 0; y < h; ++y) {
+    uint8_t* row = rgb.GetPixels() + size_t(y) * rgb.GetRowBytes();
+    for (int x = 0; x < w * 3; ++x) row[x] = uint8_t((row[x] * 128 + tint[x % 3] * 127) / 256);
+  }
+  return out.Copy(rgb) == 0;
+}
+
+// The field of `image` as the painting would follow it.
+void ComputeFollowField(const CISImageEx& image, const CBrushEngineParams& p, int32_t threshold,
+                        int32_t angleDegrees, CBrushFlowField& field) {
+  const int w = int(image.m_nWidth), h = int(image.m_nHeight);
+  std::vector<uint8_t> grey(size_t(w) * size_t(h));
+  for (int y = 0; y < h; ++y) {
+    const uint8_t* row = image.GetPixels() + size_t(y) * image.GetRowBytes();
+    for (int x = 0; x < w; ++x) grey[size_t(y) * w + x] = uint8_t((row[x * 3] + row[x * 3 + 1] + row[x * 3 + 2]) / 3);
+  }
+  field.m_nThreshold = threshold;
+  field.m_nMode = p.m_nTensorThreshType;
+  field.m_nAngleOffset = angleDegrees;
+  field.m_pSwirl = nullptr;
+  field.ComputeFromImage(grey.data(), w, h, p.m_nRegularization, p.m_nTensorMapSize);
+}
+
+}  // namespace
+
+void CMakeZefSheet::OnFollowPreview() {
+  TakeValues();
+  // A toggle: an open preview closes, a hidden one shows again.
+  auto toggle = [](std::unique_ptr<ui::CImagePreview>& w) {
+    if (!w) return false;
+    if (!w->IsCreated() || w->IsWindowVisible()) {
+      if (w->IsCreated()) w->DestroyWindow();
+      w.reset();
+      return true;
+    }
+    w->ShowWindow(true);
+    return false;
+  };
+  toggle(m_detailPreview);
+  if (toggle(m_followPreview)) return;
+  if (!m_pSourceImage) return;
+  if (!m_pSourceImage->HasImage()) {
+    Say("Nothing to do yet\r\nNeed input image");
+    return;
+  }
+  const Rect sheet = GetWindowRect();
+  bool made = false;
+  auto open = [&](std::unique_ptr<ui::CImagePreview>& w, const char* title, int top) {
+    w = std::make_unique<ui::CImagePreview>();
+    if (!w->Create(this)) {
+      w.reset();
+      return;
+    }
+    if (title) w->SetWindowText(title);
+    const Rect r = w->GetWindowRect();
+    // Right edge at the sheet's left edge.
+    w->MoveWindow(Rect(sheet.left - r.Width(), top, sheet.left, top + r.Height()));
+    w->ShowWindow(true);
+  };
+  if (!m_followPreview) {
+    open(m_followPreview, nullptr, sheet.top);
+    made = true;
+  }
+  if (m_template.m_settings.m_style.m_brushEngine.m_bDetailCycleOverride && !m_detailPreview && m_followPreview) {
+    const Rect main = m_followPreview->GetWindowRect();
+    open(m_detailPreview, "Preview Detail Cycle", made ? sheet.top + main.Height() : sheet.top);
+  }
+  UpdateFollowPreviews();
+}
+
+void CMakeZefSheet::UpdateFollowPreviews() {
+  if (!m_followPreview) return;
+  TakeValues();
+  if (!m_pSourceImage || !m_pSourceImage->HasImage()) return;
+  const CBrushEngineParams& p = m_template.m_settings.m_style.m_brushEngine;
+  auto show = [&](ui::CImagePreview& w, std::unique_ptr<CBrushFlowField>& field, const uint8_t (&tint)[3],
+                  int32_t threshold, int32_t angle) {
+    w.ShowWindow(true);
+    if (!TintedCopy(*m_pSourceImage, tint, w.m_Image)) return;
+    if (!field) field = std::make_unique<CBrushFlowField>();
+    ComputeFollowField(w.m_Image, p, threshold, angle, *field);
+    w.m_pFlow = field.get();
+    w.Refresh();
+  };
+  static constexpr uint8_t kWhite[3] = {255, 255, 255}, kRose[3] = {255, 200, 200};
+  show(*m_followPreview, m_followField, kWhite, p.m_nTensorThreshold, p.m_nThreshAngleDegrees);
+  if (!p.m_bDetailCycleOverride) {
+    if (m_detailPreview && m_detailPreview->IsCreated()) m_detailPreview->DestroyWindow();
+    m_detailPreview.reset();
+  } else if (m_detailPreview) {
+    show(*m_detailPreview, m_detailField, kRose, p.m_nDCThreshold, p.m_nDCThresholdAngle);
+  }
+}
+
+void CMakeZefSheet::OnArtTonePreview() {
+  TakeValues();
+  if (m_artPreview) {  // a toggle
+    if (m_artPreview->IsCreated()) m_artPreview->DestroyWindow();
+    m_artPreview.reset();
+    return;
+  }
+  if (!m_pSourceImage) return;
+  if (!m_pSourceImage->HasImage()) {
+    Say("Nothing to do yet\r\nNeed input image");
+    return;
+  }
+  m_artPreview = std::make_unique<ui::CImagePreview>();
+  if (!m_artPreview->Create(this)) {
+    m_artPreview.reset();
+    return;
+  }
+  const Rect sheet = GetWindowRect(), r = m_artPreview->GetWindowRect();
+  m_artPreview->MoveWindow(Rect(sheet.left - r.Width(), sheet.top, sheet.left, sheet.top + r.Height()));
+  m_artPreview->ShowWindow(true);
+  RefreshArtTonePreview();
+}
+
+void CMakeZefSheet::RefreshArtTonePreview() {
+  if (!m_artPreview || !m_artPreview->IsCreated() || !m_pSourceImage) return;
+  CISImageEx& img = m_artPreview->m_Image;
+  if (img.Copy(*m_pSourceImage) != 0 || (img.m_nBits != 24 && img.ConvertToRGB() != 0)) return;
+  StyleSettingsFields& s = m_template.m_settings.m_style;
+  s.m_colorMatch.Apply(img);
+  const int w = int(img.m_nWidth), h = int(img.m_nHeight);
+  // The stretch works on rows without a gap.
+  auto stretch = [&] {
+    std::vector<uint8_t> rgb(size_t(w) * size_t(h) * 3);
+    for (int y = 0; y < h; ++y)
+      std::copy_n(img.GetPixels() + size_t(y) * img.GetRowBytes(), size_t(w) * 3, rgb.data() + size_t(y) * w * 3);
+    s.m_hueStretch.Apply(rgb.data(), w, h);
+    for (int y = 0; y < h; ++y)
+      std::copy_n(rgb.data() + size_t(y) * w * 3, size_t(w) * 3, img.GetPixels() + size_t(y) * img.GetRowBytes());
+  };
+  if (!s.m_bColorStretchAfterPellix) stretch();
+  if (!s.m_sPellixRandomizer.empty() || s.m_bUseInputPalette) {
+    if (!m_palette) m_palette = std::make_unique<CPellixPalette>();
+    if (!s.m_sPellixRandomizer.empty()) {
+      CUserDiffData palettes("WYL", "pellix");
+      const std::string file = palettes.ResolvePath(s.m_sPellixRandomizer);
+      std::error_code ec;
+      if (!file.empty() && std::filesystem::exists(file, ec)) m_palette->LoadFile(file);
+    } else {
+      m_palette->ResetSettings();
+    }
+    if (s.m_bUseInputPalette) m_palette->ExtractFromImage(img, 20.0);
+    if (m_palette->HasColors()) {
+      CISImageEx reference;
+      if (reference.Copy(img) == 0) m_palette->Recolor(img, &reference, 255, s.m_nPellixUnderpaintStrength);
+    }
+  }
+  if (s.m_bColorStretchAfterPellix) stretch();
+  m_artPreview->Refresh();
+}
+
 void CMakeZefSheet::OnScroll(Orientation o, int code, int pos, Window* sender) {
+  if (m_hueBand && sender) {
+    const int id = sender->GetDlgCtrlID();
+    if (id == 1359 || id == 1360 || id == 1362) {
+      // The band follows the hue sliders while they move.
+      CBlackDlg::OnScroll(o, code, pos, sender);
+      TakeValues();
+      DrawHueBand();
+      RefreshArtTonePreview();
+      return;
+    }
+  }
   StyleSettingsFields& s = m_template.m_settings.m_style;
   for (PresetGrid* g : {&m_outlineGrid, &m_layerGrid}) {
     if (!g->wnd || sender != g->wnd.get()) continue;
@@ -361,7 +578,9 @@ void CMakeZefSheet::RefreshControls() {
           w->Invalidate();
         }
       };
-      if (f.kind == K::kGrid) {
+      if (f.kind == K::kGrid && f.id != 1195 && f.id != 1198) {
+        // A placeholder with a window of its own (the hue band).
+      } else if (f.kind == K::kGrid) {
         PresetGrid& g = f.id == 1195 ? m_outlineGrid : m_layerGrid;
         if (g.wnd) {
           g.wnd->EnableWindow(IsEditorControlEnabled(m_template, m_page.templateId, f.id));
@@ -371,9 +590,19 @@ void CMakeZefSheet::RefreshControls() {
         for (int id : f.choiceIds) enable(id);
       } else if (f.id > 0) {
         enable(f.id);
+        if (f.kind == K::kCheck && f.lines > 1)
+          if (Window* w = GetControl(CheckTextLineId(f.id))) {
+            // Greyed with its check, as the check's own text is.
+            const bool on = IsEditorControlEnabled(m_template, m_page.templateId, f.id);
+            w->EnableWindow(on);
+            w->SetControlColors(on ? ui::kText : ui::kTextDisabled, ui::kBack);
+            w->Invalidate();
+          }
       }
     }
   ShowCustomStatus();
+  DrawHueBand();
+  RefreshArtTonePreview();
 }
 
 void CMakeZefSheet::OnEffectSlot(const EditorField& f) {
@@ -550,7 +779,21 @@ bool CMakeZefSheet::OnSheetCommand(int id) {
         return true;
       }
       break;
+    case 332:
+      if (id == 1398) {
+        OnFollowPreview();
+        return true;
+      }
+      if (id == 1020) {  // "Update Prev."
+        UpdateFollowPreviews();
+        return true;
+      }
+      break;
     case 306:
+      if (id == 1015) {
+        OnArtTonePreview();
+        return true;
+      }
       if (id == 1044) {
         OnLoadArtwork();
         return true;

@@ -25,7 +25,14 @@ class CMultipleSelector;
 namespace ui {
 class CHeadStatic;
 class CBlackComboBox;
+class CImgWnd;
+class CImagePreview;
 }  // namespace ui
+class CBrushFlowField;
+class CPellixPalette;
+
+// The static text that carries the rest of a check's text wrapped below it.
+constexpr int CheckTextLineId(int checkId) { return 20000 + checkId; }
 
 // The layout of a page into a dialog template: two columns of sections.
 DialogTemplate MakeEditorPageTemplate(const EditorPage& page, Size size, int left, int columnWidth,
@@ -126,6 +133,16 @@ class CMakeZefSheet : public ui::CBlackDlg {
   };
   PresetGrid& OutlineGrid() { return m_outlineGrid; }
   PresetGrid& LayerGrid() { return m_layerGrid; }
+  // The art tone sheet's hue band: the input hues over the stretched ones.
+  ui::CImgWnd* HueBand() const { return m_hueBand.get(); }
+  // The follow sheet's floating previews of the direction field over the
+  // document's image (the detail cycle's only with its own threshold); null
+  // while closed.
+  ui::CImagePreview* FollowPreview() const { return m_followPreview.get(); }
+  ui::CImagePreview* DetailFollowPreview() const { return m_detailPreview.get(); }
+  // The art tone sheet's floating preview: the document's image with the
+  // art tone, colour stretch and randomizer palette applied; null while closed.
+  ui::CImagePreview* ArtTonePreview() const { return m_artPreview.get(); }
 
  protected:
   bool OnInitDialog() override;
@@ -145,7 +162,17 @@ class CMakeZefSheet : public ui::CBlackDlg {
   void Say(const std::string& text);
   void TakeValues();
   void CreatePresetGrids();
+  void DrawHueBand();
+  void OnFollowPreview();
+  void UpdateFollowPreviews();
+  std::unique_ptr<ui::CImagePreview> m_followPreview, m_detailPreview;
+  std::unique_ptr<CBrushFlowField> m_followField, m_detailField;
+  void OnArtTonePreview();
+  void RefreshArtTonePreview();
+  std::unique_ptr<ui::CImagePreview> m_artPreview;
+  std::unique_ptr<CPellixPalette> m_palette;
   PresetGrid m_outlineGrid, m_layerGrid;
+  std::unique_ptr<ui::CImgWnd> m_hueBand;
   const EditorPage& m_page;
   CStyleTemplate& m_template;
   EditorPageBinding m_binding;

@@ -26,6 +26,8 @@
 #include "tests/support/test_data.h"
 #include "ui/black_edit.h"
 #include "ui/black_message_box.h"
+#include "ui/image_preview.h"
+#include "ui/image_wnd.h"
 
 namespace wyl {
 namespace {
@@ -805,8 +807,25 @@ TEST_F(EditorFixture, ArtToneSlidersAndPaletteChoice) {
   Window* factor = ControlOf(*art, 1360);
   ASSERT_NE(factor, nullptr);
   ASSERT_TRUE(factor->IsWindowEnabled());
+  // The hue band: the input hues on top, the stretched ones below.
+  ASSERT_NE(art->HueBand(), nullptr);
+  auto band = [&] {
+    CISImageEx& b = *art->HueBand()->GetImage();
+    const uint8_t* p = b.GetPixels();
+    const size_t rowBytes = b.GetRowBytes();
+    return std::vector<uint8_t>(p, p + rowBytes * b.m_nHeight);
+  };
+  auto rowsDiffer = [&](const std::vector<uint8_t>& px) {
+    const CISImageEx& b = *art->HueBand()->GetImage();
+    const size_t rowBytes = b.GetRowBytes(), w = b.m_nWidth * 3;
+    return !std::equal(px.begin(), px.begin() + long(w), px.begin() + long(rowBytes * (b.m_nHeight - 1)));
+  };
+  const std::vector<uint8_t> before = band();
+  ASSERT_FALSE(before.empty());
+  EXPECT_TRUE(rowsDiffer(before));
   guitest::MouseClick(*factor, Point(2, Middle(*factor).y));  // to the left end
   Pump();
+  EXPECT_NE(band(), before);  // redrawn with the slider, before anything is read
   ASSERT_TRUE(d.ReadAll());
   EXPECT_LT(h.m_dFactor, 1.0);  // the slider moved below the middle
   ClickOn(*art, 1361);          // "Color Stretch" off closes the sliders
@@ -943,6 +962,132 @@ TEST_F(EditorFixture, GoldenRenderingOfEveryPage) {
     ClickTab(d, i);
     Pump(20);
     EXPECT_TRUE(test::WindowMatchesGolden(d, std::string("template_editor_") + names[i])) << names[i];
+  }
+  d.DestroyWindow();
+}
+
+// The follow sheet's previews: "Preview" opens the direction field over the
+// lightened image (a rose one for the detail cycle with its own threshold)
+// and closes them again; "Update Prev." recomputes and closes the detail
+// preview once its threshold is off.
+TEST_F(EditorFixture, FollowSheetPreviewsTheDirectionField) {
+  CISImageEx image;
+  ASSERT_EQ(image.Create(160, 120, 24), 0u);
+  for (uint32_t y = 0; y < 120; ++y)
+    for (uint32_t x = 0; x < 160; ++x)
+      for (int c = 0; c < 3; ++c)
+        image.GetPixels()[y * image.GetRowBytes() + x * 3 + c] = ((x + y) / 12) % 2 ? 230 : 0;
+  CMakeZefDlg d;
+  d.SetSourceImage(&image);
+  Open(d);
+  ASSERT_TRUE(d.LoadTemplate(stock / "oilstudy.zef"));
+  CBrushEngineParams& p = d.m_template.m_settings.m_style.m_brushEngine;
+  p.m_bTensorUse = 1;
+  p.m_bDetailCycleOverride = 0;
+  d.WriteAll();
+  const int follow = 6;
+  ClickTab(d, follow);
+  CMakeZefSheet* sheet = d.Sheet(follow);
+  ASSERT_EQ(sheet->Page().templateId, 332);
+  ClickOn(*sheet, 1398);  // "Preview"
+  Pump(50);
+  ui::CImagePreview* main = sheet->FollowPreview();
+  ASSERT_NE(main, nullptr);
+  EXPECT_TRUE(main->IsWindowVisible());
+  EXPECT_EQ(sheet->DetailFollowPreview(), nullptr);
+  EXPECT_NE(main->m_pFlow, nullptr);
+  // Black lightened halfway toward white.
+  EXPECT_EQ(main->m_Image.GetPixels()[0], (0 * 128 + 255 * 127) / 256);
+  EXPECT_NEAR(main->GetWindowRect().right, sheet->GetWindowRect().left, 4);  // beside the sheet, left
+  EXPECT_TRUE(test::WindowMatchesGolden(*main, "template_editor_follow_preview"));
+
+  ClickOn(*sheet, 1398);  // closes it
+  EXPECT_EQ(sheet->FollowPreview(), nullptr);
+  // With the detail threshold both open; the detail one is rose.
+  ClickOn(*sheet, 1021);  // "Detail Threshold"
+  ASSERT_EQ(p.m_bDetailCycleOverride, 1);
+  ClickOn(*sheet, 1398);
+  Pump(50);
+  ASSERT_NE(sheet->FollowPreview(), nullptr);
+  ui::CImagePreview* detail = sheet->DetailFollowPreview();
+  ASSERT_NE(detail, nullptr);
+  const uint8_t* px = detail->m_Image.GetPixels();
+  EXPECT_EQ(px[0], (255 * 127) / 256);
+  EXPECT_EQ(px[1], (200 * 127) / 256);
+  EXPECT_EQ(px[2], (200 * 127) / 256);
+  EXPECT_GT(detail->GetWindowRect().top, sheet->FollowPreview()->GetWindowRect().top);
+  // The threshold off: "Update Prev." closes only the detail preview.
+  ClickOn(*sheet, 1021);
+  ClickOn(*sheet, 1020);
+  EXPECT_NE(sheet->FollowPreview(), nullptr);
+  EXPECT_EQ(sheet->DetailFollowPreview(), nullptr);
+  d.DestroyWindow();
+}
+
+// The art tone sheet's "Preview": the document's image with the colour
+// stretch applied, following the sheet's checks, and closed by a second click.
+TEST_F(EditorFixture, ArtTonePreviewShowsTheStretchedImage) {
+  CISImageEx image;
+  ASSERT_EQ(image.Create(180, 120, 24), 0u);
+  for (uint32_t y = 0; y < 120; ++y)
+    for (uint32_t x = 0; x < 180; ++x) {
+      uint8_t* q = image.GetPixels() + y * image.GetRowBytes() + x * 3;
+      q[0] = uint8_t(x * 255 / 179), q[1] = uint8_t(255 - y * 2), q[2] = 60;
+    }
+  CMakeZefDlg d;
+  d.SetSourceImage(&image);
+  Open(d);
+  ASSERT_TRUE(d.LoadTemplate(stock / "oilstudy.zef"));
+  CHueStretch& h = d.m_template.m_settings.m_style.m_hueStretch;
+  h.m_bEnabled = 1;
+  h.m_dFactor = 2.5;
+  h.m_nCentre = 60;
+  d.WriteAll();
+  ClickTab(d, 5);
+  CMakeZefSheet* art = d.Sheet(5);
+  ASSERT_EQ(art->Page().templateId, 306);
+  ClickOn(*art, 1015);  // "Preview"
+  Pump(50);
+  ui::CImagePreview* preview = art->ArtTonePreview();
+  ASSERT_NE(preview, nullptr);
+  EXPECT_TRUE(preview->IsWindowVisible());
+  auto differs = [&] {
+    const CISImageEx& m = preview->m_Image;
+    size_t n = 0;
+    for (uint32_t y = 0; y < 120; ++y)
+      for (uint32_t x = 0; x < 180 * 3; ++x)
+        n += m.GetPixels()[y * m.GetRowBytes() + x] != image.GetPixels()[y * image.GetRowBytes() + x];
+    return n;
+  };
+  EXPECT_GT(differs(), 1000u);  // the hues are stretched
+  EXPECT_TRUE(test::WindowMatchesGolden(*preview, "template_editor_art_tone_preview"));
+  ClickOn(*art, 1361);  // "Color Stretch" off: the image as it is
+  EXPECT_EQ(differs(), 0u);
+  ClickOn(*art, 1015);
+  EXPECT_EQ(art->ArtTonePreview(), nullptr);
+  d.DestroyWindow();
+}
+
+// Without pixels in the document's image both sheets' previews say so and
+// open nothing.
+TEST_F(EditorFixture, PreviewsWithoutAnInputImageSaySoAndOpenNothing) {
+  CISImageEx empty;
+  CMakeZefDlg d;
+  d.SetSourceImage(&empty);
+  Open(d);
+  for (const auto& [sheetIndex, button] : {std::pair{6, 1398}, std::pair{5, 1015}}) {
+    ClickTab(d, sheetIndex);
+    CMakeZefSheet* sheet = d.Sheet(sheetIndex);
+    std::string heading;
+    guitest::DriveNextModalDialog([&](Dialog& box) {
+      if (auto* b = dynamic_cast<ui::CBlackMessageBox*>(&box))
+        heading = b->GetControlText(ui::CBlackMessageBox::kHeadingId);
+      box.EndDialog(IDOK);
+    });
+    ClickOn(*sheet, button);
+    EXPECT_EQ(heading, "Nothing to do yet") << button;
+    EXPECT_EQ(sheet->FollowPreview(), nullptr);
+    EXPECT_EQ(sheet->ArtTonePreview(), nullptr);
   }
   d.DestroyWindow();
 }
