@@ -444,9 +444,10 @@ bool CPaintingRun::RunStrokeCycles() {
     const int64_t D0 = m_nDetailStartStroke;
     if (m_doc.m_nPauseStop == 1 && D0 > 0 && !m_bStopPointFired && D0 + m_nPauseDistance < T) {
       m_bStopPointFired = 1;
-      m_nPaintState = 4;
       canvas.FinishLayerStamps();
+      // The pause flag first: whoever sees the pause banner may answer it.
       PauseAtStopPoint();
+      m_nPaintState = 4;
     } else if (m_doc.m_nPauseStop == 2 && D0 > 0) {
       if (D0 < T && m_nPauseDistance > 0) {
         m_nProgress = static_cast<int32_t>(std::min<int64_t>(1000, (T - D0) * 1000 / m_nPauseDistance));

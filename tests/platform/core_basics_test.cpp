@@ -89,8 +89,9 @@ TEST(Parallel, ForCoversEveryIndexOnce) {
 }
 
 // Loops under a limit run from several threads at once (and nested), with the
-// limit switched between runs: each loop still covers its range once, on no
-// more threads than the limit.
+// limit switched between runs: each loop still covers its range once, with no
+// more of its blocks running at the same time than the limit. (Which threads
+// run them may change during a loop, so threads are not counted.)
 TEST(Parallel, LimitedLoopsFromSeveralThreads) {
   for (int limit : {3, 2, 3}) {
     SetParallelThreadLimit(limit);
@@ -101,19 +102,17 @@ TEST(Parallel, LimitedLoopsFromSeveralThreads) {
       callers.emplace_back([&] {
         for (int round = 0; round < 20; ++round) {
           std::vector<int> hits(4000, 0);
-          std::mutex seen_lock;
-          std::vector<std::thread::id> seen;
+          std::atomic<int> running{0}, most{0};
           parallel_for(0, 40, [&](int64_t block) {
-            {
-              std::lock_guard<std::mutex> hold(seen_lock);
-              if (std::find(seen.begin(), seen.end(), std::this_thread::get_id()) == seen.end())
-                seen.push_back(std::this_thread::get_id());
+            const int now = ++running;
+            for (int m = most.load(); now > m && !most.compare_exchange_weak(m, now);) {
             }
             parallel_for(block * 100, block * 100 + 100, [&](int64_t i) { hits[i]++; });
+            --running;
           });
           for (int h : hits)
             if (h != 1) ++bad;
-          if (static_cast<int>(seen.size()) > limit) ++bad;
+          if (most.load() > limit) ++bad;
         }
       });
     for (auto& c : callers) c.join();
