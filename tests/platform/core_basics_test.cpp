@@ -2,6 +2,7 @@
 // parallel loops of the core layer.
 #include <algorithm>
 #include <atomic>
+#include <map>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -89,9 +90,10 @@ TEST(Parallel, ForCoversEveryIndexOnce) {
 }
 
 // Loops under a limit run from several threads at once (and nested), with the
-// limit switched between runs: each loop still covers its range once, with no
-// more of its blocks running at the same time than the limit. (Which threads
-// run them may change during a loop, so threads are not counted.)
+// limit switched between runs: each loop still covers its range once, on no
+// more threads at the same time than the limit. (A thread waiting for a
+// nested loop may take up another block of the same loop, and the threads
+// may change during a loop, so threads at the same time are counted.)
 TEST(Parallel, LimitedLoopsFromSeveralThreads) {
   for (int limit : {3, 2, 3}) {
     SetParallelThreadLimit(limit);
@@ -102,17 +104,21 @@ TEST(Parallel, LimitedLoopsFromSeveralThreads) {
       callers.emplace_back([&] {
         for (int round = 0; round < 20; ++round) {
           std::vector<int> hits(4000, 0);
-          std::atomic<int> running{0}, most{0};
+          std::mutex lock;
+          std::map<std::thread::id, int> depth;
+          int running = 0, most = 0;
           parallel_for(0, 40, [&](int64_t block) {
-            const int now = ++running;
-            for (int m = most.load(); now > m && !most.compare_exchange_weak(m, now);) {
+            {
+              std::lock_guard<std::mutex> hold(lock);
+              if (depth[std::this_thread::get_id()]++ == 0) most = std::max(most, ++running);
             }
             parallel_for(block * 100, block * 100 + 100, [&](int64_t i) { hits[i]++; });
-            --running;
+            std::lock_guard<std::mutex> hold(lock);
+            if (--depth[std::this_thread::get_id()] == 0) --running;
           });
           for (int h : hits)
             if (h != 1) ++bad;
-          if (most.load() > limit) ++bad;
+          if (most > limit) ++bad;
         }
       });
     for (auto& c : callers) c.join();
