@@ -690,8 +690,7 @@ void TakeEditorMirrors(CStyleTemplate& t) {
   }
 }
 
-void ResetEditorToVanilla(CStyleTemplate& t) {
-  CMakeZefModel& m = t.m_settings;
+void ResetModelToVanilla(CMakeZefModel& m) {
   StyleSettingsFields& s = m.m_style;
   // The main page.
   m.m_nMirrored = 1;
@@ -848,10 +847,14 @@ void ResetEditorToVanilla(CStyleTemplate& t) {
   // "Ink".
   s.m_advSwitches.SetDefaults();
   // A brand new template: no file, no variation.
-  t.m_sDescription = "A clever description";
   m.m_sVariationDescription.clear();
   m.m_sVariationFileName.clear();
   m.m_sVariationNumber = "000";
+}
+
+void ResetEditorToVanilla(CStyleTemplate& t) {
+  ResetModelToVanilla(t.m_settings);
+  t.m_sDescription = "A clever description";
 }
 
 EffectButtonLook EditorSlotLook(const CStyleTemplate& t, int page, const EditorField& slot) {

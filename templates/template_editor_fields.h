@@ -14,6 +14,7 @@
 namespace wyl {
 
 class CStyleTemplate;
+class CMakeZefModel;
 
 enum class EditorFieldKind {
   kUnsigned,    // edit, text "%u": negative or non-numeric text is refused
@@ -119,6 +120,8 @@ std::string EditorSlotSearchWord(const CStyleTemplate& t, int pageTemplateId, co
 // settings, the ground colour switches, the brush angles and what the "V9"
 // sheet shows. The template has no file and no variation afterwards.
 void ResetEditorToVanilla(CStyleTemplate& t);
+// The same for the settings alone (the description is the caller's).
+void ResetModelToVanilla(CMakeZefModel& m);
 
 // The colour stretch factor and its slider position (-300..300): below 0
 // the factor is 1 / max(0.001, 1 - p / 100), above 0 1 + p / 100; a factor

@@ -5,6 +5,7 @@
 #include "files/user_diff_data.h"
 #include "platform/core/files_util.h"
 #include "platform/core/text.h"
+#include "templates/template_editor_fields.h"
 #include "templates/template_files.h"
 
 namespace wyl {
@@ -248,58 +249,9 @@ bool ResetTemplateData(TemplateEditorSession& s, VariationPrompts& prompts, std:
   if (!prompts.Ask("Seriously?\nYou are about to reset all data to their vanilla settings.\nYou will start creating a "
                    "brand new template (however the brush object maps will remain loaded)"))
     return false;
-  CMakeZefModel& m = s.settings;
-  // The main page.
-  m.m_nMirrored = 1;
-  m.m_nMinZoom = 300;
-  m.m_nMaxZoom = 800;
-  m.m_nTemplateType = 0;
-  m.m_nNumStrokes = 0;
-  m.m_nDetails = 0;
-  m.m_nCycles = 1;
-  m.m_bBorder = 0;
-  m.m_nGround = 0;
-  m.m_bCoverPaint = 0;
-  m.nFillCanvas = 0;
-  m.bDisableRotate = 0;
-  m.bDisableSize = 0;
-  m.m_nGridX = m.m_nGridY = 0;
-  m.m_style.m_nEnableMosaic = 0;
-  // "Prep" tab values of the block.
-  m.nArtsyType = 0;
-  m.m_nArtsy = 4;
-  m.nArtsyOffset = 0;
-  m.m_nWetDry = 0;
-  m.nReduceColors = 0;
-  m.nLevelsMin = 0;
-  m.nLevelsMax = 255;
-  m.nSaturation = 100;
-  m.m_style.m_nSureal = 0;
-  m.m_style.m_nFaithfull = 128;
-  m.m_style.m_nOulines = 0;
-  // "Reveal" tab values of the block.
-  for (int g = 0; g < 2; ++g) {
-    m.m_nLegacyDetail[g] = 0;
-    m.m_nLegacyBlur[g] = 0;
-    m.m_nLegacySmooth[g] = 100;
-    m.m_nLegacyTime[g] = 100;
-  }
-  m.nSmudgeBorderType = 0;
-  m.nSmudgeFidelity = 6;
-  m.nSmudgeSmooth = 100;
-  m.nSmudgeTime = 100;
-  m.nUseSmudge = 2;
-  m.m_bProtectPortrait = 0;
-  m.bSmudgeOutside = 1;
-  m.nSmudgeTransp = 128;
-  m.nSmudgeTranspMask = 220;
-  m.nSmudgeOverlay = 10;
-  m.nSmudgeOverlayMask = 30;
-  m.m_nSmudgeDarken = m.m_nSmudgeDarkenMask = 0;
-  m.m_nSmudgeLighten = m.m_nSmudgeLightenMask = 0;
+  ResetModelToVanilla(s.settings);
   // A new, unsaved template.
   description = "A clever description";
-  m.m_sVariationDescription.clear();
   s.mainTemplatePath.clear();
   s.variationPath.clear();
   s.variationNumberText.clear();
