@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "document/wyl_doc.h"
+#include "panes/windows/brush_slider_rows.h"
 #include "panes/windows/right_panel_apply.h"
 #include "imaging/is_image_ex.h"
 #include "ui/black_button.h"
@@ -23,14 +24,8 @@ DialogTemplate CRightPaneInpaint::Template() {
   t.id = kTemplateId;
   t.size = {159, 330};
   t.style = ws::kChild;
-  t.controls = {
-      {K::StaticText, 1036, {0, 2, 159, 12}, "Brush"},
-      {K::StaticText, -1, {6, 18, 50, 26}, "Size"},
-      {K::Slider, kSize, {52, 16, 153, 28}, ""},
-      {K::StaticText, -1, {6, 32, 50, 40}, "Soft Edges"},
-      {K::Slider, kSoft, {52, 30, 153, 42}, ""},
-      {K::StaticText, -1, {6, 46, 50, 54}, "Opacity"},
-      {K::Slider, kOpacity, {52, 44, 153, 56}, ""},
+  t.controls = BrushSliderRows(kSize, kSoft, kOpacity);
+  t.controls.insert(t.controls.end(), {
       {K::StaticText, 1040, {0, 62, 159, 72}, "Interactive Smart Patch Tool"},
       {K::PushButton, kPaintMask, {6, 76, 100, 88}, "1. Paint Mask"},
       {K::PushButton, kEditMask, {103, 76, 153, 88}, "Edit Mask"},
@@ -57,7 +52,7 @@ DialogTemplate CRightPaneInpaint::Template() {
       {K::PushButton, kFit, {6, 285, 54, 297}, "Fit Screen"},
       {K::PushButton, kZoom, {56, 285, 104, 297}, "Zoom"},
       {K::PushButton, kFull, {106, 285, 153, 297}, "100%"},
-  };
+  });
   return t;
 }
 

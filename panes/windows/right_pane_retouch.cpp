@@ -2,6 +2,7 @@
 
 #include "document/wyl_doc.h"
 #include "imaging/is_image_ex.h"
+#include "panes/windows/brush_slider_rows.h"
 #include "ui/black_slider.h"
 
 namespace wyl {
@@ -47,14 +48,8 @@ DialogTemplate CRightPaneRetouch::Template() {
   t.id = kTemplateId;
   t.size = {159, 280};
   t.style = ws::kChild;
-  t.controls = {
-      {K::StaticText, 1036, {0, 2, 159, 12}, "Brush"},
-      {K::StaticText, -1, {6, 18, 50, 26}, "Size"},
-      {K::Slider, kSize, {52, 16, 153, 28}, ""},
-      {K::StaticText, -1, {6, 32, 50, 40}, "Soft Edges"},
-      {K::Slider, kSoft, {52, 30, 153, 42}, ""},
-      {K::StaticText, -1, {6, 46, 50, 54}, "Opacity"},
-      {K::Slider, kOpacity, {52, 44, 153, 56}, ""},
+  t.controls = BrushSliderRows(kSize, kSoft, kOpacity);
+  t.controls.insert(t.controls.end(), {
       {K::StaticText, 1037, {0, 62, 159, 72}, "Paint Tools"},
       {K::PushButton, kUnderpaint, {6, 76, 153, 88}, "Underpaint Reveal Brush"},
       {K::PushButton, kSoftReveal, {6, 90, 153, 102}, "Soft Reveal Brush"},
@@ -72,7 +67,7 @@ DialogTemplate CRightPaneRetouch::Template() {
       {K::PushButton, kFit, {6, 263, 54, 275}, "Fit Screen"},
       {K::PushButton, kZoom, {56, 263, 104, 275}, "Zoom"},
       {K::PushButton, kFull, {106, 263, 153, 275}, "100%"},
-  };
+  });
   return t;
 }
 
