@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/colorref.h"
@@ -38,6 +39,10 @@ inline constexpr Pen kNoPen{PenStyle::kNone, 0, 0};
 struct Font {
   int height = 11;  // pixels
   bool bold = false;
+  bool italic = false;
+  std::string face;  // empty: the canvas's own face
+  Font() = default;
+  Font(int h, bool b, bool i = false, std::string f = {}) : height(h), bold(b), italic(i), face(std::move(f)) {}
 };
 
 // Text placement flags, as the canvas uses them.

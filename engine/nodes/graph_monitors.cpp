@@ -415,7 +415,9 @@ void CGraphLabel::Draw(GraphPainter& dc, int ox, int oy, int selected_id, float 
     m_nHeight = m_nMeasuredH;
   }
   const std::string text = Text();
-  const Font f{std::max(1, Z(GetParam(2) * z)), GetParam(4) != 0};
+  Font f{std::max(1, Z(GetParam(2) * z)), GetParam(4) != 0};
+  f.italic = GetParam(3) != 0;
+  if (const std::string face = GetParamLabel(5); face != "Default") f.face = face;
   const int tw = dc.TextWidth(text, f);
   const int th = f.height;
   if (z > 1) {

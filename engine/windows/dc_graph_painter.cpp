@@ -38,9 +38,11 @@ unsigned ToDt(unsigned flags) {
 
 wyl::Font GraphFont(const Font& f) {
   wyl::Font font;
-  font.face = "Tahoma";
+  // A logical font's face holds at most 31 characters; longer names are cut there.
+  font.face = f.face.empty() ? std::string("Tahoma") : f.face.substr(0, 31);
   font.height = -std::max(1, f.height);
   font.weight = f.bold ? FW_BOLD : FW_NORMAL;
+  font.italic = f.italic;
   return font;
 }
 

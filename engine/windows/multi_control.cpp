@@ -22,6 +22,7 @@
 #include "platform/gui/file_dialog.h"
 #include "platform/gui/font.h"
 #include "platform/gui/menu.h"
+#include "platform/gui/metrics.h"
 
 namespace wyl::engine {
 
@@ -213,7 +214,14 @@ void CMultiControl::Layout() {
         }
         break;
       }
-      case 12: rect = Rect(0, y - 5, W, y + 15); step = 30; break;
+      case 12: {
+        // A label whose first '&' is its last character makes tall buttons.
+        const size_t amp = r.label.find('&');
+        const bool tall = amp != std::string::npos && amp + 1 == r.label.size();
+        rect = Rect(0, y - 5, W, tall ? y + 35 : y + 15);
+        step = tall ? 50 : 30;
+        break;
+      }
       case 15: case 20: case 21: rect = Rect(0, y - 5, W, y - 5 + W); step = W + 10; break;
       case 16: rect = Rect(100, y - 5, W, y + 10); break;
       case 19: rect = Rect(0, y - 5, W, y - 5 + int(r.max)); step = std::max(0, int(r.max)); break;
@@ -252,16 +260,13 @@ void CMultiControl::OnPaint(Dc& dc) {
   }
   d.SelectFont(Font{"Arial", -11});
   d.SetBkMode(BkMode::Transparent);
+  m_nArrowRow = m_nArrowTarget = -1;
   for (int i = 0; i < GetRowCount(); ++i) {
     if (BaseType(GetRowType(i)) == kKindDivider) continue;
     DrawRow(d, i, IsRowEditable(i));
-    const Row& r = *GetRow(i);
-    if (r.changed) {  // the marker dot
+    if (GetRow(i)->changed) {  // the marker dot
       const Rect& rc = m_Layout[size_t(i)].rect;
-      const int cx = rc.right + 12, cy = (rc.top + rc.bottom) / 2;
-      d.SelectPen(Pen::Null());
-      d.SelectBrush(Brush(kMarkDot));
-      d.Ellipse(Rect(cx - 4, cy - 4, cx + 4, cy + 4));
+      FillDisc(d, 8, rc.right + 12, (rc.top + rc.bottom) / 2, kMarkDot);
     }
   }
   m_ThumbHit = Rect();
@@ -273,22 +278,24 @@ void CMultiControl::OnPaint(Dc& dc) {
     const int bottom = std::min(client.Height(), L + top);
     Rect thumb(track.left + 3, top + 2, track.right - 3, bottom - 2);
     const Colorref colour = m_bThumbDrag ? RGB(212, 217, 230) : m_bThumbHover ? RGB(192, 197, 210) : RGB(162, 167, 180);
+    Rect body = thumb;
     int w = thumb.Width();
     if (w > 3) {
-      // Rounded ends: discs of the thumb's width at both ends.
+      // Rounded ends: the body shortened by its width at both ends and
+      // discs of that diameter at the new ends.
       if (w % 2) ++w;
-      Rect body(thumb.left, thumb.top + w / 2, thumb.left + w, thumb.bottom - w / 2);
-      d.SelectPen(Pen::Null());
-      d.SelectBrush(Brush(colour));
-      d.Ellipse(Rect(body.left, body.top - w / 2, body.right, body.top + w / 2));
-      d.Ellipse(Rect(body.left, body.bottom - w / 2, body.right, body.bottom + w / 2));
-      if (body.bottom > body.top) d.FillSolidRect(body, colour);
-    } else {
-      d.FillSolidRect(thumb, colour);
+      body.right = body.left + w;
+      body.top += w;
+      body.bottom -= w;
+      const int cx = body.left + w / 2;
+      FillDisc(d, w, cx, body.top, colour);
+      FillDisc(d, w, cx, body.bottom, colour);
     }
+    if (body.bottom > body.top) d.FillSolidRect(body, colour);
     thumb.InflateRect(3, 2);
     m_ThumbHit = thumb;
   }
+  DrawLinkArrow(d, client);
 }
 
 int CMultiControl::MinScroll() const {
@@ -303,11 +310,12 @@ void CMultiControl::ScrollThumbTo(int y) {
 }
 
 void CMultiControl::DrawRow(Dc& d, int i, bool enabled) {
-  const Row& r = *GetRow(i);
+  Row& r = *GetRow(i);
   const int t = BaseType(r.type);
   const Rect rc = m_Layout[size_t(i)].rect;
   const Colorref text = enabled ? RGB(0, 0, 0) : kGreyed;
   const Colorref frame = enabled ? kFrame : kGreyed;
+  const Colorref markFrame = enabled ? kCheckFrame : kGreyed;
   d.SetTextColor(text);
   auto box = [&](const Rect& b, bool fill) {
     if (fill && enabled) d.FillSolidRect(b, kBoxFill);
@@ -318,51 +326,42 @@ void CMultiControl::DrawRow(Dc& d, int i, bool enabled) {
     case 0: case 11: case 13: case 14: {
       const int y = rc.top - (t == 0 && r.aux == 10 ? 6 : 7);
       const Rect caption(0, y - 10, rc.right, y + 10);
+      // A symmetric range snaps a value next to zero to exactly zero.
+      if (t == 0 && r.min == -r.max && r.value > -0.01 && r.value < 0.01) r.value = 0;
       d.DrawText(r.label, caption, dt::kSingleLine | dt::kNoPrefix);
       if (i == m_nEntryRow) {
         // The entry box; while the replace flag is set the typed text is
         // highlighted (or a caret stands for an empty text).
         const Rect entry(rc.right - 40, y - 12, rc.right + 4, y + 6);
         d.FillSolidRect(entry, RGB(220, 220, 220));
+        Rect typed = caption;
+        int highlightTop = entry.top + 2;
+        if (typed.top < GetClientRect().top) {
+          typed.OffsetRect(0, 2);
+          highlightTop = 1;
+        }
         if (m_bReplace) {
-          const int tw = d.GetTextExtent(m_sTyped).cx;
+          const Size ext = d.GetTextExtent(m_sTyped);
           if (m_sTyped.empty()) {
             d.FillSolidRect(Rect(entry.left, entry.top + 1, entry.left + 1, entry.bottom - 1), RGB(82, 87, 100));
           } else {
-            d.FillSolidRect(Rect(rc.right - tw - 2, entry.top + 2, rc.right + 2, entry.bottom - 2), RGB(82, 87, 100));
-            d.SetTextColor(RGB(255, 255, 255));
+            d.FillSolidRect(Rect(rc.right - ext.cx - 2, highlightTop, rc.right + 2, highlightTop + ext.cy), RGB(82, 87, 100));
           }
+          d.SetTextColor(RGB(255, 255, 255));
         }
-        d.DrawText(m_sTyped, caption, dt::kSingleLine | dt::kRight | dt::kNoPrefix);
+        d.DrawText(m_sTyped, typed, dt::kSingleLine | dt::kRight | dt::kNoPrefix);
         d.SetTextColor(text);
       } else {
         d.DrawText(FormatValue(i), caption, dt::kSingleLine | dt::kRight | dt::kNoPrefix);
       }
-      const double pos = t == 0 ? r.value : r.second;
-      const double span = r.max - r.min;
-      const double f = span > 0 ? std::clamp((pos - r.min) / span, 0.0, 1.0) : 0.0;
-      d.FillSolidRect(rc, enabled ? RGB(112, 117, 130) : RGB(180, 184, 194));
-      Rect filled = rc;
-      filled.right = rc.left + int(Round(f * rc.Width()));
-      if (enabled) d.FillSolidRect(filled, t == 0 && r.aux == 10 ? kBlue : RGB(60, 64, 76));
-      d.FrameRect(rc, frame);
-      const int hx = std::clamp(filled.right, rc.left + 3, rc.right - 3);
-      if (enabled) d.FillSolidRect(Rect(hx - 3, rc.top - 2, hx + 3, rc.bottom + 2), RGB(230, 232, 238));
+      int style = 0;
+      if (t == 0) style = r.aux == 10 ? 1 : r.aux == 20 ? 2 : r.aux == 30 ? 3 : r.aux == 40 ? 4 : 0;
+      DrawSliderBar(d, rc, t == 0 ? r.value : r.second, r.min, r.max, enabled, style);
       break;
     }
-    case 1: case 6: case 18: {
-      const int s = rc.Height() - 6;
-      const Rect check(rc.left + 2, rc.top + 3, rc.left + 2 + s, rc.top + 3 + s);
-      d.FillSolidRect(check, enabled ? RGB(240, 240, 240) : RGB(190, 192, 199));
-      d.FrameRect(check, enabled ? kCheckFrame : kGreyed);
-      if (r.value == r.max) {
-        d.SelectPen(Pen(PenStyle::Solid, 2, enabled ? kCheckFrame : kGreyed));
-        d.Line(Point(check.left + 3, check.top + s / 2), Point(check.left + s / 2, check.bottom - 3));
-        d.Line(Point(check.left + s / 2, check.bottom - 3), Point(check.right - 3, check.top + 3));
-      }
-      d.DrawText(r.label, Rect(check.right + 6, rc.top, rc.right, rc.bottom), one);
+    case 1: case 6: case 18:
+      DrawCheckBox(d, r, rc, markFrame, enabled);
       break;
-    }
     case 2: {
       Colorref fill = m_crLabel1;
       Colorref tc = m_crLabel2;
@@ -374,34 +373,37 @@ void CMultiControl::DrawRow(Dc& d, int i, bool enabled) {
       d.DrawText(r.label, rc, one | dt::kCenter);
       break;
     }
-    case 3: case 24: {
+    case 3: {
       const int n = std::max(1, int(r.max) + 1);
+      const bool list = r.aux == 10;
       for (int k = 0; k < n; ++k) {
-        const Rect o = t == 3 ? Rect(rc.left, rc.top + 17 * k, rc.right, rc.top + 17 * k + 17)
-                              : Rect(rc.left + k * rc.Width() / n, rc.top, rc.left + (k + 1) * rc.Width() / n,
-                                     rc.bottom);
-        const bool on = int(r.value) == k;
-        if (t == 24) {
-          if (on && enabled) d.FillSolidRect(o, kBlue);
-          d.FrameRect(o, enabled ? kCheckFrame : kGreyed);
-          d.DrawText(LabelItem(r.label, k), o, one | dt::kCenter);
-        } else {
-          const Rect dot(o.left + 3, o.top + 3, o.left + 14, o.top + 14);
-          d.SelectPen(Pen(PenStyle::Solid, 1, enabled ? kCheckFrame : kGreyed));
-          d.SelectBrush(Brush(on ? (enabled ? kBlue : kGreyed) : RGB(240, 240, 240)));
-          d.Ellipse(dot);
-          d.DrawText(LabelItem(r.label, k), Rect(dot.right + 6, o.top, o.right, o.bottom), one);
-        }
+        const Rect o(rc.left, rc.top + 17 * k, rc.right, rc.top + 17 * k + 17);
+        DrawOptionLine(d, r, k, LabelItem(r.label, k), o, markFrame, list, enabled);
+      }
+      if (list && rc.Height() > 5) d.FrameRect(rc, RGB(90, 90, 90));
+      break;
+    }
+    case 24: {
+      const int n = r.max < 0 ? 1 : int(r.max) + 1;
+      const int w = rc.Width() / std::max(1, n);
+      for (int k = 0; k < n; ++k)
+        DrawOptionSegment(d, r, k, LabelItem(r.label, k), Rect(k * w, rc.top, k * w + w, rc.bottom), markFrame,
+                          enabled);
+      if (m_nSelected == i && r.aux >= 50 && r.aux < 70) {
+        m_nArrowRow = i;
+        m_nArrowTarget = int(r.aux) - 50;
       }
       break;
     }
     case 4: {
       d.DrawText(r.label, rc, one);
       const Colorref c = enabled ? static_cast<Colorref>(r.value) & 0xFFFFFF : kGreyed;
-      const Rect sw(rc.right - 70, rc.top, rc.right - 15, rc.bottom);
-      d.SelectPen(Pen(PenStyle::Solid, 1, frame));
-      d.SelectBrush(Brush(c));
-      d.RoundRect(sw, rc.Height(), rc.Height());
+      // A swatch rounded at both ends by discs of the row's height.
+      const int h = rc.Height();
+      const int cy = rc.top + h / 2;
+      d.FillSolidRect(Rect(rc.right - 70, rc.top, rc.right - 15, rc.bottom), c);
+      FillDisc(d, h, rc.right - 70, cy, c);
+      FillDisc(d, h, rc.right - 15, cy, c);
       break;
     }
     case 23: {
@@ -427,14 +429,19 @@ void CMultiControl::DrawRow(Dc& d, int i, bool enabled) {
     }
     case 5: {
       const Rect b(rc.left, rc.top, rc.right - 24, rc.bottom);
-      box(b, false);
+      if (enabled && int(r.aux) == 1) d.FillSolidRect(b, RGB(212, 151, 153));
+      d.FrameRect(b, frame);
       std::string name = r.label;
-      const size_t cut = name.find_last_of("/\\");
+      const size_t cut = name.find_last_of('\\');
       if (cut != std::string::npos) name = name.substr(cut + 1);
       d.DrawText(name, Rect(b.left + 5, b.top, b.right - 5, b.bottom), one | dt::kPathEllipsis);
       const Rect button(rc.right - 20, rc.top, rc.right, rc.bottom);
+      const bool pressed = m_nPressedBrowse == i;
       d.FillSolidRect(button, RGB(132, 137, 150));
-      d.Draw3dRect(button, RGB(150, 150, 150), RGB(32, 32, 32));
+      if (pressed) d.Draw3dRect(button, RGB(32, 32, 32), RGB(150, 150, 150));
+      else d.Draw3dRect(button, RGB(150, 150, 150), RGB(32, 32, 32));
+      if (!enabled) d.FrameRect(button, kGreyed);
+      d.SetTextColor(RGB(0, 0, 0));
       d.DrawText("...", button, one | dt::kCenter);
       break;
     }
@@ -453,18 +460,24 @@ void CMultiControl::DrawRow(Dc& d, int i, bool enabled) {
       break;
     }
     case 8: case 9: {
-      box(rc, true);
+      if (t == 9 && !enabled) {
+        d.FrameRect(rc, kGreyed);
+        break;
+      }
+      const int sb = Metrics::ScrollBarWidth();
+      const Rect b(rc.left, rc.top, rc.right - sb, rc.bottom);
+      box(b, true);
       const std::string shown = t == 8 ? LabelItem(r.label, int(r.value)) : r.label;
-      d.DrawText(shown, Rect(rc.left + 4, rc.top + 1, rc.right - 22, rc.bottom + 1), one);
-      const Rect arrow(rc.right - 18, rc.top, rc.right, rc.bottom);
+      d.DrawText(shown, Rect(b.left + 4, b.top + 1, b.right - 5, b.bottom + 1), one);
+      const Rect arrow(b.right - 1, rc.top, rc.right, rc.bottom);
       if (enabled) d.FillSolidRect(arrow, RGB(86, 152, 233));
       d.FrameRect(arrow, frame);
       if (t == 8 && int(r.aux) == 1) {
         // The stepper left of the arrow button: its halves lower and raise.
-        const Rect st(arrow.left - arrow.Width() - 11, rc.top, arrow.left + 1, rc.bottom);
+        const Rect st(arrow.left - arrow.Width() - 11, arrow.top, arrow.left + 1, arrow.bottom);
+        const int half = st.left + st.Width() / 2;
         if (enabled) {
           d.FillSolidRect(st, RGB(172, 174, 182));
-          const int half = st.left + st.Width() / 2;
           if (m_nStepperHalf == 1 && m_nSelected == i) d.FillSolidRect(Rect(st.left, st.top, half, st.bottom), RGB(132, 168, 199));
           if (m_nStepperHalf == 2 && m_nSelected == i) d.FillSolidRect(Rect(half, st.top, st.right, st.bottom), RGB(132, 168, 199));
         }
@@ -476,7 +489,7 @@ void CMultiControl::DrawRow(Dc& d, int i, bool enabled) {
             d.SetPixel(Point(x1 - 2 + c, yc + k), RGB(64, 64, 64));
             d.SetPixel(Point(x2 + 2 - c, yc + k), RGB(64, 64, 64));
           }
-        d.FillSolidRect(Rect(st.left + st.Width() / 2 - 1, st.top, st.left + st.Width() / 2, st.bottom), RGB(120, 120, 120));
+        d.FillSolidRect(Rect(half - 1, st.top, half, st.bottom), RGB(120, 120, 120));
       }
       const int ax = (arrow.left + arrow.right - 4) / 2, ay = (arrow.top + arrow.bottom - 2) / 2;
       for (int k = 0; k < 3; ++k) {
@@ -493,22 +506,19 @@ void CMultiControl::DrawRow(Dc& d, int i, bool enabled) {
       d.DrawText(shown, in, dt::kWordBreak | dt::kNoPrefix);
       break;
     }
-    case 12: case 22: {
-      const int n = t == 22 ? 1 : std::max(1, int(r.max));
+    case 12: {
+      const int n = std::max(1, int(r.max));
       const int w = rc.Width() / n;
       for (int k = 0; k < n; ++k) {
-        const Rect b(rc.left + k * w, rc.top, rc.left + k * w + w - (n > 1 ? 3 : 0), rc.bottom);
-        const bool pressed = m_nSelected == i && int(r.value) == k + 1;
-        d.FillSolidRect(b, pressed ? RGB(112, 117, 130) : (enabled ? RGB(190, 194, 204) : RGB(200, 202, 208)));
-        d.Draw3dRect(b, pressed ? RGB(32, 32, 32) : RGB(235, 235, 235), pressed ? RGB(235, 235, 235) : RGB(32, 32, 32));
-        std::string caption = LabelItem(r.label, k);
-        if (t == 22) {
-          char buf[256];
-          std::snprintf(buf, sizeof buf, "%s: %.2f, %.2f", r.label.c_str(), r.value, r.second);
-          caption = buf;
-        }
-        d.DrawText(caption, b, one | dt::kCenter);
+        const Rect b(k * w, rc.top, k * w + w - (n > 1 ? 3 : 0), rc.bottom);
+        DrawButton(d, LabelItem(r.label, k), b, enabled, m_nSelected == i && int(r.value) == k + 1);
       }
+      break;
+    }
+    case 22: {
+      char buf[256];
+      std::snprintf(buf, sizeof buf, "%s: %.2f, %.2f", r.label.c_str(), r.value, r.second);
+      DrawButton(d, buf, rc, enabled, m_nSelected == i);
       break;
     }
     case 20: case 21: {
@@ -528,20 +538,9 @@ void CMultiControl::DrawRow(Dc& d, int i, bool enabled) {
       pad.Draw(d, rc.left, rc.top, rc.Width(), rc.Height());
       break;
     }
-    case 15: {
-      d.FillSolidRect(rc, enabled ? RGB(60, 64, 76) : RGB(180, 184, 194));
-      d.FrameRect(rc, frame);
-      const double span = r.max - r.min;
-      if (span > 0) {
-        const float fx = float((r.value - r.min) / span), fy = float((r.second - r.min) / span);
-        const int px = rc.left + 10 + int((rc.Width() - 20) * fx);
-        const int py = rc.top + 10 + int((rc.Height() - 20) * fy);
-        d.SelectPen(Pen(PenStyle::Solid, 1, RGB(230, 232, 238)));
-        d.Line(Point(px, rc.top), Point(px, rc.bottom));
-        d.Line(Point(rc.left, py), Point(rc.right, py));
-      }
+    case 15:
+      DrawPad(d, i, rc, enabled);
       break;
-    }
     default: break;  // spacers and kinds the panel does not show
   }
 }
@@ -571,6 +570,7 @@ void CMultiControl::DragTo(int i, Point pt) {
   const Rect& rc = m_Layout[size_t(i)].rect;
   if (IsSlider(t)) {
     // Relative to the press: the bar moves by the range per bar width.
+    m_nCurrentX = pt.x;
     const int d = pt.x - m_nPressX;
     const double w = std::max(1, rc.Width() + 1);
     const double span = r.max - r.min;

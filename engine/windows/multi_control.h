@@ -99,6 +99,13 @@ class CMultiControl : public Window, public CPanelRows {
   bool BrowseFile(int kind, int i);
   static std::vector<std::string> BuildFontList(const std::vector<std::string>& families);
 
+  // The panel's colour functions: a per-channel mix (t = 1 gives a), hue,
+  // lightness and saturation on a 0..360 scale to RGB, and 1-pixel columns
+  // (horizontal) or rows of a gradient from a to b inside the clip box.
+  static Colorref BlendColors(Colorref a, Colorref b, double t);
+  static Colorref HlsToRgb(float h, float l, float s);
+  static void FillGradient(Dc& dc, const Rect& r, Colorref a, Colorref b, bool horizontal);
+
  protected:
   void OnPaint(Dc& dc) override;
   bool OnEraseBackground(Dc& dc) override;
@@ -128,6 +135,21 @@ class CMultiControl : public Window, public CPanelRows {
   void StartEntry(int i);
   void EndEntry();
   void DrawImageGrid(Dc& dc, int i, const Rect& grid, bool enabled);
+  // The drawing elements the row types share.
+  Rect DrawSliderBar(Dc& dc, const Rect& bar, double v, double a, double b, bool enabled, int style);
+  void DrawButton(Dc& dc, std::string caption, const Rect& r, bool enabled, bool pressed);
+  void DrawCheckBox(Dc& dc, const Row& row, const Rect& r, Colorref frame, bool enabled);
+  void DrawRadioMark(Dc& dc, const Rect& r, bool on, Colorref frame, bool enabled);
+  void DrawOptionLine(Dc& dc, const Row& row, int k, const std::string& text, const Rect& r, Colorref frame, bool list,
+                      bool enabled);
+  void DrawOptionSegment(Dc& dc, const Row& row, int k, const std::string& text, const Rect& r, Colorref frame,
+                         bool enabled);
+  static void DrawRoundBox(Dc& dc, const Rect& r, Colorref fill, Colorref outline);
+  static void FillDisc(Dc& dc, int diameter, int cx, int cy, Colorref c);
+  void DrawPad(Dc& dc, int i, const Rect& r, bool enabled);
+  void DrawLinkArrow(Dc& dc, const Rect& client);
+  // The hue table of a bar width (empty below 10 pixels), cached by width.
+  const std::vector<Colorref>& HueTable(int width);
   void PressImageRow(int i, Point pt);
   void SetPad(int i, Point pt, bool fine);
   void CloseEditor(bool commit);
@@ -172,6 +194,9 @@ class CMultiControl : public Window, public CPanelRows {
   bool m_bGridDrag = false;
   int m_nPressedBrowse = -1;
   int m_nPressX = 0;
+  int m_nCurrentX = 0;  // the pointer's x during a drag (rolls the slider's ridges)
+  int m_nArrowRow = -1, m_nArrowTarget = -1;  // the option row's link arrow of this paint
+  std::vector<Colorref> m_Hue;
   int m_nStepperHalf = 0;
   double m_dDragStart = 0;
 };

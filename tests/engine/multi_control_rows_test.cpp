@@ -617,3 +617,120 @@ TEST(PanelWindow, ATypedPublishedValueSteersASliderNodeAndItsTarget) {
 
 }  // namespace
 }  // namespace wyl::engine
+
+namespace wyl::engine {
+namespace {
+
+Colorref PixelAt(const Bitmap& b, int x, int y) {
+  const uint32_t argb = b.GetPixel(x, y);
+  return RGB((argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF);
+}
+
+TEST(PanelLook, ColourFunctionsGiveTheirWorkedValues) {
+  EXPECT_EQ(CMultiControl::HlsToRgb(0, 180, 360), RGB(255, 0, 0));
+  EXPECT_EQ(CMultiControl::HlsToRgb(120, 180, 360), RGB(0, 255, 0));
+  EXPECT_EQ(CMultiControl::HlsToRgb(33, 90, 0), RGB(63, 63, 63));
+  EXPECT_EQ(CMultiControl::BlendColors(RGB(200, 100, 0), RGB(0, 100, 200), 0.25), RGB(50, 100, 150));
+  EXPECT_EQ(CMultiControl::BlendColors(RGB(255, 255, 255), RGB(255, 255, 255), 1.5), RGB(255, 255, 255));
+}
+
+// One row at a time in a fresh panel; the row's rectangle and the rendering.
+struct OneRow {
+  PanelFixture f;
+  Bitmap shot;
+  Rect rc;
+  bool Show(const std::string& label, double v, double a, double b, int type, double aux) {
+    if (!f.Open(260, 200)) return false;
+    f.panel.SetRowCount(0);
+    f.panel.SetRow(0, label, v, a, b, type, aux);
+    f.panel.SetRowCount(1);
+    shot = f.panel.Render();
+    rc = f.panel.GetRowRect(0);
+    return true;
+  }
+};
+
+TEST(PanelLook, SliderBarsShowTheirSideOfZeroAndSnapNearZero) {
+  struct Case {
+    double value;
+    Colorref strip;
+  } cases[] = {{-2, RGB(116, 97, 97)}, {2, RGB(100, 116, 82)}};
+  for (const Case& c : cases) {
+    OneRow row;
+    ASSERT_TRUE(row.Show("Centre", c.value, -5, 5, kKindSlider, 0));
+    const int centre = row.rc.left + row.rc.Width() / 2;
+    const int x = c.value < 0 ? centre - 3 : centre + 3;
+    EXPECT_EQ(PixelAt(row.shot, x, row.rc.top - 3), c.strip) << c.value;
+    EXPECT_EQ(PixelAt(row.shot, centre, row.rc.top - 5), RGB(62, 69, 85));  // the zero tick
+  }
+  OneRow snap;
+  ASSERT_TRUE(snap.Show("Tiny", 0.004, -1, 1, kKindSlider, 0));
+  EXPECT_EQ(snap.f.panel.GetRow(0)->value, 0.0);
+  // The handle is a red column inside the bar.
+  const int hx = snap.rc.left + 1 + int((snap.rc.Width() - 2) / 2.0 * 1.0);
+  EXPECT_EQ(PixelAt(snap.shot, hx, snap.rc.top + 5), RGB(255, 0, 0));
+}
+
+TEST(PanelLook, NarrowHueBarsStayPlainGrey) {
+  PanelFixture f;
+  ASSERT_TRUE(f.Open(69, 120));  // a panel of 24 px: the bar is 9 px wide
+  f.panel.SetRowCount(0);
+  f.panel.SetRow(0, "", 10, 0, 100, kKindSlider, 20);
+  f.panel.SetRowCount(1);
+  const Bitmap shot = f.panel.Render();
+  const Rect rc = f.panel.GetRowRect(0);
+  ASSERT_LT(rc.Width(), 10);
+  EXPECT_EQ(PixelAt(shot, rc.right - 3, rc.top + 5), RGB(132, 137, 150));
+}
+
+TEST(PanelLook, ButtonMarksPickTheirColourSetAndTallBars) {
+  struct Case {
+    const char* label;
+    Colorref inner;  // the frame one pixel inside
+    int height;
+  } cases[] = {{"Apply*", RGB(231, 143, 140), 20}, {"~", RGB(140, 188, 230), 20}, {"Plain", RGB(159, 163, 176), 20},
+               {"One|Two&", RGB(140, 188, 230), 40}};
+  for (const Case& c : cases) {
+    OneRow row;
+    const int n = std::string(c.label).find('|') != std::string::npos ? 2 : 1;
+    ASSERT_TRUE(row.Show(c.label, 0, 0, n, kKindButton, 0));
+    EXPECT_EQ(row.rc.Height(), c.height) << c.label;
+    const int x = row.rc.right - 6;  // inside the last button
+    EXPECT_EQ(PixelAt(row.shot, x, row.rc.top + 1), c.inner) << c.label;
+  }
+}
+
+TEST(PanelLook, AGreyedTickedCheckBoxHasNoGradient) {
+  OneRow row;
+  ASSERT_TRUE(row.Show("Enable", 1, 0, 1, kKindOnOff + kKindDisabledOffset, 0));
+  const Colorref greyed = RGB(162, 167, 180);
+  EXPECT_EQ(PixelAt(row.shot, row.rc.left + 1 + 5, row.rc.top + 3 + 5), greyed);  // a tick pixel
+  EXPECT_EQ(PixelAt(row.shot, row.rc.left + 1, row.rc.top + 2), greyed);          // the frame
+  EXPECT_EQ(PixelAt(row.shot, row.rc.left + 9, row.rc.top + 12), PixelAt(row.shot, 200, row.rc.top + 12));  // background inside
+}
+
+TEST(PanelLook, APressedLinkedOptionRowPointsAtItsTarget) {
+  PanelFixture f;
+  ASSERT_TRUE(f.Open(260, 300));
+  CMultiControl& p = f.panel;
+  p.SetRowCount(0);
+  p.SetRow(0, "A|B", 0, 0, 1, 24, 52);
+  p.SetRow(1, "Middle", 1, 0, 1, kKindOnOff, 0);
+  p.SetRow(2, "Target", 5, 0, 10, kKindSlider, 0);
+  p.SetRowCount(3);
+  p.Render();
+  const Rect src = p.GetRowRect(0);
+  const Rect dst = p.GetRowRect(2);
+  const Bitmap before = p.Render();
+  guitest::MousePress(f.host, Point(src.left + 60, (src.top + src.bottom) / 2));
+  const Bitmap pressed = p.Render();
+  const int right = p.GetClientRect().right;
+  EXPECT_EQ(PixelAt(pressed, right - 6, (src.bottom + dst.top) / 2), RGB(31, 34, 200));  // the vertical run
+  // The target row takes a blue tint: its blue channel is lowered.
+  const Colorref b0 = PixelAt(before, 150, dst.top + 3), b1 = PixelAt(pressed, 150, dst.top + 3);
+  EXPECT_EQ(b1, RGB(b0 & 0xFF, (b0 >> 8) & 0xFF, (((b0 >> 16) & 0xFF) * 180 + 19125) / 256));
+  guitest::MouseRelease(f.host, Point(src.left + 60, (src.top + src.bottom) / 2));
+}
+
+}  // namespace
+}  // namespace wyl::engine
