@@ -4,6 +4,7 @@
 #include "engine/core/curve_editor.h"
 #include "platform/gui/application.h"
 #include "platform/gui/dc.h"
+#include "platform/gui/metrics.h"
 
 namespace wyl::engine {
 
@@ -47,15 +48,20 @@ void CInplaceWnd::Close() {
 
 void CInplaceWnd::OnPaint(Dc& dc) {
   const Rect c = GetClientRect();
-  dc.FillSolidRect(c, RGB(30, 30, 32));
-  const Rect band(c.left + 2, c.top + 2, c.right - 2, c.top + 19);
-  dc.FillSolidRect(band, m_crTitle);
+  dc.FillSolidRect(c, RGB(102, 107, 121));
+  // A rounded frame in the node's colour with a title band across its top.
+  dc.SelectPen(Pen(PenStyle::Solid, 3, RGB(32, 32, 32)));
+  dc.SelectBrush(Brush(m_crTitle));
+  dc.RoundRect(c, 12, 12);
+  dc.Line(Point(c.left, c.top + 18), Point(c.right - 1, c.top + 18));
   dc.SetBkMode(BkMode::Transparent);
-  dc.SetTextColor(RGB(230, 230, 230));
-  dc.SelectFont(Font{"Arial", -11});
-  dc.DrawText(m_sTitle, Rect(band.left + 5, band.top, band.right - 5, band.bottom),
-              dt::kSingleLine | dt::kVCenter | dt::kNoPrefix);
-  dc.FrameRect(c, RGB(90, 90, 96));
+  const int r = int(m_crTitle & 0xFF), g = int((m_crTitle >> 8) & 0xFF), b = int((m_crTitle >> 16) & 0xFF);
+  const int grey = 255 - (r + g + b) / 3;
+  dc.SetTextColor(RGB(grey, grey, grey));
+  Font f = Metrics::SystemFont(SystemFontKind::Message);
+  f.height = -12;
+  dc.SelectFont(f);
+  dc.DrawText(m_sTitle, Rect(c.left, c.top + 1, c.right, c.top + 17), dt::kSingleLine | dt::kCenter | dt::kVCenter | dt::kNoPrefix);
 }
 
 void CInplaceWnd::OnScroll(Orientation o, int code, int, Window* sender) {

@@ -34,8 +34,6 @@ constexpr Colorref kBoxFill = RGB(203, 207, 218);
 constexpr Colorref kCheckFrame = RGB(30, 31, 32);
 constexpr Colorref kBlue = RGB(86, 152, 223);
 constexpr Colorref kMarkDot = RGB(231, 92, 82);
-constexpr int kEditorId = 1001;
-constexpr int kCloseEditorMessage = msg::kUser + 1;
 constexpr int kRepaintMessage = msg::kUser + 2;
 
 // Item k of a '|'-separated label; when the items run out the last repeats.
@@ -51,8 +49,6 @@ std::string LabelItem(const std::string& label, int k) {
 }
 
 int ItemCount(const std::string& label) { return int(std::count(label.begin(), label.end(), '|')) + 1; }
-
-double Round(double x) { return std::floor(x + 0.5); }
 
 int BaseType(int type) { return type >= kKindDisabledOffset && type < 250 ? type - kKindDisabledOffset : type; }
 
@@ -74,7 +70,10 @@ void CMultiControl::RequestRepaint() {
     Post(kRepaintMessage, 0, 0);
   }
 }
-CMultiControl::~CMultiControl() { CloseEditor(false); }
+CMultiControl::~CMultiControl() {
+  if (m_pEditor) m_pEditor->Detach();
+  if (m_pList) m_pList->Detach();
+}
 
 bool CMultiControl::CreatePanel(NativeHandle parent, const Rect& rect) {
   if (!parent || IsCreated()) return false;
@@ -714,25 +713,16 @@ void CMultiControl::OnLButtonDown(unsigned, Point pt) {
     Notify(kCodeChanging);
     Invalidate();
   } else if (t == 8) {
-    std::vector<MenuItem> items;
+    std::vector<std::string> items;
     const int n = std::max(ItemCount(r.label), int(r.max) + 1);
-    for (int k = 0; k < n && k <= int(r.max); ++k) items.emplace_back(k + 1, LabelItem(r.label, k), k == int(r.value));
-    m_nPopupRow = i;
-    m_nSelected = -1;
-    const int chosen = Menu(items).TrackPopup(this, ClientToScreen(Point(rc.left, rc.bottom)));
-    if (chosen > 0) {
-      Send(kMessageListClosed, 0, chosen - 1);
-    }
+    for (int k = 0; k < n && k <= int(r.max); ++k) items.push_back(LabelItem(r.label, k));
+    OpenList(i, items, int(r.value));
   } else if (t == 9) {
     // The installed font families; the chosen name is the row's text.
     if (m_Fonts.empty()) m_Fonts = BuildFontList(GetInstalledFontFamilies());
     const std::vector<std::string>& families = m_Fonts;
-    std::vector<MenuItem> items;
-    for (size_t k = 0; k < families.size(); ++k) items.emplace_back(int(k) + 1, families[k], families[k] == r.label);
-    m_nPopupRow = i;
-    m_nSelected = -1;
-    const int chosen = items.empty() ? 0 : Menu(items).TrackPopup(this, ClientToScreen(Point(rc.left, rc.bottom)));
-    if (chosen > 0 && size_t(chosen) <= families.size()) Send(kMessageListClosed, 0, chosen - 1);
+    const auto at = std::find(families.begin(), families.end(), r.label);
+    if (!families.empty()) OpenList(i, families, at == families.end() ? -1 : int(at - families.begin()));
   } else if (t == 4) {
     // Only the swatch area at the row's right end opens the colour pop-up.
     if (!Rect(rc.right - 85, rc.top, rc.right, rc.bottom).PtInRect(pt)) return;
@@ -844,40 +834,38 @@ void CMultiControl::OpenEditor(int i) {
   const int t = BaseType(r.type);
   Rect rc = m_Layout[size_t(i)].rect;
   rc.InflateRect(0, 2);
-  m_pEditor = std::make_unique<Edit>();
-  uint32_t style = ws::kChild | ws::kVisible;
-  if (t == 17 && r.max > 0) style |= ws::kMultiLine;
-  if (!m_pEditor->Create(this, rc, kEditorId, {}, style)) {
-    m_pEditor.reset();
-    return;
-  }
+  auto editor = std::make_unique<CInplaceEdit>();
+  // Text rows take any text; integer rows only integers, at least 0 and
+  // without an upper bound (the row limits its value when it commits).
+  editor->m_bNumeric = t == 16 ? 1 : 0;
+  editor->m_nMaximum = 0;
+  editor->m_nMinimum = 0;
+  editor->m_nTextLimit = 0;
+  editor->m_nOwnerId = i;
+  editor->m_nSerial = ++m_nEditorSerial;
+  const std::string text = t == 16 ? std::to_string(int(r.value)) : r.label;
+  const bool ok = t == 17 && r.max > 0 ? editor->OpenMultiLine(rc, this, text) : editor->Open(rc, this, text);
+  if (!ok) return;
+  m_pEditor = std::move(editor);
   m_nEditRow = i;
-  ++m_nEditorSerial;
-  if (t == 16) {
-    m_pEditor->SetNumbersOnly(true);
-    m_pEditor->SetWindowText(std::to_string(int(r.value)));
-  } else {
-    m_pEditor->SetWindowText(r.label);
-  }
-  m_pEditor->SetSel(0, -1);
-  m_pEditor->SetFocus();
 }
 
 void CMultiControl::CloseEditor(bool commit) {
   if (!m_pEditor) return;
-  std::unique_ptr<Edit> editor = std::move(m_pEditor);
-  const int i = m_nEditRow;
+  std::unique_ptr<CInplaceEdit> editor = std::move(m_pEditor);
   m_nEditRow = -1;
-  const std::string text = editor->GetWindowText();
-  editor->DestroyWindow();
-  if (commit && i >= 0) {
-    if (i < GetRowCount()) {
-      m_nSelected = i;
-      m_nCurrentRow = i;
-    }
-    Send(kMessageEditCommitted, i, reinterpret_cast<intptr_t>(text.c_str()));
-    m_nSelected = -1;
-  }
+  if (commit) editor->Close();
+  else editor->Cancel();
+}
+
+void CMultiControl::OpenList(int i, const std::vector<std::string>& items, int chosen) {
+  if (m_pList) m_pList->Cancel();
+  auto list = std::make_unique<CInPlaceComboBox>();
+  list->m_nSerial = ++m_nEditorSerial;
+  m_nPopupRow = i;
+  m_nSelected = -1;
+  const Rect rc = m_Layout[size_t(i)].rect;
+  if (list->Open(this, rc, items, chosen)) m_pList = std::move(list);
 }
 
 namespace {
@@ -955,7 +943,15 @@ intptr_t CMultiControl::OnMessage(int message, intptr_t w, intptr_t l) {
     return 0;
   }
   if (message == kMessageEditCommitted) {
-    TakeEditText(int(w), reinterpret_cast<const char*>(l), true);
+    // The committed row becomes the current one for the report.
+    const int row = int(w);
+    const bool valid = row >= 0 && row < GetRowCount();
+    if (valid) {
+      m_nSelected = row;
+      m_nCurrentRow = row;
+    }
+    TakeEditText(row, reinterpret_cast<const char*>(l), true);
+    if (valid) m_nSelected = -1;
     return 0;
   }
   if (message == kMessageEditChanged) {
@@ -970,56 +966,16 @@ intptr_t CMultiControl::OnMessage(int message, intptr_t w, intptr_t l) {
     TakeColour(w);
     return 0;
   }
-  if (message == kCloseEditorMessage) {
-    if (l == m_nEditorSerial) CloseEditor(w != 0);
+  if (message == CInplaceEdit::kClosedMessage) {
+    // An editor that has closed is freed here, outside its own handlers.
+    if (m_pEditor && m_pEditor->m_nSerial == l) {
+      m_pEditor.reset();
+      m_nEditRow = -1;
+    }
+    if (m_pList && m_pList->m_nSerial == l) m_pList.reset();
     return 0;
   }
   return Window::OnMessage(message, w, l);
-}
-
-bool CMultiControl::PreTranslateMessage(const InputMessage& m) {
-  if (m.kind == InputMessage::Kind::KeyDown && m.vk == vk::kEscape && m_pEditor && m.target == m_pEditor.get()) {
-    // Cancelled: closed after the editor's own handling, and no commit.
-    Post(kCloseEditorMessage, 0, m_nEditorSerial);
-    return true;
-  }
-  return Window::PreTranslateMessage(m);
-}
-
-bool CMultiControl::OnCommand(int id, int code, Window* sender) {
-  if (id == kEditorId && m_pEditor && sender == m_pEditor.get()) {
-    if (code == EN_CHANGE) {
-      if (m_bOwnChange) {
-        m_bOwnChange = false;
-        return true;
-      }
-      std::string text = m_pEditor->GetWindowText();
-      if (m_nEditRow >= 0 && m_nEditRow < GetRowCount() && BaseType(GetRowType(m_nEditRow)) == 16) {
-        // Numeric text is corrected in place rather than reported as invalid.
-        // The editor's own bounds are 0 and none; the row limits its value.
-        constexpr long kEditMin = 0, kEditMax = 0;
-        const long v = std::strtol(text.c_str(), nullptr, 10);
-        std::string fixed;
-        if (text != std::to_string(v)) fixed = std::to_string(kEditMin);
-        else if (kEditMax > 0 && v > kEditMax) fixed = std::to_string(kEditMax);
-        else if (v < kEditMin) fixed = std::to_string(kEditMin);
-        if (!fixed.empty()) {
-          m_bOwnChange = true;
-          m_pEditor->SetWindowText(fixed);
-          m_pEditor->SetSel(0, -1);
-          text = fixed;
-        }
-      }
-      Send(kMessageEditChanged, m_nEditRow, reinterpret_cast<intptr_t>(text.c_str()));
-      return true;
-    }
-    if (code == EN_RETURN || code == EN_KILLFOCUS) {
-      // Closed after the control's own handler has returned.
-      Post(kCloseEditorMessage, 1, m_nEditorSerial);
-    }
-    return true;
-  }
-  return Window::OnCommand(id, code, sender);
 }
 
 // --- keyboard entry ------------------------------------------------------------------

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/core/panel_rows.h"
+#include "engine/windows/inplace_editors.h"
 #include "platform/gui/window.h"
 
 namespace wyl {
@@ -79,7 +80,10 @@ class CMultiControl : public Window, public CPanelRows {
   // The row of a two-value button shown as a pad until the next release.
   int GetExpandedPadRow() const { return m_nExpandedPad; }
   // The in-place editor over a text, number or note row (null when closed).
-  Edit* GetEditor() const { return m_pEditor.get(); }
+  Edit* GetEditor() const { return m_pEditor && !m_pEditor->IsClosed() ? m_pEditor->GetEdit() : nullptr; }
+  CInplaceEdit* GetInplaceEdit() const { return m_pEditor.get(); }
+  // The drop-down list open over a list or font row, or null.
+  CInPlaceComboBox* GetList() const { return m_pList && !m_pList->IsClosed() ? m_pList.get() : nullptr; }
   // The half of a list row's stepper being pressed: 1 lower, 2 raise, 0 none.
   int GetStepperHalf() const { return m_nStepperHalf; }
   // The list or colour row the list and colour messages apply to.
@@ -115,10 +119,7 @@ class CMultiControl : public Window, public CPanelRows {
   bool OnMouseWheel(unsigned keys, int delta, Point screen_pt) override;
   void OnSize(int cx, int cy) override;
   void OnKeyDown(int vk, bool repeat, unsigned keys) override;
-  bool OnCommand(int id, int code, Window* sender) override;
   intptr_t OnMessage(int message, intptr_t w, intptr_t l) override;
-  // Escape in an editor closes it without committing its text.
-  bool PreTranslateMessage(const InputMessage& m) override;
 
  private:
   struct RowLayout {
@@ -153,6 +154,7 @@ class CMultiControl : public Window, public CPanelRows {
   void PressImageRow(int i, Point pt);
   void SetPad(int i, Point pt, bool fine);
   void CloseEditor(bool commit);
+  void OpenList(int i, const std::vector<std::string>& items, int chosen);
   // The editor and pop-up messages: a text for a row (redrawn and code 8
   // posted when report), a list's chosen index, an accepted colour.
   void TakeEditText(int row, const char* text, bool report);
@@ -168,13 +170,12 @@ class CMultiControl : public Window, public CPanelRows {
   int m_nScroll = 0;       // in [min scroll, 0]
   int m_nSelected = -1;    // the row being pressed or dragged
   bool m_bDragging = false;
-  std::unique_ptr<Edit> m_pEditor;
+  std::unique_ptr<CInplaceEdit> m_pEditor;
+  std::unique_ptr<CInPlaceComboBox> m_pList;
   int m_nEditRow = -1;
   // Counts the editors opened, so that a close asked for by one already gone
   // does not close the next.
   intptr_t m_nEditorSerial = 0;
-  // Set while the panel itself rewrites the editor's text.
-  bool m_bOwnChange = false;
   int m_nPopupRow = -1;
   // The panel's scroll bar: hovered, dragged, the thumb's hit rectangle of
   // the last paint and the grab offset of a drag.

@@ -12,6 +12,7 @@
 #include "platform/gui/controls.h"
 #include "platform/gui/testing/gui_test.h"
 #include "tests/engine/nodes20_test_util.h"
+#include "tests/support/golden.h"
 #include "tests/support/test_data.h"
 
 namespace wyl::engine {
@@ -86,7 +87,7 @@ TEST(CurveEditor, DoubleClickOpensItInPlaceAndADragReachesTheNode) {
   EXPECT_NEAR(node->GetLookupTable()[255], 128, 2);
   EXPECT_EQ(node->GetCurvePoint(1), Point(100, 50));
   const Bitmap shot = canvas.Render();
-  EXPECT_TRUE(shot.SavePng(wyl::test::ArtefactDir() / "engine_curve_editor.png"));
+  EXPECT_TRUE(wyl::test::MatchesGolden(shot, "engine_curve_editor"));
 
   // The focus going elsewhere closes it.
   Edit other;

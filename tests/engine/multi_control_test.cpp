@@ -114,8 +114,14 @@ TEST(MultiControl, FontRowsOfferTheInstalledFamilies) {
   panel.SetRow(0, "Default ", 0, 0, 0, kKindFont, 0);
   panel.Layout();
   const Rect r = panel.GetRowRect(0);
-  guitest::ChooseFromNextPopup(2);  // the second family
   guitest::MouseClick(host, Point(r.left + 20, (r.top + r.bottom) / 2));
+  // The font row drops a list over itself; a click on its second item chooses it.
+  CInPlaceComboBox* dropped = panel.GetList();
+  ASSERT_NE(dropped, nullptr);
+  ASSERT_NE(dropped->GetList(), nullptr);
+  const Rect second = dropped->GetItemRect(1);
+  // (The press alone: the list closes and is freed before a release.)
+  guitest::MousePress(*dropped->GetList(), Point(second.left + 10, (second.top + second.bottom) / 2));
   ASSERT_TRUE(Application::PumpingWait([&] { return !host.codes.empty(); }, 2000));
   // The list starts with "Default", so the second item is the first family.
   const std::vector<std::string> list = CMultiControl::BuildFontList(families);
