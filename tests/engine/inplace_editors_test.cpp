@@ -9,7 +9,9 @@
 #include "engine/windows/inplace_editors.h"
 #include "platform/gui/application.h"
 #include "platform/gui/controls.h"
+#include "platform/gui/bitmap.h"
 #include "platform/gui/testing/gui_test.h"
+#include "tests/support/golden.h"
 
 namespace wyl::engine {
 namespace {
@@ -153,6 +155,8 @@ TEST_F(EditorFixture, TheListStepsByKeysAndReportsItsChoice) {
     guitest::KeyClick(*list.GetList(), vk::kDown);
     guitest::KeyClick(*list.GetList(), vk::kDown);
     EXPECT_EQ(list.GetCurSel(), 3);
+    EXPECT_TRUE(wyl::test::MatchesGolden(list.GetList()->Render(), "engine_inplace_list"));
+    EXPECT_TRUE(wyl::test::WindowMatchesGolden(list, "engine_inplace_list_face"));
     guitest::KeyClick(*list.GetList(), vk::kEnd);
     EXPECT_EQ(list.GetCurSel(), 4);
     guitest::KeyClick(*list.GetList(), vk::kEscape);
