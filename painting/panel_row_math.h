@@ -78,6 +78,18 @@ inline int NotifyPosition(double value) {
   return int((w >> 16) & 0xFFFF);
 }
 
+// One channel of the integer HLS model on a 0..360 scale: the hue brought
+// into 0..360 once, then the ramp between m1 and m2.
+template <class T>
+T HlsHueToChannel(T m1, T m2, T hue) {
+  if (hue < 0) hue += 360;
+  if (hue > 360) hue -= 360;
+  if (hue < 60) return m1 + ((m2 - m1) * hue + 30) / 60;
+  if (hue < 180) return m2;
+  if (hue < 240) return m1 + ((m2 - m1) * (240 - hue) + 30) / 60;
+  return m1;
+}
+
 // HLS to RGB of the hue strip: lightness 220 and saturation 300 on a 0..360
 // scale, blended with a bluish grey: 3 bytes (red, green, blue) per pixel.
 inline std::vector<uint8_t> BuildHueStrip(int n) {
@@ -85,14 +97,7 @@ inline std::vector<uint8_t> BuildHueStrip(int n) {
   const double L = 220, S = 300;
   const double m2 = L > 180 ? L + S - (L * S + 180) / 360 : ((S + 360) * L + 180) / 360;
   const double m1 = 2 * L - m2;
-  auto channel = [&](double h) {
-    if (h < 0) h += 360;
-    if (h > 360) h -= 360;
-    if (h < 60) return m1 + ((m2 - m1) * h + 30) / 60;
-    if (h < 180) return m2;
-    if (h < 240) return m1 + ((m2 - m1) * (240 - h) + 30) / 60;
-    return m1;
-  };
+  auto channel = [&](double h) { return HlsHueToChannel(m1, m2, h); };
   for (int x = 0; x < n; ++x) {
     const double H = 360.0 * x / n;
     const double r = channel(H + 120), g = channel(H), b = channel(H - 120);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "painting/panel_row_math.h"
 #include "platform/core/archive.h"
 #include "platform/core/archive_file.h"
 #include "platform/gui/dc.h"
@@ -259,14 +260,7 @@ void CBlackProfile::OnSize(int cx, int cy) {
 namespace {
 // The integer HLS model on scales of 360 (hue, lightness, saturation) and
 // 255 (the channels), evaluated in floating point.
-double HueToChannel(double m1, double m2, double hue) {
-  if (hue < 0) hue += 360;
-  if (hue > 360) hue -= 360;
-  if (hue < 60) return m1 + ((m2 - m1) * hue + 30) / 60;
-  if (hue < 180) return m2;
-  if (hue < 240) return m1 + ((m2 - m1) * (240 - hue) + 30) / 60;
-  return m1;
-}
+double HueToChannel(double m1, double m2, double hue) { return panel::HlsHueToChannel(m1, m2, hue); }
 }  // namespace
 
 void CBlackProfile::BuildHuePicture() {

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "engine/windows/multi_control.h"
+#include "painting/panel_row_math.h"
 #include "platform/gui/application.h"
 #include "platform/gui/dc.h"
 
@@ -72,14 +73,7 @@ Colorref CMultiControl::HlsToRgb(float h, float l, float s) {
   }
   const float m2 = l <= 180 ? (l * (s + 360) + 180) / 360 : l + s - (l * s + 180) / 360;
   const float m1 = 2 * l - m2;
-  auto f = [&](float hue) {
-    if (hue < 0) hue += 360;
-    if (hue > 360) hue -= 360;
-    if (hue < 60) return m1 + ((m2 - m1) * hue + 30) / 60;
-    if (hue < 180) return m2;
-    if (hue < 240) return m1 + ((m2 - m1) * (240 - hue) + 30) / 60;
-    return m1;
-  };
+  auto f = [&](float hue) { return panel::HlsHueToChannel(m1, m2, hue); };
   auto channel = [&](float hue) { return std::clamp(int((f(hue) * 255 + 180) / 360), 0, 255); };
   return RGB(channel(h + 120), channel(h), channel(h - 120));
 }
