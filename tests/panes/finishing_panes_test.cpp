@@ -338,9 +338,9 @@ class CanvasPane : public FinishedPainting {
       questions.push_back(text);
       return answer;
     };
-    pane.Presets().m_fnAskName = [this](std::string& name) {
-      proposed = name;
-      name = typed;
+    pane.Presets().m_fnAskName = [this](const std::string& proposal, std::string* name) {
+      proposed = proposal;
+      *name = typed;
       return !typed.empty();
     };
   }
@@ -532,8 +532,8 @@ class MaterialPane : public FinishedPainting {
       questions.push_back(text);
       return 6;
     };
-    pane.Presets().m_fnAskName = [this](std::string& name) {
-      name = typed;
+    pane.Presets().m_fnAskName = [this](const std::string&, std::string* name) {
+      *name = typed;
       return true;
     };
   }

@@ -139,7 +139,7 @@ TEST_F(LayersPane, PresetsSaveAndLoadTheStack) {
   ASSERT_TRUE(guitest::ShowAndWait(host));
   p.EffectLibrary().SelectByValue(19);  // Tint
   ASSERT_TRUE(guitest::ClickControl(p, kAdd));
-  p.m_fnAskName = [](const std::string&, std::string* name) {
+  p.PresetGrid().m_fnAskName = [](const std::string&, std::string* name) {
     *name = "warm";
     return true;
   };

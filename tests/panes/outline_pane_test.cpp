@@ -136,7 +136,7 @@ TEST_F(OutlinePane, PresetsSaveLoadAndRefuseWhatIsMissing) {
   uitest::Pump();
   p.SetSliderPos(kStrength, 200);
   std::string asked;
-  p.m_fnAskName = [&](const std::string& proposal, std::string* name) {
+  p.PresetGrid().m_fnAskName = [&](const std::string& proposal, std::string* name) {
     asked = proposal;
     *name = "thin ink";
     return true;
@@ -179,7 +179,7 @@ TEST_F(OutlinePane, PresetsSaveLoadAndRefuseWhatIsMissing) {
     EXPECT_GT(changed, 50);
   }
   // A name with a folder part is refused.
-  p.m_fnAskName = [](const std::string&, std::string* name) {
+  p.PresetGrid().m_fnAskName = [](const std::string&, std::string* name) {
     *name = "../escape";
     return true;
   };

@@ -167,13 +167,13 @@ TEST_F(SignaturePane, ADrawnSignatureIsKeptAsTheLatestAndSavedUnderAName) {
   EXPECT_TRUE(fs::exists(latest));
   EXPECT_EQ(p.Library().GetCount(), 2);
   // Saved under a name; a name leaving the folder is refused.
-  p.m_fnAskName = [](const std::string&, std::string* name) {
+  p.PresetGrid().m_fnAskName = [](const std::string&, std::string* name) {
     *name = "../away";
     return true;
   };
   ASSERT_TRUE(guitest::ClickControl(p, kSaveToLibrary));
   EXPECT_FALSE(fs::exists(root / "docs" / "WYL" / "away.sig"));
-  p.m_fnAskName = [](const std::string&, std::string* name) {
+  p.PresetGrid().m_fnAskName = [](const std::string&, std::string* name) {
     *name = "studio";
     return true;
   };
