@@ -164,6 +164,25 @@ TEST_F(LayersPane, PresetsSaveAndLoadTheStack) {
   EXPECT_EQ(doc.Composer().m_Layers.GetLayerCount(), 2);
 }
 
+TEST_F(LayersPane, APresetThatCannotBeWrittenShowsTheErrorGuide) {
+  PaintingToolPanes panes(doc);
+  CRightPaneLayers& p = panes.Layers();
+  auto content = panes.CreateContent(PaintingToolPanes::kLayersPane, host, 35);
+  ASSERT_TRUE(content);
+  ASSERT_TRUE(guitest::ShowAndWait(host));
+  const fs::path folder = root / "docs" / "WYL" / "Layers";
+  fs::create_directories(folder / "blocked.lyr");  // a folder where the file would go
+  p.PresetGrid().m_fnAskName = [](const std::string&, std::string* name) {
+    *name = "blocked";
+    return true;
+  };
+  ASSERT_TRUE(guitest::ClickControl(p, kSave));
+  uitest::Pump();
+  EXPECT_EQ(docHost.guides, std::vector<std::string>{"guide_error.htm"});
+  EXPECT_FALSE(fs::exists(folder / "blocked.ppg"));
+  EXPECT_TRUE(fs::is_directory(folder / "blocked.lyr"));
+}
+
 // The PSD save answers the file dialog with a path in the scratch folder.
 struct PsdDocHost : test::PaneDocHost {
   bool SaveDialog(const SaveDialogRequest& request, fs::path& chosen) override {

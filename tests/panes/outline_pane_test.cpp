@@ -206,5 +206,25 @@ TEST_F(OutlinePane, PresetsSaveLoadAndRefuseWhatIsMissing) {
   EXPECT_EQ(doc.m_outline.strength, 77);
 }
 
+TEST_F(OutlinePane, APresetThatCannotBeWrittenShowsTheErrorGuide) {
+  PaintingToolPanes panes(doc);
+  CRightPaneOutline& p = panes.Outline();
+  p.SetProgramFolder(program.string());
+  auto content = panes.CreateContent(PaintingToolPanes::kOutlinePane, host, 35);
+  ASSERT_TRUE(content);
+  ASSERT_TRUE(guitest::ShowAndWait(host));
+  PanePresetFolder folder(kOutlinePresets);
+  fs::create_directories(folder.UserDataPath("blocked"));  // a folder where the file would go
+  p.PresetGrid().m_fnAskName = [](const std::string&, std::string* name) {
+    *name = "blocked";
+    return true;
+  };
+  ASSERT_TRUE(guitest::ClickControl(p, kSave));
+  uitest::Pump();
+  EXPECT_EQ(docHost.guides, std::vector<std::string>{"guide_error.htm"});
+  EXPECT_FALSE(fs::exists(folder.UserThumbnailPath("blocked")));
+  EXPECT_EQ(p.PresetName(), "blocked");  // the name tried is proposed again
+}
+
 }  // namespace
 }  // namespace wyl

@@ -192,5 +192,34 @@ TEST_F(SignaturePane, ADrawnSignatureIsKeptAsTheLatestAndSavedUnderAName) {
   EXPECT_FALSE(docHost.messages.empty());
 }
 
+TEST_F(SignaturePane, ASignatureThatCannotBeWrittenShowsTheErrorGuide) {
+  PaintingToolPanes panes(doc);
+  CRightPaneSig& p = panes.Signature();
+  auto content = panes.CreateContent(PaintingToolPanes::kSignaturePane, host, 35);
+  ASSERT_TRUE(content);
+  ASSERT_TRUE(guitest::ShowAndWait(host));
+  ASSERT_TRUE(p.LoadLibraryEntry((root / "docs" / "WYL" / "Signature" / "mine.sig").string()));
+  const fs::path folder = root / "docs" / "WYL" / "Signature";
+  fs::create_directories(folder / "blocked.sig");  // a folder where the file would go
+  EXPECT_EQ(p.SaveToLibrary("blocked", false), "");
+  EXPECT_EQ(docHost.guides, std::vector<std::string>{"guide_error.htm"});
+  EXPECT_FALSE(fs::exists(folder / "blocked.ppg"));
+  // The same through "Save To Library", after the overwrite question.
+  p.PresetGrid().m_fnAskName = [](const std::string&, std::string* name) {
+    *name = "blocked";
+    return true;
+  };
+  ASSERT_TRUE(guitest::ClickControl(p, kSaveToLibrary));
+  uitest::Pump();
+  EXPECT_EQ(docHost.guides.size(), 2u);
+  ASSERT_EQ(docHost.questions.size(), 1u);
+  EXPECT_EQ(docHost.questions[0],
+            "Signature already Exist\nDo you want to overwrite the existing Signature: 'blocked' ?");
+  // A signature that can be written shows no guide and gets its thumbnail.
+  EXPECT_FALSE(p.SaveToLibrary("fine", false).empty());
+  EXPECT_EQ(docHost.guides.size(), 2u);
+  EXPECT_TRUE(fs::exists(folder / "fine.ppg"));
+}
+
 }  // namespace
 }  // namespace wyl
