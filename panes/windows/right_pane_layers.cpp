@@ -482,6 +482,11 @@ void CRightPaneLayers::OnPaneActivated() {
   UpdateEnabledState();
   if (!m_bEnabled) return;
   if (m_runLoad.Waiting() || m_bStackWaiting) {
+    // The grid shows the preset the run loaded; a file of the template's own is none of them.
+    if (!m_runLoad.loadedPreset.empty())
+      m_presets.Grid().SelectByPath(m_runLoad.loadedPreset);
+    else if (!m_runLoad.loadedFile.empty())
+      m_presets.Grid().ClearSelection();
     m_runLoad.loadedPreset.clear(), m_runLoad.loadedFile.clear();
     m_bStackWaiting = false;
     FillLayerList();

@@ -183,6 +183,33 @@ TEST_F(LayersPane, APresetThatCannotBeWrittenShowsTheErrorGuide) {
   EXPECT_TRUE(fs::is_directory(folder / "blocked.lyr"));
 }
 
+TEST_F(LayersPane, TheGridShowsThePresetTheRunLoaded) {
+  PaintingToolPanes panes(doc);
+  CRightPaneLayers& p = panes.Layers();
+  auto content = panes.CreateContent(PaintingToolPanes::kLayersPane, host, 35);
+  ASSERT_TRUE(content);
+  ASSERT_TRUE(guitest::ShowAndWait(host));
+  for (const char* name : {"a", "b"}) {
+    p.PresetGrid().m_fnAskName = [name](const std::string&, std::string* typed) {
+      *typed = name;
+      return true;
+    };
+    ASSERT_TRUE(guitest::ClickControl(p, kSave));
+    uitest::Pump();
+  }
+  ASSERT_EQ(p.Presets().GetCount(), 2);
+  EXPECT_EQ(p.Presets().GetCurSel(), 1);  // the saved preset
+  EXPECT_EQ(p.LoadPresetByName("a.lyr"), 1);
+  p.OnPaneDeactivated();
+  p.OnPaneActivated();
+  EXPECT_EQ(p.Presets().GetCurSel(), 0);
+  // A layer file of the template's own is no preset of the grid.
+  EXPECT_EQ(p.LoadLayerFile((root / "docs" / "WYL" / "Layers" / "b.lyr").string()), 1);
+  p.OnPaneDeactivated();
+  p.OnPaneActivated();
+  EXPECT_EQ(p.Presets().GetCurSel(), -1);
+}
+
 // The PSD save answers the file dialog with a path in the scratch folder.
 struct PsdDocHost : test::PaneDocHost {
   bool SaveDialog(const SaveDialogRequest& request, fs::path& chosen) override {
