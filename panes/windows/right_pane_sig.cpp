@@ -390,8 +390,16 @@ void CRightPaneSig::OnScroll(Orientation o, int code, int pos, Window* sender) {
   if (m_pDoc && m_bEnabled) {
     if (m_presets.IsGrid(sender)) {
       if (code == SelectorGrid::kChosen) {
-        if (const std::string path = m_presets.PathAt(m_presets.Grid().GetCurSel()); !path.empty())
+        if (const std::string path = m_presets.PathAt(m_presets.Grid().GetCurSel()); !path.empty()) {
+          // The drawn signature, with what was set for it since, is kept
+          // before another entry takes its place.
+          if (m_bLatestCurrent && !IsLatestSignature(std::filesystem::path(path).filename().string())) {
+            SaveToLibrary(kLatestSignature, false);
+            m_bLatestCurrent = false;
+          }
+          m_pDoc->Host().WaitCursor();
           LoadLibraryEntry(path);
+        }
         m_pDoc->Panes().m_bmpPanePreview.Free();
         RenderSignatureMask();
         ApplyToDocument();

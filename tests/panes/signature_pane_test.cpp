@@ -221,5 +221,38 @@ TEST_F(SignaturePane, ASignatureThatCannotBeWrittenShowsTheErrorGuide) {
   EXPECT_TRUE(fs::exists(folder / "fine.ppg"));
 }
 
+TEST_F(SignaturePane, TheDrawnSignatureIsKeptBeforeAnotherEntryIsChosen) {
+  PaintingToolPanes panes(doc);
+  CRightPaneSig& p = panes.Signature();
+  p.m_fnDrawSignature = [](Window*, CSignatureStrokes* drawn) {
+    *drawn = Scribble();
+    return true;
+  };
+  auto content = panes.CreateContent(PaintingToolPanes::kSignaturePane, host, 35);
+  ASSERT_TRUE(content);
+  ASSERT_TRUE(guitest::ShowAndWait(host));
+  ASSERT_TRUE(guitest::ClickControl(p, kDraw));
+  uitest::Pump();
+  const fs::path latest = root / "docs" / "WYL" / "Signature" / "_latest.sig";
+  ASSERT_TRUE(fs::exists(latest));
+  // Set after drawing, then another entry chosen with the mouse: the latest keeps the setting.
+  p.SetSliderPos(kOpacity, 33);
+  CMultipleSelector& grid = p.Library();
+  ASSERT_EQ(grid.GetCount(), 2);
+  ASSERT_EQ(grid.GetItemName(1), "Mine");
+  grid.FinishSelectionGrowth();
+  const Rect cell = grid.GetCellRect(grid.ComputeLayout(), 1);
+  guitest::MouseClick(grid, cell.CenterPoint());
+  uitest::Pump();
+  EXPECT_EQ(p.GetSliderPos(kOpacity), 100);  // mine's
+  SignatureFileRecord kept;
+  ASSERT_TRUE(kept.Load(latest.string()));
+  EXPECT_EQ(kept.opacity, 33);
+  // Choosing the latest again brings the setting back; it is not written over on the way.
+  guitest::MouseClick(grid, grid.GetCellRect(grid.ComputeLayout(), 0).CenterPoint());
+  uitest::Pump();
+  EXPECT_EQ(p.GetSliderPos(kOpacity), 33);
+}
+
 }  // namespace
 }  // namespace wyl
