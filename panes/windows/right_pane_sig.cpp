@@ -303,21 +303,33 @@ PanePresetGrid::WriteRecord CRightPaneSig::RecordWriter() {
   };
 }
 
-PanePresetGrid::MakeThumbnail CRightPaneSig::ThumbnailMaker() {
-  return [this](CISImageEx& thumb) {
-    // The drawing dark on light.
-    if (!RenderSignatureWithPen(m_strokes, thumb, 106, 68, 2)) return false;
-    for (uint32_t y = 0; y < thumb.m_nHeight; ++y) {
-      uint8_t* p = thumb.GetPixels() + static_cast<size_t>(y) * thumb.GetRowBytes();
-      for (uint32_t x = 0; x < thumb.m_nWidth * 3; ++x) p[x] = static_cast<uint8_t>(235 - p[x] * 235 / 255);
+PanePresetGrid::MakeThumbnail CRightPaneSig::ThumbnailMaker(bool latest) {
+  return [this, latest](CISImageEx& thumb) {
+    CISImageEx drawn;
+    if (!RenderSignatureWithPen(m_strokes, drawn, 256, 256, 4))
+      return thumb.LoadFile(PanePresetFolder(kSignatureLibrary).SamplePath()) == 0 && thumb.HasImage();
+    // Dark strokes on white; the latest drawing on pale red, to tell it apart.
+    const uint8_t paper[3] = {255, uint8_t(latest ? 200 : 255), uint8_t(latest ? 200 : 255)};
+    for (uint32_t y = 0; y < drawn.m_nHeight; ++y) {
+      uint8_t* p = drawn.GetPixels() + static_cast<size_t>(y) * drawn.GetRowBytes();
+      for (uint32_t x = 0; x < drawn.m_nWidth; ++x, p += 3) {
+        for (int c = 0; c < 3; ++c) p[c] = static_cast<uint8_t>(255 - p[c]);
+        if (p[0] == 255) std::copy_n(paper, 3, p);
+      }
     }
+    if (thumb.ScaleToFit(drawn, PanePresetGrid::kThumbWidth, PanePresetGrid::kThumbHeight) != 0 ||
+        thumb.ExtendCanvasCentered(PanePresetGrid::kThumbWidth, PanePresetGrid::kThumbHeight,
+                                   RGB(paper[0], paper[1], paper[2])) != 0)
+      return false;
+    thumb.Sharpen(10);
     return true;
   };
 }
 
 std::string CRightPaneSig::SaveToLibrary(const std::string& name, bool ask) {
   if (!m_pDoc) return {};
-  const PresetSaveResult saved = m_presets.SaveAs(name, ask, RecordWriter(), ThumbnailMaker());
+  const PresetSaveResult saved =
+      m_presets.SaveAs(name, ask, RecordWriter(), ThumbnailMaker(name == kLatestSignature));
   return saved.written ? saved.dataPath : std::string();
 }
 
@@ -337,7 +349,8 @@ void CRightPaneSig::TakeDrawnSignature(const CSignatureStrokes& drawn) {
 void CRightPaneSig::AskAndSave() {
   if (!m_pDoc || !m_bEnabled || !m_strokes.HasPoints()) return;
   const bool named = !m_sCurrentName.empty() && !IsLatestSignature(m_sCurrentName + ".sig");
-  const PresetSaveResult saved = m_presets.Save(named ? m_sCurrentName : std::string(), RecordWriter(), ThumbnailMaker());
+  const PresetSaveResult saved =
+      m_presets.Save(named ? m_sCurrentName : std::string(), RecordWriter(), ThumbnailMaker(false));
   if (!saved.written) return;
   m_sCurrentName = saved.name;
   m_bLatestCurrent = false;

@@ -78,7 +78,7 @@ class CRightPaneSig : public CPresetPane {
   void DeleteEntry();
   bool HasOutput() const;
   PanePresetGrid::WriteRecord RecordWriter();
-  PanePresetGrid::MakeThumbnail ThumbnailMaker();
+  PanePresetGrid::MakeThumbnail ThumbnailMaker(bool latest);
   std::string ProgramFolder() const;
 
   bool m_bCreated = false, m_bEnabled = false, m_bPreview = false, m_bLatestCurrent = false;

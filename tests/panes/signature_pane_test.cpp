@@ -183,6 +183,17 @@ TEST_F(SignaturePane, ADrawnSignatureIsKeptAsTheLatestAndSavedUnderAName) {
   ASSERT_TRUE(back.Load((root / "docs" / "WYL" / "Signature" / "studio.sig").string()));
   EXPECT_EQ(back.strokes.GetCount(), p.Strokes().GetCount());
   EXPECT_EQ(p.Library().GetCount(), 3);
+  // Thumbnails: JPEG pictures of the grid's size, the latest on pale red, a named one on white.
+  for (const auto& [file, green] : {std::pair{"_latest.ppg", 200}, std::pair{"studio.ppg", 255}}) {
+    const fs::path path = root / "docs" / "WYL" / "Signature" / file;
+    CISImageEx thumb;
+    ASSERT_EQ(thumb.LoadFile(path, 0), 0u) << file;
+    EXPECT_EQ(thumb.m_nWidth, 53u);
+    EXPECT_EQ(thumb.m_nHeight, 34u);
+    const uint8_t* corner = thumb.GetPixels();
+    EXPECT_GT(corner[0], 240) << file;
+    EXPECT_NEAR(corner[1], green, 12) << file;
+  }
   // A damaged library file changes nothing and says why.
   const fs::path bad = root / "docs" / "WYL" / "Signature" / "bad.sig";
   { std::ofstream(bad) << "damaged"; }
