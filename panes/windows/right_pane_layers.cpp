@@ -449,23 +449,48 @@ int CRightPaneLayers::LoadLayerFile(const std::string& path) {
   return m_runLoad.File(path, [this](const std::string& p) { return LoadStackFile(p, false); });
 }
 
+// The preset's thumbnail over the sample picture (made at the picture's
+// size): the tiled sample before the stack left of the diagonal, after it
+// right of it. "Before" is the pane's live preview when there is one.
+void CRightPaneLayers::MakePresetThumbnail(const CLayerMaster& stack, CISImageEx& sample) const {
+  constexpr int kTile = 50, kSide = 100;
+  const int w = static_cast<int>(sample.m_nWidth), h = static_cast<int>(sample.m_nHeight);
+  CISImageEx tiled;
+  if (tiled.Copy(sample) != 0 || tiled.ResizeBilinear(kTile, kTile) != 0 || tiled.TileToSize(kSide, kSide) != 0) return;
+  auto fromBitmap = [](const CQuickBitmap& bmp, CISImageEx& out) {
+    std::vector<uint8_t> rgb(static_cast<size_t>(bmp.Width()) * bmp.Height() * 3);
+    bmp.CopyToRGB(rgb.data(), bmp.Width(), bmp.Height());
+    return out.CreateFromRGB(rgb.data(), bmp.Width(), bmp.Height()) == 0;
+  };
+  CLayerMaster copy;
+  copy.CopyFrom(stack);
+  CQuickBitmap bmp;
+  bmp.Create(kSide, kSide);
+  copy.Render(&tiled, nullptr, nullptr, bmp, 1.0, 0);
+  copy.ReleaseLayerCaches();
+  CISImageEx after, before;
+  if (!fromBitmap(bmp, after)) return;
+  const CQuickBitmap& preview = m_pDoc->Panes().m_bmpLayersPreview;
+  if (preview.IsValid() && fromBitmap(preview, before) && before.ResizeBilinear(kSide, kSide) == 0)
+    before.Sharpen(10);
+  else if (before.Copy(tiled) != 0)
+    return;
+  img::Rect corner{0, 0, kTile - 1, kTile - 1};
+  img::Rect corner2 = corner;
+  if (before.CropRect(corner) != 0 || after.CropRect(corner2) != 0) return;
+  before.DiagonalSplitWith(after);
+  if (before.ResizeBilinear(w, h) != 0) return;
+  before.Sharpen(10);
+  sample.TakeOver(before);
+}
+
 void CRightPaneLayers::SavePreset() {
   CLayerMaster* s = Stack();
   if (!s || !m_bEnabled) return;
-  const PresetSaveResult saved = m_presets.Save(
+  // The name saved under is not the current preset name: only a load sets that.
+  m_presets.Save(
       m_sPresetName, [&](const std::string& path, std::string* error) { return s->SavePreset(path, error); },
-      m_presets.OnSample([&](CISImageEx& sample, const CISImageEx&) {
-        // The stack over the stock sample picture.
-        CLayerMaster copy;
-        copy.CopyFrom(*s);
-        const int w = static_cast<int>(sample.m_nWidth), h = static_cast<int>(sample.m_nHeight);
-        CQuickBitmap bmp;
-        bmp.Create(w, h);
-        copy.Render(&sample, nullptr, nullptr, bmp, 1.0, 0);
-        bmp.CopyToRGB(sample.GetPixels(), w, h);
-        copy.ReleaseLayerCaches();
-      }));
-  if (saved.tried) m_sPresetName = saved.name;
+      m_presets.OnSample([&](CISImageEx& sample, const CISImageEx&) { MakePresetThumbnail(*s, sample); }));
 }
 
 void CRightPaneLayers::DeletePreset() {

@@ -93,6 +93,7 @@ class CRightPaneLayers : public CPresetPane {
   void MoveSelected(int step);
   void SetVisible(bool on);
   bool LoadStackFile(const std::string& path, bool refresh);
+  void MakePresetThumbnail(const CLayerMaster& stack, CISImageEx& sample) const;
   void SavePreset();
   void DeletePreset();
   bool Checked(int id) const;

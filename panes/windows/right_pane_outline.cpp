@@ -302,7 +302,8 @@ void CRightPaneOutline::SavePreset() {
   r.strength = c.strength, r.sharpness = c.sharpness;
   r.colour = m_nStyle == 0 ? c.colour : 0;
   r.brush = OutlineBrushFileName(m_pDoc->m_outline.brushPath);
-  const PresetSaveResult saved = m_presets.Save(
+  // The name saved under is not the current preset name: only a load sets that.
+  m_presets.Save(
       m_sPresetName, [&](const std::string& path, std::string* error) { return r.Save(path, error); },
       m_presets.OnSample([&](CISImageEx& sample, const CISImageEx&) {
         // The outline as it is now: the sample stroke (an ellipse) painted
@@ -326,9 +327,9 @@ void CRightPaneOutline::SavePreset() {
         CQuickBitmap8 mask;
         mask.SetFromBytes(cover.data(), 100, 100);
         m_pDoc->RenderOutline(&sample, &mask);
+        sample.Sharpen(50);
         sample.ResizeBilinear(w, h);
       }));
-  if (saved.tried) m_sPresetName = saved.name;
 }
 
 void CRightPaneOutline::DeletePreset() {

@@ -137,17 +137,32 @@ TEST_F(LayersPane, PresetsSaveAndLoadTheStack) {
   auto content = panes.CreateContent(PaintingToolPanes::kLayersPane, host, 35);
   ASSERT_TRUE(content);
   ASSERT_TRUE(guitest::ShowAndWait(host));
-  p.EffectLibrary().SelectByValue(19);  // Tint
+  p.EffectLibrary().SelectByValue(10);  // Invert
   ASSERT_TRUE(guitest::ClickControl(p, kAdd));
   p.PresetGrid().m_fnAskName = [](const std::string&, std::string* name) {
     *name = "warm";
     return true;
   };
+  PanePresetFolder folder(kLayersPresets);
+  {  // the stock sample picture: plain dark grey
+    CISImageEx sample;
+    const std::vector<uint8_t> grey(120 * 90 * 3, 40);
+    ASSERT_EQ(sample.CreateFromRGB(grey.data(), 120, 90), 0u);
+    fs::create_directories(fs::path(folder.SamplePath()).parent_path());
+    ASSERT_EQ(sample.SaveFile(folder.SamplePath(), 0), 0u);
+  }
   ASSERT_TRUE(guitest::ClickControl(p, kSave));
   uitest::Pump();
   const fs::path data = root / "docs" / "WYL" / "Layers" / "warm.lyr";
   ASSERT_TRUE(fs::exists(data)) << (docHost.messages.empty() ? "" : docHost.messages.front());
   EXPECT_EQ(p.Presets().GetCount(), 1);
+  {  // The thumbnail, a JPEG of the sample's size: the inverted sample right of the diagonal.
+    CISImageEx thumb;
+    ASSERT_EQ(thumb.LoadFile(folder.UserThumbnailPath("warm"), 0), 0u);
+    ASSERT_EQ(thumb.m_nWidth, 120u);
+    ASSERT_EQ(thumb.m_nHeight, 90u);
+    EXPECT_NEAR(thumb.GetPixels()[(5 * 120 + 110) * 3], 215, 20);
+  }
   // The run's load: a missing name gives 0; "prf" names read the "lyr" file.
   doc.Composer().m_Layers.ResetToDefault();
   EXPECT_EQ(p.LoadPresetByName(""), 0);

@@ -223,7 +223,7 @@ TEST_F(OutlinePane, APresetThatCannotBeWrittenShowsTheErrorGuide) {
   uitest::Pump();
   EXPECT_EQ(docHost.guides, std::vector<std::string>{"guide_error.htm"});
   EXPECT_FALSE(fs::exists(folder.UserThumbnailPath("blocked")));
-  EXPECT_EQ(p.PresetName(), "blocked");  // the name tried is proposed again
+  EXPECT_EQ(p.PresetName(), "");  // only a load names the current preset
 }
 
 }  // namespace
