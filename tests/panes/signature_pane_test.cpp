@@ -166,6 +166,15 @@ TEST_F(SignaturePane, ADrawnSignatureIsKeptAsTheLatestAndSavedUnderAName) {
   const fs::path latest = root / "docs" / "WYL" / "Signature" / "_latest.sig";
   EXPECT_TRUE(fs::exists(latest));
   EXPECT_EQ(p.Library().GetCount(), 2);
+  // The drawing lands on the painting in its corner, and Remove takes it away.
+  ASSERT_TRUE(guitest::ClickControl(panes.SignatureStrip(), 1328));
+  uitest::Pump();
+  const bool right = p.GetSliderPos(kCorner) == 0;
+  EXPECT_GT(ChangedIn(right), 100);
+  EXPECT_EQ(ChangedIn(!right), 0);
+  ASSERT_TRUE(guitest::ClickControl(panes.SignatureStrip(), 1163));
+  uitest::Pump();
+  EXPECT_EQ(test::DifferingPixels(doc.m_output, painting), 0);
   // Saved under a name; a name leaving the folder is refused.
   p.PresetGrid().m_fnAskName = [](const std::string&, std::string* name) {
     *name = "../away";
