@@ -46,7 +46,16 @@ TEST(OutlinePaneValues, PressurePositionsMapAsTheSliderShows) {
   EXPECT_EQ(OutlineBrushFileName("strip.png"), "strip.png");
 }
 
-class OutlinePane : public test::FinishedPaintingPane {};
+class OutlinePane : public test::FinishedPaintingPane {
+ protected:
+  // The pane shown with the program folder's brushes.
+  void ShowPane(PaintingToolPanes& panes, std::unique_ptr<Window>& content) {
+    panes.Outline().SetProgramFolder(program.string());
+    content = panes.CreateContent(PaintingToolPanes::kOutlinePane, host, 35);
+    ASSERT_TRUE(content);
+    ASSERT_TRUE(guitest::ShowAndWait(host));
+  }
+};
 
 TEST_F(OutlinePane, ApplyPaintsTheOutlineAndRemoveRestoresThePainting) {
   PaintingToolPanes panes(doc);
@@ -125,11 +134,9 @@ TEST_F(OutlinePane, ApplyPaintsTheOutlineAndRemoveRestoresThePainting) {
 
 TEST_F(OutlinePane, PresetsSaveLoadAndRefuseWhatIsMissing) {
   PaintingToolPanes panes(doc);
+  std::unique_ptr<Window> content;
+  ASSERT_NO_FATAL_FAILURE(ShowPane(panes, content));
   CRightPaneOutline& p = panes.Outline();
-  p.SetProgramFolder(program.string());
-  auto content = panes.CreateContent(PaintingToolPanes::kOutlinePane, host, 35);
-  ASSERT_TRUE(content);
-  ASSERT_TRUE(guitest::ShowAndWait(host));
   auto* method = dynamic_cast<ui::CBlackComboBox*>(p.GetControl(kMethod));
   method->SetFocus();
   guitest::KeyClick(*method, vk::kDown);
@@ -208,11 +215,9 @@ TEST_F(OutlinePane, PresetsSaveLoadAndRefuseWhatIsMissing) {
 
 TEST_F(OutlinePane, APresetThatCannotBeWrittenShowsTheErrorGuide) {
   PaintingToolPanes panes(doc);
+  std::unique_ptr<Window> content;
+  ASSERT_NO_FATAL_FAILURE(ShowPane(panes, content));
   CRightPaneOutline& p = panes.Outline();
-  p.SetProgramFolder(program.string());
-  auto content = panes.CreateContent(PaintingToolPanes::kOutlinePane, host, 35);
-  ASSERT_TRUE(content);
-  ASSERT_TRUE(guitest::ShowAndWait(host));
   PanePresetFolder folder(kOutlinePresets);
   fs::create_directories(folder.UserDataPath("blocked"));  // a folder where the file would go
   p.PresetGrid().m_fnAskName = [](const std::string&, std::string* name) {

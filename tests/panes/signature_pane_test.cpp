@@ -65,6 +65,19 @@ class SignaturePane : public test::FinishedPaintingPane {
     fs::create_directories(root / "docs" / "WYL" / "Signature");
     ASSERT_TRUE(r.Save((root / "docs" / "WYL" / "Signature" / "mine.sig").string()));
   }
+  // The pane shown with its drawing dialog answering the scribble, and one signature drawn.
+  void ShowAndDraw(PaintingToolPanes& panes, std::unique_ptr<Window>& content) {
+    CRightPaneSig& p = panes.Signature();
+    p.m_fnDrawSignature = [](Window*, CSignatureStrokes* drawn) {
+      *drawn = Scribble();
+      return true;
+    };
+    content = panes.CreateContent(PaintingToolPanes::kSignaturePane, host, 35);
+    ASSERT_TRUE(content);
+    ASSERT_TRUE(guitest::ShowAndWait(host));
+    ASSERT_TRUE(guitest::ClickControl(p, kDraw));
+    uitest::Pump();
+  }
   // The painted pixels of the output that differ from the painting in a corner box.
   int ChangedIn(bool right) {
     const int w = static_cast<int>(painting.m_nWidth), h = static_cast<int>(painting.m_nHeight);
@@ -151,16 +164,9 @@ TEST_F(SignaturePane, ALoadedSignatureLandsInItsCornerAndRemoveTakesItAway) {
 
 TEST_F(SignaturePane, ADrawnSignatureIsKeptAsTheLatestAndSavedUnderAName) {
   PaintingToolPanes panes(doc);
+  std::unique_ptr<Window> content;
+  ASSERT_NO_FATAL_FAILURE(ShowAndDraw(panes, content));
   CRightPaneSig& p = panes.Signature();
-  p.m_fnDrawSignature = [](Window*, CSignatureStrokes* drawn) {
-    *drawn = Scribble();
-    return true;
-  };
-  auto content = panes.CreateContent(PaintingToolPanes::kSignaturePane, host, 35);
-  ASSERT_TRUE(content);
-  ASSERT_TRUE(guitest::ShowAndWait(host));
-  ASSERT_TRUE(guitest::ClickControl(p, kDraw));
-  uitest::Pump();
   EXPECT_TRUE(p.Strokes().HasPoints());
   EXPECT_TRUE(doc.Composer().m_bmpSignature.IsValid());
   const fs::path latest = root / "docs" / "WYL" / "Signature" / "_latest.sig";
@@ -243,16 +249,9 @@ TEST_F(SignaturePane, ASignatureThatCannotBeWrittenShowsTheErrorGuide) {
 
 TEST_F(SignaturePane, TheDrawnSignatureIsKeptBeforeAnotherEntryIsChosen) {
   PaintingToolPanes panes(doc);
+  std::unique_ptr<Window> content;
+  ASSERT_NO_FATAL_FAILURE(ShowAndDraw(panes, content));
   CRightPaneSig& p = panes.Signature();
-  p.m_fnDrawSignature = [](Window*, CSignatureStrokes* drawn) {
-    *drawn = Scribble();
-    return true;
-  };
-  auto content = panes.CreateContent(PaintingToolPanes::kSignaturePane, host, 35);
-  ASSERT_TRUE(content);
-  ASSERT_TRUE(guitest::ShowAndWait(host));
-  ASSERT_TRUE(guitest::ClickControl(p, kDraw));
-  uitest::Pump();
   const fs::path latest = root / "docs" / "WYL" / "Signature" / "_latest.sig";
   ASSERT_TRUE(fs::exists(latest));
   // Set after drawing, then another entry chosen with the mouse: the latest keeps the setting.
