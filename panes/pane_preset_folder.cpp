@@ -1,8 +1,13 @@
 #include "panes/pane_preset_folder.h"
 
-#include "document/document_host.h"
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
 #include "files/path_functions.h"
+#include "imaging/is_image_ex.h"
 #include "platform/core/files_util.h"
+#include "platform/core/text.h"
 
 namespace wyl {
 
@@ -51,16 +56,55 @@ bool PanePresetFolder::SaveNeedsQuestion(const std::string& name) {
   return m_overlay.GetFileOrigin(name + "." + m_kind.dataExtension) != CUserDiffData::kNowhere;
 }
 
-bool PanePresetFolder::AskAndDeleteUserCopies(DocumentHost& host, const std::string& fileName,
-                                              const std::string& notOwnText, const std::string& question) {
+std::string PanePresetFolder::OverwriteQuestion(const std::string& name) const {
+  return m_kind.overwriteQuestion + name + "' ?";
+}
+
+PanePresetDeleteQuestion PanePresetFolder::DeleteQuestion(const std::string& fileName) {
+  const std::string shown = files::CapitalizeFirstLetter(PresetTitle(fileName));
+  switch (m_overlay.GetFileOrigin(files::GetFileNameFromPath(fileName))) {
+    case CUserDiffData::kUserOnly:
+      return {"Confirm Delete\nDo you want to delete the User file: '" + shown + "' ?", true};
+    case CUserDiffData::kUserOverridesStock:
+      return {"Confirm Revert to Factory\nDo you want to revert the file: '" + shown +
+                  "' to original factory settings?",
+              true};
+    case CUserDiffData::kStockOnly:
+      return {"Factory File\n'" + shown +
+                  "' is a Factory installed file.\nFactory files cannot be removed but they can be changed "
+                  "(overwritten) with user modified data.",
+              false};
+    default:
+      return {};
+  }
+}
+
+bool PanePresetFolder::LoadSampleAndMask(CISImageEx& sample, CISImageEx& mask) const {
+  if (sample.LoadFile(SamplePath()) != 0 || !sample.HasImage() || (sample.m_nBits != 24 && sample.ConvertToRGB() != 0))
+    return false;
+  const std::string maskPath = MaskPath();
+  if (maskPath.empty() || mask.LoadFile(maskPath) != 0 || !mask.HasImage()) {
+    mask.Create(sample.m_nWidth, sample.m_nHeight, 24);
+    if (mask.HasImage()) std::fill_n(mask.GetPixels(), size_t(mask.GetRowBytes()) * mask.m_nHeight, uint8_t(0));
+  } else if (mask.m_nWidth != sample.m_nWidth || mask.m_nHeight != sample.m_nHeight) {
+    mask.Resize(sample.m_nWidth, sample.m_nHeight, 0);
+  }
+  return true;
+}
+
+bool PanePresetFolder::WriteThumbnail(const std::string& name, const CISImageEx& picture) {
+  constexpr int kJpeg = 0;
+  const std::filesystem::path thumb = UserThumbnailPath(name);
+  std::filesystem::path part = thumb;
+  part += ".part";
   std::error_code ec;
-  if (!std::filesystem::exists(UserDataPath(PresetTitle(fileName)), ec)) {
-    host.MessageBox(notOwnText);
+  if (picture.SaveFile(part, kJpeg) != 0) {
+    std::filesystem::remove(part, ec);
     return false;
   }
-  if (!host.AskYesNo(question)) return false;
-  DeleteUserCopies(fileName);
-  return true;
+  std::filesystem::rename(part, thumb, ec);
+  if (ec) std::filesystem::remove(part, ec);
+  return !ec;
 }
 
 void PanePresetFolder::DeleteUserCopies(const std::string& fileName) {
@@ -72,6 +116,57 @@ void PanePresetFolder::DeleteUserCopies(const std::string& fileName) {
 
 std::string PanePresetFolder::PresetTitle(const std::string& path) {
   return files::RemoveFileExtension(files::GetFileNameFromPath(path));
+}
+
+bool PanePresetFolder::IsUsableName(const std::string& name) {
+  if (name.empty() || name[0] == '.') return false;
+  return std::none_of(name.begin(), name.end(), [](char c) {
+    return c == '/' || c == '\\' || c == ':' || static_cast<unsigned char>(c) < 32;
+  });
+}
+
+size_t PanePresetFolder::PositionOf(const std::vector<std::string>& fileNames, const std::string& selectName) {
+  const std::string want = ToLowerAscii(files::GetFileNameFromPath(selectName));
+  if (want.empty()) return 0;
+  for (size_t i = 0; i < fileNames.size(); ++i)
+    if (ToLowerAscii(fileNames[i]) == want) return i;
+  return 0;
+}
+
+namespace {
+bool IsFile(const std::string& path) {
+  std::error_code ec;
+  return !path.empty() && std::filesystem::is_regular_file(path, ec);
+}
+}  // namespace
+
+int PanePresetRunLoad::ByName(const PanePresetKind& kind, const std::string& name, bool forgetSelection,
+                              const Read& read) {
+  loadedFile.clear();
+  if (name.empty()) {
+    loadedPreset.clear();
+    return 0;
+  }
+  if (forgetSelection) selectedPreset.clear(), selectedFile.clear();
+  loadedPreset = PanePresetFolder(kind).ResolvePreset(name);
+  if (!IsFile(loadedPreset) || !read(loadedPreset)) {
+    loadedPreset.clear();
+    return 0;
+  }
+  selectedPreset = loadedPreset;
+  return 1;
+}
+
+int PanePresetRunLoad::File(const std::string& path, const Read& read) {
+  loadedPreset.clear();
+  if (!IsFile(path) || !read(path)) {
+    loadedFile.clear();
+    return 0;
+  }
+  loadedFile = path;
+  selectedPreset.clear();
+  selectedFile = path;
+  return 1;
 }
 
 }  // namespace wyl

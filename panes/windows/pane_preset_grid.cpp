@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "document/wyl_doc.h"
 #include "files/path_functions.h"
 #include "imaging/is_image_ex.h"
 #include "platform/gui/message_box.h"
@@ -14,8 +15,7 @@ namespace wyl {
 
 namespace {
 constexpr unsigned kYesNo = 0x4, kOk = 0x0;
-constexpr int kYes = 6, kNo = 7, kJpeg = 0;
-constexpr const char* kFirstName = "new preset";
+constexpr int kYes = 6, kNo = 7, kOkAnswer = 1;
 }  // namespace
 
 bool PanePresetGrid::Create(ui::CBlackDlg& pane, int columns, int expandHeight) {
@@ -34,40 +34,42 @@ void PanePresetGrid::Rebuild(int select) {
   m_grid.RemoveAll();
   m_listing = folder.List();
   for (size_t i = 0; i < m_listing.fileNames.size(); ++i) {
+    const std::string& file = m_listing.fileNames[i];
     CISImageEx picture;
-    const std::string thumb = folder.ThumbnailPath(m_listing.fileNames[i]);
-    const bool loaded = !thumb.empty() && picture.LoadFile(thumb, kJpeg) == 0 && picture.HasImage() &&
+    const std::string thumb = folder.ThumbnailPath(file);
+    const bool loaded = !thumb.empty() && picture.LoadFile(thumb) == 0 && picture.HasImage() &&
                         picture.Resize(kThumbWidth, kThumbHeight, 0) == 0;
-    m_grid.AddItem(loaded ? &picture : nullptr, m_listing.displayNames[i], "", m_listing.fileNames[i],
-                   static_cast<int>(i));
+    const std::string label = m_fnLabel ? m_fnLabel(file, m_listing.displayNames[i]) : m_listing.displayNames[i];
+    m_grid.AddItem(loaded ? &picture : nullptr, label, "", folder.ResolvePreset(file), static_cast<int>(i));
   }
   const int count = static_cast<int>(m_listing.fileNames.size());
   if (select >= 0 && count > 0) m_grid.SetCurSel(std::min(select, count - 1));
   if (m_grid.IsCreated()) m_grid.Invalidate();
 }
 
-std::string PanePresetGrid::TakePresetAt(int pos) {
+void PanePresetGrid::RebuildSelecting(const std::string& selectName) {
+  const PanePresetListing listing = PanePresetFolder(m_kind).List();
+  Rebuild(static_cast<int>(PanePresetFolder::PositionOf(listing.fileNames, selectName)));
+}
+
+std::string PanePresetGrid::PathAt(int pos) {
   if (pos < 0 || pos >= static_cast<int>(m_listing.fileNames.size())) return {};
   const std::string& name = m_listing.fileNames[static_cast<size_t>(pos)];
   if (name.empty()) return {};
-  PanePresetFolder folder(m_kind);
-  const std::string path = folder.ResolvePreset(name);
-  if (path.empty() || !files::FileExists(path)) return {};
-  m_sCurrent = PanePresetFolder::PresetTitle(path);
+  const std::string path = PanePresetFolder(m_kind).ResolvePreset(name);
+  return !path.empty() && files::FileExists(path) ? path : std::string();
+}
+
+std::string PanePresetGrid::TakePresetAt(int pos) {
+  std::string path = PathAt(pos);
+  if (!path.empty()) m_sCurrent = PanePresetFolder::PresetTitle(path);
   return path;
 }
 
-bool PanePresetGrid::IsUsableName(const std::string& name) {
-  if (name.empty() || name == "." || name == "..") return false;
-  return std::none_of(name.begin(), name.end(), [](char c) {
-    return c == '/' || c == '\\' || c == ':' || static_cast<unsigned char>(c) < 32;
-  });
-}
-
-bool PanePresetGrid::AskName(std::string& name) {
-  if (m_fnAskName) return m_fnAskName(name);
+bool PanePresetGrid::AskName(const std::string& proposal, std::string& name) {
+  if (m_fnAskName) return m_fnAskName(proposal, &name);
   ui::CSimpleNameDlg dlg(m_pPane);
-  dlg.m_strName = name;
+  dlg.m_strName = proposal;
   if (dlg.DoModal() != 1) return false;
   name = dlg.m_strName;
   return true;
@@ -75,52 +77,64 @@ bool PanePresetGrid::AskName(std::string& name) {
 
 int PanePresetGrid::Ask(const std::string& text, unsigned flags) {
   if (m_fnAsk) return m_fnAsk(text, flags);
+  if (m_pDoc) {
+    if (flags == kYesNo) return m_pDoc->Host().AskYesNo(text) ? kYes : kNo;
+    m_pDoc->Host().MessageBox(text);
+    return kOkAnswer;
+  }
   return MessageBox(m_pPane, text, {}, flags);
 }
 
-bool PanePresetGrid::Save(const WriteRecord& write, const RenderThumbnail& render, std::string* error) {
-  std::string name = m_sCurrent.empty() ? std::string(kFirstName) : m_sCurrent;
-  if (!AskName(name)) return false;
+void PanePresetGrid::ShowErrorGuide() {
+  if (m_pDoc) m_pDoc->Commands().ShowErrorGuide();
+}
+
+PanePresetGrid::MakeThumbnail PanePresetGrid::OnSample(RenderThumbnail render) const {
+  return [kind = m_kind, render = std::move(render)](CISImageEx& picture) {
+    CISImageEx mask;
+    if (!PanePresetFolder(kind).LoadSampleAndMask(picture, mask)) return false;
+    render(picture, mask);
+    return picture.HasImage();
+  };
+}
+
+PresetSaveResult PanePresetGrid::SaveAs(const std::string& name, bool ask, const WriteRecord& write,
+                                        const MakeThumbnail& thumb) {
+  PresetSaveResult out;
   if (!IsUsableName(name)) {
-    Ask("Preset Name\nA preset name cannot hold \\ / : or control characters.", kOk);
-    if (error) *error = "unusable preset name";
-    return false;
+    Ask("Preset Name\nA preset name cannot start with a dot or hold \\ / : or control characters.", kOk);
+    out.error = "unusable preset name";
+    return out;
   }
   PanePresetFolder folder(m_kind);
-  if (folder.SaveNeedsQuestion(name) &&
-      Ask("Style already Exist\nDo you want to overwrite the existing style: '" + name + "' ?", kYesNo) != kYes)
-    return false;
-  folder.Overlay().CreateUserFolders();
-  const std::string dataPath = folder.UserDataPath(name);
-  std::string why;
-  if (!write(dataPath, &why)) {
-    if (error) *error = why.empty() ? "the preset could not be written" : why;
+  if (ask && folder.SaveNeedsQuestion(name) && Ask(folder.OverwriteQuestion(name), kYesNo) != kYes) return out;
+  out.name = name;
+  out.dataPath = folder.UserDataPath(name);
+  std::error_code ec;
+  std::filesystem::create_directories(std::filesystem::path(out.dataPath).parent_path(), ec);
+  out.tried = true;
+  if (!write(out.dataPath, &out.error)) {
+    if (out.error.empty()) out.error = "the preset could not be written";
+    ShowErrorGuide();
+    return out;
+  }
+  out.written = true;
+  CISImageEx picture;
+  if (thumb && thumb(picture) && picture.HasImage()) folder.WriteThumbnail(name, picture);
+  return out;
+}
+
+PresetSaveResult PanePresetGrid::Save(const std::string& current, const WriteRecord& write,
+                                      const MakeThumbnail& thumb) {
+  std::string name;
+  if (!AskName(current.empty() ? std::string(m_kind.firstName) : current, name)) return {};
+  PresetSaveResult out = SaveAs(name, true, write, thumb);
+  if (!out.tried) return out;
+  if (m_bSelectSaved)
+    RebuildSelecting(out.dataPath);
+  else
     Rebuild(0);
-    return false;
-  }
-  CISImageEx sample;
-  if (sample.LoadFile(folder.SamplePath(), kJpeg) == 0 && sample.HasImage()) {
-    CISImageEx mask;
-    const std::string maskPath = folder.MaskPath();
-    if (maskPath.empty() || mask.LoadFile(maskPath, kJpeg) != 0 || !mask.HasImage()) {
-      mask.Create(sample.m_nWidth, sample.m_nHeight, 24);
-      if (mask.HasImage()) std::fill_n(mask.GetPixels(), size_t(mask.GetRowBytes()) * mask.m_nHeight, uint8_t(0));
-    } else if (mask.m_nWidth != sample.m_nWidth || mask.m_nHeight != sample.m_nHeight) {
-      mask.Resize(sample.m_nWidth, sample.m_nHeight, 0);
-    }
-    render(sample, mask);
-    // JPEG whatever the extension says, through a temporary file beside it.
-    const std::filesystem::path thumb = folder.UserThumbnailPath(name);
-    std::filesystem::path part = thumb;
-    part += ".part";
-    std::error_code ec;
-    if (sample.SaveFile(part, kJpeg) == 0)
-      std::filesystem::rename(part, thumb, ec);
-    else
-      std::filesystem::remove(part, ec);
-  }
-  Rebuild(0);
-  return true;
+  return out;
 }
 
 bool PanePresetGrid::DeleteSelected() {
@@ -129,27 +143,13 @@ bool PanePresetGrid::DeleteSelected() {
   const std::string name = m_listing.fileNames[static_cast<size_t>(pos)];
   if (name.empty()) return false;
   PanePresetFolder folder(m_kind);
-  const std::string shown = files::CapitalizeFirstLetter(PanePresetFolder::PresetTitle(name));
-  int answer = kNo;
-  switch (folder.Overlay().GetFileOrigin(name)) {
-    case CUserDiffData::kUserOnly:
-      answer = Ask("Confirm Delete\nDo you want to delete the User file: '" + shown + "' ?", kYesNo);
-      break;
-    case CUserDiffData::kUserOverridesStock:
-      answer = Ask("Confirm Revert to Factory\nDo you want to revert the file: '" + shown +
-                       "' to original factory settings?",
-                   kYesNo);
-      break;
-    case CUserDiffData::kStockOnly:
-      Ask("Factory File\n'" + shown +
-              "' is a Factory installed file.\nFactory files cannot be removed but they can be changed "
-              "(overwritten) with user modified data.",
-          kOk);
-      break;
-    default:
-      break;
+  const PanePresetDeleteQuestion q = folder.DeleteQuestion(name);
+  if (q.text.empty()) return false;
+  if (!q.yesNo) {
+    Ask(q.text, kOk);
+    return false;
   }
-  if (answer != kYes) return false;
+  if (Ask(q.text, kYesNo) != kYes) return false;
   folder.DeleteUserCopies(name);
   Rebuild(0);
   return true;

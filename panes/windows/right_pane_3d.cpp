@@ -98,7 +98,7 @@ DialogTemplate CRightPane3D::Template() {
   return t;
 }
 
-CRightPane3D::CRightPane3D(Window* parent) : CBlackDlg(Template(), parent) {
+CRightPane3D::CRightPane3D(Window* parent) : CPresetPane(Template(), parent, kLightsPresets) {
   for (int i = 0; i < 4; ++i) Attach(kHeads[i], m_head[i]);
   Attach(kBall, m_ball);
   Attach(kLights, m_lights);
@@ -111,7 +111,7 @@ CRightPane3D::~CRightPane3D() {
 }
 
 void CRightPane3D::SetDocument(CWYLDoc* doc) {
-  m_pDoc = doc;
+  CPresetPane::SetDocument(doc);
   if (!doc) return;
   doc->Composer().m_pPaneReliefLight = &m_model;
   if (m_bCreated && IsCreated())
@@ -298,9 +298,13 @@ bool CRightPane3D::LoadPreset(int position) {
 
 bool CRightPane3D::SavePreset(std::string* error) {
   if (!m_bCreated || !MayEdit()) return false;
-  return m_presets.Save(
+  const PresetSaveResult saved = m_presets.Save(
+      m_presets.CurrentName(),
       [&](const std::string& p, std::string* why) { return SaveMaterialPreset(p, m_model, m_thickness, why); },
-      [&](CISImageEx& sample, const CISImageEx& mask) { RenderMaterialThumbnail(sample, mask, m_model); }, error);
+      m_presets.OnSample(
+          [&](CISImageEx& sample, const CISImageEx& mask) { RenderMaterialThumbnail(sample, mask, m_model); }));
+  if (error) *error = saved.error;
+  return saved.written;
 }
 
 bool CRightPane3D::DeletePreset() {
@@ -399,20 +403,9 @@ bool CRightPane3D::OnCommand(int id, int code, Window* sender) {
     case kChain:
       if (code == CBN_SELCHANGE && MayEdit()) m_model.m_nEffectChainPos = std::clamp(m_chain.GetCurSel(), 0, 2);
       return true;
-    case PanePresetGrid::kSaveButton:
-      if (code == BN_CLICKED) SavePreset();
-      return true;
-    case PanePresetGrid::kDeleteButton:
-      if (code == BN_CLICKED) DeletePreset();
-      return true;
     default:
-      return CBlackDlg::OnCommand(id, code, sender);
+      return CPresetPane::OnCommand(id, code, sender);
   }
-}
-
-bool CRightPane3D::PreTranslateMessage(const InputMessage& m) {
-  if (IsPaneDialogKey(m)) return true;
-  return CBlackDlg::PreTranslateMessage(m);
 }
 
 }  // namespace wyl

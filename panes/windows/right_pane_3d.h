@@ -11,8 +11,7 @@
 #include "platform/gui/bitmap.h"
 #include "painting/windows/light_ball.h"
 #include "panes/material_preset.h"
-#include "panes/windows/pane_preset_grid.h"
-#include "panes/windows/right_panel_apply.h"
+#include "panes/windows/preset_pane.h"
 #include "ui/black_combo_box.h"
 #include "ui/black_dlg.h"
 #include "ui/black_list_box.h"
@@ -38,7 +37,7 @@ class CChainComboBox : public ui::CBlackComboBox {
   std::array<Bitmap, 3> m_pictures;
 };
 
-class CRightPane3D : public ui::CBlackDlg, public CRightPaneTop {
+class CRightPane3D : public CPresetPane {
  public:
   static constexpr int kTemplateId = 261, kPaneId = 4006;
   static constexpr int kHeightMap = 1440, kThicknessGraph = 1267, kThickness = 1261, kSharpEdges = 1263,
@@ -79,8 +78,9 @@ class CRightPane3D : public ui::CBlackDlg, public CRightPaneTop {
  protected:
   bool OnInitDialog() override;
   bool OnCommand(int id, int code, Window* sender) override;
+  void OnSavePreset() override { SavePreset(); }
+  void OnDeletePreset() override { DeletePreset(); }
   void OnScroll(Orientation o, int code, int pos, Window* sender) override;
-  bool PreTranslateMessage(const InputMessage& m) override;
 
  private:
   bool MayEdit() const;
@@ -94,7 +94,6 @@ class CRightPane3D : public ui::CBlackDlg, public CRightPaneTop {
   CReliefLightSource* SelectedLight() const;
   void AddLight(int kind);
 
-  CWYLDoc* m_pDoc = nullptr;
   CReliefLight m_model;
   ThicknessCurve m_thickness;
   ui::CHeadStatic m_head[4];
@@ -102,7 +101,6 @@ class CRightPane3D : public ui::CBlackDlg, public CRightPaneTop {
   ui::CBlackListBox m_lights;
   CChainComboBox m_chain;
   ui::CColorSelect m_swatch;
-  PanePresetGrid m_presets{kLightsPresets};
   bool m_bCreated = false, m_bActive = false, m_bEnabled = false, m_bPending = false;
 };
 

@@ -45,7 +45,7 @@ DialogTemplate CRightPaneCanvas::Template() {
   return t;
 }
 
-CRightPaneCanvas::CRightPaneCanvas(Window* parent) : CBlackDlg(Template(), parent) {
+CRightPaneCanvas::CRightPaneCanvas(Window* parent) : CPresetPane(Template(), parent, kCanvasPresets) {
   for (int i = 0; i < 3; ++i) Attach(kHeads[i], m_head[i]);
   Attach(kCanvasList, m_canvas);
   Attach(kTenuity, m_tenuity);
@@ -238,15 +238,15 @@ bool CRightPaneCanvas::SavePreset(std::string* error) {
   if (!tex.empty() && (texture.LoadFile(tex, kJpeg) != 0 || (texture.m_nBits != 24 && texture.ConvertToRGB() != 0)))
     texture.Free();
   const int level = texture.HasImage() ? CanvasTextureLevel(texture) : 0;
-  const bool saved = m_presets.Save(
-      [&](const std::string& p, std::string* why) { return record.Save(p, why); },
-      [&](CISImageEx& sample, const CISImageEx& mask) {
+  const PresetSaveResult saved = m_presets.Save(
+      m_presets.CurrentName(), [&](const std::string& p, std::string* why) { return record.Save(p, why); },
+      m_presets.OnSample([&](CISImageEx& sample, const CISImageEx& mask) {
         CISImageEx mark;
         if (record.tenuity == kCustomProfile) DrawProfilePicture(record.table, points, 64, 64, mark);
         RenderCanvasPresetThumbnail(sample, mask, texture, level, record, mark.HasImage() ? &mark : nullptr);
-      },
-      error);
-  return saved;
+      }));
+  if (error) *error = saved.error;
+  return saved.written;
 }
 
 bool CRightPaneCanvas::DeletePreset() {
@@ -280,12 +280,6 @@ bool CRightPaneCanvas::OnCommand(int id, int code, Window* sender) {
       else
         m_pDoc->RemoveCanvasFromPainting();
       return true;
-    case PanePresetGrid::kSaveButton:
-      if (code == BN_CLICKED) SavePreset();
-      return true;
-    case PanePresetGrid::kDeleteButton:
-      if (code == BN_CLICKED) DeletePreset();
-      return true;
     case kCanvasList:
       if (code != CBN_SELCHANGE || !MayEdit()) return true;
       if (const int sel = m_canvas.GetCurSel(); sel >= 0 && sel < static_cast<int>(m_paths.size()))
@@ -307,13 +301,8 @@ bool CRightPaneCanvas::OnCommand(int id, int code, Window* sender) {
       RefreshPreview();
       return true;
     default:
-      return CBlackDlg::OnCommand(id, code, sender);
+      return CPresetPane::OnCommand(id, code, sender);
   }
-}
-
-bool CRightPaneCanvas::PreTranslateMessage(const InputMessage& m) {
-  if (IsPaneDialogKey(m)) return true;
-  return CBlackDlg::PreTranslateMessage(m);
 }
 
 }  // namespace wyl

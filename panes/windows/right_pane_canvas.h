@@ -10,8 +10,7 @@
 #include <vector>
 
 #include "panes/canvas_preset.h"
-#include "panes/windows/pane_preset_grid.h"
-#include "panes/windows/right_panel_apply.h"
+#include "panes/windows/preset_pane.h"
 #include "ui/black_combo_box.h"
 #include "ui/black_dlg.h"
 #include "ui/black_profile.h"
@@ -21,7 +20,7 @@ namespace wyl {
 
 class CWYLDoc;
 
-class CRightPaneCanvas : public ui::CBlackDlg, public CRightPaneTop {
+class CRightPaneCanvas : public CPresetPane {
  public:
   static constexpr int kTemplateId = 264, kPaneId = 4007;
   static constexpr int kCanvasList = 1012, kStrength = 1268, kFlatAreas = 1465, kTenuity = 1039, kProfile = 1194;
@@ -30,7 +29,6 @@ class CRightPaneCanvas : public ui::CBlackDlg, public CRightPaneTop {
   explicit CRightPaneCanvas(Window* parent = nullptr);
   static DialogTemplate Template();
 
-  void SetDocument(CWYLDoc* doc) { m_pDoc = doc; }
   void OnPaneActivated();
   void OnPaneDeactivated();
   void OnRunStateChanged(int running);
@@ -63,8 +61,9 @@ class CRightPaneCanvas : public ui::CBlackDlg, public CRightPaneTop {
  protected:
   bool OnInitDialog() override;
   bool OnCommand(int id, int code, Window* sender) override;
+  void OnSavePreset() override { SavePreset(); }
+  void OnDeletePreset() override { DeletePreset(); }
   void OnScroll(Orientation o, int code, int pos, Window* sender) override;
-  bool PreTranslateMessage(const InputMessage& m) override;
 
  private:
   bool MayEdit() const;
@@ -76,11 +75,9 @@ class CRightPaneCanvas : public ui::CBlackDlg, public CRightPaneTop {
   void SelectCanvasOfDocument();
   std::string ProgramFolder() const;
 
-  CWYLDoc* m_pDoc = nullptr;
   ui::CHeadStatic m_head[3];
   ui::CBlackComboBox m_canvas, m_tenuity;
   ui::CBlackProfile m_profile;
-  PanePresetGrid m_presets{kCanvasPresets};
   std::vector<std::string> m_names, m_paths;
   std::vector<uint32_t> m_pointsX, m_pointsY;
   bool m_bCreated = false, m_bActive = false, m_bEnabled = false, m_bPending = false;

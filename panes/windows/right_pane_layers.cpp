@@ -13,7 +13,6 @@
 #include "platform/core/text.h"
 #include "ui/black_button.h"
 #include "ui/black_slider.h"
-#include "ui/simple_name_dlg.h"
 
 namespace wyl {
 
@@ -67,7 +66,8 @@ DialogTemplate CRightPaneLayers::Template() {
   return t;
 }
 
-CRightPaneLayers::CRightPaneLayers(Window* parent) : CBlackDlg(Template(), parent) {
+CRightPaneLayers::CRightPaneLayers(Window* parent) : CPresetPane(Template(), parent, kLayersPresets) {
+  m_presets.SelectSavedPreset(true);
   for (int i = 0; i < 3; ++i) Attach(kHeads[i], m_head[i]);
   Attach(kBlend, m_blend);
 }
@@ -89,9 +89,7 @@ bool CRightPaneLayers::OnInitDialog() {
   BindStrip(this, kApply, kRemove);
   for (int id : {kSavePsd, kDel, kUp, kDown, kSave, kDelete, kAdd}) SetButtonRaised(id, true);
   for (int i = 0; i < 3; ++i) m_head[i].SetEnabled(1);
-  m_presets.SetColumnCount(3);
-  m_presets.SetExpandHeight(330);
-  m_presets.CreateOverControl(this, GetControl(kGrid));
+  m_presets.Create(*this, 3, 330);
   m_library.m_bListMode = true;
   m_library.m_nRowHeight = 25;
   m_library.CreateOverControl(this, GetControl(kLibrary));
@@ -114,7 +112,7 @@ bool CRightPaneLayers::OnInitDialog() {
   if (CLayerMaster* st = Stack(); st && st->GetLayerCount() == 0) st->ResetToDefault();
   FillEffectLibrary();
   RebuildPresetList("");
-  if (!m_sSelectedPresetPath.empty()) m_presets.SelectByPath(m_sSelectedPresetPath);
+  if (!m_runLoad.selectedPreset.empty()) m_presets.Grid().SelectByPath(m_runLoad.selectedPreset);
   FillLayerList();
   SelectLayerId(0);
   m_bEnabled = !(m_pDoc && m_pDoc->m_output.HasImage());
@@ -133,9 +131,9 @@ void CRightPaneLayers::UpdateEnabledState() {
     EnablePaneControl(*this, kSavePsd, on);
     EnableStrip(on);
     m_list.EnableWindow(on);
-    m_presets.EnableWindow(on);
+    m_presets.Grid().EnableWindow(on);
     m_library.EnableWindow(on);
-    if (on != m_bEnabled) m_presets.Invalidate();
+    if (on != m_bEnabled) m_presets.Grid().Invalidate();
   }
   m_bEnabled = on;
   if (IsCreated()) UpdateSelectionControls();
@@ -438,125 +436,83 @@ bool CRightPaneLayers::LoadStackFile(const std::string& path, bool refresh) {
   return true;
 }
 
-void CRightPaneLayers::RebuildPresetList(const std::string& selectName) {
-  PanePresetFolder folder(kLayersPresets);
-  const PanePresetListing list = folder.List();
-  m_presets.RemoveAll();
-  m_presetNames = list.fileNames;
-  for (size_t i = 0; i < list.fileNames.size(); ++i) {
-    CISImageEx thumb;
-    const std::string t = folder.ThumbnailPath(list.fileNames[i]);
-    if (!t.empty() && thumb.LoadFile(t) == 0 && thumb.HasImage()) thumb.ResizeBilinear(53, 34);
-    m_presets.AddItem(thumb.HasImage() ? &thumb : nullptr, list.displayNames[i], "", list.fileNames[i], 0);
-  }
-  const std::string want = ToLowerAscii(std::filesystem::path(selectName).filename().string());
-  int sel = 0;
-  for (size_t i = 0; i < m_presetNames.size(); ++i)
-    if (!want.empty() && ToLowerAscii(m_presetNames[i]) == want) sel = static_cast<int>(i);
-  if (m_presets.GetCount() > 0) m_presets.SetCurSel(sel);
-  m_presets.Invalidate();
-}
+void CRightPaneLayers::RebuildPresetList(const std::string& selectName) { m_presets.RebuildSelecting(selectName); }
 
 int CRightPaneLayers::LoadPresetByName(const std::string& name) {
-  m_sLoadedFilePath.clear();
-  if (name.empty()) {
-    m_sLoadedPresetPath.clear();
-    return 0;
-  }
   std::string file = name;
   if (file.size() >= 3 && file.compare(file.size() - 3, 3, "prf") == 0) file.replace(file.size() - 3, 3, "lyr");
-  m_sLoadedPresetPath = PanePresetFolder(kLayersPresets).ResolvePreset(file);
-  std::error_code ec;
-  if (m_sLoadedPresetPath.empty() || !std::filesystem::is_regular_file(m_sLoadedPresetPath, ec) ||
-      !LoadStackFile(m_sLoadedPresetPath, false)) {
-    m_sLoadedPresetPath.clear();
-    return 0;
-  }
-  m_sSelectedPresetPath = m_sLoadedPresetPath;
-  return 1;
+  return m_runLoad.ByName(kLayersPresets, file, false,
+                          [this](const std::string& path) { return LoadStackFile(path, false); });
 }
 
 int CRightPaneLayers::LoadLayerFile(const std::string& path) {
-  m_sLoadedPresetPath.clear();
-  std::error_code ec;
-  if (path.empty() || !std::filesystem::is_regular_file(path, ec) || !LoadStackFile(path, false)) {
-    m_sLoadedFilePath.clear();
-    return 0;
-  }
-  m_sLoadedFilePath = path;
-  m_sSelectedPresetPath.clear();
-  return 1;
+  return m_runLoad.File(path, [this](const std::string& p) { return LoadStackFile(p, false); });
+}
+
+// The preset's thumbnail over the sample picture (made at the picture's
+// size): the tiled sample before the stack left of the diagonal, after it
+// right of it. "Before" is the pane's live preview when there is one.
+void CRightPaneLayers::MakePresetThumbnail(const CLayerMaster& stack, CISImageEx& sample) const {
+  constexpr int kTile = 50, kSide = 100;
+  const int w = static_cast<int>(sample.m_nWidth), h = static_cast<int>(sample.m_nHeight);
+  CISImageEx tiled;
+  if (tiled.Copy(sample) != 0 || tiled.ResizeBilinear(kTile, kTile) != 0 || tiled.TileToSize(kSide, kSide) != 0) return;
+  auto fromBitmap = [](const CQuickBitmap& bmp, CISImageEx& out) {
+    std::vector<uint8_t> rgb(static_cast<size_t>(bmp.Width()) * bmp.Height() * 3);
+    bmp.CopyToRGB(rgb.data(), bmp.Width(), bmp.Height());
+    return out.CreateFromRGB(rgb.data(), bmp.Width(), bmp.Height()) == 0;
+  };
+  CLayerMaster copy;
+  copy.CopyFrom(stack);
+  CQuickBitmap bmp;
+  bmp.Create(kSide, kSide);
+  copy.Render(&tiled, nullptr, nullptr, bmp, 1.0, 0);
+  copy.ReleaseLayerCaches();
+  CISImageEx after, before;
+  if (!fromBitmap(bmp, after)) return;
+  const CQuickBitmap& preview = m_pDoc->Panes().m_bmpLayersPreview;
+  if (preview.IsValid() && fromBitmap(preview, before) && before.ResizeBilinear(kSide, kSide) == 0)
+    before.Sharpen(10);
+  else if (before.Copy(tiled) != 0)
+    return;
+  img::Rect corner{0, 0, kTile - 1, kTile - 1};
+  img::Rect corner2 = corner;
+  if (before.CropRect(corner) != 0 || after.CropRect(corner2) != 0) return;
+  before.DiagonalSplitWith(after);
+  if (before.ResizeBilinear(w, h) != 0) return;
+  before.Sharpen(10);
+  sample.TakeOver(before);
 }
 
 void CRightPaneLayers::SavePreset() {
   CLayerMaster* s = Stack();
   if (!s || !m_bEnabled) return;
-  std::string name;
-  const std::string proposal = m_sPresetName.empty() ? "new preset" : m_sPresetName;
-  if (m_fnAskName) {
-    if (!m_fnAskName(proposal, &name)) return;
-  } else {
-    ui::CSimpleNameDlg dlg(this);
-    dlg.m_strName = proposal;
-    if (dlg.DoModal() != IDOK) return;
-    name = dlg.m_strName;
-  }
-  if (name.empty() || name.find_first_of("/\\:") != std::string::npos || name[0] == '.') {
-    m_pDoc->Host().MessageBox("Save Preset\nThe name cannot be used for a preset file.");
-    return;
-  }
-  PanePresetFolder folder(kLayersPresets);
-  if (folder.SaveNeedsQuestion(name) &&
-      !m_pDoc->Host().AskYesNo("Overwrite Preset?\nA preset named " + name + " exists. Overwrite it?"))
-    return;
-  const std::string data = folder.UserDataPath(name);
-  std::error_code ec;
-  std::filesystem::create_directories(std::filesystem::path(data).parent_path(), ec);
-  std::string error;
-  if (!s->SavePreset(data, &error)) {
-    m_pDoc->Host().MessageBox("Save Preset\n" + (error.empty() ? "The preset file could not be written." : error));
-  } else {
-    // The thumbnail: the stack over the stock sample picture.
-    CISImageEx sample;
-    if (sample.LoadFile(folder.SamplePath()) == 0 && sample.HasImage() &&
-        (sample.m_nBits == 24 || sample.ConvertToRGB() == 0)) {
-      CLayerMaster copy;
-      copy.CopyFrom(*s);
-      const int w = static_cast<int>(sample.m_nWidth), h = static_cast<int>(sample.m_nHeight);
-      CQuickBitmap bmp;
-      bmp.Create(w, h);
-      copy.Render(&sample, nullptr, nullptr, bmp, 1.0, 0);
-      bmp.CopyToRGB(sample.GetPixels(), w, h);
-      copy.ReleaseLayerCaches();
-      sample.SaveFile(folder.UserThumbnailPath(name), 2);
-    }
-  }
-  m_sPresetName = name;
-  RebuildPresetList(data);
+  // The name saved under is not the current preset name: only a load sets that.
+  m_presets.Save(
+      m_sPresetName, [&](const std::string& path, std::string* error) { return s->SavePreset(path, error); },
+      m_presets.OnSample([&](CISImageEx& sample, const CISImageEx&) { MakePresetThumbnail(*s, sample); }));
 }
 
 void CRightPaneLayers::DeletePreset() {
   if (!m_pDoc || !m_bEnabled) return;
-  const int sel = m_presets.GetCurSel();
-  if (sel < 0 || sel >= static_cast<int>(m_presetNames.size())) return;
-  if (!PanePresetFolder(kLayersPresets)
-           .AskAndDeleteUserCopies(m_pDoc->Host(), m_presetNames[sel],
-                                   "Delete Preset\nOnly presets you saved yourself can be deleted.",
-                                   "Delete Preset?\nDelete the preset " + m_presets.GetItemName(sel) + "?"))
-    return;
-  RebuildPresetList("");
+  m_presets.DeleteSelected();
 }
 
 // --- life cycle -----------------------------------------------------------------------------
 
 void CRightPaneLayers::OnPaneActivated() {
   if (!IsCreated()) return;
-  if (m_bActive && m_sLoadedPresetPath.empty() && m_sLoadedFilePath.empty() && !m_bStackWaiting) return;
+  if (m_bActive && !m_runLoad.Waiting() && !m_bStackWaiting) return;
   m_bActive = true;
   UpdateEnabledState();
   if (!m_bEnabled) return;
-  if (!m_sLoadedPresetPath.empty() || !m_sLoadedFilePath.empty() || m_bStackWaiting) {
-    m_sLoadedPresetPath.clear(), m_sLoadedFilePath.clear();
+  if (m_runLoad.Waiting() || m_bStackWaiting) {
+    // The grid shows the preset the run loaded; a file of the template's own is none of them.
+    if (!m_runLoad.loadedPreset.empty())
+      m_presets.Grid().SelectByPath(m_runLoad.loadedPreset);
+    else if (!m_runLoad.loadedFile.empty())
+      m_presets.Grid().ClearSelection();
+    m_runLoad.loadedPreset.clear(), m_runLoad.loadedFile.clear();
     m_bStackWaiting = false;
     FillLayerList();
     SelectLayerId(0);
@@ -602,7 +558,7 @@ void CRightPaneLayers::ReloadValues() {
 
 bool CRightPaneLayers::OnCommand(int id, int code, Window* sender) {
   CLayerMaster* s = Stack();
-  if (!s) return CBlackDlg::OnCommand(id, code, sender);
+  if (!s) return CPresetPane::OnCommand(id, code, sender);
   if (code == CBN_SELCHANGE && id == kBlend) {
     if (CLayer* l = SelectedLayer()) {
       l->m_nBlendMode = std::max(0, m_blend.GetCurSel());
@@ -613,7 +569,7 @@ bool CRightPaneLayers::OnCommand(int id, int code, Window* sender) {
     RecordChange();
     return true;
   }
-  if (code != BN_CLICKED) return CBlackDlg::OnCommand(id, code, sender);
+  if (code != BN_CLICKED) return CPresetPane::OnCommand(id, code, sender);
   switch (id) {
     case kAdd: {
       const int sel = m_library.GetCurSel();
@@ -653,8 +609,6 @@ bool CRightPaneLayers::OnCommand(int id, int code, Window* sender) {
       else
         m_pDoc->Commands().ExportLayerStackPSD();
       return true;
-    case kSave: SavePreset(); return true;
-    case kDelete: DeletePreset(); return true;
     case kApply:
       // Never while a painting runs: the worker owns the output then.
       if (m_pDoc->IsIdle() && !m_pDoc->IsPainting() && m_pDoc->m_output.HasImage()) {
@@ -670,7 +624,7 @@ bool CRightPaneLayers::OnCommand(int id, int code, Window* sender) {
       return true;
     default: break;
   }
-  return CBlackDlg::OnCommand(id, code, sender);
+  return CPresetPane::OnCommand(id, code, sender);
 }
 
 void CRightPaneLayers::OnScroll(Orientation o, int code, int pos, Window* sender) {
@@ -690,11 +644,13 @@ void CRightPaneLayers::OnScroll(Orientation o, int code, int pos, Window* sender
       }
     } else if (sender == &m_list) {
       OnLayerListNote(code);
-    } else if (sender == &m_presets) {
-      if (code == SelectorGrid::kChosen && pos >= 0 && pos < static_cast<int>(m_presetNames.size()) &&
-          !m_presetNames[pos].empty()) {
-        m_pDoc->Host().WaitCursor();
-        if (LoadStackFile(PanePresetFolder(kLayersPresets).ResolvePreset(m_presetNames[pos]), true)) RecordChange();
+    } else if (m_presets.IsGrid(sender)) {
+      if (code == SelectorGrid::kChosen) {
+        const std::string path = m_presets.PathAt(pos);
+        if (!path.empty()) {
+          m_pDoc->Host().WaitCursor();
+          if (LoadStackFile(path, true)) RecordChange();
+        }
       }
     } else if (code == 8) {
       RecordChange();
@@ -719,15 +675,10 @@ void CRightPaneLayers::OnSize(int cx, int cy) {
 
 bool CRightPaneLayers::OnMouseWheel(unsigned keys, int delta, Point pt) {
   if (!IsWindowVisible()) return false;
-  m_presets.OnParentMouseWheel(keys, delta, pt);
+  m_presets.Grid().OnParentMouseWheel(keys, delta, pt);
   m_library.OnParentMouseWheel(keys, delta, pt);
   m_list.OnParentMouseWheel(keys, delta, pt);
   return true;
-}
-
-bool CRightPaneLayers::PreTranslateMessage(const InputMessage& m) {
-  if (IsPaneDialogKey(m)) return true;
-  return CBlackDlg::PreTranslateMessage(m);
 }
 
 }  // namespace wyl

@@ -13,7 +13,7 @@
 
 #include "browsers/windows/layer_list_wnd.h"
 #include "browsers/windows/multiple_selector.h"
-#include "panes/windows/right_panel_apply.h"
+#include "panes/windows/preset_pane.h"
 #include "ui/black_combo_layer_box.h"
 #include "ui/black_dlg.h"
 #include "ui/head_static.h"
@@ -30,13 +30,12 @@ constexpr int kGrid = 1195, kLibrary = 1345, kAdd = 1165, kPsd = 1006, kVisible 
               kSave = 1265, kDelete = 1266, kApply = 1258, kRemove = 1264;
 }
 
-class CRightPaneLayers : public ui::CBlackDlg, public CRightPaneTop {
+class CRightPaneLayers : public CPresetPane {
  public:
   static constexpr int kTemplateId = 287;
   explicit CRightPaneLayers(Window* parent = nullptr);
   static DialogTemplate Template();
 
-  void SetDocument(CWYLDoc* doc) { m_pDoc = doc; }
   void OnPaneActivated();
   void OnPaneDeactivated();
   void OnRunStateChanged(int running);
@@ -52,7 +51,7 @@ class CRightPaneLayers : public ui::CBlackDlg, public CRightPaneTop {
   bool IsActive() const { return m_bActive; }
   bool IsEnabled() const { return m_bEnabled; }
   bool IsPending() const { return m_bPending; }
-  CMultipleSelector& Presets() { return m_presets; }
+  CMultipleSelector& Presets() { return m_presets.Grid(); }
   CMultipleSelector& EffectLibrary() { return m_library; }
   CMultipleSelectorLayers& LayerList() { return m_list; }
   // The stack index of the selected row, -1 when none.
@@ -63,14 +62,13 @@ class CRightPaneLayers : public ui::CBlackDlg, public CRightPaneTop {
 
   // The layered PSD export; without it the document's own export asks for the file.
   std::function<void()> m_fnSavePsd;
-  // The name asked for a new preset (tests replace it); false when cancelled.
-  std::function<bool(const std::string& proposal, std::string* name)> m_fnAskName;
 
  protected:
   bool OnInitDialog() override;
   bool OnCommand(int id, int code, Window* sender) override;
+  void OnSavePreset() override { SavePreset(); }
+  void OnDeletePreset() override { DeletePreset(); }
   void OnScroll(Orientation o, int code, int pos, Window* sender) override;
-  bool PreTranslateMessage(const InputMessage& m) override;
   void OnSize(int cx, int cy) override;
   bool OnMouseWheel(unsigned keys, int delta, Point pt) override;
 
@@ -95,21 +93,21 @@ class CRightPaneLayers : public ui::CBlackDlg, public CRightPaneTop {
   void MoveSelected(int step);
   void SetVisible(bool on);
   bool LoadStackFile(const std::string& path, bool refresh);
+  void MakePresetThumbnail(const CLayerMaster& stack, CISImageEx& sample) const;
   void SavePreset();
   void DeletePreset();
   bool Checked(int id) const;
   void SetChecked(int id, bool on);
 
-  CWYLDoc* m_pDoc = nullptr;
   bool m_bCreated = false, m_bActive = false, m_bEnabled = false, m_bPending = false;
   int m_bPsdCompatible = 1;
   bool m_bStackWaiting = false;
   int m_nLayoutBottom = 600;  // the lowest control's bottom (pixels) + 15
-  std::string m_sPresetName, m_sLoadedPresetPath, m_sLoadedFilePath, m_sSelectedPresetPath;
-  std::vector<std::string> m_presetNames;
+  std::string m_sPresetName;
+  PanePresetRunLoad m_runLoad;
   ui::CHeadStatic m_head[3];
   ui::CBlackComboLayerBox m_blend;
-  CMultipleSelector m_presets, m_library;
+  CMultipleSelector m_library;
   CMultipleSelectorLayers m_list;
 };
 

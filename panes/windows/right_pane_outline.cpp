@@ -15,7 +15,6 @@
 #include "platform/core/text.h"
 #include "ui/black_button.h"
 #include "ui/black_slider.h"
-#include "ui/simple_name_dlg.h"
 
 namespace wyl {
 
@@ -78,7 +77,8 @@ DialogTemplate CRightPaneOutline::Template() {
   return t;
 }
 
-CRightPaneOutline::CRightPaneOutline(Window* parent) : CBlackDlg(Template(), parent) {
+CRightPaneOutline::CRightPaneOutline(Window* parent) : CPresetPane(Template(), parent, kOutlinePresets) {
+  m_presets.SelectSavedPreset(true);
   for (int i = 0; i < 5; ++i) Attach(kHeads[i], m_head[i]);
   Attach(kMethod, m_method);
   Attach(kStyle, m_style);
@@ -100,17 +100,15 @@ bool CRightPaneOutline::OnInitDialog() {
   for (const char* s : kModes) m_mode.AddString(s);
   BindStrip(this, kApply, kRemove);
 
-  m_nDefaultPreset = 0;
-  m_grid.SetColumnCount(3);
-  m_grid.SetExpandHeight(264);
-  m_grid.CreateOverControl(this, GetControl(kGrid));
+  m_presets.Create(*this, 3, 264);
   RebuildPresetList("");
-  if (!m_sSelectedPresetPath.empty())
-    m_grid.SelectByPath(m_sSelectedPresetPath);
-  else if (!m_sSelectedFilePath.empty())
-    m_grid.ClearSelection();
-  else if (m_grid.GetCount() > 0)
-    m_grid.SetCurSel(static_cast<int>(m_nDefaultPreset));
+  CMultipleSelector& grid = m_presets.Grid();
+  if (!m_runLoad.selectedPreset.empty())
+    grid.SelectByPath(m_runLoad.selectedPreset);
+  else if (!m_runLoad.selectedFile.empty())
+    grid.ClearSelection();
+  else if (grid.GetCount() > 0)
+    grid.SetCurSel(m_presets.DefaultPosition());
 
   const OutlinePaneControls c = OutlineControlsOf(m_pDoc ? &m_pDoc->m_outline : nullptr);
   SetupSlider(kSimplify, 0, 100, c.simplify, ui::CBlackSlider::kPlain);
@@ -208,7 +206,7 @@ void CRightPaneOutline::EnableControls() {
     EnablePaneControl(*this, id, live);
   m_swatch.SetActive(live && m_nStyle == 0);
   for (int id : {kMethod, kFit, kZoom, kFull, kSave, kDelete}) EnablePaneControl(*this, id, m_bEnabled);
-  m_grid.EnableWindow(m_bEnabled);
+  m_presets.Grid().EnableWindow(m_bEnabled);
 }
 
 // --- updates --------------------------------------------------------------------------------
@@ -270,63 +268,22 @@ bool CRightPaneOutline::ReadPresetFile(const std::string& path, bool refresh) {
   return true;
 }
 
-void CRightPaneOutline::RebuildPresetList(const std::string& selectName) {
-  PanePresetFolder folder(kOutlinePresets);
-  const PanePresetListing list = folder.List();
-  m_grid.RemoveAll();
-  m_presetNames = list.fileNames;
-  m_nDefaultPreset = list.defaultPosition;
-  for (size_t i = 0; i < list.fileNames.size(); ++i) {
-    CISImageEx thumb;
-    const std::string t = folder.ThumbnailPath(list.fileNames[i]);
-    if (!t.empty() && thumb.LoadFile(t) == 0 && thumb.HasImage()) thumb.ResizeBilinear(53, 34);
-    m_grid.AddItem(thumb.HasImage() ? &thumb : nullptr, list.displayNames[i], "", folder.ResolvePreset(list.fileNames[i]),
-                   static_cast<int>(i));
-  }
-  const std::string want = ToLowerAscii(OutlineBrushFileName(selectName));
-  int sel = 0;
-  for (size_t i = 0; i < list.fileNames.size(); ++i)
-    if (!want.empty() && ToLowerAscii(list.fileNames[i]) == want) sel = static_cast<int>(i);
-  if (m_grid.GetCount() > 0) m_grid.SetCurSel(sel);
-  m_grid.Invalidate();
-}
+void CRightPaneOutline::RebuildPresetList(const std::string& selectName) { m_presets.RebuildSelecting(selectName); }
 
 void CRightPaneOutline::OnPresetChosen(int position) {
   DataIn();
   if (!m_bCreated || !m_pDoc || !m_bEnabled || !IsCreated()) return;
-  if (position < 0 || position >= static_cast<int>(m_presetNames.size()) || m_presetNames[position].empty()) return;
-  ReadPresetFile(PanePresetFolder(kOutlinePresets).ResolvePreset(m_presetNames[position]), true);
+  const std::string path = m_presets.PathAt(position);
+  if (!path.empty()) ReadPresetFile(path, true);
 }
 
 int CRightPaneOutline::LoadPresetByName(const std::string& name) {
-  m_sLoadedFilePath.clear();
-  if (name.empty()) {
-    m_sLoadedPresetPath.clear();
-    return 0;
-  }
-  m_sSelectedPresetPath.clear(), m_sSelectedFilePath.clear();
-  m_sLoadedPresetPath = PanePresetFolder(kOutlinePresets).ResolvePreset(name);
-  std::error_code ec;
-  if (m_sLoadedPresetPath.empty() || !std::filesystem::is_regular_file(m_sLoadedPresetPath, ec) ||
-      !ReadPresetFile(m_sLoadedPresetPath, false)) {
-    m_sLoadedPresetPath.clear();
-    return 0;
-  }
-  m_sSelectedPresetPath = m_sLoadedPresetPath;
-  return 1;
+  return m_runLoad.ByName(kOutlinePresets, name, true,
+                          [this](const std::string& path) { return ReadPresetFile(path, false); });
 }
 
 int CRightPaneOutline::LoadOutlineFile(const std::string& path) {
-  m_sLoadedPresetPath.clear();
-  std::error_code ec;
-  if (path.empty() || !std::filesystem::is_regular_file(path, ec) || !ReadPresetFile(path, false)) {
-    m_sLoadedFilePath.clear();
-    return 0;
-  }
-  m_sLoadedFilePath = path;
-  m_sSelectedPresetPath.clear();
-  m_sSelectedFilePath = path;
-  return 1;
+  return m_runLoad.File(path, [this](const std::string& p) { return ReadPresetFile(p, false); });
 }
 
 void CRightPaneOutline::ApplyStrengthOverride() {
@@ -338,25 +295,6 @@ void CRightPaneOutline::ApplyStrengthOverride() {
 void CRightPaneOutline::SavePreset() {
   if (!m_bCreated || !m_pDoc || !m_bEnabled) return;
   DataIn();
-  std::string name;
-  const std::string proposal = m_sPresetName.empty() ? "new preset" : m_sPresetName;
-  if (m_fnAskName) {
-    if (!m_fnAskName(proposal, &name)) return;
-  } else {
-    ui::CSimpleNameDlg dlg(this);
-    dlg.m_strName = proposal;
-    if (dlg.DoModal() != IDOK) return;
-    name = dlg.m_strName;
-  }
-  // A name is a file title: no folders, nothing hidden.
-  if (name.empty() || name.find_first_of("/\\:") != std::string::npos || name[0] == '.') {
-    m_pDoc->Host().MessageBox("Save Preset\nThe name cannot be used for a preset file.");
-    return;
-  }
-  PanePresetFolder folder(kOutlinePresets);
-  if (folder.SaveNeedsQuestion(name) &&
-      !m_pDoc->Host().AskYesNo("Overwrite Preset?\nA preset named " + name + " exists. Overwrite it?"))
-    return;
   const OutlinePaneControls c = ReadControls();
   OutlinePresetRecord r;
   r.method = m_nMethod, r.source = m_nSource, r.style = m_nStyle, r.mode = m_nMode;
@@ -364,72 +302,58 @@ void CRightPaneOutline::SavePreset() {
   r.strength = c.strength, r.sharpness = c.sharpness;
   r.colour = m_nStyle == 0 ? c.colour : 0;
   r.brush = OutlineBrushFileName(m_pDoc->m_outline.brushPath);
-  const std::string data = folder.UserDataPath(name);
-  std::error_code ec;
-  std::filesystem::create_directories(std::filesystem::path(data).parent_path(), ec);
-  std::string error;
-  if (!r.Save(data, &error)) {
-    m_pDoc->Host().MessageBox("Save Preset\n" + (error.empty() ? "The preset file could not be written." : error));
-  } else {
-    // The thumbnail: the outline as it is now, over the stock sample picture.
-    CISImageEx sample;
-    if (sample.LoadFile(folder.SamplePath()) == 0 && sample.HasImage()) {
-      const int32_t w = sample.m_nWidth, h = sample.m_nHeight;
-      sample.ResizeBilinear(100, 100);
-      // The sample stroke (an ellipse) painted with the outline's brush at
-      // its size, then laid on by the document's own outline renderer.
-      std::vector<uint8_t> cover(100 * 100, 0);
-      CISImageEx brush;
-      if (brush.LoadFile(m_pDoc->m_outline.brushPath) == 0 && (brush.m_nBits == 24 || brush.ConvertToRGB() == 0)) {
-        const double size = m_pDoc->m_outline.brushSize > 0 ? std::clamp(m_pDoc->m_outline.brushSize, 0.05, 10.0) : 1.0;
-        const double s = size * 0.7;
-        brush.ResizeBilinear(std::max(1, static_cast<int>(brush.m_nWidth * s)),
-                             std::max(1, static_cast<int>(brush.m_nHeight * s)));
-        const std::vector<uint8_t> strip = PackRows(brush);
-        CMyTrace trace;
-        trace.PaintSampleStroke(cover.data(), 100, 100, strip.data(), static_cast<int>(brush.m_nWidth),
-                                static_cast<int>(brush.m_nHeight), true, 1.0);
-      }
-      CQuickBitmap8 mask;
-      mask.SetFromBytes(cover.data(), 100, 100);
-      m_pDoc->RenderOutline(&sample, &mask);
-      sample.ResizeBilinear(w, h);
-      sample.SaveFile(folder.UserThumbnailPath(name), 2);
-    }
-  }
-  m_sPresetName = name;
-  RebuildPresetList(data);
+  // The name saved under is not the current preset name: only a load sets that.
+  m_presets.Save(
+      m_sPresetName, [&](const std::string& path, std::string* error) { return r.Save(path, error); },
+      m_presets.OnSample([&](CISImageEx& sample, const CISImageEx&) {
+        // The outline as it is now: the sample stroke (an ellipse) painted
+        // with the outline's brush at its size, then laid on by the
+        // document's own outline renderer.
+        const int32_t w = sample.m_nWidth, h = sample.m_nHeight;
+        sample.ResizeBilinear(100, 100);
+        std::vector<uint8_t> cover(100 * 100, 0);
+        CISImageEx brush;
+        if (brush.LoadFile(m_pDoc->m_outline.brushPath) == 0 && (brush.m_nBits == 24 || brush.ConvertToRGB() == 0)) {
+          const double size =
+              m_pDoc->m_outline.brushSize > 0 ? std::clamp(m_pDoc->m_outline.brushSize, 0.05, 10.0) : 1.0;
+          const double s = size * 0.7;
+          brush.ResizeBilinear(std::max(1, static_cast<int>(brush.m_nWidth * s)),
+                               std::max(1, static_cast<int>(brush.m_nHeight * s)));
+          const std::vector<uint8_t> strip = PackRows(brush);
+          CMyTrace trace;
+          trace.PaintSampleStroke(cover.data(), 100, 100, strip.data(), static_cast<int>(brush.m_nWidth),
+                                  static_cast<int>(brush.m_nHeight), true, 1.0);
+        }
+        CQuickBitmap8 mask;
+        mask.SetFromBytes(cover.data(), 100, 100);
+        m_pDoc->RenderOutline(&sample, &mask);
+        sample.Sharpen(50);
+        sample.ResizeBilinear(w, h);
+      }));
 }
 
 void CRightPaneOutline::DeletePreset() {
   if (!m_bCreated || !m_pDoc || !m_bEnabled) return;
-  const int sel = m_grid.GetCurSel();
-  if (sel < 0 || sel >= static_cast<int>(m_presetNames.size())) return;
-  if (!PanePresetFolder(kOutlinePresets)
-           .AskAndDeleteUserCopies(m_pDoc->Host(), m_presetNames[sel],
-                                   "Delete Preset\nOnly presets you saved yourself can be deleted.",
-                                   "Delete Preset?\nDelete the preset " + m_grid.GetItemName(sel) + "?"))
-    return;
-  RebuildPresetList("");
+  m_presets.DeleteSelected();
 }
 
 // --- life cycle -----------------------------------------------------------------------------
 
 void CRightPaneOutline::OnPaneActivated() {
   if (!IsCreated()) return;
-  if (m_bActive && m_sLoadedPresetPath.empty() && m_sLoadedFilePath.empty()) return;
+  if (m_bActive && !m_runLoad.Waiting()) return;
   m_bActive = true;
   UpdateEnabledState();
   if (!m_bEnabled) return;
-  if (!m_sLoadedPresetPath.empty()) {
-    const std::string title = PanePresetFolder::PresetTitle(m_sLoadedPresetPath);
-    m_sLoadedPresetPath.clear();
-    m_grid.SelectByName(title);
-    OnPresetChosen(m_grid.GetCurSel());
+  if (!m_runLoad.loadedPreset.empty()) {
+    const std::string title = PanePresetFolder::PresetTitle(m_runLoad.loadedPreset);
+    m_runLoad.loadedPreset.clear();
+    m_presets.Grid().SelectByName(title);
+    OnPresetChosen(m_presets.Grid().GetCurSel());
     ApplyStrengthOverride();
-  } else if (!m_sLoadedFilePath.empty()) {
-    ReadPresetFile(m_sLoadedFilePath, true);
-    m_sLoadedFilePath.clear();
+  } else if (!m_runLoad.loadedFile.empty()) {
+    ReadPresetFile(m_runLoad.loadedFile, true);
+    m_runLoad.loadedFile.clear();
     ApplyStrengthOverride();
   }
   if (m_pDoc) m_pDoc->EnterOutlinePreview();
@@ -454,7 +378,7 @@ void CRightPaneOutline::OnRunStateChanged(int) {
 // --- commands -------------------------------------------------------------------------------
 
 bool CRightPaneOutline::OnCommand(int id, int code, Window* sender) {
-  if (!m_pDoc) return CBlackDlg::OnCommand(id, code, sender);
+  if (!m_pDoc) return CPresetPane::OnCommand(id, code, sender);
   if (code == CBN_SELCHANGE) {
     switch (id) {
       case kMethod:
@@ -516,8 +440,6 @@ bool CRightPaneOutline::OnCommand(int id, int code, Window* sender) {
         m_pDoc->Panes().m_nPreviewZoom = id == kFit ? 0 : id == kZoom ? 1 : 2;
         m_pDoc->UpdateOutlinePreview();
         return true;
-      case kSave: SavePreset(); return true;
-      case kDelete: DeletePreset(); return true;
       case kApply:
         // Never while a painting runs: the worker owns the output then.
         if (m_pDoc->IsIdle() && !m_pDoc->IsPainting() && m_pDoc->m_output.HasImage()) {
@@ -535,12 +457,12 @@ bool CRightPaneOutline::OnCommand(int id, int code, Window* sender) {
       default: break;
     }
   }
-  return CBlackDlg::OnCommand(id, code, sender);
+  return CPresetPane::OnCommand(id, code, sender);
 }
 
 void CRightPaneOutline::OnScroll(Orientation o, int code, int pos, Window* sender) {
   if (code == 8 && m_pDoc) {
-    if (sender == &m_grid) {
+    if (m_presets.IsGrid(sender)) {
       OnPresetChosen(pos);
       ApplyControls();
     } else if (sender == &m_swatch || sender == GetControl(kStrength)) {
@@ -550,11 +472,6 @@ void CRightPaneOutline::OnScroll(Orientation o, int code, int pos, Window* sende
     }
   }
   CBlackDlg::OnScroll(o, code, pos, sender);
-}
-
-bool CRightPaneOutline::PreTranslateMessage(const InputMessage& m) {
-  if (IsPaneDialogKey(m)) return true;
-  return CBlackDlg::PreTranslateMessage(m);
 }
 
 }  // namespace wyl

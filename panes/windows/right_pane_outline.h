@@ -13,7 +13,7 @@
 
 #include "browsers/windows/multiple_selector.h"
 #include "panes/outline_pane_values.h"
-#include "panes/windows/right_panel_apply.h"
+#include "panes/windows/preset_pane.h"
 #include "ui/black_combo_box.h"
 #include "ui/black_combo_image_box.h"
 #include "ui/black_dlg.h"
@@ -32,13 +32,12 @@ constexpr int kMethod = 1012, kSimplify = 1000, kDensity = 1002, kBrushSize = 10
               kApply = 1258, kRemove = 1264;
 }
 
-class CRightPaneOutline : public ui::CBlackDlg, public CRightPaneTop {
+class CRightPaneOutline : public CPresetPane {
  public:
   static constexpr int kTemplateId = 286;
   explicit CRightPaneOutline(Window* parent = nullptr);
   static DialogTemplate Template();
 
-  void SetDocument(CWYLDoc* doc) { m_pDoc = doc; }
   // The folder whose "Brushes" the brush combo lists (default: the stock content folder).
   void SetProgramFolder(const std::string& folder) { m_sProgramFolder = folder; }
 
@@ -57,18 +56,16 @@ class CRightPaneOutline : public ui::CBlackDlg, public CRightPaneTop {
   bool IsPending() const { return m_bPending; }
   int Tool() const { return m_nTool; }
   const std::string& PresetName() const { return m_sPresetName; }
-  CMultipleSelector& Grid() { return m_grid; }
+  CMultipleSelector& Grid() { return m_presets.Grid(); }
   ui::CColorSelect& Swatch() { return m_swatch; }
   ui::CBlackComboImageBox& BrushCombo() { return m_brush; }
-
-  // The name asked for a new preset (tests replace it); false when cancelled.
-  std::function<bool(const std::string& proposal, std::string* name)> m_fnAskName;
 
  protected:
   bool OnInitDialog() override;
   bool OnCommand(int id, int code, Window* sender) override;
+  void OnSavePreset() override { SavePreset(); }
+  void OnDeletePreset() override { DeletePreset(); }
   void OnScroll(Orientation o, int code, int pos, Window* sender) override;
-  bool PreTranslateMessage(const InputMessage& m) override;
 
  private:
   void DataIn();
@@ -89,18 +86,15 @@ class CRightPaneOutline : public ui::CBlackDlg, public CRightPaneTop {
   void ApplyStrengthOverride();
   std::string ProgramFolder() const;
 
-  CWYLDoc* m_pDoc = nullptr;
   bool m_bCreated = false, m_bActive = false, m_bEnabled = false, m_bPending = false;
   int m_nMethod = 0, m_nMode = 0, m_nStyle = 0, m_nSource = 0, m_nTool = 0;
-  std::string m_sPresetName, m_sLoadedPresetPath, m_sLoadedFilePath, m_sSelectedPresetPath, m_sSelectedFilePath;
-  std::vector<std::string> m_presetNames;
-  size_t m_nDefaultPreset = 0;
+  std::string m_sPresetName;
+  PanePresetRunLoad m_runLoad;
   std::string m_sProgramFolder;
   ui::CHeadStatic m_head[5];
   ui::CBlackComboBox m_method, m_style, m_mode;
   ui::CBlackComboImageBox m_brush;
   ui::CColorSelect m_swatch;
-  CMultipleSelector m_grid;
 };
 
 }  // namespace wyl

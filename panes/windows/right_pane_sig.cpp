@@ -10,7 +10,6 @@
 #include "platform/core/known_folders.h"
 #include "tools/signature_render.h"
 #include "ui/black_slider.h"
-#include "ui/simple_name_dlg.h"
 
 namespace wyl {
 
@@ -30,6 +29,14 @@ std::vector<uint8_t> PackedRows(const CISImageEx& im) {
     out.insert(out.end(), p, p + row);
   }
   return out;
+}
+
+// The library's row of the preset scheme, with its own words.
+constexpr PanePresetKind SignaturePresets() {
+  PanePresetKind k = kSignatureLibrary;
+  k.firstName = "new signature";
+  k.overwriteQuestion = "Signature already Exist\nDo you want to overwrite the existing Signature: '";
+  return k;
 }
 
 }  // namespace
@@ -71,7 +78,11 @@ DialogTemplate CRightPaneSig::Template() {
   return t;
 }
 
-CRightPaneSig::CRightPaneSig(Window* parent) : CBlackDlg(Template(), parent) {
+CRightPaneSig::CRightPaneSig(Window* parent) : CPresetPane(Template(), parent, SignaturePresets()) {
+  m_presets.SelectSavedPreset(true);
+  m_presets.m_fnLabel = [](const std::string& file, const std::string& shown) {
+    return IsLatestSignature(file) ? std::string("Latest") : shown;
+  };
   for (int i = 0; i < 4; ++i) Attach(kHeads[i], m_head[i]);
   Attach(kBlend, m_blend);
   Attach(kModel, m_model);
@@ -93,9 +104,7 @@ bool CRightPaneSig::OnInitDialog() {
   m_wheel.SetColor(c ? RGB(c->m_bySignatureColor[0], c->m_bySignatureColor[1], c->m_bySignatureColor[2])
                      : RGB(255, 0, 0));
   BindStrip(this, kApply, kRemove);
-  m_library.SetColumnCount(3);
-  m_library.SetExpandHeight(450);
-  m_library.CreateOverControl(this, GetControl(kGrid));
+  m_presets.Create(*this, 3, 450);
   for (const char* s : kBlendNames) m_blend.AddString(s);
   m_blend.SetCurSel(c ? std::clamp(c->m_nSignatureBlend, 0, 5) : 0);
   SetupSlider(kBrushSize, 0, 100, 50, ui::CBlackSlider::kPlain);
@@ -112,7 +121,7 @@ bool CRightPaneSig::OnInitDialog() {
   for (int i = 0; i < 4; ++i) m_head[i].SetEnabled(1);
   FillLibrary("");
   FillModelList();
-  m_library.ClearSelection();
+  m_presets.Grid().ClearSelection();
   m_bEnabled = !HasOutput();  // the first refresh always applies the state
   RefreshEnableState();
   return true;
@@ -127,10 +136,10 @@ void CRightPaneSig::RefreshEnableState() {
     EnableStrip(on);
     EnablePaneControl(*this, kDraw, on && m_fnDrawSignature != nullptr);
     for (int id : {kSaveToLibrary, kSave, kDelete, kBlend, kModel}) EnablePaneControl(*this, id, on);
-    m_library.EnableWindow(on);
+    m_presets.Grid().EnableWindow(on);
     m_wheel.SetInteractive(on);
     m_wheel.EnableWindow(on);
-    if (on != m_bEnabled) m_library.Invalidate();
+    if (on != m_bEnabled) m_presets.Grid().Invalidate();
   }
   m_bEnabled = on;
 }
@@ -254,23 +263,7 @@ void CRightPaneSig::SelectModel(const std::string& name) {
 
 // --- library --------------------------------------------------------------------------------
 
-void CRightPaneSig::FillLibrary(const std::string& selectPath) {
-  PanePresetFolder folder(kSignatureLibrary);
-  const PanePresetListing list = folder.List();
-  m_library.RemoveAll();
-  m_names = list.fileNames;
-  for (size_t i = 0; i < list.fileNames.size(); ++i) {
-    CISImageEx thumb;
-    const std::string t = folder.ThumbnailPath(list.fileNames[i]);
-    if (!t.empty() && thumb.LoadFile(t) == 0 && thumb.HasImage()) thumb.ResizeBilinear(53, 34);
-    const std::string label = IsLatestSignature(list.fileNames[i]) ? "Latest" : list.displayNames[i];
-    m_library.AddItem(thumb.HasImage() ? &thumb : nullptr, label, "", folder.ResolvePreset(list.fileNames[i]),
-                      static_cast<int>(i));
-  }
-  if (!selectPath.empty() && !m_names.empty())
-    m_library.SetCurSel(static_cast<int>(SignatureSelectionFor(m_names, selectPath)));
-  m_library.Invalidate();
-}
+void CRightPaneSig::FillLibrary(const std::string& selectPath) { m_presets.RebuildSelecting(selectPath); }
 
 bool CRightPaneSig::LoadLibraryEntry(const std::string& path) {
   SignatureFileRecord r;
@@ -297,37 +290,47 @@ bool CRightPaneSig::LoadLibraryEntry(const std::string& path) {
   return true;
 }
 
-std::string CRightPaneSig::SaveToLibrary(const std::string& name, bool ask) {
-  if (!m_pDoc || name.empty() || name.find_first_of("/\\:") != std::string::npos || name[0] == '.') return {};
-  PanePresetFolder folder(kSignatureLibrary);
-  if (ask && folder.SaveNeedsQuestion(name) &&
-      !m_pDoc->Host().AskYesNo("Overwrite Signature?\nA signature named " + name + " exists. Overwrite it?"))
-    return {};
-  SignatureFileRecord r;
-  r.strokes = m_strokes;
-  r.size = GetSliderPos(kSize), r.brushSize = GetSliderPos(kBrushSize);
-  r.x = GetSliderPos(kX), r.y = GetSliderPos(kY), r.corner = GetSliderPos(kCorner);
-  r.blend = std::max(0, m_blend.GetCurSel()), r.opacity = GetSliderPos(kOpacity);
-  r.colour = m_wheel.GetColor();
-  r.model = m_sModel;
-  const std::string data = folder.UserDataPath(name);
-  std::error_code ec;
-  std::filesystem::create_directories(std::filesystem::path(data).parent_path(), ec);
-  std::string error;
-  if (!r.Save(data, &error)) {
-    m_pDoc->Host().MessageBox("Save Signature\n" + (error.empty() ? "The signature could not be written." : error));
-    return {};
-  }
-  // The thumbnail: the drawing dark on light.
-  CISImageEx thumb;
-  if (RenderSignatureWithPen(m_strokes, thumb, 106, 68, 2)) {
-    for (uint32_t y = 0; y < thumb.m_nHeight; ++y) {
-      uint8_t* p = thumb.GetPixels() + static_cast<size_t>(y) * thumb.GetRowBytes();
-      for (uint32_t x = 0; x < thumb.m_nWidth * 3; ++x) p[x] = static_cast<uint8_t>(235 - p[x] * 235 / 255);
+PanePresetGrid::WriteRecord CRightPaneSig::RecordWriter() {
+  return [this](const std::string& path, std::string* error) {
+    SignatureFileRecord r;
+    r.strokes = m_strokes;
+    r.size = GetSliderPos(kSize), r.brushSize = GetSliderPos(kBrushSize);
+    r.x = GetSliderPos(kX), r.y = GetSliderPos(kY), r.corner = GetSliderPos(kCorner);
+    r.blend = std::max(0, m_blend.GetCurSel()), r.opacity = GetSliderPos(kOpacity);
+    r.colour = m_wheel.GetColor();
+    r.model = m_sModel;
+    return r.Save(path, error);
+  };
+}
+
+PanePresetGrid::MakeThumbnail CRightPaneSig::ThumbnailMaker(bool latest) {
+  return [this, latest](CISImageEx& thumb) {
+    CISImageEx drawn;
+    if (!RenderSignatureWithPen(m_strokes, drawn, 256, 256, 4))
+      return thumb.LoadFile(PanePresetFolder(kSignatureLibrary).SamplePath()) == 0 && thumb.HasImage();
+    // Dark strokes on white; the latest drawing on pale red, to tell it apart.
+    const uint8_t paper[3] = {255, uint8_t(latest ? 200 : 255), uint8_t(latest ? 200 : 255)};
+    for (uint32_t y = 0; y < drawn.m_nHeight; ++y) {
+      uint8_t* p = drawn.GetPixels() + static_cast<size_t>(y) * drawn.GetRowBytes();
+      for (uint32_t x = 0; x < drawn.m_nWidth; ++x, p += 3) {
+        for (int c = 0; c < 3; ++c) p[c] = static_cast<uint8_t>(255 - p[c]);
+        if (p[0] == 255) std::copy_n(paper, 3, p);
+      }
     }
-    thumb.SaveFile(folder.UserThumbnailPath(name));
-  }
-  return data;
+    if (thumb.ScaleToFit(drawn, PanePresetGrid::kThumbWidth, PanePresetGrid::kThumbHeight) != 0 ||
+        thumb.ExtendCanvasCentered(PanePresetGrid::kThumbWidth, PanePresetGrid::kThumbHeight,
+                                   RGB(paper[0], paper[1], paper[2])) != 0)
+      return false;
+    thumb.Sharpen(10);
+    return true;
+  };
+}
+
+std::string CRightPaneSig::SaveToLibrary(const std::string& name, bool ask) {
+  if (!m_pDoc) return {};
+  const PresetSaveResult saved =
+      m_presets.SaveAs(name, ask, RecordWriter(), ThumbnailMaker(name == kLatestSignature));
+  return saved.written ? saved.dataPath : std::string();
 }
 
 void CRightPaneSig::TakeDrawnSignature(const CSignatureStrokes& drawn) {
@@ -345,40 +348,23 @@ void CRightPaneSig::TakeDrawnSignature(const CSignatureStrokes& drawn) {
 
 void CRightPaneSig::AskAndSave() {
   if (!m_pDoc || !m_bEnabled || !m_strokes.HasPoints()) return;
-  const std::string proposal = m_sCurrentName.empty() || IsLatestSignature(m_sCurrentName + ".sig")
-                                   ? "my signature" : m_sCurrentName;
-  std::string name;
-  if (m_fnAskName) {
-    if (!m_fnAskName(proposal, &name)) return;
-  } else {
-    ui::CSimpleNameDlg dlg(this);
-    dlg.m_strName = proposal;
-    if (dlg.DoModal() != IDOK) return;
-    name = dlg.m_strName;
-  }
-  const std::string path = SaveToLibrary(name, true);
-  if (path.empty()) return;
-  m_sCurrentName = name;
+  const bool named = !m_sCurrentName.empty() && !IsLatestSignature(m_sCurrentName + ".sig");
+  const PresetSaveResult saved =
+      m_presets.Save(named ? m_sCurrentName : std::string(), RecordWriter(), ThumbnailMaker(false));
+  if (!saved.written) return;
+  m_sCurrentName = saved.name;
   m_bLatestCurrent = false;
-  FillLibrary(path);
 }
 
 void CRightPaneSig::DeleteEntry() {
   if (!m_pDoc || !m_bEnabled) return;
-  const int sel = m_library.GetCurSel();
-  if (sel < 0 || sel >= static_cast<int>(m_names.size())) return;
-  if (!PanePresetFolder(kSignatureLibrary)
-           .AskAndDeleteUserCopies(m_pDoc->Host(), m_names[sel],
-                                   "Delete Signature\nOnly signatures you saved yourself can be deleted.",
-                                   "Delete Signature?\nDelete " + m_library.GetItemName(sel) + " from the library?"))
-    return;
-  FillLibrary("");
+  m_presets.DeleteSelected();
 }
 
 // --- handlers -------------------------------------------------------------------------------
 
 bool CRightPaneSig::OnCommand(int id, int code, Window* sender) {
-  if (!m_pDoc) return CBlackDlg::OnCommand(id, code, sender);
+  if (!m_pDoc) return CPresetPane::OnCommand(id, code, sender);
   if (code == CBN_SELCHANGE && id == kModel) {
     if (m_model.GetCurSel() >= 0) m_sModel = m_model.GetLBText(m_model.GetCurSel());
     RenderSignatureMask();
@@ -396,9 +382,7 @@ bool CRightPaneSig::OnCommand(int id, int code, Window* sender) {
         if (m_bEnabled && m_fnDrawSignature && m_fnDrawSignature(this, &drawn)) TakeDrawnSignature(drawn);
         return true;
       }
-      case kSave:
       case kSaveToLibrary: AskAndSave(); return true;
-      case kDelete: DeleteEntry(); return true;
       case kApply:
         // Never while a painting runs: the worker owns the output then.
         if (m_pDoc->IsIdle() && !m_pDoc->IsPainting() && HasOutput()) {
@@ -412,16 +396,23 @@ bool CRightPaneSig::OnCommand(int id, int code, Window* sender) {
       default: break;
     }
   }
-  return CBlackDlg::OnCommand(id, code, sender);
+  return CPresetPane::OnCommand(id, code, sender);
 }
 
 void CRightPaneSig::OnScroll(Orientation o, int code, int pos, Window* sender) {
   if (m_pDoc && m_bEnabled) {
-    if (sender == &m_library) {
+    if (m_presets.IsGrid(sender)) {
       if (code == SelectorGrid::kChosen) {
-        const int sel = m_library.GetCurSel();
-        if (sel >= 0 && sel < static_cast<int>(m_names.size()))
-          LoadLibraryEntry(PanePresetFolder(kSignatureLibrary).ResolvePreset(m_names[sel]));
+        if (const std::string path = m_presets.PathAt(m_presets.Grid().GetCurSel()); !path.empty()) {
+          // The drawn signature, with what was set for it since, is kept
+          // before another entry takes its place.
+          if (m_bLatestCurrent && !IsLatestSignature(std::filesystem::path(path).filename().string())) {
+            SaveToLibrary(kLatestSignature, false);
+            m_bLatestCurrent = false;
+          }
+          m_pDoc->Host().WaitCursor();
+          LoadLibraryEntry(path);
+        }
         m_pDoc->Panes().m_bmpPanePreview.Free();
         RenderSignatureMask();
         ApplyToDocument();
@@ -439,11 +430,6 @@ void CRightPaneSig::OnScroll(Orientation o, int code, int pos, Window* sender) {
     }
   }
   CBlackDlg::OnScroll(o, code, pos, sender);
-}
-
-bool CRightPaneSig::PreTranslateMessage(const InputMessage& m) {
-  if (IsPaneDialogKey(m)) return true;
-  return CBlackDlg::PreTranslateMessage(m);
 }
 
 }  // namespace wyl

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "browsers/windows/multiple_selector.h"
-#include "panes/windows/right_panel_apply.h"
+#include "panes/windows/preset_pane.h"
 #include "tools/signature_library.h"
 #include "tools/signature_strokes.h"
 #include "ui/black_combo_layer_box.h"
@@ -28,13 +28,12 @@ constexpr int kGrid = 1195, kWheel = 1101, kModel = 1347, kBrushSize = 1327, kBl
               kDelete = 1266, kApply = 1258, kRemove = 1264;
 }
 
-class CRightPaneSig : public ui::CBlackDlg, public CRightPaneTop {
+class CRightPaneSig : public CPresetPane {
  public:
   static constexpr int kTemplateId = 344;
   explicit CRightPaneSig(Window* parent = nullptr);
   static DialogTemplate Template();
 
-  void SetDocument(CWYLDoc* doc) { m_pDoc = doc; }
   // The folder whose "BrushesSig" holds the brush models (default: the stock content folder).
   void SetProgramFolder(const std::string& folder) { m_sProgramFolder = folder; }
 
@@ -55,19 +54,18 @@ class CRightPaneSig : public ui::CBlackDlg, public CRightPaneTop {
 
   bool IsEnabled() const { return m_bEnabled; }
   bool IsPreviewActive() const { return m_bPreview; }
-  CMultipleSelector& Library() { return m_library; }
+  CMultipleSelector& Library() { return m_presets.Grid(); }
   ui::CColorWheelCtrl& Wheel() { return m_wheel; }
 
   // The draw-signature dialog (the frame installs it): true with the drawing on OK.
   std::function<bool(Window* parent, CSignatureStrokes* drawn)> m_fnDrawSignature;
-  // The name asked for a library entry (tests replace it); false when cancelled.
-  std::function<bool(const std::string& proposal, std::string* name)> m_fnAskName;
 
  protected:
   bool OnInitDialog() override;
   bool OnCommand(int id, int code, Window* sender) override;
+  void OnSavePreset() override { AskAndSave(); }
+  void OnDeletePreset() override { DeleteEntry(); }
   void OnScroll(Orientation o, int code, int pos, Window* sender) override;
-  bool PreTranslateMessage(const InputMessage& m) override;
 
  private:
   void RefreshEnableState();
@@ -79,17 +77,16 @@ class CRightPaneSig : public ui::CBlackDlg, public CRightPaneTop {
   void AskAndSave();
   void DeleteEntry();
   bool HasOutput() const;
+  PanePresetGrid::WriteRecord RecordWriter();
+  PanePresetGrid::MakeThumbnail ThumbnailMaker(bool latest);
   std::string ProgramFolder() const;
 
-  CWYLDoc* m_pDoc = nullptr;
   bool m_bCreated = false, m_bEnabled = false, m_bPreview = false, m_bLatestCurrent = false;
   CSignatureStrokes m_strokes;
   std::string m_sModel = "Basic", m_sCurrentName, m_sProgramFolder;
-  std::vector<std::string> m_names;
   ui::CHeadStatic m_head[4];
   ui::CBlackComboLayerBox m_blend, m_model;
   ui::CColorWheelCtrl m_wheel;
-  CMultipleSelector m_library;
 };
 
 }  // namespace wyl

@@ -41,14 +41,15 @@ inline int DifferingPixels(const CISImageEx& a, const CISImageEx& b, int x0 = 0,
   return n;
 }
 
-// Records the document's message boxes and answers its questions.
+// Records the document's message boxes and guide pages and answers its questions.
 struct PaneDocHost : DocumentHost {
   void MessageBox(const std::string& text) override { messages.push_back(text); }
   bool AskYesNo(const std::string& text) override {
     questions.push_back(text);
     return answer;
   }
-  std::vector<std::string> messages, questions;
+  void GuideDialog(const std::string& page, const std::string&, bool&) override { guides.push_back(page); }
+  std::vector<std::string> messages, questions, guides;
   bool answer = true;
 };
 

@@ -338,9 +338,9 @@ class CanvasPane : public FinishedPainting {
       questions.push_back(text);
       return answer;
     };
-    pane.Presets().m_fnAskName = [this](std::string& name) {
-      proposed = name;
-      name = typed;
+    pane.Presets().m_fnAskName = [this](const std::string& proposal, std::string* name) {
+      proposed = proposal;
+      *name = typed;
       return !typed.empty();
     };
   }
@@ -520,6 +520,26 @@ TEST_F(CanvasPane, AStockPresetIsListedAndCannotBeDeleted) {
   pane.OnRunStateChanged(0);
 }
 
+TEST_F(CanvasPane, APresetThatCannotBeWrittenShowsTheErrorGuide) {
+  auto panel = Show(pane, strip);
+  pane.OnPaneActivated();
+  RecordingHost& docHost = test::HostOf(doc());
+  docHost.ClearCalls();
+  fs::create_directories(User("canvas") / "blocked.prs");  // a folder where the file would go
+  typed = "blocked";
+  std::string why;
+  EXPECT_FALSE(pane.SavePreset(&why));
+  EXPECT_FALSE(why.empty());
+  EXPECT_EQ(docHost.CallsOf("GuideDialog"), std::vector<std::string>{"GuideDialog guide_error.htm"});
+  EXPECT_FALSE(fs::exists(User("canvas") / "blocked.ppg"));
+  EXPECT_TRUE(fs::is_directory(User("canvas") / "blocked.prs"));
+  // A save that works shows no guide.
+  docHost.ClearCalls();
+  typed = "open";
+  EXPECT_TRUE(pane.SavePreset());
+  EXPECT_TRUE(docHost.CallsOf("GuideDialog").empty());
+}
+
 // --- the material and lights pane --------------------------------------------------------
 
 class MaterialPane : public FinishedPainting {
@@ -532,8 +552,8 @@ class MaterialPane : public FinishedPainting {
       questions.push_back(text);
       return 6;
     };
-    pane.Presets().m_fnAskName = [this](std::string& name) {
-      name = typed;
+    pane.Presets().m_fnAskName = [this](const std::string&, std::string* name) {
+      *name = typed;
       return true;
     };
   }
@@ -670,6 +690,19 @@ TEST_F(MaterialPane, PresetsKeepTheModelAndADamagedOneChangesNothing) {
   EXPECT_FALSE(pane.LoadPreset(0));
   EXPECT_EQ(pane.Model().m_nDepthPercent, 33);
   EXPECT_EQ(pane.Thickness().x.size(), 3u);
+}
+
+TEST_F(MaterialPane, APresetThatCannotBeWrittenShowsTheErrorGuide) {
+  auto panel = Show(pane, strip);
+  pane.OnPaneActivated();
+  RecordingHost& docHost = test::HostOf(doc());
+  docHost.ClearCalls();
+  fs::create_directories(User("lights") / "soft relief.mat");
+  std::string why;
+  EXPECT_FALSE(pane.SavePreset(&why));
+  EXPECT_FALSE(why.empty());
+  EXPECT_EQ(docHost.CallsOf("GuideDialog"), std::vector<std::string>{"GuideDialog guide_error.htm"});
+  EXPECT_FALSE(fs::exists(User("lights") / "soft relief.jpg"));
 }
 
 // The effect chain's places show as their pictures from the program's

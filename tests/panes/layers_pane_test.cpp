@@ -137,17 +137,32 @@ TEST_F(LayersPane, PresetsSaveAndLoadTheStack) {
   auto content = panes.CreateContent(PaintingToolPanes::kLayersPane, host, 35);
   ASSERT_TRUE(content);
   ASSERT_TRUE(guitest::ShowAndWait(host));
-  p.EffectLibrary().SelectByValue(19);  // Tint
+  p.EffectLibrary().SelectByValue(10);  // Invert
   ASSERT_TRUE(guitest::ClickControl(p, kAdd));
-  p.m_fnAskName = [](const std::string&, std::string* name) {
+  p.PresetGrid().m_fnAskName = [](const std::string&, std::string* name) {
     *name = "warm";
     return true;
   };
+  PanePresetFolder folder(kLayersPresets);
+  {  // the stock sample picture: plain dark grey
+    CISImageEx sample;
+    const std::vector<uint8_t> grey(120 * 90 * 3, 40);
+    ASSERT_EQ(sample.CreateFromRGB(grey.data(), 120, 90), 0u);
+    fs::create_directories(fs::path(folder.SamplePath()).parent_path());
+    ASSERT_EQ(sample.SaveFile(folder.SamplePath(), 0), 0u);
+  }
   ASSERT_TRUE(guitest::ClickControl(p, kSave));
   uitest::Pump();
   const fs::path data = root / "docs" / "WYL" / "Layers" / "warm.lyr";
   ASSERT_TRUE(fs::exists(data)) << (docHost.messages.empty() ? "" : docHost.messages.front());
   EXPECT_EQ(p.Presets().GetCount(), 1);
+  {  // The thumbnail, a JPEG of the sample's size: the inverted sample right of the diagonal.
+    CISImageEx thumb;
+    ASSERT_EQ(thumb.LoadFile(folder.UserThumbnailPath("warm"), 0), 0u);
+    ASSERT_EQ(thumb.m_nWidth, 120u);
+    ASSERT_EQ(thumb.m_nHeight, 90u);
+    EXPECT_NEAR(thumb.GetPixels()[(5 * 120 + 110) * 3], 215, 20);
+  }
   // The run's load: a missing name gives 0; "prf" names read the "lyr" file.
   doc.Composer().m_Layers.ResetToDefault();
   EXPECT_EQ(p.LoadPresetByName(""), 0);
@@ -162,6 +177,52 @@ TEST_F(LayersPane, PresetsSaveAndLoadTheStack) {
   { std::ofstream(bad) << "damaged"; }
   EXPECT_EQ(p.LoadLayerFile(bad.string()), 0);
   EXPECT_EQ(doc.Composer().m_Layers.GetLayerCount(), 2);
+}
+
+TEST_F(LayersPane, APresetThatCannotBeWrittenShowsTheErrorGuide) {
+  PaintingToolPanes panes(doc);
+  CRightPaneLayers& p = panes.Layers();
+  auto content = panes.CreateContent(PaintingToolPanes::kLayersPane, host, 35);
+  ASSERT_TRUE(content);
+  ASSERT_TRUE(guitest::ShowAndWait(host));
+  const fs::path folder = root / "docs" / "WYL" / "Layers";
+  fs::create_directories(folder / "blocked.lyr");  // a folder where the file would go
+  p.PresetGrid().m_fnAskName = [](const std::string&, std::string* name) {
+    *name = "blocked";
+    return true;
+  };
+  ASSERT_TRUE(guitest::ClickControl(p, kSave));
+  uitest::Pump();
+  EXPECT_EQ(docHost.guides, std::vector<std::string>{"guide_error.htm"});
+  EXPECT_FALSE(fs::exists(folder / "blocked.ppg"));
+  EXPECT_TRUE(fs::is_directory(folder / "blocked.lyr"));
+}
+
+TEST_F(LayersPane, TheGridShowsThePresetTheRunLoaded) {
+  PaintingToolPanes panes(doc);
+  CRightPaneLayers& p = panes.Layers();
+  auto content = panes.CreateContent(PaintingToolPanes::kLayersPane, host, 35);
+  ASSERT_TRUE(content);
+  ASSERT_TRUE(guitest::ShowAndWait(host));
+  for (const char* name : {"a", "b"}) {
+    p.PresetGrid().m_fnAskName = [name](const std::string&, std::string* typed) {
+      *typed = name;
+      return true;
+    };
+    ASSERT_TRUE(guitest::ClickControl(p, kSave));
+    uitest::Pump();
+  }
+  ASSERT_EQ(p.Presets().GetCount(), 2);
+  EXPECT_EQ(p.Presets().GetCurSel(), 1);  // the saved preset
+  EXPECT_EQ(p.LoadPresetByName("a.lyr"), 1);
+  p.OnPaneDeactivated();
+  p.OnPaneActivated();
+  EXPECT_EQ(p.Presets().GetCurSel(), 0);
+  // A layer file of the template's own is no preset of the grid.
+  EXPECT_EQ(p.LoadLayerFile((root / "docs" / "WYL" / "Layers" / "b.lyr").string()), 1);
+  p.OnPaneDeactivated();
+  p.OnPaneActivated();
+  EXPECT_EQ(p.Presets().GetCurSel(), -1);
 }
 
 // The PSD save answers the file dialog with a path in the scratch folder.

@@ -46,7 +46,16 @@ TEST(OutlinePaneValues, PressurePositionsMapAsTheSliderShows) {
   EXPECT_EQ(OutlineBrushFileName("strip.png"), "strip.png");
 }
 
-class OutlinePane : public test::FinishedPaintingPane {};
+class OutlinePane : public test::FinishedPaintingPane {
+ protected:
+  // The pane shown with the program folder's brushes.
+  void ShowPane(PaintingToolPanes& panes, std::unique_ptr<Window>& content) {
+    panes.Outline().SetProgramFolder(program.string());
+    content = panes.CreateContent(PaintingToolPanes::kOutlinePane, host, 35);
+    ASSERT_TRUE(content);
+    ASSERT_TRUE(guitest::ShowAndWait(host));
+  }
+};
 
 TEST_F(OutlinePane, ApplyPaintsTheOutlineAndRemoveRestoresThePainting) {
   PaintingToolPanes panes(doc);
@@ -125,18 +134,16 @@ TEST_F(OutlinePane, ApplyPaintsTheOutlineAndRemoveRestoresThePainting) {
 
 TEST_F(OutlinePane, PresetsSaveLoadAndRefuseWhatIsMissing) {
   PaintingToolPanes panes(doc);
+  std::unique_ptr<Window> content;
+  ASSERT_NO_FATAL_FAILURE(ShowPane(panes, content));
   CRightPaneOutline& p = panes.Outline();
-  p.SetProgramFolder(program.string());
-  auto content = panes.CreateContent(PaintingToolPanes::kOutlinePane, host, 35);
-  ASSERT_TRUE(content);
-  ASSERT_TRUE(guitest::ShowAndWait(host));
   auto* method = dynamic_cast<ui::CBlackComboBox*>(p.GetControl(kMethod));
   method->SetFocus();
   guitest::KeyClick(*method, vk::kDown);
   uitest::Pump();
   p.SetSliderPos(kStrength, 200);
   std::string asked;
-  p.m_fnAskName = [&](const std::string& proposal, std::string* name) {
+  p.PresetGrid().m_fnAskName = [&](const std::string& proposal, std::string* name) {
     asked = proposal;
     *name = "thin ink";
     return true;
@@ -179,7 +186,7 @@ TEST_F(OutlinePane, PresetsSaveLoadAndRefuseWhatIsMissing) {
     EXPECT_GT(changed, 50);
   }
   // A name with a folder part is refused.
-  p.m_fnAskName = [](const std::string&, std::string* name) {
+  p.PresetGrid().m_fnAskName = [](const std::string&, std::string* name) {
     *name = "../escape";
     return true;
   };
@@ -204,6 +211,24 @@ TEST_F(OutlinePane, PresetsSaveLoadAndRefuseWhatIsMissing) {
   doc.m_outline.strength = 77;
   EXPECT_EQ(p.LoadOutlineFile(bad.string()), 0);
   EXPECT_EQ(doc.m_outline.strength, 77);
+}
+
+TEST_F(OutlinePane, APresetThatCannotBeWrittenShowsTheErrorGuide) {
+  PaintingToolPanes panes(doc);
+  std::unique_ptr<Window> content;
+  ASSERT_NO_FATAL_FAILURE(ShowPane(panes, content));
+  CRightPaneOutline& p = panes.Outline();
+  PanePresetFolder folder(kOutlinePresets);
+  fs::create_directories(folder.UserDataPath("blocked"));  // a folder where the file would go
+  p.PresetGrid().m_fnAskName = [](const std::string&, std::string* name) {
+    *name = "blocked";
+    return true;
+  };
+  ASSERT_TRUE(guitest::ClickControl(p, kSave));
+  uitest::Pump();
+  EXPECT_EQ(docHost.guides, std::vector<std::string>{"guide_error.htm"});
+  EXPECT_FALSE(fs::exists(folder.UserThumbnailPath("blocked")));
+  EXPECT_EQ(p.PresetName(), "");  // only a load names the current preset
 }
 
 }  // namespace

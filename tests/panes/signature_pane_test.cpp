@@ -65,6 +65,19 @@ class SignaturePane : public test::FinishedPaintingPane {
     fs::create_directories(root / "docs" / "WYL" / "Signature");
     ASSERT_TRUE(r.Save((root / "docs" / "WYL" / "Signature" / "mine.sig").string()));
   }
+  // The pane shown with its drawing dialog answering the scribble, and one signature drawn.
+  void ShowAndDraw(PaintingToolPanes& panes, std::unique_ptr<Window>& content) {
+    CRightPaneSig& p = panes.Signature();
+    p.m_fnDrawSignature = [](Window*, CSignatureStrokes* drawn) {
+      *drawn = Scribble();
+      return true;
+    };
+    content = panes.CreateContent(PaintingToolPanes::kSignaturePane, host, 35);
+    ASSERT_TRUE(content);
+    ASSERT_TRUE(guitest::ShowAndWait(host));
+    ASSERT_TRUE(guitest::ClickControl(p, kDraw));
+    uitest::Pump();
+  }
   // The painted pixels of the output that differ from the painting in a corner box.
   int ChangedIn(bool right) {
     const int w = static_cast<int>(painting.m_nWidth), h = static_cast<int>(painting.m_nHeight);
@@ -151,29 +164,31 @@ TEST_F(SignaturePane, ALoadedSignatureLandsInItsCornerAndRemoveTakesItAway) {
 
 TEST_F(SignaturePane, ADrawnSignatureIsKeptAsTheLatestAndSavedUnderAName) {
   PaintingToolPanes panes(doc);
+  std::unique_ptr<Window> content;
+  ASSERT_NO_FATAL_FAILURE(ShowAndDraw(panes, content));
   CRightPaneSig& p = panes.Signature();
-  p.m_fnDrawSignature = [](Window*, CSignatureStrokes* drawn) {
-    *drawn = Scribble();
-    return true;
-  };
-  auto content = panes.CreateContent(PaintingToolPanes::kSignaturePane, host, 35);
-  ASSERT_TRUE(content);
-  ASSERT_TRUE(guitest::ShowAndWait(host));
-  ASSERT_TRUE(guitest::ClickControl(p, kDraw));
-  uitest::Pump();
   EXPECT_TRUE(p.Strokes().HasPoints());
   EXPECT_TRUE(doc.Composer().m_bmpSignature.IsValid());
   const fs::path latest = root / "docs" / "WYL" / "Signature" / "_latest.sig";
   EXPECT_TRUE(fs::exists(latest));
   EXPECT_EQ(p.Library().GetCount(), 2);
+  // The drawing lands on the painting in its corner, and Remove takes it away.
+  ASSERT_TRUE(guitest::ClickControl(panes.SignatureStrip(), 1328));
+  uitest::Pump();
+  const bool right = p.GetSliderPos(kCorner) == 0;
+  EXPECT_GT(ChangedIn(right), 100);
+  EXPECT_EQ(ChangedIn(!right), 0);
+  ASSERT_TRUE(guitest::ClickControl(panes.SignatureStrip(), 1163));
+  uitest::Pump();
+  EXPECT_EQ(test::DifferingPixels(doc.m_output, painting), 0);
   // Saved under a name; a name leaving the folder is refused.
-  p.m_fnAskName = [](const std::string&, std::string* name) {
+  p.PresetGrid().m_fnAskName = [](const std::string&, std::string* name) {
     *name = "../away";
     return true;
   };
   ASSERT_TRUE(guitest::ClickControl(p, kSaveToLibrary));
   EXPECT_FALSE(fs::exists(root / "docs" / "WYL" / "away.sig"));
-  p.m_fnAskName = [](const std::string&, std::string* name) {
+  p.PresetGrid().m_fnAskName = [](const std::string&, std::string* name) {
     *name = "studio";
     return true;
   };
@@ -183,6 +198,17 @@ TEST_F(SignaturePane, ADrawnSignatureIsKeptAsTheLatestAndSavedUnderAName) {
   ASSERT_TRUE(back.Load((root / "docs" / "WYL" / "Signature" / "studio.sig").string()));
   EXPECT_EQ(back.strokes.GetCount(), p.Strokes().GetCount());
   EXPECT_EQ(p.Library().GetCount(), 3);
+  // Thumbnails: JPEG pictures of the grid's size, the latest on pale red, a named one on white.
+  for (const auto& [file, green] : {std::pair{"_latest.ppg", 200}, std::pair{"studio.ppg", 255}}) {
+    const fs::path path = root / "docs" / "WYL" / "Signature" / file;
+    CISImageEx thumb;
+    ASSERT_EQ(thumb.LoadFile(path, 0), 0u) << file;
+    EXPECT_EQ(thumb.m_nWidth, 53u);
+    EXPECT_EQ(thumb.m_nHeight, 34u);
+    const uint8_t* corner = thumb.GetPixels();
+    EXPECT_GT(corner[0], 240) << file;
+    EXPECT_NEAR(corner[1], green, 12) << file;
+  }
   // A damaged library file changes nothing and says why.
   const fs::path bad = root / "docs" / "WYL" / "Signature" / "bad.sig";
   { std::ofstream(bad) << "damaged"; }
@@ -190,6 +216,61 @@ TEST_F(SignaturePane, ADrawnSignatureIsKeptAsTheLatestAndSavedUnderAName) {
   EXPECT_FALSE(p.LoadLibraryEntry(bad.string()));
   EXPECT_EQ(p.Strokes().GetCount(), before);
   EXPECT_FALSE(docHost.messages.empty());
+}
+
+TEST_F(SignaturePane, ASignatureThatCannotBeWrittenShowsTheErrorGuide) {
+  PaintingToolPanes panes(doc);
+  CRightPaneSig& p = panes.Signature();
+  auto content = panes.CreateContent(PaintingToolPanes::kSignaturePane, host, 35);
+  ASSERT_TRUE(content);
+  ASSERT_TRUE(guitest::ShowAndWait(host));
+  ASSERT_TRUE(p.LoadLibraryEntry((root / "docs" / "WYL" / "Signature" / "mine.sig").string()));
+  const fs::path folder = root / "docs" / "WYL" / "Signature";
+  fs::create_directories(folder / "blocked.sig");  // a folder where the file would go
+  EXPECT_EQ(p.SaveToLibrary("blocked", false), "");
+  EXPECT_EQ(docHost.guides, std::vector<std::string>{"guide_error.htm"});
+  EXPECT_FALSE(fs::exists(folder / "blocked.ppg"));
+  // The same through "Save To Library", after the overwrite question.
+  p.PresetGrid().m_fnAskName = [](const std::string&, std::string* name) {
+    *name = "blocked";
+    return true;
+  };
+  ASSERT_TRUE(guitest::ClickControl(p, kSaveToLibrary));
+  uitest::Pump();
+  EXPECT_EQ(docHost.guides.size(), 2u);
+  ASSERT_EQ(docHost.questions.size(), 1u);
+  EXPECT_EQ(docHost.questions[0],
+            "Signature already Exist\nDo you want to overwrite the existing Signature: 'blocked' ?");
+  // A signature that can be written shows no guide and gets its thumbnail.
+  EXPECT_FALSE(p.SaveToLibrary("fine", false).empty());
+  EXPECT_EQ(docHost.guides.size(), 2u);
+  EXPECT_TRUE(fs::exists(folder / "fine.ppg"));
+}
+
+TEST_F(SignaturePane, TheDrawnSignatureIsKeptBeforeAnotherEntryIsChosen) {
+  PaintingToolPanes panes(doc);
+  std::unique_ptr<Window> content;
+  ASSERT_NO_FATAL_FAILURE(ShowAndDraw(panes, content));
+  CRightPaneSig& p = panes.Signature();
+  const fs::path latest = root / "docs" / "WYL" / "Signature" / "_latest.sig";
+  ASSERT_TRUE(fs::exists(latest));
+  // Set after drawing, then another entry chosen with the mouse: the latest keeps the setting.
+  p.SetSliderPos(kOpacity, 33);
+  CMultipleSelector& grid = p.Library();
+  ASSERT_EQ(grid.GetCount(), 2);
+  ASSERT_EQ(grid.GetItemName(1), "Mine");
+  grid.FinishSelectionGrowth();
+  const Rect cell = grid.GetCellRect(grid.ComputeLayout(), 1);
+  guitest::MouseClick(grid, cell.CenterPoint());
+  uitest::Pump();
+  EXPECT_EQ(p.GetSliderPos(kOpacity), 100);  // mine's
+  SignatureFileRecord kept;
+  ASSERT_TRUE(kept.Load(latest.string()));
+  EXPECT_EQ(kept.opacity, 33);
+  // Choosing the latest again brings the setting back; it is not written over on the way.
+  guitest::MouseClick(grid, grid.GetCellRect(grid.ComputeLayout(), 0).CenterPoint());
+  uitest::Pump();
+  EXPECT_EQ(p.GetSliderPos(kOpacity), 33);
 }
 
 }  // namespace
