@@ -49,7 +49,7 @@ class CToolbarHostWnd : public Window {
   int HitTest(Point pt) const;
   int HoverIndex() const { return m_nHover; }
   int PressedIndex() const { return m_nPressed; }
-  // The icon folder: "resources" beside the program.
+  // The icon folder: "resources" of the stock content.
   static std::filesystem::path GetIconFolder();
 
  protected:
