@@ -1510,6 +1510,13 @@ bool CMainFrame::OnUpdateCommand(CommandUi& ui) {
     ui.SetCheck(Panes().IsPaneVisible(p->id) ? 1 : 0);
     return true;
   }
+  if (id == help::helpcmd::kOnScreenGuide) {
+    // Checked while the document shows the guide (a click in the guide's
+    // corner switches it off there).
+    ui.Enable(true);
+    ui.SetCheck(m_doc.Commands().m_bOnScreenGuide != 0 ? 1 : 0);
+    return true;
+  }
   if (help::HelpCommands::OnUpdate(ui)) return true;
   if (const auto st = CommandRule(id, GetDocState())) {
     ui.Enable(st->enabled);

@@ -706,8 +706,9 @@ bool CWYLView::ClickGuide(Point pt) {
     m_bGuideMin = !m_bGuideMin;
     m_sGuideName.clear();  // reloaded in its new form
   } else {
-    m_pDoc->Commands().m_bOnScreenGuide = 0;
-    Profile::App().WriteProfileInt("Guide", "Onscreen", 0);
+    // Off for good: the document's own switch ("Show On-Screen Guide")
+    // clears its flag and writes "Onscreen" 0 to its settings.
+    m_pDoc->Commands().SetOnScreenGuide(false);
   }
   Invalidate();
   return true;
