@@ -365,6 +365,7 @@ bool CMainFrame::Build() {
     if (m_finishingPanes && !m_doc.IsPainting()) m_finishingPanes->Material().SelectLight(index);
   });
   m_view.SetOverlayTarget([this] { return FloatingWindow(); });
+  m_view.SetKeyForward([this](int vk) { return m_browser && m_browser->IsCreated() && m_browser->HandleKey(vk); });
   m_view.SetHoverHooks(
       [this] {
         auto* presets = dynamic_cast<CPanelPresets*>(Panes().GetContent(4010));

@@ -162,6 +162,9 @@ class CMainFrame : public MainFrame, public DocumentHost, private IEffectProgres
   void ReloadBrushFlow(bool customFollow) override;
   void SetBrushFlowTool(int tool) override;
   void OnNotifyPause(int paused) override;
+  // The flashback snapshots (worker thread): the view's flashback bar counts them.
+  void FlashbackWritten(int index) override { m_view.NoteFlashbackWritten(index); }
+  void FlashbackRestored(int) override { m_view.NoteFlashbackRestored(); }
   void ReportEffectFailure(const std::string& text) override;
   IEffectProgress* EffectProgress() override { return this; }
   void ShowBrushSize(int32_t level, const std::string& label) override;

@@ -40,7 +40,15 @@ std::string StatusPictureFor(int code, bool paintingPaused) {
 }
 }  // namespace
 
-CWYLView::CWYLView() : m_bGuideMin(Profile::App().GetProfileInt("Settings", "GuideMinimize", 0) != 0) {}
+CWYLView::CWYLView() : m_bGuideMin(Profile::App().GetProfileInt("Settings", "GuideMinimize", 0) != 0) {
+  // The live-adjustment strip: three strengths, the engine's, the control set.
+  m_strip.SetRowCount(5);
+  m_strip.SetRow(0, "Overlay", 128, 0, 255, 0);
+  m_strip.SetRow(1, "Dark Strokes Strength", 128, 0, 255, 0);
+  m_strip.SetRow(2, "Light Strokes Strength", 128, 0, 255, 0);
+  m_strip.SetRow(3, "Vortrel Strength", 128, 0, 255, 0);
+  m_strip.SetRow(4, "Control Set|Normal|Portrait", 0, 1, 0, 1);
+}
 
 CWYLView::~CWYLView() { Profile::App().WriteProfileInt("Settings", "GuideMinimize", m_bGuideMin ? 1 : 0); }
 
@@ -223,6 +231,16 @@ void CWYLView::OnWorkerRepaint() {
     m_nSnapW = b.Width();
     m_nSnapH = b.Height();
   }
+  if (m_pDoc) {
+    // The capture badge's text is the worker's: taken while it waits.
+    const CPaintingRun& run = m_pDoc->PaintRun();
+    // The run flips the badge's look with every frame it captures (and with
+    // every refresh while the capture is held).
+    m_bCapturing = run.m_bAppCaptureVideo != 0;
+    const std::string text = m_bCapturing ? run.m_sCaptureCaption : std::string();
+    if (text != m_sCaptureText || run.m_bCaptureFrameLabel.load()) m_bCaptureBlink = !m_bCaptureBlink;
+    m_sCaptureText = text;
+  }
   RedrawWindow();
 }
 
@@ -304,9 +322,17 @@ void CWYLView::OnPaint(Dc& target) {
     DrawBatchBox(dc, rc);
     DrawPostProcessBox(dc, rc);
     DrawPanePreview(dc, rc);
+    DrawBrushOutlines(dc);
     DrawLoupe(dc, rc);
     DrawImpressionBadge(dc, rc);
     DrawGuideImage(dc, rc);
+    m_rcRevealBar = m_rcStrip = m_rcFlashBar = Rect();
+    if (LiveOverlayShown()) {
+      DrawLiveOverlay(dc, rc);
+    } else {
+      m_bLiveSeen = false;
+      if (Running() && m_pDoc->Flashback().m_bFlashback) DrawFlashbackBar(dc, rc);
+    }
     if (m_pDoc->Canvas().m_b360Mode) {
       const Rect label(rc.left, rc.top, rc.left + 80, rc.top + 15);
       dc.FillSolidRect(label, RGB(240, 120, 120));
@@ -316,6 +342,7 @@ void CWYLView::OnPaint(Dc& target) {
     }
   }
   DrawHoverPreview(dc, rc);
+  if (hasPicture) DrawCaptureBadge(dc, rc);
   mem.Flush();
   if (m_onFirstPaint) {
     auto fn = std::move(m_onFirstPaint);
@@ -397,7 +424,10 @@ void CWYLView::DrawRunOverlay(Dc& dc, const Rect& rc) {
   };
   stamp.StampText(px.data(), w, h, kMargin, kMargin, 1.0f, pad(m_sLine1), lit);
   stamp.StampText(px.data(), w, h, kMargin, kMargin + ch + 4, 1.0f, pad(m_sLine2), lit);
-  const Rect plate(rc.left + 12, rc.bottom - 12 - h, rc.left + 12 + w, rc.bottom - 12);
+  // Above the flashback bar, or right of the live-adjustment strip.
+  const bool live = LiveOverlayShown();
+  const int dy = live || (m_pDoc && m_pDoc->Flashback().m_bFlashback) ? 50 : 0, dx = live ? 180 : 0;
+  const Rect plate(rc.left + 12 + dx, rc.bottom - 12 - dy - h, rc.left + 12 + dx + w, rc.bottom - 12 - dy);
   dc.DrawBottomUpRows(px.data(), w, h, w * 4, plate, Rect(0, 0, w, h), StretchMode::Nearest);
   dc.FrameRect(plate, RGB(60, 60, 60));
   const Rect bar(plate.left + kMargin, plate.bottom - kMargin - 6, plate.right - kMargin, plate.bottom - kMargin);
@@ -465,9 +495,16 @@ Point CWYLView::ClientToPicture(Point pt) const {
   return p;
 }
 
-void CWYLView::OnLButtonDown(unsigned, Point pt) {
+void CWYLView::OnLButtonDown(unsigned keys, Point pt) {
   m_bRightButton = false;
+  m_ptLast = pt;
+  m_nLastKeys = keys;
   if (!m_pDoc) return;
+  // The capture button comes before anything else.
+  if (m_bCapturing && m_rcCaptureButton.PtInRect(pt)) {
+    OverlayDown(pt);
+    return;
+  }
   const bool idle = !Running();
   // A click dismisses the painting-state picture of a finished, stopped or
   // paused-by-itself painting (post-processing keeps it); while painting only
@@ -487,6 +524,10 @@ void CWYLView::OnLButtonDown(unsigned, Point pt) {
     return;
   }
   if (ClickGuide(pt)) return;
+  // The retouch and inpaint brushes.
+  if (PaneToolDown(keys, pt)) return;
+  // The live strip, the reveal bar and the flashback bar.
+  if (OverlayDown(pt)) return;
   // The material preview's light handles.
   if (idle && m_pDoc->Panes().m_nPaneMode == 1 && HitLightHandle(pt)) {
     Invalidate();
@@ -517,12 +558,17 @@ void CWYLView::OnLButtonDown(unsigned, Point pt) {
   }
 }
 
-void CWYLView::OnMouseMove(unsigned, Point pt) {
+void CWYLView::OnMouseMove(unsigned keys, Point pt) {
+  m_ptLast = pt;
+  m_nLastKeys = keys;
   // Moving over the canvas hides the hovered preset's preview.
   if (HasHoverPreview()) {
     FreeHoverPreview();
     RedrawWindow();
   }
+  if (!m_pDoc) return;
+  if (PaneToolMove(keys, pt)) return;
+  if (OverlayMove(pt)) return;
   // While painting the loupe follows the pointer.
   if (m_bLoupe && Running() && !m_pDoc->m_b100PercentView.load() && MoveLoupe(pt)) {
     m_pDoc->Canvas().UpdateZoomLoupe(1000, 1110, true);
@@ -560,6 +606,7 @@ void CWYLView::OnLButtonUp(unsigned, Point) {
   if (!m_bDrag) return;
   m_bDrag = false;
   ReleaseCapture();
+  if (PaneToolUp() || OverlayUp()) return;
   if (m_nLightDrag) {
     m_nLightDrag = 0;
     m_nSelectedLight = -1;
@@ -580,8 +627,9 @@ void CWYLView::OnLButtonUp(unsigned, Point) {
   if (!Running()) RefreshPanePreview();
 }
 
-void CWYLView::OnRButtonDown(unsigned, Point pt) {
+void CWYLView::OnRButtonDown(unsigned keys, Point pt) {
   m_bRightButton = true;
+  if (m_pDoc && PaneToolRightDown(keys, pt)) return;
   // A right click while painting pauses at once, and the next one resumes.
   if (!m_pDoc || !m_pDoc->IsPainting() || m_snap.empty()) return;
   m_pDoc->Pause();
@@ -663,7 +711,8 @@ void CWYLView::DrawGuideImage(Dc& dc, const Rect& rc) {
     m_guidePx = ShrinkToThird(m_guidePx, m_nGuideW, m_nGuideH, w, h);
     m_nGuideW = w, m_nGuideH = h;
   }
-  const int left = rc.left + 10, bottom = rc.bottom - 20;
+  const bool live = LiveOverlayShown();
+  const int left = rc.left + 10 + (live ? 10 : 0), bottom = rc.bottom - 20 - (live ? 170 : 0);
   m_rcGuide = Rect(left, bottom - m_nGuideH, left + m_nGuideW, bottom);
   dc.DrawTopDownRows(m_guidePx.data(), m_nGuideW, m_nGuideH, m_nGuideW * 4, m_rcGuide, Rect(0, 0, m_nGuideW, m_nGuideH),
                      StretchMode::Nearest);
@@ -744,6 +793,8 @@ void CWYLView::OnRButtonUp(unsigned, Point) {
   m_bRightButton = false;
   m_bDrag = false;
   m_nCropHandle = 0;
+  m_nPaneDrag = 0;
+  m_nLiveDrag = 0;
 }
 
 bool CWYLView::OnMouseWheel(unsigned keys, int delta, Point screen_pt) {
@@ -751,6 +802,12 @@ bool CWYLView::OnMouseWheel(unsigned keys, int delta, Point screen_pt) {
   // to a window that lies over the view and scrolls.
   (void)keys, (void)delta, (void)screen_pt;
   return true;
+}
+
+void CWYLView::OnKeyDown(int vk, bool repeat, unsigned keys) {
+  // The image browser over the view takes the keys (arrows, Enter, ...).
+  if (m_forwardKey && m_forwardKey(vk)) return;
+  Window::OnKeyDown(vk, repeat, keys);
 }
 
 bool CWYLView::PreTranslateMessage(const InputMessage& m) {
@@ -1122,7 +1179,8 @@ void CWYLView::DrawStatusPicture(Dc& dc, const Rect& rc) {
   if (!name.empty()) LoadStatusPicture(name);
   if (m_statusPx.empty()) return;
   const bool applied = m_pDoc->m_bAppliedOutline || m_pDoc->m_bAppliedColor || m_pDoc->m_bAppliedLayers;
-  const int b = applied ? 25 : 0;
+  const bool underBar = LiveOverlayShown() || (painting && m_pDoc->Flashback().m_bFlashback);
+  const int b = (applied ? 25 : 0) + (underBar ? 38 : 0);
   const Rect pic(rc.right - 16 - m_nStatusW, rc.bottom - 19 - b - m_nStatusH, rc.right - 16, rc.bottom - 19 - b);
   dc.DrawTopDownRows(m_statusPx.data(), m_nStatusW, m_nStatusH, m_nStatusW * 4, pic, Rect(0, 0, m_nStatusW, m_nStatusH),
                      StretchMode::Nearest);
