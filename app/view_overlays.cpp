@@ -102,3 +102,35 @@ bool CloneLink(Point source, int sourceRadius, Point brush, int brushRadius, Poi
 }
 
 }  // namespace wyl
+
+namespace wyl {
+
+int ViewCursorFor(const ViewCursorState& s) {
+  if (s.favoritesOpen) return 0;
+  if (s.paneMode == 7) return s.retouchTool == 5 ? 193 : 275;
+  if (s.paneMode == 8) {
+    if (s.inpaintTool == 4) return 21820;
+    if (s.inpaintTool == 5) return 193;
+    if (s.inpaintTool == 20) return 0;
+    return 275;
+  }
+  if (s.painting && !s.paused && s.view100) return 21809;
+  if (s.paneMode == 3) {
+    switch (s.layerHover) {
+      case 0: return 0;
+      case 1: return 444;
+      case 2: return 443;
+      case 3: return 439;
+      case 4: return 440;
+      case 5: return 442;
+      default: return -1;
+    }
+  }
+  if (s.paneMode == 5 && s.outlineMask) return s.rightPressed ? 193 : 275;
+  if (s.dragging && !s.painting) return 21809;
+  if (s.dragging && s.painting && !s.overFlashback) return 21819;
+  if (s.painting && !s.dragging && !s.overFlashback) return 275;
+  return 0;
+}
+
+}  // namespace wyl

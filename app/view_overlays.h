@@ -83,3 +83,22 @@ Rect BrushOutlineRect(Point centre, int brushSize, int shownWidth, int imageWidt
 bool CloneLink(Point source, int sourceRadius, Point brush, int brushRadius, Point& a, Point& b);
 
 }  // namespace wyl
+
+namespace wyl {
+
+// What decides the canvas view's cursor.
+struct ViewCursorState {
+  bool favoritesOpen = false;
+  int paneMode = 0;         // 7 retouch, 8 inpaint, 3 layers, 5 outline
+  int retouchTool = 1, inpaintTool = 20;
+  int layerHover = 0;       // the layer stack's hover code
+  bool outlineMask = false; // the outline pane paints its mask
+  bool rightPressed = false;
+  bool painting = false, paused = false, view100 = false;
+  bool dragging = false;
+  bool overFlashback = false;
+};
+// The cursor resource of the view (0: the default arrow; -1: leave it).
+int ViewCursorFor(const ViewCursorState& s);
+
+}  // namespace wyl

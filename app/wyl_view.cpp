@@ -40,6 +40,13 @@ std::string StatusPictureFor(int code, bool paintingPaused) {
 }
 }  // namespace
 
+// Refreshes the view's cursor when a mouse handler returns, however it returns.
+struct CWYLView::CursorRefresh {
+  explicit CursorRefresh(CWYLView& v) : view(v) {}
+  ~CursorRefresh() { view.UpdateViewCursor(); }
+  CWYLView& view;
+};
+
 CWYLView::CWYLView() : m_bGuideMin(Profile::App().GetProfileInt("Settings", "GuideMinimize", 0) != 0) {
   // The live-adjustment strip: three strengths, the engine's, the control set.
   m_strip.SetRowCount(5);
@@ -496,6 +503,7 @@ Point CWYLView::ClientToPicture(Point pt) const {
 }
 
 void CWYLView::OnLButtonDown(unsigned keys, Point pt) {
+  const CursorRefresh refresh(*this);
   m_bRightButton = false;
   m_ptLast = pt;
   m_nLastKeys = keys;
@@ -559,6 +567,7 @@ void CWYLView::OnLButtonDown(unsigned keys, Point pt) {
 }
 
 void CWYLView::OnMouseMove(unsigned keys, Point pt) {
+  const CursorRefresh refresh(*this);
   m_ptLast = pt;
   m_nLastKeys = keys;
   // Moving over the canvas hides the hovered preset's preview.
@@ -603,6 +612,7 @@ void CWYLView::OnMouseMove(unsigned keys, Point pt) {
 }
 
 void CWYLView::OnLButtonUp(unsigned, Point) {
+  const CursorRefresh refresh(*this);
   if (!m_bDrag) return;
   m_bDrag = false;
   ReleaseCapture();
@@ -628,6 +638,7 @@ void CWYLView::OnLButtonUp(unsigned, Point) {
 }
 
 void CWYLView::OnRButtonDown(unsigned keys, Point pt) {
+  const CursorRefresh refresh(*this);
   m_bRightButton = true;
   if (m_pDoc && PaneToolRightDown(keys, pt)) return;
   // A right click while painting pauses at once, and the next one resumes.
@@ -789,6 +800,7 @@ void CWYLView::DrawLoupe(Dc& dc, const Rect& rc) {
 }
 
 void CWYLView::OnRButtonUp(unsigned, Point) {
+  const CursorRefresh refresh(*this);
   if (m_bDrag) ReleaseCapture();
   m_bRightButton = false;
   m_bDrag = false;

@@ -147,6 +147,8 @@ class CWYLView : public Window {
   Rect BrushOutline() const { return m_rcBrush; }
   Rect CloneMarker() const { return m_rcCloneMarker; }
   Point LastPointer() const { return m_ptLast; }
+  // The cursor resource shown now (0 the arrow).
+  int CursorId() const { return m_nCursorId; }
 
   // Where the picture was last drawn, the client centre's picture point.
   Rect GetImageRect() const { return m_rcImage; }
@@ -223,6 +225,8 @@ class CWYLView : public Window {
   bool OverlayUp();
   // The point in the image the pane works on (output or inpaint copy).
   bool PaneImagePoint(Point pt, Point& out) const;
+  void UpdateViewCursor();
+  struct CursorRefresh;
 
   CWYLDoc* m_pDoc = nullptr;
   int m_nViewMode = 0;
@@ -293,7 +297,8 @@ class CWYLView : public Window {
   unsigned m_nLastKeys = 0;  // modifier keys of the last mouse event
   Rect m_rcBrush, m_rcCloneMarker;
   int m_nPaneDrag = 0;  // 7 or 8 while a retouch or inpaint stroke goes
-  int m_nPatchStep = 0;  // inpaint patch: 0 place it, 1 apply it
+  int m_nPatchStep = 0;
+  int m_nCursorId = 0;  // inpaint patch: 0 place it, 1 apply it
   std::atomic<int> m_nFlashbackCount{0};
   std::atomic<int64_t> m_nRestoredStrokes{-1};
   Rect m_rcFlashBar;

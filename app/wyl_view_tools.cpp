@@ -8,6 +8,7 @@
 #include "document/wyl_doc.h"
 #include "imaging/is_image_ex.h"
 #include "platform/gui/dc.h"
+#include "platform/gui/resources.h"
 
 namespace wyl {
 
@@ -376,6 +377,43 @@ void CWYLView::DrawCaptureBadge(Dc& dc, const Rect& rc) {
   dc.DrawText(m_sCaptureText, badge, dt::kCenter | dt::kVCenter | dt::kSingleLine);
   m_rcCaptureButton = ::wyl::CaptureButtonRect(badge, buttonH);
   DrawPlateButton(dc, m_rcCaptureButton, look.buttonFill, look.buttonFrame, look.button, RGB(0, 0, 0));
+}
+
+// --- the cursor ------------------------------------------------------------------------
+
+void CWYLView::UpdateViewCursor() {
+  if (!m_pDoc) return;
+  ViewCursorState st;
+  st.favoritesOpen = m_overlayTarget && m_overlayTarget() != nullptr;  // a window lies over the view
+  st.paneMode = m_pDoc->Panes().m_nPaneMode;
+  st.retouchTool = m_pDoc->Panes().m_nRetouchTool;
+  st.inpaintTool = m_pDoc->Panes().m_nInpaintTool;
+  st.rightPressed = m_bRightButton;
+  st.painting = Running();
+  st.paused = m_pDoc->App().m_bPaused.load() != 0;
+  st.view100 = m_pDoc->m_b100PercentView.load() != 0;
+  st.dragging = m_bDrag;
+  st.overFlashback = !m_rcFlashBar.IsRectEmpty() && m_rcFlashBar.PtInRect(m_ptLast);
+  const int id = ViewCursorFor(st);
+  if (id < 0 || id == m_nCursorId) return;
+  m_nCursorId = id;
+  // The program's cursor pictures when it has them, else a stock shape of the same meaning.
+  Cursor c = id ? Resources::LoadCursor(id) : Cursor();
+  if (id && c.IsStock(Cursor::Stock::Arrow)) {
+    switch (id) {
+      case 21809: c = Cursor::Stock::SizeAll; break;  // pan
+      case 21819: c = Cursor::Stock::Hand; break;     // steer the painter
+      case 21820: c = Cursor::Stock::SizeNWSE; break; // place the patch
+      case 193: c = Cursor::Stock::UpArrow; break;    // reveal brush
+      case 444: c = Cursor::Stock::SizeWE; break;
+      case 443: c = Cursor::Stock::SizeNS; break;
+      case 439: c = Cursor::Stock::SizeNWSE; break;
+      case 440: c = Cursor::Stock::SizeNESW; break;
+      case 442: c = Cursor::Stock::SizeAll; break;
+      default: c = Cursor::Stock::Cross; break;       // 275: paint
+    }
+  }
+  SetCursor(c);
 }
 
 // --- presses on the controls -------------------------------------------------------------

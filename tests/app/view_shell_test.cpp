@@ -397,6 +397,9 @@ TEST_F(ViewShellTest, TheOnScreenGuideShowsItsPageAndFoldsOnAClick) {
   EXPECT_TRUE(View().GuideRect().IsRectEmpty());
   Application::Instance()->RunIdleNow();
   EXPECT_FALSE(frame->GetMenuItemState(help::helpcmd::kOnScreenGuide).checked);
+  // The Help command switched it on in the program's own store: off again
+  // for the tests that follow in this process.
+  Profile::App().WriteProfileInt("Guide", "Onscreen", 0);
 }
 
 TEST(CartoonFilter, FoldsEachChannelAgainstItsBlur) {

@@ -109,6 +109,38 @@ TEST(ViewOverlayRules, RevealBarSetsAndCaptureBadge) {
   EXPECT_FALSE(CloneLink(Point(0, 0), 50, Point(60, 0), 20, a, b));
 }
 
+TEST(ViewOverlayRules, TheCursorFollowsThePaneTheToolAndTheRun) {
+  struct Case {
+    const char* what;
+    ViewCursorState s;
+    int cursor;
+  };
+  const auto st = [](auto&& set) {
+    ViewCursorState s;
+    set(s);
+    return s;
+  };
+  const Case cases[] = {
+      {"idle", {}, 0},
+      {"window over the view", st([](auto& s) { s.favoritesOpen = true, s.paneMode = 7; }), 0},
+      {"retouch brush", st([](auto& s) { s.paneMode = 7; }), 275},
+      {"retouch canvas reveal", st([](auto& s) { s.paneMode = 7, s.retouchTool = 5; }), 193},
+      {"inpaint patch", st([](auto& s) { s.paneMode = 8, s.inpaintTool = 4; }), 21820},
+      {"inpaint revert", st([](auto& s) { s.paneMode = 8, s.inpaintTool = 5; }), 193},
+      {"inpaint none", st([](auto& s) { s.paneMode = 8, s.inpaintTool = 20; }), 0},
+      {"inpaint mask", st([](auto& s) { s.paneMode = 8, s.inpaintTool = 1; }), 275},
+      {"100 % view", st([](auto& s) { s.painting = true, s.view100 = true; }), 21809},
+      {"layer handle", st([](auto& s) { s.paneMode = 3, s.layerHover = 2; }), 443},
+      {"layer other code", st([](auto& s) { s.paneMode = 3, s.layerHover = 9; }), -1},
+      {"outline mask erase", st([](auto& s) { s.paneMode = 5, s.outlineMask = true, s.rightPressed = true; }), 193},
+      {"pan", st([](auto& s) { s.dragging = true; }), 21809},
+      {"steer", st([](auto& s) { s.dragging = true, s.painting = true; }), 21819},
+      {"painting", st([](auto& s) { s.painting = true; }), 275},
+      {"flashback bar", st([](auto& s) { s.painting = true, s.overFlashback = true; }), 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ViewCursorFor(c.s), c.cursor) << c.what;
+}
+
 // --- the windows ----------------------------------------------------------------------------
 
 class ViewToolsTest : public test::FrameFixture {
@@ -152,6 +184,7 @@ TEST_F(ViewToolsTest, TheRetouchBrushOutlineFollowsThePointerAndTheCloneSource) 
   EXPECT_EQ(View().BrushOutline().CenterPoint().x, a.x);
   EXPECT_EQ(View().BrushOutline().Width(), shown);
   EXPECT_TRUE(View().CloneMarker().IsRectEmpty());  // no source yet
+  EXPECT_EQ(View().CursorId(), 275);
   // Alt and a click set the source there.
   guitest::MouseClick(View(), a, MouseButton::Left, MK_ALT);
   Pump();
@@ -292,8 +325,10 @@ TEST_F(ViewToolsTest, TheFlashbackBarShowsTheSnapshotsAndPicksOne) {
   const Point over3(bar.left + 3 * cells.cellWidth + 2, bar.top + 10);
   guitest::MouseMove(View(), over3);
   EXPECT_EQ(View().FlashbackHover(), 3);
+  EXPECT_EQ(View().CursorId(), 0);  // the arrow over the bar
   guitest::MouseMove(View(), Point(bar.left + 2, bar.top - 30));
   EXPECT_EQ(View().FlashbackHover(), -1);
+  EXPECT_EQ(View().CursorId(), 275);  // the painter's cursor over the canvas
   // While paused a click takes the painting back to a snapshot taken...
   doc->App().m_bPaused = 1;
   guitest::MouseMove(View(), over3);
