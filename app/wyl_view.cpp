@@ -558,12 +558,43 @@ void CWYLView::OnLButtonDown(unsigned keys, Point pt) {
       return;
     }
   }
+  // The signature pane: the signature follows a drag.
+  if (idle && m_pDoc->Panes().m_nPaneMode == 12) {
+    m_bDrag = true;
+    m_bSignatureDrag = true;
+    m_ptDrag = pt;
+    SetCapture();
+    return;
+  }
   if (idle || m_pDoc->m_b100PercentView.load()) {
     // Panning.
     m_bDrag = true;
     m_ptDrag = pt;
     SetCapture();
+    return;
   }
+  // While painting, a press inside the picture shows the painter where to paint.
+  CPaintingRun& run = m_pDoc->PaintRun();
+  run.m_bClickPainting = 1;
+  if (m_snap.empty()) return;
+  if (SteerPainter(pt)) {
+    m_bDrag = true;
+    m_ptDrag = pt;
+    SetCapture();
+  }
+}
+
+bool CWYLView::SteerPainter(Point pt) {
+  CPaintingRun& run = m_pDoc->PaintRun();
+  const Rect& r = m_rcImage;
+  if (r.Width() > 0 && r.Height() > 0 && pt.x > r.left && pt.x < r.right && pt.y > r.top && pt.y < r.bottom) {
+    run.m_dMouseX = double(pt.x - r.left) / r.Width();
+    run.m_dMouseY = double(pt.y - r.top) / r.Height();
+    return true;
+  }
+  run.m_dMouseX = 0;
+  run.m_dMouseY = 0;
+  return false;
 }
 
 void CWYLView::OnMouseMove(unsigned keys, Point pt) {
@@ -584,6 +615,16 @@ void CWYLView::OnMouseMove(unsigned keys, Point pt) {
     RedrawWindow();
   }
   if (!m_bDrag) return;
+  if (m_bSignatureDrag) {
+    if (!Running()) m_pDoc->DragSignature(pt.x - m_ptDrag.x, pt.y - m_ptDrag.y);
+    m_ptDrag = pt;
+    Invalidate();
+    return;
+  }
+  if (Running() && !m_pDoc->m_b100PercentView.load()) {
+    SteerPainter(pt);  // the painter follows the pointer inside the picture
+    return;
+  }
   if (m_nLightDrag && !Running()) {
     DragLight(pt);
     return;
@@ -613,9 +654,16 @@ void CWYLView::OnMouseMove(unsigned keys, Point pt) {
 
 void CWYLView::OnLButtonUp(unsigned, Point) {
   const CursorRefresh refresh(*this);
+  if (m_pDoc && Running() && !m_nLiveDrag) {
+    // The painter goes back to its own choice of places.
+    m_pDoc->PaintRun().m_bClickPainting = 0;
+    m_pDoc->PaintRun().m_dMouseX = 0;
+    m_pDoc->PaintRun().m_dMouseY = 0;
+  }
   if (!m_bDrag) return;
   m_bDrag = false;
   ReleaseCapture();
+  m_bSignatureDrag = false;
   if (PaneToolUp() || OverlayUp()) return;
   if (m_nLightDrag) {
     m_nLightDrag = 0;

@@ -226,6 +226,9 @@ class CWYLView : public Window {
   // The point in the image the pane works on (output or inpaint copy).
   bool PaneImagePoint(Point pt, Point& out) const;
   void UpdateViewCursor();
+  // The mouse-assist point of the running painter from a client point
+  // (0, 0 outside the picture); true inside.
+  bool SteerPainter(Point pt);
   struct CursorRefresh;
 
   CWYLDoc* m_pDoc = nullptr;
@@ -298,7 +301,8 @@ class CWYLView : public Window {
   Rect m_rcBrush, m_rcCloneMarker;
   int m_nPaneDrag = 0;  // 7 or 8 while a retouch or inpaint stroke goes
   int m_nPatchStep = 0;
-  int m_nCursorId = 0;  // inpaint patch: 0 place it, 1 apply it
+  int m_nCursorId = 0;
+  bool m_bSignatureDrag = false;  // inpaint patch: 0 place it, 1 apply it
   std::atomic<int> m_nFlashbackCount{0};
   std::atomic<int64_t> m_nRestoredStrokes{-1};
   Rect m_rcFlashBar;

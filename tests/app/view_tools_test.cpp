@@ -307,6 +307,53 @@ TEST_F(ViewToolsTest, TheLiveStripAndTheRevealBarTuneTheDryReveal) {
   run.m_bRevealTuning = 0;
 }
 
+TEST_F(ViewToolsTest, APressWhilePaintingShowsThePainterWhereToPaint) {
+  AsIfPainting();
+  View().RedrawWindow();
+  const Rect img = View().GetImageRect();
+  ASSERT_FALSE(img.IsRectEmpty());
+  CPaintingRun& run = doc->PaintRun();
+  const Point q(img.left + img.Width() / 4, img.top + img.Height() / 2);
+  guitest::MousePress(View(), q);
+  EXPECT_EQ(run.m_bClickPainting.load(), 1);
+  EXPECT_NEAR(run.m_dMouseX.load(), 0.25, 0.01);
+  EXPECT_NEAR(run.m_dMouseY.load(), 0.5, 0.01);
+  EXPECT_EQ(View().CursorId(), 21819);
+  // It follows the pointer, and outside the picture the painter chooses again.
+  guitest::MouseMove(View(), Point(img.left + img.Width() * 3 / 4, q.y), MK_LBUTTON);
+  EXPECT_NEAR(run.m_dMouseX.load(), 0.75, 0.01);
+  guitest::MouseMove(View(), Point(img.left - 5, q.y), MK_LBUTTON);
+  EXPECT_EQ(run.m_dMouseX.load(), 0.0);
+  EXPECT_EQ(run.m_dMouseY.load(), 0.0);
+  guitest::MouseMove(View(), q, MK_LBUTTON);
+  guitest::MouseRelease(View(), q);
+  EXPECT_EQ(run.m_bClickPainting.load(), 0);
+  EXPECT_EQ(run.m_dMouseX.load(), 0.0);
+  // With the 100 % view a drag pans instead.
+  doc->m_b100PercentView = 1;
+  guitest::MousePress(View(), q);
+  guitest::MouseMove(View(), Point(q.x + 30, q.y), MK_LBUTTON);
+  EXPECT_EQ(run.m_dMouseX.load(), 0.0);
+  guitest::MouseRelease(View(), Point(q.x + 30, q.y));
+  doc->m_b100PercentView = 0;
+}
+
+TEST_F(ViewToolsTest, TheSignatureFollowsADragInItsPane) {
+  FinishedPainting();
+  doc->Panes().m_nPaneMode = 12;
+  View().RedrawWindow();
+  COutputComposer& c = doc->Composer();
+  c.m_nSignatureCorner = 1;
+  c.m_dSignatureMarginX = 0.5, c.m_dSignatureMarginY = 0.5;
+  const Point p = View().GetImageRect().CenterPoint();
+  guitest::MousePress(View(), p);
+  guitest::MouseMove(View(), Point(p.x + 20, p.y - 10), MK_LBUTTON);
+  guitest::MouseRelease(View(), Point(p.x + 20, p.y - 10));
+  EXPECT_GT(c.m_dSignatureMarginX, 0.5);  // right from the left corner
+  EXPECT_GT(c.m_dSignatureMarginY, 0.5);  // up from the bottom
+  doc->Panes().m_nPaneMode = 0;
+}
+
 TEST_F(ViewToolsTest, TheFlashbackBarShowsTheSnapshotsAndPicksOne) {
   AsIfPainting();
   CFlashbackStates& fb = doc->Flashback();
