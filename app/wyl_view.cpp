@@ -135,8 +135,10 @@ void CWYLView::UpdateScrollBars() {
   m_sbVert.SetScrollInfo(-m_nLimitY, m_nLimitY, 0, m_nScrollY, true);
   m_sbHorz.EnableWindow(m_nLimitX > 0);
   m_sbVert.EnableWindow(m_nLimitY > 0);
-  if (m_sbHorz.IsWindowVisible() != shown) m_sbHorz.ShowWindow(shown);
-  if (m_sbVert.IsWindowVisible() != shown) m_sbVert.ShowWindow(shown);
+  // Said every time: a bar hidden only by its hidden parent would come up
+  // with the view when it is shown.
+  m_sbHorz.ShowWindow(shown);
+  m_sbVert.ShowWindow(shown);
 }
 
 void CWYLView::PlaceScrollBars() {
