@@ -253,6 +253,9 @@ void CWYLView::DrawLiveOverlay(Dc& dc, const Rect& rc) {
   m_strip.SetValue(2, now.light);
   m_strip.SetValue(4, m_revealSets.active);
   m_strip.HideRow(3, true);
+  // A painting type 7 run has no strokes to weigh: its three strengths rest.
+  const bool strengths = run.m_nPaintType != 7;
+  for (int row = 0; row < 3; ++row) m_strip.EnableRow(row, strengths);
   int y = rc.bottom - 210 + 30;
   m_strip.Draw(&m_rcStrip, dc, rc.left + 20, y, 160, m_strip.ComputeHeight());
 }

@@ -304,6 +304,15 @@ TEST_F(ViewToolsTest, TheLiveStripAndTheRevealBarTuneTheDryReveal) {
   guitest::MouseMove(View(), Point(row0.CenterPoint().x + 40, row0.CenterPoint().y), MK_LBUTTON);
   guitest::MouseRelease(View(), Point(row0.CenterPoint().x + 40, row0.CenterPoint().y));
   EXPECT_NE(run.m_nRevealHardLight.load(), before);
+  // A painting of type 7: the three strengths do not move.
+  run.m_nPaintType = 7;
+  View().RedrawWindow();
+  const int rested = run.m_nRevealHardLight.load();
+  guitest::MousePress(View(), row0.CenterPoint());
+  guitest::MouseMove(View(), Point(row0.CenterPoint().x - 60, row0.CenterPoint().y), MK_LBUTTON);
+  guitest::MouseRelease(View(), Point(row0.CenterPoint().x - 60, row0.CenterPoint().y));
+  EXPECT_EQ(run.m_nRevealHardLight.load(), rested);
+  run.m_nPaintType = 0;
   run.m_bRevealTuning = 0;
 }
 
