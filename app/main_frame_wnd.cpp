@@ -713,6 +713,7 @@ void CMainFrame::HandleWorkerMessage(int code, int value, const std::string& tex
     case kWorkerStarted:
       m_bPaintingRuns = true;
       m_nProgress = 0;
+      m_view.ResetFlashbacks();  // a new run takes its own snapshots
       RefreshBars();
       SetPaneText(0, "Painting");
       m_view.Invalidate();

@@ -131,6 +131,11 @@ class CWYLView : public Window {
   // one written at an index, the painting taken back to one.
   void NoteFlashbackWritten(int index);
   void NoteFlashbackRestored();
+  void ResetFlashbacks() {
+    m_nFlashbackCount = 0;
+    m_nRestoredStrokes = -1;
+    m_nFlashHover = -1;
+  }
   int FlashbackCount() const { return m_nFlashbackCount.load(); }
   // The in-canvas controls as last drawn (empty when not shown).
   Rect FlashbackBarRect() const { return m_rcFlashBar; }

@@ -263,7 +263,6 @@ void CWYLView::DrawLiveOverlay(Dc& dc, const Rect& rc) {
 // --- the flashback bar -------------------------------------------------------------------
 
 void CWYLView::NoteFlashbackWritten(int index) {
-  if (index == 0) m_nRestoredStrokes = -1;  // a new run's first snapshot
   int seen = m_nFlashbackCount.load();
   while (index + 1 > seen && !m_nFlashbackCount.compare_exchange_weak(seen, index + 1)) {
   }

@@ -397,6 +397,11 @@ TEST_F(ViewToolsTest, TheFlashbackBarShowsTheSnapshotsAndPicksOne) {
   guitest::MouseMove(View(), over3);
   View().RedrawWindow();
   EXPECT_TRUE(test::MatchesGolden(View().Render(), "app_view_flashback_bar"));
+  // The painting taken back: the cell holding that stroke count is marked;
+  // a new run starts with no snapshots.
+  View().NoteFlashbackRestored();
+  View().ResetFlashbacks();
+  EXPECT_EQ(View().FlashbackCount(), 0);
   doc->App().m_bPaused = 0;
   fb.m_bFlashback = 0;
 }
