@@ -267,6 +267,10 @@ TEST_F(FrameTest, TheToolBarAndThePaneButtonsRunTheirCommands) {
   EXPECT_TRUE(frame->View().IsCropMode());
   EXPECT_TRUE(ToolState(*frame, cmd::kCropInput).checked);
   EXPECT_EQ(frame->GetMenuItemState(cmd::kCropInput).checked, true);
+  std::string tip, title;
+  ASSERT_TRUE(host.GetToolTipAt(centre(cmd::kCropInput), &tip, &title));
+  EXPECT_EQ(title, "Crop Input");
+  EXPECT_EQ(tip, "Crop the input image before painting");
   guitest::MouseMove(host, Point(host.GetClientRect().right - 3, 3));
   EXPECT_EQ(host.HoverIndex(), -1);
   // A second click ends it.
