@@ -61,7 +61,6 @@ namespace {
 constexpr int kMsgRunOnUi = 0x8000 + 2101;   // l = const std::function<void()>*
 constexpr int kMsgWakeup = 0x8000 + 2102;    // a handed-over path is queued
 constexpr const char* kTitle = "Wylvora PRO";
-constexpr int kIconSize = 22;
 
 constexpr Colorref kPaneBack = RGB(37, 37, 38);
 constexpr Colorref kPaneDim = RGB(133, 133, 133);
@@ -170,52 +169,16 @@ class InfoPane : public Window {
 
 namespace {
 
-struct ToolEntry {
-  int id;
-  const char* key;
-  const char* title;
-  const char* text;
-};
-
-const std::vector<ToolEntry>& MainToolItems() {
-  static const std::vector<ToolEntry> items = {
-      {cmd::kOpen, "open", "Open", "Open an existing document"},
-      {cmd::kImageBrowser, "browser", "Image Browser", "Browse image files as thumbnails and open one"},
-      {0, "", "", ""},
-      {cmd::kSave, "save", "Save", "Save the active document"},
-      {0, "", "", ""},
-      {cmd::kFavorites, "favorites", "Favorites", "Show your favorite presets as a sheet"},
-      {0, "", "", ""},
-      {cmd::kViewInput, "view_input", "Input Image", "Show the source photo you are painting from"},
-      {cmd::kViewOutputFit, "view_output_fit", "Output Image (Fit)", "Show the whole painting scaled to fit the window"},
-      {cmd::kViewOutputZoom, "view_output_full", "Zoom in Output", "Show the painting zoomed in"},
-      {0, "", "", ""},
-      {cmd::kViewOutputFull, "view_output_1to1", "Full Size Output", "Show the painting at 1:1 pixel resolution"},
-      {0, "", "", ""},
-      {cmd::kView100, "calc100", "Show 100% View", "Follow the paint at 100% pixel resolution; drag to pan"},
-      {0, "", "", ""},
-      {cmd::kRotateCw, "rotate_cw", "Rotate CW", "Rotate the input image clockwise"},
-      {cmd::kRotateCcw, "rotate_ccw", "Rotate CCW", "Rotate the input image counter-clockwise"},
-      {cmd::kCropInput, "crop", "Crop Input", "Crop the input image before painting"},
-      {0, "", "", ""},
-      {cmd::kStop, "stop", "Stop", "Stop the painting process"},
-      {cmd::kStart, "start", "Start/Continue", "Start or Continue Paint"},
-      {cmd::kPause, "pause", "Pause", "Pause the painting process"},
-      {0, "", "", ""},
-      {cmd::kTutorial, "help_manual", "Tutorial", "Open the user manual (help.pdf)"},
-      {cmd::kCheckUpdate, "update", "Check for Update", "See whether a newer version is available"},
-  };
-  return items;
-}
-
 struct TabEntry {
   const char* caption;
   int command;
+  int group;  // colour scheme; 100 or more opens a new cluster
 };
-const TabEntry kTabs[] = {{"Presets", 32885}, {"Painter", 32774}, {"Advanced", 32878}, {"Panel", 32999},
-                          {"Grade", 32991},   {"Follow", 33007},  {"Inpaint", 32983},  {"Retouch", 32952},
-                          {"Outline", 32946}, {"Canvas", 32882},  {"Material", 32879}, {"Color Adjust", 32944},
-                          {"Layers", 32884},  {"Sign", 33008},    {"Final Output", 32945}};
+const TabEntry kTabs[] = {{"Presets", 32885, 2},     {"Painter", 32774, 100}, {"Advanced", 32878, 0},
+                          {"Panel", 32999, 0},       {"Grade", 32991, 0},     {"Follow", 33007, 0},
+                          {"Inpaint", 32983, 0},     {"Retouch", 32952, 101}, {"Outline", 32946, 1},
+                          {"Canvas", 32882, 1},      {"Material", 32879, 1},  {"Color Adjust", 32944, 1},
+                          {"Layers", 32884, 1},      {"Sign", 33008, 1},      {"Final Output", 32945, 104}};
 
 std::vector<MenuItem> MainMenu() {
   std::vector<MenuItem> panes;
@@ -349,17 +312,14 @@ bool CMainFrame::Build() {
   // The bars, menus, status bar and pane captions are drawn by the dark bar theme.
   ui::InstallDarkBarTheme(*this);
   SetMenu(MainMenu());
-  std::vector<ToolItem> tools;
-  for (const ToolEntry& e : MainToolItems())
-    tools.push_back(e.id ? ToolItem(e.id, std::string(e.title) + "\n" + e.text) : ToolItem::Separator());
-  if (!AddToolBar(kToolbarBarId, "Main Toolbar", tools, Size(kIconSize, kIconSize))) return false;
-  for (const ToolEntry& e : MainToolItems())
-    if (e.id) SetToolItemBitmap(e.id, ToolbarIcon(e.key, kIconSize));
-  std::vector<ToolItem> tabs;
-  for (const TabEntry& t : kTabs) tabs.push_back(ToolItem(t.command, t.caption, 0, true));
-  if (!AddToolBar(kTabBarId, "Panes", tabs)) return false;
-  // The pane buttons run along the bottom, above the status bar.
-  SetToolBarSide(kTabBarId, DockSide::Bottom);
+  // The pane buttons first: the tool bar added after them takes the row above.
+  if (!m_wndTabBar.Create(this, 0x8208, kTabBarId)) return false;
+  m_wndTabBar.m_bNotifyOwner = 1;  // clicks come here as commands
+  for (const TabEntry& t : kTabs) m_wndTabBar.AddTab(t.caption, t.command, -1, t.group);
+  m_wndTabBar.SetCurSel(0);
+  if (!AddControlBar(kTabBarId, m_wndTabBar, ui::CTabBar::kHeight)) return false;
+  if (!m_wndToolBar.Create(this, kToolbarBarId)) return false;
+  if (!AddControlBar(kToolbarBarId, m_wndToolBar, m_wndToolBar.CalcHeight())) return false;
   SetStatusPanes({{0, 0, true, "Ready"}, {kPaneWorker, 100, false, ""}, {kPaneTemplateName, 160, false, ""}});
   m_sidePanes = std::make_unique<PainterPanes>(m_doc, m_profile, static_cast<PainterPaneHost&>(*this), *this);
   m_finishingPanes = std::make_unique<FinishingPanes>(m_doc, m_sidePanes->Painter());
@@ -405,6 +365,7 @@ bool CMainFrame::Build() {
     if (m_finishingPanes && !m_doc.IsPainting()) m_finishingPanes->Material().SelectLight(index);
   });
   m_view.SetOverlayTarget([this] { return FloatingWindow(); });
+  m_view.SetKeyForward([this](int vk) { return m_browser && m_browser->IsCreated() && m_browser->HandleKey(vk); });
   m_view.SetHoverHooks(
       [this] {
         auto* presets = dynamic_cast<CPanelPresets*>(Panes().GetContent(4010));
@@ -752,6 +713,7 @@ void CMainFrame::HandleWorkerMessage(int code, int value, const std::string& tex
     case kWorkerStarted:
       m_bPaintingRuns = true;
       m_nProgress = 0;
+      m_view.ResetFlashbacks();  // a new run takes its own snapshots
       RefreshBars();
       SetPaneText(0, "Painting");
       m_view.Invalidate();
@@ -784,7 +746,10 @@ void CMainFrame::HandleWorkerMessage(int code, int value, const std::string& tex
   }
 }
 
-void CMainFrame::RefreshBars() { UpdateCommandUi(); }
+void CMainFrame::RefreshBars() {
+  UpdateCommandUi();
+  m_wndToolBar.UpdateButtonStates();
+}
 
 std::string CMainFrame::InfoLine1() const { return m_pInfo ? m_pInfo->Line1() : std::string(); }
 std::string CMainFrame::InfoLine2() const { return m_pInfo ? m_pInfo->Line2() : std::string(); }
@@ -1529,6 +1494,12 @@ void CMainFrame::ShowSidePane(int id) {
     else if (Panes().IsPaneVisible(p.id))
       Panes().ClosePane(p.id);
   }
+  // The pane's button is the selected one (a pane without a button keeps the selection).
+  for (int i = 0; i < int(std::size(kTabs)); ++i)
+    if (const PaneEntry* p = FindPaneByCommand(kTabs[i].command); p && p->id == id && m_wndTabBar.IsCreated()) {
+      m_wndTabBar.SetCurSel(i);
+      break;
+    }
   if (m_view.IsCreated()) m_view.SetFocus();
 }
 
@@ -1539,6 +1510,13 @@ bool CMainFrame::OnUpdateCommand(CommandUi& ui) {
   if (const PaneEntry* p = FindPaneByCommand(id)) {
     ui.Enable(true);
     ui.SetCheck(Panes().IsPaneVisible(p->id) ? 1 : 0);
+    return true;
+  }
+  if (id == help::helpcmd::kOnScreenGuide) {
+    // Checked while the document shows the guide (a click in the guide's
+    // corner switches it off there).
+    ui.Enable(true);
+    ui.SetCheck(m_doc.Commands().m_bOnScreenGuide != 0 ? 1 : 0);
     return true;
   }
   if (help::HelpCommands::OnUpdate(ui)) return true;

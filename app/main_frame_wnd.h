@@ -17,6 +17,7 @@
 #include "app/frame_state.h"
 #include "app/frame_tool_commands.h"
 #include "app/panel_quick_tool.h"
+#include "app/toolbar_host_wnd.h"
 #include "app/wyl_view.h"
 #include "browsers/windows/favorite_sheet.h"
 #include "browsers/windows/image_browser.h"
@@ -29,6 +30,7 @@
 #include "panes/windows/painter_panes.h"
 #include "panes/windows/painting_tool_panes.h"
 #include "platform/gui/main_frame.h"
+#include "ui/tab_bar.h"
 #include "ui/wait_process_dlg.h"
 
 namespace wyl {
@@ -59,6 +61,9 @@ class CMainFrame : public MainFrame, public DocumentHost, private IEffectProgres
   bool Build();
 
   CWYLView& View() { return m_view; }
+  // The main tool bar under the menu and the row of pane buttons.
+  CWylToolbarBar& ToolBar() { return m_wndToolBar; }
+  ui::CTabBar& TabBar() { return m_wndTabBar; }
   CWYLDoc& Document() { return m_doc; }
   FrameDocState GetDocState() const;
 
@@ -157,6 +162,9 @@ class CMainFrame : public MainFrame, public DocumentHost, private IEffectProgres
   void ReloadBrushFlow(bool customFollow) override;
   void SetBrushFlowTool(int tool) override;
   void OnNotifyPause(int paused) override;
+  // The flashback snapshots (worker thread): the view's flashback bar counts them.
+  void FlashbackWritten(int index) override { m_view.NoteFlashbackWritten(index); }
+  void FlashbackRestored(int) override { m_view.NoteFlashbackRestored(); }
   void ReportEffectFailure(const std::string& text) override;
   IEffectProgress* EffectProgress() override { return this; }
   void ShowBrushSize(int32_t level, const std::string& label) override;
@@ -223,6 +231,8 @@ class CMainFrame : public MainFrame, public DocumentHost, private IEffectProgres
 
   CWYLDoc& m_doc;
   Profile& m_profile;
+  CWylToolbarBar m_wndToolBar;
+  ui::CTabBar m_wndTabBar;
   CWYLView m_view;
   std::unique_ptr<CBrowserDlg> m_browser;
   std::unique_ptr<CFavoriteSheet> m_favorites;

@@ -30,7 +30,8 @@ Bitmap ScaleBitmap(const Bitmap& src, int w, int h) {
 }
 }  // namespace
 
-std::filesystem::path CToolbarHostWnd::GetIconFolder() { return GetProgramFolder() / "resources"; }
+// The icons are stock content: installed (and built) under share/wylvora.
+std::filesystem::path CToolbarHostWnd::GetIconFolder() { return GetStockContentFolder() / "resources"; }
 
 bool CToolbarHostWnd::Create(Window* parent, int id) {
   m_metrics.dpi = WindowDpi();

@@ -39,11 +39,17 @@ class CToolbarHostWnd : public Window {
   bool IsItemChecked(size_t i) const { return i < m_entries.size() && m_entries[i].checked; }
   const std::string& ItemTitle(size_t i) const { return m_entries.at(i).title; }
   const std::string& ItemText(size_t i) const { return m_entries.at(i).text; }
+  // The entry of a command's button, -1 none.
+  int FindCommand(unsigned commandId) const {
+    for (size_t i = 0; i < m_entries.size(); ++i)
+      if (m_entries[i].item.kind == 0 && m_entries[i].item.button.commandId == commandId) return int(i);
+    return -1;
+  }
   // The first shown button under a point, -1 none.
   int HitTest(Point pt) const;
   int HoverIndex() const { return m_nHover; }
   int PressedIndex() const { return m_nPressed; }
-  // The icon folder: "resources" beside the program.
+  // The icon folder: "resources" of the stock content.
   static std::filesystem::path GetIconFolder();
 
  protected:

@@ -138,7 +138,7 @@ Bitmap DrawnToolbarIcon(const std::string& key, int size) {
 
 Bitmap ToolbarIcon(const std::string& key, int size) {
   const std::filesystem::path file =
-      GetProgramFolder() / "resources" / (key.find('.') == std::string::npos ? key + ".png" : key);
+      GetStockContentFolder() / "resources" / (key.find('.') == std::string::npos ? key + ".png" : key);
   std::error_code ec;
   Bitmap bmp;
   if (std::filesystem::is_regular_file(file, ec) && bmp.Load(file) && !bmp.IsEmpty()) {

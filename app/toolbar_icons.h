@@ -1,6 +1,6 @@
-// The main toolbar's icons: "<key>.png" from the program's "resources"
-// folder when it is there, else the program's own drawing of the key; a key
-// it does not know gets a grey frame.
+// The main toolbar's icons: "<key>.png" from the "resources" folder of the
+// stock content when it is there, else the program's own drawing of the
+// key; a key it does not know gets a grey frame.
 #pragma once
 
 #include <string>

@@ -40,7 +40,22 @@ std::string StatusPictureFor(int code, bool paintingPaused) {
 }
 }  // namespace
 
-CWYLView::CWYLView() : m_bGuideMin(Profile::App().GetProfileInt("Settings", "GuideMinimize", 0) != 0) {}
+// Refreshes the view's cursor when a mouse handler returns, however it returns.
+struct CWYLView::CursorRefresh {
+  explicit CursorRefresh(CWYLView& v) : view(v) {}
+  ~CursorRefresh() { view.UpdateViewCursor(); }
+  CWYLView& view;
+};
+
+CWYLView::CWYLView() : m_bGuideMin(Profile::App().GetProfileInt("Settings", "GuideMinimize", 0) != 0) {
+  // The live-adjustment strip: three strengths, the engine's, the control set.
+  m_strip.SetRowCount(5);
+  m_strip.SetRow(0, "Overlay", 128, 0, 255, 0);
+  m_strip.SetRow(1, "Dark Strokes Strength", 128, 0, 255, 0);
+  m_strip.SetRow(2, "Light Strokes Strength", 128, 0, 255, 0);
+  m_strip.SetRow(3, "Vortrel Strength", 128, 0, 255, 0);
+  m_strip.SetRow(4, "Control Set|Normal|Portrait", 0, 1, 0, 1);
+}
 
 CWYLView::~CWYLView() { Profile::App().WriteProfileInt("Settings", "GuideMinimize", m_bGuideMin ? 1 : 0); }
 
@@ -120,8 +135,10 @@ void CWYLView::UpdateScrollBars() {
   m_sbVert.SetScrollInfo(-m_nLimitY, m_nLimitY, 0, m_nScrollY, true);
   m_sbHorz.EnableWindow(m_nLimitX > 0);
   m_sbVert.EnableWindow(m_nLimitY > 0);
-  if (m_sbHorz.IsWindowVisible() != shown) m_sbHorz.ShowWindow(shown);
-  if (m_sbVert.IsWindowVisible() != shown) m_sbVert.ShowWindow(shown);
+  // Said every time: a bar hidden only by its hidden parent would come up
+  // with the view when it is shown.
+  m_sbHorz.ShowWindow(shown);
+  m_sbVert.ShowWindow(shown);
 }
 
 void CWYLView::PlaceScrollBars() {
@@ -223,6 +240,16 @@ void CWYLView::OnWorkerRepaint() {
     m_nSnapW = b.Width();
     m_nSnapH = b.Height();
   }
+  if (m_pDoc) {
+    // The capture badge's text is the worker's: taken while it waits.
+    const CPaintingRun& run = m_pDoc->PaintRun();
+    // The run flips the badge's look with every frame it captures (and with
+    // every refresh while the capture is held).
+    m_bCapturing = run.m_bAppCaptureVideo != 0;
+    const std::string text = m_bCapturing ? run.m_sCaptureCaption : std::string();
+    if (text != m_sCaptureText || run.m_bCaptureFrameLabel.load()) m_bCaptureBlink = !m_bCaptureBlink;
+    m_sCaptureText = text;
+  }
   RedrawWindow();
 }
 
@@ -304,9 +331,17 @@ void CWYLView::OnPaint(Dc& target) {
     DrawBatchBox(dc, rc);
     DrawPostProcessBox(dc, rc);
     DrawPanePreview(dc, rc);
+    DrawBrushOutlines(dc);
     DrawLoupe(dc, rc);
     DrawImpressionBadge(dc, rc);
     DrawGuideImage(dc, rc);
+    m_rcRevealBar = m_rcStrip = m_rcFlashBar = Rect();
+    if (LiveOverlayShown()) {
+      DrawLiveOverlay(dc, rc);
+    } else {
+      m_bLiveSeen = false;
+      if (Running() && m_pDoc->Flashback().m_bFlashback) DrawFlashbackBar(dc, rc);
+    }
     if (m_pDoc->Canvas().m_b360Mode) {
       const Rect label(rc.left, rc.top, rc.left + 80, rc.top + 15);
       dc.FillSolidRect(label, RGB(240, 120, 120));
@@ -316,6 +351,7 @@ void CWYLView::OnPaint(Dc& target) {
     }
   }
   DrawHoverPreview(dc, rc);
+  if (hasPicture) DrawCaptureBadge(dc, rc);
   mem.Flush();
   if (m_onFirstPaint) {
     auto fn = std::move(m_onFirstPaint);
@@ -397,7 +433,10 @@ void CWYLView::DrawRunOverlay(Dc& dc, const Rect& rc) {
   };
   stamp.StampText(px.data(), w, h, kMargin, kMargin, 1.0f, pad(m_sLine1), lit);
   stamp.StampText(px.data(), w, h, kMargin, kMargin + ch + 4, 1.0f, pad(m_sLine2), lit);
-  const Rect plate(rc.left + 12, rc.bottom - 12 - h, rc.left + 12 + w, rc.bottom - 12);
+  // Above the flashback bar, or right of the live-adjustment strip.
+  const bool live = LiveOverlayShown();
+  const int dy = live || (m_pDoc && m_pDoc->Flashback().m_bFlashback) ? 50 : 0, dx = live ? 180 : 0;
+  const Rect plate(rc.left + 12 + dx, rc.bottom - 12 - dy - h, rc.left + 12 + dx + w, rc.bottom - 12 - dy);
   dc.DrawBottomUpRows(px.data(), w, h, w * 4, plate, Rect(0, 0, w, h), StretchMode::Nearest);
   dc.FrameRect(plate, RGB(60, 60, 60));
   const Rect bar(plate.left + kMargin, plate.bottom - kMargin - 6, plate.right - kMargin, plate.bottom - kMargin);
@@ -465,9 +504,17 @@ Point CWYLView::ClientToPicture(Point pt) const {
   return p;
 }
 
-void CWYLView::OnLButtonDown(unsigned, Point pt) {
+void CWYLView::OnLButtonDown(unsigned keys, Point pt) {
+  const CursorRefresh refresh(*this);
   m_bRightButton = false;
+  m_ptLast = pt;
+  m_nLastKeys = keys;
   if (!m_pDoc) return;
+  // The capture button comes before anything else.
+  if (m_bCapturing && m_rcCaptureButton.PtInRect(pt)) {
+    OverlayDown(pt);
+    return;
+  }
   const bool idle = !Running();
   // A click dismisses the painting-state picture of a finished, stopped or
   // paused-by-itself painting (post-processing keeps it); while painting only
@@ -487,6 +534,10 @@ void CWYLView::OnLButtonDown(unsigned, Point pt) {
     return;
   }
   if (ClickGuide(pt)) return;
+  // The retouch and inpaint brushes.
+  if (PaneToolDown(keys, pt)) return;
+  // The live strip, the reveal bar and the flashback bar.
+  if (OverlayDown(pt)) return;
   // The material preview's light handles.
   if (idle && m_pDoc->Panes().m_nPaneMode == 1 && HitLightHandle(pt)) {
     Invalidate();
@@ -509,26 +560,73 @@ void CWYLView::OnLButtonDown(unsigned, Point pt) {
       return;
     }
   }
+  // The signature pane: the signature follows a drag.
+  if (idle && m_pDoc->Panes().m_nPaneMode == 12) {
+    m_bDrag = true;
+    m_bSignatureDrag = true;
+    m_ptDrag = pt;
+    SetCapture();
+    return;
+  }
   if (idle || m_pDoc->m_b100PercentView.load()) {
     // Panning.
+    m_bDrag = true;
+    m_ptDrag = pt;
+    SetCapture();
+    return;
+  }
+  // While painting, a press inside the picture shows the painter where to paint.
+  CPaintingRun& run = m_pDoc->PaintRun();
+  run.m_bClickPainting = 1;
+  if (m_snap.empty()) return;
+  if (SteerPainter(pt)) {
     m_bDrag = true;
     m_ptDrag = pt;
     SetCapture();
   }
 }
 
-void CWYLView::OnMouseMove(unsigned, Point pt) {
+bool CWYLView::SteerPainter(Point pt) {
+  CPaintingRun& run = m_pDoc->PaintRun();
+  const Rect& r = m_rcImage;
+  if (r.Width() > 0 && r.Height() > 0 && pt.x > r.left && pt.x < r.right && pt.y > r.top && pt.y < r.bottom) {
+    run.m_dMouseX = double(pt.x - r.left) / r.Width();
+    run.m_dMouseY = double(pt.y - r.top) / r.Height();
+    return true;
+  }
+  run.m_dMouseX = 0;
+  run.m_dMouseY = 0;
+  return false;
+}
+
+void CWYLView::OnMouseMove(unsigned keys, Point pt) {
+  const CursorRefresh refresh(*this);
+  m_ptLast = pt;
+  m_nLastKeys = keys;
   // Moving over the canvas hides the hovered preset's preview.
   if (HasHoverPreview()) {
     FreeHoverPreview();
     RedrawWindow();
   }
+  if (!m_pDoc) return;
+  if (PaneToolMove(keys, pt)) return;
+  if (OverlayMove(pt)) return;
   // While painting the loupe follows the pointer.
   if (m_bLoupe && Running() && !m_pDoc->m_b100PercentView.load() && MoveLoupe(pt)) {
     m_pDoc->Canvas().UpdateZoomLoupe(1000, 1110, true);
     RedrawWindow();
   }
   if (!m_bDrag) return;
+  if (m_bSignatureDrag) {
+    if (!Running()) m_pDoc->DragSignature(pt.x - m_ptDrag.x, pt.y - m_ptDrag.y);
+    m_ptDrag = pt;
+    Invalidate();
+    return;
+  }
+  if (Running() && !m_pDoc->m_b100PercentView.load()) {
+    SteerPainter(pt);  // the painter follows the pointer inside the picture
+    return;
+  }
   if (m_nLightDrag && !Running()) {
     DragLight(pt);
     return;
@@ -557,9 +655,18 @@ void CWYLView::OnMouseMove(unsigned, Point pt) {
 }
 
 void CWYLView::OnLButtonUp(unsigned, Point) {
+  const CursorRefresh refresh(*this);
+  if (m_pDoc && Running() && !m_nLiveDrag) {
+    // The painter goes back to its own choice of places.
+    m_pDoc->PaintRun().m_bClickPainting = 0;
+    m_pDoc->PaintRun().m_dMouseX = 0;
+    m_pDoc->PaintRun().m_dMouseY = 0;
+  }
   if (!m_bDrag) return;
   m_bDrag = false;
   ReleaseCapture();
+  m_bSignatureDrag = false;
+  if (PaneToolUp() || OverlayUp()) return;
   if (m_nLightDrag) {
     m_nLightDrag = 0;
     m_nSelectedLight = -1;
@@ -580,8 +687,10 @@ void CWYLView::OnLButtonUp(unsigned, Point) {
   if (!Running()) RefreshPanePreview();
 }
 
-void CWYLView::OnRButtonDown(unsigned, Point pt) {
+void CWYLView::OnRButtonDown(unsigned keys, Point pt) {
+  const CursorRefresh refresh(*this);
   m_bRightButton = true;
+  if (m_pDoc && PaneToolRightDown(keys, pt)) return;
   // A right click while painting pauses at once, and the next one resumes.
   if (!m_pDoc || !m_pDoc->IsPainting() || m_snap.empty()) return;
   m_pDoc->Pause();
@@ -663,7 +772,8 @@ void CWYLView::DrawGuideImage(Dc& dc, const Rect& rc) {
     m_guidePx = ShrinkToThird(m_guidePx, m_nGuideW, m_nGuideH, w, h);
     m_nGuideW = w, m_nGuideH = h;
   }
-  const int left = rc.left + 10, bottom = rc.bottom - 20;
+  const bool live = LiveOverlayShown();
+  const int left = rc.left + 10 + (live ? 10 : 0), bottom = rc.bottom - 20 - (live ? 170 : 0);
   m_rcGuide = Rect(left, bottom - m_nGuideH, left + m_nGuideW, bottom);
   dc.DrawTopDownRows(m_guidePx.data(), m_nGuideW, m_nGuideH, m_nGuideW * 4, m_rcGuide, Rect(0, 0, m_nGuideW, m_nGuideH),
                      StretchMode::Nearest);
@@ -706,8 +816,9 @@ bool CWYLView::ClickGuide(Point pt) {
     m_bGuideMin = !m_bGuideMin;
     m_sGuideName.clear();  // reloaded in its new form
   } else {
-    m_pDoc->Commands().m_bOnScreenGuide = 0;
-    Profile::App().WriteProfileInt("Guide", "Onscreen", 0);
+    // Off for good: the document's own switch ("Show On-Screen Guide")
+    // clears its flag and writes "Onscreen" 0 to its settings.
+    m_pDoc->Commands().SetOnScreenGuide(false);
   }
   Invalidate();
   return true;
@@ -739,10 +850,13 @@ void CWYLView::DrawLoupe(Dc& dc, const Rect& rc) {
 }
 
 void CWYLView::OnRButtonUp(unsigned, Point) {
+  const CursorRefresh refresh(*this);
   if (m_bDrag) ReleaseCapture();
   m_bRightButton = false;
   m_bDrag = false;
   m_nCropHandle = 0;
+  m_nPaneDrag = 0;
+  m_nLiveDrag = 0;
 }
 
 bool CWYLView::OnMouseWheel(unsigned keys, int delta, Point screen_pt) {
@@ -750,6 +864,12 @@ bool CWYLView::OnMouseWheel(unsigned keys, int delta, Point screen_pt) {
   // to a window that lies over the view and scrolls.
   (void)keys, (void)delta, (void)screen_pt;
   return true;
+}
+
+void CWYLView::OnKeyDown(int vk, bool repeat, unsigned keys) {
+  // The image browser over the view takes the keys (arrows, Enter, ...).
+  if (m_forwardKey && m_forwardKey(vk)) return;
+  Window::OnKeyDown(vk, repeat, keys);
 }
 
 bool CWYLView::PreTranslateMessage(const InputMessage& m) {
@@ -1121,7 +1241,8 @@ void CWYLView::DrawStatusPicture(Dc& dc, const Rect& rc) {
   if (!name.empty()) LoadStatusPicture(name);
   if (m_statusPx.empty()) return;
   const bool applied = m_pDoc->m_bAppliedOutline || m_pDoc->m_bAppliedColor || m_pDoc->m_bAppliedLayers;
-  const int b = applied ? 25 : 0;
+  const bool underBar = LiveOverlayShown() || (painting && m_pDoc->Flashback().m_bFlashback);
+  const int b = (applied ? 25 : 0) + (underBar ? 38 : 0);
   const Rect pic(rc.right - 16 - m_nStatusW, rc.bottom - 19 - b - m_nStatusH, rc.right - 16, rc.bottom - 19 - b);
   dc.DrawTopDownRows(m_statusPx.data(), m_nStatusW, m_nStatusH, m_nStatusW * 4, pic, Rect(0, 0, m_nStatusW, m_nStatusH),
                      StretchMode::Nearest);

@@ -14,8 +14,12 @@
 #include <string>
 #include <vector>
 
+#include <atomic>
+
+#include "app/view_overlays.h"
 #include "platform/gui/window.h"
 #include "ui/black_scroll_bar.h"
+#include "ui/multi_roller_inline.h"
 
 namespace wyl {
 
@@ -120,6 +124,37 @@ class CWYLView : public Window {
   int EngineNode() const { return m_nEngineNode; }
   bool HasNodeThumbnail() const { return !m_nodeThumb.empty(); }
 
+  // Keys pressed over the view go to the image browser while it is open
+  // (the function answers whether it took the key).
+  void SetKeyForward(std::function<bool(int vk)> fn) { m_forwardKey = std::move(fn); }
+  // The run's flashback snapshots as the document reports them (any thread):
+  // one written at an index, the painting taken back to one.
+  void NoteFlashbackWritten(int index);
+  void NoteFlashbackRestored();
+  void ResetFlashbacks() {
+    m_nFlashbackCount = 0;
+    m_nRestoredStrokes = -1;
+    m_nFlashHover = -1;
+  }
+  int FlashbackCount() const { return m_nFlashbackCount.load(); }
+  // The in-canvas controls as last drawn (empty when not shown).
+  Rect FlashbackBarRect() const { return m_rcFlashBar; }
+  int FlashbackHover() const { return m_nFlashHover; }
+  Rect RevealBarRect() const { return m_rcRevealBar; }
+  Rect StripRect() const { return m_rcStrip; }
+  Rect CaptureBadgeRect() const { return m_rcCaptureBadge; }
+  Rect CaptureButtonRect() const { return m_rcCaptureButton; }
+  const std::string& CaptureText() const { return m_sCaptureText; }
+  ui::CMultiRollerInline& LiveStrip() { return m_strip; }
+  const RevealSets& LiveSets() const { return m_revealSets; }
+  // The retouch or inpaint brush's outline and the clone source's marker as
+  // last drawn, and the last pointer position over the view.
+  Rect BrushOutline() const { return m_rcBrush; }
+  Rect CloneMarker() const { return m_rcCloneMarker; }
+  Point LastPointer() const { return m_ptLast; }
+  // The cursor resource shown now (0 the arrow).
+  int CursorId() const { return m_nCursorId; }
+
   // Where the picture was last drawn, the client centre's picture point.
   Rect GetImageRect() const { return m_rcImage; }
   void GetImageCenterPoint(int& x, int& y) const;
@@ -142,6 +177,7 @@ class CWYLView : public Window {
   bool OnMouseWheel(unsigned keys, int delta, Point screen_pt) override;
   void OnScroll(Orientation o, int code, int pos, Window* sender) override;
   bool PreTranslateMessage(const InputMessage& m) override;
+  void OnKeyDown(int vk, bool repeat, unsigned keys) override;
   bool OnCreate() override;
   void OnTimer(int id) override;
 
@@ -176,6 +212,29 @@ class CWYLView : public Window {
   void DrawPicture(Dc& dc, const Rect& rc);
   void DrawRunOverlay(Dc& dc, const Rect& rc);
   void DrawEngineBar(Dc& dc);
+  // The in-canvas controls (wyl_view_tools.cpp).
+  void DrawBrushOutlines(Dc& dc);
+  void DrawLiveOverlay(Dc& dc, const Rect& rc);
+  void DrawFlashbackBar(Dc& dc, const Rect& rc);
+  void DrawCaptureBadge(Dc& dc, const Rect& rc);
+  bool LiveOverlayShown() const;
+  // The retouch (7) and inpaint (8) panes' brushes; true when they took the event.
+  bool PaneToolDown(unsigned keys, Point pt);
+  bool PaneToolMove(unsigned keys, Point pt);
+  bool PaneToolUp();
+  bool PaneToolRightDown(unsigned keys, Point pt);
+  // The capture button, the live strip, the reveal bar
+  // and the flashback bar; true when a press was theirs.
+  bool OverlayDown(Point pt);
+  bool OverlayMove(Point pt);
+  bool OverlayUp();
+  // The point in the image the pane works on (output or inpaint copy).
+  bool PaneImagePoint(Point pt, Point& out) const;
+  void UpdateViewCursor();
+  // The mouse-assist point of the running painter from a client point
+  // (0, 0 outside the picture); true inside.
+  bool SteerPainter(Point pt);
+  struct CursorRefresh;
 
   CWYLDoc* m_pDoc = nullptr;
   int m_nViewMode = 0;
@@ -240,6 +299,32 @@ class CWYLView : public Window {
   uint64_t m_nBusyStart = 0;
   std::function<void(const std::vector<std::filesystem::path>&)> m_onDrop;
   std::function<void()> m_onFirstPaint;
+  std::function<bool(int)> m_forwardKey;
+  // The in-canvas controls.
+  Point m_ptLast;
+  unsigned m_nLastKeys = 0;  // modifier keys of the last mouse event
+  Rect m_rcBrush, m_rcCloneMarker;
+  int m_nPaneDrag = 0;  // 7 or 8 while a retouch or inpaint stroke goes
+  int m_nPatchStep = 0;
+  int m_nCursorId = 0;
+  bool m_bSignatureDrag = false;  // inpaint patch: 0 place it, 1 apply it
+  std::atomic<int> m_nFlashbackCount{0};
+  std::atomic<int64_t> m_nRestoredStrokes{-1};
+  Rect m_rcFlashBar;
+  int m_nFlashHover = -1;
+  std::vector<uint8_t> m_flashTicks;  // the bar's tick strip (top-down BGRA), by width
+  int m_nFlashTicksW = 0, m_nFlashTicksH = 0;
+  Rect m_rcRevealBar, m_rcStrip;
+  ui::CMultiRollerInline m_strip;
+  RevealSets m_revealSets;
+  int m_nRevealMarker = 255;
+  bool m_bLiveSeen = false;   // the live overlay was shown at the last paint
+  int m_nLiveDrag = 0;        // 1 strip, 2 reveal bar
+  bool m_bLiveChanged = false;
+  // The capture badge: the run's text and looks, taken while it waits.
+  std::string m_sCaptureText;
+  bool m_bCapturing = false, m_bCaptureBlink = false;
+  Rect m_rcCaptureBadge, m_rcCaptureButton;
 };
 
 }  // namespace wyl

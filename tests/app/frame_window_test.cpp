@@ -45,6 +45,17 @@
 namespace wyl {
 namespace {
 
+// A button of the frame's main tool bar as it shows now.
+struct ButtonState {
+  bool exists = false, enabled = false, checked = false;
+};
+ButtonState ToolState(CMainFrame& frame, int id) {
+  CToolbarHostWnd& host = frame.ToolBar().Host();
+  const int i = host.FindCommand(unsigned(id));
+  if (i < 0) return {};
+  return {true, host.IsItemEnabled(size_t(i)), host.IsItemChecked(size_t(i))};
+}
+
 namespace fs = std::filesystem;
 
 void SaveArtefact(const Bitmap& b, const std::string& name) {
@@ -113,8 +124,9 @@ TEST_F(FrameTest, OpensWithBarsPanesAndThePhoto) {
   for (int id : {cmd::kOpen, cmd::kSave, cmd::kStart, cmd::kStop, cmd::kAbout})
     EXPECT_TRUE(frame->GetMenuItemState(id).exists) << id;
   for (int id : {cmd::kOpen, cmd::kImageBrowser, cmd::kStop, cmd::kStart, cmd::kPause, cmd::kCheckUpdate})
-    EXPECT_TRUE(frame->GetToolItemState(id).exists) << id;
-  EXPECT_TRUE(frame->GetToolItemState(cmd::kShowFinal).exists);
+    EXPECT_TRUE(ToolState(*frame, id).exists) << id;
+  EXPECT_EQ(frame->TabBar().GetTabCount(), 15);
+  EXPECT_EQ(frame->TabBar().GetCurSel(), 0);  // "Presets"
   // Every pane exists; the first arrangement shows Presets, Info and Quick Tool.
   std::vector<int> visible;
   for (const PaneEntry& p : PaneTable()) {
@@ -126,8 +138,8 @@ TEST_F(FrameTest, OpensWithBarsPanesAndThePhoto) {
   EXPECT_EQ(frame->Panes().GetPaneTitle(4013), "Final Output");
   // Without a photo: the welcome screen; the commands follow their rules.
   Application::Instance()->RunIdleNow();
-  EXPECT_FALSE(frame->GetToolItemState(cmd::kStart).enabled);
-  EXPECT_FALSE(frame->GetToolItemState(cmd::kStop).enabled);
+  EXPECT_FALSE(ToolState(*frame, cmd::kStart).enabled);
+  EXPECT_FALSE(ToolState(*frame, cmd::kStop).enabled);
   Bitmap welcome = frame->View().Render();
   EXPECT_EQ(At(welcome, 20, 20), RGB(30, 30, 30));
   SaveArtefact(frame->Render(), "app_frame_welcome");
@@ -147,7 +159,7 @@ TEST_F(FrameTest, OpensWithBarsPanesAndThePhoto) {
   EXPECT_NE(At(shown, img.left + img.Width() / 2, img.top + img.Height() / 2), RGB(30, 30, 30));
   EXPECT_EQ(frame->GetWindowText(), "coffee.png - Wylvora PRO");
   Application::Instance()->RunIdleNow();
-  EXPECT_TRUE(frame->GetToolItemState(cmd::kViewInput).checked);
+  EXPECT_TRUE(ToolState(*frame, cmd::kViewInput).checked);
   SaveArtefact(frame->Render(), "app_frame_photo");
   EXPECT_TRUE(test::MatchesGolden(shown, "app_view_photo"));
   // A file that is no photo is refused with a message and changes nothing.
@@ -177,8 +189,9 @@ TEST_F(FrameTest, PaneCommandsKeepOneLeftPane) {
   EXPECT_TRUE(frame->Panes().IsPaneVisible(4013));
   EXPECT_TRUE(frame->Panes().IsPaneCreated(4013));
   Application::Instance()->RunIdleNow();
-  EXPECT_TRUE(frame->GetToolItemState(cmd::kShowFinal).checked);
-  EXPECT_FALSE(frame->GetToolItemState(cmd::kShowPresets).checked);
+  EXPECT_TRUE(frame->GetMenuItemState(cmd::kShowFinal).checked);
+  EXPECT_FALSE(frame->GetMenuItemState(cmd::kShowPresets).checked);
+  EXPECT_EQ(frame->TabBar().GetCurSel(), 14);  // its button: "Final Output"
   // The user cannot close a pane; the right side stays.
   ASSERT_TRUE(guitest::ClosePaneAsUser(*frame, 4000));
   EXPECT_TRUE(frame->Panes().IsPaneVisible(4000));
@@ -218,13 +231,84 @@ TEST_F(FrameTest, BarsAndPaneCaptionsAreDrawnByTheDarkTheme) {
   EXPECT_TRUE(test::MatchesGolden(img.Copy(Rect(0, 0, 480, 80)), "app_frame_bars"));
 }
 
+// The frame's own tool bar under the menu and its row of pane buttons:
+// clicks run the same commands as the menu, the buttons' looks follow the
+// commands' rules, and the pressed tab shows its pane.
+TEST_F(FrameTest, TheToolBarAndThePaneButtonsRunTheirCommands) {
+  CToolbarHostWnd& host = frame->ToolBar().Host();
+  ASSERT_TRUE(host.IsCreated());
+  EXPECT_EQ(frame->GetControlBar(CMainFrame::kToolbarBarId), &frame->ToolBar());
+  EXPECT_EQ(frame->ToolBar().GetClientRect().Height(), 40);
+  // The bar runs across the frame under the menu, the pane buttons under it.
+  const Rect bar = frame->ScreenToClient(frame->ToolBar().GetWindowRect());
+  const Rect tabs = frame->ScreenToClient(frame->TabBar().GetWindowRect());
+  EXPECT_EQ(bar.Width(), frame->GetClientRect().Width());
+  EXPECT_LE(bar.bottom, tabs.top);
+  EXPECT_EQ(tabs.Height(), ui::CTabBar::kHeight);
+  const auto centre = [&](int id) {
+    const Rect r = host.ItemRect(size_t(host.FindCommand(unsigned(id))));
+    return Point(r.left + r.Width() / 2, r.top + r.Height() / 2);
+  };
+  // No photo: crop is disabled, and a click on it does nothing.
+  Application::Instance()->RunIdleNow();
+  EXPECT_FALSE(ToolState(*frame, cmd::kCropInput).enabled);
+  guitest::MouseClick(host, centre(cmd::kCropInput));
+  EXPECT_FALSE(frame->View().IsCropMode());
+
+  ASSERT_TRUE(frame->OpenImage(test::TestDataFile("photos/coffee.png")));
+  Application::Instance()->RunIdleNow();
+  EXPECT_TRUE(ToolState(*frame, cmd::kViewInput).checked);
+  EXPECT_TRUE(ToolState(*frame, cmd::kCropInput).enabled);
+  EXPECT_FALSE(ToolState(*frame, cmd::kCropInput).checked);
+  // A click switches crop mode on; the button shows it checked at once.
+  guitest::MouseMove(host, centre(cmd::kCropInput));
+  EXPECT_EQ(host.HoverIndex(), host.FindCommand(cmd::kCropInput));
+  guitest::MouseClick(host, centre(cmd::kCropInput));
+  EXPECT_TRUE(frame->View().IsCropMode());
+  EXPECT_TRUE(ToolState(*frame, cmd::kCropInput).checked);
+  EXPECT_EQ(frame->GetMenuItemState(cmd::kCropInput).checked, true);
+  std::string tip, title;
+  ASSERT_TRUE(host.GetToolTipAt(centre(cmd::kCropInput), &tip, &title));
+  EXPECT_EQ(title, "Crop Input");
+  EXPECT_EQ(tip, "Crop the input image before painting");
+  guitest::MouseMove(host, Point(host.GetClientRect().right - 3, 3));
+  EXPECT_EQ(host.HoverIndex(), -1);
+  // A second click ends it.
+  guitest::MouseClick(host, centre(cmd::kCropInput));
+  EXPECT_FALSE(frame->View().IsCropMode());
+  // The tool bar can be hidden from the View menu and shown again.
+  ASSERT_TRUE(frame->RouteCommand(cmd::kToolbar));
+  EXPECT_FALSE(frame->IsToolBarVisible(CMainFrame::kToolbarBarId));
+  Application::Instance()->RunIdleNow();
+  EXPECT_FALSE(frame->GetMenuItemState(cmd::kToolbar).checked);
+  ASSERT_TRUE(frame->RouteCommand(cmd::kToolbar));
+  EXPECT_TRUE(frame->IsToolBarVisible(CMainFrame::kToolbarBarId));
+
+  // The pane buttons: "Final Output" shows its pane and stays selected.
+  ui::CTabBar& tb = frame->TabBar();
+  int finalX = -1;
+  for (int x = 0; x < tb.GetClientRect().right && finalX < 0; ++x)
+    if (tb.HitTest(x) == 14) finalX = x + 10;
+  ASSERT_GE(finalX, 0);
+  guitest::MouseClick(tb, Point(finalX, tb.GetClientRect().Height() / 2));
+  Application::PumpFor(30);
+  EXPECT_TRUE(frame->Panes().IsPaneVisible(4013));
+  EXPECT_EQ(tb.GetCurSel(), 14);
+  // Showing a pane from the menu moves the selection to its button.
+  ASSERT_TRUE(frame->RouteCommand(cmd::kShowPresets));
+  EXPECT_EQ(tb.GetCurSel(), 0);
+  Application::PumpFor(30);
+  Bitmap img = frame->Render();
+  EXPECT_TRUE(test::MatchesGolden(img.Copy(Rect(0, 0, 640, 100)), "app_frame_toolbar"));
+}
+
 // A real painting: the view grows the canvas, the status lines follow the
 // run, and Stop from the toolbar ends it within a second with the wait
 // window shown and gone again.
 TEST_F(FrameTest, PaintsLiveAndStopsFromTheUi) {
   PrepareRun(200000);
   Application::Instance()->RunIdleNow();
-  ASSERT_TRUE(frame->GetToolItemState(cmd::kStart).enabled);
+  ASSERT_TRUE(ToolState(*frame, cmd::kStart).enabled);
   const Bitmap before = frame->View().Render();
   ASSERT_TRUE(frame->RouteCommand(cmd::kStart));
   // Wait for the canvas to be shown and to change between two repaints.
@@ -253,8 +337,8 @@ TEST_F(FrameTest, PaintsLiveAndStopsFromTheUi) {
   EXPECT_EQ(frame->InfoLine1(), frame->GetStatusLine1());
   EXPECT_EQ(frame->InfoLine2(), frame->GetStatusLine2());
   Application::Instance()->RunIdleNow();
-  EXPECT_TRUE(frame->GetToolItemState(cmd::kStop).enabled);
-  EXPECT_FALSE(frame->GetToolItemState(cmd::kOpen).enabled);
+  EXPECT_TRUE(ToolState(*frame, cmd::kStop).enabled);
+  EXPECT_FALSE(ToolState(*frame, cmd::kOpen).enabled);
   EXPECT_EQ(frame->GetPaneText(0).rfind("Painting", 0), 0u) << frame->GetPaneText(0);
 
   const auto t0 = std::chrono::steady_clock::now();
@@ -266,8 +350,8 @@ TEST_F(FrameTest, PaintsLiveAndStopsFromTheUi) {
   EXPECT_FALSE(frame->IsStopWaitOpen());
   Application::PumpFor(50);
   Application::Instance()->RunIdleNow();
-  EXPECT_FALSE(frame->GetToolItemState(cmd::kStop).enabled);
-  EXPECT_TRUE(frame->GetToolItemState(cmd::kStart).enabled);
+  EXPECT_FALSE(ToolState(*frame, cmd::kStop).enabled);
+  EXPECT_TRUE(ToolState(*frame, cmd::kStart).enabled);
   SaveArtefact(frame->Render(), "app_frame_stopped");
 }
 
@@ -280,7 +364,7 @@ TEST_F(FrameTest, ARightClickOnTheCanvasPausesAndResumesTheRun) {
   guitest::MouseClick(frame->View(), inside, MouseButton::Right);
   EXPECT_EQ(doc->App().m_bPaused.load(), 1);
   Application::Instance()->RunIdleNow();
-  EXPECT_TRUE(frame->GetToolItemState(cmd::kPause).checked);
+  EXPECT_TRUE(ToolState(*frame, cmd::kPause).checked);
   frame->View().RedrawWindow();
   Application::PumpFor(50);
   // The paused background and the picture that says how to go on.
@@ -307,7 +391,7 @@ TEST_F(FrameTest, ARightClickOnTheCanvasPausesAndResumesTheRun) {
   EXPECT_EQ(doc->App().m_bPaused.load(), 0);
   EXPECT_FALSE(frame->View().IsLoupeOn());
   Application::Instance()->RunIdleNow();
-  EXPECT_FALSE(frame->GetToolItemState(cmd::kPause).checked);
+  EXPECT_FALSE(ToolState(*frame, cmd::kPause).checked);
   ASSERT_TRUE(frame->RouteCommand(cmd::kStop));
   EXPECT_FALSE(doc->IsPainting());
 }
@@ -331,9 +415,9 @@ TEST_F(FrameTest, APaintingToItsEndShowsTheOutput) {
                                        test::kRunWaitSeconds * 1000, PumpMode::All));
   Application::PumpFor(50);
   Application::Instance()->RunIdleNow();
-  EXPECT_TRUE(frame->GetToolItemState(cmd::kViewOutputFit).enabled);
-  EXPECT_TRUE(frame->GetToolItemState(cmd::kViewOutputFit).checked);
-  EXPECT_TRUE(frame->GetToolItemState(cmd::kSave).enabled);
+  EXPECT_TRUE(ToolState(*frame, cmd::kViewOutputFit).enabled);
+  EXPECT_TRUE(ToolState(*frame, cmd::kViewOutputFit).checked);
+  EXPECT_TRUE(ToolState(*frame, cmd::kSave).enabled);
   ASSERT_TRUE(frame->RouteCommand(cmd::kViewOutputFull));
   Application::PumpFor(20);
   EXPECT_EQ(frame->View().GetViewMode(), 2);
@@ -363,8 +447,8 @@ TEST_F(FrameTest, PauseHoldsTheRunAndStartContinuesIt) {
   ASSERT_TRUE(Application::PumpingWait([&] { return frame->View().SnapshotWidth() > 0; }, 120000, PumpMode::All));
   ASSERT_TRUE(frame->RouteCommand(cmd::kPause));
   Application::Instance()->RunIdleNow();
-  EXPECT_TRUE(frame->GetToolItemState(cmd::kPause).checked);
-  EXPECT_TRUE(frame->GetToolItemState(cmd::kStart).enabled);
+  EXPECT_TRUE(ToolState(*frame, cmd::kPause).checked);
+  EXPECT_TRUE(ToolState(*frame, cmd::kStart).enabled);
   frame->View().RedrawWindow();
   EXPECT_EQ(At(frame->View().Render(), 3, 3), RGB(80, 55, 64));
   ASSERT_TRUE(frame->RouteCommand(cmd::kStart));

@@ -11,9 +11,12 @@
 #include "app/toolbar_host_wnd.h"
 #include "platform/core/command_ui.h"
 #include "platform/gui/application.h"
+#include "platform/core/known_folders.h"
 #include "platform/gui/bitmap.h"
+#include "platform/gui/dc.h"
 #include "platform/gui/testing/gui_test.h"
 #include "tests/support/golden.h"
+#include "tests/support/test_data.h"
 
 namespace wyl {
 namespace {
@@ -170,4 +173,45 @@ TEST(ToolbarHost, TheMainBarClicksHoversAndGreysItsButtons) {
 }
 
 }  // namespace
+
+// The icons are found where the program finds its other installed content:
+// the "resources" folder of the stock content (share/wylvora), which the
+// build tree holds too. A PNG there wins over the drawn icon; a key without
+// a file falls back to the drawing.
+TEST(ToolbarHost, TheIconsAreTheInstalledPngFiles) {
+  EXPECT_EQ(CToolbarHostWnd::GetIconFolder(), GetStockContentFolder() / "resources");
+  for (const CToolbarItem& it : BuildMainToolbarItems()) {
+    if (it.kind != 0) continue;
+    EXPECT_TRUE(std::filesystem::is_regular_file(CToolbarHostWnd::GetIconFolder() / MakeIconFileName(it.button.iconKey)))
+        << it.button.iconKey;
+  }
+
+  const std::filesystem::path share = test::ScratchDir("toolbar_icons");
+  std::filesystem::create_directories(share / "resources");
+  Bitmap red(24, 24);
+  {
+    Dc dc(red);
+    dc.FillSolidRect(Rect(0, 0, 24, 24), RGB(250, 0, 0));
+  }
+  ASSERT_TRUE(red.SavePng(share / "resources" / "open.png"));
+  SetKnownFolderForTests(KnownFolder::kStockContent, share);
+  Target top;
+  ASSERT_TRUE(top.Create(nullptr, Rect(0, 0, 700, 60), 0, "toolbar", ws::kPopup));
+  CWylToolbarBar bar;
+  ASSERT_TRUE(bar.Create(&top, 4025));
+  bar.MoveWindow(Rect(0, 0, 700, bar.CalcHeight()));
+  ASSERT_TRUE(guitest::ShowAndWait(top));
+  Application::PumpFor(30);
+  const Bitmap shot = bar.Render();
+  SetKnownFolderForTests(KnownFolder::kStockContent, {});
+  const auto at = [&](size_t i) {
+    const Rect r = bar.Host().ItemRect(i);
+    const uint32_t p = shot.GetPixel(r.left + r.Width() / 2, r.top + r.Height() / 2);
+    return RGB((p >> 16) & 255, (p >> 8) & 255, p & 255);
+  };
+  EXPECT_EQ(at(0), RGB(250, 0, 0));          // open.png of the folder
+  EXPECT_NE(at(3), RGB(250, 0, 0));          // "save": no file there, the drawn icon
+  EXPECT_NE(at(3), RGB(45, 45, 48));
+}
+
 }  // namespace wyl

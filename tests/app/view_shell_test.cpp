@@ -383,13 +383,23 @@ TEST_F(ViewShellTest, TheOnScreenGuideShowsItsPageAndFoldsOnAClick) {
   View().RedrawWindow();
   EXPECT_EQ(View().GuideName(), "onscreen3.png");
 
-  // Its top-left corner closes the guide for good.
+  // Its top-left corner closes the guide for good, through the document's
+  // own switch: its flag and its settings.
+  Profile own("ViewGuideStore");
+  own.WriteProfileInt("Guide", "Onscreen", 1);
+  doc->m_pProfile = &own;
   const Rect now = View().GuideRect();
   guitest::MouseClick(View(), Point(now.left + 3, now.top + 3));
   View().RedrawWindow();
+  doc->m_pProfile = nullptr;
   EXPECT_EQ(doc->Commands().m_bOnScreenGuide, 0);
-  EXPECT_EQ(Profile::App().GetProfileInt("Guide", "Onscreen", 1), 0);
+  EXPECT_EQ(own.GetProfileInt("Guide", "Onscreen", 1), 0);
   EXPECT_TRUE(View().GuideRect().IsRectEmpty());
+  Application::Instance()->RunIdleNow();
+  EXPECT_FALSE(frame->GetMenuItemState(help::helpcmd::kOnScreenGuide).checked);
+  // The Help command switched it on in the program's own store: off again
+  // for the tests that follow in this process.
+  Profile::App().WriteProfileInt("Guide", "Onscreen", 0);
 }
 
 TEST(CartoonFilter, FoldsEachChannelAgainstItsBlur) {
