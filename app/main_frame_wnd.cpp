@@ -312,12 +312,12 @@ bool CMainFrame::Build() {
   // The bars, menus, status bar and pane captions are drawn by the dark bar theme.
   ui::InstallDarkBarTheme(*this);
   SetMenu(MainMenu());
-  // The pane buttons first: the tool bar added after them takes the row above.
+  // The pane buttons along the bottom, above the status bar.
   if (!m_wndTabBar.Create(this, 0x8208, kTabBarId)) return false;
   m_wndTabBar.m_bNotifyOwner = 1;  // clicks come here as commands
   for (const TabEntry& t : kTabs) m_wndTabBar.AddTab(t.caption, t.command, -1, t.group);
   m_wndTabBar.SetCurSel(0);
-  if (!AddControlBar(kTabBarId, m_wndTabBar, ui::CTabBar::kHeight)) return false;
+  if (!AddControlBar(kTabBarId, m_wndTabBar, ui::CTabBar::kHeight, DockSide::Bottom)) return false;
   if (!m_wndToolBar.Create(this, kToolbarBarId)) return false;
   if (!AddControlBar(kToolbarBarId, m_wndToolBar, m_wndToolBar.CalcHeight())) return false;
   SetStatusPanes({{0, 0, true, "Ready"}, {kPaneWorker, 100, false, ""}, {kPaneTemplateName, 160, false, ""}});

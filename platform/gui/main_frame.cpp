@@ -260,15 +260,17 @@ bool MainFrame::IsToolBarVisible(int bar_id) const {
   return tb && !tb->isHidden();
 }
 
-bool MainFrame::AddControlBar(int bar_id, Window& bar, int height) {
+bool MainFrame::AddControlBar(int bar_id, Window& bar, int height, DockSide side) {
   auto* mw = qobject_cast<QMainWindow*>(LayerAccess::Of(*this)->w());
   QWidget* w = LayerAccess::Of(bar)->w();
   if (!mw || !w || height <= 0 || fimpl_->FindBar(bar_id)) return false;
+  if (side != DockSide::Top && side != DockSide::Bottom) return false;
   auto* holder = new QToolBar(mw);
   holder->setObjectName(QStringLiteral("controlbar_%1").arg(bar_id));
   holder->setMovable(false);
   holder->setFloatable(false);
-  holder->setAllowedAreas(Qt::TopToolBarArea);
+  const bool bottom = side == DockSide::Bottom;
+  holder->setAllowedAreas(bottom ? Qt::BottomToolBarArea : Qt::TopToolBarArea);
   holder->setContextMenuPolicy(Qt::PreventContextMenu);
   holder->toggleViewAction()->setVisible(false);
   // No frame, margin or handle: the bar paints the whole strip.
@@ -281,6 +283,14 @@ bool MainFrame::AddControlBar(int bar_id, Window& bar, int height) {
   w->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   w->setFixedHeight(height);
   holder->addWidget(w);
+  if (bottom) {
+    // Its own row at the bottom edge, above the status bar.
+    mw->addToolBarBreak(Qt::BottomToolBarArea);
+    mw->addToolBar(Qt::BottomToolBarArea, holder);
+    bar.ShowWindow(true);
+    fimpl_->control_bars[bar_id] = {holder, &bar, w};
+    return true;
+  }
   // Its own row, above the tool bars of the top edge (those added later
   // start a row below it).
   QToolBar* first = nullptr;

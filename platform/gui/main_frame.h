@@ -79,11 +79,12 @@ class MainFrame : public Window {
   void SetToolBarSide(int bar_id, DockSide side);
   bool IsToolBarVisible(int bar_id) const;
   // A control bar: a window of the program's own (created as a child of the
-  // frame) docked at the top, under the menu and above every tool bar, across
-  // the frame's width and `height` pixels high. ShowToolBar and
-  // IsToolBarVisible take its id as a tool bar's. Returns false when bar_id
-  // is taken, the bar is not created or the height is not positive.
-  bool AddControlBar(int bar_id, Window& bar, int height);
+  // frame) docked at the top, under the menu and above every tool bar, or at
+  // the bottom, above the status bar; across the frame's width and `height`
+  // pixels high. ShowToolBar and IsToolBarVisible take its id as a tool
+  // bar's. Returns false when bar_id is taken, the bar is not created, the
+  // height is not positive or the side is not the top or the bottom.
+  bool AddControlBar(int bar_id, Window& bar, int height, DockSide side = DockSide::Top);
   // A new height (the bar's thickness changed).
   void SetControlBarHeight(int bar_id, int height);
   Window* GetControlBar(int bar_id) const;

@@ -282,5 +282,29 @@ TEST(MainFrame, AControlBarDocksUnderTheMenuAboveTheToolBars) {
   EXPECT_LT(in_frame(f.view).top, view.top);
 }
 
+TEST(MainFrame, AControlBarCanDockAlongTheBottomAboveTheStatusBar) {
+  Frame f;
+  ASSERT_TRUE(f.CreateFrame("Frame", Rect(0, 0, 640, 400)));
+  ASSERT_TRUE(f.AddToolBar(1, "Main", {{kCmdOpen, "Open"}}));
+  ASSERT_TRUE(f.view.Create(&f, Rect(0, 0, 100, 100), 59648));
+  f.SetView(&f.view);
+  f.SetStatusPanes({{0, 0, true, "Ready"}});
+  Strip low;
+  ASSERT_TRUE(low.Create(&f, Rect(0, 0, 10, 10), 511));
+  EXPECT_FALSE(f.AddControlBar(8, low, 24, DockSide::Left));  // only the top or the bottom
+  ASSERT_TRUE(f.AddControlBar(8, low, 24, DockSide::Bottom));
+  f.BringToTop();
+  ASSERT_TRUE(guitest::ShowAndWait(f));
+  Application::PumpFor(20);
+  const Rect bar = f.ScreenToClient(low.GetWindowRect());
+  const Rect view = f.ScreenToClient(f.view.GetWindowRect());
+  EXPECT_EQ(bar.Height(), 24);
+  EXPECT_EQ(bar.right, f.GetClientRect().right);
+  EXPECT_GE(bar.top, view.bottom);                   // under the view
+  EXPECT_LT(bar.bottom, f.GetClientRect().bottom);   // the status bar below it
+  guitest::MouseClick(low, Point(12, 8));
+  EXPECT_EQ(low.clicks, std::vector<Point>{Point(12, 8)});
+}
+
 }  // namespace
 }  // namespace wyl
