@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "browsers/image_browser_model.h"
+#include "platform/gui/bitmap.h"
 #include "platform/gui/window.h"
 #include "ui/black_button.h"
 
@@ -77,12 +78,18 @@ class CMultipleSelectorBrowser : public Window {
 
   // Favourite folders and the collection.
   BrowserLists& Lists() { return m_lists; }
-  void AddFavoriteFolder(const std::string& path);
+  // `screen`: where the user clicked; the new tab flies in from there.
+  void AddFavoriteFolder(const std::string& path, Point screen = Point(-1, -1));
   bool IsFavoriteFolder(const std::string& path) const { return m_lists.IsFavorite(path); }
   void ShowCollection();
   void LeaveCollectionView();
   bool InCollectionView() const { return m_bCollectionView; }
   bool BeginRemoveFavoriteTab(Point pt);
+  const BrowserTabAnimation& TabAnimation() const { return m_anim; }
+  // The preview badge on the hovered thumbnail (client coordinates; empty
+  // when none shows) and the star box of the hovered favourite tab.
+  const Rect& BadgeRect() const { return m_rcBadge; }
+  const Rect& StarBox() const { return m_rcStarBox; }
 
   // Keys and wheel from the pane.
   bool OnParentMouseWheel(unsigned keys, int delta);
@@ -119,7 +126,7 @@ class CMultipleSelectorBrowser : public Window {
   void ScanFolder(const std::string& folder);
   void ListRoot(bool withPlaces);
   void DrawCell(Dc& dc, const Rect& cell, int index);
-  void DrawThumbnail(Dc& dc, const Rect& cell, const std::string& path);
+  void DrawThumbnail(Dc& dc, const Rect& cell, const std::string& path, bool hovered);
   void DrawScrollBar(Dc& dc, const Rect& client);
   void DrawBottomBar(Dc& dc, const Rect& client);
   void DrawPopup(Dc& dc, const Rect& client);
@@ -153,6 +160,10 @@ class CMultipleSelectorBrowser : public Window {
   bool m_bActivated = false;
   bool m_bCollectionView = false;
   int m_nHoverTab = -1;
+  BrowserTabAnimation m_anim;
+  Bitmap m_folderIcon, m_upFolderIcon;
+  Rect m_rcBadge, m_rcStarBox;
+  bool m_bOnStarBox = false;
   CISImageEx m_preview;
   std::string m_strPreviewPath, m_strCaption;
   bool m_bInCollection = false;
@@ -212,6 +223,7 @@ class CMultipleSelBrowserPath : public Window {
   Point m_ptPress;
   int m_nLastY = 0;
   Rect m_rcStar;
+  bool m_bStarHover = false;
 };
 
 // The browser window over the canvas: folder bar on the left, the grid on the
