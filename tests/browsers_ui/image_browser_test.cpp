@@ -294,6 +294,65 @@ TEST(ImageBrowser, WheelKeysSearchPreviewAndCollection) {
   EXPECT_FALSE(grid.IsPreviewOpen());
 }
 
+TEST(ImageBrowser, BottomBarTabsFlyInDropOutAndBlinkAndTheBadgeOpensThePreview) {
+  PhotoFolder folder(6, 0);
+  TempDir lists("lists");
+  {
+    BrowserLists l(lists.path);
+    l.favorites = {folder.Folder() + "/alpha", folder.Folder() + "/Beta"};
+    l.StoreFavorites();
+  }
+  Host host({640, 420});
+  CMultipleSelectorBrowser grid(lists.path);
+  ASSERT_TRUE(grid.CreateInRect(Rect(0, 0, 640, 420), &host));
+  ASSERT_TRUE(guitest::ShowAndWait(host));
+  grid.UpdateLayout();
+  grid.Initialize();
+  grid.SetFolder(folder.Folder(), false);
+  ASSERT_TRUE(AllShownArrive(grid));
+  // Hovering the first tab shows its star box; a press there drops the tab out.
+  guitest::MouseMove(host, Point(40, 412));
+  Pump();
+  (void)grid.Render();
+  ASSERT_FALSE(grid.StarBox().IsRectEmpty());
+  const Point star((grid.StarBox().left + grid.StarBox().right) / 2, 412);
+  guitest::MouseMove(host, star);
+  guitest::MouseClick(host, star);
+  Pump();
+  EXPECT_EQ(grid.TabAnimation().removedTab, 0);
+  EXPECT_EQ(grid.Lists().favorites.size(), 2u);  // still there while it drops
+  ASSERT_TRUE(PumpUntil([&] { return grid.Lists().favorites.size() == 1u; }));
+  EXPECT_EQ(grid.Lists().favorites[0], folder.Folder() + "/Beta");
+  BrowserLists reread(lists.path);
+  reread.Load();
+  EXPECT_EQ(reread.favorites, grid.Lists().favorites);
+  // Adding it again makes the tab blink; adding a new one flies it in.
+  grid.AddFavoriteFolder(folder.Folder() + "/Beta", host.ClientToScreen(Point(300, 100)));
+  EXPECT_EQ(grid.TabAnimation().flashCount, 10);
+  EXPECT_EQ(grid.Lists().favorites.size(), 1u);
+  ASSERT_TRUE(PumpUntil([&] { return grid.TabAnimation().flashCount == 0; }));
+  grid.AddFavoriteFolder(folder.Folder() + "/alpha", host.ClientToScreen(Point(300, 100)));
+  EXPECT_EQ(grid.TabAnimation().flyCount, 420);
+  EXPECT_EQ(grid.TabAnimation().flyStart, Point(300, 100));
+  ASSERT_EQ(grid.Lists().favorites.size(), 2u);
+  ASSERT_TRUE(PumpUntil([&] { return grid.TabAnimation().flyCount == 0; }));
+  // A right click on a tab removes it too.
+  guitest::MouseClick(host, Point(120, 412), MouseButton::Right);
+  ASSERT_TRUE(PumpUntil([&] { return grid.Lists().favorites.size() == 1u; }));
+  EXPECT_EQ(grid.Lists().favorites[0], folder.Folder() + "/Beta");
+  // The hovered photo carries the preview badge; a press on it opens the preview.
+  const int cw = grid.CellWidth(), ch = grid.CellHeight();
+  guitest::MouseMove(host, Point(3 * cw + cw / 2, ch / 2));
+  Pump();
+  (void)grid.Render();
+  ASSERT_FALSE(grid.BadgeRect().IsRectEmpty());
+  EXPECT_FALSE(grid.IsPreviewOpen());
+  guitest::MouseClick(host, Point((grid.BadgeRect().left + grid.BadgeRect().right) / 2, (grid.BadgeRect().top + grid.BadgeRect().bottom) / 2));
+  Pump();
+  EXPECT_TRUE(grid.IsPreviewOpen());
+  EXPECT_EQ(grid.PreviewPath(), folder.Folder() + "/p000.jpg");
+}
+
 TEST(ImageBrowserLook, BrowserWindowMatchesItsGoldenImage) {
   // Fixed names, so the rendering shows the same text on every run.
   TempDir root("browser-look", true);
