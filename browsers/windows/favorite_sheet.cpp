@@ -7,6 +7,7 @@
 #include "platform/gui/dc.h"
 #include "platform/gui/font.h"
 #include "platform/gui/gui_defs.h"
+#include "ui/my_color_dlg.h"
 
 namespace wyl {
 
@@ -163,18 +164,47 @@ void CFavoritesWnd::OnRButtonDown(unsigned, Point pt) {
   Invalidate();
 }
 
-void CFavoritesWnd::OnRButtonUp(unsigned, Point) {
+Menu CFavoritesWnd::ItemMenu() {
+  auto color = [](int id, const char* text) { return MenuItem(id, text); };
+  return Menu({MenuItem(kDeleteItem, "Delete Item"), MenuItem::Separator(),
+               MenuItem::Popup("Change Color",
+                               {color(32909, "Light"), color(32914, "Semi Light"), color(32912, "Semi Dark"),
+                                color(32908, "Dark"), MenuItem::Separator(), color(32910, "Red Dim"),
+                                color(32911, "Green Dim"), color(32913, "Yellow Dim"), MenuItem::Separator(),
+                                color(32915, "Red Bright"), color(32916, "Gren Bright"), color(32917, "Yellow Bright"),
+                                MenuItem::Separator(), MenuItem(kCustomColor, "Custom Color..."),
+                                MenuItem(kSetOutline, "Set Outline...")}),
+               MenuItem::Popup("Text Size", {MenuItem(kIncrease, "Increase"), MenuItem(kDecrease, "Decrease")})});
+}
+
+void CFavoritesWnd::OnRButtonUp(unsigned, Point pt) {
   if (!m_board.m_pSelected) return;
-  const int command = chooseMenuCommand ? chooseMenuCommand() : 0;
+  // The menu belongs to the sheet; its choice comes back without being sent.
+  Menu menu = ItemMenu();
+  const int command = m_fnTrackMenu ? m_fnTrackMenu(menu) : menu.TrackPopup(GetParent() ? GetParent() : this, ClientToScreen(pt));
   RunItemCommand(command);
 }
 
+bool CFavoritesWnd::PickColor(Colorref* c) {
+  if (m_fnPickColor) return m_fnPickColor(c);
+  ui::CMyColorDlg dlg(this);
+  dlg.SetColor(*c);
+  if (dlg.DoModal() != IDOK) return false;
+  *c = dlg.GetColor();
+  return true;
+}
+
 void CFavoritesWnd::RunItemCommand(int command) {
-  if (command == 32907) m_board.DeleteSelected();
+  if (command == kDeleteItem) m_board.DeleteSelected();
   for (const auto& mc : kColors)
     if (mc.id == command) m_board.SetColor(mc.c);
-  if (command == 32921) m_board.StepSize(1);
-  if (command == 32922) m_board.StepSize(-1);
+  if ((command == kCustomColor || command == kSetOutline) && m_board.m_pSelected) {
+    // Both start at the item's colour; the first sets colour and outline, the second the outline only.
+    Colorref c = m_board.m_pSelected->m_crColor;
+    if (PickColor(&c)) m_board.SetColor(c, command == kSetOutline);
+  }
+  if (command == kIncrease) m_board.StepSize(1);
+  if (command == kDecrease) m_board.StepSize(-1);
   m_board.m_bButtonDown = false;
   m_board.m_pSelected = nullptr;
   m_board.m_bMenuHighlight = false;

@@ -12,6 +12,7 @@
 
 #include "browsers/favorite_board.h"
 #include "platform/gui/dialog.h"
+#include "platform/gui/menu.h"
 #include "platform/gui/window.h"
 #include "ui/black_button.h"
 #include "ui/tab_bar.h"
@@ -45,8 +46,17 @@ class CFavoritesWnd : public Window {
   void ScrollTo(int x, int y);
   // The item menu's command on the selection (ids of the menu table).
   void RunItemCommand(int command);
-  // Chooses the command of the next item menu (tests); 0 dismisses it.
-  std::function<int()> chooseMenuCommand;
+  // The item menu: "Delete Item", the "Change Color" and "Text Size" sub-menus.
+  static Menu ItemMenu();
+  enum ItemCommand {
+    kDeleteItem = 32907, kCustomColor = 32918, kSetOutline = 32919, kIncrease = 32921, kDecrease = 32922
+  };
+  // Stands in for showing the item menu (tests): gets the menu, returns the
+  // chosen command, 0 for none. Unset, the menu pops up at the pointer.
+  std::function<int(const Menu&)> m_fnTrackMenu;
+  // Asks for a colour starting at `c` (true on OK). Unset, the program's
+  // colour dialog runs.
+  std::function<bool(Colorref* c)> m_fnPickColor;
 
  protected:
   void OnPaint(Dc& dc) override;
@@ -56,6 +66,7 @@ class CFavoritesWnd : public Window {
   void OnLButtonDblClk(unsigned keys, Point pt) override;
   void OnRButtonDown(unsigned keys, Point pt) override;
   void OnRButtonUp(unsigned keys, Point pt) override;
+  bool PickColor(Colorref* c);
   void OnMouseMove(unsigned keys, Point pt) override;
   bool OnMouseWheel(unsigned keys, int delta, Point screen_pt) override;
   void OnKeyDown(int vk, bool repeat, unsigned keys) override;

@@ -10,7 +10,9 @@
 
 #include "browsers/windows/favorite_sheet.h"
 #include "platform/gui/bitmap.h"
+#include "platform/gui/testing/gui_test.h"
 #include "tests/support/golden.h"
+#include "ui/my_color_dlg.h"
 #include "tests/ui/ui_test_host.h"
 
 namespace wyl {
@@ -68,7 +70,7 @@ TEST(FavoriteSheet, ArrangesWithTheMouseSavesAndReloads) {
     const FavoriteItem& rect = *wnd.Board().Page()[1];
     EXPECT_EQ((std::vector<int>{rect.x, rect.y, rect.width, rect.height}), (std::vector<int>{400, 200, 120, 80}));
     // The item menu recolours it.
-    wnd.chooseMenuCommand = [] { return 32915; };  // "Red Bright"
+    wnd.m_fnTrackMenu = [](const Menu&) { return 32915; };  // "Red Bright"
     guitest::MouseClick(host, OnBoard(450, 240), MouseButton::Right);
     Pump();
     EXPECT_EQ(rect.m_crColor, RGB(179, 37, 62));
@@ -94,6 +96,141 @@ TEST(FavoriteSheet, ArrangesWithTheMouseSavesAndReloads) {
   ASSERT_EQ(page.size(), 2u);
   EXPECT_EQ(page[1]->m_crColor, RGB(179, 37, 62));
   EXPECT_EQ(page[0]->m_sTextOrPath, "/presets/Blue_sky_night.003");
+}
+
+// The item menu of a rectangle and a text on the board, chosen with the right button.
+struct MenuBoard {
+  SheetFile f;
+  Host host{{640, 400}};
+  CFavoriteSheet sheet{f.file};
+  FavoriteItem* rect = nullptr;
+  FavoriteItem* text = nullptr;
+  MenuBoard() {
+    EXPECT_TRUE(sheet.ShowOver(&host));
+    EXPECT_TRUE(guitest::ShowAndWait(host));
+    auto& board = sheet.BoardWnd().Board();
+    board.SetTool(FavoriteBoard::kFilledRect);
+    board.Press(Point(100, 100), false);
+    board.Drag(Point(200, 160));
+    board.Release(Point(200, 160));
+    board.editText = [](std::string& t) { t = "Note"; return true; };
+    board.SetTool(FavoriteBoard::kLargeText);
+    board.Press(Point(300, 110), false);
+    board.Release(Point(300, 110));
+    rect = board.Page()[0].get();
+    text = board.Page()[1].get();
+    sheet.BoardWnd().Invalidate();
+    Pump(20);  // the text is measured when painted
+  }
+  void RightClick(const FavoriteItem& it) {
+    guitest::MouseClick(host, OnBoard(it.x + 3, it.y + 3), MouseButton::Right);
+    Pump();
+  }
+};
+
+TEST(FavoriteSheetMenu, TheItemMenuHoldsItsEntriesAndTheRealPopupDeletes) {
+  const Menu m = CFavoritesWnd::ItemMenu();
+  std::vector<std::string> top;
+  for (auto& it : m.Items()) top.push_back(it.text);
+  EXPECT_EQ(top, (std::vector<std::string>{"Delete Item", "", "Change Color", "Text Size"}));
+  std::vector<std::string> colours;
+  for (auto& it : m.Items()[2].children) colours.push_back(it.IsSeparator() ? "-" : it.text);
+  EXPECT_EQ(colours, (std::vector<std::string>{"Light", "Semi Light", "Semi Dark", "Dark", "-", "Red Dim", "Green Dim",
+                                               "Yellow Dim", "-", "Red Bright", "Gren Bright", "Yellow Bright", "-",
+                                               "Custom Color...", "Set Outline..."}));
+  MenuBoard b;
+  auto& board = b.sheet.BoardWnd().Board();
+  // Dismissing the popup changes nothing but clears the red frame.
+  guitest::ChooseFromNextPopup(0);
+  b.RightClick(*b.rect);
+  EXPECT_EQ(board.Page().size(), 2u);
+  EXPECT_FALSE(board.m_bMenuHighlight);
+  EXPECT_EQ(board.m_pSelected, nullptr);
+  guitest::ChooseFromNextPopup(CFavoritesWnd::kDeleteItem);
+  b.RightClick(*b.rect);
+  ASSERT_EQ(board.Page().size(), 1u);
+  EXPECT_EQ(board.Page()[0].get(), b.text);
+  // Deleting writes the file at once.
+  FavoriteSheetFile back(b.f.file);
+  ASSERT_TRUE(back.Load());
+  EXPECT_EQ(back.m_Pages[0].size(), 1u);
+}
+
+TEST(FavoriteSheetMenu, ColoursOutlinesAndTextSizes) {
+  struct Case {
+    int command;
+    Colorref colour, outline;
+  } cases[] = {
+      {32909, RGB(179, 202, 227), RGB(179, 202, 227)}, {32914, RGB(75, 129, 190), RGB(75, 129, 190)},
+      {32912, RGB(35, 89, 150), RGB(35, 89, 150)},     {32908, RGB(14, 37, 62), RGB(14, 37, 62)},
+      {32910, RGB(75, 89, 150), RGB(75, 89, 150)},     {32911, RGB(35, 129, 150), RGB(35, 129, 150)},
+      {32913, RGB(122, 168, 146), RGB(122, 168, 146)}, {32915, RGB(179, 37, 62), RGB(179, 37, 62)},
+      {32916, RGB(14, 202, 62), RGB(14, 202, 62)},     {32917, RGB(179, 202, 62), RGB(179, 202, 62)},
+  };
+  MenuBoard b;
+  auto& wnd = b.sheet.BoardWnd();
+  for (const Case& c : cases) {
+    int shown = 0;
+    wnd.m_fnTrackMenu = [&](const Menu& m) {
+      shown += 1;
+      Menu copy = m;
+      EXPECT_NE(copy.Find(c.command), nullptr);
+      return c.command;
+    };
+    b.RightClick(*b.rect);
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(b.rect->m_crColor, c.colour) << c.command;
+    EXPECT_EQ(b.rect->m_crOutline, c.outline) << c.command;
+  }
+  // "Set Outline..." asks for a colour starting at the item's and changes the outline only.
+  Colorref asked = 0;
+  wnd.m_fnPickColor = [&](Colorref* c) { asked = *c, *c = RGB(200, 10, 10); return true; };
+  wnd.m_fnTrackMenu = [](const Menu&) { return int(CFavoritesWnd::kSetOutline); };
+  b.RightClick(*b.rect);
+  EXPECT_EQ(asked, RGB(179, 202, 62));
+  EXPECT_EQ(b.rect->m_crColor, RGB(179, 202, 62));
+  EXPECT_EQ(b.rect->m_crOutline, RGB(200, 10, 10));
+  // A cancelled dialog changes nothing.
+  wnd.m_fnPickColor = [](Colorref* c) { *c = RGB(1, 2, 3); return false; };
+  wnd.m_fnTrackMenu = [](const Menu&) { return int(CFavoritesWnd::kCustomColor); };
+  b.RightClick(*b.rect);
+  EXPECT_EQ(b.rect->m_crColor, RGB(179, 202, 62));
+  // Text sizes: up one step, then down past the floor, which the drawing holds at -10.
+  wnd.m_fnTrackMenu = [](const Menu&) { return int(CFavoritesWnd::kIncrease); };
+  b.RightClick(*b.text);
+  EXPECT_EQ(b.text->m_nSizeStep, 1);
+  wnd.m_fnTrackMenu = [](const Menu&) { return int(CFavoritesWnd::kDecrease); };
+  for (int i = 0; i < 14; ++i) {
+    b.RightClick(*b.text);
+    wnd.Invalidate();
+    Pump(5);
+  }
+  EXPECT_EQ(b.text->m_nSizeStep, -10);
+}
+
+TEST(FavoriteSheetMenu, CustomColorRunsTheProgramsColourDialog) {
+  MenuBoard b;
+  auto& wnd = b.sheet.BoardWnd();
+  wnd.m_fnTrackMenu = [](const Menu&) { return int(CFavoritesWnd::kCustomColor); };
+  Colorref chosen = 0;
+  guitest::DriveNextModalDialog([&](Dialog& dlg) {
+    EXPECT_EQ(dlg.GetWindowText(), "Color");
+    // A drag in the wheel's square picks a colour, OK takes it.
+    auto& d = static_cast<ui::CMyColorDlg&>(dlg);
+    const Rect w = d.Wheel().GetRectInParent();
+    const Point centre(w.Width() / 2, w.Height() / 2 - 10);
+    guitest::MousePress(d.Wheel(), centre);
+    guitest::MouseMove(d.Wheel(), Point(centre.x + 18, centre.y - 22), MK_LBUTTON);
+    guitest::MouseRelease(d.Wheel(), Point(centre.x + 18, centre.y - 22));
+    Pump(5);
+    chosen = d.GetColor();
+    guitest::ClickControl(dlg, IDOK);
+  });
+  const Colorref before = b.rect->m_crColor;
+  b.RightClick(*b.rect);
+  EXPECT_NE(chosen, before);
+  EXPECT_EQ(b.rect->m_crColor, chosen);
+  EXPECT_EQ(b.rect->m_crOutline, chosen);
 }
 
 TEST(FavoriteSheetLook, SheetMatchesItsGoldenImage) {
