@@ -64,9 +64,47 @@ CFavoritesWnd::~CFavoritesWnd() {
 
 bool CFavoritesWnd::CreateIn(Window* parent, const Rect& r) {
   if (!Create(parent, r, kControlId)) return false;
+  m_VBar.m_bHorizontal = 0;
+  m_HBar.Create(this, Rect(), 1, {}, ws::kChild | ws::kVisible);
+  m_VBar.Create(this, Rect(), 2, {}, ws::kChild | ws::kVisible | ws::kVertical);
   m_board.Load();
-  ClampScroll();
+  UpdateScrollLimits();
   return true;
+}
+
+void CFavoritesWnd::UpdateScrollLimits() {
+  ClampScroll();
+  const Rect c = GetClientRect();
+  const int maxX = std::max(0, FavoriteBoard::kBoardSize - (c.Width() - kBar));
+  const int maxY = std::max(0, FavoriteBoard::kBoardSize - (c.Height() - kBar));
+  if (!m_HBar.IsCreated() || !m_VBar.IsCreated()) return;
+  m_VBar.MoveWindow(Rect(c.right - kBar, 0, c.right, std::max(0, c.bottom - kBar)), true);
+  m_HBar.MoveWindow(Rect(0, std::max(0, c.bottom - kBar), c.right, c.bottom), true);
+  m_HBar.SetScrollInfo(0, maxX, 0, m_nScrollX);
+  m_VBar.SetScrollInfo(0, maxY, 0, m_nScrollY);
+  m_HBar.EnableWindow(true);
+  m_VBar.EnableWindow(true);
+  m_HBar.Invalidate();
+  m_VBar.Invalidate();
+}
+
+void CFavoritesWnd::OnScroll(Orientation o, int code, int pos, Window* sender) {
+  ui::CBlackScrollBar& bar = o == Orientation::Horizontal ? m_HBar : m_VBar;
+  if (sender != &bar) return Window::OnScroll(o, code, pos, sender);
+  int p = bar.GetScrollPos();
+  switch (code) {
+    case SB_LINEUP: p -= 5; break;
+    case SB_LINEDOWN: p += 5; break;
+    case SB_PAGEUP: p -= 20; break;
+    case SB_PAGEDOWN: p += 20; break;
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK: p = pos; break;
+    default: return;
+  }
+  p = std::clamp(p, bar.GetScrollMin(), bar.GetScrollMax());
+  (o == Orientation::Horizontal ? m_nScrollX : m_nScrollY) = p;
+  bar.SetScrollPos(p);
+  Invalidate(false);
 }
 
 void CFavoritesWnd::AddPreset(const std::string& presetPath, const std::string& snapshotPath) {
@@ -99,12 +137,14 @@ void CFavoritesWnd::ClampScroll() {
 void CFavoritesWnd::ScrollTo(int x, int y) {
   m_nScrollX = x, m_nScrollY = y;
   ClampScroll();
+  if (m_HBar.IsCreated()) m_HBar.SetScrollPos(m_nScrollX);
+  if (m_VBar.IsCreated()) m_VBar.SetScrollPos(m_nScrollY);
   Invalidate();
 }
 
 void CFavoritesWnd::OnSize(int cx, int cy) {
   Window::OnSize(cx, cy);
-  ClampScroll();
+  UpdateScrollLimits();
 }
 
 bool CFavoritesWnd::OnMouseWheel(unsigned keys, int delta, Point) {
@@ -343,16 +383,6 @@ void CFavoritesWnd::OnPaint(Dc& dc) {
   }
   dc.SetBkMode(BkMode::Transparent);
   DrawItems(dc);
-  // The scroll bars: a thumb on a dark track at the right and the bottom.
-  const int maxX = std::max(1, W - (c.Width() - kBar)), maxY = std::max(1, H - (c.Height() - kBar));
-  const Rect vt(c.right - kBar, 0, c.right, c.bottom - kBar), ht(0, c.bottom - kBar, c.right - kBar, c.bottom);
-  dc.FillSolidRect(vt, RGB(45, 45, 48));
-  dc.FillSolidRect(ht, RGB(45, 45, 48));
-  dc.FillSolidRect(Rect(c.right - kBar, c.bottom - kBar, c.right, c.bottom), kBg);
-  const int vl = std::max(20, vt.Height() * (c.Height() - kBar) / H), hl = std::max(20, ht.Width() * (c.Width() - kBar) / W);
-  const int vy = (vt.Height() - vl) * m_nScrollY / maxY, hx = (ht.Width() - hl) * m_nScrollX / maxX;
-  CMultipleSelector::FillRoundedPill(dc, Rect(vt.left + 3, vy + 2, vt.right - 3, vy + vl - 2), RGB(90, 90, 90), RGB(90, 90, 90), false);
-  CMultipleSelector::FillRoundedPill(dc, Rect(hx + 2, ht.top + 3, hx + hl - 2, ht.bottom - 3), RGB(90, 90, 90), RGB(90, 90, 90), false);
   dc.FrameRect(c, RGB(21, 22, 26));
 }
 
@@ -366,14 +396,16 @@ bool CFavoriteSheet::ShowOver(Window* view) {
   const Rect r = view->GetClientRect();
   if (!Create(view, r, 0, "Favorite Sheet")) return false;
   SetBackgroundColor(kBg);
-  const struct { int id; const char* text; const char* tip; } tools[5] = {
-      {kToolArrow, "\xe2\x86\x96", "Select and move"}, {kToolLargeText, "T", "Large text"},
-      {kToolSmallText, "t", "Small text"},             {kToolRect, "\xe2\x96\xa0", "Filled rectangle"},
-      {kToolOutline, "\xe2\x96\xa1", "Outlined rectangle"}};
+  const struct { int id; const char* icon; const char* tip; } tools[5] = {
+      {kToolArrow, "mask_arrow", "Select and move"}, {kToolLargeText, "mask_text_large", "Large text"},
+      {kToolSmallText, "mask_text", "Small text"},   {kToolRect, "mask_rect", "Filled rectangle"},
+      {kToolOutline, "mask_rect_outline", "Outlined rectangle"}};
   int y = 6;
   for (int i = 0; i < 5; ++i) {
     if (i == 1 || i == 3) y += 6;
-    m_tools[i].Create(this, Rect(6, y, 6 + 40, y + 40), tools[i].id, tools[i].text);
+    m_tools[i].Create(this, Rect(6, y, 6 + 40, y + 40), tools[i].id, "");
+    m_tools[i].SetRaised(true);
+    m_tools[i].SetIcon(tools[i].icon, false);
     m_tools[i].SetToolTip(tools[i].tip);
     y += 41;
   }
@@ -443,13 +475,6 @@ void CFavoriteSheet::OnPaint(Dc& dc) {
   dc.FillSolidRect(c, kBg);
   dc.FillSolidRect(Rect(0, 0, kToolWidth, c.bottom), RGB(45, 45, 48));
   dc.FillSolidRect(Rect(kToolWidth - 1, 0, kToolWidth, c.bottom), RGB(60, 60, 60));
-  // The current tool: an accent beside its button.
-  const int codes[5] = {0, 1, 2, 3, 5};
-  for (int i = 0; i < 5; ++i)
-    if (codes[i] == m_board.Board().GetTool() && m_tools[i].IsCreated()) {
-      const Rect r = m_tools[i].GetRectInParent();
-      dc.FillSolidRect(Rect(1, r.top + 2, 4, r.bottom - 2), RGB(230, 160, 60));
-    }
 }
 
 }  // namespace wyl

@@ -15,6 +15,7 @@
 #include "platform/gui/menu.h"
 #include "platform/gui/window.h"
 #include "ui/black_button.h"
+#include "ui/black_scroll_bar.h"
 #include "ui/tab_bar.h"
 
 namespace wyl {
@@ -44,6 +45,8 @@ class CFavoritesWnd : public Window {
   void SelectPage(int index);
   Point ScrollOffset() const { return Point(m_nScrollX, m_nScrollY); }
   void ScrollTo(int x, int y);
+  ui::CBlackScrollBar& HorizontalBar() { return m_HBar; }
+  ui::CBlackScrollBar& VerticalBar() { return m_VBar; }
   // The item menu's command on the selection (ids of the menu table).
   void RunItemCommand(int command);
   // The item menu: "Delete Item", the "Change Color" and "Text Size" sub-menus.
@@ -72,14 +75,17 @@ class CFavoritesWnd : public Window {
   void OnKeyDown(int vk, bool repeat, unsigned keys) override;
   void OnTimer(int id) override;
   void OnSize(int cx, int cy) override;
+  void OnScroll(Orientation o, int code, int pos, Window* sender) override;
 
  private:
+  void UpdateScrollLimits();
   Point ToBoard(Point client) const { return Point(client.x + m_nScrollX, client.y + m_nScrollY); }
   Rect ToClient(const FavoriteItem& it) const;
   void DrawItems(Dc& dc);
   void ClampScroll();
 
   FavoriteBoard m_board;
+  ui::CBlackScrollBar m_HBar, m_VBar;
   int m_nScrollX = 0, m_nScrollY = 0;
   Rect m_rcHandle, m_rcPrompt;
 };

@@ -98,6 +98,42 @@ TEST(FavoriteSheet, ArrangesWithTheMouseSavesAndReloads) {
   EXPECT_EQ(page[0]->m_sTextOrPath, "/presets/Blue_sky_night.003");
 }
 
+TEST(FavoriteSheet, TheBoardScrollsWithItsBarsAndTheWheel) {
+  SheetFile f;
+  Host host({700, 460});
+  CFavoriteSheet sheet(f.file);
+  ASSERT_TRUE(sheet.ShowOver(&host));
+  ASSERT_TRUE(guitest::ShowAndWait(host));
+  auto& wnd = sheet.BoardWnd();
+  auto& v = wnd.VerticalBar();
+  auto& h = wnd.HorizontalBar();
+  const Rect board = wnd.GetClientRect();
+  EXPECT_EQ(v.GetScrollMax(), 2500 - (board.Height() - CFavoritesWnd::kBar));
+  EXPECT_EQ(h.GetScrollMax(), 2500 - (board.Width() - CFavoritesWnd::kBar));
+  // The lower arrow of the vertical bar moves 5 pixels, the right arrow of the
+  // horizontal one too; the track below the thumb moves further.
+  const Rect vr = v.GetClientRect();
+  guitest::MouseClick(v, Point(vr.Width() / 2, vr.Height() - 4));
+  Pump();
+  EXPECT_EQ(wnd.ScrollOffset(), Point(0, 5));
+  const Rect hr = h.GetClientRect();
+  guitest::MouseClick(h, Point(hr.Width() - 4, hr.Height() / 2));
+  Pump();
+  EXPECT_EQ(wnd.ScrollOffset(), Point(5, 5));
+  guitest::MouseClick(v, Point(vr.Width() / 2, vr.Height() - 40));
+  Pump();
+  const int y = wnd.ScrollOffset().y;
+  EXPECT_GT(y, 5);
+  EXPECT_EQ(v.GetScrollPos(), y);
+  // The wheel scrolls back up, and the offset never passes the board's edge.
+  guitest::Wheel(host, OnBoard(200, 200), 120);
+  Pump();
+  EXPECT_EQ(wnd.ScrollOffset(), Point(5, std::max(0, y - 60)));
+  EXPECT_EQ(v.GetScrollPos(), std::max(0, y - 60));
+  wnd.ScrollTo(99999, 99999);
+  EXPECT_EQ(wnd.ScrollOffset(), Point(h.GetScrollMax(), v.GetScrollMax()));
+}
+
 // The item menu of a rectangle and a text on the board, chosen with the right button.
 struct MenuBoard {
   SheetFile f;
