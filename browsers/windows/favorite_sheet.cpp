@@ -7,6 +7,7 @@
 #include "platform/gui/dc.h"
 #include "platform/gui/font.h"
 #include "platform/gui/gui_defs.h"
+#include "platform/gui/resources.h"
 #include "ui/my_color_dlg.h"
 
 namespace wyl {
@@ -114,8 +115,19 @@ void CFavoritesWnd::AddPreset(const std::string& presetPath, const std::string& 
   Invalidate();
 }
 
+void CFavoritesWnd::UpdateCursor() {
+  // The drawing tools aim with a thin cross; the arrow tool keeps the arrow.
+  const int tool = m_board.GetTool();
+  if (tool == m_nCursorTool) return;
+  m_nCursorTool = tool;
+  if (tool == FavoriteBoard::kArrow) return SetCursor(Cursor());
+  Cursor cross = Resources::LoadCursor(21822);
+  SetCursor(cross.IsStock(Cursor::Stock::Arrow) ? Cursor(Cursor::Stock::Cross) : cross);
+}
+
 void CFavoritesWnd::SetTool(int tool) {
   m_board.SetTool(tool);
+  UpdateCursor();
   if (GetParent()) GetParent()->Invalidate();
   Invalidate();
 }
@@ -190,6 +202,7 @@ void CFavoritesWnd::OnLButtonUp(unsigned, Point pt) {
   ReleaseCapture();
   if (!m_board.m_bButtonDown) return;
   m_board.Release(ToBoard(pt));
+  UpdateCursor();
   if (GetParent()) GetParent()->Invalidate();
   Invalidate();
 }

@@ -79,6 +79,7 @@ class CFavoritesWnd : public Window {
 
  private:
   void UpdateScrollLimits();
+  void UpdateCursor();
   Point ToBoard(Point client) const { return Point(client.x + m_nScrollX, client.y + m_nScrollY); }
   Rect ToClient(const FavoriteItem& it) const;
   void DrawItems(Dc& dc);
@@ -88,6 +89,7 @@ class CFavoritesWnd : public Window {
   ui::CBlackScrollBar m_HBar, m_VBar;
   int m_nScrollX = 0, m_nScrollY = 0;
   Rect m_rcHandle, m_rcPrompt;
+  int m_nCursorTool = 0;
 };
 
 class CFavoriteSheet : public Window {

@@ -104,6 +104,12 @@ struct BrowserPictures {
   }
 };
 
+// The grab cursor of the grid and the folder bar while they are dragged.
+Cursor DragCursor() {
+  Cursor c = Resources::LoadCursor(0x5531);
+  return c.IsStock(Cursor::Stock::Arrow) ? Cursor(Cursor::Stock::SizeAll) : c;
+}
+
 const BrowserPictures& Pictures() {
   static const BrowserPictures p;
   return p;
@@ -509,6 +515,7 @@ void CMultipleSelectorBrowser::OnMouseMove(unsigned, Point pt) {
     const int t = m_rcThumb.Height(), th = m_rcTrack.Height();
     if (th - t > 0) m_nOffset = std::clamp(int(double(m_nThumbGrab + pt.y - t / 2) / (th - t) * m_nMinOffset), m_nMinOffset, 0);
     m_ptLast.y = pt.y;
+    if (!m_bDragCursor) SetCursor(DragCursor()), m_bDragCursor = true;
     m_nCurIndex = -1;
     Invalidate();
     return;
@@ -517,6 +524,7 @@ void CMultipleSelectorBrowser::OnMouseMove(unsigned, Point pt) {
     if (std::abs(pt.y - m_ptPress.y) < 5 && m_nCurIndex >= 0) return;
     m_nOffset += pt.y - m_ptLast.y;
     m_ptLast.y = pt.y;
+    if (m_nCurIndex != -1 || !m_bDragCursor) SetCursor(DragCursor()), m_bDragCursor = true;
     m_nCurIndex = -1;
     Invalidate();
     return;
@@ -536,6 +544,7 @@ void CMultipleSelectorBrowser::OnMouseMove(unsigned, Point pt) {
 }
 
 void CMultipleSelectorBrowser::OnLButtonUp(unsigned, Point) {
+  if (m_bDragCursor) SetCursor(Cursor()), m_bDragCursor = false;
   m_bOnScrollBar = m_bThumbDrag = false;
   ReleaseCapture();
   m_bDragging = false;
@@ -1027,6 +1036,7 @@ void CMultipleSelBrowserPath::OnMouseMove(unsigned, Point pt) {
     if (m_nPressedRow != -1 && std::abs(pt.y - m_ptPress.y) < 5) return;
     m_nOffset += pt.y - m_nLastY;
     m_nLastY = pt.y;
+    if (m_nPressedRow != -1) SetCursor(DragCursor());
     m_nPressedRow = -1;
     Invalidate();
     return;
@@ -1042,6 +1052,7 @@ void CMultipleSelBrowserPath::OnLButtonUp(unsigned, Point pt) {
   if (!m_bPressed) return;
   m_bPressed = false;
   if (m_nPressedRow == -1) {
+    SetCursor(Cursor());
     if (m_nOffset > 0 || m_nOffset < std::min(0, m_nMinOffset)) SetTimer(1, 15);
     return;
   }

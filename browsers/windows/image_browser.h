@@ -150,7 +150,7 @@ class CMultipleSelectorBrowser : public Window {
   bool m_bOwnerColumns = false;  // the owner fits the columns; a resize keeps them
   int m_nOffset = 0, m_nMinOffset = 10, m_nSavedOffset = 0;
   int m_nHover = -1, m_nCurIndex = 0;
-  bool m_bDragging = false, m_bOnScrollBar = false, m_bThumbDrag = false;
+  bool m_bDragging = false, m_bOnScrollBar = false, m_bThumbDrag = false, m_bDragCursor = false;
   int m_nThumbGrab = 0;
   Point m_ptPress, m_ptLast;
   Rect m_rcTrack, m_rcThumb;
