@@ -20,6 +20,26 @@ void Frame(Dc& dc, Rect r, Colorref c, int n) {
   for (int i = 0; i < n; ++i, r.DeflateRect(1, 1)) dc.FrameRect(r, c);
 }
 
+// The mark of a preset that carries a settings snapshot: the program's small
+// document-list picture (magenta is transparent), else a drawn sheet with lines.
+void DrawSnapshotMark(Dc& dc, Point at) {
+  static const Bitmap icon = [] {
+    Bitmap b = Resources::LoadBitmap(285);
+    if (b.IsEmpty()) return b;
+    b = b.Copy(Rect(0, 0, std::min(16, b.Width()), std::min(16, b.Height())));
+    for (int y = 0; y < b.Height(); ++y)
+      for (int x = 0; x < b.Width(); ++x)
+        if ((b.GetPixel(x, y) & 0xFFFFFF) == 0xFF00FF) b.SetPixel(x, y, 0);
+    return b;
+  }();
+  if (!icon.IsEmpty()) return dc.DrawBitmap(icon, at, true);
+  const Rect page(at.x + 2, at.y + 1, at.x + 13, at.y + 15);
+  dc.FillSolidRect(page, RGB(236, 238, 242));
+  dc.FrameRect(page, RGB(40, 44, 52));
+  dc.FillSolidRect(Rect(page.right - 4, page.top, page.right, page.top + 4), RGB(150, 158, 170));
+  for (int k = 0; k < 3; ++k) dc.FillSolidRect(Rect(page.left + 2, page.top + 5 + 3 * k, page.right - 2, page.top + 6 + 3 * k), RGB(14, 99, 156));
+}
+
 struct MenuColor {
   int id;
   Colorref c;
@@ -325,10 +345,7 @@ void CFavoritesWnd::DrawItems(Dc& dc) {
       if (it.m_Thumbnail.IsValid()) {
         qbdraw::Draw(it.m_Thumbnail, dc, r.left, r.top);
         t = r.top + it.m_Thumbnail.GetHeight();
-        if (!it.m_sSnapshotPath.empty()) {
-          dc.FillSolidRect(Rect(r.right - 11, r.top + 20, r.right - 3, r.top + 30), RGB(230, 230, 230));
-          dc.FrameRect(Rect(r.right - 11, r.top + 20, r.right - 3, r.top + 30), RGB(60, 60, 60));
-        }
+        if (!it.m_sSnapshotPath.empty()) DrawSnapshotMark(dc, Point(r.right - 11, r.top + 20));
       } else {
         dc.FrameRect(r, it.m_crColor);
       }

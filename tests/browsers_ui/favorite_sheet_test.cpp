@@ -292,7 +292,10 @@ TEST(FavoriteSheetLook, SheetMatchesItsGoldenImage) {
   board.SetTool(FavoriteBoard::kSmallText);
   board.Press(Point(60, 130), false);
   board.Release(Point(60, 130));
-  for (int i = 0; i < 3; ++i) board.AddPreset("/presets/Sketch_" + std::to_string(i + 1) + ".hdzef", "", Point(400 + i * 75, 110));
+  // The third carries a settings snapshot and shows its mark.
+  for (int i = 0; i < 3; ++i)
+    board.AddPreset("/presets/Sketch_" + std::to_string(i + 1) + ".hdzef", i == 2 ? f.dir.string() + "/snapshot.wst" : "",
+                    Point(400 + i * 75, 110));
   board.m_nArrowCountdown = -1;
   sheet.BoardWnd().Invalidate();
   Pump(30);
