@@ -384,7 +384,11 @@ TEST(ImageBrowserLook, BrowserWindowMatchesItsGoldenImage) {
   grid.OpenPreview(3);
   Pump(30);
   const Bitmap popup = host.Render();
-  EXPECT_TRUE(test::MatchesGolden(uitest::Strip({normal, popup}, true), "browsers_image_browser"));
+  // A new favourite folder's tab at the start of its flight, where the star was clicked.
+  grid.OpenPreview(3);
+  grid.AddFavoriteFolder(folder.Folder() + "/Beta", grid.ClientToScreen(Point(260, 120)));
+  const Bitmap flying = host.Render();
+  EXPECT_TRUE(test::MatchesGolden(uitest::Strip({normal, popup, flying}, true), "browsers_image_browser"));
 }
 
 }  // namespace
