@@ -57,7 +57,7 @@ Bitmap KeyedOut(Bitmap b) {
   return b;
 }
 
-// At most `side` pixels high, the aspect kept.
+// At most `side` pixels high, in proportion.
 Bitmap AtMost(Bitmap b, int side) {
   if (b.IsEmpty() || b.Height() <= side) return b;
   return b.Scaled(std::max(1, b.Width() * side / b.Height()), side);
@@ -146,7 +146,7 @@ void CMultipleSelectorBrowser::Initialize(int threads) {
   const int cw = CellWidth();
   const int tw = cw - 10, th = int(cw * m_fCellRatio) - 20;
   m_thumbs.SetThumbnailSize(tw, th);
-  // The folder pictures, fitted into the thumbnail size with their aspect.
+  // The folder pictures, fitted into the thumbnail size in proportion.
   m_folderIcon = KeyedOut(ProgramPicture("folder_b.cme"));
   m_upFolderIcon = KeyedOut(ProgramPicture("folder_c.cme"));
   if (!m_folderIcon.IsEmpty() && tw > 0 && th > 0) {
