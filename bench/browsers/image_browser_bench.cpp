@@ -111,3 +111,24 @@ void OpenUntilAllShown(benchmark::State& state) {
 
 // Arguments: (0 = one thread per core, 1 = one thread), (0 = no cache, 1 = warm cache).
 BENCHMARK(OpenUntilAllShown)->Args({1, 0})->Args({0, 0})->Args({0, 1})->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+
+namespace {
+
+// One thumbnail decoded from a photo of the folder, on several threads at
+// once: how the decoding itself scales, apart from the grid and its paints.
+void DecodeOneThumbnail(benchmark::State& state) {
+  BenchFolder& f = Folder();
+  int i = int(state.thread_index());
+  for (auto _ : state) {
+    const fs::path p = f.dir / ("photo" + std::to_string(1000 + i % f.count) + ".jpg");
+    wyl::CISImageEx out;
+    wyl::BrowserThumbnails::MakeThumbnail(p.string(), 170, 107, false, out);
+    benchmark::DoNotOptimize(out.GetPixels());
+    i += int(state.threads());
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+
+}  // namespace
+
+BENCHMARK(DecodeOneThumbnail)->Threads(1)->Threads(4)->Threads(8)->Unit(benchmark::kMillisecond)->UseRealTime();
