@@ -7,6 +7,7 @@
 #include "platform/gui/dc.h"
 #include "platform/gui/font.h"
 #include "platform/gui/gui_defs.h"
+#include "platform/gui/message_box.h"
 #include "platform/gui/resources.h"
 #include "ui/my_color_dlg.h"
 
@@ -80,7 +81,16 @@ CFavoritesWnd::CFavoritesWnd(std::string filePath) : m_board(std::move(filePath)
 }
 
 CFavoritesWnd::~CFavoritesWnd() {
-  if (IsCreated()) m_board.Save();
+  if (IsCreated() && !m_bSaved) m_board.Save();
+}
+
+bool CFavoritesWnd::SaveAndReport() {
+  std::string error;
+  m_bSaved = true;
+  if (m_board.Save(&error)) return true;
+  MessageBox(this, "Favorite Sheet\nThe favorite sheet could not be saved to " + m_board.File().m_sFilePath + ".\n" + error,
+             {}, MB_OK | MB_ICONWARNING);
+  return false;
 }
 
 bool CFavoritesWnd::CreateIn(Window* parent, const Rect& r) {
@@ -420,7 +430,10 @@ void CFavoritesWnd::OnPaint(Dc& dc) {
 
 CFavoriteSheet::CFavoriteSheet(std::string filePath) : m_board(std::move(filePath)) {}
 
-CFavoriteSheet::~CFavoriteSheet() = default;
+CFavoriteSheet::~CFavoriteSheet() {
+  // Written while the whole sheet still stands, so a failure can be told.
+  if (m_board.IsCreated()) m_board.SaveAndReport();
+}
 
 bool CFavoriteSheet::ShowOver(Window* view) {
   const Rect r = view->GetClientRect();

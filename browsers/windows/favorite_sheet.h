@@ -36,7 +36,11 @@ class CFavoritesWnd : public Window {
   static constexpr int kBar = 13;
 
   explicit CFavoritesWnd(std::string filePath = FavoriteSheetFile::GetFavoritesFilePath());
-  ~CFavoritesWnd() override;  // writes the favourites file
+  ~CFavoritesWnd() override;  // writes the favourites file unless SaveAndReport did
+
+  // Writes the favourites file; a failure is told to the user, and the items
+  // stay as they are. True when written.
+  bool SaveAndReport();
 
   bool CreateIn(Window* parent, const Rect& r);
   FavoriteBoard& Board() { return m_board; }
@@ -90,6 +94,7 @@ class CFavoritesWnd : public Window {
   int m_nScrollX = 0, m_nScrollY = 0;
   Rect m_rcHandle, m_rcPrompt;
   int m_nCursorTool = 0;
+  bool m_bSaved = false;
 };
 
 class CFavoriteSheet : public Window {

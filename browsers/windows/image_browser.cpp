@@ -11,6 +11,7 @@
 #include "platform/gui/bitmap.h"
 #include "platform/gui/dc.h"
 #include "platform/gui/gui_defs.h"
+#include "platform/gui/message_box.h"
 #include "platform/gui/resources.h"
 
 namespace wyl {
@@ -266,7 +267,7 @@ void CMultipleSelectorBrowser::AddFavoriteFolder(const std::string& path, Point 
     const Point start = screen.x < 0 && screen.y < 0 ? Point(0, 0) : ScreenToClient(screen);
     m_anim.StartFly(start, 0, GetClientRect().Height());
   }
-  m_lists.StoreFavorites();
+  Stored(m_lists.StoreFavorites(), m_lists.FavoritesFile());
   Invalidate();
 }
 
@@ -308,6 +309,12 @@ void CMultipleSelectorBrowser::LeaveCollectionView() {
   Invalidate();
 }
 
+void CMultipleSelectorBrowser::Stored(bool ok, const fs::path& file) {
+  // The list stays as it is in memory; the user learns that the file is behind.
+  if (ok || !IsCreated()) return;
+  MessageBox(this, "Image Browser\nThe list could not be saved to " + file.string() + ".", {}, MB_OK | MB_ICONWARNING);
+}
+
 int CMultipleSelectorBrowser::TabCount() const {
   return int(m_lists.favorites.size()) + (m_lists.collection.empty() ? 0 : 1);
 }
@@ -323,7 +330,7 @@ void CMultipleSelectorBrowser::ToggleCollection() {
     // The "Collection" tab flies in from the button.
     m_anim.StartFly(m_rcCollect.TopLeft(), 1, GetClientRect().Height());
   }
-  m_lists.StoreCollection();
+  Stored(m_lists.StoreCollection(), m_lists.CollectionFile());
   if (m_bCollectionView) ShowCollection();
 }
 
@@ -390,7 +397,7 @@ void CMultipleSelectorBrowser::OnTimer(int id) {
   const int remove = m_anim.Step();
   if (remove >= 0 && remove < int(m_lists.favorites.size())) {
     m_lists.favorites.erase(m_lists.favorites.begin() + remove);
-    m_lists.StoreFavorites();
+    Stored(m_lists.StoreFavorites(), m_lists.FavoritesFile());
     m_nHoverTab = -1;
   }
   Invalidate();

@@ -133,6 +133,7 @@ class CMultipleSelectorBrowser : public Window {
   void DrawSearchLine(Dc& dc, const Rect& client);
   void DrawFolderIcon(Dc& dc, const Rect& r, bool up);
   int TabCount() const;
+  void Stored(bool ok, const std::filesystem::path& file);
   void ClosePreview();
   void ToggleCollection();
   void NotifyParent(int code, int pos);

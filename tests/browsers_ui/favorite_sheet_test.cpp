@@ -7,9 +7,11 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 
 #include "browsers/windows/favorite_sheet.h"
 #include "platform/gui/bitmap.h"
+#include "platform/gui/message_box.h"
 #include "platform/gui/testing/gui_test.h"
 #include "tests/support/golden.h"
 #include "ui/my_color_dlg.h"
@@ -132,6 +134,27 @@ TEST(FavoriteSheet, TheBoardScrollsWithItsBarsAndTheWheel) {
   EXPECT_EQ(v.GetScrollPos(), std::max(0, y - 60));
   wnd.ScrollTo(99999, 99999);
   EXPECT_EQ(wnd.ScrollOffset(), Point(h.GetScrollMax(), v.GetScrollMax()));
+}
+
+TEST(FavoriteSheet, ASheetThatCannotBeSavedSaysSo) {
+  SheetFile f;
+  // The file's folder cannot be made: a plain file stands where it would be.
+  std::ofstream(f.dir / "blocked") << "x";
+  const std::string file = (f.dir / "blocked" / "WYLfavorites.fav").string();
+  std::vector<std::string> told;
+  const MessageBoxHook old = SetMessageBoxHook([&](Window*, const std::string& text, const std::string&, unsigned) {
+    told.push_back(text);
+    return IDOK;
+  });
+  Host host({600, 400});
+  {
+    CFavoriteSheet sheet(file);
+    ASSERT_TRUE(sheet.ShowOver(&host));
+    sheet.AddFavorite("/presets/Blue_sky_night.003", "");
+  }
+  SetMessageBoxHook(old);
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_EQ(told[0].rfind("Favorite Sheet\nThe favorite sheet could not be saved to " + file, 0), 0u) << told[0];
 }
 
 // The item menu of a rectangle and a text on the board, chosen with the right button.

@@ -13,6 +13,7 @@
 #include "browsers/windows/image_browser.h"
 #include "platform/core/profile.h"
 #include "platform/gui/bitmap.h"
+#include "platform/gui/message_box.h"
 #include "tests/support/golden.h"
 #include "tests/ui/ui_test_host.h"
 
@@ -351,6 +352,24 @@ TEST(ImageBrowser, BottomBarTabsFlyInDropOutAndBlinkAndTheBadgeOpensThePreview) 
   Pump();
   EXPECT_TRUE(grid.IsPreviewOpen());
   EXPECT_EQ(grid.PreviewPath(), folder.Folder() + "/p000.jpg");
+}
+
+TEST(ImageBrowser, ListsThatCannotBeSavedAreKeptAndTheUserIsTold) {
+  TempDir dir("blocked");
+  std::ofstream(dir.path / "lists") << "a file, not a folder";
+  std::vector<std::string> told;
+  const MessageBoxHook old = SetMessageBoxHook([&](Window*, const std::string& text, const std::string&, unsigned) {
+    told.push_back(text);
+    return IDOK;
+  });
+  Host host({500, 300});
+  CMultipleSelectorBrowser grid(dir.path / "lists");
+  ASSERT_TRUE(grid.CreateInRect(Rect(0, 0, 500, 300), &host));
+  grid.AddFavoriteFolder(dir.path.string());
+  SetMessageBoxHook(old);
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_NE(told[0].find("browseravg.fav"), std::string::npos) << told[0];
+  EXPECT_EQ(grid.Lists().favorites, (std::vector<std::string>{dir.path.string()}));
 }
 
 TEST(ImageBrowserLook, BrowserWindowMatchesItsGoldenImage) {
