@@ -106,8 +106,10 @@ TEST(ImageBrowser, GridIsThereBeforeTheThumbnailsAndEveryThumbnailArrives) {
   EXPECT_EQ(grid.Items()[2].path, folder.Folder() + "/Beta");
   EXPECT_EQ(grid.Items()[3].path, folder.Folder() + "/p000.jpg");
   EXPECT_TRUE(grid.Items().back().folder);
-  // The loader has not started: the grid paints with placeholders.
+  // The loader has not started: the first paint asks for the thumbnails (black
+  // cells), the next shows the placeholders.
   (void)grid.Render();
+  EXPECT_TRUE(test::MatchesGolden(grid.Render(), "browsers_image_browser_loading"));
   EXPECT_GT(grid.Thumbnails().CountWanted(), 0);
   EXPECT_EQ(grid.Thumbnails().CountWantedLoaded(), 0);
   grid.Initialize(2);
