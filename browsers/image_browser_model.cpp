@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cmath>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <system_error>
 
 #include "platform/core/archive.h"
@@ -97,6 +99,55 @@ FolderListing ListFolder(const std::string& folder, const std::string& filter) {
   };
   byLower(out.folders);
   byLower(out.files);
+  return out;
+}
+
+std::vector<std::string> ParseVolumeMounts(std::string_view text) {
+  std::vector<std::string> out;
+  // Fields are blank separated; blanks and the like inside a path are octal escapes.
+  auto unescape = [](std::string_view f) {
+    std::string r;
+    for (size_t i = 0; i < f.size(); ++i) {
+      const auto oct = [&](size_t k) { return f[k] >= '0' && f[k] <= '7'; };
+      if (f[i] == '\\' && i + 3 < f.size() && oct(i + 1) && oct(i + 2) && oct(i + 3)) {
+        r += char((f[i + 1] - '0') * 64 + (f[i + 2] - '0') * 8 + (f[i + 3] - '0'));
+        i += 3;
+      } else {
+        r += f[i];
+      }
+    }
+    return r;
+  };
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    const std::string_view line = text.substr(start, end - start);
+    start = end + 1;
+    const size_t a = line.find(' ');
+    if (a == std::string_view::npos) continue;
+    const size_t b = line.find(' ', a + 1);
+    const std::string point = unescape(line.substr(a + 1, b == std::string_view::npos ? std::string_view::npos : b - a - 1));
+    const int slashes = int(std::count(point.begin(), point.end(), '/'));
+    const bool wanted = (point.starts_with("/media/") && slashes == 3) || (point.starts_with("/run/media/") && slashes == 4) ||
+                        (point.starts_with("/mnt/") && slashes == 2);
+    if (!wanted || point.back() == '/' || point.find("/.") != std::string::npos) continue;
+    if (std::find(out.begin(), out.end(), point) == out.end()) out.push_back(point);
+  }
+  return out;
+}
+
+std::vector<std::string> ListVolumes() {
+  std::vector<std::string> out;
+  // The table's size shows as 0, so it is read as a stream.
+  std::ifstream in("/proc/self/mounts");
+  if (!in) return out;
+  std::ostringstream text;
+  text << in.rdbuf();
+  for (auto& v : ParseVolumeMounts(text.str())) {
+    std::error_code ec;
+    if (fs::is_directory(v, ec)) out.push_back(v);
+  }
   return out;
 }
 

@@ -58,6 +58,14 @@ std::string ReduceUpPath(std::string path);
 // an up-entry), a file's name with its extension.
 std::string ItemLabel(const CBrowserItem& item);
 
+// The mounted volumes a user plugs in or mounts by hand, from the text of a
+// mounts table (/proc/self/mounts): mount points /media/<user>/<name>,
+// /run/media/<user>/<name> and /mnt/<name>, in table order, without repeats.
+// The system's own mounts are not listed.
+std::vector<std::string> ParseVolumeMounts(std::string_view mountsText);
+// The volumes of this system that exist as folders.
+std::vector<std::string> ListVolumes();
+
 // The failure tile: grey, both diagonals, "File Corrupted".
 void MakeFailureTile(CISImageEx& out, int width, int height);
 // Tones a 24-bit image sepia in place.

@@ -189,6 +189,8 @@ void CMultipleSelectorBrowser::ListRoot(bool withPlaces) {
     if (!m_strPictures.empty()) m_items.push_back({m_strPictures, true});
   }
   m_items.push_back({"/", true});
+  // Then what stands for the drives: the volumes plugged in or mounted by hand.
+  for (auto& v : browser::ListVolumes()) m_items.push_back({v, true});
 }
 
 void CMultipleSelectorBrowser::SetFolder(const std::string& pathIn, bool updateBar) {
@@ -894,8 +896,7 @@ void CMultipleSelectorBrowser::OnPaint(Dc& dc) {
   if (m_preview.HasImage()) {
     m_rcBadge = Rect();
     DrawPopup(dc, c);
-  }
-  else {
+  } else {
     m_rcSearchClose = Rect();
     if (!m_strSearch.empty()) DrawSearchLine(dc, c);
   }

@@ -69,6 +69,23 @@ TEST(ImageBrowserNames, UpPathsAndLabels) {
   EXPECT_EQ(browser::ItemLabel({"/a/c.jpg", false}), "c.jpg");
 }
 
+TEST(ImageBrowserNames, VolumesAreTheMountsAUserPlugsInOrMounts) {
+  const std::string table =
+      "/dev/sda1 / ext4 rw 0 0\n"
+      "proc /proc proc rw 0 0\n"
+      "/dev/sdb1 /media/anna/HOLIDAY vfat rw 0 0\n"
+      "/dev/sdc1 /run/media/anna/Card\\040Reader exfat rw 0 0\n"
+      "server:/photos /mnt/photos nfs rw 0 0\n"
+      "tmpfs /mnt/deep/inside tmpfs rw 0 0\n"
+      "/dev/sdb1 /media/anna/HOLIDAY vfat rw 0 0\n"
+      "/dev/sdd1 /media/anna ext4 rw 0 0\n"
+      "/dev/sde1 /mnt/.hidden ext4 rw 0 0\n"
+      "broken-line-without-fields\n";
+  EXPECT_EQ(browser::ParseVolumeMounts(table),
+            (std::vector<std::string>{"/media/anna/HOLIDAY", "/run/media/anna/Card Reader", "/mnt/photos"}));
+  EXPECT_TRUE(browser::ParseVolumeMounts("").empty());
+}
+
 TEST(ImageBrowserListing, SortsWithoutCaseFoldersFirstAndSkipsHiddenFolders) {
   TempDir d;
   for (const char* f : {"c.jpg", "B.jpg", "a.jpg", "skip.gif", "abc_cat.png"}) Touch(d.path / f);
