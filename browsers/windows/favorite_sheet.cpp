@@ -55,17 +55,20 @@ constexpr MenuColor kColors[] = {{32909, RGB(179, 202, 227)}, {32914, RGB(75, 12
 // ==== the text dialog ================================================================================
 
 CFavoriteText::CFavoriteText()
-    : Dialog(DialogTemplate{275, "Enter Text", Size(280, 95), "MS Sans Serif", 8, 0,
-                            {ControlTemplate(ControlKind::Edit, 1001, Rect(7, 7, 273, 68), "",
-                                             ws::kVisible | ws::kTabStop | ws::kMultiLine | ws::kWantReturn),
+    : CBlackDlg(DialogTemplate{275, "Enter Text", Size(280, 95), "MS Sans Serif", 8, 0,
+                            {ControlTemplate(ControlKind::Edit, 1001, Rect(7, 7, 273, 54), "",
+                                             ws::kVisible | ws::kTabStop | ws::kMultiLine | ws::kWantReturn | ws::kClientEdge),
                              ControlTemplate(ControlKind::PushButton, 1, Rect(162, 74, 214, 88), "OK",
                                              ws::kVisible | ws::kTabStop | ws::kDefaultButton),
                              ControlTemplate(ControlKind::PushButton, 2, Rect(221, 74, 273, 88), "Cancel",
-                                             ws::kVisible | ws::kTabStop)}}) {}
+                                             ws::kVisible | ws::kTabStop)}},
+                nullptr) {
+  ExcludeControl(1001);  // the text field keeps its place above the buttons
+}
 
 bool CFavoriteText::OnInitDialog() {
   BindText(1001, &m_sText);
-  return Dialog::OnInitDialog();
+  return CBlackDlg::OnInitDialog();
 }
 
 // ==== the board =======================================================================================

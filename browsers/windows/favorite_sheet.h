@@ -15,12 +15,13 @@
 #include "platform/gui/menu.h"
 #include "platform/gui/window.h"
 #include "ui/black_button.h"
+#include "ui/black_dlg.h"
 #include "ui/black_scroll_bar.h"
 #include "ui/tab_bar.h"
 
 namespace wyl {
 
-class CFavoriteText : public Dialog {
+class CFavoriteText : public ui::CBlackDlg {
  public:
   CFavoriteText();
   std::string m_sText;
@@ -108,6 +109,11 @@ class CFavoriteSheet : public Window {
   ~CFavoriteSheet() override;
 
   bool ShowOver(Window* view);
+  // The view's wheel turns while the sheet is open: taken, and nothing more.
+  bool OnViewMouseWheel(unsigned keys, int delta, Point pt) {
+    (void)keys, (void)delta, (void)pt;
+    return true;
+  }
   void AddFavorite(const std::string& presetPath, const std::string& snapshotPath) { m_board.AddPreset(presetPath, snapshotPath); }
   static std::string GetFavoritesFolder() { return FavoriteSheetFile::GetFavoritesFolder(); }
   void SelectTool(int command);

@@ -157,6 +157,49 @@ TEST(FavoriteSheet, ASheetThatCannotBeSavedSaysSo) {
   EXPECT_EQ(told[0].rfind("Favorite Sheet\nThe favorite sheet could not be saved to " + file, 0), 0u) << told[0];
 }
 
+TEST(FavoriteSheet, TheTextToolAsksForTheTextInTheEnterTextDialog) {
+  SheetFile f;
+  Host host({640, 400});
+  CFavoriteSheet sheet(f.file);
+  ASSERT_TRUE(sheet.ShowOver(&host));
+  ASSERT_TRUE(guitest::ShowAndWait(host));
+  auto& board = sheet.BoardWnd().Board();
+  // The large-text tool, then a click on the board opens the dialog with "Large Text".
+  guitest::MouseClick(host, Point(26, 6 + 41 + 6 + 20));
+  Pump();
+  ASSERT_EQ(board.GetTool(), FavoriteBoard::kLargeText);
+  std::string shown;
+  guitest::DriveNextModalDialog([&](Dialog& dlg) {
+    EXPECT_EQ(dlg.GetWindowText(), "Enter Text");
+    Window* edit = dlg.GetControl(1001);
+    ASSERT_NE(edit, nullptr);
+    shown = edit->GetWindowText();
+    Pump(30);
+    EXPECT_TRUE(test::WindowMatchesGolden(dlg, "browsers_favorite_text", {40, 0.03}));
+    edit->SetFocus();
+    guitest::KeyClick(*edit, vk::kEnd);
+    guitest::KeyClick(*edit, vk::kBack);
+    guitest::KeyClick(*edit, vk::kBack);
+    guitest::KeyClick(*edit, vk::kBack);
+    guitest::KeyClick(*edit, vk::kBack);
+    guitest::TypeText(*edit, "Dusk");
+    guitest::ClickControl(dlg, IDOK);
+  });
+  guitest::MouseClick(host, OnBoard(200, 150));
+  Pump();
+  EXPECT_EQ(shown, "Large Text");
+  ASSERT_EQ(board.Page().size(), 1u);
+  EXPECT_EQ(board.Page()[0]->m_sTextOrPath, "Large Dusk");
+  EXPECT_EQ(board.GetTool(), FavoriteBoard::kArrow);
+  // Cancelled, a new text item goes again.
+  guitest::MouseClick(host, Point(26, 6 + 41 + 6 + 41 + 20));
+  Pump();
+  guitest::DriveNextModalDialog([](Dialog& dlg) { guitest::ClickControl(dlg, IDCANCEL); });
+  guitest::MouseClick(host, OnBoard(200, 250));
+  Pump();
+  EXPECT_EQ(board.Page().size(), 1u);
+}
+
 // The item menu of a rectangle and a text on the board, chosen with the right button.
 struct MenuBoard {
   SheetFile f;
