@@ -908,6 +908,7 @@ void CMultipleSelectorBrowser::OnPaint(Dc& dc) {
 CMultipleSelBrowserPath::CMultipleSelBrowserPath() {
   m_strHome = GetHomeFolder().string();
   m_strPictures = PicturesFolder();
+  m_volumes = browser::ListVolumes();
 }
 
 bool CMultipleSelBrowserPath::CreateInRect(const Rect& r, Window* parent) {
@@ -919,7 +920,7 @@ bool CMultipleSelBrowserPath::CreateInRect(const Rect& r, Window* parent) {
 }
 
 int CMultipleSelBrowserPath::Depth(const std::string& entry) const {
-  if (entry.empty() || entry[0] != '/') return 0;
+  if (entry.empty() || entry[0] != '/') return 0;  // places and volumes
   return std::max(0, int(std::count(entry.begin(), entry.end(), '/')) - int(std::count(m_strTop.begin(), m_strTop.end(), '/')));
 }
 
@@ -928,6 +929,7 @@ std::string CMultipleSelBrowserPath::PathOf(int row) const {
   const std::string& e = m_entries[size_t(row)];
   if (e == "Home") return m_strHome;
   if (e == "Pictures") return m_strPictures;
+  if (e.starts_with(kVolumeMark)) return e.substr(1);
   return e;
 }
 
@@ -947,6 +949,8 @@ void CMultipleSelBrowserPath::BuildList(const std::string& pathIn) {
   if (!m_strHome.empty()) m_entries.push_back("Home");
   if (!m_strPictures.empty()) m_entries.push_back("Pictures");
   m_entries.push_back(m_strTop);
+  // The volumes stand where the drives would: one row each, which opens it.
+  for (auto& v : m_volumes) m_entries.push_back(kVolumeMark + browser::WithSlash(v));
   if (!path.empty()) ExpandPath(path);
 }
 
@@ -1130,7 +1134,7 @@ void CMultipleSelBrowserPath::OnPaint(Dc& dc) {
     const int ix = 10 * depth + 4, iy = top + 3;
     const bool place = e == "Home" || e == "Pictures";
     const bool fav = m_pBrowser && m_pBrowser->IsFavoriteFolder(e);
-    if (e == m_strTop) {
+    if (e == m_strTop || e.starts_with(kVolumeMark)) {
       dc.FillSolidRect(Rect(ix, iy + 2, ix + 16, iy + 9), RGB(150, 150, 156));
       dc.FillSolidRect(Rect(ix + 12, iy + 5, ix + 14, iy + 7), RGB(80, 200, 90));
     } else {

@@ -194,6 +194,9 @@ class CMultipleSelBrowserPath : public Window {
   // top of the tree ("/" unless set).
   void SetPlaces(std::string home, std::string pictures) { m_strHome = std::move(home), m_strPictures = std::move(pictures); }
   void SetTopFolder(const std::string& top) { m_strTop = browser::WithSlash(top); }
+  // The volume rows after the top (a volume's entry is kVolumeMark + its folder).
+  static constexpr const char* kVolumeMark = "@";
+  void SetVolumes(std::vector<std::string> volumes) { m_volumes = std::move(volumes); }
   const std::vector<std::string>& Entries() const { return m_entries; }
   int GetSelection() const { return m_nSel; }
   // The folder a row opens ("Home" and "Pictures" resolve to their folders).
@@ -217,6 +220,7 @@ class CMultipleSelBrowserPath : public Window {
   CMultipleSelectorBrowser* m_pBrowser = nullptr;
   std::vector<std::string> m_entries;
   std::string m_strHome, m_strPictures;
+  std::vector<std::string> m_volumes;
   std::string m_strTop = "/";
   int m_nSel = -1, m_nHover = -1, m_nOffset = 0, m_nMinOffset = 10;
   bool m_bUnfolded = true, m_bPressed = false;

@@ -374,6 +374,34 @@ TEST(ImageBrowser, ListsThatCannotBeSavedAreKeptAndTheUserIsTold) {
   EXPECT_EQ(grid.Lists().favorites, (std::vector<std::string>{dir.path.string()}));
 }
 
+TEST(ImageBrowser, AVolumeRowOfTheFolderBarOpensTheVolume) {
+  PhotoFolder folder(4, 0);
+  TempDir lists("lists");
+  const fs::path volume = folder.dir.path / "alpha";
+  Host host({800, 400});
+  CBrowserDlg dlg(lists.path);
+  dlg.Bar().SetTopFolder(folder.Folder());
+  dlg.Bar().SetVolumes({volume.string()});
+  Profile::App().WriteProfileString("browser", "init", folder.Folder());
+  ASSERT_TRUE(dlg.CreateOver(&host, Rect(0, 0, 800, 400)));
+  ASSERT_TRUE(guitest::ShowAndWait(host));
+  auto& bar = dlg.Bar();
+  const auto& rows = bar.Entries();
+  const auto at = std::find(rows.begin(), rows.end(), std::string(CMultipleSelBrowserPath::kVolumeMark) + volume.string() + "/");
+  ASSERT_NE(at, rows.end());
+  const int row = int(at - rows.begin());
+  EXPECT_EQ(bar.PathOf(row), volume.string() + "/");
+  bar.EnsureSelVisible();
+  Point p(-1, -1);
+  for (int y = 0; y < 374 && p.x < 0; ++y)
+    if (bar.HitTest(Point(40, y)) == row) p = Point(40, 26 + y + 8);
+  ASSERT_GE(p.x, 0);
+  guitest::MouseClick(host, p);
+  ASSERT_TRUE(PumpUntil([&] { return dlg.Grid().CurrentFolder() == volume.string() + "/"; }));
+  // The selection then stands on the folder's row in the tree.
+  EXPECT_EQ(bar.Entries()[size_t(bar.GetSelection())], volume.string() + "/");
+}
+
 TEST(ImageBrowserLook, BrowserWindowMatchesItsGoldenImage) {
   // Fixed names, so the rendering shows the same text on every run.
   TempDir root("browser-look", true);
@@ -390,6 +418,7 @@ TEST(ImageBrowserLook, BrowserWindowMatchesItsGoldenImage) {
   CBrowserDlg dlg(lists.path);
   dlg.Bar().SetPlaces("/home/user", "/home/user/Pictures");
   dlg.Bar().SetTopFolder(root.path.string());
+  dlg.Bar().SetVolumes({"/media/user/HOLIDAY"});
   Profile::App().WriteProfileString("browser", "init", folder.Folder());
   Profile::App().WriteProfileInt("browser", "offset", 0);
   ASSERT_TRUE(dlg.CreateOver(&host, Rect(0, 0, 760, 420)));
