@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <cmath>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <system_error>
 
 #include "platform/core/archive.h"
@@ -99,6 +102,55 @@ FolderListing ListFolder(const std::string& folder, const std::string& filter) {
   return out;
 }
 
+std::vector<std::string> ParseVolumeMounts(std::string_view text) {
+  std::vector<std::string> out;
+  // Fields are blank separated; blanks and the like inside a path are octal escapes.
+  auto unescape = [](std::string_view f) {
+    std::string r;
+    for (size_t i = 0; i < f.size(); ++i) {
+      const auto oct = [&](size_t k) { return f[k] >= '0' && f[k] <= '7'; };
+      if (f[i] == '\\' && i + 3 < f.size() && oct(i + 1) && oct(i + 2) && oct(i + 3)) {
+        r += char((f[i + 1] - '0') * 64 + (f[i + 2] - '0') * 8 + (f[i + 3] - '0'));
+        i += 3;
+      } else {
+        r += f[i];
+      }
+    }
+    return r;
+  };
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    const std::string_view line = text.substr(start, end - start);
+    start = end + 1;
+    const size_t a = line.find(' ');
+    if (a == std::string_view::npos) continue;
+    const size_t b = line.find(' ', a + 1);
+    const std::string point = unescape(line.substr(a + 1, b == std::string_view::npos ? std::string_view::npos : b - a - 1));
+    const int slashes = int(std::count(point.begin(), point.end(), '/'));
+    const bool wanted = (point.starts_with("/media/") && slashes == 3) || (point.starts_with("/run/media/") && slashes == 4) ||
+                        (point.starts_with("/mnt/") && slashes == 2);
+    if (!wanted || point.back() == '/' || point.find("/.") != std::string::npos) continue;
+    if (std::find(out.begin(), out.end(), point) == out.end()) out.push_back(point);
+  }
+  return out;
+}
+
+std::vector<std::string> ListVolumes() {
+  std::vector<std::string> out;
+  // The table's size shows as 0, so it is read as a stream.
+  std::ifstream in("/proc/self/mounts");
+  if (!in) return out;
+  std::ostringstream text;
+  text << in.rdbuf();
+  for (auto& v : ParseVolumeMounts(text.str())) {
+    std::error_code ec;
+    if (fs::is_directory(v, ec)) out.push_back(v);
+  }
+  return out;
+}
+
 namespace {
 void Line(CISImageEx& im, int x0, int y0, int x1, int y1, uint8_t v) {
   const int w = int(im.m_nWidth), h = int(im.m_nHeight);
@@ -143,7 +195,106 @@ fs::path DefaultThumbnailCacheFolder() {
   return GetHomeFolder() / ".cache" / "wylvora" / "browser-thumbnails";
 }
 
+CoverageMask MakePreviewBadge() {
+  // A magnifying glass: a ring and a handle towards the lower right, soft edged.
+  CoverageMask b;
+  b.width = b.height = 20;
+  b.m.assign(size_t(b.width) * size_t(b.height), 0);
+  auto segment = [](double px, double py, double ax, double ay, double bx, double by) {
+    const double dx = bx - ax, dy = by - ay;
+    const double t = std::clamp(((px - ax) * dx + (py - ay) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
+    return std::hypot(px - (ax + t * dx), py - (ay + t * dy));
+  };
+  for (int y = 0; y < b.height; ++y)
+    for (int x = 0; x < b.width; ++x) {
+      const double px = x + 0.5, py = y + 0.5;
+      const double ring = std::abs(std::hypot(px - 8.0, py - 8.0) - 5.5) - 1.2;
+      const double handle = segment(px, py, 12.2, 12.2, 17.5, 17.5) - 1.8;
+      const double d = std::min(ring, handle);
+      const double glass = std::hypot(px - 8.0, py - 8.0) < 4.6 ? 0.25 : 0.0;
+      const double a = std::max(std::clamp(0.5 - d, 0.0, 1.0), glass);
+      b.m[size_t(y) * size_t(b.width) + size_t(x)] = uint8_t(std::lround(a * 255));
+    }
+  return b;
+}
+
+Rect StampPreviewBadge(CISImageEx& thumb, const CoverageMask& badge) {
+  if (!thumb.HasImage() || badge.IsEmpty() || (thumb.m_nBits != 24 && thumb.m_nBits != 32)) return {};
+  const int w = int(thumb.m_nWidth), h = int(thumb.m_nHeight), bpp = int(thumb.m_nBits / 8);
+  const int left = w - badge.width - 4, top = 4;
+  auto each = [&](auto&& f) {
+    for (int by = 0; by < badge.height; ++by) {
+      const int y = top + by;
+      if (y < 0 || y >= h) continue;
+      uint8_t* row = thumb.GetPixels() + size_t(y) * thumb.GetRowBytes();
+      for (int bx = 0; bx < badge.width; ++bx) {
+        const int x = left + bx;
+        const int m = badge.m[size_t(by) * size_t(badge.width) + size_t(bx)];
+        if (x < 0 || x >= w || m <= 1) continue;
+        f(row + size_t(x) * size_t(bpp), m);
+      }
+    }
+  };
+  int64_t sum = 0, count = 0;
+  each([&](uint8_t* p, int) { sum += (p[0] + p[1] + p[2]) / 3, ++count; });
+  const int mean = int(sum / std::max<int64_t>(1, count));
+  const int v = mean <= 160 ? 255 : 64;
+  each([&](uint8_t* p, int m) {
+    for (int c = 0; c < 3; ++c) p[c] = uint8_t((v * m + p[c] * (255 - m)) >> 8);
+  });
+  return Rect(w - badge.width - 4, 4, w - 4, badge.height + 4);
+}
+
+void TintPlaceholderPixel(uint8_t& r, uint8_t& g, uint8_t& b) {
+  r = uint8_t(std::min(255, int(r / 2.6 + 16)));
+  g = uint8_t(std::min(255, int(g / 1.9 + 16)));
+  b = uint8_t(std::min(255, int(b / 1.5 + 16)));
+}
+
 }  // namespace browser
+
+// ---- bottom-bar animations ----------------------------------------------------------------------
+
+bool BrowserTabAnimation::StartFlash(int tab) {
+  flashedTab = tab;
+  if (flashCount > 0) return false;
+  flashCount = 10;
+  return true;
+}
+
+int BrowserTabAnimation::Step() {
+  flyCount = int(flyCount / 1.15);
+  int removeNow = -1;
+  if (removedTab >= 0) {
+    if (dropCount > 0) --dropCount;
+    if (dropCount == 0) {
+      removeNow = removedTab;
+      removedTab = -1;
+    }
+  }
+  if (flashCount > 0) --flashCount;
+  if (flashCount == 0) flashedTab = -1;
+  return removeNow;
+}
+
+int BrowserTabAnimation::Period() const {
+  if (flashCount > 0) return 200;
+  if (flyCount > 0 || (removedTab >= 0 && dropCount >= 0)) return 35;
+  return 0;
+}
+
+Rect BrowserTabAnimation::FlyingTab(const Rect& resting, int clientHeight) const {
+  const double x = clientHeight > 0 ? std::min(1.0, double(flyCount) / clientHeight) : 0.0;
+  const int left = int(flyStart.x * x * x + (1 - x * x) * resting.left);
+  const int bottom = int(flyStart.y * x + (1 - x) * resting.bottom);
+  return Rect(left, bottom - 16, left + int((1 - x) * 78 + x * 200), bottom);
+}
+
+int BrowserTabAnimation::StarIcon(int tab, bool hoveredOnStarBox) const {
+  if (hoveredOnStarBox) return 2;
+  if (tab == flashedTab && flashCount > 0) return flashCount % 2 == 1 ? 2 : 1;
+  return 1;
+}
 
 // ---- disk cache -------------------------------------------------------------------------------
 
@@ -172,7 +323,88 @@ bool BrowserThumbnailCache::Find(const std::string& key, CISImageEx& out) const 
   const fs::path file = m_folder / (key + ".png");
   std::error_code ec;
   if (!fs::is_regular_file(file, ec)) return false;
-  return out.LoadFile(file, 6) == kISOk && out.HasImage();
+  if (out.LoadFile(file, 6) != kISOk || !out.HasImage()) return false;
+  // The change time tells the pruning when a thumbnail was last used; it is
+  // brought forward at most once a day.
+  const auto now = fs::file_time_type::clock::now();
+  const auto when = fs::last_write_time(file, ec);
+  if (!ec && now - when > std::chrono::hours(24)) fs::last_write_time(file, now, ec);
+  return true;
+}
+
+bool BrowserThumbnailCache::IsCacheFileName(const std::string& name, bool* temporary) {
+  // "<16 hex>-<hex>.png", or "<16 hex>-<hex>.tmp<digits>.png" while being stored.
+  auto hex = [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); };
+  if (temporary) *temporary = false;
+  if (name.size() < 16 + 2 + 4 || !name.ends_with(".png")) return false;
+  for (int i = 0; i < 16; ++i)
+    if (!hex(name[size_t(i)])) return false;
+  if (name[16] != '-') return false;
+  size_t i = 17;
+  while (i < name.size() && hex(name[i])) ++i;
+  if (i == 17) return false;
+  const std::string rest = name.substr(i);
+  if (rest == ".png") return true;
+  if (!rest.starts_with(".tmp") || rest.size() <= 4 + 4) return false;
+  for (size_t k = 4; k < rest.size() - 4; ++k)
+    if (rest[k] < '0' || rest[k] > '9') return false;
+  if (temporary) *temporary = true;
+  return true;
+}
+
+int BrowserThumbnailCache::Prune(uint64_t maxBytes, std::chrono::seconds maxAge) const {
+  if (m_folder.empty()) return 0;
+  std::error_code ec;
+  // A folder that is a link, or no folder, is left alone.
+  if (!fs::is_directory(fs::symlink_status(m_folder, ec))) return 0;
+  struct Entry {
+    fs::path path;
+    fs::file_time_type when;
+    uint64_t size;
+  };
+  std::vector<Entry> entries;
+  const auto now = fs::file_time_type::clock::now();
+  int removed = 0;
+  auto remove = [&](const fs::path& p) {
+    std::error_code e2;
+    if (fs::remove(p, e2)) ++removed;
+  };
+  fs::directory_iterator it(m_folder, fs::directory_options::skip_permission_denied, ec);
+  if (ec) return 0;
+  for (const fs::directory_iterator end; it != end; it.increment(ec)) {
+    if (ec) break;
+    std::error_code e2;
+    const fs::file_status st = it->symlink_status(e2);
+    if (e2 || !fs::is_regular_file(st)) continue;
+    bool temporary = false;
+    if (!IsCacheFileName(it->path().filename().string(), &temporary)) continue;
+    const auto when = fs::last_write_time(it->path(), e2);
+    if (e2) continue;
+    if (temporary) {
+      if (now - when > std::chrono::hours(1)) remove(it->path());
+      continue;
+    }
+    const auto size = fs::file_size(it->path(), e2);
+    if (e2) continue;
+    if (now - when > maxAge) {
+      remove(it->path());
+      continue;
+    }
+    entries.push_back({it->path(), when, size});
+  }
+  uint64_t total = 0;
+  for (auto& e : entries) total += e.size;
+  if (total <= maxBytes) return removed;
+  std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.when < b.when; });
+  for (auto& e : entries) {
+    if (total <= maxBytes) break;
+    std::error_code e2;
+    if (fs::remove(e.path, e2)) {
+      ++removed;
+      total -= e.size;
+    }
+  }
+  return removed;
 }
 
 bool BrowserThumbnailCache::Store(const std::string& key, const CISImageEx& image) const {
@@ -349,7 +581,18 @@ void BrowserThumbnails::Start(int threads, std::function<void()> arrived) {
     o.catch_exceptions = true;
     auto t = std::make_unique<WorkerThread>(o);
     WorkerThread* raw = t.get();
-    t->Start([this, raw] { Body(raw); });
+    t->Start([this, raw, i] {
+      // The first decoder keeps the disk cache in its bounds before it starts.
+      if (i == 0) {
+        std::shared_ptr<BrowserThumbnailCache> cache;
+        {
+          std::lock_guard g(m_lock);
+          cache = m_cache;
+        }
+        if (cache) cache->Prune();
+      }
+      Body(raw);
+    });
     m_threads.push_back(std::move(t));
   }
 }

@@ -10,7 +10,9 @@
 // followed by "..".
 #pragma once
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
@@ -21,6 +23,7 @@
 #include <vector>
 
 #include "imaging/is_image_ex.h"
+#include "platform/core/geometry.h"
 
 namespace wyl {
 
@@ -55,6 +58,14 @@ std::string ReduceUpPath(std::string path);
 // an up-entry), a file's name with its extension.
 std::string ItemLabel(const CBrowserItem& item);
 
+// The mounted volumes a user plugs in or mounts by hand, from the text of a
+// mounts table (/proc/self/mounts): mount points /media/<user>/<name>,
+// /run/media/<user>/<name> and /mnt/<name>, in table order, without repeats.
+// The system's own mounts are not listed.
+std::vector<std::string> ParseVolumeMounts(std::string_view mountsText);
+// The volumes of this system that exist as folders.
+std::vector<std::string> ListVolumes();
+
 // The failure tile: grey, both diagonals, "File Corrupted".
 void MakeFailureTile(CISImageEx& out, int width, int height);
 // Tones a 24-bit image sepia in place.
@@ -63,7 +74,53 @@ void ApplySepia(CISImageEx& im);
 // (XDG_CACHE_HOME, else ~/.cache)/wylvora/browser-thumbnails.
 std::filesystem::path DefaultThumbnailCacheFolder();
 
+// A picture given as coverage only (one byte a pixel, 0..255, rows top down).
+struct CoverageMask {
+  int width = 0, height = 0;
+  std::vector<uint8_t> m;
+  bool IsEmpty() const { return width <= 0 || height <= 0 || m.size() < size_t(width) * size_t(height); }
+};
+// The preview badge of a hovered thumbnail: a small magnifying glass.
+CoverageMask MakePreviewBadge();
+// Stamps the badge into a 24-bit thumbnail, its top-right corner 4 pixels
+// inside the thumbnail's: light on dark pictures, dark on light ones. Returns
+// the badge rectangle in thumbnail coordinates (empty when nothing is stamped).
+Rect StampPreviewBadge(CISImageEx& thumb, const CoverageMask& badge);
+// The placeholder's tint of one pixel (red, green, blue, in place).
+void TintPlaceholderPixel(uint8_t& r, uint8_t& g, uint8_t& b);
+
 }  // namespace browser
+
+// The animations of the bottom bar of favourite folders and the collection:
+// a new tab flies in from where it was added, a removed tab drops out in 16
+// steps before it goes, and adding a folder that is already a favourite
+// makes its tab's star blink. All run on the grid's timer 1.
+struct BrowserTabAnimation {
+  int flyCount = 0;  // remaining height of the flight, from the client height down to 0
+  Point flyStart;
+  int flyKind = 0;  // 0 the last favourite tab, 1 the "Collection" tab
+  int removedTab = -1, dropCount = 0;
+  int flashCount = 0, flashedTab = -1;
+
+  void StartFly(Point start, int kind, int clientHeight) { flyStart = start, flyKind = kind, flyCount = std::max(0, clientHeight); }
+  // True when a new flash began (the caller arms the timer at 100 ms).
+  bool StartFlash(int tab);
+  // The caller arms the timer at 200 ms.
+  void StartDrop(int tab) { removedTab = tab, dropCount = 16; }
+  // One timer step; the index of the favourite tab to remove now, else -1.
+  int Step();
+  // The period the paint arms the timer with: 200 while a flash runs, else 35
+  // while a tab flies or drops, else 0.
+  int Period() const;
+  bool IsRunning() const { return Period() > 0; }
+  // Where the flying tab is drawn, for its resting rectangle.
+  Rect FlyingTab(const Rect& resting, int clientHeight) const;
+  // How far the removed tab has slid down.
+  int DropShift(int tab) const { return tab == removedTab ? 16 - dropCount : 0; }
+  // Which star a favourite tab shows: 2 when hovered with the pointer on its
+  // star box or on the dark beat of its flash, else 1.
+  int StarIcon(int tab, bool hoveredOnStarBox) const;
+};
 
 // Thumbnails already made, kept as PNG files in a cache folder under a key
 // made from the photo's path, size and change time and the thumbnail's
@@ -78,6 +135,17 @@ class BrowserThumbnailCache {
   // Written to a temporary name and renamed into place.
   bool Store(const std::string& key, const CISImageEx& image) const;
   const std::filesystem::path& Folder() const { return m_folder; }
+
+  // Keeps the cache within `maxBytes` and `maxAge`: thumbnails not used for
+  // longer go first, then the least recently used ones until the rest fits;
+  // temporary files left by an interrupted store are removed after an hour.
+  // Only this cache's own files directly in its folder are touched (no links,
+  // no sub-folders). Returns how many files were removed.
+  static constexpr uint64_t kDefaultMaxBytes = 256ull << 20;
+  static constexpr int kDefaultMaxAgeDays = 90;
+  int Prune(uint64_t maxBytes = kDefaultMaxBytes, std::chrono::seconds maxAge = std::chrono::hours(24 * kDefaultMaxAgeDays)) const;
+  // Whether a file name is one the cache writes (a thumbnail or a temporary).
+  static bool IsCacheFileName(const std::string& name, bool* temporary = nullptr);
 
  private:
   std::filesystem::path m_folder;

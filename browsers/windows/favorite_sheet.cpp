@@ -7,6 +7,9 @@
 #include "platform/gui/dc.h"
 #include "platform/gui/font.h"
 #include "platform/gui/gui_defs.h"
+#include "platform/gui/message_box.h"
+#include "platform/gui/resources.h"
+#include "ui/my_color_dlg.h"
 
 namespace wyl {
 
@@ -16,6 +19,26 @@ constexpr Colorref kBg = RGB(37, 37, 38), kText = RGB(212, 212, 212), kRedFrame 
 
 void Frame(Dc& dc, Rect r, Colorref c, int n) {
   for (int i = 0; i < n; ++i, r.DeflateRect(1, 1)) dc.FrameRect(r, c);
+}
+
+// The mark of a preset that carries a settings snapshot: the program's small
+// document-list picture (magenta is transparent), else a drawn sheet with lines.
+void DrawSnapshotMark(Dc& dc, Point at) {
+  static const Bitmap icon = [] {
+    Bitmap b = Resources::LoadBitmap(285);
+    if (b.IsEmpty()) return b;
+    b = b.Copy(Rect(0, 0, std::min(16, b.Width()), std::min(16, b.Height())));
+    for (int y = 0; y < b.Height(); ++y)
+      for (int x = 0; x < b.Width(); ++x)
+        if ((b.GetPixel(x, y) & 0xFFFFFF) == 0xFF00FF) b.SetPixel(x, y, 0);
+    return b;
+  }();
+  if (!icon.IsEmpty()) return dc.DrawBitmap(icon, at, true);
+  const Rect page(at.x + 2, at.y + 1, at.x + 13, at.y + 15);
+  dc.FillSolidRect(page, RGB(236, 238, 242));
+  dc.FrameRect(page, RGB(40, 44, 52));
+  dc.FillSolidRect(Rect(page.right - 4, page.top, page.right, page.top + 4), RGB(150, 158, 170));
+  for (int k = 0; k < 3; ++k) dc.FillSolidRect(Rect(page.left + 2, page.top + 5 + 3 * k, page.right - 2, page.top + 6 + 3 * k), RGB(14, 99, 156));
 }
 
 struct MenuColor {
@@ -32,17 +55,20 @@ constexpr MenuColor kColors[] = {{32909, RGB(179, 202, 227)}, {32914, RGB(75, 12
 // ==== the text dialog ================================================================================
 
 CFavoriteText::CFavoriteText()
-    : Dialog(DialogTemplate{275, "Enter Text", Size(280, 95), "MS Sans Serif", 8, 0,
-                            {ControlTemplate(ControlKind::Edit, 1001, Rect(7, 7, 273, 68), "",
-                                             ws::kVisible | ws::kTabStop | ws::kMultiLine | ws::kWantReturn),
+    : CBlackDlg(DialogTemplate{275, "Enter Text", Size(280, 95), "MS Sans Serif", 8, 0,
+                            {ControlTemplate(ControlKind::Edit, 1001, Rect(7, 7, 273, 54), "",
+                                             ws::kVisible | ws::kTabStop | ws::kMultiLine | ws::kWantReturn | ws::kClientEdge),
                              ControlTemplate(ControlKind::PushButton, 1, Rect(162, 74, 214, 88), "OK",
                                              ws::kVisible | ws::kTabStop | ws::kDefaultButton),
                              ControlTemplate(ControlKind::PushButton, 2, Rect(221, 74, 273, 88), "Cancel",
-                                             ws::kVisible | ws::kTabStop)}}) {}
+                                             ws::kVisible | ws::kTabStop)}},
+                nullptr) {
+  ExcludeControl(1001);  // the text field keeps its place above the buttons
+}
 
 bool CFavoriteText::OnInitDialog() {
   BindText(1001, &m_sText);
-  return Dialog::OnInitDialog();
+  return CBlackDlg::OnInitDialog();
 }
 
 // ==== the board =======================================================================================
@@ -58,14 +84,61 @@ CFavoritesWnd::CFavoritesWnd(std::string filePath) : m_board(std::move(filePath)
 }
 
 CFavoritesWnd::~CFavoritesWnd() {
-  if (IsCreated()) m_board.Save();
+  if (IsCreated() && !m_bSaved) m_board.Save();
+}
+
+bool CFavoritesWnd::SaveAndReport() {
+  std::string error;
+  m_bSaved = true;
+  if (m_board.Save(&error)) return true;
+  MessageBox(this, "Favorite Sheet\nThe favorite sheet could not be saved to " + m_board.File().m_sFilePath + ".\n" + error,
+             {}, MB_OK | MB_ICONWARNING);
+  return false;
 }
 
 bool CFavoritesWnd::CreateIn(Window* parent, const Rect& r) {
   if (!Create(parent, r, kControlId)) return false;
+  m_VBar.m_bHorizontal = 0;
+  m_HBar.Create(this, Rect(), 1, {}, ws::kChild | ws::kVisible);
+  m_VBar.Create(this, Rect(), 2, {}, ws::kChild | ws::kVisible | ws::kVertical);
   m_board.Load();
-  ClampScroll();
+  UpdateScrollLimits();
   return true;
+}
+
+void CFavoritesWnd::UpdateScrollLimits() {
+  ClampScroll();
+  const Rect c = GetClientRect();
+  const int maxX = std::max(0, FavoriteBoard::kBoardSize - (c.Width() - kBar));
+  const int maxY = std::max(0, FavoriteBoard::kBoardSize - (c.Height() - kBar));
+  if (!m_HBar.IsCreated() || !m_VBar.IsCreated()) return;
+  m_VBar.MoveWindow(Rect(c.right - kBar, 0, c.right, std::max(0, c.bottom - kBar)), true);
+  m_HBar.MoveWindow(Rect(0, std::max(0, c.bottom - kBar), c.right, c.bottom), true);
+  m_HBar.SetScrollInfo(0, maxX, 0, m_nScrollX);
+  m_VBar.SetScrollInfo(0, maxY, 0, m_nScrollY);
+  m_HBar.EnableWindow(true);
+  m_VBar.EnableWindow(true);
+  m_HBar.Invalidate();
+  m_VBar.Invalidate();
+}
+
+void CFavoritesWnd::OnScroll(Orientation o, int code, int pos, Window* sender) {
+  ui::CBlackScrollBar& bar = o == Orientation::Horizontal ? m_HBar : m_VBar;
+  if (sender != &bar) return Window::OnScroll(o, code, pos, sender);
+  int p = bar.GetScrollPos();
+  switch (code) {
+    case SB_LINEUP: p -= 5; break;
+    case SB_LINEDOWN: p += 5; break;
+    case SB_PAGEUP: p -= 20; break;
+    case SB_PAGEDOWN: p += 20; break;
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK: p = pos; break;
+    default: return;
+  }
+  p = std::clamp(p, bar.GetScrollMin(), bar.GetScrollMax());
+  (o == Orientation::Horizontal ? m_nScrollX : m_nScrollY) = p;
+  bar.SetScrollPos(p);
+  Invalidate(false);
 }
 
 void CFavoritesWnd::AddPreset(const std::string& presetPath, const std::string& snapshotPath) {
@@ -75,8 +148,19 @@ void CFavoritesWnd::AddPreset(const std::string& presetPath, const std::string& 
   Invalidate();
 }
 
+void CFavoritesWnd::UpdateCursor() {
+  // The drawing tools aim with a thin cross; the arrow tool keeps the arrow.
+  const int tool = m_board.GetTool();
+  if (tool == m_nCursorTool) return;
+  m_nCursorTool = tool;
+  if (tool == FavoriteBoard::kArrow) return SetCursor(Cursor());
+  Cursor cross = Resources::LoadCursor(21822);
+  SetCursor(cross.IsStock(Cursor::Stock::Arrow) ? Cursor(Cursor::Stock::Cross) : cross);
+}
+
 void CFavoritesWnd::SetTool(int tool) {
   m_board.SetTool(tool);
+  UpdateCursor();
   if (GetParent()) GetParent()->Invalidate();
   Invalidate();
 }
@@ -98,12 +182,14 @@ void CFavoritesWnd::ClampScroll() {
 void CFavoritesWnd::ScrollTo(int x, int y) {
   m_nScrollX = x, m_nScrollY = y;
   ClampScroll();
+  if (m_HBar.IsCreated()) m_HBar.SetScrollPos(m_nScrollX);
+  if (m_VBar.IsCreated()) m_VBar.SetScrollPos(m_nScrollY);
   Invalidate();
 }
 
 void CFavoritesWnd::OnSize(int cx, int cy) {
   Window::OnSize(cx, cy);
-  ClampScroll();
+  UpdateScrollLimits();
 }
 
 bool CFavoritesWnd::OnMouseWheel(unsigned keys, int delta, Point) {
@@ -149,6 +235,7 @@ void CFavoritesWnd::OnLButtonUp(unsigned, Point pt) {
   ReleaseCapture();
   if (!m_board.m_bButtonDown) return;
   m_board.Release(ToBoard(pt));
+  UpdateCursor();
   if (GetParent()) GetParent()->Invalidate();
   Invalidate();
 }
@@ -163,18 +250,47 @@ void CFavoritesWnd::OnRButtonDown(unsigned, Point pt) {
   Invalidate();
 }
 
-void CFavoritesWnd::OnRButtonUp(unsigned, Point) {
+Menu CFavoritesWnd::ItemMenu() {
+  auto color = [](int id, const char* text) { return MenuItem(id, text); };
+  return Menu({MenuItem(kDeleteItem, "Delete Item"), MenuItem::Separator(),
+               MenuItem::Popup("Change Color",
+                               {color(32909, "Light"), color(32914, "Semi Light"), color(32912, "Semi Dark"),
+                                color(32908, "Dark"), MenuItem::Separator(), color(32910, "Red Dim"),
+                                color(32911, "Green Dim"), color(32913, "Yellow Dim"), MenuItem::Separator(),
+                                color(32915, "Red Bright"), color(32916, "Gren Bright"), color(32917, "Yellow Bright"),
+                                MenuItem::Separator(), MenuItem(kCustomColor, "Custom Color..."),
+                                MenuItem(kSetOutline, "Set Outline...")}),
+               MenuItem::Popup("Text Size", {MenuItem(kIncrease, "Increase"), MenuItem(kDecrease, "Decrease")})});
+}
+
+void CFavoritesWnd::OnRButtonUp(unsigned, Point pt) {
   if (!m_board.m_pSelected) return;
-  const int command = chooseMenuCommand ? chooseMenuCommand() : 0;
+  // The menu belongs to the sheet; its choice comes back without being sent.
+  Menu menu = ItemMenu();
+  const int command = m_fnTrackMenu ? m_fnTrackMenu(menu) : menu.TrackPopup(GetParent() ? GetParent() : this, ClientToScreen(pt));
   RunItemCommand(command);
 }
 
+bool CFavoritesWnd::PickColor(Colorref* c) {
+  if (m_fnPickColor) return m_fnPickColor(c);
+  ui::CMyColorDlg dlg(this);
+  dlg.SetColor(*c);
+  if (dlg.DoModal() != IDOK) return false;
+  *c = dlg.GetColor();
+  return true;
+}
+
 void CFavoritesWnd::RunItemCommand(int command) {
-  if (command == 32907) m_board.DeleteSelected();
+  if (command == kDeleteItem) m_board.DeleteSelected();
   for (const auto& mc : kColors)
     if (mc.id == command) m_board.SetColor(mc.c);
-  if (command == 32921) m_board.StepSize(1);
-  if (command == 32922) m_board.StepSize(-1);
+  if ((command == kCustomColor || command == kSetOutline) && m_board.m_pSelected) {
+    // Both start at the item's colour; the first sets colour and outline, the second the outline only.
+    Colorref c = m_board.m_pSelected->m_crColor;
+    if (PickColor(&c)) m_board.SetColor(c, command == kSetOutline);
+  }
+  if (command == kIncrease) m_board.StepSize(1);
+  if (command == kDecrease) m_board.StepSize(-1);
   m_board.m_bButtonDown = false;
   m_board.m_pSelected = nullptr;
   m_board.m_bMenuHighlight = false;
@@ -242,10 +358,7 @@ void CFavoritesWnd::DrawItems(Dc& dc) {
       if (it.m_Thumbnail.IsValid()) {
         qbdraw::Draw(it.m_Thumbnail, dc, r.left, r.top);
         t = r.top + it.m_Thumbnail.GetHeight();
-        if (!it.m_sSnapshotPath.empty()) {
-          dc.FillSolidRect(Rect(r.right - 11, r.top + 20, r.right - 3, r.top + 30), RGB(230, 230, 230));
-          dc.FrameRect(Rect(r.right - 11, r.top + 20, r.right - 3, r.top + 30), RGB(60, 60, 60));
-        }
+        if (!it.m_sSnapshotPath.empty()) DrawSnapshotMark(dc, Point(r.right - 11, r.top + 20));
       } else {
         dc.FrameRect(r, it.m_crColor);
       }
@@ -313,16 +426,6 @@ void CFavoritesWnd::OnPaint(Dc& dc) {
   }
   dc.SetBkMode(BkMode::Transparent);
   DrawItems(dc);
-  // The scroll bars: a thumb on a dark track at the right and the bottom.
-  const int maxX = std::max(1, W - (c.Width() - kBar)), maxY = std::max(1, H - (c.Height() - kBar));
-  const Rect vt(c.right - kBar, 0, c.right, c.bottom - kBar), ht(0, c.bottom - kBar, c.right - kBar, c.bottom);
-  dc.FillSolidRect(vt, RGB(45, 45, 48));
-  dc.FillSolidRect(ht, RGB(45, 45, 48));
-  dc.FillSolidRect(Rect(c.right - kBar, c.bottom - kBar, c.right, c.bottom), kBg);
-  const int vl = std::max(20, vt.Height() * (c.Height() - kBar) / H), hl = std::max(20, ht.Width() * (c.Width() - kBar) / W);
-  const int vy = (vt.Height() - vl) * m_nScrollY / maxY, hx = (ht.Width() - hl) * m_nScrollX / maxX;
-  CMultipleSelector::FillRoundedPill(dc, Rect(vt.left + 3, vy + 2, vt.right - 3, vy + vl - 2), RGB(90, 90, 90), RGB(90, 90, 90), false);
-  CMultipleSelector::FillRoundedPill(dc, Rect(hx + 2, ht.top + 3, hx + hl - 2, ht.bottom - 3), RGB(90, 90, 90), RGB(90, 90, 90), false);
   dc.FrameRect(c, RGB(21, 22, 26));
 }
 
@@ -330,20 +433,25 @@ void CFavoritesWnd::OnPaint(Dc& dc) {
 
 CFavoriteSheet::CFavoriteSheet(std::string filePath) : m_board(std::move(filePath)) {}
 
-CFavoriteSheet::~CFavoriteSheet() = default;
+CFavoriteSheet::~CFavoriteSheet() {
+  // Written while the whole sheet still stands, so a failure can be told.
+  if (m_board.IsCreated()) m_board.SaveAndReport();
+}
 
 bool CFavoriteSheet::ShowOver(Window* view) {
   const Rect r = view->GetClientRect();
   if (!Create(view, r, 0, "Favorite Sheet")) return false;
   SetBackgroundColor(kBg);
-  const struct { int id; const char* text; const char* tip; } tools[5] = {
-      {kToolArrow, "\xe2\x86\x96", "Select and move"}, {kToolLargeText, "T", "Large text"},
-      {kToolSmallText, "t", "Small text"},             {kToolRect, "\xe2\x96\xa0", "Filled rectangle"},
-      {kToolOutline, "\xe2\x96\xa1", "Outlined rectangle"}};
+  const struct { int id; const char* icon; const char* tip; } tools[5] = {
+      {kToolArrow, "mask_arrow", "Select and move"}, {kToolLargeText, "mask_text_large", "Large text"},
+      {kToolSmallText, "mask_text", "Small text"},   {kToolRect, "mask_rect", "Filled rectangle"},
+      {kToolOutline, "mask_rect_outline", "Outlined rectangle"}};
   int y = 6;
   for (int i = 0; i < 5; ++i) {
     if (i == 1 || i == 3) y += 6;
-    m_tools[i].Create(this, Rect(6, y, 6 + 40, y + 40), tools[i].id, tools[i].text);
+    m_tools[i].Create(this, Rect(6, y, 6 + 40, y + 40), tools[i].id, "");
+    m_tools[i].SetRaised(true);
+    m_tools[i].SetIcon(tools[i].icon, false);
     m_tools[i].SetToolTip(tools[i].tip);
     y += 41;
   }
@@ -413,13 +521,6 @@ void CFavoriteSheet::OnPaint(Dc& dc) {
   dc.FillSolidRect(c, kBg);
   dc.FillSolidRect(Rect(0, 0, kToolWidth, c.bottom), RGB(45, 45, 48));
   dc.FillSolidRect(Rect(kToolWidth - 1, 0, kToolWidth, c.bottom), RGB(60, 60, 60));
-  // The current tool: an accent beside its button.
-  const int codes[5] = {0, 1, 2, 3, 5};
-  for (int i = 0; i < 5; ++i)
-    if (codes[i] == m_board.Board().GetTool() && m_tools[i].IsCreated()) {
-      const Rect r = m_tools[i].GetRectInParent();
-      dc.FillSolidRect(Rect(1, r.top + 2, 4, r.bottom - 2), RGB(230, 160, 60));
-    }
 }
 
 }  // namespace wyl

@@ -11,6 +11,8 @@
 #include "platform/gui/bitmap.h"
 #include "platform/gui/dc.h"
 #include "platform/gui/gui_defs.h"
+#include "platform/gui/message_box.h"
+#include "platform/gui/resources.h"
 
 namespace wyl {
 
@@ -30,6 +32,88 @@ std::string PicturesFolder() {
 
 void Pill(Dc& dc, const Rect& r, Colorref c) {
   CMultipleSelector::FillRoundedPill(dc, r, c, c, false);
+}
+
+// A picture of the program's folder (or, installed, of its stock content).
+Bitmap ProgramPicture(const char* name) {
+  Bitmap b;
+  for (const fs::path& dir : {GetProgramFolder(), GetStockContentFolder()}) {
+    std::error_code ec;
+    if (fs::is_regular_file(dir / name, ec) && b.Load(dir / name)) break;
+  }
+  return b;
+}
+
+// A picture without transparency of its own shows its background (the colour
+// of its top-left pixel) as transparent.
+Bitmap KeyedOut(Bitmap b) {
+  if (b.IsEmpty()) return b;
+  for (int y = 0; y < b.Height(); ++y)
+    for (int x = 0; x < b.Width(); ++x)
+      if ((b.GetPixel(x, y) >> 24) != 0xFF) return b;
+  const uint32_t key = b.GetPixel(0, 0);
+  for (int y = 0; y < b.Height(); ++y)
+    for (int x = 0; x < b.Width(); ++x)
+      if (b.GetPixel(x, y) == key) b.SetPixel(x, y, 0);
+  return b;
+}
+
+// At most `side` pixels high, in proportion.
+Bitmap AtMost(Bitmap b, int side) {
+  if (b.IsEmpty() || b.Height() <= side) return b;
+  return b.Scaled(std::max(1, b.Width() * side / b.Height()), side);
+}
+
+// The pictures every browser shares: the two star states of the favourite
+// tabs and the folder bar, the placeholder of a thumbnail still loading and
+// the preview badge of the hovered thumbnail.
+struct BrowserPictures {
+  Bitmap star1, star2;
+  Bitmap placeholder;
+  browser::CoverageMask badge;
+  BrowserPictures() {
+    star1 = AtMost(ProgramPicture("star1.cme"), 16);
+    star2 = AtMost(ProgramPicture("star2.cme"), 16);
+    // The placeholder: the program's picture when it has one, else a small
+    // landscape sign; either way toned down to the grid's darkness.
+    placeholder = Resources::LoadBitmap(287);
+    if (placeholder.IsEmpty()) {
+      placeholder.Create(36, 26);
+      placeholder.Fill(0xFF707478);
+      for (int y = 2; y < 24; ++y)
+        for (int x = 2; x < 34; ++x) {
+          const bool hill = y > 16 - std::abs(x - 12) / 2 || y > 19 - std::abs(x - 26) / 3;
+          const bool sun = (x - 26) * (x - 26) + (y - 8) * (y - 8) < 12;
+          placeholder.SetPixel(x, y, hill ? 0xFF8A9A7C : sun ? 0xFFC8C0A0 : 0xFF9AA8B8);
+        }
+    }
+    for (int y = 0; y < placeholder.Height(); ++y) {
+      uint8_t* p = placeholder.Row(y);
+      for (int x = 0; x < placeholder.Width(); ++x, p += 4) browser::TintPlaceholderPixel(p[2], p[1], p[0]);
+    }
+    // The badge: the program's picture (its first byte a pixel is the
+    // coverage) when it has one, else the drawn magnifying glass.
+    const Bitmap b = Resources::LoadBitmap(314);
+    if (!b.IsEmpty()) {
+      badge.width = b.Width(), badge.height = b.Height();
+      badge.m.resize(size_t(badge.width) * size_t(badge.height));
+      for (int y = 0; y < badge.height; ++y)
+        for (int x = 0; x < badge.width; ++x) badge.m[size_t(y) * size_t(badge.width) + size_t(x)] = b.Row(y)[x * 4];
+    } else {
+      badge = browser::MakePreviewBadge();
+    }
+  }
+};
+
+// The grab cursor of the grid and the folder bar while they are dragged.
+Cursor DragCursor() {
+  Cursor c = Resources::LoadCursor(0x5531);
+  return c.IsStock(Cursor::Stock::Arrow) ? Cursor(Cursor::Stock::SizeAll) : c;
+}
+
+const BrowserPictures& Pictures() {
+  static const BrowserPictures p;
+  return p;
 }
 
 }  // namespace
@@ -61,7 +145,18 @@ int CMultipleSelectorBrowser::CellHeight() const { return int(CellWidth() * m_fC
 
 void CMultipleSelectorBrowser::Initialize(int threads) {
   const int cw = CellWidth();
-  m_thumbs.SetThumbnailSize(cw - 10, int(cw * m_fCellRatio) - 20);
+  const int tw = cw - 10, th = int(cw * m_fCellRatio) - 20;
+  m_thumbs.SetThumbnailSize(tw, th);
+  // The folder pictures, fitted into the thumbnail size in proportion.
+  m_folderIcon = KeyedOut(ProgramPicture("folder_b.cme"));
+  m_upFolderIcon = KeyedOut(ProgramPicture("folder_c.cme"));
+  if (!m_folderIcon.IsEmpty() && tw > 0 && th > 0) {
+    int w = tw, h = w * m_folderIcon.Height() / std::max(1, m_folderIcon.Width());
+    if (h > th) h = th, w = h * m_folderIcon.Width() / std::max(1, m_folderIcon.Height());
+    w = std::max(1, w), h = std::max(1, h);
+    m_folderIcon = m_folderIcon.Scaled(w, h);
+    if (!m_upFolderIcon.IsEmpty()) m_upFolderIcon = m_upFolderIcon.Scaled(w, h);
+  }
   if (!m_thumbs.IsRunning()) {
     const NativeHandle self = m_self;
     m_thumbs.Start(threads, [this, self] {
@@ -94,6 +189,8 @@ void CMultipleSelectorBrowser::ListRoot(bool withPlaces) {
     if (!m_strPictures.empty()) m_items.push_back({m_strPictures, true});
   }
   m_items.push_back({"/", true});
+  // Then what stands for the drives: the volumes plugged in or mounted by hand.
+  for (auto& v : browser::ListVolumes()) m_items.push_back({v, true});
 }
 
 void CMultipleSelectorBrowser::SetFolder(const std::string& pathIn, bool updateBar) {
@@ -158,10 +255,21 @@ void CMultipleSelectorBrowser::GetSelectedFiles(std::vector<std::string>& out) c
 
 // ---- the user's lists ---------------------------------------------------------------------------
 
-void CMultipleSelectorBrowser::AddFavoriteFolder(const std::string& path) {
-  if (path.empty() || m_lists.IsFavorite(path)) return;
+void CMultipleSelectorBrowser::AddFavoriteFolder(const std::string& path, Point screen) {
+  if (path.empty()) return;
+  const auto it = std::find(m_lists.favorites.begin(), m_lists.favorites.end(), path);
+  if (it != m_lists.favorites.end()) {
+    // Already there: its tab's star blinks.
+    if (m_anim.StartFlash(int(it - m_lists.favorites.begin())) && IsCreated()) SetTimer(kSpringTimer, 100);
+    Invalidate();
+    return;
+  }
   m_lists.favorites.push_back(path);
-  m_lists.StoreFavorites();
+  if (IsCreated()) {
+    const Point start = screen.x < 0 && screen.y < 0 ? Point(0, 0) : ScreenToClient(screen);
+    m_anim.StartFly(start, 0, GetClientRect().Height());
+  }
+  Stored(m_lists.StoreFavorites(), m_lists.FavoritesFile());
   Invalidate();
 }
 
@@ -169,10 +277,10 @@ bool CMultipleSelectorBrowser::BeginRemoveFavoriteTab(Point pt) {
   const Rect c = GetClientRect();
   if (pt.y <= c.bottom - 16) return false;
   const int tab = pt.x / 80;
-  if (tab < 0 || tab >= int(m_lists.favorites.size())) return false;
-  m_lists.favorites.erase(m_lists.favorites.begin() + tab);
-  m_lists.StoreFavorites();
-  m_nHoverTab = -1;
+  if (pt.x < 0 || tab >= int(m_lists.favorites.size())) return false;
+  // The tab drops out of the bar in 16 steps and goes at the last one.
+  m_anim.StartDrop(tab);
+  SetTimer(kSpringTimer, 200);
   Invalidate();
   return true;
 }
@@ -203,6 +311,12 @@ void CMultipleSelectorBrowser::LeaveCollectionView() {
   Invalidate();
 }
 
+void CMultipleSelectorBrowser::Stored(bool ok, const fs::path& file) {
+  // The list stays as it is in memory; the user learns that the file is behind.
+  if (ok || !IsCreated()) return;
+  MessageBox(this, "Image Browser\nThe list could not be saved to " + file.string() + ".", {}, MB_OK | MB_ICONWARNING);
+}
+
 int CMultipleSelectorBrowser::TabCount() const {
   return int(m_lists.favorites.size()) + (m_lists.collection.empty() ? 0 : 1);
 }
@@ -215,8 +329,10 @@ void CMultipleSelectorBrowser::ToggleCollection() {
   } else {
     m_bInCollection = true;
     m_lists.collection.push_back(m_strPreviewPath);
+    // The "Collection" tab flies in from the button.
+    m_anim.StartFly(m_rcCollect.TopLeft(), 1, GetClientRect().Height());
   }
-  m_lists.StoreCollection();
+  Stored(m_lists.StoreCollection(), m_lists.CollectionFile());
   if (m_bCollectionView) ShowCollection();
 }
 
@@ -278,6 +394,13 @@ void CMultipleSelectorBrowser::OnTimer(int id) {
   } else if (m_nOffset > 0) {
     m_nOffset = int(m_nOffset / 1.4);
     if (m_nOffset >= 1 && m_nOffset <= 4) m_nOffset = 0;
+  }
+  // The bottom bar's flight, drop and flash.
+  const int remove = m_anim.Step();
+  if (remove >= 0 && remove < int(m_lists.favorites.size())) {
+    m_lists.favorites.erase(m_lists.favorites.begin() + remove);
+    Stored(m_lists.StoreFavorites(), m_lists.FavoritesFile());
+    m_nHoverTab = -1;
   }
   Invalidate();
 }
@@ -344,6 +467,10 @@ void CMultipleSelectorBrowser::OnLButtonDown(unsigned, Point pt) {
     ApplyFilter();
     return;
   }
+  if (!m_rcStarBox.IsRectEmpty() && m_rcStarBox.PtInRect(pt)) {
+    BeginRemoveFavoriteTab(pt);
+    return;
+  }
   const Rect c = GetClientRect();
   if (TabCount() > 0 && pt.y > c.bottom - 16) {
     const int tab = pt.x / 80;
@@ -367,6 +494,11 @@ void CMultipleSelectorBrowser::OnLButtonDown(unsigned, Point pt) {
   } else {
     m_nCurIndex = m_nHover = HitTest(pt);
     m_bSearchSelected = true;
+    // A press on the badge of the hovered photo opens its preview.
+    if (!m_rcBadge.IsRectEmpty() && m_rcBadge.PtInRect(pt) && m_nHover >= 0 && m_nHover < int(m_items.size())) {
+      OpenPreview(m_nHover);
+      return;
+    }
   }
   m_bDragging = true;
   m_ptPress = m_ptLast = pt;
@@ -377,12 +509,14 @@ void CMultipleSelectorBrowser::OnLButtonDown(unsigned, Point pt) {
 void CMultipleSelectorBrowser::OnMouseMove(unsigned, Point pt) {
   if (m_preview.HasImage()) return;
   const Rect c = GetClientRect();
+  const bool onStar = !m_rcStarBox.IsRectEmpty() && m_rcStarBox.PtInRect(pt);
   if (!m_bDragging && TabCount() > 0 && pt.y > c.bottom - 16) {
     const int tab = pt.x / 80;
-    const int hover = tab < TabCount() ? tab : -1;
-    if (hover != m_nHoverTab) m_nHoverTab = hover, Invalidate();
+    const int hover = pt.x >= 0 && tab < TabCount() ? tab : -1;
+    if (hover != m_nHoverTab || onStar != m_bOnStarBox) m_nHoverTab = hover, m_bOnStarBox = onStar, Invalidate();
     if (hover >= 0) return;
-  } else if (m_nHoverTab != -1) {
+  } else if (m_nHoverTab != -1 || m_bOnStarBox) {
+    m_bOnStarBox = false;
     m_nHoverTab = -1;
     Invalidate();
   }
@@ -390,6 +524,7 @@ void CMultipleSelectorBrowser::OnMouseMove(unsigned, Point pt) {
     const int t = m_rcThumb.Height(), th = m_rcTrack.Height();
     if (th - t > 0) m_nOffset = std::clamp(int(double(m_nThumbGrab + pt.y - t / 2) / (th - t) * m_nMinOffset), m_nMinOffset, 0);
     m_ptLast.y = pt.y;
+    if (!m_bDragCursor) SetCursor(DragCursor()), m_bDragCursor = true;
     m_nCurIndex = -1;
     Invalidate();
     return;
@@ -398,6 +533,7 @@ void CMultipleSelectorBrowser::OnMouseMove(unsigned, Point pt) {
     if (std::abs(pt.y - m_ptPress.y) < 5 && m_nCurIndex >= 0) return;
     m_nOffset += pt.y - m_ptLast.y;
     m_ptLast.y = pt.y;
+    if (m_nCurIndex != -1 || !m_bDragCursor) SetCursor(DragCursor()), m_bDragCursor = true;
     m_nCurIndex = -1;
     Invalidate();
     return;
@@ -417,6 +553,7 @@ void CMultipleSelectorBrowser::OnMouseMove(unsigned, Point pt) {
 }
 
 void CMultipleSelectorBrowser::OnLButtonUp(unsigned, Point) {
+  if (m_bDragCursor) SetCursor(Cursor()), m_bDragCursor = false;
   m_bOnScrollBar = m_bThumbDrag = false;
   ReleaseCapture();
   m_bDragging = false;
@@ -526,7 +663,7 @@ void CMultipleSelectorBrowser::DrawFolderIcon(Dc& dc, const Rect& r, bool up) {
   }
 }
 
-void CMultipleSelectorBrowser::DrawThumbnail(Dc& dc, const Rect& cell, const std::string& path) {
+void CMultipleSelectorBrowser::DrawThumbnail(Dc& dc, const Rect& cell, const std::string& path, bool hovered) {
   Rect area(cell.left + 4, cell.top + 4, cell.right - 4, cell.bottom - 14);
   const int W = area.Width(), H = area.Height();
   Rect shrunk(cell.left + 5, cell.top + 5, cell.right - 5, cell.bottom - 15);
@@ -540,20 +677,23 @@ void CMultipleSelectorBrowser::DrawThumbnail(Dc& dc, const Rect& cell, const std
       const int l = area.left + (W - fw) / 2, t = area.top + (H - fh) / 2 + 1;
       im.StretchDraw(dc, Rect(l, t, l + fw, t + fh));
     } else {
-      im.Draw(dc, Point(area.left + (W - iw) / 2, area.top + (H - ih) / 2 + 1));
+      const Point at(area.left + (W - iw) / 2, area.top + (H - ih) / 2 + 1);
+      CISImageEx stamped;
+      if (hovered && stamped.Copy(im) == kISOk) {
+        // The hovered photo carries the badge that opens its preview.
+        const Rect b = browser::StampPreviewBadge(stamped, Pictures().badge);
+        if (!b.IsRectEmpty()) m_rcBadge = Rect(b.left + at.x, b.top + at.y, b.right + at.x, b.bottom + at.y);
+        stamped.Draw(dc, at);
+      } else {
+        im.Draw(dc, at);
+      }
     }
   });
   if (state == BrowserThumbnails::State::kLoaded) return;
   dc.FillSolidRect(shrunk, state == BrowserThumbnails::State::kPending ? RGB(30, 30, 30) : RGB(0, 0, 0));
-  if (state == BrowserThumbnails::State::kPending) {
-    // The placeholder: a small landscape sign in the middle.
-    const int cx = (shrunk.left + shrunk.right) / 2, cy = (shrunk.top + shrunk.bottom) / 2;
-    const Rect sign(cx - 14, cy - 10, cx + 14, cy + 10);
-    dc.FrameRect(sign, RGB(70, 70, 74));
-    dc.SelectPen(Pen(PenStyle::Solid, 1, RGB(70, 70, 74)));
-    dc.SelectBrush(Brush(RGB(70, 70, 74)));
-    dc.Polygon({Point(cx - 11, cy + 7), Point(cx - 3, cy - 3), Point(cx + 3, cy + 3), Point(cx + 6, cy), Point(cx + 11, cy + 7)});
-  }
+  const Bitmap& ph = Pictures().placeholder;
+  if (state == BrowserThumbnails::State::kPending && !ph.IsEmpty())
+    dc.DrawBitmap(ph, Point(shrunk.left + (shrunk.Width() - ph.Width()) / 2, shrunk.top + (shrunk.Height() - ph.Height()) / 2));
 }
 
 void CMultipleSelectorBrowser::DrawCell(Dc& dc, const Rect& cell, int index) {
@@ -565,8 +705,13 @@ void CMultipleSelectorBrowser::DrawCell(Dc& dc, const Rect& cell, int index) {
   const std::string label = browser::ItemLabel(item);
   dc.DrawText(label, Rect(cell.left + 2, cell.bottom - 13, cell.right - 2, cell.bottom),
               dt::kCenter | dt::kSingleLine | dt::kVCenter | dt::kEndEllipsis | dt::kNoPrefix);
-  if (item.folder) return DrawFolderIcon(dc, cell, label == "..");
-  DrawThumbnail(dc, cell, item.path);
+  if (item.folder) {
+    const Bitmap& icon = label == ".." ? m_upFolderIcon : m_folderIcon;
+    if (icon.IsEmpty()) return DrawFolderIcon(dc, cell, label == "..");
+    dc.DrawBitmap(icon, Point(cell.left + (cell.Width() - icon.Width()) / 2, cell.top + (cell.Height() - 10 - icon.Height()) / 2 + 1), true);
+    return;
+  }
+  DrawThumbnail(dc, cell, item.path, index == m_nHover);
   if (browser::IsCameraRawName(item.path)) {
     const Rect box(cell.left + 7, cell.top + 5, cell.left + 35, cell.top + 20);
     dc.FillSolidRect(box, kRed);
@@ -592,12 +737,17 @@ void CMultipleSelectorBrowser::DrawScrollBar(Dc& dc, const Rect& c) {
 }
 
 void CMultipleSelectorBrowser::DrawBottomBar(Dc& dc, const Rect& c) {
+  m_rcStarBox = Rect();
   if (c.Height() <= 1 || TabCount() == 0) return;
   const Rect strip(c.left, c.bottom - 17, c.right, c.bottom);
   dc.FillSolidRect(strip, kBar);
   dc.FrameRect(strip, kLine);
+  const int favorites = int(m_lists.favorites.size());
+  const int flying = m_anim.flyCount > 0 ? (m_anim.flyKind == 1 ? favorites : favorites - 1) : -1;
+  const Bitmap& star1 = Pictures().star1;
+  const Bitmap& star2 = Pictures().star2;
   for (int i = 0; i < TabCount(); ++i) {
-    const bool coll = i == int(m_lists.favorites.size());
+    const bool coll = i == favorites;
     std::string label = "Collection";
     if (!coll) {
       std::string p = m_lists.favorites[size_t(i)];
@@ -605,13 +755,31 @@ void CMultipleSelectorBrowser::DrawBottomBar(Dc& dc, const Rect& c) {
       const size_t s = p.rfind('/');
       label = p == "/" ? "/" : s == std::string::npos ? p : p.substr(s + 1);
     }
-    const Rect tab(i * 80 + 1, c.bottom - 16, i * 80 + 79, c.bottom);
+    Rect tab(i * 80 + 1, c.bottom - 16, i * 80 + 79, c.bottom);
+    tab.OffsetRect(0, m_anim.DropShift(i));
+    if (i == flying) {
+      // A collection that had entries before keeps its tab in place under the new one.
+      if (coll && m_lists.collection.size() > 1) {
+        dc.FillSolidRect(tab, kLine);
+        const Colorref old = dc.SetTextColor(kText);
+        dc.DrawText(label, Rect(tab.left + 15, tab.top, tab.right - 3, tab.bottom),
+                    dt::kLeft | dt::kSingleLine | dt::kVCenter | dt::kEndEllipsis | dt::kNoPrefix);
+        dc.SetTextColor(old);
+      }
+      tab = m_anim.FlyingTab(tab, c.Height());
+      if (coll && m_anim.flyCount > 100) label = "+ " + label;
+    }
     const bool hot = i == m_nHoverTab;
+    if (hot && !coll) m_rcStarBox = Rect(tab.right - 16, tab.top, tab.right, tab.bottom);
     dc.FillSolidRect(tab, coll ? RGB(92, 59, 59) : hot ? kBlue : RGB(53, 73, 106));
     const Colorref old = dc.SetTextColor(hot ? RGB(255, 255, 255) : kText);
-    dc.DrawText(label, Rect(tab.left + 5 + (coll ? 10 : 0), tab.top, tab.right - 3, tab.bottom),
+    dc.DrawText(label, Rect(tab.left + 5 + (coll ? 10 : 0), tab.top, tab.right - 3 - (coll ? 0 : 14), tab.bottom),
                 dt::kLeft | dt::kSingleLine | dt::kVCenter | dt::kEndEllipsis | dt::kNoPrefix);
     dc.SetTextColor(old);
+    if (!coll && !star1.IsEmpty()) {
+      const Bitmap& star = m_anim.StarIcon(i, hot && m_bOnStarBox) == 2 && !star2.IsEmpty() ? star2 : star1;
+      dc.DrawBitmap(star, Point(tab.right - 19 + (19 - star.Width()) / 2, tab.top + (tab.Height() - star.Height()) / 2), true);
+    }
     if (hot) dc.FrameRect(tab, coll ? kRed : RGB(17, 119, 187));
   }
 }
@@ -682,7 +850,10 @@ void CMultipleSelectorBrowser::OnPaint(Dc& dc) {
   const int rows = (int(m_items.size()) - 1) / m_nColumns + 1;
   m_nMinOffset = c.Height() - ch * std::max(1, rows) - (TabCount() > 0 ? 16 : 0);
   ArmSpring();
+  if (m_anim.flyCount > 0 || m_anim.removedTab >= 0) SetTimer(kSpringTimer, 35);
+  if (m_anim.flashCount > 0) SetTimer(kSpringTimer, 200);
   m_thumbs.ClearWanted();
+  m_rcBadge = Rect();
   dc.SelectFont(CMultipleSelector::CellFont(10));
   dc.SetBkMode(BkMode::Transparent);
   Rect hotCell;
@@ -722,8 +893,10 @@ void CMultipleSelectorBrowser::OnPaint(Dc& dc) {
     }
   }
   DrawBottomBar(dc, c);
-  if (m_preview.HasImage()) DrawPopup(dc, c);
-  else {
+  if (m_preview.HasImage()) {
+    m_rcBadge = Rect();
+    DrawPopup(dc, c);
+  } else {
     m_rcSearchClose = Rect();
     if (!m_strSearch.empty()) DrawSearchLine(dc, c);
   }
@@ -735,6 +908,7 @@ void CMultipleSelectorBrowser::OnPaint(Dc& dc) {
 CMultipleSelBrowserPath::CMultipleSelBrowserPath() {
   m_strHome = GetHomeFolder().string();
   m_strPictures = PicturesFolder();
+  m_volumes = browser::ListVolumes();
 }
 
 bool CMultipleSelBrowserPath::CreateInRect(const Rect& r, Window* parent) {
@@ -746,7 +920,7 @@ bool CMultipleSelBrowserPath::CreateInRect(const Rect& r, Window* parent) {
 }
 
 int CMultipleSelBrowserPath::Depth(const std::string& entry) const {
-  if (entry.empty() || entry[0] != '/') return 0;
+  if (entry.empty() || entry[0] != '/') return 0;  // places and volumes
   return std::max(0, int(std::count(entry.begin(), entry.end(), '/')) - int(std::count(m_strTop.begin(), m_strTop.end(), '/')));
 }
 
@@ -755,6 +929,7 @@ std::string CMultipleSelBrowserPath::PathOf(int row) const {
   const std::string& e = m_entries[size_t(row)];
   if (e == "Home") return m_strHome;
   if (e == "Pictures") return m_strPictures;
+  if (e.starts_with(kVolumeMark)) return e.substr(1);
   return e;
 }
 
@@ -774,6 +949,8 @@ void CMultipleSelBrowserPath::BuildList(const std::string& pathIn) {
   if (!m_strHome.empty()) m_entries.push_back("Home");
   if (!m_strPictures.empty()) m_entries.push_back("Pictures");
   m_entries.push_back(m_strTop);
+  // The volumes stand where the drives would: one row each, which opens it.
+  for (auto& v : m_volumes) m_entries.push_back(kVolumeMark + browser::WithSlash(v));
   if (!path.empty()) ExpandPath(path);
 }
 
@@ -855,7 +1032,7 @@ void CMultipleSelBrowserPath::OnTimer(int id) {
 
 void CMultipleSelBrowserPath::OnLButtonDown(unsigned, Point pt) {
   if (m_rcStar.PtInRect(pt) && HitTest(pt) == m_nSel && m_pBrowser) {
-    m_pBrowser->AddFavoriteFolder(PathOf(m_nSel));
+    m_pBrowser->AddFavoriteFolder(PathOf(m_nSel), ClientToScreen(pt));
     Invalidate();
     return;
   }
@@ -871,10 +1048,13 @@ void CMultipleSelBrowserPath::OnMouseMove(unsigned, Point pt) {
     if (m_nPressedRow != -1 && std::abs(pt.y - m_ptPress.y) < 5) return;
     m_nOffset += pt.y - m_nLastY;
     m_nLastY = pt.y;
+    if (m_nPressedRow != -1) SetCursor(DragCursor());
     m_nPressedRow = -1;
     Invalidate();
     return;
   }
+  const bool onStar = !m_rcStar.IsRectEmpty() && m_rcStar.PtInRect(pt);
+  if (onStar != m_bStarHover) m_bStarHover = onStar, Invalidate();
   const int h = HitTest(pt);
   if (h != m_nHover) m_nHover = h, Invalidate();
 }
@@ -884,6 +1064,7 @@ void CMultipleSelBrowserPath::OnLButtonUp(unsigned, Point pt) {
   if (!m_bPressed) return;
   m_bPressed = false;
   if (m_nPressedRow == -1) {
+    SetCursor(Cursor());
     if (m_nOffset > 0 || m_nOffset < std::min(0, m_nMinOffset)) SetTimer(1, 15);
     return;
   }
@@ -906,7 +1087,7 @@ void CMultipleSelBrowserPath::OnLButtonUp(unsigned, Point pt) {
 }
 
 void CMultipleSelBrowserPath::OnRButtonDown(unsigned, Point pt) {
-  if (HitTest(pt) == m_nSel && m_nSel >= 0 && m_pBrowser) m_pBrowser->AddFavoriteFolder(PathOf(m_nSel));
+  if (HitTest(pt) == m_nSel && m_nSel >= 0 && m_pBrowser) m_pBrowser->AddFavoriteFolder(PathOf(m_nSel), ClientToScreen(pt));
   Invalidate();
 }
 
@@ -953,7 +1134,7 @@ void CMultipleSelBrowserPath::OnPaint(Dc& dc) {
     const int ix = 10 * depth + 4, iy = top + 3;
     const bool place = e == "Home" || e == "Pictures";
     const bool fav = m_pBrowser && m_pBrowser->IsFavoriteFolder(e);
-    if (e == m_strTop) {
+    if (e == m_strTop || e.starts_with(kVolumeMark)) {
       dc.FillSolidRect(Rect(ix, iy + 2, ix + 16, iy + 9), RGB(150, 150, 156));
       dc.FillSolidRect(Rect(ix + 12, iy + 5, ix + 14, iy + 7), RGB(80, 200, 90));
     } else {
@@ -966,18 +1147,26 @@ void CMultipleSelBrowserPath::OnPaint(Dc& dc) {
                 dt::kLeft | dt::kSingleLine | dt::kVCenter | dt::kEndEllipsis | dt::kNoPrefix);
     dc.SetTextColor(old);
     if (i == m_nSel && m_pBrowser) {
-      // The star that adds the folder to the favourites (filled when it is one).
-      const int cx = m_rcStar.left + 9, cy = top + 8;
-      std::vector<Point> star;
-      for (int k = 0; k < 10; ++k) {
-        const double a = -3.14159265 / 2 + k * 3.14159265 / 5;
-        const double rad = (k % 2 == 0) ? 6.0 : 2.6;
-        star.push_back(Point(cx + int(std::lround(rad * std::cos(a))), cy + int(std::lround(rad * std::sin(a)))));
+      // The star that adds the folder to the favourites: lit while the pointer
+      // is on it or the folder is one.
+      const bool on = m_bStarHover || m_pBrowser->IsFavoriteFolder(e);
+      const Bitmap& star1 = Pictures().star1;
+      const Bitmap& star2 = Pictures().star2;
+      const Bitmap* pic = on && !star1.IsEmpty() ? &star1 : !star2.IsEmpty() ? &star2 : nullptr;
+      if (pic) {
+        dc.DrawBitmap(*pic, Point(m_rcStar.left + (18 - pic->Width()) / 2, top + (kRow - pic->Height()) / 2), true);
+      } else {
+        const int cx = m_rcStar.left + 9, cy = top + 8;
+        std::vector<Point> star;
+        for (int k = 0; k < 10; ++k) {
+          const double a = -3.14159265 / 2 + k * 3.14159265 / 5;
+          const double rad = (k % 2 == 0) ? 6.0 : 2.6;
+          star.push_back(Point(cx + int(std::lround(rad * std::cos(a))), cy + int(std::lround(rad * std::sin(a)))));
+        }
+        dc.SelectPen(Pen(PenStyle::Solid, 1, on ? RGB(255, 210, 80) : RGB(200, 220, 240)));
+        dc.SelectBrush(on ? Brush(RGB(255, 210, 80)) : Brush::Null());
+        dc.Polygon(star);
       }
-      const bool on = m_pBrowser->IsFavoriteFolder(e);
-      dc.SelectPen(Pen(PenStyle::Solid, 1, on ? RGB(255, 210, 80) : RGB(200, 220, 240)));
-      dc.SelectBrush(on ? Brush(RGB(255, 210, 80)) : Brush::Null());
-      dc.Polygon(star);
     }
   }
   if (bar) {

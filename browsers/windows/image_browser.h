@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "browsers/image_browser_model.h"
+#include "platform/gui/bitmap.h"
 #include "platform/gui/window.h"
 #include "ui/black_button.h"
 
@@ -77,12 +78,18 @@ class CMultipleSelectorBrowser : public Window {
 
   // Favourite folders and the collection.
   BrowserLists& Lists() { return m_lists; }
-  void AddFavoriteFolder(const std::string& path);
+  // `screen`: where the user clicked; the new tab flies in from there.
+  void AddFavoriteFolder(const std::string& path, Point screen = Point(-1, -1));
   bool IsFavoriteFolder(const std::string& path) const { return m_lists.IsFavorite(path); }
   void ShowCollection();
   void LeaveCollectionView();
   bool InCollectionView() const { return m_bCollectionView; }
   bool BeginRemoveFavoriteTab(Point pt);
+  const BrowserTabAnimation& TabAnimation() const { return m_anim; }
+  // The preview badge on the hovered thumbnail (client coordinates; empty
+  // when none shows) and the star box of the hovered favourite tab.
+  const Rect& BadgeRect() const { return m_rcBadge; }
+  const Rect& StarBox() const { return m_rcStarBox; }
 
   // Keys and wheel from the pane.
   bool OnParentMouseWheel(unsigned keys, int delta);
@@ -119,13 +126,14 @@ class CMultipleSelectorBrowser : public Window {
   void ScanFolder(const std::string& folder);
   void ListRoot(bool withPlaces);
   void DrawCell(Dc& dc, const Rect& cell, int index);
-  void DrawThumbnail(Dc& dc, const Rect& cell, const std::string& path);
+  void DrawThumbnail(Dc& dc, const Rect& cell, const std::string& path, bool hovered);
   void DrawScrollBar(Dc& dc, const Rect& client);
   void DrawBottomBar(Dc& dc, const Rect& client);
   void DrawPopup(Dc& dc, const Rect& client);
   void DrawSearchLine(Dc& dc, const Rect& client);
   void DrawFolderIcon(Dc& dc, const Rect& r, bool up);
   int TabCount() const;
+  void Stored(bool ok, const std::filesystem::path& file);
   void ClosePreview();
   void ToggleCollection();
   void NotifyParent(int code, int pos);
@@ -143,7 +151,7 @@ class CMultipleSelectorBrowser : public Window {
   bool m_bOwnerColumns = false;  // the owner fits the columns; a resize keeps them
   int m_nOffset = 0, m_nMinOffset = 10, m_nSavedOffset = 0;
   int m_nHover = -1, m_nCurIndex = 0;
-  bool m_bDragging = false, m_bOnScrollBar = false, m_bThumbDrag = false;
+  bool m_bDragging = false, m_bOnScrollBar = false, m_bThumbDrag = false, m_bDragCursor = false;
   int m_nThumbGrab = 0;
   Point m_ptPress, m_ptLast;
   Rect m_rcTrack, m_rcThumb;
@@ -153,6 +161,10 @@ class CMultipleSelectorBrowser : public Window {
   bool m_bActivated = false;
   bool m_bCollectionView = false;
   int m_nHoverTab = -1;
+  BrowserTabAnimation m_anim;
+  Bitmap m_folderIcon, m_upFolderIcon;
+  Rect m_rcBadge, m_rcStarBox;
+  bool m_bOnStarBox = false;
   CISImageEx m_preview;
   std::string m_strPreviewPath, m_strCaption;
   bool m_bInCollection = false;
@@ -182,6 +194,9 @@ class CMultipleSelBrowserPath : public Window {
   // top of the tree ("/" unless set).
   void SetPlaces(std::string home, std::string pictures) { m_strHome = std::move(home), m_strPictures = std::move(pictures); }
   void SetTopFolder(const std::string& top) { m_strTop = browser::WithSlash(top); }
+  // The volume rows after the top (a volume's entry is kVolumeMark + its folder).
+  static constexpr const char* kVolumeMark = "@";
+  void SetVolumes(std::vector<std::string> volumes) { m_volumes = std::move(volumes); }
   const std::vector<std::string>& Entries() const { return m_entries; }
   int GetSelection() const { return m_nSel; }
   // The folder a row opens ("Home" and "Pictures" resolve to their folders).
@@ -205,6 +220,7 @@ class CMultipleSelBrowserPath : public Window {
   CMultipleSelectorBrowser* m_pBrowser = nullptr;
   std::vector<std::string> m_entries;
   std::string m_strHome, m_strPictures;
+  std::vector<std::string> m_volumes;
   std::string m_strTop = "/";
   int m_nSel = -1, m_nHover = -1, m_nOffset = 0, m_nMinOffset = 10;
   bool m_bUnfolded = true, m_bPressed = false;
@@ -212,6 +228,7 @@ class CMultipleSelBrowserPath : public Window {
   Point m_ptPress;
   int m_nLastY = 0;
   Rect m_rcStar;
+  bool m_bStarHover = false;
 };
 
 // The browser window over the canvas: folder bar on the left, the grid on the

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <thread>
 
@@ -66,6 +67,23 @@ TEST(ImageBrowserNames, UpPathsAndLabels) {
   EXPECT_EQ(browser::ItemLabel({"/a/Trips", true}), "Trips");
   EXPECT_EQ(browser::ItemLabel({"/", true}), "/");
   EXPECT_EQ(browser::ItemLabel({"/a/c.jpg", false}), "c.jpg");
+}
+
+TEST(ImageBrowserNames, VolumesAreTheMountsAUserPlugsInOrMounts) {
+  const std::string table =
+      "/dev/sda1 / ext4 rw 0 0\n"
+      "proc /proc proc rw 0 0\n"
+      "/dev/sdb1 /media/anna/HOLIDAY vfat rw 0 0\n"
+      "/dev/sdc1 /run/media/anna/Card\\040Reader exfat rw 0 0\n"
+      "server:/photos /mnt/photos nfs rw 0 0\n"
+      "tmpfs /mnt/deep/inside tmpfs rw 0 0\n"
+      "/dev/sdb1 /media/anna/HOLIDAY vfat rw 0 0\n"
+      "/dev/sdd1 /media/anna ext4 rw 0 0\n"
+      "/dev/sde1 /mnt/.hidden ext4 rw 0 0\n"
+      "broken-line-without-fields\n";
+  EXPECT_EQ(browser::ParseVolumeMounts(table),
+            (std::vector<std::string>{"/media/anna/HOLIDAY", "/run/media/anna/Card Reader", "/mnt/photos"}));
+  EXPECT_TRUE(browser::ParseVolumeMounts("").empty());
 }
 
 TEST(ImageBrowserListing, SortsWithoutCaseFoldersFirstAndSkipsHiddenFolders) {
@@ -181,6 +199,143 @@ TEST(ImageBrowserThumbs, DefaultCacheFolderIsTheUsersCacheFolder) {
   const char* x = std::getenv("XDG_CACHE_HOME");
   if (x && *x == '/') EXPECT_EQ(browser::DefaultThumbnailCacheFolder(), fs::path(x) / "wylvora" / "browser-thumbnails");
   else EXPECT_NE(browser::DefaultThumbnailCacheFolder().string().find(".cache"), std::string::npos);
+}
+
+TEST(ImageBrowserThumbs, PreviewBadgeIsLightOnDarkPicturesAndDarkOnLightOnes) {
+  const browser::CoverageMask badge = browser::MakePreviewBadge();
+  ASSERT_FALSE(badge.IsEmpty());
+  struct Case {
+    uint8_t grey;
+    int expectBrighter;  // +1 lighter, -1 darker where the badge covers fully
+  } cases[] = {{40, +1}, {150, +1}, {220, -1}};
+  for (const Case& c : cases) {
+    CISImageEx thumb;
+    ASSERT_EQ(thumb.Create(120, 90, 24), kISOk);
+    std::memset(thumb.GetPixels(), c.grey, size_t(thumb.GetRowBytes()) * 90);
+    const Rect r = browser::StampPreviewBadge(thumb, badge);
+    EXPECT_EQ(r, Rect(120 - badge.width - 4, 4, 116, badge.height + 4));
+    int lighter = 0, darker = 0;
+    for (int y = 0; y < 90; ++y)
+      for (int x = 0; x < 120; ++x) {
+        const uint8_t v = thumb.GetPixels()[size_t(y) * thumb.GetRowBytes() + size_t(x) * 3];
+        const bool inside = r.PtInRect(Point(x, y));
+        if (!inside) {
+          ASSERT_EQ(v, c.grey) << x << "," << y;
+        }
+        lighter += v > c.grey, darker += v < c.grey;
+      }
+    EXPECT_GT(c.expectBrighter > 0 ? lighter : darker, 20) << int(c.grey);
+    EXPECT_EQ(c.expectBrighter > 0 ? darker : lighter, 0) << int(c.grey);
+  }
+  // A thumbnail smaller than the badge is stamped only where they overlap.
+  CISImageEx tiny;
+  ASSERT_EQ(tiny.Create(6, 6, 24), kISOk);
+  std::memset(tiny.GetPixels(), 30, size_t(tiny.GetRowBytes()) * 6);
+  browser::StampPreviewBadge(tiny, badge);
+  CISImageEx none;
+  EXPECT_TRUE(browser::StampPreviewBadge(none, badge).IsRectEmpty());
+  // The placeholder's tint.
+  uint8_t r = 255, g = 255, b = 255;
+  browser::TintPlaceholderPixel(r, g, b);
+  EXPECT_EQ((std::vector<int>{r, g, b}), (std::vector<int>{114, 150, 186}));
+}
+
+TEST(ImageBrowserTabs, FlightDropAndFlashRunTheirSteps) {
+  BrowserTabAnimation a;
+  EXPECT_EQ(a.Period(), 0);
+  // A flash: 10 steps of 200 ms, the star dark on odd counts; a second add
+  // while it runs only moves it to that tab.
+  EXPECT_TRUE(a.StartFlash(2));
+  EXPECT_FALSE(a.StartFlash(1));
+  EXPECT_EQ(a.flashedTab, 1);
+  EXPECT_EQ(a.Period(), 200);
+  std::vector<int> stars;
+  for (int i = 0; i < 10; ++i) {
+    stars.push_back(a.StarIcon(1, false));
+    EXPECT_EQ(a.Step(), -1);
+  }
+  EXPECT_EQ(stars, (std::vector<int>{1, 2, 1, 2, 1, 2, 1, 2, 1, 2}));
+  EXPECT_EQ(a.flashedTab, -1);
+  EXPECT_EQ(a.StarIcon(1, true), 2);
+  EXPECT_EQ(a.Period(), 0);
+  // A drop: the tab slides down one pixel a step and goes at the 16th.
+  a.StartDrop(3);
+  EXPECT_EQ(a.Period(), 35);
+  int removedAt = -1;
+  for (int i = 1; i <= 20 && removedAt < 0; ++i) {
+    if (a.Step() == 3) removedAt = i;
+    else EXPECT_EQ(a.DropShift(3), i);
+  }
+  EXPECT_EQ(removedAt, 16);
+  EXPECT_EQ(a.removedTab, -1);
+  EXPECT_EQ(a.DropShift(3), 0);
+  // A flight from (500, 40) into the resting place at the bottom left: 200 px
+  // wide at the start, the tab's own 78 px at the end.
+  const Rect resting(81, 384, 159, 400);
+  a.StartFly(Point(500, 40), 0, 400);
+  EXPECT_EQ(a.FlyingTab(resting, 400), Rect(500, 24, 700, 40));
+  int steps = 0;
+  while (a.flyCount > 0 && steps < 100) a.Step(), ++steps;
+  EXPECT_EQ(a.flyCount, 0);
+  EXPECT_GT(steps, 10);
+  EXPECT_EQ(a.FlyingTab(resting, 400), Rect(81, 384, 159, 400));
+}
+
+TEST(ImageBrowserCache, PruningKeepsTheCacheInBoundsAndTouchesNothingElse) {
+  TempDir d;
+  const fs::path cacheDir = d.path / "cache";
+  fs::create_directories(cacheDir / "sub");
+  const BrowserThumbnailCache cache(cacheDir);
+  const auto now = fs::file_time_type::clock::now();
+  auto make = [&](const std::string& name, size_t bytes, std::chrono::minutes age) {
+    Touch(cacheDir / name, std::string(bytes, 'x'));
+    fs::last_write_time(cacheDir / name, now - age);
+  };
+  // Eight thumbnails of 1,000 bytes, one an hour older than the next.
+  for (int i = 0; i < 8; ++i) make("0123456789abcdef-" + std::to_string(i) + ".png", 1000, std::chrono::hours(10 - i));
+  make("0123456789abcdef-99.png", 1000, std::chrono::hours(24 * 200));  // unused for 200 days
+  make("0123456789abcdef-9.tmp3.png", 10, std::chrono::hours(5));       // left by an interrupted store
+  make("0123456789abcdef-8.tmp4.png", 10, std::chrono::minutes(5));     // being stored right now
+  // Not the cache's own: a photo, a file in a sub-folder and a link to a file outside.
+  make("holiday.png", 5000, std::chrono::hours(24 * 400));
+  make("sub/0123456789abcdef-1.png", 5000, std::chrono::hours(24 * 400));
+  Touch(d.path / "outside.png", std::string(5000, 'y'));
+  fs::create_symlink(d.path / "outside.png", cacheDir / "0123456789abcdef-aa.png");
+  EXPECT_EQ(cache.Prune(5000, std::chrono::hours(24 * 90)), 1 + 1 + 3);
+  for (int i = 0; i < 3; ++i) EXPECT_FALSE(fs::exists(cacheDir / ("0123456789abcdef-" + std::to_string(i) + ".png"))) << i;
+  for (int i = 3; i < 8; ++i) EXPECT_TRUE(fs::exists(cacheDir / ("0123456789abcdef-" + std::to_string(i) + ".png"))) << i;
+  EXPECT_FALSE(fs::exists(cacheDir / "0123456789abcdef-99.png"));
+  EXPECT_FALSE(fs::exists(cacheDir / "0123456789abcdef-9.tmp3.png"));
+  EXPECT_TRUE(fs::exists(cacheDir / "0123456789abcdef-8.tmp4.png"));
+  EXPECT_TRUE(fs::exists(cacheDir / "holiday.png"));
+  EXPECT_TRUE(fs::exists(cacheDir / "sub" / "0123456789abcdef-1.png"));
+  EXPECT_TRUE(fs::exists(d.path / "outside.png"));
+  EXPECT_TRUE(fs::is_symlink(cacheDir / "0123456789abcdef-aa.png"));
+  // Within bounds nothing more goes; a folder that is a link is left alone.
+  EXPECT_EQ(cache.Prune(5000, std::chrono::hours(24 * 90)), 0);
+  fs::create_directory_symlink(cacheDir, d.path / "linked");
+  EXPECT_EQ(BrowserThumbnailCache(d.path / "linked").Prune(0, std::chrono::hours(1)), 0);
+  EXPECT_EQ(BrowserThumbnailCache(d.path / "missing").Prune(0, std::chrono::hours(1)), 0);
+}
+
+TEST(ImageBrowserCache, AThumbnailFoundIsMarkedAsUsed) {
+  TempDir d;
+  const BrowserThumbnailCache cache(d.path);
+  CISImageEx im;
+  ASSERT_EQ(im.Create(8, 6, 24), kISOk);
+  std::memset(im.GetPixels(), 90, size_t(im.GetRowBytes()) * 6);
+  const std::string key = "00112233445566ff-3a";
+  ASSERT_TRUE(cache.Store(key, im));
+  const fs::path file = d.path / (key + ".png");
+  ASSERT_TRUE(BrowserThumbnailCache::IsCacheFileName(file.filename().string()));
+  const auto old = fs::file_time_type::clock::now() - std::chrono::hours(24 * 30);
+  fs::last_write_time(file, old);
+  CISImageEx back;
+  ASSERT_TRUE(cache.Find(key, back));
+  EXPECT_GT(fs::last_write_time(file), old + std::chrono::hours(24 * 29));
+  // So pruning by age keeps it.
+  EXPECT_EQ(cache.Prune(1 << 20, std::chrono::hours(24 * 7)), 0);
+  EXPECT_TRUE(fs::exists(file));
 }
 
 TEST(ImageBrowserLists, FileLayoutStoreAndReload) {

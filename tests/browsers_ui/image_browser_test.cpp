@@ -13,6 +13,7 @@
 #include "browsers/windows/image_browser.h"
 #include "platform/core/profile.h"
 #include "platform/gui/bitmap.h"
+#include "platform/gui/message_box.h"
 #include "tests/support/golden.h"
 #include "tests/ui/ui_test_host.h"
 
@@ -105,8 +106,10 @@ TEST(ImageBrowser, GridIsThereBeforeTheThumbnailsAndEveryThumbnailArrives) {
   EXPECT_EQ(grid.Items()[2].path, folder.Folder() + "/Beta");
   EXPECT_EQ(grid.Items()[3].path, folder.Folder() + "/p000.jpg");
   EXPECT_TRUE(grid.Items().back().folder);
-  // The loader has not started: the grid paints with placeholders.
+  // The loader has not started: the first paint asks for the thumbnails (black
+  // cells), the next shows the placeholders.
   (void)grid.Render();
+  EXPECT_TRUE(test::MatchesGolden(grid.Render(), "browsers_image_browser_loading"));
   EXPECT_GT(grid.Thumbnails().CountWanted(), 0);
   EXPECT_EQ(grid.Thumbnails().CountWantedLoaded(), 0);
   grid.Initialize(2);
@@ -294,6 +297,111 @@ TEST(ImageBrowser, WheelKeysSearchPreviewAndCollection) {
   EXPECT_FALSE(grid.IsPreviewOpen());
 }
 
+TEST(ImageBrowser, BottomBarTabsFlyInDropOutAndBlinkAndTheBadgeOpensThePreview) {
+  PhotoFolder folder(6, 0);
+  TempDir lists("lists");
+  {
+    BrowserLists l(lists.path);
+    l.favorites = {folder.Folder() + "/alpha", folder.Folder() + "/Beta"};
+    l.StoreFavorites();
+  }
+  Host host({640, 420});
+  CMultipleSelectorBrowser grid(lists.path);
+  ASSERT_TRUE(grid.CreateInRect(Rect(0, 0, 640, 420), &host));
+  ASSERT_TRUE(guitest::ShowAndWait(host));
+  grid.UpdateLayout();
+  grid.Initialize();
+  grid.SetFolder(folder.Folder(), false);
+  ASSERT_TRUE(AllShownArrive(grid));
+  // Hovering the first tab shows its star box; a press there drops the tab out.
+  guitest::MouseMove(host, Point(40, 412));
+  Pump();
+  (void)grid.Render();
+  ASSERT_FALSE(grid.StarBox().IsRectEmpty());
+  const Point star((grid.StarBox().left + grid.StarBox().right) / 2, 412);
+  guitest::MouseMove(host, star);
+  guitest::MouseClick(host, star);
+  Pump();
+  EXPECT_EQ(grid.TabAnimation().removedTab, 0);
+  EXPECT_EQ(grid.Lists().favorites.size(), 2u);  // still there while it drops
+  ASSERT_TRUE(PumpUntil([&] { return grid.Lists().favorites.size() == 1u; }));
+  EXPECT_EQ(grid.Lists().favorites[0], folder.Folder() + "/Beta");
+  BrowserLists reread(lists.path);
+  reread.Load();
+  EXPECT_EQ(reread.favorites, grid.Lists().favorites);
+  // Adding it again makes the tab blink; adding a new one flies it in.
+  grid.AddFavoriteFolder(folder.Folder() + "/Beta", host.ClientToScreen(Point(300, 100)));
+  EXPECT_EQ(grid.TabAnimation().flashCount, 10);
+  EXPECT_EQ(grid.Lists().favorites.size(), 1u);
+  ASSERT_TRUE(PumpUntil([&] { return grid.TabAnimation().flashCount == 0; }));
+  grid.AddFavoriteFolder(folder.Folder() + "/alpha", host.ClientToScreen(Point(300, 100)));
+  EXPECT_EQ(grid.TabAnimation().flyCount, 420);
+  EXPECT_EQ(grid.TabAnimation().flyStart, Point(300, 100));
+  ASSERT_EQ(grid.Lists().favorites.size(), 2u);
+  ASSERT_TRUE(PumpUntil([&] { return grid.TabAnimation().flyCount == 0; }));
+  // A right click on a tab removes it too.
+  guitest::MouseClick(host, Point(120, 412), MouseButton::Right);
+  ASSERT_TRUE(PumpUntil([&] { return grid.Lists().favorites.size() == 1u; }));
+  EXPECT_EQ(grid.Lists().favorites[0], folder.Folder() + "/Beta");
+  // The hovered photo carries the preview badge; a press on it opens the preview.
+  const int cw = grid.CellWidth(), ch = grid.CellHeight();
+  guitest::MouseMove(host, Point(3 * cw + cw / 2, ch / 2));
+  Pump();
+  (void)grid.Render();
+  ASSERT_FALSE(grid.BadgeRect().IsRectEmpty());
+  EXPECT_FALSE(grid.IsPreviewOpen());
+  guitest::MouseClick(host, Point((grid.BadgeRect().left + grid.BadgeRect().right) / 2, (grid.BadgeRect().top + grid.BadgeRect().bottom) / 2));
+  Pump();
+  EXPECT_TRUE(grid.IsPreviewOpen());
+  EXPECT_EQ(grid.PreviewPath(), folder.Folder() + "/p000.jpg");
+}
+
+TEST(ImageBrowser, ListsThatCannotBeSavedAreKeptAndTheUserIsTold) {
+  TempDir dir("blocked");
+  std::ofstream(dir.path / "lists") << "a file, not a folder";
+  std::vector<std::string> told;
+  const MessageBoxHook old = SetMessageBoxHook([&](Window*, const std::string& text, const std::string&, unsigned) {
+    told.push_back(text);
+    return IDOK;
+  });
+  Host host({500, 300});
+  CMultipleSelectorBrowser grid(dir.path / "lists");
+  ASSERT_TRUE(grid.CreateInRect(Rect(0, 0, 500, 300), &host));
+  grid.AddFavoriteFolder(dir.path.string());
+  SetMessageBoxHook(old);
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_NE(told[0].find("browseravg.fav"), std::string::npos) << told[0];
+  EXPECT_EQ(grid.Lists().favorites, (std::vector<std::string>{dir.path.string()}));
+}
+
+TEST(ImageBrowser, AVolumeRowOfTheFolderBarOpensTheVolume) {
+  PhotoFolder folder(4, 0);
+  TempDir lists("lists");
+  const fs::path volume = folder.dir.path / "alpha";
+  Host host({800, 400});
+  CBrowserDlg dlg(lists.path);
+  dlg.Bar().SetTopFolder(folder.Folder());
+  dlg.Bar().SetVolumes({volume.string()});
+  Profile::App().WriteProfileString("browser", "init", folder.Folder());
+  ASSERT_TRUE(dlg.CreateOver(&host, Rect(0, 0, 800, 400)));
+  ASSERT_TRUE(guitest::ShowAndWait(host));
+  auto& bar = dlg.Bar();
+  const auto& rows = bar.Entries();
+  const auto at = std::find(rows.begin(), rows.end(), std::string(CMultipleSelBrowserPath::kVolumeMark) + volume.string() + "/");
+  ASSERT_NE(at, rows.end());
+  const int row = int(at - rows.begin());
+  EXPECT_EQ(bar.PathOf(row), volume.string() + "/");
+  bar.EnsureSelVisible();
+  Point p(-1, -1);
+  for (int y = 0; y < 374 && p.x < 0; ++y)
+    if (bar.HitTest(Point(40, y)) == row) p = Point(40, 26 + y + 8);
+  ASSERT_GE(p.x, 0);
+  guitest::MouseClick(host, p);
+  ASSERT_TRUE(PumpUntil([&] { return dlg.Grid().CurrentFolder() == volume.string() + "/"; }));
+  // The selection then stands on the folder's row in the tree.
+  EXPECT_EQ(bar.Entries()[size_t(bar.GetSelection())], volume.string() + "/");
+}
+
 TEST(ImageBrowserLook, BrowserWindowMatchesItsGoldenImage) {
   // Fixed names, so the rendering shows the same text on every run.
   TempDir root("browser-look", true);
@@ -310,6 +418,7 @@ TEST(ImageBrowserLook, BrowserWindowMatchesItsGoldenImage) {
   CBrowserDlg dlg(lists.path);
   dlg.Bar().SetPlaces("/home/user", "/home/user/Pictures");
   dlg.Bar().SetTopFolder(root.path.string());
+  dlg.Bar().SetVolumes({"/media/user/HOLIDAY"});
   Profile::App().WriteProfileString("browser", "init", folder.Folder());
   Profile::App().WriteProfileInt("browser", "offset", 0);
   ASSERT_TRUE(dlg.CreateOver(&host, Rect(0, 0, 760, 420)));
@@ -325,7 +434,11 @@ TEST(ImageBrowserLook, BrowserWindowMatchesItsGoldenImage) {
   grid.OpenPreview(3);
   Pump(30);
   const Bitmap popup = host.Render();
-  EXPECT_TRUE(test::MatchesGolden(uitest::Strip({normal, popup}, true), "browsers_image_browser"));
+  // A new favourite folder's tab at the start of its flight, where the star was clicked.
+  grid.OpenPreview(3);
+  grid.AddFavoriteFolder(folder.Folder() + "/Beta", grid.ClientToScreen(Point(260, 120)));
+  const Bitmap flying = host.Render();
+  EXPECT_TRUE(test::MatchesGolden(uitest::Strip({normal, popup, flying}, true), "browsers_image_browser"));
 }
 
 }  // namespace
