@@ -4,6 +4,7 @@
 #include <climits>
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
 
 #include "imaging/is_image_ex.h"
 #include "platform/gui/message_box.h"
@@ -20,6 +21,8 @@
 #include "ui/image_preview.h"
 #include "ui/image_wnd.h"
 #include "painting/brush_flow_field.h"
+#include "painting/sky_mask.h"
+#include "painting/swirl_field.h"
 #include "painting/pellix_palette.h"
 
 namespace wyl {
@@ -377,9 +380,11 @@ bool TintedCopy(const CISImageEx& source, const uint8_t (&tint)[3], CISImageEx& 
   return out.Copy(rgb) == 0;
 }
 
-// The field of `image` as the painting would follow it.
+// The field of `image` as the painting would follow it: the flat-area angle
+// answers where the image has no feature ("Angle"), the vortex field where
+// it is one ("Vortex Engine").
 void ComputeFollowField(const CISImageEx& image, const CBrushEngineParams& p, int32_t threshold,
-                        int32_t angleDegrees, CBrushFlowField& field) {
+                        int32_t angleDegrees, const CSwirlField* swirl, CBrushFlowField& field) {
   const int w = int(image.m_nWidth), h = int(image.m_nHeight);
   std::vector<uint8_t> grey(size_t(w) * size_t(h));
   for (int y = 0; y < h; ++y) {
@@ -388,8 +393,9 @@ void ComputeFollowField(const CISImageEx& image, const CBrushEngineParams& p, in
   }
   field.m_nThreshold = threshold;
   field.m_nMode = p.m_nTensorThreshType;
-  field.m_nAngleOffset = angleDegrees;
-  field.m_pSwirl = nullptr;
+  field.m_nAngleOffset = 0;
+  field.m_fDefaultAngle = float(angleDegrees / 180.0 * 3.14159265358979323846);
+  field.m_pSwirl = swirl;
   field.ComputeFromImage(grey.data(), w, h, p.m_nRegularization, p.m_nTensorMapSize);
 }
 
@@ -445,12 +451,13 @@ void CMakeZefSheet::UpdateFollowPreviews() {
   TakeValues();
   if (!m_pSourceImage || !m_pSourceImage->HasImage()) return;
   const CBrushEngineParams& p = m_template.m_settings.m_style.m_brushEngine;
+  const CSwirlField* swirl = BuildVortexField();
   auto show = [&](ui::CImagePreview& w, std::unique_ptr<CBrushFlowField>& field, const uint8_t (&tint)[3],
                   int32_t threshold, int32_t angle) {
     w.ShowWindow(true);
     if (!TintedCopy(*m_pSourceImage, tint, w.m_Image)) return;
     if (!field) field = std::make_unique<CBrushFlowField>();
-    ComputeFollowField(w.m_Image, p, threshold, angle, *field);
+    ComputeFollowField(w.m_Image, p, threshold, angle, swirl, *field);
     w.m_pFlow = field.get();
     w.Refresh();
   };
@@ -462,6 +469,73 @@ void CMakeZefSheet::UpdateFollowPreviews() {
   } else if (m_detailPreview) {
     show(*m_detailPreview, m_detailField, kRose, p.m_nDCThreshold, p.m_nDCThresholdAngle);
   }
+}
+
+const CSwirlField* CMakeZefSheet::BuildVortexField() {
+  m_bSwirlBuilt = false;
+  CBrushEngineParams& p = m_template.m_settings.m_style.m_brushEngine;
+  if (p.m_nTensorThreshType != CBrushFlowField::kVortexEngine || !m_pSourceImage || !m_pSourceImage->HasImage())
+    return nullptr;
+  CISImageEx rgb;
+  if (rgb.Copy(*m_pSourceImage) != 0 || (rgb.m_nBits != 24 && rgb.ConvertToRGB() != 0)) return nullptr;
+  const int W = int(rgb.m_nWidth), H = int(rgb.m_nHeight);
+  if (W < 32 || H < 32) return nullptr;
+  // The field is M cells on the image's longer side.
+  const int M = std::clamp(p.m_nSwirlMapSize, 64, 2048);
+  const int mw = W >= H ? M : std::max(8, M * W / H), mh = W >= H ? std::max(8, M * H / W) : M;
+  // Rows without a gap for the sky masks.
+  std::vector<uint8_t> px(size_t(W) * size_t(H) * 3);
+  for (int y = 0; y < H; ++y)
+    std::copy_n(rgb.GetPixels() + size_t(y) * rgb.GetRowBytes(), size_t(W) * 3, px.data() + size_t(y) * W * 3);
+  std::vector<uint8_t> lum, flat, sky;
+  DownscaleRgbForSky(px.data(), W, H, 3, 0, mw, mh, lum);
+  DetectSkyMask(lum.data(), mw, mh, p.m_nSwirlFlatThresh, p.m_nSwirlFlatBlur, flat);
+  if (RefineSkyMask(px.data(), W, H, 3, 0, flat.data(), mw, mh, 95, 3, sky, 0, 0, 46, 10) < 3) sky = flat;
+  CSwirlParams knobs;
+  p.GetSwirlParams(knobs, p.m_nThreshAngleDegrees);
+  SwirlParams sp;
+  sp.vortexCount = knobs.count;
+  sp.radiusFraction = knobs.radius;
+  sp.scatter = knobs.jitter;
+  sp.seed = uint32_t(knobs.seed);
+  sp.spiral = knobs.spiral;
+  sp.calmCentre = knobs.core;
+  sp.compactFalloff = knobs.compactFalloff;
+  sp.spinMode = knobs.spin;
+  sp.driftAngle = knobs.driftAngle;
+  sp.driftStrength = knobs.driftStrength;
+  sp.residual = knobs.residual;
+  sp.anchorToLights = knobs.anchorToLights;
+  sp.anchoredCount = knobs.anchoredCount;
+  if (!m_swirl) m_swirl = std::make_unique<CSwirlField>();
+  m_swirl->Build(mw, mh, sp, flat.data(), lum.data(), sky.empty() ? nullptr : sky.data());
+  m_bSwirlBuilt = true;
+  return m_swirl.get();
+}
+
+void CMakeZefSheet::OnArtToneStrengthTyped(int id) {
+  if (!m_artPreview || !m_artPreview->IsCreated()) return;
+  StyleSettingsFields& s = m_template.m_settings.m_style;
+  const std::string text = GetControlText(id);
+  char* end = nullptr;
+  const long typed = std::strtol(text.c_str(), &end, 10);
+  if (end == text.c_str()) return;  // not a number yet: nothing to preview
+  // The edit keeps what was typed; the underpaint strength is used clamped.
+  int32_t& value = id == 1011 ? s.m_nPellixUnderpaintStrength : s.m_nPellixStrength;
+  const int32_t v = id == 1011 ? int32_t(std::clamp(typed, 0L, 255L))
+                               : int32_t(std::clamp(typed, long(INT_MIN), long(INT_MAX)));
+  if (v == value) return;
+  value = v;
+  SetTimer(kArtToneTimer, 1000);
+}
+
+void CMakeZefSheet::OnTimer(int id) {
+  if (id == kArtToneTimer && m_page.templateId == 306) {
+    KillTimer(kArtToneTimer);
+    RefreshArtTonePreview();
+    return;
+  }
+  CBlackDlg::OnTimer(id);
 }
 
 void CMakeZefSheet::OnArtTonePreview() {
@@ -821,6 +895,10 @@ bool CMakeZefSheet::OnSheetCommand(int id) {
 }
 
 bool CMakeZefSheet::OnCommand(int id, int code, Window* sender) {
+  if (code == EN_CHANGE && m_page.templateId == 306 && (id == 1011 || id == 1376)) {
+    OnArtToneStrengthTyped(id);
+    return CBlackDlg::OnCommand(id, code, sender);
+  }
   if (code == CBN_SELCHANGE && FindEditorField(m_page, id)) {
     // A list other controls depend on (the overlay's source, the ink colour).
     TakeValues();

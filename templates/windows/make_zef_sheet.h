@@ -30,6 +30,7 @@ class CImagePreview;
 }  // namespace ui
 class CBrushFlowField;
 class CPellixPalette;
+class CSwirlField;
 
 // The static text that carries the rest of a check's text wrapped below it.
 constexpr int CheckTextLineId(int checkId) { return 20000 + checkId; }
@@ -149,6 +150,7 @@ class CMakeZefSheet : public ui::CBlackDlg {
   bool OnCommand(int id, int code, Window* sender) override;
   void OnKeyDown(int vk, bool repeat, unsigned keys) override;
   void OnScroll(Orientation o, int code, int pos, Window* sender) override;
+  void OnTimer(int id) override;
 
  private:
   void BindFields();
@@ -167,6 +169,14 @@ class CMakeZefSheet : public ui::CBlackDlg {
   void UpdateFollowPreviews();
   std::unique_ptr<ui::CImagePreview> m_followPreview, m_detailPreview;
   std::unique_ptr<CBrushFlowField> m_followField, m_detailField;
+  // The vortex field the previews follow in flat areas ("Vortex Engine"),
+  // shared by both; built by the last preview that needed it.
+  const CSwirlField* BuildVortexField();
+  std::unique_ptr<CSwirlField> m_swirl;
+  bool m_bSwirlBuilt = false;
+  // The art tone preview catches up one second after a strength is typed.
+  static constexpr int kArtToneTimer = 1;
+  void OnArtToneStrengthTyped(int id);
   void OnArtTonePreview();
   void RefreshArtTonePreview();
   std::unique_ptr<ui::CImagePreview> m_artPreview;

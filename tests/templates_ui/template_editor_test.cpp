@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include <nlohmann/json.hpp>
 
@@ -28,6 +29,8 @@
 #include "ui/black_message_box.h"
 #include "ui/image_preview.h"
 #include "ui/image_wnd.h"
+#include "painting/brush_flow_field.h"
+#include "painting/swirl_field.h"
 
 namespace wyl {
 namespace {
@@ -1089,6 +1092,117 @@ TEST_F(EditorFixture, PreviewsWithoutAnInputImageSaySoAndOpenNothing) {
     EXPECT_EQ(sheet->FollowPreview(), nullptr);
     EXPECT_EQ(sheet->ArtTonePreview(), nullptr);
   }
+  d.DestroyWindow();
+}
+
+
+// Pumps until `done` holds or about `ms` milliseconds passed.
+bool PumpUntil(const std::function<bool()>& done, int ms = 5000) {
+  for (int t = 0; t < ms; t += 20) {
+    if (done()) return true;
+    Pump(20);
+  }
+  return done();
+}
+
+void StripedImage(CISImageEx& image, int w, int h) {
+  EXPECT_EQ(image.Create(uint32_t(w), uint32_t(h), 24), 0u);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      for (int c = 0; c < 3; ++c)
+        image.GetPixels()[size_t(y) * image.GetRowBytes() + size_t(x) * 3 + c] =
+            // a striped left half, a flat sky at the right
+            x < w / 2 ? (((x + y) / 12) % 2 ? 230 : 0) : uint8_t(120 + c * 30);
+}
+
+// "Vortex Engine" for flat areas: the previews follow a vortex field built
+// from the document's image; an image too small for one gets none; "Angle"
+// answers the flat-area angle (degrees turned to radians).
+TEST_F(EditorFixture, FollowPreviewDrawsTheVortexFieldInFlatAreas) {
+  struct Case {
+    int w, h, type, angle;
+    bool swirl;
+  };
+  for (const Case& c : {Case{200, 140, 2, 0, true}, Case{200, 31, 2, 0, false}, Case{200, 140, 1, 90, false}}) {
+    CISImageEx image;
+    StripedImage(image, c.w, c.h);
+    CMakeZefDlg d;
+    d.SetSourceImage(&image);
+    Open(d);
+    ASSERT_TRUE(d.LoadTemplate(stock / "oilstudy.zef"));
+    CBrushEngineParams& p = d.m_template.m_settings.m_style.m_brushEngine;
+    p.m_bTensorUse = 1;
+    p.m_nThreshAngleDegrees = c.angle;
+    d.WriteAll();
+    ClickTab(d, 6);
+    CMakeZefSheet* sheet = d.Sheet(6);
+    ClickOn(*sheet, c.type == 2 ? 1107 : 1041);  // the flat-area direction radio
+    ASSERT_EQ(p.m_nTensorThreshType, c.type);
+    ClickOn(*sheet, 1398);
+    Pump(50);
+    ui::CImagePreview* main = sheet->FollowPreview();
+    ASSERT_NE(main, nullptr);
+    ASSERT_NE(main->m_pFlow, nullptr);
+    EXPECT_EQ(main->m_pFlow->m_pSwirl != nullptr, c.swirl) << c.h;
+    EXPECT_NEAR(main->m_pFlow->m_fDefaultAngle, c.angle * 3.14159265 / 180, 1e-5);
+    EXPECT_EQ(main->m_pFlow->m_nAngleOffset, 0);  // the features keep their own angles
+    if (c.swirl) {
+      EXPECT_GT(main->m_pFlow->m_pSwirl->GetWidth(), 0);
+      EXPECT_TRUE(test::WindowMatchesGolden(*main, "template_editor_follow_vortex_preview"));
+      // Back to random angles: "Update Prev." drops the vortex field.
+      ClickOn(*sheet, 1040);
+      ClickOn(*sheet, 1020);
+      EXPECT_EQ(sheet->FollowPreview()->m_pFlow->m_pSwirl, nullptr);
+    }
+    d.DestroyWindow();
+  }
+}
+
+// With the art tone preview open, a typed palette strength is taken at once
+// (the underpaint one clamped to 255 while the edit keeps its text) and the
+// preview is computed again a second later (here it then shows the
+// document's image as it has become meanwhile).
+TEST_F(EditorFixture, ArtTonePreviewFollowsTypedStrengthsAfterASecond) {
+  CISImageEx image;
+  ASSERT_EQ(image.Create(120, 90, 24), 0u);
+  for (uint32_t y = 0; y < 90; ++y)
+    for (uint32_t x = 0; x < 120; ++x) {
+      uint8_t* q = image.GetPixels() + y * image.GetRowBytes() + x * 3;
+      q[0] = uint8_t(x * 2), q[1] = uint8_t(y * 2), q[2] = uint8_t((x * y) % 256);
+    }
+  CMakeZefDlg d;
+  d.SetSourceImage(&image);
+  Open(d);
+  ASSERT_TRUE(d.LoadTemplate(stock / "oilstudy.zef"));
+  StyleSettingsFields& s = d.m_template.m_settings.m_style;
+  s.m_bUseInputPalette = 1;
+  s.m_nPellixUnderpaintStrength = 40;
+  d.WriteAll();
+  ClickTab(d, 5);
+  CMakeZefSheet* art = d.Sheet(5);
+  // Typed while closed: nothing to catch up.
+  TypeInto(*art, 1011, "60");
+  EXPECT_EQ(s.m_nPellixUnderpaintStrength, 40);
+  TypeInto(*art, 1011, "40");
+  ClickOn(*art, 1015);
+  Pump(50);
+  ui::CImagePreview* preview = art->ArtTonePreview();
+  ASSERT_NE(preview, nullptr);
+  CISImageEx before;
+  ASSERT_EQ(before.Copy(preview->m_Image), 0u);
+  auto changed = [&] {
+    const CISImageEx& m = preview->m_Image;
+    for (uint32_t y = 0; y < 90; ++y)
+      for (uint32_t x = 0; x < 360; ++x)
+        if (m.GetPixels()[y * m.GetRowBytes() + x] != before.GetPixels()[y * before.GetRowBytes() + x]) return true;
+    return false;
+  };
+  for (uint32_t y = 0; y < 90; ++y)
+    for (uint32_t x = 0; x < 360; ++x) image.GetPixels()[y * image.GetRowBytes() + x] ^= 0xFF;
+  TypeInto(*art, 1011, "300");
+  EXPECT_EQ(s.m_nPellixUnderpaintStrength, 255);
+  EXPECT_EQ(art->GetControlText(1011), "300");
+  EXPECT_TRUE(PumpUntil(changed));
   d.DestroyWindow();
 }
 
