@@ -28,13 +28,22 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kMainLeft = 6, kMainWidth = 160;
+constexpr int kListLeft = 6, kListWidth = 120, kMainLeft = kListLeft + kListWidth + 8, kMainWidth = 160;
 
 }  // namespace
 
 CMakeZefDlg::CMakeZefDlg(Window* parent) : CBlackDlg(MakeTemplate(), parent) {
   m_binding.AttachControls(*this, TemplateEditorMainPage());
   Attach(kPaletteList, m_paletteList);
+  Attach(kListHeader, m_listHeader);
+  // One column of 60-pixel rows; a right click offers the variation commands.
+  m_templateList.m_bListMode = true;
+  m_templateList.SetColumnCount(1);
+  m_templateList.m_nRowHeight = 60;
+  m_templateList.m_dCellRatio = 1.19;
+  m_templateList.m_nItemMenu = kListMenu;
+  CMultipleSelector::RegisterMenu(
+      kListMenu, Menu({{kUpdateVariation, "Update Variation"}, {kDeleteVariation, "Delete Variation"}}));
   for (const EditorPage& page : TemplateEditorSheets())
     m_sheets.push_back(std::make_unique<CMakeZefSheet>(page, m_template));
   m_fnChooseEffect = [this](const EditorField&, EffectSlotRequest& r) { return RunEffectChooser(this, r); };
@@ -133,6 +142,11 @@ DialogTemplate CMakeZefDlg::MakeTemplate() {
   t.caption = "Template Editor";
   const int right = kSize.cx - 4, left = kMainLeft + kMainWidth + 10;
   t.controls.push_back({ControlKind::StaticText, kTabPlaceholder, {left, 4, right, kSize.cy - 26}, "", ws::kHidden});
+  // The template and its variations, at the left.
+  t.controls.push_back({ControlKind::StaticText, kListHeader, {kListLeft, 4, kListLeft + kListWidth, 14},
+                        "Main Template and Variations", ws::kGroup});
+  t.controls.push_back({ControlKind::StaticText, kListPlaceholder,
+                        {kListLeft, 17, kListLeft + kListWidth, kSize.cy - 26}, "", ws::kGroup});
   t.controls.push_back({ControlKind::PushButton, kImport, {kMainLeft, kSize.cy - 62, kMainLeft + 50, kSize.cy - 50},
                         "Import", ws::kTabStop | ws::kGroup});
   t.controls.push_back({ControlKind::PushButton, kAdvanced,
@@ -190,6 +204,7 @@ CMakeZefSheet* CMakeZefDlg::Sheet(int index) const {
 
 bool CMakeZefDlg::OnInitDialog() {
   ExcludeControl(kTabPlaceholder);
+  ExcludeControl(kListPlaceholder);
   m_binding.FillControls(TemplateEditorMainPage());
   m_binding.Bind(*this, TemplateEditorMainPage(), m_template);
   BindText(kPaletteName, &m_sPaletteName);
@@ -211,6 +226,8 @@ bool CMakeZefDlg::OnInitDialog() {
     m_tabs.AddPage(m_sheets[i]->Page().caption, m_sheets[i].get(), 0, kMarkers[i % 8]);
   }
   m_tabs.SetActivePage(0);
+  m_templateList.CreateOverControl(this, GetDlgItem(kListPlaceholder));
+  FillTemplateListWnd();  // "New Template" until one is loaded
   SetButtonRaised(kAddVariation, true);
   SetButtonRaised(kSaveVariation, true);
   for (int id : {kAddPalette, kUpdatePalette, kImportZek}) SetButtonRaised(id, true);
@@ -274,6 +291,7 @@ bool CMakeZefDlg::LoadTemplate(const fs::path& path) {
   m_template.m_settings.m_sAlphaMapPath = m_template.m_alphaMap.empty() ? "" : "<INTERNAL>";
   FillPaletteList(0);
   BuildVariationPartPaths();
+  FillTemplateListWnd();
   WriteAll();
   return true;
 }
@@ -367,6 +385,7 @@ void CMakeZefDlg::OnResetData() {
   m_sMainTemplatePath.clear();  // not saved: the next save asks for a name
   m_sVariationPath.clear();
   BuildVariationPartPaths();
+  FillTemplateListWnd();
   WriteAll();
 }
 
@@ -431,34 +450,122 @@ class EditorPrompts : public VariationPrompts {
 
 }  // namespace
 
-void CMakeZefDlg::OnVariation(bool add) {
-  if (!m_pOverlay) return;  // variations are kept in the template overlay only
-  ReadAll();
-  TemplateEditorSession s;
+void CMakeZefDlg::MakeSession(TemplateEditorSession& s) const {
   s.settings = m_template.m_settings;
   s.mainTemplatePath = m_sMainTemplatePath;
   s.variationPath = m_sVariationPath;
   s.currentVariationNumber = m_template.m_settings.m_sVariationNumber.empty() ? std::string("000")
                                                                              : m_template.m_settings.m_sVariationNumber;
   s.variationNumberText = m_sVariationPath.empty() ? std::string() : s.currentVariationNumber;
+  s.lastSavedVariation = m_sLastSavedVariation;
   fs::path base = m_sMainTemplatePath;
   base.replace_extension();
   s.layerPartBase = s.outlinePartBase = base;
   s.BuildVariationPartPaths();
+  s.list = m_list;
+}
+
+void CMakeZefDlg::TakeSession(const TemplateEditorSession& s) {
+  m_template.m_settings = s.settings;
+  m_template.m_settings.m_sVariationNumber = s.currentVariationNumber;
+  KeepRevealLastUsed();
+  m_sVariationPath = s.variationPath;
+  m_sLastSavedVariation = s.lastSavedVariation;
+  if (s.templatesChanged) m_bTemplatesChanged = 1;
+  m_list = s.list;
+  BuildVariationPartPaths();
+  MirrorTemplateList();
+}
+
+void CMakeZefDlg::OnVariation(bool add) {
+  if (!m_pOverlay) return;  // variations are kept in the template overlay only
+  ReadAll();
+  TemplateEditorSession s;
+  MakeSession(s);
   EditorPrompts prompts(this, *m_pOverlay);
   const bool written = add ? AddVariation(s, *m_pOverlay, prompts) : SaveVariation(s, *m_pOverlay, prompts);
   if (!written) return;
-  m_template.m_settings = s.settings;
-  m_template.m_settings.m_sVariationNumber = s.currentVariationNumber;
-  m_sVariationPath = s.variationPath;
-  m_sLastSavedVariation = s.lastSavedVariation;
-  m_bTemplatesChanged = 1;
+  TakeSession(s);
   // The readable description beside the variation file (informational only).
   std::string jsonError;
   WritePresetJson(m_template, m_pOverlay->GetUserFilePath(s.lastSavedVariation), true,
                   m_template.m_settings.m_sVariationDescription, m_pOverlay->GetUserDir(), &jsonError);
-  BuildVariationPartPaths();
   WriteAll();
+}
+
+// ---- the template list ----------------------------------------------------
+
+TemplateFolders CMakeZefDlg::ListFolders() {
+  if (m_pOverlay) return FoldersOf(*m_pOverlay);
+  TemplateFolders f;
+  f.user = m_userFolder;
+  f.stock = m_stockFolder;
+  f.stockRoot = m_stockFolder;
+  return f;
+}
+
+void CMakeZefDlg::FillTemplateListWnd() {
+  m_list = FillTemplateList(ListFolders(), m_sMainTemplatePath.filename().string(),
+                            m_sVariationPath.filename().string());
+  MirrorTemplateList();
+}
+
+void CMakeZefDlg::MirrorTemplateList() {
+  if (!m_templateList.IsCreated()) return;
+  m_templateList.RemoveAll();
+  for (const TemplateListItem& it : m_list.items) {
+    CISImageEx thumb;
+    const bool hasThumb = !it.thumbnailPath.empty() && LoadListThumbnail(it.thumbnailPath, thumb);
+    const int index = m_templateList.AddItem(hasThumb ? &thumb : nullptr, it.name, it.info, it.path, it.value);
+    if (it.isVariation) m_templateList.SetSubItemState(index, 100);
+  }
+  m_templateList.SelectByValue(m_list.selectedValue);
+  m_templateList.FinishSelectionGrowth();
+  m_templateList.Invalidate();
+}
+
+void CMakeZefDlg::OnTemplateListNotify() {
+  if (!m_pOverlay) return;  // variations are kept in the template overlay only
+  const int pos = m_templateList.GetCurSel();
+  if (m_templateList.GetItemIndex(pos) < 0) return;
+  TemplateEditorSession s;
+  MakeSession(s);
+  // Unsaved edits give way to the chosen item without a question.
+  if (!ChooseListedVariation(s, *m_pOverlay, m_templateList.GetItemFileName(pos))) return;
+  s.list.selectedValue = m_templateList.GetItemValue(pos);
+  TakeSession(s);
+  WriteAll();
+}
+
+void CMakeZefDlg::OnListedVariationCommand(bool update) {
+  if (!m_pOverlay) return;
+  const int pos = m_templateList.GetCurSel();
+  if (m_templateList.GetItemIndex(pos) < 0) return;  // nothing selected
+  const int value = m_templateList.GetItemValue(pos);
+  const auto it = std::find_if(m_list.items.begin(), m_list.items.end(),
+                               [&](const TemplateListItem& i) { return i.value == value; });
+  if (it == m_list.items.end()) return;
+  const TemplateListItem item = *it;
+  ReadAll();
+  TemplateEditorSession s;
+  MakeSession(s);
+  EditorPrompts prompts(this, *m_pOverlay);
+  CUserDiffData previews("WYL", "Preview");
+  if (update) OverwriteVariation(s, *m_pOverlay, prompts, item);
+  else DeleteVariation(s, *m_pOverlay, previews, prompts, item);
+  // Also a refused command leaves the list showing the current variation.
+  TakeSession(s);
+  WriteAll();
+}
+
+bool CMakeZefDlg::OnMouseWheel(unsigned keys, int delta, Point screen_pt) {
+  m_templateList.OnParentMouseWheel(keys, delta, screen_pt);
+  return CBlackDlg::OnMouseWheel(keys, delta, screen_pt);
+}
+
+void CMakeZefDlg::OnScroll(Orientation o, int code, int pos, Window* sender) {
+  if (sender == &m_templateList) OnTemplateListNotify();
+  CBlackDlg::OnScroll(o, code, pos, sender);
 }
 
 void CMakeZefDlg::OnLoadMap(bool colour) {
@@ -505,6 +612,7 @@ void CMakeZefDlg::OnLoadMap(bool colour) {
     m_sMainTemplatePath.clear();
     m_sVariationPath.clear();
     BuildVariationPartPaths();
+    FillTemplateListWnd();
   }
   if (colour) {
     shownPath = chosen.string();
@@ -754,6 +862,7 @@ void CMakeZefDlg::OnOK() {
   if (palette || ext == ".apb" || ext == ".hdapb") return;  // only a template save closes the editor
   m_sMainTemplatePath = target;
   BuildVariationPartPaths();
+  FillTemplateListWnd();
   EndDialog(IDOK);
 }
 
@@ -768,6 +877,10 @@ bool CMakeZefDlg::OnCommand(int id, int code, Window* sender) {
   }
   if (code == LBN_SELCHANGE && id == kPaletteList) {
     OnPaletteSelChange();
+    return true;
+  }
+  if (id == kUpdateVariation || id == kDeleteVariation) {  // the template list's menu
+    OnListedVariationCommand(id == kUpdateVariation);
     return true;
   }
   if (code == BN_CLICKED) {

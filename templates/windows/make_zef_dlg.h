@@ -13,16 +13,20 @@
 #include <string>
 #include <vector>
 
+#include "browsers/windows/preset_selector.h"
 #include "templates/style_template.h"
+#include "templates/template_list.h"
 #include "templates/template_editor_fields.h"
 #include "templates/windows/make_zef_sheet.h"
 #include "ui/black_dlg.h"
 #include "ui/black_list_box.h"
+#include "ui/head_static.h"
 #include "ui/tab_wnd.h"
 
 namespace wyl {
 
 class CUserDiffData;
+struct TemplateEditorSession;
 
 class CMakeZefDlg : public ui::CBlackDlg {
  public:
@@ -32,8 +36,10 @@ class CMakeZefDlg : public ui::CBlackDlg {
     kSaveVariation = 4, kLoadColourMap = 1188, kLoadAlphaMap = 1189, kHDHeader = 1252,
     kPaletteHeader = 1033, kPaletteList = 1061, kPaletteName = 1203, kAltColour = 1003, kInternalText = 1004,
     kLoadAltColour = 1190, kImportZek = 1191, kAddPalette = 1207, kDeletePalette = 1208, kUpdatePalette = 1209, kStartTimer = 2, kVersionLabel = 1472,
+    kListHeader = 1038, kListPlaceholder = 1342, kListMenu = 287, kUpdateVariation = 32971,
+    kDeleteVariation = 32972,
   };
-  static constexpr Size kSize{500, 480};
+  static constexpr Size kSize{628, 480};
 
   explicit CMakeZefDlg(Window* parent = nullptr);
   ~CMakeZefDlg() override;
@@ -111,6 +117,10 @@ class CMakeZefDlg : public ui::CBlackDlg {
   std::string m_sLastError;  // the message of the last refused save or load
 
   ui::CTabWnd& Tabs() { return m_tabs; }
+  // "Main Template and Variations": the template being edited and its
+  // numbered variations; the window shows the list the model holds.
+  CTemplateSelector& TemplateListWnd() { return m_templateList; }
+  const TemplateList& TemplateListModel() const { return m_list; }
   ui::CBlackListBox& PaletteList() { return m_paletteList; }
   CMakeZefSheet* Sheet(int index) const;
   int SheetCount() const { return int(m_sheets.size()); }
@@ -120,6 +130,8 @@ class CMakeZefDlg : public ui::CBlackDlg {
   void OnOK() override;
   bool OnCommand(int id, int code, Window* sender) override;
   void OnTimer(int id) override;
+  void OnScroll(Orientation o, int code, int pos, Window* sender) override;
+  bool OnMouseWheel(unsigned keys, int delta, Point screen_pt) override;
 
  private:
   void Fail(const std::string& text);
@@ -143,6 +155,19 @@ class CMakeZefDlg : public ui::CBlackDlg {
   void UpdateEditorButtons();
   void OnTypeChange();
   void OnCyclesChange();
+  // The template list: filled again for the editor's template and
+  // variation, and shown as the model holds it.
+  TemplateFolders ListFolders();
+  void FillTemplateListWnd();
+  void MirrorTemplateList();
+  void OnTemplateListNotify();
+  void OnListedVariationCommand(bool update);
+  // What the variation commands work on, and what they leave.
+  void MakeSession(TemplateEditorSession& s) const;
+  void TakeSession(const TemplateEditorSession& s);
+  CTemplateSelector m_templateList;
+  TemplateList m_list;
+  ui::CHeadStatic m_listHeader;
   ui::CTabWnd m_tabs;
   std::vector<std::unique_ptr<CMakeZefSheet>> m_sheets;
   EditorPageBinding m_binding;

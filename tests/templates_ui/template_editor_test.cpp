@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <functional>
+#include <tuple>
 
 #include <nlohmann/json.hpp>
 
@@ -1204,6 +1205,152 @@ TEST_F(EditorFixture, ArtTonePreviewFollowsTypedStrengthsAfterASecond) {
   EXPECT_EQ(art->GetControlText(1011), "300");
   EXPECT_TRUE(PumpUntil(changed));
   d.DestroyWindow();
+}
+
+
+// The overlay of the program's templates with "oilstudy" in its stock folder
+// and the variations given ("oilstudy.001" ... with their strokes), each in
+// the stock or the user folder.
+struct VariationFiles {
+  CUserDiffData overlay;
+  fs::path stockDir, userDir;
+  void Make(const fs::path& from, std::initializer_list<std::tuple<const char*, bool, int>> variations) {
+    overlay.SetFolders("WYL", "objectpacks");
+    stockDir = overlay.GetStockDir();
+    userDir = overlay.GetUserDir();
+    fs::create_directories(stockDir);
+    fs::create_directories(userDir);
+    for (const char* ext : {".zef", ".000", ".ze3", ".pal", ".meta", ".jpg"})
+      if (fs::exists(from / (std::string("oilstudy") + ext)))
+        fs::copy_file(from / (std::string("oilstudy") + ext), stockDir / (std::string("oilstudy") + ext));
+    for (const auto& [name, inUser, strokes] : variations) {
+      CMakeZefModel v;
+      v.m_nNumStrokes = strokes;
+      v.m_sVariationDescription = std::string("Take ") + std::to_string(strokes) + "\nstrokes " + std::to_string(strokes);
+      ASSERT_TRUE(v.SaveVariationFile((inUser ? userDir : stockDir) / name));
+    }
+  }
+};
+
+// A click on a row of the template list at `pos` (right: its menu).
+void ClickListRow(CMakeZefDlg& d, int pos, MouseButton b = MouseButton::Left) {
+  CTemplateSelector& list = d.TemplateListWnd();
+  const SelectorLayout L = list.ComputeLayout();
+  const Rect cell = list.GetCellRect(L, pos);
+  guitest::MouseClick(list, Point((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2), b);
+  Pump(60);
+}
+
+// Answers the next message box and keeps its heading.
+void AnswerNextBox(std::string& heading, int answer) {
+  guitest::DriveNextModalDialog([&heading, answer](Dialog& box) {
+    if (auto* m = dynamic_cast<ui::CBlackMessageBox*>(&box)) heading = m->GetControlText(ui::CBlackMessageBox::kHeadingId);
+    box.EndDialog(answer);
+  });
+}
+
+// The list shows the template and its variations (user and stock merged);
+// choosing a row loads that variation, the main row the main one.
+TEST_F(EditorFixture, TemplateListShowsTheVariationsAndChoosingOneLoadsIt) {
+  SetKnownFolderForTests(KnownFolder::kDocuments, root / "docs");
+  SetKnownFolderForTests(KnownFolder::kStockContent, root / "content");
+  VariationFiles f;
+  f.Make(stock, {{"oilstudy.001", false, 2100}, {"oilstudy.002", true, 2200}});
+  CMakeZefDlg d;
+  d.m_pOverlay = &f.overlay;
+  Open(d);
+  ASSERT_EQ(d.TemplateListModel().items.size(), 1u);
+  EXPECT_EQ(d.TemplateListModel().items[0].name, "New Template");
+  ASSERT_TRUE(d.LoadTemplate(f.stockDir / "oilstudy.zef"));
+  Pump();
+  CTemplateSelector& list = d.TemplateListWnd();
+  ASSERT_EQ(list.GetCount(), 3);
+  EXPECT_EQ(list.GetItemName(0), "Oilstudy");
+  EXPECT_EQ(list.GetItemName(1), "Take 2100");
+  EXPECT_EQ(list.GetItemInfo(2), "strokes 2200");
+  EXPECT_EQ(list.GetSubItemState(1), 100);
+  EXPECT_EQ(list.GetItemValue(list.GetCurSel()), 0);
+  EXPECT_TRUE(test::WindowMatchesGolden(d, "template_editor_template_list"));
+
+  ClickListRow(d, 2);
+  EXPECT_EQ(d.m_sVariationPath, f.userDir / "oilstudy.002");
+  EXPECT_EQ(d.m_template.m_settings.m_nNumStrokes, 2200);
+  EXPECT_TRUE(ControlOf(d, CMakeZefDlg::kSaveVariation)->IsWindowEnabled());
+  EXPECT_EQ(d.GetControlText(1194), "2200");  // the main page shows it
+  ClickListRow(d, 0);
+  EXPECT_TRUE(d.m_sVariationPath.empty());
+  EXPECT_EQ(d.m_template.m_settings.m_nNumStrokes, 1500);
+  EXPECT_FALSE(ControlOf(d, CMakeZefDlg::kSaveVariation)->IsWindowEnabled());
+  d.DestroyWindow();
+  SetKnownFolderForTests(KnownFolder::kDocuments, {});
+  SetKnownFolderForTests(KnownFolder::kStockContent, {});
+}
+
+// The list's menu: "Update Variation" writes the current values into the
+// row's variation (a user copy, its name kept); "Delete Variation" deletes a
+// user one after the question, refuses a factory one, and both refuse the
+// main row.
+TEST_F(EditorFixture, TemplateListMenuUpdatesAndDeletesVariations) {
+  SetKnownFolderForTests(KnownFolder::kDocuments, root / "docs");
+  SetKnownFolderForTests(KnownFolder::kStockContent, root / "content");
+  VariationFiles f;
+  f.Make(stock, {{"oilstudy.001", false, 2100}, {"oilstudy.002", true, 2200}, {"oilstudy.003", true, 2300}});
+  CMakeZefDlg d;
+  d.m_pOverlay = &f.overlay;
+  Open(d);
+  ASSERT_TRUE(d.LoadTemplate(f.stockDir / "oilstudy.zef"));
+  Pump();
+  std::string heading;
+  // The main row is no variation.
+  AnswerNextBox(heading, IDOK);
+  guitest::ChooseFromNextPopup(CMakeZefDlg::kUpdateVariation);
+  ClickListRow(d, 0, MouseButton::Right);
+  EXPECT_EQ(heading, "Not a variation");
+
+  // Update the factory variation 001 with the values typed now.
+  TypeInto(d, 1194, "4300");
+  heading.clear();
+  AnswerNextBox(heading, IDYES);
+  guitest::ChooseFromNextPopup(CMakeZefDlg::kUpdateVariation);
+  ClickListRow(d, 1, MouseButton::Right);
+  EXPECT_EQ(heading, "Overwrite variation Take 2100?");
+  CMakeZefModel v;
+  ASSERT_EQ(v.LoadVariationFile(f.userDir / "oilstudy.001"), 1);
+  EXPECT_EQ(v.m_nNumStrokes, 4300);
+  EXPECT_EQ(v.m_sVariationDescription, "Take 2100\nstrokes 2100");  // keeps its name
+  ASSERT_EQ(v.LoadVariationFile(f.stockDir / "oilstudy.001"), 1);
+  EXPECT_EQ(v.m_nNumStrokes, 2100);  // the factory file is untouched
+  EXPECT_EQ(d.m_sVariationPath, f.userDir / "oilstudy.001");
+  EXPECT_EQ(d.m_bTemplatesChanged, 1);
+
+  // A factory variation without a user copy cannot be deleted.
+  ASSERT_TRUE(fs::remove(f.userDir / "oilstudy.001"));
+  heading.clear();
+  AnswerNextBox(heading, IDOK);
+  guitest::ChooseFromNextPopup(CMakeZefDlg::kDeleteVariation);
+  ClickListRow(d, 1, MouseButton::Right);
+  EXPECT_EQ(heading, "Original Factory Variation!");
+  EXPECT_TRUE(fs::exists(f.stockDir / "oilstudy.001"));
+
+  // "No" keeps a user variation; "Yes" deletes it and leaves a gap.
+  heading.clear();
+  AnswerNextBox(heading, IDNO);
+  guitest::ChooseFromNextPopup(CMakeZefDlg::kDeleteVariation);
+  ClickListRow(d, 2, MouseButton::Right);
+  EXPECT_EQ(heading, "Delete User Variation Take 2200? ");
+  EXPECT_TRUE(fs::exists(f.userDir / "oilstudy.002"));
+  AnswerNextBox(heading, IDYES);
+  guitest::ChooseFromNextPopup(CMakeZefDlg::kDeleteVariation);
+  ClickListRow(d, 2, MouseButton::Right);
+  EXPECT_FALSE(fs::exists(f.userDir / "oilstudy.002"));
+  EXPECT_TRUE(fs::exists(f.userDir / "oilstudy.003"));
+  ASSERT_EQ(d.TemplateListWnd().GetCount(), 3);
+  EXPECT_EQ(d.TemplateListWnd().GetItemName(2), "Take 2300");
+  EXPECT_TRUE(d.m_sVariationPath.empty());  // the main variation is loaded again
+  EXPECT_EQ(d.TemplateListWnd().GetItemValue(d.TemplateListWnd().GetCurSel()), 0);
+  d.DestroyWindow();
+  SetKnownFolderForTests(KnownFolder::kDocuments, {});
+  SetKnownFolderForTests(KnownFolder::kStockContent, {});
 }
 
 }  // namespace
