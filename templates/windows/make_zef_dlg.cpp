@@ -10,6 +10,7 @@
 #include "platform/gui/application.h"
 #include "platform/gui/message_box.h"
 #include "templates/preset_json.h"
+#include "templates/brush_angles.h"
 #include "templates/template_maps.h"
 #include "templates/variation_commands.h"
 #include "templates/windows/brush_align_dlg.h"
@@ -626,6 +627,8 @@ void CMakeZefDlg::OnLoadMap(bool colour) {
     }
     m_template.m_colourMap = std::move(bytes);
     m_template.m_bHD = IsHDMapSize(fileW, fileH);
+    WriteAll();
+    OfferMapCompanions();
   } else {
     shownPath = chosen.string();
     int32_t count = m.m_nObjectCount;
@@ -643,6 +646,47 @@ void CMakeZefDlg::OnLoadMap(bool colour) {
     return;
   }
   WriteAll();
+}
+
+void CMakeZefDlg::OfferMapCompanions() {
+  CMakeZefModel& m = m_template.m_settings;
+  const MapCompanionOffer offer = FindMapCompanions(m.m_sColourMapPath, m.m_sAlphaMapPath);
+  if (!offer.Any()) return;
+  if (MessageBox(this, offer.question, "Template Editor", MB_YESNO | MB_ICONQUESTION) != IDYES) return;
+  if (offer.mask) {
+    std::string maskPath = offer.maskPath.string();
+    int32_t count = m.m_nObjectCount;
+    bool hdAlpha = false;
+    std::string message;
+    std::vector<uint8_t> bytes;
+    const bool read = ReadWholeFile(offer.maskPath, &bytes);
+    if (read && CheckAlphaMap(maskPath, count, hdAlpha, [&](const std::string& t) { message = t; })) {
+      m_template.m_alphaMap = std::move(bytes);
+      m.m_sAlphaMapPath = maskPath;
+      m.m_nObjectCount = count;
+    }
+    WriteAll();
+    if (!message.empty()) Fail(message);
+  }
+  if (offer.angles) {
+    // A copy of its own in the user folder: the tool may write the file again.
+    const fs::path target = m_pOverlay ? fs::path(m_pOverlay->GetUserFilePath("_zerazizaduro.br7"))
+                                       : m_userFolder / "_zerazizaduro.br7";
+    CBrushAngles angles;
+    std::string error;
+    std::error_code ec;
+    if (!target.parent_path().empty()) fs::create_directories(target.parent_path(), ec);
+    if (!angles.LoadFile(offer.anglesPath, &error) || !CopyFileTo(offer.anglesPath, target, true, &error)) {
+      // An unreadable table is not taken over either.
+      Fail("Brush Angles\nThe .br7 could not be copied - the angles were not loaded.");
+      return;
+    }
+    m_template.m_angles = std::move(angles);
+    m_sBrushAnglesPath = target;
+    m_bBrushAnglesLoaded = 1;
+    m.m_style.m_brushEngine.m_bTensorUse = 1;  // the angles follow the image's features
+    WriteAll();
+  }
 }
 
 // ---- palettes ---------------------------------------------------------------

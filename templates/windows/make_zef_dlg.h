@@ -115,6 +115,10 @@ class CMakeZefDlg : public ui::CBlackDlg {
   std::string m_sPaletteName, m_sAltColour, m_sInternalPaletteText = "<INTERNAL>";
   int m_bTemplatesChanged = 0;
   std::string m_sLastError;  // the message of the last refused save or load
+  // Brush angles taken over with a colour map from a brush-sheet tool (a
+  // copy in the user folder), and whether they were.
+  std::filesystem::path m_sBrushAnglesPath;
+  int m_bBrushAnglesLoaded = 0;
 
   ui::CTabWnd& Tabs() { return m_tabs; }
   // "Main Template and Variations": the template being edited and its
@@ -143,6 +147,8 @@ class CMakeZefDlg : public ui::CBlackDlg {
   void OnLargePreview();
   void OnVariation(bool add);
   void OnLoadMap(bool colour);
+  // A colour map Name_c.jpg may bring its mask Name_m.jpg and angles Name.br7.
+  void OfferMapCompanions();
   void FillPaletteList(int select);
   void OnPaletteSelChange();
   void ShowPaletteSelection();

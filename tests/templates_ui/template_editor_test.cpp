@@ -19,6 +19,7 @@
 #include "platform/gui/application.h"
 #include "platform/gui/bitmap.h"
 #include "platform/gui/testing/gui_test.h"
+#include "templates/brush_angles.h"
 #include "templates/preset_json.h"
 #include "browsers/windows/multiple_selector.h"
 #include "effects_bridge/windows/vf_box_select_dlg.h"
@@ -1351,6 +1352,80 @@ TEST_F(EditorFixture, TemplateListMenuUpdatesAndDeletesVariations) {
   d.DestroyWindow();
   SetKnownFolderForTests(KnownFolder::kDocuments, {});
   SetKnownFolderForTests(KnownFolder::kStockContent, {});
+}
+
+
+// A colour map Name_c.jpg from a brush-sheet tool brings its mask
+// Name_m.jpg and its angles Name.br7: both are offered after the map is
+// loaded; "Yes" takes them over (the angles as a copy in the user folder, and
+// the strokes then follow the image's features), "No" leaves the editor as
+// it was; a mask already loaded (named in another case) is not offered again;
+// an unreadable angles file is refused and said so.
+TEST_F(EditorFixture, ColourMapFromTheBrushSheetToolOffersItsMaskAndAngles) {
+  const fs::path colour = WriteMap(root / "Portrait_c.jpg", 3000, {0});
+  const fs::path mask = WriteMap(root / "Portrait_m.jpg", 3000, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
+  CBrushAngles angles;
+  angles.Allocate();
+  angles.SetAngle(3, 1.25f);
+  ASSERT_TRUE(angles.SaveFile(root / "Portrait.br7"));
+  const std::vector<uint8_t> goodAngles = Bytes(root / "Portrait.br7");
+  struct Case {
+    const char* alphaBefore;  // the alpha map named when the colour map comes
+    bool junkAngles;
+    int answer;
+    const char* question;     // "" when nothing is asked
+  };
+  const std::string both = "Deduv Avuderivu template|\nAlso load the mask map and the brush angles?";
+  for (const Case& c : {Case{"", false, IDYES, "both"}, Case{"", false, IDNO, "both"},
+                        Case{"Portrait_M.JPG", false, IDYES, "Deduv Avuderivu template|\nAlso load the brush angles?"},
+                        Case{"Portrait_M.JPG", true, IDYES, "Deduv Avuderivu template|\nAlso load the brush angles?"}}) {
+    const std::string question = std::string(c.question) == "both" ? both : c.question;
+    ASSERT_TRUE(AtomicSave(root / "Portrait.br7", c.junkAngles ? std::vector<uint8_t>{1, 2, 3} : goodAngles));
+    std::error_code ec;
+    fs::remove(user / "_zerazizaduro.br7", ec);
+    CMakeZefDlg d;
+    Open(d);
+    ASSERT_TRUE(d.LoadTemplate(stock / "oilstudy.zef"));
+    CMakeZefModel& m = d.m_template.m_settings;
+    m.m_sAlphaMapPath = *c.alphaBefore ? (root / c.alphaBefore).string() : std::string("<INTERNAL>");
+    m.m_style.m_brushEngine.m_bTensorUse = 0;
+    d.WriteAll();
+    const std::vector<uint8_t> alphaBefore = d.m_template.m_alphaMap;
+    d.m_fnAskMapFile = [&](const std::string&, const fs::path&) { return colour; };
+    std::vector<std::string> shown;
+    // The question, then the refusal of a damaged angles file.
+    guitest::DriveNextModalDialog([&](Dialog& box) {
+      if (auto* b = dynamic_cast<ui::CBlackMessageBox*>(&box))
+        shown.push_back(b->GetControlText(ui::CBlackMessageBox::kHeadingId) + "|" +
+                        b->GetControlText(ui::CBlackMessageBox::kBodyId));
+      if (c.junkAngles) AnswerNextBox(shown, IDOK);
+      box.EndDialog(c.answer);
+    });
+    ClickOn(d, CMakeZefDlg::kLoadColourMap);
+    Pump();
+    ASSERT_GE(shown.size(), 1u);
+    EXPECT_EQ(shown[0], question);
+    const bool yes = c.answer == IDYES;
+    const bool maskTaken = yes && !*c.alphaBefore;
+    EXPECT_EQ(d.m_template.m_alphaMap, maskTaken ? Bytes(mask) : alphaBefore);
+    if (maskTaken) {
+      EXPECT_EQ(d.GetControlText(1002), mask.string());
+      EXPECT_EQ(d.GetControlText(1009), "10");
+    }
+    const bool anglesTaken = yes && !c.junkAngles;
+    EXPECT_EQ(fs::exists(user / "_zerazizaduro.br7"), anglesTaken);
+    EXPECT_EQ(d.m_bBrushAnglesLoaded, anglesTaken ? 1 : 0);
+    EXPECT_EQ(m.m_style.m_brushEngine.m_bTensorUse, anglesTaken ? 1 : 0);
+    if (anglesTaken) {
+      EXPECT_EQ(d.m_sBrushAnglesPath, user / "_zerazizaduro.br7");
+      EXPECT_FLOAT_EQ(d.m_template.m_angles.GetAngle(3), 1.25f);
+    }
+    if (c.junkAngles) {
+      ASSERT_EQ(shown.size(), 2u);
+      EXPECT_EQ(shown[1], "Brush Angles|The .br7 could not be copied - the angles were not loaded.");
+    }
+    d.DestroyWindow();
+  }
 }
 
 }  // namespace
