@@ -107,6 +107,10 @@ void CMakeZefDlg::SetSourceImage(const CISImageEx* image) {
   for (auto& sheet : m_sheets) sheet->m_pSourceImage = image;
 }
 
+void CMakeZefDlg::SetPaintingResolution(int resolution) {
+  for (auto& sheet : m_sheets) sheet->m_nResolution = resolution;
+}
+
 void CMakeZefDlg::SetRevealLastUsed(int32_t darken, int32_t lighten, int32_t overlay, int32_t strength) {
   m_nRevealLastUsed[0] = darken, m_nRevealLastUsed[1] = lighten;
   m_nRevealLastUsed[2] = overlay, m_nRevealLastUsed[3] = strength;

@@ -76,6 +76,8 @@ class CMakeZefDlg : public ui::CBlackDlg {
   // The document's current image for the effect chooser's preview (not
   // owned); before or after the window opens.
   void SetSourceImage(const CISImageEx* image);
+  // The painting's "Resolution" setting, for the ink sheet's preview scale.
+  void SetPaintingResolution(int resolution);
   const CISImageEx* SourceImage() const { return m_pSourceImage; }
   // The dry reveal values of the last painting (darken, lighten, overlay,
   // strength) for the reveal sheet's "Last Used"; kept across template loads.

@@ -18,12 +18,14 @@
 #include "platform/core/known_folders.h"
 #include "platform/gui/application.h"
 #include "platform/gui/bitmap.h"
+#include "platform/gui/controls.h"
 #include "platform/gui/testing/gui_test.h"
 #include "templates/brush_angles.h"
 #include "templates/preset_json.h"
 #include "browsers/windows/multiple_selector.h"
 #include "effects_bridge/windows/vf_box_select_dlg.h"
 #include "templates/windows/make_zef_dlg.h"
+#include "templates/windows/ink_preview_wnd.h"
 #include "templates/windows/save_variation_dlg.h"
 #include "tests/support/golden.h"
 #include "tests/support/test_data.h"
@@ -1426,6 +1428,85 @@ TEST_F(EditorFixture, ColourMapFromTheBrushSheetToolOffersItsMaskAndAngles) {
     }
     d.DestroyWindow();
   }
+}
+
+
+// The ink sheet's preview: a message without an image; the document's image
+// at the painting's scale with the flow ink drawn once a layer is switched
+// on; typing refreshes once after the last key; "1:1" shows the pixels as
+// they are and a drag pans along the axis that does not fit; a double click
+// goes back to the fitted view.
+TEST_F(EditorFixture, InkSheetPreviewsTheFlowInkOnTheImage) {
+  CMakeZefDlg d;
+  Open(d);
+  ClickTab(d, 2);
+  CMakeZefSheet* ink = d.Sheet(2);
+  ASSERT_EQ(ink->Page().templateId, 354);
+  CInkPreviewWnd* preview = ink->InkPreview();
+  ASSERT_NE(preview, nullptr);
+  EXPECT_EQ(preview->Message(), "load an image in the main window for a preview");
+  EXPECT_FALSE(preview->Image().HasImage());
+  d.DestroyWindow();
+
+  CISImageEx image;
+  StripedImage(image, 101, 75);
+  CMakeZefDlg e;
+  e.SetSourceImage(&image);
+  e.SetPaintingResolution(2);
+  Open(e);
+  ASSERT_TRUE(e.LoadTemplate(stock / "oilstudy.zef"));
+  ClickTab(e, 2);
+  ink = e.Sheet(2);
+  preview = ink->InkPreview();
+  ASSERT_TRUE(PumpUntil([&] { return preview->Image().HasImage(); }));
+  // (2 + 2) x 101 / 2 = 202, down to a multiple of 4.
+  EXPECT_EQ(preview->Image().m_nWidth, 200u);
+  EXPECT_EQ(preview->Image().m_nHeight, 148u);
+  CISImageEx plain;
+  ASSERT_EQ(plain.Copy(preview->Image()), 0u);
+  auto differs = [&] {
+    const CISImageEx& m = preview->Image();
+    size_t n = 0;
+    for (uint32_t y = 0; y < m.m_nHeight; ++y)
+      for (uint32_t x = 0; x < m.m_nWidth * 3; ++x)
+        n += m.GetPixels()[y * m.GetRowBytes() + x] != plain.GetPixels()[y * plain.GetRowBytes() + x];
+    return n;
+  };
+  int count = ink->InkRefreshCount();
+  ClickOn(*ink, 1531);  // "Edge Layer"
+  ASSERT_TRUE(PumpUntil([&] { return ink->InkRefreshCount() > count; }));
+  EXPECT_GT(differs(), 100u);  // the edges are inked
+  EXPECT_EQ(e.m_template.m_settings.m_style.m_advSwitches.m_bEdgeOn, 1);
+  EXPECT_TRUE(test::WindowMatchesGolden(*ink, "template_editor_ink_preview"));
+
+  // Three keys, one refresh.
+  count = ink->InkRefreshCount();
+  TypeInto(*ink, 1493, "40");
+  ASSERT_TRUE(PumpUntil([&] { return ink->InkRefreshCount() > count; }));
+  Pump(600);
+  EXPECT_EQ(ink->InkRefreshCount(), count + 1);
+
+  // 1:1 on a picture wider than the window: only a horizontal pan.
+  ASSERT_EQ(image.Create(600, 100, 24), 0u);
+  e.SetPaintingResolution(-1);
+  count = ink->InkRefreshCount();
+  ClickOn(*ink, 1532);  // "Flow Lines" (a switch: refreshed soon)
+  ASSERT_TRUE(PumpUntil([&] { return ink->InkRefreshCount() > count; }));
+  EXPECT_EQ(preview->Image().m_nWidth, 600u);  // the image as it is
+  ClickOn(*ink, 1507);
+  EXPECT_TRUE(preview->IsOneToOne());
+  const Point mid = Middle(*preview);
+  guitest::MousePress(*preview, mid);
+  guitest::MouseMove(*preview, Point(mid.x - 50, mid.y - 30), MK_LBUTTON);
+  guitest::MouseRelease(*preview, Point(mid.x - 50, mid.y - 30));
+  EXPECT_EQ(preview->Pan().x, 50);
+  EXPECT_EQ(preview->Pan().y, 0);
+  guitest::MouseDoubleClick(*preview, mid);
+  Pump();
+  EXPECT_FALSE(preview->IsOneToOne());
+  EXPECT_EQ(preview->Pan().x, 0);
+  EXPECT_EQ(dynamic_cast<Button*>(ink->GetControl(1507))->GetCheck(), 0);
+  e.DestroyWindow();
 }
 
 }  // namespace
