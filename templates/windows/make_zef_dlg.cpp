@@ -5,12 +5,14 @@
 #include "effects_bridge/windows/vf_box_select_dlg.h"
 #include "files/user_diff_data.h"
 #include "platform/core/files_util.h"
+#include "platform/core/profile.h"
 #include "platform/core/temp_folder.h"
 #include "platform/core/text.h"
 #include "platform/gui/application.h"
 #include "platform/gui/message_box.h"
 #include "templates/preset_json.h"
 #include "templates/brush_angles.h"
+#include "templates/template_export.h"
 #include "templates/template_maps.h"
 #include "templates/variation_commands.h"
 #include "templates/windows/brush_align_dlg.h"
@@ -37,6 +39,7 @@ CMakeZefDlg::CMakeZefDlg(Window* parent) : CBlackDlg(MakeTemplate(), parent) {
   m_binding.AttachControls(*this, TemplateEditorMainPage());
   Attach(kPaletteList, m_paletteList);
   Attach(kListHeader, m_listHeader);
+  Attach(kMosaicHeader, m_mosaicHeader);
   // One column of 60-pixel rows; a right click offers the variation commands.
   m_templateList.m_bListMode = true;
   m_templateList.SetColumnCount(1);
@@ -48,6 +51,7 @@ CMakeZefDlg::CMakeZefDlg(Window* parent) : CBlackDlg(MakeTemplate(), parent) {
   for (const EditorPage& page : TemplateEditorSheets())
     m_sheets.push_back(std::make_unique<CMakeZefSheet>(page, m_template));
   m_fnChooseEffect = [this](const EditorField&, EffectSlotRequest& r) { return RunEffectChooser(this, r); };
+  m_fnIsKeyDown = [](int key) { return Application::IsKeyDown(key); };
   for (auto& sheet : m_sheets) {
     sheet->m_fnBrushPreview = [this] { OnBrushPreview(); };
     sheet->m_fnChooseEffect = [this](const EditorField& f, EffectSlotRequest& r) {
@@ -151,13 +155,23 @@ DialogTemplate CMakeZefDlg::MakeTemplate() {
   t.controls.push_back({ControlKind::StaticText, kListHeader, {kListLeft, 4, kListLeft + kListWidth, 14},
                         "Main Template and Variations", ws::kGroup});
   t.controls.push_back({ControlKind::StaticText, kListPlaceholder,
-                        {kListLeft, 17, kListLeft + kListWidth, kSize.cy - 26}, "", ws::kGroup});
-  t.controls.push_back({ControlKind::PushButton, kImport, {kMainLeft, kSize.cy - 62, kMainLeft + 50, kSize.cy - 50},
-                        "Import", ws::kTabStop | ws::kGroup});
-  t.controls.push_back({ControlKind::PushButton, kAdvanced,
-                        {kMainLeft + 56, kSize.cy - 62, kMainLeft + 116, kSize.cy - 50}, "Advanced...",
+                        {kListLeft, 17, kListLeft + kListWidth, kSize.cy - 82}, "", ws::kGroup});
+  // Bringing another template in, below the list of this one's variations.
+  const int bw = (kListWidth - 4) / 2, by = kSize.cy - 62, bx = kListLeft + bw + 4;
+  t.controls.push_back({ControlKind::PushButton, kImport, {kListLeft, by, kListLeft + bw, by + 12}, "Import",
                         ws::kTabStop | ws::kGroup});
-  t.controls.push_back({ControlKind::PushButton, kGraph, {kMainLeft + 122, kSize.cy - 62, kMainLeft + 160, kSize.cy - 50},
+  t.controls.push_back({ControlKind::PushButton, 1200, {bx, by, kListLeft + kListWidth, by + 12}, "Import Last",
+                        ws::kTabStop | ws::kGroup});
+  t.controls.push_back({ControlKind::PushButton, 1202, {kListLeft, by + 18, kListLeft + bw, by + 30}, "Merge",
+                        ws::kTabStop | ws::kGroup});
+  t.controls.push_back({ControlKind::PushButton, kExport, {bx, by + 18, kListLeft + kListWidth, by + 30}, "Export",
+                        ws::kTabStop | ws::kGroup | ws::kHidden});
+  t.controls.push_back({ControlKind::StaticText, kMosaicHeader, {kListLeft, kSize.cy - 78, kListLeft + kListWidth,
+                        kSize.cy - 68}, "MOSAIC Engine", ws::kHidden | ws::kGroup});
+  t.controls.push_back({ControlKind::PushButton, kAdvanced,
+                        {kMainLeft, kSize.cy - 62, kMainLeft + 78, kSize.cy - 50}, "Advanced...",
+                        ws::kTabStop | ws::kGroup});
+  t.controls.push_back({ControlKind::PushButton, kGraph, {kMainLeft + 82, kSize.cy - 62, kMainLeft + 160, kSize.cy - 50},
                         "Graph...", ws::kTabStop | ws::kGroup});
   // The template's palettes.
   const int py = 312, l = kMainLeft, rr = kMainLeft + kMainWidth;
@@ -219,6 +233,13 @@ bool CMakeZefDlg::OnInitDialog() {
   m_binding.FillControls(TemplateEditorMainPage());
   SetButtonLook(IDCANCEL, 1, false, false);
   SetButtonRaised(kImport, true);
+  SetButtonRaised(1200, true);
+  SetButtonRaised(1202, true);
+  SetButtonRaised(kExport, true);
+  // Shift and Control held at opening offer the export and the mirroring switch.
+  const bool expert = m_fnIsKeyDown(vk::kShift) && m_fnIsKeyDown(vk::kControl);
+  ShowControl(kExport, expert);
+  EnableControl(kMirrored, expert);
   SetButtonRaised(kAdvanced, true);
   SetButtonRaised(kGraph, true);
   SetButtonRaised(kResetData, true);
@@ -264,6 +285,7 @@ void CMakeZefDlg::UpdateEditorButtons() {
   EnableControl(kAddVariation, !m_sMainTemplatePath.empty());
   EnableControl(kSaveVariation, !m_sMainTemplatePath.empty() && !m_sVariationPath.empty());
   ShowControl(kHDHeader, m_template.m_bHD);
+  ShowControl(kMosaicHeader, m_template.m_settings.m_style.m_nEnableMosaic > 0);
 }
 
 void CMakeZefDlg::WriteAll() {
@@ -613,7 +635,7 @@ void CMakeZefDlg::OnLoadMap(bool colour) {
     return;
   }
   // Shift keeps the template's name, so a map can be swapped in a saved one.
-  if (!Application::IsKeyDown(vk::kShift)) {
+  if (!m_fnIsKeyDown(vk::kShift)) {
     m_sMainTemplatePath.clear();
     m_sVariationPath.clear();
     BuildVariationPartPaths();
@@ -853,6 +875,101 @@ void CMakeZefDlg::OnImport() {
   if (!p.empty() && LoadTemplate(p)) m_bTemplatesChanged = 1;
 }
 
+void CMakeZefDlg::OnImportLast() {
+  const std::string last = Profile::App().GetProfileString("ZEF", "Last", "");
+  if (last.empty()) return OnImport();
+  if (LoadTemplate(last)) m_bTemplatesChanged = 1;
+}
+
+void CMakeZefDlg::OnMerge() {
+  ReadAll();
+  std::string name;
+  if (m_fnAskMergeName) {
+    name = m_fnAskMergeName();
+  } else if (m_pOverlay) {
+    const std::string relative = m_pOverlay->GetRelativeFolder();
+    CZEFDialog d(this, *m_pOverlay, m_pOverlay->GetStockRoot());
+    d.SetCaptions("Merge current template with data from:", "Merge");
+    d.AddFileType("Standard Template (*.zef)", ".zef");
+    d.AddFileType("HD Template (*.hdzef)", ".hdzef");
+    d.AddFileType("Template Variations (*.0)", ".0");
+    d.SetOpenMode();
+    if (d.DoModal() == IDOK) name = d.GetFileName();
+    m_pOverlay->SetRelativeFolder(relative, false);
+  }
+  m_bTemplatesChanged = 1;
+  if (name.empty()) return;
+  fs::path resolved = m_pOverlay ? fs::path(m_pOverlay->ResolvePath(name)) : fs::path();
+  if (resolved.empty()) {
+    // Without an overlay: the user folder first, then the stock one.
+    std::error_code ec;
+    for (const fs::path& dir : {m_userFolder, m_stockFolder})
+      if (!dir.empty() && fs::exists(dir / name, ec)) {
+        resolved = dir / name;
+        break;
+      }
+  }
+  if (MessageBox(this,
+                 "Merge Data?\nThis will load all effects and advanced settings from imported preset. Name, Image "
+                 "maps and related basic settings will remain intact.",
+                 "Template Editor", MB_YESNO | MB_ICONQUESTION) != IDYES)
+    return;
+  if (resolved.empty()) return;  // nothing to merge from
+  std::string error;
+  if (!m_template.m_settings.MergeFrom(resolved, &error)) {
+    Fail("Error\nThe template cannot be merged:\n" + resolved.string() + "\n" + error);
+    return;
+  }
+  KeepRevealLastUsed();
+  BuildVariationPartPaths();
+  WriteAll();
+}
+
+void CMakeZefDlg::OnExport() {
+  ReadAll();
+  CMakeZefModel& m = m_template.m_settings;
+  // Only the maps a template file brought along.
+  if (m.m_sColourMapPath != "<INTERNAL>" || m.m_sAlphaMapPath != "<INTERNAL>" || m_template.m_colourMap.empty() ||
+      m_template.m_alphaMap.empty())
+    return;
+  fs::path chosen;
+  if (m_fnAskExportPath) {
+    chosen = m_fnAskExportPath();
+  } else {
+    const std::string folder = Profile::App().GetProfileString("Load", "exportplist", "");
+    FileDialog dlg(false, "*.jpg", fs::path(folder), FileDialog::kOverwritePrompt,
+                   "JPEG Template File (*.jpg)|*.jpg||", this);
+    dlg.SetTitle("Export template and plist");
+    if (dlg.DoModal() == IDOK) chosen = dlg.GetPathName();
+  }
+  if (chosen.empty()) return;
+  Profile::App().WriteProfileString("Load", "exportplist", chosen.parent_path().string());
+  // The maps and angles live in memory: copies in the process's temporary folder.
+  TemplateExport files;
+  files.colourMap = GetTempFolder() / "wylexport_c.jpg";
+  files.alphaMap = GetTempFolder() / "wylexport_m.jpg";
+  std::string error;
+  bool ok = WriteWholeFile(files.colourMap, m_template.m_colourMap, &error) &&
+            WriteWholeFile(files.alphaMap, m_template.m_alphaMap, &error);
+  if (ok && m_template.m_angles.HasTable()) {
+    files.brushAngles = GetTempFolder() / "wylexport.br7";
+    if (!m_template.m_angles.SaveFile(files.brushAngles, &error)) files.brushAngles.clear();
+  }
+  if (ok) {
+    auto replace = [this](const std::string& q) {
+      return MessageBox(this, q, "Template Editor", MB_YESNO | MB_ICONQUESTION) == IDYES;
+    };
+    fs::path target = chosen;
+    if (!ExportTemplate(m, m_template.m_sDescription, files, target, replace, &error) && !error.empty())
+      Fail("Error\nThe template cannot be exported:\n" + target.string() + "\n" + error);
+  } else {
+    Fail("Error\nThe template cannot be exported:\n" + error);
+  }
+  std::error_code ec;
+  for (const fs::path& p : {files.colourMap, files.alphaMap, files.brushAngles})
+    if (!p.empty()) fs::remove(p, ec);
+}
+
 void CMakeZefDlg::OnOK() {
   if (!ReadAll()) return;  // the refused field was named and focused
   CMakeZefModel& m = m_template.m_settings;
@@ -908,6 +1025,7 @@ void CMakeZefDlg::OnOK() {
     WritePresetJson(m_template, target, false, "", folder, &jsonError);  // informational only
   }
   if (palette || ext == ".apb" || ext == ".hdapb") return;  // only a template save closes the editor
+  Profile::App().WriteProfileString("ZEF", "Last", target.string());  // for "Import Last"
   m_sMainTemplatePath = target;
   BuildVariationPartPaths();
   FillTemplateListWnd();
@@ -942,6 +1060,18 @@ bool CMakeZefDlg::OnCommand(int id, int code, Window* sender) {
     }
     if (id == kImport) {
       OnImport();
+      return true;
+    }
+    if (id == 1200) {
+      OnImportLast();
+      return true;
+    }
+    if (id == 1202) {
+      OnMerge();
+      return true;
+    }
+    if (id == kExport) {
+      OnExport();
       return true;
     }
     if (id == kAdvanced) {

@@ -37,7 +37,7 @@ class CMakeZefDlg : public ui::CBlackDlg {
     kPaletteHeader = 1033, kPaletteList = 1061, kPaletteName = 1203, kAltColour = 1003, kInternalText = 1004,
     kLoadAltColour = 1190, kImportZek = 1191, kAddPalette = 1207, kDeletePalette = 1208, kUpdatePalette = 1209, kStartTimer = 2, kVersionLabel = 1472,
     kListHeader = 1038, kListPlaceholder = 1342, kListMenu = 287, kUpdateVariation = 32971,
-    kDeleteVariation = 32972,
+    kDeleteVariation = 32972, kExport = 1251, kMirrored = 1006, kMosaicHeader = 1253,
   };
   static constexpr Size kSize{628, 480};
 
@@ -70,6 +70,16 @@ class CMakeZefDlg : public ui::CBlackDlg {
   // Runs the brush template preview over the two map files (the stock
   // dialog when not set; tests put their own here).
   std::function<void(const std::filesystem::path& colour, const std::filesystem::path& alpha)> m_fnLargePreview;
+  // Asks where to export the template's maps, angles and property list (a
+  // path ending in ".jpg"; empty cancels). Without it a save dialog asks.
+  std::function<std::filesystem::path()> m_fnAskExportPath;
+  // Asks for a template to merge from (a bare file name of the overlay;
+  // empty cancels). Without it the template file dialog asks.
+  std::function<std::string()> m_fnAskMergeName;
+  // Whether a key (vk::kShift, vk::kControl) is held: Shift and Control at
+  // opening offer "Export" and "Mirrored", Shift keeps a template's name
+  // when a map is loaded.
+  std::function<bool(int)> m_fnIsKeyDown;
   // Opens a help topic (a section's "?" and the knob tables' "Help").
   std::function<void(const std::string&)> m_fnShowHelp;
 
@@ -142,6 +152,9 @@ class CMakeZefDlg : public ui::CBlackDlg {
  private:
   void Fail(const std::string& text);
   void OnImport();
+  void OnImportLast();
+  void OnMerge();
+  void OnExport();
   void OnAdvanced();
   void OnGraph();
   void OnBrushPreview();
@@ -175,7 +188,7 @@ class CMakeZefDlg : public ui::CBlackDlg {
   void TakeSession(const TemplateEditorSession& s);
   CTemplateSelector m_templateList;
   TemplateList m_list;
-  ui::CHeadStatic m_listHeader;
+  ui::CHeadStatic m_listHeader, m_mosaicHeader;
   ui::CTabWnd m_tabs;
   std::vector<std::unique_ptr<CMakeZefSheet>> m_sheets;
   EditorPageBinding m_binding;

@@ -1509,5 +1509,110 @@ TEST_F(EditorFixture, InkSheetPreviewsTheFlowInkOnTheImage) {
   e.DestroyWindow();
 }
 
+
+// Shift and Control held at opening show "Export" and enable "Mirrored";
+// export writes the maps, the angles and the property list beside the chosen
+// name, asks before replacing, and exports nothing for maps loaded from
+// image files. The "MOSAIC Engine" header shows while a mosaic mode is set.
+TEST_F(EditorFixture, ShiftAndControlAtOpeningOfferExportAndMirrored) {
+  struct Keys {
+    bool shift, control;
+  };
+  for (const Keys k : {Keys{false, false}, Keys{true, false}, Keys{true, true}}) {
+    CMakeZefDlg d;
+    d.m_fnIsKeyDown = [k](int key) { return key == vk::kShift ? k.shift : key == vk::kControl ? k.control : false; };
+    Open(d);
+    const bool expert = k.shift && k.control;
+    EXPECT_EQ(ControlOf(d, CMakeZefDlg::kExport)->IsWindowVisible(), expert);
+    EXPECT_EQ(ControlOf(d, CMakeZefDlg::kMirrored)->IsWindowEnabled(), expert);
+    if (!expert) {
+      d.DestroyWindow();
+      continue;
+    }
+    ASSERT_TRUE(d.LoadTemplate(stock / "oilstudy.zef"));
+    EXPECT_FALSE(ControlOf(d, CMakeZefDlg::kMosaicHeader)->IsWindowVisible());
+    d.m_template.m_settings.m_style.m_nEnableMosaic = 2;
+    d.m_template.m_angles.Allocate();
+    d.WriteAll();
+    EXPECT_TRUE(ControlOf(d, CMakeZefDlg::kMosaicHeader)->IsWindowVisible());
+    EXPECT_TRUE(test::WindowMatchesGolden(d, "template_editor_expert"));
+    fs::create_directories(root / "out");
+    const fs::path chosen = root / "out" / "Rose.jpg";
+    d.m_fnAskExportPath = [&] { return chosen; };
+    ClickOn(d, CMakeZefDlg::kExport);
+    EXPECT_EQ(Bytes(root / "out" / "Rose_c.jpg"), d.m_template.m_colourMap);
+    EXPECT_EQ(Bytes(root / "out" / "Rose_m.jpg"), d.m_template.m_alphaMap);
+    EXPECT_TRUE(fs::exists(root / "out" / "Rose.br7"));
+    std::string plist;
+    ASSERT_TRUE(ReadWholeFile(root / "out" / "Rose.plist", &plist));
+    EXPECT_NE(plist.find("\t<key>FileColor</key>\n\t<string>Rose_c</string>\n"), std::string::npos);
+    EXPECT_NE(plist.find("\t<key>NumObjects</key>\n\t<integer>36</integer>\n"), std::string::npos);
+    EXPECT_EQ(plist.substr(plist.size() - 9), "</plist>\n");
+    // Again: asked first; "No" writes nothing.
+    ASSERT_TRUE(fs::remove(root / "out" / "Rose.plist"));
+    std::vector<std::string> shown;
+    AnswerNextBox(shown, IDNO);
+    ClickOn(d, CMakeZefDlg::kExport);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], "File Exist|The files exist, replace?");
+    EXPECT_FALSE(fs::exists(root / "out" / "Rose.plist"));
+    // Maps from image files: nothing is exported.
+    d.m_template.m_settings.m_sColourMapPath = (root / "some_c.jpg").string();
+    d.WriteAll();
+    bool asked = false;
+    d.m_fnAskExportPath = [&] {
+      asked = true;
+      return chosen;
+    };
+    ClickOn(d, CMakeZefDlg::kExport);
+    EXPECT_FALSE(asked);
+    EXPECT_FALSE(fs::exists(root / "out" / "Rose.plist"));
+    d.DestroyWindow();
+  }
+}
+
+// "Merge" takes another template's effects and advanced settings after the
+// question and keeps the editor's own name, maps and basic settings; "No"
+// changes nothing. "Import Last" loads the template saved last.
+TEST_F(EditorFixture, MergeAndImportLast) {
+  {
+    CStyleTemplate other;
+    ASSERT_TRUE(other.Load(stock / "oilstudy.zef"));
+    other.m_settings.m_style.m_sAddonDetail = "C:\\fx\\hard_edge.vevev";
+    other.m_settings.m_nNumStrokes = 2500;
+    other.m_sDescription = "Other";
+    ASSERT_TRUE(other.Save(stock, "other"));
+  }
+  CMakeZefDlg d;
+  Open(d);
+  ASSERT_TRUE(d.LoadTemplate(stock / "oilstudy.zef"));
+  d.m_fnAskMergeName = [] { return std::string("other.zef"); };
+  std::vector<std::string> shown;
+  AnswerNextBox(shown, IDNO);
+  ClickOn(d, 1202);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].substr(0, 11), "Merge Data?");
+  EXPECT_EQ(d.m_template.m_settings.m_style.m_sAddonDetail, "C:\\fx\\soft_glow.vevev");
+  AnswerNextBox(shown, IDYES);
+  ClickOn(d, 1202);
+  EXPECT_EQ(d.m_template.m_settings.m_style.m_sAddonDetail, "C:\\fx\\hard_edge.vevev");
+  EXPECT_EQ(d.m_template.m_settings.m_nNumStrokes, 1500);  // the editor's own
+  EXPECT_EQ(d.GetControlText(1005), "Oil study");
+  EXPECT_EQ(d.m_sMainTemplatePath, stock / "oilstudy.zef");  // still editing its own template
+  EXPECT_EQ(d.m_bTemplatesChanged, 1);
+  // Saved: the next editor's "Import Last" brings it back.
+  d.m_fnAskSaveName = [](const std::string&) { return std::string("merged.zef"); };
+  guitest::ClickControl(d, IDOK);
+  Pump();
+  ASSERT_EQ(d.GetResult(), IDOK);
+  d.DestroyWindow();
+  CMakeZefDlg e;
+  Open(e);
+  ClickOn(e, 1200);
+  EXPECT_EQ(e.m_sMainTemplatePath, user / "merged.zef");
+  EXPECT_EQ(e.m_template.m_settings.m_style.m_sAddonDetail, "C:\\fx\\hard_edge.vevev");
+  e.DestroyWindow();
+}
+
 }  // namespace
 }  // namespace wyl
