@@ -13,6 +13,7 @@
 #include "templates/preset_json.h"
 #include "templates/brush_angles.h"
 #include "templates/template_export.h"
+#include "templates/palette_strip.h"
 #include "templates/template_maps.h"
 #include "templates/variation_commands.h"
 #include "templates/windows/brush_align_dlg.h"
@@ -154,6 +155,8 @@ DialogTemplate CMakeZefDlg::MakeTemplate() {
   // The template and its variations, at the left.
   t.controls.push_back({ControlKind::StaticText, kListHeader, {kListLeft, 4, kListLeft + kListWidth, 14},
                         "Main Template and Variations", ws::kGroup});
+  t.controls.push_back({ControlKind::PushButton, kImportHelp, {kListLeft + kListWidth - 10, kSize.cy - 78,
+                        kListLeft + kListWidth, kSize.cy - 68}, "?", ws::kGroup});
   t.controls.push_back({ControlKind::StaticText, kListPlaceholder,
                         {kListLeft, 17, kListLeft + kListWidth, kSize.cy - 82}, "", ws::kGroup});
   // Bringing another template in, below the list of this one's variations.
@@ -166,7 +169,7 @@ DialogTemplate CMakeZefDlg::MakeTemplate() {
                         ws::kTabStop | ws::kGroup});
   t.controls.push_back({ControlKind::PushButton, kExport, {bx, by + 18, kListLeft + kListWidth, by + 30}, "Export",
                         ws::kTabStop | ws::kGroup | ws::kHidden});
-  t.controls.push_back({ControlKind::StaticText, kMosaicHeader, {kListLeft, kSize.cy - 78, kListLeft + kListWidth,
+  t.controls.push_back({ControlKind::StaticText, kMosaicHeader, {kListLeft, kSize.cy - 78, kListLeft + kListWidth - 12,
                         kSize.cy - 68}, "MOSAIC Engine", ws::kHidden | ws::kGroup});
   t.controls.push_back({ControlKind::PushButton, kAdvanced,
                         {kMainLeft, kSize.cy - 62, kMainLeft + 78, kSize.cy - 50}, "Advanced...",
@@ -177,8 +180,10 @@ DialogTemplate CMakeZefDlg::MakeTemplate() {
   const int py = 312, l = kMainLeft, rr = kMainLeft + kMainWidth;
   t.controls.push_back({ControlKind::StaticText, kPaletteHeader, {l, py - 2, rr, py + 17},
                         "Additional Variations and Palettes (Optional)", ws::kGroup | ws::kCenter});
-  t.controls.push_back({ControlKind::ListBox, kPaletteList, {l, py + 19, rr, py + 41}, "",
+  t.controls.push_back({ControlKind::ListBox, kPaletteList, {l, py + 19, rr - 52, py + 41}, "",
                         ws::kTabStop | ws::kGroup | ws::kBorder});
+  t.controls.push_back({ControlKind::StaticText, kPaletteThumb, {rr - 50, py + 19, rr, py + 41}, "", ws::kGroup});
+  t.controls.push_back({ControlKind::PushButton, kPaletteHelp, {rr - 10, py - 2, rr, py + 8}, "?", ws::kGroup});
   t.controls.push_back({ControlKind::StaticText, -1, {l + 2, py + 45, l + 40, py + 54}, "Name", ws::kGroup});
   t.controls.push_back({ControlKind::Edit, kPaletteName, {l + 42, py + 44, rr, py + 54}, "",
                         ws::kClientEdge | ws::kTabStop | ws::kGroup});
@@ -224,6 +229,7 @@ CMakeZefSheet* CMakeZefDlg::Sheet(int index) const {
 bool CMakeZefDlg::OnInitDialog() {
   ExcludeControl(kTabPlaceholder);
   ExcludeControl(kListPlaceholder);
+  ExcludeControl(kPaletteThumb);
   m_binding.FillControls(TemplateEditorMainPage());
   m_binding.Bind(*this, TemplateEditorMainPage(), m_template);
   BindText(kPaletteName, &m_sPaletteName);
@@ -254,6 +260,21 @@ bool CMakeZefDlg::OnInitDialog() {
   m_tabs.SetActivePage(0);
   m_templateList.CreateOverControl(this, GetDlgItem(kListPlaceholder));
   FillTemplateListWnd();  // "New Template" until one is loaded
+  for (int id : {1458, 1451, 1448, int(kPaletteHelp), int(kImportHelp)}) SetButtonRaised(id, true);
+  // The ground colour swatch beside "Color", in the colour last chosen.
+  Window* check = FindBlackControl(kGroundColour) ? FindBlackControl(kGroundColour) : GetDlgItem(kGroundColour);
+  if (check) {
+    const Rect c = check->GetRectInParent();
+    // The check keeps its text; the swatch takes the rest of the row.
+    check->MoveWindow(Rect(c.left, c.top, c.left + 66, c.bottom));
+    const Rect main = GetDlgItem(kMirrored) ? GetDlgItem(kMirrored)->GetRectInParent() : c;
+    const int right = main.left + (GetDlgItem(1238) ? GetDlgItem(1238)->GetRectInParent().right - main.left : 200);
+    m_groundSwatch.m_bSwatchOnly = 1;
+    m_groundSwatch.CreateAt(Rect(c.left + 70, c.top, right, c.bottom), this);
+    const Colorref remembered = Colorref(Profile::App().GetProfileInt("Zef", "color", 0xFFFFFF));
+    m_groundSwatch.SetColor(m_template.m_settings.bBGColor ? m_template.m_settings.cBGColor : remembered);
+  }
+  if (Window* holder = GetDlgItem(kPaletteThumb)) m_paletteThumb.CreateOver(this, holder);
   SetButtonRaised(kAddVariation, true);
   SetButtonRaised(kSaveVariation, true);
   for (int id : {kAddPalette, kUpdatePalette, kImportZek}) SetButtonRaised(id, true);
@@ -292,7 +313,7 @@ void CMakeZefDlg::WriteAll() {
   UpdateEditorButtons();
   if (IsCreated()) {
     m_binding.Exchange(*this, false);
-    EnableControl(1266, IsEditorControlEnabled(m_template, kTemplateId, 1266));
+    UpdateCanvasColourControls();
   }
   for (auto& s : m_sheets) s->Exchange(false);
 }
@@ -592,6 +613,11 @@ bool CMakeZefDlg::OnMouseWheel(unsigned keys, int delta, Point screen_pt) {
 
 void CMakeZefDlg::OnScroll(Orientation o, int code, int pos, Window* sender) {
   if (sender == &m_templateList) OnTemplateListNotify();
+  if (sender == &m_groundSwatch && m_template.m_settings.bBGColor) {
+    // A new ground colour, remembered for the next template too.
+    m_template.m_settings.cBGColor = m_groundSwatch.GetColor();
+    Profile::App().WriteProfileInt("Zef", "color", int(m_groundSwatch.GetColor()));
+  }
   CBlackDlg::OnScroll(o, code, pos, sender);
 }
 
@@ -653,6 +679,8 @@ void CMakeZefDlg::OnLoadMap(bool colour) {
     }
     m_template.m_colourMap = std::move(bytes);
     m_template.m_bHD = IsHDMapSize(fileW, fileH);
+    m_template.m_palettes[0].swatch = {};  // measured again from the new map
+    ShowPaletteThumbnail(m_paletteList.IsCreated() ? std::max(0, m_paletteList.GetCurSel()) : 0);
     WriteAll();
     OfferMapCompanions();
   } else {
@@ -734,6 +762,33 @@ void CMakeZefDlg::FillPaletteList(int select) {
   ShowPaletteSelection();
 }
 
+void CMakeZefDlg::ShowPaletteThumbnail(int index) {
+  if (!m_paletteThumb.IsCreated() || index < 0 || index >= int(m_template.m_palettes.size())) return;
+  TemplatePalette& p = m_template.m_palettes[size_t(index)];
+  const Size size = m_paletteThumb.GetClientSize();
+  // The template's own palette: its strip, measured from the maps.
+  if (index == 0 && !p.swatch.present && !m_template.m_colourMap.empty() && !m_template.m_alphaMap.empty())
+    MakePaletteSwatch(m_template.m_colourMap, m_template.m_alphaMap, m_template.m_settings.m_nObjectCount, {},
+                      size.cx, size.cy, &p.swatch);
+  if (p.swatch.present && p.swatch.width > 0 && p.swatch.height > 0 &&
+      p.swatch.rgb.size() == size_t(p.swatch.width) * size_t(p.swatch.height) * 3) {
+    m_paletteThumb.SetImageRGB24(p.swatch.rgb.data(), p.swatch.width, p.swatch.height);
+  } else {
+    m_paletteThumb.GetImage()->Free();
+  }
+  m_paletteThumb.Invalidate();
+}
+
+void CMakeZefDlg::UpdateCanvasColourControls() {
+  if (!IsCreated()) return;
+  const bool on = m_template.m_settings.bBGColor != 0;
+  EnableControl(1266, IsEditorControlEnabled(m_template, kTemplateId, 1266));
+  if (m_groundSwatch.IsCreated()) {
+    m_groundSwatch.SetActive(on);
+    if (on) m_groundSwatch.SetColor(m_template.m_settings.cBGColor);
+  }
+}
+
 void CMakeZefDlg::OnPaletteSelChange() {
   ReadAll();
   ShowPaletteSelection();
@@ -745,6 +800,7 @@ void CMakeZefDlg::ShowPaletteSelection() {
   const int sel = list->GetCurSel();
   if (sel < 0 || sel >= int(m_template.m_palettes.size())) return;
   EnableControl(kDeletePalette, sel >= 1);
+  ShowPaletteThumbnail(sel);
   const TemplatePalette& p = m_template.m_palettes[size_t(sel)];
   const bool internal = sel > 0 && !p.IsReference();
   ShowControl(kAltColour, !internal);
@@ -1098,10 +1154,19 @@ bool CMakeZefDlg::OnCommand(int id, int code, Window* sender) {
       OnVariation(id == kAddVariation);
       return true;
     }
-    if (id == 1147) {  // the ground colour check enables "Treat as white"
+    if (id == kGroundColour) {  // the ground colour check enables "Treat as white" and the swatch
       m_binding.Exchange(*this, true);
-      EnableControl(1266, IsEditorControlEnabled(m_template, kTemplateId, 1266));
+      CMakeZefModel& m = m_template.m_settings;
+      if (m.bBGColor && m_groundSwatch.IsCreated()) m.cBGColor = m_groundSwatch.GetColor();
+      UpdateCanvasColourControls();
     }
+    for (const auto& [helpId, key] : {std::pair{1458, "template_main"}, std::pair{int(kPaletteHelp), "template_palettes"},
+                                      std::pair{1448, "template_canvas"}, std::pair{1451, "template_stroke"},
+                                      std::pair{int(kImportHelp), "template_import"}})
+      if (id == helpId) {
+        if (m_fnShowHelp) m_fnShowHelp(key);
+        return true;
+      }
   }
   return CBlackDlg::OnCommand(id, code, sender);
 }

@@ -20,7 +20,9 @@
 #include "templates/windows/make_zef_sheet.h"
 #include "ui/black_dlg.h"
 #include "ui/black_list_box.h"
+#include "ui/color_controls.h"
 #include "ui/head_static.h"
+#include "ui/image_wnd.h"
 #include "ui/tab_wnd.h"
 
 namespace wyl {
@@ -38,6 +40,7 @@ class CMakeZefDlg : public ui::CBlackDlg {
     kLoadAltColour = 1190, kImportZek = 1191, kAddPalette = 1207, kDeletePalette = 1208, kUpdatePalette = 1209, kStartTimer = 2, kVersionLabel = 1472,
     kListHeader = 1038, kListPlaceholder = 1342, kListMenu = 287, kUpdateVariation = 32971,
     kDeleteVariation = 32972, kExport = 1251, kMirrored = 1006, kMosaicHeader = 1253,
+    kPaletteThumb = 1204, kPaletteHelp = 1447, kImportHelp = 1449, kGroundColour = 1147,
   };
   static constexpr Size kSize{628, 480};
 
@@ -139,6 +142,10 @@ class CMakeZefDlg : public ui::CBlackDlg {
   const TemplateList& TemplateListModel() const { return m_list; }
   ui::CBlackListBox& PaletteList() { return m_paletteList; }
   CMakeZefSheet* Sheet(int index) const;
+  // The ground colour swatch (active while "Color" is checked) and the
+  // thumbnail of the palette selected in the palette list.
+  ui::CColorSelect& GroundColourSwatch() { return m_groundSwatch; }
+  ui::CImgWnd& PaletteThumbnail() { return m_paletteThumb; }
   int SheetCount() const { return int(m_sheets.size()); }
 
  protected:
@@ -189,6 +196,10 @@ class CMakeZefDlg : public ui::CBlackDlg {
   CTemplateSelector m_templateList;
   TemplateList m_list;
   ui::CHeadStatic m_listHeader, m_mosaicHeader;
+  ui::CColorSelect m_groundSwatch;
+  ui::CImgWnd m_paletteThumb;
+  void UpdateCanvasColourControls();
+  void ShowPaletteThumbnail(int index);
   ui::CTabWnd m_tabs;
   std::vector<std::unique_ptr<CMakeZefSheet>> m_sheets;
   EditorPageBinding m_binding;

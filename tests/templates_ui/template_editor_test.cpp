@@ -15,6 +15,7 @@
 #include "imaging/quick_bitmap.h"
 #include "files/user_diff_data.h"
 #include "platform/core/files_util.h"
+#include "platform/core/profile.h"
 #include "platform/core/known_folders.h"
 #include "platform/gui/application.h"
 #include "platform/gui/bitmap.h"
@@ -30,6 +31,7 @@
 #include "tests/support/golden.h"
 #include "tests/support/test_data.h"
 #include "ui/black_edit.h"
+#include "ui/color_controls.h"
 #include "ui/black_message_box.h"
 #include "ui/image_preview.h"
 #include "ui/image_wnd.h"
@@ -1612,6 +1614,45 @@ TEST_F(EditorFixture, MergeAndImportLast) {
   EXPECT_EQ(e.m_sMainTemplatePath, user / "merged.zef");
   EXPECT_EQ(e.m_template.m_settings.m_style.m_sAddonDetail, "C:\\fx\\hard_edge.vevev");
   e.DestroyWindow();
+}
+
+
+// The main page's "?" buttons open their topics; "Color" makes the ground
+// colour swatch active and a colour chosen there becomes the template's
+// ground colour (and the next template's first one); the palette list shows
+// the selected palette's strip, the template's own measured from its maps.
+TEST_F(EditorFixture, MainPageHelpGroundColourAndPaletteStrip) {
+  CMakeZefDlg d;
+  std::vector<std::string> topics;
+  d.m_fnShowHelp = [&](const std::string& key) { topics.push_back(key); };
+  Open(d);
+  ASSERT_TRUE(d.LoadTemplate(stock / "oilstudy.zef"));
+  Pump();
+  for (int id : {1458, 1451, 1448, 1447, 1449}) ClickOn(d, id);
+  EXPECT_EQ(topics, (std::vector<std::string>{"template_main", "template_stroke", "template_canvas",
+                                               "template_palettes", "template_import"}));
+  // The strip of the template's own palette.
+  EXPECT_GT(d.PaletteThumbnail().GetImageWidth(), 0);
+  EXPECT_TRUE(d.m_template.m_palettes[0].swatch.present);
+
+  ui::CColorSelect& swatch = d.GroundColourSwatch();
+  ASSERT_TRUE(swatch.IsCreated());
+  EXPECT_FALSE(ControlOf(d, 1266)->IsWindowEnabled());
+  ClickOn(d, 1147);  // "Color"
+  EXPECT_EQ(d.m_template.m_settings.bBGColor, 1);
+  EXPECT_TRUE(ControlOf(d, 1266)->IsWindowEnabled());
+  ui::CColorSelect::SetColorDialog([](Window*, Colorref* c) {
+    *c = RGB(30, 60, 90);
+    return true;
+  });
+  const Rect sw = swatch.GetSwatchRect();
+  guitest::MouseClick(swatch, Point((sw.left + sw.right) / 2, (sw.top + sw.bottom) / 2));
+  Pump();
+  ui::CColorSelect::SetColorDialog({});
+  EXPECT_EQ(d.m_template.m_settings.cBGColor, RGB(30, 60, 90));
+  EXPECT_EQ(Profile::App().GetProfileInt("Zef", "color", 0), int(RGB(30, 60, 90)));
+  EXPECT_TRUE(test::WindowMatchesGolden(d, "template_editor_ground_colour"));
+  d.DestroyWindow();
 }
 
 }  // namespace
