@@ -14,6 +14,7 @@
 #include "templates/brush_angles.h"
 #include "templates/template_export.h"
 #include "templates/palette_strip.h"
+#include "templates/template_files.h"
 #include "templates/template_maps.h"
 #include "templates/variation_commands.h"
 #include "templates/windows/brush_align_dlg.h"
@@ -158,7 +159,9 @@ DialogTemplate CMakeZefDlg::MakeTemplate() {
   t.controls.push_back({ControlKind::PushButton, kImportHelp, {kListLeft + kListWidth - 10, kSize.cy - 78,
                         kListLeft + kListWidth, kSize.cy - 68}, "?", ws::kGroup});
   t.controls.push_back({ControlKind::StaticText, kListPlaceholder,
-                        {kListLeft, 17, kListLeft + kListWidth, kSize.cy - 82}, "", ws::kGroup});
+                        {kListLeft, 17, kListLeft + kListWidth, 196}, "", ws::kGroup});
+  t.controls.push_back({ControlKind::StaticText, kBrushPreviewHolder,
+                        {kListLeft, 200, kListLeft + kListWidth, kSize.cy - 82}, "", ws::kGroup});
   // Bringing another template in, below the list of this one's variations.
   const int bw = (kListWidth - 4) / 2, by = kSize.cy - 62, bx = kListLeft + bw + 4;
   t.controls.push_back({ControlKind::PushButton, kImport, {kListLeft, by, kListLeft + bw, by + 12}, "Import",
@@ -230,6 +233,7 @@ bool CMakeZefDlg::OnInitDialog() {
   ExcludeControl(kTabPlaceholder);
   ExcludeControl(kListPlaceholder);
   ExcludeControl(kPaletteThumb);
+  ExcludeControl(kBrushPreviewHolder);
   m_binding.FillControls(TemplateEditorMainPage());
   m_binding.Bind(*this, TemplateEditorMainPage(), m_template);
   BindText(kPaletteName, &m_sPaletteName);
@@ -259,6 +263,10 @@ bool CMakeZefDlg::OnInitDialog() {
   }
   m_tabs.SetActivePage(0);
   m_templateList.CreateOverControl(this, GetDlgItem(kListPlaceholder));
+  m_brushPreview.SetColumnCount(3);
+  m_brushPreview.m_dCellRatio = 1.0;
+  m_brushPreview.m_strEmptyText = "Preview available after template save";
+  m_brushPreview.CreateOverControl(this, GetDlgItem(kBrushPreviewHolder));
   FillTemplateListWnd();  // "New Template" until one is loaded
   for (int id : {1458, 1451, 1448, int(kPaletteHelp), int(kImportHelp)}) SetButtonRaised(id, true);
   // The ground colour swatch beside "Color", in the colour last chosen.
@@ -340,8 +348,25 @@ bool CMakeZefDlg::LoadTemplate(const fs::path& path) {
   FillPaletteList(0);
   BuildVariationPartPaths();
   FillTemplateListWnd();
+  ShowObjectsPreview(path);
   WriteAll();
   return true;
+}
+
+void CMakeZefDlg::ShowObjectsPreview(const fs::path& templatePath) {
+  if (!m_brushPreview.IsCreated()) return;
+  constexpr int kSide = kObjectsPreviewSide, kTiles = 10;
+  std::vector<uint8_t> sheet(size_t(kSide) * kSide * 4, 0);
+  int32_t count = 0;
+  const fs::path preview = TemplateFilesFor(templatePath).preview;
+  if (!preview.empty() && ReadObjectsPreview(sheet.data(), kSide, kSide, &count, preview) && count > 0) {
+    m_brushPreview.SetTileSheet(sheet.data(), kSide, kSide, kTiles, kTiles, std::min(count, kTiles * kTiles));
+    // The object that fills the canvas, when there is one.
+    m_brushPreview.SetCurSel(std::max(0, m_template.m_settings.nFillCanvas - 1));
+  } else {
+    m_brushPreview.RemoveAll();
+  }
+  m_brushPreview.Invalidate();
 }
 
 void CMakeZefDlg::OnAdvanced() {
@@ -607,6 +632,7 @@ void CMakeZefDlg::OnListedVariationCommand(bool update) {
 }
 
 bool CMakeZefDlg::OnMouseWheel(unsigned keys, int delta, Point screen_pt) {
+  m_brushPreview.OnParentMouseWheel(keys, delta, screen_pt);
   m_templateList.OnParentMouseWheel(keys, delta, screen_pt);
   return CBlackDlg::OnMouseWheel(keys, delta, screen_pt);
 }
@@ -640,6 +666,8 @@ void CMakeZefDlg::OnLoadMap(bool colour) {
     if (dlg.DoModal() == IDOK) chosen = dlg.GetPathName();
   }
   if (chosen.empty()) return;
+  m_brushPreview.RemoveAll();  // the objects change with the map
+  m_brushPreview.Invalidate();
   // A PNG is kept as a JPEG beside it: the container holds JPEG maps.
   if (ToLowerAscii(chosen.extension().string()) == ".png") {
     CISImageEx png;

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "browsers/windows/brush_selector.h"
 #include "browsers/windows/preset_selector.h"
 #include "templates/style_template.h"
 #include "templates/template_list.h"
@@ -40,7 +41,7 @@ class CMakeZefDlg : public ui::CBlackDlg {
     kLoadAltColour = 1190, kImportZek = 1191, kAddPalette = 1207, kDeletePalette = 1208, kUpdatePalette = 1209, kStartTimer = 2, kVersionLabel = 1472,
     kListHeader = 1038, kListPlaceholder = 1342, kListMenu = 287, kUpdateVariation = 32971,
     kDeleteVariation = 32972, kExport = 1251, kMirrored = 1006, kMosaicHeader = 1253,
-    kPaletteThumb = 1204, kPaletteHelp = 1447, kImportHelp = 1449, kGroundColour = 1147,
+    kPaletteThumb = 1204, kBrushPreviewHolder = 1293, kPaletteHelp = 1447, kImportHelp = 1449, kGroundColour = 1147,
   };
   static constexpr Size kSize{628, 480};
 
@@ -146,6 +147,8 @@ class CMakeZefDlg : public ui::CBlackDlg {
   // thumbnail of the palette selected in the palette list.
   ui::CColorSelect& GroundColourSwatch() { return m_groundSwatch; }
   ui::CImgWnd& PaletteThumbnail() { return m_paletteThumb; }
+  // The template's brush objects, from the objects preview saved with it.
+  CBrushSelector& BrushPreview() { return m_brushPreview; }
   int SheetCount() const { return int(m_sheets.size()); }
 
  protected:
@@ -198,6 +201,8 @@ class CMakeZefDlg : public ui::CBlackDlg {
   ui::CHeadStatic m_listHeader, m_mosaicHeader;
   ui::CColorSelect m_groundSwatch;
   ui::CImgWnd m_paletteThumb;
+  CBrushSelector m_brushPreview;
+  void ShowObjectsPreview(const std::filesystem::path& templatePath);
   void UpdateCanvasColourControls();
   void ShowPaletteThumbnail(int index);
   ui::CTabWnd m_tabs;

@@ -1617,7 +1617,8 @@ TEST_F(EditorFixture, MergeAndImportLast) {
 }
 
 
-// The main page's "?" buttons open their topics; "Color" makes the ground
+// The main page's "?" buttons open their topics; the brush objects of the
+// template are shown and scroll with the wheel; "Color" makes the ground
 // colour swatch active and a colour chosen there becomes the template's
 // ground colour (and the next template's first one); the palette list shows
 // the selected palette's strip, the template's own measured from its maps.
@@ -1631,6 +1632,13 @@ TEST_F(EditorFixture, MainPageHelpGroundColourAndPaletteStrip) {
   for (int id : {1458, 1451, 1448, 1447, 1449}) ClickOn(d, id);
   EXPECT_EQ(topics, (std::vector<std::string>{"template_main", "template_stroke", "template_canvas",
                                                "template_palettes", "template_import"}));
+  // The brush objects saved with the template, scrolled by the wheel.
+  CBrushSelector& objects = d.BrushPreview();
+  EXPECT_EQ(objects.GetCount(), 36);
+  EXPECT_TRUE(objects.HasTileSheet());
+  guitest::Wheel(objects, Middle(objects), -120);
+  Pump();
+  EXPECT_LT(objects.m_nOffset, 0);
   // The strip of the template's own palette.
   EXPECT_GT(d.PaletteThumbnail().GetImageWidth(), 0);
   EXPECT_TRUE(d.m_template.m_palettes[0].swatch.present);
