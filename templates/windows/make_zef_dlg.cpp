@@ -339,6 +339,7 @@ bool CMakeZefDlg::LoadTemplate(const fs::path& path) {
     return false;
   }
   m_template = std::move(loaded);
+  m_bHDAlpha = m_template.m_bHD;  // the maps of a template file are of one size
   KeepRevealLastUsed();
   m_sMainTemplatePath = path;
   m_sVariationPath.clear();
@@ -717,6 +718,7 @@ void CMakeZefDlg::OnLoadMap(bool colour) {
     bool hdAlpha = false;
     std::string message;
     const bool accepted = CheckAlphaMap(shownPath, count, hdAlpha, [&](const std::string& t) { message = t; });
+    m_bHDAlpha = accepted && hdAlpha;
     if (accepted) {
       m_template.m_alphaMap = std::move(bytes);
       m.m_nObjectCount = count;
@@ -746,6 +748,7 @@ void CMakeZefDlg::OfferMapCompanions() {
       m_template.m_alphaMap = std::move(bytes);
       m.m_sAlphaMapPath = maskPath;
       m.m_nObjectCount = count;
+      m_bHDAlpha = hdAlpha;
     }
     WriteAll();
     if (!message.empty()) Fail(message);
@@ -1057,11 +1060,25 @@ void CMakeZefDlg::OnExport() {
 void CMakeZefDlg::OnOK() {
   if (!ReadAll()) return;  // the refused field was named and focused
   CMakeZefModel& m = m_template.m_settings;
+  if (!m_sVariationPath.empty() &&
+      MessageBox(this,
+                 "Hold on! This may not be what you want...\nYou are currently editing a VARIATION. To save a "
+                 "variation, use Save Variation button.\nBy continuing you will overwrite or create new Main (Parent) "
+                 "template from the currently loaded variation. Continue ?",
+                 "Template Editor", MB_YESNO | MB_ICONWARNING) != IDYES)
+    return;
   if (m_template.m_colourMap.empty() || m_template.m_alphaMap.empty()) {
     Fail("Load Images\nPlease specify both the Color and Alpha template images.\nThe Template images are 3000x3000 "
          "or 6000x6000 pixels. Consult manual for the correct format.");
     return;
   }
+  if (m_template.m_bHD != m_bHDAlpha) {
+    Fail("Mask/Color mismatch\nBoth Template images (color and mask) must be exactly the same size 3000x3000 or "
+         "6000x6000 pixels. Consult manual for the correct format.");
+    return;
+  }
+  Profile::App().WriteProfileString("Zef", "m_sImage1", m.m_sColourMapPath);
+  Profile::App().WriteProfileString("Zef", "m_sImage2", m.m_sAlphaMapPath);
   if (m.m_nObjectCount == 0) {
     Fail("Objects\nPlease specify number of objects in the file");
     return;
@@ -1103,6 +1120,8 @@ void CMakeZefDlg::OnOK() {
   }
   m_bTemplatesChanged = 1;
   m_sLastSaved = target;
+  if (ext != ".apb" && ext != ".hdapb")
+    Profile::App().WriteProfileString("Zef", "LastSavedZe2", TemplateFilesFor(target).paletteRecord.string());
   const bool palette = ext == ".zek" || ext == ".hdzek";
   if (!palette) {
     std::string jsonError;

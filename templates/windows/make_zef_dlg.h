@@ -135,6 +135,9 @@ class CMakeZefDlg : public ui::CBlackDlg {
   // copy in the user folder), and whether they were.
   std::filesystem::path m_sBrushAnglesPath;
   int m_bBrushAnglesLoaded = 0;
+  // The alpha map is 6000 pixels or more a side (the colour map's mark is
+  // the template's HD flag); a save needs both marks alike.
+  bool m_bHDAlpha = false;
 
   ui::CTabWnd& Tabs() { return m_tabs; }
   // "Main Template and Variations": the template being edited and its

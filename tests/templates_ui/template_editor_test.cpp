@@ -1663,5 +1663,50 @@ TEST_F(EditorFixture, MainPageHelpGroundColourAndPaletteStrip) {
   d.DestroyWindow();
 }
 
+
+// "Save Main Template" while a variation is loaded asks first; maps of
+// different sizes (one HD, one not) are refused before a name is asked.
+TEST_F(EditorFixture, SaveMainTemplateAsksOverAVariationAndRefusesMixedMaps) {
+  SetKnownFolderForTests(KnownFolder::kDocuments, root / "docs");
+  SetKnownFolderForTests(KnownFolder::kStockContent, root / "content");
+  VariationFiles f;
+  f.Make(stock, {{"oilstudy.001", false, 2100}});
+  CMakeZefDlg d;
+  d.m_pOverlay = &f.overlay;
+  int asked = 0;
+  d.m_fnAskSaveName = [&](const std::string&) {
+    ++asked;
+    return std::string();  // cancelled
+  };
+  Open(d);
+  ASSERT_TRUE(d.LoadTemplate(f.stockDir / "oilstudy.zef"));
+  Pump();
+  ClickListRow(d, 1);
+  ASSERT_FALSE(d.m_sVariationPath.empty());
+  std::vector<std::string> shown;
+  AnswerNextBox(shown, IDNO);
+  guitest::ClickControl(d, IDOK);
+  Pump();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].substr(0, 38), "Hold on! This may not be what you want");
+  EXPECT_EQ(asked, 0);
+  AnswerNextBox(shown, IDYES);
+  guitest::ClickControl(d, IDOK);
+  Pump();
+  EXPECT_EQ(asked, 1);  // on to the name
+  // A colour map marked HD with an alpha map that is not.
+  ClickListRow(d, 0);
+  d.m_template.m_bHD = true;
+  AnswerNextBox(shown, IDOK);
+  guitest::ClickControl(d, IDOK);
+  Pump();
+  ASSERT_EQ(shown.size(), 3u);
+  EXPECT_EQ(shown[2].substr(0, 19), "Mask/Color mismatch");
+  EXPECT_EQ(asked, 1);
+  d.DestroyWindow();
+  SetKnownFolderForTests(KnownFolder::kDocuments, {});
+  SetKnownFolderForTests(KnownFolder::kStockContent, {});
+}
+
 }  // namespace
 }  // namespace wyl
