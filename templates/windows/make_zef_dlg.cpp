@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "effects_bridge/windows/vf_box_select_dlg.h"
+#include "files/preset_records.h"
 #include "files/user_diff_data.h"
 #include "platform/core/files_util.h"
 #include "platform/core/profile.h"
@@ -161,7 +162,9 @@ DialogTemplate CMakeZefDlg::MakeTemplate() {
   t.controls.push_back({ControlKind::StaticText, kListPlaceholder,
                         {kListLeft, 17, kListLeft + kListWidth, 196}, "", ws::kGroup});
   t.controls.push_back({ControlKind::StaticText, kBrushPreviewHolder,
-                        {kListLeft, 200, kListLeft + kListWidth, kSize.cy - 82}, "", ws::kGroup});
+                        {kListLeft, 200, kListLeft + kListWidth, kSize.cy - 96}, "", ws::kGroup});
+  t.controls.push_back({ControlKind::StaticText, kVersionLabel,
+                        {kListLeft, kSize.cy - 92, kListLeft + kListWidth, kSize.cy - 82}, "", ws::kGroup});
   // Bringing another template in, below the list of this one's variations.
   const int bw = (kListWidth - 4) / 2, by = kSize.cy - 62, bx = kListLeft + bw + 4;
   t.controls.push_back({ControlKind::PushButton, kImport, {kListLeft, by, kListLeft + bw, by + 12}, "Import",
@@ -175,10 +178,13 @@ DialogTemplate CMakeZefDlg::MakeTemplate() {
   t.controls.push_back({ControlKind::StaticText, kMosaicHeader, {kListLeft, kSize.cy - 78, kListLeft + kListWidth - 12,
                         kSize.cy - 68}, "MOSAIC Engine", ws::kHidden | ws::kGroup});
   t.controls.push_back({ControlKind::PushButton, kAdvanced,
-                        {kMainLeft, kSize.cy - 62, kMainLeft + 78, kSize.cy - 50}, "Advanced...",
+                        {kMainLeft, kSize.cy - 62, kMainLeft + 68, kSize.cy - 50}, "Advanced...",
                         ws::kTabStop | ws::kGroup});
-  t.controls.push_back({ControlKind::PushButton, kGraph, {kMainLeft + 82, kSize.cy - 62, kMainLeft + 160, kSize.cy - 50},
+  t.controls.push_back({ControlKind::PushButton, kGraph, {kMainLeft + 72, kSize.cy - 62, kMainLeft + 114, kSize.cy - 50},
                         "Graph...", ws::kTabStop | ws::kGroup});
+  // The brush graph's smart sizing, beside the graph.
+  t.controls.push_back({ControlKind::CheckBox, kSmart, {kMainLeft + 120, kSize.cy - 61, kMainLeft + 160, kSize.cy - 51},
+                        "SMART", ws::kTabStop | ws::kGroup});
   // The template's palettes.
   const int py = 312, l = kMainLeft, rr = kMainLeft + kMainWidth;
   t.controls.push_back({ControlKind::StaticText, kPaletteHeader, {l, py - 2, rr, py + 17},
@@ -237,6 +243,7 @@ bool CMakeZefDlg::OnInitDialog() {
   m_binding.FillControls(TemplateEditorMainPage());
   m_binding.Bind(*this, TemplateEditorMainPage(), m_template);
   BindText(kPaletteName, &m_sPaletteName);
+  BindSlider(kSmart, &m_template.m_graph.smartSize, 0, 1);
   BindText(kAltColour, &m_sAltColour);
   BindText(kInternalText, &m_sInternalPaletteText);
   CBlackDlg::OnInitDialog();
@@ -268,6 +275,7 @@ bool CMakeZefDlg::OnInitDialog() {
   m_brushPreview.m_strEmptyText = "Preview available after template save";
   m_brushPreview.CreateOverControl(this, GetDlgItem(kBrushPreviewHolder));
   FillTemplateListWnd();  // "New Template" until one is loaded
+  ShowPresetVersion(m_sStartTemplatePath);
   for (int id : {1458, 1451, 1448, int(kPaletteHelp), int(kImportHelp)}) SetButtonRaised(id, true);
   // The ground colour swatch beside "Color", in the colour last chosen.
   Window* check = FindBlackControl(kGroundColour) ? FindBlackControl(kGroundColour) : GetDlgItem(kGroundColour);
@@ -350,8 +358,15 @@ bool CMakeZefDlg::LoadTemplate(const fs::path& path) {
   BuildVariationPartPaths();
   FillTemplateListWnd();
   ShowObjectsPreview(path);
+  ShowPresetVersion(path);
   WriteAll();
   return true;
+}
+
+void CMakeZefDlg::ShowPresetVersion(const fs::path& templatePath) {
+  if (!IsCreated()) return;
+  SetControlText(kVersionLabel, MakePresetVersionTooltip(templatePath.empty() ? std::string()
+                                                                              : templatePath.stem().string()));
 }
 
 void CMakeZefDlg::ShowObjectsPreview(const fs::path& templatePath) {
@@ -392,8 +407,15 @@ void CMakeZefDlg::OnGraph() {
   ReadAll();
   CBrushTimeDlg d(this, m_template.m_graph);
   d.m_bVariationMode = 1;
-  d.m_sVariationNumber = "000";  // the main template: the graph is shared with its variations
+  d.m_nSmart = m_template.m_graph.smartSize;
+  // A numbered variation may keep a graph of its own; the main template's
+  // ("000") is shared with its variations.
+  const std::string number = m_template.m_settings.m_sVariationNumber;
+  d.m_sVariationNumber = m_sVariationPath.empty() || number.empty() ? std::string("000") : number;
+  if (!m_sVariationPath.empty()) d.m_sVariationBase = fs::path(m_sVariationPath).replace_extension();
+  d.m_pOverlay = m_pOverlay;
   if (d.DoModal() == IDOK) m_template.m_bHasGraph = true;
+  WriteAll();
 }
 
 void CMakeZefDlg::OnBrushPreview() {

@@ -41,7 +41,7 @@ class CMakeZefDlg : public ui::CBlackDlg {
     kLoadAltColour = 1190, kImportZek = 1191, kAddPalette = 1207, kDeletePalette = 1208, kUpdatePalette = 1209, kStartTimer = 2, kVersionLabel = 1472,
     kListHeader = 1038, kListPlaceholder = 1342, kListMenu = 287, kUpdateVariation = 32971,
     kDeleteVariation = 32972, kExport = 1251, kMirrored = 1006, kMosaicHeader = 1253,
-    kPaletteThumb = 1204, kBrushPreviewHolder = 1293, kPaletteHelp = 1447, kImportHelp = 1449, kGroundColour = 1147,
+    kPaletteThumb = 1204, kBrushPreviewHolder = 1293, kSmart = 1021, kPaletteHelp = 1447, kImportHelp = 1449, kGroundColour = 1147,
   };
   static constexpr Size kSize{628, 480};
 
@@ -206,6 +206,8 @@ class CMakeZefDlg : public ui::CBlackDlg {
   ui::CImgWnd m_paletteThumb;
   CBrushSelector m_brushPreview;
   void ShowObjectsPreview(const std::filesystem::path& templatePath);
+  // "Introduced in version N" for a stock preset's name, else that it is untracked.
+  void ShowPresetVersion(const std::filesystem::path& templatePath);
   void UpdateCanvasColourControls();
   void ShowPaletteThumbnail(int index);
   ui::CTabWnd m_tabs;

@@ -26,6 +26,7 @@
 #include "browsers/windows/multiple_selector.h"
 #include "effects_bridge/windows/vf_box_select_dlg.h"
 #include "templates/windows/make_zef_dlg.h"
+#include "templates/windows/brush_time_dlg.h"
 #include "templates/windows/ink_preview_wnd.h"
 #include "templates/windows/save_variation_dlg.h"
 #include "tests/support/golden.h"
@@ -1706,6 +1707,32 @@ TEST_F(EditorFixture, SaveMainTemplateAsksOverAVariationAndRefusesMixedMaps) {
   d.DestroyWindow();
   SetKnownFolderForTests(KnownFolder::kDocuments, {});
   SetKnownFolderForTests(KnownFolder::kStockContent, {});
+}
+
+
+// The label under the objects names the version a stock preset came with;
+// "SMART" goes with the template's brush graph into the graph dialog.
+TEST_F(EditorFixture, VersionLabelAndSmartSwitch) {
+  {
+    CStyleTemplate t;
+    ASSERT_TRUE(t.Load(stock / "oilstudy.zef"));
+    ASSERT_TRUE(t.Save(stock, "Impasto"));
+  }
+  CMakeZefDlg d;
+  Open(d);
+  EXPECT_EQ(d.GetControlText(CMakeZefDlg::kVersionLabel), "Untracked or custom preset");
+  ASSERT_TRUE(d.LoadTemplate(stock / "Impasto.zef"));
+  EXPECT_EQ(d.GetControlText(CMakeZefDlg::kVersionLabel), "Introduced in version 6");
+  ClickOn(d, 1021);  // "SMART"
+  int smart = -1;
+  guitest::DriveNextModalDialog([&](Dialog& box) {
+    if (auto* g = dynamic_cast<CBrushTimeDlg*>(&box)) smart = g->m_nSmart;
+    box.EndDialog(IDCANCEL);
+  });
+  ClickOn(d, CMakeZefDlg::kGraph);
+  EXPECT_EQ(smart, 1);
+  EXPECT_EQ(d.m_template.m_graph.smartSize, 1);
+  d.DestroyWindow();
 }
 
 }  // namespace
