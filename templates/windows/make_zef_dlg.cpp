@@ -323,6 +323,8 @@ void CMakeZefDlg::UpdateEditorButtons() {
   EnableControl(kSaveVariation, !m_sMainTemplatePath.empty() && !m_sVariationPath.empty());
   ShowControl(kHDHeader, m_template.m_bHD);
   ShowControl(kMosaicHeader, m_template.m_settings.m_style.m_nEnableMosaic > 0);
+  // "Graph..." stands out while the template's brush size graph is on.
+  SetButtonLook(kGraph, 0, m_template.m_graph.enabled != 0, false);
 }
 
 void CMakeZefDlg::WriteAll() {
@@ -1169,6 +1171,12 @@ bool CMakeZefDlg::OnCommand(int id, int code, Window* sender) {
   if (code == LBN_SELCHANGE && id == kPaletteList) {
     OnPaletteSelChange();
     return true;
+  }
+  if (code == EN_CHANGE && id == 1005 && m_templateList.IsCreated() && m_templateList.GetCount() > 0) {
+    // The list shows the description being typed under the main template.
+    m_templateList.SetItemInfo(0, GetControlText(1005));
+    m_templateList.Invalidate();
+    return CBlackDlg::OnCommand(id, code, sender);
   }
   if (id == kUpdateVariation || id == kDeleteVariation) {  // the template list's menu
     OnListedVariationCommand(id == kUpdateVariation);

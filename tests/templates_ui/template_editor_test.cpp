@@ -1276,6 +1276,9 @@ TEST_F(EditorFixture, TemplateListShowsTheVariationsAndChoosingOneLoadsIt) {
   EXPECT_EQ(list.GetItemInfo(2), "strokes 2200");
   EXPECT_EQ(list.GetSubItemState(1), 100);
   EXPECT_EQ(list.GetItemValue(list.GetCurSel()), 0);
+  // The main item shows the description as it is typed.
+  TypeInto(d, 1005, "Thick oil");
+  EXPECT_EQ(list.GetItemInfo(0), "Thick oil");
   EXPECT_TRUE(test::WindowMatchesGolden(d, "template_editor_template_list"));
 
   ClickListRow(d, 2);
