@@ -867,6 +867,11 @@ void CMakeZefSheet::RefreshControls() {
   ShowCustomStatus();
   DrawHueBand();
   RefreshArtTonePreview();
+  // "Brush Angles" stands out (orange) while the template has its own angles.
+  if (m_page.templateId == 332) {
+    const bool angles = m_template.m_angles.HasTable();
+    SetButtonLook(1016, angles ? 1 : 0, angles, false);
+  }
 }
 
 void CMakeZefSheet::OnEffectSlot(const EditorField& f) {

@@ -31,6 +31,7 @@
 #include "templates/windows/save_variation_dlg.h"
 #include "tests/support/golden.h"
 #include "tests/support/test_data.h"
+#include "ui/black_button.h"
 #include "ui/black_edit.h"
 #include "ui/color_controls.h"
 #include "ui/black_message_box.h"
@@ -1426,6 +1427,9 @@ TEST_F(EditorFixture, ColourMapFromTheBrushSheetToolOffersItsMaskAndAngles) {
     EXPECT_EQ(m.m_style.m_brushEngine.m_bTensorUse, anglesTaken ? 1 : 0);
     if (anglesTaken) {
       EXPECT_EQ(d.m_sBrushAnglesPath, user / "_zerazizaduro.br7");
+      auto* anglesButton = dynamic_cast<ui::CBlackButton*>(ControlOf(*d.Sheet(6), 1016));
+      ASSERT_NE(anglesButton, nullptr);
+      EXPECT_EQ(anglesButton->m_nScheme, 1);  // "Brush Angles" stands out
       EXPECT_FLOAT_EQ(d.m_template.m_angles.GetAngle(3), 1.25f);
     }
     if (c.junkAngles) {
