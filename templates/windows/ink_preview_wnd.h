@@ -1,5 +1,5 @@
 // CInkPreviewWnd: the "Ink" sheet's preview of the flow ink and sky vortex on
-// the document's image. It shows the result fitted to its size (aspect kept)
+// the document's image. It shows the result fitted to its size (proportions kept)
 // or at 1:1, where a picture larger than the window is panned by dragging;
 // without a picture it shows a one-line message. A double click asks the
 // owner to switch between the two.
