@@ -458,7 +458,7 @@ EditorPage BuildMain() {
           U(1012, "Max Size", MN("m_nMaxZoom", m_nMaxZoom)),
           C(1006, "Mirrored", MN("m_nMirrored", m_nMirrored)),
           U(1238, "Fill Canvas with object", M(nFillCanvas)),
-      }},
+      }, 1458, "template_main"},
       {1036, "Painting", {
           Combo(1039, "Type",
                 {"Normal Color Painting", "Grayscale Painting", "Watercolor (transparent, blurry)",
@@ -475,12 +475,12 @@ EditorPage BuildMain() {
                 M(m_nCycles)),
           C(1007, "Natural Borders", M(m_bBorder)),
           C(1008, "Thick Paint", M(m_bCoverPaint)),
-      }},
+      }, 1451, "template_stroke"},
       {1035, "Ground", {
           Radio({1040, 1041, 1042}, {"Canvas", "Paper", "User"}, M(m_nGround)),
           C(1147, "Color", M(bBGColor)),
           C(1266, "Treat as white", M(bBGColorAsWhite)),
-      }},
+      }, 1448, "template_canvas"},
       {1034, "Description", {
           Txt(1005, "Description", T(m_sDescription)),
           Txt(1201, "Keywords", T(m_sKeywords)),

@@ -3,13 +3,19 @@
 #include <algorithm>
 
 #include "effects_bridge/windows/vf_box_select_dlg.h"
+#include "files/preset_records.h"
 #include "files/user_diff_data.h"
 #include "platform/core/files_util.h"
+#include "platform/core/profile.h"
 #include "platform/core/temp_folder.h"
 #include "platform/core/text.h"
 #include "platform/gui/application.h"
 #include "platform/gui/message_box.h"
 #include "templates/preset_json.h"
+#include "templates/brush_angles.h"
+#include "templates/template_export.h"
+#include "templates/palette_strip.h"
+#include "templates/template_files.h"
 #include "templates/template_maps.h"
 #include "templates/variation_commands.h"
 #include "templates/windows/brush_align_dlg.h"
@@ -28,16 +34,27 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kMainLeft = 6, kMainWidth = 160;
+constexpr int kListLeft = 6, kListWidth = 120, kMainLeft = kListLeft + kListWidth + 8, kMainWidth = 160;
 
 }  // namespace
 
 CMakeZefDlg::CMakeZefDlg(Window* parent) : CBlackDlg(MakeTemplate(), parent) {
   m_binding.AttachControls(*this, TemplateEditorMainPage());
   Attach(kPaletteList, m_paletteList);
+  Attach(kListHeader, m_listHeader);
+  Attach(kMosaicHeader, m_mosaicHeader);
+  // One column of 60-pixel rows; a right click offers the variation commands.
+  m_templateList.m_bListMode = true;
+  m_templateList.SetColumnCount(1);
+  m_templateList.m_nRowHeight = 60;
+  m_templateList.m_dCellRatio = 1.19;
+  m_templateList.m_nItemMenu = kListMenu;
+  CMultipleSelector::RegisterMenu(
+      kListMenu, Menu({{kUpdateVariation, "Update Variation"}, {kDeleteVariation, "Delete Variation"}}));
   for (const EditorPage& page : TemplateEditorSheets())
     m_sheets.push_back(std::make_unique<CMakeZefSheet>(page, m_template));
   m_fnChooseEffect = [this](const EditorField&, EffectSlotRequest& r) { return RunEffectChooser(this, r); };
+  m_fnIsKeyDown = [](int key) { return Application::IsKeyDown(key); };
   for (auto& sheet : m_sheets) {
     sheet->m_fnBrushPreview = [this] { OnBrushPreview(); };
     sheet->m_fnChooseEffect = [this](const EditorField& f, EffectSlotRequest& r) {
@@ -97,6 +114,10 @@ void CMakeZefDlg::SetSourceImage(const CISImageEx* image) {
   for (auto& sheet : m_sheets) sheet->m_pSourceImage = image;
 }
 
+void CMakeZefDlg::SetPaintingResolution(int resolution) {
+  for (auto& sheet : m_sheets) sheet->m_nResolution = resolution;
+}
+
 void CMakeZefDlg::SetRevealLastUsed(int32_t darken, int32_t lighten, int32_t overlay, int32_t strength) {
   m_nRevealLastUsed[0] = darken, m_nRevealLastUsed[1] = lighten;
   m_nRevealLastUsed[2] = overlay, m_nRevealLastUsed[3] = strength;
@@ -133,19 +154,45 @@ DialogTemplate CMakeZefDlg::MakeTemplate() {
   t.caption = "Template Editor";
   const int right = kSize.cx - 4, left = kMainLeft + kMainWidth + 10;
   t.controls.push_back({ControlKind::StaticText, kTabPlaceholder, {left, 4, right, kSize.cy - 26}, "", ws::kHidden});
-  t.controls.push_back({ControlKind::PushButton, kImport, {kMainLeft, kSize.cy - 62, kMainLeft + 50, kSize.cy - 50},
-                        "Import", ws::kTabStop | ws::kGroup});
-  t.controls.push_back({ControlKind::PushButton, kAdvanced,
-                        {kMainLeft + 56, kSize.cy - 62, kMainLeft + 116, kSize.cy - 50}, "Advanced...",
+  // The template and its variations, at the left.
+  t.controls.push_back({ControlKind::StaticText, kListHeader, {kListLeft, 4, kListLeft + kListWidth, 14},
+                        "Main Template and Variations", ws::kGroup});
+  t.controls.push_back({ControlKind::PushButton, kImportHelp, {kListLeft + kListWidth - 10, kSize.cy - 78,
+                        kListLeft + kListWidth, kSize.cy - 68}, "?", ws::kGroup});
+  t.controls.push_back({ControlKind::StaticText, kListPlaceholder,
+                        {kListLeft, 17, kListLeft + kListWidth, 196}, "", ws::kGroup});
+  t.controls.push_back({ControlKind::StaticText, kBrushPreviewHolder,
+                        {kListLeft, 200, kListLeft + kListWidth, kSize.cy - 96}, "", ws::kGroup});
+  t.controls.push_back({ControlKind::StaticText, kVersionLabel,
+                        {kListLeft, kSize.cy - 92, kListLeft + kListWidth, kSize.cy - 82}, "", ws::kGroup});
+  // Bringing another template in, below the list of this one's variations.
+  const int bw = (kListWidth - 4) / 2, by = kSize.cy - 62, bx = kListLeft + bw + 4;
+  t.controls.push_back({ControlKind::PushButton, kImport, {kListLeft, by, kListLeft + bw, by + 12}, "Import",
                         ws::kTabStop | ws::kGroup});
-  t.controls.push_back({ControlKind::PushButton, kGraph, {kMainLeft + 122, kSize.cy - 62, kMainLeft + 160, kSize.cy - 50},
+  t.controls.push_back({ControlKind::PushButton, 1200, {bx, by, kListLeft + kListWidth, by + 12}, "Import Last",
+                        ws::kTabStop | ws::kGroup});
+  t.controls.push_back({ControlKind::PushButton, 1202, {kListLeft, by + 18, kListLeft + bw, by + 30}, "Merge",
+                        ws::kTabStop | ws::kGroup});
+  t.controls.push_back({ControlKind::PushButton, kExport, {bx, by + 18, kListLeft + kListWidth, by + 30}, "Export",
+                        ws::kTabStop | ws::kGroup | ws::kHidden});
+  t.controls.push_back({ControlKind::StaticText, kMosaicHeader, {kListLeft, kSize.cy - 78, kListLeft + kListWidth - 12,
+                        kSize.cy - 68}, "MOSAIC Engine", ws::kHidden | ws::kGroup});
+  t.controls.push_back({ControlKind::PushButton, kAdvanced,
+                        {kMainLeft, kSize.cy - 62, kMainLeft + 68, kSize.cy - 50}, "Advanced...",
+                        ws::kTabStop | ws::kGroup});
+  t.controls.push_back({ControlKind::PushButton, kGraph, {kMainLeft + 72, kSize.cy - 62, kMainLeft + 114, kSize.cy - 50},
                         "Graph...", ws::kTabStop | ws::kGroup});
+  // The brush graph's smart sizing, beside the graph.
+  t.controls.push_back({ControlKind::CheckBox, kSmart, {kMainLeft + 120, kSize.cy - 61, kMainLeft + 160, kSize.cy - 51},
+                        "SMART", ws::kTabStop | ws::kGroup});
   // The template's palettes.
   const int py = 312, l = kMainLeft, rr = kMainLeft + kMainWidth;
   t.controls.push_back({ControlKind::StaticText, kPaletteHeader, {l, py - 2, rr, py + 17},
                         "Additional Variations and Palettes (Optional)", ws::kGroup | ws::kCenter});
-  t.controls.push_back({ControlKind::ListBox, kPaletteList, {l, py + 19, rr, py + 41}, "",
+  t.controls.push_back({ControlKind::ListBox, kPaletteList, {l, py + 19, rr - 52, py + 41}, "",
                         ws::kTabStop | ws::kGroup | ws::kBorder});
+  t.controls.push_back({ControlKind::StaticText, kPaletteThumb, {rr - 50, py + 19, rr, py + 41}, "", ws::kGroup});
+  t.controls.push_back({ControlKind::PushButton, kPaletteHelp, {rr - 10, py - 2, rr, py + 8}, "?", ws::kGroup});
   t.controls.push_back({ControlKind::StaticText, -1, {l + 2, py + 45, l + 40, py + 54}, "Name", ws::kGroup});
   t.controls.push_back({ControlKind::Edit, kPaletteName, {l + 42, py + 44, rr, py + 54}, "",
                         ws::kClientEdge | ws::kTabStop | ws::kGroup});
@@ -190,15 +237,26 @@ CMakeZefSheet* CMakeZefDlg::Sheet(int index) const {
 
 bool CMakeZefDlg::OnInitDialog() {
   ExcludeControl(kTabPlaceholder);
+  ExcludeControl(kListPlaceholder);
+  ExcludeControl(kPaletteThumb);
+  ExcludeControl(kBrushPreviewHolder);
   m_binding.FillControls(TemplateEditorMainPage());
   m_binding.Bind(*this, TemplateEditorMainPage(), m_template);
   BindText(kPaletteName, &m_sPaletteName);
+  BindSlider(kSmart, &m_template.m_graph.smartSize, 0, 1);
   BindText(kAltColour, &m_sAltColour);
   BindText(kInternalText, &m_sInternalPaletteText);
   CBlackDlg::OnInitDialog();
   m_binding.FillControls(TemplateEditorMainPage());
   SetButtonLook(IDCANCEL, 1, false, false);
   SetButtonRaised(kImport, true);
+  SetButtonRaised(1200, true);
+  SetButtonRaised(1202, true);
+  SetButtonRaised(kExport, true);
+  // Shift and Control held at opening offer the export and the mirroring switch.
+  const bool expert = m_fnIsKeyDown(vk::kShift) && m_fnIsKeyDown(vk::kControl);
+  ShowControl(kExport, expert);
+  EnableControl(kMirrored, expert);
   SetButtonRaised(kAdvanced, true);
   SetButtonRaised(kGraph, true);
   SetButtonRaised(kResetData, true);
@@ -211,6 +269,28 @@ bool CMakeZefDlg::OnInitDialog() {
     m_tabs.AddPage(m_sheets[i]->Page().caption, m_sheets[i].get(), 0, kMarkers[i % 8]);
   }
   m_tabs.SetActivePage(0);
+  m_templateList.CreateOverControl(this, GetDlgItem(kListPlaceholder));
+  m_brushPreview.SetColumnCount(3);
+  m_brushPreview.m_dCellRatio = 1.0;
+  m_brushPreview.m_strEmptyText = "Preview available after template save";
+  m_brushPreview.CreateOverControl(this, GetDlgItem(kBrushPreviewHolder));
+  FillTemplateListWnd();  // "New Template" until one is loaded
+  ShowPresetVersion(m_sStartTemplatePath);
+  for (int id : {1458, 1451, 1448, int(kPaletteHelp), int(kImportHelp)}) SetButtonRaised(id, true);
+  // The ground colour swatch beside "Color", in the colour last chosen.
+  Window* check = FindBlackControl(kGroundColour) ? FindBlackControl(kGroundColour) : GetDlgItem(kGroundColour);
+  if (check) {
+    const Rect c = check->GetRectInParent();
+    // The check keeps its text; the swatch takes the rest of the row.
+    check->MoveWindow(Rect(c.left, c.top, c.left + 66, c.bottom));
+    const Rect main = GetDlgItem(kMirrored) ? GetDlgItem(kMirrored)->GetRectInParent() : c;
+    const int right = main.left + (GetDlgItem(1238) ? GetDlgItem(1238)->GetRectInParent().right - main.left : 200);
+    m_groundSwatch.m_bSwatchOnly = 1;
+    m_groundSwatch.CreateAt(Rect(c.left + 70, c.top, right, c.bottom), this);
+    const Colorref remembered = Colorref(Profile::App().GetProfileInt("Zef", "color", 0xFFFFFF));
+    m_groundSwatch.SetColor(m_template.m_settings.bBGColor ? m_template.m_settings.cBGColor : remembered);
+  }
+  if (Window* holder = GetDlgItem(kPaletteThumb)) m_paletteThumb.CreateOver(this, holder);
   SetButtonRaised(kAddVariation, true);
   SetButtonRaised(kSaveVariation, true);
   for (int id : {kAddPalette, kUpdatePalette, kImportZek}) SetButtonRaised(id, true);
@@ -242,13 +322,16 @@ void CMakeZefDlg::UpdateEditorButtons() {
   EnableControl(kAddVariation, !m_sMainTemplatePath.empty());
   EnableControl(kSaveVariation, !m_sMainTemplatePath.empty() && !m_sVariationPath.empty());
   ShowControl(kHDHeader, m_template.m_bHD);
+  ShowControl(kMosaicHeader, m_template.m_settings.m_style.m_nEnableMosaic > 0);
+  // "Graph..." stands out while the template's brush size graph is on.
+  SetButtonLook(kGraph, 0, m_template.m_graph.enabled != 0, false);
 }
 
 void CMakeZefDlg::WriteAll() {
   UpdateEditorButtons();
   if (IsCreated()) {
     m_binding.Exchange(*this, false);
-    EnableControl(1266, IsEditorControlEnabled(m_template, kTemplateId, 1266));
+    UpdateCanvasColourControls();
   }
   for (auto& s : m_sheets) s->Exchange(false);
 }
@@ -266,6 +349,7 @@ bool CMakeZefDlg::LoadTemplate(const fs::path& path) {
     return false;
   }
   m_template = std::move(loaded);
+  m_bHDAlpha = m_template.m_bHD;  // the maps of a template file are of one size
   KeepRevealLastUsed();
   m_sMainTemplatePath = path;
   m_sVariationPath.clear();
@@ -274,8 +358,33 @@ bool CMakeZefDlg::LoadTemplate(const fs::path& path) {
   m_template.m_settings.m_sAlphaMapPath = m_template.m_alphaMap.empty() ? "" : "<INTERNAL>";
   FillPaletteList(0);
   BuildVariationPartPaths();
+  FillTemplateListWnd();
+  ShowObjectsPreview(path);
+  ShowPresetVersion(path);
   WriteAll();
   return true;
+}
+
+void CMakeZefDlg::ShowPresetVersion(const fs::path& templatePath) {
+  if (!IsCreated()) return;
+  SetControlText(kVersionLabel, MakePresetVersionTooltip(templatePath.empty() ? std::string()
+                                                                              : templatePath.stem().string()));
+}
+
+void CMakeZefDlg::ShowObjectsPreview(const fs::path& templatePath) {
+  if (!m_brushPreview.IsCreated()) return;
+  constexpr int kSide = kObjectsPreviewSide, kTiles = 10;
+  std::vector<uint8_t> sheet(size_t(kSide) * kSide * 4, 0);
+  int32_t count = 0;
+  const fs::path preview = TemplateFilesFor(templatePath).preview;
+  if (!preview.empty() && ReadObjectsPreview(sheet.data(), kSide, kSide, &count, preview) && count > 0) {
+    m_brushPreview.SetTileSheet(sheet.data(), kSide, kSide, kTiles, kTiles, std::min(count, kTiles * kTiles));
+    // The object that fills the canvas, when there is one.
+    m_brushPreview.SetCurSel(std::max(0, m_template.m_settings.nFillCanvas - 1));
+  } else {
+    m_brushPreview.RemoveAll();
+  }
+  m_brushPreview.Invalidate();
 }
 
 void CMakeZefDlg::OnAdvanced() {
@@ -300,8 +409,15 @@ void CMakeZefDlg::OnGraph() {
   ReadAll();
   CBrushTimeDlg d(this, m_template.m_graph);
   d.m_bVariationMode = 1;
-  d.m_sVariationNumber = "000";  // the main template: the graph is shared with its variations
+  d.m_nSmart = m_template.m_graph.smartSize;
+  // A numbered variation may keep a graph of its own; the main template's
+  // ("000") is shared with its variations.
+  const std::string number = m_template.m_settings.m_sVariationNumber;
+  d.m_sVariationNumber = m_sVariationPath.empty() || number.empty() ? std::string("000") : number;
+  if (!m_sVariationPath.empty()) d.m_sVariationBase = fs::path(m_sVariationPath).replace_extension();
+  d.m_pOverlay = m_pOverlay;
   if (d.DoModal() == IDOK) m_template.m_bHasGraph = true;
+  WriteAll();
 }
 
 void CMakeZefDlg::OnBrushPreview() {
@@ -367,6 +483,7 @@ void CMakeZefDlg::OnResetData() {
   m_sMainTemplatePath.clear();  // not saved: the next save asks for a name
   m_sVariationPath.clear();
   BuildVariationPartPaths();
+  FillTemplateListWnd();
   WriteAll();
 }
 
@@ -431,34 +548,128 @@ class EditorPrompts : public VariationPrompts {
 
 }  // namespace
 
-void CMakeZefDlg::OnVariation(bool add) {
-  if (!m_pOverlay) return;  // variations are kept in the template overlay only
-  ReadAll();
-  TemplateEditorSession s;
+void CMakeZefDlg::MakeSession(TemplateEditorSession& s) const {
   s.settings = m_template.m_settings;
   s.mainTemplatePath = m_sMainTemplatePath;
   s.variationPath = m_sVariationPath;
   s.currentVariationNumber = m_template.m_settings.m_sVariationNumber.empty() ? std::string("000")
                                                                              : m_template.m_settings.m_sVariationNumber;
   s.variationNumberText = m_sVariationPath.empty() ? std::string() : s.currentVariationNumber;
+  s.lastSavedVariation = m_sLastSavedVariation;
   fs::path base = m_sMainTemplatePath;
   base.replace_extension();
   s.layerPartBase = s.outlinePartBase = base;
   s.BuildVariationPartPaths();
+  s.list = m_list;
+}
+
+void CMakeZefDlg::TakeSession(const TemplateEditorSession& s) {
+  m_template.m_settings = s.settings;
+  m_template.m_settings.m_sVariationNumber = s.currentVariationNumber;
+  KeepRevealLastUsed();
+  m_sVariationPath = s.variationPath;
+  m_sLastSavedVariation = s.lastSavedVariation;
+  if (s.templatesChanged) m_bTemplatesChanged = 1;
+  m_list = s.list;
+  BuildVariationPartPaths();
+  MirrorTemplateList();
+}
+
+void CMakeZefDlg::OnVariation(bool add) {
+  if (!m_pOverlay) return;  // variations are kept in the template overlay only
+  ReadAll();
+  TemplateEditorSession s;
+  MakeSession(s);
   EditorPrompts prompts(this, *m_pOverlay);
   const bool written = add ? AddVariation(s, *m_pOverlay, prompts) : SaveVariation(s, *m_pOverlay, prompts);
   if (!written) return;
-  m_template.m_settings = s.settings;
-  m_template.m_settings.m_sVariationNumber = s.currentVariationNumber;
-  m_sVariationPath = s.variationPath;
-  m_sLastSavedVariation = s.lastSavedVariation;
-  m_bTemplatesChanged = 1;
+  TakeSession(s);
   // The readable description beside the variation file (informational only).
   std::string jsonError;
   WritePresetJson(m_template, m_pOverlay->GetUserFilePath(s.lastSavedVariation), true,
                   m_template.m_settings.m_sVariationDescription, m_pOverlay->GetUserDir(), &jsonError);
-  BuildVariationPartPaths();
   WriteAll();
+}
+
+// ---- the template list ----------------------------------------------------
+
+TemplateFolders CMakeZefDlg::ListFolders() {
+  if (m_pOverlay) return FoldersOf(*m_pOverlay);
+  TemplateFolders f;
+  f.user = m_userFolder;
+  f.stock = m_stockFolder;
+  f.stockRoot = m_stockFolder;
+  return f;
+}
+
+void CMakeZefDlg::FillTemplateListWnd() {
+  m_list = FillTemplateList(ListFolders(), m_sMainTemplatePath.filename().string(),
+                            m_sVariationPath.filename().string());
+  MirrorTemplateList();
+}
+
+void CMakeZefDlg::MirrorTemplateList() {
+  if (!m_templateList.IsCreated()) return;
+  m_templateList.RemoveAll();
+  for (const TemplateListItem& it : m_list.items) {
+    CISImageEx thumb;
+    const bool hasThumb = !it.thumbnailPath.empty() && LoadListThumbnail(it.thumbnailPath, thumb);
+    const int index = m_templateList.AddItem(hasThumb ? &thumb : nullptr, it.name, it.info, it.path, it.value);
+    if (it.isVariation) m_templateList.SetSubItemState(index, 100);
+  }
+  m_templateList.SelectByValue(m_list.selectedValue);
+  m_templateList.FinishSelectionGrowth();
+  m_templateList.Invalidate();
+}
+
+void CMakeZefDlg::OnTemplateListNotify() {
+  if (!m_pOverlay) return;  // variations are kept in the template overlay only
+  const int pos = m_templateList.GetCurSel();
+  if (m_templateList.GetItemIndex(pos) < 0) return;
+  TemplateEditorSession s;
+  MakeSession(s);
+  // Unsaved edits give way to the chosen item without a question.
+  if (!ChooseListedVariation(s, *m_pOverlay, m_templateList.GetItemFileName(pos))) return;
+  s.list.selectedValue = m_templateList.GetItemValue(pos);
+  TakeSession(s);
+  WriteAll();
+}
+
+void CMakeZefDlg::OnListedVariationCommand(bool update) {
+  if (!m_pOverlay) return;
+  const int pos = m_templateList.GetCurSel();
+  if (m_templateList.GetItemIndex(pos) < 0) return;  // nothing selected
+  const int value = m_templateList.GetItemValue(pos);
+  const auto it = std::find_if(m_list.items.begin(), m_list.items.end(),
+                               [&](const TemplateListItem& i) { return i.value == value; });
+  if (it == m_list.items.end()) return;
+  const TemplateListItem item = *it;
+  ReadAll();
+  TemplateEditorSession s;
+  MakeSession(s);
+  EditorPrompts prompts(this, *m_pOverlay);
+  CUserDiffData previews("WYL", "Preview");
+  if (update) OverwriteVariation(s, *m_pOverlay, prompts, item);
+  else DeleteVariation(s, *m_pOverlay, previews, prompts, item);
+  // Also a refused command leaves the list showing the current variation.
+  TakeSession(s);
+  WriteAll();
+}
+
+bool CMakeZefDlg::OnMouseWheel(unsigned keys, int delta, Point screen_pt) {
+  m_brushPreview.OnParentMouseWheel(keys, delta, screen_pt);
+  m_templateList.OnParentMouseWheel(keys, delta, screen_pt);
+  return CBlackDlg::OnMouseWheel(keys, delta, screen_pt);
+}
+
+void CMakeZefDlg::OnScroll(Orientation o, int code, int pos, Window* sender) {
+  if (sender == &m_templateList) OnTemplateListNotify();
+  if (sender == &m_groundSwatch && m_template.m_settings.bBGColor) {
+    // A new ground colour, remembered for the next template too.
+    m_template.m_settings.cBGColor = m_groundSwatch.GetColor();
+    Profile::App().WriteProfileInt("Zef", "color", int(m_groundSwatch.GetColor()));
+  }
+  CBlackDlg::OnScroll(o, code, pos, sender);
 }
 
 void CMakeZefDlg::OnLoadMap(bool colour) {
@@ -480,6 +691,8 @@ void CMakeZefDlg::OnLoadMap(bool colour) {
     if (dlg.DoModal() == IDOK) chosen = dlg.GetPathName();
   }
   if (chosen.empty()) return;
+  m_brushPreview.RemoveAll();  // the objects change with the map
+  m_brushPreview.Invalidate();
   // A PNG is kept as a JPEG beside it: the container holds JPEG maps.
   if (ToLowerAscii(chosen.extension().string()) == ".png") {
     CISImageEx png;
@@ -501,10 +714,11 @@ void CMakeZefDlg::OnLoadMap(bool colour) {
     return;
   }
   // Shift keeps the template's name, so a map can be swapped in a saved one.
-  if (!Application::IsKeyDown(vk::kShift)) {
+  if (!m_fnIsKeyDown(vk::kShift)) {
     m_sMainTemplatePath.clear();
     m_sVariationPath.clear();
     BuildVariationPartPaths();
+    FillTemplateListWnd();
   }
   if (colour) {
     shownPath = chosen.string();
@@ -518,12 +732,17 @@ void CMakeZefDlg::OnLoadMap(bool colour) {
     }
     m_template.m_colourMap = std::move(bytes);
     m_template.m_bHD = IsHDMapSize(fileW, fileH);
+    m_template.m_palettes[0].swatch = {};  // measured again from the new map
+    ShowPaletteThumbnail(m_paletteList.IsCreated() ? std::max(0, m_paletteList.GetCurSel()) : 0);
+    WriteAll();
+    OfferMapCompanions();
   } else {
     shownPath = chosen.string();
     int32_t count = m.m_nObjectCount;
     bool hdAlpha = false;
     std::string message;
     const bool accepted = CheckAlphaMap(shownPath, count, hdAlpha, [&](const std::string& t) { message = t; });
+    m_bHDAlpha = accepted && hdAlpha;
     if (accepted) {
       m_template.m_alphaMap = std::move(bytes);
       m.m_nObjectCount = count;
@@ -535,6 +754,48 @@ void CMakeZefDlg::OnLoadMap(bool colour) {
     return;
   }
   WriteAll();
+}
+
+void CMakeZefDlg::OfferMapCompanions() {
+  CMakeZefModel& m = m_template.m_settings;
+  const MapCompanionOffer offer = FindMapCompanions(m.m_sColourMapPath, m.m_sAlphaMapPath);
+  if (!offer.Any()) return;
+  if (MessageBox(this, offer.question, "Template Editor", MB_YESNO | MB_ICONQUESTION) != IDYES) return;
+  if (offer.mask) {
+    std::string maskPath = offer.maskPath.string();
+    int32_t count = m.m_nObjectCount;
+    bool hdAlpha = false;
+    std::string message;
+    std::vector<uint8_t> bytes;
+    const bool read = ReadWholeFile(offer.maskPath, &bytes);
+    if (read && CheckAlphaMap(maskPath, count, hdAlpha, [&](const std::string& t) { message = t; })) {
+      m_template.m_alphaMap = std::move(bytes);
+      m.m_sAlphaMapPath = maskPath;
+      m.m_nObjectCount = count;
+      m_bHDAlpha = hdAlpha;
+    }
+    WriteAll();
+    if (!message.empty()) Fail(message);
+  }
+  if (offer.angles) {
+    // A copy of its own in the user folder: the tool may write the file again.
+    const fs::path target = m_pOverlay ? fs::path(m_pOverlay->GetUserFilePath("_zerazizaduro.br7"))
+                                       : m_userFolder / "_zerazizaduro.br7";
+    CBrushAngles angles;
+    std::string error;
+    std::error_code ec;
+    if (!target.parent_path().empty()) fs::create_directories(target.parent_path(), ec);
+    if (!angles.LoadFile(offer.anglesPath, &error) || !CopyFileTo(offer.anglesPath, target, true, &error)) {
+      // An unreadable table is not taken over either.
+      Fail("Brush Angles\nThe .br7 could not be copied - the angles were not loaded.");
+      return;
+    }
+    m_template.m_angles = std::move(angles);
+    m_sBrushAnglesPath = target;
+    m_bBrushAnglesLoaded = 1;
+    m.m_style.m_brushEngine.m_bTensorUse = 1;  // the angles follow the image's features
+    WriteAll();
+  }
 }
 
 // ---- palettes ---------------------------------------------------------------
@@ -556,6 +817,33 @@ void CMakeZefDlg::FillPaletteList(int select) {
   ShowPaletteSelection();
 }
 
+void CMakeZefDlg::ShowPaletteThumbnail(int index) {
+  if (!m_paletteThumb.IsCreated() || index < 0 || index >= int(m_template.m_palettes.size())) return;
+  TemplatePalette& p = m_template.m_palettes[size_t(index)];
+  const Size size = m_paletteThumb.GetClientSize();
+  // The template's own palette: its strip, measured from the maps.
+  if (index == 0 && !p.swatch.present && !m_template.m_colourMap.empty() && !m_template.m_alphaMap.empty())
+    MakePaletteSwatch(m_template.m_colourMap, m_template.m_alphaMap, m_template.m_settings.m_nObjectCount, {},
+                      size.cx, size.cy, &p.swatch);
+  if (p.swatch.present && p.swatch.width > 0 && p.swatch.height > 0 &&
+      p.swatch.rgb.size() == size_t(p.swatch.width) * size_t(p.swatch.height) * 3) {
+    m_paletteThumb.SetImageRGB24(p.swatch.rgb.data(), p.swatch.width, p.swatch.height);
+  } else {
+    m_paletteThumb.GetImage()->Free();
+  }
+  m_paletteThumb.Invalidate();
+}
+
+void CMakeZefDlg::UpdateCanvasColourControls() {
+  if (!IsCreated()) return;
+  const bool on = m_template.m_settings.bBGColor != 0;
+  EnableControl(1266, IsEditorControlEnabled(m_template, kTemplateId, 1266));
+  if (m_groundSwatch.IsCreated()) {
+    m_groundSwatch.SetActive(on);
+    if (on) m_groundSwatch.SetColor(m_template.m_settings.cBGColor);
+  }
+}
+
 void CMakeZefDlg::OnPaletteSelChange() {
   ReadAll();
   ShowPaletteSelection();
@@ -567,6 +855,7 @@ void CMakeZefDlg::ShowPaletteSelection() {
   const int sel = list->GetCurSel();
   if (sel < 0 || sel >= int(m_template.m_palettes.size())) return;
   EnableControl(kDeletePalette, sel >= 1);
+  ShowPaletteThumbnail(sel);
   const TemplatePalette& p = m_template.m_palettes[size_t(sel)];
   const bool internal = sel > 0 && !p.IsReference();
   ShowControl(kAltColour, !internal);
@@ -697,14 +986,123 @@ void CMakeZefDlg::OnImport() {
   if (!p.empty() && LoadTemplate(p)) m_bTemplatesChanged = 1;
 }
 
+void CMakeZefDlg::OnImportLast() {
+  const std::string last = Profile::App().GetProfileString("ZEF", "Last", "");
+  if (last.empty()) return OnImport();
+  if (LoadTemplate(last)) m_bTemplatesChanged = 1;
+}
+
+void CMakeZefDlg::OnMerge() {
+  ReadAll();
+  std::string name;
+  if (m_fnAskMergeName) {
+    name = m_fnAskMergeName();
+  } else if (m_pOverlay) {
+    const std::string relative = m_pOverlay->GetRelativeFolder();
+    CZEFDialog d(this, *m_pOverlay, m_pOverlay->GetStockRoot());
+    d.SetCaptions("Merge current template with data from:", "Merge");
+    d.AddFileType("Standard Template (*.zef)", ".zef");
+    d.AddFileType("HD Template (*.hdzef)", ".hdzef");
+    d.AddFileType("Template Variations (*.0)", ".0");
+    d.SetOpenMode();
+    if (d.DoModal() == IDOK) name = d.GetFileName();
+    m_pOverlay->SetRelativeFolder(relative, false);
+  }
+  m_bTemplatesChanged = 1;
+  if (name.empty()) return;
+  fs::path resolved = m_pOverlay ? fs::path(m_pOverlay->ResolvePath(name)) : fs::path();
+  if (resolved.empty()) {
+    // Without an overlay: the user folder first, then the stock one.
+    std::error_code ec;
+    for (const fs::path& dir : {m_userFolder, m_stockFolder})
+      if (!dir.empty() && fs::exists(dir / name, ec)) {
+        resolved = dir / name;
+        break;
+      }
+  }
+  if (MessageBox(this,
+                 "Merge Data?\nThis will load all effects and advanced settings from imported preset. Name, Image "
+                 "maps and related basic settings will remain intact.",
+                 "Template Editor", MB_YESNO | MB_ICONQUESTION) != IDYES)
+    return;
+  if (resolved.empty()) return;  // nothing to merge from
+  std::string error;
+  if (!m_template.m_settings.MergeFrom(resolved, &error)) {
+    Fail("Error\nThe template cannot be merged:\n" + resolved.string() + "\n" + error);
+    return;
+  }
+  KeepRevealLastUsed();
+  BuildVariationPartPaths();
+  WriteAll();
+}
+
+void CMakeZefDlg::OnExport() {
+  ReadAll();
+  CMakeZefModel& m = m_template.m_settings;
+  // Only the maps a template file brought along.
+  if (m.m_sColourMapPath != "<INTERNAL>" || m.m_sAlphaMapPath != "<INTERNAL>" || m_template.m_colourMap.empty() ||
+      m_template.m_alphaMap.empty())
+    return;
+  fs::path chosen;
+  if (m_fnAskExportPath) {
+    chosen = m_fnAskExportPath();
+  } else {
+    const std::string folder = Profile::App().GetProfileString("Load", "exportplist", "");
+    FileDialog dlg(false, "*.jpg", fs::path(folder), FileDialog::kOverwritePrompt,
+                   "JPEG Template File (*.jpg)|*.jpg||", this);
+    dlg.SetTitle("Export template and plist");
+    if (dlg.DoModal() == IDOK) chosen = dlg.GetPathName();
+  }
+  if (chosen.empty()) return;
+  Profile::App().WriteProfileString("Load", "exportplist", chosen.parent_path().string());
+  // The maps and angles live in memory: copies in the process's temporary folder.
+  TemplateExport files;
+  files.colourMap = GetTempFolder() / "wylexport_c.jpg";
+  files.alphaMap = GetTempFolder() / "wylexport_m.jpg";
+  std::string error;
+  bool ok = WriteWholeFile(files.colourMap, m_template.m_colourMap, &error) &&
+            WriteWholeFile(files.alphaMap, m_template.m_alphaMap, &error);
+  if (ok && m_template.m_angles.HasTable()) {
+    files.brushAngles = GetTempFolder() / "wylexport.br7";
+    if (!m_template.m_angles.SaveFile(files.brushAngles, &error)) files.brushAngles.clear();
+  }
+  if (ok) {
+    auto replace = [this](const std::string& q) {
+      return MessageBox(this, q, "Template Editor", MB_YESNO | MB_ICONQUESTION) == IDYES;
+    };
+    fs::path target = chosen;
+    if (!ExportTemplate(m, m_template.m_sDescription, files, target, replace, &error) && !error.empty())
+      Fail("Error\nThe template cannot be exported:\n" + target.string() + "\n" + error);
+  } else {
+    Fail("Error\nThe template cannot be exported:\n" + error);
+  }
+  std::error_code ec;
+  for (const fs::path& p : {files.colourMap, files.alphaMap, files.brushAngles})
+    if (!p.empty()) fs::remove(p, ec);
+}
+
 void CMakeZefDlg::OnOK() {
   if (!ReadAll()) return;  // the refused field was named and focused
   CMakeZefModel& m = m_template.m_settings;
+  if (!m_sVariationPath.empty() &&
+      MessageBox(this,
+                 "Hold on! This may not be what you want...\nYou are currently editing a VARIATION. To save a "
+                 "variation, use Save Variation button.\nBy continuing you will overwrite or create new Main (Parent) "
+                 "template from the currently loaded variation. Continue ?",
+                 "Template Editor", MB_YESNO | MB_ICONWARNING) != IDYES)
+    return;
   if (m_template.m_colourMap.empty() || m_template.m_alphaMap.empty()) {
     Fail("Load Images\nPlease specify both the Color and Alpha template images.\nThe Template images are 3000x3000 "
          "or 6000x6000 pixels. Consult manual for the correct format.");
     return;
   }
+  if (m_template.m_bHD != m_bHDAlpha) {
+    Fail("Mask/Color mismatch\nBoth Template images (color and mask) must be exactly the same size 3000x3000 or "
+         "6000x6000 pixels. Consult manual for the correct format.");
+    return;
+  }
+  Profile::App().WriteProfileString("Zef", "m_sImage1", m.m_sColourMapPath);
+  Profile::App().WriteProfileString("Zef", "m_sImage2", m.m_sAlphaMapPath);
   if (m.m_nObjectCount == 0) {
     Fail("Objects\nPlease specify number of objects in the file");
     return;
@@ -746,14 +1144,18 @@ void CMakeZefDlg::OnOK() {
   }
   m_bTemplatesChanged = 1;
   m_sLastSaved = target;
+  if (ext != ".apb" && ext != ".hdapb")
+    Profile::App().WriteProfileString("Zef", "LastSavedZe2", TemplateFilesFor(target).paletteRecord.string());
   const bool palette = ext == ".zek" || ext == ".hdzek";
   if (!palette) {
     std::string jsonError;
     WritePresetJson(m_template, target, false, "", folder, &jsonError);  // informational only
   }
   if (palette || ext == ".apb" || ext == ".hdapb") return;  // only a template save closes the editor
+  Profile::App().WriteProfileString("ZEF", "Last", target.string());  // for "Import Last"
   m_sMainTemplatePath = target;
   BuildVariationPartPaths();
+  FillTemplateListWnd();
   EndDialog(IDOK);
 }
 
@@ -770,6 +1172,16 @@ bool CMakeZefDlg::OnCommand(int id, int code, Window* sender) {
     OnPaletteSelChange();
     return true;
   }
+  if (code == EN_CHANGE && id == 1005 && m_templateList.IsCreated() && m_templateList.GetCount() > 0) {
+    // The list shows the description being typed under the main template.
+    m_templateList.SetItemInfo(0, GetControlText(1005));
+    m_templateList.Invalidate();
+    return CBlackDlg::OnCommand(id, code, sender);
+  }
+  if (id == kUpdateVariation || id == kDeleteVariation) {  // the template list's menu
+    OnListedVariationCommand(id == kUpdateVariation);
+    return true;
+  }
   if (code == BN_CLICKED) {
     switch (id) {
       case kLoadAltColour: OnLoadAltColour(); return true;
@@ -781,6 +1193,18 @@ bool CMakeZefDlg::OnCommand(int id, int code, Window* sender) {
     }
     if (id == kImport) {
       OnImport();
+      return true;
+    }
+    if (id == 1200) {
+      OnImportLast();
+      return true;
+    }
+    if (id == 1202) {
+      OnMerge();
+      return true;
+    }
+    if (id == kExport) {
+      OnExport();
       return true;
     }
     if (id == kAdvanced) {
@@ -807,10 +1231,19 @@ bool CMakeZefDlg::OnCommand(int id, int code, Window* sender) {
       OnVariation(id == kAddVariation);
       return true;
     }
-    if (id == 1147) {  // the ground colour check enables "Treat as white"
+    if (id == kGroundColour) {  // the ground colour check enables "Treat as white" and the swatch
       m_binding.Exchange(*this, true);
-      EnableControl(1266, IsEditorControlEnabled(m_template, kTemplateId, 1266));
+      CMakeZefModel& m = m_template.m_settings;
+      if (m.bBGColor && m_groundSwatch.IsCreated()) m.cBGColor = m_groundSwatch.GetColor();
+      UpdateCanvasColourControls();
     }
+    for (const auto& [helpId, key] : {std::pair{1458, "template_main"}, std::pair{int(kPaletteHelp), "template_palettes"},
+                                      std::pair{1448, "template_canvas"}, std::pair{1451, "template_stroke"},
+                                      std::pair{int(kImportHelp), "template_import"}})
+      if (id == helpId) {
+        if (m_fnShowHelp) m_fnShowHelp(key);
+        return true;
+      }
   }
   return CBlackDlg::OnCommand(id, code, sender);
 }

@@ -13,16 +13,23 @@
 #include <string>
 #include <vector>
 
+#include "browsers/windows/brush_selector.h"
+#include "browsers/windows/preset_selector.h"
 #include "templates/style_template.h"
+#include "templates/template_list.h"
 #include "templates/template_editor_fields.h"
 #include "templates/windows/make_zef_sheet.h"
 #include "ui/black_dlg.h"
 #include "ui/black_list_box.h"
+#include "ui/color_controls.h"
+#include "ui/head_static.h"
+#include "ui/image_wnd.h"
 #include "ui/tab_wnd.h"
 
 namespace wyl {
 
 class CUserDiffData;
+struct TemplateEditorSession;
 
 class CMakeZefDlg : public ui::CBlackDlg {
  public:
@@ -32,8 +39,11 @@ class CMakeZefDlg : public ui::CBlackDlg {
     kSaveVariation = 4, kLoadColourMap = 1188, kLoadAlphaMap = 1189, kHDHeader = 1252,
     kPaletteHeader = 1033, kPaletteList = 1061, kPaletteName = 1203, kAltColour = 1003, kInternalText = 1004,
     kLoadAltColour = 1190, kImportZek = 1191, kAddPalette = 1207, kDeletePalette = 1208, kUpdatePalette = 1209, kStartTimer = 2, kVersionLabel = 1472,
+    kListHeader = 1038, kListPlaceholder = 1342, kListMenu = 287, kUpdateVariation = 32971,
+    kDeleteVariation = 32972, kExport = 1251, kMirrored = 1006, kMosaicHeader = 1253,
+    kPaletteThumb = 1204, kBrushPreviewHolder = 1293, kSmart = 1021, kPaletteHelp = 1447, kImportHelp = 1449, kGroundColour = 1147,
   };
-  static constexpr Size kSize{500, 480};
+  static constexpr Size kSize{628, 480};
 
   explicit CMakeZefDlg(Window* parent = nullptr);
   ~CMakeZefDlg() override;
@@ -64,12 +74,24 @@ class CMakeZefDlg : public ui::CBlackDlg {
   // Runs the brush template preview over the two map files (the stock
   // dialog when not set; tests put their own here).
   std::function<void(const std::filesystem::path& colour, const std::filesystem::path& alpha)> m_fnLargePreview;
+  // Asks where to export the template's maps, angles and property list (a
+  // path ending in ".jpg"; empty cancels). Without it a save dialog asks.
+  std::function<std::filesystem::path()> m_fnAskExportPath;
+  // Asks for a template to merge from (a bare file name of the overlay;
+  // empty cancels). Without it the template file dialog asks.
+  std::function<std::string()> m_fnAskMergeName;
+  // Whether a key (vk::kShift, vk::kControl) is held: Shift and Control at
+  // opening offer "Export" and "Mirrored", Shift keeps a template's name
+  // when a map is loaded.
+  std::function<bool(int)> m_fnIsKeyDown;
   // Opens a help topic (a section's "?" and the knob tables' "Help").
   std::function<void(const std::string&)> m_fnShowHelp;
 
   // The document's current image for the effect chooser's preview (not
   // owned); before or after the window opens.
   void SetSourceImage(const CISImageEx* image);
+  // The painting's "Resolution" setting, for the ink sheet's preview scale.
+  void SetPaintingResolution(int resolution);
   const CISImageEx* SourceImage() const { return m_pSourceImage; }
   // The dry reveal values of the last painting (darken, lighten, overlay,
   // strength) for the reveal sheet's "Last Used"; kept across template loads.
@@ -109,10 +131,27 @@ class CMakeZefDlg : public ui::CBlackDlg {
   std::string m_sPaletteName, m_sAltColour, m_sInternalPaletteText = "<INTERNAL>";
   int m_bTemplatesChanged = 0;
   std::string m_sLastError;  // the message of the last refused save or load
+  // Brush angles taken over with a colour map from a brush-sheet tool (a
+  // copy in the user folder), and whether they were.
+  std::filesystem::path m_sBrushAnglesPath;
+  int m_bBrushAnglesLoaded = 0;
+  // The alpha map is 6000 pixels or more a side (the colour map's mark is
+  // the template's HD flag); a save needs both marks alike.
+  bool m_bHDAlpha = false;
 
   ui::CTabWnd& Tabs() { return m_tabs; }
+  // "Main Template and Variations": the template being edited and its
+  // numbered variations; the window shows the list the model holds.
+  CTemplateSelector& TemplateListWnd() { return m_templateList; }
+  const TemplateList& TemplateListModel() const { return m_list; }
   ui::CBlackListBox& PaletteList() { return m_paletteList; }
   CMakeZefSheet* Sheet(int index) const;
+  // The ground colour swatch (active while "Color" is checked) and the
+  // thumbnail of the palette selected in the palette list.
+  ui::CColorSelect& GroundColourSwatch() { return m_groundSwatch; }
+  ui::CImgWnd& PaletteThumbnail() { return m_paletteThumb; }
+  // The template's brush objects, from the objects preview saved with it.
+  CBrushSelector& BrushPreview() { return m_brushPreview; }
   int SheetCount() const { return int(m_sheets.size()); }
 
  protected:
@@ -120,10 +159,15 @@ class CMakeZefDlg : public ui::CBlackDlg {
   void OnOK() override;
   bool OnCommand(int id, int code, Window* sender) override;
   void OnTimer(int id) override;
+  void OnScroll(Orientation o, int code, int pos, Window* sender) override;
+  bool OnMouseWheel(unsigned keys, int delta, Point screen_pt) override;
 
  private:
   void Fail(const std::string& text);
   void OnImport();
+  void OnImportLast();
+  void OnMerge();
+  void OnExport();
   void OnAdvanced();
   void OnGraph();
   void OnBrushPreview();
@@ -131,6 +175,8 @@ class CMakeZefDlg : public ui::CBlackDlg {
   void OnLargePreview();
   void OnVariation(bool add);
   void OnLoadMap(bool colour);
+  // A colour map Name_c.jpg may bring its mask Name_m.jpg and angles Name.br7.
+  void OfferMapCompanions();
   void FillPaletteList(int select);
   void OnPaletteSelChange();
   void ShowPaletteSelection();
@@ -143,6 +189,27 @@ class CMakeZefDlg : public ui::CBlackDlg {
   void UpdateEditorButtons();
   void OnTypeChange();
   void OnCyclesChange();
+  // The template list: filled again for the editor's template and
+  // variation, and shown as the model holds it.
+  TemplateFolders ListFolders();
+  void FillTemplateListWnd();
+  void MirrorTemplateList();
+  void OnTemplateListNotify();
+  void OnListedVariationCommand(bool update);
+  // What the variation commands work on, and what they leave.
+  void MakeSession(TemplateEditorSession& s) const;
+  void TakeSession(const TemplateEditorSession& s);
+  CTemplateSelector m_templateList;
+  TemplateList m_list;
+  ui::CHeadStatic m_listHeader, m_mosaicHeader;
+  ui::CColorSelect m_groundSwatch;
+  ui::CImgWnd m_paletteThumb;
+  CBrushSelector m_brushPreview;
+  void ShowObjectsPreview(const std::filesystem::path& templatePath);
+  // "Introduced in version N" for a stock preset's name, else that it is untracked.
+  void ShowPresetVersion(const std::filesystem::path& templatePath);
+  void UpdateCanvasColourControls();
+  void ShowPaletteThumbnail(int index);
   ui::CTabWnd m_tabs;
   std::vector<std::unique_ptr<CMakeZefSheet>> m_sheets;
   EditorPageBinding m_binding;

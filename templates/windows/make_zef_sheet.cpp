@@ -4,6 +4,7 @@
 #include <climits>
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
 
 #include "imaging/is_image_ex.h"
 #include "platform/gui/message_box.h"
@@ -20,6 +21,14 @@
 #include "ui/image_preview.h"
 #include "ui/image_wnd.h"
 #include "painting/brush_flow_field.h"
+#include "painting/advanced_switches.h"
+#include "painting/flow_ink_engine.h"
+#include "painting/flow_ink_params.h"
+#include "painting/sky_mask.h"
+#include "painting/sky_vortex_strokes.h"
+#include "platform/gui/controls.h"
+#include "templates/windows/ink_preview_wnd.h"
+#include "painting/swirl_field.h"
 #include "painting/pellix_palette.h"
 
 namespace wyl {
@@ -258,14 +267,34 @@ bool EditorPageBinding::Exchange(Dialog& d, bool save) {
 
 // ---- CMakeZefSheet --------------------------------------------------------------------
 
+namespace {
+
+constexpr int kInkPreviewHolder = 1506, kInkOneToOne = 1507, kInkPreviewId = 6506;
+constexpr const char* kInkNoImage = "load an image in the main window for a preview";
+
+DialogTemplate SheetTemplate(const EditorPage& page) {
+  DialogTemplate t = MakeEditorPageTemplate(page, CMakeZefSheet::kSize, 6, 149, ws::kChild);
+  if (page.templateId == 354) {
+    // The preview below the sky vortex column.
+    const int l = 6 + 149 + 10, r = l + 149;
+    t.controls.push_back({ControlKind::CheckBox, kInkOneToOne, {l, 144, r, 154}, "1:1 (drag to pan)", ws::kTabStop});
+    t.controls.push_back({ControlKind::StaticText, kInkPreviewHolder, {l, 157, r, 360}, "", ws::kGroup});
+  }
+  return t;
+}
+
+}  // namespace
+
 CMakeZefSheet::CMakeZefSheet(const EditorPage& page, CStyleTemplate& t)
-    : CBlackDlg(MakeEditorPageTemplate(page, kSize, 6, 149, ws::kChild), nullptr), m_page(page), m_template(t) {
+    : CBlackDlg(SheetTemplate(page), nullptr), m_page(page), m_template(t) {
+  if (page.templateId == 354) ExcludeControl(kInkPreviewHolder);
   m_binding.AttachControls(*this, m_page);
 }
 
 CMakeZefSheet::~CMakeZefSheet() {
   for (auto* w : {m_detailPreview.get(), m_followPreview.get(), m_artPreview.get()})
     if (w && w->IsCreated()) w->DestroyWindow();
+  if (m_inkPreview && m_inkPreview->IsCreated()) m_inkPreview->DestroyWindow();
 }
 CMakeZefSheet::PresetGrid::PresetGrid() = default;
 CMakeZefSheet::PresetGrid::~PresetGrid() = default;
@@ -284,6 +313,7 @@ bool CMakeZefSheet::OnInitDialog() {
       }
   }
   if (m_page.templateId == 294) CreatePresetGrids();
+  if (m_page.templateId == 354) CreateInkPreview();
   if (m_page.templateId == 306)
     if (Window* holder = GetDlgItem(1358)) {
       m_hueBand = std::make_unique<ui::CImgWnd>();
@@ -291,7 +321,165 @@ bool CMakeZefSheet::OnInitDialog() {
       if (!m_hueBand->CreateOver(this, holder)) m_hueBand.reset();
     }
   Exchange(false);
+  if (m_page.templateId == 354) {
+    m_bInkInitialised = true;
+    m_bInkRefreshPending = true;
+  }
   return true;
+}
+
+// ---- the ink preview --------------------------------------------------------
+
+void CMakeZefSheet::CreateInkPreview() {
+  Window* holder = GetDlgItem(kInkPreviewHolder);
+  if (!holder) return;
+  const Rect r = holder->GetRectInParent();
+  holder->ShowWindow(false);
+  m_inkPreview = std::make_unique<CInkPreviewWnd>();
+  if (!m_inkPreview->CreateAt(this, r, kInkPreviewId)) {
+    m_inkPreview.reset();
+    return;
+  }
+  m_inkPreview->SetMessage(kInkNoImage);
+  m_inkPreview->m_fnDoubleClick = [this] {
+    const bool on = !m_inkPreview->IsOneToOne();
+    if (auto* b = dynamic_cast<Button*>(GetControl(kInkOneToOne))) b->SetCheck(on ? 1 : 0);
+    m_inkPreview->SetOneToOne(on);
+  };
+}
+
+void CMakeZefSheet::InkTimer(int ms) {
+  if (m_page.templateId == 354 && m_bInkInitialised && IsCreated()) SetTimer(kInkTimer, ms);
+}
+
+void CMakeZefSheet::OnShowWindow(bool shown) {
+  CBlackDlg::OnShowWindow(shown);
+  if (shown && m_bInkRefreshPending) InkTimer(100);
+}
+
+// The sheet's switches as the controls show them now: a number that does not
+// parse leaves the template's value, one that does is held to its range.
+bool CMakeZefSheet::LiveInkSwitches(CAdvancedSwitches& live) {
+  CAdvancedSwitches& kept = m_template.m_settings.m_style.m_advSwitches;
+  const CAdvancedSwitches saved = kept;
+  for (const auto& sec : m_page.sections)
+    for (const auto& f : sec.fields) {
+      const EditorValueRef v = f.ref ? f.ref(m_template) : EditorValueRef{};
+      if (!v.i) continue;
+      Window* w = GetControl(f.id);
+      if (f.kind == K::kCheck) {
+        if (auto* b = dynamic_cast<Button*>(w)) *v.i = b->GetCheck() == 1 ? 1 : 0;
+      } else if (f.kind == K::kRadio) {
+        if (f.choiceIds.size() == 2)
+          if (auto* b = dynamic_cast<Button*>(GetControl(f.choiceIds[1]))) *v.i = b->GetCheck() == 1 ? 1 : 0;
+      } else if (f.kind == K::kCombo) {
+        if (auto* c = dynamic_cast<ui::CBlackComboBox*>(w)) *v.i = std::clamp(c->GetCurSel(), 0, 2);
+      } else if (f.kind == K::kSigned || f.kind == K::kUnsigned) {
+        const std::string text = GetControlText(f.id);
+        char* end = nullptr;
+        const long n = std::strtol(text.c_str(), &end, 10);
+        if (end != text.c_str()) *v.i = int32_t(f.clamp ? std::clamp(n, long(f.minValue), long(f.maxValue)) : n);
+      }
+    }
+  live = kept;
+  kept = saved;
+  return true;
+}
+
+void CMakeZefSheet::RefreshInkPreview() {
+  if (!m_inkPreview || !m_inkPreview->IsCreated()) return;
+  if (!IsWindowVisible()) {
+    m_bInkRefreshPending = true;
+    return;
+  }
+  if (!m_pSourceImage || !m_pSourceImage->HasImage()) {
+    m_inkPreview->SetMessage(kInkNoImage);
+    return;
+  }
+  const CISImageEx& src = *m_pSourceImage;
+  const int sw = int(src.m_nWidth), sh = int(src.m_nHeight), R = m_nResolution;
+  if (!m_inkWork) m_inkWork = std::make_unique<CISImageEx>();
+  if (!(m_inkKey[0] == sw && m_inkKey[1] == sh && m_inkKey[2] == R && m_inkWork->HasImage())) {
+    CISImageEx rgb;
+    if (rgb.Copy(src) != 0 || (rgb.m_nBits != 24 && rgb.ConvertToRGB() != 0)) return;
+    if (R < 0) {
+      if (m_inkWork->Copy(rgb) != 0) return;
+    } else {
+      // The painting's output scale, each side a multiple of R + 2.
+      const int d = R + 2, w = d * sw / 2 / d * d, h = d * sh / 2 / d * d;
+      if (w < 8 || h < 8) {
+        m_inkPreview->SetMessage(kInkNoImage);
+        return;
+      }
+      if (m_inkWork->ScaleBilinearFrom(rgb, w, h) != 0) return;
+    }
+    m_inkKey[0] = sw, m_inkKey[1] = sh, m_inkKey[2] = R;
+  }
+  CAdvancedSwitches a;
+  LiveInkSwitches(a);
+  CISImageEx shown;
+  if (shown.Copy(*m_inkWork) != 0) return;
+  const bool sky = a.m_bSky && a.m_nSkyStrength > 0;
+  const bool ink = (a.m_bEdgeOn && a.m_nEdgeStrength > 0) || (a.m_bLineOn && a.m_nLineStrength > 0);
+  if (sky || ink) {
+    const int w = int(shown.m_nWidth), h = int(shown.m_nHeight);
+    // The passes work on rows without a gap.
+    std::vector<uint8_t> px(size_t(w) * size_t(h) * 3);
+    for (int y = 0; y < h; ++y)
+      std::copy_n(shown.GetPixels() + size_t(y) * shown.GetRowBytes(), size_t(w) * 3, px.data() + size_t(y) * w * 3);
+    m_skyMask.clear();
+    m_nSkyMaskW = m_nSkyMaskH = 0;
+    if (sky && w >= 32 && h >= 32) {
+      const CBrushEngineParams& p = m_template.m_settings.m_style.m_brushEngine;
+      int M = p.m_nSwirlMapSize <= 0 ? 512 : std::clamp(p.m_nSwirlMapSize, 64, 2048);
+      const int mw = std::max(8, h > w ? M * w / h : M), mh = std::max(8, h > w ? M : M * h / w);
+      std::vector<uint8_t> lum, flat;
+      DownscaleRgbForSky(px.data(), w, h, 3, 0, mw, mh, lum);
+      DetectSkyMask(lum.data(), mw, mh, p.m_nSwirlFlatThresh, p.m_nSwirlFlatBlur, flat);
+      if (a.m_nSkyGate == 2) m_skyMask.assign(size_t(mw) * mh, 255);
+      else if (a.m_nSkyGate == 1) m_skyMask = flat;
+      else if (RefineSkyMask(px.data(), w, h, 3, 0, flat.data(), mw, mh, a.m_nSkyTol, a.m_nSkyFeather, m_skyMask,
+                             0, 0, 46, 10) < 3)
+        m_skyMask = flat;
+      m_nSkyMaskW = mw, m_nSkyMaskH = mh;
+      CSwirlParams knobs;
+      p.GetSwirlParams(knobs, p.m_nThreshAngleDegrees);
+      SwirlParams sp;
+      sp.vortexCount = knobs.count;
+      sp.radiusFraction = knobs.radius;
+      sp.scatter = knobs.jitter;
+      sp.seed = uint32_t(knobs.seed);
+      sp.spiral = knobs.spiral;
+      sp.calmCentre = knobs.core;
+      sp.compactFalloff = knobs.compactFalloff;
+      sp.spinMode = knobs.spin;
+      sp.driftAngle = knobs.driftAngle;
+      sp.driftStrength = knobs.driftStrength;
+      sp.residual = knobs.residual;
+      sp.anchorToLights = knobs.anchorToLights;
+      sp.anchoredCount = knobs.anchoredCount;
+      CSwirlField field;
+      field.Build(mw, mh, sp, flat.data(), lum.data(), m_skyMask.data());
+      SkyVortexParams vp;
+      a.GetSkyVortexParams(vp);
+      PaintSkyVortexStrokes(px.data(), w, h, 3, 0, field, m_skyMask.data(), mw, mh, vp, sp.seed);
+    }
+    if (ink) {
+      FlowInkParams fp;
+      a.GetFlowInkParams(fp);
+      if (!m_skyMask.empty()) {
+        fp.skyMask = m_skyMask.data();
+        fp.skyMaskWidth = m_nSkyMaskW;
+        fp.skyMaskHeight = m_nSkyMaskH;
+      }
+      ApplyFlowInkRGB(px.data(), w, h, fp);
+    }
+    for (int y = 0; y < h; ++y)
+      std::copy_n(px.data() + size_t(y) * w * 3, size_t(w) * 3, shown.GetPixels() + size_t(y) * shown.GetRowBytes());
+  }
+  m_inkPreview->SetImage(shown);
+  m_bInkRefreshPending = false;
+  ++m_nInkRefreshes;
 }
 
 namespace {
@@ -377,9 +565,11 @@ bool TintedCopy(const CISImageEx& source, const uint8_t (&tint)[3], CISImageEx& 
   return out.Copy(rgb) == 0;
 }
 
-// The field of `image` as the painting would follow it.
+// The field of `image` as the painting would follow it: the flat-area angle
+// answers where the image has no feature ("Angle"), the vortex field where
+// it is one ("Vortex Engine").
 void ComputeFollowField(const CISImageEx& image, const CBrushEngineParams& p, int32_t threshold,
-                        int32_t angleDegrees, CBrushFlowField& field) {
+                        int32_t angleDegrees, const CSwirlField* swirl, CBrushFlowField& field) {
   const int w = int(image.m_nWidth), h = int(image.m_nHeight);
   std::vector<uint8_t> grey(size_t(w) * size_t(h));
   for (int y = 0; y < h; ++y) {
@@ -388,8 +578,9 @@ void ComputeFollowField(const CISImageEx& image, const CBrushEngineParams& p, in
   }
   field.m_nThreshold = threshold;
   field.m_nMode = p.m_nTensorThreshType;
-  field.m_nAngleOffset = angleDegrees;
-  field.m_pSwirl = nullptr;
+  field.m_nAngleOffset = 0;
+  field.m_fDefaultAngle = float(angleDegrees / 180.0 * 3.14159265358979323846);
+  field.m_pSwirl = swirl;
   field.ComputeFromImage(grey.data(), w, h, p.m_nRegularization, p.m_nTensorMapSize);
 }
 
@@ -445,12 +636,13 @@ void CMakeZefSheet::UpdateFollowPreviews() {
   TakeValues();
   if (!m_pSourceImage || !m_pSourceImage->HasImage()) return;
   const CBrushEngineParams& p = m_template.m_settings.m_style.m_brushEngine;
+  const CSwirlField* swirl = BuildVortexField();
   auto show = [&](ui::CImagePreview& w, std::unique_ptr<CBrushFlowField>& field, const uint8_t (&tint)[3],
                   int32_t threshold, int32_t angle) {
     w.ShowWindow(true);
     if (!TintedCopy(*m_pSourceImage, tint, w.m_Image)) return;
     if (!field) field = std::make_unique<CBrushFlowField>();
-    ComputeFollowField(w.m_Image, p, threshold, angle, *field);
+    ComputeFollowField(w.m_Image, p, threshold, angle, swirl, *field);
     w.m_pFlow = field.get();
     w.Refresh();
   };
@@ -462,6 +654,78 @@ void CMakeZefSheet::UpdateFollowPreviews() {
   } else if (m_detailPreview) {
     show(*m_detailPreview, m_detailField, kRose, p.m_nDCThreshold, p.m_nDCThresholdAngle);
   }
+}
+
+const CSwirlField* CMakeZefSheet::BuildVortexField() {
+  m_bSwirlBuilt = false;
+  CBrushEngineParams& p = m_template.m_settings.m_style.m_brushEngine;
+  if (p.m_nTensorThreshType != CBrushFlowField::kVortexEngine || !m_pSourceImage || !m_pSourceImage->HasImage())
+    return nullptr;
+  CISImageEx rgb;
+  if (rgb.Copy(*m_pSourceImage) != 0 || (rgb.m_nBits != 24 && rgb.ConvertToRGB() != 0)) return nullptr;
+  const int W = int(rgb.m_nWidth), H = int(rgb.m_nHeight);
+  if (W < 32 || H < 32) return nullptr;
+  // The field is M cells on the image's longer side.
+  const int M = std::clamp(p.m_nSwirlMapSize, 64, 2048);
+  const int mw = W >= H ? M : std::max(8, M * W / H), mh = W >= H ? std::max(8, M * H / W) : M;
+  // Rows without a gap for the sky masks.
+  std::vector<uint8_t> px(size_t(W) * size_t(H) * 3);
+  for (int y = 0; y < H; ++y)
+    std::copy_n(rgb.GetPixels() + size_t(y) * rgb.GetRowBytes(), size_t(W) * 3, px.data() + size_t(y) * W * 3);
+  std::vector<uint8_t> lum, flat, sky;
+  DownscaleRgbForSky(px.data(), W, H, 3, 0, mw, mh, lum);
+  DetectSkyMask(lum.data(), mw, mh, p.m_nSwirlFlatThresh, p.m_nSwirlFlatBlur, flat);
+  if (RefineSkyMask(px.data(), W, H, 3, 0, flat.data(), mw, mh, 95, 3, sky, 0, 0, 46, 10) < 3) sky = flat;
+  CSwirlParams knobs;
+  p.GetSwirlParams(knobs, p.m_nThreshAngleDegrees);
+  SwirlParams sp;
+  sp.vortexCount = knobs.count;
+  sp.radiusFraction = knobs.radius;
+  sp.scatter = knobs.jitter;
+  sp.seed = uint32_t(knobs.seed);
+  sp.spiral = knobs.spiral;
+  sp.calmCentre = knobs.core;
+  sp.compactFalloff = knobs.compactFalloff;
+  sp.spinMode = knobs.spin;
+  sp.driftAngle = knobs.driftAngle;
+  sp.driftStrength = knobs.driftStrength;
+  sp.residual = knobs.residual;
+  sp.anchorToLights = knobs.anchorToLights;
+  sp.anchoredCount = knobs.anchoredCount;
+  if (!m_swirl) m_swirl = std::make_unique<CSwirlField>();
+  m_swirl->Build(mw, mh, sp, flat.data(), lum.data(), sky.empty() ? nullptr : sky.data());
+  m_bSwirlBuilt = true;
+  return m_swirl.get();
+}
+
+void CMakeZefSheet::OnArtToneStrengthTyped(int id) {
+  if (!m_artPreview || !m_artPreview->IsCreated()) return;
+  StyleSettingsFields& s = m_template.m_settings.m_style;
+  const std::string text = GetControlText(id);
+  char* end = nullptr;
+  const long typed = std::strtol(text.c_str(), &end, 10);
+  if (end == text.c_str()) return;  // not a number yet: nothing to preview
+  // The edit keeps what was typed; the underpaint strength is used clamped.
+  int32_t& value = id == 1011 ? s.m_nPellixUnderpaintStrength : s.m_nPellixStrength;
+  const int32_t v = id == 1011 ? int32_t(std::clamp(typed, 0L, 255L))
+                               : int32_t(std::clamp(typed, long(INT_MIN), long(INT_MAX)));
+  if (v == value) return;
+  value = v;
+  SetTimer(kArtToneTimer, 1000);
+}
+
+void CMakeZefSheet::OnTimer(int id) {
+  if (id == kInkTimer && m_page.templateId == 354) {
+    KillTimer(kInkTimer);
+    RefreshInkPreview();
+    return;
+  }
+  if (id == kArtToneTimer && m_page.templateId == 306) {
+    KillTimer(kArtToneTimer);
+    RefreshArtTonePreview();
+    return;
+  }
+  CBlackDlg::OnTimer(id);
 }
 
 void CMakeZefSheet::OnArtTonePreview() {
@@ -603,6 +867,11 @@ void CMakeZefSheet::RefreshControls() {
   ShowCustomStatus();
   DrawHueBand();
   RefreshArtTonePreview();
+  // "Brush Angles" stands out (orange) while the template has its own angles.
+  if (m_page.templateId == 332) {
+    const bool angles = m_template.m_angles.HasTable();
+    SetButtonLook(1016, angles ? 1 : 0, angles, false);
+  }
 }
 
 void CMakeZefSheet::OnEffectSlot(const EditorField& f) {
@@ -650,7 +919,10 @@ void CMakeZefSheet::OnTable(int id) {
       return;
     default: return;
   }
-  if (RunParamTable(this, std::move(table), m_fnShowHelp)) Exchange(false);
+  if (RunParamTable(this, std::move(table), m_fnShowHelp)) {
+    Exchange(false);
+    if (id == 1528) InkTimer(100);
+  }
 }
 
 void CMakeZefSheet::TakeValues() {
@@ -821,6 +1093,34 @@ bool CMakeZefSheet::OnSheetCommand(int id) {
 }
 
 bool CMakeZefSheet::OnCommand(int id, int code, Window* sender) {
+  if (code == EN_CHANGE && m_page.templateId == 306 && (id == 1011 || id == 1376)) {
+    OnArtToneStrengthTyped(id);
+    return CBlackDlg::OnCommand(id, code, sender);
+  }
+  if (m_page.templateId == 354) {
+    // The ink preview follows the sheet: once, 400 ms after the last key.
+    if (code == EN_CHANGE && ((id >= 1493 && id <= 1512) || (id >= 1521 && id <= 1527) || id == 1533)) {
+      InkTimer(400);
+      return CBlackDlg::OnCommand(id, code, sender);
+    }
+    if (code == CBN_SELCHANGE && (id == 1496 || id == 1503)) {
+      TakeValues();
+      RefreshControls();
+      InkTimer(400);
+      return true;
+    }
+    if (code == BN_CLICKED && id == kInkOneToOne) {
+      if (auto* b = dynamic_cast<Button*>(GetControl(kInkOneToOne)))
+        if (m_inkPreview) m_inkPreview->SetOneToOne(b->GetCheck() == 1);
+      return true;
+    }
+    if (code == BN_CLICKED && (id == 1531 || id == 1540 || id == 1532 || id == 1519 || id == 1491 || id == 1492)) {
+      TakeValues();
+      RefreshControls();
+      InkTimer(id == 1491 || id == 1492 ? 400 : 100);
+      return true;
+    }
+  }
   if (code == CBN_SELCHANGE && FindEditorField(m_page, id)) {
     // A list other controls depend on (the overlay's source, the ink colour).
     TakeValues();

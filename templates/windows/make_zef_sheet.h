@@ -29,7 +29,10 @@ class CImgWnd;
 class CImagePreview;
 }  // namespace ui
 class CBrushFlowField;
+class CAdvancedSwitches;
 class CPellixPalette;
+class CSwirlField;
+class CInkPreviewWnd;
 
 // The static text that carries the rest of a check's text wrapped below it.
 constexpr int CheckTextLineId(int checkId) { return 20000 + checkId; }
@@ -143,12 +146,21 @@ class CMakeZefSheet : public ui::CBlackDlg {
   // The art tone sheet's floating preview: the document's image with the
   // art tone, colour stretch and randomizer palette applied; null while closed.
   ui::CImagePreview* ArtTonePreview() const { return m_artPreview.get(); }
+  // The ink sheet's preview of the flow ink and sky vortex on the document's
+  // image at the painting's scale (the "Resolution" setting: -1 the image as
+  // it is, else (R + 2) / 2 times its size).
+  CInkPreviewWnd* InkPreview() const { return m_inkPreview.get(); }
+  int m_nResolution = 2;
+  // How many times the ink preview was computed (each refresh that ran).
+  int InkRefreshCount() const { return m_nInkRefreshes; }
 
  protected:
   bool OnInitDialog() override;
   bool OnCommand(int id, int code, Window* sender) override;
   void OnKeyDown(int vk, bool repeat, unsigned keys) override;
   void OnScroll(Orientation o, int code, int pos, Window* sender) override;
+  void OnTimer(int id) override;
+  void OnShowWindow(bool shown) override;
 
  private:
   void BindFields();
@@ -167,6 +179,28 @@ class CMakeZefSheet : public ui::CBlackDlg {
   void UpdateFollowPreviews();
   std::unique_ptr<ui::CImagePreview> m_followPreview, m_detailPreview;
   std::unique_ptr<CBrushFlowField> m_followField, m_detailField;
+  // The vortex field the previews follow in flat areas ("Vortex Engine"),
+  // shared by both; built by the last preview that needed it.
+  const CSwirlField* BuildVortexField();
+  std::unique_ptr<CSwirlField> m_swirl;
+  bool m_bSwirlBuilt = false;
+  // The art tone preview catches up one second after a strength is typed.
+  static constexpr int kArtToneTimer = 1;
+  void OnArtToneStrengthTyped(int id);
+  // The ink preview: computed by timer 1, 100 ms after a switch, 400 ms
+  // after the last key typed; only while the sheet shows.
+  static constexpr int kInkTimer = 1;
+  void CreateInkPreview();
+  void RefreshInkPreview();
+  void InkTimer(int ms);
+  bool LiveInkSwitches(CAdvancedSwitches& live);
+  std::unique_ptr<CInkPreviewWnd> m_inkPreview;
+  std::unique_ptr<CISImageEx> m_inkWork;
+  int m_inkKey[3] = {-999, -999, -999};
+  std::vector<uint8_t> m_skyMask;
+  int m_nSkyMaskW = 0, m_nSkyMaskH = 0;
+  bool m_bInkRefreshPending = true, m_bInkInitialised = false;
+  int m_nInkRefreshes = 0;
   void OnArtTonePreview();
   void RefreshArtTonePreview();
   std::unique_ptr<ui::CImagePreview> m_artPreview;

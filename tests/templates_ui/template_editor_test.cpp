@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <tuple>
 
 #include <nlohmann/json.hpp>
 
@@ -13,21 +15,30 @@
 #include "imaging/quick_bitmap.h"
 #include "files/user_diff_data.h"
 #include "platform/core/files_util.h"
+#include "platform/core/profile.h"
 #include "platform/core/known_folders.h"
 #include "platform/gui/application.h"
 #include "platform/gui/bitmap.h"
+#include "platform/gui/controls.h"
 #include "platform/gui/testing/gui_test.h"
+#include "templates/brush_angles.h"
 #include "templates/preset_json.h"
 #include "browsers/windows/multiple_selector.h"
 #include "effects_bridge/windows/vf_box_select_dlg.h"
 #include "templates/windows/make_zef_dlg.h"
+#include "templates/windows/brush_time_dlg.h"
+#include "templates/windows/ink_preview_wnd.h"
 #include "templates/windows/save_variation_dlg.h"
 #include "tests/support/golden.h"
 #include "tests/support/test_data.h"
+#include "ui/black_button.h"
 #include "ui/black_edit.h"
+#include "ui/color_controls.h"
 #include "ui/black_message_box.h"
 #include "ui/image_preview.h"
 #include "ui/image_wnd.h"
+#include "painting/brush_flow_field.h"
+#include "painting/swirl_field.h"
 
 namespace wyl {
 namespace {
@@ -1089,6 +1100,645 @@ TEST_F(EditorFixture, PreviewsWithoutAnInputImageSaySoAndOpenNothing) {
     EXPECT_EQ(sheet->FollowPreview(), nullptr);
     EXPECT_EQ(sheet->ArtTonePreview(), nullptr);
   }
+  d.DestroyWindow();
+}
+
+
+// Pumps until `done` holds or about `ms` milliseconds passed.
+bool PumpUntil(const std::function<bool()>& done, int ms = 5000) {
+  for (int t = 0; t < ms; t += 20) {
+    if (done()) return true;
+    Pump(20);
+  }
+  return done();
+}
+
+void StripedImage(CISImageEx& image, int w, int h) {
+  EXPECT_EQ(image.Create(uint32_t(w), uint32_t(h), 24), 0u);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      for (int c = 0; c < 3; ++c)
+        image.GetPixels()[size_t(y) * image.GetRowBytes() + size_t(x) * 3 + c] =
+            // a striped left half, a flat sky at the right
+            x < w / 2 ? (((x + y) / 12) % 2 ? 230 : 0) : uint8_t(120 + c * 30);
+}
+
+// "Vortex Engine" for flat areas: the previews follow a vortex field built
+// from the document's image; an image too small for one gets none; "Angle"
+// answers the flat-area angle (degrees turned to radians).
+TEST_F(EditorFixture, FollowPreviewDrawsTheVortexFieldInFlatAreas) {
+  struct Case {
+    int w, h, type, angle;
+    bool swirl;
+  };
+  for (const Case& c : {Case{200, 140, 2, 0, true}, Case{200, 31, 2, 0, false}, Case{200, 140, 1, 90, false}}) {
+    CISImageEx image;
+    StripedImage(image, c.w, c.h);
+    CMakeZefDlg d;
+    d.SetSourceImage(&image);
+    Open(d);
+    ASSERT_TRUE(d.LoadTemplate(stock / "oilstudy.zef"));
+    CBrushEngineParams& p = d.m_template.m_settings.m_style.m_brushEngine;
+    p.m_bTensorUse = 1;
+    p.m_nThreshAngleDegrees = c.angle;
+    d.WriteAll();
+    ClickTab(d, 6);
+    CMakeZefSheet* sheet = d.Sheet(6);
+    ClickOn(*sheet, c.type == 2 ? 1107 : 1041);  // the flat-area direction radio
+    ASSERT_EQ(p.m_nTensorThreshType, c.type);
+    ClickOn(*sheet, 1398);
+    Pump(50);
+    ui::CImagePreview* main = sheet->FollowPreview();
+    ASSERT_NE(main, nullptr);
+    ASSERT_NE(main->m_pFlow, nullptr);
+    EXPECT_EQ(main->m_pFlow->m_pSwirl != nullptr, c.swirl) << c.h;
+    EXPECT_NEAR(main->m_pFlow->m_fDefaultAngle, c.angle * 3.14159265 / 180, 1e-5);
+    EXPECT_EQ(main->m_pFlow->m_nAngleOffset, 0);  // the features keep their own angles
+    if (c.swirl) {
+      EXPECT_GT(main->m_pFlow->m_pSwirl->GetWidth(), 0);
+      EXPECT_TRUE(test::WindowMatchesGolden(*main, "template_editor_follow_vortex_preview"));
+      // Back to random angles: "Update Prev." drops the vortex field.
+      ClickOn(*sheet, 1040);
+      ClickOn(*sheet, 1020);
+      EXPECT_EQ(sheet->FollowPreview()->m_pFlow->m_pSwirl, nullptr);
+    }
+    d.DestroyWindow();
+  }
+}
+
+// With the art tone preview open, a typed palette strength is taken at once
+// (the underpaint one clamped to 255 while the edit keeps its text) and the
+// preview is computed again a second later (here it then shows the
+// document's image as it has become meanwhile).
+TEST_F(EditorFixture, ArtTonePreviewFollowsTypedStrengthsAfterASecond) {
+  CISImageEx image;
+  ASSERT_EQ(image.Create(120, 90, 24), 0u);
+  for (uint32_t y = 0; y < 90; ++y)
+    for (uint32_t x = 0; x < 120; ++x) {
+      uint8_t* q = image.GetPixels() + y * image.GetRowBytes() + x * 3;
+      q[0] = uint8_t(x * 2), q[1] = uint8_t(y * 2), q[2] = uint8_t((x * y) % 256);
+    }
+  CMakeZefDlg d;
+  d.SetSourceImage(&image);
+  Open(d);
+  ASSERT_TRUE(d.LoadTemplate(stock / "oilstudy.zef"));
+  StyleSettingsFields& s = d.m_template.m_settings.m_style;
+  s.m_bUseInputPalette = 1;
+  s.m_nPellixUnderpaintStrength = 40;
+  d.WriteAll();
+  ClickTab(d, 5);
+  CMakeZefSheet* art = d.Sheet(5);
+  // Typed while closed: nothing to catch up.
+  TypeInto(*art, 1011, "60");
+  EXPECT_EQ(s.m_nPellixUnderpaintStrength, 40);
+  TypeInto(*art, 1011, "40");
+  ClickOn(*art, 1015);
+  Pump(50);
+  ui::CImagePreview* preview = art->ArtTonePreview();
+  ASSERT_NE(preview, nullptr);
+  CISImageEx before;
+  ASSERT_EQ(before.Copy(preview->m_Image), 0u);
+  auto changed = [&] {
+    const CISImageEx& m = preview->m_Image;
+    for (uint32_t y = 0; y < 90; ++y)
+      for (uint32_t x = 0; x < 360; ++x)
+        if (m.GetPixels()[y * m.GetRowBytes() + x] != before.GetPixels()[y * before.GetRowBytes() + x]) return true;
+    return false;
+  };
+  for (uint32_t y = 0; y < 90; ++y)
+    for (uint32_t x = 0; x < 360; ++x) image.GetPixels()[y * image.GetRowBytes() + x] ^= 0xFF;
+  TypeInto(*art, 1011, "300");
+  EXPECT_EQ(s.m_nPellixUnderpaintStrength, 255);
+  EXPECT_EQ(art->GetControlText(1011), "300");
+  EXPECT_TRUE(PumpUntil(changed));
+  d.DestroyWindow();
+}
+
+
+// The overlay of the program's templates with "oilstudy" in its stock folder
+// and the variations given ("oilstudy.001" ... with their strokes), each in
+// the stock or the user folder.
+struct VariationFiles {
+  CUserDiffData overlay;
+  fs::path stockDir, userDir;
+  void Make(const fs::path& from, std::initializer_list<std::tuple<const char*, bool, int>> variations) {
+    overlay.SetFolders("WYL", "objectpacks");
+    stockDir = overlay.GetStockDir();
+    userDir = overlay.GetUserDir();
+    fs::create_directories(stockDir);
+    fs::create_directories(userDir);
+    for (const char* ext : {".zef", ".000", ".ze3", ".pal", ".meta", ".jpg"})
+      if (fs::exists(from / (std::string("oilstudy") + ext)))
+        fs::copy_file(from / (std::string("oilstudy") + ext), stockDir / (std::string("oilstudy") + ext));
+    for (const auto& [name, inUser, strokes] : variations) {
+      CMakeZefModel v;
+      v.m_nNumStrokes = strokes;
+      v.m_sVariationDescription = std::string("Take ") + std::to_string(strokes) + "\nstrokes " + std::to_string(strokes);
+      ASSERT_TRUE(v.SaveVariationFile((inUser ? userDir : stockDir) / name));
+    }
+  }
+};
+
+// A click on a row of the template list at `pos` (right: its menu).
+void ClickListRow(CMakeZefDlg& d, int pos, MouseButton b = MouseButton::Left) {
+  CTemplateSelector& list = d.TemplateListWnd();
+  const SelectorLayout L = list.ComputeLayout();
+  const Rect cell = list.GetCellRect(L, pos);
+  guitest::MouseClick(list, Point((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2), b);
+  Pump(60);
+}
+
+// Answers the next message box and keeps its heading.
+void AnswerNextBox(std::string& heading, int answer) {
+  guitest::DriveNextModalDialog([&heading, answer](Dialog& box) {
+    if (auto* m = dynamic_cast<ui::CBlackMessageBox*>(&box)) heading = m->GetControlText(ui::CBlackMessageBox::kHeadingId);
+    box.EndDialog(answer);
+  });
+}
+
+// The list shows the template and its variations (user and stock merged);
+// choosing a row loads that variation, the main row the main one.
+TEST_F(EditorFixture, TemplateListShowsTheVariationsAndChoosingOneLoadsIt) {
+  SetKnownFolderForTests(KnownFolder::kDocuments, root / "docs");
+  SetKnownFolderForTests(KnownFolder::kStockContent, root / "content");
+  VariationFiles f;
+  f.Make(stock, {{"oilstudy.001", false, 2100}, {"oilstudy.002", true, 2200}});
+  CMakeZefDlg d;
+  d.m_pOverlay = &f.overlay;
+  Open(d);
+  ASSERT_EQ(d.TemplateListModel().items.size(), 1u);
+  EXPECT_EQ(d.TemplateListModel().items[0].name, "New Template");
+  ASSERT_TRUE(d.LoadTemplate(f.stockDir / "oilstudy.zef"));
+  Pump();
+  CTemplateSelector& list = d.TemplateListWnd();
+  ASSERT_EQ(list.GetCount(), 3);
+  EXPECT_EQ(list.GetItemName(0), "Oilstudy");
+  EXPECT_EQ(list.GetItemName(1), "Take 2100");
+  EXPECT_EQ(list.GetItemInfo(2), "strokes 2200");
+  EXPECT_EQ(list.GetSubItemState(1), 100);
+  EXPECT_EQ(list.GetItemValue(list.GetCurSel()), 0);
+  // The main item shows the description as it is typed.
+  TypeInto(d, 1005, "Thick oil");
+  EXPECT_EQ(list.GetItemInfo(0), "Thick oil");
+  EXPECT_TRUE(test::WindowMatchesGolden(d, "template_editor_template_list"));
+
+  ClickListRow(d, 2);
+  EXPECT_EQ(d.m_sVariationPath, f.userDir / "oilstudy.002");
+  EXPECT_EQ(d.m_template.m_settings.m_nNumStrokes, 2200);
+  EXPECT_TRUE(ControlOf(d, CMakeZefDlg::kSaveVariation)->IsWindowEnabled());
+  EXPECT_EQ(d.GetControlText(1194), "2200");  // the main page shows it
+  ClickListRow(d, 0);
+  EXPECT_TRUE(d.m_sVariationPath.empty());
+  EXPECT_EQ(d.m_template.m_settings.m_nNumStrokes, 1500);
+  EXPECT_FALSE(ControlOf(d, CMakeZefDlg::kSaveVariation)->IsWindowEnabled());
+  d.DestroyWindow();
+  SetKnownFolderForTests(KnownFolder::kDocuments, {});
+  SetKnownFolderForTests(KnownFolder::kStockContent, {});
+}
+
+// The list's menu: "Update Variation" writes the current values into the
+// row's variation (a user copy, its name kept); "Delete Variation" deletes a
+// user one after the question, refuses a factory one, and both refuse the
+// main row.
+TEST_F(EditorFixture, TemplateListMenuUpdatesAndDeletesVariations) {
+  SetKnownFolderForTests(KnownFolder::kDocuments, root / "docs");
+  SetKnownFolderForTests(KnownFolder::kStockContent, root / "content");
+  VariationFiles f;
+  f.Make(stock, {{"oilstudy.001", false, 2100}, {"oilstudy.002", true, 2200}, {"oilstudy.003", true, 2300}});
+  CMakeZefDlg d;
+  d.m_pOverlay = &f.overlay;
+  Open(d);
+  ASSERT_TRUE(d.LoadTemplate(f.stockDir / "oilstudy.zef"));
+  Pump();
+  std::string heading;
+  // The main row is no variation.
+  AnswerNextBox(heading, IDOK);
+  guitest::ChooseFromNextPopup(CMakeZefDlg::kUpdateVariation);
+  ClickListRow(d, 0, MouseButton::Right);
+  EXPECT_EQ(heading, "Not a variation");
+
+  // Update the factory variation 001 with the values typed now.
+  TypeInto(d, 1194, "4300");
+  heading.clear();
+  AnswerNextBox(heading, IDYES);
+  guitest::ChooseFromNextPopup(CMakeZefDlg::kUpdateVariation);
+  ClickListRow(d, 1, MouseButton::Right);
+  EXPECT_EQ(heading, "Overwrite variation Take 2100?");
+  CMakeZefModel v;
+  ASSERT_EQ(v.LoadVariationFile(f.userDir / "oilstudy.001"), 1);
+  EXPECT_EQ(v.m_nNumStrokes, 4300);
+  EXPECT_EQ(v.m_sVariationDescription, "Take 2100\nstrokes 2100");  // keeps its name
+  ASSERT_EQ(v.LoadVariationFile(f.stockDir / "oilstudy.001"), 1);
+  EXPECT_EQ(v.m_nNumStrokes, 2100);  // the factory file is untouched
+  EXPECT_EQ(d.m_sVariationPath, f.userDir / "oilstudy.001");
+  EXPECT_EQ(d.m_bTemplatesChanged, 1);
+
+  // A factory variation without a user copy cannot be deleted.
+  ASSERT_TRUE(fs::remove(f.userDir / "oilstudy.001"));
+  heading.clear();
+  AnswerNextBox(heading, IDOK);
+  guitest::ChooseFromNextPopup(CMakeZefDlg::kDeleteVariation);
+  ClickListRow(d, 1, MouseButton::Right);
+  EXPECT_EQ(heading, "Original Factory Variation!");
+  EXPECT_TRUE(fs::exists(f.stockDir / "oilstudy.001"));
+
+  // "No" keeps a user variation; "Yes" deletes it and leaves a gap.
+  heading.clear();
+  AnswerNextBox(heading, IDNO);
+  guitest::ChooseFromNextPopup(CMakeZefDlg::kDeleteVariation);
+  ClickListRow(d, 2, MouseButton::Right);
+  EXPECT_EQ(heading, "Delete User Variation Take 2200? ");
+  EXPECT_TRUE(fs::exists(f.userDir / "oilstudy.002"));
+  AnswerNextBox(heading, IDYES);
+  guitest::ChooseFromNextPopup(CMakeZefDlg::kDeleteVariation);
+  ClickListRow(d, 2, MouseButton::Right);
+  EXPECT_FALSE(fs::exists(f.userDir / "oilstudy.002"));
+  EXPECT_TRUE(fs::exists(f.userDir / "oilstudy.003"));
+  ASSERT_EQ(d.TemplateListWnd().GetCount(), 3);
+  EXPECT_EQ(d.TemplateListWnd().GetItemName(2), "Take 2300");
+  EXPECT_TRUE(d.m_sVariationPath.empty());  // the main variation is loaded again
+  EXPECT_EQ(d.TemplateListWnd().GetItemValue(d.TemplateListWnd().GetCurSel()), 0);
+  d.DestroyWindow();
+  SetKnownFolderForTests(KnownFolder::kDocuments, {});
+  SetKnownFolderForTests(KnownFolder::kStockContent, {});
+}
+
+
+// A colour map Name_c.jpg from a brush-sheet tool brings its mask
+// Name_m.jpg and its angles Name.br7: both are offered after the map is
+// loaded; "Yes" takes them over (the angles as a copy in the user folder, and
+// the strokes then follow the image's features), "No" leaves the editor as
+// it was; a mask already loaded (named in another case) is not offered again;
+// an unreadable angles file is refused and said so.
+TEST_F(EditorFixture, ColourMapFromTheBrushSheetToolOffersItsMaskAndAngles) {
+  const fs::path colour = WriteMap(root / "Portrait_c.jpg", 3000, {0});
+  const fs::path mask = WriteMap(root / "Portrait_m.jpg", 3000, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
+  CBrushAngles angles;
+  angles.Allocate();
+  angles.SetAngle(3, 1.25f);
+  ASSERT_TRUE(angles.SaveFile(root / "Portrait.br7"));
+  const std::vector<uint8_t> goodAngles = Bytes(root / "Portrait.br7");
+  struct Case {
+    const char* alphaBefore;  // the alpha map named when the colour map comes
+    bool junkAngles;
+    int answer;
+    const char* question;     // "" when nothing is asked
+  };
+  const std::string both = "Deduv Avuderivu template|\nAlso load the mask map and the brush angles?";
+  for (const Case& c : {Case{"", false, IDYES, "both"}, Case{"", false, IDNO, "both"},
+                        Case{"Portrait_M.JPG", false, IDYES, "Deduv Avuderivu template|\nAlso load the brush angles?"},
+                        Case{"Portrait_M.JPG", true, IDYES, "Deduv Avuderivu template|\nAlso load the brush angles?"}}) {
+    const std::string question = std::string(c.question) == "both" ? both : c.question;
+    ASSERT_TRUE(AtomicSave(root / "Portrait.br7", c.junkAngles ? std::vector<uint8_t>{1, 2, 3} : goodAngles));
+    std::error_code ec;
+    fs::remove(user / "_zerazizaduro.br7", ec);
+    CMakeZefDlg d;
+    Open(d);
+    ASSERT_TRUE(d.LoadTemplate(stock / "oilstudy.zef"));
+    CMakeZefModel& m = d.m_template.m_settings;
+    m.m_sAlphaMapPath = *c.alphaBefore ? (root / c.alphaBefore).string() : std::string("<INTERNAL>");
+    m.m_style.m_brushEngine.m_bTensorUse = 0;
+    d.WriteAll();
+    const std::vector<uint8_t> alphaBefore = d.m_template.m_alphaMap;
+    d.m_fnAskMapFile = [&](const std::string&, const fs::path&) { return colour; };
+    std::vector<std::string> shown;
+    // The question, then the refusal of a damaged angles file.
+    guitest::DriveNextModalDialog([&](Dialog& box) {
+      if (auto* b = dynamic_cast<ui::CBlackMessageBox*>(&box))
+        shown.push_back(b->GetControlText(ui::CBlackMessageBox::kHeadingId) + "|" +
+                        b->GetControlText(ui::CBlackMessageBox::kBodyId));
+      if (c.junkAngles) AnswerNextBox(shown, IDOK);
+      box.EndDialog(c.answer);
+    });
+    ClickOn(d, CMakeZefDlg::kLoadColourMap);
+    Pump();
+    ASSERT_GE(shown.size(), 1u);
+    EXPECT_EQ(shown[0], question);
+    const bool yes = c.answer == IDYES;
+    const bool maskTaken = yes && !*c.alphaBefore;
+    EXPECT_EQ(d.m_template.m_alphaMap, maskTaken ? Bytes(mask) : alphaBefore);
+    if (maskTaken) {
+      EXPECT_EQ(d.GetControlText(1002), mask.string());
+      EXPECT_EQ(d.GetControlText(1009), "10");
+    }
+    const bool anglesTaken = yes && !c.junkAngles;
+    EXPECT_EQ(fs::exists(user / "_zerazizaduro.br7"), anglesTaken);
+    EXPECT_EQ(d.m_bBrushAnglesLoaded, anglesTaken ? 1 : 0);
+    EXPECT_EQ(m.m_style.m_brushEngine.m_bTensorUse, anglesTaken ? 1 : 0);
+    if (anglesTaken) {
+      EXPECT_EQ(d.m_sBrushAnglesPath, user / "_zerazizaduro.br7");
+      auto* anglesButton = dynamic_cast<ui::CBlackButton*>(ControlOf(*d.Sheet(6), 1016));
+      ASSERT_NE(anglesButton, nullptr);
+      EXPECT_EQ(anglesButton->m_nScheme, 1);  // "Brush Angles" stands out
+      EXPECT_FLOAT_EQ(d.m_template.m_angles.GetAngle(3), 1.25f);
+    }
+    if (c.junkAngles) {
+      ASSERT_EQ(shown.size(), 2u);
+      EXPECT_EQ(shown[1], "Brush Angles|The .br7 could not be copied - the angles were not loaded.");
+    }
+    d.DestroyWindow();
+  }
+}
+
+
+// The ink sheet's preview: a message without an image; the document's image
+// at the painting's scale with the flow ink drawn once a layer is switched
+// on; typing refreshes once after the last key; "1:1" shows the pixels as
+// they are and a drag pans along the axis that does not fit; a double click
+// goes back to the fitted view.
+TEST_F(EditorFixture, InkSheetPreviewsTheFlowInkOnTheImage) {
+  CMakeZefDlg d;
+  Open(d);
+  ClickTab(d, 2);
+  CMakeZefSheet* ink = d.Sheet(2);
+  ASSERT_EQ(ink->Page().templateId, 354);
+  CInkPreviewWnd* preview = ink->InkPreview();
+  ASSERT_NE(preview, nullptr);
+  EXPECT_EQ(preview->Message(), "load an image in the main window for a preview");
+  EXPECT_FALSE(preview->Image().HasImage());
+  d.DestroyWindow();
+
+  CISImageEx image;
+  StripedImage(image, 101, 75);
+  CMakeZefDlg e;
+  e.SetSourceImage(&image);
+  e.SetPaintingResolution(2);
+  Open(e);
+  ASSERT_TRUE(e.LoadTemplate(stock / "oilstudy.zef"));
+  ClickTab(e, 2);
+  ink = e.Sheet(2);
+  preview = ink->InkPreview();
+  ASSERT_TRUE(PumpUntil([&] { return preview->Image().HasImage(); }));
+  // (2 + 2) x 101 / 2 = 202, down to a multiple of 4.
+  EXPECT_EQ(preview->Image().m_nWidth, 200u);
+  EXPECT_EQ(preview->Image().m_nHeight, 148u);
+  CISImageEx plain;
+  ASSERT_EQ(plain.Copy(preview->Image()), 0u);
+  auto differs = [&] {
+    const CISImageEx& m = preview->Image();
+    size_t n = 0;
+    for (uint32_t y = 0; y < m.m_nHeight; ++y)
+      for (uint32_t x = 0; x < m.m_nWidth * 3; ++x)
+        n += m.GetPixels()[y * m.GetRowBytes() + x] != plain.GetPixels()[y * plain.GetRowBytes() + x];
+    return n;
+  };
+  int count = ink->InkRefreshCount();
+  ClickOn(*ink, 1531);  // "Edge Layer"
+  ASSERT_TRUE(PumpUntil([&] { return ink->InkRefreshCount() > count; }));
+  EXPECT_GT(differs(), 100u);  // the edges are inked
+  EXPECT_EQ(e.m_template.m_settings.m_style.m_advSwitches.m_bEdgeOn, 1);
+  EXPECT_TRUE(test::WindowMatchesGolden(*ink, "template_editor_ink_preview"));
+
+  // Three keys, one refresh.
+  count = ink->InkRefreshCount();
+  TypeInto(*ink, 1493, "40");
+  ASSERT_TRUE(PumpUntil([&] { return ink->InkRefreshCount() > count; }));
+  Pump(600);
+  EXPECT_EQ(ink->InkRefreshCount(), count + 1);
+
+  // 1:1 on a picture wider than the window: only a horizontal pan.
+  ASSERT_EQ(image.Create(600, 100, 24), 0u);
+  e.SetPaintingResolution(-1);
+  count = ink->InkRefreshCount();
+  ClickOn(*ink, 1532);  // "Flow Lines" (a switch: refreshed soon)
+  ASSERT_TRUE(PumpUntil([&] { return ink->InkRefreshCount() > count; }));
+  EXPECT_EQ(preview->Image().m_nWidth, 600u);  // the image as it is
+  ClickOn(*ink, 1507);
+  EXPECT_TRUE(preview->IsOneToOne());
+  const Point mid = Middle(*preview);
+  guitest::MousePress(*preview, mid);
+  guitest::MouseMove(*preview, Point(mid.x - 50, mid.y - 30), MK_LBUTTON);
+  guitest::MouseRelease(*preview, Point(mid.x - 50, mid.y - 30));
+  EXPECT_EQ(preview->Pan().x, 50);
+  EXPECT_EQ(preview->Pan().y, 0);
+  guitest::MouseDoubleClick(*preview, mid);
+  Pump();
+  EXPECT_FALSE(preview->IsOneToOne());
+  EXPECT_EQ(preview->Pan().x, 0);
+  EXPECT_EQ(dynamic_cast<Button*>(ink->GetControl(1507))->GetCheck(), 0);
+  e.DestroyWindow();
+}
+
+
+// Shift and Control held at opening show "Export" and enable "Mirrored";
+// export writes the maps, the angles and the property list beside the chosen
+// name, asks before replacing, and exports nothing for maps loaded from
+// image files. The "MOSAIC Engine" header shows while a mosaic mode is set.
+TEST_F(EditorFixture, ShiftAndControlAtOpeningOfferExportAndMirrored) {
+  struct Keys {
+    bool shift, control;
+  };
+  for (const Keys k : {Keys{false, false}, Keys{true, false}, Keys{true, true}}) {
+    CMakeZefDlg d;
+    d.m_fnIsKeyDown = [k](int key) { return key == vk::kShift ? k.shift : key == vk::kControl ? k.control : false; };
+    Open(d);
+    const bool expert = k.shift && k.control;
+    EXPECT_EQ(ControlOf(d, CMakeZefDlg::kExport)->IsWindowVisible(), expert);
+    EXPECT_EQ(ControlOf(d, CMakeZefDlg::kMirrored)->IsWindowEnabled(), expert);
+    if (!expert) {
+      d.DestroyWindow();
+      continue;
+    }
+    ASSERT_TRUE(d.LoadTemplate(stock / "oilstudy.zef"));
+    EXPECT_FALSE(ControlOf(d, CMakeZefDlg::kMosaicHeader)->IsWindowVisible());
+    d.m_template.m_settings.m_style.m_nEnableMosaic = 2;
+    d.m_template.m_angles.Allocate();
+    d.WriteAll();
+    EXPECT_TRUE(ControlOf(d, CMakeZefDlg::kMosaicHeader)->IsWindowVisible());
+    EXPECT_TRUE(test::WindowMatchesGolden(d, "template_editor_expert"));
+    fs::create_directories(root / "out");
+    const fs::path chosen = root / "out" / "Rose.jpg";
+    d.m_fnAskExportPath = [&] { return chosen; };
+    ClickOn(d, CMakeZefDlg::kExport);
+    EXPECT_EQ(Bytes(root / "out" / "Rose_c.jpg"), d.m_template.m_colourMap);
+    EXPECT_EQ(Bytes(root / "out" / "Rose_m.jpg"), d.m_template.m_alphaMap);
+    EXPECT_TRUE(fs::exists(root / "out" / "Rose.br7"));
+    std::string plist;
+    ASSERT_TRUE(ReadWholeFile(root / "out" / "Rose.plist", &plist));
+    EXPECT_NE(plist.find("\t<key>FileColor</key>\n\t<string>Rose_c</string>\n"), std::string::npos);
+    EXPECT_NE(plist.find("\t<key>NumObjects</key>\n\t<integer>36</integer>\n"), std::string::npos);
+    EXPECT_EQ(plist.substr(plist.size() - 9), "</plist>\n");
+    // Again: asked first; "No" writes nothing.
+    ASSERT_TRUE(fs::remove(root / "out" / "Rose.plist"));
+    std::vector<std::string> shown;
+    AnswerNextBox(shown, IDNO);
+    ClickOn(d, CMakeZefDlg::kExport);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], "File Exist|The files exist, replace?");
+    EXPECT_FALSE(fs::exists(root / "out" / "Rose.plist"));
+    // Maps from image files: nothing is exported.
+    d.m_template.m_settings.m_sColourMapPath = (root / "some_c.jpg").string();
+    d.WriteAll();
+    bool asked = false;
+    d.m_fnAskExportPath = [&] {
+      asked = true;
+      return chosen;
+    };
+    ClickOn(d, CMakeZefDlg::kExport);
+    EXPECT_FALSE(asked);
+    EXPECT_FALSE(fs::exists(root / "out" / "Rose.plist"));
+    d.DestroyWindow();
+  }
+}
+
+// "Merge" takes another template's effects and advanced settings after the
+// question and keeps the editor's own name, maps and basic settings; "No"
+// changes nothing. "Import Last" loads the template saved last.
+TEST_F(EditorFixture, MergeAndImportLast) {
+  {
+    CStyleTemplate other;
+    ASSERT_TRUE(other.Load(stock / "oilstudy.zef"));
+    other.m_settings.m_style.m_sAddonDetail = "C:\\fx\\hard_edge.vevev";
+    other.m_settings.m_nNumStrokes = 2500;
+    other.m_sDescription = "Other";
+    ASSERT_TRUE(other.Save(stock, "other"));
+  }
+  CMakeZefDlg d;
+  Open(d);
+  ASSERT_TRUE(d.LoadTemplate(stock / "oilstudy.zef"));
+  d.m_fnAskMergeName = [] { return std::string("other.zef"); };
+  std::vector<std::string> shown;
+  AnswerNextBox(shown, IDNO);
+  ClickOn(d, 1202);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].substr(0, 11), "Merge Data?");
+  EXPECT_EQ(d.m_template.m_settings.m_style.m_sAddonDetail, "C:\\fx\\soft_glow.vevev");
+  AnswerNextBox(shown, IDYES);
+  ClickOn(d, 1202);
+  EXPECT_EQ(d.m_template.m_settings.m_style.m_sAddonDetail, "C:\\fx\\hard_edge.vevev");
+  EXPECT_EQ(d.m_template.m_settings.m_nNumStrokes, 1500);  // the editor's own
+  EXPECT_EQ(d.GetControlText(1005), "Oil study");
+  EXPECT_EQ(d.m_sMainTemplatePath, stock / "oilstudy.zef");  // still editing its own template
+  EXPECT_EQ(d.m_bTemplatesChanged, 1);
+  // Saved: the next editor's "Import Last" brings it back.
+  d.m_fnAskSaveName = [](const std::string&) { return std::string("merged.zef"); };
+  guitest::ClickControl(d, IDOK);
+  Pump();
+  ASSERT_EQ(d.GetResult(), IDOK);
+  d.DestroyWindow();
+  CMakeZefDlg e;
+  Open(e);
+  ClickOn(e, 1200);
+  EXPECT_EQ(e.m_sMainTemplatePath, user / "merged.zef");
+  EXPECT_EQ(e.m_template.m_settings.m_style.m_sAddonDetail, "C:\\fx\\hard_edge.vevev");
+  e.DestroyWindow();
+}
+
+
+// The main page's "?" buttons open their topics; the brush objects of the
+// template are shown and scroll with the wheel; "Color" makes the ground
+// colour swatch active and a colour chosen there becomes the template's
+// ground colour (and the next template's first one); the palette list shows
+// the selected palette's strip, the template's own measured from its maps.
+TEST_F(EditorFixture, MainPageHelpGroundColourAndPaletteStrip) {
+  CMakeZefDlg d;
+  std::vector<std::string> topics;
+  d.m_fnShowHelp = [&](const std::string& key) { topics.push_back(key); };
+  Open(d);
+  ASSERT_TRUE(d.LoadTemplate(stock / "oilstudy.zef"));
+  Pump();
+  for (int id : {1458, 1451, 1448, 1447, 1449}) ClickOn(d, id);
+  EXPECT_EQ(topics, (std::vector<std::string>{"template_main", "template_stroke", "template_canvas",
+                                               "template_palettes", "template_import"}));
+  // The brush objects saved with the template, scrolled by the wheel.
+  CBrushSelector& objects = d.BrushPreview();
+  EXPECT_EQ(objects.GetCount(), 36);
+  EXPECT_TRUE(objects.HasTileSheet());
+  guitest::Wheel(objects, Middle(objects), -120);
+  Pump();
+  EXPECT_LT(objects.m_nOffset, 0);
+  // The strip of the template's own palette.
+  EXPECT_GT(d.PaletteThumbnail().GetImageWidth(), 0);
+  EXPECT_TRUE(d.m_template.m_palettes[0].swatch.present);
+
+  ui::CColorSelect& swatch = d.GroundColourSwatch();
+  ASSERT_TRUE(swatch.IsCreated());
+  EXPECT_FALSE(ControlOf(d, 1266)->IsWindowEnabled());
+  ClickOn(d, 1147);  // "Color"
+  EXPECT_EQ(d.m_template.m_settings.bBGColor, 1);
+  EXPECT_TRUE(ControlOf(d, 1266)->IsWindowEnabled());
+  ui::CColorSelect::SetColorDialog([](Window*, Colorref* c) {
+    *c = RGB(30, 60, 90);
+    return true;
+  });
+  const Rect sw = swatch.GetSwatchRect();
+  guitest::MouseClick(swatch, Point((sw.left + sw.right) / 2, (sw.top + sw.bottom) / 2));
+  Pump();
+  ui::CColorSelect::SetColorDialog({});
+  EXPECT_EQ(d.m_template.m_settings.cBGColor, RGB(30, 60, 90));
+  EXPECT_EQ(Profile::App().GetProfileInt("Zef", "color", 0), int(RGB(30, 60, 90)));
+  EXPECT_TRUE(test::WindowMatchesGolden(d, "template_editor_ground_colour"));
+  d.DestroyWindow();
+}
+
+
+// "Save Main Template" while a variation is loaded asks first; maps of
+// different sizes (one HD, one not) are refused before a name is asked.
+TEST_F(EditorFixture, SaveMainTemplateAsksOverAVariationAndRefusesMixedMaps) {
+  SetKnownFolderForTests(KnownFolder::kDocuments, root / "docs");
+  SetKnownFolderForTests(KnownFolder::kStockContent, root / "content");
+  VariationFiles f;
+  f.Make(stock, {{"oilstudy.001", false, 2100}});
+  CMakeZefDlg d;
+  d.m_pOverlay = &f.overlay;
+  int asked = 0;
+  d.m_fnAskSaveName = [&](const std::string&) {
+    ++asked;
+    return std::string();  // cancelled
+  };
+  Open(d);
+  ASSERT_TRUE(d.LoadTemplate(f.stockDir / "oilstudy.zef"));
+  Pump();
+  ClickListRow(d, 1);
+  ASSERT_FALSE(d.m_sVariationPath.empty());
+  std::vector<std::string> shown;
+  AnswerNextBox(shown, IDNO);
+  guitest::ClickControl(d, IDOK);
+  Pump();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].substr(0, 38), "Hold on! This may not be what you want");
+  EXPECT_EQ(asked, 0);
+  AnswerNextBox(shown, IDYES);
+  guitest::ClickControl(d, IDOK);
+  Pump();
+  EXPECT_EQ(asked, 1);  // on to the name
+  // A colour map marked HD with an alpha map that is not.
+  ClickListRow(d, 0);
+  d.m_template.m_bHD = true;
+  AnswerNextBox(shown, IDOK);
+  guitest::ClickControl(d, IDOK);
+  Pump();
+  ASSERT_EQ(shown.size(), 3u);
+  EXPECT_EQ(shown[2].substr(0, 19), "Mask/Color mismatch");
+  EXPECT_EQ(asked, 1);
+  d.DestroyWindow();
+  SetKnownFolderForTests(KnownFolder::kDocuments, {});
+  SetKnownFolderForTests(KnownFolder::kStockContent, {});
+}
+
+
+// The label under the objects names the version a stock preset came with;
+// "SMART" goes with the template's brush graph into the graph dialog.
+TEST_F(EditorFixture, VersionLabelAndSmartSwitch) {
+  {
+    CStyleTemplate t;
+    ASSERT_TRUE(t.Load(stock / "oilstudy.zef"));
+    ASSERT_TRUE(t.Save(stock, "Impasto"));
+  }
+  CMakeZefDlg d;
+  Open(d);
+  EXPECT_EQ(d.GetControlText(CMakeZefDlg::kVersionLabel), "Untracked or custom preset");
+  ASSERT_TRUE(d.LoadTemplate(stock / "Impasto.zef"));
+  EXPECT_EQ(d.GetControlText(CMakeZefDlg::kVersionLabel), "Introduced in version 6");
+  ClickOn(d, 1021);  // "SMART"
+  int smart = -1;
+  guitest::DriveNextModalDialog([&](Dialog& box) {
+    if (auto* g = dynamic_cast<CBrushTimeDlg*>(&box)) smart = g->m_nSmart;
+    box.EndDialog(IDCANCEL);
+  });
+  ClickOn(d, CMakeZefDlg::kGraph);
+  EXPECT_EQ(smart, 1);
+  EXPECT_EQ(d.m_template.m_graph.smartSize, 1);
   d.DestroyWindow();
 }
 
