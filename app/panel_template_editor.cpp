@@ -14,6 +14,8 @@ namespace wyl {
 
 void ConnectTemplateEditor(CMakeZefDlg& dlg, CWYLDoc& doc) {
   dlg.SetSourceImage(&doc.m_imgInput);
+  // The ink preview is shown at the painting's own resolution step.
+  dlg.SetPaintingResolution(std::clamp(doc.App().m_nResolution, 0, 6));
   // The run keeps them as overlay (hard light), darken, lighten, strength.
   const int32_t* last = doc.PaintRun().m_nLastRevealValues;
   dlg.SetRevealLastUsed(last[1], last[2], last[0], last[3]);
