@@ -1,10 +1,13 @@
-// One job at a time on a thread of its own, behind the thread that posts it:
-// Post waits for the job before, then hands the new one over; Wait returns
-// when the last job posted is done (and passes on what it threw). The thread
-// starts with the first job and ends with the worker.
+// Jobs on a thread of their own, behind the thread that posts them, one at a
+// time in the order posted: Post queues a job (waiting only while kDepth jobs
+// are outstanding) and returns; Wait returns when every job posted is done
+// and passes on what one threw (the jobs queued after a failed one are
+// dropped). The thread starts with the first job and ends with the worker.
 #pragma once
 
 #include <condition_variable>
+#include <cstddef>
+#include <deque>
 #include <exception>
 #include <functional>
 #include <mutex>
@@ -14,13 +17,16 @@ namespace wyl {
 
 class BehindWorker {
  public:
+  // Jobs outstanding (queued or running) before Post waits.
+  static constexpr size_t kDepth = 8;
+
   BehindWorker() = default;
   BehindWorker(const BehindWorker&) = delete;
   BehindWorker& operator=(const BehindWorker&) = delete;
   ~BehindWorker() {
     {
       std::unique_lock<std::mutex> lock(m_lock);
-      m_idle.wait(lock, [&] { return !m_job; });
+      m_idle.wait(lock, [&] { return m_jobs.empty(); });
       m_quit = true;
     }
     m_wake.notify_all();
@@ -28,11 +34,20 @@ class BehindWorker {
   }
 
   void Post(std::function<void()> job) {
-    Wait();
+    std::exception_ptr failed;
     {
-      std::lock_guard<std::mutex> lock(m_lock);
-      m_job = std::move(job);
-      if (!m_thread.joinable()) m_thread = std::thread([this] { Serve(); });
+      std::unique_lock<std::mutex> lock(m_lock);
+      m_idle.wait(lock, [&] { return m_jobs.size() < kDepth || m_failed; });
+      failed = m_failed;
+      m_failed = nullptr;
+      if (!failed) {
+        m_jobs.push_back(std::move(job));
+        if (!m_thread.joinable()) m_thread = std::thread([this] { Serve(); });
+      }
+    }
+    if (failed) {
+      Wait();
+      std::rethrow_exception(failed);
     }
     m_wake.notify_all();
   }
@@ -41,8 +56,8 @@ class BehindWorker {
     std::exception_ptr failed;
     {
       std::unique_lock<std::mutex> lock(m_lock);
-      if (!m_job && !m_failed) return;
-      m_idle.wait(lock, [&] { return !m_job; });
+      if (m_jobs.empty() && !m_failed) return;
+      m_idle.wait(lock, [&] { return m_jobs.empty(); });
       failed = m_failed;
       m_failed = nullptr;
     }
@@ -53,9 +68,10 @@ class BehindWorker {
   void Serve() {
     std::unique_lock<std::mutex> lock(m_lock);
     while (true) {
-      m_wake.wait(lock, [&] { return m_quit || m_job; });
-      if (!m_job) return;
-      std::function<void()> job = m_job;
+      m_wake.wait(lock, [&] { return m_quit || !m_jobs.empty(); });
+      if (m_jobs.empty()) return;
+      // The job stays at the front, counted as outstanding, while it runs.
+      std::function<void()> job = m_jobs.front();
       lock.unlock();
       std::exception_ptr failed;
       try {
@@ -63,16 +79,20 @@ class BehindWorker {
       } catch (...) {
         failed = std::current_exception();
       }
+      job = nullptr;
       lock.lock();
-      m_failed = failed;
-      m_job = nullptr;
+      m_jobs.pop_front();
+      if (failed) {
+        if (!m_failed) m_failed = failed;
+        m_jobs.clear();
+      }
       m_idle.notify_all();
     }
   }
 
   std::mutex m_lock;
   std::condition_variable m_wake, m_idle;
-  std::function<void()> m_job;
+  std::deque<std::function<void()>> m_jobs;
   std::exception_ptr m_failed;
   bool m_quit = false;
   std::thread m_thread;

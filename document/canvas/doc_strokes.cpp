@@ -319,7 +319,6 @@ void CStrokeCanvas::StampLayerBehind(const StampPlacement& at, const StampParams
 
 void CStrokeCanvas::PostLayerStamp(const uint32_t* tipPixels, int32_t tipW, int32_t tipH, const StampPlacement& at,
                                    const StampParams& p, bool tinted, std::function<void()> first) {
-  FinishLayerStamps();
   // The state is taken now: the stamp lays what the caller set up, whatever
   // the caller changes while it runs.
   PaintLayerStampState st;

@@ -3,6 +3,8 @@
 // stroke, path colours, the curved-stroke driver with its scoring and chains,
 // and the small map tests the stroke search shares.
 #include <algorithm>
+#include <memory>
+#include <mutex>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -312,11 +314,25 @@ void CStrokeCanvas::RenderPathStroke(int slot, const PathPoint* P, int n, float 
       p.jitterHsl = 0;
     }
     if (m_bLayBehind && m_bMultiThreading) {
-      FinishLayerStamps();
-      m_behindScratch.resize(static_cast<size_t>(need));
-      uint32_t* buffer = m_behindScratch.data();
-      PostLayerStamp(buffer, bw, bh, {0, x0 + bw / 2, y0 + bh / 2, bw / 2, bh / 2, 1.0f, 0.0f}, p, true,
-                     [rasterise, buffer] { rasterise(buffer); });
+      // The path queues behind the ones before it (a chain of paths is not
+      // held up by the previous path's stamp), in a buffer of its own.
+      std::vector<uint32_t> held;
+      {
+        std::lock_guard<std::mutex> g(m_behindBuffersLock);
+        if (!m_behindBuffers.empty()) {
+          held.swap(m_behindBuffers.back());
+          m_behindBuffers.pop_back();
+        }
+      }
+      held.resize(static_cast<size_t>(need));
+      std::shared_ptr<std::vector<uint32_t>> buffer(new std::vector<uint32_t>(std::move(held)),
+                                                    [this](std::vector<uint32_t>* b) {
+                                                      std::lock_guard<std::mutex> g(m_behindBuffersLock);
+                                                      m_behindBuffers.push_back(std::move(*b));
+                                                      delete b;
+                                                    });
+      PostLayerStamp(buffer->data(), bw, bh, {0, x0 + bw / 2, y0 + bh / 2, bw / 2, bh / 2, 1.0f, 0.0f}, p, true,
+                     [rasterise, buffer] { rasterise(buffer->data()); });
       return;
     }
   }

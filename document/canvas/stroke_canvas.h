@@ -40,7 +40,7 @@ class CStrokeCanvas : public DocTypes {
   // The paint-layer stamp (tinted or not) laid behind the caller when stamps
   // run in parallel, so that the next stroke's search goes on meanwhile (the
   // search reads none of what it writes); at once when they run serially.
-  // FinishLayerStamps waits for it: everything else that reads or writes the
+  // FinishLayerStamps waits for them: everything else that reads or writes the
   // paint layer, its height or its transparency calls it first.
   void StampLayerBehind(const StampPlacement& at, const StampParams& p, bool tinted);
   void FinishLayerStamps() { m_layerBehind.Wait(); }
@@ -209,12 +209,15 @@ class CStrokeCanvas : public DocTypes {
   CWYLDoc& m_doc;
   int32_t m_bCustomSweep = 0, m_nCustomSweepSmooth = 20, m_nCustomSweepThresh = 6,
           m_nCustomSweepMinLen = 55, m_nCustomSweepTurn = 50, m_bCustomSweepFlowing = 0;
-  // The stamp laid behind: the tip is tipPixels (tipW x tipH) where `at`
-  // puts it (its slot number unused); `first` runs before it on the same
-  // thread (it may fill the tip).
+  // The stamp laid behind, queued after the ones posted before it: the tip
+  // is tipPixels (tipW x tipH) where `at` puts it (its slot number unused);
+  // `first` runs before it on the same thread (it may fill the tip).
   void PostLayerStamp(const uint32_t* tipPixels, int32_t tipW, int32_t tipH, const StampPlacement& at,
                       const StampParams& p, bool tinted, std::function<void()> first);
-  std::vector<uint32_t> m_behindScratch;  // the path drawn behind
+  // Buffers of the paths drawn behind, one a path queued; its job hands it
+  // back when done.
+  std::mutex m_behindBuffersLock;
+  std::vector<std::vector<uint32_t>> m_behindBuffers;
   // Last, so that a stamp still being laid is done before the rest goes.
   BehindWorker m_layerBehind;
 };

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 #include <stdexcept>
 
 #include "document/wyl_doc.h"
@@ -152,6 +153,40 @@ TEST(DocSweep, BehindWorkerKeepsOrderAndPassesOnFailures) {
   worker.Post([&done] { done.push_back(99); });
   worker.Wait();
   EXPECT_EQ(done.back(), 99);
+}
+
+TEST(DocSweep, BehindWorkerQueuesWhileAJobRunsAndDropsTheRestOnAFailure) {
+  BehindWorker worker;
+  std::mutex gate;
+  std::vector<int> done;
+  {
+    // The first job holds the worker; the next ones are queued, not waited
+    // for (Post would never return if it waited here).
+    std::unique_lock<std::mutex> hold(gate);
+    worker.Post([&] {
+      std::lock_guard<std::mutex> g(gate);
+      done.push_back(0);
+    });
+    for (int k = 1; k < static_cast<int>(BehindWorker::kDepth); ++k) worker.Post([&done, k] { done.push_back(k); });
+  }
+  worker.Wait();
+  ASSERT_EQ(done.size(), BehindWorker::kDepth);
+  for (size_t k = 0; k < done.size(); ++k) EXPECT_EQ(done[k], static_cast<int>(k));
+  // A failure drops what was queued after it and is passed on once.
+  done.clear();
+  {
+    std::unique_lock<std::mutex> hold(gate);
+    worker.Post([&] {
+      std::lock_guard<std::mutex> g(gate);
+      throw std::runtime_error("no memory");
+    });
+    worker.Post([&done] { done.push_back(1); });
+  }
+  EXPECT_THROW(worker.Wait(), std::runtime_error);
+  EXPECT_TRUE(done.empty());
+  worker.Post([&done] { done.push_back(2); });
+  worker.Wait();
+  EXPECT_EQ(done, std::vector<int>{2});
 }
 
 TEST(DocSweep, SweepScoreAndPaintedCurve) {
