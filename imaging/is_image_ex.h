@@ -162,9 +162,6 @@ class CISImageEx {
   uint32_t LoadPNG16(const std::filesystem::path& name);
   uint32_t LoadCameraRawThumbnail(const std::filesystem::path& name);
   void SetLoadSizeHint(int32_t width, int32_t height) { m_nHintW = width; m_nHintH = height; }
-  // Chooses the decode scale from the hint and sets it in the imaging layer;
-  // the caller holds img::LockSettings() until the decode that uses it.
-  void SetJPGScaleForHint(int32_t full_width, int32_t full_height) const;
   static int JPGScaleDenominatorForHint(int32_t hint_w, int32_t hint_h, int32_t full_w, int32_t full_h);
   void ReadResolution(img::Source& src, int32_t type);
   static uint32_t GetTIFFPageCount(const std::filesystem::path& name);

@@ -77,6 +77,10 @@ uint32_t GetTIFFPageCount(Source& src);
 // palette for 1- and 8-bit deliveries. A colour image asked for at 8 bits is
 // quantised to 256 colours; an image asked for at 1 bit is thresholded.
 uint8_t* ReadJPG(Source& src, uint32_t& w, uint32_t& h, uint32_t bpp, uint32_t flags = 0);
+// The same with the DCT scale given for this call (num/denom, as the
+// setting's), so that decodes on several threads need not share the
+// setting and its lock.
+uint8_t* ReadJPGScaled(Source& src, uint32_t& w, uint32_t& h, uint32_t bpp, int num, int denom);
 uint8_t* ReadPNG(Source& src, uint32_t& w, uint32_t& h, uint32_t bpp, Palette* pal, uint32_t flags = 0);
 uint8_t* ReadTIFF(Source& src, uint32_t& w, uint32_t& h, uint32_t bpp, uint32_t page, Palette* pal,
                   uint32_t flags = 0);

@@ -243,13 +243,18 @@ bool GetJPGDims(Source& src, Dims& d) {
 }
 
 uint8_t* ReadJPG(Source& src, uint32_t& w, uint32_t& h, uint32_t bpp, uint32_t) {
+  int num, denom;
+  GetJPGDCTScaleFactors(num, denom);
+  return ReadJPGScaled(src, w, h, bpp, num, denom);
+}
+
+uint8_t* ReadJPGScaled(Source& src, uint32_t& w, uint32_t& h, uint32_t bpp, int num, int denom) {
+  if (num < 1 || denom < 1) num = denom = 1;
   if (bpp != 8 && bpp != 24 && bpp != 32) {
     SetLastError(kErrBadParam);
     return nullptr;
   }
   SetLastReadDamaged(false);
-  int num, denom;
-  GetJPGDCTScaleFactors(num, denom);
   auto bytes = src.Bytes();
   if (bytes.empty()) {
     SetLastError(kErrBadJPG);

@@ -147,10 +147,6 @@ int CISImageEx::JPGScaleDenominatorForHint(int32_t w, int32_t h, int32_t W, int3
   return 1;
 }
 
-void CISImageEx::SetJPGScaleForHint(int32_t W, int32_t H) const {
-  img::SetJPGDCTScaleFactors(1, JPGScaleDenominatorForHint(m_nHintW, m_nHintH, W, H));
-}
-
 void CISImageEx::ReadResolution(img::Source& src, int32_t type) {
   src.Seek(0);
   img::Dims d;
@@ -230,18 +226,15 @@ uint32_t CISImageEx::ReadFromSource(img::Source& src, int32_t type, int32_t page
         m_nSrcH = int32_t(d.height);
       }
       src.Seek(0);
-      // The decode scale and the decode that uses it are one step.
-      auto lock = img::LockSettings();
-      SetJPGScaleForHint(m_nSrcW, m_nSrcH);
-      px = img::ReadJPG(src, w, h, 24);
+      // The decode scale goes with this decode alone, so that photos decode
+      // on several threads at once.
+      px = img::ReadJPGScaled(src, w, h, 24, 1, JPGScaleDenominatorForHint(m_nHintW, m_nHintH, m_nSrcW, m_nSrcH));
       bits = 24;
       break;
     }
     case 1: {
       // A greyscale JPEG is always read at full size.
-      auto lock = img::LockSettings();
-      img::SetJPGDCTScaleFactors(1, 1);
-      px = img::ReadJPG(src, w, h, 8);
+      px = img::ReadJPGScaled(src, w, h, 8, 1, 1);
       bits = 8;
       if (px) pal.SetGreyRamp(256);
       break;

@@ -7,6 +7,9 @@
 
 #include <cstring>
 #include <fstream>
+#include <memory>
+#include <thread>
+#include <vector>
 
 #include "imaging/is_image_ex.h"
 #include "imaging/jpeg_orientation.h"
@@ -175,6 +178,29 @@ TEST(ISImageExFiles, JpegScaleFromHint) {
   EXPECT_EQ(th.m_nHeight, 75u);
   EXPECT_EQ(th.m_nSrcW, 800);
   EXPECT_EQ(th.m_nSrcH, 600);
+  // Thumbnail and full-size decodes on several threads at once each keep
+  // their own scale and give the same pixels as one after another.
+  CISImageEx full_alone, small_alone;
+  ASSERT_EQ(full_alone.LoadFile(p, 0, 0), 0u);
+  small_alone.SetLoadSizeHint(80, 60);
+  ASSERT_EQ(small_alone.LoadFile(p, 0, 0), 0u);
+  std::vector<std::unique_ptr<CISImageEx>> loaded(8);
+  std::vector<std::thread> threads;
+  for (size_t i = 0; i < loaded.size(); ++i)
+    threads.emplace_back([&, i] {
+      for (int round = 0; round < 5; ++round) {
+        loaded[i] = std::make_unique<CISImageEx>();
+        if (i % 2) loaded[i]->SetLoadSizeHint(80, 60);
+        loaded[i]->LoadFile(p, 0, 0);
+      }
+    });
+  for (std::thread& t : threads) t.join();
+  for (size_t i = 0; i < loaded.size(); ++i) {
+    const CISImageEx& want = i % 2 ? small_alone : full_alone;
+    ASSERT_EQ(loaded[i]->m_nWidth, want.m_nWidth) << i;
+    ASSERT_EQ(loaded[i]->m_nHeight, want.m_nHeight) << i;
+    EXPECT_EQ(std::memcmp(loaded[i]->GetPixels(), want.GetPixels(), size_t(want.GetRowBytes()) * want.m_nHeight), 0) << i;
+  }
 }
 
 // A JPEG whose first segment is an APP1 Exif block with the given order and
