@@ -12,9 +12,11 @@
 
 namespace wyl {
 
-// The program's build: kind 24 is a selector; a missing entry's label is "".
+// The program's build: kind 24 is a selector; a missing entry's label is ""; an
+// empty label item ends the split.
 inline constexpr GraphParameterOptions kProgramGraphParameterOptions{
-    /*kind24IsSelector=*/true, /*missingLabel=*/"", /*copyTakesShownRows=*/false};
+    /*kind24IsSelector=*/true, /*missingLabel=*/"", /*copyTakesShownRows=*/false,
+    /*emptyLabelItemEndsSplit=*/true};
 
 extern template class BasicGraphParameter<kProgramGraphParameterOptions>;
 

@@ -77,6 +77,10 @@ struct GraphParameterOptions {
   const char* missingLabel;
   // CopyFrom also takes the other table's shown-rows limit.
   bool copyTakesShownRows;
+  // GetLabelItem: an empty item ends the split, and the rest of the label
+  // from there, bars included, is the last item ("A||C": "A", "|C"); off,
+  // every bar separates ("A||C": "A", "", "C").
+  bool emptyLabelItemEndsSplit;
 };
 
 template <const GraphParameterOptions& Options>
@@ -229,7 +233,11 @@ class BasicGraphParameter {
     if (CGraphParamEntry* e = GetEntry(i)) e->label += text;
   }
   // The n-th '|'-separated piece of the label ("" beyond the last).
-  std::string GetLabelItem(int i, int n) const { return Valid(i) ? LabelItem(m_entries[i]->label, n) : ""; }
+  std::string GetLabelItem(int i, int n) const {
+    if (!Valid(i)) return "";
+    return Options.emptyLabelItemEndsSplit ? LabelItemUpToEmpty(m_entries[i]->label, n)
+                                           : LabelItem(m_entries[i]->label, n);
+  }
   int IsAtMax(int i) const {
     const CGraphParamEntry* e = GetEntry(i);
     return e && e->value == e->max ? 1 : 0;
@@ -354,6 +362,21 @@ class BasicGraphParameter {
     }
     const size_t end = label.find('|', start);
     return label.substr(start, end == std::string::npos ? std::string::npos : end - start);
+  }
+
+  // The n-th '|'-separated item of a label, where an empty item ends the
+  // split: the rest of the label from that item on, bars included, is the
+  // last item; beyond it "".
+  static std::string LabelItemUpToEmpty(const std::string& label, int n) {
+    if (n < 0) return "";
+    size_t start = 0;
+    for (int k = 0;; ++k) {
+      const size_t bar = label.find('|', start);
+      const bool last = bar == std::string::npos || bar == start;
+      if (k == n) return last ? label.substr(start) : label.substr(start, bar - start);
+      if (last) return "";
+      start = bar + 1;
+    }
   }
 
   // The first `chars` characters (UTF-8 code points) of a text.

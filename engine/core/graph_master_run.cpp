@@ -166,7 +166,7 @@ void CGraphMaster::Run() {
   for (int sweep = 0; sweep < n * 100; ++sweep) {
     int done = 0;
     for (int slot = 0; slot < GetNodeCount(); ++slot) {
-      if (StopRequested()) {
+      if (IsStopRequested()) {
         SendCommand(m_nAbortId);
         m_bTestMode = 0;
         m_nLastStart = TickCount();

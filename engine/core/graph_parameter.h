@@ -45,7 +45,8 @@ using wyl::IsTextKind;         // 5, 7, 9, 17, 23: the text lives in the label
 // The engine's build of the shared table: kind 24 is a plain panel row type,
 // a missing entry's label is "Nop", and a copy takes the shown-rows limit.
 inline constexpr GraphParameterOptions kEngineGraphParameterOptions{
-    /*kind24IsSelector=*/false, /*missingLabel=*/"Nop", /*copyTakesShownRows=*/true};
+    /*kind24IsSelector=*/false, /*missingLabel=*/"Nop", /*copyTakesShownRows=*/true,
+    /*emptyLabelItemEndsSplit=*/false};
 
 // Entries are owned by the table; an index is the entry's position.
 class CGraphParameter : public wyl::BasicGraphParameter<kEngineGraphParameterOptions> {

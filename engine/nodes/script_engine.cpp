@@ -184,11 +184,7 @@ void CAngelScriptEngine::Abort() {
   // The context itself is only touched by the running thread's line callback.
 }
 
-int CAngelScriptEngine::IsRunning() const {
-  if (!m_pContext) return 0;
-  const asEContextState s = m_pContext->GetState();
-  return s == asEXECUTION_ACTIVE || s == asEXECUTION_SUSPENDED;
-}
+int CAngelScriptEngine::IsRunning() const { return m_bExecuting.load(std::memory_order_acquire) ? 1 : 0; }
 
 bool CAngelScriptEngine::RetireBuffer(std::shared_ptr<void> buffer, uint64_t bytes) {
   if (!buffer) return true;
@@ -227,7 +223,9 @@ int CAngelScriptEngine::Run() {
   const int limit = m_nTimeLimit > 0 ? m_nTimeLimit : kDefaultTimeLimit;
   m_nDeadlineMs = GetThreadCpuTimeMs() + static_cast<uint64_t>(limit) * 1000u;
   m_nLinesSinceClock = 0;
+  m_bExecuting.store(true, std::memory_order_release);
   const int r = m_pContext->Execute();
+  m_bExecuting.store(false, std::memory_order_release);
   m_bStopRequested.store(false);
   int result;
   if (r == asEXECUTION_FINISHED) {

@@ -68,6 +68,7 @@ class CAngelScriptEngine {
   int Run();
   // Asks a running script to stop (any thread).
   void Abort();
+  // 1 while main runs (any thread).
   int IsRunning() const;
   int IsBuilt() const { return m_bBuilt; }
   void ClearBuilt() { m_bBuilt = 0; }
@@ -120,6 +121,9 @@ class CAngelScriptEngine {
   std::string m_sLastError;
   std::string m_sAbortReason;
   std::atomic<bool> m_bStopRequested{false};
+  // Up while the context executes main: other threads ask this, never the
+  // context, which the running thread releases when a run ends.
+  std::atomic<bool> m_bExecuting{false};
   uint64_t m_nDeadlineMs = 0;  // of the running thread's processor time
   uint32_t m_nLinesSinceClock = 0;
 };

@@ -139,13 +139,13 @@ int CGraphVirtualDevice::Process(CQuickBitmap* in) {
   CGraphNode* main = g.FindNode(g.GetMainImageId());
   if (main && !main->GetOutputImage().IsValid()) return 0;
   g.ShowPlaceholder(0x646464, 0x828282);
-  const bool stop = g.StopRequested();
+  const bool stop = g.IsStopRequested();
   g.ClearStop();
   if (stop) return 0;
   g.Run();
   m_nInnerErrors = g.CountErrors();
   if (m_nInnerErrors > 0) m_nErrorStatus = kErrorInput;
-  if (g.StopRequested()) {
+  if (g.IsStopRequested()) {
     m_sStatus = "Aborted";
     m_nErrorStatus = kErrorAborted;
     return 0;

@@ -236,7 +236,7 @@ TEST(GraphEvaluator, StopRequestFromAnotherThreadEndsASynchronousRun) {
     int Process(CQuickBitmap* in) override {
       started = true;
       // Waits until the stop request is there (bounded, so a fault cannot hang).
-      for (int i = 0; i < 5000 && !running->StopRequested(); ++i)
+      for (int i = 0; i < 5000 && !running->IsStopRequested(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
       CopyImage(m_Output, *in);
       return 1;

@@ -58,6 +58,18 @@ TEST(GraphParameter, LabelPiecesAndLayout) {
   EXPECT_EQ(t.GetLabelItem(0, 0), "Reset All");
   EXPECT_EQ(t.GetLabelItem(0, 1), "Reset Gamma");
   EXPECT_EQ(t.GetLabelItem(0, 2), "");
+  // An empty item ends the split: the rest of the label, bars included, is
+  // the last item (the engine's build splits at every bar).
+  struct Case { const char* label; int n; const char* want; } cases[] = {
+      {"A||C", 0, "A"}, {"A||C", 1, "|C"}, {"A||C", 2, ""}, {"|A", 0, "|A"}, {"|A", 1, ""},
+      {"A|", 1, ""},    {"A|B|C", 2, "C"}, {"Alone", 0, "Alone"}, {"Alone", 1, ""}, {"", 0, ""},
+      {"A|B", -1, ""},
+  };
+  for (const auto& c : cases) {
+    CGraphParameter one;
+    one.Add(0, c.label, 0, 0, 1, 3, 0, 0, 0);
+    EXPECT_EQ(one.GetLabelItem(0, c.n), c.want) << c.label << " " << c.n;
+  }
   CGraphParameter l;
   l.Add(0, "Brightness", 0, -100, 100, 0, 0, 0, 0);
   l.Add(1, "Apply to Luminance Only", 0, 0, 1, 1, 0, 0, 0);
