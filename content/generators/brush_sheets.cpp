@@ -33,7 +33,7 @@ void Bristles(Tip& t, Rng& rng, int hairs, double across0, double across1, doubl
     double yc = rng.Range(across0, across1);
     // Hairs gather in clumps, wide enough to stay visible when the tip is
     // laid at a fraction of its size.
-    double width = clump * rng.Range(0.6, 1.5);
+    double width = clump * rng.Range(0.45, 1.0);
     double start = len0 + scale * rng.Range(0, 10);
     double end = len1 - scale * rng.Range(0, 14);
     float strength = float(rng.Range(0.55, 1.0));
@@ -299,7 +299,7 @@ Tip MakeTip(const std::string& kind, int i, Rng& rng) {
       return float(e);
     };
     float dry = kind == "dry" ? 0.75f : 0.15f;
-    Bristles(t, rng, int((kind == "dry" ? 22 : 16) * (0.4 + 0.6 * k)), c - ry, c + ry, cx - rx, cx + rx,
+    Bristles(t, rng, int((kind == "dry" ? 24 : 20) * (0.4 + 0.6 * k)), c - ry, c + ry, cx - rx, cx + rx,
              kind == "dry" ? 0.95f : 0.6f, dry, outline, k, 2.0);
     if (kind == "dry") Grain(t, 7000u + uint32_t(i), 8, 0.42f, 0.08f);
     if (filbert) SoftenFilbert(t);
@@ -359,11 +359,11 @@ Tip MakeTip(const std::string& kind, int i, Rng& rng) {
         double xx = x + 0.5 - c - slant * (y + 0.5 - c), yy = y + 0.5 - c;
         float a = 1 - Smooth(float(hw - 1.5), float(hw), float(std::fabs(xx)));
         float b = 1 - Smooth(float(hh - 1.5), float(hh), float(std::fabs(yy)));
-        float lines = 0.85f + 0.15f * std::sin(float(yy) * 1.7f + 3 * drag[0].At(x / 100.0, 0));
+        float lines = 0.85f + 0.15f * std::sin(float(yy) * 0.95f + 3 * drag[0].At(x / 100.0, 0));
         float edge = Smooth(float(hw * ridge), float(hw), float(xx));
         // The paint is thickest in the ridge the blade leaves where it lifts
         // and thinner along the drag lines, so its cover carries the relief.
-        t.C(x, y) = a * b * (0.72f + 0.28f * std::max(edge, 0.35f) * (lines - 0.7f) / 0.3f);
+        t.C(x, y) = a * b * (0.62f + 0.38f * std::max(edge, 0.55f) * (lines - 0.7f) / 0.3f);
         t.R(x, y) = (0.55f + 0.4f * edge) * lines;
       }
   } else if (kind == "wash") {
