@@ -266,6 +266,11 @@ Tip MakeHatchStrokeTip(bool pen, int i, Rng& rng) {
   // and the drawing falls apart into white mid-tones and solid darks.
   const float groove = pen ? 0.7f : 0.75f;
   for (int p = 0; p < kCellSide * kCellSide; ++p) t.relief[p] = 1.f - groove * ink[p];
+  // The stroke covers its lines only: the paper, and the lines laid before,
+  // stay between them, so that strokes crossing one another build the
+  // darks as a draughtsman's hatching does, and a light place keeps its
+  // paper instead of turning into a grey band.
+  for (int p = 0; p < kCellSide * kCellSide; ++p) t.cover[p] *= Smooth(0.05f, pen ? 0.45f : 0.6f, ink[p]);
   if (!pen) {
     // The paper's tooth breaks the graphite: the lines lighten a little where
     // it is low, never so much that a core leaves the threshold's reach.
