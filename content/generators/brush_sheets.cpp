@@ -396,7 +396,9 @@ Tip MakeTip(const std::string& kind, int i, Rng& rng) {
         t.C(x, y) = a * b;
         t.R(x, y) = 0.5f;
       }
-    Grain(t, (pencil ? 5000u : 6000u) + uint32_t(i), pencil ? 25 : 14, pencil ? 0.38f : 0.45f, 0.1f);
+    // A pastel stick catches only the tops of the paper's grain: its marks
+    // break up more than a pencil's, and the toned paper shows between them.
+    Grain(t, (pencil ? 5000u : 6000u) + uint32_t(i), pencil ? 25 : 18, pencil ? 0.38f : 0.5f, pencil ? 0.1f : 0.07f);
   } else if (kind == "sponge") {
     double r = rng.Range(28, 44);
     for (int y = 0; y < kCellSide; ++y)
