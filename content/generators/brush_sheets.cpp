@@ -27,13 +27,13 @@ float Smooth(float e0, float e1, float x) {
 template <typename Outline>
 void Bristles(Tip& t, Rng& rng, int hairs, double across0, double across1, double len0,
               double len1, float gapDepth, float dryness, Outline outline, double scale = 1.0,
-              double clump = 1.0) {
+              double clump = 1.0, double widthLo = 0.6, double widthHi = 1.5) {
   std::vector<float> hairSum(kCellSide * kCellSide, 0.f);
   for (int k = 0; k < hairs; ++k) {
     double yc = rng.Range(across0, across1);
     // Hairs gather in clumps, wide enough to stay visible when the tip is
     // laid at a fraction of its size.
-    double width = clump * rng.Range(0.45, 1.0);
+    double width = clump * rng.Range(widthLo, widthHi);
     double start = len0 + scale * rng.Range(0, 10);
     double end = len1 - scale * rng.Range(0, 14);
     float strength = float(rng.Range(0.55, 1.0));
@@ -304,8 +304,11 @@ Tip MakeTip(const std::string& kind, int i, Rng& rng) {
       return float(e);
     };
     float dry = kind == "dry" ? 0.75f : 0.15f;
-    Bristles(t, rng, int((kind == "dry" ? 24 : 20) * (0.4 + 0.6 * k)), c - ry, c + ry, cx - rx, cx + rx,
-             kind == "dry" ? 0.95f : 0.6f, dry, outline, k, 2.0);
+    // Round and filbert hairs are finer than a dry brush's clumps, so the
+    // grooves between them stay apart and the light finds them.
+    Bristles(t, rng, int((kind == "dry" ? 22 : 20) * (0.4 + 0.6 * k)), c - ry, c + ry, cx - rx, cx + rx,
+             kind == "dry" ? 0.95f : 0.6f, dry, outline, k, 2.0, kind == "dry" ? 0.6 : 0.45,
+             kind == "dry" ? 1.5 : 1.0);
     if (kind == "dry") Grain(t, 7000u + uint32_t(i), 8, 0.42f, 0.08f);
     if (filbert) SoftenFilbert(t);
   } else if (kind == "flat") {

@@ -556,28 +556,31 @@ TEST(BrushSheets, DetailDotsAreSingleRoundDots) {
   }
 }
 
-// A hatching-stroke tip is a band of lines: where it covers, its relief is
-// dark on the lines and light between them, so the finish can keep the lines
-// and give the gaps to the paper. A tip with flat relief would paint tone
-// without lines.
-TEST(BrushSheets, HatchingStrokesCarryDarkLinesWithLightGapsBetween) {
+// A hatching-stroke tip is its lines: it covers them firmly and dark, and
+// leaves the gaps between them uncovered, so that the paper and the lines
+// laid before stay there and crossing strokes build the darks. A tip that
+// covered its whole band would lay a grey patch over what lies beneath.
+TEST(BrushSheets, HatchingStrokesCoverTheirLinesAndLeaveTheGapsOpen) {
   for (const std::string kind : {"graphite", "pen"}) {
     SCOPED_TRACE(kind);
     const gen::Picture s = gen::MakeBrushSheet(kind, 3);
     for (int cell : {0, 37, 99}) {
       const int ox = (cell % 10) * 100, oy = (cell / 10) * 100;
-      int covered = 0, dark = 0, light = 0;
+      int covered = 0, dark = 0, gaps = 0;
+      int top = 100, bottom = -1;
       for (int y = 0; y < 100; ++y)
-        for (int x = 0; x < 100; ++x) {
-          if (s.alpha[size_t(oy + y) * s.w + ox + x] < 200) continue;
-          ++covered;
-          const float r = s.At(ox + x, oy + y).r;
-          dark += r < 128;
-          light += r > 230;
-        }
-      ASSERT_GT(covered, 400) << "cell " << cell;
-      EXPECT_GT(dark, covered / 30) << "cell " << cell;
-      EXPECT_GT(light, covered / 5) << "cell " << cell;
+        for (int x = 0; x < 100; ++x)
+          if (s.alpha[size_t(oy + y) * s.w + ox + x] >= 200) {
+            ++covered;
+            dark += s.At(ox + x, oy + y).r < 180;
+            top = std::min(top, y), bottom = std::max(bottom, y);
+          }
+      ASSERT_GT(covered, 300) << "cell " << cell;
+      EXPECT_GT(dark, covered * 8 / 10) << "cell " << cell;
+      // Between the first and the last line, along the middle of the stroke.
+      for (int y = top; y <= bottom; ++y)
+        for (int x = 35; x < 65; ++x) gaps += s.alpha[size_t(oy + y) * s.w + ox + x] < 40;
+      EXPECT_GT(gaps, (bottom - top + 1) * 30 / 8) << "cell " << cell;
     }
   }
 }
