@@ -400,6 +400,7 @@ TEST(StyleDefinitions, RefuseWhatTheWriterCannotKeep) {
       "tips: neon\n",                         // no such tip colour set
       "type: 12\n",                           // no such painting type
       "cycles: 5\n",                          // no such cycle type
+      "topup: 2\n",                           // the top-up is on or off
       "shrink: 900 800 50\n",                 // the fall ends before it starts
       "shrink: 0 5000 5\n",                   // below the graph's smallest size
       "shrink: 0 20000 50\n",                 // beyond the graph's time
@@ -434,19 +435,28 @@ TEST(StyleDefinitions, TemplateSettingsKeepTheirOwnRanges) {
   EXPECT_ANY_THROW(gen::ParseStyleDef(base + "set cBGColor = #8a7e\n", "rg.style"));
 }
 
-TEST(StyleDefinitions, CycleTypeReachesTheTemplate) {
+// The cycle type and the coverage top-up switch reach the template and its
+// variations.
+TEST(StyleDefinitions, CycleTypeAndTopUpReachTheTemplate) {
   const std::string base = "name: Cy\nbrush: wash\npalette: #000000 #111111 #222222 #333333 #444444\n"
                            "variation: 1 A | b\nset m_nWetDry = 3\n";
-  for (const auto& [line, expected] : std::vector<std::pair<std::string, int>>{{"", 1}, {"cycles: 0\n", 0}, {"cycles: 2\n", 2}}) {
-    SCOPED_TRACE(line);
+  struct Case {
+    std::string lines;
+    int cycles, topUp;
+  };
+  for (const Case& k : {Case{"", 1, 1}, Case{"cycles: 0\n", 0, 1}, Case{"cycles: 2\ntopup: 0\n", 2, 0},
+                        Case{"topup: 1\n", 1, 1}}) {
+    SCOPED_TRACE(k.lines);
     const fs::path out = test::ScratchDir("style_cycles");
-    gen::WriteStyle(gen::ParseStyleDef(line + base, "cy.style"), out);
+    gen::WriteStyle(gen::ParseStyleDef(k.lines + base, "cy.style"), out);
     CStyleTemplate t;
     std::string error;
     ASSERT_TRUE(t.Load(out / "Cy.zef", &error)) << error;
-    EXPECT_EQ(t.m_settings.m_nCycles, expected);
+    EXPECT_EQ(t.m_settings.m_nCycles, k.cycles);
+    EXPECT_EQ(t.m_settings.m_style.m_brushEngine.m_bCoverageTopUp, k.topUp);
     ASSERT_EQ(t.m_variations.size(), 1u);
-    EXPECT_EQ(t.m_variations[0].settings.m_nCycles, expected);
+    EXPECT_EQ(t.m_variations[0].settings.m_nCycles, k.cycles);
+    EXPECT_EQ(t.m_variations[0].settings.m_style.m_brushEngine.m_bCoverageTopUp, k.topUp);
   }
 }
 
