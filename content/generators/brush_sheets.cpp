@@ -27,13 +27,13 @@ float Smooth(float e0, float e1, float x) {
 template <typename Outline>
 void Bristles(Tip& t, Rng& rng, int hairs, double across0, double across1, double len0,
               double len1, float gapDepth, float dryness, Outline outline, double scale = 1.0,
-              double clump = 1.0) {
+              double clump = 1.0, double widthLo = 0.6, double widthHi = 1.5) {
   std::vector<float> hairSum(kCellSide * kCellSide, 0.f);
   for (int k = 0; k < hairs; ++k) {
     double yc = rng.Range(across0, across1);
     // Hairs gather in clumps, wide enough to stay visible when the tip is
     // laid at a fraction of its size.
-    double width = clump * rng.Range(0.6, 1.5);
+    double width = clump * rng.Range(widthLo, widthHi);
     double start = len0 + scale * rng.Range(0, 10);
     double end = len1 - scale * rng.Range(0, 14);
     float strength = float(rng.Range(0.55, 1.0));
@@ -266,6 +266,11 @@ Tip MakeHatchStrokeTip(bool pen, int i, Rng& rng) {
   // and the drawing falls apart into white mid-tones and solid darks.
   const float groove = pen ? 0.7f : 0.75f;
   for (int p = 0; p < kCellSide * kCellSide; ++p) t.relief[p] = 1.f - groove * ink[p];
+  // The stroke covers its lines only: the paper, and the lines laid before,
+  // stay between them, so that strokes crossing one another build the
+  // darks as a draughtsman's hatching does, and a light place keeps its
+  // paper instead of turning into a grey band.
+  for (int p = 0; p < kCellSide * kCellSide; ++p) t.cover[p] *= Smooth(0.05f, pen ? 0.45f : 0.6f, ink[p]);
   if (!pen) {
     // The paper's tooth breaks the graphite: the lines lighten a little where
     // it is low, never so much that a core leaves the threshold's reach.
@@ -299,8 +304,11 @@ Tip MakeTip(const std::string& kind, int i, Rng& rng) {
       return float(e);
     };
     float dry = kind == "dry" ? 0.75f : 0.15f;
-    Bristles(t, rng, int((kind == "dry" ? 22 : 16) * (0.4 + 0.6 * k)), c - ry, c + ry, cx - rx, cx + rx,
-             kind == "dry" ? 0.95f : 0.6f, dry, outline, k, 2.0);
+    // Round and filbert hairs are finer than a dry brush's clumps, so the
+    // grooves between them stay apart and the light finds them.
+    Bristles(t, rng, int((kind == "dry" ? 22 : 20) * (0.4 + 0.6 * k)), c - ry, c + ry, cx - rx, cx + rx,
+             kind == "dry" ? 0.95f : 0.6f, dry, outline, k, 2.0, kind == "dry" ? 0.6 : 0.45,
+             kind == "dry" ? 1.5 : 1.0);
     if (kind == "dry") Grain(t, 7000u + uint32_t(i), 8, 0.42f, 0.08f);
     if (filbert) SoftenFilbert(t);
   } else if (kind == "flat") {
@@ -359,11 +367,11 @@ Tip MakeTip(const std::string& kind, int i, Rng& rng) {
         double xx = x + 0.5 - c - slant * (y + 0.5 - c), yy = y + 0.5 - c;
         float a = 1 - Smooth(float(hw - 1.5), float(hw), float(std::fabs(xx)));
         float b = 1 - Smooth(float(hh - 1.5), float(hh), float(std::fabs(yy)));
-        float lines = 0.85f + 0.15f * std::sin(float(yy) * 1.7f + 3 * drag[0].At(x / 100.0, 0));
+        float lines = 0.85f + 0.15f * std::sin(float(yy) * 0.95f + 3 * drag[0].At(x / 100.0, 0));
         float edge = Smooth(float(hw * ridge), float(hw), float(xx));
         // The paint is thickest in the ridge the blade leaves where it lifts
         // and thinner along the drag lines, so its cover carries the relief.
-        t.C(x, y) = a * b * (0.72f + 0.28f * std::max(edge, 0.35f) * (lines - 0.7f) / 0.3f);
+        t.C(x, y) = a * b * (0.62f + 0.38f * std::max(edge, 0.55f) * (lines - 0.7f) / 0.3f);
         t.R(x, y) = (0.55f + 0.4f * edge) * lines;
       }
   } else if (kind == "wash") {
@@ -391,7 +399,9 @@ Tip MakeTip(const std::string& kind, int i, Rng& rng) {
         t.C(x, y) = a * b;
         t.R(x, y) = 0.5f;
       }
-    Grain(t, (pencil ? 5000u : 6000u) + uint32_t(i), pencil ? 25 : 14, pencil ? 0.38f : 0.45f, 0.1f);
+    // A pastel stick catches only the tops of the paper's grain: its marks
+    // break up more than a pencil's, and the toned paper shows between them.
+    Grain(t, (pencil ? 5000u : 6000u) + uint32_t(i), pencil ? 25 : 18, pencil ? 0.38f : 0.5f, pencil ? 0.1f : 0.07f);
   } else if (kind == "sponge") {
     double r = rng.Range(28, 44);
     for (int y = 0; y < kCellSide; ++y)

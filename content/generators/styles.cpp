@@ -162,6 +162,10 @@ StyleDef ParseStyleDef(const std::string& text, const std::string& file) {
       d.cycleType = std::stoi(value);
       if (d.cycleType < 0 || d.cycleType > 4) Bad(file, line, "cycle type must be 0..4");
     }
+    else if (key == "topup") {
+      d.coverageTopUp = std::stoi(value);
+      if (d.coverageTopUp < 0 || d.coverageTopUp > 1) Bad(file, line, "topup must be 0 or 1");
+    }
     else if (key == "seed") d.seed = uint32_t(std::stoul(value));
     else if (key == "objects") d.objects = std::stoi(value);
     else if (key == "sizes") vs >> d.minSize >> d.maxSize;
@@ -320,6 +324,7 @@ void WriteStyle(const StyleDef& def, const fs::path& objectpacks) {
   }
   t.m_settings.m_nTemplateType = def.paintingType;
   t.m_settings.m_nCycles = def.cycleType;
+  t.m_settings.m_style.m_brushEngine.m_bCoverageTopUp = def.coverageTopUp;
   t.m_settings.m_sHatchStyle = def.hatchSet;
   t.m_settings.m_nHatchMethod = def.hatchMethod;
   t.m_settings.m_nHatchStrength = def.hatchStrength;

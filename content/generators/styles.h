@@ -16,6 +16,9 @@
 //   cycles: 1                     cycle type: 0 cycles of all brushes, each
 //                                 smaller; 1 underpaint then detail brushes
 //                                 (the default); 2 with a medium phase
+//   topup: 1                      1 (the default): the finish tops up the
+//                                 coverage with small strokes; 0: what the
+//                                 strokes left bare keeps its ground
 //   objects: 100                  tips used from the sheet
 //   sizes: 300 900                smallest and largest tip (thousandths)
 //   shrink: FROM TO PERCENT       the brush-size graph: the largest size
@@ -70,6 +73,9 @@ struct StyleDef {
   double tipRelief = 0.28;
   int paintingType = 0;
   int cycleType = 1;
+  // 0: the finish leaves bare what the strokes left bare (the ground shows
+  // there) instead of topping up the coverage with small strokes.
+  int coverageTopUp = 1;
   uint32_t seed = 1;
   int objects = 100;
   int minSize = 300, maxSize = 900;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "document/canvas/paint_height.h"
 #include "document/wyl_doc.h"
 #include "painting/avx2_switch.h"
 #include "painting/color_helpers.h"
@@ -213,10 +214,7 @@ template <bool kMix, bool kSimple>
     st.transparency[i] = static_cast<uint8_t>(std::min(255, a + v - a * v / 256));
   }
   if (!kSimple && st.height) {
-    const int h = st.height[i];
-    const int add = st.heightLevelMode ? std::max(0, st.heightCeiling - h) * st.heightRate * a / 25500
-                                       : a * st.heightGain / 255;
-    st.height[i] = static_cast<uint8_t>(std::min(255, h + add));
+    st.height[i] = StampedHeight(st.heightLevelMode, st.height[i], a, st.heightCeiling, st.heightRate, st.heightGain);
   }
   const int nb = (a * b + (256 - a) * Chan(old, 0)) >> 8;
   const int ng = (a * g + (256 - a) * Chan(old, 8)) >> 8;

@@ -6,6 +6,7 @@
 // alpha in scalar code.
 #include <algorithm>
 
+#include "document/canvas/paint_height.h"
 #include "document/wyl_doc.h"
 #include "painting/stamp_avx2.h"
 
@@ -66,10 +67,8 @@ __attribute__((target("avx2"))) int32_t CStrokeCanvas::StampLayerRunAvx2(const P
           st.transparency[i] = static_cast<uint8_t>(std::min(255, aj + v - aj * v / 256));
         }
         if (st.height) {
-          const int h = st.height[i];
-          const int add = st.heightLevelMode ? std::max(0, st.heightCeiling - h) * st.heightRate * aj / 25500
-                                             : aj * st.heightGain / 255;
-          st.height[i] = static_cast<uint8_t>(std::min(255, h + add));
+          st.height[i] =
+              StampedHeight(st.heightLevelMode, st.height[i], aj, st.heightCeiling, st.heightRate, st.heightGain);
         }
       }
     }

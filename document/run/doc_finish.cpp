@@ -28,7 +28,9 @@ void CPaintingRun::FinishRun(bool completed) {
   // The stage the strokes were in when they ended.
   m_bDetailEntered = completed || m_nRunStage.load() == kStageDetail ? 1 : 0;
   EnterRunStage(kStageFinish);
-  if (completed && !IsStopRequestedByUser()) {
+  // The coverage top-up, unless the template switches it off (its ground
+  // is then meant to show where the strokes left it bare).
+  if (completed && !IsStopRequestedByUser() && m_doc.m_brushEngine.m_bCoverageTopUp) {
     CoveragePassArgs a;
     a.errorMap = m_runErrorMap.data();
     a.firstSlot = 2;

@@ -435,17 +435,19 @@ void CPaintingRun::PrepareRunCanvas() {
   }
   AllocateTransparencyLayers();
   // A style whose paint has a material keeps the paint's height beside the
-  // full canvas: every stamp adds its cover, bristle grooves included, and
-  // the finished painting is lit from it.
+  // full canvas: every stroke lays its own surface, lower where its tip's
+  // cover is thin (the grooves between the bristles, a knife's drag lines),
+  // and the finished painting is lit from it.
   {
     StyleMaterial material;
     m_doc.Canvas().m_heightMap.clear();
     if (LoadStyleMaterial(m_sRunTemplatePath, material) && material.strokeHeight > 0) {
       // The ground lies at the middle level; each stroke sets its own
-      // level around it (the stroke loop), the gain holds the spread.
+      // level around it (the stroke loop), the gain holds the spread and,
+      // at one and a half times it, the depth of the grooves.
       m_doc.Canvas().m_heightMap.assign(static_cast<size_t>(2 * W) * (2 * H), 128);
-      m_doc.Canvas().m_bHeightLevelMode = 1;
-      m_doc.Canvas().m_nHeightRate = 100;
+      m_doc.Canvas().m_bHeightLevelMode = 2;
+      m_doc.Canvas().m_nHeightRate = 150;
       m_doc.Canvas().m_nHeightCeiling = 128;
       m_doc.Canvas().m_nHeightGain = material.strokeHeight;
     }

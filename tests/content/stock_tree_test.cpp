@@ -400,6 +400,7 @@ TEST(StyleDefinitions, RefuseWhatTheWriterCannotKeep) {
       "tips: neon\n",                         // no such tip colour set
       "type: 12\n",                           // no such painting type
       "cycles: 5\n",                          // no such cycle type
+      "topup: 2\n",                           // the top-up is on or off
       "shrink: 900 800 50\n",                 // the fall ends before it starts
       "shrink: 0 5000 5\n",                   // below the graph's smallest size
       "shrink: 0 20000 50\n",                 // beyond the graph's time
@@ -434,19 +435,28 @@ TEST(StyleDefinitions, TemplateSettingsKeepTheirOwnRanges) {
   EXPECT_ANY_THROW(gen::ParseStyleDef(base + "set cBGColor = #8a7e\n", "rg.style"));
 }
 
-TEST(StyleDefinitions, CycleTypeReachesTheTemplate) {
+// The cycle type and the coverage top-up switch reach the template and its
+// variations.
+TEST(StyleDefinitions, CycleTypeAndTopUpReachTheTemplate) {
   const std::string base = "name: Cy\nbrush: wash\npalette: #000000 #111111 #222222 #333333 #444444\n"
                            "variation: 1 A | b\nset m_nWetDry = 3\n";
-  for (const auto& [line, expected] : std::vector<std::pair<std::string, int>>{{"", 1}, {"cycles: 0\n", 0}, {"cycles: 2\n", 2}}) {
-    SCOPED_TRACE(line);
+  struct Case {
+    std::string lines;
+    int cycles, topUp;
+  };
+  for (const Case& k : {Case{"", 1, 1}, Case{"cycles: 0\n", 0, 1}, Case{"cycles: 2\ntopup: 0\n", 2, 0},
+                        Case{"topup: 1\n", 1, 1}}) {
+    SCOPED_TRACE(k.lines);
     const fs::path out = test::ScratchDir("style_cycles");
-    gen::WriteStyle(gen::ParseStyleDef(line + base, "cy.style"), out);
+    gen::WriteStyle(gen::ParseStyleDef(k.lines + base, "cy.style"), out);
     CStyleTemplate t;
     std::string error;
     ASSERT_TRUE(t.Load(out / "Cy.zef", &error)) << error;
-    EXPECT_EQ(t.m_settings.m_nCycles, expected);
+    EXPECT_EQ(t.m_settings.m_nCycles, k.cycles);
+    EXPECT_EQ(t.m_settings.m_style.m_brushEngine.m_bCoverageTopUp, k.topUp);
     ASSERT_EQ(t.m_variations.size(), 1u);
-    EXPECT_EQ(t.m_variations[0].settings.m_nCycles, expected);
+    EXPECT_EQ(t.m_variations[0].settings.m_nCycles, k.cycles);
+    EXPECT_EQ(t.m_variations[0].settings.m_style.m_brushEngine.m_bCoverageTopUp, k.topUp);
   }
 }
 
@@ -556,28 +566,31 @@ TEST(BrushSheets, DetailDotsAreSingleRoundDots) {
   }
 }
 
-// A hatching-stroke tip is a band of lines: where it covers, its relief is
-// dark on the lines and light between them, so the finish can keep the lines
-// and give the gaps to the paper. A tip with flat relief would paint tone
-// without lines.
-TEST(BrushSheets, HatchingStrokesCarryDarkLinesWithLightGapsBetween) {
+// A hatching-stroke tip is its lines: it covers them firmly and dark, and
+// leaves the gaps between them uncovered, so that the paper and the lines
+// laid before stay there and crossing strokes build the darks. A tip that
+// covered its whole band would lay a grey patch over what lies beneath.
+TEST(BrushSheets, HatchingStrokesCoverTheirLinesAndLeaveTheGapsOpen) {
   for (const std::string kind : {"graphite", "pen"}) {
     SCOPED_TRACE(kind);
     const gen::Picture s = gen::MakeBrushSheet(kind, 3);
     for (int cell : {0, 37, 99}) {
       const int ox = (cell % 10) * 100, oy = (cell / 10) * 100;
-      int covered = 0, dark = 0, light = 0;
+      int covered = 0, dark = 0, gaps = 0;
+      int top = 100, bottom = -1;
       for (int y = 0; y < 100; ++y)
-        for (int x = 0; x < 100; ++x) {
-          if (s.alpha[size_t(oy + y) * s.w + ox + x] < 200) continue;
-          ++covered;
-          const float r = s.At(ox + x, oy + y).r;
-          dark += r < 128;
-          light += r > 230;
-        }
-      ASSERT_GT(covered, 400) << "cell " << cell;
-      EXPECT_GT(dark, covered / 30) << "cell " << cell;
-      EXPECT_GT(light, covered / 5) << "cell " << cell;
+        for (int x = 0; x < 100; ++x)
+          if (s.alpha[size_t(oy + y) * s.w + ox + x] >= 200) {
+            ++covered;
+            dark += s.At(ox + x, oy + y).r < 180;
+            top = std::min(top, y), bottom = std::max(bottom, y);
+          }
+      ASSERT_GT(covered, 300) << "cell " << cell;
+      EXPECT_GT(dark, covered * 8 / 10) << "cell " << cell;
+      // Between the first and the last line, along the middle of the stroke.
+      for (int y = top; y <= bottom; ++y)
+        for (int x = 35; x < 65; ++x) gaps += s.alpha[size_t(oy + y) * s.w + ox + x] < 40;
+      EXPECT_GT(gaps, (bottom - top + 1) * 30 / 8) << "cell " << cell;
     }
   }
 }

@@ -111,9 +111,10 @@ std::unique_ptr<CWYLDoc> StampDoc(bool maps) {
 
 TEST_F(Avx2Paths, PaintLayerStampsByteIdentical) {
   // Stamps the vector path takes (no value map, fade or jitter) and ones it
-  // hands to the scalar path, on both families, with and without byte maps.
-  for (int maps = 0; maps < 2; ++maps) {
-    auto scalar = StampDoc(maps), vector = StampDoc(maps);
+  // hands to the scalar path, on both families, without byte maps and with
+  // them in the level and the lay height modes.
+  for (int maps = 0; maps < 3; ++maps) {
+    auto scalar = StampDoc(maps > 0), vector = StampDoc(maps > 0);
     vector->Canvas().m_nThicknessIncrement = scalar->Canvas().m_nThicknessIncrement = 10;
     vector->Canvas().m_bHeightLevelMode = scalar->Canvas().m_bHeightLevelMode = maps;
     std::vector<uint8_t> mask(400 * 300);

@@ -145,6 +145,37 @@ TEST(DocStrokes, ThicknessTransparencyAndHeight) {
   EXPECT_EQ(doc->Canvas().GetImageSlot(1110)->pixels()[c] >> 24, 255u);
 }
 
+// Lay mode: a stroke lays its own surface at its level, lower where its cover
+// is thin (a groove), whatever lay beneath it, higher or lower; no cover
+// leaves the height alone.
+TEST(DocStrokes, LayModeReplacesTheHeightWithTheStrokesSurface) {
+  struct Case {
+    uint32_t tip;
+    int before, ceiling, expected;
+  };
+  // Gain 60, rate 150: at no cover the surface lies 90 below the level.
+  const Case cases[] = {
+      {0xFFFFFFFFu, 128, 180, 180},  // full cover over lower paint
+      {0xFFFFFFFFu, 220, 150, 150},  // full cover over higher paint
+      {0x80FFFFFFu, 128, 180, 136},  // half cover: 127 * 90 / 255 = 44 below the level
+      {0x00FFFFFFu, 77, 200, 77},    // no cover
+      {0x30FFFFFFu, 100, 200, 110},  // thin cover (48): a soft edge, 96 / 255 of the way to 127
+  };
+  for (const Case& k : cases) {
+    auto doc = MakeDoc(16, 16);
+    MakeTip(*doc, 2, 8, 8, k.tip);
+    CStrokeCanvas& canvas = doc->Canvas();
+    canvas.m_bMultiThreading = 0;
+    canvas.m_heightMap.assign(32 * 32, static_cast<uint8_t>(k.before));
+    canvas.m_bHeightLevelMode = 2;
+    canvas.m_nHeightGain = 60;
+    canvas.m_nHeightRate = 150;
+    canvas.m_nHeightCeiling = k.ceiling;
+    canvas.StampBrushPaintLayer({2, 16, 16, 4, 4, 1, 0}, StampParams{});
+    EXPECT_EQ(canvas.m_heightMap[16 * 32 + 16], k.expected) << std::hex << k.tip;
+  }
+}
+
 TEST(DocStrokes, TintedWithoutMixIgnoresJitter) {
   auto a = MakeDoc(16, 16), b = MakeDoc(16, 16);
   for (auto* d : {a.get(), b.get()}) {

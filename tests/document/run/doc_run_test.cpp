@@ -31,12 +31,13 @@ TEST(DocRun, PaintsEveryTestPhotoAndSavesIt) {
   for (const char* photo : kPhotos) {
     SCOPED_TRACE(photo);
     RunDoc r;
-    // The stock pastel style when the stock content is there (its soft tips
-    // cover the picture in few strokes), else the fixture's template.
-    const std::filesystem::path pastel = test::BuildShareDir() / "objectpacks" / "Pastel.zef";
+    // The stock first-start style when the stock content is there (the
+    // finish tops up what its few strokes leave bare), else the fixture's
+    // template.
+    const std::filesystem::path stock = test::BuildShareDir() / "objectpacks" / "Quorrin.zef";
     std::string selectError;
-    if (std::filesystem::exists(pastel)) {
-      ASSERT_TRUE(r.doc->SelectTemplateForRun(pastel, 0, &selectError)) << selectError;
+    if (std::filesystem::exists(stock)) {
+      ASSERT_TRUE(r.doc->SelectTemplateForRun(stock, 0, &selectError)) << selectError;
       r.settings.m_nNumStrokes = 400;
     }
     // Exp-Real at the top of its range: the strokes take the picture's colour.
