@@ -149,14 +149,14 @@ int RunHeadlessPaint(int argc, char** argv) {
   CWYLDoc doc;
   doc.SetPainterSettings(&settings);
   doc.SetHost(&host);
-  std::string error, notice;
-  if (!doc.LoadInput(input, &error, &notice)) {
-    PrintMessage(error);
+  const DocStatus loaded = doc.LoadInput(input);
+  if (!loaded) {
+    PrintMessage(loaded.Message());
     return 1;
   }
   // A damaged photo is painted as far as it could be read; the user learns
   // why the painting may show a grey or smeared part.
-  if (!notice.empty()) PrintMessage(notice);
+  if (loaded.HasMessage()) PrintMessage(loaded.Message());
   // The size: a resolution step, or the output's long side in pixels (the
   // step whose output comes nearest).
   long res = 0, askedPixels = 0;
@@ -178,8 +178,8 @@ int RunHeadlessPaint(int argc, char** argv) {
   }
   // The template as the Painter pane chooses it: its own painter values and
   // its panel, then the command line's size.
-  if (!doc.SelectTemplateForRun(templ, static_cast<int>(variation), &error)) {
-    PrintMessage(error);
+  if (const DocStatus selected = doc.SelectTemplateForRun(templ, static_cast<int>(variation)); !selected) {
+    PrintMessage(selected.Message());
     return 1;
   }
   settings.m_nResolution = static_cast<int32_t>(res);
@@ -202,8 +202,8 @@ int RunHeadlessPaint(int argc, char** argv) {
                  askedPixels, doc.m_nOutputWidth, doc.m_nOutputHeight, steps.c_str());
   }
   doc.m_sRunOutputPath = out;
-  if (!doc.StartPainting(&error)) {
-    PrintMessage(error);
+  if (const DocStatus started = doc.StartPainting(); !started) {
+    PrintMessage(started.Message());
     return 1;
   }
   while (!doc.m_paintThread.WaitForEnd(1000)) {

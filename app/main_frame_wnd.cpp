@@ -807,12 +807,12 @@ bool CMainFrame::OpenImage(const std::filesystem::path& path) {
     ShowMessage("Open\nStop the painting before opening another photo.", MB_OK | MB_ICONWARNING);
     return false;
   }
-  std::string error, notice;
-  if (!m_doc.LoadInput(path, &error, &notice)) {
-    ShowMessage(error.empty() ? "Open\nThe file could not be read." : error, MB_OK | MB_ICONWARNING);
+  const DocStatus loaded = m_doc.LoadInput(path);
+  if (!loaded) {
+    ShowMessage(loaded.HasMessage() ? loaded.Message() : "Open\nThe file could not be read.", MB_OK | MB_ICONWARNING);
     return false;
   }
-  if (!notice.empty()) ShowMessage(notice, MB_OK | MB_ICONINFORMATION);
+  if (loaded.HasMessage()) ShowMessage(loaded.Message(), MB_OK | MB_ICONINFORMATION);
   ShowNewInput();
   return true;
 }
@@ -1111,9 +1111,8 @@ void CMainFrame::OnTimer(int id) {
 }
 
 bool CMainFrame::SelectTemplate(const std::filesystem::path& path, std::string* error, int variation) {
-  std::string e;
-  if (!m_doc.SelectTemplateForRun(path, variation, &e)) {
-    if (error) *error = e;
+  if (const DocStatus selected = m_doc.SelectTemplateForRun(path, variation); !selected) {
+    if (error) *error = selected.Message();
     return false;
   }
   if (m_sidePanes) m_sidePanes->Painter().OnTemplateSelected();
@@ -1426,11 +1425,10 @@ void CMainFrame::ActivatePainterPane() {
 }
 
 void CMainFrame::StartPainting() {
-  std::string error;
   if (m_doc.App().m_bPaused.load()) {
     m_doc.Continue();
-  } else if (!m_doc.StartPainting(&error) && !error.empty()) {
-    ShowMessage(error, MB_OK | MB_ICONWARNING);
+  } else if (const DocStatus started = m_doc.StartPainting(); !started && started.HasMessage()) {
+    ShowMessage(started.Message(), MB_OK | MB_ICONWARNING);
   }
   m_view.SetViewMode(1);
   RefreshBars();
@@ -1612,9 +1610,9 @@ bool CMainFrame::OnCommand(int id, int code, Window* sender) {
       req.proposedName = m_doc.MakeProposedName("_painted");
       std::filesystem::path out;
       if (SaveDialog(req, out)) {
-        std::string error;
-        if (m_doc.WriteOutputFile(out, 0, &error) != 1)
-          ShowMessage(error.empty() ? "Save\nThe picture could not be saved." : error, MB_OK | MB_ICONWARNING);
+        if (const DocStatus saved = m_doc.WriteOutputFile(out, 0); !saved)
+          ShowMessage(saved.HasMessage() ? saved.Message() : "Save\nThe picture could not be saved.",
+                      MB_OK | MB_ICONWARNING);
       }
       return true;
     }

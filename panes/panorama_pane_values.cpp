@@ -43,7 +43,9 @@ bool SavePanoramaResult(CWYLDoc& doc, std::string* error) {
   std::filesystem::path target;
   if (!doc.Host().SaveDialog(r, target) || target.empty()) return false;
   if (!target.has_extension()) target += ".jpg";
-  return CWYLDoc::SaveImageFileAtomically(result, target, error);
+  const DocStatus saved = CWYLDoc::SaveImageFileAtomically(result, target);
+  if (!saved && error) *error = saved.Message();
+  return saved.IsOk();
 }
 
 }  // namespace wyl

@@ -63,9 +63,8 @@ struct BenchDoc {
       state.SkipWithError("coffee.png not found (set WYL_TESTDATA)");
       return false;
     }
-    std::string error;
-    if (!doc.SelectTemplateForRun(Template(), 0, &error)) {
-      state.SkipWithError(error.c_str());
+    if (const wyl::DocStatus selected = doc.SelectTemplateForRun(Template(), 0); !selected) {
+      state.SkipWithError(selected.Message().c_str());
       return false;
     }
     return true;

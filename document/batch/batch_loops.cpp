@@ -218,8 +218,8 @@ void CBatchLoops::SavePreviousResult(int32_t maxSide) {
   }
   Log("Saving: ", 2);
   Log("  " + FileNameOf(path), 2, false);
-  if (!m_doc.WriteOutputFile(path, maxSide, &error)) {
-    Log("Error: " + error.substr(error.find('\n') + 1), 1);
+  if (const DocStatus written = m_doc.WriteOutputFile(path, maxSide); !written) {
+    Log("Error: " + std::string(written.Body()), 1);
     return;
   }
   m_BatchSaved.push_back(path);
@@ -240,10 +240,9 @@ void CBatchLoops::PrepareAndStart(bool modulation, bool fullPreparation) {
   StopWorker();
   m_doc.Panes().m_nPaneMode = 0;
   if (modulation) m_doc.ApplyKnobPanelToSettings(-1);
-  std::string error;
-  if (!m_doc.StartPainting(&error)) {
+  if (const DocStatus started = m_doc.StartPainting(); !started) {
     // Nothing can be painted (no template, no input): the batch ends here.
-    Log("Error: " + error.substr(error.find('\n') + 1), 1);
+    Log("Error: " + std::string(started.Body()), 1);
     SaveListIfFiles();
     EndBatch();
   }
@@ -420,7 +419,7 @@ void CBatchLoops::TemplateBatchStep() {
     int variation = 0;
     std::string error;
     if (!ResolveTemplateEntry(m_doc, t, templatePath, variation) ||
-        !m_doc.SelectTemplateForRun(templatePath, variation, &error)) {
+        !m_doc.SelectTemplateForRun(templatePath, variation)) {
       // A template that is missing or damaged is passed over.
       Log("Error: " + FileNameOf(t), 1);
       ++m_nBatchIndex;

@@ -22,9 +22,9 @@ class CPanePreviews : public DocTypes {
   void RecomputeFollowField(int which);
   void RecomputeFollowFieldBoth();
   // A file that does not open, or whose records are damaged, is refused and
-  // changes nothing (*error says why).
-  bool LoadFollowFields(const std::filesystem::path& path, std::string* error = nullptr);
-  bool SaveFollowFields(const std::filesystem::path& path, std::string* error = nullptr);
+  // changes nothing (refused or damaged, with the text).
+  DocStatus LoadFollowFields(const std::filesystem::path& path);
+  DocStatus SaveFollowFields(const std::filesystem::path& path);
   void OnCustomFlowChanged(bool clearRunField);
   void OnTemplateChanged();
   void RefreshCustomFlowWindow();

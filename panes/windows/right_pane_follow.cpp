@@ -208,10 +208,11 @@ bool CRightPaneFollow::OnCommand(int id, int code, Window* sender) {
       return true;
     case kLoad:
     case kSave: {
-      std::string path, error;
+      std::string path;
       if (!ChooseFile(id == kSave, &path)) return true;
-      const bool ok = id == kSave ? m_pDoc->SaveFollowFields(path, &error) : m_pDoc->LoadFollowFields(path, &error);
-      if (!ok && !error.empty()) m_pDoc->Host().MessageBox(error);
+      const DocStatus done = id == kSave ? m_pDoc->SaveFollowFields(path) : m_pDoc->LoadFollowFields(path);
+      const bool ok = done.IsOk();
+      if (!ok && done.HasMessage()) m_pDoc->Host().MessageBox(done.Message());
       if (ok && id == kLoad) m_pDoc->RefreshCustomFlowWindow();
       return true;
     }

@@ -37,6 +37,7 @@
 #include "ui/black_combo_box.h"
 #include "ui/black_edit.h"
 #include "ui/palette_combo.h"
+#include "tests/document/doc_status_code.h"
 
 namespace wyl {
 namespace {
@@ -473,7 +474,7 @@ TEST_F(PanesPaintingTest, TheWindowAndTheCommandLinePaintTheSamePicture) {
                                        test::kRunWaitSeconds * 1000, PumpMode::All));
   const fs::path fromWindow = root / "window.png";
   std::string error;
-  ASSERT_EQ(doc->WriteOutputFile(fromWindow, 0, &error), 1) << error;
+  ASSERT_EQ(StatusCode(doc->WriteOutputFile(fromWindow, 0), &error), 1) << error;
   const fs::path fromCommand = root / "command.png";
   ProcessOptions options;
   options.output_file = root / "out.txt";

@@ -17,6 +17,7 @@
 #include "templates/windows/make_zef_dlg.h"
 #include "tests/support/scratch_folders.h"
 #include "ui/black_dlg.h"
+#include "tests/document/doc_status_code.h"
 
 namespace wyl {
 namespace {
@@ -181,7 +182,7 @@ TEST_F(EditorOnDocument, GrabWritesTheDocumentsLayersAndOutlineOnlyWhenThereIsSo
   doc.m_outline.method = 2;
   EXPECT_EQ(dlg.m_fnGrab(false, outline), 1);
   CWYLDoc other;
-  ASSERT_TRUE(other.LoadOutlinePart(outline, &error)) << error;
+  ASSERT_TRUE(StatusCode(other.LoadOutlinePart(outline), &error)) << error;
   EXPECT_EQ(other.m_outline.strength, 77);
   EXPECT_EQ(other.m_outline.method, 2);
 

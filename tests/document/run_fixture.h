@@ -23,6 +23,7 @@
 #include "tests/document/run_template.h"
 #include "tests/support/test_data.h"
 #include "tests/support/doc_host.h"
+#include "tests/document/doc_status_code.h"
 
 namespace wyl::test {
 
@@ -133,7 +134,7 @@ struct RunDoc {
     // values and panel), painted with the photo's colours.
     const std::filesystem::path t = RunTemplate();
     std::string error;
-    if (!doc->SelectTemplateForRun(t, 0, &error)) ADD_FAILURE() << error;
+    if (!StatusCode(doc->SelectTemplateForRun(t, 0), &error)) ADD_FAILURE() << error;
     settings.m_nNumStrokes = 400;
     settings.m_nResolution = 0;
     settings.m_nPaletteIndex = 100;
@@ -143,7 +144,7 @@ struct RunDoc {
   }
   ~RunDoc() { StopAndJoin(*doc); }
   // The photo reduced to at most kRunPhotoSide pixels a side (see SmallPhoto).
-  bool Load(const std::string& photo) { return doc->LoadInput(SmallPhoto(photo)); }
+  bool Load(const std::string& photo) { return doc->LoadInput(SmallPhoto(photo)).IsOk(); }
   // Waits for the run to end (bounded, so a hung run fails instead of
   // hanging). A run that outlasts the bound is stopped and joined before this
   // returns false: the test's objects the worker reports to outlive it.

@@ -9,6 +9,7 @@
 #include "platform/core/profile.h"
 #include "tests/document/run_fixture.h"
 #include "tests/support/doc_host.h"
+#include "tests/document/doc_status_code.h"
 
 namespace wyl {
 namespace {
@@ -289,12 +290,12 @@ TEST(DocCommandMap, RunControlsMoveTheRunBetweenItsStates) {
   const std::filesystem::path tpl = r.settings.m_sTemplatePath;
   r.settings.m_sTemplatePath.clear();
   std::string error;
-  EXPECT_FALSE(r.doc->OnStartContinue(&error));
+  EXPECT_FALSE(StatusCode(r.doc->OnStartContinue(), &error));
   EXPECT_EQ(error, "Error\nSelect Template from Presets.");
   r.settings.m_sTemplatePath = tpl;
   // No input: Start/Continue is disabled, and the start sequence refuses.
   EXPECT_FALSE(r.doc->UpdateCommand(32840).enabled);
-  EXPECT_FALSE(r.doc->OnStartContinue(&error));
+  EXPECT_FALSE(StatusCode(r.doc->OnStartContinue(), &error));
   EXPECT_EQ(error, "Input Image\nLoad input image first");
   // Pause while idle does nothing.
   r.doc->Commands().OnPause();

@@ -13,6 +13,7 @@
 #include "platform/core/profile.h"
 #include "tests/support/doc_host.h"
 #include "tests/support/test_data.h"
+#include "tests/document/doc_status_code.h"
 
 namespace wyl {
 namespace {
@@ -135,7 +136,7 @@ TEST(InputTools, TheExternalProgramMissingIsReportedAndNothingIsWritten) {
     t.profile->WriteProfileString("SuperSimplify", "ExchangeFolder", (t.root / "exchange").string());
     t.Host().ClearCalls();
     std::string error;
-    EXPECT_FALSE(t.doc.Commands().OnExternalSimplify(&error));
+    EXPECT_FALSE(StatusCode(t.doc.Commands().OnExternalSimplify(), &error));
     const auto boxes = t.Host().CallsOf("MessageBox");
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(boxes[0].find("not installed"), std::string::npos);

@@ -10,6 +10,7 @@
 #include "platform/core/profile.h"
 #include "tests/document/run_fixture.h"
 #include "tests/support/doc_host.h"
+#include "tests/document/doc_status_code.h"
 
 namespace wyl {
 namespace {
@@ -82,7 +83,7 @@ TEST(LayeredPsd, RealReadersListTheLayersWithTheirNames) {
   d.PaintRun().m_nDefocusMaskW = 40;
   d.PaintRun().m_nDefocusMaskH = 30;
   std::string error;
-  ASSERT_EQ(d.Commands().WriteSimpleLayeredPSD(dir / "simple.psd", &error), 1) << error;
+  ASSERT_EQ(StatusCode(d.Commands().WriteSimpleLayeredPSD(dir / "simple.psd"), &error), 1) << error;
   const std::vector<std::string> simple = LayerNames(identify, dir / "simple.psd", dir);
   std::vector<std::string> expect = {"Original Photo", "Defocus mask", "Painted minus Canvas"};
   if (d.Composer().m_imgUnprocessedOutput.HasImage()) {
@@ -93,7 +94,7 @@ TEST(LayeredPsd, RealReadersListTheLayersWithTheirNames) {
   }
   EXPECT_EQ(simple, expect);
 
-  ASSERT_EQ(d.Commands().WriteFullLayeredPSD(dir / "full.psd", &error), 1) << error;
+  ASSERT_EQ(StatusCode(d.Commands().WriteFullLayeredPSD(dir / "full.psd"), &error), 1) << error;
   const std::vector<std::string> full = LayerNames(identify, dir / "full.psd", dir);
   ASSERT_GE(full.size(), 5u);
   EXPECT_EQ(full.front(), "Original Photo");
@@ -158,7 +159,7 @@ TEST(LayeredPsd, DialogNamesRefusalsAndTheCommandsState) {
   { std::ofstream(dir / "kept.psd") << "the user's file"; }
   std::filesystem::permissions(dir / "kept.psd", std::filesystem::perms::owner_read);
   std::string error;
-  EXPECT_EQ(d.Commands().WriteSimpleLayeredPSD(dir / "kept.psd", &error), 0);
+  EXPECT_EQ(StatusCode(d.Commands().WriteSimpleLayeredPSD(dir / "kept.psd"), &error), 0);
   EXPECT_EQ(error, "Read-Only file!\nThe existing file is read only and it can't be overwritten.");
   std::filesystem::permissions(dir / "kept.psd", std::filesystem::perms::owner_all);
   // The simple document of an output alone: photo and painting.

@@ -14,6 +14,7 @@
 #include "platform/core/profile.h"
 #include "tests/document/run_fixture.h"
 #include "tests/support/doc_host.h"
+#include "tests/document/doc_status_code.h"
 
 namespace wyl {
 namespace {
@@ -99,25 +100,29 @@ struct Variant {
 
 std::vector<Variant> Variants() {
   return {
-      {"plain", "plain.png", [](CWYLDoc& d, auto& p, auto* e) { return d.WriteOutputFile(p, 0, e); }, 101, 75, 150, 24},
-      {"double", "double.png", [](CWYLDoc& d, auto& p, auto* e) { return d.WriteDoubleSizeOutput(p, e); }, 202, 150,
+      {"plain", "plain.png", [](CWYLDoc& d, auto& p, auto* e) { return StatusCode(d.WriteOutputFile(p, 0), e); }, 101, 75, 150, 24},
+      {"double", "double.png", [](CWYLDoc& d, auto& p, auto* e) { return StatusCode(d.WriteDoubleSizeOutput(p), e); }, 202, 150,
        150, 24},
-      {"half", "half.png", [](CWYLDoc& d, auto& p, auto* e) { return d.Commands().WriteHalfSize(p, e); }, 50, 37, 72,
+      {"half", "half.png", [](CWYLDoc& d, auto& p, auto* e) { return StatusCode(d.Commands().WriteHalfSize(p), e); }, 50, 37, 72,
        24},
       // PNG data whatever the name says.
-      {"input alpha", "alpha.jpg", [](CWYLDoc& d, auto& p, auto* e) { return d.Commands().WriteWithInputAlpha(p, e); },
+      {"input alpha", "alpha.jpg", [](CWYLDoc& d, auto& p, auto* e) { return StatusCode(d.Commands().WriteWithInputAlpha(p), e); },
        101, 75, 72, 32},
       {"no canvas", "nocanvas.png",
-       [](CWYLDoc& d, auto& p, auto* e) { return d.Commands().WriteWithoutCanvas(p, e); }, 101, 75, -1, 24},
-      {"360", "pano.png", [](CWYLDoc& d, auto& p, auto* e) { return d.Commands().Write360Image(p, e); }, 64, 32, -1,
+       [](CWYLDoc& d, auto& p, auto* e) { return StatusCode(d.Commands().WriteWithoutCanvas(p), e); }, 101, 75, -1, 24},
+      {"360", "pano.png", [](CWYLDoc& d, auto& p, auto* e) { return StatusCode(d.Commands().Write360Image(p), e); }, 64, 32, -1,
        24},
-      {"input crop", "input.bmp", [](CWYLDoc& d, auto& p, auto* e) { return d.Commands().WriteInputCrop(p, e); }, 100,
+      {"input crop", "input.bmp", [](CWYLDoc& d, auto& p, auto* e) { return StatusCode(d.Commands().WriteInputCrop(p), e); }, 100,
        100, -1, 24},
       {"enhancer", "enhance.png",
-       [](CWYLDoc& d, auto& p, auto* e) { return d.Commands().ExportOutputForEnhancer(p, e).empty() ? 0 : 1; }, 101,
+       [](CWYLDoc& d, auto& p, auto* e) {
+         std::string name;
+         return StatusCode(d.Commands().ExportOutputForEnhancer(p, name), e) == 1 && !name.empty() ? 1 : 0;
+       },
+       101,
        75, 150, 24},
       {"transparent", "transparent.png",
-       [](CWYLDoc& d, auto& p, auto* e) { return d.Commands().WriteTransparentPNG(p, e) ? 1 : 0; }, 101, 75, -1, 32},
+       [](CWYLDoc& d, auto& p, auto* e) { return StatusCode(d.Commands().WriteTransparentPNG(p), e) ? 1 : 0; }, 101, 75, -1, 32},
   };
 }
 
@@ -169,7 +174,7 @@ TEST(SaveVariants, EachWritesItsPictureAndAFailedWriteKeepsTheOldFile) {
 
 TEST(SaveVariants, PixelsOfTheAlphaTransparentAndCroppedSaves) {
   SaveDoc s;
-  ASSERT_EQ(s.doc.Commands().WriteWithInputAlpha(s.root / "a.png", nullptr), 1);
+  ASSERT_EQ(StatusCode(s.doc.Commands().WriteWithInputAlpha(s.root / "a.png")), 1);
   CISImageEx a;
   a.m_bWantRGBA = 1;
   ASSERT_EQ(a.LoadFile(s.root / "a.png"), 0u);
@@ -187,7 +192,7 @@ TEST(SaveVariants, PixelsOfTheAlphaTransparentAndCroppedSaves) {
   EXPECT_EQ(t.GetPixels()[t.GetRowBytes() * 10 + 4 * 20 + 1],
             s.doc.m_output.GetPixels()[s.doc.m_output.GetRowBytes() * 10 + 3 * 20 + 1]);
   // The input file is read again: its left half, not the fitted copy.
-  ASSERT_EQ(s.doc.Commands().WriteInputCrop(s.root / "in.bmp", nullptr), 1);
+  ASSERT_EQ(StatusCode(s.doc.Commands().WriteInputCrop(s.root / "in.bmp")), 1);
   CISImageEx in, src;
   ASSERT_EQ(in.LoadFile(s.root / "in.bmp"), 0u);
   ASSERT_EQ(src.LoadFile(s.root / "input.png"), 0u);
@@ -196,7 +201,7 @@ TEST(SaveVariants, PixelsOfTheAlphaTransparentAndCroppedSaves) {
   // input in memory and the path is forgotten.
   s.doc.SetCropSelection(Rect{0, 0, 100, 100}, 100, 100);
   std::filesystem::remove(s.root / "input.png");
-  ASSERT_EQ(s.doc.Commands().WriteInputCrop(s.root / "in2.bmp", nullptr), 1);
+  ASSERT_EQ(StatusCode(s.doc.Commands().WriteInputCrop(s.root / "in2.bmp")), 1);
   ASSERT_EQ(in.LoadFile(s.root / "in2.bmp"), 0u);
   EXPECT_EQ(in.m_nWidth, s.doc.m_imgInput.m_nWidth);
   EXPECT_TRUE(s.doc.m_sInputPath.empty());
@@ -262,9 +267,12 @@ TEST(SaveVariants, DialogsNamesAndFolders) {
                 "MessageBox Oops, lil' problem\nWYL can't find the No-canvas backup for some reason."});
   // The enhancer's base name.
   s.doc.m_sOpenedPath = "/x/old photo.jpg";
-  EXPECT_EQ(s.doc.Commands().ExportOutputForEnhancer(s.root / "e.jpg"), "old_photo_WYL_Oil");
+  std::string name;
+  EXPECT_TRUE(s.doc.Commands().ExportOutputForEnhancer(s.root / "e.jpg", name));
+  EXPECT_EQ(name, "old_photo_WYL_Oil");
   s.doc.App().m_bIdle = 0;
-  EXPECT_EQ(s.doc.Commands().ExportOutputForEnhancer(s.root / "busy.jpg"), "");
+  EXPECT_FALSE(s.doc.Commands().ExportOutputForEnhancer(s.root / "busy.jpg", name));
+  EXPECT_EQ(name, "");
   EXPECT_FALSE(std::filesystem::exists(s.root / "busy.jpg"));
   s.doc.App().m_bIdle = 1;
   // Save Video without frames explains; with frames the dialog gets them.

@@ -10,6 +10,7 @@
 #include "platform/core/profile.h"
 #include "tests/document/run_fixture.h"
 #include "tests/support/doc_host.h"
+#include "tests/document/doc_status_code.h"
 
 namespace wyl {
 namespace {
@@ -66,7 +67,7 @@ TEST(SaveWriter, SizeLimitKeepsTheAspectAndNeverEnlarges) {
     ASSERT_EQ(d.m_output.Create(c.w, c.h, 24), 0u);
     for (size_t i = 0; i < static_cast<size_t>(c.w) * c.h * 3; ++i) d.m_output.GetPixels()[i] = static_cast<uint8_t>(i * 13);
     std::string error;
-    ASSERT_EQ(d.WriteOutputFile(dir / "limited.png", 100, &error), 1) << error;
+    ASSERT_EQ(StatusCode(d.WriteOutputFile(dir / "limited.png", 100), &error), 1) << error;
     CISImageEx back;
     ASSERT_EQ(back.LoadFile(dir / "limited.png"), 0u);
     EXPECT_EQ(back.m_nWidth, static_cast<uint32_t>(c.expectW));
@@ -81,9 +82,9 @@ TEST(SaveWriter, ResolutionComesFromTheSettingsStore) {
   CWYLDoc d;
   d.m_pProfile = &profile;
   ASSERT_EQ(d.m_output.Create(40, 30, 24), 0u);
-  ASSERT_EQ(d.WriteOutputFile(dir / "default.jpg", 0), 1);
+  ASSERT_EQ(StatusCode(d.WriteOutputFile(dir / "default.jpg", 0)), 1);
   profile.WriteProfileInt("Settings", "CustomDPI", 150);
-  ASSERT_EQ(d.WriteOutputFile(dir / "custom.jpg", 0), 1);
+  ASSERT_EQ(StatusCode(d.WriteOutputFile(dir / "custom.jpg", 0)), 1);
   int32_t x = 0, y = 0;
   CISImageEx a, b;
   ASSERT_EQ(a.LoadFile(dir / "default.jpg"), 0u);
@@ -106,18 +107,18 @@ TEST(SaveWriter, FailedOrRefusedSavesLeaveTheExistingFileUntouched) {
   // The writer's temporary file cannot be made (its name is taken by a folder).
   std::filesystem::create_directory(dir / (".keep.part" + std::to_string(::getpid()) + ".png"));
   std::string error;
-  EXPECT_EQ(d.WriteOutputFile(target, 0, &error), 0);
+  EXPECT_EQ(StatusCode(d.WriteOutputFile(target, 0), &error), 0);
   EXPECT_EQ(error.rfind("Error\nThe painting could not be written", 0), 0u) << error;
   EXPECT_EQ(ReadAll(target), before);
   // A read-only file is refused before anything is written.
   std::filesystem::remove(dir / (".keep.part" + std::to_string(::getpid()) + ".png"));
   std::filesystem::permissions(target, std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
-  EXPECT_EQ(d.WriteOutputFile(target, 0, &error), 0);
+  EXPECT_EQ(StatusCode(d.WriteOutputFile(target, 0), &error), 0);
   EXPECT_EQ(error, "Read-Only file!\nThe existing file is read only and it can't be overwritten.");
   EXPECT_EQ(ReadAll(target), before);
   std::filesystem::permissions(target, std::filesystem::perms::owner_all);
   // A working save replaces it whole.
-  EXPECT_EQ(d.WriteOutputFile(target, 0, &error), 1) << error;
+  EXPECT_EQ(StatusCode(d.WriteOutputFile(target, 0), &error), 1) << error;
   CISImageEx back;
   EXPECT_EQ(back.LoadFile(target), 0u);
 }

@@ -12,6 +12,7 @@
 #include "platform/core/profile.h"
 #include "tests/document/run_fixture.h"
 #include "tests/support/doc_host.h"
+#include "tests/document/doc_status_code.h"
 
 namespace wyl {
 namespace {
@@ -455,14 +456,14 @@ TEST(FinishRun, CrispSettingBoostsTheOutputAndTheDoubleSaveUsesItsOwnLevel) {
   ASSERT_EQ(expect.Resize(320, 240, 0), 0u);
   crisp.Canvas().BoostHighFrequencies(15, expect.GetPixels(), 320, 240);
   std::string error;
-  ASSERT_EQ(crisp.WriteDoubleSizeOutput(dir / "double.png", &error), 1) << error;
+  ASSERT_EQ(StatusCode(crisp.WriteDoubleSizeOutput(dir / "double.png"), &error), 1) << error;
   CISImageEx saved;
   ASSERT_EQ(saved.LoadFile(dir / "double.png"), 0u);
   ASSERT_EQ(saved.m_nWidth, 320u);
   ASSERT_EQ(saved.m_nHeight, 240u);
   EXPECT_TRUE(test::SamePixels(saved, expect));
   // An unknown type writes nothing and says why.
-  EXPECT_EQ(crisp.WriteDoubleSizeOutput(dir / "double.xyz", &error), 0);
+  EXPECT_EQ(StatusCode(crisp.WriteDoubleSizeOutput(dir / "double.xyz"), &error), 0);
   EXPECT_NE(error.find("Unknown picture type"), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(dir / "double.xyz"));
 }

@@ -10,6 +10,7 @@
 
 #include "tests/document/run_fixture.h"
 #include "tests/support/doc_host.h"
+#include "tests/document/doc_status_code.h"
 
 namespace wyl {
 namespace {
@@ -225,7 +226,7 @@ TEST(DocQuickSave, IdleQuickSaveWritesTheOutputThenTheNextName) {
   EXPECT_EQ(notices.names[0], "lake_WYL_Oil");
   // A failed write says why and leaves the name where it was.
   std::string error;
-  EXPECT_FALSE(d.QuickSave(dir / "missing" / "x.png", &error));
+  EXPECT_FALSE(StatusCode(d.QuickSave(dir / "missing" / "x.png"), &error));
   EXPECT_FALSE(error.empty());
   EXPECT_EQ(notices.names.size(), 1u);
 }

@@ -14,6 +14,7 @@
 #include "tests/document/run_fixture.h"
 #include "tests/document/stroke_fixture.h"
 #include "tests/support/doc_host.h"
+#include "tests/document/doc_status_code.h"
 
 namespace wyl {
 namespace {
@@ -315,7 +316,7 @@ TEST(DocRunLoopRun, TemplateLayerCompanionJoinsTheOutput) {
                                  std::filesystem::copy_options::overwrite_existing);
   const std::filesystem::path copy = folder / stock.filename();
   std::string error;
-  ASSERT_TRUE(r.doc->SelectTemplateForRun(copy, 0, &error)) << error;
+  ASSERT_TRUE(StatusCode(r.doc->SelectTemplateForRun(copy, 0), &error)) << error;
   CLayerMaster layers;
   layers.ResetToDefault();
   layers.AddLayer(10);  // invert

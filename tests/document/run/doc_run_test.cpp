@@ -19,6 +19,7 @@
 #include "platform/core/pumping_wait.h"
 #include "tests/document/run_fixture.h"
 #include "tests/support/doc_host.h"
+#include "tests/document/doc_status_code.h"
 
 namespace wyl {
 namespace {
@@ -36,7 +37,7 @@ TEST(DocRun, PaintsEveryTestPhotoAndSavesIt) {
     const std::filesystem::path pastel = test::BuildShareDir() / "objectpacks" / "Pastel.zef";
     std::string selectError;
     if (std::filesystem::exists(pastel)) {
-      ASSERT_TRUE(r.doc->SelectTemplateForRun(pastel, 0, &selectError)) << selectError;
+      ASSERT_TRUE(StatusCode(r.doc->SelectTemplateForRun(pastel, 0), &selectError)) << selectError;
       r.settings.m_nNumStrokes = 400;
     }
     // Exp-Real at the top of its range: the strokes take the picture's colour.
@@ -84,7 +85,7 @@ TEST(DocRun, PaintsEveryTestPhotoAndSavesIt) {
     EXPECT_EQ(d.MakeProposedName("_WYL"), stem + "_WYL_" + preset);
     const std::filesystem::path out = test::ScratchDir("doc_run_out") / (d.MakeProposedName("_WYL") + ".jpg");
     std::string error;
-    ASSERT_EQ(d.WriteOutputFile(out, 0, &error), 1) << error;
+    ASSERT_EQ(StatusCode(d.WriteOutputFile(out, 0), &error), 1) << error;
     CISImageEx back;
     ASSERT_EQ(back.LoadFile(out), 0u);
     EXPECT_EQ(back.m_nWidth, static_cast<uint32_t>(ow));
@@ -139,7 +140,7 @@ void StopInStage(int stage) {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
   };
   std::string error;
-  ASSERT_TRUE(r.doc->StartPainting(&error)) << error;
+  ASSERT_TRUE(StatusCode(r.doc->StartPainting(), &error)) << error;
   ASSERT_TRUE(reached->WaitFor(std::chrono::seconds(test::kRunWaitSeconds)));
   ASSERT_TRUE(r.doc->StopPainting(test::kStopGraceMs)) << "the run did not end after Stop";
   EXPECT_FALSE(r.doc->IsPainting());
@@ -285,16 +286,16 @@ TEST(DocRunErrors, EndTheRunCleanly) {
     ExpectCleanError(r, "Error\nThe painting could not be written");
     // The painting itself is there; a save elsewhere works.
     std::string error;
-    EXPECT_EQ(r.doc->WriteOutputFile(scratch / "out.png", 0, &error), 1) << error;
+    EXPECT_EQ(StatusCode(r.doc->WriteOutputFile(scratch / "out.png", 0), &error), 1) << error;
   }
   {
     RunDoc r;  // no template chosen, no input: refused before any run
     r.settings.m_sTemplatePath.clear();
     std::string error;
-    EXPECT_FALSE(r.doc->StartPainting(&error));
+    EXPECT_FALSE(StatusCode(r.doc->StartPainting(), &error));
     EXPECT_EQ(error, "Error\nSelect Template from Presets.");
     EXPECT_TRUE(r.recorder.Codes().empty());
-    EXPECT_FALSE(r.doc->LoadInput(scratch / "not-a-picture.png", &error));
+    EXPECT_FALSE(StatusCode(r.doc->LoadInput(scratch / "not-a-picture.png"), &error));
     EXPECT_FALSE(r.doc->m_bHasInput);
   }
 }
@@ -321,7 +322,7 @@ TEST(DocRunErrors, AnOutputThatCannotBeWrittenIsRefusedBeforeTheRun) {
     SCOPED_TRACE(c.out.string());
     r.doc->m_sRunOutputPath = c.out;
     std::string error;
-    EXPECT_FALSE(r.doc->StartPainting(&error));
+    EXPECT_FALSE(StatusCode(r.doc->StartPainting(), &error));
     EXPECT_EQ(error.rfind(c.start, 0), 0u) << error;
     if (c.start.find("saved to") != std::string::npos) {
       EXPECT_NE(error.find(c.out.string()), std::string::npos) << error;
@@ -379,17 +380,17 @@ TEST(DocRunErrors, LoadInputNamesTheFileAndTheReason) {
   ASSERT_TRUE(r.doc->LoadInput(scratch / "whole.jpg"));
   for (const Case& c : cases) {
     std::string error, notice = "stale";
-    EXPECT_FALSE(r.doc->LoadInput(c.path, &error, &notice));
+    EXPECT_FALSE(StatusCode(r.doc->LoadInput(c.path), &error, &notice));
     EXPECT_EQ(error.rfind("Error\nCan't read the picture " + c.path.string() + ": " + c.reason, 0), 0u) << error;
     EXPECT_TRUE(notice.empty());
     EXPECT_TRUE(r.doc->m_bHasInput);
     EXPECT_EQ(r.doc->m_sInputPath, scratch / "whole.jpg");
   }
   std::string error, notice;
-  ASSERT_TRUE(r.doc->LoadInput(cut, &error, &notice)) << error;
+  ASSERT_TRUE(StatusCode(r.doc->LoadInput(cut), &error, &notice)) << error;
   EXPECT_EQ(notice.rfind("Damaged picture\nThe picture " + cut.string() + " is damaged", 0), 0u) << notice;
   EXPECT_EQ(r.doc->m_sInputPath, cut);
-  ASSERT_TRUE(r.doc->LoadInput(scratch / "whole.jpg", &error, &notice));
+  ASSERT_TRUE(StatusCode(r.doc->LoadInput(scratch / "whole.jpg"), &error, &notice));
   EXPECT_TRUE(notice.empty());
 }
 
@@ -397,10 +398,10 @@ TEST(DocRunStart, StartChecksGiveTheirMessagesWordForWord) {
   {
     RunDoc r;  // a template but no input
     std::string error;
-    EXPECT_FALSE(r.doc->StartPainting(&error));
+    EXPECT_FALSE(StatusCode(r.doc->StartPainting(), &error));
     EXPECT_EQ(error, "Input Image\nLoad input image first");
     r.settings.m_sTemplatePath.clear();  // the template is checked first
-    EXPECT_FALSE(r.doc->StartPainting(&error));
+    EXPECT_FALSE(StatusCode(r.doc->StartPainting(), &error));
     EXPECT_EQ(error, "Error\nSelect Template from Presets.");
     EXPECT_TRUE(r.recorder.Codes().empty());
   }
@@ -415,7 +416,7 @@ TEST(DocRunStart, StartChecksGiveTheirMessagesWordForWord) {
     ASSERT_TRUE(r.doc->StartPainting());
     ASSERT_TRUE(reached->WaitFor(std::chrono::seconds(120)));
     std::string error;
-    EXPECT_FALSE(r.doc->StartPainting(&error));
+    EXPECT_FALSE(StatusCode(r.doc->StartPainting(), &error));
     EXPECT_TRUE(error.empty()) << error;
     ASSERT_TRUE(r.WaitForEnd());
     EXPECT_EQ(r.settings.m_bIdle.load(), 1);
@@ -428,14 +429,14 @@ TEST(DocRunErrors, WriteOutputFileReportsFailures) {
   RunDoc r;
   std::string error;
   const std::filesystem::path scratch = test::ScratchDir("doc_run_write");
-  EXPECT_EQ(r.doc->WriteOutputFile(scratch / "nothing.png", 0, &error), 0);
+  EXPECT_EQ(StatusCode(r.doc->WriteOutputFile(scratch / "nothing.png", 0), &error), 0);
   EXPECT_EQ(error, "Oops\nNothing to really save yet...");
   ASSERT_TRUE(r.Load("rocket.jpg"));
-  EXPECT_EQ(r.doc->WriteOutputFile(scratch / "odd.xyzzy", 0, &error), 0);
-  EXPECT_EQ(r.doc->WriteOutputFile(scratch / "missing" / "a.png", 0, &error), 0);
+  EXPECT_EQ(StatusCode(r.doc->WriteOutputFile(scratch / "odd.xyzzy", 0), &error), 0);
+  EXPECT_EQ(StatusCode(r.doc->WriteOutputFile(scratch / "missing" / "a.png", 0), &error), 0);
   EXPECT_FALSE(std::filesystem::exists(scratch / "missing"));
   // Without an output the input at twice the working size is written.
-  EXPECT_EQ(r.doc->WriteOutputFile(scratch / "input.png", 0, &error), 1) << error;
+  EXPECT_EQ(StatusCode(r.doc->WriteOutputFile(scratch / "input.png", 0), &error), 1) << error;
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "imaging/is_image_ex.h"
 #include "painting/style_material.h"
 #include "tests/document/run_fixture.h"
+#include "tests/document/doc_status_code.h"
 
 namespace wyl {
 namespace {
@@ -53,7 +54,7 @@ TEST(StyleMaterialRun, TheFinishedPaintingIsLitFromItsStrokesAndKeepsItsBrightne
   ASSERT_TRUE(std::filesystem::exists(StyleMaterialPath(LitTemplate())));
   RunDoc r;
   std::string error;
-  ASSERT_TRUE(r.doc->SelectTemplateForRun(LitTemplate(), 0, &error)) << error;
+  ASSERT_TRUE(StatusCode(r.doc->SelectTemplateForRun(LitTemplate(), 0), &error)) << error;
   r.settings.m_nNumStrokes = 300;
   ASSERT_TRUE(r.Load("coffee.png"));
   ASSERT_TRUE(r.PaintToEnd());
@@ -113,7 +114,7 @@ TEST(StyleMaterialRun, LightNeutralPlacesStayNeutral) {
   ASSERT_FALSE(photo.empty());
   RunDoc r;
   std::string error;
-  ASSERT_TRUE(r.doc->SelectTemplateForRun(LitTemplate(), 0, &error)) << error;
+  ASSERT_TRUE(StatusCode(r.doc->SelectTemplateForRun(LitTemplate(), 0), &error)) << error;
   r.settings.m_nNumStrokes = 300;
   ASSERT_TRUE(r.doc->LoadInput(photo));
   ASSERT_TRUE(r.PaintToEnd());

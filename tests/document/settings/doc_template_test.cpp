@@ -9,6 +9,7 @@
 #include "platform/core/archive.h"
 #include "tests/support/test_data.h"
 #include "tests/support/doc_host.h"
+#include "tests/document/doc_status_code.h"
 
 namespace wyl {
 namespace {
@@ -95,14 +96,14 @@ TEST(ReadTemplateSettings, TruncatedFileChangesNothing) {
   CWYLDoc doc;
   doc.m_nOpacityMin = 99;
   doc.m_nEnableMosaic = 2;
-  std::string err;
-  EXPECT_EQ(doc.LoadTemplateSettings(dir / "x.ze3", &err), -1);
-  EXPECT_NE(err.find("x.ze3"), std::string::npos);
+  const DocStatus damaged = doc.LoadTemplateSettings(dir / "x.ze3");
+  EXPECT_TRUE(damaged.IsDamaged());
+  EXPECT_NE(damaged.Message().find("x.ze3"), std::string::npos);
   EXPECT_EQ(doc.m_nOpacityMin, 99);
   EXPECT_EQ(doc.m_nEnableMosaic, 2);
-  EXPECT_EQ(doc.LoadTemplateSettings(dir / "missing.ze3"), 0);
+  EXPECT_TRUE(doc.LoadTemplateSettings(dir / "missing.ze3").IsRefused());
   WriteBytes(dir / "x.ze3", bytes);
-  EXPECT_EQ(doc.LoadTemplateSettings(dir / "x.ze3"), 1);
+  EXPECT_EQ(StatusCode(doc.LoadTemplateSettings(dir / "x.ze3")), 1);
   EXPECT_EQ(doc.m_nOpacityMin, 1);
 }
 
