@@ -327,7 +327,7 @@ CMainFrame::~CMainFrame() {
   help::HelpCommands::SetGuideChangedHook({});
   // The worker reports here: it ends before the frame goes.
   if (m_doc.IsPainting()) m_doc.StopPainting(3000);
-  while (!m_doc.m_paintThread.WaitForEnd(100)) Application::ProcessEvents();
+  while (!m_doc.PaintThread().WaitForEnd(100)) Application::ProcessEvents();
   m_doc.SetHost(nullptr);
 }
 
@@ -468,14 +468,14 @@ FrameDocState CMainFrame::GetDocState() const {
   s.running = d.IsPainting() || d.App().m_bIdle.load() == 0;
   s.paused = s.running && d.App().m_bPaused.load() != 0;
   // While the worker runs, the pictures are its own: only the flags are read.
-  s.hasInput = d.m_bHasInput;
-  s.hasOutput = !s.running && d.m_output.HasImage();
-  s.hasWorkInput = !s.running && d.m_imgInput2.HasImage();
+  s.hasInput = d.HasInput();
+  s.hasOutput = !s.running && d.Output().HasImage();
+  s.hasWorkInput = !s.running && d.InputImage2().HasImage();
   s.tamsorPending = m_siblingPending.IsPending(SiblingWait::kTamsor, d);
   s.vortrelPending = m_siblingPending.IsPending(SiblingWait::kVortrel, d);
   s.hasTemplate = !d.App().m_sTemplatePath.empty();
   s.viewMode = m_view.GetViewMode();
-  s.view100 = d.m_b100PercentView.load() != 0;
+  s.view100 = d.Is100PercentView() != 0;
   s.toolbarVisible = IsToolBarVisible(kToolbarBarId);
   s.browserOpen = m_browser != nullptr;
   s.favoritesOpen = m_favorites != nullptr;
@@ -603,8 +603,8 @@ void CMainFrame::OpenPanoramaWindow() {
     CISImageEx picture;
     const CISImageEx& pano = m_doc.Panes().m_imgPanorama;
     if (pano.HasImage()) picture.Copy(pano);
-    else if (m_doc.m_sInputPath.empty() || picture.LoadFile(m_doc.m_sInputPath) != 0 || !picture.HasImage())
-      picture.Copy(m_doc.m_imgInputFile.HasImage() ? m_doc.m_imgInputFile : m_doc.m_imgInput);
+    else if (m_doc.InputPath().empty() || picture.LoadFile(m_doc.InputPath()) != 0 || !picture.HasImage())
+      picture.Copy(m_doc.InputFileImage().HasImage() ? m_doc.InputFileImage() : m_doc.InputImage());
     if (!picture.HasImage() || (picture.m_nBits != 24 && picture.ConvertToRGB() != 0)) return;
     const int w = int(picture.m_nWidth), h = int(picture.m_nHeight);
     std::vector<uint8_t> rgb(size_t(w) * h * 3);
@@ -796,7 +796,7 @@ void CMainFrame::UpdateRunStatus() {
 }
 
 void CMainFrame::UpdateTitle() {
-  const std::string name = m_doc.m_bHasInput ? m_doc.m_sInputPath.filename().string() : std::string();
+  const std::string name = m_doc.HasInput() ? m_doc.InputPath().filename().string() : std::string();
   SetWindowText(name.empty() ? std::string(kTitle) : name + " - " + kTitle);
 }
 
@@ -904,7 +904,7 @@ void CMainFrame::ShowImpressionsFor(const std::string& name) {
   const bool running = m_doc.IsPainting() || m_doc.App().m_bIdle.load() == 0;
   if (running && !m_doc.App().m_bPaused.load()) return;
   if (m_impressions) {
-    m_impressions->FillList(name, m_doc.m_imgInput.HasImage() ? &m_doc.m_imgInput : nullptr);
+    m_impressions->FillList(name, m_doc.InputImage().HasImage() ? &m_doc.InputImage() : nullptr);
     return;
   }
   // The current impression of another template shows all of them.
@@ -930,7 +930,7 @@ void CMainFrame::ShowImpressionsFor(const std::string& name) {
     m_impressions.reset();
     return;
   }
-  m_impressions->FillList(filter, m_doc.m_imgInput.HasImage() ? &m_doc.m_imgInput : nullptr);
+  m_impressions->FillList(filter, m_doc.InputImage().HasImage() ? &m_doc.InputImage() : nullptr);
   m_impressions->ShowWindow(true);
   m_helpPane.ShowPage("profile.htm");
   m_view.UpdateScrollBars();
@@ -981,7 +981,7 @@ void CMainFrame::OpenBrushFlowView() {
     m_flowWnd.reset();
     return;
   }
-  if (m_doc.m_imgInput.HasImage()) m_flowWnd->SetImage(m_doc.m_imgInput, m_flowSource.editMode);
+  if (m_doc.InputImage().HasImage()) m_flowWnd->SetImage(m_doc.InputImage(), m_flowSource.editMode);
   m_doc.Panes().m_bFlowWindowOpen = 1;
   m_view.UpdateScrollBars();
 }
@@ -1034,7 +1034,7 @@ void CMainFrame::ReloadBrushFlow(bool customFollow) {
     if (!m_flowWnd) return;
     FillFlowSource();
     m_flowSource.editMode = customFollow;
-    if (m_doc.m_imgInput.HasImage()) m_flowWnd->SetImage(m_doc.m_imgInput, customFollow);
+    if (m_doc.InputImage().HasImage()) m_flowWnd->SetImage(m_doc.InputImage(), customFollow);
     m_flowWnd->Invalidate();
   });
 }
@@ -1253,7 +1253,7 @@ std::unique_ptr<Window> CMainFrame::OnCreatePaneContent(int pane_id, Window& hos
     };
     presets->m_fnEditPreset = [this](const std::string& path) { EditPresetInTemplateEditor(*this, path); };
     presets->m_fnCurrentImage = [this]() -> const CISImageEx* {
-      return m_doc.m_output.HasImage() ? &m_doc.m_output : nullptr;
+      return m_doc.Output().HasImage() ? &m_doc.Output() : nullptr;
     };
     presets->m_fnAddFavorite = [this](const std::string& path, int flag) {
       AddPresetToFavoriteSheet(*this, path, flag != 0);
@@ -1275,7 +1275,7 @@ std::unique_ptr<Window> CMainFrame::OnCreatePaneContent(int pane_id, Window& hos
     knobs->m_fnIsIdle = [this] { return !m_doc.IsPainting(); };
     knobs->m_fnShowKnobPanel = [this, k] {
       k->SetPreset(m_doc.App().m_sTemplatePath.string(), m_doc.App().m_sPresetFileName);
-      m_doc.m_knobPanel.m_pPreviewImage = &m_doc.m_imgInput;
+      m_doc.m_knobPanel.m_pPreviewImage = &m_doc.InputImage();
       m_doc.EnterKnobsPane();
     };
     knobs->m_fnHideKnobPanel = [this] { m_doc.LeaveKnobsPane(); };
@@ -1283,7 +1283,7 @@ std::unique_ptr<Window> CMainFrame::OnCreatePaneContent(int pane_id, Window& hos
     knobs->m_fnApplyChanged = [this](int id) { m_doc.ApplyKnobPanelToSettings(id); };
     // The finished painting; nothing while the worker draws into it.
     knobs->m_fnPreviewImage = [this]() -> const CISImageEx* {
-      return !m_doc.IsPainting() && m_doc.m_output.HasImage() ? &m_doc.m_output : nullptr;
+      return !m_doc.IsPainting() && m_doc.Output().HasImage() ? &m_doc.Output() : nullptr;
     };
     knobs->m_fnChooseEffect = [this](KnobEffectChoice& c) {
       CVFBoxSelectDlg dlg(this, &m_profile);
@@ -1409,7 +1409,7 @@ void CMainFrame::OnPaneShown(int pane_id) {
   // view; another pane of the left side puts the window away.
   if (const PaneEntry* shown = FindPane(pane_id); shown && shown->left) {
     const bool idle = !m_doc.IsPainting() && m_doc.App().m_bIdle.load() != 0;
-    if (pane_id == kFollowPane && idle && m_doc.m_imgInput.HasImage())
+    if (pane_id == kFollowPane && idle && m_doc.InputImage().HasImage())
       m_doc.ShowBrushFlowView();
     else if (pane_id != kFollowPane && m_flowWnd)
       m_doc.CloseBrushFlowView();
@@ -1637,7 +1637,7 @@ bool CMainFrame::OnCommand(int id, int code, Window* sender) {
       m_view.SetViewMode(id == cmd::kViewOutputFit ? 1 : id == cmd::kViewOutputFull ? 2 : 3);
       return true;
     case cmd::kView100:
-      m_doc.m_b100PercentView = m_doc.m_b100PercentView.load() ? 0 : 1;
+      m_doc.Set100PercentView(m_doc.Is100PercentView() ? 0 : 1);
       m_view.ResetScrollRange();
       m_view.Invalidate();
       return true;
@@ -1673,7 +1673,7 @@ bool CMainFrame::OnCommand(int id, int code, Window* sender) {
       return true;
     }
     case cmd::kDistributeTemplate: {
-      CPackTemplateDlg dlg(this, &m_doc.m_output, &m_profile);
+      CPackTemplateDlg dlg(this, &m_doc.Output(), &m_profile);
       dlg.DoModal();
       return true;
     }

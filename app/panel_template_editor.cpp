@@ -13,7 +13,7 @@
 namespace wyl {
 
 void ConnectTemplateEditor(CMakeZefDlg& dlg, CWYLDoc& doc) {
-  dlg.SetSourceImage(&doc.m_imgInput);
+  dlg.SetSourceImage(&doc.InputImage());
   // The run keeps them as overlay (hard light), darken, lighten, strength.
   const int32_t* last = doc.PaintRun().m_nLastRevealValues;
   dlg.SetRevealLastUsed(last[1], last[2], last[0], last[3]);

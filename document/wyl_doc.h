@@ -35,6 +35,8 @@
 
 namespace wyl {
 
+struct DocTestAccess;
+
 class CWYLDoc : public StyleSettingsFields, public DocTypes {
  public:
 
@@ -418,9 +420,74 @@ class CWYLDoc : public StyleSettingsFields, public DocTypes {
   int32_t m_nPanelOpacity = 255;
   int32_t m_nPanelBrush = 0;
 
-  // The output image (the finished or current painting).
-  CISImageEx m_output;
+  int32_t m_nBrushSetRevision = 0;
+  int32_t m_bBatchKeepAdjustments = 0;
 
+  // === input, output and run state, behind their accessors ===================
+  // The output image (the finished or current painting).
+  CISImageEx& Output() { return m_output; }
+  const CISImageEx& Output() const { return m_output; }
+  bool HasInput() const { return m_bHasInput; }
+  bool HasOutput() const { return m_bHasOutput; }
+  // The input: as read (capped 2400 a side), fitted into 800 x 800, and twice
+  // that; its alpha channel (empty: the input had none).
+  const CISImageEx& InputFileImage() const { return m_imgInputFile; }
+  const CISImageEx& InputImage() const { return m_imgInput; }
+  // A tool that edits the fitted input in place (then MakeWorkingInputCopies).
+  CISImageEx& InputImage() { return m_imgInput; }
+  const CISImageEx& InputImage2() const { return m_imgInput2; }
+  const CQuickBitmap8& InputAlpha() const { return m_bmpInputAlpha; }
+  // The file that holds the input at up to 2400 a side: the opened file, or
+  // the new-input file when the input was reduced or made in memory (empty:
+  // an edit kept in memory only).
+  const std::filesystem::path& InputPath() const { return m_sInputPath; }
+  void SetInputPath(std::filesystem::path path) { m_sInputPath = std::move(path); }
+  // The path the user opened: the document's name for proposed file names.
+  const std::filesystem::path& OpenedPath() const { return m_sOpenedPath; }
+  void SetOpenedPath(std::filesystem::path path) { m_sOpenedPath = std::move(path); }
+  const std::string& DocTitle() const { return m_sDocTitle; }
+  int32_t OutputWidth() const { return m_nOutputWidth; }
+  int32_t OutputHeight() const { return m_nOutputHeight; }
+  // The painting worker (WaitForEnd, IsRunning); the run itself starts it.
+  CThread& PaintThread() { return m_paintThread; }
+  const CThread& PaintThread() const { return m_paintThread; }
+  // When set, the finish also writes the output there (batch and command line).
+  const std::filesystem::path& RunOutputPath() const { return m_sRunOutputPath; }
+  void SetRunOutputPath(std::filesystem::path path) { m_sRunOutputPath = std::move(path); }
+  const std::string& RunError() const { return m_sRunError; }  // the last run's error, if any
+  bool BatchMode() const { return m_bBatchMode != 0; }
+  void SetBatchMode(bool on) { m_bBatchMode = on ? 1 : 0; }
+  // The settings store (null: the program's own, see DocProfile).
+  void SetProfile(Profile* profile) { m_pProfile = profile; }
+  // The video capture's cycle skips (the options dialog edits them).
+  int32_t VideoDetailCycleSkip() const { return m_nVideoDetailCycleSkip; }
+  int32_t VideoDetailCycleSkipClick() const { return m_nVideoDetailCycleSkipClick; }
+  int32_t VideoUnderCycleSkipClick() const { return m_nVideoUnderCycleSkipClick; }
+  void SetVideoCycleSkips(int32_t detail, int32_t detailClick, int32_t underClick) {
+    m_nVideoDetailCycleSkip = detail;
+    m_nVideoDetailCycleSkipClick = detailClick;
+    m_nVideoUnderCycleSkipClick = underClick;
+  }
+  // The running painting shown at 100 percent (read by the worker's display
+  // step, so an atomic).
+  bool Is100PercentView() const { return m_b100PercentView.load() != 0; }
+  void Set100PercentView(bool on) { m_b100PercentView = on ? 1 : 0; }
+
+ private:
+  // The hub and its parts are one component: the parts work on this state
+  // directly; the windows and commands go through the accessors above.
+  friend class CStrokeCanvas;
+  friend class CStrokeEffects;
+  friend class CPaintingRun;
+  friend class CFlashbackStates;
+  friend class COutputComposer;
+  friend class CPanePreviews;
+  friend class CEffectInserts;
+  friend class CDocCommands;
+  friend class CBatchLoops;
+  friend struct DocTestAccess;  // tests that set up a state no command makes
+
+  CISImageEx m_output;
   // Side-pane images.
   CISImageEx m_paneBase[2];
   CQuickBitmap m_panePreview[2];
@@ -434,28 +501,19 @@ class CWYLDoc : public StyleSettingsFields, public DocTypes {
   // Set by the worker for the run's length: the run answers the stop request
   // of its passes and keeps the banner code of its effect inserts.
   std::atomic<bool> m_bRunServesPasses{false};
-  // When set, the finish also writes the output there (batch and command line).
   std::filesystem::path m_sRunOutputPath;
-  std::string m_sRunError;                   // the last run's error message, if any
-  // The file that holds the input at up to 2400 a side: the opened file, or
-  // the new-input file when the input was reduced or made in memory.
+  std::string m_sRunError;
   std::filesystem::path m_sInputPath;
-  // The path the user opened: the document's name for proposed file names.
   std::filesystem::path m_sOpenedPath;
   std::string m_sDocTitle;
-  // The input: as read (capped 2400 a side), fitted into 800 x 800, and twice that.
   CISImageEx m_imgInputFile, m_imgInput, m_imgInput2;
-  // The input's alpha channel (empty: the input had none).
   CQuickBitmap8 m_bmpInputAlpha;
   int32_t m_nOutputWidth = 0, m_nOutputHeight = 0;
-  int32_t m_nBrushSetRevision = 0;
-  int32_t m_bBatchMode = 0, m_bBatchKeepAdjustments = 0;
-  // The settings store (null: the program's own).
+  int32_t m_bBatchMode = 0;
   Profile* m_pProfile = nullptr;
   int32_t m_nVideoDetailCycleSkip = 5, m_nVideoDetailCycleSkipClick = 20, m_nVideoUnderCycleSkipClick = 3;
   std::atomic<int32_t> m_b100PercentView{0};
 
- private:
   CEffectInserts m_effects{*this};
   DocumentHost* m_pHost = &NullDocumentHost();
   PainterSettings m_ownSettings;

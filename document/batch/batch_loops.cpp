@@ -156,7 +156,7 @@ static bool BeginBatch(CWYLDoc& doc, CBatchLoops& loops, BatchKind kind) {
   doc.CloseViewOverlays();
   if (kind == BatchKind::kFiles && doc.App().m_sTemplatePath.empty()) {
     doc.Host().MessageBox("Error\nSelect Template from Presets first.");
-    doc.m_bBatchMode = 0;
+    doc.SetBatchMode(false);
     return false;
   }
   // A run going now is asked to stop; the batch is not started.
@@ -164,7 +164,7 @@ static bool BeginBatch(CWYLDoc& doc, CBatchLoops& loops, BatchKind kind) {
     doc.App().m_bIdle = 1;
     return false;
   }
-  doc.m_bBatchMode = 1;
+  doc.SetBatchMode(true);
   doc.m_bBatchKeepAdjustments = kind == BatchKind::kTemplates ? 1 : 0;
   loops.m_bModulationBatch = kind == BatchKind::kModulation ? 1 : 0;
   loops.m_nBatchIndex = 0;

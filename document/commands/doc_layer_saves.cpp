@@ -32,8 +32,8 @@ DocStatus WritePng(const CISImageEx& image, const std::filesystem::path& path) {
 
 // A proposed name with the title fallback's ".psd" of these saves.
 std::string ProposedWithTitle(CWYLDoc& doc, const std::string& suffix) {
-  if (!doc.m_sOpenedPath.empty() || !doc.m_sInputPath.empty()) return doc.MakeProposedName(suffix);
-  std::string title = doc.m_sDocTitle;
+  if (!doc.OpenedPath().empty() || !doc.InputPath().empty()) return doc.MakeProposedName(suffix);
+  std::string title = doc.DocTitle();
   const size_t cut = title.find_first_of(" #%;/\\");
   if (cut != std::string::npos) title.resize(cut);
   return title + suffix + doc.GetPresetNameForOutput();

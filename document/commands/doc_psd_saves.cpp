@@ -120,7 +120,7 @@ CISImageEx* OriginalPhoto(CWYLDoc& doc, LayerList& list, int32_t W, int32_t H) {
   CISImageEx* photo = list.Own();
   if (photo->LoadTempImage("wyltemp_cropinp.tmp") == 0 || !photo->HasImage()) {
     photo->Free();
-    if (doc.m_imgInput.HasImage()) photo->Copy(doc.m_imgInput);
+    if (doc.InputImage().HasImage()) photo->Copy(doc.InputImage());
   }
   if (photo->HasImage() && photo->m_nBits != 24) photo->ConvertToRGB();
   if (!photo->HasImage() || photo->Resize(W, H, 0) != 0) {

@@ -649,7 +649,7 @@ void CRightPaneDlg::Start() {
   CommitValues();
   if (m_pHost) m_pHost->ActivatePainterPane();
   if (!m_pDoc) return;
-  m_pDoc->m_bBatchMode = 0;
+  m_pDoc->SetBatchMode(0);
   if (m_pHost) m_pHost->StartPainting();
 }
 

@@ -87,7 +87,7 @@ void CRightPaneFinal::DataOut() {
 
 void CRightPaneFinal::UpdateControls() {
   const bool idle = m_pDoc && m_pDoc->IsIdle() && !m_pDoc->IsPainting();
-  const FinalButtonsState st = FinalButtons(idle, m_pDoc != nullptr, m_pDoc && m_pDoc->m_output.HasImage(), m_bPaused);
+  const FinalButtonsState st = FinalButtons(idle, m_pDoc != nullptr, m_pDoc && m_pDoc->Output().HasImage(), m_bPaused);
   m_bEnabled = st.enabled;
   if (!IsCreated()) return;
   for (int id : {kDpi, kSaveAs, kSaveHalf, kSaveDouble, kBake, kSaveVideo, kEnhance}) EnableControl(id, st.enabled);

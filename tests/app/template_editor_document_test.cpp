@@ -98,8 +98,8 @@ TEST_F(EditorOnDocument, LastUsedRevealValuesAndTheImageComeFromTheDocument) {
   int32_t* last = doc.PaintRun().m_nLastRevealValues;
   last[0] = 40, last[1] = 10, last[2] = 20, last[3] = 200;
   ConnectTemplateEditor(dlg, doc);
-  EXPECT_EQ(dlg.SourceImage(), &doc.m_imgInput);
-  for (int i = 0; i < dlg.SheetCount(); ++i) EXPECT_EQ(dlg.Sheet(i)->m_pSourceImage, &doc.m_imgInput);
+  EXPECT_EQ(dlg.SourceImage(), &doc.InputImage());
+  for (int i = 0; i < dlg.SheetCount(); ++i) EXPECT_EQ(dlg.Sheet(i)->m_pSourceImage, &doc.InputImage());
   // A template loaded later does not bring other "last used" values along.
   CStyleTemplate t;
   t.m_settings.m_nObjectCount = 20;

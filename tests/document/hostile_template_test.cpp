@@ -218,7 +218,7 @@ TEST_P(HostileTemplate, IsRefusedOrBoundedAndPaintsASmallPhoto) {
   settings.m_nResolution = 0;
   settings.m_nPaletteIndex = 100;
   ASSERT_TRUE(StatusCode(doc.StartPainting(), &error)) << error;
-  const bool ended = doc.m_paintThread.WaitForEnd(300000 * kSlowFactor);
+  const bool ended = doc.PaintThread().WaitForEnd(300000 * kSlowFactor);
   if (!ended) doc.StopPainting(kStopGraceMs);
   ASSERT_TRUE(ended) << "the run did not end";
   ExpectBoundedWorkingValues(doc, settings);

@@ -83,7 +83,7 @@ inline constexpr int kRunWaitSeconds = 300;
 // the test waits for it (the test program's time limit ends a real hang).
 inline void StopAndJoin(CWYLDoc& d) {
   d.StopPainting(kStopGraceMs);
-  while (!d.m_paintThread.WaitForEnd(1000)) {
+  while (!d.PaintThread().WaitForEnd(1000)) {
   }
 }
 
@@ -149,7 +149,7 @@ struct RunDoc {
   // hanging). A run that outlasts the bound is stopped and joined before this
   // returns false: the test's objects the worker reports to outlive it.
   bool WaitForEnd(int seconds = kRunWaitSeconds) {
-    if (doc->m_paintThread.WaitForEnd(seconds * 1000 * kSlowFactor)) return true;
+    if (doc->PaintThread().WaitForEnd(seconds * 1000 * kSlowFactor)) return true;
     ADD_FAILURE() << "the run did not end within " << seconds * kSlowFactor << " s";
     StopAndJoin(*doc);
     return false;

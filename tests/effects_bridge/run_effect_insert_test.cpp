@@ -60,7 +60,7 @@ class RunEffectInsertTest : public ::testing::Test {
     test::RunDoc r;
     Paint(templ, r);
     messages = r.recorder.Messages();
-    ASSERT_EQ(out.Copy(r.doc->m_output), 0u);
+    ASSERT_EQ(out.Copy(r.doc->Output()), 0u);
   }
   // The tests' base style saved under `name` after `edit` changed it.
   template <class F>

@@ -157,9 +157,9 @@ inline bool RunPaintingOfTemplateSet(const uint8_t* data, size_t size) {
   if (!StatusCode(doc.StartPainting(), &error)) return false;
   // No bound here: the fuzzer's own time limit reports a painting that
   // does not end.
-  while (!doc.m_paintThread.WaitForEnd(1000)) {
+  while (!doc.PaintThread().WaitForEnd(1000)) {
   }
-  return doc.m_sRunError.empty();
+  return doc.RunError().empty();
 }
 
 }  // namespace wyl::fuzz

@@ -134,7 +134,7 @@ bool PaintWith(const fs::path& zef, CISImageEx& out) {
   r.settings.m_nNumStrokes = 300;
   if (!r.Load("coffee.png") || !r.PaintToEnd()) return false;
   EXPECT_TRUE(r.recorder.Messages().empty());
-  return out.Copy(r.doc->m_output) == 0;
+  return out.Copy(r.doc->Output()) == 0;
 }
 
 // A copy of the stock tree without the files of one template.

@@ -416,7 +416,7 @@ TEST(StockRemix, RemixOfTwoStockTemplatesPaints) {
   ASSERT_TRUE(run.Load("coffee.png"));
   ASSERT_TRUE(run.PaintToEnd());
   EXPECT_TRUE(run.recorder.Messages().empty()) << run.recorder.Messages().front();
-  ASSERT_TRUE(run.doc->m_output.HasImage());
+  ASSERT_TRUE(run.doc->Output().HasImage());
   EXPECT_GT(run.doc->PaintRun().m_nStrokesLaid.load(), 0);
 
   SetKnownFolderForTests(KnownFolder::kStockContent, {});

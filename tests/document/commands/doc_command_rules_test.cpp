@@ -10,6 +10,7 @@
 #include "tests/document/run_fixture.h"
 #include "tests/support/doc_host.h"
 #include "tests/document/doc_status_code.h"
+#include "tests/document/doc_test_access.h"
 
 namespace wyl {
 namespace {
@@ -174,7 +175,7 @@ TEST(DocCommandMap, TheStateIsReadFromTheDocument) {
   d.Commands().m_bOnScreenGuide = 1;
   d.Commands().m_bTamsorPending = 1;
   d.Commands().m_bVortrelPending = 1;
-  d.m_bmpInputAlpha.Create(8, 8);
+  DocTestAccess::InputAlpha(d).Create(8, 8);
   s = d.GetCommandState();
   EXPECT_TRUE(s.input && s.workInput && s.path && !s.output);
   EXPECT_TRUE(s.defocusMask && s.detailMask && s.portraitMask);
@@ -192,13 +193,13 @@ TEST(DocCommandMap, TheStateIsReadFromTheDocument) {
 TEST(DocCommandMap, ProfileValuesAndTheGeneralBrushOfANewDocument) {
   ScratchProfile sp("doc_cmd_profile");
   CWYLDoc d;
-  d.m_pProfile = sp.profile.get();
+  d.SetProfile(sp.profile.get());
   d.Commands().LoadProfileValues();
   EXPECT_EQ(d.Commands().m_bAutoResetAfterSave32, 0);
   EXPECT_EQ(d.PaintRun().m_bKeepTransparencyLayers, 1);
-  EXPECT_EQ(d.m_nVideoDetailCycleSkip, 5);
-  EXPECT_EQ(d.m_nVideoDetailCycleSkipClick, 20);
-  EXPECT_EQ(d.m_nVideoUnderCycleSkipClick, 3);
+  EXPECT_EQ(d.VideoDetailCycleSkip(), 5);
+  EXPECT_EQ(d.VideoDetailCycleSkipClick(), 20);
+  EXPECT_EQ(d.VideoUnderCycleSkipClick(), 3);
   EXPECT_EQ(d.Panes().m_Brush.GetDiameter(), 128);
   EXPECT_EQ(d.Panes().m_Brush.GetOpacity(), 50);
   EXPECT_EQ(d.Panes().m_Brush.GetSoftness(), 30);
@@ -210,15 +211,15 @@ TEST(DocCommandMap, ProfileValuesAndTheGeneralBrushOfANewDocument) {
   d.Commands().LoadProfileValues();
   EXPECT_EQ(d.Commands().m_bAutoResetAfterSave32, 1);
   EXPECT_EQ(d.PaintRun().m_bKeepTransparencyLayers, 0);
-  EXPECT_EQ(d.m_nVideoDetailCycleSkip, 7);
-  EXPECT_EQ(d.m_nVideoDetailCycleSkipClick, 9);
-  EXPECT_EQ(d.m_nVideoUnderCycleSkipClick, 11);
+  EXPECT_EQ(d.VideoDetailCycleSkip(), 7);
+  EXPECT_EQ(d.VideoDetailCycleSkipClick(), 9);
+  EXPECT_EQ(d.VideoUnderCycleSkipClick(), 11);
 }
 
 TEST(DocCommandMap, OnScreenGuideIsRememberedAndGuidePagesOpenAsAsked) {
   ScratchProfile sp("doc_cmd_guide");
   CWYLDoc d;
-  d.m_pProfile = sp.profile.get();
+  d.SetProfile(sp.profile.get());
   RecordingHost& host = test::HostOf(d);
   d.Commands().LoadProfileValues();
   EXPECT_FALSE(d.UpdateCommand(32949).checked);
@@ -228,7 +229,7 @@ TEST(DocCommandMap, OnScreenGuideIsRememberedAndGuidePagesOpenAsAsked) {
   EXPECT_EQ(host.CallsOf("RedrawViews"), std::vector<std::string>{"RedrawViews 1"});
   // A later session starts with the guide as it was left.
   CWYLDoc next;
-  next.m_pProfile = sp.profile.get();
+  next.SetProfile(sp.profile.get());
   next.Commands().LoadProfileValues();
   EXPECT_EQ(next.Commands().m_bOnScreenGuide, 1);
   EXPECT_TRUE(d.OnCommand(32949));
@@ -251,7 +252,7 @@ TEST(DocCommandMap, OnScreenGuideIsRememberedAndGuidePagesOpenAsAsked) {
 TEST(DocCommandMap, OptionCommandsToggleTellThePanesAndKeepTheirValue) {
   ScratchProfile sp("doc_cmd_options");
   CWYLDoc d;
-  d.m_pProfile = sp.profile.get();
+  d.SetProfile(sp.profile.get());
   RecordingHost& host = test::HostOf(d);
   PainterSettings settings;
   d.SetPainterSettings(&settings);

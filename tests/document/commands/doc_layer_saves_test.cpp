@@ -22,7 +22,7 @@ TEST(LayerSaves, AfterARunTheKeptLayersAreSavedAsGreyAnd32BitPictures) {
   CPaintingRun& run = d.PaintRun();
   ASSERT_TRUE(run.m_bTransparencyLayersKept);
   const int32_t w = run.KeptLayerWidth(), h = run.KeptLayerHeight();
-  ASSERT_EQ(w, static_cast<int32_t>(d.m_output.m_nWidth));
+  ASSERT_EQ(w, static_cast<int32_t>(d.Output().m_nWidth));
   std::string error;
   ASSERT_EQ(StatusCode(d.Commands().WriteTransparency(false, dir / "utr.png"), &error), 1) << error;
   CISImageEx grey;
@@ -109,7 +109,7 @@ TEST(LayerSaves, KeepTransparencyLayersSaysSoOnlyWhenSwitchedOn) {
   Profile::SetProfileRootForTests(dir / "config");
   Profile profile("layer test");
   CWYLDoc d;
-  d.m_pProfile = &profile;
+  d.SetProfile(&profile);
   RecordingHost& host = test::HostOf(d);
   ASSERT_EQ(d.PaintRun().m_bKeepTransparencyLayers, 1);
   EXPECT_TRUE(d.OnCommand(32937));

@@ -17,14 +17,14 @@ struct PortraitDoc {
   explicit PortraitDoc(const std::string& name) : root(test::ScratchDir(name)) {
     Profile::SetProfileRootForTests(root / "config");
     profile = std::make_unique<Profile>("portrait test");
-    doc.m_pProfile = profile.get();
+    doc.SetProfile(profile.get());
   }
   ~PortraitDoc() { Profile::SetProfileRootForTests({}); }
   void Input() {
     CISImageEx pic;
     ASSERT_EQ(pic.Create(40, 30, 24), 0u);
     ASSERT_TRUE(doc.SetInputFromImage(pic, "face"));
-    w = int(doc.m_imgInput.m_nWidth), h = int(doc.m_imgInput.m_nHeight);
+    w = int(doc.InputImage().m_nWidth), h = int(doc.InputImage().m_nHeight);
   }
   RecordingHost& Host() { return test::HostOf(doc); }
   std::filesystem::path root;
@@ -56,7 +56,7 @@ TEST(PortraitMask, TheCommandKeepsAMaskOfTheInputsSizeOnly) {
     t.Host().maskEditorDialog = [&](MaskEditRequest& r) {
       EXPECT_EQ(r.mode, 3);
       EXPECT_EQ(r.helpPage, "portraitmask.htm");
-      EXPECT_EQ(r.picture, &t.doc.m_imgInput);
+      EXPECT_EQ(r.picture, &t.doc.InputImage());
       EXPECT_EQ(r.value2, 1);
       r.maskWidth = c.mw ? c.mw : t.w;
       r.maskHeight = c.mh ? c.mh : t.h;

@@ -15,6 +15,7 @@
 #include "tests/document/run_fixture.h"
 #include "tests/support/doc_host.h"
 #include "tests/document/doc_status_code.h"
+#include "tests/document/doc_test_access.h"
 
 namespace wyl {
 namespace {
@@ -68,19 +69,19 @@ struct SaveDoc {
   SaveDoc() : root(test::ScratchDir("save_variants")) {
     Profile::SetProfileRootForTests(root / "config");
     profile = std::make_unique<Profile>("save variants test");
-    doc.m_pProfile = profile.get();
+    doc.SetProfile(profile.get());
     // The input as a file of its own, 200 x 100, cropped to its left half.
     CISImageEx input;
     Fill(input, 200, 100, 24, 17);
     EXPECT_EQ(input.SaveFile(root / "input.png"), 0u);
     EXPECT_TRUE(doc.LoadInput(root / "input.png"));
     profile->WriteProfileInt("Settings", "CustomDPI", 150);
-    Fill(doc.m_output, 101, 75, 24, 3);
+    Fill(doc.Output(), 101, 75, 24, 3);
     Fill(doc.Composer().m_imgFinalCanvasRGB, 101, 75, 24, 40);
     Fill(doc.Composer().m_imgFinalThickness, 101, 75, 8, 9);
     Fill(doc.Panes().m_imgPanorama, 64, 32, 24, 90);
-    doc.m_bmpInputAlpha.Create(10, 10);
-    std::fill(doc.m_bmpInputAlpha.GetData(), doc.m_bmpInputAlpha.GetData() + 100, uint8_t{77});
+    DocTestAccess::InputAlpha(doc).Create(10, 10);
+    std::fill(DocTestAccess::InputAlpha(doc).GetData(), DocTestAccess::InputAlpha(doc).GetData() + 100, uint8_t{77});
     doc.SetCropSelection(Rect{0, 0, 50, 100}, 100, 100);
   }
   ~SaveDoc() { Profile::SetProfileRootForTests({}); }
@@ -182,7 +183,7 @@ TEST(SaveVariants, PixelsOfTheAlphaTransparentAndCroppedSaves) {
   // The input's alpha stretched over the painting; the colours are the painting's.
   EXPECT_EQ(a.GetPixels()[3], 77);
   EXPECT_EQ(a.GetPixels()[a.GetRowBytes() * 74 + 4 * 100 + 3], 77);
-  EXPECT_EQ(a.GetPixels()[0], s.doc.m_output.GetPixels()[0]);
+  EXPECT_EQ(a.GetPixels()[0], s.doc.Output().GetPixels()[0]);
   ASSERT_TRUE(s.doc.Commands().WriteTransparentPNG(s.root / "t.png"));
   CISImageEx t;
   t.m_bWantRGBA = 1;
@@ -190,7 +191,7 @@ TEST(SaveVariants, PixelsOfTheAlphaTransparentAndCroppedSaves) {
   const CISImageEx& thick = s.doc.Composer().m_imgFinalThickness;
   EXPECT_EQ(t.GetPixels()[t.GetRowBytes() * 10 + 4 * 20 + 3], thick.GetPixels()[thick.GetRowBytes() * 10 + 20]);
   EXPECT_EQ(t.GetPixels()[t.GetRowBytes() * 10 + 4 * 20 + 1],
-            s.doc.m_output.GetPixels()[s.doc.m_output.GetRowBytes() * 10 + 3 * 20 + 1]);
+            s.doc.Output().GetPixels()[s.doc.Output().GetRowBytes() * 10 + 3 * 20 + 1]);
   // The input file is read again: its left half, not the fitted copy.
   ASSERT_EQ(StatusCode(s.doc.Commands().WriteInputCrop(s.root / "in.bmp")), 1);
   CISImageEx in, src;
@@ -203,8 +204,8 @@ TEST(SaveVariants, PixelsOfTheAlphaTransparentAndCroppedSaves) {
   std::filesystem::remove(s.root / "input.png");
   ASSERT_EQ(StatusCode(s.doc.Commands().WriteInputCrop(s.root / "in2.bmp")), 1);
   ASSERT_EQ(in.LoadFile(s.root / "in2.bmp"), 0u);
-  EXPECT_EQ(in.m_nWidth, s.doc.m_imgInput.m_nWidth);
-  EXPECT_TRUE(s.doc.m_sInputPath.empty());
+  EXPECT_EQ(in.m_nWidth, s.doc.InputImage().m_nWidth);
+  EXPECT_TRUE(s.doc.InputPath().empty());
 }
 
 TEST(SaveVariants, DialogsNamesAndFolders) {
@@ -266,7 +267,7 @@ TEST(SaveVariants, DialogsNamesAndFolders) {
             std::vector<std::string>{
                 "MessageBox Oops, lil' problem\nWYL can't find the No-canvas backup for some reason."});
   // The enhancer's base name.
-  s.doc.m_sOpenedPath = "/x/old photo.jpg";
+  s.doc.SetOpenedPath("/x/old photo.jpg");
   std::string name;
   EXPECT_TRUE(s.doc.Commands().ExportOutputForEnhancer(s.root / "e.jpg", name));
   EXPECT_EQ(name, "old_photo_WYL_Oil");

@@ -265,7 +265,7 @@ TEST(Flashback, RunRestoresAnEarlierStateAndPaintsOn) {
     }
     // The run painted on to its full count from there, and left no state file.
     EXPECT_EQ(d.PaintRun().m_nStrokesLaid.load(), test::PlannedTurns(d, r.settings.m_nDetails, 300));
-    EXPECT_TRUE(d.m_output.HasImage());
+    EXPECT_TRUE(d.Output().HasImage());
     for (const auto& e : std::filesystem::directory_iterator(temp))
       EXPECT_NE(e.path().extension(), ".flb") << e.path();
     CISImageEx thumb;
@@ -281,7 +281,7 @@ TEST(Flashback, BatchRunsKeepNoStates) {
   r.settings.m_nNumStrokes = 100;
   r.doc->Flashback().m_bFlashback = 1;
   r.doc->Flashback().m_nFlashbackInterval = 1;
-  r.doc->m_bBatchMode = 1;
+  r.doc->SetBatchMode(1);
   int written = 0;
   test::HostOf(*r.doc).flashbackWritten = [&](int) { ++written; };
   ASSERT_TRUE(r.PaintToEnd());

@@ -11,6 +11,7 @@
 #include "tests/document/run_fixture.h"
 #include "tests/support/doc_host.h"
 #include "tests/document/doc_status_code.h"
+#include "tests/document/doc_test_access.h"
 
 namespace wyl {
 namespace {
@@ -45,13 +46,13 @@ TEST(SaveNames, EveryVariantFollowsTheSuffixTable) {
       {"", "my lake.png", CWYLDoc::kSaveOutput, false, ""},
   };
   for (const Case& c : cases) {
-    d.m_sInputPath = c.path;
-    d.m_sDocTitle = c.title;
+    d.SetInputPath(c.path);
+    DocTestAccess::DocTitle(d) = c.title;
     EXPECT_EQ(d.ProposedSaveName(c.variant, 1234, c.replace), c.expect) << c.path << c.title << " " << c.variant;
   }
   // The 360 save cuts its whole name again: a preset name with a "#" stops there.
   d.App().m_sPresetFileName = "Oil#1.zef";
-  d.m_sInputPath = "/pics/lake.png";
+  d.SetInputPath("/pics/lake.png");
   EXPECT_EQ(d.ProposedSaveName(CWYLDoc::kSave360), "lake_WYL_360_Oil.jpg");
   EXPECT_EQ(d.ProposedSaveName(CWYLDoc::kSaveOutput), "lake_WYL_Oil#1");
 }
@@ -64,8 +65,8 @@ TEST(SaveWriter, SizeLimitKeepsTheAspectAndNeverEnlarges) {
   } cases[] = {{300, 200, 100, 66}, {200, 300, 100, 150}, {80, 300, 26, 100}, {60, 90, 60, 90}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
-    ASSERT_EQ(d.m_output.Create(c.w, c.h, 24), 0u);
-    for (size_t i = 0; i < static_cast<size_t>(c.w) * c.h * 3; ++i) d.m_output.GetPixels()[i] = static_cast<uint8_t>(i * 13);
+    ASSERT_EQ(d.Output().Create(c.w, c.h, 24), 0u);
+    for (size_t i = 0; i < static_cast<size_t>(c.w) * c.h * 3; ++i) d.Output().GetPixels()[i] = static_cast<uint8_t>(i * 13);
     std::string error;
     ASSERT_EQ(StatusCode(d.WriteOutputFile(dir / "limited.png", 100), &error), 1) << error;
     CISImageEx back;
@@ -80,8 +81,8 @@ TEST(SaveWriter, ResolutionComesFromTheSettingsStore) {
   Profile::SetProfileRootForTests(dir / "config");
   Profile profile("save test");
   CWYLDoc d;
-  d.m_pProfile = &profile;
-  ASSERT_EQ(d.m_output.Create(40, 30, 24), 0u);
+  d.SetProfile(&profile);
+  ASSERT_EQ(d.Output().Create(40, 30, 24), 0u);
   ASSERT_EQ(StatusCode(d.WriteOutputFile(dir / "default.jpg", 0)), 1);
   profile.WriteProfileInt("Settings", "CustomDPI", 150);
   ASSERT_EQ(StatusCode(d.WriteOutputFile(dir / "custom.jpg", 0)), 1);
@@ -100,7 +101,7 @@ TEST(SaveWriter, ResolutionComesFromTheSettingsStore) {
 TEST(SaveWriter, FailedOrRefusedSavesLeaveTheExistingFileUntouched) {
   const std::filesystem::path dir = test::ScratchDir("save_keep");
   CWYLDoc d;
-  ASSERT_EQ(d.m_output.Create(40, 30, 24), 0u);
+  ASSERT_EQ(d.Output().Create(40, 30, 24), 0u);
   const std::filesystem::path target = dir / "keep.png";
   { std::ofstream(target, std::ios::binary) << "the user's picture"; }
   const std::vector<uint8_t> before = ReadAll(target);
@@ -128,8 +129,8 @@ TEST(SaveCommand, DialogStartsInTheRememberedFolderAndRemembersTheNewOne) {
   Profile::SetProfileRootForTests(dir / "config");
   Profile profile("save test");
   CWYLDoc d;
-  d.m_pProfile = &profile;
-  d.m_sInputPath = "/pics/lake.png";
+  d.SetProfile(&profile);
+  d.SetInputPath("/pics/lake.png");
   d.App().m_sPresetFileName = "Oil.zef";
   profile.WriteProfileString("Document", "outPath", "/remembered");
   CWYLDoc::SaveDialogRequest seen;
@@ -142,7 +143,7 @@ TEST(SaveCommand, DialogStartsInTheRememberedFolderAndRemembersTheNewOne) {
   // No output: nothing is asked or written.
   EXPECT_FALSE(d.DoSave({}, true));
   EXPECT_TRUE(seen.proposedName.empty());
-  ASSERT_EQ(d.m_output.Create(40, 30, 24), 0u);
+  ASSERT_EQ(d.Output().Create(40, 30, 24), 0u);
   std::filesystem::create_directories(dir / "out");
   EXPECT_TRUE(d.DoSave({}, true));
   EXPECT_EQ(seen.proposedName, "lake_WYL_Oil");
@@ -173,11 +174,11 @@ TEST(SaveCommand, OutputSizeTextShowsTwiceTheWorkingSize) {
   std::string text;
   test::HostOf(d).setOutputSizeText = [&](const std::string& t) { text = t; };
   d.App().m_nResolution = 2;
-  ASSERT_EQ(d.m_imgInput.Create(1001, 750, 24), 0u);
+  ASSERT_EQ(d.InputImage().Create(1001, 750, 24), 0u);
   d.UpdateOutputSizeText();
   EXPECT_EQ(text, "(4000x3000)");
-  EXPECT_EQ(d.m_nOutputWidth, 4000);
-  EXPECT_EQ(d.m_nOutputHeight, 3000);
+  EXPECT_EQ(d.OutputWidth(), 4000);
+  EXPECT_EQ(d.OutputHeight(), 3000);
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ TEST(DocRunFinish, TheTemplatesOwnOutlineIsPaintedWithoutAnOutlinePane) {
     EXPECT_TRUE(StatusCode(r.doc->SelectTemplateForRun(tpl, 0), &error)) << error;
     EXPECT_TRUE(r.Load("rocket.jpg"));
     EXPECT_TRUE(r.PaintToEnd());
-    out->Copy(r.doc->m_output);
+    out->Copy(r.doc->Output());
     return std::make_pair(r.doc->m_bOutlineApplied != 0, r.recorder.Messages());
   };
   CISImageEx plain, custom, named, broken;

@@ -118,7 +118,7 @@ TEST(DocRunLoopRun, DryRevealKeepsTheUnderpaintCoverage) {
   EXPECT_EQ(CountNonZero(doc->PaintRun().m_pUnderpaintLayer32), underAtDetail);
   CISImageEx over;
   EXPECT_EQ(over.LoadTempImage("wyltempover.tmp"), 1u);
-  EXPECT_TRUE(doc->m_sRunError.empty()) << doc->m_sRunError;
+  EXPECT_TRUE(doc->RunError().empty()) << doc->RunError();
 }
 
 // Without a dry reveal the finish moves the coverage of every stroke into
@@ -220,7 +220,7 @@ TEST(DocRunLoopRun, RestoredStateResumesBeforeTheDryReveal) {
   EXPECT_GT(revealAtEntry[0], 0);
   EXPECT_GT(revealAtEntry[1], 0);
   EXPECT_EQ(d.PaintRun().m_nStrokesLaid.load(), test::PlannedTurns(d, 3, 300));
-  EXPECT_TRUE(d.m_sRunError.empty()) << d.m_sRunError;
+  EXPECT_TRUE(d.RunError().empty()) << d.RunError();
 }
 
 // A size graph that changes the brush sizes tells the painter pane through
@@ -334,7 +334,7 @@ TEST(DocRunLoopRun, TemplateLayerCompanionJoinsTheOutput) {
   EXPECT_EQ(d.PaintRun().m_sRunLayerCompanion, folder / (stem + ".000.lyr"));
   ASSERT_EQ(d.m_bAppliedLayers, 1);
   ASSERT_TRUE(d.Composer().m_imgUnprocessedOutput.HasImage());
-  const uint8_t* a = d.m_output.GetPixels();
+  const uint8_t* a = d.Output().GetPixels();
   const uint8_t* b = d.Composer().m_imgUnprocessedOutput.GetPixels();
   for (size_t i = 0; i < 3000; i += 7) ASSERT_NEAR(a[i], 255 - b[i], 1) << i;
 }

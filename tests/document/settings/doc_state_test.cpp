@@ -134,7 +134,7 @@ TEST(StateFile, CommandsStartInTheRememberedFolderAndRememberTheChosenOne) {
   Profile::SetProfileRootForTests(dir / "config");
   Profile profile("state test");
   CWYLDoc d;
-  d.m_pProfile = &profile;
+  d.SetProfile(&profile);
   profile.WriteProfileString("Document", "WYLPath", "/states");
   std::vector<std::filesystem::path> starts;
   std::filesystem::path answer = dir / "mine" / "one.wyl";
