@@ -238,10 +238,10 @@ TEST(DocCommandMap, OnScreenGuideIsRememberedAndGuidePagesOpenAsAsked) {
 
   // The history guide only while flashback is on; the error guide always.
   host.ClearCalls();
-  d.Flashback().m_bFlashback = 0;
+  d.Flashback().SetFlashback(0);
   d.Commands().ShowHistoryGuide();
   EXPECT_TRUE(host.CallsOf("GuideDialog").empty());
-  d.Flashback().m_bFlashback = 1;
+  d.Flashback().SetFlashback(1);
   d.Commands().ShowHistoryGuide();
   d.Commands().ShowErrorGuide();
   const std::vector<std::string> want = {"GuideDialog guide_flashb.htm", "ShowQuickHelp index.htm",

@@ -167,10 +167,10 @@ TEST(DocRunLoopRun, RestoredStateResumesBeforeTheDryReveal) {
   CWYLDoc& d = *r.doc;
   const std::filesystem::path temp = test::ScratchDir("run_loop_flb");
   test::HostOf(d).tempFolder = [&] { return temp; };
-  d.Flashback().m_bFlashback = 1;
-  d.Flashback().m_bFlashbackLossless = 1;
-  d.Flashback().m_nFlashbackInterval = 10;
-  d.Flashback().m_nFlashbackMax = 60;
+  d.Flashback().SetFlashback(1);
+  d.Flashback().SetFlashbackLossless(1);
+  d.Flashback().SetFlashbackInterval(10);
+  d.Flashback().SetFlashbackMax(60);
   std::vector<std::pair<int, LoopBlockOnDisk>> written;  // (stage when written, block)
   test::HostOf(d).flashbackWritten = [&](int index) {
     written.emplace_back(d.PaintRun().m_nRunStage.load(), ReadLoopBlock(d.Flashback().FlashbackFileName(index)));
@@ -187,7 +187,7 @@ TEST(DocRunLoopRun, RestoredStateResumesBeforeTheDryReveal) {
     // The first detail entry asks for a state of the underpaint back.
     if (revealAtEntry.size() == 1 && underpaintIndex < 0) {
       underpaintIndex = 2;
-      d.Flashback().m_nFlashbackRestore.store(underpaintIndex);
+      d.Flashback().RequestFlashbackRestore(underpaintIndex);
     }
   };
   std::atomic<int> restored{-1};
@@ -277,7 +277,7 @@ TEST(DocRunLoop, TemplateChangeRebuildsTheInputWithTheOutline) {
     r.settings.m_nOutline = outline;
     d.PaintRun().m_run.cycleType = 0;
     d.m_sOutlineVEVEV.clear();
-    d.Flashback().m_bFlashback = 1;
+    d.Flashback().SetFlashback(1);
     d.PaintRun().m_imgDetailInput.Free();
     ASSERT_TRUE(d.PaintRun().ChangeTemplateWhilePainting());
     EXPECT_EQ(d.PaintRun().m_nRunDynamic, 128);
