@@ -393,9 +393,9 @@ bool CMainFrame::Build() {
   m_view.DragAcceptFiles(true);
   m_view.SetPauseHandler([this] { RefreshBars(); });
   // The on-screen guide: on as the settings say, switched by its Help command.
-  m_doc.Commands().m_bOnScreenGuide = help::HelpCommands::IsOnScreenGuideShown() ? 1 : 0;
+  m_doc.Commands().SetOnScreenGuideFlag(help::HelpCommands::IsOnScreenGuideShown() ? 1 : 0);
   help::HelpCommands::SetGuideChangedHook([this](bool shown) {
-    m_doc.Commands().m_bOnScreenGuide = shown ? 1 : 0;
+    m_doc.Commands().SetOnScreenGuideFlag(shown ? 1 : 0);
     m_view.Invalidate();
   });
   m_view.SetImpressionBadgeHandler([this] {

@@ -632,7 +632,7 @@ void CWYLView::DrawGuideImage(Dc& dc, const Rect& rc) {
   m_rcGuide = Rect();
   if (m_bDrag) return;
   const int page = m_pDoc->PaintRun().m_nGuideStep.load();
-  if (!m_pDoc->Commands().m_bOnScreenGuide || page < 0) {
+  if (!m_pDoc->Commands().OnScreenGuideShown() || page < 0) {
     m_guidePx.clear();
     m_sGuideName.clear();
     m_nGuideW = m_nGuideH = 0;
@@ -701,12 +701,12 @@ void CWYLView::DrawImpressionBadge(Dc& dc, const Rect& rc) {
 }
 
 bool CWYLView::ClickGuide(Point pt) {
-  if (!m_pDoc->Commands().m_bOnScreenGuide || !m_rcGuide.PtInRect(pt)) return false;
+  if (!m_pDoc->Commands().OnScreenGuideShown() || !m_rcGuide.PtInRect(pt)) return false;
   if (m_bGuideMin || pt.x - m_rcGuide.left >= 15 || pt.y - m_rcGuide.top >= 15) {
     m_bGuideMin = !m_bGuideMin;
     m_sGuideName.clear();  // reloaded in its new form
   } else {
-    m_pDoc->Commands().m_bOnScreenGuide = 0;
+    m_pDoc->Commands().SetOnScreenGuideFlag(0);
     Profile::App().WriteProfileInt("Guide", "Onscreen", 0);
   }
   Invalidate();

@@ -271,13 +271,27 @@ class CDocCommands : public DocTypes {
   void ShowGuidePage(const std::string& page);
 
   // The option flags the update rules read.
-  int32_t m_bAutoResetAfterSave32 = 0;  // "Auto-Reset after Save 32-Bit"
-  int32_t m_bOnScreenGuide = 0;         // the on-screen guide is shown
-  int32_t m_bTamsorPending = 0, m_bVortrelPending = 0;  // an exchange waits for its answer
-  int32_t m_bPausedMirror = 0;          // the pause flag as the last Pause left it
+  // "Auto-Reset after Save 32-Bit".
+  bool AutoResetAfterSave32() const { return m_bAutoResetAfterSave32 != 0; }
+  void SetAutoResetAfterSave32(bool on) { m_bAutoResetAfterSave32 = on ? 1 : 0; }
+  // The on-screen guide is shown (the flag alone; SetOnScreenGuide also
+  // remembers it and redraws).
+  bool OnScreenGuideShown() const { return m_bOnScreenGuide != 0; }
+  void SetOnScreenGuideFlag(bool shown) { m_bOnScreenGuide = shown ? 1 : 0; }
+  // An exchange waits for its answer.
+  bool TamsorPending() const { return m_bTamsorPending != 0; }
+  void SetTamsorPending(bool on) { m_bTamsorPending = on ? 1 : 0; }
+  bool VortrelPending() const { return m_bVortrelPending != 0; }
+  void SetVortrelPending(bool on) { m_bVortrelPending = on ? 1 : 0; }
+  // The pause flag as the last Pause left it.
+  bool PausedMirror() const { return m_bPausedMirror != 0; }
 
  private:
   CWYLDoc& m_doc;
+  int32_t m_bAutoResetAfterSave32 = 0;
+  int32_t m_bOnScreenGuide = 0;
+  int32_t m_bTamsorPending = 0, m_bVortrelPending = 0;
+  int32_t m_bPausedMirror = 0;
 };
 
 }  // namespace wyl

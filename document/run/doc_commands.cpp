@@ -196,10 +196,10 @@ CWYLDoc::CommandState CWYLDoc::GetCommandState() const {
   s.detailMask = !run.m_detailMask.empty();
   s.portraitMask = !run.m_portraitMask.empty();
   s.keepTransparency = run.m_bKeepTransparencyLayers != 0;
-  s.autoReset = Commands().m_bAutoResetAfterSave32 != 0;
-  s.onScreenGuide = Commands().m_bOnScreenGuide != 0;
-  s.tamsorPending = Commands().m_bTamsorPending != 0;
-  s.vortrelPending = Commands().m_bVortrelPending != 0;
+  s.autoReset = Commands().AutoResetAfterSave32();
+  s.onScreenGuide = Commands().OnScreenGuideShown();
+  s.tamsorPending = Commands().TamsorPending();
+  s.vortrelPending = Commands().VortrelPending();
   s.inputAlpha = m_bmpInputAlpha.IsValid();
   return s;
 }

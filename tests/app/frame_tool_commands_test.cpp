@@ -112,7 +112,7 @@ TEST_F(ToolCommandTest, TheOnScreenGuideOfTheHelpMenuIsTheDocumentsFlag) {
   for (int shown : {1, 0}) {
     frame->SendCommand(32949);
     Pump();
-    EXPECT_EQ(doc->Commands().m_bOnScreenGuide, shown);
+    EXPECT_EQ(doc->Commands().OnScreenGuideShown(), shown);
     EXPECT_EQ(Profile::App().GetProfileInt("Guide", "Onscreen", -1), shown);
     EXPECT_EQ(doc->UpdateCommand(32949).checked, shown == 1);
   }

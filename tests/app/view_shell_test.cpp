@@ -355,7 +355,7 @@ TEST_F(ViewShellTest, TheOnScreenGuideShowsItsPageAndFoldsOnAClick) {
   OpenPhoto();
   EXPECT_TRUE(View().GuideRect().IsRectEmpty());
   ASSERT_TRUE(frame->RouteCommand(help::helpcmd::kOnScreenGuide));
-  EXPECT_EQ(doc->Commands().m_bOnScreenGuide, 1);
+  EXPECT_EQ(doc->Commands().OnScreenGuideShown(), 1);
   View().RedrawWindow();
   const Bitmap shot = View().Render();
   const Rect rc = View().GetClientRect();
@@ -388,7 +388,7 @@ TEST_F(ViewShellTest, TheOnScreenGuideShowsItsPageAndFoldsOnAClick) {
   const Rect now = View().GuideRect();
   guitest::MouseClick(View(), Point(now.left + 3, now.top + 3));
   View().RedrawWindow();
-  EXPECT_EQ(doc->Commands().m_bOnScreenGuide, 0);
+  EXPECT_EQ(doc->Commands().OnScreenGuideShown(), 0);
   EXPECT_EQ(Profile::App().GetProfileInt("Guide", "Onscreen", 1), 0);
   EXPECT_TRUE(View().GuideRect().IsRectEmpty());
 }

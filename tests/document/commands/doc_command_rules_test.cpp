@@ -171,10 +171,10 @@ TEST(DocCommandMap, TheStateIsReadFromTheDocument) {
   d.PaintRun().m_pUnderpaintLayer32.assign(16, 0);
   d.Canvas().m_transparencyMap.assign(16, 0);
   d.PaintRun().m_bKeepTransparencyLayers = 0;
-  d.Commands().m_bAutoResetAfterSave32 = 1;
-  d.Commands().m_bOnScreenGuide = 1;
-  d.Commands().m_bTamsorPending = 1;
-  d.Commands().m_bVortrelPending = 1;
+  d.Commands().SetAutoResetAfterSave32(1);
+  d.Commands().SetOnScreenGuideFlag(1);
+  d.Commands().SetTamsorPending(1);
+  d.Commands().SetVortrelPending(1);
   DocTestAccess::InputAlpha(d).Create(8, 8);
   s = d.GetCommandState();
   EXPECT_TRUE(s.input && s.workInput && s.path && !s.output);
@@ -195,7 +195,7 @@ TEST(DocCommandMap, ProfileValuesAndTheGeneralBrushOfANewDocument) {
   CWYLDoc d;
   d.SetProfile(sp.profile.get());
   d.Commands().LoadProfileValues();
-  EXPECT_EQ(d.Commands().m_bAutoResetAfterSave32, 0);
+  EXPECT_EQ(d.Commands().AutoResetAfterSave32(), 0);
   EXPECT_EQ(d.PaintRun().m_bKeepTransparencyLayers, 1);
   EXPECT_EQ(d.VideoDetailCycleSkip(), 5);
   EXPECT_EQ(d.VideoDetailCycleSkipClick(), 20);
@@ -209,7 +209,7 @@ TEST(DocCommandMap, ProfileValuesAndTheGeneralBrushOfANewDocument) {
   sp.profile->WriteProfileInt("Settings", "VideoDetailCycleSkipClick", 9);
   sp.profile->WriteProfileInt("Settings", "VideoUnderCycleSkipClick", 11);
   d.Commands().LoadProfileValues();
-  EXPECT_EQ(d.Commands().m_bAutoResetAfterSave32, 1);
+  EXPECT_EQ(d.Commands().AutoResetAfterSave32(), 1);
   EXPECT_EQ(d.PaintRun().m_bKeepTransparencyLayers, 0);
   EXPECT_EQ(d.VideoDetailCycleSkip(), 7);
   EXPECT_EQ(d.VideoDetailCycleSkipClick(), 9);
@@ -231,9 +231,9 @@ TEST(DocCommandMap, OnScreenGuideIsRememberedAndGuidePagesOpenAsAsked) {
   CWYLDoc next;
   next.SetProfile(sp.profile.get());
   next.Commands().LoadProfileValues();
-  EXPECT_EQ(next.Commands().m_bOnScreenGuide, 1);
+  EXPECT_EQ(next.Commands().OnScreenGuideShown(), 1);
   EXPECT_TRUE(d.OnCommand(32949));
-  EXPECT_EQ(d.Commands().m_bOnScreenGuide, 0);
+  EXPECT_EQ(d.Commands().OnScreenGuideShown(), 0);
   EXPECT_EQ(sp.profile->GetProfileInt("Guide", "Onscreen", -1), 0);
 
   // The history guide only while flashback is on; the error guide always.
@@ -320,7 +320,7 @@ TEST(DocCommandMap, RunControlsMoveTheRunBetweenItsStates) {
   ASSERT_TRUE(underway->WaitFor(std::chrono::seconds(test::kRunWaitSeconds)));
   EXPECT_FALSE(pausedBeforeDisplay);
   EXPECT_EQ(r.settings.m_bPaused.load(), 1);
-  EXPECT_EQ(r.doc->Commands().m_bPausedMirror, 1);
+  EXPECT_EQ(r.doc->Commands().PausedMirror(), 1);
   EXPECT_TRUE(r.doc->UpdateCommand(32860).checked);
   EXPECT_EQ(host.CallsOf("OnNotifyPause").back(), "OnNotifyPause 1");
   // Start/Continue while paused resumes.

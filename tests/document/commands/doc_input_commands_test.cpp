@@ -130,7 +130,7 @@ TEST(InputRoads, WhatANewInputKeepsAndResets) {
     t.doc.SetCropSelection(Rect{1, 1, 5, 5}, 10, 10);
     t.doc.m_bAppliedCanvas = 1;
     t.doc.App().m_bClearCanvas = 0;
-    t.doc.Commands().m_bTamsorPending = 1;
+    t.doc.Commands().SetTamsorPending(1);
     ASSERT_EQ(t.doc.Panes().m_imgPanorama.Create(8, 4, 24), 0u);
     t.profile->WriteProfileInt("Tonemap", "Guide3", 0);
   };
@@ -140,7 +140,7 @@ TEST(InputRoads, WhatANewInputKeepsAndResets) {
   ASSERT_EQ(pasted.Create(30, 30, 24), 0u);
   ASSERT_TRUE(t.doc.SetInputFromImage(pasted, "pasted"));
   EXPECT_TRUE(t.doc.InputAlpha().IsValid());
-  EXPECT_EQ(t.doc.Commands().m_bTamsorPending, 1);
+  EXPECT_EQ(t.doc.Commands().TamsorPending(), 1);
   EXPECT_TRUE(t.doc.Panes().m_imgPanorama.HasImage());
   for (const char* road : {"paste", "file"}) {
     SCOPED_TRACE(road);
@@ -158,7 +158,7 @@ TEST(InputRoads, WhatANewInputKeepsAndResets) {
     // A file: everything goes, the alpha of the last file too.
     ASSERT_TRUE(t.doc.LoadInput(t.root / "plain.png"));
     EXPECT_FALSE(t.doc.InputAlpha().IsValid());
-    EXPECT_EQ(t.doc.Commands().m_bTamsorPending, 0);
+    EXPECT_EQ(t.doc.Commands().TamsorPending(), 0);
     EXPECT_FALSE(t.doc.Panes().m_imgPanorama.HasImage());
   }
   // A file that does not load keeps the input and the painting.

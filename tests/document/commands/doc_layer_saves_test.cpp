@@ -80,7 +80,7 @@ TEST(LayerSaves, APausedRunSavesItsLiveLayerAndResetsIt) {
     chosen = dir / "u32.png";
     return true;
   };
-  d.Commands().m_bAutoResetAfterSave32 = 1;
+  d.Commands().SetAutoResetAfterSave32(1);
   EXPECT_TRUE(d.UpdateCommand(32938).enabled);
   EXPECT_TRUE(d.OnCommand(32938));
   ASSERT_FALSE(seen.empty());
