@@ -55,7 +55,8 @@ bool UpdateDocumentCommand(const CWYLDoc& doc, CommandUi& ui) {
 
 bool RouteDocumentCommand(CWYLDoc& doc, int id, std::string* error) {
   if (!FindDocumentCommand(id)) return false;
-  doc.OnCommand(id, error);
+  const DocStatus done = doc.OnCommand(id);
+  if (error && done.HasMessage() && !done) *error = done.Message();
   return true;
 }
 

@@ -106,12 +106,12 @@ void SiblingPending::Mark(SiblingWait wait, const CWYLDoc& doc) {
 }
 
 void SiblingPending::Follow(const CWYLDoc& doc) {
-  m_inputPath = doc.m_sInputPath;
-  m_pInputPixels = doc.m_imgInputFile.GetPixels();
+  m_inputPath = doc.InputPath();
+  m_pInputPixels = doc.InputFileImage().GetPixels();
 }
 
 bool SiblingPending::SameInput(const CWYLDoc& doc) const {
-  return m_pInputPixels && m_pInputPixels == doc.m_imgInputFile.GetPixels() && m_inputPath == doc.m_sInputPath;
+  return m_pInputPixels && m_pInputPixels == doc.InputFileImage().GetPixels() && m_inputPath == doc.InputPath();
 }
 
 bool SiblingPending::IsPending(SiblingWait wait, const CWYLDoc& doc) const {
@@ -127,7 +127,7 @@ bool Idle(CWYLDoc& doc) { return !doc.IsPainting() && doc.IsIdle(); }
 // correction dialogs preview on).
 void RefreshInputDisplay(CMainFrame& frame) {
   CWYLDoc& doc = frame.Document();
-  if (Idle(doc) && doc.m_imgInput.HasImage()) {
+  if (Idle(doc) && doc.InputImage().HasImage()) {
     doc.Panes().m_nDisplayMode = 0;
     doc.UpdateDisplayBitmap();
     doc.Composer().ApplyColorAdjustments(nullptr, &doc.Panes().m_bmpDisplay);
@@ -140,7 +140,7 @@ void RefreshInputDisplay(CMainFrame& frame) {
 template <class Neutral>
 bool ShowBasePicture(CMainFrame& frame, Neutral&& neutral) {
   CWYLDoc& doc = frame.Document();
-  if (!doc.m_imgInput.HasImage()) return false;
+  if (!doc.InputImage().HasImage()) return false;
   // The dialog's values are the document's; only the base is drawn without them.
   struct Kept {
     double gamma[3];
@@ -275,7 +275,7 @@ void UnpackRows(const std::vector<uint8_t>& packed, CISImageEx& image) {
 
 void OnReduceColors(CMainFrame& frame, Profile& profile) {
   CWYLDoc& doc = frame.Document();
-  CISImageEx& input = doc.m_imgInput;
+  CISImageEx& input = doc.InputImage();
   if (!input.HasImage() || input.m_nBits != 24) return;
   CISImageEx kept;
   if (kept.Copy(input) != 0) return;
@@ -297,15 +297,15 @@ void OnReduceColors(CMainFrame& frame, Profile& profile) {
     // reduction is made again on the input at its stored size, and that
     // becomes the input (with its own new-input file).
     CISImageEx full;
-    const CISImageEx& stored = doc.m_imgInputFile.HasImage() ? doc.m_imgInputFile : input;
+    const CISImageEx& stored = doc.InputFileImage().HasImage() ? doc.InputFileImage() : input;
     if (full.Copy(stored) == 0 && (full.m_nBits == 24 || full.ConvertToRGB() == 0)) {
       const std::vector<uint8_t> from = PackRows(full);
       std::vector<uint8_t> to(from.size());
       if (ApplyReduceColours(from.data(), to.data(), int(full.m_nWidth), int(full.m_nHeight), dlg.m_nColors)) {
         UnpackRows(to, full);
-        const bool hadFile = !doc.m_sInputPath.empty();
-        if (doc.SetInputFromImage(full, doc.m_sDocTitle, true) && hadFile)
-          doc.m_sInputPath = doc.SaveNewInputFile(doc.m_imgInputFile);
+        const bool hadFile = !doc.InputPath().empty();
+        if (doc.SetInputFromImage(full, doc.DocTitle(), true) && hadFile)
+          doc.SetInputPath(doc.SaveNewInputFile(doc.InputFileImage()));
       }
     }
     CISImageEx::DeleteTempImage("wyltemp_procinp.tmp");  // processed again from the reduced input
@@ -317,15 +317,15 @@ void OnReduceColors(CMainFrame& frame, Profile& profile) {
 // (what a run paints from), with its own new-input file.
 void OnCartoon(CMainFrame& frame) {
   CWYLDoc& doc = frame.Document();
-  if (!Idle(doc) || !doc.m_imgInput.HasImage()) return;
+  if (!Idle(doc) || !doc.InputImage().HasImage()) return;
   RefreshInputDisplay(frame);
   frame.WaitCursor();
   CISImageEx full;
-  const CISImageEx& stored = doc.m_imgInputFile.HasImage() ? doc.m_imgInputFile : doc.m_imgInput;
+  const CISImageEx& stored = doc.InputFileImage().HasImage() ? doc.InputFileImage() : doc.InputImage();
   if (full.Copy(stored) == 0 && (full.m_nBits == 24 || full.ConvertToRGB() == 0) && ApplyCartoonFilter(full)) {
-    const bool hadFile = !doc.m_sInputPath.empty();
-    if (doc.SetInputFromImage(full, doc.m_sDocTitle, true) && hadFile)
-      doc.m_sInputPath = doc.SaveNewInputFile(doc.m_imgInputFile);
+    const bool hadFile = !doc.InputPath().empty();
+    if (doc.SetInputFromImage(full, doc.DocTitle(), true) && hadFile)
+      doc.SetInputPath(doc.SaveNewInputFile(doc.InputFileImage()));
     CISImageEx::DeleteTempImage("wyltemp_procinp.tmp");
   }
   RefreshInputDisplay(frame);
@@ -346,8 +346,8 @@ void OnPasteImage(CMainFrame& frame) {
     for (int x = 0; x < w; ++x, s += 4, d += 3) d[0] = s[2], d[1] = s[1], d[2] = s[0];
   }
   if (!doc.SetInputFromImage(image, "Pasted Image")) return;
-  doc.m_sInputPath = doc.SaveNewInputFile(doc.m_imgInputFile);
-  doc.m_sOpenedPath = doc.m_sInputPath;
+  doc.SetInputPath(doc.SaveNewInputFile(doc.InputFileImage()));
+  doc.SetOpenedPath(doc.InputPath());
   frame.ShowNewInput();
 }
 
@@ -360,11 +360,11 @@ void OnResetAdjustments(CMainFrame& frame) {
 // The input read again at its full size from its file, else the picture in
 // memory; false when neither gives a 24-bit picture.
 bool FullSizeInput(CWYLDoc& doc, CISImageEx& full, bool* fromFile) {
-  *fromFile = !doc.m_sInputPath.empty() && full.LoadFile(doc.m_sInputPath) == 0 && full.HasImage() &&
+  *fromFile = !doc.InputPath().empty() && full.LoadFile(doc.InputPath()) == 0 && full.HasImage() &&
               (full.m_nBits == 24 || full.ConvertToRGB() == 0);
   if (*fromFile) return true;
   full.Free();
-  return full.Copy(doc.m_imgInputFile) == 0 && full.HasImage() && (full.m_nBits == 24 || full.ConvertToRGB() == 0);
+  return full.Copy(doc.InputFileImage()) == 0 && full.HasImage() && (full.m_nBits == 24 || full.ConvertToRGB() == 0);
 }
 
 // The warp drawn in the dialog, applied to the input at its full size: the
@@ -373,9 +373,9 @@ bool FullSizeInput(CWYLDoc& doc, CISImageEx& full, bool* fromFile) {
 // the input had a file, so a reload finds the edit.
 void OnCaricature(CMainFrame& frame) {
   CWYLDoc& doc = frame.Document();
-  if (!Idle(doc) || !doc.m_imgInput.HasImage()) return;
+  if (!Idle(doc) || !doc.InputImage().HasImage()) return;
   CLiquifyDlg dlg(&frame);
-  if (dlg.m_Source.Copy(doc.m_imgInput) != 0) return;
+  if (dlg.m_Source.Copy(doc.InputImage()) != 0) return;
   if (dlg.DoModal() == IDOK) {
     frame.WaitCursor();
     CISImageEx full;
@@ -390,9 +390,9 @@ void OnCaricature(CMainFrame& frame) {
 // correction is applied to the full-size picture.
 void OnLensCorrection(CMainFrame& frame) {
   CWYLDoc& doc = frame.Document();
-  if (!Idle(doc) || !doc.m_imgInput.HasImage()) return;
+  if (!Idle(doc) || !doc.InputImage().HasImage()) return;
   CPlugLens dlg(&frame);
-  if (dlg.m_Source.Copy(doc.m_imgInput) != 0) return;
+  if (dlg.m_Source.Copy(doc.InputImage()) != 0) return;
   if (dlg.DoModal() == IDOK) {
     frame.WaitCursor();
     CISImageEx full, corrected;
@@ -407,7 +407,7 @@ void OnLensCorrection(CMainFrame& frame) {
 // its height changes with the ratio fix.
 void OnViewCorrection(CMainFrame& frame) {
   CWYLDoc& doc = frame.Document();
-  if (!Idle(doc) || !doc.m_imgInput.HasImage()) return;
+  if (!Idle(doc) || !doc.InputImage().HasImage()) return;
   CISImageEx full;
   bool fromFile = false;  // the corrected picture is written either way
   if (!FullSizeInput(doc, full, &fromFile)) return;
@@ -441,11 +441,11 @@ void OnViewCorrection(CMainFrame& frame) {
 void OnZOzodiHelper(CMainFrame& frame) {
   CWYLDoc& doc = frame.Document();
   if (!Idle(doc)) return;
-  const CISImageEx* picture = &doc.m_imgInput2;
+  const CISImageEx* picture = &doc.InputImage2();
   CISImageEx& plain = doc.Composer().m_imgFinalCanvasRGB;
-  if (doc.m_output.HasImage()) {
+  if (doc.Output().HasImage()) {
     plain.ReloadSwappedPixels();
-    picture = plain.HasImage() ? &plain : &doc.m_output;
+    picture = plain.HasImage() ? &plain : &doc.Output();
   }
   if (picture->HasImage()) {
     CZOzodiDlg dlg(&frame);
@@ -453,7 +453,7 @@ void OnZOzodiHelper(CMainFrame& frame) {
     dlg.DoModal();
   }
   // Brought back into memory for the tool, it stays there.
-  if (doc.m_output.HasImage()) plain.ForgetSwapFile();
+  if (doc.Output().HasImage()) plain.ForgetSwapFile();
 }
 
 // --- Output Bake/Resize ---------------------------------------------------------
@@ -505,7 +505,7 @@ void ShowOutputAgain(CMainFrame& frame) {
 
 void OnOutputBakeResize(CMainFrame& frame) {
   CWYLDoc& doc = frame.Document();
-  CISImageEx& output = doc.m_output;
+  CISImageEx& output = doc.Output();
   // The worker uses and replaces these images: refused while a run goes.
   if (!Idle(doc) || !output.HasImage() || output.m_nBits != 24) return;
   COutputComposer& c = doc.Composer();
@@ -590,8 +590,8 @@ void OnOutputBakeResize(CMainFrame& frame) {
 // document's name and the crop selection kept.
 void TakeSiblingAnswer(CMainFrame& frame, SiblingPending& pending, const CISImageEx& answer) {
   CWYLDoc& doc = frame.Document();
-  if (answer.HasImage() && doc.SetInputFromImage(answer, doc.m_sDocTitle, true)) {
-    doc.m_sInputPath = doc.SaveNewInputFile(doc.m_imgInputFile);
+  if (answer.HasImage() && doc.SetInputFromImage(answer, doc.DocTitle(), true)) {
+    doc.SetInputPath(doc.SaveNewInputFile(doc.InputFileImage()));
     pending.Follow(doc);
   }
   RefreshInputDisplay(frame);
@@ -610,12 +610,12 @@ void WaitForAnswer(CMainFrame& frame, SiblingPending& pending, const HandOverRes
 // its stored size (read again from its file, else the picture in memory).
 void OnEditInSibling(CMainFrame& frame, SiblingPending& pending, int command) {
   CWYLDoc& doc = frame.Document();
-  if (!Idle(doc) || !doc.m_imgInput.HasImage()) return;
+  if (!Idle(doc) || !doc.InputImage().HasImage()) return;
   CISImageEx image;
-  if (doc.m_sInputPath.empty() || image.LoadFile(doc.m_sInputPath) != 0 || !image.HasImage()) {
+  if (doc.InputPath().empty() || image.LoadFile(doc.InputPath()) != 0 || !image.HasImage()) {
     image.Free();
-    doc.m_sInputPath.clear();
-    if (image.Copy(doc.m_imgInput) != 0) return;
+    doc.SetInputPath({});
+    if (image.Copy(doc.InputImage()) != 0) return;
   }
   if (image.m_nWidth == 0) return;
   const HandOverResult handOver = StartSiblingHandOver(command, image);
@@ -629,7 +629,7 @@ void OnEditInSibling(CMainFrame& frame, SiblingPending& pending, int command) {
 
 void OnWaitForSibling(CMainFrame& frame, SiblingPending& pending, int command) {
   CWYLDoc& doc = frame.Document();
-  if (!Idle(doc) || !doc.m_imgInput.HasImage()) return;
+  if (!Idle(doc) || !doc.InputImage().HasImage()) return;
   const HandOverResult handOver = StartSiblingHandOver(command, CISImageEx());
   if (!handOver.ok) {
     frame.MessageBox(handOver.message);
@@ -642,8 +642,8 @@ void OnWaitForSibling(CMainFrame& frame, SiblingPending& pending, int command) {
 // A one-way hand-over of the painting; the document does not change.
 void OnSendOutputToVortrel(CMainFrame& frame) {
   CWYLDoc& doc = frame.Document();
-  if (!Idle(doc) || !doc.m_output.HasImage()) return;
-  const HandOverResult handOver = StartSiblingHandOver(kCmdSendToVortrel, doc.m_output);
+  if (!Idle(doc) || !doc.Output().HasImage()) return;
+  const HandOverResult handOver = StartSiblingHandOver(kCmdSendToVortrel, doc.Output());
   if (!handOver.ok) frame.MessageBox(handOver.message);
 }
 

@@ -149,14 +149,14 @@ int RunHeadlessPaint(int argc, char** argv) {
   CWYLDoc doc;
   doc.SetPainterSettings(&settings);
   doc.SetHost(&host);
-  std::string error, notice;
-  if (!doc.LoadInput(input, &error, &notice)) {
-    PrintMessage(error);
+  const DocStatus loaded = doc.LoadInput(input);
+  if (!loaded) {
+    PrintMessage(loaded.Message());
     return 1;
   }
   // A damaged photo is painted as far as it could be read; the user learns
   // why the painting may show a grey or smeared part.
-  if (!notice.empty()) PrintMessage(notice);
+  if (loaded.HasMessage()) PrintMessage(loaded.Message());
   // The size: a resolution step, or the output's long side in pixels (the
   // step whose output comes nearest).
   long res = 0, askedPixels = 0;
@@ -168,7 +168,7 @@ int RunHeadlessPaint(int argc, char** argv) {
     return Usage("--size needs smallest, largest, 0..6 or a pixel length");
   } else if (res > 6) {
     askedPixels = res;
-    const int32_t side = static_cast<int32_t>(std::max(doc.m_imgInput.m_nWidth, doc.m_imgInput.m_nHeight));
+    const int32_t side = static_cast<int32_t>(std::max(doc.InputImage().m_nWidth, doc.InputImage().m_nHeight));
     long best = 0, bestDiff = -1;
     for (int r = 0; r <= 6; ++r) {
       const long d = std::labs(2L * CWYLDoc::WorkingSide(side, r) - res);
@@ -178,8 +178,8 @@ int RunHeadlessPaint(int argc, char** argv) {
   }
   // The template as the Painter pane chooses it: its own painter values and
   // its panel, then the command line's size.
-  if (!doc.SelectTemplateForRun(templ, static_cast<int>(variation), &error)) {
-    PrintMessage(error);
+  if (const DocStatus selected = doc.SelectTemplateForRun(templ, static_cast<int>(variation)); !selected) {
+    PrintMessage(selected.Message());
     return 1;
   }
   settings.m_nResolution = static_cast<int32_t>(res);
@@ -192,26 +192,26 @@ int RunHeadlessPaint(int argc, char** argv) {
   // The painting's sizes are the working size's steps (the photo is fitted
   // to the working box first), so a length in pixels is met by the nearest
   // step; the user is told which one, and what the steps are.
-  if (askedPixels > 0 && std::max(doc.m_nOutputWidth, doc.m_nOutputHeight) != askedPixels) {
-    const int32_t side = static_cast<int32_t>(std::max(doc.m_imgInput.m_nWidth, doc.m_imgInput.m_nHeight));
+  if (askedPixels > 0 && std::max(doc.OutputWidth(), doc.OutputHeight()) != askedPixels) {
+    const int32_t side = static_cast<int32_t>(std::max(doc.InputImage().m_nWidth, doc.InputImage().m_nHeight));
     std::string steps;
     for (int r = 0; r <= 6; ++r) steps += (r ? ", " : "") + std::to_string(2 * CWYLDoc::WorkingSide(side, r));
     std::fprintf(stderr,
                  "wylvora: --size %ld: the painting is %d x %d, the output size nearest to it (the sizes of "
                  "this photo's long side are %s pixels)\n",
-                 askedPixels, doc.m_nOutputWidth, doc.m_nOutputHeight, steps.c_str());
+                 askedPixels, doc.OutputWidth(), doc.OutputHeight(), steps.c_str());
   }
-  doc.m_sRunOutputPath = out;
-  if (!doc.StartPainting(&error)) {
-    PrintMessage(error);
+  doc.SetRunOutputPath(out);
+  if (const DocStatus started = doc.StartPainting(); !started) {
+    PrintMessage(started.Message());
     return 1;
   }
-  while (!doc.m_paintThread.WaitForEnd(1000)) {
+  while (!doc.PaintThread().WaitForEnd(1000)) {
   }
-  if (!doc.m_sRunError.empty()) return 1;
+  if (!doc.RunError().empty()) return 1;
   std::error_code ec;
   if (!std::filesystem::exists(out, ec)) return 1;
-  std::printf("wylvora: saved %s (%d x %d)\n", out.c_str(), doc.m_nOutputWidth, doc.m_nOutputHeight);
+  std::printf("wylvora: saved %s (%d x %d)\n", out.c_str(), doc.OutputWidth(), doc.OutputHeight());
   return 0;
 }
 

@@ -290,7 +290,7 @@ CMainFrame::~CMainFrame() {
   help::HelpCommands::SetGuideChangedHook({});
   // The worker reports here: it ends before the frame goes.
   if (m_doc.IsPainting()) m_doc.StopPainting(3000);
-  while (!m_doc.m_paintThread.WaitForEnd(100)) Application::ProcessEvents();
+  while (!m_doc.PaintThread().WaitForEnd(100)) Application::ProcessEvents();
   m_doc.SetHost(nullptr);
 }
 
@@ -353,9 +353,9 @@ bool CMainFrame::Build() {
   m_view.DragAcceptFiles(true);
   m_view.SetPauseHandler([this] { RefreshBars(); });
   // The on-screen guide: on as the settings say, switched by its Help command.
-  m_doc.Commands().m_bOnScreenGuide = help::HelpCommands::IsOnScreenGuideShown() ? 1 : 0;
+  m_doc.Commands().SetOnScreenGuideFlag(help::HelpCommands::IsOnScreenGuideShown() ? 1 : 0);
   help::HelpCommands::SetGuideChangedHook([this](bool shown) {
-    m_doc.Commands().m_bOnScreenGuide = shown ? 1 : 0;
+    m_doc.Commands().SetOnScreenGuideFlag(shown ? 1 : 0);
     m_view.Invalidate();
   });
   m_view.SetImpressionBadgeHandler([this] {
@@ -429,14 +429,14 @@ FrameDocState CMainFrame::GetDocState() const {
   s.running = d.IsPainting() || d.App().m_bIdle.load() == 0;
   s.paused = s.running && d.App().m_bPaused.load() != 0;
   // While the worker runs, the pictures are its own: only the flags are read.
-  s.hasInput = d.m_bHasInput;
-  s.hasOutput = !s.running && d.m_output.HasImage();
-  s.hasWorkInput = !s.running && d.m_imgInput2.HasImage();
+  s.hasInput = d.HasInput();
+  s.hasOutput = !s.running && d.Output().HasImage();
+  s.hasWorkInput = !s.running && d.InputImage2().HasImage();
   s.tamsorPending = m_siblingPending.IsPending(SiblingWait::kTamsor, d);
   s.vortrelPending = m_siblingPending.IsPending(SiblingWait::kVortrel, d);
   s.hasTemplate = !d.App().m_sTemplatePath.empty();
   s.viewMode = m_view.GetViewMode();
-  s.view100 = d.m_b100PercentView.load() != 0;
+  s.view100 = d.Is100PercentView() != 0;
   s.toolbarVisible = IsToolBarVisible(kToolbarBarId);
   s.browserOpen = m_browser != nullptr;
   s.favoritesOpen = m_favorites != nullptr;
@@ -564,8 +564,8 @@ void CMainFrame::OpenPanoramaWindow() {
     CISImageEx picture;
     const CISImageEx& pano = m_doc.Panes().m_imgPanorama;
     if (pano.HasImage()) picture.Copy(pano);
-    else if (m_doc.m_sInputPath.empty() || picture.LoadFile(m_doc.m_sInputPath) != 0 || !picture.HasImage())
-      picture.Copy(m_doc.m_imgInputFile.HasImage() ? m_doc.m_imgInputFile : m_doc.m_imgInput);
+    else if (m_doc.InputPath().empty() || picture.LoadFile(m_doc.InputPath()) != 0 || !picture.HasImage())
+      picture.Copy(m_doc.InputFileImage().HasImage() ? m_doc.InputFileImage() : m_doc.InputImage());
     if (!picture.HasImage() || (picture.m_nBits != 24 && picture.ConvertToRGB() != 0)) return;
     const int w = int(picture.m_nWidth), h = int(picture.m_nHeight);
     std::vector<uint8_t> rgb(size_t(w) * h * 3);
@@ -761,7 +761,7 @@ void CMainFrame::UpdateRunStatus() {
 }
 
 void CMainFrame::UpdateTitle() {
-  const std::string name = m_doc.m_bHasInput ? m_doc.m_sInputPath.filename().string() : std::string();
+  const std::string name = m_doc.HasInput() ? m_doc.InputPath().filename().string() : std::string();
   SetWindowText(name.empty() ? std::string(kTitle) : name + " - " + kTitle);
 }
 
@@ -772,12 +772,12 @@ bool CMainFrame::OpenImage(const std::filesystem::path& path) {
     ShowMessage("Open\nStop the painting before opening another photo.", MB_OK | MB_ICONWARNING);
     return false;
   }
-  std::string error, notice;
-  if (!m_doc.LoadInput(path, &error, &notice)) {
-    ShowMessage(error.empty() ? "Open\nThe file could not be read." : error, MB_OK | MB_ICONWARNING);
+  const DocStatus loaded = m_doc.LoadInput(path);
+  if (!loaded) {
+    ShowMessage(loaded.HasMessage() ? loaded.Message() : "Open\nThe file could not be read.", MB_OK | MB_ICONWARNING);
     return false;
   }
-  if (!notice.empty()) ShowMessage(notice, MB_OK | MB_ICONINFORMATION);
+  if (loaded.HasMessage()) ShowMessage(loaded.Message(), MB_OK | MB_ICONINFORMATION);
   ShowNewInput();
   return true;
 }
@@ -869,7 +869,7 @@ void CMainFrame::ShowImpressionsFor(const std::string& name) {
   const bool running = m_doc.IsPainting() || m_doc.App().m_bIdle.load() == 0;
   if (running && !m_doc.App().m_bPaused.load()) return;
   if (m_impressions) {
-    m_impressions->FillList(name, m_doc.m_imgInput.HasImage() ? &m_doc.m_imgInput : nullptr);
+    m_impressions->FillList(name, m_doc.InputImage().HasImage() ? &m_doc.InputImage() : nullptr);
     return;
   }
   // The current impression of another template shows all of them.
@@ -895,7 +895,7 @@ void CMainFrame::ShowImpressionsFor(const std::string& name) {
     m_impressions.reset();
     return;
   }
-  m_impressions->FillList(filter, m_doc.m_imgInput.HasImage() ? &m_doc.m_imgInput : nullptr);
+  m_impressions->FillList(filter, m_doc.InputImage().HasImage() ? &m_doc.InputImage() : nullptr);
   m_impressions->ShowWindow(true);
   m_helpPane.ShowPage("profile.htm");
   m_view.UpdateScrollBars();
@@ -946,7 +946,7 @@ void CMainFrame::OpenBrushFlowView() {
     m_flowWnd.reset();
     return;
   }
-  if (m_doc.m_imgInput.HasImage()) m_flowWnd->SetImage(m_doc.m_imgInput, m_flowSource.editMode);
+  if (m_doc.InputImage().HasImage()) m_flowWnd->SetImage(m_doc.InputImage(), m_flowSource.editMode);
   m_doc.Panes().m_bFlowWindowOpen = 1;
   m_view.UpdateScrollBars();
 }
@@ -999,7 +999,7 @@ void CMainFrame::ReloadBrushFlow(bool customFollow) {
     if (!m_flowWnd) return;
     FillFlowSource();
     m_flowSource.editMode = customFollow;
-    if (m_doc.m_imgInput.HasImage()) m_flowWnd->SetImage(m_doc.m_imgInput, customFollow);
+    if (m_doc.InputImage().HasImage()) m_flowWnd->SetImage(m_doc.InputImage(), customFollow);
     m_flowWnd->Invalidate();
   });
 }
@@ -1076,9 +1076,8 @@ void CMainFrame::OnTimer(int id) {
 }
 
 bool CMainFrame::SelectTemplate(const std::filesystem::path& path, std::string* error, int variation) {
-  std::string e;
-  if (!m_doc.SelectTemplateForRun(path, variation, &e)) {
-    if (error) *error = e;
+  if (const DocStatus selected = m_doc.SelectTemplateForRun(path, variation); !selected) {
+    if (error) *error = selected.Message();
     return false;
   }
   if (m_sidePanes) m_sidePanes->Painter().OnTemplateSelected();
@@ -1219,7 +1218,7 @@ std::unique_ptr<Window> CMainFrame::OnCreatePaneContent(int pane_id, Window& hos
     };
     presets->m_fnEditPreset = [this](const std::string& path) { EditPresetInTemplateEditor(*this, path); };
     presets->m_fnCurrentImage = [this]() -> const CISImageEx* {
-      return m_doc.m_output.HasImage() ? &m_doc.m_output : nullptr;
+      return m_doc.Output().HasImage() ? &m_doc.Output() : nullptr;
     };
     presets->m_fnAddFavorite = [this](const std::string& path, int flag) {
       AddPresetToFavoriteSheet(*this, path, flag != 0);
@@ -1241,7 +1240,7 @@ std::unique_ptr<Window> CMainFrame::OnCreatePaneContent(int pane_id, Window& hos
     knobs->m_fnIsIdle = [this] { return !m_doc.IsPainting(); };
     knobs->m_fnShowKnobPanel = [this, k] {
       k->SetPreset(m_doc.App().m_sTemplatePath.string(), m_doc.App().m_sPresetFileName);
-      m_doc.m_knobPanel.m_pPreviewImage = &m_doc.m_imgInput;
+      m_doc.m_knobPanel.m_pPreviewImage = &m_doc.InputImage();
       m_doc.EnterKnobsPane();
     };
     knobs->m_fnHideKnobPanel = [this] { m_doc.LeaveKnobsPane(); };
@@ -1249,7 +1248,7 @@ std::unique_ptr<Window> CMainFrame::OnCreatePaneContent(int pane_id, Window& hos
     knobs->m_fnApplyChanged = [this](int id) { m_doc.ApplyKnobPanelToSettings(id); };
     // The finished painting; nothing while the worker draws into it.
     knobs->m_fnPreviewImage = [this]() -> const CISImageEx* {
-      return !m_doc.IsPainting() && m_doc.m_output.HasImage() ? &m_doc.m_output : nullptr;
+      return !m_doc.IsPainting() && m_doc.Output().HasImage() ? &m_doc.Output() : nullptr;
     };
     knobs->m_fnChooseEffect = [this](KnobEffectChoice& c) {
       CVFBoxSelectDlg dlg(this, &m_profile);
@@ -1375,7 +1374,7 @@ void CMainFrame::OnPaneShown(int pane_id) {
   // view; another pane of the left side puts the window away.
   if (const PaneEntry* shown = FindPane(pane_id); shown && shown->left) {
     const bool idle = !m_doc.IsPainting() && m_doc.App().m_bIdle.load() != 0;
-    if (pane_id == kFollowPane && idle && m_doc.m_imgInput.HasImage())
+    if (pane_id == kFollowPane && idle && m_doc.InputImage().HasImage())
       m_doc.ShowBrushFlowView();
     else if (pane_id != kFollowPane && m_flowWnd)
       m_doc.CloseBrushFlowView();
@@ -1391,11 +1390,10 @@ void CMainFrame::ActivatePainterPane() {
 }
 
 void CMainFrame::StartPainting() {
-  std::string error;
   if (m_doc.App().m_bPaused.load()) {
     m_doc.Continue();
-  } else if (!m_doc.StartPainting(&error) && !error.empty()) {
-    ShowMessage(error, MB_OK | MB_ICONWARNING);
+  } else if (const DocStatus started = m_doc.StartPainting(); !started && started.HasMessage()) {
+    ShowMessage(started.Message(), MB_OK | MB_ICONWARNING);
   }
   m_view.SetViewMode(1);
   RefreshBars();
@@ -1590,9 +1588,9 @@ bool CMainFrame::OnCommand(int id, int code, Window* sender) {
       req.proposedName = m_doc.MakeProposedName("_painted");
       std::filesystem::path out;
       if (SaveDialog(req, out)) {
-        std::string error;
-        if (m_doc.WriteOutputFile(out, 0, &error) != 1)
-          ShowMessage(error.empty() ? "Save\nThe picture could not be saved." : error, MB_OK | MB_ICONWARNING);
+        if (const DocStatus saved = m_doc.WriteOutputFile(out, 0); !saved)
+          ShowMessage(saved.HasMessage() ? saved.Message() : "Save\nThe picture could not be saved.",
+                      MB_OK | MB_ICONWARNING);
       }
       return true;
     }
@@ -1617,7 +1615,7 @@ bool CMainFrame::OnCommand(int id, int code, Window* sender) {
       m_view.SetViewMode(id == cmd::kViewOutputFit ? 1 : id == cmd::kViewOutputFull ? 2 : 3);
       return true;
     case cmd::kView100:
-      m_doc.m_b100PercentView = m_doc.m_b100PercentView.load() ? 0 : 1;
+      m_doc.Set100PercentView(m_doc.Is100PercentView() ? 0 : 1);
       m_view.ResetScrollRange();
       m_view.Invalidate();
       return true;
@@ -1653,7 +1651,7 @@ bool CMainFrame::OnCommand(int id, int code, Window* sender) {
       return true;
     }
     case cmd::kDistributeTemplate: {
-      CPackTemplateDlg dlg(this, &m_doc.m_output, &m_profile);
+      CPackTemplateDlg dlg(this, &m_doc.Output(), &m_profile);
       dlg.DoModal();
       return true;
     }

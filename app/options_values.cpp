@@ -32,9 +32,9 @@ void OptionsValues::Read(CWYLDoc& doc) {
   resizeAmount = s.m_fResizeAmount;
   autoTablet = s.m_bAutoTablet != 0;
   updatePreview = s.m_bUpdatePreview != 0;
-  videoDetailCycleSkip = doc.m_nVideoDetailCycleSkip;
-  videoDetailCycleSkipClick = doc.m_nVideoDetailCycleSkipClick;
-  videoUnderCycleSkipClick = doc.m_nVideoUnderCycleSkipClick;
+  videoDetailCycleSkip = doc.VideoDetailCycleSkip();
+  videoDetailCycleSkipClick = doc.VideoDetailCycleSkipClick();
+  videoUnderCycleSkipClick = doc.VideoUnderCycleSkipClick();
   Clamp();
 }
 
@@ -56,9 +56,7 @@ void OptionsValues::Apply(CWYLDoc& doc) const {
   s.m_fResizeAmount = static_cast<float>(v.resizeAmount);
   s.m_bAutoTablet = v.autoTablet ? 1 : 0;
   s.m_bUpdatePreview = v.updatePreview ? 1 : 0;
-  doc.m_nVideoDetailCycleSkip = v.videoDetailCycleSkip;
-  doc.m_nVideoDetailCycleSkipClick = v.videoDetailCycleSkipClick;
-  doc.m_nVideoUnderCycleSkipClick = v.videoUnderCycleSkipClick;
+  doc.SetVideoCycleSkips(v.videoDetailCycleSkip, v.videoDetailCycleSkipClick, v.videoUnderCycleSkipClick);
 }
 
 

@@ -19,7 +19,7 @@ using namespace fullscreen_id;
 
 CTestMyWnd::CTestMyWnd() { SetNotifyMessage(kNotifyMessage); }
 
-bool CTestMyWnd::IdleWithOutput() const { return m_pDoc && m_pDoc->IsIdle() && m_pDoc->m_output.HasImage(); }
+bool CTestMyWnd::IdleWithOutput() const { return m_pDoc && m_pDoc->IsIdle() && m_pDoc->Output().HasImage(); }
 
 void CTestMyWnd::SelectPreset(const std::filesystem::path& templatePath) {
   if (m_presets.IsCreated() && !templatePath.empty()) m_presets.SelectByFileName(templatePath.filename().string());
@@ -154,9 +154,9 @@ void CTestMyWnd::Dab(Point pt, bool dragging) {
   const int dw = p.m_bmpDisplay.GetWidth(), dh = p.m_bmpDisplay.GetHeight();
   const int px = static_cast<int>(fx * dw), py = static_cast<int>(fy * dh);
   if (px <= 0 || py <= 0 || px >= dw || py >= dh) return;
-  if (m_pDoc->m_output.m_nWidth == 0) return;
-  m_pDoc->ApplyRetouchDab(static_cast<int32_t>(double(px) / dw * m_pDoc->m_output.m_nWidth),
-                          static_cast<int32_t>(double(py) / dh * m_pDoc->m_output.m_nHeight), dragging);
+  if (m_pDoc->Output().m_nWidth == 0) return;
+  m_pDoc->ApplyRetouchDab(static_cast<int32_t>(double(px) / dw * m_pDoc->Output().m_nWidth),
+                          static_cast<int32_t>(double(py) / dh * m_pDoc->Output().m_nHeight), dragging);
   m_pDoc->UpdateRetouchPreview(false);
   m_pDoc->PushPreviewToFullScreen(false);
   RedrawWindow();
@@ -254,7 +254,7 @@ intptr_t CTestFullScreenDlg::OnMessage(int message, intptr_t w, intptr_t l) {
   return CBlackDlg::OnMessage(message, w, l);
 }
 
-bool CTestFullScreenDlg::IdleWithOutput() const { return m_pDoc && m_pDoc->IsIdle() && m_pDoc->m_output.HasImage(); }
+bool CTestFullScreenDlg::IdleWithOutput() const { return m_pDoc && m_pDoc->IsIdle() && m_pDoc->Output().HasImage(); }
 
 void CTestFullScreenDlg::Command(int id) {
   if (m_pCommandTarget) m_pCommandTarget->SendCommand(id);
@@ -271,7 +271,7 @@ void CTestFullScreenDlg::LeaveRetouchTool() {
 }
 
 void CTestFullScreenDlg::CommitRetouch() {
-  if (m_pDoc && m_pDoc->IsIdle() && m_bToolMode && m_pDoc->m_output.HasImage()) m_pDoc->ApplyRetouchToPainting();
+  if (m_pDoc && m_pDoc->IsIdle() && m_bToolMode && m_pDoc->Output().HasImage()) m_pDoc->ApplyRetouchToPainting();
 }
 
 void CTestFullScreenDlg::UpdateRetouchTools() {
@@ -309,7 +309,7 @@ void CTestFullScreenDlg::UpdateRetouchTools() {
     if (tool == 3) {
       p.m_imgRetouchSource.Copy(m_pDoc->Composer().m_imgUnprocessedOutput.HasImage()
                                     ? m_pDoc->Composer().m_imgUnprocessedOutput
-                                    : m_pDoc->m_output);
+                                    : m_pDoc->Output());
       m_layout.SetObjectValue(kRevertTool, 1);
     }
     for (const Source& s : kSources) {

@@ -191,7 +191,7 @@ bool CPanelPainting::OnCommand(int id, int code, Window* sender) {
 void CPanelPainting::SetTool(int mode, bool grey, bool keep_selection, bool clear_full_view) {
   if (!m_pDoc) return;
   m_pDoc->Canvas().m_nMouseBrushMode = mode;
-  if (clear_full_view) m_pDoc->m_b100PercentView = 0;
+  if (clear_full_view) m_pDoc->Set100PercentView(0);
   if (m_list.HasTileSheet()) {
     if (grey) m_list.GreyTileThumbnails();
     else m_list.RefreshTileThumbnails();

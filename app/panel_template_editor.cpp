@@ -13,7 +13,7 @@
 namespace wyl {
 
 void ConnectTemplateEditor(CMakeZefDlg& dlg, CWYLDoc& doc) {
-  dlg.SetSourceImage(&doc.m_imgInput);
+  dlg.SetSourceImage(&doc.InputImage());
   // The ink preview is shown at the painting's own resolution step.
   dlg.SetPaintingResolution(std::clamp(doc.App().m_nResolution, 0, 6));
   // The run keeps them as overlay (hard light), darken, lighten, strength.

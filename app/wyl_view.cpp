@@ -90,7 +90,7 @@ void CWYLView::DrawnSize(int bw, int bh, int& dw, int& dh) const {
   // scroll offsets.
   const Rect rc = GetClientRect();
   const bool running = Running();
-  const bool oneToOne = running ? m_pDoc->m_b100PercentView.load() != 0 : m_nViewMode == 2;
+  const bool oneToOne = running ? m_pDoc->Is100PercentView() != 0 : m_nViewMode == 2;
   const bool half = !running && m_nViewMode == 3;
   dw = bw, dh = bh;
   if (bw <= 0 || bh <= 0) return;
@@ -397,17 +397,17 @@ void CWYLView::DrawPicture(Dc& dc, const Rect& rc) {
   dc.DrawBottomUpRows(bits, bw, bh, bw * 4, m_rcImage, Rect(0, 0, bw, bh),
                       dw == bw ? StretchMode::Nearest : StretchMode::Smooth);
   // The caption of the input.
-  if (!running && m_nViewMode == 0 && m_pDoc->Panes().m_nPaneMode == 0 && m_pDoc->m_imgInput.HasImage() && y >= 20) {
+  if (!running && m_nViewMode == 0 && m_pDoc->Panes().m_nPaneMode == 0 && m_pDoc->InputImage().HasImage() && y >= 20) {
     const int cIdx = std::max(1, m_pDoc->App().m_nResolution + 2);
-    const int iw = (cIdx * m_pDoc->m_imgInput.m_nWidth / 2) / cIdx * cIdx;
-    const int ih = (cIdx * m_pDoc->m_imgInput.m_nHeight / 2) / cIdx * cIdx;
+    const int iw = (cIdx * m_pDoc->InputImage().m_nWidth / 2) / cIdx * cIdx;
+    const int ih = (cIdx * m_pDoc->InputImage().m_nHeight / 2) / cIdx * cIdx;
     char text[160];
     if (m_bCropMode)
       std::snprintf(text, sizeof text, "Paint Crop Selection");
     else
       std::snprintf(text, sizeof text, "Input Preview (%dx%d) ... Output Painting (%dx%d)%s", iw, ih,
-                    m_pDoc->m_nOutputWidth, m_pDoc->m_nOutputHeight,
-                    m_pDoc->m_bmpInputAlpha.IsValid() ? " + ALPHA channel" : "");
+                    m_pDoc->OutputWidth(), m_pDoc->OutputHeight(),
+                    m_pDoc->InputAlpha().IsValid() ? " + ALPHA channel" : "");
     const Rect bar(x, y - 18, x + dw, y - 2);
     dc.FillSolidRect(bar, RGB(49, 101, 157));
     Graphics g(dc);
@@ -568,7 +568,7 @@ void CWYLView::OnLButtonDown(unsigned keys, Point pt) {
     SetCapture();
     return;
   }
-  if (idle || m_pDoc->m_b100PercentView.load()) {
+  if (idle || m_pDoc->Is100PercentView()) {
     // Panning.
     m_bDrag = true;
     m_ptDrag = pt;
@@ -612,7 +612,7 @@ void CWYLView::OnMouseMove(unsigned keys, Point pt) {
   if (PaneToolMove(keys, pt)) return;
   if (OverlayMove(pt)) return;
   // While painting the loupe follows the pointer.
-  if (m_bLoupe && Running() && !m_pDoc->m_b100PercentView.load() && MoveLoupe(pt)) {
+  if (m_bLoupe && Running() && !m_pDoc->Is100PercentView() && MoveLoupe(pt)) {
     m_pDoc->Canvas().UpdateZoomLoupe(1000, 1110, true);
     RedrawWindow();
   }
@@ -741,7 +741,7 @@ void CWYLView::DrawGuideImage(Dc& dc, const Rect& rc) {
   m_rcGuide = Rect();
   if (m_bDrag) return;
   const int page = m_pDoc->PaintRun().m_nGuideStep.load();
-  if (!m_pDoc->Commands().m_bOnScreenGuide || page < 0) {
+  if (!m_pDoc->Commands().OnScreenGuideShown() || page < 0) {
     m_guidePx.clear();
     m_sGuideName.clear();
     m_nGuideW = m_nGuideH = 0;
@@ -811,7 +811,7 @@ void CWYLView::DrawImpressionBadge(Dc& dc, const Rect& rc) {
 }
 
 bool CWYLView::ClickGuide(Point pt) {
-  if (!m_pDoc->Commands().m_bOnScreenGuide || !m_rcGuide.PtInRect(pt)) return false;
+  if (!m_pDoc->Commands().OnScreenGuideShown() || !m_rcGuide.PtInRect(pt)) return false;
   if (m_bGuideMin || pt.x - m_rcGuide.left >= 15 || pt.y - m_rcGuide.top >= 15) {
     m_bGuideMin = !m_bGuideMin;
     m_sGuideName.clear();  // reloaded in its new form
@@ -840,7 +840,7 @@ void CWYLView::DrawLoupe(Dc& dc, const Rect& rc) {
   if (!Running()) m_bLoupe = false;  // a run ended while paused
   const CQuickBitmap& b = m_pDoc->Canvas().m_zoomLoupe;
   if (!m_bLoupe || !Running() || !b.IsValid()) return;
-  const int x = rc.right - b.Width() - 20, y = m_pDoc->m_bBatchMode ? 290 : 10;
+  const int x = rc.right - b.Width() - 20, y = m_pDoc->BatchMode() ? 290 : 10;
   m_rcLoupe = Rect(x, y, x + b.Width(), y + b.Height());
   dc.DrawBottomUpRows(b.GetData(), b.Width(), b.Height(), b.Width() * 4, m_rcLoupe, Rect(0, 0, b.Width(), b.Height()),
                       StretchMode::Nearest);
@@ -994,7 +994,7 @@ void CWYLView::DrawHoverPreview(Dc& dc, const Rect& rc) {
 // --- crop mode --------------------------------------------------------------------------
 
 void CWYLView::ToggleCropMode() {
-  if (!m_pDoc || !m_pDoc->m_imgInput.HasImage()) {
+  if (!m_pDoc || !m_pDoc->InputImage().HasImage()) {
     m_bCropMode = false;
     if (m_pDoc) m_pDoc->ClearCropSelection();
     Invalidate();
@@ -1246,7 +1246,7 @@ void CWYLView::DrawStatusPicture(Dc& dc, const Rect& rc) {
   const Rect pic(rc.right - 16 - m_nStatusW, rc.bottom - 19 - b - m_nStatusH, rc.right - 16, rc.bottom - 19 - b);
   dc.DrawTopDownRows(m_statusPx.data(), m_nStatusW, m_nStatusH, m_nStatusW * 4, pic, Rect(0, 0, m_nStatusW, m_nStatusH),
                      StretchMode::Nearest);
-  if (applied && !m_pDoc->m_bBatchMode) {
+  if (applied && !m_pDoc->BatchMode()) {
     std::string text = "Applied:  ";
     if (m_pDoc->m_bAppliedOutline) text += " Outline,";
     if (m_pDoc->m_bAppliedColor) text += " Color Adjust,";
@@ -1268,7 +1268,7 @@ void CWYLView::DrawStatusPicture(Dc& dc, const Rect& rc) {
 }
 
 void CWYLView::DrawBatchBox(Dc& dc, const Rect& rc) {
-  if (!m_pDoc->m_bBatchMode) return;
+  if (!m_pDoc->BatchMode()) return;
   const Rect box(rc.right - 260, rc.top + 20, rc.right - 20, rc.top + 275);
   dc.FillSolidRect(box, kBoxBlue);
   dc.Draw3dRect(box, RGB(16, 16, 16), RGB(16, 16, 16));

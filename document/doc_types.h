@@ -36,6 +36,7 @@
 #include "document/settings/painter_settings.h"  // painting run
 #include "document/run/paint_reporter.h"    // painting run
 #include "painting/thread.h"            // painting run
+#include "document/doc_status.h"
 #include "document/document_host.h"
 #include "document/flashback/flashback_thumbnails.h"
 #include "document/run/run_log.h"

@@ -35,6 +35,8 @@
 
 namespace wyl {
 
+struct DocTestAccess;
+
 class CWYLDoc : public StyleSettingsFields, public DocTypes {
  public:
 
@@ -48,17 +50,17 @@ class CWYLDoc : public StyleSettingsFields, public DocTypes {
   // --- parameter registries (doc_params.cpp) --------------------------------
   void BuildParamCatalogue();
   // Application and template settings into the catalogue and the knob panel.
-  // A template that is present but damaged is refused: the template values of
-  // the catalogue stay as they were, nothing is cached, and *error says why.
-  bool LoadKnobValues(std::string* error = nullptr);
+  // A template that is present but damaged is refused (damaged): the template
+  // values of the catalogue stay as they were and nothing is cached.
+  DocStatus LoadKnobValues();
   void CreateVariationFromKnobs();
   void ApplyKnobPanelToSettings(int changedId);
   void UpdateFeatureFollowMonitors(int changedId, bool force);
 
   // --- template settings record (doc_template.cpp) -------------------------
-  // 1 when the file was read; 0 when it is missing or does not open; -1 when
-  // it is damaged (the fields keep their values; *error says why).
-  int LoadTemplateSettings(const std::filesystem::path& path, std::string* error = nullptr);
+  // Done when the file was read; refused (no text) when it is missing or does
+  // not open; damaged when it does not read (the fields keep their values).
+  DocStatus LoadTemplateSettings(const std::filesystem::path& path);
   // Reads one record; a record that ends early throws ArchiveError and leaves
   // every field as it was.
   void ReadTemplateSettings(Archive& ar);
@@ -73,9 +75,9 @@ class CWYLDoc : public StyleSettingsFields, public DocTypes {
   std::filesystem::path ReadTemplateDataBlock(Archive& ar, int index);
   void WriteOutlineSettings(Archive& ar) const;
   // An outline record (the template's own part ".oln" or an outline preset
-  // ".prs") into the outline settings; a missing or damaged file changes
-  // nothing and *error says why.
-  bool LoadOutlinePart(const std::filesystem::path& path, std::string* error = nullptr);
+  // ".prs") into the outline settings; a missing (refused) or damaged file
+  // changes nothing.
+  DocStatus LoadOutlinePart(const std::filesystem::path& path);
 
   // --- presets (doc_presets.cpp) -------------------------------------------
   std::string GetPresetNameForOutput() const;
@@ -121,8 +123,9 @@ class CWYLDoc : public StyleSettingsFields, public DocTypes {
   }
   // --- input (doc_load.cpp) ---
   // Reads the file first; only a successful read replaces the input. A file
-  // that reads only in part (damaged) loads what it holds and sets *notice.
-  bool LoadInput(const std::filesystem::path& path, std::string* error = nullptr, std::string* notice = nullptr);
+  // that reads only in part (damaged) loads what it holds: done, with a
+  // notice as the message.
+  DocStatus LoadInput(const std::filesystem::path& path);
   // A new picture forgets the crop selection and the masks painted over the
   // previous one; a tool that edits the same picture (keepSelections) keeps them.
   bool SetInputFromImage(const CISImageEx& image, const std::string& title, bool keepSelections = false);
@@ -140,17 +143,17 @@ class CWYLDoc : public StyleSettingsFields, public DocTypes {
   // extension replaced by suffix and (optionally) the preset part.
   // With replace false an empty path name stays empty (no title fallback).
   std::string MakeProposedName(const std::string& suffix, bool withPreset = true, bool replace = true) const;
-  // Writes the output (else the input at twice the working size); 1 when
-  // written, 0 when refused or failed (*error says why).
-  int WriteOutputFile(const std::filesystem::path& path, int32_t maxSide, std::string* error = nullptr);
+  // Writes the output (else the input at twice the working size); refused
+  // when nothing was written.
+  DocStatus WriteOutputFile(const std::filesystem::path& path, int32_t maxSide);
   bool DoSave(const std::filesystem::path& path, bool replace);
-  bool OnSaveDocument(const std::filesystem::path& path, std::string* error = nullptr);
+  DocStatus OnSaveDocument(const std::filesystem::path& path);
   // Writes the output enlarged to twice its size, its fine detail boosted by
-  // the "CrispLevelResize" amount; 1 when written, 0 when refused or failed.
-  int WriteDoubleSizeOutput(const std::filesystem::path& path, std::string* error = nullptr);
-  // Refuses a read-only file or an unknown picture type (*error says why);
-  // else gives the resolution to write with.
-  bool CheckSaveTarget(const std::filesystem::path& path, int* dpi, std::string* error);
+  // the "CrispLevelResize" amount; refused when nothing was written.
+  DocStatus WriteDoubleSizeOutput(const std::filesystem::path& path);
+  // Refuses a read-only file or an unknown picture type; else gives the
+  // resolution to write with.
+  DocStatus CheckSaveTarget(const std::filesystem::path& path, int* dpi);
   // --- run control (doc_run.cpp) ---
   // The destructor stops a running painting and waits for the worker: it
   // uses the document's members until its next stop check.
@@ -170,17 +173,17 @@ class CWYLDoc : public StyleSettingsFields, public DocTypes {
   // --- run commands and their update rules (doc_commands.cpp) ---
   // The Painter pane's choice of a template for the headless command and the
   // tests: the template's own painter values, then its panel file's values.
-  bool SelectTemplateForRun(const std::filesystem::path& templatePath, int variation, std::string* error);
+  DocStatus SelectTemplateForRun(const std::filesystem::path& templatePath, int variation);
   static CommandUpdate CommandUpdateRule(int commandId, const CommandState& s);
   CommandState GetCommandState() const;
   // Start/Continue: starts a run when none goes (through the Painter pane
   // when there is one), resumes a paused one, else nothing.
-  bool OnStartContinue(std::string* error = nullptr);
+  DocStatus OnStartContinue();
   // --- the command map (document/commands/) ---
   // The rule of an id over the document's state now; OnCommand carries an
-  // enabled command out (false: disabled, unknown, cancelled or failed).
+  // enabled command out (refused: disabled, unknown, cancelled or failed).
   CommandUpdate UpdateCommand(int commandId) const;
-  bool OnCommand(int commandId, std::string* error = nullptr);
+  DocStatus OnCommand(int commandId);
   CDocCommands& Commands() { return m_commands; }
   const CDocCommands& Commands() const { return m_commands; }
   // --- the batch loops (document/batch/) ---
@@ -212,9 +215,9 @@ class CWYLDoc : public StyleSettingsFields, public DocTypes {
   // --- state files (doc_state.cpp) ---
   // ".wyl": the template path, the 23 Painter settings, the impression and the
   // portrait switch. Load: a file that does not open or is damaged gives
-  // false and changes nothing; values are brought into their ranges; "Paint
-  // Non-Stop" is switched on. Save: written atomically; false on failure.
-  bool LoadSaveState(const std::filesystem::path& path, bool load, std::string* error = nullptr);
+  // refused or damaged and changes nothing; values are brought into their
+  // ranges; "Paint Non-Stop" is switched on. Save: written atomically.
+  DocStatus LoadSaveState(const std::filesystem::path& path, bool load);
   // "Load State..." and "Save State...": the file dialog (filter "WYL State
   // Files|*.WYL||"; false on cancel) starts in the remembered state folder,
   // and the chosen file's folder is remembered.
@@ -223,9 +226,8 @@ class CWYLDoc : public StyleSettingsFields, public DocTypes {
   Profile& DocProfile();
   std::string ProposedSaveName(SaveVariant variant, int64_t strokes = 0, bool replace = true) const;
   // Writes an image through a temporary file beside the target, renamed into
-  // place; the old file stays untouched on failure (*error says why).
-  static bool SaveImageFileAtomically(const CISImageEx& image, const std::filesystem::path& path,
-                                      std::string* error);
+  // place; the old file stays untouched on failure.
+  static DocStatus SaveImageFileAtomically(const CISImageEx& image, const std::filesystem::path& path);
   bool IsIdle() { return App().m_bIdle.load() != 0; }
 
   // === the parts =============================================================
@@ -244,7 +246,7 @@ class CWYLDoc : public StyleSettingsFields, public DocTypes {
 
   // === what the windows call on the parts =====================================
   // --- CPaintingRun ---
-  bool StartPainting(std::string* error = nullptr) { return m_paintRun.StartPainting(error); }
+  DocStatus StartPainting() { return m_paintRun.StartPainting(); }
   bool Start() { return m_paintRun.Start(); }
   void Pause() { return m_paintRun.Pause(); }
   void Continue() { return m_paintRun.Continue(); }
@@ -256,7 +258,7 @@ class CWYLDoc : public StyleSettingsFields, public DocTypes {
   std::vector<std::string> GetLogLines() const { return m_paintRun.GetLogLines(); }
   void OnSavePaused() { return m_paintRun.OnSavePaused(); }
   void RequestPausedSave(const std::string& path) { return m_paintRun.RequestPausedSave(path); }
-  bool QuickSave(const std::filesystem::path& path, std::string* error = nullptr) { return m_paintRun.QuickSave(path, error); }
+  DocStatus QuickSave(const std::filesystem::path& path) { return m_paintRun.QuickSave(path); }
   bool OnSaveDoubleSize() { return m_paintRun.OnSaveDoubleSize(); }
   std::string GetStatusLine1() const { return m_paintRun.GetStatusLine1(); }
   std::string GetStatusLine2() const { return m_paintRun.GetStatusLine2(); }
@@ -288,8 +290,8 @@ class CWYLDoc : public StyleSettingsFields, public DocTypes {
   void ResetFlowFields(int which, int angle) { return m_panes.ResetFlowFields(which, angle); }
   void RecomputeFollowField(int which) { return m_panes.RecomputeFollowField(which); }
   void RecomputeFollowFieldBoth() { return m_panes.RecomputeFollowFieldBoth(); }
-  bool LoadFollowFields(const std::filesystem::path& path, std::string* error = nullptr) { return m_panes.LoadFollowFields(path, error); }
-  bool SaveFollowFields(const std::filesystem::path& path, std::string* error = nullptr) { return m_panes.SaveFollowFields(path, error); }
+  DocStatus LoadFollowFields(const std::filesystem::path& path) { return m_panes.LoadFollowFields(path); }
+  DocStatus SaveFollowFields(const std::filesystem::path& path) { return m_panes.SaveFollowFields(path); }
   void OnCustomFlowChanged(bool clearRunField) { return m_panes.OnCustomFlowChanged(clearRunField); }
   void OnTemplateChanged() { return m_panes.OnTemplateChanged(); }
   void RefreshCustomFlowWindow() { return m_panes.RefreshCustomFlowWindow(); }
@@ -418,9 +420,74 @@ class CWYLDoc : public StyleSettingsFields, public DocTypes {
   int32_t m_nPanelOpacity = 255;
   int32_t m_nPanelBrush = 0;
 
-  // The output image (the finished or current painting).
-  CISImageEx m_output;
+  int32_t m_nBrushSetRevision = 0;
+  int32_t m_bBatchKeepAdjustments = 0;
 
+  // === input, output and run state, behind their accessors ===================
+  // The output image (the finished or current painting).
+  CISImageEx& Output() { return m_output; }
+  const CISImageEx& Output() const { return m_output; }
+  bool HasInput() const { return m_bHasInput; }
+  bool HasOutput() const { return m_bHasOutput; }
+  // The input: as read (capped 2400 a side), fitted into 800 x 800, and twice
+  // that; its alpha channel (empty: the input had none).
+  const CISImageEx& InputFileImage() const { return m_imgInputFile; }
+  const CISImageEx& InputImage() const { return m_imgInput; }
+  // A tool that edits the fitted input in place (then MakeWorkingInputCopies).
+  CISImageEx& InputImage() { return m_imgInput; }
+  const CISImageEx& InputImage2() const { return m_imgInput2; }
+  const CQuickBitmap8& InputAlpha() const { return m_bmpInputAlpha; }
+  // The file that holds the input at up to 2400 a side: the opened file, or
+  // the new-input file when the input was reduced or made in memory (empty:
+  // an edit kept in memory only).
+  const std::filesystem::path& InputPath() const { return m_sInputPath; }
+  void SetInputPath(std::filesystem::path path) { m_sInputPath = std::move(path); }
+  // The path the user opened: the document's name for proposed file names.
+  const std::filesystem::path& OpenedPath() const { return m_sOpenedPath; }
+  void SetOpenedPath(std::filesystem::path path) { m_sOpenedPath = std::move(path); }
+  const std::string& DocTitle() const { return m_sDocTitle; }
+  int32_t OutputWidth() const { return m_nOutputWidth; }
+  int32_t OutputHeight() const { return m_nOutputHeight; }
+  // The painting worker (WaitForEnd, IsRunning); the run itself starts it.
+  CThread& PaintThread() { return m_paintThread; }
+  const CThread& PaintThread() const { return m_paintThread; }
+  // When set, the finish also writes the output there (batch and command line).
+  const std::filesystem::path& RunOutputPath() const { return m_sRunOutputPath; }
+  void SetRunOutputPath(std::filesystem::path path) { m_sRunOutputPath = std::move(path); }
+  const std::string& RunError() const { return m_sRunError; }  // the last run's error, if any
+  bool BatchMode() const { return m_bBatchMode != 0; }
+  void SetBatchMode(bool on) { m_bBatchMode = on ? 1 : 0; }
+  // The settings store (null: the program's own, see DocProfile).
+  void SetProfile(Profile* profile) { m_pProfile = profile; }
+  // The video capture's cycle skips (the options dialog edits them).
+  int32_t VideoDetailCycleSkip() const { return m_nVideoDetailCycleSkip; }
+  int32_t VideoDetailCycleSkipClick() const { return m_nVideoDetailCycleSkipClick; }
+  int32_t VideoUnderCycleSkipClick() const { return m_nVideoUnderCycleSkipClick; }
+  void SetVideoCycleSkips(int32_t detail, int32_t detailClick, int32_t underClick) {
+    m_nVideoDetailCycleSkip = detail;
+    m_nVideoDetailCycleSkipClick = detailClick;
+    m_nVideoUnderCycleSkipClick = underClick;
+  }
+  // The running painting shown at 100 percent (read by the worker's display
+  // step, so an atomic).
+  bool Is100PercentView() const { return m_b100PercentView.load() != 0; }
+  void Set100PercentView(bool on) { m_b100PercentView = on ? 1 : 0; }
+
+ private:
+  // The hub and its parts are one component: the parts work on this state
+  // directly; the windows and commands go through the accessors above.
+  friend class CStrokeCanvas;
+  friend class CStrokeEffects;
+  friend class CPaintingRun;
+  friend class CFlashbackStates;
+  friend class COutputComposer;
+  friend class CPanePreviews;
+  friend class CEffectInserts;
+  friend class CDocCommands;
+  friend class CBatchLoops;
+  friend struct DocTestAccess;  // tests that set up a state no command makes
+
+  CISImageEx m_output;
   // Side-pane images.
   CISImageEx m_paneBase[2];
   CQuickBitmap m_panePreview[2];
@@ -434,28 +501,19 @@ class CWYLDoc : public StyleSettingsFields, public DocTypes {
   // Set by the worker for the run's length: the run answers the stop request
   // of its passes and keeps the banner code of its effect inserts.
   std::atomic<bool> m_bRunServesPasses{false};
-  // When set, the finish also writes the output there (batch and command line).
   std::filesystem::path m_sRunOutputPath;
-  std::string m_sRunError;                   // the last run's error message, if any
-  // The file that holds the input at up to 2400 a side: the opened file, or
-  // the new-input file when the input was reduced or made in memory.
+  std::string m_sRunError;
   std::filesystem::path m_sInputPath;
-  // The path the user opened: the document's name for proposed file names.
   std::filesystem::path m_sOpenedPath;
   std::string m_sDocTitle;
-  // The input: as read (capped 2400 a side), fitted into 800 x 800, and twice that.
   CISImageEx m_imgInputFile, m_imgInput, m_imgInput2;
-  // The input's alpha channel (empty: the input had none).
   CQuickBitmap8 m_bmpInputAlpha;
   int32_t m_nOutputWidth = 0, m_nOutputHeight = 0;
-  int32_t m_nBrushSetRevision = 0;
-  int32_t m_bBatchMode = 0, m_bBatchKeepAdjustments = 0;
-  // The settings store (null: the program's own).
+  int32_t m_bBatchMode = 0;
   Profile* m_pProfile = nullptr;
   int32_t m_nVideoDetailCycleSkip = 5, m_nVideoDetailCycleSkipClick = 20, m_nVideoUnderCycleSkipClick = 3;
   std::atomic<int32_t> m_b100PercentView{0};
 
- private:
   CEffectInserts m_effects{*this};
   DocumentHost* m_pHost = &NullDocumentHost();
   PainterSettings m_ownSettings;

@@ -24,10 +24,10 @@ PanoramaControls PanoramaEnabled(const PanoramaState& s) {
 
 PanoramaState ReadPanoramaState(CWYLDoc& doc) {
   PanoramaState s;
-  s.input = doc.IsIdle() && !doc.IsPainting() && doc.m_imgInput.HasImage();
+  s.input = doc.IsIdle() && !doc.IsPainting() && doc.InputImage().HasImage();
   s.cubic = doc.Panes().m_bCubeCross != 0;
   s.result = doc.Panes().m_imgPanorama.HasImage();
-  s.painted = doc.m_output.HasImage();
+  s.painted = doc.Output().HasImage();
   return s;
 }
 
@@ -43,7 +43,9 @@ bool SavePanoramaResult(CWYLDoc& doc, std::string* error) {
   std::filesystem::path target;
   if (!doc.Host().SaveDialog(r, target) || target.empty()) return false;
   if (!target.has_extension()) target += ".jpg";
-  return CWYLDoc::SaveImageFileAtomically(result, target, error);
+  const DocStatus saved = CWYLDoc::SaveImageFileAtomically(result, target);
+  if (!saved && error) *error = saved.Message();
+  return saved.IsOk();
 }
 
 }  // namespace wyl

@@ -48,7 +48,7 @@ struct PosterDoc {
             static_cast<uint8_t>(128 + 100 * std::sin(x * 0.05) * std::sin(y * 0.043));
       }
     doc.Composer().m_imgUnprocessedOutput.Copy(painting);
-    doc.m_output.Copy(painting);
+    doc.Output().Copy(painting);
     doc.Composer().m_imgFinalCanvasRGB.Copy(painting);
     doc.Composer().m_imgFinalThickness.Copy(thickness);
     auto light = std::make_unique<wyl::CReliefLightSource>();
@@ -78,7 +78,7 @@ void BM_ComposeOutput(benchmark::State& state) {
   wyl::SetParallelThreadLimit(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     poster.doc.ComposeOutput();
-    benchmark::DoNotOptimize(poster.doc.m_output.GetPixels());
+    benchmark::DoNotOptimize(poster.doc.Output().GetPixels());
   }
   wyl::SetParallelThreadLimit(previous);
   state.counters["MPix/s"] = benchmark::Counter(static_cast<double>(kW) * kH / 1e6 * state.iterations(),

@@ -116,7 +116,7 @@ void BM_MaskWarp(benchmark::State& state) {
   wyl::PainterSettings settings;
   wyl::CWYLDoc doc;
   doc.SetPainterSettings(&settings);
-  if (doc.m_imgInput.Create(1600, 1064, 24) != 0) return state.SkipWithError("no memory");
+  if (doc.InputImage().Create(1600, 1064, 24) != 0) return state.SkipWithError("no memory");
   const int32_t W = 3200, H = 2128;
   std::vector<uint8_t> mask(static_cast<size_t>(W) * H);
   for (int32_t y = 0; y < H; ++y)
@@ -132,7 +132,7 @@ void BM_TraceFlowLines(benchmark::State& state) {
   wyl::CWYLDoc doc;
   doc.SetPainterSettings(&settings);
   if (!doc.LoadInput(Photo())) return state.SkipWithError("coffee.png not found (set WYL_TESTDATA)");
-  const wyl::CISImageEx& in = doc.m_imgInput;
+  const wyl::CISImageEx& in = doc.InputImage();
   std::vector<uint8_t> rgb(static_cast<size_t>(in.m_nWidth) * in.m_nHeight * 3);
   for (uint32_t y = 0; y < in.m_nHeight; ++y)
     std::copy(in.GetPixels() + y * in.GetRowBytes(), in.GetPixels() + y * in.GetRowBytes() + in.m_nWidth * 3,

@@ -63,9 +63,8 @@ struct BenchDoc {
       state.SkipWithError("coffee.png not found (set WYL_TESTDATA)");
       return false;
     }
-    std::string error;
-    if (!doc.SelectTemplateForRun(Template(), 0, &error)) {
-      state.SkipWithError(error.c_str());
+    if (const wyl::DocStatus selected = doc.SelectTemplateForRun(Template(), 0); !selected) {
+      state.SkipWithError(selected.Message().c_str());
       return false;
     }
     return true;
@@ -91,10 +90,10 @@ void BM_PaintingRun(benchmark::State& state) {
       state.SkipWithError("the run did not start");
       return;
     }
-    while (!doc.m_paintThread.WaitForEnd(1000)) {
+    while (!doc.PaintThread().WaitForEnd(1000)) {
     }
-    if (!doc.m_sRunError.empty()) {
-      state.SkipWithError(doc.m_sRunError.c_str());
+    if (!doc.RunError().empty()) {
+      state.SkipWithError(doc.RunError().c_str());
       return;
     }
     wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
@@ -107,7 +106,7 @@ void BM_PaintingRun(benchmark::State& state) {
   state.counters["cores"] = benchmark::Counter(wall > 0 ? cpu / wall : 0);
   state.counters["strokes"] = benchmark::Counter(static_cast<double>(strokes) / state.iterations());
   state.counters["strokes_per_s"] = benchmark::Counter(static_cast<double>(strokes), benchmark::Counter::kIsRate);
-  state.counters["output_px"] = benchmark::Counter(static_cast<double>(std::max(doc.m_output.m_nWidth, doc.m_output.m_nHeight)));
+  state.counters["output_px"] = benchmark::Counter(static_cast<double>(std::max(doc.Output().m_nWidth, doc.Output().m_nHeight)));
 }
 
 BENCHMARK(BM_PaintingRun)
@@ -138,7 +137,7 @@ void BM_StopLatency(benchmark::State& state) {
       state.SkipWithError("the run did not start");
       return;
     }
-    while (!reached.load() && !doc.m_paintThread.WaitForEnd(1)) {
+    while (!reached.load() && !doc.PaintThread().WaitForEnd(1)) {
     }
     const auto t0 = std::chrono::steady_clock::now();
     doc.StopPainting(600000);

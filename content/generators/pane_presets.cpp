@@ -210,7 +210,7 @@ Picture OutlineThumbnail(const OutlinePreset& p, const fs::path& samplePath, con
                             true, 1.0);
   }
   CWYLDoc doc;
-  doc.m_imgInput.Copy(img);
+  doc.InputImage().Copy(img);
   p.record.ApplyToDocument(doc, brushFile.parent_path().parent_path().string());
   CQuickBitmap8 cover;
   cover.SetFromBytes(mask.data(), 100, 100);

@@ -156,7 +156,7 @@ static bool BeginBatch(CWYLDoc& doc, CBatchLoops& loops, BatchKind kind) {
   doc.CloseViewOverlays();
   if (kind == BatchKind::kFiles && doc.App().m_sTemplatePath.empty()) {
     doc.Host().MessageBox("Error\nSelect Template from Presets first.");
-    doc.m_bBatchMode = 0;
+    doc.SetBatchMode(false);
     return false;
   }
   // A run going now is asked to stop; the batch is not started.
@@ -164,7 +164,7 @@ static bool BeginBatch(CWYLDoc& doc, CBatchLoops& loops, BatchKind kind) {
     doc.App().m_bIdle = 1;
     return false;
   }
-  doc.m_bBatchMode = 1;
+  doc.SetBatchMode(true);
   doc.m_bBatchKeepAdjustments = kind == BatchKind::kTemplates ? 1 : 0;
   loops.m_bModulationBatch = kind == BatchKind::kModulation ? 1 : 0;
   loops.m_nBatchIndex = 0;
@@ -218,8 +218,8 @@ void CBatchLoops::SavePreviousResult(int32_t maxSide) {
   }
   Log("Saving: ", 2);
   Log("  " + FileNameOf(path), 2, false);
-  if (!m_doc.WriteOutputFile(path, maxSide, &error)) {
-    Log("Error: " + error.substr(error.find('\n') + 1), 1);
+  if (const DocStatus written = m_doc.WriteOutputFile(path, maxSide); !written) {
+    Log("Error: " + std::string(written.Body()), 1);
     return;
   }
   m_BatchSaved.push_back(path);
@@ -240,10 +240,9 @@ void CBatchLoops::PrepareAndStart(bool modulation, bool fullPreparation) {
   StopWorker();
   m_doc.Panes().m_nPaneMode = 0;
   if (modulation) m_doc.ApplyKnobPanelToSettings(-1);
-  std::string error;
-  if (!m_doc.StartPainting(&error)) {
+  if (const DocStatus started = m_doc.StartPainting(); !started) {
     // Nothing can be painted (no template, no input): the batch ends here.
-    Log("Error: " + error.substr(error.find('\n') + 1), 1);
+    Log("Error: " + std::string(started.Body()), 1);
     SaveListIfFiles();
     EndBatch();
   }
@@ -420,7 +419,7 @@ void CBatchLoops::TemplateBatchStep() {
     int variation = 0;
     std::string error;
     if (!ResolveTemplateEntry(m_doc, t, templatePath, variation) ||
-        !m_doc.SelectTemplateForRun(templatePath, variation, &error)) {
+        !m_doc.SelectTemplateForRun(templatePath, variation)) {
       // A template that is missing or damaged is passed over.
       Log("Error: " + FileNameOf(t), 1);
       ++m_nBatchIndex;

@@ -94,67 +94,67 @@ const DocCommandEntry* FindDocumentCommand(int id) {
 
 CWYLDoc::CommandUpdate CWYLDoc::UpdateCommand(int id) const { return CommandUpdateRule(id, GetCommandState()); }
 
-bool CWYLDoc::OnCommand(int id, std::string* error) {
-  if (!FindDocumentCommand(id) || !UpdateCommand(id).enabled) return false;
+DocStatus CWYLDoc::OnCommand(int id) {
+  if (!FindDocumentCommand(id) || !UpdateCommand(id).enabled) return DocStatus::Refused();
   CDocCommands& c = Commands();
   switch (id) {
-    case doccmd::kSave: case doccmd::kSaveAs: return c.OnFileSave();
-    case doccmd::kSaveHalf: return c.OnSaveHalfSize();
-    case doccmd::kSaveInputCrop: return c.OnSaveInputCrop();
-    case doccmd::kSaveWithAlpha: return c.OnSaveWithInputAlpha();
-    case doccmd::kSaveNoCanvas: return c.OnSaveWithoutCanvas();
-    case doccmd::kStartContinue: return OnStartContinue(error);
-    case doccmd::kStop: c.OnStop(); return true;
-    case doccmd::kPause: c.OnPause(); return true;
-    case doccmd::kOnScreenGuide: c.OnShowOnScreenGuide(); return true;
-    case doccmd::kClearCanvasOnStart: c.OnClearCanvasOnStart(); return true;
-    case doccmd::kPaintNonStop: c.OnPaintNonStop(); return true;
-    case doccmd::kAddPresetFavorite: c.OnAddPresetToFavorites(); return true;
-    case doccmd::kAddSettingsFavorite: c.OnAddSettingsToFavorites(); return true;
-    case doccmd::kAutoReset32: c.OnAutoResetAfterSave32(); return true;
-    case doccmd::kReload: return c.OnReloadCurrentFile(error);
-    case doccmd::kNextInFolder: c.OnLoadNextImage(); return true;
-    case doccmd::kPreviousInFolder: c.OnLoadPreviousImage(); return true;
-    case doccmd::kRotateCw: return c.OnRotateRight();
-    case doccmd::kRotateCcw: return c.OnRotateLeft();
-    case doccmd::kFlipHorizontal: return c.OnFlipHorizontal();
-    case doccmd::kFlipVertical: return c.OnFlipVertical();
-    case doccmd::kTurbulenceTest: c.OnTurbulenceTest(); return true;
-    case doccmd::kSaveSimplePsd: return c.OnSaveSimpleLayeredPSD();
-    case doccmd::kSaveFullPsd: return c.OnSaveFullLayeredPSD();
-    case doccmd::kKeepTransparencyLayers: c.OnKeepTransparencyLayers(); return true;
-    case doccmd::kResetUnderpaintLayer: return c.OnResetUnderpaintTransparency();
-    case doccmd::kResetDetailLayer: return c.OnResetDetailTransparency();
-    case doccmd::kSaveUnderpaintTransparency: return c.OnSaveUnderpaintTransparency();
-    case doccmd::kSaveDetailTransparency: return c.OnSaveDetailTransparency();
-    case doccmd::kSaveUnderpaint32: return c.OnSaveUnderpaintLayer32();
-    case doccmd::kSaveDetail32: return c.OnSaveDetailLayer32();
-    case doccmd::kSaveThickness: return c.OnSaveThicknessMap();
-    case doccmd::kSaveTransparentPng: return c.OnSaveTransparentPNG();
-    case doccmd::kOutputBake: return c.OnOutputBakeResize();
-    case doccmd::kDefocusMask: c.OnDefocusMask(); return true;
-    case doccmd::kDetailMask: c.OnDetailBrushMask(); return true;
-    case doccmd::kPortraitMask: c.OnPortraitSmudgeMask(); return true;
-    case doccmd::kRemoveUnwanted: c.OnRemoveUnwantedParts(); return true;
-    case doccmd::kRepaintMask: c.OnRepaintMask(); return true;
-    case doccmd::kTemplateEditor: c.OnTemplateEditor(); return true;
-    case doccmd::kPellix: return c.OnColorRandomizer();
-    case doccmd::kSuperSimplify: return c.OnExternalSimplify(error);
+    case doccmd::kSave: case doccmd::kSaveAs: return DocStatus::OkIf(c.OnFileSave());
+    case doccmd::kSaveHalf: return DocStatus::OkIf(c.OnSaveHalfSize());
+    case doccmd::kSaveInputCrop: return DocStatus::OkIf(c.OnSaveInputCrop());
+    case doccmd::kSaveWithAlpha: return DocStatus::OkIf(c.OnSaveWithInputAlpha());
+    case doccmd::kSaveNoCanvas: return DocStatus::OkIf(c.OnSaveWithoutCanvas());
+    case doccmd::kStartContinue: return OnStartContinue();
+    case doccmd::kStop: c.OnStop(); return DocStatus::Ok();
+    case doccmd::kPause: c.OnPause(); return DocStatus::Ok();
+    case doccmd::kOnScreenGuide: c.OnShowOnScreenGuide(); return DocStatus::Ok();
+    case doccmd::kClearCanvasOnStart: c.OnClearCanvasOnStart(); return DocStatus::Ok();
+    case doccmd::kPaintNonStop: c.OnPaintNonStop(); return DocStatus::Ok();
+    case doccmd::kAddPresetFavorite: c.OnAddPresetToFavorites(); return DocStatus::Ok();
+    case doccmd::kAddSettingsFavorite: c.OnAddSettingsToFavorites(); return DocStatus::Ok();
+    case doccmd::kAutoReset32: c.OnAutoResetAfterSave32(); return DocStatus::Ok();
+    case doccmd::kReload: return c.OnReloadCurrentFile();
+    case doccmd::kNextInFolder: c.OnLoadNextImage(); return DocStatus::Ok();
+    case doccmd::kPreviousInFolder: c.OnLoadPreviousImage(); return DocStatus::Ok();
+    case doccmd::kRotateCw: return DocStatus::OkIf(c.OnRotateRight());
+    case doccmd::kRotateCcw: return DocStatus::OkIf(c.OnRotateLeft());
+    case doccmd::kFlipHorizontal: return DocStatus::OkIf(c.OnFlipHorizontal());
+    case doccmd::kFlipVertical: return DocStatus::OkIf(c.OnFlipVertical());
+    case doccmd::kTurbulenceTest: c.OnTurbulenceTest(); return DocStatus::Ok();
+    case doccmd::kSaveSimplePsd: return DocStatus::OkIf(c.OnSaveSimpleLayeredPSD());
+    case doccmd::kSaveFullPsd: return DocStatus::OkIf(c.OnSaveFullLayeredPSD());
+    case doccmd::kKeepTransparencyLayers: c.OnKeepTransparencyLayers(); return DocStatus::Ok();
+    case doccmd::kResetUnderpaintLayer: return DocStatus::OkIf(c.OnResetUnderpaintTransparency());
+    case doccmd::kResetDetailLayer: return DocStatus::OkIf(c.OnResetDetailTransparency());
+    case doccmd::kSaveUnderpaintTransparency: return DocStatus::OkIf(c.OnSaveUnderpaintTransparency());
+    case doccmd::kSaveDetailTransparency: return DocStatus::OkIf(c.OnSaveDetailTransparency());
+    case doccmd::kSaveUnderpaint32: return DocStatus::OkIf(c.OnSaveUnderpaintLayer32());
+    case doccmd::kSaveDetail32: return DocStatus::OkIf(c.OnSaveDetailLayer32());
+    case doccmd::kSaveThickness: return DocStatus::OkIf(c.OnSaveThicknessMap());
+    case doccmd::kSaveTransparentPng: return DocStatus::OkIf(c.OnSaveTransparentPNG());
+    case doccmd::kOutputBake: return DocStatus::OkIf(c.OnOutputBakeResize());
+    case doccmd::kDefocusMask: c.OnDefocusMask(); return DocStatus::Ok();
+    case doccmd::kDetailMask: c.OnDetailBrushMask(); return DocStatus::Ok();
+    case doccmd::kPortraitMask: c.OnPortraitSmudgeMask(); return DocStatus::Ok();
+    case doccmd::kRemoveUnwanted: c.OnRemoveUnwantedParts(); return DocStatus::Ok();
+    case doccmd::kRepaintMask: c.OnRepaintMask(); return DocStatus::Ok();
+    case doccmd::kTemplateEditor: c.OnTemplateEditor(); return DocStatus::Ok();
+    case doccmd::kPellix: return DocStatus::OkIf(c.OnColorRandomizer());
+    case doccmd::kSuperSimplify: return c.OnExternalSimplify();
     case doccmd::kTemplateRemix: case doccmd::kDistributeTemplate: case doccmd::kInstallTemplate:
     case doccmd::kAlphaHelper: case doccmd::kColorHelper: case doccmd::kAutoBackup:
-      return c.OnTemplateTool(id);
-    case doccmd::kDefaultCanvasSize: return c.OnDefaultCanvasSize();
-    case doccmd::kQuickPreview: return c.OnUseOutputAsQuickPreview();
-    case doccmd::kRebuildMetadata: return c.OnRebuildPresetMetadata();
-    case doccmd::kReinstallStock: return c.OnReinstallStockEffects();
-    case doccmd::kSaveState: OnSaveState(); return true;
-    case doccmd::kLoadState: OnLoadState(); return true;
-    case doccmd::kSavePaused: OnSavePaused(); return true;
-    case doccmd::kSaveDouble: return OnSaveDoubleSize();
-    case doccmd::kBatchFiles: return OnBatchFiles();
-    case doccmd::kBatchTemplates: return OnBatchTemplates();
-    case doccmd::kBatchModulation: return OnBatchModulation();
-    default: return false;  // handled by its window, or not here yet
+      return DocStatus::OkIf(c.OnTemplateTool(id));
+    case doccmd::kDefaultCanvasSize: return DocStatus::OkIf(c.OnDefaultCanvasSize());
+    case doccmd::kQuickPreview: return DocStatus::OkIf(c.OnUseOutputAsQuickPreview());
+    case doccmd::kRebuildMetadata: return DocStatus::OkIf(c.OnRebuildPresetMetadata());
+    case doccmd::kReinstallStock: return DocStatus::OkIf(c.OnReinstallStockEffects());
+    case doccmd::kSaveState: OnSaveState(); return DocStatus::Ok();
+    case doccmd::kLoadState: OnLoadState(); return DocStatus::Ok();
+    case doccmd::kSavePaused: OnSavePaused(); return DocStatus::Ok();
+    case doccmd::kSaveDouble: return DocStatus::OkIf(OnSaveDoubleSize());
+    case doccmd::kBatchFiles: return DocStatus::OkIf(OnBatchFiles());
+    case doccmd::kBatchTemplates: return DocStatus::OkIf(OnBatchTemplates());
+    case doccmd::kBatchModulation: return DocStatus::OkIf(OnBatchModulation());
+    default: return DocStatus::Refused();  // handled by its window, or not here yet
   }
 }
 

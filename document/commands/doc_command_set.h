@@ -81,26 +81,25 @@ class CDocCommands : public DocTypes {
   // own), writes through a temporary file renamed into place and says why a
   // write failed; false when refused, cancelled or failed. The Write...
   // functions are the same without the dialog (panes, batch, tests): 1 when
-  // written, 0 when refused or failed (*error says why).
+  // refused when nothing was written (the status says why).
   bool OnFileSave();
   bool OnSaveHalfSize();
   bool OnSaveInputCrop();
   bool OnSaveWithInputAlpha();
   bool OnSaveWithoutCanvas();
   bool Save360Image();
-  int WriteHalfSize(const std::filesystem::path& path, std::string* error = nullptr);
-  int WriteInputCrop(const std::filesystem::path& path, std::string* error = nullptr);
-  int WriteWithInputAlpha(const std::filesystem::path& path, std::string* error = nullptr);
-  int WriteWithoutCanvas(const std::filesystem::path& path, std::string* error = nullptr);
-  int Write360Image(const std::filesystem::path& path, std::string* error = nullptr);
-  // The final pane's enhancer: the output written to `path`; returns the
-  // base name of the enhancer's result, empty when nothing was written.
-  std::string ExportOutputForEnhancer(const std::filesystem::path& path, std::string* error = nullptr);
+  DocStatus WriteHalfSize(const std::filesystem::path& path);
+  DocStatus WriteInputCrop(const std::filesystem::path& path);
+  DocStatus WriteWithInputAlpha(const std::filesystem::path& path);
+  DocStatus WriteWithoutCanvas(const std::filesystem::path& path);
+  DocStatus Write360Image(const std::filesystem::path& path);
+  // The final pane's enhancer: the output written to `path`; `baseName`
+  // receives the base name of the enhancer's result (empty when refused).
+  DocStatus ExportOutputForEnhancer(const std::filesystem::path& path, std::string& baseName);
   // The output's colour with the paint thickness as alpha, an RGBA PNG.
-  bool WriteTransparentPNG(const std::filesystem::path& path, std::string* error = nullptr);
+  DocStatus WriteTransparentPNG(const std::filesystem::path& path);
   // A caller's RGBA buffer (width * 4 bytes a row) as a PNG.
-  static bool WritePNG32(const std::filesystem::path& path, const uint8_t* rgba, int32_t width, int32_t height,
-                         std::string* error = nullptr);
+  static DocStatus WritePNG32(const std::filesystem::path& path, const uint8_t* rgba, int32_t width, int32_t height);
   // "Save Video": the video export dialog over the captured frames.
   void OpenVideoExport();
 
@@ -119,16 +118,16 @@ class CDocCommands : public DocTypes {
   // itself becomes the painting: the file at its loaded size, a paste fitted.
   void ResetForNewInput(bool fromFile);
   // "Reload Current File": the document's file loaded again.
-  bool OnReloadCurrentFile(std::string* error = nullptr);
+  DocStatus OnReloadCurrentFile();
   // The files dropped on the view or chosen in the image browser: the first
   // is loaded (and becomes the document's name whether or not it loaded);
   // the list is emptied in every case.
-  bool OpenFirstPendingFile(std::string* error = nullptr);
+  DocStatus OpenFirstPendingFile();
   std::vector<std::filesystem::path> m_PendingFiles;
   // The path handed over on the command line or by a second start: loaded
   // when its last four characters are ".jpg", ".png", ".bmp", ".tif" or
   // ".psd" (as written).
-  bool OpenPendingPath(const std::filesystem::path& path, std::string* error = nullptr);
+  DocStatus OpenPendingPath(const std::filesystem::path& path);
   // Next and previous image in the folder of the document's file.
   void OnLoadNextImage();
   void OnLoadPreviousImage();
@@ -152,14 +151,14 @@ class CDocCommands : public DocTypes {
   std::filesystem::path AskPartialSavePath(const std::string& suffix, const std::string& type);
   // The photo, the user's masks and three stages of the painting.
   bool OnSaveSimpleLayeredPSD();
-  int WriteSimpleLayeredPSD(const std::filesystem::path& path, std::string* error = nullptr);
+  DocStatus WriteSimpleLayeredPSD(const std::filesystem::path& path);
   // The working layers the run kept, with their blends, opacities and
   // visibility, and the explaining picture on top.
   bool OnSaveFullLayeredPSD();
-  int WriteFullLayeredPSD(const std::filesystem::path& path, std::string* error = nullptr);
+  DocStatus WriteFullLayeredPSD(const std::filesystem::path& path);
   // The layers pane's "Save PSD": the layer stack as layers.
   bool ExportLayerStackPSD();
-  int WriteLayerStackPSD(const std::filesystem::path& path, std::string* error = nullptr);
+  DocStatus WriteLayerStackPSD(const std::filesystem::path& path);
 
   // --- transparency, 32-bit layer and thickness saves (doc_layer_saves.cpp) ---
   void OnKeepTransparencyLayers();
@@ -170,16 +169,16 @@ class CDocCommands : public DocTypes {
   bool OnSaveUnderpaintTransparency() { return SaveTransparency(false); }
   bool OnSaveDetailTransparency() { return SaveTransparency(true); }
   bool SaveTransparency(bool detail);
-  int WriteTransparency(bool detail, const std::filesystem::path& path, std::string* error = nullptr);
+  DocStatus WriteTransparency(bool detail, const std::filesystem::path& path);
   // The layer's colours with its coverage as alpha; while paused the canvas
   // as laid so far (the stroke number in the proposed name).
   bool OnSaveUnderpaintLayer32() { return SaveLayer32(false); }
   bool OnSaveDetailLayer32() { return SaveLayer32(true); }
   bool SaveLayer32(bool detail);
-  int WriteLayer32(bool detail, const std::filesystem::path& path, std::string* error = nullptr);
+  DocStatus WriteLayer32(bool detail, const std::filesystem::path& path);
   // The paint thickness stretched to 0..255 as a grey picture.
   bool OnSaveThicknessMap();
-  int WriteThicknessMap(const std::filesystem::path& path, std::string* error = nullptr);
+  DocStatus WriteThicknessMap(const std::filesystem::path& path);
   bool OnSaveTransparentPNG();
 
   // --- output bake, resize and backup point (doc_bake_resize.cpp) ---
@@ -205,8 +204,8 @@ class CDocCommands : public DocTypes {
   // Before a start: a template that paints with a portrait mask, with the
   // dry reveal on and no mask yet, shows the portrait guide (until the user
   // asks not to see it again for this picture) and the portrait editor; a
-  // cancelled editor aborts the start (false, *error says so).
-  bool PortraitStepBeforeStart(std::string* error);
+  // cancelled editor aborts the start (refused, with the text).
+  DocStatus PortraitStepBeforeStart();
   // The editor's picture replaces the input, which then has no file.
   void OnRemoveUnwantedParts();
   // The painting erased where the mask says, so the next run paints it again.
@@ -228,8 +227,8 @@ class CDocCommands : public DocTypes {
   // "Super Simplify (Ext)": the input at twice the working size handed to
   // the external simplification program through its exchange folder; after
   // the user confirms, its answer becomes the input. False when the program
-  // is missing, could not start or gave no answer (*error says why).
-  bool OnExternalSimplify(std::string* error = nullptr);
+  // is missing, could not start or gave no answer (refused, with the text).
+  DocStatus OnExternalSimplify();
   // The program and the exchange folder (settings "SuperSimplify"/"Program"
   // and "SuperSimplify"/"ExchangeFolder"; without the latter the user folder
   // "SuperSimplify/input" of the documents).
@@ -272,13 +271,27 @@ class CDocCommands : public DocTypes {
   void ShowGuidePage(const std::string& page);
 
   // The option flags the update rules read.
-  int32_t m_bAutoResetAfterSave32 = 0;  // "Auto-Reset after Save 32-Bit"
-  int32_t m_bOnScreenGuide = 0;         // the on-screen guide is shown
-  int32_t m_bTamsorPending = 0, m_bVortrelPending = 0;  // an exchange waits for its answer
-  int32_t m_bPausedMirror = 0;          // the pause flag as the last Pause left it
+  // "Auto-Reset after Save 32-Bit".
+  bool AutoResetAfterSave32() const { return m_bAutoResetAfterSave32 != 0; }
+  void SetAutoResetAfterSave32(bool on) { m_bAutoResetAfterSave32 = on ? 1 : 0; }
+  // The on-screen guide is shown (the flag alone; SetOnScreenGuide also
+  // remembers it and redraws).
+  bool OnScreenGuideShown() const { return m_bOnScreenGuide != 0; }
+  void SetOnScreenGuideFlag(bool shown) { m_bOnScreenGuide = shown ? 1 : 0; }
+  // An exchange waits for its answer.
+  bool TamsorPending() const { return m_bTamsorPending != 0; }
+  void SetTamsorPending(bool on) { m_bTamsorPending = on ? 1 : 0; }
+  bool VortrelPending() const { return m_bVortrelPending != 0; }
+  void SetVortrelPending(bool on) { m_bVortrelPending = on ? 1 : 0; }
+  // The pause flag as the last Pause left it.
+  bool PausedMirror() const { return m_bPausedMirror != 0; }
 
  private:
   CWYLDoc& m_doc;
+  int32_t m_bAutoResetAfterSave32 = 0;
+  int32_t m_bOnScreenGuide = 0;
+  int32_t m_bTamsorPending = 0, m_bVortrelPending = 0;
+  int32_t m_bPausedMirror = 0;
 };
 
 }  // namespace wyl

@@ -97,30 +97,31 @@ void CDocCommands::ResetForNewInput(bool fromFile) {
   d.Host().RedrawViews(true);
 }
 
-bool CDocCommands::OnReloadCurrentFile(std::string* error) {
+DocStatus CDocCommands::OnReloadCurrentFile() {
   const std::filesystem::path path = m_doc.m_sOpenedPath;
-  if (path.empty() || !CWYLDoc::FileExists(path)) return false;
-  return m_doc.LoadInput(path, error);
+  if (path.empty() || !CWYLDoc::FileExists(path)) return DocStatus::Refused();
+  return m_doc.LoadInput(path);
 }
 
-bool CDocCommands::OpenFirstPendingFile(std::string* error) {
+DocStatus CDocCommands::OpenFirstPendingFile() {
   std::vector<std::filesystem::path> files;
   files.swap(m_PendingFiles);
-  if (files.empty()) return false;
-  const bool ok = m_doc.LoadInput(files.front(), error);
+  if (files.empty()) return DocStatus::Refused();
+  DocStatus loaded = m_doc.LoadInput(files.front());
   m_doc.m_sOpenedPath = files.front();
   m_doc.Host().AddToRecentFiles(files.front());
-  return ok;
+  return loaded;
 }
 
-bool CDocCommands::OpenPendingPath(const std::filesystem::path& path, std::string* error) {
-  if (path.empty()) return false;
+DocStatus CDocCommands::OpenPendingPath(const std::filesystem::path& path) {
+  if (path.empty()) return DocStatus::Refused();
   const std::string four = LastFour(path.string());
-  if (four != ".jpg" && four != ".png" && four != ".bmp" && four != ".tif" && four != ".psd") return false;
-  const bool ok = m_doc.LoadInput(path, error);
+  if (four != ".jpg" && four != ".png" && four != ".bmp" && four != ".tif" && four != ".psd")
+    return DocStatus::Refused();
+  DocStatus loaded = m_doc.LoadInput(path);
   m_doc.m_sOpenedPath = path;
   m_doc.Host().AddToRecentFiles(path);
-  return ok;
+  return loaded;
 }
 
 std::vector<std::filesystem::path> CDocCommands::ListFolderImages(const std::filesystem::path& current) {
@@ -178,8 +179,8 @@ void CDocCommands::StepImageInFolder(const std::filesystem::path& path, bool nex
     }
     target = *(it - 1);
   }
-  std::string error;
-  if (!m_doc.LoadInput(target, &error) && !error.empty()) m_doc.Host().MessageBox(error);
+  if (const DocStatus loaded = m_doc.LoadInput(target); !loaded && loaded.HasMessage())
+    m_doc.Host().MessageBox(loaded.Message());
   // The walk goes on from the file even when it did not load.
   m_doc.m_sOpenedPath = target;
   m_doc.Host().AddToRecentFiles(target);

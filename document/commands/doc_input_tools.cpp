@@ -66,17 +66,16 @@ fs::path CDocCommands::ExternalSimplifyFolder() const {
   return exchange.GetUserDir();
 }
 
-bool CDocCommands::OnExternalSimplify(std::string* error) {
+DocStatus CDocCommands::OnExternalSimplify() {
   CWYLDoc& d = m_doc;
-  if (!d.IsIdle() || !d.m_imgInput.HasImage() || !d.m_imgInput2.HasImage()) return false;
+  if (!d.IsIdle() || !d.m_imgInput.HasImage() || !d.m_imgInput2.HasImage()) return DocStatus::Refused();
   const fs::path program = ExternalSimplifyProgram();
   if (program.empty()) {
     d.Host().MessageBox(std::string(kSimplifyTitle) +
                         "\nThe external simplification program is not installed.\nInstall it, then give its full "
                         "path as \"Program\" in the section [" + kSimplifySection + "] of the settings file:\n" +
                         d.DocProfile().GetFilePath().string());
-    if (error) *error = "the external simplification program is not installed";
-    return false;
+    return DocStatus::Refused("the external simplification program is not installed");
   }
   const fs::path folder = ExternalSimplifyFolder();
   std::error_code ec;
@@ -85,28 +84,24 @@ bool CDocCommands::OnExternalSimplify(std::string* error) {
   // An answer left from an earlier hand-over must never pass for this one.
   fs::remove(output, ec);
   if (ec || fs::exists(fs::symlink_status(output, ec))) {
-    if (error) *error = "The old answer " + output.string() + " could not be removed.";
-    return false;
+    return DocStatus::Refused("The old answer " + output.string() + " could not be removed.");
   }
+  if (const DocStatus handed = CWYLDoc::SaveImageFileAtomically(d.m_imgInput2, input); !handed)
+    return DocStatus::Refused("The picture could not be handed over (" + input.string() + "): " + handed.Message());
   std::string why;
-  if (!CWYLDoc::SaveImageFileAtomically(d.m_imgInput2, input, &why)) {
-    if (error) *error = "The picture could not be handed over (" + input.string() + "): " + why;
-    return false;
-  }
   ProcessOptions options;
   options.working_folder = folder;
   if (!StartDetachedProcess({program.string(), "-s"}, options, &why)) {
-    if (error) *error = "The external simplification program could not be started: " + why;
-    return false;
+    return DocStatus::Refused("The external simplification program could not be started: " + why);
   }
   d.Host().MessageBox(std::string(kSimplifyTitle) + "\nWaiting...\r\nClick OK to Reload the processed image.");
-  if (!fs::is_regular_file(output, ec)) return false;  // no answer: the input stays
-  std::string notice;
-  if (!d.LoadInput(output, error, &notice)) return false;
-  if (!notice.empty()) d.Host().MessageBox(notice);
+  if (!fs::is_regular_file(output, ec)) return DocStatus::Refused();  // no answer: the input stays
+  const DocStatus loaded = d.LoadInput(output);
+  if (!loaded) return loaded;
+  if (loaded.HasMessage()) d.Host().MessageBox(loaded.Message());
   d.UpdateDisplayBitmap();
   d.Host().RedrawViews(true);
-  return true;
+  return DocStatus::Ok();
 }
 
 }  // namespace wyl

@@ -12,10 +12,6 @@ namespace wyl {
 
 namespace {
 
-bool Failed(std::string* error, const std::string& text) {
-  if (error) *error = text;
-  return false;
-}
 
 std::string ReadOnlyProblem(const std::filesystem::path& path) {
   std::error_code ec;
@@ -26,18 +22,18 @@ std::string ReadOnlyProblem(const std::filesystem::path& path) {
   return {};
 }
 
-bool WritePng(const CISImageEx& image, const std::filesystem::path& path, std::string* error) {
-  if (const std::string ro = ReadOnlyProblem(path); !ro.empty()) return Failed(error, ro);
+DocStatus WritePng(const CISImageEx& image, const std::filesystem::path& path) {
+  if (const std::string ro = ReadOnlyProblem(path); !ro.empty()) return DocStatus::Refused(ro);
   const uint32_t status = image.SaveFile(path, 6);
-  if (status == 0) return true;
-  return Failed(error, "Error\nThe picture could not be written to " + path.string() + "\n" +
+  if (status == 0) return DocStatus::Ok();
+  return DocStatus::Refused("Error\nThe picture could not be written to " + path.string() + "\n" +
                            CISImageEx::GetErrorText(status));
 }
 
 // A proposed name with the title fallback's ".psd" of these saves.
 std::string ProposedWithTitle(CWYLDoc& doc, const std::string& suffix) {
-  if (!doc.m_sOpenedPath.empty() || !doc.m_sInputPath.empty()) return doc.MakeProposedName(suffix);
-  std::string title = doc.m_sDocTitle;
+  if (!doc.OpenedPath().empty() || !doc.InputPath().empty()) return doc.MakeProposedName(suffix);
+  std::string title = doc.DocTitle();
   const size_t cut = title.find_first_of(" #%;/\\");
   if (cut != std::string::npos) title.resize(cut);
   return title + suffix + doc.GetPresetNameForOutput();
@@ -70,15 +66,15 @@ bool ResetLive(CWYLDoc& doc, int32_t keptWanted) {
 bool CDocCommands::OnResetUnderpaintTransparency() { return ResetLive(m_doc, 0); }
 bool CDocCommands::OnResetDetailTransparency() { return ResetLive(m_doc, 1); }
 
-int CDocCommands::WriteTransparency(bool detail, const std::filesystem::path& path, std::string* error) {
+DocStatus CDocCommands::WriteTransparency(bool detail, const std::filesystem::path& path) {
   CPaintingRun& run = m_doc.PaintRun();
   const std::vector<uint8_t>& cover = detail ? m_doc.Canvas().m_transparencyMap : run.m_pUnderpaintLayer32;
   const int32_t w = run.KeptLayerWidth(), h = run.KeptLayerHeight();
   if (cover.empty() || w <= 0 || h <= 0 || cover.size() != static_cast<size_t>(w) * h)
-    return Failed(error, "Oops\nThe transparency layer has not been kept.");
+    return DocStatus::Refused("Oops\nThe transparency layer has not been kept.");
   CISImageEx grey;
-  if (grey.CreateFromGray(cover.data(), w, h, false) != 0) return Failed(error, "Error\nNot enough memory for the layer.");
-  return WritePng(grey, path, error) ? 1 : 0;
+  if (grey.CreateFromGray(cover.data(), w, h, false) != 0) return DocStatus::Refused("Error\nNot enough memory for the layer.");
+  return WritePng(grey, path);
 }
 
 bool CDocCommands::SaveTransparency(bool detail) {
@@ -86,17 +82,16 @@ bool CDocCommands::SaveTransparency(bool detail) {
   if (cover.empty()) return false;
   const std::filesystem::path target = AskPartialSavePath(detail ? "_DTR_" : "_UTR_", "png");
   if (target.empty()) return false;
-  std::string error;
-  const bool ok = WriteTransparency(detail, target, &error) == 1;
-  if (!ok && !error.empty()) m_doc.Host().MessageBox(error);
-  return ok;
+  const DocStatus written = WriteTransparency(detail, target);
+  if (!written && written.HasMessage()) m_doc.Host().MessageBox(written.Message());
+  return written.IsOk();
 }
 
-int CDocCommands::WriteLayer32(bool detail, const std::filesystem::path& path, std::string* error) {
+DocStatus CDocCommands::WriteLayer32(bool detail, const std::filesystem::path& path) {
   CPaintingRun& run = m_doc.PaintRun();
   std::vector<uint8_t>& live = m_doc.Canvas().m_transparencyMap;
   const std::vector<uint8_t>& under = run.m_pUnderpaintLayer32;
-  if (live.empty() || (!detail && under.empty())) return Failed(error, "Oops\nThe transparency layer has not been kept.");
+  if (live.empty() || (!detail && under.empty())) return DocStatus::Refused("Oops\nThe transparency layer has not been kept.");
   const bool liveMode = !m_doc.IsIdle() && m_doc.App().m_bPaused.load() && (detail || !run.m_bTransparencyLayersKept);
   CISImageEx colour;
   if (liveMode) {
@@ -105,16 +100,16 @@ int CDocCommands::WriteLayer32(bool detail, const std::filesystem::path& path, s
     colour.LoadTempImage(detail ? "wyltempdlr.tmp" : "wyltemp_up.tmp");
   }
   if (!colour.HasImage())
-    return Failed(error, detail ? "Error\nCan't locate detail layer in temp files. It hasn't been created in this session."
+    return DocStatus::Refused(detail ? "Error\nCan't locate detail layer in temp files. It hasn't been created in this session."
                                 : "Error\nCan't locate underpaint layer. It has not been created in this session.");
-  if (colour.m_nBits != 24 && colour.ConvertToRGB() != 0) return Failed(error, "Error\nThe layer could not be converted.");
+  if (colour.m_nBits != 24 && colour.ConvertToRGB() != 0) return DocStatus::Refused("Error\nThe layer could not be converted.");
   const std::vector<uint8_t>& alpha = detail || liveMode ? live : under;
   const int32_t w = run.KeptLayerWidth(), h = run.KeptLayerHeight();
   if (w <= 0 || h <= 0 || alpha.size() != static_cast<size_t>(w) * h)
-    return Failed(error, "Oops\nThe transparency layer has not been kept.");
+    return DocStatus::Refused("Oops\nThe transparency layer has not been kept.");
   if ((static_cast<int32_t>(colour.m_nWidth) != w || static_cast<int32_t>(colour.m_nHeight) != h) &&
       colour.Resize(w, h, 1) != 0)
-    return Failed(error, "Error\nNot enough memory for the layer.");
+    return DocStatus::Refused("Error\nNot enough memory for the layer.");
   std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4);
   const uint32_t stride = colour.GetRowBytes();
   for (int32_t y = 0; y < h; ++y) {
@@ -126,12 +121,12 @@ int CDocCommands::WriteLayer32(bool detail, const std::filesystem::path& path, s
       d[4 * x + 3] = a[x];
     }
   }
-  if (const std::string ro = ReadOnlyProblem(path); !ro.empty()) return Failed(error, ro);
-  if (!WritePNG32(path, rgba.data(), w, h, error)) return 0;
+  if (const std::string ro = ReadOnlyProblem(path); !ro.empty()) return DocStatus::Refused(ro);
+  if (DocStatus written = WritePNG32(path, rgba.data(), w, h); !written) return written;
   // Each save at a pause then holds the strokes laid since the last one.
   if (m_bAutoResetAfterSave32 && (detail || !run.m_bTransparencyLayersKept))
     std::fill(live.begin(), live.end(), uint8_t{0});
-  return 1;
+  return DocStatus::Ok();
 }
 
 bool CDocCommands::SaveLayer32(bool detail) {
@@ -142,15 +137,14 @@ bool CDocCommands::SaveLayer32(bool detail) {
   if (liveMode) suffix += "(" + std::to_string(run.m_nTotalStrokes) + ")_";
   const std::filesystem::path target = AskPartialSavePath(suffix, "png");
   if (target.empty()) return false;
-  std::string error;
-  const bool ok = WriteLayer32(detail, target, &error) == 1;
-  if (!ok && !error.empty()) m_doc.Host().MessageBox(error);
-  return ok;
+  const DocStatus written = WriteLayer32(detail, target);
+  if (!written && written.HasMessage()) m_doc.Host().MessageBox(written.Message());
+  return written.IsOk();
 }
 
-int CDocCommands::WriteThicknessMap(const std::filesystem::path& path, std::string* error) {
+DocStatus CDocCommands::WriteThicknessMap(const std::filesystem::path& path) {
   const CISImageEx& t = m_doc.Composer().m_imgFinalThickness;
-  if (!t.HasImage() || t.m_nBits != 8) return Failed(error, "Oops\nThe painting has no paint thickness.");
+  if (!t.HasImage() || t.m_nBits != 8) return DocStatus::Refused("Oops\nThe painting has no paint thickness.");
   const int32_t w = static_cast<int32_t>(t.m_nWidth), h = static_cast<int32_t>(t.m_nHeight);
   const uint32_t stride = t.GetRowBytes();
   uint8_t lo = 255, hi = 0;
@@ -164,7 +158,7 @@ int CDocCommands::WriteThicknessMap(const std::filesystem::path& path, std::stri
   const double scale = hi == lo ? 1.0 : 255.0 / (hi - lo);
   CISImageEx grey;
   if (grey.Create(static_cast<uint32_t>(w), static_cast<uint32_t>(h), 24) != 0)
-    return Failed(error, "Error\nNot enough memory for the thickness map.");
+    return DocStatus::Refused("Error\nNot enough memory for the thickness map.");
   for (int32_t y = 0; y < h; ++y) {
     const uint8_t* row = t.GetPixels() + static_cast<size_t>(y) * stride;
     uint8_t* o = grey.GetPixels() + static_cast<size_t>(y) * grey.GetRowBytes();
@@ -173,7 +167,7 @@ int CDocCommands::WriteThicknessMap(const std::filesystem::path& path, std::stri
       o[3 * x] = o[3 * x + 1] = o[3 * x + 2] = v;
     }
   }
-  return WritePng(grey, path, error) ? 1 : 0;
+  return WritePng(grey, path);
 }
 
 bool CDocCommands::OnSaveThicknessMap() {
@@ -185,10 +179,9 @@ bool CDocCommands::OnSaveThicknessMap() {
   request.filter = "Height mask PNG (*.png)|*.png||";
   std::filesystem::path target;
   if (!AskSavePath(request, FolderRule::kCommon, target)) return false;
-  std::string error;
-  const bool ok = WriteThicknessMap(target, &error) == 1;
-  if (!ok && !error.empty()) m_doc.Host().MessageBox(error);
-  return ok;
+  const DocStatus written = WriteThicknessMap(target);
+  if (!written && written.HasMessage()) m_doc.Host().MessageBox(written.Message());
+  return written.IsOk();
 }
 
 bool CDocCommands::OnSaveTransparentPNG() {
@@ -202,10 +195,9 @@ bool CDocCommands::OnSaveTransparentPNG() {
   request.filter = "Transparent PNG (*.png)|*.png||";
   std::filesystem::path target;
   if (!AskSavePath(request, FolderRule::kCommon, target)) return false;
-  std::string error;
-  const bool ok = WriteTransparentPNG(target, &error);
-  if (!ok && !error.empty()) m_doc.Host().MessageBox(error);
-  return ok;
+  const DocStatus written = WriteTransparentPNG(target);
+  if (!written && written.HasMessage()) m_doc.Host().MessageBox(written.Message());
+  return written.IsOk();
 }
 
 }  // namespace wyl

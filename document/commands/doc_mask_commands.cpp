@@ -101,11 +101,11 @@ void CDocCommands::OnPortraitSmudgeMask() {
   d.Host().BroadcastToPanes(7, 0, 0);
 }
 
-bool CDocCommands::PortraitStepBeforeStart(std::string* error) {
+DocStatus CDocCommands::PortraitStepBeforeStart() {
   CWYLDoc& d = m_doc;
   if (d.App().m_nTemplatePortraitMode != 1 || !d.App().m_bDryReveal || !d.PaintRun().m_portraitMask.empty() ||
       !d.m_imgInput.HasImage())
-    return true;
+    return DocStatus::Ok();
   Profile& p = d.DocProfile();
   if (p.GetProfileInt("Tonemap", "Guide3", 1) != 0) {
     bool doNotShow = false;
@@ -113,12 +113,11 @@ bool CDocCommands::PortraitStepBeforeStart(std::string* error) {
     if (doNotShow) p.WriteProfileInt("Tonemap", "Guide3", 0);
   }
   if (!EditPortraitMask()) {
-    if (error) *error = "Aborting\nThe process had been canceled by user.";
     d.App().m_bIdle = 1;
-    return false;
+    return DocStatus::Refused("Aborting\nThe process had been canceled by user.");
   }
   d.Host().BroadcastToPanes(7, 0, 0);
-  return true;
+  return DocStatus::Ok();
 }
 
 void CDocCommands::OnRemoveUnwantedParts() {

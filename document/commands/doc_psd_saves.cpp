@@ -19,10 +19,6 @@ namespace {
 enum Blend : int32_t { kNormal = 0, kMultiply = 1, kScreen = 2, kOverlay = 3, kDarken = 4, kLighten = 5,
                        kSoftLight = 6, kHardLight = 7 };
 
-bool Failed(std::string* error, const std::string& text) {
-  if (error) *error = text;
-  return false;
-}
 
 // The layers of one write: their records and the images the command owns.
 struct LayerList {
@@ -124,7 +120,7 @@ CISImageEx* OriginalPhoto(CWYLDoc& doc, LayerList& list, int32_t W, int32_t H) {
   CISImageEx* photo = list.Own();
   if (photo->LoadTempImage("wyltemp_cropinp.tmp") == 0 || !photo->HasImage()) {
     photo->Free();
-    if (doc.m_imgInput.HasImage()) photo->Copy(doc.m_imgInput);
+    if (doc.InputImage().HasImage()) photo->Copy(doc.InputImage());
   }
   if (photo->HasImage() && photo->m_nBits != 24) photo->ConvertToRGB();
   if (!photo->HasImage() || photo->Resize(W, H, 0) != 0) {
@@ -137,10 +133,10 @@ CISImageEx* OriginalPhoto(CWYLDoc& doc, LayerList& list, int32_t W, int32_t H) {
 
 }  // namespace
 
-int CDocCommands::WriteSimpleLayeredPSD(const std::filesystem::path& path, std::string* error) {
+DocStatus CDocCommands::WriteSimpleLayeredPSD(const std::filesystem::path& path) {
   CISImageEx& out = m_doc.m_output;
-  if (!out.HasImage() || out.m_nBits != 24) return Failed(error, "Oops\nNothing to really save yet...");
-  if (const std::string ro = ReadOnlyProblem(path); !ro.empty()) return Failed(error, ro);
+  if (!out.HasImage() || out.m_nBits != 24) return DocStatus::Refused("Oops\nNothing to really save yet...");
+  if (const std::string ro = ReadOnlyProblem(path); !ro.empty()) return DocStatus::Refused(ro);
   const int32_t W = static_cast<int32_t>(out.m_nWidth), H = static_cast<int32_t>(out.m_nHeight);
   LayerList list;
   list.writer.m_bUseVisibility = 1;
@@ -155,8 +151,8 @@ int CDocCommands::WriteSimpleLayeredPSD(const std::filesystem::path& path, std::
   list.Add(&out, withUnprocessed ? "Painted+Canvas+RealLight" : "Painted with Canvas", kNormal, true);
   const int written = list.writer.WriteFile(path, out.GetPixels(), W, H, 3);
   noCanvas.ReleaseSwappedPixels();
-  if (written != 1) return Failed(error, "Error\nThe layered picture could not be written to " + path.string());
-  return 1;
+  if (written != 1) return DocStatus::Refused("Error\nThe layered picture could not be written to " + path.string());
+  return DocStatus::Ok();
 }
 
 bool CDocCommands::OnSaveSimpleLayeredPSD() {
@@ -176,16 +172,15 @@ bool CDocCommands::OnSaveSimpleLayeredPSD() {
   std::filesystem::path target;
   if (!AskSavePath(request, FolderRule::kCommon, target)) return false;
   m_doc.Host().WaitCursor();
-  std::string error;
-  const bool ok = WriteSimpleLayeredPSD(target, &error) == 1;
-  if (!ok && !error.empty()) m_doc.Host().MessageBox(error);
-  return ok;
+  const DocStatus written = WriteSimpleLayeredPSD(target);
+  if (!written && written.HasMessage()) m_doc.Host().MessageBox(written.Message());
+  return written.IsOk();
 }
 
-int CDocCommands::WriteFullLayeredPSD(const std::filesystem::path& path, std::string* error) {
+DocStatus CDocCommands::WriteFullLayeredPSD(const std::filesystem::path& path) {
   CISImageEx& out = m_doc.m_output;
-  if (!out.HasImage() || out.m_nBits != 24) return Failed(error, "Oops\nNothing to really save yet...");
-  if (const std::string ro = ReadOnlyProblem(path); !ro.empty()) return Failed(error, ro);
+  if (!out.HasImage() || out.m_nBits != 24) return DocStatus::Refused("Oops\nNothing to really save yet...");
+  if (const std::string ro = ReadOnlyProblem(path); !ro.empty()) return DocStatus::Refused(ro);
   CPaintingRun& run = m_doc.PaintRun();
   const int32_t W = static_cast<int32_t>(out.m_nWidth), H = static_cast<int32_t>(out.m_nHeight);
   const int32_t kw = run.KeptLayerWidth(), kh = run.KeptLayerHeight();
@@ -247,8 +242,8 @@ int CDocCommands::WriteFullLayeredPSD(const std::filesystem::path& path, std::st
       readme->LoadFile(program / "objectpacks" / "layerinfo.jpg", 0) == 0 && readme->HasImage())
     list.Add(readme, "Readme", kNormal, true, 160, 60, 60);
   if (list.writer.WriteFile(path, out.GetPixels(), W, H, 3) != 1)
-    return Failed(error, "Error\nThe layered picture could not be written to " + path.string());
-  return 1;
+    return DocStatus::Refused("Error\nThe layered picture could not be written to " + path.string());
+  return DocStatus::Ok();
 }
 
 bool CDocCommands::OnSaveFullLayeredPSD() {
@@ -256,16 +251,15 @@ bool CDocCommands::OnSaveFullLayeredPSD() {
   const std::filesystem::path target = AskPartialSavePath("_ALL_", "psd");
   if (target.empty()) return false;
   m_doc.Host().WaitCursor();
-  std::string error;
-  const bool ok = WriteFullLayeredPSD(target, &error) == 1;
-  if (!ok && !error.empty()) m_doc.Host().MessageBox(error);
-  return ok;
+  const DocStatus written = WriteFullLayeredPSD(target);
+  if (!written && written.HasMessage()) m_doc.Host().MessageBox(written.Message());
+  return written.IsOk();
 }
 
-int CDocCommands::WriteLayerStackPSD(const std::filesystem::path& path, std::string* error) {
+DocStatus CDocCommands::WriteLayerStackPSD(const std::filesystem::path& path) {
   CISImageEx& out = m_doc.m_output;
-  if (!out.HasImage()) return Failed(error, "Oops\nNothing to really save yet...");
-  if (const std::string ro = ReadOnlyProblem(path); !ro.empty()) return Failed(error, ro);
+  if (!out.HasImage()) return DocStatus::Refused("Oops\nNothing to really save yet...");
+  if (const std::string ro = ReadOnlyProblem(path); !ro.empty()) return DocStatus::Refused(ro);
   // A copy of the stack: the document's own is not touched.
   CLayerMaster copy;
   copy.CopyFrom(m_doc.Composer().m_Layers);
@@ -276,8 +270,8 @@ int CDocCommands::WriteLayerStackPSD(const std::filesystem::path& path, std::str
   const int r = copy.ExportPSD(&out, &m_doc.Panes().m_bmpOutlineMask, &m_doc.Panes().m_bmpOutlineErase, bitmap, 1.0,
                                path, &why);
   copy.ReleaseLayerCaches();
-  if (r != 1) return Failed(error, why.empty() ? "Error\nThe layered picture could not be written to " + path.string() : why);
-  return 1;
+  if (r != 1) return DocStatus::Refused(why.empty() ? "Error\nThe layered picture could not be written to " + path.string() : why);
+  return DocStatus::Ok();
 }
 
 bool CDocCommands::ExportLayerStackPSD() {
@@ -289,10 +283,9 @@ bool CDocCommands::ExportLayerStackPSD() {
   const std::filesystem::path target = AskPartialSavePath("_LAYERS", "psd");
   if (target.empty()) return false;
   m_doc.Host().WaitCursor();
-  std::string error;
-  const bool ok = WriteLayerStackPSD(target, &error) == 1;
-  if (!ok && !error.empty()) m_doc.Host().MessageBox(error);
-  return ok;
+  const DocStatus written = WriteLayerStackPSD(target);
+  if (!written && written.HasMessage()) m_doc.Host().MessageBox(written.Message());
+  return written.IsOk();
 }
 
 }  // namespace wyl

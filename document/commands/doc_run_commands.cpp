@@ -23,7 +23,7 @@ void CDocCommands::SetOnScreenGuide(bool shown) {
 }
 
 void CDocCommands::ShowHistoryGuide() {
-  if (!m_doc.Flashback().m_bFlashback) return;
+  if (!m_doc.Flashback().IsFlashbackOn()) return;
   ShowGuidePage("guide_flashb.htm");
   m_doc.Host().ShowQuickHelp("index.htm");
 }

@@ -19,26 +19,22 @@ namespace wyl {
 
 namespace {
 
-bool Failed(std::string* error, const std::string& text) {
-  if (error) *error = text;
-  return false;
-}
 
 // Writes `image` to `path` with the writer of `type` (27: by the extension).
-bool WriteImage(const CISImageEx& image, const std::filesystem::path& path, int32_t type, std::string* error) {
+DocStatus WriteImage(const CISImageEx& image, const std::filesystem::path& path, int32_t type) {
   const uint32_t status = image.SaveFile(path, type);
-  if (status == 0) return true;
-  return Failed(error, "Error\nThe picture could not be written to " + path.string() + "\n" +
+  if (status == 0) return DocStatus::Ok();
+  return DocStatus::Refused("Error\nThe picture could not be written to " + path.string() + "\n" +
                            CISImageEx::GetErrorText(status));
 }
 
 // A 32-bit image (red, green, blue, alpha) as an RGBA PNG of `dpi` dots per
 // inch, through a temporary file renamed into place.
-bool WriteRGBAPng(const CISImageEx& image, const std::filesystem::path& path, int32_t dpi, std::string* error) {
+DocStatus WriteRGBAPng(const CISImageEx& image, const std::filesystem::path& path, int32_t dpi) {
   const std::string failed = "Error\nThe picture could not be written to " + path.string();
-  if (!image.HasImage() || image.m_nBits != 32) return Failed(error, failed);
+  if (!image.HasImage() || image.m_nBits != 32) return DocStatus::Refused(failed);
   auto dst = img::OpenFileDest(path);
-  if (!dst) return Failed(error, failed + "\nThe folder does not take a new file.");
+  if (!dst) return DocStatus::Refused(failed + "\nThe folder does not take a new file.");
   const double ppm = dpi * 39.37;
   const img::Resolution res{ppm, ppm, 1};
   bool ok;
@@ -48,21 +44,21 @@ bool WriteRGBAPng(const CISImageEx& image, const std::filesystem::path& path, in
     ok = img::WritePNG(*dst, image.GetPixels(), image.m_nWidth, image.m_nHeight, image.GetRowBytes(), 8, 0, nullptr,
                        6, 0.0, res, 0) != 0;
   }
-  if (ok && dst->Commit()) return true;
-  return Failed(error, failed);
+  if (ok && dst->Commit()) return DocStatus::Ok();
+  return DocStatus::Refused(failed);
 }
 
 // The output's read-only and picture-type checks of the plain save.
-bool CheckTarget(CWYLDoc& doc, const std::filesystem::path& path, int* dpi, std::string* error, bool anyType) {
+DocStatus CheckTarget(CWYLDoc& doc, const std::filesystem::path& path, int* dpi, bool anyType) {
   if (anyType) {
     std::error_code ec;
     const auto st = std::filesystem::status(path, ec);
     if (!ec && std::filesystem::exists(st) &&
         (st.permissions() & std::filesystem::perms::owner_write) == std::filesystem::perms::none)
-      return Failed(error, "Read-Only file!\nThe existing file is read only and it can't be overwritten.");
-    return true;
+      return DocStatus::Refused("Read-Only file!\nThe existing file is read only and it can't be overwritten.");
+    return DocStatus::Ok();
   }
-  return doc.CheckSaveTarget(path, dpi, error);
+  return doc.CheckSaveTarget(path, dpi);
 }
 
 }  // namespace
@@ -81,22 +77,22 @@ bool CDocCommands::AskSavePath(SaveDialogRequest request, FolderRule rule, std::
 
 bool CDocCommands::OnFileSave() { return m_doc.DoSave({}, true); }
 
-int CDocCommands::WriteHalfSize(const std::filesystem::path& path, std::string* error) {
+DocStatus CDocCommands::WriteHalfSize(const std::filesystem::path& path) {
   int dpi = 92;
-  if (!m_doc.m_output.HasImage()) return Failed(error, "Oops\nNothing to really save yet...");
-  if (!CheckTarget(m_doc, path, &dpi, error, false)) return 0;
+  if (!m_doc.m_output.HasImage()) return DocStatus::Refused("Oops\nNothing to really save yet...");
+  if (DocStatus target = CheckTarget(m_doc, path, &dpi, false); !target) return target;
   CISImageEx half;
-  if (half.Copy(m_doc.m_output) != 0) return Failed(error, "Error\nNot enough memory to reduce the painting.");
+  if (half.Copy(m_doc.m_output) != 0) return DocStatus::Refused("Error\nNot enough memory to reduce the painting.");
   const int32_t w = std::max<int32_t>(1, static_cast<int32_t>(half.m_nWidth) >> 1);
   const int32_t h = std::max<int32_t>(1, static_cast<int32_t>(half.m_nHeight) >> 1);
   CISImageEx sharp;
   if (half.ResizeBilinear(w, h) != 0 || sharp.Copy(half) != 0)
-    return Failed(error, "Error\nNot enough memory to reduce the painting.");
+    return DocStatus::Refused("Error\nNot enough memory to reduce the painting.");
   CGaussianRecBlur::UnsharpMaskDeriche(half.GetPixels(), sharp.GetPixels(), w, h, m_doc.App().m_fResizeRadius,
                                        m_doc.App().m_fResizeAmount, 0, 3);
   sharp.m_nJPGQuality = 92;
   sharp.SetResolution(72);
-  return WriteImage(sharp, path, 27, error) ? 1 : 0;
+  return WriteImage(sharp, path, 27);
 }
 
 bool CDocCommands::OnSaveHalfSize() {
@@ -105,32 +101,31 @@ bool CDocCommands::OnSaveHalfSize() {
   request.proposedName = m_doc.ProposedSaveName(kSaveHalf);
   std::filesystem::path target;
   if (!AskSavePath(request, FolderRule::kCommon, target)) return false;
-  std::string error;
-  const bool ok = WriteHalfSize(target, &error) == 1;
-  if (!ok && !error.empty()) m_doc.Host().MessageBox(error);
-  return ok;
+  const DocStatus written = WriteHalfSize(target);
+  if (!written && written.HasMessage()) m_doc.Host().MessageBox(written.Message());
+  return written.IsOk();
 }
 
-int CDocCommands::WriteInputCrop(const std::filesystem::path& path, std::string* error) {
+DocStatus CDocCommands::WriteInputCrop(const std::filesystem::path& path) {
   int dpi = 92;
-  if (!m_doc.m_imgInput.HasImage()) return Failed(error, "Input Image\nLoad input image first");
-  if (!CheckTarget(m_doc, path, &dpi, error, false)) return 0;
+  if (!m_doc.m_imgInput.HasImage()) return DocStatus::Refused("Input Image\nLoad input image first");
+  if (DocStatus target = CheckTarget(m_doc, path, &dpi, false); !target) return target;
   CISImageEx image;
   if (m_doc.m_sInputPath.empty() || image.LoadFile(m_doc.m_sInputPath) != 0 || !image.HasImage()) {
     // The file is gone or unreadable: the input in memory, and the path is forgotten.
     m_doc.m_sInputPath.clear();
-    if (image.Copy(m_doc.m_imgInput) != 0) return Failed(error, "Error\nNot enough memory for the input.");
+    if (image.Copy(m_doc.m_imgInput) != 0) return DocStatus::Refused("Error\nNot enough memory for the input.");
   }
-  if (image.m_nBits != 24 && image.ConvertToRGB() != 0) return Failed(error, "Error\nThe input could not be converted.");
+  if (image.m_nBits != 24 && image.ConvertToRGB() != 0) return DocStatus::Refused("Error\nThe input could not be converted.");
   double f[4];
   if (m_doc.PaintRun().GetCropFractions(f)) {
     const double W = image.m_nWidth, H = image.m_nHeight;
     const int32_t l = static_cast<int32_t>(W * f[0]), r = static_cast<int32_t>(W * f[1]);
     const int32_t t = static_cast<int32_t>(H * f[2]), b = static_cast<int32_t>(H * f[3]);
-    if (r > l && b > t && image.Crop(l, r, t, b) != 0) return Failed(error, "Error\nThe input could not be cropped.");
+    if (r > l && b > t && image.Crop(l, r, t, b) != 0) return DocStatus::Refused("Error\nThe input could not be cropped.");
   }
   m_doc.Composer().ApplyColorAdjustments(&image, nullptr);
-  return WriteImage(image, path, 27, error) ? 1 : 0;
+  return WriteImage(image, path, 27);
 }
 
 bool CDocCommands::OnSaveInputCrop() {
@@ -140,25 +135,24 @@ bool CDocCommands::OnSaveInputCrop() {
   request.proposedName = m_doc.ProposedSaveName(kSaveInput);
   std::filesystem::path target;
   if (!AskSavePath(request, FolderRule::kOutPathNotRemembered, target)) return false;
-  std::string error;
-  const bool ok = WriteInputCrop(target, &error) == 1;
-  if (!ok && !error.empty()) m_doc.Host().MessageBox(error);
-  return ok;
+  const DocStatus written = WriteInputCrop(target);
+  if (!written && written.HasMessage()) m_doc.Host().MessageBox(written.Message());
+  return written.IsOk();
 }
 
-int CDocCommands::WriteWithInputAlpha(const std::filesystem::path& path, std::string* error) {
+DocStatus CDocCommands::WriteWithInputAlpha(const std::filesystem::path& path) {
   int dpi = 92;
   if (!m_doc.m_output.HasImage() || !m_doc.m_bmpInputAlpha.IsValid())
-    return Failed(error, "Oops\nThe input image has no alpha channel.");
-  if (!CheckTarget(m_doc, path, &dpi, error, true)) return 0;
+    return DocStatus::Refused("Oops\nThe input image has no alpha channel.");
+  if (DocStatus target = CheckTarget(m_doc, path, &dpi, true); !target) return target;
   CISImageEx rgba;
   if (rgba.Copy(m_doc.m_output) != 0 || rgba.ConvertToRGBA() != 0 || rgba.m_nBits != 32)
-    return Failed(error, "Error\nNot enough memory for the transparent copy.");
+    return DocStatus::Refused("Error\nNot enough memory for the transparent copy.");
   const int32_t w = static_cast<int32_t>(rgba.m_nWidth), h = static_cast<int32_t>(rgba.m_nHeight);
   CQuickBitmap8 alpha;
   alpha.ResizeFrom(m_doc.m_bmpInputAlpha, w, h);
   if (!alpha.IsValid() || alpha.GetWidth() != w || alpha.GetHeight() != h)
-    return Failed(error, "Error\nNot enough memory for the alpha channel.");
+    return DocStatus::Refused("Error\nNot enough memory for the alpha channel.");
   uint8_t* px = rgba.GetPixels();
   const uint32_t stride = rgba.GetRowBytes();
   for (int32_t y = 0; y < h; ++y) {
@@ -167,7 +161,7 @@ int CDocCommands::WriteWithInputAlpha(const std::filesystem::path& path, std::st
     for (int32_t x = 0; x < w; ++x) row[4 * x + 3] = a[x];
   }
   // Always PNG data, whatever the chosen name's extension.
-  return WriteRGBAPng(rgba, path, 72, error) ? 1 : 0;
+  return WriteRGBAPng(rgba, path, 72);
 }
 
 bool CDocCommands::OnSaveWithInputAlpha() {
@@ -178,25 +172,24 @@ bool CDocCommands::OnSaveWithInputAlpha() {
   request.defaultExtension = "*.png";
   std::filesystem::path target;
   if (!AskSavePath(request, FolderRule::kCommon, target)) return false;
-  std::string error;
-  const bool ok = WriteWithInputAlpha(target, &error) == 1;
-  if (!ok && !error.empty()) m_doc.Host().MessageBox(error);
-  return ok;
+  const DocStatus written = WriteWithInputAlpha(target);
+  if (!written && written.HasMessage()) m_doc.Host().MessageBox(written.Message());
+  return written.IsOk();
 }
 
-int CDocCommands::WriteWithoutCanvas(const std::filesystem::path& path, std::string* error) {
+DocStatus CDocCommands::WriteWithoutCanvas(const std::filesystem::path& path) {
   int dpi = 92;
   CISImageEx& rgb = m_doc.Composer().m_imgFinalCanvasRGB;
   if (!rgb.HasImage()) rgb.ReloadSwappedPixels();
-  if (!rgb.HasImage()) return Failed(error, "Oops, lil' problem\nWYL can't find the No-canvas backup for some reason.");
-  int result = 0;
-  if (CheckTarget(m_doc, path, &dpi, error, false)) {
+  if (!rgb.HasImage()) return DocStatus::Refused("Oops, lil' problem\nWYL can't find the No-canvas backup for some reason.");
+  DocStatus result = CheckTarget(m_doc, path, &dpi, false);
+  if (result) {
     CISImageEx out;
     if (out.Copy(rgb) != 0) {
-      Failed(error, "Error\nNot enough memory for the copy.");
+      result = DocStatus::Refused("Error\nNot enough memory for the copy.");
     } else {
       out.m_nJPGQuality = 92;
-      result = WriteImage(out, path, 27, error) ? 1 : 0;
+      result = WriteImage(out, path, 27);
     }
   }
   rgb.ReleaseSwappedPixels();
@@ -216,23 +209,23 @@ bool CDocCommands::OnSaveWithoutCanvas() {
   std::filesystem::path target;
   bool ok = false;
   if (AskSavePath(request, FolderRule::kCommon, target)) {
-    std::string error;
-    ok = WriteWithoutCanvas(target, &error) == 1;
-    if (!ok && !error.empty()) m_doc.Host().MessageBox(error);
+    const DocStatus written = WriteWithoutCanvas(target);
+    ok = written.IsOk();
+    if (!ok && written.HasMessage()) m_doc.Host().MessageBox(written.Message());
   }
   rgb.ReleaseSwappedPixels();  // also when cancelled
   return ok;
 }
 
-int CDocCommands::Write360Image(const std::filesystem::path& path, std::string* error) {
+DocStatus CDocCommands::Write360Image(const std::filesystem::path& path) {
   int dpi = 92;
   const CISImageEx& pano = m_doc.Panes().m_imgPanorama;
-  if (!pano.HasImage()) return Failed(error, "Oops\nThere is no 360 image yet.");
-  if (!CheckTarget(m_doc, path, &dpi, error, false)) return 0;
+  if (!pano.HasImage()) return DocStatus::Refused("Oops\nThere is no 360 image yet.");
+  if (DocStatus target = CheckTarget(m_doc, path, &dpi, false); !target) return target;
   CISImageEx out;
-  if (out.Copy(pano) != 0) return Failed(error, "Error\nNot enough memory for the copy.");
+  if (out.Copy(pano) != 0) return DocStatus::Refused("Error\nNot enough memory for the copy.");
   out.m_nJPGQuality = 92;
-  return WriteImage(out, path, 27, error) ? 1 : 0;
+  return WriteImage(out, path, 27);
 }
 
 bool CDocCommands::Save360Image() {
@@ -242,21 +235,21 @@ bool CDocCommands::Save360Image() {
   request.proposedName = m_doc.ProposedSaveName(kSave360);
   std::filesystem::path target;
   if (!AskSavePath(request, FolderRule::kOutPathRemembered, target)) return false;
-  std::string error;
-  const bool ok = Write360Image(target, &error) == 1;
-  if (!ok && !error.empty()) m_doc.Host().MessageBox(error);
-  return ok;
+  const DocStatus written = Write360Image(target);
+  if (!written && written.HasMessage()) m_doc.Host().MessageBox(written.Message());
+  return written.IsOk();
 }
 
-std::string CDocCommands::ExportOutputForEnhancer(const std::filesystem::path& path, std::string* error) {
-  if (m_doc.IsPainting() || !m_doc.IsIdle() || !m_doc.m_output.HasImage()) return {};
+DocStatus CDocCommands::ExportOutputForEnhancer(const std::filesystem::path& path, std::string& baseName) {
+  baseName.clear();
+  if (m_doc.IsPainting() || !m_doc.IsIdle() || !m_doc.m_output.HasImage()) return DocStatus::Refused();
   int dpi = 92;
-  if (!m_doc.CheckSaveTarget(path, &dpi, error)) return {};
+  if (DocStatus target = m_doc.CheckSaveTarget(path, &dpi); !target) return target;
   CISImageEx out;
-  if (out.Copy(m_doc.m_output) != 0) return {};
+  if (out.Copy(m_doc.m_output) != 0) return DocStatus::Refused();
   out.m_nJPGQuality = 92;
   out.SetResolution(dpi);
-  if (!WriteImage(out, path, 27, error)) return {};
+  if (DocStatus written = WriteImage(out, path, 27); !written) return written;
   // The document's name without folder and extension, "_WYL" and the preset
   // part, spaces made underscores.
   const std::filesystem::path& pathName = m_doc.m_sOpenedPath.empty() ? m_doc.m_sInputPath : m_doc.m_sOpenedPath;
@@ -272,17 +265,18 @@ std::string CDocCommands::ExportOutputForEnhancer(const std::filesystem::path& p
   if (dot != std::string::npos) name.resize(dot);
   name += "_WYL" + m_doc.GetPresetNameForOutput();
   std::replace(name.begin(), name.end(), ' ', '_');
-  return name;
+  baseName = std::move(name);
+  return DocStatus::Ok();
 }
 
-bool CDocCommands::WriteTransparentPNG(const std::filesystem::path& path, std::string* error) {
+DocStatus CDocCommands::WriteTransparentPNG(const std::filesystem::path& path) {
   const CISImageEx& out = m_doc.m_output;
   const CISImageEx& thick = m_doc.Composer().m_imgFinalThickness;
   if (!out.HasImage() || out.m_nBits != 24 || !thick.HasImage() || thick.m_nBits != 8)
-    return Failed(error, "Oops\nThe painting has no paint thickness to make it transparent.");
+    return DocStatus::Refused("Oops\nThe painting has no paint thickness to make it transparent.");
   const int32_t w = static_cast<int32_t>(out.m_nWidth), h = static_cast<int32_t>(out.m_nHeight);
   if (static_cast<int32_t>(thick.m_nWidth) < w || static_cast<int32_t>(thick.m_nHeight) < h)
-    return Failed(error, "Error\nThe paint thickness does not match the painting.");
+    return DocStatus::Refused("Error\nThe paint thickness does not match the painting.");
   std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4);
   const uint32_t os = out.GetRowBytes(), ts = thick.GetRowBytes();
   for (int32_t y = 0; y < h; ++y) {
@@ -294,25 +288,25 @@ bool CDocCommands::WriteTransparentPNG(const std::filesystem::path& path, std::s
       d[4 * x + 3] = t[x];
     }
   }
-  return WritePNG32(path, rgba.data(), w, h, error);
+  return WritePNG32(path, rgba.data(), w, h);
 }
 
-bool CDocCommands::WritePNG32(const std::filesystem::path& path, const uint8_t* rgba, int32_t width, int32_t height,
-                              std::string* error) {
-  if (!rgba || width <= 0 || height <= 0) return Failed(error, "Oops\nThere is no layer to save.");
+DocStatus CDocCommands::WritePNG32(const std::filesystem::path& path, const uint8_t* rgba, int32_t width,
+                                   int32_t height) {
+  if (!rgba || width <= 0 || height <= 0) return DocStatus::Refused("Oops\nThere is no layer to save.");
   std::error_code ec;
   const auto st = std::filesystem::status(path, ec);
   if (!ec && std::filesystem::exists(st) &&
       (st.permissions() & std::filesystem::perms::owner_write) == std::filesystem::perms::none)
-    return Failed(error, "Read-Only file!\nThe existing file is read only and it can't be overwritten.");
+    return DocStatus::Refused("Read-Only file!\nThe existing file is read only and it can't be overwritten.");
   CISImageEx image;
   if (image.Create(static_cast<uint32_t>(width), static_cast<uint32_t>(height), 32) != 0)
-    return Failed(error, "Error\nNot enough memory for the layer.");
+    return DocStatus::Refused("Error\nNot enough memory for the layer.");
   const uint32_t stride = image.GetRowBytes();
   for (int32_t y = 0; y < height; ++y)
     std::memcpy(image.GetPixels() + static_cast<size_t>(y) * stride, rgba + static_cast<size_t>(y) * width * 4,
                 static_cast<size_t>(width) * 4);
-  return WriteRGBAPng(image, path, 72, error);
+  return WriteRGBAPng(image, path, 72);
 }
 
 void CDocCommands::OpenVideoExport() {

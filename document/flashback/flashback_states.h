@@ -3,6 +3,8 @@
 // run's temporary files (document/flashback/).
 #pragma once
 
+#include <algorithm>
+
 #include "document/doc_types.h"
 
 namespace wyl {
@@ -38,17 +40,35 @@ class CFlashbackStates : public DocTypes {
   // Thumbnail of state i (empty when none); safe from the UI thread.
   bool GetFlashbackThumbnail(int index, CISImageEx& out) const;
 
-  // --- state shared with the other parts of the document ---
+  // --- the flashback switches (set before a run) ---
+  bool IsFlashbackOn() const { return m_bFlashback != 0; }
+  void SetFlashback(bool on) { m_bFlashback = on ? 1 : 0; }
+  // A state every this many strokes, at most this many states.
+  int32_t FlashbackInterval() const { return m_nFlashbackInterval; }
+  void SetFlashbackInterval(int32_t strokes) { m_nFlashbackInterval = strokes; }
+  int32_t FlashbackMax() const { return m_nFlashbackMax; }
+  void SetFlashbackMax(int32_t states) { m_nFlashbackMax = states; }
+  // States keep the canvases raw (exact, larger).
+  bool IsFlashbackLossless() const { return m_bFlashbackLossless != 0; }
+  void SetFlashbackLossless(bool on) { m_bFlashbackLossless = on ? 1 : 0; }
+  // The state the UI asks the running painting to go back to (taken at the
+  // worker's next turn).
+  void RequestFlashbackRestore(int index) { m_nFlashbackRestore.store(index); }
+  // The temporary files of the run, deleted at its end.
+  const std::vector<std::filesystem::path>& RunTempFiles() const { return m_runTempFiles; }
+  void AddRunTempFile(const std::filesystem::path& file) {
+    if (std::find(m_runTempFiles.begin(), m_runTempFiles.end(), file) == m_runTempFiles.end())
+      m_runTempFiles.push_back(file);
+  }
 
-  // The application's flashback switches (set before a run).
+ private:
   int32_t m_bFlashback = 0;
   int32_t m_nFlashbackInterval = 200;
   int32_t m_nFlashbackMax = 20;
-  int32_t m_bFlashbackLossless = 0;          // states keep the canvases raw (exact, larger)
+  int32_t m_bFlashbackLossless = 0;
   std::atomic<int32_t> m_nFlashbackRestore{-1};  // index asked for by the UI, -1 none
   std::vector<std::filesystem::path> m_runTempFiles;
 
- private:
   // The slot's colour as a JPEG stream (quality 96) appended to out; its
   // length, 0 when the slot is empty or the encoder failed. thumbnail: when
   // given, the slot fitted to a height of 50.

@@ -64,19 +64,13 @@ std::string PictureReadProblem(uint32_t status) {
 }
 }  // namespace
 
-bool CWYLDoc::LoadInput(const std::filesystem::path& path, std::string* error, std::string* notice) {
-  if (notice) notice->clear();
-  if (IsPainting()) {
-    if (error) *error = "Error\nStop the painting before loading another picture.";
-    return false;
-  }
+DocStatus CWYLDoc::LoadInput(const std::filesystem::path& path) {
+  if (IsPainting()) return DocStatus::Refused("Error\nStop the painting before loading another picture.");
   // Why a file cannot be read is told before it is read: a missing file, a
   // folder and a file without read permission are not pictures of an
   // unknown type.
-  if (const std::string why = InputFileProblem(path); !why.empty()) {
-    if (error) *error = "Error\nCan't read the picture " + path.string() + ": " + why + ".";
-    return false;
-  }
+  if (const std::string why = InputFileProblem(path); !why.empty())
+    return DocStatus::Refused("Error\nCan't read the picture " + path.string() + ": " + why + ".");
   // What belonged to the previous picture goes before the read (a failed
   // read leaves the input and the painting as they were).
   PaintRun().ClearCropSelection();
@@ -102,8 +96,7 @@ bool CWYLDoc::LoadInput(const std::filesystem::path& path, std::string* error, s
       auto src = img::OpenFileSource(path);
       if (src && read.DetectFileTypeFromSource(*src, nullptr) == 27) why = kISEmpty;
     }
-    if (error) *error = "Error\nCan't read the picture " + path.string() + ": " + PictureReadProblem(why) + ".";
-    return false;
+    return DocStatus::Refused("Error\nCan't read the picture " + path.string() + ": " + PictureReadProblem(why) + ".");
   }
   // A 32-bit PNG gives its alpha channel to the document.
   if (alpha && read.m_nBits == 32) {
@@ -120,8 +113,7 @@ bool CWYLDoc::LoadInput(const std::filesystem::path& path, std::string* error, s
   }
   if (!SetInputFromImage(read, path.filename().string())) {
     m_bmpInputAlpha.Free();
-    if (error) *error = "Error\nThe picture could not be converted.";
-    return false;
+    return DocStatus::Refused("Error\nThe picture could not be converted.");
   }
   m_sOpenedPath = path;
   Commands().ResetForNewInput(true);
@@ -129,11 +121,11 @@ bool CWYLDoc::LoadInput(const std::filesystem::path& path, std::string* error, s
   // copy written as the new-input file; the opened path stays the name.
   const bool reduced = m_imgInputFile.m_nWidth != read.m_nWidth || m_imgInputFile.m_nHeight != read.m_nHeight;
   m_sInputPath = reduced ? SaveNewInputFile(m_imgInputFile) : path;
-  if (read.m_bDamaged && notice)
-    *notice = "Damaged picture\nThe picture " + path.string() +
-              " is damaged (cut short or with corrupt data): only the part that could be read is there, the rest "
-              "is filled in.";
-  return true;
+  if (read.m_bDamaged)
+    return DocStatus::Ok("Damaged picture\nThe picture " + path.string() +
+                         " is damaged (cut short or with corrupt data): only the part that could be read is there, "
+                         "the rest is filled in.");
+  return DocStatus::Ok();
 }
 
 std::filesystem::path CWYLDoc::GetNewInputFilePath() const {
@@ -144,8 +136,7 @@ std::filesystem::path CWYLDoc::GetNewInputFilePath() const {
 std::filesystem::path CWYLDoc::SaveNewInputFile(const CISImageEx& image) {
   if (!image.HasImage()) return {};
   const std::filesystem::path path = GetNewInputFilePath();
-  std::string error;
-  if (!SaveImageFileAtomically(image, path, &error)) return {};
+  if (!SaveImageFileAtomically(image, path)) return {};
   std::error_code ec;
   return std::filesystem::exists(path, ec) ? path : std::filesystem::path();
 }

@@ -65,69 +65,65 @@ std::string CWYLDoc::ProposedSaveName(SaveVariant variant, int64_t strokes, bool
   }
 }
 
-bool CWYLDoc::SaveImageFileAtomically(const CISImageEx& image, const std::filesystem::path& path, std::string* error) {
+DocStatus CWYLDoc::SaveImageFileAtomically(const CISImageEx& image, const std::filesystem::path& path) {
   const std::filesystem::path tmp =
       path.parent_path() / ("." + path.stem().string() + ".part" + std::to_string(::getpid()) + path.extension().string());
   const uint32_t status = image.SaveFile(tmp);
   std::error_code ec;
   if (status != 0 || !std::filesystem::exists(tmp, ec)) {
     std::filesystem::remove(tmp, ec);
-    if (error)
-      *error = "Error\nThe painting could not be written to " + path.string() + "\n" + CISImageEx::GetErrorText(status);
-    return false;
+    return DocStatus::Refused("Error\nThe painting could not be written to " + path.string() + "\n" +
+                              CISImageEx::GetErrorText(status));
   }
   std::filesystem::rename(tmp, path, ec);
   if (ec) {
     std::filesystem::remove(tmp, ec);
-    if (error) *error = "Error\nThe painting could not be written to " + path.string();
-    return false;
+    return DocStatus::Refused("Error\nThe painting could not be written to " + path.string());
   }
-  return true;
+  return DocStatus::Ok();
 }
 
-bool CWYLDoc::CheckSaveTarget(const std::filesystem::path& path, int* dpi, std::string* error) {
+DocStatus CWYLDoc::CheckSaveTarget(const std::filesystem::path& path, int* dpi) {
   std::error_code ec;
   // The file's own write permission is its read-only attribute (whoever runs).
   const auto st = std::filesystem::status(path, ec);
   if (!ec && std::filesystem::exists(st) &&
       (st.permissions() & std::filesystem::perms::owner_write) == std::filesystem::perms::none) {
-    if (error) *error = "Read-Only file!\nThe existing file is read only and it can't be overwritten.";
-    return false;
+    return DocStatus::Refused("Read-Only file!\nThe existing file is read only and it can't be overwritten.");
   }
   if (CISImageEx::GetFileTypeFromExtension(path) == 27) {
-    if (error) *error = "Error\nUnknown picture type: " + path.extension().string();
-    return false;
+    return DocStatus::Refused("Error\nUnknown picture type: " + path.extension().string());
   }
   // The resolution is read afresh on each save (the final pane edits it).
   *dpi = DocProfile().GetProfileInt("Settings", "CustomDPI", App().m_nCustomDPI > 0 ? App().m_nCustomDPI : 92);
   if (*dpi <= 0 || *dpi > 100000) *dpi = 92;
-  return true;
+  return DocStatus::Ok();
 }
 
-int CWYLDoc::WriteDoubleSizeOutput(const std::filesystem::path& path, std::string* error) {
+DocStatus CWYLDoc::WriteDoubleSizeOutput(const std::filesystem::path& path) {
   int dpi = 92;
-  if (!m_output.HasImage() || !CheckSaveTarget(path, &dpi, error)) return 0;
+  if (!m_output.HasImage()) return DocStatus::Refused();
+  if (DocStatus target = CheckSaveTarget(path, &dpi); !target) return target;
   CISImageEx out;
   if (out.Copy(m_output) != 0 ||
       out.Resize(2 * static_cast<int32_t>(m_output.m_nWidth), 2 * static_cast<int32_t>(m_output.m_nHeight), 0) != 0) {
-    if (error) *error = "Error\nNot enough memory to enlarge the painting.";
-    return 0;
+    return DocStatus::Refused("Error\nNot enough memory to enlarge the painting.");
   }
   // Enlarging softens the strokes; the boost brings their edges back.
   Canvas().BoostHighFrequencies(App().m_nCrispLevelResize, out.GetPixels(), static_cast<int32_t>(out.m_nWidth),
                        static_cast<int32_t>(out.m_nHeight));
   out.m_nJPGQuality = 92;
   out.SetResolution(dpi);
-  return SaveImageFileAtomically(out, path, error) ? 1 : 0;
+  return SaveImageFileAtomically(out, path);
 }
 
-int CWYLDoc::WriteOutputFile(const std::filesystem::path& path, int32_t maxSide, std::string* error) {
+DocStatus CWYLDoc::WriteOutputFile(const std::filesystem::path& path, int32_t maxSide) {
   int dpi = 92;
-  if (!CheckSaveTarget(path, &dpi, error)) return 0;
+  if (DocStatus target = CheckSaveTarget(path, &dpi); !target) return target;
   Host().RedrawViews(true);
   if (m_output.HasImage()) {
     CISImageEx out;
-    if (out.Copy(m_output) != 0) return 0;
+    if (out.Copy(m_output) != 0) return DocStatus::Refused();
     const int32_t W = static_cast<int32_t>(out.m_nWidth), H = static_cast<int32_t>(out.m_nHeight);
     if (maxSide > 0) {
       const double r = static_cast<double>(H) / W;
@@ -138,28 +134,27 @@ int CWYLDoc::WriteOutputFile(const std::filesystem::path& path, int32_t maxSide,
       }
       if (cw < W) out.ResizeBilinear(cw, ch);
       CISImageEx sharp;
-      if (sharp.Copy(out) != 0) return 0;
+      if (sharp.Copy(out) != 0) return DocStatus::Refused();
       CGaussianRecBlur::UnsharpMaskDeriche(out.GetPixels(), sharp.GetPixels(), static_cast<int>(out.m_nWidth),
                                            static_cast<int>(out.m_nHeight), App().m_fResizeRadius,
                                            App().m_fResizeAmount, 0, 3);
-      if (out.Copy(sharp) != 0) return 0;
+      if (out.Copy(sharp) != 0) return DocStatus::Refused();
     }
     out.m_nJPGQuality = 92;
     out.SetResolution(dpi);
-    return SaveImageFileAtomically(out, path, error) ? 1 : 0;
+    return SaveImageFileAtomically(out, path);
   }
   if (m_imgInput2.HasImage()) {
     CISImageEx out;
-    if (out.Copy(m_imgInput2) != 0) return 0;
+    if (out.Copy(m_imgInput2) != 0) return DocStatus::Refused();
     out.m_nJPGQuality = 92;
-    return SaveImageFileAtomically(out, path, error) ? 1 : 0;
+    return SaveImageFileAtomically(out, path);
   }
-  if (error) *error = "Oops\nNothing to really save yet...";
-  return 0;
+  return DocStatus::Refused("Oops\nNothing to really save yet...");
 }
 
-bool CWYLDoc::OnSaveDocument(const std::filesystem::path& path, std::string* error) {
-  return WriteOutputFile(path, 0, error) == 1;
+DocStatus CWYLDoc::OnSaveDocument(const std::filesystem::path& path) {
+  return WriteOutputFile(path, 0);
 }
 
 bool CWYLDoc::DoSave(const std::filesystem::path& path, bool replace) {
@@ -175,10 +170,9 @@ bool CWYLDoc::DoSave(const std::filesystem::path& path, bool replace) {
     request.proposedName = MakeProposedName("_WYL", true, replace);
     if (!PaintRun().AskSavePath(request, target)) return false;
   }
-  std::string error;
-  const bool ok = OnSaveDocument(target, &error);
-  if (!ok && !error.empty()) Host().MessageBox(error);
-  return ok;
+  const DocStatus saved = OnSaveDocument(target);
+  if (!saved && saved.HasMessage()) Host().MessageBox(saved.Message());
+  return saved.IsOk();
 }
 
 }  // namespace wyl

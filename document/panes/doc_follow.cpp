@@ -71,52 +71,40 @@ void CPanePreviews::RecomputeFollowField(int which) {
 
 void CPanePreviews::RecomputeFollowFieldBoth() { ComputeFollowField(m_FollowFlowBoth); }
 
-bool CPanePreviews::LoadFollowFields(const std::filesystem::path& path, std::string* error) {
+DocStatus CPanePreviews::LoadFollowFields(const std::filesystem::path& path) {
   std::string why;
   std::optional<Archive> ar = Archive::OpenForLoading(path, &why);
-  if (!ar) {
-    if (error) *error = "Brush Flow\nThe file cannot be opened.\n" + why;
-    return false;
-  }
+  if (!ar) return DocStatus::Refused("Brush Flow\nThe file cannot be opened.\n" + why);
   // Both records are read into copies: only a whole, sound file replaces the
   // pane's fields.
   CBrushFlowField under, detail;
   try {
     const bool ok = under.Serialize(*ar) && detail.Serialize(*ar);
-    if (!ok) {
-      if (error) *error = "Brush Flow\nThe file is damaged: a field record has a wrong size.";
-      return false;
-    }
+    if (!ok) return DocStatus::Damaged("Brush Flow\nThe file is damaged: a field record has a wrong size.");
     ar->ReadByte();
   } catch (const ArchiveError& e) {
-    if (error) *error = std::string("Brush Flow\nThe file is damaged: ") + e.what();
-    return false;
+    return DocStatus::Damaged(std::string("Brush Flow\nThe file is damaged: ") + e.what());
   }
   for (const CBrushFlowField* f : {&under, &detail})
-    if (f->HasAngleMap() && (f->GetWidth() != kFollowCells || f->GetHeight() != kFollowCells)) {
-      if (error) *error = "Brush Flow\nThe file is damaged: a field is not 512 x 512 cells.";
-      return false;
-    }
+    if (f->HasAngleMap() && (f->GetWidth() != kFollowCells || f->GetHeight() != kFollowCells))
+      return DocStatus::Damaged("Brush Flow\nThe file is damaged: a field is not 512 x 512 cells.");
   m_FollowFlowUnderpaint.CopyFrom(&under);
   m_FollowFlowDetail.CopyFrom(&detail);
   if (!under.HasAngleMap()) m_FollowFlowUnderpaint.Clear();
   if (!detail.HasAngleMap()) m_FollowFlowDetail.Clear();
   m_FollowFlowUnderpaint.FreeStrengthMap();
   m_FollowFlowDetail.FreeStrengthMap();
-  return true;
+  return DocStatus::Ok();
 }
 
-bool CPanePreviews::SaveFollowFields(const std::filesystem::path& path, std::string* error) {
+DocStatus CPanePreviews::SaveFollowFields(const std::filesystem::path& path) {
   Archive ar = Archive::ForStoring();
   m_FollowFlowUnderpaint.Serialize(ar);
   m_FollowFlowDetail.Serialize(ar);
   ar.WriteByte(0);
   std::string why;
-  if (!ar.SaveToFile(path, &why)) {
-    if (error) *error = "Brush Flow\nThe file cannot be created.\n" + why;
-    return false;
-  }
-  return true;
+  if (!ar.SaveToFile(path, &why)) return DocStatus::Refused("Brush Flow\nThe file cannot be created.\n" + why);
+  return DocStatus::Ok();
 }
 
 void CPanePreviews::RefreshCustomFlowWindow() {

@@ -376,9 +376,8 @@ bool CPanePreviews::ReadInputWorkImage() {
 
 bool CPanePreviews::ReplaceInputImage(CISImageEx& image) {
   const std::filesystem::path path = m_doc.GetNewInputFilePath();
-  std::string error;
-  if (!CWYLDoc::SaveImageFileAtomically(image, path, &error)) {
-    m_doc.Host().MessageBox(error);
+  if (const DocStatus saved = CWYLDoc::SaveImageFileAtomically(image, path); !saved) {
+    m_doc.Host().MessageBox(saved.Message());
     return false;
   }
   const std::string title = m_doc.m_sDocTitle;
@@ -591,7 +590,8 @@ void CPanePreviews::EnterKnobsPane() {
   FreeInputWorkImages();
   m_nPaneMode = 0;
   m_nPreviewZoom = 0;
-  m_doc.LoadKnobValues();
+  // A damaged template leaves the palette with the values it had.
+  m_doc.LoadKnobValues().Ignore();
   ShowKnobPalette();
 }
 

@@ -22,9 +22,9 @@ class CPanePreviews : public DocTypes {
   void RecomputeFollowField(int which);
   void RecomputeFollowFieldBoth();
   // A file that does not open, or whose records are damaged, is refused and
-  // changes nothing (*error says why).
-  bool LoadFollowFields(const std::filesystem::path& path, std::string* error = nullptr);
-  bool SaveFollowFields(const std::filesystem::path& path, std::string* error = nullptr);
+  // changes nothing (refused or damaged, with the text).
+  DocStatus LoadFollowFields(const std::filesystem::path& path);
+  DocStatus SaveFollowFields(const std::filesystem::path& path);
   void OnCustomFlowChanged(bool clearRunField);
   void OnTemplateChanged();
   void RefreshCustomFlowWindow();
@@ -166,6 +166,10 @@ class CPanePreviews : public DocTypes {
   int32_t m_bInputEdited = 0, m_bInpaintMaskUsed = 0;
   int32_t m_nPatchBlendLevels = 8, m_nPatchExpand = 0, m_nPatchSoftEdges = 0;
   uint8_t m_bPatchFlipX = 0, m_bPatchFlipY = 0;
+  // The retouch and inpaint panes' brush outline shown over the view while
+  // the brush size is being set; the next dab takes it away.
+  bool BrushPreview() const { return m_bBrushPreview != 0; }
+  void SetBrushPreview(bool on) { m_bBrushPreview = on ? 1 : 0; }
 
  private:
   void ComputeFollowField(CBrushFlowField& field);

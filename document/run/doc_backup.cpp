@@ -50,7 +50,7 @@ bool CPaintingRun::MakeAutoBackup() {
     CISImageEx picture;
     if (picture.Copy(m_doc.m_output) != 0) throw std::bad_alloc();
     picture.m_nJPGQuality = 95;
-    if (!CWYLDoc::SaveImageFileAtomically(picture, stem + ".jpg", &error)) {
+    if (!CWYLDoc::SaveImageFileAtomically(picture, stem + ".jpg")) {
       ReportWorker(kWorkerMessageText, 0, "Backup Error\nThe backup picture could not be written to " + stem + ".jpg");
       ok = false;
     }

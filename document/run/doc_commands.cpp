@@ -35,29 +35,22 @@ std::string TemplateFileProblem(const std::filesystem::path& path) {
 
 }  // namespace
 
-bool CWYLDoc::SelectTemplateForRun(const std::filesystem::path& templatePath, int variation, std::string* error) {
+DocStatus CWYLDoc::SelectTemplateForRun(const std::filesystem::path& templatePath, int variation) {
   PainterSettings& a = App();
   std::filesystem::path V;
   if (variation > 0) {
     char number[8];
     std::snprintf(number, sizeof number, "%03d", variation % 1000);
     V = CompanionPath(templatePath, number);
-    if (!FileExists(V)) {
-      if (error) *error = "Error\nThe template has no variation " + std::string(number) + ".";
-      return false;
-    }
+    if (!FileExists(V)) return DocStatus::Refused("Error\nThe template has no variation " + std::string(number) + ".");
   }
   // The file itself is checked here, with its name and the reason, so that
   // a run is never started on something that is not a template.
-  if (const std::string why = TemplateFileProblem(templatePath); !why.empty()) {
-    if (error) *error = why;
-    return false;
-  }
+  if (std::string why = TemplateFileProblem(templatePath); !why.empty()) return DocStatus::Refused(std::move(why));
   CMakeZefModel model;
   std::string why;
   if (!model.LoadTemplateSettings(templatePath, V, &why)) {
-    if (error) *error = why.empty() ? "Error\nCan't load the Template File " + templatePath.string() : why;
-    return false;
+    return DocStatus::Damaged(why.empty() ? "Error\nCan't load the Template File " + templatePath.string() : why);
   }
   {
     std::lock_guard<SettingsLock> lock(a.m_changeLock);
@@ -122,7 +115,7 @@ bool CWYLDoc::SelectTemplateForRun(const std::filesystem::path& templatePath, in
   }
   // The object sizes, the smaller one as the minimum.
   if (a.m_nMinZoom > a.m_nMaxZoom) std::swap(a.m_nMinZoom, a.m_nMaxZoom);
-  return true;
+  return DocStatus::Ok();
 }
 
 }  // namespace wyl
@@ -203,26 +196,26 @@ CWYLDoc::CommandState CWYLDoc::GetCommandState() const {
   s.detailMask = !run.m_detailMask.empty();
   s.portraitMask = !run.m_portraitMask.empty();
   s.keepTransparency = run.m_bKeepTransparencyLayers != 0;
-  s.autoReset = Commands().m_bAutoResetAfterSave32 != 0;
-  s.onScreenGuide = Commands().m_bOnScreenGuide != 0;
-  s.tamsorPending = Commands().m_bTamsorPending != 0;
-  s.vortrelPending = Commands().m_bVortrelPending != 0;
+  s.autoReset = Commands().AutoResetAfterSave32();
+  s.onScreenGuide = Commands().OnScreenGuideShown();
+  s.tamsorPending = Commands().TamsorPending();
+  s.vortrelPending = Commands().VortrelPending();
   s.inputAlpha = m_bmpInputAlpha.IsValid();
   return s;
 }
 
-bool CWYLDoc::OnStartContinue(std::string* error) {
+DocStatus CWYLDoc::OnStartContinue() {
   if (!IsPainting()) {
     // A painting the user starts is no part of a batch.
     if (m_bBatchMode) Batch().StopBatch();
     m_bBatchMode = m_bBatchKeepAdjustments = 0;
     Batch().m_bModulationBatch = 0;
     // The Painter pane's Start takes its values and ends in StartPainting.
-    if (Host().StartFromPainterPane()) return true;
-    return PaintRun().StartPainting(error);
+    if (Host().StartFromPainterPane()) return DocStatus::Ok();
+    return PaintRun().StartPainting();
   }
   if (App().m_bPaused.load()) Commands().OnPause();  // resumes
-  return true;
+  return DocStatus::Ok();
 }
 
 }  // namespace wyl

@@ -345,7 +345,7 @@ bool CPaintingRun::RunStrokeCycles() {
       loop[kLoopBrushCount] = m_nRunBrushCount;
       loop[kLoopEndBrush] = turn.end;
       // A state written or restored holds the paint layer as it is.
-      if (m_doc.Flashback().m_bFlashback && !m_doc.m_bBatchMode) canvas.FinishLayerStamps();
+      if (m_doc.Flashback().IsFlashbackOn() && !m_doc.m_bBatchMode) canvas.FinishLayerStamps();
       if (m_doc.Flashback().WriteFlashbackState(loop)) {
         // The loop goes on from the state's place: a state from before the
         // dry reveal makes it pending again, one from the underpaint leaves

@@ -174,8 +174,8 @@ void CPaintingRun::FinishRun(bool completed) {
   // The underpaint picture of this run is used up; the next run stores its own.
   m_bUnderpaintRevealReady = 0;
   if (completed && !m_doc.m_sRunOutputPath.empty()) {
-    std::string saveError;
-    if (!m_doc.WriteOutputFile(m_doc.m_sRunOutputPath, 0, &saveError)) m_doc.m_sRunError = saveError;
+    if (const DocStatus saved = m_doc.WriteOutputFile(m_doc.m_sRunOutputPath, 0); !saved)
+      m_doc.m_sRunError = saved.Message();
   }
 }
 

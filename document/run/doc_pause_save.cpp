@@ -36,21 +36,16 @@ void CPaintingRun::OnSavePaused() {
   RequestPausedSave(std::string());
 }
 
-bool CPaintingRun::QuickSave(const std::filesystem::path& path, std::string* error) {
+DocStatus CPaintingRun::QuickSave(const std::filesystem::path& path) {
   if (m_doc.IsPainting()) {
-    if (!m_doc.App().m_bPaused.load()) return false;
+    if (!m_doc.App().m_bPaused.load()) return DocStatus::Refused();
     RequestPausedSave(path.string());
-    return true;
+    return DocStatus::Ok();
   }
-  if (!m_doc.m_output.HasImage()) return false;
-  std::string why;
-  if (m_doc.WriteOutputFile(path, 0, &why) != 1) {
-    if (error) *error = why;
-    else if (!why.empty()) m_doc.Host().MessageBox(why);
-    return false;
-  }
+  if (!m_doc.m_output.HasImage()) return DocStatus::Refused();
+  if (DocStatus written = m_doc.WriteOutputFile(path, 0); !written) return written;
   UpdateQuickSaveName();
-  return true;
+  return DocStatus::Ok();
 }
 
 std::string CPaintingRun::UpdateQuickSaveName() {
@@ -83,7 +78,9 @@ bool CPaintingRun::SavePausedImage(const std::string& path, int slot, const CISI
     std::string error;
     bool written = false;
     int dpi = 0;
-    if (m_doc.CheckSaveTarget(target, &dpi, &error)) {
+    if (DocStatus checked = m_doc.CheckSaveTarget(target, &dpi); !checked) {
+      error = checked.Message();
+    } else {
       // The canvas texture goes onto the slot itself for the write; the copy
       // puts the painting back exactly as it was, so the run goes on from it.
       const size_t n = static_cast<size_t>(s->width) * s->height;
@@ -104,7 +101,9 @@ bool CPaintingRun::SavePausedImage(const std::string& path, int slot, const CISI
         error = "Error\nNot enough memory to save the paused painting.";
       } else {
         image.m_nJPGQuality = 92;
-        written = CWYLDoc::SaveImageFileAtomically(image, target, &error);
+        const DocStatus saved = CWYLDoc::SaveImageFileAtomically(image, target);
+        written = saved.IsOk();
+        if (!written) error = saved.Message();
       }
     }
     if (!written) {
@@ -134,10 +133,9 @@ bool CPaintingRun::OnSaveDoubleSize() {
   std::filesystem::path target;
   if (!AskSavePath(request, target)) return false;
   m_doc.Host().WaitCursor();
-  std::string error;
-  const bool ok = m_doc.WriteDoubleSizeOutput(target, &error) == 1;
-  if (!ok && !error.empty()) m_doc.Host().MessageBox(error);
-  return ok;
+  const DocStatus written = m_doc.WriteDoubleSizeOutput(target);
+  if (!written && written.HasMessage()) m_doc.Host().MessageBox(written.Message());
+  return written.IsOk();
 }
 
 void CPaintingRun::BeepQuestion() {

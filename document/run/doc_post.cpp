@@ -138,11 +138,11 @@ void CPaintingRun::RunPostProcessing(bool due) {
     // Without an outline pane the document reads the part itself: the
     // template's own, or the named preset of the stock outline folder.
     if (!ok) {
-      std::string error;
       const std::filesystem::path part =
           custom ? m_sRunOutlineCompanion : PanePresetFile("outline", m_doc.m_sOutlinePreset, ".prs");
-      ok = m_doc.LoadOutlinePart(part, &error);
-      if (!ok) ReportWorker(kWorkerMessageText, 0, error);
+      const DocStatus loaded = m_doc.LoadOutlinePart(part);
+      ok = loaded.IsOk();
+      if (!ok) ReportWorker(kWorkerMessageText, 0, loaded.Message());
     }
     if (ok) {
       if (m_doc.m_nOverideOutlineStrength > 0) m_doc.m_outline.strength = std::min(255, m_doc.m_nOverideOutlineStrength);

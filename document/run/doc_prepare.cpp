@@ -106,8 +106,8 @@ bool CPaintingRun::LoadRunTemplate(std::string& error) {
 
   m_doc.ResetTemplateFields();
   const std::filesystem::path ze3 = CompanionPath(T, "ze3");
-  std::string settingsError;
-  if (m_doc.LoadTemplateSettings(ze3, &settingsError) < 0) ReportWorker(kWorkerMessageText, 0, settingsError);
+  if (const DocStatus read = m_doc.LoadTemplateSettings(ze3); read.IsDamaged())
+    ReportWorker(kWorkerMessageText, 0, read.Message());
   m_doc.Canvas().m_brushTipAngles.assign(kMaxBrushes, 0.0f);
   const std::filesystem::path br7 = CompanionPath(T, "br7");
   if (CWYLDoc::FileExists(br7) && m_doc.m_brushAngles.LoadFile(br7))
@@ -572,9 +572,8 @@ bool CPaintingRun::ChangeTemplateWhilePainting() {
       m_nPaintType = c.settings[0];
     }
     m_doc.ResetTemplateFields();
-    std::string settingsError;
-    if (m_doc.LoadTemplateSettings(CompanionPath(T, "ze3"), &settingsError) < 0)
-      ReportWorker(kWorkerMessageText, 0, settingsError);
+    if (const DocStatus read = m_doc.LoadTemplateSettings(CompanionPath(T, "ze3")); read.IsDamaged())
+      ReportWorker(kWorkerMessageText, 0, read.Message());
     m_doc.Canvas().m_brushTipAngles.assign(kMaxBrushes, 0.0f);
     const std::filesystem::path br7 = CompanionPath(T, "br7");
     if (CWYLDoc::FileExists(br7) && m_doc.m_brushAngles.LoadFile(br7))

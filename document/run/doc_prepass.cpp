@@ -24,7 +24,7 @@ int32_t OrDefault(int32_t v, int32_t fallback) { return v == 0 ? fallback : v; }
 
 }  // namespace
 
-bool CPaintingRun::ReadPrePassValues(PrePassValues& v, std::string* error) {
+bool CPaintingRun::ReadPrePassValues(PrePassValues& v) {
   v = PrePassValues{};
   CMakeZefModel m;
   std::string why;
@@ -46,8 +46,6 @@ bool CPaintingRun::ReadPrePassValues(PrePassValues& v, std::string* error) {
     v.smudgeDarkenMask = m.m_nSmudgeDarkenMask;
     v.smudgeLighten = m.m_nSmudgeLighten;
     v.smudgeLightenMask = m.m_nSmudgeLightenMask;
-  } else if (error) {
-    *error = why;
   }
   if (m_doc.App().m_nPaintingTypeOverride >= 1) v.paintType = m_doc.App().m_nPaintingTypeOverride - 1;
   return ok;

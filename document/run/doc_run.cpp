@@ -52,37 +52,31 @@ bool CPaintingRun::IsStopRequestedByUser() const {
   return m_doc.App().m_bIdle.load() != 0 || m_doc.m_paintThread.IsStopRequested();
 }
 
-bool CPaintingRun::StartPainting(std::string* error) {
-  if (m_doc.App().m_sTemplatePath.empty()) {
-    if (error) *error = "Error\nSelect Template from Presets.";
-    return false;
-  }
+DocStatus CPaintingRun::StartPainting() {
+  if (m_doc.App().m_sTemplatePath.empty()) return DocStatus::Refused("Error\nSelect Template from Presets.");
   // Start pressed while a run goes stops that run (the stop request); the
   // worker reports its own end.
   if (m_doc.IsPainting()) {
     m_bStoppedByUser = true;
     m_doc.App().m_bIdle = 1;
-    return false;
+    return DocStatus::Refused();
   }
-  if (!m_doc.m_imgInput.HasImage() || !m_doc.m_imgInputFile.HasImage()) {
-    if (error) *error = "Input Image\nLoad input image first";
-    return false;
-  }
+  if (!m_doc.m_imgInput.HasImage() || !m_doc.m_imgInputFile.HasImage())
+    return DocStatus::Refused("Input Image\nLoad input image first");
   // A run that saves at its end finds out now, not after minutes of
   // painting, that its file cannot be written (the save itself is still the
   // atomic one at the end).
   if (!m_doc.m_sRunOutputPath.empty()) {
     int dpi = 0;
-    if (!m_doc.CheckSaveTarget(m_doc.m_sRunOutputPath, &dpi, error)) return false;
+    if (DocStatus target = m_doc.CheckSaveTarget(m_doc.m_sRunOutputPath, &dpi); !target) return target;
     std::string why;
-    if (!CanSaveTo(m_doc.m_sRunOutputPath, &why)) {
-      if (error) *error = "Error\nThe painting can't be saved to " + m_doc.m_sRunOutputPath.string() + ": " + why + ".";
-      return false;
-    }
+    if (!CanSaveTo(m_doc.m_sRunOutputPath, &why))
+      return DocStatus::Refused("Error\nThe painting can't be saved to " + m_doc.m_sRunOutputPath.string() + ": " +
+                                why + ".");
   }
   UpdateQuickSaveName();
   // A template that paints with a portrait mask asks for it first.
-  if (!m_doc.Commands().PortraitStepBeforeStart(error)) return false;
+  if (DocStatus portrait = m_doc.Commands().PortraitStepBeforeStart(); !portrait) return portrait;
   m_doc.App().m_bPaused = 0;
   m_doc.App().m_bIdle = 0;
   m_nStrokesLaid.store(0);
@@ -91,11 +85,10 @@ bool CPaintingRun::StartPainting(std::string* error) {
   if (!m_doc.m_paintThread.Start([this] { RunPainting(); })) {
     m_doc.App().m_bIdle = 1;
     m_nRunStage.store(kStageIdle);
-    if (error) *error = "Error\nThe painting could not be started.";
-    return false;
+    return DocStatus::Refused("Error\nThe painting could not be started.");
   }
   AddRecentPreset(m_doc.App().m_sTemplatePath.filename().string(), m_doc.DocProfile());
-  return true;
+  return DocStatus::Ok();
 }
 
 bool CPaintingRun::Start() {
@@ -103,7 +96,7 @@ bool CPaintingRun::Start() {
     Continue();
     return true;
   }
-  return StartPainting();
+  return StartPainting().IsOk();
 }
 
 void CPaintingRun::Pause() {

@@ -88,11 +88,10 @@ void CPaintingRun::RebuildInputForTemplateChange(CISImageEx& detailInput) {
   if (m_imgRunInput.TakeOver(image) != 0) throw std::bad_alloc();
   RefillWorkingInput(m_imgRunInput);
   // A flashback restore to the underpaint reloads this input from now on.
-  if (m_doc.Flashback().m_bFlashback && !m_doc.m_bBatchMode) {
+  if (m_doc.Flashback().IsFlashbackOn() && !m_doc.m_bBatchMode) {
     const std::filesystem::path folder = m_doc.Flashback().FlashbackFileName(0).parent_path();
     auto keep = [this](const std::filesystem::path& f) {
-      if (std::find(m_doc.Flashback().m_runTempFiles.begin(), m_doc.Flashback().m_runTempFiles.end(), f) == m_doc.Flashback().m_runTempFiles.end())
-        m_doc.Flashback().m_runTempFiles.push_back(f);
+      m_doc.Flashback().AddRunTempFile(f);
     };
     if (m_doc.Flashback().SaveSlotJpeg(1100, folder / "wyl_temp_in.flb", 95)) keep(folder / "wyl_temp_in.flb");
     if (detail) {

@@ -159,7 +159,7 @@ void CPaintingRun::CaptureVideoFrame(int slot, const CISImageEx* texture, int32_
   });
   frame.m_nJPGQuality = kJpegQuality;
   // Only a frame that was written goes into the list the video export reads.
-  if (CWYLDoc::SaveImageFileAtomically(frame, path, nullptr)) {
+  if (CWYLDoc::SaveImageFileAtomically(frame, path)) {
     m_CapturedFrames.push_back(path);
   } else if (m_nVideoWriteFailures++ == 0) {
     ReportWorker(kWorkerMessageText, 0, "Video Capture\nA video frame could not be written to " + path.string());
@@ -175,7 +175,7 @@ void CPaintingRun::FinishVideoCapture(const CISImageEx& image) {
   CISImageEx copy;
   if (copy.Copy(image) != 0) return;
   copy.m_nJPGQuality = kJpegQuality;
-  if (CWYLDoc::SaveImageFileAtomically(copy, path, nullptr)) m_CapturedFrames.push_back(path);
+  if (CWYLDoc::SaveImageFileAtomically(copy, path)) m_CapturedFrames.push_back(path);
   else if (m_nVideoWriteFailures++ == 0)
     ReportWorker(kWorkerMessageText, 0, "Video Capture\nThe last video frame could not be written to " + path.string());
 }

@@ -23,7 +23,7 @@ class CPaintingRun : public DocTypes {
   float AccumulateSegmentColour(float x0, float y0, float x1, float y1);
   void AverageSimplifyRow(int32_t row);
   // Checks the template and the input and starts a new run.
-  bool StartPainting(std::string* error = nullptr);
+  DocStatus StartPainting();
   bool Start();        // Start/Continue: continues a paused run, else starts one
   void Pause();        // toggles the pause of a running painting
   void Continue();
@@ -138,9 +138,9 @@ class CPaintingRun : public DocTypes {
   void OnSavePaused();                                   // "Save (Paused)...": the path is asked
   void RequestPausedSave(const std::string& path);
   // While paused: a request with this path; while idle: the output written
-  // there, then the next quick-save name. False when nothing was written or
-  // asked for (*error says why a write failed).
-  bool QuickSave(const std::filesystem::path& path, std::string* error = nullptr);
+  // there, then the next quick-save name. Refused when nothing was written
+  // or asked for (with the text of a write that failed).
+  DocStatus QuickSave(const std::filesystem::path& path);
   // The final pane's base name: the title cut before " #%;/\", its
   // extension replaced by "_WYL_" and the template's title.
   std::string UpdateQuickSaveName();
@@ -297,7 +297,7 @@ class CPaintingRun : public DocTypes {
   bool HoldWhilePaused();                // false when stopped while holding
   // --- finish of a run (doc_finish.cpp, doc_post.cpp, doc_backup.cpp) ---
   void RunPostProcessing(bool detailEntered);
-  bool ReadPrePassValues(PrePassValues& v, std::string* error = nullptr);
+  bool ReadPrePassValues(PrePassValues& v);
   void BlurImageSlot(int slot, int32_t rx, int32_t ry);
   // Lays segments (four floats each) through the segment walk: serially, or
   // in parallel with atomic sums followed by the row averages.

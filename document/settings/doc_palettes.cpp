@@ -102,11 +102,10 @@ void CWYLDoc::WriteOutlineSettings(Archive& ar) const {
   ar << o.mixMode << o.strength << o.sharpness << int32_t{0};
 }
 
-bool CWYLDoc::LoadOutlinePart(const std::filesystem::path& path, std::string* error) {
-  if (path.empty() || !FileExists(path)) {
-    if (error) *error = "Error\nThe outline settings file is missing: " + path.string();
-    return false;
-  }
+DocStatus CWYLDoc::LoadOutlinePart(const std::filesystem::path& path) {
+  if (path.empty() || !FileExists(path))
+    return DocStatus::Refused("Error\nThe outline settings file is missing: " + path.string());
+  std::string error;
   OutlineSettings o = m_outline;
   const std::filesystem::path program =
       App().m_sProgramFolder.empty() ? GetStockContentFolder() : App().m_sProgramFolder;
@@ -137,14 +136,14 @@ bool CWYLDoc::LoadOutlinePart(const std::filesystem::path& path, std::string* er
         o.strength = std::clamp(strength, 0, 255);
         o.sharpness = sharpness;
       },
-      error);
+      &error);
   if (!read) {
-    if (error && error->rfind("Error", 0) != 0)
-      *error = "Error\nThe outline settings file is damaged and was not used:\n" + path.string() + "\n" + *error;
-    return false;
+    if (error.rfind("Error", 0) != 0)
+      error = "Error\nThe outline settings file is damaged and was not used:\n" + path.string() + "\n" + error;
+    return DocStatus::Damaged(std::move(error));
   }
   m_outline = o;
-  return true;
+  return DocStatus::Ok();
 }
 
 }  // namespace wyl

@@ -257,14 +257,14 @@ int CWYLDoc::FileExists(const std::filesystem::path& path) {
 
 void CWYLDoc::BuildParamCatalogue() { wyl::BuildParamCatalogue(m_paramCatalogue); }
 
-bool CWYLDoc::LoadKnobValues(std::string* error) {
+DocStatus CWYLDoc::LoadKnobValues() {
   const std::filesystem::path T = App().m_sTemplatePath;
   const std::filesystem::path V = App().m_sVariationPath;
   for (const AppSettingKey& k : kAppKeys) m_knobPanel.SetValue(k.key, App().*k.field);
   for (const AppSettingKey& k : kAppKeys) m_paramCatalogue.SetValue(k.key, App().*k.field);
 
   if (m_knobPanel.IsActive() && T == m_sKnobCacheTemplate && V == m_sKnobCacheVariation) {
-    return true;
+    return DocStatus::Ok();
   }
 
   CMakeZefModel tpl;
@@ -272,10 +272,9 @@ bool CWYLDoc::LoadKnobValues(std::string* error) {
   if (!tpl.LoadTemplateSettings(T, V, &err)) {
     // A damaged template or variation: nothing of it reaches the parameters,
     // and the next load tries again.
-    if (error) *error = err;
     m_sKnobCacheTemplate.clear();
     m_sKnobCacheVariation.clear();
-    return false;
+    return DocStatus::Damaged(err);
   }
 
   for (const TemplateSettingKey& k : kTemplateKeys) {
@@ -315,7 +314,7 @@ bool CWYLDoc::LoadKnobValues(std::string* error) {
     m_sKnobCacheTemplate = T;
     m_sKnobCacheVariation = V;
   }
-  return true;
+  return DocStatus::Ok();
 }
 
 void CWYLDoc::CreateVariationFromKnobs() {

@@ -79,7 +79,7 @@ int CWYLDoc::GetPresetFeatures(const std::filesystem::path& presetPath, int& fol
   ResetTemplateFields();
   m_sPellixRandomizer.clear();
   if (!FileExists(ze3)) return 1;
-  if (LoadTemplateSettings(ze3) != 1) return 0;
+  if (!LoadTemplateSettings(ze3)) return 0;
   follow = m_brushEngine.m_bTensorUse;
   curved = m_brushEngine.m_bSweepEnable;
   palette = m_sPellixRandomizer.empty() ? 0 : 1;
@@ -111,7 +111,8 @@ int CWYLDoc::RebuildPresetMetadata(const std::vector<std::filesystem::path>& pre
     std::filesystem::path ze3 = CompanionPath(m_sPaintingTemplate, "ze3");
     if (!FileExists(ze3)) ze3 = Host().ResolveTemplatePath(ze3).value_or(ze3);
     ResetTemplateFields();
-    if (FileExists(ze3)) LoadTemplateSettings(ze3);
+    // A damaged record leaves the fields reset.
+    if (FileExists(ze3)) LoadTemplateSettings(ze3).Ignore();
   }
   {
     Host().MessageBox("Preset metadata rebuilt.\n\nScanned: " + std::to_string(nScanned) +

@@ -87,14 +87,16 @@ bool WriteStateRecord(PainterSettings& a, const std::filesystem::path& path, std
 
 Profile& CWYLDoc::DocProfile() { return m_pProfile ? *m_pProfile : Profile::App(); }
 
-bool CWYLDoc::LoadSaveState(const std::filesystem::path& path, bool load, std::string* error) {
+DocStatus CWYLDoc::LoadSaveState(const std::filesystem::path& path, bool load) {
+  std::string error;
   if (!load) {
     // The panes' current control values first (on the UI thread only).
     Host().StorePainterSettings();
-    return WriteStateRecord(App(), path, error);
+    const bool written = WriteStateRecord(App(), path, &error);
+    return DocStatus::OkIf(written, std::move(error));
   }
-  std::optional<Archive> ar = Archive::OpenForLoading(path, error);
-  if (!ar) return false;
+  std::optional<Archive> ar = Archive::OpenForLoading(path, &error);
+  if (!ar) return DocStatus::Refused(std::move(error));
   PainterSettings a = App();
   std::string templatePath;
   try {
@@ -103,8 +105,7 @@ bool CWYLDoc::LoadSaveState(const std::filesystem::path& path, bool load, std::s
     a.m_sImpression = ar->ReadString();
     a.m_bProtectPortrait = ar->ReadInt32();
   } catch (const ArchiveError&) {
-    if (error) *error = "Error\nThe state file is damaged: " + path.string();
-    return false;
+    return DocStatus::Damaged("Error\nThe state file is damaged: " + path.string());
   }
   // The impression names a profile file of the stock folder: a name only.
   if (a.m_sImpression.find_first_of("/\\") != std::string::npos || a.m_sImpression == "..")
@@ -123,7 +124,7 @@ bool CWYLDoc::LoadSaveState(const std::filesystem::path& path, bool load, std::s
   app.m_sImpression = a.m_sImpression;
   app.m_bProtectPortrait = a.m_bProtectPortrait;
   Host().RefreshPanesFromSettings();
-  return true;
+  return DocStatus::Ok();
 }
 
 namespace {
@@ -141,16 +142,16 @@ bool AskStateFile(CWYLDoc& doc, bool save, std::filesystem::path& chosen) {
 
 void CWYLDoc::OnLoadState() {
   std::filesystem::path path;
-  std::string error;
-  if (AskStateFile(*this, false, path) && !LoadSaveState(path, true, &error) && !error.empty())
-    Host().MessageBox(error);
+  if (!AskStateFile(*this, false, path)) return;
+  if (const DocStatus loaded = LoadSaveState(path, true); !loaded && loaded.HasMessage())
+    Host().MessageBox(loaded.Message());
 }
 
 void CWYLDoc::OnSaveState() {
   std::filesystem::path path;
-  std::string error;
-  if (AskStateFile(*this, true, path) && !LoadSaveState(path, false, &error))
-    Host().MessageBox(error.empty() ? "Error\nThe state file could not be written: " + path.string() : error);
+  if (!AskStateFile(*this, true, path)) return;
+  if (const DocStatus saved = LoadSaveState(path, false); !saved)
+    Host().MessageBox(saved.HasMessage() ? saved.Message() : "Error\nThe state file could not be written: " + path.string());
 }
 
 }  // namespace wyl

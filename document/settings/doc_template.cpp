@@ -60,19 +60,17 @@ void CWYLDoc::ReadTemplateSettings(Archive& ar) {
   m_brushEngineTemplate = templateCopy;
 }
 
-int CWYLDoc::LoadTemplateSettings(const std::filesystem::path& path, std::string* error) {
-  if (!FileExists(path)) return 0;
+DocStatus CWYLDoc::LoadTemplateSettings(const std::filesystem::path& path) {
+  if (!FileExists(path)) return DocStatus::Refused();
   std::optional<Archive> ar = Archive::OpenForLoading(path);
-  if (!ar) return 0;
+  if (!ar) return DocStatus::Refused();
   try {
     ReadTemplateSettings(*ar);
   } catch (const ArchiveError& e) {
-    if (error)
-      *error = "Error\nThe template settings file is damaged and was not read:\n" + path.string() +
-               "\n" + e.what();
-    return -1;
+    return DocStatus::Damaged("Error\nThe template settings file is damaged and was not read:\n" + path.string() +
+                              "\n" + e.what());
   }
-  return 1;
+  return DocStatus::Ok();
 }
 
 void CWYLDoc::ResetTemplateFields() {
@@ -148,7 +146,7 @@ void CWYLDoc::UpdateFollowPreview() {
   if (!T.empty() && T != m_sLastFollowTemplate && T.string().size() > 3) {
     std::filesystem::path ze3 = CompanionPath(T, "ze3");
     ResetTemplateFields();
-    if (FileExists(ze3)) LoadTemplateSettings(ze3);
+    if (FileExists(ze3)) LoadTemplateSettings(ze3).Ignore();  // damaged: the fields stay reset
     m_sLastFollowTemplate = T;
   }
   Host().CloseFloatingWindows();

@@ -164,7 +164,7 @@ void CRightPane3D::SlidersFromModel() {
 }
 
 bool CRightPane3D::MayEdit() const {
-  return m_pDoc && m_pDoc->IsIdle() && !m_pDoc->IsPainting() && m_pDoc->m_output.HasImage();
+  return m_pDoc && m_pDoc->IsIdle() && !m_pDoc->IsPainting() && m_pDoc->Output().HasImage();
 }
 
 void CRightPane3D::EnableControls() {

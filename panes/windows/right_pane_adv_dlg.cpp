@@ -201,7 +201,7 @@ bool CRightPaneAdvDlg::OnCommand(int id, int code, Window* sender) {
       case kRemoveParts:
       case kRepaintMask: {
         if (!m_pDoc) return true;
-        if (id == kRepaintMask && !m_pDoc->m_output.HasImage()) {
+        if (id == kRepaintMask && !m_pDoc->Output().HasImage()) {
           m_pDoc->Host().MessageBox("Need Output Image\nThis works on output image. There is none created yet...");
           return true;
         }

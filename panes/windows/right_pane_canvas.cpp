@@ -115,7 +115,7 @@ bool CRightPaneCanvas::OnInitDialog() {
 }
 
 bool CRightPaneCanvas::MayEdit() const {
-  return m_pDoc && m_pDoc->IsIdle() && !m_pDoc->IsPainting() && m_pDoc->m_output.HasImage();
+  return m_pDoc && m_pDoc->IsIdle() && !m_pDoc->IsPainting() && m_pDoc->Output().HasImage();
 }
 
 bool CRightPaneCanvas::FlatAreasChecked() const {

@@ -29,7 +29,7 @@ int CRightPaneColor::GammaMarker(double gamma) {
   return static_cast<int>(dial / 10.0 * 255.0);
 }
 
-bool CRightPaneColor::HasPainting() const { return m_pDoc && m_pDoc->m_output.HasImage(); }
+bool CRightPaneColor::HasPainting() const { return m_pDoc && m_pDoc->Output().HasImage(); }
 
 bool CRightPaneColor::OnInitDialog() {
   m_bCreated = true;
@@ -67,7 +67,7 @@ void CRightPaneColor::ShowHistogram() {
   const COutputComposer& c = m_pDoc->Composer();
   const CISImageEx& source = c.m_imgFinalCanvasRGB.HasImage()      ? c.m_imgFinalCanvasRGB
                              : c.m_imgUnprocessedOutput.HasImage() ? c.m_imgUnprocessedOutput
-                                                                   : m_pDoc->m_output;
+                                                                   : m_pDoc->Output();
   m_lut.ClearTables();
   if (source.HasImage() && source.m_nBits == 24)
     m_lut.ComputeHistogramRGB(source.GetPixels(), static_cast<int>(source.m_nWidth), static_cast<int>(source.m_nHeight));

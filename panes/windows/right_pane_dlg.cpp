@@ -494,7 +494,10 @@ bool CRightPaneDlg::IsCursorOverPresets(Point screen) const {
 
 bool CRightPaneDlg::SelectPreset(const std::filesystem::path& templatePath, int variation, std::string* error) {
   if (!m_pDoc) return false;
-  if (!m_pDoc->SelectTemplateForRun(templatePath, variation, error)) return false;
+  if (const DocStatus selected = m_pDoc->SelectTemplateForRun(templatePath, variation); !selected) {
+    if (error) *error = selected.Message();
+    return false;
+  }
   OnTemplateSelected();
   if (m_pHost) m_pHost->ShowTemplateText(Capitalised(templatePath.stem().string()));
   return true;
@@ -646,7 +649,7 @@ void CRightPaneDlg::Start() {
   CommitValues();
   if (m_pHost) m_pHost->ActivatePainterPane();
   if (!m_pDoc) return;
-  m_pDoc->m_bBatchMode = 0;
+  m_pDoc->SetBatchMode(0);
   if (m_pHost) m_pHost->StartPainting();
 }
 

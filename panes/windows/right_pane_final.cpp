@@ -87,7 +87,7 @@ void CRightPaneFinal::DataOut() {
 
 void CRightPaneFinal::UpdateControls() {
   const bool idle = m_pDoc && m_pDoc->IsIdle() && !m_pDoc->IsPainting();
-  const FinalButtonsState st = FinalButtons(idle, m_pDoc != nullptr, m_pDoc && m_pDoc->m_output.HasImage(), m_bPaused);
+  const FinalButtonsState st = FinalButtons(idle, m_pDoc != nullptr, m_pDoc && m_pDoc->Output().HasImage(), m_bPaused);
   m_bEnabled = st.enabled;
   if (!IsCreated()) return;
   for (int id : {kDpi, kSaveAs, kSaveHalf, kSaveDouble, kBake, kSaveVideo, kEnhance}) EnableControl(id, st.enabled);
@@ -147,8 +147,8 @@ void CRightPaneFinal::QuickSave() {
   DataIn();
   if (m_names.folder.empty()) ChooseFolder();
   if (m_names.folder.empty() || m_names.nextPath.empty()) return;
-  std::string error;
-  if (!m_pDoc->QuickSave(m_names.nextPath, &error) && !error.empty()) m_pDoc->Host().MessageBox(error);
+  if (const DocStatus saved = m_pDoc->QuickSave(m_names.nextPath); !saved && saved.HasMessage())
+    m_pDoc->Host().MessageBox(saved.Message());
 }
 
 void CRightPaneFinal::Enhance() {
@@ -170,11 +170,12 @@ void CRightPaneFinal::Enhance() {
   }
   const std::filesystem::path input = folder / "input.png", output = folder / "output.png";
   std::filesystem::remove(output, ec);
-  std::string error;
-  if (m_pDoc->WriteOutputFile(input, 0, &error) != 1) {
-    m_pDoc->Host().MessageBox(error.empty() ? "Image Enhancer\nThe painting could not be handed over." : error);
+  if (const DocStatus handed = m_pDoc->WriteOutputFile(input, 0); !handed) {
+    m_pDoc->Host().MessageBox(handed.HasMessage() ? handed.Message()
+                                                  : "Image Enhancer\nThe painting could not be handed over.");
     return;
   }
+  std::string error;
   const std::vector<std::string> argv = EnhancerArguments(program, EnhancerName(m_pDoc->MakeProposedName("_WYL")));
   const bool started = m_fnStartProgram ? m_fnStartProgram(argv) : StartDetachedProcess(argv, {}, &error);
   if (!started) m_pDoc->Host().MessageBox("Image Enhancer\nThe image enhancer could not be started. " + error);

@@ -74,7 +74,7 @@ void CRightPaneFollow::ShowEdited() {
 }
 
 void CRightPaneFollow::UpdateControls() {
-  m_bPaintEnabled = m_pDoc && m_pDoc->IsIdle() && !m_pDoc->IsPainting() && m_pDoc->m_imgInput.HasImage();
+  m_bPaintEnabled = m_pDoc && m_pDoc->IsIdle() && !m_pDoc->IsPainting() && m_pDoc->InputImage().HasImage();
   if (!IsCreated()) return;
   const bool custom = m_bPaintEnabled && m_pDoc->Panes().m_bCustomBrushFollow;
   for (int id : {kBrushSize, kDensity, kUnderpaint, kDetail, kBoth, kSet0, kSet45, kSet90, kAutomatic, kLoad, kSave,
@@ -112,7 +112,7 @@ void CRightPaneFollow::ChooseEdited(int field) {
 
 bool CRightPaneFollow::ChooseFile(bool save, std::string* path) {
   std::string proposal;
-  if (m_pDoc && !m_pDoc->m_sInputPath.empty()) proposal = (m_pDoc->m_sInputPath.parent_path() / m_pDoc->m_sInputPath.stem()).string();
+  if (m_pDoc && !m_pDoc->InputPath().empty()) proposal = (m_pDoc->InputPath().parent_path() / m_pDoc->InputPath().stem()).string();
   if (m_fnChooseFile) return m_fnChooseFile(save, proposal, path);
   const std::filesystem::path start(proposal);
   FileDialog dlg(!save, "brf", start.filename(),
@@ -187,7 +187,7 @@ bool CRightPaneFollow::OnCommand(int id, int code, Window* sender) {
       UpdateBrushButtons();
       return true;
     case kAuto:
-      m_nBrushMode = m_pDoc->m_imgInput.HasImage() ? 1 : 0;
+      m_nBrushMode = m_pDoc->InputImage().HasImage() ? 1 : 0;
       if (m_nBrushMode == 1 && !pv.m_FollowFlowBoth.HasAngleMap()) m_pDoc->RecomputeFollowFieldBoth();
       pv.SetCustomFlowTool(m_nBrushMode);
       UpdateBrushButtons();
@@ -208,10 +208,11 @@ bool CRightPaneFollow::OnCommand(int id, int code, Window* sender) {
       return true;
     case kLoad:
     case kSave: {
-      std::string path, error;
+      std::string path;
       if (!ChooseFile(id == kSave, &path)) return true;
-      const bool ok = id == kSave ? m_pDoc->SaveFollowFields(path, &error) : m_pDoc->LoadFollowFields(path, &error);
-      if (!ok && !error.empty()) m_pDoc->Host().MessageBox(error);
+      const DocStatus done = id == kSave ? m_pDoc->SaveFollowFields(path) : m_pDoc->LoadFollowFields(path);
+      const bool ok = done.IsOk();
+      if (!ok && done.HasMessage()) m_pDoc->Host().MessageBox(done.Message());
       if (ok && id == kLoad) m_pDoc->RefreshCustomFlowWindow();
       return true;
     }

@@ -64,7 +64,7 @@ void CRightPaneGrade::ResetCurvePoints() {
 }
 
 bool CRightPaneGrade::MayEdit() const {
-  return m_pDoc && m_pDoc->IsIdle() && !m_pDoc->IsPainting() && m_pDoc->m_imgInput.HasImage();
+  return m_pDoc && m_pDoc->IsIdle() && !m_pDoc->IsPainting() && m_pDoc->InputImage().HasImage();
 }
 
 void CRightPaneGrade::EnableControls() {

@@ -87,7 +87,7 @@ bool CRightPaneInpaint::OnInitDialog() {
   return true;
 }
 
-bool CRightPaneInpaint::Ready() const { return m_pDoc && m_pDoc->IsIdle() && !m_pDoc->IsPainting() && m_pDoc->m_imgInput.HasImage(); }
+bool CRightPaneInpaint::Ready() const { return m_pDoc && m_pDoc->IsIdle() && !m_pDoc->IsPainting() && m_pDoc->InputImage().HasImage(); }
 
 void CRightPaneInpaint::UpdateEnabledState() {
   m_bEnabled = Ready();

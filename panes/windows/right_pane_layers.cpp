@@ -115,7 +115,7 @@ bool CRightPaneLayers::OnInitDialog() {
   if (!m_runLoad.selectedPreset.empty()) m_presets.Grid().SelectByPath(m_runLoad.selectedPreset);
   FillLayerList();
   SelectLayerId(0);
-  m_bEnabled = !(m_pDoc && m_pDoc->m_output.HasImage());
+  m_bEnabled = !(m_pDoc && m_pDoc->Output().HasImage());
   UpdateEnabledState();
   UpdateSelectionControls();
   return true;
@@ -124,7 +124,7 @@ bool CRightPaneLayers::OnInitDialog() {
 // --- state ----------------------------------------------------------------------------------
 
 void CRightPaneLayers::UpdateEnabledState() {
-  const bool on = m_pDoc && m_pDoc->IsIdle() && !m_pDoc->IsPainting() && m_pDoc->m_output.HasImage();
+  const bool on = m_pDoc && m_pDoc->IsIdle() && !m_pDoc->IsPainting() && m_pDoc->Output().HasImage();
   if (IsCreated()) {
     for (int id : {kVisible, kClip, kOpacity, kAdd, kDel, kUp, kDown, kBlend, kPsd, kSave, kDelete})
       EnablePaneControl(*this, id, on);
@@ -170,7 +170,7 @@ void CRightPaneLayers::FillEffectLibrary() {
 bool CRightPaneLayers::MakeRowThumbnail(const CLayer& l, CISImageEx& thumb) const {
   std::string unused;
   // The main painted image row shows the painting itself, kept in shape.
-  const CISImageEx& painting = m_pDoc->m_output;
+  const CISImageEx& painting = m_pDoc->Output();
   if (l.m_nTypeId == 0 && painting.HasImage() && painting.m_nWidth > 0 && painting.m_nHeight > 0 &&
       thumb.Copy(painting) == 0 && thumb.ConvertToRGB() == 0) {
     const double fit = std::min(50.0 / painting.m_nWidth, 30.0 / painting.m_nHeight);
@@ -611,13 +611,13 @@ bool CRightPaneLayers::OnCommand(int id, int code, Window* sender) {
       return true;
     case kApply:
       // Never while a painting runs: the worker owns the output then.
-      if (m_pDoc->IsIdle() && !m_pDoc->IsPainting() && m_pDoc->m_output.HasImage()) {
+      if (m_pDoc->IsIdle() && !m_pDoc->IsPainting() && m_pDoc->Output().HasImage()) {
         SetPending(false);
         m_pDoc->ApplyLayersToPainting();
       }
       return true;
     case kRemove:
-      if (m_pDoc->IsIdle() && !m_pDoc->IsPainting() && m_pDoc->m_output.HasImage()) {
+      if (m_pDoc->IsIdle() && !m_pDoc->IsPainting() && m_pDoc->Output().HasImage()) {
         SetPending(false);
         m_pDoc->RemoveLayersFromPainting();
       }

@@ -187,7 +187,7 @@ void CRightPaneOutline::ReloadValues() {
 // --- enabling -------------------------------------------------------------------------------
 
 void CRightPaneOutline::UpdateEnabledState() {
-  m_bEnabled = m_pDoc && m_pDoc->IsIdle() && !m_pDoc->IsPainting() && m_pDoc->m_output.HasImage();
+  m_bEnabled = m_pDoc && m_pDoc->IsIdle() && !m_pDoc->IsPainting() && m_pDoc->Output().HasImage();
   EnableControls();
 }
 
@@ -442,14 +442,14 @@ bool CRightPaneOutline::OnCommand(int id, int code, Window* sender) {
         return true;
       case kApply:
         // Never while a painting runs: the worker owns the output then.
-        if (m_pDoc->IsIdle() && !m_pDoc->IsPainting() && m_pDoc->m_output.HasImage()) {
+        if (m_pDoc->IsIdle() && !m_pDoc->IsPainting() && m_pDoc->Output().HasImage()) {
           SetPending(false);
           if (!m_pDoc->Panes().m_bmpOutlineMask.IsValid()) m_pDoc->Panes().ComputeOutlineMask();
           m_pDoc->ApplyOutlineToPainting();
         }
         return true;
       case kRemove:
-        if (m_pDoc->IsIdle() && !m_pDoc->IsPainting() && m_pDoc->m_output.HasImage()) {
+        if (m_pDoc->IsIdle() && !m_pDoc->IsPainting() && m_pDoc->Output().HasImage()) {
           SetPending(false);
           m_pDoc->RemoveOutlineFromPainting();
         }

@@ -92,7 +92,7 @@ bool CRightPaneRetouch::OnInitDialog() {
 }
 
 void CRightPaneRetouch::UpdateEnabledState() {
-  m_bEnabled = m_pDoc && m_pDoc->IsIdle() && !m_pDoc->IsPainting() && m_pDoc->m_output.HasImage();
+  m_bEnabled = m_pDoc && m_pDoc->IsIdle() && !m_pDoc->IsPainting() && m_pDoc->Output().HasImage();
   if (!IsCreated()) return;
   const bool up = !m_bActive || CISImageEx::TempImageExists("wyltemp_up.tmp");
   const bool dr = !m_bActive || CISImageEx::TempImageExists("wyltemp_dr.tmp");
@@ -187,7 +187,7 @@ void CRightPaneRetouch::OnRunStateChanged(int) {
 bool CRightPaneRetouch::OnCommand(int id, int code, Window* sender) {
   if (!m_pDoc || code != BN_CLICKED) return CBlackDlg::OnCommand(id, code, sender);
   // Never while a painting runs: the worker owns the painting then.
-  const bool ready = m_pDoc->IsIdle() && !m_pDoc->IsPainting() && m_pDoc->m_output.HasImage();
+  const bool ready = m_pDoc->IsIdle() && !m_pDoc->IsPainting() && m_pDoc->Output().HasImage();
   switch (id) {
     case kUnderpaint: if (ready) ChooseRevealTool(1); return true;
     case kSoftReveal: if (ready) ChooseRevealTool(2); return true;

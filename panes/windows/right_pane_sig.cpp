@@ -92,7 +92,7 @@ std::string CRightPaneSig::ProgramFolder() const {
   return m_sProgramFolder.empty() ? GetKnownFolder(KnownFolder::kStockContent).string() : m_sProgramFolder;
 }
 
-bool CRightPaneSig::HasOutput() const { return m_pDoc && m_pDoc->m_output.HasImage(); }
+bool CRightPaneSig::HasOutput() const { return m_pDoc && m_pDoc->Output().HasImage(); }
 
 bool CRightPaneSig::OnInitDialog() {
   m_bCreated = true;
@@ -204,8 +204,8 @@ void CRightPaneSig::ApplyToDocument() {
 void CRightPaneSig::RenderSignatureMask() {
   if (!HasOutput() || !m_strokes.HasPoints() || !IsCreated()) return;
   const int S = GetSliderPos(kSize), B = GetSliderPos(kBrushSize);
-  const SignatureMaskBox box = SignatureMaskBoxFor(S, m_strokes.GetAspect(), static_cast<int>(m_pDoc->m_output.m_nWidth),
-                                                   static_cast<int>(m_pDoc->m_output.m_nHeight));
+  const SignatureMaskBox box = SignatureMaskBoxFor(S, m_strokes.GetAspect(), static_cast<int>(m_pDoc->Output().m_nWidth),
+                                                   static_cast<int>(m_pDoc->Output().m_nHeight));
   const std::string model = m_sModel.empty() ? "Basic" : m_sModel;
   CISImageEx brush;
   bool haveBrush = false;

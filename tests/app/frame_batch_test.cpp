@@ -95,7 +95,7 @@ TEST_F(FrameBatchTest, FileBatchPaintsEveryFileOnTheTimerAndShowsItsProgress) {
     guitest::ClickControl(dlg, IDOK);
   });
   ASSERT_TRUE(frame->RouteCommand(doccmd::kBatchFiles));
-  EXPECT_EQ(doc->m_bBatchMode, 1);
+  EXPECT_EQ(doc->BatchMode(), 1);
   // While it goes the view shows the batch box over the painting.
   ASSERT_TRUE(Application::PumpingWait([&] { return doc->IsPainting() && frame->View().SnapshotWidth() > 0; },
                                        60000, PumpMode::All));

@@ -46,9 +46,9 @@ TEST(FrameBrowser, AChosenPhotoBecomesTheInput) {
     const int cw = grid.CellWidth(), ch = grid.CellHeight();
     const Point second = grid.ClientToScreen(Point(2 * cw + cw / 2, ch / 2));
     guitest::MouseDoubleClick(frame.View(), frame.View().ScreenToClient(second));
-    ASSERT_TRUE(Application::PumpingWait([&] { return doc.m_bHasInput && !frame.IsImageBrowserOpen(); }, 10000,
+    ASSERT_TRUE(Application::PumpingWait([&] { return doc.HasInput() && !frame.IsImageBrowserOpen(); }, 10000,
                                          PumpMode::All));
-    EXPECT_EQ(doc.m_sInputPath, photos / "b coffee.png");
+    EXPECT_EQ(doc.InputPath(), photos / "b coffee.png");
     // Open again, and the command closes it.
     ASSERT_TRUE(frame.SendCommand(cmd::kImageBrowser));
     EXPECT_TRUE(frame.IsImageBrowserOpen());

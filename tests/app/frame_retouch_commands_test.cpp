@@ -78,7 +78,7 @@ TEST_F(RetouchCommandTest, TheMenusOfferTheCorrectionsAndMasksOnceThereIsAnInput
 TEST_F(RetouchCommandTest, GridCorrectionWithTheRatioFixMakesANewInputOfHalfTheHeight) {
   OpenPhoto();
   CISImageEx full;
-  ASSERT_EQ(full.LoadFile(doc->m_sInputPath), 0u);
+  ASSERT_EQ(full.LoadFile(doc->InputPath()), 0u);
   const int w = int(full.m_nWidth), h = int(full.m_nHeight);
   int shownWidth = 0;
   guitest::DriveNextModalDialog([&](Dialog& dlg) {
@@ -92,29 +92,29 @@ TEST_F(RetouchCommandTest, GridCorrectionWithTheRatioFixMakesANewInputOfHalfTheH
   ASSERT_TRUE(frame->RouteCommand(cmd::kViewCorrection));
   EXPECT_GT(shownWidth, 0);
   // The new input is the corrected full-size picture, written to the new-input file.
-  EXPECT_EQ(doc->m_sInputPath, doc->GetNewInputFilePath());
+  EXPECT_EQ(doc->InputPath(), doc->GetNewInputFilePath());
   CISImageEx reread;
-  ASSERT_EQ(reread.LoadFile(doc->m_sInputPath), 0u);
+  ASSERT_EQ(reread.LoadFile(doc->InputPath()), 0u);
   EXPECT_EQ(int(reread.m_nWidth), w);
   EXPECT_EQ(int(reread.m_nHeight), h / 2);
 }
 
 TEST_F(RetouchCommandTest, LensCorrectionBendsTheFullSizeInputAndCancelLeavesIt) {
   OpenPhoto();
-  const std::vector<uint8_t> before = Pixels(doc->m_imgInputFile);
-  const fs::path opened = doc->m_sInputPath;
+  const std::vector<uint8_t> before = Pixels(doc->InputFileImage());
+  const fs::path opened = doc->InputPath();
   guitest::DriveNextModalDialog([&](Dialog& dlg) { guitest::ClickControl(dlg, IDCANCEL); });
   ASSERT_TRUE(frame->RouteCommand(cmd::kLensCorrection));
-  EXPECT_EQ(Pixels(doc->m_imgInputFile), before);
-  EXPECT_EQ(doc->m_sInputPath, opened);
+  EXPECT_EQ(Pixels(doc->InputFileImage()), before);
+  EXPECT_EQ(doc->InputPath(), opened);
   guitest::DriveNextModalDialog([&](Dialog& dlg) {
     Pump();
     EXPECT_EQ(static_cast<CPlugLens&>(dlg).m_nAmount, 10);
     guitest::ClickControl(dlg, IDOK);
   });
   ASSERT_TRUE(frame->RouteCommand(cmd::kLensCorrection));
-  EXPECT_NE(Pixels(doc->m_imgInputFile), before);
-  EXPECT_EQ(doc->m_sInputPath, doc->GetNewInputFilePath());
+  EXPECT_NE(Pixels(doc->InputFileImage()), before);
+  EXPECT_EQ(doc->InputPath(), doc->GetNewInputFilePath());
 }
 
 TEST_F(RetouchCommandTest, TheMaskMenuKeepsWhatTheEditorPaintedAndThe360ViewerOpens) {

@@ -38,6 +38,7 @@
 #include "tools/windows/resizeout_dlg.h"
 #include "tools/windows/templ_helper_dlg.h"
 #include "tools/windows/video_export_dlg.h"
+#include "tests/document/doc_test_access.h"
 
 namespace wyl {
 namespace {
@@ -111,7 +112,7 @@ TEST_F(ToolCommandTest, TheOnScreenGuideOfTheHelpMenuIsTheDocumentsFlag) {
   for (int shown : {1, 0}) {
     frame->SendCommand(32949);
     Pump();
-    EXPECT_EQ(doc->Commands().m_bOnScreenGuide, shown);
+    EXPECT_EQ(doc->Commands().OnScreenGuideShown(), shown);
     EXPECT_EQ(Profile::App().GetProfileInt("Guide", "Onscreen", -1), shown);
     EXPECT_EQ(doc->UpdateCommand(32949).checked, shown == 1);
   }
@@ -207,18 +208,18 @@ TEST_F(ToolCommandTest, HueSaturationOkGreysTheInputAndResetAllBringsItBack) {
 
 TEST_F(ToolCommandTest, ReduceColorsCancelRestoresTheInputOkKeepsTheReduction) {
   OpenPhoto();
-  const std::vector<uint8_t> before = Pixels(doc->m_imgInput);
+  const std::vector<uint8_t> before = Pixels(doc->InputImage());
   bool onInput = false;
   guitest::DriveNextModalDialog([&](Dialog& dlg) {
     auto& r = static_cast<CReduceColorsDlg&>(dlg);
     Pump();
-    onInput = r.m_nWidth == int(doc->m_imgInput.m_nWidth) && r.m_nHeight == int(doc->m_imgInput.m_nHeight);
-    EXPECT_NE(Pixels(doc->m_imgInput), before);  // reduced at once, shown live
+    onInput = r.m_nWidth == int(doc->InputImage().m_nWidth) && r.m_nHeight == int(doc->InputImage().m_nHeight);
+    EXPECT_NE(Pixels(doc->InputImage()), before);  // reduced at once, shown live
     guitest::ClickControl(r, IDCANCEL);
   });
   ASSERT_TRUE(frame->RouteCommand(cmd::kReduceColors));
   EXPECT_TRUE(onInput);
-  EXPECT_EQ(Pixels(doc->m_imgInput), before);
+  EXPECT_EQ(Pixels(doc->InputImage()), before);
 
   int colours = 0;
   guitest::DriveNextModalDialog([&](Dialog& dlg) {
@@ -227,18 +228,18 @@ TEST_F(ToolCommandTest, ReduceColorsCancelRestoresTheInputOkKeepsTheReduction) {
     guitest::ClickControl(dlg, IDOK);
   });
   ASSERT_TRUE(frame->RouteCommand(cmd::kReduceColors));
-  EXPECT_NE(Pixels(doc->m_imgInput), before);
+  EXPECT_NE(Pixels(doc->InputImage()), before);
   // The stored input holds the chosen colours (the working copies are resampled from it).
-  const std::vector<uint8_t> after = Pixels(doc->m_imgInputFile);
+  const std::vector<uint8_t> after = Pixels(doc->InputFileImage());
   std::set<uint32_t> distinct;
   for (size_t i = 0; i + 2 < after.size(); i += 3) distinct.insert(after[i] << 16 | after[i + 1] << 8 | after[i + 2]);
   EXPECT_LE(int(distinct.size()), colours);
   EXPECT_EQ(frame->View().GetViewMode(), 0);
   // The run paints from the input file: it holds the reduction too.
-  EXPECT_EQ(doc->m_sInputPath, doc->GetNewInputFilePath());
+  EXPECT_EQ(doc->InputPath(), doc->GetNewInputFilePath());
   CISImageEx reread;
-  ASSERT_EQ(reread.LoadFile(doc->m_sInputPath), 0u);
-  EXPECT_EQ(reread.m_nWidth, doc->m_imgInputFile.m_nWidth);
+  ASSERT_EQ(reread.LoadFile(doc->InputPath()), 0u);
+  EXPECT_EQ(reread.m_nWidth, doc->InputFileImage().m_nWidth);
   const std::vector<uint8_t> stored = Pixels(reread);
   std::set<uint32_t> inFile;
   for (size_t i = 0; i + 2 < stored.size(); i += 3) inFile.insert(stored[i] << 16 | stored[i + 1] << 8 | stored[i + 2]);
@@ -257,9 +258,9 @@ void PushStroke(CLiquifyDlg& l) {
 
 TEST_F(ToolCommandTest, CaricatureWarpsTheInputFromItsFileAndCancelLeavesIt) {
   OpenPhoto();
-  const std::vector<uint8_t> before = Pixels(doc->m_imgInput);
-  const uint32_t w = doc->m_imgInput.m_nWidth, h = doc->m_imgInput.m_nHeight;
-  const fs::path opened = doc->m_sInputPath;
+  const std::vector<uint8_t> before = Pixels(doc->InputImage());
+  const uint32_t w = doc->InputImage().m_nWidth, h = doc->InputImage().m_nHeight;
+  const fs::path opened = doc->InputPath();
   // Cancel after a stroke: nothing changes.
   guitest::DriveNextModalDialog([&](Dialog& dlg) {
     Pump();
@@ -267,8 +268,8 @@ TEST_F(ToolCommandTest, CaricatureWarpsTheInputFromItsFileAndCancelLeavesIt) {
     guitest::ClickControl(dlg, IDCANCEL);
   });
   ASSERT_TRUE(frame->RouteCommand(cmd::kCaricature));
-  EXPECT_EQ(Pixels(doc->m_imgInput), before);
-  EXPECT_EQ(doc->m_sInputPath, opened);
+  EXPECT_EQ(Pixels(doc->InputImage()), before);
+  EXPECT_EQ(doc->InputPath(), opened);
 
   bool gotInput = false;
   guitest::DriveNextModalDialog([&](Dialog& dlg) {
@@ -280,16 +281,16 @@ TEST_F(ToolCommandTest, CaricatureWarpsTheInputFromItsFileAndCancelLeavesIt) {
   });
   ASSERT_TRUE(frame->RouteCommand(cmd::kCaricature));
   EXPECT_TRUE(gotInput);
-  EXPECT_EQ(doc->m_imgInput.m_nWidth, w);
-  EXPECT_EQ(doc->m_imgInput.m_nHeight, h);
-  EXPECT_NE(Pixels(doc->m_imgInput), before);
+  EXPECT_EQ(doc->InputImage().m_nWidth, w);
+  EXPECT_EQ(doc->InputImage().m_nHeight, h);
+  EXPECT_NE(Pixels(doc->InputImage()), before);
   // The edit is the new input file: a reload or a state file finds it.
-  EXPECT_EQ(doc->m_sInputPath, doc->GetNewInputFilePath());
+  EXPECT_EQ(doc->InputPath(), doc->GetNewInputFilePath());
   CISImageEx reread;
-  ASSERT_EQ(reread.LoadFile(doc->m_sInputPath), 0u);
-  EXPECT_EQ(reread.m_nWidth, doc->m_imgInputFile.m_nWidth);
-  EXPECT_EQ(Pixels(reread), Pixels(doc->m_imgInputFile));
-  EXPECT_EQ(doc->m_imgInput2.m_nWidth, 2 * w);
+  ASSERT_EQ(reread.LoadFile(doc->InputPath()), 0u);
+  EXPECT_EQ(reread.m_nWidth, doc->InputFileImage().m_nWidth);
+  EXPECT_EQ(Pixels(reread), Pixels(doc->InputFileImage()));
+  EXPECT_EQ(doc->InputImage2().m_nWidth, 2 * w);
 }
 
 TEST_F(ToolCommandTest, CaricatureOfAPictureWithoutFileKeepsItsSizeAndNoPath) {
@@ -297,18 +298,18 @@ TEST_F(ToolCommandTest, CaricatureOfAPictureWithoutFileKeepsItsSizeAndNoPath) {
   ASSERT_EQ(pasted.LoadFile(test::TestDataFile("photos/coffee.png")), 0u);
   ASSERT_TRUE(doc->SetInputFromImage(pasted, "pasted"));
   doc->UpdateDisplayBitmap();
-  ASSERT_TRUE(doc->m_sInputPath.empty());
-  const std::vector<uint8_t> before = Pixels(doc->m_imgInput);
-  const uint32_t w = doc->m_imgInput.m_nWidth;
+  ASSERT_TRUE(doc->InputPath().empty());
+  const std::vector<uint8_t> before = Pixels(doc->InputImage());
+  const uint32_t w = doc->InputImage().m_nWidth;
   guitest::DriveNextModalDialog([&](Dialog& dlg) {
     Pump();
     PushStroke(static_cast<CLiquifyDlg&>(dlg));
     guitest::ClickControl(dlg, IDOK);
   });
   ASSERT_TRUE(frame->RouteCommand(cmd::kCaricature));
-  EXPECT_EQ(doc->m_imgInput.m_nWidth, w);
-  EXPECT_NE(Pixels(doc->m_imgInput), before);
-  EXPECT_TRUE(doc->m_sInputPath.empty());
+  EXPECT_EQ(doc->InputImage().m_nWidth, w);
+  EXPECT_NE(Pixels(doc->InputImage()), before);
+  EXPECT_TRUE(doc->InputPath().empty());
 }
 
 TEST_F(ToolCommandTest, ZOzodiGetsTheDoubleInputAndTheColorHelperOpens) {
@@ -319,18 +320,18 @@ TEST_F(ToolCommandTest, ZOzodiGetsTheDoubleInputAndTheColorHelperOpens) {
     dlg.EndDialog(IDCANCEL);
   });
   ASSERT_TRUE(frame->RouteCommand(cmd::kZOzodiHelper));
-  EXPECT_EQ(given, &doc->m_imgInput2);
+  EXPECT_EQ(given, &doc->InputImage2());
   // With a painting the step tool works on it.
-  ASSERT_EQ(doc->m_output.Copy(doc->m_imgInput2), 0u);
+  ASSERT_EQ(doc->Output().Copy(doc->InputImage2()), 0u);
   given = nullptr;
   guitest::DriveNextModalDialog([&](Dialog& dlg) {
     given = static_cast<CZOzodiDlg&>(dlg).inputImage;
     dlg.EndDialog(IDCANCEL);
   });
   ASSERT_TRUE(frame->RouteCommand(cmd::kZOzodiHelper));
-  EXPECT_EQ(given, &doc->m_output);
+  EXPECT_EQ(given, &doc->Output());
   // Where the painting without its canvas texture is kept, the tool gets that.
-  ASSERT_EQ(doc->Composer().m_imgFinalCanvasRGB.Copy(doc->m_imgInput2), 0u);
+  ASSERT_EQ(doc->Composer().m_imgFinalCanvasRGB.Copy(doc->InputImage2()), 0u);
   guitest::DriveNextModalDialog([&](Dialog& dlg) {
     given = static_cast<CZOzodiDlg&>(dlg).inputImage;
     dlg.EndDialog(IDCANCEL);
@@ -355,15 +356,15 @@ struct Painting {
 };
 Painting MakePainting(CWYLDoc& doc) {
   COutputComposer& c = doc.Composer();
-  EXPECT_EQ(doc.m_output.Copy(doc.m_imgInput), 0u);
-  EXPECT_EQ(c.m_imgUnprocessedOutput.Copy(doc.m_imgInput), 0u);
-  for (uint32_t y = 0; y < doc.m_output.m_nHeight; ++y) {
-    uint8_t* row = doc.m_output.GetPixels() + size_t(y) * doc.m_output.GetRowBytes();
-    for (uint32_t x = 0; x < doc.m_output.m_nWidth * 3; ++x) row[x] = uint8_t(std::min(255, row[x] + 60));
+  EXPECT_EQ(doc.Output().Copy(doc.InputImage()), 0u);
+  EXPECT_EQ(c.m_imgUnprocessedOutput.Copy(doc.InputImage()), 0u);
+  for (uint32_t y = 0; y < doc.Output().m_nHeight; ++y) {
+    uint8_t* row = doc.Output().GetPixels() + size_t(y) * doc.Output().GetRowBytes();
+    for (uint32_t x = 0; x < doc.Output().m_nWidth * 3; ++x) row[x] = uint8_t(std::min(255, row[x] + 60));
   }
-  EXPECT_EQ(c.m_imgFinalCanvasRGB.Copy(doc.m_imgInput), 0u);
-  doc.m_bHasOutput = true;
-  return {Pixels(doc.m_output), Pixels(c.m_imgUnprocessedOutput)};
+  EXPECT_EQ(c.m_imgFinalCanvasRGB.Copy(doc.InputImage()), 0u);
+  DocTestAccess::HasOutput(doc) = true;
+  return {Pixels(doc.Output()), Pixels(c.m_imgUnprocessedOutput)};
 }
 
 double Mean(const std::vector<uint8_t>& v) {
@@ -376,7 +377,7 @@ TEST_F(ToolCommandTest, BakeResizeDropsThePostProcessingAndEnlarges) {
   OpenPhoto();
   EXPECT_FALSE(Item(cmd::kOutputBakeResize).enabled);
   const Painting p = MakePainting(*doc);
-  const int w0 = int(doc->m_output.m_nWidth), h0 = int(doc->m_output.m_nHeight);
+  const int w0 = int(doc->Output().m_nWidth), h0 = int(doc->Output().m_nHeight);
   ASSERT_TRUE(Item(cmd::kOutputBakeResize).enabled);
   // Cancel: nothing changes.
   std::string shownWidth;
@@ -393,7 +394,7 @@ TEST_F(ToolCommandTest, BakeResizeDropsThePostProcessingAndEnlarges) {
   ASSERT_TRUE(frame->RouteCommand(cmd::kOutputBakeResize));
   EXPECT_EQ(shownWidth, std::to_string(w0));
   EXPECT_TRUE(examples);
-  EXPECT_EQ(Pixels(doc->m_output), p.output);
+  EXPECT_EQ(Pixels(doc->Output()), p.output);
   EXPECT_TRUE(doc->Composer().m_imgUnprocessedOutput.HasImage());
 
   // "Remove Post Processing and Resize" at 200 %.
@@ -407,12 +408,12 @@ TEST_F(ToolCommandTest, BakeResizeDropsThePostProcessingAndEnlarges) {
   });
   boxes.clear();
   ASSERT_TRUE(frame->RouteCommand(cmd::kOutputBakeResize));
-  EXPECT_EQ(int(doc->m_output.m_nWidth), 2 * w0);
-  EXPECT_EQ(int(doc->m_output.m_nHeight), 2 * h0);
+  EXPECT_EQ(int(doc->Output().m_nWidth), 2 * w0);
+  EXPECT_EQ(int(doc->Output().m_nHeight), 2 * h0);
   EXPECT_FALSE(doc->Composer().m_imgUnprocessedOutput.HasImage());
-  EXPECT_EQ(doc->Composer().m_imgFinalCanvasRGB.m_nWidth, doc->m_output.m_nWidth);
+  EXPECT_EQ(doc->Composer().m_imgFinalCanvasRGB.m_nWidth, doc->Output().m_nWidth);
   // The painting without its brightening, enlarged.
-  EXPECT_NEAR(Mean(Pixels(doc->m_output)), Mean(p.unprocessed), 6.0);
+  EXPECT_NEAR(Mean(Pixels(doc->Output())), Mean(p.unprocessed), 6.0);
   ASSERT_EQ(boxes.size(), 1u);
   const std::string size = "(" + std::to_string(2 * w0) + "x" + std::to_string(2 * h0) + ")";
   EXPECT_NE(boxes[0].find("The Post Processing has been dropped and the Output image has been resized to the new size " + size),
@@ -437,12 +438,12 @@ TEST_F(ToolCommandTest, BakeResizeBackupPointRestoresTheUnprocessedPainting) {
   EXPECT_NE(boxes[0].find("A Backup point has been created"), std::string::npos);
   // Baked at the same width: the post-processing stays, the unprocessed copy goes.
   choose(IDOK);
-  EXPECT_EQ(Pixels(doc->m_output), p.output);
+  EXPECT_EQ(Pixels(doc->Output()), p.output);
   EXPECT_FALSE(doc->Composer().m_imgUnprocessedOutput.HasImage());
   ASSERT_EQ(boxes.size(), 2u);
   EXPECT_NE(boxes[1].find("has been 'baked' in the output image"), std::string::npos);
   choose(CResizeoutDlg::kRestoreBackup);
-  EXPECT_EQ(Pixels(doc->m_output), p.unprocessed);
+  EXPECT_EQ(Pixels(doc->Output()), p.unprocessed);
   ASSERT_EQ(boxes.size(), 3u);
   EXPECT_NE(boxes[2].find("This image has been restored from the last existing Backup Point"), std::string::npos);
 }
@@ -501,7 +502,7 @@ class PrivateDesktop {
 TEST_F(ToolCommandTest, HandingOverWithoutASiblingSaysSoAndWaitsForNothing) {
   PrivateDesktop desktop(root / "desktop");
   OpenPhoto();
-  const std::vector<uint8_t> before = Pixels(doc->m_imgInput);
+  const std::vector<uint8_t> before = Pixels(doc->InputImage());
   bool opened = false;
   guitest::DriveNextModalDialog([&](Dialog& d) {
     opened = true;
@@ -513,11 +514,11 @@ TEST_F(ToolCommandTest, HandingOverWithoutASiblingSaysSoAndWaitsForNothing) {
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_NE(boxes[0].find("no application associated with the Tamsor filename extension"), std::string::npos)
       << boxes[0];
-  EXPECT_EQ(Pixels(doc->m_imgInput), before);
+  EXPECT_EQ(Pixels(doc->InputImage()), before);
   EXPECT_FALSE(Item(cmd::kWaitForTamsor).enabled);
   // The painting is sent one way only, and without a sibling it is refused the same way.
   EXPECT_FALSE(Item(cmd::kSendToVortrel).enabled);
-  ASSERT_EQ(doc->m_output.Copy(doc->m_imgInput2), 0u);
+  ASSERT_EQ(doc->Output().Copy(doc->InputImage2()), 0u);
   EXPECT_TRUE(Item(cmd::kSendToVortrel).enabled);
   ASSERT_TRUE(frame->RouteCommand(cmd::kSendToVortrel));
   ASSERT_EQ(boxes.size(), 2u);
@@ -534,7 +535,7 @@ TEST_F(ToolCommandTest, WaitForTamsorTakesTheAnswerAsTheNewInput) {
   const fs::path answerFile = CShellReg::GetTempFilePath("tsexout.bmp");
   std::error_code ec;
   fs::remove(answerFile, ec);
-  const std::vector<uint8_t> before = Pixels(doc->m_imgInput);
+  const std::vector<uint8_t> before = Pixels(doc->InputImage());
 
   // Given up: nothing changes and the wait stays on offer.
   guitest::DriveNextModalDialog([](Dialog& d) {
@@ -542,7 +543,7 @@ TEST_F(ToolCommandTest, WaitForTamsorTakesTheAnswerAsTheNewInput) {
     d.EndDialog(IDCANCEL);
   });
   ASSERT_TRUE(frame->RouteCommand(cmd::kWaitForTamsor));
-  EXPECT_EQ(Pixels(doc->m_imgInput), before);
+  EXPECT_EQ(Pixels(doc->InputImage()), before);
   EXPECT_TRUE(Item(cmd::kWaitForTamsor).enabled);
 
   // The sibling writes its answer while the wait dialog is open: the dialog
@@ -561,9 +562,9 @@ TEST_F(ToolCommandTest, WaitForTamsorTakesTheAnswerAsTheNewInput) {
   });
   ASSERT_TRUE(frame->RouteCommand(cmd::kWaitForTamsor));
   EXPECT_TRUE(tamsorDialog);
-  EXPECT_NE(Pixels(doc->m_imgInput), before);
-  EXPECT_EQ(doc->m_imgInputFile.m_nWidth, 300u);
-  EXPECT_EQ(doc->m_sInputPath, doc->GetNewInputFilePath());
+  EXPECT_NE(Pixels(doc->InputImage()), before);
+  EXPECT_EQ(doc->InputFileImage().m_nWidth, 300u);
+  EXPECT_EQ(doc->InputPath(), doc->GetNewInputFilePath());
   EXPECT_EQ(frame->View().GetViewMode(), 0);
   // The wait outlives its answer; another picture drops it.
   EXPECT_TRUE(Item(cmd::kWaitForTamsor).enabled);
@@ -655,12 +656,12 @@ TEST_F(ToolCommandTest, TheDocumentsCommandsRunFromTheFramesMenus) {
   ASSERT_TRUE(Item(doccmd::kNextInFolder).enabled);
   ASSERT_TRUE(frame->RouteCommand(doccmd::kNextInFolder));
   Pump();
-  EXPECT_EQ(doc->m_sOpenedPath.filename(), "c.png");
+  EXPECT_EQ(doc->OpenedPath().filename(), "c.png");
   ASSERT_TRUE(frame->RouteCommand(doccmd::kPreviousInFolder));
   Pump();
-  EXPECT_EQ(doc->m_sOpenedPath.filename(), "a.png");
+  EXPECT_EQ(doc->OpenedPath().filename(), "a.png");
 
-  const CISImageEx& in = doc->m_imgInputFile;
+  const CISImageEx& in = doc->InputFileImage();
   const auto pixel = [&](uint32_t x) {
     const uint8_t* p = in.GetPixels() + size_t(x) * 3;
     return std::vector<uint8_t>(p, p + 3);
@@ -695,17 +696,17 @@ TEST_F(ToolCommandTest, ColorRandomizerRepaintsTheInputFromThePluginsMenu) {
   }
   OpenPhoto();
   EXPECT_TRUE(Item(kCmdColorRandomizer).enabled);
-  const std::vector<uint8_t> before = Pixels(doc->m_imgInput);
-  const fs::path opened = doc->m_sInputPath;
+  const std::vector<uint8_t> before = Pixels(doc->InputImage());
+  const fs::path opened = doc->InputPath();
   for (int end : {IDCANCEL, IDOK}) {
     guitest::DriveNextModalDialog([&](Dialog& dlg) {
       Pump();
-      EXPECT_EQ(static_cast<CPellixDlg&>(dlg).m_pSource, &doc->m_imgInput);
+      EXPECT_EQ(static_cast<CPellixDlg&>(dlg).m_pSource, &doc->InputImage());
       guitest::ClickControl(dlg, end);
     });
     ASSERT_TRUE(frame->RouteCommand(kCmdColorRandomizer));
-    EXPECT_EQ(Pixels(doc->m_imgInput), before);
-    EXPECT_EQ(doc->m_sInputPath, opened);
+    EXPECT_EQ(Pixels(doc->InputImage()), before);
+    EXPECT_EQ(doc->InputPath(), opened);
   }
   guitest::DriveNextModalDialog([&](Dialog& dlg) {
     auto& p = static_cast<CPellixDlg&>(dlg);
@@ -718,11 +719,11 @@ TEST_F(ToolCommandTest, ColorRandomizerRepaintsTheInputFromThePluginsMenu) {
     guitest::ClickControl(p, IDOK);
   });
   ASSERT_TRUE(frame->RouteCommand(kCmdColorRandomizer));
-  EXPECT_NE(Pixels(doc->m_imgInput), before);
-  EXPECT_EQ(doc->m_sInputPath, doc->GetNewInputFilePath());
+  EXPECT_NE(Pixels(doc->InputImage()), before);
+  EXPECT_EQ(doc->InputPath(), doc->GetNewInputFilePath());
   CISImageEx reread;
-  ASSERT_EQ(reread.LoadFile(doc->m_sInputPath), 0u);
-  EXPECT_EQ(Pixels(reread), Pixels(doc->m_imgInputFile));
+  ASSERT_EQ(reread.LoadFile(doc->InputPath()), 0u);
+  EXPECT_EQ(Pixels(reread), Pixels(doc->InputFileImage()));
 }
 
 }  // namespace

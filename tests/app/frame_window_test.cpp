@@ -167,7 +167,7 @@ TEST_F(FrameTest, OpensWithBarsPanesAndThePhoto) {
   std::ofstream(bad) << "not a picture";
   EXPECT_FALSE(frame->OpenImage(bad));
   EXPECT_FALSE(boxes.texts.empty());
-  EXPECT_EQ(doc->m_sInputPath.filename(), "coffee.png");
+  EXPECT_EQ(doc->InputPath().filename(), "coffee.png");
 }
 
 TEST_F(FrameTest, PaneCommandsKeepOneLeftPane) {
@@ -411,7 +411,7 @@ TEST_F(FrameTest, ClosingDuringARunStopsItAndKeepsTheWindow) {
 TEST_F(FrameTest, APaintingToItsEndShowsTheOutput) {
   PrepareRun(300);
   ASSERT_TRUE(frame->RouteCommand(cmd::kStart));
-  ASSERT_TRUE(Application::PumpingWait([&] { return !doc->IsPainting() && doc->m_output.HasImage(); },
+  ASSERT_TRUE(Application::PumpingWait([&] { return !doc->IsPainting() && doc->Output().HasImage(); },
                                        test::kRunWaitSeconds * 1000, PumpMode::All));
   Application::PumpFor(50);
   Application::Instance()->RunIdleNow();
@@ -422,7 +422,7 @@ TEST_F(FrameTest, APaintingToItsEndShowsTheOutput) {
   Application::PumpFor(20);
   EXPECT_EQ(frame->View().GetViewMode(), 2);
   const Rect img = frame->View().GetImageRect();
-  EXPECT_EQ(img.Width(), doc->m_output.m_nWidth);
+  EXPECT_EQ(img.Width(), doc->Output().m_nWidth);
   ASSERT_TRUE(frame->RouteCommand(cmd::kViewInput));
   EXPECT_EQ(frame->View().GetViewMode(), 0);
 }
@@ -435,10 +435,10 @@ TEST_F(FrameTest, DroppedFilesOpenTheFirstPhoto) {
   std::ofstream(jpeg) << "x";
   const Point centre = frame->View().GetClientRect().CenterPoint();
   ASSERT_TRUE(guitest::DropFiles(frame->View(), centre, {jpeg}));
-  EXPECT_FALSE(doc->m_bHasInput);  // only four-character endings count
+  EXPECT_FALSE(doc->HasInput());  // only four-character endings count
   ASSERT_TRUE(guitest::DropFiles(frame->View(), centre, {jpeg, photo}));
-  ASSERT_TRUE(Application::PumpingWait([&] { return doc->m_bHasInput; }, 10000, PumpMode::All));
-  EXPECT_EQ(doc->m_sInputPath, photo);
+  ASSERT_TRUE(Application::PumpingWait([&] { return doc->HasInput(); }, 10000, PumpMode::All));
+  EXPECT_EQ(doc->InputPath(), photo);
 }
 
 TEST_F(FrameTest, PauseHoldsTheRunAndStartContinuesIt) {
@@ -502,11 +502,11 @@ TEST_F(FrameTest, HandedOverPathsAreCheckedThenOpened) {
   frame->OnWakeupPath((root / "missing.png").string());
   frame->OnWakeupPath((root).string());
   ASSERT_TRUE(Application::PumpingWait([&] { return boxes.texts.size() >= 2; }, 10000, PumpMode::All));
-  EXPECT_FALSE(doc->m_bHasInput);
+  EXPECT_FALSE(doc->HasInput());
   // From another thread, as the listener hands it.
   std::thread([&] { frame->OnWakeupPath(photo.string()); }).join();
-  ASSERT_TRUE(Application::PumpingWait([&] { return doc->m_bHasInput; }, 10000, PumpMode::All));
-  EXPECT_EQ(doc->m_sInputPath, photo);
+  ASSERT_TRUE(Application::PumpingWait([&] { return doc->HasInput(); }, 10000, PumpMode::All));
+  EXPECT_EQ(doc->InputPath(), photo);
   // A template pack goes to the installer, which refuses a file that is no archive.
   const fs::path pack = root / "styles.wpk";
   std::ofstream(pack) << "x";
@@ -654,7 +654,7 @@ TEST(OptionsValues, RangesOnReadAndWriteAndTheStore) {
   s.m_nCrispLevel = 250;
   s.m_fResizeRadius = 4294967.0f;  // a negative value stored and read back unsigned
   s.m_fResizeAmount = 0;
-  doc.m_nVideoDetailCycleSkip = 0;
+  doc.SetVideoCycleSkips(0, doc.VideoDetailCycleSkipClick(), doc.VideoUnderCycleSkipClick());
   OptionsValues v;
   v.Read(doc);
   EXPECT_EQ(v.crispLevel, 100);
@@ -672,7 +672,7 @@ TEST(OptionsValues, RangesOnReadAndWriteAndTheStore) {
   EXPECT_EQ(p.GetProfileInt("Settings", "ResizeRadius", 0), 2250);
   EXPECT_EQ(p.GetProfileInt("Settings", "VideoUnderCycleSkipClick", 0), 7);
   EXPECT_EQ(p.GetProfileInt("Settings", "CrispLevel", 0), 100);
-  EXPECT_EQ(doc.m_nVideoUnderCycleSkipClick, 7);
+  EXPECT_EQ(doc.VideoUnderCycleSkipClick(), 7);
   EXPECT_EQ(s.m_bDryReveal, 0);
   EXPECT_EQ(p.GetValueKind("Settings", "DryReveal"), Profile::Kind::kNone);  // never stored
   p.WriteProfileInt("Settings", "VideoDetailCycleSkip", -3);
@@ -963,9 +963,9 @@ namespace {
 TEST_F(FrameTest, TheRightSideLeavesTheOutlinePreviewAlone) {
   // A finished painting: the photo as output.
   ASSERT_TRUE(doc->LoadInput(test::SmallPhoto("coffee.png")));
-  ASSERT_EQ(doc->m_output.Copy(doc->m_imgInput2), 0u);
-  ASSERT_EQ(doc->Composer().m_imgUnprocessedOutput.Copy(doc->m_output), 0u);
-  ASSERT_EQ(doc->Composer().m_imgFinalCanvasRGB.Copy(doc->m_output), 0u);
+  ASSERT_EQ(doc->Output().Copy(doc->InputImage2()), 0u);
+  ASSERT_EQ(doc->Composer().m_imgUnprocessedOutput.Copy(doc->Output()), 0u);
+  ASSERT_EQ(doc->Composer().m_imgFinalCanvasRGB.Copy(doc->Output()), 0u);
   ASSERT_TRUE(frame->RouteCommand(cmd::kShowOutline));
   Application::PumpFor(20);
   const int mode = doc->Panes().m_nPaneMode;

@@ -57,7 +57,7 @@ class KnobsFlowTest : public ::testing::Test {
     templatePath = root / "presets" / "ClassicOil.zef";
     doc = std::make_unique<CWYLDoc>();
     doc->SetPainterSettings(&settings);
-    doc->m_pProfile = profile.get();
+    doc->SetProfile(profile.get());
     frame = std::make_unique<CMainFrame>(*doc, *profile);
     ASSERT_TRUE(frame->Build());
     frame->ShowNormal();

@@ -37,6 +37,7 @@
 #include "ui/black_combo_box.h"
 #include "ui/black_edit.h"
 #include "ui/palette_combo.h"
+#include "tests/document/doc_status_code.h"
 
 namespace wyl {
 namespace {
@@ -69,7 +70,7 @@ class PanesPaintingTest : public ::testing::Test {
     });
     doc = std::make_unique<CWYLDoc>();
     doc->SetPainterSettings(&settings);
-    doc->m_pProfile = profile.get();
+    doc->SetProfile(profile.get());
     frame = std::make_unique<CMainFrame>(*doc, *profile);
     ASSERT_TRUE(frame->Build());
     frame->ShowNormal();
@@ -325,7 +326,7 @@ TEST_F(PanesPaintingTest, PaintsAStockPresetFromThePainterPaneAndSavesIt) {
       test::kRunWaitSeconds * 1000, PumpMode::All));
   EXPECT_TRUE(sawCanvas);
   EXPECT_TRUE(sawProgress);
-  ASSERT_TRUE(doc->m_output.HasImage());
+  ASSERT_TRUE(doc->Output().HasImage());
   // The end of the run brings the help back.
   EXPECT_EQ(frame->QuickTool()->CurrentPage(), QuickToolPages::kHelpPage);
   Application::PumpFor(50);
@@ -361,8 +362,8 @@ TEST_F(PanesPaintingTest, PaintsAStockPresetFromThePainterPaneAndSavesIt) {
   EXPECT_NE(target.filename().string().find("coffee"), std::string::npos);
   CISImageEx saved;
   ASSERT_EQ(saved.LoadFile(target), 0u);
-  EXPECT_EQ(saved.m_nWidth, doc->m_output.m_nWidth);
-  EXPECT_EQ(saved.m_nHeight, doc->m_output.m_nHeight);
+  EXPECT_EQ(saved.m_nWidth, doc->Output().m_nWidth);
+  EXPECT_EQ(saved.m_nHeight, doc->Output().m_nHeight);
   // The final pane's Save Half and Save 2X buttons run the document's saves.
   ASSERT_TRUE(frame->RouteCommand(cmd::kShowFinal));
   Application::PumpFor(50);
@@ -370,8 +371,8 @@ TEST_F(PanesPaintingTest, PaintsAStockPresetFromThePainterPaneAndSavesIt) {
     int button;
     const char* file;
     uint32_t width, height;
-  } saves[] = {{1301, "half.png", doc->m_output.m_nWidth / 2, doc->m_output.m_nHeight / 2},
-               {1302, "double.png", doc->m_output.m_nWidth * 2, doc->m_output.m_nHeight * 2}};
+  } saves[] = {{1301, "half.png", doc->Output().m_nWidth / 2, doc->Output().m_nHeight / 2},
+               {1302, "double.png", doc->Output().m_nWidth * 2, doc->Output().m_nHeight * 2}};
   for (const SizedSave& c : saves) {
     SCOPED_TRACE(c.file);
     guitest::AcceptNextFileDialog(root / c.file);
@@ -469,11 +470,11 @@ TEST_F(PanesPaintingTest, TheWindowAndTheCommandLinePaintTheSamePicture) {
   settings.m_nRunSeed = 11;
   SetUpPainting(500);
   PressStart();
-  ASSERT_TRUE(Application::PumpingWait([&] { return !doc->IsPainting() && doc->m_output.HasImage(); },
+  ASSERT_TRUE(Application::PumpingWait([&] { return !doc->IsPainting() && doc->Output().HasImage(); },
                                        test::kRunWaitSeconds * 1000, PumpMode::All));
   const fs::path fromWindow = root / "window.png";
   std::string error;
-  ASSERT_EQ(doc->WriteOutputFile(fromWindow, 0, &error), 1) << error;
+  ASSERT_EQ(StatusCode(doc->WriteOutputFile(fromWindow, 0), &error), 1) << error;
   const fs::path fromCommand = root / "command.png";
   ProcessOptions options;
   options.output_file = root / "out.txt";

@@ -86,11 +86,11 @@ TEST_F(PaintingPanelTest, WithoutADocumentTheToolsChangeNothingButTheListStillSe
   panel->LoadBrushTiles(WritePreview("nodoc", 12).string());
   ASSERT_EQ(panel->List().GetCount(), 12);
   doc.Canvas().m_nMouseBrushMode = 4;
-  doc.m_b100PercentView = 1;
+  doc.Set100PercentView(1);
   Press(CPanelPainting::kRepaintId);
   Press(CPanelPainting::kAreaAutoId);
   EXPECT_EQ(doc.Canvas().m_nMouseBrushMode, 4);
-  EXPECT_EQ(doc.m_b100PercentView.load(), 1);
+  EXPECT_EQ(doc.Is100PercentView(), 1);
   ClickTile(5);
   EXPECT_EQ(panel->List().GetCurSel(), 5);
   EXPECT_EQ(doc.m_nPanelBrush, 0);
@@ -105,19 +105,19 @@ TEST_F(PaintingPanelTest, ToolButtonsSetTheModeTheTileLookAndTheHundredPercentVi
   EXPECT_EQ(doc.m_nPanelBrush, 3);
   EXPECT_EQ(doc.Canvas().m_nSelectedBrush.load(), 3);
 
-  doc.m_b100PercentView = 1;
+  doc.Set100PercentView(1);
   Press(CPanelPainting::kAutoId);
   EXPECT_EQ(doc.Canvas().m_nMouseBrushMode, 0);
-  EXPECT_EQ(doc.m_b100PercentView.load(), 1);  // Auto Brush leaves the view
+  EXPECT_EQ(doc.Is100PercentView(), 1);  // Auto Brush leaves the view
   EXPECT_EQ(panel->List().GetCurSel(), -1);
   const int modes[] = {1, 2, 3, 6};
   const int ids[] = {CPanelPainting::kAreaAutoId, CPanelPainting::kRepaintId, CPanelPainting::kSelectedOnlyId,
                      CPanelPainting::kFineAreaId};
   for (int i = 0; i < 4; ++i) {
-    doc.m_b100PercentView = 1;
+    doc.Set100PercentView(1);
     Press(ids[i]);
     EXPECT_EQ(doc.Canvas().m_nMouseBrushMode, modes[i]);
-    EXPECT_EQ(doc.m_b100PercentView.load(), 0) << ids[i];
+    EXPECT_EQ(doc.Is100PercentView(), 0) << ids[i];
   }
   // Repaint and the reveal brushes show grey tiles and keep the chosen brush.
   Press(CPanelPainting::kRepaintId);

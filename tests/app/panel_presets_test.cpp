@@ -212,7 +212,7 @@ class PresetsPaneTest : public ::testing::Test {
   void Start() {
     doc = std::make_unique<CWYLDoc>();
     doc->SetPainterSettings(&settings);
-    doc->m_pProfile = profile.get();
+    doc->SetProfile(profile.get());
     frame = std::make_unique<CMainFrame>(*doc, *profile);
     ASSERT_TRUE(frame->Build());
     frame->ShowNormal();

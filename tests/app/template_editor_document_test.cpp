@@ -17,6 +17,7 @@
 #include "templates/windows/make_zef_dlg.h"
 #include "tests/support/scratch_folders.h"
 #include "ui/black_dlg.h"
+#include "tests/document/doc_status_code.h"
 
 namespace wyl {
 namespace {
@@ -97,8 +98,8 @@ TEST_F(EditorOnDocument, LastUsedRevealValuesAndTheImageComeFromTheDocument) {
   int32_t* last = doc.PaintRun().m_nLastRevealValues;
   last[0] = 40, last[1] = 10, last[2] = 20, last[3] = 200;
   ConnectTemplateEditor(dlg, doc);
-  EXPECT_EQ(dlg.SourceImage(), &doc.m_imgInput);
-  for (int i = 0; i < dlg.SheetCount(); ++i) EXPECT_EQ(dlg.Sheet(i)->m_pSourceImage, &doc.m_imgInput);
+  EXPECT_EQ(dlg.SourceImage(), &doc.InputImage());
+  for (int i = 0; i < dlg.SheetCount(); ++i) EXPECT_EQ(dlg.Sheet(i)->m_pSourceImage, &doc.InputImage());
   // A template loaded later does not bring other "last used" values along.
   CStyleTemplate t;
   t.m_settings.m_nObjectCount = 20;
@@ -181,7 +182,7 @@ TEST_F(EditorOnDocument, GrabWritesTheDocumentsLayersAndOutlineOnlyWhenThereIsSo
   doc.m_outline.method = 2;
   EXPECT_EQ(dlg.m_fnGrab(false, outline), 1);
   CWYLDoc other;
-  ASSERT_TRUE(other.LoadOutlinePart(outline, &error)) << error;
+  ASSERT_TRUE(StatusCode(other.LoadOutlinePart(outline), &error)) << error;
   EXPECT_EQ(other.m_outline.strength, 77);
   EXPECT_EQ(other.m_outline.method, 2);
 

@@ -36,6 +36,7 @@
 #include "tests/app/frame_fixture.h"
 #include "tests/support/test_data.h"
 #include "tools/windows/alpha_helper_dlg.h"
+#include "tests/document/doc_test_access.h"
 
 namespace wyl {
 namespace {
@@ -256,8 +257,8 @@ TEST_F(ViewShellTest, TheHoveredPresetShowsItsQuickPreview) {
 TEST_F(ViewShellTest, TheColorPaneShowsItsPreviewFramedOverTheView) {
   OpenPhoto();
   // A painting to finish: the photo itself.
-  ASSERT_EQ(doc->m_output.Copy(doc->m_imgInput), 0u);
-  doc->m_bHasOutput = true;
+  ASSERT_EQ(doc->Output().Copy(doc->InputImage()), 0u);
+  DocTestAccess::HasOutput(*doc) = true;
   doc->EnterColorPreview();
   Pump();
   const CQuickBitmap& pic = doc->Panes().m_bmpPanePreview;
@@ -276,8 +277,8 @@ TEST_F(ViewShellTest, TheColorPaneShowsItsPreviewFramedOverTheView) {
 
 TEST_F(ViewShellTest, TheMaterialPreviewCarriesHandlesThatMoveItsLights) {
   OpenPhoto();
-  ASSERT_EQ(doc->m_output.Copy(doc->m_imgInput), 0u);
-  doc->m_bHasOutput = true;
+  ASSERT_EQ(doc->Output().Copy(doc->InputImage()), 0u);
+  DocTestAccess::HasOutput(*doc) = true;
   CReliefLight model;
   auto distant = std::make_unique<CReliefLightSource>();
   distant->m_nType = CReliefLightSource::Distant;
@@ -354,7 +355,7 @@ TEST_F(ViewShellTest, TheOnScreenGuideShowsItsPageAndFoldsOnAClick) {
   OpenPhoto();
   EXPECT_TRUE(View().GuideRect().IsRectEmpty());
   ASSERT_TRUE(frame->RouteCommand(help::helpcmd::kOnScreenGuide));
-  EXPECT_EQ(doc->Commands().m_bOnScreenGuide, 1);
+  EXPECT_EQ(doc->Commands().OnScreenGuideShown(), 1);
   View().RedrawWindow();
   const Bitmap shot = View().Render();
   const Rect rc = View().GetClientRect();
@@ -391,8 +392,8 @@ TEST_F(ViewShellTest, TheOnScreenGuideShowsItsPageAndFoldsOnAClick) {
   const Rect now = View().GuideRect();
   guitest::MouseClick(View(), Point(now.left + 3, now.top + 3));
   View().RedrawWindow();
-  doc->m_pProfile = nullptr;
-  EXPECT_EQ(doc->Commands().m_bOnScreenGuide, 0);
+  doc->SetProfile(nullptr);
+  EXPECT_EQ(doc->Commands().OnScreenGuideShown(), 0);
   EXPECT_EQ(own.GetProfileInt("Guide", "Onscreen", 1), 0);
   EXPECT_TRUE(View().GuideRect().IsRectEmpty());
   Application::Instance()->RunIdleNow();
@@ -434,14 +435,14 @@ TEST_F(ViewShellTest, CartoonBecomesTheInput) {
   EXPECT_EQ(Item(cmd::kCartoon).text, "Cartoon");
   ASSERT_TRUE(Item(cmd::kCartoon).enabled);
   CISImageEx before;
-  ASSERT_EQ(before.Copy(doc->m_imgInputFile), 0u);
+  ASSERT_EQ(before.Copy(doc->InputFileImage()), 0u);
   ASSERT_TRUE(frame->RouteCommand(cmd::kCartoon));
   Pump();
-  ASSERT_TRUE(doc->m_imgInputFile.HasImage());
-  EXPECT_EQ(doc->m_imgInputFile.m_nWidth, before.m_nWidth);
-  EXPECT_NE(std::memcmp(doc->m_imgInputFile.GetPixels(), before.GetPixels(), before.GetRowBytes() * 4), 0);
+  ASSERT_TRUE(doc->InputFileImage().HasImage());
+  EXPECT_EQ(doc->InputFileImage().m_nWidth, before.m_nWidth);
+  EXPECT_NE(std::memcmp(DocTestAccess::InputFileImage(*doc).GetPixels(), before.GetPixels(), before.GetRowBytes() * 4), 0);
   // The painting paints the new input from its own file.
-  EXPECT_NE(doc->m_sInputPath.filename(), "coffee.png");
+  EXPECT_NE(doc->InputPath().filename(), "coffee.png");
   EXPECT_EQ(View().GetViewMode(), 0);
 }
 
@@ -459,16 +460,16 @@ TEST_F(ViewShellTest, APastedPictureBecomesTheInput) {
   ASSERT_TRUE(Item(cmd::kPasteImage).enabled);
   ASSERT_TRUE(frame->RouteCommand(cmd::kPasteImage));
   Pump();
-  ASSERT_TRUE(doc->m_imgInputFile.HasImage());
-  EXPECT_EQ(doc->m_imgInputFile.m_nWidth, 64u);
-  EXPECT_EQ(doc->m_imgInputFile.m_nHeight, 48u);
-  const uint8_t* px = doc->m_imgInputFile.GetPixels() + size_t(10) * doc->m_imgInputFile.GetRowBytes() + 3 * 5;
+  ASSERT_TRUE(doc->InputFileImage().HasImage());
+  EXPECT_EQ(doc->InputFileImage().m_nWidth, 64u);
+  EXPECT_EQ(doc->InputFileImage().m_nHeight, 48u);
+  const uint8_t* px = DocTestAccess::InputFileImage(*doc).GetPixels() + size_t(10) * doc->InputFileImage().GetRowBytes() + 3 * 5;
   EXPECT_EQ(px[0], 220);  // red first
   EXPECT_EQ(px[1], 110);
   EXPECT_EQ(px[2], 30);
   // It paints from a file of its own.
-  EXPECT_FALSE(doc->m_sInputPath.empty());
-  EXPECT_TRUE(fs::is_regular_file(doc->m_sInputPath));
+  EXPECT_FALSE(doc->InputPath().empty());
+  EXPECT_TRUE(fs::is_regular_file(doc->InputPath()));
   EXPECT_EQ(View().GetViewMode(), 0);
   Clipboard::Clear();
 }

@@ -23,6 +23,7 @@
 #include "templates/zef_container.h"
 #include "tests/document/run_fixture.h"
 #include "tests/support/test_data.h"
+#include "tests/document/doc_status_code.h"
 
 namespace wyl::test {
 namespace {
@@ -201,7 +202,7 @@ TEST_P(HostileTemplate, IsRefusedOrBoundedAndPaintsASmallPhoto) {
   doc.SetPainterSettings(&settings);
   test::UseReporter(doc, recorder);
   std::string error;
-  if (!doc.SelectTemplateForRun(zef, 0, &error)) {
+  if (!StatusCode(doc.SelectTemplateForRun(zef, 0), &error)) {
     // Refused as a whole: the message names the damaged file.
     ASSERT_NE(*c.refusal, '\0') << error;
     EXPECT_NE(error.find(c.refusal), std::string::npos) << error;
@@ -216,8 +217,8 @@ TEST_P(HostileTemplate, IsRefusedOrBoundedAndPaintsASmallPhoto) {
   settings.m_nNumStrokes = 500;
   settings.m_nResolution = 0;
   settings.m_nPaletteIndex = 100;
-  ASSERT_TRUE(doc.StartPainting(&error)) << error;
-  const bool ended = doc.m_paintThread.WaitForEnd(300000 * kSlowFactor);
+  ASSERT_TRUE(StatusCode(doc.StartPainting(), &error)) << error;
+  const bool ended = doc.PaintThread().WaitForEnd(300000 * kSlowFactor);
   if (!ended) doc.StopPainting(kStopGraceMs);
   ASSERT_TRUE(ended) << "the run did not end";
   ExpectBoundedWorkingValues(doc, settings);

@@ -23,6 +23,7 @@
 #include "tests/document/run_template.h"
 #include "tests/support/test_data.h"
 #include "tests/support/doc_host.h"
+#include "tests/document/doc_status_code.h"
 
 namespace wyl::test {
 
@@ -82,7 +83,7 @@ inline constexpr int kRunWaitSeconds = 300;
 // the test waits for it (the test program's time limit ends a real hang).
 inline void StopAndJoin(CWYLDoc& d) {
   d.StopPainting(kStopGraceMs);
-  while (!d.m_paintThread.WaitForEnd(1000)) {
+  while (!d.PaintThread().WaitForEnd(1000)) {
   }
 }
 
@@ -133,7 +134,7 @@ struct RunDoc {
     // values and panel), painted with the photo's colours.
     const std::filesystem::path t = RunTemplate();
     std::string error;
-    if (!doc->SelectTemplateForRun(t, 0, &error)) ADD_FAILURE() << error;
+    if (!StatusCode(doc->SelectTemplateForRun(t, 0), &error)) ADD_FAILURE() << error;
     settings.m_nNumStrokes = 400;
     settings.m_nResolution = 0;
     settings.m_nPaletteIndex = 100;
@@ -143,12 +144,12 @@ struct RunDoc {
   }
   ~RunDoc() { StopAndJoin(*doc); }
   // The photo reduced to at most kRunPhotoSide pixels a side (see SmallPhoto).
-  bool Load(const std::string& photo) { return doc->LoadInput(SmallPhoto(photo)); }
+  bool Load(const std::string& photo) { return doc->LoadInput(SmallPhoto(photo)).IsOk(); }
   // Waits for the run to end (bounded, so a hung run fails instead of
   // hanging). A run that outlasts the bound is stopped and joined before this
   // returns false: the test's objects the worker reports to outlive it.
   bool WaitForEnd(int seconds = kRunWaitSeconds) {
-    if (doc->m_paintThread.WaitForEnd(seconds * 1000 * kSlowFactor)) return true;
+    if (doc->PaintThread().WaitForEnd(seconds * 1000 * kSlowFactor)) return true;
     ADD_FAILURE() << "the run did not end within " << seconds * kSlowFactor << " s";
     StopAndJoin(*doc);
     return false;

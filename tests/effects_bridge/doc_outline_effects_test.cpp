@@ -12,6 +12,7 @@
 #include "platform/core/known_folders.h"
 #include "tests/support/test_data.h"
 #include "tests/support/doc_host.h"
+#include "tests/document/doc_test_access.h"
 
 namespace wyl {
 namespace {
@@ -37,8 +38,8 @@ class DocOutlineEffectsTest : public ::testing::Test {
     CISImageEx::DeleteTempImage("wyltempinp.tmp");
     CISImageEx::DeleteTempImage("wyltemp_dr.tmp");
     ASSERT_TRUE(doc->LoadInput(test::TestDataFile("photos/chelsea.png")));
-    ASSERT_EQ(doc->m_output.Copy(doc->m_imgInput2), 0u);
-    doc->m_bHasOutput = true;
+    ASSERT_EQ(doc->Output().Copy(doc->InputImage2()), 0u);
+    DocTestAccess::HasOutput(*doc) = true;
     CISImageEx brush;
     // A dark line along a white strip, as brush images are.
     ASSERT_EQ(brush.Create(32, 8, 24), 0u);
@@ -72,7 +73,7 @@ TEST_F(DocOutlineEffectsTest, TheEffectMethodsGiveAnOutlineOnARealPhoto) {
     SCOPED_TRACE(method);
     // The effect itself runs and turns the photo into dark lines on white.
     CISImageEx probe;
-    ASSERT_EQ(probe.ScaleBilinearFrom(doc->m_imgInput, 300, 200), 0u);
+    ASSERT_EQ(probe.ScaleBilinearFrom(doc->InputImage(), 300, 200), 0u);
     CISImageEx original;
     ASSERT_EQ(original.Copy(probe), 0u);
     ASSERT_TRUE(doc->RunOutlineEffect(probe, method, 0.5));
@@ -92,7 +93,7 @@ TEST_F(DocOutlineEffectsTest, TheEffectMethodsGiveAnOutlineOnARealPhoto) {
     EXPECT_LT(inked, doc->Panes().m_bmpOutlineMask.GetWidth() * doc->Panes().m_bmpOutlineMask.GetHeight() * 3 / 4);
     // Rendered over the picture with the solid colour.
     CISImageEx image;
-    ASSERT_EQ(image.Copy(doc->m_output), 0u);
+    ASSERT_EQ(image.Copy(doc->Output()), 0u);
     doc->m_outline.colour = RGB(255, 0, 0);
     doc->m_outline.mixMode = 0;
     doc->RenderOutline(&image, &doc->Panes().m_bmpOutlineMask);
@@ -109,7 +110,7 @@ TEST_F(DocOutlineEffectsTest, TheEffectMethodsGiveAnOutlineOnARealPhoto) {
 TEST_F(DocOutlineEffectsTest, AMissingEffectLeavesTheSourceToTheTracer) {
   doc->Effects().SetOutlineEffectFolder(root / "nothing");
   CISImageEx probe, original;
-  ASSERT_EQ(probe.ScaleBilinearFrom(doc->m_imgInput, 120, 80), 0u);
+  ASSERT_EQ(probe.ScaleBilinearFrom(doc->InputImage(), 120, 80), 0u);
   ASSERT_EQ(original.Copy(probe), 0u);
   EXPECT_FALSE(doc->RunOutlineEffect(probe, 2, 0.5));
   EXPECT_EQ(std::memcmp(probe.GetPixels(), original.GetPixels(), probe.GetRowBytes() * probe.m_nHeight), 0);

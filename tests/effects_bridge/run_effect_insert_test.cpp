@@ -13,6 +13,7 @@
 #include "tests/document/run_fixture.h"
 #include "tests/effects_bridge/bridge_effects.h"
 #include "tests/support/doc_host.h"
+#include "tests/document/doc_status_code.h"
 
 namespace wyl {
 namespace {
@@ -45,7 +46,7 @@ class RunEffectInsertTest : public ::testing::Test {
   void Paint(const fs::path& templ, test::RunDoc& r) {
     test::HostOf(*r.doc).effectStageFactory = MakeVFBoxStageFactory();
     std::string error;
-    ASSERT_TRUE(r.doc->SelectTemplateForRun(templ, 0, &error)) << error;
+    ASSERT_TRUE(StatusCode(r.doc->SelectTemplateForRun(templ, 0), &error)) << error;
     r.settings.m_nNumStrokes = 300;
     r.settings.m_nQuality = 2;
     r.settings.m_nPaletteIndex = 100;
@@ -59,7 +60,7 @@ class RunEffectInsertTest : public ::testing::Test {
     test::RunDoc r;
     Paint(templ, r);
     messages = r.recorder.Messages();
-    ASSERT_EQ(out.Copy(r.doc->m_output), 0u);
+    ASSERT_EQ(out.Copy(r.doc->Output()), 0u);
   }
   // The tests' base style saved under `name` after `edit` changed it.
   template <class F>

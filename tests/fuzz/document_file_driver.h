@@ -18,6 +18,7 @@
 #include "document/settings/painter_settings.h"
 #include "document/wyl_doc.h"
 #include "tests/support/doc_host.h"
+#include "tests/document/doc_status_code.h"
 
 namespace wyl::fuzz {
 
@@ -72,9 +73,9 @@ inline bool ReadDocumentFile(DocumentFile kind, const uint8_t* data, size_t size
       read = doc.Flashback().RestoreFlashbackState(0, path, map.data(), kFlashbackW, kFlashbackH, loop) == 1;
       break;
     }
-    case DocumentFile::kState: read = doc.LoadSaveState(path, true, &error); break;
+    case DocumentFile::kState: read = StatusCode(doc.LoadSaveState(path, true), &error); break;
     case DocumentFile::kSnapshot: read = doc.ApplySettingsSnapshot(path); break;
-    case DocumentFile::kFollow: read = doc.LoadFollowFields(path, &error); break;
+    case DocumentFile::kFollow: read = StatusCode(doc.LoadFollowFields(path), &error); break;
   }
   std::filesystem::remove(path, ec);
   return read;

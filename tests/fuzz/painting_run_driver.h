@@ -28,6 +28,7 @@
 #include "imaging/is_image_ex.h"
 #include "platform/core/files_util.h"
 #include "content/generators/styles.h"
+#include "tests/document/doc_status_code.h"
 
 namespace wyl::fuzz {
 
@@ -142,7 +143,7 @@ inline bool RunPaintingOfTemplateSet(const uint8_t* data, size_t size) {
   doc.SetPainterSettings(&settings);
   doc.SetHost(&host);
   std::string error;
-  if (!doc.SelectTemplateForRun(folder / base.filename(), variation % 3, &error)) return false;
+  if (!StatusCode(doc.SelectTemplateForRun(folder / base.filename(), variation % 3), &error)) return false;
   settings.m_nNumStrokes = 60;
   settings.m_nResolution = 0;
   settings.m_nPaletteIndex = palette[(data[0] >> 2) & 3];
@@ -153,12 +154,12 @@ inline bool RunPaintingOfTemplateSet(const uint8_t* data, size_t size) {
   doc.PaintRun().m_nDefaultCanvasHalfWidth = 24;
   doc.PaintRun().m_nDefaultCanvasHalfHeight = 18;
   if (!doc.LoadInput(PaintingRunPicture())) return false;
-  if (!doc.StartPainting(&error)) return false;
+  if (!StatusCode(doc.StartPainting(), &error)) return false;
   // No bound here: the fuzzer's own time limit reports a painting that
   // does not end.
-  while (!doc.m_paintThread.WaitForEnd(1000)) {
+  while (!doc.PaintThread().WaitForEnd(1000)) {
   }
-  return doc.m_sRunError.empty();
+  return doc.RunError().empty();
 }
 
 }  // namespace wyl::fuzz

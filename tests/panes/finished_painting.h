@@ -18,6 +18,7 @@
 #include "platform/core/profile.h"
 #include "tests/support/test_data.h"
 #include "tests/ui/ui_test_host.h"
+#include "tests/document/doc_test_access.h"
 
 namespace wyl::test {
 
@@ -74,11 +75,11 @@ class FinishedPaintingPane : public ::testing::Test {
     CISImageEx::DeleteTempImage("wyltempinp.tmp");
     CISImageEx::DeleteTempImage("wyltemp_dr.tmp");
     ASSERT_TRUE(doc.LoadInput(TestDataFile("photos/astronaut.png")));
-    ASSERT_EQ(painting.Copy(doc.m_imgInput2), 0u);
-    ASSERT_EQ(doc.m_output.Copy(painting), 0u);
+    ASSERT_EQ(painting.Copy(doc.InputImage2()), 0u);
+    ASSERT_EQ(doc.Output().Copy(painting), 0u);
     ASSERT_EQ(doc.Composer().m_imgUnprocessedOutput.Copy(painting), 0u);
     ASSERT_EQ(doc.Composer().m_imgFinalCanvasRGB.Copy(painting), 0u);
-    doc.m_bHasOutput = true;
+    DocTestAccess::HasOutput(doc) = true;
     settings.m_bIdle = 1;
   }
   void TearDown() override {

@@ -50,7 +50,7 @@ class FinishedPainting : public test::ScratchContentFolders {
  protected:
   static void SetUpTestSuite() {
     run = new test::RunDoc();
-    ok = run->Load("coffee.png") && run->PaintToEnd() && run->doc->m_output.HasImage();
+    ok = run->Load("coffee.png") && run->PaintToEnd() && run->doc->Output().HasImage();
   }
   static void TearDownTestSuite() {
     delete run;
@@ -62,7 +62,7 @@ class FinishedPainting : public test::ScratchContentFolders {
     run->settings.m_bIdle = 1;
     // Every test starts with nothing applied.
     doc().RemoveColorFromPainting();
-    ASSERT_EQ(original.Copy(doc().m_output), 0u);
+    ASSERT_EQ(original.Copy(doc().Output()), 0u);
   }
   void TearDown() override {
     run->settings.m_bIdle = 1;
@@ -133,14 +133,14 @@ TEST_F(FinishedPainting, ColorPaneAppliesItsTableAndRemoveGivesThePaintingBack) 
   EXPECT_TRUE(strip.IsApplyHighlighted());
   EXPECT_DOUBLE_EQ(doc().m_postColorSteps.GetValue(CRightPaneColor::kShadowRow), shadow);
   // The preview alone leaves the painting as it was.
-  EXPECT_TRUE(SameImage(doc().m_output, original));
+  EXPECT_TRUE(SameImage(doc().Output(), original));
   ClickApply(strip);
   EXPECT_FALSE(pane.IsPending());
   EXPECT_EQ(doc().m_bAppliedColor, 1);
-  EXPECT_FALSE(SameImage(doc().m_output, original));
+  EXPECT_FALSE(SameImage(doc().Output(), original));
   ClickRemove(strip);
   EXPECT_EQ(doc().m_bAppliedColor, 0);
-  EXPECT_TRUE(SameImage(doc().m_output, original));
+  EXPECT_TRUE(SameImage(doc().Output(), original));
   // The document holds the start values again.
   EXPECT_DOUBLE_EQ(doc().m_postColorSteps.GetValue(CRightPaneColor::kShadowRow), 0);
 }
@@ -159,7 +159,7 @@ TEST_F(FinishedPainting, ColorPaneIsLockedWhileAPaintingRuns) {
   pane.SendCommand(CRightPaneColor::kApply);
   uitest::Pump();
   EXPECT_EQ(doc().m_bAppliedColor, 0);
-  EXPECT_TRUE(SameImage(doc().m_output, original));
+  EXPECT_TRUE(SameImage(doc().Output(), original));
   // Keys never close or trigger the pane.
   guitest::KeyClick(pane, vk::kReturn);
   guitest::KeyClick(pane, vk::kEscape);
@@ -240,7 +240,7 @@ TEST_F(GradePane, WheelsTintTheNextPaintingAndTheResetsClearThem) {
   const double before = RedOverBlue(original);
   pane.OnPaneDeactivated();
   ASSERT_TRUE(run->PaintToEnd());
-  EXPECT_GT(RedOverBlue(doc().m_output), before + 5);
+  EXPECT_GT(RedOverBlue(doc().Output()), before + 5);
   // Reset Color clears the wheels and the document's six values.
   pane.OnPaneActivated();
   ASSERT_TRUE(guitest::ClickControl(pane, CRightPaneGrade::kResetColor));
@@ -371,11 +371,11 @@ TEST_F(CanvasPane, ATextureAppliesToThePaintingAndRemoveGivesItBack) {
   EXPECT_EQ(pane.CanvasCombo().GetCurSel(), 1);
   EXPECT_EQ(doc().Composer().m_sCanvasTextureLive, fs::path(pane.CanvasPaths()[1]));
   EXPECT_TRUE(pane.IsPending());
-  EXPECT_TRUE(SameImage(doc().m_output, original));  // the preview alone changes nothing
+  EXPECT_TRUE(SameImage(doc().Output(), original));  // the preview alone changes nothing
   ClickApply(strip);
   EXPECT_FALSE(pane.IsPending());
   EXPECT_EQ(doc().m_bAppliedCanvas, 1);
-  EXPECT_FALSE(SameImage(doc().m_output, original));
+  EXPECT_FALSE(SameImage(doc().Output(), original));
   // The wheel and keys move the strength; 0 leaves the painting as it was.
   Window* slider = pane.GetControl(CRightPaneCanvas::kStrength);
   ASSERT_NE(slider, nullptr);
@@ -395,16 +395,16 @@ TEST_F(CanvasPane, ATextureAppliesToThePaintingAndRemoveGivesItBack) {
   // same painting (the pane's canvas replaces the run's own).
   ClickApply(strip);
   CISImageEx atZero;
-  ASSERT_EQ(atZero.Copy(doc().m_output), 0u);
+  ASSERT_EQ(atZero.Copy(doc().Output()), 0u);
   Key(pane.CanvasCombo(), vk::kDown);
   Key(pane.CanvasCombo(), vk::kDown);
   EXPECT_EQ(pane.CanvasCombo().GetCurSel(), 3);
   ClickApply(strip);
   EXPECT_EQ(doc().Composer().m_sCanvasTexture, fs::path(pane.CanvasPaths()[3]));
-  EXPECT_TRUE(SameImage(doc().m_output, atZero));
+  EXPECT_TRUE(SameImage(doc().Output(), atZero));
   ClickRemove(strip);
   EXPECT_EQ(doc().m_bAppliedCanvas, 0);
-  EXPECT_TRUE(SameImage(doc().m_output, original));
+  EXPECT_TRUE(SameImage(doc().Output(), original));
   // "Canvas in Flat Areas" locks the tenuity list and opens the profile.
   ASSERT_TRUE(guitest::ClickControl(pane, CRightPaneCanvas::kFlatAreas));
   uitest::Pump();
@@ -597,13 +597,13 @@ TEST_F(MaterialPane, LightsAndMaterialApplyToThePaintingAndRemoveGivesItBack) {
   uitest::Pump();
   EXPECT_DOUBLE_EQ(pane.Model().m_coef.m_dSpecular, (before + 1) / 128.0);
   EXPECT_DOUBLE_EQ(pane.Ball().m_dSpecular, (before + 1) / 128.0);
-  EXPECT_TRUE(SameImage(doc().m_output, original));
+  EXPECT_TRUE(SameImage(doc().Output(), original));
   ClickApply(strip);
   EXPECT_EQ(doc().m_bAppliedMaterial, 1);
-  EXPECT_FALSE(SameImage(doc().m_output, original));
+  EXPECT_FALSE(SameImage(doc().Output(), original));
   ClickRemove(strip);
   EXPECT_EQ(doc().m_bAppliedMaterial, 0);
-  EXPECT_TRUE(SameImage(doc().m_output, original));
+  EXPECT_TRUE(SameImage(doc().Output(), original));
   // While a painting runs nothing reaches the model or the painting.
   run->settings.m_bIdle = 0;
   pane.OnRunStateChanged(1);
@@ -629,7 +629,7 @@ TEST_F(MaterialPane, TheThicknessCurveReachesThePainting) {
   ASSERT_EQ(doc().m_bAppliedMaterial, 1);
   EXPECT_EQ(doc().Composer().GetHeightCurve(), ThicknessCurve::Identity());
   CISImageEx straight;
-  ASSERT_EQ(straight.Copy(doc().m_output), 0u);
+  ASSERT_EQ(straight.Copy(doc().Output()), 0u);
   // A curve that flattens the dark half: the relief, and so the painting, change.
   ThicknessCurve& c = pane.Thickness();
   c.x = {0, 5000, 10000};
@@ -637,11 +637,11 @@ TEST_F(MaterialPane, TheThicknessCurveReachesThePainting) {
   for (int i = 0; i < 256; ++i) c.table[size_t(i)] = uint8_t(i < 128 ? 0 : (i - 128) * 2);
   ClickApply(strip);
   EXPECT_EQ(doc().Composer().GetHeightCurve(), c.table);
-  EXPECT_FALSE(SameImage(doc().m_output, straight));
+  EXPECT_FALSE(SameImage(doc().Output(), straight));
   // The straight line again gives the first result.
   c = ThicknessCurve();
   ClickApply(strip);
-  EXPECT_TRUE(SameImage(doc().m_output, straight));
+  EXPECT_TRUE(SameImage(doc().Output(), straight));
 }
 
 TEST_F(MaterialPane, PresetsKeepTheModelAndADamagedOneChangesNothing) {
@@ -804,7 +804,7 @@ TEST_F(PanoramaPane, FourStepsPaintAPanoramaAndSaveIt) {
   ASSERT_TRUE(guitest::ClickControl(pane, CRightPane360::kToCubic));
   uitest::Pump();
   EXPECT_EQ(doc.Panes().m_bCubeCross, 1);
-  EXPECT_EQ(doc.m_imgInputFile.m_nWidth, 4u * 512);
+  EXPECT_EQ(doc.InputFileImage().m_nWidth, 4u * 512);
   EXPECT_FALSE(pane.GetControl(CRightPane360::kToCubic)->IsWindowEnabled());
   EXPECT_FALSE(pane.GetControl(CRightPane360::kSize8K)->IsWindowEnabled());
   EXPECT_TRUE(pane.GetControl(CRightPane360::kPaint)->IsWindowEnabled());

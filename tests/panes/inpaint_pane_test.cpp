@@ -42,7 +42,7 @@ TEST_F(InpaintPane, HealChangesTheMarkedSpotAndResetBringsTheEntryImageBack) {
   ASSERT_TRUE(p.IsEnabled());
   CPanePreviews& pv = doc.Panes();
   CISImageEx input;
-  ASSERT_EQ(input.Copy(doc.m_imgInput), 0u);
+  ASSERT_EQ(input.Copy(doc.InputImage()), 0u);
   EXPECT_EQ(pv.m_nPaneMode, 8);
   ASSERT_TRUE(pv.m_imgInputWork.HasImage());
   CISImageEx entry;
@@ -85,7 +85,7 @@ TEST_F(InpaintPane, HealChangesTheMarkedSpotAndResetBringsTheEntryImageBack) {
   uitest::Pump();
   panes.OnPaneShown(PaintingToolPanes::kOutlinePane);
   EXPECT_FALSE(p.IsActive());
-  EXPECT_NE(test::DifferingPixels(doc.m_imgInput, input), 0);
+  EXPECT_NE(test::DifferingPixels(doc.InputImage(), input), 0);
 }
 
 TEST_F(InpaintPane, NothingWorksWhileARunGoes) {

@@ -84,18 +84,18 @@ TEST_F(LayersPane, AnAddedLayerChangesTheAppliedPaintingAndRemoveRestoresIt) {
   EXPECT_EQ(doc.m_bAppliedLayers, 1);
   EXPECT_FALSE(p.IsPending());
   const int w = static_cast<int>(painting.m_nWidth), h = static_cast<int>(painting.m_nHeight);
-  EXPECT_GT(test::DifferingPixels(doc.m_output, painting), w * h / 2);
+  EXPECT_GT(test::DifferingPixels(doc.Output(), painting), w * h / 2);
   ASSERT_TRUE(guitest::ClickControl(panes.LayersStrip(), 1163));
   uitest::Pump();
   EXPECT_EQ(doc.m_bAppliedLayers, 0);
-  EXPECT_EQ(test::DifferingPixels(doc.m_output, painting), 0);
+  EXPECT_EQ(test::DifferingPixels(doc.Output(), painting), 0);
   // Hidden, the layer changes nothing even applied.
   ASSERT_TRUE(guitest::ClickControl(p, kVisible));
   uitest::Pump();
   EXPECT_EQ(stack.GetLayerAt(1)->m_bVisible, 0);
   ASSERT_TRUE(guitest::ClickControl(panes.LayersStrip(), 1328));
   uitest::Pump();
-  EXPECT_EQ(test::DifferingPixels(doc.m_output, painting), 0);
+  EXPECT_EQ(test::DifferingPixels(doc.Output(), painting), 0);
   ASSERT_TRUE(guitest::ClickControl(panes.LayersStrip(), 1163));
   ASSERT_TRUE(guitest::ClickControl(p, kVisible));
   // Down moves it under the painted image; Up brings it back.

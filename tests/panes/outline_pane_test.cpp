@@ -104,11 +104,11 @@ TEST_F(OutlinePane, ApplyPaintsTheOutlineAndRemoveRestoresThePainting) {
   uitest::Pump();
   EXPECT_EQ(doc.m_bOutlineApplied, 1);
   EXPECT_FALSE(p.IsPending());
-  EXPECT_GT(test::DifferingPixels(doc.m_output, painting), 500);
+  EXPECT_GT(test::DifferingPixels(doc.Output(), painting), 500);
   ASSERT_TRUE(guitest::ClickControl(panes.OutlineStrip(), 1163));
   uitest::Pump();
   EXPECT_EQ(doc.m_bOutlineApplied, 0);
-  EXPECT_EQ(test::DifferingPixels(doc.m_output, painting), 0);
+  EXPECT_EQ(test::DifferingPixels(doc.Output(), painting), 0);
   p.Grid().FinishSelectionGrowth();
   EXPECT_TRUE(test::WindowMatchesGolden(*content, "pane_outline"));
 
@@ -121,7 +121,7 @@ TEST_F(OutlinePane, ApplyPaintsTheOutlineAndRemoveRestoresThePainting) {
   p.PostCommand(kApply, 0, nullptr);
   uitest::Pump();
   EXPECT_EQ(doc.m_bOutlineApplied, 0);
-  EXPECT_EQ(test::DifferingPixels(doc.m_output, painting), 0);
+  EXPECT_EQ(test::DifferingPixels(doc.Output(), painting), 0);
   EXPECT_EQ(doc.Panes().m_nPaneMode, 0);
   settings.m_bIdle = 1;
   p.OnRunStateChanged(0);

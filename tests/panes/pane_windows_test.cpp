@@ -542,7 +542,7 @@ TEST_F(PaneWindows, FinalPaneQuickSavesAndTakesTheDpi) {
   EXPECT_EQ(profile->GetProfileString("Settings", "QuickSavepath", ""), out.string() + "/");
   EXPECT_EQ(f.Names().nextPath, out / "coffee_WYL_RunOil.jpg");
   // With a painting the saves open; DPI: typing 1200 passes through 120, 1200 is refused, 300 stored.
-  ASSERT_EQ(doc.m_output.Copy(doc.m_imgInput), 0u);
+  ASSERT_EQ(doc.Output().Copy(doc.InputImage()), 0u);
   f.UpdateControls();
   EXPECT_TRUE(f.GetControl(1299)->IsWindowEnabled());
   EXPECT_TRUE(f.GetControl(1011)->IsWindowEnabled());

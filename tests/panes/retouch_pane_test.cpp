@@ -67,12 +67,12 @@ TEST_F(RetouchPane, RevealFillAppliesTheSourceAndRemoveRestoresThePainting) {
   ASSERT_TRUE(guitest::ClickControl(panes.RetouchStrip(), 1328));
   uitest::Pump();
   EXPECT_EQ(doc.Composer().m_bRetouchApplied, 1);
-  EXPECT_GT(test::DifferingPixels(doc.m_output, painting, w / 2 - 10, h / 2 - 10, w / 2 + 10, h / 2 + 10), 300);
-  EXPECT_EQ(test::DifferingPixels(doc.m_output, painting, 0, 0, w / 4, h / 4), 0);
+  EXPECT_GT(test::DifferingPixels(doc.Output(), painting, w / 2 - 10, h / 2 - 10, w / 2 + 10, h / 2 + 10), 300);
+  EXPECT_EQ(test::DifferingPixels(doc.Output(), painting, 0, 0, w / 4, h / 4), 0);
   ASSERT_TRUE(guitest::ClickControl(panes.RetouchStrip(), 1163));
   uitest::Pump();
   EXPECT_EQ(doc.Composer().m_bRetouchApplied, 0);
-  EXPECT_EQ(test::DifferingPixels(doc.m_output, painting), 0);
+  EXPECT_EQ(test::DifferingPixels(doc.Output(), painting), 0);
   // Fill: the whole painting becomes the dry reveal (resized to the painting).
   p.OnPaneDeactivated();
   p.OnPaneActivated();
@@ -82,11 +82,11 @@ TEST_F(RetouchPane, RevealFillAppliesTheSourceAndRemoveRestoresThePainting) {
   EXPECT_TRUE(p.IsPending());
   ASSERT_TRUE(guitest::ClickControl(panes.RetouchStrip(), 1328));
   uitest::Pump();
-  EXPECT_GT(test::DifferingPixels(doc.m_output, painting), w * h * 9 / 10);
+  EXPECT_GT(test::DifferingPixels(doc.Output(), painting), w * h * 9 / 10);
   EXPECT_TRUE(test::WindowMatchesGolden(*content, "pane_retouch"));
   ASSERT_TRUE(guitest::ClickControl(panes.RetouchStrip(), 1163));
   uitest::Pump();
-  EXPECT_EQ(test::DifferingPixels(doc.m_output, painting), 0);
+  EXPECT_EQ(test::DifferingPixels(doc.Output(), painting), 0);
   // The wheel over the size slider changes the brush.
   Window* size = p.GetControl(kSize);
   const Rect r = size->GetWindowRect();

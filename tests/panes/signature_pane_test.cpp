@@ -81,8 +81,8 @@ class SignaturePane : public test::FinishedPaintingPane {
   // The painted pixels of the output that differ from the painting in a corner box.
   int ChangedIn(bool right) {
     const int w = static_cast<int>(painting.m_nWidth), h = static_cast<int>(painting.m_nHeight);
-    return right ? test::DifferingPixels(doc.m_output, painting, w / 2, h / 2, w, h)
-                 : test::DifferingPixels(doc.m_output, painting, 0, h / 2, w / 2, h);
+    return right ? test::DifferingPixels(doc.Output(), painting, w / 2, h / 2, w, h)
+                 : test::DifferingPixels(doc.Output(), painting, 0, h / 2, w / 2, h);
   }
 };
 
@@ -117,11 +117,11 @@ TEST_F(SignaturePane, ALoadedSignatureLandsInItsCornerAndRemoveTakesItAway) {
   EXPECT_EQ(doc.Composer().m_bSignatureApplied, 1);
   EXPECT_GT(ChangedIn(true), 100);
   EXPECT_EQ(ChangedIn(false), 0);
-  doc.m_output.SaveFile(test::ArtefactDir() / "pane_signature_applied.png");
+  doc.Output().SaveFile(test::ArtefactDir() / "pane_signature_applied.png");
   ASSERT_TRUE(guitest::ClickControl(panes.SignatureStrip(), 1163));
   uitest::Pump();
   EXPECT_EQ(doc.Composer().m_bSignatureApplied, 0);
-  EXPECT_EQ(test::DifferingPixels(doc.m_output, painting), 0);
+  EXPECT_EQ(test::DifferingPixels(doc.Output(), painting), 0);
   // The corner slider by keyboard: the left corner.
   Window* corner = p.GetControl(kCorner);
   corner->SetFocus();
@@ -142,7 +142,7 @@ TEST_F(SignaturePane, ALoadedSignatureLandsInItsCornerAndRemoveTakesItAway) {
   EXPECT_EQ(ChangedIn(true), 0);
   ASSERT_TRUE(guitest::ClickControl(panes.SignatureStrip(), 1163));
   uitest::Pump();
-  EXPECT_EQ(test::DifferingPixels(doc.m_output, painting), 0);
+  EXPECT_EQ(test::DifferingPixels(doc.Output(), painting), 0);
   p.Library().FinishSelectionGrowth();
   EXPECT_TRUE(test::WindowMatchesGolden(*content, "pane_signature"));
 

@@ -17,6 +17,7 @@
 #include "templates/packs/template_archive.h"
 #include "tests/document/run_fixture.h"
 #include "tests/support/scratch_folders.h"
+#include "tests/document/doc_status_code.h"
 
 namespace wyl {
 namespace {
@@ -123,7 +124,7 @@ TEST_F(GatheringTest, HelpPageTitleTextAndPicture) {
 bool PaintWith(const fs::path& zef, CISImageEx& out) {
   test::RunDoc r;
   std::string error;
-  if (!r.doc->SelectTemplateForRun(zef, 0, &error)) {
+  if (!StatusCode(r.doc->SelectTemplateForRun(zef, 0), &error)) {
     ADD_FAILURE() << error;
     return false;
   }
@@ -133,7 +134,7 @@ bool PaintWith(const fs::path& zef, CISImageEx& out) {
   r.settings.m_nNumStrokes = 300;
   if (!r.Load("coffee.png") || !r.PaintToEnd()) return false;
   EXPECT_TRUE(r.recorder.Messages().empty());
-  return out.Copy(r.doc->m_output) == 0;
+  return out.Copy(r.doc->Output()) == 0;
 }
 
 // A copy of the stock tree without the files of one template.

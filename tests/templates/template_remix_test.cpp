@@ -18,6 +18,7 @@
 #include "templates/zef_container.h"
 #include "tests/document/run_fixture.h"
 #include "tests/support/scratch_folders.h"
+#include "tests/document/doc_status_code.h"
 
 namespace wyl {
 namespace {
@@ -410,12 +411,12 @@ TEST(StockRemix, RemixOfTwoStockTemplatesPaints) {
 
   test::RunDoc run;
   std::string error;
-  ASSERT_TRUE(run.doc->SelectTemplateForRun(out, 0, &error)) << error;
+  ASSERT_TRUE(StatusCode(run.doc->SelectTemplateForRun(out, 0), &error)) << error;
   run.settings.m_nNumStrokes = 300;
   ASSERT_TRUE(run.Load("coffee.png"));
   ASSERT_TRUE(run.PaintToEnd());
   EXPECT_TRUE(run.recorder.Messages().empty()) << run.recorder.Messages().front();
-  ASSERT_TRUE(run.doc->m_output.HasImage());
+  ASSERT_TRUE(run.doc->Output().HasImage());
   EXPECT_GT(run.doc->PaintRun().m_nStrokesLaid.load(), 0);
 
   SetKnownFolderForTests(KnownFolder::kStockContent, {});

@@ -25,6 +25,7 @@
 #include "tools/windows/pano360_wnd.h"
 #include "tools/windows/persp_correct_dlg.h"
 #include "tools/windows/plug_lens_dlg.h"
+#include "tests/document/doc_test_access.h"
 
 using namespace wyl;
 
@@ -548,8 +549,8 @@ TEST_F(EditorFixture, TheDocumentKeepsThePaintedMaskAndTheRunUsesIt) {
   Profile profile("mask-editor-test");
   CWYLDoc doc;
   RecordingHost& host = test::HostOf(doc);
-  Photo(doc.m_imgInput, 300, 200);
-  doc.m_imgInputFile.Copy(doc.m_imgInput);
+  Photo(doc.InputImage(), 300, 200);
+  DocTestAccess::InputFileImage(doc).Copy(doc.InputImage());
   doc.App().m_bIdle = 1;
   doc.PaintRun().m_dDefocusAmount = 6.0;
   host.maskEditorDialog = [&](MaskEditRequest& r) { return RunMaskEditor(nullptr, r, profile); };

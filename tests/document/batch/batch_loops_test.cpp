@@ -55,7 +55,7 @@ std::filesystem::path Picture(const std::filesystem::path& folder, const std::st
 struct BatchRig {
   BatchRig() : root(test::ScratchDir("batch_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()))),
                tp(root) {
-    doc().m_pProfile = tp.profile.get();
+    doc().SetProfile(tp.profile.get());
     doc().Batch().m_sBatchListFile = root / "batch.save";
     doc().Batch().m_nBatchStopStrokes = 60;
     r.settings.m_nNumStrokes = 200;
@@ -217,7 +217,7 @@ TEST(BatchLoops, StopEndsTheBatchAndSaysHowFarItGot) {
   rig.doc().BatchStep();
   EXPECT_EQ(messages, (std::vector<std::string>{"Batch stopped\n1 of 3 done"}));
   EXPECT_FALSE(rig.doc().IsPainting());
-  EXPECT_EQ(rig.doc().m_bBatchMode, 0);
+  EXPECT_EQ(rig.doc().BatchMode(), 0);
   EXPECT_EQ(rig.doc().Batch().m_BatchSaved.size(), 1u);
   EXPECT_TRUE(rig.Logged("Batch Stopped: 1 of 3 done"));
   EXPECT_FALSE(rig.Logged("Batch Ended"));

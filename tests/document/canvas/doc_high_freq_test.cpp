@@ -8,6 +8,7 @@
 #include "document/wyl_doc.h"
 #include "imaging/laplace_pyramid.h"
 #include "tests/support/doc_host.h"
+#include "tests/document/doc_test_access.h"
 
 namespace wyl {
 namespace {
@@ -72,10 +73,10 @@ class FeatureFollowPreview : public ::testing::Test {
     doc.m_knobPanel.AddParam("g", "g", "MONITORTENSANG", 0, 8, 10, 0, 0, 0);
     doc.m_knobPanel.AddParam("Size", "Size", "m_nTensorMapSize", 20, 0, 4000, 0, 0, 0);
     doc.m_knobPanel.AddParam("Len", "Len", "m_nSweepMinLen", 50, 0, 100, 0, 0, 0);
-    ASSERT_EQ(doc.m_imgInput.CreateFromSize(120, 80, 24), 0u);
+    ASSERT_EQ(doc.InputImage().CreateFromSize(120, 80, 24), 0u);
     for (int i = 0; i < 120 * 80; ++i)
-      for (int c = 0; c < 3; ++c) doc.m_imgInput.GetPixels()[3 * i + c] = (i % 120) < 60 ? 20 : 230;
-    doc.m_bHasInput = true;
+      for (int c = 0; c < 3; ++c) doc.InputImage().GetPixels()[3 * i + c] = (i % 120) < 60 ? 20 : 230;
+    DocTestAccess::HasInput(doc) = true;
   }
   bool Monitor(const char* key, KnobMonitorImage& img) { return doc.m_knobPanel.CopyMonitorImage(key, img); }
   int IdOf(const char* key) {
@@ -114,7 +115,7 @@ TEST_F(FeatureFollowPreview, OnlyFeatureFollowKnobsRecompute) {
 }
 
 TEST_F(FeatureFollowPreview, NothingWithoutInput) {
-  doc.m_bHasInput = false;
+  DocTestAccess::HasInput(doc) = false;
   doc.UpdateFeatureFollowMonitors(-1, true);
   KnobMonitorImage img;
   ASSERT_TRUE(Monitor("MONITORTENSANG", img));

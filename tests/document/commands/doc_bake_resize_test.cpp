@@ -16,7 +16,7 @@ void Flat(CISImageEx& image, int32_t w, int32_t h, uint8_t v) {
 struct BakeDoc {
   BakeDoc() {
     test::HostOf(doc);
-    Flat(doc.m_output, 100, 80, 200);                            // composed, with post-processing
+    Flat(doc.Output(), 100, 80, 200);                            // composed, with post-processing
     Flat(doc.Composer().m_imgUnprocessedOutput, 100, 80, 60);    // as the run left it
     Flat(doc.Composer().m_imgFinalCanvasRGB, 100, 80, 90);
     doc.Panes().m_bmpOutlineMask.Create(100, 80);
@@ -55,8 +55,8 @@ TEST(OutputBakeResize, BakeOrRemoveAndResize) {
     a.removePostProcessing = c.remove;
     a.artUpscale = c.art;
     EXPECT_EQ(b.doc.Commands().ApplyBakeResize(a), c.applies);
-    EXPECT_EQ(b.doc.m_output.m_nWidth, c.expectWidth);
-    EXPECT_NEAR(b.doc.m_output.GetPixels()[b.doc.m_output.GetRowBytes() * (b.doc.m_output.m_nHeight / 2) + 3],
+    EXPECT_EQ(b.doc.Output().m_nWidth, c.expectWidth);
+    EXPECT_NEAR(b.doc.Output().GetPixels()[b.doc.Output().GetRowBytes() * (b.doc.Output().m_nHeight / 2) + 3],
                 c.expectValue, 1);
     const auto boxes = b.Host().CallsOf("MessageBox");
     if (!c.applies) {
@@ -73,7 +73,7 @@ TEST(OutputBakeResize, BakeOrRemoveAndResize) {
     EXPECT_EQ(b.doc.m_bAppliedCanvas, 0);
     // The canvas-colour base follows: resized on remove, the output on bake.
     const CISImageEx& base = b.doc.Composer().m_imgFinalCanvasRGB;
-    EXPECT_EQ(base.m_nWidth, b.doc.m_output.m_nWidth);
+    EXPECT_EQ(base.m_nWidth, b.doc.Output().m_nWidth);
     EXPECT_NEAR(base.GetPixels()[3], c.remove ? 90 : c.expectValue, 1);
   }
 }
@@ -88,7 +88,7 @@ TEST(OutputBakeResize, BackupPointAndRestore) {
   EXPECT_TRUE(b.Host().CallsOf("MessageBox").empty());
   EXPECT_FALSE(b.doc.Composer().m_imgUnprocessedOutput.HasImage());
   EXPECT_FALSE(b.doc.Panes().m_bmpOutlineMask.IsValid());
-  EXPECT_EQ(b.doc.m_output.GetPixels()[0], 200);
+  EXPECT_EQ(b.doc.Output().GetPixels()[0], 200);
   // A backup made after post-processing holds the unprocessed painting.
   Flat(b.doc.Composer().m_imgUnprocessedOutput, 100, 80, 60);
   BakeResizeRequest backup;
@@ -97,13 +97,13 @@ TEST(OutputBakeResize, BackupPointAndRestore) {
   EXPECT_EQ(b.Host().CallsOf("MessageBox").back(),
             "MessageBox Backup Point Created\nA Backup point has been created, you can now retrieve the output image "
             "later.");
-  Flat(b.doc.m_output, 30, 20, 10);
+  Flat(b.doc.Output(), 30, 20, 10);
   Flat(b.doc.Composer().m_imgFinalCanvasRGB, 30, 20, 10);
   EXPECT_TRUE(b.doc.Commands().ApplyBakeResize(restore));
   EXPECT_EQ(b.Host().CallsOf("MessageBox").back(),
             "MessageBox Restored\nThis image has been restored from the last existing Backup Point");
-  EXPECT_EQ(b.doc.m_output.m_nWidth, 100u);
-  EXPECT_EQ(b.doc.m_output.GetPixels()[0], 60);
+  EXPECT_EQ(b.doc.Output().m_nWidth, 100u);
+  EXPECT_EQ(b.doc.Output().GetPixels()[0], 60);
   EXPECT_EQ(b.doc.Composer().m_imgFinalCanvasRGB.GetPixels()[0], 90);
 }
 
@@ -124,11 +124,11 @@ TEST(OutputBakeResize, TheDialogGetsTheSizeAndItsPreviews) {
   EXPECT_TRUE(b.doc.OnCommand(32883));
   EXPECT_EQ(seen.width, 100);
   EXPECT_EQ(seen.height, 80);
-  EXPECT_EQ(b.doc.m_output.m_nWidth, 150u);
+  EXPECT_EQ(b.doc.Output().m_nWidth, 150u);
   // Cancel changes nothing; during a run nothing is offered.
   b.Host().bakeResizeDialog = [](BakeResizeRequest&) { return false; };
   EXPECT_FALSE(b.doc.Commands().OnOutputBakeResize());
-  EXPECT_EQ(b.doc.m_output.m_nWidth, 150u);
+  EXPECT_EQ(b.doc.Output().m_nWidth, 150u);
   b.doc.App().m_bIdle = 0;
   EXPECT_FALSE(b.doc.UpdateCommand(32883).enabled);
   b.doc.App().m_bIdle = 1;

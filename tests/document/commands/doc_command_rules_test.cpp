@@ -9,6 +9,8 @@
 #include "platform/core/profile.h"
 #include "tests/document/run_fixture.h"
 #include "tests/support/doc_host.h"
+#include "tests/document/doc_status_code.h"
+#include "tests/document/doc_test_access.h"
 
 namespace wyl {
 namespace {
@@ -169,11 +171,11 @@ TEST(DocCommandMap, TheStateIsReadFromTheDocument) {
   d.PaintRun().m_pUnderpaintLayer32.assign(16, 0);
   d.Canvas().m_transparencyMap.assign(16, 0);
   d.PaintRun().m_bKeepTransparencyLayers = 0;
-  d.Commands().m_bAutoResetAfterSave32 = 1;
-  d.Commands().m_bOnScreenGuide = 1;
-  d.Commands().m_bTamsorPending = 1;
-  d.Commands().m_bVortrelPending = 1;
-  d.m_bmpInputAlpha.Create(8, 8);
+  d.Commands().SetAutoResetAfterSave32(1);
+  d.Commands().SetOnScreenGuideFlag(1);
+  d.Commands().SetTamsorPending(1);
+  d.Commands().SetVortrelPending(1);
+  DocTestAccess::InputAlpha(d).Create(8, 8);
   s = d.GetCommandState();
   EXPECT_TRUE(s.input && s.workInput && s.path && !s.output);
   EXPECT_TRUE(s.defocusMask && s.detailMask && s.portraitMask);
@@ -191,13 +193,13 @@ TEST(DocCommandMap, TheStateIsReadFromTheDocument) {
 TEST(DocCommandMap, ProfileValuesAndTheGeneralBrushOfANewDocument) {
   ScratchProfile sp("doc_cmd_profile");
   CWYLDoc d;
-  d.m_pProfile = sp.profile.get();
+  d.SetProfile(sp.profile.get());
   d.Commands().LoadProfileValues();
-  EXPECT_EQ(d.Commands().m_bAutoResetAfterSave32, 0);
+  EXPECT_EQ(d.Commands().AutoResetAfterSave32(), 0);
   EXPECT_EQ(d.PaintRun().m_bKeepTransparencyLayers, 1);
-  EXPECT_EQ(d.m_nVideoDetailCycleSkip, 5);
-  EXPECT_EQ(d.m_nVideoDetailCycleSkipClick, 20);
-  EXPECT_EQ(d.m_nVideoUnderCycleSkipClick, 3);
+  EXPECT_EQ(d.VideoDetailCycleSkip(), 5);
+  EXPECT_EQ(d.VideoDetailCycleSkipClick(), 20);
+  EXPECT_EQ(d.VideoUnderCycleSkipClick(), 3);
   EXPECT_EQ(d.Panes().m_Brush.GetDiameter(), 128);
   EXPECT_EQ(d.Panes().m_Brush.GetOpacity(), 50);
   EXPECT_EQ(d.Panes().m_Brush.GetSoftness(), 30);
@@ -207,17 +209,17 @@ TEST(DocCommandMap, ProfileValuesAndTheGeneralBrushOfANewDocument) {
   sp.profile->WriteProfileInt("Settings", "VideoDetailCycleSkipClick", 9);
   sp.profile->WriteProfileInt("Settings", "VideoUnderCycleSkipClick", 11);
   d.Commands().LoadProfileValues();
-  EXPECT_EQ(d.Commands().m_bAutoResetAfterSave32, 1);
+  EXPECT_EQ(d.Commands().AutoResetAfterSave32(), 1);
   EXPECT_EQ(d.PaintRun().m_bKeepTransparencyLayers, 0);
-  EXPECT_EQ(d.m_nVideoDetailCycleSkip, 7);
-  EXPECT_EQ(d.m_nVideoDetailCycleSkipClick, 9);
-  EXPECT_EQ(d.m_nVideoUnderCycleSkipClick, 11);
+  EXPECT_EQ(d.VideoDetailCycleSkip(), 7);
+  EXPECT_EQ(d.VideoDetailCycleSkipClick(), 9);
+  EXPECT_EQ(d.VideoUnderCycleSkipClick(), 11);
 }
 
 TEST(DocCommandMap, OnScreenGuideIsRememberedAndGuidePagesOpenAsAsked) {
   ScratchProfile sp("doc_cmd_guide");
   CWYLDoc d;
-  d.m_pProfile = sp.profile.get();
+  d.SetProfile(sp.profile.get());
   RecordingHost& host = test::HostOf(d);
   d.Commands().LoadProfileValues();
   EXPECT_FALSE(d.UpdateCommand(32949).checked);
@@ -227,19 +229,19 @@ TEST(DocCommandMap, OnScreenGuideIsRememberedAndGuidePagesOpenAsAsked) {
   EXPECT_EQ(host.CallsOf("RedrawViews"), std::vector<std::string>{"RedrawViews 1"});
   // A later session starts with the guide as it was left.
   CWYLDoc next;
-  next.m_pProfile = sp.profile.get();
+  next.SetProfile(sp.profile.get());
   next.Commands().LoadProfileValues();
-  EXPECT_EQ(next.Commands().m_bOnScreenGuide, 1);
+  EXPECT_EQ(next.Commands().OnScreenGuideShown(), 1);
   EXPECT_TRUE(d.OnCommand(32949));
-  EXPECT_EQ(d.Commands().m_bOnScreenGuide, 0);
+  EXPECT_EQ(d.Commands().OnScreenGuideShown(), 0);
   EXPECT_EQ(sp.profile->GetProfileInt("Guide", "Onscreen", -1), 0);
 
   // The history guide only while flashback is on; the error guide always.
   host.ClearCalls();
-  d.Flashback().m_bFlashback = 0;
+  d.Flashback().SetFlashback(0);
   d.Commands().ShowHistoryGuide();
   EXPECT_TRUE(host.CallsOf("GuideDialog").empty());
-  d.Flashback().m_bFlashback = 1;
+  d.Flashback().SetFlashback(1);
   d.Commands().ShowHistoryGuide();
   d.Commands().ShowErrorGuide();
   const std::vector<std::string> want = {"GuideDialog guide_flashb.htm", "ShowQuickHelp index.htm",
@@ -250,7 +252,7 @@ TEST(DocCommandMap, OnScreenGuideIsRememberedAndGuidePagesOpenAsAsked) {
 TEST(DocCommandMap, OptionCommandsToggleTellThePanesAndKeepTheirValue) {
   ScratchProfile sp("doc_cmd_options");
   CWYLDoc d;
-  d.m_pProfile = sp.profile.get();
+  d.SetProfile(sp.profile.get());
   RecordingHost& host = test::HostOf(d);
   PainterSettings settings;
   d.SetPainterSettings(&settings);
@@ -289,12 +291,12 @@ TEST(DocCommandMap, RunControlsMoveTheRunBetweenItsStates) {
   const std::filesystem::path tpl = r.settings.m_sTemplatePath;
   r.settings.m_sTemplatePath.clear();
   std::string error;
-  EXPECT_FALSE(r.doc->OnStartContinue(&error));
+  EXPECT_FALSE(StatusCode(r.doc->OnStartContinue(), &error));
   EXPECT_EQ(error, "Error\nSelect Template from Presets.");
   r.settings.m_sTemplatePath = tpl;
   // No input: Start/Continue is disabled, and the start sequence refuses.
   EXPECT_FALSE(r.doc->UpdateCommand(32840).enabled);
-  EXPECT_FALSE(r.doc->OnStartContinue(&error));
+  EXPECT_FALSE(StatusCode(r.doc->OnStartContinue(), &error));
   EXPECT_EQ(error, "Input Image\nLoad input image first");
   // Pause while idle does nothing.
   r.doc->Commands().OnPause();
@@ -318,7 +320,7 @@ TEST(DocCommandMap, RunControlsMoveTheRunBetweenItsStates) {
   ASSERT_TRUE(underway->WaitFor(std::chrono::seconds(test::kRunWaitSeconds)));
   EXPECT_FALSE(pausedBeforeDisplay);
   EXPECT_EQ(r.settings.m_bPaused.load(), 1);
-  EXPECT_EQ(r.doc->Commands().m_bPausedMirror, 1);
+  EXPECT_EQ(r.doc->Commands().PausedMirror(), 1);
   EXPECT_TRUE(r.doc->UpdateCommand(32860).checked);
   EXPECT_EQ(host.CallsOf("OnNotifyPause").back(), "OnNotifyPause 1");
   // Start/Continue while paused resumes.

@@ -8,6 +8,7 @@
 #include "platform/core/profile.h"
 #include "tests/document/run_fixture.h"
 #include "tests/support/doc_host.h"
+#include "tests/document/doc_test_access.h"
 
 namespace wyl {
 namespace {
@@ -25,7 +26,7 @@ struct InputDoc {
   explicit InputDoc(const std::string& name) : root(test::ScratchDir(name)) {
     Profile::SetProfileRootForTests(root / "config");
     profile = std::make_unique<Profile>("input test");
-    doc.m_pProfile = profile.get();
+    doc.SetProfile(profile.get());
     RecordingHost& h = test::HostOf(doc);
     const std::filesystem::path temp = root / "temp";
     std::filesystem::create_directories(temp);
@@ -79,8 +80,8 @@ TEST(InputFolderWalk, NextAndPreviousFollowTheFolderOrderAndSkipWhatIsNoImage) {
     SCOPED_TRACE(s.expectName);
     host.ClearCalls();
     EXPECT_TRUE(t.doc.OnCommand(s.next ? 32791 : 32792));
-    EXPECT_EQ(t.doc.m_sOpenedPath, p(s.expectName));
-    EXPECT_EQ(t.doc.m_imgInputFile.m_nWidth, s.expectWidth);
+    EXPECT_EQ(t.doc.OpenedPath(), p(s.expectName));
+    EXPECT_EQ(t.doc.InputFileImage().m_nWidth, s.expectWidth);
     const auto boxes = host.CallsOf("MessageBox");
     if (s.message) {
       ASSERT_EQ(boxes.size(), 1u);
@@ -91,17 +92,17 @@ TEST(InputFolderWalk, NextAndPreviousFollowTheFolderOrderAndSkipWhatIsNoImage) {
   }
   // The current file is found whatever the case of its spelling; a ".jpeg"
   // file never is, and then nothing happens.
-  t.doc.m_sOpenedPath = p("A.JPG");
+  t.doc.SetOpenedPath(p("A.JPG"));
   t.doc.Commands().OnLoadNextImage();
-  EXPECT_EQ(t.doc.m_sOpenedPath, p("broken.bmp"));
+  EXPECT_EQ(t.doc.OpenedPath(), p("broken.bmp"));
   host.ClearCalls();
-  t.doc.m_sOpenedPath = p("d.jpeg");
+  t.doc.SetOpenedPath(p("d.jpeg"));
   t.doc.Commands().OnLoadNextImage();
-  EXPECT_EQ(t.doc.m_sOpenedPath, p("d.jpeg"));
+  EXPECT_EQ(t.doc.OpenedPath(), p("d.jpeg"));
   EXPECT_TRUE(host.CallsOf("MessageBox").empty());
   // Without a document file both commands are disabled.
-  t.doc.m_sOpenedPath.clear();
-  t.doc.m_sInputPath.clear();
+  t.doc.SetOpenedPath({});
+  t.doc.SetInputPath({});
   EXPECT_FALSE(t.doc.UpdateCommand(32791).enabled);
 }
 
@@ -114,22 +115,22 @@ TEST(InputRoads, WhatANewInputKeepsAndResets) {
   WritePicture(t.root / "plain.png", 50);
   WritePicture(t.root / "plain.jpg", 60);
   ASSERT_TRUE(t.doc.LoadInput(t.root / "alpha.png"));
-  ASSERT_TRUE(t.doc.m_bmpInputAlpha.IsValid());
-  EXPECT_EQ(t.doc.m_bmpInputAlpha.GetWidth(), 40);
-  EXPECT_EQ(t.doc.m_bmpInputAlpha.GetData()[5], 64);
-  EXPECT_EQ(t.doc.m_imgInputFile.m_nBits, 24u);
+  ASSERT_TRUE(t.doc.InputAlpha().IsValid());
+  EXPECT_EQ(t.doc.InputAlpha().GetWidth(), 40);
+  EXPECT_EQ(DocTestAccess::InputAlpha(t.doc).GetData()[5], 64);
+  EXPECT_EQ(t.doc.InputFileImage().m_nBits, 24u);
   EXPECT_TRUE(t.doc.UpdateCommand(33002).enabled == false);  // no output yet
   // The painting and what belongs to the picture, and the state a pasted
   // picture keeps.
   auto dirty = [&] {
-    ASSERT_EQ(t.doc.m_output.Create(10, 10, 24), 0u);
+    ASSERT_EQ(t.doc.Output().Create(10, 10, 24), 0u);
     ASSERT_EQ(t.doc.Composer().m_imgFinalCanvasRGB.Create(10, 10, 24), 0u);
     t.doc.PaintRun().m_defocusMask.assign(4, 1);
     t.doc.PaintRun().m_portraitMask.assign(4, 1);
     t.doc.SetCropSelection(Rect{1, 1, 5, 5}, 10, 10);
     t.doc.m_bAppliedCanvas = 1;
     t.doc.App().m_bClearCanvas = 0;
-    t.doc.Commands().m_bTamsorPending = 1;
+    t.doc.Commands().SetTamsorPending(1);
     ASSERT_EQ(t.doc.Panes().m_imgPanorama.Create(8, 4, 24), 0u);
     t.profile->WriteProfileInt("Tonemap", "Guide3", 0);
   };
@@ -138,12 +139,12 @@ TEST(InputRoads, WhatANewInputKeepsAndResets) {
   CISImageEx pasted;
   ASSERT_EQ(pasted.Create(30, 30, 24), 0u);
   ASSERT_TRUE(t.doc.SetInputFromImage(pasted, "pasted"));
-  EXPECT_TRUE(t.doc.m_bmpInputAlpha.IsValid());
-  EXPECT_EQ(t.doc.Commands().m_bTamsorPending, 1);
+  EXPECT_TRUE(t.doc.InputAlpha().IsValid());
+  EXPECT_EQ(t.doc.Commands().TamsorPending(), 1);
   EXPECT_TRUE(t.doc.Panes().m_imgPanorama.HasImage());
   for (const char* road : {"paste", "file"}) {
     SCOPED_TRACE(road);
-    EXPECT_FALSE(t.doc.m_output.HasImage());
+    EXPECT_FALSE(t.doc.Output().HasImage());
     EXPECT_FALSE(t.doc.Composer().m_imgFinalCanvasRGB.HasImage());
     EXPECT_TRUE(t.doc.PaintRun().m_defocusMask.empty() && t.doc.PaintRun().m_portraitMask.empty());
     double f[4];
@@ -156,33 +157,33 @@ TEST(InputRoads, WhatANewInputKeepsAndResets) {
     dirty();
     // A file: everything goes, the alpha of the last file too.
     ASSERT_TRUE(t.doc.LoadInput(t.root / "plain.png"));
-    EXPECT_FALSE(t.doc.m_bmpInputAlpha.IsValid());
-    EXPECT_EQ(t.doc.Commands().m_bTamsorPending, 0);
+    EXPECT_FALSE(t.doc.InputAlpha().IsValid());
+    EXPECT_EQ(t.doc.Commands().TamsorPending(), 0);
     EXPECT_FALSE(t.doc.Panes().m_imgPanorama.HasImage());
   }
   // A file that does not load keeps the input and the painting.
-  ASSERT_EQ(t.doc.m_output.Create(10, 10, 24), 0u);
+  ASSERT_EQ(t.doc.Output().Create(10, 10, 24), 0u);
   EXPECT_FALSE(t.doc.LoadInput(t.root / "missing.png"));
-  EXPECT_TRUE(t.doc.m_output.HasImage());
-  EXPECT_EQ(t.doc.m_imgInputFile.m_nWidth, 50u);
+  EXPECT_TRUE(t.doc.Output().HasImage());
+  EXPECT_EQ(t.doc.InputFileImage().m_nWidth, 50u);
   // Dropped files: the first is loaded, the list emptied.
   t.doc.Commands().m_PendingFiles = {t.root / "plain.jpg", t.root / "plain.png"};
   EXPECT_TRUE(t.doc.Commands().OpenFirstPendingFile());
   EXPECT_TRUE(t.doc.Commands().m_PendingFiles.empty());
-  EXPECT_EQ(t.doc.m_imgInputFile.m_nWidth, 60u);
+  EXPECT_EQ(t.doc.InputFileImage().m_nWidth, 60u);
   EXPECT_EQ(t.Host().CallsOf("AddToRecentFiles").back(), "AddToRecentFiles " + (t.root / "plain.jpg").string());
   // The handed-over path: only the five endings as written.
   EXPECT_TRUE(t.doc.Commands().OpenPendingPath(t.root / "plain.png"));
-  EXPECT_EQ(t.doc.m_imgInputFile.m_nWidth, 50u);
+  EXPECT_EQ(t.doc.InputFileImage().m_nWidth, 50u);
   std::filesystem::copy_file(t.root / "plain.jpg", t.root / "upper.JPG");
   std::filesystem::copy_file(t.root / "plain.jpg", t.root / "long.jpeg");
   EXPECT_FALSE(t.doc.Commands().OpenPendingPath(t.root / "upper.JPG"));
   EXPECT_FALSE(t.doc.Commands().OpenPendingPath(t.root / "long.jpeg"));
-  EXPECT_EQ(t.doc.m_imgInputFile.m_nWidth, 50u);
+  EXPECT_EQ(t.doc.InputFileImage().m_nWidth, 50u);
   // Reload reads the document's file again.
   WritePicture(t.root / "plain.png", 70);
   EXPECT_TRUE(t.doc.OnCommand(32784));
-  EXPECT_EQ(t.doc.m_imgInputFile.m_nWidth, 70u);
+  EXPECT_EQ(t.doc.InputFileImage().m_nWidth, 70u);
 }
 
 TEST(InputTransforms, RotationsAndFlipsTurnTheInputItsFileAndItsMasks) {
@@ -190,55 +191,55 @@ TEST(InputTransforms, RotationsAndFlipsTurnTheInputItsFileAndItsMasks) {
   WritePicture(t.root / "photo.png", 1600, 1200);
   ASSERT_TRUE(t.doc.LoadInput(t.root / "photo.png"));
   CISImageEx original;
-  ASSERT_EQ(original.Copy(t.doc.m_imgInput), 0u);
+  ASSERT_EQ(original.Copy(t.doc.InputImage()), 0u);
   t.doc.SetCropSelection(Rect{1, 1, 5, 5}, 10, 10);
   // A defocus mask of 4 x 2 with one marked corner (top right).
   t.doc.PaintRun().m_defocusMask = {0, 0, 0, 9, 0, 0, 0, 0};
   t.doc.PaintRun().m_nDefocusMaskW = 4;
   t.doc.PaintRun().m_nDefocusMaskH = 2;
   ASSERT_TRUE(t.doc.OnCommand(32867));  // CW (Right)
-  EXPECT_EQ(t.doc.m_imgInput.m_nWidth, 600u);
-  EXPECT_EQ(t.doc.m_imgInput2.m_nWidth, 1200u);
-  EXPECT_EQ(t.doc.m_imgInput2.m_nHeight, 1600u);
+  EXPECT_EQ(t.doc.InputImage().m_nWidth, 600u);
+  EXPECT_EQ(t.doc.InputImage2().m_nWidth, 1200u);
+  EXPECT_EQ(t.doc.InputImage2().m_nHeight, 1600u);
   double f[4];
   EXPECT_FALSE(t.doc.GetCropFractions(f));
   // The run reads the turned picture: the new-input file.
-  EXPECT_EQ(t.doc.m_sInputPath, t.root / "temp" / "wyl_newinput.bmp");
+  EXPECT_EQ(t.doc.InputPath(), t.root / "temp" / "wyl_newinput.bmp");
   CISImageEx file;
-  ASSERT_EQ(file.LoadFile(t.doc.m_sInputPath), 0u);
+  ASSERT_EQ(file.LoadFile(t.doc.InputPath()), 0u);
   EXPECT_EQ(file.m_nWidth, 1200u);
   EXPECT_EQ(file.m_nHeight, 1600u);
   // The top-right corner of the mask is the bottom-right one after a right turn.
   EXPECT_EQ(t.doc.PaintRun().m_nDefocusMaskW, 2);
   EXPECT_EQ(t.doc.PaintRun().m_defocusMask[3 * 2 + 1], 9);
   // The document keeps its name.
-  EXPECT_EQ(t.doc.m_sOpenedPath, t.root / "photo.png");
+  EXPECT_EQ(t.doc.OpenedPath(), t.root / "photo.png");
   // Three more right turns, or a right and a left turn, give the start back.
   for (int i = 0; i < 3; ++i) ASSERT_TRUE(t.doc.OnCommand(32867));
-  EXPECT_TRUE(test::SamePixels(t.doc.m_imgInput, original));
+  EXPECT_TRUE(test::SamePixels(t.doc.InputImage(), original));
   ASSERT_TRUE(t.doc.OnCommand(32867));
   ASSERT_TRUE(t.doc.OnCommand(32868));
-  EXPECT_TRUE(test::SamePixels(t.doc.m_imgInput, original));
+  EXPECT_TRUE(test::SamePixels(t.doc.InputImage(), original));
   EXPECT_EQ(t.doc.PaintRun().m_defocusMask[3], 9);
   // Flips mirror.
   const uint8_t* o = original.GetPixels();
   const size_t lastX = 3 * (original.m_nWidth - 1);
   ASSERT_TRUE(t.doc.OnCommand(32870));  // horizontal
-  EXPECT_EQ(std::vector<uint8_t>(t.doc.m_imgInput.GetPixels(), t.doc.m_imgInput.GetPixels() + 3),
+  EXPECT_EQ(std::vector<uint8_t>(t.doc.InputImage().GetPixels(), t.doc.InputImage().GetPixels() + 3),
             std::vector<uint8_t>(o + lastX, o + lastX + 3));
   ASSERT_TRUE(t.doc.OnCommand(32869));  // vertical
   ASSERT_TRUE(t.doc.OnCommand(32870));
   ASSERT_TRUE(t.doc.OnCommand(32869));
-  EXPECT_TRUE(test::SamePixels(t.doc.m_imgInput, original));
+  EXPECT_TRUE(test::SamePixels(t.doc.InputImage(), original));
   // A picture only in memory turns in memory; no file is written for it.
   CISImageEx pasted;
   ASSERT_EQ(pasted.Create(40, 20, 24), 0u);
   ASSERT_TRUE(t.doc.SetInputFromImage(pasted, "pasted"));
   std::filesystem::remove(t.root / "temp" / "wyl_newinput.bmp");
   ASSERT_TRUE(t.doc.OnCommand(32867));
-  EXPECT_TRUE(t.doc.m_sInputPath.empty());
+  EXPECT_TRUE(t.doc.InputPath().empty());
   EXPECT_FALSE(std::filesystem::exists(t.root / "temp" / "wyl_newinput.bmp"));
-  EXPECT_EQ(t.doc.m_imgInputFile.m_nWidth, 20u);
+  EXPECT_EQ(t.doc.InputFileImage().m_nWidth, 20u);
   // Nothing while a run goes, or without an input.
   t.doc.App().m_bIdle = 0;
   EXPECT_FALSE(t.doc.Commands().OnRotateRight());

@@ -13,6 +13,8 @@
 #include "platform/core/profile.h"
 #include "tests/support/doc_host.h"
 #include "tests/support/test_data.h"
+#include "tests/document/doc_status_code.h"
+#include "tests/document/doc_test_access.h"
 
 namespace wyl {
 namespace {
@@ -28,7 +30,7 @@ struct ToolDoc {
   explicit ToolDoc(const std::string& name) : root(test::ScratchDir(name)) {
     Profile::SetProfileRootForTests(root / "config");
     profile = std::make_unique<Profile>("input tools test");
-    doc.m_pProfile = profile.get();
+    doc.SetProfile(profile.get());
     fs::create_directories(root / "temp");
     Host().tempFolder = [t = root / "temp"] { return t; };
   }
@@ -38,7 +40,7 @@ struct ToolDoc {
     CISImageEx pic;
     Fill(pic, w, h, 3);
     ASSERT_TRUE(doc.SetInputFromImage(pic, "photo"));
-    doc.m_sInputPath = root / "photo.png";
+    doc.SetInputPath(root / "photo.png");
   }
   // A shell script standing in for the external program.
   fs::path Program(const std::string& body) {
@@ -60,30 +62,30 @@ TEST(InputTools, TheRandomizersResultBecomesTheInputThroughTheNewInputFile) {
   EXPECT_TRUE(t.Host().CallsOf("ColorRandomizerDialog").empty());
   t.LoadInput(120, 80);
   t.doc.PaintRun().m_defocusMask.assign(10, 7);  // a mask of this picture
-  const uint32_t w = t.doc.m_imgInput.m_nWidth, h = t.doc.m_imgInput.m_nHeight;
+  const uint32_t w = t.doc.InputImage().m_nWidth, h = t.doc.InputImage().m_nHeight;
   // Cancelled, or accepted with nothing applied: the input stays.
   for (bool ok : {false, true}) {
     t.Host().colorRandomizerDialog = [&](ColorRandomizerRequest& r) {
-      EXPECT_EQ(r.source, &t.doc.m_imgInput);
-      EXPECT_EQ(r.reference, &t.doc.m_imgInput2);
+      EXPECT_EQ(r.source, &t.doc.InputImage());
+      EXPECT_EQ(r.reference, &t.doc.InputImage2());
       return ok;
     };
     EXPECT_FALSE(t.doc.OnCommand(doccmd::kPellix));
-    EXPECT_EQ(t.doc.m_sInputPath, t.root / "photo.png");
+    EXPECT_EQ(t.doc.InputPath(), t.root / "photo.png");
   }
   CISImageEx painted;
   Fill(painted, int(w), int(h), 99);
   t.Host().colorRandomizerDialog = [&](ColorRandomizerRequest& r) { return r.result->Copy(painted) == 0; };
   ASSERT_TRUE(t.doc.OnCommand(doccmd::kPellix));
-  EXPECT_EQ(t.doc.m_sInputPath, t.root / "temp" / "wyl_newinput.bmp");
-  ASSERT_TRUE(fs::is_regular_file(t.doc.m_sInputPath));
+  EXPECT_EQ(t.doc.InputPath(), t.root / "temp" / "wyl_newinput.bmp");
+  ASSERT_TRUE(fs::is_regular_file(t.doc.InputPath()));
   CISImageEx reread;
-  ASSERT_EQ(reread.LoadFile(t.doc.m_sInputPath), 0u);
+  ASSERT_EQ(reread.LoadFile(t.doc.InputPath()), 0u);
   EXPECT_EQ(reread.m_nWidth, w);
-  ASSERT_EQ(t.doc.m_imgInput.m_nWidth, w);
-  EXPECT_EQ(memcmp(t.doc.m_imgInput.GetPixels(), painted.GetPixels(), size_t(painted.GetRowBytes()) * h), 0);
-  EXPECT_EQ(t.doc.m_imgInput2.m_nWidth, 2 * w);
-  EXPECT_EQ(t.doc.m_sDocTitle, "photo");
+  ASSERT_EQ(t.doc.InputImage().m_nWidth, w);
+  EXPECT_EQ(memcmp(t.doc.InputImage().GetPixels(), painted.GetPixels(), size_t(painted.GetRowBytes()) * h), 0);
+  EXPECT_EQ(t.doc.InputImage2().m_nWidth, 2 * w);
+  EXPECT_EQ(t.doc.DocTitle(), "photo");
   EXPECT_EQ(t.doc.PaintRun().m_defocusMask.size(), 10u);  // the same picture keeps its masks
   EXPECT_FALSE(t.Host().CallsOf("RedrawViews").empty());
 }
@@ -98,20 +100,20 @@ TEST(InputTools, AnAcceptedEditIsTheNewInputFileOrStaysInMemory) {
     CISImageEx pasted;
     Fill(pasted, 90, 60, 5);
     ASSERT_TRUE(t.doc.SetInputFromImage(pasted, "pasted"));
-    ASSERT_TRUE(t.doc.m_sInputPath.empty());
+    ASSERT_TRUE(t.doc.InputPath().empty());
     CISImageEx edited;
     Fill(edited, 90, 60, 41);
     ASSERT_TRUE(t.doc.Commands().AcceptEditedInput(edited, writeFile));
-    EXPECT_EQ(t.doc.m_sDocTitle, "pasted");
-    ASSERT_EQ(t.doc.m_imgInputFile.m_nWidth, 90u);
-    EXPECT_EQ(memcmp(t.doc.m_imgInputFile.GetPixels(), edited.GetPixels(), size_t(edited.GetRowBytes()) * 60), 0);
+    EXPECT_EQ(t.doc.DocTitle(), "pasted");
+    ASSERT_EQ(t.doc.InputFileImage().m_nWidth, 90u);
+    EXPECT_EQ(memcmp(DocTestAccess::InputFileImage(t.doc).GetPixels(), edited.GetPixels(), size_t(edited.GetRowBytes()) * 60), 0);
     if (!writeFile) {
-      EXPECT_TRUE(t.doc.m_sInputPath.empty());
+      EXPECT_TRUE(t.doc.InputPath().empty());
       continue;
     }
-    ASSERT_EQ(t.doc.m_sInputPath, t.root / "temp" / "wyl_newinput.bmp");
+    ASSERT_EQ(t.doc.InputPath(), t.root / "temp" / "wyl_newinput.bmp");
     CISImageEx reread;
-    ASSERT_EQ(reread.LoadFile(t.doc.m_sInputPath), 0u);
+    ASSERT_EQ(reread.LoadFile(t.doc.InputPath()), 0u);
     ASSERT_EQ(reread.m_nWidth, 90u);
     ASSERT_EQ(reread.m_nHeight, 60u);
     for (uint32_t y = 0; y < 60; ++y)
@@ -135,7 +137,7 @@ TEST(InputTools, TheExternalProgramMissingIsReportedAndNothingIsWritten) {
     t.profile->WriteProfileString("SuperSimplify", "ExchangeFolder", (t.root / "exchange").string());
     t.Host().ClearCalls();
     std::string error;
-    EXPECT_FALSE(t.doc.Commands().OnExternalSimplify(&error));
+    EXPECT_FALSE(StatusCode(t.doc.Commands().OnExternalSimplify(), &error));
     const auto boxes = t.Host().CallsOf("MessageBox");
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(boxes[0].find("not installed"), std::string::npos);
@@ -155,17 +157,17 @@ TEST(InputTools, TheExternalProgramsAnswerBecomesTheInputAndNoAnswerChangesNothi
       std::this_thread::sleep_for(std::chrono::milliseconds(25));
   };
   ASSERT_TRUE(t.doc.Commands().OnExternalSimplify());
-  EXPECT_EQ(t.doc.m_sInputPath, exchange / "output.png");
-  EXPECT_EQ(t.doc.m_imgInputFile.m_nWidth, 2 * t.doc.m_imgInput.m_nWidth);  // it was handed the double size
+  EXPECT_EQ(t.doc.InputPath(), exchange / "output.png");
+  EXPECT_EQ(t.doc.InputFileImage().m_nWidth, 2 * t.doc.InputImage().m_nWidth);  // it was handed the double size
   // A program that gives no answer: a stale answer from before is removed
   // first, so the input stays as it was.
   t.Program("exit 0");
-  const fs::path before = t.doc.m_sInputPath;
+  const fs::path before = t.doc.InputPath();
   ASSERT_TRUE(fs::exists(exchange / "output.png"));
   t.Host().messageBox = [](const std::string&) {};
   EXPECT_FALSE(t.doc.OnCommand(doccmd::kSuperSimplify));
   EXPECT_FALSE(fs::exists(exchange / "output.png"));
-  EXPECT_EQ(t.doc.m_sInputPath, before);
+  EXPECT_EQ(t.doc.InputPath(), before);
   // While a run goes the command does nothing at all.
   t.doc.App().m_bIdle = 0;
   t.Host().ClearCalls();

@@ -6,6 +6,7 @@
 #include "platform/core/profile.h"
 #include "tests/document/run_fixture.h"
 #include "tests/support/doc_host.h"
+#include "tests/document/doc_status_code.h"
 
 namespace wyl {
 namespace {
@@ -21,9 +22,9 @@ TEST(LayerSaves, AfterARunTheKeptLayersAreSavedAsGreyAnd32BitPictures) {
   CPaintingRun& run = d.PaintRun();
   ASSERT_TRUE(run.m_bTransparencyLayersKept);
   const int32_t w = run.KeptLayerWidth(), h = run.KeptLayerHeight();
-  ASSERT_EQ(w, static_cast<int32_t>(d.m_output.m_nWidth));
+  ASSERT_EQ(w, static_cast<int32_t>(d.Output().m_nWidth));
   std::string error;
-  ASSERT_EQ(d.Commands().WriteTransparency(false, dir / "utr.png", &error), 1) << error;
+  ASSERT_EQ(StatusCode(d.Commands().WriteTransparency(false, dir / "utr.png"), &error), 1) << error;
   CISImageEx grey;
   ASSERT_EQ(grey.LoadFile(dir / "utr.png"), 0u);
   EXPECT_EQ(grey.m_nBits, 24u);  // a grey picture, no alpha
@@ -31,7 +32,7 @@ TEST(LayerSaves, AfterARunTheKeptLayersAreSavedAsGreyAnd32BitPictures) {
   const size_t at = static_cast<size_t>(h / 2) * w + w / 2;
   EXPECT_EQ(grey.GetPixels()[static_cast<size_t>(h / 2) * grey.GetRowBytes() + 3 * (w / 2)], run.m_pUnderpaintLayer32[at]);
   // The underpaint as a 32-bit layer: its colours and its coverage as alpha.
-  ASSERT_EQ(d.Commands().WriteLayer32(false, dir / "u32.png", &error), 1) << error;
+  ASSERT_EQ(StatusCode(d.Commands().WriteLayer32(false, dir / "u32.png"), &error), 1) << error;
   CISImageEx layer;
   layer.m_bWantRGBA = 1;
   ASSERT_EQ(layer.LoadFile(dir / "u32.png"), 0u);
@@ -39,7 +40,7 @@ TEST(LayerSaves, AfterARunTheKeptLayersAreSavedAsGreyAnd32BitPictures) {
   EXPECT_EQ(layer.GetPixels()[static_cast<size_t>(h / 2) * layer.GetRowBytes() + 4 * (w / 2) + 3], run.m_pUnderpaintLayer32[at]);
   // The detail layer's picture gone: the save says so.
   CISImageEx::DeleteTempImage("wyltempdlr.tmp");
-  EXPECT_EQ(d.Commands().WriteLayer32(true, dir / "d32.png", &error), 0);
+  EXPECT_EQ(StatusCode(d.Commands().WriteLayer32(true, dir / "d32.png"), &error), 0);
   EXPECT_EQ(error, "Error\nCan't locate detail layer in temp files. It hasn't been created in this session.");
   EXPECT_FALSE(std::filesystem::exists(dir / "d32.png"));
   // The thickness map, stretched: 40..200 becomes 0..255; all equal stays.
@@ -47,14 +48,14 @@ TEST(LayerSaves, AfterARunTheKeptLayersAreSavedAsGreyAnd32BitPictures) {
   ASSERT_EQ(t.Create(4, 2, 8), 0u);
   const uint8_t values[8] = {40, 80, 120, 200, 40, 40, 40, 40};
   for (int i = 0; i < 8; ++i) t.GetPixels()[(i / 4) * t.GetRowBytes() + i % 4] = values[i];
-  ASSERT_EQ(d.Commands().WriteThicknessMap(dir / "hm.png", &error), 1) << error;
+  ASSERT_EQ(StatusCode(d.Commands().WriteThicknessMap(dir / "hm.png"), &error), 1) << error;
   CISImageEx hm;
   ASSERT_EQ(hm.LoadFile(dir / "hm.png"), 0u);
   EXPECT_EQ(hm.GetPixels()[0], 0);
   EXPECT_EQ(hm.GetPixels()[3], 63);   // (80 - 40) * 255 / 160
   EXPECT_EQ(hm.GetPixels()[9], 255);
   std::fill(t.GetPixels(), t.GetPixels() + 2 * t.GetRowBytes(), uint8_t{90});
-  ASSERT_EQ(d.Commands().WriteThicknessMap(dir / "flat.png", &error), 1) << error;
+  ASSERT_EQ(StatusCode(d.Commands().WriteThicknessMap(dir / "flat.png"), &error), 1) << error;
   ASSERT_EQ(hm.LoadFile(dir / "flat.png"), 0u);
   EXPECT_EQ(hm.GetPixels()[0], 90);
 }
@@ -79,7 +80,7 @@ TEST(LayerSaves, APausedRunSavesItsLiveLayerAndResetsIt) {
     chosen = dir / "u32.png";
     return true;
   };
-  d.Commands().m_bAutoResetAfterSave32 = 1;
+  d.Commands().SetAutoResetAfterSave32(1);
   EXPECT_TRUE(d.UpdateCommand(32938).enabled);
   EXPECT_TRUE(d.OnCommand(32938));
   ASSERT_FALSE(seen.empty());
@@ -108,7 +109,7 @@ TEST(LayerSaves, KeepTransparencyLayersSaysSoOnlyWhenSwitchedOn) {
   Profile::SetProfileRootForTests(dir / "config");
   Profile profile("layer test");
   CWYLDoc d;
-  d.m_pProfile = &profile;
+  d.SetProfile(&profile);
   RecordingHost& host = test::HostOf(d);
   ASSERT_EQ(d.PaintRun().m_bKeepTransparencyLayers, 1);
   EXPECT_TRUE(d.OnCommand(32937));

@@ -5,6 +5,7 @@
 
 #include "tests/document/run_fixture.h"
 #include "tests/support/doc_host.h"
+#include "tests/document/doc_test_access.h"
 
 namespace wyl {
 namespace {
@@ -17,9 +18,9 @@ void Flat(CISImageEx& image, int32_t w, int32_t h, uint8_t v) {
 struct MaskDoc {
   MaskDoc() {
     test::HostOf(doc);
-    Flat(doc.m_imgInput, 40, 30, 100);
-    doc.m_imgInputFile.Copy(doc.m_imgInput);
-    doc.m_sInputPath = "/tmp/photo.png";
+    Flat(doc.InputImage(), 40, 30, 100);
+    DocTestAccess::InputFileImage(doc).Copy(doc.InputImage());
+    doc.SetInputPath("/tmp/photo.png");
     doc.App().m_bIdle = 1;
   }
   RecordingHost& Host() { return test::HostOf(doc); }
@@ -45,7 +46,7 @@ TEST(MaskCommands, DefocusAndDetailMasksKeepTheEditorsAnswer) {
     CPaintingRun& run = m.doc.PaintRun();
     m.Host().maskEditorDialog = [&](MaskEditRequest& r) {
       EXPECT_EQ(r.mode, c.detail ? 1 : 0);
-      EXPECT_EQ(r.picture, &m.doc.m_imgInput);
+      EXPECT_EQ(r.picture, &m.doc.InputImage());
       r.maskWidth = c.maskW;
       r.maskHeight = c.maskH;
       r.mask.assign(c.maskW == 7 ? 10 : static_cast<size_t>(c.maskW) * c.maskH, 255);
@@ -94,7 +95,7 @@ TEST(MaskCommands, MasksAreNotEditedDuringARunOrWithoutAnInput) {
   m.doc.Commands().OnDefocusMask();
   m.doc.Commands().OnRepaintMask();
   m.doc.App().m_bIdle = 1;
-  m.doc.m_imgInput.Free();
+  m.doc.InputImage().Free();
   m.doc.Commands().OnDetailBrushMask();
   m.doc.Commands().OnRemoveUnwantedParts();
   EXPECT_TRUE(m.Host().CallsOf("MaskEditorDialog").empty());
@@ -110,9 +111,9 @@ TEST(MaskCommands, RemoveUnwantedPartsMakesTheEditedPictureTheInput) {
     return true;
   };
   m.doc.Commands().OnRemoveUnwantedParts();
-  EXPECT_EQ(m.doc.m_imgInput.GetPixels()[0], 9);
-  EXPECT_EQ(m.doc.m_imgInputFile.GetPixels()[0], 9);
-  EXPECT_TRUE(m.doc.m_sInputPath.empty());
+  EXPECT_EQ(m.doc.InputImage().GetPixels()[0], 9);
+  EXPECT_EQ(DocTestAccess::InputFileImage(m.doc).GetPixels()[0], 9);
+  EXPECT_TRUE(m.doc.InputPath().empty());
 
   MaskDoc cancelled;
   cancelled.Host().maskEditorDialog = [](MaskEditRequest& r) {
@@ -120,8 +121,8 @@ TEST(MaskCommands, RemoveUnwantedPartsMakesTheEditedPictureTheInput) {
     return false;
   };
   cancelled.doc.Commands().OnRemoveUnwantedParts();
-  EXPECT_EQ(cancelled.doc.m_imgInput.GetPixels()[0], 100);
-  EXPECT_FALSE(cancelled.doc.m_sInputPath.empty());
+  EXPECT_EQ(cancelled.doc.InputImage().GetPixels()[0], 100);
+  EXPECT_FALSE(cancelled.doc.InputPath().empty());
 }
 
 TEST(MaskCommands, RepaintMaskErasesToTheCanvasLevel) {
@@ -139,7 +140,7 @@ TEST(MaskCommands, RepaintMaskErasesToTheCanvasLevel) {
     SCOPED_TRACE(c.name);
     MaskDoc m;
     Flat(m.doc.Composer().m_imgFinalCanvasRGB, 20, 10, 200);
-    Flat(m.doc.m_output, 20, 10, 200);
+    Flat(m.doc.Output(), 20, 10, 200);
     m.doc.PaintRun().m_nCanvasLevel = 255;
     m.doc.App().m_bClearCanvas = 0;
     m.Host().maskEditorDialog = [&](MaskEditRequest& r) {
@@ -158,7 +159,7 @@ TEST(MaskCommands, RepaintMaskErasesToTheCanvasLevel) {
     EXPECT_EQ(base.GetPixels()[0], c.expect0);
     EXPECT_EQ(base.GetPixels()[3 * 19], c.expect1);
     if (c.accept) {
-      EXPECT_EQ(m.doc.m_output.GetPixels()[0], 255);
+      EXPECT_EQ(m.doc.Output().GetPixels()[0], 255);
     }
     EXPECT_EQ(m.doc.App().m_bClearCanvas, c.clearCanvas);
     EXPECT_EQ(m.Host().CallsOf("SyncClearCanvasOption").size(), 1u);

@@ -28,7 +28,7 @@ struct NewInputDoc {
   explicit NewInputDoc(const std::string& name) : root(test::ScratchDir(name)) {
     Profile::SetProfileRootForTests(root / "config");
     profile = std::make_unique<Profile>("new input test");
-    doc.m_pProfile = profile.get();
+    doc.SetProfile(profile.get());
     fs::create_directories(root / "temp");
     test::HostOf(doc).tempFolder = [t = root / "temp"] { return t; };
   }
@@ -54,21 +54,21 @@ TEST(NewInput, ShiftAndCtrlMakeThePhotographThePainting) {
     test::HostOf(t.doc).shiftAndCtrlHeld = held;
     // A file: the painting is the picture as loaded.
     ASSERT_TRUE(t.doc.LoadInput(file));
-    EXPECT_EQ(t.doc.m_output.HasImage(), held);
+    EXPECT_EQ(t.doc.Output().HasImage(), held);
     if (held) {
-      EXPECT_TRUE(SameSizeAndPixels(t.doc.m_output, t.doc.m_imgInputFile));
-      EXPECT_EQ(t.doc.m_output.m_nWidth, 300u);
-      EXPECT_TRUE(SameSizeAndPixels(t.doc.Composer().m_imgFinalCanvasRGB, t.doc.m_imgInputFile));
+      EXPECT_TRUE(SameSizeAndPixels(t.doc.Output(), t.doc.InputFileImage()));
+      EXPECT_EQ(t.doc.Output().m_nWidth, 300u);
+      EXPECT_TRUE(SameSizeAndPixels(t.doc.Composer().m_imgFinalCanvasRGB, t.doc.InputFileImage()));
     }
     // A paste: the painting is the input as fitted into the working box.
     t.doc.PaintRun().m_nDefaultCanvasHalfWidth = 100;
     t.doc.PaintRun().m_nDefaultCanvasHalfHeight = 100;
     ASSERT_TRUE(t.doc.SetInputFromImage(photo, "pasted"));
-    EXPECT_EQ(t.doc.m_output.HasImage(), held);
+    EXPECT_EQ(t.doc.Output().HasImage(), held);
     if (held) {
-      EXPECT_EQ(t.doc.m_output.m_nWidth, 100u);
-      EXPECT_TRUE(SameSizeAndPixels(t.doc.m_output, t.doc.m_imgInput));
-      EXPECT_TRUE(SameSizeAndPixels(t.doc.Composer().m_imgFinalCanvasRGB, t.doc.m_imgInput));
+      EXPECT_EQ(t.doc.Output().m_nWidth, 100u);
+      EXPECT_TRUE(SameSizeAndPixels(t.doc.Output(), t.doc.InputImage()));
+      EXPECT_TRUE(SameSizeAndPixels(t.doc.Composer().m_imgFinalCanvasRGB, t.doc.InputImage()));
     }
     t.doc.PaintRun().m_nDefaultCanvasHalfWidth = 800;
     t.doc.PaintRun().m_nDefaultCanvasHalfHeight = 800;

@@ -8,6 +8,7 @@
 #include "tests/document/run_template.h"
 #include "tests/support/doc_host.h"
 #include "tests/support/test_data.h"
+#include "tests/document/doc_status_code.h"
 
 namespace wyl {
 namespace {
@@ -16,14 +17,14 @@ struct PortraitDoc {
   explicit PortraitDoc(const std::string& name) : root(test::ScratchDir(name)) {
     Profile::SetProfileRootForTests(root / "config");
     profile = std::make_unique<Profile>("portrait test");
-    doc.m_pProfile = profile.get();
+    doc.SetProfile(profile.get());
   }
   ~PortraitDoc() { Profile::SetProfileRootForTests({}); }
   void Input() {
     CISImageEx pic;
     ASSERT_EQ(pic.Create(40, 30, 24), 0u);
     ASSERT_TRUE(doc.SetInputFromImage(pic, "face"));
-    w = int(doc.m_imgInput.m_nWidth), h = int(doc.m_imgInput.m_nHeight);
+    w = int(doc.InputImage().m_nWidth), h = int(doc.InputImage().m_nHeight);
   }
   RecordingHost& Host() { return test::HostOf(doc); }
   std::filesystem::path root;
@@ -34,7 +35,7 @@ struct PortraitDoc {
 
 TEST(PortraitMask, TheCommandKeepsAMaskOfTheInputsSizeOnly) {
   PortraitDoc t("portrait_command");
-  t.doc.OnCommand(doccmd::kPortraitMask);
+  t.doc.OnCommand(doccmd::kPortraitMask).Ignore();
   EXPECT_TRUE(t.Host().CallsOf("MaskEditorDialog").empty());  // no input, no editor
   t.Input();
   t.doc.App().m_bProtectPortrait = 1;
@@ -55,7 +56,7 @@ TEST(PortraitMask, TheCommandKeepsAMaskOfTheInputsSizeOnly) {
     t.Host().maskEditorDialog = [&](MaskEditRequest& r) {
       EXPECT_EQ(r.mode, 3);
       EXPECT_EQ(r.helpPage, "portraitmask.htm");
-      EXPECT_EQ(r.picture, &t.doc.m_imgInput);
+      EXPECT_EQ(r.picture, &t.doc.InputImage());
       EXPECT_EQ(r.value2, 1);
       r.maskWidth = c.mw ? c.mw : t.w;
       r.maskHeight = c.mh ? c.mh : t.h;
@@ -64,7 +65,7 @@ TEST(PortraitMask, TheCommandKeepsAMaskOfTheInputsSizeOnly) {
       r.cleared = c.cleared;
       return c.accept;
     };
-    t.doc.OnCommand(doccmd::kPortraitMask);
+    t.doc.OnCommand(doccmd::kPortraitMask).Ignore();
     EXPECT_EQ(!t.doc.PaintRun().m_portraitMask.empty(), c.kept);
     if (c.kept) {
       EXPECT_EQ(t.doc.PaintRun().m_portraitMask.size(), size_t(t.w) * size_t(t.h));
@@ -80,10 +81,10 @@ TEST(PortraitMask, APortraitTemplateAsksForTheMaskBeforeItsStart) {
   CDocCommands& c = t.doc.Commands();
   // Not a portrait template, the dry reveal off, or a mask already there: nothing is asked.
   t.doc.App().m_bDryReveal = 1;
-  EXPECT_TRUE(c.PortraitStepBeforeStart(nullptr));
+  EXPECT_TRUE(c.PortraitStepBeforeStart());
   t.doc.App().m_nTemplatePortraitMode = 1;
   t.doc.App().m_bDryReveal = 0;
-  EXPECT_TRUE(c.PortraitStepBeforeStart(nullptr));
+  EXPECT_TRUE(c.PortraitStepBeforeStart());
   EXPECT_TRUE(t.Host().Calls().empty());
   t.doc.App().m_bDryReveal = 1;
   // The guide first; the user ticks "Do not Show until next image".
@@ -99,20 +100,20 @@ TEST(PortraitMask, APortraitTemplateAsksForTheMaskBeforeItsStart) {
     r.mask.assign(size_t(t.w) * size_t(t.h), 255);
     return giveMask;
   };
-  EXPECT_TRUE(c.PortraitStepBeforeStart(nullptr));
+  EXPECT_TRUE(c.PortraitStepBeforeStart());
   EXPECT_EQ(t.Host().CallsOf("GuideDialog").size(), 1u);
   EXPECT_EQ(t.profile->GetProfileInt("Tonemap", "Guide3", 1), 0);
   ASSERT_FALSE(t.doc.PaintRun().m_portraitMask.empty());
   // With a mask nothing is asked again.
   t.Host().ClearCalls();
-  EXPECT_TRUE(c.PortraitStepBeforeStart(nullptr));
+  EXPECT_TRUE(c.PortraitStepBeforeStart());
   EXPECT_TRUE(t.Host().CallsOf("MaskEditorDialog").empty());
   // Without one: the guide stays away, the editor opens, its cancel aborts.
   t.doc.PaintRun().m_portraitMask.clear();
   giveMask = false;
   t.doc.App().m_bIdle = 1;
   std::string error;
-  EXPECT_FALSE(c.PortraitStepBeforeStart(&error));
+  EXPECT_FALSE(StatusCode(c.PortraitStepBeforeStart(), &error));
   EXPECT_EQ(error, "Aborting\nThe process had been canceled by user.");
   EXPECT_TRUE(t.Host().CallsOf("GuideDialog").empty());
   EXPECT_EQ(t.Host().CallsOf("MaskEditorDialog").size(), 1u);
@@ -120,7 +121,7 @@ TEST(PortraitMask, APortraitTemplateAsksForTheMaskBeforeItsStart) {
   // A new picture shows the guide again.
   t.Input();
   t.Host().ClearCalls();
-  c.PortraitStepBeforeStart(nullptr);
+  c.PortraitStepBeforeStart().Ignore();
   EXPECT_EQ(t.Host().CallsOf("GuideDialog").size(), 1u);
 }
 
@@ -137,7 +138,7 @@ TEST(PortraitMask, TheChosenTemplateSaysWhetherItPaintsWithOne) {
   ASSERT_TRUE(t.Save(dir, "Face", &error)) << error;
   PortraitDoc d("portrait_template_doc");
   for (const auto& [path, mode] : {std::pair{dir / "Face.zef", 1}, std::pair{plain, 0}, std::pair{dir / "Face.zef", 1}}) {
-    ASSERT_TRUE(d.doc.SelectTemplateForRun(path, 0, &error)) << error;
+    ASSERT_TRUE(StatusCode(d.doc.SelectTemplateForRun(path, 0), &error)) << error;
     EXPECT_EQ(d.doc.App().m_nTemplatePortraitMode, mode) << path;
   }
 }

@@ -10,6 +10,8 @@
 #include "platform/core/profile.h"
 #include "tests/document/run_fixture.h"
 #include "tests/support/doc_host.h"
+#include "tests/document/doc_status_code.h"
+#include "tests/document/doc_test_access.h"
 
 namespace wyl {
 namespace {
@@ -75,14 +77,14 @@ TEST(LayeredPsd, RealReadersListTheLayersWithTheirNames) {
   const std::filesystem::path dir = test::ScratchDir("layered_psd");
   PaintedDoc p;
   CWYLDoc& d = *p.r.doc;
-  ASSERT_TRUE(d.m_output.HasImage());
+  ASSERT_TRUE(d.Output().HasImage());
   ASSERT_TRUE(d.PaintRun().m_bTransparencyLayersKept);
   // A defocus mask painted over the photo.
   d.PaintRun().m_defocusMask.assign(40 * 30, 200);
   d.PaintRun().m_nDefocusMaskW = 40;
   d.PaintRun().m_nDefocusMaskH = 30;
   std::string error;
-  ASSERT_EQ(d.Commands().WriteSimpleLayeredPSD(dir / "simple.psd", &error), 1) << error;
+  ASSERT_EQ(StatusCode(d.Commands().WriteSimpleLayeredPSD(dir / "simple.psd"), &error), 1) << error;
   const std::vector<std::string> simple = LayerNames(identify, dir / "simple.psd", dir);
   std::vector<std::string> expect = {"Original Photo", "Defocus mask", "Painted minus Canvas"};
   if (d.Composer().m_imgUnprocessedOutput.HasImage()) {
@@ -93,7 +95,7 @@ TEST(LayeredPsd, RealReadersListTheLayersWithTheirNames) {
   }
   EXPECT_EQ(simple, expect);
 
-  ASSERT_EQ(d.Commands().WriteFullLayeredPSD(dir / "full.psd", &error), 1) << error;
+  ASSERT_EQ(StatusCode(d.Commands().WriteFullLayeredPSD(dir / "full.psd"), &error), 1) << error;
   const std::vector<std::string> full = LayerNames(identify, dir / "full.psd", dir);
   ASSERT_GE(full.size(), 5u);
   EXPECT_EQ(full.front(), "Original Photo");
@@ -110,15 +112,15 @@ TEST(LayeredPsd, RealReadersListTheLayersWithTheirNames) {
   const std::filesystem::path convert = FindTool("convert");
   if (!convert.empty() && RunTool({convert.string(), (dir / "full.psd").string() + "[0]", (dir / "merged.png").string()}, dir)) {
     ASSERT_EQ(merged.LoadFile(dir / "merged.png"), 0u);
-    EXPECT_EQ(merged.m_nWidth, d.m_output.m_nWidth);
-    EXPECT_LT(test::MeanAbsDiff(merged, d.m_output), 1.0);
+    EXPECT_EQ(merged.m_nWidth, d.Output().m_nWidth);
+    EXPECT_LT(test::MeanAbsDiff(merged, d.Output()), 1.0);
   }
   // libvips reads the document as well, at the painting's size.
   const std::filesystem::path vipsheader = FindTool("vipsheader");
   if (!vipsheader.empty()) {
     const std::optional<std::string> head = RunTool({vipsheader.string(), (dir / "full.psd").string()}, dir);
     ASSERT_TRUE(head.has_value());
-    EXPECT_NE(head->find(std::to_string(d.m_output.m_nWidth) + "x" + std::to_string(d.m_output.m_nHeight)),
+    EXPECT_NE(head->find(std::to_string(d.Output().m_nWidth) + "x" + std::to_string(d.Output().m_nHeight)),
               std::string::npos)
         << *head;
   }
@@ -129,10 +131,10 @@ TEST(LayeredPsd, DialogNamesRefusalsAndTheCommandsState) {
   Profile::SetProfileRootForTests(dir / "config");
   Profile profile("psd test");
   CWYLDoc d;
-  d.m_pProfile = &profile;
+  d.SetProfile(&profile);
   RecordingHost& host = test::HostOf(d);
   d.App().m_sPresetFileName = "Oil.zef";
-  d.m_sDocTitle = "my lake.png";
+  DocTestAccess::DocTitle(d) = "my lake.png";
   std::vector<SaveDialogRequest> seen;
   std::filesystem::path answer;
   host.saveDialog = [&](const SaveDialogRequest& r, std::filesystem::path& chosen) {
@@ -148,17 +150,17 @@ TEST(LayeredPsd, DialogNamesRefusalsAndTheCommandsState) {
   d.Commands().AskPartialSavePath("_UTR_", "png");
   EXPECT_EQ(seen.back().filter, "PNG File (*.png)|*.png||");
   EXPECT_EQ(seen.back().defaultExtension, "*.png");
-  d.m_sOpenedPath = "/pics/lake.png";
+  d.SetOpenedPath("/pics/lake.png");
   d.Commands().AskPartialSavePath("_ALL_", "psd");
   EXPECT_EQ(seen.back().proposedName, "lake_WYL_ALL__Oil");
   // Without kept layers the full PSD is not offered; a read-only target is refused.
-  ASSERT_EQ(d.m_output.Create(30, 20, 24), 0u);
+  ASSERT_EQ(d.Output().Create(30, 20, 24), 0u);
   EXPECT_FALSE(d.UpdateCommand(32940).enabled);
   EXPECT_TRUE(d.UpdateCommand(32843).enabled);
   { std::ofstream(dir / "kept.psd") << "the user's file"; }
   std::filesystem::permissions(dir / "kept.psd", std::filesystem::perms::owner_read);
   std::string error;
-  EXPECT_EQ(d.Commands().WriteSimpleLayeredPSD(dir / "kept.psd", &error), 0);
+  EXPECT_EQ(StatusCode(d.Commands().WriteSimpleLayeredPSD(dir / "kept.psd"), &error), 0);
   EXPECT_EQ(error, "Read-Only file!\nThe existing file is read only and it can't be overwritten.");
   std::filesystem::permissions(dir / "kept.psd", std::filesystem::perms::owner_all);
   // The simple document of an output alone: photo and painting.

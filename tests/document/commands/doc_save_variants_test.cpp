@@ -14,6 +14,8 @@
 #include "platform/core/profile.h"
 #include "tests/document/run_fixture.h"
 #include "tests/support/doc_host.h"
+#include "tests/document/doc_status_code.h"
+#include "tests/document/doc_test_access.h"
 
 namespace wyl {
 namespace {
@@ -67,19 +69,19 @@ struct SaveDoc {
   SaveDoc() : root(test::ScratchDir("save_variants")) {
     Profile::SetProfileRootForTests(root / "config");
     profile = std::make_unique<Profile>("save variants test");
-    doc.m_pProfile = profile.get();
+    doc.SetProfile(profile.get());
     // The input as a file of its own, 200 x 100, cropped to its left half.
     CISImageEx input;
     Fill(input, 200, 100, 24, 17);
     EXPECT_EQ(input.SaveFile(root / "input.png"), 0u);
     EXPECT_TRUE(doc.LoadInput(root / "input.png"));
     profile->WriteProfileInt("Settings", "CustomDPI", 150);
-    Fill(doc.m_output, 101, 75, 24, 3);
+    Fill(doc.Output(), 101, 75, 24, 3);
     Fill(doc.Composer().m_imgFinalCanvasRGB, 101, 75, 24, 40);
     Fill(doc.Composer().m_imgFinalThickness, 101, 75, 8, 9);
     Fill(doc.Panes().m_imgPanorama, 64, 32, 24, 90);
-    doc.m_bmpInputAlpha.Create(10, 10);
-    std::fill(doc.m_bmpInputAlpha.GetData(), doc.m_bmpInputAlpha.GetData() + 100, uint8_t{77});
+    DocTestAccess::InputAlpha(doc).Create(10, 10);
+    std::fill(DocTestAccess::InputAlpha(doc).GetData(), DocTestAccess::InputAlpha(doc).GetData() + 100, uint8_t{77});
     doc.SetCropSelection(Rect{0, 0, 50, 100}, 100, 100);
   }
   ~SaveDoc() { Profile::SetProfileRootForTests({}); }
@@ -99,25 +101,29 @@ struct Variant {
 
 std::vector<Variant> Variants() {
   return {
-      {"plain", "plain.png", [](CWYLDoc& d, auto& p, auto* e) { return d.WriteOutputFile(p, 0, e); }, 101, 75, 150, 24},
-      {"double", "double.png", [](CWYLDoc& d, auto& p, auto* e) { return d.WriteDoubleSizeOutput(p, e); }, 202, 150,
+      {"plain", "plain.png", [](CWYLDoc& d, auto& p, auto* e) { return StatusCode(d.WriteOutputFile(p, 0), e); }, 101, 75, 150, 24},
+      {"double", "double.png", [](CWYLDoc& d, auto& p, auto* e) { return StatusCode(d.WriteDoubleSizeOutput(p), e); }, 202, 150,
        150, 24},
-      {"half", "half.png", [](CWYLDoc& d, auto& p, auto* e) { return d.Commands().WriteHalfSize(p, e); }, 50, 37, 72,
+      {"half", "half.png", [](CWYLDoc& d, auto& p, auto* e) { return StatusCode(d.Commands().WriteHalfSize(p), e); }, 50, 37, 72,
        24},
       // PNG data whatever the name says.
-      {"input alpha", "alpha.jpg", [](CWYLDoc& d, auto& p, auto* e) { return d.Commands().WriteWithInputAlpha(p, e); },
+      {"input alpha", "alpha.jpg", [](CWYLDoc& d, auto& p, auto* e) { return StatusCode(d.Commands().WriteWithInputAlpha(p), e); },
        101, 75, 72, 32},
       {"no canvas", "nocanvas.png",
-       [](CWYLDoc& d, auto& p, auto* e) { return d.Commands().WriteWithoutCanvas(p, e); }, 101, 75, -1, 24},
-      {"360", "pano.png", [](CWYLDoc& d, auto& p, auto* e) { return d.Commands().Write360Image(p, e); }, 64, 32, -1,
+       [](CWYLDoc& d, auto& p, auto* e) { return StatusCode(d.Commands().WriteWithoutCanvas(p), e); }, 101, 75, -1, 24},
+      {"360", "pano.png", [](CWYLDoc& d, auto& p, auto* e) { return StatusCode(d.Commands().Write360Image(p), e); }, 64, 32, -1,
        24},
-      {"input crop", "input.bmp", [](CWYLDoc& d, auto& p, auto* e) { return d.Commands().WriteInputCrop(p, e); }, 100,
+      {"input crop", "input.bmp", [](CWYLDoc& d, auto& p, auto* e) { return StatusCode(d.Commands().WriteInputCrop(p), e); }, 100,
        100, -1, 24},
       {"enhancer", "enhance.png",
-       [](CWYLDoc& d, auto& p, auto* e) { return d.Commands().ExportOutputForEnhancer(p, e).empty() ? 0 : 1; }, 101,
+       [](CWYLDoc& d, auto& p, auto* e) {
+         std::string name;
+         return StatusCode(d.Commands().ExportOutputForEnhancer(p, name), e) == 1 && !name.empty() ? 1 : 0;
+       },
+       101,
        75, 150, 24},
       {"transparent", "transparent.png",
-       [](CWYLDoc& d, auto& p, auto* e) { return d.Commands().WriteTransparentPNG(p, e) ? 1 : 0; }, 101, 75, -1, 32},
+       [](CWYLDoc& d, auto& p, auto* e) { return StatusCode(d.Commands().WriteTransparentPNG(p), e) ? 1 : 0; }, 101, 75, -1, 32},
   };
 }
 
@@ -169,7 +175,7 @@ TEST(SaveVariants, EachWritesItsPictureAndAFailedWriteKeepsTheOldFile) {
 
 TEST(SaveVariants, PixelsOfTheAlphaTransparentAndCroppedSaves) {
   SaveDoc s;
-  ASSERT_EQ(s.doc.Commands().WriteWithInputAlpha(s.root / "a.png", nullptr), 1);
+  ASSERT_EQ(StatusCode(s.doc.Commands().WriteWithInputAlpha(s.root / "a.png")), 1);
   CISImageEx a;
   a.m_bWantRGBA = 1;
   ASSERT_EQ(a.LoadFile(s.root / "a.png"), 0u);
@@ -177,7 +183,7 @@ TEST(SaveVariants, PixelsOfTheAlphaTransparentAndCroppedSaves) {
   // The input's alpha stretched over the painting; the colours are the painting's.
   EXPECT_EQ(a.GetPixels()[3], 77);
   EXPECT_EQ(a.GetPixels()[a.GetRowBytes() * 74 + 4 * 100 + 3], 77);
-  EXPECT_EQ(a.GetPixels()[0], s.doc.m_output.GetPixels()[0]);
+  EXPECT_EQ(a.GetPixels()[0], s.doc.Output().GetPixels()[0]);
   ASSERT_TRUE(s.doc.Commands().WriteTransparentPNG(s.root / "t.png"));
   CISImageEx t;
   t.m_bWantRGBA = 1;
@@ -185,9 +191,9 @@ TEST(SaveVariants, PixelsOfTheAlphaTransparentAndCroppedSaves) {
   const CISImageEx& thick = s.doc.Composer().m_imgFinalThickness;
   EXPECT_EQ(t.GetPixels()[t.GetRowBytes() * 10 + 4 * 20 + 3], thick.GetPixels()[thick.GetRowBytes() * 10 + 20]);
   EXPECT_EQ(t.GetPixels()[t.GetRowBytes() * 10 + 4 * 20 + 1],
-            s.doc.m_output.GetPixels()[s.doc.m_output.GetRowBytes() * 10 + 3 * 20 + 1]);
+            s.doc.Output().GetPixels()[s.doc.Output().GetRowBytes() * 10 + 3 * 20 + 1]);
   // The input file is read again: its left half, not the fitted copy.
-  ASSERT_EQ(s.doc.Commands().WriteInputCrop(s.root / "in.bmp", nullptr), 1);
+  ASSERT_EQ(StatusCode(s.doc.Commands().WriteInputCrop(s.root / "in.bmp")), 1);
   CISImageEx in, src;
   ASSERT_EQ(in.LoadFile(s.root / "in.bmp"), 0u);
   ASSERT_EQ(src.LoadFile(s.root / "input.png"), 0u);
@@ -196,10 +202,10 @@ TEST(SaveVariants, PixelsOfTheAlphaTransparentAndCroppedSaves) {
   // input in memory and the path is forgotten.
   s.doc.SetCropSelection(Rect{0, 0, 100, 100}, 100, 100);
   std::filesystem::remove(s.root / "input.png");
-  ASSERT_EQ(s.doc.Commands().WriteInputCrop(s.root / "in2.bmp", nullptr), 1);
+  ASSERT_EQ(StatusCode(s.doc.Commands().WriteInputCrop(s.root / "in2.bmp")), 1);
   ASSERT_EQ(in.LoadFile(s.root / "in2.bmp"), 0u);
-  EXPECT_EQ(in.m_nWidth, s.doc.m_imgInput.m_nWidth);
-  EXPECT_TRUE(s.doc.m_sInputPath.empty());
+  EXPECT_EQ(in.m_nWidth, s.doc.InputImage().m_nWidth);
+  EXPECT_TRUE(s.doc.InputPath().empty());
 }
 
 TEST(SaveVariants, DialogsNamesAndFolders) {
@@ -261,10 +267,13 @@ TEST(SaveVariants, DialogsNamesAndFolders) {
             std::vector<std::string>{
                 "MessageBox Oops, lil' problem\nWYL can't find the No-canvas backup for some reason."});
   // The enhancer's base name.
-  s.doc.m_sOpenedPath = "/x/old photo.jpg";
-  EXPECT_EQ(s.doc.Commands().ExportOutputForEnhancer(s.root / "e.jpg"), "old_photo_WYL_Oil");
+  s.doc.SetOpenedPath("/x/old photo.jpg");
+  std::string name;
+  EXPECT_TRUE(s.doc.Commands().ExportOutputForEnhancer(s.root / "e.jpg", name));
+  EXPECT_EQ(name, "old_photo_WYL_Oil");
   s.doc.App().m_bIdle = 0;
-  EXPECT_EQ(s.doc.Commands().ExportOutputForEnhancer(s.root / "busy.jpg"), "");
+  EXPECT_FALSE(s.doc.Commands().ExportOutputForEnhancer(s.root / "busy.jpg", name));
+  EXPECT_EQ(name, "");
   EXPECT_FALSE(std::filesystem::exists(s.root / "busy.jpg"));
   s.doc.App().m_bIdle = 1;
   // Save Video without frames explains; with frames the dialog gets them.

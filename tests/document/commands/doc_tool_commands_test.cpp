@@ -33,7 +33,7 @@ TEST(ToolCommands, BaseCanvasSizeKeepsHalfOfTheEnteredValues) {
     CWYLDoc doc;
     RecordingHost& host = test::HostOf(doc);
     if (c.withInput) {
-      ASSERT_EQ(doc.m_imgInput.Create(10, 10, 24), 0u);
+      ASSERT_EQ(doc.InputImage().Create(10, 10, 24), 0u);
     }
     host.canvasSizeDialog = [&](int& w, int& h) {
       EXPECT_EQ(w, 1600);
@@ -60,7 +60,7 @@ TEST(ToolCommands, QuickPreviewAsksFirstAndNeedsAnOutput) {
     RecordingHost& host = test::HostOf(doc);
     EXPECT_FALSE(doc.Commands().OnUseOutputAsQuickPreview());
     EXPECT_TRUE(host.CallsOf("AskYesNo").empty());  // no output: no question
-    ASSERT_EQ(doc.m_output.Create(64, 32, 24), 0u);
+    ASSERT_EQ(doc.Output().Create(64, 32, 24), 0u);
     doc.App().m_sTemplatePath = "/stock/Quick Oil.zef";
     host.previewFilePath = [&](const std::string& n) { return dir / n; };
     host.askYesNo = [&](const std::string& q) {
@@ -142,13 +142,13 @@ TEST(ToolCommands, TemplateEditorForgetsTheLoadedTemplateAndOpensTheSavedOne) {
     RecordingHost& host = test::HostOf(doc);
     doc.PaintRun().m_nRevealDarken = 11;
     doc.PaintRun().m_nRevealOpacity = 44;
-    ASSERT_EQ(doc.m_imgInput.Create(8, 8, 24), 0u);
+    ASSERT_EQ(doc.InputImage().Create(8, 8, 24), 0u);
     doc.m_sKnobCacheTemplate = "/stock/Old.zef";
     doc.m_sKnobCacheVariation = "/stock/Old.var";
     host.templateEditorDialog = [&](TemplateEditorRequest& r) {
       EXPECT_EQ(r.revealDarken, 11);
       EXPECT_EQ(r.revealOpacity, 44);
-      EXPECT_EQ(r.source, &doc.m_imgInput);
+      EXPECT_EQ(r.source, &doc.InputImage());
       r.saved = c.saved;
       r.savedPath = c.path;
     };
@@ -181,7 +181,7 @@ TEST(ToolCommands, TemplateToolsRescanWhereTemplatesMayHaveChanged) {
     SCOPED_TRACE(c.id);
     CWYLDoc doc;
     RecordingHost& host = test::HostOf(doc);
-    ASSERT_EQ(doc.m_output.Create(8, 8, 24), 0u);
+    ASSERT_EQ(doc.Output().Create(8, 8, 24), 0u);
     host.templateToolDialog = [&](int id, const CISImageEx* output) {
       EXPECT_EQ(id, c.id);
       EXPECT_EQ(output != nullptr, c.givesOutput);

@@ -33,7 +33,7 @@ struct ComposeDoc {
         p[2] = static_cast<uint8_t>(140);
       }
     EXPECT_EQ(doc.Composer().m_imgUnprocessedOutput.Copy(painting), 0u);
-    EXPECT_EQ(doc.m_output.Copy(painting), 0u);
+    EXPECT_EQ(doc.Output().Copy(painting), 0u);
     EXPECT_EQ(doc.Composer().m_imgFinalCanvasRGB.Copy(painting), 0u);
     EXPECT_EQ(doc.Composer().m_imgFinalThickness.Create(kW, kH, 8), 0u);
     for (int32_t y = 0; y < kH; ++y)
@@ -49,7 +49,7 @@ struct ComposeDoc {
     pane.m_coef.m_dSpecular = 0.0;
     doc.Composer().m_pPaneReliefLight = &pane;
   }
-  bool Unprocessed() { return test::SamePixels(doc.m_output, painting); }
+  bool Unprocessed() { return test::SamePixels(doc.Output(), painting); }
   CISImageEx painting;
   CReliefLight pane;
   CWYLDoc doc;
@@ -57,25 +57,25 @@ struct ComposeDoc {
 
 TEST(ComposeOutput, NothingAppliedGivesTheUnprocessedPainting) {
   ComposeDoc c;
-  std::memset(c.doc.m_output.GetPixels(), 7, kW * kH * 3);
+  std::memset(c.doc.Output().GetPixels(), 7, kW * kH * 3);
   c.doc.ComposeOutput();
   EXPECT_TRUE(c.Unprocessed());
   EXPECT_TRUE(test::SamePixels(c.doc.Composer().m_imgPreLayers, c.painting));
   // No output: nothing happens.
   CWYLDoc empty;
   empty.ComposeOutput();
-  EXPECT_FALSE(empty.m_output.HasImage());
+  EXPECT_FALSE(empty.Output().HasImage());
 }
 
 TEST(ComposeOutput, ReliefLightRisesFromThePaintThickness) {
   ComposeDoc c;
   // A flat grey painting shows the shading alone.
-  for (CISImageEx* im : {&c.painting, &c.doc.Composer().m_imgUnprocessedOutput, &c.doc.m_output, &c.doc.Composer().m_imgFinalCanvasRGB})
+  for (CISImageEx* im : {&c.painting, &c.doc.Composer().m_imgUnprocessedOutput, &c.doc.Output(), &c.doc.Composer().m_imgFinalCanvasRGB})
     std::memset(im->GetPixels(), 128, kW * kH * 3);
   c.pane.m_nDepthPercent = 100;
   c.doc.ApplyLightToPainting();
   ASSERT_EQ(c.doc.m_bAppliedMaterial, 1);
-  CISImageEx& out = c.doc.m_output;
+  CISImageEx& out = c.doc.Output();
   // The square's two vertical edges face the light differently; flat paint
   // inside and outside the square is lit alike.
   const int left = Px(out, 12, 18)[0], right = Px(out, 23, 18)[0];
@@ -151,7 +151,7 @@ TEST(ComposeOutput, CanvasTextureLevelFromRedReliefFromBlueByTenuityMode) {
         if (mode == 0) F = static_cast<int>(F * std::min({R, G, B}) / 255.0);
         if (mode == 1) F = static_cast<int>(F * (255 - std::max({R, G, B})) / 255.0);
         if (mode == 3) F = static_cast<int>(F * curve[static_cast<size_t>((R + G + B) / 3)] / 255.0);
-        const uint8_t* o = Px(c.doc.m_output, x, y);
+        const uint8_t* o = Px(c.doc.Output(), x, y);
         ASSERT_EQ(o[0], std::clamp(R - F, 0, 255)) << x << "," << y;
         ASSERT_EQ(o[2], std::clamp(B - F, 0, 255)) << x << "," << y;
       }
@@ -175,23 +175,23 @@ TEST(ComposeOutput, CanvasInFlatAreasOverridesTheModes) {
   c.doc.Composer().m_imgUnprocessedOutput.Copy(c.painting);
   c.doc.Composer().m_imgFinalCanvasRGB.Copy(c.painting);
   // An input with one sharp edge: flat areas away from it.
-  ASSERT_EQ(c.doc.m_imgInput.Create(kW, kH, 24), 0u);
+  ASSERT_EQ(c.doc.InputImage().Create(kW, kH, 24), 0u);
   for (int32_t y = 0; y < kH; ++y)
-    for (int32_t x = 0; x < kW; ++x) std::memset(Px(c.doc.m_imgInput, x, y), x < kW / 2 ? 20 : 230, 3);
+    for (int32_t x = 0; x < kW; ++x) std::memset(Px(c.doc.InputImage(), x, y), x < kW / 2 ? 20 : 230, 3);
   c.doc.Composer().m_sCanvasTextureLive = tex;
   c.doc.Composer().m_nCanvasModeLive = 1;  // thin dark paint: dark paint takes the texture
   c.doc.Composer().m_bCanvasInFlatAreas = 0;
   c.doc.ApplyCanvasToPainting();
   CISImageEx byMode;
-  ASSERT_EQ(byMode.Copy(c.doc.m_output), 0u);
+  ASSERT_EQ(byMode.Copy(c.doc.Output()), 0u);
   c.doc.Composer().m_bCanvasInFlatAreas = 1;
   c.doc.Composer().m_nCanvasGamma = 100;
   c.doc.ApplyCanvasToPainting();
   // Far from the edge the texture goes in fully; at the edge hardly at all.
-  const int far = Px(c.doc.m_output, 2, 5)[2], edge = Px(c.doc.m_output, kW / 2, 5)[2];
+  const int far = Px(c.doc.Output(), 2, 5)[2], edge = Px(c.doc.Output(), kW / 2, 5)[2];
   EXPECT_LT(far, 60);
   EXPECT_GT(edge, far);
-  EXPECT_FALSE(test::SamePixels(byMode, c.doc.m_output));
+  EXPECT_FALSE(test::SamePixels(byMode, c.doc.Output()));
   EXPECT_NEAR(c.doc.Composer().GetTenuityFactor(2, 5, kW, kH, c.doc.Composer().m_CanvasCurve.data()), 1.0, 0.02);
   EXPECT_LT(c.doc.Composer().GetTenuityFactor(kW / 2, 5, kW, kH, c.doc.Composer().m_CanvasCurve.data()), 0.5);
 }
@@ -205,11 +205,11 @@ TEST(ComposeOutput, LayersRenderThroughTheLayerStack) {
   EXPECT_TRUE(test::SamePixels(c.doc.Composer().m_imgPreLayers, c.painting));
   for (int32_t y = 0; y < kH; ++y)
     for (int32_t x = 0; x < kW; ++x)
-      for (int k = 0; k < 3; ++k) ASSERT_NEAR(Px(c.doc.m_output, x, y)[k], 255 - Px(c.painting, x, y)[k], 1);
+      for (int k = 0; k < 3; ++k) ASSERT_NEAR(Px(c.doc.Output(), x, y)[k], 255 - Px(c.painting, x, y)[k], 1);
   // Editing the live stack afterwards does not change the applied result.
   c.doc.Composer().m_Layers.RemoveAll();
   c.doc.ComposeOutput();
-  EXPECT_NEAR(Px(c.doc.m_output, 3, 3)[0], 255 - Px(c.painting, 3, 3)[0], 1);
+  EXPECT_NEAR(Px(c.doc.Output(), 3, 3)[0], 255 - Px(c.painting, 3, 3)[0], 1);
   c.doc.RemoveLayersFromPainting();
   EXPECT_TRUE(c.Unprocessed());
 }
@@ -233,7 +233,7 @@ TEST(ComposeOutput, SignatureSitsInItsCornerAndLightOrderDecidesWhetherItIsLit) 
   c.doc.Composer().m_nSignatureCorner = 1;
   c.doc.ApplySignatureToPainting();
   auto isSigned = [&](int32_t x, int32_t y) {  // the signature's own grey
-    const uint8_t* p = Px(c.doc.m_output, x, y);
+    const uint8_t* p = Px(c.doc.Output(), x, y);
     return p[0] == 128 && p[1] == 128 && p[2] == 128;
   };
   EXPECT_TRUE(isSigned(4, 26));
@@ -268,12 +268,12 @@ TEST(ComposeOutput, CanvasAppliedWithARetouchStartsFromTheRetouch) {
   ASSERT_EQ(c.doc.Panes().m_imgRetouch.Copy(retouch), 0u);
   c.doc.ApplyRetouchToPainting();
   // No canvas applied and no real canvas: the retouch is the output.
-  EXPECT_TRUE(test::SamePixels(c.doc.m_output, retouch));
+  EXPECT_TRUE(test::SamePixels(c.doc.Output(), retouch));
   c.doc.Composer().m_sCanvasTextureLive = WriteTexture(test::ScratchDir("compose_retouch"));
   c.doc.Composer().m_nCanvasModeLive = 2;
   c.doc.ApplyCanvasToPainting();
-  EXPECT_LT(test::MeanAbsDiff(c.doc.m_output, retouch), 40.0);
-  EXPECT_FALSE(test::SamePixels(c.doc.m_output, retouch));
+  EXPECT_LT(test::MeanAbsDiff(c.doc.Output(), retouch), 40.0);
+  EXPECT_FALSE(test::SamePixels(c.doc.Output(), retouch));
   c.doc.RemoveCanvasFromPainting();
   c.doc.RemoveRetouchFromPainting();
   EXPECT_TRUE(c.Unprocessed());
@@ -293,11 +293,11 @@ TEST(ComposeOutput, OneThreadAndAllThreadsComposeTheSameBytes) {
   SetParallelThreadLimit(1);
   c.doc.ComposeOutput();
   CISImageEx serial;
-  ASSERT_EQ(serial.Copy(c.doc.m_output), 0u);
+  ASSERT_EQ(serial.Copy(c.doc.Output()), 0u);
   SetParallelThreadLimit(0);
   c.doc.ComposeOutput();
   SetParallelThreadLimit(previous);
-  EXPECT_TRUE(test::SamePixels(serial, c.doc.m_output));
+  EXPECT_TRUE(test::SamePixels(serial, c.doc.Output()));
   EXPECT_FALSE(test::SamePixels(serial, c.painting));
 }
 

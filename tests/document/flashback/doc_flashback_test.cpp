@@ -64,9 +64,9 @@ TEST(Flashback, RawStateRestoresEveryByteAndJpegStateTheColours) {
   for (int lossless : {1, 0}) {
     SCOPED_TRACE(lossless ? "raw canvases" : "JPEG canvases");
     StateDoc s(lossless ? "flb_raw" : "flb_jpeg");
-    s.doc.Flashback().m_bFlashbackLossless = lossless;
-    s.doc.Flashback().m_nFlashbackMax = 4;
-    s.doc.Flashback().m_bFlashback = 1;
+    s.doc.Flashback().SetFlashbackLossless(lossless);
+    s.doc.Flashback().SetFlashbackMax(4);
+    s.doc.Flashback().SetFlashback(1);
     s.doc.Flashback().BeginFlashbackStates();
     const auto slot0 = s.Slot(0), slot1110 = s.Slot(1110);
     const auto map = s.map;
@@ -112,7 +112,7 @@ TEST(Flashback, RawStateRestoresEveryByteAndJpegStateTheColours) {
 
 TEST(Flashback, DamagedOrStaleStateIsRefusedAndChangesNothing) {
   StateDoc s("flb_damaged");
-  s.doc.Flashback().m_bFlashbackLossless = 0;
+  s.doc.Flashback().SetFlashbackLossless(0);
   const std::filesystem::path good = s.folder / "good.flb";
   ASSERT_EQ(s.doc.Flashback().SaveFlashbackState(0, good, s.map.data(), StateDoc::W, StateDoc::H, s.loop), 1);
   std::vector<uint8_t> bytes;
@@ -195,12 +195,12 @@ TEST(Flashback, WriteFailureSwitchesTheFeatureOffAndReports) {
   // The temporary folder is a file: nothing can be written below it.
   { std::ofstream(s.folder / "blocked") << "x"; }
   test::HostOf(s.doc).tempFolder = [&] { return s.folder / "blocked"; };
-  s.doc.Flashback().m_bFlashback = 1;
-  s.doc.Flashback().m_nFlashbackInterval = 1;
+  s.doc.Flashback().SetFlashback(1);
+  s.doc.Flashback().SetFlashbackInterval(1);
   s.doc.PaintRun().m_runErrorMap = s.map;
   s.doc.Flashback().BeginFlashbackStates();
   s.doc.Flashback().WriteFlashbackState();
-  EXPECT_EQ(s.doc.Flashback().m_bFlashback, 0);
+  EXPECT_EQ(s.doc.Flashback().IsFlashbackOn(), 0);
   ASSERT_FALSE(rec.Messages().empty());
   EXPECT_EQ(rec.Messages().front().rfind("Low Disk!\nCannot flush memory to temporary disk.", 0), 0u);
 }
@@ -216,10 +216,10 @@ TEST(Flashback, RunRestoresAnEarlierStateAndPaintsOn) {
     CWYLDoc& d = *r.doc;
     test::HostOf(d).tempFolder = [&] { return temp; };
     r.settings.m_nNumStrokes = 300;
-    d.Flashback().m_bFlashback = 1;
-    d.Flashback().m_bFlashbackLossless = lossless;
-    d.Flashback().m_nFlashbackInterval = 20;
-    d.Flashback().m_nFlashbackMax = 5;
+    d.Flashback().SetFlashback(1);
+    d.Flashback().SetFlashbackLossless(lossless);
+    d.Flashback().SetFlashbackInterval(20);
+    d.Flashback().SetFlashbackMax(5);
     struct Snapshot {
       std::vector<uint32_t> slot0, slot1110;
       std::vector<int32_t> map;
@@ -239,7 +239,7 @@ TEST(Flashback, RunRestoresAnEarlierStateAndPaintsOn) {
       if (index == 2 && atWrite.strokes < 0) take(atWrite);
       if (!asked && d.PaintRun().m_nStrokesLaid.load() == 200) {
         asked = true;
-        d.Flashback().m_nFlashbackRestore.store(2);
+        d.Flashback().RequestFlashbackRestore(2);
       }
     };
     test::HostOf(d).flashbackRestored = [&](int index) {
@@ -265,7 +265,7 @@ TEST(Flashback, RunRestoresAnEarlierStateAndPaintsOn) {
     }
     // The run painted on to its full count from there, and left no state file.
     EXPECT_EQ(d.PaintRun().m_nStrokesLaid.load(), test::PlannedTurns(d, r.settings.m_nDetails, 300));
-    EXPECT_TRUE(d.m_output.HasImage());
+    EXPECT_TRUE(d.Output().HasImage());
     for (const auto& e : std::filesystem::directory_iterator(temp))
       EXPECT_NE(e.path().extension(), ".flb") << e.path();
     CISImageEx thumb;
@@ -279,9 +279,9 @@ TEST(Flashback, BatchRunsKeepNoStates) {
   const std::filesystem::path temp = test::ScratchDir("flb_batch");
   test::HostOf(*r.doc).tempFolder = [&] { return temp; };
   r.settings.m_nNumStrokes = 100;
-  r.doc->Flashback().m_bFlashback = 1;
-  r.doc->Flashback().m_nFlashbackInterval = 1;
-  r.doc->m_bBatchMode = 1;
+  r.doc->Flashback().SetFlashback(1);
+  r.doc->Flashback().SetFlashbackInterval(1);
+  r.doc->SetBatchMode(1);
   int written = 0;
   test::HostOf(*r.doc).flashbackWritten = [&](int) { ++written; };
   ASSERT_TRUE(r.PaintToEnd());
@@ -307,8 +307,8 @@ TEST(Flashback, TheKeptWorkingInputComesBackOnlyAtItsOwnSize) {
   for (int32_t i = 0; i < StateDoc::W * StateDoc::H; ++i)
     in->pixels()[i] = static_cast<uint32_t>((90 + i % StateDoc::W) << 16 | (40 + i / StateDoc::W * 3) << 8 | 120);
   const std::vector<uint32_t> original(in->pixels(), in->pixels() + StateDoc::W * StateDoc::H);
-  s.doc.Flashback().m_bFlashback = 1;
-  s.doc.Flashback().m_nFlashbackMax = 3;
+  s.doc.Flashback().SetFlashback(1);
+  s.doc.Flashback().SetFlashbackMax(3);
   s.doc.Flashback().BeginFlashbackStates();
   const std::filesystem::path kept = s.folder / "wyl_temp_in.flb";
   ASSERT_TRUE(std::filesystem::exists(kept));

@@ -10,6 +10,8 @@
 #include "platform/core/profile.h"
 #include "tests/document/run_fixture.h"
 #include "tests/support/doc_host.h"
+#include "tests/document/doc_status_code.h"
+#include "tests/document/doc_test_access.h"
 
 namespace wyl {
 namespace {
@@ -44,13 +46,13 @@ TEST(SaveNames, EveryVariantFollowsTheSuffixTable) {
       {"", "my lake.png", CWYLDoc::kSaveOutput, false, ""},
   };
   for (const Case& c : cases) {
-    d.m_sInputPath = c.path;
-    d.m_sDocTitle = c.title;
+    d.SetInputPath(c.path);
+    DocTestAccess::DocTitle(d) = c.title;
     EXPECT_EQ(d.ProposedSaveName(c.variant, 1234, c.replace), c.expect) << c.path << c.title << " " << c.variant;
   }
   // The 360 save cuts its whole name again: a preset name with a "#" stops there.
   d.App().m_sPresetFileName = "Oil#1.zef";
-  d.m_sInputPath = "/pics/lake.png";
+  d.SetInputPath("/pics/lake.png");
   EXPECT_EQ(d.ProposedSaveName(CWYLDoc::kSave360), "lake_WYL_360_Oil.jpg");
   EXPECT_EQ(d.ProposedSaveName(CWYLDoc::kSaveOutput), "lake_WYL_Oil#1");
 }
@@ -63,10 +65,10 @@ TEST(SaveWriter, SizeLimitKeepsTheAspectAndNeverEnlarges) {
   } cases[] = {{300, 200, 100, 66}, {200, 300, 100, 150}, {80, 300, 26, 100}, {60, 90, 60, 90}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
-    ASSERT_EQ(d.m_output.Create(c.w, c.h, 24), 0u);
-    for (size_t i = 0; i < static_cast<size_t>(c.w) * c.h * 3; ++i) d.m_output.GetPixels()[i] = static_cast<uint8_t>(i * 13);
+    ASSERT_EQ(d.Output().Create(c.w, c.h, 24), 0u);
+    for (size_t i = 0; i < static_cast<size_t>(c.w) * c.h * 3; ++i) d.Output().GetPixels()[i] = static_cast<uint8_t>(i * 13);
     std::string error;
-    ASSERT_EQ(d.WriteOutputFile(dir / "limited.png", 100, &error), 1) << error;
+    ASSERT_EQ(StatusCode(d.WriteOutputFile(dir / "limited.png", 100), &error), 1) << error;
     CISImageEx back;
     ASSERT_EQ(back.LoadFile(dir / "limited.png"), 0u);
     EXPECT_EQ(back.m_nWidth, static_cast<uint32_t>(c.expectW));
@@ -79,11 +81,11 @@ TEST(SaveWriter, ResolutionComesFromTheSettingsStore) {
   Profile::SetProfileRootForTests(dir / "config");
   Profile profile("save test");
   CWYLDoc d;
-  d.m_pProfile = &profile;
-  ASSERT_EQ(d.m_output.Create(40, 30, 24), 0u);
-  ASSERT_EQ(d.WriteOutputFile(dir / "default.jpg", 0), 1);
+  d.SetProfile(&profile);
+  ASSERT_EQ(d.Output().Create(40, 30, 24), 0u);
+  ASSERT_EQ(StatusCode(d.WriteOutputFile(dir / "default.jpg", 0)), 1);
   profile.WriteProfileInt("Settings", "CustomDPI", 150);
-  ASSERT_EQ(d.WriteOutputFile(dir / "custom.jpg", 0), 1);
+  ASSERT_EQ(StatusCode(d.WriteOutputFile(dir / "custom.jpg", 0)), 1);
   int32_t x = 0, y = 0;
   CISImageEx a, b;
   ASSERT_EQ(a.LoadFile(dir / "default.jpg"), 0u);
@@ -99,25 +101,25 @@ TEST(SaveWriter, ResolutionComesFromTheSettingsStore) {
 TEST(SaveWriter, FailedOrRefusedSavesLeaveTheExistingFileUntouched) {
   const std::filesystem::path dir = test::ScratchDir("save_keep");
   CWYLDoc d;
-  ASSERT_EQ(d.m_output.Create(40, 30, 24), 0u);
+  ASSERT_EQ(d.Output().Create(40, 30, 24), 0u);
   const std::filesystem::path target = dir / "keep.png";
   { std::ofstream(target, std::ios::binary) << "the user's picture"; }
   const std::vector<uint8_t> before = ReadAll(target);
   // The writer's temporary file cannot be made (its name is taken by a folder).
   std::filesystem::create_directory(dir / (".keep.part" + std::to_string(::getpid()) + ".png"));
   std::string error;
-  EXPECT_EQ(d.WriteOutputFile(target, 0, &error), 0);
+  EXPECT_EQ(StatusCode(d.WriteOutputFile(target, 0), &error), 0);
   EXPECT_EQ(error.rfind("Error\nThe painting could not be written", 0), 0u) << error;
   EXPECT_EQ(ReadAll(target), before);
   // A read-only file is refused before anything is written.
   std::filesystem::remove(dir / (".keep.part" + std::to_string(::getpid()) + ".png"));
   std::filesystem::permissions(target, std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
-  EXPECT_EQ(d.WriteOutputFile(target, 0, &error), 0);
+  EXPECT_EQ(StatusCode(d.WriteOutputFile(target, 0), &error), 0);
   EXPECT_EQ(error, "Read-Only file!\nThe existing file is read only and it can't be overwritten.");
   EXPECT_EQ(ReadAll(target), before);
   std::filesystem::permissions(target, std::filesystem::perms::owner_all);
   // A working save replaces it whole.
-  EXPECT_EQ(d.WriteOutputFile(target, 0, &error), 1) << error;
+  EXPECT_EQ(StatusCode(d.WriteOutputFile(target, 0), &error), 1) << error;
   CISImageEx back;
   EXPECT_EQ(back.LoadFile(target), 0u);
 }
@@ -127,8 +129,8 @@ TEST(SaveCommand, DialogStartsInTheRememberedFolderAndRemembersTheNewOne) {
   Profile::SetProfileRootForTests(dir / "config");
   Profile profile("save test");
   CWYLDoc d;
-  d.m_pProfile = &profile;
-  d.m_sInputPath = "/pics/lake.png";
+  d.SetProfile(&profile);
+  d.SetInputPath("/pics/lake.png");
   d.App().m_sPresetFileName = "Oil.zef";
   profile.WriteProfileString("Document", "outPath", "/remembered");
   CWYLDoc::SaveDialogRequest seen;
@@ -141,7 +143,7 @@ TEST(SaveCommand, DialogStartsInTheRememberedFolderAndRemembersTheNewOne) {
   // No output: nothing is asked or written.
   EXPECT_FALSE(d.DoSave({}, true));
   EXPECT_TRUE(seen.proposedName.empty());
-  ASSERT_EQ(d.m_output.Create(40, 30, 24), 0u);
+  ASSERT_EQ(d.Output().Create(40, 30, 24), 0u);
   std::filesystem::create_directories(dir / "out");
   EXPECT_TRUE(d.DoSave({}, true));
   EXPECT_EQ(seen.proposedName, "lake_WYL_Oil");
@@ -172,11 +174,11 @@ TEST(SaveCommand, OutputSizeTextShowsTwiceTheWorkingSize) {
   std::string text;
   test::HostOf(d).setOutputSizeText = [&](const std::string& t) { text = t; };
   d.App().m_nResolution = 2;
-  ASSERT_EQ(d.m_imgInput.Create(1001, 750, 24), 0u);
+  ASSERT_EQ(d.InputImage().Create(1001, 750, 24), 0u);
   d.UpdateOutputSizeText();
   EXPECT_EQ(text, "(4000x3000)");
-  EXPECT_EQ(d.m_nOutputWidth, 4000);
-  EXPECT_EQ(d.m_nOutputHeight, 3000);
+  EXPECT_EQ(d.OutputWidth(), 4000);
+  EXPECT_EQ(d.OutputHeight(), 3000);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "platform/core/parallel.h"
 #include "tests/document/run_fixture.h"
+#include "tests/document/doc_test_access.h"
 
 namespace wyl {
 namespace {
@@ -17,8 +18,8 @@ struct OutlineDoc {
     CISImageEx::DeleteTempImage("wyltempinp.tmp");
     CISImageEx::DeleteTempImage("wyltemp_dr.tmp");
     EXPECT_TRUE(doc.LoadInput(test::TestDataFile("photos/astronaut.png")));
-    EXPECT_EQ(doc.m_output.Copy(doc.m_imgInput2), 0u);
-    doc.m_bHasOutput = true;
+    EXPECT_EQ(doc.Output().Copy(doc.InputImage2()), 0u);
+    DocTestAccess::HasOutput(doc) = true;
     const auto dir = test::ScratchDir("doc_outline_brush");
     CISImageEx brush;
     // A dark line along a white strip, as brush images are.
@@ -52,7 +53,7 @@ TEST(DocOutline, MethodsGiveAnOutlineOnARealPhoto) {
     o.doc.Panes().m_bOutlineDirty = 1;
     o.doc.Panes().ComputeOutlineMask();
     ASSERT_TRUE(o.doc.Panes().m_bmpOutlineMask.IsValid());
-    EXPECT_EQ(o.doc.Panes().m_bmpOutlineMask.GetWidth(), static_cast<int>(o.doc.m_output.m_nWidth));
+    EXPECT_EQ(o.doc.Panes().m_bmpOutlineMask.GetWidth(), static_cast<int>(o.doc.Output().m_nWidth));
     EXPECT_TRUE(o.doc.Panes().m_Tracer.HasPoints());
     const int inked = o.Inked();
     EXPECT_GT(inked, 1000);
@@ -81,9 +82,9 @@ TEST(DocOutline, MethodZeroGivesAnEmptyMaskAndLeavesTheImage) {
   ASSERT_TRUE(o.doc.Panes().m_bmpOutlineMask.IsValid());
   EXPECT_EQ(o.Inked(), 0);
   CISImageEx image;
-  ASSERT_EQ(image.Copy(o.doc.m_output), 0u);
+  ASSERT_EQ(image.Copy(o.doc.Output()), 0u);
   o.doc.RenderOutline(&image, &o.doc.Panes().m_bmpOutlineMask);
-  EXPECT_TRUE(test::SamePixels(image, o.doc.m_output));
+  EXPECT_TRUE(test::SamePixels(image, o.doc.Output()));
 }
 
 TEST(DocOutline, OnlySimplifyOrDensityMakeTheCurvesAgain) {
@@ -137,7 +138,7 @@ TEST(DocOutline, RenderingBlendsStrengthAndErase) {
     PainterSettings settings;
     CWYLDoc doc;
     doc.SetPainterSettings(&settings);
-    ASSERT_EQ(doc.m_imgInput.Create(4, 4, 24), 0u);
+    ASSERT_EQ(doc.InputImage().Create(4, 4, 24), 0u);
     CISImageEx image;
     ASSERT_EQ(image.Create(8, 6, 24), 0u);
     std::fill(image.GetPixels(), image.GetPixels() + image.GetRowBytes() * 6, 100);
@@ -155,7 +156,7 @@ TEST(DocOutline, RenderingBlendsStrengthAndErase) {
   PainterSettings settings;
   CWYLDoc doc;
   doc.SetPainterSettings(&settings);
-  ASSERT_EQ(doc.m_imgInput.Create(4, 4, 24), 0u);
+  ASSERT_EQ(doc.InputImage().Create(4, 4, 24), 0u);
   CISImageEx image;
   ASSERT_EQ(image.Create(8, 8, 24), 0u);
   for (int y = 0; y < 8; ++y)
@@ -232,7 +233,7 @@ namespace {
 
 TEST(DocOutline, AppliedOutlineIsComposedIntoTheOutputAndRemovedAgain) {
   OutlineDoc o;
-  ASSERT_EQ(o.doc.Composer().m_imgUnprocessedOutput.Copy(o.doc.m_output), 0u);
+  ASSERT_EQ(o.doc.Composer().m_imgUnprocessedOutput.Copy(o.doc.Output()), 0u);
   o.doc.m_outline.method = 4;
   o.doc.m_outline.colour = RGB(255, 0, 0);
   o.doc.m_outline.mixMode = 0;
@@ -240,10 +241,10 @@ TEST(DocOutline, AppliedOutlineIsComposedIntoTheOutputAndRemovedAgain) {
   o.doc.EnterOutlinePreview();
   o.doc.ApplyOutlineToPainting();
   EXPECT_EQ(o.doc.Panes().m_nPaneMode, 0);
-  EXPECT_FALSE(test::SamePixels(o.doc.m_output, o.doc.Composer().m_imgUnprocessedOutput));
+  EXPECT_FALSE(test::SamePixels(o.doc.Output(), o.doc.Composer().m_imgUnprocessedOutput));
   EXPECT_TRUE(o.doc.Panes().m_bmpOutlineMask.IsValid());
   o.doc.RemoveOutlineFromPainting();
-  EXPECT_TRUE(test::SamePixels(o.doc.m_output, o.doc.Composer().m_imgUnprocessedOutput));
+  EXPECT_TRUE(test::SamePixels(o.doc.Output(), o.doc.Composer().m_imgUnprocessedOutput));
 }
 
 }  // namespace
@@ -254,7 +255,7 @@ namespace {
 
 TEST(DocOutline, FlowLinesOnOneThreadAreTheFlowLinesOnAll) {
   OutlineDoc o;
-  const CISImageEx& in = o.doc.m_imgInput;
+  const CISImageEx& in = o.doc.InputImage();
   std::vector<uint8_t> rgb(static_cast<size_t>(in.m_nWidth) * in.m_nHeight * 3);
   for (uint32_t y = 0; y < in.m_nHeight; ++y)
     std::memcpy(&rgb[static_cast<size_t>(y) * in.m_nWidth * 3], in.GetPixels() + y * in.GetRowBytes(), in.m_nWidth * 3);

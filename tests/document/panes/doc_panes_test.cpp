@@ -9,6 +9,7 @@
 
 #include "tests/document/run_fixture.h"
 #include "tests/support/doc_host.h"
+#include "tests/document/doc_test_access.h"
 
 namespace wyl {
 namespace {
@@ -20,10 +21,10 @@ struct PaneDoc {
     test::HostOf(doc).tempFolder = [this] { return folder; };
     test::HostOf(doc).messageBox = [this](const std::string& t) { messages.push_back(t); };
     EXPECT_TRUE(doc.LoadInput(test::TestDataFile("photos/coffee.png")));
-    EXPECT_EQ(doc.m_output.Copy(doc.m_imgInput2), 0u);
+    EXPECT_EQ(doc.Output().Copy(doc.InputImage2()), 0u);
     // Something painted-looking: the output inverted.
-    doc.m_output.InvertRGB();
-    doc.m_bHasOutput = true;
+    doc.Output().InvertRGB();
+    DocTestAccess::HasOutput(doc) = true;
   }
   PainterSettings settings;
   CWYLDoc doc;
@@ -34,14 +35,14 @@ struct PaneDoc {
 // Copies of the images the panes must not change.
 struct Images {
   explicit Images(const CWYLDoc& d) {
-    output.Copy(d.m_output);
-    input.Copy(d.m_imgInput);
-    inputFile.Copy(d.m_imgInputFile);
-    input2.Copy(d.m_imgInput2);
+    output.Copy(d.Output());
+    input.Copy(d.InputImage());
+    inputFile.Copy(d.InputFileImage());
+    input2.Copy(d.InputImage2());
   }
   bool Same(const CWYLDoc& d) const {
-    return test::SamePixels(output, d.m_output) && test::SamePixels(input, d.m_imgInput) &&
-           test::SamePixels(inputFile, d.m_imgInputFile) && test::SamePixels(input2, d.m_imgInput2);
+    return test::SamePixels(output, d.Output()) && test::SamePixels(input, d.InputImage()) &&
+           test::SamePixels(inputFile, d.InputFileImage()) && test::SamePixels(input2, d.InputImage2());
   }
   CISImageEx output, input, inputFile, input2;
 };
@@ -105,7 +106,7 @@ TEST(DocPanes, PreviewSizesByZoomAndTheCornerOfTheMaterialPreview) {
   EXPECT_LE(fw, 720);
   EXPECT_LE(fh, 540);
   const int sizes[3][2] = {{fw, fh}, {2 * fw, 2 * fh},
-                           {static_cast<int>(p.doc.m_output.m_nWidth), static_cast<int>(p.doc.m_output.m_nHeight)}};
+                           {static_cast<int>(p.doc.Output().m_nWidth), static_cast<int>(p.doc.Output().m_nHeight)}};
   for (int zoom = 0; zoom < 3; ++zoom) {
     p.doc.Panes().m_nPreviewZoom = zoom;
     p.doc.EnterRetouchPreview();
@@ -167,9 +168,9 @@ TEST(DocPanes, AnEditedInpaintCopyBecomesTheInputWhenLeft) {
   EXPECT_EQ(p.doc.Panes().m_bInputEdited, 1);
   const Images before(p.doc);
   p.doc.LeaveInpaintMode();
-  EXPECT_FALSE(test::SamePixels(before.inputFile, p.doc.m_imgInputFile));
-  EXPECT_EQ(p.doc.m_sInputPath.filename(), "wyl_newinput.bmp");
-  EXPECT_TRUE(std::filesystem::exists(p.doc.m_sInputPath));
+  EXPECT_FALSE(test::SamePixels(before.inputFile, p.doc.InputFileImage()));
+  EXPECT_EQ(p.doc.InputPath().filename(), "wyl_newinput.bmp");
+  EXPECT_TRUE(std::filesystem::exists(p.doc.InputPath()));
 }
 
 TEST(DocPanes, RetouchSourceComesFromTheToolsStoredPicture) {
@@ -177,7 +178,7 @@ TEST(DocPanes, RetouchSourceComesFromTheToolsStoredPicture) {
   CWYLDoc& d = p.doc;
   // Tool 5 takes its colour from the stored colour picture, not the painting.
   CISImageEx stored;
-  ASSERT_EQ(stored.Copy(d.m_imgInput2), 0u);
+  ASSERT_EQ(stored.Copy(d.InputImage2()), 0u);
   std::fill(stored.GetPixels(), stored.GetPixels() + stored.GetRowBytes() * stored.m_nHeight, 42);
   ASSERT_FALSE(stored.StoreTempImage("wyltempclr.tmp").empty());
   d.Panes().m_nRetouchTool = 5;
@@ -318,7 +319,7 @@ TEST(DocPanes, PanoramaConversions) {
   PaneDoc p;
   CWYLDoc& d = p.doc;
   // "Cubic to Equirectangular" before any painting.
-  d.m_output.Free();
+  d.Output().Free();
   EXPECT_FALSE(d.ConvertCubicToEquirect(3000, true));
   ASSERT_FALSE(p.messages.empty());
   EXPECT_EQ(p.messages.back(), "Nothing to process\r\nThe image has not been painted yet");
@@ -347,10 +348,10 @@ TEST(DocPanes, PanoramaConversions) {
     EXPECT_EQ(converted, !c.asks);
     if (converted) {
       EXPECT_EQ(q.doc.Panes().m_bCubeCross, 1);
-      EXPECT_EQ(q.doc.m_imgInputFile.m_nWidth, 4u * 512u);
-      EXPECT_EQ(q.doc.m_imgInputFile.m_nHeight, 3u * 512u);
+      EXPECT_EQ(q.doc.InputFileImage().m_nWidth, 4u * 512u);
+      EXPECT_EQ(q.doc.InputFileImage().m_nHeight, 3u * 512u);
       // Back from the cross: an equirectangular picture close to the original.
-      ASSERT_EQ(q.doc.m_output.Copy(q.doc.m_imgInputFile), 0u);
+      ASSERT_EQ(q.doc.Output().Copy(q.doc.InputFileImage()), 0u);
       ASSERT_TRUE(q.doc.ConvertCubicToEquirect(400, true));
       ASSERT_EQ(q.doc.Panes().m_imgPanorama.m_nWidth, 400u);
       CISImageEx ref;
@@ -485,13 +486,13 @@ TEST(DocPanes, CanvasPreviewPressesTheLiveTextureIn) {
 TEST(DocPanes, SignatureCropSitsInItsCorner) {
   PaneDoc p;
   CWYLDoc& d = p.doc;
-  const int iw = static_cast<int>(d.m_output.m_nWidth), ih = static_cast<int>(d.m_output.m_nHeight);
+  const int iw = static_cast<int>(d.Output().m_nWidth), ih = static_cast<int>(d.Output().m_nHeight);
   d.Composer().m_nSignatureCorner = 1;
   d.EnterSignaturePreview();
   ASSERT_EQ(d.Panes().m_bmpDisplay.GetWidth(), 720);
   ASSERT_EQ(d.Panes().m_bmpDisplay.GetHeight(), 540);
   const uint8_t* top = d.Panes().m_bmpDisplay.GetData() + static_cast<size_t>(539) * 720 * 4;
-  const uint8_t* src = d.m_output.GetPixels() + static_cast<size_t>(ih - 540) * d.m_output.GetRowBytes();
+  const uint8_t* src = d.Output().GetPixels() + static_cast<size_t>(ih - 540) * d.Output().GetRowBytes();
   EXPECT_EQ(top[2], src[0]);
   // The right corner, with a crop wider than the painting: grey outside.
   d.Composer().m_nSignatureCorner = 0;
@@ -508,14 +509,14 @@ TEST(DocPanes, SignatureCropSitsInItsCorner) {
 TEST(DocPanes, AppliedRetouchBecomesTheBaseOfTheOutput) {
   PaneDoc p;
   CWYLDoc& d = p.doc;
-  ASSERT_EQ(d.Composer().m_imgUnprocessedOutput.Copy(d.m_output), 0u);
+  ASSERT_EQ(d.Composer().m_imgUnprocessedOutput.Copy(d.Output()), 0u);
   d.Panes().m_nRetouchTool = 3;
   d.EnterRetouchPreview();
   std::fill(d.Panes().m_imgRetouch.GetPixels(), d.Panes().m_imgRetouch.GetPixels() + d.Panes().m_imgRetouch.GetRowBytes() * 20, 0);
   d.ApplyRetouchToPainting();
-  EXPECT_EQ(d.m_output.GetPixels()[5], 0);
+  EXPECT_EQ(d.Output().GetPixels()[5], 0);
   d.RemoveRetouchFromPainting();
-  EXPECT_TRUE(test::SamePixels(d.m_output, d.Composer().m_imgUnprocessedOutput));
+  EXPECT_TRUE(test::SamePixels(d.Output(), d.Composer().m_imgUnprocessedOutput));
 }
 
 }  // namespace

@@ -56,14 +56,14 @@ TEST(DocRunCanvas, ClearCanvasOffGoesOnOverThePreviousPainting) {
   ASSERT_TRUE(r.Load("rocket.jpg"));
   ASSERT_TRUE(r.PaintToEnd());
   CISImageEx first;
-  ASSERT_EQ(first.Copy(r.doc->m_output), 0u);
+  ASSERT_EQ(first.Copy(r.doc->Output()), 0u);
   r.settings.m_nNumStrokes = 2;  // one counted turn
   r.settings.m_bClearCanvas = 0;
   ASSERT_TRUE(r.PaintToEnd());
-  const double kept = test::MeanAbsDiff(r.doc->m_output, first);
+  const double kept = test::MeanAbsDiff(r.doc->Output(), first);
   r.settings.m_bClearCanvas = 1;
   ASSERT_TRUE(r.PaintToEnd());
-  const double cleared = test::MeanAbsDiff(r.doc->m_output, first);
+  const double cleared = test::MeanAbsDiff(r.doc->Output(), first);
   // Kept: the previous painting and one turn more. Cleared: the filled
   // canvas and one turn, which is far from the finished painting.
   EXPECT_LT(kept, 6.0);

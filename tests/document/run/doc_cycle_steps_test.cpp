@@ -192,7 +192,7 @@ TEST(DocCycleStepsRun, WetnessReachesThePaintLayer) {
     r.settings.m_nWetDry = wet ? 7 : 0;
     ASSERT_TRUE(r.Load("chelsea.png"));
     ASSERT_TRUE(r.PaintToEnd());
-    outputs[wet].Copy(r.doc->m_output);
+    outputs[wet].Copy(r.doc->Output());
   }
   ASSERT_TRUE(outputs[0].HasImage() && outputs[1].HasImage());
   EXPECT_GT(MeanDifference(outputs[0], outputs[1], true) + MeanDifference(outputs[0], outputs[1], false), 0.5);
@@ -297,7 +297,7 @@ TEST(DocCycleStepsRun, DryRevealRunsAndPauses) {
     ASSERT_TRUE(r.doc->StartPainting());
     if (c.pause) {
       bool held = false;
-      for (int i = 0; i < test::kRunWaitSeconds * 100 * test::kSlowFactor && !r.doc->m_paintThread.WaitForEnd(0); ++i) {
+      for (int i = 0; i < test::kRunWaitSeconds * 100 * test::kSlowFactor && !r.doc->PaintThread().WaitForEnd(0); ++i) {
         if (r.settings.m_bPaused.load() && r.doc->PaintRun().m_nPaintState.load() == 4) {
           held = true;
           break;
@@ -321,7 +321,7 @@ TEST(DocCycleStepsRun, DryRevealRunsAndPauses) {
     } else {
       EXPECT_EQ(r.doc->PaintRun().m_nDryRevealStroke, -1);
     }
-    EXPECT_TRUE(r.doc->m_sRunError.empty()) << r.doc->m_sRunError;
+    EXPECT_TRUE(r.doc->RunError().empty()) << r.doc->RunError();
   }
 }
 
@@ -398,7 +398,7 @@ TEST(DocCycleStepsRun, MouseToolsPaintWhilePaused) {
     doc->Continue();
     ASSERT_TRUE(r.WaitForEnd());
     EXPECT_GT(doc->PaintRun().m_nStrokesLaid.load(), counted);
-    EXPECT_TRUE(doc->m_sRunError.empty()) << doc->m_sRunError;
+    EXPECT_TRUE(doc->RunError().empty()) << doc->RunError();
     test::UseReporter(*doc, r.recorder);
   }
 }

@@ -12,6 +12,7 @@
 #include "platform/core/profile.h"
 #include "tests/document/run_fixture.h"
 #include "tests/support/doc_host.h"
+#include "tests/document/doc_status_code.h"
 
 namespace wyl {
 namespace {
@@ -30,14 +31,14 @@ struct TestProfile {
 };
 
 void GiveOutput(CWYLDoc& d) {
-  ASSERT_EQ(d.m_output.Create(64, 48, 24), 0u);
-  std::fill(d.m_output.GetPixels(), d.m_output.GetPixels() + 64 * 48 * 3, 90);
+  ASSERT_EQ(d.Output().Create(64, 48, 24), 0u);
+  std::fill(d.Output().GetPixels(), d.Output().GetPixels() + 64 * 48 * 3, 90);
 }
 
 TEST(AutoBackup, NumbersBackupsAndKeepsTheNewestMaxnumLessOne) {
   TestProfile tp("backup_rotation");
   CWYLDoc d;
-  d.m_pProfile = tp.profile.get();
+  d.SetProfile(tp.profile.get());
   test::WorkerRecorder rec;
   test::UseReporter(d, rec);
   GiveOutput(d);
@@ -82,7 +83,7 @@ TEST(AutoBackup, NumbersBackupsAndKeepsTheNewestMaxnumLessOne) {
 TEST(AutoBackup, TheHundredthBackupDeletesTheFirstWithTheDefaultCounters) {
   TestProfile tp("backup_hundredth");
   CWYLDoc d;
-  d.m_pProfile = tp.profile.get();
+  d.SetProfile(tp.profile.get());
   GiveOutput(d);
   const std::filesystem::path dir = tp.root / "backups";
   std::filesystem::create_directories(dir);
@@ -111,7 +112,7 @@ TEST(AutoBackup, TheHundredthBackupDeletesTheFirstWithTheDefaultCounters) {
 TEST(AutoBackup, UnwritableFolderIsReportedAndChangesNoCounter) {
   TestProfile tp("backup_fail");
   CWYLDoc d;
-  d.m_pProfile = tp.profile.get();
+  d.SetProfile(tp.profile.get());
   test::WorkerRecorder rec;
   test::UseReporter(d, rec);
   GiveOutput(d);
@@ -133,7 +134,7 @@ TEST(AutoBackup, UnwritableFolderIsReportedAndChangesNoCounter) {
 TEST(AutoBackup, AFailingBackupAtTheEndOfARunIsReportedNotHidden) {
   TestProfile tp("backup_run");
   RunDoc r;
-  r.doc->m_pProfile = tp.profile.get();
+  r.doc->SetProfile(tp.profile.get());
   { std::ofstream(tp.root / "blocked") << "x"; }
   tp.profile->WriteProfileString("Backup", "Folder", (tp.root / "blocked" / "paint.jpg").string());
   r.settings.m_bDoBackup = 1;
@@ -143,7 +144,7 @@ TEST(AutoBackup, AFailingBackupAtTheEndOfARunIsReportedNotHidden) {
   const auto codes = r.recorder.Codes();
   EXPECT_NE(std::find(codes.begin(), codes.end(), kWorkerMessageText), codes.end());
   EXPECT_EQ(codes.back(), kWorkerStopped);
-  EXPECT_TRUE(r.doc->m_output.HasImage());
+  EXPECT_TRUE(r.doc->Output().HasImage());
 }
 
 // Full canvas 8 x 2 with a thickness per pixel; a 2 x 2 texture.
@@ -178,7 +179,7 @@ TEST(FinishRun, ThickPaintHidesTheCanvasTextureMoreThanThinPaint) {
     d.App().m_bCoverPaint = cover;
     t.Fill(d, thickness);
     d.PaintRun().ComposeRunOutput();
-    ASSERT_TRUE(d.m_output.HasImage());
+    ASSERT_TRUE(d.Output().HasImage());
     ASSERT_TRUE(d.Composer().m_imgFinalThickness.HasImage());
     const double scale = 255.0 / (250 - 10);
     for (int i = 0; i < 16; ++i) {
@@ -191,7 +192,7 @@ TEST(FinishRun, ThickPaintHidesTheCanvasTextureMoreThanThinPaint) {
       EXPECT_EQ(d.Composer().m_imgFinalThickness.GetPixels()[i], cover ? tn : thickness[i]);
       for (int c = 0; c < 3; ++c) {
         const int expect = cover ? (textured[c] * (255 - w) + plain[c] * w) >> 8 : textured[c];
-        EXPECT_EQ(d.m_output.GetPixels()[3 * i + c], expect) << i << " " << c;
+        EXPECT_EQ(d.Output().GetPixels()[3 * i + c], expect) << i << " " << c;
       }
     }
   }
@@ -221,8 +222,8 @@ TEST(FinishRun, OversketchIsLaidOverTheFullCanvasAtItsScale) {
   sketched.Canvas().m_pOversketch[0] = &sketch;
   plain.PaintRun().FinishRun(false);
   sketched.PaintRun().FinishRun(false);
-  ASSERT_TRUE(sketched.m_output.HasImage());
-  EXPECT_FALSE(test::SamePixels(plain.m_output, sketched.m_output));
+  ASSERT_TRUE(sketched.Output().HasImage());
+  EXPECT_FALSE(test::SamePixels(plain.Output(), sketched.Output()));
   EXPECT_EQ(sketched.Canvas().m_pOversketch[0], &sketch) << "the template's own picture stays as it was";
   EXPECT_EQ(sketch.m_nWidth, 2u);
 }
@@ -233,8 +234,8 @@ TEST(FinishRun, PaintedPhotoComposesWithReliefAndTextureAndRemovesBackExactly) {
   ASSERT_TRUE(r.Load("chelsea.png"));
   ASSERT_TRUE(r.PaintToEnd());
   CWYLDoc& d = *r.doc;
-  ASSERT_TRUE(d.m_output.HasImage());
-  EXPECT_TRUE(test::SamePixels(d.m_output, d.Composer().m_imgUnprocessedOutput));
+  ASSERT_TRUE(d.Output().HasImage());
+  EXPECT_TRUE(test::SamePixels(d.Output(), d.Composer().m_imgUnprocessedOutput));
   EXPECT_GT(d.Composer().GetMaxThickness(), 0) << "the strokes leave paint thickness";
   EXPECT_TRUE(CISImageEx::TempImageExists("wyltemp_up.tmp"));
   // Relief light from the material pane and a canvas texture from the canvas pane.
@@ -244,7 +245,7 @@ TEST(FinishRun, PaintedPhotoComposesWithReliefAndTextureAndRemovesBackExactly) {
   pane.AddLight(std::move(light));
   d.Composer().m_pPaneReliefLight = &pane;
   d.ApplyLightToPainting();
-  EXPECT_GT(test::MeanAbsDiff(d.m_output, d.Composer().m_imgUnprocessedOutput), 1.0);
+  EXPECT_GT(test::MeanAbsDiff(d.Output(), d.Composer().m_imgUnprocessedOutput), 1.0);
   // Between commits the canvas colour waits in its swap file.
   EXPECT_FALSE(d.Composer().m_imgFinalCanvasRGB.HasImage());
   d.Composer().m_imgFinalCanvasRGB.ReloadSwappedPixels();
@@ -260,11 +261,11 @@ TEST(FinishRun, PaintedPhotoComposesWithReliefAndTextureAndRemovesBackExactly) {
   d.Composer().m_nCanvasModeLive = 2;
   d.ApplyCanvasToPainting();
   CISImageEx lightOnly;
-  ASSERT_EQ(lightOnly.Copy(d.m_output), 0u);
+  ASSERT_EQ(lightOnly.Copy(d.Output()), 0u);
   d.RemoveCanvasFromPainting();
-  EXPECT_GT(test::MeanAbsDiff(lightOnly, d.m_output), 0.5) << "the texture shows";
+  EXPECT_GT(test::MeanAbsDiff(lightOnly, d.Output()), 0.5) << "the texture shows";
   d.RemoveLightFromPainting();
-  EXPECT_TRUE(test::SamePixels(d.m_output, d.Composer().m_imgUnprocessedOutput));
+  EXPECT_TRUE(test::SamePixels(d.Output(), d.Composer().m_imgUnprocessedOutput));
 }
 
 // The panes' side of post-processing, recorded.
@@ -339,7 +340,7 @@ TEST(FinishRun, PostProcessingAppliesTheTemplatesPresetsThroughThePanes) {
   CISImageEx coloured;
   ASSERT_EQ(coloured.Copy(d.Composer().m_imgUnprocessedOutput), 0u);
   d.Composer().ApplyColorPaneAdjustment(&coloured, &d.Composer().m_postColorStepsApplied, 1);
-  const uint8_t* a = d.m_output.GetPixels();
+  const uint8_t* a = d.Output().GetPixels();
   const uint8_t* b = coloured.GetPixels();
   EXPECT_NE(0, std::memcmp(b, d.Composer().m_imgUnprocessedOutput.GetPixels(), 3000));
   for (size_t i = 0; i < 3000; i += 7) ASSERT_NEAR(a[i], 255 - b[i], 1) << i;
@@ -371,8 +372,8 @@ TEST(FinishRun, RunStoppedBeforeTheDetailAppliesNoPostProcessing) {
   EXPECT_TRUE(panes.calls.empty());
   EXPECT_EQ(r.doc->m_bAppliedLayers, 0);
   EXPECT_TRUE(std::filesystem::is_empty(previews)) << "the preview picture is left alone";
-  ASSERT_TRUE(r.doc->m_output.HasImage());
-  EXPECT_TRUE(test::SamePixels(r.doc->m_output, r.doc->Composer().m_imgUnprocessedOutput));
+  ASSERT_TRUE(r.doc->Output().HasImage());
+  EXPECT_TRUE(test::SamePixels(r.doc->Output(), r.doc->Composer().m_imgUnprocessedOutput));
 }
 
 TEST(FinishRun, BatchRunWithoutKeptAdjustmentsComposesOnceWithoutReapplying) {
@@ -382,7 +383,7 @@ TEST(FinishRun, BatchRunWithoutKeptAdjustmentsComposesOnceWithoutReapplying) {
   FakePanes panes(*r.doc);
   CWYLDoc& d = *r.doc;
   UsePanes(d, panes);
-  d.m_bBatchMode = 1;
+  d.SetBatchMode(1);
   d.m_bBatchKeepAdjustments = 0;
   test::HostOf(d).onRunStage = [&](int stage) {
     if (stage != CWYLDoc::kStageUnderpaint) return;
@@ -396,7 +397,7 @@ TEST(FinishRun, BatchRunWithoutKeptAdjustmentsComposesOnceWithoutReapplying) {
   ASSERT_TRUE(r.PaintToEnd());
   EXPECT_TRUE(panes.calls.empty());
   EXPECT_EQ(d.m_bApplyLayer, 0);
-  const uint8_t* a = d.m_output.GetPixels();
+  const uint8_t* a = d.Output().GetPixels();
   const uint8_t* b = d.Composer().m_imgUnprocessedOutput.GetPixels();
   for (size_t i = 0; i < 3000; i += 7) ASSERT_NEAR(a[i], 255 - b[i], 1) << i;
 }
@@ -439,11 +440,11 @@ TEST(FinishRun, CrispSettingBoostsTheOutputAndTheDoubleSaveUsesItsOwnLevel) {
   test::HostOf(crisp).statusLine2 = [&](const std::string& t) { lines.push_back(t); };
   plain.PaintRun().FinishRun(false);
   crisp.PaintRun().FinishRun(false);
-  ASSERT_TRUE(crisp.m_output.HasImage());
+  ASSERT_TRUE(crisp.Output().HasImage());
   EXPECT_EQ(crisp.PaintRun().m_bCrisp, 1);
   EXPECT_EQ(crisp.PaintRun().m_nCrispLevel, 60);
-  EXPECT_GT(HighFrequencyEnergy(crisp.m_output), 1.1 * HighFrequencyEnergy(plain.m_output));
-  EXPECT_LT(test::MeanAbsDiff(crisp.m_output, plain.m_output), 12.0) << "sharpened, not repainted";
+  EXPECT_GT(HighFrequencyEnergy(crisp.Output()), 1.1 * HighFrequencyEnergy(plain.Output()));
+  EXPECT_LT(test::MeanAbsDiff(crisp.Output(), plain.Output()), 12.0) << "sharpened, not repainted";
   const std::vector<std::string> shown{"High Freq", "Wait...", "Finishing", "Strokes"};
   ASSERT_GE(lines.size(), shown.size());
   EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 4), shown);
@@ -451,18 +452,18 @@ TEST(FinishRun, CrispSettingBoostsTheOutputAndTheDoubleSaveUsesItsOwnLevel) {
   // Save 2x: twice the size, boosted by the resize level, not the run's level.
   const auto dir = test::ScratchDir("crisp_double");
   CISImageEx expect;
-  ASSERT_EQ(expect.Copy(crisp.m_output), 0u);
+  ASSERT_EQ(expect.Copy(crisp.Output()), 0u);
   ASSERT_EQ(expect.Resize(320, 240, 0), 0u);
   crisp.Canvas().BoostHighFrequencies(15, expect.GetPixels(), 320, 240);
   std::string error;
-  ASSERT_EQ(crisp.WriteDoubleSizeOutput(dir / "double.png", &error), 1) << error;
+  ASSERT_EQ(StatusCode(crisp.WriteDoubleSizeOutput(dir / "double.png"), &error), 1) << error;
   CISImageEx saved;
   ASSERT_EQ(saved.LoadFile(dir / "double.png"), 0u);
   ASSERT_EQ(saved.m_nWidth, 320u);
   ASSERT_EQ(saved.m_nHeight, 240u);
   EXPECT_TRUE(test::SamePixels(saved, expect));
   // An unknown type writes nothing and says why.
-  EXPECT_EQ(crisp.WriteDoubleSizeOutput(dir / "double.xyz", &error), 0);
+  EXPECT_EQ(StatusCode(crisp.WriteDoubleSizeOutput(dir / "double.xyz"), &error), 0);
   EXPECT_NE(error.find("Unknown picture type"), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(dir / "double.xyz"));
 }

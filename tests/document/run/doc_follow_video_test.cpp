@@ -10,6 +10,7 @@
 #include "platform/core/parallel.h"
 #include "tests/document/run_fixture.h"
 #include "tests/support/doc_host.h"
+#include "tests/document/doc_status_code.h"
 
 namespace wyl {
 namespace {
@@ -29,7 +30,7 @@ std::vector<uint8_t> Angles(const CBrushFlowField& f) {
 
 struct FollowDoc {
   FollowDoc() { doc.SetPainterSettings(&settings); }
-  bool LoadPhoto() { return doc.LoadInput(test::TestDataFile("photos/astronaut.png")); }
+  bool LoadPhoto() { return doc.LoadInput(test::TestDataFile("photos/astronaut.png")).IsOk(); }
   PainterSettings settings;
   CWYLDoc doc;
 };
@@ -127,7 +128,7 @@ TEST(DocFollow, BrushFlowFileRoundTripsAndDamagedFilesChangeNothing) {
     FollowDoc k;
     k.doc.ResetFlowFields(2, 32);
     std::string error;
-    EXPECT_FALSE(k.doc.LoadFollowFields(write(name, b), &error));
+    EXPECT_FALSE(StatusCode(k.doc.LoadFollowFields(write(name, b)), &error));
     EXPECT_FALSE(error.empty());
     EXPECT_TRUE(AllAngles(k.doc.Panes().m_FollowFlowUnderpaint, 32));
     EXPECT_TRUE(AllAngles(k.doc.Panes().m_FollowFlowDetail, 32));

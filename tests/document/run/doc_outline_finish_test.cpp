@@ -6,6 +6,7 @@
 #include "platform/core/archive.h"
 #include "platform/core/archive_file.h"
 #include "tests/document/run_fixture.h"
+#include "tests/document/doc_status_code.h"
 
 namespace wyl {
 namespace {
@@ -21,10 +22,10 @@ TEST(DocRunFinish, TheTemplatesOwnOutlineIsPaintedWithoutAnOutlinePane) {
     r.settings.m_nNumStrokes = 300;
     r.settings.m_nQuality = 1;
     std::string error;
-    EXPECT_TRUE(r.doc->SelectTemplateForRun(tpl, 0, &error)) << error;
+    EXPECT_TRUE(StatusCode(r.doc->SelectTemplateForRun(tpl, 0), &error)) << error;
     EXPECT_TRUE(r.Load("rocket.jpg"));
     EXPECT_TRUE(r.PaintToEnd());
-    out->Copy(r.doc->m_output);
+    out->Copy(r.doc->Output());
     return std::make_pair(r.doc->m_bOutlineApplied != 0, r.recorder.Messages());
   };
   CISImageEx plain, custom, named, broken;
@@ -71,14 +72,14 @@ TEST(DocRunFinish, AnOutlinePartIsReadCheckedAndADamagedOneChangesNothing) {
   const OutlineSettings before = d.m_outline;
   ASSERT_TRUE(WriteArchiveFile(folder / "short.oln", [&](Archive& a) { a.WriteBytes(bytes.data(), 20); }));
   std::string error;
-  EXPECT_FALSE(d.LoadOutlinePart(folder / "short.oln", &error));
+  EXPECT_FALSE(StatusCode(d.LoadOutlinePart(folder / "short.oln"), &error));
   EXPECT_EQ(error.rfind("Error\nThe outline settings file is damaged", 0), 0u) << error;
   Archive evil = Archive::ForStoring();
   evil << int32_t{1} << int32_t{0} << int32_t{50} << int32_t{250} << int32_t{0} << int32_t{100} << uint32_t{0}
        << int32_t{127} << std::string("../../etc/passwd") << int32_t{1} << int32_t{255} << int32_t{0} << int32_t{0};
   std::vector<uint8_t> evilBytes = evil.TakeBuffer();
   ASSERT_TRUE(WriteArchiveFile(folder / "evil.oln", [&](Archive& a) { a.WriteBytes(evilBytes.data(), evilBytes.size()); }));
-  EXPECT_FALSE(d.LoadOutlinePart(folder / "evil.oln", &error));
+  EXPECT_FALSE(StatusCode(d.LoadOutlinePart(folder / "evil.oln"), &error));
   EXPECT_EQ(d.m_outline.brushPath, before.brushPath);
   EXPECT_EQ(d.m_outline.method, before.method);
 }

@@ -10,6 +10,8 @@
 
 #include "tests/document/run_fixture.h"
 #include "tests/support/doc_host.h"
+#include "tests/document/doc_status_code.h"
+#include "tests/document/doc_test_access.h"
 
 namespace wyl {
 namespace {
@@ -138,7 +140,7 @@ TEST(DocPausedSave, SavesTheFullCanvasAndGoesOnFromTheSameStroke) {
   ASSERT_TRUE(p.r.WaitForEnd());
   EXPECT_EQ(doc->PaintRun().m_nStrokesLaid.load(), test::PlannedTurns(*doc, doc->App().m_nDetails, 200));
   EXPECT_TRUE(p.notices.Messages().empty());
-  EXPECT_TRUE(doc->m_output.HasImage());
+  EXPECT_TRUE(doc->Output().HasImage());
 }
 
 TEST(DocPausedSave, FailedOrCancelledSaveLosesNothing) {
@@ -178,7 +180,7 @@ TEST(DocPausedSave, FailedOrCancelledSaveLosesNothing) {
   EXPECT_EQ(p.Canvas(), before);
   doc->Continue();
   ASSERT_TRUE(p.r.WaitForEnd());
-  EXPECT_TRUE(doc->m_output.HasImage());
+  EXPECT_TRUE(doc->Output().HasImage());
   ::chmod(locked.c_str(), 0644);
 }
 
@@ -199,7 +201,7 @@ TEST(DocQuickSave, NameFollowsTitleAndTemplate) {
       {"lake#2.png", "/t/Dry.zef", "lake"},
   };
   for (const Case& c : cases) {
-    d.m_sDocTitle = c.title;
+    DocTestAccess::DocTitle(d) = c.title;
     d.App().m_sTemplatePath = c.templ;
     EXPECT_EQ(d.PaintRun().UpdateQuickSaveName(), c.expect) << c.title << " " << c.templ;
   }
@@ -211,12 +213,12 @@ TEST(DocQuickSave, IdleQuickSaveWritesTheOutputThenTheNextName) {
   CWYLDoc d;
   NoticeRecorder notices;
   test::UseReporter(d, notices);
-  d.m_sDocTitle = "lake.png";
+  DocTestAccess::DocTitle(d) = "lake.png";
   d.App().m_sTemplatePath = "/t/Oil.zef";
   const std::filesystem::path dir = test::ScratchDir("quick_save_idle");
   EXPECT_FALSE(d.QuickSave(dir / "none.png"));  // no output yet
-  ASSERT_EQ(d.m_output.Create(12, 9, 24), 0u);
-  std::memset(d.m_output.GetPixels(), 90, static_cast<size_t>(d.m_output.GetRowBytes()) * 9);
+  ASSERT_EQ(d.Output().Create(12, 9, 24), 0u);
+  std::memset(d.Output().GetPixels(), 90, static_cast<size_t>(d.Output().GetRowBytes()) * 9);
   ASSERT_TRUE(d.QuickSave(dir / "lake_WYL_Oil_001.png"));
   CISImageEx back;
   ASSERT_EQ(back.LoadFile(dir / "lake_WYL_Oil_001.png"), 0u);
@@ -225,18 +227,18 @@ TEST(DocQuickSave, IdleQuickSaveWritesTheOutputThenTheNextName) {
   EXPECT_EQ(notices.names[0], "lake_WYL_Oil");
   // A failed write says why and leaves the name where it was.
   std::string error;
-  EXPECT_FALSE(d.QuickSave(dir / "missing" / "x.png", &error));
+  EXPECT_FALSE(StatusCode(d.QuickSave(dir / "missing" / "x.png"), &error));
   EXPECT_FALSE(error.empty());
   EXPECT_EQ(notices.names.size(), 1u);
 }
 
 TEST(DocSaveDoubleSize, CommandAsksThenWritesTheEnlargedOutput) {
   CWYLDoc d;
-  d.m_sInputPath = "/pics/lake.png";
+  d.SetInputPath("/pics/lake.png");
   d.App().m_sPresetFileName = "Oil.zef";
   const std::filesystem::path dir = test::ScratchDir("save_double");
-  ASSERT_EQ(d.m_output.Create(21, 15, 24), 0u);
-  std::memset(d.m_output.GetPixels(), 120, static_cast<size_t>(d.m_output.GetRowBytes()) * 15);
+  ASSERT_EQ(d.Output().Create(21, 15, 24), 0u);
+  std::memset(d.Output().GetPixels(), 120, static_cast<size_t>(d.Output().GetRowBytes()) * 15);
   std::vector<std::string> proposed;
   std::vector<std::string> messages;
   test::HostOf(d).messageBox = [&](const std::string& m) { messages.push_back(m); };
@@ -420,7 +422,7 @@ TEST(DocDisplay, LoopUsesTheHundredPercentViewUnlessPaused) {
   r.settings.m_nQuality = 7;
   ASSERT_TRUE(r.Load("coffee.png"));
   CWYLDoc* doc = r.doc.get();
-  doc->m_b100PercentView = 1;
+  doc->Set100PercentView(1);
   struct Look : DocumentHost {
     void OnWorkerMessage(int code, int, const std::string&) override {
       if (code != kWorkerRepaint || doc->PaintRun().m_nRunStage.load() != CWYLDoc::kStageUnderpaint) return;

@@ -60,12 +60,12 @@ TEST(DocProcesses, EveryProcessPaintingTypePaintsARealPhotoToTheEnd) {
     CWYLDoc& d = *r.doc;
     EXPECT_TRUE(r.recorder.Messages().empty()) << r.recorder.Messages().front();
     EXPECT_EQ(d.PaintRun().m_prePass.paintType, c.type);
-    ASSERT_TRUE(d.m_output.HasImage());
+    ASSERT_TRUE(d.Output().HasImage());
     CISImageEx reference, grey;
-    ASSERT_EQ(reference.ScaleBilinearFrom(d.m_imgInputFile, d.m_output.m_nWidth, d.m_output.m_nHeight), 0u);
-    ASSERT_EQ(grey.Create(d.m_output.m_nWidth, d.m_output.m_nHeight, 24), 0u);
+    ASSERT_EQ(reference.ScaleBilinearFrom(d.InputFileImage(), d.Output().m_nWidth, d.Output().m_nHeight), 0u);
+    ASSERT_EQ(grey.Create(d.Output().m_nWidth, d.Output().m_nHeight, 24), 0u);
     std::fill(grey.GetPixels(), grey.GetPixels() + static_cast<size_t>(grey.GetRowBytes()) * grey.m_nHeight, 128);
-    EXPECT_LT(test::MeanAbsDiff(d.m_output, reference), 0.6 * test::MeanAbsDiff(grey, reference));
+    EXPECT_LT(test::MeanAbsDiff(d.Output(), reference), 0.6 * test::MeanAbsDiff(grey, reference));
     EXPECT_EQ(d.PaintRun().m_bSimplifyRunning.load(), 0);
     if (c.simplifyPasses >= 0) {
       EXPECT_EQ(d.PaintRun().m_nSimplifyPasses, c.simplifyPasses);
@@ -319,7 +319,7 @@ TEST(DocProcesses, MaskRougheningTearsEdgesOnlyAndScalesWithTheFittedInput) {
   std::vector<uint8_t> step(static_cast<size_t>(W) * H);
   for (size_t i = 0; i < step.size(); ++i) step[i] = (i % W) < W / 2 ? 0 : 255;
   CWYLDoc doc;
-  ASSERT_EQ(doc.m_imgInput.Create(96, 64, 24), 0u);  // the mask is at twice the fitted input
+  ASSERT_EQ(doc.InputImage().Create(96, 64, 24), 0u);  // the mask is at twice the fitted input
   // A flat mask has nothing to tear.
   std::vector<uint8_t> flat(step.size(), 200);
   doc.PaintRun().WarpMaskWithTurbulence(flat.data(), W, H, 250);
@@ -330,7 +330,7 @@ TEST(DocProcesses, MaskRougheningTearsEdgesOnlyAndScalesWithTheFittedInput) {
   EXPECT_GT(ChangedPixels(step, warped, W, W / 2 - 20, W / 2 + 20), H / 4);
   EXPECT_EQ(ChangedPixels(step, warped, W, 0, W / 2 - 20) + ChangedPixels(step, warped, W, W / 2 + 20, W), 0);
   // Against a fitted input as wide as the mask the same amount tears less.
-  ASSERT_EQ(doc.m_imgInput.Create(W, H, 24), 0u);
+  ASSERT_EQ(doc.InputImage().Create(W, H, 24), 0u);
   std::vector<uint8_t> lessWarped = step;
   doc.PaintRun().WarpMaskWithTurbulence(lessWarped.data(), W, H, 150);
   EXPECT_LT(ChangedPixels(step, lessWarped, W, 0, W), ChangedPixels(step, warped, W, 0, W));

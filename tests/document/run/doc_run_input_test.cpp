@@ -66,7 +66,7 @@ TEST(RunInputCrop, SizesFollowTheCropFittedIntoTheCanvasHalfSize) {
     EXPECT_EQ(w, c.w);
     EXPECT_EQ(h, c.h);
     // The status bar's output size is the run's (k = 2 at the smallest size).
-    EXPECT_EQ(d.m_nOutputWidth, 2 * CWYLDoc::WorkingSide(c.w, 0));
+    EXPECT_EQ(d.OutputWidth(), 2 * CWYLDoc::WorkingSide(c.w, 0));
   }
 }
 
@@ -95,7 +95,7 @@ TEST(RunInputCrop, TheRunPaintsTheCroppedPartOfTheRealPhoto) {
   const int32_t W = static_cast<int32_t>(b.m_nWidth), H = static_cast<int32_t>(b.m_nHeight);
   // Half the picture's aspect, fitted into 800 x 800 again.
   EXPECT_NEAR(static_cast<double>(W) / H, 0.5 * a.m_nWidth / a.m_nHeight, 0.02);
-  EXPECT_EQ(right.r.doc->m_nOutputWidth, 2 * W);
+  EXPECT_EQ(right.r.doc->OutputWidth(), 2 * W);
   CISImageEx stored;
   ASSERT_EQ(stored.LoadTempImage("wyltemp_cropinp.tmp"), 1u);
   EXPECT_EQ(stored.m_nWidth, 2u * W);
@@ -158,7 +158,7 @@ TEST(RunInputCrop, ANewPictureForgetsCropAndMasksAnEditKeepsThem) {
   };
   mark();
   CISImageEx edited;
-  ASSERT_EQ(edited.Copy(d.m_imgInputFile), 0u);
+  ASSERT_EQ(edited.Copy(d.InputFileImage()), 0u);
   ASSERT_TRUE(d.Panes().ReplaceInputImage(edited));
   double f[4];
   EXPECT_TRUE(d.GetCropFractions(f));
@@ -227,10 +227,10 @@ TEST(RunInputFile, ALargeInputIsWorkedOnFromItsReducedCopyAndKeepsItsOpenedName)
     CWYLDoc d;
     test::HostOf(d).tempFolder = [&] { return temp; };
     ASSERT_TRUE(d.LoadInput(path));
-    EXPECT_EQ(d.m_sOpenedPath, path);
-    EXPECT_EQ(d.m_sInputPath, c.reduced ? temp / "wyl_newinput.bmp" : path);
+    EXPECT_EQ(d.OpenedPath(), path);
+    EXPECT_EQ(d.InputPath(), c.reduced ? temp / "wyl_newinput.bmp" : path);
     CISImageEx work;
-    ASSERT_EQ(work.LoadFile(d.m_sInputPath), 0u);
+    ASSERT_EQ(work.LoadFile(d.InputPath()), 0u);
     EXPECT_EQ(work.m_nWidth, static_cast<uint32_t>(c.workW));
     EXPECT_EQ(work.m_nHeight, static_cast<uint32_t>(c.workH));
     // Saves are still named after the file the user opened.
@@ -249,7 +249,7 @@ TEST(RunInputLog, KeepsTenLinesAndABatchRunNotesTheTemplateLoad) {
   EXPECT_EQ(log.back().size(), std::string("3hh:mm:ss line 11").size());
   for (int keep : {0, 1}) {
     Prepared p("rocket.jpg");
-    p.r.doc->m_bBatchMode = 1;
+    p.r.doc->SetBatchMode(1);
     p.r.doc->m_bBatchKeepAdjustments = keep;
     p.Run([](CWYLDoc&) {});
     const std::vector<std::string> lines = p.r.doc->GetLogLines();

@@ -14,6 +14,7 @@
 #include "tests/document/run_fixture.h"
 #include "tests/document/stroke_fixture.h"
 #include "tests/support/doc_host.h"
+#include "tests/document/doc_status_code.h"
 
 namespace wyl {
 namespace {
@@ -117,7 +118,7 @@ TEST(DocRunLoopRun, DryRevealKeepsTheUnderpaintCoverage) {
   EXPECT_EQ(CountNonZero(doc->PaintRun().m_pUnderpaintLayer32), underAtDetail);
   CISImageEx over;
   EXPECT_EQ(over.LoadTempImage("wyltempover.tmp"), 1u);
-  EXPECT_TRUE(doc->m_sRunError.empty()) << doc->m_sRunError;
+  EXPECT_TRUE(doc->RunError().empty()) << doc->RunError();
 }
 
 // Without a dry reveal the finish moves the coverage of every stroke into
@@ -166,10 +167,10 @@ TEST(DocRunLoopRun, RestoredStateResumesBeforeTheDryReveal) {
   CWYLDoc& d = *r.doc;
   const std::filesystem::path temp = test::ScratchDir("run_loop_flb");
   test::HostOf(d).tempFolder = [&] { return temp; };
-  d.Flashback().m_bFlashback = 1;
-  d.Flashback().m_bFlashbackLossless = 1;
-  d.Flashback().m_nFlashbackInterval = 10;
-  d.Flashback().m_nFlashbackMax = 60;
+  d.Flashback().SetFlashback(1);
+  d.Flashback().SetFlashbackLossless(1);
+  d.Flashback().SetFlashbackInterval(10);
+  d.Flashback().SetFlashbackMax(60);
   std::vector<std::pair<int, LoopBlockOnDisk>> written;  // (stage when written, block)
   test::HostOf(d).flashbackWritten = [&](int index) {
     written.emplace_back(d.PaintRun().m_nRunStage.load(), ReadLoopBlock(d.Flashback().FlashbackFileName(index)));
@@ -186,7 +187,7 @@ TEST(DocRunLoopRun, RestoredStateResumesBeforeTheDryReveal) {
     // The first detail entry asks for a state of the underpaint back.
     if (revealAtEntry.size() == 1 && underpaintIndex < 0) {
       underpaintIndex = 2;
-      d.Flashback().m_nFlashbackRestore.store(underpaintIndex);
+      d.Flashback().RequestFlashbackRestore(underpaintIndex);
     }
   };
   std::atomic<int> restored{-1};
@@ -219,7 +220,7 @@ TEST(DocRunLoopRun, RestoredStateResumesBeforeTheDryReveal) {
   EXPECT_GT(revealAtEntry[0], 0);
   EXPECT_GT(revealAtEntry[1], 0);
   EXPECT_EQ(d.PaintRun().m_nStrokesLaid.load(), test::PlannedTurns(d, 3, 300));
-  EXPECT_TRUE(d.m_sRunError.empty()) << d.m_sRunError;
+  EXPECT_TRUE(d.RunError().empty()) << d.RunError();
 }
 
 // A size graph that changes the brush sizes tells the painter pane through
@@ -276,7 +277,7 @@ TEST(DocRunLoop, TemplateChangeRebuildsTheInputWithTheOutline) {
     r.settings.m_nOutline = outline;
     d.PaintRun().m_run.cycleType = 0;
     d.m_sOutlineVEVEV.clear();
-    d.Flashback().m_bFlashback = 1;
+    d.Flashback().SetFlashback(1);
     d.PaintRun().m_imgDetailInput.Free();
     ASSERT_TRUE(d.PaintRun().ChangeTemplateWhilePainting());
     EXPECT_EQ(d.PaintRun().m_nRunDynamic, 128);
@@ -315,7 +316,7 @@ TEST(DocRunLoopRun, TemplateLayerCompanionJoinsTheOutput) {
                                  std::filesystem::copy_options::overwrite_existing);
   const std::filesystem::path copy = folder / stock.filename();
   std::string error;
-  ASSERT_TRUE(r.doc->SelectTemplateForRun(copy, 0, &error)) << error;
+  ASSERT_TRUE(StatusCode(r.doc->SelectTemplateForRun(copy, 0), &error)) << error;
   CLayerMaster layers;
   layers.ResetToDefault();
   layers.AddLayer(10);  // invert
@@ -333,7 +334,7 @@ TEST(DocRunLoopRun, TemplateLayerCompanionJoinsTheOutput) {
   EXPECT_EQ(d.PaintRun().m_sRunLayerCompanion, folder / (stem + ".000.lyr"));
   ASSERT_EQ(d.m_bAppliedLayers, 1);
   ASSERT_TRUE(d.Composer().m_imgUnprocessedOutput.HasImage());
-  const uint8_t* a = d.m_output.GetPixels();
+  const uint8_t* a = d.Output().GetPixels();
   const uint8_t* b = d.Composer().m_imgUnprocessedOutput.GetPixels();
   for (size_t i = 0; i < 3000; i += 7) ASSERT_NEAR(a[i], 255 - b[i], 1) << i;
 }

@@ -19,6 +19,8 @@
 #include "platform/core/pumping_wait.h"
 #include "tests/document/run_fixture.h"
 #include "tests/support/doc_host.h"
+#include "tests/document/doc_status_code.h"
+#include "tests/document/doc_test_access.h"
 
 namespace wyl {
 namespace {
@@ -37,7 +39,7 @@ TEST(DocRun, PaintsEveryTestPhotoAndSavesIt) {
     const std::filesystem::path stock = test::BuildShareDir() / "objectpacks" / "Quorrin.zef";
     std::string selectError;
     if (std::filesystem::exists(stock)) {
-      ASSERT_TRUE(r.doc->SelectTemplateForRun(stock, 0, &selectError)) << selectError;
+      ASSERT_TRUE(StatusCode(r.doc->SelectTemplateForRun(stock, 0), &selectError)) << selectError;
       r.settings.m_nNumStrokes = 400;
     }
     // Exp-Real at the top of its range: the strokes take the picture's colour.
@@ -64,19 +66,19 @@ TEST(DocRun, PaintsEveryTestPhotoAndSavesIt) {
     EXPECT_EQ(r.doc->PaintRun().m_nRunStage.load(), CWYLDoc::kStageIdle);
     // The output has the computed size: twice the working size.
     CWYLDoc& d = *r.doc;
-    const int32_t ow = 2 * CWYLDoc::WorkingSide(static_cast<int32_t>(d.m_imgInput.m_nWidth), 0);
-    const int32_t oh = 2 * CWYLDoc::WorkingSide(static_cast<int32_t>(d.m_imgInput.m_nHeight), 0);
-    ASSERT_TRUE(d.m_output.HasImage());
-    EXPECT_EQ(d.m_output.m_nWidth, static_cast<uint32_t>(ow));
-    EXPECT_EQ(d.m_output.m_nHeight, static_cast<uint32_t>(oh));
-    EXPECT_EQ(d.m_nOutputWidth, ow);
-    EXPECT_EQ(d.m_nOutputHeight, oh);
+    const int32_t ow = 2 * CWYLDoc::WorkingSide(static_cast<int32_t>(d.InputImage().m_nWidth), 0);
+    const int32_t oh = 2 * CWYLDoc::WorkingSide(static_cast<int32_t>(d.InputImage().m_nHeight), 0);
+    ASSERT_TRUE(d.Output().HasImage());
+    EXPECT_EQ(d.Output().m_nWidth, static_cast<uint32_t>(ow));
+    EXPECT_EQ(d.Output().m_nHeight, static_cast<uint32_t>(oh));
+    EXPECT_EQ(d.OutputWidth(), ow);
+    EXPECT_EQ(d.OutputHeight(), oh);
     // It resembles the photo far better than flat grey, and is not a copy.
     CISImageEx reference, grey;
-    ASSERT_EQ(reference.ScaleBilinearFrom(d.m_imgInputFile, ow, oh), 0u);
+    ASSERT_EQ(reference.ScaleBilinearFrom(d.InputFileImage(), ow, oh), 0u);
     ASSERT_EQ(grey.Create(ow, oh, 24), 0u);
     std::fill(grey.GetPixels(), grey.GetPixels() + static_cast<size_t>(grey.GetRowBytes()) * oh, 128);
-    const double painted = test::MeanAbsDiff(d.m_output, reference), flat = test::MeanAbsDiff(grey, reference);
+    const double painted = test::MeanAbsDiff(d.Output(), reference), flat = test::MeanAbsDiff(grey, reference);
     EXPECT_LT(painted, 0.6 * flat) << "painted " << painted << " flat " << flat;
     EXPECT_GT(painted, 2.0);
     // Saved under the proposed name; the file reads back at the output size.
@@ -85,7 +87,7 @@ TEST(DocRun, PaintsEveryTestPhotoAndSavesIt) {
     EXPECT_EQ(d.MakeProposedName("_WYL"), stem + "_WYL_" + preset);
     const std::filesystem::path out = test::ScratchDir("doc_run_out") / (d.MakeProposedName("_WYL") + ".jpg");
     std::string error;
-    ASSERT_EQ(d.WriteOutputFile(out, 0, &error), 1) << error;
+    ASSERT_EQ(StatusCode(d.WriteOutputFile(out, 0), &error), 1) << error;
     CISImageEx back;
     ASSERT_EQ(back.LoadFile(out), 0u);
     EXPECT_EQ(back.m_nWidth, static_cast<uint32_t>(ow));
@@ -107,11 +109,11 @@ TEST(DocRun, ProposedNamesAndOutputSizes) {
       {"", "my lake.png", "my_WYL_Oil_Portrait"},
   };
   for (const Case& c : cases) {
-    d.m_sInputPath = c.path;
-    d.m_sDocTitle = c.title;
+    d.SetInputPath(c.path);
+    DocTestAccess::DocTitle(d) = c.title;
     EXPECT_EQ(d.MakeProposedName("_WYL"), c.expect) << c.path << c.title;
   }
-  d.m_sInputPath = "/pics/lake.png";
+  d.SetInputPath("/pics/lake.png");
   EXPECT_EQ(d.MakeProposedName("_Input", false), "lake_Input");
   // Input 1001 x 750 at resolution 2: output 4000 x 3000.
   EXPECT_EQ(2 * CWYLDoc::WorkingSide(1001, 2), 4000);
@@ -140,7 +142,7 @@ void StopInStage(int stage) {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
   };
   std::string error;
-  ASSERT_TRUE(r.doc->StartPainting(&error)) << error;
+  ASSERT_TRUE(StatusCode(r.doc->StartPainting(), &error)) << error;
   ASSERT_TRUE(reached->WaitFor(std::chrono::seconds(test::kRunWaitSeconds)));
   ASSERT_TRUE(r.doc->StopPainting(test::kStopGraceMs)) << "the run did not end after Stop";
   EXPECT_FALSE(r.doc->IsPainting());
@@ -163,7 +165,7 @@ void StopInStage(int stage) {
   EXPECT_EQ(r.doc->PaintRun().m_nStrokesLaid.load(), test::PlannedTurns(*r.doc, 4, 200));
   EXPECT_EQ(r.recorder.Codes().front(), kWorkerStarted);
   EXPECT_EQ(r.recorder.Codes().back(), kWorkerStopped);
-  EXPECT_TRUE(r.doc->m_output.HasImage());
+  EXPECT_TRUE(r.doc->Output().HasImage());
   EXPECT_EQ(r.doc->PaintRun().m_nPaintState.load(), 2);
 }
 
@@ -217,7 +219,7 @@ TEST(DocRun, SameSeedSamePaintingWithOneAndAllThreads) {
     r.settings.m_nQuality = 2;
     ASSERT_TRUE(r.Load("astronaut.png"));
     ASSERT_TRUE(r.PaintToEnd());
-    ASSERT_EQ(out.Copy(r.doc->m_output), 0u);
+    ASSERT_EQ(out.Copy(r.doc->Output()), 0u);
   };
   CISImageEx a, b, c, d;
   paint(0, 0, a);
@@ -278,7 +280,7 @@ TEST(DocRunErrors, EndTheRunCleanly) {
     r.settings.m_nNumStrokes = 50;
     const std::filesystem::path folder = scratch / "goes away";
     ASSERT_TRUE(std::filesystem::create_directories(folder));
-    r.doc->m_sRunOutputPath = folder / "out.png";
+    r.doc->SetRunOutputPath(folder / "out.png");
     test::HostOf(*r.doc).onRunStage = [folder](int s) {
       if (s == CWYLDoc::kStageFinish) std::filesystem::remove_all(folder);
     };
@@ -286,17 +288,17 @@ TEST(DocRunErrors, EndTheRunCleanly) {
     ExpectCleanError(r, "Error\nThe painting could not be written");
     // The painting itself is there; a save elsewhere works.
     std::string error;
-    EXPECT_EQ(r.doc->WriteOutputFile(scratch / "out.png", 0, &error), 1) << error;
+    EXPECT_EQ(StatusCode(r.doc->WriteOutputFile(scratch / "out.png", 0), &error), 1) << error;
   }
   {
     RunDoc r;  // no template chosen, no input: refused before any run
     r.settings.m_sTemplatePath.clear();
     std::string error;
-    EXPECT_FALSE(r.doc->StartPainting(&error));
+    EXPECT_FALSE(StatusCode(r.doc->StartPainting(), &error));
     EXPECT_EQ(error, "Error\nSelect Template from Presets.");
     EXPECT_TRUE(r.recorder.Codes().empty());
-    EXPECT_FALSE(r.doc->LoadInput(scratch / "not-a-picture.png", &error));
-    EXPECT_FALSE(r.doc->m_bHasInput);
+    EXPECT_FALSE(StatusCode(r.doc->LoadInput(scratch / "not-a-picture.png"), &error));
+    EXPECT_FALSE(r.doc->HasInput());
   }
 }
 
@@ -320,9 +322,9 @@ TEST(DocRunErrors, AnOutputThatCannotBeWrittenIsRefusedBeforeTheRun) {
   ASSERT_TRUE(r.Load("coffee.png"));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.out.string());
-    r.doc->m_sRunOutputPath = c.out;
+    r.doc->SetRunOutputPath(c.out);
     std::string error;
-    EXPECT_FALSE(r.doc->StartPainting(&error));
+    EXPECT_FALSE(StatusCode(r.doc->StartPainting(), &error));
     EXPECT_EQ(error.rfind(c.start, 0), 0u) << error;
     if (c.start.find("saved to") != std::string::npos) {
       EXPECT_NE(error.find(c.out.string()), std::string::npos) << error;
@@ -380,17 +382,17 @@ TEST(DocRunErrors, LoadInputNamesTheFileAndTheReason) {
   ASSERT_TRUE(r.doc->LoadInput(scratch / "whole.jpg"));
   for (const Case& c : cases) {
     std::string error, notice = "stale";
-    EXPECT_FALSE(r.doc->LoadInput(c.path, &error, &notice));
+    EXPECT_FALSE(StatusCode(r.doc->LoadInput(c.path), &error, &notice));
     EXPECT_EQ(error.rfind("Error\nCan't read the picture " + c.path.string() + ": " + c.reason, 0), 0u) << error;
     EXPECT_TRUE(notice.empty());
-    EXPECT_TRUE(r.doc->m_bHasInput);
-    EXPECT_EQ(r.doc->m_sInputPath, scratch / "whole.jpg");
+    EXPECT_TRUE(r.doc->HasInput());
+    EXPECT_EQ(r.doc->InputPath(), scratch / "whole.jpg");
   }
   std::string error, notice;
-  ASSERT_TRUE(r.doc->LoadInput(cut, &error, &notice)) << error;
+  ASSERT_TRUE(StatusCode(r.doc->LoadInput(cut), &error, &notice)) << error;
   EXPECT_EQ(notice.rfind("Damaged picture\nThe picture " + cut.string() + " is damaged", 0), 0u) << notice;
-  EXPECT_EQ(r.doc->m_sInputPath, cut);
-  ASSERT_TRUE(r.doc->LoadInput(scratch / "whole.jpg", &error, &notice));
+  EXPECT_EQ(r.doc->InputPath(), cut);
+  ASSERT_TRUE(StatusCode(r.doc->LoadInput(scratch / "whole.jpg"), &error, &notice));
   EXPECT_TRUE(notice.empty());
 }
 
@@ -398,10 +400,10 @@ TEST(DocRunStart, StartChecksGiveTheirMessagesWordForWord) {
   {
     RunDoc r;  // a template but no input
     std::string error;
-    EXPECT_FALSE(r.doc->StartPainting(&error));
+    EXPECT_FALSE(StatusCode(r.doc->StartPainting(), &error));
     EXPECT_EQ(error, "Input Image\nLoad input image first");
     r.settings.m_sTemplatePath.clear();  // the template is checked first
-    EXPECT_FALSE(r.doc->StartPainting(&error));
+    EXPECT_FALSE(StatusCode(r.doc->StartPainting(), &error));
     EXPECT_EQ(error, "Error\nSelect Template from Presets.");
     EXPECT_TRUE(r.recorder.Codes().empty());
   }
@@ -416,7 +418,7 @@ TEST(DocRunStart, StartChecksGiveTheirMessagesWordForWord) {
     ASSERT_TRUE(r.doc->StartPainting());
     ASSERT_TRUE(reached->WaitFor(std::chrono::seconds(120)));
     std::string error;
-    EXPECT_FALSE(r.doc->StartPainting(&error));
+    EXPECT_FALSE(StatusCode(r.doc->StartPainting(), &error));
     EXPECT_TRUE(error.empty()) << error;
     ASSERT_TRUE(r.WaitForEnd());
     EXPECT_EQ(r.settings.m_bIdle.load(), 1);
@@ -429,14 +431,14 @@ TEST(DocRunErrors, WriteOutputFileReportsFailures) {
   RunDoc r;
   std::string error;
   const std::filesystem::path scratch = test::ScratchDir("doc_run_write");
-  EXPECT_EQ(r.doc->WriteOutputFile(scratch / "nothing.png", 0, &error), 0);
+  EXPECT_EQ(StatusCode(r.doc->WriteOutputFile(scratch / "nothing.png", 0), &error), 0);
   EXPECT_EQ(error, "Oops\nNothing to really save yet...");
   ASSERT_TRUE(r.Load("rocket.jpg"));
-  EXPECT_EQ(r.doc->WriteOutputFile(scratch / "odd.xyzzy", 0, &error), 0);
-  EXPECT_EQ(r.doc->WriteOutputFile(scratch / "missing" / "a.png", 0, &error), 0);
+  EXPECT_EQ(StatusCode(r.doc->WriteOutputFile(scratch / "odd.xyzzy", 0), &error), 0);
+  EXPECT_EQ(StatusCode(r.doc->WriteOutputFile(scratch / "missing" / "a.png", 0), &error), 0);
   EXPECT_FALSE(std::filesystem::exists(scratch / "missing"));
   // Without an output the input at twice the working size is written.
-  EXPECT_EQ(r.doc->WriteOutputFile(scratch / "input.png", 0, &error), 1) << error;
+  EXPECT_EQ(StatusCode(r.doc->WriteOutputFile(scratch / "input.png", 0), &error), 1) << error;
 }
 
 }  // namespace
@@ -469,7 +471,7 @@ TEST(DocRun, EffectInsertReportedAndColourReductionPaints) {
   EXPECT_EQ(r.recorder.Codes().back(), kWorkerStopped);
   EXPECT_EQ(r.doc->PaintRun().m_nStrokesLaid.load(), test::PlannedTurns(*r.doc, r.settings.m_nDetails, 150));
   EXPECT_EQ(r.doc->PaintRun().m_nRunReduceColors, 12);
-  EXPECT_TRUE(r.doc->m_output.HasImage());
+  EXPECT_TRUE(r.doc->Output().HasImage());
 }
 
 }  // namespace

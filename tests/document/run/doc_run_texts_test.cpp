@@ -16,10 +16,10 @@ TEST(DocRunTexts, ABatchRunLogsItsStagesAndTheCanvasStepSaysSo) {
   r.settings.m_nQuality = 1;
   r.settings.m_bDryReveal = 0;
   ASSERT_TRUE(r.Load("rocket.jpg"));
-  r.doc->m_bBatchMode = 1;
+  r.doc->SetBatchMode(1);
   r.doc->m_bBatchKeepAdjustments = 1;
   ASSERT_TRUE(r.PaintToEnd());
-  r.doc->m_bBatchMode = 0;
+  r.doc->SetBatchMode(0);
   std::vector<std::string> texts;
   const std::regex line("0[0-9]{2}:[0-9]{2}:[0-9]{2} (.*)");
   for (const std::string& l : r.doc->GetLogLines()) {

@@ -85,7 +85,7 @@ TEST(ColorPaneAdjustment, PigmentBrillianceAndNoInput) {
   Solid(im, 1, 1, 100, 50, 50);
   d.Composer().ApplyColorPaneAdjustment(&im, &d.m_postColorSteps, 1);
   EXPECT_EQ(im.GetPixels()[0], 100) << "without an input nothing changes";
-  Solid(d.m_imgInput, 4, 4, 0, 0, 0);
+  Solid(d.InputImage(), 4, 4, 0, 0, 0);
   d.Composer().ApplyColorPaneAdjustment(&im, &d.m_postColorSteps, 1);
   EXPECT_EQ(im.GetPixels()[0], (100 * 510 - 192 * 100) / 126);
   EXPECT_EQ(im.GetPixels()[1], 0);
@@ -95,8 +95,8 @@ TEST(ColorGrade, ProcessedInputIsGradedOnce) {
   CISImageEx::DeleteTempImage("wyltemp_procinp.tmp");
   CISImageEx::DeleteTempImage("wyltemp_cropinp.tmp");
   CWYLDoc d;
-  Solid(d.m_imgInput, 6, 4, 100, 100, 100);
-  Solid(d.m_output, 12, 8, 0, 0, 0);
+  Solid(d.InputImage(), 6, 4, 100, 100, 100);
+  Solid(d.Output(), 12, 8, 0, 0, 0);
   d.m_nBrightness = 80;
   d.Composer().PrepareProcessedInput();
   CISImageEx first;
@@ -310,7 +310,7 @@ TEST(RunMasks, ValueMaskingChangesThePainting) {
       k.m_bActive = 1;
     }
     EXPECT_TRUE(r.PaintToEnd());
-    const CISImageEx& o = r.doc->m_output;
+    const CISImageEx& o = r.doc->Output();
     return std::vector<uint8_t>(o.GetPixels(), o.GetPixels() + static_cast<size_t>(o.m_nWidth) * o.m_nHeight * 3);
   };
   const std::vector<uint8_t> plain = paint(false), masked = paint(true);
@@ -330,7 +330,7 @@ TEST(RunReset, ClearsTheLastRunsImagesFlagsAndAppliedEffects) {
     Solid(stored, 4, 4, 9, 9, 9);
     stored.StoreTempImage("wyltempclr.tmp");
     d.m_bAppliedCanvas = d.m_bAppliedLayers = d.m_bAppliedColor = 1;
-    d.m_bBatchMode = batchOverInputs;
+    d.SetBatchMode(batchOverInputs);
     d.m_bBatchKeepAdjustments = 0;
     d.PaintRun().m_nRevealOpacity = 3;
     d.PaintRun().m_nStrokeCount = 500;

@@ -12,6 +12,7 @@
 #include "imaging/is_image_ex.h"
 #include "painting/style_material.h"
 #include "tests/document/run_fixture.h"
+#include "tests/document/doc_status_code.h"
 
 namespace wyl {
 namespace {
@@ -53,23 +54,23 @@ TEST(StyleMaterialRun, TheFinishedPaintingIsLitFromItsStrokesAndKeepsItsBrightne
   ASSERT_TRUE(std::filesystem::exists(StyleMaterialPath(LitTemplate())));
   RunDoc r;
   std::string error;
-  ASSERT_TRUE(r.doc->SelectTemplateForRun(LitTemplate(), 0, &error)) << error;
+  ASSERT_TRUE(StatusCode(r.doc->SelectTemplateForRun(LitTemplate(), 0), &error)) << error;
   r.settings.m_nNumStrokes = 300;
   ASSERT_TRUE(r.Load("coffee.png"));
   ASSERT_TRUE(r.PaintToEnd());
   CWYLDoc& d = *r.doc;
   EXPECT_EQ(d.m_bAppliedMaterial, 1);
   EXPECT_EQ(d.Composer().m_reliefLight.GetLightCount(), 1);
-  ASSERT_TRUE(d.m_output.HasImage() && d.Composer().m_imgUnprocessedOutput.HasImage());
+  ASSERT_TRUE(d.Output().HasImage() && d.Composer().m_imgUnprocessedOutput.HasImage());
   // The light changes the painting pixel by pixel, not as one tint: the
   // ratio of lit to unlit brightness varies, while on average it stays near 1
   // (the painting is neither washed out nor darkened by its material).
-  const uint32_t w = d.m_output.m_nWidth, h = d.m_output.m_nHeight;
+  const uint32_t w = d.Output().m_nWidth, h = d.Output().m_nHeight;
   double sum = 0, sum2 = 0;
   size_t n = 0;
   for (uint32_t y = 0; y < h; ++y)
     for (uint32_t x = 0; x < w; ++x) {
-      const uint8_t* lit = d.m_output.GetPixels() + y * d.m_output.GetRowBytes() + 3 * x;
+      const uint8_t* lit = d.Output().GetPixels() + y * d.Output().GetRowBytes() + 3 * x;
       const uint8_t* flat = d.Composer().m_imgUnprocessedOutput.GetPixels() + y * d.Composer().m_imgUnprocessedOutput.GetRowBytes() + 3 * x;
       const double base = Luma(flat);
       if (base < 40 || base > 215) continue;
@@ -87,8 +88,8 @@ TEST(StyleMaterialRun, TheFinishedPaintingIsLitFromItsStrokesAndKeepsItsBrightne
   // Taking the material away composes the unlit painting again.
   d.m_bAppliedMaterial = 0;
   d.ComposeOutput();
-  EXPECT_EQ(0, std::memcmp(d.m_output.GetPixels(), d.Composer().m_imgUnprocessedOutput.GetPixels(),
-                           static_cast<size_t>(d.m_output.GetRowBytes()) * h));
+  EXPECT_EQ(0, std::memcmp(d.Output().GetPixels(), d.Composer().m_imgUnprocessedOutput.GetPixels(),
+                           static_cast<size_t>(d.Output().GetRowBytes()) * h));
 }
 
 // A photo of light greys with a darker band: every place of it is neutral.
@@ -113,11 +114,11 @@ TEST(StyleMaterialRun, LightNeutralPlacesStayNeutral) {
   ASSERT_FALSE(photo.empty());
   RunDoc r;
   std::string error;
-  ASSERT_TRUE(r.doc->SelectTemplateForRun(LitTemplate(), 0, &error)) << error;
+  ASSERT_TRUE(StatusCode(r.doc->SelectTemplateForRun(LitTemplate(), 0), &error)) << error;
   r.settings.m_nNumStrokes = 300;
   ASSERT_TRUE(r.doc->LoadInput(photo));
   ASSERT_TRUE(r.PaintToEnd());
-  const CISImageEx& out = r.doc->m_output;
+  const CISImageEx& out = r.doc->Output();
   ASSERT_TRUE(out.HasImage());
   double spread = 0, light = 0;
   size_t n = 0;

@@ -10,6 +10,7 @@
 #include "platform/core/archive.h"
 #include "tests/support/test_data.h"
 #include "tests/support/doc_host.h"
+#include "tests/document/doc_status_code.h"
 
 namespace wyl {
 namespace {
@@ -142,7 +143,7 @@ TEST(LoadKnobValues, DamagedTemplateIsRefusedAndNotCached) {
   WriteBytes(dir / "Oil.ze3", cut);
   doc.m_sKnobCacheTemplate.clear();
   std::string err;
-  EXPECT_FALSE(doc.LoadKnobValues(&err));
+  EXPECT_FALSE(StatusCode(doc.LoadKnobValues(), &err));
   EXPECT_NE(err.find("damaged"), std::string::npos) << err;
   EXPECT_EQ(doc.m_paramCatalogue.GetValueOr("m_nOpacityMin", 0), 40);
   EXPECT_TRUE(doc.m_sKnobCacheTemplate.empty());

@@ -11,6 +11,7 @@
 #include "platform/core/profile.h"
 #include "tests/support/test_data.h"
 #include "tests/support/doc_host.h"
+#include "tests/document/doc_status_code.h"
 
 namespace wyl {
 namespace {
@@ -115,7 +116,7 @@ TEST(StateFile, DamagedFilesAreRefusedAndChangeNothing) {
     SCOPED_TRACE(cut);
     WriteAll(dir / "bad.wyl", {good.begin(), good.begin() + static_cast<std::ptrdiff_t>(cut)});
     std::string error;
-    EXPECT_FALSE(d.LoadSaveState(dir / "bad.wyl", true, &error));
+    EXPECT_FALSE(StatusCode(d.LoadSaveState(dir / "bad.wyl", true), &error));
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(d.App().m_nNumStrokes, 77);
     EXPECT_EQ(d.App().m_sTemplatePath, "/keep.zef");
@@ -133,7 +134,7 @@ TEST(StateFile, CommandsStartInTheRememberedFolderAndRememberTheChosenOne) {
   Profile::SetProfileRootForTests(dir / "config");
   Profile profile("state test");
   CWYLDoc d;
-  d.m_pProfile = &profile;
+  d.SetProfile(&profile);
   profile.WriteProfileString("Document", "WYLPath", "/states");
   std::vector<std::filesystem::path> starts;
   std::filesystem::path answer = dir / "mine" / "one.wyl";

@@ -9,6 +9,8 @@
 #include "platform/core/archive.h"
 #include "tests/support/test_data.h"
 #include "tests/support/doc_host.h"
+#include "tests/document/doc_status_code.h"
+#include "tests/document/doc_test_access.h"
 
 namespace wyl {
 namespace {
@@ -95,14 +97,14 @@ TEST(ReadTemplateSettings, TruncatedFileChangesNothing) {
   CWYLDoc doc;
   doc.m_nOpacityMin = 99;
   doc.m_nEnableMosaic = 2;
-  std::string err;
-  EXPECT_EQ(doc.LoadTemplateSettings(dir / "x.ze3", &err), -1);
-  EXPECT_NE(err.find("x.ze3"), std::string::npos);
+  const DocStatus damaged = doc.LoadTemplateSettings(dir / "x.ze3");
+  EXPECT_TRUE(damaged.IsDamaged());
+  EXPECT_NE(damaged.Message().find("x.ze3"), std::string::npos);
   EXPECT_EQ(doc.m_nOpacityMin, 99);
   EXPECT_EQ(doc.m_nEnableMosaic, 2);
-  EXPECT_EQ(doc.LoadTemplateSettings(dir / "missing.ze3"), 0);
+  EXPECT_TRUE(doc.LoadTemplateSettings(dir / "missing.ze3").IsRefused());
   WriteBytes(dir / "x.ze3", bytes);
-  EXPECT_EQ(doc.LoadTemplateSettings(dir / "x.ze3"), 1);
+  EXPECT_EQ(StatusCode(doc.LoadTemplateSettings(dir / "x.ze3")), 1);
   EXPECT_EQ(doc.m_nOpacityMin, 1);
 }
 
@@ -140,7 +142,7 @@ TEST(UpdateFollowPreview, LoadsTheRecordOnlyWhenTheTemplateChanged) {
   doc.m_nOpacityMin = 50;
   doc.UpdateFollowPreview();
   EXPECT_EQ(doc.m_nOpacityMin, 50);
-  doc.m_bHasInput = doc.m_bHasOutput = true;
+  DocTestAccess::HasInput(doc) = DocTestAccess::HasOutput(doc) = true;
   doc.App().m_bIdle = 0;  // a painting runs: the live fields stay untouched
   doc.m_sLastFollowTemplate.clear();
   doc.UpdateFollowPreview();
@@ -409,8 +411,8 @@ TEST(QuickPreview, FittedSharpenedJpegUnderThePrefixedName) {
   auto dir = test::ScratchDir("doc_quickpreview");
   CWYLDoc doc;
   EXPECT_FALSE(doc.UpdateQuickPreviewImage());  // no output yet
-  ASSERT_EQ(doc.m_output.Create(1000, 500, 24), 0u);
-  uint8_t* px = doc.m_output.GetPixels();
+  ASSERT_EQ(doc.Output().Create(1000, 500, 24), 0u);
+  uint8_t* px = doc.Output().GetPixels();
   for (uint32_t i = 0; i < 1000u * 500u * 3u; ++i) px[i] = static_cast<uint8_t>(i * 7);
   doc.App().m_sTemplateRelativeFolder = "\\Portraits";
   doc.App().m_sTemplatePath = "/stock/Portraits/Quick Oil.zef";

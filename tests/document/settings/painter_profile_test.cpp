@@ -186,11 +186,11 @@ TEST(PainterProfile, ARunFollowsTheLoadedCrispSettings) {
     r.settings.m_nNumStrokes = 200;
     ASSERT_TRUE(r.Load("coffee.png"));
     ASSERT_TRUE(r.PaintToEnd());
-    ASSERT_TRUE(r.doc->m_output.HasImage());
+    ASSERT_TRUE(r.doc->Output().HasImage());
     EXPECT_EQ(r.doc->PaintRun().m_bCrisp, crisp);
     EXPECT_EQ(r.doc->PaintRun().m_nCrispLevel, 100);
     EXPECT_EQ(r.doc->PaintRun().m_nCanvasStrength, 40);
-    ASSERT_EQ(outputs[crisp].Copy(r.doc->m_output), 0u);
+    ASSERT_EQ(outputs[crisp].Copy(r.doc->Output()), 0u);
   }
   EXPECT_FALSE(test::SamePixels(outputs[0], outputs[1]));
   EXPECT_LT(test::MeanAbsDiff(outputs[0], outputs[1]), 12.0) << "sharpened, not repainted";
