@@ -1514,7 +1514,7 @@ bool CMainFrame::OnUpdateCommand(CommandUi& ui) {
     // Checked while the document shows the guide (a click in the guide's
     // corner switches it off there).
     ui.Enable(true);
-    ui.SetCheck(m_doc.Commands().m_bOnScreenGuide != 0 ? 1 : 0);
+    ui.SetCheck(m_doc.Commands().OnScreenGuideShown() != 0 ? 1 : 0);
     return true;
   }
   if (help::HelpCommands::OnUpdate(ui)) return true;

@@ -340,7 +340,7 @@ void CWYLView::OnPaint(Dc& target) {
       DrawLiveOverlay(dc, rc);
     } else {
       m_bLiveSeen = false;
-      if (Running() && m_pDoc->Flashback().m_bFlashback) DrawFlashbackBar(dc, rc);
+      if (Running() && m_pDoc->Flashback().IsFlashbackOn()) DrawFlashbackBar(dc, rc);
     }
     if (m_pDoc->Canvas().m_b360Mode) {
       const Rect label(rc.left, rc.top, rc.left + 80, rc.top + 15);
@@ -435,7 +435,7 @@ void CWYLView::DrawRunOverlay(Dc& dc, const Rect& rc) {
   stamp.StampText(px.data(), w, h, kMargin, kMargin + ch + 4, 1.0f, pad(m_sLine2), lit);
   // Above the flashback bar, or right of the live-adjustment strip.
   const bool live = LiveOverlayShown();
-  const int dy = live || (m_pDoc && m_pDoc->Flashback().m_bFlashback) ? 50 : 0, dx = live ? 180 : 0;
+  const int dy = live || (m_pDoc && m_pDoc->Flashback().IsFlashbackOn()) ? 50 : 0, dx = live ? 180 : 0;
   const Rect plate(rc.left + 12 + dx, rc.bottom - 12 - dy - h, rc.left + 12 + dx + w, rc.bottom - 12 - dy);
   dc.DrawBottomUpRows(px.data(), w, h, w * 4, plate, Rect(0, 0, w, h), StretchMode::Nearest);
   dc.FrameRect(plate, RGB(60, 60, 60));
@@ -623,7 +623,7 @@ void CWYLView::OnMouseMove(unsigned keys, Point pt) {
     Invalidate();
     return;
   }
-  if (Running() && !m_pDoc->m_b100PercentView.load()) {
+  if (Running() && !m_pDoc->Is100PercentView()) {
     SteerPainter(pt);  // the painter follows the pointer inside the picture
     return;
   }
@@ -1241,7 +1241,7 @@ void CWYLView::DrawStatusPicture(Dc& dc, const Rect& rc) {
   if (!name.empty()) LoadStatusPicture(name);
   if (m_statusPx.empty()) return;
   const bool applied = m_pDoc->m_bAppliedOutline || m_pDoc->m_bAppliedColor || m_pDoc->m_bAppliedLayers;
-  const bool underBar = LiveOverlayShown() || (painting && m_pDoc->Flashback().m_bFlashback);
+  const bool underBar = LiveOverlayShown() || (painting && m_pDoc->Flashback().IsFlashbackOn());
   const int b = (applied ? 25 : 0) + (underBar ? 38 : 0);
   const Rect pic(rc.right - 16 - m_nStatusW, rc.bottom - 19 - b - m_nStatusH, rc.right - 16, rc.bottom - 19 - b);
   dc.DrawTopDownRows(m_statusPx.data(), m_nStatusW, m_nStatusH, m_nStatusW * 4, pic, Rect(0, 0, m_nStatusW, m_nStatusH),

@@ -44,7 +44,7 @@ void DrawPlateButton(Dc& dc, const Rect& r, Colorref fill, Colorref inner, const
 
 bool CWYLView::PaneImagePoint(Point pt, Point& out) const {
   const int mode = m_pDoc->Panes().m_nPaneMode;
-  const CISImageEx& img = mode == 8 ? m_pDoc->Panes().m_imgInputWork : m_pDoc->m_output;
+  const CISImageEx& img = mode == 8 ? m_pDoc->Panes().m_imgInputWork : m_pDoc->Output();
   return img.HasImage() && ViewToImage(pt, int(img.m_nWidth), int(img.m_nHeight), out);
 }
 
@@ -160,7 +160,7 @@ void CWYLView::DrawBrushOutlines(Dc& dc) {
   CPanePreviews& panes = m_pDoc->Panes();
   const int mode = panes.m_nPaneMode;
   if ((mode != 7 && mode != 8) || Running() || m_rcImage.IsRectEmpty()) return;
-  const CISImageEx& img = mode == 8 ? panes.m_imgInputWork : m_pDoc->m_output;
+  const CISImageEx& img = mode == 8 ? panes.m_imgInputWork : m_pDoc->Output();
   const int imgW = int(img.m_nWidth), imgH = int(img.m_nHeight);
   if (imgW <= 0 || imgH <= 0) return;
   const int tool = mode == 7 ? panes.m_nRetouchTool : panes.m_nInpaintTool;
@@ -274,7 +274,7 @@ void CWYLView::NoteFlashbackRestored() {
 
 void CWYLView::DrawFlashbackBar(Dc& dc, const Rect& rc) {
   const CFlashbackStates& fb = m_pDoc->Flashback();
-  const FlashbackBar bar = FlashbackBar::Make(rc, fb.m_nFlashbackMax, fb.m_nFlashbackInterval);
+  const FlashbackBar bar = FlashbackBar::Make(rc, fb.FlashbackMax(), fb.FlashbackInterval());
   m_rcFlashBar = bar.bar;
   if (bar.bar.Width() < 20 || bar.cellWidth <= 0) return;
   const bool prePass = m_pDoc->PaintRun().m_nPaintState.load() == 5;
@@ -393,7 +393,7 @@ void CWYLView::UpdateViewCursor() {
   st.rightPressed = m_bRightButton;
   st.painting = Running();
   st.paused = m_pDoc->App().m_bPaused.load() != 0;
-  st.view100 = m_pDoc->m_b100PercentView.load() != 0;
+  st.view100 = m_pDoc->Is100PercentView() != 0;
   st.dragging = m_bDrag;
   st.overFlashback = !m_rcFlashBar.IsRectEmpty() && m_rcFlashBar.PtInRect(m_ptLast);
   const int id = ViewCursorFor(st);
@@ -461,14 +461,14 @@ bool CWYLView::OverlayDown(Point pt) {
       RedrawWindow();
       return true;
     }
-  } else if (Running() && m_pDoc->Flashback().m_bFlashback && run.m_nPaintState.load() != 5) {
-    const FlashbackBar bar = FlashbackBar::Make(GetClientRect(), m_pDoc->Flashback().m_nFlashbackMax,
-                                                m_pDoc->Flashback().m_nFlashbackInterval);
+  } else if (Running() && m_pDoc->Flashback().IsFlashbackOn() && run.m_nPaintState.load() != 5) {
+    const FlashbackBar bar = FlashbackBar::Make(GetClientRect(), m_pDoc->Flashback().FlashbackMax(),
+                                                m_pDoc->Flashback().FlashbackInterval());
     const int cell = bar.CellAt(pt);
     if (cell >= 0) {
       // A snapshot taken: the paused painting goes on from there.
       if (cell < m_nFlashbackCount.load() + 1) {
-        m_pDoc->Flashback().m_nFlashbackRestore = cell;
+        m_pDoc->Flashback().RequestFlashbackRestore(cell);
         if (m_pDoc->App().m_bPaused.load()) m_pDoc->OnCommand(kPauseCommand);
       }
       return true;
@@ -496,9 +496,9 @@ bool CWYLView::OverlayMove(Point pt) {
     return true;
   }
   // The flashback cell under the pointer.
-  if (Running() && m_pDoc->Flashback().m_bFlashback && !LiveOverlayShown()) {
-    const FlashbackBar bar = FlashbackBar::Make(GetClientRect(), m_pDoc->Flashback().m_nFlashbackMax,
-                                                m_pDoc->Flashback().m_nFlashbackInterval);
+  if (Running() && m_pDoc->Flashback().IsFlashbackOn() && !LiveOverlayShown()) {
+    const FlashbackBar bar = FlashbackBar::Make(GetClientRect(), m_pDoc->Flashback().FlashbackMax(),
+                                                m_pDoc->Flashback().FlashbackInterval());
     const int hover = bar.CellAt(pt);
     if (hover != m_nFlashHover) {
       m_nFlashHover = hover;

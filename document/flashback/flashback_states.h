@@ -54,6 +54,7 @@ class CFlashbackStates : public DocTypes {
   // The state the UI asks the running painting to go back to (taken at the
   // worker's next turn).
   void RequestFlashbackRestore(int index) { m_nFlashbackRestore.store(index); }
+  int PendingFlashbackRestore() const { return m_nFlashbackRestore.load(); }  // -1: none asked for
   // The temporary files of the run, deleted at its end.
   const std::vector<std::filesystem::path>& RunTempFiles() const { return m_runTempFiles; }
   void AddRunTempFile(const std::filesystem::path& file) {

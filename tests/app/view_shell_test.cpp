@@ -388,7 +388,7 @@ TEST_F(ViewShellTest, TheOnScreenGuideShowsItsPageAndFoldsOnAClick) {
   // own switch: its flag and its settings.
   Profile own("ViewGuideStore");
   own.WriteProfileInt("Guide", "Onscreen", 1);
-  doc->m_pProfile = &own;
+  doc->SetProfile(&own);
   const Rect now = View().GuideRect();
   guitest::MouseClick(View(), Point(now.left + 3, now.top + 3));
   View().RedrawWindow();

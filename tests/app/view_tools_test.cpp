@@ -13,6 +13,7 @@
 #include "imaging/is_image_ex.h"
 #include "platform/gui/application.h"
 #include "platform/gui/testing/gui_test.h"
+#include "tests/document/doc_test_access.h"
 #include "tests/app/frame_fixture.h"
 #include "tests/support/golden.h"
 #include "tests/support/test_data.h"
@@ -150,9 +151,9 @@ class ViewToolsTest : public test::FrameFixture {
   // A finished painting to retouch: the photo itself.
   void FinishedPainting() {
     OpenPhoto();
-    ASSERT_EQ(doc->m_output.Copy(doc->m_imgInput), 0u);
-    ASSERT_EQ(doc->Composer().m_imgFinalCanvasRGB.Copy(doc->m_imgInput), 0u);
-    doc->m_bHasOutput = true;
+    ASSERT_EQ(doc->Output().Copy(doc->InputImage()), 0u);
+    ASSERT_EQ(doc->Composer().m_imgFinalCanvasRGB.Copy(doc->InputImage()), 0u);
+    DocTestAccess::HasOutput(*doc) = true;
   }
   // The view as while a run goes (the worker's report gives it its copy).
   void AsIfPainting() {
@@ -176,7 +177,7 @@ TEST_F(ViewToolsTest, TheRetouchBrushOutlineFollowsThePointerAndTheCloneSource) 
   const Rect img = View().GetImageRect();
   ASSERT_FALSE(img.IsRectEmpty());
   const int size = doc->Panes().m_Brush.GetSize();
-  const int shown = int(std::lround(double(size) * img.Width() / doc->m_output.m_nWidth));
+  const int shown = int(std::lround(double(size) * img.Width() / doc->Output().m_nWidth));
   // The outline sits on the pointer with the brush's size in the picture.
   const Point a(img.left + img.Width() / 3, img.top + img.Height() / 2);
   guitest::MouseMove(View(), a);
@@ -339,12 +340,12 @@ TEST_F(ViewToolsTest, APressWhilePaintingShowsThePainterWhereToPaint) {
   EXPECT_EQ(run.m_bClickPainting.load(), 0);
   EXPECT_EQ(run.m_dMouseX.load(), 0.0);
   // With the 100 % view a drag pans instead.
-  doc->m_b100PercentView = 1;
+  doc->Set100PercentView(true);
   guitest::MousePress(View(), q);
   guitest::MouseMove(View(), Point(q.x + 30, q.y), MK_LBUTTON);
   EXPECT_EQ(run.m_dMouseX.load(), 0.0);
   guitest::MouseRelease(View(), Point(q.x + 30, q.y));
-  doc->m_b100PercentView = 0;
+  doc->Set100PercentView(false);
 }
 
 TEST_F(ViewToolsTest, TheSignatureFollowsADragInItsPane) {
@@ -366,9 +367,9 @@ TEST_F(ViewToolsTest, TheSignatureFollowsADragInItsPane) {
 TEST_F(ViewToolsTest, TheFlashbackBarShowsTheSnapshotsAndPicksOne) {
   AsIfPainting();
   CFlashbackStates& fb = doc->Flashback();
-  fb.m_bFlashback = 1;
-  fb.m_nFlashbackMax = 20;
-  fb.m_nFlashbackInterval = 200;
+  fb.SetFlashback(true);
+  fb.SetFlashbackMax(20);
+  fb.SetFlashbackInterval(200);
   doc->PaintRun().m_nStrokesLaid = 1300;
   for (int i = 0; i < 6; ++i) View().NoteFlashbackWritten(i);
   EXPECT_EQ(View().FlashbackCount(), 6);
@@ -389,11 +390,11 @@ TEST_F(ViewToolsTest, TheFlashbackBarShowsTheSnapshotsAndPicksOne) {
   doc->App().m_bPaused = 1;
   guitest::MouseMove(View(), over3);
   guitest::MouseClick(View(), over3);
-  EXPECT_EQ(fb.m_nFlashbackRestore.load(), 3);
+  EXPECT_EQ(fb.PendingFlashbackRestore(), 3);
   // ...and one not taken yet is refused.
-  fb.m_nFlashbackRestore = -1;
+  fb.RequestFlashbackRestore(-1);
   guitest::MouseClick(View(), Point(bar.left + 12 * cells.cellWidth + 2, bar.top + 10));
-  EXPECT_EQ(fb.m_nFlashbackRestore.load(), -1);
+  EXPECT_EQ(fb.PendingFlashbackRestore(), -1);
   guitest::MouseMove(View(), over3);
   View().RedrawWindow();
   EXPECT_TRUE(test::MatchesGolden(View().Render(), "app_view_flashback_bar"));
@@ -403,7 +404,7 @@ TEST_F(ViewToolsTest, TheFlashbackBarShowsTheSnapshotsAndPicksOne) {
   View().ResetFlashbacks();
   EXPECT_EQ(View().FlashbackCount(), 0);
   doc->App().m_bPaused = 0;
-  fb.m_bFlashback = 0;
+  fb.SetFlashback(false);
 }
 
 TEST_F(ViewToolsTest, TheCaptureBadgeShowsTheFrameAndItsButtonHoldsTheCapture) {

@@ -180,7 +180,7 @@ TEST_F(SignaturePane, ADrawnSignatureIsKeptAsTheLatestAndSavedUnderAName) {
   EXPECT_EQ(ChangedIn(!right), 0);
   ASSERT_TRUE(guitest::ClickControl(panes.SignatureStrip(), 1163));
   uitest::Pump();
-  EXPECT_EQ(test::DifferingPixels(doc.m_output, painting), 0);
+  EXPECT_EQ(test::DifferingPixels(doc.Output(), painting), 0);
   // Saved under a name; a name leaving the folder is refused.
   p.PresetGrid().m_fnAskName = [](const std::string&, std::string* name) {
     *name = "../away";
