@@ -1,17 +1,12 @@
 #include "engine/core/hls_color.h"
 
+#include "painting/panel_row_math.h"
+
 namespace wyl::engine {
 
 namespace {
 
-float Level(float m1, float m2, float h) {
-  if (h < 0) h += 360;
-  if (h > 360) h -= 360;
-  if (h < 60) return m1 + ((m2 - m1) * h + 30) / 60;
-  if (h < 180) return m2;
-  if (h < 240) return m1 + ((m2 - m1) * (240 - h) + 30) / 60;
-  return m1;
-}
+float Level(float m1, float m2, float h) { return panel::HlsHueToChannel(m1, m2, h); }
 
 int Channel(float v) {
   const float c = (v * 255 + 180) / 360;

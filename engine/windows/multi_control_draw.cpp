@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/core/hls_color.h"
 #include "engine/windows/multi_control.h"
 #include "painting/panel_row_math.h"
 #include "platform/gui/application.h"
@@ -66,17 +67,7 @@ Colorref CMultiControl::BlendColors(Colorref a, Colorref b, double t) {
   return RGB(mix(Red(a), Red(b)), mix(Green(a), Green(b)), mix(Blue(a), Blue(b)));
 }
 
-Colorref CMultiControl::HlsToRgb(float h, float l, float s) {
-  if (s == 0) {
-    const int v = int(l * 255 / 360);
-    return RGB(v, v, v);
-  }
-  const float m2 = l <= 180 ? (l * (s + 360) + 180) / 360 : l + s - (l * s + 180) / 360;
-  const float m1 = 2 * l - m2;
-  auto f = [&](float hue) { return panel::HlsHueToChannel(m1, m2, hue); };
-  auto channel = [&](float hue) { return std::clamp(int((f(hue) * 255 + 180) / 360), 0, 255); };
-  return RGB(channel(h + 120), channel(h), channel(h - 120));
-}
+Colorref CMultiControl::HlsToRgb(float h, float l, float s) { return engine::HlsToRgb(h, l, s); }
 
 void CMultiControl::FillGradient(Dc& d, const Rect& r, Colorref a, Colorref b, bool horizontal) {
   Rect area = r;
