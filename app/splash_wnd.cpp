@@ -77,8 +77,8 @@ Bitmap CSplashWnd::SplashPicture() {
       for (int b = 0; b < 14; ++b) {
         const float o = b * 2.2f - 15.0f;
         const Argb c(std::max(60, colours[s].A() - b * 9), colours[s].R(), colours[s].G(), colours[s].B());
-        g.DrawBezier(c, 2.2f, PointF(40, y0 + o + 40), PointF(170, y0 + o - 60 - s * 6),
-                     PointF(300, y0 + o + 90 - s * 4), PointF(460, y0 + o - 10));
+        g.DrawBezier(c, 2.2f, PointF{40, y0 + o + 40}, PointF{170, y0 + o - 60 - s * 6},
+                     PointF{300, y0 + o + 90 - s * 4}, PointF{460, y0 + o - 10});
       }
     }
     g.FillRectangle(Argb(170, 20, 20, 22), RectF(0, 318, kSide, 182));

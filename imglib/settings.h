@@ -31,7 +31,7 @@ void AddJPGOutputMarker(int marker, const std::vector<uint8_t>& data);
 void ReplaceJPGOutputMarker(int marker, const std::vector<uint8_t>& data);
 void AddJPGOutputText(const std::string& text);
 
-// Sampling factors per component (up to 10); null arrays restore the default
+// Sampling factors per component: arrays of 10 (all ten are read); null arrays restore the default
 // (2x2 chroma subsampling for colour).
 void SetJPGDownsampleFactors(const int* h, const int* v);
 

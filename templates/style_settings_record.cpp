@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <type_traits>
 #include <unordered_map>
 
@@ -160,8 +161,10 @@ StyleRecordRead Walk(Io& io, F& f) {
         for (auto& w : f.m_slots[kSlotVrelInsChangeInput].words) io.Int(w);
       }) &&
       section(0, [&] {
-        // Colour jitter, plus 1000 when the hue jitter is on.
-        int32_t j = f.m_nColorJitter + (f.m_bColorJitterHUE ? 1000 : 0);
+        // Colour jitter, plus 1000 when the hue jitter is on; a jitter near
+        // the top of the range saturates rather than wrapping.
+        const int64_t sum = int64_t{f.m_nColorJitter} + (f.m_bColorJitterHUE ? 1000 : 0);
+        int32_t j = static_cast<int32_t>(std::min<int64_t>(sum, std::numeric_limits<int32_t>::max()));
         io.Int(j);
         f.m_bColorJitterHUE = j >= 1000 ? 1 : 0;
         f.m_nColorJitter = j >= 1000 ? j - 1000 : j;

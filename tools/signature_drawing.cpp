@@ -298,6 +298,10 @@ bool StyleIsLocal(const std::string& text) {
 
 std::string Refused(const char* why) { return std::string(kSvgReadError) + "\n" + why; }
 
+struct XmlDocDeleter {
+  void operator()(xmlDocPtr d) const { xmlFreeDoc(d); }
+};
+
 struct XmlReaderDeleter {
   void operator()(xmlTextReaderPtr r) const { xmlFreeTextReader(r); }
 };
@@ -309,6 +313,9 @@ std::string XmlText(const xmlChar* s) { return s ? reinterpret_cast<const char*>
 // nested too deep or holds too many elements, entity declarations, and every
 // reference that would leave the file.
 bool CheckSvgDocument(const std::string& bytes, std::string* error) {
+  // Once asked for its document the reader no longer frees it: this does,
+  // after the reader (declared first, so it goes last).
+  std::unique_ptr<xmlDoc, XmlDocDeleter> takenDoc;
   std::unique_ptr<xmlTextReader, XmlReaderDeleter> reader(
       xmlReaderForMemory(bytes.data(), int(bytes.size()), nullptr, nullptr,
                          XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
@@ -324,7 +331,8 @@ bool CheckSvgDocument(const std::string& bytes, std::string* error) {
     const int type = xmlTextReaderNodeType(r);
     const std::string name = XmlText(xmlTextReaderConstLocalName(r));
     if (type == XML_READER_TYPE_DOCUMENT_TYPE || type == XML_READER_TYPE_ENTITY_REFERENCE) {
-      if (xmlDocPtr doc = xmlTextReaderCurrentDoc(r); doc && doc->intSubset && doc->intSubset->entities) {
+      if (!takenDoc) takenDoc.reset(xmlTextReaderCurrentDoc(r));
+      if (xmlDocPtr doc = takenDoc.get(); doc && doc->intSubset && doc->intSubset->entities) {
         SetError(error, Refused("The file declares entities, which are not read."));
         return false;
       }

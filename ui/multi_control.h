@@ -79,6 +79,11 @@ class CMultiControl : public Window, public MultiControlRows {
   // Tests: a flash tick.
   void FlashTick() { OnTimer(kFlashTimer); }
 
+ private:
+  // Ahead of the references below, which name its members: it is built first.
+  MultiControlModel m_Rows;
+
+ public:
   // Public members owners set before Create.
   int m_bFramed = 0;
   int m_bHighlightSelection = 0;
@@ -141,7 +146,6 @@ class CMultiControl : public Window, public MultiControlRows {
   void EndTyping(bool notify);
   const std::vector<uint8_t>& HueStrip(int width);
 
-  MultiControlModel m_Rows;
   Window* m_pDialog = nullptr;
   Size m_sizeCreate;
   std::vector<std::string> m_arrFonts;

@@ -288,7 +288,7 @@ void CPresetBrowserSelector::DrawStar(Dc& dc, float cx, float cy, float radius, 
   for (int i = 0; i < 10; ++i) {
     const double a = (i * 36.0 - 90.0) * 3.14159265358979 / 180.0;
     const double r = i % 2 ? radius * 0.42 : radius;
-    pts.push_back(PointF(float(cx + r * std::cos(a)), float(cy + r * std::sin(a))));
+    pts.push_back(PointF{float(cx + r * std::cos(a)), float(cy + r * std::sin(a))});
   }
   Graphics g(dc);
   if (filled) {

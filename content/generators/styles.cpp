@@ -55,7 +55,9 @@ constexpr TemplateRange kTemplateRanges[] = {
 
 void Apply(CMakeZefModel& m, const std::vector<std::pair<std::string, int>>& settings,
            const std::string& style) {
-  for (const auto& [key, value] : settings) {
+  for (const auto& setting : settings) {
+    const std::string& key = setting.first;
+    const int value = setting.second;
     auto refuse = [&](int lo, int hi) {
       throw std::runtime_error(style + ": " + key + " = " + std::to_string(value) + " is outside " +
                                std::to_string(lo) + ".." + std::to_string(hi));

@@ -91,6 +91,9 @@ void CDIBSection2::Create(int width, int height, uint16_t, int) {
     std::free(header);
     throw std::bad_alloc();
   }
+  // A picture created over an existing one replaces it.
+  std::free(m_pHeader);
+  std::free(m_pBits);
   m_pHeader = header;
   m_pBits = bits;
   m_nWidth = width;

@@ -111,11 +111,14 @@ int FileDialog::DoModal() {
         QObject::connect(check, &QCheckBox::toggled, column, [this, column](bool on) {
           checked_ = on;
           OnCheckBoxChanged(on);
-          if (auto* p = column->findChild<FileDialogPreview*>()) p->update();
+          // By name: the panel class has no meta-object of its own, so a
+          // lookup by type would take the check box for it.
+          if (auto* p = column->findChild<QWidget*>(QStringLiteral("wylFileDialogPreview"))) p->update();
         });
       }
       if (want_preview) {
         preview = new FileDialogPreview(this, column);
+        preview->setObjectName(QStringLiteral("wylFileDialogPreview"));
         preview->setFixedSize(preview_.cx, preview_.cy);
         box->addWidget(preview);
         QObject::connect(&d, &QFileDialog::currentChanged, preview, [preview](const QString& f) {

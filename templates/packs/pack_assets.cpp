@@ -93,7 +93,7 @@ bool SaveJpegFile(const CISImageEx& image, const fs::path& path, int quality, bo
   std::vector<uint8_t> bytes;
   auto dst = img::OpenVectorDest(bytes);
   if (!dst) return false;
-  const int ones[3] = {1, 1, 1};
+  const int ones[10] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1};  // the setting reads ten of each
   if (fullChroma) img::SetJPGDownsampleFactors(ones, ones);
   const uint32_t r = copy.WriteToDest(*dst, 0);
   if (fullChroma) img::SetJPGDownsampleFactors(nullptr, nullptr);

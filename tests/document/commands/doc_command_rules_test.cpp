@@ -251,10 +251,11 @@ TEST(DocCommandMap, OnScreenGuideIsRememberedAndGuidePagesOpenAsAsked) {
 
 TEST(DocCommandMap, OptionCommandsToggleTellThePanesAndKeepTheirValue) {
   ScratchProfile sp("doc_cmd_options");
+  // The settings outlive the document, whose close still writes to them.
+  PainterSettings settings;
   CWYLDoc d;
   d.SetProfile(sp.profile.get());
   RecordingHost& host = test::HostOf(d);
-  PainterSettings settings;
   d.SetPainterSettings(&settings);
   settings.m_bClearCanvas = 1;
   EXPECT_TRUE(d.OnCommand(32931));
