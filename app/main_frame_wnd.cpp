@@ -63,7 +63,6 @@ constexpr int kMsgWakeup = 0x8000 + 2102;    // a handed-over path is queued
 constexpr const char* kTitle = "Wylvora PRO";
 
 constexpr Colorref kPaneBack = RGB(37, 37, 38);
-constexpr Colorref kPaneDim = RGB(133, 133, 133);
 
 std::pair<std::string, std::string> SplitTitle(const std::string& text) {
   const size_t nl = text.find('\n');

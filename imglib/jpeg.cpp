@@ -248,8 +248,18 @@ uint8_t* ReadJPG(Source& src, uint32_t& w, uint32_t& h, uint32_t bpp, uint32_t) 
   return ReadJPGScaled(src, w, h, bpp, num, denom);
 }
 
+namespace {
+uint8_t* DecodeJPG(Source& src, uint32_t& w, uint32_t& h, uint32_t bpp, int num, int denom);
+}  // namespace
+
 uint8_t* ReadJPGScaled(Source& src, uint32_t& w, uint32_t& h, uint32_t bpp, int num, int denom) {
   if (num < 1 || denom < 1) num = denom = 1;
+  return DecodeJPG(src, w, h, bpp, num, denom);
+}
+
+namespace {
+
+uint8_t* DecodeJPG(Source& src, uint32_t& w, uint32_t& h, uint32_t bpp, int num, int denom) {
   if (bpp != 8 && bpp != 24 && bpp != 32) {
     SetLastError(kErrBadParam);
     return nullptr;
@@ -341,6 +351,8 @@ uint8_t* ReadJPGScaled(Source& src, uint32_t& w, uint32_t& h, uint32_t bpp, int 
   SetLastError(kErrNone);
   return out;
 }
+
+}  // namespace
 
 uint64_t WriteJPG(Dest& dst, const uint8_t* px, uint32_t w, uint32_t h, uint32_t bpp, uint32_t row_bytes,
                   uint32_t quality, const Resolution& res, uint32_t flags) {
