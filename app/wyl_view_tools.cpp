@@ -469,7 +469,7 @@ bool CWYLView::OverlayDown(Point pt) {
       // A snapshot taken: the paused painting goes on from there.
       if (cell < m_nFlashbackCount.load() + 1) {
         m_pDoc->Flashback().RequestFlashbackRestore(cell);
-        if (m_pDoc->App().m_bPaused.load()) m_pDoc->OnCommand(kPauseCommand);
+        if (m_pDoc->App().m_bPaused.load()) m_pDoc->OnCommand(kPauseCommand).Ignore();
       }
       return true;
     }

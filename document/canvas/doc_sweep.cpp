@@ -495,6 +495,27 @@ int32_t CStrokeCanvas::GetSweepAmpThreshold() const {
   return m_bCustomSweep ? m_nCustomSweepThresh : m_doc.m_brushEngine.m_nSweepAmpThresh;
 }
 
+CStrokeCanvas::SweepValues CStrokeCanvas::CustomSweep() const {
+  return {m_nCustomSweepSmooth, m_nCustomSweepThresh, m_nCustomSweepMinLen, m_nCustomSweepTurn, m_bCustomSweepFlowing};
+}
+
+void CStrokeCanvas::SetCustomSweepValues(const SweepValues& v) {
+  m_nCustomSweepSmooth = v.smooth;
+  m_nCustomSweepThresh = v.sensitivity;
+  m_nCustomSweepMinLen = v.minLength;
+  m_nCustomSweepTurn = v.curvature;
+  m_bCustomSweepFlowing = v.flowing;
+}
+
+namespace {
+CStrokeCanvas::SweepValues SweepOf(const CBrushEngineParams& be) {
+  return {be.m_nSweepFieldSmooth, be.m_nSweepAmpThresh, be.m_nSweepMinLen, be.m_nSweepTurnLimit, be.m_bSweepFlowing};
+}
+}  // namespace
+
+CStrokeCanvas::SweepValues CStrokeCanvas::PaintingSweep() const { return SweepOf(m_doc.m_brushEngine); }
+CStrokeCanvas::SweepValues CStrokeCanvas::TemplateSweep() const { return SweepOf(m_doc.m_brushEngineTemplate); }
+
 int32_t CStrokeCanvas::GetSweepFieldSmooth() const {
   return m_bCustomSweep ? m_nCustomSweepSmooth : m_doc.m_brushEngine.m_nSweepFieldSmooth;
 }

@@ -92,6 +92,25 @@ class CStrokeCanvas : public DocTypes {
   bool IsDetailFieldLow(int32_t x, int32_t y) const;
   int32_t GetSweepFieldSmooth() const;
 
+  // The sweep-path values: structure smoothness, detail sensitivity,
+  // minimum stroke length (percent), curvature (tenths of a degree) and
+  // flowing strokes. The painting uses the custom set while it is on, else
+  // its own (the template's); the custom set starts from the painting's the
+  // first time it is switched on.
+  struct SweepValues {
+    int32_t smooth = 20, sensitivity = 6, minLength = 55, curvature = 50, flowing = 0;
+    friend bool operator==(const SweepValues&, const SweepValues&) = default;
+  };
+  bool IsCustomSweep() const { return m_bCustomSweep != 0; }
+  void SetCustomSweep(bool on) { m_bCustomSweep = on ? 1 : 0; }
+  bool IsCustomSweepInitialised() const { return m_bCustomSweepInit != 0; }
+  void MarkCustomSweepInitialised() { m_bCustomSweepInit = 1; }
+  SweepValues CustomSweep() const;
+  void SetCustomSweepValues(const SweepValues& v);
+  SweepValues PaintingSweep() const;
+  SweepValues TemplateSweep() const;
+  SweepValues EffectiveSweep() const { return IsCustomSweep() ? CustomSweep() : PaintingSweep(); }
+
   // --- coverage top-up (doc_coverage.cpp) ---
   void RunCoveragePass(const CoveragePassArgs& args);
 
@@ -209,6 +228,7 @@ class CStrokeCanvas : public DocTypes {
   CWYLDoc& m_doc;
   int32_t m_bCustomSweep = 0, m_nCustomSweepSmooth = 20, m_nCustomSweepThresh = 6,
           m_nCustomSweepMinLen = 55, m_nCustomSweepTurn = 50, m_bCustomSweepFlowing = 0;
+  int32_t m_bCustomSweepInit = 0;
   // The stamp laid behind, queued after the ones posted before it: the tip
   // is tipPixels (tipW x tipH) where `at` puts it (its slot number unused);
   // `first` runs before it on the same thread (it may fill the tip).

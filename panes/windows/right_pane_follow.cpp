@@ -1,5 +1,6 @@
 #include "panes/windows/right_pane_follow.h"
 
+#include <array>
 #include <filesystem>
 
 #include "document/wyl_doc.h"
@@ -14,14 +15,14 @@ namespace wyl {
 using namespace follow_id;
 
 namespace {
-constexpr int kHeads[5] = {1034, 1036, 1037, 1038, 1035};
+constexpr int kHeads[6] = {1034, 1036, 1037, 1038, 1035, 1039};
 }
 
 DialogTemplate CRightPaneFollow::Template() {
   using K = ControlKind;
   DialogTemplate t;
   t.id = kTemplateId;
-  t.size = {159, 228};
+  t.size = {159, 352};
   t.style = ws::kChild;
   t.controls = {
       {K::CheckBox, kCustom, {6, 4, 153, 14}, "Custom Brush Follow"},
@@ -44,12 +45,24 @@ DialogTemplate CRightPaneFollow::Template() {
       {K::PushButton, kAutomatic, {6, 190, 153, 202}, "Automatic (Feature Follow)"},
       {K::PushButton, kLoad, {6, 205, 78, 217}, "Load"},
       {K::PushButton, kSave, {81, 205, 153, 217}, "Save"},
+      {K::StaticText, 1039, {0, 223, 159, 233}, "Sweep Paths"},
+      {K::CheckBox, kCustomSweep, {6, 237, 153, 247}, "Custom Sweep"},
+      {K::StaticText, kSmoothLabel, {6, 250, 153, 258}, "Structure Smoothness"},
+      {K::Slider, kSmooth, {6, 259, 153, 269}, ""},
+      {K::StaticText, kSensitivityLabel, {6, 272, 153, 280}, "Detail Sensitivity"},
+      {K::Slider, kSensitivity, {6, 281, 153, 291}, ""},
+      {K::StaticText, kMinLengthLabel, {6, 294, 153, 302}, "Minimum Stroke Length"},
+      {K::Slider, kMinLength, {6, 303, 153, 313}, ""},
+      {K::StaticText, kCurvatureLabel, {6, 316, 153, 324}, "Curvature"},
+      {K::Slider, kCurvature, {6, 325, 153, 335}, ""},
+      {K::CheckBox, kFlowing, {6, 339, 78, 349}, "Flowing Strokes"},
+      {K::PushButton, kTemplateDefault, {81, 338, 153, 350}, "Template Default"},
   };
   return t;
 }
 
 CRightPaneFollow::CRightPaneFollow(Window* parent) : CBlackDlg(Template(), parent) {
-  for (int i = 0; i < 5; ++i) Attach(kHeads[i], m_head[i]);
+  for (int i = 0; i < 6; ++i) Attach(kHeads[i], m_head[i]);
 }
 
 bool CRightPaneFollow::OnInitDialog() {
@@ -57,8 +70,14 @@ bool CRightPaneFollow::OnInitDialog() {
   CBlackDlg::OnInitDialog();
   SetupSlider(kBrushSize, 0, 100, 50, ui::CBlackSlider::kPlain);
   SetupSlider(kDensity, 0, 100, 50, ui::CBlackSlider::kPlain);
-  for (int id : {kSet0, kSet45, kSet90, kAutomatic, kLoad, kSave, kDirectional, kAuto, kRandom}) SetButtonRaised(id, true);
-  for (int i = 0; i < 5; ++i) m_head[i].SetEnabled(1);
+  SetupSlider(kSmooth, 0, 80, 20, ui::CBlackSlider::kPlain);
+  SetupSlider(kSensitivity, 1, 30, 25, ui::CBlackSlider::kPlain);
+  SetupSlider(kMinLength, 40, 90, 55, ui::CBlackSlider::kPlain);
+  SetupSlider(kCurvature, 20, 120, 50, ui::CBlackSlider::kPlain);
+  RefreshSweepControls();
+  for (int id : {kSet0, kSet45, kSet90, kAutomatic, kLoad, kSave, kDirectional, kAuto, kRandom, kTemplateDefault})
+    SetButtonRaised(id, true);
+  for (int i = 0; i < 6; ++i) m_head[i].SetEnabled(1);
   ShowEdited();
   UpdateControls();
   UpdateBrushButtons();
@@ -81,6 +100,54 @@ void CRightPaneFollow::UpdateControls() {
                  kDirectional, kAuto, kRandom})
     EnablePaneControl(*this, id, custom);
   EnablePaneControl(*this, kCustom, m_bPaintEnabled);
+  UpdateSweepEnables();
+}
+
+void CRightPaneFollow::UpdateSweepEnables() {
+  // Custom sweep needs aligned brushes and the painting's curved strokes.
+  m_bSweepAllowed = m_bPaintEnabled && m_pDoc && m_pDoc->m_brushAngles.HasTable() &&
+                    m_pDoc->m_brushEngine.m_bSweepEnable != 0;
+  m_bSweepEditable = m_bSweepAllowed && m_pDoc->Canvas().IsCustomSweep();
+  if (!IsCreated()) return;
+  EnablePaneControl(*this, kCustomSweep, m_bSweepAllowed);
+  for (int id : {kSmooth, kSensitivity, kMinLength, kCurvature, kFlowing, kTemplateDefault})
+    EnablePaneControl(*this, id, m_bSweepEditable);
+}
+
+void CRightPaneFollow::RefreshSweepControls() {
+  if (!m_bCreated || !IsCreated()) return;
+  UpdateSweepEnables();
+  if (m_pDoc) {
+    const CStrokeCanvas& canvas = m_pDoc->Canvas();
+    const CStrokeCanvas::SweepValues v = canvas.EffectiveSweep();
+    const SweepSliderPositions p = SweepPositions(v.smooth, v.sensitivity, v.minLength, v.curvature);
+    SetSliderPos(kSmooth, p.smooth);
+    SetSliderPos(kSensitivity, p.sensitivity);
+    SetSliderPos(kMinLength, p.minLength);
+    SetSliderPos(kCurvature, p.curvature);
+    if (auto* b = dynamic_cast<ui::CBlackButton*>(GetControl(kCustomSweep))) b->SetCheck(canvas.IsCustomSweep());
+    if (auto* b = dynamic_cast<ui::CBlackButton*>(GetControl(kFlowing))) b->SetCheck(v.flowing != 0);
+  }
+  UpdateSweepTexts();
+}
+
+void CRightPaneFollow::UpdateSweepTexts() {
+  SweepSliderPositions p;
+  p.smooth = GetSliderPos(kSmooth);
+  p.sensitivity = GetSliderPos(kSensitivity);
+  p.minLength = GetSliderPos(kMinLength);
+  p.curvature = GetSliderPos(kCurvature);
+  const std::array<std::string, 4> texts = SweepTexts(p);
+  const int labels[4] = {kSmoothLabel, kSensitivityLabel, kMinLengthLabel, kCurvatureLabel};
+  for (int i = 0; i < 4; ++i)
+    if (Window* w = GetControl(labels[i])) w->SetWindowText(texts[size_t(i)]);
+}
+
+void CRightPaneFollow::SetSweep(const CStrokeCanvas::SweepValues& v, int oldSmooth) {
+  m_pDoc->Canvas().SetCustomSweepValues(v);
+  RefreshSweepControls();
+  // A new smoothness makes the run build its structure field again.
+  m_pDoc->OnCustomFlowChanged(v.smooth != oldSmooth);
 }
 
 void CRightPaneFollow::UpdateBrushButtons() {
@@ -149,7 +216,9 @@ void CRightPaneFollow::OnRunStateChanged(int) {
 
 int CRightPaneFollow::OnDocumentEvent(int source, int event, int) {
   if (source != 7 || !IsCreated()) return 0;
-  if (event != 1) {
+  if (event == 1) {
+    RefreshSweepControls();  // the painting's sweep settings changed
+  } else {
     // A new input: both fields are edited together again.
     m_nEdited = 2;
     ShowEdited();
@@ -159,7 +228,9 @@ int CRightPaneFollow::OnDocumentEvent(int source, int event, int) {
 }
 
 void CRightPaneFollow::ReloadValues() {
-  if (m_bCreated && IsCreated()) ShowEdited();
+  if (!m_bCreated || !IsCreated()) return;
+  ShowEdited();
+  RefreshSweepControls();
 }
 
 bool CRightPaneFollow::OnCommand(int id, int code, Window* sender) {
@@ -206,6 +277,31 @@ bool CRightPaneFollow::OnCommand(int id, int code, Window* sender) {
       pv.m_FollowFlowDetail.FreeSmoothedMaps();
       m_pDoc->RefreshCustomFlowWindow();
       return true;
+    case kCustomSweep: {
+      CStrokeCanvas& canvas = m_pDoc->Canvas();
+      const int oldSmooth = canvas.EffectiveSweep().smooth;
+      auto* b = dynamic_cast<ui::CBlackButton*>(GetControl(kCustomSweep));
+      canvas.SetCustomSweep(b && b->GetCheck());
+      if (canvas.IsCustomSweep() && !canvas.IsCustomSweepInitialised()) {
+        canvas.SetCustomSweepValues(canvas.PaintingSweep());
+        canvas.MarkCustomSweepInitialised();
+      }
+      RefreshSweepControls();
+      m_pDoc->OnCustomFlowChanged(canvas.EffectiveSweep().smooth != oldSmooth);
+      return true;
+    }
+    case kTemplateDefault:
+      if (m_pDoc->Canvas().IsCustomSweep()) SetSweep(m_pDoc->Canvas().TemplateSweep(), m_pDoc->Canvas().CustomSweep().smooth);
+      return true;
+    case kFlowing:
+      if (m_pDoc->Canvas().IsCustomSweep()) {
+        CStrokeCanvas::SweepValues v = m_pDoc->Canvas().CustomSweep();
+        auto* b = dynamic_cast<ui::CBlackButton*>(GetControl(kFlowing));
+        v.flowing = b && b->GetCheck() ? 1 : 0;
+        m_pDoc->Canvas().SetCustomSweepValues(v);
+        m_pDoc->OnCustomFlowChanged(false);
+      }
+      return true;
     case kLoad:
     case kSave: {
       std::string path;
@@ -229,6 +325,21 @@ void CRightPaneFollow::OnScroll(Orientation o, int code, int pos, Window* sender
     } else if (sender == GetControl(kBrushSize)) {
       m_nBrushSize = GetSliderPos(kBrushSize);
       m_pDoc->RefreshCustomFlowWindow();
+    } else if (m_pDoc->Canvas().IsCustomSweep() &&
+               (sender == GetControl(kSmooth) || sender == GetControl(kSensitivity) ||
+                sender == GetControl(kMinLength) || sender == GetControl(kCurvature))) {
+      UpdateSweepTexts();
+      if (code == SB_ENDSCROLL) {
+        // The end of a drag: the pane's set takes the four sliders.
+        CStrokeCanvas::SweepValues v = m_pDoc->Canvas().CustomSweep();
+        const int oldSmooth = v.smooth;
+        v.smooth = GetSliderPos(kSmooth);
+        v.sensitivity = SweepSensitivityFromSlider(GetSliderPos(kSensitivity));
+        v.minLength = GetSliderPos(kMinLength);
+        v.curvature = GetSliderPos(kCurvature);
+        m_pDoc->Canvas().SetCustomSweepValues(v);
+        m_pDoc->OnCustomFlowChanged(sender == GetControl(kSmooth) && v.smooth != oldSmooth);
+      }
     }
     m_pDoc->ShowFollowPreview(true);
   }

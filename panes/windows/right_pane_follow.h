@@ -3,12 +3,14 @@
 // pane chooses which of the document's two flow fields (underpaint, detail
 // or both) is edited, the editing brush and its size, fills fields with a
 // constant angle or from the feature analysis, and loads and saves both
-// fields as a brush flow file (".brf").
+// fields as a brush flow file (".brf"), and sets the painting's own sweep
+// paths (smoothness, sensitivity, length, curvature, flowing strokes).
 #pragma once
 
 #include <functional>
 #include <string>
 
+#include "document/canvas/stroke_canvas.h"
 #include "ui/black_dlg.h"
 #include "ui/head_static.h"
 
@@ -19,7 +21,9 @@ class CWYLDoc;
 namespace follow_id {
 constexpr int kCustom = 1006, kUnderpaint = 1040, kDetail = 1041, kBoth = 1107, kBrushSize = 1327, kDensity = 1328,
               kDirectional = 1426, kAuto = 1427, kRandom = 1428, kSet0 = 1015, kSet45 = 1019, kSet90 = 1020,
-              kAutomatic = 1016, kLoad = 1423, kSave = 1424;
+              kAutomatic = 1016, kLoad = 1423, kSave = 1424, kCustomSweep = 1483, kSmooth = 1473, kSensitivity = 1474,
+              kMinLength = 1475, kCurvature = 1476, kFlowing = 1477, kTemplateDefault = 1482, kSmoothLabel = 1478,
+              kSensitivityLabel = 1479, kMinLengthLabel = 1480, kCurvatureLabel = 1481;
 }
 
 class CRightPaneFollow : public ui::CBlackDlg {
@@ -41,6 +45,10 @@ class CRightPaneFollow : public ui::CBlackDlg {
   int PreviewSpacing() const { return m_nSpacing; }
   bool IsActive() const { return m_bActive; }
   bool IsPaintEnabled() const { return m_bPaintEnabled; }
+  // Custom sweep may be switched on (editing allowed, the template has
+  // aligned brushes and curved strokes) and edited (and it is on).
+  bool IsSweepAllowed() const { return m_bSweepAllowed; }
+  bool IsSweepEditable() const { return m_bSweepEditable; }
 
   // The ".brf" file dialogs (tests replace them): the chosen path, false when cancelled.
   std::function<bool(bool save, const std::string& proposal, std::string* path)> m_fnChooseFile;
@@ -54,14 +62,19 @@ class CRightPaneFollow : public ui::CBlackDlg {
  private:
   void UpdateControls();
   void UpdateBrushButtons();
+  void UpdateSweepEnables();
+  void RefreshSweepControls();
+  void UpdateSweepTexts();
+  void SetSweep(const CStrokeCanvas::SweepValues& v, int oldSmooth);
   void ShowEdited();
   void ChooseEdited(int field);
   bool ChooseFile(bool save, std::string* path);
 
   CWYLDoc* m_pDoc = nullptr;
   bool m_bCreated = false, m_bActive = false, m_bPaintEnabled = false;
+  bool m_bSweepAllowed = false, m_bSweepEditable = false;
   int m_nEdited = 2, m_nBrushMode = 0, m_nBrushSize = 50, m_nSpacing = 10;
-  ui::CHeadStatic m_head[5];
+  ui::CHeadStatic m_head[6];
 };
 
 }  // namespace wyl

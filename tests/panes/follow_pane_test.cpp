@@ -9,9 +9,11 @@
 
 #include "panes/follow_pane_values.h"
 #include "panes/windows/painting_tool_panes.h"
+#include "platform/gui/application.h"
 #include "platform/gui/testing/gui_test.h"
 #include "tests/panes/finished_painting.h"
 #include "tests/support/golden.h"
+#include "ui/black_slider.h"
 
 namespace wyl {
 namespace {
@@ -22,6 +24,31 @@ using namespace follow_id;
 TEST(FollowPaneValues, PreviewSpacingFollowsTheDensity) {
   const std::pair<int, int> cases[] = {{0, 20}, {50, 10}, {74, 5}, {75, 5}, {100, 5}};
   for (const auto& [pos, spacing] : cases) EXPECT_EQ(FollowPreviewSpacing(pos), spacing) << pos;
+}
+
+TEST(FollowPaneValues, SweepSlidersHoldTheirRangesAndLabelTheirValues) {
+  struct Case {
+    int smooth, sensitivity, minLength, curvature;
+    SweepSliderPositions want;
+    const char* smoothText;
+    const char* curvatureText;
+  } cases[] = {
+      {20, 6, 55, 50, {20, 25, 55, 50}, "Structure Smoothness: 20", "Curvature: 5.0 deg"},
+      {0, 0, 10, 300, {0, 30, 40, 120}, "Structure Smoothness: Auto", "Curvature: 12.0 deg"},
+      {99, 45, 95, 19, {80, 1, 90, 20}, "Structure Smoothness: 80", "Curvature: 2.0 deg"},
+  };
+  for (const Case& c : cases) {
+    const SweepSliderPositions p = SweepPositions(c.smooth, c.sensitivity, c.minLength, c.curvature);
+    EXPECT_EQ(p.smooth, c.want.smooth);
+    EXPECT_EQ(p.sensitivity, c.want.sensitivity);
+    EXPECT_EQ(p.minLength, c.want.minLength);
+    EXPECT_EQ(p.curvature, c.want.curvature);
+    const auto texts = SweepTexts(p);
+    EXPECT_EQ(texts[0], c.smoothText);
+    EXPECT_EQ(texts[3], c.curvatureText);
+  }
+  EXPECT_EQ(SweepTexts(SweepPositions(20, 6, 55, 50))[2], "Minimum Stroke Length: 55%");
+  EXPECT_EQ(SweepSensitivityFromSlider(25), 6);
 }
 
 // Whether every angle of the field is `a`.
@@ -109,6 +136,71 @@ TEST_F(FollowPane, FillsSaveLoadAndMergeTheFields) {
   p.PostCommand(kSet0, 0, nullptr);
   uitest::Pump();
   EXPECT_TRUE(AllAngles(pv.m_FollowFlowUnderpaint, kFollowAngle90));
+}
+
+TEST_F(FollowPane, CustomSweepStartsFromThePaintingAndSteersIt) {
+  // A template with aligned brushes and curved strokes.
+  doc.m_brushAngles.Allocate();
+  doc.m_brushEngine.m_bSweepEnable = 1;
+  doc.m_brushEngine.m_nSweepFieldSmooth = 30;
+  doc.m_brushEngine.m_nSweepAmpThresh = 11;
+  doc.m_brushEngine.m_nSweepMinLen = 60;
+  doc.m_brushEngine.m_nSweepTurnLimit = 70;
+  doc.m_brushEngine.m_bSweepFlowing = 0;
+  doc.m_brushEngineTemplate = doc.m_brushEngine;
+  doc.m_brushEngineTemplate.m_nSweepFieldSmooth = 12;
+  doc.m_brushEngineTemplate.m_nSweepTurnLimit = 90;
+  PaintingToolPanes panes(doc);
+  CRightPaneFollow& p = panes.Follow();
+  auto content = panes.CreateContent(PaintingToolPanes::kFollowPane, host, 0);
+  ASSERT_TRUE(content);
+  ASSERT_TRUE(guitest::ShowAndWait(host));
+  uitest::Pump();
+  // Off: the painting's own values are shown and cannot be edited.
+  EXPECT_TRUE(p.IsSweepAllowed());
+  EXPECT_FALSE(p.IsSweepEditable());
+  auto* smooth = dynamic_cast<ui::CBlackSlider*>(p.GetControl(kSmooth));
+  ASSERT_NE(smooth, nullptr);
+  EXPECT_FALSE(smooth->IsEnabledLook());
+  EXPECT_EQ(p.GetSliderPos(kSmooth), 30);
+  EXPECT_EQ(p.GetSliderPos(kSensitivity), 31 - 11);
+  EXPECT_EQ(p.GetControl(kCurvatureLabel)->GetWindowText(), "Curvature: 7.0 deg");
+  // On: the custom set starts from the painting's values.
+  ASSERT_TRUE(guitest::ClickControl(p, kCustomSweep));
+  uitest::Pump();
+  CStrokeCanvas& canvas = doc.Canvas();
+  ASSERT_TRUE(canvas.IsCustomSweep());
+  EXPECT_TRUE(p.IsSweepEditable());
+  EXPECT_EQ(canvas.CustomSweep(), canvas.PaintingSweep());
+  EXPECT_TRUE(smooth->IsEnabledLook());
+  // A drag of the curvature slider: the set takes it at the end.
+  Window* curvature = p.GetControl(kCurvature);
+  const Rect r = curvature->GetWindowRect();
+  guitest::Wheel(*curvature, Point(r.Width() / 2, r.Height() / 2), 120 * 5);
+  // The slider ends its track once the wheel has settled.
+  EXPECT_TRUE(Application::PumpingWait([&] { return canvas.CustomSweep().curvature != 70; }, 3000));
+  EXPECT_EQ(canvas.CustomSweep().curvature, p.GetSliderPos(kCurvature));
+  // "Flowing Strokes" and "Template Default" change only the custom set.
+  ASSERT_TRUE(guitest::ClickControl(p, kFlowing));
+  EXPECT_EQ(canvas.CustomSweep().flowing, 1);
+  EXPECT_EQ(doc.m_brushEngine.m_bSweepFlowing, 0);
+  ASSERT_TRUE(guitest::ClickControl(p, kTemplateDefault));
+  uitest::Pump();
+  EXPECT_EQ(canvas.CustomSweep(), canvas.TemplateSweep());
+  EXPECT_EQ(p.GetSliderPos(kCurvature), 90);
+  EXPECT_EQ(p.GetControl(kSmoothLabel)->GetWindowText(), "Structure Smoothness: 12");
+  EXPECT_TRUE(test::WindowMatchesGolden(*content, "pane_follow_sweep"));
+  // Off again: the painting's own values come back, the set is kept.
+  ASSERT_TRUE(guitest::ClickControl(p, kCustomSweep));
+  uitest::Pump();
+  EXPECT_FALSE(canvas.IsCustomSweep());
+  EXPECT_EQ(p.GetSliderPos(kCurvature), 70);
+  EXPECT_EQ(canvas.CustomSweep().curvature, 90);
+  // A template without aligned brushes allows no custom sweep.
+  doc.m_brushAngles.Release();
+  p.ReloadValues();
+  EXPECT_FALSE(p.IsSweepAllowed());
+  EXPECT_FALSE(p.GetControl(kCustomSweep)->IsWindowEnabled());
 }
 
 }  // namespace
