@@ -48,18 +48,15 @@ function(wyl_add_test_program folder)
   if(NOT A_OWN_MAIN)
     target_link_libraries(test_${tname} PRIVATE GTest::gtest_main)
   endif()
-  # Every test (and the listing of tests) runs with its own settings, data and
-  # cache folders under the build tree, so that no test reads or writes the
-  # settings file, desktop entries or caches of the person running the suite.
-  # Tests that need a folder of their own still set these themselves.
-  # The documents folder, where the program keeps its WYL folder, is the home
-  # folder unless the desktop's user-dirs file names another: the tests get one
-  # of their own too, named both in that file and in the environment.
+  # Every test (and the listing of tests) runs with settings, data, cache and
+  # documents folders of its own, made fresh under the build tree for each
+  # run (cmake/test_home.sh), so that no test reads or writes the settings
+  # file, desktop entries or caches of the person running the suite, and two
+  # tests running at the same time never share one settings file. The
+  # documents folder, where the program keeps its WYL folder, is named both
+  # in the desktop's user-dirs file and in the environment.
   set(home ${CMAKE_BINARY_DIR}/test-home)
-  file(MAKE_DIRECTORY ${home}/config ${home}/documents)
-  file(WRITE ${home}/config/user-dirs.dirs "XDG_DOCUMENTS_DIR=\"${home}/documents\"\n")
-  set(emulator /usr/bin/env XDG_CONFIG_HOME=${home}/config XDG_DATA_HOME=${home}/data
-      XDG_CACHE_HOME=${home}/cache XDG_DOCUMENTS_DIR=${home}/documents)
+  set(emulator /bin/sh ${CMAKE_SOURCE_DIR}/cmake/test_home.sh ${home} /usr/bin/env)
   if(WYL_ASAN)
     # The sanitizer build runs every test with leak checking on and with the
     # leaks of third-party libraries suppressed; an allocation too large gives
