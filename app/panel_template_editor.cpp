@@ -13,6 +13,7 @@
 namespace wyl {
 
 void ConnectTemplateEditor(CMakeZefDlg& dlg, CWYLDoc& doc) {
+  dlg.m_pDoc = &doc;
   dlg.SetSourceImage(&doc.InputImage());
   // The ink preview is shown at the painting's own resolution step.
   dlg.SetPaintingResolution(std::clamp(doc.App().m_nResolution, 0, 6));

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cmath>
 #include <cstring>
+#include <exception>
 #include <fstream>
 #include <sstream>
 #include <system_error>
@@ -16,7 +17,7 @@
 #include "platform/core/files_util.h"
 #include "platform/core/known_folders.h"
 #include "platform/core/text.h"
-#include "platform/core/worker_thread.h"
+#include "painting/thread.h"
 
 namespace wyl {
 
@@ -533,7 +534,7 @@ void BrowserThumbnails::MakeThumbnail(const std::string& path, int tw, int th, b
   }
 }
 
-void BrowserThumbnails::Body(WorkerThread* self) {
+void BrowserThumbnails::Body(CThread* self) {
   while (!self->IsStopRequested()) {
     std::string path;
     const int slot = Take(&path);
@@ -553,9 +554,15 @@ void BrowserThumbnails::Body(WorkerThread* self) {
     }
     CISImageEx thumb;
     const std::string key = cache ? cache->KeyOf(path, tw, th, sepia) : std::string();
-    if (!cache || !cache->Find(key, thumb)) {
-      MakeThumbnail(path, tw, th, sepia, thumb);
-      if (cache && !key.empty()) cache->Store(key, thumb);
+    // A photo that cannot be decoded (out of memory on a huge one, too)
+    // becomes a broken tile; the loader goes on with the next.
+    try {
+      if (!cache || !cache->Find(key, thumb)) {
+        MakeThumbnail(path, tw, th, sepia, thumb);
+        if (cache && !key.empty()) cache->Store(key, thumb);
+      }
+    } catch (const std::exception&) {
+      browser::MakeFailureTile(thumb, tw, th);
     }
     bool kept = false;
     {
@@ -577,10 +584,8 @@ void BrowserThumbnails::Start(int threads, std::function<void()> arrived) {
   m_arrived = std::move(arrived);
   threads = std::max(1, threads);
   for (int i = 0; i < threads; ++i) {
-    WorkerOptions o;
-    o.catch_exceptions = true;
-    auto t = std::make_unique<WorkerThread>(o);
-    WorkerThread* raw = t.get();
+    auto t = std::make_unique<CThread>();
+    CThread* raw = t.get();
     t->Start([this, raw, i] {
       // The first decoder keeps the disk cache in its bounds before it starts.
       if (i == 0) {
@@ -597,16 +602,20 @@ void BrowserThumbnails::Start(int threads, std::function<void()> arrived) {
   }
 }
 
-void BrowserThumbnails::Stop() {
+bool BrowserThumbnails::Stop() {
   for (auto& t : m_threads) t->RequestStop();
   {
     std::lock_guard g(m_lock);
     m_wake.notify_all();
   }
-  for (auto& t : m_threads) t->Stop(3000);
+  bool ended = true;
+  for (auto& t : m_threads) ended = t->Stop() && ended;
+  // A decoder still inside a decode is waited for here: none outlives the
+  // slots it fills.
   m_threads.clear();
   std::lock_guard g(m_lock);
   std::fill(m_busy.begin(), m_busy.end(), false);
+  return ended;
 }
 
 bool BrowserThumbnails::IsRunning() const { return !m_threads.empty(); }

@@ -1,7 +1,7 @@
 // The image browser's windowless parts: which files it lists and in what
 // order, its items (folders, up-entries, image files), the 200 thumbnail
 // slots shared between the UI thread and the loader, the loader itself (one
-// or more decode threads of the program's WorkerThread), the thumbnail cache
+// or more decode threads of the program's thread class, CThread), the thumbnail cache
 // on disk in the user's cache folder, and the two lists of the user's own
 // that outlive the program: the favourite folders and the collection.
 //
@@ -27,7 +27,7 @@
 
 namespace wyl {
 
-class WorkerThread;
+class CThread;
 
 struct CBrowserItem {
   std::string path;
@@ -196,14 +196,16 @@ class BrowserThumbnails {
   // The loader: `threads` decode threads (at least 1). `arrived` runs on a
   // decode thread after each thumbnail (it should only post to a window).
   void Start(int threads, std::function<void()> arrived);
-  void Stop();
+  // Asks every decoder to stop and waits the thread class's grace period;
+  // true when all ended by then (a decoder inside one decode ends after it).
+  bool Stop();
   bool IsRunning() const;
 
   // One decode of a photo into a thumbnail as the loader makes it (tests).
   static void MakeThumbnail(const std::string& path, int width, int height, bool sepia, CISImageEx& out);
 
  private:
-  void Body(WorkerThread* self);
+  void Body(CThread* self);
   // Takes a slot to decode (marks it busy); -1 when there is none.
   int Take(std::string* path);
 
@@ -216,7 +218,7 @@ class BrowserThumbnails {
   std::atomic<bool> m_sepia{false};
   std::shared_ptr<BrowserThumbnailCache> m_cache;
   std::function<void()> m_arrived;
-  std::vector<std::unique_ptr<WorkerThread>> m_threads;
+  std::vector<std::unique_ptr<CThread>> m_threads;
 };
 
 // The favourite folders ("browseravg.fav") and the collection ("browser.col")

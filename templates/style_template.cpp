@@ -284,9 +284,23 @@ bool CStyleTemplate::BuildFiles(const fs::path& requested,
   return true;
 }
 
-bool CStyleTemplate::SaveAs(const fs::path& target, std::string* error) const {
+bool CStyleTemplate::SaveAs(const fs::path& target, std::string* error, fs::path* failedFile) const {
+  if (failedFile) failedFile->clear();
   std::vector<std::pair<fs::path, std::vector<uint8_t>>> files;
   if (!BuildFiles(target, &files, error)) return false;
+  // The palette list goes first: when it cannot be written nothing else is.
+  const fs::path paletteList = TemplateFilesFor(SavedContainerPath(target)).paletteList;
+  std::stable_partition(files.begin(), files.end(), [&](const auto& f) { return f.first == paletteList; });
+  auto cannotCreate = [&](const fs::path& path, const std::string& why) {
+    if (failedFile) *failedFile = path;
+    return Fail(error, "Error\nCannot create file (Permissions?):\n" + path.string() + (why.empty() ? "" : "\n" + why));
+  };
+  // A folder in a file's place would refuse the rename below, after the
+  // files before it were replaced: refuse the save before anything moves.
+  for (const auto& f : files) {
+    std::error_code ec;
+    if (fs::is_directory(fs::symlink_status(f.first, ec))) return cannotCreate(f.first, "A folder has that name.");
+  }
   // Stage every file beside its target; only when all are written are they
   // renamed into place, so a failure leaves the previous template whole.
   std::vector<fs::path> staged;
@@ -299,7 +313,7 @@ bool CStyleTemplate::SaveAs(const fs::path& target, std::string* error) const {
     if (!AtomicSave(tmp, bytes, &why)) {
       DeleteFile(tmp);
       unstage();
-      return Fail(error, "Error\nCannot create file (Permissions?):\n" + path.string() + "\n" + why);
+      return cannotCreate(path, why);
     }
     staged.push_back(tmp);
   }
@@ -308,6 +322,7 @@ bool CStyleTemplate::SaveAs(const fs::path& target, std::string* error) const {
     fs::rename(staged[i], files[i].first, ec);
     if (ec) {
       for (size_t j = i; j < staged.size(); ++j) DeleteFile(staged[j]);
+      if (failedFile) *failedFile = files[i].first;
       return Fail(error, "Error\nCannot replace file:\n" + files[i].first.string() + "\n" + ec.message());
     }
   }

@@ -100,7 +100,10 @@ class CStyleTemplate {
   // 1..100, an unsafe base name, or numbered variations outside 1..999.
   bool Save(const std::filesystem::path& folder, const std::string& baseName,
             std::string* error = nullptr) const;
-  bool SaveAs(const std::filesystem::path& containerPath, std::string* error = nullptr) const;
+  // A template's palette list is written first; `failedFile` names the file
+  // a failed save could not write (a save that fails writes nothing).
+  bool SaveAs(const std::filesystem::path& containerPath, std::string* error = nullptr,
+              std::filesystem::path* failedFile = nullptr) const;
   // Reads a container and the companions beside it, and the numbered
   // variations 001..999 found beside it. Missing companions keep their
   // defaults; a damaged one refuses the load (this object unchanged).

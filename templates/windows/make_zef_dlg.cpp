@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "document/wyl_doc.h"
 #include "effects_bridge/windows/vf_box_select_dlg.h"
 #include "files/preset_records.h"
 #include "files/user_diff_data.h"
@@ -339,6 +340,10 @@ void CMakeZefDlg::WriteAll() {
 void CMakeZefDlg::Fail(const std::string& text) {
   m_sLastError = text;
   MessageBox(this, text, "Template Editor", MB_OK | MB_ICONWARNING);
+}
+
+void CMakeZefDlg::ShowErrorGuide() {
+  if (m_pDoc) m_pDoc->Commands().ShowErrorGuide();
 }
 
 bool CMakeZefDlg::LoadTemplate(const fs::path& path) {
@@ -1138,7 +1143,14 @@ void CMakeZefDlg::OnOK() {
   }
   const fs::path target = folder / file;
   std::string error;
-  if (!m_template.SaveAs(target, &error)) {
+  fs::path failedFile;
+  if (!m_template.SaveAs(target, &error, &failedFile)) {
+    if (!failedFile.empty() && failedFile == TemplateFilesFor(target).paletteList) {
+      // The palette list is written first: its own message, then the guide.
+      Fail(error);
+      ShowErrorGuide();
+      return;
+    }
     Fail("Error\nCannot create file (Permissions?):\n" + target.string() + "\n" + error);
     return;
   }

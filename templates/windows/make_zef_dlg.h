@@ -29,6 +29,7 @@
 namespace wyl {
 
 class CUserDiffData;
+class CWYLDoc;
 struct TemplateEditorSession;
 
 class CMakeZefDlg : public ui::CBlackDlg {
@@ -86,6 +87,9 @@ class CMakeZefDlg : public ui::CBlackDlg {
   std::function<bool(int)> m_fnIsKeyDown;
   // Opens a help topic (a section's "?" and the knob tables' "Help").
   std::function<void(const std::string&)> m_fnShowHelp;
+  // The document whose commands show the on-screen error guide when a
+  // template's palette list cannot be written (not owned; null: no guide).
+  CWYLDoc* m_pDoc = nullptr;
 
   // The document's current image for the effect chooser's preview (not
   // owned); before or after the window opens.
@@ -164,6 +168,7 @@ class CMakeZefDlg : public ui::CBlackDlg {
 
  private:
   void Fail(const std::string& text);
+  void ShowErrorGuide();
   void OnImport();
   void OnImportLast();
   void OnMerge();

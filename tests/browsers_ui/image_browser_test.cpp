@@ -125,6 +125,30 @@ TEST(ImageBrowser, GridIsThereBeforeTheThumbnailsAndEveryThumbnailArrives) {
   EXPECT_EQ(seen.size(), 300u);
 }
 
+// Closing the browser while the loader is busy with large photos ends the
+// loader within its grace period, and no thumbnail is filled in afterwards.
+TEST(ImageBrowser, ClosingWhileThumbnailsLoadStopsTheLoader) {
+  PhotoFolder folder(36, 0, {}, {2000, 1500});
+  TempDir lists("lists");
+  Host host({820, 600});
+  CMultipleSelectorBrowser grid(lists.path);
+  ASSERT_TRUE(grid.CreateInRect(Rect(0, 0, 820, 600), &host));
+  ASSERT_TRUE(guitest::ShowAndWait(host));
+  grid.UpdateLayout();
+  grid.SetFolder(folder.Folder(), false);
+  (void)grid.Render();
+  const int wanted = grid.Thumbnails().CountWanted();
+  ASSERT_GT(wanted, 10);
+  grid.Initialize(1);
+  ASSERT_TRUE(PumpUntil([&] { return grid.Thumbnails().CountWantedLoaded() > 0; }, 60000));
+  grid.DestroyWindow();
+  EXPECT_FALSE(grid.Thumbnails().IsRunning());
+  const int loaded = grid.Thumbnails().CountWantedLoaded();
+  EXPECT_LT(loaded, wanted);  // closed before the page was done
+  Pump(300);
+  EXPECT_EQ(grid.Thumbnails().CountWantedLoaded(), loaded);
+}
+
 TEST(ImageBrowser, TwoThousandPhotosListAtOnceAndOnlyTheShownOnesAreDecoded) {
   // Files that would take long to decode are never read for the listing:
   // 2,000 of them (empty, so each decode would fail) list and paint at once.

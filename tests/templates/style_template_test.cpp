@@ -187,6 +187,25 @@ TEST(StyleTemplate, FailedSaveLeavesThePreviousTemplateWhole) {
   EXPECT_TRUE(ListFolder(dir, "*.wylnew").empty());
 }
 
+// A folder where a file of the set belongs: the save names that file and
+// writes nothing, the files before it in the set included.
+TEST(StyleTemplate, AFolderInAFilesPlaceIsNamedAndNothingIsWritten) {
+  for (const char* blocked : {"oilstudy.pal", "oilstudy.ze3", "oilstudy.preview"}) {
+    SCOPED_TRACE(blocked);
+    const fs::path dir = test::ScratchDir(std::string("style_template_blocked_") + blocked);
+    const CStyleTemplate t = Build();
+    fs::create_directory(dir / blocked);
+    std::string error;
+    fs::path failed;
+    EXPECT_FALSE(t.SaveAs(dir / "oilstudy.zef", &error, &failed));
+    EXPECT_EQ(failed, dir / blocked);
+    EXPECT_NE(error.find(blocked), std::string::npos) << error;
+    size_t entries = 0;
+    for (const auto& e : fs::directory_iterator(dir)) entries += e.path().filename() != blocked;
+    EXPECT_EQ(entries, 0u);  // not even the container
+  }
+}
+
 TEST(StyleTemplate, RefusedTemplatesWriteNothing) {
   const fs::path dir = test::ScratchDir("style_template_refused");
   struct Case {

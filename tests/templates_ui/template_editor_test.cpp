@@ -26,6 +26,7 @@
 #include "browsers/windows/multiple_selector.h"
 #include "effects_bridge/windows/vf_box_select_dlg.h"
 #include "templates/windows/make_zef_dlg.h"
+#include "tests/support/doc_host.h"
 #include "templates/windows/brush_time_dlg.h"
 #include "templates/windows/ink_preview_wnd.h"
 #include "templates/windows/save_variation_dlg.h"
@@ -378,6 +379,72 @@ TEST_F(EditorFixture, FailedSaveKeepsTheOldCopyWholeAndSaysSo) {
   EXPECT_TRUE(d.IsWindowVisible());  // the editor stays open
   EXPECT_NE(d.GetResult(), IDOK);
   for (const auto& [p, b] : before) EXPECT_EQ(Bytes(p), b) << p;
+  d.DestroyWindow();
+}
+
+// A palette list that cannot be written (a folder in its place) ends the save
+// before anything else is written: its message names it and the document
+// shows the on-screen error guide.
+TEST_F(EditorFixture, UnwritablePaletteListShowsTheErrorGuideAndWritesNothing) {
+  CMakeZefDlg first;
+  Open(first);
+  ASSERT_TRUE(first.LoadTemplate(stock / "oilstudy.zef"));
+  first.m_fnAskSaveName = [](const std::string&) { return std::string("mine.zef"); };
+  guitest::ClickControl(first, IDOK);
+  Pump();
+  ASSERT_EQ(first.GetResult(), IDOK);
+  // The old palette list gives way to a folder; every other file is kept.
+  fs::remove(user / "mine.pal");
+  fs::create_directory(user / "mine.pal");
+  std::vector<std::pair<fs::path, std::vector<uint8_t>>> before;
+  for (const auto& e : fs::directory_iterator(user))
+    if (e.is_regular_file()) before.emplace_back(e.path(), Bytes(e.path()));
+
+  CWYLDoc doc;
+  RecordingHost& host = test::HostOf(doc);
+  CMakeZefDlg d;
+  d.m_pDoc = &doc;
+  Open(d);
+  ASSERT_TRUE(d.LoadTemplate(user / "mine.zef"));
+  Pump();
+  TypeInto(d, 1194, "4200");
+  d.m_fnAskSaveName = [](const std::string&) { return std::string("mine.zef"); };
+  std::string told;
+  guitest::DriveNextModalDialog([&](Dialog& box) {
+    if (auto* b = dynamic_cast<ui::CBlackMessageBox*>(&box))
+      told = b->GetControlText(ui::CBlackMessageBox::kHeadingId) + "|" +
+             b->GetControlText(ui::CBlackMessageBox::kBodyId);
+    box.EndDialog(IDOK);
+  });
+  host.ClearCalls();
+  guitest::ClickControl(d, IDOK);
+  Pump();
+  EXPECT_NE(told.find("Cannot create file"), std::string::npos) << told;
+  EXPECT_NE(told.find("mine.pal"), std::string::npos) << told;
+  EXPECT_EQ(host.CallsOf("GuideDialog"), std::vector<std::string>{"GuideDialog guide_error.htm"});
+  EXPECT_TRUE(d.IsWindowVisible());  // the editor stays open
+  EXPECT_NE(d.GetResult(), IDOK);
+  for (const auto& [p, b] : before) EXPECT_EQ(Bytes(p), b) << p;
+  for (const auto& e : fs::directory_iterator(user))
+    EXPECT_NE(e.path().extension(), ".wylnew") << e.path();
+  EXPECT_TRUE(fs::is_directory(user / "mine.pal"));
+
+  // Any other companion that cannot be written is the template's failure: no guide.
+  fs::remove(user / "mine.pal");
+  fs::remove(user / "mine.ze3");
+  fs::create_directory(user / "mine.ze3");
+  host.ClearCalls();
+  told.clear();
+  guitest::DriveNextModalDialog([&](Dialog& box) {
+    if (auto* b = dynamic_cast<ui::CBlackMessageBox*>(&box)) told = b->GetControlText(ui::CBlackMessageBox::kBodyId);
+    box.EndDialog(IDOK);
+  });
+  guitest::ClickControl(d, IDOK);
+  Pump();
+  EXPECT_NE(told.find("mine.ze3"), std::string::npos) << told;
+  EXPECT_TRUE(host.CallsOf("GuideDialog").empty());
+  EXPECT_FALSE(fs::exists(user / "mine.pal"));  // nothing was written
+  EXPECT_NE(d.GetResult(), IDOK);
   d.DestroyWindow();
 }
 
