@@ -186,6 +186,16 @@ void CWYLView::DrawBrushOutlines(Dc& dc) {
     }
     markerShown = true;
   }
+  if (panes.BrushPreview()) {
+    // A brush slider is moving: the brush's size in the middle of the view.
+    const Rect c = GetClientRect();
+    m_rcBrush = BrushOutlineRect(Point((c.left + c.right) / 2, (c.top + c.bottom) / 2), size, m_rcImage.Width(), imgW);
+    Circle(dc, m_rcBrush, RGB(255, 255, 255), Brush::Null());
+    Rect inner = m_rcBrush;
+    inner.DeflateRect(1, 1);
+    Circle(dc, inner, RGB(0, 0, 0), Brush::Null());
+    return;
+  }
   if (mode == 8 && tool == kInpaintNone) return;
   if (m_bDrag && !patchTool) return;  // while a stroke goes the dabs show themselves
   const Rect r = BrushOutlineRect(m_ptLast, size, m_rcImage.Width(), imgW);

@@ -293,6 +293,11 @@ void CRightPaneInpaint::OnScroll(Orientation o, int code, int pos, Window* sende
     pv.m_nPatchBlendLevels = std::max(1, GetSliderPos(kColorBlend) / 10);
     pv.m_nPatchExpand = GetSliderPos(kExpand);
     pv.m_nPatchSoftEdges = GetSliderPos(kPatchSoft);
+    // While a brush slider moves the view shows the brush's size in its middle.
+    if (sender == GetControl(kSize) || sender == GetControl(kSoft) || sender == GetControl(kOpacity)) {
+      pv.SetBrushPreview(code != 8);
+      if (code != 8) m_pDoc->Host().RedrawViews(false);
+    }
     if (code == 8) {
       if (m_nTool == 4) {
         m_pDoc->PreviewInpaintPatch();

@@ -240,8 +240,10 @@ void CRightPaneRetouch::OnScroll(Orientation o, int code, int pos, Window* sende
     b.SetDiameter(GetSliderPos(kSize));
     b.SetSoftness(GetSliderPos(kSoft));
     b.SetOpacity(GetSliderPos(kOpacity));
-    // The mask is rebuilt once, at the end of the drag.
+    // The mask is rebuilt once, at the end of the drag; while the slider
+    // moves the view shows the brush's size in its middle.
     if (code == 8) b.Build();
+    m_pDoc->Panes().SetBrushPreview(code != 8);
     m_pDoc->Host().RedrawViews(false);
   }
   CBlackDlg::OnScroll(o, code, pos, sender);

@@ -210,6 +210,16 @@ TEST_F(ViewToolsTest, TheRetouchBrushOutlineFollowsThePointerAndTheCloneSource) 
   View().RedrawWindow();
   EXPECT_EQ(View().GetImageRect(), img);
   EXPECT_TRUE(test::MatchesGolden(View().Render(), "app_view_retouch_brush"));
+  // While a brush slider moves, the brush's size shows in the middle of the
+  // view; the next dab ends it.
+  doc->Panes().SetBrushPreview(true);
+  View().RedrawWindow();
+  const Rect c = View().GetClientRect();
+  EXPECT_EQ(View().BrushOutline().CenterPoint(), Point((c.left + c.right) / 2, (c.top + c.bottom) / 2));
+  EXPECT_EQ(View().BrushOutline().Width(), shown);
+  guitest::MouseClick(View(), b);
+  Pump();
+  EXPECT_FALSE(doc->Panes().BrushPreview());
   // Leaving the pane takes the outline away.
   doc->LeaveRetouchPreview();
   View().RedrawWindow();

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "panes/windows/painting_tool_panes.h"
+#include "platform/gui/application.h"
 #include "platform/gui/testing/gui_test.h"
 #include "tests/panes/finished_painting.h"
 #include "tests/support/golden.h"
@@ -94,6 +95,9 @@ TEST_F(RetouchPane, RevealFillAppliesTheSourceAndRemoveRestoresThePainting) {
   guitest::Wheel(*size, Point(r.Width() / 2, r.Height() / 2), 120);
   uitest::Pump();
   EXPECT_EQ(doc.Panes().m_Brush.GetDiameter(), before - 1);
+  // The view shows the brush's size while the slider moves, not after.
+  EXPECT_TRUE(doc.Panes().BrushPreview());
+  EXPECT_TRUE(Application::PumpingWait([&] { return !doc.Panes().BrushPreview(); }, 3000));
 
   // While a run goes nothing is applied and the preview ends.
   settings.m_bIdle = 0;
