@@ -355,24 +355,56 @@ Tip MakeTip(const std::string& kind, int i, Rng& rng) {
       t.cover[p] = sum[p];
       t.relief[p] = 0.4f + 0.6f * sum[p];
     }
+    // Dabbed, not pulled: the spread hairs touch the canvas in clusters, so
+    // the mark breaks into leafy flecks, coarser in the broad dabs and finer
+    // in the detail ones, like a sponge's.
+    Grain(t, 8500u + uint32_t(i), IsDetailCell(i) ? 14 : 9, 0.44f, 0.07f);
   } else if (kind == "knife") {
-    // A hard-edged smear: a slanted parallelogram, flat paint with a ridge
-    // where the blade lifted and a few drag lines.
+    // A hard-edged smear: a slanted parallelogram of flat paint with a ridge
+    // where the blade lifted and the drag lines a palette knife leaves. The
+    // lines are not a comb's: a few grit-scored grooves at uneven places
+    // across the smear, each with its own depth and width, starting and
+    // ending where the grit caught and wandering a little; the ridge's edge
+    // is torn where the paint broke off the blade, and the paint thins
+    // unevenly where the blade ran short of it.
     const double k = DetailTipScale(i, rng);
     double hw = k * rng.Range(28, 42), hh = k * rng.Range(14, 26), slant = rng.Range(0.2, 0.6);
     double ridge = rng.Range(0.55, 0.85);
-    auto drag = MakeOctaves(3, 2, 9100u + uint32_t(i));
+    struct Drag {
+      double across, width, depth, x0, x1, wander, phase;
+    };
+    std::vector<Drag> drags;
+    const int count = 4 + rng.Int(6);
+    for (int g = 0; g < count; ++g) {
+      const double x0 = -hw + rng.Range(0, 0.6) * hw, x1 = hw - rng.Range(0, 0.5) * hw;
+      drags.push_back({rng.Range(-0.9, 0.9) * hh, k * rng.Range(0.4, 2.2), rng.Range(0.1, 0.38), x0, x1,
+                       k * rng.Range(0.3, 1.6), rng.Range(0, 6.2831853)});
+    }
+    auto torn = MakeOctaves(5, 2, 9100u + uint32_t(i)), thin = MakeOctaves(4, 2, 9150u + uint32_t(i));
     for (int y = 0; y < kCellSide; ++y)
       for (int x = 0; x < kCellSide; ++x) {
         double xx = x + 0.5 - c - slant * (y + 0.5 - c), yy = y + 0.5 - c;
+        const double u = x / double(kCellSide), v = y / double(kCellSide);
         float a = 1 - Smooth(float(hw - 1.5), float(hw), float(std::fabs(xx)));
         float b = 1 - Smooth(float(hh - 1.5), float(hh), float(std::fabs(yy)));
-        float lines = 0.85f + 0.15f * std::sin(float(yy) * 0.95f + 3 * drag[0].At(x / 100.0, 0));
-        float edge = Smooth(float(hw * ridge), float(hw), float(xx));
+        float lines = 1;
+        for (const Drag& g : drags) {
+          if (xx <= g.x0 || xx >= g.x1) continue;
+          const double along = (xx - g.x0) / (g.x1 - g.x0);
+          const double taper = std::min(1.0, std::min(along, 1 - along) * 6);
+          const double yc = g.across + g.wander * std::sin(g.phase + along * 4.0);
+          const double d = (yy - yc) / g.width;
+          lines -= float(g.depth * taper * std::exp(-0.5 * d * d));
+        }
+        lines = std::max(lines, 0.45f);
+        // Where the paint ran short: a slow unevenness over the smear.
+        const float body = 0.9f + 0.2f * (Fbm(thin, u, v) - 0.5f);
+        const double tear = hw * 0.18 * (Fbm(torn, u, v) - 0.5);
+        float edge = Smooth(float(hw * ridge + tear), float(hw), float(xx));
         // The paint is thickest in the ridge the blade leaves where it lifts
-        // and thinner along the drag lines, so its cover carries the relief.
-        t.C(x, y) = a * b * (0.62f + 0.38f * std::max(edge, 0.55f) * (lines - 0.7f) / 0.3f);
-        t.R(x, y) = (0.55f + 0.4f * edge) * lines;
+        // and thinner in the drag lines, so its cover carries the relief.
+        t.C(x, y) = a * b * std::clamp(body * (0.62f + 0.38f * std::max(edge, 0.55f) * (lines - 0.45f) / 0.55f), 0.f, 1.f);
+        t.R(x, y) = std::clamp((0.55f + 0.4f * edge) * (0.7f + 0.3f * lines) * body, 0.f, 1.f);
       }
   } else if (kind == "wash") {
     WashTip(t, i, rng);
