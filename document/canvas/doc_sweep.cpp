@@ -15,6 +15,7 @@
 #include "painting/color_helpers.h"
 #include "platform/core/crt_rand.h"
 #include "platform/core/parallel.h"
+#include "platform/core/safe_assert.h"
 
 namespace wyl {
 
@@ -54,7 +55,8 @@ const BrushTipProfile* CStrokeCanvas::AnalyzeBrushTip(int slot, float axisAngle)
       const float along = dx * c - dy * sn;
       const float across = -dx * sn - dy * c;
       const int32_t bin = p.centreBin + static_cast<int32_t>(along + 0.5f);
-      if (bin < 0 || bin >= p.binCount) continue;
+      // The bins reach past half the tip's diagonal on both sides.
+      WYL_SAFE_ASSERT_RECOVER(bin >= 0 && bin < p.binCount) continue;
       mass[bin] += static_cast<float>(a);
       moment[bin] += static_cast<float>(a) * across;
       lo = std::min(lo, across);
