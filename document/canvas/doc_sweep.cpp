@@ -481,15 +481,15 @@ bool CStrokeCanvas::IsProtectedAt(int32_t x, int32_t y, int32_t threshold) const
 }
 
 int32_t CStrokeCanvas::GetDetailFieldAt(int32_t x, int32_t y) const {
-  if (m_doc.StrokeFx().m_detailFieldMap.empty() || x < 0 || y < 0 || x >= m_doc.StrokeFx().m_nDetailFieldW || y >= m_doc.StrokeFx().m_nDetailFieldH) return 255;
-  int32_t v = m_doc.StrokeFx().m_detailFieldMap[static_cast<size_t>(y) * m_doc.StrokeFx().m_nDetailFieldW + x];
+  if (m_doc.StrokeFx().DetailFieldMap().empty() || x < 0 || y < 0 || x >= m_doc.StrokeFx().DetailFieldW() || y >= m_doc.StrokeFx().DetailFieldH()) return 255;
+  int32_t v = m_doc.StrokeFx().DetailFieldMap()[static_cast<size_t>(y) * m_doc.StrokeFx().DetailFieldW() + x];
   if (!m_flatBlendMap.empty() && x < m_nFlatBlendW && y < m_nFlatBlendH)
     v = v * (255 - m_flatBlendMap[static_cast<size_t>(y) * m_nFlatBlendW + x]) / 255;
   return v;
 }
 
 bool CStrokeCanvas::IsDetailFieldLow(int32_t x, int32_t y) const {
-  if (!m_doc.PaintRun().m_bDetailCycle || m_doc.StrokeFx().m_detailFieldMap.empty()) return false;
+  if (!m_doc.PaintRun().m_bDetailCycle || m_doc.StrokeFx().DetailFieldMap().empty()) return false;
   return GetDetailFieldAt(x, y) < m_doc.m_nDetailFieldThresh - 31;
 }
 
