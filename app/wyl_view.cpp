@@ -335,7 +335,8 @@ void CWYLView::OnPaint(Dc& target) {
     DrawLoupe(dc, rc);
     DrawImpressionBadge(dc, rc);
     DrawGuideImage(dc, rc);
-    m_rcRevealBar = m_rcStrip = m_rcFlashBar = Rect();
+    m_rcRevealBar = m_rcStrip = m_rcFlashBar = m_rcDebugButton = Rect();
+    m_nDebugButtonShown = 0;
     if (LiveOverlayShown()) {
       DrawLiveOverlay(dc, rc);
     } else {
@@ -515,6 +516,13 @@ void CWYLView::OnLButtonDown(unsigned keys, Point pt) {
     OverlayDown(pt);
     return;
   }
+  // The debug button asks the running painter to skip its dry reveal.
+  if (m_nDebugButtonShown == 2 && LiveOverlayShown() && m_rcDebugButton.PtInRect(pt)) {
+    m_bDrag = true;
+    RedrawWindow();
+    m_pDoc->PaintRun().RequestSkipDryReveal();
+    return;
+  }
   const bool idle = !Running();
   // A click dismisses the painting-state picture of a finished, stopped or
   // paused-by-itself painting (post-processing keeps it); while painting only
@@ -603,6 +611,7 @@ void CWYLView::OnMouseMove(unsigned keys, Point pt) {
   const CursorRefresh refresh(*this);
   m_ptLast = pt;
   m_nLastKeys = keys;
+  NoteShift((keys & MK_SHIFT) != 0);
   // Moving over the canvas hides the hovered preset's preview.
   if (HasHoverPreview()) {
     FreeHoverPreview();
@@ -666,6 +675,7 @@ void CWYLView::OnLButtonUp(unsigned, Point) {
   m_bDrag = false;
   ReleaseCapture();
   m_bSignatureDrag = false;
+  if (m_nDebugButtonShown == 2) Invalidate();  // the debug button comes up again
   if (PaneToolUp() || OverlayUp()) return;
   if (m_nLightDrag) {
     m_nLightDrag = 0;
@@ -868,8 +878,14 @@ bool CWYLView::OnMouseWheel(unsigned keys, int delta, Point screen_pt) {
 
 void CWYLView::OnKeyDown(int vk, bool repeat, unsigned keys) {
   // The image browser over the view takes the keys (arrows, Enter, ...).
+  if (vk == vk::kShift) NoteShift(true);
   if (m_forwardKey && m_forwardKey(vk)) return;
   Window::OnKeyDown(vk, repeat, keys);
+}
+
+void CWYLView::OnKeyUp(int vk, unsigned keys) {
+  if (vk == vk::kShift) NoteShift(false);
+  Window::OnKeyUp(vk, keys);
 }
 
 bool CWYLView::PreTranslateMessage(const InputMessage& m) {

@@ -144,6 +144,8 @@ class CWYLView : public Window {
   Rect StripRect() const { return m_rcStrip; }
   Rect CaptureBadgeRect() const { return m_rcCaptureBadge; }
   Rect CaptureButtonRect() const { return m_rcCaptureButton; }
+  // "Skip Dry Reveal (Debug)" over the live strip while Shift is held.
+  Rect DebugButtonRect() const { return m_nDebugButtonShown == 2 ? m_rcDebugButton : Rect(); }
   const std::string& CaptureText() const { return m_sCaptureText; }
   ui::CMultiRollerInline& LiveStrip() { return m_strip; }
   const RevealSets& LiveSets() const { return m_revealSets; }
@@ -178,6 +180,7 @@ class CWYLView : public Window {
   void OnScroll(Orientation o, int code, int pos, Window* sender) override;
   bool PreTranslateMessage(const InputMessage& m) override;
   void OnKeyDown(int vk, bool repeat, unsigned keys) override;
+  void OnKeyUp(int vk, unsigned keys) override;
   bool OnCreate() override;
   void OnTimer(int id) override;
 
@@ -325,6 +328,11 @@ class CWYLView : public Window {
   std::string m_sCaptureText;
   bool m_bCapturing = false, m_bCaptureBlink = false;
   Rect m_rcCaptureBadge, m_rcCaptureButton;
+  // The debug button over the strip: drawn while Shift is held (shown 2).
+  Rect m_rcDebugButton;
+  int m_nDebugButtonShown = 0;
+  bool m_bShiftHeld = false;  // as the last key or mouse event said
+  void NoteShift(bool held);
 };
 
 }  // namespace wyl

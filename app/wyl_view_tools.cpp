@@ -7,6 +7,7 @@
 #include "app/wyl_view.h"
 #include "document/wyl_doc.h"
 #include "imaging/is_image_ex.h"
+#include "platform/gui/application.h"
 #include "platform/gui/dc.h"
 #include "platform/gui/resources.h"
 
@@ -268,6 +269,19 @@ void CWYLView::DrawLiveOverlay(Dc& dc, const Rect& rc) {
   for (int row = 0; row < 3; ++row) m_strip.EnableRow(row, strengths);
   int y = rc.bottom - 210 + 30;
   m_strip.Draw(&m_rcStrip, dc, rc.left + 20, y, 160, m_strip.ComputeHeight());
+  // Shift shows the button that ends the dry reveal at once.
+  if (m_bShiftHeld || Application::IsKeyDown(vk::kShift)) {
+    m_rcDebugButton = Rect(m_rcStrip.left, m_rcStrip.top - 25, m_rcStrip.right, m_rcStrip.top - 5);
+    DrawPlateButton(dc, m_rcDebugButton, m_bDrag ? RGB(85, 130, 177) : RGB(105, 150, 197), RGB(106, 165, 236),
+                    "Skip Dry Reveal (Debug)", RGB(0, 0, 0));
+    m_nDebugButtonShown = 2;
+  }
+}
+
+void CWYLView::NoteShift(bool held) {
+  if (held == m_bShiftHeld) return;
+  m_bShiftHeld = held;
+  if (m_pDoc && LiveOverlayShown()) Invalidate();
 }
 
 // --- the flashback bar -------------------------------------------------------------------

@@ -152,7 +152,7 @@ namespace {
 enum class BatchKind { kFiles, kTemplates, kModulation };
 }
 
-static bool BeginBatch(CWYLDoc& doc, CBatchLoops& loops, BatchKind kind) {
+static bool BeginBatch(CWYLDoc& doc, BatchKind kind) {
   doc.CloseViewOverlays();
   if (kind == BatchKind::kFiles && doc.App().m_sTemplatePath.empty()) {
     doc.Host().MessageBox("Error\nSelect Template from Presets first.");
@@ -166,17 +166,21 @@ static bool BeginBatch(CWYLDoc& doc, CBatchLoops& loops, BatchKind kind) {
   }
   doc.SetBatchMode(true);
   doc.m_bBatchKeepAdjustments = kind == BatchKind::kTemplates ? 1 : 0;
-  loops.m_bModulationBatch = kind == BatchKind::kModulation ? 1 : 0;
-  loops.m_nBatchIndex = 0;
-  loops.m_sBatchOutputPath.clear();
-  loops.m_BatchSaved.clear();
-  loops.m_BatchLog.clear();
   doc.PaintRun().ClearLog();
   return true;
 }
 
+void CBatchLoops::ResetBatchState(bool modulation) {
+  m_bModulationBatch = modulation ? 1 : 0;
+  m_nBatchIndex = 0;
+  m_sBatchOutputPath.clear();
+  m_BatchSaved.clear();
+  m_BatchLog.clear();
+}
+
 bool CBatchLoops::StartFilesBatch() {
-  if (!BeginBatch(m_doc, *this, BatchKind::kFiles)) return false;
+  if (!BeginBatch(m_doc, BatchKind::kFiles)) return false;
+  ResetBatchState(false);
   m_bBatchEnded = false;
   Log("Batch Started", 0);
   BatchStep();
@@ -184,7 +188,8 @@ bool CBatchLoops::StartFilesBatch() {
 }
 
 bool CBatchLoops::StartTemplateBatch() {
-  if (!BeginBatch(m_doc, *this, BatchKind::kTemplates)) return false;
+  if (!BeginBatch(m_doc, BatchKind::kTemplates)) return false;
+  ResetBatchState(false);
   m_bBatchEnded = false;
   Log("Template Batch Started", 0);
   TemplateBatchStep();
@@ -192,7 +197,8 @@ bool CBatchLoops::StartTemplateBatch() {
 }
 
 bool CBatchLoops::StartModulationBatch() {
-  if (!BeginBatch(m_doc, *this, BatchKind::kModulation)) return false;
+  if (!BeginBatch(m_doc, BatchKind::kModulation)) return false;
+  ResetBatchState(true);
   m_bBatchEnded = false;
   Log("Modulation Batch Started", 0);
   ModulationBatchStep();

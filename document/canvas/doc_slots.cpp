@@ -5,6 +5,7 @@
 #include <new>
 
 #include "document/wyl_doc.h"
+#include "platform/core/safe_assert.h"
 
 namespace wyl {
 
@@ -108,7 +109,7 @@ void CStrokeCanvas::UpdateZoomLoupe(int shown, int source, bool enabled) {
     return;
   m_zoomLoupe.Create(200, 200);
   uint8_t* bits = reinterpret_cast<uint8_t*>(m_zoomLoupe.GetData());
-  if (!bits) return;
+  WYL_SAFE_ASSERT_RECOVER(bits) return;
   const ImageSlot& s = m_imageSlots[source];
   const int32_t x0 = static_cast<int32_t>(s.width * m_dLoupeX - 100);
   const int32_t y0 = static_cast<int32_t>(s.height * m_dLoupeY - 100);

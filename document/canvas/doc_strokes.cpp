@@ -13,6 +13,7 @@
 #include "painting/cube_cross.h"
 #include "painting/stamp_avx2.h"
 #include "platform/core/parallel.h"
+#include "platform/core/safe_assert.h"
 
 namespace wyl {
 
@@ -106,7 +107,8 @@ void CStrokeCanvas::StampBrush(const StampPlacement& at, int32_t* errorMap, cons
   const ImageSlot& t = m_imageSlots[tip];
   const ImageSlot& canvas = m_imageSlots[0];
   const ImageSlot& ref = m_imageSlots[1100];
-  if (ref.width != canvas.width || ref.height != canvas.height) return;
+  // The run allocates the canvas and its reference at one size.
+  WYL_SAFE_ASSERT_RECOVER(ref.width == canvas.width && ref.height == canvas.height) return;
   StampGeometry geo;
   if (!geo.Setup(t.pixels(), t.width, t.height, cx, cy, pivotX, pivotY, scale, angle, canvas.width,
                  canvas.height))
@@ -477,7 +479,8 @@ void CStrokeCanvas::StampGreyThroughBrush(const StampPlacement& at, int32_t* err
   const ImageSlot& t = m_imageSlots[tip];
   const ImageSlot& canvas = m_imageSlots[0];
   const ImageSlot& ref = m_imageSlots[1100];
-  if (ref.width != canvas.width || ref.height != canvas.height) return;
+  // The run allocates the canvas and its reference at one size.
+  WYL_SAFE_ASSERT_RECOVER(ref.width == canvas.width && ref.height == canvas.height) return;
   StampGeometry geo;
   if (!geo.Setup(t.pixels(), t.width, t.height, cx, cy, pivotX, pivotY, scale, angle, canvas.width, canvas.height))
     return;

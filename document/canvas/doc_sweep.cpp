@@ -15,6 +15,7 @@
 #include "painting/color_helpers.h"
 #include "platform/core/crt_rand.h"
 #include "platform/core/parallel.h"
+#include "platform/core/safe_assert.h"
 
 namespace wyl {
 
@@ -54,7 +55,8 @@ const BrushTipProfile* CStrokeCanvas::AnalyzeBrushTip(int slot, float axisAngle)
       const float along = dx * c - dy * sn;
       const float across = -dx * sn - dy * c;
       const int32_t bin = p.centreBin + static_cast<int32_t>(along + 0.5f);
-      if (bin < 0 || bin >= p.binCount) continue;
+      // The bins reach past half the tip's diagonal on both sides.
+      WYL_SAFE_ASSERT_RECOVER(bin >= 0 && bin < p.binCount) continue;
       mass[bin] += static_cast<float>(a);
       moment[bin] += static_cast<float>(a) * across;
       lo = std::min(lo, across);
@@ -479,15 +481,15 @@ bool CStrokeCanvas::IsProtectedAt(int32_t x, int32_t y, int32_t threshold) const
 }
 
 int32_t CStrokeCanvas::GetDetailFieldAt(int32_t x, int32_t y) const {
-  if (m_doc.StrokeFx().m_detailFieldMap.empty() || x < 0 || y < 0 || x >= m_doc.StrokeFx().m_nDetailFieldW || y >= m_doc.StrokeFx().m_nDetailFieldH) return 255;
-  int32_t v = m_doc.StrokeFx().m_detailFieldMap[static_cast<size_t>(y) * m_doc.StrokeFx().m_nDetailFieldW + x];
+  if (m_doc.StrokeFx().DetailFieldMap().empty() || x < 0 || y < 0 || x >= m_doc.StrokeFx().DetailFieldW() || y >= m_doc.StrokeFx().DetailFieldH()) return 255;
+  int32_t v = m_doc.StrokeFx().DetailFieldMap()[static_cast<size_t>(y) * m_doc.StrokeFx().DetailFieldW() + x];
   if (!m_flatBlendMap.empty() && x < m_nFlatBlendW && y < m_nFlatBlendH)
     v = v * (255 - m_flatBlendMap[static_cast<size_t>(y) * m_nFlatBlendW + x]) / 255;
   return v;
 }
 
 bool CStrokeCanvas::IsDetailFieldLow(int32_t x, int32_t y) const {
-  if (!m_doc.PaintRun().m_bDetailCycle || m_doc.StrokeFx().m_detailFieldMap.empty()) return false;
+  if (!m_doc.PaintRun().m_bDetailCycle || m_doc.StrokeFx().DetailFieldMap().empty()) return false;
   return GetDetailFieldAt(x, y) < m_doc.m_nDetailFieldThresh - 31;
 }
 

@@ -209,7 +209,7 @@ DocStatus CWYLDoc::OnStartContinue() {
     // A painting the user starts is no part of a batch.
     if (m_bBatchMode) Batch().StopBatch();
     m_bBatchMode = m_bBatchKeepAdjustments = 0;
-    Batch().m_bModulationBatch = 0;
+    Batch().SetModulationBatch(0);
     // The Painter pane's Start takes its values and ends in StartPainting.
     if (Host().StartFromPainterPane()) return DocStatus::Ok();
     return PaintRun().StartPainting();

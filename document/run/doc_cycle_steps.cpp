@@ -49,7 +49,7 @@ std::vector<uint8_t> CPaintingRun::MakeEffectMask(const std::string& effect, int
 }
 
 int32_t CPaintingRun::TaperByValueMask(int32_t x, int32_t y, int32_t opacity) const {
-  if (!m_bDetailCycle || m_doc.StrokeFx().m_detailFieldMap.empty()) return opacity;
+  if (!m_bDetailCycle || m_doc.StrokeFx().DetailFieldMap().empty()) return opacity;
   const int32_t v = m_doc.Canvas().GetDetailFieldAt(x, y), e = m_doc.m_nDetailFieldThresh;
   if (v >= e + 31) return opacity;
   if (v <= e - 31) return 0;

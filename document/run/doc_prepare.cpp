@@ -116,7 +116,7 @@ bool CPaintingRun::LoadRunTemplate(std::string& error) {
   // A batch painting stops by itself after the batch's stroke budget.
   if (m_doc.m_bBatchMode && m_doc.m_nPauseStop != 2) {
     m_doc.m_nPauseStop = 2;
-    m_doc.m_nPauseDetailStrokes = m_doc.Batch().m_nBatchStopStrokes;
+    m_doc.m_nPauseDetailStrokes = m_doc.Batch().BatchStopStrokes();
   }
 
   // The variation: its settings area and record replace the template's.

@@ -85,7 +85,7 @@ void CPaintingRun::RunPrePasses() {
   const double blurScale = res * 0.5 + 1;
   // The run's outline strength and the flow ink's "At Detail Start" timing.
   const int32_t outline = m_doc.App().m_nOutline;
-  const bool inkAtDetail = m_doc.StrokeFx().m_advancedSwitches.IsActive() && m_doc.StrokeFx().m_advancedSwitches.m_nTiming == 1;
+  const bool inkAtDetail = m_doc.StrokeFx().AdvancedSwitches().IsActive() && m_doc.StrokeFx().AdvancedSwitches().m_nTiming == 1;
   bool changed = false;
   // The detail input follows the working input after a pre-pass.
   auto refreshDetailInput = [&] {

@@ -70,7 +70,7 @@ void CPaintingRun::BuildRunDetailMask() {
   m_runDetailMask.clear();
   if (W <= 0 || H <= 0) return;
   const RunWorkingValues& v = m_run;
-  const bool detailField = !m_doc.StrokeFx().m_detailFieldMap.empty();
+  const bool detailField = !m_doc.StrokeFx().DetailFieldMap().empty();
   Mask B;
   if (!m_detailMask.empty() && m_nDetailMaskW > 0 && m_nDetailMaskH > 0 &&
       m_detailMask.size() >= static_cast<size_t>(m_nDetailMaskW) * m_nDetailMaskH) {

@@ -10,6 +10,7 @@
 
 #include "document/wyl_doc.h"
 #include "platform/core/parallel.h"
+#include "platform/core/safe_assert.h"
 
 namespace wyl {
 
@@ -165,7 +166,9 @@ float CPaintingRun::WalkStrokeSegmentAlt(float x0, float y0, float x1, float y1,
 
 void CPaintingRun::AverageSimplifyRow(int32_t row) {
   SimplifyBuffers& b = m_simplify;
-  if (!b.output || row < 0 || row >= b.h || b.count.size() != static_cast<size_t>(b.w) * b.h) return;
+  if (!b.output) return;
+  // The rows come from the walk over the buffers set up for this pass.
+  WYL_SAFE_ASSERT_RECOVER(row >= 0 && row < b.h && b.count.size() == static_cast<size_t>(b.w) * b.h) return;
   const int32_t cols = std::min(b.w, b.outStride);
   for (int32_t x = 0; x < cols; ++x) {
     const size_t p = static_cast<size_t>(row) * b.w + x;

@@ -71,10 +71,10 @@ void CPaintingRun::RebuildInputForTemplateChange(CISImageEx& detailInput) {
   }
   m_doc.StrokeFx().RunPreBlend(&image);
   m_doc.StrokeFx().BuildSwirlAndSkyMaps(&image, border);
-  if (m_doc.StrokeFx().m_advancedSwitches.IsActive()) {
-    if (m_doc.StrokeFx().m_advancedSwitches.m_nTiming == 0) {
+  if (m_doc.StrokeFx().AdvancedSwitches().IsActive()) {
+    if (m_doc.StrokeFx().AdvancedSwitches().m_nTiming == 0) {
       m_doc.StrokeFx().RunFlowInk(image);
-    } else if (m_doc.StrokeFx().m_advancedSwitches.m_nTiming == 1) {
+    } else if (m_doc.StrokeFx().AdvancedSwitches().m_nTiming == 1) {
       if (outline < 1 && detailInput.Copy(image) != 0) throw std::bad_alloc();
       m_doc.StrokeFx().RunFlowInk(detailInput);
     }

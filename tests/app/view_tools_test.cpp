@@ -327,6 +327,36 @@ TEST_F(ViewToolsTest, TheLiveStripAndTheRevealBarTuneTheDryReveal) {
   run.m_bRevealTuning = 0;
 }
 
+TEST_F(ViewToolsTest, ShiftShowsTheButtonThatSkipsTheDryReveal) {
+  AsIfPainting();
+  CPaintingRun& run = doc->PaintRun();
+  run.m_nRevealHardLight = 100, run.m_nRevealDarken = 60, run.m_nRevealLighten = 40, run.m_nRevealOpacity = 200;
+  run.m_bRevealTuning = 1;
+  View().RedrawWindow();
+  EXPECT_TRUE(View().DebugButtonRect().IsRectEmpty());  // hidden without Shift
+  // Shift held over the view (as the pointer's moves report it).
+  const Rect rc = View().GetClientRect();
+  guitest::MouseMove(View(), Point(rc.CenterPoint().x, rc.top + 10), MK_SHIFT);
+  View().RedrawWindow();
+  const Rect strip = View().StripRect();
+  const Rect button = View().DebugButtonRect();
+  ASSERT_FALSE(button.IsRectEmpty());
+  EXPECT_EQ(button, Rect(strip.left, strip.top - 25, strip.left + strip.Width(), strip.top - 5));
+  EXPECT_TRUE(test::MatchesGolden(View().Render(), "app_view_skip_dry_reveal"));
+  EXPECT_FALSE(run.SkipDryRevealRequested());
+  guitest::MouseClick(View(), button.CenterPoint(), MouseButton::Left, MK_SHIFT);
+  EXPECT_TRUE(run.SkipDryRevealRequested());
+  EXPECT_EQ(run.m_nRevealOpacity.load(), 200);  // the strip under it took nothing
+  // Shift let go: the button goes, and a click there is no request.
+  guitest::MouseMove(View(), Point(rc.CenterPoint().x, rc.top + 10));
+  View().RedrawWindow();
+  EXPECT_TRUE(View().DebugButtonRect().IsRectEmpty());
+  // A new run starts without the request.
+  run.ResetRunState();
+  EXPECT_FALSE(run.SkipDryRevealRequested());
+  run.m_bRevealTuning = 0;
+}
+
 TEST_F(ViewToolsTest, APressWhilePaintingShowsThePainterWhereToPaint) {
   AsIfPainting();
   View().RedrawWindow();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "document/wyl_doc.h"
 
@@ -19,6 +20,16 @@ struct DocTestAccess {
   static std::string& RunError(CWYLDoc& d) { return d.m_sRunError; }
   static int32_t& OutputWidth(CWYLDoc& d) { return d.m_nOutputWidth; }
   static int32_t& OutputHeight(CWYLDoc& d) { return d.m_nOutputHeight; }
+  // The stroke effects' maps and switches.
+  static CAdvancedSwitches& AdvancedSwitches(CWYLDoc& d) { return d.StrokeFx().m_advancedSwitches; }
+  static CSwirlField& SwirlField(CWYLDoc& d) { return d.StrokeFx().m_swirlField; }
+  static std::vector<uint8_t>& DetailFieldMap(CWYLDoc& d) { return d.StrokeFx().m_detailFieldMap; }
+  static int32_t& DetailFieldW(CWYLDoc& d) { return d.StrokeFx().m_nDetailFieldW; }
+  static int32_t& DetailFieldH(CWYLDoc& d) { return d.StrokeFx().m_nDetailFieldH; }
+  static std::vector<uint8_t>& SkyMask(CWYLDoc& d) { return d.StrokeFx().m_skyMask; }
+  static int32_t& SwirlMapW(CWYLDoc& d) { return d.StrokeFx().m_nSwirlMapW; }
+  static int32_t& SwirlMapH(CWYLDoc& d) { return d.StrokeFx().m_nSwirlMapH; }
+  static int32_t& SwirlMapsValid(CWYLDoc& d) { return d.StrokeFx().m_bSwirlMapsValid; }
 };
 
 }  // namespace wyl

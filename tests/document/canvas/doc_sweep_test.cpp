@@ -10,6 +10,7 @@
 #include "document/wyl_doc.h"
 #include "tests/document/stroke_fixture.h"
 #include "tests/support/doc_host.h"
+#include "tests/document/doc_test_access.h"
 
 namespace wyl {
 namespace {
@@ -235,8 +236,8 @@ TEST(DocSweep, CurvedStrokeRules) {
 TEST(DocSweep, MapTests) {
   auto doc = MakeDoc(20, 20);
   EXPECT_EQ(doc->Canvas().GetDetailFieldAt(3, 3), 255);
-  doc->StrokeFx().m_detailFieldMap.assign(400, 100);
-  doc->StrokeFx().m_nDetailFieldW = doc->StrokeFx().m_nDetailFieldH = 20;
+  DocTestAccess::DetailFieldMap(*doc).assign(400, 100);
+  DocTestAccess::DetailFieldW(*doc) = DocTestAccess::DetailFieldH(*doc) = 20;
   doc->Canvas().m_flatBlendMap.assign(400, 51);
   doc->Canvas().m_nFlatBlendW = doc->Canvas().m_nFlatBlendH = 20;
   EXPECT_EQ(doc->Canvas().GetDetailFieldAt(3, 3), 100 * 204 / 255);

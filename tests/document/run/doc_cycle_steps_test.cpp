@@ -10,6 +10,7 @@
 
 #include "tests/document/run_fixture.h"
 #include "tests/support/doc_host.h"
+#include "tests/document/doc_test_access.h"
 
 namespace wyl {
 namespace {
@@ -17,9 +18,9 @@ namespace {
 TEST(DocCycleSteps, TaperByTheDetailField) {
   CWYLDoc doc;
   doc.m_nDetailFieldThresh = 100;
-  doc.StrokeFx().m_detailFieldMap.assign(4, 0);
-  doc.StrokeFx().m_nDetailFieldW = 4;
-  doc.StrokeFx().m_nDetailFieldH = 1;
+  DocTestAccess::DetailFieldMap(doc).assign(4, 0);
+  DocTestAccess::DetailFieldW(doc) = 4;
+  DocTestAccess::DetailFieldH(doc) = 1;
   struct Case {
     uint8_t field;
     int32_t expected;
@@ -27,7 +28,7 @@ TEST(DocCycleSteps, TaperByTheDetailField) {
   // e + 31 keeps, e - 31 drops, e gives half, between them a smooth step.
   const Case cases[] = {{131, 200}, {255, 200}, {69, 0}, {0, 0}, {100, 100}, {115, 168}};
   for (const Case& c : cases) {
-    doc.StrokeFx().m_detailFieldMap[1] = c.field;
+    DocTestAccess::DetailFieldMap(doc)[1] = c.field;
     doc.PaintRun().m_bDetailCycle = 0;
     EXPECT_EQ(doc.PaintRun().TaperByValueMask(1, 0, 200), 200) << "outside the detail phase";
     doc.PaintRun().m_bDetailCycle = 1;

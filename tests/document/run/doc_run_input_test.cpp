@@ -10,6 +10,7 @@
 #include "document/wyl_doc.h"
 #include "tests/document/run_fixture.h"
 #include "tests/support/doc_host.h"
+#include "tests/document/doc_test_access.h"
 
 namespace wyl {
 namespace {
@@ -337,13 +338,13 @@ TEST(RunDirectionFields, TheSkysSwirlTurnsTheSweepFieldWhereTheSkyIs) {
     CWYLDoc d;
     constexpr int32_t kMap = 64;
     std::vector<uint8_t> flat(kMap * kMap, 255), lum(kMap * kMap, 128);
-    d.StrokeFx().m_skyMask.assign(kMap * kMap, sky);
-    d.StrokeFx().m_nSwirlMapW = d.StrokeFx().m_nSwirlMapH = kMap;
-    d.StrokeFx().m_bSwirlMapsValid = 1;
+    DocTestAccess::SkyMask(d).assign(kMap * kMap, sky);
+    DocTestAccess::SwirlMapW(d) = DocTestAccess::SwirlMapH(d) = kMap;
+    DocTestAccess::SwirlMapsValid(d) = 1;
     SwirlParams sp;
     sp.vortexCount = 3;
     sp.seed = 11;
-    d.StrokeFx().m_swirlField.Build(kMap, kMap, sp, flat.data(), lum.data(), d.StrokeFx().m_skyMask.data());
+    DocTestAccess::SwirlField(d).Build(kMap, kMap, sp, flat.data(), lum.data(), d.StrokeFx().SkyMask().data());
     d.Canvas().m_sweepField.Init(16, 0);
     d.Canvas().m_sweepField.Smooth(20, 3);
     d.PaintRun().BlendSwirlIntoFlowField();
@@ -354,7 +355,7 @@ TEST(RunDirectionFields, TheSkysSwirlTurnsTheSweepFieldWhereTheSkyIs) {
       for (int32_t col = 0; col < 16; ++col) {
         const size_t k = static_cast<size_t>(row) * 16 + col;
         float vx, vy;
-        if (!d.StrokeFx().m_swirlField.GetVectorAt(kMap * (col + 0.5f) / 16, kMap * (row + 0.5f) / 16, vx, vy)) continue;
+        if (!d.StrokeFx().SwirlField().GetVectorAt(kMap * (col + 0.5f) / 16, kMap * (row + 0.5f) / 16, vx, vy)) continue;
         ++checked;
         if (sky == 0) {
           EXPECT_EQ(angle[k], 0);
