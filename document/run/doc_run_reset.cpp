@@ -21,7 +21,6 @@ void CPaintingRun::ResetRunState() {
   m_nPaintState = 0;
   m_nStageCode = 1;
   m_bRevealTuning = 0;
-  m_bSkipDryRevealRequest = 0;
   m_doc.Effects().ResetRunState();
   m_bSoftRevealReady = m_bUnderpaintRevealReady = 0;
   m_nRevealOpacity = 255;

@@ -214,10 +214,11 @@ class CPaintingRun : public DocTypes {
   std::atomic<int32_t> m_bRevealTuning{0}, m_bRevealTuningChanged{0}, m_bRevealPortraitSet{0};
   std::atomic<int32_t> m_nRevealOpacity{0}, m_nRevealHardLight{0}, m_nRevealDarken{0}, m_nRevealLighten{0};
   std::atomic<int32_t> m_bSaveWhilePausedRequest{0};
-  // The view's "Skip Dry Reveal (Debug)" button: a request the worker polls;
-  // every run starts without it.
-  void RequestSkipDryReveal() { m_bSkipDryRevealRequest = 1; }
-  bool SkipDryRevealRequested() const { return m_bSkipDryRevealRequest.load() != 0; }
+  // The view's "Skip Dry Reveal (Debug)" button: the dry reveal lays its
+  // layer at full strength at once and the detail cycles follow. The worker
+  // polls it; every run, and every reveal when done, clears it.
+  void RequestSkipDryReveal() { m_bFinishRevealRequest = 1; }
+  bool SkipDryRevealRequested() const { return m_bFinishRevealRequest.load() != 0; }
   // Modifier keys as the UI thread last saw them (bit 0 Shift, 1 Control, 2 Alt).
   std::atomic<int32_t> m_nModifierKeys{0};
   int32_t m_bUnderpaintRevealReady = 0, m_bSoftRevealReady = 0, m_bBorderFound = 0;
@@ -280,7 +281,6 @@ class CPaintingRun : public DocTypes {
   std::atomic<int32_t> m_bCanvasChanging{0};
 
  private:
-  std::atomic<int32_t> m_bSkipDryRevealRequest{0};
   void RunPainting();  // the worker's body
   void PrepareRunCanvas();
   bool RunStrokeCycles();  // false when stopped

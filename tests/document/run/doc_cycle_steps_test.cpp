@@ -1,7 +1,7 @@
 // The steps of the stroke cycles besides the strokes: the detail-field
 // taper, the full-size masks, the size graph, and on real photos the mask
 // and wetness reaching the paint layer, the labels of the size box, the
-// softened underpaint, the dry reveal with its pause, the video frames at
+// softened underpaint, the dry reveal with its pause and its skip, the video frames at
 // the refreshes and mouse-assisted painting while paused.
 #include <gtest/gtest.h>
 
@@ -322,6 +322,42 @@ TEST(DocCycleStepsRun, DryRevealRunsAndPauses) {
     } else {
       EXPECT_EQ(r.doc->PaintRun().m_nDryRevealStroke, -1);
     }
+    EXPECT_TRUE(r.doc->RunError().empty()) << r.doc->RunError();
+  }
+}
+
+// The view's skip button asks the reveal to lay its layer at full strength
+// at once: the reveal still runs (its layer is kept), but shows no step in
+// between, and the request does not outlive it.
+TEST(DocCycleStepsRun, SkippedDryRevealIsLaidAtOnce) {
+  for (const bool skip : {false, true}) {
+    test::RunDoc r;
+    r.settings.m_nNumStrokes = 300;
+    r.settings.m_nDetails = 3;
+    r.settings.m_bDryReveal = 1;
+    ASSERT_TRUE(r.Load("rocket.jpg"));
+    CWYLDoc* doc = r.doc.get();
+    test::HostOf(*doc).onRunStage = [doc, skip](int stage) {
+      if (stage != CWYLDoc::kStageUnderpaint) return;
+      doc->PaintRun().m_run.nUseSmudge = 2;
+      if (skip) doc->PaintRun().RequestSkipDryReveal();
+    };
+    std::atomic<int> revealSteps{0};
+    Probe probe(r.recorder);
+    probe.look = [&, doc](int code) {
+      if (code == kWorkerRepaint && doc->PaintRun().m_nPaintState.load() == 7) ++revealSteps;
+    };
+    test::UseReporter(*doc, probe);
+    ASSERT_TRUE(r.PaintToEnd());
+    const int mode = CPaintingRun::MakeCyclePlan(r.doc->PaintRun().m_run.cycleType, r.doc->PaintRun().m_nRunBrushCount, 3, 300).mode;
+    if (mode == 0) GTEST_SKIP() << "no detail entry in cycles of all brushes";
+    EXPECT_GT(r.doc->PaintRun().m_nDryRevealStroke, 0) << skip;
+    if (skip) {
+      EXPECT_EQ(revealSteps.load(), 0);
+    } else {
+      EXPECT_GT(revealSteps.load(), 1);
+    }
+    EXPECT_FALSE(r.doc->PaintRun().SkipDryRevealRequested());
     EXPECT_TRUE(r.doc->RunError().empty()) << r.doc->RunError();
   }
 }
