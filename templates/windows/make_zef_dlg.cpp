@@ -14,6 +14,7 @@
 #include "platform/gui/message_box.h"
 #include "templates/preset_json.h"
 #include "templates/brush_angles.h"
+#include "templates/dialog_folders.h"
 #include "templates/template_export.h"
 #include "templates/palette_strip.h"
 #include "templates/template_files.h"
@@ -687,12 +688,14 @@ void CMakeZefDlg::OnLoadMap(bool colour) {
       !fs::exists(start, ec))
     start.clear();
   const std::string title = colour ? "Load Color file" : "Load Alpha file";
+  const fs::path folder = OpeningFolder(kMapLoadFolder, Profile::App());
   fs::path chosen;
   if (m_fnAskMapFile) {
-    chosen = m_fnAskMapFile(title, start);
+    chosen = m_fnAskMapFile(title, start, folder);
   } else {
     ui::CPrevFileDlg dlg(true, "*.jpg", start, FileDialog::kFileMustExist, "JPG Files|*.JPG|PNG Files|*.png||", this);
     dlg.SetTitle(title);
+    dlg.SetInitialFolder(folder);
     if (dlg.DoModal() == IDOK) chosen = dlg.GetPathName();
   }
   if (chosen.empty()) return;
@@ -710,6 +713,7 @@ void CMakeZefDlg::OnLoadMap(bool colour) {
     }
     chosen = jpg;
   }
+  RememberFolderOf(kMapLoadFolder, chosen, Profile::App());
   std::vector<uint8_t> bytes;
   int fileW = 0, fileH = 0, w = 0, h = 0;
   std::vector<uint8_t> rgb;
@@ -881,15 +885,18 @@ void CMakeZefDlg::OnLoadAltColour() {
   if (m_sAltColour.find("<INTERNAL>") != std::string::npos || m_sAltColour.find(".tmp") != std::string::npos ||
       !fs::is_regular_file(start, ec))
     start.clear();
+  const fs::path folder = OpeningFolder(kMapLoadFolder, Profile::App());
   fs::path chosen;
   if (m_fnAskMapFile) {
-    chosen = m_fnAskMapFile("Load Color file", start);
+    chosen = m_fnAskMapFile("Load Color file", start, folder);
   } else {
     ui::CPrevFileDlg dlg(true, "*.jpg", start, FileDialog::kFileMustExist, "JPG Files|*.JPG||", this);
     dlg.SetTitle("Load Color file");
+    dlg.SetInitialFolder(folder);
     if (dlg.DoModal() == IDOK) chosen = dlg.GetPathName();
   }
   if (chosen.empty()) return;
+  RememberFolderOf(kMapLoadFolder, chosen, Profile::App());
   m_sAltColour = chosen.string();
   int w = 0, h = 0, rw = 0, rh = 0;
   std::vector<uint8_t> rgb;
@@ -1048,18 +1055,19 @@ void CMakeZefDlg::OnExport() {
   if (m.m_sColourMapPath != "<INTERNAL>" || m.m_sAlphaMapPath != "<INTERNAL>" || m_template.m_colourMap.empty() ||
       m_template.m_alphaMap.empty())
     return;
+  const fs::path folder = OpeningFolder(kExportFolder, Profile::App());
   fs::path chosen;
   if (m_fnAskExportPath) {
-    chosen = m_fnAskExportPath();
+    chosen = m_fnAskExportPath(folder);
   } else {
-    const std::string folder = Profile::App().GetProfileString("Load", "exportplist", "");
-    FileDialog dlg(false, "*.jpg", fs::path(folder), FileDialog::kOverwritePrompt,
-                   "JPEG Template File (*.jpg)|*.jpg||", this);
+    FileDialog dlg(false, "*.jpg", fs::path(), FileDialog::kOverwritePrompt, "JPEG Template File (*.jpg)|*.jpg||",
+                   this);
     dlg.SetTitle("Export template and plist");
+    dlg.SetInitialFolder(folder);
     if (dlg.DoModal() == IDOK) chosen = dlg.GetPathName();
   }
   if (chosen.empty()) return;
-  Profile::App().WriteProfileString("Load", "exportplist", chosen.parent_path().string());
+  RememberFolderOf(kExportFolder, chosen, Profile::App());
   // The maps and angles live in memory: copies in the process's temporary folder.
   TemplateExport files;
   files.colourMap = GetTempFolder() / "wylexport_c.jpg";

@@ -69,15 +69,19 @@ class CMakeZefDlg : public ui::CBlackDlg {
   // Opens the effect chooser for a sheet's effect slot (true: chosen). The
   // editor starts with the program's chooser; tests put their own here.
   std::function<bool(const EditorField&, EffectSlotRequest&)> m_fnChooseEffect;
-  // Asks for a map image to load (title, the file shown first; empty
-  // cancels). Without it the preview file dialog asks.
-  std::function<std::filesystem::path(const std::string& title, const std::filesystem::path& start)> m_fnAskMapFile;
+  // Asks for a map image to load (title, the file shown first, the folder
+  // opened in: the one a map was last loaded from; empty cancels). Without it
+  // the preview file dialog asks.
+  std::function<std::filesystem::path(const std::string& title, const std::filesystem::path& start,
+                                      const std::filesystem::path& folder)>
+      m_fnAskMapFile;
   // Runs the brush template preview over the two map files (the stock
   // dialog when not set; tests put their own here).
   std::function<void(const std::filesystem::path& colour, const std::filesystem::path& alpha)> m_fnLargePreview;
   // Asks where to export the template's maps, angles and property list (a
-  // path ending in ".jpg"; empty cancels). Without it a save dialog asks.
-  std::function<std::filesystem::path()> m_fnAskExportPath;
+  // path ending in ".jpg"; empty cancels), opened in the folder exported to
+  // last. Without it a save dialog asks.
+  std::function<std::filesystem::path(const std::filesystem::path& folder)> m_fnAskExportPath;
   // Asks for a template to merge from (a bare file name of the overlay;
   // empty cancels). Without it the template file dialog asks.
   std::function<std::string()> m_fnAskMergeName;

@@ -822,7 +822,7 @@ TEST_F(EditorFixture, MapLoadsCheckTheSizeAndCountTheObjects) {
   const fs::path small = WriteMap(root / "small.jpg", 2000, {0});
   fs::path next;
   std::string asked;
-  d.m_fnAskMapFile = [&](const std::string& title, const fs::path&) {
+  d.m_fnAskMapFile = [&](const std::string& title, const fs::path&, const fs::path&) {
     asked = title;
     return next;
   };
@@ -869,6 +869,80 @@ TEST_F(EditorFixture, MapLoadsCheckTheSizeAndCountTheObjects) {
   EXPECT_EQ(back.m_alphaMap, Bytes(alpha));
   EXPECT_EQ(back.m_settings.m_nObjectCount, 58);
   d.DestroyWindow();
+}
+
+// The map and palette colour loads open where a map was last chosen
+// ("Inpath"/"load3"), the export where it last went ("Load"/"exportplist");
+// each choice is kept, a cancel keeps the old folder, and a remembered folder
+// that is gone gives way to its nearest parent still there.
+TEST_F(EditorFixture, FileQuestionsOpenInTheFolderLastChosen) {
+  Profile& profile = Profile::App();
+  const fs::path first = root / "maps_a", second = root / "maps_b", third = root / "maps_c";
+  for (const fs::path& f : {first, second, third}) fs::create_directories(f);
+  const fs::path alpha = WriteMap(second / "sheet_m.jpg", 3000, {0, 1, 2});
+  const fs::path colour = WriteMap(third / "sheet_c.jpg", 3000, {0});
+  profile.WriteProfileString("Inpath", "load3", first.string());
+  CMakeZefDlg d;
+  Open(d);
+  ASSERT_TRUE(d.LoadTemplate(stock / "oilstudy.zef"));
+  Pump();
+  fs::path offered, next;
+  d.m_fnAskMapFile = [&](const std::string&, const fs::path&, const fs::path& folder) {
+    offered = folder;
+    return next;
+  };
+  ClickOn(d, CMakeZefDlg::kLoadAlphaMap);  // cancelled
+  EXPECT_EQ(offered, first);
+  EXPECT_EQ(profile.GetProfileString("Inpath", "load3"), first.string());
+  next = alpha;
+  ClickOn(d, CMakeZefDlg::kLoadAlphaMap);
+  EXPECT_EQ(offered, first);
+  EXPECT_EQ(profile.GetProfileString("Inpath", "load3"), second.string());
+  ClickOn(d, CMakeZefDlg::kLoadAltColour);  // the palette colour shares the folder
+  EXPECT_EQ(offered, second);
+  // Gone: the nearest parent still there.
+  profile.WriteProfileString("Inpath", "load3", (root / "gone" / "deeper").string());
+  next.clear();
+  ClickOn(d, CMakeZefDlg::kLoadColourMap);
+  EXPECT_EQ(offered, root);
+  // The real dialog opens there: a bare name is taken from that folder.
+  d.m_fnAskMapFile = nullptr;
+  profile.WriteProfileString("Inpath", "load3", third.string());
+  guitest::AcceptNextFileDialog("sheet_c.jpg");
+  ClickOn(d, CMakeZefDlg::kLoadColourMap);
+  Pump();
+  EXPECT_EQ(d.m_template.m_colourMap, Bytes(colour));
+  EXPECT_EQ(d.GetControlText(1001), colour.string());
+  EXPECT_EQ(profile.GetProfileString("Inpath", "load3"), third.string());
+  d.DestroyWindow();
+
+  // The export (offered while Shift and Control are held at opening).
+  CMakeZefDlg e;
+  e.m_fnIsKeyDown = [](int key) { return key == vk::kShift || key == vk::kControl; };
+  Open(e);
+  ASSERT_TRUE(e.LoadTemplate(stock / "oilstudy.zef"));
+  Pump();
+  fs::create_directories(root / "out");
+  profile.WriteProfileString("Load", "exportplist", "");
+  fs::path exportOffered = "unset";
+  e.m_fnAskExportPath = [&](const fs::path& folder) {
+    exportOffered = folder;
+    return root / "out" / "Rose.jpg";
+  };
+  ClickOn(e, CMakeZefDlg::kExport);
+  EXPECT_TRUE(exportOffered.empty());  // nothing kept yet: the dialog's own start
+  EXPECT_TRUE(fs::exists(root / "out" / "Rose.plist"));
+  EXPECT_EQ(profile.GetProfileString("Load", "exportplist"), (root / "out").string());
+  e.m_fnAskExportPath = nullptr;
+  fs::create_directories(root / "out2");
+  profile.WriteProfileString("Load", "exportplist", (root / "out2").string());
+  guitest::AcceptNextFileDialog("Tulip.jpg");
+  ClickOn(e, CMakeZefDlg::kExport);
+  Pump();
+  EXPECT_TRUE(fs::exists(root / "out2" / "Tulip_c.jpg"));
+  EXPECT_TRUE(fs::exists(root / "out2" / "Tulip.plist"));
+  EXPECT_EQ(profile.GetProfileString("Load", "exportplist"), (root / "out2").string());
+  e.DestroyWindow();
 }
 
 TEST_F(EditorFixture, ArtToneSlidersAndPaletteChoice) {
@@ -983,7 +1057,7 @@ TEST_F(EditorFixture, PalettesAreAddedRenamedDeletedAndSavedWithTheTemplate) {
   const fs::path small = WriteMap(root / "small.jpg", 2000, {0});
   const fs::path warm = WriteMap(root / "warm_c.jpg", 3000, {0, 1});
   fs::path next = small;
-  d.m_fnAskMapFile = [&](const std::string&, const fs::path&) { return next; };
+  d.m_fnAskMapFile = [&](const std::string&, const fs::path&, const fs::path&) { return next; };
   AnswerNextBox(shown, IDOK);
   ClickOn(d, CMakeZefDlg::kLoadAltColour);
   ASSERT_EQ(shown.size(), 3u);
@@ -1467,7 +1541,7 @@ TEST_F(EditorFixture, ColourMapFromTheBrushSheetToolOffersItsMaskAndAngles) {
     m.m_style.m_brushEngine.m_bTensorUse = 0;
     d.WriteAll();
     const std::vector<uint8_t> alphaBefore = d.m_template.m_alphaMap;
-    d.m_fnAskMapFile = [&](const std::string&, const fs::path&) { return colour; };
+    d.m_fnAskMapFile = [&](const std::string&, const fs::path&, const fs::path&) { return colour; };
     std::vector<std::string> shown;
     // The question, then the refusal of a damaged angles file.
     guitest::DriveNextModalDialog([&](Dialog& box) {
@@ -1615,7 +1689,7 @@ TEST_F(EditorFixture, ShiftAndControlAtOpeningOfferExportAndMirrored) {
     EXPECT_TRUE(test::WindowMatchesGolden(d, "template_editor_expert"));
     fs::create_directories(root / "out");
     const fs::path chosen = root / "out" / "Rose.jpg";
-    d.m_fnAskExportPath = [&] { return chosen; };
+    d.m_fnAskExportPath = [&](const fs::path&) { return chosen; };
     ClickOn(d, CMakeZefDlg::kExport);
     EXPECT_EQ(Bytes(root / "out" / "Rose_c.jpg"), d.m_template.m_colourMap);
     EXPECT_EQ(Bytes(root / "out" / "Rose_m.jpg"), d.m_template.m_alphaMap);
@@ -1637,7 +1711,7 @@ TEST_F(EditorFixture, ShiftAndControlAtOpeningOfferExportAndMirrored) {
     d.m_template.m_settings.m_sColourMapPath = (root / "some_c.jpg").string();
     d.WriteAll();
     bool asked = false;
-    d.m_fnAskExportPath = [&] {
+    d.m_fnAskExportPath = [&](const fs::path&) {
       asked = true;
       return chosen;
     };
