@@ -5,9 +5,13 @@
 // whole and says so; a golden rendering of every page.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <functional>
 #include <tuple>
+
+#include <sys/resource.h>
 
 #include <nlohmann/json.hpp>
 
@@ -345,6 +349,10 @@ TEST_F(EditorFixture, EveryPageEditsItsValueSavesAsUserCopyAndReopens) {
   e.DestroyWindow();
 }
 
+// Two ways a save fails: a folder where a file is staged (the set cannot be
+// written), and a disk that fills up in the middle of the writing (the
+// process's file size limit stands in for it). Both times the old copy stays
+// whole, no staged file is left, the editor says so and stays open.
 TEST_F(EditorFixture, FailedSaveKeepsTheOldCopyWholeAndSaysSo) {
   CMakeZefDlg first;
   Open(first);
@@ -356,30 +364,62 @@ TEST_F(EditorFixture, FailedSaveKeepsTheOldCopyWholeAndSaysSo) {
   std::vector<std::pair<fs::path, std::vector<uint8_t>>> before;
   for (const auto& e : fs::directory_iterator(user)) before.emplace_back(e.path(), Bytes(e.path()));
 
-  CMakeZefDlg d;
-  Open(d);
-  ASSERT_TRUE(d.LoadTemplate(user / "mine.zef"));
-  Pump();
-  TypeInto(d, 1194, "4200");
-  d.m_fnAskSaveName = [](const std::string&) { return std::string("mine.zef"); };
-  // A folder where the settings record would be staged makes the set unwritable.
-  fs::create_directory(user / "mine.ze3.wylnew");
-  std::string heading;
-  guitest::DriveNextModalDialog([&](Dialog& box) {
-    if (auto* b = dynamic_cast<ui::CBlackMessageBox*>(&box))
-      heading = b->GetControlText(ui::CBlackMessageBox::kHeadingId) + "|" +
-                b->GetControlText(ui::CBlackMessageBox::kBodyId);
-    box.EndDialog(IDOK);
-  });
-  guitest::ClickControl(d, IDOK);
-  Pump();
-  fs::remove(user / "mine.ze3.wylnew");
-  EXPECT_NE(heading.find("Error"), std::string::npos) << heading;
-  EXPECT_NE(heading.find("mine.zef"), std::string::npos) << heading;
-  EXPECT_TRUE(d.IsWindowVisible());  // the editor stays open
-  EXPECT_NE(d.GetResult(), IDOK);
-  for (const auto& [p, b] : before) EXPECT_EQ(Bytes(p), b) << p;
-  d.DestroyWindow();
+  struct Case {
+    const char* what;
+    std::function<void()> spoil, mend;
+  } cases[] = {
+      {"a folder where the settings record is staged",
+       [&] { fs::create_directory(user / "mine.ze3.wylnew"); }, [&] { fs::remove(user / "mine.ze3.wylnew"); }},
+      {"the disk fills up",
+       [] {
+         std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead of ending the process
+         rlimit small{};
+         getrlimit(RLIMIT_FSIZE, &small);
+         small.rlim_cur = 2048;
+         setrlimit(RLIMIT_FSIZE, &small);
+       },
+       [] {
+         rlimit back{};
+         getrlimit(RLIMIT_FSIZE, &back);
+         back.rlim_cur = back.rlim_max;
+         setrlimit(RLIMIT_FSIZE, &back);
+         std::signal(SIGXFSZ, SIG_DFL);
+       }},
+  };
+  for (const Case& c : cases) {
+    CMakeZefDlg d;
+    Open(d);
+    ASSERT_TRUE(d.LoadTemplate(user / "mine.zef"));
+    Pump();
+    TypeInto(d, 1194, "4200");
+    d.m_fnAskSaveName = [](const std::string&) { return std::string("mine.zef"); };
+    std::string heading;
+    guitest::DriveNextModalDialog([&](Dialog& box) {
+      if (auto* b = dynamic_cast<ui::CBlackMessageBox*>(&box))
+        heading = b->GetControlText(ui::CBlackMessageBox::kHeadingId) + "|" +
+                  b->GetControlText(ui::CBlackMessageBox::kBodyId);
+      box.EndDialog(IDOK);
+    });
+    c.spoil();
+    guitest::ClickControl(d, IDOK);
+    c.mend();
+    Pump();
+    EXPECT_NE(heading.find("Error"), std::string::npos) << c.what << ": " << heading;
+    EXPECT_NE(heading.find("mine."), std::string::npos) << c.what << ": " << heading;
+    EXPECT_NE(heading.find("unchanged"), std::string::npos) << c.what << ": " << heading;
+    EXPECT_TRUE(d.IsWindowVisible()) << c.what;  // the editor stays open
+    EXPECT_NE(d.GetResult(), IDOK) << c.what;
+    for (const auto& [p, b] : before) EXPECT_EQ(Bytes(p), b) << c.what << ": " << p;
+    for (const auto& e : fs::directory_iterator(user))
+      EXPECT_TRUE(std::any_of(before.begin(), before.end(), [&](const auto& f) { return f.first == e.path(); }))
+          << c.what << ": left behind " << e.path();
+    // The old copy still opens with its old value.
+    CStyleTemplate back;
+    std::string error;
+    ASSERT_TRUE(back.Load(user / "mine.zef", &error)) << c.what << ": " << error;
+    EXPECT_EQ(back.m_settings.m_nNumStrokes, 1500) << c.what;
+    d.DestroyWindow();
+  }
 }
 
 // A palette list that cannot be written (a folder in its place) ends the save
