@@ -1161,8 +1161,9 @@ void CMakeZefDlg::OnOK() {
     }
     // The message names the file that failed and why; the files are
     // staged first, so nothing of the template on disk was replaced.
-    const std::string what =
-        error.rfind("Error\n", 0) == 0 ? error : "Error\nCannot create file (Permissions?):\n" + target.string() + "\n" + error;
+    const std::string what = error.rfind("Error\n", 0) == 0
+                                 ? error
+                                 : "Error\nCannot create file (Permissions?):\n" + target.string() + "\n" + error;
     Fail(what + "\nThe template on disk is unchanged.");
     return;
   }

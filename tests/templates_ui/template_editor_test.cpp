@@ -36,6 +36,7 @@
 #include "templates/windows/save_variation_dlg.h"
 #include "tests/support/golden.h"
 #include "tests/support/test_data.h"
+#include "tests/templates/strict_json.h"
 #include "ui/black_button.h"
 #include "ui/black_edit.h"
 #include "ui/color_controls.h"
@@ -346,6 +347,15 @@ TEST_F(EditorFixture, EveryPageEditsItsValueSavesAsUserCopyAndReopens) {
   EXPECT_EQ(j["engine"]["flags"], 3 | 8);  // sweep, and the edge layer at its default strength
   EXPECT_EQ(j["ink"]["m_nSkyGold"], 11);
   EXPECT_EQ(j["tensor"]["m_nSweepChainGap"], 20);
+  // The same file read by a strict reader of the tests' own.
+  std::string text;
+  ASSERT_TRUE(ReadWholeFile(user / "mine.zef.json", &text, &error)) << error;
+  test::JsonValue strict;
+  ASSERT_TRUE(test::StrictJson::Parse(text, &strict, &error)) << error;
+  ASSERT_NE(strict.Find("sheet3"), nullptr);
+  EXPECT_EQ(strict.Find("sheet3")->Find("m_nPauseDetailStrokes")->integer, 3000);
+  EXPECT_EQ(strict.Find("sheet6")->Find("m_bValueMaskingEnable")->boolean, true);
+  EXPECT_EQ(strict.Find("preset")->Find("name")->text, "Edited study");
   e.DestroyWindow();
 }
 
