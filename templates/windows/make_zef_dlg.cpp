@@ -6,6 +6,7 @@
 #include "effects_bridge/windows/vf_box_select_dlg.h"
 #include "files/preset_records.h"
 #include "files/user_diff_data.h"
+#include "help/windows/help_window.h"
 #include "platform/core/files_util.h"
 #include "platform/core/profile.h"
 #include "platform/core/temp_folder.h"
@@ -57,6 +58,7 @@ CMakeZefDlg::CMakeZefDlg(Window* parent) : CBlackDlg(MakeTemplate(), parent) {
     m_sheets.push_back(std::make_unique<CMakeZefSheet>(page, m_template));
   m_fnChooseEffect = [this](const EditorField&, EffectSlotRequest& r) { return RunEffectChooser(this, r); };
   m_fnIsKeyDown = [](int key) { return Application::IsKeyDown(key); };
+  m_fnShowHelp = [this](const std::string& topic) { help::ShowHelpTopic(topic, this); };
   for (auto& sheet : m_sheets) {
     sheet->m_fnBrushPreview = [this] { OnBrushPreview(); };
     sheet->m_fnChooseEffect = [this](const EditorField& f, EffectSlotRequest& r) {
@@ -993,8 +995,28 @@ void CMakeZefDlg::OnUpdatePalette() {
 }
 
 void CMakeZefDlg::OnImport() {
-  if (!m_fnAskImportPath) return;
-  const fs::path p = m_fnAskImportPath();
+  fs::path p;
+  if (m_fnAskImportPath) {
+    p = m_fnAskImportPath();
+  } else if (m_pOverlay) {
+    // The template file dialog over the overlay: every kind a template
+    // file comes in. A cancel goes back to the folder shown before.
+    const std::string relative = m_pOverlay->GetRelativeFolder();
+    CZEFDialog d(this, *m_pOverlay, m_pOverlay->GetStockRoot());
+    d.SetCaptions("Import Templates and Presets", "Import");
+    d.AddFileType("Standard Template (*.zef)", ".zef");
+    d.AddFileType("HD Template (*.hdzef)", ".hdzef");
+    d.AddFileType("Embedded Standard Palette (*.zek)", ".zek");
+    d.AddFileType("Embedded HD Palette (*.hdzek)", ".hdzek");
+    d.AddFileType("Substitute Standard Probe (*.apb)", ".apb");
+    d.AddFileType("Substitute HD Probe (*.hdapb)", ".hdapb");
+    d.SetOpenMode();
+    if (d.DoModal() != IDOK || d.GetFileName().empty()) {
+      m_pOverlay->SetRelativeFolder(relative, false);
+      return;
+    }
+    p = m_pOverlay->ResolvePath(d.GetFileName());
+  }
   if (!p.empty() && LoadTemplate(p)) m_bTemplatesChanged = 1;
 }
 

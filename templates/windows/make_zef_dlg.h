@@ -64,7 +64,8 @@ class CMakeZefDlg : public ui::CBlackDlg {
   // the kind: "zef"/"hdzef" template, "zek" palette, "apb" probe); empty
   // cancels. Without it the save is cancelled.
   std::function<std::string(const std::string& proposed)> m_fnAskSaveName;
-  // Asks for a template to import (empty cancels).
+  // Asks for a template to import (empty cancels). Without it the template
+  // file dialog asks over the overlay.
   std::function<std::filesystem::path()> m_fnAskImportPath;
   // Opens the effect chooser for a sheet's effect slot (true: chosen). The
   // editor starts with the program's chooser; tests put their own here.
@@ -89,7 +90,8 @@ class CMakeZefDlg : public ui::CBlackDlg {
   // opening offer "Export" and "Mirrored", Shift keeps a template's name
   // when a map is loaded.
   std::function<bool(int)> m_fnIsKeyDown;
-  // Opens a help topic (a section's "?" and the knob tables' "Help").
+  // Opens a help topic (a section's "?" and the knob tables' "Help"); the
+  // program's help window unless replaced.
   std::function<void(const std::string&)> m_fnShowHelp;
   // The document whose commands show the on-screen error guide when a
   // template's palette list cannot be written (not owned; null: no guide).

@@ -30,6 +30,8 @@
 #include "browsers/windows/multiple_selector.h"
 #include "effects_bridge/windows/vf_box_select_dlg.h"
 #include "templates/windows/make_zef_dlg.h"
+#include "templates/windows/zef_dialog.h"
+#include "help/windows/help_window.h"
 #include "tests/support/doc_host.h"
 #include "templates/windows/brush_time_dlg.h"
 #include "templates/windows/ink_preview_wnd.h"
@@ -1445,6 +1447,61 @@ void AnswerNextBox(std::string& heading, int answer) {
     if (auto* m = dynamic_cast<ui::CBlackMessageBox*>(&box)) heading = m->GetControlText(ui::CBlackMessageBox::kHeadingId);
     box.EndDialog(answer);
   });
+}
+
+// "Import" asks with the template file dialog over the program's overlay,
+// every kind of template file offered; the row chosen is loaded, a cancel
+// changes nothing. The "?" buttons open the program's help window.
+TEST_F(EditorFixture, ImportAsksWithTheTemplateFileDialogAndHelpOpensTheHelpWindow) {
+  SetKnownFolderForTests(KnownFolder::kDocuments, root / "docs");
+  SetKnownFolderForTests(KnownFolder::kStockContent, root / "content");
+  VariationFiles f;
+  f.Make(stock, {});
+  CMakeZefDlg d;
+  d.m_pOverlay = &f.overlay;
+  Open(d);
+  ASSERT_TRUE(d.m_sMainTemplatePath.empty());
+  std::string title;
+  std::vector<std::string> types;
+  auto drive = [&](bool accept) {
+    guitest::DriveNextModalDialog([&, accept](Dialog& box) {
+      auto* z = dynamic_cast<CZEFDialog*>(&box);
+      if (!z) return box.EndDialog(IDCANCEL);
+      title = z->GetWindowText();
+      types = z->Chooser().TypeDescriptions();
+      if (!accept) return box.EndDialog(IDCANCEL);
+      const auto& rows = z->Chooser().Rows();
+      for (size_t i = 0; i < rows.size(); ++i)
+        if (rows[i].pathText == "Oilstudy" || rows[i].pathText == "oilstudy") {
+          const Rect r = z->List().RowRect(int(i));
+          guitest::MouseClick(z->List(), Point(r.left + 80, (r.top + r.bottom) / 2));
+        }
+      Application::PumpFor(5);
+      guitest::ClickControl(*z, IDOK);
+    });
+  };
+  drive(false);
+  ClickOn(d, CMakeZefDlg::kImport);
+  Pump();
+  EXPECT_EQ(title, "Import Templates and Presets");
+  EXPECT_EQ(types, (std::vector<std::string>{"Standard Template (*.zef)", "HD Template (*.hdzef)",
+                                              "Embedded Standard Palette (*.zek)", "Embedded HD Palette (*.hdzek)",
+                                              "Substitute Standard Probe (*.apb)", "Substitute HD Probe (*.hdapb)"}));
+  EXPECT_TRUE(d.m_sMainTemplatePath.empty());  // cancelled
+  drive(true);
+  ClickOn(d, CMakeZefDlg::kImport);
+  Pump();
+  EXPECT_EQ(d.m_sMainTemplatePath, f.stockDir / "oilstudy.zef");
+  EXPECT_EQ(d.GetControlText(1005), "Oil study");
+
+  // The program's help window, on the section's topic.
+  ClickOn(d, 1458);
+  Pump();
+  help::CHelpWindow* shown = help::GetHelpWindow();
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->GetTopic(), "template_main");
+  help::DestroyHelpWindow();
+  d.DestroyWindow();
 }
 
 // The list shows the template and its variations (user and stock merged);
