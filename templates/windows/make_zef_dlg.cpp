@@ -72,6 +72,7 @@ CMakeZefDlg::CMakeZefDlg(Window* parent) : CBlackDlg(MakeTemplate(), parent) {
     sheet->m_fnPostColorSteps = [this](std::vector<double>& steps) {
       return m_fnPostColorSteps && m_fnPostColorSteps(steps);
     };
+    sheet->m_fnIsKeyDown = [this](int key) { return m_fnIsKeyDown && m_fnIsKeyDown(key); };
     sheet->m_fnChoosePellix = [this](std::string& name) {
       // The colour randomizer palettes of the stock and user "pellix" folders.
       CUserDiffData palettes;

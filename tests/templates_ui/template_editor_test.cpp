@@ -997,6 +997,88 @@ TEST_F(EditorFixture, FileQuestionsOpenInTheFolderLastChosen) {
   e.DestroyWindow();
 }
 
+// A plain picture file of the given size and colour.
+fs::path WritePicture(const fs::path& file, int w, int h, uint8_t r, uint8_t g, uint8_t b) {
+  std::vector<uint8_t> rgb(size_t(w) * h * 3);
+  for (size_t i = 0; i < rgb.size(); i += 3) rgb[i] = r, rgb[i + 1] = g, rgb[i + 2] = b;
+  CISImageEx im;
+  EXPECT_EQ(im.CreateFromRGB(rgb.data(), w, h), kISOk);
+  EXPECT_EQ(im.SaveFile(file), kISOk);
+  return file;
+}
+
+// "Load Original Artwork": the artwork's statistics and thumbnail (shown
+// fitted into 150 x 120, a checkerboard without one); Shift with Control
+// replaces only the thumbnail and says so; Alt asks before resetting, No
+// keeps it. Without a hook the open-file dialog asks.
+TEST_F(EditorFixture, ArtToneArtworkLoadsReplacesItsThumbnailAndResets) {
+  bool shift = false, control = false, alt = false;
+  CMakeZefDlg d;
+  d.m_fnIsKeyDown = [&](int key) {
+    return key == vk::kShift ? shift : key == vk::kControl ? control : key == vk::kMenu ? alt : false;
+  };
+  Open(d);
+  ASSERT_TRUE(d.LoadTemplate(stock / "oilstudy.zef"));
+  Pump();
+  ClickTab(d, 5);
+  CMakeZefSheet* art = d.Sheet(5);
+  ASSERT_NE(art, nullptr);
+  ui::CImgWnd* thumb = art->ArtworkThumbnail();
+  ASSERT_NE(thumb, nullptr);
+  EXPECT_EQ(thumb->GetImageWidth(), 150);  // the checkerboard
+  EXPECT_EQ(thumb->GetImageHeight(), 120);
+  CColorMatchRef& ref = d.m_template.m_settings.m_style.m_colorMatch;
+  ASSERT_FALSE(ref.HasReference());
+  const fs::path wide = WritePicture(root / "wide.png", 300, 200, 200, 40, 40);
+  const fs::path tall = WritePicture(root / "tall.png", 100, 200, 30, 30, 220);
+  fs::path next = wide;
+  art->m_fnAskArtwork = [&] { return next; };
+  ClickOn(*art, 1044);
+  EXPECT_TRUE(ref.HasReference());
+  EXPECT_EQ(thumb->GetImageWidth(), 150);
+  EXPECT_EQ(thumb->GetImageHeight(), 100);
+  EXPECT_TRUE(ControlOf(*art, 1041)->IsWindowEnabled());  // the match methods open with an artwork
+  const double redMean = ref.m_statsTransfer.m_dMean[0];
+  // Shift and Control: the thumbnail alone, announced and confirmed.
+  std::vector<std::string> shown;
+  shift = control = true;
+  AnswerNextBox(shown, IDOK);
+  next = tall;
+  art->m_fnAskArtwork = [&] {
+    AnswerNextBox(shown, IDOK);  // the confirmation after the load
+    return next;
+  };
+  ClickOn(*art, 1044);
+  shift = control = false;
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0].substr(0, 23), "Thumbnail Replace mode.");
+  EXPECT_EQ(shown[1].substr(0, 18), "Thumbnail changed|");
+  EXPECT_EQ(thumb->GetImageWidth(), 60);
+  EXPECT_EQ(thumb->GetImageHeight(), 120);
+  EXPECT_DOUBLE_EQ(ref.m_statsTransfer.m_dMean[0], redMean);  // the colour data stay
+  // Alt: No keeps the artwork, Yes resets it.
+  alt = true;
+  AnswerNextBox(shown, IDNO);
+  ClickOn(*art, 1044);
+  ASSERT_EQ(shown.size(), 3u);
+  EXPECT_EQ(shown[2].substr(0, 7), "Reset?|");
+  EXPECT_TRUE(ref.HasReference());
+  AnswerNextBox(shown, IDYES);
+  ClickOn(*art, 1044);
+  alt = false;
+  EXPECT_FALSE(ref.HasReference());
+  EXPECT_EQ(thumb->GetImageHeight(), 120);  // the checkerboard again
+  EXPECT_EQ(thumb->GetImageWidth(), 150);
+  // The open-file dialog.
+  art->m_fnAskArtwork = nullptr;
+  guitest::AcceptNextFileDialog(wide);
+  ClickOn(*art, 1044);
+  Pump();
+  EXPECT_TRUE(ref.HasReference());
+  EXPECT_EQ(thumb->GetImageHeight(), 100);
+  d.DestroyWindow();
+}
+
 TEST_F(EditorFixture, ArtToneSlidersAndPaletteChoice) {
   CMakeZefDlg d;
   Open(d);
