@@ -199,8 +199,11 @@ DialogTemplate CMakeZefDlg::MakeTemplate() {
   t.controls.push_back({ControlKind::StaticText, kPaletteThumb, {rr - 50, py + 19, rr, py + 41}, "", ws::kGroup});
   t.controls.push_back({ControlKind::PushButton, kPaletteHelp, {rr - 10, py - 2, rr, py + 8}, "?", ws::kGroup});
   t.controls.push_back({ControlKind::StaticText, -1, {l + 2, py + 45, l + 40, py + 54}, "Name", ws::kGroup});
-  t.controls.push_back({ControlKind::Edit, kPaletteName, {l + 42, py + 44, rr, py + 54}, "",
+  t.controls.push_back({ControlKind::Edit, kPaletteName, {l + 42, py + 44, rr - 24, py + 54}, "",
                         ws::kClientEdge | ws::kTabStop | ws::kGroup});
+  // Any picture as the palette picture (under it).
+  t.controls.push_back({ControlKind::PushButton, kLoadPaletteImage, {rr - 22, py + 44, rr, py + 54}, "...",
+                        ws::kTabStop | ws::kGroup});
   t.controls.push_back({ControlKind::StaticText, -1, {l + 2, py + 58, l + 40, py + 67}, "Alt. Color", ws::kGroup});
   t.controls.push_back({ControlKind::Edit, kAltColour, {l + 42, py + 57, rr - 40, py + 67}, "",
                         ws::kClientEdge | ws::kTabStop | ws::kGroup | ws::kReadOnly});
@@ -837,13 +840,55 @@ void CMakeZefDlg::ShowPaletteThumbnail(int index) {
   if (index == 0 && !p.swatch.present && !m_template.m_colourMap.empty() && !m_template.m_alphaMap.empty())
     MakePaletteSwatch(m_template.m_colourMap, m_template.m_alphaMap, m_template.m_settings.m_nObjectCount, {},
                       size.cx, size.cy, &p.swatch);
-  if (p.swatch.present && p.swatch.width > 0 && p.swatch.height > 0 &&
-      p.swatch.rgb.size() == size_t(p.swatch.width) * size_t(p.swatch.height) * 3) {
-    m_paletteThumb.SetImageRGB24(p.swatch.rgb.data(), p.swatch.width, p.swatch.height);
-  } else {
+  m_palettePicture = p.swatch;
+  ShowPalettePicture();
+}
+
+void CMakeZefDlg::ShowPalettePicture() {
+  if (!m_paletteThumb.IsCreated()) return;
+  const PaletteSwatch& s = m_palettePicture;
+  if (s.present && s.width > 0 && s.height > 0 && s.rgb.size() == size_t(s.width) * size_t(s.height) * 3)
+    m_paletteThumb.SetImageRGB24(s.rgb.data(), s.width, s.height);
+  else
     m_paletteThumb.GetImage()->Free();
-  }
   m_paletteThumb.Invalidate();
+}
+
+void CMakeZefDlg::SetPalettePicture(const CISImageEx& image) {
+  if (!m_paletteThumb.IsCreated() || !image.HasImage()) return;  // a picture that did not load changes nothing
+  const Size size = m_paletteThumb.GetClientSize();
+  CISImageEx fitted;
+  if (size.cx < 1 || size.cy < 1 || image.ConvertToRGBInto(fitted) != kISOk || fitted.Resize(size.cx, size.cy, 1) != kISOk)
+    return;
+  PaletteSwatch s;
+  s.present = true;
+  s.width = int32_t(fitted.m_nWidth);
+  s.height = int32_t(fitted.m_nHeight);
+  s.rgb.resize(size_t(s.width) * size_t(s.height) * 3);
+  for (int y = 0; y < s.height; ++y)
+    std::copy_n(fitted.GetPixels() + size_t(y) * fitted.GetRowBytes(), size_t(s.width) * 3,
+                s.rgb.begin() + ptrdiff_t(size_t(y) * size_t(s.width) * 3));
+  m_palettePicture = std::move(s);
+  ShowPalettePicture();
+}
+
+void CMakeZefDlg::OnLoadPaletteImage() {
+  fs::path chosen;
+  if (m_fnAskPaletteImage) {
+    chosen = m_fnAskPaletteImage();
+  } else {
+    FileDialog dlg(true, "*.Png;*.Jpg;*.Bmp;*.Pcx;*.Tga;*.Tif;*.Psd;*.Pcd", {}, FileDialog::kFileMustExist,
+                   "All Supported Image Files|*.BMP;*.JPG;*.PCX;*.PNG;*.TGA;*.TIF;*.PSD;*.PCD|PNG Files (*.PNG)|*.PNG|"
+                   "JPEG Files (*.JPG)|*.JPG|Windows BMP Files (*.BMP)|*.BMP|ZSoft PCX Files (*.PCX)|*.PCX|"
+                   "Targa TGA Files (*.TGA)|*.TGA|TIFF Files (*.TIF)|*.TIF|Adobe Photoshop (*.PSD)|*.PSD|"
+                   "Kodak PhotoCD (*.PCD)|*.PCD|Metafile (*.WMF)|*.WMF|Metafile (*.EMF)|*.EMF|All files (*.*)|*.*||",
+                   this);
+    dlg.SetTitle("Load image file");
+    if (dlg.DoModal() == IDOK) chosen = dlg.GetPathName();
+  }
+  if (chosen.empty()) return;
+  CISImageEx image;
+  if (image.LoadFile(chosen) == kISOk) SetPalettePicture(image);
 }
 
 void CMakeZefDlg::UpdateCanvasColourControls() {
@@ -909,6 +954,16 @@ void CMakeZefDlg::OnLoadAltColour() {
     Fail("Wrong Size\nThe File must be 3000x3000 or 6000x6000 pixels");
     return;
   }
+  // The picture: the new colours over the template's objects.
+  std::vector<uint8_t> colourBytes;
+  PaletteSwatch strip;
+  const Size pictureSize = m_paletteThumb.IsCreated() ? m_paletteThumb.GetClientSize() : Size{0, 0};
+  if (ReadWholeFile(chosen, &colourBytes) &&
+      MakePaletteSwatch(colourBytes, m_template.m_alphaMap, m_template.m_settings.m_nObjectCount, {}, pictureSize.cx,
+                        pictureSize.cy, &strip)) {
+    m_palettePicture = std::move(strip);
+    ShowPalettePicture();
+  }
   ShowControl(kAltColour, true);
   ShowControl(kInternalText, false);
   SetButtonLook(kAddPalette, 0, true, false);  // ready to be added
@@ -919,18 +974,28 @@ void CMakeZefDlg::OnLoadAltColour() {
 void CMakeZefDlg::OnImportAltPalette() {
   ReadAll();
   if (!m_pOverlay) return;
+  const std::string relative = m_pOverlay->GetRelativeFolder();
   CZEFDialog d(this, *m_pOverlay, m_pOverlay->GetStockRoot());
   d.SetCaptions("Import Alternative ZEF file", "Import");
   d.AddFileType("Embedded Palette (*.zek)", ".zek");
   d.AddFileType("Embedded HD Palette (*.hdzek)", ".hdzek");
   d.SetOpenMode();
   m_bTemplatesChanged = 1;
-  if (d.DoModal() != IDOK) return;
-  const std::string resolved = m_pOverlay->ResolvePath(d.GetFileName());
+  const std::string resolved = d.DoModal() == IDOK ? m_pOverlay->ResolvePath(d.GetFileName()) : std::string();
+  m_pOverlay->SetRelativeFolder(relative, false);  // whatever the outcome
   if (resolved.empty()) return;
   m_sAltColour = fs::path(resolved).filename().string();
-  ShowControl(kAltColour, true);
-  ShowControl(kInternalText, false);
+  // The container's picture beside it: X.zek shows X.jpg, X.hdzek X.hdjpg.
+  if (resolved.size() > 3) {
+    CISImageEx picture;
+    if (picture.LoadFile(fs::path(resolved.substr(0, resolved.size() - 3) + "jpg")) == kISOk) SetPalettePicture(picture);
+  }
+  if (!m_sAltColour.empty()) {
+    ShowControl(kAltColour, true);
+    ShowControl(kInternalText, false);
+    SetButtonLook(kAddPalette, 0, true, false);  // ready to be added
+    SetButtonLook(kUpdatePalette, 0, true, false);
+  }
   WriteAll();
 }
 
@@ -969,6 +1034,7 @@ void CMakeZefDlg::OnAddPalette() {
   TemplatePalette p;
   p.name = m_sPaletteName;
   if (!TakeAltColour(p)) return;
+  p.swatch = m_palettePicture;  // its thumbnail: the picture shown now
   m_template.m_palettes.push_back(std::move(p));
   FillPaletteList(int(m_template.m_palettes.size()) - 1);
 }
@@ -991,6 +1057,7 @@ void CMakeZefDlg::OnUpdatePalette() {
   TemplatePalette updated = p;
   updated.name = m_sPaletteName;
   if (newFile && !TakeAltColour(updated)) return;
+  if (m_palettePicture.present) updated.swatch = m_palettePicture;
   p = std::move(updated);
   FillPaletteList(sel);
 }
@@ -1233,6 +1300,7 @@ bool CMakeZefDlg::OnCommand(int id, int code, Window* sender) {
   if (code == BN_CLICKED) {
     switch (id) {
       case kLoadAltColour: OnLoadAltColour(); return true;
+      case kLoadPaletteImage: OnLoadPaletteImage(); return true;
       case kImportZek: OnImportAltPalette(); return true;
       case kAddPalette: OnAddPalette(); return true;
       case kDeletePalette: OnDeletePalette(); return true;

@@ -42,7 +42,7 @@ class CMakeZefDlg : public ui::CBlackDlg {
     kLoadAltColour = 1190, kImportZek = 1191, kAddPalette = 1207, kDeletePalette = 1208, kUpdatePalette = 1209, kStartTimer = 2, kVersionLabel = 1472,
     kListHeader = 1038, kListPlaceholder = 1342, kListMenu = 287, kUpdateVariation = 32971,
     kDeleteVariation = 32972, kExport = 1251, kMirrored = 1006, kMosaicHeader = 1253,
-    kPaletteThumb = 1204, kBrushPreviewHolder = 1293, kSmart = 1021, kPaletteHelp = 1447, kImportHelp = 1449, kGroundColour = 1147,
+    kPaletteThumb = 1204, kLoadPaletteImage = 1243, kBrushPreviewHolder = 1293, kSmart = 1021, kPaletteHelp = 1447, kImportHelp = 1449, kGroundColour = 1147,
   };
   static constexpr Size kSize{628, 480};
 
@@ -79,6 +79,9 @@ class CMakeZefDlg : public ui::CBlackDlg {
   // Runs the brush template preview over the two map files (the stock
   // dialog when not set; tests put their own here).
   std::function<void(const std::filesystem::path& colour, const std::filesystem::path& alpha)> m_fnLargePreview;
+  // Asks for any picture to show as the palette picture (empty cancels).
+  // Without it the open-file dialog asks.
+  std::function<std::filesystem::path()> m_fnAskPaletteImage;
   // Asks where to export the template's maps, angles and property list (a
   // path ending in ".jpg"; empty cancels), opened in the folder exported to
   // last. Without it a save dialog asks.
@@ -160,6 +163,7 @@ class CMakeZefDlg : public ui::CBlackDlg {
   // thumbnail of the palette selected in the palette list.
   ui::CColorSelect& GroundColourSwatch() { return m_groundSwatch; }
   ui::CImgWnd& PaletteThumbnail() { return m_paletteThumb; }
+  const PaletteSwatch& PalettePicture() const { return m_palettePicture; }
   // The template's brush objects, from the objects preview saved with it.
   CBrushSelector& BrushPreview() { return m_brushPreview; }
   int SheetCount() const { return int(m_sheets.size()); }
@@ -193,6 +197,12 @@ class CMakeZefDlg : public ui::CBlackDlg {
   void ShowPaletteSelection();
   void OnLoadAltColour();
   void OnImportAltPalette();
+  void OnLoadPaletteImage();
+  // The palette picture: what a palette added or updated takes as its
+  // thumbnail (the strip of the alternative colour, a container's picture
+  // or any image loaded for it), shown in the picture window.
+  void SetPalettePicture(const CISImageEx& image);
+  void ShowPalettePicture();
   void OnAddPalette();
   void OnDeletePalette();
   void OnUpdatePalette();
@@ -215,6 +225,7 @@ class CMakeZefDlg : public ui::CBlackDlg {
   ui::CHeadStatic m_listHeader, m_mosaicHeader;
   ui::CColorSelect m_groundSwatch;
   ui::CImgWnd m_paletteThumb;
+  PaletteSwatch m_palettePicture;
   CBrushSelector m_brushPreview;
   void ShowObjectsPreview(const std::filesystem::path& templatePath);
   // "Introduced in version N" for a stock preset's name, else that it is untracked.

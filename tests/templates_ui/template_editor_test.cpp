@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <csignal>
 #include <functional>
@@ -1529,6 +1530,92 @@ void AnswerNextBox(std::string& heading, int answer) {
     if (auto* m = dynamic_cast<ui::CBlackMessageBox*>(&box)) heading = m->GetControlText(ui::CBlackMessageBox::kHeadingId);
     box.EndDialog(answer);
   });
+}
+
+// The palette picture beside the palette list: the strip of a new
+// alternative colour, a palette container's own picture ("ZEK", the
+// overlay's folder kept) or any picture ("..." under it); a palette added or
+// updated takes it as its thumbnail and the save keeps it.
+TEST_F(EditorFixture, PalettePictureFollowsTheColourTheContainerOrAnyPicture) {
+  SetKnownFolderForTests(KnownFolder::kDocuments, root / "docs");
+  SetKnownFolderForTests(KnownFolder::kStockContent, root / "content");
+  VariationFiles f;
+  f.Make(stock, {});
+  CMakeZefDlg d;
+  d.m_pOverlay = &f.overlay;
+  Open(d);
+  ASSERT_TRUE(d.LoadTemplate(f.stockDir / "oilstudy.zef"));
+  Pump();
+  // Maps of the working size, so that a colour map of that size fits them.
+  fs::path next = WriteMap(root / "amap.jpg", 3000, {0, 1, 2, 3, 4, 5});
+  d.m_fnAskMapFile = [&](const std::string&, const fs::path&, const fs::path&) { return next; };
+  ClickOn(d, CMakeZefDlg::kLoadAlphaMap);
+  next = WriteMap(root / "cmap.jpg", 3000, {0, 1, 2, 3, 4, 5});
+  ClickOn(d, CMakeZefDlg::kLoadColourMap);
+  const PaletteSwatch own = d.PalettePicture();
+  ASSERT_TRUE(own.present);
+  auto centre = [&] {
+    const PaletteSwatch& p = d.PalettePicture();
+    const size_t i = (size_t(p.height / 2) * size_t(p.width) + size_t(p.width / 2)) * 3;
+    return std::array<int, 3>{p.rgb[i], p.rgb[i + 1], p.rgb[i + 2]};
+  };
+  // A new colour map: its strip over the template's objects.
+  next = WriteMap(root / "warm.jpg", 3000, {0, 2});
+  ClickOn(d, CMakeZefDlg::kLoadAltColour);
+  ASSERT_TRUE(d.PalettePicture().present);
+  EXPECT_NE(d.PalettePicture(), own);
+  TypeInto(d, CMakeZefDlg::kPaletteName, "Warm");
+  ClickOn(d, CMakeZefDlg::kAddPalette);
+  ASSERT_EQ(d.m_template.m_palettes.size(), 2u);
+  EXPECT_EQ(d.m_template.m_palettes[1].swatch, d.PalettePicture());
+  // Any picture: shown, and taken by "Update".
+  const fs::path red = WritePicture(root / "red.png", 80, 40, 230, 20, 20);
+  d.m_fnAskPaletteImage = [&] { return red; };
+  ClickOn(d, CMakeZefDlg::kLoadPaletteImage);
+  EXPECT_EQ(centre(), (std::array<int, 3>{230, 20, 20}));
+  EXPECT_NE(d.m_template.m_palettes[1].swatch, d.PalettePicture());  // not yet
+  ClickOn(d, CMakeZefDlg::kUpdatePalette);
+  EXPECT_EQ(d.m_template.m_palettes[1].swatch, d.PalettePicture());
+  // A picture that does not load changes nothing.
+  ASSERT_TRUE(AtomicSave(root / "junk.png", std::string("no picture")));
+  d.m_fnAskPaletteImage = [&] { return root / "junk.png"; };
+  ClickOn(d, CMakeZefDlg::kLoadPaletteImage);
+  EXPECT_EQ(centre(), (std::array<int, 3>{230, 20, 20}));
+  // A container: its name as the colour, its picture shown.
+  WritePicture(f.userDir / "Ochre.jpg", 60, 60, 20, 40, 220);
+  ASSERT_TRUE(AtomicSave(f.userDir / "Ochre.zek", std::string("ZEF")));
+  const std::string relative = f.overlay.GetRelativeFolder();
+  guitest::DriveNextModalDialog([&](Dialog& box) {
+    auto* z = dynamic_cast<CZEFDialog*>(&box);
+    if (!z) return box.EndDialog(IDCANCEL);
+    const auto& rows = z->Chooser().Rows();
+    for (size_t i = 0; i < rows.size(); ++i)
+      if (rows[i].pathText == "Ochre") {
+        const Rect r = z->List().RowRect(int(i));
+        guitest::MouseClick(z->List(), Point(r.left + 80, (r.top + r.bottom) / 2));
+      }
+    Application::PumpFor(5);
+    guitest::ClickControl(*z, IDOK);
+  });
+  ClickOn(d, CMakeZefDlg::kImportZek);
+  Pump();
+  EXPECT_EQ(d.GetControlText(CMakeZefDlg::kAltColour), "Ochre.zek");
+  const auto ochre = centre();
+  EXPECT_NEAR(ochre[0], 20, 12);
+  EXPECT_NEAR(ochre[2], 220, 12);
+  EXPECT_EQ(f.overlay.GetRelativeFolder(), relative);
+  // The thumbnails are saved with the template.
+  d.m_fnAskSaveName = [](const std::string&) { return std::string("palettes.zef"); };
+  const PaletteSwatch updated = d.m_template.m_palettes[1].swatch;
+  d.m_userFolder = f.userDir;
+  guitest::ClickControl(d, IDOK);
+  Pump();
+  ASSERT_EQ(d.GetResult(), IDOK);
+  CStyleTemplate back;
+  ASSERT_TRUE(back.Load(f.userDir / "palettes.zef"));
+  ASSERT_EQ(back.m_palettes.size(), 2u);
+  EXPECT_EQ(back.m_palettes[1].swatch, updated);
+  d.DestroyWindow();
 }
 
 // "Import" asks with the template file dialog over the program's overlay,
