@@ -354,6 +354,48 @@ void CMakeZefDlg::ShowErrorGuide() {
 }
 
 bool CMakeZefDlg::LoadTemplate(const fs::path& path) {
+  // A numbered variation opens its template (found by the variation's
+  // name, HD first, the user copy before the stock one) on that variation.
+  const std::string name = path.filename().string();
+  if (GetVariationNumber(name) >= 1 && name.size() > 4) {
+    const std::string stem = path.stem().string();
+    fs::path main;
+    std::error_code ec;
+    for (const char* ext : {".hdzef", ".zef"}) {
+      if (m_pOverlay) {
+        main = m_pOverlay->ResolvePath(stem + ext);
+      } else {
+        for (const fs::path& dir : {m_userFolder, m_stockFolder, path.parent_path()})
+          if (!dir.empty() && fs::is_regular_file(dir / (stem + ext), ec)) {
+            main = dir / (stem + ext);
+            break;
+          }
+      }
+      if (!main.empty()) break;
+    }
+    if (main.empty()) {
+      Fail("Error..\nWrong file format");
+      return false;
+    }
+    if (!LoadTemplate(main)) return false;
+    TemplateEditorSession s;
+    MakeSession(s);
+    bool chosen = false;
+    if (m_pOverlay) {
+      chosen = ChooseListedVariation(s, *m_pOverlay, name);
+    } else if (s.settings.LoadVariationFile(path) > 0) {
+      s.variationPath = path;
+      s.variationNumberText = s.currentVariationNumber = name.substr(name.size() - 3);
+      s.BuildVariationPartPaths();
+      chosen = true;
+    }
+    if (chosen) {
+      TakeSession(s);
+      FillTemplateListWnd();
+    }
+    WriteAll();
+    return true;
+  }
   CStyleTemplate loaded;
   std::string error;
   if (!loaded.Load(path, &error)) {
@@ -363,7 +405,11 @@ bool CMakeZefDlg::LoadTemplate(const fs::path& path) {
   m_template = std::move(loaded);
   m_bHDAlpha = m_template.m_bHD;  // the maps of a template file are of one size
   KeepRevealLastUsed();
-  m_sMainTemplatePath = path;
+  // A palette container or a probe is edited, but is no main template:
+  // it takes no variations.
+  const std::string lower = ToLowerAscii(name);
+  const bool supporting = lower.size() >= 3 && (lower.ends_with("zek") || lower.ends_with("apb"));
+  m_sMainTemplatePath = supporting ? fs::path() : path;
   m_sVariationPath.clear();
   // The maps came with the template file.
   m_template.m_settings.m_sColourMapPath = m_template.m_colourMap.empty() ? "" : "<INTERNAL>";

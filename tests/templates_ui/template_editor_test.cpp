@@ -1618,6 +1618,55 @@ TEST_F(EditorFixture, PalettePictureFollowsTheColourTheContainerOrAnyPicture) {
   d.DestroyWindow();
 }
 
+// A numbered variation handed to the editor (as "Edit in Template Editor"
+// does with a variation preset) opens its template on that variation; a
+// variation without its template is refused; a palette container is edited
+// but takes no variations.
+TEST_F(EditorFixture, AVariationOpensItsTemplateOnItAndAContainerTakesNoVariations) {
+  SetKnownFolderForTests(KnownFolder::kDocuments, root / "docs");
+  SetKnownFolderForTests(KnownFolder::kStockContent, root / "content");
+  VariationFiles f;
+  f.Make(stock, {{"oilstudy.001", false, 2100}, {"oilstudy.002", true, 2200}});
+  {
+    CMakeZefDlg d;
+    d.m_pOverlay = &f.overlay;
+    d.m_sStartTemplatePath = f.userDir / "oilstudy.002";
+    Open(d);
+    Pump(300);  // loaded once the window shows
+    EXPECT_EQ(d.m_sMainTemplatePath, f.stockDir / "oilstudy.zef");
+    EXPECT_EQ(d.m_sVariationPath.filename(), "oilstudy.002");
+    EXPECT_EQ(d.m_template.m_settings.m_nNumStrokes, 2200);
+    EXPECT_EQ(d.GetControlText(1005), "Oil study");
+    CTemplateSelector& list = d.TemplateListWnd();
+    ASSERT_GE(list.GetCurSel(), 0);
+    EXPECT_EQ(list.GetItemFileName(list.GetCurSel()), "oilstudy.002");
+    EXPECT_TRUE(ControlOf(d, CMakeZefDlg::kSaveVariation)->IsWindowEnabled());
+    std::vector<std::string> shown;
+    AnswerNextBox(shown, IDOK);
+    EXPECT_FALSE(d.LoadTemplate(f.userDir / "nothing.003"));
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], "Error..|Wrong file format");
+    EXPECT_EQ(d.m_template.m_settings.m_nNumStrokes, 2200);  // kept
+    d.DestroyWindow();
+  }
+  // Without the overlay: the editor's own folders.
+  CMakeZefDlg e;
+  Open(e);
+  CMakeZefModel v;
+  v.m_nNumStrokes = 2600;
+  ASSERT_TRUE(v.SaveVariationFile(user / "oilstudy.004"));
+  ASSERT_TRUE(e.LoadTemplate(user / "oilstudy.004"));
+  EXPECT_EQ(e.m_sMainTemplatePath, stock / "oilstudy.zef");
+  EXPECT_EQ(e.m_template.m_settings.m_nNumStrokes, 2600);
+  EXPECT_EQ(e.m_sVariationPath, user / "oilstudy.004");
+  // A palette container.
+  fs::copy_file(stock / "oilstudy.zef", stock / "warm.zek");
+  ASSERT_TRUE(e.LoadTemplate(stock / "warm.zek"));
+  EXPECT_TRUE(e.m_sMainTemplatePath.empty());
+  EXPECT_FALSE(ControlOf(e, CMakeZefDlg::kAddVariation)->IsWindowEnabled());
+  e.DestroyWindow();
+}
+
 // "Import" asks with the template file dialog over the program's overlay,
 // every kind of template file offered; the row chosen is loaded, a cancel
 // changes nothing. The "?" buttons open the program's help window.
