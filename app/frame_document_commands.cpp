@@ -36,6 +36,8 @@ std::vector<MenuItem> FileDocumentItems() {
   return m;
 }
 
+std::vector<MenuItem> ToolsDocumentItems() { return Items({doccmd::kAutoBackup}); }
+
 std::vector<MenuItem> ImageDocumentItems() { return Items({doccmd::kFlipHorizontal, doccmd::kFlipVertical}); }
 
 std::vector<MenuItem> PaintDocumentItems() {

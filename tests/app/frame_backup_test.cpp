@@ -15,6 +15,10 @@ class FrameBackupTest : public test::FrameFixture {
 };
 
 TEST_F(FrameBackupTest, AutoBackupOpensTheBackupSettingsOnTheDocumentsSwitch) {
+  const auto item = Item(doccmd::kAutoBackup);  // in the Tools menu, while no painting runs
+  EXPECT_TRUE(item.exists);
+  EXPECT_EQ(item.text, "Auto-Backup...");
+  EXPECT_TRUE(item.enabled);
   doc->DocProfile().WriteProfileString("Backup", "Folder", (root / "series.wyl").string());
   settings.m_bDoBackup = 0;
   auto run = [&](int end) {
