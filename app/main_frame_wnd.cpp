@@ -234,6 +234,7 @@ std::vector<MenuItem> MainMenu() {
                                  {cmd::kInstallTemplate, "Install Template..."},
                                  TemplateColorHelperItem(),
                                  TemplateAlphaHelperItem(),
+                                 ToolsDocumentItems().front(),
                                  MenuItem::Separator(),
                                  {cmd::kGetMoreStyles, "Get More Styles"},
                                  MenuItem::Separator(),

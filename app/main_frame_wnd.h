@@ -152,6 +152,9 @@ class CMainFrame : public MainFrame, public DocumentHost, private IEffectProgres
   bool BatchProcessDialog(BatchFilesRequest& request) override;
   bool BatchTemplateDialog(BatchTemplatesRequest& request) override;
   bool BatchModulationDialog(BatchModulationRequest& request) override;
+  // The template tools the document opens by command: the auto-backup
+  // settings ("Auto-Backup...").
+  bool TemplateToolDialog(int commandId, const CISImageEx* output) override;
   void StartBatchTimer(int ms) override;
   void OnBeep(unsigned type) override;
   void OpenViewWindow(int window) override;
