@@ -615,5 +615,149 @@ TEST_F(PanesPaintingTest, TheTabletModeStartsAndStopsThePaintingWithItsButtons) 
   ASSERT_TRUE(Application::PumpingWait([&] { return doc->Panes().m_pFullScreenWnd == nullptr; }, 2000, PumpMode::All));
 }
 
+// The tablet mode while it paints: a finger held on the picture steers the
+// painter to that place, and off the picture steers nothing; a pause lights
+// Pause, shows the paused mark and fills the picture area's free margins.
+TEST_F(PanesPaintingTest, TheTabletModeSteersWithATouchAndShowsAPause) {
+  SetUpPainting(10000);
+  frame->SendCommand(CMainFrame::kTabletModeCommand);
+  Application::PumpFor(50);
+  auto* editor = dynamic_cast<FullScreenEditor*>(doc->Panes().m_pFullScreenWnd.get());
+  ASSERT_NE(editor, nullptr);
+  CTestFullScreenDlg& dlg = editor->Dialog();
+  CTestMyWnd& w = dlg.Layout();
+  Rect start, pause, stop, area;
+  ASSERT_TRUE(w.GetObjectRect(start, fullscreen_id::kStart));
+  ASSERT_TRUE(w.GetObjectRect(pause, fullscreen_id::kPause));
+  ASSERT_TRUE(w.GetObjectRect(stop, fullscreen_id::kStop));
+  ASSERT_TRUE(w.GetObjectRect(area, fullscreen_id::kPicture));
+  // Only the end of a slider drag sets its value.
+  dlg.OnObjectFinished(fullscreen_id::kBrushPage);
+  const int quality = settings.m_nQuality;
+  w.SetObjectValue(fullscreen_id::kQuality, quality == 7 ? 0 : 255);
+  dlg.Send(fullscreen_id::kNotifyMessage, 2, fullscreen_id::kQuality);
+  EXPECT_EQ(settings.m_nQuality, quality);
+  dlg.Send(fullscreen_id::kNotifyMessage, 3, fullscreen_id::kQuality);
+  EXPECT_EQ(settings.m_nQuality, quality == 7 ? 1 : 7);
+  dlg.OnObjectFinished(fullscreen_id::kPresetsPage);
+  guitest::MouseClick(w, start.CenterPoint());
+  ASSERT_TRUE(Application::PumpingWait([&] { return doc->IsPainting(); }, 10000, PumpMode::All));
+  WaitForUnderpaint();
+  Application::PumpFor(100);
+  const Rect drawn = w.DrawnPicture();
+  ASSERT_FALSE(drawn.IsRectEmpty());
+  CPaintingRun& run = doc->PaintRun();
+  guitest::MousePress(w, drawn.CenterPoint());
+  guitest::MouseMove(w, Point(drawn.left + drawn.Width() / 4, drawn.top + drawn.Height() / 4), MK_LBUTTON);
+  EXPECT_NEAR(run.m_dMouseX.load(), 0.25, 0.02);
+  EXPECT_NEAR(run.m_dMouseY.load(), 0.25, 0.02);
+  guitest::MouseMove(w, Point(drawn.right + 3, drawn.bottom + 3), MK_LBUTTON);
+  EXPECT_EQ(run.m_dMouseX.load(), 0.0);
+  EXPECT_EQ(run.m_dMouseY.load(), 0.0);
+  guitest::MouseMove(w, drawn.CenterPoint(), MK_LBUTTON);
+  EXPECT_NEAR(run.m_dMouseX.load(), 0.5, 0.02);
+  guitest::MouseRelease(w, drawn.CenterPoint());
+  EXPECT_EQ(run.m_dMouseX.load(), 0.0);
+  EXPECT_EQ(run.m_dMouseY.load(), 0.0);
+
+  guitest::MouseClick(w, pause.CenterPoint());
+  ASSERT_TRUE(Application::PumpingWait([&] { return settings.m_bPaused.load() != 0; }, 10000, PumpMode::All));
+  Application::PumpFor(50);
+  EXPECT_FALSE(w.Layout().FindObject(fullscreen_id::kPausedMark)->m_bHidden);
+  EXPECT_TRUE(w.Layout().FindObject(fullscreen_id::kPause)->m_bFrame);
+  EXPECT_FALSE(w.Layout().FindObject(fullscreen_id::kStart)->m_bFrame);
+  const Bitmap shot = dlg.Render();
+  SaveShot(shot, "app_tablet_mode_paused");
+  const Point margin = drawn.left - area.left > 2 ? Point(area.left + 1, area.CenterPoint().y)
+                                                   : Point(area.CenterPoint().x, area.top + 1);
+  EXPECT_EQ(shot.GetColor(margin.x, margin.y), RGB(255, 115, 115));
+  guitest::MouseClick(w, stop.CenterPoint());
+  ASSERT_TRUE(Application::PumpingWait([&] { return !doc->IsPainting() && Painter().IsRunningShown() == 0; }, 20000,
+                                       PumpMode::All));
+  Application::PumpFor(50);
+  EXPECT_TRUE(w.Layout().FindObject(fullscreen_id::kPausedMark)->m_bHidden);
+  guitest::KeyClick(w, vk::kEscape);
+  ASSERT_TRUE(Application::PumpingWait([&] { return doc->Panes().m_pFullScreenWnd == nullptr; }, 2000, PumpMode::All));
+}
+
+// The tablet mode's retouch page on a finished painting: the input photo
+// brush paints the photo back where the finger goes; Reset drops the edits,
+// Apply puts them on the painting and the retouch pane's Remove takes them off.
+TEST_F(PanesPaintingTest, TheTabletModeRetouchPageRevealsThePhotoAndAppliesIt) {
+  settings.m_nRunSeed = 3;
+  SetUpPainting(500);
+  PressStart();
+  ASSERT_TRUE(Application::PumpingWait([&] { return !doc->IsPainting() && Painter().IsRunningShown() == 0; },
+                                       test::kRunWaitSeconds * 1000, PumpMode::All));
+  ASSERT_TRUE(doc->Output().HasImage());
+  CISImageEx painted;
+  ASSERT_EQ(painted.Copy(doc->Output()), 0u);
+  frame->SendCommand(CMainFrame::kTabletModeCommand);
+  Application::PumpFor(50);
+  auto* editor = dynamic_cast<FullScreenEditor*>(doc->Panes().m_pFullScreenWnd.get());
+  ASSERT_NE(editor, nullptr);
+  CTestFullScreenDlg& dlg = editor->Dialog();
+  CTestMyWnd& w = dlg.Layout();
+  auto click = [&](int id) {
+    Rect r;
+    ASSERT_TRUE(w.GetObjectRect(r, id)) << id;
+    guitest::MouseClick(w, r.CenterPoint());
+    Application::PumpFor(30);
+  };
+  auto stroke = [&] {
+    const Rect drawn = w.DrawnPicture();
+    ASSERT_FALSE(drawn.IsRectEmpty());
+    const Point from(drawn.left + drawn.Width() / 3, drawn.CenterPoint().y);
+    guitest::MousePress(w, from);
+    EXPECT_NEAR(doc->PaintRun().m_dMouseX.load(), 1.0 / 3, 0.02);
+    for (int dx = 0; dx <= drawn.Width() / 3; dx += 4)
+      guitest::MouseMove(w, Point(from.x + dx, from.y + dx / 4), MK_LBUTTON);
+    guitest::MouseRelease(w, Point(from.x + drawn.Width() / 3, from.y));
+    EXPECT_EQ(doc->PaintRun().m_dMouseX.load(), 0.0);
+    Application::PumpFor(30);
+  };
+  ASSERT_NO_FATAL_FAILURE(click(fullscreen_id::kRetouchPage));
+  ASSERT_EQ(w.CurrentLayer()->m_nId, 2);
+  EXPECT_TRUE(dlg.IsToolMode());
+  EXPECT_EQ(doc->Panes().m_nPaneMode, 7);
+  ASSERT_NO_FATAL_FAILURE(click(fullscreen_id::kInputTool));
+  EXPECT_EQ(doc->Panes().m_nRetouchTool, 4);
+  EXPECT_EQ(w.GetObjectValue(fullscreen_id::kInputTool), 1);
+  EXPECT_EQ(w.GetObjectValue(fullscreen_id::kRevertTool), 0);
+  // The picture the mode shows follows the strokes, and Reset takes them back.
+  auto shown = [&] {
+    const uint8_t* p = w.m_picture.GetData();
+    return p ? std::vector<uint8_t>(p, p + w.m_picture.GetByteSize()) : std::vector<uint8_t>();
+  };
+  ASSERT_NO_FATAL_FAILURE(click(fullscreen_id::kResetRetouch));
+  const std::vector<uint8_t> before = shown();
+  ASSERT_FALSE(before.empty());
+  ASSERT_NO_FATAL_FAILURE(stroke());
+  EXPECT_NE(shown(), before);
+  SaveShot(dlg.Render(), "app_tablet_mode_retouch");
+  // Reset, then Apply: nothing to put on the painting.
+  ASSERT_NO_FATAL_FAILURE(click(fullscreen_id::kResetRetouch));
+  EXPECT_EQ(shown(), before);
+  ASSERT_NO_FATAL_FAILURE(click(fullscreen_id::kApplyRetouch));
+  EXPECT_EQ(w.CurrentLayer()->m_nId, 3);
+  EXPECT_FALSE(dlg.IsToolMode());
+  EXPECT_NE(doc->Panes().m_nPaneMode, 7);
+  EXPECT_EQ(doc->Composer().m_bRetouchApplied, 1);
+  EXPECT_NE(shown(), before);  // the painting again, with its canvas
+  CISImageEx unedited;
+  ASSERT_EQ(unedited.Copy(doc->Output()), 0u);
+  // Again with a stroke that stays: the painting changes along it.
+  ASSERT_NO_FATAL_FAILURE(click(fullscreen_id::kRetouchPage));
+  EXPECT_EQ(w.GetObjectValue(fullscreen_id::kInputTool), 1);
+  ASSERT_NO_FATAL_FAILURE(stroke());
+  ASSERT_NO_FATAL_FAILURE(click(fullscreen_id::kApplyRetouch));
+  EXPECT_FALSE(test::SamePixels(doc->Output(), unedited));
+  doc->RemoveRetouchFromPainting();
+  EXPECT_TRUE(test::SamePixels(doc->Output(), painted)) << test::MeanAbsDiff(doc->Output(), painted);
+  guitest::KeyClick(w, vk::kEscape);
+  ASSERT_TRUE(Application::PumpingWait([&] { return doc->Panes().m_pFullScreenWnd == nullptr; }, 2000, PumpMode::All));
+  EXPECT_TRUE(boxes.empty()) << boxes.front();
+}
+
 }  // namespace
 }  // namespace wyl
