@@ -31,6 +31,7 @@
 #include "effects_bridge/windows/vf_box_select_dlg.h"
 #include "painting/windows/right_pane_knobs.h"
 #include "templates/template_files.h"
+#include "templates/windows/zef_dialog.h"
 #include "ui/simple_name_dlg.h"
 #include "platform/core/process.h"
 #include "platform/core/profile.h"
@@ -1264,6 +1265,22 @@ std::unique_ptr<Window> CMainFrame::OnCreatePaneContent(int pane_id, Window& hos
       c.main = dlg.GetMainValue();
       dlg.GetEffectParams(r);
       std::copy(std::begin(r.words), std::end(r.words), std::begin(c.slot.words));
+      return true;
+    };
+    // The palette of the colour randomizer: "Assign" takes the chosen file,
+    // any other end removes the palette.
+    knobs->m_fnChoosePalette = [this](std::string& name) {
+      CUserDiffData palettes;
+      palettes.SetFolders(kUserDiffProduct, "pellix");
+      CZEFDialog d(this, palettes, palettes.GetStockRoot());
+      d.SetCaptions("Import Pellix Palette", "Assign");
+      d.m_sCancelText = "Remove";
+      d.m_sDefaultDescription = "Pellix Palette";
+      d.m_sFileName = name;
+      d.AddFileType("Pellix Template (*.pellix)", ".pellix");
+      d.SetOpenMode();
+      if (d.DoModal() != IDOK) return false;
+      name = d.GetFileName();
       return true;
     };
     if (!knobs->CreatePane(&host)) return nullptr;
