@@ -22,12 +22,13 @@
 #include "platform/gui/testing/gui_test.h"
 #include "templates/make_zef_model.h"
 #include "templates/template_files.h"
+#include "templates/windows/save_variation_dlg.h"
 #include "templates/windows/zef_dialog.h"
 #include "tests/document/run_fixture.h"
 #include "tests/support/golden.h"
 #include "tests/support/test_data.h"
 #include "platform/gui/bitmap.h"
-#include "ui/simple_name_dlg.h"
+#include "ui/black_edit.h"
 
 namespace wyl {
 namespace {
@@ -143,9 +144,15 @@ TEST_F(KnobsFlowTest, DragSaveLoadAndCreateAVariationThePainterPaneLists) {
 
   // Create Variation: the description dialog, then the new file beside the template.
   ASSERT_FALSE(fs::exists(VariationPath(templatePath, 3)));
-  guitest::DriveNextModalDialog([](Dialog& d) {
-    d.GetControl(ui::CSimpleNameDlg::kEditId)->SetWindowText("Knobbed");
-    guitest::ClickControl(d, IDOK);
+  std::string proposed, seed;
+  guitest::DriveNextModalDialog([&](Dialog& d) {
+    auto& save = dynamic_cast<CSaveVariationDlg&>(d);
+    proposed = save.GetControlText(CSaveVariationDlg::kFileName);
+    seed = save.GetControlText(CSaveVariationDlg::kLine1);
+    auto* line = dynamic_cast<ui::CBlackEdit*>(save.FindBlackControl(CSaveVariationDlg::kLine1));
+    ASSERT_NE(line, nullptr);
+    line->GetTextField()->SetWindowText("Knobbed");
+    guitest::ClickControl(save, IDOK);
   });
   guitest::ClickControl(*pane, CRightPaneKnobs::kCreateVariation);
   Application::PumpFor(60);
@@ -157,7 +164,10 @@ TEST_F(KnobsFlowTest, DragSaveLoadAndCreateAVariationThePainterPaneLists) {
   EXPECT_EQ(*read.IntField(key), 2500);
   ASSERT_NE(read.IntField("m_nSureal"), nullptr);
   EXPECT_EQ(*read.IntField("m_nSureal"), 201);
-  EXPECT_EQ(read.m_sVariationDescription, "Knobbed");
+  // The Save Variation dialog proposed the next number and the template's title.
+  EXPECT_EQ(proposed, v3.filename().string());
+  EXPECT_EQ(seed, "ClassicOil");
+  EXPECT_EQ(read.m_sVariationDescription.substr(0, 8), "Knobbed\n");
   // The new variation is the current one, and the Painter pane lists it.
   EXPECT_EQ(doc->App().m_sVariationPath.filename(), v3.filename());
   ASSERT_TRUE(frame->RouteCommand(cmd::kShowPainter));
