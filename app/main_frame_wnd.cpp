@@ -1427,6 +1427,8 @@ void CMainFrame::ShowBrushSize(int32_t level, const std::string& label) {
 void CMainFrame::RefreshPainterSizes() {
   RunOnUi([&] {
     if (m_sidePanes) m_sidePanes->Painter().RefreshBrushSizeLevel();
+    if (auto* tablet = dynamic_cast<FullScreenEditor*>(m_doc.Panes().m_pFullScreenWnd.get()))
+      tablet->Dialog().ShowAutoBrushSize();
   });
 }
 

@@ -646,6 +646,11 @@ TEST_F(PanesPaintingTest, TheTabletModeSteersWithATouchAndShowsAPause) {
   Application::PumpFor(100);
   const Rect drawn = w.DrawnPicture();
   ASSERT_FALSE(drawn.IsRectEmpty());
+  // The run's automatic size shows on the brush page's size slider.
+  w.SetObjectText(fullscreen_id::kAutoSize, "Manual");
+  static_cast<DocumentHost&>(*frame).RefreshPainterSizes();
+  EXPECT_EQ(w.Layout().FindObject(fullscreen_id::kAutoSize)->m_sText, "Automatic");
+  EXPECT_EQ(w.GetObjectValue(fullscreen_id::kMaxSize), settings.m_nMaxZoom * 255 / 1000);
   CPaintingRun& run = doc->PaintRun();
   guitest::MousePress(w, drawn.CenterPoint());
   guitest::MouseMove(w, Point(drawn.left + drawn.Width() / 4, drawn.top + drawn.Height() / 4), MK_LBUTTON);
