@@ -764,5 +764,54 @@ TEST_F(PanesPaintingTest, TheTabletModeRetouchPageRevealsThePhotoAndAppliesIt) {
   EXPECT_TRUE(boxes.empty()) << boxes.front();
 }
 
+// The tablet mode's preset list goes into a folder of the user's presets
+// and back to the root with its ".." row, as the Presets pane does.
+TEST_F(PanesPaintingTest, TheTabletModePresetListOpensAFolderAndComesBack) {
+  const fs::path mine = root / "docs" / "WYL" / "objectpacks" / "Mine";
+  fs::create_directories(mine);
+  fs::copy_file(StockPreset(), mine / "Evening.zef");
+  ASSERT_TRUE(frame->OpenImage(test::SmallPhoto("coffee.png")));
+  ChooseInPresetsPane(StockPreset().filename().string());
+  auto* presets = dynamic_cast<CPanelPresets*>(frame->Panes().GetContent(4010));
+  ASSERT_NE(presets, nullptr);
+  presets->ScanPresetFolder();  // the folder came after the pane's first listing
+  ASSERT_TRUE(Application::PumpingWait([&] { return !presets->ThumbnailsPending(); }, 10000, PumpMode::All));
+  frame->SendCommand(CMainFrame::kTabletModeCommand);
+  Application::PumpFor(60);
+  auto* editor = dynamic_cast<FullScreenEditor*>(doc->Panes().m_pFullScreenWnd.get());
+  ASSERT_NE(editor, nullptr);
+  CTestMyWnd& w = editor->Dialog().Layout();
+  CMultipleSelector& list = w.Presets();
+  auto rowOf = [&](const std::string& file) {
+    for (int p = 0; p < list.GetCount(); ++p)
+      if (list.GetItemFileName(p) == file) return p;
+    return -1;
+  };
+  auto clickRow = [&](int pos) {
+    const SelectorLayout L = list.ComputeLayout();
+    guitest::MouseClick(list, list.GetCellRect(L, pos).CenterPoint());
+    Application::PumpFor(60);
+  };
+  const int folder = rowOf("Mine");
+  ASSERT_GE(folder, 0);
+  ASSERT_TRUE(list.IsFolderItem(folder));
+  const int rootRows = list.GetCount();
+  clickRow(folder);
+  EXPECT_TRUE(presets->Overlay().HasRelativeFolder());
+  ASSERT_GE(rowOf("Evening.zef"), 0);
+  const int up = rowOf("..");
+  ASSERT_GE(up, 0);
+  EXPECT_NE(list.GetCurSel(), up);  // so that a click on ".." is a choice
+  EXPECT_EQ(doc->App().m_sTemplatePath, StockPreset());  // a folder chooses no preset
+  Application::PumpFor(Metrics::DoubleClickTime() + 50);  // ".." sits where "Mine" was: a new click, not a double one
+  clickRow(up);
+  EXPECT_FALSE(presets->Overlay().HasRelativeFolder());
+  EXPECT_EQ(list.GetCount(), rootRows);
+  EXPECT_GE(rowOf("ClassicOil.zef"), 0);
+  guitest::KeyClick(w, vk::kEscape);
+  ASSERT_TRUE(Application::PumpingWait([&] { return doc->Panes().m_pFullScreenWnd == nullptr; }, 2000, PumpMode::All));
+  EXPECT_TRUE(boxes.empty()) << boxes.front();
+}
+
 }  // namespace
 }  // namespace wyl
