@@ -31,6 +31,8 @@
 #include "effects_bridge/windows/vf_box_select_dlg.h"
 #include "painting/windows/right_pane_knobs.h"
 #include "templates/template_files.h"
+#include "templates/windows/save_variation_dlg.h"
+#include "templates/windows/zef_dialog.h"
 #include "ui/simple_name_dlg.h"
 #include "platform/core/process.h"
 #include "platform/core/profile.h"
@@ -1267,6 +1269,22 @@ std::unique_ptr<Window> CMainFrame::OnCreatePaneContent(int pane_id, Window& hos
       std::copy(std::begin(r.words), std::end(r.words), std::begin(c.slot.words));
       return true;
     };
+    // The palette of the colour randomizer: "Assign" takes the chosen file,
+    // any other end removes the palette.
+    knobs->m_fnChoosePalette = [this](std::string& name) {
+      CUserDiffData palettes;
+      palettes.SetFolders(kUserDiffProduct, "pellix");
+      CZEFDialog d(this, palettes, palettes.GetStockRoot());
+      d.SetCaptions("Import Pellix Palette", "Assign");
+      d.m_sCancelText = "Remove";
+      d.m_sDefaultDescription = "Pellix Palette";
+      d.m_sFileName = name;
+      d.AddFileType("Pellix Template (*.pellix)", ".pellix");
+      d.SetOpenMode();
+      if (d.DoModal() != IDOK) return false;
+      name = d.GetFileName();
+      return true;
+    };
     if (!knobs->CreatePane(&host)) return nullptr;
     return knobs;
   }
@@ -1277,22 +1295,16 @@ std::unique_ptr<Window> CMainFrame::OnCreatePaneContent(int pane_id, Window& hos
 
 bool CMainFrame::SaveVariationDialog(const std::filesystem::path& templatePath, const std::string& helpPage,
                                      std::string& fileName, std::string& description) {
-  (void)helpPage;
-  std::filesystem::path free;
-  for (int k = 1; k <= 999 && free.empty(); ++k) {
-    std::error_code ec;
-    const std::filesystem::path v = VariationPath(templatePath, k);
-    if (!std::filesystem::exists(v, ec)) free = v;
-  }
-  if (free.empty()) {
-    ShowMessage("Save Variation\nThis template has no free variation number left.", MB_OK);
-    return false;
-  }
-  ui::CSimpleNameDlg dlg(this);
-  dlg.m_strName = description;
-  if (dlg.DoModal() != IDOK) return false;
-  fileName = free.filename().string();
-  description = dlg.m_strName;
+  // The template's variations in the stock and user preset folders, the next
+  // free number proposed, an existing one replaced only after a question.
+  CUserDiffData overlay(kUserDiffProduct, "objectpacks");
+  CSaveVariationDlg dlg(this, overlay);
+  dlg.m_sTemplatePath = templatePath;
+  dlg.m_sHelpPage = helpPage;
+  dlg.m_sDescription = description;
+  if (dlg.DoModal() != IDOK || dlg.m_sVariationFile.empty()) return false;
+  fileName = dlg.m_sVariationFile;
+  description = dlg.m_sDescription;
   return true;
 }
 
@@ -1416,6 +1428,8 @@ void CMainFrame::ShowBrushSize(int32_t level, const std::string& label) {
 void CMainFrame::RefreshPainterSizes() {
   RunOnUi([&] {
     if (m_sidePanes) m_sidePanes->Painter().RefreshBrushSizeLevel();
+    if (auto* tablet = dynamic_cast<FullScreenEditor*>(m_doc.Panes().m_pFullScreenWnd.get()))
+      tablet->Dialog().ShowAutoBrushSize();
   });
 }
 

@@ -145,21 +145,41 @@ void CTestMyWnd::DrawContent(Dc& dc) {
   m_bBusyTick = false;
 }
 
-// Retouch strokes on the picture while the retouch preview is on.
+// The place of a window point on the drawn picture, as fractions of it.
+bool CTestMyWnd::PictureFraction(Point pt, double* fx, double* fy) const {
+  if (m_rcDrawn.IsRectEmpty()) return false;
+  *fx = double(pt.x - m_rcDrawn.left) / m_rcDrawn.Width();
+  *fy = double(pt.y - m_rcDrawn.top) / m_rcDrawn.Height();
+  return true;
+}
+
+// Retouch strokes on the picture while the retouch preview is on; the point
+// under the finger is the document's cursor position while it lies on the picture.
 void CTestMyWnd::Dab(Point pt, bool dragging) {
   if (!m_pDoc) return;
   CPanePreviews& p = m_pDoc->Panes();
-  if (!m_pDoc->IsIdle() || p.m_nPaneMode != 7 || m_rcDrawn.IsRectEmpty()) return;
-  const double fx = double(pt.x - m_rcDrawn.left) / m_rcDrawn.Width(), fy = double(pt.y - m_rcDrawn.top) / m_rcDrawn.Height();
+  double fx = 0, fy = 0;
+  if (!m_pDoc->IsIdle() || p.m_nPaneMode != 7 || !PictureFraction(pt, &fx, &fy)) return;
   const int dw = p.m_bmpDisplay.GetWidth(), dh = p.m_bmpDisplay.GetHeight();
   const int px = static_cast<int>(fx * dw), py = static_cast<int>(fy * dh);
-  if (px <= 0 || py <= 0 || px >= dw || py >= dh) return;
-  if (m_pDoc->Output().m_nWidth == 0) return;
+  const bool inside = px > 0 && py > 0 && px < dw && py < dh;
+  m_pDoc->PaintRun().m_dMouseX = inside ? fx : 0.0;
+  m_pDoc->PaintRun().m_dMouseY = inside ? fy : 0.0;
+  if (!inside || m_pDoc->Output().m_nWidth == 0) return;
   m_pDoc->ApplyRetouchDab(static_cast<int32_t>(double(px) / dw * m_pDoc->Output().m_nWidth),
                           static_cast<int32_t>(double(py) / dh * m_pDoc->Output().m_nHeight), dragging);
   m_pDoc->UpdateRetouchPreview(false);
   m_pDoc->PushPreviewToFullScreen(false);
   RedrawWindow();
+}
+
+// A finger held on the picture outside the retouch preview steers the
+// painting there, as the mouse does on the view; off the picture it steers nothing.
+void CTestMyWnd::SteerPainter(Point pt) {
+  double fx = 0, fy = 0;
+  const bool on = PictureFraction(pt, &fx, &fy) && fx > 0 && fx < 1 && fy > 0 && fy < 1;
+  m_pDoc->PaintRun().m_dMouseX = on ? fx : 0.0;
+  m_pDoc->PaintRun().m_dMouseY = on ? fy : 0.0;
 }
 
 void CTestMyWnd::OnLButtonDown(unsigned keys, Point pt) {
@@ -169,7 +189,12 @@ void CTestMyWnd::OnLButtonDown(unsigned keys, Point pt) {
 }
 
 void CTestMyWnd::OnMouseMove(unsigned keys, Point pt) {
-  if (m_bPressed) Dab(pt, true);
+  if (m_bPressed && m_pDoc) {
+    if (m_pDoc->Panes().m_nPaneMode == 7)
+      Dab(pt, true);
+    else
+      SteerPainter(pt);
+  }
   CGraphicObjectWnd::OnMouseMove(keys, pt);
 }
 
@@ -179,6 +204,7 @@ void CTestMyWnd::OnLButtonUp(unsigned keys, Point pt) {
     Invalidate();
   }
   m_bPressed = false;
+  if (m_pDoc) m_pDoc->PaintRun().m_dMouseX = m_pDoc->PaintRun().m_dMouseY = 0.0;
   CGraphicObjectWnd::OnLButtonUp(keys, pt);
 }
 
@@ -401,6 +427,14 @@ void CTestFullScreenDlg::OnObjectFinished(int id) {
     case kArtsy: s.m_nArtsy = static_cast<int>(m_layout.GetObjectValue(kArtsy) / 255.0 * 8); break;
     case kWetDry: s.m_nWetDry = static_cast<int>(m_layout.GetObjectValue(kWetDry) / 255.0 * 8); break;
     case kQuality: s.m_nQuality = 1 + m_layout.GetObjectValue(kQuality) * 6 / 255; break;
+    default: break;
+  }
+  // The picture follows the retouch preview in and out, its tools and its reset.
+  switch (id) {
+    case kPresetsPage: case kBrushPage: case kRetouchPage: case kSavePage: case kResetRetouch: case kApplyRetouch:
+    case kCanvasTool: case kUnderpaintTool: case kSoftRevealTool: case kInputTool: case kRevertTool:
+      m_pDoc->PushPreviewToFullScreen(true);
+      break;
     default: break;
   }
 }
