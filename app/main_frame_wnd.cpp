@@ -909,14 +909,61 @@ void CMainFrame::CloseImpressions() {
   RefreshBars();
 }
 
+namespace {
+
+bool IsPlainFileName(const std::string& name) {
+  return !name.empty() && name.find_first_of("/\\") == std::string::npos && name != "." && name != "..";
+}
+
+// The template overlay set to the folder `folder` lies in below the stock or
+// the user root; none for a folder outside both (a template opened from
+// elsewhere keeps its own companions).
+std::optional<CUserDiffData> TemplateOverlayFor(const std::filesystem::path& folder) {
+  CUserDiffData overlay(kUserDiffProduct, "objectpacks");
+  if (folder.empty()) return overlay;
+  for (const std::string& root : {overlay.GetStockDir(), overlay.GetUserDir()}) {
+    std::error_code ec;
+    const std::filesystem::path rel = std::filesystem::relative(folder, root, ec);
+    if (ec || rel.empty()) continue;
+    const std::string text = rel.generic_string();
+    if (text == ".") return overlay;
+    if (text.rfind("..", 0) == 0) continue;
+    overlay.SetRelativeFolder(text, false);
+    return overlay;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
 std::optional<std::filesystem::path> CMainFrame::PreviewFilePath(const std::string& fileName) {
   // A plain file name only: nothing outside the user's preview folder.
-  if (fileName.empty() || fileName.find_first_of("/\\") != std::string::npos || fileName == "." || fileName == "..")
-    return std::nullopt;
+  if (!IsPlainFileName(fileName)) return std::nullopt;
   CUserDiffData previews(kUserDiffProduct, "Preview");
   std::error_code ec;
   std::filesystem::create_directories(previews.GetUserDir(), ec);
   return std::filesystem::path(previews.GetUserFilePath(fileName));
+}
+
+std::optional<std::filesystem::path> CMainFrame::ResolveTemplatePath(const std::filesystem::path& nameOrPath) {
+  const std::string name = nameOrPath.filename().string();
+  if (!IsPlainFileName(name)) return std::nullopt;
+  const std::filesystem::path folder =
+      nameOrPath.has_parent_path() ? nameOrPath.parent_path() : m_doc.App().m_sTemplatePath.parent_path();
+  std::optional<CUserDiffData> overlay = TemplateOverlayFor(folder);
+  if (!overlay) return std::nullopt;
+  const std::string found = overlay->ResolvePath(name);
+  if (found.empty()) return std::nullopt;  // the caller's own path, when it exists
+  return std::filesystem::path(found);
+}
+
+std::optional<std::filesystem::path> CMainFrame::UserTemplateFilePath(const std::string& fileName) {
+  // A plain file name only: nothing outside the user's template folder.
+  if (!IsPlainFileName(fileName)) return std::nullopt;
+  std::optional<CUserDiffData> overlay = TemplateOverlayFor(m_doc.App().m_sTemplatePath.parent_path());
+  if (!overlay) return std::nullopt;  // beside a template opened from elsewhere
+  overlay->CreateUserFolders();
+  return std::filesystem::path(overlay->GetUserFilePath(fileName));
 }
 
 std::string CMainFrame::TemplateTitle() const {

@@ -9,6 +9,7 @@
 
 #include "document/settings/settings_keys.h"
 #include "document/wyl_doc.h"
+#include "painting/knobs_pane_model.h"
 #include "painting/param_catalogue.h"
 #include "platform/core/saturate.h"
 
@@ -79,8 +80,14 @@ DocStatus CWYLDoc::SelectTemplateForRun(const std::filesystem::path& templatePat
   // default are the style's own. Painter values among them go to the
   // settings, the rest become the active knob panel of the run.
   m_knobPanel.RemoveAll();
-  std::filesystem::path panelPath = templatePath;
-  panelPath.replace_extension(".pnl");
+  // The panel is the template's companion ("X.zef" -> "X.pnl", "X.hdzef" ->
+  // "X.hdpnl", as the knob pane saves it), the user's copy first.
+  std::filesystem::path panelPath;
+  if (const std::string name = KnobPanelFileName(templatePath.string()); !name.empty()) {
+    panelPath = templatePath.parent_path() / name;
+    if (std::optional<std::filesystem::path> user = Host().ResolveTemplatePath(panelPath); user && FileExists(*user))
+      panelPath = *user;
+  }
   CKnobPanel panel;
   std::string panelError;
   if (FileExists(panelPath) && !panel.LoadFile(panelPath, &panelError))
