@@ -868,7 +868,7 @@ void CWYLView::DrawLoupe(Dc& dc, const Rect& rc) {
 void CWYLView::OnRButtonUp(unsigned, Point) {
   const CursorRefresh refresh(*this);
   if (m_bDrag) ReleaseCapture();
-  if (m_pDoc && m_bDrag) MaskToolUp(true);
+  if (m_pDoc && m_bDrag && !MaskToolUp(true)) LayerStackUp();
   m_bRightButton = false;
   m_bDrag = false;
   m_nCropHandle = 0;
