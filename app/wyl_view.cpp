@@ -314,6 +314,7 @@ void CWYLView::OnPaint(Dc& target) {
   for (int i = 0; i < kMaxLightHandles; ++i) m_rcLightMain[i] = m_rcLightFalloff[i] = Rect();
   m_rcPaneShown = Rect();
   m_rcBadge = Rect();
+  m_rcLayerFrame = Rect();
   const bool hasPicture =
       Running() ? !m_snap.empty() : (m_pDoc && m_pDoc->Panes().m_bmpDisplay.IsValid());
   if (!hasPicture) {
@@ -324,6 +325,7 @@ void CWYLView::OnPaint(Dc& target) {
     DrawPicture(dc, rc);
     dc.Draw3dRect(rc, RGB(21, 22, 26), RGB(21, 22, 26));
     DrawLayerOverlay(dc);
+    DrawLayerHandles(dc);
     DrawCropOverlay(dc);
     if (Running()) DrawRunOverlay(dc, rc);
     if (m_nEngineProgress > 0) DrawEngineBar(dc);
@@ -542,8 +544,10 @@ void CWYLView::OnLButtonDown(unsigned keys, Point pt) {
     return;
   }
   if (ClickGuide(pt)) return;
-  // The retouch and inpaint brushes.
+  // The retouch and inpaint brushes, the chosen layer's frame, the outline mask brush.
   if (PaneToolDown(keys, pt)) return;
+  if (LayerStackDown(pt)) return;
+  if (MaskToolDown(false, pt)) return;
   // The live strip, the reveal bar and the flashback bar.
   if (OverlayDown(pt)) return;
   // The material preview's light handles.
@@ -619,6 +623,7 @@ void CWYLView::OnMouseMove(unsigned keys, Point pt) {
   }
   if (!m_pDoc) return;
   if (PaneToolMove(keys, pt)) return;
+  if (MaskToolMove(pt) || LayerStackMove(pt)) return;
   if (OverlayMove(pt)) return;
   // While painting the loupe follows the pointer.
   if (m_bLoupe && Running() && !m_pDoc->Is100PercentView() && MoveLoupe(pt)) {
@@ -676,7 +681,7 @@ void CWYLView::OnLButtonUp(unsigned, Point) {
   ReleaseCapture();
   m_bSignatureDrag = false;
   if (m_nDebugButtonShown == 2) Invalidate();  // the debug button comes up again
-  if (PaneToolUp() || OverlayUp()) return;
+  if (MaskToolUp(m_bRightButton) || LayerStackUp() || PaneToolUp() || OverlayUp()) return;
   if (m_nLightDrag) {
     m_nLightDrag = 0;
     m_nSelectedLight = -1;
@@ -701,6 +706,7 @@ void CWYLView::OnRButtonDown(unsigned keys, Point pt) {
   const CursorRefresh refresh(*this);
   m_bRightButton = true;
   if (m_pDoc && PaneToolRightDown(keys, pt)) return;
+  if (m_pDoc && MaskToolDown(true, pt)) return;  // the mask brush's right button restores
   // A right click while painting pauses at once, and the next one resumes.
   if (!m_pDoc || !m_pDoc->IsPainting() || m_snap.empty()) return;
   m_pDoc->Pause();
@@ -862,6 +868,7 @@ void CWYLView::DrawLoupe(Dc& dc, const Rect& rc) {
 void CWYLView::OnRButtonUp(unsigned, Point) {
   const CursorRefresh refresh(*this);
   if (m_bDrag) ReleaseCapture();
+  if (m_pDoc && m_bDrag && !MaskToolUp(true)) LayerStackUp();
   m_bRightButton = false;
   m_bDrag = false;
   m_nCropHandle = 0;

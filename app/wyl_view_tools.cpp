@@ -6,6 +6,7 @@
 
 #include "app/wyl_view.h"
 #include "document/wyl_doc.h"
+#include "layers/layer_master.h"
 #include "imaging/is_image_ex.h"
 #include "platform/gui/application.h"
 #include "platform/gui/dc.h"
@@ -156,6 +157,103 @@ bool CWYLView::PaneToolRightDown(unsigned, Point pt) {
   return true;
 }
 
+// --- the Outline pane's mask brush -------------------------------------------------------
+
+bool CWYLView::OutlineMaskPainting() const {
+  return m_pDoc && !Running() && m_pDoc->Panes().m_nPaneMode == 5 && m_pDoc->PaintRun().OutlineMaskTool() != 0;
+}
+
+bool CWYLView::MaskToolDown(bool right, Point pt) {
+  if (!OutlineMaskPainting()) return false;
+  CPanePreviews& panes = m_pDoc->Panes();
+  const CQuickBitmap& b = panes.m_bmpDisplay;
+  if (!b.IsValid()) return false;  // without a picture the press goes on as usual
+  const int w = b.Width(), h = b.Height();
+  Point p;
+  // Only strictly inside the picture; elsewhere the press does nothing.
+  if (ViewToImage(pt, w, h, p) && p.x > 0 && p.y > 0 && p.x < w && p.y < h && m_rcImage.PtInRect(pt)) {
+    m_pDoc->PaintRun().m_bClickPainting = 1;
+    m_bDrag = true;
+    m_nPaneDrag = 5;
+    SetCapture();
+    panes.ClearOutlineMaskOverlay();
+    panes.PaintSoftMaskDab(double(p.x) / w, double(p.y) / h, right);
+    RedrawWindow();
+  }
+  return true;
+}
+
+bool CWYLView::MaskToolMove(Point pt) {
+  if (!m_bDrag || m_nPaneDrag != 5) return false;
+  CPanePreviews& panes = m_pDoc->Panes();
+  const CQuickBitmap& b = panes.m_bmpDisplay;
+  if (!OutlineMaskPainting() || !b.IsValid() || !m_pDoc->PaintRun().m_bClickPainting.load()) return true;
+  const int w = b.Width(), h = b.Height();
+  Point p;
+  if (ViewToImage(pt, w, h, p) && p.x >= 1 && p.y >= 1 && p.x < w && p.y < h && m_rcImage.PtInRect(pt)) {
+    panes.PaintSoftMaskDab(double(p.x) / w, double(p.y) / h, m_bRightButton);
+    RedrawWindow();
+  }
+  return true;
+}
+
+bool CWYLView::MaskToolUp(bool right) {
+  if (m_nPaneDrag != 5) return false;
+  m_nPaneDrag = 0;
+  const bool pressed = m_pDoc->PaintRun().m_bClickPainting.exchange(0) != 0;
+  if (pressed && OutlineMaskPainting() && m_pDoc->Panes().m_bmpDisplay.IsValid())
+    m_pDoc->Panes().CommitOutlineMaskStroke(right);
+  Invalidate();
+  return true;
+}
+
+// --- the chosen layer's placement frame ----------------------------------------------------
+
+CLayerMaster& CWYLView::LayerStack() const { return m_pDoc->Composer().m_Layers; }
+
+void CWYLView::DrawLayerHandles(Dc& dc) {
+  m_rcLayerFrame = Rect();
+  if (Running() || m_pDoc->Panes().m_nPaneMode != 3 || m_rcImage.IsRectEmpty()) return;
+  // The rectangle is in fractions of the picture as drawn.
+  const Rect at = m_rcImage;
+  CLayerMaster& stack = LayerStack();
+  if (!stack.DrawRegionHandles(at.left, at.top, at.Width(), at.Height())) return;
+  const auto& h = stack.m_Handles;
+  m_rcLayerFrame = Rect(h[0][0], h[0][1], h[2][0], h[2][1]);
+  dc.Draw3dRect(m_rcLayerFrame, RGB(200, 0, 0), RGB(200, 0, 0));
+  for (const auto& p : h) dc.FillSolidRect(Rect(p[0] - 4, p[1] - 4, p[0] + 4, p[1] + 4), RGB(255, 0, 0));
+}
+
+bool CWYLView::LayerStackDown(Point pt) {
+  if (Running() || m_pDoc->Panes().m_nPaneMode != 3) return false;
+  if (!LayerStack().RegionMouseDown(pt.x, pt.y)) return false;
+  m_bDrag = true;
+  m_nPaneDrag = 3;
+  SetCapture();
+  RedrawWindow();
+  return true;
+}
+
+bool CWYLView::LayerStackMove(Point pt) {
+  if (Running() || m_pDoc->Panes().m_nPaneMode != 3) return false;
+  CLayerMaster& stack = LayerStack();
+  const bool used = stack.RegionMouseMove(pt.x, pt.y) != 0;
+  if (!m_bDrag || m_nPaneDrag != 3) return false;  // a hover only: the cursor follows the handle under it
+  // Moving the whole rectangle shows the result at once while the stack is small.
+  const int hover = stack.GetRegionCursor();
+  if (used && (hover == 0 || hover == 5) && stack.GetLayerCount() < 6) m_pDoc->UpdateLayersPreview(false);
+  RedrawWindow();
+  return true;
+}
+
+bool CWYLView::LayerStackUp() {
+  if (m_nPaneDrag != 3) return false;
+  m_nPaneDrag = 0;
+  if (LayerStack().RegionMouseUp() && !Running()) m_pDoc->UpdateLayersPreview(false);
+  RedrawWindow();
+  return true;
+}
+
 void CWYLView::DrawBrushOutlines(Dc& dc) {
   m_rcBrush = m_rcCloneMarker = Rect();
   CPanePreviews& panes = m_pDoc->Panes();
@@ -257,17 +355,20 @@ void CWYLView::DrawLiveOverlay(Dc& dc, const Rect& rc) {
       if (i == cells.marker) fill = beyond ? RGB(172, 130, 134) : RGB(192, 128, 128);
       dc.FillSolidRect(c, fill);
     }
-  // The strip: the run's strengths; the engine's row stays hidden (the run
-  // has no engine strength to tune) and the strip moves down into its place.
+  // The strip: the run's strengths and the engine strength of the set shown;
+  // the engine's row shows only when the reveal mixes an engine result
+  // (mode 2), else the strip moves down into its place.
+  const bool engineRow = run.RevealEngineMode() == 2;
   m_strip.SetValue(0, now.overlay);
   m_strip.SetValue(1, now.dark);
   m_strip.SetValue(2, now.light);
+  m_strip.SetValue(3, std::clamp(run.RevealEngineStrength(m_revealSets.active), 0, 255));
   m_strip.SetValue(4, m_revealSets.active);
-  m_strip.HideRow(3, true);
+  m_strip.HideRow(3, !engineRow);
   // A painting type 7 run has no strokes to weigh: its three strengths rest.
   const bool strengths = run.m_nPaintType != 7;
   for (int row = 0; row < 3; ++row) m_strip.EnableRow(row, strengths);
-  int y = rc.bottom - 210 + 30;
+  const int y = rc.bottom - 210 + (engineRow ? 0 : 30);
   m_strip.Draw(&m_rcStrip, dc, rc.left + 20, y, 160, m_strip.ComputeHeight());
   // Shift shows the button that ends the dry reveal at once.
   if (m_bShiftHeld || Application::IsKeyDown(vk::kShift)) {
@@ -414,6 +515,8 @@ void CWYLView::UpdateViewCursor() {
   st.paneMode = m_pDoc->Panes().m_nPaneMode;
   st.retouchTool = m_pDoc->Panes().m_nRetouchTool;
   st.inpaintTool = m_pDoc->Panes().m_nInpaintTool;
+  st.outlineMask = OutlineMaskPainting();
+  st.layerHover = st.paneMode == 3 && !Running() ? LayerStack().GetRegionCursor() : 0;
   st.rightPressed = m_bRightButton;
   st.painting = Running();
   st.paused = m_pDoc->App().m_bPaused.load() != 0;
@@ -431,10 +534,11 @@ void CWYLView::UpdateViewCursor() {
       case 21819: c = Cursor::Stock::Hand; break;     // steer the painter
       case 21820: c = Cursor::Stock::SizeNWSE; break; // place the patch
       case 193: c = Cursor::Stock::UpArrow; break;    // reveal brush
-      case 444: c = Cursor::Stock::SizeWE; break;
-      case 443: c = Cursor::Stock::SizeNS; break;
-      case 439: c = Cursor::Stock::SizeNWSE; break;
-      case 440: c = Cursor::Stock::SizeNESW; break;
+      // The layer frame's handles: the two diagonals, top and bottom, the sides, inside.
+      case 444: c = Cursor::Stock::SizeNWSE; break;
+      case 443: c = Cursor::Stock::SizeNESW; break;
+      case 439: c = Cursor::Stock::SizeNS; break;
+      case 440: c = Cursor::Stock::SizeWE; break;
       case 442: c = Cursor::Stock::SizeAll; break;
       default: c = Cursor::Stock::Cross; break;       // 275: paint
     }
@@ -508,6 +612,7 @@ bool CWYLView::OverlayMove(Point pt) {
       run.m_nRevealHardLight = m_strip.GetValue(0);
       run.m_nRevealDarken = m_strip.GetValue(1);
       run.m_nRevealLighten = m_strip.GetValue(2);
+      TakeEngineRow();
       m_bLiveChanged = true;
       RedrawWindow();
     }
@@ -534,6 +639,16 @@ bool CWYLView::OverlayMove(Point pt) {
   return false;
 }
 
+void CWYLView::TakeEngineRow() {
+  // Only a shown row writes: a hidden one keeps the set's strength as it was
+  // (the portrait set's may lie below the row's range).
+  CPaintingRun& run = m_pDoc->PaintRun();
+  if (run.RevealEngineMode() != 2) return;
+  const int set = m_revealSets.active;
+  const int value = m_strip.GetValue(3);
+  if (value != std::clamp(run.RevealEngineStrength(set), 0, 255)) run.SetRevealEngineStrength(set, value);
+}
+
 bool CWYLView::OverlayUp() {
   if (!m_nLiveDrag) return false;
   CPaintingRun& run = m_pDoc->PaintRun();
@@ -543,6 +658,7 @@ bool CWYLView::OverlayUp() {
       run.m_nRevealHardLight = m_strip.GetValue(0);
       run.m_nRevealDarken = m_strip.GetValue(1);
       run.m_nRevealLighten = m_strip.GetValue(2);
+      TakeEngineRow();
       run.m_bRevealTuningChanged = 1;
     }
   }

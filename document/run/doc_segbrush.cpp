@@ -353,6 +353,7 @@ void CPaintingRun::RunSegmentationBrushProcess(int32_t mode, int32_t steps, cons
       m_nGuideStep = 15;
       ProcessStatus(m_bPausePointFired ? "Auto-Paused" : "Paused...", "(R-click)");
       m_bRevealTuningChanged = 0;
+      OfferRevealEngine(m_doc.m_nDryRevealVortrel, m_doc.m_nDryRevealVortrelStrength, m_doc.m_nDryRevealMaskStrength);
       m_bRevealTuning = 1;
       ReportWorker(kWorkerRepaint);
       // The wait sleeps between polls; a tuning change ends it at once so
@@ -374,6 +375,9 @@ void CPaintingRun::RunSegmentationBrushProcess(int32_t mode, int32_t steps, cons
           } else {
             std::copy(tuned, tuned + 4, values + 4);
           }
+          // The engine strengths the strip tuned (its engine row shows in mode 2 only).
+          m_doc.m_nDryRevealVortrelStrength = std::clamp(m_nRevealEngineStrength[0].load(), 0, 255);
+          m_doc.m_nDryRevealMaskStrength = std::clamp(m_nRevealEngineStrength[1].load(), -255, 255);
           char text[32];
           std::snprintf(text, sizeof text, "Rev %d", values[7]);
           ProcessStatus(text, "(R-click)");

@@ -219,6 +219,21 @@ class CPaintingRun : public DocTypes {
   // polls it; every run, and every reveal when done, clears it.
   void RequestSkipDryReveal() { m_bFinishRevealRequest = 1; }
   bool SkipDryRevealRequested() const { return m_bFinishRevealRequest.load() != 0; }
+  // The engine strengths of the two control sets (0 normal, 1 portrait) and
+  // the reveal's engine mode (the strip's engine row shows in mode 2), handed
+  // to the view when the reveal waits; the view's changes are taken into the
+  // reveal with the other tuned values.
+  int32_t RevealEngineMode() const { return m_nRevealEngineMode.load(); }
+  int32_t RevealEngineStrength(int set) const { return m_nRevealEngineStrength[set ? 1 : 0].load(); }
+  void SetRevealEngineStrength(int set, int32_t value) { m_nRevealEngineStrength[set ? 1 : 0] = value; }
+  void OfferRevealEngine(int32_t mode, int32_t normal, int32_t portrait) {
+    m_nRevealEngineStrength[0] = normal;
+    m_nRevealEngineStrength[1] = portrait;
+    m_nRevealEngineMode = mode;
+  }
+  // The Outline pane's tool: 1 its mask brush paints on the view, 0 the hand.
+  int32_t OutlineMaskTool() const { return m_bOutlineMaskTool; }
+  void SetOutlineMaskTool(int32_t tool) { m_bOutlineMaskTool = tool ? 1 : 0; }
   // Modifier keys as the UI thread last saw them (bit 0 Shift, 1 Control, 2 Alt).
   std::atomic<int32_t> m_nModifierKeys{0};
   int32_t m_bUnderpaintRevealReady = 0, m_bSoftRevealReady = 0, m_bBorderFound = 0;
@@ -418,6 +433,8 @@ class CPaintingRun : public DocTypes {
   int32_t m_nVideoRefreshCounter = 0;
   int32_t m_nVideoWriteFailures = 0;
   int32_t m_bOutlineMaskTool = 0;
+  std::atomic<int32_t> m_nRevealEngineMode{0};
+  std::array<std::atomic<int32_t>, 2> m_nRevealEngineStrength{};
   std::string m_sBrushSizeLabel;
   int32_t m_nBrushSizeLevel = 0;
   int32_t m_nDryRevealLength = 60;         // the dry reveal's stroke count

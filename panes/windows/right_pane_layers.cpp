@@ -269,6 +269,7 @@ void CRightPaneLayers::UpdateSelectionControls() {
   CLayer* l = SelectedLayer();
   if (l && IsCreated()) {
     Stack()->m_nSelectedLayerId = l->m_nUniqueId;
+    Stack()->SetRegionLayer(l->m_nUniqueId);  // a placed layer shows its frame on the view
     const bool undeletable = l->m_nUniqueId == 0;
     EnablePaneControl(*this, kDel, m_bEnabled && !undeletable);
     const bool blendOn = m_bEnabled && (undeletable || l->m_bVisible);

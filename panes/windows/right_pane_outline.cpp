@@ -192,6 +192,7 @@ void CRightPaneOutline::UpdateEnabledState() {
 }
 
 void CRightPaneOutline::UpdateToolButtons() {
+  if (m_pDoc) m_pDoc->PaintRun().SetOutlineMaskTool(m_nTool);  // the view paints the mask with tool 1
   SetButtonLook(kMask, 0, m_nTool == 1, false);
   SetButtonLook(kHand, 0, m_nTool == 0, false);
 }

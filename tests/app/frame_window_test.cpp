@@ -415,6 +415,7 @@ TEST_F(FrameTest, APaintingToItsEndShowsTheOutput) {
                                        test::kRunWaitSeconds * 1000, PumpMode::All));
   Application::PumpFor(50);
   Application::Instance()->RunIdleNow();
+  SaveArtefact(frame->Render(), "app_frame_finished");  // the frame after a whole painting
   EXPECT_TRUE(ToolState(*frame, cmd::kViewOutputFit).enabled);
   EXPECT_TRUE(ToolState(*frame, cmd::kViewOutputFit).checked);
   EXPECT_TRUE(ToolState(*frame, cmd::kSave).enabled);

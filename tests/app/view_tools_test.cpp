@@ -11,10 +11,14 @@
 #include "app/wyl_view.h"
 #include "document/wyl_doc.h"
 #include "imaging/is_image_ex.h"
+#include "layers/layer_master.h"
+#include "panes/windows/painting_tool_panes.h"
+#include "panes/windows/right_pane_outline.h"
 #include "platform/gui/application.h"
 #include "platform/gui/testing/gui_test.h"
 #include "tests/document/doc_test_access.h"
 #include "tests/app/frame_fixture.h"
+#include "app/frame_state.h"
 #include "tests/support/golden.h"
 #include "tests/support/test_data.h"
 
@@ -327,6 +331,53 @@ TEST_F(ViewToolsTest, TheLiveStripAndTheRevealBarTuneTheDryReveal) {
   run.m_bRevealTuning = 0;
 }
 
+TEST_F(ViewToolsTest, TheEngineRowShowsInEngineModeAndTunesTheShownSet) {
+  AsIfPainting();
+  CPaintingRun& run = doc->PaintRun();
+  run.m_nRevealHardLight = 100, run.m_nRevealDarken = 60, run.m_nRevealLighten = 40, run.m_nRevealOpacity = 200;
+  run.m_bRevealPortraitSet = 0;
+  run.m_bRevealTuning = 1;
+  const Rect rc = View().GetClientRect();
+  // Another mode: the row is hidden and the strip sits 30 px lower.
+  run.OfferRevealEngine(0, 90, -20);
+  View().RedrawWindow();
+  EXPECT_TRUE(View().LiveStrip().GetHitRect(3).IsRectEmpty());
+  EXPECT_EQ(View().StripRect().top, rc.bottom - 180);
+  // Engine mode 2: the row shows the normal set's strength.
+  run.OfferRevealEngine(2, 90, -20);
+  View().RedrawWindow();
+  EXPECT_EQ(View().StripRect().top, rc.bottom - 210);
+  const Rect row3 = View().LiveStrip().GetHitRect(3);
+  ASSERT_FALSE(row3.IsRectEmpty());
+  EXPECT_EQ(View().LiveStrip().GetValue(3), 90);
+  EXPECT_TRUE(test::MatchesGolden(View().Render(), "app_view_live_strip_engine"));
+  const auto drag = [&](const Rect& row, int dx) {
+    guitest::MousePress(View(), row.CenterPoint());
+    guitest::MouseMove(View(), Point(row.CenterPoint().x + dx, row.CenterPoint().y), MK_LBUTTON);
+    guitest::MouseRelease(View(), Point(row.CenterPoint().x + dx, row.CenterPoint().y));
+  };
+  run.m_bRevealTuningChanged = 0;
+  drag(row3, 40);
+  EXPECT_NE(run.RevealEngineStrength(0), 90);
+  EXPECT_EQ(run.RevealEngineStrength(1), -20);
+  EXPECT_EQ(run.m_bRevealTuningChanged.load(), 1);
+  const int normal = run.RevealEngineStrength(0);
+  // A drag on another row of the portrait set leaves its strength as it was,
+  // even one below the row's range.
+  guitest::MouseClick(View(), View().LiveStrip().GetHitRect(4).CenterPoint());
+  ASSERT_EQ(run.m_bRevealPortraitSet.load(), 1);
+  View().RedrawWindow();
+  EXPECT_EQ(View().LiveStrip().GetValue(3), 0);
+  drag(View().LiveStrip().GetHitRect(0), 30);
+  EXPECT_EQ(run.RevealEngineStrength(1), -20);
+  // Its own row tunes the portrait set alone.
+  View().RedrawWindow();
+  drag(View().LiveStrip().GetHitRect(3), 40);
+  EXPECT_GT(run.RevealEngineStrength(1), 0);
+  EXPECT_EQ(run.RevealEngineStrength(0), normal);
+  run.m_bRevealTuning = 0;
+}
+
 TEST_F(ViewToolsTest, ShiftShowsTheButtonThatSkipsTheDryReveal) {
   AsIfPainting();
   CPaintingRun& run = doc->PaintRun();
@@ -477,6 +528,175 @@ TEST_F(ViewToolsTest, TheCaptureBadgeShowsTheFrameAndItsButtonHoldsTheCapture) {
   run.m_bAppCaptureVideo = 0;
   View().OnWorkerRepaint();
   EXPECT_TRUE(View().CaptureBadgeRect().IsRectEmpty());
+}
+
+// The outline over the painting in the Outline pane (pane mode 5), its mask
+// tool switched with the pane's own buttons.
+class ViewOutlineMaskTest : public ViewToolsTest {
+ protected:
+  static constexpr int kHandButton = 1303, kMaskButton = 1302;
+  void OutlineShown() {
+    FinishedPainting();
+    // A dark line along a white strip, as brush images are.
+    CISImageEx brush;
+    ASSERT_EQ(brush.Create(40, 8, 24), 0u);
+    std::fill(brush.GetPixels(), brush.GetPixels() + brush.GetRowBytes() * 8, 255);
+    std::fill(brush.GetPixels() + brush.GetRowBytes() * 3, brush.GetPixels() + brush.GetRowBytes() * 5, 0);
+    const fs::path brushPath = root / "strip.png";
+    ASSERT_EQ(brush.SaveFile(brushPath), 0u);
+    doc->m_outline.brushPath = brushPath.string();
+    doc->m_outline.brushSize = 1.0;
+    doc->m_outline.method = 4;
+    ASSERT_TRUE(frame->RouteCommand(cmd::kShowOutline));
+    Pump(60);
+    ASSERT_NE(frame->ToolPanes(), nullptr);
+    pane = &frame->ToolPanes()->Outline();
+    ASSERT_TRUE(pane->IsCreated());
+    doc->Panes().m_bOutlineDirty = 1;
+    doc->UpdateOutlinePreview();
+    Pump();
+    ASSERT_EQ(doc->Panes().m_nPaneMode, 5);
+    ASSERT_TRUE(doc->Panes().m_bmpOutlineMask.IsValid());
+    ASSERT_TRUE(doc->Panes().m_bmpDisplay.IsValid());
+    View().RedrawWindow();
+  }
+  void Press(int id) {
+    Window* b = pane->GetControl(id);
+    ASSERT_NE(b, nullptr);
+    guitest::MouseClick(*b, b->GetClientRect().CenterPoint());
+    Pump();
+  }
+  // The erase mask at a fraction of the painting (0 when there is none).
+  int Erased(double fx, double fy) const {
+    const CQuickBitmap8& e = doc->Panes().m_bmpOutlineErase;
+    if (!e.IsValid()) return 0;
+    return e.GetData()[size_t(fy * (e.GetHeight() - 1)) * e.GetWidth() + size_t(fx * (e.GetWidth() - 1))];
+  }
+  CRightPaneOutline* pane = nullptr;
+};
+
+TEST_F(ViewOutlineMaskTest, TheMaskBrushErasesTheOutlineAndTheRightButtonBringsItBack) {
+  OutlineShown();
+  const Rect img = View().GetImageRect();
+  ASSERT_FALSE(img.IsRectEmpty());
+  const Point c = img.CenterPoint();
+  // With the hand a press pans and paints nothing.
+  EXPECT_EQ(doc->PaintRun().OutlineMaskTool(), 0);
+  guitest::MouseMove(View(), c);
+  EXPECT_EQ(View().CursorId(), 0);
+  guitest::MouseClick(View(), c);
+  EXPECT_FALSE(doc->Panes().m_bmpOutlineErase.IsValid());
+  // The pane's Mask button gives the view the brush.
+  Press(kMaskButton);
+  EXPECT_EQ(doc->PaintRun().OutlineMaskTool(), 1);
+  guitest::MouseMove(View(), c);
+  EXPECT_EQ(View().CursorId(), 275);
+  // A stroke: the dabs tint the picture while the button is down...
+  guitest::MousePress(View(), c);
+  EXPECT_EQ(doc->PaintRun().m_bClickPainting.load(), 1);
+  guitest::MouseMove(View(), Point(c.x + 30, c.y), MK_LBUTTON);
+  guitest::MouseMove(View(), Point(c.x + 60, c.y), MK_LBUTTON);
+  const CQuickBitmap& d = doc->Panes().m_bmpDisplay;
+  EXPECT_EQ(d.GetData()[(size_t(d.Height() / 2) * d.Width() + d.Width() / 2) * 4 + 3], 255);
+  View().RedrawWindow();
+  EXPECT_TRUE(test::MatchesGolden(View().Render(), "app_view_outline_mask_stroke"));
+  // ...and the release folds them into the erase mask.
+  guitest::MouseRelease(View(), Point(c.x + 60, c.y));
+  Pump();
+  EXPECT_EQ(doc->PaintRun().m_bClickPainting.load(), 0);
+  ASSERT_TRUE(doc->Panes().m_bmpOutlineErase.IsValid());
+  EXPECT_GT(Erased(0.5, 0.5), 200);
+  EXPECT_EQ(Erased(0.02, 0.02), 0);
+  EXPECT_EQ(View().CursorId(), 275);
+  // A press outside the picture neither paints nor pans.
+  const Point off(img.left - 10, c.y);
+  const Point scroll = View().GetScrollOffset();
+  guitest::MousePress(View(), off);
+  guitest::MouseMove(View(), Point(off.x - 40, off.y), MK_LBUTTON);
+  guitest::MouseRelease(View(), Point(off.x - 40, off.y));
+  EXPECT_EQ(View().GetScrollOffset(), scroll);
+  EXPECT_EQ(doc->PaintRun().m_bClickPainting.load(), 0);
+  // The right button restores where it paints, with its own cursor.
+  guitest::MousePress(View(), c, MouseButton::Right);
+  EXPECT_EQ(View().CursorId(), 193);
+  guitest::MouseRelease(View(), c, MouseButton::Right);
+  Pump();
+  EXPECT_EQ(Erased(0.5, 0.5), 0);
+  EXPECT_EQ(View().CursorId(), 275);
+  // Back to the hand: the brush is gone from the view.
+  Press(kHandButton);
+  EXPECT_EQ(doc->PaintRun().OutlineMaskTool(), 0);
+  guitest::MouseMove(View(), c);
+  EXPECT_EQ(View().CursorId(), 0);
+  guitest::MouseClick(View(), Point(c.x + 60, c.y));
+  EXPECT_EQ(Erased(0.5, 0.5), 0);
+}
+
+TEST_F(ViewToolsTest, APlacedLayerShowsItsFrameWhoseHandlesMoveAndResizeIt) {
+  FinishedPainting();
+  CLayerMaster& stack = doc->Composer().m_Layers;
+  CLayer* layer = stack.AddLayer(31);  // a solid colour placed in its own rectangle
+  ASSERT_NE(layer, nullptr);
+  ASSERT_EQ(doc->Composer().m_imgUnprocessedOutput.Copy(doc->InputImage()), 0u);
+  ASSERT_EQ(doc->Composer().m_imgPreLayers.Copy(doc->InputImage()), 0u);
+  layer->SetParamValue(0, double(RGB(90, 140, 200)));
+  layer->SetParamValue(1, 1e6);
+  ASSERT_TRUE(layer->IsParamAtMax(1));
+  layer->m_bWholeFrame = 0;
+  layer->m_x0 = 0.2, layer->m_y0 = 0.2, layer->m_x1 = 0.6, layer->m_y1 = 0.5;
+  doc->EnterLayersPreview();
+  Pump();
+  stack.SetRegionLayer(layer->m_nUniqueId);  // as the Layers pane does for its chosen layer
+  ASSERT_EQ(doc->Panes().m_nPaneMode, 3);
+  View().RedrawWindow();
+  const Rect img = View().GetImageRect();
+  const Rect frameRc = View().LayerFrameRect();
+  ASSERT_FALSE(frameRc.IsRectEmpty());
+  EXPECT_NEAR(frameRc.left, img.left + img.Width() * 0.2, 1);
+  EXPECT_NEAR(frameRc.bottom, img.top + img.Height() * 0.5, 1);
+  EXPECT_TRUE(test::MatchesGolden(View().Render(), "app_view_layer_frame"));
+  // Each handle has its cursor: the diagonals, the edges, inside.
+  struct Hover {
+    const char* what;
+    Point pt;
+    int cursor;
+  };
+  const int mx = (frameRc.left + frameRc.right) / 2, my = (frameRc.top + frameRc.bottom) / 2;
+  const Hover hovers[] = {
+      {"top-left", frameRc.TopLeft(), 444},          {"bottom-right", frameRc.BottomRight(), 444},
+      {"top-right", {frameRc.right, frameRc.top}, 443}, {"top edge", {mx, frameRc.top}, 439},
+      {"right edge", {frameRc.right, my}, 440},       {"inside", {mx + 20, my + 10}, 0},
+      {"outside", {frameRc.left - 30, my}, 0},
+  };
+  for (const Hover& h : hovers) {
+    guitest::MouseMove(View(), h.pt);
+    EXPECT_EQ(View().CursorId(), h.cursor) << h.what;
+  }
+  // Dragging inside moves the rectangle, keeping its size.
+  const Point grab(mx + 20, my + 10);
+  guitest::MouseMove(View(), grab);
+  guitest::MousePress(View(), grab);
+  EXPECT_EQ(View().CursorId(), 442);
+  const int dx = img.Width() / 10;
+  guitest::MouseMove(View(), Point(grab.x + dx, grab.y), MK_LBUTTON);
+  guitest::MouseRelease(View(), Point(grab.x + dx, grab.y));
+  EXPECT_NEAR(layer->m_x0, 0.3, 0.01);
+  EXPECT_NEAR(layer->m_x1 - layer->m_x0, 0.4, 1e-9);
+  EXPECT_EQ(View().GetScrollOffset(), Point(0, 0));  // the drag did not pan
+  // The right edge dragged left stops at the smallest width.
+  View().RedrawWindow();
+  const Rect moved = View().LayerFrameRect();
+  const Point edge(moved.right, (moved.top + moved.bottom) / 2);
+  guitest::MouseMove(View(), edge);
+  guitest::MousePress(View(), edge);
+  guitest::MouseMove(View(), Point(img.left, edge.y), MK_LBUTTON);
+  guitest::MouseRelease(View(), Point(img.left, edge.y));
+  EXPECT_NEAR(layer->m_x1 - layer->m_x0, 0.05, 1e-9);
+  // A whole-frame layer shows no frame and a press pans again.
+  layer->m_bWholeFrame = 1;
+  View().RedrawWindow();
+  EXPECT_TRUE(View().LayerFrameRect().IsRectEmpty());
+  doc->LeaveLayersPreview();
 }
 
 TEST_F(ViewToolsTest, KeysOverTheViewGoToTheOpenImageBrowser) {

@@ -207,9 +207,15 @@ TEST(DocProcesses, PausedDryRevealRefusesASaveAndTakesTuning) {
   test::UseReporter(*s.doc, rec.recorder);
   s.settings.m_bPaused = 1;
   s.doc->PaintRun().m_bSaveWhilePausedRequest = 1;
+  s.doc->m_nDryRevealVortrel = 2;
+  s.doc->m_nDryRevealVortrelStrength = 100;
+  int offeredMode = -1, offeredStrength = -1;
   std::thread ui([&] {
     // The view shows the tuning panel only once the reveal waits.
     while (!s.doc->PaintRun().m_bRevealTuning.load()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    offeredMode = s.doc->PaintRun().RevealEngineMode();
+    offeredStrength = s.doc->PaintRun().RevealEngineStrength(0);
+    s.doc->PaintRun().SetRevealEngineStrength(0, 150);
     s.doc->PaintRun().m_nRevealOpacity = 255;
     s.doc->PaintRun().m_nRevealHardLight = 0;
     s.doc->PaintRun().m_nRevealDarken = 0;
@@ -228,6 +234,10 @@ TEST(DocProcesses, PausedDryRevealRefusesASaveAndTakesTuning) {
   // The tuned opacity of the normal set was used.
   EXPECT_EQ(s.doc->PaintRun().m_nLastRevealValues[3], 255);
   EXPECT_EQ(s.doc->PaintRun().m_nLastRevealValues[0], 0);
+  // The engine strength was offered to the panel and its tuned value taken.
+  EXPECT_EQ(offeredMode, 2);
+  EXPECT_EQ(offeredStrength, 100);
+  EXPECT_EQ(s.doc->m_nDryRevealVortrelStrength, 150);
 }
 
 }  // namespace
