@@ -1362,7 +1362,9 @@ void CMainFrame::RescanPresets() {
     presets->RescanKeepSelection(m_doc.App().m_sTemplatePath.string());
 }
 
-void CMainFrame::ShowQuickHelp(const std::string& page) { m_helpPane.ShowPage(page); }
+void CMainFrame::ShowQuickHelp(const std::string& page) {
+  RunOnUi([&] { m_helpPane.ShowPage(page); });
+}
 
 void CMainFrame::OpenPresetInPainter(const std::string& presetFile) {
   // The new variation lies beside the current template: select it there.

@@ -178,6 +178,7 @@ bool CWYLDoc::SetInputFromImage(const CISImageEx& image, const std::string& titl
   // the sibling exchanges apart.
   if (!keepSelections) Commands().ResetForNewInput(false);
   UpdateOutputSizeText();
+  ShowHelpPage("paint.htm");
   return true;
 }
 

@@ -171,6 +171,7 @@ void CPaintingRun::FinishRun(bool completed) {
   m_nGuideStep = 19;
   m_bPostProcessing = 0;
   SetStatusLine1("Finished");
+  m_doc.ShowHelpPage("stop.htm");
   // The underpaint picture of this run is used up; the next run stores its own.
   m_bUnderpaintRevealReady = 0;
   if (completed && !m_doc.m_sRunOutputPath.empty()) {

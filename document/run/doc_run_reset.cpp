@@ -62,6 +62,7 @@ void CPaintingRun::ResetRunState() {
     m_doc.Composer().m_bSignatureApplied = 0;
     if (m_doc.App().m_bClearCanvas) m_doc.m_bAppliedColor = m_doc.m_bOutlineApplied = 0;
   }
+  m_doc.ShowHelpPage("start.htm");
   m_doc.FreePreviewBuffers();
   m_doc.Panes().m_nDisplayMode = 1;
   m_bClickPainting = 0;

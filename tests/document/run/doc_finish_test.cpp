@@ -234,6 +234,9 @@ TEST(FinishRun, PaintedPhotoComposesWithReliefAndTextureAndRemovesBackExactly) {
   ASSERT_TRUE(r.Load("chelsea.png"));
   ASSERT_TRUE(r.PaintToEnd());
   CWYLDoc& d = *r.doc;
+  // The quick help follows the picture, the run and its end.
+  EXPECT_EQ(test::HostOf(d).CallsOf("ShowQuickHelp"),
+            (std::vector<std::string>{"ShowQuickHelp paint.htm", "ShowQuickHelp start.htm", "ShowQuickHelp stop.htm"}));
   ASSERT_TRUE(d.Output().HasImage());
   EXPECT_TRUE(test::SamePixels(d.Output(), d.Composer().m_imgUnprocessedOutput));
   EXPECT_GT(d.Composer().GetMaxThickness(), 0) << "the strokes leave paint thickness";
