@@ -307,8 +307,8 @@ void CTestFullScreenDlg::UpdateRetouchTools() {
     CPanePreviews& p = m_pDoc->Panes();
     const int tool = p.m_nRetouchTool;
     if (tool == 3) {
-      p.m_imgRetouchSource.Copy(m_pDoc->Composer().m_imgUnprocessedOutput.HasImage()
-                                    ? m_pDoc->Composer().m_imgUnprocessedOutput
+      p.m_imgRetouchSource.Copy(m_pDoc->Composer().UnprocessedOutput().HasImage()
+                                    ? m_pDoc->Composer().UnprocessedOutput()
                                     : m_pDoc->Output());
       m_layout.SetObjectValue(kRevertTool, 1);
     }

@@ -119,7 +119,7 @@ void CPanelLayerGUI::ShowHistogram(const CQuickBitmap& image, int step, bool alw
 }
 
 void CPanelLayerGUI::ShowLayer(int id) {
-  CLayer* l = m_pDoc->Composer().m_Layers.FindLayerById(id);
+  CLayer* l = m_pDoc->Composer().Layers().FindLayerById(id);
   if (!l) return;
   m_knobs.m_strTextureFolder = l->GetDataFolder().empty() ? std::string("Textures") : l->GetDataFolder();
   m_knobs.SetTag(id);
@@ -155,13 +155,13 @@ void CPanelLayerGUI::ShowLayer(int id) {
 }
 
 CLayer* CPanelLayerGUI::TaggedLayer() {
-  CLayerMaster& s = m_pDoc->Composer().m_Layers;
+  CLayerMaster& s = m_pDoc->Composer().Layers();
   s.m_nSelectedLayerId = m_knobs.GetTag();
   return s.FindLayerById(m_knobs.GetTag());
 }
 
 void CPanelLayerGUI::Snapshot() {
-  CLayerMaster& s = m_pDoc->Composer().m_Layers;
+  CLayerMaster& s = m_pDoc->Composer().Layers();
   if (s.m_nSuspend <= 0) s.CheckPoint();
 }
 

@@ -1151,7 +1151,7 @@ Point LightHandleCentre(const CReliefLightSource& l, const Rect& at) {
 }  // namespace
 
 void CWYLView::DrawLightHandles(Dc& dc, const Rect& at) {
-  const CReliefLight* model = m_pDoc->Composer().m_pPaneReliefLight;
+  const CReliefLight* model = m_pDoc->Composer().PaneReliefLight();
   if (!model) return;
   const int count = model->GetLightCount();
   m_nSelectedLight = std::min(m_nSelectedLight, count - 1);
@@ -1210,7 +1210,7 @@ bool CWYLView::HitLightHandle(Point pt) {
 }
 
 void CWYLView::DragLight(Point pt) {
-  CReliefLight* model = m_pDoc->Composer().m_pPaneReliefLight;
+  CReliefLight* model = m_pDoc->Composer().PaneReliefLight();
   CReliefLightSource* l = model ? model->GetLight(m_nSelectedLight) : nullptr;
   const Rect at = m_rcPaneShown;
   if (l && !at.IsRectEmpty()) {

@@ -238,7 +238,7 @@ void CBatchLoops::PrepareAndStart(bool modulation, bool fullPreparation) {
     m_doc.Panes().m_bmpOutlineErase.Free();
     m_doc.Panes().m_Tracer.ClearPoints();
     m_doc.m_output.Free();
-    m_doc.Composer().m_imgFinalCanvasRGB.Free();
+    m_doc.Composer().FinalCanvasRGB().Free();
     m_doc.PaintRun().m_nDetailMaskValue = 0;
     m_doc.App().m_bClearCanvas = 1;
   }
@@ -307,7 +307,7 @@ void CBatchLoops::BatchStep() {
     m_BatchList.SetStatus(m_nBatchIndex, kBatchInProgress);
     SaveList();
     m_doc.m_output.Free();
-    m_doc.Composer().m_imgFinalCanvasRGB.Free();
+    m_doc.Composer().FinalCanvasRGB().Free();
     // The picture replaces the input as the painting's source; the pane
     // adjustments stay for every file, and the document keeps its name.
     if (!m_doc.SetInputFromImage(read, FileNameOf(path), true)) {

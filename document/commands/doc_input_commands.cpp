@@ -56,13 +56,13 @@ void CDocCommands::ResetForNewInput(bool fromFile) {
   const bool asPainting = d.Host().ShiftAndCtrlHeld();
   d.ResetAppliedEffects();
   d.m_output.Free();
-  d.Composer().m_imgFinalCanvasRGB.Free();
+  d.Composer().FinalCanvasRGB().Free();
   d.FreePreviewBuffers();
   if (asPainting) {
     const CISImageEx& photo = fromFile ? d.m_imgInputFile : d.m_imgInput;
-    if (d.m_output.Copy(photo) != 0 || d.Composer().m_imgFinalCanvasRGB.Copy(photo) != 0) {
+    if (d.m_output.Copy(photo) != 0 || d.Composer().FinalCanvasRGB().Copy(photo) != 0) {
       d.m_output.Free();
-      d.Composer().m_imgFinalCanvasRGB.Free();
+      d.Composer().FinalCanvasRGB().Free();
     }
   }
   panes.m_bmpOutlineMask.Free();

@@ -148,7 +148,7 @@ void CDocCommands::OnRemoveUnwantedParts() {
 void CDocCommands::OnRepaintMask() {
   CWYLDoc& d = m_doc;
   if (!d.IsIdle()) return;
-  CISImageEx& base = d.Composer().m_imgFinalCanvasRGB;
+  CISImageEx& base = d.Composer().FinalCanvasRGB();
   if (!base.HasImage()) base.ReloadSwappedPixels();
   if (!base.HasImage() || base.m_nBits != 24) return;
   CISImageEx copy;
@@ -191,7 +191,7 @@ void CDocCommands::OnRepaintMask() {
 }
 
 void CDocCommands::RepaintMaskFromPane() {
-  CISImageEx& base = m_doc.Composer().m_imgFinalCanvasRGB;
+  CISImageEx& base = m_doc.Composer().FinalCanvasRGB();
   if (!base.HasImage()) base.ReloadSwappedPixels();
   if (base.HasImage()) OnRepaintMask();
   else m_doc.Host().MessageBox("Need Output Image\nThis works on output image. There is none created yet...");

@@ -179,7 +179,7 @@ bool CDocCommands::OnSaveWithInputAlpha() {
 
 DocStatus CDocCommands::WriteWithoutCanvas(const std::filesystem::path& path) {
   int dpi = 92;
-  CISImageEx& rgb = m_doc.Composer().m_imgFinalCanvasRGB;
+  CISImageEx& rgb = m_doc.Composer().FinalCanvasRGB();
   if (!rgb.HasImage()) rgb.ReloadSwappedPixels();
   if (!rgb.HasImage()) return DocStatus::Refused("Oops, lil' problem\nWYL can't find the No-canvas backup for some reason.");
   DocStatus result = CheckTarget(m_doc, path, &dpi, false);
@@ -198,7 +198,7 @@ DocStatus CDocCommands::WriteWithoutCanvas(const std::filesystem::path& path) {
 
 bool CDocCommands::OnSaveWithoutCanvas() {
   if (!m_doc.IsIdle() || !m_doc.m_output.HasImage()) return false;
-  CISImageEx& rgb = m_doc.Composer().m_imgFinalCanvasRGB;
+  CISImageEx& rgb = m_doc.Composer().FinalCanvasRGB();
   if (!rgb.HasImage()) rgb.ReloadSwappedPixels();
   if (!rgb.HasImage()) {
     m_doc.Host().MessageBox("Oops, lil' problem\nWYL can't find the No-canvas backup for some reason.");
@@ -271,7 +271,7 @@ DocStatus CDocCommands::ExportOutputForEnhancer(const std::filesystem::path& pat
 
 DocStatus CDocCommands::WriteTransparentPNG(const std::filesystem::path& path) {
   const CISImageEx& out = m_doc.m_output;
-  const CISImageEx& thick = m_doc.Composer().m_imgFinalThickness;
+  const CISImageEx& thick = m_doc.Composer().FinalThickness();
   if (!out.HasImage() || out.m_nBits != 24 || !thick.HasImage() || thick.m_nBits != 8)
     return DocStatus::Refused("Oops\nThe painting has no paint thickness to make it transparent.");
   const int32_t w = static_cast<int32_t>(out.m_nWidth), h = static_cast<int32_t>(out.m_nHeight);

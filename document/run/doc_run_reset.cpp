@@ -38,7 +38,7 @@ void CPaintingRun::ResetRunState() {
                          &m_doc.Panes().m_imgInputAtOpen, &m_doc.Panes().m_imgInputSource, &m_doc.Panes().m_imgPanorama, &m_imgCanvasOverlay})
     im->Free();
   for (const char* name : kRunTempImages) CISImageEx::DeleteTempImage(name);
-  m_doc.Composer().m_Layers.ReleaseLayerCaches();
+  m_doc.Composer().Layers().ReleaseLayerCaches();
   m_dMouseX = m_dMouseY = 0;
   m_doc.App().m_bPaused = 0;
   m_bSaveWhilePausedRequest = 0;
@@ -53,13 +53,13 @@ void CPaintingRun::ResetRunState() {
   m_imgCanvasOverlayWork.Free();
   m_doc.Canvas().m_heightMap.clear();
   m_doc.Canvas().m_heightMap.shrink_to_fit();
-  m_doc.Composer().m_imgFinalCanvasRGB.ReleaseSwappedPixels();
+  m_doc.Composer().FinalCanvasRGB().ReleaseSwappedPixels();
   // The pane effects applied to the last painting belong to it, except in a
   // batch over input files, which keeps the panes' effects for every file.
   const bool keepApplied = m_doc.m_bBatchMode && !m_doc.m_bBatchKeepAdjustments;
   if (!keepApplied) {
     m_doc.m_bAppliedMaterial = m_doc.m_bAppliedCanvas = m_doc.m_bAppliedLayers = 0;
-    m_doc.Composer().m_bSignatureApplied = 0;
+    m_doc.Composer().SetSignatureApplied(0);
     if (m_doc.App().m_bClearCanvas) m_doc.m_bAppliedColor = m_doc.m_bOutlineApplied = 0;
   }
   m_doc.FreePreviewBuffers();

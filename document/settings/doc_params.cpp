@@ -247,7 +247,7 @@ CWYLDoc::CWYLDoc() {
           .count()));
   for (int i = 0; i < 64; ++i) m_knobPanel.NextRandom();
   // The composition and the Color pane preview apply the pane's table.
-  Composer().m_composeColour = [this](CISImageEx& image) { Composer().ApplyColorPaneAdjustment(&image, &Composer().m_postColorStepsApplied, 1); };
+  Composer().SetComposeColour([this](CISImageEx& image) { Composer().ApplyColorPaneAdjustment(&image, &Composer().PostColorStepsApplied(), 1); });
 }
 
 int CWYLDoc::FileExists(const std::filesystem::path& path) {

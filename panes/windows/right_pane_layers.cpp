@@ -72,7 +72,7 @@ CRightPaneLayers::CRightPaneLayers(Window* parent) : CPresetPane(Template(), par
   Attach(kBlend, m_blend);
 }
 
-CLayerMaster* CRightPaneLayers::Stack() const { return m_pDoc ? &m_pDoc->Composer().m_Layers : nullptr; }
+CLayerMaster* CRightPaneLayers::Stack() const { return m_pDoc ? &m_pDoc->Composer().Layers() : nullptr; }
 
 bool CRightPaneLayers::Checked(int id) const {
   auto* b = dynamic_cast<ui::CBlackButton*>(GetControl(id));

@@ -136,7 +136,7 @@ void CRightPaneRetouch::ChooseRevealTool(int tool) {
 
 void CRightPaneRetouch::FillWholeImage() {
   CPanePreviews& pv = m_pDoc->Panes();
-  const CISImageEx& painted = m_pDoc->Composer().m_imgFinalCanvasRGB;
+  const CISImageEx& painted = m_pDoc->Composer().FinalCanvasRGB();
   if (!painted.HasImage()) return;
   pv.m_imgRetouch.Copy(painted);
   const int32_t w = static_cast<int32_t>(pv.m_imgRetouch.m_nWidth), h = static_cast<int32_t>(pv.m_imgRetouch.m_nHeight);
@@ -198,7 +198,7 @@ bool CRightPaneRetouch::OnCommand(int id, int code, Window* sender) {
       if (ready) {
         const int tool = id == kRevert ? 3 : 6;
         if (tool == 6) m_pDoc->Panes().ClearCloneSource();
-        m_pDoc->Panes().m_imgRetouchSource.Copy(m_pDoc->Composer().m_imgFinalCanvasRGB);
+        m_pDoc->Panes().m_imgRetouchSource.Copy(m_pDoc->Composer().FinalCanvasRGB());
         m_nTool = tool;
         m_pDoc->Panes().m_nRetouchTool = tool;
         UpdateToolButtons();

@@ -964,8 +964,8 @@ TEST_F(FrameTest, TheRightSideLeavesTheOutlinePreviewAlone) {
   // A finished painting: the photo as output.
   ASSERT_TRUE(doc->LoadInput(test::SmallPhoto("coffee.png")));
   ASSERT_EQ(doc->Output().Copy(doc->InputImage2()), 0u);
-  ASSERT_EQ(doc->Composer().m_imgUnprocessedOutput.Copy(doc->Output()), 0u);
-  ASSERT_EQ(doc->Composer().m_imgFinalCanvasRGB.Copy(doc->Output()), 0u);
+  ASSERT_EQ(doc->Composer().UnprocessedOutput().Copy(doc->Output()), 0u);
+  ASSERT_EQ(doc->Composer().FinalCanvasRGB().Copy(doc->Output()), 0u);
   ASSERT_TRUE(frame->RouteCommand(cmd::kShowOutline));
   Application::PumpFor(20);
   const int mode = doc->Panes().m_nPaneMode;

@@ -33,7 +33,7 @@ class LayerPanelTest : public test::FinishedPaintingPane {
     FinishedPaintingPane::TearDown();
   }
   void Build() {
-    CLayerMaster& s = doc.Composer().m_Layers;
+    CLayerMaster& s = doc.Composer().Layers();
     s.ResetToDefault();
     blur = s.AddLayer(12, -1);
     curves = s.AddLayer(13, -1);
@@ -61,7 +61,7 @@ class LayerPanelTest : public test::FinishedPaintingPane {
 
 TEST_F(LayerPanelTest, KnobsAndCurvesOfTheChosenLayerEditItWithOneUndoStepPerEdit) {
   Build();
-  CLayerMaster& s = doc.Composer().m_Layers;
+  CLayerMaster& s = doc.Composer().Layers();
   doc.Panes().m_nPaneMode = 3;
   // A Blur layer shows its knobs.
   panel->OnDocEvent(1, 10, blur->m_nUniqueId);

@@ -294,7 +294,7 @@ TEST_F(ViewShellTest, TheMaterialPreviewCarriesHandlesThatMoveItsLights) {
   CReliefLightSource* pPoint = point.get();
   model.AddLight(std::move(distant));
   model.AddLight(std::move(point));
-  doc->Composer().m_pPaneReliefLight = &model;
+  doc->Composer().SetPaneReliefLight(&model);
   doc->EnterMaterialPreview();
   Pump();
   View().RedrawWindow();
@@ -346,7 +346,7 @@ TEST_F(ViewShellTest, TheMaterialPreviewCarriesHandlesThatMoveItsLights) {
   EXPECT_NEAR(pPoint->m_dSpotExponent, 2.0, 0.05);
 
   doc->LeaveMaterialPreview();
-  doc->Composer().m_pPaneReliefLight = nullptr;
+  doc->Composer().SetPaneReliefLight(nullptr);
   View().RedrawWindow();
   EXPECT_TRUE(View().LightHandleRect(0).IsRectEmpty());
 }

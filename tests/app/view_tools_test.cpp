@@ -152,7 +152,7 @@ class ViewToolsTest : public test::FrameFixture {
   void FinishedPainting() {
     OpenPhoto();
     ASSERT_EQ(doc->Output().Copy(doc->InputImage()), 0u);
-    ASSERT_EQ(doc->Composer().m_imgFinalCanvasRGB.Copy(doc->InputImage()), 0u);
+    ASSERT_EQ(doc->Composer().FinalCanvasRGB().Copy(doc->InputImage()), 0u);
     DocTestAccess::HasOutput(*doc) = true;
   }
   // The view as while a run goes (the worker's report gives it its copy).
@@ -393,14 +393,14 @@ TEST_F(ViewToolsTest, TheSignatureFollowsADragInItsPane) {
   doc->Panes().m_nPaneMode = 12;
   View().RedrawWindow();
   COutputComposer& c = doc->Composer();
-  c.m_nSignatureCorner = 1;
-  c.m_dSignatureMarginX = 0.5, c.m_dSignatureMarginY = 0.5;
+  c.SetSignatureCorner(1);
+  c.SetSignatureMarginX(0.5), c.SetSignatureMarginY(0.5);
   const Point p = View().GetImageRect().CenterPoint();
   guitest::MousePress(View(), p);
   guitest::MouseMove(View(), Point(p.x + 20, p.y - 10), MK_LBUTTON);
   guitest::MouseRelease(View(), Point(p.x + 20, p.y - 10));
-  EXPECT_GT(c.m_dSignatureMarginX, 0.5);  // right from the left corner
-  EXPECT_GT(c.m_dSignatureMarginY, 0.5);  // up from the bottom
+  EXPECT_GT(c.SignatureMarginX(), 0.5);  // right from the left corner
+  EXPECT_GT(c.SignatureMarginY(), 0.5);  // up from the bottom
   doc->Panes().m_nPaneMode = 0;
 }
 

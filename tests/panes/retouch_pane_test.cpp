@@ -67,12 +67,12 @@ TEST_F(RetouchPane, RevealFillAppliesTheSourceAndRemoveRestoresThePainting) {
   doc.ApplyRetouchDab(w / 2, h / 2, false);
   ASSERT_TRUE(guitest::ClickControl(panes.RetouchStrip(), 1328));
   uitest::Pump();
-  EXPECT_EQ(doc.Composer().m_bRetouchApplied, 1);
+  EXPECT_EQ(doc.Composer().RetouchApplied(), 1);
   EXPECT_GT(test::DifferingPixels(doc.Output(), painting, w / 2 - 10, h / 2 - 10, w / 2 + 10, h / 2 + 10), 300);
   EXPECT_EQ(test::DifferingPixels(doc.Output(), painting, 0, 0, w / 4, h / 4), 0);
   ASSERT_TRUE(guitest::ClickControl(panes.RetouchStrip(), 1163));
   uitest::Pump();
-  EXPECT_EQ(doc.Composer().m_bRetouchApplied, 0);
+  EXPECT_EQ(doc.Composer().RetouchApplied(), 0);
   EXPECT_EQ(test::DifferingPixels(doc.Output(), painting), 0);
   // Fill: the whole painting becomes the dry reveal (resized to the painting).
   p.OnPaneDeactivated();
@@ -107,7 +107,7 @@ TEST_F(RetouchPane, RevealFillAppliesTheSourceAndRemoveRestoresThePainting) {
   EXPECT_EQ(doc.Panes().m_nPaneMode, 0);
   p.PostCommand(kApply, 0, nullptr);
   uitest::Pump();
-  EXPECT_EQ(doc.Composer().m_bRetouchApplied, 0);
+  EXPECT_EQ(doc.Composer().RetouchApplied(), 0);
   settings.m_bIdle = 1;
   panes.OnRunStateChanged(0);
   EXPECT_EQ(doc.Panes().m_nPaneMode, 7);

@@ -124,7 +124,7 @@ TEST(InputRoads, WhatANewInputKeepsAndResets) {
   // picture keeps.
   auto dirty = [&] {
     ASSERT_EQ(t.doc.Output().Create(10, 10, 24), 0u);
-    ASSERT_EQ(t.doc.Composer().m_imgFinalCanvasRGB.Create(10, 10, 24), 0u);
+    ASSERT_EQ(t.doc.Composer().FinalCanvasRGB().Create(10, 10, 24), 0u);
     t.doc.PaintRun().m_defocusMask.assign(4, 1);
     t.doc.PaintRun().m_portraitMask.assign(4, 1);
     t.doc.SetCropSelection(Rect{1, 1, 5, 5}, 10, 10);
@@ -145,7 +145,7 @@ TEST(InputRoads, WhatANewInputKeepsAndResets) {
   for (const char* road : {"paste", "file"}) {
     SCOPED_TRACE(road);
     EXPECT_FALSE(t.doc.Output().HasImage());
-    EXPECT_FALSE(t.doc.Composer().m_imgFinalCanvasRGB.HasImage());
+    EXPECT_FALSE(t.doc.Composer().FinalCanvasRGB().HasImage());
     EXPECT_TRUE(t.doc.PaintRun().m_defocusMask.empty() && t.doc.PaintRun().m_portraitMask.empty());
     double f[4];
     EXPECT_FALSE(t.doc.GetCropFractions(f));

@@ -58,7 +58,7 @@ TEST(NewInput, ShiftAndCtrlMakeThePhotographThePainting) {
     if (held) {
       EXPECT_TRUE(SameSizeAndPixels(t.doc.Output(), t.doc.InputFileImage()));
       EXPECT_EQ(t.doc.Output().m_nWidth, 300u);
-      EXPECT_TRUE(SameSizeAndPixels(t.doc.Composer().m_imgFinalCanvasRGB, t.doc.InputFileImage()));
+      EXPECT_TRUE(SameSizeAndPixels(t.doc.Composer().FinalCanvasRGB(), t.doc.InputFileImage()));
     }
     // A paste: the painting is the input as fitted into the working box.
     t.doc.PaintRun().m_nDefaultCanvasHalfWidth = 100;
@@ -68,7 +68,7 @@ TEST(NewInput, ShiftAndCtrlMakeThePhotographThePainting) {
     if (held) {
       EXPECT_EQ(t.doc.Output().m_nWidth, 100u);
       EXPECT_TRUE(SameSizeAndPixels(t.doc.Output(), t.doc.InputImage()));
-      EXPECT_TRUE(SameSizeAndPixels(t.doc.Composer().m_imgFinalCanvasRGB, t.doc.InputImage()));
+      EXPECT_TRUE(SameSizeAndPixels(t.doc.Composer().FinalCanvasRGB(), t.doc.InputImage()));
     }
     t.doc.PaintRun().m_nDefaultCanvasHalfWidth = 800;
     t.doc.PaintRun().m_nDefaultCanvasHalfHeight = 800;

@@ -233,7 +233,7 @@ namespace {
 
 TEST(DocOutline, AppliedOutlineIsComposedIntoTheOutputAndRemovedAgain) {
   OutlineDoc o;
-  ASSERT_EQ(o.doc.Composer().m_imgUnprocessedOutput.Copy(o.doc.Output()), 0u);
+  ASSERT_EQ(o.doc.Composer().UnprocessedOutput().Copy(o.doc.Output()), 0u);
   o.doc.m_outline.method = 4;
   o.doc.m_outline.colour = RGB(255, 0, 0);
   o.doc.m_outline.mixMode = 0;
@@ -241,10 +241,10 @@ TEST(DocOutline, AppliedOutlineIsComposedIntoTheOutputAndRemovedAgain) {
   o.doc.EnterOutlinePreview();
   o.doc.ApplyOutlineToPainting();
   EXPECT_EQ(o.doc.Panes().m_nPaneMode, 0);
-  EXPECT_FALSE(test::SamePixels(o.doc.Output(), o.doc.Composer().m_imgUnprocessedOutput));
+  EXPECT_FALSE(test::SamePixels(o.doc.Output(), o.doc.Composer().UnprocessedOutput()));
   EXPECT_TRUE(o.doc.Panes().m_bmpOutlineMask.IsValid());
   o.doc.RemoveOutlineFromPainting();
-  EXPECT_TRUE(test::SamePixels(o.doc.Output(), o.doc.Composer().m_imgUnprocessedOutput));
+  EXPECT_TRUE(test::SamePixels(o.doc.Output(), o.doc.Composer().UnprocessedOutput()));
 }
 
 }  // namespace

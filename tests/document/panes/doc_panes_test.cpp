@@ -449,7 +449,7 @@ TEST(DocPanes, RetouchResetAndFillFromTheTool) {
   d.FillRetouchWithTool();
   EXPECT_TRUE(test::SamePixels(d.Panes().m_imgRetouch, d.Panes().m_imgRetouchSource));
   d.ResetRetouch();
-  EXPECT_TRUE(test::SamePixels(d.Panes().m_imgRetouch, d.Composer().m_imgFinalCanvasRGB));
+  EXPECT_TRUE(test::SamePixels(d.Panes().m_imgRetouch, d.Composer().FinalCanvasRGB()));
 }
 
 }  // namespace
@@ -466,17 +466,17 @@ TEST(DocPanes, CanvasPreviewPressesTheLiveTextureIn) {
   ASSERT_EQ(texture.Create(16, 16, 24), 0u);
   for (int y = 0; y < 16; ++y)
     for (int x = 0; x < 16; ++x) std::memset(texture.GetPixels() + y * texture.GetRowBytes() + 3 * x, x < 4 ? 40 : 100, 3);
-  d.Composer().m_sCanvasTextureLive = p.folder / "texture.png";
-  ASSERT_EQ(texture.SaveFile(d.Composer().m_sCanvasTextureLive), 0u);
-  d.Composer().m_nCanvasModeLive = 2;  // everywhere alike
-  d.Composer().m_nCanvasStrengthLive = 100;
+  d.Composer().SetCanvasTextureLive(p.folder / "texture.png");
+  ASSERT_EQ(texture.SaveFile(d.Composer().CanvasTextureLive()), 0u);
+  d.Composer().SetCanvasModeLive(2);  // everywhere alike
+  d.Composer().SetCanvasStrengthLive(100);
   test::HostOf(d).viewCentre = [](int& x, int& y) { x = 200, y = 200; };
   d.EnterCanvasPreview();
-  EXPECT_EQ(d.Composer().m_nCanvasTextureLevel, 100);
+  EXPECT_EQ(d.Composer().CanvasTextureLevel(), 100);
   ASSERT_EQ(d.Panes().m_bmpPaneOverlay.GetWidth(), 400);
   // Overlay row 0 is image row 0 (bitmap rows bottom-up, blue first).
   const uint8_t* row = d.Panes().m_bmpPaneOverlay.GetData() + static_cast<size_t>(399) * 400 * 4;
-  const uint8_t* canvas = d.Composer().m_imgFinalCanvasRGB.GetPixels();
+  const uint8_t* canvas = d.Composer().FinalCanvasRGB().GetPixels();
   EXPECT_EQ(row[2], std::max(0, canvas[0] - 60));        // x 0: in the stripe
   EXPECT_EQ(row[8 * 4 + 2], canvas[8 * 3]);               // x 8: level, nothing pressed in
   d.LeaveCanvasPreview();
@@ -487,7 +487,7 @@ TEST(DocPanes, SignatureCropSitsInItsCorner) {
   PaneDoc p;
   CWYLDoc& d = p.doc;
   const int iw = static_cast<int>(d.Output().m_nWidth), ih = static_cast<int>(d.Output().m_nHeight);
-  d.Composer().m_nSignatureCorner = 1;
+  d.Composer().SetSignatureCorner(1);
   d.EnterSignaturePreview();
   ASSERT_EQ(d.Panes().m_bmpDisplay.GetWidth(), 720);
   ASSERT_EQ(d.Panes().m_bmpDisplay.GetHeight(), 540);
@@ -495,7 +495,7 @@ TEST(DocPanes, SignatureCropSitsInItsCorner) {
   const uint8_t* src = d.Output().GetPixels() + static_cast<size_t>(ih - 540) * d.Output().GetRowBytes();
   EXPECT_EQ(top[2], src[0]);
   // The right corner, with a crop wider than the painting: grey outside.
-  d.Composer().m_nSignatureCorner = 0;
+  d.Composer().SetSignatureCorner(0);
   test::HostOf(d).viewClientSize = [&](int& w, int& h) { w = (iw + 100) * 10 / 9 + 2, h = 600; };
   d.EnterSignaturePreview();
   const int pw = d.Panes().m_bmpDisplay.GetWidth();
@@ -509,14 +509,14 @@ TEST(DocPanes, SignatureCropSitsInItsCorner) {
 TEST(DocPanes, AppliedRetouchBecomesTheBaseOfTheOutput) {
   PaneDoc p;
   CWYLDoc& d = p.doc;
-  ASSERT_EQ(d.Composer().m_imgUnprocessedOutput.Copy(d.Output()), 0u);
+  ASSERT_EQ(d.Composer().UnprocessedOutput().Copy(d.Output()), 0u);
   d.Panes().m_nRetouchTool = 3;
   d.EnterRetouchPreview();
   std::fill(d.Panes().m_imgRetouch.GetPixels(), d.Panes().m_imgRetouch.GetPixels() + d.Panes().m_imgRetouch.GetRowBytes() * 20, 0);
   d.ApplyRetouchToPainting();
   EXPECT_EQ(d.Output().GetPixels()[5], 0);
   d.RemoveRetouchFromPainting();
-  EXPECT_TRUE(test::SamePixels(d.Output(), d.Composer().m_imgUnprocessedOutput));
+  EXPECT_TRUE(test::SamePixels(d.Output(), d.Composer().UnprocessedOutput()));
 }
 
 }  // namespace
@@ -532,11 +532,11 @@ TEST(DocPanes, TheLayersPaneMiniViewShowsTheSelectedLayer) {
   // Nothing selected: no small view.
   d.UpdateLayersPreview(true);
   EXPECT_EQ(d.Panes().m_bLayersPreviewMini, 0);
-  d.Composer().m_Layers.ResetToDefault();
-  CLayer* blur = d.Composer().m_Layers.AddLayer(12, -1, "blur");
+  d.Composer().Layers().ResetToDefault();
+  CLayer* blur = d.Composer().Layers().AddLayer(12, -1, "blur");
   ASSERT_NE(blur, nullptr);
   blur->m_nPreviewMode = 2;
-  d.Composer().m_Layers.m_nSelectedLayerId = blur->m_nUniqueId;
+  d.Composer().Layers().m_nSelectedLayerId = blur->m_nUniqueId;
   d.UpdateLayersPreview(true);
   EXPECT_EQ(d.Panes().m_bLayersPreviewMini, 1);
   ASSERT_TRUE(d.Panes().m_bmpLayersPreview.IsValid());
