@@ -128,9 +128,9 @@ bool Idle(CWYLDoc& doc) { return !doc.IsPainting() && doc.IsIdle(); }
 void RefreshInputDisplay(CMainFrame& frame) {
   CWYLDoc& doc = frame.Document();
   if (Idle(doc) && doc.InputImage().HasImage()) {
-    doc.Panes().m_nDisplayMode = 0;
+    doc.Panes().SetDisplayMode(0);
     doc.UpdateDisplayBitmap();
-    doc.Composer().ApplyColorAdjustments(nullptr, &doc.Panes().m_bmpDisplay);
+    doc.Composer().ApplyColorAdjustments(nullptr, &doc.Panes().DisplayBitmap());
   }
   frame.View().SetViewMode(0);
 }
@@ -157,7 +157,7 @@ bool ShowBasePicture(CMainFrame& frame, Neutral&& neutral) {
   std::memcpy(doc.m_nLevelPoints, kept.points, sizeof kept.points);
   doc.m_nHue = kept.hue, doc.m_nSaturation = kept.sat, doc.m_nLightness = kept.light;
   doc.m_nBrightness = kept.bright, doc.m_nContrast = kept.contrast;
-  return doc.Panes().m_bmpDisplay.IsValid();
+  return doc.Panes().DisplayBitmap().IsValid();
 }
 
 std::vector<uint8_t> CopyPixels(const CQuickBitmap& b) {
@@ -170,7 +170,7 @@ void OnLevels(CMainFrame& frame) {
     for (double& g : d.m_dLevelGamma) g = 1.0;
     for (int i = 0; i < 12; ++i) d.m_nLevelPoints[i] = (i / 3) % 2 == 0 ? 0 : 255;
   });
-  CQuickBitmap& shown = doc.Panes().m_bmpDisplay;
+  CQuickBitmap& shown = doc.Panes().DisplayBitmap();
   std::vector<uint8_t> source;
   // Without an input there is nothing to correct: the view is only repainted.
   if (!base) return RefreshInputDisplay(frame);
@@ -208,7 +208,7 @@ void OnLevels(CMainFrame& frame) {
 void OnBrightnessContrast(CMainFrame& frame) {
   CWYLDoc& doc = frame.Document();
   const bool base = ShowBasePicture(frame, [](CWYLDoc& d) { d.m_nBrightness = d.m_nContrast = 0; });
-  CQuickBitmap& shown = doc.Panes().m_bmpDisplay;
+  CQuickBitmap& shown = doc.Panes().DisplayBitmap();
   std::vector<uint8_t> source;
   // Without an input there is nothing to correct: the view is only repainted.
   if (!base) return RefreshInputDisplay(frame);
@@ -234,7 +234,7 @@ void OnBrightnessContrast(CMainFrame& frame) {
 void OnHueSaturation(CMainFrame& frame, Profile& profile) {
   CWYLDoc& doc = frame.Document();
   const bool base = ShowBasePicture(frame, [](CWYLDoc& d) { d.m_nHue = d.m_nSaturation = d.m_nLightness = 0; });
-  CQuickBitmap& shown = doc.Panes().m_bmpDisplay;
+  CQuickBitmap& shown = doc.Panes().DisplayBitmap();
   std::vector<uint8_t> source;
   // Without an input there is nothing to correct: the view is only repainted.
   if (!base) return RefreshInputDisplay(frame);
@@ -490,9 +490,9 @@ void DropDerivedOutputState(CWYLDoc& doc) {
   c.UnprocessedOutput().Free();
   c.PreLayers().Free();
   doc.FreePreviewBuffers();
-  doc.Panes().m_bmpOutlineMask.Free();
-  doc.Panes().m_bmpOutlineErase.Free();
-  doc.Panes().m_Tracer.ClearPoints();
+  doc.Panes().OutlineMask().Free();
+  doc.Panes().OutlineErase().Free();
+  doc.Panes().Tracer().ClearPoints();
   c.Layers().ReleaseLayerCaches();
 }
 

@@ -149,9 +149,9 @@ void CTestMyWnd::DrawContent(Dc& dc) {
 void CTestMyWnd::Dab(Point pt, bool dragging) {
   if (!m_pDoc) return;
   CPanePreviews& p = m_pDoc->Panes();
-  if (!m_pDoc->IsIdle() || p.m_nPaneMode != 7 || m_rcDrawn.IsRectEmpty()) return;
+  if (!m_pDoc->IsIdle() || p.PaneMode() != 7 || m_rcDrawn.IsRectEmpty()) return;
   const double fx = double(pt.x - m_rcDrawn.left) / m_rcDrawn.Width(), fy = double(pt.y - m_rcDrawn.top) / m_rcDrawn.Height();
-  const int dw = p.m_bmpDisplay.GetWidth(), dh = p.m_bmpDisplay.GetHeight();
+  const int dw = p.DisplayBitmap().GetWidth(), dh = p.DisplayBitmap().GetHeight();
   const int px = static_cast<int>(fx * dw), py = static_cast<int>(fy * dh);
   if (px <= 0 || py <= 0 || px >= dw || py >= dh) return;
   if (m_pDoc->Output().m_nWidth == 0) return;
@@ -174,7 +174,7 @@ void CTestMyWnd::OnMouseMove(unsigned keys, Point pt) {
 }
 
 void CTestMyWnd::OnLButtonUp(unsigned keys, Point pt) {
-  if (m_bPressed && m_pDoc && m_pDoc->Panes().m_nPaneMode == 7) {
+  if (m_bPressed && m_pDoc && m_pDoc->Panes().PaneMode() == 7) {
     m_pDoc->UpdateRetouchPreview(true);
     Invalidate();
   }
@@ -305,9 +305,9 @@ void CTestFullScreenDlg::UpdateRetouchTools() {
          "unless you re-start the painting"},
     };
     CPanePreviews& p = m_pDoc->Panes();
-    const int tool = p.m_nRetouchTool;
+    const int tool = p.RetouchTool();
     if (tool == 3) {
-      p.m_imgRetouchSource.Copy(m_pDoc->Composer().UnprocessedOutput().HasImage()
+      p.RetouchSource().Copy(m_pDoc->Composer().UnprocessedOutput().HasImage()
                                     ? m_pDoc->Composer().UnprocessedOutput()
                                     : m_pDoc->Output());
       m_layout.SetObjectValue(kRevertTool, 1);
@@ -321,7 +321,7 @@ void CTestFullScreenDlg::UpdateRetouchTools() {
         m_pDoc->Host().MessageBox(s.missing);
         break;
       }
-      p.m_imgRetouchSource.TakeOver(source);
+      p.RetouchSource().TakeOver(source);
       m_layout.SetObjectValue(s.object, 1);
     }
   }
@@ -366,7 +366,7 @@ void CTestFullScreenDlg::OnObjectFinished(int id) {
     case kCanvasTool: case kUnderpaintTool: case kSoftRevealTool: case kInputTool: case kRevertTool: {
       const int tool = id == kCanvasTool ? 5 : id == kUnderpaintTool ? 1 : id == kSoftRevealTool ? 2
                        : id == kInputTool ? 4 : 3;
-      m_pDoc->Panes().m_nRetouchTool = tool;
+      m_pDoc->Panes().SetRetouchTool(tool);
       UpdateRetouchTools();
       break;
     }
@@ -426,7 +426,7 @@ void FullScreenEditor::Create(CWYLDoc& doc) {
   m_dlg->Layout().LoadLayout(m_layoutFile);
   m_dlg->Layout().ShowLayer(0);
   // The picture the view shows now, until the document pushes a newer one.
-  if (doc.Panes().m_bmpDisplay.IsValid()) m_dlg->Layout().m_picture.CopyFrom(doc.Panes().m_bmpDisplay);
+  if (doc.Panes().DisplayBitmap().IsValid()) m_dlg->Layout().m_picture.CopyFrom(doc.Panes().DisplayBitmap());
   m_dlg->FitToMonitor();
 }
 

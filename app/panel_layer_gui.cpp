@@ -88,9 +88,9 @@ int CPanelLayerGUI::OnDocEvent(int source, int event, int argument) {
   if (event == 10) {
     ShowLayer(argument);
   } else if (event == 11) {
-    ShowHistogram(m_pDoc->Panes().m_bmpDisplay, 10, true);
+    ShowHistogram(m_pDoc->Panes().DisplayBitmap(), 10, true);
   } else if (event == 12) {
-    ShowHistogram(m_pDoc->Panes().m_bmpLayersPreview, 2, false);
+    ShowHistogram(m_pDoc->Panes().LayersPreview(), 2, false);
   }
   return 0;
 }

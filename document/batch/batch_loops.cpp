@@ -234,9 +234,9 @@ void CBatchLoops::SavePreviousResult(int32_t maxSide) {
 void CBatchLoops::PrepareAndStart(bool modulation, bool fullPreparation) {
   if (fullPreparation) {
     CISImageEx::DeleteTempImage("wyltempinp.tmp");
-    m_doc.Panes().m_bmpOutlineMask.Free();
-    m_doc.Panes().m_bmpOutlineErase.Free();
-    m_doc.Panes().m_Tracer.ClearPoints();
+    m_doc.Panes().OutlineMask().Free();
+    m_doc.Panes().OutlineErase().Free();
+    m_doc.Panes().Tracer().ClearPoints();
     m_doc.m_output.Free();
     m_doc.Composer().FinalCanvasRGB().Free();
     m_doc.PaintRun().m_nDetailMaskValue = 0;
@@ -244,7 +244,7 @@ void CBatchLoops::PrepareAndStart(bool modulation, bool fullPreparation) {
   }
   m_doc.UpdateOutputSizeText();
   StopWorker();
-  m_doc.Panes().m_nPaneMode = 0;
+  m_doc.Panes().SetPaneMode(0);
   if (modulation) m_doc.ApplyKnobPanelToSettings(-1);
   if (const DocStatus started = m_doc.StartPainting(); !started) {
     // Nothing can be painted (no template, no input): the batch ends here.
@@ -281,9 +281,9 @@ void CBatchLoops::BatchStep() {
       return;
     }
     CISImageEx::DeleteTempImage("wyltempinp.tmp");
-    m_doc.Panes().m_bmpOutlineMask.Free();
-    m_doc.Panes().m_bmpOutlineErase.Free();
-    m_doc.Panes().m_Tracer.ClearPoints();
+    m_doc.Panes().OutlineMask().Free();
+    m_doc.Panes().OutlineErase().Free();
+    m_doc.Panes().Tracer().ClearPoints();
     CISImageEx read;
     const uint32_t status = read.LoadFile(path);
     // A picture that reads only in part is a damaged one: it is not painted.

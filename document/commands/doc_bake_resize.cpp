@@ -19,9 +19,9 @@ void DropDerivedState(CWYLDoc& d) {
   d.Composer().UnprocessedOutput().Free();
   d.Composer().PreLayers().Free();
   d.FreePreviewBuffers();
-  d.Panes().m_bmpOutlineMask.Free();
-  d.Panes().m_bmpOutlineErase.Free();
-  d.Panes().m_Tracer.ClearPoints();
+  d.Panes().OutlineMask().Free();
+  d.Panes().OutlineErase().Free();
+  d.Panes().Tracer().ClearPoints();
   d.Composer().Layers().ReleaseLayerCaches();
 }
 

@@ -153,7 +153,7 @@ void CDocCommands::OnRepaintMask() {
   if (!base.HasImage() || base.m_nBits != 24) return;
   CISImageEx copy;
   if (copy.Copy(base) != 0) return;
-  if (d.m_bOutlineApplied && d.Panes().m_bmpOutlineMask.IsValid()) d.RenderOutline(&copy, &d.Panes().m_bmpOutlineMask);
+  if (d.m_bOutlineApplied && d.Panes().OutlineMask().IsValid()) d.RenderOutline(&copy, &d.Panes().OutlineMask());
   const int32_t level = std::clamp(d.PaintRun().m_nCanvasLevel, 0, 255);
   MaskEditRequest r;
   r.mode = 2;

@@ -225,7 +225,7 @@ DocStatus CDocCommands::WriteFullLayeredPSD(const std::filesystem::path& path) {
       list.Add(canvas, "Canvas", kHardLight, true, 128);
     }
   }
-  const CQuickBitmap8& outline = m_doc.Panes().m_bmpOutlineMask;
+  const CQuickBitmap8& outline = m_doc.Panes().OutlineMask();
   if (outline.IsValid()) {
     CISImageEx* lines = list.Own();
     if (lines->Create(static_cast<uint32_t>(outline.GetWidth()), static_cast<uint32_t>(outline.GetHeight()), 24) == 0) {
@@ -267,7 +267,7 @@ DocStatus CDocCommands::WriteLayerStackPSD(const std::filesystem::path& path) {
   bitmap.Create(static_cast<int>(out.m_nWidth), static_cast<int>(out.m_nHeight));
   copy.ReleaseLayerCaches();
   std::string why;
-  const int r = copy.ExportPSD(&out, &m_doc.Panes().m_bmpOutlineMask, &m_doc.Panes().m_bmpOutlineErase, bitmap, 1.0,
+  const int r = copy.ExportPSD(&out, &m_doc.Panes().OutlineMask(), &m_doc.Panes().OutlineErase(), bitmap, 1.0,
                                path, &why);
   copy.ReleaseLayerCaches();
   if (r != 1) return DocStatus::Refused(why.empty() ? "Error\nThe layered picture could not be written to " + path.string() : why);

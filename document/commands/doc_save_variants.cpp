@@ -219,7 +219,7 @@ bool CDocCommands::OnSaveWithoutCanvas() {
 
 DocStatus CDocCommands::Write360Image(const std::filesystem::path& path) {
   int dpi = 92;
-  const CISImageEx& pano = m_doc.Panes().m_imgPanorama;
+  const CISImageEx& pano = m_doc.Panes().Panorama();
   if (!pano.HasImage()) return DocStatus::Refused("Oops\nThere is no 360 image yet.");
   if (DocStatus target = CheckTarget(m_doc, path, &dpi, false); !target) return target;
   CISImageEx out;
@@ -229,7 +229,7 @@ DocStatus CDocCommands::Write360Image(const std::filesystem::path& path) {
 }
 
 bool CDocCommands::Save360Image() {
-  if (!m_doc.Panes().m_imgPanorama.HasImage()) return false;
+  if (!m_doc.Panes().Panorama().HasImage()) return false;
   SaveDialogRequest request;
   request.title = "Save 360 image";
   request.proposedName = m_doc.ProposedSaveName(kSave360);
@@ -317,7 +317,7 @@ void CDocCommands::OpenVideoExport() {
         "Video Frames in the Advanced tab before painting.\r\n(The painting process will take longer)");
     return;
   }
-  m_doc.Host().VideoExportDialog(m_doc.Panes().m_bCubeCross != 0, run.m_CapturedFrames, run.m_nCaptureMarkA,
+  m_doc.Host().VideoExportDialog(m_doc.Panes().CubeCross() != 0, run.m_CapturedFrames, run.m_nCaptureMarkA,
                                  run.m_nCaptureMarkB);
 }
 

@@ -141,7 +141,7 @@ void CPaintingRun::FinishRun(bool completed) {
     if (m_doc.m_bAppliedColor) m_doc.m_bApplyColor = 0;
     if (m_doc.m_bOutlineApplied) {
       m_doc.m_bApplyOutline = 0;
-      m_doc.Panes().m_bOutlineDirty = 1;
+      m_doc.Panes().SetOutlineDirty(1);
       m_doc.Panes().ComputeOutlineMask();
     }
   }

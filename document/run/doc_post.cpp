@@ -146,7 +146,7 @@ void CPaintingRun::RunPostProcessing(bool due) {
     }
     if (ok) {
       if (m_doc.m_nOverideOutlineStrength > 0) m_doc.m_outline.strength = std::min(255, m_doc.m_nOverideOutlineStrength);
-      m_doc.Panes().m_bOutlineDirty = 1;
+      m_doc.Panes().SetOutlineDirty(1);
       m_doc.Panes().ComputeOutlineMask();
       m_doc.m_bOutlineApplied = 1;
     }

@@ -34,15 +34,15 @@ void CPaintingRun::ResetRunState() {
   m_nProgress = 0;
   m_bFinishRevealRequest = 0;
   // Working images of the brushes and the panes from the last painting.
-  for (CISImageEx* im : {&m_doc.Panes().m_imgRetouch, &m_doc.Panes().m_imgRetouchStrokeStart, &m_doc.Panes().m_imgRetouchSource, &m_doc.Panes().m_imgInputWork,
-                         &m_doc.Panes().m_imgInputAtOpen, &m_doc.Panes().m_imgInputSource, &m_doc.Panes().m_imgPanorama, &m_imgCanvasOverlay})
+  for (CISImageEx* im : {&m_doc.Panes().RetouchImage(), &m_doc.Panes().RetouchStrokeStart(), &m_doc.Panes().RetouchSource(), &m_doc.Panes().InputWork(),
+                         &m_doc.Panes().InputAtOpen(), &m_doc.Panes().InputSource(), &m_doc.Panes().Panorama(), &m_imgCanvasOverlay})
     im->Free();
   for (const char* name : kRunTempImages) CISImageEx::DeleteTempImage(name);
   m_doc.Composer().Layers().ReleaseLayerCaches();
   m_dMouseX = m_dMouseY = 0;
   m_doc.App().m_bPaused = 0;
   m_bSaveWhilePausedRequest = 0;
-  m_doc.Panes().m_Tracer.ClearPoints();
+  m_doc.Panes().Tracer().ClearPoints();
   // The kept coverage layers and the thickness of the last run.
   m_doc.Canvas().m_transparencyMap.clear();
   m_doc.Canvas().m_transparencyMap.shrink_to_fit();
@@ -63,7 +63,7 @@ void CPaintingRun::ResetRunState() {
     if (m_doc.App().m_bClearCanvas) m_doc.m_bAppliedColor = m_doc.m_bOutlineApplied = 0;
   }
   m_doc.FreePreviewBuffers();
-  m_doc.Panes().m_nDisplayMode = 1;
+  m_doc.Panes().SetDisplayMode(1);
   m_bClickPainting = 0;
   m_nStrokeCount = m_nTotalStrokes = 1;
   m_nCycle = 1;

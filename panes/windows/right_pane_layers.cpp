@@ -470,7 +470,7 @@ void CRightPaneLayers::MakePresetThumbnail(const CLayerMaster& stack, CISImageEx
   copy.ReleaseLayerCaches();
   CISImageEx after, before;
   if (!fromBitmap(bmp, after)) return;
-  const CQuickBitmap& preview = m_pDoc->Panes().m_bmpLayersPreview;
+  const CQuickBitmap& preview = m_pDoc->Panes().LayersPreview();
   if (preview.IsValid() && fromBitmap(preview, before) && before.ResizeBilinear(kSide, kSide) == 0)
     before.Sharpen(10);
   else if (before.Copy(tiled) != 0)

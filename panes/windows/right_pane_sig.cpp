@@ -412,7 +412,7 @@ void CRightPaneSig::OnScroll(Orientation o, int code, int pos, Window* sender) {
           m_pDoc->Host().WaitCursor();
           LoadLibraryEntry(path);
         }
-        m_pDoc->Panes().m_bmpPanePreview.Free();
+        m_pDoc->Panes().PanePreview().Free();
         RenderSignatureMask();
         ApplyToDocument();
       }
@@ -422,7 +422,7 @@ void CRightPaneSig::OnScroll(Orientation o, int code, int pos, Window* sender) {
         ApplyToDocument();
       }
     } else if (sender == GetControl(kCorner)) {
-      m_pDoc->Panes().m_bmpPanePreview.Free();
+      m_pDoc->Panes().PanePreview().Free();
       ApplyToDocument();
     } else {
       ApplyToDocument();

@@ -63,7 +63,7 @@ std::vector<uint8_t> Pixels(const CISImageEx& image) {
 class ToolCommandTest : public test::FrameFixture {
  protected:
   ToolCommandTest() : FrameFixture("toolcmd_", true) {}
-  const CQuickBitmap& Display() const { return doc->Panes().m_bmpDisplay; }
+  const CQuickBitmap& Display() const { return doc->Panes().DisplayBitmap(); }
 };
 
 TEST_F(ToolCommandTest, TheMenusCarryTheCommandsByTheirRules) {
@@ -617,7 +617,7 @@ TEST_F(ToolCommandTest, TheFinalPanesSaveVideoButtonOpensTheVideoExport) {
   }
   doc->PaintRun().m_nCaptureMarkA = 1;
   doc->PaintRun().m_nCaptureMarkB = 2;
-  doc->Panes().m_bCubeCross = 1;
+  doc->Panes().SetCubeCross(1);
   CExportVideo* seen = nullptr;
   size_t frameCount = 0;
   int cube = -1, markA = -1, markB = -1;
@@ -638,7 +638,7 @@ TEST_F(ToolCommandTest, TheFinalPanesSaveVideoButtonOpensTheVideoExport) {
   EXPECT_EQ(cube, 1);
   EXPECT_EQ(markA, 1);
   EXPECT_EQ(markB, 2);
-  doc->Panes().m_bCubeCross = 0;
+  doc->Panes().SetCubeCross(0);
 }
 
 // The document's own commands reach it from the frame's menus: the folder

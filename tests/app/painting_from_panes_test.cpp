@@ -504,7 +504,7 @@ TEST_F(PanesPaintingTest, TheTabletModeCoversTheScreenAndItsSlidersSetTheKnobs) 
   ChooseInPresetsPane(StockPreset().filename().string());
   frame->SendCommand(CMainFrame::kTabletModeCommand);
   Application::PumpFor(80);
-  auto* editor = dynamic_cast<FullScreenEditor*>(doc->Panes().m_pFullScreenWnd.get());
+  auto* editor = dynamic_cast<FullScreenEditor*>(doc->Panes().FullScreenWnd());
   ASSERT_NE(editor, nullptr);
   CTestFullScreenDlg& dlg = editor->Dialog();
   ASSERT_TRUE(dlg.IsWindowVisible());
@@ -571,16 +571,16 @@ TEST_F(PanesPaintingTest, TheTabletModeCoversTheScreenAndItsSlidersSetTheKnobs) 
   Rect close;
   ASSERT_TRUE(w.GetObjectRect(close, fullscreen_id::kClose));
   guitest::MouseClick(w, close.CenterPoint());
-  EXPECT_NE(doc->Panes().m_pFullScreenWnd, nullptr);
-  ASSERT_TRUE(Application::PumpingWait([&] { return doc->Panes().m_pFullScreenWnd == nullptr; }, 2000, PumpMode::All));
+  EXPECT_NE(doc->Panes().FullScreenWnd(), nullptr);
+  ASSERT_TRUE(Application::PumpingWait([&] { return doc->Panes().FullScreenWnd() == nullptr; }, 2000, PumpMode::All));
 
   // Again, and Escape ends it.
   frame->SendCommand(CMainFrame::kTabletModeCommand);
   Application::PumpFor(50);
-  auto* again = dynamic_cast<FullScreenEditor*>(doc->Panes().m_pFullScreenWnd.get());
+  auto* again = dynamic_cast<FullScreenEditor*>(doc->Panes().FullScreenWnd());
   ASSERT_NE(again, nullptr);
   guitest::KeyClick(again->Dialog().Layout(), vk::kEscape);
-  ASSERT_TRUE(Application::PumpingWait([&] { return doc->Panes().m_pFullScreenWnd == nullptr; }, 2000, PumpMode::All));
+  ASSERT_TRUE(Application::PumpingWait([&] { return doc->Panes().FullScreenWnd() == nullptr; }, 2000, PumpMode::All));
   EXPECT_TRUE(boxes.empty()) << boxes.front();
 }
 
@@ -590,7 +590,7 @@ TEST_F(PanesPaintingTest, TheTabletModeStartsAndStopsThePaintingWithItsButtons) 
   SetUpPainting(10000);
   frame->SendCommand(CMainFrame::kTabletModeCommand);
   Application::PumpFor(50);
-  auto* editor = dynamic_cast<FullScreenEditor*>(doc->Panes().m_pFullScreenWnd.get());
+  auto* editor = dynamic_cast<FullScreenEditor*>(doc->Panes().FullScreenWnd());
   ASSERT_NE(editor, nullptr);
   CTestMyWnd& w = editor->Dialog().Layout();
   Rect start, stop;
@@ -612,7 +612,7 @@ TEST_F(PanesPaintingTest, TheTabletModeStartsAndStopsThePaintingWithItsButtons) 
   EXPECT_TRUE(w.Presets().IsWindowEnabled());
   SaveShot(editor->Dialog().Render(), "app_tablet_mode_stopped");
   guitest::KeyClick(w, vk::kEscape);
-  ASSERT_TRUE(Application::PumpingWait([&] { return doc->Panes().m_pFullScreenWnd == nullptr; }, 2000, PumpMode::All));
+  ASSERT_TRUE(Application::PumpingWait([&] { return doc->Panes().FullScreenWnd() == nullptr; }, 2000, PumpMode::All));
 }
 
 }  // namespace

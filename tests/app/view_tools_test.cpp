@@ -169,14 +169,14 @@ class ViewToolsTest : public test::FrameFixture {
 
 TEST_F(ViewToolsTest, TheRetouchBrushOutlineFollowsThePointerAndTheCloneSource) {
   FinishedPainting();
-  doc->Panes().m_nRetouchTool = 6;  // clone
+  doc->Panes().SetRetouchTool(6);  // clone
   doc->EnterRetouchPreview();
   Pump();
-  ASSERT_EQ(doc->Panes().m_nPaneMode, 7);
+  ASSERT_EQ(doc->Panes().PaneMode(), 7);
   View().RedrawWindow();
   const Rect img = View().GetImageRect();
   ASSERT_FALSE(img.IsRectEmpty());
-  const int size = doc->Panes().m_Brush.GetSize();
+  const int size = doc->Panes().Brush().GetSize();
   const int shown = int(std::lround(double(size) * img.Width() / doc->Output().m_nWidth));
   // The outline sits on the pointer with the brush's size in the picture.
   const Point a(img.left + img.Width() / 3, img.top + img.Height() / 2);
@@ -189,7 +189,7 @@ TEST_F(ViewToolsTest, TheRetouchBrushOutlineFollowsThePointerAndTheCloneSource) 
   // Alt and a click set the source there.
   guitest::MouseClick(View(), a, MouseButton::Left, MK_ALT);
   Pump();
-  EXPECT_NE(doc->Panes().m_ptCloneAnchor[0], -1);
+  EXPECT_NE(doc->Panes().CloneAnchor()[0], -1);
   // A stroke elsewhere links the source to the brush and paints.
   const Point b(img.left + img.Width() * 2 / 3, img.top + img.Height() / 2);
   guitest::MouseMove(View(), b);
@@ -197,11 +197,11 @@ TEST_F(ViewToolsTest, TheRetouchBrushOutlineFollowsThePointerAndTheCloneSource) 
   guitest::MouseMove(View(), Point(b.x + 10, b.y), MK_LBUTTON);
   guitest::MouseRelease(View(), Point(b.x + 10, b.y));
   Pump();
-  EXPECT_TRUE(doc->Panes().m_ptCloneOffset[0] != 0 || doc->Panes().m_ptCloneOffset[1] != 0);
+  EXPECT_TRUE(doc->Panes().CloneOffset()[0] != 0 || doc->Panes().CloneOffset()[1] != 0);
   // Moving on: the source follows the brush at the same offset.
-  const int anchorBefore = doc->Panes().m_ptCloneAnchor[0];
+  const int anchorBefore = doc->Panes().CloneAnchor()[0];
   guitest::MouseMove(View(), Point(b.x + 40, b.y));
-  EXPECT_GT(doc->Panes().m_ptCloneAnchor[0], anchorBefore);
+  EXPECT_GT(doc->Panes().CloneAnchor()[0], anchorBefore);
   View().RedrawWindow();
   EXPECT_FALSE(View().CloneMarker().IsRectEmpty());
   EXPECT_EQ(View().BrushOutline().CenterPoint().x, b.x + 40);
@@ -230,38 +230,38 @@ TEST_F(ViewToolsTest, TheInpaintPatchIsPlacedThenApplied) {
   OpenPhoto();
   doc->ActivateInpaintPane();
   Pump();
-  ASSERT_EQ(doc->Panes().m_nPaneMode, 8);
-  ASSERT_TRUE(doc->Panes().m_imgInputWork.HasImage());
+  ASSERT_EQ(doc->Panes().PaneMode(), 8);
+  ASSERT_TRUE(doc->Panes().InputWork().HasImage());
   View().RedrawWindow();
   const Rect img = View().GetImageRect();
   const Point c = img.CenterPoint();
   // Tool 20 (none): no outline.
-  doc->Panes().m_nInpaintTool = 20;
+  doc->Panes().SetInpaintTool(20);
   guitest::MouseMove(View(), c);
   View().RedrawWindow();
   EXPECT_TRUE(View().BrushOutline().IsRectEmpty());
   // The mask brush shows its outline.
-  doc->Panes().m_nInpaintTool = 1;
+  doc->Panes().SetInpaintTool(1);
   guitest::MouseMove(View(), Point(c.x + 1, c.y));
   View().RedrawWindow();
   EXPECT_FALSE(View().BrushOutline().IsRectEmpty());
   // The patch: a source, then a first click places it and the second applies.
-  doc->Panes().m_nInpaintTool = 4;
+  doc->Panes().SetInpaintTool(4);
   doc->SetCloneSource(10, 10);
   guitest::MouseClick(View(), c);
   Pump();
-  const int dx = doc->Panes().m_ptCloneOffset[0];
+  const int dx = doc->Panes().CloneOffset()[0];
   EXPECT_NE(dx, 0);
   guitest::MouseMove(View(), Point(c.x + 20, c.y));
-  EXPECT_GT(doc->Panes().m_ptCloneOffset[0], dx);  // the patch follows the pointer
+  EXPECT_GT(doc->Panes().CloneOffset()[0], dx);  // the patch follows the pointer
   View().RedrawWindow();
   EXPECT_FALSE(View().CloneMarker().IsRectEmpty());
   guitest::MouseClick(View(), Point(c.x + 20, c.y));
   Pump();
   // Applied: the next move does not carry a patch any more.
-  const int applied = doc->Panes().m_ptCloneOffset[0];
+  const int applied = doc->Panes().CloneOffset()[0];
   guitest::MouseMove(View(), Point(c.x + 60, c.y));
-  EXPECT_EQ(doc->Panes().m_ptCloneOffset[0], applied);
+  EXPECT_EQ(doc->Panes().CloneOffset()[0], applied);
   doc->LeaveInpaintMode();
 }
 
@@ -390,7 +390,7 @@ TEST_F(ViewToolsTest, APressWhilePaintingShowsThePainterWhereToPaint) {
 
 TEST_F(ViewToolsTest, TheSignatureFollowsADragInItsPane) {
   FinishedPainting();
-  doc->Panes().m_nPaneMode = 12;
+  doc->Panes().SetPaneMode(12);
   View().RedrawWindow();
   COutputComposer& c = doc->Composer();
   c.SetSignatureCorner(1);
@@ -401,7 +401,7 @@ TEST_F(ViewToolsTest, TheSignatureFollowsADragInItsPane) {
   guitest::MouseRelease(View(), Point(p.x + 20, p.y - 10));
   EXPECT_GT(c.SignatureMarginX(), 0.5);  // right from the left corner
   EXPECT_GT(c.SignatureMarginY(), 0.5);  // up from the bottom
-  doc->Panes().m_nPaneMode = 0;
+  doc->Panes().SetPaneMode(0);
 }
 
 TEST_F(ViewToolsTest, TheFlashbackBarShowsTheSnapshotsAndPicksOne) {

@@ -36,6 +36,8 @@ struct DocTestAccess {
   static int32_t& CanvasMode(CWYLDoc& d) { return d.Composer().m_nCanvasMode; }
   static int32_t& CanvasGamma(CWYLDoc& d) { return d.Composer().m_nCanvasGamma; }
   static int32_t& ParallelRelief(CWYLDoc& d) { return d.Composer().m_bParallelRelief; }
+  // The pane previews' clone source point (x, y).
+  static int32_t* CloneAnchor(CWYLDoc& d) { return d.Panes().m_ptCloneAnchor; }
 };
 
 }  // namespace wyl

@@ -803,7 +803,7 @@ TEST_F(PanoramaPane, FourStepsPaintAPanoramaAndSaveIt) {
   ASSERT_TRUE(guitest::ClickControl(pane, CRightPane360::kSize2K));
   ASSERT_TRUE(guitest::ClickControl(pane, CRightPane360::kToCubic));
   uitest::Pump();
-  EXPECT_EQ(doc.Panes().m_bCubeCross, 1);
+  EXPECT_EQ(doc.Panes().CubeCross(), 1);
   EXPECT_EQ(doc.InputFileImage().m_nWidth, 4u * 512);
   EXPECT_FALSE(pane.GetControl(CRightPane360::kToCubic)->IsWindowEnabled());
   EXPECT_FALSE(pane.GetControl(CRightPane360::kSize8K)->IsWindowEnabled());
@@ -821,9 +821,9 @@ TEST_F(PanoramaPane, FourStepsPaintAPanoramaAndSaveIt) {
   ASSERT_TRUE(guitest::ClickControl(pane, CRightPane360::kToEquirect));
   uitest::Pump();
   EXPECT_EQ(pane.Values().width, 200);
-  ASSERT_TRUE(doc.Panes().m_imgPanorama.HasImage());
-  EXPECT_EQ(doc.Panes().m_imgPanorama.m_nWidth, 200u);
-  EXPECT_EQ(doc.Panes().m_imgPanorama.m_nHeight, 100u);
+  ASSERT_TRUE(doc.Panes().Panorama().HasImage());
+  EXPECT_EQ(doc.Panes().Panorama().m_nWidth, 200u);
+  EXPECT_EQ(doc.Panes().Panorama().m_nHeight, 100u);
   EXPECT_FALSE(pane.GetControl(CRightPane360::kPaint)->IsWindowEnabled());
   EXPECT_FALSE(pane.GetControl(CRightPane360::kToEquirect)->IsWindowEnabled());
   EXPECT_TRUE(pane.GetControl(CRightPane360::kSave)->IsWindowEnabled());
@@ -849,7 +849,7 @@ TEST_F(PanoramaPane, FourStepsPaintAPanoramaAndSaveIt) {
   // Reset Step 3 discards the result: step 3 opens again.
   ASSERT_TRUE(guitest::ClickControl(pane, CRightPane360::kResetStep3));
   uitest::Pump();
-  EXPECT_FALSE(doc.Panes().m_imgPanorama.HasImage());
+  EXPECT_FALSE(doc.Panes().Panorama().HasImage());
   EXPECT_TRUE(pane.GetControl(CRightPane360::kToEquirect)->IsWindowEnabled());
 }
 
@@ -867,11 +867,11 @@ TEST_F(FinishedPainting, ShowingOneFinishingPaneLeavesTheOthersPreview) {
   ASSERT_TRUE(guitest::ShowAndWait(gradeHost));
   set.OnPaneShown(FinishingPanes::kColorPane);
   EXPECT_TRUE(set.Color().IsActive());
-  EXPECT_EQ(doc().Panes().m_nPaneMode, 4);
+  EXPECT_EQ(doc().Panes().PaneMode(), 4);
   set.OnPaneShown(FinishingPanes::kGradePane);
   EXPECT_FALSE(set.Color().IsActive());
   EXPECT_TRUE(set.Grade().IsActive());
-  EXPECT_EQ(doc().Panes().m_nPaneMode, 9);
+  EXPECT_EQ(doc().Panes().PaneMode(), 9);
   run->settings.m_bIdle = 0;
   set.OnRunStateChanged(1);
   EXPECT_FALSE(set.Grade().IsEnabled());

@@ -53,7 +53,7 @@ TEST_F(LayersPane, AnAddedLayerChangesTheAppliedPaintingAndRemoveRestoresIt) {
   uitest::Pump();
   EXPECT_TRUE(p.IsActive());
   EXPECT_TRUE(p.IsEnabled());
-  EXPECT_EQ(doc.Panes().m_nPaneMode, 3);
+  EXPECT_EQ(doc.Panes().PaneMode(), 3);
   EXPECT_EQ(p.EffectLibrary().GetCount(), CLayerMaster::GetTypeCount());
   ASSERT_EQ(p.LayerList().GetCount(), 1);
   // The main painted image cannot be deleted.
@@ -118,7 +118,7 @@ TEST_F(LayersPane, AnAddedLayerChangesTheAppliedPaintingAndRemoveRestoresIt) {
   panes.OnRunStateChanged(1);
   EXPECT_FALSE(p.IsEnabled());
   EXPECT_FALSE(p.GetControl(kAdd)->IsWindowEnabled());
-  EXPECT_EQ(doc.Panes().m_nPaneMode, 0);
+  EXPECT_EQ(doc.Panes().PaneMode(), 0);
   p.PostCommand(kAdd, 0, nullptr);
   p.PostCommand(kApply, 0, nullptr);
   uitest::Pump();
@@ -126,7 +126,7 @@ TEST_F(LayersPane, AnAddedLayerChangesTheAppliedPaintingAndRemoveRestoresIt) {
   EXPECT_EQ(doc.m_bAppliedLayers, 0);
   settings.m_bIdle = 1;
   panes.OnRunStateChanged(0);
-  EXPECT_EQ(doc.Panes().m_nPaneMode, 3);
+  EXPECT_EQ(doc.Panes().PaneMode(), 3);
   panes.OnPaneShown(PaintingToolPanes::kOutlinePane);
   EXPECT_FALSE(p.IsActive());
 }

@@ -141,7 +141,7 @@ TEST(CanvasPreset, ReferenceIsFolderAndFileAndResolvesUnderTheProgramFolder) {
 
 TEST(CanvasPreset, LoadSetsTheWorkingCanvasAndSaveTakesItBack) {
   CWYLDoc doc;
-  doc.Panes().m_bmpPanePreview.Create(4, 4);
+  doc.Panes().PanePreview().Create(4, 4);
   const CanvasPresetRecord r = CustomProfilePreset();
   r.ApplyToDocument(doc, "/opt/wyl");
   EXPECT_EQ(doc.Composer().CanvasStrengthLive(), 140);
@@ -149,7 +149,7 @@ TEST(CanvasPreset, LoadSetsTheWorkingCanvasAndSaveTakesItBack) {
   EXPECT_EQ(doc.Composer().CanvasCurveLive(), r.table);
   EXPECT_EQ(doc.Composer().CanvasTextureLive(), fs::path("/opt/wyl/objectpacks/canvas1.bgp"));
   // The texture is read again by the next preview.
-  EXPECT_FALSE(doc.Panes().m_bmpPanePreview.IsValid());
+  EXPECT_FALSE(doc.Panes().PanePreview().IsValid());
   // The applied set is the pane's to change, not a load's.
   EXPECT_EQ(doc.Composer().CanvasPaneStrength(), 100);
   const CanvasPresetRecord saved = CanvasPresetRecord::FromDocument(doc, r.ProfilePoints());

@@ -95,7 +95,7 @@ TEST_F(SignaturePane, ALoadedSignatureLandsInItsCornerAndRemoveTakesItAway) {
   uitest::Pump();
   EXPECT_TRUE(p.IsEnabled());
   EXPECT_TRUE(p.IsPreviewActive());
-  EXPECT_EQ(doc.Panes().m_nPaneMode, 12);
+  EXPECT_EQ(doc.Panes().PaneMode(), 12);
   // No drawing dialog installed: its button stays off.
   EXPECT_FALSE(p.GetControl(kDraw)->IsWindowEnabled());
   ASSERT_EQ(p.Library().GetCount(), 1);
@@ -151,13 +151,13 @@ TEST_F(SignaturePane, ALoadedSignatureLandsInItsCornerAndRemoveTakesItAway) {
   panes.OnRunStateChanged(1);
   EXPECT_FALSE(p.IsEnabled());
   EXPECT_FALSE(panes.SignatureStrip().GetControl(1328)->IsWindowEnabled());
-  EXPECT_EQ(doc.Panes().m_nPaneMode, 0);
+  EXPECT_EQ(doc.Panes().PaneMode(), 0);
   p.PostCommand(kApply, 0, nullptr);
   uitest::Pump();
   EXPECT_EQ(doc.Composer().SignatureApplied(), 0);
   settings.m_bIdle = 1;
   panes.OnRunStateChanged(0);
-  EXPECT_EQ(doc.Panes().m_nPaneMode, 12);
+  EXPECT_EQ(doc.Panes().PaneMode(), 12);
   panes.OnPaneShown(PaintingToolPanes::kOutlinePane);
   EXPECT_FALSE(p.IsPreviewActive());
 }

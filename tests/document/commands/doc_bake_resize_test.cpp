@@ -19,7 +19,7 @@ struct BakeDoc {
     Flat(doc.Output(), 100, 80, 200);                            // composed, with post-processing
     Flat(doc.Composer().UnprocessedOutput(), 100, 80, 60);    // as the run left it
     Flat(doc.Composer().FinalCanvasRGB(), 100, 80, 90);
-    doc.Panes().m_bmpOutlineMask.Create(100, 80);
+    doc.Panes().OutlineMask().Create(100, 80);
     doc.m_bAppliedCanvas = 1;
     CISImageEx::DeleteTempImage("wylbackup1.tmp");
     CISImageEx::DeleteTempImage("wylbackup2.tmp");
@@ -69,7 +69,7 @@ TEST(OutputBakeResize, BakeOrRemoveAndResize) {
     EXPECT_EQ(boxes[0].rfind(std::string("MessageBox ") + c.message, 0), 0u) << boxes[0];
     // Nothing is left to remove; the panes see a painting without applied steps.
     EXPECT_FALSE(b.doc.Composer().UnprocessedOutput().HasImage());
-    EXPECT_FALSE(b.doc.Panes().m_bmpOutlineMask.IsValid());
+    EXPECT_FALSE(b.doc.Panes().OutlineMask().IsValid());
     EXPECT_EQ(b.doc.m_bAppliedCanvas, 0);
     // The canvas-colour base follows: resized on remove, the output on bake.
     const CISImageEx& base = b.doc.Composer().FinalCanvasRGB();
@@ -87,7 +87,7 @@ TEST(OutputBakeResize, BackupPointAndRestore) {
   EXPECT_FALSE(b.doc.Commands().ApplyBakeResize(restore));
   EXPECT_TRUE(b.Host().CallsOf("MessageBox").empty());
   EXPECT_FALSE(b.doc.Composer().UnprocessedOutput().HasImage());
-  EXPECT_FALSE(b.doc.Panes().m_bmpOutlineMask.IsValid());
+  EXPECT_FALSE(b.doc.Panes().OutlineMask().IsValid());
   EXPECT_EQ(b.doc.Output().GetPixels()[0], 200);
   // A backup made after post-processing holds the unprocessed painting.
   Flat(b.doc.Composer().UnprocessedOutput(), 100, 80, 60);

@@ -79,7 +79,7 @@ struct SaveDoc {
     Fill(doc.Output(), 101, 75, 24, 3);
     Fill(doc.Composer().FinalCanvasRGB(), 101, 75, 24, 40);
     Fill(doc.Composer().FinalThickness(), 101, 75, 8, 9);
-    Fill(doc.Panes().m_imgPanorama, 64, 32, 24, 90);
+    Fill(doc.Panes().Panorama(), 64, 32, 24, 90);
     DocTestAccess::InputAlpha(doc).Create(10, 10);
     std::fill(DocTestAccess::InputAlpha(doc).GetData(), DocTestAccess::InputAlpha(doc).GetData() + 100, uint8_t{77});
     doc.SetCropSelection(Rect{0, 0, 50, 100}, 100, 100);

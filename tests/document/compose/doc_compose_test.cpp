@@ -264,7 +264,7 @@ TEST(ComposeOutput, CanvasAppliedWithARetouchStartsFromTheRetouch) {
   CISImageEx retouch;
   ASSERT_EQ(retouch.Create(kW, kH, 24), 0u);
   std::memset(retouch.GetPixels(), 100, kW * kH * 3);
-  ASSERT_EQ(c.doc.Panes().m_imgRetouch.Copy(retouch), 0u);
+  ASSERT_EQ(c.doc.Panes().RetouchImage().Copy(retouch), 0u);
   c.doc.ApplyRetouchToPainting();
   // No canvas applied and no real canvas: the retouch is the output.
   EXPECT_TRUE(test::SamePixels(c.doc.Output(), retouch));
@@ -276,7 +276,7 @@ TEST(ComposeOutput, CanvasAppliedWithARetouchStartsFromTheRetouch) {
   c.doc.RemoveCanvasFromPainting();
   c.doc.RemoveRetouchFromPainting();
   EXPECT_TRUE(c.Unprocessed());
-  EXPECT_FALSE(c.doc.Panes().m_imgRetouch.HasImage());
+  EXPECT_FALSE(c.doc.Panes().RetouchImage().HasImage());
 }
 
 TEST(ComposeOutput, OneThreadAndAllThreadsComposeTheSameBytes) {
@@ -319,9 +319,9 @@ TEST(ComposeOutput, SignatureDragStopsAtTheEdgesAndTheDisplayFitsTheView) {
   EXPECT_EQ(fh, 540);
   // A document without a view fits its display into 720 x 540.
   c.doc.UpdateOutputDisplayBitmap();
-  EXPECT_EQ(c.doc.Panes().m_bmpDisplay.GetWidth(), 720);
-  EXPECT_EQ(c.doc.Panes().m_bmpDisplay.GetHeight(), 480);
-  EXPECT_EQ(c.doc.Panes().m_nDisplayMode, 1);
+  EXPECT_EQ(c.doc.Panes().DisplayBitmap().GetWidth(), 720);
+  EXPECT_EQ(c.doc.Panes().DisplayBitmap().GetHeight(), 480);
+  EXPECT_EQ(c.doc.Panes().DisplayMode(), 1);
 }
 
 }  // namespace
