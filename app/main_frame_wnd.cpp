@@ -564,7 +564,7 @@ void CMainFrame::OpenPanoramaWindow() {
     // The document's 360 picture, else the input read again from its file,
     // else the input in memory.
     CISImageEx picture;
-    const CISImageEx& pano = m_doc.Panes().m_imgPanorama;
+    const CISImageEx& pano = m_doc.Panes().Panorama();
     if (pano.HasImage()) picture.Copy(pano);
     else if (m_doc.InputPath().empty() || picture.LoadFile(m_doc.InputPath()) != 0 || !picture.HasImage())
       picture.Copy(m_doc.InputFileImage().HasImage() ? m_doc.InputFileImage() : m_doc.InputImage());
@@ -855,7 +855,7 @@ void CMainFrame::CloseFloating(std::initializer_list<int> windows) {
       case kWndBrushFlow:
         // The flag is cleared whether it was open or not.
         m_flowWnd.reset();
-        m_doc.Panes().m_bFlowWindowOpen = 0;
+        m_doc.Panes().SetFlowWindowOpen(0);
         m_view.Invalidate();
         break;
       default: break;  // the inline guide, the knob palette and the panorama are not laid over the view here
@@ -978,10 +978,10 @@ std::string CMainFrame::TemplateTitle() const {
 
 void CMainFrame::FillFlowSource() {
   CPanePreviews& pv = m_doc.Panes();
-  m_flowSource.editMode = pv.m_bCustomBrushFollow != 0;
-  m_flowSource.underpaint = &pv.m_FollowFlowUnderpaint;
-  m_flowSource.detail = &pv.m_FollowFlowDetail;
-  m_flowSource.automatic = &pv.m_FollowFlowBoth;
+  m_flowSource.editMode = pv.CustomBrushFollow() != 0;
+  m_flowSource.underpaint = &pv.FollowFlowUnderpaint();
+  m_flowSource.detail = &pv.FollowFlowDetail();
+  m_flowSource.automatic = &pv.FollowFlowBoth();
 }
 
 void CMainFrame::OpenBrushFlowView() {
@@ -996,7 +996,7 @@ void CMainFrame::OpenBrushFlowView() {
     return;
   }
   if (m_doc.InputImage().HasImage()) m_flowWnd->SetImage(m_doc.InputImage(), m_flowSource.editMode);
-  m_doc.Panes().m_bFlowWindowOpen = 1;
+  m_doc.Panes().SetFlowWindowOpen(1);
   m_view.UpdateScrollBars();
 }
 
@@ -1477,7 +1477,7 @@ void CMainFrame::ShowBrushSize(int32_t level, const std::string& label) {
 void CMainFrame::RefreshPainterSizes() {
   RunOnUi([&] {
     if (m_sidePanes) m_sidePanes->Painter().RefreshBrushSizeLevel();
-    if (auto* tablet = dynamic_cast<FullScreenEditor*>(m_doc.Panes().m_pFullScreenWnd.get()))
+    if (auto* tablet = dynamic_cast<FullScreenEditor*>(m_doc.Panes().FullScreenWnd()))
       tablet->Dialog().ShowAutoBrushSize();
   });
 }

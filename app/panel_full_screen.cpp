@@ -159,8 +159,8 @@ void CTestMyWnd::Dab(Point pt, bool dragging) {
   if (!m_pDoc) return;
   CPanePreviews& p = m_pDoc->Panes();
   double fx = 0, fy = 0;
-  if (!m_pDoc->IsIdle() || p.m_nPaneMode != 7 || !PictureFraction(pt, &fx, &fy)) return;
-  const int dw = p.m_bmpDisplay.GetWidth(), dh = p.m_bmpDisplay.GetHeight();
+  if (!m_pDoc->IsIdle() || p.PaneMode() != 7 || !PictureFraction(pt, &fx, &fy)) return;
+  const int dw = p.DisplayBitmap().GetWidth(), dh = p.DisplayBitmap().GetHeight();
   const int px = static_cast<int>(fx * dw), py = static_cast<int>(fy * dh);
   const bool inside = px > 0 && py > 0 && px < dw && py < dh;
   m_pDoc->PaintRun().m_dMouseX = inside ? fx : 0.0;
@@ -190,7 +190,7 @@ void CTestMyWnd::OnLButtonDown(unsigned keys, Point pt) {
 
 void CTestMyWnd::OnMouseMove(unsigned keys, Point pt) {
   if (m_bPressed && m_pDoc) {
-    if (m_pDoc->Panes().m_nPaneMode == 7)
+    if (m_pDoc->Panes().PaneMode() == 7)
       Dab(pt, true);
     else
       SteerPainter(pt);
@@ -199,7 +199,7 @@ void CTestMyWnd::OnMouseMove(unsigned keys, Point pt) {
 }
 
 void CTestMyWnd::OnLButtonUp(unsigned keys, Point pt) {
-  if (m_bPressed && m_pDoc && m_pDoc->Panes().m_nPaneMode == 7) {
+  if (m_bPressed && m_pDoc && m_pDoc->Panes().PaneMode() == 7) {
     m_pDoc->UpdateRetouchPreview(true);
     Invalidate();
   }
@@ -331,10 +331,10 @@ void CTestFullScreenDlg::UpdateRetouchTools() {
          "unless you re-start the painting"},
     };
     CPanePreviews& p = m_pDoc->Panes();
-    const int tool = p.m_nRetouchTool;
+    const int tool = p.RetouchTool();
     if (tool == 3) {
-      p.m_imgRetouchSource.Copy(m_pDoc->Composer().m_imgUnprocessedOutput.HasImage()
-                                    ? m_pDoc->Composer().m_imgUnprocessedOutput
+      p.RetouchSource().Copy(m_pDoc->Composer().UnprocessedOutput().HasImage()
+                                    ? m_pDoc->Composer().UnprocessedOutput()
                                     : m_pDoc->Output());
       m_layout.SetObjectValue(kRevertTool, 1);
     }
@@ -347,7 +347,7 @@ void CTestFullScreenDlg::UpdateRetouchTools() {
         m_pDoc->Host().MessageBox(s.missing);
         break;
       }
-      p.m_imgRetouchSource.TakeOver(source);
+      p.RetouchSource().TakeOver(source);
       m_layout.SetObjectValue(s.object, 1);
     }
   }
@@ -392,7 +392,7 @@ void CTestFullScreenDlg::OnObjectFinished(int id) {
     case kCanvasTool: case kUnderpaintTool: case kSoftRevealTool: case kInputTool: case kRevertTool: {
       const int tool = id == kCanvasTool ? 5 : id == kUnderpaintTool ? 1 : id == kSoftRevealTool ? 2
                        : id == kInputTool ? 4 : 3;
-      m_pDoc->Panes().m_nRetouchTool = tool;
+      m_pDoc->Panes().SetRetouchTool(tool);
       UpdateRetouchTools();
       break;
     }
@@ -460,7 +460,7 @@ void FullScreenEditor::Create(CWYLDoc& doc) {
   m_dlg->Layout().LoadLayout(m_layoutFile);
   m_dlg->Layout().ShowLayer(0);
   // The picture the view shows now, until the document pushes a newer one.
-  if (doc.Panes().m_bmpDisplay.IsValid()) m_dlg->Layout().m_picture.CopyFrom(doc.Panes().m_bmpDisplay);
+  if (doc.Panes().DisplayBitmap().IsValid()) m_dlg->Layout().m_picture.CopyFrom(doc.Panes().DisplayBitmap());
   m_dlg->FitToMonitor();
 }
 

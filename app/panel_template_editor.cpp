@@ -35,7 +35,7 @@ void ConnectTemplateEditor(CMakeZefDlg& dlg, CWYLDoc& doc) {
   dlg.m_fnGrab = [&doc](bool layers, const std::filesystem::path& target) {
     std::error_code ec;
     if (layers) {
-      CLayerMaster& stack = doc.Composer().m_Layers;
+      CLayerMaster& stack = doc.Composer().Layers();
       if (stack.GetLayerCount() == 0 || stack.IsBaseOnly()) return 0;  // nothing painted or set yet
       std::filesystem::create_directories(target.parent_path(), ec);
       return stack.SavePreset(target) ? 1 : -1;

@@ -77,7 +77,7 @@ bool CWYLView::PictureBits(const uint8_t*& bits, int& bw, int& bh) const {
     if (m_snap.empty()) return false;
     bits = m_snap.data(), bw = m_nSnapW, bh = m_nSnapH;
   } else {
-    const CQuickBitmap& b = m_pDoc->Panes().m_bmpDisplay;
+    const CQuickBitmap& b = m_pDoc->Panes().DisplayBitmap();
     if (!b.IsValid()) return false;
     bits = b.GetData(), bw = b.Width(), bh = b.Height();
   }
@@ -185,8 +185,8 @@ bool CWYLView::ViewToImage(Point pt, int w, int h, Point& out) const {
 }
 
 void CWYLView::RefreshPanePreview() {
-  if (!m_pDoc || !m_pDoc->Panes().m_bmpPaneOverlay.IsValid()) return;
-  switch (m_pDoc->Panes().m_nPaneMode) {
+  if (!m_pDoc || !m_pDoc->Panes().PaneOverlay().IsValid()) return;
+  switch (m_pDoc->Panes().PaneMode()) {
     case 1: m_pDoc->UpdateMaterialPreview(); break;
     case 2: m_pDoc->UpdateCanvasPreview(); break;
     case 3: m_pDoc->UpdateLayersPreview(false); break;
@@ -233,8 +233,8 @@ void CWYLView::PanBy(int dx, int dy) {
 
 void CWYLView::OnWorkerRepaint() {
   // The worker waits in its report: the display bitmap holds still.
-  if (m_pDoc && m_pDoc->Panes().m_bmpDisplay.IsValid()) {
-    const CQuickBitmap& b = m_pDoc->Panes().m_bmpDisplay;
+  if (m_pDoc && m_pDoc->Panes().DisplayBitmap().IsValid()) {
+    const CQuickBitmap& b = m_pDoc->Panes().DisplayBitmap();
     const size_t bytes = size_t(b.Width()) * size_t(b.Height()) * 4;
     m_snap.assign(b.GetData(), b.GetData() + bytes);
     m_nSnapW = b.Width();
@@ -285,11 +285,11 @@ void CWYLView::OnEngineProgress(int progress, int node) {
 void CWYLView::GetImageCenterPoint(int& x, int& y) const {
   x = y = 0;
   const Rect rc = GetClientRect();
-  if (m_rcImage.IsRectEmpty() || !m_pDoc || !m_pDoc->Panes().m_bmpDisplay.IsValid()) return;
+  if (m_rcImage.IsRectEmpty() || !m_pDoc || !m_pDoc->Panes().DisplayBitmap().IsValid()) return;
   const double fx = double(rc.Width() / 2 - m_rcImage.left) / m_rcImage.Width();
   const double fy = double(rc.Height() / 2 - m_rcImage.top) / m_rcImage.Height();
-  x = std::clamp(int(fx * m_pDoc->Panes().m_bmpDisplay.Width()), 0, m_pDoc->Panes().m_bmpDisplay.Width() - 1);
-  y = std::clamp(int(fy * m_pDoc->Panes().m_bmpDisplay.Height()), 0, m_pDoc->Panes().m_bmpDisplay.Height() - 1);
+  x = std::clamp(int(fx * m_pDoc->Panes().DisplayBitmap().Width()), 0, m_pDoc->Panes().DisplayBitmap().Width() - 1);
+  y = std::clamp(int(fy * m_pDoc->Panes().DisplayBitmap().Height()), 0, m_pDoc->Panes().DisplayBitmap().Height() - 1);
 }
 
 bool CWYLView::OnEraseBackground(Dc&) { return true; }  // the paint covers everything
@@ -316,7 +316,7 @@ void CWYLView::OnPaint(Dc& target) {
   m_rcBadge = Rect();
   m_rcLayerFrame = Rect();
   const bool hasPicture =
-      Running() ? !m_snap.empty() : (m_pDoc && m_pDoc->Panes().m_bmpDisplay.IsValid());
+      Running() ? !m_snap.empty() : (m_pDoc && m_pDoc->Panes().DisplayBitmap().IsValid());
   if (!hasPicture) {
     DrawWelcome(dc, rc);
   } else {
@@ -400,7 +400,7 @@ void CWYLView::DrawPicture(Dc& dc, const Rect& rc) {
   dc.DrawBottomUpRows(bits, bw, bh, bw * 4, m_rcImage, Rect(0, 0, bw, bh),
                       dw == bw ? StretchMode::Nearest : StretchMode::Smooth);
   // The caption of the input.
-  if (!running && m_nViewMode == 0 && m_pDoc->Panes().m_nPaneMode == 0 && m_pDoc->InputImage().HasImage() && y >= 20) {
+  if (!running && m_nViewMode == 0 && m_pDoc->Panes().PaneMode() == 0 && m_pDoc->InputImage().HasImage() && y >= 20) {
     const int cIdx = std::max(1, m_pDoc->App().m_nResolution + 2);
     const int iw = (cIdx * m_pDoc->InputImage().m_nWidth / 2) / cIdx * cIdx;
     const int ih = (cIdx * m_pDoc->InputImage().m_nHeight / 2) / cIdx * cIdx;
@@ -551,12 +551,12 @@ void CWYLView::OnLButtonDown(unsigned keys, Point pt) {
   // The live strip, the reveal bar and the flashback bar.
   if (OverlayDown(pt)) return;
   // The material preview's light handles.
-  if (idle && m_pDoc->Panes().m_nPaneMode == 1 && HitLightHandle(pt)) {
+  if (idle && m_pDoc->Panes().PaneMode() == 1 && HitLightHandle(pt)) {
     Invalidate();
     return;
   }
   // Crop handles (idle, input shown).
-  if (idle && m_bCropMode && m_nViewMode == 0 && m_pDoc->Panes().m_nPaneMode == 0) {
+  if (idle && m_bCropMode && m_nViewMode == 0 && m_pDoc->Panes().PaneMode() == 0) {
     if (m_rcCropHandle[0].PtInRect(pt)) {
       m_nCropHandle = 1;
       m_ptCropAnchor = Point(pt.x - m_rcCropHandle[0].right + 5, pt.y - m_rcCropHandle[0].bottom + 5);
@@ -573,7 +573,7 @@ void CWYLView::OnLButtonDown(unsigned keys, Point pt) {
     }
   }
   // The signature pane: the signature follows a drag.
-  if (idle && m_pDoc->Panes().m_nPaneMode == 12) {
+  if (idle && m_pDoc->Panes().PaneMode() == 12) {
     m_bDrag = true;
     m_bSignatureDrag = true;
     m_ptDrag = pt;
@@ -685,7 +685,7 @@ void CWYLView::OnLButtonUp(unsigned, Point) {
   if (m_nLightDrag) {
     m_nLightDrag = 0;
     m_nSelectedLight = -1;
-    if (!Running() && m_pDoc->Panes().m_bmpPaneOverlay.IsValid()) m_pDoc->UpdateMaterialPreview();
+    if (!Running() && m_pDoc->Panes().PaneOverlay().IsValid()) m_pDoc->UpdateMaterialPreview();
     Invalidate();
     return;
   }
@@ -693,7 +693,7 @@ void CWYLView::OnLButtonUp(unsigned, Point) {
     m_nCropHandle = 0;
     if (!Running() && m_nViewMode == 0) {
       m_pDoc->UpdateDisplayBitmap();
-      m_pDoc->Composer().ApplyColorAdjustments(nullptr, &m_pDoc->Panes().m_bmpDisplay);
+      m_pDoc->Composer().ApplyColorAdjustments(nullptr, &m_pDoc->Panes().DisplayBitmap());
       ClampCropSelection();
     }
     Invalidate();
@@ -1024,12 +1024,12 @@ void CWYLView::ToggleCropMode() {
     return;
   }
   // The input with its colour corrections, the selection darkened around.
-  m_pDoc->Panes().m_nDisplayMode = 0;
+  m_pDoc->Panes().SetDisplayMode(0);
   m_pDoc->UpdateDisplayBitmap();
-  m_pDoc->Composer().ApplyColorAdjustments(nullptr, &m_pDoc->Panes().m_bmpDisplay);
+  m_pDoc->Composer().ApplyColorAdjustments(nullptr, &m_pDoc->Panes().DisplayBitmap());
   m_nViewMode = 0;
   m_bCropMode = !m_bCropMode;
-  const CQuickBitmap& b = m_pDoc->Panes().m_bmpDisplay;
+  const CQuickBitmap& b = m_pDoc->Panes().DisplayBitmap();
   if (m_bCropMode && (m_rcCrop.IsRectEmpty() || m_rcCrop.right > b.Width() || m_rcCrop.bottom > b.Height()))
     m_rcCrop = Rect(0, 0, b.Width(), b.Height());
   ResetScrollRange();
@@ -1047,7 +1047,7 @@ void CWYLView::SetCropRect(const Rect& r) {
 
 void CWYLView::ClampCropSelection() {
   if (!m_pDoc || Running() || !m_bCropMode || m_nViewMode != 0) return;
-  CQuickBitmap& b = m_pDoc->Panes().m_bmpDisplay;
+  CQuickBitmap& b = m_pDoc->Panes().DisplayBitmap();
   if (!b.IsValid()) return;
   const int w = b.Width(), h = b.Height();
   Rect& r = m_rcCrop;
@@ -1071,7 +1071,7 @@ void CWYLView::ClampCropSelection() {
 
 void CWYLView::DrawCropOverlay(Dc& dc) {
   m_rcCropHandle[0] = m_rcCropHandle[1] = Rect();
-  if (!m_bCropMode || Running() || m_nViewMode != 0 || m_pDoc->Panes().m_nPaneMode != 0) return;
+  if (!m_bCropMode || Running() || m_nViewMode != 0 || m_pDoc->Panes().PaneMode() != 0) return;
   if (m_nCachedW <= 0 || m_nCachedH <= 0 || m_rcImage.IsRectEmpty()) return;
   const Rect rc = GetClientRect();
   const auto cx = [&](int x) { return m_rcImage.left + int(int64_t(x) * m_rcImage.Width() / m_nCachedW); };
@@ -1100,8 +1100,8 @@ void CWYLView::DrawCropOverlay(Dc& dc) {
 
 void CWYLView::DrawLayerOverlay(Dc& dc) {
   // The chosen layer's preview over the picture (a disc when it carries the round mask).
-  const CQuickBitmap& b = m_pDoc->Panes().m_bmpLayersPreview;
-  if (Running() || m_pDoc->Panes().m_nPaneMode != 3 || !b.IsValid() || m_rcImage.IsRectEmpty()) return;
+  const CQuickBitmap& b = m_pDoc->Panes().LayersPreview();
+  if (Running() || m_pDoc->Panes().PaneMode() != 3 || !b.IsValid() || m_rcImage.IsRectEmpty()) return;
   const int x = m_rcImage.left + (m_rcImage.Width() - b.Width()) / 2;
   const int y = m_rcImage.top + (m_rcImage.Height() - b.Height()) / 2;
   dc.DrawBottomUpRows(b.GetData(), b.Width(), b.Height(), b.Width() * 4, Rect(x, y, x + b.Width(), y + b.Height()),
@@ -1109,11 +1109,11 @@ void CWYLView::DrawLayerOverlay(Dc& dc) {
 }
 
 void CWYLView::DrawPanePreview(Dc& dc, const Rect& rc) {
-  const int mode = m_pDoc->Panes().m_nPaneMode;
+  const int mode = m_pDoc->Panes().PaneMode();
   if (Running() || (mode != 1 && mode != 2 && mode != 4)) return;
   // The pane's result when it has one, else its picture.
   const CQuickBitmap& shown =
-      m_pDoc->Panes().m_bmpPaneOverlay.IsValid() ? m_pDoc->Panes().m_bmpPaneOverlay : m_pDoc->Panes().m_bmpPanePreview;
+      m_pDoc->Panes().PaneOverlay().IsValid() ? m_pDoc->Panes().PaneOverlay() : m_pDoc->Panes().PanePreview();
   if (!shown.IsValid()) return;
   const int w = shown.Width(), h = shown.Height();
   const Rect pic(rc.left + (rc.Width() - w) / 2, rc.top + (rc.Height() - h) / 2, 0, 0);
@@ -1158,7 +1158,7 @@ Point LightHandleCentre(const CReliefLightSource& l, const Rect& at) {
 }  // namespace
 
 void CWYLView::DrawLightHandles(Dc& dc, const Rect& at) {
-  const CReliefLight* model = m_pDoc->Composer().m_pPaneReliefLight;
+  const CReliefLight* model = m_pDoc->Composer().PaneReliefLight();
   if (!model) return;
   const int count = model->GetLightCount();
   m_nSelectedLight = std::min(m_nSelectedLight, count - 1);
@@ -1217,7 +1217,7 @@ bool CWYLView::HitLightHandle(Point pt) {
 }
 
 void CWYLView::DragLight(Point pt) {
-  CReliefLight* model = m_pDoc->Composer().m_pPaneReliefLight;
+  CReliefLight* model = m_pDoc->Composer().PaneReliefLight();
   CReliefLightSource* l = model ? model->GetLight(m_nSelectedLight) : nullptr;
   const Rect at = m_rcPaneShown;
   if (l && !at.IsRectEmpty()) {

@@ -45,14 +45,14 @@ void DrawPlateButton(Dc& dc, const Rect& r, Colorref fill, Colorref inner, const
 // --- the retouch and inpaint brushes ----------------------------------------------------
 
 bool CWYLView::PaneImagePoint(Point pt, Point& out) const {
-  const int mode = m_pDoc->Panes().m_nPaneMode;
-  const CISImageEx& img = mode == 8 ? m_pDoc->Panes().m_imgInputWork : m_pDoc->Output();
+  const int mode = m_pDoc->Panes().PaneMode();
+  const CISImageEx& img = mode == 8 ? m_pDoc->Panes().InputWork() : m_pDoc->Output();
   return img.HasImage() && ViewToImage(pt, int(img.m_nWidth), int(img.m_nHeight), out);
 }
 
 bool CWYLView::PaneToolDown(unsigned keys, Point pt) {
   CPanePreviews& panes = m_pDoc->Panes();
-  const int mode = panes.m_nPaneMode;
+  const int mode = panes.PaneMode();
   if (Running() || (mode != 7 && mode != 8)) return false;
   m_bDrag = true;
   m_nPaneDrag = mode;
@@ -61,13 +61,13 @@ bool CWYLView::PaneToolDown(unsigned keys, Point pt) {
   if (PaneImagePoint(pt, p)) {
     const bool alt = (keys & MK_ALT) != 0, ctrl = (keys & MK_CONTROL) != 0;
     if (mode == 7) {
-      if (alt && panes.m_nRetouchTool == kCloneTool)
+      if (alt && panes.RetouchTool() == kCloneTool)
         m_pDoc->SetCloneSource(p.x, p.y);
       else
         m_pDoc->ApplyRetouchDab(p.x, p.y, false);
       m_pDoc->UpdateRetouchPreview(true);
     } else {
-      const int tool = panes.m_nInpaintTool;
+      const int tool = panes.InpaintTool();
       if (tool == kInpaintClone && alt) {
         m_pDoc->SetCloneSource(p.x, p.y);
       } else if (tool == kInpaintPatch) {
@@ -92,7 +92,7 @@ bool CWYLView::PaneToolDown(unsigned keys, Point pt) {
 
 bool CWYLView::PaneToolMove(unsigned keys, Point pt) {
   CPanePreviews& panes = m_pDoc->Panes();
-  const int mode = panes.m_nPaneMode;
+  const int mode = panes.PaneMode();
   if (Running() || (mode != 7 && mode != 8)) return false;
   Point p;
   const bool mapped = PaneImagePoint(pt, p);
@@ -102,7 +102,7 @@ bool CWYLView::PaneToolMove(unsigned keys, Point pt) {
       m_pDoc->ApplyRetouchDab(p.x, p.y, true);
       m_pDoc->UpdateRetouchPreview(true);
     } else if (mapped) {
-      const int tool = panes.m_nInpaintTool;
+      const int tool = panes.InpaintTool();
       if (tool == kInpaintPatch && m_nPatchStep == 1) {
         m_pDoc->SetCloneOffset(p.x, p.y);
         m_pDoc->PreviewInpaintPatch();
@@ -116,7 +116,7 @@ bool CWYLView::PaneToolMove(unsigned keys, Point pt) {
   }
   // Not pressed: the clone source follows the brush; the patch previews.
   if (mapped) {
-    const int tool = mode == 7 ? panes.m_nRetouchTool : panes.m_nInpaintTool;
+    const int tool = mode == 7 ? panes.RetouchTool() : panes.InpaintTool();
     if ((mode == 7 && tool == kCloneTool) || (mode == 8 && tool == kInpaintClone)) m_pDoc->HoverCloneTool(p.x, p.y, ctrl);
     if (mode == 8 && tool == kInpaintPatch && m_nPatchStep == 1) {
       m_pDoc->SetCloneOffset(p.x, p.y);
@@ -137,7 +137,7 @@ bool CWYLView::PaneToolUp() {
       m_pDoc->UpdateRetouchPreview(true);
     } else {
       m_pDoc->EnterInpaintMode(true);
-      if (m_pDoc->Panes().m_nInpaintTool == kInpaintClone) m_pDoc->CommitInpaintClone();
+      if (m_pDoc->Panes().InpaintTool() == kInpaintClone) m_pDoc->CommitInpaintClone();
     }
   }
   Invalidate();
@@ -146,9 +146,9 @@ bool CWYLView::PaneToolUp() {
 
 bool CWYLView::PaneToolRightDown(unsigned, Point pt) {
   CPanePreviews& panes = m_pDoc->Panes();
-  const int mode = panes.m_nPaneMode;
+  const int mode = panes.PaneMode();
   if (Running() || (mode != 7 && mode != 8)) return false;
-  const int tool = mode == 7 ? panes.m_nRetouchTool : panes.m_nInpaintTool;
+  const int tool = mode == 7 ? panes.RetouchTool() : panes.InpaintTool();
   Point p;
   if (((mode == 7 && tool == kCloneTool) || (mode == 8 && tool == kInpaintClone)) && PaneImagePoint(pt, p)) {
     m_pDoc->SetCloneSource(p.x, p.y);
@@ -160,13 +160,13 @@ bool CWYLView::PaneToolRightDown(unsigned, Point pt) {
 // --- the Outline pane's mask brush -------------------------------------------------------
 
 bool CWYLView::OutlineMaskPainting() const {
-  return m_pDoc && !Running() && m_pDoc->Panes().m_nPaneMode == 5 && m_pDoc->PaintRun().OutlineMaskTool() != 0;
+  return m_pDoc && !Running() && m_pDoc->Panes().PaneMode() == 5 && m_pDoc->PaintRun().OutlineMaskTool() != 0;
 }
 
 bool CWYLView::MaskToolDown(bool right, Point pt) {
   if (!OutlineMaskPainting()) return false;
   CPanePreviews& panes = m_pDoc->Panes();
-  const CQuickBitmap& b = panes.m_bmpDisplay;
+  const CQuickBitmap& b = panes.DisplayBitmap();
   if (!b.IsValid()) return false;  // without a picture the press goes on as usual
   const int w = b.Width(), h = b.Height();
   Point p;
@@ -186,7 +186,7 @@ bool CWYLView::MaskToolDown(bool right, Point pt) {
 bool CWYLView::MaskToolMove(Point pt) {
   if (!m_bDrag || m_nPaneDrag != 5) return false;
   CPanePreviews& panes = m_pDoc->Panes();
-  const CQuickBitmap& b = panes.m_bmpDisplay;
+  const CQuickBitmap& b = panes.DisplayBitmap();
   if (!OutlineMaskPainting() || !b.IsValid() || !m_pDoc->PaintRun().m_bClickPainting.load()) return true;
   const int w = b.Width(), h = b.Height();
   Point p;
@@ -201,7 +201,7 @@ bool CWYLView::MaskToolUp(bool right) {
   if (m_nPaneDrag != 5) return false;
   m_nPaneDrag = 0;
   const bool pressed = m_pDoc->PaintRun().m_bClickPainting.exchange(0) != 0;
-  if (pressed && OutlineMaskPainting() && m_pDoc->Panes().m_bmpDisplay.IsValid())
+  if (pressed && OutlineMaskPainting() && m_pDoc->Panes().DisplayBitmap().IsValid())
     m_pDoc->Panes().CommitOutlineMaskStroke(right);
   Invalidate();
   return true;
@@ -209,11 +209,11 @@ bool CWYLView::MaskToolUp(bool right) {
 
 // --- the chosen layer's placement frame ----------------------------------------------------
 
-CLayerMaster& CWYLView::LayerStack() const { return m_pDoc->Composer().m_Layers; }
+CLayerMaster& CWYLView::LayerStack() const { return m_pDoc->Composer().Layers(); }
 
 void CWYLView::DrawLayerHandles(Dc& dc) {
   m_rcLayerFrame = Rect();
-  if (Running() || m_pDoc->Panes().m_nPaneMode != 3 || m_rcImage.IsRectEmpty()) return;
+  if (Running() || m_pDoc->Panes().PaneMode() != 3 || m_rcImage.IsRectEmpty()) return;
   // The rectangle is in fractions of the picture as drawn.
   const Rect at = m_rcImage;
   CLayerMaster& stack = LayerStack();
@@ -225,7 +225,7 @@ void CWYLView::DrawLayerHandles(Dc& dc) {
 }
 
 bool CWYLView::LayerStackDown(Point pt) {
-  if (Running() || m_pDoc->Panes().m_nPaneMode != 3) return false;
+  if (Running() || m_pDoc->Panes().PaneMode() != 3) return false;
   if (!LayerStack().RegionMouseDown(pt.x, pt.y)) return false;
   m_bDrag = true;
   m_nPaneDrag = 3;
@@ -235,7 +235,7 @@ bool CWYLView::LayerStackDown(Point pt) {
 }
 
 bool CWYLView::LayerStackMove(Point pt) {
-  if (Running() || m_pDoc->Panes().m_nPaneMode != 3) return false;
+  if (Running() || m_pDoc->Panes().PaneMode() != 3) return false;
   CLayerMaster& stack = LayerStack();
   const bool used = stack.RegionMouseMove(pt.x, pt.y) != 0;
   if (!m_bDrag || m_nPaneDrag != 3) return false;  // a hover only: the cursor follows the handle under it
@@ -257,28 +257,28 @@ bool CWYLView::LayerStackUp() {
 void CWYLView::DrawBrushOutlines(Dc& dc) {
   m_rcBrush = m_rcCloneMarker = Rect();
   CPanePreviews& panes = m_pDoc->Panes();
-  const int mode = panes.m_nPaneMode;
+  const int mode = panes.PaneMode();
   if ((mode != 7 && mode != 8) || Running() || m_rcImage.IsRectEmpty()) return;
-  const CISImageEx& img = mode == 8 ? panes.m_imgInputWork : m_pDoc->Output();
+  const CISImageEx& img = mode == 8 ? panes.InputWork() : m_pDoc->Output();
   const int imgW = int(img.m_nWidth), imgH = int(img.m_nHeight);
   if (imgW <= 0 || imgH <= 0) return;
-  const int tool = mode == 7 ? panes.m_nRetouchTool : panes.m_nInpaintTool;
+  const int tool = mode == 7 ? panes.RetouchTool() : panes.InpaintTool();
   const bool cloneTool = (mode == 7 && tool == kCloneTool) || (mode == 8 && tool == kInpaintClone);
   const bool patchTool = mode == 8 && tool == kInpaintPatch;
   const bool alt = (m_nLastKeys & MK_ALT) != 0;
-  const bool sourceSet = panes.m_ptCloneAnchor[0] != -1 || panes.m_ptCloneAnchor[1] != -1;
-  const bool offsetUnset = panes.m_ptCloneOffset[0] == 0 && panes.m_ptCloneOffset[1] == 0;
-  const int size = panes.m_Brush.GetSize();
+  const bool sourceSet = panes.CloneAnchor()[0] != -1 || panes.CloneAnchor()[1] != -1;
+  const bool offsetUnset = panes.CloneOffset()[0] == 0 && panes.CloneOffset()[1] == 0;
+  const int size = panes.Brush().GetSize();
   const double scale = double(m_rcImage.Width()) / imgW;
   // The clone source: a red circle of the brush's size where it lies.
   Point marker;
   bool markerShown = false;
   if ((cloneTool || patchTool) && sourceSet && !(alt && !offsetUnset && cloneTool)) {
-    marker = Point(m_rcImage.left + int(std::lround(panes.m_ptCloneAnchor[0] * scale)),
-                   m_rcImage.top + int(std::lround(double(panes.m_ptCloneAnchor[1]) * m_rcImage.Height() / imgH)));
+    marker = Point(m_rcImage.left + int(std::lround(panes.CloneAnchor()[0] * scale)),
+                   m_rcImage.top + int(std::lround(double(panes.CloneAnchor()[1]) * m_rcImage.Height() / imgH)));
     m_rcCloneMarker = BrushOutlineRect(marker, size, m_rcImage.Width(), imgW);
     Circle(dc, m_rcCloneMarker, RGB(255, 0, 0), Brush::Null());
-    if (patchTool && panes.m_bInpaintMaskUsed == 0) {
+    if (patchTool && panes.InpaintMaskUsed() == 0) {
       Rect outer = m_rcCloneMarker;
       outer.InflateRect(8, 8);
       Circle(dc, outer, RGB(255, 0, 0), Brush::Null());
@@ -302,7 +302,7 @@ void CWYLView::DrawBrushOutlines(Dc& dc) {
   if (r.IsRectEmpty() || !overlap.IntersectRect(r, m_rcImage)) return;
   m_rcBrush = r;
   Circle(dc, r, RGB(0, 0, 0), Brush::Null(), Rop::NotXorPen);
-  const bool link = markerShown && ((cloneTool && !alt) || (patchTool && (alt || panes.m_bInpaintMaskUsed != 0)));
+  const bool link = markerShown && ((cloneTool && !alt) || (patchTool && (alt || panes.InpaintMaskUsed() != 0)));
   Point a, b;
   if (link && CloneLink(marker, m_rcCloneMarker.Width() / 2, m_ptLast, r.Width() / 2, a, b)) {
     const Rop old = dc.SetRop(Rop::NotXorPen);
@@ -512,9 +512,9 @@ void CWYLView::UpdateViewCursor() {
   if (!m_pDoc) return;
   ViewCursorState st;
   st.favoritesOpen = m_overlayTarget && m_overlayTarget() != nullptr;  // a window lies over the view
-  st.paneMode = m_pDoc->Panes().m_nPaneMode;
-  st.retouchTool = m_pDoc->Panes().m_nRetouchTool;
-  st.inpaintTool = m_pDoc->Panes().m_nInpaintTool;
+  st.paneMode = m_pDoc->Panes().PaneMode();
+  st.retouchTool = m_pDoc->Panes().RetouchTool();
+  st.inpaintTool = m_pDoc->Panes().InpaintTool();
   st.outlineMask = OutlineMaskPainting();
   st.layerHover = st.paneMode == 3 && !Running() ? LayerStack().GetRegionCursor() : 0;
   st.rightPressed = m_bRightButton;

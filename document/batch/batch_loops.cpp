@@ -234,17 +234,17 @@ void CBatchLoops::SavePreviousResult(int32_t maxSide) {
 void CBatchLoops::PrepareAndStart(bool modulation, bool fullPreparation) {
   if (fullPreparation) {
     CISImageEx::DeleteTempImage("wyltempinp.tmp");
-    m_doc.Panes().m_bmpOutlineMask.Free();
-    m_doc.Panes().m_bmpOutlineErase.Free();
-    m_doc.Panes().m_Tracer.ClearPoints();
+    m_doc.Panes().OutlineMask().Free();
+    m_doc.Panes().OutlineErase().Free();
+    m_doc.Panes().Tracer().ClearPoints();
     m_doc.m_output.Free();
-    m_doc.Composer().m_imgFinalCanvasRGB.Free();
+    m_doc.Composer().FinalCanvasRGB().Free();
     m_doc.PaintRun().m_nDetailMaskValue = 0;
     m_doc.App().m_bClearCanvas = 1;
   }
   m_doc.UpdateOutputSizeText();
   StopWorker();
-  m_doc.Panes().m_nPaneMode = 0;
+  m_doc.Panes().SetPaneMode(0);
   if (modulation) m_doc.ApplyKnobPanelToSettings(-1);
   if (const DocStatus started = m_doc.StartPainting(); !started) {
     // Nothing can be painted (no template, no input): the batch ends here.
@@ -281,9 +281,9 @@ void CBatchLoops::BatchStep() {
       return;
     }
     CISImageEx::DeleteTempImage("wyltempinp.tmp");
-    m_doc.Panes().m_bmpOutlineMask.Free();
-    m_doc.Panes().m_bmpOutlineErase.Free();
-    m_doc.Panes().m_Tracer.ClearPoints();
+    m_doc.Panes().OutlineMask().Free();
+    m_doc.Panes().OutlineErase().Free();
+    m_doc.Panes().Tracer().ClearPoints();
     CISImageEx read;
     const uint32_t status = read.LoadFile(path);
     // A picture that reads only in part is a damaged one: it is not painted.
@@ -307,7 +307,7 @@ void CBatchLoops::BatchStep() {
     m_BatchList.SetStatus(m_nBatchIndex, kBatchInProgress);
     SaveList();
     m_doc.m_output.Free();
-    m_doc.Composer().m_imgFinalCanvasRGB.Free();
+    m_doc.Composer().FinalCanvasRGB().Free();
     // The picture replaces the input as the painting's source; the pane
     // adjustments stay for every file, and the document keeps its name.
     if (!m_doc.SetInputFromImage(read, FileNameOf(path), true)) {

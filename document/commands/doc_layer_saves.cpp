@@ -143,7 +143,7 @@ bool CDocCommands::SaveLayer32(bool detail) {
 }
 
 DocStatus CDocCommands::WriteThicknessMap(const std::filesystem::path& path) {
-  const CISImageEx& t = m_doc.Composer().m_imgFinalThickness;
+  const CISImageEx& t = m_doc.Composer().FinalThickness();
   if (!t.HasImage() || t.m_nBits != 8) return DocStatus::Refused("Oops\nThe painting has no paint thickness.");
   const int32_t w = static_cast<int32_t>(t.m_nWidth), h = static_cast<int32_t>(t.m_nHeight);
   const uint32_t stride = t.GetRowBytes();
@@ -171,7 +171,7 @@ DocStatus CDocCommands::WriteThicknessMap(const std::filesystem::path& path) {
 }
 
 bool CDocCommands::OnSaveThicknessMap() {
-  if (!m_doc.Composer().m_imgFinalThickness.HasImage()) return false;
+  if (!m_doc.Composer().FinalThickness().HasImage()) return false;
   SaveDialogRequest request;
   request.title = "Save Height mask";
   request.proposedName = ProposedWithTitle(m_doc, "_WYL_HM");
@@ -187,7 +187,7 @@ bool CDocCommands::OnSaveThicknessMap() {
 bool CDocCommands::OnSaveTransparentPNG() {
   // The worker replaces the output and the thickness at its finish: not
   // during a run.
-  if (!m_doc.IsIdle() || !m_doc.Composer().m_imgFinalThickness.HasImage()) return false;
+  if (!m_doc.IsIdle() || !m_doc.Composer().FinalThickness().HasImage()) return false;
   SaveDialogRequest request;
   request.title = "Save Transparent PNG";
   request.proposedName = ProposedWithTitle(m_doc, "_WYL_TR");

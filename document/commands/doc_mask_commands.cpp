@@ -148,12 +148,12 @@ void CDocCommands::OnRemoveUnwantedParts() {
 void CDocCommands::OnRepaintMask() {
   CWYLDoc& d = m_doc;
   if (!d.IsIdle()) return;
-  CISImageEx& base = d.Composer().m_imgFinalCanvasRGB;
+  CISImageEx& base = d.Composer().FinalCanvasRGB();
   if (!base.HasImage()) base.ReloadSwappedPixels();
   if (!base.HasImage() || base.m_nBits != 24) return;
   CISImageEx copy;
   if (copy.Copy(base) != 0) return;
-  if (d.m_bOutlineApplied && d.Panes().m_bmpOutlineMask.IsValid()) d.RenderOutline(&copy, &d.Panes().m_bmpOutlineMask);
+  if (d.m_bOutlineApplied && d.Panes().OutlineMask().IsValid()) d.RenderOutline(&copy, &d.Panes().OutlineMask());
   const int32_t level = std::clamp(d.PaintRun().m_nCanvasLevel, 0, 255);
   MaskEditRequest r;
   r.mode = 2;
@@ -191,7 +191,7 @@ void CDocCommands::OnRepaintMask() {
 }
 
 void CDocCommands::RepaintMaskFromPane() {
-  CISImageEx& base = m_doc.Composer().m_imgFinalCanvasRGB;
+  CISImageEx& base = m_doc.Composer().FinalCanvasRGB();
   if (!base.HasImage()) base.ReloadSwappedPixels();
   if (base.HasImage()) OnRepaintMask();
   else m_doc.Host().MessageBox("Need Output Image\nThis works on output image. There is none created yet...");

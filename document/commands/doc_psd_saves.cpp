@@ -142,10 +142,10 @@ DocStatus CDocCommands::WriteSimpleLayeredPSD(const std::filesystem::path& path)
   list.writer.m_bUseVisibility = 1;
   list.Add(OriginalPhoto(m_doc, list, W, H), "Original Photo", kNormal, true);
   AddMaskLayers(m_doc, list, W, H);
-  CISImageEx& noCanvas = m_doc.Composer().m_imgFinalCanvasRGB;
+  CISImageEx& noCanvas = m_doc.Composer().FinalCanvasRGB();
   if (!noCanvas.HasImage()) noCanvas.ReloadSwappedPixels();
   if (noCanvas.HasImage()) list.Add(&noCanvas, "Painted minus Canvas", kNormal, false);
-  CISImageEx& unprocessed = m_doc.Composer().m_imgUnprocessedOutput;
+  CISImageEx& unprocessed = m_doc.Composer().UnprocessedOutput();
   const bool withUnprocessed = unprocessed.HasImage();
   if (withUnprocessed) list.Add(&unprocessed, "Painted with Canvas", kNormal, false);
   list.Add(&out, withUnprocessed ? "Painted+Canvas+RealLight" : "Painted with Canvas", kNormal, true);
@@ -225,7 +225,7 @@ DocStatus CDocCommands::WriteFullLayeredPSD(const std::filesystem::path& path) {
       list.Add(canvas, "Canvas", kHardLight, true, 128);
     }
   }
-  const CQuickBitmap8& outline = m_doc.Panes().m_bmpOutlineMask;
+  const CQuickBitmap8& outline = m_doc.Panes().OutlineMask();
   if (outline.IsValid()) {
     CISImageEx* lines = list.Own();
     if (lines->Create(static_cast<uint32_t>(outline.GetWidth()), static_cast<uint32_t>(outline.GetHeight()), 24) == 0) {
@@ -262,12 +262,12 @@ DocStatus CDocCommands::WriteLayerStackPSD(const std::filesystem::path& path) {
   if (const std::string ro = ReadOnlyProblem(path); !ro.empty()) return DocStatus::Refused(ro);
   // A copy of the stack: the document's own is not touched.
   CLayerMaster copy;
-  copy.CopyFrom(m_doc.Composer().m_Layers);
+  copy.CopyFrom(m_doc.Composer().Layers());
   CQuickBitmap bitmap;
   bitmap.Create(static_cast<int>(out.m_nWidth), static_cast<int>(out.m_nHeight));
   copy.ReleaseLayerCaches();
   std::string why;
-  const int r = copy.ExportPSD(&out, &m_doc.Panes().m_bmpOutlineMask, &m_doc.Panes().m_bmpOutlineErase, bitmap, 1.0,
+  const int r = copy.ExportPSD(&out, &m_doc.Panes().OutlineMask(), &m_doc.Panes().OutlineErase(), bitmap, 1.0,
                                path, &why);
   copy.ReleaseLayerCaches();
   if (r != 1) return DocStatus::Refused(why.empty() ? "Error\nThe layered picture could not be written to " + path.string() : why);
@@ -276,7 +276,7 @@ DocStatus CDocCommands::WriteLayerStackPSD(const std::filesystem::path& path) {
 
 bool CDocCommands::ExportLayerStackPSD() {
   if (!m_doc.m_output.HasImage()) return false;
-  if (!m_doc.Composer().m_Layers.m_bPSDCompatible)
+  if (!m_doc.Composer().Layers().m_bPSDCompatible)
     m_doc.Host().MessageBox(
         "PSD Compatible Mode is OFF\nSome layer blending modes such as: ColorDodge, ColorBurn, Vivid, Linear and Pin "
         "Light will have different result in the exported PSD file.\nSee more details in the manual...");

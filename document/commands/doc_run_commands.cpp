@@ -47,7 +47,7 @@ void CDocCommands::OnPause() {
   // Before the run's first display refresh there is nothing to hold on to;
   // a pause already on is always lifted.
   const int32_t paused = m_doc.App().m_bPaused.load() ? 0 : 1;
-  if (paused && !m_doc.Panes().m_bmpDisplay.IsValid()) return;
+  if (paused && !m_doc.Panes().DisplayBitmap().IsValid()) return;
   m_doc.App().m_bPaused = paused;
   m_bPausedMirror = paused;
   m_doc.Host().OnRefreshPainterPause();

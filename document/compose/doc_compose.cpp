@@ -52,22 +52,22 @@ void COutputComposer::ComposeOutput() {
   };
   auto commonPasses = [&] {
     light(0);
-    if (m_doc.m_bOutlineApplied && m_doc.Panes().m_bmpOutlineMask.IsValid()) m_doc.Panes().RenderOutline(&m_doc.m_output, &m_doc.Panes().m_bmpOutlineMask);
+    if (m_doc.m_bOutlineApplied && m_doc.Panes().OutlineMask().IsValid()) m_doc.Panes().RenderOutline(&m_doc.m_output, &m_doc.Panes().OutlineMask());
     if (m_doc.m_bAppliedColor && m_composeColour) m_composeColour(m_doc.m_output);
   };
-  const bool retouched = m_bRetouchApplied && m_doc.Panes().m_imgRetouch.HasImage();
+  const bool retouched = m_bRetouchApplied && m_doc.Panes().RetouchImage().HasImage();
   if (m_doc.m_bAppliedCanvas) {
     // The pane's canvas replaces the run's: start from the colour before it.
     if (!m_imgFinalCanvasRGB.HasImage()) m_imgFinalCanvasRGB.ReloadSwappedPixels();
     if (m_imgFinalCanvasRGB.HasImage()) m_doc.m_output.Copy(m_imgFinalCanvasRGB);
-    if (retouched) m_doc.m_output.Copy(m_doc.Panes().m_imgRetouch);
+    if (retouched) m_doc.m_output.Copy(m_doc.Panes().RetouchImage());
     commonPasses();
     ApplyCanvasTexture(&m_doc.m_output, &m_doc.m_output, m_sCanvasTexture, m_nCanvasPaneStrength, m_nCanvasMode,
                        m_CanvasCurve.data());
   } else {
     if (retouched) {
       // The retouched base has no canvas yet.
-      m_doc.m_output.Copy(m_doc.Panes().m_imgRetouch);
+      m_doc.m_output.Copy(m_doc.Panes().RetouchImage());
       ApplyDefaultCanvas(&m_doc.m_output);
     }
     commonPasses();
@@ -79,7 +79,7 @@ void COutputComposer::ComposeOutput() {
     CQuickBitmap bmp;
     bmp.Create(w, h);
     m_Layers2.ReleaseLayerCaches();
-    m_Layers2.Render(&m_doc.m_output, &m_doc.Panes().m_bmpOutlineMask, &m_doc.Panes().m_bmpOutlineErase, bmp, 1.0, 0);
+    m_Layers2.Render(&m_doc.m_output, &m_doc.Panes().OutlineMask(), &m_doc.Panes().OutlineErase(), bmp, 1.0, 0);
     bmp.CopyToRGB(m_doc.m_output.GetPixels(), w, h);
     bmp.Free();
     m_Layers2.ReleaseLayerCaches();
@@ -89,7 +89,7 @@ void COutputComposer::ComposeOutput() {
 }
 
 void COutputComposer::FinishPaneCommit() {
-  m_doc.Panes().m_nPaneMode = 0;
+  m_doc.Panes().SetPaneMode(0);
   m_doc.Host().PaneCommitted();
   m_imgFinalCanvasRGB.ReleaseSwappedPixels();
   m_doc.Host().RedrawViews(true);
@@ -105,8 +105,8 @@ void COutputComposer::UpdateOutputDisplayBitmap() {
   CISImageEx fitted;
   if (fitted.ScaleBilinearFrom(m_doc.m_output, std::max(1, fw), std::max(1, fh)) != 0 || !IsRGB(&fitted)) return;
   fitted.Sharpen(5);
-  m_doc.Panes().m_bmpDisplay.SetFromRGB(fitted.GetPixels(), Width(fitted), Height(fitted));
-  m_doc.Panes().m_nDisplayMode = 1;
+  m_doc.Panes().DisplayBitmap().SetFromRGB(fitted.GetPixels(), Width(fitted), Height(fitted));
+  m_doc.Panes().SetDisplayMode(1);
 }
 
 void COutputComposer::RefreshOutputView() {
@@ -160,7 +160,7 @@ void COutputComposer::ApplyOutlineToPainting() {
 
 void COutputComposer::RemoveOutlineFromPainting() {
   if (!m_doc.m_output.HasImage()) return;
-  m_doc.Panes().m_bmpOutlineMask.Free();
+  m_doc.Panes().OutlineMask().Free();
   m_doc.m_bOutlineApplied = 0;
   WYL_COMMIT_PANE();
 }
@@ -197,17 +197,17 @@ void COutputComposer::RemoveLayersFromPainting() {
 void COutputComposer::ApplyRetouchToPainting() {
   if (!m_doc.m_output.HasImage()) return;
   m_bRetouchApplied = 1;
-  m_doc.Panes().m_imgRetouchStrokeStart.Free();
-  m_doc.Panes().m_imgRetouchSource.Free();
+  m_doc.Panes().RetouchStrokeStart().Free();
+  m_doc.Panes().RetouchSource().Free();
   WYL_COMMIT_PANE();
 }
 
 void COutputComposer::RemoveRetouchFromPainting() {
   if (!m_doc.m_output.HasImage()) return;
   m_bRetouchApplied = 0;
-  m_doc.Panes().m_imgRetouchStrokeStart.Free();
-  m_doc.Panes().m_imgRetouchSource.Free();
-  m_doc.Panes().m_imgRetouch.Free();
+  m_doc.Panes().RetouchStrokeStart().Free();
+  m_doc.Panes().RetouchSource().Free();
+  m_doc.Panes().RetouchImage().Free();
   WYL_COMMIT_PANE();
 }
 

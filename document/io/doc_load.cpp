@@ -75,9 +75,9 @@ DocStatus CWYLDoc::LoadInput(const std::filesystem::path& path) {
   // read leaves the input and the painting as they were).
   PaintRun().ClearCropSelection();
   CloseViewOverlays();
-  Panes().m_bmpOutlineMask.Free();
-  Panes().m_bmpOutlineErase.Free();
-  Panes().m_Tracer.ClearPoints();
+  Panes().OutlineMask().Free();
+  Panes().OutlineErase().Free();
+  Panes().Tracer().ClearPoints();
   m_bmpInputAlpha.Free();
   CISImageEx::DeleteTempImage("wyltempinp.tmp");
   CISImageEx read;

@@ -80,9 +80,9 @@ void CPaintingRun::FinishRun(bool completed) {
       if (full && full->pixels() && material.groundRelief > 0 && m_pCanvasTexture && m_pCanvasTexture->HasImage() &&
           m_doc.Canvas().m_heightMap.size() == static_cast<size_t>(full->width) * full->height) {
         const CISImageEx& tex = *m_pCanvasTexture;
-        const bool counted = m_doc.Composer().m_imgFinalThickness.HasImage() && m_doc.Composer().m_imgFinalThickness.m_nBits == 8 &&
-                             static_cast<int32_t>(m_doc.Composer().m_imgFinalThickness.m_nWidth) == full->width &&
-                             static_cast<int32_t>(m_doc.Composer().m_imgFinalThickness.m_nHeight) == full->height;
+        const bool counted = m_doc.Composer().FinalThickness().HasImage() && m_doc.Composer().FinalThickness().m_nBits == 8 &&
+                             static_cast<int32_t>(m_doc.Composer().FinalThickness().m_nWidth) == full->width &&
+                             static_cast<int32_t>(m_doc.Composer().FinalThickness().m_nHeight) == full->height;
         const int32_t tw = static_cast<int32_t>(tex.m_nWidth), th = static_cast<int32_t>(tex.m_nHeight);
         const uint32_t ts = tex.GetRowBytes();
         const int level = m_nCanvasLevel;
@@ -92,7 +92,7 @@ void CPaintingRun::FinishRun(bool completed) {
         for (int32_t y = 0; y < full->height; ++y) {
           const uint8_t* trow = tex.GetPixels() + static_cast<size_t>(y % th) * ts;
           uint8_t* hrow = m_doc.Canvas().m_heightMap.data() + static_cast<size_t>(y) * full->width;
-          const uint8_t* crow = counted ? m_doc.Composer().m_imgFinalThickness.GetPixels() + static_cast<size_t>(y) * m_doc.Composer().m_imgFinalThickness.GetRowBytes() : nullptr;
+          const uint8_t* crow = counted ? m_doc.Composer().FinalThickness().GetPixels() + static_cast<size_t>(y) * m_doc.Composer().FinalThickness().GetRowBytes() : nullptr;
           for (int32_t x = 0; x < full->width; ++x) {
             const double thin = crow ? 1.0 - std::min(1.0, crow[x] / cover) : 1.0;
             const double grain = (trow[3 * (x % tw)] - level) * k * thin;
@@ -100,21 +100,21 @@ void CPaintingRun::FinishRun(bool completed) {
           }
         }
       }
-      m_doc.Composer().m_reliefLight.CopyFrom(material.light);
+      m_doc.Composer().ReliefLight().CopyFrom(material.light);
       m_doc.m_bAppliedMaterial = 1;
     }
   }
   // The underpaint image, unless the run stored one, is the finished canvas;
   // with kept transparency layers the detail layer and its mask go too.
-  if (m_doc.Composer().m_imgFinalCanvasRGB.HasImage()) {
-    const int32_t w = static_cast<int32_t>(m_doc.Composer().m_imgFinalCanvasRGB.m_nWidth), h = static_cast<int32_t>(m_doc.Composer().m_imgFinalCanvasRGB.m_nHeight);
+  if (m_doc.Composer().FinalCanvasRGB().HasImage()) {
+    const int32_t w = static_cast<int32_t>(m_doc.Composer().FinalCanvasRGB().m_nWidth), h = static_cast<int32_t>(m_doc.Composer().FinalCanvasRGB().m_nHeight);
     if (!m_bUnderpaintRevealReady) {
-      StoreNamed(m_doc.Composer().m_imgFinalCanvasRGB, "wyltemp_up.tmp");
-      m_imgUnderpaintThumbnail.MakeThumbnail(m_doc.Composer().m_imgFinalCanvasRGB, 50, 30);
+      StoreNamed(m_doc.Composer().FinalCanvasRGB(), "wyltemp_up.tmp");
+      m_imgUnderpaintThumbnail.MakeThumbnail(m_doc.Composer().FinalCanvasRGB(), 50, 30);
     }
     if (m_bKeepTransparencyLayers && m_doc.Canvas().m_transparencyMap.size() == static_cast<size_t>(w) * h) {
       if (!m_bTransparencyLayersKept) KeepUnderpaintCoverage();
-      StoreNamed(m_doc.Composer().m_imgFinalCanvasRGB, "wyltempdlr.tmp");
+      StoreNamed(m_doc.Composer().FinalCanvasRGB(), "wyltempdlr.tmp");
       CISImageEx mask;
       if (mask.CreateFromGray(m_doc.Canvas().m_transparencyMap.data(), w, h, false) == 0) StoreNamed(mask, "wyltempdmask.tmp");
       if (m_pCanvasTexture && m_pCanvasTexture->HasImage()) StoreNamed(*m_pCanvasTexture, "wyltempcanv.tmp");
@@ -141,7 +141,7 @@ void CPaintingRun::FinishRun(bool completed) {
     if (m_doc.m_bAppliedColor) m_doc.m_bApplyColor = 0;
     if (m_doc.m_bOutlineApplied) {
       m_doc.m_bApplyOutline = 0;
-      m_doc.Panes().m_bOutlineDirty = 1;
+      m_doc.Panes().SetOutlineDirty(1);
       m_doc.Panes().ComputeOutlineMask();
     }
   }

@@ -487,17 +487,17 @@ void CPaintingRun::PrepareRunCanvas() {
     // at both sizes, its paint thickness when it has this run's size.
     bool continued = false;
     if (!a.m_bClearCanvas) {
-      if (!m_doc.Composer().m_imgFinalCanvasRGB.HasImage()) m_doc.Composer().m_imgFinalCanvasRGB.ReloadSwappedPixels();
-      if (m_doc.Composer().m_imgFinalCanvasRGB.HasImage() && m_doc.Composer().m_imgFinalCanvasRGB.m_nBits == 24) {
-        const bool sameSize = static_cast<int32_t>(m_doc.Composer().m_imgFinalCanvasRGB.m_nWidth) == 2 * W &&
-                              static_cast<int32_t>(m_doc.Composer().m_imgFinalCanvasRGB.m_nHeight) == 2 * H;
+      if (!m_doc.Composer().FinalCanvasRGB().HasImage()) m_doc.Composer().FinalCanvasRGB().ReloadSwappedPixels();
+      if (m_doc.Composer().FinalCanvasRGB().HasImage() && m_doc.Composer().FinalCanvasRGB().m_nBits == 24) {
+        const bool sameSize = static_cast<int32_t>(m_doc.Composer().FinalCanvasRGB().m_nWidth) == 2 * W &&
+                              static_cast<int32_t>(m_doc.Composer().FinalCanvasRGB().m_nHeight) == 2 * H;
         CISImageEx prev, small;
-        if ((sameSize ? prev.Copy(m_doc.Composer().m_imgFinalCanvasRGB) : prev.ScaleBilinearFrom(m_doc.Composer().m_imgFinalCanvasRGB, 2 * W, 2 * H)) != 0 ||
+        if ((sameSize ? prev.Copy(m_doc.Composer().FinalCanvasRGB()) : prev.ScaleBilinearFrom(m_doc.Composer().FinalCanvasRGB(), 2 * W, 2 * H)) != 0 ||
             small.ScaleBilinearFrom(prev, W, H) != 0)
           throw std::bad_alloc();
         FillSlotFromImage(*w, small);
         FillSlotFromImage(*full, prev);
-        const CISImageEx& t = m_doc.Composer().m_imgFinalThickness;
+        const CISImageEx& t = m_doc.Composer().FinalThickness();
         if (sameSize && t.HasImage() && t.m_nBits == 8 && static_cast<int32_t>(t.m_nWidth) == 2 * W &&
             static_cast<int32_t>(t.m_nHeight) == 2 * H)
           for (int32_t y = 0; y < 2 * H; ++y) {
@@ -507,7 +507,7 @@ void CPaintingRun::PrepareRunCanvas() {
           }
         continued = true;
       }
-      m_doc.Composer().m_imgFinalCanvasRGB.ReleaseSwappedPixels();
+      m_doc.Composer().FinalCanvasRGB().ReleaseSwappedPixels();
     }
     m_bRunContinued = continued ? 1 : 0;
     if (!continued) {

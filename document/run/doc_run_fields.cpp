@@ -43,10 +43,10 @@ void CPaintingRun::BuildRunDirectionFields(const uint8_t* grey, int32_t W, int32
     if (f.m_nMode == CBrushFlowField::kVortexEngine && !f.m_pSwirl) f.m_nMode = CBrushFlowField::kRandomAngle;
   };
   setParameters(m_doc.Canvas().m_featureField);
-  if (m_doc.Panes().m_bCustomBrushFollow && m_doc.Panes().m_FollowFlowUnderpaint.HasAngleMap()) {
+  if (m_doc.Panes().CustomBrushFollow() && m_doc.Panes().FollowFlowUnderpaint().HasAngleMap()) {
     // The field the user drew keeps its angles; its strengths come from
     // this picture.
-    m_doc.Canvas().m_featureField.CopyFrom(&m_doc.Panes().m_FollowFlowUnderpaint);
+    m_doc.Canvas().m_featureField.CopyFrom(&m_doc.Panes().FollowFlowUnderpaint());
     setParameters(m_doc.Canvas().m_featureField);
     m_doc.Canvas().m_featureField.RecomputeStrength(grey, W, H, e.m_nRegularization);
     m_bRunCustomFollow = 1;

@@ -50,7 +50,7 @@ void CPaintingRun::RefreshPainterSizes() {
 bool CPaintingRun::LoadLayerCompanion() {
   if (m_sRunLayerCompanion.empty() || !CWYLDoc::FileExists(m_sRunLayerCompanion)) return false;
   std::string error;
-  if (m_doc.Composer().m_Layers.LoadPreset(m_sRunLayerCompanion, &error)) return true;
+  if (m_doc.Composer().Layers().LoadPreset(m_sRunLayerCompanion, &error)) return true;
   ReportWorker(kWorkerMessageText, 0, error);
   return false;
 }

@@ -499,8 +499,8 @@ void CPaintingRun::RunSegmentationBrushProcess(int32_t mode, int32_t steps, cons
   // The direction field of the cycles to come: the Follow pane's detail
   // field when the user drew both of its fields, else the detail cycles'
   // own coherence threshold when the template overrides it.
-  if (m_doc.Panes().m_bCustomBrushFollow && m_doc.Panes().m_FollowFlowUnderpaint.HasAngleMap() && m_doc.Panes().m_FollowFlowDetail.HasAngleMap())
-    m_doc.Canvas().m_featureField.CopyFrom(&m_doc.Panes().m_FollowFlowDetail);
+  if (m_doc.Panes().CustomBrushFollow() && m_doc.Panes().FollowFlowUnderpaint().HasAngleMap() && m_doc.Panes().FollowFlowDetail().HasAngleMap())
+    m_doc.Canvas().m_featureField.CopyFrom(&m_doc.Panes().FollowFlowDetail());
   else if (m_doc.m_brushEngine.m_bTensorUse && m_doc.m_brushEngine.m_bDetailCycleOverride) {
     m_doc.Canvas().m_featureField.m_nThreshold = m_doc.m_brushEngine.m_nDCThreshold;
     m_doc.Canvas().m_featureField.m_fDefaultAngle = static_cast<float>(m_doc.m_brushEngine.m_nDCThresholdAngle / 180.0 * 3.14159265358979323846);

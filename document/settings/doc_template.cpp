@@ -140,7 +140,7 @@ void CWYLDoc::UpdateFollowPreview() {
   m_paneWork[0].Free();
   m_paneWork[1].Free();
   m_paneMask.Free();
-  Panes().m_nPaneMode = 9;
+  Panes().SetPaneMode(9);
   m_nPaneZoomMode = 0;
   const std::filesystem::path T = App().m_sTemplatePath;
   if (!T.empty() && T != m_sLastFollowTemplate && T.string().size() > 3) {
@@ -155,7 +155,7 @@ void CWYLDoc::UpdateFollowPreview() {
 
 void CWYLDoc::ShowFollowPreview(bool redraw) {
   if (!m_bHasInput || !m_bHasOutput || !App().m_bIdle) return;
-  Panes().m_nPaneMode = 11;
+  Panes().SetPaneMode(11);
   if (redraw) Host().RedrawViews(true);
 }
 
@@ -240,7 +240,7 @@ bool CWYLDoc::CutBrushSheet(const std::vector<uint8_t>& colourSheet, const std::
   const int32_t c = W / kSheetCells;
   // Brushes that follow a direction field turn about their centre of paint.
   const bool centre = !secondSet && (m_brushEngine.m_bTensorUse != 0 ||
-                                     (Panes().m_bCustomBrushFollow && Panes().m_FollowFlowUnderpaint.HasAngleMap()));
+                                     (Panes().CustomBrushFollow() && Panes().FollowFlowUnderpaint().HasAngleMap()));
   const int firstSlot = secondSet ? 302 : 2;
   auto at = [&](int32_t x, int32_t y) {
     return sheet[static_cast<size_t>(std::min(y, H - 1)) * W + std::min(x, W - 1)];

@@ -965,18 +965,18 @@ TEST_F(FrameTest, TheRightSideLeavesTheOutlinePreviewAlone) {
   // A finished painting: the photo as output.
   ASSERT_TRUE(doc->LoadInput(test::SmallPhoto("coffee.png")));
   ASSERT_EQ(doc->Output().Copy(doc->InputImage2()), 0u);
-  ASSERT_EQ(doc->Composer().m_imgUnprocessedOutput.Copy(doc->Output()), 0u);
-  ASSERT_EQ(doc->Composer().m_imgFinalCanvasRGB.Copy(doc->Output()), 0u);
+  ASSERT_EQ(doc->Composer().UnprocessedOutput().Copy(doc->Output()), 0u);
+  ASSERT_EQ(doc->Composer().FinalCanvasRGB().Copy(doc->Output()), 0u);
   ASSERT_TRUE(frame->RouteCommand(cmd::kShowOutline));
   Application::PumpFor(20);
-  const int mode = doc->Panes().m_nPaneMode;
+  const int mode = doc->Panes().PaneMode();
   EXPECT_EQ(mode, 5);
   ASSERT_TRUE(frame->RouteCommand(cmd::kShowQuickHelp));
   Application::PumpFor(20);
-  EXPECT_EQ(doc->Panes().m_nPaneMode, mode);
+  EXPECT_EQ(doc->Panes().PaneMode(), mode);
   ASSERT_TRUE(frame->RouteCommand(cmd::kShowFinal));
   Application::PumpFor(20);
-  EXPECT_EQ(doc->Panes().m_nPaneMode, 0);
+  EXPECT_EQ(doc->Panes().PaneMode(), 0);
 }
 
 }  // namespace

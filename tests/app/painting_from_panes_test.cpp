@@ -504,7 +504,7 @@ TEST_F(PanesPaintingTest, TheTabletModeCoversTheScreenAndItsSlidersSetTheKnobs) 
   ChooseInPresetsPane(StockPreset().filename().string());
   frame->SendCommand(CMainFrame::kTabletModeCommand);
   Application::PumpFor(80);
-  auto* editor = dynamic_cast<FullScreenEditor*>(doc->Panes().m_pFullScreenWnd.get());
+  auto* editor = dynamic_cast<FullScreenEditor*>(doc->Panes().FullScreenWnd());
   ASSERT_NE(editor, nullptr);
   CTestFullScreenDlg& dlg = editor->Dialog();
   ASSERT_TRUE(dlg.IsWindowVisible());
@@ -571,16 +571,16 @@ TEST_F(PanesPaintingTest, TheTabletModeCoversTheScreenAndItsSlidersSetTheKnobs) 
   Rect close;
   ASSERT_TRUE(w.GetObjectRect(close, fullscreen_id::kClose));
   guitest::MouseClick(w, close.CenterPoint());
-  EXPECT_NE(doc->Panes().m_pFullScreenWnd, nullptr);
-  ASSERT_TRUE(Application::PumpingWait([&] { return doc->Panes().m_pFullScreenWnd == nullptr; }, 2000, PumpMode::All));
+  EXPECT_NE(doc->Panes().FullScreenWnd(), nullptr);
+  ASSERT_TRUE(Application::PumpingWait([&] { return doc->Panes().FullScreenWnd() == nullptr; }, 2000, PumpMode::All));
 
   // Again, and Escape ends it.
   frame->SendCommand(CMainFrame::kTabletModeCommand);
   Application::PumpFor(50);
-  auto* again = dynamic_cast<FullScreenEditor*>(doc->Panes().m_pFullScreenWnd.get());
+  auto* again = dynamic_cast<FullScreenEditor*>(doc->Panes().FullScreenWnd());
   ASSERT_NE(again, nullptr);
   guitest::KeyClick(again->Dialog().Layout(), vk::kEscape);
-  ASSERT_TRUE(Application::PumpingWait([&] { return doc->Panes().m_pFullScreenWnd == nullptr; }, 2000, PumpMode::All));
+  ASSERT_TRUE(Application::PumpingWait([&] { return doc->Panes().FullScreenWnd() == nullptr; }, 2000, PumpMode::All));
   EXPECT_TRUE(boxes.empty()) << boxes.front();
 }
 
@@ -590,7 +590,7 @@ TEST_F(PanesPaintingTest, TheTabletModeStartsAndStopsThePaintingWithItsButtons) 
   SetUpPainting(10000);
   frame->SendCommand(CMainFrame::kTabletModeCommand);
   Application::PumpFor(50);
-  auto* editor = dynamic_cast<FullScreenEditor*>(doc->Panes().m_pFullScreenWnd.get());
+  auto* editor = dynamic_cast<FullScreenEditor*>(doc->Panes().FullScreenWnd());
   ASSERT_NE(editor, nullptr);
   CTestMyWnd& w = editor->Dialog().Layout();
   Rect start, stop;
@@ -612,7 +612,7 @@ TEST_F(PanesPaintingTest, TheTabletModeStartsAndStopsThePaintingWithItsButtons) 
   EXPECT_TRUE(w.Presets().IsWindowEnabled());
   SaveShot(editor->Dialog().Render(), "app_tablet_mode_stopped");
   guitest::KeyClick(w, vk::kEscape);
-  ASSERT_TRUE(Application::PumpingWait([&] { return doc->Panes().m_pFullScreenWnd == nullptr; }, 2000, PumpMode::All));
+  ASSERT_TRUE(Application::PumpingWait([&] { return doc->Panes().FullScreenWnd() == nullptr; }, 2000, PumpMode::All));
 }
 
 // The tablet mode while it paints: a finger held on the picture steers the
@@ -622,7 +622,7 @@ TEST_F(PanesPaintingTest, TheTabletModeSteersWithATouchAndShowsAPause) {
   SetUpPainting(10000);
   frame->SendCommand(CMainFrame::kTabletModeCommand);
   Application::PumpFor(50);
-  auto* editor = dynamic_cast<FullScreenEditor*>(doc->Panes().m_pFullScreenWnd.get());
+  auto* editor = dynamic_cast<FullScreenEditor*>(doc->Panes().FullScreenWnd());
   ASSERT_NE(editor, nullptr);
   CTestFullScreenDlg& dlg = editor->Dialog();
   CTestMyWnd& w = dlg.Layout();
@@ -682,7 +682,7 @@ TEST_F(PanesPaintingTest, TheTabletModeSteersWithATouchAndShowsAPause) {
   Application::PumpFor(50);
   EXPECT_TRUE(w.Layout().FindObject(fullscreen_id::kPausedMark)->m_bHidden);
   guitest::KeyClick(w, vk::kEscape);
-  ASSERT_TRUE(Application::PumpingWait([&] { return doc->Panes().m_pFullScreenWnd == nullptr; }, 2000, PumpMode::All));
+  ASSERT_TRUE(Application::PumpingWait([&] { return doc->Panes().FullScreenWnd() == nullptr; }, 2000, PumpMode::All));
 }
 
 // The tablet mode's retouch page on a finished painting: the input photo
@@ -699,7 +699,7 @@ TEST_F(PanesPaintingTest, TheTabletModeRetouchPageRevealsThePhotoAndAppliesIt) {
   ASSERT_EQ(painted.Copy(doc->Output()), 0u);
   frame->SendCommand(CMainFrame::kTabletModeCommand);
   Application::PumpFor(50);
-  auto* editor = dynamic_cast<FullScreenEditor*>(doc->Panes().m_pFullScreenWnd.get());
+  auto* editor = dynamic_cast<FullScreenEditor*>(doc->Panes().FullScreenWnd());
   ASSERT_NE(editor, nullptr);
   CTestFullScreenDlg& dlg = editor->Dialog();
   CTestMyWnd& w = dlg.Layout();
@@ -724,9 +724,9 @@ TEST_F(PanesPaintingTest, TheTabletModeRetouchPageRevealsThePhotoAndAppliesIt) {
   ASSERT_NO_FATAL_FAILURE(click(fullscreen_id::kRetouchPage));
   ASSERT_EQ(w.CurrentLayer()->m_nId, 2);
   EXPECT_TRUE(dlg.IsToolMode());
-  EXPECT_EQ(doc->Panes().m_nPaneMode, 7);
+  EXPECT_EQ(doc->Panes().PaneMode(), 7);
   ASSERT_NO_FATAL_FAILURE(click(fullscreen_id::kInputTool));
-  EXPECT_EQ(doc->Panes().m_nRetouchTool, 4);
+  EXPECT_EQ(doc->Panes().RetouchTool(), 4);
   EXPECT_EQ(w.GetObjectValue(fullscreen_id::kInputTool), 1);
   EXPECT_EQ(w.GetObjectValue(fullscreen_id::kRevertTool), 0);
   // The picture the mode shows follows the strokes, and Reset takes them back.
@@ -746,8 +746,8 @@ TEST_F(PanesPaintingTest, TheTabletModeRetouchPageRevealsThePhotoAndAppliesIt) {
   ASSERT_NO_FATAL_FAILURE(click(fullscreen_id::kApplyRetouch));
   EXPECT_EQ(w.CurrentLayer()->m_nId, 3);
   EXPECT_FALSE(dlg.IsToolMode());
-  EXPECT_NE(doc->Panes().m_nPaneMode, 7);
-  EXPECT_EQ(doc->Composer().m_bRetouchApplied, 1);
+  EXPECT_NE(doc->Panes().PaneMode(), 7);
+  EXPECT_EQ(doc->Composer().RetouchApplied(), 1);
   EXPECT_NE(shown(), before);  // the painting again, with its canvas
   CISImageEx unedited;
   ASSERT_EQ(unedited.Copy(doc->Output()), 0u);
@@ -760,7 +760,7 @@ TEST_F(PanesPaintingTest, TheTabletModeRetouchPageRevealsThePhotoAndAppliesIt) {
   doc->RemoveRetouchFromPainting();
   EXPECT_TRUE(test::SamePixels(doc->Output(), painted)) << test::MeanAbsDiff(doc->Output(), painted);
   guitest::KeyClick(w, vk::kEscape);
-  ASSERT_TRUE(Application::PumpingWait([&] { return doc->Panes().m_pFullScreenWnd == nullptr; }, 2000, PumpMode::All));
+  ASSERT_TRUE(Application::PumpingWait([&] { return doc->Panes().FullScreenWnd() == nullptr; }, 2000, PumpMode::All));
   EXPECT_TRUE(boxes.empty()) << boxes.front();
 }
 
@@ -778,7 +778,7 @@ TEST_F(PanesPaintingTest, TheTabletModePresetListOpensAFolderAndComesBack) {
   ASSERT_TRUE(Application::PumpingWait([&] { return !presets->ThumbnailsPending(); }, 10000, PumpMode::All));
   frame->SendCommand(CMainFrame::kTabletModeCommand);
   Application::PumpFor(60);
-  auto* editor = dynamic_cast<FullScreenEditor*>(doc->Panes().m_pFullScreenWnd.get());
+  auto* editor = dynamic_cast<FullScreenEditor*>(doc->Panes().FullScreenWnd());
   ASSERT_NE(editor, nullptr);
   CTestMyWnd& w = editor->Dialog().Layout();
   CMultipleSelector& list = w.Presets();
@@ -809,7 +809,7 @@ TEST_F(PanesPaintingTest, TheTabletModePresetListOpensAFolderAndComesBack) {
   EXPECT_EQ(list.GetCount(), rootRows);
   EXPECT_GE(rowOf("ClassicOil.zef"), 0);
   guitest::KeyClick(w, vk::kEscape);
-  ASSERT_TRUE(Application::PumpingWait([&] { return doc->Panes().m_pFullScreenWnd == nullptr; }, 2000, PumpMode::All));
+  ASSERT_TRUE(Application::PumpingWait([&] { return doc->Panes().FullScreenWnd() == nullptr; }, 2000, PumpMode::All));
   EXPECT_TRUE(boxes.empty()) << boxes.front();
 }
 

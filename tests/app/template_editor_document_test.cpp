@@ -163,19 +163,19 @@ TEST_F(EditorOnDocument, GrabWritesTheDocumentsLayersAndOutlineOnlyWhenThereIsSo
   const fs::path layers = root / "user" / "mine.000.lyr", outline = root / "user" / "mine.000.oln";
   // Nothing painted yet: nothing to grab, nothing written.
   EXPECT_EQ(dlg.m_fnGrab(true, layers), 0);
-  doc.Composer().m_Layers.ResetToDefault();
-  ASSERT_TRUE(doc.Composer().m_Layers.IsBaseOnly());
+  doc.Composer().Layers().ResetToDefault();
+  ASSERT_TRUE(doc.Composer().Layers().IsBaseOnly());
   EXPECT_EQ(dlg.m_fnGrab(true, layers), 0);
   EXPECT_EQ(dlg.m_fnGrab(false, outline), 0);
   EXPECT_FALSE(fs::exists(layers));
   EXPECT_FALSE(fs::exists(outline));
 
-  ASSERT_NE(doc.Composer().m_Layers.AddLayer(10), nullptr);
+  ASSERT_NE(doc.Composer().Layers().AddLayer(10), nullptr);
   EXPECT_EQ(dlg.m_fnGrab(true, layers), 1);
   CLayerMaster back;
   std::string error;
   ASSERT_TRUE(back.LoadPreset(layers, &error)) << error;
-  EXPECT_EQ(back.GetLayerCount(), doc.Composer().m_Layers.GetLayerCount());
+  EXPECT_EQ(back.GetLayerCount(), doc.Composer().Layers().GetLayerCount());
 
   doc.m_bOutlineApplied = 1;
   doc.m_outline.strength = 77;

@@ -156,7 +156,7 @@ class ViewToolsTest : public test::FrameFixture {
   void FinishedPainting() {
     OpenPhoto();
     ASSERT_EQ(doc->Output().Copy(doc->InputImage()), 0u);
-    ASSERT_EQ(doc->Composer().m_imgFinalCanvasRGB.Copy(doc->InputImage()), 0u);
+    ASSERT_EQ(doc->Composer().FinalCanvasRGB().Copy(doc->InputImage()), 0u);
     DocTestAccess::HasOutput(*doc) = true;
   }
   // The view as while a run goes (the worker's report gives it its copy).
@@ -173,14 +173,14 @@ class ViewToolsTest : public test::FrameFixture {
 
 TEST_F(ViewToolsTest, TheRetouchBrushOutlineFollowsThePointerAndTheCloneSource) {
   FinishedPainting();
-  doc->Panes().m_nRetouchTool = 6;  // clone
+  doc->Panes().SetRetouchTool(6);  // clone
   doc->EnterRetouchPreview();
   Pump();
-  ASSERT_EQ(doc->Panes().m_nPaneMode, 7);
+  ASSERT_EQ(doc->Panes().PaneMode(), 7);
   View().RedrawWindow();
   const Rect img = View().GetImageRect();
   ASSERT_FALSE(img.IsRectEmpty());
-  const int size = doc->Panes().m_Brush.GetSize();
+  const int size = doc->Panes().Brush().GetSize();
   const int shown = int(std::lround(double(size) * img.Width() / doc->Output().m_nWidth));
   // The outline sits on the pointer with the brush's size in the picture.
   const Point a(img.left + img.Width() / 3, img.top + img.Height() / 2);
@@ -193,7 +193,7 @@ TEST_F(ViewToolsTest, TheRetouchBrushOutlineFollowsThePointerAndTheCloneSource) 
   // Alt and a click set the source there.
   guitest::MouseClick(View(), a, MouseButton::Left, MK_ALT);
   Pump();
-  EXPECT_NE(doc->Panes().m_ptCloneAnchor[0], -1);
+  EXPECT_NE(doc->Panes().CloneAnchor()[0], -1);
   // A stroke elsewhere links the source to the brush and paints.
   const Point b(img.left + img.Width() * 2 / 3, img.top + img.Height() / 2);
   guitest::MouseMove(View(), b);
@@ -201,11 +201,11 @@ TEST_F(ViewToolsTest, TheRetouchBrushOutlineFollowsThePointerAndTheCloneSource) 
   guitest::MouseMove(View(), Point(b.x + 10, b.y), MK_LBUTTON);
   guitest::MouseRelease(View(), Point(b.x + 10, b.y));
   Pump();
-  EXPECT_TRUE(doc->Panes().m_ptCloneOffset[0] != 0 || doc->Panes().m_ptCloneOffset[1] != 0);
+  EXPECT_TRUE(doc->Panes().CloneOffset()[0] != 0 || doc->Panes().CloneOffset()[1] != 0);
   // Moving on: the source follows the brush at the same offset.
-  const int anchorBefore = doc->Panes().m_ptCloneAnchor[0];
+  const int anchorBefore = doc->Panes().CloneAnchor()[0];
   guitest::MouseMove(View(), Point(b.x + 40, b.y));
-  EXPECT_GT(doc->Panes().m_ptCloneAnchor[0], anchorBefore);
+  EXPECT_GT(doc->Panes().CloneAnchor()[0], anchorBefore);
   View().RedrawWindow();
   EXPECT_FALSE(View().CloneMarker().IsRectEmpty());
   EXPECT_EQ(View().BrushOutline().CenterPoint().x, b.x + 40);
@@ -234,38 +234,38 @@ TEST_F(ViewToolsTest, TheInpaintPatchIsPlacedThenApplied) {
   OpenPhoto();
   doc->ActivateInpaintPane();
   Pump();
-  ASSERT_EQ(doc->Panes().m_nPaneMode, 8);
-  ASSERT_TRUE(doc->Panes().m_imgInputWork.HasImage());
+  ASSERT_EQ(doc->Panes().PaneMode(), 8);
+  ASSERT_TRUE(doc->Panes().InputWork().HasImage());
   View().RedrawWindow();
   const Rect img = View().GetImageRect();
   const Point c = img.CenterPoint();
   // Tool 20 (none): no outline.
-  doc->Panes().m_nInpaintTool = 20;
+  doc->Panes().SetInpaintTool(20);
   guitest::MouseMove(View(), c);
   View().RedrawWindow();
   EXPECT_TRUE(View().BrushOutline().IsRectEmpty());
   // The mask brush shows its outline.
-  doc->Panes().m_nInpaintTool = 1;
+  doc->Panes().SetInpaintTool(1);
   guitest::MouseMove(View(), Point(c.x + 1, c.y));
   View().RedrawWindow();
   EXPECT_FALSE(View().BrushOutline().IsRectEmpty());
   // The patch: a source, then a first click places it and the second applies.
-  doc->Panes().m_nInpaintTool = 4;
+  doc->Panes().SetInpaintTool(4);
   doc->SetCloneSource(10, 10);
   guitest::MouseClick(View(), c);
   Pump();
-  const int dx = doc->Panes().m_ptCloneOffset[0];
+  const int dx = doc->Panes().CloneOffset()[0];
   EXPECT_NE(dx, 0);
   guitest::MouseMove(View(), Point(c.x + 20, c.y));
-  EXPECT_GT(doc->Panes().m_ptCloneOffset[0], dx);  // the patch follows the pointer
+  EXPECT_GT(doc->Panes().CloneOffset()[0], dx);  // the patch follows the pointer
   View().RedrawWindow();
   EXPECT_FALSE(View().CloneMarker().IsRectEmpty());
   guitest::MouseClick(View(), Point(c.x + 20, c.y));
   Pump();
   // Applied: the next move does not carry a patch any more.
-  const int applied = doc->Panes().m_ptCloneOffset[0];
+  const int applied = doc->Panes().CloneOffset()[0];
   guitest::MouseMove(View(), Point(c.x + 60, c.y));
-  EXPECT_EQ(doc->Panes().m_ptCloneOffset[0], applied);
+  EXPECT_EQ(doc->Panes().CloneOffset()[0], applied);
   doc->LeaveInpaintMode();
 }
 
@@ -441,18 +441,18 @@ TEST_F(ViewToolsTest, APressWhilePaintingShowsThePainterWhereToPaint) {
 
 TEST_F(ViewToolsTest, TheSignatureFollowsADragInItsPane) {
   FinishedPainting();
-  doc->Panes().m_nPaneMode = 12;
+  doc->Panes().SetPaneMode(12);
   View().RedrawWindow();
   COutputComposer& c = doc->Composer();
-  c.m_nSignatureCorner = 1;
-  c.m_dSignatureMarginX = 0.5, c.m_dSignatureMarginY = 0.5;
+  c.SetSignatureCorner(1);
+  c.SetSignatureMarginX(0.5), c.SetSignatureMarginY(0.5);
   const Point p = View().GetImageRect().CenterPoint();
   guitest::MousePress(View(), p);
   guitest::MouseMove(View(), Point(p.x + 20, p.y - 10), MK_LBUTTON);
   guitest::MouseRelease(View(), Point(p.x + 20, p.y - 10));
-  EXPECT_GT(c.m_dSignatureMarginX, 0.5);  // right from the left corner
-  EXPECT_GT(c.m_dSignatureMarginY, 0.5);  // up from the bottom
-  doc->Panes().m_nPaneMode = 0;
+  EXPECT_GT(c.SignatureMarginX(), 0.5);  // right from the left corner
+  EXPECT_GT(c.SignatureMarginY(), 0.5);  // up from the bottom
+  doc->Panes().SetPaneMode(0);
 }
 
 TEST_F(ViewToolsTest, TheFlashbackBarShowsTheSnapshotsAndPicksOne) {
@@ -552,12 +552,12 @@ class ViewOutlineMaskTest : public ViewToolsTest {
     ASSERT_NE(frame->ToolPanes(), nullptr);
     pane = &frame->ToolPanes()->Outline();
     ASSERT_TRUE(pane->IsCreated());
-    doc->Panes().m_bOutlineDirty = 1;
+    doc->Panes().SetOutlineDirty(1);
     doc->UpdateOutlinePreview();
     Pump();
-    ASSERT_EQ(doc->Panes().m_nPaneMode, 5);
-    ASSERT_TRUE(doc->Panes().m_bmpOutlineMask.IsValid());
-    ASSERT_TRUE(doc->Panes().m_bmpDisplay.IsValid());
+    ASSERT_EQ(doc->Panes().PaneMode(), 5);
+    ASSERT_TRUE(doc->Panes().OutlineMask().IsValid());
+    ASSERT_TRUE(doc->Panes().DisplayBitmap().IsValid());
     View().RedrawWindow();
   }
   void Press(int id) {
@@ -568,7 +568,7 @@ class ViewOutlineMaskTest : public ViewToolsTest {
   }
   // The erase mask at a fraction of the painting (0 when there is none).
   int Erased(double fx, double fy) const {
-    const CQuickBitmap8& e = doc->Panes().m_bmpOutlineErase;
+    const CQuickBitmap8& e = doc->Panes().OutlineErase();
     if (!e.IsValid()) return 0;
     return e.GetData()[size_t(fy * (e.GetHeight() - 1)) * e.GetWidth() + size_t(fx * (e.GetWidth() - 1))];
   }
@@ -585,7 +585,7 @@ TEST_F(ViewOutlineMaskTest, TheMaskBrushErasesTheOutlineAndTheRightButtonBringsI
   guitest::MouseMove(View(), c);
   EXPECT_EQ(View().CursorId(), 0);
   guitest::MouseClick(View(), c);
-  EXPECT_FALSE(doc->Panes().m_bmpOutlineErase.IsValid());
+  EXPECT_FALSE(doc->Panes().OutlineErase().IsValid());
   // The pane's Mask button gives the view the brush.
   Press(kMaskButton);
   EXPECT_EQ(doc->PaintRun().OutlineMaskTool(), 1);
@@ -596,7 +596,7 @@ TEST_F(ViewOutlineMaskTest, TheMaskBrushErasesTheOutlineAndTheRightButtonBringsI
   EXPECT_EQ(doc->PaintRun().m_bClickPainting.load(), 1);
   guitest::MouseMove(View(), Point(c.x + 30, c.y), MK_LBUTTON);
   guitest::MouseMove(View(), Point(c.x + 60, c.y), MK_LBUTTON);
-  const CQuickBitmap& d = doc->Panes().m_bmpDisplay;
+  const CQuickBitmap& d = doc->Panes().DisplayBitmap();
   EXPECT_EQ(d.GetData()[(size_t(d.Height() / 2) * d.Width() + d.Width() / 2) * 4 + 3], 255);
   View().RedrawWindow();
   EXPECT_TRUE(test::MatchesGolden(View().Render(), "app_view_outline_mask_stroke"));
@@ -604,7 +604,7 @@ TEST_F(ViewOutlineMaskTest, TheMaskBrushErasesTheOutlineAndTheRightButtonBringsI
   guitest::MouseRelease(View(), Point(c.x + 60, c.y));
   Pump();
   EXPECT_EQ(doc->PaintRun().m_bClickPainting.load(), 0);
-  ASSERT_TRUE(doc->Panes().m_bmpOutlineErase.IsValid());
+  ASSERT_TRUE(doc->Panes().OutlineErase().IsValid());
   EXPECT_GT(Erased(0.5, 0.5), 200);
   EXPECT_EQ(Erased(0.02, 0.02), 0);
   EXPECT_EQ(View().CursorId(), 275);
@@ -634,11 +634,11 @@ TEST_F(ViewOutlineMaskTest, TheMaskBrushErasesTheOutlineAndTheRightButtonBringsI
 
 TEST_F(ViewToolsTest, APlacedLayerShowsItsFrameWhoseHandlesMoveAndResizeIt) {
   FinishedPainting();
-  CLayerMaster& stack = doc->Composer().m_Layers;
+  CLayerMaster& stack = doc->Composer().Layers();
   CLayer* layer = stack.AddLayer(31);  // a solid colour placed in its own rectangle
   ASSERT_NE(layer, nullptr);
-  ASSERT_EQ(doc->Composer().m_imgUnprocessedOutput.Copy(doc->InputImage()), 0u);
-  ASSERT_EQ(doc->Composer().m_imgPreLayers.Copy(doc->InputImage()), 0u);
+  ASSERT_EQ(doc->Composer().UnprocessedOutput().Copy(doc->InputImage()), 0u);
+  ASSERT_EQ(doc->Composer().PreLayers().Copy(doc->InputImage()), 0u);
   layer->SetParamValue(0, double(RGB(90, 140, 200)));
   layer->SetParamValue(1, 1e6);
   ASSERT_TRUE(layer->IsParamAtMax(1));
@@ -647,7 +647,7 @@ TEST_F(ViewToolsTest, APlacedLayerShowsItsFrameWhoseHandlesMoveAndResizeIt) {
   doc->EnterLayersPreview();
   Pump();
   stack.SetRegionLayer(layer->m_nUniqueId);  // as the Layers pane does for its chosen layer
-  ASSERT_EQ(doc->Panes().m_nPaneMode, 3);
+  ASSERT_EQ(doc->Panes().PaneMode(), 3);
   View().RedrawWindow();
   const Rect img = View().GetImageRect();
   const Rect frameRc = View().LayerFrameRect();

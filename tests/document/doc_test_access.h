@@ -2,6 +2,7 @@
 // state no command makes (an input without a file, an output flag alone).
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,13 @@ struct DocTestAccess {
   static int32_t& SwirlMapW(CWYLDoc& d) { return d.StrokeFx().m_nSwirlMapW; }
   static int32_t& SwirlMapH(CWYLDoc& d) { return d.StrokeFx().m_nSwirlMapH; }
   static int32_t& SwirlMapsValid(CWYLDoc& d) { return d.StrokeFx().m_bSwirlMapsValid; }
+  // The output composer's applied canvas and its relief and flat-area settings.
+  static std::filesystem::path& CanvasTexture(CWYLDoc& d) { return d.Composer().m_sCanvasTexture; }
+  static int32_t& CanvasMode(CWYLDoc& d) { return d.Composer().m_nCanvasMode; }
+  static int32_t& CanvasGamma(CWYLDoc& d) { return d.Composer().m_nCanvasGamma; }
+  static int32_t& ParallelRelief(CWYLDoc& d) { return d.Composer().m_bParallelRelief; }
+  // The pane previews' clone source point (x, y).
+  static int32_t* CloneAnchor(CWYLDoc& d) { return d.Panes().m_ptCloneAnchor; }
 };
 
 }  // namespace wyl

@@ -200,9 +200,9 @@ TEST(DocCommandMap, ProfileValuesAndTheGeneralBrushOfANewDocument) {
   EXPECT_EQ(d.VideoDetailCycleSkip(), 5);
   EXPECT_EQ(d.VideoDetailCycleSkipClick(), 20);
   EXPECT_EQ(d.VideoUnderCycleSkipClick(), 3);
-  EXPECT_EQ(d.Panes().m_Brush.GetDiameter(), 128);
-  EXPECT_EQ(d.Panes().m_Brush.GetOpacity(), 50);
-  EXPECT_EQ(d.Panes().m_Brush.GetSoftness(), 30);
+  EXPECT_EQ(d.Panes().Brush().GetDiameter(), 128);
+  EXPECT_EQ(d.Panes().Brush().GetOpacity(), 50);
+  EXPECT_EQ(d.Panes().Brush().GetSoftness(), 30);
   sp.profile->WriteProfileInt("Document", "autoreset", 1);
   sp.profile->WriteProfileInt("Document", "keeptransp", 0);
   sp.profile->WriteProfileInt("Settings", "VideoDetailCycleSkip", 7);
@@ -309,10 +309,10 @@ TEST(DocCommandMap, RunControlsMoveTheRunBetweenItsStates) {
   host.onRunStage = [underway, doc, &pausedBeforeDisplay](int stage) {
     if (stage == CWYLDoc::kStageUnderpaint) {
       // Before the first display refresh a pause is ignored.
-      doc->Panes().m_bmpDisplay.Free();
+      doc->Panes().DisplayBitmap().Free();
       doc->Commands().OnPause();
       pausedBeforeDisplay = doc->App().m_bPaused.load() != 0;
-      doc->Panes().m_bmpDisplay.Create(4, 4);
+      doc->Panes().DisplayBitmap().Create(4, 4);
       doc->Commands().OnPause();
       underway->Set();
     }

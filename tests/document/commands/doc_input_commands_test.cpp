@@ -124,14 +124,14 @@ TEST(InputRoads, WhatANewInputKeepsAndResets) {
   // picture keeps.
   auto dirty = [&] {
     ASSERT_EQ(t.doc.Output().Create(10, 10, 24), 0u);
-    ASSERT_EQ(t.doc.Composer().m_imgFinalCanvasRGB.Create(10, 10, 24), 0u);
+    ASSERT_EQ(t.doc.Composer().FinalCanvasRGB().Create(10, 10, 24), 0u);
     t.doc.PaintRun().m_defocusMask.assign(4, 1);
     t.doc.PaintRun().m_portraitMask.assign(4, 1);
     t.doc.SetCropSelection(Rect{1, 1, 5, 5}, 10, 10);
     t.doc.m_bAppliedCanvas = 1;
     t.doc.App().m_bClearCanvas = 0;
     t.doc.Commands().SetTamsorPending(1);
-    ASSERT_EQ(t.doc.Panes().m_imgPanorama.Create(8, 4, 24), 0u);
+    ASSERT_EQ(t.doc.Panes().Panorama().Create(8, 4, 24), 0u);
     t.profile->WriteProfileInt("Tonemap", "Guide3", 0);
   };
   dirty();
@@ -141,11 +141,11 @@ TEST(InputRoads, WhatANewInputKeepsAndResets) {
   ASSERT_TRUE(t.doc.SetInputFromImage(pasted, "pasted"));
   EXPECT_TRUE(t.doc.InputAlpha().IsValid());
   EXPECT_EQ(t.doc.Commands().TamsorPending(), 1);
-  EXPECT_TRUE(t.doc.Panes().m_imgPanorama.HasImage());
+  EXPECT_TRUE(t.doc.Panes().Panorama().HasImage());
   for (const char* road : {"paste", "file"}) {
     SCOPED_TRACE(road);
     EXPECT_FALSE(t.doc.Output().HasImage());
-    EXPECT_FALSE(t.doc.Composer().m_imgFinalCanvasRGB.HasImage());
+    EXPECT_FALSE(t.doc.Composer().FinalCanvasRGB().HasImage());
     EXPECT_TRUE(t.doc.PaintRun().m_defocusMask.empty() && t.doc.PaintRun().m_portraitMask.empty());
     double f[4];
     EXPECT_FALSE(t.doc.GetCropFractions(f));
@@ -159,7 +159,7 @@ TEST(InputRoads, WhatANewInputKeepsAndResets) {
     ASSERT_TRUE(t.doc.LoadInput(t.root / "plain.png"));
     EXPECT_FALSE(t.doc.InputAlpha().IsValid());
     EXPECT_EQ(t.doc.Commands().TamsorPending(), 0);
-    EXPECT_FALSE(t.doc.Panes().m_imgPanorama.HasImage());
+    EXPECT_FALSE(t.doc.Panes().Panorama().HasImage());
   }
   // A file that does not load keeps the input and the painting.
   ASSERT_EQ(t.doc.Output().Create(10, 10, 24), 0u);
@@ -247,7 +247,7 @@ TEST(InputTransforms, RotationsAndFlipsTurnTheInputItsFileAndItsMasks) {
   CWYLDoc empty;
   EXPECT_FALSE(empty.Commands().OnFlipVertical());
   empty.Commands().OnTurbulenceTest();  // no input: nothing
-  EXPECT_FALSE(empty.Panes().m_bmpDisplay.IsValid());
+  EXPECT_FALSE(empty.Panes().DisplayBitmap().IsValid());
 }
 
 }  // namespace

@@ -44,7 +44,7 @@ TEST(LayerSaves, AfterARunTheKeptLayersAreSavedAsGreyAnd32BitPictures) {
   EXPECT_EQ(error, "Error\nCan't locate detail layer in temp files. It hasn't been created in this session.");
   EXPECT_FALSE(std::filesystem::exists(dir / "d32.png"));
   // The thickness map, stretched: 40..200 becomes 0..255; all equal stays.
-  CISImageEx& t = d.Composer().m_imgFinalThickness;
+  CISImageEx& t = d.Composer().FinalThickness();
   ASSERT_EQ(t.Create(4, 2, 8), 0u);
   const uint8_t values[8] = {40, 80, 120, 200, 40, 40, 40, 40};
   for (int i = 0; i < 8; ++i) t.GetPixels()[(i / 4) * t.GetRowBytes() + i % 4] = values[i];

@@ -139,7 +139,7 @@ TEST(MaskCommands, RepaintMaskErasesToTheCanvasLevel) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     MaskDoc m;
-    Flat(m.doc.Composer().m_imgFinalCanvasRGB, 20, 10, 200);
+    Flat(m.doc.Composer().FinalCanvasRGB(), 20, 10, 200);
     Flat(m.doc.Output(), 20, 10, 200);
     m.doc.PaintRun().m_nCanvasLevel = 255;
     m.doc.App().m_bClearCanvas = 0;
@@ -155,7 +155,7 @@ TEST(MaskCommands, RepaintMaskErasesToTheCanvasLevel) {
       return c.accept;
     };
     m.doc.Commands().OnRepaintMask();
-    const CISImageEx& base = m.doc.Composer().m_imgFinalCanvasRGB;
+    const CISImageEx& base = m.doc.Composer().FinalCanvasRGB();
     EXPECT_EQ(base.GetPixels()[0], c.expect0);
     EXPECT_EQ(base.GetPixels()[3 * 19], c.expect1);
     if (c.accept) {

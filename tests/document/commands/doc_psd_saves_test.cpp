@@ -87,7 +87,7 @@ TEST(LayeredPsd, RealReadersListTheLayersWithTheirNames) {
   ASSERT_EQ(StatusCode(d.Commands().WriteSimpleLayeredPSD(dir / "simple.psd"), &error), 1) << error;
   const std::vector<std::string> simple = LayerNames(identify, dir / "simple.psd", dir);
   std::vector<std::string> expect = {"Original Photo", "Defocus mask", "Painted minus Canvas"};
-  if (d.Composer().m_imgUnprocessedOutput.HasImage()) {
+  if (d.Composer().UnprocessedOutput().HasImage()) {
     expect.push_back("Painted with Canvas");
     expect.push_back("Painted+Canvas+RealLight");
   } else {

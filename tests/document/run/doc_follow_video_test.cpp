@@ -39,40 +39,40 @@ TEST(DocFollow, FillsAndRecomputes) {
   FollowDoc f;
   ASSERT_TRUE(f.LoadPhoto());
   f.doc.Panes().PrepareFollowFields();
-  const auto computed = Angles(f.doc.Panes().m_FollowFlowUnderpaint);
+  const auto computed = Angles(f.doc.Panes().FollowFlowUnderpaint());
   ASSERT_EQ(computed.size(), 512u * 512u);
-  EXPECT_FALSE(AllAngles(f.doc.Panes().m_FollowFlowUnderpaint, computed[0]));
-  EXPECT_EQ(Angles(f.doc.Panes().m_FollowFlowDetail), computed);
-  EXPECT_EQ(Angles(f.doc.Panes().m_FollowFlowBoth), computed);
+  EXPECT_FALSE(AllAngles(f.doc.Panes().FollowFlowUnderpaint(), computed[0]));
+  EXPECT_EQ(Angles(f.doc.Panes().FollowFlowDetail()), computed);
+  EXPECT_EQ(Angles(f.doc.Panes().FollowFlowBoth()), computed);
   // "Set All to 45" with "Both": byte 32 in both fields, the reference kept.
   f.doc.ResetFlowFields(2, 32);
-  EXPECT_TRUE(AllAngles(f.doc.Panes().m_FollowFlowUnderpaint, 32));
-  EXPECT_TRUE(AllAngles(f.doc.Panes().m_FollowFlowDetail, 32));
-  EXPECT_EQ(Angles(f.doc.Panes().m_FollowFlowBoth), computed);
+  EXPECT_TRUE(AllAngles(f.doc.Panes().FollowFlowUnderpaint(), 32));
+  EXPECT_TRUE(AllAngles(f.doc.Panes().FollowFlowDetail(), 32));
+  EXPECT_EQ(Angles(f.doc.Panes().FollowFlowBoth()), computed);
   // Prepared once: a second call keeps the edited fields.
   f.doc.Panes().PrepareFollowFields();
-  EXPECT_TRUE(AllAngles(f.doc.Panes().m_FollowFlowUnderpaint, 32));
+  EXPECT_TRUE(AllAngles(f.doc.Panes().FollowFlowUnderpaint(), 32));
   // Only the detail field is set to 90; then only it is recomputed.
   f.doc.ResetFlowFields(1, 64);
-  EXPECT_TRUE(AllAngles(f.doc.Panes().m_FollowFlowUnderpaint, 32));
-  EXPECT_TRUE(AllAngles(f.doc.Panes().m_FollowFlowDetail, 64));
+  EXPECT_TRUE(AllAngles(f.doc.Panes().FollowFlowUnderpaint(), 32));
+  EXPECT_TRUE(AllAngles(f.doc.Panes().FollowFlowDetail(), 64));
   f.doc.RecomputeFollowField(1);
-  EXPECT_EQ(Angles(f.doc.Panes().m_FollowFlowDetail), computed);
-  EXPECT_TRUE(AllAngles(f.doc.Panes().m_FollowFlowUnderpaint, 32));
+  EXPECT_EQ(Angles(f.doc.Panes().FollowFlowDetail()), computed);
+  EXPECT_TRUE(AllAngles(f.doc.Panes().FollowFlowUnderpaint(), 32));
   f.doc.RecomputeFollowField(2);
-  EXPECT_EQ(Angles(f.doc.Panes().m_FollowFlowUnderpaint), computed);
-  EXPECT_FALSE(f.doc.Panes().m_FollowFlowUnderpaint.HasStrengthMap());
+  EXPECT_EQ(Angles(f.doc.Panes().FollowFlowUnderpaint()), computed);
+  EXPECT_FALSE(f.doc.Panes().FollowFlowUnderpaint().HasStrengthMap());
 }
 
 TEST(DocFollow, WithoutInputTheFieldsStayAtAngleZero) {
   FollowDoc f;
   f.doc.Panes().PrepareFollowFields();
-  EXPECT_TRUE(AllAngles(f.doc.Panes().m_FollowFlowUnderpaint, 0));
+  EXPECT_TRUE(AllAngles(f.doc.Panes().FollowFlowUnderpaint(), 0));
   f.doc.ResetFlowFields(0, 64);
   f.doc.RecomputeFollowField(0);
-  EXPECT_TRUE(AllAngles(f.doc.Panes().m_FollowFlowUnderpaint, 0));
+  EXPECT_TRUE(AllAngles(f.doc.Panes().FollowFlowUnderpaint(), 0));
   f.doc.RecomputeFollowFieldBoth();
-  EXPECT_TRUE(AllAngles(f.doc.Panes().m_FollowFlowBoth, 0));
+  EXPECT_TRUE(AllAngles(f.doc.Panes().FollowFlowBoth(), 0));
 }
 
 TEST(DocFollow, BrushFlowFileRoundTripsAndDamagedFilesChangeNothing) {
@@ -81,13 +81,13 @@ TEST(DocFollow, BrushFlowFileRoundTripsAndDamagedFilesChangeNothing) {
   ASSERT_TRUE(f.LoadPhoto());
   f.doc.Panes().PrepareFollowFields();
   f.doc.ResetFlowFields(1, 64);
-  const auto under = Angles(f.doc.Panes().m_FollowFlowUnderpaint);
+  const auto under = Angles(f.doc.Panes().FollowFlowUnderpaint());
   const auto path = dir / "flow.brf";
   ASSERT_TRUE(f.doc.SaveFollowFields(path));
   FollowDoc g;
   ASSERT_TRUE(g.doc.LoadFollowFields(path));
-  EXPECT_EQ(Angles(g.doc.Panes().m_FollowFlowUnderpaint), under);
-  EXPECT_TRUE(AllAngles(g.doc.Panes().m_FollowFlowDetail, 64));
+  EXPECT_EQ(Angles(g.doc.Panes().FollowFlowUnderpaint()), under);
+  EXPECT_TRUE(AllAngles(g.doc.Panes().FollowFlowDetail(), 64));
   // The file: two records of 512 x 512 with angle marker 255 and strength
   // marker 0, then one byte 0.
   std::ifstream in(path, std::ios::binary);
@@ -107,8 +107,8 @@ TEST(DocFollow, BrushFlowFileRoundTripsAndDamagedFilesChangeNothing) {
   FollowDoc h;
   h.doc.ResetFlowFields(2, 32);
   ASSERT_TRUE(h.doc.LoadFollowFields(partial));
-  EXPECT_FALSE(h.doc.Panes().m_FollowFlowUnderpaint.HasAngleMap());
-  EXPECT_TRUE(AllAngles(h.doc.Panes().m_FollowFlowDetail, 0));
+  EXPECT_FALSE(h.doc.Panes().FollowFlowUnderpaint().HasAngleMap());
+  EXPECT_TRUE(AllAngles(h.doc.Panes().FollowFlowDetail(), 0));
 
   // Damaged forms: each is refused and the fields stay as they were.
   auto write = [&](const std::string& name, std::vector<uint8_t> b) {
@@ -130,8 +130,8 @@ TEST(DocFollow, BrushFlowFileRoundTripsAndDamagedFilesChangeNothing) {
     std::string error;
     EXPECT_FALSE(StatusCode(k.doc.LoadFollowFields(write(name, b)), &error));
     EXPECT_FALSE(error.empty());
-    EXPECT_TRUE(AllAngles(k.doc.Panes().m_FollowFlowUnderpaint, 32));
-    EXPECT_TRUE(AllAngles(k.doc.Panes().m_FollowFlowDetail, 32));
+    EXPECT_TRUE(AllAngles(k.doc.Panes().FollowFlowUnderpaint(), 32));
+    EXPECT_TRUE(AllAngles(k.doc.Panes().FollowFlowDetail(), 32));
   }
   FollowDoc m;
   EXPECT_FALSE(m.doc.LoadFollowFields(dir / "missing.brf"));
@@ -140,16 +140,16 @@ TEST(DocFollow, BrushFlowFileRoundTripsAndDamagedFilesChangeNothing) {
 
 TEST(DocFollow, ChangesCountRevisionsAndClearTheRunField) {
   FollowDoc f;
-  f.doc.Panes().m_FlowDetail.Init(64, 10);
-  const int rev = f.doc.Panes().m_nFlowRevision;
+  f.doc.Panes().FlowDetail().Init(64, 10);
+  const int rev = f.doc.Panes().FlowRevision();
   f.doc.OnCustomFlowChanged(false);
-  EXPECT_TRUE(f.doc.Panes().m_FlowDetail.HasAngleMap());
+  EXPECT_TRUE(f.doc.Panes().FlowDetail().HasAngleMap());
   f.doc.OnCustomFlowChanged(true);
-  EXPECT_FALSE(f.doc.Panes().m_FlowDetail.HasAngleMap());
-  f.doc.Panes().m_FlowDetail.Init(64, 10);
+  EXPECT_FALSE(f.doc.Panes().FlowDetail().HasAngleMap());
+  f.doc.Panes().FlowDetail().Init(64, 10);
   f.doc.OnTemplateChanged();
-  EXPECT_FALSE(f.doc.Panes().m_FlowDetail.HasAngleMap());
-  EXPECT_EQ(f.doc.Panes().m_nFlowRevision, rev + 3);
+  EXPECT_FALSE(f.doc.Panes().FlowDetail().HasAngleMap());
+  EXPECT_EQ(f.doc.Panes().FlowRevision(), rev + 3);
 }
 
 // --- video frames -------------------------------------------------------------

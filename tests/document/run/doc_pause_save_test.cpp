@@ -384,8 +384,8 @@ TEST(DocDisplay, FullCanvasRefreshShowsFullCanvasPixels) {
     d.App().m_bCoverPaint = c.thick;
     d.PaintRun().m_nTotalStrokes = 43;
     d.PaintRun().RefreshFullCanvasDisplay(1110, true);
-    ASSERT_EQ(d.Panes().m_bmpDisplay.Width(), W);
-    ASSERT_EQ(d.Panes().m_bmpDisplay.Height(), H);
+    ASSERT_EQ(d.Panes().DisplayBitmap().Width(), W);
+    ASSERT_EQ(d.Panes().DisplayBitmap().Height(), H);
     int wrong = 0;
     for (int32_t y = 0; y < H; ++y)
       for (int32_t x = 0; x < W; ++x) {
@@ -396,7 +396,7 @@ TEST(DocDisplay, FullCanvasRefreshShowsFullCanvasPixels) {
           if (c.thick) t = static_cast<int>(std::min(v[0], v[2]) / 255.0 * t);
           for (int& k : v) k = std::max(0, k - t);
         }
-        const uint8_t* b = d.Panes().m_bmpDisplay.GetData() + (static_cast<size_t>(H - 1 - y) * W + x) * 4;
+        const uint8_t* b = d.Panes().DisplayBitmap().GetData() + (static_cast<size_t>(H - 1 - y) * W + x) * 4;
         for (int k = 0; k < 3; ++k) wrong += b[k] != v[k];
       }
     EXPECT_EQ(wrong, 0);
@@ -404,11 +404,11 @@ TEST(DocDisplay, FullCanvasRefreshShowsFullCanvasPixels) {
   }
   // While the canvas changes the refresh does nothing at all.
   rec.Clear();
-  std::vector<uint8_t> shown(d.Panes().m_bmpDisplay.GetData(), d.Panes().m_bmpDisplay.GetData() + W * H * 4);
+  std::vector<uint8_t> shown(d.Panes().DisplayBitmap().GetData(), d.Panes().DisplayBitmap().GetData() + W * H * 4);
   px[0] = 0x00FFFFFF;
   d.PaintRun().m_bCanvasChanging = 1;
   d.PaintRun().RefreshFullCanvasDisplay(1110, true);
-  EXPECT_TRUE(std::equal(shown.begin(), shown.end(), d.Panes().m_bmpDisplay.GetData()));
+  EXPECT_TRUE(std::equal(shown.begin(), shown.end(), d.Panes().DisplayBitmap().GetData()));
   EXPECT_TRUE(rec.Codes().empty());
 }
 
@@ -426,7 +426,7 @@ TEST(DocDisplay, LoopUsesTheHundredPercentViewUnlessPaused) {
   struct Look : DocumentHost {
     void OnWorkerMessage(int code, int, const std::string&) override {
       if (code != kWorkerRepaint || doc->PaintRun().m_nRunStage.load() != CWYLDoc::kStageUnderpaint) return;
-      const int w = doc->Panes().m_bmpDisplay.Width();
+      const int w = doc->Panes().DisplayBitmap().Width();
       if (doc->PaintRun().m_nPaintState.load() == 4) pausedWidth = w;
       else runningWidth = std::max(runningWidth, w);
     }

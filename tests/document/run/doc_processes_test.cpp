@@ -345,7 +345,7 @@ TEST(DocProcesses, MaskRougheningTearsEdgesOnlyAndScalesWithTheFittedInput) {
   doc.PaintRun().WarpMaskWithTurbulence(lessWarped.data(), W, H, 150);
   EXPECT_LT(ChangedPixels(step, lessWarped, W, 0, W), ChangedPixels(step, warped, W, 0, W));
   // A cube cross keeps its masks as they are.
-  doc.Panes().m_bCubeCross = 1;
+  doc.Panes().SetCubeCross(1);
   std::vector<uint8_t> cube = step;
   doc.PaintRun().WarpMaskWithTurbulence(cube.data(), W, H, 250);
   EXPECT_EQ(cube, step);
@@ -369,14 +369,14 @@ TEST(DocProcesses, TheDryRevealHandsTheDetailCyclesTheirFieldAndThePanesTheirThu
   {
     // The Follow pane's drawn fields: the detail one steers the cycles to come.
     SlotDoc s;
-    s.doc->Panes().m_bCustomBrushFollow = 1;
+    s.doc->Panes().SetCustomBrushFollow(1);
     s.doc->ResetFlowFields(0, 0);
     s.doc->ResetFlowFields(1, 32);
     s.doc->PaintRun().RunSegmentationBrushProcess(0, 2, "P", 0, 0, s.rng, nullptr, 128, 190, 220, 20, 20, 0, 6, 100.0f, 0, 0, 0,
                                        nullptr);
     const CBrushFlowField& f = s.doc->Canvas().m_featureField;
     ASSERT_TRUE(f.HasAngleMap());
-    EXPECT_EQ(f.GetWidth(), s.doc->Panes().m_FollowFlowDetail.GetWidth());
+    EXPECT_EQ(f.GetWidth(), s.doc->Panes().FollowFlowDetail().GetWidth());
     const uint8_t* a = f.GetAngleMap();
     EXPECT_TRUE(std::all_of(a, a + static_cast<size_t>(f.GetWidth()) * f.GetHeight(), [](uint8_t v) { return v == 32; }));
     // The layer thumbnails of the underpaint and of the dry reveal, in 50 x 30.

@@ -280,8 +280,8 @@ TEST(RunDirectionFields, TheFollowPanesFieldSteersTheStrokes) {
           d.m_brushEngine.m_bTensorUse = 0;
           d.m_nBrushLimitAngle = 360;
           d.PaintRun().m_run.searchSetting = 0;
-          d.Panes().m_bCustomBrushFollow = custom;
-          d.Panes().m_FollowFlowUnderpaint.Init(512, 64);  // every cell a quarter turn
+          d.Panes().SetCustomBrushFollow(custom);
+          d.Panes().FollowFlowUnderpaint().Init(512, 64);  // every cell a quarter turn
         },
         true);
     CWYLDoc& d = *p.r.doc;
@@ -318,8 +318,8 @@ TEST(RunDirectionFields, CoherentAnglesBuildTheSweepFieldForStraightStrokes) {
           d.m_brushEngine.m_bCoherentDabAngles = c.coherent;
           d.m_brushEngine.m_bSweepEnable = c.sweep;
           d.m_brushEngine.m_nSweepAmpThresh = 0;
-          d.Panes().m_bCustomBrushFollow = c.custom;
-          d.Panes().m_FollowFlowUnderpaint.Init(512, 64);
+          d.Panes().SetCustomBrushFollow(c.custom);
+          d.Panes().FollowFlowUnderpaint().Init(512, 64);
         },
         true);
     CWYLDoc& d = *p.r.doc;

@@ -333,9 +333,9 @@ TEST(DocRunLoopRun, TemplateLayerCompanionJoinsTheOutput) {
   EXPECT_TRUE(r.recorder.Messages().empty());
   EXPECT_EQ(d.PaintRun().m_sRunLayerCompanion, folder / (stem + ".000.lyr"));
   ASSERT_EQ(d.m_bAppliedLayers, 1);
-  ASSERT_TRUE(d.Composer().m_imgUnprocessedOutput.HasImage());
+  ASSERT_TRUE(d.Composer().UnprocessedOutput().HasImage());
   const uint8_t* a = d.Output().GetPixels();
-  const uint8_t* b = d.Composer().m_imgUnprocessedOutput.GetPixels();
+  const uint8_t* b = d.Composer().UnprocessedOutput().GetPixels();
   for (size_t i = 0; i < 3000; i += 7) ASSERT_NEAR(a[i], 255 - b[i], 1) << i;
 }
 

@@ -324,8 +324,8 @@ TEST(RunReset, ClearsTheLastRunsImagesFlagsAndAppliedEffects) {
   for (bool batchOverInputs : {false, true}) {
     SCOPED_TRACE(batchOverInputs);
     CWYLDoc d;
-    Solid(d.Panes().m_imgRetouch, 4, 4, 1, 2, 3);
-    Solid(d.Panes().m_imgPanorama, 4, 4, 1, 2, 3);
+    Solid(d.Panes().RetouchImage(), 4, 4, 1, 2, 3);
+    Solid(d.Panes().Panorama(), 4, 4, 1, 2, 3);
     CISImageEx stored;
     Solid(stored, 4, 4, 9, 9, 9);
     stored.StoreTempImage("wyltempclr.tmp");
@@ -335,8 +335,8 @@ TEST(RunReset, ClearsTheLastRunsImagesFlagsAndAppliedEffects) {
     d.PaintRun().m_nRevealOpacity = 3;
     d.PaintRun().m_nStrokeCount = 500;
     d.PaintRun().ResetRunState();
-    EXPECT_FALSE(d.Panes().m_imgRetouch.HasImage());
-    EXPECT_FALSE(d.Panes().m_imgPanorama.HasImage());
+    EXPECT_FALSE(d.Panes().RetouchImage().HasImage());
+    EXPECT_FALSE(d.Panes().Panorama().HasImage());
     EXPECT_EQ(CISImageEx::TempImageExists("wyltempclr.tmp"), 0u);
     EXPECT_EQ(d.PaintRun().m_nRevealOpacity.load(), 255);
     EXPECT_EQ(d.PaintRun().m_nStrokeCount, 1);
