@@ -501,7 +501,9 @@ void CMainFrame::ShowMessage(const std::string& titleAndBody, unsigned flags) {
 }
 
 void CMainFrame::MessageBox(const std::string& text) {
-  RunOnUi([&] { ShowMessage(text, MB_OK | MB_ICONINFORMATION); });
+  // The document's messages that report a failure carry the title "Error".
+  const bool error = SplitTitle(text).first == "Error";
+  RunOnUi([&] { ShowMessage(text, MB_OK | (error ? MB_ICONERROR : MB_ICONINFORMATION)); });
 }
 
 bool CMainFrame::AskYesNo(const std::string& text) {
