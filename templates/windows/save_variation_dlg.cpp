@@ -20,10 +20,6 @@ CSaveVariationDlg::CSaveVariationDlg(Window* parent, CUserDiffData& overlay)
     : CBlackDlg(MakeTemplate(), parent), m_overlay(overlay) {
   Attach(kList, m_list);
   Attach(kHelpArea, m_help);
-  // The help box's scroll bar in the dark colours.
-  m_help.m_Scroller.m_crTrack = m_help.m_Scroller.m_crFlat = RGB(45, 45, 48);
-  m_help.m_Scroller.m_crThumb = RGB(90, 90, 90);
-  m_help.m_Scroller.m_crHot = RGB(110, 110, 110);
 }
 
 namespace {
