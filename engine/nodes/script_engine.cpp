@@ -31,6 +31,16 @@ void ScriptTraceFloat(const float&) {}
 const char kMissingMain[] = "Missing correct declaration of main must be \"void main()";
 // Longest source handed to the compiler (a record field, so outside input).
 constexpr size_t kMaxSourceBytes = 4u << 20;
+
+// The system's AngelScript library keeps its own assertions on: a few
+// malformed scripts (a call of a void function used as an operand, for one)
+// stop its compiler with abort() instead of an error. Each source is first
+// compiled in a copy of the process; a script that takes the copy down is
+// refused. A copy that cannot be made or that hangs (a lock another thread
+// held when it was made) tells nothing, and the build goes on as before.
+constexpr int kTrialBuildMs = 60000;
+int BuildInTrial(void* module) { return static_cast<asIScriptModule*>(module)->Build() < 0 ? 1 : 0; }
+const char kCompilerStopped[] = "Build Failed: the script compiler cannot take this script";
 }  // namespace
 
 CAngelScriptEngine* CAngelScriptEngine::Current() { return t_pCurrent; }
@@ -131,6 +141,12 @@ int CAngelScriptEngine::BuildFromSource(const std::string& text) {
   t_pCurrent = this;
   asIScriptModule* mod = m_pEngine->GetModule("module", asGM_ALWAYS_CREATE);
   mod->AddScriptSection("Script", text.data(), text.size());
+  if (RunInChild(&BuildInTrial, mod, kTrialBuildMs).end == ChildRun::kKilledBySignal) {
+    m_pEngine->DiscardModule("module");
+    AddConsoleLine(kCompilerStopped);
+    m_sLastError = kCompilerStopped;
+    return asERROR;
+  }
   const int r = mod->Build();
   if (r < 0) {
     AddConsoleLine("Build Failed");

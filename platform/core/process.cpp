@@ -195,6 +195,31 @@ std::optional<int> RunProcess(const std::vector<std::string>& argv, const Proces
   return code;
 }
 
+ChildRun RunInChild(int (*body)(void*), void* arg, int timeout_ms) {
+  ChildRun run;
+  const pid_t pid = ::fork();
+  if (pid < 0) return run;
+  if (pid == 0) {
+    for (int sig : {SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL}) ::signal(sig, SIG_DFL);
+    const int null_fd = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (null_fd >= 0) ::dup2(null_fd, STDERR_FILENO);
+    ::_exit(body(arg) & 0x7f);
+  }
+  int code = -1;
+  if (!WaitProcess(static_cast<int>(pid), timeout_ms, &code)) {
+    ::kill(pid, SIGKILL);
+    WaitProcess(static_cast<int>(pid), -1, nullptr);
+    return run;
+  }
+  if (code >= 0 && code < 128) {
+    run.end = ChildRun::kExited;
+    run.code = code;
+  } else if (code > 128) {
+    run.end = ChildRun::kKilledBySignal;
+  }
+  return run;
+}
+
 bool StartDetachedProcess(const std::vector<std::string>& argv, const ProcessOptions& options,
                           std::string* error) {
   std::optional<int> pid = StartProcess(argv, options, error);

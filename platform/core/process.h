@@ -68,6 +68,18 @@ bool WaitProcess(int pid, int timeout_ms, int* exit_code = nullptr);
 // Starts and waits; the exit code, or nullopt when it could not start.
 std::optional<int> RunProcess(const std::vector<std::string>& argv,
                               const ProcessOptions& options = {}, std::string* error = nullptr);
+// Runs body in a forked copy of this process and waits for it, for work that
+// may take the whole process down (a library that aborts on bad input).
+// Only the calling thread exists in the copy: body must start no thread and
+// take no lock another thread may hold. The copy's stderr is /dev/null and a
+// crash or abort() ends it by its signal, whatever handlers this process set.
+struct ChildRun {
+  enum End { kExited, kKilledBySignal, kNotKnown } end = kNotKnown;
+  int code = -1;  // body's result (0..127) when kExited
+};
+// kNotKnown: no copy could be made, or it ran past timeout_ms (then it is
+// killed): the caller cannot tell whether body is safe.
+ChildRun RunInChild(int (*body)(void*), void* arg, int timeout_ms);
 // Starts a process that no one waits for; it is reaped in the background.
 bool StartDetachedProcess(const std::vector<std::string>& argv, const ProcessOptions& options = {},
                           std::string* error = nullptr);

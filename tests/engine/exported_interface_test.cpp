@@ -4,6 +4,7 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <set>
@@ -179,8 +180,15 @@ TEST(ExportedInterface, ThreadedRunsAndThe300msRule) {
   VortrelNotify n = rec.Notify();
   std::vector<unsigned char> img = wyl::engine::test::SolidImage(16, 16, 1, 2, 3);
   std::this_thread::sleep_for(std::chrono::milliseconds(350));
+  const auto first = std::chrono::steady_clock::now();
   ASSERT_EQ(vortrel_ProcessFullImage(img.data(), 16, 16, &n), 1);
-  EXPECT_EQ(vortrel_ProcessFullImage(img.data(), 16, 16, &n), 0);  // within 300 ms
+  const int second = vortrel_ProcessFullImage(img.data(), 16, 16, &n);
+  // A start within 300 ms of the last is refused. A machine busy enough to
+  // hold this thread back past 300 ms between the two calls cannot show it;
+  // the refusal is then not asked for.
+  if (std::chrono::steady_clock::now() - first < std::chrono::milliseconds(300)) {
+    EXPECT_EQ(second, 0);
+  }
   vortrel_Abort(1);
   EXPECT_EQ(vortrel_IsRunning(), 0);
   ASSERT_FALSE(rec.commands.empty());

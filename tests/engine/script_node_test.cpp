@@ -196,6 +196,9 @@ TEST(ScriptNode, FailingScriptsFailTheNodeWithAStatusText) {
        "Index out of bounds"},
       {"second input absent", "void main() { image img(INPUT2); img.Blue(0, 0) = 1; }\n", "Out of range"},
       {"huge image", "void main() { image img(100000, 100000); }\n", "Image too large"},
+      // The library's compiler aborts on these instead of reporting an error.
+      {"void calls as operands", "void main() { image img(INPUT); img.Fill(1, 2, 3, 4) & img.Fill(4, 3, 2, 1); }\n",
+       "cannot take this script"},
       {"copies in a loop", "void main() { image a(4000, 4000); image b(4000, 4000); while (true) a.Copy(b); }\n",
        "Too many image copies", 20},
   };

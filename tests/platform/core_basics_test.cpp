@@ -95,9 +95,13 @@ TEST(Parallel, ForCoversEveryIndexOnce) {
 // nested loop may take up another block of the same loop, and the threads
 // may change during a loop, so threads at the same time are counted.)
 TEST(Parallel, LimitedLoopsFromSeveralThreads) {
+  // The cores this process may use (fewer than the machine has when it is
+  // pinned to some, as by taskset).
+  SetParallelThreadLimit(0);
+  const int cores = ParallelConcurrency();
   for (int limit : {3, 2, 3}) {
     SetParallelThreadLimit(limit);
-    EXPECT_EQ(ParallelConcurrency(), std::min<int>(limit, static_cast<int>(std::thread::hardware_concurrency())));
+    EXPECT_EQ(ParallelConcurrency(), std::min(limit, cores));
     std::atomic<int> bad{0};
     std::vector<std::thread> callers;
     for (int t = 0; t < 4; ++t)

@@ -115,6 +115,31 @@ TEST(Process, WaitWithTimeoutReturnsWhileTheProcessRuns) {
   EXPECT_EQ(code, 128 + SIGKILL);
 }
 
+// Work run in a copy of the process: its result comes back; an abort or a
+// crash there ends only the copy, and a copy that hangs is killed.
+TEST(Process, RunInChildReportsTheResultOrTheSignal) {
+  struct Case {
+    const char* name;
+    int (*body)(void*);
+    ChildRun::End end;
+    int code;
+  };
+  static int value = 0;
+  const Case cases[] = {
+      {"result", [](void*) { return 42; }, ChildRun::kExited, 42},
+      {"changes stay in the copy", [](void*) { return ++value; }, ChildRun::kExited, 1},
+      {"abort", [](void*) -> int { std::abort(); }, ChildRun::kKilledBySignal, -1},
+      {"hang", [](void*) -> int { for (;;) pause(); }, ChildRun::kNotKnown, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ChildRun run = RunInChild(c.body, nullptr, c.end == ChildRun::kNotKnown ? 50 : -1);
+    EXPECT_EQ(run.end, c.end);
+    EXPECT_EQ(run.code, c.code);
+  }
+  EXPECT_EQ(value, 0);
+}
+
 TEST(Process, ShellOpenPassesOneCheckedArgument) {
   const auto dir = test::ScratchDir("process_shellopen");
   const fs::path script = dir / "fake-open";
