@@ -343,7 +343,7 @@ void CWYLView::OnPaint(Dc& target) {
       m_bLiveSeen = false;
       if (Running() && m_pDoc->Flashback().IsFlashbackOn()) DrawFlashbackBar(dc, rc);
     }
-    if (m_pDoc->Canvas().m_b360Mode) {
+    if (m_pDoc->Canvas().Is360Mode()) {
       const Rect label(rc.left, rc.top, rc.left + 80, rc.top + 15);
       dc.FillSolidRect(label, RGB(240, 120, 120));
       dc.SetBkMode(BkMode::Transparent);
@@ -839,16 +839,16 @@ bool CWYLView::MoveLoupe(Point pt) {
   const double fx = std::clamp(double(pt.x - m_rcImage.left) / m_rcImage.Width(), 0.0, 1.0);
   const double fy = std::clamp(double(pt.y - m_rcImage.top) / m_rcImage.Height(), 0.0, 1.0);
   auto& canvas = m_pDoc->Canvas();
-  if (fx == canvas.m_dLoupeX && fy == canvas.m_dLoupeY) return false;
-  canvas.m_dLoupeX = fx;
-  canvas.m_dLoupeY = fy;
+  if (fx == canvas.LoupeX() && fy == canvas.LoupeY()) return false;
+  canvas.SetLoupeX(fx);
+  canvas.SetLoupeY(fy);
   return true;
 }
 
 void CWYLView::DrawLoupe(Dc& dc, const Rect& rc) {
   m_rcLoupe = Rect();
   if (!Running()) m_bLoupe = false;  // a run ended while paused
-  const CQuickBitmap& b = m_pDoc->Canvas().m_zoomLoupe;
+  const CQuickBitmap& b = m_pDoc->Canvas().ZoomLoupe();
   if (!m_bLoupe || !Running() || !b.IsValid()) return;
   const int x = rc.right - b.Width() - 20, y = m_pDoc->BatchMode() ? 290 : 10;
   m_rcLoupe = Rect(x, y, x + b.Width(), y + b.Height());

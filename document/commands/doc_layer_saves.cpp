@@ -55,7 +55,7 @@ void CDocCommands::OnKeepTransparencyLayers() {
 namespace {
 bool ResetLive(CWYLDoc& doc, int32_t keptWanted) {
   CPaintingRun& run = doc.PaintRun();
-  std::vector<uint8_t>& live = doc.Canvas().m_transparencyMap;
+  std::vector<uint8_t>& live = doc.Canvas().TransparencyMap();
   if (doc.IsIdle() || !doc.App().m_bPaused.load() || live.empty() || run.m_bTransparencyLayersKept != keptWanted)
     return false;
   std::fill(live.begin(), live.end(), uint8_t{0});
@@ -68,7 +68,7 @@ bool CDocCommands::OnResetDetailTransparency() { return ResetLive(m_doc, 1); }
 
 DocStatus CDocCommands::WriteTransparency(bool detail, const std::filesystem::path& path) {
   CPaintingRun& run = m_doc.PaintRun();
-  const std::vector<uint8_t>& cover = detail ? m_doc.Canvas().m_transparencyMap : run.m_pUnderpaintLayer32;
+  const std::vector<uint8_t>& cover = detail ? m_doc.Canvas().TransparencyMap() : run.m_pUnderpaintLayer32;
   const int32_t w = run.KeptLayerWidth(), h = run.KeptLayerHeight();
   if (cover.empty() || w <= 0 || h <= 0 || cover.size() != static_cast<size_t>(w) * h)
     return DocStatus::Refused("Oops\nThe transparency layer has not been kept.");
@@ -78,7 +78,7 @@ DocStatus CDocCommands::WriteTransparency(bool detail, const std::filesystem::pa
 }
 
 bool CDocCommands::SaveTransparency(bool detail) {
-  const std::vector<uint8_t>& cover = detail ? m_doc.Canvas().m_transparencyMap : m_doc.PaintRun().m_pUnderpaintLayer32;
+  const std::vector<uint8_t>& cover = detail ? m_doc.Canvas().TransparencyMap() : m_doc.PaintRun().m_pUnderpaintLayer32;
   if (cover.empty()) return false;
   const std::filesystem::path target = AskPartialSavePath(detail ? "_DTR_" : "_UTR_", "png");
   if (target.empty()) return false;
@@ -89,7 +89,7 @@ bool CDocCommands::SaveTransparency(bool detail) {
 
 DocStatus CDocCommands::WriteLayer32(bool detail, const std::filesystem::path& path) {
   CPaintingRun& run = m_doc.PaintRun();
-  std::vector<uint8_t>& live = m_doc.Canvas().m_transparencyMap;
+  std::vector<uint8_t>& live = m_doc.Canvas().TransparencyMap();
   const std::vector<uint8_t>& under = run.m_pUnderpaintLayer32;
   if (live.empty() || (!detail && under.empty())) return DocStatus::Refused("Oops\nThe transparency layer has not been kept.");
   const bool liveMode = !m_doc.IsIdle() && m_doc.App().m_bPaused.load() && (detail || !run.m_bTransparencyLayersKept);
@@ -131,7 +131,7 @@ DocStatus CDocCommands::WriteLayer32(bool detail, const std::filesystem::path& p
 
 bool CDocCommands::SaveLayer32(bool detail) {
   CPaintingRun& run = m_doc.PaintRun();
-  if (m_doc.Canvas().m_transparencyMap.empty() || (!detail && run.m_pUnderpaintLayer32.empty())) return false;
+  if (m_doc.Canvas().TransparencyMap().empty() || (!detail && run.m_pUnderpaintLayer32.empty())) return false;
   const bool liveMode = !m_doc.IsIdle() && m_doc.App().m_bPaused.load() && (detail || !run.m_bTransparencyLayersKept);
   std::string suffix = detail ? "_D32_" : "_U32_";
   if (liveMode) suffix += "(" + std::to_string(run.m_nTotalStrokes) + ")_";

@@ -102,7 +102,7 @@ void AddMaskLayers(CWYLDoc& doc, LayerList& list, int32_t W, int32_t H) {
     bool invert;
   } masks[] = {
       {&run.m_defocusMask, run.m_nDefocusMaskW, run.m_nDefocusMaskH, "Defocus mask", false},
-      {&run.m_portraitMask, doc.Canvas().m_nWorkWidth, doc.Canvas().m_nWorkHeight, "Portrait mask", true},
+      {&run.m_portraitMask, doc.Canvas().WorkWidth(), doc.Canvas().WorkHeight(), "Portrait mask", true},
       {&run.m_detailMask, run.m_nDetailMaskW, run.m_nDetailMaskH, "Detail mask", false},
   };
   for (const Mask& m : masks) {
@@ -211,7 +211,7 @@ DocStatus CDocCommands::WriteFullLayeredPSD(const std::filesystem::path& path) {
     list.Add(reveal, "Dry Reveal", kNormal, true, std::max(0, opacity - hardLight));
   }
   if (CISImageEx* detail = named("wyltempdlr.tmp")) {
-    withAlpha(detail, m_doc.Canvas().m_transparencyMap);
+    withAlpha(detail, m_doc.Canvas().TransparencyMap());
     list.Add(detail, "Detail", kNormal, true);
   }
   if (CISImageEx* overlay = named("wyltempover.tmp"))

@@ -235,8 +235,8 @@ void COutputComposer::ApplyReliefLight(CISImageEx* image, CReliefLight* model) {
   const double d = model->m_nDepthPercent / 100.0, ad = std::fabs(d);
   // The paint's height kept by the run beside the full canvas is the
   // thickness map when there is one; else the thickness bytes of the split.
-  const bool kept = !m_doc.Canvas().m_heightMap.empty() && m_imgFinalThickness.HasImage() &&
-                    m_doc.Canvas().m_heightMap.size() == static_cast<size_t>(m_imgFinalThickness.m_nWidth) * m_imgFinalThickness.m_nHeight;
+  const bool kept = !m_doc.Canvas().HeightMap().empty() && m_imgFinalThickness.HasImage() &&
+                    m_doc.Canvas().HeightMap().size() == static_cast<size_t>(m_imgFinalThickness.m_nWidth) * m_imgFinalThickness.m_nHeight;
   const bool thickness = m_bUseHeightMap && m_imgFinalThickness.HasImage() && m_imgFinalThickness.m_nBits == 8 &&
                          m_imgFinalThickness.m_nWidth > 0 && m_imgFinalThickness.m_nHeight > 0;
   // The height map is stored last row first, as the lighting model reads it:
@@ -245,7 +245,7 @@ void COutputComposer::ApplyReliefLight(CISImageEx* image, CReliefLight* model) {
   if (thickness) {
     const int32_t mw = Width(m_imgFinalThickness), mh = Height(m_imgFinalThickness);
     const uint32_t mstride = kept ? static_cast<uint32_t>(mw) : m_imgFinalThickness.GetRowBytes();
-    const uint8_t* mpix = kept ? m_doc.Canvas().m_heightMap.data() : m_imgFinalThickness.GetPixels();
+    const uint8_t* mpix = kept ? m_doc.Canvas().HeightMap().data() : m_imgFinalThickness.GetPixels();
     const double soft = m_nThicknessSoftness;
     parallel_for(0, h, [&](int64_t yy) {
       const int32_t y = static_cast<int32_t>(yy);

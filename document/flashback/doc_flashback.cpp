@@ -70,7 +70,7 @@ std::filesystem::path CFlashbackStates::FlashbackFileName(int index) const {
 
 uint32_t CFlashbackStates::EncodeSlotJpeg(int slot, std::vector<uint8_t>& out, CISImageEx* thumbnail) {
   if (m_doc.Canvas().IsImageSlotEmpty(slot)) return 0;
-  const ImageSlot& s = m_doc.Canvas().m_imageSlots[slot];
+  const ImageSlot& s = m_doc.Canvas().ImageSlots()[slot];
   CISImageEx rgb;
   if (!SlotToRGB(s.pixels(), s.width, s.height, rgb)) return 0;
   if (thumbnail) MakeThumbnailOf(rgb, *thumbnail);
@@ -86,7 +86,7 @@ uint32_t CFlashbackStates::EncodeSlotJpeg(int slot, std::vector<uint8_t>& out, C
 
 bool CFlashbackStates::DecodeSlotJpeg(int slot, const uint8_t* bytes, size_t count, std::vector<uint32_t>& pixels) const {
   if (m_doc.Canvas().IsImageSlotEmpty(slot)) return false;
-  const ImageSlot& s = m_doc.Canvas().m_imageSlots[slot];
+  const ImageSlot& s = m_doc.Canvas().ImageSlots()[slot];
   CISImageEx img;
   if (img.LoadJPGFromMemory(bytes, count) != 0 || !img.HasImage() || img.m_nBits != 24 ||
       static_cast<int32_t>(img.m_nWidth) != s.width || static_cast<int32_t>(img.m_nHeight) != s.height)
@@ -104,7 +104,7 @@ bool CFlashbackStates::DecodeSlotJpeg(int slot, const uint8_t* bytes, size_t cou
 
 bool CFlashbackStates::SaveSlotJpeg(int slot, const std::filesystem::path& path, int quality) {
   if (m_doc.Canvas().IsImageSlotEmpty(slot)) return false;
-  const ImageSlot& s = m_doc.Canvas().m_imageSlots[slot];
+  const ImageSlot& s = m_doc.Canvas().ImageSlots()[slot];
   CISImageEx rgb;
   if (!SlotToRGB(s.pixels(), s.width, s.height, rgb)) return false;
   rgb.m_nJPGQuality = quality;
@@ -113,7 +113,7 @@ bool CFlashbackStates::SaveSlotJpeg(int slot, const std::filesystem::path& path,
 
 int CFlashbackStates::LoadSlotFromFile(int slot, const std::filesystem::path& path) {
   if (m_doc.Canvas().IsImageSlotEmpty(slot)) return 0;
-  const ImageSlot& s = m_doc.Canvas().m_imageSlots[slot];
+  const ImageSlot& s = m_doc.Canvas().ImageSlots()[slot];
   CISImageEx img;
   if (img.LoadFile(path) != 0 || !img.HasImage() || img.m_nBits != 24 ||
       static_cast<int32_t>(img.m_nWidth) != s.width || static_cast<int32_t>(img.m_nHeight) != s.height)
@@ -143,7 +143,7 @@ int CFlashbackStates::SaveFlashbackState(int index, const std::filesystem::path&
       ar.WriteInt32(0);
       continue;
     }
-    const ImageSlot& s = m_doc.Canvas().m_imageSlots[slot];
+    const ImageSlot& s = m_doc.Canvas().ImageSlots()[slot];
     CISImageEx* thumb = slot == 1110 ? &thumbnail : nullptr;
     buffer.clear();
     uint32_t n = 0;
@@ -214,7 +214,7 @@ int CFlashbackStates::RestoreFlashbackState(int /*index*/, const std::filesystem
       if (present != 1) throw ArchiveError("bad slot record");
       const int32_t w = ar->ReadInt32(), h = ar->ReadInt32(), n = ar->ReadInt32();
       // A state of another run size (or a slot that is gone) is stale.
-      const ImageSlot& s = m_doc.Canvas().m_imageSlots[slotNumbers[k]];
+      const ImageSlot& s = m_doc.Canvas().ImageSlots()[slotNumbers[k]];
       if (m_doc.Canvas().IsImageSlotEmpty(slotNumbers[k]) || w != s.width || h != s.height || n < 0)
         throw ArchiveError("slot size");
       SlotRecord& r = slots[k];
@@ -267,7 +267,7 @@ int CFlashbackStates::RestoreFlashbackState(int /*index*/, const std::filesystem
   const int slotNumbers[2] = {0, 1110};
   for (int k = 0; k < 2; ++k)
     if (slots[k].present)
-      std::memcpy(m_doc.Canvas().m_imageSlots[slotNumbers[k]].pixels(), slots[k].pixels.data(), slots[k].pixels.size() * 4);
+      std::memcpy(m_doc.Canvas().ImageSlots()[slotNumbers[k]].pixels(), slots[k].pixels.data(), slots[k].pixels.size() * 4);
   if (mapPresent) std::memcpy(diffMap, map.data(), map.size());
   return 1;
 }
@@ -291,7 +291,7 @@ bool CFlashbackStates::WriteFlashbackState(int32_t* loopBlock) {
   if (!m_bFlashback || m_doc.m_bBatchMode) return false;
   int32_t zeros[kLoopBlockSize] = {};
   int32_t* loop = loopBlock ? loopBlock : zeros;
-  const int32_t W = m_doc.Canvas().m_nWorkWidth, H = m_doc.Canvas().m_nWorkHeight;
+  const int32_t W = m_doc.Canvas().WorkWidth(), H = m_doc.Canvas().WorkHeight();
   int32_t* map = m_doc.PaintRun().m_runErrorMap.size() == static_cast<size_t>(W) * H && W > 0 ? m_doc.PaintRun().m_runErrorMap.data() : nullptr;
   const int32_t interval = std::max(1, m_nFlashbackInterval);
   const int32_t requested = m_nFlashbackRestore.exchange(-1);

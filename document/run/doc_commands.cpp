@@ -191,7 +191,7 @@ CWYLDoc::CommandState CWYLDoc::GetCommandState() const {
   const CPaintingRun& run = PaintRun();
   s.kept = run.m_bTransparencyLayersKept != 0;
   s.underpaintLayer = !run.m_pUnderpaintLayer32.empty();
-  s.detailLayer = !Canvas().m_transparencyMap.empty();
+  s.detailLayer = !Canvas().TransparencyMap().empty();
   s.defocusMask = !run.m_defocusMask.empty();
   s.detailMask = !run.m_detailMask.empty();
   s.portraitMask = !run.m_portraitMask.empty();

@@ -269,8 +269,8 @@ void CPaintingRun::RunSimplifyProcess(bool variantB, int32_t amount, const std::
     list.clear();
     for (int32_t i = 0; i < lines; ++i) {
       if (mouse) {
-        ox = static_cast<int32_t>(m_doc.Canvas().m_nWorkWidth * m_dMouseX - CW / 2);
-        oy = static_cast<int32_t>(m_doc.Canvas().m_nWorkHeight * m_dMouseY - CH / 2);
+        ox = static_cast<int32_t>(m_doc.Canvas().WorkWidth() * m_dMouseX - CW / 2);
+        oy = static_cast<int32_t>(m_doc.Canvas().WorkHeight() * m_dMouseY - CH / 2);
       }
       float x0, y0, x1, y1;
       if (variantB) {

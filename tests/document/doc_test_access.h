@@ -30,6 +30,19 @@ struct DocTestAccess {
   static int32_t& SwirlMapW(CWYLDoc& d) { return d.StrokeFx().m_nSwirlMapW; }
   static int32_t& SwirlMapH(CWYLDoc& d) { return d.StrokeFx().m_nSwirlMapH; }
   static int32_t& SwirlMapsValid(CWYLDoc& d) { return d.StrokeFx().m_bSwirlMapsValid; }
+  // The stroke canvas's sizes, maps and switches.
+  static int32_t& WorkWidth(CWYLDoc& d) { return d.Canvas().m_nWorkWidth; }
+  static int32_t& WorkHeight(CWYLDoc& d) { return d.Canvas().m_nWorkHeight; }
+  static int32_t& ThicknessIncrement(CWYLDoc& d) { return d.Canvas().m_nThicknessIncrement; }
+  static int32_t& Mode360(CWYLDoc& d) { return d.Canvas().m_b360Mode; }
+  static int32_t& LayBehind(CWYLDoc& d) { return d.Canvas().m_bLayBehind; }
+  static double& MousePaintX(CWYLDoc& d) { return d.Canvas().m_dMousePaintX; }
+  static std::vector<uint8_t>& StructureMap(CWYLDoc& d) { return d.Canvas().m_structureMap; }
+  static int32_t& StructureW(CWYLDoc& d) { return d.Canvas().m_nStructureW; }
+  static int32_t& StructureH(CWYLDoc& d) { return d.Canvas().m_nStructureH; }
+  static std::vector<uint8_t>& FlatBlendMap(CWYLDoc& d) { return d.Canvas().m_flatBlendMap; }
+  static int32_t& FlatBlendW(CWYLDoc& d) { return d.Canvas().m_nFlatBlendW; }
+  static int32_t& FlatBlendH(CWYLDoc& d) { return d.Canvas().m_nFlatBlendH; }
 };
 
 }  // namespace wyl

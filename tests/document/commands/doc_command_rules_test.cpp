@@ -169,7 +169,7 @@ TEST(DocCommandMap, TheStateIsReadFromTheDocument) {
   d.PaintRun().m_portraitMask.assign(16, 1);
   d.PaintRun().m_bTransparencyLayersKept = 1;
   d.PaintRun().m_pUnderpaintLayer32.assign(16, 0);
-  d.Canvas().m_transparencyMap.assign(16, 0);
+  d.Canvas().TransparencyMap().assign(16, 0);
   d.PaintRun().m_bKeepTransparencyLayers = 0;
   d.Commands().SetAutoResetAfterSave32(1);
   d.Commands().SetOnScreenGuideFlag(1);

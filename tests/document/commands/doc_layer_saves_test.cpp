@@ -68,7 +68,7 @@ TEST(LayerSaves, APausedRunSavesItsLiveLayerAndResetsIt) {
   ASSERT_TRUE(test::StartPausedAtUnderpaint(r));
   CWYLDoc& d = *r.doc;
   RecordingHost& host = test::HostOf(d);
-  std::vector<uint8_t>& live = d.Canvas().m_transparencyMap;
+  std::vector<uint8_t>& live = d.Canvas().TransparencyMap();
   ASSERT_FALSE(live.empty());
   EXPECT_FALSE(d.PaintRun().m_bTransparencyLayersKept);
   // Strokes laid so far (as the renderers leave them).

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "platform/core/archive.h"
+#include "tests/document/doc_test_access.h"
 #include "tests/document/run_fixture.h"
 #include "tests/support/doc_host.h"
 
@@ -23,8 +24,8 @@ struct StateDoc {
     EXPECT_TRUE(doc.Canvas().AllocImageSlot(0, W, H));
     EXPECT_TRUE(doc.Canvas().AllocImageSlot(1110, 2 * W, 2 * H));
     Fill(0xAB);
-    doc.Canvas().m_nWorkWidth = W;
-    doc.Canvas().m_nWorkHeight = H;
+    DocTestAccess::WorkWidth(doc) = W;
+    DocTestAccess::WorkHeight(doc) = H;
     map.resize(static_cast<size_t>(W) * H);
     for (size_t i = 0; i < map.size(); ++i) map[i] = static_cast<int32_t>((i % W) / 4 * 90 + i / W);
     doc.PaintRun().m_nStrokesLaid.store(480);

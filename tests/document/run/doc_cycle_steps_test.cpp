@@ -38,8 +38,8 @@ TEST(DocCycleSteps, TaperByTheDetailField) {
 
 TEST(DocCycleSteps, MaskScaledToTheFullCanvas) {
   CWYLDoc doc;
-  doc.Canvas().m_nWorkWidth = 3;
-  doc.Canvas().m_nWorkHeight = 2;
+  DocTestAccess::WorkWidth(doc) = 3;
+  DocTestAccess::WorkHeight(doc) = 2;
   const uint8_t flat[6] = {90, 90, 90, 90, 90, 90};
   const std::vector<uint8_t> full = doc.PaintRun().ResampleMaskToFull(flat, 3, 2);
   ASSERT_EQ(full.size(), 24u);
@@ -118,7 +118,7 @@ TEST(DocCycleStepsRun, CombinedMaskHoldsThePaintBack) {
   uint32_t canvas = 0;
   test::HostOf(*doc).onRunStage = [doc, &canvas](int stage) {
     if (stage != CWYLDoc::kStageUnderpaint) return;
-    const int32_t W = doc->Canvas().m_nWorkWidth, H = doc->Canvas().m_nWorkHeight;
+    const int32_t W = doc->Canvas().WorkWidth(), H = doc->Canvas().WorkHeight();
     doc->PaintRun().m_runCombinedMask.assign(static_cast<size_t>(4) * W * H, 255);
     for (int32_t y = 0; y < 2 * H; ++y)
       std::fill_n(doc->PaintRun().m_runCombinedMask.begin() + static_cast<size_t>(y) * 2 * W, W, uint8_t{0});
@@ -418,8 +418,8 @@ TEST(DocCycleStepsRun, MouseToolsPaintWhilePaused) {
     ASSERT_TRUE(paused->WaitFor(std::chrono::seconds(test::kRunWaitSeconds)));
     ASSERT_TRUE(test::WaitForPauseBanner(*doc));
     const int64_t counted = doc->PaintRun().m_nStrokesLaid.load();
-    doc->Canvas().m_nMouseBrushMode = tool;
-    doc->Canvas().m_nSelectedBrush = 0;
+    doc->Canvas().SetMouseBrushMode(tool);
+    doc->Canvas().SetSelectedBrush(0);
     doc->PaintRun().m_nRevealStrength = 255;
     doc->PaintRun().m_dMouseX = 0.5;
     doc->PaintRun().m_dMouseY = 0.5;

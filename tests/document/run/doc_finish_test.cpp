@@ -10,6 +10,7 @@
 #include <future>
 
 #include "platform/core/profile.h"
+#include "tests/document/doc_test_access.h"
 #include "tests/document/run_fixture.h"
 #include "tests/support/doc_host.h"
 #include "tests/document/doc_status_code.h"
@@ -216,15 +217,15 @@ TEST(FinishRun, OversketchIsLaidOverTheFullCanvasAtItsScale) {
   for (CWYLDoc* d : {&plain, &sketched}) {
     t.Fill(*d, thickness);
     d->PaintRun().m_pCanvasTexture = nullptr;
-    d->Canvas().m_nWorkWidth = ThickDoc::W / 2;
-    d->Canvas().m_nOversketchStrength = 255;
+    DocTestAccess::WorkWidth(*d) = ThickDoc::W / 2;
+    d->Canvas().SetOversketchStrength(255);
   }
-  sketched.Canvas().m_pOversketch[0] = &sketch;
+  sketched.Canvas().SetOversketch(0, &sketch);
   plain.PaintRun().FinishRun(false);
   sketched.PaintRun().FinishRun(false);
   ASSERT_TRUE(sketched.Output().HasImage());
   EXPECT_FALSE(test::SamePixels(plain.Output(), sketched.Output()));
-  EXPECT_EQ(sketched.Canvas().m_pOversketch[0], &sketch) << "the template's own picture stays as it was";
+  EXPECT_EQ(sketched.Canvas().Oversketch(0), &sketch) << "the template's own picture stays as it was";
   EXPECT_EQ(sketch.m_nWidth, 2u);
 }
 

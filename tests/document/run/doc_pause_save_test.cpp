@@ -94,7 +94,7 @@ TEST(DocPausedSave, SavesTheFullCanvasAndGoesOnFromTheSameStroke) {
   const int64_t held = doc->PaintRun().m_nStrokesLaid.load();
   const std::vector<uint32_t> before = p.Canvas();
   const CWYLDoc::ImageSlot& slot = *doc->Canvas().GetImageSlot(1110);
-  EXPECT_EQ(slot.width, 2 * doc->Canvas().m_nWorkWidth);
+  EXPECT_EQ(slot.width, 2 * doc->Canvas().WorkWidth());
 
   // The quick save: no dialog, the plain canvas leaves the colours as they are.
   const std::filesystem::path quick = dir / "quick_001.png";
@@ -444,8 +444,8 @@ TEST(DocDisplay, LoopUsesTheHundredPercentViewUnlessPaused) {
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   doc->Continue();
   ASSERT_TRUE(r.WaitForEnd());
-  EXPECT_EQ(look.runningWidth, 2 * doc->Canvas().m_nWorkWidth);
-  EXPECT_EQ(look.pausedWidth, doc->Canvas().m_nWorkWidth);
+  EXPECT_EQ(look.runningWidth, 2 * doc->Canvas().WorkWidth());
+  EXPECT_EQ(look.pausedWidth, doc->Canvas().WorkWidth());
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <set>
 
+#include "tests/document/doc_test_access.h"
 #include "tests/document/run_fixture.h"
 #include "tests/support/doc_host.h"
 
@@ -254,7 +255,7 @@ TEST(DocProcesses, WhichPrePassRunsAndThePortraitMaskComesBack) {
     SCOPED_TRACE(c.type * 100 + c.segSplits * 10 + c.simplifySplits);
     SlotDoc s;
     CWYLDoc& d = *s.doc;
-    d.Canvas().m_nWorkWidth = 96, d.Canvas().m_nWorkHeight = 64;
+    DocTestAccess::WorkWidth(d) = 96, DocTestAccess::WorkHeight(d) = 64;
     d.PaintRun().m_portraitMask.assign(96 * 64, 0);
     for (size_t i = 0; i < d.PaintRun().m_portraitMask.size(); ++i) d.PaintRun().m_portraitMask[i] = static_cast<uint8_t>(i % 251);
     const std::vector<uint8_t> mask = d.PaintRun().m_portraitMask;
@@ -364,7 +365,7 @@ TEST(DocProcesses, TheDryRevealHandsTheDetailCyclesTheirFieldAndThePanesTheirThu
     s.doc->ResetFlowFields(1, 32);
     s.doc->PaintRun().RunSegmentationBrushProcess(0, 2, "P", 0, 0, s.rng, nullptr, 128, 190, 220, 20, 20, 0, 6, 100.0f, 0, 0, 0,
                                        nullptr);
-    const CBrushFlowField& f = s.doc->Canvas().m_featureField;
+    const CBrushFlowField& f = s.doc->Canvas().FeatureField();
     ASSERT_TRUE(f.HasAngleMap());
     EXPECT_EQ(f.GetWidth(), s.doc->Panes().m_FollowFlowDetail.GetWidth());
     const uint8_t* a = f.GetAngleMap();
@@ -385,8 +386,8 @@ TEST(DocProcesses, TheDryRevealHandsTheDetailCyclesTheirFieldAndThePanesTheirThu
     s.doc->m_brushEngine.m_nDCThresholdAngle = 90;
     s.doc->PaintRun().RunSegmentationBrushProcess(0, 2, "P", 0, 0, s.rng, nullptr, 128, 190, 220, 20, 20, 0, 6, 100.0f, 0, 0, 0,
                                        nullptr);
-    EXPECT_EQ(s.doc->Canvas().m_featureField.m_nThreshold, 77);
-    EXPECT_NEAR(s.doc->Canvas().m_featureField.m_fDefaultAngle, 1.5708f, 1e-4f);  // 90 degrees in radians
+    EXPECT_EQ(s.doc->Canvas().FeatureField().m_nThreshold, 77);
+    EXPECT_NEAR(s.doc->Canvas().FeatureField().m_fDefaultAngle, 1.5708f, 1e-4f);  // 90 degrees in radians
   }
 }
 

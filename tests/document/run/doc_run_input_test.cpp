@@ -141,7 +141,7 @@ TEST(RunInputCrop, MasksPaintedOverThePictureAreCutToTheCrop) {
   CWYLDoc& d = *defocused.r.doc;
   d.m_bDetailField = 0;
   d.PaintRun().BuildRunDetailMask();
-  ASSERT_EQ(d.PaintRun().m_runDetailMask.size(), static_cast<size_t>(d.Canvas().m_nWorkWidth) * d.Canvas().m_nWorkHeight);
+  ASSERT_EQ(d.PaintRun().m_runDetailMask.size(), static_cast<size_t>(d.Canvas().WorkWidth()) * d.Canvas().WorkHeight());
   EXPECT_EQ(std::set<uint8_t>(d.PaintRun().m_runDetailMask.begin(), d.PaintRun().m_runDetailMask.end()), std::set<uint8_t>{200});
 }
 
@@ -265,8 +265,8 @@ TEST(RunInputLog, KeepsTenLinesAndABatchRunNotesTheTemplateLoad) {
 std::set<int> DrawnAngles(const CWYLDoc& d) {
   SearchRandom rng(7);
   std::set<int> angles;
-  for (int32_t y = 5; y < d.Canvas().m_nWorkHeight; y += d.Canvas().m_nWorkHeight / 7)
-    for (int32_t x = 5; x < d.Canvas().m_nWorkWidth; x += d.Canvas().m_nWorkWidth / 7)
+  for (int32_t y = 5; y < d.Canvas().WorkHeight(); y += d.Canvas().WorkHeight() / 7)
+    for (int32_t x = 5; x < d.Canvas().WorkWidth(); x += d.Canvas().WorkWidth() / 7)
       angles.insert(static_cast<int>(std::lround(d.Canvas().DrawRunAngle(rng, 2, x, y) * 1000)));
   return angles;
 }
@@ -291,7 +291,7 @@ TEST(RunDirectionFields, TheFollowPanesFieldSteersTheStrokes) {
     const std::set<int> angles = DrawnAngles(d);
     if (custom) {
       ASSERT_EQ(angles.size(), 1u);
-      const double expected = d.Canvas().m_featureField.GetRawAngleAt(5, 5, d.Canvas().m_nWorkWidth, d.Canvas().m_nWorkHeight,
+      const double expected = d.Canvas().FeatureField().GetRawAngleAt(5, 5, d.Canvas().WorkWidth(), d.Canvas().WorkHeight(),
                                                              d.Canvas().GetBrushTipAngle(0));
       EXPECT_EQ(*angles.begin(), static_cast<int>(std::lround(expected * 1000)));
     } else {
@@ -323,10 +323,10 @@ TEST(RunDirectionFields, CoherentAnglesBuildTheSweepFieldForStraightStrokes) {
         },
         true);
     CWYLDoc& d = *p.r.doc;
-    EXPECT_EQ(d.Canvas().m_sweepField.HasAngleMap(), c.field);
+    EXPECT_EQ(d.Canvas().SweepField().HasAngleMap(), c.field);
     EXPECT_EQ(d.PaintRun().m_bUseCustomFlow != 0, c.straight);
     if (c.field) {
-      EXPECT_TRUE(d.Canvas().m_sweepField.HasSmoothedMaps());
+      EXPECT_TRUE(d.Canvas().SweepField().HasSmoothedMaps());
     }
     EXPECT_EQ(d.m_brushEngine.m_nSweepAmpThresh, 6);  // a sampling radius below 1 becomes 6
   }
@@ -345,11 +345,11 @@ TEST(RunDirectionFields, TheSkysSwirlTurnsTheSweepFieldWhereTheSkyIs) {
     sp.vortexCount = 3;
     sp.seed = 11;
     DocTestAccess::SwirlField(d).Build(kMap, kMap, sp, flat.data(), lum.data(), d.StrokeFx().SkyMask().data());
-    d.Canvas().m_sweepField.Init(16, 0);
-    d.Canvas().m_sweepField.Smooth(20, 3);
+    d.Canvas().SweepField().Init(16, 0);
+    d.Canvas().SweepField().Smooth(20, 3);
     d.PaintRun().BlendSwirlIntoFlowField();
-    const uint8_t* angle = d.Canvas().m_sweepField.GetAngleMap();
-    const uint8_t* strength = d.Canvas().m_sweepField.GetStrengthMap();
+    const uint8_t* angle = d.Canvas().SweepField().GetAngleMap();
+    const uint8_t* strength = d.Canvas().SweepField().GetStrengthMap();
     int turned = 0, checked = 0;
     for (int32_t row = 0; row < 16; ++row)
       for (int32_t col = 0; col < 16; ++col) {
@@ -374,7 +374,7 @@ TEST(RunDirectionFields, TheSkysSwirlTurnsTheSweepFieldWhereTheSkyIs) {
     if (sky) {
       EXPECT_GT(turned, 0);
     }
-    EXPECT_EQ(d.Canvas().m_sweepField.HasSmoothedMaps(), sky == 0);  // a changed field is smoothed again later
+    EXPECT_EQ(d.Canvas().SweepField().HasSmoothedMaps(), sky == 0);  // a changed field is smoothed again later
   }
 }
 
@@ -382,7 +382,7 @@ TEST(RunDirectionFields, TheSkysSwirlTurnsTheSweepFieldWhereTheSkyIs) {
 
 TEST(RunMosaic, EffectMasksSetSubtractAndAddTheirInverse) {
   CWYLDoc d;
-  d.Canvas().m_nWorkWidth = 2, d.Canvas().m_nWorkHeight = 1;
+  DocTestAccess::WorkWidth(d) = 2, DocTestAccess::WorkHeight(d) = 1;
   // Full size 4 x 2: the left pixel's block holds paint back (0), the right lets it (255).
   const std::vector<uint8_t> under = {0, 0, 255, 255, 0, 0, 255, 255};
   const std::vector<uint8_t> detail = {155, 155, 255, 255, 155, 155, 255, 255};

@@ -86,15 +86,15 @@ TEST(DocRunLoopRun, DryRevealKeepsTheUnderpaintCoverage) {
   int liveAtDetail = -1, underAtDetail = -1, kept = -1;
   uint32_t overlayW = 0, overlayH = 0;
   test::HostOf(*doc).onRunStage = [&, doc](int stage) {
-    const size_t full = static_cast<size_t>(4) * doc->Canvas().m_nWorkWidth * doc->Canvas().m_nWorkHeight;
+    const size_t full = static_cast<size_t>(4) * doc->Canvas().WorkWidth() * doc->Canvas().WorkHeight();
     if (stage == CWYLDoc::kStageUnderpaint) {
       doc->PaintRun().m_run.nUseSmudge = 2;
       doc->m_bPauseDryReveal = 0;
-      ASSERT_EQ(doc->Canvas().m_transparencyMap.size(), full) << "the live layer exists while the strokes go";
-      ASSERT_EQ(doc->PaintRun().m_imgCanvasOverlay.Create(2 * doc->Canvas().m_nWorkWidth, 2 * doc->Canvas().m_nWorkHeight, 24), 0u);
+      ASSERT_EQ(doc->Canvas().TransparencyMap().size(), full) << "the live layer exists while the strokes go";
+      ASSERT_EQ(doc->PaintRun().m_imgCanvasOverlay.Create(2 * doc->Canvas().WorkWidth(), 2 * doc->Canvas().WorkHeight(), 24), 0u);
     }
     if (stage == CWYLDoc::kStageDetail && liveAtDetail < 0) {
-      liveAtDetail = CountNonZero(doc->Canvas().m_transparencyMap);
+      liveAtDetail = CountNonZero(doc->Canvas().TransparencyMap());
       underAtDetail = CountNonZero(doc->PaintRun().m_pUnderpaintLayer32);
       kept = doc->PaintRun().m_bTransparencyLayersKept;
       overlayW = doc->PaintRun().m_imgCanvasOverlayWork.m_nWidth;
@@ -109,12 +109,12 @@ TEST(DocRunLoopRun, DryRevealKeepsTheUnderpaintCoverage) {
   // The dry reveal itself paints through the image brushes, which only
   // lower the live layer: it starts the detail strokes empty.
   EXPECT_EQ(liveAtDetail, 0);
-  EXPECT_EQ(overlayW, static_cast<uint32_t>(doc->Canvas().m_nWorkWidth));
-  EXPECT_EQ(overlayH, static_cast<uint32_t>(doc->Canvas().m_nWorkHeight));
+  EXPECT_EQ(overlayW, static_cast<uint32_t>(doc->Canvas().WorkWidth()));
+  EXPECT_EQ(overlayH, static_cast<uint32_t>(doc->Canvas().WorkHeight()));
   // At the finish the detail strokes' coverage is in the live layer and
   // the underpaint's stays where the dry reveal put it.
   EXPECT_EQ(doc->PaintRun().m_bTransparencyLayersKept, 1);
-  EXPECT_GT(CountNonZero(doc->Canvas().m_transparencyMap), 0);
+  EXPECT_GT(CountNonZero(doc->Canvas().TransparencyMap()), 0);
   EXPECT_EQ(CountNonZero(doc->PaintRun().m_pUnderpaintLayer32), underAtDetail);
   CISImageEx over;
   EXPECT_EQ(over.LoadTempImage("wyltempover.tmp"), 1u);
@@ -135,10 +135,10 @@ TEST(DocRunLoopRun, FinishKeepsTheCoverageWithoutDryReveal) {
     EXPECT_EQ(d.PaintRun().m_bTransparencyLayersKept, keep);
     if (keep) {
       EXPECT_GT(CountNonZero(d.PaintRun().m_pUnderpaintLayer32), 1000);
-      EXPECT_EQ(CountNonZero(d.Canvas().m_transparencyMap), 0);
+      EXPECT_EQ(CountNonZero(d.Canvas().TransparencyMap()), 0);
     } else {
       EXPECT_TRUE(d.PaintRun().m_pUnderpaintLayer32.empty());
-      EXPECT_TRUE(d.Canvas().m_transparencyMap.empty());
+      EXPECT_TRUE(d.Canvas().TransparencyMap().empty());
     }
   }
 }

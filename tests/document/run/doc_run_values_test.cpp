@@ -244,7 +244,7 @@ TEST(RunMasks, DetailMaskSourcesLimitsAndBorderFade) {
         true);
     CWYLDoc& d = *p.r.doc;
     d.PaintRun().BuildRunDetailMask();
-    const int32_t W = d.Canvas().m_nWorkWidth, H = d.Canvas().m_nWorkHeight;
+    const int32_t W = d.Canvas().WorkWidth(), H = d.Canvas().WorkHeight();
     const std::vector<uint8_t>& B = d.PaintRun().m_runDetailMask;
     if (!c.autogen && !c.protect) {
       EXPECT_TRUE(B.empty());
@@ -264,7 +264,7 @@ TEST(RunMasks, DetailMaskSourcesLimitsAndBorderFade) {
 TEST(RunMasks, SmartSizeMapIsSoftAndSpansTheFullRange) {
   Prepared p("rocket.jpg");
   p.Run([](CWYLDoc&) {}, true);
-  const std::vector<uint8_t>& m = p.r.doc->Canvas().m_smartSizeMap;
+  const std::vector<uint8_t>& m = p.r.doc->Canvas().SmartSizeMap();
   ASSERT_FALSE(m.empty());
   const std::set<uint8_t> values(m.begin(), m.end());
   EXPECT_EQ(*values.rbegin(), 255);
@@ -276,7 +276,7 @@ TEST(RunMasks, PortraitMaskLimitsTheDetail) {
   p.r.settings.m_bProtectPortrait = 1;
   p.Run([](CWYLDoc&) {}, true);
   CWYLDoc& d = *p.r.doc;
-  const int32_t W = d.Canvas().m_nWorkWidth, H = d.Canvas().m_nWorkHeight;
+  const int32_t W = d.Canvas().WorkWidth(), H = d.Canvas().WorkHeight();
   d.PaintRun().m_portraitMask.assign(static_cast<size_t>(W) * H, 255);
   for (int32_t x = 0; x < W; ++x) d.PaintRun().m_portraitMask[x] = 30;
   d.PaintRun().m_run.nMinDetail = 50;
@@ -290,7 +290,7 @@ TEST(RunMasks, ValueMapIsTheGreyOfTheInputAtTwiceTheSize) {
   Prepared p("coffee.png");
   p.Run([](CWYLDoc& d) { d.m_bValueMaskingEnable = 1; }, true);
   CWYLDoc& d = *p.r.doc;
-  const int32_t W = d.Canvas().m_nWorkWidth, H = d.Canvas().m_nWorkHeight;
+  const int32_t W = d.Canvas().WorkWidth(), H = d.Canvas().WorkHeight();
   ASSERT_EQ(d.PaintRun().m_runValueMap.size(), static_cast<size_t>(4) * W * H);
   const uint8_t* px = d.PaintRun().m_imgRunInput.GetPixels() + (static_cast<size_t>(H / 2) * W + W / 2) * 3;
   EXPECT_NEAR(d.PaintRun().m_runValueMap[static_cast<size_t>(H) * 2 * W + W], (px[0] + px[1] + px[2]) / 3, 12);

@@ -41,7 +41,7 @@ TEST(RunWorkingValues, SettingsAreaZeroRulesAndFields) {
                {v.nLevelsMax, 255, "34"},        {v.nSaturation, 100, "35"}};
   for (const auto& z : zeros) EXPECT_EQ(z.value, z.expect) << "byte " << z.name;
   EXPECT_EQ(d.PaintRun().m_sOversketchName, "ab");
-  EXPECT_EQ(d.Canvas().m_nOversketchOffset, 100 - 128);
+  EXPECT_EQ(d.Canvas().OversketchOffset(), 100 - 128);
   EXPECT_EQ(v.cBGColor, 0x123456u);
   // A short area reads as zeros past its end; set bytes keep their values.
   uint8_t shortArea[12] = {};
