@@ -527,10 +527,9 @@ void CWYLView::OnLButtonDown(unsigned keys, Point pt) {
   // A click dismisses the painting-state picture of a finished, stopped or
   // paused-by-itself painting (post-processing keeps it); while painting only
   // the auto-pause picture goes.
-  auto& state = m_pDoc->PaintRun().m_nPaintState;
-  const int code = state.load();
+  const int code = m_pDoc->PaintRun().PaintState();
   if ((idle && code > 0 && code != 10) || (!idle && code == 1)) {
-    state = 0;
+    m_pDoc->PaintRun().ClearPaintState();
     m_statusPx.clear();
     m_sStatusName.clear();
     m_nStatusW = m_nStatusH = 0;
@@ -585,7 +584,7 @@ void CWYLView::OnLButtonDown(unsigned keys, Point pt) {
   }
   // While painting, a press inside the picture shows the painter where to paint.
   CPaintingRun& run = m_pDoc->PaintRun();
-  run.m_bClickPainting = 1;
+  run.SetClickPainting(1);
   if (m_snap.empty()) return;
   if (SteerPainter(pt)) {
     m_bDrag = true;
@@ -598,12 +597,12 @@ bool CWYLView::SteerPainter(Point pt) {
   CPaintingRun& run = m_pDoc->PaintRun();
   const Rect& r = m_rcImage;
   if (r.Width() > 0 && r.Height() > 0 && pt.x > r.left && pt.x < r.right && pt.y > r.top && pt.y < r.bottom) {
-    run.m_dMouseX = double(pt.x - r.left) / r.Width();
-    run.m_dMouseY = double(pt.y - r.top) / r.Height();
+    run.SetMouseX(double(pt.x - r.left) / r.Width());
+    run.SetMouseY(double(pt.y - r.top) / r.Height());
     return true;
   }
-  run.m_dMouseX = 0;
-  run.m_dMouseY = 0;
+  run.SetMouseX(0);
+  run.SetMouseY(0);
   return false;
 }
 
@@ -667,9 +666,9 @@ void CWYLView::OnLButtonUp(unsigned, Point) {
   const CursorRefresh refresh(*this);
   if (m_pDoc && Running() && !m_nLiveDrag) {
     // The painter goes back to its own choice of places.
-    m_pDoc->PaintRun().m_bClickPainting = 0;
-    m_pDoc->PaintRun().m_dMouseX = 0;
-    m_pDoc->PaintRun().m_dMouseY = 0;
+    m_pDoc->PaintRun().SetClickPainting(0);
+    m_pDoc->PaintRun().SetMouseX(0);
+    m_pDoc->PaintRun().SetMouseY(0);
   }
   if (!m_bDrag) return;
   m_bDrag = false;
@@ -750,7 +749,7 @@ std::vector<uint8_t> ShrinkToThird(const std::vector<uint8_t>& src, int w, int h
 void CWYLView::DrawGuideImage(Dc& dc, const Rect& rc) {
   m_rcGuide = Rect();
   if (m_bDrag) return;
-  const int page = m_pDoc->PaintRun().m_nGuideStep.load();
+  const int page = m_pDoc->PaintRun().GuideStep();
   if (!m_pDoc->Commands().OnScreenGuideShown() || page < 0) {
     m_guidePx.clear();
     m_sGuideName.clear();
@@ -1249,7 +1248,7 @@ void CWYLView::LoadStatusPicture(const std::string& name) {
 }
 
 void CWYLView::DrawStatusPicture(Dc& dc, const Rect& rc) {
-  const int code = m_pDoc->PaintRun().m_nPaintState.load();
+  const int code = m_pDoc->PaintRun().PaintState();
   const bool painting = Running();
   const bool paused = painting && m_pDoc->App().m_bPaused.load() != 0;
   if (!(code > 0 || paused) || (m_bDrag && code != 10)) return;
@@ -1312,7 +1311,7 @@ void CWYLView::DrawBatchBox(Dc& dc, const Rect& rc) {
 
 void CWYLView::DrawPostProcessBox(Dc& dc, const Rect& rc) {
   // The run is in its post-processing stage.
-  if (!Running() || m_pDoc->PaintRun().m_nPaintState.load() != 10) return;
+  if (!Running() || m_pDoc->PaintRun().PaintState() != 10) return;
   const Rect box(rc.Width() / 2 - 100, rc.Height() / 2 - 30, rc.Width() / 2 + 100, rc.Height() / 2 + 30);
   dc.FillSolidRect(box, kBoxBlue);
   dc.Draw3dRect(box, RGB(16, 16, 16), RGB(16, 16, 16));

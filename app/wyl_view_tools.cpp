@@ -224,17 +224,17 @@ void CWYLView::DrawBrushOutlines(Dc& dc) {
 // --- the live-adjustment strip and the reveal bar ----------------------------------------
 
 bool CWYLView::LiveOverlayShown() const {
-  return Running() && m_pDoc->PaintRun().m_bRevealTuning.load() != 0;
+  return Running() && m_pDoc->PaintRun().RevealTuning() != 0;
 }
 
 void CWYLView::DrawLiveOverlay(Dc& dc, const Rect& rc) {
   CPaintingRun& run = m_pDoc->PaintRun();
-  const RevealValues now{run.m_nRevealHardLight.load(), run.m_nRevealDarken.load(), run.m_nRevealLighten.load(),
-                         run.m_nRevealOpacity.load()};
+  const RevealValues now{run.RevealHardLight(), run.RevealDarken(), run.RevealLighten(),
+                         run.RevealOpacity()};
   if (!m_bLiveSeen) {
     // The overlay comes up: both sets start from the run's values, and the
     // run's own reveal value is the marker.
-    m_revealSets.Begin(now, run.m_bRevealPortraitSet.load());
+    m_revealSets.Begin(now, run.RevealPortraitSet());
     m_nRevealMarker = now.reveal;
     m_bLiveSeen = true;
   }
@@ -265,7 +265,7 @@ void CWYLView::DrawLiveOverlay(Dc& dc, const Rect& rc) {
   m_strip.SetValue(4, m_revealSets.active);
   m_strip.HideRow(3, true);
   // A painting type 7 run has no strokes to weigh: its three strengths rest.
-  const bool strengths = run.m_nPaintType != 7;
+  const bool strengths = run.PaintType() != 7;
   for (int row = 0; row < 3; ++row) m_strip.EnableRow(row, strengths);
   int y = rc.bottom - 210 + 30;
   m_strip.Draw(&m_rcStrip, dc, rc.left + 20, y, 160, m_strip.ComputeHeight());
@@ -293,7 +293,7 @@ void CWYLView::NoteFlashbackWritten(int index) {
 }
 
 void CWYLView::NoteFlashbackRestored() {
-  if (m_pDoc) m_nRestoredStrokes = m_pDoc->PaintRun().m_nStrokesLaid.load();
+  if (m_pDoc) m_nRestoredStrokes = m_pDoc->PaintRun().StrokesLaid();
 }
 
 void CWYLView::DrawFlashbackBar(Dc& dc, const Rect& rc) {
@@ -301,7 +301,7 @@ void CWYLView::DrawFlashbackBar(Dc& dc, const Rect& rc) {
   const FlashbackBar bar = FlashbackBar::Make(rc, fb.FlashbackMax(), fb.FlashbackInterval());
   m_rcFlashBar = bar.bar;
   if (bar.bar.Width() < 20 || bar.cellWidth <= 0) return;
-  const bool prePass = m_pDoc->PaintRun().m_nPaintState.load() == 5;
+  const bool prePass = m_pDoc->PaintRun().PaintState() == 5;
   dc.FillSolidRect(bar.bar, RGB(60, 60, 60));
   Rect inner = bar.bar;
   inner.DeflateRect(1, 1);
@@ -359,7 +359,7 @@ void CWYLView::DrawFlashbackBar(Dc& dc, const Rect& rc) {
         Rect frame = at;
         frame.InflateRect(1, 1);
         dc.Draw3dRect(frame, RGB(64, 64, 64), RGB(64, 64, 64));
-        const int64_t label = i == bar.cells ? m_pDoc->PaintRun().m_nStrokesLaid.load()
+        const int64_t label = i == bar.cells ? m_pDoc->PaintRun().StrokesLaid()
                                              : int64_t(bar.strokesPerCell) * i;
         const Rect band(at.left - 40, at.top - 15, at.right + 40, at.top);
         dc.SetBkMode(BkMode::Transparent);
@@ -378,7 +378,7 @@ void CWYLView::DrawFlashbackBar(Dc& dc, const Rect& rc) {
     dc.Draw3dRect(dot, RGB(103, 113, 126), RGB(103, 113, 126));
   }
   // Where the painting is now.
-  const int64_t strokes = m_pDoc->PaintRun().m_nStrokesLaid.load();
+  const int64_t strokes = m_pDoc->PaintRun().StrokesLaid();
   const int position = int(std::min<int64_t>(strokes / bar.strokesPerCell, bar.cells - 1));
   const int x = bar.PositionX(position, strokes, 0);
   dc.FillSolidRect(Rect(x, bar.bar.top - 4, x + 1, bar.bar.bottom), RGB(192, 0, 0));
@@ -459,15 +459,15 @@ bool CWYLView::OverlayDown(Point pt) {
       m_strip.OnLButtonDown(pt);
       if (m_strip.GetValue(4) != before) {
         // The other control set: its values come back.
-        const RevealValues now{run.m_nRevealHardLight.load(), run.m_nRevealDarken.load(), run.m_nRevealLighten.load(),
-                               run.m_nRevealOpacity.load()};
+        const RevealValues now{run.RevealHardLight(), run.RevealDarken(), run.RevealLighten(),
+                               run.RevealOpacity()};
         const RevealValues next = m_revealSets.Flip(now);
-        run.m_nRevealHardLight = next.overlay;
-        run.m_nRevealDarken = next.dark;
-        run.m_nRevealLighten = next.light;
-        run.m_nRevealOpacity = next.reveal;
-        run.m_bRevealPortraitSet = m_revealSets.active;
-        run.m_bRevealTuningChanged = 1;
+        run.SetRevealHardLight(next.overlay);
+        run.SetRevealDarken(next.dark);
+        run.SetRevealLighten(next.light);
+        run.SetRevealOpacity(next.reveal);
+        run.SetRevealPortraitSet(m_revealSets.active);
+        run.SetRevealTuningChanged(1);
         RedrawWindow();
       } else {
         m_nLiveDrag = 1;
@@ -477,15 +477,15 @@ bool CWYLView::OverlayDown(Point pt) {
       return true;
     }
     if (m_rcRevealBar.Width() > 0 && m_rcRevealBar.PtInRect(pt)) {
-      run.m_nRevealOpacity = RevealValueAt(m_rcRevealBar, pt.x);
-      run.m_bRevealTuningChanged = 1;
+      run.SetRevealOpacity(RevealValueAt(m_rcRevealBar, pt.x));
+      run.SetRevealTuningChanged(1);
       m_nLiveDrag = 2;
       m_bDrag = true;
       SetCapture();
       RedrawWindow();
       return true;
     }
-  } else if (Running() && m_pDoc->Flashback().IsFlashbackOn() && run.m_nPaintState.load() != 5) {
+  } else if (Running() && m_pDoc->Flashback().IsFlashbackOn() && run.PaintState() != 5) {
     const FlashbackBar bar = FlashbackBar::Make(GetClientRect(), m_pDoc->Flashback().FlashbackMax(),
                                                 m_pDoc->Flashback().FlashbackInterval());
     const int cell = bar.CellAt(pt);
@@ -505,17 +505,17 @@ bool CWYLView::OverlayMove(Point pt) {
   CPaintingRun& run = m_pDoc->PaintRun();
   if (m_nLiveDrag == 1) {
     if (m_strip.OnMouseMove(pt)) {
-      run.m_nRevealHardLight = m_strip.GetValue(0);
-      run.m_nRevealDarken = m_strip.GetValue(1);
-      run.m_nRevealLighten = m_strip.GetValue(2);
+      run.SetRevealHardLight(m_strip.GetValue(0));
+      run.SetRevealDarken(m_strip.GetValue(1));
+      run.SetRevealLighten(m_strip.GetValue(2));
       m_bLiveChanged = true;
       RedrawWindow();
     }
     return true;
   }
   if (m_nLiveDrag == 2) {
-    run.m_nRevealOpacity = RevealValueAt(m_rcRevealBar, pt.x);
-    run.m_bRevealTuningChanged = 1;
+    run.SetRevealOpacity(RevealValueAt(m_rcRevealBar, pt.x));
+    run.SetRevealTuningChanged(1);
     RedrawWindow();
     return true;
   }
@@ -540,16 +540,16 @@ bool CWYLView::OverlayUp() {
   if (m_nLiveDrag == 1) {
     m_strip.OnLButtonUp();
     if (m_bLiveChanged) {
-      run.m_nRevealHardLight = m_strip.GetValue(0);
-      run.m_nRevealDarken = m_strip.GetValue(1);
-      run.m_nRevealLighten = m_strip.GetValue(2);
-      run.m_bRevealTuningChanged = 1;
+      run.SetRevealHardLight(m_strip.GetValue(0));
+      run.SetRevealDarken(m_strip.GetValue(1));
+      run.SetRevealLighten(m_strip.GetValue(2));
+      run.SetRevealTuningChanged(1);
     }
   }
   m_bLiveChanged = false;
   m_nLiveDrag = 0;
-  run.m_dMouseX = 0;
-  run.m_dMouseY = 0;
+  run.SetMouseX(0);
+  run.SetMouseY(0);
   Invalidate();
   return true;
 }

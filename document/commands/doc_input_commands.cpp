@@ -79,7 +79,7 @@ void CDocCommands::ResetForNewInput(bool fromFile) {
   panes.m_bCustomBrushFollow = 0;
   if (fromFile) {
     m_bTamsorPending = m_bVortrelPending = 0;
-    d.PaintRun().m_nGuideStep = 1;
+    d.PaintRun().SetGuideStep(1);
     panes.m_bCubeCross = 0;
     panes.m_imgPanorama.Free();
     panes.m_bInputEdited = 0;

@@ -134,7 +134,7 @@ bool CDocCommands::SaveLayer32(bool detail) {
   if (m_doc.Canvas().TransparencyMap().empty() || (!detail && run.m_pUnderpaintLayer32.empty())) return false;
   const bool liveMode = !m_doc.IsIdle() && m_doc.App().m_bPaused.load() && (detail || !run.m_bTransparencyLayersKept);
   std::string suffix = detail ? "_D32_" : "_U32_";
-  if (liveMode) suffix += "(" + std::to_string(run.m_nTotalStrokes) + ")_";
+  if (liveMode) suffix += "(" + std::to_string(run.TotalStrokes()) + ")_";
   const std::filesystem::path target = AskPartialSavePath(suffix, "png");
   if (target.empty()) return false;
   const DocStatus written = WriteLayer32(detail, target);

@@ -206,7 +206,7 @@ DocStatus CDocCommands::WriteFullLayeredPSD(const std::filesystem::path& path) {
     list.Add(under, "Underpaint", kNormal, true);
   }
   if (CISImageEx* reveal = named("wyltemp_dr.tmp")) {
-    const int hardLight = run.m_nLastRevealValues[0], opacity = run.m_nLastRevealValues[3];
+    const int hardLight = run.LastRevealValues()[0], opacity = run.LastRevealValues()[3];
     list.Add(reveal, "Dry Reveal - HLIT", kHardLight, false, hardLight);
     list.Add(reveal, "Dry Reveal", kNormal, true, std::max(0, opacity - hardLight));
   }

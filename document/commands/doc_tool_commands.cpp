@@ -13,10 +13,10 @@ void CDocCommands::OnTemplateEditor() {
   d.Host().WaitCursor();
   const CPaintingRun& run = d.PaintRun();
   TemplateEditorRequest r;
-  r.revealDarken = run.m_nRevealDarken.load();
-  r.revealLighten = run.m_nRevealLighten.load();
-  r.revealHardLight = run.m_nRevealHardLight.load();
-  r.revealOpacity = run.m_nRevealOpacity.load();
+  r.revealDarken = run.RevealDarken();
+  r.revealLighten = run.RevealLighten();
+  r.revealHardLight = run.RevealHardLight();
+  r.revealOpacity = run.RevealOpacity();
   r.source = d.m_imgInput.HasImage() ? &d.m_imgInput : nullptr;
   d.Host().TemplateEditorDialog(r);
   // The knob values are read again from the (maybe changed) template.

@@ -411,7 +411,7 @@ void COutputComposer::ApplyCanvasTexture(CISImageEx* dst, const CISImageEx* src,
   if (!dst || !dst->HasImage()) return;
   BuildFlatAreaMap();
   // Not while strokes are laid; the finish of a run composes on the worker.
-  if ((m_doc.IsPainting() && m_doc.PaintRun().m_nRunStage.load() != kStageFinish) || !IsRGB(src) || !IsRGB(dst)) return;
+  if ((m_doc.IsPainting() && m_doc.PaintRun().RunStage() != kStageFinish) || !IsRGB(src) || !IsRGB(dst)) return;
   const int32_t w = Width(*dst), h = Height(*dst);
   if (Width(*src) != w || Height(*src) != h) return;
   m_nCanvasTextureLevel = 0;

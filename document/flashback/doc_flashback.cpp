@@ -131,10 +131,10 @@ int CFlashbackStates::LoadSlotFromFile(int slot, const std::filesystem::path& pa
 int CFlashbackStates::SaveFlashbackState(int index, const std::filesystem::path& file, const int32_t* diffMap, int32_t W,
                                 int32_t H, const int32_t* loopBlock) {
   Archive ar = Archive::ForStoring();
-  ar.WriteInt32(static_cast<int32_t>(m_doc.PaintRun().m_nStrokesLaid.load()));
-  ar.WriteInt32(m_doc.PaintRun().m_nStrokeCounter);
-  ar.WriteInt32(m_doc.PaintRun().m_nCycle);
-  ar.WriteInt32(m_doc.PaintRun().m_nRunStage.load());
+  ar.WriteInt32(static_cast<int32_t>(m_doc.PaintRun().StrokesLaid()));
+  ar.WriteInt32(m_doc.PaintRun().StrokeCounter());
+  ar.WriteInt32(m_doc.PaintRun().Cycle());
+  ar.WriteInt32(m_doc.PaintRun().RunStage());
   for (int i = 0; i < kLoopBlockSize; ++i) ar.WriteInt32(loopBlock ? loopBlock[i] : 0);
   CISImageEx thumbnail;
   std::vector<uint8_t> buffer;
@@ -259,10 +259,10 @@ int CFlashbackStates::RestoreFlashbackState(int /*index*/, const std::filesystem
     return 0;
   }
   // Complete and consistent: take it over.
-  m_doc.PaintRun().m_nStrokesLaid.store(counters[0]);
-  m_doc.PaintRun().m_nStrokeCounter = counters[1];
-  m_doc.PaintRun().m_nCycle = counters[2];
-  m_doc.PaintRun().m_nRunStage.store(counters[3]);
+  m_doc.PaintRun().SetStrokesLaid(counters[0]);
+  m_doc.PaintRun().SetStrokeCounter(counters[1]);
+  m_doc.PaintRun().SetCycle(counters[2]);
+  m_doc.PaintRun().SetRunStage(counters[3]);
   if (loopBlock) std::copy(loop, loop + kLoopBlockSize, loopBlock);
   const int slotNumbers[2] = {0, 1110};
   for (int k = 0; k < 2; ++k)
@@ -292,7 +292,7 @@ bool CFlashbackStates::WriteFlashbackState(int32_t* loopBlock) {
   int32_t zeros[kLoopBlockSize] = {};
   int32_t* loop = loopBlock ? loopBlock : zeros;
   const int32_t W = m_doc.Canvas().WorkWidth(), H = m_doc.Canvas().WorkHeight();
-  int32_t* map = m_doc.PaintRun().m_runErrorMap.size() == static_cast<size_t>(W) * H && W > 0 ? m_doc.PaintRun().m_runErrorMap.data() : nullptr;
+  int32_t* map = m_doc.PaintRun().RunErrorMap().size() == static_cast<size_t>(W) * H && W > 0 ? m_doc.PaintRun().RunErrorMap().data() : nullptr;
   const int32_t interval = std::max(1, m_nFlashbackInterval);
   const int32_t requested = m_nFlashbackRestore.exchange(-1);
   if (requested >= 0) {
@@ -307,7 +307,7 @@ bool CFlashbackStates::WriteFlashbackState(int32_t* loopBlock) {
         else if (loop[kLoopInputReplaced] == 0)
           LoadSlotFromFile(1100, FlashbackFileName(0).parent_path() / "wyl_temp_in.flb");
       }
-      const int64_t total = m_doc.PaintRun().m_nStrokesLaid.load();
+      const int64_t total = m_doc.PaintRun().StrokesLaid();
       m_nFlashbackLastStroke = total;
       m_nFlashbackIndex = std::min(m_nFlashbackIndex, m_nFlashbackMax);
       m_nFlashbackHighest = std::max(m_nFlashbackHighest, m_nFlashbackIndex);
@@ -318,7 +318,7 @@ bool CFlashbackStates::WriteFlashbackState(int32_t* loopBlock) {
     }
     return false;
   }
-  const int64_t total = m_doc.PaintRun().m_nStrokesLaid.load();
+  const int64_t total = m_doc.PaintRun().StrokesLaid();
   if (total % interval != 0) return false;
   m_nFlashbackIndex = std::min(m_nFlashbackIndex, m_nFlashbackMax);
   const int32_t written = m_nFlashbackIndex;

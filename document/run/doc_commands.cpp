@@ -184,10 +184,10 @@ CWYLDoc::CommandState CWYLDoc::GetCommandState() const {
   s.output = m_output.HasImage();
   s.workInput = m_imgInput2.HasImage();
   s.path = !m_sOpenedPath.empty() || !m_sInputPath.empty();
-  s.strokesStarted = PaintRun().m_nRunStage.load() == kStageUnderpaint || PaintRun().m_nRunStage.load() == kStageDetail;
+  s.strokesStarted = PaintRun().RunStage() == kStageUnderpaint || PaintRun().RunStage() == kStageDetail;
   s.nonStop = a.m_bNonStop.load() != 0;
   s.clearCanvas = a.m_bClearCanvas != 0;
-  s.simplifyRunning = PaintRun().m_bSimplifyRunning.load() != 0;
+  s.simplifyRunning = PaintRun().SimplifyRunning() != 0;
   const CPaintingRun& run = PaintRun();
   s.kept = run.m_bTransparencyLayersKept != 0;
   s.underpaintLayer = !run.m_pUnderpaintLayer32.empty();

@@ -314,7 +314,7 @@ TEST_F(FrameTest, PaintsLiveAndStopsFromTheUi) {
   // Wait for the canvas to be shown and to change between two repaints.
   ASSERT_TRUE(Application::PumpingWait([&] { return frame->View().SnapshotWidth() > 0; }, 120000, PumpMode::All));
   ASSERT_TRUE(Application::PumpingWait(
-      [&] { return !frame->GetStatusLine2().empty() && doc->PaintRun().m_nRunStage.load() >= CWYLDoc::kStageUnderpaint; },
+      [&] { return !frame->GetStatusLine2().empty() && doc->PaintRun().RunStage() >= CWYLDoc::kStageUnderpaint; },
       120000, PumpMode::All));
   const Bitmap early = frame->View().Render();
   Application::PumpFor(400);

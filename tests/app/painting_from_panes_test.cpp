@@ -156,7 +156,7 @@ class PanesPaintingTest : public ::testing::Test {
   }
   void WaitForUnderpaint() {
     ASSERT_TRUE(Application::PumpingWait(
-        [&] { return doc->PaintRun().m_nRunStage.load() >= CWYLDoc::kStageUnderpaint && frame->View().SnapshotWidth() > 0; },
+        [&] { return doc->PaintRun().RunStage() >= CWYLDoc::kStageUnderpaint && frame->View().SnapshotWidth() > 0; },
         test::kRunWaitSeconds * 1000, PumpMode::All));
   }
 

@@ -9,6 +9,7 @@
 
 #include "document/wyl_doc.h"
 #include "platform/core/crt_rand.h"
+#include "tests/document/doc_test_access.h"
 #include "tests/document/stroke_fixture.h"
 
 namespace wyl {
@@ -92,7 +93,7 @@ PaintResult Paint(const PaintOptions& o, std::unique_ptr<CWYLDoc>* keep = nullpt
         doc->Canvas().StampBrushTinted({c.slot, 2 * c.x, 2 * c.y, hw, hh, 2 * c.scale, c.angle}, p);
         doc->Canvas().StampBrush({c.slot, c.x, c.y, hw, hh, c.scale, c.angle}, err.data(), p);
       }
-      ++doc->PaintRun().m_nStrokeCounter;
+      ++DocTestAccess::StrokeCounter(doc->PaintRun());
     }
     if ((i + 1) % 50 == 0) res.errorTrace.push_back(test::ErrorSum(err));
   }

@@ -2,6 +2,7 @@
 // state no command makes (an input without a file, an output flag alone).
 #pragma once
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,20 @@ struct DocTestAccess {
   static std::vector<uint8_t>& FlatBlendMap(CWYLDoc& d) { return d.Canvas().m_flatBlendMap; }
   static int32_t& FlatBlendW(CWYLDoc& d) { return d.Canvas().m_nFlatBlendW; }
   static int32_t& FlatBlendH(CWYLDoc& d) { return d.Canvas().m_nFlatBlendH; }
+  // The painting run's progress, state and reveal tuning.
+  static int32_t& StrokeCounter(CPaintingRun& r) { return r.m_nStrokeCounter; }
+  static int64_t& StrokeCount(CPaintingRun& r) { return r.m_nStrokeCount; }
+  static int64_t& TotalStrokes(CPaintingRun& r) { return r.m_nTotalStrokes; }
+  static int32_t& DetailCycle(CPaintingRun& r) { return r.m_bDetailCycle; }
+  static int32_t& LowFreqActive(CPaintingRun& r) { return r.m_bLowFreqActive; }
+  static std::atomic<int32_t>& PaintState(CPaintingRun& r) { return r.m_nPaintState; }
+  static std::atomic<int32_t>& SimplifyRunning(CPaintingRun& r) { return r.m_bSimplifyRunning; }
+  static std::atomic<int32_t>& SaveWhilePausedRequest(CPaintingRun& r) { return r.m_bSaveWhilePausedRequest; }
+  static std::atomic<int32_t>& CanvasChanging(CPaintingRun& r) { return r.m_bCanvasChanging; }
+  static std::atomic<int32_t>& RevealTuning(CPaintingRun& r) { return r.m_bRevealTuning; }
+  static std::atomic<int32_t>& RevealStrength(CPaintingRun& r) { return r.m_nRevealStrength; }
+  static int32_t* LastRevealValues(CPaintingRun& r) { return r.m_nLastRevealValues; }
+  static int32_t& PaintType(CPaintingRun& r) { return r.m_nPaintType; }
 };
 
 }  // namespace wyl

@@ -84,9 +84,9 @@ TEST(DocSearch, SmartSizeAndStructureJitter) {
   doc->Canvas().SmartSizeMap().assign(400, 51);
   doc->Canvas().SetSmartSizeW(20);
   doc->Canvas().SetSmartSizeH(20);
-  doc->PaintRun().m_nStrokeCounter = 149;
+  doc->PaintRun().SetStrokeCounter(149);
   EXPECT_EQ(doc->Canvas().SampleValueMap(3, 3, 1, 2, 9), 3.0f);
-  doc->PaintRun().m_nStrokeCounter = 150;
+  doc->PaintRun().SetStrokeCounter(150);
   EXPECT_FLOAT_EQ(doc->Canvas().SampleValueMap(3, 3, 1, 2, 9), 1 + 2 * 0.2f);
   EXPECT_EQ(doc->Canvas().SampleValueMap(30, 3, 1, 2, 9), 9);
   DocTestAccess::StructureMap(*doc).assign(400, 0);

@@ -243,7 +243,7 @@ TEST(DocSweep, MapTests) {
   EXPECT_EQ(doc->Canvas().GetDetailFieldAt(3, 3), 100 * 204 / 255);
   EXPECT_EQ(doc->Canvas().GetDetailFieldAt(-1, 3), 255);
   EXPECT_FALSE(doc->Canvas().IsDetailFieldLow(3, 3));  // not the detail cycle
-  doc->PaintRun().m_bDetailCycle = 1;
+  DocTestAccess::DetailCycle(doc->PaintRun()) = 1;
   doc->m_nDetailFieldThresh = 80 + 31;
   EXPECT_FALSE(doc->Canvas().IsDetailFieldLow(3, 3));  // exactly thresh - 31 is not low
   doc->m_nDetailFieldThresh = 81 + 31;

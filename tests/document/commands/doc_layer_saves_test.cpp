@@ -84,7 +84,7 @@ TEST(LayerSaves, APausedRunSavesItsLiveLayerAndResetsIt) {
   EXPECT_TRUE(d.UpdateCommand(32938).enabled);
   EXPECT_TRUE(d.OnCommand(32938));
   ASSERT_FALSE(seen.empty());
-  EXPECT_NE(seen.back().proposedName.find("_U32_(" + std::to_string(d.PaintRun().m_nTotalStrokes) + ")_"),
+  EXPECT_NE(seen.back().proposedName.find("_U32_(" + std::to_string(d.PaintRun().TotalStrokes()) + ")_"),
             std::string::npos)
       << seen.back().proposedName;
   CISImageEx layer;

@@ -140,8 +140,8 @@ TEST(ToolCommands, TemplateEditorForgetsTheLoadedTemplateAndOpensTheSavedOne) {
     SCOPED_TRACE(c.name);
     CWYLDoc doc;
     RecordingHost& host = test::HostOf(doc);
-    doc.PaintRun().m_nRevealDarken = 11;
-    doc.PaintRun().m_nRevealOpacity = 44;
+    doc.PaintRun().SetRevealDarken(11);
+    doc.PaintRun().SetRevealOpacity(44);
     ASSERT_EQ(doc.InputImage().Create(8, 8, 24), 0u);
     doc.m_sKnobCacheTemplate = "/stock/Old.zef";
     doc.m_sKnobCacheVariation = "/stock/Old.var";

@@ -345,7 +345,7 @@ TEST(FinishRun, PostProcessingAppliesTheTemplatesPresetsThroughThePanes) {
   const uint8_t* b = coloured.GetPixels();
   EXPECT_NE(0, std::memcmp(b, d.Composer().m_imgUnprocessedOutput.GetPixels(), 3000));
   for (size_t i = 0; i < 3000; i += 7) ASSERT_NEAR(a[i], 255 - b[i], 1) << i;
-  EXPECT_EQ(d.PaintRun().m_nGuideStep, 19);
+  EXPECT_EQ(d.PaintRun().GuideStep(), 19);
 }
 
 TEST(FinishRun, RunStoppedBeforeTheDetailAppliesNoPostProcessing) {

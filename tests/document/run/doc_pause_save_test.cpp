@@ -53,9 +53,9 @@ struct PausedRun {
   }
   // Waits until the worker has served the request (it clears the flag after the save).
   void WaitServed() {
-    for (int i = 0; i < test::kRunWaitSeconds * 100 * test::kSlowFactor && r.doc->PaintRun().m_bSaveWhilePausedRequest.load(); ++i)
+    for (int i = 0; i < test::kRunWaitSeconds * 100 * test::kSlowFactor && r.doc->PaintRun().SaveWhilePausedRequest(); ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    ASSERT_EQ(r.doc->PaintRun().m_bSaveWhilePausedRequest.load(), 0);
+    ASSERT_EQ(r.doc->PaintRun().SaveWhilePausedRequest(), 0);
   }
   std::vector<uint32_t> Canvas() {
     const CWYLDoc::ImageSlot* s = r.doc->Canvas().GetImageSlot(1110);
@@ -91,7 +91,7 @@ TEST(DocPausedSave, SavesTheFullCanvasAndGoesOnFromTheSameStroke) {
   p.StartPaused();
   CWYLDoc* doc = p.r.doc.get();
   const std::filesystem::path dir = test::ScratchDir("paused_save");
-  const int64_t held = doc->PaintRun().m_nStrokesLaid.load();
+  const int64_t held = doc->PaintRun().StrokesLaid();
   const std::vector<uint32_t> before = p.Canvas();
   const CWYLDoc::ImageSlot& slot = *doc->Canvas().GetImageSlot(1110);
   EXPECT_EQ(slot.width, 2 * doc->Canvas().WorkWidth());
@@ -128,17 +128,17 @@ TEST(DocPausedSave, SavesTheFullCanvasAndGoesOnFromTheSameStroke) {
   doc->PaintRun().m_nCanvasStrength = strength;
   ASSERT_EQ(asked.size(), 2u);
   EXPECT_EQ(asked[0].title, "Save image (Paused)");
-  const std::string proposed = "coffee_Stroke" + std::to_string(doc->PaintRun().m_nTotalStrokes - 1) + "_";
+  const std::string proposed = "coffee_Stroke" + std::to_string(doc->PaintRun().TotalStrokes() - 1) + "_";
   EXPECT_EQ(asked[0].proposedName.rfind(proposed, 0), 0u) << asked[0].proposedName;
   EXPECT_EQ(asked[1].proposedName, asked[0].proposedName);
   ExpectCanvasPicture(dir / "dialog2.png", slot, before, 50);
   EXPECT_EQ(p.Canvas(), before);
   EXPECT_EQ(p.notices.Count(kWorkerQuickSaveName), 3);
-  EXPECT_EQ(doc->PaintRun().m_nStrokesLaid.load(), held);
+  EXPECT_EQ(doc->PaintRun().StrokesLaid(), held);
 
   doc->Continue();
   ASSERT_TRUE(p.r.WaitForEnd());
-  EXPECT_EQ(doc->PaintRun().m_nStrokesLaid.load(), test::PlannedTurns(*doc, doc->App().m_nDetails, 200));
+  EXPECT_EQ(doc->PaintRun().StrokesLaid(), test::PlannedTurns(*doc, doc->App().m_nDetails, 200));
   EXPECT_TRUE(p.notices.Messages().empty());
   EXPECT_TRUE(doc->Output().HasImage());
 }
@@ -295,7 +295,7 @@ TEST(DocStopPoints, PauseAndStopPointsBeepAndTellThePanes) {
     ASSERT_TRUE(r.doc->StartPainting());
     if (kind == 1) {
       ASSERT_TRUE(test::WaitForPauseBanner(*doc));
-      EXPECT_EQ(doc->PaintRun().m_nStrokesLaid.load(), 6);  // the total (laid + 1) passed 1 + 5
+      EXPECT_EQ(doc->PaintRun().StrokesLaid(), 6);  // the total (laid + 1) passed 1 + 5
       EXPECT_TRUE(r.settings.m_bPaused.load());
       doc->Continue();
     }
@@ -304,7 +304,7 @@ TEST(DocStopPoints, PauseAndStopPointsBeepAndTellThePanes) {
     EXPECT_EQ(notices.beeps, std::vector<unsigned>{kBeepQuestion});
     EXPECT_EQ(notices.pauses, kind == 1 ? std::vector<int>{1} : std::vector<int>{});
     if (kind == 2) {
-      EXPECT_EQ(doc->PaintRun().m_nPaintState.load(), 2);
+      EXPECT_EQ(doc->PaintRun().PaintState(), 2);
     }
   }
 }
@@ -336,7 +336,7 @@ TEST(DocRunStatus, LinesFollowTheLoopAndThePause) {
   ASSERT_TRUE(doc->StartPainting());
   for (int i = 0; i < test::kRunWaitSeconds * 200 && doc->GetStatusLine2() != "(R-click)" && doc->IsPainting(); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  ASSERT_EQ(doc->PaintRun().m_nPaintState.load(), 4);
+  ASSERT_EQ(doc->PaintRun().PaintState(), 4);
   EXPECT_EQ(doc->GetStatusLine1(), "Paused...");
   EXPECT_EQ(doc->GetStatusLine2(), "(R-click)");
   doc->Continue();
@@ -346,7 +346,7 @@ TEST(DocRunStatus, LinesFollowTheLoopAndThePause) {
   ASSERT_FALSE(preset.empty());
   // The loop's lines appear in this order among the others.
   // "Detail" belongs to the runs with an underpaint phase (cycle modes 1 and 2).
-  const CWYLDoc::CyclePlan plan = CPaintingRun::MakeCyclePlan(doc->PaintRun().m_run.cycleType, doc->PaintRun().m_nRunBrushCount, 4, 300);
+  const CWYLDoc::CyclePlan plan = CPaintingRun::MakeCyclePlan(doc->PaintRun().Run().cycleType, doc->PaintRun().RunBrushCount(), 4, 300);
   std::vector<std::string> order = {preset, "U.Paint", "Paused...", preset};
   if (plan.mode != 0) order.insert(order.begin() + 2, "Detail");
   size_t at = 0;
@@ -382,7 +382,7 @@ TEST(DocDisplay, FullCanvasRefreshShowsFullCanvasPixels) {
     d.PaintRun().m_nCanvasLevel = 250;
     d.PaintRun().m_nCanvasStrength = 50;
     d.App().m_bCoverPaint = c.thick;
-    d.PaintRun().m_nTotalStrokes = 43;
+    DocTestAccess::TotalStrokes(d.PaintRun()) = 43;
     d.PaintRun().RefreshFullCanvasDisplay(1110, true);
     ASSERT_EQ(d.Panes().m_bmpDisplay.Width(), W);
     ASSERT_EQ(d.Panes().m_bmpDisplay.Height(), H);
@@ -406,7 +406,7 @@ TEST(DocDisplay, FullCanvasRefreshShowsFullCanvasPixels) {
   rec.Clear();
   std::vector<uint8_t> shown(d.Panes().m_bmpDisplay.GetData(), d.Panes().m_bmpDisplay.GetData() + W * H * 4);
   px[0] = 0x00FFFFFF;
-  d.PaintRun().m_bCanvasChanging = 1;
+  DocTestAccess::CanvasChanging(d.PaintRun()) = 1;
   d.PaintRun().RefreshFullCanvasDisplay(1110, true);
   EXPECT_TRUE(std::equal(shown.begin(), shown.end(), d.Panes().m_bmpDisplay.GetData()));
   EXPECT_TRUE(rec.Codes().empty());
@@ -425,9 +425,9 @@ TEST(DocDisplay, LoopUsesTheHundredPercentViewUnlessPaused) {
   doc->Set100PercentView(1);
   struct Look : DocumentHost {
     void OnWorkerMessage(int code, int, const std::string&) override {
-      if (code != kWorkerRepaint || doc->PaintRun().m_nRunStage.load() != CWYLDoc::kStageUnderpaint) return;
+      if (code != kWorkerRepaint || doc->PaintRun().RunStage() != CWYLDoc::kStageUnderpaint) return;
       const int w = doc->Panes().m_bmpDisplay.Width();
-      if (doc->PaintRun().m_nPaintState.load() == 4) pausedWidth = w;
+      if (doc->PaintRun().PaintState() == 4) pausedWidth = w;
       else runningWidth = std::max(runningWidth, w);
     }
     CWYLDoc* doc = nullptr;
@@ -437,7 +437,7 @@ TEST(DocDisplay, LoopUsesTheHundredPercentViewUnlessPaused) {
   test::UseReporter(*doc, look);
   const test::JoinWorkerAtExit joinWorker(*doc);
   ASSERT_TRUE(doc->StartPainting());
-  for (int i = 0; i < test::kRunWaitSeconds * 200 && doc->PaintRun().m_nStrokesLaid.load() < 60; ++i)
+  for (int i = 0; i < test::kRunWaitSeconds * 200 && doc->PaintRun().StrokesLaid() < 60; ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   doc->Pause();
   EXPECT_TRUE(test::WaitForPauseBanner(*doc));

@@ -67,19 +67,19 @@ TEST(DocProcesses, EveryProcessPaintingTypePaintsARealPhotoToTheEnd) {
     ASSERT_EQ(grey.Create(d.Output().m_nWidth, d.Output().m_nHeight, 24), 0u);
     std::fill(grey.GetPixels(), grey.GetPixels() + static_cast<size_t>(grey.GetRowBytes()) * grey.m_nHeight, 128);
     EXPECT_LT(test::MeanAbsDiff(d.Output(), reference), 0.6 * test::MeanAbsDiff(grey, reference));
-    EXPECT_EQ(d.PaintRun().m_bSimplifyRunning.load(), 0);
+    EXPECT_EQ(d.PaintRun().SimplifyRunning(), 0);
     if (c.simplifyPasses >= 0) {
       EXPECT_EQ(d.PaintRun().m_nSimplifyPasses, c.simplifyPasses);
     }
     // Only the segmentation-brush painting ends the run without strokes.
     EXPECT_EQ(d.PaintRun().m_bPaintedBySegmentationBrush, c.type == 7 ? 1 : 0);
     if (c.type == 7) {
-      EXPECT_EQ(d.PaintRun().m_nStrokesLaid.load(), 0);
-      EXPECT_EQ(d.PaintRun().m_nGuideStep, 19);
+      EXPECT_EQ(d.PaintRun().StrokesLaid(), 0);
+      EXPECT_EQ(d.PaintRun().GuideStep(), 19);
       EXPECT_TRUE(d.PaintRun().m_bSoftRevealReady);
       EXPECT_EQ(CISImageEx::TempImageExists("wyltemp_dr.tmp") != 0, true);
     } else {
-      EXPECT_GT(d.PaintRun().m_nStrokesLaid.load(), 0);
+      EXPECT_GT(d.PaintRun().StrokesLaid(), 0);
     }
   }
 }
@@ -149,7 +149,7 @@ TEST(DocProcesses, SegmentationRevealStepsLabelsAndResult) {
   ASSERT_NE(first, s.overlays.end());
   EXPECT_EQ(*first, "Dry Reveal Brush 10/200");
   EXPECT_EQ(s.doc->PaintRun().m_sProcessStatus1, "Preset");
-  EXPECT_EQ(s.doc->PaintRun().m_bSimplifyRunning.load(), 0);
+  EXPECT_EQ(s.doc->PaintRun().SimplifyRunning(), 0);
   EXPECT_EQ(s.doc->PaintRun().m_bBorderFound, 0);
   // The averaged photo replaced the grey canvas.
   const auto after = s.Canvas();
@@ -207,28 +207,28 @@ TEST(DocProcesses, PausedDryRevealRefusesASaveAndTakesTuning) {
   RunDoc rec;  // only its recorder
   test::UseReporter(*s.doc, rec.recorder);
   s.settings.m_bPaused = 1;
-  s.doc->PaintRun().m_bSaveWhilePausedRequest = 1;
+  DocTestAccess::SaveWhilePausedRequest(s.doc->PaintRun()) = 1;
   std::thread ui([&] {
     // The view shows the tuning panel only once the reveal waits.
-    while (!s.doc->PaintRun().m_bRevealTuning.load()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    s.doc->PaintRun().m_nRevealOpacity = 255;
-    s.doc->PaintRun().m_nRevealHardLight = 0;
-    s.doc->PaintRun().m_nRevealDarken = 0;
-    s.doc->PaintRun().m_nRevealLighten = 0;
-    s.doc->PaintRun().m_bRevealTuningChanged = 1;
-    while (s.doc->PaintRun().m_bRevealTuningChanged.load()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    while (!s.doc->PaintRun().RevealTuning()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    s.doc->PaintRun().SetRevealOpacity(255);
+    s.doc->PaintRun().SetRevealHardLight(0);
+    s.doc->PaintRun().SetRevealDarken(0);
+    s.doc->PaintRun().SetRevealLighten(0);
+    s.doc->PaintRun().SetRevealTuningChanged(1);
+    while (s.doc->PaintRun().RevealTuningChanged()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     s.settings.m_bPaused = 0;
   });
   s.doc->PaintRun().RunSegmentationBrushProcess(0, 4, "P", 0, 0, s.rng, nullptr, 128, 190, 220, 20, 20, 1, 6, 100.0f, 0, 0, 0,
                                      nullptr);
   ui.join();
-  EXPECT_EQ(s.doc->PaintRun().m_bSaveWhilePausedRequest.load(), 0);
+  EXPECT_EQ(s.doc->PaintRun().SaveWhilePausedRequest(), 0);
   const auto messages = rec.recorder.Messages();
   ASSERT_FALSE(messages.empty());
   EXPECT_EQ(messages.front().rfind("Dry Reveal is not finished\n", 0), 0u);
   // The tuned opacity of the normal set was used.
-  EXPECT_EQ(s.doc->PaintRun().m_nLastRevealValues[3], 255);
-  EXPECT_EQ(s.doc->PaintRun().m_nLastRevealValues[0], 0);
+  EXPECT_EQ(s.doc->PaintRun().LastRevealValues()[3], 255);
+  EXPECT_EQ(s.doc->PaintRun().LastRevealValues()[0], 0);
 }
 
 }  // namespace
@@ -276,7 +276,7 @@ TEST(DocProcesses, WhichPrePassRunsAndThePortraitMaskComesBack) {
 
 TEST(DocProcesses, ControlShiftShowsTheOpacityInsteadOfThePainting) {
   SlotDoc s;
-  s.doc->PaintRun().m_nModifierKeys = 3;  // Shift and Control
+  s.doc->PaintRun().SetModifierKeys(3);  // Shift and Control
   s.doc->PaintRun().RunSegmentationBrushProcess(0, 2, "P", 0, 0, s.rng, nullptr, 128, 190, 220, 20, 20, 0, 6, 100.0f, 0, 0, 0,
                                      nullptr);
   for (uint32_t p : s.Canvas()) {
@@ -296,7 +296,7 @@ TEST(DocProcesses, ATinyCanvasWithEveryFrameMaskStillRevealsSafely) {
   s.settings.m_bBorder = 1;
   s.doc->PaintRun().RunSegmentationBrushProcess(0, 3, "P", 1, 0, s.rng, nullptr, 128, 190, 220, 20, 20, 1, 6, 100.0f, 0, 120, 1,
                                      nullptr);
-  EXPECT_EQ(s.doc->PaintRun().m_bSimplifyRunning.load(), 0);
+  EXPECT_EQ(s.doc->PaintRun().SimplifyRunning(), 0);
   for (int slot : {2201, 2202, 2203}) EXPECT_TRUE(s.doc->Canvas().IsImageSlotEmpty(slot));
 }
 
@@ -346,7 +346,7 @@ TEST(DocProcesses, TheRevealsSoftBorderIsTornNotRuled) {
   // Control+Shift shows the reveal's opacity: along the top border the soft
   // border's fade must vary, where a ruled frame would give one value.
   SlotDoc s;
-  s.doc->PaintRun().m_nModifierKeys = 3;
+  s.doc->PaintRun().SetModifierKeys(3);
   s.doc->PaintRun().RunSegmentationBrushProcess(0, 2, "P", 0, 0, s.rng, nullptr, 128, 190, 220, 20, 20, 0, 6, 100.0f, 0, 150, 0,
                                      nullptr);
   const auto c = s.Canvas();

@@ -141,8 +141,8 @@ TEST(RunInputCrop, MasksPaintedOverThePictureAreCutToTheCrop) {
   CWYLDoc& d = *defocused.r.doc;
   d.m_bDetailField = 0;
   d.PaintRun().BuildRunDetailMask();
-  ASSERT_EQ(d.PaintRun().m_runDetailMask.size(), static_cast<size_t>(d.Canvas().WorkWidth()) * d.Canvas().WorkHeight());
-  EXPECT_EQ(std::set<uint8_t>(d.PaintRun().m_runDetailMask.begin(), d.PaintRun().m_runDetailMask.end()), std::set<uint8_t>{200});
+  ASSERT_EQ(d.PaintRun().RunDetailMask().size(), static_cast<size_t>(d.Canvas().WorkWidth()) * d.Canvas().WorkHeight());
+  EXPECT_EQ(std::set<uint8_t>(d.PaintRun().RunDetailMask().begin(), d.PaintRun().RunDetailMask().end()), std::set<uint8_t>{200});
 }
 
 TEST(RunInputCrop, ANewPictureForgetsCropAndMasksAnEditKeepsThem) {
@@ -279,7 +279,7 @@ TEST(RunDirectionFields, TheFollowPanesFieldSteersTheStrokes) {
         [&](CWYLDoc& d) {
           d.m_brushEngine.m_bTensorUse = 0;
           d.m_nBrushLimitAngle = 360;
-          d.PaintRun().m_run.searchSetting = 0;
+          d.PaintRun().Run().searchSetting = 0;
           d.Panes().m_bCustomBrushFollow = custom;
           d.Panes().m_FollowFlowUnderpaint.Init(512, 64);  // every cell a quarter turn
         },
@@ -386,22 +386,22 @@ TEST(RunMosaic, EffectMasksSetSubtractAndAddTheirInverse) {
   // Full size 4 x 2: the left pixel's block holds paint back (0), the right lets it (255).
   const std::vector<uint8_t> under = {0, 0, 255, 255, 0, 0, 255, 255};
   const std::vector<uint8_t> detail = {155, 155, 255, 255, 155, 155, 255, 255};
-  d.PaintRun().m_runMosaicMask = {40, 40};
+  d.PaintRun().RunMosaicMask() = {40, 40};
   d.PaintRun().MergeMaskIntoMosaic(under, CWYLDoc::kMosaicSet);
-  EXPECT_EQ(d.PaintRun().m_runMosaicMask, (std::vector<uint8_t>{255, 0}));
-  d.PaintRun().m_runMosaicMask = {255, 90};  // strokes laid meanwhile
+  EXPECT_EQ(d.PaintRun().RunMosaicMask(), (std::vector<uint8_t>{255, 0}));
+  d.PaintRun().RunMosaicMask() = {255, 90};  // strokes laid meanwhile
   d.PaintRun().MergeMaskIntoMosaic(under, CWYLDoc::kMosaicSubtract);
-  EXPECT_EQ(d.PaintRun().m_runMosaicMask, (std::vector<uint8_t>{0, 90}));
-  d.PaintRun().m_runMosaicMask = {200, 90};
+  EXPECT_EQ(d.PaintRun().RunMosaicMask(), (std::vector<uint8_t>{0, 90}));
+  d.PaintRun().RunMosaicMask() = {200, 90};
   d.PaintRun().MergeMaskIntoMosaic(detail, CWYLDoc::kMosaicAdd);
-  EXPECT_EQ(d.PaintRun().m_runMosaicMask, (std::vector<uint8_t>{255, 90}));  // saturated
+  EXPECT_EQ(d.PaintRun().RunMosaicMask(), (std::vector<uint8_t>{255, 90}));  // saturated
   // Without a mosaic, or with a mask of another size, nothing happens.
-  d.PaintRun().m_runMosaicMask.clear();
+  d.PaintRun().RunMosaicMask().clear();
   d.PaintRun().MergeMaskIntoMosaic(under, CWYLDoc::kMosaicSet);
-  EXPECT_TRUE(d.PaintRun().m_runMosaicMask.empty());
-  d.PaintRun().m_runMosaicMask = {1, 2};
+  EXPECT_TRUE(d.PaintRun().RunMosaicMask().empty());
+  d.PaintRun().RunMosaicMask() = {1, 2};
   d.PaintRun().MergeMaskIntoMosaic({0, 0}, CWYLDoc::kMosaicSet);
-  EXPECT_EQ(d.PaintRun().m_runMosaicMask, (std::vector<uint8_t>{1, 2}));
+  EXPECT_EQ(d.PaintRun().RunMosaicMask(), (std::vector<uint8_t>{1, 2}));
 }
 
 }  // namespace

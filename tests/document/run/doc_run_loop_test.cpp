@@ -11,6 +11,7 @@
 
 #include "document/wyl_doc.h"
 #include "layers/layer_master.h"
+#include "tests/document/doc_test_access.h"
 #include "tests/document/run_fixture.h"
 #include "tests/document/stroke_fixture.h"
 #include "tests/support/doc_host.h"
@@ -38,10 +39,10 @@ TEST(DocRunLoop, RepaintToolPaintsTheCanvasColour) {
     test::FillSlot(doc, 2, 0xFFFFFFFFu);
     test::FillSlot(doc, 0, 0x00000000u);
     test::FillSlot(doc, 1110, 0x7F000000u);
-    doc.PaintRun().m_runErrorMap.assign(64 * 64, 0);
-    doc.PaintRun().m_run.bBGColor = c.useCanvasColour;
-    doc.PaintRun().m_run.cBGColor = c.canvasColour;
-    doc.PaintRun().m_nRevealStrength = 255;
+    doc.PaintRun().RunErrorMap().assign(64 * 64, 0);
+    doc.PaintRun().Run().bBGColor = c.useCanvasColour;
+    doc.PaintRun().Run().cBGColor = c.canvasColour;
+    DocTestAccess::RevealStrength(doc.PaintRun()) = 255;
     StrokeCandidate cand;
     cand.slot = 2;
     cand.x = cand.y = 32;
@@ -71,7 +72,7 @@ void WithDryReveal(test::RunDoc& r) {
 }
 
 bool CyclesOfAllBrushes(const CWYLDoc& d, int32_t details, int32_t strokes) {
-  return CPaintingRun::MakeCyclePlan(d.PaintRun().m_run.cycleType, d.PaintRun().m_nRunBrushCount, details, strokes).mode == 0;
+  return CPaintingRun::MakeCyclePlan(d.PaintRun().Run().cycleType, d.PaintRun().RunBrushCount(), details, strokes).mode == 0;
 }
 
 // The dry reveal moves the underpaint's coverage into the underpaint layer
@@ -88,7 +89,7 @@ TEST(DocRunLoopRun, DryRevealKeepsTheUnderpaintCoverage) {
   test::HostOf(*doc).onRunStage = [&, doc](int stage) {
     const size_t full = static_cast<size_t>(4) * doc->Canvas().WorkWidth() * doc->Canvas().WorkHeight();
     if (stage == CWYLDoc::kStageUnderpaint) {
-      doc->PaintRun().m_run.nUseSmudge = 2;
+      doc->PaintRun().Run().nUseSmudge = 2;
       doc->m_bPauseDryReveal = 0;
       ASSERT_EQ(doc->Canvas().TransparencyMap().size(), full) << "the live layer exists while the strokes go";
       ASSERT_EQ(doc->PaintRun().m_imgCanvasOverlay.Create(2 * doc->Canvas().WorkWidth(), 2 * doc->Canvas().WorkHeight(), 24), 0u);
@@ -173,13 +174,13 @@ TEST(DocRunLoopRun, RestoredStateResumesBeforeTheDryReveal) {
   d.Flashback().SetFlashbackMax(60);
   std::vector<std::pair<int, LoopBlockOnDisk>> written;  // (stage when written, block)
   test::HostOf(d).flashbackWritten = [&](int index) {
-    written.emplace_back(d.PaintRun().m_nRunStage.load(), ReadLoopBlock(d.Flashback().FlashbackFileName(index)));
+    written.emplace_back(d.PaintRun().RunStage(), ReadLoopBlock(d.Flashback().FlashbackFileName(index)));
   };
   int underpaintIndex = -1;
   std::vector<int64_t> revealAtEntry;
   test::HostOf(d).onRunStage = [&](int stage) {
     if (stage == CWYLDoc::kStageUnderpaint) {
-      d.PaintRun().m_run.nUseSmudge = 2;
+      d.PaintRun().Run().nUseSmudge = 2;
       d.m_bPauseDryReveal = 0;
     }
     if (stage != CWYLDoc::kStageDetail) return;
@@ -194,7 +195,7 @@ TEST(DocRunLoopRun, RestoredStateResumesBeforeTheDryReveal) {
   std::atomic<int> stageAfterRestore{-1};
   test::HostOf(d).flashbackRestored = [&](int index) {
     restored = index;
-    stageAfterRestore = d.PaintRun().m_nRunStage.load();
+    stageAfterRestore = d.PaintRun().RunStage();
   };
   ASSERT_TRUE(r.PaintToEnd());
   if (CyclesOfAllBrushes(d, 3, 300)) GTEST_SKIP() << "no detail entry in cycles of all brushes";
@@ -219,7 +220,7 @@ TEST(DocRunLoopRun, RestoredStateResumesBeforeTheDryReveal) {
   ASSERT_EQ(revealAtEntry.size(), 2u);
   EXPECT_GT(revealAtEntry[0], 0);
   EXPECT_GT(revealAtEntry[1], 0);
-  EXPECT_EQ(d.PaintRun().m_nStrokesLaid.load(), test::PlannedTurns(d, 3, 300));
+  EXPECT_EQ(d.PaintRun().StrokesLaid(), test::PlannedTurns(d, 3, 300));
   EXPECT_TRUE(d.RunError().empty()) << d.RunError();
 }
 
@@ -275,7 +276,7 @@ TEST(DocRunLoop, TemplateChangeRebuildsTheInputWithTheOutline) {
     d.PaintRun().m_nRunDynamic = 10;
     r.settings.m_nDynamic = 128;
     r.settings.m_nOutline = outline;
-    d.PaintRun().m_run.cycleType = 0;
+    d.PaintRun().Run().cycleType = 0;
     d.m_sOutlineVEVEV.clear();
     d.Flashback().SetFlashback(1);
     d.PaintRun().m_imgDetailInput.Free();

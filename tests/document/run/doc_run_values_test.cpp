@@ -9,6 +9,7 @@
 
 #include "document/wyl_doc.h"
 #include "imaging/quick_bitmap.h"
+#include "tests/document/doc_test_access.h"
 #include "tests/document/run_fixture.h"
 
 namespace wyl {
@@ -178,7 +179,7 @@ TEST(RunInputSteps, BuiltInOutlineGoesIntoTheDetailInputOrTheWorkingInput) {
   for (int cycleType : {0, 1}) {
     Prepared outlined("rocket.jpg");
     outlined.r.settings.m_nOutline = 4;
-    outlined.Run([&](CWYLDoc& d) { d.PaintRun().m_run.cycleType = cycleType; });
+    outlined.Run([&](CWYLDoc& d) { d.PaintRun().Run().cycleType = cycleType; });
     CWYLDoc& d = *outlined.r.doc;
     if (cycleType == 0) {
       EXPECT_GT(MeanAbsDiff(plain.Pixels(), outlined.Pixels()), 0.5);
@@ -234,8 +235,8 @@ TEST(RunMasks, DetailMaskSourcesLimitsAndBorderFade) {
         [&](CWYLDoc& d) {
           d.m_bVer7AutogenDetailMask = c.autogen;
           d.m_bDetailField = 0;
-          d.PaintRun().m_run.nMaxDetail = c.maxDetail;
-          d.PaintRun().m_run.nFocusRing = c.focus ? 300 : 0;
+          d.PaintRun().Run().nMaxDetail = c.maxDetail;
+          d.PaintRun().Run().nFocusRing = c.focus ? 300 : 0;
           if (c.user) {
             d.PaintRun().m_detailMask.assign(10 * 10, 77);
             d.PaintRun().m_nDetailMaskW = d.PaintRun().m_nDetailMaskH = 10;
@@ -245,7 +246,7 @@ TEST(RunMasks, DetailMaskSourcesLimitsAndBorderFade) {
     CWYLDoc& d = *p.r.doc;
     d.PaintRun().BuildRunDetailMask();
     const int32_t W = d.Canvas().WorkWidth(), H = d.Canvas().WorkHeight();
-    const std::vector<uint8_t>& B = d.PaintRun().m_runDetailMask;
+    const std::vector<uint8_t>& B = d.PaintRun().RunDetailMask();
     if (!c.autogen && !c.protect) {
       EXPECT_TRUE(B.empty());
       continue;
@@ -279,11 +280,11 @@ TEST(RunMasks, PortraitMaskLimitsTheDetail) {
   const int32_t W = d.Canvas().WorkWidth(), H = d.Canvas().WorkHeight();
   d.PaintRun().m_portraitMask.assign(static_cast<size_t>(W) * H, 255);
   for (int32_t x = 0; x < W; ++x) d.PaintRun().m_portraitMask[x] = 30;
-  d.PaintRun().m_run.nMinDetail = 50;
+  d.PaintRun().Run().nMinDetail = 50;
   d.PaintRun().BuildRunDetailMask();
-  ASSERT_EQ(d.PaintRun().m_runDetailMask.size(), static_cast<size_t>(W) * H);
-  EXPECT_EQ(d.PaintRun().m_runDetailMask[0], 50);  // the portrait's 30 clamped to the detail minimum
-  EXPECT_EQ(d.PaintRun().m_runDetailMask[static_cast<size_t>(H - 1) * W], 255);
+  ASSERT_EQ(d.PaintRun().RunDetailMask().size(), static_cast<size_t>(W) * H);
+  EXPECT_EQ(d.PaintRun().RunDetailMask()[0], 50);  // the portrait's 30 clamped to the detail minimum
+  EXPECT_EQ(d.PaintRun().RunDetailMask()[static_cast<size_t>(H - 1) * W], 255);
 }
 
 TEST(RunMasks, ValueMapIsTheGreyOfTheInputAtTwiceTheSize) {
@@ -291,9 +292,9 @@ TEST(RunMasks, ValueMapIsTheGreyOfTheInputAtTwiceTheSize) {
   p.Run([](CWYLDoc& d) { d.m_bValueMaskingEnable = 1; }, true);
   CWYLDoc& d = *p.r.doc;
   const int32_t W = d.Canvas().WorkWidth(), H = d.Canvas().WorkHeight();
-  ASSERT_EQ(d.PaintRun().m_runValueMap.size(), static_cast<size_t>(4) * W * H);
+  ASSERT_EQ(d.PaintRun().RunValueMap().size(), static_cast<size_t>(4) * W * H);
   const uint8_t* px = d.PaintRun().m_imgRunInput.GetPixels() + (static_cast<size_t>(H / 2) * W + W / 2) * 3;
-  EXPECT_NEAR(d.PaintRun().m_runValueMap[static_cast<size_t>(H) * 2 * W + W], (px[0] + px[1] + px[2]) / 3, 12);
+  EXPECT_NEAR(d.PaintRun().RunValueMap()[static_cast<size_t>(H) * 2 * W + W], (px[0] + px[1] + px[2]) / 3, 12);
 }
 
 TEST(RunMasks, ValueMaskingChangesThePainting) {
@@ -332,14 +333,14 @@ TEST(RunReset, ClearsTheLastRunsImagesFlagsAndAppliedEffects) {
     d.m_bAppliedCanvas = d.m_bAppliedLayers = d.m_bAppliedColor = 1;
     d.SetBatchMode(batchOverInputs);
     d.m_bBatchKeepAdjustments = 0;
-    d.PaintRun().m_nRevealOpacity = 3;
-    d.PaintRun().m_nStrokeCount = 500;
+    d.PaintRun().SetRevealOpacity(3);
+    DocTestAccess::StrokeCount(d.PaintRun()) = 500;
     d.PaintRun().ResetRunState();
     EXPECT_FALSE(d.Panes().m_imgRetouch.HasImage());
     EXPECT_FALSE(d.Panes().m_imgPanorama.HasImage());
     EXPECT_EQ(CISImageEx::TempImageExists("wyltempclr.tmp"), 0u);
-    EXPECT_EQ(d.PaintRun().m_nRevealOpacity.load(), 255);
-    EXPECT_EQ(d.PaintRun().m_nStrokeCount, 1);
+    EXPECT_EQ(d.PaintRun().RevealOpacity(), 255);
+    EXPECT_EQ(d.PaintRun().StrokeCount(), 1);
     // A batch over input files keeps the panes' effects for every file.
     EXPECT_EQ(d.m_bAppliedCanvas, batchOverInputs ? 1 : 0);
     EXPECT_EQ(d.m_bAppliedColor, batchOverInputs ? 1 : 0);
