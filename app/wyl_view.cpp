@@ -245,9 +245,9 @@ void CWYLView::OnWorkerRepaint() {
     const CPaintingRun& run = m_pDoc->PaintRun();
     // The run flips the badge's look with every frame it captures (and with
     // every refresh while the capture is held).
-    m_bCapturing = run.m_bAppCaptureVideo != 0;
-    const std::string text = m_bCapturing ? run.m_sCaptureCaption : std::string();
-    if (text != m_sCaptureText || run.m_bCaptureFrameLabel.load()) m_bCaptureBlink = !m_bCaptureBlink;
+    m_bCapturing = run.AppCaptureVideo() != 0;
+    const std::string text = m_bCapturing ? run.CaptureCaption() : std::string();
+    if (text != m_sCaptureText || run.CaptureFrameLabel()) m_bCaptureBlink = !m_bCaptureBlink;
     m_sCaptureText = text;
   }
   RedrawWindow();

@@ -389,7 +389,7 @@ void CWYLView::DrawFlashbackBar(Dc& dc, const Rect& rc) {
 void CWYLView::DrawCaptureBadge(Dc& dc, const Rect& rc) {
   m_rcCaptureBadge = m_rcCaptureButton = Rect();
   if (!Running() || !m_bCapturing || m_sCaptureText.empty()) return;
-  const bool paused = m_pDoc->PaintRun().m_bCaptureFrameLabel.load() != 0;
+  const bool paused = m_pDoc->PaintRun().CaptureFrameLabel() != 0;
   const CaptureLook look = CaptureLookOf(paused, m_bCaptureBlink, m_bDrag);
   const Size text = dc.GetTextExtent(m_sCaptureText);
   Rect badge = ::wyl::CaptureBadgeRect(rc, text, m_nViewMode == 1, m_rcImage);
@@ -448,7 +448,7 @@ bool CWYLView::OverlayDown(Point pt) {
   CPaintingRun& run = m_pDoc->PaintRun();
   // The capture button holds the frames (and lets them go again).
   if (Running() && m_bCapturing && m_rcCaptureButton.PtInRect(pt)) {
-    run.m_bCaptureFrameLabel = run.m_bCaptureFrameLabel.load() ? 0 : 1;
+    run.SetCaptureFrameLabel(run.CaptureFrameLabel() ? 0 : 1);
     m_bDrag = true;
     RedrawWindow();
     return true;

@@ -281,13 +281,13 @@ void CStrokeCanvas::PlaceRunPosition(int32_t& x, int32_t& y) const {
 float CStrokeCanvas::DrawRunAngle(SearchRandom& rng, int slot, int32_t x, int32_t y) const {
   const uint32_t raw = rng() >> 1;
   float angle = m_doc.PaintRun().Run().searchSetting ? 0.0f : static_cast<float>(raw);
-  if (m_doc.PaintRun().m_bRunDirectionField && m_featureField.HasAngleMap()) {
+  if (m_doc.PaintRun().RunDirectionField() && m_featureField.HasAngleMap()) {
     const double offset = GetBrushTipAngle(slot - 2);
     // The user's own field as drawn; the sweep field when the run built it
     // for straight strokes too; else the direction field.
-    if (m_doc.PaintRun().m_bRunCustomFollow)
+    if (m_doc.PaintRun().RunCustomFollow())
       angle = static_cast<float>(m_featureField.GetRawAngleAt(x, y, m_nWorkWidth, m_nWorkHeight, offset));
-    else if (m_doc.PaintRun().m_bUseCustomFlow && m_sweepField.HasAngleMap())
+    else if (m_doc.PaintRun().UseCustomFlow() && m_sweepField.HasAngleMap())
       angle = static_cast<float>(m_sweepField.SampleAt(x, y, m_nWorkWidth, m_nWorkHeight, angle, offset,
                                                        GetSweepAmpThreshold(), &m_featureField));
     else
@@ -565,7 +565,7 @@ bool CStrokeCanvas::LayRunStroke(const StrokeCandidate& c, const RunStrokeSettin
   if (!c.valid() || (c.score <= 0 && !selectedTool)) return false;
   if (tool == 2 || tool == 4 || tool == 5) return m_doc.PaintRun().LayPointToolStroke(c, turn, tool);
   const int32_t W = m_nWorkWidth, H = m_nWorkHeight;
-  const int L = m_doc.PaintRun().m_nRunPackCount > 0 ? 300 : 0;
+  const int L = m_doc.PaintRun().RunPackCount() > 0 ? 300 : 0;
   int fullSlot = c.slot + (turn.step == 2 ? 1 : 0) + L;
   if (IsImageSlotEmpty(fullSlot)) fullSlot = c.slot;
   const ImageSlot& tip = m_imageSlots[c.slot];
@@ -632,7 +632,7 @@ bool CStrokeCanvas::LayRunStroke(const StrokeCandidate& c, const RunStrokeSettin
       ~BehindScope() { v = 0; }
     } behindScope{m_bLayBehind};
     m_bLayBehind = 1;
-    if (m_doc.m_brushEngine.m_bSweepEnable && m_doc.PaintRun().m_bRunDirectionField && m_doc.m_brushAngles.HasTable() && c.slot >= 2 &&
+    if (m_doc.m_brushEngine.m_bSweepEnable && m_doc.PaintRun().RunDirectionField() && m_doc.m_brushAngles.HasTable() && c.slot >= 2 &&
         c.slot <= 201 && m_sweepField.HasAngleMap())
       curved = PaintCurvedStrokes(c.slot, GetBrushTipAngle(c.slot - 2), c.score, c.x, c.y, c.scale, c.angle, D, p, &pf) > 0;
     if (!curved) {

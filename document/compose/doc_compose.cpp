@@ -468,12 +468,12 @@ void COutputComposer::ApplyDefaultCanvas(CISImageEx* image) {
   // Further canvases come from the canvas list of the run; without one there is none.
   if (file.empty()) return;
   CISImageEx texture;
-  if (texture.LoadFile(file) == 0 && IsRGB(&texture)) ApplyCanvasPack(image, &texture, m_doc.PaintRun().m_nCanvasLevel);
+  if (texture.LoadFile(file) == 0 && IsRGB(&texture)) ApplyCanvasPack(image, &texture, m_doc.PaintRun().CanvasLevel());
 }
 
 void COutputComposer::ApplyCanvasPack(CISImageEx* image, const CISImageEx* texture, int32_t level) {
   if (!IsRGB(image) || !IsRGB(texture)) return;
-  const double a = m_doc.PaintRun().m_nCanvasStrength / 100.0;
+  const double a = m_doc.PaintRun().CanvasStrength() / 100.0;
   const bool cover = m_doc.App().m_bCoverPaint != 0;
   const int32_t w = Width(*image), h = Height(*image), tw = Width(*texture), th = Height(*texture);
   const uint32_t is = image->GetRowBytes(), ts = texture->GetRowBytes();

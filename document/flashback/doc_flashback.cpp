@@ -302,8 +302,8 @@ bool CFlashbackStates::WriteFlashbackState(int32_t* loopBlock) {
       // The working input follows the state: the detail phase's input, or the
       // kept input of the run back in place.
       if (loop[kLoopInputReplaced] != inputBefore) {
-        if (loop[kLoopInputReplaced] == 1 && m_doc.PaintRun().m_imgDetailInput.HasImage())
-          m_doc.PaintRun().RefillWorkingInput(m_doc.PaintRun().m_imgDetailInput);
+        if (loop[kLoopInputReplaced] == 1 && m_doc.PaintRun().DetailInput().HasImage())
+          m_doc.PaintRun().RefillWorkingInput(m_doc.PaintRun().DetailInput());
         else if (loop[kLoopInputReplaced] == 0)
           LoadSlotFromFile(1100, FlashbackFileName(0).parent_path() / "wyl_temp_in.flb");
       }

@@ -36,7 +36,7 @@ CWYLDoc::~CWYLDoc() {
     m_paintThread.Join();
   }
   // The video frames of this document's runs go with it.
-  if (!PaintRun().m_sVideoFramesFolder.empty()) PaintRun().ClearCapturedFrames();
+  if (!PaintRun().VideoFramesFolder().empty()) PaintRun().ClearCapturedFrames();
 }
 
 void CPaintingRun::ReportWorker(int code, int value, const std::string& text) {

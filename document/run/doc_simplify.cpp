@@ -80,7 +80,7 @@ int32_t CPaintingRun::FindSegmentSplit(float x0, float y0, float x1, float y1) c
 
 template <bool kAtomic>
 static float Accumulate(CWYLDoc& doc, float x0, float y0, float x1, float y1) {
-  CWYLDoc::SimplifyBuffers& b = doc.PaintRun().m_simplify;
+  CWYLDoc::SimplifyBuffers& b = doc.PaintRun().Simplify();
   SegmentWalk s(x0, y0, x1, y1);
   if (s.n <= 0 || !b.source || b.w <= 0 || b.h <= 0) return s.len;
   const size_t need = static_cast<size_t>(b.w) * b.h;

@@ -236,93 +236,106 @@ class CPaintingRun : public DocTypes {
   std::vector<uint8_t>& RunValueMap() { return m_runValueMap; }
   const std::vector<uint8_t>& RunValueMap() const { return m_runValueMap; }
 
-  // --- state shared with the other parts of the document ---
-  SimplifyBuffers m_simplify;
-  int32_t m_bTemplateChanging = 0;
-  // Canvas texture of the loupe and finishing.
-  const CISImageEx* m_pCanvasTexture = nullptr;
-  int32_t m_nCanvasLevel = 128, m_nCanvasStrength = 100, m_bCanvasBrightness = 0;
-  // Run-scoped working state.
-  CISImageEx m_imgRunInput;                  // prepared input at W x H
-  int32_t m_nRunReduceColors = 0;           // the template's colour reduction (0 = none)
-  std::string m_sOversketchName;
-  int32_t m_nSmudgeDarken = 0, m_nSmudgeDarkenMask = 0, m_nSmudgeLighten = 0, m_nSmudgeLightenMask = 0;
-  int32_t m_nRunPaletteIndex = 0;
-  int32_t m_nRunPackCount = 0;          // brushes of a brush pack (0 = none)
-  std::filesystem::path m_sRunLayerCompanion, m_sRunOutlineCompanion;
-  int32_t m_nBrushHue = 0;
-  CISImageEx m_imgDetailInput;           // the detail phase's input (may be empty)
+  // --- the canvas texture of the loupe and finishing ---
+  const CISImageEx* CanvasTexture() const { return m_pCanvasTexture; }
+  int32_t CanvasLevel() const { return m_nCanvasLevel; }
+  int32_t CanvasStrength() const { return m_nCanvasStrength; }
+  int32_t CanvasBrightness() const { return m_bCanvasBrightness; }
 
-  // --- stroke cycles, stop points and pause (doc_cycles.cpp) ---
-  // Set by the Stop command while a run goes: the run then ends on the
-  // "stopped by the user" banner instead of the finished one.
-  std::atomic<bool> m_bStoppedByUser{false};
-  int64_t m_nDetailStartStroke = 0;
-  int64_t m_nPauseDistance = 0;          // PD
-  // Template watch while paused: the values of the run's start.
-  std::filesystem::path m_sRunTemplatePath;
-  int32_t m_nRunDynamic = 0, m_nRunSureal = 0, m_nRunColorShift = 0, m_nRunPaletteChoice = 0;
-  std::string m_sRunImpression;
-  CISImageEx m_imgFinalThumbnail, m_imgUnderpaintThumbnail;
-  int32_t m_bDoBackup = 0;
-  int32_t m_bCrisp = 0, m_nCrispLevel = 0;
-  int32_t m_bUpdatePreview = 0;
-  PrePassValues m_prePass;
-  int32_t m_bPrePassValuesSet = 0;        // 1: m_prePass is used as it stands (tests, batch)
-  int32_t m_bPaintedBySegmentationBrush = 0;  // the run's painting came from the segmentation brush
+  // --- what the run prepared and found, as the other parts read it ---
+  SimplifyBuffers& Simplify() { return m_simplify; }
+  const SimplifyBuffers& Simplify() const { return m_simplify; }
+  int32_t TemplateChanging() const { return m_bTemplateChanging; }
+  // The prepared input at W x H and the detail phase's input (may be empty).
+  const CISImageEx& RunInput() const { return m_imgRunInput; }
+  const CISImageEx& DetailInput() const { return m_imgDetailInput; }
+  // The input at 2W x 2H (kept when needed).
+  const CISImageEx& RunInputFull() const { return m_imgRunInputFull; }
+  // The run's working input, fitted into 50 x 30.
+  const CISImageEx& InputThumb() const { return m_imgInputThumb; }
+  // The cropped source of the current run is made again by the next run.
+  void FreeRunSource() { m_imgRunSource.Free(); }
+  int32_t RunReduceColors() const { return m_nRunReduceColors; }
+  const std::string& OversketchName() const { return m_sOversketchName; }
+  int32_t RunPackCount() const { return m_nRunPackCount; }
+  const std::filesystem::path& RunLayerCompanion() const { return m_sRunLayerCompanion; }
+  int32_t BrushHue() const { return m_nBrushHue; }
+  void SetBrushHue(int32_t hue) { m_nBrushHue = hue; }
+  int32_t RunDynamic() const { return m_nRunDynamic; }
+  const std::string& TemplateChangeLabel() const { return m_sTemplateChangeLabel; }
+  int32_t Crisp() const { return m_bCrisp; }
+  int32_t CrispLevel() const { return m_nCrispLevel; }
+  const PrePassValues& PrePass() const { return m_prePass; }
+  int32_t PaintedBySegmentationBrush() const { return m_bPaintedBySegmentationBrush; }
+  int32_t SoftRevealReady() const { return m_bSoftRevealReady; }
+  int32_t BorderFound() const { return m_bBorderFound; }
+  int32_t SoftenedInput() const { return m_bSoftenedInput; }
+  int64_t DryRevealStroke() const { return m_nDryRevealStroke; }
+  int32_t SimplifyPasses() const { return m_nSimplifyPasses; }
+  const CISImageEx& UnderpaintThumbnail() const { return m_imgUnderpaintThumbnail; }
+  const CISImageEx& DryRevealThumbnail() const { return m_imgDryRevealThumbnail; }
+  const CISImageEx& CanvasOverlayWork() const { return m_imgCanvasOverlayWork; }
+  // The switches of the run's direction and sweep fields the stroke search reads.
+  int32_t RunDirectionField() const { return m_bRunDirectionField; }
+  int32_t RunCustomFollow() const { return m_bRunCustomFollow; }
+  int32_t UseCustomFlow() const { return m_bUseCustomFlow; }
+  int32_t CropActive() const { return m_bCropActive; }
+
+  // --- the coverage layers kept for the layer saves ---
+  int32_t KeepTransparencyLayers() const { return m_bKeepTransparencyLayers; }
+  void SetKeepTransparencyLayers(int32_t keep) { m_bKeepTransparencyLayers = keep; }
+  int32_t TransparencyLayersKept() const { return m_bTransparencyLayersKept; }
+  const std::vector<uint8_t>& UnderpaintLayer32() const { return m_pUnderpaintLayer32; }
+
+  // --- video frame capture ---
+  int32_t AppCaptureVideo() const { return m_bAppCaptureVideo; }
+  void SetAppCaptureVideo(int32_t on) { m_bAppCaptureVideo = on; }
+  int32_t CaptureFrameLabel() const { return m_bCaptureFrameLabel.load(); }
+  void SetCaptureFrameLabel(int32_t held) { m_bCaptureFrameLabel = held; }
+  const std::filesystem::path& VideoFramesFolder() const { return m_sVideoFramesFolder; }
+  const std::vector<std::filesystem::path>& CapturedFrames() const { return m_CapturedFrames; }
+  const std::string& CaptureCaption() const { return m_sCaptureCaption; }
+  int32_t CaptureMarkA() const { return m_nCaptureMarkA; }
+  int32_t CaptureMarkB() const { return m_nCaptureMarkB; }
+
+  // --- the user's masks over the input and the working box ---
+  std::vector<uint8_t>& DefocusMask() { return m_defocusMask; }
+  const std::vector<uint8_t>& DefocusMask() const { return m_defocusMask; }
+  int32_t DefocusMaskW() const { return m_nDefocusMaskW; }
+  int32_t DefocusMaskH() const { return m_nDefocusMaskH; }
+  void SetDefocusMaskSize(int32_t w, int32_t h) { m_nDefocusMaskW = w, m_nDefocusMaskH = h; }
+  double DefocusAmount() const { return m_dDefocusAmount; }
+  void SetDefocusAmount(double amount) { m_dDefocusAmount = amount; }
+  std::vector<uint8_t>& DetailMask() { return m_detailMask; }
+  const std::vector<uint8_t>& DetailMask() const { return m_detailMask; }
+  int32_t DetailMaskW() const { return m_nDetailMaskW; }
+  int32_t DetailMaskH() const { return m_nDetailMaskH; }
+  void SetDetailMaskSize(int32_t w, int32_t h) { m_nDetailMaskW = w, m_nDetailMaskH = h; }
+  int32_t DetailMaskValue() const { return m_nDetailMaskValue; }
+  void SetDetailMaskValue(int32_t v) { m_nDetailMaskValue = v; }
+  // The portrait mask at the working size (empty = none).
+  std::vector<uint8_t>& PortraitMask() { return m_portraitMask; }
+  const std::vector<uint8_t>& PortraitMask() const { return m_portraitMask; }
+  int32_t PortraitMaskValue() const { return m_nPortraitMaskValue; }
+  void SetPortraitMaskValue(int32_t v) { m_nPortraitMaskValue = v; }
+  // What belonged to the previous picture: the defocus, detail and portrait
+  // masks, their sizes and the detail mask's value.
+  void ClearUserMasks();
+  // The box the input is fitted into (half the default canvas).
+  int32_t DefaultCanvasHalfWidth() const { return m_nDefaultCanvasHalfWidth; }
+  int32_t DefaultCanvasHalfHeight() const { return m_nDefaultCanvasHalfHeight; }
+  void SetDefaultCanvasHalfWidth(int32_t w) { m_nDefaultCanvasHalfWidth = w; }
+  void SetDefaultCanvasHalfHeight(int32_t h) { m_nDefaultCanvasHalfHeight = h; }
+
+  // --- the skip of the dry reveal and the kept layers' size ---
   // The view's "Skip Dry Reveal (Debug)" button: the dry reveal lays its
   // layer at full strength at once and the detail cycles follow. The worker
   // polls it; every run, and every reveal when done, clears it.
   void RequestSkipDryReveal() { m_bFinishRevealRequest = 1; }
   bool SkipDryRevealRequested() const { return m_bFinishRevealRequest.load() != 0; }
-  int32_t m_bUnderpaintRevealReady = 0, m_bSoftRevealReady = 0, m_bBorderFound = 0;
-  CISImageEx m_imgDryRevealThumbnail;      // layer thumbnail of "wyltemp_dr.tmp"
-  // The portrait mask at the working size (empty = none) and the overlay of
-  // the detail insert.
-  std::vector<uint8_t> m_portraitMask;
-  CISImageEx m_imgCanvasOverlay;
-  int32_t m_nSimplifyPasses = 0;           // canvas updates of the last simplify process
-  std::string m_sProcessStatus1, m_sProcessStatus2, m_sProcessOverlay;
-  mutable std::mutex m_statusLock;         // guards m_sProcessStatus1/2 for readers
-  int32_t m_bAppCaptureVideo = 0;          // the advanced pane's "Capture Video Frames"
-  SharedInt32 m_bCaptureFrameLabel = 0;    // capture held by a click on the indicator
-  std::filesystem::path m_sVideoFramesFolder;
-  std::vector<std::filesystem::path> m_CapturedFrames;
-  std::string m_sCaptureCaption;
-  int32_t m_nCaptureMarkA = 0, m_nCaptureMarkB = 0;
-
-  int64_t m_nDryRevealStroke = -1;         // total strokes when the dry reveal ran
-  int32_t m_bSoftenedInput = 0;            // slot 2556 holds the sharp input
-  int32_t m_bKeepTransparencyLayers = 1;   // "Keep Transparency Layers"
-  int32_t m_bTransparencyLayersKept = 0;
-  std::vector<uint8_t> m_pUnderpaintLayer32;
   // The size of the kept coverage layers (2W x 2H of their run).
   int32_t KeptLayerWidth() const { return m_nKeptLayerWidth; }
   int32_t KeptLayerHeight() const { return m_nKeptLayerHeight; }
-  // The canvas overlay (2W x 2H) at W x H for the display of the loop.
-  CISImageEx m_imgCanvasOverlayWork;
-  // What status line 1 shows after a template change: "+" and the run's
-  // template name; empty when the change gave up.
-  std::string m_sTemplateChangeLabel;
-  CISImageEx m_imgRunInputFull;         // the input at 2W x 2H (kept when needed)
-  // The user's masks (8-bit, each at its own size; empty = none).
-  std::vector<uint8_t> m_defocusMask, m_detailMask;
-  int32_t m_nDefocusMaskW = 0, m_nDefocusMaskH = 0, m_nDetailMaskW = 0, m_nDetailMaskH = 0;
-  double m_dDefocusAmount = 50.0;
-
-  // --- crop selection and the input services (doc_run_input.cpp) ---
-  // The crop drawn over the view: a rectangle (left, top, right, bottom) in a
-  // reference space of m_nCropRefWidth x m_nCropRefHeight. It applies while
-  // m_bCropActive is set, the rectangle is not empty and the reference size
-  // is not zero; a crop of the whole reference space counts as none.
-  int32_t m_bCropActive = 0;
-  int32_t m_nDefaultCanvasHalfWidth = 800, m_nDefaultCanvasHalfHeight = 800;
-  CISImageEx m_imgRunSource;               // the cropped source of the current run
-  CISImageEx m_imgInputThumb;              // the run's working input, fitted into 50 x 30
-  int32_t m_nDetailMaskValue = 0, m_nPortraitMaskValue = 60;  // the mask editor's values
-  int32_t m_bRunDirectionField = 0;        // strokes follow the direction field
-  int32_t m_bRunCustomFollow = 0;          // ... which is the Follow pane's field
-  int32_t m_bUseCustomFlow = 0;            // straight strokes take the sweep field's angles
 
  private:
   friend struct DocTestAccess;  // tests that set up a state no run makes
@@ -440,6 +453,85 @@ class CPaintingRun : public DocTypes {
   void RefreshLoopDisplay(bool paused);
 
   CWYLDoc& m_doc;
+  // --- the run's state, read by the other parts through the accessors above ---
+  SimplifyBuffers m_simplify;
+  int32_t m_bTemplateChanging = 0;
+  // Canvas texture of the loupe and finishing.
+  const CISImageEx* m_pCanvasTexture = nullptr;
+  int32_t m_nCanvasLevel = 128, m_nCanvasStrength = 100, m_bCanvasBrightness = 0;
+  // Run-scoped working state.
+  CISImageEx m_imgRunInput;                  // prepared input at W x H
+  int32_t m_nRunReduceColors = 0;           // the template's colour reduction (0 = none)
+  std::string m_sOversketchName;
+  int32_t m_nSmudgeDarken = 0, m_nSmudgeDarkenMask = 0, m_nSmudgeLighten = 0, m_nSmudgeLightenMask = 0;
+  int32_t m_nRunPaletteIndex = 0;
+  int32_t m_nRunPackCount = 0;          // brushes of a brush pack (0 = none)
+  std::filesystem::path m_sRunLayerCompanion, m_sRunOutlineCompanion;
+  int32_t m_nBrushHue = 0;
+  CISImageEx m_imgDetailInput;           // the detail phase's input (may be empty)
+
+  // --- stroke cycles, stop points and pause (doc_cycles.cpp) ---
+  // Set by the Stop command while a run goes: the run then ends on the
+  // "stopped by the user" banner instead of the finished one.
+  std::atomic<bool> m_bStoppedByUser{false};
+  int64_t m_nDetailStartStroke = 0;
+  int64_t m_nPauseDistance = 0;          // PD
+  // Template watch while paused: the values of the run's start.
+  std::filesystem::path m_sRunTemplatePath;
+  int32_t m_nRunDynamic = 0, m_nRunSureal = 0, m_nRunColorShift = 0, m_nRunPaletteChoice = 0;
+  std::string m_sRunImpression;
+  CISImageEx m_imgFinalThumbnail, m_imgUnderpaintThumbnail;
+  int32_t m_bDoBackup = 0;
+  int32_t m_bCrisp = 0, m_nCrispLevel = 0;
+  int32_t m_bUpdatePreview = 0;
+  PrePassValues m_prePass;
+  int32_t m_bPrePassValuesSet = 0;        // 1: m_prePass is used as it stands (tests, batch)
+  int32_t m_bPaintedBySegmentationBrush = 0;  // the run's painting came from the segmentation brush
+  int32_t m_bUnderpaintRevealReady = 0, m_bSoftRevealReady = 0, m_bBorderFound = 0;
+  CISImageEx m_imgDryRevealThumbnail;      // layer thumbnail of "wyltemp_dr.tmp"
+  // The portrait mask at the working size (empty = none) and the overlay of
+  // the detail insert.
+  std::vector<uint8_t> m_portraitMask;
+  CISImageEx m_imgCanvasOverlay;
+  int32_t m_nSimplifyPasses = 0;           // canvas updates of the last simplify process
+  std::string m_sProcessStatus1, m_sProcessStatus2, m_sProcessOverlay;
+  mutable std::mutex m_statusLock;         // guards m_sProcessStatus1/2 for readers
+  int32_t m_bAppCaptureVideo = 0;          // the advanced pane's "Capture Video Frames"
+  SharedInt32 m_bCaptureFrameLabel = 0;    // capture held by a click on the indicator
+  std::filesystem::path m_sVideoFramesFolder;
+  std::vector<std::filesystem::path> m_CapturedFrames;
+  std::string m_sCaptureCaption;
+  int32_t m_nCaptureMarkA = 0, m_nCaptureMarkB = 0;
+
+  int64_t m_nDryRevealStroke = -1;         // total strokes when the dry reveal ran
+  int32_t m_bSoftenedInput = 0;            // slot 2556 holds the sharp input
+  int32_t m_bKeepTransparencyLayers = 1;   // "Keep Transparency Layers"
+  int32_t m_bTransparencyLayersKept = 0;
+  std::vector<uint8_t> m_pUnderpaintLayer32;
+  // The canvas overlay (2W x 2H) at W x H for the display of the loop.
+  CISImageEx m_imgCanvasOverlayWork;
+  // What status line 1 shows after a template change: "+" and the run's
+  // template name; empty when the change gave up.
+  std::string m_sTemplateChangeLabel;
+  CISImageEx m_imgRunInputFull;         // the input at 2W x 2H (kept when needed)
+  // The user's masks (8-bit, each at its own size; empty = none).
+  std::vector<uint8_t> m_defocusMask, m_detailMask;
+  int32_t m_nDefocusMaskW = 0, m_nDefocusMaskH = 0, m_nDetailMaskW = 0, m_nDetailMaskH = 0;
+  double m_dDefocusAmount = 50.0;
+
+  // --- crop selection and the input services (doc_run_input.cpp) ---
+  // The crop drawn over the view: a rectangle (left, top, right, bottom) in a
+  // reference space of m_nCropRefWidth x m_nCropRefHeight. It applies while
+  // m_bCropActive is set, the rectangle is not empty and the reference size
+  // is not zero; a crop of the whole reference space counts as none.
+  int32_t m_bCropActive = 0;
+  int32_t m_nDefaultCanvasHalfWidth = 800, m_nDefaultCanvasHalfHeight = 800;
+  CISImageEx m_imgRunSource;               // the cropped source of the current run
+  CISImageEx m_imgInputThumb;              // the run's working input, fitted into 50 x 30
+  int32_t m_nDetailMaskValue = 0, m_nPortraitMaskValue = 60;  // the mask editor's values
+  int32_t m_bRunDirectionField = 0;        // strokes follow the direction field
+  int32_t m_bRunCustomFollow = 0;          // ... which is the Follow pane's field
+  int32_t m_bUseCustomFlow = 0;            // straight strokes take the sweep field's angles
   // The run's progress and state, and the reveal tuning (see their accessors).
   int32_t m_bDetailCycle = 0, m_bLowFreqActive = 0;
   int32_t m_nStrokeCounter = 1;

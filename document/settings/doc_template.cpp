@@ -216,7 +216,7 @@ bool CWYLDoc::CutBrushSheet(const std::vector<uint8_t>& colourSheet, const std::
                   static_cast<size_t>(W) * 3);
   }
   int32_t hue = App().m_nBrushHue;
-  PaintRun().m_nBrushHue = hue;
+  PaintRun().SetBrushHue(hue);
   if (hue != 0) {
     if (hue > 180) hue -= 360;
     if (hue < -180) hue += 360;

@@ -449,8 +449,8 @@ TEST_F(ViewToolsTest, TheFlashbackBarShowsTheSnapshotsAndPicksOne) {
 
 TEST_F(ViewToolsTest, TheCaptureBadgeShowsTheFrameAndItsButtonHoldsTheCapture) {
   CPaintingRun& run = doc->PaintRun();
-  run.m_bAppCaptureVideo = 1;
-  run.m_sCaptureCaption = "Frame 12";
+  run.SetAppCaptureVideo(1);
+  DocTestAccess::CaptureCaption(run) = "Frame 12";
   AsIfPainting();
   EXPECT_EQ(View().CaptureText(), "Frame 12");
   View().RedrawWindow();
@@ -467,14 +467,14 @@ TEST_F(ViewToolsTest, TheCaptureBadgeShowsTheFrameAndItsButtonHoldsTheCapture) {
   EXPECT_TRUE(test::MatchesGolden(running, "app_view_capture_badge"));
   // The button holds the capture, a second click lets it go.
   guitest::MouseClick(View(), button.CenterPoint());
-  EXPECT_EQ(run.m_bCaptureFrameLabel.load(), 1);
+  EXPECT_EQ(run.CaptureFrameLabel(), 1);
   View().RedrawWindow();
   const Bitmap held = View().Render();
   EXPECT_EQ(held.GetColor(badge.left + 1, badge.top + 1), RGB(128, 185, 255));
   guitest::MouseClick(View(), View().CaptureButtonRect().CenterPoint());
-  EXPECT_EQ(run.m_bCaptureFrameLabel.load(), 0);
+  EXPECT_EQ(run.CaptureFrameLabel(), 0);
   // No capture: no badge.
-  run.m_bAppCaptureVideo = 0;
+  run.SetAppCaptureVideo(0);
   View().OnWorkerRepaint();
   EXPECT_TRUE(View().CaptureBadgeRect().IsRectEmpty());
 }

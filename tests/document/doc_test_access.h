@@ -3,6 +3,7 @@
 #pragma once
 
 #include <atomic>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,30 @@ struct DocTestAccess {
   static std::atomic<int32_t>& RevealStrength(CPaintingRun& r) { return r.m_nRevealStrength; }
   static int32_t* LastRevealValues(CPaintingRun& r) { return r.m_nLastRevealValues; }
   static int32_t& PaintType(CPaintingRun& r) { return r.m_nPaintType; }
+  // The run's canvas texture, kept layers, template watch and pre-pass
+  // values as a test sets them up.
+  static const CISImageEx*& CanvasTexture(CPaintingRun& r) { return r.m_pCanvasTexture; }
+  static int32_t& CanvasLevel(CPaintingRun& r) { return r.m_nCanvasLevel; }
+  static int32_t& CanvasStrength(CPaintingRun& r) { return r.m_nCanvasStrength; }
+  static int32_t& CanvasBrightness(CPaintingRun& r) { return r.m_bCanvasBrightness; }
+  static CISImageEx& CanvasOverlay(CPaintingRun& r) { return r.m_imgCanvasOverlay; }
+  static CISImageEx& DetailInput(CPaintingRun& r) { return r.m_imgDetailInput; }
+  static int32_t& TransparencyLayersKept(CPaintingRun& r) { return r.m_bTransparencyLayersKept; }
+  static std::vector<uint8_t>& UnderpaintLayer32(CPaintingRun& r) { return r.m_pUnderpaintLayer32; }
+  static std::vector<std::filesystem::path>& CapturedFrames(CPaintingRun& r) { return r.m_CapturedFrames; }
+  static std::string& CaptureCaption(CPaintingRun& r) { return r.m_sCaptureCaption; }
+  static int32_t& CaptureMarkA(CPaintingRun& r) { return r.m_nCaptureMarkA; }
+  static int32_t& CaptureMarkB(CPaintingRun& r) { return r.m_nCaptureMarkB; }
+  static int64_t& DetailStartStroke(CPaintingRun& r) { return r.m_nDetailStartStroke; }
+  static int64_t& PauseDistance(CPaintingRun& r) { return r.m_nPauseDistance; }
+  static std::filesystem::path& RunTemplatePath(CPaintingRun& r) { return r.m_sRunTemplatePath; }
+  static int32_t& RunDynamic(CPaintingRun& r) { return r.m_nRunDynamic; }
+  static int32_t& RunSureal(CPaintingRun& r) { return r.m_nRunSureal; }
+  static int32_t& RunPaletteChoice(CPaintingRun& r) { return r.m_nRunPaletteChoice; }
+  static int32_t& RunPaletteIndex(CPaintingRun& r) { return r.m_nRunPaletteIndex; }
+  static std::string& RunImpression(CPaintingRun& r) { return r.m_sRunImpression; }
+  static CWYLDoc::PrePassValues& PrePass(CPaintingRun& r) { return r.m_prePass; }
+  static int32_t& PrePassValuesSet(CPaintingRun& r) { return r.m_bPrePassValuesSet; }
 };
 
 }  // namespace wyl

@@ -251,7 +251,7 @@ struct Prepared {
     r.settings.m_bIdle = 1;
   }
   std::vector<uint8_t> Pixels() const {
-    const CISImageEx& im = r.doc->PaintRun().m_imgRunInput;
+    const CISImageEx& im = r.doc->PaintRun().RunInput();
     return {im.GetPixels(), im.GetPixels() + static_cast<size_t>(im.m_nWidth) * im.m_nHeight * 3};
   }
   RunDoc r;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "document/wyl_doc.h"
+#include "tests/document/doc_test_access.h"
 #include "tests/document/stroke_fixture.h"
 
 namespace wyl {
@@ -30,13 +31,13 @@ TEST(DocCanvas, Relief) {
     Fixture f(90, 0x00808080u);
     f.doc->Canvas().ApplyCanvasToImageSlot(1000, &f.tex, 100, false, nullptr);  // darker texel
     EXPECT_EQ(f.At(5), 0x00767676u);
-    f.doc->PaintRun().m_nCanvasStrength = 0;
+    DocTestAccess::CanvasStrength(f.doc->PaintRun()) = 0;
     f.doc->Canvas().ApplyCanvasToImageSlot(1000, &f.tex, 100, false, nullptr);
     EXPECT_EQ(f.At(5), 0x00767676u);
   }
   {
     Fixture f(90, 0x00008080u);  // red 0: no relief with the brightness switch
-    f.doc->PaintRun().m_bCanvasBrightness = 1;
+    DocTestAccess::CanvasBrightness(f.doc->PaintRun()) = 1;
     f.doc->Canvas().ApplyCanvasToImageSlot(1000, &f.tex, 100, false, nullptr);
     EXPECT_EQ(f.At(0), 0x00008080u);
   }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "document/wyl_doc.h"
+#include "tests/document/doc_test_access.h"
 #include "tests/document/stroke_fixture.h"
 
 namespace wyl {
@@ -106,8 +107,8 @@ TEST(DocSlots, LoupeOutsideAndTexture) {
   CISImageEx tex;
   ASSERT_EQ(tex.Create(4, 4, 24), 0u);
   memset(tex.GetPixels(), 200, 4 * 4 * 3);
-  doc->PaintRun().m_pCanvasTexture = &tex;
-  doc->PaintRun().m_nCanvasLevel = 180;
+  DocTestAccess::CanvasTexture(doc->PaintRun()) = &tex;
+  DocTestAccess::CanvasLevel(doc->PaintRun()) = 180;
   doc->Canvas().SetLoupeX(0.01);
   doc->Canvas().SetLoupeY(0.01);  // x0 = y0 = -99: remainders -3 outside
   doc->Canvas().UpdateZoomLoupe(1000, 1110, true);

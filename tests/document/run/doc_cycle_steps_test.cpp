@@ -169,7 +169,7 @@ TEST(DocCycleStepsRun, BuiltInOutlineDarkensTheDetailInput) {
       effect = !doc->m_sOutlineVEVEV.empty();
       // The picture of the detail strokes: the detail input when the run
       // keeps one, else the working input.
-      const CISImageEx& im = doc->PaintRun().m_imgDetailInput.HasImage() ? doc->PaintRun().m_imgDetailInput : doc->PaintRun().m_imgRunInput;
+      const CISImageEx& im = doc->PaintRun().DetailInput().HasImage() ? doc->PaintRun().DetailInput() : doc->PaintRun().RunInput();
       double sum = 0;
       for (uint32_t y = 0; y < im.m_nHeight; ++y)
         for (uint32_t x = 0; x < im.m_nWidth * 3; ++x) sum += im.GetPixels()[y * im.GetRowBytes() + x];
@@ -244,13 +244,13 @@ TEST(DocCycleStepsRun, SoftenedUnderpaintAndSharpDetail) {
   bool blurred = false;
   test::HostOf(*doc).onRunStage = [&, doc](int stage) {
     if (stage == CWYLDoc::kStageUnderpaint) doc->m_brushEngine.m_bLowFreqUnderpaint = 1;
-    if (stage == CWYLDoc::kStageDetail) softInDetail = doc->PaintRun().m_bSoftenedInput;
+    if (stage == CWYLDoc::kStageDetail) softInDetail = doc->PaintRun().SoftenedInput();
   };
   bool underpaint = false;
   Probe probe(r.recorder);
   probe.look = [&, doc](int code) {
     if (code != kWorkerRepaint || softAtStart >= 0 || doc->PaintRun().RunStage() != CWYLDoc::kStageUnderpaint) return;
-    softAtStart = doc->PaintRun().m_bSoftenedInput;
+    softAtStart = doc->PaintRun().SoftenedInput();
     const auto* sharp = doc->Canvas().GetImageSlot(2556);
     const auto* soft = doc->Canvas().GetImageSlot(1100);
     if (!sharp->pixels() || !soft->pixels()) return;
@@ -318,9 +318,9 @@ TEST(DocCycleStepsRun, DryRevealRunsAndPauses) {
     const int mode = CPaintingRun::MakeCyclePlan(r.doc->PaintRun().Run().cycleType, r.doc->PaintRun().RunBrushCount(), 3, 300).mode;
     if (mode == 0) GTEST_SKIP() << "no detail entry in cycles of all brushes";
     if (c.on) {
-      EXPECT_GT(r.doc->PaintRun().m_nDryRevealStroke, 0);
+      EXPECT_GT(r.doc->PaintRun().DryRevealStroke(), 0);
     } else {
-      EXPECT_EQ(r.doc->PaintRun().m_nDryRevealStroke, -1);
+      EXPECT_EQ(r.doc->PaintRun().DryRevealStroke(), -1);
     }
     EXPECT_TRUE(r.doc->RunError().empty()) << r.doc->RunError();
   }
@@ -351,7 +351,7 @@ TEST(DocCycleStepsRun, SkippedDryRevealIsLaidAtOnce) {
     ASSERT_TRUE(r.PaintToEnd());
     const int mode = CPaintingRun::MakeCyclePlan(r.doc->PaintRun().Run().cycleType, r.doc->PaintRun().RunBrushCount(), 3, 300).mode;
     if (mode == 0) GTEST_SKIP() << "no detail entry in cycles of all brushes";
-    EXPECT_GT(r.doc->PaintRun().m_nDryRevealStroke, 0) << skip;
+    EXPECT_GT(r.doc->PaintRun().DryRevealStroke(), 0) << skip;
     if (skip) {
       EXPECT_EQ(revealSteps.load(), 0);
     } else {
@@ -366,12 +366,12 @@ TEST(DocCycleStepsRun, VideoFramesAtTheRefreshes) {
   test::RunDoc r;
   const auto folder = test::ScratchDir("doc_cycle_video");
   test::HostOf(*r.doc).tempFolder = [folder] { return folder; };
-  r.doc->PaintRun().m_bAppCaptureVideo = 1;
+  r.doc->PaintRun().SetAppCaptureVideo(1);
   r.settings.m_nNumStrokes = 300;
   ASSERT_TRUE(r.Load("chelsea.png"));
   ASSERT_TRUE(r.PaintToEnd());
   // The canvas, the final frame and at least one frame from the strokes.
-  EXPECT_GE(r.doc->PaintRun().m_CapturedFrames.size(), 3u);
+  EXPECT_GE(r.doc->PaintRun().CapturedFrames().size(), 3u);
 }
 
 // Mouse-assisted painting while paused: holding the button lays the

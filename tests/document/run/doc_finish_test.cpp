@@ -161,8 +161,8 @@ struct ThickDoc {
     auto* s = d.Canvas().GetImageSlot(1110);
     for (int i = 0; i < W * H; ++i)
       s->pixels()[i] = static_cast<uint32_t>(thickness[i]) << 24 | (120 + 8 * i) << 16 | (200 - 5 * i) << 8 | 90;
-    d.PaintRun().m_pCanvasTexture = &texture;
-    d.PaintRun().m_nCanvasLevel = 128;
+    DocTestAccess::CanvasTexture(d.PaintRun()) = &texture;
+    DocTestAccess::CanvasLevel(d.PaintRun()) = 128;
   }
   CISImageEx texture;
 };
@@ -216,7 +216,7 @@ TEST(FinishRun, OversketchIsLaidOverTheFullCanvasAtItsScale) {
   CWYLDoc plain, sketched;
   for (CWYLDoc* d : {&plain, &sketched}) {
     t.Fill(*d, thickness);
-    d->PaintRun().m_pCanvasTexture = nullptr;
+    DocTestAccess::CanvasTexture(d->PaintRun()) = nullptr;
     DocTestAccess::WorkWidth(*d) = ThickDoc::W / 2;
     d->Canvas().SetOversketchStrength(255);
   }
@@ -442,8 +442,8 @@ TEST(FinishRun, CrispSettingBoostsTheOutputAndTheDoubleSaveUsesItsOwnLevel) {
   plain.PaintRun().FinishRun(false);
   crisp.PaintRun().FinishRun(false);
   ASSERT_TRUE(crisp.Output().HasImage());
-  EXPECT_EQ(crisp.PaintRun().m_bCrisp, 1);
-  EXPECT_EQ(crisp.PaintRun().m_nCrispLevel, 60);
+  EXPECT_EQ(crisp.PaintRun().Crisp(), 1);
+  EXPECT_EQ(crisp.PaintRun().CrispLevel(), 60);
   EXPECT_GT(HighFrequencyEnergy(crisp.Output()), 1.1 * HighFrequencyEnergy(plain.Output()));
   EXPECT_LT(test::MeanAbsDiff(crisp.Output(), plain.Output()), 12.0) << "sharpened, not repainted";
   const std::vector<std::string> shown{"High Freq", "Wait...", "Finishing", "Strokes"};

@@ -107,11 +107,11 @@ TEST(DocPausedSave, SavesTheFullCanvasAndGoesOnFromTheSameStroke) {
   CISImageEx weave;
   ASSERT_EQ(weave.Create(7, 5, 24), 0u);
   std::memset(weave.GetPixels(), 205, static_cast<size_t>(weave.GetRowBytes()) * 5);
-  const CISImageEx* texture = doc->PaintRun().m_pCanvasTexture;
-  const int32_t level = doc->PaintRun().m_nCanvasLevel, strength = doc->PaintRun().m_nCanvasStrength;
-  doc->PaintRun().m_pCanvasTexture = &weave;
-  doc->PaintRun().m_nCanvasLevel = 255;
-  doc->PaintRun().m_nCanvasStrength = 100;
+  const CISImageEx* texture = doc->PaintRun().CanvasTexture();
+  const int32_t level = doc->PaintRun().CanvasLevel(), strength = doc->PaintRun().CanvasStrength();
+  DocTestAccess::CanvasTexture(doc->PaintRun()) = &weave;
+  DocTestAccess::CanvasLevel(doc->PaintRun()) = 255;
+  DocTestAccess::CanvasStrength(doc->PaintRun()) = 100;
   // "Save (Paused)...": the dialog proposes the stroke count, twice the same.
   std::vector<CWYLDoc::SaveDialogRequest> asked;
   test::HostOf(*doc).saveDialog = [&](const CWYLDoc::SaveDialogRequest& q, std::filesystem::path& chosen) {
@@ -123,9 +123,9 @@ TEST(DocPausedSave, SavesTheFullCanvasAndGoesOnFromTheSameStroke) {
     doc->OnSavePaused();
     p.WaitServed();
   }
-  doc->PaintRun().m_pCanvasTexture = texture;
-  doc->PaintRun().m_nCanvasLevel = level;
-  doc->PaintRun().m_nCanvasStrength = strength;
+  DocTestAccess::CanvasTexture(doc->PaintRun()) = texture;
+  DocTestAccess::CanvasLevel(doc->PaintRun()) = level;
+  DocTestAccess::CanvasStrength(doc->PaintRun()) = strength;
   ASSERT_EQ(asked.size(), 2u);
   EXPECT_EQ(asked[0].title, "Save image (Paused)");
   const std::string proposed = "coffee_Stroke" + std::to_string(doc->PaintRun().TotalStrokes() - 1) + "_";
@@ -288,8 +288,8 @@ TEST(DocStopPoints, PauseAndStopPointsBeepAndTellThePanes) {
       // whatever the template's cycle mode.
       if (stage == CWYLDoc::kStageUnderpaint) {
         doc->m_nPauseStop = kind;
-        doc->PaintRun().m_nPauseDistance = 5;
-        doc->PaintRun().m_nDetailStartStroke = 1;
+        DocTestAccess::PauseDistance(doc->PaintRun()) = 5;
+        DocTestAccess::DetailStartStroke(doc->PaintRun()) = 1;
       }
     };
     ASSERT_TRUE(r.doc->StartPainting());
@@ -378,9 +378,9 @@ TEST(DocDisplay, FullCanvasRefreshShowsFullCanvasPixels) {
   } cases[] = {{false, false}, {true, false}, {true, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.texture * 2 + c.thick);
-    d.PaintRun().m_pCanvasTexture = c.texture ? &weave : nullptr;
-    d.PaintRun().m_nCanvasLevel = 250;
-    d.PaintRun().m_nCanvasStrength = 50;
+    DocTestAccess::CanvasTexture(d.PaintRun()) = c.texture ? &weave : nullptr;
+    DocTestAccess::CanvasLevel(d.PaintRun()) = 250;
+    DocTestAccess::CanvasStrength(d.PaintRun()) = 50;
     d.App().m_bCoverPaint = c.thick;
     DocTestAccess::TotalStrokes(d.PaintRun()) = 43;
     d.PaintRun().RefreshFullCanvasDisplay(1110, true);

@@ -60,7 +60,7 @@ TEST(DocProcesses, EveryProcessPaintingTypePaintsARealPhotoToTheEnd) {
     ASSERT_TRUE(r.PaintToEnd());
     CWYLDoc& d = *r.doc;
     EXPECT_TRUE(r.recorder.Messages().empty()) << r.recorder.Messages().front();
-    EXPECT_EQ(d.PaintRun().m_prePass.paintType, c.type);
+    EXPECT_EQ(d.PaintRun().PrePass().paintType, c.type);
     ASSERT_TRUE(d.Output().HasImage());
     CISImageEx reference, grey;
     ASSERT_EQ(reference.ScaleBilinearFrom(d.InputFileImage(), d.Output().m_nWidth, d.Output().m_nHeight), 0u);
@@ -69,14 +69,14 @@ TEST(DocProcesses, EveryProcessPaintingTypePaintsARealPhotoToTheEnd) {
     EXPECT_LT(test::MeanAbsDiff(d.Output(), reference), 0.6 * test::MeanAbsDiff(grey, reference));
     EXPECT_EQ(d.PaintRun().SimplifyRunning(), 0);
     if (c.simplifyPasses >= 0) {
-      EXPECT_EQ(d.PaintRun().m_nSimplifyPasses, c.simplifyPasses);
+      EXPECT_EQ(d.PaintRun().SimplifyPasses(), c.simplifyPasses);
     }
     // Only the segmentation-brush painting ends the run without strokes.
-    EXPECT_EQ(d.PaintRun().m_bPaintedBySegmentationBrush, c.type == 7 ? 1 : 0);
+    EXPECT_EQ(d.PaintRun().PaintedBySegmentationBrush(), c.type == 7 ? 1 : 0);
     if (c.type == 7) {
       EXPECT_EQ(d.PaintRun().StrokesLaid(), 0);
       EXPECT_EQ(d.PaintRun().GuideStep(), 19);
-      EXPECT_TRUE(d.PaintRun().m_bSoftRevealReady);
+      EXPECT_TRUE(d.PaintRun().SoftRevealReady());
       EXPECT_EQ(CISImageEx::TempImageExists("wyltemp_dr.tmp") != 0, true);
     } else {
       EXPECT_GT(d.PaintRun().StrokesLaid(), 0);
@@ -87,11 +87,11 @@ TEST(DocProcesses, EveryProcessPaintingTypePaintsARealPhotoToTheEnd) {
 TEST(DocProcesses, StopBeforeTheSegmentationBrushPaintsNothing) {
   SlotDoc s;
   s.settings.m_bIdle = 1;  // stop requested
-  s.doc->PaintRun().m_prePass.paintType = 7;
-  s.doc->PaintRun().m_bPrePassValuesSet = 1;
+  DocTestAccess::PrePass(s.doc->PaintRun()).paintType = 7;
+  DocTestAccess::PrePassValuesSet(s.doc->PaintRun()) = 1;
   const auto before = s.Canvas();
   s.doc->PaintRun().RunPrePasses();
-  EXPECT_EQ(s.doc->PaintRun().m_bPaintedBySegmentationBrush, 0);
+  EXPECT_EQ(s.doc->PaintRun().PaintedBySegmentationBrush(), 0);
   EXPECT_EQ(s.Canvas(), before);
 }
 
@@ -104,7 +104,7 @@ TEST(DocProcesses, SimplifySerialAndParallelGiveOneCanvas) {
       s.settings.m_bMultithreading = parallel;
       s.doc->PaintRun().RunSimplifyProcess(variantB, 30, "Preset", 0, s.rng, nullptr, 128, 6, 100.0f);
       result[parallel] = s.Canvas();
-      EXPECT_EQ(s.doc->PaintRun().m_nSimplifyPasses, variantB ? 1 : 4);
+      EXPECT_EQ(s.doc->PaintRun().SimplifyPasses(), variantB ? 1 : 4);
       EXPECT_EQ(s.overlays.back(), "Starting Painting Process...");
       EXPECT_TRUE(s.doc->Canvas().IsImageSlotEmpty(2201));
       EXPECT_TRUE(s.doc->Canvas().IsImageSlotEmpty(2202));
@@ -121,9 +121,9 @@ TEST(DocProcesses, SimplifyWithoutLinesKeepsTheCanvasAndStillUpdatesFourTimes) {
   SlotDoc s;
   const auto before = s.Canvas();
   s.doc->PaintRun().RunSimplifyProcessA(1, "Preset", 0, s.rng, nullptr, 128, 6, 100.0f);
-  EXPECT_EQ(s.doc->PaintRun().m_nSimplifyPasses, 4);
+  EXPECT_EQ(s.doc->PaintRun().SimplifyPasses(), 4);
   EXPECT_EQ(s.Canvas(), before);
-  EXPECT_EQ(s.doc->PaintRun().m_sProcessStatus1, "Preset");
+  EXPECT_EQ(s.doc->PaintRun().GetStatusLine1(), "Preset");
 }
 
 TEST(DocProcesses, SimplifyStopsBetweenPasses) {
@@ -134,7 +134,7 @@ TEST(DocProcesses, SimplifyStopsBetweenPasses) {
   // The stop request comes during the first pass.
   s.settings.m_bIdle = 1;
   s.doc->PaintRun().RunSimplifyProcessA(40, "Preset", 0, s.rng, nullptr, 128, 6, 100.0f);
-  passes = s.doc->PaintRun().m_nSimplifyPasses;
+  passes = s.doc->PaintRun().SimplifyPasses();
   EXPECT_EQ(passes, 1);
   EXPECT_EQ(s.overlays.back(), "Stopping...");
 }
@@ -148,9 +148,9 @@ TEST(DocProcesses, SegmentationRevealStepsLabelsAndResult) {
                             [](const std::string& t) { return t.rfind("Dry Reveal Brush", 0) == 0; });
   ASSERT_NE(first, s.overlays.end());
   EXPECT_EQ(*first, "Dry Reveal Brush 10/200");
-  EXPECT_EQ(s.doc->PaintRun().m_sProcessStatus1, "Preset");
+  EXPECT_EQ(s.doc->PaintRun().GetStatusLine1(), "Preset");
   EXPECT_EQ(s.doc->PaintRun().SimplifyRunning(), 0);
-  EXPECT_EQ(s.doc->PaintRun().m_bBorderFound, 0);
+  EXPECT_EQ(s.doc->PaintRun().BorderFound(), 0);
   // The averaged photo replaced the grey canvas.
   const auto after = s.Canvas();
   int grey = 0;
@@ -196,7 +196,7 @@ TEST(DocProcesses, BackgroundSegmentationChangesOnlyWhereTheBorderMaskIsLow) {
       if (x < 10 || y < 10 || x >= c->width - 10 || y >= c->height - 10) c->pixels()[y * c->width + x] = 0x00808080u;
   f.doc->PaintRun().RunSegmentationBrushProcess(1, 4, "P", 1, 0, f.rng, nullptr, 128, 255, 0, 0, 0, 1, 1, 100.0f, 1, 0, 0,
                                      nullptr);
-  EXPECT_EQ(f.doc->PaintRun().m_bBorderFound, 1);
+  EXPECT_EQ(f.doc->PaintRun().BorderFound(), 1);
   const auto after = f.Canvas();
   EXPECT_NE(after[0] & 0xFFFFFF, 0x808080u);
   EXPECT_EQ(after[static_cast<size_t>(c->height / 2) * c->width + c->width / 2] & 0xFFFFFF, 0x808080u);
@@ -256,21 +256,21 @@ TEST(DocProcesses, WhichPrePassRunsAndThePortraitMaskComesBack) {
     SlotDoc s;
     CWYLDoc& d = *s.doc;
     DocTestAccess::WorkWidth(d) = 96, DocTestAccess::WorkHeight(d) = 64;
-    d.PaintRun().m_portraitMask.assign(96 * 64, 0);
-    for (size_t i = 0; i < d.PaintRun().m_portraitMask.size(); ++i) d.PaintRun().m_portraitMask[i] = static_cast<uint8_t>(i % 251);
-    const std::vector<uint8_t> mask = d.PaintRun().m_portraitMask;
-    d.PaintRun().m_bPrePassValuesSet = 1;
-    d.PaintRun().m_prePass.paintType = c.type;
-    d.PaintRun().m_prePass.segmentationSplits = c.segSplits;
-    d.PaintRun().m_prePass.simplifySplits = c.simplifySplits;
-    d.PaintRun().m_prePass.segmentationStepsPercent = 25;
+    d.PaintRun().PortraitMask().assign(96 * 64, 0);
+    for (size_t i = 0; i < d.PaintRun().PortraitMask().size(); ++i) d.PaintRun().PortraitMask()[i] = static_cast<uint8_t>(i % 251);
+    const std::vector<uint8_t> mask = d.PaintRun().PortraitMask();
+    DocTestAccess::PrePassValuesSet(d.PaintRun()) = 1;
+    DocTestAccess::PrePass(d.PaintRun()).paintType = c.type;
+    DocTestAccess::PrePass(d.PaintRun()).segmentationSplits = c.segSplits;
+    DocTestAccess::PrePass(d.PaintRun()).simplifySplits = c.simplifySplits;
+    DocTestAccess::PrePass(d.PaintRun()).segmentationStepsPercent = 25;
     d.PaintRun().RunPrePasses();
     const bool segmented =
         std::find(s.overlays.begin(), s.overlays.end(), "Preparing Segmentation Brush...") != s.overlays.end();
     EXPECT_EQ(segmented, c.segmentation);
-    EXPECT_EQ(d.PaintRun().m_nSimplifyPasses, c.simplifyPasses);
-    EXPECT_EQ(d.PaintRun().m_portraitMask, mask);
-    EXPECT_EQ(d.PaintRun().m_bPaintedBySegmentationBrush, 0);
+    EXPECT_EQ(d.PaintRun().SimplifyPasses(), c.simplifyPasses);
+    EXPECT_EQ(d.PaintRun().PortraitMask(), mask);
+    EXPECT_EQ(d.PaintRun().PaintedBySegmentationBrush(), 0);
   }
 }
 
@@ -371,7 +371,7 @@ TEST(DocProcesses, TheDryRevealHandsTheDetailCyclesTheirFieldAndThePanesTheirThu
     const uint8_t* a = f.GetAngleMap();
     EXPECT_TRUE(std::all_of(a, a + static_cast<size_t>(f.GetWidth()) * f.GetHeight(), [](uint8_t v) { return v == 32; }));
     // The layer thumbnails of the underpaint and of the dry reveal, in 50 x 30.
-    for (const CISImageEx* t : {&s.doc->PaintRun().m_imgUnderpaintThumbnail, &s.doc->PaintRun().m_imgDryRevealThumbnail}) {
+    for (const CISImageEx* t : {&s.doc->PaintRun().UnderpaintThumbnail(), &s.doc->PaintRun().DryRevealThumbnail()}) {
       ASSERT_TRUE(t->HasImage());
       EXPECT_LE(t->m_nWidth, 50u);
       EXPECT_EQ(t->m_nHeight, 30u);

@@ -91,8 +91,8 @@ TEST(RunInputCrop, TheRunPaintsTheCroppedPartOfTheRealPhoto) {
   Prepared whole("coffee.png"), right("coffee.png");
   whole.Run([](CWYLDoc&) {});
   right.Run([](CWYLDoc& d) { d.SetCropSelection({50, 0, 100, 100}, 100, 100); });
-  const CISImageEx& a = whole.r.doc->PaintRun().m_imgRunInput;
-  const CISImageEx& b = right.r.doc->PaintRun().m_imgRunInput;
+  const CISImageEx& a = whole.r.doc->PaintRun().RunInput();
+  const CISImageEx& b = right.r.doc->PaintRun().RunInput();
   const int32_t W = static_cast<int32_t>(b.m_nWidth), H = static_cast<int32_t>(b.m_nHeight);
   // Half the picture's aspect, fitted into 800 x 800 again.
   EXPECT_NEAR(static_cast<double>(W) / H, 0.5 * a.m_nWidth / a.m_nHeight, 0.02);
@@ -114,7 +114,7 @@ TEST(RunInputCrop, TheRunPaintsTheCroppedPartOfTheRealPhoto) {
   EXPECT_LT(toRight, 8.0);
   EXPECT_GT(toLeft, 3 * toRight);
   // The run's thumbnail of the working input.
-  const CISImageEx& t = right.r.doc->PaintRun().m_imgInputThumb;
+  const CISImageEx& t = right.r.doc->PaintRun().InputThumb();
   EXPECT_TRUE(t.HasImage());
   EXPECT_TRUE(t.m_nWidth == 50u || t.m_nHeight == 30u);
 }
@@ -126,16 +126,16 @@ TEST(RunInputCrop, MasksPaintedOverThePictureAreCutToTheCrop) {
   plain.Run([&](CWYLDoc& d) { d.SetCropSelection(rightHalf, 100, 100); });
   defocused.Run([&](CWYLDoc& d) {
     d.SetCropSelection(rightHalf, 100, 100);
-    d.PaintRun().m_nDefocusMaskW = d.PaintRun().m_nDefocusMaskH = 40;
-    d.PaintRun().m_defocusMask.assign(40 * 40, 0);
+    d.PaintRun().SetDefocusMaskSize(40, 40);
+    d.PaintRun().DefocusMask().assign(40 * 40, 0);
     for (int y = 0; y < 40; ++y)
-      for (int x = 0; x < 20; ++x) d.PaintRun().m_defocusMask[y * 40 + x] = 255;
-    d.PaintRun().m_dDefocusAmount = 4;
+      for (int x = 0; x < 20; ++x) d.PaintRun().DefocusMask()[y * 40 + x] = 255;
+    d.PaintRun().SetDefocusAmount(4);
     // The user's detail mask: 0 on the left half, 200 on the right.
-    d.PaintRun().m_nDetailMaskW = d.PaintRun().m_nDetailMaskH = 10;
-    d.PaintRun().m_detailMask.assign(100, 200);
+    d.PaintRun().SetDetailMaskSize(10, 10);
+    d.PaintRun().DetailMask().assign(100, 200);
     for (int y = 0; y < 10; ++y)
-      for (int x = 0; x < 5; ++x) d.PaintRun().m_detailMask[y * 10 + x] = 0;
+      for (int x = 0; x < 5; ++x) d.PaintRun().DetailMask()[y * 10 + x] = 0;
   });
   EXPECT_LT(MeanAbsDiff(plain.Pixels(), defocused.Pixels()), 1.01);
   CWYLDoc& d = *defocused.r.doc;
@@ -151,11 +151,11 @@ TEST(RunInputCrop, ANewPictureForgetsCropAndMasksAnEditKeepsThem) {
   ASSERT_TRUE(r.Load("chelsea.png"));
   auto mark = [&] {
     d.SetCropSelection({10, 10, 60, 60}, 100, 100);
-    d.PaintRun().m_detailMask.assign(16, 9);
-    d.PaintRun().m_nDetailMaskW = d.PaintRun().m_nDetailMaskH = 4;
-    d.PaintRun().m_defocusMask.assign(16, 9);
-    d.PaintRun().m_nDefocusMaskW = d.PaintRun().m_nDefocusMaskH = 4;
-    d.PaintRun().m_nDetailMaskValue = 5;
+    d.PaintRun().DetailMask().assign(16, 9);
+    d.PaintRun().SetDetailMaskSize(4, 4);
+    d.PaintRun().DefocusMask().assign(16, 9);
+    d.PaintRun().SetDefocusMaskSize(4, 4);
+    d.PaintRun().SetDetailMaskValue(5);
   };
   mark();
   CISImageEx edited;
@@ -163,15 +163,15 @@ TEST(RunInputCrop, ANewPictureForgetsCropAndMasksAnEditKeepsThem) {
   ASSERT_TRUE(d.Panes().ReplaceInputImage(edited));
   double f[4];
   EXPECT_TRUE(d.GetCropFractions(f));
-  EXPECT_EQ(d.PaintRun().m_nDetailMaskValue, 5);
-  EXPECT_FALSE(d.PaintRun().m_detailMask.empty());
+  EXPECT_EQ(d.PaintRun().DetailMaskValue(), 5);
+  EXPECT_FALSE(d.PaintRun().DetailMask().empty());
   ASSERT_TRUE(r.Load("coffee.png"));
   EXPECT_FALSE(d.GetCropFractions(f));
-  EXPECT_EQ(d.PaintRun().m_bCropActive, 0);
-  EXPECT_TRUE(d.PaintRun().m_detailMask.empty() && d.PaintRun().m_defocusMask.empty());
-  EXPECT_EQ(d.PaintRun().m_nDetailMaskW, 0);
-  EXPECT_EQ(d.PaintRun().m_nDetailMaskValue, 0);
-  EXPECT_EQ(d.PaintRun().m_nPortraitMaskValue, 60);
+  EXPECT_EQ(d.PaintRun().CropActive(), 0);
+  EXPECT_TRUE(d.PaintRun().DetailMask().empty() && d.PaintRun().DefocusMask().empty());
+  EXPECT_EQ(d.PaintRun().DetailMaskW(), 0);
+  EXPECT_EQ(d.PaintRun().DetailMaskValue(), 0);
+  EXPECT_EQ(d.PaintRun().PortraitMaskValue(), 60);
 }
 
 // --- the input file read again at the run start ----------------------------------
@@ -202,7 +202,7 @@ TEST(RunInputFile, TheRunReadsTheFileAgainUnlessItIsRawOrChangedShape) {
       ASSERT_EQ(red.SaveFile(path, 6), 0u);
     }
     p.Run([](CWYLDoc& d) { d.m_nBrightness = 0; });
-    const uint8_t* px = p.r.doc->PaintRun().m_imgRunInput.GetPixels();
+    const uint8_t* px = p.r.doc->PaintRun().RunInput().GetPixels();
     EXPECT_EQ(px[0] > px[2], c.paintsTheFile) << int(px[0]) << " " << int(px[2]);
   }
 }
@@ -285,9 +285,9 @@ TEST(RunDirectionFields, TheFollowPanesFieldSteersTheStrokes) {
         },
         true);
     CWYLDoc& d = *p.r.doc;
-    EXPECT_EQ(d.PaintRun().m_bRunDirectionField, custom);
-    EXPECT_EQ(d.PaintRun().m_bRunCustomFollow, custom);
-    EXPECT_EQ(d.PaintRun().m_bUseCustomFlow, 0);
+    EXPECT_EQ(d.PaintRun().RunDirectionField(), custom);
+    EXPECT_EQ(d.PaintRun().RunCustomFollow(), custom);
+    EXPECT_EQ(d.PaintRun().UseCustomFlow(), 0);
     const std::set<int> angles = DrawnAngles(d);
     if (custom) {
       ASSERT_EQ(angles.size(), 1u);
@@ -324,7 +324,7 @@ TEST(RunDirectionFields, CoherentAnglesBuildTheSweepFieldForStraightStrokes) {
         true);
     CWYLDoc& d = *p.r.doc;
     EXPECT_EQ(d.Canvas().SweepField().HasAngleMap(), c.field);
-    EXPECT_EQ(d.PaintRun().m_bUseCustomFlow != 0, c.straight);
+    EXPECT_EQ(d.PaintRun().UseCustomFlow() != 0, c.straight);
     if (c.field) {
       EXPECT_TRUE(d.Canvas().SweepField().HasSmoothedMaps());
     }

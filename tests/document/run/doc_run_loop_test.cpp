@@ -92,19 +92,19 @@ TEST(DocRunLoopRun, DryRevealKeepsTheUnderpaintCoverage) {
       doc->PaintRun().Run().nUseSmudge = 2;
       doc->m_bPauseDryReveal = 0;
       ASSERT_EQ(doc->Canvas().TransparencyMap().size(), full) << "the live layer exists while the strokes go";
-      ASSERT_EQ(doc->PaintRun().m_imgCanvasOverlay.Create(2 * doc->Canvas().WorkWidth(), 2 * doc->Canvas().WorkHeight(), 24), 0u);
+      ASSERT_EQ(DocTestAccess::CanvasOverlay(doc->PaintRun()).Create(2 * doc->Canvas().WorkWidth(), 2 * doc->Canvas().WorkHeight(), 24), 0u);
     }
     if (stage == CWYLDoc::kStageDetail && liveAtDetail < 0) {
       liveAtDetail = CountNonZero(doc->Canvas().TransparencyMap());
-      underAtDetail = CountNonZero(doc->PaintRun().m_pUnderpaintLayer32);
-      kept = doc->PaintRun().m_bTransparencyLayersKept;
-      overlayW = doc->PaintRun().m_imgCanvasOverlayWork.m_nWidth;
-      overlayH = doc->PaintRun().m_imgCanvasOverlayWork.m_nHeight;
+      underAtDetail = CountNonZero(doc->PaintRun().UnderpaintLayer32());
+      kept = doc->PaintRun().TransparencyLayersKept();
+      overlayW = doc->PaintRun().CanvasOverlayWork().m_nWidth;
+      overlayH = doc->PaintRun().CanvasOverlayWork().m_nHeight;
     }
   };
   ASSERT_TRUE(r.PaintToEnd());
   if (CyclesOfAllBrushes(*doc, 3, 300)) GTEST_SKIP() << "no detail entry in cycles of all brushes";
-  ASSERT_GT(doc->PaintRun().m_nDryRevealStroke, 0);
+  ASSERT_GT(doc->PaintRun().DryRevealStroke(), 0);
   EXPECT_EQ(kept, 1);
   EXPECT_GT(underAtDetail, 1000) << "the underpaint strokes covered the canvas";
   // The dry reveal itself paints through the image brushes, which only
@@ -114,9 +114,9 @@ TEST(DocRunLoopRun, DryRevealKeepsTheUnderpaintCoverage) {
   EXPECT_EQ(overlayH, static_cast<uint32_t>(doc->Canvas().WorkHeight()));
   // At the finish the detail strokes' coverage is in the live layer and
   // the underpaint's stays where the dry reveal put it.
-  EXPECT_EQ(doc->PaintRun().m_bTransparencyLayersKept, 1);
+  EXPECT_EQ(doc->PaintRun().TransparencyLayersKept(), 1);
   EXPECT_GT(CountNonZero(doc->Canvas().TransparencyMap()), 0);
-  EXPECT_EQ(CountNonZero(doc->PaintRun().m_pUnderpaintLayer32), underAtDetail);
+  EXPECT_EQ(CountNonZero(doc->PaintRun().UnderpaintLayer32()), underAtDetail);
   CISImageEx over;
   EXPECT_EQ(over.LoadTempImage("wyltempover.tmp"), 1u);
   EXPECT_TRUE(doc->RunError().empty()) << doc->RunError();
@@ -129,16 +129,16 @@ TEST(DocRunLoopRun, FinishKeepsTheCoverageWithoutDryReveal) {
     test::RunDoc r;
     r.settings.m_nNumStrokes = 150;
     r.settings.m_bDryReveal = 0;
-    r.doc->PaintRun().m_bKeepTransparencyLayers = keep;
+    r.doc->PaintRun().SetKeepTransparencyLayers(keep);
     ASSERT_TRUE(r.Load("chelsea.png"));
     ASSERT_TRUE(r.PaintToEnd());
     CWYLDoc& d = *r.doc;
-    EXPECT_EQ(d.PaintRun().m_bTransparencyLayersKept, keep);
+    EXPECT_EQ(d.PaintRun().TransparencyLayersKept(), keep);
     if (keep) {
-      EXPECT_GT(CountNonZero(d.PaintRun().m_pUnderpaintLayer32), 1000);
+      EXPECT_GT(CountNonZero(d.PaintRun().UnderpaintLayer32()), 1000);
       EXPECT_EQ(CountNonZero(d.Canvas().TransparencyMap()), 0);
     } else {
-      EXPECT_TRUE(d.PaintRun().m_pUnderpaintLayer32.empty());
+      EXPECT_TRUE(d.PaintRun().UnderpaintLayer32().empty());
       EXPECT_TRUE(d.Canvas().TransparencyMap().empty());
     }
   }
@@ -184,7 +184,7 @@ TEST(DocRunLoopRun, RestoredStateResumesBeforeTheDryReveal) {
       d.m_bPauseDryReveal = 0;
     }
     if (stage != CWYLDoc::kStageDetail) return;
-    revealAtEntry.push_back(d.PaintRun().m_nDryRevealStroke);
+    revealAtEntry.push_back(d.PaintRun().DryRevealStroke());
     // The first detail entry asks for a state of the underpaint back.
     if (revealAtEntry.size() == 1 && underpaintIndex < 0) {
       underpaintIndex = 2;
@@ -268,34 +268,34 @@ TEST(DocRunLoop, TemplateChangeRebuildsTheInputWithTheOutline) {
     ASSERT_TRUE(d.Canvas().PrepareStrokeSlots(160, 120));
     ASSERT_TRUE(d.Canvas().AllocImageSlot(2, 8, 8));
     test::FillSlot(d, 2, 0xFF102030u);
-    d.PaintRun().m_sRunTemplatePath = r.settings.m_sTemplatePath;
-    d.PaintRun().m_nRunPaletteIndex = r.settings.m_nPaletteIndex;
-    d.PaintRun().m_nBrushHue = r.settings.m_nBrushHue;
-    d.PaintRun().m_sRunImpression = r.settings.m_sImpression;
-    d.PaintRun().m_nRunSureal = r.settings.m_nSureal;
-    d.PaintRun().m_nRunDynamic = 10;
+    DocTestAccess::RunTemplatePath(d.PaintRun()) = r.settings.m_sTemplatePath;
+    DocTestAccess::RunPaletteIndex(d.PaintRun()) = r.settings.m_nPaletteIndex;
+    d.PaintRun().SetBrushHue(r.settings.m_nBrushHue);
+    DocTestAccess::RunImpression(d.PaintRun()) = r.settings.m_sImpression;
+    DocTestAccess::RunSureal(d.PaintRun()) = r.settings.m_nSureal;
+    DocTestAccess::RunDynamic(d.PaintRun()) = 10;
     r.settings.m_nDynamic = 128;
     r.settings.m_nOutline = outline;
     d.PaintRun().Run().cycleType = 0;
     d.m_sOutlineVEVEV.clear();
     d.Flashback().SetFlashback(1);
-    d.PaintRun().m_imgDetailInput.Free();
+    DocTestAccess::DetailInput(d.PaintRun()).Free();
     ASSERT_TRUE(d.PaintRun().ChangeTemplateWhilePainting());
-    EXPECT_EQ(d.PaintRun().m_nRunDynamic, 128);
-    EXPECT_EQ(d.PaintRun().m_sTemplateChangeLabel, "+" + r.settings.m_sTemplatePath.stem().string());
+    EXPECT_EQ(d.PaintRun().RunDynamic(), 128);
+    EXPECT_EQ(d.PaintRun().TemplateChangeLabel(), "+" + r.settings.m_sTemplatePath.stem().string());
     EXPECT_EQ(d.Canvas().GetImageSlot(2)->pixels()[0], 0xFF102030u) << "the brushes stay";
-    ASSERT_EQ(d.PaintRun().m_imgRunInput.m_nWidth, 160u);
+    ASSERT_EQ(d.PaintRun().RunInput().m_nWidth, 160u);
     const uint32_t* in = d.Canvas().GetImageSlot(1100)->pixels();
-    const uint8_t* rgb = d.PaintRun().m_imgRunInput.GetPixels();
+    const uint8_t* rgb = d.PaintRun().RunInput().GetPixels();
     EXPECT_EQ(in[0], (uint32_t{rgb[0]} << 16) | (uint32_t{rgb[1]} << 8) | rgb[2]) << "slot 1100 holds the new input";
     EXPECT_TRUE(std::filesystem::exists(temp / "wyl_temp_in.flb"));
     if (outline) {
-      ASSERT_TRUE(d.PaintRun().m_imgDetailInput.HasImage());
-      EXPECT_EQ(d.PaintRun().m_imgDetailInput.m_nWidth, 160u);
-      EXPECT_LT(MeanLevel(d.PaintRun().m_imgDetailInput), MeanLevel(d.PaintRun().m_imgRunInput) - 1) << "the pencil lines darken";
+      ASSERT_TRUE(d.PaintRun().DetailInput().HasImage());
+      EXPECT_EQ(d.PaintRun().DetailInput().m_nWidth, 160u);
+      EXPECT_LT(MeanLevel(d.PaintRun().DetailInput()), MeanLevel(d.PaintRun().RunInput()) - 1) << "the pencil lines darken";
       EXPECT_TRUE(std::filesystem::exists(temp / "wyl_temp_in2.flb"));
     } else {
-      EXPECT_FALSE(d.PaintRun().m_imgDetailInput.HasImage());
+      EXPECT_FALSE(d.PaintRun().DetailInput().HasImage());
     }
     d.Flashback().DeleteRunTempFiles();
   }
@@ -332,7 +332,7 @@ TEST(DocRunLoopRun, TemplateLayerCompanionJoinsTheOutput) {
   };
   ASSERT_TRUE(r.PaintToEnd());
   EXPECT_TRUE(r.recorder.Messages().empty());
-  EXPECT_EQ(d.PaintRun().m_sRunLayerCompanion, folder / (stem + ".000.lyr"));
+  EXPECT_EQ(d.PaintRun().RunLayerCompanion(), folder / (stem + ".000.lyr"));
   ASSERT_EQ(d.m_bAppliedLayers, 1);
   ASSERT_TRUE(d.Composer().m_imgUnprocessedOutput.HasImage());
   const uint8_t* a = d.Output().GetPixels();

@@ -470,7 +470,7 @@ TEST(DocRun, EffectInsertReportedAndColourReductionPaints) {
   EXPECT_NE(r.recorder.Messages()[0].find("Glow.vevev"), std::string::npos);
   EXPECT_EQ(r.recorder.Codes().back(), kWorkerStopped);
   EXPECT_EQ(r.doc->PaintRun().StrokesLaid(), test::PlannedTurns(*r.doc, r.settings.m_nDetails, 150));
-  EXPECT_EQ(r.doc->PaintRun().m_nRunReduceColors, 12);
+  EXPECT_EQ(r.doc->PaintRun().RunReduceColors(), 12);
   EXPECT_TRUE(r.doc->Output().HasImage());
 }
 

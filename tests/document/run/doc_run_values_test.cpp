@@ -153,13 +153,13 @@ TEST(RunInputSteps, DefocusMaskBlursOnlyWhereTheMaskIsSet) {
   Prepared plain("astronaut.png"), defocus("astronaut.png");
   plain.Run([](CWYLDoc&) {});
   defocus.Run([](CWYLDoc& d) {
-    d.PaintRun().m_nDefocusMaskW = 40, d.PaintRun().m_nDefocusMaskH = 40;
-    d.PaintRun().m_defocusMask.assign(40 * 40, 0);
+    d.PaintRun().SetDefocusMaskSize(40, 40);
+    d.PaintRun().DefocusMask().assign(40 * 40, 0);
     for (int y = 0; y < 40; ++y)
-      for (int x = 0; x < 20; ++x) d.PaintRun().m_defocusMask[y * 40 + x] = 255;
-    d.PaintRun().m_dDefocusAmount = 4;
+      for (int x = 0; x < 20; ++x) d.PaintRun().DefocusMask()[y * 40 + x] = 255;
+    d.PaintRun().SetDefocusAmount(4);
   });
-  const CISImageEx& im = defocus.r.doc->PaintRun().m_imgRunInput;
+  const CISImageEx& im = defocus.r.doc->PaintRun().RunInput();
   const int32_t W = static_cast<int32_t>(im.m_nWidth), H = static_cast<int32_t>(im.m_nHeight);
   const std::vector<uint8_t> a = plain.Pixels(), b = defocus.Pixels();
   auto edges = [&](const std::vector<uint8_t>& p, int32_t x0, int32_t x1) {
@@ -183,11 +183,11 @@ TEST(RunInputSteps, BuiltInOutlineGoesIntoTheDetailInputOrTheWorkingInput) {
     CWYLDoc& d = *outlined.r.doc;
     if (cycleType == 0) {
       EXPECT_GT(MeanAbsDiff(plain.Pixels(), outlined.Pixels()), 0.5);
-      EXPECT_FALSE(d.PaintRun().m_imgDetailInput.HasImage());
+      EXPECT_FALSE(d.PaintRun().DetailInput().HasImage());
     } else {
       EXPECT_EQ(MeanAbsDiff(plain.Pixels(), outlined.Pixels()), 0.0);
-      ASSERT_TRUE(d.PaintRun().m_imgDetailInput.HasImage());
-      const CISImageEx& di = d.PaintRun().m_imgDetailInput;
+      ASSERT_TRUE(d.PaintRun().DetailInput().HasImage());
+      const CISImageEx& di = d.PaintRun().DetailInput();
       std::vector<uint8_t> p(di.GetPixels(), di.GetPixels() + static_cast<size_t>(di.m_nWidth) * di.m_nHeight * 3);
       EXPECT_GT(MeanAbsDiff(plain.Pixels(), p), 0.5);
     }
@@ -202,15 +202,15 @@ TEST(RunInputSteps, OutputSizeInputIsStoredAndKeptOnlyWhenNeeded) {
       d.m_nBrightness = reveal ? 70 : 0;  // the grade reaches both sizes
     });
     CWYLDoc& d = *p.r.doc;
-    const uint32_t W = d.PaintRun().m_imgRunInput.m_nWidth, H = d.PaintRun().m_imgRunInput.m_nHeight;
+    const uint32_t W = d.PaintRun().RunInput().m_nWidth, H = d.PaintRun().RunInput().m_nHeight;
     CISImageEx stored;
     ASSERT_EQ(stored.LoadTempImage("wyltemp_cropinp.tmp"), 1u);
     EXPECT_EQ(stored.m_nWidth, 2 * W);
     EXPECT_EQ(stored.m_nHeight, 2 * H);
-    EXPECT_EQ(d.PaintRun().m_imgRunInputFull.HasImage(), reveal == 1);
+    EXPECT_EQ(d.PaintRun().RunInputFull().HasImage(), reveal == 1);
     if (reveal) {
       CISImageEx small;
-      ASSERT_EQ(small.ScaleBilinearFrom(d.PaintRun().m_imgRunInputFull, static_cast<int32_t>(W), static_cast<int32_t>(H)), 0u);
+      ASSERT_EQ(small.ScaleBilinearFrom(d.PaintRun().RunInputFull(), static_cast<int32_t>(W), static_cast<int32_t>(H)), 0u);
       std::vector<uint8_t> s(small.GetPixels(), small.GetPixels() + static_cast<size_t>(W) * H * 3);
       EXPECT_LT(MeanAbsDiff(s, p.Pixels()), 6.0);
     }
@@ -238,8 +238,8 @@ TEST(RunMasks, DetailMaskSourcesLimitsAndBorderFade) {
           d.PaintRun().Run().nMaxDetail = c.maxDetail;
           d.PaintRun().Run().nFocusRing = c.focus ? 300 : 0;
           if (c.user) {
-            d.PaintRun().m_detailMask.assign(10 * 10, 77);
-            d.PaintRun().m_nDetailMaskW = d.PaintRun().m_nDetailMaskH = 10;
+            d.PaintRun().DetailMask().assign(10 * 10, 77);
+            d.PaintRun().SetDetailMaskSize(10, 10);
           }
         },
         true);
@@ -278,8 +278,8 @@ TEST(RunMasks, PortraitMaskLimitsTheDetail) {
   p.Run([](CWYLDoc&) {}, true);
   CWYLDoc& d = *p.r.doc;
   const int32_t W = d.Canvas().WorkWidth(), H = d.Canvas().WorkHeight();
-  d.PaintRun().m_portraitMask.assign(static_cast<size_t>(W) * H, 255);
-  for (int32_t x = 0; x < W; ++x) d.PaintRun().m_portraitMask[x] = 30;
+  d.PaintRun().PortraitMask().assign(static_cast<size_t>(W) * H, 255);
+  for (int32_t x = 0; x < W; ++x) d.PaintRun().PortraitMask()[x] = 30;
   d.PaintRun().Run().nMinDetail = 50;
   d.PaintRun().BuildRunDetailMask();
   ASSERT_EQ(d.PaintRun().RunDetailMask().size(), static_cast<size_t>(W) * H);
@@ -293,7 +293,7 @@ TEST(RunMasks, ValueMapIsTheGreyOfTheInputAtTwiceTheSize) {
   CWYLDoc& d = *p.r.doc;
   const int32_t W = d.Canvas().WorkWidth(), H = d.Canvas().WorkHeight();
   ASSERT_EQ(d.PaintRun().RunValueMap().size(), static_cast<size_t>(4) * W * H);
-  const uint8_t* px = d.PaintRun().m_imgRunInput.GetPixels() + (static_cast<size_t>(H / 2) * W + W / 2) * 3;
+  const uint8_t* px = d.PaintRun().RunInput().GetPixels() + (static_cast<size_t>(H / 2) * W + W / 2) * 3;
   EXPECT_NEAR(d.PaintRun().RunValueMap()[static_cast<size_t>(H) * 2 * W + W], (px[0] + px[1] + px[2]) / 3, 12);
 }
 

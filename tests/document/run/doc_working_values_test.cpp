@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "document/wyl_doc.h"
+#include "tests/document/doc_test_access.h"
 #include "imaging/quick_bitmap.h"
 #include "templates/style_template.h"
 #include "painting/avx2_switch.h"
@@ -40,7 +41,7 @@ TEST(RunWorkingValues, SettingsAreaZeroRulesAndFields) {
                {v.nSmudgeFidelity, 6, "28"},     {v.nSmudgeSmooth, 100, "29"}, {v.nSmudgeTime, 100, "30"},
                {v.nLevelsMax, 255, "34"},        {v.nSaturation, 100, "35"}};
   for (const auto& z : zeros) EXPECT_EQ(z.value, z.expect) << "byte " << z.name;
-  EXPECT_EQ(d.PaintRun().m_sOversketchName, "ab");
+  EXPECT_EQ(d.PaintRun().OversketchName(), "ab");
   EXPECT_EQ(d.Canvas().OversketchOffset(), 100 - 128);
   EXPECT_EQ(v.cBGColor, 0x123456u);
   // A short area reads as zeros past its end; set bytes keep their values.
@@ -114,7 +115,7 @@ TEST(RunWorkingValues, PaintingTypeAndPaletteModes) {
   for (const Case& c : cases) {
     CWYLDoc d;
     d.App().m_nPaintingTypeOverride = c.override;
-    d.PaintRun().m_nRunPaletteChoice = c.palette;
+    DocTestAccess::RunPaletteChoice(d.PaintRun()) = c.palette;
     d.PaintRun().Run().paintingType = c.templateType;
     d.PaintRun().Run().nArtsyType = c.artsyType;
     d.PaintRun().Run().nArtsyOffset = c.offset;
@@ -203,7 +204,7 @@ TEST(RunBrushPack, PackBrushesReplaceTheTemplatesAndCellsAreCropped) {
   d.App().m_sTemplatePath = folder / "Packed.zef";
   ASSERT_TRUE(d.PaintRun().LoadRunTemplate(error)) << error;
   EXPECT_EQ(d.PaintRun().RunBrushCount(), 30);
-  EXPECT_EQ(d.PaintRun().m_nRunPackCount, 30);
+  EXPECT_EQ(d.PaintRun().RunPackCount(), 30);
   // Rectangles on the JPEG blocks' edges keep their boxes (no ringing outside).
   auto near = [](int a, int b) { return std::abs(a - b) <= 2; };
   for (int slot : {2, 31}) {
