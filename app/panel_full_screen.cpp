@@ -163,8 +163,8 @@ void CTestMyWnd::Dab(Point pt, bool dragging) {
   const int dw = p.DisplayBitmap().GetWidth(), dh = p.DisplayBitmap().GetHeight();
   const int px = static_cast<int>(fx * dw), py = static_cast<int>(fy * dh);
   const bool inside = px > 0 && py > 0 && px < dw && py < dh;
-  m_pDoc->PaintRun().m_dMouseX = inside ? fx : 0.0;
-  m_pDoc->PaintRun().m_dMouseY = inside ? fy : 0.0;
+  m_pDoc->PaintRun().SetMouseX(inside ? fx : 0.0);
+  m_pDoc->PaintRun().SetMouseY(inside ? fy : 0.0);
   if (!inside || m_pDoc->Output().m_nWidth == 0) return;
   m_pDoc->ApplyRetouchDab(static_cast<int32_t>(double(px) / dw * m_pDoc->Output().m_nWidth),
                           static_cast<int32_t>(double(py) / dh * m_pDoc->Output().m_nHeight), dragging);
@@ -178,8 +178,8 @@ void CTestMyWnd::Dab(Point pt, bool dragging) {
 void CTestMyWnd::SteerPainter(Point pt) {
   double fx = 0, fy = 0;
   const bool on = PictureFraction(pt, &fx, &fy) && fx > 0 && fx < 1 && fy > 0 && fy < 1;
-  m_pDoc->PaintRun().m_dMouseX = on ? fx : 0.0;
-  m_pDoc->PaintRun().m_dMouseY = on ? fy : 0.0;
+  m_pDoc->PaintRun().SetMouseX(on ? fx : 0.0);
+  m_pDoc->PaintRun().SetMouseY(on ? fy : 0.0);
 }
 
 void CTestMyWnd::OnLButtonDown(unsigned keys, Point pt) {
@@ -204,7 +204,10 @@ void CTestMyWnd::OnLButtonUp(unsigned keys, Point pt) {
     Invalidate();
   }
   m_bPressed = false;
-  if (m_pDoc) m_pDoc->PaintRun().m_dMouseX = m_pDoc->PaintRun().m_dMouseY = 0.0;
+  if (m_pDoc) {
+    m_pDoc->PaintRun().SetMouseX(0.0);
+    m_pDoc->PaintRun().SetMouseY(0.0);
+  }
   CGraphicObjectWnd::OnLButtonUp(keys, pt);
 }
 

@@ -245,9 +245,9 @@ void CWYLView::OnWorkerRepaint() {
     const CPaintingRun& run = m_pDoc->PaintRun();
     // The run flips the badge's look with every frame it captures (and with
     // every refresh while the capture is held).
-    m_bCapturing = run.m_bAppCaptureVideo != 0;
-    const std::string text = m_bCapturing ? run.m_sCaptureCaption : std::string();
-    if (text != m_sCaptureText || run.m_bCaptureFrameLabel.load()) m_bCaptureBlink = !m_bCaptureBlink;
+    m_bCapturing = run.AppCaptureVideo() != 0;
+    const std::string text = m_bCapturing ? run.CaptureCaption() : std::string();
+    if (text != m_sCaptureText || run.CaptureFrameLabel()) m_bCaptureBlink = !m_bCaptureBlink;
     m_sCaptureText = text;
   }
   RedrawWindow();
@@ -345,7 +345,7 @@ void CWYLView::OnPaint(Dc& target) {
       m_bLiveSeen = false;
       if (Running() && m_pDoc->Flashback().IsFlashbackOn()) DrawFlashbackBar(dc, rc);
     }
-    if (m_pDoc->Canvas().m_b360Mode) {
+    if (m_pDoc->Canvas().Is360Mode()) {
       const Rect label(rc.left, rc.top, rc.left + 80, rc.top + 15);
       dc.FillSolidRect(label, RGB(240, 120, 120));
       dc.SetBkMode(BkMode::Transparent);
@@ -529,10 +529,9 @@ void CWYLView::OnLButtonDown(unsigned keys, Point pt) {
   // A click dismisses the painting-state picture of a finished, stopped or
   // paused-by-itself painting (post-processing keeps it); while painting only
   // the auto-pause picture goes.
-  auto& state = m_pDoc->PaintRun().m_nPaintState;
-  const int code = state.load();
+  const int code = m_pDoc->PaintRun().PaintState();
   if ((idle && code > 0 && code != 10) || (!idle && code == 1)) {
-    state = 0;
+    m_pDoc->PaintRun().ClearPaintState();
     m_statusPx.clear();
     m_sStatusName.clear();
     m_nStatusW = m_nStatusH = 0;
@@ -589,7 +588,7 @@ void CWYLView::OnLButtonDown(unsigned keys, Point pt) {
   }
   // While painting, a press inside the picture shows the painter where to paint.
   CPaintingRun& run = m_pDoc->PaintRun();
-  run.m_bClickPainting = 1;
+  run.SetClickPainting(1);
   if (m_snap.empty()) return;
   if (SteerPainter(pt)) {
     m_bDrag = true;
@@ -602,12 +601,12 @@ bool CWYLView::SteerPainter(Point pt) {
   CPaintingRun& run = m_pDoc->PaintRun();
   const Rect& r = m_rcImage;
   if (r.Width() > 0 && r.Height() > 0 && pt.x > r.left && pt.x < r.right && pt.y > r.top && pt.y < r.bottom) {
-    run.m_dMouseX = double(pt.x - r.left) / r.Width();
-    run.m_dMouseY = double(pt.y - r.top) / r.Height();
+    run.SetMouseX(double(pt.x - r.left) / r.Width());
+    run.SetMouseY(double(pt.y - r.top) / r.Height());
     return true;
   }
-  run.m_dMouseX = 0;
-  run.m_dMouseY = 0;
+  run.SetMouseX(0);
+  run.SetMouseY(0);
   return false;
 }
 
@@ -672,9 +671,9 @@ void CWYLView::OnLButtonUp(unsigned, Point) {
   const CursorRefresh refresh(*this);
   if (m_pDoc && Running() && !m_nLiveDrag) {
     // The painter goes back to its own choice of places.
-    m_pDoc->PaintRun().m_bClickPainting = 0;
-    m_pDoc->PaintRun().m_dMouseX = 0;
-    m_pDoc->PaintRun().m_dMouseY = 0;
+    m_pDoc->PaintRun().SetClickPainting(0);
+    m_pDoc->PaintRun().SetMouseX(0);
+    m_pDoc->PaintRun().SetMouseY(0);
   }
   if (!m_bDrag) return;
   m_bDrag = false;
@@ -756,7 +755,7 @@ std::vector<uint8_t> ShrinkToThird(const std::vector<uint8_t>& src, int w, int h
 void CWYLView::DrawGuideImage(Dc& dc, const Rect& rc) {
   m_rcGuide = Rect();
   if (m_bDrag) return;
-  const int page = m_pDoc->PaintRun().m_nGuideStep.load();
+  const int page = m_pDoc->PaintRun().GuideStep();
   if (!m_pDoc->Commands().OnScreenGuideShown() || page < 0) {
     m_guidePx.clear();
     m_sGuideName.clear();
@@ -845,16 +844,16 @@ bool CWYLView::MoveLoupe(Point pt) {
   const double fx = std::clamp(double(pt.x - m_rcImage.left) / m_rcImage.Width(), 0.0, 1.0);
   const double fy = std::clamp(double(pt.y - m_rcImage.top) / m_rcImage.Height(), 0.0, 1.0);
   auto& canvas = m_pDoc->Canvas();
-  if (fx == canvas.m_dLoupeX && fy == canvas.m_dLoupeY) return false;
-  canvas.m_dLoupeX = fx;
-  canvas.m_dLoupeY = fy;
+  if (fx == canvas.LoupeX() && fy == canvas.LoupeY()) return false;
+  canvas.SetLoupeX(fx);
+  canvas.SetLoupeY(fy);
   return true;
 }
 
 void CWYLView::DrawLoupe(Dc& dc, const Rect& rc) {
   m_rcLoupe = Rect();
   if (!Running()) m_bLoupe = false;  // a run ended while paused
-  const CQuickBitmap& b = m_pDoc->Canvas().m_zoomLoupe;
+  const CQuickBitmap& b = m_pDoc->Canvas().ZoomLoupe();
   if (!m_bLoupe || !Running() || !b.IsValid()) return;
   const int x = rc.right - b.Width() - 20, y = m_pDoc->BatchMode() ? 290 : 10;
   m_rcLoupe = Rect(x, y, x + b.Width(), y + b.Height());
@@ -1256,7 +1255,7 @@ void CWYLView::LoadStatusPicture(const std::string& name) {
 }
 
 void CWYLView::DrawStatusPicture(Dc& dc, const Rect& rc) {
-  const int code = m_pDoc->PaintRun().m_nPaintState.load();
+  const int code = m_pDoc->PaintRun().PaintState();
   const bool painting = Running();
   const bool paused = painting && m_pDoc->App().m_bPaused.load() != 0;
   if (!(code > 0 || paused) || (m_bDrag && code != 10)) return;
@@ -1319,7 +1318,7 @@ void CWYLView::DrawBatchBox(Dc& dc, const Rect& rc) {
 
 void CWYLView::DrawPostProcessBox(Dc& dc, const Rect& rc) {
   // The run is in its post-processing stage.
-  if (!Running() || m_pDoc->PaintRun().m_nPaintState.load() != 10) return;
+  if (!Running() || m_pDoc->PaintRun().PaintState() != 10) return;
   const Rect box(rc.Width() / 2 - 100, rc.Height() / 2 - 30, rc.Width() / 2 + 100, rc.Height() / 2 + 30);
   dc.FillSolidRect(box, kBoxBlue);
   dc.Draw3dRect(box, RGB(16, 16, 16), RGB(16, 16, 16));

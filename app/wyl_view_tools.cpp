@@ -172,7 +172,7 @@ bool CWYLView::MaskToolDown(bool right, Point pt) {
   Point p;
   // Only strictly inside the picture; elsewhere the press does nothing.
   if (ViewToImage(pt, w, h, p) && p.x > 0 && p.y > 0 && p.x < w && p.y < h && m_rcImage.PtInRect(pt)) {
-    m_pDoc->PaintRun().m_bClickPainting = 1;
+    m_pDoc->PaintRun().SetClickPainting(1);
     m_bDrag = true;
     m_nPaneDrag = 5;
     SetCapture();
@@ -187,7 +187,7 @@ bool CWYLView::MaskToolMove(Point pt) {
   if (!m_bDrag || m_nPaneDrag != 5) return false;
   CPanePreviews& panes = m_pDoc->Panes();
   const CQuickBitmap& b = panes.DisplayBitmap();
-  if (!OutlineMaskPainting() || !b.IsValid() || !m_pDoc->PaintRun().m_bClickPainting.load()) return true;
+  if (!OutlineMaskPainting() || !b.IsValid() || !m_pDoc->PaintRun().ClickPainting()) return true;
   const int w = b.Width(), h = b.Height();
   Point p;
   if (ViewToImage(pt, w, h, p) && p.x >= 1 && p.y >= 1 && p.x < w && p.y < h && m_rcImage.PtInRect(pt)) {
@@ -200,7 +200,7 @@ bool CWYLView::MaskToolMove(Point pt) {
 bool CWYLView::MaskToolUp(bool right) {
   if (m_nPaneDrag != 5) return false;
   m_nPaneDrag = 0;
-  const bool pressed = m_pDoc->PaintRun().m_bClickPainting.exchange(0) != 0;
+  const bool pressed = m_pDoc->PaintRun().TakeClickPainting();
   if (pressed && OutlineMaskPainting() && m_pDoc->Panes().DisplayBitmap().IsValid())
     m_pDoc->Panes().CommitOutlineMaskStroke(right);
   Invalidate();
@@ -322,17 +322,17 @@ void CWYLView::DrawBrushOutlines(Dc& dc) {
 // --- the live-adjustment strip and the reveal bar ----------------------------------------
 
 bool CWYLView::LiveOverlayShown() const {
-  return Running() && m_pDoc->PaintRun().m_bRevealTuning.load() != 0;
+  return Running() && m_pDoc->PaintRun().RevealTuning() != 0;
 }
 
 void CWYLView::DrawLiveOverlay(Dc& dc, const Rect& rc) {
   CPaintingRun& run = m_pDoc->PaintRun();
-  const RevealValues now{run.m_nRevealHardLight.load(), run.m_nRevealDarken.load(), run.m_nRevealLighten.load(),
-                         run.m_nRevealOpacity.load()};
+  const RevealValues now{run.RevealHardLight(), run.RevealDarken(), run.RevealLighten(),
+                         run.RevealOpacity()};
   if (!m_bLiveSeen) {
     // The overlay comes up: both sets start from the run's values, and the
     // run's own reveal value is the marker.
-    m_revealSets.Begin(now, run.m_bRevealPortraitSet.load());
+    m_revealSets.Begin(now, run.RevealPortraitSet());
     m_nRevealMarker = now.reveal;
     m_bLiveSeen = true;
   }
@@ -366,7 +366,7 @@ void CWYLView::DrawLiveOverlay(Dc& dc, const Rect& rc) {
   m_strip.SetValue(4, m_revealSets.active);
   m_strip.HideRow(3, !engineRow);
   // A painting type 7 run has no strokes to weigh: its three strengths rest.
-  const bool strengths = run.m_nPaintType != 7;
+  const bool strengths = run.PaintType() != 7;
   for (int row = 0; row < 3; ++row) m_strip.EnableRow(row, strengths);
   const int y = rc.bottom - 210 + (engineRow ? 0 : 30);
   m_strip.Draw(&m_rcStrip, dc, rc.left + 20, y, 160, m_strip.ComputeHeight());
@@ -394,7 +394,7 @@ void CWYLView::NoteFlashbackWritten(int index) {
 }
 
 void CWYLView::NoteFlashbackRestored() {
-  if (m_pDoc) m_nRestoredStrokes = m_pDoc->PaintRun().m_nStrokesLaid.load();
+  if (m_pDoc) m_nRestoredStrokes = m_pDoc->PaintRun().StrokesLaid();
 }
 
 void CWYLView::DrawFlashbackBar(Dc& dc, const Rect& rc) {
@@ -402,7 +402,7 @@ void CWYLView::DrawFlashbackBar(Dc& dc, const Rect& rc) {
   const FlashbackBar bar = FlashbackBar::Make(rc, fb.FlashbackMax(), fb.FlashbackInterval());
   m_rcFlashBar = bar.bar;
   if (bar.bar.Width() < 20 || bar.cellWidth <= 0) return;
-  const bool prePass = m_pDoc->PaintRun().m_nPaintState.load() == 5;
+  const bool prePass = m_pDoc->PaintRun().PaintState() == 5;
   dc.FillSolidRect(bar.bar, RGB(60, 60, 60));
   Rect inner = bar.bar;
   inner.DeflateRect(1, 1);
@@ -460,7 +460,7 @@ void CWYLView::DrawFlashbackBar(Dc& dc, const Rect& rc) {
         Rect frame = at;
         frame.InflateRect(1, 1);
         dc.Draw3dRect(frame, RGB(64, 64, 64), RGB(64, 64, 64));
-        const int64_t label = i == bar.cells ? m_pDoc->PaintRun().m_nStrokesLaid.load()
+        const int64_t label = i == bar.cells ? m_pDoc->PaintRun().StrokesLaid()
                                              : int64_t(bar.strokesPerCell) * i;
         const Rect band(at.left - 40, at.top - 15, at.right + 40, at.top);
         dc.SetBkMode(BkMode::Transparent);
@@ -479,7 +479,7 @@ void CWYLView::DrawFlashbackBar(Dc& dc, const Rect& rc) {
     dc.Draw3dRect(dot, RGB(103, 113, 126), RGB(103, 113, 126));
   }
   // Where the painting is now.
-  const int64_t strokes = m_pDoc->PaintRun().m_nStrokesLaid.load();
+  const int64_t strokes = m_pDoc->PaintRun().StrokesLaid();
   const int position = int(std::min<int64_t>(strokes / bar.strokesPerCell, bar.cells - 1));
   const int x = bar.PositionX(position, strokes, 0);
   dc.FillSolidRect(Rect(x, bar.bar.top - 4, x + 1, bar.bar.bottom), RGB(192, 0, 0));
@@ -490,7 +490,7 @@ void CWYLView::DrawFlashbackBar(Dc& dc, const Rect& rc) {
 void CWYLView::DrawCaptureBadge(Dc& dc, const Rect& rc) {
   m_rcCaptureBadge = m_rcCaptureButton = Rect();
   if (!Running() || !m_bCapturing || m_sCaptureText.empty()) return;
-  const bool paused = m_pDoc->PaintRun().m_bCaptureFrameLabel.load() != 0;
+  const bool paused = m_pDoc->PaintRun().CaptureFrameLabel() != 0;
   const CaptureLook look = CaptureLookOf(paused, m_bCaptureBlink, m_bDrag);
   const Size text = dc.GetTextExtent(m_sCaptureText);
   Rect badge = ::wyl::CaptureBadgeRect(rc, text, m_nViewMode == 1, m_rcImage);
@@ -552,7 +552,7 @@ bool CWYLView::OverlayDown(Point pt) {
   CPaintingRun& run = m_pDoc->PaintRun();
   // The capture button holds the frames (and lets them go again).
   if (Running() && m_bCapturing && m_rcCaptureButton.PtInRect(pt)) {
-    run.m_bCaptureFrameLabel = run.m_bCaptureFrameLabel.load() ? 0 : 1;
+    run.SetCaptureFrameLabel(run.CaptureFrameLabel() ? 0 : 1);
     m_bDrag = true;
     RedrawWindow();
     return true;
@@ -563,15 +563,15 @@ bool CWYLView::OverlayDown(Point pt) {
       m_strip.OnLButtonDown(pt);
       if (m_strip.GetValue(4) != before) {
         // The other control set: its values come back.
-        const RevealValues now{run.m_nRevealHardLight.load(), run.m_nRevealDarken.load(), run.m_nRevealLighten.load(),
-                               run.m_nRevealOpacity.load()};
+        const RevealValues now{run.RevealHardLight(), run.RevealDarken(), run.RevealLighten(),
+                               run.RevealOpacity()};
         const RevealValues next = m_revealSets.Flip(now);
-        run.m_nRevealHardLight = next.overlay;
-        run.m_nRevealDarken = next.dark;
-        run.m_nRevealLighten = next.light;
-        run.m_nRevealOpacity = next.reveal;
-        run.m_bRevealPortraitSet = m_revealSets.active;
-        run.m_bRevealTuningChanged = 1;
+        run.SetRevealHardLight(next.overlay);
+        run.SetRevealDarken(next.dark);
+        run.SetRevealLighten(next.light);
+        run.SetRevealOpacity(next.reveal);
+        run.SetRevealPortraitSet(m_revealSets.active);
+        run.SetRevealTuningChanged(1);
         RedrawWindow();
       } else {
         m_nLiveDrag = 1;
@@ -581,15 +581,15 @@ bool CWYLView::OverlayDown(Point pt) {
       return true;
     }
     if (m_rcRevealBar.Width() > 0 && m_rcRevealBar.PtInRect(pt)) {
-      run.m_nRevealOpacity = RevealValueAt(m_rcRevealBar, pt.x);
-      run.m_bRevealTuningChanged = 1;
+      run.SetRevealOpacity(RevealValueAt(m_rcRevealBar, pt.x));
+      run.SetRevealTuningChanged(1);
       m_nLiveDrag = 2;
       m_bDrag = true;
       SetCapture();
       RedrawWindow();
       return true;
     }
-  } else if (Running() && m_pDoc->Flashback().IsFlashbackOn() && run.m_nPaintState.load() != 5) {
+  } else if (Running() && m_pDoc->Flashback().IsFlashbackOn() && run.PaintState() != 5) {
     const FlashbackBar bar = FlashbackBar::Make(GetClientRect(), m_pDoc->Flashback().FlashbackMax(),
                                                 m_pDoc->Flashback().FlashbackInterval());
     const int cell = bar.CellAt(pt);
@@ -609,9 +609,9 @@ bool CWYLView::OverlayMove(Point pt) {
   CPaintingRun& run = m_pDoc->PaintRun();
   if (m_nLiveDrag == 1) {
     if (m_strip.OnMouseMove(pt)) {
-      run.m_nRevealHardLight = m_strip.GetValue(0);
-      run.m_nRevealDarken = m_strip.GetValue(1);
-      run.m_nRevealLighten = m_strip.GetValue(2);
+      run.SetRevealHardLight(m_strip.GetValue(0));
+      run.SetRevealDarken(m_strip.GetValue(1));
+      run.SetRevealLighten(m_strip.GetValue(2));
       TakeEngineRow();
       m_bLiveChanged = true;
       RedrawWindow();
@@ -619,8 +619,8 @@ bool CWYLView::OverlayMove(Point pt) {
     return true;
   }
   if (m_nLiveDrag == 2) {
-    run.m_nRevealOpacity = RevealValueAt(m_rcRevealBar, pt.x);
-    run.m_bRevealTuningChanged = 1;
+    run.SetRevealOpacity(RevealValueAt(m_rcRevealBar, pt.x));
+    run.SetRevealTuningChanged(1);
     RedrawWindow();
     return true;
   }
@@ -655,17 +655,17 @@ bool CWYLView::OverlayUp() {
   if (m_nLiveDrag == 1) {
     m_strip.OnLButtonUp();
     if (m_bLiveChanged) {
-      run.m_nRevealHardLight = m_strip.GetValue(0);
-      run.m_nRevealDarken = m_strip.GetValue(1);
-      run.m_nRevealLighten = m_strip.GetValue(2);
+      run.SetRevealHardLight(m_strip.GetValue(0));
+      run.SetRevealDarken(m_strip.GetValue(1));
+      run.SetRevealLighten(m_strip.GetValue(2));
       TakeEngineRow();
-      run.m_bRevealTuningChanged = 1;
+      run.SetRevealTuningChanged(1);
     }
   }
   m_bLiveChanged = false;
   m_nLiveDrag = 0;
-  run.m_dMouseX = 0;
-  run.m_dMouseY = 0;
+  run.SetMouseX(0);
+  run.SetMouseY(0);
   Invalidate();
   return true;
 }

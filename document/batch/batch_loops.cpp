@@ -239,7 +239,7 @@ void CBatchLoops::PrepareAndStart(bool modulation, bool fullPreparation) {
     m_doc.Panes().Tracer().ClearPoints();
     m_doc.m_output.Free();
     m_doc.Composer().FinalCanvasRGB().Free();
-    m_doc.PaintRun().m_nDetailMaskValue = 0;
+    m_doc.PaintRun().SetDetailMaskValue(0);
     m_doc.App().m_bClearCanvas = 1;
   }
   m_doc.UpdateOutputSizeText();
@@ -320,12 +320,7 @@ void CBatchLoops::BatchStep() {
     }
     m_doc.m_sInputPath = path;
     m_doc.PaintRun().ClearCropSelection();
-    m_doc.PaintRun().m_defocusMask.clear();
-    m_doc.PaintRun().m_detailMask.clear();
-    m_doc.PaintRun().m_portraitMask.clear();
-    m_doc.PaintRun().m_nDefocusMaskW = m_doc.PaintRun().m_nDefocusMaskH = 0;
-    m_doc.PaintRun().m_nDetailMaskW = m_doc.PaintRun().m_nDetailMaskH = 0;
-    m_doc.PaintRun().m_nDetailMaskValue = 0;
+    m_doc.PaintRun().ClearUserMasks();
     m_doc.App().m_bClearCanvas = 1;
     m_doc.UpdateDisplayBitmap();
     if (!m_doc.m_imgInput.HasImage()) return;

@@ -273,7 +273,7 @@ static bool SetupPaintLayerStampFrom(CWYLDoc& doc, CWYLDoc::PaintLayerStampState
                                      int32_t tipW, int32_t tipH, int32_t cx, int32_t cy, int32_t pivotX, int32_t pivotY,
                                      float scale, float angle, const StampParams& p, bool mix, bool cube) {
   if (!tipPixels || doc.Canvas().IsImageSlotEmpty(1110)) return false;
-  const CWYLDoc::ImageSlot& layer = doc.Canvas().m_imageSlots[1110];
+  const CWYLDoc::ImageSlot& layer = doc.Canvas().ImageSlots()[1110];
   if (!st.geo.Setup(tipPixels, tipW, tipH, cx, cy, pivotX, pivotY, scale, angle, layer.width, layer.height, !cube))
     return false;
   const size_t n = static_cast<size_t>(layer.width) * layer.height;
@@ -281,13 +281,13 @@ static bool SetupPaintLayerStampFrom(CWYLDoc& doc, CWYLDoc::PaintLayerStampState
   st.valueKind = p.valueKind;
   st.tolerance = p.valueTolerance == 0 ? 0.001f : static_cast<float>(p.valueTolerance);
   st.layer = layer.pixels();
-  st.transparency = doc.Canvas().m_transparencyMap.size() == n ? doc.Canvas().m_transparencyMap.data() : nullptr;
-  st.height = doc.Canvas().m_heightMap.size() == n ? doc.Canvas().m_heightMap.data() : nullptr;
-  st.thicknessIncrement = doc.Canvas().m_nThicknessIncrement;
-  st.heightLevelMode = doc.Canvas().m_bHeightLevelMode;
-  st.heightCeiling = doc.Canvas().m_nHeightCeiling;
-  st.heightRate = doc.Canvas().m_nHeightRate;
-  st.heightGain = doc.Canvas().m_nHeightGain;
+  st.transparency = doc.Canvas().TransparencyMap().size() == n ? doc.Canvas().TransparencyMap().data() : nullptr;
+  st.height = doc.Canvas().HeightMap().size() == n ? doc.Canvas().HeightMap().data() : nullptr;
+  st.thicknessIncrement = doc.Canvas().ThicknessIncrement();
+  st.heightLevelMode = doc.Canvas().HeightLevelMode();
+  st.heightCeiling = doc.Canvas().HeightCeiling();
+  st.heightRate = doc.Canvas().HeightRate();
+  st.heightGain = doc.Canvas().HeightGain();
   st.mix = mix;
   st.cube = cube;
   st.avx2 = !cube && StrokeAvx2Enabled() && !p.valueMap && p.fade <= 0 && !p.jitterBlue && !p.jitterRed &&
@@ -300,7 +300,7 @@ static bool SetupPaintLayerStamp(CWYLDoc& doc, CWYLDoc::PaintLayerStampState& st
                                  int32_t cy, int32_t pivotX, int32_t pivotY, float scale, float angle,
                                  const StampParams& p, bool mix, bool cube) {
   if (doc.Canvas().IsImageSlotEmpty(tip)) return false;
-  const CWYLDoc::ImageSlot& t = doc.Canvas().m_imageSlots[tip];
+  const CWYLDoc::ImageSlot& t = doc.Canvas().ImageSlots()[tip];
   return SetupPaintLayerStampFrom(doc, st, t.pixels(), t.width, t.height, cx, cy, pivotX, pivotY, scale, angle, p,
                                   mix, cube);
 }

@@ -79,7 +79,7 @@ void CDocCommands::ResetForNewInput(bool fromFile) {
   panes.SetCustomBrushFollow(0);
   if (fromFile) {
     m_bTamsorPending = m_bVortrelPending = 0;
-    d.PaintRun().m_nGuideStep = 1;
+    d.PaintRun().SetGuideStep(1);
     panes.SetCubeCross(0);
     panes.Panorama().Free();
     panes.SetInputEdited(0);
@@ -208,11 +208,15 @@ bool CDocCommands::TransformInput(int kind) {
   // The masks painted over the picture turn with it; the portrait mask of
   // the working size is made again by the next run's editor.
   CPaintingRun& run = d.PaintRun();
-  TransformMask(run.m_defocusMask, run.m_nDefocusMaskW, run.m_nDefocusMaskH, kind);
-  TransformMask(run.m_detailMask, run.m_nDetailMaskW, run.m_nDetailMaskH, kind);
-  run.m_portraitMask.clear();
+  int32_t w = run.DefocusMaskW(), h = run.DefocusMaskH();
+  TransformMask(run.DefocusMask(), w, h, kind);
+  run.SetDefocusMaskSize(w, h);
+  w = run.DetailMaskW(), h = run.DetailMaskH();
+  TransformMask(run.DetailMask(), w, h, kind);
+  run.SetDetailMaskSize(w, h);
+  run.PortraitMask().clear();
   run.ClearCropSelection();
-  run.m_imgRunSource.Free();
+  run.FreeRunSource();
   d.Host().RedrawViews(true);
   d.Host().BroadcastToPanes(7, 0, 0);
   return true;
@@ -228,7 +232,7 @@ void CDocCommands::OnTurbulenceTest() {
   CISImageEx dst;
   if (dst.Copy(src) != 0) return;
   CTurbulenceRGB t;
-  const double s = static_cast<double>(d.m_imgInput.m_nWidth) / std::max(1, d.PaintRun().m_nDefaultCanvasHalfWidth);
+  const double s = static_cast<double>(d.m_imgInput.m_nWidth) / std::max(1, d.PaintRun().DefaultCanvasHalfWidth());
   t.m_fScale = static_cast<float>(90 * s);
   t.m_fAmplitude = static_cast<float>(15 * s);
   t.WarpRGB(src.GetPixels(), dst.GetPixels(), w, h);

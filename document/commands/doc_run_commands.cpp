@@ -9,7 +9,7 @@ namespace wyl {
 void CDocCommands::LoadProfileValues() {
   Profile& p = m_doc.DocProfile();
   m_bAutoResetAfterSave32 = p.GetProfileInt("Document", "autoreset", 0) != 0 ? 1 : 0;
-  m_doc.PaintRun().m_bKeepTransparencyLayers = p.GetProfileInt("Document", "keeptransp", 1) != 0 ? 1 : 0;
+  m_doc.PaintRun().SetKeepTransparencyLayers(p.GetProfileInt("Document", "keeptransp", 1) != 0 ? 1 : 0);
   m_doc.m_nVideoDetailCycleSkip = p.GetProfileInt("Settings", "VideoDetailCycleSkip", 5);
   m_doc.m_nVideoDetailCycleSkipClick = p.GetProfileInt("Settings", "VideoDetailCycleSkipClick", 20);
   m_doc.m_nVideoUnderCycleSkipClick = p.GetProfileInt("Settings", "VideoUnderCycleSkipClick", 3);

@@ -311,14 +311,14 @@ DocStatus CDocCommands::WritePNG32(const std::filesystem::path& path, const uint
 
 void CDocCommands::OpenVideoExport() {
   const CPaintingRun& run = m_doc.PaintRun();
-  if (run.m_CapturedFrames.empty()) {
+  if (run.CapturedFrames().empty()) {
     m_doc.Host().MessageBox(
         "The video frames were not captured during the painting.\r\nTo enable video output, please set Capture "
         "Video Frames in the Advanced tab before painting.\r\n(The painting process will take longer)");
     return;
   }
-  m_doc.Host().VideoExportDialog(m_doc.Panes().CubeCross() != 0, run.m_CapturedFrames, run.m_nCaptureMarkA,
-                                 run.m_nCaptureMarkB);
+  m_doc.Host().VideoExportDialog(m_doc.Panes().CubeCross() != 0, run.CapturedFrames(), run.CaptureMarkA(),
+                                 run.CaptureMarkB());
 }
 
 }  // namespace wyl

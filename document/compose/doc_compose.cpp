@@ -235,8 +235,8 @@ void COutputComposer::ApplyReliefLight(CISImageEx* image, CReliefLight* model) {
   const double d = model->m_nDepthPercent / 100.0, ad = std::fabs(d);
   // The paint's height kept by the run beside the full canvas is the
   // thickness map when there is one; else the thickness bytes of the split.
-  const bool kept = !m_doc.Canvas().m_heightMap.empty() && m_imgFinalThickness.HasImage() &&
-                    m_doc.Canvas().m_heightMap.size() == static_cast<size_t>(m_imgFinalThickness.m_nWidth) * m_imgFinalThickness.m_nHeight;
+  const bool kept = !m_doc.Canvas().HeightMap().empty() && m_imgFinalThickness.HasImage() &&
+                    m_doc.Canvas().HeightMap().size() == static_cast<size_t>(m_imgFinalThickness.m_nWidth) * m_imgFinalThickness.m_nHeight;
   const bool thickness = m_bUseHeightMap && m_imgFinalThickness.HasImage() && m_imgFinalThickness.m_nBits == 8 &&
                          m_imgFinalThickness.m_nWidth > 0 && m_imgFinalThickness.m_nHeight > 0;
   // The height map is stored last row first, as the lighting model reads it:
@@ -245,7 +245,7 @@ void COutputComposer::ApplyReliefLight(CISImageEx* image, CReliefLight* model) {
   if (thickness) {
     const int32_t mw = Width(m_imgFinalThickness), mh = Height(m_imgFinalThickness);
     const uint32_t mstride = kept ? static_cast<uint32_t>(mw) : m_imgFinalThickness.GetRowBytes();
-    const uint8_t* mpix = kept ? m_doc.Canvas().m_heightMap.data() : m_imgFinalThickness.GetPixels();
+    const uint8_t* mpix = kept ? m_doc.Canvas().HeightMap().data() : m_imgFinalThickness.GetPixels();
     const double soft = m_nThicknessSoftness;
     parallel_for(0, h, [&](int64_t yy) {
       const int32_t y = static_cast<int32_t>(yy);
@@ -411,7 +411,7 @@ void COutputComposer::ApplyCanvasTexture(CISImageEx* dst, const CISImageEx* src,
   if (!dst || !dst->HasImage()) return;
   BuildFlatAreaMap();
   // Not while strokes are laid; the finish of a run composes on the worker.
-  if ((m_doc.IsPainting() && m_doc.PaintRun().m_nRunStage.load() != kStageFinish) || !IsRGB(src) || !IsRGB(dst)) return;
+  if ((m_doc.IsPainting() && m_doc.PaintRun().RunStage() != kStageFinish) || !IsRGB(src) || !IsRGB(dst)) return;
   const int32_t w = Width(*dst), h = Height(*dst);
   if (Width(*src) != w || Height(*src) != h) return;
   m_nCanvasTextureLevel = 0;
@@ -468,12 +468,12 @@ void COutputComposer::ApplyDefaultCanvas(CISImageEx* image) {
   // Further canvases come from the canvas list of the run; without one there is none.
   if (file.empty()) return;
   CISImageEx texture;
-  if (texture.LoadFile(file) == 0 && IsRGB(&texture)) ApplyCanvasPack(image, &texture, m_doc.PaintRun().m_nCanvasLevel);
+  if (texture.LoadFile(file) == 0 && IsRGB(&texture)) ApplyCanvasPack(image, &texture, m_doc.PaintRun().CanvasLevel());
 }
 
 void COutputComposer::ApplyCanvasPack(CISImageEx* image, const CISImageEx* texture, int32_t level) {
   if (!IsRGB(image) || !IsRGB(texture)) return;
-  const double a = m_doc.PaintRun().m_nCanvasStrength / 100.0;
+  const double a = m_doc.PaintRun().CanvasStrength() / 100.0;
   const bool cover = m_doc.App().m_bCoverPaint != 0;
   const int32_t w = Width(*image), h = Height(*image), tw = Width(*texture), th = Height(*texture);
   const uint32_t is = image->GetRowBytes(), ts = texture->GetRowBytes();

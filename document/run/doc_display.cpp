@@ -57,7 +57,7 @@ void CPaintingRun::RefreshDisplay(int slot, bool withStatus) {
   m_sProcessOverlay.clear();
   if (!m_doc.Canvas().IsImageSlotEmpty(slot)) {
     if (withStatus && slot == 1000) m_doc.Canvas().UpdateZoomLoupe(1000, 1110, true);
-    const ImageSlot& s = m_doc.Canvas().m_imageSlots[slot];
+    const ImageSlot& s = m_doc.Canvas().ImageSlots()[slot];
     if (m_doc.Panes().DisplayBitmap().Width() != s.width || m_doc.Panes().DisplayBitmap().Height() != s.height) m_doc.Panes().DisplayBitmap().Create(s.width, s.height);
     // Bitmap rows are bottom-up; the alpha byte stays as it is.
     parallel_for(0, s.height, [&](int64_t row) {
@@ -87,7 +87,7 @@ void CPaintingRun::RefreshDisplay(int slot, bool withStatus) {
 void CPaintingRun::RefreshFullCanvasDisplay(int slot, bool withStatus) {
   if (m_bCanvasChanging.load()) return;
   if (withStatus && !m_doc.Canvas().IsImageSlotEmpty(slot)) {
-    const ImageSlot& s = m_doc.Canvas().m_imageSlots[slot];
+    const ImageSlot& s = m_doc.Canvas().ImageSlots()[slot];
     if (m_doc.Panes().DisplayBitmap().Width() != s.width || m_doc.Panes().DisplayBitmap().Height() != s.height) m_doc.Panes().DisplayBitmap().Create(s.width, s.height);
     // The relief of the canvas weave: how far each texel lies below the
     // canvas level, by the canvas strength.

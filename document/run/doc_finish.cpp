@@ -35,7 +35,7 @@ void CPaintingRun::FinishRun(bool completed) {
     a.errorMap = m_runErrorMap.data();
     a.firstSlot = 2;
     a.endSlot = 2 + m_nRunBrushCount;
-    const float side = static_cast<float>(std::max(m_doc.Canvas().m_nWorkWidth, m_doc.Canvas().m_nWorkHeight));
+    const float side = static_cast<float>(std::max(m_doc.Canvas().WorkWidth(), m_doc.Canvas().WorkHeight()));
     int32_t tipLong = 1;
     for (int i = 0; i < m_nRunBrushCount; ++i)
       tipLong = std::max({tipLong, m_doc.Canvas().GetImageSlot(2 + i)->width, m_doc.Canvas().GetImageSlot(2 + i)->height});
@@ -55,18 +55,18 @@ void CPaintingRun::FinishRun(bool completed) {
   }
   // The template's oversketch pictures, at the full canvas's scale and
   // sharpened, laid over the full canvas.
-  if (m_doc.Canvas().m_pOversketch[0] && m_doc.Canvas().m_pOversketch[0]->HasImage() && !m_doc.Canvas().IsImageSlotEmpty(1110) && m_doc.Canvas().m_nWorkWidth > 0) {
-    const int32_t f = std::max(1, m_doc.Canvas().GetImageSlot(1110)->width / m_doc.Canvas().m_nWorkWidth);
+  if (m_doc.Canvas().Oversketch(0) && m_doc.Canvas().Oversketch(0)->HasImage() && !m_doc.Canvas().IsImageSlotEmpty(1110) && m_doc.Canvas().WorkWidth() > 0) {
+    const int32_t f = std::max(1, m_doc.Canvas().GetImageSlot(1110)->width / m_doc.Canvas().WorkWidth());
     CISImageEx scaled[3];
-    const CISImageEx* kept[3] = {m_doc.Canvas().m_pOversketch[0], m_doc.Canvas().m_pOversketch[1], m_doc.Canvas().m_pOversketch[2]};
+    const CISImageEx* kept[3] = {m_doc.Canvas().Oversketch(0), m_doc.Canvas().Oversketch(1), m_doc.Canvas().Oversketch(2)};
     for (int i = 0; i < 3; ++i) {
       if (!kept[i] || !kept[i]->HasImage() || scaled[i].Copy(*kept[i]) != 0) continue;
       scaled[i].Resize(static_cast<int32_t>(kept[i]->m_nWidth) * f, static_cast<int32_t>(kept[i]->m_nHeight) * f, 1);
       scaled[i].Sharpen(50);
-      m_doc.Canvas().m_pOversketch[i] = &scaled[i];
+      m_doc.Canvas().SetOversketch(i, &scaled[i]);
     }
     m_doc.Canvas().ApplyOversketchToImageSlot(1110);
-    for (int i = 0; i < 3; ++i) m_doc.Canvas().m_pOversketch[i] = kept[i];
+    for (int i = 0; i < 3; ++i) m_doc.Canvas().SetOversketch(i, kept[i]);
   }
   // A stopped run keeps what it painted: the output shows the strokes laid.
   ComposeRunOutput();
@@ -78,7 +78,7 @@ void CPaintingRun::FinishRun(bool completed) {
     if (LoadStyleMaterial(m_sRunTemplatePath, material) && material.light.GetLightCount() > 0) {
       const ImageSlot* full = m_doc.Canvas().GetImageSlot(1110);
       if (full && full->pixels() && material.groundRelief > 0 && m_pCanvasTexture && m_pCanvasTexture->HasImage() &&
-          m_doc.Canvas().m_heightMap.size() == static_cast<size_t>(full->width) * full->height) {
+          m_doc.Canvas().HeightMap().size() == static_cast<size_t>(full->width) * full->height) {
         const CISImageEx& tex = *m_pCanvasTexture;
         const bool counted = m_doc.Composer().FinalThickness().HasImage() && m_doc.Composer().FinalThickness().m_nBits == 8 &&
                              static_cast<int32_t>(m_doc.Composer().FinalThickness().m_nWidth) == full->width &&
@@ -91,7 +91,7 @@ void CPaintingRun::FinishRun(bool completed) {
         const double k = material.groundRelief / 100.0 * m_nCanvasStrength / 100.0;
         for (int32_t y = 0; y < full->height; ++y) {
           const uint8_t* trow = tex.GetPixels() + static_cast<size_t>(y % th) * ts;
-          uint8_t* hrow = m_doc.Canvas().m_heightMap.data() + static_cast<size_t>(y) * full->width;
+          uint8_t* hrow = m_doc.Canvas().HeightMap().data() + static_cast<size_t>(y) * full->width;
           const uint8_t* crow = counted ? m_doc.Composer().FinalThickness().GetPixels() + static_cast<size_t>(y) * m_doc.Composer().FinalThickness().GetRowBytes() : nullptr;
           for (int32_t x = 0; x < full->width; ++x) {
             const double thin = crow ? 1.0 - std::min(1.0, crow[x] / cover) : 1.0;
@@ -112,11 +112,11 @@ void CPaintingRun::FinishRun(bool completed) {
       StoreNamed(m_doc.Composer().FinalCanvasRGB(), "wyltemp_up.tmp");
       m_imgUnderpaintThumbnail.MakeThumbnail(m_doc.Composer().FinalCanvasRGB(), 50, 30);
     }
-    if (m_bKeepTransparencyLayers && m_doc.Canvas().m_transparencyMap.size() == static_cast<size_t>(w) * h) {
+    if (m_bKeepTransparencyLayers && m_doc.Canvas().TransparencyMap().size() == static_cast<size_t>(w) * h) {
       if (!m_bTransparencyLayersKept) KeepUnderpaintCoverage();
       StoreNamed(m_doc.Composer().FinalCanvasRGB(), "wyltempdlr.tmp");
       CISImageEx mask;
-      if (mask.CreateFromGray(m_doc.Canvas().m_transparencyMap.data(), w, h, false) == 0) StoreNamed(mask, "wyltempdmask.tmp");
+      if (mask.CreateFromGray(m_doc.Canvas().TransparencyMap().data(), w, h, false) == 0) StoreNamed(mask, "wyltempdmask.tmp");
       if (m_pCanvasTexture && m_pCanvasTexture->HasImage()) StoreNamed(*m_pCanvasTexture, "wyltempcanv.tmp");
       if (m_imgCanvasOverlay.HasImage()) StoreNamed(m_imgCanvasOverlay, "wyltempover.tmp");
     }

@@ -53,7 +53,7 @@ bool CPaintingRun::PrepareRunInput() {
     m_imgRunInputFull.StoreTempImage("wyltemp_cropinp.tmp");
     if (!NeedsOutputSizeInput()) m_imgRunInputFull.Free();
   }
-  m_doc.Canvas().m_pStrokeInput = &m_imgRunInput;
+  m_doc.Canvas().SetStrokeInput(&m_imgRunInput);
   m_bRunFullPending = 1;
   BuildRunInputColours();
   m_bRunFullPending = 0;
@@ -216,7 +216,7 @@ void CPaintingRun::BuildRunInputColours() {
     border = a.m_nBorderSize / 6;
     PaintWhiteFrame(in.GetPixels(), W, H, border);
   }
-  m_doc.Canvas().m_nBorderMargin = 0;
+  m_doc.Canvas().SetBorderMargin(0);
   if (!m_doc.m_bVer6ApplyAddonFirst) addonAll();
   m_doc.StrokeFx().SetAdvancedSwitches(m_doc.m_advSwitches);
   if (!stop()) m_doc.StrokeFx().RunPreBlend(&in);

@@ -44,15 +44,15 @@ void CPaintingRun::ResetRunState() {
   m_bSaveWhilePausedRequest = 0;
   m_doc.Panes().Tracer().ClearPoints();
   // The kept coverage layers and the thickness of the last run.
-  m_doc.Canvas().m_transparencyMap.clear();
-  m_doc.Canvas().m_transparencyMap.shrink_to_fit();
+  m_doc.Canvas().TransparencyMap().clear();
+  m_doc.Canvas().TransparencyMap().shrink_to_fit();
   m_pUnderpaintLayer32.clear();
   m_pUnderpaintLayer32.shrink_to_fit();
   m_bTransparencyLayersKept = 0;
   m_nKeptLayerWidth = m_nKeptLayerHeight = 0;
   m_imgCanvasOverlayWork.Free();
-  m_doc.Canvas().m_heightMap.clear();
-  m_doc.Canvas().m_heightMap.shrink_to_fit();
+  m_doc.Canvas().HeightMap().clear();
+  m_doc.Canvas().HeightMap().shrink_to_fit();
   m_doc.Composer().FinalCanvasRGB().ReleaseSwappedPixels();
   // The pane effects applied to the last painting belong to it, except in a
   // batch over input files, which keeps the panes' effects for every file.

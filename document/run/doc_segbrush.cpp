@@ -188,7 +188,7 @@ void CPaintingRun::RunSegmentationBrushProcess(int32_t mode, int32_t steps, cons
       SlotIntoImage(*m_doc.Canvas().GetImageSlot(1100), img);
     }
   };
-  const bool portrait = usePortraitMask && m_portraitMask.size() == static_cast<size_t>(m_doc.Canvas().m_nWorkWidth) * m_doc.Canvas().m_nWorkHeight &&
+  const bool portrait = usePortraitMask && m_portraitMask.size() == static_cast<size_t>(m_doc.Canvas().WorkWidth()) * m_doc.Canvas().WorkHeight() &&
                         !m_portraitMask.empty();
   if (mode == 0 && !m_doc.m_sDryRevealMaskVEVEV.empty() && (portrait || m_doc.m_bMakeDryRevealMask)) {
     CISImageEx in;
@@ -237,7 +237,7 @@ void CPaintingRun::RunSegmentationBrushProcess(int32_t mode, int32_t steps, cons
     for (int32_t y = 0; y < H; ++y)
       for (int32_t x = 0; x < W; ++x)
         pmask[static_cast<size_t>(y) * W + x] =
-            m_portraitMask[static_cast<size_t>(y * m_doc.Canvas().m_nWorkHeight / H) * m_doc.Canvas().m_nWorkWidth + x * m_doc.Canvas().m_nWorkWidth / W];
+            m_portraitMask[static_cast<size_t>(y * m_doc.Canvas().WorkHeight() / H) * m_doc.Canvas().WorkWidth() + x * m_doc.Canvas().WorkWidth() / W];
   }
   if (m_doc.m_bMakeDryRevealMask && m_doc.m_bMakePortraitMask && hasValue) {
     if (pmask.empty()) pmask.assign(N, 255);
@@ -325,8 +325,8 @@ void CPaintingRun::RunSegmentationBrushProcess(int32_t mode, int32_t steps, cons
           const float t = static_cast<float>(rng() >> 1);
           float x0, y0;
           if (mouse) {
-            x0 = static_cast<float>(RandomBelow(rng, W / 10) - W / 20 + m_doc.Canvas().m_nWorkWidth * m_dMouseX);
-            y0 = static_cast<float>(RandomBelow(rng, H / 10) - H / 20 + m_doc.Canvas().m_nWorkHeight * m_dMouseY);
+            x0 = static_cast<float>(RandomBelow(rng, W / 10) - W / 20 + m_doc.Canvas().WorkWidth() * m_dMouseX);
+            y0 = static_cast<float>(RandomBelow(rng, H / 10) - H / 20 + m_doc.Canvas().WorkHeight() * m_dMouseY);
           } else {
             x0 = static_cast<float>(RandomBelow(rng, W) + 100000);
             y0 = static_cast<float>(RandomBelow(rng, H) + 100000);
@@ -500,10 +500,10 @@ void CPaintingRun::RunSegmentationBrushProcess(int32_t mode, int32_t steps, cons
   // field when the user drew both of its fields, else the detail cycles'
   // own coherence threshold when the template overrides it.
   if (m_doc.Panes().CustomBrushFollow() && m_doc.Panes().FollowFlowUnderpaint().HasAngleMap() && m_doc.Panes().FollowFlowDetail().HasAngleMap())
-    m_doc.Canvas().m_featureField.CopyFrom(&m_doc.Panes().FollowFlowDetail());
+    m_doc.Canvas().FeatureField().CopyFrom(&m_doc.Panes().FollowFlowDetail());
   else if (m_doc.m_brushEngine.m_bTensorUse && m_doc.m_brushEngine.m_bDetailCycleOverride) {
-    m_doc.Canvas().m_featureField.m_nThreshold = m_doc.m_brushEngine.m_nDCThreshold;
-    m_doc.Canvas().m_featureField.m_fDefaultAngle = static_cast<float>(m_doc.m_brushEngine.m_nDCThresholdAngle / 180.0 * 3.14159265358979323846);
+    m_doc.Canvas().FeatureField().m_nThreshold = m_doc.m_brushEngine.m_nDCThreshold;
+    m_doc.Canvas().FeatureField().m_fDefaultAngle = static_cast<float>(m_doc.m_brushEngine.m_nDCThresholdAngle / 180.0 * 3.14159265358979323846);
   }
   if (!stopped) {
     if (revealMode && !m_doc.m_sVrelInsDryRevealVEVEV.empty() &&

@@ -80,7 +80,7 @@ int32_t CPaintingRun::FindSegmentSplit(float x0, float y0, float x1, float y1) c
 
 template <bool kAtomic>
 static float Accumulate(CWYLDoc& doc, float x0, float y0, float x1, float y1) {
-  CWYLDoc::SimplifyBuffers& b = doc.PaintRun().m_simplify;
+  CWYLDoc::SimplifyBuffers& b = doc.PaintRun().Simplify();
   SegmentWalk s(x0, y0, x1, y1);
   if (s.n <= 0 || !b.source || b.w <= 0 || b.h <= 0) return s.len;
   const size_t need = static_cast<size_t>(b.w) * b.h;
@@ -269,8 +269,8 @@ void CPaintingRun::RunSimplifyProcess(bool variantB, int32_t amount, const std::
     list.clear();
     for (int32_t i = 0; i < lines; ++i) {
       if (mouse) {
-        ox = static_cast<int32_t>(m_doc.Canvas().m_nWorkWidth * m_dMouseX - CW / 2);
-        oy = static_cast<int32_t>(m_doc.Canvas().m_nWorkHeight * m_dMouseY - CH / 2);
+        ox = static_cast<int32_t>(m_doc.Canvas().WorkWidth() * m_dMouseX - CW / 2);
+        oy = static_cast<int32_t>(m_doc.Canvas().WorkHeight() * m_dMouseY - CH / 2);
       }
       float x0, y0, x1, y1;
       if (variantB) {

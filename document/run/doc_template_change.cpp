@@ -18,7 +18,7 @@ namespace wyl {
 void CPaintingRun::RebuildInputForTemplateChange(CISImageEx& detailInput) {
   PainterSettings& a = m_doc.App();
   ProcessOverlayText("Changing Parameters...");
-  const int32_t W = m_doc.Canvas().m_nWorkWidth, H = m_doc.Canvas().m_nWorkHeight;
+  const int32_t W = m_doc.Canvas().WorkWidth(), H = m_doc.Canvas().WorkHeight();
   // The run's own source picture: the input read at full resolution, cropped.
   const CISImageEx& source = RunSourceImage();
   if (W <= 0 || H <= 0 || !source.HasImage()) return;

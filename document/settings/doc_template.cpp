@@ -216,7 +216,7 @@ bool CWYLDoc::CutBrushSheet(const std::vector<uint8_t>& colourSheet, const std::
                   static_cast<size_t>(W) * 3);
   }
   int32_t hue = App().m_nBrushHue;
-  PaintRun().m_nBrushHue = hue;
+  PaintRun().SetBrushHue(hue);
   if (hue != 0) {
     if (hue > 180) hue -= 360;
     if (hue < -180) hue += 360;
@@ -278,7 +278,7 @@ bool CWYLDoc::CutBrushSheet(const std::vector<uint8_t>& colourSheet, const std::
     for (int32_t y = 0; y < h; ++y)
       for (int32_t x = 0; x < w; ++x) px[static_cast<size_t>(y) * w + x] = at(ox + left + x, oy + top + y);
   }
-  ++Canvas().m_nBrushGeneration;
+  Canvas().NextBrushGeneration();
   return true;
 }
 

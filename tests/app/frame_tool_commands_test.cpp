@@ -600,7 +600,7 @@ TEST_F(ToolCommandTest, TheFinalPanesSaveVideoButtonOpensTheVideoExport) {
   CRightPaneFinal& pane = frame->SidePanes()->Final();
   pane.UpdateControls();
   Pump();
-  doc->PaintRun().m_CapturedFrames.clear();
+  DocTestAccess::CapturedFrames(doc->PaintRun()).clear();
   boxes.clear();
   ASSERT_TRUE(guitest::ClickControl(pane, final_id::kSaveVideo));
   Pump();
@@ -613,10 +613,10 @@ TEST_F(ToolCommandTest, TheFinalPanesSaveVideoButtonOpensTheVideoExport) {
     CISImageEx im;
     ASSERT_EQ(im.Create(48u, 36u, 24), 0u);
     ASSERT_EQ(im.SaveFile(frames / name), 0u);
-    doc->PaintRun().m_CapturedFrames.push_back(frames / name);
+    DocTestAccess::CapturedFrames(doc->PaintRun()).push_back(frames / name);
   }
-  doc->PaintRun().m_nCaptureMarkA = 1;
-  doc->PaintRun().m_nCaptureMarkB = 2;
+  DocTestAccess::CaptureMarkA(doc->PaintRun()) = 1;
+  DocTestAccess::CaptureMarkB(doc->PaintRun()) = 2;
   doc->Panes().SetCubeCross(1);
   CExportVideo* seen = nullptr;
   size_t frameCount = 0;

@@ -314,7 +314,7 @@ TEST_F(FrameTest, PaintsLiveAndStopsFromTheUi) {
   // Wait for the canvas to be shown and to change between two repaints.
   ASSERT_TRUE(Application::PumpingWait([&] { return frame->View().SnapshotWidth() > 0; }, 120000, PumpMode::All));
   ASSERT_TRUE(Application::PumpingWait(
-      [&] { return !frame->GetStatusLine2().empty() && doc->PaintRun().m_nRunStage.load() >= CWYLDoc::kStageUnderpaint; },
+      [&] { return !frame->GetStatusLine2().empty() && doc->PaintRun().RunStage() >= CWYLDoc::kStageUnderpaint; },
       120000, PumpMode::All));
   const Bitmap early = frame->View().Render();
   Application::PumpFor(400);
@@ -377,9 +377,9 @@ TEST_F(FrameTest, ARightClickOnTheCanvasPausesAndResumesTheRun) {
   // at the top right.
   EXPECT_TRUE(frame->View().IsLoupeOn());
   guitest::MouseMove(frame->View(), Point(inside.x + 30, inside.y + 20));
-  EXPECT_NEAR(doc->Canvas().m_dLoupeX, 0.5 + 30.0 / img.Width(), 0.01);
-  EXPECT_NEAR(doc->Canvas().m_dLoupeY, 0.5 + 20.0 / img.Height(), 0.01);
-  ASSERT_TRUE(doc->Canvas().m_zoomLoupe.IsValid());
+  EXPECT_NEAR(doc->Canvas().LoupeX(), 0.5 + 30.0 / img.Width(), 0.01);
+  EXPECT_NEAR(doc->Canvas().LoupeY(), 0.5 + 20.0 / img.Height(), 0.01);
+  ASSERT_TRUE(doc->Canvas().ZoomLoupe().IsValid());
   frame->View().RedrawWindow();
   const Rect loupe = frame->View().LoupeRect();
   const Rect client = frame->View().GetClientRect();

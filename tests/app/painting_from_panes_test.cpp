@@ -156,7 +156,7 @@ class PanesPaintingTest : public ::testing::Test {
   }
   void WaitForUnderpaint() {
     ASSERT_TRUE(Application::PumpingWait(
-        [&] { return doc->PaintRun().m_nRunStage.load() >= CWYLDoc::kStageUnderpaint && frame->View().SnapshotWidth() > 0; },
+        [&] { return doc->PaintRun().RunStage() >= CWYLDoc::kStageUnderpaint && frame->View().SnapshotWidth() > 0; },
         test::kRunWaitSeconds * 1000, PumpMode::All));
   }
 
@@ -654,16 +654,16 @@ TEST_F(PanesPaintingTest, TheTabletModeSteersWithATouchAndShowsAPause) {
   CPaintingRun& run = doc->PaintRun();
   guitest::MousePress(w, drawn.CenterPoint());
   guitest::MouseMove(w, Point(drawn.left + drawn.Width() / 4, drawn.top + drawn.Height() / 4), MK_LBUTTON);
-  EXPECT_NEAR(run.m_dMouseX.load(), 0.25, 0.02);
-  EXPECT_NEAR(run.m_dMouseY.load(), 0.25, 0.02);
+  EXPECT_NEAR(run.MouseX(), 0.25, 0.02);
+  EXPECT_NEAR(run.MouseY(), 0.25, 0.02);
   guitest::MouseMove(w, Point(drawn.right + 3, drawn.bottom + 3), MK_LBUTTON);
-  EXPECT_EQ(run.m_dMouseX.load(), 0.0);
-  EXPECT_EQ(run.m_dMouseY.load(), 0.0);
+  EXPECT_EQ(run.MouseX(), 0.0);
+  EXPECT_EQ(run.MouseY(), 0.0);
   guitest::MouseMove(w, drawn.CenterPoint(), MK_LBUTTON);
-  EXPECT_NEAR(run.m_dMouseX.load(), 0.5, 0.02);
+  EXPECT_NEAR(run.MouseX(), 0.5, 0.02);
   guitest::MouseRelease(w, drawn.CenterPoint());
-  EXPECT_EQ(run.m_dMouseX.load(), 0.0);
-  EXPECT_EQ(run.m_dMouseY.load(), 0.0);
+  EXPECT_EQ(run.MouseX(), 0.0);
+  EXPECT_EQ(run.MouseY(), 0.0);
 
   guitest::MouseClick(w, pause.CenterPoint());
   ASSERT_TRUE(Application::PumpingWait([&] { return settings.m_bPaused.load() != 0; }, 10000, PumpMode::All));
@@ -714,11 +714,11 @@ TEST_F(PanesPaintingTest, TheTabletModeRetouchPageRevealsThePhotoAndAppliesIt) {
     ASSERT_FALSE(drawn.IsRectEmpty());
     const Point from(drawn.left + drawn.Width() / 3, drawn.CenterPoint().y);
     guitest::MousePress(w, from);
-    EXPECT_NEAR(doc->PaintRun().m_dMouseX.load(), 1.0 / 3, 0.02);
+    EXPECT_NEAR(doc->PaintRun().MouseX(), 1.0 / 3, 0.02);
     for (int dx = 0; dx <= drawn.Width() / 3; dx += 4)
       guitest::MouseMove(w, Point(from.x + dx, from.y + dx / 4), MK_LBUTTON);
     guitest::MouseRelease(w, Point(from.x + drawn.Width() / 3, from.y));
-    EXPECT_EQ(doc->PaintRun().m_dMouseX.load(), 0.0);
+    EXPECT_EQ(doc->PaintRun().MouseX(), 0.0);
     Application::PumpFor(30);
   };
   ASSERT_NO_FATAL_FAILURE(click(fullscreen_id::kRetouchPage));

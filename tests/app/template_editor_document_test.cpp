@@ -18,6 +18,7 @@
 #include "tests/support/scratch_folders.h"
 #include "ui/black_dlg.h"
 #include "tests/document/doc_status_code.h"
+#include "tests/document/doc_test_access.h"
 
 namespace wyl {
 namespace {
@@ -95,7 +96,7 @@ struct EditorOnDocument : ::testing::Test {
 
 TEST_F(EditorOnDocument, LastUsedRevealValuesAndTheImageComeFromTheDocument) {
   // The run keeps overlay, darken, lighten, strength.
-  int32_t* last = doc.PaintRun().m_nLastRevealValues;
+  int32_t* last = DocTestAccess::LastRevealValues(doc.PaintRun());
   last[0] = 40, last[1] = 10, last[2] = 20, last[3] = 200;
   ConnectTemplateEditor(dlg, doc);
   EXPECT_EQ(dlg.SourceImage(), &doc.InputImage());

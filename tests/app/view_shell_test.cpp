@@ -198,7 +198,7 @@ TEST_F(ViewShellTest, AClickDismissesTheStatePictureOfAnEndedPainting) {
                         {10, "postprocess.jpg", false}};
   const Rect client = View().GetClientRect();
   for (const Case& c : cases) {
-    doc->PaintRun().m_nPaintState = c.code;
+    DocTestAccess::PaintState(doc->PaintRun()) = c.code;
     View().RedrawWindow();
     Pump();
     EXPECT_EQ(View().StatusPictureName(), c.picture) << c.code;
@@ -207,10 +207,10 @@ TEST_F(ViewShellTest, AClickDismissesTheStatePictureOfAnEndedPainting) {
     EXPECT_NE(shot.GetColor(client.right - 30, client.bottom - 40), RGB(30, 30, 30)) << c.code;
     guitest::MouseClick(View(), Point(client.Width() / 2, client.Height() / 2));
     Pump();
-    EXPECT_EQ(doc->PaintRun().m_nPaintState.load() == 0, c.dismissed) << c.code;
+    EXPECT_EQ(doc->PaintRun().PaintState() == 0, c.dismissed) << c.code;
     EXPECT_EQ(View().StatusPictureName().empty(), c.dismissed) << c.code;
   }
-  doc->PaintRun().m_nPaintState = 0;
+  DocTestAccess::PaintState(doc->PaintRun()) = 0;
 }
 
 TEST_F(ViewShellTest, TheHoveredPresetShowsItsQuickPreview) {
@@ -361,7 +361,7 @@ TEST_F(ViewShellTest, TheOnScreenGuideShowsItsPageAndFoldsOnAClick) {
   const Rect rc = View().GetClientRect();
   const Rect full = View().GuideRect();
   ASSERT_FALSE(full.IsRectEmpty());
-  EXPECT_EQ(View().GuideName(), "onscreen" + std::to_string(doc->PaintRun().m_nGuideStep.load()) + ".png");
+  EXPECT_EQ(View().GuideName(), "onscreen" + std::to_string(doc->PaintRun().GuideStep()) + ".png");
   EXPECT_EQ(full.left, 10);
   EXPECT_EQ(full.bottom, rc.bottom - 20);
   EXPECT_TRUE(test::MatchesGolden(shot, "app_view_guide"));
@@ -380,7 +380,7 @@ TEST_F(ViewShellTest, TheOnScreenGuideShowsItsPageAndFoldsOnAClick) {
   EXPECT_EQ(View().GuideRect(), full);
 
   // The page follows the document's guide step.
-  doc->PaintRun().m_nGuideStep = 3;  // a page that differs from the first
+  doc->PaintRun().SetGuideStep(3);  // a page that differs from the first
   View().RedrawWindow();
   EXPECT_EQ(View().GuideName(), "onscreen3.png");
 

@@ -272,9 +272,9 @@ TEST_F(ViewToolsTest, TheInpaintPatchIsPlacedThenApplied) {
 TEST_F(ViewToolsTest, TheLiveStripAndTheRevealBarTuneTheDryReveal) {
   AsIfPainting();
   CPaintingRun& run = doc->PaintRun();
-  run.m_nRevealHardLight = 100, run.m_nRevealDarken = 60, run.m_nRevealLighten = 40, run.m_nRevealOpacity = 200;
-  run.m_bRevealTuning = 1;
-  run.m_bRevealTuningChanged = 0;
+  run.SetRevealHardLight(100), run.SetRevealDarken(60), run.SetRevealLighten(40), run.SetRevealOpacity(200);
+  DocTestAccess::RevealTuning(run) = 1;
+  run.SetRevealTuningChanged(0);
   View().RedrawWindow();
   const Rect rc = View().GetClientRect();
   const Rect bar = View().RevealBarRect();
@@ -289,54 +289,54 @@ TEST_F(ViewToolsTest, TheLiveStripAndTheRevealBarTuneTheDryReveal) {
 
   // A click three quarters along the bar sets the reveal value.
   guitest::MouseClick(View(), Point(bar.left + bar.Width() * 3 / 4, bar.top + 10));
-  EXPECT_NEAR(run.m_nRevealOpacity.load(), 191, 1);
-  EXPECT_EQ(run.m_bRevealTuningChanged.load(), 1);
+  EXPECT_NEAR(run.RevealOpacity(), 191, 1);
+  EXPECT_EQ(run.RevealTuningChanged(), 1);
   // Dragging along the bar follows the pointer.
   guitest::MousePress(View(), Point(bar.left + 10, bar.top + 10));
   guitest::MouseMove(View(), Point(bar.left + bar.Width() / 2, bar.top + 10), MK_LBUTTON);
   guitest::MouseRelease(View(), Point(bar.left + bar.Width() / 2, bar.top + 10));
-  EXPECT_NEAR(run.m_nRevealOpacity.load(), 127, 1);
+  EXPECT_NEAR(run.RevealOpacity(), 127, 1);
   // The control set's toggle: the portrait set starts from the same values,
   // and flipping back brings the normal set's tuning again.
-  run.m_bRevealTuningChanged = 0;
+  run.SetRevealTuningChanged(0);
   View().RedrawWindow();
   const Rect toggle = View().LiveStrip().GetHitRect(4);
   ASSERT_FALSE(toggle.IsRectEmpty());
   guitest::MouseClick(View(), toggle.CenterPoint());
-  EXPECT_EQ(run.m_bRevealPortraitSet.load(), 1);
-  EXPECT_EQ(run.m_bRevealTuningChanged.load(), 1);
-  run.m_nRevealDarken = 5;  // tuned for the portrait set
+  EXPECT_EQ(run.RevealPortraitSet(), 1);
+  EXPECT_EQ(run.RevealTuningChanged(), 1);
+  run.SetRevealDarken(5);  // tuned for the portrait set
   View().RedrawWindow();
   guitest::MouseClick(View(), View().LiveStrip().GetHitRect(4).CenterPoint());
-  EXPECT_EQ(run.m_bRevealPortraitSet.load(), 0);
-  EXPECT_EQ(run.m_nRevealDarken.load(), 60);
+  EXPECT_EQ(run.RevealPortraitSet(), 0);
+  EXPECT_EQ(run.RevealDarken(), 60);
   EXPECT_EQ(View().LiveSets().set[1].dark, 5);
   // A sideways drag on the first row changes the overlay strength.
   View().RedrawWindow();
   const Rect row0 = View().LiveStrip().GetHitRect(0);
-  const int before = run.m_nRevealHardLight.load();
+  const int before = run.RevealHardLight();
   guitest::MousePress(View(), row0.CenterPoint());
   guitest::MouseMove(View(), Point(row0.CenterPoint().x + 40, row0.CenterPoint().y), MK_LBUTTON);
   guitest::MouseRelease(View(), Point(row0.CenterPoint().x + 40, row0.CenterPoint().y));
-  EXPECT_NE(run.m_nRevealHardLight.load(), before);
+  EXPECT_NE(run.RevealHardLight(), before);
   // A painting of type 7: the three strengths do not move.
-  run.m_nPaintType = 7;
+  DocTestAccess::PaintType(run) = 7;
   View().RedrawWindow();
-  const int rested = run.m_nRevealHardLight.load();
+  const int rested = run.RevealHardLight();
   guitest::MousePress(View(), row0.CenterPoint());
   guitest::MouseMove(View(), Point(row0.CenterPoint().x - 60, row0.CenterPoint().y), MK_LBUTTON);
   guitest::MouseRelease(View(), Point(row0.CenterPoint().x - 60, row0.CenterPoint().y));
-  EXPECT_EQ(run.m_nRevealHardLight.load(), rested);
-  run.m_nPaintType = 0;
-  run.m_bRevealTuning = 0;
+  EXPECT_EQ(run.RevealHardLight(), rested);
+  DocTestAccess::PaintType(run) = 0;
+  DocTestAccess::RevealTuning(run) = 0;
 }
 
 TEST_F(ViewToolsTest, TheEngineRowShowsInEngineModeAndTunesTheShownSet) {
   AsIfPainting();
   CPaintingRun& run = doc->PaintRun();
-  run.m_nRevealHardLight = 100, run.m_nRevealDarken = 60, run.m_nRevealLighten = 40, run.m_nRevealOpacity = 200;
-  run.m_bRevealPortraitSet = 0;
-  run.m_bRevealTuning = 1;
+  run.SetRevealHardLight(100), run.SetRevealDarken(60), run.SetRevealLighten(40), run.SetRevealOpacity(200);
+  run.SetRevealPortraitSet(0);
+  DocTestAccess::RevealTuning(run) = 1;
   const Rect rc = View().GetClientRect();
   // Another mode: the row is hidden and the strip sits 30 px lower.
   run.OfferRevealEngine(0, 90, -20);
@@ -356,16 +356,16 @@ TEST_F(ViewToolsTest, TheEngineRowShowsInEngineModeAndTunesTheShownSet) {
     guitest::MouseMove(View(), Point(row.CenterPoint().x + dx, row.CenterPoint().y), MK_LBUTTON);
     guitest::MouseRelease(View(), Point(row.CenterPoint().x + dx, row.CenterPoint().y));
   };
-  run.m_bRevealTuningChanged = 0;
+  run.SetRevealTuningChanged(0);
   drag(row3, 40);
   EXPECT_NE(run.RevealEngineStrength(0), 90);
   EXPECT_EQ(run.RevealEngineStrength(1), -20);
-  EXPECT_EQ(run.m_bRevealTuningChanged.load(), 1);
+  EXPECT_EQ(run.RevealTuningChanged(), 1);
   const int normal = run.RevealEngineStrength(0);
   // A drag on another row of the portrait set leaves its strength as it was,
   // even one below the row's range.
   guitest::MouseClick(View(), View().LiveStrip().GetHitRect(4).CenterPoint());
-  ASSERT_EQ(run.m_bRevealPortraitSet.load(), 1);
+  ASSERT_EQ(run.RevealPortraitSet(), 1);
   View().RedrawWindow();
   EXPECT_EQ(View().LiveStrip().GetValue(3), 0);
   drag(View().LiveStrip().GetHitRect(0), 30);
@@ -375,14 +375,14 @@ TEST_F(ViewToolsTest, TheEngineRowShowsInEngineModeAndTunesTheShownSet) {
   drag(View().LiveStrip().GetHitRect(3), 40);
   EXPECT_GT(run.RevealEngineStrength(1), 0);
   EXPECT_EQ(run.RevealEngineStrength(0), normal);
-  run.m_bRevealTuning = 0;
+  DocTestAccess::RevealTuning(run) = 0;
 }
 
 TEST_F(ViewToolsTest, ShiftShowsTheButtonThatSkipsTheDryReveal) {
   AsIfPainting();
   CPaintingRun& run = doc->PaintRun();
-  run.m_nRevealHardLight = 100, run.m_nRevealDarken = 60, run.m_nRevealLighten = 40, run.m_nRevealOpacity = 200;
-  run.m_bRevealTuning = 1;
+  run.SetRevealHardLight(100), run.SetRevealDarken(60), run.SetRevealLighten(40), run.SetRevealOpacity(200);
+  DocTestAccess::RevealTuning(run) = 1;
   View().RedrawWindow();
   EXPECT_TRUE(View().DebugButtonRect().IsRectEmpty());  // hidden without Shift
   // Shift held over the view (as the pointer's moves report it).
@@ -397,7 +397,7 @@ TEST_F(ViewToolsTest, ShiftShowsTheButtonThatSkipsTheDryReveal) {
   EXPECT_FALSE(run.SkipDryRevealRequested());
   guitest::MouseClick(View(), button.CenterPoint(), MouseButton::Left, MK_SHIFT);
   EXPECT_TRUE(run.SkipDryRevealRequested());
-  EXPECT_EQ(run.m_nRevealOpacity.load(), 200);  // the strip under it took nothing
+  EXPECT_EQ(run.RevealOpacity(), 200);  // the strip under it took nothing
   // Shift let go: the button goes, and a click there is no request.
   guitest::MouseMove(View(), Point(rc.CenterPoint().x, rc.top + 10));
   View().RedrawWindow();
@@ -405,7 +405,7 @@ TEST_F(ViewToolsTest, ShiftShowsTheButtonThatSkipsTheDryReveal) {
   // A new run starts without the request.
   run.ResetRunState();
   EXPECT_FALSE(run.SkipDryRevealRequested());
-  run.m_bRevealTuning = 0;
+  DocTestAccess::RevealTuning(run) = 0;
 }
 
 TEST_F(ViewToolsTest, APressWhilePaintingShowsThePainterWhereToPaint) {
@@ -416,25 +416,25 @@ TEST_F(ViewToolsTest, APressWhilePaintingShowsThePainterWhereToPaint) {
   CPaintingRun& run = doc->PaintRun();
   const Point q(img.left + img.Width() / 4, img.top + img.Height() / 2);
   guitest::MousePress(View(), q);
-  EXPECT_EQ(run.m_bClickPainting.load(), 1);
-  EXPECT_NEAR(run.m_dMouseX.load(), 0.25, 0.01);
-  EXPECT_NEAR(run.m_dMouseY.load(), 0.5, 0.01);
+  EXPECT_EQ(run.ClickPainting(), 1);
+  EXPECT_NEAR(run.MouseX(), 0.25, 0.01);
+  EXPECT_NEAR(run.MouseY(), 0.5, 0.01);
   EXPECT_EQ(View().CursorId(), 21819);
   // It follows the pointer, and outside the picture the painter chooses again.
   guitest::MouseMove(View(), Point(img.left + img.Width() * 3 / 4, q.y), MK_LBUTTON);
-  EXPECT_NEAR(run.m_dMouseX.load(), 0.75, 0.01);
+  EXPECT_NEAR(run.MouseX(), 0.75, 0.01);
   guitest::MouseMove(View(), Point(img.left - 5, q.y), MK_LBUTTON);
-  EXPECT_EQ(run.m_dMouseX.load(), 0.0);
-  EXPECT_EQ(run.m_dMouseY.load(), 0.0);
+  EXPECT_EQ(run.MouseX(), 0.0);
+  EXPECT_EQ(run.MouseY(), 0.0);
   guitest::MouseMove(View(), q, MK_LBUTTON);
   guitest::MouseRelease(View(), q);
-  EXPECT_EQ(run.m_bClickPainting.load(), 0);
-  EXPECT_EQ(run.m_dMouseX.load(), 0.0);
+  EXPECT_EQ(run.ClickPainting(), 0);
+  EXPECT_EQ(run.MouseX(), 0.0);
   // With the 100 % view a drag pans instead.
   doc->Set100PercentView(true);
   guitest::MousePress(View(), q);
   guitest::MouseMove(View(), Point(q.x + 30, q.y), MK_LBUTTON);
-  EXPECT_EQ(run.m_dMouseX.load(), 0.0);
+  EXPECT_EQ(run.MouseX(), 0.0);
   guitest::MouseRelease(View(), Point(q.x + 30, q.y));
   doc->Set100PercentView(false);
 }
@@ -461,7 +461,7 @@ TEST_F(ViewToolsTest, TheFlashbackBarShowsTheSnapshotsAndPicksOne) {
   fb.SetFlashback(true);
   fb.SetFlashbackMax(20);
   fb.SetFlashbackInterval(200);
-  doc->PaintRun().m_nStrokesLaid = 1300;
+  doc->PaintRun().SetStrokesLaid(1300);
   for (int i = 0; i < 6; ++i) View().NoteFlashbackWritten(i);
   EXPECT_EQ(View().FlashbackCount(), 6);
   View().RedrawWindow();
@@ -500,8 +500,8 @@ TEST_F(ViewToolsTest, TheFlashbackBarShowsTheSnapshotsAndPicksOne) {
 
 TEST_F(ViewToolsTest, TheCaptureBadgeShowsTheFrameAndItsButtonHoldsTheCapture) {
   CPaintingRun& run = doc->PaintRun();
-  run.m_bAppCaptureVideo = 1;
-  run.m_sCaptureCaption = "Frame 12";
+  run.SetAppCaptureVideo(1);
+  DocTestAccess::CaptureCaption(run) = "Frame 12";
   AsIfPainting();
   EXPECT_EQ(View().CaptureText(), "Frame 12");
   View().RedrawWindow();
@@ -518,14 +518,14 @@ TEST_F(ViewToolsTest, TheCaptureBadgeShowsTheFrameAndItsButtonHoldsTheCapture) {
   EXPECT_TRUE(test::MatchesGolden(running, "app_view_capture_badge"));
   // The button holds the capture, a second click lets it go.
   guitest::MouseClick(View(), button.CenterPoint());
-  EXPECT_EQ(run.m_bCaptureFrameLabel.load(), 1);
+  EXPECT_EQ(run.CaptureFrameLabel(), 1);
   View().RedrawWindow();
   const Bitmap held = View().Render();
   EXPECT_EQ(held.GetColor(badge.left + 1, badge.top + 1), RGB(128, 185, 255));
   guitest::MouseClick(View(), View().CaptureButtonRect().CenterPoint());
-  EXPECT_EQ(run.m_bCaptureFrameLabel.load(), 0);
+  EXPECT_EQ(run.CaptureFrameLabel(), 0);
   // No capture: no badge.
-  run.m_bAppCaptureVideo = 0;
+  run.SetAppCaptureVideo(0);
   View().OnWorkerRepaint();
   EXPECT_TRUE(View().CaptureBadgeRect().IsRectEmpty());
 }
@@ -593,7 +593,7 @@ TEST_F(ViewOutlineMaskTest, TheMaskBrushErasesTheOutlineAndTheRightButtonBringsI
   EXPECT_EQ(View().CursorId(), 275);
   // A stroke: the dabs tint the picture while the button is down...
   guitest::MousePress(View(), c);
-  EXPECT_EQ(doc->PaintRun().m_bClickPainting.load(), 1);
+  EXPECT_EQ(doc->PaintRun().ClickPainting(), 1);
   guitest::MouseMove(View(), Point(c.x + 30, c.y), MK_LBUTTON);
   guitest::MouseMove(View(), Point(c.x + 60, c.y), MK_LBUTTON);
   const CQuickBitmap& d = doc->Panes().DisplayBitmap();
@@ -603,7 +603,7 @@ TEST_F(ViewOutlineMaskTest, TheMaskBrushErasesTheOutlineAndTheRightButtonBringsI
   // ...and the release folds them into the erase mask.
   guitest::MouseRelease(View(), Point(c.x + 60, c.y));
   Pump();
-  EXPECT_EQ(doc->PaintRun().m_bClickPainting.load(), 0);
+  EXPECT_EQ(doc->PaintRun().ClickPainting(), 0);
   ASSERT_TRUE(doc->Panes().OutlineErase().IsValid());
   EXPECT_GT(Erased(0.5, 0.5), 200);
   EXPECT_EQ(Erased(0.02, 0.02), 0);
@@ -615,7 +615,7 @@ TEST_F(ViewOutlineMaskTest, TheMaskBrushErasesTheOutlineAndTheRightButtonBringsI
   guitest::MouseMove(View(), Point(off.x - 40, off.y), MK_LBUTTON);
   guitest::MouseRelease(View(), Point(off.x - 40, off.y));
   EXPECT_EQ(View().GetScrollOffset(), scroll);
-  EXPECT_EQ(doc->PaintRun().m_bClickPainting.load(), 0);
+  EXPECT_EQ(doc->PaintRun().ClickPainting(), 0);
   // The right button restores where it paints, with its own cursor.
   guitest::MousePress(View(), c, MouseButton::Right);
   EXPECT_EQ(View().CursorId(), 193);

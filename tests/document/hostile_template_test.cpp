@@ -226,7 +226,7 @@ TEST_P(HostileTemplate, IsRefusedOrBoundedAndPaintsASmallPhoto) {
   if (*c.refusal) {
     EXPECT_TRUE(HasMessage(recorder, c.refusal)) << "no message says the file was refused";
   }
-  const CISImageEx& out = doc.PaintRun().m_imgRunInput;
+  const CISImageEx& out = doc.PaintRun().RunInput();
   EXPECT_TRUE(out.HasImage());
 }
 

@@ -61,8 +61,8 @@ TEST(NewInput, ShiftAndCtrlMakeThePhotographThePainting) {
       EXPECT_TRUE(SameSizeAndPixels(t.doc.Composer().FinalCanvasRGB(), t.doc.InputFileImage()));
     }
     // A paste: the painting is the input as fitted into the working box.
-    t.doc.PaintRun().m_nDefaultCanvasHalfWidth = 100;
-    t.doc.PaintRun().m_nDefaultCanvasHalfHeight = 100;
+    t.doc.PaintRun().SetDefaultCanvasHalfWidth(100);
+    t.doc.PaintRun().SetDefaultCanvasHalfHeight(100);
     ASSERT_TRUE(t.doc.SetInputFromImage(photo, "pasted"));
     EXPECT_EQ(t.doc.Output().HasImage(), held);
     if (held) {
@@ -70,8 +70,8 @@ TEST(NewInput, ShiftAndCtrlMakeThePhotographThePainting) {
       EXPECT_TRUE(SameSizeAndPixels(t.doc.Output(), t.doc.InputImage()));
       EXPECT_TRUE(SameSizeAndPixels(t.doc.Composer().FinalCanvasRGB(), t.doc.InputImage()));
     }
-    t.doc.PaintRun().m_nDefaultCanvasHalfWidth = 800;
-    t.doc.PaintRun().m_nDefaultCanvasHalfHeight = 800;
+    t.doc.PaintRun().SetDefaultCanvasHalfWidth(800);
+    t.doc.PaintRun().SetDefaultCanvasHalfHeight(800);
   }
 }
 

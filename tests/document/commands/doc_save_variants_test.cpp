@@ -280,7 +280,7 @@ TEST(SaveVariants, DialogsNamesAndFolders) {
   host.ClearCalls();
   s.doc.Commands().OpenVideoExport();
   ASSERT_EQ(host.CallsOf("MessageBox").size(), 1u);
-  s.doc.PaintRun().m_CapturedFrames = {"a.jpg", "b.jpg"};
+  DocTestAccess::CapturedFrames(s.doc.PaintRun()) = {"a.jpg", "b.jpg"};
   s.doc.Commands().OpenVideoExport();
   EXPECT_EQ(host.CallsOf("VideoExportDialog"), std::vector<std::string>{"VideoExportDialog 0 2 0 0"});
 }

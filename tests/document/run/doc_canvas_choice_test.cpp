@@ -38,8 +38,8 @@ CanvasAtUnderpaint CanvasOfRun(int32_t changed, int32_t baseColour, Colorref col
   test::HostOf(*r.doc).onRunStage = [seen, lock, doc](int stage) {
     if (stage != CWYLDoc::kStageUnderpaint) return;
     std::lock_guard<std::mutex> l(*lock);
-    seen->useColour = doc->PaintRun().m_run.bBGColor;
-    seen->colour = doc->PaintRun().m_run.cBGColor;
+    seen->useColour = doc->PaintRun().Run().bBGColor;
+    seen->colour = doc->PaintRun().Run().cBGColor;
     const CWYLDoc::ImageSlot* full = doc->Canvas().GetImageSlot(1110);
     if (!full) return;
     seen->full.assign(full->pixels(), full->pixels() + static_cast<size_t>(full->width) * full->height);

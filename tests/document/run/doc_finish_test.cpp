@@ -10,6 +10,7 @@
 #include <future>
 
 #include "platform/core/profile.h"
+#include "tests/document/doc_test_access.h"
 #include "tests/document/run_fixture.h"
 #include "tests/support/doc_host.h"
 #include "tests/document/doc_status_code.h"
@@ -160,8 +161,8 @@ struct ThickDoc {
     auto* s = d.Canvas().GetImageSlot(1110);
     for (int i = 0; i < W * H; ++i)
       s->pixels()[i] = static_cast<uint32_t>(thickness[i]) << 24 | (120 + 8 * i) << 16 | (200 - 5 * i) << 8 | 90;
-    d.PaintRun().m_pCanvasTexture = &texture;
-    d.PaintRun().m_nCanvasLevel = 128;
+    DocTestAccess::CanvasTexture(d.PaintRun()) = &texture;
+    DocTestAccess::CanvasLevel(d.PaintRun()) = 128;
   }
   CISImageEx texture;
 };
@@ -215,16 +216,16 @@ TEST(FinishRun, OversketchIsLaidOverTheFullCanvasAtItsScale) {
   CWYLDoc plain, sketched;
   for (CWYLDoc* d : {&plain, &sketched}) {
     t.Fill(*d, thickness);
-    d->PaintRun().m_pCanvasTexture = nullptr;
-    d->Canvas().m_nWorkWidth = ThickDoc::W / 2;
-    d->Canvas().m_nOversketchStrength = 255;
+    DocTestAccess::CanvasTexture(d->PaintRun()) = nullptr;
+    DocTestAccess::WorkWidth(*d) = ThickDoc::W / 2;
+    d->Canvas().SetOversketchStrength(255);
   }
-  sketched.Canvas().m_pOversketch[0] = &sketch;
+  sketched.Canvas().SetOversketch(0, &sketch);
   plain.PaintRun().FinishRun(false);
   sketched.PaintRun().FinishRun(false);
   ASSERT_TRUE(sketched.Output().HasImage());
   EXPECT_FALSE(test::SamePixels(plain.Output(), sketched.Output()));
-  EXPECT_EQ(sketched.Canvas().m_pOversketch[0], &sketch) << "the template's own picture stays as it was";
+  EXPECT_EQ(sketched.Canvas().Oversketch(0), &sketch) << "the template's own picture stays as it was";
   EXPECT_EQ(sketch.m_nWidth, 2u);
 }
 
@@ -347,7 +348,7 @@ TEST(FinishRun, PostProcessingAppliesTheTemplatesPresetsThroughThePanes) {
   const uint8_t* b = coloured.GetPixels();
   EXPECT_NE(0, std::memcmp(b, d.Composer().UnprocessedOutput().GetPixels(), 3000));
   for (size_t i = 0; i < 3000; i += 7) ASSERT_NEAR(a[i], 255 - b[i], 1) << i;
-  EXPECT_EQ(d.PaintRun().m_nGuideStep, 19);
+  EXPECT_EQ(d.PaintRun().GuideStep(), 19);
 }
 
 TEST(FinishRun, RunStoppedBeforeTheDetailAppliesNoPostProcessing) {
@@ -444,8 +445,8 @@ TEST(FinishRun, CrispSettingBoostsTheOutputAndTheDoubleSaveUsesItsOwnLevel) {
   plain.PaintRun().FinishRun(false);
   crisp.PaintRun().FinishRun(false);
   ASSERT_TRUE(crisp.Output().HasImage());
-  EXPECT_EQ(crisp.PaintRun().m_bCrisp, 1);
-  EXPECT_EQ(crisp.PaintRun().m_nCrispLevel, 60);
+  EXPECT_EQ(crisp.PaintRun().Crisp(), 1);
+  EXPECT_EQ(crisp.PaintRun().CrispLevel(), 60);
   EXPECT_GT(HighFrequencyEnergy(crisp.Output()), 1.1 * HighFrequencyEnergy(plain.Output()));
   EXPECT_LT(test::MeanAbsDiff(crisp.Output(), plain.Output()), 12.0) << "sharpened, not repainted";
   const std::vector<std::string> shown{"High Freq", "Wait...", "Finishing", "Strokes"};

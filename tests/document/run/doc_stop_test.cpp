@@ -59,7 +59,7 @@ TEST(DocStopRequest, StoppedFlatBlendPaintsNoStroke) {
   doc.Canvas().BlendFlatAreas(err.data());
   EXPECT_EQ(std::vector<uint32_t>(c, c + 64 * 48), canvas);
   EXPECT_EQ(err, errBefore);
-  ASSERT_EQ(doc.Canvas().m_flatBlendMap.size(), 64u * 48);  // the map is whole
+  ASSERT_EQ(doc.Canvas().FlatBlendMap().size(), 64u * 48);  // the map is whole
 }
 
 TEST(DocStopRequest, StoppedFlowInkKeepsThePicture) {

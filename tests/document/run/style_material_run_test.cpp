@@ -142,7 +142,7 @@ TEST(StyleMaterialRun, AStyleWithoutAMaterialIsNotLit) {
   ASSERT_TRUE(r.Load("coffee.png"));
   ASSERT_TRUE(r.PaintToEnd());
   EXPECT_EQ(r.doc->m_bAppliedMaterial, 0);
-  EXPECT_TRUE(r.doc->Canvas().m_heightMap.empty());
+  EXPECT_TRUE(r.doc->Canvas().HeightMap().empty());
 }
 
 }  // namespace

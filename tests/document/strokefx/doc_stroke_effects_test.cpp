@@ -204,10 +204,10 @@ TEST(DocWobble, WarpsExceptInTheCubeMode) {
   LoadPhoto(img, "photos/coffee.png");
   const size_t n = size_t(img.m_nWidth) * img.m_nHeight * 3;
   std::vector<uint8_t> a(img.GetPixels(), img.GetPixels() + n), b = a;
-  doc->Canvas().m_b360Mode = 1;
+  DocTestAccess::Mode360(*doc) = 1;
   doc->StrokeFx().ApplyWobblyEdge(a.data(), int(img.m_nWidth), int(img.m_nHeight), 120);
   EXPECT_EQ(0, memcmp(a.data(), img.GetPixels(), n));
-  doc->Canvas().m_b360Mode = 0;
+  DocTestAccess::Mode360(*doc) = 0;
   doc->StrokeFx().ApplyWobblyEdge(b.data(), int(img.m_nWidth), int(img.m_nHeight), 120);
   EXPECT_NE(0, memcmp(b.data(), img.GetPixels(), n));
 }
