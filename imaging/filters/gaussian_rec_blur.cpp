@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <type_traits>
 #include <vector>
 
@@ -166,11 +167,21 @@ void FilterBlock(const Pass<T>& p, const YvvCoefs& c, int first, int count, doub
 }
 
 // Scratch lines of the calling thread, kept between calls: each task owns
-// its lines while it runs, and nothing is allocated per line.
+// its lines while it runs, and nothing is allocated per line. Every user
+// writes before it reads, so the memory is not cleared.
 double* Scratch(size_t count, int which) {
-  thread_local std::vector<double> lines[3];
-  if (lines[which].size() < count) lines[which].resize(count);
-  return lines[which].data();
+  struct Lines {
+    std::unique_ptr<double[]> p;
+    size_t n = 0;
+  };
+  thread_local Lines lines[2];
+  Lines& l = lines[which];
+  if (l.n < count) {
+    l.p.reset();
+    l.p.reset(new double[count]);
+    l.n = count;
+  }
+  return l.p.get();
 }
 
 template <class T, class Store>
@@ -219,46 +230,55 @@ __attribute__((target("avx2"))) inline __m256d StepLanes(const YvvLanes& c, __m2
   return _mm256_add_pd(_mm256_mul_pd(c.b3, y3), inner);
 }
 
-// Store8 on four lanes: NaN and values up to 0 give 0 (max returns its
-// second operand for NaN), 255 and above 255, the rest truncate.
+// Store8 on four lanes, up to the packing into bytes: values above 255 give
+// 255 here (min returns its second operand, v, for NaN); NaN and values up
+// to 0 truncate to 0 or to the out-of-range integer 0x80000000, both of
+// which the unsigned saturating packs that follow turn into 0.
 __attribute__((target("avx2"))) inline __m128i ToBytes32(__m256d v) {
-  v = _mm256_min_pd(_mm256_max_pd(v, _mm256_setzero_pd()), _mm256_set1_pd(255.0));
-  return _mm256_cvttpd_epi32(v);
+  return _mm256_cvttpd_epi32(_mm256_min_pd(_mm256_set1_pd(255.0), v));
 }
 
-// One row of a block of 4V bytes (nb of them at the matrix's right edge,
-// through a zero-padded copy) as V vectors of four lanes, and back.
+// Four bytes of p as four lanes.
+__attribute__((target("avx2"))) inline __m256d Lane(const uint8_t* p) {
+  int bits;
+  std::memcpy(&bits, p, 4);
+  return _mm256_cvtepi32_pd(_mm_cvtepu8_epi32(_mm_cvtsi32_si128(bits)));
+}
+
+// One row of a block of 4V bytes: p itself, or (nb < 4V bytes at the
+// matrix's right edge) a zero-padded copy in tmp.
 template <int V>
-__attribute__((target("avx2"))) inline void LoadLanes(const uint8_t* p, int nb, __m256d* x) {
+inline const uint8_t* RowBytes(const uint8_t* p, int nb, uint8_t* tmp) {
   constexpr int NB = 4 * V;
-  alignas(16) uint8_t tmp[NB];
-  if (nb < NB) {
-    std::memset(tmp, 0, NB);
-    std::memcpy(tmp, p, static_cast<size_t>(nb));
-    p = tmp;
-  }
-  #pragma GCC unroll 16
-  for (int v = 0; v < V; ++v) {
-    int bits;
-    std::memcpy(&bits, p + 4 * v, 4);
-    x[v] = _mm256_cvtepi32_pd(_mm_cvtepu8_epi32(_mm_cvtsi32_si128(bits)));
-  }
+  if (nb >= NB) return p;
+  std::memset(tmp, 0, NB);
+  std::memcpy(tmp, p, static_cast<size_t>(nb));
+  return tmp;
 }
 
+// V vectors of four lanes into the bytes of a row of a block.
 template <int V>
 __attribute__((target("avx2"))) inline void StoreLanes(uint8_t* p, int nb, const __m256d* o) {
   static_assert(V % 2 == 0, "vectors are stored in pairs");
   constexpr int NB = 4 * V;
   alignas(16) uint8_t tmp[NB];
   uint8_t* d = nb < NB ? tmp : p;
-  #pragma GCC unroll 16
-  for (int v = 0; v < V; v += 2) {
-    const __m128i a = ToBytes32(o[v]);
-    const __m128i b = ToBytes32(o[v + 1]);
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(d + 4 * v), _mm_packus_epi16(_mm_packus_epi32(a, b), a));
+  int v = 0;
+#pragma GCC unroll 4
+  for (; v + 4 <= V; v += 4) {
+    const __m128i lo = _mm_packus_epi32(ToBytes32(o[v]), ToBytes32(o[v + 1]));
+    const __m128i hi = _mm_packus_epi32(ToBytes32(o[v + 2]), ToBytes32(o[v + 3]));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 4 * v), _mm_packus_epi16(lo, hi));
+  }
+  if (v < V) {
+    const __m128i a = _mm_packus_epi32(ToBytes32(o[v]), ToBytes32(o[v + 1]));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(d + 4 * v), _mm_packus_epi16(a, a));
   }
   if (nb < NB) std::memcpy(p, tmp, static_cast<size_t>(nb));
 }
+
+// Rows ahead of the one filtered whose bytes are fetched early.
+constexpr int kPrefetchRows = 16;
 
 // The column pass over a block of up to 4V byte columns [x0, x0 + nb) of a
 // matrix of `height` rows of rowBytes bytes: each byte column is one line
@@ -266,50 +286,50 @@ __attribute__((target("avx2"))) inline void StoreLanes(uint8_t* p, int nb, const
 // of four a row, read and written in memory order. w is scratch of
 // height x V vectors. A block narrower than 4V bytes (the matrix's right
 // edge) goes through zero-padded copies of its rows.
-// Rows ahead of the one filtered whose bytes are fetched early: the rows of
-// an image's column lie a page or more apart.
-constexpr int kPrefetchRows = 24;
-
 template <int V>
 __attribute__((target("avx2"))) void ColumnBlock(uint8_t* buf, size_t rowBytes, int height,
                                                  size_t x0, int nb, const YvvCoefs& k,
                                                  __m256d* w) {
   const YvvLanes c = Broadcast(k);
   auto at = [&](int j) { return buf + static_cast<size_t>(j) * rowBytes + x0; };
+  alignas(16) uint8_t tmp[4 * V];
   // Forward. The step's chain runs through y1 (w of the row above), kept in
   // registers; w of two and three rows above are read back from w.
-  __m256d x[V], y1[V];
-  LoadLanes<V>(at(0), nb, x);
-  #pragma GCC unroll 16
-  for (int v = 0; v < V; ++v) w[v] = y1[v] = StepLanes(c, x[v], x[v], x[v], x[v]);
-  LoadLanes<V>(at(1), nb, x);
-  #pragma GCC unroll 16
-  for (int v = 0; v < V; ++v) w[V + v] = y1[v] = StepLanes(c, x[v], w[v], w[v], w[v]);
-  LoadLanes<V>(at(2), nb, x);
-  #pragma GCC unroll 16
-  for (int v = 0; v < V; ++v) w[2 * V + v] = y1[v] = StepLanes(c, x[v], w[V + v], w[v], w[v]);
+  __m256d y1[V];
+  const uint8_t* p = RowBytes<V>(at(0), nb, tmp);
+#pragma GCC unroll 16
+  for (int v = 0; v < V; ++v) {
+    const __m256d x = Lane(p + 4 * v);
+    w[v] = y1[v] = StepLanes(c, x, x, x, x);
+  }
+  p = RowBytes<V>(at(1), nb, tmp);
+#pragma GCC unroll 16
+  for (int v = 0; v < V; ++v) w[V + v] = y1[v] = StepLanes(c, Lane(p + 4 * v), w[v], w[v], w[v]);
+  p = RowBytes<V>(at(2), nb, tmp);
+#pragma GCC unroll 16
+  for (int v = 0; v < V; ++v) w[2 * V + v] = y1[v] = StepLanes(c, Lane(p + 4 * v), w[V + v], w[v], w[v]);
   for (int j = 3; j < height; ++j) {
     if (j + kPrefetchRows < height) _mm_prefetch(reinterpret_cast<const char*>(at(j + kPrefetchRows)), _MM_HINT_T0);
-    LoadLanes<V>(at(j), nb, x);
+    p = RowBytes<V>(at(j), nb, tmp);
     __m256d* wj = w + static_cast<size_t>(j) * V;
     const __m256d* w2 = wj - 2 * V;
     const __m256d* w3 = wj - 3 * V;
-    #pragma GCC unroll 16
-    for (int v = 0; v < V; ++v) wj[v] = y1[v] = StepLanes(c, x[v], y1[v], w2[v], w3[v]);
+#pragma GCC unroll 16
+    for (int v = 0; v < V; ++v) wj[v] = y1[v] = StepLanes(c, Lane(p + 4 * v), y1[v], w2[v], w3[v]);
   }
   // Backward, over w: o[j] replaces w[j] once used; o of the row below stays
   // in registers.
   const int n = height;
   __m256d* wl = w + static_cast<size_t>(n - 1) * V;
-  #pragma GCC unroll 16
+#pragma GCC unroll 16
   for (int v = 0; v < V; ++v) wl[v] = y1[v] = StepLanes(c, wl[v], wl[v], wl[v], wl[v]);
   StoreLanes<V>(at(n - 1), nb, wl);
   __m256d* wm = wl - V;  // row n - 2
-  #pragma GCC unroll 16
+#pragma GCC unroll 16
   for (int v = 0; v < V; ++v) wm[v] = y1[v] = StepLanes(c, wm[v], y1[v], wl[v], wl[v]);
   StoreLanes<V>(at(n - 2), nb, wm);
   __m256d* wk = wm - V;  // row n - 3
-  #pragma GCC unroll 16
+#pragma GCC unroll 16
   for (int v = 0; v < V; ++v) wk[v] = y1[v] = StepLanes(c, wk[v], y1[v], wl[v], wl[v]);
   StoreLanes<V>(at(n - 3), nb, wk);
   for (int j = n - 4; j >= 0; --j) {
@@ -317,7 +337,7 @@ __attribute__((target("avx2"))) void ColumnBlock(uint8_t* buf, size_t rowBytes, 
     __m256d* oj = w + static_cast<size_t>(j) * V;
     const __m256d* o2 = oj + 2 * V;
     const __m256d* o3 = oj + 3 * V;
-    #pragma GCC unroll 16
+#pragma GCC unroll 16
     for (int v = 0; v < V; ++v) oj[v] = y1[v] = StepLanes(c, oj[v], y1[v], o2[v], o3[v]);
     StoreLanes<V>(at(j), nb, oj);
   }
@@ -503,10 +523,9 @@ void RowBand(uint8_t* buf, int width, int y0, int rows, const YvvCoefs& k, uint8
   MatrixToBand<Step>(M, width, y0, rows, buf);
 }
 
-// Vectors a row of the image's column pass runs at once (32 bytes), and the
-// width of the strips the column pass copies out.
-constexpr int kColumnVectors = 8;
-constexpr size_t kStripBytes = 256;
+// Vectors a row of the image's column pass runs at once: 64 bytes, a cache
+// line.
+constexpr int kColumnVectors = 16;
 
 // Both passes of an 8-bit blur: the rows, band by band through the band's
 // matrix, then the byte columns of the whole image in blocks of 32. True
@@ -533,24 +552,16 @@ bool YvvVector8(uint8_t* buf, int width, int height, const YvvCoefs& k, int step
       else RowBand<4>(buf, width, y0, rows, k, M, w);
     }
   });
-  // The columns in strips of kStripBytes: a strip's rows are first copied
-  // into one contiguous block (a few rows a page, where the image has one row
-  // a page or more), filtered there 32 bytes at a time, then copied back.
+  // The columns in blocks of one cache line a row, each row's line fetched
+  // some rows ahead (the rows of a column lie a page or more apart).
   constexpr int V = kColumnVectors;
   const size_t rowBytes = static_cast<size_t>(width) * step;
-  const int64_t strips = static_cast<int64_t>((rowBytes + kStripBytes - 1) / kStripBytes);
-  each(strips, [&](int64_t lo, int64_t hi) {
+  const int64_t blocks = static_cast<int64_t>((rowBytes + 4 * V - 1) / (4 * V));
+  each(blocks, [&](int64_t lo, int64_t hi) {
     __m256d* w = VectorScratch(static_cast<size_t>(height) * V);
-    auto* S = reinterpret_cast<uint8_t*>(Scratch(static_cast<size_t>(height) * kStripBytes / 8, 2));
     for (int64_t b = lo; b < hi; ++b) {
-      const size_t x0 = static_cast<size_t>(b) * kStripBytes;
-      const size_t sb = std::min<size_t>(kStripBytes, rowBytes - x0);
-      for (int y = 0; y < height; ++y)
-        std::memcpy(S + static_cast<size_t>(y) * kStripBytes, buf + static_cast<size_t>(y) * rowBytes + x0, sb);
-      for (size_t s0 = 0; s0 < sb; s0 += 4 * V)
-        ColumnBlock<V>(S, kStripBytes, height, s0, static_cast<int>(std::min<size_t>(4 * V, sb - s0)), k, w);
-      for (int y = 0; y < height; ++y)
-        std::memcpy(buf + static_cast<size_t>(y) * rowBytes + x0, S + static_cast<size_t>(y) * kStripBytes, sb);
+      const size_t x0 = static_cast<size_t>(b) * 4 * V;
+      ColumnBlock<V>(buf, rowBytes, height, x0, static_cast<int>(std::min<size_t>(4 * V, rowBytes - x0)), k, w);
     }
   });
   return true;
