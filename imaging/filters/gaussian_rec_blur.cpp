@@ -350,41 +350,48 @@ __attribute__((target("avx2"))) void ColumnBlock(uint8_t* buf, size_t rowBytes, 
 // into the band. Every row's line is then filtered exactly as in the column
 // pass, one lane each.
 
-// 16 x 16 bytes transposed in place: byte c of a[r] goes to byte r of a[c].
-__attribute__((target("avx2"))) inline void Transpose16(__m128i* a) {
-  __m128i b[16], t[16];
+// Two 16 x 16 byte blocks, one in each half of the vectors, transposed in
+// place: byte c of a[r] goes to byte r of a[c], in each half.
+__attribute__((target("avx2"))) inline void Transpose16(__m256i* a) {
+  __m256i b[16], t[16];
+#pragma GCC unroll 16
   for (int i = 0; i < 8; ++i) {
-    b[2 * i] = _mm_unpacklo_epi8(a[2 * i], a[2 * i + 1]);
-    b[2 * i + 1] = _mm_unpackhi_epi8(a[2 * i], a[2 * i + 1]);
+    b[2 * i] = _mm256_unpacklo_epi8(a[2 * i], a[2 * i + 1]);
+    b[2 * i + 1] = _mm256_unpackhi_epi8(a[2 * i], a[2 * i + 1]);
   }
   // b[2i] holds columns 0-7 of rows 2i, 2i+1 as pairs; b[2i+1] columns 8-15.
+#pragma GCC unroll 4
   for (int g = 0; g < 4; ++g) {  // rows 4g .. 4g+3
-    const __m128i* s = b + 4 * g;
-    __m128i* d = t + 4 * g;
-    d[0] = _mm_unpacklo_epi16(s[0], s[2]);  // columns 0-3
-    d[1] = _mm_unpackhi_epi16(s[0], s[2]);  // 4-7
-    d[2] = _mm_unpacklo_epi16(s[1], s[3]);  // 8-11
-    d[3] = _mm_unpackhi_epi16(s[1], s[3]);  // 12-15
+    const __m256i* s = b + 4 * g;
+    __m256i* d = t + 4 * g;
+    d[0] = _mm256_unpacklo_epi16(s[0], s[2]);  // columns 0-3
+    d[1] = _mm256_unpackhi_epi16(s[0], s[2]);  // 4-7
+    d[2] = _mm256_unpacklo_epi16(s[1], s[3]);  // 8-11
+    d[3] = _mm256_unpackhi_epi16(s[1], s[3]);  // 12-15
   }
   // t[4g + q] holds columns 4q .. 4q+3 of rows 4g .. 4g+3, four bytes a column.
+#pragma GCC unroll 2
   for (int h = 0; h < 2; ++h) {  // rows 8h .. 8h+7
+#pragma GCC unroll 4
     for (int q = 0; q < 4; ++q) {
-      b[8 * h + 2 * q] = _mm_unpacklo_epi32(t[8 * h + q], t[8 * h + 4 + q]);      // columns 4q, 4q+1
-      b[8 * h + 2 * q + 1] = _mm_unpackhi_epi32(t[8 * h + q], t[8 * h + 4 + q]);  // 4q+2, 4q+3
+      b[8 * h + 2 * q] = _mm256_unpacklo_epi32(t[8 * h + q], t[8 * h + 4 + q]);      // columns 4q, 4q+1
+      b[8 * h + 2 * q + 1] = _mm256_unpackhi_epi32(t[8 * h + q], t[8 * h + 4 + q]);  // 4q+2, 4q+3
     }
   }
   // b[8h + m] holds columns 2m, 2m+1 of rows 8h .. 8h+7, eight bytes a column.
+#pragma GCC unroll 8
   for (int m = 0; m < 8; ++m) {
-    a[2 * m] = _mm_unpacklo_epi64(b[m], b[8 + m]);
-    a[2 * m + 1] = _mm_unpackhi_epi64(b[m], b[8 + m]);
+    a[2 * m] = _mm256_unpacklo_epi64(b[m], b[8 + m]);
+    a[2 * m + 1] = _mm256_unpackhi_epi64(b[m], b[8 + m]);
   }
 }
 
 // Shuffle masks between 16 pixels of Step bytes (Step 16-byte pieces) and
-// their channel planes of 16 bytes; bytes of no channel come out 0.
+// their channel planes of 16 bytes, the same in both halves of a vector;
+// bytes of no channel come out 0.
 struct PlaneMasks {
-  alignas(16) uint8_t split[3][4][16];  // [channel][piece]
-  alignas(16) uint8_t join[4][3][16];   // [piece][channel]
+  alignas(32) uint8_t split[3][4][32];  // [channel][piece]
+  alignas(32) uint8_t join[4][3][32];   // [piece][channel]
 };
 
 template <int Step>
@@ -393,14 +400,14 @@ const PlaneMasks& Masks() {
     PlaneMasks t{};
     for (int ch = 0; ch < 3; ++ch)
       for (int q = 0; q < 4; ++q)
-        for (int i = 0; i < 16; ++i) {
-          const int s = Step * i + ch;
+        for (int i = 0; i < 32; ++i) {
+          const int s = Step * (i % 16) + ch;
           t.split[ch][q][i] = static_cast<uint8_t>(s / 16 == q ? s % 16 : 0x80);
         }
     for (int q = 0; q < 4; ++q)
       for (int ch = 0; ch < 3; ++ch)
-        for (int i = 0; i < 16; ++i) {
-          const int o = 16 * q + i;
+        for (int i = 0; i < 32; ++i) {
+          const int o = 16 * q + i % 16;
           t.join[q][ch][i] = static_cast<uint8_t>(o % Step == ch ? o / Step : 0x80);
         }
     return t;
@@ -408,7 +415,9 @@ const PlaneMasks& Masks() {
   return m;
 }
 
-__attribute__((target("avx2"))) inline __m128i Mask(const uint8_t* m) { return _mm_load_si128(reinterpret_cast<const __m128i*>(m)); }
+__attribute__((target("avx2"))) inline __m256i Mask(const uint8_t* m) {
+  return _mm256_load_si256(reinterpret_cast<const __m256i*>(m));
+}
 
 // Planes of one band: 3 for colour, 2 (halves of 32 rows) for grey.
 template <int Step>
@@ -422,44 +431,60 @@ constexpr int BandRows() {
 
 // Rows [y0, y0 + rows) (rows up to BandRows) into M: M[x * 16P + p * 16 + r]
 // is row r's channel p of pixel x (colour), or row 16p + r's pixel x (grey);
-// missing rows give 0.
+// missing rows give 0. The band goes 32 pixels at a time, pixels 0-15 of
+// them in the low halves of the vectors and 16-31 in the high ones.
 template <int Step>
 __attribute__((target("avx2"))) void BandToMatrix(const uint8_t* buf, int width, int y0, int rows,
                                                   uint8_t* M) {
   constexpr int P = BandPlanes<Step>();
+  constexpr int R = BandRows<Step>();
   const PlaneMasks& mk = Masks<Step>();
   const size_t rowBytes = static_cast<size_t>(width) * Step;
-  for (int x0 = 0; x0 < width; x0 += 16) {
-    const int n = std::min(16, width - x0);
-    __m128i pl[P][16];
-    for (int r = 0; r < 16 * (Step == 1 ? 2 : 1); ++r) {
-      __m128i in[Step];
+  for (int x0 = 0; x0 < width; x0 += 32) {
+    const int n = std::min(32, width - x0);
+    __m256i pl[P][16];
+    for (int r = 0; r < R; ++r) {
+      __m256i in[Step];
       if (r < rows) {
         const uint8_t* src = buf + (static_cast<size_t>(y0) + r) * rowBytes + static_cast<size_t>(x0) * Step;
-        alignas(16) uint8_t tmp[16 * Step];
-        if (n < 16) {
+        alignas(32) uint8_t tmp[32 * Step];
+        if (n < 32) {
           std::memset(tmp, 0, sizeof tmp);
           std::memcpy(tmp, src, static_cast<size_t>(n) * Step);
           src = tmp;
         }
-        for (int q = 0; q < Step; ++q) in[q] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 16 * q));
+#pragma GCC unroll 4
+        for (int q = 0; q < Step; ++q)
+          in[q] = _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(src + 16 * (Step + q)),
+                                      reinterpret_cast<const __m128i*>(src + 16 * q));
       } else {
-        for (int q = 0; q < Step; ++q) in[q] = _mm_setzero_si128();
+#pragma GCC unroll 4
+        for (int q = 0; q < Step; ++q) in[q] = _mm256_setzero_si256();
       }
       if constexpr (Step == 1) {
         pl[r / 16][r % 16] = in[0];
       } else {
+#pragma GCC unroll 3
         for (int ch = 0; ch < 3; ++ch) {
-          __m128i acc = _mm_shuffle_epi8(in[0], Mask(mk.split[ch][0]));
-          for (int q = 1; q < Step; ++q) acc = _mm_or_si128(acc, _mm_shuffle_epi8(in[q], Mask(mk.split[ch][q])));
+          __m256i acc = _mm256_shuffle_epi8(in[0], Mask(mk.split[ch][0]));
+#pragma GCC unroll 4
+          for (int q = 1; q < Step; ++q) acc = _mm256_or_si256(acc, _mm256_shuffle_epi8(in[q], Mask(mk.split[ch][q])));
           pl[ch][r] = acc;
         }
       }
     }
+#pragma GCC unroll 3
     for (int p = 0; p < P; ++p) Transpose16(pl[p]);
-    for (int x = 0; x < n; ++x)
+    for (int x = 0; x < std::min(n, 16); ++x)
+#pragma GCC unroll 3
       for (int p = 0; p < P; ++p)
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(M + (static_cast<size_t>(x0) + x) * 16 * P + 16 * p), pl[p][x]);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(M + (static_cast<size_t>(x0) + x) * 16 * P + 16 * p),
+                         _mm256_castsi256_si128(pl[p][x]));
+    for (int x = 16; x < n; ++x)
+#pragma GCC unroll 3
+      for (int p = 0; p < P; ++p)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(M + (static_cast<size_t>(x0) + x) * 16 * P + 16 * p),
+                         _mm256_extracti128_si256(pl[p][x - 16], 1));
   }
 }
 
@@ -469,31 +494,39 @@ template <int Step>
 __attribute__((target("avx2"))) void MatrixToBand(const uint8_t* M, int width, int y0, int rows,
                                                   uint8_t* buf) {
   constexpr int P = BandPlanes<Step>();
+  constexpr int R = BandRows<Step>();
   const PlaneMasks& mk = Masks<Step>();
   const size_t rowBytes = static_cast<size_t>(width) * Step;
-  for (int x0 = 0; x0 < width; x0 += 16) {
-    const int n = std::min(16, width - x0);
-    __m128i pl[P][16];
+  for (int x0 = 0; x0 < width; x0 += 32) {
+    const int n = std::min(32, width - x0);
+    __m256i pl[P][16];
     for (int x = 0; x < 16; ++x)
-      for (int p = 0; p < P; ++p)
-        pl[p][x] = x < n ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(
-                               M + (static_cast<size_t>(x0) + x) * 16 * P + 16 * p))
-                         : _mm_setzero_si128();
+#pragma GCC unroll 3
+      for (int p = 0; p < P; ++p) {
+        const uint8_t* lo = M + (static_cast<size_t>(x0) + x) * 16 * P + 16 * p;
+        const __m128i l = x < n ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(lo)) : _mm_setzero_si128();
+        const __m128i h = x + 16 < n ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(lo + 16 * 16 * P))
+                                     : _mm_setzero_si128();
+        pl[p][x] = _mm256_set_m128i(h, l);
+      }
+#pragma GCC unroll 3
     for (int p = 0; p < P; ++p) Transpose16(pl[p]);
-    for (int r = 0; r < std::min(rows, 16 * (Step == 1 ? 2 : 1)); ++r) {
-      alignas(16) uint8_t tmp[16 * Step];
+    for (int r = 0; r < std::min(rows, R); ++r) {
+      alignas(32) uint8_t tmp[32 * Step];
       uint8_t* dst = buf + (static_cast<size_t>(y0) + r) * rowBytes + static_cast<size_t>(x0) * Step;
-      uint8_t* d = n < 16 ? tmp : dst;
+      uint8_t* d = n < 32 ? tmp : dst;
       if constexpr (Step == 1) {
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), pl[r / 16][r % 16]);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), pl[r / 16][r % 16]);
       } else {
+#pragma GCC unroll 4
         for (int q = 0; q < Step; ++q) {
-          __m128i acc = _mm_shuffle_epi8(pl[0][r], Mask(mk.join[q][0]));
-          for (int ch = 1; ch < 3; ++ch) acc = _mm_or_si128(acc, _mm_shuffle_epi8(pl[ch][r], Mask(mk.join[q][ch])));
-          _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 16 * q), acc);
+          __m256i acc = _mm256_shuffle_epi8(pl[0][r], Mask(mk.join[q][0]));
+#pragma GCC unroll 3
+          for (int ch = 1; ch < 3; ++ch) acc = _mm256_or_si256(acc, _mm256_shuffle_epi8(pl[ch][r], Mask(mk.join[q][ch])));
+          _mm256_storeu2_m128i(reinterpret_cast<__m128i*>(d + 16 * (Step + q)), reinterpret_cast<__m128i*>(d + 16 * q), acc);
         }
       }
-      if (n < 16) std::memcpy(dst, tmp, static_cast<size_t>(n) * Step);
+      if (n < 32) std::memcpy(dst, tmp, static_cast<size_t>(n) * Step);
     }
   }
 }
