@@ -556,9 +556,11 @@ void RowBand(uint8_t* buf, int width, int y0, int rows, const YvvCoefs& k, uint8
   MatrixToBand<Step>(M, width, y0, rows, buf);
 }
 
-// Vectors a row of the image's column pass runs at once: 64 bytes, a cache
-// line.
-constexpr int kColumnVectors = 16;
+// Vectors a row of the image's column pass runs at once (32 bytes): enough
+// lines side by side to keep the multipliers busy, few enough that a
+// thread's forward values (height x 8 vectors) stay in its share of the
+// cache when every core blurs.
+constexpr int kColumnVectors = 8;
 
 // Both passes of an 8-bit blur: the rows, band by band through the band's
 // matrix, then the byte columns of the whole image in blocks of 32. True
@@ -585,8 +587,8 @@ bool YvvVector8(uint8_t* buf, int width, int height, const YvvCoefs& k, int step
       else RowBand<4>(buf, width, y0, rows, k, M, w);
     }
   });
-  // The columns in blocks of one cache line a row, each row's line fetched
-  // some rows ahead (the rows of a column lie a page or more apart).
+  // The columns in blocks of 32 bytes a row, each row's bytes fetched some
+  // rows ahead (the rows of a column lie a page or more apart).
   constexpr int V = kColumnVectors;
   const size_t rowBytes = static_cast<size_t>(width) * step;
   const int64_t blocks = static_cast<int64_t>((rowBytes + 4 * V - 1) / (4 * V));
