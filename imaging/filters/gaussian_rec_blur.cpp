@@ -20,6 +20,14 @@
 
 #include "platform/core/parallel.h"
 
+
+
+
+
+
+
+
+
 namespace wyl {
 
 int g_bParallelBlur = 1;
@@ -343,6 +351,110 @@ __attribute__((target("avx2"))) void ColumnBlock(uint8_t* buf, size_t rowBytes, 
   }
 }
 
+// The column pass of ColumnBlock cut into stretches of rows, so that
+// several blocks side by side can take turns over the same rows while those
+// rows' pages and cache lines are at hand. ColumnForward runs rows [j0, j1)
+// of the forward recursion, all rows above j0 done; ColumnBackward runs rows
+// [j0, j1) of the backward one from j1 - 1 down, all rows from j1 on done.
+// Each row gets exactly the steps ColumnBlock gives it.
+template <int V>
+__attribute__((target("avx2"))) void ColumnForward(const uint8_t* buf, size_t rowBytes, size_t x0,
+                                                   int nb, const YvvLanes& c, __m256d* w, int j0,
+                                                   int j1) {
+  auto at = [&](int j) { return buf + static_cast<size_t>(j) * rowBytes + x0; };
+  alignas(16) uint8_t tmp[4 * V];
+  __m256d y1[V];
+  int j = j0;
+  for (; j < std::min(j1, 3); ++j) {
+    const uint8_t* p = RowBytes<V>(at(j), nb, tmp);
+    __m256d* wj = w + static_cast<size_t>(j) * V;
+#pragma GCC unroll 16
+    for (int v = 0; v < V; ++v) {
+      const __m256d x = Lane(p + 4 * v);
+      if (j == 0) wj[v] = y1[v] = StepLanes(c, x, x, x, x);
+      else if (j == 1) wj[v] = y1[v] = StepLanes(c, x, w[v], w[v], w[v]);
+      else wj[v] = y1[v] = StepLanes(c, x, w[V + v], w[v], w[v]);
+    }
+  }
+  if (j >= j1) return;
+  if (j == j0) {
+#pragma GCC unroll 16
+    for (int v = 0; v < V; ++v) y1[v] = w[static_cast<size_t>(j - 1) * V + v];
+  }
+  for (; j < j1; ++j) {
+    const uint8_t* p = RowBytes<V>(at(j), nb, tmp);
+    __m256d* wj = w + static_cast<size_t>(j) * V;
+    const __m256d* w2 = wj - 2 * V;
+    const __m256d* w3 = wj - 3 * V;
+#pragma GCC unroll 16
+    for (int v = 0; v < V; ++v) wj[v] = y1[v] = StepLanes(c, Lane(p + 4 * v), y1[v], w2[v], w3[v]);
+  }
+}
+
+template <int V>
+__attribute__((target("avx2"))) void ColumnBackward(uint8_t* buf, size_t rowBytes, int n, size_t x0,
+                                                    int nb, const YvvLanes& c, __m256d* w, int j0,
+                                                    int j1) {
+  auto at = [&](int j) { return buf + static_cast<size_t>(j) * rowBytes + x0; };
+  __m256d y1[V];
+  __m256d* wl = w + static_cast<size_t>(n - 1) * V;
+  int j = j1 - 1;
+  for (; j >= std::max(j0, n - 3); --j) {
+    __m256d* oj = w + static_cast<size_t>(j) * V;
+#pragma GCC unroll 16
+    for (int v = 0; v < V; ++v) {
+      if (j == n - 1) oj[v] = y1[v] = StepLanes(c, oj[v], oj[v], oj[v], oj[v]);
+      else if (j == n - 2) oj[v] = y1[v] = StepLanes(c, oj[v], wl[v], wl[v], wl[v]);
+      else oj[v] = y1[v] = StepLanes(c, oj[v], oj[V + v], wl[v], wl[v]);
+    }
+    StoreLanes<V>(at(j), nb, oj);
+  }
+  if (j < j0) return;
+  if (j == j1 - 1) {
+#pragma GCC unroll 16
+    for (int v = 0; v < V; ++v) y1[v] = w[static_cast<size_t>(j + 1) * V + v];
+  }
+  for (; j >= j0; --j) {
+    __m256d* oj = w + static_cast<size_t>(j) * V;
+    const __m256d* o2 = oj + 2 * V;
+    const __m256d* o3 = oj + 3 * V;
+#pragma GCC unroll 16
+    for (int v = 0; v < V; ++v) oj[v] = y1[v] = StepLanes(c, oj[v], y1[v], o2[v], o3[v]);
+    StoreLanes<V>(at(j), nb, oj);
+  }
+}
+
+// Blocks of the image's column pass that take turns over the same rows, and
+// the rows of one turn: the pages of a turn's rows stay in the first-level
+// address translation cache, and a group's bytes of a row are whole cache
+// lines, fetched once for all its blocks.
+constexpr int kGroupBlocks = 4;
+constexpr int kTurnRows = 32;
+
+// The column pass over the byte columns [x0, x0 + nb) of the matrix, nb up
+// to kGroupBlocks x 4V, as blocks of 4V bytes taking turns. w: scratch of
+// kGroupBlocks x height x V vectors.
+template <int V>
+void ColumnGroup(uint8_t* buf, size_t rowBytes, int height, size_t x0, int nb, const YvvCoefs& k,
+                 __m256d* w) {
+  const YvvLanes c = Broadcast(k);
+  constexpr int BB = 4 * V;
+  const int blocks = (nb + BB - 1) / BB;
+  const size_t perBlock = static_cast<size_t>(height) * V;
+  auto width = [&](int b) { return std::min(BB, nb - b * BB); };
+  for (int j0 = 0; j0 < height; j0 += kTurnRows) {
+    const int j1 = std::min(height, j0 + kTurnRows);
+    for (int b = 0; b < blocks; ++b)
+      ColumnForward<V>(buf, rowBytes, x0 + static_cast<size_t>(b) * BB, width(b), c, w + b * perBlock, j0, j1);
+  }
+  for (int j1 = height; j1 > 0; j1 -= kTurnRows) {
+    const int j0 = std::max(0, j1 - kTurnRows);
+    for (int b = 0; b < blocks; ++b)
+      ColumnBackward<V>(buf, rowBytes, height, x0 + static_cast<size_t>(b) * BB, width(b), c, w + b * perBlock, j0,
+                        j1);
+  }
+}
+
 // ---- The row pass as a column pass: a band of 16 rows is turned into a
 // matrix with one row of 16 x planes bytes per pixel, plane p holding the
 // band's 16 rows of one channel (colour) or of one half of a 32-row band
@@ -556,15 +668,14 @@ void RowBand(uint8_t* buf, int width, int y0, int rows, const YvvCoefs& k, uint8
   MatrixToBand<Step>(M, width, y0, rows, buf);
 }
 
-// Vectors a row of the image's column pass runs at once (32 bytes): enough
-// lines side by side to keep the multipliers busy, few enough that a
-// thread's forward values (height x 8 vectors) stay in its share of the
-// cache when every core blurs.
+// Vectors a row of one block of the image's column pass runs at once (32
+// bytes): enough lines side by side to keep the multipliers busy, few enough
+// that the chains stay in registers.
 constexpr int kColumnVectors = 8;
 
 // Both passes of an 8-bit blur: the rows, band by band through the band's
-// matrix, then the byte columns of the whole image in blocks of 32. True
-// when taken; false leaves the image to the scalar path.
+// matrix, then the byte columns of the whole image in groups of blocks of 32.
+// True when taken; false leaves the image to the scalar path.
 bool YvvVector8(uint8_t* buf, int width, int height, const YvvCoefs& k, int step, bool parallel) {
   if (!g_bVectorBlur || !VectorPathAvailable()) return false;
   if (step != 1 && step != 3 && step != 4) return false;
@@ -590,13 +701,14 @@ bool YvvVector8(uint8_t* buf, int width, int height, const YvvCoefs& k, int step
   // The columns in blocks of 32 bytes a row, each row's bytes fetched some
   // rows ahead (the rows of a column lie a page or more apart).
   constexpr int V = kColumnVectors;
+  constexpr size_t G = static_cast<size_t>(kGroupBlocks) * 4 * V;
   const size_t rowBytes = static_cast<size_t>(width) * step;
-  const int64_t blocks = static_cast<int64_t>((rowBytes + 4 * V - 1) / (4 * V));
-  each(blocks, [&](int64_t lo, int64_t hi) {
-    __m256d* w = VectorScratch(static_cast<size_t>(height) * V);
-    for (int64_t b = lo; b < hi; ++b) {
-      const size_t x0 = static_cast<size_t>(b) * 4 * V;
-      ColumnBlock<V>(buf, rowBytes, height, x0, static_cast<int>(std::min<size_t>(4 * V, rowBytes - x0)), k, w);
+  const int64_t groups = static_cast<int64_t>((rowBytes + G - 1) / G);
+  each(groups, [&](int64_t lo, int64_t hi) {
+    __m256d* w = VectorScratch(static_cast<size_t>(kGroupBlocks) * height * V);
+    for (int64_t g = lo; g < hi; ++g) {
+      const size_t x0 = static_cast<size_t>(g) * G;
+      ColumnGroup<V>(buf, rowBytes, height, x0, static_cast<int>(std::min(G, rowBytes - x0)), k, w);
     }
   });
   return true;

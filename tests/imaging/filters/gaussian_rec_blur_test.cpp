@@ -216,15 +216,17 @@ TEST(GaussianRecBlur, ParallelPathGivesTheSerialResult) {
 // The vector path against the scalar one, bit for bit, on random pictures of
 // every form it takes (grey, colour of three and of four bytes a pixel) and
 // on sizes where its edges lie: widths around the 16- and 32-pixel tiles of
-// the row bands and the 64-byte column blocks, heights around the bands of
-// 16 (colour) and 32 (grey) rows, the smallest pictures, the serial and the
+// the row bands and the column pass's blocks of 32 bytes and groups of 128,
+// heights around the bands of 16 (colour) and 32 (grey) rows and the column
+// pass's turns of 32 rows, the smallest pictures, the serial and the
 // parallel sizes; each at radii from the smallest taken to far beyond the
 // picture. The plain one-line reference agrees with both.
 TEST(GaussianRecBlur, VectorPathGivesTheScalarResult) {
   struct Size {
     int w, h;
   } sizes[] = {{3, 3},   {5, 4},   {7, 130}, {11, 7},  {17, 15}, {31, 16}, {33, 17},
-               {47, 31}, {50, 33}, {63, 47}, {65, 67}, {97, 64}, {129, 5}, {200, 97}};
+               {47, 31}, {50, 33}, {63, 47}, {65, 67}, {97, 64}, {129, 5}, {200, 97},
+               {43, 95}, {128, 65}, {171, 33}};
   const double radii[] = {0.62, 1.3, 4.0, 20.0, 300.0};
   for (int step : {1, 3, 4}) {
     for (const Size& z : sizes) {
