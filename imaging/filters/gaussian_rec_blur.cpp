@@ -650,11 +650,11 @@ __m256d* VectorScratch(size_t count) {
   return reinterpret_cast<__m256d*>(a);
 }
 
-// Vectors a row of the column pass runs at once in a band's matrix: 24 of
-// the 48 bytes of a colour band, all 32 of a grey one.
+// Vectors a row of the column pass runs at once in a band's matrix: all 48
+// bytes of a colour band in one sweep, all 32 of a grey one.
 template <int Step>
 constexpr int BandVectors() {
-  return Step == 1 ? 8 : 6;
+  return Step == 1 ? 8 : 12;
 }
 
 // The row pass of one band: into its matrix, down the matrix's columns, back.
