@@ -8,6 +8,7 @@
 #include "imaging/gaussian_rec_blur.h"
 
 #include <immintrin.h>
+#include <sys/mman.h>
 
 #include <algorithm>
 #include <cmath>
@@ -176,20 +177,36 @@ void FilterBlock(const Pass<T>& p, const YvvCoefs& c, int first, int count, doub
 
 // Scratch lines of the calling thread, kept between calls: each task owns
 // its lines while it runs, and nothing is allocated per line. Every user
-// writes before it reads, so the memory is not cleared.
+// writes before it reads, so the memory is not cleared. Large scratch is
+// mapped with its pages made at once (one call instead of a fault per page,
+// which is much of a short blur's cost when every thread makes its own).
 double* Scratch(size_t count, int which) {
   struct Lines {
-    std::unique_ptr<double[]> p;
-    size_t n = 0;
+    double* p = nullptr;
+    size_t bytes = 0;
+    bool mapped = false;
+    void Free() {
+      if (mapped) munmap(p, bytes);
+      else delete[] p;
+      p = nullptr;
+      bytes = 0;
+    }
+    ~Lines() { Free(); }
   };
   thread_local Lines lines[2];
   Lines& l = lines[which];
-  if (l.n < count) {
-    l.p.reset();
-    l.p.reset(new double[count]);
-    l.n = count;
+  const size_t bytes = count * sizeof(double);
+  if (l.bytes < bytes) {
+    l.Free();
+    constexpr size_t kMapAbove = size_t(1) << 20;
+    void* m = bytes >= kMapAbove ? mmap(nullptr, bytes, PROT_READ | PROT_WRITE,
+                                        MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0)
+                                 : MAP_FAILED;
+    l.mapped = m != MAP_FAILED;
+    l.p = l.mapped ? static_cast<double*>(m) : new double[count];
+    l.bytes = bytes;
   }
-  return l.p.get();
+  return l.p;
 }
 
 template <class T, class Store>
@@ -426,10 +443,10 @@ __attribute__((target("avx2"))) void ColumnBackward(uint8_t* buf, size_t rowByte
 
 // Blocks of the image's column pass that take turns over the same rows, and
 // the rows of one turn: the pages of a turn's rows stay in the first-level
-// address translation cache, and a group's bytes of a row are whole cache
-// lines, fetched once for all its blocks.
-constexpr int kGroupBlocks = 4;
-constexpr int kTurnRows = 32;
+// address translation cache, and a group's 64 bytes of a row (a cache
+// line's worth) are fetched once for both its blocks.
+constexpr int kGroupBlocks = 2;
+constexpr int kTurnRows = 64;
 
 // The column pass over the byte columns [x0, x0 + nb) of the matrix, nb up
 // to kGroupBlocks x 4V, as blocks of 4V bytes taking turns. w: scratch of
@@ -687,8 +704,13 @@ bool YvvVector8(uint8_t* buf, int width, int height, const YvvCoefs& k, int step
   const int bandBytes = 16 * (step == 1 ? BandPlanes<1>() : BandPlanes<3>());
   const int bandVectors = step == 1 ? BandVectors<1>() : BandVectors<3>();
   const int bands = (height + bandRows - 1) / bandRows;
+  constexpr int V = kColumnVectors;
+  // Both passes take the forward values from one scratch of the larger
+  // size, so that a thread's scratch is made (and its pages touched) once.
+  const size_t scratch = std::max(static_cast<size_t>(width) * bandVectors,
+                                  static_cast<size_t>(kGroupBlocks) * height * V);
   each(bands, [&](int64_t lo, int64_t hi) {
-    __m256d* w = VectorScratch(static_cast<size_t>(width) * bandVectors);
+    __m256d* w = VectorScratch(scratch);
     auto* M = reinterpret_cast<uint8_t*>(Scratch((static_cast<size_t>(width) * bandBytes + 7) / 8, 1));
     for (int64_t b = lo; b < hi; ++b) {
       const int y0 = static_cast<int>(b) * bandRows;
@@ -698,14 +720,12 @@ bool YvvVector8(uint8_t* buf, int width, int height, const YvvCoefs& k, int step
       else RowBand<4>(buf, width, y0, rows, k, M, w);
     }
   });
-  // The columns in blocks of 32 bytes a row, each row's bytes fetched some
-  // rows ahead (the rows of a column lie a page or more apart).
-  constexpr int V = kColumnVectors;
+  // The columns in groups of blocks of 32 bytes a row.
   constexpr size_t G = static_cast<size_t>(kGroupBlocks) * 4 * V;
   const size_t rowBytes = static_cast<size_t>(width) * step;
   const int64_t groups = static_cast<int64_t>((rowBytes + G - 1) / G);
   each(groups, [&](int64_t lo, int64_t hi) {
-    __m256d* w = VectorScratch(static_cast<size_t>(kGroupBlocks) * height * V);
+    __m256d* w = VectorScratch(scratch);
     for (int64_t g = lo; g < hi; ++g) {
       const size_t x0 = static_cast<size_t>(g) * G;
       ColumnGroup<V>(buf, rowBytes, height, x0, static_cast<int>(std::min(G, rowBytes - x0)), k, w);
