@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <memory>
+#include <mutex>
 #include <vector>
 
 #include "document/wyl_doc.h"
@@ -301,6 +303,40 @@ float CStrokeCanvas::DrawRunAngle(SearchRandom& rng, int slot, int32_t x, int32_
   return angle;
 }
 
+namespace {
+
+// The generators of tasks [0, count) of a parallel search, task a's seeded
+// with a x 7919 + base + 7919: eight side by side (far cheaper than one at a
+// time), each eight by the first thread that asks for one of them, so the
+// seeding is spread over the threads and no generator is seeded twice. The
+// numbers are those of seeding each generator alone.
+class SharedSeeds {
+ public:
+  SharedSeeds(int64_t count, uint32_t base, int words)
+      : m_count(count), m_words(words), m_rngs(static_cast<size_t>(count)),
+        m_seeds(static_cast<size_t>(count)), m_done(new std::once_flag[static_cast<size_t>((count + 7) / 8)]) {
+    for (int64_t a = 0; a < count; ++a) m_seeds[static_cast<size_t>(a)] = static_cast<uint32_t>(a) * 7919u + base + 7919u;
+  }
+  SearchRandom& operator[](int64_t a) {
+    const int64_t g = a / 8;
+    std::call_once(m_done[static_cast<size_t>(g)], [&] {
+      const size_t a0 = static_cast<size_t>(g) * 8;
+      SearchRandom::SeedEach(m_seeds.data() + a0, static_cast<int>(std::min<int64_t>(8, m_count - g * 8)),
+                             m_rngs.data() + a0, m_words);
+    });
+    return m_rngs[static_cast<size_t>(a)];
+  }
+
+ private:
+  int64_t m_count;
+  int m_words;
+  std::vector<SearchRandom> m_rngs;
+  std::vector<uint32_t> m_seeds;
+  std::unique_ptr<std::once_flag[]> m_done;
+};
+
+}  // namespace
+
 StrokeCandidate CStrokeCanvas::ChooseRunStroke(const RunStrokeSettings& turn) {
   const int32_t W = m_nWorkWidth, H = m_nWorkHeight;
   StrokeCandidate none;
@@ -475,18 +511,14 @@ StrokeCandidate CStrokeCanvas::ChooseRunStroke(const RunStrokeSettings& turn) {
     std::stable_sort(order.begin(), order.end(), [&](int32_t a, int32_t b) {
       return cost[static_cast<size_t>(a)] > cost[static_cast<size_t>(b)];
     });
-    // The generators are seeded here, eight side by side, which is far
-    // cheaper than one at a time in the tasks.
-    std::vector<SearchRandom> rngs(static_cast<size_t>(brushes));
-    std::vector<uint32_t> seeds(static_cast<size_t>(brushes));
-    for (int32_t k = 0; k < brushes; ++k) seeds[static_cast<size_t>(k)] = static_cast<uint32_t>(k) * 7919u + base + 7919u;
-    SearchRandom::SeedEach(seeds.data(), brushes, rngs.data(), CRandMT::kN);
+    // A brush draws numbers for every try: its whole first block is seeded.
+    SharedSeeds rngs(brushes, base, CRandMT::kN);
     std::atomic<int32_t> next{0};
     const int32_t workers = std::clamp(ParallelConcurrency(), 1, brushes);
     parallel_for(0, workers, [&](int64_t) {
       for (int32_t i = next.fetch_add(1); i < brushes; i = next.fetch_add(1)) {
         const int32_t k = order[static_cast<size_t>(i)];
-        brushTask(k, rngs[static_cast<size_t>(k)]);
+        brushTask(k, rngs[k]);
       }
     });
   } else {
@@ -546,8 +578,14 @@ StrokeCandidate CStrokeCanvas::ChooseRunStroke(const RunStrokeSettings& turn) {
     auto tryChunk = [&](int64_t lo, int64_t hi) {
       inChunks(lo, hi, roundBase, SearchRandom::kFirstDrawWords, tryTask);
     };
-    if (parallel) parallel_for_chunks(0, rd.tries, tryChunk);
-    else tryChunk(0, rd.tries);
+    if (parallel) {
+      // Tries go to the threads one by one; their generators are seeded by
+      // eights as they are first asked for.
+      SharedSeeds rngs(rd.tries, roundBase, SearchRandom::kFirstDrawWords);
+      parallel_for(0, rd.tries, [&](int64_t a) { tryTask(a, rngs[a]); });
+    } else {
+      tryChunk(0, rd.tries);
+    }
     for (const StrokeCandidate& c : found)
       if (c.valid() && c.score > best.score) best = c;
   }
