@@ -515,12 +515,12 @@ __attribute__((target("avx2"))) inline void Transpose16(__m256i* a) {
   }
 }
 
-// Shuffle masks between 16 pixels of Step bytes (Step 16-byte pieces) and
+// Shuffle masks between 16 pixels of Step bytes (Step 16-byte chunks) and
 // their channel planes of 16 bytes, the same in both halves of a vector;
 // bytes of no channel come out 0.
 struct PlaneMasks {
-  alignas(32) uint8_t split[3][4][32];  // [channel][piece]
-  alignas(32) uint8_t join[4][3][32];   // [piece][channel]
+  alignas(32) uint8_t split[3][4][32];  // [channel][chunk]
+  alignas(32) uint8_t join[4][3][32];   // [chunk][channel]
 };
 
 template <int Step>
