@@ -72,9 +72,9 @@ function(wyl_add_test_program folder)
     list(APPEND emulator "TSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/tsan.supp")
   endif()
   set_target_properties(test_${tname} PROPERTIES CROSSCOMPILING_EMULATOR "${emulator}")
-  # SERIAL: a gtest filter of tests that measure how fast something reacts
-  # (a stop within a second); they run alone so that a machine loaded by the
-  # other tests does not fail them.
+  # SERIAL: a gtest filter of tests that lean on a fixed grace of the program
+  # itself (a Stop waits that long for the worker); they run alone so that a
+  # machine loaded by the other tests does not fail them.
   if(A_SERIAL)
     gtest_discover_tests(test_${tname}
       TEST_PREFIX "${tname}."
