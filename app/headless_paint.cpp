@@ -67,17 +67,20 @@ int Usage(const std::string& why) {
 
 void PrintUsage(std::FILE* to) {
   std::fprintf(to,
-               "usage: wylvora --paint INPUT --template TEMPLATE.zef --out OUT [--variation N]\n"
+               "usage: wylvora [PHOTO]\n"
+               "       wylvora --paint INPUT --template TEMPLATE.zef --out OUT [--variation N]\n"
                "               [--size smallest|largest|0..6|PIXELS] [--palette N|match|match+|mono]\n"
                "               [--strokes N] [--seed S] [--threads N] [--progress|--no-progress]\n"
                "       wylvora --help | --version\n"
-               "Paints the photo INPUT with the style TEMPLATE.zef and saves the painting as\n"
+               "Without --paint the program opens its window, with PHOTO loaded when given.\n"
+               "With --paint it paints the photo INPUT with the style TEMPLATE.zef, without a\n"
+               "window, and saves the painting as\n"
                "OUT (.png, .jpg, .bmp, .tif ...). The stock styles are in\n"
                "  %s\n"
                "--size picks one of the output sizes, 0\n"
                "(smallest, 1600 pixels on the long side) to 6 (largest, 6400), or the one\n"
                "nearest a length in pixels. Progress is shown when standard error is a\n"
-               "terminal. The windows are not available yet: without --paint nothing is painted.\n"
+               "terminal.\n"
                "Exit code: 0 painted and saved, 1 failed, 2 bad usage.\n",
                (GetStockContentFolder() / "objectpacks").c_str());
 }
