@@ -38,6 +38,13 @@ struct ScoreLattice {
 int64_t SumScoreLattice(const ScoreBox& b, const ScoreLattice& l);
 int64_t SumScoreLatticeAvx2(const ScoreBox& b, const ScoreLattice& l);
 
+// The same sum with the colour a blended stroke lays: every tip pixel mixed
+// by `mix` (0..255, as the stamp mixes it) toward the mean reference colour
+// under the lattice's opaque tip pixels. A stroke over an edge lays a colour
+// between both sides and pays on both; one that keeps to one side lays that
+// side's colour. mix 0 is SumScoreLattice.
+int64_t SumScoreLatticeLaid(const ScoreBox& b, const ScoreLattice& l, int32_t mix);
+
 // The pixel term of one tip pixel t over reference pixel r with error d.
 inline int64_t ScorePixelTerm(uint32_t t, uint32_t r, int32_t d) {
   if ((t >> 24) < 201) return 0;
