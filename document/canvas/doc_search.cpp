@@ -341,7 +341,11 @@ StrokeCandidate CStrokeCanvas::ChooseRunStroke(const RunStrokeSettings& turn) {
   const int32_t tries = std::max(1, turn.speed) * std::max(1, turn.tries);
   const float m = turn.m, r = turn.r;
   const bool maxSize = m_doc.PaintRun().m_run.brushLock != 0;
+  // The smart size sizes the detail strokes by the picture's detail; the
+  // underpaint lays its largest strokes everywhere, so that no place is
+  // left to small strokes that lose every contest to the large ones.
   const bool smart = m_doc.App().m_bBrushSmartSize != 0;
+  const bool smartMap = smart && turn.detailPhase;
   const int32_t* D = m_doc.PaintRun().m_runErrorMap.data();
   const uint32_t base = m_strokeRng();
   // Blended strokes lay the picture's colour under them mixed into the tip
@@ -444,7 +448,7 @@ StrokeCandidate CStrokeCanvas::ChooseRunStroke(const RunStrokeSettings& turn) {
       }
       if (bx < 0) continue;
       float size = m + UnitDraw(rng) * r;
-      if (smart) size = SampleValueMap(static_cast<float>(bx), static_cast<float>(by), m, r, size);
+      if (smart) size = smartMap ? SampleValueMap(static_cast<float>(bx), static_cast<float>(by), m, r, size) : m + r;
       if (maxSize) size = m + r;
       if (tool == 6) size = std::max(m / 2, (size - m) / 2 + m / 2);
       const float angle = DrawRunAngle(rng, slot, bx, by);
@@ -549,7 +553,7 @@ StrokeCandidate CStrokeCanvas::ChooseRunStroke(const RunStrokeSettings& turn) {
       }
       PlaceRunPosition(x, y);
       float size = m + UnitDraw(rng) * r;
-      if (smart) size = SampleValueMap(static_cast<float>(x), static_cast<float>(y), m, r, size);
+      if (smart) size = smartMap ? SampleValueMap(static_cast<float>(x), static_cast<float>(y), m, r, size) : m + r;
       if (maxSize) size = m + r;
       const float angle = DrawRunAngle(rng, start.slot, std::clamp(x, 0, W - 1), std::clamp(y, 0, H - 1));
       if (!(size > 0)) return;
