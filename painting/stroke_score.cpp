@@ -155,19 +155,25 @@ inline int Channel(uint32_t v, int shift) { return static_cast<int>((v >> shift)
 
 }  // namespace
 
-int64_t SumScoreLatticeLaid(const ScoreBox& b, const ScoreLattice& l, int32_t mix) {
+int64_t SumScoreLatticeLaid(const ScoreBox& b, const ScoreLattice& l, int32_t mix, uint32_t* mean) {
   if (mix <= 0) return SumScoreLattice(b, l);
   const int w = std::min(mix, 255);
-  int64_t n = 0, sr = 0, sg = 0, sb = 0;
-  WalkOpaqueLattice(b, l, [&](uint32_t, size_t p) {
-    const uint32_t r = l.ref[p];
-    sr += Channel(r, 16);
-    sg += Channel(r, 8);
-    sb += Channel(r, 0);
-    ++n;
-  });
-  if (n == 0) return 0;
-  const int mr = static_cast<int>(sr / n) * w, mg = static_cast<int>(sg / n) * w, mb = static_cast<int>(sb / n) * w;
+  uint32_t m = mean ? *mean : 0;
+  if (!(m & 0x01000000u)) {
+    int64_t n = 0, sr = 0, sg = 0, sb = 0;
+    WalkOpaqueLattice(b, l, [&](uint32_t, size_t p) {
+      const uint32_t r = l.ref[p];
+      sr += Channel(r, 16);
+      sg += Channel(r, 8);
+      sb += Channel(r, 0);
+      ++n;
+    });
+    if (n == 0) return 0;
+    m = 0x01000000u | static_cast<uint32_t>(sr / n) << 16 | static_cast<uint32_t>(sg / n) << 8 |
+        static_cast<uint32_t>(sb / n);
+    if (mean) *mean = m;
+  }
+  const int mr = Channel(m, 16) * w, mg = Channel(m, 8) * w, mb = Channel(m, 0) * w;
   int64_t sum = 0;
   WalkOpaqueLattice(b, l, [&](uint32_t t, size_t p) {
     const int tr = (Channel(t, 16) * (255 - w) + mr) >> 8;

@@ -90,12 +90,13 @@ namespace {
 
 // A lattice sum with the colour the stroke lays when mix > 0 (the tips' own
 // colours at 0).
-int64_t SumLaid(TwinSetup& t, int32_t step, bool inclusive, bool fullBounds, bool avx2, int32_t mix) {
+// The finer pass takes the probe's mean colour (`mean`) when it has one.
+int64_t SumLaid(TwinSetup& t, int32_t step, bool inclusive, bool fullBounds, bool avx2, int32_t mix, uint32_t& mean) {
   if (mix <= 0) return Sum(t, step, inclusive, fullBounds, avx2);
   t.lattice.rowStep = t.lattice.colStep = step;
   t.lattice.inclusive = inclusive;
   t.lattice.fullBounds = fullBounds;
-  return SumScoreLatticeLaid(t.box, t.lattice, mix);
+  return SumScoreLatticeLaid(t.box, t.lattice, mix, &mean);
 }
 
 // The two-pass score in pixel units on a lattice of the given step (1: the
@@ -112,11 +113,12 @@ int64_t PixelScore(const CWYLDoc& doc, int s, int32_t x, int32_t y, int32_t hw, 
   }
   const bool avx2 = StrokeAvx2Enabled();
   int64_t probe = 0;
-  if (t.box.top < t.box.bottom) probe = SumLaid(t, 2 * step, false, false, avx2, mix) * (4 * step * step);
+  uint32_t mean = 0;
+  if (t.box.top < t.box.bottom) probe = SumLaid(t, 2 * step, false, false, avx2, mix, mean) * (4 * step * step);
   if (4 * bar >= 5 * probe) return probe;
   const bool whole = step == 1;
   if (whole ? t.box.bottom < t.box.top : t.box.bottom <= t.box.top) return 0;
-  return SumLaid(t, step, whole, whole, avx2, mix) * (step * step);
+  return SumLaid(t, step, whole, whole, avx2, mix, mean) * (step * step);
 }
 
 }  // namespace
