@@ -181,7 +181,7 @@ std::array<Picture, 3> MakeThresholdSet(bool pen, uint32_t seed) {
       // and the grey between them, only the lightest gaps become paper, so
       // a half-lit face or a dusk sky keeps its tone.
       const double g = pen ? 0.5 : Fbm(tooth, (x + 0.5) / S, (y + 0.5) / S);
-      const double centre = pen ? 168 : 128 + 30 * (g - 0.5);
+      const double centre = pen ? 132 : 128 + 30 * (g - 0.5);
       const double soft = pen ? 10 : 22;
       // What the kept paint is lifted by: pen keeps its black; graphite's
       // darkest lines come out a soft grey, as a pencil never reaches black.
