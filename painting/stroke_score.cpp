@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
 
 namespace wyl {
 
@@ -129,6 +130,59 @@ int64_t SumScoreLattice(const ScoreBox& b, const ScoreLattice& l) {
       sum += ScorePixelTerm(t, l.ref[p], l.D[p]);
     }
   }
+  return sum;
+}
+
+namespace {
+
+// Calls f(tip pixel, reference index) for every opaque tip pixel of the lattice.
+template <class F>
+void WalkOpaqueLattice(const ScoreBox& b, const ScoreLattice& l, F&& f) {
+  const int64_t sx = b.V * l.colStep, sy = b.U * l.colStep;
+  ScoreLatticeRows rows(b, l);
+  for (int32_t py = b.top; l.inclusive ? py <= b.bottom : py < b.bottom; py += l.rowStep, rows.Next()) {
+    int64_t k0, k1, tx, ty;
+    if (!rows.Row(k0, k1, tx, ty)) continue;
+    const size_t rowBase = static_cast<size_t>(py) * l.W + b.left;
+    for (int64_t k = k0; k <= k1; ++k, tx += sx, ty += sy) {
+      const uint32_t t = l.tip[static_cast<size_t>(ty >> 16) * l.tw + static_cast<size_t>(tx >> 16)];
+      if ((t >> 24) >= 201) f(t, rowBase + static_cast<size_t>(k * l.colStep));
+    }
+  }
+}
+
+inline int Channel(uint32_t v, int shift) { return static_cast<int>((v >> shift) & 0xFF); }
+
+}  // namespace
+
+int64_t SumScoreLatticeLaid(const ScoreBox& b, const ScoreLattice& l, int32_t mix, uint32_t* mean) {
+  if (mix <= 0) return SumScoreLattice(b, l);
+  const int w = std::min(mix, 255);
+  uint32_t m = mean ? *mean : 0;
+  if (!(m & 0x01000000u)) {
+    int64_t n = 0, sr = 0, sg = 0, sb = 0;
+    WalkOpaqueLattice(b, l, [&](uint32_t, size_t p) {
+      const uint32_t r = l.ref[p];
+      sr += Channel(r, 16);
+      sg += Channel(r, 8);
+      sb += Channel(r, 0);
+      ++n;
+    });
+    if (n == 0) return 0;
+    m = 0x01000000u | static_cast<uint32_t>(sr / n) << 16 | static_cast<uint32_t>(sg / n) << 8 |
+        static_cast<uint32_t>(sb / n);
+    if (mean) *mean = m;
+  }
+  const int mr = Channel(m, 16) * w, mg = Channel(m, 8) * w, mb = Channel(m, 0) * w;
+  int64_t sum = 0;
+  WalkOpaqueLattice(b, l, [&](uint32_t t, size_t p) {
+    const int tr = (Channel(t, 16) * (255 - w) + mr) >> 8;
+    const int tg = (Channel(t, 8) * (255 - w) + mg) >> 8;
+    const int tb = (Channel(t, 0) * (255 - w) + mb) >> 8;
+    const uint32_t r = l.ref[p];
+    const int dist = std::abs(tr - Channel(r, 16)) + std::abs(tg - Channel(r, 8)) + std::abs(tb - Channel(r, 0));
+    sum += static_cast<int64_t>(l.D[p]) - dist;
+  });
   return sum;
 }
 

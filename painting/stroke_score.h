@@ -38,6 +38,16 @@ struct ScoreLattice {
 int64_t SumScoreLattice(const ScoreBox& b, const ScoreLattice& l);
 int64_t SumScoreLatticeAvx2(const ScoreBox& b, const ScoreLattice& l);
 
+// The same sum with the colour a blended stroke lays: every tip pixel mixed
+// by `mix` (0..255, as the stamp mixes it) toward the mean reference colour
+// under the lattice's opaque tip pixels. A stroke over an edge lays a colour
+// between both sides and pays on both; one that keeps to one side lays that
+// side's colour. mix 0 is SumScoreLattice. `mean` (0x00RRGGBB), when given
+// and valid (bit 24 set), is taken as the mean instead of measuring it, and
+// a measured mean is left there with bit 24 set (none when the lattice
+// holds no opaque tip pixel), so that a finer pass can reuse a probe's.
+int64_t SumScoreLatticeLaid(const ScoreBox& b, const ScoreLattice& l, int32_t mix, uint32_t* mean = nullptr);
+
 // The pixel term of one tip pixel t over reference pixel r with error d.
 inline int64_t ScorePixelTerm(uint32_t t, uint32_t r, int32_t d) {
   if ((t >> 24) < 201) return 0;

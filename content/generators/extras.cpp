@@ -177,9 +177,12 @@ std::array<Picture, 3> MakeThresholdSet(bool pen, uint32_t seed) {
   for (int pic = 0; pic < 3; ++pic) set[pic] = Picture(S, S);
   for (int y = 0; y < S; ++y)
     for (int x = 0; x < S; ++x) {
+      // The threshold sits in the light tones: a mid tone keeps its lines
+      // and the grey between them, only the lightest gaps become paper, so
+      // a half-lit face or a dusk sky keeps its tone.
       const double g = pen ? 0.5 : Fbm(tooth, (x + 0.5) / S, (y + 0.5) / S);
-      const double centre = pen ? 80 : 86 + 24 * (g - 0.5);
-      const double soft = pen ? 6 : 14;
+      const double centre = pen ? 132 : 128 + 30 * (g - 0.5);
+      const double soft = pen ? 10 : 22;
       // What the kept paint is lifted by: pen keeps its black; graphite's
       // darkest lines come out a soft grey, as a pencil never reaches black.
       const float keep = pen ? 0.f : 110.f;

@@ -86,6 +86,53 @@ int64_t CStrokeCanvas::ScoreStrokeCoarseAvx2(int s, int32_t x, int32_t y, int32_
   return CoarseScore(m_doc, s, x, y, hw, hh, k, theta, bar, D, refSlot, true);
 }
 
+namespace {
+
+// A lattice sum with the colour the stroke lays when mix > 0 (the tips' own
+// colours at 0).
+// The finer pass takes the probe's mean colour (`mean`) when it has one.
+int64_t SumLaid(TwinSetup& t, int32_t step, bool inclusive, bool fullBounds, bool avx2, int32_t mix, uint32_t& mean) {
+  if (mix <= 0) return Sum(t, step, inclusive, fullBounds, avx2);
+  t.lattice.rowStep = t.lattice.colStep = step;
+  t.lattice.inclusive = inclusive;
+  t.lattice.fullBounds = fullBounds;
+  return SumScoreLatticeLaid(t.box, t.lattice, mix, &mean);
+}
+
+// The two-pass score in pixel units on a lattice of the given step (1: the
+// fine score's lattices), the probe on twice the step.
+int64_t PixelScore(const CWYLDoc& doc, int s, int32_t x, int32_t y, int32_t hw, int32_t hh, float k, float theta,
+                   int64_t bar, const int32_t* D, int refSlot, int32_t step, int32_t mix) {
+  TwinSetup t;
+  if (!SetupTwin(doc, s, x, y, hw, hh, k, theta, D, refSlot, t)) return 0;
+  if (step <= 0) {
+    // 4 (the coarse lattice) when the stroke's narrow side holds three or
+    // more probe rows, 2 or 1 for narrower strokes.
+    const float narrow = static_cast<float>(std::min(t.lattice.tw, t.lattice.th)) * k;
+    step = narrow >= 24 ? 4 : narrow >= 12 ? 2 : 1;
+  }
+  const bool avx2 = StrokeAvx2Enabled();
+  int64_t probe = 0;
+  uint32_t mean = 0;
+  if (t.box.top < t.box.bottom) probe = SumLaid(t, 2 * step, false, false, avx2, mix, mean) * (4 * step * step);
+  if (4 * bar >= 5 * probe) return probe;
+  const bool whole = step == 1;
+  if (whole ? t.box.bottom < t.box.top : t.box.bottom <= t.box.top) return 0;
+  return SumLaid(t, step, whole, whole, avx2, mix, mean) * (step * step);
+}
+
+}  // namespace
+
+int64_t CStrokeCanvas::ScoreStrokeSearch(int s, int32_t x, int32_t y, int32_t hw, int32_t hh, float k, float theta,
+                                         int64_t bar, const int32_t* D, int refSlot) const {
+  return PixelScore(m_doc, s, x, y, hw, hh, k, theta, bar, D, refSlot, 0, m_nScoreMix);
+}
+
+int64_t CStrokeCanvas::ScoreStrokeRefine(int s, int32_t x, int32_t y, int32_t hw, int32_t hh, float k, float theta,
+                                         int64_t bar, const int32_t* D, int refSlot) const {
+  return PixelScore(m_doc, s, x, y, hw, hh, k, theta, bar, D, refSlot, 1, m_nScoreMix);
+}
+
 int CStrokeCanvas::SampleStrokeFootprint(int s, int32_t x, int32_t y, int32_t hw, int32_t hh, float k, float theta,
                                    const uint8_t* mask, int32_t maskW, int32_t maskH) const {
   if (!mask || IsImageSlotEmpty(s) || maskW <= 0 || maskH <= 0 || !(k > 0)) return 0;

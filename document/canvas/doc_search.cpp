@@ -294,6 +294,9 @@ float CStrokeCanvas::DrawRunAngle(SearchRandom& rng, int slot, int32_t x, int32_
                                                        GetSweepAmpThreshold(), &m_featureField));
     else
       angle = static_cast<float>(m_featureField.GetAngleAt(x, y, m_nWorkWidth, m_nWorkHeight, angle, offset));
+    // On a clear local edge the detail strokes lie along it.
+    float along;
+    if (!m_doc.PaintRun().RunCustomFollow() && EdgeTangentAt(x, y, along)) angle = static_cast<float>(along - offset);
   }
   if (m_doc.m_nBrushLimitAngle < 360) {
     float deg = m_doc.m_nBrushLimitAngleOffset + UnitDraw(rng) * m_doc.m_nBrushLimitAngle;
@@ -374,9 +377,25 @@ StrokeCandidate CStrokeCanvas::ChooseRunStroke(const RunStrokeSettings& turn) {
   const int32_t tries = std::max(1, turn.speed) * std::max(1, turn.tries);
   const float m = turn.m, r = turn.r;
   const bool maxSize = m_doc.PaintRun().Run().brushLock != 0;
+  // The smart size sizes the detail strokes by the picture's detail; the
+  // underpaint lays its largest strokes everywhere, so that no place is
+  // left to small strokes that lose every contest to the large ones.
   const bool smart = m_doc.App().m_bBrushSmartSize != 0;
+  const bool smartMap = smart && turn.detailPhase;
   const int32_t* D = m_doc.PaintRun().RunErrorMap().data();
   const uint32_t base = m_strokeRng();
+  // Blended strokes lay the picture's colour under them mixed into the tip
+  // (LayRunStroke): the scores measure that colour.
+  struct MixScope {
+    int32_t& v;
+    ~MixScope() { v = 0; }
+  } mixScope{m_nScoreMix};
+  {
+    int32_t strength = turn.blendLevel;
+    if (m_doc.PaintRun().PaintType() == 3) strength = std::max(0, strength - m_doc.PaintRun().Run().mixOffset - 64);
+    const bool plainMix = m_doc.PaintRun().Run().mixType == 0 && m_doc.PaintRun().PaintType() != 3;
+    m_nScoreMix = turn.blendLevel > 0 && plainMix ? std::clamp(strength, 0, 255) : 0;
+  }
 
   // One brush's proposal: its best of S x T tries, each at the position of
   // highest need among up to six attempts. Each brush draws from its own
@@ -458,11 +477,14 @@ StrokeCandidate CStrokeCanvas::ChooseRunStroke(const RunStrokeSettings& turn) {
         int32_t need = match ? match[static_cast<size_t>(std::min(matchH - 1, y / 2)) * matchW + std::min(matchW - 1, x / 2)]
                              : 0;
         if (coverage) need += 255 - cov[static_cast<size_t>(y) * W + x];
+        // The detail strokes go where the painting still differs from the
+        // picture: the error left there counts more than the colour match.
+        if (turn.detailPhase) need = need / 4 + D[static_cast<size_t>(y) * W + x];
         if (need > bestNeed) bestNeed = need, bx = x, by = y;
       }
       if (bx < 0) continue;
       float size = m + UnitDraw(rng) * r;
-      if (smart) size = SampleValueMap(static_cast<float>(bx), static_cast<float>(by), m, r, size);
+      if (smart) size = smartMap ? SampleValueMap(static_cast<float>(bx), static_cast<float>(by), m, r, size) : m + r;
       if (maxSize) size = m + r;
       if (tool == 6) size = std::max(m / 2, (size - m) / 2 + m / 2);
       const float angle = DrawRunAngle(rng, slot, bx, by);
@@ -472,7 +494,7 @@ StrokeCandidate CStrokeCanvas::ChooseRunStroke(const RunStrokeSettings& turn) {
         point.task = static_cast<int32_t>(k);
       }
       if (mosaic && SampleStrokeFootprint(slot, bx, by, hw, hh, size, angle, m_doc.PaintRun().RunMosaicMask().data(), W, H)) continue;
-      const int64_t s = ScoreStrokeCoarse(slot, bx, by, hw, hh, size, angle, best.score, D, 1100);
+      const int64_t s = ScoreStrokeSearch(slot, bx, by, hw, hh, size, angle, best.score, D, 1100);
       if (s > best.score) {
         best.score = s, best.x = bx, best.y = by, best.scale = size, best.angle = angle, best.slot = slot;
         best.task = static_cast<int32_t>(k);
@@ -535,7 +557,7 @@ StrokeCandidate CStrokeCanvas::ChooseRunStroke(const RunStrokeSettings& turn) {
   // score (the lowest try on ties), so parallel and serial rounds agree.
   const ImageSlot& tip = m_imageSlots[best.slot];
   const int32_t hw = tip.width / 2, hh = tip.height / 2;
-  best.score = ScoreStrokeFine(best.slot, best.x, best.y, hw, hh, best.scale, best.angle, 0, D, 1100);
+  best.score = ScoreStrokeRefine(best.slot, best.x, best.y, hw, hh, best.scale, best.angle, 0, D, 1100);
   const int32_t refine = std::max(1, turn.speed) * std::max(1, turn.refineTries);
   struct Round {
     int32_t span, tries;
@@ -563,11 +585,11 @@ StrokeCandidate CStrokeCanvas::ChooseRunStroke(const RunStrokeSettings& turn) {
       }
       PlaceRunPosition(x, y);
       float size = m + UnitDraw(rng) * r;
-      if (smart) size = SampleValueMap(static_cast<float>(x), static_cast<float>(y), m, r, size);
+      if (smart) size = smartMap ? SampleValueMap(static_cast<float>(x), static_cast<float>(y), m, r, size) : m + r;
       if (maxSize) size = m + r;
       const float angle = DrawRunAngle(rng, start.slot, std::clamp(x, 0, W - 1), std::clamp(y, 0, H - 1));
       if (!(size > 0)) return;
-      const int64_t s = ScoreStrokeFine(start.slot, x, y, hw, hh, size, angle, start.score, D, 1100);
+      const int64_t s = ScoreStrokeRefine(start.slot, x, y, hw, hh, size, angle, start.score, D, 1100);
       if (s > start.score) {
         StrokeCandidate c = start;
         c.score = s, c.x = x, c.y = y, c.scale = size, c.angle = angle, c.task = static_cast<int32_t>(a);

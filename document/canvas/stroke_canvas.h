@@ -60,6 +60,17 @@ class CStrokeCanvas : public DocTypes {
                           int64_t bar, const int32_t* D, int refSlot) const;
   int64_t ScoreStrokeCoarse(int s, int32_t x, int32_t y, int32_t hw, int32_t hh, float k, float theta,
                             int64_t bar, const int32_t* D, int refSlot) const;
+  // The brush search's score, in pixel units (the lattice sum times the
+  // pixels a lattice point stands for): the coarse lattice for strokes wide
+  // enough to hold several of its points across, finer ones for narrower
+  // strokes, so that a small stroke is seen by its own pixels and not lost
+  // between the coarse points. The bar is in the same units. While the run
+  // searches a blended stroke (m_nScoreMix > 0) the colour scored is the
+  // one the stroke lays. The refinement's score is the same on every pixel.
+  int64_t ScoreStrokeSearch(int s, int32_t x, int32_t y, int32_t hw, int32_t hh, float k, float theta,
+                            int64_t bar, const int32_t* D, int refSlot) const;
+  int64_t ScoreStrokeRefine(int s, int32_t x, int32_t y, int32_t hw, int32_t hh, float k, float theta,
+                            int64_t bar, const int32_t* D, int refSlot) const;
   int SampleStrokeFootprint(int s, int32_t x, int32_t y, int32_t hw, int32_t hh, float k, float theta,
                             const uint8_t* mask, int32_t maskW, int32_t maskH) const;
   float SampleValueMap(float x, float y, float minimum, float range, float fallback) const;
@@ -145,6 +156,17 @@ class CStrokeCanvas : public DocTypes {
   StrokeCandidate ChooseRunStroke(const RunStrokeSettings& turn);
   bool LayRunStroke(const StrokeCandidate& c, const RunStrokeSettings& turn);
   float DrawRunAngle(SearchRandom& rng, int slot, int32_t x, int32_t y) const;
+  // The edges of the working input (slot 1100) at the scale of the detail
+  // strokes (doc_edges.cpp): where the picture has a clear local edge, the
+  // direction along it; elsewhere none. The run builds them when its detail
+  // strokes begin, and the strokes then lie along such edges instead of
+  // following the direction field, which is smoothed over larger forms and
+  // would lay them across a mouth or a window frame.
+  void BuildEdgeTangents();
+  void ClearEdgeTangents();
+  // The angle along the edge at (x, y) (the image's counter-clockwise angle,
+  // in radians) and true, or false where there is no clear edge.
+  bool EdgeTangentAt(int32_t x, int32_t y, float& angle) const;
 
   // The eight-pixel AVX2 form of a row run of count stamped pixels from
   // column x0 (tip position tx, ty) of a stamp without value map, fade or
@@ -304,6 +326,8 @@ class CStrokeCanvas : public DocTypes {
   // Direction fields and maps.
   CBrushFlowField m_featureField;
   CBrushFlowField m_sweepField;
+  std::vector<float> m_edgeTangent;  // W x H angles, NaN where no clear edge
+  int32_t m_nEdgeW = 0, m_nEdgeH = 0;
   std::vector<uint8_t> m_structureMap;
   int32_t m_nStructureW = 0, m_nStructureH = 0;
   std::vector<uint8_t> m_flatBlendMap;
@@ -318,6 +342,9 @@ class CStrokeCanvas : public DocTypes {
   const CISImageEx* m_pStrokeInput = nullptr;
   SearchRandom m_strokeRng;                // the painting thread's generator
   int32_t m_nBorderMargin = 0;           // natural border width at the working size
+  // While the run searches: the blend its strokes lay the picture's colour
+  // with (0 = the tips' own colours), which the search scores measure.
+  int32_t m_nScoreMix = 0;
   // Mouse-assisted painting: the panel's tool (m_nMouseBrushMode), its
   // selected brush and strength; the reveal images of tools 4 and 5.
   std::atomic<int32_t> m_nSelectedBrush{0};

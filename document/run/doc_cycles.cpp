@@ -64,6 +64,7 @@ bool CPaintingRun::RunStrokeCycles() {
   m_nStrokeBudget.store(planned);
   m_nStrokeCount = 1;
   m_nTotalStrokes = 1;
+  m_nStrokeCounter = 1;
   m_nCycle = 1;
   m_nStageCode = 1;
   m_bInDetailPhase = 0;
@@ -167,7 +168,7 @@ bool CPaintingRun::RunStrokeCycles() {
   // Once-per-run steps and the loop's place; a restored flashback state puts
   // the place back (the loop block), the once-per-run passes stay done.
   bool detailEntered = false, coverageDone = false, blendDone = false, insertDone = false, underpaintEnded = false,
-       mode2MaskDone = false, detailStarted = false, inputReplaced = false;
+       mode2MaskDone = false, detailStarted = false, inputReplaced = false, edgesBuilt = false;
   bool dryRevealPending = DryRevealDue();
   m_bWorkingInputReplaced = 0;
   int64_t lastReported = -1;
@@ -296,6 +297,11 @@ bool CPaintingRun::RunStrokeCycles() {
         }
       }
     }
+    // The detail strokes lie along the picture's own edges.
+    if (detail && !edgesBuilt) {
+      edgesBuilt = true;
+      m_doc.Canvas().BuildEdgeTangents();
+    }
     return !IsStopRequestedByUser();
   };
   if (!phase()) return false;
@@ -332,6 +338,9 @@ bool CPaintingRun::RunStrokeCycles() {
     if (!mouse) {
       ++m_nStrokeCount;
       ++m_nTotalStrokes;
+      // The smart brush size reads the map only once the run has laid its
+      // first strokes.
+      ++m_nStrokeCounter;
       laid = m_nStrokesLaid.fetch_add(1) + 1;
       // A flashback state keeps the loop's place; a restored one puts the
       // counters back to its stroke.
@@ -494,6 +503,7 @@ bool CPaintingRun::RunStrokeCycles() {
   // The loop's own buffers go; the finish reads the canvases.
   m_doc.Canvas().FinishLayerStamps();
   ReleaseRevealImages();
+  m_doc.Canvas().ClearEdgeTangents();
   RestoreSharpInput();
   m_runCombinedMask.clear();
   m_runCombinedMask.shrink_to_fit();

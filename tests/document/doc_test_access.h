@@ -52,6 +52,7 @@ struct DocTestAccess {
   static std::vector<uint8_t>& FlatBlendMap(CWYLDoc& d) { return d.Canvas().m_flatBlendMap; }
   static int32_t& FlatBlendW(CWYLDoc& d) { return d.Canvas().m_nFlatBlendW; }
   static int32_t& FlatBlendH(CWYLDoc& d) { return d.Canvas().m_nFlatBlendH; }
+  static int32_t& ScoreMix(CStrokeCanvas& c) { return c.m_nScoreMix; }
   // The painting run's progress, state and reveal tuning.
   static int32_t& StrokeCounter(CPaintingRun& r) { return r.m_nStrokeCounter; }
   static int64_t& StrokeCount(CPaintingRun& r) { return r.m_nStrokeCount; }

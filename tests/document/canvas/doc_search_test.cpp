@@ -159,3 +159,81 @@ TEST(DocSearch, ParallelSearchMatchesSerial) {
 
 }  // namespace
 }  // namespace wyl
+
+namespace wyl {
+namespace {
+
+// A tip of w x h whose opaque pixels (alpha 255, colour c) form the
+// rectangle [x0, x1) x [y0, y1); the rest is clear.
+void FillTipRect(CWYLDoc& doc, int slot, int w, int h, int x0, int y0, int x1, int y1, uint32_t c) {
+  ASSERT_TRUE(doc.Canvas().AllocImageSlot(slot, w, h));
+  uint32_t* p = doc.Canvas().GetImageSlot(slot)->pixels();
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) p[y * w + x] = (x >= x0 && x < x1 && y >= y0 && y < y1) ? (0xFF000000u | c) : 0u;
+}
+
+// A small stroke whose footprint lies between the coarse lattice's points
+// scores nothing there; the search's score sees its own pixels, in pixel
+// units, as the fine score does.
+TEST(DocSearch, NarrowStrokesAreSeenByTheSearchScore) {
+  auto doc = MakeDoc(40, 40);
+  FillTipRect(*doc, 2, 8, 8, 2, 2, 6, 6, 0);
+  std::vector<int32_t> D(1600, 10);
+  EXPECT_EQ(doc->Canvas().ScoreStrokeCoarse(2, 20, 20, 4, 4, 1, 0, 0, D.data(), 1100), 0);
+  EXPECT_EQ(doc->Canvas().ScoreStrokeFine(2, 20, 20, 4, 4, 1, 0, 0, D.data(), 1100), 160);
+  EXPECT_EQ(doc->Canvas().ScoreStrokeSearch(2, 20, 20, 4, 4, 1, 0, 0, D.data(), 1100), 160);
+  // A wide stroke keeps the coarse lattice: its sum counts each point for
+  // the 16 pixels it stands for.
+  FillTipRect(*doc, 3, 40, 40, 0, 0, 40, 40, 0);
+  std::vector<int32_t> E(1600, 10);
+  const int64_t coarse = doc->Canvas().ScoreStrokeCoarse(3, 20, 20, 20, 20, 1, 0, 0, E.data(), 1100);
+  EXPECT_GT(coarse, 0);
+  EXPECT_EQ(doc->Canvas().ScoreStrokeSearch(3, 20, 20, 20, 20, 1, 0, 0, E.data(), 1100), 16 * coarse);
+}
+
+// While the run lays blended strokes the scores measure the colour laid:
+// a white tip laid in the picture's black earns where black is missing,
+// and a stroke over an edge, laying the mean of both sides, earns far less
+// than one that keeps to one side.
+TEST(DocSearch, BlendedScoresMeasureTheLaidColour) {
+  auto doc = MakeDoc(40, 40);
+  uint32_t* ref = doc->Canvas().GetImageSlot(1100)->pixels();
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 40; ++x) ref[y * 40 + x] = x < 20 ? 0u : 0x00FFFFFFu;
+  test::FillSlot(*doc, 0, 0x00808080u);
+  std::vector<int32_t> D(1600);
+  doc->Canvas().ComputeDifferenceMap(D.data());
+  FillTipRect(*doc, 2, 8, 8, 0, 0, 8, 8, 0x00FFFFFFu);
+  CStrokeCanvas& c = doc->Canvas();
+  EXPECT_LT(c.ScoreStrokeRefine(2, 8, 20, 4, 4, 1, 0, 0, D.data(), 1100), 0);
+  DocTestAccess::ScoreMix(c) = 255;
+  const int64_t side = c.ScoreStrokeRefine(2, 8, 20, 4, 4, 1, 0, 0, D.data(), 1100);
+  const int64_t edge = c.ScoreStrokeRefine(2, 20, 20, 4, 4, 1, 0, 0, D.data(), 1100);
+  EXPECT_GT(side, 40 * 380);
+  EXPECT_LT(edge, side / 4);
+  DocTestAccess::ScoreMix(c) = 0;
+}
+
+// The detail strokes' edge directions: along a horizontal edge the angle is
+// level (0 or pi), along a vertical one upright; flat places have none.
+TEST(DocSearch, EdgeTangentsRunAlongTheEdges) {
+  auto doc = MakeDoc(60, 60);
+  uint32_t* ref = doc->Canvas().GetImageSlot(1100)->pixels();
+  for (int y = 0; y < 60; ++y)
+    for (int x = 0; x < 60; ++x) ref[y * 60 + x] = (x < 30 ? y < 15 : x < 45) ? 0u : 0x00FFFFFFu;
+  CStrokeCanvas& c = doc->Canvas();
+  c.BuildEdgeTangents();
+  float a = 0;
+  auto level = [](float v) { return std::fabs(std::sin(v)); };
+  ASSERT_TRUE(c.EdgeTangentAt(10, 15, a));
+  EXPECT_LT(level(a), 0.1f);
+  ASSERT_TRUE(c.EdgeTangentAt(45, 40, a));
+  EXPECT_GT(level(a), 0.99f);
+  EXPECT_FALSE(c.EdgeTangentAt(10, 45, a));
+  EXPECT_FALSE(c.EdgeTangentAt(-1, 5, a));
+  c.ClearEdgeTangents();
+  EXPECT_FALSE(c.EdgeTangentAt(10, 15, a));
+}
+
+}  // namespace
+}  // namespace wyl

@@ -144,6 +144,20 @@ TEST(DocRunLoopRun, FinishKeepsTheCoverageWithoutDryReveal) {
   }
 }
 
+// The run counts its strokes in the stroke counter the smart size reads
+// (it sizes by its map only past the first 150), and it lets go of the
+// detail strokes' edge directions when its loop ends.
+TEST(DocRunLoopRun, TheStrokeCounterCountsTheRunsStrokes) {
+  test::RunDoc r;
+  r.settings.m_nNumStrokes = 400;
+  r.settings.m_bDryReveal = 0;
+  ASSERT_TRUE(r.Load("chelsea.png"));
+  ASSERT_TRUE(r.PaintToEnd());
+  EXPECT_GE(r.doc->PaintRun().StrokeCounter(), 150);
+  float angle = 0;
+  EXPECT_FALSE(r.doc->Canvas().EdgeTangentAt(5, 5, angle));
+}
+
 // The loop block of a state: read from the file as it is written.
 struct LoopBlockOnDisk {
   int32_t pending = -1, stage = -1;
