@@ -272,7 +272,7 @@ TEST(ProgramCommandLine, HelpAndUnservedCommandLinesPrintTheUsage) {
     SCOPED_TRACE(line);
     const Ran r = RunProgram(root, c.args);
     EXPECT_EQ(r.code, c.code) << r.out;
-    EXPECT_NE(r.out.find("usage: wylvora --paint INPUT --template TEMPLATE.zef --out OUT"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("usage: wylvora [PHOTO]\n       wylvora --paint INPUT --template TEMPLATE.zef --out OUT"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find((fs::path(WYL_PROGRAM_FILE).parent_path().parent_path() / "share" / "wylvora" /
                           "objectpacks").string()),
               std::string::npos)
