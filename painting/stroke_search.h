@@ -75,7 +75,7 @@ struct StrokeCandidate {
   }
 };
 
-struct StrokeSearchSpec {
+struct StrokeSearchPlan {
   int32_t firstSlot = 2;      // bank: firstSlot, firstSlot + step, ... (count slots)
   int32_t slotCount = 0;
   int32_t slotStep = 1;

@@ -111,7 +111,7 @@ void BM_CandidateSearch(benchmark::State& state) {
   BenchDoc& b = Shared();
   SetParallelThreadLimit(static_cast<int>(state.range(0)));
   SetStrokeAvx2Enabled(state.range(1) != 0);
-  StrokeSearchSpec search;
+  StrokeSearchPlan search;
   search.slotCount = 100;
   search.minScale = 0.5f;
   search.scaleRange = 4.5f;
@@ -134,7 +134,7 @@ BENCHMARK(BM_CandidateSearch)->ArgsProduct({{1, 0}, {1, 0}})->UseRealTime();
 void BM_BrushSearch(benchmark::State& state) {
   BenchDoc& b = Shared();
   SetParallelThreadLimit(static_cast<int>(state.range(0)));
-  StrokeSearchSpec search;
+  StrokeSearchPlan search;
   search.slotCount = 100;
   search.minScale = 0.5f;
   search.scaleRange = 4.5f;

@@ -76,7 +76,7 @@ inline float Unit(SearchRandom& rng) { return static_cast<float>(rng() * (1.0 / 
 }  // namespace
 
 // Draws one candidate's slot, centre, scale and angle (in this order).
-static bool DrawCandidate(const CWYLDoc& doc, SearchRandom& rng, const StrokeSearchSpec& search, int slot,
+static bool DrawCandidate(const CWYLDoc& doc, SearchRandom& rng, const StrokeSearchPlan& search, int slot,
                           StrokeCandidate& c) {
   const int32_t W = search.x1 - search.x0, H = search.y1 - search.y0;
   if (W <= 0 || H <= 0 || doc.Canvas().IsImageSlotEmpty(search.refSlot)) return false;
@@ -108,7 +108,7 @@ static bool BrushUsable(const CWYLDoc& doc, int slot) {
   return s->width >= 2 && s->height >= 2;
 }
 
-void CStrokeCanvas::ScoreRandomCandidateTask(int task, uint32_t base, const StrokeSearchSpec& search,
+void CStrokeCanvas::ScoreRandomCandidateTask(int task, uint32_t base, const StrokeSearchPlan& search,
                                        StrokeSearchShared& shared) const {
   SearchRandom rng(static_cast<uint32_t>(task) * 7919u + base + 7919u);
   int64_t bar;
@@ -134,7 +134,7 @@ void CStrokeCanvas::ScoreRandomCandidateTask(int task, uint32_t base, const Stro
   if (c.Beats(shared.best)) shared.best = c;
 }
 
-StrokeCandidate CStrokeCanvas::SearchBrushCandidates(int brush, SearchRandom& rng, const StrokeSearchSpec& search,
+StrokeCandidate CStrokeCanvas::SearchBrushCandidates(int brush, SearchRandom& rng, const StrokeSearchPlan& search,
                                                StrokeCandidate best) const {
   const int32_t step = std::max(1, search.slotStep);
   const int slot = search.firstSlot + step * brush;
@@ -193,7 +193,7 @@ StrokeCandidate CStrokeCanvas::SearchBrushCandidates(int brush, SearchRandom& rn
   return best;
 }
 
-void CStrokeCanvas::BrushCandidateTask(int task, uint32_t base, const StrokeSearchSpec& search,
+void CStrokeCanvas::BrushCandidateTask(int task, uint32_t base, const StrokeSearchPlan& search,
                                  StrokeSearchShared& shared) const {
   SearchRandom rng(static_cast<uint32_t>(task) * 7919u + base + 7919u);
   StrokeCandidate start;
@@ -213,7 +213,7 @@ void CStrokeCanvas::BrushCandidateTask(int task, uint32_t base, const StrokeSear
   if (found.Beats(shared.best)) shared.best = found;
 }
 
-StrokeCandidate CStrokeCanvas::RunCandidateSearch(const StrokeSearchSpec& search, SearchRandom& threadRng, bool parallel) {
+StrokeCandidate CStrokeCanvas::RunCandidateSearch(const StrokeSearchPlan& search, SearchRandom& threadRng, bool parallel) {
   StrokeSearchShared shared;
   const uint32_t base = threadRng();
   const int n = std::max(0, search.candidates);
@@ -229,7 +229,7 @@ StrokeCandidate CStrokeCanvas::RunCandidateSearch(const StrokeSearchSpec& search
   return shared.best;
 }
 
-StrokeCandidate CStrokeCanvas::RunBrushSearch(const StrokeSearchSpec& search, SearchRandom& threadRng, bool parallel) {
+StrokeCandidate CStrokeCanvas::RunBrushSearch(const StrokeSearchPlan& search, SearchRandom& threadRng, bool parallel) {
   StrokeSearchShared shared;
   const uint32_t base = threadRng();
   const int n = std::max(0, search.slotCount);

@@ -80,8 +80,8 @@ class CStrokeCanvas : public DocTypes {
   // Twister seeded task * 7919 + base + 7919; each task's bar is the best
   // known when its wave of tasks starts and ties go to the lowest task, so
   // serial and parallel runs choose the same stroke.
-  StrokeCandidate RunCandidateSearch(const StrokeSearchSpec& search, SearchRandom& threadRng, bool parallel);
-  StrokeCandidate RunBrushSearch(const StrokeSearchSpec& search, SearchRandom& threadRng, bool parallel);
+  StrokeCandidate RunCandidateSearch(const StrokeSearchPlan& search, SearchRandom& threadRng, bool parallel);
+  StrokeCandidate RunBrushSearch(const StrokeSearchPlan& search, SearchRandom& threadRng, bool parallel);
   // The brush tip's own stroke angle (brush-angle table, radians).
   float GetBrushTipAngle(int brushIndex) const;
 
@@ -286,11 +286,11 @@ class CStrokeCanvas : public DocTypes {
                               int64_t bar, const int32_t* D, int refSlot) const;
   int64_t ScoreStrokeCoarseAvx2(int s, int32_t x, int32_t y, int32_t hw, int32_t hh, float k, float theta,
                                 int64_t bar, const int32_t* D, int refSlot) const;
-  void ScoreRandomCandidateTask(int task, uint32_t base, const StrokeSearchSpec& search,
+  void ScoreRandomCandidateTask(int task, uint32_t base, const StrokeSearchPlan& search,
                                 StrokeSearchShared& shared) const;
-  void BrushCandidateTask(int task, uint32_t base, const StrokeSearchSpec& search,
+  void BrushCandidateTask(int task, uint32_t base, const StrokeSearchPlan& search,
                           StrokeSearchShared& shared) const;
-  StrokeCandidate SearchBrushCandidates(int brush, SearchRandom& rng, const StrokeSearchSpec& search,
+  StrokeCandidate SearchBrushCandidates(int brush, SearchRandom& rng, const StrokeSearchPlan& search,
                                         StrokeCandidate best) const;
   void SamplePathColors(const PathPoint* path, int n, float offset, std::vector<uint32_t>& colours) const;
   void PaintSweepPath(const std::vector<PathPoint>& path, const SweepContext& ctx);

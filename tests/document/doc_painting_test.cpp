@@ -59,7 +59,7 @@ PaintResult Paint(const PaintOptions& o, std::unique_ptr<CWYLDoc>* keep = nullpt
   std::vector<int32_t> err(kW * kH);
   doc->Canvas().ComputeDifferenceMap(err.data());
   res.errorTrace.push_back(test::ErrorSum(err));
-  StrokeSearchSpec search;
+  StrokeSearchPlan search;
   search.firstSlot = 2;
   search.slotCount = 100;
   search.minScale = 0.6f;

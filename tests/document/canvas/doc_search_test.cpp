@@ -119,7 +119,7 @@ TEST(DocSearch, ParallelSearchMatchesSerial) {
   test::LoadPhotoReference(*doc, photo, "photos/chelsea.png", 160, 120);
   std::vector<int32_t> err(160 * 120);
   doc->Canvas().ComputeDifferenceMap(err.data());
-  StrokeSearchSpec search;
+  StrokeSearchPlan search;
   search.firstSlot = 2;
   search.slotCount = 100;
   search.minScale = 0.5f;
