@@ -136,6 +136,9 @@ TEST(DocCycleStepsRun, CombinedMaskHoldsThePaintBack) {
     if (code != kWorkerRepaint || doc->PaintRun().m_nRunStage.load() != CWYLDoc::kStageUnderpaint ||
         doc->PaintRun().m_nStrokesLaid.load() < 200 || doc->Canvas().IsImageSlotEmpty(1110))
       return;
+    // The paint layer's stamps may still run behind the worker: wait for them
+    // as every other reader of the layer does.
+    doc->Canvas().FinishLayerStamps();
     const auto* s = doc->Canvas().GetImageSlot(1110);
     changed[0] = changed[1] = 0;
     for (int32_t y = 0; y < s->height; ++y)
