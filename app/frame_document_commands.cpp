@@ -3,6 +3,7 @@
 #include "app/main_frame_wnd.h"
 #include "document/commands/doc_command_set.h"
 #include "document/wyl_doc.h"
+#include "templates/windows/backup_dlg.h"
 #include "tools/windows/batch_modulation_dlg.h"
 #include "tools/windows/batch_process_dlg.h"
 #include "tools/windows/batch_template_dlg.h"
@@ -34,6 +35,8 @@ std::vector<MenuItem> FileDocumentItems() {
     m.push_back(std::move(i));
   return m;
 }
+
+std::vector<MenuItem> ToolsDocumentItems() { return Items({doccmd::kAutoBackup}); }
 
 std::vector<MenuItem> ImageDocumentItems() { return Items({doccmd::kFlipHorizontal, doccmd::kFlipVertical}); }
 
@@ -101,6 +104,13 @@ bool CMainFrame::BatchModulationDialog(BatchModulationRequest& request) {
   request.steps = dlg.m_Values.m_nSteps;
   request.stopAfter = dlg.m_Values.m_nStopAfter;
   return true;
+}
+
+bool CMainFrame::TemplateToolDialog(int commandId, const CISImageEx* output) {
+  (void)output;
+  if (commandId != doccmd::kAutoBackup) return false;
+  CBackupDlg dlg(this, m_doc.DocProfile(), &m_doc.App().m_bDoBackup);
+  return dlg.DoModal() == IDOK;
 }
 
 void CMainFrame::StartBatchTimer(int ms) {

@@ -23,6 +23,8 @@ std::vector<MenuItem> ImageDocumentItems();
 std::vector<MenuItem> PaintDocumentItems();
 // The Mask menu: the masks painted in the mask editor and Remove Unwanted Parts.
 std::vector<MenuItem> MaskDocumentItems();
+// The Tools menu's auto-backup settings.
+std::vector<MenuItem> ToolsDocumentItems();
 
 // Fills `ui` from the document's rule; false for an id the document does not know.
 bool UpdateDocumentCommand(const CWYLDoc& doc, CommandUi& ui);

@@ -128,9 +128,9 @@ bool Idle(CWYLDoc& doc) { return !doc.IsPainting() && doc.IsIdle(); }
 void RefreshInputDisplay(CMainFrame& frame) {
   CWYLDoc& doc = frame.Document();
   if (Idle(doc) && doc.InputImage().HasImage()) {
-    doc.Panes().m_nDisplayMode = 0;
+    doc.Panes().SetDisplayMode(0);
     doc.UpdateDisplayBitmap();
-    doc.Composer().ApplyColorAdjustments(nullptr, &doc.Panes().m_bmpDisplay);
+    doc.Composer().ApplyColorAdjustments(nullptr, &doc.Panes().DisplayBitmap());
   }
   frame.View().SetViewMode(0);
 }
@@ -157,7 +157,7 @@ bool ShowBasePicture(CMainFrame& frame, Neutral&& neutral) {
   std::memcpy(doc.m_nLevelPoints, kept.points, sizeof kept.points);
   doc.m_nHue = kept.hue, doc.m_nSaturation = kept.sat, doc.m_nLightness = kept.light;
   doc.m_nBrightness = kept.bright, doc.m_nContrast = kept.contrast;
-  return doc.Panes().m_bmpDisplay.IsValid();
+  return doc.Panes().DisplayBitmap().IsValid();
 }
 
 std::vector<uint8_t> CopyPixels(const CQuickBitmap& b) {
@@ -170,7 +170,7 @@ void OnLevels(CMainFrame& frame) {
     for (double& g : d.m_dLevelGamma) g = 1.0;
     for (int i = 0; i < 12; ++i) d.m_nLevelPoints[i] = (i / 3) % 2 == 0 ? 0 : 255;
   });
-  CQuickBitmap& shown = doc.Panes().m_bmpDisplay;
+  CQuickBitmap& shown = doc.Panes().DisplayBitmap();
   std::vector<uint8_t> source;
   // Without an input there is nothing to correct: the view is only repainted.
   if (!base) return RefreshInputDisplay(frame);
@@ -208,7 +208,7 @@ void OnLevels(CMainFrame& frame) {
 void OnBrightnessContrast(CMainFrame& frame) {
   CWYLDoc& doc = frame.Document();
   const bool base = ShowBasePicture(frame, [](CWYLDoc& d) { d.m_nBrightness = d.m_nContrast = 0; });
-  CQuickBitmap& shown = doc.Panes().m_bmpDisplay;
+  CQuickBitmap& shown = doc.Panes().DisplayBitmap();
   std::vector<uint8_t> source;
   // Without an input there is nothing to correct: the view is only repainted.
   if (!base) return RefreshInputDisplay(frame);
@@ -234,7 +234,7 @@ void OnBrightnessContrast(CMainFrame& frame) {
 void OnHueSaturation(CMainFrame& frame, Profile& profile) {
   CWYLDoc& doc = frame.Document();
   const bool base = ShowBasePicture(frame, [](CWYLDoc& d) { d.m_nHue = d.m_nSaturation = d.m_nLightness = 0; });
-  CQuickBitmap& shown = doc.Panes().m_bmpDisplay;
+  CQuickBitmap& shown = doc.Panes().DisplayBitmap();
   std::vector<uint8_t> source;
   // Without an input there is nothing to correct: the view is only repainted.
   if (!base) return RefreshInputDisplay(frame);
@@ -442,7 +442,7 @@ void OnZOzodiHelper(CMainFrame& frame) {
   CWYLDoc& doc = frame.Document();
   if (!Idle(doc)) return;
   const CISImageEx* picture = &doc.InputImage2();
-  CISImageEx& plain = doc.Composer().m_imgFinalCanvasRGB;
+  CISImageEx& plain = doc.Composer().FinalCanvasRGB();
   if (doc.Output().HasImage()) {
     plain.ReloadSwappedPixels();
     picture = plain.HasImage() ? &plain : &doc.Output();
@@ -487,13 +487,13 @@ void BoostHighFrequencies(CWYLDoc& doc, CISImageEx& image, int amount) {
 // layer composition, the pane previews, the outline masks and layer caches.
 void DropDerivedOutputState(CWYLDoc& doc) {
   COutputComposer& c = doc.Composer();
-  c.m_imgUnprocessedOutput.Free();
-  c.m_imgPreLayers.Free();
+  c.UnprocessedOutput().Free();
+  c.PreLayers().Free();
   doc.FreePreviewBuffers();
-  doc.Panes().m_bmpOutlineMask.Free();
-  doc.Panes().m_bmpOutlineErase.Free();
-  doc.Panes().m_Tracer.ClearPoints();
-  c.m_Layers.ReleaseLayerCaches();
+  doc.Panes().OutlineMask().Free();
+  doc.Panes().OutlineErase().Free();
+  doc.Panes().Tracer().ClearPoints();
+  c.Layers().ReleaseLayerCaches();
 }
 
 void ShowOutputAgain(CMainFrame& frame) {
@@ -517,7 +517,7 @@ void OnOutputBakeResize(CMainFrame& frame) {
   dlg.m_Values.width = w0;
   dlg.m_Values.height = h0;
   dlg.m_ExampleB.ScaleToFit(output, 250, 250);
-  if (!c.m_imgUnprocessedOutput.HasImage() || dlg.m_ExampleA.ScaleToFit(c.m_imgUnprocessedOutput, 250, 250) != 0)
+  if (!c.UnprocessedOutput().HasImage() || dlg.m_ExampleA.ScaleToFit(c.UnprocessedOutput(), 250, 250) != 0)
     dlg.m_ExampleA.Copy(dlg.m_ExampleB);
   CISImageEx crop;
   if (crop.Copy(output) == 0 && crop.Resize(std::max(1, w0 / 2), std::max(1, h0 / 2), 0) == 0 &&
@@ -530,10 +530,10 @@ void OnOutputBakeResize(CMainFrame& frame) {
   const ResizeOutValues& v = dlg.m_Values;
 
   if (v.result == ResizeOutValues::kCreateBackup) {
-    CISImageEx::SaveTempBMP(c.m_imgUnprocessedOutput.HasImage() ? c.m_imgUnprocessedOutput : output, kBackupPainting);
-    c.m_imgFinalCanvasRGB.ReloadSwappedPixels();
-    if (c.m_imgFinalCanvasRGB.HasImage()) CISImageEx::SaveTempBMP(c.m_imgFinalCanvasRGB, kBackupCanvasColour);
-    c.m_imgFinalCanvasRGB.ReleaseSwappedPixels();
+    CISImageEx::SaveTempBMP(c.UnprocessedOutput().HasImage() ? c.UnprocessedOutput() : output, kBackupPainting);
+    c.FinalCanvasRGB().ReloadSwappedPixels();
+    if (c.FinalCanvasRGB().HasImage()) CISImageEx::SaveTempBMP(c.FinalCanvasRGB(), kBackupCanvasColour);
+    c.FinalCanvasRGB().ReleaseSwappedPixels();
     frame.MessageBox("Backup Point Created\nA Backup point has been created, you can now retrieve the output image later.");
     return;
   }
@@ -542,8 +542,8 @@ void OnOutputBakeResize(CMainFrame& frame) {
     CISImageEx painting;
     const bool restored = painting.LoadTempBMP(kBackupPainting) != 0 && painting.HasImage() && output.TakeOver(painting) == 0;
     CISImageEx base;
-    if (base.LoadTempBMP(kBackupCanvasColour) != 0 && base.HasImage() && c.m_imgFinalCanvasRGB.Copy(base) == 0)
-      c.m_imgFinalCanvasRGB.ForgetSwapFile();
+    if (base.LoadTempBMP(kBackupCanvasColour) != 0 && base.HasImage() && c.FinalCanvasRGB().Copy(base) == 0)
+      c.FinalCanvasRGB().ForgetSwapFile();
     DropDerivedOutputState(doc);
     doc.ResetAppliedEffects();
     ShowOutputAgain(frame);
@@ -555,9 +555,9 @@ void OnOutputBakeResize(CMainFrame& frame) {
   if (n < 11 || n > ResizeOutValues::kMaxWidth || h < 1) return;
   frame.WaitCursor();
   const bool remove = v.type == 1, art = v.method == 1;
-  if (remove && c.m_imgUnprocessedOutput.HasImage()) output.Copy(c.m_imgUnprocessedOutput);
+  if (remove && c.UnprocessedOutput().HasImage()) output.Copy(c.UnprocessedOutput());
   DropDerivedOutputState(doc);
-  c.m_imgFinalCanvasRGB.ReloadSwappedPixels();
+  c.FinalCanvasRGB().ReloadSwappedPixels();
   if (n != w0) {
     if (art)
       output.ResizeQuick(n, h);
@@ -568,11 +568,11 @@ void OnOutputBakeResize(CMainFrame& frame) {
   if (!art && n > w0) BoostHighFrequencies(doc, output, crisp);
   if (art) RunUpscaleEffect(output, effect);
   if (remove) {
-    if (c.m_imgFinalCanvasRGB.HasImage()) c.m_imgFinalCanvasRGB.Resize(n, h, 0);
+    if (c.FinalCanvasRGB().HasImage()) c.FinalCanvasRGB().Resize(n, h, 0);
   } else {
-    c.m_imgFinalCanvasRGB.Copy(output);
+    c.FinalCanvasRGB().Copy(output);
   }
-  c.m_imgFinalCanvasRGB.ForgetSwapFile();
+  c.FinalCanvasRGB().ForgetSwapFile();
   char size[48];
   std::snprintf(size, sizeof size, "(%dx%d)", int(output.m_nWidth), int(output.m_nHeight));
   frame.SetOutputSizeText(size);

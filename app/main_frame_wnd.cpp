@@ -31,6 +31,8 @@
 #include "effects_bridge/windows/vf_box_select_dlg.h"
 #include "painting/windows/right_pane_knobs.h"
 #include "templates/template_files.h"
+#include "templates/windows/save_variation_dlg.h"
+#include "templates/windows/zef_dialog.h"
 #include "ui/simple_name_dlg.h"
 #include "platform/core/process.h"
 #include "platform/core/profile.h"
@@ -234,6 +236,7 @@ std::vector<MenuItem> MainMenu() {
                                  {cmd::kInstallTemplate, "Install Template..."},
                                  TemplateColorHelperItem(),
                                  TemplateAlphaHelperItem(),
+                                 ToolsDocumentItems().front(),
                                  MenuItem::Separator(),
                                  {cmd::kGetMoreStyles, "Get More Styles"},
                                  MenuItem::Separator(),
@@ -498,7 +501,9 @@ void CMainFrame::ShowMessage(const std::string& titleAndBody, unsigned flags) {
 }
 
 void CMainFrame::MessageBox(const std::string& text) {
-  RunOnUi([&] { ShowMessage(text, MB_OK | MB_ICONINFORMATION); });
+  // The document's messages that report a failure carry the title "Error".
+  const bool error = SplitTitle(text).first == "Error";
+  RunOnUi([&] { ShowMessage(text, MB_OK | (error ? MB_ICONERROR : MB_ICONINFORMATION)); });
 }
 
 bool CMainFrame::AskYesNo(const std::string& text) {
@@ -561,7 +566,7 @@ void CMainFrame::OpenPanoramaWindow() {
     // The document's 360 picture, else the input read again from its file,
     // else the input in memory.
     CISImageEx picture;
-    const CISImageEx& pano = m_doc.Panes().m_imgPanorama;
+    const CISImageEx& pano = m_doc.Panes().Panorama();
     if (pano.HasImage()) picture.Copy(pano);
     else if (m_doc.InputPath().empty() || picture.LoadFile(m_doc.InputPath()) != 0 || !picture.HasImage())
       picture.Copy(m_doc.InputFileImage().HasImage() ? m_doc.InputFileImage() : m_doc.InputImage());
@@ -852,7 +857,7 @@ void CMainFrame::CloseFloating(std::initializer_list<int> windows) {
       case kWndBrushFlow:
         // The flag is cleared whether it was open or not.
         m_flowWnd.reset();
-        m_doc.Panes().m_bFlowWindowOpen = 0;
+        m_doc.Panes().SetFlowWindowOpen(0);
         m_view.Invalidate();
         break;
       default: break;  // the inline guide, the knob palette and the panorama are not laid over the view here
@@ -906,14 +911,61 @@ void CMainFrame::CloseImpressions() {
   RefreshBars();
 }
 
+namespace {
+
+bool IsPlainFileName(const std::string& name) {
+  return !name.empty() && name.find_first_of("/\\") == std::string::npos && name != "." && name != "..";
+}
+
+// The template overlay set to the folder `folder` lies in below the stock or
+// the user root; none for a folder outside both (a template opened from
+// elsewhere keeps its own companions).
+std::optional<CUserDiffData> TemplateOverlayFor(const std::filesystem::path& folder) {
+  CUserDiffData overlay(kUserDiffProduct, "objectpacks");
+  if (folder.empty()) return overlay;
+  for (const std::string& root : {overlay.GetStockDir(), overlay.GetUserDir()}) {
+    std::error_code ec;
+    const std::filesystem::path rel = std::filesystem::relative(folder, root, ec);
+    if (ec || rel.empty()) continue;
+    const std::string text = rel.generic_string();
+    if (text == ".") return overlay;
+    if (text.rfind("..", 0) == 0) continue;
+    overlay.SetRelativeFolder(text, false);
+    return overlay;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
 std::optional<std::filesystem::path> CMainFrame::PreviewFilePath(const std::string& fileName) {
   // A plain file name only: nothing outside the user's preview folder.
-  if (fileName.empty() || fileName.find_first_of("/\\") != std::string::npos || fileName == "." || fileName == "..")
-    return std::nullopt;
+  if (!IsPlainFileName(fileName)) return std::nullopt;
   CUserDiffData previews(kUserDiffProduct, "Preview");
   std::error_code ec;
   std::filesystem::create_directories(previews.GetUserDir(), ec);
   return std::filesystem::path(previews.GetUserFilePath(fileName));
+}
+
+std::optional<std::filesystem::path> CMainFrame::ResolveTemplatePath(const std::filesystem::path& nameOrPath) {
+  const std::string name = nameOrPath.filename().string();
+  if (!IsPlainFileName(name)) return std::nullopt;
+  const std::filesystem::path folder =
+      nameOrPath.has_parent_path() ? nameOrPath.parent_path() : m_doc.App().m_sTemplatePath.parent_path();
+  std::optional<CUserDiffData> overlay = TemplateOverlayFor(folder);
+  if (!overlay) return std::nullopt;
+  const std::string found = overlay->ResolvePath(name);
+  if (found.empty()) return std::nullopt;  // the caller's own path, when it exists
+  return std::filesystem::path(found);
+}
+
+std::optional<std::filesystem::path> CMainFrame::UserTemplateFilePath(const std::string& fileName) {
+  // A plain file name only: nothing outside the user's template folder.
+  if (!IsPlainFileName(fileName)) return std::nullopt;
+  std::optional<CUserDiffData> overlay = TemplateOverlayFor(m_doc.App().m_sTemplatePath.parent_path());
+  if (!overlay) return std::nullopt;  // beside a template opened from elsewhere
+  overlay->CreateUserFolders();
+  return std::filesystem::path(overlay->GetUserFilePath(fileName));
 }
 
 std::string CMainFrame::TemplateTitle() const {
@@ -928,10 +980,10 @@ std::string CMainFrame::TemplateTitle() const {
 
 void CMainFrame::FillFlowSource() {
   CPanePreviews& pv = m_doc.Panes();
-  m_flowSource.editMode = pv.m_bCustomBrushFollow != 0;
-  m_flowSource.underpaint = &pv.m_FollowFlowUnderpaint;
-  m_flowSource.detail = &pv.m_FollowFlowDetail;
-  m_flowSource.automatic = &pv.m_FollowFlowBoth;
+  m_flowSource.editMode = pv.CustomBrushFollow() != 0;
+  m_flowSource.underpaint = &pv.FollowFlowUnderpaint();
+  m_flowSource.detail = &pv.FollowFlowDetail();
+  m_flowSource.automatic = &pv.FollowFlowBoth();
 }
 
 void CMainFrame::OpenBrushFlowView() {
@@ -946,7 +998,7 @@ void CMainFrame::OpenBrushFlowView() {
     return;
   }
   if (m_doc.InputImage().HasImage()) m_flowWnd->SetImage(m_doc.InputImage(), m_flowSource.editMode);
-  m_doc.Panes().m_bFlowWindowOpen = 1;
+  m_doc.Panes().SetFlowWindowOpen(1);
   m_view.UpdateScrollBars();
 }
 
@@ -1266,6 +1318,22 @@ std::unique_ptr<Window> CMainFrame::OnCreatePaneContent(int pane_id, Window& hos
       std::copy(std::begin(r.words), std::end(r.words), std::begin(c.slot.words));
       return true;
     };
+    // The palette of the colour randomizer: "Assign" takes the chosen file,
+    // any other end removes the palette.
+    knobs->m_fnChoosePalette = [this](std::string& name) {
+      CUserDiffData palettes;
+      palettes.SetFolders(kUserDiffProduct, "pellix");
+      CZEFDialog d(this, palettes, palettes.GetStockRoot());
+      d.SetCaptions("Import Pellix Palette", "Assign");
+      d.m_sCancelText = "Remove";
+      d.m_sDefaultDescription = "Pellix Palette";
+      d.m_sFileName = name;
+      d.AddFileType("Pellix Template (*.pellix)", ".pellix");
+      d.SetOpenMode();
+      if (d.DoModal() != IDOK) return false;
+      name = d.GetFileName();
+      return true;
+    };
     if (!knobs->CreatePane(&host)) return nullptr;
     return knobs;
   }
@@ -1276,22 +1344,16 @@ std::unique_ptr<Window> CMainFrame::OnCreatePaneContent(int pane_id, Window& hos
 
 bool CMainFrame::SaveVariationDialog(const std::filesystem::path& templatePath, const std::string& helpPage,
                                      std::string& fileName, std::string& description) {
-  (void)helpPage;
-  std::filesystem::path free;
-  for (int k = 1; k <= 999 && free.empty(); ++k) {
-    std::error_code ec;
-    const std::filesystem::path v = VariationPath(templatePath, k);
-    if (!std::filesystem::exists(v, ec)) free = v;
-  }
-  if (free.empty()) {
-    ShowMessage("Save Variation\nThis template has no free variation number left.", MB_OK);
-    return false;
-  }
-  ui::CSimpleNameDlg dlg(this);
-  dlg.m_strName = description;
-  if (dlg.DoModal() != IDOK) return false;
-  fileName = free.filename().string();
-  description = dlg.m_strName;
+  // The template's variations in the stock and user preset folders, the next
+  // free number proposed, an existing one replaced only after a question.
+  CUserDiffData overlay(kUserDiffProduct, "objectpacks");
+  CSaveVariationDlg dlg(this, overlay);
+  dlg.m_sTemplatePath = templatePath;
+  dlg.m_sHelpPage = helpPage;
+  dlg.m_sDescription = description;
+  if (dlg.DoModal() != IDOK || dlg.m_sVariationFile.empty()) return false;
+  fileName = dlg.m_sVariationFile;
+  description = dlg.m_sDescription;
   return true;
 }
 
@@ -1302,7 +1364,9 @@ void CMainFrame::RescanPresets() {
     presets->RescanKeepSelection(m_doc.App().m_sTemplatePath.string());
 }
 
-void CMainFrame::ShowQuickHelp(const std::string& page) { m_helpPane.ShowPage(page); }
+void CMainFrame::ShowQuickHelp(const std::string& page) {
+  RunOnUi([&] { m_helpPane.ShowPage(page); });
+}
 
 void CMainFrame::OpenPresetInPainter(const std::string& presetFile) {
   // The new variation lies beside the current template: select it there.
@@ -1415,6 +1479,8 @@ void CMainFrame::ShowBrushSize(int32_t level, const std::string& label) {
 void CMainFrame::RefreshPainterSizes() {
   RunOnUi([&] {
     if (m_sidePanes) m_sidePanes->Painter().RefreshBrushSizeLevel();
+    if (auto* tablet = dynamic_cast<FullScreenEditor*>(m_doc.Panes().FullScreenWnd()))
+      tablet->Dialog().ShowAutoBrushSize();
   });
 }
 

@@ -152,6 +152,9 @@ class CMainFrame : public MainFrame, public DocumentHost, private IEffectProgres
   bool BatchProcessDialog(BatchFilesRequest& request) override;
   bool BatchTemplateDialog(BatchTemplatesRequest& request) override;
   bool BatchModulationDialog(BatchModulationRequest& request) override;
+  // The template tools the document opens by command: the auto-backup
+  // settings ("Auto-Backup...").
+  bool TemplateToolDialog(int commandId, const CISImageEx* output) override;
   void StartBatchTimer(int ms) override;
   void OnBeep(unsigned type) override;
   void OpenViewWindow(int window) override;
@@ -159,6 +162,10 @@ class CMainFrame : public MainFrame, public DocumentHost, private IEffectProgres
   void RepaintViewWindow(int window) override;
   void ShowImpressions(const std::string& filter, bool show) override;
   std::optional<std::filesystem::path> PreviewFilePath(const std::string& fileName) override;
+  // The template overlay ("WYL/objectpacks"): a name in the current
+  // template's folder, the user copy first; and where a user copy is written.
+  std::optional<std::filesystem::path> ResolveTemplatePath(const std::filesystem::path& nameOrPath) override;
+  std::optional<std::filesystem::path> UserTemplateFilePath(const std::string& fileName) override;
   void ReloadBrushFlow(bool customFollow) override;
   void SetBrushFlowTool(int tool) override;
   void OnNotifyPause(int paused) override;

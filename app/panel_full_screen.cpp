@@ -145,21 +145,41 @@ void CTestMyWnd::DrawContent(Dc& dc) {
   m_bBusyTick = false;
 }
 
-// Retouch strokes on the picture while the retouch preview is on.
+// The place of a window point on the drawn picture, as fractions of it.
+bool CTestMyWnd::PictureFraction(Point pt, double* fx, double* fy) const {
+  if (m_rcDrawn.IsRectEmpty()) return false;
+  *fx = double(pt.x - m_rcDrawn.left) / m_rcDrawn.Width();
+  *fy = double(pt.y - m_rcDrawn.top) / m_rcDrawn.Height();
+  return true;
+}
+
+// Retouch strokes on the picture while the retouch preview is on; the point
+// under the finger is the document's cursor position while it lies on the picture.
 void CTestMyWnd::Dab(Point pt, bool dragging) {
   if (!m_pDoc) return;
   CPanePreviews& p = m_pDoc->Panes();
-  if (!m_pDoc->IsIdle() || p.m_nPaneMode != 7 || m_rcDrawn.IsRectEmpty()) return;
-  const double fx = double(pt.x - m_rcDrawn.left) / m_rcDrawn.Width(), fy = double(pt.y - m_rcDrawn.top) / m_rcDrawn.Height();
-  const int dw = p.m_bmpDisplay.GetWidth(), dh = p.m_bmpDisplay.GetHeight();
+  double fx = 0, fy = 0;
+  if (!m_pDoc->IsIdle() || p.PaneMode() != 7 || !PictureFraction(pt, &fx, &fy)) return;
+  const int dw = p.DisplayBitmap().GetWidth(), dh = p.DisplayBitmap().GetHeight();
   const int px = static_cast<int>(fx * dw), py = static_cast<int>(fy * dh);
-  if (px <= 0 || py <= 0 || px >= dw || py >= dh) return;
-  if (m_pDoc->Output().m_nWidth == 0) return;
+  const bool inside = px > 0 && py > 0 && px < dw && py < dh;
+  m_pDoc->PaintRun().SetMouseX(inside ? fx : 0.0);
+  m_pDoc->PaintRun().SetMouseY(inside ? fy : 0.0);
+  if (!inside || m_pDoc->Output().m_nWidth == 0) return;
   m_pDoc->ApplyRetouchDab(static_cast<int32_t>(double(px) / dw * m_pDoc->Output().m_nWidth),
                           static_cast<int32_t>(double(py) / dh * m_pDoc->Output().m_nHeight), dragging);
   m_pDoc->UpdateRetouchPreview(false);
   m_pDoc->PushPreviewToFullScreen(false);
   RedrawWindow();
+}
+
+// A finger held on the picture outside the retouch preview steers the
+// painting there, as the mouse does on the view; off the picture it steers nothing.
+void CTestMyWnd::SteerPainter(Point pt) {
+  double fx = 0, fy = 0;
+  const bool on = PictureFraction(pt, &fx, &fy) && fx > 0 && fx < 1 && fy > 0 && fy < 1;
+  m_pDoc->PaintRun().SetMouseX(on ? fx : 0.0);
+  m_pDoc->PaintRun().SetMouseY(on ? fy : 0.0);
 }
 
 void CTestMyWnd::OnLButtonDown(unsigned keys, Point pt) {
@@ -169,16 +189,25 @@ void CTestMyWnd::OnLButtonDown(unsigned keys, Point pt) {
 }
 
 void CTestMyWnd::OnMouseMove(unsigned keys, Point pt) {
-  if (m_bPressed) Dab(pt, true);
+  if (m_bPressed && m_pDoc) {
+    if (m_pDoc->Panes().PaneMode() == 7)
+      Dab(pt, true);
+    else
+      SteerPainter(pt);
+  }
   CGraphicObjectWnd::OnMouseMove(keys, pt);
 }
 
 void CTestMyWnd::OnLButtonUp(unsigned keys, Point pt) {
-  if (m_bPressed && m_pDoc && m_pDoc->Panes().m_nPaneMode == 7) {
+  if (m_bPressed && m_pDoc && m_pDoc->Panes().PaneMode() == 7) {
     m_pDoc->UpdateRetouchPreview(true);
     Invalidate();
   }
   m_bPressed = false;
+  if (m_pDoc) {
+    m_pDoc->PaintRun().SetMouseX(0.0);
+    m_pDoc->PaintRun().SetMouseY(0.0);
+  }
   CGraphicObjectWnd::OnLButtonUp(keys, pt);
 }
 
@@ -305,10 +334,10 @@ void CTestFullScreenDlg::UpdateRetouchTools() {
          "unless you re-start the painting"},
     };
     CPanePreviews& p = m_pDoc->Panes();
-    const int tool = p.m_nRetouchTool;
+    const int tool = p.RetouchTool();
     if (tool == 3) {
-      p.m_imgRetouchSource.Copy(m_pDoc->Composer().m_imgUnprocessedOutput.HasImage()
-                                    ? m_pDoc->Composer().m_imgUnprocessedOutput
+      p.RetouchSource().Copy(m_pDoc->Composer().UnprocessedOutput().HasImage()
+                                    ? m_pDoc->Composer().UnprocessedOutput()
                                     : m_pDoc->Output());
       m_layout.SetObjectValue(kRevertTool, 1);
     }
@@ -321,7 +350,7 @@ void CTestFullScreenDlg::UpdateRetouchTools() {
         m_pDoc->Host().MessageBox(s.missing);
         break;
       }
-      p.m_imgRetouchSource.TakeOver(source);
+      p.RetouchSource().TakeOver(source);
       m_layout.SetObjectValue(s.object, 1);
     }
   }
@@ -366,7 +395,7 @@ void CTestFullScreenDlg::OnObjectFinished(int id) {
     case kCanvasTool: case kUnderpaintTool: case kSoftRevealTool: case kInputTool: case kRevertTool: {
       const int tool = id == kCanvasTool ? 5 : id == kUnderpaintTool ? 1 : id == kSoftRevealTool ? 2
                        : id == kInputTool ? 4 : 3;
-      m_pDoc->Panes().m_nRetouchTool = tool;
+      m_pDoc->Panes().SetRetouchTool(tool);
       UpdateRetouchTools();
       break;
     }
@@ -403,6 +432,14 @@ void CTestFullScreenDlg::OnObjectFinished(int id) {
     case kQuality: s.m_nQuality = 1 + m_layout.GetObjectValue(kQuality) * 6 / 255; break;
     default: break;
   }
+  // The picture follows the retouch preview in and out, its tools and its reset.
+  switch (id) {
+    case kPresetsPage: case kBrushPage: case kRetouchPage: case kSavePage: case kResetRetouch: case kApplyRetouch:
+    case kCanvasTool: case kUnderpaintTool: case kSoftRevealTool: case kInputTool: case kRevertTool:
+      m_pDoc->PushPreviewToFullScreen(true);
+      break;
+    default: break;
+  }
 }
 
 // --- the document's handle ----------------------------------------------------------------
@@ -426,7 +463,7 @@ void FullScreenEditor::Create(CWYLDoc& doc) {
   m_dlg->Layout().LoadLayout(m_layoutFile);
   m_dlg->Layout().ShowLayer(0);
   // The picture the view shows now, until the document pushes a newer one.
-  if (doc.Panes().m_bmpDisplay.IsValid()) m_dlg->Layout().m_picture.CopyFrom(doc.Panes().m_bmpDisplay);
+  if (doc.Panes().DisplayBitmap().IsValid()) m_dlg->Layout().m_picture.CopyFrom(doc.Panes().DisplayBitmap());
   m_dlg->FitToMonitor();
 }
 

@@ -70,7 +70,9 @@ class CTestMyWnd : public CGraphicObjectWnd {
  private:
   void DrawContent(Dc& dc);
   bool IdleWithOutput() const;
+  bool PictureFraction(Point pt, double* fx, double* fy) const;
   void Dab(Point pt, bool dragging);
+  void SteerPainter(Point pt);
 
   CMultipleSelector m_presets;
   CWYLDoc* m_pDoc = nullptr;

@@ -88,9 +88,9 @@ int CPanelLayerGUI::OnDocEvent(int source, int event, int argument) {
   if (event == 10) {
     ShowLayer(argument);
   } else if (event == 11) {
-    ShowHistogram(m_pDoc->Panes().m_bmpDisplay, 10, true);
+    ShowHistogram(m_pDoc->Panes().DisplayBitmap(), 10, true);
   } else if (event == 12) {
-    ShowHistogram(m_pDoc->Panes().m_bmpLayersPreview, 2, false);
+    ShowHistogram(m_pDoc->Panes().LayersPreview(), 2, false);
   }
   return 0;
 }
@@ -119,7 +119,7 @@ void CPanelLayerGUI::ShowHistogram(const CQuickBitmap& image, int step, bool alw
 }
 
 void CPanelLayerGUI::ShowLayer(int id) {
-  CLayer* l = m_pDoc->Composer().m_Layers.FindLayerById(id);
+  CLayer* l = m_pDoc->Composer().Layers().FindLayerById(id);
   if (!l) return;
   m_knobs.m_strTextureFolder = l->GetDataFolder().empty() ? std::string("Textures") : l->GetDataFolder();
   m_knobs.SetTag(id);
@@ -155,13 +155,13 @@ void CPanelLayerGUI::ShowLayer(int id) {
 }
 
 CLayer* CPanelLayerGUI::TaggedLayer() {
-  CLayerMaster& s = m_pDoc->Composer().m_Layers;
+  CLayerMaster& s = m_pDoc->Composer().Layers();
   s.m_nSelectedLayerId = m_knobs.GetTag();
   return s.FindLayerById(m_knobs.GetTag());
 }
 
 void CPanelLayerGUI::Snapshot() {
-  CLayerMaster& s = m_pDoc->Composer().m_Layers;
+  CLayerMaster& s = m_pDoc->Composer().Layers();
   if (s.m_nSuspend <= 0) s.CheckPoint();
 }
 

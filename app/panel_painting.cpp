@@ -190,7 +190,7 @@ bool CPanelPainting::OnCommand(int id, int code, Window* sender) {
 
 void CPanelPainting::SetTool(int mode, bool grey, bool keep_selection, bool clear_full_view) {
   if (!m_pDoc) return;
-  m_pDoc->Canvas().m_nMouseBrushMode = mode;
+  m_pDoc->Canvas().SetMouseBrushMode(mode);
   if (clear_full_view) m_pDoc->Set100PercentView(0);
   if (m_list.HasTileSheet()) {
     if (grey) m_list.GreyTileThumbnails();
@@ -211,7 +211,7 @@ void CPanelPainting::OnFineAreaAutoBrush() { SetTool(6, false, false, true); }
 
 void CPanelPainting::UpdateModeButtons() {
   if (!m_pDoc || !m_bBuilt) return;
-  const int mode = m_pDoc->Canvas().m_nMouseBrushMode;
+  const int mode = m_pDoc->Canvas().MouseBrushMode();
   for (const ToolButton& b : kTools) {
     const bool on = b.mode == mode;
     SetButtonLook(b.id, on ? 1 : 0, on, false);
@@ -225,7 +225,7 @@ void CPanelPainting::OnScroll(Orientation o, int code, int pos, Window* sender) 
     const int sel = m_list.GetCurSel();
     if (m_pDoc) {
       m_pDoc->m_nPanelBrush = sel;
-      m_pDoc->Canvas().m_nSelectedBrush = std::max(0, sel);
+      m_pDoc->Canvas().SetSelectedBrush(std::max(0, sel));
     }
     const int index = m_list.GetItemIndex(sel);
     if (index >= 0) {
@@ -319,7 +319,7 @@ void CPanelPainting::LoadBrushTiles(const std::string& name) {
   }
   if (m_pDoc) {
     m_pDoc->m_nPanelBrush = 0;
-    m_pDoc->Canvas().m_nSelectedBrush = 0;
+    m_pDoc->Canvas().SetSelectedBrush(0);
   }
   m_list.SetCurSel(0);
   ShowControl(kSaveId, false);

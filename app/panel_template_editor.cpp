@@ -18,7 +18,7 @@ void ConnectTemplateEditor(CMakeZefDlg& dlg, CWYLDoc& doc) {
   // The ink preview is shown at the painting's own resolution step.
   dlg.SetPaintingResolution(std::clamp(doc.App().m_nResolution, 0, 6));
   // The run keeps them as overlay (hard light), darken, lighten, strength.
-  const int32_t* last = doc.PaintRun().m_nLastRevealValues;
+  const int32_t* last = doc.PaintRun().LastRevealValues();
   dlg.SetRevealLastUsed(last[1], last[2], last[0], last[3]);
   Window* owner = &dlg;
   dlg.m_fnVisualAdjust = [owner](int32_t (&v)[8]) {
@@ -35,7 +35,7 @@ void ConnectTemplateEditor(CMakeZefDlg& dlg, CWYLDoc& doc) {
   dlg.m_fnGrab = [&doc](bool layers, const std::filesystem::path& target) {
     std::error_code ec;
     if (layers) {
-      CLayerMaster& stack = doc.Composer().m_Layers;
+      CLayerMaster& stack = doc.Composer().Layers();
       if (stack.GetLayerCount() == 0 || stack.IsBaseOnly()) return 0;  // nothing painted or set yet
       std::filesystem::create_directories(target.parent_path(), ec);
       return stack.SavePreset(target) ? 1 : -1;

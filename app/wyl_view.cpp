@@ -77,7 +77,7 @@ bool CWYLView::PictureBits(const uint8_t*& bits, int& bw, int& bh) const {
     if (m_snap.empty()) return false;
     bits = m_snap.data(), bw = m_nSnapW, bh = m_nSnapH;
   } else {
-    const CQuickBitmap& b = m_pDoc->Panes().m_bmpDisplay;
+    const CQuickBitmap& b = m_pDoc->Panes().DisplayBitmap();
     if (!b.IsValid()) return false;
     bits = b.GetData(), bw = b.Width(), bh = b.Height();
   }
@@ -185,8 +185,8 @@ bool CWYLView::ViewToImage(Point pt, int w, int h, Point& out) const {
 }
 
 void CWYLView::RefreshPanePreview() {
-  if (!m_pDoc || !m_pDoc->Panes().m_bmpPaneOverlay.IsValid()) return;
-  switch (m_pDoc->Panes().m_nPaneMode) {
+  if (!m_pDoc || !m_pDoc->Panes().PaneOverlay().IsValid()) return;
+  switch (m_pDoc->Panes().PaneMode()) {
     case 1: m_pDoc->UpdateMaterialPreview(); break;
     case 2: m_pDoc->UpdateCanvasPreview(); break;
     case 3: m_pDoc->UpdateLayersPreview(false); break;
@@ -233,8 +233,8 @@ void CWYLView::PanBy(int dx, int dy) {
 
 void CWYLView::OnWorkerRepaint() {
   // The worker waits in its report: the display bitmap holds still.
-  if (m_pDoc && m_pDoc->Panes().m_bmpDisplay.IsValid()) {
-    const CQuickBitmap& b = m_pDoc->Panes().m_bmpDisplay;
+  if (m_pDoc && m_pDoc->Panes().DisplayBitmap().IsValid()) {
+    const CQuickBitmap& b = m_pDoc->Panes().DisplayBitmap();
     const size_t bytes = size_t(b.Width()) * size_t(b.Height()) * 4;
     m_snap.assign(b.GetData(), b.GetData() + bytes);
     m_nSnapW = b.Width();
@@ -245,9 +245,9 @@ void CWYLView::OnWorkerRepaint() {
     const CPaintingRun& run = m_pDoc->PaintRun();
     // The run flips the badge's look with every frame it captures (and with
     // every refresh while the capture is held).
-    m_bCapturing = run.m_bAppCaptureVideo != 0;
-    const std::string text = m_bCapturing ? run.m_sCaptureCaption : std::string();
-    if (text != m_sCaptureText || run.m_bCaptureFrameLabel.load()) m_bCaptureBlink = !m_bCaptureBlink;
+    m_bCapturing = run.AppCaptureVideo() != 0;
+    const std::string text = m_bCapturing ? run.CaptureCaption() : std::string();
+    if (text != m_sCaptureText || run.CaptureFrameLabel()) m_bCaptureBlink = !m_bCaptureBlink;
     m_sCaptureText = text;
   }
   RedrawWindow();
@@ -285,11 +285,11 @@ void CWYLView::OnEngineProgress(int progress, int node) {
 void CWYLView::GetImageCenterPoint(int& x, int& y) const {
   x = y = 0;
   const Rect rc = GetClientRect();
-  if (m_rcImage.IsRectEmpty() || !m_pDoc || !m_pDoc->Panes().m_bmpDisplay.IsValid()) return;
+  if (m_rcImage.IsRectEmpty() || !m_pDoc || !m_pDoc->Panes().DisplayBitmap().IsValid()) return;
   const double fx = double(rc.Width() / 2 - m_rcImage.left) / m_rcImage.Width();
   const double fy = double(rc.Height() / 2 - m_rcImage.top) / m_rcImage.Height();
-  x = std::clamp(int(fx * m_pDoc->Panes().m_bmpDisplay.Width()), 0, m_pDoc->Panes().m_bmpDisplay.Width() - 1);
-  y = std::clamp(int(fy * m_pDoc->Panes().m_bmpDisplay.Height()), 0, m_pDoc->Panes().m_bmpDisplay.Height() - 1);
+  x = std::clamp(int(fx * m_pDoc->Panes().DisplayBitmap().Width()), 0, m_pDoc->Panes().DisplayBitmap().Width() - 1);
+  y = std::clamp(int(fy * m_pDoc->Panes().DisplayBitmap().Height()), 0, m_pDoc->Panes().DisplayBitmap().Height() - 1);
 }
 
 bool CWYLView::OnEraseBackground(Dc&) { return true; }  // the paint covers everything
@@ -314,8 +314,9 @@ void CWYLView::OnPaint(Dc& target) {
   for (int i = 0; i < kMaxLightHandles; ++i) m_rcLightMain[i] = m_rcLightFalloff[i] = Rect();
   m_rcPaneShown = Rect();
   m_rcBadge = Rect();
+  m_rcLayerFrame = Rect();
   const bool hasPicture =
-      Running() ? !m_snap.empty() : (m_pDoc && m_pDoc->Panes().m_bmpDisplay.IsValid());
+      Running() ? !m_snap.empty() : (m_pDoc && m_pDoc->Panes().DisplayBitmap().IsValid());
   if (!hasPicture) {
     DrawWelcome(dc, rc);
   } else {
@@ -324,6 +325,7 @@ void CWYLView::OnPaint(Dc& target) {
     DrawPicture(dc, rc);
     dc.Draw3dRect(rc, RGB(21, 22, 26), RGB(21, 22, 26));
     DrawLayerOverlay(dc);
+    DrawLayerHandles(dc);
     DrawCropOverlay(dc);
     if (Running()) DrawRunOverlay(dc, rc);
     if (m_nEngineProgress > 0) DrawEngineBar(dc);
@@ -335,14 +337,15 @@ void CWYLView::OnPaint(Dc& target) {
     DrawLoupe(dc, rc);
     DrawImpressionBadge(dc, rc);
     DrawGuideImage(dc, rc);
-    m_rcRevealBar = m_rcStrip = m_rcFlashBar = Rect();
+    m_rcRevealBar = m_rcStrip = m_rcFlashBar = m_rcDebugButton = Rect();
+    m_nDebugButtonShown = 0;
     if (LiveOverlayShown()) {
       DrawLiveOverlay(dc, rc);
     } else {
       m_bLiveSeen = false;
       if (Running() && m_pDoc->Flashback().IsFlashbackOn()) DrawFlashbackBar(dc, rc);
     }
-    if (m_pDoc->Canvas().m_b360Mode) {
+    if (m_pDoc->Canvas().Is360Mode()) {
       const Rect label(rc.left, rc.top, rc.left + 80, rc.top + 15);
       dc.FillSolidRect(label, RGB(240, 120, 120));
       dc.SetBkMode(BkMode::Transparent);
@@ -397,7 +400,7 @@ void CWYLView::DrawPicture(Dc& dc, const Rect& rc) {
   dc.DrawBottomUpRows(bits, bw, bh, bw * 4, m_rcImage, Rect(0, 0, bw, bh),
                       dw == bw ? StretchMode::Nearest : StretchMode::Smooth);
   // The caption of the input.
-  if (!running && m_nViewMode == 0 && m_pDoc->Panes().m_nPaneMode == 0 && m_pDoc->InputImage().HasImage() && y >= 20) {
+  if (!running && m_nViewMode == 0 && m_pDoc->Panes().PaneMode() == 0 && m_pDoc->InputImage().HasImage() && y >= 20) {
     const int cIdx = std::max(1, m_pDoc->App().m_nResolution + 2);
     const int iw = (cIdx * m_pDoc->InputImage().m_nWidth / 2) / cIdx * cIdx;
     const int ih = (cIdx * m_pDoc->InputImage().m_nHeight / 2) / cIdx * cIdx;
@@ -515,14 +518,20 @@ void CWYLView::OnLButtonDown(unsigned keys, Point pt) {
     OverlayDown(pt);
     return;
   }
+  // The debug button asks the running painter to skip its dry reveal.
+  if (m_nDebugButtonShown == 2 && LiveOverlayShown() && m_rcDebugButton.PtInRect(pt)) {
+    m_bDrag = true;
+    RedrawWindow();
+    m_pDoc->PaintRun().RequestSkipDryReveal();
+    return;
+  }
   const bool idle = !Running();
   // A click dismisses the painting-state picture of a finished, stopped or
   // paused-by-itself painting (post-processing keeps it); while painting only
   // the auto-pause picture goes.
-  auto& state = m_pDoc->PaintRun().m_nPaintState;
-  const int code = state.load();
+  const int code = m_pDoc->PaintRun().PaintState();
   if ((idle && code > 0 && code != 10) || (!idle && code == 1)) {
-    state = 0;
+    m_pDoc->PaintRun().ClearPaintState();
     m_statusPx.clear();
     m_sStatusName.clear();
     m_nStatusW = m_nStatusH = 0;
@@ -534,17 +543,19 @@ void CWYLView::OnLButtonDown(unsigned keys, Point pt) {
     return;
   }
   if (ClickGuide(pt)) return;
-  // The retouch and inpaint brushes.
+  // The retouch and inpaint brushes, the chosen layer's frame, the outline mask brush.
   if (PaneToolDown(keys, pt)) return;
+  if (LayerStackDown(pt)) return;
+  if (MaskToolDown(false, pt)) return;
   // The live strip, the reveal bar and the flashback bar.
   if (OverlayDown(pt)) return;
   // The material preview's light handles.
-  if (idle && m_pDoc->Panes().m_nPaneMode == 1 && HitLightHandle(pt)) {
+  if (idle && m_pDoc->Panes().PaneMode() == 1 && HitLightHandle(pt)) {
     Invalidate();
     return;
   }
   // Crop handles (idle, input shown).
-  if (idle && m_bCropMode && m_nViewMode == 0 && m_pDoc->Panes().m_nPaneMode == 0) {
+  if (idle && m_bCropMode && m_nViewMode == 0 && m_pDoc->Panes().PaneMode() == 0) {
     if (m_rcCropHandle[0].PtInRect(pt)) {
       m_nCropHandle = 1;
       m_ptCropAnchor = Point(pt.x - m_rcCropHandle[0].right + 5, pt.y - m_rcCropHandle[0].bottom + 5);
@@ -561,7 +572,7 @@ void CWYLView::OnLButtonDown(unsigned keys, Point pt) {
     }
   }
   // The signature pane: the signature follows a drag.
-  if (idle && m_pDoc->Panes().m_nPaneMode == 12) {
+  if (idle && m_pDoc->Panes().PaneMode() == 12) {
     m_bDrag = true;
     m_bSignatureDrag = true;
     m_ptDrag = pt;
@@ -577,7 +588,7 @@ void CWYLView::OnLButtonDown(unsigned keys, Point pt) {
   }
   // While painting, a press inside the picture shows the painter where to paint.
   CPaintingRun& run = m_pDoc->PaintRun();
-  run.m_bClickPainting = 1;
+  run.SetClickPainting(1);
   if (m_snap.empty()) return;
   if (SteerPainter(pt)) {
     m_bDrag = true;
@@ -590,12 +601,12 @@ bool CWYLView::SteerPainter(Point pt) {
   CPaintingRun& run = m_pDoc->PaintRun();
   const Rect& r = m_rcImage;
   if (r.Width() > 0 && r.Height() > 0 && pt.x > r.left && pt.x < r.right && pt.y > r.top && pt.y < r.bottom) {
-    run.m_dMouseX = double(pt.x - r.left) / r.Width();
-    run.m_dMouseY = double(pt.y - r.top) / r.Height();
+    run.SetMouseX(double(pt.x - r.left) / r.Width());
+    run.SetMouseY(double(pt.y - r.top) / r.Height());
     return true;
   }
-  run.m_dMouseX = 0;
-  run.m_dMouseY = 0;
+  run.SetMouseX(0);
+  run.SetMouseY(0);
   return false;
 }
 
@@ -603,6 +614,7 @@ void CWYLView::OnMouseMove(unsigned keys, Point pt) {
   const CursorRefresh refresh(*this);
   m_ptLast = pt;
   m_nLastKeys = keys;
+  NoteShift((keys & MK_SHIFT) != 0);
   // Moving over the canvas hides the hovered preset's preview.
   if (HasHoverPreview()) {
     FreeHoverPreview();
@@ -610,6 +622,7 @@ void CWYLView::OnMouseMove(unsigned keys, Point pt) {
   }
   if (!m_pDoc) return;
   if (PaneToolMove(keys, pt)) return;
+  if (MaskToolMove(pt) || LayerStackMove(pt)) return;
   if (OverlayMove(pt)) return;
   // While painting the loupe follows the pointer.
   if (m_bLoupe && Running() && !m_pDoc->Is100PercentView() && MoveLoupe(pt)) {
@@ -658,19 +671,20 @@ void CWYLView::OnLButtonUp(unsigned, Point) {
   const CursorRefresh refresh(*this);
   if (m_pDoc && Running() && !m_nLiveDrag) {
     // The painter goes back to its own choice of places.
-    m_pDoc->PaintRun().m_bClickPainting = 0;
-    m_pDoc->PaintRun().m_dMouseX = 0;
-    m_pDoc->PaintRun().m_dMouseY = 0;
+    m_pDoc->PaintRun().SetClickPainting(0);
+    m_pDoc->PaintRun().SetMouseX(0);
+    m_pDoc->PaintRun().SetMouseY(0);
   }
   if (!m_bDrag) return;
   m_bDrag = false;
   ReleaseCapture();
   m_bSignatureDrag = false;
-  if (PaneToolUp() || OverlayUp()) return;
+  if (m_nDebugButtonShown == 2) Invalidate();  // the debug button comes up again
+  if (MaskToolUp(m_bRightButton) || LayerStackUp() || PaneToolUp() || OverlayUp()) return;
   if (m_nLightDrag) {
     m_nLightDrag = 0;
     m_nSelectedLight = -1;
-    if (!Running() && m_pDoc->Panes().m_bmpPaneOverlay.IsValid()) m_pDoc->UpdateMaterialPreview();
+    if (!Running() && m_pDoc->Panes().PaneOverlay().IsValid()) m_pDoc->UpdateMaterialPreview();
     Invalidate();
     return;
   }
@@ -678,7 +692,7 @@ void CWYLView::OnLButtonUp(unsigned, Point) {
     m_nCropHandle = 0;
     if (!Running() && m_nViewMode == 0) {
       m_pDoc->UpdateDisplayBitmap();
-      m_pDoc->Composer().ApplyColorAdjustments(nullptr, &m_pDoc->Panes().m_bmpDisplay);
+      m_pDoc->Composer().ApplyColorAdjustments(nullptr, &m_pDoc->Panes().DisplayBitmap());
       ClampCropSelection();
     }
     Invalidate();
@@ -691,6 +705,7 @@ void CWYLView::OnRButtonDown(unsigned keys, Point pt) {
   const CursorRefresh refresh(*this);
   m_bRightButton = true;
   if (m_pDoc && PaneToolRightDown(keys, pt)) return;
+  if (m_pDoc && MaskToolDown(true, pt)) return;  // the mask brush's right button restores
   // A right click while painting pauses at once, and the next one resumes.
   if (!m_pDoc || !m_pDoc->IsPainting() || m_snap.empty()) return;
   m_pDoc->Pause();
@@ -740,7 +755,7 @@ std::vector<uint8_t> ShrinkToThird(const std::vector<uint8_t>& src, int w, int h
 void CWYLView::DrawGuideImage(Dc& dc, const Rect& rc) {
   m_rcGuide = Rect();
   if (m_bDrag) return;
-  const int page = m_pDoc->PaintRun().m_nGuideStep.load();
+  const int page = m_pDoc->PaintRun().GuideStep();
   if (!m_pDoc->Commands().OnScreenGuideShown() || page < 0) {
     m_guidePx.clear();
     m_sGuideName.clear();
@@ -829,16 +844,16 @@ bool CWYLView::MoveLoupe(Point pt) {
   const double fx = std::clamp(double(pt.x - m_rcImage.left) / m_rcImage.Width(), 0.0, 1.0);
   const double fy = std::clamp(double(pt.y - m_rcImage.top) / m_rcImage.Height(), 0.0, 1.0);
   auto& canvas = m_pDoc->Canvas();
-  if (fx == canvas.m_dLoupeX && fy == canvas.m_dLoupeY) return false;
-  canvas.m_dLoupeX = fx;
-  canvas.m_dLoupeY = fy;
+  if (fx == canvas.LoupeX() && fy == canvas.LoupeY()) return false;
+  canvas.SetLoupeX(fx);
+  canvas.SetLoupeY(fy);
   return true;
 }
 
 void CWYLView::DrawLoupe(Dc& dc, const Rect& rc) {
   m_rcLoupe = Rect();
   if (!Running()) m_bLoupe = false;  // a run ended while paused
-  const CQuickBitmap& b = m_pDoc->Canvas().m_zoomLoupe;
+  const CQuickBitmap& b = m_pDoc->Canvas().ZoomLoupe();
   if (!m_bLoupe || !Running() || !b.IsValid()) return;
   const int x = rc.right - b.Width() - 20, y = m_pDoc->BatchMode() ? 290 : 10;
   m_rcLoupe = Rect(x, y, x + b.Width(), y + b.Height());
@@ -852,6 +867,7 @@ void CWYLView::DrawLoupe(Dc& dc, const Rect& rc) {
 void CWYLView::OnRButtonUp(unsigned, Point) {
   const CursorRefresh refresh(*this);
   if (m_bDrag) ReleaseCapture();
+  if (m_pDoc && m_bDrag && !MaskToolUp(true)) LayerStackUp();
   m_bRightButton = false;
   m_bDrag = false;
   m_nCropHandle = 0;
@@ -868,8 +884,14 @@ bool CWYLView::OnMouseWheel(unsigned keys, int delta, Point screen_pt) {
 
 void CWYLView::OnKeyDown(int vk, bool repeat, unsigned keys) {
   // The image browser over the view takes the keys (arrows, Enter, ...).
+  if (vk == vk::kShift) NoteShift(true);
   if (m_forwardKey && m_forwardKey(vk)) return;
   Window::OnKeyDown(vk, repeat, keys);
+}
+
+void CWYLView::OnKeyUp(int vk, unsigned keys) {
+  if (vk == vk::kShift) NoteShift(false);
+  Window::OnKeyUp(vk, keys);
 }
 
 bool CWYLView::PreTranslateMessage(const InputMessage& m) {
@@ -1001,12 +1023,12 @@ void CWYLView::ToggleCropMode() {
     return;
   }
   // The input with its colour corrections, the selection darkened around.
-  m_pDoc->Panes().m_nDisplayMode = 0;
+  m_pDoc->Panes().SetDisplayMode(0);
   m_pDoc->UpdateDisplayBitmap();
-  m_pDoc->Composer().ApplyColorAdjustments(nullptr, &m_pDoc->Panes().m_bmpDisplay);
+  m_pDoc->Composer().ApplyColorAdjustments(nullptr, &m_pDoc->Panes().DisplayBitmap());
   m_nViewMode = 0;
   m_bCropMode = !m_bCropMode;
-  const CQuickBitmap& b = m_pDoc->Panes().m_bmpDisplay;
+  const CQuickBitmap& b = m_pDoc->Panes().DisplayBitmap();
   if (m_bCropMode && (m_rcCrop.IsRectEmpty() || m_rcCrop.right > b.Width() || m_rcCrop.bottom > b.Height()))
     m_rcCrop = Rect(0, 0, b.Width(), b.Height());
   ResetScrollRange();
@@ -1024,7 +1046,7 @@ void CWYLView::SetCropRect(const Rect& r) {
 
 void CWYLView::ClampCropSelection() {
   if (!m_pDoc || Running() || !m_bCropMode || m_nViewMode != 0) return;
-  CQuickBitmap& b = m_pDoc->Panes().m_bmpDisplay;
+  CQuickBitmap& b = m_pDoc->Panes().DisplayBitmap();
   if (!b.IsValid()) return;
   const int w = b.Width(), h = b.Height();
   Rect& r = m_rcCrop;
@@ -1048,7 +1070,7 @@ void CWYLView::ClampCropSelection() {
 
 void CWYLView::DrawCropOverlay(Dc& dc) {
   m_rcCropHandle[0] = m_rcCropHandle[1] = Rect();
-  if (!m_bCropMode || Running() || m_nViewMode != 0 || m_pDoc->Panes().m_nPaneMode != 0) return;
+  if (!m_bCropMode || Running() || m_nViewMode != 0 || m_pDoc->Panes().PaneMode() != 0) return;
   if (m_nCachedW <= 0 || m_nCachedH <= 0 || m_rcImage.IsRectEmpty()) return;
   const Rect rc = GetClientRect();
   const auto cx = [&](int x) { return m_rcImage.left + int(int64_t(x) * m_rcImage.Width() / m_nCachedW); };
@@ -1077,8 +1099,8 @@ void CWYLView::DrawCropOverlay(Dc& dc) {
 
 void CWYLView::DrawLayerOverlay(Dc& dc) {
   // The chosen layer's preview over the picture (a disc when it carries the round mask).
-  const CQuickBitmap& b = m_pDoc->Panes().m_bmpLayersPreview;
-  if (Running() || m_pDoc->Panes().m_nPaneMode != 3 || !b.IsValid() || m_rcImage.IsRectEmpty()) return;
+  const CQuickBitmap& b = m_pDoc->Panes().LayersPreview();
+  if (Running() || m_pDoc->Panes().PaneMode() != 3 || !b.IsValid() || m_rcImage.IsRectEmpty()) return;
   const int x = m_rcImage.left + (m_rcImage.Width() - b.Width()) / 2;
   const int y = m_rcImage.top + (m_rcImage.Height() - b.Height()) / 2;
   dc.DrawBottomUpRows(b.GetData(), b.Width(), b.Height(), b.Width() * 4, Rect(x, y, x + b.Width(), y + b.Height()),
@@ -1086,11 +1108,11 @@ void CWYLView::DrawLayerOverlay(Dc& dc) {
 }
 
 void CWYLView::DrawPanePreview(Dc& dc, const Rect& rc) {
-  const int mode = m_pDoc->Panes().m_nPaneMode;
+  const int mode = m_pDoc->Panes().PaneMode();
   if (Running() || (mode != 1 && mode != 2 && mode != 4)) return;
   // The pane's result when it has one, else its picture.
   const CQuickBitmap& shown =
-      m_pDoc->Panes().m_bmpPaneOverlay.IsValid() ? m_pDoc->Panes().m_bmpPaneOverlay : m_pDoc->Panes().m_bmpPanePreview;
+      m_pDoc->Panes().PaneOverlay().IsValid() ? m_pDoc->Panes().PaneOverlay() : m_pDoc->Panes().PanePreview();
   if (!shown.IsValid()) return;
   const int w = shown.Width(), h = shown.Height();
   const Rect pic(rc.left + (rc.Width() - w) / 2, rc.top + (rc.Height() - h) / 2, 0, 0);
@@ -1135,7 +1157,7 @@ Point LightHandleCentre(const CReliefLightSource& l, const Rect& at) {
 }  // namespace
 
 void CWYLView::DrawLightHandles(Dc& dc, const Rect& at) {
-  const CReliefLight* model = m_pDoc->Composer().m_pPaneReliefLight;
+  const CReliefLight* model = m_pDoc->Composer().PaneReliefLight();
   if (!model) return;
   const int count = model->GetLightCount();
   m_nSelectedLight = std::min(m_nSelectedLight, count - 1);
@@ -1194,7 +1216,7 @@ bool CWYLView::HitLightHandle(Point pt) {
 }
 
 void CWYLView::DragLight(Point pt) {
-  CReliefLight* model = m_pDoc->Composer().m_pPaneReliefLight;
+  CReliefLight* model = m_pDoc->Composer().PaneReliefLight();
   CReliefLightSource* l = model ? model->GetLight(m_nSelectedLight) : nullptr;
   const Rect at = m_rcPaneShown;
   if (l && !at.IsRectEmpty()) {
@@ -1233,7 +1255,7 @@ void CWYLView::LoadStatusPicture(const std::string& name) {
 }
 
 void CWYLView::DrawStatusPicture(Dc& dc, const Rect& rc) {
-  const int code = m_pDoc->PaintRun().m_nPaintState.load();
+  const int code = m_pDoc->PaintRun().PaintState();
   const bool painting = Running();
   const bool paused = painting && m_pDoc->App().m_bPaused.load() != 0;
   if (!(code > 0 || paused) || (m_bDrag && code != 10)) return;
@@ -1296,7 +1318,7 @@ void CWYLView::DrawBatchBox(Dc& dc, const Rect& rc) {
 
 void CWYLView::DrawPostProcessBox(Dc& dc, const Rect& rc) {
   // The run is in its post-processing stage.
-  if (!Running() || m_pDoc->PaintRun().m_nPaintState.load() != 10) return;
+  if (!Running() || m_pDoc->PaintRun().PaintState() != 10) return;
   const Rect box(rc.Width() / 2 - 100, rc.Height() / 2 - 30, rc.Width() / 2 + 100, rc.Height() / 2 + 30);
   dc.FillSolidRect(box, kBoxBlue);
   dc.Draw3dRect(box, RGB(16, 16, 16), RGB(16, 16, 16));

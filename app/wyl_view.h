@@ -25,6 +25,7 @@ namespace wyl {
 
 class CWYLDoc;
 class CISImageEx;
+class CLayerMaster;
 
 class CWYLView : public Window {
  public:
@@ -144,6 +145,8 @@ class CWYLView : public Window {
   Rect StripRect() const { return m_rcStrip; }
   Rect CaptureBadgeRect() const { return m_rcCaptureBadge; }
   Rect CaptureButtonRect() const { return m_rcCaptureButton; }
+  // "Skip Dry Reveal (Debug)" over the live strip while Shift is held.
+  Rect DebugButtonRect() const { return m_nDebugButtonShown == 2 ? m_rcDebugButton : Rect(); }
   const std::string& CaptureText() const { return m_sCaptureText; }
   ui::CMultiRollerInline& LiveStrip() { return m_strip; }
   const RevealSets& LiveSets() const { return m_revealSets; }
@@ -154,6 +157,8 @@ class CWYLView : public Window {
   Point LastPointer() const { return m_ptLast; }
   // The cursor resource shown now (0 the arrow).
   int CursorId() const { return m_nCursorId; }
+  // The chosen layer's placement frame as last drawn (empty when not shown).
+  Rect LayerFrameRect() const { return m_rcLayerFrame; }
 
   // Where the picture was last drawn, the client centre's picture point.
   Rect GetImageRect() const { return m_rcImage; }
@@ -178,6 +183,7 @@ class CWYLView : public Window {
   void OnScroll(Orientation o, int code, int pos, Window* sender) override;
   bool PreTranslateMessage(const InputMessage& m) override;
   void OnKeyDown(int vk, bool repeat, unsigned keys) override;
+  void OnKeyUp(int vk, unsigned keys) override;
   bool OnCreate() override;
   void OnTimer(int id) override;
 
@@ -223,11 +229,27 @@ class CWYLView : public Window {
   bool PaneToolMove(unsigned keys, Point pt);
   bool PaneToolUp();
   bool PaneToolRightDown(unsigned keys, Point pt);
+  // The Outline pane's mask brush (pane 5, its mask tool chosen): a press
+  // starts a stroke of soft dabs, the release folds it into the erase mask
+  // (the right button restores). True when the press was the brush's.
+  bool OutlineMaskPainting() const;
+  bool MaskToolDown(bool right, Point pt);
+  bool MaskToolMove(Point pt);
+  bool MaskToolUp(bool right);
+  // The chosen layer's placement rectangle in the Layers pane (pane 3): its
+  // handles drawn over the picture, dragged to move or resize it.
+  CLayerMaster& LayerStack() const;
+  void DrawLayerHandles(Dc& dc);
+  bool LayerStackDown(Point pt);
+  bool LayerStackMove(Point pt);
+  bool LayerStackUp();
   // The capture button, the live strip, the reveal bar
   // and the flashback bar; true when a press was theirs.
   bool OverlayDown(Point pt);
   bool OverlayMove(Point pt);
   bool OverlayUp();
+  // The strip's engine row written into the shown set's engine strength.
+  void TakeEngineRow();
   // The point in the image the pane works on (output or inpaint copy).
   bool PaneImagePoint(Point pt, Point& out) const;
   void UpdateViewCursor();
@@ -304,7 +326,8 @@ class CWYLView : public Window {
   Point m_ptLast;
   unsigned m_nLastKeys = 0;  // modifier keys of the last mouse event
   Rect m_rcBrush, m_rcCloneMarker;
-  int m_nPaneDrag = 0;  // 7 or 8 while a retouch or inpaint stroke goes
+  Rect m_rcLayerFrame;
+  int m_nPaneDrag = 0;  // 7 or 8 while a retouch or inpaint stroke goes, 5 a mask stroke, 3 a layer's frame
   int m_nPatchStep = 0;
   int m_nCursorId = 0;
   bool m_bSignatureDrag = false;  // inpaint patch: 0 place it, 1 apply it
@@ -325,6 +348,11 @@ class CWYLView : public Window {
   std::string m_sCaptureText;
   bool m_bCapturing = false, m_bCaptureBlink = false;
   Rect m_rcCaptureBadge, m_rcCaptureButton;
+  // The debug button over the strip: drawn while Shift is held (shown 2).
+  Rect m_rcDebugButton;
+  int m_nDebugButtonShown = 0;
+  bool m_bShiftHeld = false;  // as the last key or mouse event said
+  void NoteShift(bool held);
 };
 
 }  // namespace wyl

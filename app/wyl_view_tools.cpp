@@ -6,7 +6,9 @@
 
 #include "app/wyl_view.h"
 #include "document/wyl_doc.h"
+#include "layers/layer_master.h"
 #include "imaging/is_image_ex.h"
+#include "platform/gui/application.h"
 #include "platform/gui/dc.h"
 #include "platform/gui/resources.h"
 
@@ -43,14 +45,14 @@ void DrawPlateButton(Dc& dc, const Rect& r, Colorref fill, Colorref inner, const
 // --- the retouch and inpaint brushes ----------------------------------------------------
 
 bool CWYLView::PaneImagePoint(Point pt, Point& out) const {
-  const int mode = m_pDoc->Panes().m_nPaneMode;
-  const CISImageEx& img = mode == 8 ? m_pDoc->Panes().m_imgInputWork : m_pDoc->Output();
+  const int mode = m_pDoc->Panes().PaneMode();
+  const CISImageEx& img = mode == 8 ? m_pDoc->Panes().InputWork() : m_pDoc->Output();
   return img.HasImage() && ViewToImage(pt, int(img.m_nWidth), int(img.m_nHeight), out);
 }
 
 bool CWYLView::PaneToolDown(unsigned keys, Point pt) {
   CPanePreviews& panes = m_pDoc->Panes();
-  const int mode = panes.m_nPaneMode;
+  const int mode = panes.PaneMode();
   if (Running() || (mode != 7 && mode != 8)) return false;
   m_bDrag = true;
   m_nPaneDrag = mode;
@@ -59,13 +61,13 @@ bool CWYLView::PaneToolDown(unsigned keys, Point pt) {
   if (PaneImagePoint(pt, p)) {
     const bool alt = (keys & MK_ALT) != 0, ctrl = (keys & MK_CONTROL) != 0;
     if (mode == 7) {
-      if (alt && panes.m_nRetouchTool == kCloneTool)
+      if (alt && panes.RetouchTool() == kCloneTool)
         m_pDoc->SetCloneSource(p.x, p.y);
       else
         m_pDoc->ApplyRetouchDab(p.x, p.y, false);
       m_pDoc->UpdateRetouchPreview(true);
     } else {
-      const int tool = panes.m_nInpaintTool;
+      const int tool = panes.InpaintTool();
       if (tool == kInpaintClone && alt) {
         m_pDoc->SetCloneSource(p.x, p.y);
       } else if (tool == kInpaintPatch) {
@@ -90,7 +92,7 @@ bool CWYLView::PaneToolDown(unsigned keys, Point pt) {
 
 bool CWYLView::PaneToolMove(unsigned keys, Point pt) {
   CPanePreviews& panes = m_pDoc->Panes();
-  const int mode = panes.m_nPaneMode;
+  const int mode = panes.PaneMode();
   if (Running() || (mode != 7 && mode != 8)) return false;
   Point p;
   const bool mapped = PaneImagePoint(pt, p);
@@ -100,7 +102,7 @@ bool CWYLView::PaneToolMove(unsigned keys, Point pt) {
       m_pDoc->ApplyRetouchDab(p.x, p.y, true);
       m_pDoc->UpdateRetouchPreview(true);
     } else if (mapped) {
-      const int tool = panes.m_nInpaintTool;
+      const int tool = panes.InpaintTool();
       if (tool == kInpaintPatch && m_nPatchStep == 1) {
         m_pDoc->SetCloneOffset(p.x, p.y);
         m_pDoc->PreviewInpaintPatch();
@@ -114,7 +116,7 @@ bool CWYLView::PaneToolMove(unsigned keys, Point pt) {
   }
   // Not pressed: the clone source follows the brush; the patch previews.
   if (mapped) {
-    const int tool = mode == 7 ? panes.m_nRetouchTool : panes.m_nInpaintTool;
+    const int tool = mode == 7 ? panes.RetouchTool() : panes.InpaintTool();
     if ((mode == 7 && tool == kCloneTool) || (mode == 8 && tool == kInpaintClone)) m_pDoc->HoverCloneTool(p.x, p.y, ctrl);
     if (mode == 8 && tool == kInpaintPatch && m_nPatchStep == 1) {
       m_pDoc->SetCloneOffset(p.x, p.y);
@@ -135,7 +137,7 @@ bool CWYLView::PaneToolUp() {
       m_pDoc->UpdateRetouchPreview(true);
     } else {
       m_pDoc->EnterInpaintMode(true);
-      if (m_pDoc->Panes().m_nInpaintTool == kInpaintClone) m_pDoc->CommitInpaintClone();
+      if (m_pDoc->Panes().InpaintTool() == kInpaintClone) m_pDoc->CommitInpaintClone();
     }
   }
   Invalidate();
@@ -144,9 +146,9 @@ bool CWYLView::PaneToolUp() {
 
 bool CWYLView::PaneToolRightDown(unsigned, Point pt) {
   CPanePreviews& panes = m_pDoc->Panes();
-  const int mode = panes.m_nPaneMode;
+  const int mode = panes.PaneMode();
   if (Running() || (mode != 7 && mode != 8)) return false;
-  const int tool = mode == 7 ? panes.m_nRetouchTool : panes.m_nInpaintTool;
+  const int tool = mode == 7 ? panes.RetouchTool() : panes.InpaintTool();
   Point p;
   if (((mode == 7 && tool == kCloneTool) || (mode == 8 && tool == kInpaintClone)) && PaneImagePoint(pt, p)) {
     m_pDoc->SetCloneSource(p.x, p.y);
@@ -155,31 +157,128 @@ bool CWYLView::PaneToolRightDown(unsigned, Point pt) {
   return true;
 }
 
+// --- the Outline pane's mask brush -------------------------------------------------------
+
+bool CWYLView::OutlineMaskPainting() const {
+  return m_pDoc && !Running() && m_pDoc->Panes().PaneMode() == 5 && m_pDoc->PaintRun().OutlineMaskTool() != 0;
+}
+
+bool CWYLView::MaskToolDown(bool right, Point pt) {
+  if (!OutlineMaskPainting()) return false;
+  CPanePreviews& panes = m_pDoc->Panes();
+  const CQuickBitmap& b = panes.DisplayBitmap();
+  if (!b.IsValid()) return false;  // without a picture the press goes on as usual
+  const int w = b.Width(), h = b.Height();
+  Point p;
+  // Only strictly inside the picture; elsewhere the press does nothing.
+  if (ViewToImage(pt, w, h, p) && p.x > 0 && p.y > 0 && p.x < w && p.y < h && m_rcImage.PtInRect(pt)) {
+    m_pDoc->PaintRun().SetClickPainting(1);
+    m_bDrag = true;
+    m_nPaneDrag = 5;
+    SetCapture();
+    panes.ClearOutlineMaskOverlay();
+    panes.PaintSoftMaskDab(double(p.x) / w, double(p.y) / h, right);
+    RedrawWindow();
+  }
+  return true;
+}
+
+bool CWYLView::MaskToolMove(Point pt) {
+  if (!m_bDrag || m_nPaneDrag != 5) return false;
+  CPanePreviews& panes = m_pDoc->Panes();
+  const CQuickBitmap& b = panes.DisplayBitmap();
+  if (!OutlineMaskPainting() || !b.IsValid() || !m_pDoc->PaintRun().ClickPainting()) return true;
+  const int w = b.Width(), h = b.Height();
+  Point p;
+  if (ViewToImage(pt, w, h, p) && p.x >= 1 && p.y >= 1 && p.x < w && p.y < h && m_rcImage.PtInRect(pt)) {
+    panes.PaintSoftMaskDab(double(p.x) / w, double(p.y) / h, m_bRightButton);
+    RedrawWindow();
+  }
+  return true;
+}
+
+bool CWYLView::MaskToolUp(bool right) {
+  if (m_nPaneDrag != 5) return false;
+  m_nPaneDrag = 0;
+  const bool pressed = m_pDoc->PaintRun().TakeClickPainting();
+  if (pressed && OutlineMaskPainting() && m_pDoc->Panes().DisplayBitmap().IsValid())
+    m_pDoc->Panes().CommitOutlineMaskStroke(right);
+  Invalidate();
+  return true;
+}
+
+// --- the chosen layer's placement frame ----------------------------------------------------
+
+CLayerMaster& CWYLView::LayerStack() const { return m_pDoc->Composer().Layers(); }
+
+void CWYLView::DrawLayerHandles(Dc& dc) {
+  m_rcLayerFrame = Rect();
+  if (Running() || m_pDoc->Panes().PaneMode() != 3 || m_rcImage.IsRectEmpty()) return;
+  // The rectangle is in fractions of the picture as drawn.
+  const Rect at = m_rcImage;
+  CLayerMaster& stack = LayerStack();
+  if (!stack.DrawRegionHandles(at.left, at.top, at.Width(), at.Height())) return;
+  const auto& h = stack.m_Handles;
+  m_rcLayerFrame = Rect(h[0][0], h[0][1], h[2][0], h[2][1]);
+  dc.Draw3dRect(m_rcLayerFrame, RGB(200, 0, 0), RGB(200, 0, 0));
+  for (const auto& p : h) dc.FillSolidRect(Rect(p[0] - 4, p[1] - 4, p[0] + 4, p[1] + 4), RGB(255, 0, 0));
+}
+
+bool CWYLView::LayerStackDown(Point pt) {
+  if (Running() || m_pDoc->Panes().PaneMode() != 3) return false;
+  if (!LayerStack().RegionMouseDown(pt.x, pt.y)) return false;
+  m_bDrag = true;
+  m_nPaneDrag = 3;
+  SetCapture();
+  RedrawWindow();
+  return true;
+}
+
+bool CWYLView::LayerStackMove(Point pt) {
+  if (Running() || m_pDoc->Panes().PaneMode() != 3) return false;
+  CLayerMaster& stack = LayerStack();
+  const bool used = stack.RegionMouseMove(pt.x, pt.y) != 0;
+  if (!m_bDrag || m_nPaneDrag != 3) return false;  // a hover only: the cursor follows the handle under it
+  // Moving the whole rectangle shows the result at once while the stack is small.
+  const int hover = stack.GetRegionCursor();
+  if (used && (hover == 0 || hover == 5) && stack.GetLayerCount() < 6) m_pDoc->UpdateLayersPreview(false);
+  RedrawWindow();
+  return true;
+}
+
+bool CWYLView::LayerStackUp() {
+  if (m_nPaneDrag != 3) return false;
+  m_nPaneDrag = 0;
+  if (LayerStack().RegionMouseUp() && !Running()) m_pDoc->UpdateLayersPreview(false);
+  RedrawWindow();
+  return true;
+}
+
 void CWYLView::DrawBrushOutlines(Dc& dc) {
   m_rcBrush = m_rcCloneMarker = Rect();
   CPanePreviews& panes = m_pDoc->Panes();
-  const int mode = panes.m_nPaneMode;
+  const int mode = panes.PaneMode();
   if ((mode != 7 && mode != 8) || Running() || m_rcImage.IsRectEmpty()) return;
-  const CISImageEx& img = mode == 8 ? panes.m_imgInputWork : m_pDoc->Output();
+  const CISImageEx& img = mode == 8 ? panes.InputWork() : m_pDoc->Output();
   const int imgW = int(img.m_nWidth), imgH = int(img.m_nHeight);
   if (imgW <= 0 || imgH <= 0) return;
-  const int tool = mode == 7 ? panes.m_nRetouchTool : panes.m_nInpaintTool;
+  const int tool = mode == 7 ? panes.RetouchTool() : panes.InpaintTool();
   const bool cloneTool = (mode == 7 && tool == kCloneTool) || (mode == 8 && tool == kInpaintClone);
   const bool patchTool = mode == 8 && tool == kInpaintPatch;
   const bool alt = (m_nLastKeys & MK_ALT) != 0;
-  const bool sourceSet = panes.m_ptCloneAnchor[0] != -1 || panes.m_ptCloneAnchor[1] != -1;
-  const bool offsetUnset = panes.m_ptCloneOffset[0] == 0 && panes.m_ptCloneOffset[1] == 0;
-  const int size = panes.m_Brush.GetSize();
+  const bool sourceSet = panes.CloneAnchor()[0] != -1 || panes.CloneAnchor()[1] != -1;
+  const bool offsetUnset = panes.CloneOffset()[0] == 0 && panes.CloneOffset()[1] == 0;
+  const int size = panes.Brush().GetSize();
   const double scale = double(m_rcImage.Width()) / imgW;
   // The clone source: a red circle of the brush's size where it lies.
   Point marker;
   bool markerShown = false;
   if ((cloneTool || patchTool) && sourceSet && !(alt && !offsetUnset && cloneTool)) {
-    marker = Point(m_rcImage.left + int(std::lround(panes.m_ptCloneAnchor[0] * scale)),
-                   m_rcImage.top + int(std::lround(double(panes.m_ptCloneAnchor[1]) * m_rcImage.Height() / imgH)));
+    marker = Point(m_rcImage.left + int(std::lround(panes.CloneAnchor()[0] * scale)),
+                   m_rcImage.top + int(std::lround(double(panes.CloneAnchor()[1]) * m_rcImage.Height() / imgH)));
     m_rcCloneMarker = BrushOutlineRect(marker, size, m_rcImage.Width(), imgW);
     Circle(dc, m_rcCloneMarker, RGB(255, 0, 0), Brush::Null());
-    if (patchTool && panes.m_bInpaintMaskUsed == 0) {
+    if (patchTool && panes.InpaintMaskUsed() == 0) {
       Rect outer = m_rcCloneMarker;
       outer.InflateRect(8, 8);
       Circle(dc, outer, RGB(255, 0, 0), Brush::Null());
@@ -203,7 +302,7 @@ void CWYLView::DrawBrushOutlines(Dc& dc) {
   if (r.IsRectEmpty() || !overlap.IntersectRect(r, m_rcImage)) return;
   m_rcBrush = r;
   Circle(dc, r, RGB(0, 0, 0), Brush::Null(), Rop::NotXorPen);
-  const bool link = markerShown && ((cloneTool && !alt) || (patchTool && (alt || panes.m_bInpaintMaskUsed != 0)));
+  const bool link = markerShown && ((cloneTool && !alt) || (patchTool && (alt || panes.InpaintMaskUsed() != 0)));
   Point a, b;
   if (link && CloneLink(marker, m_rcCloneMarker.Width() / 2, m_ptLast, r.Width() / 2, a, b)) {
     const Rop old = dc.SetRop(Rop::NotXorPen);
@@ -223,17 +322,17 @@ void CWYLView::DrawBrushOutlines(Dc& dc) {
 // --- the live-adjustment strip and the reveal bar ----------------------------------------
 
 bool CWYLView::LiveOverlayShown() const {
-  return Running() && m_pDoc->PaintRun().m_bRevealTuning.load() != 0;
+  return Running() && m_pDoc->PaintRun().RevealTuning() != 0;
 }
 
 void CWYLView::DrawLiveOverlay(Dc& dc, const Rect& rc) {
   CPaintingRun& run = m_pDoc->PaintRun();
-  const RevealValues now{run.m_nRevealHardLight.load(), run.m_nRevealDarken.load(), run.m_nRevealLighten.load(),
-                         run.m_nRevealOpacity.load()};
+  const RevealValues now{run.RevealHardLight(), run.RevealDarken(), run.RevealLighten(),
+                         run.RevealOpacity()};
   if (!m_bLiveSeen) {
     // The overlay comes up: both sets start from the run's values, and the
     // run's own reveal value is the marker.
-    m_revealSets.Begin(now, run.m_bRevealPortraitSet.load());
+    m_revealSets.Begin(now, run.RevealPortraitSet());
     m_nRevealMarker = now.reveal;
     m_bLiveSeen = true;
   }
@@ -256,18 +355,34 @@ void CWYLView::DrawLiveOverlay(Dc& dc, const Rect& rc) {
       if (i == cells.marker) fill = beyond ? RGB(172, 130, 134) : RGB(192, 128, 128);
       dc.FillSolidRect(c, fill);
     }
-  // The strip: the run's strengths; the engine's row stays hidden (the run
-  // has no engine strength to tune) and the strip moves down into its place.
+  // The strip: the run's strengths and the engine strength of the set shown;
+  // the engine's row shows only when the reveal mixes an engine result
+  // (mode 2), else the strip moves down into its place.
+  const bool engineRow = run.RevealEngineMode() == 2;
   m_strip.SetValue(0, now.overlay);
   m_strip.SetValue(1, now.dark);
   m_strip.SetValue(2, now.light);
+  m_strip.SetValue(3, std::clamp(run.RevealEngineStrength(m_revealSets.active), 0, 255));
   m_strip.SetValue(4, m_revealSets.active);
-  m_strip.HideRow(3, true);
+  m_strip.HideRow(3, !engineRow);
   // A painting type 7 run has no strokes to weigh: its three strengths rest.
-  const bool strengths = run.m_nPaintType != 7;
+  const bool strengths = run.PaintType() != 7;
   for (int row = 0; row < 3; ++row) m_strip.EnableRow(row, strengths);
-  int y = rc.bottom - 210 + 30;
+  const int y = rc.bottom - 210 + (engineRow ? 0 : 30);
   m_strip.Draw(&m_rcStrip, dc, rc.left + 20, y, 160, m_strip.ComputeHeight());
+  // Shift shows the button that ends the dry reveal at once.
+  if (m_bShiftHeld || Application::IsKeyDown(vk::kShift)) {
+    m_rcDebugButton = Rect(m_rcStrip.left, m_rcStrip.top - 25, m_rcStrip.right, m_rcStrip.top - 5);
+    DrawPlateButton(dc, m_rcDebugButton, m_bDrag ? RGB(85, 130, 177) : RGB(105, 150, 197), RGB(106, 165, 236),
+                    "Skip Dry Reveal (Debug)", RGB(0, 0, 0));
+    m_nDebugButtonShown = 2;
+  }
+}
+
+void CWYLView::NoteShift(bool held) {
+  if (held == m_bShiftHeld) return;
+  m_bShiftHeld = held;
+  if (m_pDoc && LiveOverlayShown()) Invalidate();
 }
 
 // --- the flashback bar -------------------------------------------------------------------
@@ -279,7 +394,7 @@ void CWYLView::NoteFlashbackWritten(int index) {
 }
 
 void CWYLView::NoteFlashbackRestored() {
-  if (m_pDoc) m_nRestoredStrokes = m_pDoc->PaintRun().m_nStrokesLaid.load();
+  if (m_pDoc) m_nRestoredStrokes = m_pDoc->PaintRun().StrokesLaid();
 }
 
 void CWYLView::DrawFlashbackBar(Dc& dc, const Rect& rc) {
@@ -287,7 +402,7 @@ void CWYLView::DrawFlashbackBar(Dc& dc, const Rect& rc) {
   const FlashbackBar bar = FlashbackBar::Make(rc, fb.FlashbackMax(), fb.FlashbackInterval());
   m_rcFlashBar = bar.bar;
   if (bar.bar.Width() < 20 || bar.cellWidth <= 0) return;
-  const bool prePass = m_pDoc->PaintRun().m_nPaintState.load() == 5;
+  const bool prePass = m_pDoc->PaintRun().PaintState() == 5;
   dc.FillSolidRect(bar.bar, RGB(60, 60, 60));
   Rect inner = bar.bar;
   inner.DeflateRect(1, 1);
@@ -345,7 +460,7 @@ void CWYLView::DrawFlashbackBar(Dc& dc, const Rect& rc) {
         Rect frame = at;
         frame.InflateRect(1, 1);
         dc.Draw3dRect(frame, RGB(64, 64, 64), RGB(64, 64, 64));
-        const int64_t label = i == bar.cells ? m_pDoc->PaintRun().m_nStrokesLaid.load()
+        const int64_t label = i == bar.cells ? m_pDoc->PaintRun().StrokesLaid()
                                              : int64_t(bar.strokesPerCell) * i;
         const Rect band(at.left - 40, at.top - 15, at.right + 40, at.top);
         dc.SetBkMode(BkMode::Transparent);
@@ -364,7 +479,7 @@ void CWYLView::DrawFlashbackBar(Dc& dc, const Rect& rc) {
     dc.Draw3dRect(dot, RGB(103, 113, 126), RGB(103, 113, 126));
   }
   // Where the painting is now.
-  const int64_t strokes = m_pDoc->PaintRun().m_nStrokesLaid.load();
+  const int64_t strokes = m_pDoc->PaintRun().StrokesLaid();
   const int position = int(std::min<int64_t>(strokes / bar.strokesPerCell, bar.cells - 1));
   const int x = bar.PositionX(position, strokes, 0);
   dc.FillSolidRect(Rect(x, bar.bar.top - 4, x + 1, bar.bar.bottom), RGB(192, 0, 0));
@@ -375,7 +490,7 @@ void CWYLView::DrawFlashbackBar(Dc& dc, const Rect& rc) {
 void CWYLView::DrawCaptureBadge(Dc& dc, const Rect& rc) {
   m_rcCaptureBadge = m_rcCaptureButton = Rect();
   if (!Running() || !m_bCapturing || m_sCaptureText.empty()) return;
-  const bool paused = m_pDoc->PaintRun().m_bCaptureFrameLabel.load() != 0;
+  const bool paused = m_pDoc->PaintRun().CaptureFrameLabel() != 0;
   const CaptureLook look = CaptureLookOf(paused, m_bCaptureBlink, m_bDrag);
   const Size text = dc.GetTextExtent(m_sCaptureText);
   Rect badge = ::wyl::CaptureBadgeRect(rc, text, m_nViewMode == 1, m_rcImage);
@@ -397,9 +512,11 @@ void CWYLView::UpdateViewCursor() {
   if (!m_pDoc) return;
   ViewCursorState st;
   st.favoritesOpen = m_overlayTarget && m_overlayTarget() != nullptr;  // a window lies over the view
-  st.paneMode = m_pDoc->Panes().m_nPaneMode;
-  st.retouchTool = m_pDoc->Panes().m_nRetouchTool;
-  st.inpaintTool = m_pDoc->Panes().m_nInpaintTool;
+  st.paneMode = m_pDoc->Panes().PaneMode();
+  st.retouchTool = m_pDoc->Panes().RetouchTool();
+  st.inpaintTool = m_pDoc->Panes().InpaintTool();
+  st.outlineMask = OutlineMaskPainting();
+  st.layerHover = st.paneMode == 3 && !Running() ? LayerStack().GetRegionCursor() : 0;
   st.rightPressed = m_bRightButton;
   st.painting = Running();
   st.paused = m_pDoc->App().m_bPaused.load() != 0;
@@ -417,10 +534,11 @@ void CWYLView::UpdateViewCursor() {
       case 21819: c = Cursor::Stock::Hand; break;     // steer the painter
       case 21820: c = Cursor::Stock::SizeNWSE; break; // place the patch
       case 193: c = Cursor::Stock::UpArrow; break;    // reveal brush
-      case 444: c = Cursor::Stock::SizeWE; break;
-      case 443: c = Cursor::Stock::SizeNS; break;
-      case 439: c = Cursor::Stock::SizeNWSE; break;
-      case 440: c = Cursor::Stock::SizeNESW; break;
+      // The layer frame's handles: the two diagonals, top and bottom, the sides, inside.
+      case 444: c = Cursor::Stock::SizeNWSE; break;
+      case 443: c = Cursor::Stock::SizeNESW; break;
+      case 439: c = Cursor::Stock::SizeNS; break;
+      case 440: c = Cursor::Stock::SizeWE; break;
       case 442: c = Cursor::Stock::SizeAll; break;
       default: c = Cursor::Stock::Cross; break;       // 275: paint
     }
@@ -434,7 +552,7 @@ bool CWYLView::OverlayDown(Point pt) {
   CPaintingRun& run = m_pDoc->PaintRun();
   // The capture button holds the frames (and lets them go again).
   if (Running() && m_bCapturing && m_rcCaptureButton.PtInRect(pt)) {
-    run.m_bCaptureFrameLabel = run.m_bCaptureFrameLabel.load() ? 0 : 1;
+    run.SetCaptureFrameLabel(run.CaptureFrameLabel() ? 0 : 1);
     m_bDrag = true;
     RedrawWindow();
     return true;
@@ -445,15 +563,15 @@ bool CWYLView::OverlayDown(Point pt) {
       m_strip.OnLButtonDown(pt);
       if (m_strip.GetValue(4) != before) {
         // The other control set: its values come back.
-        const RevealValues now{run.m_nRevealHardLight.load(), run.m_nRevealDarken.load(), run.m_nRevealLighten.load(),
-                               run.m_nRevealOpacity.load()};
+        const RevealValues now{run.RevealHardLight(), run.RevealDarken(), run.RevealLighten(),
+                               run.RevealOpacity()};
         const RevealValues next = m_revealSets.Flip(now);
-        run.m_nRevealHardLight = next.overlay;
-        run.m_nRevealDarken = next.dark;
-        run.m_nRevealLighten = next.light;
-        run.m_nRevealOpacity = next.reveal;
-        run.m_bRevealPortraitSet = m_revealSets.active;
-        run.m_bRevealTuningChanged = 1;
+        run.SetRevealHardLight(next.overlay);
+        run.SetRevealDarken(next.dark);
+        run.SetRevealLighten(next.light);
+        run.SetRevealOpacity(next.reveal);
+        run.SetRevealPortraitSet(m_revealSets.active);
+        run.SetRevealTuningChanged(1);
         RedrawWindow();
       } else {
         m_nLiveDrag = 1;
@@ -463,15 +581,15 @@ bool CWYLView::OverlayDown(Point pt) {
       return true;
     }
     if (m_rcRevealBar.Width() > 0 && m_rcRevealBar.PtInRect(pt)) {
-      run.m_nRevealOpacity = RevealValueAt(m_rcRevealBar, pt.x);
-      run.m_bRevealTuningChanged = 1;
+      run.SetRevealOpacity(RevealValueAt(m_rcRevealBar, pt.x));
+      run.SetRevealTuningChanged(1);
       m_nLiveDrag = 2;
       m_bDrag = true;
       SetCapture();
       RedrawWindow();
       return true;
     }
-  } else if (Running() && m_pDoc->Flashback().IsFlashbackOn() && run.m_nPaintState.load() != 5) {
+  } else if (Running() && m_pDoc->Flashback().IsFlashbackOn() && run.PaintState() != 5) {
     const FlashbackBar bar = FlashbackBar::Make(GetClientRect(), m_pDoc->Flashback().FlashbackMax(),
                                                 m_pDoc->Flashback().FlashbackInterval());
     const int cell = bar.CellAt(pt);
@@ -491,17 +609,18 @@ bool CWYLView::OverlayMove(Point pt) {
   CPaintingRun& run = m_pDoc->PaintRun();
   if (m_nLiveDrag == 1) {
     if (m_strip.OnMouseMove(pt)) {
-      run.m_nRevealHardLight = m_strip.GetValue(0);
-      run.m_nRevealDarken = m_strip.GetValue(1);
-      run.m_nRevealLighten = m_strip.GetValue(2);
+      run.SetRevealHardLight(m_strip.GetValue(0));
+      run.SetRevealDarken(m_strip.GetValue(1));
+      run.SetRevealLighten(m_strip.GetValue(2));
+      TakeEngineRow();
       m_bLiveChanged = true;
       RedrawWindow();
     }
     return true;
   }
   if (m_nLiveDrag == 2) {
-    run.m_nRevealOpacity = RevealValueAt(m_rcRevealBar, pt.x);
-    run.m_bRevealTuningChanged = 1;
+    run.SetRevealOpacity(RevealValueAt(m_rcRevealBar, pt.x));
+    run.SetRevealTuningChanged(1);
     RedrawWindow();
     return true;
   }
@@ -520,22 +639,33 @@ bool CWYLView::OverlayMove(Point pt) {
   return false;
 }
 
+void CWYLView::TakeEngineRow() {
+  // Only a shown row writes: a hidden one keeps the set's strength as it was
+  // (the portrait set's may lie below the row's range).
+  CPaintingRun& run = m_pDoc->PaintRun();
+  if (run.RevealEngineMode() != 2) return;
+  const int set = m_revealSets.active;
+  const int value = m_strip.GetValue(3);
+  if (value != std::clamp(run.RevealEngineStrength(set), 0, 255)) run.SetRevealEngineStrength(set, value);
+}
+
 bool CWYLView::OverlayUp() {
   if (!m_nLiveDrag) return false;
   CPaintingRun& run = m_pDoc->PaintRun();
   if (m_nLiveDrag == 1) {
     m_strip.OnLButtonUp();
     if (m_bLiveChanged) {
-      run.m_nRevealHardLight = m_strip.GetValue(0);
-      run.m_nRevealDarken = m_strip.GetValue(1);
-      run.m_nRevealLighten = m_strip.GetValue(2);
-      run.m_bRevealTuningChanged = 1;
+      run.SetRevealHardLight(m_strip.GetValue(0));
+      run.SetRevealDarken(m_strip.GetValue(1));
+      run.SetRevealLighten(m_strip.GetValue(2));
+      TakeEngineRow();
+      run.SetRevealTuningChanged(1);
     }
   }
   m_bLiveChanged = false;
   m_nLiveDrag = 0;
-  run.m_dMouseX = 0;
-  run.m_dMouseY = 0;
+  run.SetMouseX(0);
+  run.SetMouseY(0);
   Invalidate();
   return true;
 }

@@ -111,6 +111,12 @@ class CWYLDoc : public StyleSettingsFields, public DocTypes {
   // (every call does its default). The host outlives the document.
   void SetHost(DocumentHost* host) { m_pHost = host ? host : &NullDocumentHost(); }
   DocumentHost& Host() const { return *m_pHost; }
+  // Shows a page in the quick-help pane unless it is the page asked for last.
+  void ShowHelpPage(const std::string& page) {
+    if (page == m_sHelpPage) return;
+    m_sHelpPage = page;
+    m_pHost->ShowQuickHelp(page);
+  }
   // The stop request of the long passes: the run's own while it goes, else
   // the host's.
   bool HostStopRequested() const {
@@ -516,6 +522,7 @@ class CWYLDoc : public StyleSettingsFields, public DocTypes {
 
   CEffectInserts m_effects{*this};
   DocumentHost* m_pHost = &NullDocumentHost();
+  std::string m_sHelpPage;
   PainterSettings m_ownSettings;
   PainterSettings* m_pSettings = &m_ownSettings;
   CStrokeCanvas m_canvas{*this};

@@ -78,11 +78,32 @@ __attribute__((target("avx2"))) inline __m256i LatticeTerms(const LatticeLanes& 
   return _mm256_and_si256(term, on);
 }
 
+// The terms of eight lattice points anywhere: tip pixel ti[l] over
+// reference (and error-map) pixel p[l].
+__attribute__((target("avx2"))) inline __m256i GatheredTerms(const LatticeLanes& c, const int32_t* ti,
+                                                            const int32_t* p) {
+  const __m256i tv = _mm256_load_si256(reinterpret_cast<const __m256i*>(ti));
+  const __m256i pv = _mm256_load_si256(reinterpret_cast<const __m256i*>(p));
+  const __m256i t = _mm256_i32gather_epi32(c.tip, tv, 4);
+  const __m256i r = _mm256_i32gather_epi32(c.ref, pv, 4);
+  const __m256i d = _mm256_i32gather_epi32(c.D, pv, 4);
+  const __m256i term = _mm256_sub_epi32(d, ColourDistance(t, r));
+  const __m256i on = _mm256_cmpgt_epi32(_mm256_srli_epi32(t, 24), c.opaque);
+  return _mm256_and_si256(term, on);
+}
+
+// Reference pixels of a lattice whose indices 32-bit lanes hold.
+inline bool LanesHoldIndices(const ScoreBox& b, const ScoreLattice& l) {
+  return static_cast<int64_t>(b.bottom + 1) * l.W < (int64_t(1) << 31) &&
+         static_cast<int64_t>(l.tw) * l.th < (int64_t(1) << 31);
+}
+
 }  // namespace
 
 // Eight columns a step; on the fine lattice the last one to seven columns
-// of a row in one masked step. The integer sum does not depend on the order
-// of its terms.
+// of a row in one masked step. On the coarse lattices the columns a row
+// leaves over (often all of a short row) are gathered eight at a time
+// across rows. The integer sum does not depend on the order of its terms.
 __attribute__((target("avx2"))) int64_t SumScoreLatticeAvx2(const ScoreBox& b, const ScoreLattice& l) {
   const int64_t sx = b.V * l.colStep, sy = b.U * l.colStep;
   const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
@@ -101,6 +122,10 @@ __attribute__((target("avx2"))) int64_t SumScoreLatticeAvx2(const ScoreBox& b, c
   c.D = l.D;
   __m256i acc = _mm256_setzero_si256();
   int64_t tail = 0;
+  // Spread columns left over by the rows, eight gathered at a time.
+  alignas(32) int32_t pendingTip[8], pendingRef[8];
+  int pending = 0;
+  const bool pool = l.colStep != 1 && LanesHoldIndices(b, l);
   ScoreLatticeRows rows(b, l);
   for (int32_t py = b.top; l.inclusive ? py <= b.bottom : py < b.bottom; py += l.rowStep, rows.Next()) {
     int64_t k0, k1, tx, ty;
@@ -115,14 +140,25 @@ __attribute__((target("avx2"))) int64_t SumScoreLatticeAvx2(const ScoreBox& b, c
       acc = Widen(acc, LatticeTerms<false>(c, tx, ty, rowBase + static_cast<size_t>(k), live));
       continue;
     }
-    // Spread columns would take three masked gathers, dearer than the
-    // scalar steps for the few columns left.
+    if (pool) {
+      for (; k <= k1; ++k, tx += sx, ty += sy) {
+        pendingTip[pending] = static_cast<int32_t>((ty >> 16) * l.tw + (tx >> 16));
+        pendingRef[pending] = static_cast<int32_t>(rowBase + static_cast<size_t>(k * l.colStep));
+        if (++pending == 8) {
+          acc = Widen(acc, GatheredTerms(c, pendingTip, pendingRef));
+          pending = 0;
+        }
+      }
+      continue;
+    }
     for (; k <= k1; ++k, tx += sx, ty += sy) {
       const size_t p = rowBase + static_cast<size_t>(k * l.colStep);
       const uint32_t t = l.tip[static_cast<size_t>(ty >> 16) * l.tw + static_cast<size_t>(tx >> 16)];
       tail += ScorePixelTerm(t, l.ref[p], l.D[p]);
     }
   }
+  for (int i = 0; i < pending; ++i)
+    tail += ScorePixelTerm(l.tip[pendingTip[i]], l.ref[pendingRef[i]], l.D[pendingRef[i]]);
   return HorizontalSum(acc) + tail;
 }
 

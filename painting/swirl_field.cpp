@@ -2,10 +2,30 @@
 // bilinear sampling.
 #include "painting/swirl_field.h"
 
+#include "painting/brush_engine_params.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace wyl {
+
+SwirlParams SwirlParamsFromKnobs(const CSwirlParams& knobs) {
+  SwirlParams sp;
+  sp.vortexCount = knobs.count;
+  sp.radiusFraction = knobs.radius;
+  sp.scatter = knobs.jitter;
+  sp.seed = static_cast<uint32_t>(knobs.seed);
+  sp.spiral = knobs.spiral;
+  sp.calmCentre = knobs.core;
+  sp.compactFalloff = knobs.compactFalloff;
+  sp.spinMode = knobs.spin;
+  sp.driftAngle = knobs.driftAngle;
+  sp.driftStrength = knobs.driftStrength;
+  sp.residual = knobs.residual;
+  sp.anchorToLights = knobs.anchorToLights;
+  sp.anchoredCount = knobs.anchoredCount;
+  return sp;
+}
 
 namespace {
 

@@ -24,6 +24,10 @@ struct SwirlParams {
   int32_t anchoredCount = 3;
 };
 
+struct CSwirlParams;
+// The field's parameters from the template's swirl knobs.
+SwirlParams SwirlParamsFromKnobs(const CSwirlParams& knobs);
+
 struct SwirlVortex {
   float x, y, radius;
   int32_t spin;

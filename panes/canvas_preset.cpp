@@ -98,20 +98,20 @@ void CanvasPresetRecord::SetProfilePoints(const std::vector<ProfilePoint>& point
 }
 
 void CanvasPresetRecord::ApplyToDocument(CWYLDoc& doc, const std::string& programFolder) const {
-  doc.Composer().m_nCanvasStrengthLive = strength;
-  doc.Composer().m_nCanvasModeLive = tenuity;
-  doc.Composer().m_CanvasCurveLive = table;
-  doc.Composer().m_sCanvasTextureLive = CanvasPath(programFolder);
+  doc.Composer().SetCanvasStrengthLive(strength);
+  doc.Composer().SetCanvasModeLive(tenuity);
+  doc.Composer().SetCanvasCurveLive(table);
+  doc.Composer().SetCanvasTextureLive(CanvasPath(programFolder));
   doc.FreePaneBitmaps();
 }
 
 CanvasPresetRecord CanvasPresetRecord::FromDocument(const CWYLDoc& doc, const std::vector<ProfilePoint>& profile) {
   CanvasPresetRecord r;
-  r.reference = ReferenceFromPath(doc.Composer().m_sCanvasTextureLive.string());
-  r.strength = doc.Composer().m_nCanvasStrengthLive;
-  r.tenuity = doc.Composer().m_nCanvasModeLive;
+  r.reference = ReferenceFromPath(doc.Composer().CanvasTextureLive().string());
+  r.strength = doc.Composer().CanvasStrengthLive();
+  r.tenuity = doc.Composer().CanvasModeLive();
   r.SetProfilePoints(profile);
-  r.table = doc.Composer().m_CanvasCurveLive;
+  r.table = doc.Composer().CanvasCurveLive();
   return r;
 }
 

@@ -25,14 +25,14 @@ PanoramaControls PanoramaEnabled(const PanoramaState& s) {
 PanoramaState ReadPanoramaState(CWYLDoc& doc) {
   PanoramaState s;
   s.input = doc.IsIdle() && !doc.IsPainting() && doc.InputImage().HasImage();
-  s.cubic = doc.Panes().m_bCubeCross != 0;
-  s.result = doc.Panes().m_imgPanorama.HasImage();
+  s.cubic = doc.Panes().CubeCross() != 0;
+  s.result = doc.Panes().Panorama().HasImage();
   s.painted = doc.Output().HasImage();
   return s;
 }
 
 bool SavePanoramaResult(CWYLDoc& doc, std::string* error) {
-  const CISImageEx& result = doc.Panes().m_imgPanorama;
+  const CISImageEx& result = doc.Panes().Panorama();
   if (!result.HasImage()) {
     if (error) *error = "There is no 360 image to save yet";
     return false;

@@ -359,6 +359,7 @@ std::vector<EditorPage> BuildSheets() {
           C(1539, "Use Art Tone Palette", S(m_bUseInputPalette)),
           Cmd(1044, "Load Original Artwork"),
           Cmd(1015, "Preview"),
+          Grid(1354, 9),  // the artwork's thumbnail
       }, 1448, "art_tone"},
       {1380, "Color Stretch", {
           C(1361, "Color Stretch", SN("m_bColorStretch", m_hueStretch.m_bEnabled)),

@@ -118,6 +118,20 @@ void CBlackScrollBar::SetScrollPos(int pos, bool redraw) {
   SetScrollInfo(m_nMin, m_nMax, m_nPage, pos, redraw);
 }
 
+std::optional<int> CBlackScrollBar::ScrolledTo(int code, int current, int pos) const {
+  int p = current;
+  switch (code) {
+    case SB_LINEUP: p -= 5; break;
+    case SB_LINEDOWN: p += 5; break;
+    case SB_PAGEUP: p -= 20; break;
+    case SB_PAGEDOWN: p += 20; break;
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK: p = pos; break;
+    default: return std::nullopt;
+  }
+  return std::clamp(p, m_nMin, m_nMax);
+}
+
 int CBlackScrollBar::GetTrackPos() const {
   if (m_pTracking && m_pTracking->draggingThumb) return m_pTracking->newPos;
   return m_nPos;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "platform/gui/controls.h"
 
@@ -60,6 +61,9 @@ class CBlackScrollBar : public Control, public ExchangeControl {
   int GetPage() const { return m_nPage; }
   // The dragged position during a thumb drag, else the position.
   int GetTrackPos() const;
+  // Where a scroll report moves a view now at `current` (lines of 5, pages of
+  // 20, the thumb to `pos`), kept in the bar's range; none for other codes.
+  std::optional<int> ScrolledTo(int code, int current, int pos) const;
   bool IsTracking() const { return m_pTracking != nullptr; }
   int HitTest(Point pt) const;
   int PosFromPixel(int px) const;

@@ -154,7 +154,14 @@ void CHeadStaticRoll::OnLButtonUp(unsigned, Point) {
   Invalidate();
 }
 
-CHelpStatic::CHelpStatic() { m_Scroller.m_bPaintIdle = 1; }
+CHelpStatic::CHelpStatic() {
+  m_Scroller.m_bPaintIdle = 1;
+  // The box is dark: so is its scroll bar.
+  m_Scroller.m_crTrack = m_Scroller.m_crFlat = RGB(45, 45, 48);
+  m_Scroller.m_crThumb = RGB(90, 90, 90);
+  m_Scroller.m_crHot = RGB(110, 110, 110);
+  m_Scroller.m_crDrag = RGB(130, 130, 130);
+}
 
 void CHelpStatic::OnPaint(Dc& target) {
   CMemDC2 mem(target, GetClientRect());

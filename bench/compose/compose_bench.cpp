@@ -8,6 +8,7 @@
 
 #include "document/wyl_doc.h"
 #include "platform/core/parallel.h"
+#include "tests/document/doc_test_access.h"
 
 namespace {
 
@@ -47,23 +48,23 @@ struct PosterDoc {
         thickness.GetPixels()[static_cast<size_t>(y) * kW + x] =
             static_cast<uint8_t>(128 + 100 * std::sin(x * 0.05) * std::sin(y * 0.043));
       }
-    doc.Composer().m_imgUnprocessedOutput.Copy(painting);
+    doc.Composer().UnprocessedOutput().Copy(painting);
     doc.Output().Copy(painting);
-    doc.Composer().m_imgFinalCanvasRGB.Copy(painting);
-    doc.Composer().m_imgFinalThickness.Copy(thickness);
+    doc.Composer().FinalCanvasRGB().Copy(painting);
+    doc.Composer().FinalThickness().Copy(thickness);
     auto light = std::make_unique<wyl::CReliefLightSource>();
     light->m_nType = wyl::CReliefLightSource::Distant;
     pane.AddLight(std::move(light));
     pane.m_nEffectChainPos = 1;
-    doc.Composer().m_pPaneReliefLight = &pane;
-    doc.Composer().m_reliefLight.CopyFrom(pane);
+    doc.Composer().SetPaneReliefLight(&pane);
+    doc.Composer().ReliefLight().CopyFrom(pane);
     doc.m_bAppliedMaterial = 1;
-    doc.Composer().m_sCanvasTexture = TextureFile();
-    doc.Composer().m_nCanvasMode = 0;
+    wyl::DocTestAccess::CanvasTexture(doc) = TextureFile();
+    wyl::DocTestAccess::CanvasMode(doc) = 0;
     doc.m_bAppliedCanvas = 1;
-    doc.Composer().m_Layers2.ResetToDefault();
-    doc.Composer().m_Layers2.AddLayer(10);  // invert
-    doc.Composer().m_Layers2.AddLayer(16);  // levels
+    doc.Composer().Layers2().ResetToDefault();
+    doc.Composer().Layers2().AddLayer(10);  // invert
+    doc.Composer().Layers2().AddLayer(16);  // levels
     doc.m_bAppliedLayers = 1;
   }
   wyl::CISImageEx painting, thickness;

@@ -138,7 +138,7 @@ void BM_TraceFlowLines(benchmark::State& state) {
     std::copy(in.GetPixels() + y * in.GetRowBytes(), in.GetPixels() + y * in.GetRowBytes() + in.m_nWidth * 3,
               rgb.begin() + static_cast<size_t>(y) * in.m_nWidth * 3);
   for (auto _ : state) doc.Panes().TraceFlowLines(rgb.data(), static_cast<int>(in.m_nWidth), static_cast<int>(in.m_nHeight));
-  state.counters["points"] = static_cast<double>(doc.Panes().m_Tracer.GetPoints().size());
+  state.counters["points"] = static_cast<double>(doc.Panes().Tracer().GetPoints().size());
 }
 BENCHMARK(BM_TraceFlowLines)->Unit(benchmark::kMillisecond);
 

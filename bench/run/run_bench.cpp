@@ -98,7 +98,7 @@ void BM_PaintingRun(benchmark::State& state) {
     }
     wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
     cpu += ProcessCpuSeconds() - cpu0;
-    strokes += doc.PaintRun().m_nStrokesLaid.load();
+    strokes += doc.PaintRun().StrokesLaid();
   }
   const double runs = static_cast<double>(state.iterations());
   state.counters["wall_s"] = benchmark::Counter(wall / runs);

@@ -43,7 +43,7 @@ struct BenchDoc {
         ref[y * kW + x] = static_cast<uint32_t>(((x * 255 / kW) << 16) | ((y * 255 / kH) << 8) | ((x ^ y) & 255));
     err.resize(static_cast<size_t>(kW) * kH);
     doc->Canvas().ComputeDifferenceMap(err.data());
-    doc->Canvas().m_transparencyMap.clear();
+    doc->Canvas().TransparencyMap().clear();
   }
 };
 
@@ -79,7 +79,7 @@ void BM_PaintStrokes(benchmark::State& state) {
   BenchDoc& b = Shared();
   const int sizeClass = static_cast<int>(state.range(0));
   SetParallelThreadLimit(static_cast<int>(state.range(1)));
-  b.doc->Canvas().m_bMultiThreading = 1;
+  b.doc->Canvas().SetMultiThreading(1);
   const int count = 100000;
   for (auto _ : state) PaintStrokes(b, count, sizeClass);
   state.counters["strokes/s"] = benchmark::Counter(static_cast<double>(count) * state.iterations(),

@@ -125,19 +125,10 @@ void CFavoritesWnd::UpdateScrollLimits() {
 void CFavoritesWnd::OnScroll(Orientation o, int code, int pos, Window* sender) {
   ui::CBlackScrollBar& bar = o == Orientation::Horizontal ? m_HBar : m_VBar;
   if (sender != &bar) return Window::OnScroll(o, code, pos, sender);
-  int p = bar.GetScrollPos();
-  switch (code) {
-    case SB_LINEUP: p -= 5; break;
-    case SB_LINEDOWN: p += 5; break;
-    case SB_PAGEUP: p -= 20; break;
-    case SB_PAGEDOWN: p += 20; break;
-    case SB_THUMBPOSITION:
-    case SB_THUMBTRACK: p = pos; break;
-    default: return;
-  }
-  p = std::clamp(p, bar.GetScrollMin(), bar.GetScrollMax());
-  (o == Orientation::Horizontal ? m_nScrollX : m_nScrollY) = p;
-  bar.SetScrollPos(p);
+  const std::optional<int> p = bar.ScrolledTo(code, bar.GetScrollPos(), pos);
+  if (!p) return;
+  (o == Orientation::Horizontal ? m_nScrollX : m_nScrollY) = *p;
+  bar.SetScrollPos(*p);
   Invalidate(false);
 }
 

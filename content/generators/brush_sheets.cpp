@@ -120,6 +120,53 @@ void Dots(Tip& t, int i, Rng& rng) {
   }
 }
 
+// A fan brush tapped on the canvas: a tuft of separate leaves, not a pull.
+// Each leaf is a small pointed lens turned outward from the tuft's foot, with
+// its own amount of paint (its relief, so the leaves of one dab differ in
+// tone) and a faint midrib; the gaps between the leaves let the paint below
+// show, so a mass of foliage breaks into flecks of light and shade. The
+// underpaint tips hold a loose tuft of five to eight leaves; the detail tips
+// two or three leaves laid nearly on one another, a compact dab that can
+// follow an edge.
+void LeafTuft(Tip& t, int i, Rng& rng) {
+  const double c = kCellSide / 2.0;
+  const bool detail = IsDetailCell(i);
+  const int count = detail ? 2 + rng.Int(2) : 5 + rng.Int(4);
+  const double spreadX = detail ? 6 : 26, spreadY = detail ? 5 : 19;
+  // The foot of the tuft, below its middle: the leaves fan out from it.
+  const double footX = c + rng.Range(-4, 4), footY = c + (detail ? 30 : 44);
+  for (int k = 0; k < count; ++k) {
+    // Places spread evenly round the tuft with some jitter, so that the
+    // leaves overlap a little but never melt into one blob.
+    const double a = 6.2831853 * (k + rng.Range(-0.3, 0.3)) / count;
+    const double d = std::sqrt(rng.Range(0.15, 1.0));
+    const double x = c + std::cos(a) * d * spreadX, y = c + std::sin(a) * d * spreadY;
+    const double len = (detail ? rng.Range(18, 26) : rng.Range(26, 38)) * 0.5;
+    const double wid = (detail ? rng.Range(8, 12) : rng.Range(10, 15)) * 0.5;
+    const double turn = std::atan2(y - footY, x - footX) + rng.Range(-0.45, 0.45);
+    const double ct = std::cos(turn), st = std::sin(turn);
+    const float paint = float(rng.Range(0.3, 0.9));
+    const int reach = int(len + 2);
+    for (int yy = std::max(0, int(y) - reach); yy <= std::min(kCellSide - 1, int(y) + reach); ++yy)
+      for (int xx = std::max(0, int(x) - reach); xx <= std::min(kCellSide - 1, int(x) + reach); ++xx) {
+        const double dx = xx + 0.5 - x, dy = yy + 0.5 - y;
+        const double u = (dx * ct + dy * st) / len, v = -dx * st + dy * ct;
+        if (std::fabs(u) >= 1) continue;
+        // Pointed at both ends, widest a little before the middle.
+        const double half = wid * std::pow(1 - u * u, 0.75) * (1 + 0.15 * u);
+        const double across = std::fabs(v) / std::max(0.3, half);
+        const float cover = 1 - Smooth(0.7f, 1.f, float(across));
+        if (cover <= t.C(xx, yy)) continue;
+        t.C(xx, yy) = cover;
+        // A dome of paint lit from the upper left, with a thin groove along
+        // the middle where the hair parted.
+        const float dome = float(std::max(0.0, 1 - across * across)) * 0.22f;
+        const float rib = float(std::exp(-v * v * 2.5)) * 0.12f;
+        t.R(xx, yy) = std::clamp(paint + dome - rib - float((dx + dy) / (len + wid)) * 0.05f, 0.f, 1.f);
+      }
+  }
+}
+
 // A filbert's paint is smooth and blends into its neighbours: the hairs'
 // relief is kept at half strength and fades out with the coverage toward the
 // edge, so the edge of a dab does not darken into an outline.
@@ -333,32 +380,7 @@ Tip MakeTip(const std::string& kind, int i, Rng& rng) {
         t.R(x, y) = 0.6f + 0.04f * (hairs - 0.5f) * tail;
       }
   } else if (kind == "fan") {
-    const double k = DetailTipScale(i, rng);
-    double spread = rng.Range(0.6, 1.0), reach = k * rng.Range(38, 46);
-    std::vector<float> sum(kCellSide * kCellSide, 0.f);
-    int hairs = 26 + rng.Int(10);
-    for (int k = 0; k < hairs; ++k) {
-      double a = -spread + 2 * spread * (k + rng.Range(0.2, 0.8)) / hairs;
-      double len = reach * rng.Range(0.7, 1.0), w = rng.Range(0.7, 1.6);
-      double ox = c - reach * 0.55, oy = c;
-      for (double s = len * 0.35; s < len; s += 0.5) {
-        double x = ox + std::cos(a) * s, y = oy + std::sin(a) * s * 1.6;
-        for (int yy = int(y - 3); yy <= int(y + 3); ++yy)
-          for (int xx = int(x - 3); xx <= int(x + 3); ++xx) {
-            if (xx < 0 || yy < 0 || xx >= kCellSide || yy >= kCellSide) continue;
-            double d = std::hypot(xx + 0.5 - x, yy + 0.5 - y);
-            sum[yy * kCellSide + xx] = std::max(sum[yy * kCellSide + xx], float(std::exp(-d * d / (2 * w * w))));
-          }
-      }
-    }
-    for (int p = 0; p < kCellSide * kCellSide; ++p) {
-      t.cover[p] = sum[p];
-      t.relief[p] = 0.4f + 0.6f * sum[p];
-    }
-    // Dabbed, not pulled: the spread hairs touch the canvas in clusters, so
-    // the mark breaks into leafy flecks, coarser in the broad dabs and finer
-    // in the detail ones, like a sponge's.
-    Grain(t, 8500u + uint32_t(i), IsDetailCell(i) ? 14 : 9, 0.44f, 0.07f);
+    LeafTuft(t, i, rng);
   } else if (kind == "knife") {
     // A hard-edged smear: a slanted parallelogram of flat paint with a ridge
     // where the blade lifted and the drag lines a palette knife leaves. The

@@ -41,7 +41,9 @@ void Button(CGraphicLayer& layer, int id, const std::string& icon, const std::st
             bool toggle = false) {
   CGraphicObject& b = Add(layer, CGraphicObject::kButton, id, icon, p);
   b.m_bToggle = toggle;
-  b.m_bFrame = true;
+  // Unframed: the frame in the accent colour is the lit state the tablet
+  // gives Start and Pause while a painting runs or waits.
+  b.m_bFrame = false;
   b.m_crColor1 = kAccent;
   b.m_crColor3 = kFace;
   b.m_nBlendMode = b.m_nPressedBlendMode = 3;  // the icon's own alpha over the face

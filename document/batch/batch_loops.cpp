@@ -152,7 +152,7 @@ namespace {
 enum class BatchKind { kFiles, kTemplates, kModulation };
 }
 
-static bool BeginBatch(CWYLDoc& doc, CBatchLoops& loops, BatchKind kind) {
+static bool BeginBatch(CWYLDoc& doc, BatchKind kind) {
   doc.CloseViewOverlays();
   if (kind == BatchKind::kFiles && doc.App().m_sTemplatePath.empty()) {
     doc.Host().MessageBox("Error\nSelect Template from Presets first.");
@@ -166,17 +166,21 @@ static bool BeginBatch(CWYLDoc& doc, CBatchLoops& loops, BatchKind kind) {
   }
   doc.SetBatchMode(true);
   doc.m_bBatchKeepAdjustments = kind == BatchKind::kTemplates ? 1 : 0;
-  loops.m_bModulationBatch = kind == BatchKind::kModulation ? 1 : 0;
-  loops.m_nBatchIndex = 0;
-  loops.m_sBatchOutputPath.clear();
-  loops.m_BatchSaved.clear();
-  loops.m_BatchLog.clear();
   doc.PaintRun().ClearLog();
   return true;
 }
 
+void CBatchLoops::ResetBatchState(bool modulation) {
+  m_bModulationBatch = modulation ? 1 : 0;
+  m_nBatchIndex = 0;
+  m_sBatchOutputPath.clear();
+  m_BatchSaved.clear();
+  m_BatchLog.clear();
+}
+
 bool CBatchLoops::StartFilesBatch() {
-  if (!BeginBatch(m_doc, *this, BatchKind::kFiles)) return false;
+  if (!BeginBatch(m_doc, BatchKind::kFiles)) return false;
+  ResetBatchState(false);
   m_bBatchEnded = false;
   Log("Batch Started", 0);
   BatchStep();
@@ -184,7 +188,8 @@ bool CBatchLoops::StartFilesBatch() {
 }
 
 bool CBatchLoops::StartTemplateBatch() {
-  if (!BeginBatch(m_doc, *this, BatchKind::kTemplates)) return false;
+  if (!BeginBatch(m_doc, BatchKind::kTemplates)) return false;
+  ResetBatchState(false);
   m_bBatchEnded = false;
   Log("Template Batch Started", 0);
   TemplateBatchStep();
@@ -192,7 +197,8 @@ bool CBatchLoops::StartTemplateBatch() {
 }
 
 bool CBatchLoops::StartModulationBatch() {
-  if (!BeginBatch(m_doc, *this, BatchKind::kModulation)) return false;
+  if (!BeginBatch(m_doc, BatchKind::kModulation)) return false;
+  ResetBatchState(true);
   m_bBatchEnded = false;
   Log("Modulation Batch Started", 0);
   ModulationBatchStep();
@@ -228,17 +234,17 @@ void CBatchLoops::SavePreviousResult(int32_t maxSide) {
 void CBatchLoops::PrepareAndStart(bool modulation, bool fullPreparation) {
   if (fullPreparation) {
     CISImageEx::DeleteTempImage("wyltempinp.tmp");
-    m_doc.Panes().m_bmpOutlineMask.Free();
-    m_doc.Panes().m_bmpOutlineErase.Free();
-    m_doc.Panes().m_Tracer.ClearPoints();
+    m_doc.Panes().OutlineMask().Free();
+    m_doc.Panes().OutlineErase().Free();
+    m_doc.Panes().Tracer().ClearPoints();
     m_doc.m_output.Free();
-    m_doc.Composer().m_imgFinalCanvasRGB.Free();
-    m_doc.PaintRun().m_nDetailMaskValue = 0;
+    m_doc.Composer().FinalCanvasRGB().Free();
+    m_doc.PaintRun().SetDetailMaskValue(0);
     m_doc.App().m_bClearCanvas = 1;
   }
   m_doc.UpdateOutputSizeText();
   StopWorker();
-  m_doc.Panes().m_nPaneMode = 0;
+  m_doc.Panes().SetPaneMode(0);
   if (modulation) m_doc.ApplyKnobPanelToSettings(-1);
   if (const DocStatus started = m_doc.StartPainting(); !started) {
     // Nothing can be painted (no template, no input): the batch ends here.
@@ -275,9 +281,9 @@ void CBatchLoops::BatchStep() {
       return;
     }
     CISImageEx::DeleteTempImage("wyltempinp.tmp");
-    m_doc.Panes().m_bmpOutlineMask.Free();
-    m_doc.Panes().m_bmpOutlineErase.Free();
-    m_doc.Panes().m_Tracer.ClearPoints();
+    m_doc.Panes().OutlineMask().Free();
+    m_doc.Panes().OutlineErase().Free();
+    m_doc.Panes().Tracer().ClearPoints();
     CISImageEx read;
     const uint32_t status = read.LoadFile(path);
     // A picture that reads only in part is a damaged one: it is not painted.
@@ -301,7 +307,7 @@ void CBatchLoops::BatchStep() {
     m_BatchList.SetStatus(m_nBatchIndex, kBatchInProgress);
     SaveList();
     m_doc.m_output.Free();
-    m_doc.Composer().m_imgFinalCanvasRGB.Free();
+    m_doc.Composer().FinalCanvasRGB().Free();
     // The picture replaces the input as the painting's source; the pane
     // adjustments stay for every file, and the document keeps its name.
     if (!m_doc.SetInputFromImage(read, FileNameOf(path), true)) {
@@ -314,12 +320,7 @@ void CBatchLoops::BatchStep() {
     }
     m_doc.m_sInputPath = path;
     m_doc.PaintRun().ClearCropSelection();
-    m_doc.PaintRun().m_defocusMask.clear();
-    m_doc.PaintRun().m_detailMask.clear();
-    m_doc.PaintRun().m_portraitMask.clear();
-    m_doc.PaintRun().m_nDefocusMaskW = m_doc.PaintRun().m_nDefocusMaskH = 0;
-    m_doc.PaintRun().m_nDetailMaskW = m_doc.PaintRun().m_nDetailMaskH = 0;
-    m_doc.PaintRun().m_nDetailMaskValue = 0;
+    m_doc.PaintRun().ClearUserMasks();
     m_doc.App().m_bClearCanvas = 1;
     m_doc.UpdateDisplayBitmap();
     if (!m_doc.m_imgInput.HasImage()) return;

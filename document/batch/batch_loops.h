@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "document/batch/batch_list.h"
@@ -56,26 +57,33 @@ class CBatchLoops {
   // The batch has ended by itself (its "Batch Ended" line is logged).
   bool HasEnded() const { return m_bBatchEnded; }
 
-  int32_t m_bModulationBatch = 0;
-  int32_t m_bBatchLimitSize = 0;
-  int32_t m_nBatchMaxSide = 800;
-  int32_t m_nModulationSteps = 3;
-  double m_dModulationStepPercent = 100.0 / 3;
-  int32_t m_nBatchIndex = 0;
-  int32_t m_nBatchStopStrokes = 2000;
-  std::string m_sBatchOutputPath;
-  CBatchList m_BatchList;
-  std::vector<std::string> m_BatchTemplates;
+  // The batch's settings and what it wrote.
+  int32_t ModulationBatch() const { return m_bModulationBatch; }
+  void SetModulationBatch(int32_t on) { m_bModulationBatch = on; }
+  int32_t ModulationSteps() const { return m_nModulationSteps; }
+  void SetModulationSteps(int32_t steps) { m_nModulationSteps = steps; }
+  double ModulationStepPercent() const { return m_dModulationStepPercent; }
+  void SetModulationStepPercent(double percent) { m_dModulationStepPercent = percent; }
+  // The detail strokes after which each painting of a batch stops.
+  int32_t BatchStopStrokes() const { return m_nBatchStopStrokes; }
+  void SetBatchStopStrokes(int32_t strokes) { m_nBatchStopStrokes = strokes; }
+  CBatchList& BatchList() { return m_BatchList; }
+  const CBatchList& BatchList() const { return m_BatchList; }
+  const std::vector<std::string>& BatchTemplates() const { return m_BatchTemplates; }
+  void SetBatchTemplates(std::vector<std::string> templates) { m_BatchTemplates = std::move(templates); }
   // The outputs this batch wrote, in order.
-  std::vector<std::string> m_BatchSaved;
+  const std::vector<std::string>& BatchSaved() const { return m_BatchSaved; }
   // Every line the batch logged, oldest first (the painting log keeps only
   // its last lines).
-  std::vector<std::string> m_BatchLog;
+  const std::vector<std::string>& BatchLog() const { return m_BatchLog; }
   // Where the file batch's list lives (empty: "batch.save" of the user's
   // "Batch" folder).
-  std::filesystem::path m_sBatchListFile;
+  const std::filesystem::path& BatchListFile() const { return m_sBatchListFile; }
+  void SetBatchListFile(std::filesystem::path file) { m_sBatchListFile = std::move(file); }
 
  private:
+  // A new batch: modulation flag, index, output path, saved list and log.
+  void ResetBatchState(bool modulation);
   void SaveList();
   void Log(const std::string& text, int colour, bool withTime = true);
   void EndBatch();
@@ -86,6 +94,19 @@ class CBatchLoops {
 
   CWYLDoc& m_doc;
   bool m_bBatchEnded = false;
+  int32_t m_bModulationBatch = 0;
+  int32_t m_bBatchLimitSize = 0;
+  int32_t m_nBatchMaxSide = 800;
+  int32_t m_nModulationSteps = 3;
+  double m_dModulationStepPercent = 100.0 / 3;
+  int32_t m_nBatchIndex = 0;
+  int32_t m_nBatchStopStrokes = 2000;
+  std::string m_sBatchOutputPath;
+  CBatchList m_BatchList;
+  std::vector<std::string> m_BatchTemplates;
+  std::vector<std::string> m_BatchSaved;
+  std::vector<std::string> m_BatchLog;
+  std::filesystem::path m_sBatchListFile;
 };
 
 }  // namespace wyl

@@ -122,8 +122,8 @@ void CStrokeCanvas::ApplyCanvasToImageSlot(int slot, const CISImageEx* texture, 
       const uint32_t p = row[x];
       int c[3] = {static_cast<int>(p & 0xFF), static_cast<int>((p >> 8) & 0xFF), static_cast<int>((p >> 16) & 0xFF)};
       const int T = Texel(texture, x, y)[0];
-      int A = static_cast<int>(static_cast<int64_t>(level - T) * m_doc.PaintRun().m_nCanvasStrength / 100);
-      if (m_doc.PaintRun().m_bCanvasBrightness) A = static_cast<int>(std::min(c[0], c[2]) / 255.0 * A);
+      int A = static_cast<int>(static_cast<int64_t>(level - T) * m_doc.PaintRun().CanvasStrength() / 100);
+      if (m_doc.PaintRun().CanvasBrightness()) A = static_cast<int>(std::min(c[0], c[2]) / 255.0 * A);
       if (useLayer && mode >= 0 && mode <= 9) {
         const uint8_t* lp = layer->GetPixels() + (static_cast<size_t>(y) * s.width + x) * 3;
         const int lb[3] = {lp[2], lp[1], lp[0]};  // blue, green, red

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <memory>
+#include <mutex>
 #include <vector>
 
 #include "document/wyl_doc.h"
@@ -24,7 +26,7 @@ float CStrokeCanvas::SampleValueMap(float x, float y, float minimum, float range
   if (m_smartSizeMap.empty() || m_nSmartSizeW <= 0 || m_nSmartSizeH <= 0 ||
       m_smartSizeMap.size() != static_cast<size_t>(m_nSmartSizeW) * m_nSmartSizeH)
     return fallback;
-  if (m_doc.PaintRun().m_nStrokeCounter < 150) return minimum + range;
+  if (m_doc.PaintRun().StrokeCounter() < 150) return minimum + range;
   const int32_t ix = static_cast<int32_t>(x), iy = static_cast<int32_t>(y);
   if (x >= 0 && y >= 0 && ix < m_nSmartSizeW && iy < m_nSmartSizeH)
     return minimum + range * (m_smartSizeMap[static_cast<size_t>(iy) * m_nSmartSizeW + ix] / 255.0f);
@@ -268,26 +270,26 @@ void CStrokeCanvas::PlaceRunPosition(int32_t& x, int32_t& y) const {
     x = std::clamp(x, m_nBorderMargin, std::max(m_nBorderMargin, W - m_nBorderMargin));
     y = std::clamp(y, m_nBorderMargin, std::max(m_nBorderMargin, H - m_nBorderMargin));
   }
-  if (m_doc.PaintRun().m_run.gridX > 0 && W / m_doc.PaintRun().m_run.gridX > 0) {
-    const int32_t cw = W / m_doc.PaintRun().m_run.gridX;
+  if (m_doc.PaintRun().Run().gridX > 0 && W / m_doc.PaintRun().Run().gridX > 0) {
+    const int32_t cw = W / m_doc.PaintRun().Run().gridX;
     x = std::clamp(x - x % cw + cw / 2, 0, W - 1);
   }
-  if (m_doc.PaintRun().m_run.gridY > 0 && H / m_doc.PaintRun().m_run.gridY > 0) {
-    const int32_t ch = H / m_doc.PaintRun().m_run.gridY;
+  if (m_doc.PaintRun().Run().gridY > 0 && H / m_doc.PaintRun().Run().gridY > 0) {
+    const int32_t ch = H / m_doc.PaintRun().Run().gridY;
     y = std::clamp(y - y % ch + ch / 2, 0, H - 1);
   }
 }
 
 float CStrokeCanvas::DrawRunAngle(SearchRandom& rng, int slot, int32_t x, int32_t y) const {
   const uint32_t raw = rng() >> 1;
-  float angle = m_doc.PaintRun().m_run.searchSetting ? 0.0f : static_cast<float>(raw);
-  if (m_doc.PaintRun().m_bRunDirectionField && m_featureField.HasAngleMap()) {
+  float angle = m_doc.PaintRun().Run().searchSetting ? 0.0f : static_cast<float>(raw);
+  if (m_doc.PaintRun().RunDirectionField() && m_featureField.HasAngleMap()) {
     const double offset = GetBrushTipAngle(slot - 2);
     // The user's own field as drawn; the sweep field when the run built it
     // for straight strokes too; else the direction field.
-    if (m_doc.PaintRun().m_bRunCustomFollow)
+    if (m_doc.PaintRun().RunCustomFollow())
       angle = static_cast<float>(m_featureField.GetRawAngleAt(x, y, m_nWorkWidth, m_nWorkHeight, offset));
-    else if (m_doc.PaintRun().m_bUseCustomFlow && m_sweepField.HasAngleMap())
+    else if (m_doc.PaintRun().UseCustomFlow() && m_sweepField.HasAngleMap())
       angle = static_cast<float>(m_sweepField.SampleAt(x, y, m_nWorkWidth, m_nWorkHeight, angle, offset,
                                                        GetSweepAmpThreshold(), &m_featureField));
     else
@@ -301,10 +303,44 @@ float CStrokeCanvas::DrawRunAngle(SearchRandom& rng, int slot, int32_t x, int32_
   return angle;
 }
 
+namespace {
+
+// The generators of tasks [0, count) of a parallel search, task a's seeded
+// with a x 7919 + base + 7919: eight side by side (far cheaper than one at a
+// time), each eight by the first thread that asks for one of them, so the
+// seeding is spread over the threads and no generator is seeded twice. The
+// numbers are those of seeding each generator alone.
+class SharedSeeds {
+ public:
+  SharedSeeds(int64_t count, uint32_t base, int words)
+      : m_count(count), m_words(words), m_rngs(static_cast<size_t>(count)),
+        m_seeds(static_cast<size_t>(count)), m_done(new std::once_flag[static_cast<size_t>((count + 7) / 8)]) {
+    for (int64_t a = 0; a < count; ++a) m_seeds[static_cast<size_t>(a)] = static_cast<uint32_t>(a) * 7919u + base + 7919u;
+  }
+  SearchRandom& operator[](int64_t a) {
+    const int64_t g = a / 8;
+    std::call_once(m_done[static_cast<size_t>(g)], [&] {
+      const size_t a0 = static_cast<size_t>(g) * 8;
+      SearchRandom::SeedEach(m_seeds.data() + a0, static_cast<int>(std::min<int64_t>(8, m_count - g * 8)),
+                             m_rngs.data() + a0, m_words);
+    });
+    return m_rngs[static_cast<size_t>(a)];
+  }
+
+ private:
+  int64_t m_count;
+  int m_words;
+  std::vector<SearchRandom> m_rngs;
+  std::vector<uint32_t> m_seeds;
+  std::unique_ptr<std::once_flag[]> m_done;
+};
+
+}  // namespace
+
 StrokeCandidate CStrokeCanvas::ChooseRunStroke(const RunStrokeSettings& turn) {
   const int32_t W = m_nWorkWidth, H = m_nWorkHeight;
   StrokeCandidate none;
-  if (W <= 0 || H <= 0 || m_doc.PaintRun().m_runErrorMap.empty()) return none;
+  if (W <= 0 || H <= 0 || m_doc.PaintRun().RunErrorMap().empty()) return none;
   const int32_t step = std::max(1, turn.step);
   int32_t brushes = std::max(0, (turn.end - (step - 1) - turn.first + step - 1) / step);
   if (brushes <= 0) return none;
@@ -313,11 +349,11 @@ StrokeCandidate CStrokeCanvas::ChooseRunStroke(const RunStrokeSettings& turn) {
   const bool mouse = m_doc.PaintRun().MousePointActive();
   const int tool = mouse ? m_nMouseBrushMode : -1;
   const bool selectedTool = tool >= 2 && tool <= 5;
-  const int32_t mouseX = mouse ? std::clamp(static_cast<int32_t>(W * m_doc.PaintRun().m_dMouseX.load()), 0, W - 1) : 0;
-  const int32_t mouseY = mouse ? std::clamp(static_cast<int32_t>(H * m_doc.PaintRun().m_dMouseY.load()), 0, H - 1) : 0;
+  const int32_t mouseX = mouse ? std::clamp(static_cast<int32_t>(W * m_doc.PaintRun().MouseX()), 0, W - 1) : 0;
+  const int32_t mouseY = mouse ? std::clamp(static_cast<int32_t>(H * m_doc.PaintRun().MouseY()), 0, H - 1) : 0;
   int selectedSlot = -1;
   if (selectedTool) {
-    selectedSlot = std::clamp<int32_t>(m_nSelectedBrush.load(), 0, std::max(0, m_doc.PaintRun().m_nRunBrushCount - 1)) + 2;
+    selectedSlot = std::clamp<int32_t>(m_nSelectedBrush.load(), 0, std::max(0, m_doc.PaintRun().RunBrushCount() - 1)) + 2;
     brushes = 1;
   }
   // Uniform random placement starts every try near one point of the picture.
@@ -325,21 +361,21 @@ StrokeCandidate CStrokeCanvas::ChooseRunStroke(const RunStrokeSettings& turn) {
   int32_t sx = 0, sy = 0;
   if (uniform) {
     sx = Below(m_strokeRng, W), sy = Below(m_strokeRng, H);
-    if (turn.detailPhase && m_doc.PaintRun().m_runDetailMask.size() == static_cast<size_t>(W) * H)
-      for (int k = 0; k < 100 && m_doc.PaintRun().m_runDetailMask[static_cast<size_t>(sy) * W + sx] < 10; ++k)
+    if (turn.detailPhase && m_doc.PaintRun().RunDetailMask().size() == static_cast<size_t>(W) * H)
+      for (int k = 0; k < 100 && m_doc.PaintRun().RunDetailMask()[static_cast<size_t>(sy) * W + sx] < 10; ++k)
         sx = Below(m_strokeRng, W), sy = Below(m_strokeRng, H);
   }
-  const bool haveDetailMask = !m_doc.PaintRun().m_runDetailMask.empty();
-  const bool mosaic = !m_doc.PaintRun().m_runMosaicMask.empty() &&
+  const bool haveDetailMask = !m_doc.PaintRun().RunDetailMask().empty();
+  const bool mosaic = !m_doc.PaintRun().RunMosaicMask().empty() &&
                       (m_doc.m_nEnableMosaic == 1 || m_doc.m_nEnableMosaic == 4 || (m_doc.m_nEnableMosaic == 2 && !haveDetailMask) ||
                        (m_doc.m_nEnableMosaic == 3 && haveDetailMask));
   const uint8_t* cov = m_coverageMap.size() == static_cast<size_t>(W) * H ? m_coverageMap.data() : nullptr;
   const bool coverage = turn.coverageWeight && cov;
   const int32_t tries = std::max(1, turn.speed) * std::max(1, turn.tries);
   const float m = turn.m, r = turn.r;
-  const bool maxSize = m_doc.PaintRun().m_run.brushLock != 0;
+  const bool maxSize = m_doc.PaintRun().Run().brushLock != 0;
   const bool smart = m_doc.App().m_bBrushSmartSize != 0;
-  const int32_t* D = m_doc.PaintRun().m_runErrorMap.data();
+  const int32_t* D = m_doc.PaintRun().RunErrorMap().data();
   const uint32_t base = m_strokeRng();
 
   // One brush's proposal: its best of S x T tries, each at the position of
@@ -360,12 +396,12 @@ StrokeCandidate CStrokeCanvas::ChooseRunStroke(const RunStrokeSettings& turn) {
     }
     const ImageSlot& tip = m_imageSlots[slot];
     const int32_t hw = tip.width / 2, hh = tip.height / 2;
-    const uint8_t* match = m_doc.PaintRun().m_runMatchMaps.size() >= static_cast<size_t>(bi + 1) * m_doc.PaintRun().m_nMatchW * m_doc.PaintRun().m_nMatchH
-                               ? m_doc.PaintRun().m_runMatchMaps.data() + static_cast<size_t>(bi) * m_doc.PaintRun().m_nMatchW * m_doc.PaintRun().m_nMatchH
+    const uint8_t* match = m_doc.PaintRun().RunMatchMaps().size() >= static_cast<size_t>(bi + 1) * m_doc.PaintRun().MatchW() * m_doc.PaintRun().MatchH()
+                               ? m_doc.PaintRun().RunMatchMaps().data() + static_cast<size_t>(bi) * m_doc.PaintRun().MatchW() * m_doc.PaintRun().MatchH()
                                : nullptr;
     StrokeCandidate best, point;
     best.score = 0;
-    const int32_t matchW = m_doc.PaintRun().m_nMatchW, matchH = m_doc.PaintRun().m_nMatchH;
+    const int32_t matchW = m_doc.PaintRun().MatchW(), matchH = m_doc.PaintRun().MatchH();
     // Away from the mouse and the uniform placement every attempt draws its
     // two numbers whatever it finds: the six positions are drawn first and
     // the maps they read are fetched together (the draws are the same).
@@ -435,7 +471,7 @@ StrokeCandidate CStrokeCanvas::ChooseRunStroke(const RunStrokeSettings& turn) {
         point.score = 0, point.x = bx, point.y = by, point.scale = size, point.angle = angle, point.slot = slot;
         point.task = static_cast<int32_t>(k);
       }
-      if (mosaic && SampleStrokeFootprint(slot, bx, by, hw, hh, size, angle, m_doc.PaintRun().m_runMosaicMask.data(), W, H)) continue;
+      if (mosaic && SampleStrokeFootprint(slot, bx, by, hw, hh, size, angle, m_doc.PaintRun().RunMosaicMask().data(), W, H)) continue;
       const int64_t s = ScoreStrokeCoarse(slot, bx, by, hw, hh, size, angle, best.score, D, 1100);
       if (s > best.score) {
         best.score = s, best.x = bx, best.y = by, best.scale = size, best.angle = angle, best.slot = slot;
@@ -475,18 +511,14 @@ StrokeCandidate CStrokeCanvas::ChooseRunStroke(const RunStrokeSettings& turn) {
     std::stable_sort(order.begin(), order.end(), [&](int32_t a, int32_t b) {
       return cost[static_cast<size_t>(a)] > cost[static_cast<size_t>(b)];
     });
-    // The generators are seeded here, eight side by side, which is far
-    // cheaper than one at a time in the tasks.
-    std::vector<SearchRandom> rngs(static_cast<size_t>(brushes));
-    std::vector<uint32_t> seeds(static_cast<size_t>(brushes));
-    for (int32_t k = 0; k < brushes; ++k) seeds[static_cast<size_t>(k)] = static_cast<uint32_t>(k) * 7919u + base + 7919u;
-    SearchRandom::SeedEach(seeds.data(), brushes, rngs.data(), CRandMT::kN);
+    // A brush draws numbers for every try: its whole first block is seeded.
+    SharedSeeds rngs(brushes, base, CRandMT::kN);
     std::atomic<int32_t> next{0};
     const int32_t workers = std::clamp(ParallelConcurrency(), 1, brushes);
     parallel_for(0, workers, [&](int64_t) {
       for (int32_t i = next.fetch_add(1); i < brushes; i = next.fetch_add(1)) {
         const int32_t k = order[static_cast<size_t>(i)];
-        brushTask(k, rngs[static_cast<size_t>(k)]);
+        brushTask(k, rngs[k]);
       }
     });
   } else {
@@ -546,8 +578,14 @@ StrokeCandidate CStrokeCanvas::ChooseRunStroke(const RunStrokeSettings& turn) {
     auto tryChunk = [&](int64_t lo, int64_t hi) {
       inChunks(lo, hi, roundBase, SearchRandom::kFirstDrawWords, tryTask);
     };
-    if (parallel) parallel_for_chunks(0, rd.tries, tryChunk);
-    else tryChunk(0, rd.tries);
+    if (parallel) {
+      // Tries go to the threads one by one; their generators are seeded by
+      // eights as they are first asked for.
+      SharedSeeds rngs(rd.tries, roundBase, SearchRandom::kFirstDrawWords);
+      parallel_for(0, rd.tries, [&](int64_t a) { tryTask(a, rngs[a]); });
+    } else {
+      tryChunk(0, rd.tries);
+    }
     for (const StrokeCandidate& c : found)
       if (c.valid() && c.score > best.score) best = c;
   }
@@ -565,7 +603,7 @@ bool CStrokeCanvas::LayRunStroke(const StrokeCandidate& c, const RunStrokeSettin
   if (!c.valid() || (c.score <= 0 && !selectedTool)) return false;
   if (tool == 2 || tool == 4 || tool == 5) return m_doc.PaintRun().LayPointToolStroke(c, turn, tool);
   const int32_t W = m_nWorkWidth, H = m_nWorkHeight;
-  const int L = m_doc.PaintRun().m_nRunPackCount > 0 ? 300 : 0;
+  const int L = m_doc.PaintRun().RunPackCount() > 0 ? 300 : 0;
   int fullSlot = c.slot + (turn.step == 2 ? 1 : 0) + L;
   if (IsImageSlotEmpty(fullSlot)) fullSlot = c.slot;
   const ImageSlot& tip = m_imageSlots[c.slot];
@@ -573,11 +611,11 @@ bool CStrokeCanvas::LayRunStroke(const StrokeCandidate& c, const RunStrokeSettin
   const int32_t hw = tip.width / 2, hh = tip.height / 2;
   const int32_t fhw = full.width / 2, fhh = full.height / 2;
   StampParams p;
-  p.strokeType = m_doc.PaintRun().m_nPaintType;
+  p.strokeType = m_doc.PaintRun().PaintType();
   // Opacity between the template's limits.
   if (m_doc.m_nOpacityMin < 255 || m_doc.m_nOpacityMax < 255)
     p.opacity = m_doc.m_nOpacityMin + (m_doc.m_nOpacityMax - m_doc.m_nOpacityMin) * Draw15(m_strokeRng) / 32767;
-  if (tool == 3) p.opacity = p.opacity * std::clamp<int32_t>(m_doc.PaintRun().m_nRevealStrength.load(), 0, 255) / 255;
+  if (tool == 3) p.opacity = p.opacity * std::clamp<int32_t>(m_doc.PaintRun().RevealStrength(), 0, 255) / 255;
   // Colour jitter, less where the picture is flat.
   const int32_t J = ScaleJitterByStructure(m_doc.m_nColorJitter, c.x, c.y);
   if (J > 0) {
@@ -586,10 +624,10 @@ bool CStrokeCanvas::LayRunStroke(const StrokeCandidate& c, const RunStrokeSettin
     p.jitterBlue = J * Draw15(m_strokeRng) / 32767 - J / 2;
     p.jitterHsl = m_doc.m_bColorJitterHUE;
   }
-  const bool mosaic = !m_doc.PaintRun().m_runMosaicMask.empty();
-  if (mosaic && SampleStrokeFootprint(c.slot, c.x, c.y, hw, hh, c.scale, c.angle, m_doc.PaintRun().m_runMosaicMask.data(), W, H))
+  const bool mosaic = !m_doc.PaintRun().RunMosaicMask().empty();
+  if (mosaic && SampleStrokeFootprint(c.slot, c.x, c.y, hw, hh, c.scale, c.angle, m_doc.PaintRun().RunMosaicMask().data(), W, H))
     return false;
-  int32_t* D = m_doc.PaintRun().m_runErrorMap.data();
+  int32_t* D = m_doc.PaintRun().RunErrorMap().data();
   // The full-scale stroke dries along the tip by the wetness and is held
   // back by the value map (released at the detail start unless the template
   // keeps it there) and the detail mask; the working canvas takes the stroke
@@ -597,12 +635,12 @@ bool CStrokeCanvas::LayRunStroke(const StrokeCandidate& c, const RunStrokeSettin
   const size_t full4 = static_cast<size_t>(4) * W * H;
   StampParams pf = p;
   pf.fade = turn.wetness > 224 ? 255 : std::clamp(turn.wetness, 0, 255);
-  if (m_doc.PaintRun().m_runValueMap.size() == full4) {
-    pf.valueMap = m_doc.PaintRun().m_runValueMap.data();
+  if (m_doc.PaintRun().RunValueMap().size() == full4) {
+    pf.valueMap = m_doc.PaintRun().RunValueMap().data();
     pf.valueTolerance = m_doc.m_dValueMaskingCutOff;
     pf.valueKind = m_doc.m_nValueMaskingType;
   }
-  if (m_doc.PaintRun().m_runCombinedMask.size() == full4) pf.maskMultiplier = m_doc.PaintRun().m_runCombinedMask.data();
+  if (m_doc.PaintRun().RunCombinedMask().size() == full4) pf.maskMultiplier = m_doc.PaintRun().RunCombinedMask().data();
   if (turn.blendLevel <= 0) {
     // Plain strokes: the brush's own colours.
     p.mixAmount = pf.mixAmount = 0;
@@ -612,11 +650,11 @@ bool CStrokeCanvas::LayRunStroke(const StrokeCandidate& c, const RunStrokeSettin
     // Blended strokes: the input's colour under the footprint, mixed into
     // the brush by the blend level.
     int32_t strength = turn.blendLevel;
-    if (m_doc.PaintRun().m_nPaintType == 3) strength = std::max(0, strength - m_doc.PaintRun().m_run.mixOffset - 64);
+    if (m_doc.PaintRun().PaintType() == 3) strength = std::max(0, strength - m_doc.PaintRun().Run().mixOffset - 64);
     p.colour = SampleFootprintMeanColour({c.slot, c.x, c.y, hw, hh, c.scale, c.angle}, GetImageSlot(1100)->pixels());
     p.mixAmount = std::clamp(strength, 0, 255);
-    p.mixMode = m_doc.PaintRun().m_run.mixType == 0 ? 1 : 0;
-    if (tool != 3) p.opacity = p.opacity * std::clamp<int32_t>(m_doc.PaintRun().m_nRevealStrength.load(), 0, 255) / 255;
+    p.mixMode = m_doc.PaintRun().Run().mixType == 0 ? 1 : 0;
+    if (tool != 3) p.opacity = p.opacity * std::clamp<int32_t>(m_doc.PaintRun().RevealStrength(), 0, 255) / 255;
     p.opacity = m_doc.PaintRun().TaperByValueMask(c.x, c.y, p.opacity);
     if (p.opacity <= 0) return false;
     const StampParams plain = pf;
@@ -632,7 +670,7 @@ bool CStrokeCanvas::LayRunStroke(const StrokeCandidate& c, const RunStrokeSettin
       ~BehindScope() { v = 0; }
     } behindScope{m_bLayBehind};
     m_bLayBehind = 1;
-    if (m_doc.m_brushEngine.m_bSweepEnable && m_doc.PaintRun().m_bRunDirectionField && m_doc.m_brushAngles.HasTable() && c.slot >= 2 &&
+    if (m_doc.m_brushEngine.m_bSweepEnable && m_doc.PaintRun().RunDirectionField() && m_doc.m_brushAngles.HasTable() && c.slot >= 2 &&
         c.slot <= 201 && m_sweepField.HasAngleMap())
       curved = PaintCurvedStrokes(c.slot, GetBrushTipAngle(c.slot - 2), c.score, c.x, c.y, c.scale, c.angle, D, p, &pf) > 0;
     if (!curved) {
@@ -640,7 +678,7 @@ bool CStrokeCanvas::LayRunStroke(const StrokeCandidate& c, const RunStrokeSettin
       StampBrush({c.slot, c.x, c.y, hw, hh, c.scale, c.angle}, D, p);
     }
   }
-  if (mosaic) MarkBrushFootprint({c.slot, c.x, c.y, hw, hh, c.scale, c.angle}, m_doc.PaintRun().m_runMosaicMask.data(), W, H, 255);
+  if (mosaic) MarkBrushFootprint({c.slot, c.x, c.y, hw, hh, c.scale, c.angle}, m_doc.PaintRun().RunMosaicMask().data(), W, H, 255);
   return true;
 }
 

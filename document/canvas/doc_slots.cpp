@@ -5,6 +5,7 @@
 #include <new>
 
 #include "document/wyl_doc.h"
+#include "platform/core/safe_assert.h"
 
 namespace wyl {
 
@@ -103,18 +104,18 @@ void CStrokeCanvas::DownsampleImageSlot(int dst, int src) {
 }
 
 void CStrokeCanvas::UpdateZoomLoupe(int shown, int source, bool enabled) {
-  if (!m_doc.App().m_bPaused.load() || m_doc.PaintRun().m_bTemplateChanging || IsImageSlotEmpty(shown) ||
+  if (!m_doc.App().m_bPaused.load() || m_doc.PaintRun().TemplateChanging() || IsImageSlotEmpty(shown) ||
       IsImageSlotEmpty(source) || !enabled)
     return;
   // The loupe shows the paint layer: its stamps laid behind land first.
   FinishLayerStamps();
   m_zoomLoupe.Create(200, 200);
   uint8_t* bits = reinterpret_cast<uint8_t*>(m_zoomLoupe.GetData());
-  if (!bits) return;
+  WYL_SAFE_ASSERT_RECOVER(bits) return;
   const ImageSlot& s = m_imageSlots[source];
   const int32_t x0 = static_cast<int32_t>(s.width * m_dLoupeX - 100);
   const int32_t y0 = static_cast<int32_t>(s.height * m_dLoupeY - 100);
-  const CISImageEx* tex = m_doc.PaintRun().m_pCanvasTexture;
+  const CISImageEx* tex = m_doc.PaintRun().CanvasTexture();
   const uint8_t* texBits = tex ? tex->GetPixels() : nullptr;
   const int32_t tw = tex ? static_cast<int32_t>(tex->m_nWidth) : 0, th = tex ? static_cast<int32_t>(tex->m_nHeight) : 0;
   const bool textured = texBits && tw > 0 && th > 0 && tex->m_nBits == 24;
@@ -137,8 +138,8 @@ void CStrokeCanvas::UpdateZoomLoupe(int shown, int source, bool enabled) {
         const int32_t tx = sx % tw, ty = sy % th;
         if (tx >= 0 && ty >= 0) {
           const int T = texBits[(static_cast<size_t>(ty) * tw + tx) * 3];
-          int t = static_cast<int>(static_cast<int64_t>(m_doc.PaintRun().m_nCanvasLevel - T) * m_doc.PaintRun().m_nCanvasStrength / 100);
-          if (m_doc.PaintRun().m_bCanvasBrightness) t = static_cast<int>(std::min(v[2], v[0]) / 255.0 * t);
+          int t = static_cast<int>(static_cast<int64_t>(m_doc.PaintRun().CanvasLevel() - T) * m_doc.PaintRun().CanvasStrength() / 100);
+          if (m_doc.PaintRun().CanvasBrightness()) t = static_cast<int>(std::min(v[2], v[0]) / 255.0 * t);
           for (int& c : v) c = std::clamp(c - t, 0, 255);
         }
       }

@@ -13,6 +13,7 @@
 #include "painting/cube_cross.h"
 #include "painting/stamp_avx2.h"
 #include "platform/core/parallel.h"
+#include "platform/core/safe_assert.h"
 
 namespace wyl {
 
@@ -106,7 +107,8 @@ void CStrokeCanvas::StampBrush(const StampPlacement& at, int32_t* errorMap, cons
   const ImageSlot& t = m_imageSlots[tip];
   const ImageSlot& canvas = m_imageSlots[0];
   const ImageSlot& ref = m_imageSlots[1100];
-  if (ref.width != canvas.width || ref.height != canvas.height) return;
+  // The run allocates the canvas and its reference at one size.
+  WYL_SAFE_ASSERT_RECOVER(ref.width == canvas.width && ref.height == canvas.height) return;
   StampGeometry geo;
   if (!geo.Setup(t.pixels(), t.width, t.height, cx, cy, pivotX, pivotY, scale, angle, canvas.width,
                  canvas.height))
@@ -271,7 +273,7 @@ static bool SetupPaintLayerStampFrom(CWYLDoc& doc, CWYLDoc::PaintLayerStampState
                                      int32_t tipW, int32_t tipH, int32_t cx, int32_t cy, int32_t pivotX, int32_t pivotY,
                                      float scale, float angle, const StampParams& p, bool mix, bool cube) {
   if (!tipPixels || doc.Canvas().IsImageSlotEmpty(1110)) return false;
-  const CWYLDoc::ImageSlot& layer = doc.Canvas().m_imageSlots[1110];
+  const CWYLDoc::ImageSlot& layer = doc.Canvas().ImageSlots()[1110];
   if (!st.geo.Setup(tipPixels, tipW, tipH, cx, cy, pivotX, pivotY, scale, angle, layer.width, layer.height, !cube))
     return false;
   const size_t n = static_cast<size_t>(layer.width) * layer.height;
@@ -279,13 +281,13 @@ static bool SetupPaintLayerStampFrom(CWYLDoc& doc, CWYLDoc::PaintLayerStampState
   st.valueKind = p.valueKind;
   st.tolerance = p.valueTolerance == 0 ? 0.001f : static_cast<float>(p.valueTolerance);
   st.layer = layer.pixels();
-  st.transparency = doc.Canvas().m_transparencyMap.size() == n ? doc.Canvas().m_transparencyMap.data() : nullptr;
-  st.height = doc.Canvas().m_heightMap.size() == n ? doc.Canvas().m_heightMap.data() : nullptr;
-  st.thicknessIncrement = doc.Canvas().m_nThicknessIncrement;
-  st.heightLevelMode = doc.Canvas().m_bHeightLevelMode;
-  st.heightCeiling = doc.Canvas().m_nHeightCeiling;
-  st.heightRate = doc.Canvas().m_nHeightRate;
-  st.heightGain = doc.Canvas().m_nHeightGain;
+  st.transparency = doc.Canvas().TransparencyMap().size() == n ? doc.Canvas().TransparencyMap().data() : nullptr;
+  st.height = doc.Canvas().HeightMap().size() == n ? doc.Canvas().HeightMap().data() : nullptr;
+  st.thicknessIncrement = doc.Canvas().ThicknessIncrement();
+  st.heightLevelMode = doc.Canvas().HeightLevelMode();
+  st.heightCeiling = doc.Canvas().HeightCeiling();
+  st.heightRate = doc.Canvas().HeightRate();
+  st.heightGain = doc.Canvas().HeightGain();
   st.mix = mix;
   st.cube = cube;
   st.avx2 = !cube && StrokeAvx2Enabled() && !p.valueMap && p.fade <= 0 && !p.jitterBlue && !p.jitterRed &&
@@ -298,7 +300,7 @@ static bool SetupPaintLayerStamp(CWYLDoc& doc, CWYLDoc::PaintLayerStampState& st
                                  int32_t cy, int32_t pivotX, int32_t pivotY, float scale, float angle,
                                  const StampParams& p, bool mix, bool cube) {
   if (doc.Canvas().IsImageSlotEmpty(tip)) return false;
-  const CWYLDoc::ImageSlot& t = doc.Canvas().m_imageSlots[tip];
+  const CWYLDoc::ImageSlot& t = doc.Canvas().ImageSlots()[tip];
   return SetupPaintLayerStampFrom(doc, st, t.pixels(), t.width, t.height, cx, cy, pivotX, pivotY, scale, angle, p,
                                   mix, cube);
 }
@@ -477,7 +479,8 @@ void CStrokeCanvas::StampGreyThroughBrush(const StampPlacement& at, int32_t* err
   const ImageSlot& t = m_imageSlots[tip];
   const ImageSlot& canvas = m_imageSlots[0];
   const ImageSlot& ref = m_imageSlots[1100];
-  if (ref.width != canvas.width || ref.height != canvas.height) return;
+  // The run allocates the canvas and its reference at one size.
+  WYL_SAFE_ASSERT_RECOVER(ref.width == canvas.width && ref.height == canvas.height) return;
   StampGeometry geo;
   if (!geo.Setup(t.pixels(), t.width, t.height, cx, cy, pivotX, pivotY, scale, angle, canvas.width, canvas.height))
     return;

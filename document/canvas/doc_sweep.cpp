@@ -15,6 +15,7 @@
 #include "painting/color_helpers.h"
 #include "platform/core/crt_rand.h"
 #include "platform/core/parallel.h"
+#include "platform/core/safe_assert.h"
 
 namespace wyl {
 
@@ -54,7 +55,8 @@ const BrushTipProfile* CStrokeCanvas::AnalyzeBrushTip(int slot, float axisAngle)
       const float along = dx * c - dy * sn;
       const float across = -dx * sn - dy * c;
       const int32_t bin = p.centreBin + static_cast<int32_t>(along + 0.5f);
-      if (bin < 0 || bin >= p.binCount) continue;
+      // The bins reach past half the tip's diagonal on both sides.
+      WYL_SAFE_ASSERT_RECOVER(bin >= 0 && bin < p.binCount) continue;
       mass[bin] += static_cast<float>(a);
       moment[bin] += static_cast<float>(a) * across;
       lo = std::min(lo, across);
@@ -473,21 +475,21 @@ int64_t CStrokeCanvas::ScoreSweepPath(int slot, const PathPoint* P, int n, float
 }
 
 bool CStrokeCanvas::IsProtectedAt(int32_t x, int32_t y, int32_t threshold) const {
-  if (!m_doc.m_brushEngine.m_bProtectBlended || !m_doc.PaintRun().m_bDetailCycle || m_flatBlendMap.empty()) return false;
+  if (!m_doc.m_brushEngine.m_bProtectBlended || !m_doc.PaintRun().DetailCycle() || m_flatBlendMap.empty()) return false;
   if (x < 0 || y < 0 || x >= m_nFlatBlendW || y >= m_nFlatBlendH) return false;
   return m_flatBlendMap[static_cast<size_t>(y) * m_nFlatBlendW + x] >= threshold;
 }
 
 int32_t CStrokeCanvas::GetDetailFieldAt(int32_t x, int32_t y) const {
-  if (m_doc.StrokeFx().m_detailFieldMap.empty() || x < 0 || y < 0 || x >= m_doc.StrokeFx().m_nDetailFieldW || y >= m_doc.StrokeFx().m_nDetailFieldH) return 255;
-  int32_t v = m_doc.StrokeFx().m_detailFieldMap[static_cast<size_t>(y) * m_doc.StrokeFx().m_nDetailFieldW + x];
+  if (m_doc.StrokeFx().DetailFieldMap().empty() || x < 0 || y < 0 || x >= m_doc.StrokeFx().DetailFieldW() || y >= m_doc.StrokeFx().DetailFieldH()) return 255;
+  int32_t v = m_doc.StrokeFx().DetailFieldMap()[static_cast<size_t>(y) * m_doc.StrokeFx().DetailFieldW() + x];
   if (!m_flatBlendMap.empty() && x < m_nFlatBlendW && y < m_nFlatBlendH)
     v = v * (255 - m_flatBlendMap[static_cast<size_t>(y) * m_nFlatBlendW + x]) / 255;
   return v;
 }
 
 bool CStrokeCanvas::IsDetailFieldLow(int32_t x, int32_t y) const {
-  if (!m_doc.PaintRun().m_bDetailCycle || m_doc.StrokeFx().m_detailFieldMap.empty()) return false;
+  if (!m_doc.PaintRun().DetailCycle() || m_doc.StrokeFx().DetailFieldMap().empty()) return false;
   return GetDetailFieldAt(x, y) < m_doc.m_nDetailFieldThresh - 31;
 }
 
@@ -524,11 +526,11 @@ int CStrokeCanvas::PaintCurvedStrokes(int slot, float axisAngle, int64_t G, int3
                                 float rotation, int32_t* errorMap, const StampParams& p, const StampParams* full) {
   if (!m_sweepField.HasAngleMap() || IsImageSlotEmpty(1100)) return 0;
   const CBrushEngineParams& be = m_doc.m_brushEngine;
-  const bool detail = m_doc.PaintRun().m_bDetailCycle != 0;
+  const bool detail = m_doc.PaintRun().DetailCycle() != 0;
   const bool scoring = detail ? be.m_bSweepScoring2 : be.m_bSweepScoring;
   const int precision = detail ? be.m_nSweepPrecision2 : be.m_nSweepPrecision;
   const bool force = detail ? be.m_bLongDetailStrokes : be.m_bLongUnderpaintStrokes;
-  const bool lowFreq = !detail && m_doc.PaintRun().m_bLowFreqActive;
+  const bool lowFreq = !detail && m_doc.PaintRun().LowFreqActive();
   const bool mouse = m_dMousePaintX != 0 || m_dMousePaintY != 0;
   if (mouse && (m_nMouseBrushMode == 2 || m_nMouseBrushMode == 4 || m_nMouseBrushMode == 5)) return 0;
   if (IsImageSlotEmpty(slot)) return 0;

@@ -10,6 +10,7 @@
 namespace wyl {
 
 class CWYLDoc;
+struct DocTestAccess;
 
 class CStrokeCanvas : public DocTypes {
  public:
@@ -44,9 +45,6 @@ class CStrokeCanvas : public DocTypes {
   // paint layer, its height or its transparency calls it first.
   void StampLayerBehind(const StampPlacement& at, const StampParams& p, bool tinted);
   void FinishLayerStamps() { m_layerBehind.Wait(); }
-  // On while the run lays its stroke: the curved strokes' paint-layer paths
-  // are then drawn and laid behind too.
-  int32_t m_bLayBehind = 0;
   // Image and colour brushes, footprint marker and footprint colour.
   void StampImageThroughBrush(const StampPlacement& at, int32_t* errorMap, const CISImageEx& image, int32_t opacity);
   void StampImageThroughBrushPaintLayer(const StampPlacement& at, const CISImageEx& image, int32_t opacity);
@@ -155,7 +153,130 @@ class CStrokeCanvas : public DocTypes {
   static int32_t StampLayerRunAvx2(const PaintLayerStampState& st, int32_t y, int32_t x0, int32_t count,
                                    int64_t tx, int64_t ty);
 
-  // --- state shared with the other parts of the document ---
+  // --- what the other parts of the document read and set ---
+  // The oversketch images (.pn1, .pn2, .pn3) and their mode, strength and offset.
+  const CISImageEx* Oversketch(int i) const { return m_pOversketch[i]; }
+  void SetOversketch(int i, const CISImageEx* image) { m_pOversketch[i] = image; }
+  int32_t OversketchMode() const { return m_nOversketchMode; }
+  void SetOversketchMode(int32_t mode) { m_nOversketchMode = mode; }
+  int32_t OversketchStrength() const { return m_nOversketchStrength; }
+  void SetOversketchStrength(int32_t strength) { m_nOversketchStrength = strength; }
+  int32_t OversketchOffset() const { return m_nOversketchOffset; }
+  void SetOversketchOffset(int32_t offset) { m_nOversketchOffset = offset; }
+
+  // The numbered slots (GetImageSlot checks the number) and the tips' profiles.
+  std::array<ImageSlot, kImageSlotCount>& ImageSlots() { return m_imageSlots; }
+  const std::array<ImageSlot, kImageSlotCount>& ImageSlots() const { return m_imageSlots; }
+  const std::array<std::unique_ptr<BrushTipProfile>, kImageSlotCount>& BrushProfiles() const {
+    return m_brushProfiles;
+  }
+  // The brush tips changed: the profiles made of the old ones are stale.
+  int32_t BrushGeneration() const { return m_nBrushGeneration; }
+  void NextBrushGeneration() { ++m_nBrushGeneration; }
+  int64_t ScratchCapacity() const { return m_nScratchCapacity; }
+  // The working size W x H (set by PrepareStrokeSlots).
+  int32_t WorkWidth() const { return m_nWorkWidth; }
+  int32_t WorkHeight() const { return m_nWorkHeight; }
+
+  // Coverage (W x H), transparency and height (2W x 2H) maps; empty = absent.
+  std::vector<uint8_t>& CoverageMap() { return m_coverageMap; }
+  const std::vector<uint8_t>& CoverageMap() const { return m_coverageMap; }
+  int32_t CoverageTracking() const { return m_bCoverageTracking; }
+  void SetCoverageTracking(int32_t on) { m_bCoverageTracking = on; }
+  std::vector<uint8_t>& TransparencyMap() { return m_transparencyMap; }
+  const std::vector<uint8_t>& TransparencyMap() const { return m_transparencyMap; }
+  std::vector<uint8_t>& HeightMap() { return m_heightMap; }
+  const std::vector<uint8_t>& HeightMap() const { return m_heightMap; }
+  int32_t HeightLevelMode() const { return m_bHeightLevelMode; }
+  void SetHeightLevelMode(int32_t mode) { m_bHeightLevelMode = mode; }
+  int32_t HeightCeiling() const { return m_nHeightCeiling; }
+  void SetHeightCeiling(int32_t ceiling) { m_nHeightCeiling = ceiling; }
+  int32_t HeightRate() const { return m_nHeightRate; }
+  void SetHeightRate(int32_t rate) { m_nHeightRate = rate; }
+  int32_t HeightGain() const { return m_nHeightGain; }
+  void SetHeightGain(int32_t gain) { m_nHeightGain = gain; }
+  int32_t ThicknessIncrement() const { return m_nThicknessIncrement; }
+  bool Is360Mode() const { return m_b360Mode != 0; }
+  // The application's switch: row-parallel stamps.
+  int32_t MultiThreading() const { return m_bMultiThreading; }
+  void SetMultiThreading(int32_t on) { m_bMultiThreading = on; }
+  // On while the run lays its stroke: the curved strokes' paint-layer paths
+  // are then drawn and laid behind too.
+  int32_t LayBehind() const { return m_bLayBehind; }
+
+  // The zoom loupe and the relative mouse position over the picture it shows.
+  const CQuickBitmap& ZoomLoupe() const { return m_zoomLoupe; }
+  double LoupeX() const { return m_dLoupeX; }
+  double LoupeY() const { return m_dLoupeY; }
+  void SetLoupeX(double x) { m_dLoupeX = x; }
+  void SetLoupeY(double y) { m_dLoupeY = y; }
+  // Mouse-assisted painting: the panel's tool and its selected brush; the
+  // point and the curved strokes' last start.
+  int32_t MouseBrushMode() const { return m_nMouseBrushMode; }
+  void SetMouseBrushMode(int32_t mode) { m_nMouseBrushMode = mode; }
+  int32_t SelectedBrush() const { return m_nSelectedBrush.load(); }
+  void SetSelectedBrush(int32_t brush) { m_nSelectedBrush = brush; }
+  double MousePaintX() const { return m_dMousePaintX; }
+  double MousePaintY() const { return m_dMousePaintY; }
+  const float* LastSweepStart() const { return m_fLastSweepStart; }
+
+  // Direction fields and maps.
+  CBrushFlowField& FeatureField() { return m_featureField; }
+  const CBrushFlowField& FeatureField() const { return m_featureField; }
+  CBrushFlowField& SweepField() { return m_sweepField; }
+  const CBrushFlowField& SweepField() const { return m_sweepField; }
+  const std::vector<uint8_t>& StructureMap() const { return m_structureMap; }
+  int32_t StructureW() const { return m_nStructureW; }
+  int32_t StructureH() const { return m_nStructureH; }
+  const std::vector<uint8_t>& FlatBlendMap() const { return m_flatBlendMap; }
+  int32_t FlatBlendW() const { return m_nFlatBlendW; }
+  int32_t FlatBlendH() const { return m_nFlatBlendH; }
+  std::vector<uint8_t>& SmartSizeMap() { return m_smartSizeMap; }
+  const std::vector<uint8_t>& SmartSizeMap() const { return m_smartSizeMap; }
+  int32_t SmartSizeW() const { return m_nSmartSizeW; }
+  int32_t SmartSizeH() const { return m_nSmartSizeH; }
+  void SetSmartSizeW(int32_t w) { m_nSmartSizeW = w; }
+  void SetSmartSizeH(int32_t h) { m_nSmartSizeH = h; }
+  // The brush tips' own angles (radians, 100 entries; empty = no table).
+  std::vector<float>& BrushTipAngles() { return m_brushTipAngles; }
+  const std::vector<float>& BrushTipAngles() const { return m_brushTipAngles; }
+  // The photograph the sweep field is built from (set by the run).
+  const CISImageEx* StrokeInput() const { return m_pStrokeInput; }
+  void SetStrokeInput(const CISImageEx* image) { m_pStrokeInput = image; }
+  // The painting thread's generator.
+  SearchRandom& StrokeRng() { return m_strokeRng; }
+  // Natural border width at the working size.
+  int32_t BorderMargin() const { return m_nBorderMargin; }
+  void SetBorderMargin(int32_t margin) { m_nBorderMargin = margin; }
+
+ private:
+  friend struct DocTestAccess;  // tests that set up a state no run makes
+
+  void FreeAllImageSlots();
+  void StampBrushPaintLayerParallel(const StampPlacement& at, const StampParams& p);
+  void StampBrushTintedParallel(const StampPlacement& at, const StampParams& p);
+  // Row bodies of the parallel forms (also run serially, same bytes).
+  void StampPaintLayerRows(int32_t row, const PaintLayerStampState& st) const;
+  void StampTintedRows(int32_t row, const PaintLayerStampState& st) const;
+  // Eight-lane AVX2 twins: the same scores; the scorers hand over to them
+  // while the stroke engine's AVX2 switch is on.
+  int64_t ScoreStrokeFineAvx2(int s, int32_t x, int32_t y, int32_t hw, int32_t hh, float k, float theta,
+                              int64_t bar, const int32_t* D, int refSlot) const;
+  int64_t ScoreStrokeCoarseAvx2(int s, int32_t x, int32_t y, int32_t hw, int32_t hh, float k, float theta,
+                                int64_t bar, const int32_t* D, int refSlot) const;
+  void ScoreRandomCandidateTask(int task, uint32_t base, const StrokeSearchSpec& search,
+                                StrokeSearchShared& shared) const;
+  void BrushCandidateTask(int task, uint32_t base, const StrokeSearchSpec& search,
+                          StrokeSearchShared& shared) const;
+  StrokeCandidate SearchBrushCandidates(int brush, SearchRandom& rng, const StrokeSearchSpec& search,
+                                        StrokeCandidate best) const;
+  void SamplePathColors(const PathPoint* path, int n, float offset, std::vector<uint32_t>& colours) const;
+  void PaintSweepPath(const std::vector<PathPoint>& path, const SweepContext& ctx);
+  int32_t GetSweepAmpThreshold() const;
+  void OversketchPixel(int slot, size_t index, const uint8_t* t1, const uint8_t* t2, const uint8_t* t3, double a);
+  void PlaceRunPosition(int32_t& x, int32_t& y) const;
+
+  CWYLDoc& m_doc;
   const CISImageEx* m_pOversketch[3] = {nullptr, nullptr, nullptr};  // .pn1, .pn2, .pn3
   int32_t m_nOversketchMode = 0, m_nOversketchStrength = 0, m_nOversketchOffset = 0;
 
@@ -172,6 +293,7 @@ class CStrokeCanvas : public DocTypes {
   int32_t m_bHeightLevelMode = 0, m_nHeightCeiling = 255, m_nHeightRate = 100, m_nHeightGain = 255;
   int32_t m_nThicknessIncrement = 1;
   int32_t m_b360Mode = 0;
+  int32_t m_bLayBehind = 0;
   int32_t m_bMultiThreading = 1;           // the application's switch: row-parallel stamps
   CQuickBitmap m_zoomLoupe;
   double m_dLoupeX = 0, m_dLoupeY = 0;     // relative mouse position over the picture
@@ -200,32 +322,6 @@ class CStrokeCanvas : public DocTypes {
   // selected brush and strength; the reveal images of tools 4 and 5.
   std::atomic<int32_t> m_nSelectedBrush{0};
 
- private:
-  void FreeAllImageSlots();
-  void StampBrushPaintLayerParallel(const StampPlacement& at, const StampParams& p);
-  void StampBrushTintedParallel(const StampPlacement& at, const StampParams& p);
-  // Row bodies of the parallel forms (also run serially, same bytes).
-  void StampPaintLayerRows(int32_t row, const PaintLayerStampState& st) const;
-  void StampTintedRows(int32_t row, const PaintLayerStampState& st) const;
-  // Eight-lane AVX2 twins: the same scores; the scorers hand over to them
-  // while the stroke engine's AVX2 switch is on.
-  int64_t ScoreStrokeFineAvx2(int s, int32_t x, int32_t y, int32_t hw, int32_t hh, float k, float theta,
-                              int64_t bar, const int32_t* D, int refSlot) const;
-  int64_t ScoreStrokeCoarseAvx2(int s, int32_t x, int32_t y, int32_t hw, int32_t hh, float k, float theta,
-                                int64_t bar, const int32_t* D, int refSlot) const;
-  void ScoreRandomCandidateTask(int task, uint32_t base, const StrokeSearchSpec& search,
-                                StrokeSearchShared& shared) const;
-  void BrushCandidateTask(int task, uint32_t base, const StrokeSearchSpec& search,
-                          StrokeSearchShared& shared) const;
-  StrokeCandidate SearchBrushCandidates(int brush, SearchRandom& rng, const StrokeSearchSpec& search,
-                                        StrokeCandidate best) const;
-  void SamplePathColors(const PathPoint* path, int n, float offset, std::vector<uint32_t>& colours) const;
-  void PaintSweepPath(const std::vector<PathPoint>& path, const SweepContext& ctx);
-  int32_t GetSweepAmpThreshold() const;
-  void OversketchPixel(int slot, size_t index, const uint8_t* t1, const uint8_t* t2, const uint8_t* t3, double a);
-  void PlaceRunPosition(int32_t& x, int32_t& y) const;
-
-  CWYLDoc& m_doc;
   int32_t m_bCustomSweep = 0, m_nCustomSweepSmooth = 20, m_nCustomSweepThresh = 6,
           m_nCustomSweepMinLen = 55, m_nCustomSweepTurn = 50, m_bCustomSweepFlowing = 0;
   int32_t m_bCustomSweepInit = 0;

@@ -16,13 +16,13 @@ constexpr const char* kBackupBase = "wylbackup2.tmp";
 // What a bake, resize or restore leaves behind: no unprocessed copy, no
 // pane previews, no outline, no layer caches.
 void DropDerivedState(CWYLDoc& d) {
-  d.Composer().m_imgUnprocessedOutput.Free();
-  d.Composer().m_imgPreLayers.Free();
+  d.Composer().UnprocessedOutput().Free();
+  d.Composer().PreLayers().Free();
   d.FreePreviewBuffers();
-  d.Panes().m_bmpOutlineMask.Free();
-  d.Panes().m_bmpOutlineErase.Free();
-  d.Panes().m_Tracer.ClearPoints();
-  d.Composer().m_Layers.ReleaseLayerCaches();
+  d.Panes().OutlineMask().Free();
+  d.Panes().OutlineErase().Free();
+  d.Panes().Tracer().ClearPoints();
+  d.Composer().Layers().ReleaseLayerCaches();
 }
 
 }  // namespace
@@ -50,7 +50,7 @@ bool CDocCommands::OnOutputBakeResize() {
   request.newHeight = request.height;
   CISImageEx bake, remove, crop, fast, art;
   bake.ScaleToFit(d.m_output, 250, 250);
-  if (d.Composer().m_imgUnprocessedOutput.HasImage()) remove.ScaleToFit(d.Composer().m_imgUnprocessedOutput, 250, 250);
+  if (d.Composer().UnprocessedOutput().HasImage()) remove.ScaleToFit(d.Composer().UnprocessedOutput(), 250, 250);
   else remove.Copy(bake);
   if (crop.Copy(d.m_output) == 0 && crop.Resize(std::max(1, request.width / 2), std::max(1, request.height / 2), 0) == 0) {
     crop.CropCentered(std::min<int32_t>(100, static_cast<int32_t>(crop.m_nWidth)),
@@ -70,10 +70,10 @@ bool CDocCommands::OnOutputBakeResize() {
 bool CDocCommands::ApplyBakeResize(const BakeResizeRequest& a) {
   CWYLDoc& d = m_doc;
   if (!d.IsIdle() || !d.m_output.HasImage()) return false;
-  CISImageEx& base = d.Composer().m_imgFinalCanvasRGB;
+  CISImageEx& base = d.Composer().FinalCanvasRGB();
   if (a.result == 2) {
     CISImageEx painting;
-    painting.Copy(d.Composer().m_imgUnprocessedOutput.HasImage() ? d.Composer().m_imgUnprocessedOutput : d.m_output);
+    painting.Copy(d.Composer().UnprocessedOutput().HasImage() ? d.Composer().UnprocessedOutput() : d.m_output);
     CISImageEx::SaveTempBMP(painting, kBackupPainting);
     if (!base.HasImage()) base.ReloadSwappedPixels();
     if (base.HasImage()) {
@@ -107,7 +107,7 @@ bool CDocCommands::ApplyBakeResize(const BakeResizeRequest& a) {
   d.Host().WaitCursor();
   const int w0 = static_cast<int>(d.m_output.m_nWidth);
   const bool remove = a.removePostProcessing != 0, artMethod = a.artUpscale != 0;
-  if (remove && d.Composer().m_imgUnprocessedOutput.HasImage()) d.m_output.Copy(d.Composer().m_imgUnprocessedOutput);
+  if (remove && d.Composer().UnprocessedOutput().HasImage()) d.m_output.Copy(d.Composer().UnprocessedOutput());
   DropDerivedState(d);
   if (!base.HasImage()) base.ReloadSwappedPixels();
   if (n != w0) {

@@ -56,33 +56,33 @@ void CDocCommands::ResetForNewInput(bool fromFile) {
   const bool asPainting = d.Host().ShiftAndCtrlHeld();
   d.ResetAppliedEffects();
   d.m_output.Free();
-  d.Composer().m_imgFinalCanvasRGB.Free();
+  d.Composer().FinalCanvasRGB().Free();
   d.FreePreviewBuffers();
   if (asPainting) {
     const CISImageEx& photo = fromFile ? d.m_imgInputFile : d.m_imgInput;
-    if (d.m_output.Copy(photo) != 0 || d.Composer().m_imgFinalCanvasRGB.Copy(photo) != 0) {
+    if (d.m_output.Copy(photo) != 0 || d.Composer().FinalCanvasRGB().Copy(photo) != 0) {
       d.m_output.Free();
-      d.Composer().m_imgFinalCanvasRGB.Free();
+      d.Composer().FinalCanvasRGB().Free();
     }
   }
-  panes.m_bmpOutlineMask.Free();
-  panes.m_bmpOutlineErase.Free();
-  panes.m_Tracer.ClearPoints();
+  panes.OutlineMask().Free();
+  panes.OutlineErase().Free();
+  panes.Tracer().ClearPoints();
   // The Follow pane's fields are made for the new picture once: every new
   // input passes here first without `fromFile` (a file's load comes back
   // with it), and the second pass keeps what the first computed.
   if (!fromFile) {
-    for (CBrushFlowField* f : {&panes.m_FollowFlowUnderpaint, &panes.m_FollowFlowDetail, &panes.m_FollowFlowBoth})
+    for (CBrushFlowField* f : {&panes.FollowFlowUnderpaint(), &panes.FollowFlowDetail(), &panes.FollowFlowBoth()})
       f->Clear();
     panes.PrepareFollowFields();
   }
-  panes.m_bCustomBrushFollow = 0;
+  panes.SetCustomBrushFollow(0);
   if (fromFile) {
     m_bTamsorPending = m_bVortrelPending = 0;
-    d.PaintRun().m_nGuideStep = 1;
-    panes.m_bCubeCross = 0;
-    panes.m_imgPanorama.Free();
-    panes.m_bInputEdited = 0;
+    d.PaintRun().SetGuideStep(1);
+    panes.SetCubeCross(0);
+    panes.Panorama().Free();
+    panes.SetInputEdited(0);
   }
   d.ShowImpressionsOverlay(std::string(), false);
   Profile& p = d.DocProfile();
@@ -90,7 +90,7 @@ void CDocCommands::ResetForNewInput(bool fromFile) {
   p.WriteProfileInt("paint", "opacity", 255);
   d.App().m_bClearCanvas = 1;
   d.Host().SyncClearCanvasOption(true);
-  panes.m_nDisplayMode = 0;
+  panes.SetDisplayMode(0);
   d.UpdateDisplayBitmap();
   if (fromFile) d.Host().BroadcastToPanes(5, 15, 0);
   d.Host().BroadcastToPanes(7, 0, 0);
@@ -208,11 +208,15 @@ bool CDocCommands::TransformInput(int kind) {
   // The masks painted over the picture turn with it; the portrait mask of
   // the working size is made again by the next run's editor.
   CPaintingRun& run = d.PaintRun();
-  TransformMask(run.m_defocusMask, run.m_nDefocusMaskW, run.m_nDefocusMaskH, kind);
-  TransformMask(run.m_detailMask, run.m_nDetailMaskW, run.m_nDetailMaskH, kind);
-  run.m_portraitMask.clear();
+  int32_t w = run.DefocusMaskW(), h = run.DefocusMaskH();
+  TransformMask(run.DefocusMask(), w, h, kind);
+  run.SetDefocusMaskSize(w, h);
+  w = run.DetailMaskW(), h = run.DetailMaskH();
+  TransformMask(run.DetailMask(), w, h, kind);
+  run.SetDetailMaskSize(w, h);
+  run.PortraitMask().clear();
   run.ClearCropSelection();
-  run.m_imgRunSource.Free();
+  run.FreeRunSource();
   d.Host().RedrawViews(true);
   d.Host().BroadcastToPanes(7, 0, 0);
   return true;
@@ -220,7 +224,7 @@ bool CDocCommands::TransformInput(int kind) {
 
 void CDocCommands::OnTurbulenceTest() {
   CWYLDoc& d = m_doc;
-  CQuickBitmap& display = d.Panes().m_bmpDisplay;
+  CQuickBitmap& display = d.Panes().DisplayBitmap();
   if (!d.m_imgInput.HasImage() || !display.IsValid()) return;
   const int32_t w = display.GetWidth(), h = display.GetHeight();
   CISImageEx src;
@@ -228,7 +232,7 @@ void CDocCommands::OnTurbulenceTest() {
   CISImageEx dst;
   if (dst.Copy(src) != 0) return;
   CTurbulenceRGB t;
-  const double s = static_cast<double>(d.m_imgInput.m_nWidth) / std::max(1, d.PaintRun().m_nDefaultCanvasHalfWidth);
+  const double s = static_cast<double>(d.m_imgInput.m_nWidth) / std::max(1, d.PaintRun().DefaultCanvasHalfWidth());
   t.m_fScale = static_cast<float>(90 * s);
   t.m_fAmplitude = static_cast<float>(15 * s);
   t.WarpRGB(src.GetPixels(), dst.GetPixels(), w, h);

@@ -42,8 +42,9 @@ std::string ProposedWithTitle(CWYLDoc& doc, const std::string& suffix) {
 }  // namespace
 
 void CDocCommands::OnKeepTransparencyLayers() {
-  int32_t& keep = m_doc.PaintRun().m_bKeepTransparencyLayers;
-  keep = keep ? 0 : 1;
+  CPaintingRun& run = m_doc.PaintRun();
+  const int32_t keep = run.KeepTransparencyLayers() ? 0 : 1;
+  run.SetKeepTransparencyLayers(keep);
   if (keep)
     m_doc.Host().MessageBox(
         "Layers\nDuring the painting the transparency layers for a significant steps will be preserved so they can "
@@ -55,8 +56,8 @@ void CDocCommands::OnKeepTransparencyLayers() {
 namespace {
 bool ResetLive(CWYLDoc& doc, int32_t keptWanted) {
   CPaintingRun& run = doc.PaintRun();
-  std::vector<uint8_t>& live = doc.Canvas().m_transparencyMap;
-  if (doc.IsIdle() || !doc.App().m_bPaused.load() || live.empty() || run.m_bTransparencyLayersKept != keptWanted)
+  std::vector<uint8_t>& live = doc.Canvas().TransparencyMap();
+  if (doc.IsIdle() || !doc.App().m_bPaused.load() || live.empty() || run.TransparencyLayersKept() != keptWanted)
     return false;
   std::fill(live.begin(), live.end(), uint8_t{0});
   return true;
@@ -68,7 +69,7 @@ bool CDocCommands::OnResetDetailTransparency() { return ResetLive(m_doc, 1); }
 
 DocStatus CDocCommands::WriteTransparency(bool detail, const std::filesystem::path& path) {
   CPaintingRun& run = m_doc.PaintRun();
-  const std::vector<uint8_t>& cover = detail ? m_doc.Canvas().m_transparencyMap : run.m_pUnderpaintLayer32;
+  const std::vector<uint8_t>& cover = detail ? m_doc.Canvas().TransparencyMap() : run.UnderpaintLayer32();
   const int32_t w = run.KeptLayerWidth(), h = run.KeptLayerHeight();
   if (cover.empty() || w <= 0 || h <= 0 || cover.size() != static_cast<size_t>(w) * h)
     return DocStatus::Refused("Oops\nThe transparency layer has not been kept.");
@@ -78,7 +79,7 @@ DocStatus CDocCommands::WriteTransparency(bool detail, const std::filesystem::pa
 }
 
 bool CDocCommands::SaveTransparency(bool detail) {
-  const std::vector<uint8_t>& cover = detail ? m_doc.Canvas().m_transparencyMap : m_doc.PaintRun().m_pUnderpaintLayer32;
+  const std::vector<uint8_t>& cover = detail ? m_doc.Canvas().TransparencyMap() : m_doc.PaintRun().UnderpaintLayer32();
   if (cover.empty()) return false;
   const std::filesystem::path target = AskPartialSavePath(detail ? "_DTR_" : "_UTR_", "png");
   if (target.empty()) return false;
@@ -89,10 +90,10 @@ bool CDocCommands::SaveTransparency(bool detail) {
 
 DocStatus CDocCommands::WriteLayer32(bool detail, const std::filesystem::path& path) {
   CPaintingRun& run = m_doc.PaintRun();
-  std::vector<uint8_t>& live = m_doc.Canvas().m_transparencyMap;
-  const std::vector<uint8_t>& under = run.m_pUnderpaintLayer32;
+  std::vector<uint8_t>& live = m_doc.Canvas().TransparencyMap();
+  const std::vector<uint8_t>& under = run.UnderpaintLayer32();
   if (live.empty() || (!detail && under.empty())) return DocStatus::Refused("Oops\nThe transparency layer has not been kept.");
-  const bool liveMode = !m_doc.IsIdle() && m_doc.App().m_bPaused.load() && (detail || !run.m_bTransparencyLayersKept);
+  const bool liveMode = !m_doc.IsIdle() && m_doc.App().m_bPaused.load() && (detail || !run.TransparencyLayersKept());
   CISImageEx colour;
   if (liveMode) {
     if (const auto* slot = m_doc.Canvas().GetImageSlot(1110)) SlotToImage(*slot, colour);
@@ -124,17 +125,17 @@ DocStatus CDocCommands::WriteLayer32(bool detail, const std::filesystem::path& p
   if (const std::string ro = ReadOnlyProblem(path); !ro.empty()) return DocStatus::Refused(ro);
   if (DocStatus written = WritePNG32(path, rgba.data(), w, h); !written) return written;
   // Each save at a pause then holds the strokes laid since the last one.
-  if (m_bAutoResetAfterSave32 && (detail || !run.m_bTransparencyLayersKept))
+  if (m_bAutoResetAfterSave32 && (detail || !run.TransparencyLayersKept()))
     std::fill(live.begin(), live.end(), uint8_t{0});
   return DocStatus::Ok();
 }
 
 bool CDocCommands::SaveLayer32(bool detail) {
   CPaintingRun& run = m_doc.PaintRun();
-  if (m_doc.Canvas().m_transparencyMap.empty() || (!detail && run.m_pUnderpaintLayer32.empty())) return false;
-  const bool liveMode = !m_doc.IsIdle() && m_doc.App().m_bPaused.load() && (detail || !run.m_bTransparencyLayersKept);
+  if (m_doc.Canvas().TransparencyMap().empty() || (!detail && run.UnderpaintLayer32().empty())) return false;
+  const bool liveMode = !m_doc.IsIdle() && m_doc.App().m_bPaused.load() && (detail || !run.TransparencyLayersKept());
   std::string suffix = detail ? "_D32_" : "_U32_";
-  if (liveMode) suffix += "(" + std::to_string(run.m_nTotalStrokes) + ")_";
+  if (liveMode) suffix += "(" + std::to_string(run.TotalStrokes()) + ")_";
   const std::filesystem::path target = AskPartialSavePath(suffix, "png");
   if (target.empty()) return false;
   const DocStatus written = WriteLayer32(detail, target);
@@ -143,7 +144,7 @@ bool CDocCommands::SaveLayer32(bool detail) {
 }
 
 DocStatus CDocCommands::WriteThicknessMap(const std::filesystem::path& path) {
-  const CISImageEx& t = m_doc.Composer().m_imgFinalThickness;
+  const CISImageEx& t = m_doc.Composer().FinalThickness();
   if (!t.HasImage() || t.m_nBits != 8) return DocStatus::Refused("Oops\nThe painting has no paint thickness.");
   const int32_t w = static_cast<int32_t>(t.m_nWidth), h = static_cast<int32_t>(t.m_nHeight);
   const uint32_t stride = t.GetRowBytes();
@@ -171,7 +172,7 @@ DocStatus CDocCommands::WriteThicknessMap(const std::filesystem::path& path) {
 }
 
 bool CDocCommands::OnSaveThicknessMap() {
-  if (!m_doc.Composer().m_imgFinalThickness.HasImage()) return false;
+  if (!m_doc.Composer().FinalThickness().HasImage()) return false;
   SaveDialogRequest request;
   request.title = "Save Height mask";
   request.proposedName = ProposedWithTitle(m_doc, "_WYL_HM");
@@ -187,7 +188,7 @@ bool CDocCommands::OnSaveThicknessMap() {
 bool CDocCommands::OnSaveTransparentPNG() {
   // The worker replaces the output and the thickness at its finish: not
   // during a run.
-  if (!m_doc.IsIdle() || !m_doc.Composer().m_imgFinalThickness.HasImage()) return false;
+  if (!m_doc.IsIdle() || !m_doc.Composer().FinalThickness().HasImage()) return false;
   SaveDialogRequest request;
   request.title = "Save Transparent PNG";
   request.proposedName = ProposedWithTitle(m_doc, "_WYL_TR");

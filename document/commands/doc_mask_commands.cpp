@@ -37,13 +37,15 @@ void CDocCommands::OnDefocusMask() {
   r.mode = 0;
   r.helpPage = "defocusmask.htm";
   r.picture = &d.m_imgInput;
-  r.mask = run.m_defocusMask;
-  r.maskWidth = run.m_nDefocusMaskW;
-  r.maskHeight = run.m_nDefocusMaskH;
-  r.value = 2 * run.m_dDefocusAmount;
+  r.mask = run.DefocusMask();
+  r.maskWidth = run.DefocusMaskW();
+  r.maskHeight = run.DefocusMaskH();
+  r.value = 2 * run.DefocusAmount();
   const bool accepted = d.Host().MaskEditorDialog(r);
-  if (accepted) run.m_dDefocusAmount = r.value * 0.5;
-  KeepMask(r, accepted, run.m_defocusMask, run.m_nDefocusMaskW, run.m_nDefocusMaskH);
+  if (accepted) run.SetDefocusAmount(r.value * 0.5);
+  int32_t w = run.DefocusMaskW(), h = run.DefocusMaskH();
+  KeepMask(r, accepted, run.DefocusMask(), w, h);
+  run.SetDefocusMaskSize(w, h);
   d.Host().BroadcastToPanes(7, 0, 0);
 }
 
@@ -55,14 +57,16 @@ void CDocCommands::OnDetailBrushMask() {
   r.mode = 1;
   r.helpPage = "detailmask.htm";
   r.picture = &d.m_imgInput;
-  r.mask = run.m_detailMask;
-  r.maskWidth = run.m_nDetailMaskW;
-  r.maskHeight = run.m_nDetailMaskH;
-  r.value = run.m_nDetailMaskValue;
+  r.mask = run.DetailMask();
+  r.maskWidth = run.DetailMaskW();
+  r.maskHeight = run.DetailMaskH();
+  r.value = run.DetailMaskValue();
   const bool accepted = d.Host().MaskEditorDialog(r);
-  if (accepted) run.m_nDetailMaskValue = static_cast<int32_t>(r.value);
-  else if (r.cleared) run.m_nDetailMaskValue = 0;
-  KeepMask(r, accepted, run.m_detailMask, run.m_nDetailMaskW, run.m_nDetailMaskH);
+  if (accepted) run.SetDetailMaskValue(static_cast<int32_t>(r.value));
+  else if (r.cleared) run.SetDetailMaskValue(0);
+  int32_t w = run.DetailMaskW(), h = run.DetailMaskH();
+  KeepMask(r, accepted, run.DetailMask(), w, h);
+  run.SetDetailMaskSize(w, h);
   d.Host().BroadcastToPanes(7, 0, 0);
 }
 
@@ -74,23 +78,23 @@ bool CDocCommands::EditPortraitMask() {
   r.mode = 3;
   r.helpPage = "portraitmask.htm";
   r.picture = &d.m_imgInput;
-  r.value = run.m_nPortraitMaskValue;
+  r.value = run.PortraitMaskValue();
   r.value2 = d.App().m_bProtectPortrait;
-  r.mask = run.m_portraitMask;
+  r.mask = run.PortraitMask();
   if (!r.mask.empty()) r.maskWidth = w, r.maskHeight = h;
   const bool accepted = d.Host().MaskEditorDialog(r);
   if (accepted) {
-    run.m_nPortraitMaskValue = static_cast<int32_t>(r.value);
+    run.SetPortraitMaskValue(static_cast<int32_t>(r.value));
     d.App().m_bProtectPortrait = r.value2;
     // The run reads the portrait mask at the working size of the input: a
     // mask of another size (or one that does not fill its size) is no mask.
     if (r.maskWidth == w && r.maskHeight == h && r.mask.size() == static_cast<size_t>(w) * h)
-      run.m_portraitMask = std::move(r.mask);
+      run.PortraitMask() = std::move(r.mask);
     else if (!r.mask.empty())
-      run.m_portraitMask.clear();
+      run.PortraitMask().clear();
     return true;
   }
-  if (r.cleared) run.m_portraitMask.clear();
+  if (r.cleared) run.PortraitMask().clear();
   return false;
 }
 
@@ -103,7 +107,7 @@ void CDocCommands::OnPortraitSmudgeMask() {
 
 DocStatus CDocCommands::PortraitStepBeforeStart() {
   CWYLDoc& d = m_doc;
-  if (d.App().m_nTemplatePortraitMode != 1 || !d.App().m_bDryReveal || !d.PaintRun().m_portraitMask.empty() ||
+  if (d.App().m_nTemplatePortraitMode != 1 || !d.App().m_bDryReveal || !d.PaintRun().PortraitMask().empty() ||
       !d.m_imgInput.HasImage())
     return DocStatus::Ok();
   Profile& p = d.DocProfile();
@@ -128,7 +132,7 @@ void CDocCommands::OnRemoveUnwantedParts() {
   r.mode = 4;
   r.helpPage = "removeunw.htm";
   r.picture = &d.m_imgInput;
-  r.value = d.PaintRun().m_nDetailMaskValue;
+  r.value = d.PaintRun().DetailMaskValue();
   r.result = &result;
   if (d.Host().MaskEditorDialog(r) && result.HasImage()) {
     if (result.m_nBits != 24) result.ConvertToRGB();
@@ -136,7 +140,7 @@ void CDocCommands::OnRemoveUnwantedParts() {
       // The picture the run paints is the edited one (the file no longer matches).
       d.m_imgInputFile.Copy(result);
       d.MakeWorkingInputCopies();
-      d.PaintRun().m_imgRunSource.Free();
+      d.PaintRun().FreeRunSource();
       d.m_sInputPath.clear();
       d.UpdateDisplayBitmap();
       d.Host().RedrawViews(true);
@@ -148,13 +152,13 @@ void CDocCommands::OnRemoveUnwantedParts() {
 void CDocCommands::OnRepaintMask() {
   CWYLDoc& d = m_doc;
   if (!d.IsIdle()) return;
-  CISImageEx& base = d.Composer().m_imgFinalCanvasRGB;
+  CISImageEx& base = d.Composer().FinalCanvasRGB();
   if (!base.HasImage()) base.ReloadSwappedPixels();
   if (!base.HasImage() || base.m_nBits != 24) return;
   CISImageEx copy;
   if (copy.Copy(base) != 0) return;
-  if (d.m_bOutlineApplied && d.Panes().m_bmpOutlineMask.IsValid()) d.RenderOutline(&copy, &d.Panes().m_bmpOutlineMask);
-  const int32_t level = std::clamp(d.PaintRun().m_nCanvasLevel, 0, 255);
+  if (d.m_bOutlineApplied && d.Panes().OutlineMask().IsValid()) d.RenderOutline(&copy, &d.Panes().OutlineMask());
+  const int32_t level = std::clamp(d.PaintRun().CanvasLevel(), 0, 255);
   MaskEditRequest r;
   r.mode = 2;
   r.helpPage = "eraselmask.htm";
@@ -191,7 +195,7 @@ void CDocCommands::OnRepaintMask() {
 }
 
 void CDocCommands::RepaintMaskFromPane() {
-  CISImageEx& base = m_doc.Composer().m_imgFinalCanvasRGB;
+  CISImageEx& base = m_doc.Composer().FinalCanvasRGB();
   if (!base.HasImage()) base.ReloadSwappedPixels();
   if (base.HasImage()) OnRepaintMask();
   else m_doc.Host().MessageBox("Need Output Image\nThis works on output image. There is none created yet...");

@@ -101,9 +101,9 @@ void AddMaskLayers(CWYLDoc& doc, LayerList& list, int32_t W, int32_t H) {
     const char* name;
     bool invert;
   } masks[] = {
-      {&run.m_defocusMask, run.m_nDefocusMaskW, run.m_nDefocusMaskH, "Defocus mask", false},
-      {&run.m_portraitMask, doc.Canvas().m_nWorkWidth, doc.Canvas().m_nWorkHeight, "Portrait mask", true},
-      {&run.m_detailMask, run.m_nDetailMaskW, run.m_nDetailMaskH, "Detail mask", false},
+      {&run.DefocusMask(), run.DefocusMaskW(), run.DefocusMaskH(), "Defocus mask", false},
+      {&run.PortraitMask(), doc.Canvas().WorkWidth(), doc.Canvas().WorkHeight(), "Portrait mask", true},
+      {&run.DetailMask(), run.DetailMaskW(), run.DetailMaskH(), "Detail mask", false},
   };
   for (const Mask& m : masks) {
     if (m.map->empty() || m.w <= 0 || m.h <= 0 || m.map->size() != static_cast<size_t>(m.w) * m.h) continue;
@@ -142,10 +142,10 @@ DocStatus CDocCommands::WriteSimpleLayeredPSD(const std::filesystem::path& path)
   list.writer.m_bUseVisibility = 1;
   list.Add(OriginalPhoto(m_doc, list, W, H), "Original Photo", kNormal, true);
   AddMaskLayers(m_doc, list, W, H);
-  CISImageEx& noCanvas = m_doc.Composer().m_imgFinalCanvasRGB;
+  CISImageEx& noCanvas = m_doc.Composer().FinalCanvasRGB();
   if (!noCanvas.HasImage()) noCanvas.ReloadSwappedPixels();
   if (noCanvas.HasImage()) list.Add(&noCanvas, "Painted minus Canvas", kNormal, false);
-  CISImageEx& unprocessed = m_doc.Composer().m_imgUnprocessedOutput;
+  CISImageEx& unprocessed = m_doc.Composer().UnprocessedOutput();
   const bool withUnprocessed = unprocessed.HasImage();
   if (withUnprocessed) list.Add(&unprocessed, "Painted with Canvas", kNormal, false);
   list.Add(&out, withUnprocessed ? "Painted+Canvas+RealLight" : "Painted with Canvas", kNormal, true);
@@ -202,16 +202,16 @@ DocStatus CDocCommands::WriteFullLayeredPSD(const std::filesystem::path& path) {
   };
   if (CISImageEx* ground = named("wyltempclr.tmp")) list.Add(ground, "Canvas Background", kNormal, true);
   if (CISImageEx* under = named("wyltemp_up.tmp")) {
-    withAlpha(under, run.m_pUnderpaintLayer32);
+    withAlpha(under, run.UnderpaintLayer32());
     list.Add(under, "Underpaint", kNormal, true);
   }
   if (CISImageEx* reveal = named("wyltemp_dr.tmp")) {
-    const int hardLight = run.m_nLastRevealValues[0], opacity = run.m_nLastRevealValues[3];
+    const int hardLight = run.LastRevealValues()[0], opacity = run.LastRevealValues()[3];
     list.Add(reveal, "Dry Reveal - HLIT", kHardLight, false, hardLight);
     list.Add(reveal, "Dry Reveal", kNormal, true, std::max(0, opacity - hardLight));
   }
   if (CISImageEx* detail = named("wyltempdlr.tmp")) {
-    withAlpha(detail, m_doc.Canvas().m_transparencyMap);
+    withAlpha(detail, m_doc.Canvas().TransparencyMap());
     list.Add(detail, "Detail", kNormal, true);
   }
   if (CISImageEx* overlay = named("wyltempover.tmp"))
@@ -221,11 +221,11 @@ DocStatus CDocCommands::WriteFullLayeredPSD(const std::filesystem::path& path) {
     CISImageEx* canvas = list.Own();
     if (kw > 0 && kh > 0 && canvas->Create(static_cast<uint32_t>(kw), static_cast<uint32_t>(kh), 24) == 0) {
       canvas->FillColor(0x808080);
-      m_doc.Composer().ApplyCanvasPack(canvas, texture, run.m_nCanvasLevel);
+      m_doc.Composer().ApplyCanvasPack(canvas, texture, run.CanvasLevel());
       list.Add(canvas, "Canvas", kHardLight, true, 128);
     }
   }
-  const CQuickBitmap8& outline = m_doc.Panes().m_bmpOutlineMask;
+  const CQuickBitmap8& outline = m_doc.Panes().OutlineMask();
   if (outline.IsValid()) {
     CISImageEx* lines = list.Own();
     if (lines->Create(static_cast<uint32_t>(outline.GetWidth()), static_cast<uint32_t>(outline.GetHeight()), 24) == 0) {
@@ -247,7 +247,7 @@ DocStatus CDocCommands::WriteFullLayeredPSD(const std::filesystem::path& path) {
 }
 
 bool CDocCommands::OnSaveFullLayeredPSD() {
-  if (!m_doc.IsIdle() || !m_doc.m_output.HasImage() || !m_doc.PaintRun().m_bTransparencyLayersKept) return false;
+  if (!m_doc.IsIdle() || !m_doc.m_output.HasImage() || !m_doc.PaintRun().TransparencyLayersKept()) return false;
   const std::filesystem::path target = AskPartialSavePath("_ALL_", "psd");
   if (target.empty()) return false;
   m_doc.Host().WaitCursor();
@@ -262,12 +262,12 @@ DocStatus CDocCommands::WriteLayerStackPSD(const std::filesystem::path& path) {
   if (const std::string ro = ReadOnlyProblem(path); !ro.empty()) return DocStatus::Refused(ro);
   // A copy of the stack: the document's own is not touched.
   CLayerMaster copy;
-  copy.CopyFrom(m_doc.Composer().m_Layers);
+  copy.CopyFrom(m_doc.Composer().Layers());
   CQuickBitmap bitmap;
   bitmap.Create(static_cast<int>(out.m_nWidth), static_cast<int>(out.m_nHeight));
   copy.ReleaseLayerCaches();
   std::string why;
-  const int r = copy.ExportPSD(&out, &m_doc.Panes().m_bmpOutlineMask, &m_doc.Panes().m_bmpOutlineErase, bitmap, 1.0,
+  const int r = copy.ExportPSD(&out, &m_doc.Panes().OutlineMask(), &m_doc.Panes().OutlineErase(), bitmap, 1.0,
                                path, &why);
   copy.ReleaseLayerCaches();
   if (r != 1) return DocStatus::Refused(why.empty() ? "Error\nThe layered picture could not be written to " + path.string() : why);
@@ -276,7 +276,7 @@ DocStatus CDocCommands::WriteLayerStackPSD(const std::filesystem::path& path) {
 
 bool CDocCommands::ExportLayerStackPSD() {
   if (!m_doc.m_output.HasImage()) return false;
-  if (!m_doc.Composer().m_Layers.m_bPSDCompatible)
+  if (!m_doc.Composer().Layers().m_bPSDCompatible)
     m_doc.Host().MessageBox(
         "PSD Compatible Mode is OFF\nSome layer blending modes such as: ColorDodge, ColorBurn, Vivid, Linear and Pin "
         "Light will have different result in the exported PSD file.\nSee more details in the manual...");

@@ -9,7 +9,7 @@ namespace wyl {
 void CDocCommands::LoadProfileValues() {
   Profile& p = m_doc.DocProfile();
   m_bAutoResetAfterSave32 = p.GetProfileInt("Document", "autoreset", 0) != 0 ? 1 : 0;
-  m_doc.PaintRun().m_bKeepTransparencyLayers = p.GetProfileInt("Document", "keeptransp", 1) != 0 ? 1 : 0;
+  m_doc.PaintRun().SetKeepTransparencyLayers(p.GetProfileInt("Document", "keeptransp", 1) != 0 ? 1 : 0);
   m_doc.m_nVideoDetailCycleSkip = p.GetProfileInt("Settings", "VideoDetailCycleSkip", 5);
   m_doc.m_nVideoDetailCycleSkipClick = p.GetProfileInt("Settings", "VideoDetailCycleSkipClick", 20);
   m_doc.m_nVideoUnderCycleSkipClick = p.GetProfileInt("Settings", "VideoUnderCycleSkipClick", 3);
@@ -47,7 +47,7 @@ void CDocCommands::OnPause() {
   // Before the run's first display refresh there is nothing to hold on to;
   // a pause already on is always lifted.
   const int32_t paused = m_doc.App().m_bPaused.load() ? 0 : 1;
-  if (paused && !m_doc.Panes().m_bmpDisplay.IsValid()) return;
+  if (paused && !m_doc.Panes().DisplayBitmap().IsValid()) return;
   m_doc.App().m_bPaused = paused;
   m_bPausedMirror = paused;
   m_doc.Host().OnRefreshPainterPause();

@@ -179,7 +179,7 @@ bool CDocCommands::OnSaveWithInputAlpha() {
 
 DocStatus CDocCommands::WriteWithoutCanvas(const std::filesystem::path& path) {
   int dpi = 92;
-  CISImageEx& rgb = m_doc.Composer().m_imgFinalCanvasRGB;
+  CISImageEx& rgb = m_doc.Composer().FinalCanvasRGB();
   if (!rgb.HasImage()) rgb.ReloadSwappedPixels();
   if (!rgb.HasImage()) return DocStatus::Refused("Oops, lil' problem\nWYL can't find the No-canvas backup for some reason.");
   DocStatus result = CheckTarget(m_doc, path, &dpi, false);
@@ -198,7 +198,7 @@ DocStatus CDocCommands::WriteWithoutCanvas(const std::filesystem::path& path) {
 
 bool CDocCommands::OnSaveWithoutCanvas() {
   if (!m_doc.IsIdle() || !m_doc.m_output.HasImage()) return false;
-  CISImageEx& rgb = m_doc.Composer().m_imgFinalCanvasRGB;
+  CISImageEx& rgb = m_doc.Composer().FinalCanvasRGB();
   if (!rgb.HasImage()) rgb.ReloadSwappedPixels();
   if (!rgb.HasImage()) {
     m_doc.Host().MessageBox("Oops, lil' problem\nWYL can't find the No-canvas backup for some reason.");
@@ -219,7 +219,7 @@ bool CDocCommands::OnSaveWithoutCanvas() {
 
 DocStatus CDocCommands::Write360Image(const std::filesystem::path& path) {
   int dpi = 92;
-  const CISImageEx& pano = m_doc.Panes().m_imgPanorama;
+  const CISImageEx& pano = m_doc.Panes().Panorama();
   if (!pano.HasImage()) return DocStatus::Refused("Oops\nThere is no 360 image yet.");
   if (DocStatus target = CheckTarget(m_doc, path, &dpi, false); !target) return target;
   CISImageEx out;
@@ -229,7 +229,7 @@ DocStatus CDocCommands::Write360Image(const std::filesystem::path& path) {
 }
 
 bool CDocCommands::Save360Image() {
-  if (!m_doc.Panes().m_imgPanorama.HasImage()) return false;
+  if (!m_doc.Panes().Panorama().HasImage()) return false;
   SaveDialogRequest request;
   request.title = "Save 360 image";
   request.proposedName = m_doc.ProposedSaveName(kSave360);
@@ -271,7 +271,7 @@ DocStatus CDocCommands::ExportOutputForEnhancer(const std::filesystem::path& pat
 
 DocStatus CDocCommands::WriteTransparentPNG(const std::filesystem::path& path) {
   const CISImageEx& out = m_doc.m_output;
-  const CISImageEx& thick = m_doc.Composer().m_imgFinalThickness;
+  const CISImageEx& thick = m_doc.Composer().FinalThickness();
   if (!out.HasImage() || out.m_nBits != 24 || !thick.HasImage() || thick.m_nBits != 8)
     return DocStatus::Refused("Oops\nThe painting has no paint thickness to make it transparent.");
   const int32_t w = static_cast<int32_t>(out.m_nWidth), h = static_cast<int32_t>(out.m_nHeight);
@@ -311,14 +311,14 @@ DocStatus CDocCommands::WritePNG32(const std::filesystem::path& path, const uint
 
 void CDocCommands::OpenVideoExport() {
   const CPaintingRun& run = m_doc.PaintRun();
-  if (run.m_CapturedFrames.empty()) {
+  if (run.CapturedFrames().empty()) {
     m_doc.Host().MessageBox(
         "The video frames were not captured during the painting.\r\nTo enable video output, please set Capture "
         "Video Frames in the Advanced tab before painting.\r\n(The painting process will take longer)");
     return;
   }
-  m_doc.Host().VideoExportDialog(m_doc.Panes().m_bCubeCross != 0, run.m_CapturedFrames, run.m_nCaptureMarkA,
-                                 run.m_nCaptureMarkB);
+  m_doc.Host().VideoExportDialog(m_doc.Panes().CubeCross() != 0, run.CapturedFrames(), run.CaptureMarkA(),
+                                 run.CaptureMarkB());
 }
 
 }  // namespace wyl

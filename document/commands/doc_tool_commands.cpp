@@ -13,10 +13,10 @@ void CDocCommands::OnTemplateEditor() {
   d.Host().WaitCursor();
   const CPaintingRun& run = d.PaintRun();
   TemplateEditorRequest r;
-  r.revealDarken = run.m_nRevealDarken.load();
-  r.revealLighten = run.m_nRevealLighten.load();
-  r.revealHardLight = run.m_nRevealHardLight.load();
-  r.revealOpacity = run.m_nRevealOpacity.load();
+  r.revealDarken = run.RevealDarken();
+  r.revealLighten = run.RevealLighten();
+  r.revealHardLight = run.RevealHardLight();
+  r.revealOpacity = run.RevealOpacity();
   r.source = d.m_imgInput.HasImage() ? &d.m_imgInput : nullptr;
   d.Host().TemplateEditorDialog(r);
   // The knob values are read again from the (maybe changed) template.
@@ -56,12 +56,12 @@ bool CDocCommands::OnDefaultCanvasSize() {
   CWYLDoc& d = m_doc;
   if (d.m_imgInput.HasImage()) return false;  // bounds the next input only
   CPaintingRun& run = d.PaintRun();
-  int w = 2 * run.m_nDefaultCanvasHalfWidth, h = 2 * run.m_nDefaultCanvasHalfHeight;
+  int w = 2 * run.DefaultCanvasHalfWidth(), h = 2 * run.DefaultCanvasHalfHeight();
   if (!d.Host().CanvasSizeDialog(w, h)) return false;
   // A half of 0 would leave no working size; the dialog's fields are numeric only.
   if (w < 2 || h < 2) return false;
-  run.m_nDefaultCanvasHalfWidth = w / 2;
-  run.m_nDefaultCanvasHalfHeight = h / 2;
+  run.SetDefaultCanvasHalfWidth(w / 2);
+  run.SetDefaultCanvasHalfHeight(h / 2);
   return true;
 }
 

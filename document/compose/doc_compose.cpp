@@ -52,22 +52,22 @@ void COutputComposer::ComposeOutput() {
   };
   auto commonPasses = [&] {
     light(0);
-    if (m_doc.m_bOutlineApplied && m_doc.Panes().m_bmpOutlineMask.IsValid()) m_doc.Panes().RenderOutline(&m_doc.m_output, &m_doc.Panes().m_bmpOutlineMask);
+    if (m_doc.m_bOutlineApplied && m_doc.Panes().OutlineMask().IsValid()) m_doc.Panes().RenderOutline(&m_doc.m_output, &m_doc.Panes().OutlineMask());
     if (m_doc.m_bAppliedColor && m_composeColour) m_composeColour(m_doc.m_output);
   };
-  const bool retouched = m_bRetouchApplied && m_doc.Panes().m_imgRetouch.HasImage();
+  const bool retouched = m_bRetouchApplied && m_doc.Panes().RetouchImage().HasImage();
   if (m_doc.m_bAppliedCanvas) {
     // The pane's canvas replaces the run's: start from the colour before it.
     if (!m_imgFinalCanvasRGB.HasImage()) m_imgFinalCanvasRGB.ReloadSwappedPixels();
     if (m_imgFinalCanvasRGB.HasImage()) m_doc.m_output.Copy(m_imgFinalCanvasRGB);
-    if (retouched) m_doc.m_output.Copy(m_doc.Panes().m_imgRetouch);
+    if (retouched) m_doc.m_output.Copy(m_doc.Panes().RetouchImage());
     commonPasses();
     ApplyCanvasTexture(&m_doc.m_output, &m_doc.m_output, m_sCanvasTexture, m_nCanvasPaneStrength, m_nCanvasMode,
                        m_CanvasCurve.data());
   } else {
     if (retouched) {
       // The retouched base has no canvas yet.
-      m_doc.m_output.Copy(m_doc.Panes().m_imgRetouch);
+      m_doc.m_output.Copy(m_doc.Panes().RetouchImage());
       ApplyDefaultCanvas(&m_doc.m_output);
     }
     commonPasses();
@@ -79,7 +79,7 @@ void COutputComposer::ComposeOutput() {
     CQuickBitmap bmp;
     bmp.Create(w, h);
     m_Layers2.ReleaseLayerCaches();
-    m_Layers2.Render(&m_doc.m_output, &m_doc.Panes().m_bmpOutlineMask, &m_doc.Panes().m_bmpOutlineErase, bmp, 1.0, 0);
+    m_Layers2.Render(&m_doc.m_output, &m_doc.Panes().OutlineMask(), &m_doc.Panes().OutlineErase(), bmp, 1.0, 0);
     bmp.CopyToRGB(m_doc.m_output.GetPixels(), w, h);
     bmp.Free();
     m_Layers2.ReleaseLayerCaches();
@@ -89,7 +89,7 @@ void COutputComposer::ComposeOutput() {
 }
 
 void COutputComposer::FinishPaneCommit() {
-  m_doc.Panes().m_nPaneMode = 0;
+  m_doc.Panes().SetPaneMode(0);
   m_doc.Host().PaneCommitted();
   m_imgFinalCanvasRGB.ReleaseSwappedPixels();
   m_doc.Host().RedrawViews(true);
@@ -105,8 +105,8 @@ void COutputComposer::UpdateOutputDisplayBitmap() {
   CISImageEx fitted;
   if (fitted.ScaleBilinearFrom(m_doc.m_output, std::max(1, fw), std::max(1, fh)) != 0 || !IsRGB(&fitted)) return;
   fitted.Sharpen(5);
-  m_doc.Panes().m_bmpDisplay.SetFromRGB(fitted.GetPixels(), Width(fitted), Height(fitted));
-  m_doc.Panes().m_nDisplayMode = 1;
+  m_doc.Panes().DisplayBitmap().SetFromRGB(fitted.GetPixels(), Width(fitted), Height(fitted));
+  m_doc.Panes().SetDisplayMode(1);
 }
 
 void COutputComposer::RefreshOutputView() {
@@ -160,7 +160,7 @@ void COutputComposer::ApplyOutlineToPainting() {
 
 void COutputComposer::RemoveOutlineFromPainting() {
   if (!m_doc.m_output.HasImage()) return;
-  m_doc.Panes().m_bmpOutlineMask.Free();
+  m_doc.Panes().OutlineMask().Free();
   m_doc.m_bOutlineApplied = 0;
   WYL_COMMIT_PANE();
 }
@@ -197,17 +197,17 @@ void COutputComposer::RemoveLayersFromPainting() {
 void COutputComposer::ApplyRetouchToPainting() {
   if (!m_doc.m_output.HasImage()) return;
   m_bRetouchApplied = 1;
-  m_doc.Panes().m_imgRetouchStrokeStart.Free();
-  m_doc.Panes().m_imgRetouchSource.Free();
+  m_doc.Panes().RetouchStrokeStart().Free();
+  m_doc.Panes().RetouchSource().Free();
   WYL_COMMIT_PANE();
 }
 
 void COutputComposer::RemoveRetouchFromPainting() {
   if (!m_doc.m_output.HasImage()) return;
   m_bRetouchApplied = 0;
-  m_doc.Panes().m_imgRetouchStrokeStart.Free();
-  m_doc.Panes().m_imgRetouchSource.Free();
-  m_doc.Panes().m_imgRetouch.Free();
+  m_doc.Panes().RetouchStrokeStart().Free();
+  m_doc.Panes().RetouchSource().Free();
+  m_doc.Panes().RetouchImage().Free();
   WYL_COMMIT_PANE();
 }
 
@@ -235,8 +235,8 @@ void COutputComposer::ApplyReliefLight(CISImageEx* image, CReliefLight* model) {
   const double d = model->m_nDepthPercent / 100.0, ad = std::fabs(d);
   // The paint's height kept by the run beside the full canvas is the
   // thickness map when there is one; else the thickness bytes of the split.
-  const bool kept = !m_doc.Canvas().m_heightMap.empty() && m_imgFinalThickness.HasImage() &&
-                    m_doc.Canvas().m_heightMap.size() == static_cast<size_t>(m_imgFinalThickness.m_nWidth) * m_imgFinalThickness.m_nHeight;
+  const bool kept = !m_doc.Canvas().HeightMap().empty() && m_imgFinalThickness.HasImage() &&
+                    m_doc.Canvas().HeightMap().size() == static_cast<size_t>(m_imgFinalThickness.m_nWidth) * m_imgFinalThickness.m_nHeight;
   const bool thickness = m_bUseHeightMap && m_imgFinalThickness.HasImage() && m_imgFinalThickness.m_nBits == 8 &&
                          m_imgFinalThickness.m_nWidth > 0 && m_imgFinalThickness.m_nHeight > 0;
   // The height map is stored last row first, as the lighting model reads it:
@@ -245,7 +245,7 @@ void COutputComposer::ApplyReliefLight(CISImageEx* image, CReliefLight* model) {
   if (thickness) {
     const int32_t mw = Width(m_imgFinalThickness), mh = Height(m_imgFinalThickness);
     const uint32_t mstride = kept ? static_cast<uint32_t>(mw) : m_imgFinalThickness.GetRowBytes();
-    const uint8_t* mpix = kept ? m_doc.Canvas().m_heightMap.data() : m_imgFinalThickness.GetPixels();
+    const uint8_t* mpix = kept ? m_doc.Canvas().HeightMap().data() : m_imgFinalThickness.GetPixels();
     const double soft = m_nThicknessSoftness;
     parallel_for(0, h, [&](int64_t yy) {
       const int32_t y = static_cast<int32_t>(yy);
@@ -411,7 +411,7 @@ void COutputComposer::ApplyCanvasTexture(CISImageEx* dst, const CISImageEx* src,
   if (!dst || !dst->HasImage()) return;
   BuildFlatAreaMap();
   // Not while strokes are laid; the finish of a run composes on the worker.
-  if ((m_doc.IsPainting() && m_doc.PaintRun().m_nRunStage.load() != kStageFinish) || !IsRGB(src) || !IsRGB(dst)) return;
+  if ((m_doc.IsPainting() && m_doc.PaintRun().RunStage() != kStageFinish) || !IsRGB(src) || !IsRGB(dst)) return;
   const int32_t w = Width(*dst), h = Height(*dst);
   if (Width(*src) != w || Height(*src) != h) return;
   m_nCanvasTextureLevel = 0;
@@ -468,12 +468,12 @@ void COutputComposer::ApplyDefaultCanvas(CISImageEx* image) {
   // Further canvases come from the canvas list of the run; without one there is none.
   if (file.empty()) return;
   CISImageEx texture;
-  if (texture.LoadFile(file) == 0 && IsRGB(&texture)) ApplyCanvasPack(image, &texture, m_doc.PaintRun().m_nCanvasLevel);
+  if (texture.LoadFile(file) == 0 && IsRGB(&texture)) ApplyCanvasPack(image, &texture, m_doc.PaintRun().CanvasLevel());
 }
 
 void COutputComposer::ApplyCanvasPack(CISImageEx* image, const CISImageEx* texture, int32_t level) {
   if (!IsRGB(image) || !IsRGB(texture)) return;
-  const double a = m_doc.PaintRun().m_nCanvasStrength / 100.0;
+  const double a = m_doc.PaintRun().CanvasStrength() / 100.0;
   const bool cover = m_doc.App().m_bCoverPaint != 0;
   const int32_t w = Width(*image), h = Height(*image), tw = Width(*texture), th = Height(*texture);
   const uint32_t is = image->GetRowBytes(), ts = texture->GetRowBytes();

@@ -83,7 +83,7 @@ StopCheck CEffectInserts::EffectStop() const {
 }
 
 int CEffectInserts::ExchangeEffectPaintState(int code) {
-  return m_doc.m_bRunServesPasses ? m_doc.PaintRun().m_nPaintState.exchange(code) : m_doc.Host().ExchangePaintState(code);
+  return m_doc.m_bRunServesPasses ? m_doc.PaintRun().ExchangePaintState(code) : m_doc.Host().ExchangePaintState(code);
 }
 
 std::string CEffectInserts::GetRunningEffectName() const {

@@ -70,7 +70,7 @@ std::filesystem::path CFlashbackStates::FlashbackFileName(int index) const {
 
 uint32_t CFlashbackStates::EncodeSlotJpeg(int slot, std::vector<uint8_t>& out, CISImageEx* thumbnail) {
   if (m_doc.Canvas().IsImageSlotEmpty(slot)) return 0;
-  const ImageSlot& s = m_doc.Canvas().m_imageSlots[slot];
+  const ImageSlot& s = m_doc.Canvas().ImageSlots()[slot];
   CISImageEx rgb;
   if (!SlotToRGB(s.pixels(), s.width, s.height, rgb)) return 0;
   if (thumbnail) MakeThumbnailOf(rgb, *thumbnail);
@@ -86,7 +86,7 @@ uint32_t CFlashbackStates::EncodeSlotJpeg(int slot, std::vector<uint8_t>& out, C
 
 bool CFlashbackStates::DecodeSlotJpeg(int slot, const uint8_t* bytes, size_t count, std::vector<uint32_t>& pixels) const {
   if (m_doc.Canvas().IsImageSlotEmpty(slot)) return false;
-  const ImageSlot& s = m_doc.Canvas().m_imageSlots[slot];
+  const ImageSlot& s = m_doc.Canvas().ImageSlots()[slot];
   CISImageEx img;
   if (img.LoadJPGFromMemory(bytes, count) != 0 || !img.HasImage() || img.m_nBits != 24 ||
       static_cast<int32_t>(img.m_nWidth) != s.width || static_cast<int32_t>(img.m_nHeight) != s.height)
@@ -104,7 +104,7 @@ bool CFlashbackStates::DecodeSlotJpeg(int slot, const uint8_t* bytes, size_t cou
 
 bool CFlashbackStates::SaveSlotJpeg(int slot, const std::filesystem::path& path, int quality) {
   if (m_doc.Canvas().IsImageSlotEmpty(slot)) return false;
-  const ImageSlot& s = m_doc.Canvas().m_imageSlots[slot];
+  const ImageSlot& s = m_doc.Canvas().ImageSlots()[slot];
   CISImageEx rgb;
   if (!SlotToRGB(s.pixels(), s.width, s.height, rgb)) return false;
   rgb.m_nJPGQuality = quality;
@@ -113,7 +113,7 @@ bool CFlashbackStates::SaveSlotJpeg(int slot, const std::filesystem::path& path,
 
 int CFlashbackStates::LoadSlotFromFile(int slot, const std::filesystem::path& path) {
   if (m_doc.Canvas().IsImageSlotEmpty(slot)) return 0;
-  const ImageSlot& s = m_doc.Canvas().m_imageSlots[slot];
+  const ImageSlot& s = m_doc.Canvas().ImageSlots()[slot];
   CISImageEx img;
   if (img.LoadFile(path) != 0 || !img.HasImage() || img.m_nBits != 24 ||
       static_cast<int32_t>(img.m_nWidth) != s.width || static_cast<int32_t>(img.m_nHeight) != s.height)
@@ -131,10 +131,10 @@ int CFlashbackStates::LoadSlotFromFile(int slot, const std::filesystem::path& pa
 int CFlashbackStates::SaveFlashbackState(int index, const std::filesystem::path& file, const int32_t* diffMap, int32_t W,
                                 int32_t H, const int32_t* loopBlock) {
   Archive ar = Archive::ForStoring();
-  ar.WriteInt32(static_cast<int32_t>(m_doc.PaintRun().m_nStrokesLaid.load()));
-  ar.WriteInt32(m_doc.PaintRun().m_nStrokeCounter);
-  ar.WriteInt32(m_doc.PaintRun().m_nCycle);
-  ar.WriteInt32(m_doc.PaintRun().m_nRunStage.load());
+  ar.WriteInt32(static_cast<int32_t>(m_doc.PaintRun().StrokesLaid()));
+  ar.WriteInt32(m_doc.PaintRun().StrokeCounter());
+  ar.WriteInt32(m_doc.PaintRun().Cycle());
+  ar.WriteInt32(m_doc.PaintRun().RunStage());
   for (int i = 0; i < kLoopBlockSize; ++i) ar.WriteInt32(loopBlock ? loopBlock[i] : 0);
   CISImageEx thumbnail;
   std::vector<uint8_t> buffer;
@@ -143,7 +143,7 @@ int CFlashbackStates::SaveFlashbackState(int index, const std::filesystem::path&
       ar.WriteInt32(0);
       continue;
     }
-    const ImageSlot& s = m_doc.Canvas().m_imageSlots[slot];
+    const ImageSlot& s = m_doc.Canvas().ImageSlots()[slot];
     CISImageEx* thumb = slot == 1110 ? &thumbnail : nullptr;
     buffer.clear();
     uint32_t n = 0;
@@ -214,7 +214,7 @@ int CFlashbackStates::RestoreFlashbackState(int /*index*/, const std::filesystem
       if (present != 1) throw ArchiveError("bad slot record");
       const int32_t w = ar->ReadInt32(), h = ar->ReadInt32(), n = ar->ReadInt32();
       // A state of another run size (or a slot that is gone) is stale.
-      const ImageSlot& s = m_doc.Canvas().m_imageSlots[slotNumbers[k]];
+      const ImageSlot& s = m_doc.Canvas().ImageSlots()[slotNumbers[k]];
       if (m_doc.Canvas().IsImageSlotEmpty(slotNumbers[k]) || w != s.width || h != s.height || n < 0)
         throw ArchiveError("slot size");
       SlotRecord& r = slots[k];
@@ -259,15 +259,15 @@ int CFlashbackStates::RestoreFlashbackState(int /*index*/, const std::filesystem
     return 0;
   }
   // Complete and consistent: take it over.
-  m_doc.PaintRun().m_nStrokesLaid.store(counters[0]);
-  m_doc.PaintRun().m_nStrokeCounter = counters[1];
-  m_doc.PaintRun().m_nCycle = counters[2];
-  m_doc.PaintRun().m_nRunStage.store(counters[3]);
+  m_doc.PaintRun().SetStrokesLaid(counters[0]);
+  m_doc.PaintRun().SetStrokeCounter(counters[1]);
+  m_doc.PaintRun().SetCycle(counters[2]);
+  m_doc.PaintRun().SetRunStage(counters[3]);
   if (loopBlock) std::copy(loop, loop + kLoopBlockSize, loopBlock);
   const int slotNumbers[2] = {0, 1110};
   for (int k = 0; k < 2; ++k)
     if (slots[k].present)
-      std::memcpy(m_doc.Canvas().m_imageSlots[slotNumbers[k]].pixels(), slots[k].pixels.data(), slots[k].pixels.size() * 4);
+      std::memcpy(m_doc.Canvas().ImageSlots()[slotNumbers[k]].pixels(), slots[k].pixels.data(), slots[k].pixels.size() * 4);
   if (mapPresent) std::memcpy(diffMap, map.data(), map.size());
   return 1;
 }
@@ -291,8 +291,8 @@ bool CFlashbackStates::WriteFlashbackState(int32_t* loopBlock) {
   if (!m_bFlashback || m_doc.m_bBatchMode) return false;
   int32_t zeros[kLoopBlockSize] = {};
   int32_t* loop = loopBlock ? loopBlock : zeros;
-  const int32_t W = m_doc.Canvas().m_nWorkWidth, H = m_doc.Canvas().m_nWorkHeight;
-  int32_t* map = m_doc.PaintRun().m_runErrorMap.size() == static_cast<size_t>(W) * H && W > 0 ? m_doc.PaintRun().m_runErrorMap.data() : nullptr;
+  const int32_t W = m_doc.Canvas().WorkWidth(), H = m_doc.Canvas().WorkHeight();
+  int32_t* map = m_doc.PaintRun().RunErrorMap().size() == static_cast<size_t>(W) * H && W > 0 ? m_doc.PaintRun().RunErrorMap().data() : nullptr;
   const int32_t interval = std::max(1, m_nFlashbackInterval);
   const int32_t requested = m_nFlashbackRestore.exchange(-1);
   if (requested >= 0) {
@@ -302,12 +302,12 @@ bool CFlashbackStates::WriteFlashbackState(int32_t* loopBlock) {
       // The working input follows the state: the detail phase's input, or the
       // kept input of the run back in place.
       if (loop[kLoopInputReplaced] != inputBefore) {
-        if (loop[kLoopInputReplaced] == 1 && m_doc.PaintRun().m_imgDetailInput.HasImage())
-          m_doc.PaintRun().RefillWorkingInput(m_doc.PaintRun().m_imgDetailInput);
+        if (loop[kLoopInputReplaced] == 1 && m_doc.PaintRun().DetailInput().HasImage())
+          m_doc.PaintRun().RefillWorkingInput(m_doc.PaintRun().DetailInput());
         else if (loop[kLoopInputReplaced] == 0)
           LoadSlotFromFile(1100, FlashbackFileName(0).parent_path() / "wyl_temp_in.flb");
       }
-      const int64_t total = m_doc.PaintRun().m_nStrokesLaid.load();
+      const int64_t total = m_doc.PaintRun().StrokesLaid();
       m_nFlashbackLastStroke = total;
       m_nFlashbackIndex = std::min(m_nFlashbackIndex, m_nFlashbackMax);
       m_nFlashbackHighest = std::max(m_nFlashbackHighest, m_nFlashbackIndex);
@@ -318,7 +318,7 @@ bool CFlashbackStates::WriteFlashbackState(int32_t* loopBlock) {
     }
     return false;
   }
-  const int64_t total = m_doc.PaintRun().m_nStrokesLaid.load();
+  const int64_t total = m_doc.PaintRun().StrokesLaid();
   if (total % interval != 0) return false;
   m_nFlashbackIndex = std::min(m_nFlashbackIndex, m_nFlashbackMax);
   const int32_t written = m_nFlashbackIndex;

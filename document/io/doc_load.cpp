@@ -75,9 +75,9 @@ DocStatus CWYLDoc::LoadInput(const std::filesystem::path& path) {
   // read leaves the input and the painting as they were).
   PaintRun().ClearCropSelection();
   CloseViewOverlays();
-  Panes().m_bmpOutlineMask.Free();
-  Panes().m_bmpOutlineErase.Free();
-  Panes().m_Tracer.ClearPoints();
+  Panes().OutlineMask().Free();
+  Panes().OutlineErase().Free();
+  Panes().Tracer().ClearPoints();
   m_bmpInputAlpha.Free();
   CISImageEx::DeleteTempImage("wyltempinp.tmp");
   CISImageEx read;
@@ -159,14 +159,10 @@ bool CWYLDoc::SetInputFromImage(const CISImageEx& image, const std::string& titl
     // What belonged to the previous picture: its crop, its masks and the
     // cropped input of its last run.
     PaintRun().ClearCropSelection();
-    PaintRun().m_defocusMask.clear();
-    PaintRun().m_detailMask.clear();
-    PaintRun().m_portraitMask.clear();
-    PaintRun().m_nDefocusMaskW = PaintRun().m_nDefocusMaskH = PaintRun().m_nDetailMaskW = PaintRun().m_nDetailMaskH = 0;
-    PaintRun().m_nDetailMaskValue = 0;
+    PaintRun().ClearUserMasks();
     CISImageEx::DeleteTempImage("wyltempinp.tmp");
   }
-  PaintRun().m_imgRunSource.Free();
+  PaintRun().FreeRunSource();
   m_sDocTitle = title;
   m_sInputPath.clear();
   // A new picture from memory has no file of its own; a tool's edit of the
@@ -178,6 +174,7 @@ bool CWYLDoc::SetInputFromImage(const CISImageEx& image, const std::string& titl
   // the sibling exchanges apart.
   if (!keepSelections) Commands().ResetForNewInput(false);
   UpdateOutputSizeText();
+  ShowHelpPage("paint.htm");
   return true;
 }
 
@@ -187,7 +184,7 @@ void CWYLDoc::MakeWorkingInputCopies() {
   // The input is brought to the working box, up or down: the box's width,
   // or its height when the picture is too tall for it (every side at least 1).
   const double r = static_cast<double>(w) / h;
-  const int32_t bw = std::max(1, PaintRun().m_nDefaultCanvasHalfWidth), bh = std::max(1, PaintRun().m_nDefaultCanvasHalfHeight);
+  const int32_t bw = std::max(1, PaintRun().DefaultCanvasHalfWidth()), bh = std::max(1, PaintRun().DefaultCanvasHalfHeight());
   int32_t fw = bw, fh = std::max<int32_t>(1, static_cast<int32_t>(bw / r));
   if (bh < fh) {
     fh = bh;

@@ -21,7 +21,7 @@ void CPanePreviews::ComputeFollowField(CBrushFlowField& field) {
   field.m_nThreshold = adv.m_nTensorThreshold;
   field.m_nAngleOffset = adv.m_nInitialBrushOrientDegrees;
   field.m_fDefaultAngle = static_cast<float>(adv.m_nThreshAngleDegrees / 180.0 * kPi);
-  field.m_pSwirl = m_doc.StrokeFx().m_bSwirlMapsValid ? &m_doc.StrokeFx().m_swirlField : nullptr;
+  field.m_pSwirl = m_doc.StrokeFx().SwirlMapsValid() ? &m_doc.StrokeFx().SwirlField() : nullptr;
   if (!m_doc.m_imgInput.HasImage() || m_doc.m_imgInput.m_nBits != 24) return;
   const int32_t w = static_cast<int32_t>(m_doc.m_imgInput.m_nWidth), h = static_cast<int32_t>(m_doc.m_imgInput.m_nHeight);
   std::vector<uint8_t> grey(static_cast<size_t>(w) * h);

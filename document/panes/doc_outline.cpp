@@ -346,7 +346,7 @@ void CPanePreviews::UpdateOutlinePreview() {
   m_nPaneMode = 5;
   m_nDisplayMode = 1;
   ComputeOutlineMask();
-  if (!m_doc.Composer().m_imgFinalCanvasRGB.HasImage() || !m_doc.m_imgInput.HasImage() || !m_bmpOutlineMask.IsValid()) return;
+  if (!m_doc.Composer().FinalCanvasRGB().HasImage() || !m_doc.m_imgInput.HasImage() || !m_bmpOutlineMask.IsValid()) return;
   const CISImageEx& picture = PanePicture();
   int32_t fw, fh;
   GetOutputFitSize(fw, fh);

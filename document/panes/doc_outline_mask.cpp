@@ -37,9 +37,9 @@ void CPanePreviews::PaintSoftMaskDab(double fx, double fy, bool restore) {
       uint8_t* p = px + (static_cast<size_t>(y) * w + x) * 4;
       const double a = p[3] / 255.0;
       if (a <= 0.1) continue;
-      // Bytes are blue, green, red, alpha: a reddish tint erases, a bluish one restores.
-      uint8_t& c = restore ? p[0] : p[2];
-      c = static_cast<uint8_t>((1 - a) * c + a * 255);
+      // Bytes are blue, green, red, alpha: a reddish tint erases, a bluish one
+      // restores; both are mixed from the pixel's red.
+      (restore ? p[0] : p[2]) = static_cast<uint8_t>((1 - a) * p[2] + a * 255);
     }
 }
 

@@ -70,13 +70,13 @@ void CPanePreviews::FreeInputWorkImages() {
 }
 
 void CPanePreviews::PrepareCanvasColour() {
-  if (m_doc.Composer().m_imgFinalCanvasRGB.HasImage()) m_doc.Composer().m_imgFinalCanvasRGB.ReloadSwappedPixels();
-  if (!m_doc.Composer().m_imgFinalCanvasRGB.HasImage() && m_doc.m_output.HasImage()) m_doc.Composer().m_imgFinalCanvasRGB.Copy(m_doc.m_output);
-  if (!m_doc.Composer().m_imgUnprocessedOutput.HasImage() && m_doc.m_output.HasImage()) m_doc.Composer().m_imgUnprocessedOutput.Copy(m_doc.m_output);
+  if (m_doc.Composer().FinalCanvasRGB().HasImage()) m_doc.Composer().FinalCanvasRGB().ReloadSwappedPixels();
+  if (!m_doc.Composer().FinalCanvasRGB().HasImage() && m_doc.m_output.HasImage()) m_doc.Composer().FinalCanvasRGB().Copy(m_doc.m_output);
+  if (!m_doc.Composer().UnprocessedOutput().HasImage() && m_doc.m_output.HasImage()) m_doc.Composer().UnprocessedOutput().Copy(m_doc.m_output);
 }
 
 const CISImageEx& CPanePreviews::PanePicture() const {
-  return m_imgRetouch.HasImage() && m_doc.Composer().m_bRetouchApplied ? m_imgRetouch : m_doc.Composer().m_imgFinalCanvasRGB;
+  return m_imgRetouch.HasImage() && m_doc.Composer().RetouchApplied() ? m_imgRetouch : m_doc.Composer().FinalCanvasRGB();
 }
 
 void CPanePreviews::GetOutputFitSize(int32_t& w, int32_t& h) const {
@@ -131,16 +131,16 @@ void CPanePreviews::EnterMaterialPreview() {
 void CPanePreviews::UpdateMaterialPreview() {
   if (!m_doc.m_output.HasImage() || !m_doc.IsIdle()) return;
   PrepareCanvasColour();
-  if (!m_doc.Composer().m_imgPreLayers.HasImage()) m_doc.Composer().m_imgPreLayers.Copy(m_doc.Composer().m_imgUnprocessedOutput);
+  if (!m_doc.Composer().PreLayers().HasImage()) m_doc.Composer().PreLayers().Copy(m_doc.Composer().UnprocessedOutput());
   m_nDisplayMode = 2;
-  ToBitmap(m_doc.Composer().m_imgPreLayers, m_bmpDisplay);
+  ToBitmap(m_doc.Composer().PreLayers(), m_bmpDisplay);
   m_nPaneMode = 1;
   int cx = kPaneSide / 2, cy = kPaneSide / 2;
   m_doc.Host().ViewCentre(cx, cy);
   CISImageEx preview, overlay;
-  CropAround(m_doc.Composer().m_imgFinalCanvasRGB, cx, cy, kPaneSide, 0, preview);
-  CropAround(m_doc.Composer().m_imgPreLayers, cx, cy, kPaneSide, 16, overlay);
-  if (m_doc.Composer().m_pPaneReliefLight) m_doc.Composer().ApplyReliefLight(&overlay, m_doc.Composer().m_pPaneReliefLight);
+  CropAround(m_doc.Composer().FinalCanvasRGB(), cx, cy, kPaneSide, 0, preview);
+  CropAround(m_doc.Composer().PreLayers(), cx, cy, kPaneSide, 16, overlay);
+  if (m_doc.Composer().PaneReliefLight()) m_doc.Composer().ApplyReliefLight(&overlay, m_doc.Composer().PaneReliefLight());
   ToBitmap(preview, m_bmpPanePreview);
   ToBitmap(overlay, m_bmpPaneOverlay);
   m_doc.Host().RedrawViews(true);
@@ -163,22 +163,22 @@ void CPanePreviews::UpdateCanvasPreview() {
   m_doc.Composer().BuildFlatAreaMap();
   m_nPaneMode = 2;
   m_nDisplayMode = 2;
-  ToBitmap(m_doc.Composer().m_imgUnprocessedOutput, m_bmpDisplay);
+  ToBitmap(m_doc.Composer().UnprocessedOutput(), m_bmpDisplay);
   // The live texture, cached in the preview bitmap (a missing or unreadable
   // file gives a zeroed 400 x 400 bitmap, which presses nothing in).
   if (!m_bmpPanePreview.IsValid()) {
     CISImageEx texture;
     std::error_code ec;
-    m_doc.Composer().m_nCanvasTextureLevel = 0;
-    if (!m_doc.Composer().m_sCanvasTextureLive.empty() && std::filesystem::exists(m_doc.Composer().m_sCanvasTextureLive, ec) &&
-        texture.LoadFile(m_doc.Composer().m_sCanvasTextureLive, 27) == 0 && (texture.m_nBits == 24 || texture.ConvertToRGB() == 0)) {
+    m_doc.Composer().SetCanvasTextureLevel(0);
+    if (!m_doc.Composer().CanvasTextureLive().empty() && std::filesystem::exists(m_doc.Composer().CanvasTextureLive(), ec) &&
+        texture.LoadFile(m_doc.Composer().CanvasTextureLive(), 27) == 0 && (texture.m_nBits == 24 || texture.ConvertToRGB() == 0)) {
       uint64_t hist[256] = {};
       for (uint32_t y = 0; y < texture.m_nHeight; ++y)
         for (uint32_t x = 0; x < texture.m_nWidth; ++x) ++hist[texture.GetPixels()[y * texture.GetRowBytes() + 3 * x]];
       int best = 0;
       for (int v = 1; v < 256; ++v)
         if (hist[v] > hist[best]) best = v;
-      m_doc.Composer().m_nCanvasTextureLevel = best;
+      m_doc.Composer().SetCanvasTextureLevel(best);
       ToBitmap(texture, m_bmpPanePreview);
     } else {
       m_bmpPanePreview.Create(kPaneSide, kPaneSide);
@@ -188,11 +188,11 @@ void CPanePreviews::UpdateCanvasPreview() {
   int cx = kPaneSide / 2, cy = kPaneSide / 2;
   m_doc.Host().ViewCentre(cx, cy);
   CISImageEx overlay;
-  CropAround(m_doc.Composer().m_imgFinalCanvasRGB, cx, cy, kPaneSide, 16, overlay);
+  CropAround(m_doc.Composer().FinalCanvasRGB(), cx, cy, kPaneSide, 16, overlay);
   const int tw = m_bmpPanePreview.GetWidth(), th = m_bmpPanePreview.GetHeight();
-  const bool hasTexture = m_doc.Composer().m_nCanvasTextureLevel > 0 && tw > 0 && th > 0;
-  const int32_t iw = static_cast<int32_t>(m_doc.Composer().m_imgFinalCanvasRGB.m_nWidth), ih = static_cast<int32_t>(m_doc.Composer().m_imgFinalCanvasRGB.m_nHeight);
-  const uint8_t* curve = m_doc.Composer().m_CanvasCurveLive.data();
+  const bool hasTexture = m_doc.Composer().CanvasTextureLevel() > 0 && tw > 0 && th > 0;
+  const int32_t iw = static_cast<int32_t>(m_doc.Composer().FinalCanvasRGB().m_nWidth), ih = static_cast<int32_t>(m_doc.Composer().FinalCanvasRGB().m_nHeight);
+  const uint8_t* curve = m_doc.Composer().CanvasCurveLive().data();
   for (int i = 0; i < kPaneSide && hasTexture; ++i) {
     const int y = cy - kPaneSide / 2 + i;
     uint8_t* o = overlay.GetPixels() + static_cast<size_t>(i) * overlay.GetRowBytes();
@@ -202,11 +202,11 @@ void CPanePreviews::UpdateCanvasPreview() {
       // The texture tiled by image coordinates (the bitmap is bottom-up BGRA).
       const uint8_t* t = m_bmpPanePreview.GetData() + (static_cast<size_t>(th - 1 - y % th) * tw + x % tw) * 4;
       const int R = o[3 * j], G = o[3 * j + 1], B = o[3 * j + 2];
-      int F = static_cast<int>((m_doc.Composer().m_nCanvasTextureLevel - t[0]) * m_doc.Composer().m_nCanvasStrengthLive / 100.0);
-      if (m_doc.Composer().m_bCanvasInFlatAreas) {
+      int F = static_cast<int>((m_doc.Composer().CanvasTextureLevel() - t[0]) * m_doc.Composer().CanvasStrengthLive() / 100.0);
+      if (m_doc.Composer().CanvasInFlatAreas()) {
         F = static_cast<int>(F * m_doc.Composer().GetTenuityFactor(x, y, iw, ih, curve));
       } else {
-        F = COutputComposer::WeighByTenuity(m_doc.Composer().m_nCanvasModeLive, F, R, G, B, curve);
+        F = COutputComposer::WeighByTenuity(m_doc.Composer().CanvasModeLive(), F, R, G, B, curve);
       }
       for (int c = 0; c < 3; ++c) o[3 * j + c] = static_cast<uint8_t>(std::clamp(o[3 * j + c] - F, 0, 255));
     }
@@ -233,31 +233,31 @@ void CPanePreviews::EnterLayersPreview() {
 void CPanePreviews::UpdateLayersPreview(bool mini) {
   if (!m_doc.m_output.HasImage() || !m_doc.IsIdle()) return;
   PrepareCanvasColour();
-  if (!m_doc.Composer().m_imgPreLayers.HasImage()) m_doc.Composer().m_imgPreLayers.Copy(m_doc.Composer().m_imgUnprocessedOutput);
+  if (!m_doc.Composer().PreLayers().HasImage()) m_doc.Composer().PreLayers().Copy(m_doc.Composer().UnprocessedOutput());
   m_nDisplayMode = 1;
   if (mini) {
     // The Layers pane's own small view of the selected layer.
-    if (m_doc.Composer().m_Layers.m_nSelectedLayerId < 0 || !m_doc.Composer().m_Layers.FindLayerById(m_doc.Composer().m_Layers.m_nSelectedLayerId)) return;
+    if (m_doc.Composer().Layers().m_nSelectedLayerId < 0 || !m_doc.Composer().Layers().FindLayerById(m_doc.Composer().Layers().m_nSelectedLayerId)) return;
     m_bLayersPreviewMini = 1;
-    const bool flagged = m_doc.Composer().m_Layers.IsSelectedMaskLayer();
-    if (m_doc.Composer().m_Layers.GetSelectedPreviewMode() == 2 && !flagged) {
-      const CISImageEx& im = m_doc.Composer().m_imgUnprocessedOutput;
+    const bool flagged = m_doc.Composer().Layers().IsSelectedMaskLayer();
+    if (m_doc.Composer().Layers().GetSelectedPreviewMode() == 2 && !flagged) {
+      const CISImageEx& im = m_doc.Composer().UnprocessedOutput();
       const int iw = static_cast<int>(im.m_nWidth), ih = static_cast<int>(im.m_nHeight);
       const int x0 = std::clamp(iw / 2 - kPaneSide / 2, 0, std::max(0, iw - 1));
       const int y0 = std::clamp(ih / 2 - kPaneSide / 2, 0, std::max(0, ih - 1));
       CISImageEx crop;
       CropAround(im, x0 + kPaneSide / 2, y0 + kPaneSide / 2, kPaneSide, 0, crop);
       ToBitmap(crop, m_bmpLayersPreview);
-      m_doc.Composer().m_Layers.PreviewSelectedLayer(m_bmpLayersPreview, 1.0, 1);
+      m_doc.Composer().Layers().PreviewSelectedLayer(m_bmpLayersPreview, 1.0, 1);
       m_doc.Host().BroadcastToPanes(1, 12, 0);
       m_bmpLayersPreview.MakeRoundMask();
     } else {
-      m_doc.Composer().m_Layers.GetSelectedThumbnail(m_bmpLayersPreview);
+      m_doc.Composer().Layers().GetSelectedThumbnail(m_bmpLayersPreview);
       if (m_bmpLayersPreview.IsValid()) {
         const double ow = m_doc.m_output.m_nWidth ? m_doc.m_output.m_nWidth : 1000;
-        m_doc.Composer().m_Layers.PreviewSelectedLayer(m_bmpLayersPreview, std::min(1.0, m_bmpDisplay.GetWidth() / ow), 1);
+        m_doc.Composer().Layers().PreviewSelectedLayer(m_bmpLayersPreview, std::min(1.0, m_bmpDisplay.GetWidth() / ow), 1);
         m_doc.Host().BroadcastToPanes(1, 12, 0);
-        const int style = m_doc.Composer().m_Layers.GetSelectedPreviewShape();
+        const int style = m_doc.Composer().Layers().GetSelectedPreviewShape();
         if (style == 2) m_bmpLayersPreview.Free();
         else if (style == 1 || flagged) m_bmpLayersPreview.DrawFrame();
         else m_bmpLayersPreview.MakeRoundMask();
@@ -269,7 +269,7 @@ void CPanePreviews::UpdateLayersPreview(bool mini) {
     GetOutputFitSize(fw, fh);
     m_bmpDisplay.Create(fw, fh);
     const double ow = m_doc.m_output.m_nWidth ? m_doc.m_output.m_nWidth : 1000;
-    m_doc.Composer().m_Layers.Render(&m_doc.Composer().m_imgPreLayers, m_bmpOutlineMask.IsValid() ? &m_bmpOutlineMask : nullptr,
+    m_doc.Composer().Layers().Render(&m_doc.Composer().PreLayers(), m_bmpOutlineMask.IsValid() ? &m_bmpOutlineMask : nullptr,
                     m_bmpOutlineErase.IsValid() ? &m_bmpOutlineErase : nullptr, m_bmpDisplay, fw / ow, 1);
     m_doc.Host().BroadcastToPanes(1, 11, 0);
   }
@@ -282,7 +282,7 @@ void CPanePreviews::LeaveLayersPreview() {
   if (m_doc.IsIdle()) m_doc.Host().ShowPanelPage(0);
   RestoreOutputDisplay();
   m_bmpLayersPreview.Free();
-  m_doc.Composer().m_Layers.ReleaseLayerCaches();
+  m_doc.Composer().Layers().ReleaseLayerCaches();
 }
 
 void CPanePreviews::EnterColorPreview() {
@@ -551,11 +551,11 @@ void CPanePreviews::UpdateSignaturePreview() {
   int cw = 800, ch = 600;
   m_doc.Host().ViewClientSize(cw, ch);
   const int pw = std::max(1, static_cast<int>(0.9 * cw)), ph = std::max(1, static_cast<int>(0.9 * ch));
-  if (!m_doc.Composer().m_imgUnprocessedOutput.HasImage()) m_doc.Composer().m_imgUnprocessedOutput.Copy(m_doc.m_output);
+  if (!m_doc.Composer().UnprocessedOutput().HasImage()) m_doc.Composer().UnprocessedOutput().Copy(m_doc.m_output);
   if (!m_bmpPanePreview.IsValid()) {
-    const CISImageEx& im = m_doc.Composer().m_imgUnprocessedOutput;
+    const CISImageEx& im = m_doc.Composer().UnprocessedOutput();
     const int iw = static_cast<int>(im.m_nWidth), ih = static_cast<int>(im.m_nHeight);
-    const int x0 = m_doc.Composer().m_nSignatureCorner == 1 ? 0 : iw - pw, y0 = ih - ph;
+    const int x0 = m_doc.Composer().SignatureCorner() == 1 ? 0 : iw - pw, y0 = ih - ph;
     CISImageEx crop;
     crop.Create(pw, ph, 24);
     for (int i = 0; i < ph; ++i) {

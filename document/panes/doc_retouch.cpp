@@ -108,8 +108,8 @@ void CPanePreviews::UpdateRetouchPreview(bool redraw) {
   if (!m_doc.m_output.HasImage() || !m_doc.IsIdle()) return;
   PrepareCanvasColour();
   m_nPaneMode = 7;
-  if (!m_imgRetouch.HasImage() || !SameSize(m_imgRetouch, m_doc.Composer().m_imgFinalCanvasRGB)) {
-    m_imgRetouch.Copy(m_doc.Composer().m_imgFinalCanvasRGB);
+  if (!m_imgRetouch.HasImage() || !SameSize(m_imgRetouch, m_doc.Composer().FinalCanvasRGB())) {
+    m_imgRetouch.Copy(m_doc.Composer().FinalCanvasRGB());
     m_imgRetouchStrokeStart.Copy(m_imgRetouch);
   }
   if (!m_imgRetouchSource.HasImage()) {
@@ -121,10 +121,10 @@ void CPanePreviews::UpdateRetouchPreview(bool redraw) {
                                              : nullptr;
     if (!name || m_imgRetouchSource.LoadTempImage(name) == 0 ||
         (m_imgRetouchSource.m_nBits != 24 && m_imgRetouchSource.ConvertToRGB() != 0))
-      m_imgRetouchSource.Copy(m_doc.Composer().m_imgFinalCanvasRGB);
+      m_imgRetouchSource.Copy(m_doc.Composer().FinalCanvasRGB());
   }
   m_nDisplayMode = 1;
-  if (m_doc.Composer().m_imgFinalCanvasRGB.HasImage() && m_doc.m_imgInput.HasImage()) ShowImageInDisplay(m_imgRetouch, m_nPreviewZoom);
+  if (m_doc.Composer().FinalCanvasRGB().HasImage() && m_doc.m_imgInput.HasImage()) ShowImageInDisplay(m_imgRetouch, m_nPreviewZoom);
   if (redraw) m_doc.Host().RedrawViews(true);
 }
 

@@ -9,6 +9,7 @@
 
 #include "document/settings/settings_keys.h"
 #include "document/wyl_doc.h"
+#include "painting/knobs_pane_model.h"
 #include "painting/param_catalogue.h"
 #include "platform/core/saturate.h"
 
@@ -79,8 +80,14 @@ DocStatus CWYLDoc::SelectTemplateForRun(const std::filesystem::path& templatePat
   // default are the style's own. Painter values among them go to the
   // settings, the rest become the active knob panel of the run.
   m_knobPanel.RemoveAll();
-  std::filesystem::path panelPath = templatePath;
-  panelPath.replace_extension(".pnl");
+  // The panel is the template's companion ("X.zef" -> "X.pnl", "X.hdzef" ->
+  // "X.hdpnl", as the knob pane saves it), the user's copy first.
+  std::filesystem::path panelPath;
+  if (const std::string name = KnobPanelFileName(templatePath.string()); !name.empty()) {
+    panelPath = templatePath.parent_path() / name;
+    if (std::optional<std::filesystem::path> user = Host().ResolveTemplatePath(panelPath); user && FileExists(*user))
+      panelPath = *user;
+  }
   CKnobPanel panel;
   std::string panelError;
   if (FileExists(panelPath) && !panel.LoadFile(panelPath, &panelError))
@@ -184,18 +191,18 @@ CWYLDoc::CommandState CWYLDoc::GetCommandState() const {
   s.output = m_output.HasImage();
   s.workInput = m_imgInput2.HasImage();
   s.path = !m_sOpenedPath.empty() || !m_sInputPath.empty();
-  s.strokesStarted = PaintRun().m_nRunStage.load() == kStageUnderpaint || PaintRun().m_nRunStage.load() == kStageDetail;
+  s.strokesStarted = PaintRun().RunStage() == kStageUnderpaint || PaintRun().RunStage() == kStageDetail;
   s.nonStop = a.m_bNonStop.load() != 0;
   s.clearCanvas = a.m_bClearCanvas != 0;
-  s.simplifyRunning = PaintRun().m_bSimplifyRunning.load() != 0;
+  s.simplifyRunning = PaintRun().SimplifyRunning() != 0;
   const CPaintingRun& run = PaintRun();
-  s.kept = run.m_bTransparencyLayersKept != 0;
-  s.underpaintLayer = !run.m_pUnderpaintLayer32.empty();
-  s.detailLayer = !Canvas().m_transparencyMap.empty();
-  s.defocusMask = !run.m_defocusMask.empty();
-  s.detailMask = !run.m_detailMask.empty();
-  s.portraitMask = !run.m_portraitMask.empty();
-  s.keepTransparency = run.m_bKeepTransparencyLayers != 0;
+  s.kept = run.TransparencyLayersKept() != 0;
+  s.underpaintLayer = !run.UnderpaintLayer32().empty();
+  s.detailLayer = !Canvas().TransparencyMap().empty();
+  s.defocusMask = !run.DefocusMask().empty();
+  s.detailMask = !run.DetailMask().empty();
+  s.portraitMask = !run.PortraitMask().empty();
+  s.keepTransparency = run.KeepTransparencyLayers() != 0;
   s.autoReset = Commands().AutoResetAfterSave32();
   s.onScreenGuide = Commands().OnScreenGuideShown();
   s.tamsorPending = Commands().TamsorPending();
@@ -209,7 +216,7 @@ DocStatus CWYLDoc::OnStartContinue() {
     // A painting the user starts is no part of a batch.
     if (m_bBatchMode) Batch().StopBatch();
     m_bBatchMode = m_bBatchKeepAdjustments = 0;
-    Batch().m_bModulationBatch = 0;
+    Batch().SetModulationBatch(0);
     // The Painter pane's Start takes its values and ends in StartPainting.
     if (Host().StartFromPainterPane()) return DocStatus::Ok();
     return PaintRun().StartPainting();

@@ -13,7 +13,7 @@
 namespace wyl {
 
 std::vector<uint8_t> CPaintingRun::ResampleMaskToFull(const uint8_t* mask, int32_t width, int32_t height) const {
-  const int32_t W2 = 2 * m_doc.Canvas().m_nWorkWidth, H2 = 2 * m_doc.Canvas().m_nWorkHeight;
+  const int32_t W2 = 2 * m_doc.Canvas().WorkWidth(), H2 = 2 * m_doc.Canvas().WorkHeight();
   if (!mask || width <= 0 || height <= 0 || W2 <= 0 || H2 <= 0) return {};
   return ResampleMask8(mask, width, height, W2, H2);
 }
@@ -21,7 +21,7 @@ std::vector<uint8_t> CPaintingRun::ResampleMaskToFull(const uint8_t* mask, int32
 std::vector<uint8_t> CPaintingRun::MakeEffectMask(const std::string& effect, int32_t strength, bool invert, int slot) {
   std::vector<uint8_t> mask;
   const ImageSlot* in = m_doc.Canvas().GetImageSlot(1100);
-  const int32_t W = m_doc.Canvas().m_nWorkWidth, H = m_doc.Canvas().m_nWorkHeight;
+  const int32_t W = m_doc.Canvas().WorkWidth(), H = m_doc.Canvas().WorkHeight();
   if (effect.empty() || !in || !in->pixels() || in->width != W || in->height != H) return mask;
   CISImageEx work, full;
   if (work.Create(W, H, 24) != 0) throw std::bad_alloc();
@@ -49,7 +49,7 @@ std::vector<uint8_t> CPaintingRun::MakeEffectMask(const std::string& effect, int
 }
 
 int32_t CPaintingRun::TaperByValueMask(int32_t x, int32_t y, int32_t opacity) const {
-  if (!m_bDetailCycle || m_doc.StrokeFx().m_detailFieldMap.empty()) return opacity;
+  if (!m_bDetailCycle || m_doc.StrokeFx().DetailFieldMap().empty()) return opacity;
   const int32_t v = m_doc.Canvas().GetDetailFieldAt(x, y), e = m_doc.m_nDetailFieldThresh;
   if (v >= e + 31) return opacity;
   if (v <= e - 31) return 0;
@@ -58,7 +58,7 @@ int32_t CPaintingRun::TaperByValueMask(int32_t x, int32_t y, int32_t opacity) co
 }
 
 bool CPaintingRun::SoftenWorkingInput() {
-  const int32_t W = m_doc.Canvas().m_nWorkWidth, H = m_doc.Canvas().m_nWorkHeight;
+  const int32_t W = m_doc.Canvas().WorkWidth(), H = m_doc.Canvas().WorkHeight();
   const ImageSlot* in = m_doc.Canvas().GetImageSlot(1100);
   if (W < 9 || H < 9 || !in || !in->pixels() || in->width != W || in->height != H) return false;
   if (!m_doc.Canvas().AllocImageSlot(2556, W, H)) throw std::bad_alloc();
@@ -80,13 +80,13 @@ void CPaintingRun::RestoreSharpInput() {
   if (sharp && in && sharp->pixels() && in->pixels() && sharp->width == in->width && sharp->height == in->height)
     std::memcpy(in->pixels(), sharp->pixels(), static_cast<size_t>(in->width) * in->height * 4);
   m_doc.Canvas().FreeImageSlot(2556);
-  if (m_runErrorMap.size() == static_cast<size_t>(m_doc.Canvas().m_nWorkWidth) * m_doc.Canvas().m_nWorkHeight)
+  if (m_runErrorMap.size() == static_cast<size_t>(m_doc.Canvas().WorkWidth()) * m_doc.Canvas().WorkHeight())
     m_doc.Canvas().ComputeDifferenceMap(m_runErrorMap.data());
 }
 
 bool CPaintingRun::RunDryRevealStep() {
   PainterSettings& a = m_doc.App();
-  const bool portrait = m_portraitMask.size() == static_cast<size_t>(m_doc.Canvas().m_nWorkWidth) * m_doc.Canvas().m_nWorkHeight;
+  const bool portrait = m_portraitMask.size() == static_cast<size_t>(m_doc.Canvas().WorkWidth()) * m_doc.Canvas().WorkHeight();
   if (!DryRevealDue() || !a.m_bDryReveal || IsStopRequestedByUser()) return false;
   m_nProgress = 0;
   const int32_t res = std::clamp(a.m_nResolution, 0, 6);
@@ -110,13 +110,13 @@ bool CPaintingRun::RunDryRevealStep() {
   if (portrait && !m_run.bSmudgeOutside) opacityNormal = 0;
   const int32_t opacityPortrait = m_run.nSmudgeTranspMask == 0 ? 220 : m_run.nSmudgeTranspMask;
   const int32_t hardPortrait = m_run.nSmudgeOverlayMask;
-  const int32_t W = m_doc.Canvas().m_nWorkWidth, H = m_doc.Canvas().m_nWorkHeight;
+  const int32_t W = m_doc.Canvas().WorkWidth(), H = m_doc.Canvas().WorkHeight();
   CISImageEx extra;
   const CISImageEx& source = RunSourceImage();
   const CISImageEx* extraImage = nullptr;
   if (source.HasImage() && extra.ScaleBilinearFrom(source, 2 * W, 2 * H) == 0) extraImage = &extra;
   const std::string status = std::filesystem::path(a.m_sPresetFileName).stem().string();
-  RunSegmentationBrushProcess(0, budget, status, a.m_bBorder, res, m_doc.Canvas().m_strokeRng, &m_imgCanvasTextureHalf,
+  RunSegmentationBrushProcess(0, budget, status, a.m_bBorder, res, m_doc.Canvas().StrokeRng(), &m_imgCanvasTextureHalf,
                               m_nCanvasLevel, opacityNormal, opacityPortrait, hardNormal, hardPortrait, 1,
                               m_run.nSmudgeFidelity == 0 ? 6 : m_run.nSmudgeFidelity,
                               static_cast<float>(m_run.nSmudgeSmooth == 0 ? 100 : m_run.nSmudgeSmooth), 0,

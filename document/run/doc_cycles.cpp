@@ -20,7 +20,7 @@ constexpr int kFirstBrushSlot = 2;
 
 bool CPaintingRun::RunStrokeCycles() {
   PainterSettings& a = m_doc.App();
-  const int32_t W = m_doc.Canvas().m_nWorkWidth, H = m_doc.Canvas().m_nWorkHeight;
+  const int32_t W = m_doc.Canvas().WorkWidth(), H = m_doc.Canvas().WorkHeight();
   const int32_t res = std::clamp(a.m_nResolution, 0, 6);
   int32_t details = std::clamp(a.m_nDetails, 1, 7);
   CyclePlan plan = MakeCyclePlan(m_run.cycleType, m_nRunBrushCount, details, a.m_nNumStrokes);
@@ -57,7 +57,7 @@ bool CPaintingRun::RunStrokeCycles() {
   turn.refineTries = RefineTries(m_doc.m_bStartHighSpeed != 0, res);
   turn.step = plan.step;
   const bool parallel = a.m_bMultithreading != 0;
-  m_doc.Canvas().m_bMultiThreading = parallel ? 1 : 0;
+  m_doc.Canvas().SetMultiThreading(parallel ? 1 : 0);
   m_nPauseDistance = SaturateCast<int64_t>((res * 0.5 + 1) * m_doc.m_nPauseDetailStrokes);
   // The budget the progress counts against: every counted turn of every cycle.
   const int64_t planned = std::max<int64_t>(1, static_cast<int64_t>(plan.cycles) * (plan.budget - 1));
@@ -122,7 +122,7 @@ bool CPaintingRun::RunStrokeCycles() {
   // The canvas brush chosen in the Canvas Color dialog replaces the template's.
   const int32_t fill = m_doc.m_bCanvasChanged && m_doc.m_nCanvasBrush > 0 ? m_doc.m_nCanvasBrush : m_run.nFillCanvas;
   if (a.m_bClearCanvas && fill > 0 && fill <= m_nRunBrushCount && !m_doc.Canvas().IsImageSlotEmpty(fill + 1)) {
-    const ImageSlot& tip = m_doc.Canvas().m_imageSlots[fill + 1];
+    const ImageSlot& tip = m_doc.Canvas().ImageSlots()[fill + 1];
     const float size = 2 * (turn.m + turn.r);
     const int32_t cw = std::max(1, static_cast<int32_t>(tip.width * (turn.m + turn.r) / 2.5f));
     const int32_t ch = std::max(1, static_cast<int32_t>(tip.height * (turn.m + turn.r) / 2.5f));
@@ -130,7 +130,7 @@ bool CPaintingRun::RunStrokeCycles() {
     for (int pass = 0; pass < 2 && !IsStopRequestedByUser(); ++pass)
       for (int32_t y = pass * ch / 2; y < 2 * H + ch && !IsStopRequestedByUser(); y += ch)
         for (int32_t x = pass * cw / 2; x < 2 * W + cw; x += cw) {
-          const float angle = m_doc.Canvas().DrawRunAngle(m_doc.Canvas().m_strokeRng, fill + 1, x / 2, y / 2);
+          const float angle = m_doc.Canvas().DrawRunAngle(m_doc.Canvas().StrokeRng(), fill + 1, x / 2, y / 2);
           m_doc.Canvas().StampBrushPaintLayer({fill + 1, x, y, tip.width / 2, tip.height / 2, size, angle}, p);
         }
     m_doc.Canvas().DownsampleImageSlot(0, 1110);
@@ -158,7 +158,7 @@ bool CPaintingRun::RunStrokeCycles() {
   m_nGuideStep = 13;
   if (!IsStopRequestedByUser()) SetStatusLine1("U.Paint");
   if (!m_bRunContinued) m_doc.Canvas().ResetCoverageMap();
-  turn.coverageWeight = plan.mode != 0 && !m_doc.Canvas().m_coverageMap.empty();
+  turn.coverageWeight = plan.mode != 0 && !m_doc.Canvas().CoverageMap().empty();
   EnterRunStage(kStageUnderpaint);
   m_doc.Flashback().BeginFlashbackStates();
   // The softened map: the underpaint measures itself against a blurred input.
@@ -312,7 +312,7 @@ bool CPaintingRun::RunStrokeCycles() {
     turn.wetness = std::min(255, a.m_nWetDry * 32);
     CStrokeCanvas& canvas = m_doc.Canvas();
     const StrokeCandidate c = canvas.ChooseRunStroke(turn);
-    if (c.valid() && !canvas.m_heightMap.empty() && canvas.m_bHeightLevelMode) {
+    if (c.valid() && !canvas.HeightMap().empty() && canvas.HeightLevelMode()) {
       // Each stroke lays its paint at its own level, a little above or below
       // what it covers: the height then keeps the edges of the top strokes
       // and, where a tip's cover is thin, the grooves of its bristles,
@@ -323,8 +323,8 @@ bool CPaintingRun::RunStrokeCycles() {
       k *= 2246822519u;
       k ^= k >> 13;
       const int spread = static_cast<int>(k % 2001u) - 1000;
-      const int lift = detail ? canvas.m_nHeightGain / 3 : 0;
-      canvas.m_nHeightCeiling = std::clamp(128 + lift + spread * canvas.m_nHeightGain / 1000, 0, 255);
+      const int lift = detail ? canvas.HeightGain() / 3 : 0;
+      canvas.SetHeightCeiling(std::clamp(128 + lift + spread * canvas.HeightGain() / 1000, 0, 255));
     }
     if (c.valid()) canvas.LayRunStroke(c, turn);
     // Count the turn; strokes at the mouse point are not counted.

@@ -49,7 +49,7 @@ std::string CPaintingRun::RunPresetName() const {
 }
 
 void CPaintingRun::RefreshStrokeNumber() {
-  if (m_doc.Panes().m_bmpDisplay.IsValid() && !IsStopRequestedByUser()) SetStatusLine2(std::to_string(m_nTotalStrokes - 1));
+  if (m_doc.Panes().DisplayBitmap().IsValid() && !IsStopRequestedByUser()) SetStatusLine2(std::to_string(m_nTotalStrokes - 1));
   ReportWorker(kWorkerRepaint);
 }
 
@@ -57,12 +57,12 @@ void CPaintingRun::RefreshDisplay(int slot, bool withStatus) {
   m_sProcessOverlay.clear();
   if (!m_doc.Canvas().IsImageSlotEmpty(slot)) {
     if (withStatus && slot == 1000) m_doc.Canvas().UpdateZoomLoupe(1000, 1110, true);
-    const ImageSlot& s = m_doc.Canvas().m_imageSlots[slot];
-    if (m_doc.Panes().m_bmpDisplay.Width() != s.width || m_doc.Panes().m_bmpDisplay.Height() != s.height) m_doc.Panes().m_bmpDisplay.Create(s.width, s.height);
+    const ImageSlot& s = m_doc.Canvas().ImageSlots()[slot];
+    if (m_doc.Panes().DisplayBitmap().Width() != s.width || m_doc.Panes().DisplayBitmap().Height() != s.height) m_doc.Panes().DisplayBitmap().Create(s.width, s.height);
     // Bitmap rows are bottom-up; the alpha byte stays as it is.
     parallel_for(0, s.height, [&](int64_t row) {
       const uint32_t* p = s.pixels() + static_cast<size_t>(row) * s.width;
-      uint8_t* d = DisplayRow(m_doc.Panes().m_bmpDisplay, s.height - 1 - static_cast<int>(row));
+      uint8_t* d = DisplayRow(m_doc.Panes().DisplayBitmap(), s.height - 1 - static_cast<int>(row));
       for (int32_t x = 0; x < s.width; ++x, d += 4) {
         d[0] = static_cast<uint8_t>(p[x]);
         d[1] = static_cast<uint8_t>(p[x] >> 8);
@@ -87,8 +87,8 @@ void CPaintingRun::RefreshDisplay(int slot, bool withStatus) {
 void CPaintingRun::RefreshFullCanvasDisplay(int slot, bool withStatus) {
   if (m_bCanvasChanging.load()) return;
   if (withStatus && !m_doc.Canvas().IsImageSlotEmpty(slot)) {
-    const ImageSlot& s = m_doc.Canvas().m_imageSlots[slot];
-    if (m_doc.Panes().m_bmpDisplay.Width() != s.width || m_doc.Panes().m_bmpDisplay.Height() != s.height) m_doc.Panes().m_bmpDisplay.Create(s.width, s.height);
+    const ImageSlot& s = m_doc.Canvas().ImageSlots()[slot];
+    if (m_doc.Panes().DisplayBitmap().Width() != s.width || m_doc.Panes().DisplayBitmap().Height() != s.height) m_doc.Panes().DisplayBitmap().Create(s.width, s.height);
     // The relief of the canvas weave: how far each texel lies below the
     // canvas level, by the canvas strength.
     const CISImageEx* tex = m_pCanvasTexture;
@@ -109,7 +109,7 @@ void CPaintingRun::RefreshFullCanvasDisplay(int slot, bool withStatus) {
     parallel_for(0, s.height, [&](int64_t row) {
       const int32_t y = static_cast<int32_t>(row);
       const uint32_t* p = s.pixels() + static_cast<size_t>(y) * s.width;
-      uint8_t* d = DisplayRow(m_doc.Panes().m_bmpDisplay, s.height - 1 - y);
+      uint8_t* d = DisplayRow(m_doc.Panes().DisplayBitmap(), s.height - 1 - y);
       const int32_t* tile = textured ? relief.data() + static_cast<size_t>(y % th) * tw : nullptr;
       for (int32_t x = 0; x < s.width; ++x, d += 4) {
         int c[3] = {static_cast<int>(p[x] & 0xFF), static_cast<int>((p[x] >> 8) & 0xFF),

@@ -35,7 +35,7 @@ void CPaintingRun::FinishRun(bool completed) {
     a.errorMap = m_runErrorMap.data();
     a.firstSlot = 2;
     a.endSlot = 2 + m_nRunBrushCount;
-    const float side = static_cast<float>(std::max(m_doc.Canvas().m_nWorkWidth, m_doc.Canvas().m_nWorkHeight));
+    const float side = static_cast<float>(std::max(m_doc.Canvas().WorkWidth(), m_doc.Canvas().WorkHeight()));
     int32_t tipLong = 1;
     for (int i = 0; i < m_nRunBrushCount; ++i)
       tipLong = std::max({tipLong, m_doc.Canvas().GetImageSlot(2 + i)->width, m_doc.Canvas().GetImageSlot(2 + i)->height});
@@ -55,18 +55,18 @@ void CPaintingRun::FinishRun(bool completed) {
   }
   // The template's oversketch pictures, at the full canvas's scale and
   // sharpened, laid over the full canvas.
-  if (m_doc.Canvas().m_pOversketch[0] && m_doc.Canvas().m_pOversketch[0]->HasImage() && !m_doc.Canvas().IsImageSlotEmpty(1110) && m_doc.Canvas().m_nWorkWidth > 0) {
-    const int32_t f = std::max(1, m_doc.Canvas().GetImageSlot(1110)->width / m_doc.Canvas().m_nWorkWidth);
+  if (m_doc.Canvas().Oversketch(0) && m_doc.Canvas().Oversketch(0)->HasImage() && !m_doc.Canvas().IsImageSlotEmpty(1110) && m_doc.Canvas().WorkWidth() > 0) {
+    const int32_t f = std::max(1, m_doc.Canvas().GetImageSlot(1110)->width / m_doc.Canvas().WorkWidth());
     CISImageEx scaled[3];
-    const CISImageEx* kept[3] = {m_doc.Canvas().m_pOversketch[0], m_doc.Canvas().m_pOversketch[1], m_doc.Canvas().m_pOversketch[2]};
+    const CISImageEx* kept[3] = {m_doc.Canvas().Oversketch(0), m_doc.Canvas().Oversketch(1), m_doc.Canvas().Oversketch(2)};
     for (int i = 0; i < 3; ++i) {
       if (!kept[i] || !kept[i]->HasImage() || scaled[i].Copy(*kept[i]) != 0) continue;
       scaled[i].Resize(static_cast<int32_t>(kept[i]->m_nWidth) * f, static_cast<int32_t>(kept[i]->m_nHeight) * f, 1);
       scaled[i].Sharpen(50);
-      m_doc.Canvas().m_pOversketch[i] = &scaled[i];
+      m_doc.Canvas().SetOversketch(i, &scaled[i]);
     }
     m_doc.Canvas().ApplyOversketchToImageSlot(1110);
-    for (int i = 0; i < 3; ++i) m_doc.Canvas().m_pOversketch[i] = kept[i];
+    for (int i = 0; i < 3; ++i) m_doc.Canvas().SetOversketch(i, kept[i]);
   }
   // A stopped run keeps what it painted: the output shows the strokes laid.
   ComposeRunOutput();
@@ -78,11 +78,11 @@ void CPaintingRun::FinishRun(bool completed) {
     if (LoadStyleMaterial(m_sRunTemplatePath, material) && material.light.GetLightCount() > 0) {
       const ImageSlot* full = m_doc.Canvas().GetImageSlot(1110);
       if (full && full->pixels() && material.groundRelief > 0 && m_pCanvasTexture && m_pCanvasTexture->HasImage() &&
-          m_doc.Canvas().m_heightMap.size() == static_cast<size_t>(full->width) * full->height) {
+          m_doc.Canvas().HeightMap().size() == static_cast<size_t>(full->width) * full->height) {
         const CISImageEx& tex = *m_pCanvasTexture;
-        const bool counted = m_doc.Composer().m_imgFinalThickness.HasImage() && m_doc.Composer().m_imgFinalThickness.m_nBits == 8 &&
-                             static_cast<int32_t>(m_doc.Composer().m_imgFinalThickness.m_nWidth) == full->width &&
-                             static_cast<int32_t>(m_doc.Composer().m_imgFinalThickness.m_nHeight) == full->height;
+        const bool counted = m_doc.Composer().FinalThickness().HasImage() && m_doc.Composer().FinalThickness().m_nBits == 8 &&
+                             static_cast<int32_t>(m_doc.Composer().FinalThickness().m_nWidth) == full->width &&
+                             static_cast<int32_t>(m_doc.Composer().FinalThickness().m_nHeight) == full->height;
         const int32_t tw = static_cast<int32_t>(tex.m_nWidth), th = static_cast<int32_t>(tex.m_nHeight);
         const uint32_t ts = tex.GetRowBytes();
         const int level = m_nCanvasLevel;
@@ -91,8 +91,8 @@ void CPaintingRun::FinishRun(bool completed) {
         const double k = material.groundRelief / 100.0 * m_nCanvasStrength / 100.0;
         for (int32_t y = 0; y < full->height; ++y) {
           const uint8_t* trow = tex.GetPixels() + static_cast<size_t>(y % th) * ts;
-          uint8_t* hrow = m_doc.Canvas().m_heightMap.data() + static_cast<size_t>(y) * full->width;
-          const uint8_t* crow = counted ? m_doc.Composer().m_imgFinalThickness.GetPixels() + static_cast<size_t>(y) * m_doc.Composer().m_imgFinalThickness.GetRowBytes() : nullptr;
+          uint8_t* hrow = m_doc.Canvas().HeightMap().data() + static_cast<size_t>(y) * full->width;
+          const uint8_t* crow = counted ? m_doc.Composer().FinalThickness().GetPixels() + static_cast<size_t>(y) * m_doc.Composer().FinalThickness().GetRowBytes() : nullptr;
           for (int32_t x = 0; x < full->width; ++x) {
             const double thin = crow ? 1.0 - std::min(1.0, crow[x] / cover) : 1.0;
             const double grain = (trow[3 * (x % tw)] - level) * k * thin;
@@ -100,23 +100,23 @@ void CPaintingRun::FinishRun(bool completed) {
           }
         }
       }
-      m_doc.Composer().m_reliefLight.CopyFrom(material.light);
+      m_doc.Composer().ReliefLight().CopyFrom(material.light);
       m_doc.m_bAppliedMaterial = 1;
     }
   }
   // The underpaint image, unless the run stored one, is the finished canvas;
   // with kept transparency layers the detail layer and its mask go too.
-  if (m_doc.Composer().m_imgFinalCanvasRGB.HasImage()) {
-    const int32_t w = static_cast<int32_t>(m_doc.Composer().m_imgFinalCanvasRGB.m_nWidth), h = static_cast<int32_t>(m_doc.Composer().m_imgFinalCanvasRGB.m_nHeight);
+  if (m_doc.Composer().FinalCanvasRGB().HasImage()) {
+    const int32_t w = static_cast<int32_t>(m_doc.Composer().FinalCanvasRGB().m_nWidth), h = static_cast<int32_t>(m_doc.Composer().FinalCanvasRGB().m_nHeight);
     if (!m_bUnderpaintRevealReady) {
-      StoreNamed(m_doc.Composer().m_imgFinalCanvasRGB, "wyltemp_up.tmp");
-      m_imgUnderpaintThumbnail.MakeThumbnail(m_doc.Composer().m_imgFinalCanvasRGB, 50, 30);
+      StoreNamed(m_doc.Composer().FinalCanvasRGB(), "wyltemp_up.tmp");
+      m_imgUnderpaintThumbnail.MakeThumbnail(m_doc.Composer().FinalCanvasRGB(), 50, 30);
     }
-    if (m_bKeepTransparencyLayers && m_doc.Canvas().m_transparencyMap.size() == static_cast<size_t>(w) * h) {
+    if (m_bKeepTransparencyLayers && m_doc.Canvas().TransparencyMap().size() == static_cast<size_t>(w) * h) {
       if (!m_bTransparencyLayersKept) KeepUnderpaintCoverage();
-      StoreNamed(m_doc.Composer().m_imgFinalCanvasRGB, "wyltempdlr.tmp");
+      StoreNamed(m_doc.Composer().FinalCanvasRGB(), "wyltempdlr.tmp");
       CISImageEx mask;
-      if (mask.CreateFromGray(m_doc.Canvas().m_transparencyMap.data(), w, h, false) == 0) StoreNamed(mask, "wyltempdmask.tmp");
+      if (mask.CreateFromGray(m_doc.Canvas().TransparencyMap().data(), w, h, false) == 0) StoreNamed(mask, "wyltempdmask.tmp");
       if (m_pCanvasTexture && m_pCanvasTexture->HasImage()) StoreNamed(*m_pCanvasTexture, "wyltempcanv.tmp");
       if (m_imgCanvasOverlay.HasImage()) StoreNamed(m_imgCanvasOverlay, "wyltempover.tmp");
     }
@@ -141,7 +141,7 @@ void CPaintingRun::FinishRun(bool completed) {
     if (m_doc.m_bAppliedColor) m_doc.m_bApplyColor = 0;
     if (m_doc.m_bOutlineApplied) {
       m_doc.m_bApplyOutline = 0;
-      m_doc.Panes().m_bOutlineDirty = 1;
+      m_doc.Panes().SetOutlineDirty(1);
       m_doc.Panes().ComputeOutlineMask();
     }
   }
@@ -171,6 +171,7 @@ void CPaintingRun::FinishRun(bool completed) {
   m_nGuideStep = 19;
   m_bPostProcessing = 0;
   SetStatusLine1("Finished");
+  m_doc.ShowHelpPage("stop.htm");
   // The underpaint picture of this run is used up; the next run stores its own.
   m_bUnderpaintRevealReady = 0;
   if (completed && !m_doc.m_sRunOutputPath.empty()) {

@@ -53,7 +53,7 @@ bool CPaintingRun::PrepareRunInput() {
     m_imgRunInputFull.StoreTempImage("wyltemp_cropinp.tmp");
     if (!NeedsOutputSizeInput()) m_imgRunInputFull.Free();
   }
-  m_doc.Canvas().m_pStrokeInput = &m_imgRunInput;
+  m_doc.Canvas().SetStrokeInput(&m_imgRunInput);
   m_bRunFullPending = 1;
   BuildRunInputColours();
   m_bRunFullPending = 0;
@@ -216,12 +216,12 @@ void CPaintingRun::BuildRunInputColours() {
     border = a.m_nBorderSize / 6;
     PaintWhiteFrame(in.GetPixels(), W, H, border);
   }
-  m_doc.Canvas().m_nBorderMargin = 0;
+  m_doc.Canvas().SetBorderMargin(0);
   if (!m_doc.m_bVer6ApplyAddonFirst) addonAll();
-  m_doc.StrokeFx().m_advancedSwitches = m_doc.m_advSwitches;
+  m_doc.StrokeFx().SetAdvancedSwitches(m_doc.m_advSwitches);
   if (!stop()) m_doc.StrokeFx().RunPreBlend(&in);
   if (!stop()) m_doc.StrokeFx().BuildSwirlAndSkyMaps(&in, border);
-  if (m_doc.StrokeFx().m_advancedSwitches.IsActive() && m_doc.StrokeFx().m_advancedSwitches.m_nTiming == 0 && !stop()) m_doc.StrokeFx().RunFlowInk(in);
+  if (m_doc.StrokeFx().AdvancedSwitches().IsActive() && m_doc.StrokeFx().AdvancedSwitches().m_nTiming == 0 && !stop()) m_doc.StrokeFx().RunFlowInk(in);
   in.StoreTempImage("wyltempinp.tmp");
 
   // The detail phase's input: the outline, flow ink at the detail start and
@@ -237,7 +237,7 @@ void CPaintingRun::BuildRunInputColours() {
     if (m_doc.m_sOutlineVEVEV.empty()) m_doc.Canvas().ApplyBuiltinOutline(target, O);
     else RunRunInsert(target.GetPixels(), W, H, m_doc.m_sOutlineVEVEV, O / 5.0, kSlotOutline);
   }
-  if (m_doc.StrokeFx().m_advancedSwitches.IsActive() && m_doc.StrokeFx().m_advancedSwitches.m_nTiming == 1 && !stop()) m_doc.StrokeFx().RunFlowInk(detailInput());
+  if (m_doc.StrokeFx().AdvancedSwitches().IsActive() && m_doc.StrokeFx().AdvancedSwitches().m_nTiming == 1 && !stop()) m_doc.StrokeFx().RunFlowInk(detailInput());
   if (!m_doc.m_sAddonDetail.empty() && !m_doc.m_bMakeDetailMask && !stop())
     RunRunInsert(detailInput().GetPixels(), W, H, m_doc.m_sAddonDetail, m_doc.m_nAdditionalDetail / 255.0, kSlotAddonDetail);
   if (!m_doc.m_sAddonUnderpaint.empty() && !m_doc.m_bMakeUnderpaintMask && !stop()) {

@@ -12,7 +12,7 @@ namespace wyl {
 
 void CPaintingRun::WarpMaskWithTurbulence(uint8_t* map, int32_t w, int32_t h, int32_t amount) {
   // A cube cross must keep its faces' edges where they are.
-  if (m_doc.Panes().m_bCubeCross || !map || w <= 0 || h <= 0) return;
+  if (m_doc.Panes().CubeCross() || !map || w <= 0 || h <= 0) return;
   const int32_t fitWidth = static_cast<int32_t>(m_doc.m_imgInput.m_nWidth);
   const double x = fitWidth > 0 ? static_cast<double>(w) / fitWidth : 1.0;
   CTurbulenceRGB turbulence;

@@ -19,13 +19,13 @@ void CPaintingRun::ReleaseRevealImages() {
 }
 
 bool CPaintingRun::LayPointToolStroke(const StrokeCandidate& c, const RunStrokeSettings& turn, int tool) {
-  const int32_t W = m_doc.Canvas().m_nWorkWidth, H = m_doc.Canvas().m_nWorkHeight;
+  const int32_t W = m_doc.Canvas().WorkWidth(), H = m_doc.Canvas().WorkHeight();
   const int L = m_nRunPackCount > 0 ? 300 : 0;
   int fullSlot = c.slot + (turn.step == 2 ? 1 : 0) + L;
   if (m_doc.Canvas().IsImageSlotEmpty(fullSlot)) fullSlot = c.slot;
   if (m_doc.Canvas().IsImageSlotEmpty(c.slot) || m_doc.Canvas().IsImageSlotEmpty(fullSlot) || W <= 0 || H <= 0) return false;
-  const ImageSlot& tip = m_doc.Canvas().m_imageSlots[c.slot];
-  const ImageSlot& full = m_doc.Canvas().m_imageSlots[fullSlot];
+  const ImageSlot& tip = m_doc.Canvas().ImageSlots()[c.slot];
+  const ImageSlot& full = m_doc.Canvas().ImageSlots()[fullSlot];
   const int32_t hw = tip.width / 2, hh = tip.height / 2;
   const int32_t fhw = full.width / 2, fhh = full.height / 2;
   const int32_t strength = std::clamp<int32_t>(m_nRevealStrength.load(), 0, 255);

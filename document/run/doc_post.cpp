@@ -70,18 +70,18 @@ void CPaintingRun::ComposeRunOutput() {
   }
   // Replaced whole, only by the worker, while the run is marked as painting:
   // the UI side does not read them before the run has ended.
-  if (m_doc.m_output.TakeOver(out) != 0 || m_doc.Composer().m_imgFinalCanvasRGB.TakeOver(rgb) != 0 ||
-      m_doc.Composer().m_imgFinalThickness.TakeOver(thick) != 0)
+  if (m_doc.m_output.TakeOver(out) != 0 || m_doc.Composer().FinalCanvasRGB().TakeOver(rgb) != 0 ||
+      m_doc.Composer().FinalThickness().TakeOver(thick) != 0)
     throw std::bad_alloc();
-  m_doc.Composer().m_nMaxThickness = -1;
+  m_doc.Composer().ForgetMaxThickness();
   // The canvas colour may leave memory between compositions: a lossless copy
   // in the temporary folder brings it back.
-  m_doc.Composer().m_imgFinalCanvasRGB.ForgetSwapFile();
+  m_doc.Composer().FinalCanvasRGB().ForgetSwapFile();
   const std::string swapName = "wyl_finalcanvas.tmp";
-  CISImageEx::SaveTempBMP(m_doc.Composer().m_imgFinalCanvasRGB, swapName);
+  CISImageEx::SaveTempBMP(m_doc.Composer().FinalCanvasRGB(), swapName);
   std::error_code ec;
   if (std::filesystem::exists(CISImageEx::MakeTempFilePath(swapName), ec))
-    m_doc.Composer().m_imgFinalCanvasRGB.m_strSwapFile = CISImageEx::MakeTempFilePath(swapName);
+    m_doc.Composer().FinalCanvasRGB().m_strSwapFile = CISImageEx::MakeTempFilePath(swapName);
   m_doc.m_bHasOutput = true;
   m_doc.Canvas().DownsampleImageSlot(1000, 1110);
 }
@@ -101,9 +101,9 @@ std::filesystem::path CPaintingRun::PanePresetFile(const std::string& folder, co
 
 void CPaintingRun::RunPostProcessing(bool due) {
   if (!m_doc.m_output.HasImage()) return;
-  if (m_doc.Composer().m_imgUnprocessedOutput.Copy(m_doc.m_output) != 0) throw std::bad_alloc();
+  if (m_doc.Composer().UnprocessedOutput().Copy(m_doc.m_output) != 0) throw std::bad_alloc();
   const bool anyApplied = m_doc.m_bAppliedMaterial || m_doc.m_bAppliedCanvas || m_doc.m_bAppliedLayers || m_doc.m_bAppliedColor ||
-                          m_doc.m_bOutlineApplied || m_doc.Composer().m_bRetouchApplied || m_doc.Composer().m_bSignatureApplied;
+                          m_doc.m_bOutlineApplied || m_doc.Composer().RetouchApplied() || m_doc.Composer().SignatureApplied();
   if (!due) {
     // Pane results already applied stay in the output of the new painting.
     if ((m_doc.m_bBatchMode && !m_doc.m_bBatchKeepAdjustments) || anyApplied) {
@@ -129,7 +129,7 @@ void CPaintingRun::RunPostProcessing(bool due) {
                                 {8, m_doc.m_dShAmount}, {9, m_doc.m_dShRadius}};
     for (const auto& v : values)
       if (CGraphParamEntry* e = m_doc.m_postColorSteps.GetEntry(static_cast<int>(v[0]))) e->value = v[1];
-    m_doc.Composer().m_postColorStepsApplied.CopyFrom(m_doc.m_postColorSteps);
+    m_doc.Composer().PostColorStepsApplied().CopyFrom(m_doc.m_postColorSteps);
   }
   if (m_doc.m_bApplyOutline) SetStatusLine1("PP Outline");
   if (m_doc.m_bApplyOutline) {
@@ -146,7 +146,7 @@ void CPaintingRun::RunPostProcessing(bool due) {
     }
     if (ok) {
       if (m_doc.m_nOverideOutlineStrength > 0) m_doc.m_outline.strength = std::min(255, m_doc.m_nOverideOutlineStrength);
-      m_doc.Panes().m_bOutlineDirty = 1;
+      m_doc.Panes().SetOutlineDirty(1);
       m_doc.Panes().ComputeOutlineMask();
       m_doc.m_bOutlineApplied = 1;
     }
@@ -165,12 +165,12 @@ void CPaintingRun::RunPostProcessing(bool due) {
       if (!ok) {
         std::string error;
         const std::filesystem::path preset = PanePresetFile("Layers", m_doc.m_sLayerPreset, ".lyr");
-        ok = !preset.empty() && m_doc.Composer().m_Layers.LoadPreset(preset, &error);
+        ok = !preset.empty() && m_doc.Composer().Layers().LoadPreset(preset, &error);
         if (!ok) ReportWorker(kWorkerMessageText, 0, error.empty() ? "Error\nThe layer preset " + m_doc.m_sLayerPreset + " was not found." : error);
       }
     }
     if (ok) {
-      m_doc.Composer().m_Layers2.CopyFrom(m_doc.Composer().m_Layers);
+      m_doc.Composer().Layers2().CopyFrom(m_doc.Composer().Layers());
       m_doc.m_bAppliedLayers = 1;
     }
   }

@@ -87,7 +87,9 @@ bool CPaintingRun::LoadRunTemplate(std::string& error) {
   }
   m_run = RunWorkingValues{};
   m_sOversketchName.clear();
-  m_doc.Canvas().m_nOversketchMode = m_doc.Canvas().m_nOversketchStrength = m_doc.Canvas().m_nOversketchOffset = 0;
+  m_doc.Canvas().SetOversketchMode(0);
+  m_doc.Canvas().SetOversketchStrength(0);
+  m_doc.Canvas().SetOversketchOffset(0);
   m_nSmudgeDarken = m_nSmudgeDarkenMask = m_nSmudgeLighten = m_nSmudgeLightenMask = 0;
   ZefContainer c;
   std::string why;
@@ -108,15 +110,15 @@ bool CPaintingRun::LoadRunTemplate(std::string& error) {
   const std::filesystem::path ze3 = CompanionPath(T, "ze3");
   if (const DocStatus read = m_doc.LoadTemplateSettings(ze3); read.IsDamaged())
     ReportWorker(kWorkerMessageText, 0, read.Message());
-  m_doc.Canvas().m_brushTipAngles.assign(kMaxBrushes, 0.0f);
+  m_doc.Canvas().BrushTipAngles().assign(kMaxBrushes, 0.0f);
   const std::filesystem::path br7 = CompanionPath(T, "br7");
   if (CWYLDoc::FileExists(br7) && m_doc.m_brushAngles.LoadFile(br7))
-    for (int i = 0; i < kMaxBrushes; ++i) m_doc.Canvas().m_brushTipAngles[i] = m_doc.m_brushAngles.GetAngle(i);
+    for (int i = 0; i < kMaxBrushes; ++i) m_doc.Canvas().BrushTipAngles()[i] = m_doc.m_brushAngles.GetAngle(i);
 
   // A batch painting stops by itself after the batch's stroke budget.
   if (m_doc.m_bBatchMode && m_doc.m_nPauseStop != 2) {
     m_doc.m_nPauseStop = 2;
-    m_doc.m_nPauseDetailStrokes = m_doc.Batch().m_nBatchStopStrokes;
+    m_doc.m_nPauseDetailStrokes = m_doc.Batch().BatchStopStrokes();
   }
 
   // The variation: its settings area and record replace the template's.
@@ -237,7 +239,7 @@ void CPaintingRun::RefillWorkingInput(const CISImageEx& image) {
 }
 
 void CPaintingRun::BuildRunMaps() {
-  const int32_t W = m_doc.Canvas().m_nWorkWidth, H = m_doc.Canvas().m_nWorkHeight;
+  const int32_t W = m_doc.Canvas().WorkWidth(), H = m_doc.Canvas().WorkHeight();
   const uint32_t* ref = m_doc.Canvas().GetImageSlot(1100)->pixels();
   std::vector<uint8_t> grey(static_cast<size_t>(W) * H);
   for (size_t i = 0; i < grey.size(); ++i) {
@@ -266,31 +268,31 @@ void CPaintingRun::BuildRunMaps() {
     std::memcpy(small.data(), map.GetData(), small.size());
     m_doc.m_knobPanel.SetMonitorImage("MONITORPORSMARTBR", small.data(), kMap, kMap, 1, 0);
   }
-  m_doc.Canvas().m_smartSizeMap.resize(static_cast<size_t>(W) * H);
+  m_doc.Canvas().SmartSizeMap().resize(static_cast<size_t>(W) * H);
   for (int32_t y = 0; y < H; ++y)
     for (int32_t x = 0; x < W; ++x)
-      m_doc.Canvas().m_smartSizeMap[static_cast<size_t>(y) * W + x] = small[(y * kMap / H) * kMap + x * kMap / W];
-  m_doc.Canvas().m_nSmartSizeW = W;
-  m_doc.Canvas().m_nSmartSizeH = H;
+      m_doc.Canvas().SmartSizeMap()[static_cast<size_t>(y) * W + x] = small[(y * kMap / H) * kMap + x * kMap / W];
+  m_doc.Canvas().SetSmartSizeW(W);
+  m_doc.Canvas().SetSmartSizeH(H);
   m_doc.Canvas().BuildStructureMap();
   if (m_doc.m_bDetailField) m_doc.StrokeFx().BuildDetailField();
   m_doc.m_knobPanel.SetMonitorImage("MONITORPREP", m_imgRunInput.GetPixels(), W, H, 3, 0);
   if (m_doc.m_knobPanel.HasKey("MONITORTENSANG")) {
     constexpr int32_t kGlyphSide = 400;
     std::vector<uint8_t> glyphs(static_cast<size_t>(kGlyphSide) * kGlyphSide, 255);
-    m_doc.Canvas().m_featureField.DrawGlyphs(glyphs.data(), kGlyphSide, kGlyphSide, 8);
+    m_doc.Canvas().FeatureField().DrawGlyphs(glyphs.data(), kGlyphSide, kGlyphSide, 8);
     m_doc.m_knobPanel.SetMonitorImage("MONITORTENSANG", glyphs.data(), kGlyphSide, kGlyphSide, 1, 0);
   }
-  if (m_doc.Canvas().m_featureField.HasStrengthMap())
-    m_doc.m_knobPanel.SetMonitorImage("MONITORTENSAMPL", m_doc.Canvas().m_featureField.GetStrengthMap(), m_doc.Canvas().m_featureField.GetWidth(),
-                                m_doc.Canvas().m_featureField.GetHeight(), 1, 0);
+  if (m_doc.Canvas().FeatureField().HasStrengthMap())
+    m_doc.m_knobPanel.SetMonitorImage("MONITORTENSAMPL", m_doc.Canvas().FeatureField().GetStrengthMap(), m_doc.Canvas().FeatureField().GetWidth(),
+                                m_doc.Canvas().FeatureField().GetHeight(), 1, 0);
   BuildRunValueMap();
   if (IsStopRequestedByUser()) return;
   BuildBrushMatchMaps();
 }
 
 void CPaintingRun::BuildBrushMatchMaps() {
-  const int32_t W = m_doc.Canvas().m_nWorkWidth, H = m_doc.Canvas().m_nWorkHeight;
+  const int32_t W = m_doc.Canvas().WorkWidth(), H = m_doc.Canvas().WorkHeight();
   const uint32_t* ref = m_doc.Canvas().GetImageSlot(1100)->pixels();
   // Colour-match maps: how well each brush's own colours fit the input
   // around every point, from each brush's colour table (upper nibbles, with
@@ -419,10 +421,10 @@ int32_t CPaintingRun::LoadRunCanvasTexture() {
 
 void CPaintingRun::PrepareRunCanvas() {
   PainterSettings& a = m_doc.App();
-  const int32_t W = m_doc.Canvas().m_nWorkWidth, H = m_doc.Canvas().m_nWorkHeight;
+  const int32_t W = m_doc.Canvas().WorkWidth(), H = m_doc.Canvas().WorkHeight();
   if (!IsStopRequestedByUser()) MirrorRunBrushes();
   // Oversketch pictures named by the template.
-  for (int k = 0; k < 3; ++k) m_doc.Canvas().m_pOversketch[k] = nullptr;
+  for (int k = 0; k < 3; ++k) m_doc.Canvas().SetOversketch(k, nullptr);
   if (IsPlainName(m_sOversketchName) && !IsStopRequestedByUser()) {
     for (int k = 0; k < 3; ++k) {
       m_imgOversketch[k].Free();
@@ -430,7 +432,7 @@ void CPaintingRun::PrepareRunCanvas() {
           RunProgramFolder() / "oversketch" / (m_sOversketchName + ".pn" + std::to_string(k + 1));
       if (CWYLDoc::FileExists(f) && m_imgOversketch[k].LoadFile(f) == 0 &&
           (m_imgOversketch[k].m_nBits == 24 || m_imgOversketch[k].ConvertToRGB() == 0))
-        m_doc.Canvas().m_pOversketch[k] = &m_imgOversketch[k];
+        m_doc.Canvas().SetOversketch(k, &m_imgOversketch[k]);
     }
   }
   AllocateTransparencyLayers();
@@ -440,16 +442,16 @@ void CPaintingRun::PrepareRunCanvas() {
   // and the finished painting is lit from it.
   {
     StyleMaterial material;
-    m_doc.Canvas().m_heightMap.clear();
+    m_doc.Canvas().HeightMap().clear();
     if (LoadStyleMaterial(m_sRunTemplatePath, material) && material.strokeHeight > 0) {
       // The ground lies at the middle level; each stroke sets its own
       // level around it (the stroke loop), the gain holds the spread and,
       // at one and a half times it, the depth of the grooves.
-      m_doc.Canvas().m_heightMap.assign(static_cast<size_t>(2 * W) * (2 * H), 128);
-      m_doc.Canvas().m_bHeightLevelMode = 2;
-      m_doc.Canvas().m_nHeightRate = 150;
-      m_doc.Canvas().m_nHeightCeiling = 128;
-      m_doc.Canvas().m_nHeightGain = material.strokeHeight;
+      m_doc.Canvas().HeightMap().assign(static_cast<size_t>(2 * W) * (2 * H), 128);
+      m_doc.Canvas().SetHeightLevelMode(2);
+      m_doc.Canvas().SetHeightRate(150);
+      m_doc.Canvas().SetHeightCeiling(128);
+      m_doc.Canvas().SetHeightGain(material.strokeHeight);
     }
   }
   if (m_doc.m_nEnableMosaic > 0) m_runMosaicMask.assign(static_cast<size_t>(W) * H, 0);
@@ -487,17 +489,17 @@ void CPaintingRun::PrepareRunCanvas() {
     // at both sizes, its paint thickness when it has this run's size.
     bool continued = false;
     if (!a.m_bClearCanvas) {
-      if (!m_doc.Composer().m_imgFinalCanvasRGB.HasImage()) m_doc.Composer().m_imgFinalCanvasRGB.ReloadSwappedPixels();
-      if (m_doc.Composer().m_imgFinalCanvasRGB.HasImage() && m_doc.Composer().m_imgFinalCanvasRGB.m_nBits == 24) {
-        const bool sameSize = static_cast<int32_t>(m_doc.Composer().m_imgFinalCanvasRGB.m_nWidth) == 2 * W &&
-                              static_cast<int32_t>(m_doc.Composer().m_imgFinalCanvasRGB.m_nHeight) == 2 * H;
+      if (!m_doc.Composer().FinalCanvasRGB().HasImage()) m_doc.Composer().FinalCanvasRGB().ReloadSwappedPixels();
+      if (m_doc.Composer().FinalCanvasRGB().HasImage() && m_doc.Composer().FinalCanvasRGB().m_nBits == 24) {
+        const bool sameSize = static_cast<int32_t>(m_doc.Composer().FinalCanvasRGB().m_nWidth) == 2 * W &&
+                              static_cast<int32_t>(m_doc.Composer().FinalCanvasRGB().m_nHeight) == 2 * H;
         CISImageEx prev, small;
-        if ((sameSize ? prev.Copy(m_doc.Composer().m_imgFinalCanvasRGB) : prev.ScaleBilinearFrom(m_doc.Composer().m_imgFinalCanvasRGB, 2 * W, 2 * H)) != 0 ||
+        if ((sameSize ? prev.Copy(m_doc.Composer().FinalCanvasRGB()) : prev.ScaleBilinearFrom(m_doc.Composer().FinalCanvasRGB(), 2 * W, 2 * H)) != 0 ||
             small.ScaleBilinearFrom(prev, W, H) != 0)
           throw std::bad_alloc();
         FillSlotFromImage(*w, small);
         FillSlotFromImage(*full, prev);
-        const CISImageEx& t = m_doc.Composer().m_imgFinalThickness;
+        const CISImageEx& t = m_doc.Composer().FinalThickness();
         if (sameSize && t.HasImage() && t.m_nBits == 8 && static_cast<int32_t>(t.m_nWidth) == 2 * W &&
             static_cast<int32_t>(t.m_nHeight) == 2 * H)
           for (int32_t y = 0; y < 2 * H; ++y) {
@@ -507,7 +509,7 @@ void CPaintingRun::PrepareRunCanvas() {
           }
         continued = true;
       }
-      m_doc.Composer().m_imgFinalCanvasRGB.ReleaseSwappedPixels();
+      m_doc.Composer().FinalCanvasRGB().ReleaseSwappedPixels();
     }
     m_bRunContinued = continued ? 1 : 0;
     if (!continued) {
@@ -517,10 +519,10 @@ void CPaintingRun::PrepareRunCanvas() {
   }
   m_runErrorMap.assign(static_cast<size_t>(W) * H, 0);
   m_doc.Canvas().ComputeDifferenceMap(m_runErrorMap.data());
-  m_doc.Canvas().m_bCoverageTracking = 1;
+  m_doc.Canvas().SetCoverageTracking(1);
   m_doc.Canvas().ResetCoverageMap();
   // A continued painting is covered already.
-  if (m_bRunContinued) std::fill(m_doc.Canvas().m_coverageMap.begin(), m_doc.Canvas().m_coverageMap.end(), uint8_t{255});
+  if (m_bRunContinued) std::fill(m_doc.Canvas().CoverageMap().begin(), m_doc.Canvas().CoverageMap().end(), uint8_t{255});
   m_doc.Canvas().DownsampleImageSlot(1000, 1110);
   // The detail mask with the portrait limits and its border fade.
   BuildRunDetailMask();
@@ -574,10 +576,10 @@ bool CPaintingRun::ChangeTemplateWhilePainting() {
     m_doc.ResetTemplateFields();
     if (const DocStatus read = m_doc.LoadTemplateSettings(CompanionPath(T, "ze3")); read.IsDamaged())
       ReportWorker(kWorkerMessageText, 0, read.Message());
-    m_doc.Canvas().m_brushTipAngles.assign(kMaxBrushes, 0.0f);
+    m_doc.Canvas().BrushTipAngles().assign(kMaxBrushes, 0.0f);
     const std::filesystem::path br7 = CompanionPath(T, "br7");
     if (CWYLDoc::FileExists(br7) && m_doc.m_brushAngles.LoadFile(br7))
-      for (int i = 0; i < kMaxBrushes; ++i) m_doc.Canvas().m_brushTipAngles[i] = m_doc.m_brushAngles.GetAngle(i);
+      for (int i = 0; i < kMaxBrushes; ++i) m_doc.Canvas().BrushTipAngles()[i] = m_doc.m_brushAngles.GetAngle(i);
     const bool mono = m_nPaintType == 1 || P == 102;
     if (m_nPaintType == 1) parameters = true;
     m_run.monochrome = mono ? 1 : 0;

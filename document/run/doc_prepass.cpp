@@ -78,14 +78,14 @@ void CPaintingRun::RunPrePasses() {
   const PrePassValues& v = m_prePass;
   if (m_doc.Canvas().IsImageSlotEmpty(1100) || m_doc.Canvas().IsImageSlotEmpty(1110)) return;
   const int32_t res = std::clamp(m_doc.App().m_nResolution, 0, 6);
-  const int32_t W = m_doc.Canvas().m_nWorkWidth, H = m_doc.Canvas().m_nWorkHeight;
+  const int32_t W = m_doc.Canvas().WorkWidth(), H = m_doc.Canvas().WorkHeight();
   const std::string status = std::filesystem::path(m_doc.App().m_sPresetFileName).stem().string();
   const CISImageEx* texture = m_pCanvasTexture;
   const int32_t level = m_nCanvasLevel;
   const double blurScale = res * 0.5 + 1;
   // The run's outline strength and the flow ink's "At Detail Start" timing.
   const int32_t outline = m_doc.App().m_nOutline;
-  const bool inkAtDetail = m_doc.StrokeFx().m_advancedSwitches.IsActive() && m_doc.StrokeFx().m_advancedSwitches.m_nTiming == 1;
+  const bool inkAtDetail = m_doc.StrokeFx().AdvancedSwitches().IsActive() && m_doc.StrokeFx().AdvancedSwitches().m_nTiming == 1;
   bool changed = false;
   // The detail input follows the working input after a pre-pass.
   auto refreshDetailInput = [&] {
@@ -124,7 +124,7 @@ void CPaintingRun::RunPrePasses() {
     invertPortrait();
     const int32_t steps =
         static_cast<int32_t>((std::max(m_nPortraitMaskValue, 20) / 2) * (v.segmentationStepsPercent / 100.0) * (res + 1));
-    RunSegmentationBrushProcess(1, steps, status, m_doc.App().m_bBorder, res, m_doc.Canvas().m_strokeRng, texture, level, 255, 0, 0, 0, 1,
+    RunSegmentationBrushProcess(1, steps, status, m_doc.App().m_bBorder, res, m_doc.Canvas().StrokeRng(), texture, level, 255, 0, 0, 0, 1,
                                 v.segmentationSplits == 0 ? 1 : v.segmentationSplits,
                                 static_cast<float>(v.segmentationLength), 1, 0, 0, nullptr);
     ResampleImageSlot(1100, 1110);
@@ -165,14 +165,14 @@ void CPaintingRun::RunPrePasses() {
       }
       BlurImageSlot(1110, 2 * W / 15, 2 * H / 15);
     }
-    RunSegmentationBrushProcess(2, steps, status, 0, res, m_doc.Canvas().m_strokeRng, texture, level, 255, 255, 0, 0, 0,
+    RunSegmentationBrushProcess(2, steps, status, 0, res, m_doc.Canvas().StrokeRng(), texture, level, 255, 255, 0, 0, 0,
                                 v.smudgeFidelity, static_cast<float>(v.smudgeSmooth), 0, 0, 0, &extra);
     ResampleImageSlot(1100, 1110);
     refreshDetailInput();
     // The segmentation brush painted the whole canvas: the stroke cycles
     // lay nothing and the finish takes the canvas as the painting.
     m_bPaintedBySegmentationBrush = IsStopRequestedByUser() ? 0 : 1;
-    std::fill(m_doc.Canvas().m_coverageMap.begin(), m_doc.Canvas().m_coverageMap.end(), static_cast<uint8_t>(255));
+    std::fill(m_doc.Canvas().CoverageMap().begin(), m_doc.Canvas().CoverageMap().end(), static_cast<uint8_t>(255));
     m_doc.Canvas().DownsampleImageSlot(0, 1110);
     m_nPaintState = 2;
     m_nGuideStep = 19;
@@ -190,10 +190,10 @@ void CPaintingRun::RunPrePasses() {
     const int32_t amount = static_cast<int32_t>(v.simplifyAmountPercent / 100.0 * 30 * (res + 1));
     const int32_t splits = v.simplifySplits == 0 ? 6 : v.simplifySplits;
     if (v.paintType == 5)
-      RunSimplifyProcessB(amount, status, res, m_doc.Canvas().m_strokeRng, texture, level, splits,
+      RunSimplifyProcessB(amount, status, res, m_doc.Canvas().StrokeRng(), texture, level, splits,
                           static_cast<float>(v.simplifyLength));
     else
-      RunSimplifyProcessA(amount, status, res, m_doc.Canvas().m_strokeRng, texture, level, splits,
+      RunSimplifyProcessA(amount, status, res, m_doc.Canvas().StrokeRng(), texture, level, splits,
                           static_cast<float>(v.simplifyLength));
     ResampleImageSlot(1100, 1110);
     refreshDetailInput();

@@ -36,7 +36,7 @@ CWYLDoc::~CWYLDoc() {
     m_paintThread.Join();
   }
   // The video frames of this document's runs go with it.
-  if (!PaintRun().m_sVideoFramesFolder.empty()) PaintRun().ClearCapturedFrames();
+  if (!PaintRun().VideoFramesFolder().empty()) PaintRun().ClearCapturedFrames();
 }
 
 void CPaintingRun::ReportWorker(int code, int value, const std::string& text) {
@@ -125,7 +125,7 @@ bool CPaintingRun::StopPainting(int graceMs) {
 void CPaintingRun::RunPainting() {
   m_doc.m_sRunError.clear();
   crt_srand(1);
-  m_doc.Canvas().m_strokeRng.seed(kRunSeed + m_doc.App().m_nRunSeed);
+  m_doc.Canvas().StrokeRng().seed(kRunSeed + m_doc.App().m_nRunSeed);
   m_nStrokeCounter = 1;
   const int previousLimit = GetParallelThreadLimit();
   SetParallelThreadLimit(m_doc.App().m_bMultithreading ? std::max(0, m_doc.App().m_nThreads) : 1);
@@ -171,7 +171,7 @@ void CPaintingRun::RunPainting() {
   // Run-scoped buffers go whatever the exit.
   m_runErrorMap.clear();
   m_runErrorMap.shrink_to_fit();
-  m_doc.Canvas().m_bCoverageTracking = 0;
+  m_doc.Canvas().SetCoverageTracking(0);
   m_doc.m_bRunServesPasses = false;
   // The application values the run changed for its own use come back.
   if (m_doc.App().m_nQuality != m_nRunQualitySaved) m_doc.App().m_nQuality = m_nRunQualitySaved;

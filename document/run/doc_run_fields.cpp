@@ -39,22 +39,22 @@ void CPaintingRun::BuildRunDirectionFields(const uint8_t* grey, int32_t W, int32
     // Weak cells: a random angle, the threshold angle, or the swirl field.
     f.m_nMode = std::clamp(e.m_nTensorThreshType, 0, 2);
     f.m_fDefaultAngle = static_cast<float>(e.m_nThreshAngleDegrees / 180.0 * kPi);
-    f.m_pSwirl = m_doc.StrokeFx().m_bSwirlMapsValid ? &m_doc.StrokeFx().m_swirlField : nullptr;
+    f.m_pSwirl = m_doc.StrokeFx().SwirlMapsValid() ? &m_doc.StrokeFx().SwirlField() : nullptr;
     if (f.m_nMode == CBrushFlowField::kVortexEngine && !f.m_pSwirl) f.m_nMode = CBrushFlowField::kRandomAngle;
   };
-  setParameters(m_doc.Canvas().m_featureField);
-  if (m_doc.Panes().m_bCustomBrushFollow && m_doc.Panes().m_FollowFlowUnderpaint.HasAngleMap()) {
+  setParameters(m_doc.Canvas().FeatureField());
+  if (m_doc.Panes().CustomBrushFollow() && m_doc.Panes().FollowFlowUnderpaint().HasAngleMap()) {
     // The field the user drew keeps its angles; its strengths come from
     // this picture.
-    m_doc.Canvas().m_featureField.CopyFrom(&m_doc.Panes().m_FollowFlowUnderpaint);
-    setParameters(m_doc.Canvas().m_featureField);
-    m_doc.Canvas().m_featureField.RecomputeStrength(grey, W, H, e.m_nRegularization);
+    m_doc.Canvas().FeatureField().CopyFrom(&m_doc.Panes().FollowFlowUnderpaint());
+    setParameters(m_doc.Canvas().FeatureField());
+    m_doc.Canvas().FeatureField().RecomputeStrength(grey, W, H, e.m_nRegularization);
     m_bRunCustomFollow = 1;
     m_bRunDirectionField = 1;
   } else {
     int32_t mapSize = e.m_nTensorMapSize;
     if (mapSize < 16) mapSize = 256;
-    m_doc.Canvas().m_featureField.ComputeFromImage(grey, W, H, e.m_nRegularization, mapSize);
+    m_doc.Canvas().FeatureField().ComputeFromImage(grey, W, H, e.m_nRegularization, mapSize);
   }
   if (IsStopRequestedByUser()) return;
 
@@ -68,42 +68,42 @@ void CPaintingRun::BuildRunDirectionFields(const uint8_t* grey, int32_t W, int32
   // Coherent angles: straight strokes follow the sweep field too, unless the
   // user's own field steers them.
   const bool sweepAngles = e.m_bCoherentDabAngles && m_bRunDirectionField && !m_bRunCustomFollow;
-  m_doc.Canvas().m_sweepField.Clear();
+  m_doc.Canvas().SweepField().Clear();
   if (!e.m_bSweepEnable && !sweepAngles) return;
   const int32_t S = std::max(e.m_nTensorMapSize, std::min(std::max(W, H), 1600));
   const int32_t g = m_doc.Canvas().GetSweepFieldSmooth();
   const int32_t radius = g < 1 ? 0 : static_cast<int32_t>(std::clamp<int64_t>(int64_t{S} * g / 3400, 2, S));
-  m_doc.Canvas().m_sweepField.ComputeStructureTensor(grey, W, H, e.m_nRegularization, S, radius);
-  if (!m_doc.Canvas().m_sweepField.HasAngleMap()) return;
-  if ((m_doc.StrokeFx().m_advancedSwitches.m_bSky || m_nAdvSwirlMode == 1) && m_doc.StrokeFx().m_bSwirlMapsValid && !m_doc.StrokeFx().m_skyMask.empty())
+  m_doc.Canvas().SweepField().ComputeStructureTensor(grey, W, H, e.m_nRegularization, S, radius);
+  if (!m_doc.Canvas().SweepField().HasAngleMap()) return;
+  if ((m_doc.StrokeFx().AdvancedSwitches().m_bSky || m_nAdvSwirlMode == 1) && m_doc.StrokeFx().SwirlMapsValid() && !m_doc.StrokeFx().SkyMask().empty())
     BlendSwirlIntoFlowField();
   // The curved strokes and the coherent angles read the smoothed field.
-  if (!m_doc.Canvas().m_sweepField.HasSmoothedMaps()) m_doc.Canvas().m_sweepField.Smooth(20, 3);
+  if (!m_doc.Canvas().SweepField().HasSmoothedMaps()) m_doc.Canvas().SweepField().Smooth(20, 3);
   if (sweepAngles) m_bUseCustomFlow = 1;
 }
 
 void CPaintingRun::BlendSwirlIntoFlowField() {
-  CBrushFlowField& f = m_doc.Canvas().m_sweepField;
+  CBrushFlowField& f = m_doc.Canvas().SweepField();
   const int32_t a = f.GetWidth(), b = f.GetHeight();
-  const int32_t mw = m_doc.StrokeFx().m_nSwirlMapW, mh = m_doc.StrokeFx().m_nSwirlMapH;
+  const int32_t mw = m_doc.StrokeFx().SwirlMapW(), mh = m_doc.StrokeFx().SwirlMapH();
   const size_t maskBytes = static_cast<size_t>(std::max(0, mw)) * std::max(0, mh);
-  if (a < 2 || b < 2 || !f.HasAngleMap() || !f.HasStrengthMap() || mw < 2 || mh < 2 || m_doc.StrokeFx().m_skyMask.size() < maskBytes)
+  if (a < 2 || b < 2 || !f.HasAngleMap() || !f.HasStrengthMap() || mw < 2 || mh < 2 || m_doc.StrokeFx().SkyMask().size() < maskBytes)
     return;
   // The flat-area mask steers the blend too in the second swirl mode.
-  const uint8_t* second = m_nAdvSwirlMode == 1 && m_doc.StrokeFx().m_swirlFlatMask.size() >= maskBytes ? m_doc.StrokeFx().m_swirlFlatMask.data() : nullptr;
+  const uint8_t* second = m_nAdvSwirlMode == 1 && m_doc.StrokeFx().SwirlFlatMask().size() >= maskBytes ? m_doc.StrokeFx().SwirlFlatMask().data() : nullptr;
   const double offset = f.m_nAngleOffset * kPi / 180.0;
-  const float sw = static_cast<float>(m_doc.StrokeFx().m_swirlField.GetWidth()), sh = static_cast<float>(m_doc.StrokeFx().m_swirlField.GetHeight());
+  const float sw = static_cast<float>(m_doc.StrokeFx().SwirlField().GetWidth()), sh = static_cast<float>(m_doc.StrokeFx().SwirlField().GetHeight());
   uint8_t* angles = f.GetAngleMap();
   uint8_t* strength = f.GetStrengthMap();
   bool changed = false;
   for (int32_t row = 0; row < b; ++row)
     for (int32_t col = 0; col < a; ++col) {
       const double u = (col + 0.5) / a, v = (row + 0.5) / b;
-      double s = SampleMap(m_doc.StrokeFx().m_skyMask.data(), mw, mh, mw * u - 0.5, mh * v - 0.5);
+      double s = SampleMap(m_doc.StrokeFx().SkyMask().data(), mw, mh, mw * u - 0.5, mh * v - 0.5);
       if (second) s = std::max(s, SampleMap(second, mw, mh, mw * u - 0.5, mh * v - 0.5));
       const double F = s / 255.0;
       float vx, vy;
-      if (!(F > 0.01) || !m_doc.StrokeFx().m_swirlField.GetVectorAt(static_cast<float>(sw * u), static_cast<float>(sh * v), vx, vy))
+      if (!(F > 0.01) || !m_doc.StrokeFx().SwirlField().GetVectorAt(static_cast<float>(sw * u), static_cast<float>(sh * v), vx, vy))
         continue;
       double Hs = std::atan2(-vy, vx) + offset;
       if (Hs < 0) Hs += 2 * kPi;

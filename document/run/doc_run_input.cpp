@@ -56,6 +56,14 @@ void CPaintingRun::ClearCropSelection() {
   m_bCropActive = 0;
 }
 
+void CPaintingRun::ClearUserMasks() {
+  m_defocusMask.clear();
+  m_detailMask.clear();
+  m_portraitMask.clear();
+  m_nDefocusMaskW = m_nDefocusMaskH = m_nDetailMaskW = m_nDetailMaskH = 0;
+  m_nDetailMaskValue = 0;
+}
+
 bool CPaintingRun::GetCropFractions(double f[4]) const {
   const Rect& r = m_rcCrop;
   if (!m_bCropActive || r.left == r.right || r.top == r.bottom || m_nCropRefWidth == 0 || m_nCropRefHeight == 0)

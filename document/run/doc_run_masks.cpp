@@ -66,11 +66,11 @@ void CPaintingRun::BuildRunValueMap() {
 }
 
 void CPaintingRun::BuildRunDetailMask() {
-  const int32_t W = m_doc.Canvas().m_nWorkWidth, H = m_doc.Canvas().m_nWorkHeight;
+  const int32_t W = m_doc.Canvas().WorkWidth(), H = m_doc.Canvas().WorkHeight();
   m_runDetailMask.clear();
   if (W <= 0 || H <= 0) return;
   const RunWorkingValues& v = m_run;
-  const bool detailField = !m_doc.StrokeFx().m_detailFieldMap.empty();
+  const bool detailField = !m_doc.StrokeFx().DetailFieldMap().empty();
   Mask B;
   if (!m_detailMask.empty() && m_nDetailMaskW > 0 && m_nDetailMaskH > 0 &&
       m_detailMask.size() >= static_cast<size_t>(m_nDetailMaskW) * m_nDetailMaskH) {
@@ -78,15 +78,15 @@ void CPaintingRun::BuildRunDetailMask() {
     // painted over the whole input: its crop region is what the run paints.
     B.b = CopyCropRegion(m_detailMask.data(), m_nDetailMaskW, m_nDetailMaskH, W, H);
     B.w = W, B.h = H;
-  } else if (!detailField && m_doc.m_bVer7AutogenDetailMask && m_doc.Canvas().m_nSmartSizeW > 0 && m_doc.Canvas().m_nSmartSizeH > 0 &&
-             m_doc.Canvas().m_smartSizeMap.size() == static_cast<size_t>(m_doc.Canvas().m_nSmartSizeW) * m_doc.Canvas().m_nSmartSizeH) {
-    B.b = m_doc.Canvas().m_smartSizeMap;
-    B.w = m_doc.Canvas().m_nSmartSizeW, B.h = m_doc.Canvas().m_nSmartSizeH;
+  } else if (!detailField && m_doc.m_bVer7AutogenDetailMask && m_doc.Canvas().SmartSizeW() > 0 && m_doc.Canvas().SmartSizeH() > 0 &&
+             m_doc.Canvas().SmartSizeMap().size() == static_cast<size_t>(m_doc.Canvas().SmartSizeW()) * m_doc.Canvas().SmartSizeH()) {
+    B.b = m_doc.Canvas().SmartSizeMap();
+    B.w = m_doc.Canvas().SmartSizeW(), B.h = m_doc.Canvas().SmartSizeH();
     CGaussianRecBlur().StackBlurGray8(B.b.data(), B.w, B.h, 10, 10);
   }
   // The structure mask: low where the direction field is strong.
   auto structure = [&] {
-    const CBrushFlowField& f = m_doc.Canvas().m_featureField;
+    const CBrushFlowField& f = m_doc.Canvas().FeatureField();
     if (detailField || !f.HasStrengthMap()) return;
     const int32_t fw = f.GetWidth(), fh = f.GetHeight();
     const std::vector<uint8_t> strength(f.GetStrengthMap(), f.GetStrengthMap() + static_cast<size_t>(fw) * fh);
@@ -158,7 +158,7 @@ void CPaintingRun::BuildRunDetailMask() {
 }
 
 void CPaintingRun::MergeMaskIntoMosaic(const std::vector<uint8_t>& fullMask, MosaicMerge how) {
-  const int32_t W = m_doc.Canvas().m_nWorkWidth, H = m_doc.Canvas().m_nWorkHeight;
+  const int32_t W = m_doc.Canvas().WorkWidth(), H = m_doc.Canvas().WorkHeight();
   if (m_runMosaicMask.size() != static_cast<size_t>(W) * H || fullMask.size() != static_cast<size_t>(4) * W * H) return;
   const std::vector<uint8_t> m = ResampleMask8(fullMask.data(), 2 * W, 2 * H, W, H);
   for (size_t k = 0; k < m.size(); ++k) {

@@ -188,7 +188,7 @@ void CPaintingRun::RunSegmentationBrushProcess(int32_t mode, int32_t steps, cons
       SlotIntoImage(*m_doc.Canvas().GetImageSlot(1100), img);
     }
   };
-  const bool portrait = usePortraitMask && m_portraitMask.size() == static_cast<size_t>(m_doc.Canvas().m_nWorkWidth) * m_doc.Canvas().m_nWorkHeight &&
+  const bool portrait = usePortraitMask && m_portraitMask.size() == static_cast<size_t>(m_doc.Canvas().WorkWidth()) * m_doc.Canvas().WorkHeight() &&
                         !m_portraitMask.empty();
   if (mode == 0 && !m_doc.m_sDryRevealMaskVEVEV.empty() && (portrait || m_doc.m_bMakeDryRevealMask)) {
     CISImageEx in;
@@ -237,7 +237,7 @@ void CPaintingRun::RunSegmentationBrushProcess(int32_t mode, int32_t steps, cons
     for (int32_t y = 0; y < H; ++y)
       for (int32_t x = 0; x < W; ++x)
         pmask[static_cast<size_t>(y) * W + x] =
-            m_portraitMask[static_cast<size_t>(y * m_doc.Canvas().m_nWorkHeight / H) * m_doc.Canvas().m_nWorkWidth + x * m_doc.Canvas().m_nWorkWidth / W];
+            m_portraitMask[static_cast<size_t>(y * m_doc.Canvas().WorkHeight() / H) * m_doc.Canvas().WorkWidth() + x * m_doc.Canvas().WorkWidth() / W];
   }
   if (m_doc.m_bMakeDryRevealMask && m_doc.m_bMakePortraitMask && hasValue) {
     if (pmask.empty()) pmask.assign(N, 255);
@@ -325,8 +325,8 @@ void CPaintingRun::RunSegmentationBrushProcess(int32_t mode, int32_t steps, cons
           const float t = static_cast<float>(rng() >> 1);
           float x0, y0;
           if (mouse) {
-            x0 = static_cast<float>(RandomBelow(rng, W / 10) - W / 20 + m_doc.Canvas().m_nWorkWidth * m_dMouseX);
-            y0 = static_cast<float>(RandomBelow(rng, H / 10) - H / 20 + m_doc.Canvas().m_nWorkHeight * m_dMouseY);
+            x0 = static_cast<float>(RandomBelow(rng, W / 10) - W / 20 + m_doc.Canvas().WorkWidth() * m_dMouseX);
+            y0 = static_cast<float>(RandomBelow(rng, H / 10) - H / 20 + m_doc.Canvas().WorkHeight() * m_dMouseY);
           } else {
             x0 = static_cast<float>(RandomBelow(rng, W) + 100000);
             y0 = static_cast<float>(RandomBelow(rng, H) + 100000);
@@ -353,6 +353,7 @@ void CPaintingRun::RunSegmentationBrushProcess(int32_t mode, int32_t steps, cons
       m_nGuideStep = 15;
       ProcessStatus(m_bPausePointFired ? "Auto-Paused" : "Paused...", "(R-click)");
       m_bRevealTuningChanged = 0;
+      OfferRevealEngine(m_doc.m_nDryRevealVortrel, m_doc.m_nDryRevealVortrelStrength, m_doc.m_nDryRevealMaskStrength);
       m_bRevealTuning = 1;
       ReportWorker(kWorkerRepaint);
       // The wait sleeps between polls; a tuning change ends it at once so
@@ -374,6 +375,9 @@ void CPaintingRun::RunSegmentationBrushProcess(int32_t mode, int32_t steps, cons
           } else {
             std::copy(tuned, tuned + 4, values + 4);
           }
+          // The engine strengths the strip tuned (its engine row shows in mode 2 only).
+          m_doc.m_nDryRevealVortrelStrength = std::clamp(m_nRevealEngineStrength[0].load(), 0, 255);
+          m_doc.m_nDryRevealMaskStrength = std::clamp(m_nRevealEngineStrength[1].load(), -255, 255);
           char text[32];
           std::snprintf(text, sizeof text, "Rev %d", values[7]);
           ProcessStatus(text, "(R-click)");
@@ -495,11 +499,11 @@ void CPaintingRun::RunSegmentationBrushProcess(int32_t mode, int32_t steps, cons
   // The direction field of the cycles to come: the Follow pane's detail
   // field when the user drew both of its fields, else the detail cycles'
   // own coherence threshold when the template overrides it.
-  if (m_doc.Panes().m_bCustomBrushFollow && m_doc.Panes().m_FollowFlowUnderpaint.HasAngleMap() && m_doc.Panes().m_FollowFlowDetail.HasAngleMap())
-    m_doc.Canvas().m_featureField.CopyFrom(&m_doc.Panes().m_FollowFlowDetail);
+  if (m_doc.Panes().CustomBrushFollow() && m_doc.Panes().FollowFlowUnderpaint().HasAngleMap() && m_doc.Panes().FollowFlowDetail().HasAngleMap())
+    m_doc.Canvas().FeatureField().CopyFrom(&m_doc.Panes().FollowFlowDetail());
   else if (m_doc.m_brushEngine.m_bTensorUse && m_doc.m_brushEngine.m_bDetailCycleOverride) {
-    m_doc.Canvas().m_featureField.m_nThreshold = m_doc.m_brushEngine.m_nDCThreshold;
-    m_doc.Canvas().m_featureField.m_fDefaultAngle = static_cast<float>(m_doc.m_brushEngine.m_nDCThresholdAngle / 180.0 * 3.14159265358979323846);
+    m_doc.Canvas().FeatureField().m_nThreshold = m_doc.m_brushEngine.m_nDCThreshold;
+    m_doc.Canvas().FeatureField().m_fDefaultAngle = static_cast<float>(m_doc.m_brushEngine.m_nDCThresholdAngle / 180.0 * 3.14159265358979323846);
   }
   if (!stopped) {
     if (revealMode && !m_doc.m_sVrelInsDryRevealVEVEV.empty() &&

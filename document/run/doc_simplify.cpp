@@ -10,6 +10,7 @@
 
 #include "document/wyl_doc.h"
 #include "platform/core/parallel.h"
+#include "platform/core/safe_assert.h"
 
 namespace wyl {
 
@@ -79,7 +80,7 @@ int32_t CPaintingRun::FindSegmentSplit(float x0, float y0, float x1, float y1) c
 
 template <bool kAtomic>
 static float Accumulate(CWYLDoc& doc, float x0, float y0, float x1, float y1) {
-  CWYLDoc::SimplifyBuffers& b = doc.PaintRun().m_simplify;
+  CWYLDoc::SimplifyBuffers& b = doc.PaintRun().Simplify();
   SegmentWalk s(x0, y0, x1, y1);
   if (s.n <= 0 || !b.source || b.w <= 0 || b.h <= 0) return s.len;
   const size_t need = static_cast<size_t>(b.w) * b.h;
@@ -165,7 +166,9 @@ float CPaintingRun::WalkStrokeSegmentAlt(float x0, float y0, float x1, float y1,
 
 void CPaintingRun::AverageSimplifyRow(int32_t row) {
   SimplifyBuffers& b = m_simplify;
-  if (!b.output || row < 0 || row >= b.h || b.count.size() != static_cast<size_t>(b.w) * b.h) return;
+  if (!b.output) return;
+  // The rows come from the walk over the buffers set up for this pass.
+  WYL_SAFE_ASSERT_RECOVER(row >= 0 && row < b.h && b.count.size() == static_cast<size_t>(b.w) * b.h) return;
   const int32_t cols = std::min(b.w, b.outStride);
   for (int32_t x = 0; x < cols; ++x) {
     const size_t p = static_cast<size_t>(row) * b.w + x;
@@ -266,8 +269,8 @@ void CPaintingRun::RunSimplifyProcess(bool variantB, int32_t amount, const std::
     list.clear();
     for (int32_t i = 0; i < lines; ++i) {
       if (mouse) {
-        ox = static_cast<int32_t>(m_doc.Canvas().m_nWorkWidth * m_dMouseX - CW / 2);
-        oy = static_cast<int32_t>(m_doc.Canvas().m_nWorkHeight * m_dMouseY - CH / 2);
+        ox = static_cast<int32_t>(m_doc.Canvas().WorkWidth() * m_dMouseX - CW / 2);
+        oy = static_cast<int32_t>(m_doc.Canvas().WorkHeight() * m_dMouseY - CH / 2);
       }
       float x0, y0, x1, y1;
       if (variantB) {

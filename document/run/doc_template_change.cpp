@@ -18,7 +18,7 @@ namespace wyl {
 void CPaintingRun::RebuildInputForTemplateChange(CISImageEx& detailInput) {
   PainterSettings& a = m_doc.App();
   ProcessOverlayText("Changing Parameters...");
-  const int32_t W = m_doc.Canvas().m_nWorkWidth, H = m_doc.Canvas().m_nWorkHeight;
+  const int32_t W = m_doc.Canvas().WorkWidth(), H = m_doc.Canvas().WorkHeight();
   // The run's own source picture: the input read at full resolution, cropped.
   const CISImageEx& source = RunSourceImage();
   if (W <= 0 || H <= 0 || !source.HasImage()) return;
@@ -71,10 +71,10 @@ void CPaintingRun::RebuildInputForTemplateChange(CISImageEx& detailInput) {
   }
   m_doc.StrokeFx().RunPreBlend(&image);
   m_doc.StrokeFx().BuildSwirlAndSkyMaps(&image, border);
-  if (m_doc.StrokeFx().m_advancedSwitches.IsActive()) {
-    if (m_doc.StrokeFx().m_advancedSwitches.m_nTiming == 0) {
+  if (m_doc.StrokeFx().AdvancedSwitches().IsActive()) {
+    if (m_doc.StrokeFx().AdvancedSwitches().m_nTiming == 0) {
       m_doc.StrokeFx().RunFlowInk(image);
-    } else if (m_doc.StrokeFx().m_advancedSwitches.m_nTiming == 1) {
+    } else if (m_doc.StrokeFx().AdvancedSwitches().m_nTiming == 1) {
       if (outline < 1 && detailInput.Copy(image) != 0) throw std::bad_alloc();
       m_doc.StrokeFx().RunFlowInk(detailInput);
     }

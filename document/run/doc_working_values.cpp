@@ -74,9 +74,9 @@ void CPaintingRun::ReadSettingsArea(const uint8_t* area, size_t size) {
   m_sOversketchName.clear();
   for (int i = 43; i <= 71; ++i)
     if (b[i] != 0) m_sOversketchName += static_cast<char>(b[i]);
-  m_doc.Canvas().m_nOversketchMode = b[72];
-  m_doc.Canvas().m_nOversketchStrength = b[73];
-  m_doc.Canvas().m_nOversketchOffset = static_cast<int32_t>(b[74]) - 128;
+  m_doc.Canvas().SetOversketchMode(b[72]);
+  m_doc.Canvas().SetOversketchStrength(b[73]);
+  m_doc.Canvas().SetOversketchOffset(static_cast<int32_t>(b[74]) - 128);
   m_nSmudgeDarken = b[76];
   m_nSmudgeDarkenMask = b[77];
   m_nSmudgeLighten = b[78];

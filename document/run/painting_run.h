@@ -10,6 +10,7 @@
 namespace wyl {
 
 class CWYLDoc;
+struct DocTestAccess;
 
 class CPaintingRun : public DocTypes {
  public:
@@ -158,124 +159,204 @@ class CPaintingRun : public DocTypes {
 
   float AccumulateSegmentColourAtomic(float x0, float y0, float x1, float y1);
 
-  // --- state shared with the other parts of the document ---
-  SimplifyBuffers m_simplify;
-  int32_t m_bTemplateChanging = 0;
-  int32_t m_bDetailCycle = 0, m_bLowFreqActive = 0;
-  int32_t m_nStrokeCounter = 1;
-  // Canvas texture of the loupe and finishing.
-  const CISImageEx* m_pCanvasTexture = nullptr;
-  int32_t m_nCanvasLevel = 128, m_nCanvasStrength = 100, m_bCanvasBrightness = 0;
-  std::atomic<int> m_nRunStage{kStageIdle};
-  std::atomic<int64_t> m_nStrokesLaid{0};    // strokes of the current or last run
-  // Run-scoped working state.
-  CISImageEx m_imgRunInput;                  // prepared input at W x H
-  int32_t m_nRunBrushCount = 0;
-  int32_t m_nRunReduceColors = 0;           // the template's colour reduction (0 = none)
-  std::vector<int32_t> m_runErrorMap;
-  RunWorkingValues m_run;
-  std::string m_sOversketchName;
-  int32_t m_nSmudgeDarken = 0, m_nSmudgeDarkenMask = 0, m_nSmudgeLighten = 0, m_nSmudgeLightenMask = 0;
-  int32_t m_nPaintType = 0;
-  int32_t m_nRunPaletteIndex = 0;
-  int32_t m_nRunPackCount = 0;          // brushes of a brush pack (0 = none)
-  std::filesystem::path m_sRunLayerCompanion, m_sRunOutlineCompanion;
-  int32_t m_nBrushHue = 0;
-  CISImageEx m_imgDetailInput;           // the detail phase's input (may be empty)
-  std::vector<uint8_t> m_runMatchMaps;   // per brush, (W/2) x (H/2), 0..255
-  int32_t m_nMatchW = 0, m_nMatchH = 0;
-  std::vector<uint8_t> m_runDetailMask;  // W x H (empty = none)
-  std::vector<uint8_t> m_runMosaicMask;  // W x H (empty = none)
-
-  // --- stroke cycles, stop points and pause (doc_cycles.cpp) ---
-  // Counters of the run (the UI reads them through the atomics above).
-  int64_t m_nStrokeCount = 1, m_nTotalStrokes = 1;
-  std::atomic<int32_t> m_nPaintState{0};
-  std::atomic<int32_t> m_nGuideStep{0};
-  // Set by the Stop command while a run goes: the run then ends on the
-  // "stopped by the user" banner instead of the finished one.
-  std::atomic<bool> m_bStoppedByUser{false};
-  int64_t m_nDetailStartStroke = 0;
-  int64_t m_nPauseDistance = 0;          // PD
-  // Template watch while paused: the values of the run's start.
-  std::filesystem::path m_sRunTemplatePath;
-  int32_t m_nRunDynamic = 0, m_nRunSureal = 0, m_nRunColorShift = 0, m_nRunPaletteChoice = 0;
-  std::string m_sRunImpression;
-  int32_t m_nCycle = 0;                      // cycle counter kept by the states
-  CISImageEx m_imgFinalThumbnail, m_imgUnderpaintThumbnail;
-  int32_t m_bDoBackup = 0;
-  int32_t m_bCrisp = 0, m_nCrispLevel = 0;
-  int32_t m_bUpdatePreview = 0;
-  PrePassValues m_prePass;
-  int32_t m_bPrePassValuesSet = 0;        // 1: m_prePass is used as it stands (tests, batch)
-  int32_t m_bPaintedBySegmentationBrush = 0;  // the run's painting came from the segmentation brush
-  std::atomic<int32_t> m_bSimplifyRunning{0};
-  // The reveal tuning the view shows while the dry reveal is paused.
-  std::atomic<int32_t> m_bRevealTuning{0}, m_bRevealTuningChanged{0}, m_bRevealPortraitSet{0};
-  std::atomic<int32_t> m_nRevealOpacity{0}, m_nRevealHardLight{0}, m_nRevealDarken{0}, m_nRevealLighten{0};
-  std::atomic<int32_t> m_bSaveWhilePausedRequest{0};
+  // --- the run's progress and state as the view reads them ---
+  int RunStage() const { return m_nRunStage.load(); }
+  void SetRunStage(int stage) { m_nRunStage = stage; }
+  // Strokes of the current or last run.
+  int64_t StrokesLaid() const { return m_nStrokesLaid.load(); }
+  void SetStrokesLaid(int64_t n) { m_nStrokesLaid = n; }
+  int32_t StrokeCounter() const { return m_nStrokeCounter; }
+  void SetStrokeCounter(int32_t n) { m_nStrokeCounter = n; }
+  // Counters of the run's stroke cycles.
+  int64_t StrokeCount() const { return m_nStrokeCount; }
+  int64_t TotalStrokes() const { return m_nTotalStrokes; }
+  // The cycle counter kept by the flashback states.
+  int32_t Cycle() const { return m_nCycle; }
+  void SetCycle(int32_t n) { m_nCycle = n; }
+  int32_t DetailCycle() const { return m_bDetailCycle; }
+  int32_t LowFreqActive() const { return m_bLowFreqActive; }
+  int32_t PaintState() const { return m_nPaintState.load(); }
+  int32_t ExchangePaintState(int32_t code) { return m_nPaintState.exchange(code); }
+  // A click over the painting-state picture dismisses it.
+  void ClearPaintState() { m_nPaintState = 0; }
+  int32_t GuideStep() const { return m_nGuideStep.load(); }
+  void SetGuideStep(int32_t step) { m_nGuideStep = step; }
+  int32_t SimplifyRunning() const { return m_bSimplifyRunning.load(); }
+  int32_t SaveWhilePausedRequest() const { return m_bSaveWhilePausedRequest.load(); }
+  int32_t CanvasChanging() const { return m_bCanvasChanging.load(); }
   // Modifier keys as the UI thread last saw them (bit 0 Shift, 1 Control, 2 Alt).
-  std::atomic<int32_t> m_nModifierKeys{0};
-  int32_t m_bUnderpaintRevealReady = 0, m_bSoftRevealReady = 0, m_bBorderFound = 0;
-  CISImageEx m_imgDryRevealThumbnail;      // layer thumbnail of "wyltemp_dr.tmp"
-  int32_t m_nLastRevealValues[4] = {};     // hard light, darken, lighten, opacity last used
-  std::atomic<double> m_dMouseX{0}, m_dMouseY{0};  // mouse-point mode when both are non-zero
-  // The portrait mask at the working size (empty = none) and the overlay of
-  // the detail insert.
-  std::vector<uint8_t> m_portraitMask;
-  CISImageEx m_imgCanvasOverlay;
-  int32_t m_nSimplifyPasses = 0;           // canvas updates of the last simplify process
-  std::string m_sProcessStatus1, m_sProcessStatus2, m_sProcessOverlay;
-  mutable std::mutex m_statusLock;         // guards m_sProcessStatus1/2 for readers
-  int32_t m_bAppCaptureVideo = 0;          // the advanced pane's "Capture Video Frames"
-  SharedInt32 m_bCaptureFrameLabel = 0;    // capture held by a click on the indicator
-  std::filesystem::path m_sVideoFramesFolder;
-  std::vector<std::filesystem::path> m_CapturedFrames;
-  std::string m_sCaptureCaption;
-  int32_t m_nCaptureMarkA = 0, m_nCaptureMarkB = 0;
-  std::atomic<int32_t> m_bClickPainting{0};  // a mouse button held over the canvas
+  int32_t ModifierKeys() const { return m_nModifierKeys.load(); }
+  void SetModifierKeys(int32_t keys) { m_nModifierKeys = keys; }
+  // The mouse point (mouse-point mode when both are non-zero) and a mouse
+  // button held over the canvas.
+  double MouseX() const { return m_dMouseX.load(); }
+  double MouseY() const { return m_dMouseY.load(); }
+  void SetMouseX(double x) { m_dMouseX = x; }
+  void SetMouseY(double y) { m_dMouseY = y; }
+  int32_t ClickPainting() const { return m_bClickPainting.load(); }
+  void SetClickPainting(int32_t on) { m_bClickPainting = on; }
+  // Clears the flag and says whether it was set.
+  bool TakeClickPainting() { return m_bClickPainting.exchange(0) != 0; }
 
-  // The mask the paint-layer renderers receive (2W x 2H, empty = none) and
-  // the run's value map (2W x 2H grey of the input, filled by the analysis
-  // when value masking is on; empty = none).
-  std::vector<uint8_t> m_runCombinedMask;
-  std::vector<uint8_t> m_runValueMap;
-  int64_t m_nDryRevealStroke = -1;         // total strokes when the dry reveal ran
-  int32_t m_bSoftenedInput = 0;            // slot 2556 holds the sharp input
-  std::atomic<int32_t> m_nRevealStrength{255};
-  int32_t m_bKeepTransparencyLayers = 1;   // "Keep Transparency Layers"
-  int32_t m_bTransparencyLayersKept = 0;
-  std::vector<uint8_t> m_pUnderpaintLayer32;
+  // --- the reveal tuning the view shows while the dry reveal is paused ---
+  int32_t RevealTuning() const { return m_bRevealTuning.load(); }
+  int32_t RevealTuningChanged() const { return m_bRevealTuningChanged.load(); }
+  void SetRevealTuningChanged(int32_t changed) { m_bRevealTuningChanged = changed; }
+  int32_t RevealPortraitSet() const { return m_bRevealPortraitSet.load(); }
+  void SetRevealPortraitSet(int32_t on) { m_bRevealPortraitSet = on; }
+  int32_t RevealOpacity() const { return m_nRevealOpacity.load(); }
+  void SetRevealOpacity(int32_t v) { m_nRevealOpacity = v; }
+  int32_t RevealHardLight() const { return m_nRevealHardLight.load(); }
+  void SetRevealHardLight(int32_t v) { m_nRevealHardLight = v; }
+  int32_t RevealDarken() const { return m_nRevealDarken.load(); }
+  void SetRevealDarken(int32_t v) { m_nRevealDarken = v; }
+  int32_t RevealLighten() const { return m_nRevealLighten.load(); }
+  void SetRevealLighten(int32_t v) { m_nRevealLighten = v; }
+  int32_t RevealStrength() const { return m_nRevealStrength.load(); }
+  // Hard light, darken, lighten, opacity last used.
+  const int32_t* LastRevealValues() const { return m_nLastRevealValues; }
+
+  // --- the run's working values and maps the strokes read ---
+  RunWorkingValues& Run() { return m_run; }
+  const RunWorkingValues& Run() const { return m_run; }
+  int32_t RunBrushCount() const { return m_nRunBrushCount; }
+  int32_t PaintType() const { return m_nPaintType; }
+  std::vector<int32_t>& RunErrorMap() { return m_runErrorMap; }
+  const std::vector<int32_t>& RunErrorMap() const { return m_runErrorMap; }
+  // Per brush, (W/2) x (H/2), 0..255.
+  const std::vector<uint8_t>& RunMatchMaps() const { return m_runMatchMaps; }
+  int32_t MatchW() const { return m_nMatchW; }
+  int32_t MatchH() const { return m_nMatchH; }
+  // W x H (empty = none).
+  std::vector<uint8_t>& RunDetailMask() { return m_runDetailMask; }
+  const std::vector<uint8_t>& RunDetailMask() const { return m_runDetailMask; }
+  std::vector<uint8_t>& RunMosaicMask() { return m_runMosaicMask; }
+  const std::vector<uint8_t>& RunMosaicMask() const { return m_runMosaicMask; }
+  // 2W x 2H (empty = none).
+  std::vector<uint8_t>& RunCombinedMask() { return m_runCombinedMask; }
+  const std::vector<uint8_t>& RunCombinedMask() const { return m_runCombinedMask; }
+  std::vector<uint8_t>& RunValueMap() { return m_runValueMap; }
+  const std::vector<uint8_t>& RunValueMap() const { return m_runValueMap; }
+
+  // --- the canvas texture of the loupe and finishing ---
+  const CISImageEx* CanvasTexture() const { return m_pCanvasTexture; }
+  int32_t CanvasLevel() const { return m_nCanvasLevel; }
+  int32_t CanvasStrength() const { return m_nCanvasStrength; }
+  int32_t CanvasBrightness() const { return m_bCanvasBrightness; }
+
+  // --- what the run prepared and found, as the other parts read it ---
+  SimplifyBuffers& Simplify() { return m_simplify; }
+  const SimplifyBuffers& Simplify() const { return m_simplify; }
+  int32_t TemplateChanging() const { return m_bTemplateChanging; }
+  // The prepared input at W x H and the detail phase's input (may be empty).
+  const CISImageEx& RunInput() const { return m_imgRunInput; }
+  const CISImageEx& DetailInput() const { return m_imgDetailInput; }
+  // The input at 2W x 2H (kept when needed).
+  const CISImageEx& RunInputFull() const { return m_imgRunInputFull; }
+  // The run's working input, fitted into 50 x 30.
+  const CISImageEx& InputThumb() const { return m_imgInputThumb; }
+  // The cropped source of the current run is made again by the next run.
+  void FreeRunSource() { m_imgRunSource.Free(); }
+  int32_t RunReduceColors() const { return m_nRunReduceColors; }
+  const std::string& OversketchName() const { return m_sOversketchName; }
+  int32_t RunPackCount() const { return m_nRunPackCount; }
+  const std::filesystem::path& RunLayerCompanion() const { return m_sRunLayerCompanion; }
+  int32_t BrushHue() const { return m_nBrushHue; }
+  void SetBrushHue(int32_t hue) { m_nBrushHue = hue; }
+  int32_t RunDynamic() const { return m_nRunDynamic; }
+  const std::string& TemplateChangeLabel() const { return m_sTemplateChangeLabel; }
+  int32_t Crisp() const { return m_bCrisp; }
+  int32_t CrispLevel() const { return m_nCrispLevel; }
+  const PrePassValues& PrePass() const { return m_prePass; }
+  int32_t PaintedBySegmentationBrush() const { return m_bPaintedBySegmentationBrush; }
+  int32_t SoftRevealReady() const { return m_bSoftRevealReady; }
+  int32_t BorderFound() const { return m_bBorderFound; }
+  int32_t SoftenedInput() const { return m_bSoftenedInput; }
+  int64_t DryRevealStroke() const { return m_nDryRevealStroke; }
+  int32_t SimplifyPasses() const { return m_nSimplifyPasses; }
+  const CISImageEx& UnderpaintThumbnail() const { return m_imgUnderpaintThumbnail; }
+  const CISImageEx& DryRevealThumbnail() const { return m_imgDryRevealThumbnail; }
+  const CISImageEx& CanvasOverlayWork() const { return m_imgCanvasOverlayWork; }
+  // The switches of the run's direction and sweep fields the stroke search reads.
+  int32_t RunDirectionField() const { return m_bRunDirectionField; }
+  int32_t RunCustomFollow() const { return m_bRunCustomFollow; }
+  int32_t UseCustomFlow() const { return m_bUseCustomFlow; }
+  int32_t CropActive() const { return m_bCropActive; }
+
+  // --- the coverage layers kept for the layer saves ---
+  int32_t KeepTransparencyLayers() const { return m_bKeepTransparencyLayers; }
+  void SetKeepTransparencyLayers(int32_t keep) { m_bKeepTransparencyLayers = keep; }
+  int32_t TransparencyLayersKept() const { return m_bTransparencyLayersKept; }
+  const std::vector<uint8_t>& UnderpaintLayer32() const { return m_pUnderpaintLayer32; }
+
+  // --- video frame capture ---
+  int32_t AppCaptureVideo() const { return m_bAppCaptureVideo; }
+  void SetAppCaptureVideo(int32_t on) { m_bAppCaptureVideo = on; }
+  int32_t CaptureFrameLabel() const { return m_bCaptureFrameLabel.load(); }
+  void SetCaptureFrameLabel(int32_t held) { m_bCaptureFrameLabel = held; }
+  const std::filesystem::path& VideoFramesFolder() const { return m_sVideoFramesFolder; }
+  const std::vector<std::filesystem::path>& CapturedFrames() const { return m_CapturedFrames; }
+  const std::string& CaptureCaption() const { return m_sCaptureCaption; }
+  int32_t CaptureMarkA() const { return m_nCaptureMarkA; }
+  int32_t CaptureMarkB() const { return m_nCaptureMarkB; }
+
+  // --- the user's masks over the input and the working box ---
+  std::vector<uint8_t>& DefocusMask() { return m_defocusMask; }
+  const std::vector<uint8_t>& DefocusMask() const { return m_defocusMask; }
+  int32_t DefocusMaskW() const { return m_nDefocusMaskW; }
+  int32_t DefocusMaskH() const { return m_nDefocusMaskH; }
+  void SetDefocusMaskSize(int32_t w, int32_t h) { m_nDefocusMaskW = w, m_nDefocusMaskH = h; }
+  double DefocusAmount() const { return m_dDefocusAmount; }
+  void SetDefocusAmount(double amount) { m_dDefocusAmount = amount; }
+  std::vector<uint8_t>& DetailMask() { return m_detailMask; }
+  const std::vector<uint8_t>& DetailMask() const { return m_detailMask; }
+  int32_t DetailMaskW() const { return m_nDetailMaskW; }
+  int32_t DetailMaskH() const { return m_nDetailMaskH; }
+  void SetDetailMaskSize(int32_t w, int32_t h) { m_nDetailMaskW = w, m_nDetailMaskH = h; }
+  int32_t DetailMaskValue() const { return m_nDetailMaskValue; }
+  void SetDetailMaskValue(int32_t v) { m_nDetailMaskValue = v; }
+  // The portrait mask at the working size (empty = none).
+  std::vector<uint8_t>& PortraitMask() { return m_portraitMask; }
+  const std::vector<uint8_t>& PortraitMask() const { return m_portraitMask; }
+  int32_t PortraitMaskValue() const { return m_nPortraitMaskValue; }
+  void SetPortraitMaskValue(int32_t v) { m_nPortraitMaskValue = v; }
+  // What belonged to the previous picture: the defocus, detail and portrait
+  // masks, their sizes and the detail mask's value.
+  void ClearUserMasks();
+  // The box the input is fitted into (half the default canvas).
+  int32_t DefaultCanvasHalfWidth() const { return m_nDefaultCanvasHalfWidth; }
+  int32_t DefaultCanvasHalfHeight() const { return m_nDefaultCanvasHalfHeight; }
+  void SetDefaultCanvasHalfWidth(int32_t w) { m_nDefaultCanvasHalfWidth = w; }
+  void SetDefaultCanvasHalfHeight(int32_t h) { m_nDefaultCanvasHalfHeight = h; }
+
+  // --- the skip of the dry reveal and the kept layers' size ---
+  // The view's "Skip Dry Reveal (Debug)" button: the dry reveal lays its
+  // layer at full strength at once and the detail cycles follow. The worker
+  // polls it; every run, and every reveal when done, clears it.
+  void RequestSkipDryReveal() { m_bFinishRevealRequest = 1; }
+  bool SkipDryRevealRequested() const { return m_bFinishRevealRequest.load() != 0; }
+  // The engine strengths of the two control sets (0 normal, 1 portrait) and
+  // the reveal's engine mode (the strip's engine row shows in mode 2), handed
+  // to the view when the reveal waits; the view's changes are taken into the
+  // reveal with the other tuned values.
+  int32_t RevealEngineMode() const { return m_nRevealEngineMode.load(); }
+  int32_t RevealEngineStrength(int set) const { return m_nRevealEngineStrength[set ? 1 : 0].load(); }
+  void SetRevealEngineStrength(int set, int32_t value) { m_nRevealEngineStrength[set ? 1 : 0] = value; }
+  void OfferRevealEngine(int32_t mode, int32_t normal, int32_t portrait) {
+    m_nRevealEngineStrength[0] = normal;
+    m_nRevealEngineStrength[1] = portrait;
+    m_nRevealEngineMode = mode;
+  }
+  // The Outline pane's tool: 1 its mask brush paints on the view, 0 the hand.
+  int32_t OutlineMaskTool() const { return m_bOutlineMaskTool; }
+  void SetOutlineMaskTool(int32_t tool) { m_bOutlineMaskTool = tool ? 1 : 0; }
   // The size of the kept coverage layers (2W x 2H of their run).
   int32_t KeptLayerWidth() const { return m_nKeptLayerWidth; }
   int32_t KeptLayerHeight() const { return m_nKeptLayerHeight; }
-  // The canvas overlay (2W x 2H) at W x H for the display of the loop.
-  CISImageEx m_imgCanvasOverlayWork;
-  // What status line 1 shows after a template change: "+" and the run's
-  // template name; empty when the change gave up.
-  std::string m_sTemplateChangeLabel;
-  CISImageEx m_imgRunInputFull;         // the input at 2W x 2H (kept when needed)
-  // The user's masks (8-bit, each at its own size; empty = none).
-  std::vector<uint8_t> m_defocusMask, m_detailMask;
-  int32_t m_nDefocusMaskW = 0, m_nDefocusMaskH = 0, m_nDetailMaskW = 0, m_nDetailMaskH = 0;
-  double m_dDefocusAmount = 50.0;
-
-  // --- crop selection and the input services (doc_run_input.cpp) ---
-  // The crop drawn over the view: a rectangle (left, top, right, bottom) in a
-  // reference space of m_nCropRefWidth x m_nCropRefHeight. It applies while
-  // m_bCropActive is set, the rectangle is not empty and the reference size
-  // is not zero; a crop of the whole reference space counts as none.
-  int32_t m_bCropActive = 0;
-  int32_t m_nDefaultCanvasHalfWidth = 800, m_nDefaultCanvasHalfHeight = 800;
-  CISImageEx m_imgRunSource;               // the cropped source of the current run
-  CISImageEx m_imgInputThumb;              // the run's working input, fitted into 50 x 30
-  int32_t m_nDetailMaskValue = 0, m_nPortraitMaskValue = 60;  // the mask editor's values
-  int32_t m_bRunDirectionField = 0;        // strokes follow the direction field
-  int32_t m_bRunCustomFollow = 0;          // ... which is the Follow pane's field
-  int32_t m_bUseCustomFlow = 0;            // straight strokes take the sweep field's angles
-  std::atomic<int32_t> m_bCanvasChanging{0};
 
  private:
+  friend struct DocTestAccess;  // tests that set up a state no run makes
+
   void RunPainting();  // the worker's body
   void PrepareRunCanvas();
   bool RunStrokeCycles();  // false when stopped
@@ -389,6 +470,118 @@ class CPaintingRun : public DocTypes {
   void RefreshLoopDisplay(bool paused);
 
   CWYLDoc& m_doc;
+  // --- the run's state, read by the other parts through the accessors above ---
+  SimplifyBuffers m_simplify;
+  int32_t m_bTemplateChanging = 0;
+  // Canvas texture of the loupe and finishing.
+  const CISImageEx* m_pCanvasTexture = nullptr;
+  int32_t m_nCanvasLevel = 128, m_nCanvasStrength = 100, m_bCanvasBrightness = 0;
+  // Run-scoped working state.
+  CISImageEx m_imgRunInput;                  // prepared input at W x H
+  int32_t m_nRunReduceColors = 0;           // the template's colour reduction (0 = none)
+  std::string m_sOversketchName;
+  int32_t m_nSmudgeDarken = 0, m_nSmudgeDarkenMask = 0, m_nSmudgeLighten = 0, m_nSmudgeLightenMask = 0;
+  int32_t m_nRunPaletteIndex = 0;
+  int32_t m_nRunPackCount = 0;          // brushes of a brush pack (0 = none)
+  std::filesystem::path m_sRunLayerCompanion, m_sRunOutlineCompanion;
+  int32_t m_nBrushHue = 0;
+  CISImageEx m_imgDetailInput;           // the detail phase's input (may be empty)
+
+  // --- stroke cycles, stop points and pause (doc_cycles.cpp) ---
+  // Set by the Stop command while a run goes: the run then ends on the
+  // "stopped by the user" banner instead of the finished one.
+  std::atomic<bool> m_bStoppedByUser{false};
+  int64_t m_nDetailStartStroke = 0;
+  int64_t m_nPauseDistance = 0;          // PD
+  // Template watch while paused: the values of the run's start.
+  std::filesystem::path m_sRunTemplatePath;
+  int32_t m_nRunDynamic = 0, m_nRunSureal = 0, m_nRunColorShift = 0, m_nRunPaletteChoice = 0;
+  std::string m_sRunImpression;
+  CISImageEx m_imgFinalThumbnail, m_imgUnderpaintThumbnail;
+  int32_t m_bDoBackup = 0;
+  int32_t m_bCrisp = 0, m_nCrispLevel = 0;
+  int32_t m_bUpdatePreview = 0;
+  PrePassValues m_prePass;
+  int32_t m_bPrePassValuesSet = 0;        // 1: m_prePass is used as it stands (tests, batch)
+  int32_t m_bPaintedBySegmentationBrush = 0;  // the run's painting came from the segmentation brush
+  int32_t m_bUnderpaintRevealReady = 0, m_bSoftRevealReady = 0, m_bBorderFound = 0;
+  CISImageEx m_imgDryRevealThumbnail;      // layer thumbnail of "wyltemp_dr.tmp"
+  // The portrait mask at the working size (empty = none) and the overlay of
+  // the detail insert.
+  std::vector<uint8_t> m_portraitMask;
+  CISImageEx m_imgCanvasOverlay;
+  int32_t m_nSimplifyPasses = 0;           // canvas updates of the last simplify process
+  std::string m_sProcessStatus1, m_sProcessStatus2, m_sProcessOverlay;
+  mutable std::mutex m_statusLock;         // guards m_sProcessStatus1/2 for readers
+  int32_t m_bAppCaptureVideo = 0;          // the advanced pane's "Capture Video Frames"
+  SharedInt32 m_bCaptureFrameLabel = 0;    // capture held by a click on the indicator
+  std::filesystem::path m_sVideoFramesFolder;
+  std::vector<std::filesystem::path> m_CapturedFrames;
+  std::string m_sCaptureCaption;
+  int32_t m_nCaptureMarkA = 0, m_nCaptureMarkB = 0;
+
+  int64_t m_nDryRevealStroke = -1;         // total strokes when the dry reveal ran
+  int32_t m_bSoftenedInput = 0;            // slot 2556 holds the sharp input
+  int32_t m_bKeepTransparencyLayers = 1;   // "Keep Transparency Layers"
+  int32_t m_bTransparencyLayersKept = 0;
+  std::vector<uint8_t> m_pUnderpaintLayer32;
+  // The canvas overlay (2W x 2H) at W x H for the display of the loop.
+  CISImageEx m_imgCanvasOverlayWork;
+  // What status line 1 shows after a template change: "+" and the run's
+  // template name; empty when the change gave up.
+  std::string m_sTemplateChangeLabel;
+  CISImageEx m_imgRunInputFull;         // the input at 2W x 2H (kept when needed)
+  // The user's masks (8-bit, each at its own size; empty = none).
+  std::vector<uint8_t> m_defocusMask, m_detailMask;
+  int32_t m_nDefocusMaskW = 0, m_nDefocusMaskH = 0, m_nDetailMaskW = 0, m_nDetailMaskH = 0;
+  double m_dDefocusAmount = 50.0;
+
+  // --- crop selection and the input services (doc_run_input.cpp) ---
+  // The crop drawn over the view: a rectangle (left, top, right, bottom) in a
+  // reference space of m_nCropRefWidth x m_nCropRefHeight. It applies while
+  // m_bCropActive is set, the rectangle is not empty and the reference size
+  // is not zero; a crop of the whole reference space counts as none.
+  int32_t m_bCropActive = 0;
+  int32_t m_nDefaultCanvasHalfWidth = 800, m_nDefaultCanvasHalfHeight = 800;
+  CISImageEx m_imgRunSource;               // the cropped source of the current run
+  CISImageEx m_imgInputThumb;              // the run's working input, fitted into 50 x 30
+  int32_t m_nDetailMaskValue = 0, m_nPortraitMaskValue = 60;  // the mask editor's values
+  int32_t m_bRunDirectionField = 0;        // strokes follow the direction field
+  int32_t m_bRunCustomFollow = 0;          // ... which is the Follow pane's field
+  int32_t m_bUseCustomFlow = 0;            // straight strokes take the sweep field's angles
+  // The run's progress and state, and the reveal tuning (see their accessors).
+  int32_t m_bDetailCycle = 0, m_bLowFreqActive = 0;
+  int32_t m_nStrokeCounter = 1;
+  std::atomic<int> m_nRunStage{kStageIdle};
+  std::atomic<int64_t> m_nStrokesLaid{0};    // strokes of the current or last run
+  int64_t m_nStrokeCount = 1, m_nTotalStrokes = 1;
+  std::atomic<int32_t> m_nPaintState{0};
+  std::atomic<int32_t> m_nGuideStep{0};
+  int32_t m_nCycle = 0;                      // cycle counter kept by the states
+  std::atomic<int32_t> m_bSimplifyRunning{0};
+  std::atomic<int32_t> m_bRevealTuning{0}, m_bRevealTuningChanged{0}, m_bRevealPortraitSet{0};
+  std::atomic<int32_t> m_nRevealOpacity{0}, m_nRevealHardLight{0}, m_nRevealDarken{0}, m_nRevealLighten{0};
+  std::atomic<int32_t> m_bSaveWhilePausedRequest{0};
+  std::atomic<int32_t> m_nModifierKeys{0};
+  int32_t m_nLastRevealValues[4] = {};     // hard light, darken, lighten, opacity last used
+  std::atomic<double> m_dMouseX{0}, m_dMouseY{0};  // mouse-point mode when both are non-zero
+  std::atomic<int32_t> m_bClickPainting{0};  // a mouse button held over the canvas
+  std::atomic<int32_t> m_nRevealStrength{255};
+  std::atomic<int32_t> m_bCanvasChanging{0};
+  // The run's working values and maps.
+  int32_t m_nRunBrushCount = 0;
+  std::vector<int32_t> m_runErrorMap;
+  RunWorkingValues m_run;
+  int32_t m_nPaintType = 0;
+  std::vector<uint8_t> m_runMatchMaps;   // per brush, (W/2) x (H/2), 0..255
+  int32_t m_nMatchW = 0, m_nMatchH = 0;
+  std::vector<uint8_t> m_runDetailMask;  // W x H (empty = none)
+  std::vector<uint8_t> m_runMosaicMask;  // W x H (empty = none)
+  // The mask the paint-layer renderers receive (2W x 2H, empty = none) and
+  // the run's value map (2W x 2H grey of the input, filled by the analysis
+  // when value masking is on; empty = none).
+  std::vector<uint8_t> m_runCombinedMask;
+  std::vector<uint8_t> m_runValueMap;
   std::atomic<int64_t> m_nStrokeBudget{0};
   int32_t m_nRunQualitySaved = 4;       // the Speed value of the run's start
   std::string m_sRunVariationNumber = "000";
@@ -413,6 +606,8 @@ class CPaintingRun : public DocTypes {
   int32_t m_nVideoRefreshCounter = 0;
   int32_t m_nVideoWriteFailures = 0;
   int32_t m_bOutlineMaskTool = 0;
+  std::atomic<int32_t> m_nRevealEngineMode{0};
+  std::array<std::atomic<int32_t>, 2> m_nRevealEngineStrength{};
   std::string m_sBrushSizeLabel;
   int32_t m_nBrushSizeLevel = 0;
   int32_t m_nDryRevealLength = 60;         // the dry reveal's stroke count

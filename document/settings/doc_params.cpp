@@ -234,10 +234,10 @@ CWYLDoc::CWYLDoc() {
   ResetBrushSelection();
   BuildParamCatalogue();
   // The general brush of the retouch and mask tools.
-  Panes().m_Brush.SetDiameter(128);
-  Panes().m_Brush.SetOpacity(50);
-  Panes().m_Brush.SetSoftness(30);
-  Panes().m_Brush.Build();
+  Panes().Brush().SetDiameter(128);
+  Panes().Brush().SetOpacity(50);
+  Panes().Brush().SetSoftness(30);
+  Panes().Brush().Build();
   Commands().LoadProfileValues();
   // The knob panel draws its random numbers from its own generator, seeded
   // from the clock with the first 64 draws discarded.
@@ -247,7 +247,7 @@ CWYLDoc::CWYLDoc() {
           .count()));
   for (int i = 0; i < 64; ++i) m_knobPanel.NextRandom();
   // The composition and the Color pane preview apply the pane's table.
-  Composer().m_composeColour = [this](CISImageEx& image) { Composer().ApplyColorPaneAdjustment(&image, &Composer().m_postColorStepsApplied, 1); };
+  Composer().SetComposeColour([this](CISImageEx& image) { Composer().ApplyColorPaneAdjustment(&image, &Composer().PostColorStepsApplied(), 1); });
 }
 
 int CWYLDoc::FileExists(const std::filesystem::path& path) {

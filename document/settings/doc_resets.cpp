@@ -40,7 +40,9 @@ void CWYLDoc::ResetColorAdjustments() {
 void CWYLDoc::ResetAppliedEffects() {
   m_bAppliedMaterial = m_bAppliedCanvas = m_bAppliedLayers = m_bAppliedColor = 0;
   m_bAppliedFinal = m_bAppliedOutline = m_bAppliedOther = 0;
-  m_bOutlineApplied = Composer().m_bRetouchApplied = Composer().m_bSignatureApplied = 0;
+  Composer().SetSignatureApplied(0);
+  Composer().SetRetouchApplied(0);
+  m_bOutlineApplied = 0;
 }
 
 void CWYLDoc::ResetBrushBans() { m_bBrushBanned.fill(0); }

@@ -140,7 +140,7 @@ void CWYLDoc::UpdateFollowPreview() {
   m_paneWork[0].Free();
   m_paneWork[1].Free();
   m_paneMask.Free();
-  Panes().m_nPaneMode = 9;
+  Panes().SetPaneMode(9);
   m_nPaneZoomMode = 0;
   const std::filesystem::path T = App().m_sTemplatePath;
   if (!T.empty() && T != m_sLastFollowTemplate && T.string().size() > 3) {
@@ -155,7 +155,7 @@ void CWYLDoc::UpdateFollowPreview() {
 
 void CWYLDoc::ShowFollowPreview(bool redraw) {
   if (!m_bHasInput || !m_bHasOutput || !App().m_bIdle) return;
-  Panes().m_nPaneMode = 11;
+  Panes().SetPaneMode(11);
   if (redraw) Host().RedrawViews(true);
 }
 
@@ -216,7 +216,7 @@ bool CWYLDoc::CutBrushSheet(const std::vector<uint8_t>& colourSheet, const std::
                   static_cast<size_t>(W) * 3);
   }
   int32_t hue = App().m_nBrushHue;
-  PaintRun().m_nBrushHue = hue;
+  PaintRun().SetBrushHue(hue);
   if (hue != 0) {
     if (hue > 180) hue -= 360;
     if (hue < -180) hue += 360;
@@ -240,7 +240,7 @@ bool CWYLDoc::CutBrushSheet(const std::vector<uint8_t>& colourSheet, const std::
   const int32_t c = W / kSheetCells;
   // Brushes that follow a direction field turn about their centre of paint.
   const bool centre = !secondSet && (m_brushEngine.m_bTensorUse != 0 ||
-                                     (Panes().m_bCustomBrushFollow && Panes().m_FollowFlowUnderpaint.HasAngleMap()));
+                                     (Panes().CustomBrushFollow() && Panes().FollowFlowUnderpaint().HasAngleMap()));
   const int firstSlot = secondSet ? 302 : 2;
   auto at = [&](int32_t x, int32_t y) {
     return sheet[static_cast<size_t>(std::min(y, H - 1)) * W + std::min(x, W - 1)];
@@ -278,7 +278,7 @@ bool CWYLDoc::CutBrushSheet(const std::vector<uint8_t>& colourSheet, const std::
     for (int32_t y = 0; y < h; ++y)
       for (int32_t x = 0; x < w; ++x) px[static_cast<size_t>(y) * w + x] = at(ox + left + x, oy + top + y);
   }
-  ++Canvas().m_nBrushGeneration;
+  Canvas().NextBrushGeneration();
   return true;
 }
 

@@ -5,7 +5,7 @@
 namespace wyl {
 
 void CStrokeEffects::BuildDetailField() {
-  const int W = m_doc.Canvas().m_nWorkWidth, H = m_doc.Canvas().m_nWorkHeight;
+  const int W = m_doc.Canvas().WorkWidth(), H = m_doc.Canvas().WorkHeight();
   const ImageSlot* ref = m_doc.Canvas().GetImageSlot(1100);
   if (!m_doc.m_bDetailField || W < 32 || H < 32 || !ref || !ref->pixels() || ref->width != W ||
       ref->height != H) {

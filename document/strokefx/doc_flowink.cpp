@@ -13,11 +13,11 @@ namespace {
 // strokes, ink(params) lays the flow ink.
 template <class Vortex, class Ink>
 void FlowInkStep(CWYLDoc& doc, Vortex vortex, Ink ink) {
-  const CAdvancedSwitches& sw = doc.StrokeFx().m_advancedSwitches;
+  const CAdvancedSwitches& sw = doc.StrokeFx().AdvancedSwitches();
   doc.Host().StatusLine1("Flow");
   doc.Host().StatusLine2("Ink");
   doc.Host().ShowStepBanner("Flow Ink", "pellix", "flowink.jpg");
-  const bool skyReady = sw.SkyActive() && doc.StrokeFx().m_bSwirlMapsValid && !doc.StrokeFx().m_skyMask.empty();
+  const bool skyReady = sw.SkyActive() && doc.StrokeFx().SwirlMapsValid() && !doc.StrokeFx().SkyMask().empty();
   if (skyReady) {
     SkyVortexParams v;
     sw.GetSkyVortexParams(v);
@@ -29,9 +29,9 @@ void FlowInkStep(CWYLDoc& doc, Vortex vortex, Ink ink) {
     FlowInkParams p;
     sw.GetFlowInkParams(p);
     if (skyReady) {
-      p.skyMask = doc.StrokeFx().m_skyMask.data();
-      p.skyMaskWidth = doc.StrokeFx().m_nSwirlMapW;
-      p.skyMaskHeight = doc.StrokeFx().m_nSwirlMapH;
+      p.skyMask = doc.StrokeFx().SkyMask().data();
+      p.skyMaskWidth = doc.StrokeFx().SwirlMapW();
+      p.skyMaskHeight = doc.StrokeFx().SwirlMapH();
     }
     ink(p);
   }

@@ -72,20 +72,7 @@ void CStrokeEffects::BuildSwirlAndSkyMaps(const CISImageEx* image, int32_t borde
 
   CSwirlParams knobs;
   m_doc.m_brushEngine.GetSwirlParams(knobs, m_doc.m_brushEngine.m_nThreshAngleDegrees);
-  SwirlParams sp;
-  sp.vortexCount = knobs.count;
-  sp.radiusFraction = knobs.radius;
-  sp.scatter = knobs.jitter;
-  sp.seed = static_cast<uint32_t>(knobs.seed);
-  sp.spiral = knobs.spiral;
-  sp.calmCentre = knobs.core;
-  sp.compactFalloff = knobs.compactFalloff;
-  sp.spinMode = knobs.spin;
-  sp.driftAngle = knobs.driftAngle;
-  sp.driftStrength = knobs.driftStrength;
-  sp.residual = knobs.residual;
-  sp.anchorToLights = knobs.anchorToLights;
-  sp.anchoredCount = knobs.anchoredCount;
+  const SwirlParams sp = SwirlParamsFromKnobs(knobs);
   m_swirlField.Build(mw, mh, sp, m_swirlFlatMask.data(), m_swirlLumMap.data(),
                      m_skyMask.empty() ? nullptr : m_skyMask.data());
   m_nSwirlMapW = mw;

@@ -5,7 +5,7 @@
 namespace wyl {
 
 void CStrokeEffects::ApplyWobblyEdge(uint8_t* picture, int32_t width, int32_t height, int32_t knob) {
-  if (m_doc.Canvas().m_b360Mode) return;
+  if (m_doc.Canvas().Is360Mode()) return;
   WobbleWarpParams p;
   p.noiseScale = 450;
   p.octaves = 3;

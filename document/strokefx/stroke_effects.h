@@ -8,6 +8,7 @@
 namespace wyl {
 
 class CWYLDoc;
+struct DocTestAccess;
 
 class CStrokeEffects : public DocTypes {
  public:
@@ -32,19 +33,32 @@ class CStrokeEffects : public DocTypes {
   // picture: packed 24-bit, red first; nothing in the 360 cube mode.
   void ApplyWobblyEdge(uint8_t* picture, int32_t width, int32_t height, int32_t knob);
 
-  // --- state shared with the other parts of the document ---
+  // --- what the other parts of the document read ---
+  const CSwirlField& SwirlField() const { return m_swirlField; }
+  const std::vector<uint8_t>& DetailFieldMap() const { return m_detailFieldMap; }
+  int32_t DetailFieldW() const { return m_nDetailFieldW; }
+  int32_t DetailFieldH() const { return m_nDetailFieldH; }
+  // The advanced switches block of the current template (flow ink, sky).
+  const CAdvancedSwitches& AdvancedSwitches() const { return m_advancedSwitches; }
+  void SetAdvancedSwitches(const CAdvancedSwitches& s) { m_advancedSwitches = s; }
+  // Swirl and sky maps at the working size (the swirl field is built over them).
+  const std::vector<uint8_t>& SwirlFlatMask() const { return m_swirlFlatMask; }
+  const std::vector<uint8_t>& SkyMask() const { return m_skyMask; }
+  int32_t SwirlMapW() const { return m_nSwirlMapW; }
+  int32_t SwirlMapH() const { return m_nSwirlMapH; }
+  int32_t SwirlMapsValid() const { return m_bSwirlMapsValid; }
+
+ private:
+  friend struct DocTestAccess;  // tests that set up a state no run makes
+
   CSwirlField m_swirlField;
   std::vector<uint8_t> m_detailFieldMap;
   int32_t m_nDetailFieldW = 0, m_nDetailFieldH = 0;
-
-  // The advanced switches block of the current template (flow ink, sky).
   CAdvancedSwitches m_advancedSwitches;
-  // Swirl and sky state: working-size maps (m_swirlField is built over them).
   std::vector<uint8_t> m_swirlLumMap, m_swirlFlatMask, m_skyMask;
   int32_t m_nSwirlMapW = 0, m_nSwirlMapH = 0;
   int32_t m_bSwirlMapsValid = 0;
 
- private:
   // The stop request of the long passes (HostStopRequested).
   StopCheck StrokeStop() const;
   void ResetSwirlAndSkyMaps();

@@ -8,16 +8,26 @@
 #include "imaging/gaussian_rec_blur.h"
 
 #include <immintrin.h>
+#include <sys/mman.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <type_traits>
 #include <vector>
 
 #include "platform/core/parallel.h"
+
+
+
+
+
+
+
+
 
 namespace wyl {
 
@@ -166,11 +176,37 @@ void FilterBlock(const Pass<T>& p, const YvvCoefs& c, int first, int count, doub
 }
 
 // Scratch lines of the calling thread, kept between calls: each task owns
-// its lines while it runs, and nothing is allocated per line.
+// its lines while it runs, and nothing is allocated per line. Every user
+// writes before it reads, so the memory is not cleared. Large scratch is
+// mapped with its pages made at once (one call instead of a fault per page,
+// which is much of a short blur's cost when every thread makes its own).
 double* Scratch(size_t count, int which) {
-  thread_local std::vector<double> lines[2];
-  if (lines[which].size() < count) lines[which].resize(count);
-  return lines[which].data();
+  struct Lines {
+    double* p = nullptr;
+    size_t bytes = 0;
+    bool mapped = false;
+    void Free() {
+      if (mapped) munmap(p, bytes);
+      else delete[] p;
+      p = nullptr;
+      bytes = 0;
+    }
+    ~Lines() { Free(); }
+  };
+  thread_local Lines lines[2];
+  Lines& l = lines[which];
+  const size_t bytes = count * sizeof(double);
+  if (l.bytes < bytes) {
+    l.Free();
+    constexpr size_t kMapAbove = size_t(1) << 20;
+    void* m = bytes >= kMapAbove ? mmap(nullptr, bytes, PROT_READ | PROT_WRITE,
+                                        MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0)
+                                 : MAP_FAILED;
+    l.mapped = m != MAP_FAILED;
+    l.p = l.mapped ? static_cast<double*>(m) : new double[count];
+    l.bytes = bytes;
+  }
+  return l.p;
 }
 
 template <class T, class Store>
@@ -219,176 +255,408 @@ __attribute__((target("avx2"))) inline __m256d StepLanes(const YvvLanes& c, __m2
   return _mm256_add_pd(_mm256_mul_pd(c.b3, y3), inner);
 }
 
-// Store8 on four lanes: NaN and values up to 0 give 0 (max returns its
-// second operand for NaN), 255 and above 255, the rest truncate.
+// Store8 on four lanes, up to the packing into bytes: values above 255 give
+// 255 here (min returns its second operand, v, for NaN); NaN and values up
+// to 0 truncate to 0 or to the out-of-range integer 0x80000000, both of
+// which the unsigned saturating packs that follow turn into 0.
 __attribute__((target("avx2"))) inline __m128i ToBytes32(__m256d v) {
-  v = _mm256_min_pd(_mm256_max_pd(v, _mm256_setzero_pd()), _mm256_set1_pd(255.0));
-  return _mm256_cvttpd_epi32(v);
+  return _mm256_cvttpd_epi32(_mm256_min_pd(_mm256_set1_pd(255.0), v));
 }
 
-// Four bytes from p as four lanes.
-__attribute__((target("avx2"))) inline __m256d FourBytes(uint32_t v) {
-  return _mm256_cvtepi32_pd(_mm_cvtepu8_epi32(_mm_cvtsi32_si128(static_cast<int>(v))));
+// Four bytes of p as four lanes.
+__attribute__((target("avx2"))) inline __m256d Lane(const uint8_t* p) {
+  int bits;
+  std::memcpy(&bits, p, 4);
+  return _mm256_cvtepi32_pd(_mm_cvtepu8_epi32(_mm_cvtsi32_si128(bits)));
 }
 
-__attribute__((target("avx2"))) inline uint32_t PackBytes(__m256d v) {
-  const __m128i i = ToBytes32(v);
-  return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(_mm_packus_epi32(i, i), i)));
+// One row of a block of 4V bytes: p itself, or (nb < 4V bytes at the
+// matrix's right edge) a zero-padded copy in tmp.
+template <int V>
+inline const uint8_t* RowBytes(const uint8_t* p, int nb, uint8_t* tmp) {
+  constexpr int NB = 4 * V;
+  if (nb >= NB) return p;
+  std::memset(tmp, 0, NB);
+  std::memcpy(tmp, p, static_cast<size_t>(nb));
+  return tmp;
 }
 
-// The row pass of R rows of a colour image of Step bytes a pixel (3 or 4):
-// one pixel's three colour bytes are three lanes of a vector (the fourth
-// lane runs along unused), the R rows R independent recursions. w is
-// scratch of width x R vectors. Step 4 zeroes the fourth byte of each pixel.
-template <int Step, int R>
-__attribute__((target("avx2"))) void RowsColor8(uint8_t* buf, int width, int firstRow, const YvvCoefs& k,
-                                                __m256d* w) {
-  const YvvLanes c = Broadcast(k);
-  uint8_t* row[R];
-  for (int r = 0; r < R; ++r) row[r] = buf + (static_cast<size_t>(firstRow) + r) * width * Step;
-  // A pixel's bytes; the last pixel of a Step 3 row is read byte by byte so
-  // that nothing past the image is read.
-  auto pixel = [](const uint8_t* p, bool last) {
-    uint32_t v;
-    if (Step == 4 || !last) {
-      std::memcpy(&v, p, 4);
-    } else {
-      v = static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16;
-    }
-    return v;
-  };
-  __m256d y1[R], y2[R], y3[R];
-  for (int r = 0; r < R; ++r) {
-    const __m256d x = FourBytes(pixel(row[r], width == 1));
-    const __m256d v = StepLanes(c, x, x, x, x);
-    w[r] = v;
-    y1[r] = y2[r] = y3[r] = v;
+// V vectors of four lanes into the bytes of a row of a block.
+template <int V>
+__attribute__((target("avx2"))) inline void StoreLanes(uint8_t* p, int nb, const __m256d* o) {
+  static_assert(V % 2 == 0, "vectors are stored in pairs");
+  constexpr int NB = 4 * V;
+  alignas(16) uint8_t tmp[NB];
+  uint8_t* d = nb < NB ? tmp : p;
+  int v = 0;
+#pragma GCC unroll 4
+  for (; v + 4 <= V; v += 4) {
+    const __m128i lo = _mm_packus_epi32(ToBytes32(o[v]), ToBytes32(o[v + 1]));
+    const __m128i hi = _mm_packus_epi32(ToBytes32(o[v + 2]), ToBytes32(o[v + 3]));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 4 * v), _mm_packus_epi16(lo, hi));
   }
-  for (int j = 1; j < width; ++j) {
-    const bool last = j == width - 1;
-    __m256d* wj = w + static_cast<size_t>(j) * R;
-    for (int r = 0; r < R; ++r) {
-      const __m256d x = FourBytes(pixel(row[r] + static_cast<size_t>(j) * Step, last));
-      const __m256d v = StepLanes(c, x, y1[r], y2[r], y3[r]);
-      wj[r] = v;
-      y3[r] = y2[r];
-      y2[r] = y1[r];
-      y1[r] = v;
-    }
+  if (v < V) {
+    const __m128i a = _mm_packus_epi32(ToBytes32(o[v]), ToBytes32(o[v + 1]));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(d + 4 * v), _mm_packus_epi16(a, a));
   }
-  // Backward, written as it goes: a Step 3 pixel is stored as four bytes
-  // whose last is the first byte of the pixel after it, already final.
-  uint32_t next[R];
-  {
-    const __m256d* wl = w + static_cast<size_t>(width - 1) * R;
-    for (int r = 0; r < R; ++r) {
-      const __m256d v = StepLanes(c, wl[r], wl[r], wl[r], wl[r]);
-      y1[r] = y2[r] = y3[r] = v;
-      const uint32_t px = PackBytes(v) & 0xFFFFFFu;
-      uint8_t* d = row[r] + static_cast<size_t>(width - 1) * Step;
-      if (Step == 4) {
-        std::memcpy(d, &px, 4);
-      } else {
-        d[0] = static_cast<uint8_t>(px);
-        d[1] = static_cast<uint8_t>(px >> 8);
-        d[2] = static_cast<uint8_t>(px >> 16);
-      }
-      next[r] = px;
-    }
-  }
-  for (int j = width - 2; j >= 0; --j) {
-    const __m256d* wj = w + static_cast<size_t>(j) * R;
-    for (int r = 0; r < R; ++r) {
-      const __m256d v = StepLanes(c, wj[r], y1[r], y2[r], y3[r]);
-      y3[r] = y2[r];
-      y2[r] = y1[r];
-      y1[r] = v;
-      uint32_t px = PackBytes(v) & 0xFFFFFFu;
-      const uint32_t out = Step == 4 ? px : px | (next[r] & 0xFFu) << 24;
-      std::memcpy(row[r] + static_cast<size_t>(j) * Step, &out, 4);
-      next[r] = px;
-    }
-  }
+  if (nb < NB) std::memcpy(p, tmp, static_cast<size_t>(nb));
 }
 
-// The column pass over a block of up to 32 byte columns [x0, x0 + nb) of a
+// Rows ahead of the one filtered whose bytes are fetched early.
+constexpr int kPrefetchRows = 16;
+
+// The column pass over a block of up to 4V byte columns [x0, x0 + nb) of a
 // matrix of `height` rows of rowBytes bytes: each byte column is one line
-// (the colour channels of a pixel are independent columns here), eight
-// vectors of four a row, read and written in memory order. w is scratch of
-// height x 8 vectors.
-// One row of a column block: 32 bytes (nb of them at the matrix's right
-// edge, through a zero-padded copy) as eight vectors of four lanes.
-__attribute__((target("avx2"))) inline void LoadBlockRow(const uint8_t* p, int nb, __m256d* x) {
-  alignas(16) uint8_t tmp[32] = {};
-  if (nb < 32) {
-    std::memcpy(tmp, p, static_cast<size_t>(nb));
-    p = tmp;
-  }
-  const __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-  const __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
-  x[0] = _mm256_cvtepi32_pd(_mm_cvtepu8_epi32(lo));
-  x[1] = _mm256_cvtepi32_pd(_mm_cvtepu8_epi32(_mm_srli_si128(lo, 4)));
-  x[2] = _mm256_cvtepi32_pd(_mm_cvtepu8_epi32(_mm_srli_si128(lo, 8)));
-  x[3] = _mm256_cvtepi32_pd(_mm_cvtepu8_epi32(_mm_srli_si128(lo, 12)));
-  x[4] = _mm256_cvtepi32_pd(_mm_cvtepu8_epi32(hi));
-  x[5] = _mm256_cvtepi32_pd(_mm_cvtepu8_epi32(_mm_srli_si128(hi, 4)));
-  x[6] = _mm256_cvtepi32_pd(_mm_cvtepu8_epi32(_mm_srli_si128(hi, 8)));
-  x[7] = _mm256_cvtepi32_pd(_mm_cvtepu8_epi32(_mm_srli_si128(hi, 12)));
-}
-
-__attribute__((target("avx2"))) inline void StoreBlockRow(uint8_t* p, int nb, const __m256d* o) {
-  const __m128i lo = _mm_packus_epi16(_mm_packus_epi32(ToBytes32(o[0]), ToBytes32(o[1])),
-                                      _mm_packus_epi32(ToBytes32(o[2]), ToBytes32(o[3])));
-  const __m128i hi = _mm_packus_epi16(_mm_packus_epi32(ToBytes32(o[4]), ToBytes32(o[5])),
-                                      _mm_packus_epi32(ToBytes32(o[6]), ToBytes32(o[7])));
-  if (nb < 32) {
-    alignas(16) uint8_t tmp[32];
-    _mm_store_si128(reinterpret_cast<__m128i*>(tmp), lo);
-    _mm_store_si128(reinterpret_cast<__m128i*>(tmp + 16), hi);
-    std::memcpy(p, tmp, static_cast<size_t>(nb));
-  } else {
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), lo);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 16), hi);
-  }
-}
-
-// The column pass over a block of up to 32 byte columns [x0, x0 + nb) of a
-// matrix of `height` rows of rowBytes bytes: each byte column is one line
-// (the colour channels of a pixel are independent columns here), eight
-// vectors of four a row, read and written in memory order. w is scratch of
-// height x 8 vectors.
-__attribute__((target("avx2"))) void ColumnBlock8(uint8_t* buf, size_t rowBytes, int height, size_t x0, int nb,
-                                                  const YvvCoefs& k, __m256d* w) {
-  constexpr int V = 8;
+// (the colour channels of a pixel are independent columns here), V vectors
+// of four a row, read and written in memory order. w is scratch of
+// height x V vectors. A block narrower than 4V bytes (the matrix's right
+// edge) goes through zero-padded copies of its rows.
+template <int V>
+__attribute__((target("avx2"))) void ColumnBlock(uint8_t* buf, size_t rowBytes, int height,
+                                                 size_t x0, int nb, const YvvCoefs& k,
+                                                 __m256d* w) {
   const YvvLanes c = Broadcast(k);
   auto at = [&](int j) { return buf + static_cast<size_t>(j) * rowBytes + x0; };
-  __m256d x[V];
-  LoadBlockRow(at(0), nb, x);
-  for (int v = 0; v < V; ++v) w[v] = StepLanes(c, x[v], x[v], x[v], x[v]);
-  for (int j = 1; j < height; ++j) {
-    LoadBlockRow(at(j), nb, x);
-    __m256d* wj = w + static_cast<size_t>(j) * V;
-    const __m256d* w1 = wj - V;
-    const __m256d* w2 = j >= 2 ? wj - 2 * V : w1;
-    const __m256d* w3 = j >= 3 ? wj - 3 * V : w2;
-    for (int v = 0; v < V; ++v) wj[v] = StepLanes(c, x[v], w1[v], w2[v], w3[v]);
+  alignas(16) uint8_t tmp[4 * V];
+  // Forward. The step's chain runs through y1 (w of the row above), kept in
+  // registers; w of two and three rows above are read back from w.
+  __m256d y1[V];
+  const uint8_t* p = RowBytes<V>(at(0), nb, tmp);
+#pragma GCC unroll 16
+  for (int v = 0; v < V; ++v) {
+    const __m256d x = Lane(p + 4 * v);
+    w[v] = y1[v] = StepLanes(c, x, x, x, x);
   }
-  // Backward: o of the three rows below, in a ring of three rows of vectors.
-  __m256d ring[3][V];
-  const __m256d* wl = w + static_cast<size_t>(height - 1) * V;
-  for (int v = 0; v < V; ++v) ring[0][v] = StepLanes(c, wl[v], wl[v], wl[v], wl[v]);
-  StoreBlockRow(at(height - 1), nb, ring[0]);
-  for (int v = 0; v < V; ++v) ring[1][v] = ring[2][v] = ring[0][v];
-  int i1 = 0, i2 = 1, i3 = 2;  // ring rows of o[j + 1], o[j + 2], o[j + 3]
-  for (int j = height - 2; j >= 0; --j) {
-    const __m256d* wj = w + static_cast<size_t>(j) * V;
-    __m256d* o = ring[i3];  // o[j + 3] is no longer needed
-    for (int v = 0; v < V; ++v) o[v] = StepLanes(c, wj[v], ring[i1][v], ring[i2][v], ring[i3][v]);
-    StoreBlockRow(at(j), nb, o);
-    const int t = i3;
-    i3 = i2;
-    i2 = i1;
-    i1 = t;
+  p = RowBytes<V>(at(1), nb, tmp);
+#pragma GCC unroll 16
+  for (int v = 0; v < V; ++v) w[V + v] = y1[v] = StepLanes(c, Lane(p + 4 * v), w[v], w[v], w[v]);
+  p = RowBytes<V>(at(2), nb, tmp);
+#pragma GCC unroll 16
+  for (int v = 0; v < V; ++v) w[2 * V + v] = y1[v] = StepLanes(c, Lane(p + 4 * v), w[V + v], w[v], w[v]);
+  for (int j = 3; j < height; ++j) {
+    if (j + kPrefetchRows < height) _mm_prefetch(reinterpret_cast<const char*>(at(j + kPrefetchRows)), _MM_HINT_T0);
+    p = RowBytes<V>(at(j), nb, tmp);
+    __m256d* wj = w + static_cast<size_t>(j) * V;
+    const __m256d* w2 = wj - 2 * V;
+    const __m256d* w3 = wj - 3 * V;
+#pragma GCC unroll 16
+    for (int v = 0; v < V; ++v) wj[v] = y1[v] = StepLanes(c, Lane(p + 4 * v), y1[v], w2[v], w3[v]);
+  }
+  // Backward, over w: o[j] replaces w[j] once used; o of the row below stays
+  // in registers.
+  const int n = height;
+  __m256d* wl = w + static_cast<size_t>(n - 1) * V;
+#pragma GCC unroll 16
+  for (int v = 0; v < V; ++v) wl[v] = y1[v] = StepLanes(c, wl[v], wl[v], wl[v], wl[v]);
+  StoreLanes<V>(at(n - 1), nb, wl);
+  __m256d* wm = wl - V;  // row n - 2
+#pragma GCC unroll 16
+  for (int v = 0; v < V; ++v) wm[v] = y1[v] = StepLanes(c, wm[v], y1[v], wl[v], wl[v]);
+  StoreLanes<V>(at(n - 2), nb, wm);
+  __m256d* wk = wm - V;  // row n - 3
+#pragma GCC unroll 16
+  for (int v = 0; v < V; ++v) wk[v] = y1[v] = StepLanes(c, wk[v], y1[v], wl[v], wl[v]);
+  StoreLanes<V>(at(n - 3), nb, wk);
+  for (int j = n - 4; j >= 0; --j) {
+    if (j >= kPrefetchRows) _mm_prefetch(reinterpret_cast<const char*>(at(j - kPrefetchRows)), _MM_HINT_T0);
+    __m256d* oj = w + static_cast<size_t>(j) * V;
+    const __m256d* o2 = oj + 2 * V;
+    const __m256d* o3 = oj + 3 * V;
+#pragma GCC unroll 16
+    for (int v = 0; v < V; ++v) oj[v] = y1[v] = StepLanes(c, oj[v], y1[v], o2[v], o3[v]);
+    StoreLanes<V>(at(j), nb, oj);
+  }
+}
+
+// The column pass of ColumnBlock cut into stretches of rows, so that
+// several blocks side by side can take turns over the same rows while those
+// rows' pages and cache lines are at hand. ColumnForward runs rows [j0, j1)
+// of the forward recursion, all rows above j0 done; ColumnBackward runs rows
+// [j0, j1) of the backward one from j1 - 1 down, all rows from j1 on done.
+// Each row gets exactly the steps ColumnBlock gives it.
+template <int V>
+__attribute__((target("avx2"))) void ColumnForward(const uint8_t* buf, size_t rowBytes, size_t x0,
+                                                   int nb, const YvvLanes& c, __m256d* w, int j0,
+                                                   int j1) {
+  auto at = [&](int j) { return buf + static_cast<size_t>(j) * rowBytes + x0; };
+  alignas(16) uint8_t tmp[4 * V];
+  __m256d y1[V];
+  int j = j0;
+  for (; j < std::min(j1, 3); ++j) {
+    const uint8_t* p = RowBytes<V>(at(j), nb, tmp);
+    __m256d* wj = w + static_cast<size_t>(j) * V;
+#pragma GCC unroll 16
+    for (int v = 0; v < V; ++v) {
+      const __m256d x = Lane(p + 4 * v);
+      if (j == 0) wj[v] = y1[v] = StepLanes(c, x, x, x, x);
+      else if (j == 1) wj[v] = y1[v] = StepLanes(c, x, w[v], w[v], w[v]);
+      else wj[v] = y1[v] = StepLanes(c, x, w[V + v], w[v], w[v]);
+    }
+  }
+  if (j >= j1) return;
+  if (j == j0) {
+#pragma GCC unroll 16
+    for (int v = 0; v < V; ++v) y1[v] = w[static_cast<size_t>(j - 1) * V + v];
+  }
+  for (; j < j1; ++j) {
+    const uint8_t* p = RowBytes<V>(at(j), nb, tmp);
+    __m256d* wj = w + static_cast<size_t>(j) * V;
+    const __m256d* w2 = wj - 2 * V;
+    const __m256d* w3 = wj - 3 * V;
+#pragma GCC unroll 16
+    for (int v = 0; v < V; ++v) wj[v] = y1[v] = StepLanes(c, Lane(p + 4 * v), y1[v], w2[v], w3[v]);
+  }
+}
+
+template <int V>
+__attribute__((target("avx2"))) void ColumnBackward(uint8_t* buf, size_t rowBytes, int n, size_t x0,
+                                                    int nb, const YvvLanes& c, __m256d* w, int j0,
+                                                    int j1) {
+  auto at = [&](int j) { return buf + static_cast<size_t>(j) * rowBytes + x0; };
+  __m256d y1[V];
+  __m256d* wl = w + static_cast<size_t>(n - 1) * V;
+  int j = j1 - 1;
+  for (; j >= std::max(j0, n - 3); --j) {
+    __m256d* oj = w + static_cast<size_t>(j) * V;
+#pragma GCC unroll 16
+    for (int v = 0; v < V; ++v) {
+      if (j == n - 1) oj[v] = y1[v] = StepLanes(c, oj[v], oj[v], oj[v], oj[v]);
+      else if (j == n - 2) oj[v] = y1[v] = StepLanes(c, oj[v], wl[v], wl[v], wl[v]);
+      else oj[v] = y1[v] = StepLanes(c, oj[v], oj[V + v], wl[v], wl[v]);
+    }
+    StoreLanes<V>(at(j), nb, oj);
+  }
+  if (j < j0) return;
+  if (j == j1 - 1) {
+#pragma GCC unroll 16
+    for (int v = 0; v < V; ++v) y1[v] = w[static_cast<size_t>(j + 1) * V + v];
+  }
+  for (; j >= j0; --j) {
+    __m256d* oj = w + static_cast<size_t>(j) * V;
+    const __m256d* o2 = oj + 2 * V;
+    const __m256d* o3 = oj + 3 * V;
+#pragma GCC unroll 16
+    for (int v = 0; v < V; ++v) oj[v] = y1[v] = StepLanes(c, oj[v], y1[v], o2[v], o3[v]);
+    StoreLanes<V>(at(j), nb, oj);
+  }
+}
+
+// Blocks of the image's column pass that take turns over the same rows, and
+// the rows of one turn: the pages of a turn's rows stay in the first-level
+// address translation cache, and a group's 64 bytes of a row (a cache
+// line's worth) are fetched once for both its blocks.
+constexpr int kGroupBlocks = 2;
+constexpr int kTurnRows = 64;
+
+// The column pass over the byte columns [x0, x0 + nb) of the matrix, nb up
+// to kGroupBlocks x 4V, as blocks of 4V bytes taking turns. w: scratch of
+// kGroupBlocks x height x V vectors.
+template <int V>
+void ColumnGroup(uint8_t* buf, size_t rowBytes, int height, size_t x0, int nb, const YvvCoefs& k,
+                 __m256d* w) {
+  const YvvLanes c = Broadcast(k);
+  constexpr int BB = 4 * V;
+  const int blocks = (nb + BB - 1) / BB;
+  const size_t perBlock = static_cast<size_t>(height) * V;
+  auto width = [&](int b) { return std::min(BB, nb - b * BB); };
+  for (int j0 = 0; j0 < height; j0 += kTurnRows) {
+    const int j1 = std::min(height, j0 + kTurnRows);
+    for (int b = 0; b < blocks; ++b)
+      ColumnForward<V>(buf, rowBytes, x0 + static_cast<size_t>(b) * BB, width(b), c, w + b * perBlock, j0, j1);
+  }
+  for (int j1 = height; j1 > 0; j1 -= kTurnRows) {
+    const int j0 = std::max(0, j1 - kTurnRows);
+    for (int b = 0; b < blocks; ++b)
+      ColumnBackward<V>(buf, rowBytes, height, x0 + static_cast<size_t>(b) * BB, width(b), c, w + b * perBlock, j0,
+                        j1);
+  }
+}
+
+// ---- The row pass as a column pass: a band of 16 rows is turned into a
+// matrix with one row of 16 x planes bytes per pixel, plane p holding the
+// band's 16 rows of one channel (colour) or of one half of a 32-row band
+// (grey); the column pass runs down that matrix and the result goes back
+// into the band. Every row's line is then filtered exactly as in the column
+// pass, one lane each.
+
+// Two 16 x 16 byte blocks, one in each half of the vectors, transposed in
+// place: byte c of a[r] goes to byte r of a[c], in each half.
+__attribute__((target("avx2"))) inline void Transpose16(__m256i* a) {
+  __m256i b[16], t[16];
+#pragma GCC unroll 16
+  for (int i = 0; i < 8; ++i) {
+    b[2 * i] = _mm256_unpacklo_epi8(a[2 * i], a[2 * i + 1]);
+    b[2 * i + 1] = _mm256_unpackhi_epi8(a[2 * i], a[2 * i + 1]);
+  }
+  // b[2i] holds columns 0-7 of rows 2i, 2i+1 as pairs; b[2i+1] columns 8-15.
+#pragma GCC unroll 4
+  for (int g = 0; g < 4; ++g) {  // rows 4g .. 4g+3
+    const __m256i* s = b + 4 * g;
+    __m256i* d = t + 4 * g;
+    d[0] = _mm256_unpacklo_epi16(s[0], s[2]);  // columns 0-3
+    d[1] = _mm256_unpackhi_epi16(s[0], s[2]);  // 4-7
+    d[2] = _mm256_unpacklo_epi16(s[1], s[3]);  // 8-11
+    d[3] = _mm256_unpackhi_epi16(s[1], s[3]);  // 12-15
+  }
+  // t[4g + q] holds columns 4q .. 4q+3 of rows 4g .. 4g+3, four bytes a column.
+#pragma GCC unroll 2
+  for (int h = 0; h < 2; ++h) {  // rows 8h .. 8h+7
+#pragma GCC unroll 4
+    for (int q = 0; q < 4; ++q) {
+      b[8 * h + 2 * q] = _mm256_unpacklo_epi32(t[8 * h + q], t[8 * h + 4 + q]);      // columns 4q, 4q+1
+      b[8 * h + 2 * q + 1] = _mm256_unpackhi_epi32(t[8 * h + q], t[8 * h + 4 + q]);  // 4q+2, 4q+3
+    }
+  }
+  // b[8h + m] holds columns 2m, 2m+1 of rows 8h .. 8h+7, eight bytes a column.
+#pragma GCC unroll 8
+  for (int m = 0; m < 8; ++m) {
+    a[2 * m] = _mm256_unpacklo_epi64(b[m], b[8 + m]);
+    a[2 * m + 1] = _mm256_unpackhi_epi64(b[m], b[8 + m]);
+  }
+}
+
+// Shuffle masks between 16 pixels of Step bytes (Step 16-byte chunks) and
+// their channel planes of 16 bytes, the same in both halves of a vector;
+// bytes of no channel come out 0.
+struct PlaneMasks {
+  alignas(32) uint8_t split[3][4][32];  // [channel][chunk]
+  alignas(32) uint8_t join[4][3][32];   // [chunk][channel]
+};
+
+template <int Step>
+const PlaneMasks& Masks() {
+  static const PlaneMasks m = [] {
+    PlaneMasks t{};
+    for (int ch = 0; ch < 3; ++ch)
+      for (int q = 0; q < 4; ++q)
+        for (int i = 0; i < 32; ++i) {
+          const int s = Step * (i % 16) + ch;
+          t.split[ch][q][i] = static_cast<uint8_t>(s / 16 == q ? s % 16 : 0x80);
+        }
+    for (int q = 0; q < 4; ++q)
+      for (int ch = 0; ch < 3; ++ch)
+        for (int i = 0; i < 32; ++i) {
+          const int o = 16 * q + i % 16;
+          t.join[q][ch][i] = static_cast<uint8_t>(o % Step == ch ? o / Step : 0x80);
+        }
+    return t;
+  }();
+  return m;
+}
+
+__attribute__((target("avx2"))) inline __m256i Mask(const uint8_t* m) {
+  return _mm256_load_si256(reinterpret_cast<const __m256i*>(m));
+}
+
+// Planes of one band: 3 for colour, 2 (halves of 32 rows) for grey.
+template <int Step>
+constexpr int BandPlanes() {
+  return Step == 1 ? 2 : 3;
+}
+template <int Step>
+constexpr int BandRows() {
+  return Step == 1 ? 32 : 16;
+}
+
+// Rows [y0, y0 + rows) (rows up to BandRows) into M: M[x * 16P + p * 16 + r]
+// is row r's channel p of pixel x (colour), or row 16p + r's pixel x (grey);
+// missing rows give 0. The band goes 32 pixels at a time, pixels 0-15 of
+// them in the low halves of the vectors and 16-31 in the high ones.
+template <int Step>
+__attribute__((target("avx2"))) void BandToMatrix(const uint8_t* buf, int width, int y0, int rows,
+                                                  uint8_t* M) {
+  constexpr int P = BandPlanes<Step>();
+  constexpr int R = BandRows<Step>();
+  const PlaneMasks& mk = Masks<Step>();
+  const size_t rowBytes = static_cast<size_t>(width) * Step;
+  for (int x0 = 0; x0 < width; x0 += 32) {
+    const int n = std::min(32, width - x0);
+    __m256i pl[P][16];
+    for (int r = 0; r < R; ++r) {
+      __m256i in[Step];
+      if (r < rows) {
+        const uint8_t* src = buf + (static_cast<size_t>(y0) + r) * rowBytes + static_cast<size_t>(x0) * Step;
+        alignas(32) uint8_t tmp[32 * Step];
+        if (n < 32) {
+          std::memset(tmp, 0, sizeof tmp);
+          std::memcpy(tmp, src, static_cast<size_t>(n) * Step);
+          src = tmp;
+        }
+#pragma GCC unroll 4
+        for (int q = 0; q < Step; ++q)
+          in[q] = _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(src + 16 * (Step + q)),
+                                      reinterpret_cast<const __m128i*>(src + 16 * q));
+      } else {
+#pragma GCC unroll 4
+        for (int q = 0; q < Step; ++q) in[q] = _mm256_setzero_si256();
+      }
+      if constexpr (Step == 1) {
+        pl[r / 16][r % 16] = in[0];
+      } else {
+#pragma GCC unroll 3
+        for (int ch = 0; ch < 3; ++ch) {
+          __m256i acc = _mm256_shuffle_epi8(in[0], Mask(mk.split[ch][0]));
+#pragma GCC unroll 4
+          for (int q = 1; q < Step; ++q) acc = _mm256_or_si256(acc, _mm256_shuffle_epi8(in[q], Mask(mk.split[ch][q])));
+          pl[ch][r] = acc;
+        }
+      }
+    }
+#pragma GCC unroll 3
+    for (int p = 0; p < P; ++p) Transpose16(pl[p]);
+    for (int x = 0; x < std::min(n, 16); ++x)
+#pragma GCC unroll 3
+      for (int p = 0; p < P; ++p)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(M + (static_cast<size_t>(x0) + x) * 16 * P + 16 * p),
+                         _mm256_castsi256_si128(pl[p][x]));
+    for (int x = 16; x < n; ++x)
+#pragma GCC unroll 3
+      for (int p = 0; p < P; ++p)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(M + (static_cast<size_t>(x0) + x) * 16 * P + 16 * p),
+                         _mm256_extracti128_si256(pl[p][x - 16], 1));
+  }
+}
+
+// The inverse of BandToMatrix for the band's rows; a colour pixel's bytes
+// beyond the third come back 0.
+template <int Step>
+__attribute__((target("avx2"))) void MatrixToBand(const uint8_t* M, int width, int y0, int rows,
+                                                  uint8_t* buf) {
+  constexpr int P = BandPlanes<Step>();
+  constexpr int R = BandRows<Step>();
+  const PlaneMasks& mk = Masks<Step>();
+  const size_t rowBytes = static_cast<size_t>(width) * Step;
+  for (int x0 = 0; x0 < width; x0 += 32) {
+    const int n = std::min(32, width - x0);
+    __m256i pl[P][16];
+    for (int x = 0; x < 16; ++x)
+#pragma GCC unroll 3
+      for (int p = 0; p < P; ++p) {
+        const uint8_t* lo = M + (static_cast<size_t>(x0) + x) * 16 * P + 16 * p;
+        const __m128i l = x < n ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(lo)) : _mm_setzero_si128();
+        const __m128i h = x + 16 < n ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(lo + 16 * 16 * P))
+                                     : _mm_setzero_si128();
+        pl[p][x] = _mm256_set_m128i(h, l);
+      }
+#pragma GCC unroll 3
+    for (int p = 0; p < P; ++p) Transpose16(pl[p]);
+    for (int r = 0; r < std::min(rows, R); ++r) {
+      alignas(32) uint8_t tmp[32 * Step];
+      uint8_t* dst = buf + (static_cast<size_t>(y0) + r) * rowBytes + static_cast<size_t>(x0) * Step;
+      uint8_t* d = n < 32 ? tmp : dst;
+      if constexpr (Step == 1) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), pl[r / 16][r % 16]);
+      } else {
+#pragma GCC unroll 4
+        for (int q = 0; q < Step; ++q) {
+          __m256i acc = _mm256_shuffle_epi8(pl[0][r], Mask(mk.join[q][0]));
+#pragma GCC unroll 3
+          for (int ch = 1; ch < 3; ++ch) acc = _mm256_or_si256(acc, _mm256_shuffle_epi8(pl[ch][r], Mask(mk.join[q][ch])));
+          _mm256_storeu2_m128i(reinterpret_cast<__m128i*>(d + 16 * (Step + q)), reinterpret_cast<__m128i*>(d + 16 * q), acc);
+        }
+      }
+      if (n < 32) std::memcpy(dst, tmp, static_cast<size_t>(n) * Step);
+    }
   }
 }
 
@@ -399,10 +667,32 @@ __m256d* VectorScratch(size_t count) {
   return reinterpret_cast<__m256d*>(a);
 }
 
-// Both passes of an 8-bit blur: the rows (a colour image of Step 3 or 4 in
-// vectors of one pixel, a grey one through the lane blocks), then the byte
-// columns of the whole matrix. True when taken; false leaves the image to
-// the scalar path.
+// Vectors a row of the column pass runs at once in a band's matrix: all 48
+// bytes of a colour band in one sweep, all 32 of a grey one.
+template <int Step>
+constexpr int BandVectors() {
+  return Step == 1 ? 8 : 12;
+}
+
+// The row pass of one band: into its matrix, down the matrix's columns, back.
+template <int Step>
+void RowBand(uint8_t* buf, int width, int y0, int rows, const YvvCoefs& k, uint8_t* M,
+             __m256d* w) {
+  constexpr int bytes = 16 * BandPlanes<Step>();
+  constexpr int V = BandVectors<Step>();
+  BandToMatrix<Step>(buf, width, y0, rows, M);
+  for (int x0 = 0; x0 < bytes; x0 += 4 * V) ColumnBlock<V>(M, bytes, width, static_cast<size_t>(x0), 4 * V, k, w);
+  MatrixToBand<Step>(M, width, y0, rows, buf);
+}
+
+// Vectors a row of one block of the image's column pass runs at once (32
+// bytes): enough lines side by side to keep the multipliers busy, few enough
+// that the chains stay in registers.
+constexpr int kColumnVectors = 8;
+
+// Both passes of an 8-bit blur: the rows, band by band through the band's
+// matrix, then the byte columns of the whole image in groups of blocks of 32.
+// True when taken; false leaves the image to the scalar path.
 bool YvvVector8(uint8_t* buf, int width, int height, const YvvCoefs& k, int step, bool parallel) {
   if (!g_bVectorBlur || !VectorPathAvailable()) return false;
   if (step != 1 && step != 3 && step != 4) return false;
@@ -410,33 +700,35 @@ bool YvvVector8(uint8_t* buf, int width, int height, const YvvCoefs& k, int step
     if (parallel) wyl::parallel_for_chunks(0, n, body, 1);
     else body(0, n);
   };
-  if (step == 1) {
-    Pass<uint8_t> rows{buf, height, width, static_cast<ptrdiff_t>(width), 1, 1, 0};
-    RunPass(rows, k, parallel, Store8{});
-  } else {
-    constexpr int R = 8;
-    const int groups = height / R, rest = height % R;
-    each(groups + rest, [&](int64_t lo, int64_t hi) {
-      __m256d* w = VectorScratch(static_cast<size_t>(width) * R);
-      for (int64_t g = lo; g < hi; ++g) {
-        if (g < groups) {
-          if (step == 3) RowsColor8<3, R>(buf, width, static_cast<int>(g) * R, k, w);
-          else RowsColor8<4, R>(buf, width, static_cast<int>(g) * R, k, w);
-        } else {
-          const int y = groups * R + static_cast<int>(g - groups);
-          if (step == 3) RowsColor8<3, 1>(buf, width, y, k, w);
-          else RowsColor8<4, 1>(buf, width, y, k, w);
-        }
-      }
-    });
-  }
-  const size_t rowBytes = static_cast<size_t>(width) * step;
-  const int64_t blocks = static_cast<int64_t>((rowBytes + 31) / 32);
-  each(blocks, [&](int64_t lo, int64_t hi) {
-    __m256d* w = VectorScratch(static_cast<size_t>(height) * 8);
+  const int bandRows = step == 1 ? BandRows<1>() : BandRows<3>();
+  const int bandBytes = 16 * (step == 1 ? BandPlanes<1>() : BandPlanes<3>());
+  const int bandVectors = step == 1 ? BandVectors<1>() : BandVectors<3>();
+  const int bands = (height + bandRows - 1) / bandRows;
+  constexpr int V = kColumnVectors;
+  // Both passes take the forward values from one scratch of the larger
+  // size, so that a thread's scratch is made (and its pages touched) once.
+  const size_t scratch = std::max(static_cast<size_t>(width) * bandVectors,
+                                  static_cast<size_t>(kGroupBlocks) * height * V);
+  each(bands, [&](int64_t lo, int64_t hi) {
+    __m256d* w = VectorScratch(scratch);
+    auto* M = reinterpret_cast<uint8_t*>(Scratch((static_cast<size_t>(width) * bandBytes + 7) / 8, 1));
     for (int64_t b = lo; b < hi; ++b) {
-      const size_t x0 = static_cast<size_t>(b) * 32;
-      ColumnBlock8(buf, rowBytes, height, x0, static_cast<int>(std::min<size_t>(32, rowBytes - x0)), k, w);
+      const int y0 = static_cast<int>(b) * bandRows;
+      const int rows = std::min(bandRows, height - y0);
+      if (step == 1) RowBand<1>(buf, width, y0, rows, k, M, w);
+      else if (step == 3) RowBand<3>(buf, width, y0, rows, k, M, w);
+      else RowBand<4>(buf, width, y0, rows, k, M, w);
+    }
+  });
+  // The columns in groups of blocks of 32 bytes a row.
+  constexpr size_t G = static_cast<size_t>(kGroupBlocks) * 4 * V;
+  const size_t rowBytes = static_cast<size_t>(width) * step;
+  const int64_t groups = static_cast<int64_t>((rowBytes + G - 1) / G);
+  each(groups, [&](int64_t lo, int64_t hi) {
+    __m256d* w = VectorScratch(scratch);
+    for (int64_t g = lo; g < hi; ++g) {
+      const size_t x0 = static_cast<size_t>(g) * G;
+      ColumnGroup<V>(buf, rowBytes, height, x0, static_cast<int>(std::min(G, rowBytes - x0)), k, w);
     }
   });
   return true;

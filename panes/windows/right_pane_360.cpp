@@ -162,7 +162,7 @@ bool CRightPane360::OnCommand(int id, int code, Window* sender) {
       break;
     case kResetStep3:
       if (!m_controls.finish) break;
-      m_pDoc->Panes().m_imgPanorama.Free();
+      m_pDoc->Panes().Panorama().Free();
       CloseViewer();
       m_pDoc->UpdatePanoramaPreview();
       break;
@@ -174,7 +174,7 @@ bool CRightPane360::OnCommand(int id, int code, Window* sender) {
     case kFit:
     case kZoom:
     case kActual:
-      m_pDoc->Panes().m_nPreviewZoom = id == kFit ? 0 : id == kZoom ? 1 : 2;
+      m_pDoc->Panes().SetPreviewZoom(id == kFit ? 0 : id == kZoom ? 1 : 2);
       CloseViewer();
       m_pDoc->UpdatePanoramaPreview();
       break;

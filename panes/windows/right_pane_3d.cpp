@@ -107,15 +107,15 @@ CRightPane3D::CRightPane3D(Window* parent) : CPresetPane(Template(), parent, kLi
 }
 
 CRightPane3D::~CRightPane3D() {
-  if (m_pDoc && m_pDoc->Composer().m_pPaneReliefLight == &m_model) m_pDoc->Composer().m_pPaneReliefLight = nullptr;
+  if (m_pDoc && m_pDoc->Composer().PaneReliefLight() == &m_model) m_pDoc->Composer().SetPaneReliefLight(nullptr);
 }
 
 void CRightPane3D::SetDocument(CWYLDoc* doc) {
   CPresetPane::SetDocument(doc);
   if (!doc) return;
-  doc->Composer().m_pPaneReliefLight = &m_model;
+  doc->Composer().SetPaneReliefLight(&m_model);
   if (m_bCreated && IsCreated())
-    if (auto* b = dynamic_cast<ui::CBlackButton*>(GetControl(kHeightMap))) b->SetCheck(doc->Composer().m_bUseHeightMap);
+    if (auto* b = dynamic_cast<ui::CBlackButton*>(GetControl(kHeightMap))) b->SetCheck(doc->Composer().UseHeightMap());
 }
 
 bool CRightPane3D::OnInitDialog() {
@@ -131,7 +131,7 @@ bool CRightPane3D::OnInitDialog() {
   SetupSlider(kSharpEdges, 0, 50, 0, ui::CBlackSlider::kPlain);
   SlidersFromModel();
   if (auto* b = dynamic_cast<ui::CBlackButton*>(GetControl(kHeightMap))) b->SetCheck(1);
-  if (m_pDoc) m_pDoc->Composer().m_bUseHeightMap = 1;
+  if (m_pDoc) m_pDoc->Composer().SetUseHeightMap(1);
   if (Window* ph = GetControl(kSwatch)) {
     m_swatch.CreateOverControl(this, ph);
     ph->ShowWindow(false);
@@ -235,7 +235,7 @@ void CRightPane3D::OnPaneActivated() {
   m_bActive = true;
   EnableControls();
   if (m_bEnabled && m_pDoc) {
-    m_pDoc->Composer().m_pPaneReliefLight = &m_model;
+    m_pDoc->Composer().SetPaneReliefLight(&m_model);
     m_pDoc->Composer().SetHeightCurve(m_thickness.table);
     m_pDoc->EnterMaterialPreview();
   }
@@ -352,7 +352,7 @@ bool CRightPane3D::OnCommand(int id, int code, Window* sender) {
     case kRemove:
       // Refused while a painting runs: the worker composes the output then.
       if (!MayEdit()) return true;
-      m_pDoc->Composer().m_pPaneReliefLight = &m_model;
+      m_pDoc->Composer().SetPaneReliefLight(&m_model);
       m_pDoc->Composer().SetHeightCurve(m_thickness.table);
       SetPending(false);
       if (id == kApply)
@@ -384,7 +384,7 @@ bool CRightPane3D::OnCommand(int id, int code, Window* sender) {
     case kHeightMap:
       if (code != BN_CLICKED || !MayEdit()) return true;
       if (auto* b = dynamic_cast<ui::CBlackButton*>(GetControl(kHeightMap)))
-        m_pDoc->Composer().m_bUseHeightMap = b->GetCheck() ? 1 : 0;
+        m_pDoc->Composer().SetUseHeightMap(b->GetCheck() ? 1 : 0);
       EnableSlider(kSharpEdges, true);
       RefreshPreview();
       return true;

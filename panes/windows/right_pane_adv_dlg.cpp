@@ -75,8 +75,8 @@ void CRightPaneAdvDlg::SetDocument(CWYLDoc* doc) {
 void CRightPaneAdvDlg::UpdateMaskButtons() {
   if (!m_pDoc || !IsCreated()) return;
   const CPaintingRun& run = m_pDoc->PaintRun();
-  SetButtonLook(kDefocusMask, run.m_defocusMask.empty() ? 0 : 1, false, false);
-  SetButtonLook(kDetailMask, run.m_detailMask.empty() ? 0 : 1, false, false);
+  SetButtonLook(kDefocusMask, run.DefocusMask().empty() ? 0 : 1, false, false);
+  SetButtonLook(kDetailMask, run.DetailMask().empty() ? 0 : 1, false, false);
   SetButtonLook(kPortraitMask, 0, false, false);
   for (int id : {kDefocusMask, kDetailMask, kPortraitMask}) SetButtonRaised(id, true);
 }
@@ -193,7 +193,7 @@ bool CRightPaneAdvDlg::OnCommand(int id, int code, Window* sender) {
         return true;
       case kCapture:
         DataIn();
-        if (m_pDoc) m_pDoc->PaintRun().m_bAppCaptureVideo = m_values.capture;
+        if (m_pDoc) m_pDoc->PaintRun().SetAppCaptureVideo(m_values.capture);
         return true;
       case kDefocusMask:
       case kDetailMask:

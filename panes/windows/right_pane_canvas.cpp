@@ -103,10 +103,10 @@ bool CRightPaneCanvas::OnInitDialog() {
   if (!m_presets.Listing().fileNames.empty()) m_presets.Grid().SetCurSel(m_presets.DefaultPosition());
   if (m_pDoc) {
     COutputComposer& c = m_pDoc->Composer();
-    c.m_sCanvasTextureLive.clear();
-    c.m_nCanvasModeLive = 0;
-    c.m_nCanvasStrengthLive = 100;
-    c.m_bCanvasInFlatAreas = 0;
+    c.SetCanvasTextureLive({});
+    c.SetCanvasModeLive(0);
+    c.SetCanvasStrengthLive(100);
+    c.SetCanvasInFlatAreas(0);
     m_pDoc->FreePaneBitmaps();
   }
   if (auto* b = dynamic_cast<ui::CBlackButton*>(GetControl(kFlatAreas))) b->SetCheck(0);
@@ -124,7 +124,7 @@ bool CRightPaneCanvas::FlatAreasChecked() const {
 }
 
 void CRightPaneCanvas::SetProfileEditable() {
-  const bool flat = m_pDoc && m_pDoc->Composer().m_bCanvasInFlatAreas;
+  const bool flat = m_pDoc && m_pDoc->Composer().CanvasInFlatAreas();
   m_profile.SetEditable(m_bEnabled && (flat || m_tenuity.GetCurSel() == kCustomProfile));
   if (m_profile.IsCreated()) m_profile.Invalidate();
 }
@@ -134,7 +134,7 @@ void CRightPaneCanvas::EnableControls() {
   m_bEnabled = MayEdit();
   EnableSlider(kStrength, m_bEnabled);
   m_canvas.EnableWindow(m_bEnabled);
-  const bool flat = m_pDoc && m_pDoc->Composer().m_bCanvasInFlatAreas;
+  const bool flat = m_pDoc && m_pDoc->Composer().CanvasInFlatAreas();
   m_tenuity.EnableWindow(m_bEnabled && !flat);
   EnablePaneControl(*this, kFlatAreas, m_bEnabled);
   EnablePaneControl(*this, PanePresetGrid::kSaveButton, m_bEnabled);
@@ -155,7 +155,9 @@ void CRightPaneCanvas::StoreProfile() {
     m_pointsX.push_back(static_cast<uint32_t>(std::clamp(m_profile.GetPointX(i), 0.0, 1.0) * 10000));
     m_pointsY.push_back(static_cast<uint32_t>(std::clamp(m_profile.GetPointY(i), 0.0, 1.0) * 10000));
   }
-  std::copy(std::begin(m_profile.m_table), std::end(m_profile.m_table), m_pDoc->Composer().m_CanvasCurveLive.begin());
+  std::array<uint8_t, 256> curve;
+  std::copy(std::begin(m_profile.m_table), std::end(m_profile.m_table), curve.begin());
+  m_pDoc->Composer().SetCanvasCurveLive(curve);
 }
 
 void CRightPaneCanvas::SetPending(bool on) {
@@ -194,7 +196,7 @@ void CRightPaneCanvas::OnRunStateChanged(int running) {
 }
 
 void CRightPaneCanvas::SelectCanvasOfDocument() {
-  const std::string path = ToLowerAscii(m_pDoc->Composer().m_sCanvasTextureLive.string());
+  const std::string path = ToLowerAscii(m_pDoc->Composer().CanvasTextureLive().string());
   int sel = 0;
   for (size_t i = 1; i < m_paths.size(); ++i)
     if (ToLowerAscii(m_paths[i]) == path) {
@@ -234,7 +236,7 @@ bool CRightPaneCanvas::SavePreset(std::string* error) {
   const CanvasPresetRecord record = CanvasPresetRecord::FromDocument(*m_pDoc, points);
   // The texture the preview shows, read here so that the thumbnail never reads an empty one.
   CISImageEx texture;
-  const std::filesystem::path tex = m_pDoc->Composer().m_sCanvasTextureLive;
+  const std::filesystem::path tex = m_pDoc->Composer().CanvasTextureLive();
   if (!tex.empty() && (texture.LoadFile(tex, kJpeg) != 0 || (texture.m_nBits != 24 && texture.ConvertToRGB() != 0)))
     texture.Free();
   const int level = texture.HasImage() ? CanvasTextureLevel(texture) : 0;
@@ -264,7 +266,7 @@ void CRightPaneCanvas::OnScroll(Orientation o, int code, int pos, Window* sender
   } else if (sender == &m_profile && code == 8) {
     StoreProfile();
   }
-  m_pDoc->Composer().m_nCanvasStrengthLive = std::clamp(GetSliderPos(kStrength), 0, 200);
+  m_pDoc->Composer().SetCanvasStrengthLive(std::clamp(GetSliderPos(kStrength), 0, 200));
   if (code == 8) RefreshPreview();
 }
 
@@ -283,20 +285,20 @@ bool CRightPaneCanvas::OnCommand(int id, int code, Window* sender) {
     case kCanvasList:
       if (code != CBN_SELCHANGE || !MayEdit()) return true;
       if (const int sel = m_canvas.GetCurSel(); sel >= 0 && sel < static_cast<int>(m_paths.size()))
-        m_pDoc->Composer().m_sCanvasTextureLive = m_paths[static_cast<size_t>(sel)];
+        m_pDoc->Composer().SetCanvasTextureLive(m_paths[static_cast<size_t>(sel)]);
       m_pDoc->FreePaneBitmaps();
       RefreshPreview();
       return true;
     case kTenuity:
       if (code != CBN_SELCHANGE || !MayEdit()) return true;
-      m_pDoc->Composer().m_nCanvasModeLive = std::clamp(m_tenuity.GetCurSel(), 0, 3);
+      m_pDoc->Composer().SetCanvasModeLive(std::clamp(m_tenuity.GetCurSel(), 0, 3));
       SetProfileEditable();
       RefreshPreview();
       return true;
     case kFlatAreas:
       if (code != BN_CLICKED || !MayEdit()) return true;
-      m_pDoc->Composer().m_bCanvasInFlatAreas = FlatAreasChecked() ? 1 : 0;
-      m_tenuity.EnableWindow(m_bEnabled && !m_pDoc->Composer().m_bCanvasInFlatAreas);
+      m_pDoc->Composer().SetCanvasInFlatAreas(FlatAreasChecked() ? 1 : 0);
+      m_tenuity.EnableWindow(m_bEnabled && !m_pDoc->Composer().CanvasInFlatAreas());
       SetProfileEditable();
       RefreshPreview();
       return true;

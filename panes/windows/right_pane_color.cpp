@@ -65,8 +65,8 @@ void CRightPaneColor::ShowHistogram() {
   if (!m_pDoc || !m_histogram.IsCreated()) return;
   // The finished painting before post-processing.
   const COutputComposer& c = m_pDoc->Composer();
-  const CISImageEx& source = c.m_imgFinalCanvasRGB.HasImage()      ? c.m_imgFinalCanvasRGB
-                             : c.m_imgUnprocessedOutput.HasImage() ? c.m_imgUnprocessedOutput
+  const CISImageEx& source = c.FinalCanvasRGB().HasImage()      ? c.FinalCanvasRGB()
+                             : c.UnprocessedOutput().HasImage() ? c.UnprocessedOutput()
                                                                    : m_pDoc->Output();
   m_lut.ClearTables();
   if (source.HasImage() && source.m_nBits == 24)

@@ -208,7 +208,7 @@ bool CRightPaneFinal::OnCommand(int id, int code, Window* sender) {
         if (m_pCommandTarget) m_pCommandTarget->PostCommand(32883, 0, this);
         return true;
       case kSaveVideo:
-        if (m_pDoc->PaintRun().m_CapturedFrames.empty())
+        if (m_pDoc->PaintRun().CapturedFrames().empty())
           m_pDoc->Host().MessageBox(
               "Save Video\nThe video frames were not captured during the painting.\r\nTo enable video output, please "
               "set Capture Video Frames in the Advanced tab before painting.\r\n(The painting process will take "

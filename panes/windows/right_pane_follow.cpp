@@ -89,13 +89,13 @@ void CRightPaneFollow::ShowEdited() {
   for (const auto& [field, id] : radios)
     if (auto* b = dynamic_cast<ui::CBlackButton*>(GetControl(id))) b->SetCheck(field == m_nEdited);
   if (auto* b = dynamic_cast<ui::CBlackButton*>(GetControl(kCustom)))
-    b->SetCheck(m_pDoc && m_pDoc->Panes().m_bCustomBrushFollow);
+    b->SetCheck(m_pDoc && m_pDoc->Panes().CustomBrushFollow());
 }
 
 void CRightPaneFollow::UpdateControls() {
   m_bPaintEnabled = m_pDoc && m_pDoc->IsIdle() && !m_pDoc->IsPainting() && m_pDoc->InputImage().HasImage();
   if (!IsCreated()) return;
-  const bool custom = m_bPaintEnabled && m_pDoc->Panes().m_bCustomBrushFollow;
+  const bool custom = m_bPaintEnabled && m_pDoc->Panes().CustomBrushFollow();
   for (int id : {kBrushSize, kDensity, kUnderpaint, kDetail, kBoth, kSet0, kSet45, kSet90, kAutomatic, kLoad, kSave,
                  kDirectional, kAuto, kRandom})
     EnablePaneControl(*this, id, custom);
@@ -159,7 +159,7 @@ void CRightPaneFollow::ChooseEdited(int field) {
   CPanePreviews& pv = m_pDoc->Panes();
   if (field == 2 && m_nEdited != 2) {
     // Making both the same copies the one edited so far over the other.
-    const bool differ = pv.m_FollowFlowDetail.HasAngleMap() && !pv.m_FollowFlowUnderpaint.SameAngles(&pv.m_FollowFlowDetail);
+    const bool differ = pv.FollowFlowDetail().HasAngleMap() && !pv.FollowFlowUnderpaint().SameAngles(&pv.FollowFlowDetail());
     if (differ && !m_pDoc->Host().AskYesNo("Merge Brush Follow Masks?\nThis will copy the current Brush Follow Mask to "
                                            "both Underpaint and Detail, making them the same. Are you sure?")) {
       ShowEdited();
@@ -167,9 +167,9 @@ void CRightPaneFollow::ChooseEdited(int field) {
     }
     if (differ) {
       if (m_nEdited == 0)
-        pv.m_FollowFlowDetail.CopyFrom(&pv.m_FollowFlowUnderpaint);
+        pv.FollowFlowDetail().CopyFrom(&pv.FollowFlowUnderpaint());
       else
-        pv.m_FollowFlowUnderpaint.CopyFrom(&pv.m_FollowFlowDetail);
+        pv.FollowFlowUnderpaint().CopyFrom(&pv.FollowFlowDetail());
     }
   }
   m_nEdited = field;
@@ -241,8 +241,8 @@ bool CRightPaneFollow::OnCommand(int id, int code, Window* sender) {
   switch (id) {
     case kCustom: {
       auto* b = dynamic_cast<ui::CBlackButton*>(GetControl(kCustom));
-      pv.m_bCustomBrushFollow = b && b->GetCheck();
-      if (pv.m_bCustomBrushFollow && !pv.m_FollowFlowUnderpaint.HasAngleMap()) pv.PrepareFollowFields();
+      pv.SetCustomBrushFollow(b && b->GetCheck());
+      if (pv.CustomBrushFollow() && !pv.FollowFlowUnderpaint().HasAngleMap()) pv.PrepareFollowFields();
       m_pDoc->OnCustomFlowChanged(false);
       m_pDoc->RefreshCustomFlowWindow();
       UpdateControls();
@@ -259,7 +259,7 @@ bool CRightPaneFollow::OnCommand(int id, int code, Window* sender) {
       return true;
     case kAuto:
       m_nBrushMode = m_pDoc->InputImage().HasImage() ? 1 : 0;
-      if (m_nBrushMode == 1 && !pv.m_FollowFlowBoth.HasAngleMap()) m_pDoc->RecomputeFollowFieldBoth();
+      if (m_nBrushMode == 1 && !pv.FollowFlowBoth().HasAngleMap()) m_pDoc->RecomputeFollowFieldBoth();
       pv.SetCustomFlowTool(m_nBrushMode);
       UpdateBrushButtons();
       return true;
@@ -267,14 +267,14 @@ bool CRightPaneFollow::OnCommand(int id, int code, Window* sender) {
     case kSet45:
     case kSet90:
       m_pDoc->ResetFlowFields(m_nEdited, id == kSet0 ? kFollowAngle0 : id == kSet45 ? kFollowAngle45 : kFollowAngle90);
-      pv.m_FollowFlowUnderpaint.FreeSmoothedMaps();
-      pv.m_FollowFlowDetail.FreeSmoothedMaps();
+      pv.FollowFlowUnderpaint().FreeSmoothedMaps();
+      pv.FollowFlowDetail().FreeSmoothedMaps();
       m_pDoc->RefreshCustomFlowWindow();
       return true;
     case kAutomatic:
       m_pDoc->RecomputeFollowField(m_nEdited);
-      pv.m_FollowFlowUnderpaint.FreeSmoothedMaps();
-      pv.m_FollowFlowDetail.FreeSmoothedMaps();
+      pv.FollowFlowUnderpaint().FreeSmoothedMaps();
+      pv.FollowFlowDetail().FreeSmoothedMaps();
       m_pDoc->RefreshCustomFlowWindow();
       return true;
     case kCustomSweep: {

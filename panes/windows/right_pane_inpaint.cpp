@@ -73,9 +73,9 @@ bool CRightPaneInpaint::OnInitDialog() {
   SetupSlider(kSoft, 0, 60, 30, ui::CBlackSlider::kPlain);
   SetupSlider(kOpacity, 0, 100, 50, ui::CBlackSlider::kPlain);
   const CPanePreviews* pv = m_pDoc ? &m_pDoc->Panes() : nullptr;
-  SetupSlider(kColorBlend, 1, 100, pv ? pv->m_nPatchBlendLevels * 10 : 80, ui::CBlackSlider::kPlain);
-  SetupSlider(kExpand, 0, 100, pv ? pv->m_nPatchExpand : 0, ui::CBlackSlider::kPlain);
-  SetupSlider(kPatchSoft, 0, 100, pv ? pv->m_nPatchSoftEdges : 0, ui::CBlackSlider::kPlain);
+  SetupSlider(kColorBlend, 1, 100, pv ? pv->PatchBlendLevels() * 10 : 80, ui::CBlackSlider::kPlain);
+  SetupSlider(kExpand, 0, 100, pv ? pv->PatchExpand() : 0, ui::CBlackSlider::kPlain);
+  SetupSlider(kPatchSoft, 0, 100, pv ? pv->PatchSoftEdges() : 0, ui::CBlackSlider::kPlain);
   SetupSlider(kRadius, 5, 50, 20, ui::CBlackSlider::kPlain);
   for (int id : {kPaintMask, kEditMask, kSelectPatch, kApplyPatch, kHealMask, kHeal, kClone, kRevert, kReset, kFit,
                  kZoom, kFull})
@@ -105,10 +105,10 @@ void CRightPaneInpaint::UpdateToolButtons() {
 void CRightPaneInpaint::EndToolStep(bool clearMask) {
   CPanePreviews& pv = m_pDoc->Panes();
   // The tint of the mask is for the display only: the working image is the committed one.
-  if (pv.m_bInpaintMaskUsed && pv.m_imgInputSource.HasImage()) pv.m_imgInputWork.Copy(pv.m_imgInputSource);
-  if (pv.m_imgInputWork.HasImage()) pv.m_imgInputSource.Copy(pv.m_imgInputWork);
-  if (clearMask && pv.m_bmpInpaintMask.IsValid()) pv.m_bmpInpaintMask.Fill(255);
-  pv.m_bInpaintMaskUsed = 0;
+  if (pv.InpaintMaskUsed() && pv.InputSource().HasImage()) pv.InputWork().Copy(pv.InputSource());
+  if (pv.InputWork().HasImage()) pv.InputSource().Copy(pv.InputWork());
+  if (clearMask && pv.InpaintMask().IsValid()) pv.InpaintMask().Fill(255);
+  pv.SetInpaintMaskUsed(0);
 }
 
 void CRightPaneInpaint::SaveBrush() {
@@ -121,14 +121,14 @@ void CRightPaneInpaint::StartMaskTool(int tool) {
   SaveBrush();
   SetSliderPos(kSoft, 0);
   SetSliderPos(kOpacity, 100);
-  pv.m_Brush.SetDiameter(GetSliderPos(kSize));
-  pv.m_Brush.SetSoftness(0);
-  pv.m_Brush.SetOpacity(100);
-  pv.m_Brush.Build();
-  if (tool == 6 && pv.m_bmpInpaintMask.IsValid()) pv.m_bmpInpaintMask.Fill(255);
-  if (pv.m_imgInputWork.HasImage()) pv.m_imgInputSource.Copy(pv.m_imgInputWork);
+  pv.Brush().SetDiameter(GetSliderPos(kSize));
+  pv.Brush().SetSoftness(0);
+  pv.Brush().SetOpacity(100);
+  pv.Brush().Build();
+  if (tool == 6 && pv.InpaintMask().IsValid()) pv.InpaintMask().Fill(255);
+  if (pv.InputWork().HasImage()) pv.InputSource().Copy(pv.InputWork());
   m_nTool = tool;
-  pv.m_nInpaintTool = tool;
+  pv.SetInpaintTool(tool);
   UpdateToolButtons();
   m_pDoc->EnterInpaintMode(true);
 }
@@ -139,20 +139,20 @@ void CRightPaneInpaint::StartBrushTool(int tool) {
   SetSliderPos(kSize, m_nSavedSize);
   SetSliderPos(kSoft, m_nSavedSoft);
   SetSliderPos(kOpacity, m_nSavedOpacity);
-  pv.m_Brush.SetDiameter(m_nSavedSize);
-  pv.m_Brush.SetSoftness(m_nSavedSoft);
-  pv.m_Brush.SetOpacity(m_nSavedOpacity);
-  pv.m_Brush.Build();
+  pv.Brush().SetDiameter(m_nSavedSize);
+  pv.Brush().SetSoftness(m_nSavedSoft);
+  pv.Brush().SetOpacity(m_nSavedOpacity);
+  pv.Brush().Build();
   m_nTool = tool;
-  pv.m_nInpaintTool = tool;
+  pv.SetInpaintTool(tool);
   UpdateToolButtons();
   m_pDoc->EnterInpaintMode(true);
 }
 
 void CRightPaneInpaint::Heal() {
   CPanePreviews& pv = m_pDoc->Panes();
-  if (!pv.m_bmpInpaintMask.IsValid()) return;
-  pv.m_nInpaintTool = 6;
+  if (!pv.InpaintMask().IsValid()) return;
+  pv.SetInpaintTool(6);
   std::unique_ptr<ui::CProgressDlg> progress;
   bool cancelled = false;
   std::function<bool(int)> step = m_fnHealProgress;
@@ -176,13 +176,13 @@ void CRightPaneInpaint::Heal() {
 
 void CRightPaneInpaint::ResetAll() {
   CPanePreviews& pv = m_pDoc->Panes();
-  if (pv.m_imgInputAtOpen.HasImage()) {
-    pv.m_imgInputWork.Copy(pv.m_imgInputAtOpen);
-    pv.m_imgInputSource.Copy(pv.m_imgInputAtOpen);
+  if (pv.InputAtOpen().HasImage()) {
+    pv.InputWork().Copy(pv.InputAtOpen());
+    pv.InputSource().Copy(pv.InputAtOpen());
   }
-  if (pv.m_bmpInpaintMask.IsValid()) pv.m_bmpInpaintMask.Fill(255);
-  pv.m_bInputEdited = 0;
-  pv.m_bInpaintMaskUsed = 0;
+  if (pv.InpaintMask().IsValid()) pv.InpaintMask().Fill(255);
+  pv.SetInputEdited(0);
+  pv.SetInpaintMaskUsed(0);
   if (m_nTool == 4) {
     StartMaskTool(1);
     return;
@@ -197,15 +197,15 @@ void CRightPaneInpaint::Activate() {
   UpdateEnabledState();
   if (!m_bEnabled) return;
   CPanePreviews& pv = m_pDoc->Panes();
-  SetSliderPos(kSize, pv.m_Brush.GetDiameter());
-  SetSliderPos(kSoft, static_cast<int>(pv.m_Brush.GetSoftness()));
-  SetSliderPos(kOpacity, pv.m_Brush.GetOpacity());
+  SetSliderPos(kSize, pv.Brush().GetDiameter());
+  SetSliderPos(kSoft, static_cast<int>(pv.Brush().GetSoftness()));
+  SetSliderPos(kOpacity, pv.Brush().GetOpacity());
   if (m_nTool == 4) {
     m_nTool = 1;
     UpdateToolButtons();
   }
-  pv.m_nInpaintTool = m_nTool;
-  pv.m_nPatchBlendLevels = 8, pv.m_nPatchExpand = 0, pv.m_nPatchSoftEdges = 0;
+  pv.SetInpaintTool(m_nTool);
+  pv.SetPatchBlendLevels(8), pv.SetPatchExpand(0), pv.SetPatchSoftEdges(0);
   SetSliderPos(kColorBlend, 80);
   SetSliderPos(kExpand, 0);
   SetSliderPos(kPatchSoft, 0);
@@ -254,7 +254,7 @@ bool CRightPaneInpaint::OnCommand(int id, int code, Window* sender) {
     case kSelectPatch:
       if (m_nTool == 1 && m_pDoc->SelectInpaintPatch()) {
         m_nTool = 4;
-        pv.m_nInpaintTool = 4;
+        pv.SetInpaintTool(4);
         UpdateToolButtons();
       }
       return true;
@@ -268,15 +268,15 @@ bool CRightPaneInpaint::OnCommand(int id, int code, Window* sender) {
     case kReset: ResetAll(); return true;
     case kFlipX:
     case kFlipY:
-      pv.m_bPatchFlipX = Checked(kFlipX);
-      pv.m_bPatchFlipY = Checked(kFlipY);
+      pv.SetPatchFlipX(Checked(kFlipX));
+      pv.SetPatchFlipY(Checked(kFlipY));
       if (m_nTool == 4) m_pDoc->PreviewInpaintPatch();
       m_pDoc->EnterInpaintMode(true);
       return true;
     case kFit:
     case kZoom:
     case kFull:
-      pv.m_nPreviewZoom = id == kFit ? 0 : id == kZoom ? 1 : 2;
+      pv.SetPreviewZoom(id == kFit ? 0 : id == kZoom ? 1 : 2);
       m_pDoc->EnterInpaintMode(true);
       return true;
     default: break;
@@ -287,12 +287,12 @@ bool CRightPaneInpaint::OnCommand(int id, int code, Window* sender) {
 void CRightPaneInpaint::OnScroll(Orientation o, int code, int pos, Window* sender) {
   if (m_pDoc && m_bEnabled) {
     CPanePreviews& pv = m_pDoc->Panes();
-    pv.m_Brush.SetDiameter(GetSliderPos(kSize));
-    pv.m_Brush.SetSoftness(GetSliderPos(kSoft));
-    pv.m_Brush.SetOpacity(GetSliderPos(kOpacity));
-    pv.m_nPatchBlendLevels = std::max(1, GetSliderPos(kColorBlend) / 10);
-    pv.m_nPatchExpand = GetSliderPos(kExpand);
-    pv.m_nPatchSoftEdges = GetSliderPos(kPatchSoft);
+    pv.Brush().SetDiameter(GetSliderPos(kSize));
+    pv.Brush().SetSoftness(GetSliderPos(kSoft));
+    pv.Brush().SetOpacity(GetSliderPos(kOpacity));
+    pv.SetPatchBlendLevels(std::max(1, GetSliderPos(kColorBlend) / 10));
+    pv.SetPatchExpand(GetSliderPos(kExpand));
+    pv.SetPatchSoftEdges(GetSliderPos(kPatchSoft));
     // While a brush slider moves the view shows the brush's size in its middle.
     if (sender == GetControl(kSize) || sender == GetControl(kSoft) || sender == GetControl(kOpacity)) {
       pv.SetBrushPreview(code != 8);
@@ -303,7 +303,7 @@ void CRightPaneInpaint::OnScroll(Orientation o, int code, int pos, Window* sende
         m_pDoc->PreviewInpaintPatch();
         m_pDoc->EnterInpaintMode(false);
       }
-      pv.m_Brush.Build();
+      pv.Brush().Build();
       m_pDoc->Host().RedrawViews(true);
     }
   }

@@ -72,7 +72,7 @@ CRightPaneLayers::CRightPaneLayers(Window* parent) : CPresetPane(Template(), par
   Attach(kBlend, m_blend);
 }
 
-CLayerMaster* CRightPaneLayers::Stack() const { return m_pDoc ? &m_pDoc->Composer().m_Layers : nullptr; }
+CLayerMaster* CRightPaneLayers::Stack() const { return m_pDoc ? &m_pDoc->Composer().Layers() : nullptr; }
 
 bool CRightPaneLayers::Checked(int id) const {
   auto* b = dynamic_cast<ui::CBlackButton*>(GetControl(id));
@@ -269,6 +269,7 @@ void CRightPaneLayers::UpdateSelectionControls() {
   CLayer* l = SelectedLayer();
   if (l && IsCreated()) {
     Stack()->m_nSelectedLayerId = l->m_nUniqueId;
+    Stack()->SetRegionLayer(l->m_nUniqueId);  // a placed layer shows its frame on the view
     const bool undeletable = l->m_nUniqueId == 0;
     EnablePaneControl(*this, kDel, m_bEnabled && !undeletable);
     const bool blendOn = m_bEnabled && (undeletable || l->m_bVisible);
@@ -470,7 +471,7 @@ void CRightPaneLayers::MakePresetThumbnail(const CLayerMaster& stack, CISImageEx
   copy.ReleaseLayerCaches();
   CISImageEx after, before;
   if (!fromBitmap(bmp, after)) return;
-  const CQuickBitmap& preview = m_pDoc->Panes().m_bmpLayersPreview;
+  const CQuickBitmap& preview = m_pDoc->Panes().LayersPreview();
   if (preview.IsValid() && fromBitmap(preview, before) && before.ResizeBilinear(kSide, kSide) == 0)
     before.Sharpen(10);
   else if (before.Copy(tiled) != 0)

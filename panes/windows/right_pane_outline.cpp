@@ -192,6 +192,7 @@ void CRightPaneOutline::UpdateEnabledState() {
 }
 
 void CRightPaneOutline::UpdateToolButtons() {
+  if (m_pDoc) m_pDoc->PaintRun().SetOutlineMaskTool(m_nTool);  // the view paints the mask with tool 1
   SetButtonLook(kMask, 0, m_nTool == 1, false);
   SetButtonLook(kHand, 0, m_nTool == 0, false);
 }
@@ -221,7 +222,7 @@ void CRightPaneOutline::ApplyControls() {
   if (!m_pDoc) return;
   SetPending(true);
   WriteOutlineControls(ReadControls(), m_pDoc->m_outline);
-  m_pDoc->Panes().m_bOutlineDirty = 1;
+  m_pDoc->Panes().SetOutlineDirty(1);
   m_swatch.Invalidate();
   m_pDoc->UpdateOutlinePreview();
 }
@@ -264,7 +265,7 @@ bool CRightPaneOutline::ReadPresetFile(const std::string& path, bool refresh) {
     DataOut();
     EnableControls();
   }
-  m_pDoc->Panes().m_bOutlineDirty = 1;
+  m_pDoc->Panes().SetOutlineDirty(1);
   return true;
 }
 
@@ -384,7 +385,7 @@ bool CRightPaneOutline::OnCommand(int id, int code, Window* sender) {
       case kMethod:
         DataIn();
         m_pDoc->m_outline.method = m_nMethod;
-        m_pDoc->Panes().m_Tracer.ClearPoints();
+        m_pDoc->Panes().Tracer().ClearPoints();
         ApplyControls();
         EnableControls();
         return true;
@@ -416,7 +417,7 @@ bool CRightPaneOutline::OnCommand(int id, int code, Window* sender) {
         if (auto* b = dynamic_cast<ui::CBlackButton*>(GetControl(kInput))) b->SetCheck(id == kInput);
         if (auto* b = dynamic_cast<ui::CBlackButton*>(GetControl(kDryReveal))) b->SetCheck(id == kDryReveal);
         DataIn();
-        m_pDoc->Panes().m_Tracer.ClearPoints();
+        m_pDoc->Panes().Tracer().ClearPoints();
         ApplyControls();
         EnableControls();
         return true;
@@ -430,21 +431,21 @@ bool CRightPaneOutline::OnCommand(int id, int code, Window* sender) {
                 "right-click")) {
           m_nTool = 0;
           UpdateToolButtons();
-          m_pDoc->Panes().m_bmpOutlineErase.Free();
+          m_pDoc->Panes().OutlineErase().Free();
           ApplyLook();
         }
         return true;
       case kFit:
       case kZoom:
       case kFull:
-        m_pDoc->Panes().m_nPreviewZoom = id == kFit ? 0 : id == kZoom ? 1 : 2;
+        m_pDoc->Panes().SetPreviewZoom(id == kFit ? 0 : id == kZoom ? 1 : 2);
         m_pDoc->UpdateOutlinePreview();
         return true;
       case kApply:
         // Never while a painting runs: the worker owns the output then.
         if (m_pDoc->IsIdle() && !m_pDoc->IsPainting() && m_pDoc->Output().HasImage()) {
           SetPending(false);
-          if (!m_pDoc->Panes().m_bmpOutlineMask.IsValid()) m_pDoc->Panes().ComputeOutlineMask();
+          if (!m_pDoc->Panes().OutlineMask().IsValid()) m_pDoc->Panes().ComputeOutlineMask();
           m_pDoc->ApplyOutlineToPainting();
         }
         return true;

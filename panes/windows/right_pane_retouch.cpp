@@ -128,28 +128,28 @@ void CRightPaneRetouch::ChooseRevealTool(int tool) {
     m_pDoc->Host().MessageBox(r->missing);
     return;  // the tool stays as it was
   }
-  m_pDoc->Panes().m_imgRetouchSource.TakeOver(source);
+  m_pDoc->Panes().RetouchSource().TakeOver(source);
   m_nTool = tool;
-  m_pDoc->Panes().m_nRetouchTool = tool;
+  m_pDoc->Panes().SetRetouchTool(tool);
   UpdateToolButtons();
 }
 
 void CRightPaneRetouch::FillWholeImage() {
   CPanePreviews& pv = m_pDoc->Panes();
-  const CISImageEx& painted = m_pDoc->Composer().m_imgFinalCanvasRGB;
+  const CISImageEx& painted = m_pDoc->Composer().FinalCanvasRGB();
   if (!painted.HasImage()) return;
-  pv.m_imgRetouch.Copy(painted);
-  const int32_t w = static_cast<int32_t>(pv.m_imgRetouch.m_nWidth), h = static_cast<int32_t>(pv.m_imgRetouch.m_nHeight);
-  if (const RevealTool* r = RevealOf(pv.m_nRetouchTool)) {
-    if (pv.m_nRetouchTool == 4) m_pDoc->Composer().PrepareProcessedInput();
+  pv.RetouchImage().Copy(painted);
+  const int32_t w = static_cast<int32_t>(pv.RetouchImage().m_nWidth), h = static_cast<int32_t>(pv.RetouchImage().m_nHeight);
+  if (const RevealTool* r = RevealOf(pv.RetouchTool())) {
+    if (pv.RetouchTool() == 4) m_pDoc->Composer().PrepareProcessedInput();
     CISImageEx source;
     if (source.LoadTempImage(r->image) == 1 && source.HasImage() && (source.m_nBits == 24 || source.ConvertToRGB() == 0)) {
       if (static_cast<int32_t>(source.m_nWidth) != w || static_cast<int32_t>(source.m_nHeight) != h)
         source.ResizeBilinear(w, h);
-      pv.m_imgRetouch.TakeOver(source);
+      pv.RetouchImage().TakeOver(source);
     }
   }
-  pv.m_imgRetouchStrokeStart.Copy(pv.m_imgRetouch);
+  pv.RetouchStrokeStart().Copy(pv.RetouchImage());
   m_pDoc->UpdateRetouchPreview(true);
   SetPending(true);
 }
@@ -159,13 +159,13 @@ void CRightPaneRetouch::OnPaneActivated() {
   m_bActive = true;
   UpdateEnabledState();
   if (!m_bEnabled || !m_pDoc) return;
-  const CGeneralBrush& b = m_pDoc->Panes().m_Brush;
+  const CGeneralBrush& b = m_pDoc->Panes().Brush();
   SetupSlider(kSize, 0, 255, b.GetDiameter(), ui::CBlackSlider::kPlain);
   SetupSlider(kSoft, 0, 60, static_cast<int>(b.GetSoftness()), ui::CBlackSlider::kPlain);
   SetupSlider(kOpacity, 0, 100, b.GetOpacity(), ui::CBlackSlider::kPlain);
-  m_pDoc->Panes().m_nRetouchTool = m_nTool;
+  m_pDoc->Panes().SetRetouchTool(m_nTool);
   m_pDoc->EnterRetouchPreview();
-  if (m_pDoc->Panes().m_imgRetouch.HasImage()) SetPending(true);
+  if (m_pDoc->Panes().RetouchImage().HasImage()) SetPending(true);
 }
 
 void CRightPaneRetouch::OnPaneDeactivated() {
@@ -198,23 +198,23 @@ bool CRightPaneRetouch::OnCommand(int id, int code, Window* sender) {
       if (ready) {
         const int tool = id == kRevert ? 3 : 6;
         if (tool == 6) m_pDoc->Panes().ClearCloneSource();
-        m_pDoc->Panes().m_imgRetouchSource.Copy(m_pDoc->Composer().m_imgFinalCanvasRGB);
+        m_pDoc->Panes().RetouchSource().Copy(m_pDoc->Composer().FinalCanvasRGB());
         m_nTool = tool;
-        m_pDoc->Panes().m_nRetouchTool = tool;
+        m_pDoc->Panes().SetRetouchTool(tool);
         UpdateToolButtons();
       }
       return true;
     case kFill: if (ready) FillWholeImage(); return true;
     case kReset:
       if (ready) {
-        m_pDoc->Panes().m_imgRetouch.Free();
+        m_pDoc->Panes().RetouchImage().Free();
         m_pDoc->UpdateRetouchPreview(true);
       }
       return true;
     case kFit:
     case kZoom:
     case kFull:
-      m_pDoc->Panes().m_nPreviewZoom = id == kFit ? 0 : id == kZoom ? 1 : 2;
+      m_pDoc->Panes().SetPreviewZoom(id == kFit ? 0 : id == kZoom ? 1 : 2);
       m_pDoc->UpdateRetouchPreview(true);
       return true;
     case kApply:
@@ -236,7 +236,7 @@ bool CRightPaneRetouch::OnCommand(int id, int code, Window* sender) {
 
 void CRightPaneRetouch::OnScroll(Orientation o, int code, int pos, Window* sender) {
   if (m_pDoc && (sender == GetControl(kSize) || sender == GetControl(kSoft) || sender == GetControl(kOpacity))) {
-    CGeneralBrush& b = m_pDoc->Panes().m_Brush;
+    CGeneralBrush& b = m_pDoc->Panes().Brush();
     b.SetDiameter(GetSliderPos(kSize));
     b.SetSoftness(GetSliderPos(kSoft));
     b.SetOpacity(GetSliderPos(kOpacity));

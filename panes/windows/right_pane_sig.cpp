@@ -101,18 +101,18 @@ bool CRightPaneSig::OnInitDialog() {
   for (int id : {kDraw, kSave, kDelete}) SetButtonRaised(id, true);
   const COutputComposer* c = m_pDoc ? &m_pDoc->Composer() : nullptr;
   m_wheel.CreateOverControl(this, GetControl(kWheel));
-  m_wheel.SetColor(c ? RGB(c->m_bySignatureColor[0], c->m_bySignatureColor[1], c->m_bySignatureColor[2])
+  m_wheel.SetColor(c ? RGB(c->SignatureColor()[0], c->SignatureColor()[1], c->SignatureColor()[2])
                      : RGB(255, 0, 0));
   BindStrip(this, kApply, kRemove);
   m_presets.Create(*this, 3, 450);
   for (const char* s : kBlendNames) m_blend.AddString(s);
-  m_blend.SetCurSel(c ? std::clamp(c->m_nSignatureBlend, 0, 5) : 0);
+  m_blend.SetCurSel(c ? std::clamp(c->SignatureBlend(), 0, 5) : 0);
   SetupSlider(kBrushSize, 0, 100, 50, ui::CBlackSlider::kPlain);
-  SetupSlider(kOpacity, 0, 100, c ? std::clamp(c->m_nSignatureOpacity, 0, 100) : 50, ui::CBlackSlider::kPlain);
+  SetupSlider(kOpacity, 0, 100, c ? std::clamp(c->SignatureOpacity(), 0, 100) : 50, ui::CBlackSlider::kPlain);
   SetupSlider(kSize, 0, 100, 30, ui::CBlackSlider::kPlain);
-  SetupSlider(kCorner, 0, 1, c && c->m_nSignatureCorner == 1 ? 1 : 0, ui::CBlackSlider::kValueName);
-  SetupSlider(kX, 0, 100, c ? static_cast<int>(c->m_dSignatureMarginX * 100) : 15, ui::CBlackSlider::kPlain);
-  SetupSlider(kY, 0, 100, c ? static_cast<int>(c->m_dSignatureMarginY * 100) : 10, ui::CBlackSlider::kPlain);
+  SetupSlider(kCorner, 0, 1, c && c->SignatureCorner() == 1 ? 1 : 0, ui::CBlackSlider::kValueName);
+  SetupSlider(kX, 0, 100, c ? static_cast<int>(c->SignatureMarginX() * 100) : 15, ui::CBlackSlider::kPlain);
+  SetupSlider(kY, 0, 100, c ? static_cast<int>(c->SignatureMarginY() * 100) : 10, ui::CBlackSlider::kPlain);
   for (int id : {kBrushSize, kSize, kX, kY}) SetSliderBarMode(id, true, false, 1.0f);
   if (auto* corner = dynamic_cast<ui::CBlackSlider*>(GetControl(kCorner))) {
     corner->AddValueName("Right Corner");
@@ -169,8 +169,8 @@ void CRightPaneSig::OnPaintingStateChanged() {
 
 int CRightPaneSig::OnDocEvent(int, int event, int) {
   if (event == 8 && m_pDoc && IsCreated()) {
-    SetSliderPos(kX, static_cast<int>(m_pDoc->Composer().m_dSignatureMarginX * 100));
-    SetSliderPos(kY, static_cast<int>(m_pDoc->Composer().m_dSignatureMarginY * 100));
+    SetSliderPos(kX, static_cast<int>(m_pDoc->Composer().SignatureMarginX() * 100));
+    SetSliderPos(kY, static_cast<int>(m_pDoc->Composer().SignatureMarginY() * 100));
   }
   return 0;
 }
@@ -178,11 +178,11 @@ int CRightPaneSig::OnDocEvent(int, int event, int) {
 void CRightPaneSig::RestoreControls() {
   if (!IsCreated() || !m_pDoc) return;
   const COutputComposer& c = m_pDoc->Composer();
-  m_blend.SetCurSel(std::clamp(c.m_nSignatureBlend, 0, 5));
-  SetSliderPos(kOpacity, c.m_nSignatureOpacity);
-  SetSliderPos(kCorner, c.m_nSignatureCorner == 1 ? 1 : 0);
-  SetSliderPos(kX, static_cast<int>(c.m_dSignatureMarginX * 100));
-  SetSliderPos(kY, static_cast<int>(c.m_dSignatureMarginY * 100));
+  m_blend.SetCurSel(std::clamp(c.SignatureBlend(), 0, 5));
+  SetSliderPos(kOpacity, c.SignatureOpacity());
+  SetSliderPos(kCorner, c.SignatureCorner() == 1 ? 1 : 0);
+  SetSliderPos(kX, static_cast<int>(c.SignatureMarginX() * 100));
+  SetSliderPos(kY, static_cast<int>(c.SignatureMarginY() * 100));
 }
 
 // --- rendering ------------------------------------------------------------------------------
@@ -190,14 +190,13 @@ void CRightPaneSig::RestoreControls() {
 void CRightPaneSig::ApplyToDocument() {
   if (!HasOutput() || !IsCreated()) return;
   COutputComposer& c = m_pDoc->Composer();
-  c.m_nSignatureCorner = GetSliderPos(kCorner) == 1 ? 1 : 0;
-  c.m_dSignatureMarginX = GetSliderPos(kX) / 100.0;
-  c.m_dSignatureMarginY = GetSliderPos(kY) / 100.0;
+  c.SetSignatureCorner(GetSliderPos(kCorner) == 1 ? 1 : 0);
+  c.SetSignatureMarginX(GetSliderPos(kX) / 100.0);
+  c.SetSignatureMarginY(GetSliderPos(kY) / 100.0);
   const Colorref col = m_wheel.GetColor();
-  c.m_bySignatureColor[0] = GetRValue(col), c.m_bySignatureColor[1] = GetGValue(col),
-  c.m_bySignatureColor[2] = GetBValue(col);
-  c.m_nSignatureOpacity = GetSliderPos(kOpacity);
-  c.m_nSignatureBlend = std::max(0, m_blend.GetCurSel());
+  c.SetSignatureColor(GetRValue(col), GetGValue(col), GetBValue(col));
+  c.SetSignatureOpacity(GetSliderPos(kOpacity));
+  c.SetSignatureBlend(std::max(0, m_blend.GetCurSel()));
   m_pDoc->UpdateSignaturePreview();
 }
 
@@ -235,7 +234,7 @@ void CRightPaneSig::RenderSignatureMask() {
   if (!ok) ok = RenderSignatureWithPen(m_strokes, mask, box.width, box.height, SignaturePenWidth(B, box.longer));
   if (!ok || !mask.HasImage()) return;  // nothing rendered: the mask stays
   std::vector<uint8_t> rgb = PackedRows(mask);
-  m_pDoc->Composer().m_bmpSignature.SetFromRGBGray(rgb.data(), static_cast<int>(mask.m_nWidth),
+  m_pDoc->Composer().SignatureBitmap().SetFromRGBGray(rgb.data(), static_cast<int>(mask.m_nWidth),
                                                    static_cast<int>(mask.m_nHeight));
 }
 
@@ -413,7 +412,7 @@ void CRightPaneSig::OnScroll(Orientation o, int code, int pos, Window* sender) {
           m_pDoc->Host().WaitCursor();
           LoadLibraryEntry(path);
         }
-        m_pDoc->Panes().m_bmpPanePreview.Free();
+        m_pDoc->Panes().PanePreview().Free();
         RenderSignatureMask();
         ApplyToDocument();
       }
@@ -423,7 +422,7 @@ void CRightPaneSig::OnScroll(Orientation o, int code, int pos, Window* sender) {
         ApplyToDocument();
       }
     } else if (sender == GetControl(kCorner)) {
-      m_pDoc->Panes().m_bmpPanePreview.Free();
+      m_pDoc->Panes().PanePreview().Free();
       ApplyToDocument();
     } else {
       ApplyToDocument();

@@ -68,7 +68,14 @@ void CInkPreviewWnd::OnPaint(Dc& target) {
         dc.SelectFont(GetParent() ? GetParent()->GetFont() : GetFont());
         dc.SetBkMode(BkMode::Transparent);
         dc.SetTextColor(kMessage);
-        dc.DrawText(m_sMessage, c, dt::kCenter | dt::kVCenter | dt::kSingleLine | dt::kEndEllipsis | dt::kNoPrefix);
+        // Wrapped within a margin and centred as a block: a narrow preview
+        // still shows the whole text.
+        Rect box = c;
+        box.DeflateRect(8, 8);
+        Rect calc = box;
+        const int th = dc.DrawText(m_sMessage, calc, dt::kCalcRect | dt::kWordBreak | dt::kNoPrefix);
+        box.top += std::max(0, (box.Height() - th) / 2);
+        dc.DrawText(m_sMessage, box, dt::kCenter | dt::kWordBreak | dt::kNoPrefix);
       }
     } else if (m_bOneToOne) {
       const int w = int(m_Image.m_nWidth), h = int(m_Image.m_nHeight);

@@ -6,6 +6,7 @@
 #include "effects_bridge/windows/vf_box_select_dlg.h"
 #include "files/preset_records.h"
 #include "files/user_diff_data.h"
+#include "help/windows/help_window.h"
 #include "platform/core/files_util.h"
 #include "platform/core/profile.h"
 #include "platform/core/temp_folder.h"
@@ -14,6 +15,7 @@
 #include "platform/gui/message_box.h"
 #include "templates/preset_json.h"
 #include "templates/brush_angles.h"
+#include "templates/dialog_folders.h"
 #include "templates/template_export.h"
 #include "templates/palette_strip.h"
 #include "templates/template_files.h"
@@ -56,6 +58,7 @@ CMakeZefDlg::CMakeZefDlg(Window* parent) : CBlackDlg(MakeTemplate(), parent) {
     m_sheets.push_back(std::make_unique<CMakeZefSheet>(page, m_template));
   m_fnChooseEffect = [this](const EditorField&, EffectSlotRequest& r) { return RunEffectChooser(this, r); };
   m_fnIsKeyDown = [](int key) { return Application::IsKeyDown(key); };
+  m_fnShowHelp = [this](const std::string& topic) { help::ShowHelpTopic(topic, this); };
   for (auto& sheet : m_sheets) {
     sheet->m_fnBrushPreview = [this] { OnBrushPreview(); };
     sheet->m_fnChooseEffect = [this](const EditorField& f, EffectSlotRequest& r) {
@@ -69,6 +72,7 @@ CMakeZefDlg::CMakeZefDlg(Window* parent) : CBlackDlg(MakeTemplate(), parent) {
     sheet->m_fnPostColorSteps = [this](std::vector<double>& steps) {
       return m_fnPostColorSteps && m_fnPostColorSteps(steps);
     };
+    sheet->m_fnIsKeyDown = [this](int key) { return m_fnIsKeyDown && m_fnIsKeyDown(key); };
     sheet->m_fnChoosePellix = [this](std::string& name) {
       // The colour randomizer palettes of the stock and user "pellix" folders.
       CUserDiffData palettes;
@@ -195,8 +199,11 @@ DialogTemplate CMakeZefDlg::MakeTemplate() {
   t.controls.push_back({ControlKind::StaticText, kPaletteThumb, {rr - 50, py + 19, rr, py + 41}, "", ws::kGroup});
   t.controls.push_back({ControlKind::PushButton, kPaletteHelp, {rr - 10, py - 2, rr, py + 8}, "?", ws::kGroup});
   t.controls.push_back({ControlKind::StaticText, -1, {l + 2, py + 45, l + 40, py + 54}, "Name", ws::kGroup});
-  t.controls.push_back({ControlKind::Edit, kPaletteName, {l + 42, py + 44, rr, py + 54}, "",
+  t.controls.push_back({ControlKind::Edit, kPaletteName, {l + 42, py + 44, rr - 24, py + 54}, "",
                         ws::kClientEdge | ws::kTabStop | ws::kGroup});
+  // Any picture as the palette picture (under it).
+  t.controls.push_back({ControlKind::PushButton, kLoadPaletteImage, {rr - 22, py + 44, rr, py + 54}, "...",
+                        ws::kTabStop | ws::kGroup});
   t.controls.push_back({ControlKind::StaticText, -1, {l + 2, py + 58, l + 40, py + 67}, "Alt. Color", ws::kGroup});
   t.controls.push_back({ControlKind::Edit, kAltColour, {l + 42, py + 57, rr - 40, py + 67}, "",
                         ws::kClientEdge | ws::kTabStop | ws::kGroup | ws::kReadOnly});
@@ -347,6 +354,48 @@ void CMakeZefDlg::ShowErrorGuide() {
 }
 
 bool CMakeZefDlg::LoadTemplate(const fs::path& path) {
+  // A numbered variation opens its template (found by the variation's
+  // name, HD first, the user copy before the stock one) on that variation.
+  const std::string name = path.filename().string();
+  if (GetVariationNumber(name) >= 1 && name.size() > 4) {
+    const std::string stem = path.stem().string();
+    fs::path main;
+    std::error_code ec;
+    for (const char* ext : {".hdzef", ".zef"}) {
+      if (m_pOverlay) {
+        main = m_pOverlay->ResolvePath(stem + ext);
+      } else {
+        for (const fs::path& dir : {m_userFolder, m_stockFolder, path.parent_path()})
+          if (!dir.empty() && fs::is_regular_file(dir / (stem + ext), ec)) {
+            main = dir / (stem + ext);
+            break;
+          }
+      }
+      if (!main.empty()) break;
+    }
+    if (main.empty()) {
+      Fail("Error..\nWrong file format");
+      return false;
+    }
+    if (!LoadTemplate(main)) return false;
+    TemplateEditorSession s;
+    MakeSession(s);
+    bool chosen = false;
+    if (m_pOverlay) {
+      chosen = ChooseListedVariation(s, *m_pOverlay, name);
+    } else if (s.settings.LoadVariationFile(path) > 0) {
+      s.variationPath = path;
+      s.variationNumberText = s.currentVariationNumber = name.substr(name.size() - 3);
+      s.BuildVariationPartPaths();
+      chosen = true;
+    }
+    if (chosen) {
+      TakeSession(s);
+      FillTemplateListWnd();
+    }
+    WriteAll();
+    return true;
+  }
   CStyleTemplate loaded;
   std::string error;
   if (!loaded.Load(path, &error)) {
@@ -356,7 +405,11 @@ bool CMakeZefDlg::LoadTemplate(const fs::path& path) {
   m_template = std::move(loaded);
   m_bHDAlpha = m_template.m_bHD;  // the maps of a template file are of one size
   KeepRevealLastUsed();
-  m_sMainTemplatePath = path;
+  // A palette container or a probe is edited, but is no main template:
+  // it takes no variations.
+  const std::string lower = ToLowerAscii(name);
+  const bool supporting = lower.size() >= 3 && (lower.ends_with("zek") || lower.ends_with("apb"));
+  m_sMainTemplatePath = supporting ? fs::path() : path;
   m_sVariationPath.clear();
   // The maps came with the template file.
   m_template.m_settings.m_sColourMapPath = m_template.m_colourMap.empty() ? "" : "<INTERNAL>";
@@ -687,12 +740,14 @@ void CMakeZefDlg::OnLoadMap(bool colour) {
       !fs::exists(start, ec))
     start.clear();
   const std::string title = colour ? "Load Color file" : "Load Alpha file";
+  const fs::path folder = OpeningFolder(kMapLoadFolder, Profile::App());
   fs::path chosen;
   if (m_fnAskMapFile) {
-    chosen = m_fnAskMapFile(title, start);
+    chosen = m_fnAskMapFile(title, start, folder);
   } else {
     ui::CPrevFileDlg dlg(true, "*.jpg", start, FileDialog::kFileMustExist, "JPG Files|*.JPG|PNG Files|*.png||", this);
     dlg.SetTitle(title);
+    dlg.SetInitialFolder(folder);
     if (dlg.DoModal() == IDOK) chosen = dlg.GetPathName();
   }
   if (chosen.empty()) return;
@@ -710,6 +765,7 @@ void CMakeZefDlg::OnLoadMap(bool colour) {
     }
     chosen = jpg;
   }
+  RememberFolderOf(kMapLoadFolder, chosen, Profile::App());
   std::vector<uint8_t> bytes;
   int fileW = 0, fileH = 0, w = 0, h = 0;
   std::vector<uint8_t> rgb;
@@ -830,13 +886,55 @@ void CMakeZefDlg::ShowPaletteThumbnail(int index) {
   if (index == 0 && !p.swatch.present && !m_template.m_colourMap.empty() && !m_template.m_alphaMap.empty())
     MakePaletteSwatch(m_template.m_colourMap, m_template.m_alphaMap, m_template.m_settings.m_nObjectCount, {},
                       size.cx, size.cy, &p.swatch);
-  if (p.swatch.present && p.swatch.width > 0 && p.swatch.height > 0 &&
-      p.swatch.rgb.size() == size_t(p.swatch.width) * size_t(p.swatch.height) * 3) {
-    m_paletteThumb.SetImageRGB24(p.swatch.rgb.data(), p.swatch.width, p.swatch.height);
-  } else {
+  m_palettePicture = p.swatch;
+  ShowPalettePicture();
+}
+
+void CMakeZefDlg::ShowPalettePicture() {
+  if (!m_paletteThumb.IsCreated()) return;
+  const PaletteSwatch& s = m_palettePicture;
+  if (s.present && s.width > 0 && s.height > 0 && s.rgb.size() == size_t(s.width) * size_t(s.height) * 3)
+    m_paletteThumb.SetImageRGB24(s.rgb.data(), s.width, s.height);
+  else
     m_paletteThumb.GetImage()->Free();
-  }
   m_paletteThumb.Invalidate();
+}
+
+void CMakeZefDlg::SetPalettePicture(const CISImageEx& image) {
+  if (!m_paletteThumb.IsCreated() || !image.HasImage()) return;  // a picture that did not load changes nothing
+  const Size size = m_paletteThumb.GetClientSize();
+  CISImageEx fitted;
+  if (size.cx < 1 || size.cy < 1 || image.ConvertToRGBInto(fitted) != kISOk || fitted.Resize(size.cx, size.cy, 1) != kISOk)
+    return;
+  PaletteSwatch s;
+  s.present = true;
+  s.width = int32_t(fitted.m_nWidth);
+  s.height = int32_t(fitted.m_nHeight);
+  s.rgb.resize(size_t(s.width) * size_t(s.height) * 3);
+  for (int y = 0; y < s.height; ++y)
+    std::copy_n(fitted.GetPixels() + size_t(y) * fitted.GetRowBytes(), size_t(s.width) * 3,
+                s.rgb.begin() + ptrdiff_t(size_t(y) * size_t(s.width) * 3));
+  m_palettePicture = std::move(s);
+  ShowPalettePicture();
+}
+
+void CMakeZefDlg::OnLoadPaletteImage() {
+  fs::path chosen;
+  if (m_fnAskPaletteImage) {
+    chosen = m_fnAskPaletteImage();
+  } else {
+    FileDialog dlg(true, "*.Png;*.Jpg;*.Bmp;*.Pcx;*.Tga;*.Tif;*.Psd;*.Pcd", {}, FileDialog::kFileMustExist,
+                   "All Supported Image Files|*.BMP;*.JPG;*.PCX;*.PNG;*.TGA;*.TIF;*.PSD;*.PCD|PNG Files (*.PNG)|*.PNG|"
+                   "JPEG Files (*.JPG)|*.JPG|Windows BMP Files (*.BMP)|*.BMP|ZSoft PCX Files (*.PCX)|*.PCX|"
+                   "Targa TGA Files (*.TGA)|*.TGA|TIFF Files (*.TIF)|*.TIF|Adobe Photoshop (*.PSD)|*.PSD|"
+                   "Kodak PhotoCD (*.PCD)|*.PCD|Metafile (*.WMF)|*.WMF|Metafile (*.EMF)|*.EMF|All files (*.*)|*.*||",
+                   this);
+    dlg.SetTitle("Load image file");
+    if (dlg.DoModal() == IDOK) chosen = dlg.GetPathName();
+  }
+  if (chosen.empty()) return;
+  CISImageEx image;
+  if (image.LoadFile(chosen) == kISOk) SetPalettePicture(image);
 }
 
 void CMakeZefDlg::UpdateCanvasColourControls() {
@@ -881,15 +979,18 @@ void CMakeZefDlg::OnLoadAltColour() {
   if (m_sAltColour.find("<INTERNAL>") != std::string::npos || m_sAltColour.find(".tmp") != std::string::npos ||
       !fs::is_regular_file(start, ec))
     start.clear();
+  const fs::path folder = OpeningFolder(kMapLoadFolder, Profile::App());
   fs::path chosen;
   if (m_fnAskMapFile) {
-    chosen = m_fnAskMapFile("Load Color file", start);
+    chosen = m_fnAskMapFile("Load Color file", start, folder);
   } else {
     ui::CPrevFileDlg dlg(true, "*.jpg", start, FileDialog::kFileMustExist, "JPG Files|*.JPG||", this);
     dlg.SetTitle("Load Color file");
+    dlg.SetInitialFolder(folder);
     if (dlg.DoModal() == IDOK) chosen = dlg.GetPathName();
   }
   if (chosen.empty()) return;
+  RememberFolderOf(kMapLoadFolder, chosen, Profile::App());
   m_sAltColour = chosen.string();
   int w = 0, h = 0, rw = 0, rh = 0;
   std::vector<uint8_t> rgb;
@@ -898,6 +999,16 @@ void CMakeZefDlg::OnLoadAltColour() {
     WriteAll();
     Fail("Wrong Size\nThe File must be 3000x3000 or 6000x6000 pixels");
     return;
+  }
+  // The picture: the new colours over the template's objects.
+  std::vector<uint8_t> colourBytes;
+  PaletteSwatch strip;
+  const Size pictureSize = m_paletteThumb.IsCreated() ? m_paletteThumb.GetClientSize() : Size{0, 0};
+  if (ReadWholeFile(chosen, &colourBytes) &&
+      MakePaletteSwatch(colourBytes, m_template.m_alphaMap, m_template.m_settings.m_nObjectCount, {}, pictureSize.cx,
+                        pictureSize.cy, &strip)) {
+    m_palettePicture = std::move(strip);
+    ShowPalettePicture();
   }
   ShowControl(kAltColour, true);
   ShowControl(kInternalText, false);
@@ -909,18 +1020,28 @@ void CMakeZefDlg::OnLoadAltColour() {
 void CMakeZefDlg::OnImportAltPalette() {
   ReadAll();
   if (!m_pOverlay) return;
+  const std::string relative = m_pOverlay->GetRelativeFolder();
   CZEFDialog d(this, *m_pOverlay, m_pOverlay->GetStockRoot());
   d.SetCaptions("Import Alternative ZEF file", "Import");
   d.AddFileType("Embedded Palette (*.zek)", ".zek");
   d.AddFileType("Embedded HD Palette (*.hdzek)", ".hdzek");
   d.SetOpenMode();
   m_bTemplatesChanged = 1;
-  if (d.DoModal() != IDOK) return;
-  const std::string resolved = m_pOverlay->ResolvePath(d.GetFileName());
+  const std::string resolved = d.DoModal() == IDOK ? m_pOverlay->ResolvePath(d.GetFileName()) : std::string();
+  m_pOverlay->SetRelativeFolder(relative, false);  // whatever the outcome
   if (resolved.empty()) return;
   m_sAltColour = fs::path(resolved).filename().string();
-  ShowControl(kAltColour, true);
-  ShowControl(kInternalText, false);
+  // The container's picture beside it: X.zek shows X.jpg, X.hdzek X.hdjpg.
+  if (resolved.size() > 3) {
+    CISImageEx picture;
+    if (picture.LoadFile(fs::path(resolved.substr(0, resolved.size() - 3) + "jpg")) == kISOk) SetPalettePicture(picture);
+  }
+  if (!m_sAltColour.empty()) {
+    ShowControl(kAltColour, true);
+    ShowControl(kInternalText, false);
+    SetButtonLook(kAddPalette, 0, true, false);  // ready to be added
+    SetButtonLook(kUpdatePalette, 0, true, false);
+  }
   WriteAll();
 }
 
@@ -959,6 +1080,7 @@ void CMakeZefDlg::OnAddPalette() {
   TemplatePalette p;
   p.name = m_sPaletteName;
   if (!TakeAltColour(p)) return;
+  p.swatch = m_palettePicture;  // its thumbnail: the picture shown now
   m_template.m_palettes.push_back(std::move(p));
   FillPaletteList(int(m_template.m_palettes.size()) - 1);
 }
@@ -981,13 +1103,34 @@ void CMakeZefDlg::OnUpdatePalette() {
   TemplatePalette updated = p;
   updated.name = m_sPaletteName;
   if (newFile && !TakeAltColour(updated)) return;
+  if (m_palettePicture.present) updated.swatch = m_palettePicture;
   p = std::move(updated);
   FillPaletteList(sel);
 }
 
 void CMakeZefDlg::OnImport() {
-  if (!m_fnAskImportPath) return;
-  const fs::path p = m_fnAskImportPath();
+  fs::path p;
+  if (m_fnAskImportPath) {
+    p = m_fnAskImportPath();
+  } else if (m_pOverlay) {
+    // The template file dialog over the overlay: every kind a template
+    // file comes in. A cancel goes back to the folder shown before.
+    const std::string relative = m_pOverlay->GetRelativeFolder();
+    CZEFDialog d(this, *m_pOverlay, m_pOverlay->GetStockRoot());
+    d.SetCaptions("Import Templates and Presets", "Import");
+    d.AddFileType("Standard Template (*.zef)", ".zef");
+    d.AddFileType("HD Template (*.hdzef)", ".hdzef");
+    d.AddFileType("Embedded Standard Palette (*.zek)", ".zek");
+    d.AddFileType("Embedded HD Palette (*.hdzek)", ".hdzek");
+    d.AddFileType("Substitute Standard Probe (*.apb)", ".apb");
+    d.AddFileType("Substitute HD Probe (*.hdapb)", ".hdapb");
+    d.SetOpenMode();
+    if (d.DoModal() != IDOK || d.GetFileName().empty()) {
+      m_pOverlay->SetRelativeFolder(relative, false);
+      return;
+    }
+    p = m_pOverlay->ResolvePath(d.GetFileName());
+  }
   if (!p.empty() && LoadTemplate(p)) m_bTemplatesChanged = 1;
 }
 
@@ -1048,18 +1191,19 @@ void CMakeZefDlg::OnExport() {
   if (m.m_sColourMapPath != "<INTERNAL>" || m.m_sAlphaMapPath != "<INTERNAL>" || m_template.m_colourMap.empty() ||
       m_template.m_alphaMap.empty())
     return;
+  const fs::path folder = OpeningFolder(kExportFolder, Profile::App());
   fs::path chosen;
   if (m_fnAskExportPath) {
-    chosen = m_fnAskExportPath();
+    chosen = m_fnAskExportPath(folder);
   } else {
-    const std::string folder = Profile::App().GetProfileString("Load", "exportplist", "");
-    FileDialog dlg(false, "*.jpg", fs::path(folder), FileDialog::kOverwritePrompt,
-                   "JPEG Template File (*.jpg)|*.jpg||", this);
+    FileDialog dlg(false, "*.jpg", fs::path(), FileDialog::kOverwritePrompt, "JPEG Template File (*.jpg)|*.jpg||",
+                   this);
     dlg.SetTitle("Export template and plist");
+    dlg.SetInitialFolder(folder);
     if (dlg.DoModal() == IDOK) chosen = dlg.GetPathName();
   }
   if (chosen.empty()) return;
-  Profile::App().WriteProfileString("Load", "exportplist", chosen.parent_path().string());
+  RememberFolderOf(kExportFolder, chosen, Profile::App());
   // The maps and angles live in memory: copies in the process's temporary folder.
   TemplateExport files;
   files.colourMap = GetTempFolder() / "wylexport_c.jpg";
@@ -1151,7 +1295,12 @@ void CMakeZefDlg::OnOK() {
       ShowErrorGuide();
       return;
     }
-    Fail("Error\nCannot create file (Permissions?):\n" + target.string() + "\n" + error);
+    // The message names the file that failed and why; the files are
+    // staged first, so nothing of the template on disk was replaced.
+    const std::string what = error.rfind("Error\n", 0) == 0
+                                 ? error
+                                 : "Error\nCannot create file (Permissions?):\n" + target.string() + "\n" + error;
+    Fail(what + "\nThe template on disk is unchanged.");
     return;
   }
   m_bTemplatesChanged = 1;
@@ -1197,6 +1346,7 @@ bool CMakeZefDlg::OnCommand(int id, int code, Window* sender) {
   if (code == BN_CLICKED) {
     switch (id) {
       case kLoadAltColour: OnLoadAltColour(); return true;
+      case kLoadPaletteImage: OnLoadPaletteImage(); return true;
       case kImportZek: OnImportAltPalette(); return true;
       case kAddPalette: OnAddPalette(); return true;
       case kDeletePalette: OnDeletePalette(); return true;

@@ -42,7 +42,7 @@ class CMakeZefDlg : public ui::CBlackDlg {
     kLoadAltColour = 1190, kImportZek = 1191, kAddPalette = 1207, kDeletePalette = 1208, kUpdatePalette = 1209, kStartTimer = 2, kVersionLabel = 1472,
     kListHeader = 1038, kListPlaceholder = 1342, kListMenu = 287, kUpdateVariation = 32971,
     kDeleteVariation = 32972, kExport = 1251, kMirrored = 1006, kMosaicHeader = 1253,
-    kPaletteThumb = 1204, kBrushPreviewHolder = 1293, kSmart = 1021, kPaletteHelp = 1447, kImportHelp = 1449, kGroundColour = 1147,
+    kPaletteThumb = 1204, kLoadPaletteImage = 1243, kBrushPreviewHolder = 1293, kSmart = 1021, kPaletteHelp = 1447, kImportHelp = 1449, kGroundColour = 1147,
   };
   static constexpr Size kSize{628, 480};
 
@@ -64,20 +64,28 @@ class CMakeZefDlg : public ui::CBlackDlg {
   // the kind: "zef"/"hdzef" template, "zek" palette, "apb" probe); empty
   // cancels. Without it the save is cancelled.
   std::function<std::string(const std::string& proposed)> m_fnAskSaveName;
-  // Asks for a template to import (empty cancels).
+  // Asks for a template to import (empty cancels). Without it the template
+  // file dialog asks over the overlay.
   std::function<std::filesystem::path()> m_fnAskImportPath;
   // Opens the effect chooser for a sheet's effect slot (true: chosen). The
   // editor starts with the program's chooser; tests put their own here.
   std::function<bool(const EditorField&, EffectSlotRequest&)> m_fnChooseEffect;
-  // Asks for a map image to load (title, the file shown first; empty
-  // cancels). Without it the preview file dialog asks.
-  std::function<std::filesystem::path(const std::string& title, const std::filesystem::path& start)> m_fnAskMapFile;
+  // Asks for a map image to load (title, the file shown first, the folder
+  // opened in: the one a map was last loaded from; empty cancels). Without it
+  // the preview file dialog asks.
+  std::function<std::filesystem::path(const std::string& title, const std::filesystem::path& start,
+                                      const std::filesystem::path& folder)>
+      m_fnAskMapFile;
   // Runs the brush template preview over the two map files (the stock
   // dialog when not set; tests put their own here).
   std::function<void(const std::filesystem::path& colour, const std::filesystem::path& alpha)> m_fnLargePreview;
+  // Asks for any picture to show as the palette picture (empty cancels).
+  // Without it the open-file dialog asks.
+  std::function<std::filesystem::path()> m_fnAskPaletteImage;
   // Asks where to export the template's maps, angles and property list (a
-  // path ending in ".jpg"; empty cancels). Without it a save dialog asks.
-  std::function<std::filesystem::path()> m_fnAskExportPath;
+  // path ending in ".jpg"; empty cancels), opened in the folder exported to
+  // last. Without it a save dialog asks.
+  std::function<std::filesystem::path(const std::filesystem::path& folder)> m_fnAskExportPath;
   // Asks for a template to merge from (a bare file name of the overlay;
   // empty cancels). Without it the template file dialog asks.
   std::function<std::string()> m_fnAskMergeName;
@@ -85,7 +93,8 @@ class CMakeZefDlg : public ui::CBlackDlg {
   // opening offer "Export" and "Mirrored", Shift keeps a template's name
   // when a map is loaded.
   std::function<bool(int)> m_fnIsKeyDown;
-  // Opens a help topic (a section's "?" and the knob tables' "Help").
+  // Opens a help topic (a section's "?" and the knob tables' "Help"); the
+  // program's help window unless replaced.
   std::function<void(const std::string&)> m_fnShowHelp;
   // The document whose commands show the on-screen error guide when a
   // template's palette list cannot be written (not owned; null: no guide).
@@ -154,6 +163,7 @@ class CMakeZefDlg : public ui::CBlackDlg {
   // thumbnail of the palette selected in the palette list.
   ui::CColorSelect& GroundColourSwatch() { return m_groundSwatch; }
   ui::CImgWnd& PaletteThumbnail() { return m_paletteThumb; }
+  const PaletteSwatch& PalettePicture() const { return m_palettePicture; }
   // The template's brush objects, from the objects preview saved with it.
   CBrushSelector& BrushPreview() { return m_brushPreview; }
   int SheetCount() const { return int(m_sheets.size()); }
@@ -187,6 +197,12 @@ class CMakeZefDlg : public ui::CBlackDlg {
   void ShowPaletteSelection();
   void OnLoadAltColour();
   void OnImportAltPalette();
+  void OnLoadPaletteImage();
+  // The palette picture: what a palette added or updated takes as its
+  // thumbnail (the strip of the alternative colour, a container's picture
+  // or any image loaded for it), shown in the picture window.
+  void SetPalettePicture(const CISImageEx& image);
+  void ShowPalettePicture();
   void OnAddPalette();
   void OnDeletePalette();
   void OnUpdatePalette();
@@ -209,6 +225,7 @@ class CMakeZefDlg : public ui::CBlackDlg {
   ui::CHeadStatic m_listHeader, m_mosaicHeader;
   ui::CColorSelect m_groundSwatch;
   ui::CImgWnd m_paletteThumb;
+  PaletteSwatch m_palettePicture;
   CBrushSelector m_brushPreview;
   void ShowObjectsPreview(const std::filesystem::path& templatePath);
   // "Introduced in version N" for a stock preset's name, else that it is untracked.

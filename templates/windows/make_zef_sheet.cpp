@@ -27,6 +27,7 @@
 #include "painting/sky_mask.h"
 #include "painting/sky_vortex_strokes.h"
 #include "platform/gui/controls.h"
+#include "platform/gui/file_dialog.h"
 #include "templates/windows/ink_preview_wnd.h"
 #include "painting/swirl_field.h"
 #include "painting/pellix_palette.h"
@@ -40,6 +41,7 @@ namespace {
 using K = EditorFieldKind;
 
 constexpr int kHeader = 13, kEdit = 12, kCheck = 11, kCombo = 14, kSlot = 15;
+constexpr int kArtworkThumb = 1354;
 
 int FieldHeight(const EditorField& f) {
   switch (f.kind) {
@@ -314,12 +316,18 @@ bool CMakeZefSheet::OnInitDialog() {
   }
   if (m_page.templateId == 294) CreatePresetGrids();
   if (m_page.templateId == 354) CreateInkPreview();
-  if (m_page.templateId == 306)
+  if (m_page.templateId == 306) {
     if (Window* holder = GetDlgItem(1358)) {
       m_hueBand = std::make_unique<ui::CImgWnd>();
       m_hueBand->m_bCentred = 0;
       if (!m_hueBand->CreateOver(this, holder)) m_hueBand.reset();
     }
+    if (Window* holder = GetDlgItem(kArtworkThumb)) {
+      m_artThumb = std::make_unique<ui::CImgWnd>();
+      m_artThumb->m_nMarkerStyle = 0;  // centred on the sheet's dark ground
+      if (!m_artThumb->CreateOver(this, holder)) m_artThumb.reset();
+    }
+  }
   Exchange(false);
   if (m_page.templateId == 354) {
     m_bInkInitialised = true;
@@ -444,20 +452,7 @@ void CMakeZefSheet::RefreshInkPreview() {
       m_nSkyMaskW = mw, m_nSkyMaskH = mh;
       CSwirlParams knobs;
       p.GetSwirlParams(knobs, p.m_nThreshAngleDegrees);
-      SwirlParams sp;
-      sp.vortexCount = knobs.count;
-      sp.radiusFraction = knobs.radius;
-      sp.scatter = knobs.jitter;
-      sp.seed = uint32_t(knobs.seed);
-      sp.spiral = knobs.spiral;
-      sp.calmCentre = knobs.core;
-      sp.compactFalloff = knobs.compactFalloff;
-      sp.spinMode = knobs.spin;
-      sp.driftAngle = knobs.driftAngle;
-      sp.driftStrength = knobs.driftStrength;
-      sp.residual = knobs.residual;
-      sp.anchorToLights = knobs.anchorToLights;
-      sp.anchoredCount = knobs.anchoredCount;
+      const SwirlParams sp = SwirlParamsFromKnobs(knobs);
       CSwirlField field;
       field.Build(mw, mh, sp, flat.data(), lum.data(), m_skyMask.data());
       SkyVortexParams vp;
@@ -538,6 +533,28 @@ void CMakeZefSheet::CreatePresetGrids() {
     }
     g.wnd->SetCurSel(-1);  // no preset shown as chosen
   }
+}
+
+void CMakeZefSheet::ShowArtworkThumbnail() {
+  if (!m_artThumb || !m_artThumb->IsCreated()) return;
+  constexpr int kW = 150, kH = 120;
+  CISImageEx& shown = *m_artThumb->GetImage();
+  CISImageEx thumb;
+  if (m_template.m_settings.m_style.m_colorMatch.GetThumbnail(thumb) && thumb.HasImage() &&
+      shown.Copy(thumb) == kISOk) {
+    const double sx = double(kW) / shown.m_nWidth, sy = double(kH) / shown.m_nHeight, f = std::min(sx, sy);
+    shown.Resize(std::max(1, int(shown.m_nWidth * f + 0.5)), std::max(1, int(shown.m_nHeight * f + 0.5)), 1);
+  } else {
+    std::vector<uint8_t> rgb(size_t(kW) * kH * 3);
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) {
+        const uint8_t v = ((x / 10 + y / 10) & 1) ? 96 : 64;
+        uint8_t* p = &rgb[(size_t(y) * kW + x) * 3];
+        p[0] = p[1] = p[2] = v;
+      }
+    shown.CreateFromRGB(rgb.data(), kW, kH);
+  }
+  m_artThumb->Invalidate();
 }
 
 void CMakeZefSheet::DrawHueBand() {
@@ -678,20 +695,7 @@ const CSwirlField* CMakeZefSheet::BuildVortexField() {
   if (RefineSkyMask(px.data(), W, H, 3, 0, flat.data(), mw, mh, 95, 3, sky, 0, 0, 46, 10) < 3) sky = flat;
   CSwirlParams knobs;
   p.GetSwirlParams(knobs, p.m_nThreshAngleDegrees);
-  SwirlParams sp;
-  sp.vortexCount = knobs.count;
-  sp.radiusFraction = knobs.radius;
-  sp.scatter = knobs.jitter;
-  sp.seed = uint32_t(knobs.seed);
-  sp.spiral = knobs.spiral;
-  sp.calmCentre = knobs.core;
-  sp.compactFalloff = knobs.compactFalloff;
-  sp.spinMode = knobs.spin;
-  sp.driftAngle = knobs.driftAngle;
-  sp.driftStrength = knobs.driftStrength;
-  sp.residual = knobs.residual;
-  sp.anchorToLights = knobs.anchorToLights;
-  sp.anchoredCount = knobs.anchoredCount;
+  const SwirlParams sp = SwirlParamsFromKnobs(knobs);
   if (!m_swirl) m_swirl = std::make_unique<CSwirlField>();
   m_swirl->Build(mw, mh, sp, flat.data(), lum.data(), sky.empty() ? nullptr : sky.data());
   m_bSwirlBuilt = true;
@@ -843,7 +847,7 @@ void CMakeZefSheet::RefreshControls() {
         }
       };
       if (f.kind == K::kGrid && f.id != 1195 && f.id != 1198) {
-        // A placeholder with a window of its own (the hue band).
+        // A placeholder with a window of its own (the hue band, the artwork).
       } else if (f.kind == K::kGrid) {
         PresetGrid& g = f.id == 1195 ? m_outlineGrid : m_layerGrid;
         if (g.wnd) {
@@ -866,6 +870,7 @@ void CMakeZefSheet::RefreshControls() {
     }
   ShowCustomStatus();
   DrawHueBand();
+  ShowArtworkThumbnail();
   RefreshArtTonePreview();
   // "Brush Angles" stands out (orange) while the template has its own angles.
   if (m_page.templateId == 332) {
@@ -1005,14 +1010,48 @@ void CMakeZefSheet::OnUseCurrent() {
 }
 
 void CMakeZefSheet::OnLoadArtwork() {
+  auto held = [this](int key) { return m_fnIsKeyDown && m_fnIsKeyDown(key); };
+  const bool alt = held(vk::kMenu), shift = held(vk::kShift), control = held(vk::kControl);
   TakeValues();
-  if (!m_fnAskArtwork) return;
-  const std::filesystem::path file = m_fnAskArtwork();
+  CColorMatchRef& art = m_template.m_settings.m_style.m_colorMatch;
+  if (alt) {
+    if (MessageBox(this, "Reset?\nRemove the color Match from the preset and set everything to default?\nYou can't go back...",
+                   "Template Editor", MB_YESNO) != IDYES)
+      return;
+    art.Reset();
+    Exchange(false);
+    RefreshArtTonePreview();
+    return;
+  }
+  const bool thumbnailOnly = shift && control && art.HasReference();
+  if (thumbnailOnly)
+    Say("Thumbnail Replace mode.\nFollowing action will only replace the thumbnail but keep the data from previously "
+        "loaded image");
+  std::filesystem::path file;
+  if (m_fnAskArtwork) {
+    file = m_fnAskArtwork();
+  } else {
+    FileDialog dlg(true, "*.Png;*.Jpg;*.Bmp;*.Pcx;*.Tga;*.Tif;*.Psd;*.Pcd", {}, FileDialog::kFileMustExist,
+                   "All Supported Image Files|*.BMP;*.JPG;*.PCX;*.PNG;*.TGA;*.TIF;*.PSD;*.PCD|PNG Files (*.PNG)|*.PNG|"
+                   "JPEG Files (*.JPG)|*.JPG|Windows BMP Files (*.BMP)|*.BMP|ZSoft PCX Files (*.PCX)|*.PCX|"
+                   "Targa TGA Files (*.TGA)|*.TGA|TIFF Files (*.TIF)|*.TIF|Adobe Photoshop (*.PSD)|*.PSD|"
+                   "Kodak PhotoCD (*.PCD)|*.PCD|Metafile (*.WMF)|*.WMF|Metafile (*.EMF)|*.EMF|All files (*.*)|*.*||",
+                   this);
+    dlg.SetTitle("Load image file");
+    if (dlg.DoModal() == IDOK) file = dlg.GetPathName();
+  }
   if (file.empty()) return;  // cancelled: nothing changes
   CISImageEx image;
   image.LoadFile(file);  // a file that does not load resets the art tone
-  m_template.m_settings.m_style.m_colorMatch.SetReference(image);
+  if (thumbnailOnly) {
+    art.SetThumbnail(image);
+    Exchange(false);
+    Say("Thumbnail changed\nThumbnail was changed, but the color data remain from previous image source");
+    return;
+  }
+  art.SetReference(image);
   Exchange(false);
+  RefreshArtTonePreview();
 }
 
 bool CMakeZefSheet::OnSheetCommand(int id) {

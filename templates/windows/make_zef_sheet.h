@@ -120,7 +120,12 @@ class CMakeZefSheet : public ui::CBlackDlg {
   // ("Assign"), false for "Remove" or closing.
   std::function<bool(std::string& name)> m_fnChoosePellix;
   // "Load Original Artwork": asks for an image file (empty cancels).
+  // Without it the open-file dialog asks.
   std::function<std::filesystem::path()> m_fnAskArtwork;
+  // Whether a key (vk::kShift, vk::kControl, vk::kMenu) is held at a click:
+  // Alt on "Load Original Artwork" resets the art tone, Shift with Control
+  // replaces only its thumbnail.
+  std::function<bool(int)> m_fnIsKeyDown;
   // Opens a help topic of the knob tables.
   std::function<void(const std::string&)> m_fnShowHelp;
   // Opens the brush template preview (the sweep sheet's button 1016).
@@ -138,6 +143,9 @@ class CMakeZefSheet : public ui::CBlackDlg {
   PresetGrid& LayerGrid() { return m_layerGrid; }
   // The art tone sheet's hue band: the input hues over the stretched ones.
   ui::CImgWnd* HueBand() const { return m_hueBand.get(); }
+  // The art tone sheet's artwork thumbnail, fitted into 150 x 120 (a
+  // checkerboard while no artwork is loaded).
+  ui::CImgWnd* ArtworkThumbnail() const { return m_artThumb.get(); }
   // The follow sheet's floating previews of the direction field over the
   // document's image (the detail cycle's only with its own threshold); null
   // while closed.
@@ -175,6 +183,7 @@ class CMakeZefSheet : public ui::CBlackDlg {
   void TakeValues();
   void CreatePresetGrids();
   void DrawHueBand();
+  void ShowArtworkThumbnail();
   void OnFollowPreview();
   void UpdateFollowPreviews();
   std::unique_ptr<ui::CImagePreview> m_followPreview, m_detailPreview;
@@ -206,7 +215,7 @@ class CMakeZefSheet : public ui::CBlackDlg {
   std::unique_ptr<ui::CImagePreview> m_artPreview;
   std::unique_ptr<CPellixPalette> m_palette;
   PresetGrid m_outlineGrid, m_layerGrid;
-  std::unique_ptr<ui::CImgWnd> m_hueBand;
+  std::unique_ptr<ui::CImgWnd> m_hueBand, m_artThumb;
   const EditorPage& m_page;
   CStyleTemplate& m_template;
   EditorPageBinding m_binding;

@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "help/help_topic.h"
 #include "files/user_diff_data.h"
 #include "platform/core/archive.h"
 #include "platform/core/files_util.h"
@@ -19,10 +20,6 @@ CSaveVariationDlg::CSaveVariationDlg(Window* parent, CUserDiffData& overlay)
     : CBlackDlg(MakeTemplate(), parent), m_overlay(overlay) {
   Attach(kList, m_list);
   Attach(kHelpArea, m_help);
-  // The help box's scroll bar in the dark colours.
-  m_help.m_Scroller.m_crTrack = m_help.m_Scroller.m_crFlat = RGB(45, 45, 48);
-  m_help.m_Scroller.m_crThumb = RGB(90, 90, 90);
-  m_help.m_Scroller.m_crHot = RGB(110, 110, 110);
 }
 
 namespace {
@@ -81,7 +78,8 @@ bool CSaveVariationDlg::OnInitDialog() {
   // The help area: the page's text when it is there.
   const std::string page = m_sHelpPage.empty() ? "variations.htm" : m_sHelpPage;
   std::string html;
-  const fs::path pagePath = GetStockContentFolder() / "help" / fs::path(page).filename();
+  // The program's help folder (a plain page name only).
+  const fs::path pagePath = help::HelpPagePath(fs::path(page).filename().string());
   m_help.m_strText = ReadWholeFile(pagePath, &html) && !html.empty() ? PageText(html) : "Missing Help file";
   BindText(kMainName, &m_choice.mainName);
   BindText(kFileName, &m_choice.fileName);

@@ -31,7 +31,7 @@ namespace fs = std::filesystem;
 class FrameBatchTest : public test::FrameFixture {
  protected:
   FrameBatchTest() : FrameFixture("framebatch_") {}
-  void BeforeFrame() override { doc->Batch().m_sBatchListFile = root / "batch.save"; }
+  void BeforeFrame() override { doc->Batch().SetBatchListFile(root / "batch.save"); }
 };
 
 TEST_F(FrameBatchTest, MenuItemsFollowTheirRulesAndOpenTheirDialogs) {
@@ -84,7 +84,7 @@ TEST_F(FrameBatchTest, FileBatchPaintsEveryFileOnTheTimerAndShowsItsProgress) {
   const fs::path in = root / "in", out = root / "out";
   fs::create_directories(in);
   for (const char* name : {"coffee.png", "chelsea.png"}) fs::copy_file(test::SmallPhoto(name), in / name);
-  doc->Batch().m_nBatchStopStrokes = 60;
+  doc->Batch().SetBatchStopStrokes(60);
   guitest::DriveNextModalDialog([&](Dialog& d) {
     auto& dlg = static_cast<CBatchProcessDlg&>(d);
     Application::PumpFor(30);
@@ -107,7 +107,7 @@ TEST_F(FrameBatchTest, FileBatchPaintsEveryFileOnTheTimerAndShowsItsProgress) {
   EXPECT_EQ(doc->Batch().GetBatchProgressText(), "Processing File 1 of 2");
   ASSERT_TRUE(Application::PumpingWait([&] { return doc->Batch().HasEnded() && !doc->IsPainting(); },
                                        test::kRunWaitSeconds * 1000, PumpMode::All));
-  const auto& saved = doc->Batch().m_BatchSaved;
+  const auto& saved = doc->Batch().BatchSaved();
   ASSERT_EQ(saved.size(), 2u);
   EXPECT_EQ(saved[0], (out / "chelsea_wyl.jpg").string());
   EXPECT_EQ(saved[1], (out / "coffee_wyl.jpg").string());

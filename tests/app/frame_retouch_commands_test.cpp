@@ -130,13 +130,13 @@ TEST_F(RetouchCommandTest, TheMaskMenuKeepsWhatTheEditorPaintedAndThe360ViewerOp
   ASSERT_TRUE(frame->RouteCommand(doccmd::kDefocusMask));
   EXPECT_EQ(caption, "Defocus Mask");
   const CPaintingRun& run = doc->PaintRun();
-  ASSERT_FALSE(run.m_defocusMask.empty());
-  EXPECT_EQ(size_t(run.m_nDefocusMaskW) * run.m_nDefocusMaskH, run.m_defocusMask.size());
-  EXPECT_EQ(*std::min_element(run.m_defocusMask.begin(), run.m_defocusMask.end()), 255);
+  ASSERT_FALSE(run.DefocusMask().empty());
+  EXPECT_EQ(size_t(run.DefocusMaskW()) * run.DefocusMaskH(), run.DefocusMask().size());
+  EXPECT_EQ(*std::min_element(run.DefocusMask().begin(), run.DefocusMask().end()), 255);
   // "Remove Mask" drops it again.
   guitest::DriveNextModalDialog([&](Dialog& dlg) { guitest::ClickControl(dlg, CEditorDlg::kRemoveMask); });
   ASSERT_TRUE(frame->RouteCommand(doccmd::kDefocusMask));
-  EXPECT_TRUE(run.m_defocusMask.empty());
+  EXPECT_TRUE(run.DefocusMask().empty());
   // The 360 viewer lies over the whole view and goes with it.
   doc->ShowPanoramaView();
   Pump();

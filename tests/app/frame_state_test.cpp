@@ -129,6 +129,16 @@ TEST(FrameCommandRules, EveryCommandOverTheDocumentStates) {
       EXPECT_EQ(st->checked, ex[i]->checked) << r.name << " " << states[i].first;
     }
   }
+  // The pane switches (and Info, Quick Tool) work in every state and carry no check mark.
+  std::vector<int> paneCommands = {cmd::kShowInfo, cmd::kShowQuickHelp};
+  for (const PaneEntry& p : PaneTable()) paneCommands.push_back(p.command);
+  for (int id : paneCommands)
+    for (const auto& [name, state] : states) {
+      const auto st = CommandRule(id, state);
+      ASSERT_TRUE(st.has_value()) << id << " " << name;
+      EXPECT_TRUE(st->enabled) << id << " " << name;
+      EXPECT_FALSE(st->checked) << id << " " << name;
+    }
   // Every command of the menu and the toolbar has a row or is a pane switch.
   for (int id : FrameCommandIds()) {
     bool listed = FindPaneByCommand(id) != nullptr || id == cmd::kShowInfo || id == cmd::kShowQuickHelp;

@@ -63,7 +63,7 @@ std::vector<uint8_t> Pixels(const CISImageEx& image) {
 class ToolCommandTest : public test::FrameFixture {
  protected:
   ToolCommandTest() : FrameFixture("toolcmd_", true) {}
-  const CQuickBitmap& Display() const { return doc->Panes().m_bmpDisplay; }
+  const CQuickBitmap& Display() const { return doc->Panes().DisplayBitmap(); }
 };
 
 TEST_F(ToolCommandTest, TheMenusCarryTheCommandsByTheirRules) {
@@ -331,13 +331,13 @@ TEST_F(ToolCommandTest, ZOzodiGetsTheDoubleInputAndTheColorHelperOpens) {
   ASSERT_TRUE(frame->RouteCommand(cmd::kZOzodiHelper));
   EXPECT_EQ(given, &doc->Output());
   // Where the painting without its canvas texture is kept, the tool gets that.
-  ASSERT_EQ(doc->Composer().m_imgFinalCanvasRGB.Copy(doc->InputImage2()), 0u);
+  ASSERT_EQ(doc->Composer().FinalCanvasRGB().Copy(doc->InputImage2()), 0u);
   guitest::DriveNextModalDialog([&](Dialog& dlg) {
     given = static_cast<CZOzodiDlg&>(dlg).inputImage;
     dlg.EndDialog(IDCANCEL);
   });
   ASSERT_TRUE(frame->RouteCommand(cmd::kZOzodiHelper));
-  EXPECT_EQ(given, &doc->Composer().m_imgFinalCanvasRGB);
+  EXPECT_EQ(given, &doc->Composer().FinalCanvasRGB());
 
   bool helper = false;
   guitest::DriveNextModalDialog([&](Dialog& dlg) {
@@ -357,14 +357,14 @@ struct Painting {
 Painting MakePainting(CWYLDoc& doc) {
   COutputComposer& c = doc.Composer();
   EXPECT_EQ(doc.Output().Copy(doc.InputImage()), 0u);
-  EXPECT_EQ(c.m_imgUnprocessedOutput.Copy(doc.InputImage()), 0u);
+  EXPECT_EQ(c.UnprocessedOutput().Copy(doc.InputImage()), 0u);
   for (uint32_t y = 0; y < doc.Output().m_nHeight; ++y) {
     uint8_t* row = doc.Output().GetPixels() + size_t(y) * doc.Output().GetRowBytes();
     for (uint32_t x = 0; x < doc.Output().m_nWidth * 3; ++x) row[x] = uint8_t(std::min(255, row[x] + 60));
   }
-  EXPECT_EQ(c.m_imgFinalCanvasRGB.Copy(doc.InputImage()), 0u);
+  EXPECT_EQ(c.FinalCanvasRGB().Copy(doc.InputImage()), 0u);
   DocTestAccess::HasOutput(doc) = true;
-  return {Pixels(doc.Output()), Pixels(c.m_imgUnprocessedOutput)};
+  return {Pixels(doc.Output()), Pixels(c.UnprocessedOutput())};
 }
 
 double Mean(const std::vector<uint8_t>& v) {
@@ -395,7 +395,7 @@ TEST_F(ToolCommandTest, BakeResizeDropsThePostProcessingAndEnlarges) {
   EXPECT_EQ(shownWidth, std::to_string(w0));
   EXPECT_TRUE(examples);
   EXPECT_EQ(Pixels(doc->Output()), p.output);
-  EXPECT_TRUE(doc->Composer().m_imgUnprocessedOutput.HasImage());
+  EXPECT_TRUE(doc->Composer().UnprocessedOutput().HasImage());
 
   // "Remove Post Processing and Resize" at 200 %.
   guitest::DriveNextModalDialog([&](Dialog& dlg) {
@@ -410,8 +410,8 @@ TEST_F(ToolCommandTest, BakeResizeDropsThePostProcessingAndEnlarges) {
   ASSERT_TRUE(frame->RouteCommand(cmd::kOutputBakeResize));
   EXPECT_EQ(int(doc->Output().m_nWidth), 2 * w0);
   EXPECT_EQ(int(doc->Output().m_nHeight), 2 * h0);
-  EXPECT_FALSE(doc->Composer().m_imgUnprocessedOutput.HasImage());
-  EXPECT_EQ(doc->Composer().m_imgFinalCanvasRGB.m_nWidth, doc->Output().m_nWidth);
+  EXPECT_FALSE(doc->Composer().UnprocessedOutput().HasImage());
+  EXPECT_EQ(doc->Composer().FinalCanvasRGB().m_nWidth, doc->Output().m_nWidth);
   // The painting without its brightening, enlarged.
   EXPECT_NEAR(Mean(Pixels(doc->Output())), Mean(p.unprocessed), 6.0);
   ASSERT_EQ(boxes.size(), 1u);
@@ -439,7 +439,7 @@ TEST_F(ToolCommandTest, BakeResizeBackupPointRestoresTheUnprocessedPainting) {
   // Baked at the same width: the post-processing stays, the unprocessed copy goes.
   choose(IDOK);
   EXPECT_EQ(Pixels(doc->Output()), p.output);
-  EXPECT_FALSE(doc->Composer().m_imgUnprocessedOutput.HasImage());
+  EXPECT_FALSE(doc->Composer().UnprocessedOutput().HasImage());
   ASSERT_EQ(boxes.size(), 2u);
   EXPECT_NE(boxes[1].find("has been 'baked' in the output image"), std::string::npos);
   choose(CResizeoutDlg::kRestoreBackup);
@@ -600,7 +600,7 @@ TEST_F(ToolCommandTest, TheFinalPanesSaveVideoButtonOpensTheVideoExport) {
   CRightPaneFinal& pane = frame->SidePanes()->Final();
   pane.UpdateControls();
   Pump();
-  doc->PaintRun().m_CapturedFrames.clear();
+  DocTestAccess::CapturedFrames(doc->PaintRun()).clear();
   boxes.clear();
   ASSERT_TRUE(guitest::ClickControl(pane, final_id::kSaveVideo));
   Pump();
@@ -613,11 +613,11 @@ TEST_F(ToolCommandTest, TheFinalPanesSaveVideoButtonOpensTheVideoExport) {
     CISImageEx im;
     ASSERT_EQ(im.Create(48u, 36u, 24), 0u);
     ASSERT_EQ(im.SaveFile(frames / name), 0u);
-    doc->PaintRun().m_CapturedFrames.push_back(frames / name);
+    DocTestAccess::CapturedFrames(doc->PaintRun()).push_back(frames / name);
   }
-  doc->PaintRun().m_nCaptureMarkA = 1;
-  doc->PaintRun().m_nCaptureMarkB = 2;
-  doc->Panes().m_bCubeCross = 1;
+  DocTestAccess::CaptureMarkA(doc->PaintRun()) = 1;
+  DocTestAccess::CaptureMarkB(doc->PaintRun()) = 2;
+  doc->Panes().SetCubeCross(1);
   CExportVideo* seen = nullptr;
   size_t frameCount = 0;
   int cube = -1, markA = -1, markB = -1;
@@ -638,7 +638,7 @@ TEST_F(ToolCommandTest, TheFinalPanesSaveVideoButtonOpensTheVideoExport) {
   EXPECT_EQ(cube, 1);
   EXPECT_EQ(markA, 1);
   EXPECT_EQ(markB, 2);
-  doc->Panes().m_bCubeCross = 0;
+  doc->Panes().SetCubeCross(0);
 }
 
 // The document's own commands reach it from the frame's menus: the folder

@@ -314,7 +314,7 @@ TEST_F(FrameTest, PaintsLiveAndStopsFromTheUi) {
   // Wait for the canvas to be shown and to change between two repaints.
   ASSERT_TRUE(Application::PumpingWait([&] { return frame->View().SnapshotWidth() > 0; }, 120000, PumpMode::All));
   ASSERT_TRUE(Application::PumpingWait(
-      [&] { return !frame->GetStatusLine2().empty() && doc->PaintRun().m_nRunStage.load() >= CWYLDoc::kStageUnderpaint; },
+      [&] { return !frame->GetStatusLine2().empty() && doc->PaintRun().RunStage() >= CWYLDoc::kStageUnderpaint; },
       120000, PumpMode::All));
   const Bitmap early = frame->View().Render();
   Application::PumpFor(400);
@@ -377,9 +377,9 @@ TEST_F(FrameTest, ARightClickOnTheCanvasPausesAndResumesTheRun) {
   // at the top right.
   EXPECT_TRUE(frame->View().IsLoupeOn());
   guitest::MouseMove(frame->View(), Point(inside.x + 30, inside.y + 20));
-  EXPECT_NEAR(doc->Canvas().m_dLoupeX, 0.5 + 30.0 / img.Width(), 0.01);
-  EXPECT_NEAR(doc->Canvas().m_dLoupeY, 0.5 + 20.0 / img.Height(), 0.01);
-  ASSERT_TRUE(doc->Canvas().m_zoomLoupe.IsValid());
+  EXPECT_NEAR(doc->Canvas().LoupeX(), 0.5 + 30.0 / img.Width(), 0.01);
+  EXPECT_NEAR(doc->Canvas().LoupeY(), 0.5 + 20.0 / img.Height(), 0.01);
+  ASSERT_TRUE(doc->Canvas().ZoomLoupe().IsValid());
   frame->View().RedrawWindow();
   const Rect loupe = frame->View().LoupeRect();
   const Rect client = frame->View().GetClientRect();
@@ -414,6 +414,7 @@ TEST_F(FrameTest, APaintingToItsEndShowsTheOutput) {
                                        test::kRunWaitSeconds * 1000, PumpMode::All));
   Application::PumpFor(50);
   Application::Instance()->RunIdleNow();
+  SaveArtefact(frame->Render(), "app_frame_finished");  // the frame after a whole painting
   EXPECT_TRUE(ToolState(*frame, cmd::kViewOutputFit).enabled);
   EXPECT_TRUE(ToolState(*frame, cmd::kViewOutputFit).checked);
   EXPECT_TRUE(ToolState(*frame, cmd::kSave).enabled);
@@ -963,18 +964,18 @@ TEST_F(FrameTest, TheRightSideLeavesTheOutlinePreviewAlone) {
   // A finished painting: the photo as output.
   ASSERT_TRUE(doc->LoadInput(test::SmallPhoto("coffee.png")));
   ASSERT_EQ(doc->Output().Copy(doc->InputImage2()), 0u);
-  ASSERT_EQ(doc->Composer().m_imgUnprocessedOutput.Copy(doc->Output()), 0u);
-  ASSERT_EQ(doc->Composer().m_imgFinalCanvasRGB.Copy(doc->Output()), 0u);
+  ASSERT_EQ(doc->Composer().UnprocessedOutput().Copy(doc->Output()), 0u);
+  ASSERT_EQ(doc->Composer().FinalCanvasRGB().Copy(doc->Output()), 0u);
   ASSERT_TRUE(frame->RouteCommand(cmd::kShowOutline));
   Application::PumpFor(20);
-  const int mode = doc->Panes().m_nPaneMode;
+  const int mode = doc->Panes().PaneMode();
   EXPECT_EQ(mode, 5);
   ASSERT_TRUE(frame->RouteCommand(cmd::kShowQuickHelp));
   Application::PumpFor(20);
-  EXPECT_EQ(doc->Panes().m_nPaneMode, mode);
+  EXPECT_EQ(doc->Panes().PaneMode(), mode);
   ASSERT_TRUE(frame->RouteCommand(cmd::kShowFinal));
   Application::PumpFor(20);
-  EXPECT_EQ(doc->Panes().m_nPaneMode, 0);
+  EXPECT_EQ(doc->Panes().PaneMode(), 0);
 }
 
 }  // namespace

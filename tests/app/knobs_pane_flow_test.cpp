@@ -4,6 +4,7 @@
 // and a variation created from it that the Painter pane lists and opens.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -21,11 +22,13 @@
 #include "platform/gui/testing/gui_test.h"
 #include "templates/make_zef_model.h"
 #include "templates/template_files.h"
+#include "templates/windows/save_variation_dlg.h"
+#include "templates/windows/zef_dialog.h"
 #include "tests/document/run_fixture.h"
 #include "tests/support/golden.h"
 #include "tests/support/test_data.h"
 #include "platform/gui/bitmap.h"
-#include "ui/simple_name_dlg.h"
+#include "ui/black_edit.h"
 
 namespace wyl {
 namespace {
@@ -141,9 +144,15 @@ TEST_F(KnobsFlowTest, DragSaveLoadAndCreateAVariationThePainterPaneLists) {
 
   // Create Variation: the description dialog, then the new file beside the template.
   ASSERT_FALSE(fs::exists(VariationPath(templatePath, 3)));
-  guitest::DriveNextModalDialog([](Dialog& d) {
-    d.GetControl(ui::CSimpleNameDlg::kEditId)->SetWindowText("Knobbed");
-    guitest::ClickControl(d, IDOK);
+  std::string proposed, seed;
+  guitest::DriveNextModalDialog([&](Dialog& d) {
+    auto& save = dynamic_cast<CSaveVariationDlg&>(d);
+    proposed = save.GetControlText(CSaveVariationDlg::kFileName);
+    seed = save.GetControlText(CSaveVariationDlg::kLine1);
+    auto* line = dynamic_cast<ui::CBlackEdit*>(save.FindBlackControl(CSaveVariationDlg::kLine1));
+    ASSERT_NE(line, nullptr);
+    line->GetTextField()->SetWindowText("Knobbed");
+    guitest::ClickControl(save, IDOK);
   });
   guitest::ClickControl(*pane, CRightPaneKnobs::kCreateVariation);
   Application::PumpFor(60);
@@ -155,7 +164,10 @@ TEST_F(KnobsFlowTest, DragSaveLoadAndCreateAVariationThePainterPaneLists) {
   EXPECT_EQ(*read.IntField(key), 2500);
   ASSERT_NE(read.IntField("m_nSureal"), nullptr);
   EXPECT_EQ(*read.IntField("m_nSureal"), 201);
-  EXPECT_EQ(read.m_sVariationDescription, "Knobbed");
+  // The Save Variation dialog proposed the next number and the template's title.
+  EXPECT_EQ(proposed, v3.filename().string());
+  EXPECT_EQ(seed, "ClassicOil");
+  EXPECT_EQ(read.m_sVariationDescription.substr(0, 8), "Knobbed\n");
   // The new variation is the current one, and the Painter pane lists it.
   EXPECT_EQ(doc->App().m_sVariationPath.filename(), v3.filename());
   ASSERT_TRUE(frame->RouteCommand(cmd::kShowPainter));
@@ -187,6 +199,57 @@ TEST_F(KnobsFlowTest, TheFrameClosesWithThePanelWindowOpen) {
   frame.reset();
   Application::PumpFor(30);
   EXPECT_EQ(doc->m_knobPanel.FindByKey("m_nSureal") != nullptr, true);
+}
+
+
+// The randomizer palette element: a press opens the palette chooser of the
+// stock and user "pellix" folders; "Assign" takes the chosen palette, and
+// "Remove" takes it away again.
+TEST_F(KnobsFlowTest, ThePaletteElementAssignsAndRemovesAPalette) {
+  ASSERT_TRUE(frame->RouteCommand(cmd::kShowKnobs));
+  Application::PumpFor(60);
+  auto* pane = dynamic_cast<CRightPaneKnobs*>(frame->Panes().GetContent(CRightPaneKnobs::kPaneId));
+  ASSERT_NE(pane, nullptr);
+  ASSERT_NE(pane->PanelWindow(), nullptr);
+  CRemoteWnd& remote = *pane->PanelWindow();
+  remote.DropKey("m_sPellixRandomizer", {60, 60});
+  Application::PumpFor(60);
+  CKnobItem* palette = doc->m_knobPanel.FindByKey("m_sPellixRandomizer");
+  ASSERT_NE(palette, nullptr);
+  ASSERT_FALSE(palette->m_rcActive.IsRectEmpty());
+  palette->m_sChoice.clear();
+  const Point on = palette->m_rcActive.CenterPoint();
+  std::string title, ok, cancel;
+  std::vector<std::string> listed;
+  guitest::DriveNextModalDialog([&](Dialog& d) {
+    auto& z = dynamic_cast<CZEFDialog&>(d);
+    title = z.GetWindowText();
+    ok = z.GetControlText(IDOK);
+    cancel = z.GetControlText(IDCANCEL);
+    for (const auto& row : z.Chooser().Rows()) listed.push_back(row.pathText);
+    for (size_t i = 0; i < listed.size(); ++i)
+      if (listed[i] == "Sea") {
+        const Rect r = z.List().RowRect(static_cast<int>(i));
+        guitest::MouseClick(z.List(), Point(r.left + 80, (r.top + r.bottom) / 2));
+      }
+    guitest::ClickControl(z, IDOK);
+  });
+  guitest::MouseClick(remote, on);
+  Application::PumpFor(60);
+  EXPECT_EQ(title, "Import Pellix Palette");
+  EXPECT_EQ(ok, "Assign");
+  EXPECT_EQ(cancel, "Remove");
+  EXPECT_NE(std::find(listed.begin(), listed.end(), "Sea"), listed.end());
+  palette = doc->m_knobPanel.FindByKey("m_sPellixRandomizer");
+  ASSERT_NE(palette, nullptr);
+  EXPECT_EQ(palette->m_sChoice, "Sea.pellix");
+  frame->Render().SavePng(test::ArtefactDir() / "app_knobs_palette.png");
+  // "Remove" ends the chooser another way: the palette is gone.
+  guitest::DriveNextModalDialog([](Dialog& d) { guitest::ClickControl(d, IDCANCEL); });
+  guitest::MouseClick(remote, on);
+  Application::PumpFor(60);
+  EXPECT_TRUE(doc->m_knobPanel.FindByKey("m_sPellixRandomizer")->m_sChoice.empty());
+  EXPECT_TRUE(boxes.empty()) << boxes.front();
 }
 
 }  // namespace

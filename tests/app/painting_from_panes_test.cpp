@@ -156,7 +156,7 @@ class PanesPaintingTest : public ::testing::Test {
   }
   void WaitForUnderpaint() {
     ASSERT_TRUE(Application::PumpingWait(
-        [&] { return doc->PaintRun().m_nRunStage.load() >= CWYLDoc::kStageUnderpaint && frame->View().SnapshotWidth() > 0; },
+        [&] { return doc->PaintRun().RunStage() >= CWYLDoc::kStageUnderpaint && frame->View().SnapshotWidth() > 0; },
         test::kRunWaitSeconds * 1000, PumpMode::All));
   }
 
@@ -504,7 +504,7 @@ TEST_F(PanesPaintingTest, TheTabletModeCoversTheScreenAndItsSlidersSetTheKnobs) 
   ChooseInPresetsPane(StockPreset().filename().string());
   frame->SendCommand(CMainFrame::kTabletModeCommand);
   Application::PumpFor(80);
-  auto* editor = dynamic_cast<FullScreenEditor*>(doc->Panes().m_pFullScreenWnd.get());
+  auto* editor = dynamic_cast<FullScreenEditor*>(doc->Panes().FullScreenWnd());
   ASSERT_NE(editor, nullptr);
   CTestFullScreenDlg& dlg = editor->Dialog();
   ASSERT_TRUE(dlg.IsWindowVisible());
@@ -571,16 +571,16 @@ TEST_F(PanesPaintingTest, TheTabletModeCoversTheScreenAndItsSlidersSetTheKnobs) 
   Rect close;
   ASSERT_TRUE(w.GetObjectRect(close, fullscreen_id::kClose));
   guitest::MouseClick(w, close.CenterPoint());
-  EXPECT_NE(doc->Panes().m_pFullScreenWnd, nullptr);
-  ASSERT_TRUE(Application::PumpingWait([&] { return doc->Panes().m_pFullScreenWnd == nullptr; }, 2000, PumpMode::All));
+  EXPECT_NE(doc->Panes().FullScreenWnd(), nullptr);
+  ASSERT_TRUE(Application::PumpingWait([&] { return doc->Panes().FullScreenWnd() == nullptr; }, 2000, PumpMode::All));
 
   // Again, and Escape ends it.
   frame->SendCommand(CMainFrame::kTabletModeCommand);
   Application::PumpFor(50);
-  auto* again = dynamic_cast<FullScreenEditor*>(doc->Panes().m_pFullScreenWnd.get());
+  auto* again = dynamic_cast<FullScreenEditor*>(doc->Panes().FullScreenWnd());
   ASSERT_NE(again, nullptr);
   guitest::KeyClick(again->Dialog().Layout(), vk::kEscape);
-  ASSERT_TRUE(Application::PumpingWait([&] { return doc->Panes().m_pFullScreenWnd == nullptr; }, 2000, PumpMode::All));
+  ASSERT_TRUE(Application::PumpingWait([&] { return doc->Panes().FullScreenWnd() == nullptr; }, 2000, PumpMode::All));
   EXPECT_TRUE(boxes.empty()) << boxes.front();
 }
 
@@ -590,7 +590,7 @@ TEST_F(PanesPaintingTest, TheTabletModeStartsAndStopsThePaintingWithItsButtons) 
   SetUpPainting(10000);
   frame->SendCommand(CMainFrame::kTabletModeCommand);
   Application::PumpFor(50);
-  auto* editor = dynamic_cast<FullScreenEditor*>(doc->Panes().m_pFullScreenWnd.get());
+  auto* editor = dynamic_cast<FullScreenEditor*>(doc->Panes().FullScreenWnd());
   ASSERT_NE(editor, nullptr);
   CTestMyWnd& w = editor->Dialog().Layout();
   Rect start, stop;
@@ -612,7 +612,205 @@ TEST_F(PanesPaintingTest, TheTabletModeStartsAndStopsThePaintingWithItsButtons) 
   EXPECT_TRUE(w.Presets().IsWindowEnabled());
   SaveShot(editor->Dialog().Render(), "app_tablet_mode_stopped");
   guitest::KeyClick(w, vk::kEscape);
-  ASSERT_TRUE(Application::PumpingWait([&] { return doc->Panes().m_pFullScreenWnd == nullptr; }, 2000, PumpMode::All));
+  ASSERT_TRUE(Application::PumpingWait([&] { return doc->Panes().FullScreenWnd() == nullptr; }, 2000, PumpMode::All));
+}
+
+// The tablet mode while it paints: a finger held on the picture steers the
+// painter to that place, and off the picture steers nothing; a pause lights
+// Pause, shows the paused mark and fills the picture area's free margins.
+TEST_F(PanesPaintingTest, TheTabletModeSteersWithATouchAndShowsAPause) {
+  SetUpPainting(10000);
+  frame->SendCommand(CMainFrame::kTabletModeCommand);
+  Application::PumpFor(50);
+  auto* editor = dynamic_cast<FullScreenEditor*>(doc->Panes().FullScreenWnd());
+  ASSERT_NE(editor, nullptr);
+  CTestFullScreenDlg& dlg = editor->Dialog();
+  CTestMyWnd& w = dlg.Layout();
+  Rect start, pause, stop, area;
+  ASSERT_TRUE(w.GetObjectRect(start, fullscreen_id::kStart));
+  ASSERT_TRUE(w.GetObjectRect(pause, fullscreen_id::kPause));
+  ASSERT_TRUE(w.GetObjectRect(stop, fullscreen_id::kStop));
+  ASSERT_TRUE(w.GetObjectRect(area, fullscreen_id::kPicture));
+  // Only the end of a slider drag sets its value.
+  dlg.OnObjectFinished(fullscreen_id::kBrushPage);
+  const int quality = settings.m_nQuality;
+  w.SetObjectValue(fullscreen_id::kQuality, quality == 7 ? 0 : 255);
+  dlg.Send(fullscreen_id::kNotifyMessage, 2, fullscreen_id::kQuality);
+  EXPECT_EQ(settings.m_nQuality, quality);
+  dlg.Send(fullscreen_id::kNotifyMessage, 3, fullscreen_id::kQuality);
+  EXPECT_EQ(settings.m_nQuality, quality == 7 ? 1 : 7);
+  dlg.OnObjectFinished(fullscreen_id::kPresetsPage);
+  guitest::MouseClick(w, start.CenterPoint());
+  ASSERT_TRUE(Application::PumpingWait([&] { return doc->IsPainting(); }, 10000, PumpMode::All));
+  WaitForUnderpaint();
+  Application::PumpFor(100);
+  const Rect drawn = w.DrawnPicture();
+  ASSERT_FALSE(drawn.IsRectEmpty());
+  // The run's automatic size shows on the brush page's size slider.
+  w.SetObjectText(fullscreen_id::kAutoSize, "Manual");
+  static_cast<DocumentHost&>(*frame).RefreshPainterSizes();
+  EXPECT_EQ(w.Layout().FindObject(fullscreen_id::kAutoSize)->m_sText, "Automatic");
+  EXPECT_EQ(w.GetObjectValue(fullscreen_id::kMaxSize), settings.m_nMaxZoom * 255 / 1000);
+  CPaintingRun& run = doc->PaintRun();
+  guitest::MousePress(w, drawn.CenterPoint());
+  guitest::MouseMove(w, Point(drawn.left + drawn.Width() / 4, drawn.top + drawn.Height() / 4), MK_LBUTTON);
+  EXPECT_NEAR(run.MouseX(), 0.25, 0.02);
+  EXPECT_NEAR(run.MouseY(), 0.25, 0.02);
+  guitest::MouseMove(w, Point(drawn.right + 3, drawn.bottom + 3), MK_LBUTTON);
+  EXPECT_EQ(run.MouseX(), 0.0);
+  EXPECT_EQ(run.MouseY(), 0.0);
+  guitest::MouseMove(w, drawn.CenterPoint(), MK_LBUTTON);
+  EXPECT_NEAR(run.MouseX(), 0.5, 0.02);
+  guitest::MouseRelease(w, drawn.CenterPoint());
+  EXPECT_EQ(run.MouseX(), 0.0);
+  EXPECT_EQ(run.MouseY(), 0.0);
+
+  guitest::MouseClick(w, pause.CenterPoint());
+  ASSERT_TRUE(Application::PumpingWait([&] { return settings.m_bPaused.load() != 0; }, 10000, PumpMode::All));
+  Application::PumpFor(50);
+  EXPECT_FALSE(w.Layout().FindObject(fullscreen_id::kPausedMark)->m_bHidden);
+  EXPECT_TRUE(w.Layout().FindObject(fullscreen_id::kPause)->m_bFrame);
+  EXPECT_FALSE(w.Layout().FindObject(fullscreen_id::kStart)->m_bFrame);
+  const Bitmap shot = dlg.Render();
+  SaveShot(shot, "app_tablet_mode_paused");
+  const Point margin = drawn.left - area.left > 2 ? Point(area.left + 1, area.CenterPoint().y)
+                                                   : Point(area.CenterPoint().x, area.top + 1);
+  EXPECT_EQ(shot.GetColor(margin.x, margin.y), RGB(255, 115, 115));
+  guitest::MouseClick(w, stop.CenterPoint());
+  ASSERT_TRUE(Application::PumpingWait([&] { return !doc->IsPainting() && Painter().IsRunningShown() == 0; }, 20000,
+                                       PumpMode::All));
+  Application::PumpFor(50);
+  EXPECT_TRUE(w.Layout().FindObject(fullscreen_id::kPausedMark)->m_bHidden);
+  guitest::KeyClick(w, vk::kEscape);
+  ASSERT_TRUE(Application::PumpingWait([&] { return doc->Panes().FullScreenWnd() == nullptr; }, 2000, PumpMode::All));
+}
+
+// The tablet mode's retouch page on a finished painting: the input photo
+// brush paints the photo back where the finger goes; Reset drops the edits,
+// Apply puts them on the painting and the retouch pane's Remove takes them off.
+TEST_F(PanesPaintingTest, TheTabletModeRetouchPageRevealsThePhotoAndAppliesIt) {
+  settings.m_nRunSeed = 3;
+  SetUpPainting(500);
+  PressStart();
+  ASSERT_TRUE(Application::PumpingWait([&] { return !doc->IsPainting() && Painter().IsRunningShown() == 0; },
+                                       test::kRunWaitSeconds * 1000, PumpMode::All));
+  ASSERT_TRUE(doc->Output().HasImage());
+  CISImageEx painted;
+  ASSERT_EQ(painted.Copy(doc->Output()), 0u);
+  frame->SendCommand(CMainFrame::kTabletModeCommand);
+  Application::PumpFor(50);
+  auto* editor = dynamic_cast<FullScreenEditor*>(doc->Panes().FullScreenWnd());
+  ASSERT_NE(editor, nullptr);
+  CTestFullScreenDlg& dlg = editor->Dialog();
+  CTestMyWnd& w = dlg.Layout();
+  auto click = [&](int id) {
+    Rect r;
+    ASSERT_TRUE(w.GetObjectRect(r, id)) << id;
+    guitest::MouseClick(w, r.CenterPoint());
+    Application::PumpFor(30);
+  };
+  auto stroke = [&] {
+    const Rect drawn = w.DrawnPicture();
+    ASSERT_FALSE(drawn.IsRectEmpty());
+    const Point from(drawn.left + drawn.Width() / 3, drawn.CenterPoint().y);
+    guitest::MousePress(w, from);
+    EXPECT_NEAR(doc->PaintRun().MouseX(), 1.0 / 3, 0.02);
+    for (int dx = 0; dx <= drawn.Width() / 3; dx += 4)
+      guitest::MouseMove(w, Point(from.x + dx, from.y + dx / 4), MK_LBUTTON);
+    guitest::MouseRelease(w, Point(from.x + drawn.Width() / 3, from.y));
+    EXPECT_EQ(doc->PaintRun().MouseX(), 0.0);
+    Application::PumpFor(30);
+  };
+  ASSERT_NO_FATAL_FAILURE(click(fullscreen_id::kRetouchPage));
+  ASSERT_EQ(w.CurrentLayer()->m_nId, 2);
+  EXPECT_TRUE(dlg.IsToolMode());
+  EXPECT_EQ(doc->Panes().PaneMode(), 7);
+  ASSERT_NO_FATAL_FAILURE(click(fullscreen_id::kInputTool));
+  EXPECT_EQ(doc->Panes().RetouchTool(), 4);
+  EXPECT_EQ(w.GetObjectValue(fullscreen_id::kInputTool), 1);
+  EXPECT_EQ(w.GetObjectValue(fullscreen_id::kRevertTool), 0);
+  // The picture the mode shows follows the strokes, and Reset takes them back.
+  auto shown = [&] {
+    const uint8_t* p = w.m_picture.GetData();
+    return p ? std::vector<uint8_t>(p, p + w.m_picture.GetByteSize()) : std::vector<uint8_t>();
+  };
+  ASSERT_NO_FATAL_FAILURE(click(fullscreen_id::kResetRetouch));
+  const std::vector<uint8_t> before = shown();
+  ASSERT_FALSE(before.empty());
+  ASSERT_NO_FATAL_FAILURE(stroke());
+  EXPECT_NE(shown(), before);
+  SaveShot(dlg.Render(), "app_tablet_mode_retouch");
+  // Reset, then Apply: nothing to put on the painting.
+  ASSERT_NO_FATAL_FAILURE(click(fullscreen_id::kResetRetouch));
+  EXPECT_EQ(shown(), before);
+  ASSERT_NO_FATAL_FAILURE(click(fullscreen_id::kApplyRetouch));
+  EXPECT_EQ(w.CurrentLayer()->m_nId, 3);
+  EXPECT_FALSE(dlg.IsToolMode());
+  EXPECT_NE(doc->Panes().PaneMode(), 7);
+  EXPECT_EQ(doc->Composer().RetouchApplied(), 1);
+  EXPECT_NE(shown(), before);  // the painting again, with its canvas
+  CISImageEx unedited;
+  ASSERT_EQ(unedited.Copy(doc->Output()), 0u);
+  // Again with a stroke that stays: the painting changes along it.
+  ASSERT_NO_FATAL_FAILURE(click(fullscreen_id::kRetouchPage));
+  EXPECT_EQ(w.GetObjectValue(fullscreen_id::kInputTool), 1);
+  ASSERT_NO_FATAL_FAILURE(stroke());
+  ASSERT_NO_FATAL_FAILURE(click(fullscreen_id::kApplyRetouch));
+  EXPECT_FALSE(test::SamePixels(doc->Output(), unedited));
+  doc->RemoveRetouchFromPainting();
+  EXPECT_TRUE(test::SamePixels(doc->Output(), painted)) << test::MeanAbsDiff(doc->Output(), painted);
+  guitest::KeyClick(w, vk::kEscape);
+  ASSERT_TRUE(Application::PumpingWait([&] { return doc->Panes().FullScreenWnd() == nullptr; }, 2000, PumpMode::All));
+  EXPECT_TRUE(boxes.empty()) << boxes.front();
+}
+
+// The tablet mode's preset list goes into a folder of the user's presets
+// and back to the root with its ".." row, as the Presets pane does.
+TEST_F(PanesPaintingTest, TheTabletModePresetListOpensAFolderAndComesBack) {
+  const fs::path mine = root / "docs" / "WYL" / "objectpacks" / "Mine";
+  fs::create_directories(mine);
+  fs::copy_file(StockPreset(), mine / "Evening.zef");
+  ASSERT_TRUE(frame->OpenImage(test::SmallPhoto("coffee.png")));
+  ChooseInPresetsPane(StockPreset().filename().string());
+  auto* presets = dynamic_cast<CPanelPresets*>(frame->Panes().GetContent(4010));
+  ASSERT_NE(presets, nullptr);
+  presets->ScanPresetFolder();  // the folder came after the pane's first listing
+  ASSERT_TRUE(Application::PumpingWait([&] { return !presets->ThumbnailsPending(); }, 10000, PumpMode::All));
+  frame->SendCommand(CMainFrame::kTabletModeCommand);
+  Application::PumpFor(60);
+  auto* editor = dynamic_cast<FullScreenEditor*>(doc->Panes().FullScreenWnd());
+  ASSERT_NE(editor, nullptr);
+  CTestMyWnd& w = editor->Dialog().Layout();
+  CMultipleSelector& list = w.Presets();
+  auto rowOf = [&](const std::string& file) {
+    for (int p = 0; p < list.GetCount(); ++p)
+      if (list.GetItemFileName(p) == file) return p;
+    return -1;
+  };
+  auto clickRow = [&](int pos) {
+    const SelectorLayout L = list.ComputeLayout();
+    guitest::MouseClick(list, list.GetCellRect(L, pos).CenterPoint());
+    Application::PumpFor(60);
+  };
+  const int folder = rowOf("Mine");
+  ASSERT_GE(folder, 0);
+  ASSERT_TRUE(list.IsFolderItem(folder));
+  const int rootRows = list.GetCount();
+  clickRow(folder);
+  EXPECT_TRUE(presets->Overlay().HasRelativeFolder());
+  ASSERT_GE(rowOf("Evening.zef"), 0);
+  const int up = rowOf("..");
+  ASSERT_GE(up, 0);
+  EXPECT_NE(list.GetCurSel(), up);  // so that a click on ".." is a choice
+  EXPECT_EQ(doc->App().m_sTemplatePath, StockPreset());  // a folder chooses no preset
+  Application::PumpFor(Metrics::DoubleClickTime() + 50);  // ".." sits where "Mine" was: a new click, not a double one
+  clickRow(up);
+  EXPECT_FALSE(presets->Overlay().HasRelativeFolder());
+  EXPECT_EQ(list.GetCount(), rootRows);
+  EXPECT_GE(rowOf("ClassicOil.zef"), 0);
+  guitest::KeyClick(w, vk::kEscape);
+  ASSERT_TRUE(Application::PumpingWait([&] { return doc->Panes().FullScreenWnd() == nullptr; }, 2000, PumpMode::All));
+  EXPECT_TRUE(boxes.empty()) << boxes.front();
 }
 
 }  // namespace

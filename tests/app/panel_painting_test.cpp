@@ -85,11 +85,11 @@ class PaintingPanelTest : public ::testing::Test {
 TEST_F(PaintingPanelTest, WithoutADocumentTheToolsChangeNothingButTheListStillSelects) {
   panel->LoadBrushTiles(WritePreview("nodoc", 12).string());
   ASSERT_EQ(panel->List().GetCount(), 12);
-  doc.Canvas().m_nMouseBrushMode = 4;
+  doc.Canvas().SetMouseBrushMode(4);
   doc.Set100PercentView(1);
   Press(CPanelPainting::kRepaintId);
   Press(CPanelPainting::kAreaAutoId);
-  EXPECT_EQ(doc.Canvas().m_nMouseBrushMode, 4);
+  EXPECT_EQ(doc.Canvas().MouseBrushMode(), 4);
   EXPECT_EQ(doc.Is100PercentView(), 1);
   ClickTile(5);
   EXPECT_EQ(panel->List().GetCurSel(), 5);
@@ -99,15 +99,15 @@ TEST_F(PaintingPanelTest, WithoutADocumentTheToolsChangeNothingButTheListStillSe
 TEST_F(PaintingPanelTest, ToolButtonsSetTheModeTheTileLookAndTheHundredPercentView) {
   panel->SetDocument(&doc);
   panel->LoadBrushTiles(WritePreview("tools", 20).string());
-  EXPECT_EQ(doc.Canvas().m_nMouseBrushMode, 1);  // a load returns to Area Auto Brush
+  EXPECT_EQ(doc.Canvas().MouseBrushMode(), 1);  // a load returns to Area Auto Brush
   EXPECT_EQ(panel->List().GetCurSel(), -1);
   ClickTile(3);
   EXPECT_EQ(doc.m_nPanelBrush, 3);
-  EXPECT_EQ(doc.Canvas().m_nSelectedBrush.load(), 3);
+  EXPECT_EQ(doc.Canvas().SelectedBrush(), 3);
 
   doc.Set100PercentView(1);
   Press(CPanelPainting::kAutoId);
-  EXPECT_EQ(doc.Canvas().m_nMouseBrushMode, 0);
+  EXPECT_EQ(doc.Canvas().MouseBrushMode(), 0);
   EXPECT_EQ(doc.Is100PercentView(), 1);  // Auto Brush leaves the view
   EXPECT_EQ(panel->List().GetCurSel(), -1);
   const int modes[] = {1, 2, 3, 6};
@@ -116,7 +116,7 @@ TEST_F(PaintingPanelTest, ToolButtonsSetTheModeTheTileLookAndTheHundredPercentVi
   for (int i = 0; i < 4; ++i) {
     doc.Set100PercentView(1);
     Press(ids[i]);
-    EXPECT_EQ(doc.Canvas().m_nMouseBrushMode, modes[i]);
+    EXPECT_EQ(doc.Canvas().MouseBrushMode(), modes[i]);
     EXPECT_EQ(doc.Is100PercentView(), 0) << ids[i];
   }
   // Repaint and the reveal brushes show grey tiles and keep the chosen brush.
@@ -208,14 +208,14 @@ TEST_F(PaintingPanelTest, RunStatesSwitchTheRevealBrushesAndNameThePausePoints) 
   panel->LoadBrushTiles(WritePreview("run", 6).string());
   Press(CPanelPainting::kRepaintId);
   panel->EnableBrushTools(false);
-  EXPECT_EQ(doc.Canvas().m_nMouseBrushMode, 1);
+  EXPECT_EQ(doc.Canvas().MouseBrushMode(), 1);
   EXPECT_FALSE(panel->GetControl(CPanelPainting::kSoftRevealId)->IsWindowEnabled());
   EXPECT_FALSE(panel->GetControl(CPanelPainting::kUnderpaintId)->IsWindowEnabled());
   EXPECT_FALSE(Slider(CPanelPainting::kPauseId)->IsEnabledLook());
   panel->EnableBrushTools(true);
   EXPECT_TRUE(panel->GetControl(CPanelPainting::kSoftRevealId)->IsWindowEnabled());
   Press(CPanelPainting::kSoftRevealId);
-  EXPECT_EQ(doc.Canvas().m_nMouseBrushMode, 4);
+  EXPECT_EQ(doc.Canvas().MouseBrushMode(), 4);
 
   doc.m_nPauseStop = 1;
   panel->ShowPausePoints();
@@ -231,7 +231,7 @@ TEST_F(PaintingPanelTest, RunStatesSwitchTheRevealBrushesAndNameThePausePoints) 
   EXPECT_FALSE(panel->GetControl(CPanelPainting::kBanId)->IsWindowEnabled());
   EXPECT_FALSE(panel->List().IsWindowEnabled());
   EXPECT_TRUE(panel->GetControl(CPanelPainting::kAutoId)->IsWindowEnabled());
-  EXPECT_EQ(doc.Canvas().m_nMouseBrushMode, 1);
+  EXPECT_EQ(doc.Canvas().MouseBrushMode(), 1);
 }
 
 TEST_F(PaintingPanelTest, RendersTheToolsTilesAndSliders) {
@@ -276,7 +276,7 @@ TEST(PaintingPanelLayout, ATemplateNamedBeforeThePageExistsLoadsWhenItIsMadeAndT
   Pump(40);
   EXPECT_TRUE(panel.PendingTemplate().empty());
   EXPECT_EQ(panel.List().GetCount(), 7);
-  EXPECT_EQ(doc.Canvas().m_nMouseBrushMode, 1);
+  EXPECT_EQ(doc.Canvas().MouseBrushMode(), 1);
   // Tall: the bars sit 5 pixels above the bottom; short: never above their first place.
   const Rect tall = panel.Busy().GetRectInParent();
   EXPECT_EQ(tall.bottom, panel.GetClientRect().bottom - 5);

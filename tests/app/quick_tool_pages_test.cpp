@@ -33,7 +33,7 @@ class LayerPanelTest : public test::FinishedPaintingPane {
     FinishedPaintingPane::TearDown();
   }
   void Build() {
-    CLayerMaster& s = doc.Composer().m_Layers;
+    CLayerMaster& s = doc.Composer().Layers();
     s.ResetToDefault();
     blur = s.AddLayer(12, -1);
     curves = s.AddLayer(13, -1);
@@ -61,8 +61,8 @@ class LayerPanelTest : public test::FinishedPaintingPane {
 
 TEST_F(LayerPanelTest, KnobsAndCurvesOfTheChosenLayerEditItWithOneUndoStepPerEdit) {
   Build();
-  CLayerMaster& s = doc.Composer().m_Layers;
-  doc.Panes().m_nPaneMode = 3;
+  CLayerMaster& s = doc.Composer().Layers();
+  doc.Panes().SetPaneMode(3);
   // A Blur layer shows its knobs.
   panel->OnDocEvent(1, 10, blur->m_nUniqueId);
   uitest::Pump();
@@ -145,20 +145,20 @@ TEST_F(LayerPanelTest, KnobsAndCurvesOfTheChosenLayerEditItWithOneUndoStepPerEdi
 
 TEST_F(LayerPanelTest, TheHistogramFollowsThePreviewsAndIsEmptyWithoutAPicture) {
   Build();
-  doc.Panes().m_bmpDisplay.Free();
+  doc.Panes().DisplayBitmap().Free();
   panel->OnDocEvent(1, 11, 0);
   uint64_t counted = 0;
   for (int i = 0; i < 256; ++i) counted += panel->Counts().Red()[i];
   EXPECT_EQ(counted, 0u);
   // A live preview without a picture keeps what was shown.
-  doc.Panes().m_bmpDisplay.Create(40, 30);
+  doc.Panes().DisplayBitmap().Create(40, 30);
   panel->OnDocEvent(1, 11, 0);
   EXPECT_EQ(panel->Counts().Extra()[0], 12u);  // every 10th pixel of every 10th row: 4 x 3 black ones
-  doc.Panes().m_bmpLayersPreview.Free();
+  doc.Panes().LayersPreview().Free();
   panel->OnDocEvent(1, 12, 0);
   EXPECT_EQ(panel->Counts().Extra()[0], 12u);
   // Events of another source, and events before a document, do nothing.
-  doc.Panes().m_bmpDisplay.Free();
+  doc.Panes().DisplayBitmap().Free();
   panel->OnDocEvent(2, 11, 0);
   EXPECT_EQ(panel->Counts().Extra()[0], 12u);
 }

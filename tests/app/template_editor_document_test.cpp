@@ -18,6 +18,7 @@
 #include "tests/support/scratch_folders.h"
 #include "ui/black_dlg.h"
 #include "tests/document/doc_status_code.h"
+#include "tests/document/doc_test_access.h"
 
 namespace wyl {
 namespace {
@@ -95,7 +96,7 @@ struct EditorOnDocument : ::testing::Test {
 
 TEST_F(EditorOnDocument, LastUsedRevealValuesAndTheImageComeFromTheDocument) {
   // The run keeps overlay, darken, lighten, strength.
-  int32_t* last = doc.PaintRun().m_nLastRevealValues;
+  int32_t* last = DocTestAccess::LastRevealValues(doc.PaintRun());
   last[0] = 40, last[1] = 10, last[2] = 20, last[3] = 200;
   ConnectTemplateEditor(dlg, doc);
   EXPECT_EQ(dlg.SourceImage(), &doc.InputImage());
@@ -163,19 +164,19 @@ TEST_F(EditorOnDocument, GrabWritesTheDocumentsLayersAndOutlineOnlyWhenThereIsSo
   const fs::path layers = root / "user" / "mine.000.lyr", outline = root / "user" / "mine.000.oln";
   // Nothing painted yet: nothing to grab, nothing written.
   EXPECT_EQ(dlg.m_fnGrab(true, layers), 0);
-  doc.Composer().m_Layers.ResetToDefault();
-  ASSERT_TRUE(doc.Composer().m_Layers.IsBaseOnly());
+  doc.Composer().Layers().ResetToDefault();
+  ASSERT_TRUE(doc.Composer().Layers().IsBaseOnly());
   EXPECT_EQ(dlg.m_fnGrab(true, layers), 0);
   EXPECT_EQ(dlg.m_fnGrab(false, outline), 0);
   EXPECT_FALSE(fs::exists(layers));
   EXPECT_FALSE(fs::exists(outline));
 
-  ASSERT_NE(doc.Composer().m_Layers.AddLayer(10), nullptr);
+  ASSERT_NE(doc.Composer().Layers().AddLayer(10), nullptr);
   EXPECT_EQ(dlg.m_fnGrab(true, layers), 1);
   CLayerMaster back;
   std::string error;
   ASSERT_TRUE(back.LoadPreset(layers, &error)) << error;
-  EXPECT_EQ(back.GetLayerCount(), doc.Composer().m_Layers.GetLayerCount());
+  EXPECT_EQ(back.GetLayerCount(), doc.Composer().Layers().GetLayerCount());
 
   doc.m_bOutlineApplied = 1;
   doc.m_outline.strength = 77;

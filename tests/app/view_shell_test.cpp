@@ -54,7 +54,7 @@ class ViewShellTest : public test::FrameFixture {
   // A display bitmap of the client's size plus `more` on both sides, shown 1:1.
   void ShowLargePicture(int more) {
     const Size c = View().GetClientSize();
-    doc->Panes().m_bmpDisplay.Create(c.cx + more, c.cy + more);
+    doc->Panes().DisplayBitmap().Create(c.cx + more, c.cy + more);
     View().SetViewMode(2);
     Pump();
   }
@@ -134,7 +134,7 @@ TEST_F(ViewShellTest, CropSelectionWithItsHandles) {
   ASSERT_TRUE(Item(cmd::kCropInput).enabled);
   ASSERT_TRUE(frame->RouteCommand(cmd::kViewInput));
   Pump();
-  const CQuickBitmap& shown = doc->Panes().m_bmpDisplay;
+  const CQuickBitmap& shown = doc->Panes().DisplayBitmap();
   const std::vector<uint8_t> plain(shown.GetData(), shown.GetData() + size_t(shown.Width()) * shown.Height() * 4);
   const int bw = shown.Width(), bh = shown.Height();
 
@@ -198,7 +198,7 @@ TEST_F(ViewShellTest, AClickDismissesTheStatePictureOfAnEndedPainting) {
                         {10, "postprocess.jpg", false}};
   const Rect client = View().GetClientRect();
   for (const Case& c : cases) {
-    doc->PaintRun().m_nPaintState = c.code;
+    DocTestAccess::PaintState(doc->PaintRun()) = c.code;
     View().RedrawWindow();
     Pump();
     EXPECT_EQ(View().StatusPictureName(), c.picture) << c.code;
@@ -207,10 +207,10 @@ TEST_F(ViewShellTest, AClickDismissesTheStatePictureOfAnEndedPainting) {
     EXPECT_NE(shot.GetColor(client.right - 30, client.bottom - 40), RGB(30, 30, 30)) << c.code;
     guitest::MouseClick(View(), Point(client.Width() / 2, client.Height() / 2));
     Pump();
-    EXPECT_EQ(doc->PaintRun().m_nPaintState.load() == 0, c.dismissed) << c.code;
+    EXPECT_EQ(doc->PaintRun().PaintState() == 0, c.dismissed) << c.code;
     EXPECT_EQ(View().StatusPictureName().empty(), c.dismissed) << c.code;
   }
-  doc->PaintRun().m_nPaintState = 0;
+  DocTestAccess::PaintState(doc->PaintRun()) = 0;
 }
 
 TEST_F(ViewShellTest, TheHoveredPresetShowsItsQuickPreview) {
@@ -261,7 +261,7 @@ TEST_F(ViewShellTest, TheColorPaneShowsItsPreviewFramedOverTheView) {
   DocTestAccess::HasOutput(*doc) = true;
   doc->EnterColorPreview();
   Pump();
-  const CQuickBitmap& pic = doc->Panes().m_bmpPanePreview;
+  const CQuickBitmap& pic = doc->Panes().PanePreview();
   ASSERT_TRUE(pic.IsValid());
   View().RedrawWindow();
   const Bitmap shot = View().Render();
@@ -294,12 +294,12 @@ TEST_F(ViewShellTest, TheMaterialPreviewCarriesHandlesThatMoveItsLights) {
   CReliefLightSource* pPoint = point.get();
   model.AddLight(std::move(distant));
   model.AddLight(std::move(point));
-  doc->Composer().m_pPaneReliefLight = &model;
+  doc->Composer().SetPaneReliefLight(&model);
   doc->EnterMaterialPreview();
   Pump();
   View().RedrawWindow();
   const Bitmap shot = View().Render();
-  const CQuickBitmap& pic = doc->Panes().m_bmpPanePreview;
+  const CQuickBitmap& pic = doc->Panes().PanePreview();
   ASSERT_TRUE(pic.IsValid());
   const Rect rc = View().GetClientRect();
   const Point centre(rc.Width() / 2, rc.Height() / 2);
@@ -346,7 +346,7 @@ TEST_F(ViewShellTest, TheMaterialPreviewCarriesHandlesThatMoveItsLights) {
   EXPECT_NEAR(pPoint->m_dSpotExponent, 2.0, 0.05);
 
   doc->LeaveMaterialPreview();
-  doc->Composer().m_pPaneReliefLight = nullptr;
+  doc->Composer().SetPaneReliefLight(nullptr);
   View().RedrawWindow();
   EXPECT_TRUE(View().LightHandleRect(0).IsRectEmpty());
 }
@@ -361,7 +361,7 @@ TEST_F(ViewShellTest, TheOnScreenGuideShowsItsPageAndFoldsOnAClick) {
   const Rect rc = View().GetClientRect();
   const Rect full = View().GuideRect();
   ASSERT_FALSE(full.IsRectEmpty());
-  EXPECT_EQ(View().GuideName(), "onscreen" + std::to_string(doc->PaintRun().m_nGuideStep.load()) + ".png");
+  EXPECT_EQ(View().GuideName(), "onscreen" + std::to_string(doc->PaintRun().GuideStep()) + ".png");
   EXPECT_EQ(full.left, 10);
   EXPECT_EQ(full.bottom, rc.bottom - 20);
   EXPECT_TRUE(test::MatchesGolden(shot, "app_view_guide"));
@@ -380,7 +380,7 @@ TEST_F(ViewShellTest, TheOnScreenGuideShowsItsPageAndFoldsOnAClick) {
   EXPECT_EQ(View().GuideRect(), full);
 
   // The page follows the document's guide step.
-  doc->PaintRun().m_nGuideStep = 3;  // a page that differs from the first
+  doc->PaintRun().SetGuideStep(3);  // a page that differs from the first
   View().RedrawWindow();
   EXPECT_EQ(View().GuideName(), "onscreen3.png");
 
@@ -541,7 +541,7 @@ TEST_F(ViewShellTest, TheFollowPaneEditsInTheBrushFlowWindow) {
   ASSERT_TRUE(frame->RouteCommand(cmd::kShowFollow));
   Pump(100);
   ASSERT_TRUE(frame->IsBrushFlowOpen());
-  EXPECT_EQ(doc->Panes().m_bFlowWindowOpen, 1);
+  EXPECT_EQ(doc->Panes().FlowWindowOpen(), 1);
   EXPECT_EQ(frame->BrushFlowWindow()->GetRectInParent(), View().GetClientRect());
   EXPECT_FALSE(View().VertBar().IsWindowVisible());
   EXPECT_TRUE(frame->BrushFlowWindow()->Picture().HasImage());
@@ -554,7 +554,7 @@ TEST_F(ViewShellTest, TheFollowPaneEditsInTheBrushFlowWindow) {
   ASSERT_TRUE(frame->RouteCommand(cmd::kShowPresets));
   Pump();
   EXPECT_FALSE(frame->IsBrushFlowOpen());
-  EXPECT_EQ(doc->Panes().m_bFlowWindowOpen, 0);
+  EXPECT_EQ(doc->Panes().FlowWindowOpen(), 0);
   EXPECT_TRUE(View().VertBar().IsWindowVisible());
 }
 

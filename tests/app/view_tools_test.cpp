@@ -11,10 +11,14 @@
 #include "app/wyl_view.h"
 #include "document/wyl_doc.h"
 #include "imaging/is_image_ex.h"
+#include "layers/layer_master.h"
+#include "panes/windows/painting_tool_panes.h"
+#include "panes/windows/right_pane_outline.h"
 #include "platform/gui/application.h"
 #include "platform/gui/testing/gui_test.h"
 #include "tests/document/doc_test_access.h"
 #include "tests/app/frame_fixture.h"
+#include "app/frame_state.h"
 #include "tests/support/golden.h"
 #include "tests/support/test_data.h"
 
@@ -152,7 +156,7 @@ class ViewToolsTest : public test::FrameFixture {
   void FinishedPainting() {
     OpenPhoto();
     ASSERT_EQ(doc->Output().Copy(doc->InputImage()), 0u);
-    ASSERT_EQ(doc->Composer().m_imgFinalCanvasRGB.Copy(doc->InputImage()), 0u);
+    ASSERT_EQ(doc->Composer().FinalCanvasRGB().Copy(doc->InputImage()), 0u);
     DocTestAccess::HasOutput(*doc) = true;
   }
   // The view as while a run goes (the worker's report gives it its copy).
@@ -169,14 +173,14 @@ class ViewToolsTest : public test::FrameFixture {
 
 TEST_F(ViewToolsTest, TheRetouchBrushOutlineFollowsThePointerAndTheCloneSource) {
   FinishedPainting();
-  doc->Panes().m_nRetouchTool = 6;  // clone
+  doc->Panes().SetRetouchTool(6);  // clone
   doc->EnterRetouchPreview();
   Pump();
-  ASSERT_EQ(doc->Panes().m_nPaneMode, 7);
+  ASSERT_EQ(doc->Panes().PaneMode(), 7);
   View().RedrawWindow();
   const Rect img = View().GetImageRect();
   ASSERT_FALSE(img.IsRectEmpty());
-  const int size = doc->Panes().m_Brush.GetSize();
+  const int size = doc->Panes().Brush().GetSize();
   const int shown = int(std::lround(double(size) * img.Width() / doc->Output().m_nWidth));
   // The outline sits on the pointer with the brush's size in the picture.
   const Point a(img.left + img.Width() / 3, img.top + img.Height() / 2);
@@ -189,7 +193,7 @@ TEST_F(ViewToolsTest, TheRetouchBrushOutlineFollowsThePointerAndTheCloneSource) 
   // Alt and a click set the source there.
   guitest::MouseClick(View(), a, MouseButton::Left, MK_ALT);
   Pump();
-  EXPECT_NE(doc->Panes().m_ptCloneAnchor[0], -1);
+  EXPECT_NE(doc->Panes().CloneAnchor()[0], -1);
   // A stroke elsewhere links the source to the brush and paints.
   const Point b(img.left + img.Width() * 2 / 3, img.top + img.Height() / 2);
   guitest::MouseMove(View(), b);
@@ -197,11 +201,11 @@ TEST_F(ViewToolsTest, TheRetouchBrushOutlineFollowsThePointerAndTheCloneSource) 
   guitest::MouseMove(View(), Point(b.x + 10, b.y), MK_LBUTTON);
   guitest::MouseRelease(View(), Point(b.x + 10, b.y));
   Pump();
-  EXPECT_TRUE(doc->Panes().m_ptCloneOffset[0] != 0 || doc->Panes().m_ptCloneOffset[1] != 0);
+  EXPECT_TRUE(doc->Panes().CloneOffset()[0] != 0 || doc->Panes().CloneOffset()[1] != 0);
   // Moving on: the source follows the brush at the same offset.
-  const int anchorBefore = doc->Panes().m_ptCloneAnchor[0];
+  const int anchorBefore = doc->Panes().CloneAnchor()[0];
   guitest::MouseMove(View(), Point(b.x + 40, b.y));
-  EXPECT_GT(doc->Panes().m_ptCloneAnchor[0], anchorBefore);
+  EXPECT_GT(doc->Panes().CloneAnchor()[0], anchorBefore);
   View().RedrawWindow();
   EXPECT_FALSE(View().CloneMarker().IsRectEmpty());
   EXPECT_EQ(View().BrushOutline().CenterPoint().x, b.x + 40);
@@ -230,47 +234,47 @@ TEST_F(ViewToolsTest, TheInpaintPatchIsPlacedThenApplied) {
   OpenPhoto();
   doc->ActivateInpaintPane();
   Pump();
-  ASSERT_EQ(doc->Panes().m_nPaneMode, 8);
-  ASSERT_TRUE(doc->Panes().m_imgInputWork.HasImage());
+  ASSERT_EQ(doc->Panes().PaneMode(), 8);
+  ASSERT_TRUE(doc->Panes().InputWork().HasImage());
   View().RedrawWindow();
   const Rect img = View().GetImageRect();
   const Point c = img.CenterPoint();
   // Tool 20 (none): no outline.
-  doc->Panes().m_nInpaintTool = 20;
+  doc->Panes().SetInpaintTool(20);
   guitest::MouseMove(View(), c);
   View().RedrawWindow();
   EXPECT_TRUE(View().BrushOutline().IsRectEmpty());
   // The mask brush shows its outline.
-  doc->Panes().m_nInpaintTool = 1;
+  doc->Panes().SetInpaintTool(1);
   guitest::MouseMove(View(), Point(c.x + 1, c.y));
   View().RedrawWindow();
   EXPECT_FALSE(View().BrushOutline().IsRectEmpty());
   // The patch: a source, then a first click places it and the second applies.
-  doc->Panes().m_nInpaintTool = 4;
+  doc->Panes().SetInpaintTool(4);
   doc->SetCloneSource(10, 10);
   guitest::MouseClick(View(), c);
   Pump();
-  const int dx = doc->Panes().m_ptCloneOffset[0];
+  const int dx = doc->Panes().CloneOffset()[0];
   EXPECT_NE(dx, 0);
   guitest::MouseMove(View(), Point(c.x + 20, c.y));
-  EXPECT_GT(doc->Panes().m_ptCloneOffset[0], dx);  // the patch follows the pointer
+  EXPECT_GT(doc->Panes().CloneOffset()[0], dx);  // the patch follows the pointer
   View().RedrawWindow();
   EXPECT_FALSE(View().CloneMarker().IsRectEmpty());
   guitest::MouseClick(View(), Point(c.x + 20, c.y));
   Pump();
   // Applied: the next move does not carry a patch any more.
-  const int applied = doc->Panes().m_ptCloneOffset[0];
+  const int applied = doc->Panes().CloneOffset()[0];
   guitest::MouseMove(View(), Point(c.x + 60, c.y));
-  EXPECT_EQ(doc->Panes().m_ptCloneOffset[0], applied);
+  EXPECT_EQ(doc->Panes().CloneOffset()[0], applied);
   doc->LeaveInpaintMode();
 }
 
 TEST_F(ViewToolsTest, TheLiveStripAndTheRevealBarTuneTheDryReveal) {
   AsIfPainting();
   CPaintingRun& run = doc->PaintRun();
-  run.m_nRevealHardLight = 100, run.m_nRevealDarken = 60, run.m_nRevealLighten = 40, run.m_nRevealOpacity = 200;
-  run.m_bRevealTuning = 1;
-  run.m_bRevealTuningChanged = 0;
+  run.SetRevealHardLight(100), run.SetRevealDarken(60), run.SetRevealLighten(40), run.SetRevealOpacity(200);
+  DocTestAccess::RevealTuning(run) = 1;
+  run.SetRevealTuningChanged(0);
   View().RedrawWindow();
   const Rect rc = View().GetClientRect();
   const Rect bar = View().RevealBarRect();
@@ -285,46 +289,123 @@ TEST_F(ViewToolsTest, TheLiveStripAndTheRevealBarTuneTheDryReveal) {
 
   // A click three quarters along the bar sets the reveal value.
   guitest::MouseClick(View(), Point(bar.left + bar.Width() * 3 / 4, bar.top + 10));
-  EXPECT_NEAR(run.m_nRevealOpacity.load(), 191, 1);
-  EXPECT_EQ(run.m_bRevealTuningChanged.load(), 1);
+  EXPECT_NEAR(run.RevealOpacity(), 191, 1);
+  EXPECT_EQ(run.RevealTuningChanged(), 1);
   // Dragging along the bar follows the pointer.
   guitest::MousePress(View(), Point(bar.left + 10, bar.top + 10));
   guitest::MouseMove(View(), Point(bar.left + bar.Width() / 2, bar.top + 10), MK_LBUTTON);
   guitest::MouseRelease(View(), Point(bar.left + bar.Width() / 2, bar.top + 10));
-  EXPECT_NEAR(run.m_nRevealOpacity.load(), 127, 1);
+  EXPECT_NEAR(run.RevealOpacity(), 127, 1);
   // The control set's toggle: the portrait set starts from the same values,
   // and flipping back brings the normal set's tuning again.
-  run.m_bRevealTuningChanged = 0;
+  run.SetRevealTuningChanged(0);
   View().RedrawWindow();
   const Rect toggle = View().LiveStrip().GetHitRect(4);
   ASSERT_FALSE(toggle.IsRectEmpty());
   guitest::MouseClick(View(), toggle.CenterPoint());
-  EXPECT_EQ(run.m_bRevealPortraitSet.load(), 1);
-  EXPECT_EQ(run.m_bRevealTuningChanged.load(), 1);
-  run.m_nRevealDarken = 5;  // tuned for the portrait set
+  EXPECT_EQ(run.RevealPortraitSet(), 1);
+  EXPECT_EQ(run.RevealTuningChanged(), 1);
+  run.SetRevealDarken(5);  // tuned for the portrait set
   View().RedrawWindow();
   guitest::MouseClick(View(), View().LiveStrip().GetHitRect(4).CenterPoint());
-  EXPECT_EQ(run.m_bRevealPortraitSet.load(), 0);
-  EXPECT_EQ(run.m_nRevealDarken.load(), 60);
+  EXPECT_EQ(run.RevealPortraitSet(), 0);
+  EXPECT_EQ(run.RevealDarken(), 60);
   EXPECT_EQ(View().LiveSets().set[1].dark, 5);
   // A sideways drag on the first row changes the overlay strength.
   View().RedrawWindow();
   const Rect row0 = View().LiveStrip().GetHitRect(0);
-  const int before = run.m_nRevealHardLight.load();
+  const int before = run.RevealHardLight();
   guitest::MousePress(View(), row0.CenterPoint());
   guitest::MouseMove(View(), Point(row0.CenterPoint().x + 40, row0.CenterPoint().y), MK_LBUTTON);
   guitest::MouseRelease(View(), Point(row0.CenterPoint().x + 40, row0.CenterPoint().y));
-  EXPECT_NE(run.m_nRevealHardLight.load(), before);
+  EXPECT_NE(run.RevealHardLight(), before);
   // A painting of type 7: the three strengths do not move.
-  run.m_nPaintType = 7;
+  DocTestAccess::PaintType(run) = 7;
   View().RedrawWindow();
-  const int rested = run.m_nRevealHardLight.load();
+  const int rested = run.RevealHardLight();
   guitest::MousePress(View(), row0.CenterPoint());
   guitest::MouseMove(View(), Point(row0.CenterPoint().x - 60, row0.CenterPoint().y), MK_LBUTTON);
   guitest::MouseRelease(View(), Point(row0.CenterPoint().x - 60, row0.CenterPoint().y));
-  EXPECT_EQ(run.m_nRevealHardLight.load(), rested);
-  run.m_nPaintType = 0;
-  run.m_bRevealTuning = 0;
+  EXPECT_EQ(run.RevealHardLight(), rested);
+  DocTestAccess::PaintType(run) = 0;
+  DocTestAccess::RevealTuning(run) = 0;
+}
+
+TEST_F(ViewToolsTest, TheEngineRowShowsInEngineModeAndTunesTheShownSet) {
+  AsIfPainting();
+  CPaintingRun& run = doc->PaintRun();
+  run.SetRevealHardLight(100), run.SetRevealDarken(60), run.SetRevealLighten(40), run.SetRevealOpacity(200);
+  run.SetRevealPortraitSet(0);
+  DocTestAccess::RevealTuning(run) = 1;
+  const Rect rc = View().GetClientRect();
+  // Another mode: the row is hidden and the strip sits 30 px lower.
+  run.OfferRevealEngine(0, 90, -20);
+  View().RedrawWindow();
+  EXPECT_TRUE(View().LiveStrip().GetHitRect(3).IsRectEmpty());
+  EXPECT_EQ(View().StripRect().top, rc.bottom - 180);
+  // Engine mode 2: the row shows the normal set's strength.
+  run.OfferRevealEngine(2, 90, -20);
+  View().RedrawWindow();
+  EXPECT_EQ(View().StripRect().top, rc.bottom - 210);
+  const Rect row3 = View().LiveStrip().GetHitRect(3);
+  ASSERT_FALSE(row3.IsRectEmpty());
+  EXPECT_EQ(View().LiveStrip().GetValue(3), 90);
+  EXPECT_TRUE(test::MatchesGolden(View().Render(), "app_view_live_strip_engine"));
+  const auto drag = [&](const Rect& row, int dx) {
+    guitest::MousePress(View(), row.CenterPoint());
+    guitest::MouseMove(View(), Point(row.CenterPoint().x + dx, row.CenterPoint().y), MK_LBUTTON);
+    guitest::MouseRelease(View(), Point(row.CenterPoint().x + dx, row.CenterPoint().y));
+  };
+  run.SetRevealTuningChanged(0);
+  drag(row3, 40);
+  EXPECT_NE(run.RevealEngineStrength(0), 90);
+  EXPECT_EQ(run.RevealEngineStrength(1), -20);
+  EXPECT_EQ(run.RevealTuningChanged(), 1);
+  const int normal = run.RevealEngineStrength(0);
+  // A drag on another row of the portrait set leaves its strength as it was,
+  // even one below the row's range.
+  guitest::MouseClick(View(), View().LiveStrip().GetHitRect(4).CenterPoint());
+  ASSERT_EQ(run.RevealPortraitSet(), 1);
+  View().RedrawWindow();
+  EXPECT_EQ(View().LiveStrip().GetValue(3), 0);
+  drag(View().LiveStrip().GetHitRect(0), 30);
+  EXPECT_EQ(run.RevealEngineStrength(1), -20);
+  // Its own row tunes the portrait set alone.
+  View().RedrawWindow();
+  drag(View().LiveStrip().GetHitRect(3), 40);
+  EXPECT_GT(run.RevealEngineStrength(1), 0);
+  EXPECT_EQ(run.RevealEngineStrength(0), normal);
+  DocTestAccess::RevealTuning(run) = 0;
+}
+
+TEST_F(ViewToolsTest, ShiftShowsTheButtonThatSkipsTheDryReveal) {
+  AsIfPainting();
+  CPaintingRun& run = doc->PaintRun();
+  run.SetRevealHardLight(100), run.SetRevealDarken(60), run.SetRevealLighten(40), run.SetRevealOpacity(200);
+  DocTestAccess::RevealTuning(run) = 1;
+  View().RedrawWindow();
+  EXPECT_TRUE(View().DebugButtonRect().IsRectEmpty());  // hidden without Shift
+  // Shift held over the view (as the pointer's moves report it).
+  const Rect rc = View().GetClientRect();
+  guitest::MouseMove(View(), Point(rc.CenterPoint().x, rc.top + 10), MK_SHIFT);
+  View().RedrawWindow();
+  const Rect strip = View().StripRect();
+  const Rect button = View().DebugButtonRect();
+  ASSERT_FALSE(button.IsRectEmpty());
+  EXPECT_EQ(button, Rect(strip.left, strip.top - 25, strip.left + strip.Width(), strip.top - 5));
+  EXPECT_TRUE(test::MatchesGolden(View().Render(), "app_view_skip_dry_reveal"));
+  EXPECT_FALSE(run.SkipDryRevealRequested());
+  guitest::MouseClick(View(), button.CenterPoint(), MouseButton::Left, MK_SHIFT);
+  EXPECT_TRUE(run.SkipDryRevealRequested());
+  EXPECT_EQ(run.RevealOpacity(), 200);  // the strip under it took nothing
+  // Shift let go: the button goes, and a click there is no request.
+  guitest::MouseMove(View(), Point(rc.CenterPoint().x, rc.top + 10));
+  View().RedrawWindow();
+  EXPECT_TRUE(View().DebugButtonRect().IsRectEmpty());
+  // A new run starts without the request.
+  run.ResetRunState();
+  EXPECT_FALSE(run.SkipDryRevealRequested());
+  DocTestAccess::RevealTuning(run) = 0;
 }
 
 TEST_F(ViewToolsTest, APressWhilePaintingShowsThePainterWhereToPaint) {
@@ -335,43 +416,43 @@ TEST_F(ViewToolsTest, APressWhilePaintingShowsThePainterWhereToPaint) {
   CPaintingRun& run = doc->PaintRun();
   const Point q(img.left + img.Width() / 4, img.top + img.Height() / 2);
   guitest::MousePress(View(), q);
-  EXPECT_EQ(run.m_bClickPainting.load(), 1);
-  EXPECT_NEAR(run.m_dMouseX.load(), 0.25, 0.01);
-  EXPECT_NEAR(run.m_dMouseY.load(), 0.5, 0.01);
+  EXPECT_EQ(run.ClickPainting(), 1);
+  EXPECT_NEAR(run.MouseX(), 0.25, 0.01);
+  EXPECT_NEAR(run.MouseY(), 0.5, 0.01);
   EXPECT_EQ(View().CursorId(), 21819);
   // It follows the pointer, and outside the picture the painter chooses again.
   guitest::MouseMove(View(), Point(img.left + img.Width() * 3 / 4, q.y), MK_LBUTTON);
-  EXPECT_NEAR(run.m_dMouseX.load(), 0.75, 0.01);
+  EXPECT_NEAR(run.MouseX(), 0.75, 0.01);
   guitest::MouseMove(View(), Point(img.left - 5, q.y), MK_LBUTTON);
-  EXPECT_EQ(run.m_dMouseX.load(), 0.0);
-  EXPECT_EQ(run.m_dMouseY.load(), 0.0);
+  EXPECT_EQ(run.MouseX(), 0.0);
+  EXPECT_EQ(run.MouseY(), 0.0);
   guitest::MouseMove(View(), q, MK_LBUTTON);
   guitest::MouseRelease(View(), q);
-  EXPECT_EQ(run.m_bClickPainting.load(), 0);
-  EXPECT_EQ(run.m_dMouseX.load(), 0.0);
+  EXPECT_EQ(run.ClickPainting(), 0);
+  EXPECT_EQ(run.MouseX(), 0.0);
   // With the 100 % view a drag pans instead.
   doc->Set100PercentView(true);
   guitest::MousePress(View(), q);
   guitest::MouseMove(View(), Point(q.x + 30, q.y), MK_LBUTTON);
-  EXPECT_EQ(run.m_dMouseX.load(), 0.0);
+  EXPECT_EQ(run.MouseX(), 0.0);
   guitest::MouseRelease(View(), Point(q.x + 30, q.y));
   doc->Set100PercentView(false);
 }
 
 TEST_F(ViewToolsTest, TheSignatureFollowsADragInItsPane) {
   FinishedPainting();
-  doc->Panes().m_nPaneMode = 12;
+  doc->Panes().SetPaneMode(12);
   View().RedrawWindow();
   COutputComposer& c = doc->Composer();
-  c.m_nSignatureCorner = 1;
-  c.m_dSignatureMarginX = 0.5, c.m_dSignatureMarginY = 0.5;
+  c.SetSignatureCorner(1);
+  c.SetSignatureMarginX(0.5), c.SetSignatureMarginY(0.5);
   const Point p = View().GetImageRect().CenterPoint();
   guitest::MousePress(View(), p);
   guitest::MouseMove(View(), Point(p.x + 20, p.y - 10), MK_LBUTTON);
   guitest::MouseRelease(View(), Point(p.x + 20, p.y - 10));
-  EXPECT_GT(c.m_dSignatureMarginX, 0.5);  // right from the left corner
-  EXPECT_GT(c.m_dSignatureMarginY, 0.5);  // up from the bottom
-  doc->Panes().m_nPaneMode = 0;
+  EXPECT_GT(c.SignatureMarginX(), 0.5);  // right from the left corner
+  EXPECT_GT(c.SignatureMarginY(), 0.5);  // up from the bottom
+  doc->Panes().SetPaneMode(0);
 }
 
 TEST_F(ViewToolsTest, TheFlashbackBarShowsTheSnapshotsAndPicksOne) {
@@ -380,7 +461,7 @@ TEST_F(ViewToolsTest, TheFlashbackBarShowsTheSnapshotsAndPicksOne) {
   fb.SetFlashback(true);
   fb.SetFlashbackMax(20);
   fb.SetFlashbackInterval(200);
-  doc->PaintRun().m_nStrokesLaid = 1300;
+  doc->PaintRun().SetStrokesLaid(1300);
   for (int i = 0; i < 6; ++i) View().NoteFlashbackWritten(i);
   EXPECT_EQ(View().FlashbackCount(), 6);
   View().RedrawWindow();
@@ -419,8 +500,8 @@ TEST_F(ViewToolsTest, TheFlashbackBarShowsTheSnapshotsAndPicksOne) {
 
 TEST_F(ViewToolsTest, TheCaptureBadgeShowsTheFrameAndItsButtonHoldsTheCapture) {
   CPaintingRun& run = doc->PaintRun();
-  run.m_bAppCaptureVideo = 1;
-  run.m_sCaptureCaption = "Frame 12";
+  run.SetAppCaptureVideo(1);
+  DocTestAccess::CaptureCaption(run) = "Frame 12";
   AsIfPainting();
   EXPECT_EQ(View().CaptureText(), "Frame 12");
   View().RedrawWindow();
@@ -437,16 +518,185 @@ TEST_F(ViewToolsTest, TheCaptureBadgeShowsTheFrameAndItsButtonHoldsTheCapture) {
   EXPECT_TRUE(test::MatchesGolden(running, "app_view_capture_badge"));
   // The button holds the capture, a second click lets it go.
   guitest::MouseClick(View(), button.CenterPoint());
-  EXPECT_EQ(run.m_bCaptureFrameLabel.load(), 1);
+  EXPECT_EQ(run.CaptureFrameLabel(), 1);
   View().RedrawWindow();
   const Bitmap held = View().Render();
   EXPECT_EQ(held.GetColor(badge.left + 1, badge.top + 1), RGB(128, 185, 255));
   guitest::MouseClick(View(), View().CaptureButtonRect().CenterPoint());
-  EXPECT_EQ(run.m_bCaptureFrameLabel.load(), 0);
+  EXPECT_EQ(run.CaptureFrameLabel(), 0);
   // No capture: no badge.
-  run.m_bAppCaptureVideo = 0;
+  run.SetAppCaptureVideo(0);
   View().OnWorkerRepaint();
   EXPECT_TRUE(View().CaptureBadgeRect().IsRectEmpty());
+}
+
+// The outline over the painting in the Outline pane (pane mode 5), its mask
+// tool switched with the pane's own buttons.
+class ViewOutlineMaskTest : public ViewToolsTest {
+ protected:
+  static constexpr int kHandButton = 1303, kMaskButton = 1302;
+  void OutlineShown() {
+    FinishedPainting();
+    // A dark line along a white strip, as brush images are.
+    CISImageEx brush;
+    ASSERT_EQ(brush.Create(40, 8, 24), 0u);
+    std::fill(brush.GetPixels(), brush.GetPixels() + brush.GetRowBytes() * 8, 255);
+    std::fill(brush.GetPixels() + brush.GetRowBytes() * 3, brush.GetPixels() + brush.GetRowBytes() * 5, 0);
+    const fs::path brushPath = root / "strip.png";
+    ASSERT_EQ(brush.SaveFile(brushPath), 0u);
+    doc->m_outline.brushPath = brushPath.string();
+    doc->m_outline.brushSize = 1.0;
+    doc->m_outline.method = 4;
+    ASSERT_TRUE(frame->RouteCommand(cmd::kShowOutline));
+    Pump(60);
+    ASSERT_NE(frame->ToolPanes(), nullptr);
+    pane = &frame->ToolPanes()->Outline();
+    ASSERT_TRUE(pane->IsCreated());
+    doc->Panes().SetOutlineDirty(1);
+    doc->UpdateOutlinePreview();
+    Pump();
+    ASSERT_EQ(doc->Panes().PaneMode(), 5);
+    ASSERT_TRUE(doc->Panes().OutlineMask().IsValid());
+    ASSERT_TRUE(doc->Panes().DisplayBitmap().IsValid());
+    View().RedrawWindow();
+  }
+  void Press(int id) {
+    Window* b = pane->GetControl(id);
+    ASSERT_NE(b, nullptr);
+    guitest::MouseClick(*b, b->GetClientRect().CenterPoint());
+    Pump();
+  }
+  // The erase mask at a fraction of the painting (0 when there is none).
+  int Erased(double fx, double fy) const {
+    const CQuickBitmap8& e = doc->Panes().OutlineErase();
+    if (!e.IsValid()) return 0;
+    return e.GetData()[size_t(fy * (e.GetHeight() - 1)) * e.GetWidth() + size_t(fx * (e.GetWidth() - 1))];
+  }
+  CRightPaneOutline* pane = nullptr;
+};
+
+TEST_F(ViewOutlineMaskTest, TheMaskBrushErasesTheOutlineAndTheRightButtonBringsItBack) {
+  OutlineShown();
+  const Rect img = View().GetImageRect();
+  ASSERT_FALSE(img.IsRectEmpty());
+  const Point c = img.CenterPoint();
+  // With the hand a press pans and paints nothing.
+  EXPECT_EQ(doc->PaintRun().OutlineMaskTool(), 0);
+  guitest::MouseMove(View(), c);
+  EXPECT_EQ(View().CursorId(), 0);
+  guitest::MouseClick(View(), c);
+  EXPECT_FALSE(doc->Panes().OutlineErase().IsValid());
+  // The pane's Mask button gives the view the brush.
+  Press(kMaskButton);
+  EXPECT_EQ(doc->PaintRun().OutlineMaskTool(), 1);
+  guitest::MouseMove(View(), c);
+  EXPECT_EQ(View().CursorId(), 275);
+  // A stroke: the dabs tint the picture while the button is down...
+  guitest::MousePress(View(), c);
+  EXPECT_EQ(doc->PaintRun().ClickPainting(), 1);
+  guitest::MouseMove(View(), Point(c.x + 30, c.y), MK_LBUTTON);
+  guitest::MouseMove(View(), Point(c.x + 60, c.y), MK_LBUTTON);
+  const CQuickBitmap& d = doc->Panes().DisplayBitmap();
+  EXPECT_EQ(d.GetData()[(size_t(d.Height() / 2) * d.Width() + d.Width() / 2) * 4 + 3], 255);
+  View().RedrawWindow();
+  EXPECT_TRUE(test::MatchesGolden(View().Render(), "app_view_outline_mask_stroke"));
+  // ...and the release folds them into the erase mask.
+  guitest::MouseRelease(View(), Point(c.x + 60, c.y));
+  Pump();
+  EXPECT_EQ(doc->PaintRun().ClickPainting(), 0);
+  ASSERT_TRUE(doc->Panes().OutlineErase().IsValid());
+  EXPECT_GT(Erased(0.5, 0.5), 200);
+  EXPECT_EQ(Erased(0.02, 0.02), 0);
+  EXPECT_EQ(View().CursorId(), 275);
+  // A press outside the picture neither paints nor pans.
+  const Point off(img.left - 10, c.y);
+  const Point scroll = View().GetScrollOffset();
+  guitest::MousePress(View(), off);
+  guitest::MouseMove(View(), Point(off.x - 40, off.y), MK_LBUTTON);
+  guitest::MouseRelease(View(), Point(off.x - 40, off.y));
+  EXPECT_EQ(View().GetScrollOffset(), scroll);
+  EXPECT_EQ(doc->PaintRun().ClickPainting(), 0);
+  // The right button restores where it paints, with its own cursor.
+  guitest::MousePress(View(), c, MouseButton::Right);
+  EXPECT_EQ(View().CursorId(), 193);
+  guitest::MouseRelease(View(), c, MouseButton::Right);
+  Pump();
+  EXPECT_EQ(Erased(0.5, 0.5), 0);
+  EXPECT_EQ(View().CursorId(), 275);
+  // Back to the hand: the brush is gone from the view.
+  Press(kHandButton);
+  EXPECT_EQ(doc->PaintRun().OutlineMaskTool(), 0);
+  guitest::MouseMove(View(), c);
+  EXPECT_EQ(View().CursorId(), 0);
+  guitest::MouseClick(View(), Point(c.x + 60, c.y));
+  EXPECT_EQ(Erased(0.5, 0.5), 0);
+}
+
+TEST_F(ViewToolsTest, APlacedLayerShowsItsFrameWhoseHandlesMoveAndResizeIt) {
+  FinishedPainting();
+  CLayerMaster& stack = doc->Composer().Layers();
+  CLayer* layer = stack.AddLayer(31);  // a solid colour placed in its own rectangle
+  ASSERT_NE(layer, nullptr);
+  ASSERT_EQ(doc->Composer().UnprocessedOutput().Copy(doc->InputImage()), 0u);
+  ASSERT_EQ(doc->Composer().PreLayers().Copy(doc->InputImage()), 0u);
+  layer->SetParamValue(0, double(RGB(90, 140, 200)));
+  layer->SetParamValue(1, 1e6);
+  ASSERT_TRUE(layer->IsParamAtMax(1));
+  layer->m_bWholeFrame = 0;
+  layer->m_x0 = 0.2, layer->m_y0 = 0.2, layer->m_x1 = 0.6, layer->m_y1 = 0.5;
+  doc->EnterLayersPreview();
+  Pump();
+  stack.SetRegionLayer(layer->m_nUniqueId);  // as the Layers pane does for its chosen layer
+  ASSERT_EQ(doc->Panes().PaneMode(), 3);
+  View().RedrawWindow();
+  const Rect img = View().GetImageRect();
+  const Rect frameRc = View().LayerFrameRect();
+  ASSERT_FALSE(frameRc.IsRectEmpty());
+  EXPECT_NEAR(frameRc.left, img.left + img.Width() * 0.2, 1);
+  EXPECT_NEAR(frameRc.bottom, img.top + img.Height() * 0.5, 1);
+  EXPECT_TRUE(test::MatchesGolden(View().Render(), "app_view_layer_frame"));
+  // Each handle has its cursor: the diagonals, the edges, inside.
+  struct Hover {
+    const char* what;
+    Point pt;
+    int cursor;
+  };
+  const int mx = (frameRc.left + frameRc.right) / 2, my = (frameRc.top + frameRc.bottom) / 2;
+  const Hover hovers[] = {
+      {"top-left", frameRc.TopLeft(), 444},          {"bottom-right", frameRc.BottomRight(), 444},
+      {"top-right", {frameRc.right, frameRc.top}, 443}, {"top edge", {mx, frameRc.top}, 439},
+      {"right edge", {frameRc.right, my}, 440},       {"inside", {mx + 20, my + 10}, 0},
+      {"outside", {frameRc.left - 30, my}, 0},
+  };
+  for (const Hover& h : hovers) {
+    guitest::MouseMove(View(), h.pt);
+    EXPECT_EQ(View().CursorId(), h.cursor) << h.what;
+  }
+  // Dragging inside moves the rectangle, keeping its size.
+  const Point grab(mx + 20, my + 10);
+  guitest::MouseMove(View(), grab);
+  guitest::MousePress(View(), grab);
+  EXPECT_EQ(View().CursorId(), 442);
+  const int dx = img.Width() / 10;
+  guitest::MouseMove(View(), Point(grab.x + dx, grab.y), MK_LBUTTON);
+  guitest::MouseRelease(View(), Point(grab.x + dx, grab.y));
+  EXPECT_NEAR(layer->m_x0, 0.3, 0.01);
+  EXPECT_NEAR(layer->m_x1 - layer->m_x0, 0.4, 1e-9);
+  EXPECT_EQ(View().GetScrollOffset(), Point(0, 0));  // the drag did not pan
+  // The right edge dragged left stops at the smallest width.
+  View().RedrawWindow();
+  const Rect moved = View().LayerFrameRect();
+  const Point edge(moved.right, (moved.top + moved.bottom) / 2);
+  guitest::MouseMove(View(), edge);
+  guitest::MousePress(View(), edge);
+  guitest::MouseMove(View(), Point(img.left, edge.y), MK_LBUTTON);
+  guitest::MouseRelease(View(), Point(img.left, edge.y));
+  EXPECT_NEAR(layer->m_x1 - layer->m_x0, 0.05, 1e-9);
+  // A whole-frame layer shows no frame and a press pans again.
+  layer->m_bWholeFrame = 1;
+  View().RedrawWindow();
+  EXPECT_TRUE(View().LayerFrameRect().IsRectEmpty());
+  doc->LeaveLayersPreview();
 }
 
 TEST_F(ViewToolsTest, KeysOverTheViewGoToTheOpenImageBrowser) {

@@ -146,9 +146,9 @@ TEST_F(PanePresets, CanvasPresetsListReadAndShowTheirShippedCanvasesThroughThePa
     // Loading names a canvas that ships, under the program folder.
     CWYLDoc doc;
     p.ApplyToDocument(doc, Share().string());
-    EXPECT_EQ(doc.Composer().m_nCanvasStrengthLive, p.strength);
+    EXPECT_EQ(doc.Composer().CanvasStrengthLive(), p.strength);
     if (!p.reference.empty()) {
-      EXPECT_TRUE(fs::is_regular_file(doc.Composer().m_sCanvasTextureLive)) << doc.Composer().m_sCanvasTextureLive;
+      EXPECT_TRUE(fs::is_regular_file(doc.Composer().CanvasTextureLive())) << doc.Composer().CanvasTextureLive();
     }
     CISImageEx thumb;
     ASSERT_NE(library.ThumbnailPath(file), library.SamplePath());
@@ -167,7 +167,7 @@ TEST_F(PanePresets, CanvasPresetsListReadAndShowTheirShippedCanvasesThroughThePa
     mine.Copy(sample);
     ASSERT_EQ(mask.LoadFile(library.MaskPath()), kISOk);
     ASSERT_EQ(mask.ConvertToRGB(), kISOk);
-    ASSERT_EQ(texture.LoadFile(doc.Composer().m_sCanvasTextureLive), kISOk);
+    ASSERT_EQ(texture.LoadFile(doc.Composer().CanvasTextureLive()), kISOk);
     ASSERT_EQ(texture.ConvertToRGB(), kISOk);
     gen::MakeProfilePicture(p, mark);
     RenderCanvasPresetThumbnail(mine, mask, texture, CanvasTextureLevel(texture), p, &mark);

@@ -9,6 +9,7 @@
 
 #include "document/wyl_doc.h"
 #include "platform/core/crt_rand.h"
+#include "tests/document/doc_test_access.h"
 #include "tests/document/stroke_fixture.h"
 
 namespace wyl {
@@ -40,10 +41,10 @@ std::unique_ptr<CWYLDoc> MakePaintingDoc(CISImageEx& photo) {
   test::FillSlot(*doc, 0, 0x00FFFFFF);
   test::FillSlot(*doc, 1110, 0x00FFFFFF);
   std::vector<uint8_t> grey = test::GreyOf(photo);
-  doc->Canvas().m_featureField.ComputeFromImage(grey.data(), kW, kH, 10, 256);
-  doc->Canvas().m_pStrokeInput = &photo;
+  doc->Canvas().FeatureField().ComputeFromImage(grey.data(), kW, kH, 10, 256);
+  doc->Canvas().SetStrokeInput(&photo);
   EXPECT_TRUE(doc->Canvas().BuildSweepField());
-  doc->Canvas().m_sweepField.Smooth(20, 3);
+  doc->Canvas().SweepField().Smooth(20, 3);
   return doc;
 }
 
@@ -51,10 +52,10 @@ PaintResult Paint(const PaintOptions& o, std::unique_ptr<CWYLDoc>* keep = nullpt
   CISImageEx photo;
   auto doc = MakePaintingDoc(photo);
   PaintResult res;
-  doc->Canvas().m_bMultiThreading = o.parallel;
-  doc->Canvas().m_strokeRng.seed(o.seed);
+  doc->Canvas().SetMultiThreading(o.parallel);
+  doc->Canvas().StrokeRng().seed(o.seed);
   crt_srand(1);
-  doc->Canvas().m_bCoverageTracking = 1;
+  doc->Canvas().SetCoverageTracking(1);
   std::vector<int32_t> err(kW * kH);
   doc->Canvas().ComputeDifferenceMap(err.data());
   res.errorTrace.push_back(test::ErrorSum(err));
@@ -65,14 +66,14 @@ PaintResult Paint(const PaintOptions& o, std::unique_ptr<CWYLDoc>* keep = nullpt
   search.scaleRange = 1.4f;
   search.x1 = kW;
   search.y1 = kH;
-  search.field = &doc->Canvas().m_featureField;
-  search.sweepField = &doc->Canvas().m_sweepField;
+  search.field = &doc->Canvas().FeatureField();
+  search.sweepField = &doc->Canvas().SweepField();
   search.errorMap = err.data();
   search.candidates = 32;
   search.wave = 16;
   const uint32_t* ref = doc->Canvas().GetImageSlot(1100)->pixels();
   for (int i = 0; i < o.strokes; ++i) {
-    const StrokeCandidate c = doc->Canvas().RunCandidateSearch(search, doc->Canvas().m_strokeRng, o.parallel);
+    const StrokeCandidate c = doc->Canvas().RunCandidateSearch(search, doc->Canvas().StrokeRng(), o.parallel);
     if (c.valid()) {
       const auto* tip = doc->Canvas().GetImageSlot(c.slot);
       const int hw = tip->width / 2, hh = tip->height / 2;
@@ -92,7 +93,7 @@ PaintResult Paint(const PaintOptions& o, std::unique_ptr<CWYLDoc>* keep = nullpt
         doc->Canvas().StampBrushTinted({c.slot, 2 * c.x, 2 * c.y, hw, hh, 2 * c.scale, c.angle}, p);
         doc->Canvas().StampBrush({c.slot, c.x, c.y, hw, hh, c.scale, c.angle}, err.data(), p);
       }
-      ++doc->PaintRun().m_nStrokeCounter;
+      ++DocTestAccess::StrokeCounter(doc->PaintRun());
     }
     if ((i + 1) % 50 == 0) res.errorTrace.push_back(test::ErrorSum(err));
   }
@@ -113,7 +114,7 @@ PaintResult Paint(const PaintOptions& o, std::unique_ptr<CWYLDoc>* keep = nullpt
   doc->Canvas().ComputeDifferenceMap(fresh.data());
   res.errorMapCurrent = fresh == err;
   int covered = 0;
-  for (uint8_t v : doc->Canvas().m_coverageMap) covered += v > 0;
+  for (uint8_t v : doc->Canvas().CoverageMap()) covered += v > 0;
   res.covered = static_cast<double>(covered) / (kW * kH);
   doc->Canvas().DownsampleImageSlot(1000, 1110);
   const auto* layer = doc->Canvas().GetImageSlot(1110);
@@ -186,12 +187,12 @@ TEST(DocPainting, CoveragePassClosesBarePatches) {
   const PaintResult b = Paint(o, &after);
   auto bare = [](const CWYLDoc& d) {
     int n = 0;
-    for (uint8_t v : d.Canvas().m_coverageMap) n += v < 48;
+    for (uint8_t v : d.Canvas().CoverageMap()) n += v < 48;
     return n;
   };
   EXPECT_LT(bare(*after), bare(*before) / 2);
   EXPECT_LE(b.errorTrace.back(), a.errorTrace.back());
-  EXPECT_EQ(after->Canvas().m_bCoverageTracking, 0);
+  EXPECT_EQ(after->Canvas().CoverageTracking(), 0);
   EXPECT_TRUE(b.errorMapCurrent);
 }
 

@@ -24,6 +24,7 @@
 #include "tests/document/run_fixture.h"
 #include "tests/support/test_data.h"
 #include "tests/document/doc_status_code.h"
+#include "tests/support/doc_host.h"
 
 namespace wyl::test {
 namespace {
@@ -225,7 +226,7 @@ TEST_P(HostileTemplate, IsRefusedOrBoundedAndPaintsASmallPhoto) {
   if (*c.refusal) {
     EXPECT_TRUE(HasMessage(recorder, c.refusal)) << "no message says the file was refused";
   }
-  const CISImageEx& out = doc.PaintRun().m_imgRunInput;
+  const CISImageEx& out = doc.PaintRun().RunInput();
   EXPECT_TRUE(out.HasImage());
 }
 
@@ -234,6 +235,32 @@ INSTANTIATE_TEST_SUITE_P(Cases, HostileTemplate, ::testing::Range(0, static_cast
 // The bounds change nothing of a sound template: every stock style reads
 // back with the values its definition gave (the writer refuses values
 // outside the catalogue), and a default record is already inside them.
+// The template's knob panel is looked up through the overlay, the user's
+// copy first (the knob pane saves it there for a stock template), else the
+// one beside the template.
+TEST(TemplatePanel, TheUsersCopyWinsOverTheOneBesideTheTemplate) {
+  const fs::path folder = ScratchDir("panel-overlay");
+  const fs::path zef = WriteStockStyle("ClassicOil", folder / "stock");
+  ASSERT_TRUE(EditPanel(zef, [](CKnobPanel& p) { PutKnob(p, "PanelProbeKey", 0, 100, 10); }));
+  const fs::path userZef = folder / "user" / "ClassicOil.zef";
+  fs::create_directories(userZef.parent_path());
+  ASSERT_TRUE(EditPanel(userZef, [](CKnobPanel& p) { PutKnob(p, "PanelProbeKey", 0, 100, 70); }));
+  for (const bool userCopy : {false, true}) {
+    PainterSettings settings;
+    CWYLDoc doc;
+    doc.SetPainterSettings(&settings);
+    if (userCopy)
+      test::HostOf(doc).resolveTemplatePath = [&](const fs::path& p) {
+        return p.filename() == "ClassicOil.pnl" ? userZef.parent_path() / p.filename() : fs::path();
+      };
+    std::string error;
+    ASSERT_TRUE(StatusCode(doc.SelectTemplateForRun(zef, 0), &error)) << error;
+    const CKnobItem* probe = doc.m_knobPanel.FindByKey("PanelProbeKey");
+    ASSERT_NE(probe, nullptr) << userCopy;
+    EXPECT_FLOAT_EQ(probe->m_fValue, userCopy ? 70.0f : 10.0f);
+  }
+}
+
 TEST(TemplateBounds, StockStylesAndDefaultsAreInsideTheirRanges) {
   StyleSettingsFields defaults;
   EXPECT_EQ(BoundStyleSettings(defaults), 0);

@@ -181,9 +181,9 @@ struct Latch {
 
 // Waits (bounded) until the paused worker holds with the pause banner up.
 inline bool WaitForPauseBanner(CWYLDoc& d) {
-  for (int i = 0; i < kRunWaitSeconds * 100 * kSlowFactor && d.PaintRun().m_nPaintState.load() != 4 && d.IsPainting(); ++i)
+  for (int i = 0; i < kRunWaitSeconds * 100 * kSlowFactor && d.PaintRun().PaintState() != 4 && d.IsPainting(); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  return d.PaintRun().m_nPaintState.load() == 4;
+  return d.PaintRun().PaintState() == 4;
 }
 
 // Starts the run and pauses it as its underpaint begins; true once the
@@ -205,7 +205,7 @@ inline bool StartPausedAtUnderpaint(RunDoc& r) {
 
 // The counted turns a run of the document's current template paints.
 inline int64_t PlannedTurns(const CWYLDoc& d, int32_t details, int32_t strokes) {
-  const CWYLDoc::CyclePlan p = CPaintingRun::MakeCyclePlan(d.PaintRun().m_run.cycleType, d.PaintRun().m_nRunBrushCount, details, strokes);
+  const CWYLDoc::CyclePlan p = CPaintingRun::MakeCyclePlan(d.PaintRun().Run().cycleType, d.PaintRun().RunBrushCount(), details, strokes);
   return static_cast<int64_t>(p.cycles) * (p.budget - 1);
 }
 
@@ -251,7 +251,7 @@ struct Prepared {
     r.settings.m_bIdle = 1;
   }
   std::vector<uint8_t> Pixels() const {
-    const CISImageEx& im = r.doc->PaintRun().m_imgRunInput;
+    const CISImageEx& im = r.doc->PaintRun().RunInput();
     return {im.GetPixels(), im.GetPixels() + static_cast<size_t>(im.m_nWidth) * im.m_nHeight * 3};
   }
   RunDoc r;

@@ -31,8 +31,8 @@ inline void MakeBrushSheet(CWYLDoc& doc) {
         px[y * tw + x] = static_cast<uint32_t>(g | (g << 8) | (g << 16)) | (static_cast<uint32_t>(a) << 24);
       }
   }
-  doc.Canvas().m_brushTipAngles.assign(100, 0.0f);
-  ++doc.Canvas().m_nBrushGeneration;
+  doc.Canvas().BrushTipAngles().assign(100, 0.0f);
+  doc.Canvas().NextBrushGeneration();
 }
 
 inline void FillSlot(CWYLDoc& doc, int slot, uint32_t value) {

@@ -58,7 +58,7 @@ class DocOutlineEffectsTest : public ::testing::Test {
     SetKnownFolderForTests(KnownFolder::kProgram, {});
   }
   int Inked() const {
-    const auto& m = doc->Panes().m_bmpOutlineMask;
+    const auto& m = doc->Panes().OutlineMask();
     int n = 0;
     for (int i = 0; i < m.GetWidth() * m.GetHeight(); ++i) n += m.GetData()[i] > 64;
     return n;
@@ -84,19 +84,19 @@ TEST_F(DocOutlineEffectsTest, TheEffectMethodsGiveAnOutlineOnARealPhoto) {
     EXPECT_GT(mean, 150);
     // The whole outline: curves traced and painted into the mask.
     doc->m_outline.method = method;
-    doc->Panes().m_bOutlineDirty = 1;
-    doc->Panes().m_Tracer.ClearPoints();
+    doc->Panes().SetOutlineDirty(1);
+    doc->Panes().Tracer().ClearPoints();
     doc->Panes().ComputeOutlineMask();
-    EXPECT_TRUE(doc->Panes().m_Tracer.HasPoints());
+    EXPECT_TRUE(doc->Panes().Tracer().HasPoints());
     const int inked = Inked();
     EXPECT_GT(inked, 1000);
-    EXPECT_LT(inked, doc->Panes().m_bmpOutlineMask.GetWidth() * doc->Panes().m_bmpOutlineMask.GetHeight() * 3 / 4);
+    EXPECT_LT(inked, doc->Panes().OutlineMask().GetWidth() * doc->Panes().OutlineMask().GetHeight() * 3 / 4);
     // Rendered over the picture with the solid colour.
     CISImageEx image;
     ASSERT_EQ(image.Copy(doc->Output()), 0u);
     doc->m_outline.colour = RGB(255, 0, 0);
     doc->m_outline.mixMode = 0;
-    doc->RenderOutline(&image, &doc->Panes().m_bmpOutlineMask);
+    doc->RenderOutline(&image, &doc->Panes().OutlineMask());
     int red = 0;
     for (uint32_t y = 0; y < image.m_nHeight; ++y)
       for (uint32_t x = 0; x < image.m_nWidth; ++x) {

@@ -120,12 +120,12 @@ TEST_F(RunEffectInsertTest, TheMosaicHoldsTheUnderpaintBackWhereItsEffectMaskSay
   CWYLDoc& d = *r.doc;
   std::vector<uint8_t> atDetail;
   test::HostOf(d).onRunStage = [&](int stage) {
-    if (stage == CWYLDoc::kStageDetail && atDetail.empty()) atDetail = d.PaintRun().m_runMosaicMask;
+    if (stage == CWYLDoc::kStageDetail && atDetail.empty()) atDetail = d.PaintRun().RunMosaicMask();
   };
   Paint(mosaic, r);
   ASSERT_TRUE(r.recorder.Messages().empty()) << r.recorder.Messages().front();
   ASSERT_FALSE(atDetail.empty()) << "the run reached no detail phase";
-  ASSERT_EQ(atDetail.size(), d.PaintRun().m_runMosaicMask.size());
+  ASSERT_EQ(atDetail.size(), d.PaintRun().RunMosaicMask().size());
   // Besides the footprints (255) the mosaic holds the picture's greys.
   EXPECT_GT(std::set<uint8_t>(atDetail.begin(), atDetail.end()).size(), 20u);
   // Where no underpaint stroke fell, the grey went out again: the detail
@@ -134,7 +134,7 @@ TEST_F(RunEffectInsertTest, TheMosaicHoldsTheUnderpaintBackWhereItsEffectMaskSay
   for (size_t k = 0; k < atDetail.size(); ++k)
     if (atDetail[k] > 0 && atDetail[k] < 255) {
       ++open;
-      ASSERT_TRUE(d.PaintRun().m_runMosaicMask[k] == 0 || d.PaintRun().m_runMosaicMask[k] == 255) << k << " " << int(d.PaintRun().m_runMosaicMask[k]);
+      ASSERT_TRUE(d.PaintRun().RunMosaicMask()[k] == 0 || d.PaintRun().RunMosaicMask()[k] == 255) << k << " " << int(d.PaintRun().RunMosaicMask()[k]);
     }
   EXPECT_GT(open, atDetail.size() / 10);
 }

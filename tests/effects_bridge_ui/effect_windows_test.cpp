@@ -462,8 +462,13 @@ TEST_F(EffectWindowsTest, StepToolComposesAndExportsThePresetsSteps) {
   ASSERT_TRUE(d.HasTimer(CZOzodiDlg::kPlayTimer));
   d.FireTimer(CZOzodiDlg::kPlayTimer);
   EXPECT_EQ(d.GetCurrentStep(), 1);
-  guitest::ClickControl(d, CZOzodiDlg::kNext);  // "Next >" stops the play
-  Pump();
+  // "Next >" stops the play. The click reaches the dialog as a posted
+  // command; on a busy machine the play's own timer may come first, and
+  // both end on the last step with the timer stopped.
+  guitest::ClickControl(d, CZOzodiDlg::kNext);
+  EXPECT_TRUE(Application::PumpingWait(
+      [&] { return d.GetCurrentStep() == 2 && !d.HasTimer(CZOzodiDlg::kPlayTimer); }, 5000));
+  Pump(450);
   EXPECT_EQ(d.GetCurrentStep(), 2);
   EXPECT_FALSE(d.HasTimer(CZOzodiDlg::kPlayTimer));
   EXPECT_FALSE(d.GetControl(CZOzodiDlg::kNext)->IsWindowEnabled());

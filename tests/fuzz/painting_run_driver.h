@@ -151,8 +151,8 @@ inline bool RunPaintingOfTemplateSet(const uint8_t* data, size_t size) {
   // The working box is the picture's own size: the document would bring the
   // tiny picture up to its default 800 px box, and one painting would take a
   // minute under the sanitizers instead of a fraction of a second.
-  doc.PaintRun().m_nDefaultCanvasHalfWidth = 24;
-  doc.PaintRun().m_nDefaultCanvasHalfHeight = 18;
+  doc.PaintRun().SetDefaultCanvasHalfWidth(24);
+  doc.PaintRun().SetDefaultCanvasHalfHeight(18);
   if (!doc.LoadInput(PaintingRunPicture())) return false;
   if (!StatusCode(doc.StartPainting(), &error)) return false;
   // No bound here: the fuzzer's own time limit reports a painting that

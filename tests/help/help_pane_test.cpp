@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "help/help_pane_page.h"
+#include "help/help_topic.h"
 #include "help/windows/help_pane_dlg.h"
 #include "platform/gui/application.h"
 #include "platform/gui/testing/gui_test.h"
@@ -173,10 +174,34 @@ TEST_F(HelpPane, ItsScrollBarAndTheWheelScrollThePage) {
   EXPECT_EQ(bar.GetScrollPos(), pane.Page().GetVScrollInfo().pos);
   EXPECT_TRUE(test::WindowMatchesGolden(pane, "help_pane_scrolled"));
 
-  // A taller pane that holds the page hides the bar.
+  // A short page hides the bar; a pane made too small for it shows the bar
+  // again along its new right edge, and growing it back hides it.
   pane.ShowPage("paint.htm");
   Application::PumpFor(20);
   EXPECT_FALSE(bar.IsWindowVisible());
+  pane.MoveWindow(Rect(0, 0, 120, 40));
+  ASSERT_TRUE(Application::PumpingWait([&] { return bar.IsWindowVisible(); }, 2000, PumpMode::All));
+  EXPECT_EQ(bar.GetRectInParent(), Rect(120 - 11, 1, 119, 39));
+  pane.MoveWindow(Rect(0, 0, 240, 320));
+  ASSERT_TRUE(Application::PumpingWait([&] { return !bar.IsWindowVisible(); }, 2000, PumpMode::All));
+}
+
+
+// The installed home page, as the pane opens on it: the contents list in the
+// dark page colours, the list's links in the link colour.
+TEST(HelpPaneStock, OpensOnTheInstalledHomePage) {
+  const fs::path home = GetHelpFolder() / "index_full.htm";
+  ASSERT_TRUE(fs::exists(home)) << "the stock content is built with the program";
+  Window host;
+  ASSERT_TRUE(host.Create(nullptr, Rect(0, 0, 260, 360), 0, "host", ws::kPopup));
+  CHelpPaneDlg pane;
+  pane.m_fnInOverlay = [](const std::string&) { return std::string(); };
+  ASSERT_TRUE(pane.CreateModeless(&host, true));
+  pane.MoveWindow(Rect(0, 0, 260, 360));
+  ASSERT_TRUE(guitest::ShowAndWait(host));
+  Application::PumpFor(30);
+  EXPECT_EQ(pane.Page().GetPagePath(), home);
+  EXPECT_TRUE(test::WindowMatchesGolden(pane, "help_pane_home"));
 }
 
 }  // namespace

@@ -103,7 +103,8 @@ TEST_F(PaneFixture, ShowAndHideOnceEachAndTheListFollowsPainting) {
   pane.OnPaintingStateChanged(false);
   EXPECT_TRUE(pane.List().IsWindowEnabled());
   guitest::ClickControl(pane, CRightPaneKnobs::kCreateVariation);
-  Pump();
+  // The button's command may come a moment later on a busy machine.
+  EXPECT_TRUE(Application::PumpingWait([&] { return variations == 1; }, 3000, PumpMode::All));
   EXPECT_EQ(variations, 1);
   pane.OnHidePane();
   pane.OnHidePane();

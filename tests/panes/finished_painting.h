@@ -77,8 +77,8 @@ class FinishedPaintingPane : public ::testing::Test {
     ASSERT_TRUE(doc.LoadInput(TestDataFile("photos/astronaut.png")));
     ASSERT_EQ(painting.Copy(doc.InputImage2()), 0u);
     ASSERT_EQ(doc.Output().Copy(painting), 0u);
-    ASSERT_EQ(doc.Composer().m_imgUnprocessedOutput.Copy(painting), 0u);
-    ASSERT_EQ(doc.Composer().m_imgFinalCanvasRGB.Copy(painting), 0u);
+    ASSERT_EQ(doc.Composer().UnprocessedOutput().Copy(painting), 0u);
+    ASSERT_EQ(doc.Composer().FinalCanvasRGB().Copy(painting), 0u);
     DocTestAccess::HasOutput(doc) = true;
     settings.m_bIdle = 1;
   }

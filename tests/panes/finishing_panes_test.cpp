@@ -369,7 +369,7 @@ TEST_F(CanvasPane, ATextureAppliesToThePaintingAndRemoveGivesItBack) {
   // The keyboard picks the oil canvas: the working canvas and the strip follow.
   Key(pane.CanvasCombo(), vk::kDown);
   EXPECT_EQ(pane.CanvasCombo().GetCurSel(), 1);
-  EXPECT_EQ(doc().Composer().m_sCanvasTextureLive, fs::path(pane.CanvasPaths()[1]));
+  EXPECT_EQ(doc().Composer().CanvasTextureLive(), fs::path(pane.CanvasPaths()[1]));
   EXPECT_TRUE(pane.IsPending());
   EXPECT_TRUE(SameImage(doc().Output(), original));  // the preview alone changes nothing
   ClickApply(strip);
@@ -380,7 +380,7 @@ TEST_F(CanvasPane, ATextureAppliesToThePaintingAndRemoveGivesItBack) {
   Window* slider = pane.GetControl(CRightPaneCanvas::kStrength);
   ASSERT_NE(slider, nullptr);
   Key(*slider, vk::kRight);
-  EXPECT_EQ(doc().Composer().m_nCanvasStrengthLive, 101);
+  EXPECT_EQ(doc().Composer().CanvasStrengthLive(), 101);
   guitest::Wheel(*slider, Point(20, 5), 120);
   uitest::Pump();
   EXPECT_NE(pane.GetSliderPos(CRightPaneCanvas::kStrength), 101);
@@ -390,7 +390,7 @@ TEST_F(CanvasPane, ATextureAppliesToThePaintingAndRemoveGivesItBack) {
   guitest::MouseMove(*slider, Point(sr.left - 80, sr.Height() / 2), MK_LBUTTON);
   guitest::MouseRelease(*slider, Point(sr.left - 80, sr.Height() / 2));
   uitest::Pump();
-  EXPECT_EQ(doc().Composer().m_nCanvasStrengthLive, 0);
+  EXPECT_EQ(doc().Composer().CanvasStrengthLive(), 0);
   // At strength 0 the texture presses nothing in: another texture gives the
   // same painting (the pane's canvas replaces the run's own).
   ClickApply(strip);
@@ -400,7 +400,7 @@ TEST_F(CanvasPane, ATextureAppliesToThePaintingAndRemoveGivesItBack) {
   Key(pane.CanvasCombo(), vk::kDown);
   EXPECT_EQ(pane.CanvasCombo().GetCurSel(), 3);
   ClickApply(strip);
-  EXPECT_EQ(doc().Composer().m_sCanvasTexture, fs::path(pane.CanvasPaths()[3]));
+  EXPECT_EQ(doc().Composer().CanvasTexture(), fs::path(pane.CanvasPaths()[3]));
   EXPECT_TRUE(SameImage(doc().Output(), atZero));
   ClickRemove(strip);
   EXPECT_EQ(doc().m_bAppliedCanvas, 0);
@@ -408,11 +408,11 @@ TEST_F(CanvasPane, ATextureAppliesToThePaintingAndRemoveGivesItBack) {
   // "Canvas in Flat Areas" locks the tenuity list and opens the profile.
   ASSERT_TRUE(guitest::ClickControl(pane, CRightPaneCanvas::kFlatAreas));
   uitest::Pump();
-  EXPECT_EQ(doc().Composer().m_bCanvasInFlatAreas, 1);
+  EXPECT_EQ(doc().Composer().CanvasInFlatAreas(), 1);
   EXPECT_FALSE(pane.TenuityCombo().IsWindowEnabled());
   ASSERT_TRUE(guitest::ClickControl(pane, CRightPaneCanvas::kFlatAreas));
   uitest::Pump();
-  EXPECT_EQ(doc().Composer().m_bCanvasInFlatAreas, 0);
+  EXPECT_EQ(doc().Composer().CanvasInFlatAreas(), 0);
   EXPECT_TRUE(pane.TenuityCombo().IsWindowEnabled());
 }
 
@@ -422,7 +422,7 @@ TEST_F(CanvasPane, PresetsAreSavedLoadedAndDeletedInTheUserFolder) {
   EXPECT_EQ(pane.Presets().Grid().GetItemCount(), 0);
   Key(pane.CanvasCombo(), vk::kDown);
   Key(pane.TenuityCombo(), vk::kDown);  // "Thin Dark paint"
-  EXPECT_EQ(doc().Composer().m_nCanvasModeLive, 1);
+  EXPECT_EQ(doc().Composer().CanvasModeLive(), 1);
   // A name that would leave the folder is refused and writes nothing.
   typed = "../escape";
   ASSERT_TRUE(guitest::ClickControl(pane, PanePresetGrid::kSaveButton));
@@ -460,7 +460,7 @@ TEST_F(CanvasPane, PresetsAreSavedLoadedAndDeletedInTheUserFolder) {
   // Back to no canvas, then a click on the preset's cell loads it.
   Key(pane.CanvasCombo(), vk::kUp);
   Key(pane.TenuityCombo(), vk::kUp);
-  EXPECT_TRUE(doc().Composer().m_sCanvasTextureLive.empty());
+  EXPECT_TRUE(doc().Composer().CanvasTextureLive().empty());
   CMultipleSelector& grid = pane.Presets().Grid();
   const Rect cell = grid.GetCellRect(grid.ComputeLayout(), 0);
   const Point at((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2);
@@ -469,8 +469,8 @@ TEST_F(CanvasPane, PresetsAreSavedLoadedAndDeletedInTheUserFolder) {
   EXPECT_EQ(pane.Presets().CurrentName(), "oil look");
   EXPECT_EQ(pane.CanvasCombo().GetCurSel(), 1);
   EXPECT_EQ(pane.TenuityCombo().GetCurSel(), 1);
-  EXPECT_EQ(doc().Composer().m_nCanvasModeLive, 1);
-  EXPECT_EQ(doc().Composer().m_sCanvasTextureLive, fs::path(pane.CanvasPaths()[1]));
+  EXPECT_EQ(doc().Composer().CanvasModeLive(), 1);
+  EXPECT_EQ(doc().Composer().CanvasTextureLive(), fs::path(pane.CanvasPaths()[1]));
   EXPECT_TRUE(pane.IsPending());
   grid.FinishSelectionGrowth();
   EXPECT_TRUE(test::WindowMatchesGolden(pane, "pane_canvas"));  // the strip blinks while pending
@@ -571,7 +571,7 @@ TEST_F(MaterialPane, LightsAndMaterialApplyToThePaintingAndRemoveGivesItBack) {
   auto panel = Show(pane, strip);
   pane.OnPaneActivated();
   ASSERT_TRUE(pane.IsEnabled());
-  EXPECT_EQ(doc().Composer().m_pPaneReliefLight, &pane.Model());
+  EXPECT_EQ(doc().Composer().PaneReliefLight(), &pane.Model());
   ASSERT_EQ(pane.LightList().GetCount(), 1);
   EXPECT_EQ(pane.LightList().GetText(0), "Distant 1");
   // Lights by the buttons: numbered by kind, at most ten.
@@ -622,7 +622,7 @@ TEST_F(MaterialPane, TheThicknessCurveReachesThePainting) {
   pane.OnPaneActivated();
   uitest::Pump();
   // The relief from the painting's brightness, not from a brush height map.
-  doc().Composer().m_bUseHeightMap = 0;
+  doc().Composer().SetUseHeightMap(0);
   ASSERT_TRUE(guitest::ClickControl(pane, CRightPane3D::kAddDistant));
   uitest::Pump();
   ClickApply(strip);
@@ -803,7 +803,7 @@ TEST_F(PanoramaPane, FourStepsPaintAPanoramaAndSaveIt) {
   ASSERT_TRUE(guitest::ClickControl(pane, CRightPane360::kSize2K));
   ASSERT_TRUE(guitest::ClickControl(pane, CRightPane360::kToCubic));
   uitest::Pump();
-  EXPECT_EQ(doc.Panes().m_bCubeCross, 1);
+  EXPECT_EQ(doc.Panes().CubeCross(), 1);
   EXPECT_EQ(doc.InputFileImage().m_nWidth, 4u * 512);
   EXPECT_FALSE(pane.GetControl(CRightPane360::kToCubic)->IsWindowEnabled());
   EXPECT_FALSE(pane.GetControl(CRightPane360::kSize8K)->IsWindowEnabled());
@@ -821,9 +821,9 @@ TEST_F(PanoramaPane, FourStepsPaintAPanoramaAndSaveIt) {
   ASSERT_TRUE(guitest::ClickControl(pane, CRightPane360::kToEquirect));
   uitest::Pump();
   EXPECT_EQ(pane.Values().width, 200);
-  ASSERT_TRUE(doc.Panes().m_imgPanorama.HasImage());
-  EXPECT_EQ(doc.Panes().m_imgPanorama.m_nWidth, 200u);
-  EXPECT_EQ(doc.Panes().m_imgPanorama.m_nHeight, 100u);
+  ASSERT_TRUE(doc.Panes().Panorama().HasImage());
+  EXPECT_EQ(doc.Panes().Panorama().m_nWidth, 200u);
+  EXPECT_EQ(doc.Panes().Panorama().m_nHeight, 100u);
   EXPECT_FALSE(pane.GetControl(CRightPane360::kPaint)->IsWindowEnabled());
   EXPECT_FALSE(pane.GetControl(CRightPane360::kToEquirect)->IsWindowEnabled());
   EXPECT_TRUE(pane.GetControl(CRightPane360::kSave)->IsWindowEnabled());
@@ -849,7 +849,7 @@ TEST_F(PanoramaPane, FourStepsPaintAPanoramaAndSaveIt) {
   // Reset Step 3 discards the result: step 3 opens again.
   ASSERT_TRUE(guitest::ClickControl(pane, CRightPane360::kResetStep3));
   uitest::Pump();
-  EXPECT_FALSE(doc.Panes().m_imgPanorama.HasImage());
+  EXPECT_FALSE(doc.Panes().Panorama().HasImage());
   EXPECT_TRUE(pane.GetControl(CRightPane360::kToEquirect)->IsWindowEnabled());
 }
 
@@ -867,11 +867,11 @@ TEST_F(FinishedPainting, ShowingOneFinishingPaneLeavesTheOthersPreview) {
   ASSERT_TRUE(guitest::ShowAndWait(gradeHost));
   set.OnPaneShown(FinishingPanes::kColorPane);
   EXPECT_TRUE(set.Color().IsActive());
-  EXPECT_EQ(doc().Panes().m_nPaneMode, 4);
+  EXPECT_EQ(doc().Panes().PaneMode(), 4);
   set.OnPaneShown(FinishingPanes::kGradePane);
   EXPECT_FALSE(set.Color().IsActive());
   EXPECT_TRUE(set.Grade().IsActive());
-  EXPECT_EQ(doc().Panes().m_nPaneMode, 9);
+  EXPECT_EQ(doc().Panes().PaneMode(), 9);
   run->settings.m_bIdle = 0;
   set.OnRunStateChanged(1);
   EXPECT_FALSE(set.Grade().IsEnabled());

@@ -75,13 +75,13 @@ TEST_F(FollowPane, FillsSaveLoadAndMergeTheFields) {
   ASSERT_TRUE(guitest::ClickControl(p, kCustom));
   uitest::Pump();
   CPanePreviews& pv = doc.Panes();
-  EXPECT_EQ(pv.m_bCustomBrushFollow, 1);
+  EXPECT_EQ(pv.CustomBrushFollow(), 1);
   EXPECT_TRUE(p.GetControl(kSet45)->IsWindowEnabled());
   EXPECT_EQ(p.EditedField(), 2);
   ASSERT_TRUE(guitest::ClickControl(p, kSet45));
   uitest::Pump();
-  EXPECT_TRUE(AllAngles(pv.m_FollowFlowUnderpaint, kFollowAngle45));
-  EXPECT_TRUE(AllAngles(pv.m_FollowFlowDetail, kFollowAngle45));
+  EXPECT_TRUE(AllAngles(pv.FollowFlowUnderpaint(), kFollowAngle45));
+  EXPECT_TRUE(AllAngles(pv.FollowFlowDetail(), kFollowAngle45));
   // Saved, overwritten, loaded back.
   const fs::path file = root / "flow.brf";
   p.m_fnChooseFile = [&](bool, const std::string&, std::string* path) {
@@ -91,29 +91,29 @@ TEST_F(FollowPane, FillsSaveLoadAndMergeTheFields) {
   ASSERT_TRUE(guitest::ClickControl(p, kSave));
   ASSERT_TRUE(fs::exists(file));
   ASSERT_TRUE(guitest::ClickControl(p, kSet0));
-  EXPECT_TRUE(AllAngles(pv.m_FollowFlowUnderpaint, kFollowAngle0));
+  EXPECT_TRUE(AllAngles(pv.FollowFlowUnderpaint(), kFollowAngle0));
   ASSERT_TRUE(guitest::ClickControl(p, kLoad));
   uitest::Pump();
-  EXPECT_TRUE(AllAngles(pv.m_FollowFlowUnderpaint, kFollowAngle45));
+  EXPECT_TRUE(AllAngles(pv.FollowFlowUnderpaint(), kFollowAngle45));
   // A damaged file is refused with a message and changes nothing.
   { std::ofstream(file, std::ios::binary | std::ios::trunc) << "xx"; }
   ASSERT_TRUE(guitest::ClickControl(p, kLoad));
-  EXPECT_TRUE(AllAngles(pv.m_FollowFlowUnderpaint, kFollowAngle45));
+  EXPECT_TRUE(AllAngles(pv.FollowFlowUnderpaint(), kFollowAngle45));
   EXPECT_FALSE(docHost.messages.empty());
   // Only the underpaint field set to 90; "Both" then asks before merging.
   ASSERT_TRUE(guitest::ClickControl(p, kUnderpaint));
   EXPECT_EQ(p.EditedField(), 0);
   ASSERT_TRUE(guitest::ClickControl(p, kSet90));
-  EXPECT_TRUE(AllAngles(pv.m_FollowFlowDetail, kFollowAngle45));
+  EXPECT_TRUE(AllAngles(pv.FollowFlowDetail(), kFollowAngle45));
   docHost.answer = false;
   ASSERT_TRUE(guitest::ClickControl(p, kBoth));
   EXPECT_EQ(docHost.questions.size(), 1u);
   EXPECT_EQ(p.EditedField(), 0);
-  EXPECT_TRUE(AllAngles(pv.m_FollowFlowDetail, kFollowAngle45));
+  EXPECT_TRUE(AllAngles(pv.FollowFlowDetail(), kFollowAngle45));
   docHost.answer = true;
   ASSERT_TRUE(guitest::ClickControl(p, kBoth));
   EXPECT_EQ(p.EditedField(), 2);
-  EXPECT_TRUE(AllAngles(pv.m_FollowFlowDetail, kFollowAngle90));
+  EXPECT_TRUE(AllAngles(pv.FollowFlowDetail(), kFollowAngle90));
   // The same fields: no question.
   ASSERT_TRUE(guitest::ClickControl(p, kDetail));
   ASSERT_TRUE(guitest::ClickControl(p, kBoth));
@@ -135,7 +135,7 @@ TEST_F(FollowPane, FillsSaveLoadAndMergeTheFields) {
   EXPECT_FALSE(p.GetControl(kCustom)->IsWindowEnabled());
   p.PostCommand(kSet0, 0, nullptr);
   uitest::Pump();
-  EXPECT_TRUE(AllAngles(pv.m_FollowFlowUnderpaint, kFollowAngle90));
+  EXPECT_TRUE(AllAngles(pv.FollowFlowUnderpaint(), kFollowAngle90));
 }
 
 TEST_F(FollowPane, CustomSweepStartsFromThePaintingAndSteersIt) {

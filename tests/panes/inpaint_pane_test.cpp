@@ -19,12 +19,12 @@ class InpaintPane : public test::FinishedPaintingPane {
  protected:
   // Marks a spot of the working input with the heal brush.
   void MarkSpot(int x, int y) {
-    doc.Panes().m_Brush.SetDiameter(16);
-    doc.Panes().m_Brush.Build();
+    doc.Panes().Brush().SetDiameter(16);
+    doc.Panes().Brush().Build();
     doc.ApplyInpaintDab(x, y, false, false);
   }
   int Marked() const {
-    const auto& m = doc.Panes().m_bmpInpaintMask;
+    const auto& m = doc.Panes().InpaintMask();
     int n = 0;
     for (int i = 0; i < m.GetWidth() * m.GetHeight(); ++i) n += m.GetData()[i] == 0;
     return n;
@@ -43,16 +43,16 @@ TEST_F(InpaintPane, HealChangesTheMarkedSpotAndResetBringsTheEntryImageBack) {
   CPanePreviews& pv = doc.Panes();
   CISImageEx input;
   ASSERT_EQ(input.Copy(doc.InputImage()), 0u);
-  EXPECT_EQ(pv.m_nPaneMode, 8);
-  ASSERT_TRUE(pv.m_imgInputWork.HasImage());
+  EXPECT_EQ(pv.PaneMode(), 8);
+  ASSERT_TRUE(pv.InputWork().HasImage());
   CISImageEx entry;
-  ASSERT_EQ(entry.Copy(pv.m_imgInputWork), 0u);
+  ASSERT_EQ(entry.Copy(pv.InputWork()), 0u);
   const int w = static_cast<int>(entry.m_nWidth), h = static_cast<int>(entry.m_nHeight);
   // "1. Paint Mask" of the heal brush: tool 6 with a hard opaque brush.
   ASSERT_TRUE(guitest::ClickControl(p, kHealMask));
   uitest::Pump();
   EXPECT_EQ(p.Tool(), 6);
-  EXPECT_EQ(pv.m_nInpaintTool, 6);
+  EXPECT_EQ(pv.InpaintTool(), 6);
   EXPECT_EQ(p.GetSliderPos(kOpacity), 100);
   MarkSpot(w / 2, h / 3);
   ASSERT_GT(Marked(), 50);
@@ -60,7 +60,7 @@ TEST_F(InpaintPane, HealChangesTheMarkedSpotAndResetBringsTheEntryImageBack) {
   p.m_fnHealProgress = [](int) { return true; };
   ASSERT_TRUE(guitest::ClickControl(p, kHeal));
   uitest::Pump();
-  EXPECT_EQ(test::DifferingPixels(pv.m_imgInputWork, entry), 0);
+  EXPECT_EQ(test::DifferingPixels(pv.InputWork(), entry), 0);
   // A finished heal changes the spot only.
   MarkSpot(w / 2, h / 3);
   int calls = 0;
@@ -69,15 +69,15 @@ TEST_F(InpaintPane, HealChangesTheMarkedSpotAndResetBringsTheEntryImageBack) {
   uitest::Pump();
   EXPECT_GT(calls, 0);
   EXPECT_EQ(Marked(), 0);
-  EXPECT_EQ(pv.m_bInputEdited, 1);
-  EXPECT_GT(test::DifferingPixels(pv.m_imgInputWork, entry, w / 2 - 8, h / 3 - 8, w / 2 + 8, h / 3 + 8), 20);
-  EXPECT_EQ(test::DifferingPixels(pv.m_imgInputWork, entry, 0, 0, w / 4, h / 4), 0);
+  EXPECT_EQ(pv.InputEdited(), 1);
+  EXPECT_GT(test::DifferingPixels(pv.InputWork(), entry, w / 2 - 8, h / 3 - 8, w / 2 + 8, h / 3 + 8), 20);
+  EXPECT_EQ(test::DifferingPixels(pv.InputWork(), entry, 0, 0, w / 4, h / 4), 0);
   EXPECT_TRUE(test::WindowMatchesGolden(*content, "pane_inpaint"));
   // Reset All: the entry image again.
   ASSERT_TRUE(guitest::ClickControl(p, kReset));
   uitest::Pump();
-  EXPECT_EQ(test::DifferingPixels(pv.m_imgInputWork, entry), 0);
-  EXPECT_EQ(pv.m_bInputEdited, 0);
+  EXPECT_EQ(test::DifferingPixels(pv.InputWork(), entry), 0);
+  EXPECT_EQ(pv.InputEdited(), 0);
   // Healed again and the pane left: the document's input is the healed one.
   ASSERT_TRUE(guitest::ClickControl(p, kHealMask));
   MarkSpot(w / 2, h / 3);

@@ -53,7 +53,7 @@ TEST_F(LayersPane, AnAddedLayerChangesTheAppliedPaintingAndRemoveRestoresIt) {
   uitest::Pump();
   EXPECT_TRUE(p.IsActive());
   EXPECT_TRUE(p.IsEnabled());
-  EXPECT_EQ(doc.Panes().m_nPaneMode, 3);
+  EXPECT_EQ(doc.Panes().PaneMode(), 3);
   EXPECT_EQ(p.EffectLibrary().GetCount(), CLayerMaster::GetTypeCount());
   ASSERT_EQ(p.LayerList().GetCount(), 1);
   // The main painted image cannot be deleted.
@@ -62,7 +62,7 @@ TEST_F(LayersPane, AnAddedLayerChangesTheAppliedPaintingAndRemoveRestoresIt) {
   p.EffectLibrary().SelectByValue(10);
   ASSERT_TRUE(guitest::ClickControl(p, kAdd));
   uitest::Pump();
-  CLayerMaster& stack = doc.Composer().m_Layers;
+  CLayerMaster& stack = doc.Composer().Layers();
   ASSERT_EQ(stack.GetLayerCount(), 2);
   EXPECT_EQ(stack.GetLayerAt(1)->m_nTypeId, 10);
   ASSERT_EQ(p.LayerList().GetCount(), 2);
@@ -118,7 +118,7 @@ TEST_F(LayersPane, AnAddedLayerChangesTheAppliedPaintingAndRemoveRestoresIt) {
   panes.OnRunStateChanged(1);
   EXPECT_FALSE(p.IsEnabled());
   EXPECT_FALSE(p.GetControl(kAdd)->IsWindowEnabled());
-  EXPECT_EQ(doc.Panes().m_nPaneMode, 0);
+  EXPECT_EQ(doc.Panes().PaneMode(), 0);
   p.PostCommand(kAdd, 0, nullptr);
   p.PostCommand(kApply, 0, nullptr);
   uitest::Pump();
@@ -126,7 +126,7 @@ TEST_F(LayersPane, AnAddedLayerChangesTheAppliedPaintingAndRemoveRestoresIt) {
   EXPECT_EQ(doc.m_bAppliedLayers, 0);
   settings.m_bIdle = 1;
   panes.OnRunStateChanged(0);
-  EXPECT_EQ(doc.Panes().m_nPaneMode, 3);
+  EXPECT_EQ(doc.Panes().PaneMode(), 3);
   panes.OnPaneShown(PaintingToolPanes::kOutlinePane);
   EXPECT_FALSE(p.IsActive());
 }
@@ -164,11 +164,11 @@ TEST_F(LayersPane, PresetsSaveAndLoadTheStack) {
     EXPECT_NEAR(thumb.GetPixels()[(5 * 120 + 110) * 3], 215, 20);
   }
   // The run's load: a missing name gives 0; "prf" names read the "lyr" file.
-  doc.Composer().m_Layers.ResetToDefault();
+  doc.Composer().Layers().ResetToDefault();
   EXPECT_EQ(p.LoadPresetByName(""), 0);
   EXPECT_EQ(p.LoadPresetByName("missing.lyr"), 0);
   EXPECT_EQ(p.LoadPresetByName("warm.prf"), 1);
-  EXPECT_EQ(doc.Composer().m_Layers.GetLayerCount(), 2);
+  EXPECT_EQ(doc.Composer().Layers().GetLayerCount(), 2);
   p.OnPaneDeactivated();
   p.OnPaneActivated();
   EXPECT_EQ(p.LayerList().GetCount(), 2);
@@ -176,7 +176,7 @@ TEST_F(LayersPane, PresetsSaveAndLoadTheStack) {
   const fs::path bad = root / "docs" / "WYL" / "Layers" / "bad.lyr";
   { std::ofstream(bad) << "damaged"; }
   EXPECT_EQ(p.LoadLayerFile(bad.string()), 0);
-  EXPECT_EQ(doc.Composer().m_Layers.GetLayerCount(), 2);
+  EXPECT_EQ(doc.Composer().Layers().GetLayerCount(), 2);
 }
 
 TEST_F(LayersPane, APresetThatCannotBeWrittenShowsTheErrorGuide) {
@@ -243,7 +243,7 @@ TEST_F(LayersPane, RowsDragAndShowWithTheMouseAndEveryEditIsOneUndoStep) {
   ASSERT_TRUE(content);
   ASSERT_TRUE(guitest::ShowAndWait(host));
   uitest::Pump();
-  CLayerMaster& stack = doc.Composer().m_Layers;
+  CLayerMaster& stack = doc.Composer().Layers();
   CMultipleSelectorLayers& list = p.LayerList();
   const size_t undo0 = stack.GetUndoCount();
   // "Invert" onto the top with the button, "Tint" with a double click in the library.

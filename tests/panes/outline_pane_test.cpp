@@ -67,7 +67,7 @@ TEST_F(OutlinePane, ApplyPaintsTheOutlineAndRemoveRestoresThePainting) {
   CRightPaneOutline& p = panes.Outline();
   EXPECT_TRUE(p.IsActive());
   EXPECT_TRUE(p.IsEnabled());
-  EXPECT_EQ(doc.Panes().m_nPaneMode, 5);
+  EXPECT_EQ(doc.Panes().PaneMode(), 5);
   EXPECT_EQ(doc.m_outline.brushPath, (program / "Brushes" / "strip.png").string());
   // Method "None": only the method, the grid and the zoom are live.
   auto slider = [&](int id) { return dynamic_cast<ui::CBlackSlider*>(p.GetControl(id)); };
@@ -90,7 +90,7 @@ TEST_F(OutlinePane, ApplyPaintsTheOutlineAndRemoveRestoresThePainting) {
   EXPECT_TRUE(p.GetControl(kInput)->IsWindowEnabled());
   EXPECT_TRUE(p.IsPending());
   EXPECT_TRUE(panes.OutlineStrip().IsApplyHighlighted());
-  ASSERT_TRUE(doc.Panes().m_bmpOutlineMask.IsValid());
+  ASSERT_TRUE(doc.Panes().OutlineMask().IsValid());
   // The wheel over the strength slider lowers it.
   Window* strength = p.GetControl(kStrength);
   const Rect sr = strength->GetWindowRect();
@@ -122,14 +122,14 @@ TEST_F(OutlinePane, ApplyPaintsTheOutlineAndRemoveRestoresThePainting) {
   uitest::Pump();
   EXPECT_EQ(doc.m_bOutlineApplied, 0);
   EXPECT_EQ(test::DifferingPixels(doc.Output(), painting), 0);
-  EXPECT_EQ(doc.Panes().m_nPaneMode, 0);
+  EXPECT_EQ(doc.Panes().PaneMode(), 0);
   settings.m_bIdle = 1;
   p.OnRunStateChanged(0);
-  EXPECT_EQ(doc.Panes().m_nPaneMode, 5);
+  EXPECT_EQ(doc.Panes().PaneMode(), 5);
   // Another pane shown: the preview ends.
   panes.OnPaneShown(4012);
   EXPECT_FALSE(p.IsActive());
-  EXPECT_EQ(doc.Panes().m_nPaneMode, 0);
+  EXPECT_EQ(doc.Panes().PaneMode(), 0);
 }
 
 TEST_F(OutlinePane, PresetsSaveLoadAndRefuseWhatIsMissing) {

@@ -141,17 +141,17 @@ TEST(CanvasPreset, ReferenceIsFolderAndFileAndResolvesUnderTheProgramFolder) {
 
 TEST(CanvasPreset, LoadSetsTheWorkingCanvasAndSaveTakesItBack) {
   CWYLDoc doc;
-  doc.Panes().m_bmpPanePreview.Create(4, 4);
+  doc.Panes().PanePreview().Create(4, 4);
   const CanvasPresetRecord r = CustomProfilePreset();
   r.ApplyToDocument(doc, "/opt/wyl");
-  EXPECT_EQ(doc.Composer().m_nCanvasStrengthLive, 140);
-  EXPECT_EQ(doc.Composer().m_nCanvasModeLive, 3);
-  EXPECT_EQ(doc.Composer().m_CanvasCurveLive, r.table);
-  EXPECT_EQ(doc.Composer().m_sCanvasTextureLive, fs::path("/opt/wyl/objectpacks/canvas1.bgp"));
+  EXPECT_EQ(doc.Composer().CanvasStrengthLive(), 140);
+  EXPECT_EQ(doc.Composer().CanvasModeLive(), 3);
+  EXPECT_EQ(doc.Composer().CanvasCurveLive(), r.table);
+  EXPECT_EQ(doc.Composer().CanvasTextureLive(), fs::path("/opt/wyl/objectpacks/canvas1.bgp"));
   // The texture is read again by the next preview.
-  EXPECT_FALSE(doc.Panes().m_bmpPanePreview.IsValid());
+  EXPECT_FALSE(doc.Panes().PanePreview().IsValid());
   // The applied set is the pane's to change, not a load's.
-  EXPECT_EQ(doc.Composer().m_nCanvasPaneStrength, 100);
+  EXPECT_EQ(doc.Composer().CanvasPaneStrength(), 100);
   const CanvasPresetRecord saved = CanvasPresetRecord::FromDocument(doc, r.ProfilePoints());
   EXPECT_EQ(Bytes(saved), Bytes(r));
 }

@@ -623,11 +623,11 @@ TEST_F(PaneWindows, AdvancedPaneLocksDuringARun) {
   EXPECT_EQ(profile->GetProfileInt("Settings", "CanvasStrength", -1), 80);
   // A defocus mask in the document shows its button orange; without it, it is plain again.
   auto scheme = [&](int id) { return dynamic_cast<ui::CBlackButton*>(a.GetControl(id))->m_nScheme; };
-  doc.PaintRun().m_defocusMask = {1, 2, 3};
+  doc.PaintRun().DefocusMask() = {1, 2, 3};
   a.SetDocument(&doc);
   EXPECT_EQ(scheme(1211), 1);
   EXPECT_EQ(scheme(1212), 0);
-  doc.PaintRun().m_defocusMask.clear();
+  doc.PaintRun().DefocusMask().clear();
   a.SetDocument(&doc);
   EXPECT_EQ(scheme(1211), 0);
   a.Render().SavePng(test::ArtefactDir() / "pane_advanced.png");

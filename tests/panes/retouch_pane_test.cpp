@@ -46,7 +46,7 @@ TEST_F(RetouchPane, RevealFillAppliesTheSourceAndRemoveRestoresThePainting) {
   ASSERT_TRUE(guitest::ShowAndWait(host));
   uitest::Pump();
   EXPECT_TRUE(p.IsActive());
-  EXPECT_EQ(doc.Panes().m_nPaneMode, 7);
+  EXPECT_EQ(doc.Panes().PaneMode(), 7);
   // No underpaint was left: its brush is off; the dry reveal's is on.
   EXPECT_FALSE(p.GetControl(kUnderpaint)->IsWindowEnabled());
   EXPECT_TRUE(p.GetControl(kSoftReveal)->IsWindowEnabled());
@@ -59,20 +59,20 @@ TEST_F(RetouchPane, RevealFillAppliesTheSourceAndRemoveRestoresThePainting) {
   ASSERT_TRUE(guitest::ClickControl(p, kSoftReveal));
   uitest::Pump();
   EXPECT_EQ(p.Tool(), 2);
-  EXPECT_EQ(doc.Panes().m_nRetouchTool, 2);
+  EXPECT_EQ(doc.Panes().RetouchTool(), 2);
   // A dab at the centre paints the dry reveal in there only.
   const int w = static_cast<int>(painting.m_nWidth), h = static_cast<int>(painting.m_nHeight);
-  doc.Panes().m_Brush.SetOpacity(100);
-  doc.Panes().m_Brush.Build();
+  doc.Panes().Brush().SetOpacity(100);
+  doc.Panes().Brush().Build();
   doc.ApplyRetouchDab(w / 2, h / 2, false);
   ASSERT_TRUE(guitest::ClickControl(panes.RetouchStrip(), 1328));
   uitest::Pump();
-  EXPECT_EQ(doc.Composer().m_bRetouchApplied, 1);
+  EXPECT_EQ(doc.Composer().RetouchApplied(), 1);
   EXPECT_GT(test::DifferingPixels(doc.Output(), painting, w / 2 - 10, h / 2 - 10, w / 2 + 10, h / 2 + 10), 300);
   EXPECT_EQ(test::DifferingPixels(doc.Output(), painting, 0, 0, w / 4, h / 4), 0);
   ASSERT_TRUE(guitest::ClickControl(panes.RetouchStrip(), 1163));
   uitest::Pump();
-  EXPECT_EQ(doc.Composer().m_bRetouchApplied, 0);
+  EXPECT_EQ(doc.Composer().RetouchApplied(), 0);
   EXPECT_EQ(test::DifferingPixels(doc.Output(), painting), 0);
   // Fill: the whole painting becomes the dry reveal (resized to the painting).
   p.OnPaneDeactivated();
@@ -94,7 +94,7 @@ TEST_F(RetouchPane, RevealFillAppliesTheSourceAndRemoveRestoresThePainting) {
   const int before = p.GetSliderPos(kSize);
   guitest::Wheel(*size, Point(r.Width() / 2, r.Height() / 2), 120);
   uitest::Pump();
-  EXPECT_EQ(doc.Panes().m_Brush.GetDiameter(), before - 1);
+  EXPECT_EQ(doc.Panes().Brush().GetDiameter(), before - 1);
   // The view shows the brush's size while the slider moves, not after.
   EXPECT_TRUE(doc.Panes().BrushPreview());
   EXPECT_TRUE(Application::PumpingWait([&] { return !doc.Panes().BrushPreview(); }, 3000));
@@ -104,13 +104,13 @@ TEST_F(RetouchPane, RevealFillAppliesTheSourceAndRemoveRestoresThePainting) {
   panes.OnRunStateChanged(1);
   EXPECT_FALSE(p.IsEnabled());
   EXPECT_FALSE(p.GetControl(kFill)->IsWindowEnabled());
-  EXPECT_EQ(doc.Panes().m_nPaneMode, 0);
+  EXPECT_EQ(doc.Panes().PaneMode(), 0);
   p.PostCommand(kApply, 0, nullptr);
   uitest::Pump();
-  EXPECT_EQ(doc.Composer().m_bRetouchApplied, 0);
+  EXPECT_EQ(doc.Composer().RetouchApplied(), 0);
   settings.m_bIdle = 1;
   panes.OnRunStateChanged(0);
-  EXPECT_EQ(doc.Panes().m_nPaneMode, 7);
+  EXPECT_EQ(doc.Panes().PaneMode(), 7);
 }
 
 }  // namespace

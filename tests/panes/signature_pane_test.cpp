@@ -95,7 +95,7 @@ TEST_F(SignaturePane, ALoadedSignatureLandsInItsCornerAndRemoveTakesItAway) {
   uitest::Pump();
   EXPECT_TRUE(p.IsEnabled());
   EXPECT_TRUE(p.IsPreviewActive());
-  EXPECT_EQ(doc.Panes().m_nPaneMode, 12);
+  EXPECT_EQ(doc.Panes().PaneMode(), 12);
   // No drawing dialog installed: its button stays off.
   EXPECT_FALSE(p.GetControl(kDraw)->IsWindowEnabled());
   ASSERT_EQ(p.Library().GetCount(), 1);
@@ -104,23 +104,23 @@ TEST_F(SignaturePane, ALoadedSignatureLandsInItsCornerAndRemoveTakesItAway) {
   uitest::Pump();
   ASSERT_EQ(p.Strokes().GetCount(), 7);
   EXPECT_EQ(p.GetSliderPos(kSize), 60);
-  ASSERT_TRUE(doc.Composer().m_bmpSignature.IsValid());
+  ASSERT_TRUE(doc.Composer().SignatureBitmap().IsValid());
   const SignatureMaskBox box = SignatureMaskBoxFor(60, 0.4, static_cast<int>(painting.m_nWidth),
                                                    static_cast<int>(painting.m_nHeight));
-  EXPECT_EQ(doc.Composer().m_bmpSignature.GetWidth(), box.width);
-  EXPECT_EQ(doc.Composer().m_bmpSignature.GetHeight(), box.height);
-  EXPECT_EQ(doc.Composer().m_bySignatureColor[2], 160);
-  EXPECT_EQ(doc.Composer().m_nSignatureCorner, 0);
+  EXPECT_EQ(doc.Composer().SignatureBitmap().GetWidth(), box.width);
+  EXPECT_EQ(doc.Composer().SignatureBitmap().GetHeight(), box.height);
+  EXPECT_EQ(doc.Composer().SignatureColor()[2], 160);
+  EXPECT_EQ(doc.Composer().SignatureCorner(), 0);
   // Apply: ink in the right corner only.
   ASSERT_TRUE(guitest::ClickControl(panes.SignatureStrip(), 1328));
   uitest::Pump();
-  EXPECT_EQ(doc.Composer().m_bSignatureApplied, 1);
+  EXPECT_EQ(doc.Composer().SignatureApplied(), 1);
   EXPECT_GT(ChangedIn(true), 100);
   EXPECT_EQ(ChangedIn(false), 0);
   doc.Output().SaveFile(test::ArtefactDir() / "pane_signature_applied.png");
   ASSERT_TRUE(guitest::ClickControl(panes.SignatureStrip(), 1163));
   uitest::Pump();
-  EXPECT_EQ(doc.Composer().m_bSignatureApplied, 0);
+  EXPECT_EQ(doc.Composer().SignatureApplied(), 0);
   EXPECT_EQ(test::DifferingPixels(doc.Output(), painting), 0);
   // The corner slider by keyboard: the left corner.
   Window* corner = p.GetControl(kCorner);
@@ -128,14 +128,14 @@ TEST_F(SignaturePane, ALoadedSignatureLandsInItsCornerAndRemoveTakesItAway) {
   guitest::KeyClick(*corner, vk::kRight);
   uitest::Pump();
   EXPECT_EQ(p.GetSliderPos(kCorner), 1);
-  EXPECT_EQ(doc.Composer().m_nSignatureCorner, 1);
+  EXPECT_EQ(doc.Composer().SignatureCorner(), 1);
   // The wheel over X moves the signature inward.
   Window* x = p.GetControl(kX);
   const Rect xr = x->GetWindowRect();
   guitest::Wheel(*x, Point(xr.Width() / 2, xr.Height() / 2), -120);
   uitest::Pump();
   EXPECT_EQ(p.GetSliderPos(kX), 11);
-  EXPECT_DOUBLE_EQ(doc.Composer().m_dSignatureMarginX, 0.11);
+  EXPECT_DOUBLE_EQ(doc.Composer().SignatureMarginX(), 0.11);
   ASSERT_TRUE(guitest::ClickControl(panes.SignatureStrip(), 1328));
   uitest::Pump();
   EXPECT_GT(ChangedIn(false), 100);
@@ -151,13 +151,13 @@ TEST_F(SignaturePane, ALoadedSignatureLandsInItsCornerAndRemoveTakesItAway) {
   panes.OnRunStateChanged(1);
   EXPECT_FALSE(p.IsEnabled());
   EXPECT_FALSE(panes.SignatureStrip().GetControl(1328)->IsWindowEnabled());
-  EXPECT_EQ(doc.Panes().m_nPaneMode, 0);
+  EXPECT_EQ(doc.Panes().PaneMode(), 0);
   p.PostCommand(kApply, 0, nullptr);
   uitest::Pump();
-  EXPECT_EQ(doc.Composer().m_bSignatureApplied, 0);
+  EXPECT_EQ(doc.Composer().SignatureApplied(), 0);
   settings.m_bIdle = 1;
   panes.OnRunStateChanged(0);
-  EXPECT_EQ(doc.Panes().m_nPaneMode, 12);
+  EXPECT_EQ(doc.Panes().PaneMode(), 12);
   panes.OnPaneShown(PaintingToolPanes::kOutlinePane);
   EXPECT_FALSE(p.IsPreviewActive());
 }
@@ -168,7 +168,7 @@ TEST_F(SignaturePane, ADrawnSignatureIsKeptAsTheLatestAndSavedUnderAName) {
   ASSERT_NO_FATAL_FAILURE(ShowAndDraw(panes, content));
   CRightPaneSig& p = panes.Signature();
   EXPECT_TRUE(p.Strokes().HasPoints());
-  EXPECT_TRUE(doc.Composer().m_bmpSignature.IsValid());
+  EXPECT_TRUE(doc.Composer().SignatureBitmap().IsValid());
   const fs::path latest = root / "docs" / "WYL" / "Signature" / "_latest.sig";
   EXPECT_TRUE(fs::exists(latest));
   EXPECT_EQ(p.Library().GetCount(), 2);

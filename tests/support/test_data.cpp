@@ -1,9 +1,12 @@
 #include "tests/support/test_data.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <system_error>
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -76,8 +79,18 @@ fs::path ScratchDir(const std::string& name) {
   if (const auto* info = ::testing::UnitTest::GetInstance()->current_test_info()) {
     dir /= std::string(info->test_suite_name()) + "." + info->name();
   }
-  dir /= name;
+  // and a run of its own, so that the same test run twice at once keeps its
+  // files too. Folders of runs that have ended are cleared here.
   std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(dir, ec)) {
+    const std::string run = entry.path().filename().string();
+    char* end = nullptr;
+    const long pid = std::strtol(run.c_str(), &end, 10);
+    if (pid > 0 && end && *end == '\0' && pid != ::getpid() && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
+      fs::remove_all(entry.path(), ec);
+  }
+  dir /= std::to_string(::getpid());
+  dir /= name;
   fs::remove_all(dir, ec);
   fs::create_directories(dir, ec);
   return dir;

@@ -417,7 +417,7 @@ TEST(StockRemix, RemixOfTwoStockTemplatesPaints) {
   ASSERT_TRUE(run.PaintToEnd());
   EXPECT_TRUE(run.recorder.Messages().empty()) << run.recorder.Messages().front();
   ASSERT_TRUE(run.doc->Output().HasImage());
-  EXPECT_GT(run.doc->PaintRun().m_nStrokesLaid.load(), 0);
+  EXPECT_GT(run.doc->PaintRun().StrokesLaid(), 0);
 
   SetKnownFolderForTests(KnownFolder::kStockContent, {});
   SetKnownFolderForTests(KnownFolder::kDocuments, {});

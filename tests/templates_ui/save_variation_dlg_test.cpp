@@ -143,8 +143,9 @@ TEST_F(SaveVariationTest, AnExistingRowAsksBeforeReplacingAndNoReturnsToThePropo
 
 TEST_F(SaveVariationTest, TheVariationBeingEditedIsPreselectedAndSavedWithoutTheQuestion) {
   Variation(user / "Portrait.002", "Mine");
-  CreateFolders(root / "stock" / "help");
-  ASSERT_TRUE(AtomicSave(root / "stock" / "help" / "variations2.htm",
+  // The program's help folder, "Help" in the stock content.
+  CreateFolders(root / "stock" / "Help");
+  ASSERT_TRUE(AtomicSave(root / "stock" / "Help" / "variations2.htm",
                          std::string("<body><b>Variations</b> keep &amp; share settings</body>")));
   CSaveVariationDlg d(nullptr, overlay);
   d.m_sHelpPage = "variations2.htm";

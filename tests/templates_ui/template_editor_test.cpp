@@ -5,9 +5,14 @@
 // whole and says so; a golden rendering of every page.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <csignal>
 #include <functional>
 #include <tuple>
+
+#include <sys/resource.h>
 
 #include <nlohmann/json.hpp>
 
@@ -26,12 +31,15 @@
 #include "browsers/windows/multiple_selector.h"
 #include "effects_bridge/windows/vf_box_select_dlg.h"
 #include "templates/windows/make_zef_dlg.h"
+#include "templates/windows/zef_dialog.h"
+#include "help/windows/help_window.h"
 #include "tests/support/doc_host.h"
 #include "templates/windows/brush_time_dlg.h"
 #include "templates/windows/ink_preview_wnd.h"
 #include "templates/windows/save_variation_dlg.h"
 #include "tests/support/golden.h"
 #include "tests/support/test_data.h"
+#include "tests/templates/strict_json.h"
 #include "ui/black_button.h"
 #include "ui/black_edit.h"
 #include "ui/color_controls.h"
@@ -342,9 +350,22 @@ TEST_F(EditorFixture, EveryPageEditsItsValueSavesAsUserCopyAndReopens) {
   EXPECT_EQ(j["engine"]["flags"], 3 | 8);  // sweep, and the edge layer at its default strength
   EXPECT_EQ(j["ink"]["m_nSkyGold"], 11);
   EXPECT_EQ(j["tensor"]["m_nSweepChainGap"], 20);
+  // The same file read by a strict reader of the tests' own.
+  std::string text;
+  ASSERT_TRUE(ReadWholeFile(user / "mine.zef.json", &text, &error)) << error;
+  test::JsonValue strict;
+  ASSERT_TRUE(test::StrictJson::Parse(text, &strict, &error)) << error;
+  ASSERT_NE(strict.Find("sheet3"), nullptr);
+  EXPECT_EQ(strict.Find("sheet3")->Find("m_nPauseDetailStrokes")->integer, 3000);
+  EXPECT_EQ(strict.Find("sheet6")->Find("m_bValueMaskingEnable")->boolean, true);
+  EXPECT_EQ(strict.Find("preset")->Find("name")->text, "Edited study");
   e.DestroyWindow();
 }
 
+// Two ways a save fails: a folder where a file is staged (the set cannot be
+// written), and a disk that fills up in the middle of the writing (the
+// process's file size limit stands in for it). Both times the old copy stays
+// whole, no staged file is left, the editor says so and stays open.
 TEST_F(EditorFixture, FailedSaveKeepsTheOldCopyWholeAndSaysSo) {
   CMakeZefDlg first;
   Open(first);
@@ -356,30 +377,62 @@ TEST_F(EditorFixture, FailedSaveKeepsTheOldCopyWholeAndSaysSo) {
   std::vector<std::pair<fs::path, std::vector<uint8_t>>> before;
   for (const auto& e : fs::directory_iterator(user)) before.emplace_back(e.path(), Bytes(e.path()));
 
-  CMakeZefDlg d;
-  Open(d);
-  ASSERT_TRUE(d.LoadTemplate(user / "mine.zef"));
-  Pump();
-  TypeInto(d, 1194, "4200");
-  d.m_fnAskSaveName = [](const std::string&) { return std::string("mine.zef"); };
-  // A folder where the settings record would be staged makes the set unwritable.
-  fs::create_directory(user / "mine.ze3.wylnew");
-  std::string heading;
-  guitest::DriveNextModalDialog([&](Dialog& box) {
-    if (auto* b = dynamic_cast<ui::CBlackMessageBox*>(&box))
-      heading = b->GetControlText(ui::CBlackMessageBox::kHeadingId) + "|" +
-                b->GetControlText(ui::CBlackMessageBox::kBodyId);
-    box.EndDialog(IDOK);
-  });
-  guitest::ClickControl(d, IDOK);
-  Pump();
-  fs::remove(user / "mine.ze3.wylnew");
-  EXPECT_NE(heading.find("Error"), std::string::npos) << heading;
-  EXPECT_NE(heading.find("mine.zef"), std::string::npos) << heading;
-  EXPECT_TRUE(d.IsWindowVisible());  // the editor stays open
-  EXPECT_NE(d.GetResult(), IDOK);
-  for (const auto& [p, b] : before) EXPECT_EQ(Bytes(p), b) << p;
-  d.DestroyWindow();
+  struct Case {
+    const char* what;
+    std::function<void()> spoil, mend;
+  } cases[] = {
+      {"a folder where the settings record is staged",
+       [&] { fs::create_directory(user / "mine.ze3.wylnew"); }, [&] { fs::remove(user / "mine.ze3.wylnew"); }},
+      {"the disk fills up",
+       [] {
+         std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead of ending the process
+         rlimit small{};
+         getrlimit(RLIMIT_FSIZE, &small);
+         small.rlim_cur = 2048;
+         setrlimit(RLIMIT_FSIZE, &small);
+       },
+       [] {
+         rlimit back{};
+         getrlimit(RLIMIT_FSIZE, &back);
+         back.rlim_cur = back.rlim_max;
+         setrlimit(RLIMIT_FSIZE, &back);
+         std::signal(SIGXFSZ, SIG_DFL);
+       }},
+  };
+  for (const Case& c : cases) {
+    CMakeZefDlg d;
+    Open(d);
+    ASSERT_TRUE(d.LoadTemplate(user / "mine.zef"));
+    Pump();
+    TypeInto(d, 1194, "4200");
+    d.m_fnAskSaveName = [](const std::string&) { return std::string("mine.zef"); };
+    std::string heading;
+    guitest::DriveNextModalDialog([&](Dialog& box) {
+      if (auto* b = dynamic_cast<ui::CBlackMessageBox*>(&box))
+        heading = b->GetControlText(ui::CBlackMessageBox::kHeadingId) + "|" +
+                  b->GetControlText(ui::CBlackMessageBox::kBodyId);
+      box.EndDialog(IDOK);
+    });
+    c.spoil();
+    guitest::ClickControl(d, IDOK);
+    c.mend();
+    Pump();
+    EXPECT_NE(heading.find("Error"), std::string::npos) << c.what << ": " << heading;
+    EXPECT_NE(heading.find("mine."), std::string::npos) << c.what << ": " << heading;
+    EXPECT_NE(heading.find("unchanged"), std::string::npos) << c.what << ": " << heading;
+    EXPECT_TRUE(d.IsWindowVisible()) << c.what;  // the editor stays open
+    EXPECT_NE(d.GetResult(), IDOK) << c.what;
+    for (const auto& [p, b] : before) EXPECT_EQ(Bytes(p), b) << c.what << ": " << p;
+    for (const auto& e : fs::directory_iterator(user))
+      EXPECT_TRUE(std::any_of(before.begin(), before.end(), [&](const auto& f) { return f.first == e.path(); }))
+          << c.what << ": left behind " << e.path();
+    // The old copy still opens with its old value.
+    CStyleTemplate back;
+    std::string error;
+    ASSERT_TRUE(back.Load(user / "mine.zef", &error)) << c.what << ": " << error;
+    EXPECT_EQ(back.m_settings.m_nNumStrokes, 1500) << c.what;
+    d.DestroyWindow();
+  }
 }
 
 // A palette list that cannot be written (a folder in its place) ends the save
@@ -822,7 +875,7 @@ TEST_F(EditorFixture, MapLoadsCheckTheSizeAndCountTheObjects) {
   const fs::path small = WriteMap(root / "small.jpg", 2000, {0});
   fs::path next;
   std::string asked;
-  d.m_fnAskMapFile = [&](const std::string& title, const fs::path&) {
+  d.m_fnAskMapFile = [&](const std::string& title, const fs::path&, const fs::path&) {
     asked = title;
     return next;
   };
@@ -868,6 +921,162 @@ TEST_F(EditorFixture, MapLoadsCheckTheSizeAndCountTheObjects) {
   ASSERT_TRUE(back.Load(user / "maps.zef"));
   EXPECT_EQ(back.m_alphaMap, Bytes(alpha));
   EXPECT_EQ(back.m_settings.m_nObjectCount, 58);
+  d.DestroyWindow();
+}
+
+// The map and palette colour loads open where a map was last chosen
+// ("Inpath"/"load3"), the export where it last went ("Load"/"exportplist");
+// each choice is kept, a cancel keeps the old folder, and a remembered folder
+// that is gone gives way to its nearest parent still there.
+TEST_F(EditorFixture, FileQuestionsOpenInTheFolderLastChosen) {
+  Profile& profile = Profile::App();
+  const fs::path first = root / "maps_a", second = root / "maps_b", third = root / "maps_c";
+  for (const fs::path& f : {first, second, third}) fs::create_directories(f);
+  const fs::path alpha = WriteMap(second / "sheet_m.jpg", 3000, {0, 1, 2});
+  const fs::path colour = WriteMap(third / "sheet_c.jpg", 3000, {0});
+  profile.WriteProfileString("Inpath", "load3", first.string());
+  CMakeZefDlg d;
+  Open(d);
+  ASSERT_TRUE(d.LoadTemplate(stock / "oilstudy.zef"));
+  Pump();
+  fs::path offered, next;
+  d.m_fnAskMapFile = [&](const std::string&, const fs::path&, const fs::path& folder) {
+    offered = folder;
+    return next;
+  };
+  ClickOn(d, CMakeZefDlg::kLoadAlphaMap);  // cancelled
+  EXPECT_EQ(offered, first);
+  EXPECT_EQ(profile.GetProfileString("Inpath", "load3"), first.string());
+  next = alpha;
+  ClickOn(d, CMakeZefDlg::kLoadAlphaMap);
+  EXPECT_EQ(offered, first);
+  EXPECT_EQ(profile.GetProfileString("Inpath", "load3"), second.string());
+  ClickOn(d, CMakeZefDlg::kLoadAltColour);  // the palette colour shares the folder
+  EXPECT_EQ(offered, second);
+  // Gone: the nearest parent still there.
+  profile.WriteProfileString("Inpath", "load3", (root / "gone" / "deeper").string());
+  next.clear();
+  ClickOn(d, CMakeZefDlg::kLoadColourMap);
+  EXPECT_EQ(offered, root);
+  // The real dialog opens there: a bare name is taken from that folder.
+  d.m_fnAskMapFile = nullptr;
+  profile.WriteProfileString("Inpath", "load3", third.string());
+  guitest::AcceptNextFileDialog("sheet_c.jpg");
+  ClickOn(d, CMakeZefDlg::kLoadColourMap);
+  Pump();
+  EXPECT_EQ(d.m_template.m_colourMap, Bytes(colour));
+  EXPECT_EQ(d.GetControlText(1001), colour.string());
+  EXPECT_EQ(profile.GetProfileString("Inpath", "load3"), third.string());
+  d.DestroyWindow();
+
+  // The export (offered while Shift and Control are held at opening).
+  CMakeZefDlg e;
+  e.m_fnIsKeyDown = [](int key) { return key == vk::kShift || key == vk::kControl; };
+  Open(e);
+  ASSERT_TRUE(e.LoadTemplate(stock / "oilstudy.zef"));
+  Pump();
+  fs::create_directories(root / "out");
+  profile.WriteProfileString("Load", "exportplist", "");
+  fs::path exportOffered = "unset";
+  e.m_fnAskExportPath = [&](const fs::path& folder) {
+    exportOffered = folder;
+    return root / "out" / "Rose.jpg";
+  };
+  ClickOn(e, CMakeZefDlg::kExport);
+  EXPECT_TRUE(exportOffered.empty());  // nothing kept yet: the dialog's own start
+  EXPECT_TRUE(fs::exists(root / "out" / "Rose.plist"));
+  EXPECT_EQ(profile.GetProfileString("Load", "exportplist"), (root / "out").string());
+  e.m_fnAskExportPath = nullptr;
+  fs::create_directories(root / "out2");
+  profile.WriteProfileString("Load", "exportplist", (root / "out2").string());
+  guitest::AcceptNextFileDialog("Tulip.jpg");
+  ClickOn(e, CMakeZefDlg::kExport);
+  Pump();
+  EXPECT_TRUE(fs::exists(root / "out2" / "Tulip_c.jpg"));
+  EXPECT_TRUE(fs::exists(root / "out2" / "Tulip.plist"));
+  EXPECT_EQ(profile.GetProfileString("Load", "exportplist"), (root / "out2").string());
+  e.DestroyWindow();
+}
+
+// A plain picture file of the given size and colour.
+fs::path WritePicture(const fs::path& file, int w, int h, uint8_t r, uint8_t g, uint8_t b) {
+  std::vector<uint8_t> rgb(size_t(w) * h * 3);
+  for (size_t i = 0; i < rgb.size(); i += 3) rgb[i] = r, rgb[i + 1] = g, rgb[i + 2] = b;
+  CISImageEx im;
+  EXPECT_EQ(im.CreateFromRGB(rgb.data(), w, h), kISOk);
+  EXPECT_EQ(im.SaveFile(file), kISOk);
+  return file;
+}
+
+// "Load Original Artwork": the artwork's statistics and thumbnail (shown
+// fitted into 150 x 120, a checkerboard without one); Shift with Control
+// replaces only the thumbnail and says so; Alt asks before resetting, No
+// keeps it. Without a hook the open-file dialog asks.
+TEST_F(EditorFixture, ArtToneArtworkLoadsReplacesItsThumbnailAndResets) {
+  bool shift = false, control = false, alt = false;
+  CMakeZefDlg d;
+  d.m_fnIsKeyDown = [&](int key) {
+    return key == vk::kShift ? shift : key == vk::kControl ? control : key == vk::kMenu ? alt : false;
+  };
+  Open(d);
+  ASSERT_TRUE(d.LoadTemplate(stock / "oilstudy.zef"));
+  Pump();
+  ClickTab(d, 5);
+  CMakeZefSheet* art = d.Sheet(5);
+  ASSERT_NE(art, nullptr);
+  ui::CImgWnd* thumb = art->ArtworkThumbnail();
+  ASSERT_NE(thumb, nullptr);
+  EXPECT_EQ(thumb->GetImageWidth(), 150);  // the checkerboard
+  EXPECT_EQ(thumb->GetImageHeight(), 120);
+  CColorMatchRef& ref = d.m_template.m_settings.m_style.m_colorMatch;
+  ASSERT_FALSE(ref.HasReference());
+  const fs::path wide = WritePicture(root / "wide.png", 300, 200, 200, 40, 40);
+  const fs::path tall = WritePicture(root / "tall.png", 100, 200, 30, 30, 220);
+  fs::path next = wide;
+  art->m_fnAskArtwork = [&] { return next; };
+  ClickOn(*art, 1044);
+  EXPECT_TRUE(ref.HasReference());
+  EXPECT_EQ(thumb->GetImageWidth(), 150);
+  EXPECT_EQ(thumb->GetImageHeight(), 100);
+  EXPECT_TRUE(ControlOf(*art, 1041)->IsWindowEnabled());  // the match methods open with an artwork
+  const double redMean = ref.m_statsTransfer.m_dMean[0];
+  // Shift and Control: the thumbnail alone, announced and confirmed.
+  std::vector<std::string> shown;
+  shift = control = true;
+  AnswerNextBox(shown, IDOK);
+  next = tall;
+  art->m_fnAskArtwork = [&] {
+    AnswerNextBox(shown, IDOK);  // the confirmation after the load
+    return next;
+  };
+  ClickOn(*art, 1044);
+  shift = control = false;
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0].substr(0, 23), "Thumbnail Replace mode.");
+  EXPECT_EQ(shown[1].substr(0, 18), "Thumbnail changed|");
+  EXPECT_EQ(thumb->GetImageWidth(), 60);
+  EXPECT_EQ(thumb->GetImageHeight(), 120);
+  EXPECT_DOUBLE_EQ(ref.m_statsTransfer.m_dMean[0], redMean);  // the colour data stay
+  // Alt: No keeps the artwork, Yes resets it.
+  alt = true;
+  AnswerNextBox(shown, IDNO);
+  ClickOn(*art, 1044);
+  ASSERT_EQ(shown.size(), 3u);
+  EXPECT_EQ(shown[2].substr(0, 7), "Reset?|");
+  EXPECT_TRUE(ref.HasReference());
+  AnswerNextBox(shown, IDYES);
+  ClickOn(*art, 1044);
+  alt = false;
+  EXPECT_FALSE(ref.HasReference());
+  EXPECT_EQ(thumb->GetImageHeight(), 120);  // the checkerboard again
+  EXPECT_EQ(thumb->GetImageWidth(), 150);
+  // The open-file dialog.
+  art->m_fnAskArtwork = nullptr;
+  guitest::AcceptNextFileDialog(wide);
+  ClickOn(*art, 1044);
+  Pump();
+  EXPECT_TRUE(ref.HasReference());
+  EXPECT_EQ(thumb->GetImageHeight(), 100);
   d.DestroyWindow();
 }
 
@@ -983,7 +1192,7 @@ TEST_F(EditorFixture, PalettesAreAddedRenamedDeletedAndSavedWithTheTemplate) {
   const fs::path small = WriteMap(root / "small.jpg", 2000, {0});
   const fs::path warm = WriteMap(root / "warm_c.jpg", 3000, {0, 1});
   fs::path next = small;
-  d.m_fnAskMapFile = [&](const std::string&, const fs::path&) { return next; };
+  d.m_fnAskMapFile = [&](const std::string&, const fs::path&, const fs::path&) { return next; };
   AnswerNextBox(shown, IDOK);
   ClickOn(d, CMakeZefDlg::kLoadAltColour);
   ASSERT_EQ(shown.size(), 3u);
@@ -1323,6 +1532,196 @@ void AnswerNextBox(std::string& heading, int answer) {
   });
 }
 
+// The palette picture beside the palette list: the strip of a new
+// alternative colour, a palette container's own picture ("ZEK", the
+// overlay's folder kept) or any picture ("..." under it); a palette added or
+// updated takes it as its thumbnail and the save keeps it.
+TEST_F(EditorFixture, PalettePictureFollowsTheColourTheContainerOrAnyPicture) {
+  SetKnownFolderForTests(KnownFolder::kDocuments, root / "docs");
+  SetKnownFolderForTests(KnownFolder::kStockContent, root / "content");
+  VariationFiles f;
+  f.Make(stock, {});
+  CMakeZefDlg d;
+  d.m_pOverlay = &f.overlay;
+  Open(d);
+  ASSERT_TRUE(d.LoadTemplate(f.stockDir / "oilstudy.zef"));
+  Pump();
+  // Maps of the working size, so that a colour map of that size fits them.
+  fs::path next = WriteMap(root / "amap.jpg", 3000, {0, 1, 2, 3, 4, 5});
+  d.m_fnAskMapFile = [&](const std::string&, const fs::path&, const fs::path&) { return next; };
+  ClickOn(d, CMakeZefDlg::kLoadAlphaMap);
+  next = WriteMap(root / "cmap.jpg", 3000, {0, 1, 2, 3, 4, 5});
+  ClickOn(d, CMakeZefDlg::kLoadColourMap);
+  const PaletteSwatch own = d.PalettePicture();
+  ASSERT_TRUE(own.present);
+  auto centre = [&] {
+    const PaletteSwatch& p = d.PalettePicture();
+    const size_t i = (size_t(p.height / 2) * size_t(p.width) + size_t(p.width / 2)) * 3;
+    return std::array<int, 3>{p.rgb[i], p.rgb[i + 1], p.rgb[i + 2]};
+  };
+  // A new colour map: its strip over the template's objects.
+  next = WriteMap(root / "warm.jpg", 3000, {0, 2});
+  ClickOn(d, CMakeZefDlg::kLoadAltColour);
+  ASSERT_TRUE(d.PalettePicture().present);
+  EXPECT_NE(d.PalettePicture(), own);
+  TypeInto(d, CMakeZefDlg::kPaletteName, "Warm");
+  ClickOn(d, CMakeZefDlg::kAddPalette);
+  ASSERT_EQ(d.m_template.m_palettes.size(), 2u);
+  EXPECT_EQ(d.m_template.m_palettes[1].swatch, d.PalettePicture());
+  // Any picture: shown, and taken by "Update".
+  const fs::path red = WritePicture(root / "red.png", 80, 40, 230, 20, 20);
+  d.m_fnAskPaletteImage = [&] { return red; };
+  ClickOn(d, CMakeZefDlg::kLoadPaletteImage);
+  EXPECT_EQ(centre(), (std::array<int, 3>{230, 20, 20}));
+  EXPECT_NE(d.m_template.m_palettes[1].swatch, d.PalettePicture());  // not yet
+  ClickOn(d, CMakeZefDlg::kUpdatePalette);
+  EXPECT_EQ(d.m_template.m_palettes[1].swatch, d.PalettePicture());
+  // A picture that does not load changes nothing.
+  ASSERT_TRUE(AtomicSave(root / "junk.png", std::string("no picture")));
+  d.m_fnAskPaletteImage = [&] { return root / "junk.png"; };
+  ClickOn(d, CMakeZefDlg::kLoadPaletteImage);
+  EXPECT_EQ(centre(), (std::array<int, 3>{230, 20, 20}));
+  // A container: its name as the colour, its picture shown.
+  WritePicture(f.userDir / "Ochre.jpg", 60, 60, 20, 40, 220);
+  ASSERT_TRUE(AtomicSave(f.userDir / "Ochre.zek", std::string("ZEF")));
+  const std::string relative = f.overlay.GetRelativeFolder();
+  guitest::DriveNextModalDialog([&](Dialog& box) {
+    auto* z = dynamic_cast<CZEFDialog*>(&box);
+    if (!z) return box.EndDialog(IDCANCEL);
+    const auto& rows = z->Chooser().Rows();
+    for (size_t i = 0; i < rows.size(); ++i)
+      if (rows[i].pathText == "Ochre") {
+        const Rect r = z->List().RowRect(int(i));
+        guitest::MouseClick(z->List(), Point(r.left + 80, (r.top + r.bottom) / 2));
+      }
+    Application::PumpFor(5);
+    guitest::ClickControl(*z, IDOK);
+  });
+  ClickOn(d, CMakeZefDlg::kImportZek);
+  Pump();
+  EXPECT_EQ(d.GetControlText(CMakeZefDlg::kAltColour), "Ochre.zek");
+  const auto ochre = centre();
+  EXPECT_NEAR(ochre[0], 20, 12);
+  EXPECT_NEAR(ochre[2], 220, 12);
+  EXPECT_EQ(f.overlay.GetRelativeFolder(), relative);
+  // The thumbnails are saved with the template.
+  d.m_fnAskSaveName = [](const std::string&) { return std::string("palettes.zef"); };
+  const PaletteSwatch updated = d.m_template.m_palettes[1].swatch;
+  d.m_userFolder = f.userDir;
+  guitest::ClickControl(d, IDOK);
+  Pump();
+  ASSERT_EQ(d.GetResult(), IDOK);
+  CStyleTemplate back;
+  ASSERT_TRUE(back.Load(f.userDir / "palettes.zef"));
+  ASSERT_EQ(back.m_palettes.size(), 2u);
+  EXPECT_EQ(back.m_palettes[1].swatch, updated);
+  d.DestroyWindow();
+}
+
+// A numbered variation handed to the editor (as "Edit in Template Editor"
+// does with a variation preset) opens its template on that variation; a
+// variation without its template is refused; a palette container is edited
+// but takes no variations.
+TEST_F(EditorFixture, AVariationOpensItsTemplateOnItAndAContainerTakesNoVariations) {
+  SetKnownFolderForTests(KnownFolder::kDocuments, root / "docs");
+  SetKnownFolderForTests(KnownFolder::kStockContent, root / "content");
+  VariationFiles f;
+  f.Make(stock, {{"oilstudy.001", false, 2100}, {"oilstudy.002", true, 2200}});
+  {
+    CMakeZefDlg d;
+    d.m_pOverlay = &f.overlay;
+    d.m_sStartTemplatePath = f.userDir / "oilstudy.002";
+    Open(d);
+    Pump(300);  // loaded once the window shows
+    EXPECT_EQ(d.m_sMainTemplatePath, f.stockDir / "oilstudy.zef");
+    EXPECT_EQ(d.m_sVariationPath.filename(), "oilstudy.002");
+    EXPECT_EQ(d.m_template.m_settings.m_nNumStrokes, 2200);
+    EXPECT_EQ(d.GetControlText(1005), "Oil study");
+    CTemplateSelector& list = d.TemplateListWnd();
+    ASSERT_GE(list.GetCurSel(), 0);
+    EXPECT_EQ(list.GetItemFileName(list.GetCurSel()), "oilstudy.002");
+    EXPECT_TRUE(ControlOf(d, CMakeZefDlg::kSaveVariation)->IsWindowEnabled());
+    std::vector<std::string> shown;
+    AnswerNextBox(shown, IDOK);
+    EXPECT_FALSE(d.LoadTemplate(f.userDir / "nothing.003"));
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], "Error..|Wrong file format");
+    EXPECT_EQ(d.m_template.m_settings.m_nNumStrokes, 2200);  // kept
+    d.DestroyWindow();
+  }
+  // Without the overlay: the editor's own folders.
+  CMakeZefDlg e;
+  Open(e);
+  CMakeZefModel v;
+  v.m_nNumStrokes = 2600;
+  ASSERT_TRUE(v.SaveVariationFile(user / "oilstudy.004"));
+  ASSERT_TRUE(e.LoadTemplate(user / "oilstudy.004"));
+  EXPECT_EQ(e.m_sMainTemplatePath, stock / "oilstudy.zef");
+  EXPECT_EQ(e.m_template.m_settings.m_nNumStrokes, 2600);
+  EXPECT_EQ(e.m_sVariationPath, user / "oilstudy.004");
+  // A palette container.
+  fs::copy_file(stock / "oilstudy.zef", stock / "warm.zek");
+  ASSERT_TRUE(e.LoadTemplate(stock / "warm.zek"));
+  EXPECT_TRUE(e.m_sMainTemplatePath.empty());
+  EXPECT_FALSE(ControlOf(e, CMakeZefDlg::kAddVariation)->IsWindowEnabled());
+  e.DestroyWindow();
+}
+
+// "Import" asks with the template file dialog over the program's overlay,
+// every kind of template file offered; the row chosen is loaded, a cancel
+// changes nothing. The "?" buttons open the program's help window.
+TEST_F(EditorFixture, ImportAsksWithTheTemplateFileDialogAndHelpOpensTheHelpWindow) {
+  SetKnownFolderForTests(KnownFolder::kDocuments, root / "docs");
+  SetKnownFolderForTests(KnownFolder::kStockContent, root / "content");
+  VariationFiles f;
+  f.Make(stock, {});
+  CMakeZefDlg d;
+  d.m_pOverlay = &f.overlay;
+  Open(d);
+  ASSERT_TRUE(d.m_sMainTemplatePath.empty());
+  std::string title;
+  std::vector<std::string> types;
+  auto drive = [&](bool accept) {
+    guitest::DriveNextModalDialog([&, accept](Dialog& box) {
+      auto* z = dynamic_cast<CZEFDialog*>(&box);
+      if (!z) return box.EndDialog(IDCANCEL);
+      title = z->GetWindowText();
+      types = z->Chooser().TypeDescriptions();
+      if (!accept) return box.EndDialog(IDCANCEL);
+      const auto& rows = z->Chooser().Rows();
+      for (size_t i = 0; i < rows.size(); ++i)
+        if (rows[i].pathText == "Oilstudy" || rows[i].pathText == "oilstudy") {
+          const Rect r = z->List().RowRect(int(i));
+          guitest::MouseClick(z->List(), Point(r.left + 80, (r.top + r.bottom) / 2));
+        }
+      Application::PumpFor(5);
+      guitest::ClickControl(*z, IDOK);
+    });
+  };
+  drive(false);
+  ClickOn(d, CMakeZefDlg::kImport);
+  Pump();
+  EXPECT_EQ(title, "Import Templates and Presets");
+  EXPECT_EQ(types, (std::vector<std::string>{"Standard Template (*.zef)", "HD Template (*.hdzef)",
+                                              "Embedded Standard Palette (*.zek)", "Embedded HD Palette (*.hdzek)",
+                                              "Substitute Standard Probe (*.apb)", "Substitute HD Probe (*.hdapb)"}));
+  EXPECT_TRUE(d.m_sMainTemplatePath.empty());  // cancelled
+  drive(true);
+  ClickOn(d, CMakeZefDlg::kImport);
+  Pump();
+  EXPECT_EQ(d.m_sMainTemplatePath, f.stockDir / "oilstudy.zef");
+  EXPECT_EQ(d.GetControlText(1005), "Oil study");
+
+  // The program's help window, on the section's topic.
+  ClickOn(d, 1458);
+  Pump();
+  help::CHelpWindow* shown = help::GetHelpWindow();
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->GetTopic(), "template_main");
+  help::DestroyHelpWindow();
+  d.DestroyWindow();
+}
+
 // The list shows the template and its variations (user and stock merged);
 // choosing a row loads that variation, the main row the main one.
 TEST_F(EditorFixture, TemplateListShowsTheVariationsAndChoosingOneLoadsIt) {
@@ -1467,7 +1866,7 @@ TEST_F(EditorFixture, ColourMapFromTheBrushSheetToolOffersItsMaskAndAngles) {
     m.m_style.m_brushEngine.m_bTensorUse = 0;
     d.WriteAll();
     const std::vector<uint8_t> alphaBefore = d.m_template.m_alphaMap;
-    d.m_fnAskMapFile = [&](const std::string&, const fs::path&) { return colour; };
+    d.m_fnAskMapFile = [&](const std::string&, const fs::path&, const fs::path&) { return colour; };
     std::vector<std::string> shown;
     // The question, then the refusal of a damaged angles file.
     guitest::DriveNextModalDialog([&](Dialog& box) {
@@ -1615,7 +2014,7 @@ TEST_F(EditorFixture, ShiftAndControlAtOpeningOfferExportAndMirrored) {
     EXPECT_TRUE(test::WindowMatchesGolden(d, "template_editor_expert"));
     fs::create_directories(root / "out");
     const fs::path chosen = root / "out" / "Rose.jpg";
-    d.m_fnAskExportPath = [&] { return chosen; };
+    d.m_fnAskExportPath = [&](const fs::path&) { return chosen; };
     ClickOn(d, CMakeZefDlg::kExport);
     EXPECT_EQ(Bytes(root / "out" / "Rose_c.jpg"), d.m_template.m_colourMap);
     EXPECT_EQ(Bytes(root / "out" / "Rose_m.jpg"), d.m_template.m_alphaMap);
@@ -1637,7 +2036,7 @@ TEST_F(EditorFixture, ShiftAndControlAtOpeningOfferExportAndMirrored) {
     d.m_template.m_settings.m_sColourMapPath = (root / "some_c.jpg").string();
     d.WriteAll();
     bool asked = false;
-    d.m_fnAskExportPath = [&] {
+    d.m_fnAskExportPath = [&](const fs::path&) {
       asked = true;
       return chosen;
     };

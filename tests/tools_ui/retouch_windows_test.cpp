@@ -552,7 +552,7 @@ TEST_F(EditorFixture, TheDocumentKeepsThePaintedMaskAndTheRunUsesIt) {
   Photo(doc.InputImage(), 300, 200);
   DocTestAccess::InputFileImage(doc).Copy(doc.InputImage());
   doc.App().m_bIdle = 1;
-  doc.PaintRun().m_dDefocusAmount = 6.0;
+  doc.PaintRun().SetDefocusAmount(6.0);
   host.maskEditorDialog = [&](MaskEditRequest& r) { return RunMaskEditor(nullptr, r, profile); };
   guitest::DriveNextModalDialog([&](Dialog& dlg) {
     auto& h = static_cast<CEditorDlg&>(dlg);
@@ -569,21 +569,21 @@ TEST_F(EditorFixture, TheDocumentKeepsThePaintedMaskAndTheRunUsesIt) {
   });
   ASSERT_TRUE(doc.OnCommand(32841));
   CPaintingRun& run = doc.PaintRun();
-  ASSERT_FALSE(run.m_defocusMask.empty());
-  const int mw = run.m_nDefocusMaskW, mh = run.m_nDefocusMaskH;
-  ASSERT_EQ(size_t(mw) * mh, run.m_defocusMask.size());
-  EXPECT_EQ(run.m_defocusMask[size_t(mh / 2) * mw + mw / 8], 255);
-  EXPECT_EQ(run.m_defocusMask[size_t(mh / 2) * mw + 7 * mw / 8], 0);
-  EXPECT_DOUBLE_EQ(run.m_dDefocusAmount, 6.0);
+  ASSERT_FALSE(run.DefocusMask().empty());
+  const int mw = run.DefocusMaskW(), mh = run.DefocusMaskH();
+  ASSERT_EQ(size_t(mw) * mh, run.DefocusMask().size());
+  EXPECT_EQ(run.DefocusMask()[size_t(mh / 2) * mw + mw / 8], 255);
+  EXPECT_EQ(run.DefocusMask()[size_t(mh / 2) * mw + 7 * mw / 8], 0);
+  EXPECT_DOUBLE_EQ(run.DefocusAmount(), 6.0);
   // The run's preparation of its input with the mask and without.
   ASSERT_TRUE(run.PrepareRunInput());
-  const std::vector<uint8_t> a = Packed(run.m_imgRunInput);
-  const std::vector<uint8_t> keep = run.m_defocusMask;
-  run.m_defocusMask.clear();
+  const std::vector<uint8_t> a = Packed(run.RunInput());
+  const std::vector<uint8_t> keep = run.DefocusMask();
+  run.DefocusMask().clear();
   ASSERT_TRUE(run.PrepareRunInput());
-  const std::vector<uint8_t> b = Packed(run.m_imgRunInput);
+  const std::vector<uint8_t> b = Packed(run.RunInput());
   ASSERT_EQ(a.size(), b.size());
-  const int w = int(run.m_imgRunInput.m_nWidth), h = int(run.m_imgRunInput.m_nHeight);
+  const int w = int(run.RunInput().m_nWidth), h = int(run.RunInput().m_nHeight);
   // Left eighth: blurred (the checker's contrast falls); right eighth: as it was.
   auto contrast = [&](const std::vector<uint8_t>& px, int x0, int x1) {
     long sum = 0;

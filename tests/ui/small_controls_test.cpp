@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "ui/animated_timer_wnd.h"
 #include "ui/black_blink_text.h"
 #include "ui/black_palette.h"
+#include "ui/black_scroll_bar.h"
 #include "ui/c1602lcd_disp.h"
 #include "ui/dot_matrix_text.h"
 #include "ui/kit_window.h"
@@ -155,4 +157,17 @@ TEST(C1602lcdDisp, ScaledTextIsSharpenedUnlessSwitchedOff) {
   EXPECT_GT(contrast(a), contrast(b));
   // Every pixel stays opaque (the display has no alpha).
   EXPECT_EQ(a.GetPixel(a.Width() / 2, a.Height() / 2) >> 24, 255u);
+}
+
+TEST(BlackScrollBar, ScrollReportsMoveByLinesPagesOrToTheThumbWithinTheRange) {
+  CBlackScrollBar bar;
+  bar.SetScrollRange(0, 100, false);
+  struct Case {
+    int code, current, pos;
+    std::optional<int> to;
+  };
+  for (const Case c : {Case{SB_LINEDOWN, 10, 0, 15}, Case{SB_LINEUP, 10, 0, 5}, Case{SB_PAGEDOWN, 10, 0, 30},
+                       Case{SB_PAGEUP, 10, 0, 0}, Case{SB_PAGEDOWN, 95, 0, 100}, Case{SB_THUMBTRACK, 0, 42, 42},
+                       Case{SB_THUMBPOSITION, 0, 400, 100}, Case{SB_ENDSCROLL, 10, 0, std::nullopt}})
+    EXPECT_EQ(bar.ScrolledTo(c.code, c.current, c.pos), c.to) << c.code << " from " << c.current;
 }

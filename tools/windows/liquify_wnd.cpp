@@ -179,20 +179,14 @@ void CLiquifyWnd::OnSize(int cx, int cy) {
 void CLiquifyWnd::OnScroll(Orientation o, int code, int pos, Window* sender) {
   ui::CBlackScrollBar& bar = o == Orientation::Horizontal ? m_HBar : m_VBar;
   int& offset = o == Orientation::Horizontal ? m_nOffsetX : m_nOffsetY;
-  int p = -offset;
-  switch (code) {
-    case SB_LINEUP: p -= 5; break;
-    case SB_LINEDOWN: p += 5; break;
-    case SB_PAGEUP: p -= 20; break;
-    case SB_PAGEDOWN: p += 20; break;
-    case SB_THUMBPOSITION:
-    case SB_THUMBTRACK: p = pos; break;
-    case SB_ENDSCROLL: bar.SetScrollPos(p); return;  // the bar ignores positions while pressed
-    default: return;
+  if (code == SB_ENDSCROLL) {  // the bar ignores positions while pressed
+    bar.SetScrollPos(-offset);
+    return;
   }
-  p = std::clamp(p, bar.GetScrollMin(), bar.GetScrollMax());
-  bar.SetScrollPos(p);
-  offset = -p;
+  const std::optional<int> p = bar.ScrolledTo(code, -offset, pos);
+  if (!p) return;
+  bar.SetScrollPos(*p);
+  offset = -*p;
   Invalidate(false);
 }
 

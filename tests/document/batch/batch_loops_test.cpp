@@ -56,8 +56,8 @@ struct BatchRig {
   BatchRig() : root(test::ScratchDir("batch_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()))),
                tp(root) {
     doc().SetProfile(tp.profile.get());
-    doc().Batch().m_sBatchListFile = root / "batch.save";
-    doc().Batch().m_nBatchStopStrokes = 60;
+    doc().Batch().SetBatchListFile(root / "batch.save");
+    doc().Batch().SetBatchStopStrokes(60);
     r.settings.m_nNumStrokes = 200;
     test::HostOf(doc()).startBatchTimer = [this](int) { timer = true; };
   }
@@ -71,7 +71,7 @@ struct BatchRig {
     }
     return false;
   }
-  std::vector<std::string> Log() const { return r.doc->Batch().m_BatchLog; }
+  std::vector<std::string> Log() const { return r.doc->Batch().BatchLog(); }
   bool Logged(const std::string& line) const {
     const auto l = Log();
     return std::find(l.begin(), l.end(), line) != l.end();
@@ -100,7 +100,7 @@ TEST(BatchLoops, FilesBatchPaintsEveryFileNamesItAndPassesOverADamagedOne) {
     std::ofstream(b, std::ios::binary) << bytes.substr(0, bytes.size() / 3);
   }
   const auto c = Picture(in, "chelsea.png", 2);
-  CBatchList& list = rig.doc().Batch().m_BatchList;
+  CBatchList& list = rig.doc().Batch().BatchList();
   for (const auto& p : {a, b, c}) ASSERT_EQ(list.Add(p.string()), 1);
   // Mode 0: beside the input with the "_pr" suffix.
   rig.tp.profile->WriteProfileInt("Batch", "OutputType", 0);
@@ -109,7 +109,7 @@ TEST(BatchLoops, FilesBatchPaintsEveryFileNamesItAndPassesOverADamagedOne) {
 
   ASSERT_TRUE(rig.doc().Batch().StartFilesBatch());
   ASSERT_TRUE(rig.Drive());
-  const auto& saved = rig.doc().Batch().m_BatchSaved;
+  const auto& saved = rig.doc().Batch().BatchSaved();
   ASSERT_EQ(saved.size(), 2u);
   EXPECT_EQ(saved[0], (in / "coffee_pr_2.jpg").string());
   EXPECT_EQ(saved[1], (in / "chelsea_pr.jpg").string());
@@ -144,8 +144,8 @@ TEST(BatchLoops, TemplateBatchPaintsThePictureWithEachTemplate) {
   const std::filesystem::path out = rig.root / "out";
   rig.tp.profile->WriteProfileString("Batch", "TempOut", out.string());
   std::filesystem::create_directories(out);
-  rig.doc().Batch().m_BatchTemplates = {test::RunTemplate().string(), (styles / "SecondOil.zef").string(),
-                                         (styles / "SecondOil.001").string(), (styles / "Missing.zef").string()};
+  rig.doc().Batch().SetBatchTemplates({test::RunTemplate().string(), (styles / "SecondOil.zef").string(),
+                                       (styles / "SecondOil.001").string(), (styles / "Missing.zef").string()});
   // Each template brings its own painter values; the test keeps its paintings small.
   test::HostOf(rig.doc()).openPresetInPainter = [&rig](const std::string&) {
     rig.r.settings.m_nNumStrokes = 200;
@@ -153,7 +153,7 @@ TEST(BatchLoops, TemplateBatchPaintsThePictureWithEachTemplate) {
   };
   ASSERT_TRUE(rig.doc().Batch().StartTemplateBatch());
   ASSERT_TRUE(rig.Drive());
-  const auto& saved = rig.doc().Batch().m_BatchSaved;
+  const auto& saved = rig.doc().Batch().BatchSaved();
   ASSERT_EQ(saved.size(), 3u);
   EXPECT_EQ(saved[0], (out / "astronaut_RunOil.jpg").string());
   EXPECT_EQ(saved[1], (out / "astronaut_SecondOil.jpg").string());
@@ -183,11 +183,11 @@ TEST(BatchLoops, ModulationBatchSweepsTheModulatorAndNamesEachValue) {
   mod->m_sLink = target->m_sKey;
   mod->m_fMin = 0;
   mod->m_fMax = 100;
-  rig.doc().Batch().m_nModulationSteps = 2;
-  rig.doc().Batch().m_dModulationStepPercent = 50;
+  rig.doc().Batch().SetModulationSteps(2);
+  rig.doc().Batch().SetModulationStepPercent(50);
   ASSERT_TRUE(rig.doc().Batch().StartModulationBatch());
   ASSERT_TRUE(rig.Drive());
-  const auto& saved = rig.doc().Batch().m_BatchSaved;
+  const auto& saved = rig.doc().Batch().BatchSaved();
   ASSERT_EQ(saved.size(), 3u);
   const std::string stem = (out / "rocket_RunOil").string();
   EXPECT_EQ(saved[0], stem + "_000.jpg");
@@ -202,7 +202,7 @@ TEST(BatchLoops, StopEndsTheBatchAndSaysHowFarItGot) {
   BatchRig rig;
   const std::filesystem::path in = rig.root / "in";
   std::filesystem::create_directories(in);
-  CBatchList& list = rig.doc().Batch().m_BatchList;
+  CBatchList& list = rig.doc().Batch().BatchList();
   for (int i = 0; i < 3; ++i) ASSERT_EQ(list.Add(Picture(in, "p" + std::to_string(i) + ".png", i).string()), 1);
   ASSERT_TRUE(rig.doc().Batch().StartFilesBatch());
   // The first painting ends; the user stops while the batch waits for its
@@ -218,7 +218,7 @@ TEST(BatchLoops, StopEndsTheBatchAndSaysHowFarItGot) {
   EXPECT_EQ(messages, (std::vector<std::string>{"Batch stopped\n1 of 3 done"}));
   EXPECT_FALSE(rig.doc().IsPainting());
   EXPECT_EQ(rig.doc().BatchMode(), 0);
-  EXPECT_EQ(rig.doc().Batch().m_BatchSaved.size(), 1u);
+  EXPECT_EQ(rig.doc().Batch().BatchSaved().size(), 1u);
   EXPECT_TRUE(rig.Logged("Batch Stopped: 1 of 3 done"));
   EXPECT_FALSE(rig.Logged("Batch Ended"));
   EXPECT_EQ(rig.doc().GetBatchTotal(), 0);
@@ -244,7 +244,7 @@ TEST(BatchLoops, DamagedListIsRefusedWithAMessageAndNothingStarts) {
 TEST(BatchLoops, AllDoneListAsksToResetAndNoStartsNothing) {
   BatchRig rig;
   const auto p = Picture(rig.root, "only.png", 5);
-  CBatchList& list = rig.doc().Batch().m_BatchList;
+  CBatchList& list = rig.doc().Batch().BatchList();
   ASSERT_EQ(list.Add(p.string()), 1);
   list.SetStatus(0, kBatchDone);
   ASSERT_TRUE(list.SaveTo(rig.root / "batch.save"));
@@ -255,7 +255,7 @@ TEST(BatchLoops, AllDoneListAsksToResetAndNoStartsNothing) {
   test::HostOf(rig.doc()).askYesNo = [](const std::string&) { return false; };
   EXPECT_FALSE(rig.doc().OnBatchFiles());
   EXPECT_FALSE(rig.doc().IsPainting());
-  EXPECT_EQ(rig.doc().Batch().m_nBatchStopStrokes, 77);
+  EXPECT_EQ(rig.doc().Batch().BatchStopStrokes(), 77);
   EXPECT_EQ(test::HostOf(rig.doc()).CallsOf("StartBatchTimer").size(), 0u);
 }
 

@@ -10,6 +10,7 @@
 #include "document/wyl_doc.h"
 #include "painting/avx2_switch.h"
 #include "painting/stroke_score.h"
+#include "tests/document/doc_test_access.h"
 #include "tests/document/stroke_fixture.h"
 
 namespace wyl {
@@ -102,10 +103,10 @@ std::unique_ptr<CWYLDoc> StampDoc(bool maps) {
   uint32_t* layer = d->Canvas().GetImageSlot(1110)->pixels();
   for (int i = 0; i < 400 * 300; ++i) layer[i] = g();
   if (maps) {
-    d->Canvas().m_transparencyMap.assign(400 * 300, 7);
-    d->Canvas().m_heightMap.assign(400 * 300, 3);
+    d->Canvas().TransparencyMap().assign(400 * 300, 7);
+    d->Canvas().HeightMap().assign(400 * 300, 3);
   }
-  d->Canvas().m_bMultiThreading = 0;
+  d->Canvas().SetMultiThreading(0);
   return d;
 }
 
@@ -115,8 +116,9 @@ TEST_F(Avx2Paths, PaintLayerStampsByteIdentical) {
   // them in the level and the lay height modes.
   for (int maps = 0; maps < 3; ++maps) {
     auto scalar = StampDoc(maps > 0), vector = StampDoc(maps > 0);
-    vector->Canvas().m_nThicknessIncrement = scalar->Canvas().m_nThicknessIncrement = 10;
-    vector->Canvas().m_bHeightLevelMode = scalar->Canvas().m_bHeightLevelMode = maps;
+    DocTestAccess::ThicknessIncrement(*vector) = DocTestAccess::ThicknessIncrement(*scalar) = 10;
+    vector->Canvas().SetHeightLevelMode(maps);
+    scalar->Canvas().SetHeightLevelMode(maps);
     std::vector<uint8_t> mask(400 * 300);
     std::mt19937 g(9 + maps);
     for (auto& m : mask) m = static_cast<uint8_t>(g());
@@ -144,14 +146,14 @@ TEST_F(Avx2Paths, PaintLayerStampsByteIdentical) {
     }
     ASSERT_EQ(0, memcmp(scalar->Canvas().GetImageSlot(1110)->pixels(), vector->Canvas().GetImageSlot(1110)->pixels(), 400 * 300 * 4))
         << maps;
-    EXPECT_EQ(scalar->Canvas().m_transparencyMap, vector->Canvas().m_transparencyMap);
-    EXPECT_EQ(scalar->Canvas().m_heightMap, vector->Canvas().m_heightMap);
+    EXPECT_EQ(scalar->Canvas().TransparencyMap(), vector->Canvas().TransparencyMap());
+    EXPECT_EQ(scalar->Canvas().HeightMap(), vector->Canvas().HeightMap());
   }
 }
 
 TEST_F(Avx2Paths, ParallelVectorStampsMatchSerialScalar) {
   auto scalar = StampDoc(false), vector = StampDoc(false);
-  vector->Canvas().m_bMultiThreading = 1;
+  vector->Canvas().SetMultiThreading(1);
   std::mt19937 g(21);
   for (int i = 0; i < 60; ++i) {
     StampParams p;
@@ -231,8 +233,8 @@ TEST_F(Avx2Paths, WorkingCanvasStampsAndFootprintColoursEqualScalar) {
   PrepareScoringDoc(scalar, errS);
   PrepareScoringDoc(vector, errV);
   for (auto* d : {&scalar, &vector}) {
-    d->Canvas().m_coverageMap.assign(160 * 120, 5);
-    d->Canvas().m_bCoverageTracking = 1;
+    d->Canvas().CoverageMap().assign(160 * 120, 5);
+    d->Canvas().SetCoverageTracking(1);
   }
   std::mt19937 g(33);
   const uint32_t* ref = scalar.Canvas().GetImageSlot(1100)->pixels();
@@ -260,7 +262,7 @@ TEST_F(Avx2Paths, WorkingCanvasStampsAndFootprintColoursEqualScalar) {
   }
   EXPECT_EQ(0, memcmp(scalar.Canvas().GetImageSlot(0)->pixels(), vector.Canvas().GetImageSlot(0)->pixels(), 160 * 120 * 4));
   EXPECT_EQ(errS, errV);
-  EXPECT_EQ(scalar.Canvas().m_coverageMap, vector.Canvas().m_coverageMap);
+  EXPECT_EQ(scalar.Canvas().CoverageMap(), vector.Canvas().CoverageMap());
 }
 
 }  // namespace

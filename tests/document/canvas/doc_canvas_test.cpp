@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "document/wyl_doc.h"
+#include "tests/document/doc_test_access.h"
 #include "tests/document/stroke_fixture.h"
 
 namespace wyl {
@@ -30,13 +31,13 @@ TEST(DocCanvas, Relief) {
     Fixture f(90, 0x00808080u);
     f.doc->Canvas().ApplyCanvasToImageSlot(1000, &f.tex, 100, false, nullptr);  // darker texel
     EXPECT_EQ(f.At(5), 0x00767676u);
-    f.doc->PaintRun().m_nCanvasStrength = 0;
+    DocTestAccess::CanvasStrength(f.doc->PaintRun()) = 0;
     f.doc->Canvas().ApplyCanvasToImageSlot(1000, &f.tex, 100, false, nullptr);
     EXPECT_EQ(f.At(5), 0x00767676u);
   }
   {
     Fixture f(90, 0x00008080u);  // red 0: no relief with the brightness switch
-    f.doc->PaintRun().m_bCanvasBrightness = 1;
+    DocTestAccess::CanvasBrightness(f.doc->PaintRun()) = 1;
     f.doc->Canvas().ApplyCanvasToImageSlot(1000, &f.tex, 100, false, nullptr);
     EXPECT_EQ(f.At(0), 0x00008080u);
   }
@@ -61,15 +62,15 @@ TEST(DocCanvas, OversketchTones) {
   Fixture f(100, 0x00FFFFFFu);
   ASSERT_EQ(f.sketch.Create(2, 2, 24), 0u);
   memset(f.sketch.GetPixels(), 60, 12);
-  f.doc->Canvas().m_pOversketch[0] = &f.sketch;
-  f.doc->Canvas().m_nOversketchStrength = 255;
+  f.doc->Canvas().SetOversketch(0, &f.sketch);
+  f.doc->Canvas().SetOversketchStrength(255);
   f.doc->Canvas().ApplyCanvasToImageSlot(1000, &f.tex, 100, true, nullptr);
   EXPECT_EQ(f.At(0), 0x00FFFFFFu);  // brightness 255: tone 255, mode 0 keeps it
   test::FillSlot(*f.doc, 1000, 0);
   f.doc->Canvas().ApplyOversketchToImageSlot(1000);
   EXPECT_EQ(f.At(0), 0u);  // tone t1[2] times black
   test::FillSlot(*f.doc, 1000, 0x00303030u);
-  f.doc->Canvas().m_nOversketchMode = 5;
+  f.doc->Canvas().SetOversketchMode(5);
   f.doc->Canvas().ApplyOversketchToImageSlot(1000);
   EXPECT_EQ(f.At(0), 0x00303030u);
 }

@@ -7,6 +7,7 @@
 
 #include "document/wyl_doc.h"
 #include "painting/cube_cross.h"
+#include "tests/document/doc_test_access.h"
 #include "tests/document/stroke_fixture.h"
 
 namespace wyl {
@@ -17,7 +18,7 @@ constexpr int kW = 200, kH = 150;  // paint layer 400 x 300, faces 100 x 100
 std::unique_ptr<CWYLDoc> CubeDoc() {
   auto doc = std::make_unique<CWYLDoc>();
   EXPECT_TRUE(doc->Canvas().PrepareStrokeSlots(kW, kH));
-  doc->Canvas().m_b360Mode = 1;
+  DocTestAccess::Mode360(*doc) = 1;
   test::MakeBrushSheet(*doc);
   // A long opaque white bar tip, 60 x 8.
   EXPECT_TRUE(doc->Canvas().AllocImageSlot(150, 60, 8));

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "document/wyl_doc.h"
+#include "tests/document/doc_test_access.h"
 #include "tests/document/stroke_fixture.h"
 
 namespace wyl {
@@ -80,19 +81,20 @@ TEST(DocSearch, MosaicTestThresholds) {
 TEST(DocSearch, SmartSizeAndStructureJitter) {
   auto doc = MakeDoc(20, 20);
   EXPECT_EQ(doc->Canvas().SampleValueMap(3, 3, 1, 2, 9), 9);  // no map: fallback
-  doc->Canvas().m_smartSizeMap.assign(400, 51);
-  doc->Canvas().m_nSmartSizeW = doc->Canvas().m_nSmartSizeH = 20;
-  doc->PaintRun().m_nStrokeCounter = 149;
+  doc->Canvas().SmartSizeMap().assign(400, 51);
+  doc->Canvas().SetSmartSizeW(20);
+  doc->Canvas().SetSmartSizeH(20);
+  doc->PaintRun().SetStrokeCounter(149);
   EXPECT_EQ(doc->Canvas().SampleValueMap(3, 3, 1, 2, 9), 3.0f);
-  doc->PaintRun().m_nStrokeCounter = 150;
+  doc->PaintRun().SetStrokeCounter(150);
   EXPECT_FLOAT_EQ(doc->Canvas().SampleValueMap(3, 3, 1, 2, 9), 1 + 2 * 0.2f);
   EXPECT_EQ(doc->Canvas().SampleValueMap(30, 3, 1, 2, 9), 9);
-  doc->Canvas().m_structureMap.assign(400, 0);
-  doc->Canvas().m_nStructureW = doc->Canvas().m_nStructureH = 20;
+  DocTestAccess::StructureMap(*doc).assign(400, 0);
+  DocTestAccess::StructureW(*doc) = DocTestAccess::StructureH(*doc) = 20;
   EXPECT_EQ(doc->Canvas().ScaleJitterByStructure(10, 1, 1), 0);
-  doc->Canvas().m_structureMap[21] = 13;
+  DocTestAccess::StructureMap(*doc)[21] = 13;
   EXPECT_EQ(doc->Canvas().ScaleJitterByStructure(10, 1, 1), 5);
-  doc->Canvas().m_structureMap[21] = 26;
+  DocTestAccess::StructureMap(*doc)[21] = 26;
   EXPECT_EQ(doc->Canvas().ScaleJitterByStructure(10, 1, 1), 10);
   EXPECT_EQ(doc->Canvas().ScaleJitterByStructure(-3, 1, 1), -3);
 }
@@ -100,8 +102,8 @@ TEST(DocSearch, SmartSizeAndStructureJitter) {
 TEST(DocSearch, BrushTipAngleTable) {
   auto doc = std::make_unique<CWYLDoc>();
   EXPECT_EQ(doc->Canvas().GetBrushTipAngle(3), 0.0f);
-  doc->Canvas().m_brushTipAngles.assign(100, 0.0f);
-  doc->Canvas().m_brushTipAngles[3] = 1.0f;
+  doc->Canvas().BrushTipAngles().assign(100, 0.0f);
+  doc->Canvas().BrushTipAngles()[3] = 1.0f;
   EXPECT_EQ(doc->Canvas().GetBrushTipAngle(3), 1.0f);
   EXPECT_NEAR(doc->Canvas().GetBrushTipAngle(103), 6.28318530718 - 1.0, 1e-6);
   EXPECT_EQ(doc->Canvas().GetBrushTipAngle(200), 0.0f);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "document/wyl_doc.h"
+#include "tests/document/doc_test_access.h"
 #include "tests/document/stroke_fixture.h"
 
 namespace wyl {
@@ -88,11 +89,12 @@ TEST(DocSlots, LoupeOutsideAndTexture) {
   ASSERT_TRUE(doc->Canvas().AllocImageSlot(1110, 100, 100));
   test::FillSlot(*doc, 1110, 0x00808080);
   doc->Canvas().UpdateZoomLoupe(1000, 1110, true);
-  EXPECT_EQ(doc->Canvas().m_zoomLoupe.GetData(), nullptr);  // not paused: nothing
+  EXPECT_EQ(doc->Canvas().ZoomLoupe().GetData(), nullptr);  // not paused: nothing
   doc->App().m_bPaused = 1;
-  doc->Canvas().m_dLoupeX = doc->Canvas().m_dLoupeY = 0;
+  doc->Canvas().SetLoupeX(0);
+  doc->Canvas().SetLoupeY(0);
   doc->Canvas().UpdateZoomLoupe(1000, 1110, true);
-  const uint8_t* b = doc->Canvas().m_zoomLoupe.GetData();
+  const uint8_t* b = doc->Canvas().ZoomLoupe().GetData();
   ASSERT_NE(b, nullptr);
   // Loupe row 0 (memory row 199) column 0 is outside the picture.
   const uint8_t* topLeft = b + 199 * 200 * 4;
@@ -105,11 +107,12 @@ TEST(DocSlots, LoupeOutsideAndTexture) {
   CISImageEx tex;
   ASSERT_EQ(tex.Create(4, 4, 24), 0u);
   memset(tex.GetPixels(), 200, 4 * 4 * 3);
-  doc->PaintRun().m_pCanvasTexture = &tex;
-  doc->PaintRun().m_nCanvasLevel = 180;
-  doc->Canvas().m_dLoupeX = doc->Canvas().m_dLoupeY = 0.01;  // x0 = y0 = -99: remainders -3 outside
+  DocTestAccess::CanvasTexture(doc->PaintRun()) = &tex;
+  DocTestAccess::CanvasLevel(doc->PaintRun()) = 180;
+  doc->Canvas().SetLoupeX(0.01);
+  doc->Canvas().SetLoupeY(0.01);  // x0 = y0 = -99: remainders -3 outside
   doc->Canvas().UpdateZoomLoupe(1000, 1110, true);
-  b = doc->Canvas().m_zoomLoupe.GetData();
+  b = doc->Canvas().ZoomLoupe().GetData();
   inside = b + (199 - 150) * 200 * 4 + 150 * 4;
   EXPECT_EQ(inside[0], 0x80 + 20);
   topLeft = b + 199 * 200 * 4;

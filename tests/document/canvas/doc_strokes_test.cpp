@@ -6,6 +6,7 @@
 #include <random>
 
 #include "document/wyl_doc.h"
+#include "tests/document/doc_test_access.h"
 #include "tests/document/stroke_fixture.h"
 
 namespace wyl {
@@ -104,42 +105,42 @@ TEST(DocStrokes, CoverageOnlyWhileTracking) {
   MakeTip(*doc, 2, 6, 6, kWhiteOpaque);
   StampParams p;
   doc->Canvas().StampBrush({2, 10, 10, 3, 3, 1, 0}, nullptr, p);
-  EXPECT_EQ(doc->Canvas().m_coverageMap[210], 0);
-  doc->Canvas().m_bCoverageTracking = 1;
+  EXPECT_EQ(doc->Canvas().CoverageMap()[210], 0);
+  doc->Canvas().SetCoverageTracking(1);
   for (int i = 0; i < 3; ++i) doc->Canvas().StampBrush({2, 10, 10, 3, 3, 1, 0}, nullptr, p);
-  EXPECT_EQ(doc->Canvas().m_coverageMap[210], 255);
+  EXPECT_EQ(doc->Canvas().CoverageMap()[210], 255);
 }
 
 TEST(DocStrokes, ThicknessTransparencyAndHeight) {
   auto doc = MakeDoc(16, 16);
   MakeTip(*doc, 2, 8, 8, kWhiteOpaque);
   MakeTip(*doc, 3, 8, 8, 0x14FFFFFFu);  // alpha 20: thickness stays
-  doc->Canvas().m_bMultiThreading = 0;
-  doc->Canvas().m_nThicknessIncrement = 10;
+  doc->Canvas().SetMultiThreading(0);
+  DocTestAccess::ThicknessIncrement(*doc) = 10;
   const size_t n = 32 * 32;
-  doc->Canvas().m_transparencyMap.assign(n, 0);
-  doc->Canvas().m_heightMap.assign(n, 0);
-  doc->Canvas().m_nHeightGain = 0;
+  doc->Canvas().TransparencyMap().assign(n, 0);
+  doc->Canvas().HeightMap().assign(n, 0);
+  doc->Canvas().SetHeightGain(0);
   StampParams p;
   const size_t c = 16 * 32 + 16;
   doc->Canvas().StampBrushPaintLayer({3, 16, 16, 4, 4, 1, 0}, p);
   EXPECT_EQ(doc->Canvas().GetImageSlot(1110)->pixels()[c] >> 24, 0u);
   for (int i = 0; i < 3; ++i) doc->Canvas().StampBrushPaintLayer({2, 16, 16, 4, 4, 1, 0}, p);
   EXPECT_EQ(doc->Canvas().GetImageSlot(1110)->pixels()[c] >> 24, 30u);
-  EXPECT_EQ(doc->Canvas().m_heightMap[c], 0);  // gain 0: no change
+  EXPECT_EQ(doc->Canvas().HeightMap()[c], 0);  // gain 0: no change
   // Transparency of a pixel hit twice with alpha 128: 128, then 192.
-  doc->Canvas().m_transparencyMap.assign(n, 0);
+  doc->Canvas().TransparencyMap().assign(n, 0);
   MakeTip(*doc, 4, 8, 8, 0x80FFFFFFu);
   doc->Canvas().StampBrushPaintLayer({4, 16, 16, 4, 4, 1, 0}, p);
-  EXPECT_EQ(doc->Canvas().m_transparencyMap[c], 128);
+  EXPECT_EQ(doc->Canvas().TransparencyMap()[c], 128);
   doc->Canvas().StampBrushPaintLayer({4, 16, 16, 4, 4, 1, 0}, p);
-  EXPECT_EQ(doc->Canvas().m_transparencyMap[c], 192);
+  EXPECT_EQ(doc->Canvas().TransparencyMap()[c], 192);
   // Level mode at the ceiling: no change.
-  doc->Canvas().m_bHeightLevelMode = 1;
-  doc->Canvas().m_nHeightCeiling = 50;
-  doc->Canvas().m_heightMap.assign(n, 50);
+  doc->Canvas().SetHeightLevelMode(1);
+  doc->Canvas().SetHeightCeiling(50);
+  doc->Canvas().HeightMap().assign(n, 50);
   doc->Canvas().StampBrushPaintLayer({2, 16, 16, 4, 4, 1, 0}, p);
-  EXPECT_EQ(doc->Canvas().m_heightMap[c], 50);
+  EXPECT_EQ(doc->Canvas().HeightMap()[c], 50);
   // Thickness never passes 255.
   for (int i = 0; i < 40; ++i) doc->Canvas().StampBrushPaintLayer({2, 16, 16, 4, 4, 1, 0}, p);
   EXPECT_EQ(doc->Canvas().GetImageSlot(1110)->pixels()[c] >> 24, 255u);
@@ -165,14 +166,14 @@ TEST(DocStrokes, LayModeReplacesTheHeightWithTheStrokesSurface) {
     auto doc = MakeDoc(16, 16);
     MakeTip(*doc, 2, 8, 8, k.tip);
     CStrokeCanvas& canvas = doc->Canvas();
-    canvas.m_bMultiThreading = 0;
-    canvas.m_heightMap.assign(32 * 32, static_cast<uint8_t>(k.before));
-    canvas.m_bHeightLevelMode = 2;
-    canvas.m_nHeightGain = 60;
-    canvas.m_nHeightRate = 150;
-    canvas.m_nHeightCeiling = k.ceiling;
+    canvas.SetMultiThreading(0);
+    canvas.HeightMap().assign(32 * 32, static_cast<uint8_t>(k.before));
+    canvas.SetHeightLevelMode(2);
+    canvas.SetHeightGain(60);
+    canvas.SetHeightRate(150);
+    canvas.SetHeightCeiling(k.ceiling);
     canvas.StampBrushPaintLayer({2, 16, 16, 4, 4, 1, 0}, StampParams{});
-    EXPECT_EQ(canvas.m_heightMap[16 * 32 + 16], k.expected) << std::hex << k.tip;
+    EXPECT_EQ(canvas.HeightMap()[16 * 32 + 16], k.expected) << std::hex << k.tip;
   }
 }
 
@@ -180,7 +181,7 @@ TEST(DocStrokes, TintedWithoutMixIgnoresJitter) {
   auto a = MakeDoc(16, 16), b = MakeDoc(16, 16);
   for (auto* d : {a.get(), b.get()}) {
     MakeTip(*d, 2, 8, 8, 0xFF406080u);
-    d->Canvas().m_bMultiThreading = 0;
+    d->Canvas().SetMultiThreading(0);
   }
   StampParams p;
   a->Canvas().StampBrushTinted({2, 16, 16, 4, 4, 1, 0}, p);
@@ -199,11 +200,11 @@ TEST(DocStrokes, ParallelMatchesSerial) {
     ASSERT_TRUE(d->Canvas().AllocImageSlot(120, 90, 70));
     std::mt19937 g(5);
     for (int i = 0; i < 90 * 70; ++i) d->Canvas().GetImageSlot(120)->pixels()[i] = g();
-    d->Canvas().m_transparencyMap.assign(400 * 300, 0);
-    d->Canvas().m_heightMap.assign(400 * 300, 0);
+    d->Canvas().TransparencyMap().assign(400 * 300, 0);
+    d->Canvas().HeightMap().assign(400 * 300, 0);
   }
-  serial->Canvas().m_bMultiThreading = 0;
-  par->Canvas().m_bMultiThreading = 1;
+  serial->Canvas().SetMultiThreading(0);
+  par->Canvas().SetMultiThreading(1);
   std::vector<uint8_t> mask(400 * 300);
   std::mt19937 g(9);
   for (auto& m : mask) m = static_cast<uint8_t>(g());
@@ -230,8 +231,8 @@ TEST(DocStrokes, ParallelMatchesSerial) {
     }
   }
   EXPECT_EQ(0, memcmp(serial->Canvas().GetImageSlot(1110)->pixels(), par->Canvas().GetImageSlot(1110)->pixels(), 400 * 300 * 4));
-  EXPECT_EQ(serial->Canvas().m_transparencyMap, par->Canvas().m_transparencyMap);
-  EXPECT_EQ(serial->Canvas().m_heightMap, par->Canvas().m_heightMap);
+  EXPECT_EQ(serial->Canvas().TransparencyMap(), par->Canvas().TransparencyMap());
+  EXPECT_EQ(serial->Canvas().HeightMap(), par->Canvas().HeightMap());
 }
 
 TEST(DocStrokes, ImageAndColourBrushes) {

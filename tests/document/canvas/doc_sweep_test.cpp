@@ -10,6 +10,7 @@
 #include "document/wyl_doc.h"
 #include "tests/document/stroke_fixture.h"
 #include "tests/support/doc_host.h"
+#include "tests/document/doc_test_access.h"
 
 namespace wyl {
 namespace {
@@ -43,7 +44,7 @@ TEST(DocSweep, ProfileNeedsMoreThanTwoOpaquePixelsASlice) {
   ASSERT_TRUE(doc->Canvas().AllocImageSlot(4, 3, 10));
   test::FillSlot(*doc, 4, 0xFFFFFFFFu);
   EXPECT_EQ(doc->Canvas().AnalyzeBrushTip(4, 0.0f), nullptr);
-  EXPECT_EQ(doc->Canvas().m_brushProfiles[4], nullptr);  // never measured, never cached
+  EXPECT_EQ(doc->Canvas().BrushProfiles()[4], nullptr);  // never measured, never cached
 }
 
 TEST(DocSweep, ProfileCacheKey) {
@@ -58,7 +59,7 @@ TEST(DocSweep, ProfileCacheKey) {
   doc->m_brushEngine.m_nSweepMinSpan = 100;
   EXPECT_EQ(doc->Canvas().AnalyzeBrushTip(2, 0.0f), a);
   // ...until the brush set is reloaded.
-  ++doc->Canvas().m_nBrushGeneration;
+  doc->Canvas().NextBrushGeneration();
   EXPECT_EQ(doc->Canvas().AnalyzeBrushTip(2, 0.0f), nullptr);
   doc->m_brushEngine.m_nSweepMinSpan = 0;
   EXPECT_NE(doc->Canvas().AnalyzeBrushTip(2, 1.5707964f), nullptr);  // across the bar: short
@@ -87,10 +88,10 @@ TEST(DocSweep, PathStrokeCeilingCutAndScratchReuse) {
   const uint32_t* c = doc->Canvas().GetImageSlot(0)->pixels();
   EXPECT_NE(c[30 * 100 + 20] & 0xFF, 0u);
   EXPECT_EQ(c[30 * 100 + 66] & 0xFF, 0u);  // beyond 1.8 x 20 = 36 pixels of path
-  const int64_t cap = doc->Canvas().m_nScratchCapacity;
+  const int64_t cap = doc->Canvas().ScratchCapacity();
   EXPECT_GT(cap, 0);
   doc->Canvas().RenderPathStroke(2, path.data(), 10, 2.0f, 1.0f, 0.16f, 1.8f, 0.0f, 1, err.data(), p, nullptr);
-  EXPECT_EQ(doc->Canvas().m_nScratchCapacity, cap);
+  EXPECT_EQ(doc->Canvas().ScratchCapacity(), cap);
   // Degenerate input paints nothing.
   test::FillSlot(*doc, 0, 0);
   doc->Canvas().RenderPathStroke(2, path.data(), 1, 2.0f, 1.0f, 0.16f, 1.8f, 0.0f, 1, err.data(), p, nullptr);
@@ -106,14 +107,15 @@ TEST(DocSweep, TheLoupeShowsTheStampsLaidBehind) {
     BarTip(*doc, 2, 5);
     test::FillSlot(*doc, 1110, 0x20406080u);
     CStrokeCanvas& canvas = doc->Canvas();
-    canvas.m_bMultiThreading = behind ? 1 : 0;
+    canvas.SetMultiThreading(behind ? 1 : 0);
     StampParams p;
     p.colour = 0x00C03010u;
     for (int k = 0; k < 4; ++k) canvas.StampLayerBehind({2, 40 + 30 * k, 60, 10, 4, 6.0f, 0.4f * k}, p, k % 2 == 1);
     doc->App().m_bPaused = 1;
-    canvas.m_dLoupeX = canvas.m_dLoupeY = 0.5;
+    canvas.SetLoupeX(0.5);
+    canvas.SetLoupeY(0.5);
     canvas.UpdateZoomLoupe(1000, 1110, true);
-    const uint8_t* b = canvas.m_zoomLoupe.GetData();
+    const uint8_t* b = canvas.ZoomLoupe().GetData();
     std::vector<uint8_t> out;
     if (b) out.assign(b, b + 200 * 200 * 4);
     canvas.FinishLayerStamps();
@@ -128,9 +130,12 @@ TEST(DocSweep, TheLoupeShowsTheStampsLaidBehind) {
     auto doc = MakeDoc(100, 60);
     test::FillSlot(*doc, 1110, 0x20406080u);
     doc->App().m_bPaused = 1;
-    doc->Canvas().m_dLoupeX = doc->Canvas().m_dLoupeY = 0.5;
+    doc->Canvas().SetLoupeX(0.5);
+    doc->Canvas().SetLoupeY(0.5);
     doc->Canvas().UpdateZoomLoupe(1000, 1110, true);
-    plain.assign(doc->Canvas().m_zoomLoupe.GetData(), doc->Canvas().m_zoomLoupe.GetData() + 200 * 200 * 4);
+    const uint8_t* b = doc->Canvas().ZoomLoupe().GetData();
+    ASSERT_NE(b, nullptr);
+    plain.assign(b, b + 200 * 200 * 4);
   }
   EXPECT_FALSE(atOnce == plain);
 }
@@ -146,10 +151,10 @@ TEST(DocSweep, LaidBehindEqualsLaidAtOnce) {
     BarTip(*doc, 2, 5);
     test::FillSlot(*doc, 1110, 0x20406080u);
     CStrokeCanvas& canvas = doc->Canvas();
-    canvas.m_heightMap.assign(static_cast<size_t>(200) * 120, 10);
-    canvas.m_bHeightLevelMode = 1;
-    canvas.m_bMultiThreading = behind ? 1 : 0;
-    canvas.m_bLayBehind = behind ? 1 : 0;
+    canvas.HeightMap().assign(static_cast<size_t>(200) * 120, 10);
+    canvas.SetHeightLevelMode(1);
+    canvas.SetMultiThreading(behind ? 1 : 0);
+    DocTestAccess::LayBehind(*doc) = behind ? 1 : 0;
     StampParams p;
     p.mixAmount = 90;
     p.colour = 0x00C03010u;
@@ -161,7 +166,7 @@ TEST(DocSweep, LaidBehindEqualsLaidAtOnce) {
       colours.push_back(0x00102030u + static_cast<uint32_t>(k) * 0x00030201u);
     }
     for (int round = 0; round < 3; ++round) {
-      canvas.m_nHeightCeiling = 100 + 50 * round;  // taken when the stamp is set up
+      canvas.SetHeightCeiling(100 + 50 * round);  // taken when the stamp is set up
       canvas.StampLayerBehind({2, 60 + 30 * round, 50, 10, 4, 2.5f, 0.3f * round}, p, round == 1);
       canvas.RenderPathStroke(2, path.data(), static_cast<int>(path.size()), 6.0f, 2.0f, 0.16f, 1.8f, 0.0f, 0,
                               nullptr, p, round == 2 ? nullptr : colours.data());
@@ -169,7 +174,7 @@ TEST(DocSweep, LaidBehindEqualsLaidAtOnce) {
     canvas.FinishLayerStamps();
     const auto& layer = *canvas.GetImageSlot(1110);
     std::vector<uint32_t> out(layer.pixels(), layer.pixels() + static_cast<size_t>(layer.width) * layer.height);
-    out.insert(out.end(), canvas.m_heightMap.begin(), canvas.m_heightMap.end());
+    out.insert(out.end(), canvas.HeightMap().begin(), canvas.HeightMap().end());
     return out;
   };
   const std::vector<uint32_t> atOnce = paint(false), behind = paint(true);
@@ -253,33 +258,33 @@ TEST(DocSweep, CurvedStrokeRules) {
   StampParams p;
   // No sweep field: declined.
   EXPECT_EQ(doc->Canvas().PaintCurvedStrokes(50, 0, 0, 60, 40, 1, 0, err.data(), p), 0);
-  doc->Canvas().m_pStrokeInput = &photo;
+  doc->Canvas().SetStrokeInput(&photo);
   ASSERT_TRUE(doc->Canvas().BuildSweepField());
   // Mouse modes 2, 4 and 5 are always straight.
-  doc->Canvas().m_dMousePaintX = 0.5;
+  DocTestAccess::MousePaintX(*doc) = 0.5;
   for (int mode : {2, 4, 5}) {
-    doc->Canvas().m_nMouseBrushMode = mode;
+    doc->Canvas().SetMouseBrushMode(mode);
     EXPECT_EQ(doc->Canvas().PaintCurvedStrokes(50, 0, 0, 60, 40, 1, 0, err.data(), p), 0);
   }
   // Mouse spacing: a second start closer than 0.4 tip lengths is dropped.
-  doc->Canvas().m_nMouseBrushMode = 0;
+  doc->Canvas().SetMouseBrushMode(0);
   doc->Canvas().PaintCurvedStrokes(50, 0, 0, 60, 40, 1, 0, err.data(), p);
-  EXPECT_EQ(doc->Canvas().m_fLastSweepStart[0], 60.0f);
+  EXPECT_EQ(doc->Canvas().LastSweepStart()[0], 60.0f);
   EXPECT_EQ(doc->Canvas().PaintCurvedStrokes(50, 0, 0, 61, 40, 1, 0, err.data(), p), 1);
-  EXPECT_EQ(doc->Canvas().m_fLastSweepStart[0], 60.0f);
+  EXPECT_EQ(doc->Canvas().LastSweepStart()[0], 60.0f);
 }
 
 TEST(DocSweep, MapTests) {
   auto doc = MakeDoc(20, 20);
   EXPECT_EQ(doc->Canvas().GetDetailFieldAt(3, 3), 255);
-  doc->StrokeFx().m_detailFieldMap.assign(400, 100);
-  doc->StrokeFx().m_nDetailFieldW = doc->StrokeFx().m_nDetailFieldH = 20;
-  doc->Canvas().m_flatBlendMap.assign(400, 51);
-  doc->Canvas().m_nFlatBlendW = doc->Canvas().m_nFlatBlendH = 20;
+  DocTestAccess::DetailFieldMap(*doc).assign(400, 100);
+  DocTestAccess::DetailFieldW(*doc) = DocTestAccess::DetailFieldH(*doc) = 20;
+  DocTestAccess::FlatBlendMap(*doc).assign(400, 51);
+  DocTestAccess::FlatBlendW(*doc) = DocTestAccess::FlatBlendH(*doc) = 20;
   EXPECT_EQ(doc->Canvas().GetDetailFieldAt(3, 3), 100 * 204 / 255);
   EXPECT_EQ(doc->Canvas().GetDetailFieldAt(-1, 3), 255);
   EXPECT_FALSE(doc->Canvas().IsDetailFieldLow(3, 3));  // not the detail cycle
-  doc->PaintRun().m_bDetailCycle = 1;
+  DocTestAccess::DetailCycle(doc->PaintRun()) = 1;
   doc->m_nDetailFieldThresh = 80 + 31;
   EXPECT_FALSE(doc->Canvas().IsDetailFieldLow(3, 3));  // exactly thresh - 31 is not low
   doc->m_nDetailFieldThresh = 81 + 31;
@@ -297,18 +302,18 @@ TEST(DocMaps, StructureMapEdgeAndBorder) {
   for (int y = 0; y < 30; ++y)
     for (int x = 0; x < 40; ++x) r[y * 40 + x] = x < 20 ? 0x00202020u : 0x00E8E8E8u;
   doc->Canvas().BuildStructureMap();
-  ASSERT_EQ(doc->Canvas().m_structureMap.size(), 1200u);
-  EXPECT_EQ(doc->Canvas().m_structureMap[15 * 40 + 3], 0);   // border
-  EXPECT_EQ(doc->Canvas().m_structureMap[15 * 40 + 10], 0);  // flat
-  EXPECT_GT(doc->Canvas().m_structureMap[15 * 40 + 20], 150);
-  EXPECT_LE(doc->Canvas().m_structureMap[15 * 40 + 20], 200);
+  ASSERT_EQ(doc->Canvas().StructureMap().size(), 1200u);
+  EXPECT_EQ(DocTestAccess::StructureMap(*doc)[15 * 40 + 3], 0);   // border
+  EXPECT_EQ(DocTestAccess::StructureMap(*doc)[15 * 40 + 10], 0);  // flat
+  EXPECT_GT(DocTestAccess::StructureMap(*doc)[15 * 40 + 20], 150);
+  EXPECT_LE(DocTestAccess::StructureMap(*doc)[15 * 40 + 20], 200);
   auto small = MakeDoc(7, 8);
-  small->Canvas().m_structureMap.assign(3, 9);
+  DocTestAccess::StructureMap(*small).assign(3, 9);
   small->Canvas().BuildStructureMap();
-  EXPECT_EQ(small->Canvas().m_structureMap.size(), 3u);  // 7 wide: nothing built
+  EXPECT_EQ(small->Canvas().StructureMap().size(), 3u);  // 7 wide: nothing built
   auto eight = MakeDoc(8, 8);
   eight->Canvas().BuildStructureMap();
-  for (uint8_t v : eight->Canvas().m_structureMap) ASSERT_EQ(v, 0);
+  for (uint8_t v : eight->Canvas().StructureMap()) ASSERT_EQ(v, 0);
 }
 
 TEST(DocMaps, SweepFieldSizeRule) {
@@ -321,10 +326,10 @@ TEST(DocMaps, SweepFieldSizeRule) {
     CISImageEx img;
     ASSERT_EQ(img.Create(c.w, c.h, 24), 0u);
     memset(img.GetPixels(), 90, static_cast<size_t>(c.w) * c.h * 3);
-    doc->Canvas().m_pStrokeInput = &img;
+    doc->Canvas().SetStrokeInput(&img);
     doc->m_brushEngine.m_nTensorMapSize = c.mapSize;
     ASSERT_TRUE(doc->Canvas().BuildSweepField());
-    EXPECT_EQ(std::max(doc->Canvas().m_sweepField.GetWidth(), doc->Canvas().m_sweepField.GetHeight()), c.want) << c.w;
+    EXPECT_EQ(std::max(doc->Canvas().SweepField().GetWidth(), doc->Canvas().SweepField().GetHeight()), c.want) << c.w;
   }
   auto none = std::make_unique<CWYLDoc>();
   EXPECT_FALSE(none->Canvas().BuildSweepField());
@@ -358,13 +363,13 @@ TEST(DocBlend, FlatInputBusyCanvas) {
   doc->Canvas().BlendFlatAreas(err.data());
   ASSERT_EQ(status.size(), 1u);
   EXPECT_EQ(status[0], "Blending");
-  ASSERT_EQ(doc->Canvas().m_flatBlendMap.size(), 64u * 48);
-  EXPECT_GT(doc->Canvas().m_flatBlendMap[24 * 64 + 32], 200);
+  ASSERT_EQ(doc->Canvas().FlatBlendMap().size(), 64u * 48);
+  EXPECT_GT(doc->Canvas().FlatBlendMap()[24 * 64 + 32], 200);
   EXPECT_LT(test::ErrorSum(err), before);
   // A smooth canvas gives an empty flat map.
   test::FillSlot(*doc, 0, 0x00606060);
   doc->Canvas().BlendFlatAreas(err.data());
-  for (uint8_t v : doc->Canvas().m_flatBlendMap) ASSERT_EQ(v, 0);
+  for (uint8_t v : doc->Canvas().FlatBlendMap()) ASSERT_EQ(v, 0);
 }
 
 }  // namespace

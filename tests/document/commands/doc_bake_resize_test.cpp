@@ -17,9 +17,9 @@ struct BakeDoc {
   BakeDoc() {
     test::HostOf(doc);
     Flat(doc.Output(), 100, 80, 200);                            // composed, with post-processing
-    Flat(doc.Composer().m_imgUnprocessedOutput, 100, 80, 60);    // as the run left it
-    Flat(doc.Composer().m_imgFinalCanvasRGB, 100, 80, 90);
-    doc.Panes().m_bmpOutlineMask.Create(100, 80);
+    Flat(doc.Composer().UnprocessedOutput(), 100, 80, 60);    // as the run left it
+    Flat(doc.Composer().FinalCanvasRGB(), 100, 80, 90);
+    doc.Panes().OutlineMask().Create(100, 80);
     doc.m_bAppliedCanvas = 1;
     CISImageEx::DeleteTempImage("wylbackup1.tmp");
     CISImageEx::DeleteTempImage("wylbackup2.tmp");
@@ -61,18 +61,18 @@ TEST(OutputBakeResize, BakeOrRemoveAndResize) {
     const auto boxes = b.Host().CallsOf("MessageBox");
     if (!c.applies) {
       EXPECT_TRUE(boxes.empty());
-      EXPECT_TRUE(b.doc.Composer().m_imgUnprocessedOutput.HasImage());
+      EXPECT_TRUE(b.doc.Composer().UnprocessedOutput().HasImage());
       EXPECT_EQ(b.doc.m_bAppliedCanvas, 1);
       continue;
     }
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].rfind(std::string("MessageBox ") + c.message, 0), 0u) << boxes[0];
     // Nothing is left to remove; the panes see a painting without applied steps.
-    EXPECT_FALSE(b.doc.Composer().m_imgUnprocessedOutput.HasImage());
-    EXPECT_FALSE(b.doc.Panes().m_bmpOutlineMask.IsValid());
+    EXPECT_FALSE(b.doc.Composer().UnprocessedOutput().HasImage());
+    EXPECT_FALSE(b.doc.Panes().OutlineMask().IsValid());
     EXPECT_EQ(b.doc.m_bAppliedCanvas, 0);
     // The canvas-colour base follows: resized on remove, the output on bake.
-    const CISImageEx& base = b.doc.Composer().m_imgFinalCanvasRGB;
+    const CISImageEx& base = b.doc.Composer().FinalCanvasRGB();
     EXPECT_EQ(base.m_nWidth, b.doc.Output().m_nWidth);
     EXPECT_NEAR(base.GetPixels()[3], c.remove ? 90 : c.expectValue, 1);
   }
@@ -86,11 +86,11 @@ TEST(OutputBakeResize, BackupPointAndRestore) {
   restore.result = 3;
   EXPECT_FALSE(b.doc.Commands().ApplyBakeResize(restore));
   EXPECT_TRUE(b.Host().CallsOf("MessageBox").empty());
-  EXPECT_FALSE(b.doc.Composer().m_imgUnprocessedOutput.HasImage());
-  EXPECT_FALSE(b.doc.Panes().m_bmpOutlineMask.IsValid());
+  EXPECT_FALSE(b.doc.Composer().UnprocessedOutput().HasImage());
+  EXPECT_FALSE(b.doc.Panes().OutlineMask().IsValid());
   EXPECT_EQ(b.doc.Output().GetPixels()[0], 200);
   // A backup made after post-processing holds the unprocessed painting.
-  Flat(b.doc.Composer().m_imgUnprocessedOutput, 100, 80, 60);
+  Flat(b.doc.Composer().UnprocessedOutput(), 100, 80, 60);
   BakeResizeRequest backup;
   backup.result = 2;
   EXPECT_TRUE(b.doc.Commands().ApplyBakeResize(backup));
@@ -98,13 +98,13 @@ TEST(OutputBakeResize, BackupPointAndRestore) {
             "MessageBox Backup Point Created\nA Backup point has been created, you can now retrieve the output image "
             "later.");
   Flat(b.doc.Output(), 30, 20, 10);
-  Flat(b.doc.Composer().m_imgFinalCanvasRGB, 30, 20, 10);
+  Flat(b.doc.Composer().FinalCanvasRGB(), 30, 20, 10);
   EXPECT_TRUE(b.doc.Commands().ApplyBakeResize(restore));
   EXPECT_EQ(b.Host().CallsOf("MessageBox").back(),
             "MessageBox Restored\nThis image has been restored from the last existing Backup Point");
   EXPECT_EQ(b.doc.Output().m_nWidth, 100u);
   EXPECT_EQ(b.doc.Output().GetPixels()[0], 60);
-  EXPECT_EQ(b.doc.Composer().m_imgFinalCanvasRGB.GetPixels()[0], 90);
+  EXPECT_EQ(b.doc.Composer().FinalCanvasRGB().GetPixels()[0], 90);
 }
 
 TEST(OutputBakeResize, TheDialogGetsTheSizeAndItsPreviews) {

@@ -164,13 +164,13 @@ TEST(DocCommandMap, TheStateIsReadFromTheDocument) {
                s.vortrelPending || s.inputAlpha);
   EXPECT_TRUE(s.keepTransparency);  // on by default
   ASSERT_TRUE(d.LoadInput(test::SmallPhoto("rocket.jpg")));
-  d.PaintRun().m_defocusMask.assign(16, 1);
-  d.PaintRun().m_detailMask.assign(16, 1);
-  d.PaintRun().m_portraitMask.assign(16, 1);
-  d.PaintRun().m_bTransparencyLayersKept = 1;
-  d.PaintRun().m_pUnderpaintLayer32.assign(16, 0);
-  d.Canvas().m_transparencyMap.assign(16, 0);
-  d.PaintRun().m_bKeepTransparencyLayers = 0;
+  d.PaintRun().DefocusMask().assign(16, 1);
+  d.PaintRun().DetailMask().assign(16, 1);
+  d.PaintRun().PortraitMask().assign(16, 1);
+  DocTestAccess::TransparencyLayersKept(d.PaintRun()) = 1;
+  DocTestAccess::UnderpaintLayer32(d.PaintRun()).assign(16, 0);
+  d.Canvas().TransparencyMap().assign(16, 0);
+  d.PaintRun().SetKeepTransparencyLayers(0);
   d.Commands().SetAutoResetAfterSave32(1);
   d.Commands().SetOnScreenGuideFlag(1);
   d.Commands().SetTamsorPending(1);
@@ -196,13 +196,13 @@ TEST(DocCommandMap, ProfileValuesAndTheGeneralBrushOfANewDocument) {
   d.SetProfile(sp.profile.get());
   d.Commands().LoadProfileValues();
   EXPECT_EQ(d.Commands().AutoResetAfterSave32(), 0);
-  EXPECT_EQ(d.PaintRun().m_bKeepTransparencyLayers, 1);
+  EXPECT_EQ(d.PaintRun().KeepTransparencyLayers(), 1);
   EXPECT_EQ(d.VideoDetailCycleSkip(), 5);
   EXPECT_EQ(d.VideoDetailCycleSkipClick(), 20);
   EXPECT_EQ(d.VideoUnderCycleSkipClick(), 3);
-  EXPECT_EQ(d.Panes().m_Brush.GetDiameter(), 128);
-  EXPECT_EQ(d.Panes().m_Brush.GetOpacity(), 50);
-  EXPECT_EQ(d.Panes().m_Brush.GetSoftness(), 30);
+  EXPECT_EQ(d.Panes().Brush().GetDiameter(), 128);
+  EXPECT_EQ(d.Panes().Brush().GetOpacity(), 50);
+  EXPECT_EQ(d.Panes().Brush().GetSoftness(), 30);
   sp.profile->WriteProfileInt("Document", "autoreset", 1);
   sp.profile->WriteProfileInt("Document", "keeptransp", 0);
   sp.profile->WriteProfileInt("Settings", "VideoDetailCycleSkip", 7);
@@ -210,7 +210,7 @@ TEST(DocCommandMap, ProfileValuesAndTheGeneralBrushOfANewDocument) {
   sp.profile->WriteProfileInt("Settings", "VideoUnderCycleSkipClick", 11);
   d.Commands().LoadProfileValues();
   EXPECT_EQ(d.Commands().AutoResetAfterSave32(), 1);
-  EXPECT_EQ(d.PaintRun().m_bKeepTransparencyLayers, 0);
+  EXPECT_EQ(d.PaintRun().KeepTransparencyLayers(), 0);
   EXPECT_EQ(d.VideoDetailCycleSkip(), 7);
   EXPECT_EQ(d.VideoDetailCycleSkipClick(), 9);
   EXPECT_EQ(d.VideoUnderCycleSkipClick(), 11);
@@ -309,10 +309,10 @@ TEST(DocCommandMap, RunControlsMoveTheRunBetweenItsStates) {
   host.onRunStage = [underway, doc, &pausedBeforeDisplay](int stage) {
     if (stage == CWYLDoc::kStageUnderpaint) {
       // Before the first display refresh a pause is ignored.
-      doc->Panes().m_bmpDisplay.Free();
+      doc->Panes().DisplayBitmap().Free();
       doc->Commands().OnPause();
       pausedBeforeDisplay = doc->App().m_bPaused.load() != 0;
-      doc->Panes().m_bmpDisplay.Create(4, 4);
+      doc->Panes().DisplayBitmap().Create(4, 4);
       doc->Commands().OnPause();
       underway->Set();
     }

@@ -124,14 +124,14 @@ TEST(InputRoads, WhatANewInputKeepsAndResets) {
   // picture keeps.
   auto dirty = [&] {
     ASSERT_EQ(t.doc.Output().Create(10, 10, 24), 0u);
-    ASSERT_EQ(t.doc.Composer().m_imgFinalCanvasRGB.Create(10, 10, 24), 0u);
-    t.doc.PaintRun().m_defocusMask.assign(4, 1);
-    t.doc.PaintRun().m_portraitMask.assign(4, 1);
+    ASSERT_EQ(t.doc.Composer().FinalCanvasRGB().Create(10, 10, 24), 0u);
+    t.doc.PaintRun().DefocusMask().assign(4, 1);
+    t.doc.PaintRun().PortraitMask().assign(4, 1);
     t.doc.SetCropSelection(Rect{1, 1, 5, 5}, 10, 10);
     t.doc.m_bAppliedCanvas = 1;
     t.doc.App().m_bClearCanvas = 0;
     t.doc.Commands().SetTamsorPending(1);
-    ASSERT_EQ(t.doc.Panes().m_imgPanorama.Create(8, 4, 24), 0u);
+    ASSERT_EQ(t.doc.Panes().Panorama().Create(8, 4, 24), 0u);
     t.profile->WriteProfileInt("Tonemap", "Guide3", 0);
   };
   dirty();
@@ -141,12 +141,12 @@ TEST(InputRoads, WhatANewInputKeepsAndResets) {
   ASSERT_TRUE(t.doc.SetInputFromImage(pasted, "pasted"));
   EXPECT_TRUE(t.doc.InputAlpha().IsValid());
   EXPECT_EQ(t.doc.Commands().TamsorPending(), 1);
-  EXPECT_TRUE(t.doc.Panes().m_imgPanorama.HasImage());
+  EXPECT_TRUE(t.doc.Panes().Panorama().HasImage());
   for (const char* road : {"paste", "file"}) {
     SCOPED_TRACE(road);
     EXPECT_FALSE(t.doc.Output().HasImage());
-    EXPECT_FALSE(t.doc.Composer().m_imgFinalCanvasRGB.HasImage());
-    EXPECT_TRUE(t.doc.PaintRun().m_defocusMask.empty() && t.doc.PaintRun().m_portraitMask.empty());
+    EXPECT_FALSE(t.doc.Composer().FinalCanvasRGB().HasImage());
+    EXPECT_TRUE(t.doc.PaintRun().DefocusMask().empty() && t.doc.PaintRun().PortraitMask().empty());
     double f[4];
     EXPECT_FALSE(t.doc.GetCropFractions(f));
     EXPECT_EQ(t.doc.m_bAppliedCanvas, 0);
@@ -159,7 +159,7 @@ TEST(InputRoads, WhatANewInputKeepsAndResets) {
     ASSERT_TRUE(t.doc.LoadInput(t.root / "plain.png"));
     EXPECT_FALSE(t.doc.InputAlpha().IsValid());
     EXPECT_EQ(t.doc.Commands().TamsorPending(), 0);
-    EXPECT_FALSE(t.doc.Panes().m_imgPanorama.HasImage());
+    EXPECT_FALSE(t.doc.Panes().Panorama().HasImage());
   }
   // A file that does not load keeps the input and the painting.
   ASSERT_EQ(t.doc.Output().Create(10, 10, 24), 0u);
@@ -194,9 +194,8 @@ TEST(InputTransforms, RotationsAndFlipsTurnTheInputItsFileAndItsMasks) {
   ASSERT_EQ(original.Copy(t.doc.InputImage()), 0u);
   t.doc.SetCropSelection(Rect{1, 1, 5, 5}, 10, 10);
   // A defocus mask of 4 x 2 with one marked corner (top right).
-  t.doc.PaintRun().m_defocusMask = {0, 0, 0, 9, 0, 0, 0, 0};
-  t.doc.PaintRun().m_nDefocusMaskW = 4;
-  t.doc.PaintRun().m_nDefocusMaskH = 2;
+  t.doc.PaintRun().DefocusMask() = {0, 0, 0, 9, 0, 0, 0, 0};
+  t.doc.PaintRun().SetDefocusMaskSize(4, 2);
   ASSERT_TRUE(t.doc.OnCommand(32867));  // CW (Right)
   EXPECT_EQ(t.doc.InputImage().m_nWidth, 600u);
   EXPECT_EQ(t.doc.InputImage2().m_nWidth, 1200u);
@@ -210,8 +209,8 @@ TEST(InputTransforms, RotationsAndFlipsTurnTheInputItsFileAndItsMasks) {
   EXPECT_EQ(file.m_nWidth, 1200u);
   EXPECT_EQ(file.m_nHeight, 1600u);
   // The top-right corner of the mask is the bottom-right one after a right turn.
-  EXPECT_EQ(t.doc.PaintRun().m_nDefocusMaskW, 2);
-  EXPECT_EQ(t.doc.PaintRun().m_defocusMask[3 * 2 + 1], 9);
+  EXPECT_EQ(t.doc.PaintRun().DefocusMaskW(), 2);
+  EXPECT_EQ(t.doc.PaintRun().DefocusMask()[3 * 2 + 1], 9);
   // The document keeps its name.
   EXPECT_EQ(t.doc.OpenedPath(), t.root / "photo.png");
   // Three more right turns, or a right and a left turn, give the start back.
@@ -220,7 +219,7 @@ TEST(InputTransforms, RotationsAndFlipsTurnTheInputItsFileAndItsMasks) {
   ASSERT_TRUE(t.doc.OnCommand(32867));
   ASSERT_TRUE(t.doc.OnCommand(32868));
   EXPECT_TRUE(test::SamePixels(t.doc.InputImage(), original));
-  EXPECT_EQ(t.doc.PaintRun().m_defocusMask[3], 9);
+  EXPECT_EQ(t.doc.PaintRun().DefocusMask()[3], 9);
   // Flips mirror.
   const uint8_t* o = original.GetPixels();
   const size_t lastX = 3 * (original.m_nWidth - 1);
@@ -247,7 +246,7 @@ TEST(InputTransforms, RotationsAndFlipsTurnTheInputItsFileAndItsMasks) {
   CWYLDoc empty;
   EXPECT_FALSE(empty.Commands().OnFlipVertical());
   empty.Commands().OnTurbulenceTest();  // no input: nothing
-  EXPECT_FALSE(empty.Panes().m_bmpDisplay.IsValid());
+  EXPECT_FALSE(empty.Panes().DisplayBitmap().IsValid());
 }
 
 }  // namespace

@@ -61,7 +61,7 @@ TEST(InputTools, TheRandomizersResultBecomesTheInputThroughTheNewInputFile) {
   EXPECT_FALSE(t.doc.Commands().OnColorRandomizer());  // no input: no dialog
   EXPECT_TRUE(t.Host().CallsOf("ColorRandomizerDialog").empty());
   t.LoadInput(120, 80);
-  t.doc.PaintRun().m_defocusMask.assign(10, 7);  // a mask of this picture
+  t.doc.PaintRun().DefocusMask().assign(10, 7);  // a mask of this picture
   const uint32_t w = t.doc.InputImage().m_nWidth, h = t.doc.InputImage().m_nHeight;
   // Cancelled, or accepted with nothing applied: the input stays.
   for (bool ok : {false, true}) {
@@ -86,7 +86,7 @@ TEST(InputTools, TheRandomizersResultBecomesTheInputThroughTheNewInputFile) {
   EXPECT_EQ(memcmp(t.doc.InputImage().GetPixels(), painted.GetPixels(), size_t(painted.GetRowBytes()) * h), 0);
   EXPECT_EQ(t.doc.InputImage2().m_nWidth, 2 * w);
   EXPECT_EQ(t.doc.DocTitle(), "photo");
-  EXPECT_EQ(t.doc.PaintRun().m_defocusMask.size(), 10u);  // the same picture keeps its masks
+  EXPECT_EQ(t.doc.PaintRun().DefocusMask().size(), 10u);  // the same picture keeps its masks
   EXPECT_FALSE(t.Host().CallsOf("RedrawViews").empty());
 }
 

@@ -20,7 +20,7 @@ TEST(LayerSaves, AfterARunTheKeptLayersAreSavedAsGreyAnd32BitPictures) {
   ASSERT_TRUE(r.PaintToEnd());
   CWYLDoc& d = *r.doc;
   CPaintingRun& run = d.PaintRun();
-  ASSERT_TRUE(run.m_bTransparencyLayersKept);
+  ASSERT_TRUE(run.TransparencyLayersKept());
   const int32_t w = run.KeptLayerWidth(), h = run.KeptLayerHeight();
   ASSERT_EQ(w, static_cast<int32_t>(d.Output().m_nWidth));
   std::string error;
@@ -30,21 +30,21 @@ TEST(LayerSaves, AfterARunTheKeptLayersAreSavedAsGreyAnd32BitPictures) {
   EXPECT_EQ(grey.m_nBits, 24u);  // a grey picture, no alpha
   EXPECT_EQ(static_cast<int32_t>(grey.m_nWidth), w);
   const size_t at = static_cast<size_t>(h / 2) * w + w / 2;
-  EXPECT_EQ(grey.GetPixels()[static_cast<size_t>(h / 2) * grey.GetRowBytes() + 3 * (w / 2)], run.m_pUnderpaintLayer32[at]);
+  EXPECT_EQ(grey.GetPixels()[static_cast<size_t>(h / 2) * grey.GetRowBytes() + 3 * (w / 2)], run.UnderpaintLayer32()[at]);
   // The underpaint as a 32-bit layer: its colours and its coverage as alpha.
   ASSERT_EQ(StatusCode(d.Commands().WriteLayer32(false, dir / "u32.png"), &error), 1) << error;
   CISImageEx layer;
   layer.m_bWantRGBA = 1;
   ASSERT_EQ(layer.LoadFile(dir / "u32.png"), 0u);
   ASSERT_EQ(layer.m_nBits, 32u);
-  EXPECT_EQ(layer.GetPixels()[static_cast<size_t>(h / 2) * layer.GetRowBytes() + 4 * (w / 2) + 3], run.m_pUnderpaintLayer32[at]);
+  EXPECT_EQ(layer.GetPixels()[static_cast<size_t>(h / 2) * layer.GetRowBytes() + 4 * (w / 2) + 3], run.UnderpaintLayer32()[at]);
   // The detail layer's picture gone: the save says so.
   CISImageEx::DeleteTempImage("wyltempdlr.tmp");
   EXPECT_EQ(StatusCode(d.Commands().WriteLayer32(true, dir / "d32.png"), &error), 0);
   EXPECT_EQ(error, "Error\nCan't locate detail layer in temp files. It hasn't been created in this session.");
   EXPECT_FALSE(std::filesystem::exists(dir / "d32.png"));
   // The thickness map, stretched: 40..200 becomes 0..255; all equal stays.
-  CISImageEx& t = d.Composer().m_imgFinalThickness;
+  CISImageEx& t = d.Composer().FinalThickness();
   ASSERT_EQ(t.Create(4, 2, 8), 0u);
   const uint8_t values[8] = {40, 80, 120, 200, 40, 40, 40, 40};
   for (int i = 0; i < 8; ++i) t.GetPixels()[(i / 4) * t.GetRowBytes() + i % 4] = values[i];
@@ -68,9 +68,9 @@ TEST(LayerSaves, APausedRunSavesItsLiveLayerAndResetsIt) {
   ASSERT_TRUE(test::StartPausedAtUnderpaint(r));
   CWYLDoc& d = *r.doc;
   RecordingHost& host = test::HostOf(d);
-  std::vector<uint8_t>& live = d.Canvas().m_transparencyMap;
+  std::vector<uint8_t>& live = d.Canvas().TransparencyMap();
   ASSERT_FALSE(live.empty());
-  EXPECT_FALSE(d.PaintRun().m_bTransparencyLayersKept);
+  EXPECT_FALSE(d.PaintRun().TransparencyLayersKept());
   // Strokes laid so far (as the renderers leave them).
   std::fill(live.begin(), live.begin() + live.size() / 2, uint8_t{180});
   const std::filesystem::path dir = test::ScratchDir("layer_saves_paused");
@@ -84,7 +84,7 @@ TEST(LayerSaves, APausedRunSavesItsLiveLayerAndResetsIt) {
   EXPECT_TRUE(d.UpdateCommand(32938).enabled);
   EXPECT_TRUE(d.OnCommand(32938));
   ASSERT_FALSE(seen.empty());
-  EXPECT_NE(seen.back().proposedName.find("_U32_(" + std::to_string(d.PaintRun().m_nTotalStrokes) + ")_"),
+  EXPECT_NE(seen.back().proposedName.find("_U32_(" + std::to_string(d.PaintRun().TotalStrokes()) + ")_"),
             std::string::npos)
       << seen.back().proposedName;
   CISImageEx layer;
@@ -111,9 +111,9 @@ TEST(LayerSaves, KeepTransparencyLayersSaysSoOnlyWhenSwitchedOn) {
   CWYLDoc d;
   d.SetProfile(&profile);
   RecordingHost& host = test::HostOf(d);
-  ASSERT_EQ(d.PaintRun().m_bKeepTransparencyLayers, 1);
+  ASSERT_EQ(d.PaintRun().KeepTransparencyLayers(), 1);
   EXPECT_TRUE(d.OnCommand(32937));
-  EXPECT_EQ(d.PaintRun().m_bKeepTransparencyLayers, 0);
+  EXPECT_EQ(d.PaintRun().KeepTransparencyLayers(), 0);
   EXPECT_TRUE(host.CallsOf("MessageBox").empty());
   EXPECT_EQ(profile.GetProfileInt("Document", "keeptransp", 1), 0);
   EXPECT_TRUE(d.OnCommand(32937));

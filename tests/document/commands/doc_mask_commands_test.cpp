@@ -56,16 +56,16 @@ TEST(MaskCommands, DefocusAndDetailMasksKeepTheEditorsAnswer) {
     };
     if (c.detail) m.doc.Commands().OnDetailBrushMask();
     else m.doc.Commands().OnDefocusMask();
-    const std::vector<uint8_t>& kept = c.detail ? run.m_detailMask : run.m_defocusMask;
+    const std::vector<uint8_t>& kept = c.detail ? run.DetailMask() : run.DefocusMask();
     EXPECT_EQ(kept.size(), c.expectSize);
     if (c.accept && !c.detail) {
-      EXPECT_DOUBLE_EQ(run.m_dDefocusAmount, 15.0);
+      EXPECT_DOUBLE_EQ(run.DefocusAmount(), 15.0);
     }
     if (c.accept && c.detail) {
-      EXPECT_EQ(run.m_nDetailMaskValue, 30);
+      EXPECT_EQ(run.DetailMaskValue(), 30);
     }
     if (!c.accept) {
-      EXPECT_DOUBLE_EQ(run.m_dDefocusAmount, 50.0);
+      EXPECT_DOUBLE_EQ(run.DefocusAmount(), 50.0);
     }
   }
 }
@@ -73,9 +73,8 @@ TEST(MaskCommands, DefocusAndDetailMasksKeepTheEditorsAnswer) {
 TEST(MaskCommands, AStoredMaskKeepsItsFirstSize) {
   MaskDoc m;
   CPaintingRun& run = m.doc.PaintRun();
-  run.m_defocusMask.assign(600, 128);
-  run.m_nDefocusMaskW = 30;
-  run.m_nDefocusMaskH = 20;
+  run.DefocusMask().assign(600, 128);
+  run.SetDefocusMaskSize(30, 20);
   m.Host().maskEditorDialog = [&](MaskEditRequest& r) {
     EXPECT_EQ(r.mask.size(), 600u);
     EXPECT_EQ(r.maskWidth, 30);
@@ -84,9 +83,9 @@ TEST(MaskCommands, AStoredMaskKeepsItsFirstSize) {
     return true;
   };
   m.doc.Commands().OnDefocusMask();
-  EXPECT_EQ(run.m_nDefocusMaskW, 30);
-  ASSERT_EQ(run.m_defocusMask.size(), 600u);
-  EXPECT_EQ(run.m_defocusMask[0], 7);
+  EXPECT_EQ(run.DefocusMaskW(), 30);
+  ASSERT_EQ(run.DefocusMask().size(), 600u);
+  EXPECT_EQ(run.DefocusMask()[0], 7);
 }
 
 TEST(MaskCommands, MasksAreNotEditedDuringARunOrWithoutAnInput) {
@@ -139,9 +138,9 @@ TEST(MaskCommands, RepaintMaskErasesToTheCanvasLevel) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     MaskDoc m;
-    Flat(m.doc.Composer().m_imgFinalCanvasRGB, 20, 10, 200);
+    Flat(m.doc.Composer().FinalCanvasRGB(), 20, 10, 200);
     Flat(m.doc.Output(), 20, 10, 200);
-    m.doc.PaintRun().m_nCanvasLevel = 255;
+    DocTestAccess::CanvasLevel(m.doc.PaintRun()) = 255;
     m.doc.App().m_bClearCanvas = 0;
     m.Host().maskEditorDialog = [&](MaskEditRequest& r) {
       EXPECT_EQ(r.mode, 2);
@@ -155,7 +154,7 @@ TEST(MaskCommands, RepaintMaskErasesToTheCanvasLevel) {
       return c.accept;
     };
     m.doc.Commands().OnRepaintMask();
-    const CISImageEx& base = m.doc.Composer().m_imgFinalCanvasRGB;
+    const CISImageEx& base = m.doc.Composer().FinalCanvasRGB();
     EXPECT_EQ(base.GetPixels()[0], c.expect0);
     EXPECT_EQ(base.GetPixels()[3 * 19], c.expect1);
     if (c.accept) {

@@ -58,20 +58,20 @@ TEST(NewInput, ShiftAndCtrlMakeThePhotographThePainting) {
     if (held) {
       EXPECT_TRUE(SameSizeAndPixels(t.doc.Output(), t.doc.InputFileImage()));
       EXPECT_EQ(t.doc.Output().m_nWidth, 300u);
-      EXPECT_TRUE(SameSizeAndPixels(t.doc.Composer().m_imgFinalCanvasRGB, t.doc.InputFileImage()));
+      EXPECT_TRUE(SameSizeAndPixels(t.doc.Composer().FinalCanvasRGB(), t.doc.InputFileImage()));
     }
     // A paste: the painting is the input as fitted into the working box.
-    t.doc.PaintRun().m_nDefaultCanvasHalfWidth = 100;
-    t.doc.PaintRun().m_nDefaultCanvasHalfHeight = 100;
+    t.doc.PaintRun().SetDefaultCanvasHalfWidth(100);
+    t.doc.PaintRun().SetDefaultCanvasHalfHeight(100);
     ASSERT_TRUE(t.doc.SetInputFromImage(photo, "pasted"));
     EXPECT_EQ(t.doc.Output().HasImage(), held);
     if (held) {
       EXPECT_EQ(t.doc.Output().m_nWidth, 100u);
       EXPECT_TRUE(SameSizeAndPixels(t.doc.Output(), t.doc.InputImage()));
-      EXPECT_TRUE(SameSizeAndPixels(t.doc.Composer().m_imgFinalCanvasRGB, t.doc.InputImage()));
+      EXPECT_TRUE(SameSizeAndPixels(t.doc.Composer().FinalCanvasRGB(), t.doc.InputImage()));
     }
-    t.doc.PaintRun().m_nDefaultCanvasHalfWidth = 800;
-    t.doc.PaintRun().m_nDefaultCanvasHalfHeight = 800;
+    t.doc.PaintRun().SetDefaultCanvasHalfWidth(800);
+    t.doc.PaintRun().SetDefaultCanvasHalfHeight(800);
   }
 }
 
@@ -82,30 +82,30 @@ TEST(NewInput, TheFollowFieldsAreMadeFromTheNewPictureOnce) {
   Stripes(photo, 240, 160);
   const fs::path file = t.root / "stripes.png";
   ASSERT_EQ(photo.SaveFile(file), 0u);
-  panes.m_bCustomBrushFollow = 1;
+  panes.SetCustomBrushFollow(1);
   ASSERT_TRUE(t.doc.LoadInput(file));
-  EXPECT_EQ(panes.m_bCustomBrushFollow, 0);
-  ASSERT_NE(panes.m_FollowFlowUnderpaint.GetAngleMap(), nullptr);
-  EXPECT_EQ(panes.m_FollowFlowUnderpaint.GetWidth(), 512);
-  EXPECT_TRUE(panes.m_FollowFlowDetail.SameAngles(&panes.m_FollowFlowUnderpaint));
-  EXPECT_TRUE(panes.m_FollowFlowBoth.SameAngles(&panes.m_FollowFlowUnderpaint));
+  EXPECT_EQ(panes.CustomBrushFollow(), 0);
+  ASSERT_NE(panes.FollowFlowUnderpaint().GetAngleMap(), nullptr);
+  EXPECT_EQ(panes.FollowFlowUnderpaint().GetWidth(), 512);
+  EXPECT_TRUE(panes.FollowFlowDetail().SameAngles(&panes.FollowFlowUnderpaint()));
+  EXPECT_TRUE(panes.FollowFlowBoth().SameAngles(&panes.FollowFlowUnderpaint()));
   // Diagonal stripes give a field that is not one angle everywhere at the
   // default: the fields come from the picture.
-  const uint8_t* a = panes.m_FollowFlowUnderpaint.GetAngleMap();
+  const uint8_t* a = panes.FollowFlowUnderpaint().GetAngleMap();
   bool varied = false;
   for (int i = 1; i < 512 * 512 && !varied; ++i) varied = a[i] != a[0];
   EXPECT_TRUE(varied);
   // Once made, a second preparation keeps them.
-  panes.m_FollowFlowUnderpaint.GetAngleMap()[7] ^= 0x55;
-  const uint8_t marked = panes.m_FollowFlowUnderpaint.GetAngleMap()[7];
+  panes.FollowFlowUnderpaint().GetAngleMap()[7] ^= 0x55;
+  const uint8_t marked = panes.FollowFlowUnderpaint().GetAngleMap()[7];
   panes.PrepareFollowFields();
-  EXPECT_EQ(panes.m_FollowFlowUnderpaint.GetAngleMap()[7], marked);
+  EXPECT_EQ(panes.FollowFlowUnderpaint().GetAngleMap()[7], marked);
   // A pasted picture makes them again.
   CISImageEx other;
   Stripes(other, 90, 160);
   ASSERT_TRUE(t.doc.SetInputFromImage(other, "pasted"));
-  ASSERT_NE(panes.m_FollowFlowUnderpaint.GetAngleMap(), nullptr);
-  EXPECT_TRUE(panes.m_FollowFlowDetail.SameAngles(&panes.m_FollowFlowUnderpaint));
+  ASSERT_NE(panes.FollowFlowUnderpaint().GetAngleMap(), nullptr);
+  EXPECT_TRUE(panes.FollowFlowDetail().SameAngles(&panes.FollowFlowUnderpaint()));
 }
 
 }  // namespace

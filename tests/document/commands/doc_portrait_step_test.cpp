@@ -66,12 +66,12 @@ TEST(PortraitMask, TheCommandKeepsAMaskOfTheInputsSizeOnly) {
       return c.accept;
     };
     t.doc.OnCommand(doccmd::kPortraitMask).Ignore();
-    EXPECT_EQ(!t.doc.PaintRun().m_portraitMask.empty(), c.kept);
+    EXPECT_EQ(!t.doc.PaintRun().PortraitMask().empty(), c.kept);
     if (c.kept) {
-      EXPECT_EQ(t.doc.PaintRun().m_portraitMask.size(), size_t(t.w) * size_t(t.h));
+      EXPECT_EQ(t.doc.PaintRun().PortraitMask().size(), size_t(t.w) * size_t(t.h));
     }
   }
-  EXPECT_EQ(t.doc.PaintRun().m_nPortraitMaskValue, 45);
+  EXPECT_EQ(t.doc.PaintRun().PortraitMaskValue(), 45);
   EXPECT_TRUE(t.doc.UpdateCommand(doccmd::kPortraitMask).enabled);
 }
 
@@ -103,13 +103,13 @@ TEST(PortraitMask, APortraitTemplateAsksForTheMaskBeforeItsStart) {
   EXPECT_TRUE(c.PortraitStepBeforeStart());
   EXPECT_EQ(t.Host().CallsOf("GuideDialog").size(), 1u);
   EXPECT_EQ(t.profile->GetProfileInt("Tonemap", "Guide3", 1), 0);
-  ASSERT_FALSE(t.doc.PaintRun().m_portraitMask.empty());
+  ASSERT_FALSE(t.doc.PaintRun().PortraitMask().empty());
   // With a mask nothing is asked again.
   t.Host().ClearCalls();
   EXPECT_TRUE(c.PortraitStepBeforeStart());
   EXPECT_TRUE(t.Host().CallsOf("MaskEditorDialog").empty());
   // Without one: the guide stays away, the editor opens, its cancel aborts.
-  t.doc.PaintRun().m_portraitMask.clear();
+  t.doc.PaintRun().PortraitMask().clear();
   giveMask = false;
   t.doc.App().m_bIdle = 1;
   std::string error;

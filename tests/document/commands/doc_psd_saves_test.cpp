@@ -78,16 +78,15 @@ TEST(LayeredPsd, RealReadersListTheLayersWithTheirNames) {
   PaintedDoc p;
   CWYLDoc& d = *p.r.doc;
   ASSERT_TRUE(d.Output().HasImage());
-  ASSERT_TRUE(d.PaintRun().m_bTransparencyLayersKept);
+  ASSERT_TRUE(d.PaintRun().TransparencyLayersKept());
   // A defocus mask painted over the photo.
-  d.PaintRun().m_defocusMask.assign(40 * 30, 200);
-  d.PaintRun().m_nDefocusMaskW = 40;
-  d.PaintRun().m_nDefocusMaskH = 30;
+  d.PaintRun().DefocusMask().assign(40 * 30, 200);
+  d.PaintRun().SetDefocusMaskSize(40, 30);
   std::string error;
   ASSERT_EQ(StatusCode(d.Commands().WriteSimpleLayeredPSD(dir / "simple.psd"), &error), 1) << error;
   const std::vector<std::string> simple = LayerNames(identify, dir / "simple.psd", dir);
   std::vector<std::string> expect = {"Original Photo", "Defocus mask", "Painted minus Canvas"};
-  if (d.Composer().m_imgUnprocessedOutput.HasImage()) {
+  if (d.Composer().UnprocessedOutput().HasImage()) {
     expect.push_back("Painted with Canvas");
     expect.push_back("Painted+Canvas+RealLight");
   } else {

@@ -77,9 +77,9 @@ struct SaveDoc {
     EXPECT_TRUE(doc.LoadInput(root / "input.png"));
     profile->WriteProfileInt("Settings", "CustomDPI", 150);
     Fill(doc.Output(), 101, 75, 24, 3);
-    Fill(doc.Composer().m_imgFinalCanvasRGB, 101, 75, 24, 40);
-    Fill(doc.Composer().m_imgFinalThickness, 101, 75, 8, 9);
-    Fill(doc.Panes().m_imgPanorama, 64, 32, 24, 90);
+    Fill(doc.Composer().FinalCanvasRGB(), 101, 75, 24, 40);
+    Fill(doc.Composer().FinalThickness(), 101, 75, 8, 9);
+    Fill(doc.Panes().Panorama(), 64, 32, 24, 90);
     DocTestAccess::InputAlpha(doc).Create(10, 10);
     std::fill(DocTestAccess::InputAlpha(doc).GetData(), DocTestAccess::InputAlpha(doc).GetData() + 100, uint8_t{77});
     doc.SetCropSelection(Rect{0, 0, 50, 100}, 100, 100);
@@ -188,7 +188,7 @@ TEST(SaveVariants, PixelsOfTheAlphaTransparentAndCroppedSaves) {
   CISImageEx t;
   t.m_bWantRGBA = 1;
   ASSERT_EQ(t.LoadFile(s.root / "t.png"), 0u);
-  const CISImageEx& thick = s.doc.Composer().m_imgFinalThickness;
+  const CISImageEx& thick = s.doc.Composer().FinalThickness();
   EXPECT_EQ(t.GetPixels()[t.GetRowBytes() * 10 + 4 * 20 + 3], thick.GetPixels()[thick.GetRowBytes() * 10 + 20]);
   EXPECT_EQ(t.GetPixels()[t.GetRowBytes() * 10 + 4 * 20 + 1],
             s.doc.Output().GetPixels()[s.doc.Output().GetRowBytes() * 10 + 3 * 20 + 1]);
@@ -260,7 +260,7 @@ TEST(SaveVariants, DialogsNamesAndFolders) {
   // Cancel writes nothing; without the no-canvas copy the save says why.
   answer.clear();
   EXPECT_FALSE(s.doc.OnCommand(32880));
-  s.doc.Composer().m_imgFinalCanvasRGB.Free();
+  s.doc.Composer().FinalCanvasRGB().Free();
   host.ClearCalls();
   EXPECT_FALSE(s.doc.OnCommand(32880));
   EXPECT_EQ(host.CallsOf("MessageBox"),
@@ -280,7 +280,7 @@ TEST(SaveVariants, DialogsNamesAndFolders) {
   host.ClearCalls();
   s.doc.Commands().OpenVideoExport();
   ASSERT_EQ(host.CallsOf("MessageBox").size(), 1u);
-  s.doc.PaintRun().m_CapturedFrames = {"a.jpg", "b.jpg"};
+  DocTestAccess::CapturedFrames(s.doc.PaintRun()) = {"a.jpg", "b.jpg"};
   s.doc.Commands().OpenVideoExport();
   EXPECT_EQ(host.CallsOf("VideoExportDialog"), std::vector<std::string>{"VideoExportDialog 0 2 0 0"});
 }

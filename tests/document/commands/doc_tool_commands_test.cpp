@@ -43,13 +43,13 @@ TEST(ToolCommands, BaseCanvasSizeKeepsHalfOfTheEnteredValues) {
       return c.ok;
     };
     doc.Commands().OnDefaultCanvasSize();
-    EXPECT_EQ(doc.PaintRun().m_nDefaultCanvasHalfWidth, c.expectHalfW);
-    EXPECT_EQ(doc.PaintRun().m_nDefaultCanvasHalfHeight, c.expectHalfH);
+    EXPECT_EQ(doc.PaintRun().DefaultCanvasHalfWidth(), c.expectHalfW);
+    EXPECT_EQ(doc.PaintRun().DefaultCanvasHalfHeight(), c.expectHalfH);
     EXPECT_EQ(host.CallsOf("CanvasSizeDialog").size(), c.withInput ? 0u : 1u);
   }
   // The next session starts again at 1600 x 1600.
   CWYLDoc fresh;
-  EXPECT_EQ(fresh.PaintRun().m_nDefaultCanvasHalfWidth, 800);
+  EXPECT_EQ(fresh.PaintRun().DefaultCanvasHalfWidth(), 800);
 }
 
 TEST(ToolCommands, QuickPreviewAsksFirstAndNeedsAnOutput) {
@@ -140,8 +140,8 @@ TEST(ToolCommands, TemplateEditorForgetsTheLoadedTemplateAndOpensTheSavedOne) {
     SCOPED_TRACE(c.name);
     CWYLDoc doc;
     RecordingHost& host = test::HostOf(doc);
-    doc.PaintRun().m_nRevealDarken = 11;
-    doc.PaintRun().m_nRevealOpacity = 44;
+    doc.PaintRun().SetRevealDarken(11);
+    doc.PaintRun().SetRevealOpacity(44);
     ASSERT_EQ(doc.InputImage().Create(8, 8, 24), 0u);
     doc.m_sKnobCacheTemplate = "/stock/Old.zef";
     doc.m_sKnobCacheVariation = "/stock/Old.var";

@@ -10,6 +10,7 @@
 
 #include "document/wyl_doc.h"
 #include "platform/core/parallel.h"
+#include "tests/document/doc_test_access.h"
 #include "tests/document/run_fixture.h"
 #include "tests/support/test_data.h"
 
@@ -32,13 +33,13 @@ struct ComposeDoc {
         p[1] = static_cast<uint8_t>(80 + 3 * y);
         p[2] = static_cast<uint8_t>(140);
       }
-    EXPECT_EQ(doc.Composer().m_imgUnprocessedOutput.Copy(painting), 0u);
+    EXPECT_EQ(doc.Composer().UnprocessedOutput().Copy(painting), 0u);
     EXPECT_EQ(doc.Output().Copy(painting), 0u);
-    EXPECT_EQ(doc.Composer().m_imgFinalCanvasRGB.Copy(painting), 0u);
-    EXPECT_EQ(doc.Composer().m_imgFinalThickness.Create(kW, kH, 8), 0u);
+    EXPECT_EQ(doc.Composer().FinalCanvasRGB().Copy(painting), 0u);
+    EXPECT_EQ(doc.Composer().FinalThickness().Create(kW, kH, 8), 0u);
     for (int32_t y = 0; y < kH; ++y)
       for (int32_t x = 0; x < kW; ++x)
-        doc.Composer().m_imgFinalThickness.GetPixels()[static_cast<size_t>(y) * kW + x] =
+        doc.Composer().FinalThickness().GetPixels()[static_cast<size_t>(y) * kW + x] =
             (x >= 12 && x < 24 && y >= 12 && y < 24) ? 200 : 0;
     auto light = std::make_unique<CReliefLightSource>();
     light->m_nType = CReliefLightSource::Distant;
@@ -47,7 +48,7 @@ struct ComposeDoc {
     light->m_dIntensity = 1.0;
     pane.AddLight(std::move(light));
     pane.m_coef.m_dSpecular = 0.0;
-    doc.Composer().m_pPaneReliefLight = &pane;
+    doc.Composer().SetPaneReliefLight(&pane);
   }
   bool Unprocessed() { return test::SamePixels(doc.Output(), painting); }
   CISImageEx painting;
@@ -60,7 +61,7 @@ TEST(ComposeOutput, NothingAppliedGivesTheUnprocessedPainting) {
   std::memset(c.doc.Output().GetPixels(), 7, kW * kH * 3);
   c.doc.ComposeOutput();
   EXPECT_TRUE(c.Unprocessed());
-  EXPECT_TRUE(test::SamePixels(c.doc.Composer().m_imgPreLayers, c.painting));
+  EXPECT_TRUE(test::SamePixels(c.doc.Composer().PreLayers(), c.painting));
   // No output: nothing happens.
   CWYLDoc empty;
   empty.ComposeOutput();
@@ -70,7 +71,7 @@ TEST(ComposeOutput, NothingAppliedGivesTheUnprocessedPainting) {
 TEST(ComposeOutput, ReliefLightRisesFromThePaintThickness) {
   ComposeDoc c;
   // A flat grey painting shows the shading alone.
-  for (CISImageEx* im : {&c.painting, &c.doc.Composer().m_imgUnprocessedOutput, &c.doc.Output(), &c.doc.Composer().m_imgFinalCanvasRGB})
+  for (CISImageEx* im : {&c.painting, &c.doc.Composer().UnprocessedOutput(), &c.doc.Output(), &c.doc.Composer().FinalCanvasRGB()})
     std::memset(im->GetPixels(), 128, kW * kH * 3);
   c.pane.m_nDepthPercent = 100;
   c.doc.ApplyLightToPainting();
@@ -82,14 +83,14 @@ TEST(ComposeOutput, ReliefLightRisesFromThePaintThickness) {
   EXPECT_GT(std::abs(left - right), 20) << left << " " << right;
   EXPECT_EQ(Px(out, 4, 4)[0], Px(out, 40, 28)[0]);
   EXPECT_EQ(Px(out, 17, 17)[0], Px(out, 4, 4)[0]);
-  EXPECT_NEAR(c.doc.Composer().m_reliefLight.m_dStrength, 1.0 * 400 / 100 + 1, 1e-9);
+  EXPECT_NEAR(c.doc.Composer().ReliefLight().m_dStrength, 1.0 * 400 / 100 + 1, 1e-9);
   // Without the height map the flat grey canvas gives no relief at all.
-  c.doc.Composer().m_bUseHeightMap = 0;
+  c.doc.Composer().SetUseHeightMap(0);
   c.doc.ComposeOutput();
   EXPECT_EQ(Px(out, 12, 18)[0], Px(out, 23, 18)[0]);
   // The double-precision serial shading shows the same relief.
-  c.doc.Composer().m_bUseHeightMap = 1;
-  c.doc.Composer().m_bParallelRelief = 0;
+  c.doc.Composer().SetUseHeightMap(1);
+  DocTestAccess::ParallelRelief(c.doc) = 0;
   c.doc.ComposeOutput();
   EXPECT_GT(std::abs(Px(out, 12, 18)[0] - Px(out, 23, 18)[0]), 20);
   EXPECT_EQ(Px(out, 4, 4)[0], Px(out, 40, 28)[0]);
@@ -137,12 +138,12 @@ TEST(ComposeOutput, CanvasTextureLevelFromRedReliefFromBlueByTenuityMode) {
   for (int i = 0; i < 256; ++i) curve[static_cast<size_t>(i)] = static_cast<uint8_t>(255 - i);
   for (int mode : {0, 1, 2, 3}) {
     SCOPED_TRACE(mode);
-    c.doc.Composer().m_sCanvasTextureLive = tex;
-    c.doc.Composer().m_nCanvasModeLive = mode;
-    c.doc.Composer().m_nCanvasStrengthLive = 80;
-    c.doc.Composer().m_CanvasCurveLive = curve;
+    c.doc.Composer().SetCanvasTextureLive(tex);
+    c.doc.Composer().SetCanvasModeLive(mode);
+    c.doc.Composer().SetCanvasStrengthLive(80);
+    c.doc.Composer().SetCanvasCurveLive(curve);
     c.doc.ApplyCanvasToPainting();
-    EXPECT_EQ(c.doc.Composer().m_nCanvasTextureLevel, level);
+    EXPECT_EQ(c.doc.Composer().CanvasTextureLevel(), level);
     for (int32_t y = 0; y < kH; ++y)
       for (int32_t x = 0; x < kW; ++x) {
         const uint8_t* s = Px(c.painting, x, y);
@@ -159,7 +160,7 @@ TEST(ComposeOutput, CanvasTextureLevelFromRedReliefFromBlueByTenuityMode) {
   c.doc.RemoveCanvasFromPainting();
   EXPECT_TRUE(c.Unprocessed());
   // A missing texture counts as no canvas.
-  c.doc.Composer().m_sCanvasTextureLive = test::ScratchDir("compose_texture") / "none.jpg";
+  c.doc.Composer().SetCanvasTextureLive(test::ScratchDir("compose_texture") / "none.jpg");
   c.doc.ApplyCanvasToPainting();
   EXPECT_TRUE(c.Unprocessed());
   }
@@ -169,45 +170,45 @@ TEST(ComposeOutput, CanvasInFlatAreasOverridesTheModes) {
   ComposeDoc c;
   const std::filesystem::path tex = WriteTexture(test::ScratchDir("compose_flat"));
   // A black painting: mode 0 ("thin light paint") would press no texture in.
-  for (CISImageEx* im : {&c.painting, &c.doc.Composer().m_imgUnprocessedOutput, &c.doc.Composer().m_imgFinalCanvasRGB})
+  for (CISImageEx* im : {&c.painting, &c.doc.Composer().UnprocessedOutput(), &c.doc.Composer().FinalCanvasRGB()})
     std::memset(im->GetPixels(), 0, kW * kH * 3);
   std::memset(c.painting.GetPixels(), 60, kW * kH * 3);
-  c.doc.Composer().m_imgUnprocessedOutput.Copy(c.painting);
-  c.doc.Composer().m_imgFinalCanvasRGB.Copy(c.painting);
+  c.doc.Composer().UnprocessedOutput().Copy(c.painting);
+  c.doc.Composer().FinalCanvasRGB().Copy(c.painting);
   // An input with one sharp edge: flat areas away from it.
   ASSERT_EQ(c.doc.InputImage().Create(kW, kH, 24), 0u);
   for (int32_t y = 0; y < kH; ++y)
     for (int32_t x = 0; x < kW; ++x) std::memset(Px(c.doc.InputImage(), x, y), x < kW / 2 ? 20 : 230, 3);
-  c.doc.Composer().m_sCanvasTextureLive = tex;
-  c.doc.Composer().m_nCanvasModeLive = 1;  // thin dark paint: dark paint takes the texture
-  c.doc.Composer().m_bCanvasInFlatAreas = 0;
+  c.doc.Composer().SetCanvasTextureLive(tex);
+  c.doc.Composer().SetCanvasModeLive(1);  // thin dark paint: dark paint takes the texture
+  c.doc.Composer().SetCanvasInFlatAreas(0);
   c.doc.ApplyCanvasToPainting();
   CISImageEx byMode;
   ASSERT_EQ(byMode.Copy(c.doc.Output()), 0u);
-  c.doc.Composer().m_bCanvasInFlatAreas = 1;
-  c.doc.Composer().m_nCanvasGamma = 100;
+  c.doc.Composer().SetCanvasInFlatAreas(1);
+  DocTestAccess::CanvasGamma(c.doc) = 100;
   c.doc.ApplyCanvasToPainting();
   // Far from the edge the texture goes in fully; at the edge hardly at all.
   const int far = Px(c.doc.Output(), 2, 5)[2], edge = Px(c.doc.Output(), kW / 2, 5)[2];
   EXPECT_LT(far, 60);
   EXPECT_GT(edge, far);
   EXPECT_FALSE(test::SamePixels(byMode, c.doc.Output()));
-  EXPECT_NEAR(c.doc.Composer().GetTenuityFactor(2, 5, kW, kH, c.doc.Composer().m_CanvasCurve.data()), 1.0, 0.02);
-  EXPECT_LT(c.doc.Composer().GetTenuityFactor(kW / 2, 5, kW, kH, c.doc.Composer().m_CanvasCurve.data()), 0.5);
+  EXPECT_NEAR(c.doc.Composer().GetTenuityFactor(2, 5, kW, kH, c.doc.Composer().CanvasCurve().data()), 1.0, 0.02);
+  EXPECT_LT(c.doc.Composer().GetTenuityFactor(kW / 2, 5, kW, kH, c.doc.Composer().CanvasCurve().data()), 0.5);
 }
 
 TEST(ComposeOutput, LayersRenderThroughTheLayerStack) {
   ComposeDoc c;
-  c.doc.Composer().m_Layers.ResetToDefault();
-  ASSERT_NE(c.doc.Composer().m_Layers.AddLayer(10), nullptr);  // invert every channel
+  c.doc.Composer().Layers().ResetToDefault();
+  ASSERT_NE(c.doc.Composer().Layers().AddLayer(10), nullptr);  // invert every channel
   c.doc.ApplyLayersToPainting();
-  EXPECT_EQ(c.doc.Composer().m_Layers2.GetLayerCount(), 2);
-  EXPECT_TRUE(test::SamePixels(c.doc.Composer().m_imgPreLayers, c.painting));
+  EXPECT_EQ(c.doc.Composer().Layers2().GetLayerCount(), 2);
+  EXPECT_TRUE(test::SamePixels(c.doc.Composer().PreLayers(), c.painting));
   for (int32_t y = 0; y < kH; ++y)
     for (int32_t x = 0; x < kW; ++x)
       for (int k = 0; k < 3; ++k) ASSERT_NEAR(Px(c.doc.Output(), x, y)[k], 255 - Px(c.painting, x, y)[k], 1);
   // Editing the live stack afterwards does not change the applied result.
-  c.doc.Composer().m_Layers.RemoveAll();
+  c.doc.Composer().Layers().RemoveAll();
   c.doc.ComposeOutput();
   EXPECT_NEAR(Px(c.doc.Output(), 3, 3)[0], 255 - Px(c.painting, 3, 3)[0], 1);
   c.doc.RemoveLayersFromPainting();
@@ -215,22 +216,20 @@ TEST(ComposeOutput, LayersRenderThroughTheLayerStack) {
 }
 
 void SetSignature(CWYLDoc& d) {
-  d.Composer().m_bmpSignature.Create(6, 4);
-  d.Composer().m_bmpSignature.Fill(255);
-  d.Composer().m_bySignatureColor[0] = 128;
-  d.Composer().m_bySignatureColor[1] = 128;
-  d.Composer().m_bySignatureColor[2] = 128;
-  d.Composer().m_nSignatureOpacity = 100;
-  d.Composer().m_nSignatureBlend = 0;
-  d.Composer().m_dSignatureMarginX = 0.5;
-  d.Composer().m_dSignatureMarginY = 0.25;
+  d.Composer().SignatureBitmap().Create(6, 4);
+  d.Composer().SignatureBitmap().Fill(255);
+  d.Composer().SetSignatureColor(128, 128, 128);
+  d.Composer().SetSignatureOpacity(100);
+  d.Composer().SetSignatureBlend(0);
+  d.Composer().SetSignatureMarginX(0.5);
+  d.Composer().SetSignatureMarginY(0.25);
 }
 
 TEST(ComposeOutput, SignatureSitsInItsCornerAndLightOrderDecidesWhetherItIsLit) {
   ComposeDoc c;
   SetSignature(c.doc);
   // u = 48 / 6 = 8: left 4, top 32 - 2 - 4 = 26.
-  c.doc.Composer().m_nSignatureCorner = 1;
+  c.doc.Composer().SetSignatureCorner(1);
   c.doc.ApplySignatureToPainting();
   auto isSigned = [&](int32_t x, int32_t y) {  // the signature's own grey
     const uint8_t* p = Px(c.doc.Output(), x, y);
@@ -242,7 +241,7 @@ TEST(ComposeOutput, SignatureSitsInItsCornerAndLightOrderDecidesWhetherItIsLit) 
   EXPECT_FALSE(isSigned(10, 26));
   EXPECT_FALSE(isSigned(4, 25));
   // Right corner: 48 - 4 - 6 = 38.
-  c.doc.Composer().m_nSignatureCorner = 2;
+  c.doc.Composer().SetSignatureCorner(2);
   c.doc.ComposeOutput();
   EXPECT_TRUE(isSigned(38, 26));
   EXPECT_TRUE(isSigned(43, 29));
@@ -265,28 +264,28 @@ TEST(ComposeOutput, CanvasAppliedWithARetouchStartsFromTheRetouch) {
   CISImageEx retouch;
   ASSERT_EQ(retouch.Create(kW, kH, 24), 0u);
   std::memset(retouch.GetPixels(), 100, kW * kH * 3);
-  ASSERT_EQ(c.doc.Panes().m_imgRetouch.Copy(retouch), 0u);
+  ASSERT_EQ(c.doc.Panes().RetouchImage().Copy(retouch), 0u);
   c.doc.ApplyRetouchToPainting();
   // No canvas applied and no real canvas: the retouch is the output.
   EXPECT_TRUE(test::SamePixels(c.doc.Output(), retouch));
-  c.doc.Composer().m_sCanvasTextureLive = WriteTexture(test::ScratchDir("compose_retouch"));
-  c.doc.Composer().m_nCanvasModeLive = 2;
+  c.doc.Composer().SetCanvasTextureLive(WriteTexture(test::ScratchDir("compose_retouch")));
+  c.doc.Composer().SetCanvasModeLive(2);
   c.doc.ApplyCanvasToPainting();
   EXPECT_LT(test::MeanAbsDiff(c.doc.Output(), retouch), 40.0);
   EXPECT_FALSE(test::SamePixels(c.doc.Output(), retouch));
   c.doc.RemoveCanvasFromPainting();
   c.doc.RemoveRetouchFromPainting();
   EXPECT_TRUE(c.Unprocessed());
-  EXPECT_FALSE(c.doc.Panes().m_imgRetouch.HasImage());
+  EXPECT_FALSE(c.doc.Panes().RetouchImage().HasImage());
 }
 
 TEST(ComposeOutput, OneThreadAndAllThreadsComposeTheSameBytes) {
   ComposeDoc c;
-  c.doc.Composer().m_sCanvasTextureLive = WriteTexture(test::ScratchDir("compose_threads"));
-  c.doc.Composer().m_nCanvasModeLive = 0;
+  c.doc.Composer().SetCanvasTextureLive(WriteTexture(test::ScratchDir("compose_threads")));
+  c.doc.Composer().SetCanvasModeLive(0);
   c.doc.ApplyCanvasToPainting();
-  c.doc.Composer().m_Layers.ResetToDefault();
-  c.doc.Composer().m_Layers.AddLayer(12);  // blur
+  c.doc.Composer().Layers().ResetToDefault();
+  c.doc.Composer().Layers().AddLayer(12);  // blur
   c.doc.ApplyLayersToPainting();
   c.doc.ApplyLightToPainting();
   const int previous = GetParallelThreadLimit();
@@ -303,14 +302,14 @@ TEST(ComposeOutput, OneThreadAndAllThreadsComposeTheSameBytes) {
 
 TEST(ComposeOutput, SignatureDragStopsAtTheEdgesAndTheDisplayFitsTheView) {
   ComposeDoc c;
-  c.doc.Composer().m_dSignatureMarginX = 0.9;
-  c.doc.Composer().m_dSignatureMarginY = 0.1;
-  c.doc.Composer().m_nSignatureCorner = 1;
+  c.doc.Composer().SetSignatureMarginX(0.9);
+  c.doc.Composer().SetSignatureMarginY(0.1);
+  c.doc.Composer().SetSignatureCorner(1);
   c.doc.DragSignature(1000, 1000);
-  EXPECT_EQ(c.doc.Composer().m_dSignatureMarginX, 1.0);
-  EXPECT_EQ(c.doc.Composer().m_dSignatureMarginY, 0.0);
+  EXPECT_EQ(c.doc.Composer().SignatureMarginX(), 1.0);
+  EXPECT_EQ(c.doc.Composer().SignatureMarginY(), 0.0);
   c.doc.DragSignature(-3, 0);  // f = 6: int(6 * 1.0) - 3 = 3 -> 0.5
-  EXPECT_DOUBLE_EQ(c.doc.Composer().m_dSignatureMarginX, 0.5);
+  EXPECT_DOUBLE_EQ(c.doc.Composer().SignatureMarginX(), 0.5);
   int32_t fw = 0, fh = 0;
   CWYLDoc::GetDisplayFitSize(1600, 1200, 800, 600, fw, fh);
   EXPECT_EQ(fw, 720);
@@ -320,9 +319,9 @@ TEST(ComposeOutput, SignatureDragStopsAtTheEdgesAndTheDisplayFitsTheView) {
   EXPECT_EQ(fh, 540);
   // A document without a view fits its display into 720 x 540.
   c.doc.UpdateOutputDisplayBitmap();
-  EXPECT_EQ(c.doc.Panes().m_bmpDisplay.GetWidth(), 720);
-  EXPECT_EQ(c.doc.Panes().m_bmpDisplay.GetHeight(), 480);
-  EXPECT_EQ(c.doc.Panes().m_nDisplayMode, 1);
+  EXPECT_EQ(c.doc.Panes().DisplayBitmap().GetWidth(), 720);
+  EXPECT_EQ(c.doc.Panes().DisplayBitmap().GetHeight(), 480);
+  EXPECT_EQ(c.doc.Panes().DisplayMode(), 1);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "platform/core/archive.h"
+#include "tests/document/doc_test_access.h"
 #include "tests/document/run_fixture.h"
 #include "tests/support/doc_host.h"
 
@@ -23,14 +24,14 @@ struct StateDoc {
     EXPECT_TRUE(doc.Canvas().AllocImageSlot(0, W, H));
     EXPECT_TRUE(doc.Canvas().AllocImageSlot(1110, 2 * W, 2 * H));
     Fill(0xAB);
-    doc.Canvas().m_nWorkWidth = W;
-    doc.Canvas().m_nWorkHeight = H;
+    DocTestAccess::WorkWidth(doc) = W;
+    DocTestAccess::WorkHeight(doc) = H;
     map.resize(static_cast<size_t>(W) * H);
     for (size_t i = 0; i < map.size(); ++i) map[i] = static_cast<int32_t>((i % W) / 4 * 90 + i / W);
-    doc.PaintRun().m_nStrokesLaid.store(480);
-    doc.PaintRun().m_nStrokeCounter = 455;
-    doc.PaintRun().m_nCycle = 3;
-    doc.PaintRun().m_nRunStage.store(CWYLDoc::kStageDetail);
+    doc.PaintRun().SetStrokesLaid(480);
+    doc.PaintRun().SetStrokeCounter(455);
+    doc.PaintRun().SetCycle(3);
+    doc.PaintRun().SetRunStage(CWYLDoc::kStageDetail);
     for (int i = 0; i < CWYLDoc::kLoopBlockSize; ++i) loop[i] = 10 + i;
   }
   // Smooth colours (JPEG keeps them closely) with a thickness in the top byte.
@@ -80,16 +81,16 @@ TEST(Flashback, RawStateRestoresEveryByteAndJpegStateTheColours) {
     // Everything moves on; the restore brings it back.
     s.Fill(0x11);
     std::fill(s.map.begin(), s.map.end(), -5);
-    s.doc.PaintRun().m_nStrokesLaid.store(900);
-    s.doc.PaintRun().m_nStrokeCounter = 1;
-    s.doc.PaintRun().m_nCycle = 9;
-    s.doc.PaintRun().m_nRunStage.store(CWYLDoc::kStageUnderpaint);
+    s.doc.PaintRun().SetStrokesLaid(900);
+    s.doc.PaintRun().SetStrokeCounter(1);
+    s.doc.PaintRun().SetCycle(9);
+    s.doc.PaintRun().SetRunStage(CWYLDoc::kStageUnderpaint);
     int32_t loop[CWYLDoc::kLoopBlockSize] = {};
     ASSERT_EQ(s.doc.Flashback().RestoreFlashbackState(2, file, s.map.data(), StateDoc::W, StateDoc::H, loop), 1);
-    EXPECT_EQ(s.doc.PaintRun().m_nStrokesLaid.load(), 480);
-    EXPECT_EQ(s.doc.PaintRun().m_nStrokeCounter, 455);
-    EXPECT_EQ(s.doc.PaintRun().m_nCycle, 3);
-    EXPECT_EQ(s.doc.PaintRun().m_nRunStage.load(), CWYLDoc::kStageDetail);
+    EXPECT_EQ(s.doc.PaintRun().StrokesLaid(), 480);
+    EXPECT_EQ(s.doc.PaintRun().StrokeCounter(), 455);
+    EXPECT_EQ(s.doc.PaintRun().Cycle(), 3);
+    EXPECT_EQ(s.doc.PaintRun().RunStage(), CWYLDoc::kStageDetail);
     for (int i = 0; i < CWYLDoc::kLoopBlockSize; ++i) EXPECT_EQ(loop[i], 10 + i);
     EXPECT_EQ(s.map, map);
     if (lossless) {
@@ -161,7 +162,7 @@ TEST(Flashback, DamagedOrStaleStateIsRefusedAndChangesNothing) {
   std::fill(s.map.begin(), s.map.end(), 77);
   const auto slot0Before = s.Slot(0), slot1110Before = s.Slot(1110);
   const auto mapBefore = s.map;
-  s.doc.PaintRun().m_nStrokesLaid.store(1234);
+  s.doc.PaintRun().SetStrokesLaid(1234);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const std::filesystem::path bad = s.folder / "bad.flb";
@@ -171,8 +172,8 @@ TEST(Flashback, DamagedOrStaleStateIsRefusedAndChangesNothing) {
     }
     int32_t loop[CWYLDoc::kLoopBlockSize] = {1, 2, 3, 4, 5, 6, 7, 8};
     EXPECT_EQ(s.doc.Flashback().RestoreFlashbackState(0, bad, s.map.data(), StateDoc::W, StateDoc::H, loop), 0);
-    EXPECT_EQ(s.doc.PaintRun().m_nStrokesLaid.load(), 1234);
-    EXPECT_EQ(s.doc.PaintRun().m_nStrokeCounter, 455);
+    EXPECT_EQ(s.doc.PaintRun().StrokesLaid(), 1234);
+    EXPECT_EQ(s.doc.PaintRun().StrokeCounter(), 455);
     EXPECT_EQ(loop[0], 1);
     EXPECT_EQ(loop[7], 8);
     EXPECT_EQ(s.Slot(0), slot0Before);
@@ -197,7 +198,7 @@ TEST(Flashback, WriteFailureSwitchesTheFeatureOffAndReports) {
   test::HostOf(s.doc).tempFolder = [&] { return s.folder / "blocked"; };
   s.doc.Flashback().SetFlashback(1);
   s.doc.Flashback().SetFlashbackInterval(1);
-  s.doc.PaintRun().m_runErrorMap = s.map;
+  s.doc.PaintRun().RunErrorMap() = s.map;
   s.doc.Flashback().BeginFlashbackStates();
   s.doc.Flashback().WriteFlashbackState();
   EXPECT_EQ(s.doc.Flashback().IsFlashbackOn(), 0);
@@ -230,14 +231,14 @@ TEST(Flashback, RunRestoresAnEarlierStateAndPaintsOn) {
       auto* b = d.Canvas().GetImageSlot(1110);
       s.slot0.assign(a->pixels(), a->pixels() + static_cast<size_t>(a->width) * a->height);
       s.slot1110.assign(b->pixels(), b->pixels() + static_cast<size_t>(b->width) * b->height);
-      s.map = d.PaintRun().m_runErrorMap;
-      s.strokes = d.PaintRun().m_nStrokesLaid.load();
+      s.map = d.PaintRun().RunErrorMap();
+      s.strokes = d.PaintRun().StrokesLaid();
     };
     std::atomic<int> restoredIndex{-1};
     bool asked = false;
     test::HostOf(d).flashbackWritten = [&](int index) {
       if (index == 2 && atWrite.strokes < 0) take(atWrite);
-      if (!asked && d.PaintRun().m_nStrokesLaid.load() == 200) {
+      if (!asked && d.PaintRun().StrokesLaid() == 200) {
         asked = true;
         d.Flashback().RequestFlashbackRestore(2);
       }
@@ -264,7 +265,7 @@ TEST(Flashback, RunRestoresAnEarlierStateAndPaintsOn) {
       EXPECT_LT(diff / (3.0 * atWrite.slot1110.size()), 3.0);
     }
     // The run painted on to its full count from there, and left no state file.
-    EXPECT_EQ(d.PaintRun().m_nStrokesLaid.load(), test::PlannedTurns(d, r.settings.m_nDetails, 300));
+    EXPECT_EQ(d.PaintRun().StrokesLaid(), test::PlannedTurns(d, r.settings.m_nDetails, 300));
     EXPECT_TRUE(d.Output().HasImage());
     for (const auto& e : std::filesystem::directory_iterator(temp))
       EXPECT_NE(e.path().extension(), ".flb") << e.path();

@@ -36,7 +36,7 @@ struct OutlineDoc {
   }
   int Inked() const {
     int n = 0;
-    const auto& m = doc.Panes().m_bmpOutlineMask;
+    const auto& m = doc.Panes().OutlineMask();
     for (int i = 0; i < m.GetWidth() * m.GetHeight(); ++i) n += m.GetData()[i] > 64;
     return n;
   }
@@ -50,18 +50,18 @@ TEST(DocOutline, MethodsGiveAnOutlineOnARealPhoto) {
     SCOPED_TRACE(method);
     OutlineDoc o;
     o.doc.m_outline.method = method;
-    o.doc.Panes().m_bOutlineDirty = 1;
+    o.doc.Panes().SetOutlineDirty(1);
     o.doc.Panes().ComputeOutlineMask();
-    ASSERT_TRUE(o.doc.Panes().m_bmpOutlineMask.IsValid());
-    EXPECT_EQ(o.doc.Panes().m_bmpOutlineMask.GetWidth(), static_cast<int>(o.doc.Output().m_nWidth));
-    EXPECT_TRUE(o.doc.Panes().m_Tracer.HasPoints());
+    ASSERT_TRUE(o.doc.Panes().OutlineMask().IsValid());
+    EXPECT_EQ(o.doc.Panes().OutlineMask().GetWidth(), static_cast<int>(o.doc.Output().m_nWidth));
+    EXPECT_TRUE(o.doc.Panes().Tracer().HasPoints());
     const int inked = o.Inked();
     EXPECT_GT(inked, 1000);
-    EXPECT_LT(inked, o.doc.Panes().m_bmpOutlineMask.GetWidth() * o.doc.Panes().m_bmpOutlineMask.GetHeight() / 2);
+    EXPECT_LT(inked, o.doc.Panes().OutlineMask().GetWidth() * o.doc.Panes().OutlineMask().GetHeight() / 2);
     // Every flow-line curve has at least three points.
     if (method == 4) {
       int run = 0;
-      for (const auto& p : o.doc.Panes().m_Tracer.GetPoints()) {
+      for (const auto& p : o.doc.Panes().Tracer().GetPoints()) {
         if (p.code == 6) {
           if (run) {
             EXPECT_GE(run, 3);
@@ -79,36 +79,36 @@ TEST(DocOutline, MethodZeroGivesAnEmptyMaskAndLeavesTheImage) {
   OutlineDoc o;
   o.doc.m_outline.method = 0;
   o.doc.Panes().ComputeOutlineMask();
-  ASSERT_TRUE(o.doc.Panes().m_bmpOutlineMask.IsValid());
+  ASSERT_TRUE(o.doc.Panes().OutlineMask().IsValid());
   EXPECT_EQ(o.Inked(), 0);
   CISImageEx image;
   ASSERT_EQ(image.Copy(o.doc.Output()), 0u);
-  o.doc.RenderOutline(&image, &o.doc.Panes().m_bmpOutlineMask);
+  o.doc.RenderOutline(&image, &o.doc.Panes().OutlineMask());
   EXPECT_TRUE(test::SamePixels(image, o.doc.Output()));
 }
 
 TEST(DocOutline, OnlySimplifyOrDensityMakeTheCurvesAgain) {
   OutlineDoc o;
   o.doc.m_outline.method = 4;
-  o.doc.Panes().m_bOutlineDirty = 1;
+  o.doc.Panes().SetOutlineDirty(1);
   o.doc.Panes().ComputeOutlineMask();
-  const int runs = o.doc.Panes().m_nOutlineCurveRuns, before = o.Inked();
+  const int runs = o.doc.Panes().OutlineCurveRuns(), before = o.Inked();
   // A clean mask is left as it is.
   o.doc.Panes().ComputeOutlineMask();
-  EXPECT_EQ(o.doc.Panes().m_nOutlineCurveRuns, runs);
+  EXPECT_EQ(o.doc.Panes().OutlineCurveRuns(), runs);
   // A larger brush repaints from the kept curves.
   o.doc.m_outline.brushSize = 2.5;
-  o.doc.Panes().m_bOutlineDirty = 1;
+  o.doc.Panes().SetOutlineDirty(1);
   o.doc.Panes().ComputeOutlineMask();
-  EXPECT_EQ(o.doc.Panes().m_nOutlineCurveRuns, runs);
+  EXPECT_EQ(o.doc.Panes().OutlineCurveRuns(), runs);
   EXPECT_GT(o.Inked(), before);
   o.doc.m_outline.density = 25;
-  o.doc.Panes().m_bOutlineDirty = 1;
+  o.doc.Panes().SetOutlineDirty(1);
   o.doc.Panes().ComputeOutlineMask();
-  EXPECT_EQ(o.doc.Panes().m_nOutlineCurveRuns, runs + 1);
+  EXPECT_EQ(o.doc.Panes().OutlineCurveRuns(), runs + 1);
   // A missing brush leaves the mask empty.
   o.doc.m_outline.brushPath = (o.brushPath.parent_path() / "missing.png").string();
-  o.doc.Panes().m_bOutlineDirty = 1;
+  o.doc.Panes().SetOutlineDirty(1);
   o.doc.Panes().ComputeOutlineMask();
   EXPECT_EQ(o.Inked(), 0);
 }
@@ -169,12 +169,12 @@ TEST(DocOutline, RenderingBlendsStrengthAndErase) {
   CQuickBitmap8 mask;
   mask.Create(8, 8);
   mask.Fill(120);
-  doc.Panes().m_bmpOutlineErase.Create(8, 8);
-  doc.Panes().m_bmpOutlineErase.Fill(200);
+  doc.Panes().OutlineErase().Create(8, 8);
+  doc.Panes().OutlineErase().Fill(200);
   doc.m_outline.mixMode = 0;
   doc.RenderOutline(&image, &mask);
   EXPECT_TRUE(test::SamePixels(image, original));
-  doc.Panes().m_bmpOutlineErase.Free();
+  doc.Panes().OutlineErase().Free();
   doc.m_outline.style = 3;
   mask.Fill(255);
   doc.RenderOutline(&image, &mask);
@@ -186,33 +186,33 @@ TEST(DocOutline, RenderingBlendsStrengthAndErase) {
 TEST(DocOutline, MaskBrushErasesASoftDiscAndRestores) {
   OutlineDoc o;
   // Without an outline mask nothing happens and no erase mask is made.
-  o.doc.Panes().m_bmpDisplay.Create(200, 100);
+  o.doc.Panes().DisplayBitmap().Create(200, 100);
   o.doc.PaintSoftMaskDab(0.5, 0.5, false);
   o.doc.CommitOutlineMaskStroke(false);
-  EXPECT_FALSE(o.doc.Panes().m_bmpOutlineErase.IsValid());
+  EXPECT_FALSE(o.doc.Panes().OutlineErase().IsValid());
   o.doc.m_outline.method = 4;
-  o.doc.Panes().m_bOutlineDirty = 1;
+  o.doc.Panes().SetOutlineDirty(1);
   o.doc.UpdateOutlinePreview();
-  ASSERT_TRUE(o.doc.Panes().m_bmpOutlineMask.IsValid());
-  ASSERT_TRUE(o.doc.Panes().m_bmpDisplay.IsValid());
-  EXPECT_EQ(o.doc.Panes().m_nPaneMode, 5);
-  const int w = o.doc.Panes().m_bmpDisplay.GetWidth(), h = o.doc.Panes().m_bmpDisplay.GetHeight();
+  ASSERT_TRUE(o.doc.Panes().OutlineMask().IsValid());
+  ASSERT_TRUE(o.doc.Panes().DisplayBitmap().IsValid());
+  EXPECT_EQ(o.doc.Panes().PaneMode(), 5);
+  const int w = o.doc.Panes().DisplayBitmap().GetWidth(), h = o.doc.Panes().DisplayBitmap().GetHeight();
   o.doc.ClearOutlineMaskOverlay();
   o.doc.PaintSoftMaskDab(0.5, 0.5, false);
-  const uint8_t* px = o.doc.Panes().m_bmpDisplay.GetData();
+  const uint8_t* px = o.doc.Panes().DisplayBitmap().GetData();
   const int cx = w / 2, cy = static_cast<int>(h - h * 0.5 - 1);
   auto alpha = [&](int x, int y) { return px[(static_cast<size_t>(y) * w + x) * 4 + 3]; };
   EXPECT_EQ(alpha(cx, cy), 255);
   EXPECT_GT(alpha(cx + 20, cy), 0);
   EXPECT_EQ(alpha(cx + 41, cy), 0);
-  const int runs = o.doc.Panes().m_nOutlineCurveRuns;
+  const int runs = o.doc.Panes().OutlineCurveRuns();
   o.doc.CommitOutlineMaskStroke(false);
-  ASSERT_TRUE(o.doc.Panes().m_bmpOutlineErase.IsValid());
-  const auto& e = o.doc.Panes().m_bmpOutlineErase;
+  ASSERT_TRUE(o.doc.Panes().OutlineErase().IsValid());
+  const auto& e = o.doc.Panes().OutlineErase();
   const int ew = e.GetWidth(), eh = e.GetHeight();
   EXPECT_GT(e.GetData()[static_cast<size_t>(eh / 2) * ew + ew / 2], 200);
   EXPECT_EQ(e.GetData()[0], 0);
-  EXPECT_EQ(o.doc.Panes().m_nOutlineCurveRuns, runs);
+  EXPECT_EQ(o.doc.Panes().OutlineCurveRuns(), runs);
   // Restoring a place that was never erased keeps it at 0.
   o.doc.ClearOutlineMaskOverlay();
   o.doc.PaintSoftMaskDab(0.05, 0.1, true);
@@ -233,18 +233,18 @@ namespace {
 
 TEST(DocOutline, AppliedOutlineIsComposedIntoTheOutputAndRemovedAgain) {
   OutlineDoc o;
-  ASSERT_EQ(o.doc.Composer().m_imgUnprocessedOutput.Copy(o.doc.Output()), 0u);
+  ASSERT_EQ(o.doc.Composer().UnprocessedOutput().Copy(o.doc.Output()), 0u);
   o.doc.m_outline.method = 4;
   o.doc.m_outline.colour = RGB(255, 0, 0);
   o.doc.m_outline.mixMode = 0;
-  o.doc.Panes().m_bOutlineDirty = 1;
+  o.doc.Panes().SetOutlineDirty(1);
   o.doc.EnterOutlinePreview();
   o.doc.ApplyOutlineToPainting();
-  EXPECT_EQ(o.doc.Panes().m_nPaneMode, 0);
-  EXPECT_FALSE(test::SamePixels(o.doc.Output(), o.doc.Composer().m_imgUnprocessedOutput));
-  EXPECT_TRUE(o.doc.Panes().m_bmpOutlineMask.IsValid());
+  EXPECT_EQ(o.doc.Panes().PaneMode(), 0);
+  EXPECT_FALSE(test::SamePixels(o.doc.Output(), o.doc.Composer().UnprocessedOutput()));
+  EXPECT_TRUE(o.doc.Panes().OutlineMask().IsValid());
   o.doc.RemoveOutlineFromPainting();
-  EXPECT_TRUE(test::SamePixels(o.doc.Output(), o.doc.Composer().m_imgUnprocessedOutput));
+  EXPECT_TRUE(test::SamePixels(o.doc.Output(), o.doc.Composer().UnprocessedOutput()));
 }
 
 }  // namespace
@@ -264,7 +264,7 @@ TEST(DocOutline, FlowLinesOnOneThreadAreTheFlowLinesOnAll) {
   for (int k = 0; k < 2; ++k) {
     SetParallelThreadLimit(k == 0 ? 1 : 0);
     o.doc.Panes().TraceFlowLines(rgb.data(), static_cast<int>(in.m_nWidth), static_cast<int>(in.m_nHeight));
-    points[k] = o.doc.Panes().m_Tracer.GetPoints();
+    points[k] = o.doc.Panes().Tracer().GetPoints();
   }
   SetParallelThreadLimit(previous);
   ASSERT_FALSE(points[0].empty());
@@ -276,7 +276,7 @@ TEST(DocOutline, FlowLinesOnOneThreadAreTheFlowLinesOnAll) {
   }
   // Too small a picture gives no curves.
   o.doc.Panes().TraceFlowLines(rgb.data(), 7, 7);
-  EXPECT_FALSE(o.doc.Panes().m_Tracer.HasPoints());
+  EXPECT_FALSE(o.doc.Panes().Tracer().HasPoints());
 }
 
 }  // namespace

@@ -42,8 +42,8 @@ CanvasAtUnderpaint CanvasOfRun(int32_t changed, int32_t baseColour, Colorref col
     if (stage != CWYLDoc::kStageUnderpaint) return;
     {
       std::lock_guard<std::mutex> l(*lock);
-      seen->useColour = doc->PaintRun().m_run.bBGColor;
-      seen->colour = doc->PaintRun().m_run.cBGColor;
+      seen->useColour = doc->PaintRun().Run().bBGColor;
+      seen->colour = doc->PaintRun().Run().cBGColor;
       if (const CWYLDoc::ImageSlot* full = doc->Canvas().GetImageSlot(1110)) {
         seen->full.assign(full->pixels(), full->pixels() + static_cast<size_t>(full->width) * full->height);
         for (uint32_t& p : seen->full) p &= 0xFFFFFFu;

@@ -86,14 +86,14 @@ TEST(DocRunCanvas, CanvasChosenWhilePausedIsLoadedOnContinue) {
   r.settings.m_nQuality = 1;
   ASSERT_TRUE(r.Load("coffee.png"));
   ASSERT_TRUE(test::StartPausedAtUnderpaint(r));
-  EXPECT_EQ(r.doc->PaintRun().m_nCanvasLevel, 255);  // the plain canvas
+  EXPECT_EQ(r.doc->PaintRun().CanvasLevel(), 255);  // the plain canvas
   r.settings.m_bRealCanvas = 1;
   r.settings.m_nCanvasTexture = 1;
   r.doc->Continue();
   ASSERT_TRUE(r.WaitForEnd());
-  EXPECT_LT(r.doc->PaintRun().m_nCanvasLevel, 250);
-  ASSERT_NE(r.doc->PaintRun().m_pCanvasTexture, nullptr);
-  EXPECT_TRUE(r.doc->PaintRun().m_pCanvasTexture->HasImage());
+  EXPECT_LT(r.doc->PaintRun().CanvasLevel(), 250);
+  ASSERT_NE(r.doc->PaintRun().CanvasTexture(), nullptr);
+  EXPECT_TRUE(r.doc->PaintRun().CanvasTexture()->HasImage());
 }
 
 }  // namespace

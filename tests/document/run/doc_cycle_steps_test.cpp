@@ -1,7 +1,7 @@
 // The steps of the stroke cycles besides the strokes: the detail-field
 // taper, the full-size masks, the size graph, and on real photos the mask
 // and wetness reaching the paint layer, the labels of the size box, the
-// softened underpaint, the dry reveal with its pause, the video frames at
+// softened underpaint, the dry reveal with its pause and its skip, the video frames at
 // the refreshes and mouse-assisted painting while paused.
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@
 
 #include "tests/document/run_fixture.h"
 #include "tests/support/doc_host.h"
+#include "tests/document/doc_test_access.h"
 
 namespace wyl {
 namespace {
@@ -17,9 +18,9 @@ namespace {
 TEST(DocCycleSteps, TaperByTheDetailField) {
   CWYLDoc doc;
   doc.m_nDetailFieldThresh = 100;
-  doc.StrokeFx().m_detailFieldMap.assign(4, 0);
-  doc.StrokeFx().m_nDetailFieldW = 4;
-  doc.StrokeFx().m_nDetailFieldH = 1;
+  DocTestAccess::DetailFieldMap(doc).assign(4, 0);
+  DocTestAccess::DetailFieldW(doc) = 4;
+  DocTestAccess::DetailFieldH(doc) = 1;
   struct Case {
     uint8_t field;
     int32_t expected;
@@ -27,18 +28,18 @@ TEST(DocCycleSteps, TaperByTheDetailField) {
   // e + 31 keeps, e - 31 drops, e gives half, between them a smooth step.
   const Case cases[] = {{131, 200}, {255, 200}, {69, 0}, {0, 0}, {100, 100}, {115, 168}};
   for (const Case& c : cases) {
-    doc.StrokeFx().m_detailFieldMap[1] = c.field;
-    doc.PaintRun().m_bDetailCycle = 0;
+    DocTestAccess::DetailFieldMap(doc)[1] = c.field;
+    DocTestAccess::DetailCycle(doc.PaintRun()) = 0;
     EXPECT_EQ(doc.PaintRun().TaperByValueMask(1, 0, 200), 200) << "outside the detail phase";
-    doc.PaintRun().m_bDetailCycle = 1;
+    DocTestAccess::DetailCycle(doc.PaintRun()) = 1;
     EXPECT_NEAR(doc.PaintRun().TaperByValueMask(1, 0, 200), c.expected, 1) << int(c.field);
   }
 }
 
 TEST(DocCycleSteps, MaskScaledToTheFullCanvas) {
   CWYLDoc doc;
-  doc.Canvas().m_nWorkWidth = 3;
-  doc.Canvas().m_nWorkHeight = 2;
+  DocTestAccess::WorkWidth(doc) = 3;
+  DocTestAccess::WorkHeight(doc) = 2;
   const uint8_t flat[6] = {90, 90, 90, 90, 90, 90};
   const std::vector<uint8_t> full = doc.PaintRun().ResampleMaskToFull(flat, 3, 2);
   ASSERT_EQ(full.size(), 24u);
@@ -117,15 +118,15 @@ TEST(DocCycleStepsRun, CombinedMaskHoldsThePaintBack) {
   uint32_t canvas = 0;
   test::HostOf(*doc).onRunStage = [doc, &canvas](int stage) {
     if (stage != CWYLDoc::kStageUnderpaint) return;
-    const int32_t W = doc->Canvas().m_nWorkWidth, H = doc->Canvas().m_nWorkHeight;
-    doc->PaintRun().m_runCombinedMask.assign(static_cast<size_t>(4) * W * H, 255);
+    const int32_t W = doc->Canvas().WorkWidth(), H = doc->Canvas().WorkHeight();
+    doc->PaintRun().RunCombinedMask().assign(static_cast<size_t>(4) * W * H, 255);
     for (int32_t y = 0; y < 2 * H; ++y)
-      std::fill_n(doc->PaintRun().m_runCombinedMask.begin() + static_cast<size_t>(y) * 2 * W, W, uint8_t{0});
+      std::fill_n(doc->PaintRun().RunCombinedMask().begin() + static_cast<size_t>(y) * 2 * W, W, uint8_t{0});
     // The run's own detail mask, which takes over at the end of the
     // underpaint, holds back the same half.
-    doc->PaintRun().m_runDetailMask.assign(static_cast<size_t>(W) * H, 255);
+    doc->PaintRun().RunDetailMask().assign(static_cast<size_t>(W) * H, 255);
     for (int32_t y = 0; y < H; ++y)
-      std::fill_n(doc->PaintRun().m_runDetailMask.begin() + static_cast<size_t>(y) * W, W / 2, uint8_t{0});
+      std::fill_n(doc->PaintRun().RunDetailMask().begin() + static_cast<size_t>(y) * W, W / 2, uint8_t{0});
     canvas = doc->Canvas().GetImageSlot(1110)->pixels()[0];
   };
   // On the worker, late in the strokes: how far each half of the full
@@ -133,8 +134,8 @@ TEST(DocCycleStepsRun, CombinedMaskHoldsThePaintBack) {
   int64_t changed[2] = {0, 0};
   Probe probe(r.recorder);
   probe.look = [&, doc](int code) {
-    if (code != kWorkerRepaint || doc->PaintRun().m_nRunStage.load() != CWYLDoc::kStageUnderpaint ||
-        doc->PaintRun().m_nStrokesLaid.load() < 200 || doc->Canvas().IsImageSlotEmpty(1110))
+    if (code != kWorkerRepaint || doc->PaintRun().RunStage() != CWYLDoc::kStageUnderpaint ||
+        doc->PaintRun().StrokesLaid() < 200 || doc->Canvas().IsImageSlotEmpty(1110))
       return;
     // The paint layer's stamps may still run behind the worker: wait for them
     // as every other reader of the layer does.
@@ -171,7 +172,7 @@ TEST(DocCycleStepsRun, BuiltInOutlineDarkensTheDetailInput) {
       effect = !doc->m_sOutlineVEVEV.empty();
       // The picture of the detail strokes: the detail input when the run
       // keeps one, else the working input.
-      const CISImageEx& im = doc->PaintRun().m_imgDetailInput.HasImage() ? doc->PaintRun().m_imgDetailInput : doc->PaintRun().m_imgRunInput;
+      const CISImageEx& im = doc->PaintRun().DetailInput().HasImage() ? doc->PaintRun().DetailInput() : doc->PaintRun().RunInput();
       double sum = 0;
       for (uint32_t y = 0; y < im.m_nHeight; ++y)
         for (uint32_t x = 0; x < im.m_nWidth * 3; ++x) sum += im.GetPixels()[y * im.GetRowBytes() + x];
@@ -213,7 +214,7 @@ TEST(DocCycleStepsRun, SizeBoxLabelsFollowThePhases) {
   ASSERT_TRUE(r.PaintToEnd());
   ASSERT_GE(shown.size(), 2u);
   EXPECT_EQ(shown.front().second, "Starting...Be Patient!");
-  const int mode = CPaintingRun::MakeCyclePlan(r.doc->PaintRun().m_run.cycleType, r.doc->PaintRun().m_nRunBrushCount, 3, 400).mode;
+  const int mode = CPaintingRun::MakeCyclePlan(r.doc->PaintRun().Run().cycleType, r.doc->PaintRun().RunBrushCount(), 3, 400).mode;
   bool sawDetail = false;
   for (size_t i = 1; i < shown.size(); ++i) {
     EXPECT_GE(shown[i].first, 0);
@@ -246,13 +247,13 @@ TEST(DocCycleStepsRun, SoftenedUnderpaintAndSharpDetail) {
   bool blurred = false;
   test::HostOf(*doc).onRunStage = [&, doc](int stage) {
     if (stage == CWYLDoc::kStageUnderpaint) doc->m_brushEngine.m_bLowFreqUnderpaint = 1;
-    if (stage == CWYLDoc::kStageDetail) softInDetail = doc->PaintRun().m_bSoftenedInput;
+    if (stage == CWYLDoc::kStageDetail) softInDetail = doc->PaintRun().SoftenedInput();
   };
   bool underpaint = false;
   Probe probe(r.recorder);
   probe.look = [&, doc](int code) {
-    if (code != kWorkerRepaint || softAtStart >= 0 || doc->PaintRun().m_nRunStage.load() != CWYLDoc::kStageUnderpaint) return;
-    softAtStart = doc->PaintRun().m_bSoftenedInput;
+    if (code != kWorkerRepaint || softAtStart >= 0 || doc->PaintRun().RunStage() != CWYLDoc::kStageUnderpaint) return;
+    softAtStart = doc->PaintRun().SoftenedInput();
     const auto* sharp = doc->Canvas().GetImageSlot(2556);
     const auto* soft = doc->Canvas().GetImageSlot(1100);
     if (!sharp->pixels() || !soft->pixels()) return;
@@ -269,7 +270,7 @@ TEST(DocCycleStepsRun, SoftenedUnderpaintAndSharpDetail) {
   (void)underpaint;
   test::UseReporter(*doc, probe);
   ASSERT_TRUE(r.PaintToEnd());
-  const int mode = CPaintingRun::MakeCyclePlan(r.doc->PaintRun().m_run.cycleType, r.doc->PaintRun().m_nRunBrushCount, 3, 300).mode;
+  const int mode = CPaintingRun::MakeCyclePlan(r.doc->PaintRun().Run().cycleType, r.doc->PaintRun().RunBrushCount(), 3, 300).mode;
   if (mode == 0) GTEST_SKIP() << "the template paints cycles of all brushes";
   EXPECT_EQ(softAtStart, 1);
   EXPECT_TRUE(blurred);
@@ -293,7 +294,7 @@ TEST(DocCycleStepsRun, DryRevealRunsAndPauses) {
     auto paused = std::make_shared<test::Latch>();
     test::HostOf(*doc).onRunStage = [doc, c](int stage) {
       if (stage == CWYLDoc::kStageUnderpaint) {
-        doc->PaintRun().m_run.nUseSmudge = 2;
+        doc->PaintRun().Run().nUseSmudge = 2;
         doc->m_bPauseDryReveal = c.pause;
       }
     };
@@ -301,29 +302,65 @@ TEST(DocCycleStepsRun, DryRevealRunsAndPauses) {
     if (c.pause) {
       bool held = false;
       for (int i = 0; i < test::kRunWaitSeconds * 100 * test::kSlowFactor && !r.doc->PaintThread().WaitForEnd(0); ++i) {
-        if (r.settings.m_bPaused.load() && r.doc->PaintRun().m_nPaintState.load() == 4) {
+        if (r.settings.m_bPaused.load() && r.doc->PaintRun().PaintState() == 4) {
           held = true;
           break;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
       }
-      const int mode = CPaintingRun::MakeCyclePlan(r.doc->PaintRun().m_run.cycleType, r.doc->PaintRun().m_nRunBrushCount, 3, 300).mode;
+      const int mode = CPaintingRun::MakeCyclePlan(r.doc->PaintRun().Run().cycleType, r.doc->PaintRun().RunBrushCount(), 3, 300).mode;
       if (mode != 0) {
         EXPECT_TRUE(held);
-        const int64_t at = r.doc->PaintRun().m_nStrokesLaid.load();
+        const int64_t at = r.doc->PaintRun().StrokesLaid();
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        EXPECT_EQ(r.doc->PaintRun().m_nStrokesLaid.load(), at) << "paused";
+        EXPECT_EQ(r.doc->PaintRun().StrokesLaid(), at) << "paused";
       }
       r.doc->Continue();
     }
     ASSERT_TRUE(r.WaitForEnd());
-    const int mode = CPaintingRun::MakeCyclePlan(r.doc->PaintRun().m_run.cycleType, r.doc->PaintRun().m_nRunBrushCount, 3, 300).mode;
+    const int mode = CPaintingRun::MakeCyclePlan(r.doc->PaintRun().Run().cycleType, r.doc->PaintRun().RunBrushCount(), 3, 300).mode;
     if (mode == 0) GTEST_SKIP() << "no detail entry in cycles of all brushes";
     if (c.on) {
-      EXPECT_GT(r.doc->PaintRun().m_nDryRevealStroke, 0);
+      EXPECT_GT(r.doc->PaintRun().DryRevealStroke(), 0);
     } else {
-      EXPECT_EQ(r.doc->PaintRun().m_nDryRevealStroke, -1);
+      EXPECT_EQ(r.doc->PaintRun().DryRevealStroke(), -1);
     }
+    EXPECT_TRUE(r.doc->RunError().empty()) << r.doc->RunError();
+  }
+}
+
+// The view's skip button asks the reveal to lay its layer at full strength
+// at once: the reveal still runs (its layer is kept), but shows no step in
+// between, and the request does not outlive it.
+TEST(DocCycleStepsRun, SkippedDryRevealIsLaidAtOnce) {
+  for (const bool skip : {false, true}) {
+    test::RunDoc r;
+    r.settings.m_nNumStrokes = 300;
+    r.settings.m_nDetails = 3;
+    r.settings.m_bDryReveal = 1;
+    ASSERT_TRUE(r.Load("rocket.jpg"));
+    CWYLDoc* doc = r.doc.get();
+    test::HostOf(*doc).onRunStage = [doc, skip](int stage) {
+      if (stage != CWYLDoc::kStageUnderpaint) return;
+      doc->PaintRun().Run().nUseSmudge = 2;
+      if (skip) doc->PaintRun().RequestSkipDryReveal();
+    };
+    std::atomic<int> revealSteps{0};
+    Probe probe(r.recorder);
+    probe.look = [&, doc](int code) {
+      if (code == kWorkerRepaint && doc->PaintRun().PaintState() == 7) ++revealSteps;
+    };
+    test::UseReporter(*doc, probe);
+    ASSERT_TRUE(r.PaintToEnd());
+    const int mode = CPaintingRun::MakeCyclePlan(r.doc->PaintRun().Run().cycleType, r.doc->PaintRun().RunBrushCount(), 3, 300).mode;
+    if (mode == 0) GTEST_SKIP() << "no detail entry in cycles of all brushes";
+    EXPECT_GT(r.doc->PaintRun().DryRevealStroke(), 0) << skip;
+    if (skip) {
+      EXPECT_EQ(revealSteps.load(), 0);
+    } else {
+      EXPECT_GT(revealSteps.load(), 1);
+    }
+    EXPECT_FALSE(r.doc->PaintRun().SkipDryRevealRequested());
     EXPECT_TRUE(r.doc->RunError().empty()) << r.doc->RunError();
   }
 }
@@ -332,12 +369,12 @@ TEST(DocCycleStepsRun, VideoFramesAtTheRefreshes) {
   test::RunDoc r;
   const auto folder = test::ScratchDir("doc_cycle_video");
   test::HostOf(*r.doc).tempFolder = [folder] { return folder; };
-  r.doc->PaintRun().m_bAppCaptureVideo = 1;
+  r.doc->PaintRun().SetAppCaptureVideo(1);
   r.settings.m_nNumStrokes = 300;
   ASSERT_TRUE(r.Load("chelsea.png"));
   ASSERT_TRUE(r.PaintToEnd());
   // The canvas, the final frame and at least one frame from the strokes.
-  EXPECT_GE(r.doc->PaintRun().m_CapturedFrames.size(), 3u);
+  EXPECT_GE(r.doc->PaintRun().CapturedFrames().size(), 3u);
 }
 
 // Mouse-assisted painting while paused: holding the button lays the
@@ -355,8 +392,8 @@ TEST(DocCycleStepsRun, MouseToolsPaintWhilePaused) {
         // The repaint tool paints the template's canvas colour, here one
         // that differs from the white canvas it starts on.
         if (tool == 2) {
-          doc->PaintRun().m_run.bBGColor = 1;
-          doc->PaintRun().m_run.cBGColor = 0x00C02010;
+          doc->PaintRun().Run().bBGColor = 1;
+          doc->PaintRun().Run().cBGColor = 0x00C02010;
         }
         doc->Pause();
         paused->Set();
@@ -371,7 +408,7 @@ TEST(DocCycleStepsRun, MouseToolsPaintWhilePaused) {
       if (code != kWorkerRepaint || doc->Canvas().IsImageSlotEmpty(1110)) return;
       const auto* s = doc->Canvas().GetImageSlot(1110);
       const uint32_t p = s->pixels()[static_cast<size_t>(s->height / 2) * s->width + s->width / 2] & 0xFFFFFF;
-      if (doc->PaintRun().m_bClickPainting.load()) {
+      if (doc->PaintRun().ClickPainting()) {
         during = p;
         ++heldRepaints;
       } else {
@@ -383,24 +420,24 @@ TEST(DocCycleStepsRun, MouseToolsPaintWhilePaused) {
     ASSERT_TRUE(doc->StartPainting());
     ASSERT_TRUE(paused->WaitFor(std::chrono::seconds(test::kRunWaitSeconds)));
     ASSERT_TRUE(test::WaitForPauseBanner(*doc));
-    const int64_t counted = doc->PaintRun().m_nStrokesLaid.load();
-    doc->Canvas().m_nMouseBrushMode = tool;
-    doc->Canvas().m_nSelectedBrush = 0;
-    doc->PaintRun().m_nRevealStrength = 255;
-    doc->PaintRun().m_dMouseX = 0.5;
-    doc->PaintRun().m_dMouseY = 0.5;
-    doc->PaintRun().m_bClickPainting = 1;
+    const int64_t counted = doc->PaintRun().StrokesLaid();
+    doc->Canvas().SetMouseBrushMode(tool);
+    doc->Canvas().SetSelectedBrush(0);
+    DocTestAccess::RevealStrength(doc->PaintRun()) = 255;
+    doc->PaintRun().SetMouseX(0.5);
+    doc->PaintRun().SetMouseY(0.5);
+    doc->PaintRun().SetClickPainting(1);
     for (int i = 0; i < test::kRunWaitSeconds * 100 * test::kSlowFactor && heldRepaints.load() < 30; ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    doc->PaintRun().m_bClickPainting = 0;
-    doc->PaintRun().m_dMouseX = 0;
-    doc->PaintRun().m_dMouseY = 0;
+    doc->PaintRun().SetClickPainting(0);
+    doc->PaintRun().SetMouseX(0);
+    doc->PaintRun().SetMouseY(0);
     EXPECT_GE(heldRepaints.load(), 30) << "tool " << tool;
-    EXPECT_EQ(doc->PaintRun().m_nStrokesLaid.load(), counted) << "strokes at the mouse are not counted";
+    EXPECT_EQ(doc->PaintRun().StrokesLaid(), counted) << "strokes at the mouse are not counted";
     EXPECT_NE(before.load(), during.load()) << "the brush was laid at the point";
     doc->Continue();
     ASSERT_TRUE(r.WaitForEnd());
-    EXPECT_GT(doc->PaintRun().m_nStrokesLaid.load(), counted);
+    EXPECT_GT(doc->PaintRun().StrokesLaid(), counted);
     EXPECT_TRUE(doc->RunError().empty()) << doc->RunError();
     test::UseReporter(*doc, r.recorder);
   }

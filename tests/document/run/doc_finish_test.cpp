@@ -10,6 +10,7 @@
 #include <future>
 
 #include "platform/core/profile.h"
+#include "tests/document/doc_test_access.h"
 #include "tests/document/run_fixture.h"
 #include "tests/support/doc_host.h"
 #include "tests/document/doc_status_code.h"
@@ -160,8 +161,8 @@ struct ThickDoc {
     auto* s = d.Canvas().GetImageSlot(1110);
     for (int i = 0; i < W * H; ++i)
       s->pixels()[i] = static_cast<uint32_t>(thickness[i]) << 24 | (120 + 8 * i) << 16 | (200 - 5 * i) << 8 | 90;
-    d.PaintRun().m_pCanvasTexture = &texture;
-    d.PaintRun().m_nCanvasLevel = 128;
+    DocTestAccess::CanvasTexture(d.PaintRun()) = &texture;
+    DocTestAccess::CanvasLevel(d.PaintRun()) = 128;
   }
   CISImageEx texture;
 };
@@ -180,7 +181,7 @@ TEST(FinishRun, ThickPaintHidesTheCanvasTextureMoreThanThinPaint) {
     t.Fill(d, thickness);
     d.PaintRun().ComposeRunOutput();
     ASSERT_TRUE(d.Output().HasImage());
-    ASSERT_TRUE(d.Composer().m_imgFinalThickness.HasImage());
+    ASSERT_TRUE(d.Composer().FinalThickness().HasImage());
     const double scale = 255.0 / (250 - 10);
     for (int i = 0; i < 16; ++i) {
       const uint32_t tex = ref.Canvas().GetImageSlot(1110)->pixels()[i];
@@ -188,8 +189,8 @@ TEST(FinishRun, ThickPaintHidesTheCanvasTextureMoreThanThinPaint) {
       const int textured[3] = {int((tex >> 16) & 0xFF), int((tex >> 8) & 0xFF), int(tex & 0xFF)};
       const int tn = static_cast<int>((thickness[i] - 10) * scale);
       const int w = std::min(255, (tn + 255) / 2);
-      EXPECT_EQ(d.Composer().m_imgFinalCanvasRGB.GetPixels()[3 * i], plain[0]);
-      EXPECT_EQ(d.Composer().m_imgFinalThickness.GetPixels()[i], cover ? tn : thickness[i]);
+      EXPECT_EQ(d.Composer().FinalCanvasRGB().GetPixels()[3 * i], plain[0]);
+      EXPECT_EQ(d.Composer().FinalThickness().GetPixels()[i], cover ? tn : thickness[i]);
       for (int c = 0; c < 3; ++c) {
         const int expect = cover ? (textured[c] * (255 - w) + plain[c] * w) >> 8 : textured[c];
         EXPECT_EQ(d.Output().GetPixels()[3 * i + c], expect) << i << " " << c;
@@ -202,7 +203,7 @@ TEST(FinishRun, ThickPaintHidesTheCanvasTextureMoreThanThinPaint) {
   d.App().m_bCoverPaint = 1;
   t.Fill(d, even);
   d.PaintRun().ComposeRunOutput();
-  EXPECT_EQ(d.Composer().m_imgFinalThickness.GetPixels()[5], 40);
+  EXPECT_EQ(d.Composer().FinalThickness().GetPixels()[5], 40);
 }
 
 TEST(FinishRun, OversketchIsLaidOverTheFullCanvasAtItsScale) {
@@ -215,16 +216,16 @@ TEST(FinishRun, OversketchIsLaidOverTheFullCanvasAtItsScale) {
   CWYLDoc plain, sketched;
   for (CWYLDoc* d : {&plain, &sketched}) {
     t.Fill(*d, thickness);
-    d->PaintRun().m_pCanvasTexture = nullptr;
-    d->Canvas().m_nWorkWidth = ThickDoc::W / 2;
-    d->Canvas().m_nOversketchStrength = 255;
+    DocTestAccess::CanvasTexture(d->PaintRun()) = nullptr;
+    DocTestAccess::WorkWidth(*d) = ThickDoc::W / 2;
+    d->Canvas().SetOversketchStrength(255);
   }
-  sketched.Canvas().m_pOversketch[0] = &sketch;
+  sketched.Canvas().SetOversketch(0, &sketch);
   plain.PaintRun().FinishRun(false);
   sketched.PaintRun().FinishRun(false);
   ASSERT_TRUE(sketched.Output().HasImage());
   EXPECT_FALSE(test::SamePixels(plain.Output(), sketched.Output()));
-  EXPECT_EQ(sketched.Canvas().m_pOversketch[0], &sketch) << "the template's own picture stays as it was";
+  EXPECT_EQ(sketched.Canvas().Oversketch(0), &sketch) << "the template's own picture stays as it was";
   EXPECT_EQ(sketch.m_nWidth, 2u);
 }
 
@@ -234,8 +235,11 @@ TEST(FinishRun, PaintedPhotoComposesWithReliefAndTextureAndRemovesBackExactly) {
   ASSERT_TRUE(r.Load("chelsea.png"));
   ASSERT_TRUE(r.PaintToEnd());
   CWYLDoc& d = *r.doc;
+  // The quick help follows the picture, the run and its end.
+  EXPECT_EQ(test::HostOf(d).CallsOf("ShowQuickHelp"),
+            (std::vector<std::string>{"ShowQuickHelp paint.htm", "ShowQuickHelp start.htm", "ShowQuickHelp stop.htm"}));
   ASSERT_TRUE(d.Output().HasImage());
-  EXPECT_TRUE(test::SamePixels(d.Output(), d.Composer().m_imgUnprocessedOutput));
+  EXPECT_TRUE(test::SamePixels(d.Output(), d.Composer().UnprocessedOutput()));
   EXPECT_GT(d.Composer().GetMaxThickness(), 0) << "the strokes leave paint thickness";
   EXPECT_TRUE(CISImageEx::TempImageExists("wyltemp_up.tmp"));
   // Relief light from the material pane and a canvas texture from the canvas pane.
@@ -243,29 +247,29 @@ TEST(FinishRun, PaintedPhotoComposesWithReliefAndTextureAndRemovesBackExactly) {
   auto light = std::make_unique<CReliefLightSource>();
   light->m_nType = CReliefLightSource::Distant;
   pane.AddLight(std::move(light));
-  d.Composer().m_pPaneReliefLight = &pane;
+  d.Composer().SetPaneReliefLight(&pane);
   d.ApplyLightToPainting();
-  EXPECT_GT(test::MeanAbsDiff(d.Output(), d.Composer().m_imgUnprocessedOutput), 1.0);
+  EXPECT_GT(test::MeanAbsDiff(d.Output(), d.Composer().UnprocessedOutput()), 1.0);
   // Between commits the canvas colour waits in its swap file.
-  EXPECT_FALSE(d.Composer().m_imgFinalCanvasRGB.HasImage());
-  d.Composer().m_imgFinalCanvasRGB.ReloadSwappedPixels();
-  EXPECT_TRUE(test::SamePixels(d.Composer().m_imgFinalCanvasRGB, d.Composer().m_imgUnprocessedOutput)) << "no run texture: colour = output";
-  d.Composer().m_sCanvasTextureLive = d.App().m_sProgramFolder / "objectpacks" / "canvas1.bgp";
-  if (!std::filesystem::exists(d.Composer().m_sCanvasTextureLive)) {
+  EXPECT_FALSE(d.Composer().FinalCanvasRGB().HasImage());
+  d.Composer().FinalCanvasRGB().ReloadSwappedPixels();
+  EXPECT_TRUE(test::SamePixels(d.Composer().FinalCanvasRGB(), d.Composer().UnprocessedOutput())) << "no run texture: colour = output";
+  d.Composer().SetCanvasTextureLive(d.App().m_sProgramFolder / "objectpacks" / "canvas1.bgp");
+  if (!std::filesystem::exists(d.Composer().CanvasTextureLive())) {
     CISImageEx t;
     ASSERT_EQ(t.Create(32, 32, 24), 0u);
     for (uint32_t i = 0; i < 32 * 32 * 3; ++i) t.GetPixels()[i] = static_cast<uint8_t>(100 + (i * 7) % 90);
-    d.Composer().m_sCanvasTextureLive = test::ScratchDir("finish_texture") / "t.jpg";
-    ASSERT_EQ(t.SaveFile(d.Composer().m_sCanvasTextureLive, 0), 0u);
+    d.Composer().SetCanvasTextureLive(test::ScratchDir("finish_texture") / "t.jpg");
+    ASSERT_EQ(t.SaveFile(d.Composer().CanvasTextureLive(), 0), 0u);
   }
-  d.Composer().m_nCanvasModeLive = 2;
+  d.Composer().SetCanvasModeLive(2);
   d.ApplyCanvasToPainting();
   CISImageEx lightOnly;
   ASSERT_EQ(lightOnly.Copy(d.Output()), 0u);
   d.RemoveCanvasFromPainting();
   EXPECT_GT(test::MeanAbsDiff(lightOnly, d.Output()), 0.5) << "the texture shows";
   d.RemoveLightFromPainting();
-  EXPECT_TRUE(test::SamePixels(d.Output(), d.Composer().m_imgUnprocessedOutput));
+  EXPECT_TRUE(test::SamePixels(d.Output(), d.Composer().UnprocessedOutput()));
 }
 
 // The panes' side of post-processing, recorded.
@@ -275,8 +279,8 @@ struct FakePanes {
   bool ApplyOutlineData() { calls.push_back("outline-data"); return false; }
   bool ApplyLayerPreset(const std::string& name) {
     calls.push_back("layer:" + name);
-    doc.Composer().m_Layers.ResetToDefault();
-    doc.Composer().m_Layers.AddLayer(10);  // invert
+    doc.Composer().Layers().ResetToDefault();
+    doc.Composer().Layers().AddLayer(10);  // invert
     return true;
   }
   bool ApplyLayerData() { calls.push_back("layer-data"); return false; }
@@ -330,21 +334,21 @@ TEST(FinishRun, PostProcessingAppliesTheTemplatesPresetsThroughThePanes) {
   EXPECT_EQ(d.m_bOutlineApplied, 0);
   // The colour step table takes the template's colour values.
   EXPECT_EQ(d.m_bAppliedColor, 1);
-  EXPECT_EQ(d.Composer().m_postColorStepsApplied.GetValue(1), 12);
-  EXPECT_EQ(d.Composer().m_postColorStepsApplied.GetValue(3), 255);
+  EXPECT_EQ(d.Composer().PostColorStepsApplied().GetValue(1), 12);
+  EXPECT_EQ(d.Composer().PostColorStepsApplied().GetValue(3), 255);
   EXPECT_EQ(d.m_nLevelsMax, 255);
-  EXPECT_EQ(d.Composer().m_postColorStepsApplied.GetValue(6), 40);
-  EXPECT_DOUBLE_EQ(d.Composer().m_postColorStepsApplied.GetValue(9), 3.5);
-  ASSERT_TRUE(d.Composer().m_imgUnprocessedOutput.HasImage());
+  EXPECT_EQ(d.Composer().PostColorStepsApplied().GetValue(6), 40);
+  EXPECT_DOUBLE_EQ(d.Composer().PostColorStepsApplied().GetValue(9), 3.5);
+  ASSERT_TRUE(d.Composer().UnprocessedOutput().HasImage());
   // The composition: the colour step's table, then the inverting layer.
   CISImageEx coloured;
-  ASSERT_EQ(coloured.Copy(d.Composer().m_imgUnprocessedOutput), 0u);
-  d.Composer().ApplyColorPaneAdjustment(&coloured, &d.Composer().m_postColorStepsApplied, 1);
+  ASSERT_EQ(coloured.Copy(d.Composer().UnprocessedOutput()), 0u);
+  d.Composer().ApplyColorPaneAdjustment(&coloured, &d.Composer().PostColorStepsApplied(), 1);
   const uint8_t* a = d.Output().GetPixels();
   const uint8_t* b = coloured.GetPixels();
-  EXPECT_NE(0, std::memcmp(b, d.Composer().m_imgUnprocessedOutput.GetPixels(), 3000));
+  EXPECT_NE(0, std::memcmp(b, d.Composer().UnprocessedOutput().GetPixels(), 3000));
   for (size_t i = 0; i < 3000; i += 7) ASSERT_NEAR(a[i], 255 - b[i], 1) << i;
-  EXPECT_EQ(d.PaintRun().m_nGuideStep, 19);
+  EXPECT_EQ(d.PaintRun().GuideStep(), 19);
 }
 
 TEST(FinishRun, RunStoppedBeforeTheDetailAppliesNoPostProcessing) {
@@ -373,7 +377,7 @@ TEST(FinishRun, RunStoppedBeforeTheDetailAppliesNoPostProcessing) {
   EXPECT_EQ(r.doc->m_bAppliedLayers, 0);
   EXPECT_TRUE(std::filesystem::is_empty(previews)) << "the preview picture is left alone";
   ASSERT_TRUE(r.doc->Output().HasImage());
-  EXPECT_TRUE(test::SamePixels(r.doc->Output(), r.doc->Composer().m_imgUnprocessedOutput));
+  EXPECT_TRUE(test::SamePixels(r.doc->Output(), r.doc->Composer().UnprocessedOutput()));
 }
 
 TEST(FinishRun, BatchRunWithoutKeptAdjustmentsComposesOnceWithoutReapplying) {
@@ -391,14 +395,14 @@ TEST(FinishRun, BatchRunWithoutKeptAdjustmentsComposesOnceWithoutReapplying) {
     d.m_sLayerPreset = "Warm Glow";
   };
   // The layers pane's result is already applied from before.
-  d.Composer().m_Layers2.ResetToDefault();
-  d.Composer().m_Layers2.AddLayer(10);
+  d.Composer().Layers2().ResetToDefault();
+  d.Composer().Layers2().AddLayer(10);
   d.m_bAppliedLayers = 1;
   ASSERT_TRUE(r.PaintToEnd());
   EXPECT_TRUE(panes.calls.empty());
   EXPECT_EQ(d.m_bApplyLayer, 0);
   const uint8_t* a = d.Output().GetPixels();
-  const uint8_t* b = d.Composer().m_imgUnprocessedOutput.GetPixels();
+  const uint8_t* b = d.Composer().UnprocessedOutput().GetPixels();
   for (size_t i = 0; i < 3000; i += 7) ASSERT_NEAR(a[i], 255 - b[i], 1) << i;
 }
 
@@ -441,8 +445,8 @@ TEST(FinishRun, CrispSettingBoostsTheOutputAndTheDoubleSaveUsesItsOwnLevel) {
   plain.PaintRun().FinishRun(false);
   crisp.PaintRun().FinishRun(false);
   ASSERT_TRUE(crisp.Output().HasImage());
-  EXPECT_EQ(crisp.PaintRun().m_bCrisp, 1);
-  EXPECT_EQ(crisp.PaintRun().m_nCrispLevel, 60);
+  EXPECT_EQ(crisp.PaintRun().Crisp(), 1);
+  EXPECT_EQ(crisp.PaintRun().CrispLevel(), 60);
   EXPECT_GT(HighFrequencyEnergy(crisp.Output()), 1.1 * HighFrequencyEnergy(plain.Output()));
   EXPECT_LT(test::MeanAbsDiff(crisp.Output(), plain.Output()), 12.0) << "sharpened, not repainted";
   const std::vector<std::string> shown{"High Freq", "Wait...", "Finishing", "Strokes"};

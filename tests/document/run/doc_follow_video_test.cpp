@@ -39,40 +39,40 @@ TEST(DocFollow, FillsAndRecomputes) {
   FollowDoc f;
   ASSERT_TRUE(f.LoadPhoto());
   f.doc.Panes().PrepareFollowFields();
-  const auto computed = Angles(f.doc.Panes().m_FollowFlowUnderpaint);
+  const auto computed = Angles(f.doc.Panes().FollowFlowUnderpaint());
   ASSERT_EQ(computed.size(), 512u * 512u);
-  EXPECT_FALSE(AllAngles(f.doc.Panes().m_FollowFlowUnderpaint, computed[0]));
-  EXPECT_EQ(Angles(f.doc.Panes().m_FollowFlowDetail), computed);
-  EXPECT_EQ(Angles(f.doc.Panes().m_FollowFlowBoth), computed);
+  EXPECT_FALSE(AllAngles(f.doc.Panes().FollowFlowUnderpaint(), computed[0]));
+  EXPECT_EQ(Angles(f.doc.Panes().FollowFlowDetail()), computed);
+  EXPECT_EQ(Angles(f.doc.Panes().FollowFlowBoth()), computed);
   // "Set All to 45" with "Both": byte 32 in both fields, the reference kept.
   f.doc.ResetFlowFields(2, 32);
-  EXPECT_TRUE(AllAngles(f.doc.Panes().m_FollowFlowUnderpaint, 32));
-  EXPECT_TRUE(AllAngles(f.doc.Panes().m_FollowFlowDetail, 32));
-  EXPECT_EQ(Angles(f.doc.Panes().m_FollowFlowBoth), computed);
+  EXPECT_TRUE(AllAngles(f.doc.Panes().FollowFlowUnderpaint(), 32));
+  EXPECT_TRUE(AllAngles(f.doc.Panes().FollowFlowDetail(), 32));
+  EXPECT_EQ(Angles(f.doc.Panes().FollowFlowBoth()), computed);
   // Prepared once: a second call keeps the edited fields.
   f.doc.Panes().PrepareFollowFields();
-  EXPECT_TRUE(AllAngles(f.doc.Panes().m_FollowFlowUnderpaint, 32));
+  EXPECT_TRUE(AllAngles(f.doc.Panes().FollowFlowUnderpaint(), 32));
   // Only the detail field is set to 90; then only it is recomputed.
   f.doc.ResetFlowFields(1, 64);
-  EXPECT_TRUE(AllAngles(f.doc.Panes().m_FollowFlowUnderpaint, 32));
-  EXPECT_TRUE(AllAngles(f.doc.Panes().m_FollowFlowDetail, 64));
+  EXPECT_TRUE(AllAngles(f.doc.Panes().FollowFlowUnderpaint(), 32));
+  EXPECT_TRUE(AllAngles(f.doc.Panes().FollowFlowDetail(), 64));
   f.doc.RecomputeFollowField(1);
-  EXPECT_EQ(Angles(f.doc.Panes().m_FollowFlowDetail), computed);
-  EXPECT_TRUE(AllAngles(f.doc.Panes().m_FollowFlowUnderpaint, 32));
+  EXPECT_EQ(Angles(f.doc.Panes().FollowFlowDetail()), computed);
+  EXPECT_TRUE(AllAngles(f.doc.Panes().FollowFlowUnderpaint(), 32));
   f.doc.RecomputeFollowField(2);
-  EXPECT_EQ(Angles(f.doc.Panes().m_FollowFlowUnderpaint), computed);
-  EXPECT_FALSE(f.doc.Panes().m_FollowFlowUnderpaint.HasStrengthMap());
+  EXPECT_EQ(Angles(f.doc.Panes().FollowFlowUnderpaint()), computed);
+  EXPECT_FALSE(f.doc.Panes().FollowFlowUnderpaint().HasStrengthMap());
 }
 
 TEST(DocFollow, WithoutInputTheFieldsStayAtAngleZero) {
   FollowDoc f;
   f.doc.Panes().PrepareFollowFields();
-  EXPECT_TRUE(AllAngles(f.doc.Panes().m_FollowFlowUnderpaint, 0));
+  EXPECT_TRUE(AllAngles(f.doc.Panes().FollowFlowUnderpaint(), 0));
   f.doc.ResetFlowFields(0, 64);
   f.doc.RecomputeFollowField(0);
-  EXPECT_TRUE(AllAngles(f.doc.Panes().m_FollowFlowUnderpaint, 0));
+  EXPECT_TRUE(AllAngles(f.doc.Panes().FollowFlowUnderpaint(), 0));
   f.doc.RecomputeFollowFieldBoth();
-  EXPECT_TRUE(AllAngles(f.doc.Panes().m_FollowFlowBoth, 0));
+  EXPECT_TRUE(AllAngles(f.doc.Panes().FollowFlowBoth(), 0));
 }
 
 TEST(DocFollow, BrushFlowFileRoundTripsAndDamagedFilesChangeNothing) {
@@ -81,13 +81,13 @@ TEST(DocFollow, BrushFlowFileRoundTripsAndDamagedFilesChangeNothing) {
   ASSERT_TRUE(f.LoadPhoto());
   f.doc.Panes().PrepareFollowFields();
   f.doc.ResetFlowFields(1, 64);
-  const auto under = Angles(f.doc.Panes().m_FollowFlowUnderpaint);
+  const auto under = Angles(f.doc.Panes().FollowFlowUnderpaint());
   const auto path = dir / "flow.brf";
   ASSERT_TRUE(f.doc.SaveFollowFields(path));
   FollowDoc g;
   ASSERT_TRUE(g.doc.LoadFollowFields(path));
-  EXPECT_EQ(Angles(g.doc.Panes().m_FollowFlowUnderpaint), under);
-  EXPECT_TRUE(AllAngles(g.doc.Panes().m_FollowFlowDetail, 64));
+  EXPECT_EQ(Angles(g.doc.Panes().FollowFlowUnderpaint()), under);
+  EXPECT_TRUE(AllAngles(g.doc.Panes().FollowFlowDetail(), 64));
   // The file: two records of 512 x 512 with angle marker 255 and strength
   // marker 0, then one byte 0.
   std::ifstream in(path, std::ios::binary);
@@ -107,8 +107,8 @@ TEST(DocFollow, BrushFlowFileRoundTripsAndDamagedFilesChangeNothing) {
   FollowDoc h;
   h.doc.ResetFlowFields(2, 32);
   ASSERT_TRUE(h.doc.LoadFollowFields(partial));
-  EXPECT_FALSE(h.doc.Panes().m_FollowFlowUnderpaint.HasAngleMap());
-  EXPECT_TRUE(AllAngles(h.doc.Panes().m_FollowFlowDetail, 0));
+  EXPECT_FALSE(h.doc.Panes().FollowFlowUnderpaint().HasAngleMap());
+  EXPECT_TRUE(AllAngles(h.doc.Panes().FollowFlowDetail(), 0));
 
   // Damaged forms: each is refused and the fields stay as they were.
   auto write = [&](const std::string& name, std::vector<uint8_t> b) {
@@ -130,8 +130,8 @@ TEST(DocFollow, BrushFlowFileRoundTripsAndDamagedFilesChangeNothing) {
     std::string error;
     EXPECT_FALSE(StatusCode(k.doc.LoadFollowFields(write(name, b)), &error));
     EXPECT_FALSE(error.empty());
-    EXPECT_TRUE(AllAngles(k.doc.Panes().m_FollowFlowUnderpaint, 32));
-    EXPECT_TRUE(AllAngles(k.doc.Panes().m_FollowFlowDetail, 32));
+    EXPECT_TRUE(AllAngles(k.doc.Panes().FollowFlowUnderpaint(), 32));
+    EXPECT_TRUE(AllAngles(k.doc.Panes().FollowFlowDetail(), 32));
   }
   FollowDoc m;
   EXPECT_FALSE(m.doc.LoadFollowFields(dir / "missing.brf"));
@@ -140,16 +140,16 @@ TEST(DocFollow, BrushFlowFileRoundTripsAndDamagedFilesChangeNothing) {
 
 TEST(DocFollow, ChangesCountRevisionsAndClearTheRunField) {
   FollowDoc f;
-  f.doc.Panes().m_FlowDetail.Init(64, 10);
-  const int rev = f.doc.Panes().m_nFlowRevision;
+  f.doc.Panes().FlowDetail().Init(64, 10);
+  const int rev = f.doc.Panes().FlowRevision();
   f.doc.OnCustomFlowChanged(false);
-  EXPECT_TRUE(f.doc.Panes().m_FlowDetail.HasAngleMap());
+  EXPECT_TRUE(f.doc.Panes().FlowDetail().HasAngleMap());
   f.doc.OnCustomFlowChanged(true);
-  EXPECT_FALSE(f.doc.Panes().m_FlowDetail.HasAngleMap());
-  f.doc.Panes().m_FlowDetail.Init(64, 10);
+  EXPECT_FALSE(f.doc.Panes().FlowDetail().HasAngleMap());
+  f.doc.Panes().FlowDetail().Init(64, 10);
   f.doc.OnTemplateChanged();
-  EXPECT_FALSE(f.doc.Panes().m_FlowDetail.HasAngleMap());
-  EXPECT_EQ(f.doc.Panes().m_nFlowRevision, rev + 3);
+  EXPECT_FALSE(f.doc.Panes().FlowDetail().HasAngleMap());
+  EXPECT_EQ(f.doc.Panes().FlowRevision(), rev + 3);
 }
 
 // --- video frames -------------------------------------------------------------
@@ -159,7 +159,7 @@ struct VideoDoc {
     doc.SetPainterSettings(&settings);
     folder = test::ScratchDir("doc_video");
     test::HostOf(doc).tempFolder = [this] { return folder; };
-    doc.PaintRun().m_bAppCaptureVideo = 1;
+    doc.PaintRun().SetAppCaptureVideo(1);
     doc.Canvas().AllocImageSlot(1110, 40, 30);
     auto* s = doc.Canvas().GetImageSlot(1110);
     for (int i = 0; i < 40 * 30; ++i) s->pixels()[i] = 0x00B06040u;  // red B0, green 60, blue 40
@@ -178,7 +178,7 @@ struct VideoDoc {
 TEST(DocVideo, CadenceNamesAndTheFinalFrame) {
   VideoDoc v;
   v.doc.PaintRun().StartVideoCapture();
-  EXPECT_EQ(v.doc.PaintRun().m_sCaptureCaption, "Capture Mode");
+  EXPECT_EQ(v.doc.PaintRun().CaptureCaption(), "Capture Mode");
   // The underpaint captures at every refresh.
   for (int i = 0; i < 3; ++i) EXPECT_TRUE(v.doc.PaintRun().CaptureAtRefresh(false, false, 1110, nullptr, 128, nullptr));
   // The detail phase every fifth refresh.
@@ -186,33 +186,33 @@ TEST(DocVideo, CadenceNamesAndTheFinalFrame) {
   for (int i = 0; i < 12; ++i) written += v.doc.PaintRun().CaptureAtRefresh(true, false, 1110, nullptr, 128, nullptr);
   EXPECT_EQ(written, 2);
   // While capture is held nothing is written and the caption names the next frame.
-  v.doc.PaintRun().m_bCaptureFrameLabel = 1;
+  v.doc.PaintRun().SetCaptureFrameLabel(1);
   EXPECT_FALSE(v.doc.PaintRun().CaptureAtRefresh(false, false, 1110, nullptr, 128, nullptr));
-  EXPECT_EQ(v.doc.PaintRun().m_sCaptureCaption, "Frame [6]");
-  v.doc.PaintRun().m_bCaptureFrameLabel = 0;
+  EXPECT_EQ(v.doc.PaintRun().CaptureCaption(), "Frame [6]");
+  v.doc.PaintRun().SetCaptureFrameLabel(0);
   // Painting by mouse: every third refresh in the underpaint.
   written = 0;
   for (int i = 0; i < 6; ++i) written += v.doc.PaintRun().CaptureAtRefresh(false, true, 1110, nullptr, 128, nullptr);
   EXPECT_EQ(written, 2);
-  EXPECT_EQ(v.doc.PaintRun().m_sCaptureCaption, "Frame 7");
+  EXPECT_EQ(v.doc.PaintRun().CaptureCaption(), "Frame 7");
   CISImageEx out;
   ASSERT_EQ(out.Create(20, 10, 24), 0u);
   v.doc.PaintRun().FinishVideoCapture(out);
-  EXPECT_EQ(v.doc.PaintRun().m_sCaptureCaption, "Capture Finished");
+  EXPECT_EQ(v.doc.PaintRun().CaptureCaption(), "Capture Finished");
   const std::vector<std::string> expected = {"frame_00001.jpg", "frame_00002.jpg", "frame_00003.jpg",
                                              "frame_00004.jpg", "frame_00005.jpg", "frame_00006.jpg",
                                              "frame_00007.jpg", "frame_Final.jpg"};
   EXPECT_EQ(v.Files(), expected);
-  ASSERT_EQ(v.doc.PaintRun().m_CapturedFrames.size(), expected.size());
-  EXPECT_EQ(v.doc.PaintRun().m_CapturedFrames.back().filename(), "frame_Final.jpg");
+  ASSERT_EQ(v.doc.PaintRun().CapturedFrames().size(), expected.size());
+  EXPECT_EQ(v.doc.PaintRun().CapturedFrames().back().filename(), "frame_Final.jpg");
   // The next run with capture on starts again from frame 1 in an empty folder.
   v.doc.PaintRun().StartVideoCapture();
   EXPECT_TRUE(v.Files().empty());
-  EXPECT_TRUE(v.doc.PaintRun().m_CapturedFrames.empty());
+  EXPECT_TRUE(v.doc.PaintRun().CapturedFrames().empty());
   EXPECT_TRUE(v.doc.PaintRun().CaptureAtRefresh(false, false, 1110, nullptr, 128, nullptr));
   EXPECT_EQ(v.Files(), std::vector<std::string>{"frame_00001.jpg"});
   // Capture off: nothing.
-  v.doc.PaintRun().m_bAppCaptureVideo = 0;
+  v.doc.PaintRun().SetAppCaptureVideo(0);
   v.doc.PaintRun().StartVideoCapture();
   EXPECT_FALSE(v.doc.PaintRun().CaptureAtRefresh(false, false, 1110, nullptr, 128, nullptr));
 }
@@ -246,9 +246,9 @@ TEST(DocVideo, FrameIsTheCanvasMinusTheTextureWithTheEffectBlend) {
       std::fill(texture.GetPixels(), texture.GetPixels() + texture.GetRowBytes() * 5, c.textureLevel);
     }
     v.doc.PaintRun().CaptureVideoFrame(1110, &texture, 128, &effect);
-    ASSERT_EQ(v.doc.PaintRun().m_CapturedFrames.size(), 1u);
+    ASSERT_EQ(v.doc.PaintRun().CapturedFrames().size(), 1u);
     CISImageEx frame;
-    ASSERT_EQ(frame.LoadFile(v.doc.PaintRun().m_CapturedFrames[0]), 0u);
+    ASSERT_EQ(frame.LoadFile(v.doc.PaintRun().CapturedFrames()[0]), 0u);
     ASSERT_EQ(frame.m_nWidth, 40u);
     const uint8_t* p = frame.GetPixels() + 15 * frame.GetRowBytes() + 20 * 3;
     EXPECT_NEAR(p[0], c.r, 3);
@@ -261,16 +261,16 @@ TEST(DocVideo, ARunWithCaptureWritesItsFramesAndEndsWithTheFinalOne) {
   test::RunDoc r;
   const auto folder = test::ScratchDir("doc_video_run");
   test::HostOf(*r.doc).tempFolder = [folder] { return folder; };
-  r.doc->PaintRun().m_bAppCaptureVideo = 1;
+  r.doc->PaintRun().SetAppCaptureVideo(1);
   r.settings.m_nPaintingTypeOverride = 8;  // the segmentation-brush painting
   ASSERT_TRUE(r.Load("rocket.jpg"));
   ASSERT_TRUE(r.PaintToEnd());
-  const auto& frames = r.doc->PaintRun().m_CapturedFrames;
+  const auto& frames = r.doc->PaintRun().CapturedFrames();
   ASSERT_GE(frames.size(), 3u);
   EXPECT_EQ(frames.front().filename(), "frame_00001.jpg");
   EXPECT_EQ(frames.back().filename(), "frame_Final.jpg");
   for (const auto& f : frames) EXPECT_TRUE(std::filesystem::exists(f)) << f;
-  EXPECT_GT(r.doc->PaintRun().m_nCaptureMarkB, r.doc->PaintRun().m_nCaptureMarkA);
+  EXPECT_GT(r.doc->PaintRun().CaptureMarkB(), r.doc->PaintRun().CaptureMarkA());
 }
 
 }  // namespace
@@ -286,7 +286,7 @@ TEST(DocVideo, TheFramesGoWithTheDocument) {
     CWYLDoc doc;
     doc.SetPainterSettings(&settings);
     test::HostOf(doc).tempFolder = [folder] { return folder; };
-    doc.PaintRun().m_bAppCaptureVideo = 1;
+    doc.PaintRun().SetAppCaptureVideo(1);
     ASSERT_TRUE(doc.Canvas().AllocImageSlot(1110, 16, 16));
     doc.PaintRun().StartVideoCapture();
     doc.PaintRun().CaptureVideoFrame(1110, nullptr, 128, nullptr);
@@ -322,8 +322,8 @@ TEST(DocVideo, AFrameComposedOnAllThreadsIsTheSerialFrame) {
     SetParallelThreadLimit(threads);
     v.doc.PaintRun().CaptureVideoFrame(1110, &texture, 128, &effect);
     SetParallelThreadLimit(0);
-    ASSERT_EQ(v.doc.PaintRun().m_CapturedFrames.size(), 1u);
-    std::ifstream frame(v.doc.PaintRun().m_CapturedFrames[0], std::ios::binary);
+    ASSERT_EQ(v.doc.PaintRun().CapturedFrames().size(), 1u);
+    std::ifstream frame(v.doc.PaintRun().CapturedFrames()[0], std::ios::binary);
     bytes[threads == 1 ? 0 : 1].assign(std::istreambuf_iterator<char>(frame), {});
   }
   ASSERT_FALSE(bytes[0].empty());

@@ -53,9 +53,9 @@ struct PausedRun {
   }
   // Waits until the worker has served the request (it clears the flag after the save).
   void WaitServed() {
-    for (int i = 0; i < test::kRunWaitSeconds * 100 * test::kSlowFactor && r.doc->PaintRun().m_bSaveWhilePausedRequest.load(); ++i)
+    for (int i = 0; i < test::kRunWaitSeconds * 100 * test::kSlowFactor && r.doc->PaintRun().SaveWhilePausedRequest(); ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    ASSERT_EQ(r.doc->PaintRun().m_bSaveWhilePausedRequest.load(), 0);
+    ASSERT_EQ(r.doc->PaintRun().SaveWhilePausedRequest(), 0);
   }
   std::vector<uint32_t> Canvas() {
     const CWYLDoc::ImageSlot* s = r.doc->Canvas().GetImageSlot(1110);
@@ -91,10 +91,10 @@ TEST(DocPausedSave, SavesTheFullCanvasAndGoesOnFromTheSameStroke) {
   p.StartPaused();
   CWYLDoc* doc = p.r.doc.get();
   const std::filesystem::path dir = test::ScratchDir("paused_save");
-  const int64_t held = doc->PaintRun().m_nStrokesLaid.load();
+  const int64_t held = doc->PaintRun().StrokesLaid();
   const std::vector<uint32_t> before = p.Canvas();
   const CWYLDoc::ImageSlot& slot = *doc->Canvas().GetImageSlot(1110);
-  EXPECT_EQ(slot.width, 2 * doc->Canvas().m_nWorkWidth);
+  EXPECT_EQ(slot.width, 2 * doc->Canvas().WorkWidth());
 
   // The quick save: no dialog, the plain canvas leaves the colours as they are.
   const std::filesystem::path quick = dir / "quick_001.png";
@@ -107,11 +107,11 @@ TEST(DocPausedSave, SavesTheFullCanvasAndGoesOnFromTheSameStroke) {
   CISImageEx weave;
   ASSERT_EQ(weave.Create(7, 5, 24), 0u);
   std::memset(weave.GetPixels(), 205, static_cast<size_t>(weave.GetRowBytes()) * 5);
-  const CISImageEx* texture = doc->PaintRun().m_pCanvasTexture;
-  const int32_t level = doc->PaintRun().m_nCanvasLevel, strength = doc->PaintRun().m_nCanvasStrength;
-  doc->PaintRun().m_pCanvasTexture = &weave;
-  doc->PaintRun().m_nCanvasLevel = 255;
-  doc->PaintRun().m_nCanvasStrength = 100;
+  const CISImageEx* texture = doc->PaintRun().CanvasTexture();
+  const int32_t level = doc->PaintRun().CanvasLevel(), strength = doc->PaintRun().CanvasStrength();
+  DocTestAccess::CanvasTexture(doc->PaintRun()) = &weave;
+  DocTestAccess::CanvasLevel(doc->PaintRun()) = 255;
+  DocTestAccess::CanvasStrength(doc->PaintRun()) = 100;
   // "Save (Paused)...": the dialog proposes the stroke count, twice the same.
   std::vector<CWYLDoc::SaveDialogRequest> asked;
   test::HostOf(*doc).saveDialog = [&](const CWYLDoc::SaveDialogRequest& q, std::filesystem::path& chosen) {
@@ -123,22 +123,22 @@ TEST(DocPausedSave, SavesTheFullCanvasAndGoesOnFromTheSameStroke) {
     doc->OnSavePaused();
     p.WaitServed();
   }
-  doc->PaintRun().m_pCanvasTexture = texture;
-  doc->PaintRun().m_nCanvasLevel = level;
-  doc->PaintRun().m_nCanvasStrength = strength;
+  DocTestAccess::CanvasTexture(doc->PaintRun()) = texture;
+  DocTestAccess::CanvasLevel(doc->PaintRun()) = level;
+  DocTestAccess::CanvasStrength(doc->PaintRun()) = strength;
   ASSERT_EQ(asked.size(), 2u);
   EXPECT_EQ(asked[0].title, "Save image (Paused)");
-  const std::string proposed = "coffee_Stroke" + std::to_string(doc->PaintRun().m_nTotalStrokes - 1) + "_";
+  const std::string proposed = "coffee_Stroke" + std::to_string(doc->PaintRun().TotalStrokes() - 1) + "_";
   EXPECT_EQ(asked[0].proposedName.rfind(proposed, 0), 0u) << asked[0].proposedName;
   EXPECT_EQ(asked[1].proposedName, asked[0].proposedName);
   ExpectCanvasPicture(dir / "dialog2.png", slot, before, 50);
   EXPECT_EQ(p.Canvas(), before);
   EXPECT_EQ(p.notices.Count(kWorkerQuickSaveName), 3);
-  EXPECT_EQ(doc->PaintRun().m_nStrokesLaid.load(), held);
+  EXPECT_EQ(doc->PaintRun().StrokesLaid(), held);
 
   doc->Continue();
   ASSERT_TRUE(p.r.WaitForEnd());
-  EXPECT_EQ(doc->PaintRun().m_nStrokesLaid.load(), test::PlannedTurns(*doc, doc->App().m_nDetails, 200));
+  EXPECT_EQ(doc->PaintRun().StrokesLaid(), test::PlannedTurns(*doc, doc->App().m_nDetails, 200));
   EXPECT_TRUE(p.notices.Messages().empty());
   EXPECT_TRUE(doc->Output().HasImage());
 }
@@ -288,14 +288,14 @@ TEST(DocStopPoints, PauseAndStopPointsBeepAndTellThePanes) {
       // whatever the template's cycle mode.
       if (stage == CWYLDoc::kStageUnderpaint) {
         doc->m_nPauseStop = kind;
-        doc->PaintRun().m_nPauseDistance = 5;
-        doc->PaintRun().m_nDetailStartStroke = 1;
+        DocTestAccess::PauseDistance(doc->PaintRun()) = 5;
+        DocTestAccess::DetailStartStroke(doc->PaintRun()) = 1;
       }
     };
     ASSERT_TRUE(r.doc->StartPainting());
     if (kind == 1) {
       ASSERT_TRUE(test::WaitForPauseBanner(*doc));
-      EXPECT_EQ(doc->PaintRun().m_nStrokesLaid.load(), 6);  // the total (laid + 1) passed 1 + 5
+      EXPECT_EQ(doc->PaintRun().StrokesLaid(), 6);  // the total (laid + 1) passed 1 + 5
       EXPECT_TRUE(r.settings.m_bPaused.load());
       doc->Continue();
     }
@@ -304,7 +304,7 @@ TEST(DocStopPoints, PauseAndStopPointsBeepAndTellThePanes) {
     EXPECT_EQ(notices.beeps, std::vector<unsigned>{kBeepQuestion});
     EXPECT_EQ(notices.pauses, kind == 1 ? std::vector<int>{1} : std::vector<int>{});
     if (kind == 2) {
-      EXPECT_EQ(doc->PaintRun().m_nPaintState.load(), 2);
+      EXPECT_EQ(doc->PaintRun().PaintState(), 2);
     }
   }
 }
@@ -336,7 +336,7 @@ TEST(DocRunStatus, LinesFollowTheLoopAndThePause) {
   ASSERT_TRUE(doc->StartPainting());
   for (int i = 0; i < test::kRunWaitSeconds * 200 && doc->GetStatusLine2() != "(R-click)" && doc->IsPainting(); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  ASSERT_EQ(doc->PaintRun().m_nPaintState.load(), 4);
+  ASSERT_EQ(doc->PaintRun().PaintState(), 4);
   EXPECT_EQ(doc->GetStatusLine1(), "Paused...");
   EXPECT_EQ(doc->GetStatusLine2(), "(R-click)");
   doc->Continue();
@@ -346,7 +346,7 @@ TEST(DocRunStatus, LinesFollowTheLoopAndThePause) {
   ASSERT_FALSE(preset.empty());
   // The loop's lines appear in this order among the others.
   // "Detail" belongs to the runs with an underpaint phase (cycle modes 1 and 2).
-  const CWYLDoc::CyclePlan plan = CPaintingRun::MakeCyclePlan(doc->PaintRun().m_run.cycleType, doc->PaintRun().m_nRunBrushCount, 4, 300);
+  const CWYLDoc::CyclePlan plan = CPaintingRun::MakeCyclePlan(doc->PaintRun().Run().cycleType, doc->PaintRun().RunBrushCount(), 4, 300);
   std::vector<std::string> order = {preset, "U.Paint", "Paused...", preset};
   if (plan.mode != 0) order.insert(order.begin() + 2, "Detail");
   size_t at = 0;
@@ -378,14 +378,14 @@ TEST(DocDisplay, FullCanvasRefreshShowsFullCanvasPixels) {
   } cases[] = {{false, false}, {true, false}, {true, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.texture * 2 + c.thick);
-    d.PaintRun().m_pCanvasTexture = c.texture ? &weave : nullptr;
-    d.PaintRun().m_nCanvasLevel = 250;
-    d.PaintRun().m_nCanvasStrength = 50;
+    DocTestAccess::CanvasTexture(d.PaintRun()) = c.texture ? &weave : nullptr;
+    DocTestAccess::CanvasLevel(d.PaintRun()) = 250;
+    DocTestAccess::CanvasStrength(d.PaintRun()) = 50;
     d.App().m_bCoverPaint = c.thick;
-    d.PaintRun().m_nTotalStrokes = 43;
+    DocTestAccess::TotalStrokes(d.PaintRun()) = 43;
     d.PaintRun().RefreshFullCanvasDisplay(1110, true);
-    ASSERT_EQ(d.Panes().m_bmpDisplay.Width(), W);
-    ASSERT_EQ(d.Panes().m_bmpDisplay.Height(), H);
+    ASSERT_EQ(d.Panes().DisplayBitmap().Width(), W);
+    ASSERT_EQ(d.Panes().DisplayBitmap().Height(), H);
     int wrong = 0;
     for (int32_t y = 0; y < H; ++y)
       for (int32_t x = 0; x < W; ++x) {
@@ -396,7 +396,7 @@ TEST(DocDisplay, FullCanvasRefreshShowsFullCanvasPixels) {
           if (c.thick) t = static_cast<int>(std::min(v[0], v[2]) / 255.0 * t);
           for (int& k : v) k = std::max(0, k - t);
         }
-        const uint8_t* b = d.Panes().m_bmpDisplay.GetData() + (static_cast<size_t>(H - 1 - y) * W + x) * 4;
+        const uint8_t* b = d.Panes().DisplayBitmap().GetData() + (static_cast<size_t>(H - 1 - y) * W + x) * 4;
         for (int k = 0; k < 3; ++k) wrong += b[k] != v[k];
       }
     EXPECT_EQ(wrong, 0);
@@ -404,11 +404,11 @@ TEST(DocDisplay, FullCanvasRefreshShowsFullCanvasPixels) {
   }
   // While the canvas changes the refresh does nothing at all.
   rec.Clear();
-  std::vector<uint8_t> shown(d.Panes().m_bmpDisplay.GetData(), d.Panes().m_bmpDisplay.GetData() + W * H * 4);
+  std::vector<uint8_t> shown(d.Panes().DisplayBitmap().GetData(), d.Panes().DisplayBitmap().GetData() + W * H * 4);
   px[0] = 0x00FFFFFF;
-  d.PaintRun().m_bCanvasChanging = 1;
+  DocTestAccess::CanvasChanging(d.PaintRun()) = 1;
   d.PaintRun().RefreshFullCanvasDisplay(1110, true);
-  EXPECT_TRUE(std::equal(shown.begin(), shown.end(), d.Panes().m_bmpDisplay.GetData()));
+  EXPECT_TRUE(std::equal(shown.begin(), shown.end(), d.Panes().DisplayBitmap().GetData()));
   EXPECT_TRUE(rec.Codes().empty());
 }
 
@@ -425,9 +425,9 @@ TEST(DocDisplay, LoopUsesTheHundredPercentViewUnlessPaused) {
   doc->Set100PercentView(1);
   struct Look : DocumentHost {
     void OnWorkerMessage(int code, int, const std::string&) override {
-      if (code != kWorkerRepaint || doc->PaintRun().m_nRunStage.load() != CWYLDoc::kStageUnderpaint) return;
-      const int w = doc->Panes().m_bmpDisplay.Width();
-      if (doc->PaintRun().m_nPaintState.load() == 4) pausedWidth = w;
+      if (code != kWorkerRepaint || doc->PaintRun().RunStage() != CWYLDoc::kStageUnderpaint) return;
+      const int w = doc->Panes().DisplayBitmap().Width();
+      if (doc->PaintRun().PaintState() == 4) pausedWidth = w;
       else runningWidth = std::max(runningWidth, w);
     }
     CWYLDoc* doc = nullptr;
@@ -437,15 +437,15 @@ TEST(DocDisplay, LoopUsesTheHundredPercentViewUnlessPaused) {
   test::UseReporter(*doc, look);
   const test::JoinWorkerAtExit joinWorker(*doc);
   ASSERT_TRUE(doc->StartPainting());
-  for (int i = 0; i < test::kRunWaitSeconds * 200 && doc->PaintRun().m_nStrokesLaid.load() < 60; ++i)
+  for (int i = 0; i < test::kRunWaitSeconds * 200 && doc->PaintRun().StrokesLaid() < 60; ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   doc->Pause();
   EXPECT_TRUE(test::WaitForPauseBanner(*doc));
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   doc->Continue();
   ASSERT_TRUE(r.WaitForEnd());
-  EXPECT_EQ(look.runningWidth, 2 * doc->Canvas().m_nWorkWidth);
-  EXPECT_EQ(look.pausedWidth, doc->Canvas().m_nWorkWidth);
+  EXPECT_EQ(look.runningWidth, 2 * doc->Canvas().WorkWidth());
+  EXPECT_EQ(look.pausedWidth, doc->Canvas().WorkWidth());
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <set>
 
+#include "tests/document/doc_test_access.h"
 #include "tests/document/run_fixture.h"
 #include "tests/support/doc_host.h"
 
@@ -59,26 +60,26 @@ TEST(DocProcesses, EveryProcessPaintingTypePaintsARealPhotoToTheEnd) {
     ASSERT_TRUE(r.PaintToEnd());
     CWYLDoc& d = *r.doc;
     EXPECT_TRUE(r.recorder.Messages().empty()) << r.recorder.Messages().front();
-    EXPECT_EQ(d.PaintRun().m_prePass.paintType, c.type);
+    EXPECT_EQ(d.PaintRun().PrePass().paintType, c.type);
     ASSERT_TRUE(d.Output().HasImage());
     CISImageEx reference, grey;
     ASSERT_EQ(reference.ScaleBilinearFrom(d.InputFileImage(), d.Output().m_nWidth, d.Output().m_nHeight), 0u);
     ASSERT_EQ(grey.Create(d.Output().m_nWidth, d.Output().m_nHeight, 24), 0u);
     std::fill(grey.GetPixels(), grey.GetPixels() + static_cast<size_t>(grey.GetRowBytes()) * grey.m_nHeight, 128);
     EXPECT_LT(test::MeanAbsDiff(d.Output(), reference), 0.6 * test::MeanAbsDiff(grey, reference));
-    EXPECT_EQ(d.PaintRun().m_bSimplifyRunning.load(), 0);
+    EXPECT_EQ(d.PaintRun().SimplifyRunning(), 0);
     if (c.simplifyPasses >= 0) {
-      EXPECT_EQ(d.PaintRun().m_nSimplifyPasses, c.simplifyPasses);
+      EXPECT_EQ(d.PaintRun().SimplifyPasses(), c.simplifyPasses);
     }
     // Only the segmentation-brush painting ends the run without strokes.
-    EXPECT_EQ(d.PaintRun().m_bPaintedBySegmentationBrush, c.type == 7 ? 1 : 0);
+    EXPECT_EQ(d.PaintRun().PaintedBySegmentationBrush(), c.type == 7 ? 1 : 0);
     if (c.type == 7) {
-      EXPECT_EQ(d.PaintRun().m_nStrokesLaid.load(), 0);
-      EXPECT_EQ(d.PaintRun().m_nGuideStep, 19);
-      EXPECT_TRUE(d.PaintRun().m_bSoftRevealReady);
+      EXPECT_EQ(d.PaintRun().StrokesLaid(), 0);
+      EXPECT_EQ(d.PaintRun().GuideStep(), 19);
+      EXPECT_TRUE(d.PaintRun().SoftRevealReady());
       EXPECT_EQ(CISImageEx::TempImageExists("wyltemp_dr.tmp") != 0, true);
     } else {
-      EXPECT_GT(d.PaintRun().m_nStrokesLaid.load(), 0);
+      EXPECT_GT(d.PaintRun().StrokesLaid(), 0);
     }
   }
 }
@@ -86,11 +87,11 @@ TEST(DocProcesses, EveryProcessPaintingTypePaintsARealPhotoToTheEnd) {
 TEST(DocProcesses, StopBeforeTheSegmentationBrushPaintsNothing) {
   SlotDoc s;
   s.settings.m_bIdle = 1;  // stop requested
-  s.doc->PaintRun().m_prePass.paintType = 7;
-  s.doc->PaintRun().m_bPrePassValuesSet = 1;
+  DocTestAccess::PrePass(s.doc->PaintRun()).paintType = 7;
+  DocTestAccess::PrePassValuesSet(s.doc->PaintRun()) = 1;
   const auto before = s.Canvas();
   s.doc->PaintRun().RunPrePasses();
-  EXPECT_EQ(s.doc->PaintRun().m_bPaintedBySegmentationBrush, 0);
+  EXPECT_EQ(s.doc->PaintRun().PaintedBySegmentationBrush(), 0);
   EXPECT_EQ(s.Canvas(), before);
 }
 
@@ -103,7 +104,7 @@ TEST(DocProcesses, SimplifySerialAndParallelGiveOneCanvas) {
       s.settings.m_bMultithreading = parallel;
       s.doc->PaintRun().RunSimplifyProcess(variantB, 30, "Preset", 0, s.rng, nullptr, 128, 6, 100.0f);
       result[parallel] = s.Canvas();
-      EXPECT_EQ(s.doc->PaintRun().m_nSimplifyPasses, variantB ? 1 : 4);
+      EXPECT_EQ(s.doc->PaintRun().SimplifyPasses(), variantB ? 1 : 4);
       EXPECT_EQ(s.overlays.back(), "Starting Painting Process...");
       EXPECT_TRUE(s.doc->Canvas().IsImageSlotEmpty(2201));
       EXPECT_TRUE(s.doc->Canvas().IsImageSlotEmpty(2202));
@@ -120,9 +121,9 @@ TEST(DocProcesses, SimplifyWithoutLinesKeepsTheCanvasAndStillUpdatesFourTimes) {
   SlotDoc s;
   const auto before = s.Canvas();
   s.doc->PaintRun().RunSimplifyProcessA(1, "Preset", 0, s.rng, nullptr, 128, 6, 100.0f);
-  EXPECT_EQ(s.doc->PaintRun().m_nSimplifyPasses, 4);
+  EXPECT_EQ(s.doc->PaintRun().SimplifyPasses(), 4);
   EXPECT_EQ(s.Canvas(), before);
-  EXPECT_EQ(s.doc->PaintRun().m_sProcessStatus1, "Preset");
+  EXPECT_EQ(s.doc->PaintRun().GetStatusLine1(), "Preset");
 }
 
 TEST(DocProcesses, SimplifyStopsBetweenPasses) {
@@ -133,7 +134,7 @@ TEST(DocProcesses, SimplifyStopsBetweenPasses) {
   // The stop request comes during the first pass.
   s.settings.m_bIdle = 1;
   s.doc->PaintRun().RunSimplifyProcessA(40, "Preset", 0, s.rng, nullptr, 128, 6, 100.0f);
-  passes = s.doc->PaintRun().m_nSimplifyPasses;
+  passes = s.doc->PaintRun().SimplifyPasses();
   EXPECT_EQ(passes, 1);
   EXPECT_EQ(s.overlays.back(), "Stopping...");
 }
@@ -147,9 +148,9 @@ TEST(DocProcesses, SegmentationRevealStepsLabelsAndResult) {
                             [](const std::string& t) { return t.rfind("Dry Reveal Brush", 0) == 0; });
   ASSERT_NE(first, s.overlays.end());
   EXPECT_EQ(*first, "Dry Reveal Brush 10/200");
-  EXPECT_EQ(s.doc->PaintRun().m_sProcessStatus1, "Preset");
-  EXPECT_EQ(s.doc->PaintRun().m_bSimplifyRunning.load(), 0);
-  EXPECT_EQ(s.doc->PaintRun().m_bBorderFound, 0);
+  EXPECT_EQ(s.doc->PaintRun().GetStatusLine1(), "Preset");
+  EXPECT_EQ(s.doc->PaintRun().SimplifyRunning(), 0);
+  EXPECT_EQ(s.doc->PaintRun().BorderFound(), 0);
   // The averaged photo replaced the grey canvas.
   const auto after = s.Canvas();
   int grey = 0;
@@ -195,7 +196,7 @@ TEST(DocProcesses, BackgroundSegmentationChangesOnlyWhereTheBorderMaskIsLow) {
       if (x < 10 || y < 10 || x >= c->width - 10 || y >= c->height - 10) c->pixels()[y * c->width + x] = 0x00808080u;
   f.doc->PaintRun().RunSegmentationBrushProcess(1, 4, "P", 1, 0, f.rng, nullptr, 128, 255, 0, 0, 0, 1, 1, 100.0f, 1, 0, 0,
                                      nullptr);
-  EXPECT_EQ(f.doc->PaintRun().m_bBorderFound, 1);
+  EXPECT_EQ(f.doc->PaintRun().BorderFound(), 1);
   const auto after = f.Canvas();
   EXPECT_NE(after[0] & 0xFFFFFF, 0x808080u);
   EXPECT_EQ(after[static_cast<size_t>(c->height / 2) * c->width + c->width / 2] & 0xFFFFFF, 0x808080u);
@@ -206,28 +207,38 @@ TEST(DocProcesses, PausedDryRevealRefusesASaveAndTakesTuning) {
   RunDoc rec;  // only its recorder
   test::UseReporter(*s.doc, rec.recorder);
   s.settings.m_bPaused = 1;
-  s.doc->PaintRun().m_bSaveWhilePausedRequest = 1;
+  DocTestAccess::SaveWhilePausedRequest(s.doc->PaintRun()) = 1;
+  s.doc->m_nDryRevealVortrel = 2;
+  s.doc->m_nDryRevealVortrelStrength = 100;
+  int offeredMode = -1, offeredStrength = -1;
   std::thread ui([&] {
     // The view shows the tuning panel only once the reveal waits.
-    while (!s.doc->PaintRun().m_bRevealTuning.load()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    s.doc->PaintRun().m_nRevealOpacity = 255;
-    s.doc->PaintRun().m_nRevealHardLight = 0;
-    s.doc->PaintRun().m_nRevealDarken = 0;
-    s.doc->PaintRun().m_nRevealLighten = 0;
-    s.doc->PaintRun().m_bRevealTuningChanged = 1;
-    while (s.doc->PaintRun().m_bRevealTuningChanged.load()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    while (!s.doc->PaintRun().RevealTuning()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    offeredMode = s.doc->PaintRun().RevealEngineMode();
+    offeredStrength = s.doc->PaintRun().RevealEngineStrength(0);
+    s.doc->PaintRun().SetRevealEngineStrength(0, 150);
+    s.doc->PaintRun().SetRevealOpacity(255);
+    s.doc->PaintRun().SetRevealHardLight(0);
+    s.doc->PaintRun().SetRevealDarken(0);
+    s.doc->PaintRun().SetRevealLighten(0);
+    s.doc->PaintRun().SetRevealTuningChanged(1);
+    while (s.doc->PaintRun().RevealTuningChanged()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     s.settings.m_bPaused = 0;
   });
   s.doc->PaintRun().RunSegmentationBrushProcess(0, 4, "P", 0, 0, s.rng, nullptr, 128, 190, 220, 20, 20, 1, 6, 100.0f, 0, 0, 0,
                                      nullptr);
   ui.join();
-  EXPECT_EQ(s.doc->PaintRun().m_bSaveWhilePausedRequest.load(), 0);
+  EXPECT_EQ(s.doc->PaintRun().SaveWhilePausedRequest(), 0);
   const auto messages = rec.recorder.Messages();
   ASSERT_FALSE(messages.empty());
   EXPECT_EQ(messages.front().rfind("Dry Reveal is not finished\n", 0), 0u);
   // The tuned opacity of the normal set was used.
-  EXPECT_EQ(s.doc->PaintRun().m_nLastRevealValues[3], 255);
-  EXPECT_EQ(s.doc->PaintRun().m_nLastRevealValues[0], 0);
+  EXPECT_EQ(s.doc->PaintRun().LastRevealValues()[3], 255);
+  EXPECT_EQ(s.doc->PaintRun().LastRevealValues()[0], 0);
+  // The engine strength was offered to the panel and its tuned value taken.
+  EXPECT_EQ(offeredMode, 2);
+  EXPECT_EQ(offeredStrength, 100);
+  EXPECT_EQ(s.doc->m_nDryRevealVortrelStrength, 150);
 }
 
 }  // namespace
@@ -254,28 +265,28 @@ TEST(DocProcesses, WhichPrePassRunsAndThePortraitMaskComesBack) {
     SCOPED_TRACE(c.type * 100 + c.segSplits * 10 + c.simplifySplits);
     SlotDoc s;
     CWYLDoc& d = *s.doc;
-    d.Canvas().m_nWorkWidth = 96, d.Canvas().m_nWorkHeight = 64;
-    d.PaintRun().m_portraitMask.assign(96 * 64, 0);
-    for (size_t i = 0; i < d.PaintRun().m_portraitMask.size(); ++i) d.PaintRun().m_portraitMask[i] = static_cast<uint8_t>(i % 251);
-    const std::vector<uint8_t> mask = d.PaintRun().m_portraitMask;
-    d.PaintRun().m_bPrePassValuesSet = 1;
-    d.PaintRun().m_prePass.paintType = c.type;
-    d.PaintRun().m_prePass.segmentationSplits = c.segSplits;
-    d.PaintRun().m_prePass.simplifySplits = c.simplifySplits;
-    d.PaintRun().m_prePass.segmentationStepsPercent = 25;
+    DocTestAccess::WorkWidth(d) = 96, DocTestAccess::WorkHeight(d) = 64;
+    d.PaintRun().PortraitMask().assign(96 * 64, 0);
+    for (size_t i = 0; i < d.PaintRun().PortraitMask().size(); ++i) d.PaintRun().PortraitMask()[i] = static_cast<uint8_t>(i % 251);
+    const std::vector<uint8_t> mask = d.PaintRun().PortraitMask();
+    DocTestAccess::PrePassValuesSet(d.PaintRun()) = 1;
+    DocTestAccess::PrePass(d.PaintRun()).paintType = c.type;
+    DocTestAccess::PrePass(d.PaintRun()).segmentationSplits = c.segSplits;
+    DocTestAccess::PrePass(d.PaintRun()).simplifySplits = c.simplifySplits;
+    DocTestAccess::PrePass(d.PaintRun()).segmentationStepsPercent = 25;
     d.PaintRun().RunPrePasses();
     const bool segmented =
         std::find(s.overlays.begin(), s.overlays.end(), "Preparing Segmentation Brush...") != s.overlays.end();
     EXPECT_EQ(segmented, c.segmentation);
-    EXPECT_EQ(d.PaintRun().m_nSimplifyPasses, c.simplifyPasses);
-    EXPECT_EQ(d.PaintRun().m_portraitMask, mask);
-    EXPECT_EQ(d.PaintRun().m_bPaintedBySegmentationBrush, 0);
+    EXPECT_EQ(d.PaintRun().SimplifyPasses(), c.simplifyPasses);
+    EXPECT_EQ(d.PaintRun().PortraitMask(), mask);
+    EXPECT_EQ(d.PaintRun().PaintedBySegmentationBrush(), 0);
   }
 }
 
 TEST(DocProcesses, ControlShiftShowsTheOpacityInsteadOfThePainting) {
   SlotDoc s;
-  s.doc->PaintRun().m_nModifierKeys = 3;  // Shift and Control
+  s.doc->PaintRun().SetModifierKeys(3);  // Shift and Control
   s.doc->PaintRun().RunSegmentationBrushProcess(0, 2, "P", 0, 0, s.rng, nullptr, 128, 190, 220, 20, 20, 0, 6, 100.0f, 0, 0, 0,
                                      nullptr);
   for (uint32_t p : s.Canvas()) {
@@ -295,7 +306,7 @@ TEST(DocProcesses, ATinyCanvasWithEveryFrameMaskStillRevealsSafely) {
   s.settings.m_bBorder = 1;
   s.doc->PaintRun().RunSegmentationBrushProcess(0, 3, "P", 1, 0, s.rng, nullptr, 128, 190, 220, 20, 20, 1, 6, 100.0f, 0, 120, 1,
                                      nullptr);
-  EXPECT_EQ(s.doc->PaintRun().m_bSimplifyRunning.load(), 0);
+  EXPECT_EQ(s.doc->PaintRun().SimplifyRunning(), 0);
   for (int slot : {2201, 2202, 2203}) EXPECT_TRUE(s.doc->Canvas().IsImageSlotEmpty(slot));
 }
 
@@ -335,7 +346,7 @@ TEST(DocProcesses, MaskRougheningTearsEdgesOnlyAndScalesWithTheFittedInput) {
   doc.PaintRun().WarpMaskWithTurbulence(lessWarped.data(), W, H, 150);
   EXPECT_LT(ChangedPixels(step, lessWarped, W, 0, W), ChangedPixels(step, warped, W, 0, W));
   // A cube cross keeps its masks as they are.
-  doc.Panes().m_bCubeCross = 1;
+  doc.Panes().SetCubeCross(1);
   std::vector<uint8_t> cube = step;
   doc.PaintRun().WarpMaskWithTurbulence(cube.data(), W, H, 250);
   EXPECT_EQ(cube, step);
@@ -345,7 +356,7 @@ TEST(DocProcesses, TheRevealsSoftBorderIsTornNotRuled) {
   // Control+Shift shows the reveal's opacity: along the top border the soft
   // border's fade must vary, where a ruled frame would give one value.
   SlotDoc s;
-  s.doc->PaintRun().m_nModifierKeys = 3;
+  s.doc->PaintRun().SetModifierKeys(3);
   s.doc->PaintRun().RunSegmentationBrushProcess(0, 2, "P", 0, 0, s.rng, nullptr, 128, 190, 220, 20, 20, 0, 6, 100.0f, 0, 150, 0,
                                      nullptr);
   const auto c = s.Canvas();
@@ -359,18 +370,18 @@ TEST(DocProcesses, TheDryRevealHandsTheDetailCyclesTheirFieldAndThePanesTheirThu
   {
     // The Follow pane's drawn fields: the detail one steers the cycles to come.
     SlotDoc s;
-    s.doc->Panes().m_bCustomBrushFollow = 1;
+    s.doc->Panes().SetCustomBrushFollow(1);
     s.doc->ResetFlowFields(0, 0);
     s.doc->ResetFlowFields(1, 32);
     s.doc->PaintRun().RunSegmentationBrushProcess(0, 2, "P", 0, 0, s.rng, nullptr, 128, 190, 220, 20, 20, 0, 6, 100.0f, 0, 0, 0,
                                        nullptr);
-    const CBrushFlowField& f = s.doc->Canvas().m_featureField;
+    const CBrushFlowField& f = s.doc->Canvas().FeatureField();
     ASSERT_TRUE(f.HasAngleMap());
-    EXPECT_EQ(f.GetWidth(), s.doc->Panes().m_FollowFlowDetail.GetWidth());
+    EXPECT_EQ(f.GetWidth(), s.doc->Panes().FollowFlowDetail().GetWidth());
     const uint8_t* a = f.GetAngleMap();
     EXPECT_TRUE(std::all_of(a, a + static_cast<size_t>(f.GetWidth()) * f.GetHeight(), [](uint8_t v) { return v == 32; }));
     // The layer thumbnails of the underpaint and of the dry reveal, in 50 x 30.
-    for (const CISImageEx* t : {&s.doc->PaintRun().m_imgUnderpaintThumbnail, &s.doc->PaintRun().m_imgDryRevealThumbnail}) {
+    for (const CISImageEx* t : {&s.doc->PaintRun().UnderpaintThumbnail(), &s.doc->PaintRun().DryRevealThumbnail()}) {
       ASSERT_TRUE(t->HasImage());
       EXPECT_LE(t->m_nWidth, 50u);
       EXPECT_EQ(t->m_nHeight, 30u);
@@ -385,8 +396,8 @@ TEST(DocProcesses, TheDryRevealHandsTheDetailCyclesTheirFieldAndThePanesTheirThu
     s.doc->m_brushEngine.m_nDCThresholdAngle = 90;
     s.doc->PaintRun().RunSegmentationBrushProcess(0, 2, "P", 0, 0, s.rng, nullptr, 128, 190, 220, 20, 20, 0, 6, 100.0f, 0, 0, 0,
                                        nullptr);
-    EXPECT_EQ(s.doc->Canvas().m_featureField.m_nThreshold, 77);
-    EXPECT_NEAR(s.doc->Canvas().m_featureField.m_fDefaultAngle, 1.5708f, 1e-4f);  // 90 degrees in radians
+    EXPECT_EQ(s.doc->Canvas().FeatureField().m_nThreshold, 77);
+    EXPECT_NEAR(s.doc->Canvas().FeatureField().m_fDefaultAngle, 1.5708f, 1e-4f);  // 90 degrees in radians
   }
 }
 

@@ -10,6 +10,7 @@
 #include "document/wyl_doc.h"
 #include "tests/document/run_fixture.h"
 #include "tests/support/doc_host.h"
+#include "tests/document/doc_test_access.h"
 
 namespace wyl {
 namespace {
@@ -90,8 +91,8 @@ TEST(RunInputCrop, TheRunPaintsTheCroppedPartOfTheRealPhoto) {
   Prepared whole("coffee.png"), right("coffee.png");
   whole.Run([](CWYLDoc&) {});
   right.Run([](CWYLDoc& d) { d.SetCropSelection({50, 0, 100, 100}, 100, 100); });
-  const CISImageEx& a = whole.r.doc->PaintRun().m_imgRunInput;
-  const CISImageEx& b = right.r.doc->PaintRun().m_imgRunInput;
+  const CISImageEx& a = whole.r.doc->PaintRun().RunInput();
+  const CISImageEx& b = right.r.doc->PaintRun().RunInput();
   const int32_t W = static_cast<int32_t>(b.m_nWidth), H = static_cast<int32_t>(b.m_nHeight);
   // Half the picture's aspect, fitted into 800 x 800 again.
   EXPECT_NEAR(static_cast<double>(W) / H, 0.5 * a.m_nWidth / a.m_nHeight, 0.02);
@@ -113,7 +114,7 @@ TEST(RunInputCrop, TheRunPaintsTheCroppedPartOfTheRealPhoto) {
   EXPECT_LT(toRight, 8.0);
   EXPECT_GT(toLeft, 3 * toRight);
   // The run's thumbnail of the working input.
-  const CISImageEx& t = right.r.doc->PaintRun().m_imgInputThumb;
+  const CISImageEx& t = right.r.doc->PaintRun().InputThumb();
   EXPECT_TRUE(t.HasImage());
   EXPECT_TRUE(t.m_nWidth == 50u || t.m_nHeight == 30u);
 }
@@ -125,23 +126,23 @@ TEST(RunInputCrop, MasksPaintedOverThePictureAreCutToTheCrop) {
   plain.Run([&](CWYLDoc& d) { d.SetCropSelection(rightHalf, 100, 100); });
   defocused.Run([&](CWYLDoc& d) {
     d.SetCropSelection(rightHalf, 100, 100);
-    d.PaintRun().m_nDefocusMaskW = d.PaintRun().m_nDefocusMaskH = 40;
-    d.PaintRun().m_defocusMask.assign(40 * 40, 0);
+    d.PaintRun().SetDefocusMaskSize(40, 40);
+    d.PaintRun().DefocusMask().assign(40 * 40, 0);
     for (int y = 0; y < 40; ++y)
-      for (int x = 0; x < 20; ++x) d.PaintRun().m_defocusMask[y * 40 + x] = 255;
-    d.PaintRun().m_dDefocusAmount = 4;
+      for (int x = 0; x < 20; ++x) d.PaintRun().DefocusMask()[y * 40 + x] = 255;
+    d.PaintRun().SetDefocusAmount(4);
     // The user's detail mask: 0 on the left half, 200 on the right.
-    d.PaintRun().m_nDetailMaskW = d.PaintRun().m_nDetailMaskH = 10;
-    d.PaintRun().m_detailMask.assign(100, 200);
+    d.PaintRun().SetDetailMaskSize(10, 10);
+    d.PaintRun().DetailMask().assign(100, 200);
     for (int y = 0; y < 10; ++y)
-      for (int x = 0; x < 5; ++x) d.PaintRun().m_detailMask[y * 10 + x] = 0;
+      for (int x = 0; x < 5; ++x) d.PaintRun().DetailMask()[y * 10 + x] = 0;
   });
   EXPECT_LT(MeanAbsDiff(plain.Pixels(), defocused.Pixels()), 1.01);
   CWYLDoc& d = *defocused.r.doc;
   d.m_bDetailField = 0;
   d.PaintRun().BuildRunDetailMask();
-  ASSERT_EQ(d.PaintRun().m_runDetailMask.size(), static_cast<size_t>(d.Canvas().m_nWorkWidth) * d.Canvas().m_nWorkHeight);
-  EXPECT_EQ(std::set<uint8_t>(d.PaintRun().m_runDetailMask.begin(), d.PaintRun().m_runDetailMask.end()), std::set<uint8_t>{200});
+  ASSERT_EQ(d.PaintRun().RunDetailMask().size(), static_cast<size_t>(d.Canvas().WorkWidth()) * d.Canvas().WorkHeight());
+  EXPECT_EQ(std::set<uint8_t>(d.PaintRun().RunDetailMask().begin(), d.PaintRun().RunDetailMask().end()), std::set<uint8_t>{200});
 }
 
 TEST(RunInputCrop, ANewPictureForgetsCropAndMasksAnEditKeepsThem) {
@@ -150,11 +151,11 @@ TEST(RunInputCrop, ANewPictureForgetsCropAndMasksAnEditKeepsThem) {
   ASSERT_TRUE(r.Load("chelsea.png"));
   auto mark = [&] {
     d.SetCropSelection({10, 10, 60, 60}, 100, 100);
-    d.PaintRun().m_detailMask.assign(16, 9);
-    d.PaintRun().m_nDetailMaskW = d.PaintRun().m_nDetailMaskH = 4;
-    d.PaintRun().m_defocusMask.assign(16, 9);
-    d.PaintRun().m_nDefocusMaskW = d.PaintRun().m_nDefocusMaskH = 4;
-    d.PaintRun().m_nDetailMaskValue = 5;
+    d.PaintRun().DetailMask().assign(16, 9);
+    d.PaintRun().SetDetailMaskSize(4, 4);
+    d.PaintRun().DefocusMask().assign(16, 9);
+    d.PaintRun().SetDefocusMaskSize(4, 4);
+    d.PaintRun().SetDetailMaskValue(5);
   };
   mark();
   CISImageEx edited;
@@ -162,15 +163,15 @@ TEST(RunInputCrop, ANewPictureForgetsCropAndMasksAnEditKeepsThem) {
   ASSERT_TRUE(d.Panes().ReplaceInputImage(edited));
   double f[4];
   EXPECT_TRUE(d.GetCropFractions(f));
-  EXPECT_EQ(d.PaintRun().m_nDetailMaskValue, 5);
-  EXPECT_FALSE(d.PaintRun().m_detailMask.empty());
+  EXPECT_EQ(d.PaintRun().DetailMaskValue(), 5);
+  EXPECT_FALSE(d.PaintRun().DetailMask().empty());
   ASSERT_TRUE(r.Load("coffee.png"));
   EXPECT_FALSE(d.GetCropFractions(f));
-  EXPECT_EQ(d.PaintRun().m_bCropActive, 0);
-  EXPECT_TRUE(d.PaintRun().m_detailMask.empty() && d.PaintRun().m_defocusMask.empty());
-  EXPECT_EQ(d.PaintRun().m_nDetailMaskW, 0);
-  EXPECT_EQ(d.PaintRun().m_nDetailMaskValue, 0);
-  EXPECT_EQ(d.PaintRun().m_nPortraitMaskValue, 60);
+  EXPECT_EQ(d.PaintRun().CropActive(), 0);
+  EXPECT_TRUE(d.PaintRun().DetailMask().empty() && d.PaintRun().DefocusMask().empty());
+  EXPECT_EQ(d.PaintRun().DetailMaskW(), 0);
+  EXPECT_EQ(d.PaintRun().DetailMaskValue(), 0);
+  EXPECT_EQ(d.PaintRun().PortraitMaskValue(), 60);
 }
 
 // --- the input file read again at the run start ----------------------------------
@@ -201,7 +202,7 @@ TEST(RunInputFile, TheRunReadsTheFileAgainUnlessItIsRawOrChangedShape) {
       ASSERT_EQ(red.SaveFile(path, 6), 0u);
     }
     p.Run([](CWYLDoc& d) { d.m_nBrightness = 0; });
-    const uint8_t* px = p.r.doc->PaintRun().m_imgRunInput.GetPixels();
+    const uint8_t* px = p.r.doc->PaintRun().RunInput().GetPixels();
     EXPECT_EQ(px[0] > px[2], c.paintsTheFile) << int(px[0]) << " " << int(px[2]);
   }
 }
@@ -264,8 +265,8 @@ TEST(RunInputLog, KeepsTenLinesAndABatchRunNotesTheTemplateLoad) {
 std::set<int> DrawnAngles(const CWYLDoc& d) {
   SearchRandom rng(7);
   std::set<int> angles;
-  for (int32_t y = 5; y < d.Canvas().m_nWorkHeight; y += d.Canvas().m_nWorkHeight / 7)
-    for (int32_t x = 5; x < d.Canvas().m_nWorkWidth; x += d.Canvas().m_nWorkWidth / 7)
+  for (int32_t y = 5; y < d.Canvas().WorkHeight(); y += d.Canvas().WorkHeight() / 7)
+    for (int32_t x = 5; x < d.Canvas().WorkWidth(); x += d.Canvas().WorkWidth() / 7)
       angles.insert(static_cast<int>(std::lround(d.Canvas().DrawRunAngle(rng, 2, x, y) * 1000)));
   return angles;
 }
@@ -278,19 +279,19 @@ TEST(RunDirectionFields, TheFollowPanesFieldSteersTheStrokes) {
         [&](CWYLDoc& d) {
           d.m_brushEngine.m_bTensorUse = 0;
           d.m_nBrushLimitAngle = 360;
-          d.PaintRun().m_run.searchSetting = 0;
-          d.Panes().m_bCustomBrushFollow = custom;
-          d.Panes().m_FollowFlowUnderpaint.Init(512, 64);  // every cell a quarter turn
+          d.PaintRun().Run().searchSetting = 0;
+          d.Panes().SetCustomBrushFollow(custom);
+          d.Panes().FollowFlowUnderpaint().Init(512, 64);  // every cell a quarter turn
         },
         true);
     CWYLDoc& d = *p.r.doc;
-    EXPECT_EQ(d.PaintRun().m_bRunDirectionField, custom);
-    EXPECT_EQ(d.PaintRun().m_bRunCustomFollow, custom);
-    EXPECT_EQ(d.PaintRun().m_bUseCustomFlow, 0);
+    EXPECT_EQ(d.PaintRun().RunDirectionField(), custom);
+    EXPECT_EQ(d.PaintRun().RunCustomFollow(), custom);
+    EXPECT_EQ(d.PaintRun().UseCustomFlow(), 0);
     const std::set<int> angles = DrawnAngles(d);
     if (custom) {
       ASSERT_EQ(angles.size(), 1u);
-      const double expected = d.Canvas().m_featureField.GetRawAngleAt(5, 5, d.Canvas().m_nWorkWidth, d.Canvas().m_nWorkHeight,
+      const double expected = d.Canvas().FeatureField().GetRawAngleAt(5, 5, d.Canvas().WorkWidth(), d.Canvas().WorkHeight(),
                                                              d.Canvas().GetBrushTipAngle(0));
       EXPECT_EQ(*angles.begin(), static_cast<int>(std::lround(expected * 1000)));
     } else {
@@ -317,15 +318,15 @@ TEST(RunDirectionFields, CoherentAnglesBuildTheSweepFieldForStraightStrokes) {
           d.m_brushEngine.m_bCoherentDabAngles = c.coherent;
           d.m_brushEngine.m_bSweepEnable = c.sweep;
           d.m_brushEngine.m_nSweepAmpThresh = 0;
-          d.Panes().m_bCustomBrushFollow = c.custom;
-          d.Panes().m_FollowFlowUnderpaint.Init(512, 64);
+          d.Panes().SetCustomBrushFollow(c.custom);
+          d.Panes().FollowFlowUnderpaint().Init(512, 64);
         },
         true);
     CWYLDoc& d = *p.r.doc;
-    EXPECT_EQ(d.Canvas().m_sweepField.HasAngleMap(), c.field);
-    EXPECT_EQ(d.PaintRun().m_bUseCustomFlow != 0, c.straight);
+    EXPECT_EQ(d.Canvas().SweepField().HasAngleMap(), c.field);
+    EXPECT_EQ(d.PaintRun().UseCustomFlow() != 0, c.straight);
     if (c.field) {
-      EXPECT_TRUE(d.Canvas().m_sweepField.HasSmoothedMaps());
+      EXPECT_TRUE(d.Canvas().SweepField().HasSmoothedMaps());
     }
     EXPECT_EQ(d.m_brushEngine.m_nSweepAmpThresh, 6);  // a sampling radius below 1 becomes 6
   }
@@ -337,24 +338,24 @@ TEST(RunDirectionFields, TheSkysSwirlTurnsTheSweepFieldWhereTheSkyIs) {
     CWYLDoc d;
     constexpr int32_t kMap = 64;
     std::vector<uint8_t> flat(kMap * kMap, 255), lum(kMap * kMap, 128);
-    d.StrokeFx().m_skyMask.assign(kMap * kMap, sky);
-    d.StrokeFx().m_nSwirlMapW = d.StrokeFx().m_nSwirlMapH = kMap;
-    d.StrokeFx().m_bSwirlMapsValid = 1;
+    DocTestAccess::SkyMask(d).assign(kMap * kMap, sky);
+    DocTestAccess::SwirlMapW(d) = DocTestAccess::SwirlMapH(d) = kMap;
+    DocTestAccess::SwirlMapsValid(d) = 1;
     SwirlParams sp;
     sp.vortexCount = 3;
     sp.seed = 11;
-    d.StrokeFx().m_swirlField.Build(kMap, kMap, sp, flat.data(), lum.data(), d.StrokeFx().m_skyMask.data());
-    d.Canvas().m_sweepField.Init(16, 0);
-    d.Canvas().m_sweepField.Smooth(20, 3);
+    DocTestAccess::SwirlField(d).Build(kMap, kMap, sp, flat.data(), lum.data(), d.StrokeFx().SkyMask().data());
+    d.Canvas().SweepField().Init(16, 0);
+    d.Canvas().SweepField().Smooth(20, 3);
     d.PaintRun().BlendSwirlIntoFlowField();
-    const uint8_t* angle = d.Canvas().m_sweepField.GetAngleMap();
-    const uint8_t* strength = d.Canvas().m_sweepField.GetStrengthMap();
+    const uint8_t* angle = d.Canvas().SweepField().GetAngleMap();
+    const uint8_t* strength = d.Canvas().SweepField().GetStrengthMap();
     int turned = 0, checked = 0;
     for (int32_t row = 0; row < 16; ++row)
       for (int32_t col = 0; col < 16; ++col) {
         const size_t k = static_cast<size_t>(row) * 16 + col;
         float vx, vy;
-        if (!d.StrokeFx().m_swirlField.GetVectorAt(kMap * (col + 0.5f) / 16, kMap * (row + 0.5f) / 16, vx, vy)) continue;
+        if (!d.StrokeFx().SwirlField().GetVectorAt(kMap * (col + 0.5f) / 16, kMap * (row + 0.5f) / 16, vx, vy)) continue;
         ++checked;
         if (sky == 0) {
           EXPECT_EQ(angle[k], 0);
@@ -373,7 +374,7 @@ TEST(RunDirectionFields, TheSkysSwirlTurnsTheSweepFieldWhereTheSkyIs) {
     if (sky) {
       EXPECT_GT(turned, 0);
     }
-    EXPECT_EQ(d.Canvas().m_sweepField.HasSmoothedMaps(), sky == 0);  // a changed field is smoothed again later
+    EXPECT_EQ(d.Canvas().SweepField().HasSmoothedMaps(), sky == 0);  // a changed field is smoothed again later
   }
 }
 
@@ -381,26 +382,26 @@ TEST(RunDirectionFields, TheSkysSwirlTurnsTheSweepFieldWhereTheSkyIs) {
 
 TEST(RunMosaic, EffectMasksSetSubtractAndAddTheirInverse) {
   CWYLDoc d;
-  d.Canvas().m_nWorkWidth = 2, d.Canvas().m_nWorkHeight = 1;
+  DocTestAccess::WorkWidth(d) = 2, DocTestAccess::WorkHeight(d) = 1;
   // Full size 4 x 2: the left pixel's block holds paint back (0), the right lets it (255).
   const std::vector<uint8_t> under = {0, 0, 255, 255, 0, 0, 255, 255};
   const std::vector<uint8_t> detail = {155, 155, 255, 255, 155, 155, 255, 255};
-  d.PaintRun().m_runMosaicMask = {40, 40};
+  d.PaintRun().RunMosaicMask() = {40, 40};
   d.PaintRun().MergeMaskIntoMosaic(under, CWYLDoc::kMosaicSet);
-  EXPECT_EQ(d.PaintRun().m_runMosaicMask, (std::vector<uint8_t>{255, 0}));
-  d.PaintRun().m_runMosaicMask = {255, 90};  // strokes laid meanwhile
+  EXPECT_EQ(d.PaintRun().RunMosaicMask(), (std::vector<uint8_t>{255, 0}));
+  d.PaintRun().RunMosaicMask() = {255, 90};  // strokes laid meanwhile
   d.PaintRun().MergeMaskIntoMosaic(under, CWYLDoc::kMosaicSubtract);
-  EXPECT_EQ(d.PaintRun().m_runMosaicMask, (std::vector<uint8_t>{0, 90}));
-  d.PaintRun().m_runMosaicMask = {200, 90};
+  EXPECT_EQ(d.PaintRun().RunMosaicMask(), (std::vector<uint8_t>{0, 90}));
+  d.PaintRun().RunMosaicMask() = {200, 90};
   d.PaintRun().MergeMaskIntoMosaic(detail, CWYLDoc::kMosaicAdd);
-  EXPECT_EQ(d.PaintRun().m_runMosaicMask, (std::vector<uint8_t>{255, 90}));  // saturated
+  EXPECT_EQ(d.PaintRun().RunMosaicMask(), (std::vector<uint8_t>{255, 90}));  // saturated
   // Without a mosaic, or with a mask of another size, nothing happens.
-  d.PaintRun().m_runMosaicMask.clear();
+  d.PaintRun().RunMosaicMask().clear();
   d.PaintRun().MergeMaskIntoMosaic(under, CWYLDoc::kMosaicSet);
-  EXPECT_TRUE(d.PaintRun().m_runMosaicMask.empty());
-  d.PaintRun().m_runMosaicMask = {1, 2};
+  EXPECT_TRUE(d.PaintRun().RunMosaicMask().empty());
+  d.PaintRun().RunMosaicMask() = {1, 2};
   d.PaintRun().MergeMaskIntoMosaic({0, 0}, CWYLDoc::kMosaicSet);
-  EXPECT_EQ(d.PaintRun().m_runMosaicMask, (std::vector<uint8_t>{1, 2}));
+  EXPECT_EQ(d.PaintRun().RunMosaicMask(), (std::vector<uint8_t>{1, 2}));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "document/wyl_doc.h"
 #include "layers/layer_master.h"
+#include "tests/document/doc_test_access.h"
 #include "tests/document/run_fixture.h"
 #include "tests/document/stroke_fixture.h"
 #include "tests/support/doc_host.h"
@@ -38,10 +39,10 @@ TEST(DocRunLoop, RepaintToolPaintsTheCanvasColour) {
     test::FillSlot(doc, 2, 0xFFFFFFFFu);
     test::FillSlot(doc, 0, 0x00000000u);
     test::FillSlot(doc, 1110, 0x7F000000u);
-    doc.PaintRun().m_runErrorMap.assign(64 * 64, 0);
-    doc.PaintRun().m_run.bBGColor = c.useCanvasColour;
-    doc.PaintRun().m_run.cBGColor = c.canvasColour;
-    doc.PaintRun().m_nRevealStrength = 255;
+    doc.PaintRun().RunErrorMap().assign(64 * 64, 0);
+    doc.PaintRun().Run().bBGColor = c.useCanvasColour;
+    doc.PaintRun().Run().cBGColor = c.canvasColour;
+    DocTestAccess::RevealStrength(doc.PaintRun()) = 255;
     StrokeCandidate cand;
     cand.slot = 2;
     cand.x = cand.y = 32;
@@ -71,7 +72,7 @@ void WithDryReveal(test::RunDoc& r) {
 }
 
 bool CyclesOfAllBrushes(const CWYLDoc& d, int32_t details, int32_t strokes) {
-  return CPaintingRun::MakeCyclePlan(d.PaintRun().m_run.cycleType, d.PaintRun().m_nRunBrushCount, details, strokes).mode == 0;
+  return CPaintingRun::MakeCyclePlan(d.PaintRun().Run().cycleType, d.PaintRun().RunBrushCount(), details, strokes).mode == 0;
 }
 
 // The dry reveal moves the underpaint's coverage into the underpaint layer
@@ -86,36 +87,36 @@ TEST(DocRunLoopRun, DryRevealKeepsTheUnderpaintCoverage) {
   int liveAtDetail = -1, underAtDetail = -1, kept = -1;
   uint32_t overlayW = 0, overlayH = 0;
   test::HostOf(*doc).onRunStage = [&, doc](int stage) {
-    const size_t full = static_cast<size_t>(4) * doc->Canvas().m_nWorkWidth * doc->Canvas().m_nWorkHeight;
+    const size_t full = static_cast<size_t>(4) * doc->Canvas().WorkWidth() * doc->Canvas().WorkHeight();
     if (stage == CWYLDoc::kStageUnderpaint) {
-      doc->PaintRun().m_run.nUseSmudge = 2;
+      doc->PaintRun().Run().nUseSmudge = 2;
       doc->m_bPauseDryReveal = 0;
-      ASSERT_EQ(doc->Canvas().m_transparencyMap.size(), full) << "the live layer exists while the strokes go";
-      ASSERT_EQ(doc->PaintRun().m_imgCanvasOverlay.Create(2 * doc->Canvas().m_nWorkWidth, 2 * doc->Canvas().m_nWorkHeight, 24), 0u);
+      ASSERT_EQ(doc->Canvas().TransparencyMap().size(), full) << "the live layer exists while the strokes go";
+      ASSERT_EQ(DocTestAccess::CanvasOverlay(doc->PaintRun()).Create(2 * doc->Canvas().WorkWidth(), 2 * doc->Canvas().WorkHeight(), 24), 0u);
     }
     if (stage == CWYLDoc::kStageDetail && liveAtDetail < 0) {
-      liveAtDetail = CountNonZero(doc->Canvas().m_transparencyMap);
-      underAtDetail = CountNonZero(doc->PaintRun().m_pUnderpaintLayer32);
-      kept = doc->PaintRun().m_bTransparencyLayersKept;
-      overlayW = doc->PaintRun().m_imgCanvasOverlayWork.m_nWidth;
-      overlayH = doc->PaintRun().m_imgCanvasOverlayWork.m_nHeight;
+      liveAtDetail = CountNonZero(doc->Canvas().TransparencyMap());
+      underAtDetail = CountNonZero(doc->PaintRun().UnderpaintLayer32());
+      kept = doc->PaintRun().TransparencyLayersKept();
+      overlayW = doc->PaintRun().CanvasOverlayWork().m_nWidth;
+      overlayH = doc->PaintRun().CanvasOverlayWork().m_nHeight;
     }
   };
   ASSERT_TRUE(r.PaintToEnd());
   if (CyclesOfAllBrushes(*doc, 3, 300)) GTEST_SKIP() << "no detail entry in cycles of all brushes";
-  ASSERT_GT(doc->PaintRun().m_nDryRevealStroke, 0);
+  ASSERT_GT(doc->PaintRun().DryRevealStroke(), 0);
   EXPECT_EQ(kept, 1);
   EXPECT_GT(underAtDetail, 1000) << "the underpaint strokes covered the canvas";
   // The dry reveal itself paints through the image brushes, which only
   // lower the live layer: it starts the detail strokes empty.
   EXPECT_EQ(liveAtDetail, 0);
-  EXPECT_EQ(overlayW, static_cast<uint32_t>(doc->Canvas().m_nWorkWidth));
-  EXPECT_EQ(overlayH, static_cast<uint32_t>(doc->Canvas().m_nWorkHeight));
+  EXPECT_EQ(overlayW, static_cast<uint32_t>(doc->Canvas().WorkWidth()));
+  EXPECT_EQ(overlayH, static_cast<uint32_t>(doc->Canvas().WorkHeight()));
   // At the finish the detail strokes' coverage is in the live layer and
   // the underpaint's stays where the dry reveal put it.
-  EXPECT_EQ(doc->PaintRun().m_bTransparencyLayersKept, 1);
-  EXPECT_GT(CountNonZero(doc->Canvas().m_transparencyMap), 0);
-  EXPECT_EQ(CountNonZero(doc->PaintRun().m_pUnderpaintLayer32), underAtDetail);
+  EXPECT_EQ(doc->PaintRun().TransparencyLayersKept(), 1);
+  EXPECT_GT(CountNonZero(doc->Canvas().TransparencyMap()), 0);
+  EXPECT_EQ(CountNonZero(doc->PaintRun().UnderpaintLayer32()), underAtDetail);
   CISImageEx over;
   EXPECT_EQ(over.LoadTempImage("wyltempover.tmp"), 1u);
   EXPECT_TRUE(doc->RunError().empty()) << doc->RunError();
@@ -128,17 +129,17 @@ TEST(DocRunLoopRun, FinishKeepsTheCoverageWithoutDryReveal) {
     test::RunDoc r;
     r.settings.m_nNumStrokes = 150;
     r.settings.m_bDryReveal = 0;
-    r.doc->PaintRun().m_bKeepTransparencyLayers = keep;
+    r.doc->PaintRun().SetKeepTransparencyLayers(keep);
     ASSERT_TRUE(r.Load("chelsea.png"));
     ASSERT_TRUE(r.PaintToEnd());
     CWYLDoc& d = *r.doc;
-    EXPECT_EQ(d.PaintRun().m_bTransparencyLayersKept, keep);
+    EXPECT_EQ(d.PaintRun().TransparencyLayersKept(), keep);
     if (keep) {
-      EXPECT_GT(CountNonZero(d.PaintRun().m_pUnderpaintLayer32), 1000);
-      EXPECT_EQ(CountNonZero(d.Canvas().m_transparencyMap), 0);
+      EXPECT_GT(CountNonZero(d.PaintRun().UnderpaintLayer32()), 1000);
+      EXPECT_EQ(CountNonZero(d.Canvas().TransparencyMap()), 0);
     } else {
-      EXPECT_TRUE(d.PaintRun().m_pUnderpaintLayer32.empty());
-      EXPECT_TRUE(d.Canvas().m_transparencyMap.empty());
+      EXPECT_TRUE(d.PaintRun().UnderpaintLayer32().empty());
+      EXPECT_TRUE(d.Canvas().TransparencyMap().empty());
     }
   }
 }
@@ -173,17 +174,17 @@ TEST(DocRunLoopRun, RestoredStateResumesBeforeTheDryReveal) {
   d.Flashback().SetFlashbackMax(60);
   std::vector<std::pair<int, LoopBlockOnDisk>> written;  // (stage when written, block)
   test::HostOf(d).flashbackWritten = [&](int index) {
-    written.emplace_back(d.PaintRun().m_nRunStage.load(), ReadLoopBlock(d.Flashback().FlashbackFileName(index)));
+    written.emplace_back(d.PaintRun().RunStage(), ReadLoopBlock(d.Flashback().FlashbackFileName(index)));
   };
   int underpaintIndex = -1;
   std::vector<int64_t> revealAtEntry;
   test::HostOf(d).onRunStage = [&](int stage) {
     if (stage == CWYLDoc::kStageUnderpaint) {
-      d.PaintRun().m_run.nUseSmudge = 2;
+      d.PaintRun().Run().nUseSmudge = 2;
       d.m_bPauseDryReveal = 0;
     }
     if (stage != CWYLDoc::kStageDetail) return;
-    revealAtEntry.push_back(d.PaintRun().m_nDryRevealStroke);
+    revealAtEntry.push_back(d.PaintRun().DryRevealStroke());
     // The first detail entry asks for a state of the underpaint back.
     if (revealAtEntry.size() == 1 && underpaintIndex < 0) {
       underpaintIndex = 2;
@@ -194,7 +195,7 @@ TEST(DocRunLoopRun, RestoredStateResumesBeforeTheDryReveal) {
   std::atomic<int> stageAfterRestore{-1};
   test::HostOf(d).flashbackRestored = [&](int index) {
     restored = index;
-    stageAfterRestore = d.PaintRun().m_nRunStage.load();
+    stageAfterRestore = d.PaintRun().RunStage();
   };
   ASSERT_TRUE(r.PaintToEnd());
   if (CyclesOfAllBrushes(d, 3, 300)) GTEST_SKIP() << "no detail entry in cycles of all brushes";
@@ -219,7 +220,7 @@ TEST(DocRunLoopRun, RestoredStateResumesBeforeTheDryReveal) {
   ASSERT_EQ(revealAtEntry.size(), 2u);
   EXPECT_GT(revealAtEntry[0], 0);
   EXPECT_GT(revealAtEntry[1], 0);
-  EXPECT_EQ(d.PaintRun().m_nStrokesLaid.load(), test::PlannedTurns(d, 3, 300));
+  EXPECT_EQ(d.PaintRun().StrokesLaid(), test::PlannedTurns(d, 3, 300));
   EXPECT_TRUE(d.RunError().empty()) << d.RunError();
 }
 
@@ -267,34 +268,34 @@ TEST(DocRunLoop, TemplateChangeRebuildsTheInputWithTheOutline) {
     ASSERT_TRUE(d.Canvas().PrepareStrokeSlots(160, 120));
     ASSERT_TRUE(d.Canvas().AllocImageSlot(2, 8, 8));
     test::FillSlot(d, 2, 0xFF102030u);
-    d.PaintRun().m_sRunTemplatePath = r.settings.m_sTemplatePath;
-    d.PaintRun().m_nRunPaletteIndex = r.settings.m_nPaletteIndex;
-    d.PaintRun().m_nBrushHue = r.settings.m_nBrushHue;
-    d.PaintRun().m_sRunImpression = r.settings.m_sImpression;
-    d.PaintRun().m_nRunSureal = r.settings.m_nSureal;
-    d.PaintRun().m_nRunDynamic = 10;
+    DocTestAccess::RunTemplatePath(d.PaintRun()) = r.settings.m_sTemplatePath;
+    DocTestAccess::RunPaletteIndex(d.PaintRun()) = r.settings.m_nPaletteIndex;
+    d.PaintRun().SetBrushHue(r.settings.m_nBrushHue);
+    DocTestAccess::RunImpression(d.PaintRun()) = r.settings.m_sImpression;
+    DocTestAccess::RunSureal(d.PaintRun()) = r.settings.m_nSureal;
+    DocTestAccess::RunDynamic(d.PaintRun()) = 10;
     r.settings.m_nDynamic = 128;
     r.settings.m_nOutline = outline;
-    d.PaintRun().m_run.cycleType = 0;
+    d.PaintRun().Run().cycleType = 0;
     d.m_sOutlineVEVEV.clear();
     d.Flashback().SetFlashback(1);
-    d.PaintRun().m_imgDetailInput.Free();
+    DocTestAccess::DetailInput(d.PaintRun()).Free();
     ASSERT_TRUE(d.PaintRun().ChangeTemplateWhilePainting());
-    EXPECT_EQ(d.PaintRun().m_nRunDynamic, 128);
-    EXPECT_EQ(d.PaintRun().m_sTemplateChangeLabel, "+" + r.settings.m_sTemplatePath.stem().string());
+    EXPECT_EQ(d.PaintRun().RunDynamic(), 128);
+    EXPECT_EQ(d.PaintRun().TemplateChangeLabel(), "+" + r.settings.m_sTemplatePath.stem().string());
     EXPECT_EQ(d.Canvas().GetImageSlot(2)->pixels()[0], 0xFF102030u) << "the brushes stay";
-    ASSERT_EQ(d.PaintRun().m_imgRunInput.m_nWidth, 160u);
+    ASSERT_EQ(d.PaintRun().RunInput().m_nWidth, 160u);
     const uint32_t* in = d.Canvas().GetImageSlot(1100)->pixels();
-    const uint8_t* rgb = d.PaintRun().m_imgRunInput.GetPixels();
+    const uint8_t* rgb = d.PaintRun().RunInput().GetPixels();
     EXPECT_EQ(in[0], (uint32_t{rgb[0]} << 16) | (uint32_t{rgb[1]} << 8) | rgb[2]) << "slot 1100 holds the new input";
     EXPECT_TRUE(std::filesystem::exists(temp / "wyl_temp_in.flb"));
     if (outline) {
-      ASSERT_TRUE(d.PaintRun().m_imgDetailInput.HasImage());
-      EXPECT_EQ(d.PaintRun().m_imgDetailInput.m_nWidth, 160u);
-      EXPECT_LT(MeanLevel(d.PaintRun().m_imgDetailInput), MeanLevel(d.PaintRun().m_imgRunInput) - 1) << "the pencil lines darken";
+      ASSERT_TRUE(d.PaintRun().DetailInput().HasImage());
+      EXPECT_EQ(d.PaintRun().DetailInput().m_nWidth, 160u);
+      EXPECT_LT(MeanLevel(d.PaintRun().DetailInput()), MeanLevel(d.PaintRun().RunInput()) - 1) << "the pencil lines darken";
       EXPECT_TRUE(std::filesystem::exists(temp / "wyl_temp_in2.flb"));
     } else {
-      EXPECT_FALSE(d.PaintRun().m_imgDetailInput.HasImage());
+      EXPECT_FALSE(d.PaintRun().DetailInput().HasImage());
     }
     d.Flashback().DeleteRunTempFiles();
   }
@@ -331,11 +332,11 @@ TEST(DocRunLoopRun, TemplateLayerCompanionJoinsTheOutput) {
   };
   ASSERT_TRUE(r.PaintToEnd());
   EXPECT_TRUE(r.recorder.Messages().empty());
-  EXPECT_EQ(d.PaintRun().m_sRunLayerCompanion, folder / (stem + ".000.lyr"));
+  EXPECT_EQ(d.PaintRun().RunLayerCompanion(), folder / (stem + ".000.lyr"));
   ASSERT_EQ(d.m_bAppliedLayers, 1);
-  ASSERT_TRUE(d.Composer().m_imgUnprocessedOutput.HasImage());
+  ASSERT_TRUE(d.Composer().UnprocessedOutput().HasImage());
   const uint8_t* a = d.Output().GetPixels();
-  const uint8_t* b = d.Composer().m_imgUnprocessedOutput.GetPixels();
+  const uint8_t* b = d.Composer().UnprocessedOutput().GetPixels();
   for (size_t i = 0; i < 3000; i += 7) ASSERT_NEAR(a[i], 255 - b[i], 1) << i;
 }
 

@@ -63,7 +63,7 @@ TEST(DocRun, PaintsEveryTestPhotoAndSavesIt) {
       }
     EXPECT_EQ(last, 1000);
     EXPECT_EQ(r.settings.m_bIdle.load(), 1);
-    EXPECT_EQ(r.doc->PaintRun().m_nRunStage.load(), CWYLDoc::kStageIdle);
+    EXPECT_EQ(r.doc->PaintRun().RunStage(), CWYLDoc::kStageIdle);
     // The output has the computed size: twice the working size.
     CWYLDoc& d = *r.doc;
     const int32_t ow = 2 * CWYLDoc::WorkingSide(static_cast<int32_t>(d.InputImage().m_nWidth), 0);
@@ -147,14 +147,14 @@ void StopInStage(int stage) {
   ASSERT_TRUE(r.doc->StopPainting(test::kStopGraceMs)) << "the run did not end after Stop";
   EXPECT_FALSE(r.doc->IsPainting());
   EXPECT_EQ(r.settings.m_bIdle.load(), 1);
-  EXPECT_EQ(r.doc->PaintRun().m_nRunStage.load(), CWYLDoc::kStageIdle);
+  EXPECT_EQ(r.doc->PaintRun().RunStage(), CWYLDoc::kStageIdle);
   EXPECT_EQ(r.recorder.Codes().back(), kWorkerStopped);
   EXPECT_TRUE(r.recorder.Messages().empty());
   // The banner tells a stopped painting from a finished one.
-  EXPECT_EQ(r.doc->PaintRun().m_nPaintState.load(), 3);
-  EXPECT_EQ(r.doc->PaintRun().m_nGuideStep.load(), 19);
+  EXPECT_EQ(r.doc->PaintRun().PaintState(), 3);
+  EXPECT_EQ(r.doc->PaintRun().GuideStep(), 19);
   if (stage != CWYLDoc::kStageFinish) {
-    EXPECT_LT(r.doc->PaintRun().m_nStrokesLaid.load(), 3000);
+    EXPECT_LT(r.doc->PaintRun().StrokesLaid(), 3000);
   }
   // A new run starts at once and paints to the end.
   test::HostOf(*r.doc).onRunStage = nullptr;
@@ -162,11 +162,11 @@ void StopInStage(int stage) {
   r.settings.m_nNumStrokes = 200;
   r.settings.m_nDetails = 4;
   ASSERT_TRUE(r.PaintToEnd());
-  EXPECT_EQ(r.doc->PaintRun().m_nStrokesLaid.load(), test::PlannedTurns(*r.doc, 4, 200));
+  EXPECT_EQ(r.doc->PaintRun().StrokesLaid(), test::PlannedTurns(*r.doc, 4, 200));
   EXPECT_EQ(r.recorder.Codes().front(), kWorkerStarted);
   EXPECT_EQ(r.recorder.Codes().back(), kWorkerStopped);
   EXPECT_TRUE(r.doc->Output().HasImage());
-  EXPECT_EQ(r.doc->PaintRun().m_nPaintState.load(), 2);
+  EXPECT_EQ(r.doc->PaintRun().PaintState(), 2);
 }
 
 TEST(DocRunStop, DuringPreparation) { StopInStage(CWYLDoc::kStagePreparation); }
@@ -193,19 +193,19 @@ TEST(DocRunStop, PauseHoldsTheWorkerAndContinueGoesOn) {
   ASSERT_TRUE(detail->WaitFor(std::chrono::seconds(test::kRunWaitSeconds)));
   // The worker finishes its turn and then holds with the pause banner.
   ASSERT_TRUE(test::WaitForPauseBanner(*r.doc));
-  const int64_t held = r.doc->PaintRun().m_nStrokesLaid.load();
+  const int64_t held = r.doc->PaintRun().StrokesLaid();
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  EXPECT_EQ(r.doc->PaintRun().m_nStrokesLaid.load(), held);
+  EXPECT_EQ(r.doc->PaintRun().StrokesLaid(), held);
   EXPECT_TRUE(r.doc->IsPainting());
   EXPECT_EQ(r.settings.m_bIdle.load(), 0);
   // The detail phase begins when the counted strokes (from 1) reach the
   // underpaint share, or with the second cycle; the pause set then holds
   // after the next stroke.
-  const CWYLDoc::CyclePlan plan = CPaintingRun::MakeCyclePlan(r.doc->PaintRun().m_run.cycleType, r.doc->PaintRun().m_nRunBrushCount, 6, 1500);
+  const CWYLDoc::CyclePlan plan = CPaintingRun::MakeCyclePlan(r.doc->PaintRun().Run().cycleType, r.doc->PaintRun().RunBrushCount(), 6, 1500);
   EXPECT_EQ(held, plan.mode == 0 ? plan.budget : plan.underpaintEnd);
   r.doc->Continue();
   ASSERT_TRUE(r.WaitForEnd());
-  EXPECT_EQ(r.doc->PaintRun().m_nStrokesLaid.load(), test::PlannedTurns(*r.doc, 6, 1500));
+  EXPECT_EQ(r.doc->PaintRun().StrokesLaid(), test::PlannedTurns(*r.doc, 6, 1500));
   EXPECT_TRUE(r.recorder.Messages().empty());
 }
 
@@ -244,7 +244,7 @@ void ExpectCleanError(RunDoc& r, const std::string& messageStart) {
   EXPECT_EQ(r.recorder.Messages()[0].rfind(messageStart, 0), 0u) << r.recorder.Messages()[0];
   EXPECT_EQ(r.settings.m_bIdle.load(), 1);
   EXPECT_FALSE(r.doc->IsPainting());
-  EXPECT_EQ(r.doc->PaintRun().m_nRunStage.load(), CWYLDoc::kStageIdle);
+  EXPECT_EQ(r.doc->PaintRun().RunStage(), CWYLDoc::kStageIdle);
 }
 
 TEST(DocRunErrors, EndTheRunCleanly) {
@@ -469,8 +469,8 @@ TEST(DocRun, EffectInsertReportedAndColourReductionPaints) {
   ASSERT_EQ(r.recorder.Messages().size(), 1u);
   EXPECT_NE(r.recorder.Messages()[0].find("Glow.vevev"), std::string::npos);
   EXPECT_EQ(r.recorder.Codes().back(), kWorkerStopped);
-  EXPECT_EQ(r.doc->PaintRun().m_nStrokesLaid.load(), test::PlannedTurns(*r.doc, r.settings.m_nDetails, 150));
-  EXPECT_EQ(r.doc->PaintRun().m_nRunReduceColors, 12);
+  EXPECT_EQ(r.doc->PaintRun().StrokesLaid(), test::PlannedTurns(*r.doc, r.settings.m_nDetails, 150));
+  EXPECT_EQ(r.doc->PaintRun().RunReduceColors(), 12);
   EXPECT_TRUE(r.doc->Output().HasImage());
 }
 

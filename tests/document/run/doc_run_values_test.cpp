@@ -9,6 +9,7 @@
 
 #include "document/wyl_doc.h"
 #include "imaging/quick_bitmap.h"
+#include "tests/document/doc_test_access.h"
 #include "tests/document/run_fixture.h"
 
 namespace wyl {
@@ -152,13 +153,13 @@ TEST(RunInputSteps, DefocusMaskBlursOnlyWhereTheMaskIsSet) {
   Prepared plain("astronaut.png"), defocus("astronaut.png");
   plain.Run([](CWYLDoc&) {});
   defocus.Run([](CWYLDoc& d) {
-    d.PaintRun().m_nDefocusMaskW = 40, d.PaintRun().m_nDefocusMaskH = 40;
-    d.PaintRun().m_defocusMask.assign(40 * 40, 0);
+    d.PaintRun().SetDefocusMaskSize(40, 40);
+    d.PaintRun().DefocusMask().assign(40 * 40, 0);
     for (int y = 0; y < 40; ++y)
-      for (int x = 0; x < 20; ++x) d.PaintRun().m_defocusMask[y * 40 + x] = 255;
-    d.PaintRun().m_dDefocusAmount = 4;
+      for (int x = 0; x < 20; ++x) d.PaintRun().DefocusMask()[y * 40 + x] = 255;
+    d.PaintRun().SetDefocusAmount(4);
   });
-  const CISImageEx& im = defocus.r.doc->PaintRun().m_imgRunInput;
+  const CISImageEx& im = defocus.r.doc->PaintRun().RunInput();
   const int32_t W = static_cast<int32_t>(im.m_nWidth), H = static_cast<int32_t>(im.m_nHeight);
   const std::vector<uint8_t> a = plain.Pixels(), b = defocus.Pixels();
   auto edges = [&](const std::vector<uint8_t>& p, int32_t x0, int32_t x1) {
@@ -178,15 +179,15 @@ TEST(RunInputSteps, BuiltInOutlineGoesIntoTheDetailInputOrTheWorkingInput) {
   for (int cycleType : {0, 1}) {
     Prepared outlined("rocket.jpg");
     outlined.r.settings.m_nOutline = 4;
-    outlined.Run([&](CWYLDoc& d) { d.PaintRun().m_run.cycleType = cycleType; });
+    outlined.Run([&](CWYLDoc& d) { d.PaintRun().Run().cycleType = cycleType; });
     CWYLDoc& d = *outlined.r.doc;
     if (cycleType == 0) {
       EXPECT_GT(MeanAbsDiff(plain.Pixels(), outlined.Pixels()), 0.5);
-      EXPECT_FALSE(d.PaintRun().m_imgDetailInput.HasImage());
+      EXPECT_FALSE(d.PaintRun().DetailInput().HasImage());
     } else {
       EXPECT_EQ(MeanAbsDiff(plain.Pixels(), outlined.Pixels()), 0.0);
-      ASSERT_TRUE(d.PaintRun().m_imgDetailInput.HasImage());
-      const CISImageEx& di = d.PaintRun().m_imgDetailInput;
+      ASSERT_TRUE(d.PaintRun().DetailInput().HasImage());
+      const CISImageEx& di = d.PaintRun().DetailInput();
       std::vector<uint8_t> p(di.GetPixels(), di.GetPixels() + static_cast<size_t>(di.m_nWidth) * di.m_nHeight * 3);
       EXPECT_GT(MeanAbsDiff(plain.Pixels(), p), 0.5);
     }
@@ -201,15 +202,15 @@ TEST(RunInputSteps, OutputSizeInputIsStoredAndKeptOnlyWhenNeeded) {
       d.m_nBrightness = reveal ? 70 : 0;  // the grade reaches both sizes
     });
     CWYLDoc& d = *p.r.doc;
-    const uint32_t W = d.PaintRun().m_imgRunInput.m_nWidth, H = d.PaintRun().m_imgRunInput.m_nHeight;
+    const uint32_t W = d.PaintRun().RunInput().m_nWidth, H = d.PaintRun().RunInput().m_nHeight;
     CISImageEx stored;
     ASSERT_EQ(stored.LoadTempImage("wyltemp_cropinp.tmp"), 1u);
     EXPECT_EQ(stored.m_nWidth, 2 * W);
     EXPECT_EQ(stored.m_nHeight, 2 * H);
-    EXPECT_EQ(d.PaintRun().m_imgRunInputFull.HasImage(), reveal == 1);
+    EXPECT_EQ(d.PaintRun().RunInputFull().HasImage(), reveal == 1);
     if (reveal) {
       CISImageEx small;
-      ASSERT_EQ(small.ScaleBilinearFrom(d.PaintRun().m_imgRunInputFull, static_cast<int32_t>(W), static_cast<int32_t>(H)), 0u);
+      ASSERT_EQ(small.ScaleBilinearFrom(d.PaintRun().RunInputFull(), static_cast<int32_t>(W), static_cast<int32_t>(H)), 0u);
       std::vector<uint8_t> s(small.GetPixels(), small.GetPixels() + static_cast<size_t>(W) * H * 3);
       EXPECT_LT(MeanAbsDiff(s, p.Pixels()), 6.0);
     }
@@ -234,18 +235,18 @@ TEST(RunMasks, DetailMaskSourcesLimitsAndBorderFade) {
         [&](CWYLDoc& d) {
           d.m_bVer7AutogenDetailMask = c.autogen;
           d.m_bDetailField = 0;
-          d.PaintRun().m_run.nMaxDetail = c.maxDetail;
-          d.PaintRun().m_run.nFocusRing = c.focus ? 300 : 0;
+          d.PaintRun().Run().nMaxDetail = c.maxDetail;
+          d.PaintRun().Run().nFocusRing = c.focus ? 300 : 0;
           if (c.user) {
-            d.PaintRun().m_detailMask.assign(10 * 10, 77);
-            d.PaintRun().m_nDetailMaskW = d.PaintRun().m_nDetailMaskH = 10;
+            d.PaintRun().DetailMask().assign(10 * 10, 77);
+            d.PaintRun().SetDetailMaskSize(10, 10);
           }
         },
         true);
     CWYLDoc& d = *p.r.doc;
     d.PaintRun().BuildRunDetailMask();
-    const int32_t W = d.Canvas().m_nWorkWidth, H = d.Canvas().m_nWorkHeight;
-    const std::vector<uint8_t>& B = d.PaintRun().m_runDetailMask;
+    const int32_t W = d.Canvas().WorkWidth(), H = d.Canvas().WorkHeight();
+    const std::vector<uint8_t>& B = d.PaintRun().RunDetailMask();
     if (!c.autogen && !c.protect) {
       EXPECT_TRUE(B.empty());
       continue;
@@ -264,7 +265,7 @@ TEST(RunMasks, DetailMaskSourcesLimitsAndBorderFade) {
 TEST(RunMasks, SmartSizeMapIsSoftAndSpansTheFullRange) {
   Prepared p("rocket.jpg");
   p.Run([](CWYLDoc&) {}, true);
-  const std::vector<uint8_t>& m = p.r.doc->Canvas().m_smartSizeMap;
+  const std::vector<uint8_t>& m = p.r.doc->Canvas().SmartSizeMap();
   ASSERT_FALSE(m.empty());
   const std::set<uint8_t> values(m.begin(), m.end());
   EXPECT_EQ(*values.rbegin(), 255);
@@ -276,24 +277,24 @@ TEST(RunMasks, PortraitMaskLimitsTheDetail) {
   p.r.settings.m_bProtectPortrait = 1;
   p.Run([](CWYLDoc&) {}, true);
   CWYLDoc& d = *p.r.doc;
-  const int32_t W = d.Canvas().m_nWorkWidth, H = d.Canvas().m_nWorkHeight;
-  d.PaintRun().m_portraitMask.assign(static_cast<size_t>(W) * H, 255);
-  for (int32_t x = 0; x < W; ++x) d.PaintRun().m_portraitMask[x] = 30;
-  d.PaintRun().m_run.nMinDetail = 50;
+  const int32_t W = d.Canvas().WorkWidth(), H = d.Canvas().WorkHeight();
+  d.PaintRun().PortraitMask().assign(static_cast<size_t>(W) * H, 255);
+  for (int32_t x = 0; x < W; ++x) d.PaintRun().PortraitMask()[x] = 30;
+  d.PaintRun().Run().nMinDetail = 50;
   d.PaintRun().BuildRunDetailMask();
-  ASSERT_EQ(d.PaintRun().m_runDetailMask.size(), static_cast<size_t>(W) * H);
-  EXPECT_EQ(d.PaintRun().m_runDetailMask[0], 50);  // the portrait's 30 clamped to the detail minimum
-  EXPECT_EQ(d.PaintRun().m_runDetailMask[static_cast<size_t>(H - 1) * W], 255);
+  ASSERT_EQ(d.PaintRun().RunDetailMask().size(), static_cast<size_t>(W) * H);
+  EXPECT_EQ(d.PaintRun().RunDetailMask()[0], 50);  // the portrait's 30 clamped to the detail minimum
+  EXPECT_EQ(d.PaintRun().RunDetailMask()[static_cast<size_t>(H - 1) * W], 255);
 }
 
 TEST(RunMasks, ValueMapIsTheGreyOfTheInputAtTwiceTheSize) {
   Prepared p("coffee.png");
   p.Run([](CWYLDoc& d) { d.m_bValueMaskingEnable = 1; }, true);
   CWYLDoc& d = *p.r.doc;
-  const int32_t W = d.Canvas().m_nWorkWidth, H = d.Canvas().m_nWorkHeight;
-  ASSERT_EQ(d.PaintRun().m_runValueMap.size(), static_cast<size_t>(4) * W * H);
-  const uint8_t* px = d.PaintRun().m_imgRunInput.GetPixels() + (static_cast<size_t>(H / 2) * W + W / 2) * 3;
-  EXPECT_NEAR(d.PaintRun().m_runValueMap[static_cast<size_t>(H) * 2 * W + W], (px[0] + px[1] + px[2]) / 3, 12);
+  const int32_t W = d.Canvas().WorkWidth(), H = d.Canvas().WorkHeight();
+  ASSERT_EQ(d.PaintRun().RunValueMap().size(), static_cast<size_t>(4) * W * H);
+  const uint8_t* px = d.PaintRun().RunInput().GetPixels() + (static_cast<size_t>(H / 2) * W + W / 2) * 3;
+  EXPECT_NEAR(d.PaintRun().RunValueMap()[static_cast<size_t>(H) * 2 * W + W], (px[0] + px[1] + px[2]) / 3, 12);
 }
 
 TEST(RunMasks, ValueMaskingChangesThePainting) {
@@ -324,22 +325,22 @@ TEST(RunReset, ClearsTheLastRunsImagesFlagsAndAppliedEffects) {
   for (bool batchOverInputs : {false, true}) {
     SCOPED_TRACE(batchOverInputs);
     CWYLDoc d;
-    Solid(d.Panes().m_imgRetouch, 4, 4, 1, 2, 3);
-    Solid(d.Panes().m_imgPanorama, 4, 4, 1, 2, 3);
+    Solid(d.Panes().RetouchImage(), 4, 4, 1, 2, 3);
+    Solid(d.Panes().Panorama(), 4, 4, 1, 2, 3);
     CISImageEx stored;
     Solid(stored, 4, 4, 9, 9, 9);
     stored.StoreTempImage("wyltempclr.tmp");
     d.m_bAppliedCanvas = d.m_bAppliedLayers = d.m_bAppliedColor = 1;
     d.SetBatchMode(batchOverInputs);
     d.m_bBatchKeepAdjustments = 0;
-    d.PaintRun().m_nRevealOpacity = 3;
-    d.PaintRun().m_nStrokeCount = 500;
+    d.PaintRun().SetRevealOpacity(3);
+    DocTestAccess::StrokeCount(d.PaintRun()) = 500;
     d.PaintRun().ResetRunState();
-    EXPECT_FALSE(d.Panes().m_imgRetouch.HasImage());
-    EXPECT_FALSE(d.Panes().m_imgPanorama.HasImage());
+    EXPECT_FALSE(d.Panes().RetouchImage().HasImage());
+    EXPECT_FALSE(d.Panes().Panorama().HasImage());
     EXPECT_EQ(CISImageEx::TempImageExists("wyltempclr.tmp"), 0u);
-    EXPECT_EQ(d.PaintRun().m_nRevealOpacity.load(), 255);
-    EXPECT_EQ(d.PaintRun().m_nStrokeCount, 1);
+    EXPECT_EQ(d.PaintRun().RevealOpacity(), 255);
+    EXPECT_EQ(d.PaintRun().StrokeCount(), 1);
     // A batch over input files keeps the panes' effects for every file.
     EXPECT_EQ(d.m_bAppliedCanvas, batchOverInputs ? 1 : 0);
     EXPECT_EQ(d.m_bAppliedColor, batchOverInputs ? 1 : 0);

@@ -14,7 +14,7 @@ struct Fixture {
   Fixture(int w, int h) {
     src.assign(static_cast<size_t>(w) * h, 0);
     out.assign(static_cast<size_t>(w) * h, 0);
-    auto& b = doc->PaintRun().m_simplify;
+    auto& b = doc->PaintRun().Simplify();
     b.source = src.data();
     b.w = w;
     b.h = h;
@@ -37,10 +37,10 @@ TEST(DocSimplify, LeavesAndWalks) {
   // Depth 0: one leaf whose mean mixes both halves.
   f.doc->PaintRun().WalkStrokeSegment(0.0f, 0.0f, 40.0f, 0.0f, 0, 1.0f);
   EXPECT_EQ(f.out[5], 0x007F0000u);
-  EXPECT_EQ(f.doc->PaintRun().m_simplify.count[39], 1u);
+  EXPECT_EQ(f.doc->PaintRun().Simplify().count[39], 1u);
   // A short segment adds nothing below length 1 and returns its length.
   EXPECT_FLOAT_EQ(f.doc->PaintRun().AccumulateSegmentColour(0.0f, 1.0f, 0.5f, 1.0f), 0.5f);
-  EXPECT_EQ(f.doc->PaintRun().m_simplify.count[40], 0u);
+  EXPECT_EQ(f.doc->PaintRun().Simplify().count[40], 0u);
   // With depth the walk splits at the colour edge.
   Fixture g(40, 4);
   for (int x = 20; x < 40; ++x) g.src[x] = 0x00FF0000;
@@ -50,10 +50,10 @@ TEST(DocSimplify, LeavesAndWalks) {
   // Past the right edge the segment continues at the left of the same row.
   Fixture h(10, 2);
   h.doc->PaintRun().AccumulateSegmentColour(8.0f, 1.0f, 14.0f, 1.0f);
-  EXPECT_EQ(h.doc->PaintRun().m_simplify.count[1 * 10 + 2], 1u);
+  EXPECT_EQ(h.doc->PaintRun().Simplify().count[1 * 10 + 2], 1u);
   // Negative coordinates wrap instead of indexing before the picture.
   h.doc->PaintRun().AccumulateSegmentColour(-3.0f, 0.0f, 2.0f, 0.0f);
-  EXPECT_EQ(h.doc->PaintRun().m_simplify.count[7], 1u);
+  EXPECT_EQ(h.doc->PaintRun().Simplify().count[7], 1u);
 }
 
 TEST(DocSimplify, AtomicWalksMatchPlainSums) {
@@ -64,8 +64,8 @@ TEST(DocSimplify, AtomicWalksMatchPlainSums) {
     b.doc->PaintRun().WalkStrokeSegmentAlt(0.0f, static_cast<float>(y), 63.0f, static_cast<float>(y), 20, 5.0f);
   });
   for (int y = 0; y < 32; ++y) b.doc->PaintRun().AverageSimplifyRow(y);
-  EXPECT_EQ(a.doc->PaintRun().m_simplify.count, b.doc->PaintRun().m_simplify.count);
-  EXPECT_EQ(a.doc->PaintRun().m_simplify.red, b.doc->PaintRun().m_simplify.red);
+  EXPECT_EQ(a.doc->PaintRun().Simplify().count, b.doc->PaintRun().Simplify().count);
+  EXPECT_EQ(a.doc->PaintRun().Simplify().red, b.doc->PaintRun().Simplify().red);
   // Each row is walked once, so the plain output equals the averaged one.
   EXPECT_EQ(a.out, b.out);
 }

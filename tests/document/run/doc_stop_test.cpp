@@ -6,6 +6,7 @@
 
 #include "document/wyl_doc.h"
 #include "tests/support/doc_host.h"
+#include "tests/document/doc_test_access.h"
 
 namespace wyl {
 namespace {
@@ -22,11 +23,11 @@ TEST(DocStopRequest, StoppedDetailFieldLeavesNoMap) {
   FillReference(doc, 200, 150);
   doc.m_bDetailField = 1;
   doc.StrokeFx().BuildDetailField();
-  ASSERT_EQ(doc.StrokeFx().m_detailFieldMap.size(), 200u * 150u);
+  ASSERT_EQ(doc.StrokeFx().DetailFieldMap().size(), 200u * 150u);
   test::HostOf(doc).stopRequested = [] { return true; };
   doc.StrokeFx().BuildDetailField();
-  EXPECT_TRUE(doc.StrokeFx().m_detailFieldMap.empty());
-  EXPECT_EQ(doc.StrokeFx().m_nDetailFieldW, 0);
+  EXPECT_TRUE(doc.StrokeFx().DetailFieldMap().empty());
+  EXPECT_EQ(doc.StrokeFx().DetailFieldW(), 0);
   EXPECT_EQ(doc.Canvas().GetDetailFieldAt(10, 10), 255);  // no map suppresses nothing
 }
 
@@ -58,16 +59,16 @@ TEST(DocStopRequest, StoppedFlatBlendPaintsNoStroke) {
   doc.Canvas().BlendFlatAreas(err.data());
   EXPECT_EQ(std::vector<uint32_t>(c, c + 64 * 48), canvas);
   EXPECT_EQ(err, errBefore);
-  ASSERT_EQ(doc.Canvas().m_flatBlendMap.size(), 64u * 48);  // the map is whole
+  ASSERT_EQ(doc.Canvas().FlatBlendMap().size(), 64u * 48);  // the map is whole
 }
 
 TEST(DocStopRequest, StoppedFlowInkKeepsThePicture) {
   CWYLDoc doc;
-  doc.StrokeFx().m_advancedSwitches.m_bEdgeOn = 1;
-  doc.StrokeFx().m_advancedSwitches.m_bLineOn = 1;
-  doc.StrokeFx().m_advancedSwitches.m_nEdgeStrength = 80;
-  doc.StrokeFx().m_advancedSwitches.m_nLineStrength = 80;
-  ASSERT_TRUE(doc.StrokeFx().m_advancedSwitches.IsActive());
+  DocTestAccess::AdvancedSwitches(doc).m_bEdgeOn = 1;
+  DocTestAccess::AdvancedSwitches(doc).m_bLineOn = 1;
+  DocTestAccess::AdvancedSwitches(doc).m_nEdgeStrength = 80;
+  DocTestAccess::AdvancedSwitches(doc).m_nLineStrength = 80;
+  ASSERT_TRUE(doc.StrokeFx().AdvancedSwitches().IsActive());
   CISImageEx img;
   ASSERT_EQ(img.CreateFromSize(200, 150, 24), 0u);
   for (int i = 0; i < 200 * 150 * 3; ++i) img.GetPixels()[i] = static_cast<uint8_t>((i / 3 % 200 / 10 + i / 600 / 10) % 2 ? 210 : 40);

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "document/wyl_doc.h"
+#include "tests/document/doc_test_access.h"
 #include "imaging/quick_bitmap.h"
 #include "templates/style_template.h"
 #include "painting/avx2_switch.h"
@@ -25,7 +26,7 @@ TEST(RunWorkingValues, SettingsAreaZeroRulesAndFields) {
   area[74] = 100;
   area[83] = 0x12, area[84] = 0x34, area[85] = 0x56;
   d.PaintRun().ReadSettingsArea(area, sizeof area);
-  const auto& v = d.PaintRun().m_run;
+  const auto& v = d.PaintRun().Run();
   EXPECT_EQ(v.paintingType, 2);
   EXPECT_EQ(v.cycleType, 4);
   EXPECT_EQ(v.nArtsyOffset, 33);
@@ -40,17 +41,17 @@ TEST(RunWorkingValues, SettingsAreaZeroRulesAndFields) {
                {v.nSmudgeFidelity, 6, "28"},     {v.nSmudgeSmooth, 100, "29"}, {v.nSmudgeTime, 100, "30"},
                {v.nLevelsMax, 255, "34"},        {v.nSaturation, 100, "35"}};
   for (const auto& z : zeros) EXPECT_EQ(z.value, z.expect) << "byte " << z.name;
-  EXPECT_EQ(d.PaintRun().m_sOversketchName, "ab");
-  EXPECT_EQ(d.Canvas().m_nOversketchOffset, 100 - 128);
+  EXPECT_EQ(d.PaintRun().OversketchName(), "ab");
+  EXPECT_EQ(d.Canvas().OversketchOffset(), 100 - 128);
   EXPECT_EQ(v.cBGColor, 0x123456u);
   // A short area reads as zeros past its end; set bytes keep their values.
   uint8_t shortArea[12] = {};
   shortArea[11] = 90;
   d.PaintRun().ReadSettingsArea(shortArea, sizeof shortArea);
-  EXPECT_EQ(d.PaintRun().m_run.nSmudgeTransp, 90);
-  EXPECT_EQ(d.PaintRun().m_run.nSmudgeOverlay, 0);
-  EXPECT_EQ(d.PaintRun().m_run.nMaxDetail, 255);
-  EXPECT_EQ(d.PaintRun().m_run.cBGColor, 0u);
+  EXPECT_EQ(d.PaintRun().Run().nSmudgeTransp, 90);
+  EXPECT_EQ(d.PaintRun().Run().nSmudgeOverlay, 0);
+  EXPECT_EQ(d.PaintRun().Run().nMaxDetail, 255);
+  EXPECT_EQ(d.PaintRun().Run().cBGColor, 0u);
 }
 
 void AddKnob(CKnobPanel& k, const char* key, double value, int type = 1) {
@@ -60,7 +61,7 @@ void AddKnob(CKnobPanel& k, const char* key, double value, int type = 1) {
 
 TEST(RunWorkingValues, KnobPanelCopiesByKeyAndClampsFollow) {
   CWYLDoc d;
-  d.PaintRun().m_run.nLevelsMax = 200;
+  d.PaintRun().Run().nLevelsMax = 200;
   AddKnob(d.m_knobPanel, "m_nOpacityMin", 200);
   AddKnob(d.m_knobPanel, "m_nOpacityMax", 50);
   AddKnob(d.m_knobPanel, "nSaturation", 140);
@@ -72,15 +73,15 @@ TEST(RunWorkingValues, KnobPanelCopiesByKeyAndClampsFollow) {
   AddKnob(d.m_knobPanel, "m_bTensorUse", 1, 2);
   CKnobPanel none;
   d.m_knobPanel.CopyValuesFrom(none);  // active
-  d.PaintRun().m_run.nMinDetail = 7;
+  d.PaintRun().Run().nMinDetail = 7;
   d.PaintRun().TakeKnobPanelValues();
   d.PaintRun().CompleteWorkingValues();
   EXPECT_EQ(d.m_nOpacityMin, 50);
   EXPECT_EQ(d.m_nOpacityMax, 200);
-  EXPECT_EQ(d.PaintRun().m_run.nSaturation, 140);
-  EXPECT_EQ(d.PaintRun().m_run.nLevelsMax, 200);  // no item: the template's value stays
-  EXPECT_EQ(d.PaintRun().m_run.nMinDetail, 7);
-  EXPECT_EQ(d.PaintRun().m_run.brushLock, 0);  // the later key wins the one lock byte
+  EXPECT_EQ(d.PaintRun().Run().nSaturation, 140);
+  EXPECT_EQ(d.PaintRun().Run().nLevelsMax, 200);  // no item: the template's value stays
+  EXPECT_EQ(d.PaintRun().Run().nMinDetail, 7);
+  EXPECT_EQ(d.PaintRun().Run().brushLock, 0);  // the later key wins the one lock byte
   EXPECT_NEAR(d.m_hueStretch.m_dFactor, 1 / 1.5, 1e-9);
   EXPECT_EQ(d.m_brushEngine.m_bTensorUse, 1);
   struct {
@@ -114,15 +115,15 @@ TEST(RunWorkingValues, PaintingTypeAndPaletteModes) {
   for (const Case& c : cases) {
     CWYLDoc d;
     d.App().m_nPaintingTypeOverride = c.override;
-    d.PaintRun().m_nRunPaletteChoice = c.palette;
-    d.PaintRun().m_run.paintingType = c.templateType;
-    d.PaintRun().m_run.nArtsyType = c.artsyType;
-    d.PaintRun().m_run.nArtsyOffset = c.offset;
+    DocTestAccess::RunPaletteChoice(d.PaintRun()) = c.palette;
+    d.PaintRun().Run().paintingType = c.templateType;
+    d.PaintRun().Run().nArtsyType = c.artsyType;
+    d.PaintRun().Run().nArtsyOffset = c.offset;
     d.PaintRun().CompleteWorkingValues();
-    EXPECT_EQ(d.PaintRun().m_nPaintType, c.type) << c.override << "/" << c.palette;
-    EXPECT_EQ(d.PaintRun().m_run.monochrome, c.mono) << c.palette;
-    EXPECT_EQ(d.PaintRun().m_run.mixType, c.mixType) << c.palette;
-    EXPECT_EQ(d.PaintRun().m_run.mixOffset, c.mixOffset) << c.palette;
+    EXPECT_EQ(d.PaintRun().PaintType(), c.type) << c.override << "/" << c.palette;
+    EXPECT_EQ(d.PaintRun().Run().monochrome, c.mono) << c.palette;
+    EXPECT_EQ(d.PaintRun().Run().mixType, c.mixType) << c.palette;
+    EXPECT_EQ(d.PaintRun().Run().mixOffset, c.mixOffset) << c.palette;
   }
 }
 
@@ -202,8 +203,8 @@ TEST(RunBrushPack, PackBrushesReplaceTheTemplatesAndCellsAreCropped) {
   EXPECT_EQ(d.LoadBrushPack(folder / "Packed.zef.missing", colour, alpha), 0);
   d.App().m_sTemplatePath = folder / "Packed.zef";
   ASSERT_TRUE(d.PaintRun().LoadRunTemplate(error)) << error;
-  EXPECT_EQ(d.PaintRun().m_nRunBrushCount, 30);
-  EXPECT_EQ(d.PaintRun().m_nRunPackCount, 30);
+  EXPECT_EQ(d.PaintRun().RunBrushCount(), 30);
+  EXPECT_EQ(d.PaintRun().RunPackCount(), 30);
   // Rectangles on the JPEG blocks' edges keep their boxes (no ringing outside).
   auto near = [](int a, int b) { return std::abs(a - b) <= 2; };
   for (int slot : {2, 31}) {

@@ -60,8 +60,8 @@ TEST(StyleMaterialRun, TheFinishedPaintingIsLitFromItsStrokesAndKeepsItsBrightne
   ASSERT_TRUE(r.PaintToEnd());
   CWYLDoc& d = *r.doc;
   EXPECT_EQ(d.m_bAppliedMaterial, 1);
-  EXPECT_EQ(d.Composer().m_reliefLight.GetLightCount(), 1);
-  ASSERT_TRUE(d.Output().HasImage() && d.Composer().m_imgUnprocessedOutput.HasImage());
+  EXPECT_EQ(d.Composer().ReliefLight().GetLightCount(), 1);
+  ASSERT_TRUE(d.Output().HasImage() && d.Composer().UnprocessedOutput().HasImage());
   // The light changes the painting pixel by pixel, not as one tint: the
   // ratio of lit to unlit brightness varies, while on average it stays near 1
   // (the painting is neither washed out nor darkened by its material).
@@ -71,7 +71,7 @@ TEST(StyleMaterialRun, TheFinishedPaintingIsLitFromItsStrokesAndKeepsItsBrightne
   for (uint32_t y = 0; y < h; ++y)
     for (uint32_t x = 0; x < w; ++x) {
       const uint8_t* lit = d.Output().GetPixels() + y * d.Output().GetRowBytes() + 3 * x;
-      const uint8_t* flat = d.Composer().m_imgUnprocessedOutput.GetPixels() + y * d.Composer().m_imgUnprocessedOutput.GetRowBytes() + 3 * x;
+      const uint8_t* flat = d.Composer().UnprocessedOutput().GetPixels() + y * d.Composer().UnprocessedOutput().GetRowBytes() + 3 * x;
       const double base = Luma(flat);
       if (base < 40 || base > 215) continue;
       const double q = Luma(lit) / base;
@@ -88,7 +88,7 @@ TEST(StyleMaterialRun, TheFinishedPaintingIsLitFromItsStrokesAndKeepsItsBrightne
   // Taking the material away composes the unlit painting again.
   d.m_bAppliedMaterial = 0;
   d.ComposeOutput();
-  EXPECT_EQ(0, std::memcmp(d.Output().GetPixels(), d.Composer().m_imgUnprocessedOutput.GetPixels(),
+  EXPECT_EQ(0, std::memcmp(d.Output().GetPixels(), d.Composer().UnprocessedOutput().GetPixels(),
                            static_cast<size_t>(d.Output().GetRowBytes()) * h));
 }
 
@@ -142,7 +142,7 @@ TEST(StyleMaterialRun, AStyleWithoutAMaterialIsNotLit) {
   ASSERT_TRUE(r.Load("coffee.png"));
   ASSERT_TRUE(r.PaintToEnd());
   EXPECT_EQ(r.doc->m_bAppliedMaterial, 0);
-  EXPECT_TRUE(r.doc->Canvas().m_heightMap.empty());
+  EXPECT_TRUE(r.doc->Canvas().HeightMap().empty());
 }
 
 }  // namespace

@@ -138,7 +138,7 @@ TEST(UpdateFollowPreview, LoadsTheRecordOnlyWhenTheTemplateChanged) {
   doc.App().m_sTemplatePath = dir / "T.zef";
   doc.UpdateFollowPreview();
   EXPECT_EQ(doc.m_nOpacityMin, 12);
-  EXPECT_EQ(doc.Panes().m_nPaneMode, 9);
+  EXPECT_EQ(doc.Panes().PaneMode(), 9);
   doc.m_nOpacityMin = 50;
   doc.UpdateFollowPreview();
   EXPECT_EQ(doc.m_nOpacityMin, 50);
@@ -149,7 +149,7 @@ TEST(UpdateFollowPreview, LoadsTheRecordOnlyWhenTheTemplateChanged) {
   EXPECT_EQ(doc.m_nOpacityMin, 50);
   doc.App().m_bIdle = 1;
   doc.UpdateFollowPreview();
-  EXPECT_EQ(doc.Panes().m_nPaneMode, 11);
+  EXPECT_EQ(doc.Panes().PaneMode(), 11);
 }
 
 // --- palettes and the outline record ----------------------------------------

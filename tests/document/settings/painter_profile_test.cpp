@@ -187,9 +187,9 @@ TEST(PainterProfile, ARunFollowsTheLoadedCrispSettings) {
     ASSERT_TRUE(r.Load("coffee.png"));
     ASSERT_TRUE(r.PaintToEnd());
     ASSERT_TRUE(r.doc->Output().HasImage());
-    EXPECT_EQ(r.doc->PaintRun().m_bCrisp, crisp);
-    EXPECT_EQ(r.doc->PaintRun().m_nCrispLevel, 100);
-    EXPECT_EQ(r.doc->PaintRun().m_nCanvasStrength, 40);
+    EXPECT_EQ(r.doc->PaintRun().Crisp(), crisp);
+    EXPECT_EQ(r.doc->PaintRun().CrispLevel(), 100);
+    EXPECT_EQ(r.doc->PaintRun().CanvasStrength(), 40);
     ASSERT_EQ(outputs[crisp].Copy(r.doc->Output()), 0u);
   }
   EXPECT_FALSE(test::SamePixels(outputs[0], outputs[1]));

@@ -13,6 +13,7 @@
 #include "imaging/is_image_ex.h"
 #include "tests/support/test_data.h"
 #include "tests/support/doc_host.h"
+#include "tests/document/doc_test_access.h"
 
 namespace wyl {
 namespace {
@@ -28,8 +29,8 @@ TEST(DocFlowInk, InactiveBlockChangesNothing) {
   int banners = 0;
   test::HostOf(*doc).statusLine1 = [&](const std::string& s) { status.push_back(s); };
   test::HostOf(*doc).showStepBanner = [&](const std::string&, const std::string&, const std::string&) { ++banners; };
-  doc->StrokeFx().m_advancedSwitches.m_bEdgeOn = 1;
-  doc->StrokeFx().m_advancedSwitches.m_nEdgeStrength = 0;
+  DocTestAccess::AdvancedSwitches(*doc).m_bEdgeOn = 1;
+  DocTestAccess::AdvancedSwitches(*doc).m_nEdgeStrength = 0;
   CISImageEx img;
   LoadPhoto(img, "photos/chelsea.png");
   CISImageEx before;
@@ -53,9 +54,9 @@ TEST(DocFlowInk, ImageAndBufferFormsGetTheSameInk) {
     ++banners;
   };
   test::HostOf(*doc).hideStepBanner = [&] { ++hides; };
-  doc->StrokeFx().m_advancedSwitches.m_bEdgeOn = 1;
-  doc->StrokeFx().m_advancedSwitches.m_nEdgeInk = 0;
-  doc->StrokeFx().m_advancedSwitches.m_nBaseGamma = 120;
+  DocTestAccess::AdvancedSwitches(*doc).m_bEdgeOn = 1;
+  DocTestAccess::AdvancedSwitches(*doc).m_nEdgeInk = 0;
+  DocTestAccess::AdvancedSwitches(*doc).m_nBaseGamma = 120;
   CISImageEx img;
   LoadPhoto(img, "photos/astronaut.png");
   const int w = int(img.m_nWidth), h = int(img.m_nHeight);
@@ -87,18 +88,18 @@ TEST(DocFlowInk, ImageAndBufferFormsGetTheSameInk) {
 
 TEST(DocFlowInk, SkyMaskKeepsTheInkOut) {
   auto doc = std::make_unique<CWYLDoc>();
-  doc->StrokeFx().m_advancedSwitches.m_bEdgeOn = 1;
-  doc->StrokeFx().m_advancedSwitches.m_bSky = 1;
+  DocTestAccess::AdvancedSwitches(*doc).m_bEdgeOn = 1;
+  DocTestAccess::AdvancedSwitches(*doc).m_bSky = 1;
   CISImageEx img;
   LoadPhoto(img, "photos/chelsea.png");
   CISImageEx a, b;
   ASSERT_EQ(a.Copy(img), 0u);
   ASSERT_EQ(b.Copy(img), 0u);
   doc->StrokeFx().RunFlowInk(a);  // sky on but no sky mask: inked everywhere
-  doc->StrokeFx().m_skyMask.assign(16 * 16, 255);
-  doc->StrokeFx().m_nSwirlMapW = doc->StrokeFx().m_nSwirlMapH = 16;
-  doc->StrokeFx().m_bSwirlMapsValid = 1;
-  doc->StrokeFx().m_advancedSwitches.m_nSkySoften = 0;  // the field is empty: no sky strokes either
+  DocTestAccess::SkyMask(*doc).assign(16 * 16, 255);
+  DocTestAccess::SwirlMapW(*doc) = DocTestAccess::SwirlMapH(*doc) = 16;
+  DocTestAccess::SwirlMapsValid(*doc) = 1;
+  DocTestAccess::AdvancedSwitches(*doc).m_nSkySoften = 0;  // the field is empty: no sky strokes either
   doc->StrokeFx().RunFlowInk(b);  // all sky: no ink at all
   EXPECT_EQ(0, memcmp(b.GetPixels(), img.GetPixels(), size_t(img.m_nWidth) * img.m_nHeight * 3));
   EXPECT_NE(0, memcmp(a.GetPixels(), img.GetPixels(), size_t(img.m_nWidth) * img.m_nHeight * 3));
@@ -106,14 +107,14 @@ TEST(DocFlowInk, SkyMaskKeepsTheInkOut) {
 
 TEST(DocFlowInk, OnlySkyPaintsTheVortexStrokes) {
   auto doc = std::make_unique<CWYLDoc>();
-  doc->StrokeFx().m_advancedSwitches.m_bSky = 1;
-  doc->StrokeFx().m_advancedSwitches.m_nSkyGate = 2;  // the whole frame is sky
+  DocTestAccess::AdvancedSwitches(*doc).m_bSky = 1;
+  DocTestAccess::AdvancedSwitches(*doc).m_nSkyGate = 2;  // the whole frame is sky
   doc->m_brushEngine.m_nSwirlSeed = 99;
   doc->m_brushEngine.m_nSwirlCount = 4;
   CISImageEx img;
   LoadPhoto(img, "photos/rocket.jpg");
   doc->StrokeFx().BuildSwirlAndSkyMaps(&img, 0);
-  ASSERT_EQ(doc->StrokeFx().m_bSwirlMapsValid, 1);
+  ASSERT_EQ(doc->StrokeFx().SwirlMapsValid(), 1);
   CISImageEx a, b;
   ASSERT_EQ(a.Copy(img), 0u);
   ASSERT_EQ(b.Copy(img), 0u);
@@ -132,18 +133,18 @@ TEST(DocSwirlSky, WorkingSizesGatesAndBorders) {
   for (size_t i = 0; i < size_t(2000) * 1000; ++i) img.GetPixels()[i * 3 + 2] = 200;
   // Not needed: only a reset.
   doc->StrokeFx().BuildSwirlAndSkyMaps(&img, 0);
-  EXPECT_EQ(doc->StrokeFx().m_bSwirlMapsValid, 0);
-  EXPECT_EQ(doc->StrokeFx().m_nSwirlMapW, 0);
+  EXPECT_EQ(doc->StrokeFx().SwirlMapsValid(), 0);
+  EXPECT_EQ(doc->StrokeFx().SwirlMapW(), 0);
 
-  doc->StrokeFx().m_advancedSwitches.m_bSky = 1;
+  DocTestAccess::AdvancedSwitches(*doc).m_bSky = 1;
   doc->m_brushEngine.m_nSwirlMapSize = 512;
   doc->StrokeFx().BuildSwirlAndSkyMaps(&img, 0);
-  EXPECT_EQ(doc->StrokeFx().m_bSwirlMapsValid, 1);
-  EXPECT_EQ(doc->StrokeFx().m_nSwirlMapW, 512);
-  EXPECT_EQ(doc->StrokeFx().m_nSwirlMapH, 256);
-  EXPECT_EQ(doc->StrokeFx().m_swirlField.GetWidth(), 512);
-  ASSERT_EQ(doc->StrokeFx().m_skyMask.size(), 512u * 256);
-  EXPECT_EQ(doc->StrokeFx().m_skyMask[200 * 512 + 100], 255);  // a uniform picture is all sky
+  EXPECT_EQ(doc->StrokeFx().SwirlMapsValid(), 1);
+  EXPECT_EQ(doc->StrokeFx().SwirlMapW(), 512);
+  EXPECT_EQ(doc->StrokeFx().SwirlMapH(), 256);
+  EXPECT_EQ(doc->StrokeFx().SwirlField().GetWidth(), 512);
+  ASSERT_EQ(doc->StrokeFx().SkyMask().size(), 512u * 256);
+  EXPECT_EQ(doc->StrokeFx().SkyMask()[200 * 512 + 100], 255);  // a uniform picture is all sky
 
   struct Case { int size, w, h, mw, mh; } cases[] = {
       {512, 1000, 2000, 256, 512}, {10, 400, 300, 64, 48}, {5000, 3000, 100, 2048, 68},
@@ -154,47 +155,47 @@ TEST(DocSwirlSky, WorkingSizesGatesAndBorders) {
     memset(pic.GetPixels(), 90, size_t(c.w) * c.h * 3);
     doc->m_brushEngine.m_nSwirlMapSize = c.size;
     doc->StrokeFx().BuildSwirlAndSkyMaps(&pic, 0);
-    EXPECT_EQ(doc->StrokeFx().m_nSwirlMapW, c.mw) << c.size << " " << c.w;
-    EXPECT_EQ(doc->StrokeFx().m_nSwirlMapH, c.mh) << c.size << " " << c.w;
+    EXPECT_EQ(doc->StrokeFx().SwirlMapW(), c.mw) << c.size << " " << c.w;
+    EXPECT_EQ(doc->StrokeFx().SwirlMapH(), c.mh) << c.size << " " << c.w;
   }
 
   // Gate 2: the whole frame; with a border the outer b cells are not sky and
   // the flat mask is 255 in its band.
   doc->m_brushEngine.m_nSwirlMapSize = 512;
-  doc->StrokeFx().m_advancedSwitches.m_nSkyGate = 2;
+  DocTestAccess::AdvancedSwitches(*doc).m_nSkyGate = 2;
   doc->StrokeFx().BuildSwirlAndSkyMaps(&img, 40);  // b = max(1, 512 * 40 / 2000) = 10
-  const int mw = doc->StrokeFx().m_nSwirlMapW;
-  EXPECT_EQ(doc->StrokeFx().m_skyMask[100 * mw + 9], 0);
-  EXPECT_EQ(doc->StrokeFx().m_skyMask[100 * mw + 10], 255);
-  EXPECT_EQ(doc->StrokeFx().m_skyMask[100 * mw + mw - 11], 255);
-  EXPECT_EQ(doc->StrokeFx().m_skyMask[100 * mw + mw - 10], 0);
+  const int mw = doc->StrokeFx().SwirlMapW();
+  EXPECT_EQ(doc->StrokeFx().SkyMask()[100 * mw + 9], 0);
+  EXPECT_EQ(doc->StrokeFx().SkyMask()[100 * mw + 10], 255);
+  EXPECT_EQ(doc->StrokeFx().SkyMask()[100 * mw + mw - 11], 255);
+  EXPECT_EQ(doc->StrokeFx().SkyMask()[100 * mw + mw - 10], 0);
 
   // Tiny or missing input: reset only.
   CISImageEx tiny;
   ASSERT_EQ(tiny.Create(31, 40, 24), 0u);
   doc->StrokeFx().BuildSwirlAndSkyMaps(&tiny, 0);
-  EXPECT_EQ(doc->StrokeFx().m_bSwirlMapsValid, 0);
-  EXPECT_TRUE(doc->StrokeFx().m_skyMask.empty());
+  EXPECT_EQ(doc->StrokeFx().SwirlMapsValid(), 0);
+  EXPECT_TRUE(doc->StrokeFx().SkyMask().empty());
   doc->StrokeFx().BuildSwirlAndSkyMaps(nullptr, 0);
-  EXPECT_EQ(doc->StrokeFx().m_nSwirlMapH, 0);
+  EXPECT_EQ(doc->StrokeFx().SwirlMapH(), 0);
 }
 
 TEST(DocSwirlSky, RealPhotoSkyAndFixedSeedRepeats) {
   auto doc = std::make_unique<CWYLDoc>();
-  doc->StrokeFx().m_advancedSwitches.m_bSky = 1;
+  DocTestAccess::AdvancedSwitches(*doc).m_bSky = 1;
   doc->m_brushEngine.m_nSwirlSeed = 4242;
   CISImageEx img;
   LoadPhoto(img, "photos/rocket.jpg");
   doc->StrokeFx().BuildSwirlAndSkyMaps(&img, 0);
-  ASSERT_EQ(doc->StrokeFx().m_bSwirlMapsValid, 1);
-  const std::vector<uint8_t> sky = doc->StrokeFx().m_skyMask;
-  const int mw = doc->StrokeFx().m_nSwirlMapW, mh = doc->StrokeFx().m_nSwirlMapH;
+  ASSERT_EQ(doc->StrokeFx().SwirlMapsValid(), 1);
+  const std::vector<uint8_t> sky = doc->StrokeFx().SkyMask();
+  const int mw = doc->StrokeFx().SwirlMapW(), mh = doc->StrokeFx().SwirlMapH();
   ASSERT_EQ(sky.size(), size_t(mw) * mh);
-  const std::vector<uint8_t> angles(doc->StrokeFx().m_swirlField.GetAngleMap(),
-                                    doc->StrokeFx().m_swirlField.GetAngleMap() + size_t(mw) * mh);
+  const std::vector<uint8_t> angles(doc->StrokeFx().SwirlField().GetAngleMap(),
+                                    doc->StrokeFx().SwirlField().GetAngleMap() + size_t(mw) * mh);
   doc->StrokeFx().BuildSwirlAndSkyMaps(&img, 0);
-  EXPECT_EQ(doc->StrokeFx().m_skyMask, sky);
-  EXPECT_EQ(0, memcmp(doc->StrokeFx().m_swirlField.GetAngleMap(), angles.data(), angles.size()));
+  EXPECT_EQ(doc->StrokeFx().SkyMask(), sky);
+  EXPECT_EQ(0, memcmp(doc->StrokeFx().SwirlField().GetAngleMap(), angles.data(), angles.size()));
 }
 
 TEST(DocWobble, WarpsExceptInTheCubeMode) {
@@ -203,10 +204,10 @@ TEST(DocWobble, WarpsExceptInTheCubeMode) {
   LoadPhoto(img, "photos/coffee.png");
   const size_t n = size_t(img.m_nWidth) * img.m_nHeight * 3;
   std::vector<uint8_t> a(img.GetPixels(), img.GetPixels() + n), b = a;
-  doc->Canvas().m_b360Mode = 1;
+  DocTestAccess::Mode360(*doc) = 1;
   doc->StrokeFx().ApplyWobblyEdge(a.data(), int(img.m_nWidth), int(img.m_nHeight), 120);
   EXPECT_EQ(0, memcmp(a.data(), img.GetPixels(), n));
-  doc->Canvas().m_b360Mode = 0;
+  DocTestAccess::Mode360(*doc) = 0;
   doc->StrokeFx().ApplyWobblyEdge(b.data(), int(img.m_nWidth), int(img.m_nHeight), 120);
   EXPECT_NE(0, memcmp(b.data(), img.GetPixels(), n));
 }
@@ -225,19 +226,19 @@ TEST(DocDetailField, BuiltFromTheReferenceSlotOrFreed) {
     for (int x = 0; x < 96; ++x) ref[y * 96 + x] = (x / 12) % 2 ? 0xFFE0E0E0u : 0xFF202020u;
   doc->m_bDetailField = 0;
   doc->StrokeFx().BuildDetailField();
-  EXPECT_TRUE(doc->StrokeFx().m_detailFieldMap.empty());
+  EXPECT_TRUE(doc->StrokeFx().DetailFieldMap().empty());
   doc->m_bDetailField = 1;
   doc->StrokeFx().BuildDetailField();
-  ASSERT_EQ(doc->StrokeFx().m_detailFieldMap.size(), 96u * 64);
-  EXPECT_EQ(doc->StrokeFx().m_nDetailFieldW, 96);
+  ASSERT_EQ(doc->StrokeFx().DetailFieldMap().size(), 96u * 64);
+  EXPECT_EQ(doc->StrokeFx().DetailFieldW(), 96);
   int maxv = 0;
-  for (uint8_t v : doc->StrokeFx().m_detailFieldMap) maxv = std::max<int>(maxv, v);
+  for (uint8_t v : doc->StrokeFx().DetailFieldMap()) maxv = std::max<int>(maxv, v);
   EXPECT_GT(maxv, 128);
   // A working size of 31 on a side: no map.
   ASSERT_TRUE(doc->Canvas().PrepareStrokeSlots(96, 31));
   doc->StrokeFx().BuildDetailField();
-  EXPECT_TRUE(doc->StrokeFx().m_detailFieldMap.empty());
-  EXPECT_EQ(doc->StrokeFx().m_nDetailFieldH, 0);
+  EXPECT_TRUE(doc->StrokeFx().DetailFieldMap().empty());
+  EXPECT_EQ(doc->StrokeFx().DetailFieldH(), 0);
 }
 
 }  // namespace

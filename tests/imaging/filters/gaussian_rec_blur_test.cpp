@@ -213,43 +213,65 @@ TEST(GaussianRecBlur, ParallelPathGivesTheSerialResult) {
   EXPECT_NE(serial, src);
 }
 
-// The vector path (a pixel or 32 bytes of a row a step) against the scalar
-// one and the plain reference, on the sizes where its edges lie: the last
-// pixel of a three-byte row, the partial column block at the right, rows
-// left over from the groups of four, the smallest image.
+// The vector path against the scalar one, bit for bit, on random pictures of
+// every form it takes (grey, colour of three and of four bytes a pixel) and
+// on sizes where its edges lie: widths around the 16- and 32-pixel tiles of
+// the row bands and the column pass's blocks of 32 bytes and groups of 128,
+// heights around the bands of 16 (colour) and 32 (grey) rows and the column
+// pass's turns of 32 rows, the smallest pictures, the serial and the
+// parallel sizes; each at radii from the smallest taken to far beyond the
+// picture. The plain one-line reference agrees with both.
 TEST(GaussianRecBlur, VectorPathGivesTheScalarResult) {
-  struct Case {
+  struct Size {
     int w, h;
-    double d;
-    int step;
-  } cases[] = {{3, 3, 2.0, 3},    {3, 3, 2.0, 4},    {3, 5, 1.0, 1},     {11, 7, 5.0, 3},  {10, 6, 0.62, 4},
-               {33, 9, 3.0, 1},   {65, 67, 4.0, 3},  {66, 70, 40.0, 4},  {129, 5, 2.0, 1}, {7, 130, 9.0, 3},
-               {100, 64, 300.0, 3}};
-  for (const Case& k : cases) {
-    SCOPED_TRACE(testing::Message() << k.w << "x" << k.h << " d=" << k.d << " step=" << k.step);
-    auto src = RandomImage<uint8_t>(k.w, k.h, k.step, 23);
-    auto vec = src, scalar = src;
-    CGaussianRecBlur b;
-    auto blur = [&](std::vector<uint8_t>& img) {
-      if (k.step == 1) b.BlurGray8(img.data(), k.w, k.h, k.d);
-      else b.BlurColor8(img.data(), k.w, k.h, k.d, k.step);
-    };
-    {
-      VectorSwitch sw(1);
-      blur(vec);
+  } sizes[] = {{3, 3},   {5, 4},   {7, 130}, {11, 7},  {17, 15}, {31, 16}, {33, 17},
+               {47, 31}, {50, 33}, {63, 47}, {65, 67}, {97, 64}, {129, 5}, {200, 97},
+               {43, 95}, {128, 65}, {171, 33}};
+  const double radii[] = {0.62, 1.3, 4.0, 20.0, 300.0};
+  for (int step : {1, 3, 4}) {
+    for (const Size& z : sizes) {
+      for (double d : radii) {
+        SCOPED_TRACE(testing::Message() << z.w << "x" << z.h << " d=" << d << " step=" << step);
+        auto src = RandomImage<uint8_t>(z.w, z.h, step, 23 + z.w * 7 + z.h);
+        auto vec = src, scalar = src;
+        CGaussianRecBlur b;
+        auto blur = [&](std::vector<uint8_t>& img) {
+          if (step == 1) b.BlurGray8(img.data(), z.w, z.h, d);
+          else b.BlurColor8(img.data(), z.w, z.h, d, step);
+        };
+        {
+          VectorSwitch sw(1);
+          blur(vec);
+        }
+        {
+          VectorSwitch sw(0);
+          blur(scalar);
+        }
+        ASSERT_EQ(vec, scalar);
+        if (z.w * z.h < 2000) {
+          EXPECT_EQ(vec, RefBlur8(src, z.w, z.h, d, step, step == 1 ? 1 : 3));
+        }
+      }
     }
-    {
-      VectorSwitch sw(0);
-      blur(scalar);
-    }
-    EXPECT_EQ(vec, scalar);
-    EXPECT_EQ(vec, RefBlur8(src, k.w, k.h, k.d, k.step, k.step == 1 ? 1 : 3));
   }
-  // Saturated and empty areas stay at the ends of the range.
-  for (uint8_t v : {uint8_t(0), uint8_t(255)}) {
-    std::vector<uint8_t> flat(40 * 40 * 3, v);
-    CGaussianRecBlur().BlurColor8(flat.data(), 40, 40, 6.0, 3);
-    EXPECT_EQ(flat, RefBlur8(std::vector<uint8_t>(40 * 40 * 3, v), 40, 40, 6.0, 3, 3));
+  // Saturated, empty and alternating areas (the steepest edges the bytes
+  // allow) stay where the scalar path puts them.
+  for (int step : {1, 3, 4}) {
+    for (int pattern = 0; pattern < 3; ++pattern) {
+      SCOPED_TRACE(testing::Message() << "pattern " << pattern << " step=" << step);
+      const int w = 70, h = 66;
+      std::vector<uint8_t> img(static_cast<size_t>(w) * h * step);
+      for (size_t i = 0; i < img.size(); ++i)
+        img[i] = pattern == 0 ? 0 : pattern == 1 ? 255 : (((i / step) + (i / step / w)) % 2 ? 255 : 0);
+      auto vec = img, scalar = img;
+      CGaussianRecBlur b;
+      for (auto* im : {&vec, &scalar}) {
+        VectorSwitch sw(im == &vec ? 1 : 0);
+        if (step == 1) b.BlurGray8(im->data(), w, h, 1.3);
+        else b.BlurColor8(im->data(), w, h, 1.3, step);
+      }
+      EXPECT_EQ(vec, scalar);
+    }
   }
 }
 
