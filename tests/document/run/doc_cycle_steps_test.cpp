@@ -406,6 +406,7 @@ TEST(DocCycleStepsRun, MouseToolsPaintWhilePaused) {
     Probe probe(r.recorder);
     probe.look = [&, doc](int code) {
       if (code != kWorkerRepaint || doc->Canvas().IsImageSlotEmpty(1110)) return;
+      doc->Canvas().FinishLayerStamps();  // the stamps laid behind the worker land first
       const auto* s = doc->Canvas().GetImageSlot(1110);
       const uint32_t p = s->pixels()[static_cast<size_t>(s->height / 2) * s->width + s->width / 2] & 0xFFFFFF;
       if (doc->PaintRun().ClickPainting()) {
