@@ -107,6 +107,8 @@ void CStrokeCanvas::UpdateZoomLoupe(int shown, int source, bool enabled) {
   if (!m_doc.App().m_bPaused.load() || m_doc.PaintRun().TemplateChanging() || IsImageSlotEmpty(shown) ||
       IsImageSlotEmpty(source) || !enabled)
     return;
+  // The loupe shows the paint layer: its stamps laid behind land first.
+  FinishLayerStamps();
   m_zoomLoupe.Create(200, 200);
   uint8_t* bits = reinterpret_cast<uint8_t*>(m_zoomLoupe.GetData());
   WYL_SAFE_ASSERT_RECOVER(bits) return;

@@ -99,6 +99,47 @@ TEST(DocSweep, PathStrokeCeilingCutAndScratchReuse) {
   for (int i = 0; i < 6000; ++i) ASSERT_EQ(c[i], 0u);
 }
 
+// The loupe of a paused run shows the paint layer with every stamp laid
+// behind the worker already in it.
+TEST(DocSweep, TheLoupeShowsTheStampsLaidBehind) {
+  auto loupe = [](bool behind) {
+    auto doc = MakeDoc(100, 60);
+    BarTip(*doc, 2, 5);
+    test::FillSlot(*doc, 1110, 0x20406080u);
+    CStrokeCanvas& canvas = doc->Canvas();
+    canvas.SetMultiThreading(behind ? 1 : 0);
+    StampParams p;
+    p.colour = 0x00C03010u;
+    for (int k = 0; k < 4; ++k) canvas.StampLayerBehind({2, 40 + 30 * k, 60, 10, 4, 6.0f, 0.4f * k}, p, k % 2 == 1);
+    doc->App().m_bPaused = 1;
+    canvas.SetLoupeX(0.5);
+    canvas.SetLoupeY(0.5);
+    canvas.UpdateZoomLoupe(1000, 1110, true);
+    const uint8_t* b = canvas.ZoomLoupe().GetData();
+    std::vector<uint8_t> out;
+    if (b) out.assign(b, b + 200 * 200 * 4);
+    canvas.FinishLayerStamps();
+    return out;
+  };
+  const std::vector<uint8_t> atOnce = loupe(false), behind = loupe(true);
+  ASSERT_EQ(atOnce.size(), size_t{200 * 200 * 4});
+  EXPECT_TRUE(atOnce == behind);
+  // The stamps are in the part shown.
+  std::vector<uint8_t> plain;
+  {
+    auto doc = MakeDoc(100, 60);
+    test::FillSlot(*doc, 1110, 0x20406080u);
+    doc->App().m_bPaused = 1;
+    doc->Canvas().SetLoupeX(0.5);
+    doc->Canvas().SetLoupeY(0.5);
+    doc->Canvas().UpdateZoomLoupe(1000, 1110, true);
+    const uint8_t* b = doc->Canvas().ZoomLoupe().GetData();
+    ASSERT_NE(b, nullptr);
+    plain.assign(b, b + 200 * 200 * 4);
+  }
+  EXPECT_FALSE(atOnce == plain);
+}
+
 // The run lays its paint-layer stamps and paths behind its search: what is
 // laid behind, once waited for, is the same paint layer (and height) as what
 // is laid at once, for the stamp and the tinted, recoloured path alike (the

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -21,7 +22,8 @@ struct CanvasAtUnderpaint {
 };
 
 // Paints with the dialog's choice and keeps the canvas as the underpaint
-// begins (the prepared canvas and its fill, no stroke yet).
+// begins (the prepared canvas and its fill, no stroke yet); the run is then
+// stopped, as its strokes are not looked at.
 CanvasAtUnderpaint CanvasOfRun(int32_t changed, int32_t baseColour, Colorref colour, int32_t brush) {
   test::RunDoc r;
   r.settings.m_nNumStrokes = 40;
@@ -35,17 +37,23 @@ CanvasAtUnderpaint CanvasOfRun(int32_t changed, int32_t baseColour, Colorref col
   auto seen = std::make_shared<CanvasAtUnderpaint>();
   auto lock = std::make_shared<std::mutex>();
   CWYLDoc* doc = r.doc.get();
-  test::HostOf(*r.doc).onRunStage = [seen, lock, doc](int stage) {
+  auto reached = std::make_shared<test::Latch>();
+  test::HostOf(*r.doc).onRunStage = [seen, lock, reached, doc](int stage) {
     if (stage != CWYLDoc::kStageUnderpaint) return;
-    std::lock_guard<std::mutex> l(*lock);
-    seen->useColour = doc->PaintRun().Run().bBGColor;
-    seen->colour = doc->PaintRun().Run().cBGColor;
-    const CWYLDoc::ImageSlot* full = doc->Canvas().GetImageSlot(1110);
-    if (!full) return;
-    seen->full.assign(full->pixels(), full->pixels() + static_cast<size_t>(full->width) * full->height);
-    for (uint32_t& p : seen->full) p &= 0xFFFFFFu;
+    {
+      std::lock_guard<std::mutex> l(*lock);
+      seen->useColour = doc->PaintRun().Run().bBGColor;
+      seen->colour = doc->PaintRun().Run().cBGColor;
+      if (const CWYLDoc::ImageSlot* full = doc->Canvas().GetImageSlot(1110)) {
+        seen->full.assign(full->pixels(), full->pixels() + static_cast<size_t>(full->width) * full->height);
+        for (uint32_t& p : seen->full) p &= 0xFFFFFFu;
+      }
+    }
+    reached->Set();
   };
-  EXPECT_TRUE(r.PaintToEnd());
+  EXPECT_TRUE(r.doc->StartPainting());
+  EXPECT_TRUE(reached->WaitFor(std::chrono::seconds(test::kRunWaitSeconds))) << "the underpaint never began";
+  test::StopAndJoin(*r.doc);
   std::lock_guard<std::mutex> l(*lock);
   return *seen;
 }

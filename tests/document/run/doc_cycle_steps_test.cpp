@@ -137,6 +137,9 @@ TEST(DocCycleStepsRun, CombinedMaskHoldsThePaintBack) {
     if (code != kWorkerRepaint || doc->PaintRun().RunStage() != CWYLDoc::kStageUnderpaint ||
         doc->PaintRun().StrokesLaid() < 200 || doc->Canvas().IsImageSlotEmpty(1110))
       return;
+    // The paint layer's stamps may still run behind the worker: wait for them
+    // as every other reader of the layer does.
+    doc->Canvas().FinishLayerStamps();
     const auto* s = doc->Canvas().GetImageSlot(1110);
     changed[0] = changed[1] = 0;
     for (int32_t y = 0; y < s->height; ++y)
@@ -403,6 +406,7 @@ TEST(DocCycleStepsRun, MouseToolsPaintWhilePaused) {
     Probe probe(r.recorder);
     probe.look = [&, doc](int code) {
       if (code != kWorkerRepaint || doc->Canvas().IsImageSlotEmpty(1110)) return;
+      doc->Canvas().FinishLayerStamps();  // the stamps laid behind the worker land first
       const auto* s = doc->Canvas().GetImageSlot(1110);
       const uint32_t p = s->pixels()[static_cast<size_t>(s->height / 2) * s->width + s->width / 2] & 0xFFFFFF;
       if (doc->PaintRun().ClickPainting()) {
