@@ -15,7 +15,7 @@ namespace wyl {
 
 namespace {
 
-constexpr Colorref kBg = RGB(37, 37, 38), kText = RGB(212, 212, 212), kRedFrame = RGB(161, 19, 44);
+constexpr Colorref kBg = RGB(37, 37, 38), kRedFrame = RGB(161, 19, 44);
 
 void Frame(Dc& dc, Rect r, Colorref c, int n) {
   for (int i = 0; i < n; ++i, r.DeflateRect(1, 1)) dc.FrameRect(r, c);
@@ -74,7 +74,7 @@ bool CFavoriteText::OnInitDialog() {
 // ==== the board =======================================================================================
 
 CFavoritesWnd::CFavoritesWnd(std::string filePath) : m_board(std::move(filePath)) {
-  m_board.editText = [this](std::string& text) {
+  m_board.editText = [](std::string& text) {
     CFavoriteText dlg;
     dlg.m_sText = text;
     if (dlg.DoModal() != IDOK) return false;
