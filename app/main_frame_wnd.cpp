@@ -1321,18 +1321,7 @@ std::unique_ptr<Window> CMainFrame::OnCreatePaneContent(int pane_id, Window& hos
     // The palette of the colour randomizer: "Assign" takes the chosen file,
     // any other end removes the palette.
     knobs->m_fnChoosePalette = [this](std::string& name) {
-      CUserDiffData palettes;
-      palettes.SetFolders(kUserDiffProduct, "pellix");
-      CZEFDialog d(this, palettes, palettes.GetStockRoot());
-      d.SetCaptions("Import Pellix Palette", "Assign");
-      d.m_sCancelText = "Remove";
-      d.m_sDefaultDescription = "Pellix Palette";
-      d.m_sFileName = name;
-      d.AddFileType("Pellix Template (*.pellix)", ".pellix");
-      d.SetOpenMode();
-      if (d.DoModal() != IDOK) return false;
-      name = d.GetFileName();
-      return true;
+      return ChoosePellixPalette(this, name);
     };
     if (!knobs->CreatePane(&host)) return nullptr;
     return knobs;

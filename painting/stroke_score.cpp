@@ -116,44 +116,40 @@ ScoreLatticeRows::ScoreLatticeRows(const ScoreBox& b, const ScoreLattice& l) {
   m_y.Init(ty0, static_cast<int64_t>(l.rowStep) * b.V, static_cast<int64_t>(b.U) * l.colStep, ly);
 }
 
-int64_t SumScoreLattice(const ScoreBox& b, const ScoreLattice& l) {
-  int64_t sum = 0;
-  const int64_t sx = b.V * l.colStep, sy = b.U * l.colStep;
-  ScoreLatticeRows rows(b, l);
-  for (int32_t py = b.top; l.inclusive ? py <= b.bottom : py < b.bottom; py += l.rowStep, rows.Next()) {
-    int64_t k0, k1, tx, ty;
-    if (!rows.Row(k0, k1, tx, ty)) continue;
-    const size_t rowBase = static_cast<size_t>(py) * l.W + b.left;
-    for (int64_t k = k0; k <= k1; ++k, tx += sx, ty += sy) {
-      const size_t p = rowBase + static_cast<size_t>(k * l.colStep);
-      const uint32_t t = l.tip[static_cast<size_t>(ty >> 16) * l.tw + static_cast<size_t>(tx >> 16)];
-      sum += ScorePixelTerm(t, l.ref[p], l.D[p]);
-    }
-  }
-  return sum;
-}
-
 namespace {
 
-// Calls f(tip pixel, reference index) for every opaque tip pixel of the lattice.
+// Calls f(tip pixel, reference index) for every point of the lattice.
 template <class F>
-void WalkOpaqueLattice(const ScoreBox& b, const ScoreLattice& l, F&& f) {
+void WalkLattice(const ScoreBox& b, const ScoreLattice& l, F&& f) {
   const int64_t sx = b.V * l.colStep, sy = b.U * l.colStep;
   ScoreLatticeRows rows(b, l);
   for (int32_t py = b.top; l.inclusive ? py <= b.bottom : py < b.bottom; py += l.rowStep, rows.Next()) {
     int64_t k0, k1, tx, ty;
     if (!rows.Row(k0, k1, tx, ty)) continue;
     const size_t rowBase = static_cast<size_t>(py) * l.W + b.left;
-    for (int64_t k = k0; k <= k1; ++k, tx += sx, ty += sy) {
-      const uint32_t t = l.tip[static_cast<size_t>(ty >> 16) * l.tw + static_cast<size_t>(tx >> 16)];
-      if ((t >> 24) >= 201) f(t, rowBase + static_cast<size_t>(k * l.colStep));
-    }
+    for (int64_t k = k0; k <= k1; ++k, tx += sx, ty += sy)
+      f(l.tip[static_cast<size_t>(ty >> 16) * l.tw + static_cast<size_t>(tx >> 16)],
+        rowBase + static_cast<size_t>(k * l.colStep));
   }
+}
+
+// The same for the opaque tip pixels only.
+template <class F>
+void WalkOpaqueLattice(const ScoreBox& b, const ScoreLattice& l, F&& f) {
+  WalkLattice(b, l, [&](uint32_t t, size_t p) {
+    if ((t >> 24) >= 201) f(t, p);
+  });
 }
 
 inline int Channel(uint32_t v, int shift) { return static_cast<int>((v >> shift) & 0xFF); }
 
 }  // namespace
+
+int64_t SumScoreLattice(const ScoreBox& b, const ScoreLattice& l) {
+  int64_t sum = 0;
+  WalkLattice(b, l, [&](uint32_t t, size_t p) { sum += ScorePixelTerm(t, l.ref[p], l.D[p]); });
+  return sum;
+}
 
 int64_t SumScoreLatticeLaid(const ScoreBox& b, const ScoreLattice& l, int32_t mix, uint32_t* mean) {
   if (mix <= 0) return SumScoreLattice(b, l);

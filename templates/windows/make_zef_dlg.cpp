@@ -75,18 +75,7 @@ CMakeZefDlg::CMakeZefDlg(Window* parent) : CBlackDlg(MakeTemplate(), parent) {
     sheet->m_fnIsKeyDown = [this](int key) { return m_fnIsKeyDown && m_fnIsKeyDown(key); };
     sheet->m_fnChoosePellix = [this](std::string& name) {
       // The colour randomizer palettes of the stock and user "pellix" folders.
-      CUserDiffData palettes;
-      palettes.SetFolders("WYL", "pellix");
-      CZEFDialog d(this, palettes, palettes.GetStockRoot());
-      d.SetCaptions("Import Pellix Palette", "Assign");
-      d.m_sCancelText = "Remove";
-      d.m_sDefaultDescription = "Pellix Palette";
-      d.m_sFileName = name;
-      d.AddFileType("Pellix Template (*.pellix)", ".pellix");
-      d.SetOpenMode();
-      if (d.DoModal() != IDOK) return false;
-      name = d.GetFileName();
-      return true;
+      return ChoosePellixPalette(this, name);
     };
   }
   BuildVariationPartPaths();
@@ -923,14 +912,7 @@ void CMakeZefDlg::OnLoadPaletteImage() {
   if (m_fnAskPaletteImage) {
     chosen = m_fnAskPaletteImage();
   } else {
-    FileDialog dlg(true, "*.Png;*.Jpg;*.Bmp;*.Pcx;*.Tga;*.Tif;*.Psd;*.Pcd", {}, FileDialog::kFileMustExist,
-                   "All Supported Image Files|*.BMP;*.JPG;*.PCX;*.PNG;*.TGA;*.TIF;*.PSD;*.PCD|PNG Files (*.PNG)|*.PNG|"
-                   "JPEG Files (*.JPG)|*.JPG|Windows BMP Files (*.BMP)|*.BMP|ZSoft PCX Files (*.PCX)|*.PCX|"
-                   "Targa TGA Files (*.TGA)|*.TGA|TIFF Files (*.TIF)|*.TIF|Adobe Photoshop (*.PSD)|*.PSD|"
-                   "Kodak PhotoCD (*.PCD)|*.PCD|Metafile (*.WMF)|*.WMF|Metafile (*.EMF)|*.EMF|All files (*.*)|*.*||",
-                   this);
-    dlg.SetTitle("Load image file");
-    if (dlg.DoModal() == IDOK) chosen = dlg.GetPathName();
+    chosen = AskImageFile(this);
   }
   if (chosen.empty()) return;
   CISImageEx image;

@@ -28,6 +28,7 @@
 #include "painting/sky_vortex_strokes.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/file_dialog.h"
+#include "templates/windows/zef_dialog.h"
 #include "templates/windows/ink_preview_wnd.h"
 #include "painting/swirl_field.h"
 #include "painting/pellix_palette.h"
@@ -1031,14 +1032,7 @@ void CMakeZefSheet::OnLoadArtwork() {
   if (m_fnAskArtwork) {
     file = m_fnAskArtwork();
   } else {
-    FileDialog dlg(true, "*.Png;*.Jpg;*.Bmp;*.Pcx;*.Tga;*.Tif;*.Psd;*.Pcd", {}, FileDialog::kFileMustExist,
-                   "All Supported Image Files|*.BMP;*.JPG;*.PCX;*.PNG;*.TGA;*.TIF;*.PSD;*.PCD|PNG Files (*.PNG)|*.PNG|"
-                   "JPEG Files (*.JPG)|*.JPG|Windows BMP Files (*.BMP)|*.BMP|ZSoft PCX Files (*.PCX)|*.PCX|"
-                   "Targa TGA Files (*.TGA)|*.TGA|TIFF Files (*.TIF)|*.TIF|Adobe Photoshop (*.PSD)|*.PSD|"
-                   "Kodak PhotoCD (*.PCD)|*.PCD|Metafile (*.WMF)|*.WMF|Metafile (*.EMF)|*.EMF|All files (*.*)|*.*||",
-                   this);
-    dlg.SetTitle("Load image file");
-    if (dlg.DoModal() == IDOK) file = dlg.GetPathName();
+    file = AskImageFile(this);
   }
   if (file.empty()) return;  // cancelled: nothing changes
   CISImageEx image;

@@ -4,6 +4,7 @@
 
 #include "files/user_diff_data.h"
 #include "platform/gui/dc.h"
+#include "platform/gui/file_dialog.h"
 #include "platform/gui/message_box.h"
 #include "ui/black_edit.h"
 #include "ui/black_palette.h"
@@ -312,6 +313,32 @@ std::string AskTemplateSaveName(Window* parent, CUserDiffData& overlay, const fs
     return {};
   }
   return d.GetFileName();
+}
+
+bool ChoosePellixPalette(Window* parent, std::string& name) {
+  CUserDiffData palettes;
+  palettes.SetFolders(kUserDiffProduct, "pellix");
+  CZEFDialog d(parent, palettes, palettes.GetStockRoot());
+  d.SetCaptions("Import Pellix Palette", "Assign");
+  d.m_sCancelText = "Remove";
+  d.m_sDefaultDescription = "Pellix Palette";
+  d.m_sFileName = name;
+  d.AddFileType("Pellix Template (*.pellix)", ".pellix");
+  d.SetOpenMode();
+  if (d.DoModal() != IDOK) return false;
+  name = d.GetFileName();
+  return true;
+}
+
+fs::path AskImageFile(Window* parent) {
+  FileDialog dlg(true, "*.Png;*.Jpg;*.Bmp;*.Pcx;*.Tga;*.Tif;*.Psd;*.Pcd", {}, FileDialog::kFileMustExist,
+                 "All Supported Image Files|*.BMP;*.JPG;*.PCX;*.PNG;*.TGA;*.TIF;*.PSD;*.PCD|PNG Files (*.PNG)|*.PNG|"
+                 "JPEG Files (*.JPG)|*.JPG|Windows BMP Files (*.BMP)|*.BMP|ZSoft PCX Files (*.PCX)|*.PCX|"
+                 "Targa TGA Files (*.TGA)|*.TGA|TIFF Files (*.TIF)|*.TIF|Adobe Photoshop (*.PSD)|*.PSD|"
+                 "Kodak PhotoCD (*.PCD)|*.PCD|Metafile (*.WMF)|*.WMF|Metafile (*.EMF)|*.EMF|All files (*.*)|*.*||",
+                 parent);
+  dlg.SetTitle("Load image file");
+  return dlg.DoModal() == IDOK ? dlg.GetPathName() : fs::path();
 }
 
 }  // namespace wyl

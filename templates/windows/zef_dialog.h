@@ -103,4 +103,13 @@ class CZEFDialog : public ui::CBlackDlg {
 std::string AskTemplateSaveName(Window* parent, CUserDiffData& overlay, const std::filesystem::path& stockRoot,
                                 bool hd, const std::string& proposed);
 
+// "Import Pellix Palette" over the stock and user "pellix" folders, opening on
+// `name`: "Assign" puts the chosen file's name in `name` and returns true; any
+// other end ("Remove", Escape) returns false.
+bool ChoosePellixPalette(Window* parent, std::string& name);
+
+// The "Load image file" dialog over the picture types the editor reads; an
+// empty path when cancelled.
+std::filesystem::path AskImageFile(Window* parent);
+
 }  // namespace wyl
