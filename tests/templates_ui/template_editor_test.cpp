@@ -111,6 +111,15 @@ struct EditorFixture : ::testing::Test {
     ASSERT_TRUE(guitest::ShowAndWait(d));
     Pump();
   }
+  // Opens the stock oil study in `d` and saves it as the user's "mine.zef".
+  void SaveStockCopy(CMakeZefDlg& d) {
+    Open(d);
+    ASSERT_TRUE(d.LoadTemplate(stock / "oilstudy.zef"));
+    d.m_fnAskSaveName = [](const std::string&) { return std::string("mine.zef"); };
+    guitest::ClickControl(d, IDOK);
+    Pump();
+    ASSERT_EQ(d.GetResult(), IDOK);
+  }
 };
 
 Window* ControlOf(Dialog& d, int id) {
@@ -368,12 +377,8 @@ TEST_F(EditorFixture, EveryPageEditsItsValueSavesAsUserCopyAndReopens) {
 // whole, no staged file is left, the editor says so and stays open.
 TEST_F(EditorFixture, FailedSaveKeepsTheOldCopyWholeAndSaysSo) {
   CMakeZefDlg first;
-  Open(first);
-  ASSERT_TRUE(first.LoadTemplate(stock / "oilstudy.zef"));
-  first.m_fnAskSaveName = [](const std::string&) { return std::string("mine.zef"); };
-  guitest::ClickControl(first, IDOK);
-  Pump();
-  ASSERT_EQ(first.GetResult(), IDOK);
+  SaveStockCopy(first);
+  if (HasFatalFailure()) return;
   std::vector<std::pair<fs::path, std::vector<uint8_t>>> before;
   for (const auto& e : fs::directory_iterator(user)) before.emplace_back(e.path(), Bytes(e.path()));
 
@@ -440,12 +445,8 @@ TEST_F(EditorFixture, FailedSaveKeepsTheOldCopyWholeAndSaysSo) {
 // shows the on-screen error guide.
 TEST_F(EditorFixture, UnwritablePaletteListShowsTheErrorGuideAndWritesNothing) {
   CMakeZefDlg first;
-  Open(first);
-  ASSERT_TRUE(first.LoadTemplate(stock / "oilstudy.zef"));
-  first.m_fnAskSaveName = [](const std::string&) { return std::string("mine.zef"); };
-  guitest::ClickControl(first, IDOK);
-  Pump();
-  ASSERT_EQ(first.GetResult(), IDOK);
+  SaveStockCopy(first);
+  if (HasFatalFailure()) return;
   // The old palette list gives way to a folder; every other file is kept.
   fs::remove(user / "mine.pal");
   fs::create_directory(user / "mine.pal");
