@@ -59,7 +59,7 @@ struct Row {
   Expect idle, running, paused, noInput, noTemplate, painted;
 };
 
-constexpr Expect E{true, false}, D{false, false}, C{true, true}, DC{false, true};
+constexpr Expect E{true, false}, D{false, false}, C{true, true};
 
 const Row kRows[] = {
     {cmd::kOpen, "Open", E, D, D, E, E, E},
