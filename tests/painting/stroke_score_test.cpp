@@ -1,7 +1,8 @@
-// The scorers' laid-colour lattice sum: the eight-lane form against the
-// scalar one, sum and measured mean, on random tips, pictures and error maps
-// over lattices of every step and bound, footprints cut by the picture's
-// edges and footprints so small that their rows are shorter than one step.
+// The scorers' lattice sums, the laid-colour one above all: the eight-lane
+// forms against the scalar ones, sum and measured mean, on random tips,
+// pictures and error maps over lattices of every step and bound, footprints
+// cut by the picture's edges, footprints so small that their rows are
+// shorter than one step, and lattices of many thousand points.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -88,6 +89,32 @@ TEST(LaidLatticeSum, EightLanesGiveTheScalarSumAndMean) {
   }
   // The cases reached opaque tip pixels, not only empty lattices.
   EXPECT_GT(nonEmpty, compared / 3);
+}
+
+TEST(LaidLatticeSum, LatticesOfManyThousandPointsGiveTheScalarSums) {
+  // Footprints over the whole of a large picture, on spread lattices of a
+  // few hundred thousand points: the plain sum and the laid sums, measuring
+  // the mean and given one.
+  if (!StrokeAvx2Available()) GTEST_SKIP() << "no AVX2 on this machine";
+  std::mt19937 g(41);
+  const LaidInputs in(g, 64, 48, 1200, 900);
+  for (float k : {30.0f, 60.0f}) {
+    const ScoreBox b = MakeScoreBox(600, 450, 32, 24, 64, 48, k, 0.3f, 1200, 900);
+    ScoreLattice l = in.Lattice();
+    for (int32_t step : {2, 3}) {
+      SCOPED_TRACE(testing::Message() << "scale " << k << " step " << step);
+      l.rowStep = l.colStep = step;
+      ASSERT_EQ(SumScoreLattice(b, l), SumScoreLatticeAvx2(b, l));
+      uint32_t scalarMean = 0, laneMean = 0;
+      ASSERT_EQ(SumScoreLatticeLaid(b, l, 90, &scalarMean), SumScoreLatticeLaidAvx2(b, l, 90, &laneMean));
+      ASSERT_EQ(scalarMean, laneMean);
+      ASSERT_NE(laneMean, 0u);
+      const uint32_t given = 0x01204060u;
+      EXPECT_EQ(SumScoreLatticeLaid(b, l, 200, nullptr), SumScoreLatticeLaidAvx2(b, l, 200, nullptr));
+      uint32_t a = given, c = given;
+      EXPECT_EQ(SumScoreLatticeLaid(b, l, 200, &a), SumScoreLatticeLaidAvx2(b, l, 200, &c));
+    }
+  }
 }
 
 TEST(LaidLatticeSum, NoOpaquePixelLeavesTheMeanUnset) {
