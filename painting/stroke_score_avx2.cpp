@@ -199,6 +199,18 @@ struct OpaquePoints {
         count = 0;
       }
       const size_t rowBase = static_cast<size_t>(py) * l.W + b.left;
+      // The lines of the row after next, taken as this row's columns: rows
+      // lie a picture row or more apart, beyond the hardware's reach.
+      const int64_t ahead = static_cast<int64_t>(py) + 2 * l.rowStep;
+      if (ahead <= b.bottom) {
+        const size_t base = static_cast<size_t>(ahead) * l.W + b.left;
+        const size_t first = base + static_cast<size_t>(k0 * l.colStep), last = base + static_cast<size_t>(k1 * l.colStep);
+        for (size_t q = first; q < last + 16; q += 16) {
+          const size_t at = std::min(q, last);
+          _mm_prefetch(reinterpret_cast<const char*>(l.ref + at), _MM_HINT_T0);
+          _mm_prefetch(reinterpret_cast<const char*>(l.D + at), _MM_HINT_T0);
+        }
+      }
       for (int64_t c = k0; c <= k1; ++c, tx += sx, ty += sy) {
         const uint32_t t = l.tip[static_cast<size_t>(ty >> 16) * l.tw + static_cast<size_t>(tx >> 16)];
         if ((t >> 24) < 201) continue;
