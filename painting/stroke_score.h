@@ -47,6 +47,8 @@ int64_t SumScoreLatticeAvx2(const ScoreBox& b, const ScoreLattice& l);
 // a measured mean is left there with bit 24 set (none when the lattice
 // holds no opaque tip pixel), so that a finer pass can reuse a probe's.
 int64_t SumScoreLatticeLaid(const ScoreBox& b, const ScoreLattice& l, int32_t mix, uint32_t* mean = nullptr);
+// The same sums (and the same mean) eight lanes at a time.
+int64_t SumScoreLatticeLaidAvx2(const ScoreBox& b, const ScoreLattice& l, int32_t mix, uint32_t* mean = nullptr);
 
 // The pixel term of one tip pixel t over reference pixel r with error d.
 inline int64_t ScorePixelTerm(uint32_t t, uint32_t r, int32_t d) {

@@ -1,8 +1,17 @@
-// The eight-lane AVX2 form of the scorers' lattice sum: eight lattice
-// columns a step with gathered tip, reference and error-map reads; the
-// integer sum is the scalar one. Compiled for AVX2 only in this function;
-// callers check the AVX2 switch first.
+// The eight-lane AVX2 forms of the scorers' lattice sums (the tip's own
+// colours, and the colour a blended stroke lays): the integer sums are the
+// scalar ones. On the fine lattice (one column a step) eight columns of a
+// row are read at a time: a gather of tip pixels and plain loads of the
+// reference and the error map. On the spread lattices every point lies on a
+// cache line of its own and an eight-lane gather waits for all of its lines
+// at once; there single loads, which keep many lines under way, collect the
+// opaque points into contiguous lanes first, and the sums run over those.
+// Compiled for AVX2 only in these functions; callers check the AVX2 switch
+// first.
 #include <immintrin.h>
+
+#include <algorithm>
+#include <vector>
 
 #include "painting/stroke_score.h"
 
@@ -32,134 +41,265 @@ __attribute__((target("avx2"))) inline __m256i ColourDistance(__m256i t, __m256i
   return _mm256_madd_epi16(pairs, _mm256_set1_epi16(1));
 }
 
-// The constants of one lattice sum's eight-lane steps.
-struct LatticeLanes {
-  __m256i stepX, stepY, col, tw, opaque;
-  int32_t colStep;
-  const int* tip;
-  const int* ref;
-  const int32_t* D;
+// The opaque tip pixels of eight lanes.
+__attribute__((target("avx2"))) inline __m256i Opaque(__m256i t) {
+  return _mm256_cmpgt_epi32(_mm256_srli_epi32(t, 24), _mm256_set1_epi32(200));
+}
+
+// The sums, eight points a step: Lanes(tip, on, ref, error) with the lanes
+// that count marked in `on` (opaque tip pixels); lanes outside hold 0.
+
+// The score: error minus the tip's colour distance.
+struct ScoreSum {
+  __m256i acc;
+  __attribute__((target("avx2"))) ScoreSum() : acc(_mm256_setzero_si256()) {}
+  __attribute__((target("avx2"))) void Lanes(__m256i t, __m256i on, __m256i r, __m256i d) {
+    acc = Widen(acc, _mm256_and_si256(_mm256_sub_epi32(d, ColourDistance(t, r)), on));
+  }
+  __attribute__((target("avx2"))) int64_t Total() const { return HorizontalSum(acc); }
 };
 
-// The terms of eight lattice columns, the first at tip position (tx, ty)
-// over reference pixel p0. A partial step reads only the lanes marked live;
-// the others gather no tip pixel, so their tip alpha is 0 and their term 0,
-// as the scalar loop that never reaches them.
-template <bool Full>
-__attribute__((target("avx2"))) inline __m256i LatticeTerms(const LatticeLanes& c, int64_t tx, int64_t ty, size_t p0,
-                                                           __m256i live) {
-  const __m256i zero = _mm256_setzero_si256();
-  const __m256i vx = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int32_t>(tx)), c.stepX);
-  const __m256i vy = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int32_t>(ty)), c.stepY);
-  const __m256i ti = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srai_epi32(vy, 16), c.tw), _mm256_srai_epi32(vx, 16));
-  __m256i t, r, d;
-  if (Full) {
-    t = _mm256_i32gather_epi32(c.tip, ti, 4);
-    if (c.colStep == 1) {
-      r = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(c.ref + p0));
-      d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(c.D + p0));
-    } else {
-      r = _mm256_i32gather_epi32(c.ref + p0, c.col, 4);
-      d = _mm256_i32gather_epi32(c.D + p0, c.col, 4);
-    }
-  } else {
-    t = _mm256_mask_i32gather_epi32(zero, c.tip, ti, live, 4);
-    if (c.colStep == 1) {
-      r = _mm256_maskload_epi32(c.ref + p0, live);
-      d = _mm256_maskload_epi32(c.D + p0, live);
-    } else {
-      r = _mm256_mask_i32gather_epi32(zero, c.ref + p0, c.col, live, 4);
-      d = _mm256_mask_i32gather_epi32(zero, c.D + p0, c.col, live, 4);
-    }
+inline int Channel(uint32_t v, int shift) { return static_cast<int>((v >> shift) & 0xFF); }
+
+// The reference colour summed per channel, and counted. The byte sums of a
+// 64-bit lane (two pixels of one channel each) come out of one sum of
+// absolute differences from zero.
+struct MeanSum {
+  __m256i red, green, blue, count;
+  __attribute__((target("avx2"))) MeanSum() : red(_mm256_setzero_si256()), green(red), blue(red), count(red) {}
+  __attribute__((target("avx2"))) void Lanes(__m256i, __m256i on, __m256i r, __m256i) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i v = _mm256_and_si256(r, on);
+    red = _mm256_add_epi64(red, _mm256_sad_epu8(_mm256_and_si256(v, _mm256_set1_epi32(0x00FF0000)), zero));
+    green = _mm256_add_epi64(green, _mm256_sad_epu8(_mm256_and_si256(v, _mm256_set1_epi32(0x0000FF00)), zero));
+    blue = _mm256_add_epi64(blue, _mm256_sad_epu8(_mm256_and_si256(v, _mm256_set1_epi32(0x000000FF)), zero));
+    count = _mm256_add_epi64(count, _mm256_sad_epu8(_mm256_and_si256(on, _mm256_set1_epi32(1)), zero));
   }
-  __m256i dist = ColourDistance(t, r);
-  const __m256i term = _mm256_sub_epi32(d, dist);
-  const __m256i on = _mm256_cmpgt_epi32(_mm256_srli_epi32(t, 24), c.opaque);
-  return _mm256_and_si256(term, on);
+  // The mean colour with bit 24 set, as the scalar form gives it; 0 when
+  // no point counted.
+  __attribute__((target("avx2"))) uint32_t Mean() const {
+    const int64_t n = HorizontalSum(count);
+    if (n == 0) return 0;
+    return 0x01000000u | static_cast<uint32_t>(HorizontalSum(red) / n) << 16 |
+           static_cast<uint32_t>(HorizontalSum(green) / n) << 8 | static_cast<uint32_t>(HorizontalSum(blue) / n);
+  }
+};
+
+// The score with every tip channel mixed toward the mean colour m by w:
+// (t (255 - w) + m w) >> 8, which stays below 65536, in 16-bit lanes.
+struct LaidSum {
+  __m256i acc, keep, toward;
+  __attribute__((target("avx2"))) LaidSum(int w, uint32_t m)
+      : acc(_mm256_setzero_si256()),
+        keep(_mm256_set1_epi16(static_cast<int16_t>(255 - w))),
+        // 16-bit lanes of a pixel: blue, green, red, alpha (mixed toward 0).
+        toward(_mm256_set1_epi64x(static_cast<int64_t>(Channel(m, 0) * w) |
+                                  static_cast<int64_t>(Channel(m, 8) * w) << 16 |
+                                  static_cast<int64_t>(Channel(m, 16) * w) << 32)) {}
+  __attribute__((target("avx2"))) void Lanes(__m256i t, __m256i on, __m256i r, __m256i d) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i lo =
+        _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(t, zero), keep), toward), 8);
+    const __m256i hi =
+        _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(t, zero), keep), toward), 8);
+    const __m256i mixed = _mm256_packus_epi16(lo, hi);
+    acc = Widen(acc, _mm256_and_si256(_mm256_sub_epi32(d, ColourDistance(mixed, r)), on));
+  }
+  __attribute__((target("avx2"))) int64_t Total() const { return HorizontalSum(acc); }
+};
+
+// The tip pixels of eight lattice columns, the first at tip position (tx,
+// ty).
+__attribute__((target("avx2"))) inline __m256i TipIndex(int64_t tx, int64_t ty, __m256i stepX, __m256i stepY,
+                                                       __m256i tw) {
+  const __m256i vx = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int32_t>(tx)), stepX);
+  const __m256i vy = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int32_t>(ty)), stepY);
+  return _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srai_epi32(vy, 16), tw), _mm256_srai_epi32(vx, 16));
 }
 
-// The terms of eight lattice points anywhere: tip pixel ti[l] over
-// reference (and error-map) pixel p[l].
-__attribute__((target("avx2"))) inline __m256i GatheredTerms(const LatticeLanes& c, const int32_t* ti,
-                                                            const int32_t* p) {
-  const __m256i tv = _mm256_load_si256(reinterpret_cast<const __m256i*>(ti));
-  const __m256i pv = _mm256_load_si256(reinterpret_cast<const __m256i*>(p));
-  const __m256i t = _mm256_i32gather_epi32(c.tip, tv, 4);
-  const __m256i r = _mm256_i32gather_epi32(c.ref, pv, 4);
-  const __m256i d = _mm256_i32gather_epi32(c.D, pv, 4);
-  const __m256i term = _mm256_sub_epi32(d, ColourDistance(t, r));
-  const __m256i on = _mm256_cmpgt_epi32(_mm256_srli_epi32(t, 24), c.opaque);
-  return _mm256_and_si256(term, on);
-}
-
-// Reference pixels of a lattice whose indices 32-bit lanes hold.
-inline bool LanesHoldIndices(const ScoreBox& b, const ScoreLattice& l) {
-  return static_cast<int64_t>(b.bottom + 1) * l.W < (int64_t(1) << 31) &&
-         static_cast<int64_t>(l.tw) * l.th < (int64_t(1) << 31);
-}
-
-}  // namespace
-
-// Eight columns a step; on the fine lattice the last one to seven columns
-// of a row in one masked step. On the coarse lattices the columns a row
-// leaves over (often all of a short row) are gathered eight at a time
-// across rows. The integer sum does not depend on the order of its terms.
-__attribute__((target("avx2"))) int64_t SumScoreLatticeAvx2(const ScoreBox& b, const ScoreLattice& l) {
-  const int64_t sx = b.V * l.colStep, sy = b.U * l.colStep;
+// The fine lattice, eight columns a step, the last one to seven of a row in
+// one masked step (its other lanes gather no tip pixel, so their alpha is 0
+// and they count for nothing, as in the scalar loop that never reaches
+// them). Inside the footprint both tip coordinates lie in [0, side x
+// 65536), so 32-bit lanes hold them; eight steps ahead stay inside the
+// interval (lanes of a masked step beyond it are never read).
+template <bool WithError, class K>
+__attribute__((target("avx2"))) void WalkFineLattice(const ScoreBox& b, const ScoreLattice& l, K& k) {
+  const int64_t sx = b.V, sy = b.U;
   const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-  // Inside the footprint both tip coordinates lie in [0, side x 65536), so
-  // 32-bit lanes hold them; eight steps ahead stay inside the interval
-  // (lanes of a masked step beyond it are never read).
-  LatticeLanes c;
-  c.stepX = _mm256_mullo_epi32(lane, _mm256_set1_epi32(static_cast<int32_t>(sx)));
-  c.stepY = _mm256_mullo_epi32(lane, _mm256_set1_epi32(static_cast<int32_t>(sy)));
-  c.col = _mm256_mullo_epi32(lane, _mm256_set1_epi32(l.colStep));
-  c.tw = _mm256_set1_epi32(l.tw);
-  c.opaque = _mm256_set1_epi32(200);
-  c.colStep = l.colStep;
-  c.tip = reinterpret_cast<const int*>(l.tip);
-  c.ref = reinterpret_cast<const int*>(l.ref);
-  c.D = l.D;
-  __m256i acc = _mm256_setzero_si256();
-  int64_t tail = 0;
-  // Spread columns left over by the rows, eight gathered at a time.
-  alignas(32) int32_t pendingTip[8], pendingRef[8];
-  int pending = 0;
-  const bool pool = l.colStep != 1 && LanesHoldIndices(b, l);
+  const __m256i stepX = _mm256_mullo_epi32(lane, _mm256_set1_epi32(static_cast<int32_t>(sx)));
+  const __m256i stepY = _mm256_mullo_epi32(lane, _mm256_set1_epi32(static_cast<int32_t>(sy)));
+  const __m256i tw = _mm256_set1_epi32(l.tw);
+  const int* tip = reinterpret_cast<const int*>(l.tip);
+  const int* ref = reinterpret_cast<const int*>(l.ref);
+  const __m256i zero = _mm256_setzero_si256();
   ScoreLatticeRows rows(b, l);
   for (int32_t py = b.top; l.inclusive ? py <= b.bottom : py < b.bottom; py += l.rowStep, rows.Next()) {
     int64_t k0, k1, tx, ty;
     if (!rows.Row(k0, k1, tx, ty)) continue;
     const size_t rowBase = static_cast<size_t>(py) * l.W + b.left;
-    int64_t k = k0;
-    for (; k + 7 <= k1; k += 8, tx += 8 * sx, ty += 8 * sy)
-      acc = Widen(acc, LatticeTerms<true>(c, tx, ty, rowBase + static_cast<size_t>(k * l.colStep), lane));
-    if (k > k1) continue;
-    if (l.colStep == 1) {
-      const __m256i live = _mm256_cmpgt_epi32(_mm256_set1_epi32(static_cast<int32_t>(k1 - k + 1)), lane);
-      acc = Widen(acc, LatticeTerms<false>(c, tx, ty, rowBase + static_cast<size_t>(k), live));
-      continue;
+    int64_t c = k0;
+    for (; c + 7 <= k1; c += 8, tx += 8 * sx, ty += 8 * sy) {
+      const size_t p = rowBase + static_cast<size_t>(c);
+      const __m256i t = _mm256_i32gather_epi32(tip, TipIndex(tx, ty, stepX, stepY, tw), 4);
+      const __m256i r = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(ref + p));
+      const __m256i d = WithError ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(l.D + p)) : zero;
+      k.Lanes(t, Opaque(t), r, d);
     }
-    if (pool) {
-      for (; k <= k1; ++k, tx += sx, ty += sy) {
-        pendingTip[pending] = static_cast<int32_t>((ty >> 16) * l.tw + (tx >> 16));
-        pendingRef[pending] = static_cast<int32_t>(rowBase + static_cast<size_t>(k * l.colStep));
-        if (++pending == 8) {
-          acc = Widen(acc, GatheredTerms(c, pendingTip, pendingRef));
-          pending = 0;
+    if (c > k1) continue;
+    const size_t p = rowBase + static_cast<size_t>(c);
+    const __m256i live = _mm256_cmpgt_epi32(_mm256_set1_epi32(static_cast<int32_t>(k1 - c + 1)), lane);
+    const __m256i t = _mm256_mask_i32gather_epi32(zero, tip, TipIndex(tx, ty, stepX, stepY, tw), live, 4);
+    const __m256i r = _mm256_maskload_epi32(ref + p, live);
+    const __m256i d = WithError ? _mm256_maskload_epi32(l.D + p, live) : zero;
+    k.Lanes(t, Opaque(t), r, d);
+  }
+}
+
+// The opaque points of a spread lattice, collected one by one into
+// contiguous tip, reference and error-map lanes, so that the sums run over
+// them eight at a time with plain loads (and a second sum reads them from
+// here instead of from the picture again). A lattice of more points than
+// the buffer holds is handed over in parts, a whole number of rows each.
+struct OpaquePoints {
+  static constexpr size_t kMost = size_t(1) << 16;
+  std::vector<uint32_t> tip, ref;
+  std::vector<int32_t> err;
+  size_t n = 0;
+  // Collects the lattice's points and calls flush() with them whenever the
+  // next row might not fit, and at the end (when any). The number of calls.
+  template <class F>
+  int Walk(const ScoreBox& b, const ScoreLattice& l, F&& flush) {
+    n = 0;
+    const int64_t span = static_cast<int64_t>(b.right) - b.left;
+    const int64_t height = static_cast<int64_t>(b.bottom) - b.top;
+    if (span < 0 || height < 0) return 0;
+    const size_t row = static_cast<size_t>(span / l.colStep + 1);
+    const size_t cap = std::min(static_cast<size_t>(height / l.rowStep + 1) * row, std::max(kMost, row));
+    if (tip.size() < cap) {
+      tip.resize(cap);
+      ref.resize(cap);
+      err.resize(cap);
+    }
+    const int64_t sx = b.V * l.colStep, sy = b.U * l.colStep;
+    uint32_t* T = tip.data();
+    uint32_t* R = ref.data();
+    int32_t* E = err.data();
+    size_t count = 0;
+    int calls = 0;
+    ScoreLatticeRows rows(b, l);
+    for (int32_t py = b.top; l.inclusive ? py <= b.bottom : py < b.bottom; py += l.rowStep, rows.Next()) {
+      int64_t k0, k1, tx, ty;
+      if (!rows.Row(k0, k1, tx, ty)) continue;
+      if (count + static_cast<size_t>(k1 - k0 + 1) > cap) {
+        n = count;
+        flush();
+        ++calls;
+        count = 0;
+      }
+      const size_t rowBase = static_cast<size_t>(py) * l.W + b.left;
+      // The lines of the row after next, taken as this row's columns: rows
+      // lie a picture row or more apart, beyond the hardware's reach.
+      const int64_t ahead = static_cast<int64_t>(py) + 2 * l.rowStep;
+      if (ahead <= b.bottom) {
+        const size_t base = static_cast<size_t>(ahead) * l.W + b.left;
+        const size_t first = base + static_cast<size_t>(k0 * l.colStep), last = base + static_cast<size_t>(k1 * l.colStep);
+        for (size_t q = first; q < last + 16; q += 16) {
+          const size_t at = std::min(q, last);
+          _mm_prefetch(reinterpret_cast<const char*>(l.ref + at), _MM_HINT_T0);
+          _mm_prefetch(reinterpret_cast<const char*>(l.D + at), _MM_HINT_T0);
         }
       }
-      continue;
+      for (int64_t c = k0; c <= k1; ++c, tx += sx, ty += sy) {
+        const uint32_t t = l.tip[static_cast<size_t>(ty >> 16) * l.tw + static_cast<size_t>(tx >> 16)];
+        if ((t >> 24) < 201) continue;
+        const size_t p = rowBase + static_cast<size_t>(c * l.colStep);
+        T[count] = t;
+        R[count] = l.ref[p];
+        E[count] = l.D[p];
+        ++count;
+      }
     }
-    for (; k <= k1; ++k, tx += sx, ty += sy) {
-      const size_t p = rowBase + static_cast<size_t>(k * l.colStep);
-      const uint32_t t = l.tip[static_cast<size_t>(ty >> 16) * l.tw + static_cast<size_t>(tx >> 16)];
-      tail += ScorePixelTerm(t, l.ref[p], l.D[p]);
+    n = count;
+    if (count > 0) {
+      flush();
+      ++calls;
     }
+    return calls;
   }
-  for (int i = 0; i < pending; ++i)
-    tail += ScorePixelTerm(l.tip[pendingTip[i]], l.ref[pendingRef[i]], l.D[pendingRef[i]]);
-  return HorizontalSum(acc) + tail;
+  // Hands the points to k.Lanes eight at a time, the last one to seven in
+  // a masked step.
+  template <class K>
+  __attribute__((target("avx2"))) void Each(K& k) const {
+    const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256i all = _mm256_set1_epi32(-1);
+    const int* T = reinterpret_cast<const int*>(tip.data());
+    const int* R = reinterpret_cast<const int*>(ref.data());
+    const int* E = err.data();
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8)
+      k.Lanes(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(T + i)), all,
+              _mm256_loadu_si256(reinterpret_cast<const __m256i*>(R + i)),
+              _mm256_loadu_si256(reinterpret_cast<const __m256i*>(E + i)));
+    if (i == n) return;
+    const __m256i live = _mm256_cmpgt_epi32(_mm256_set1_epi32(static_cast<int32_t>(n - i)), lane);
+    k.Lanes(_mm256_maskload_epi32(T + i, live), live, _mm256_maskload_epi32(R + i, live),
+            _mm256_maskload_epi32(E + i, live));
+  }
+};
+
+OpaquePoints& ThreadPoints() {
+  thread_local OpaquePoints points;
+  return points;
+}
+
+}  // namespace
+
+__attribute__((target("avx2"))) int64_t SumScoreLatticeAvx2(const ScoreBox& b, const ScoreLattice& l) {
+  ScoreSum k;
+  if (l.colStep == 1) {
+    WalkFineLattice<true>(b, l, k);
+  } else {
+    OpaquePoints& points = ThreadPoints();
+    points.Walk(b, l, [&] { points.Each(k); });
+  }
+  return k.Total();
+}
+
+__attribute__((target("avx2"))) int64_t SumScoreLatticeLaidAvx2(const ScoreBox& b, const ScoreLattice& l,
+                                                               int32_t mix, uint32_t* mean) {
+  if (mix <= 0) return SumScoreLatticeAvx2(b, l);
+  const int w = std::min(mix, 255);
+  uint32_t m = mean ? *mean : 0;
+  const bool measure = !(m & 0x01000000u);
+  if (l.colStep == 1) {
+    if (measure) {
+      MeanSum ms;
+      WalkFineLattice<false>(b, l, ms);
+      m = ms.Mean();
+      if (m == 0) return 0;
+      if (mean) *mean = m;
+    }
+    LaidSum k(w, m);
+    WalkFineLattice<true>(b, l, k);
+    return k.Total();
+  }
+  OpaquePoints& points = ThreadPoints();
+  if (!measure) {
+    LaidSum k(w, m);
+    points.Walk(b, l, [&] { points.Each(k); });
+    return k.Total();
+  }
+  MeanSum ms;
+  const int parts = points.Walk(b, l, [&] { points.Each(ms); });
+  m = ms.Mean();
+  if (m == 0) return 0;
+  if (mean) *mean = m;
+  LaidSum k(w, m);
+  // In one part the points are still at hand; else they are collected again.
+  if (parts == 1) points.Each(k);
+  else points.Walk(b, l, [&] { points.Each(k); });
+  return k.Total();
 }
 
 }  // namespace wyl

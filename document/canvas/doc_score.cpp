@@ -96,7 +96,7 @@ int64_t SumLaid(TwinSetup& t, int32_t step, bool inclusive, bool fullBounds, boo
   t.lattice.rowStep = t.lattice.colStep = step;
   t.lattice.inclusive = inclusive;
   t.lattice.fullBounds = fullBounds;
-  return SumScoreLatticeLaid(t.box, t.lattice, mix, &mean);
+  return avx2 ? SumScoreLatticeLaidAvx2(t.box, t.lattice, mix, &mean) : SumScoreLatticeLaid(t.box, t.lattice, mix, &mean);
 }
 
 // The two-pass score in pixel units on a lattice of the given step (1: the
