@@ -27,6 +27,7 @@ for zef in "$packs"/*.zef; do
 done
 paint() {
   read -r style seed threads <<< "$1"
+  rm -f "$out/$style-s$seed-t$threads.png"
   "$program" --paint "$photo" --template "$packs/$style.zef" --out "$out/$style-s$seed-t$threads.png" \
     --seed "$seed" --threads "$threads" --strokes "${WYL_STROKES:-1500}" --no-progress > /dev/null 2>&1 ||
     echo "same_paintings: $style seed $seed threads $threads failed" >&2
@@ -36,12 +37,18 @@ export program packs out photo
 printf '%s\n' "${jobs[@]}" | xargs -P "${WYL_JOBS:-3}" -I{} bash -c 'paint "$@"' _ {}
 [[ -n "$ref" ]] || exit 0
 differ=0
-for f in "$out"/*-s*-t*.png; do
-  name=$(basename "$f")
-  if ! cmp -s "$f" "$ref/$name"; then echo "differs: $name"; differ=1; fi
+# Every painting of the list is compared: one that failed or is missing on
+# either side counts as a difference.
+for job in "${jobs[@]}"; do
+  read -r style seed threads <<< "$job"
+  name="$style-s$seed-t$threads.png"
+  if [[ ! -f "$out/$name" ]]; then echo "missing: $out/$name"; differ=1
+  elif [[ ! -f "$ref/$name" ]]; then echo "missing: $ref/$name"; differ=1
+  elif ! cmp -s "$out/$name" "$ref/$name"; then echo "differs: $name"; differ=1; fi
 done
 # One thread and all threads paint the same picture.
 for f in "$out"/*-s1-t1.png; do
+  [[ -f "$f" ]] || continue
   cmp -s "$f" "${f%-t1.png}-t0.png" || { echo "serial and parallel differ: $(basename "$f")"; differ=1; }
 done
 [[ $differ == 0 ]] && echo "same_paintings: all the same"
