@@ -234,7 +234,8 @@ TEST(ImageBrowser, TheFolderBarNavigatesTheGrid) {
   ASSERT_TRUE(PumpUntil([&] { return dlg.Grid().CurrentFolder() == folder.Folder() + "/alpha/"; }));
   EXPECT_EQ(dlg.Grid().Items().size(), 2u);  // the up-entry and inside.jpg
   // The root row lists the top of the file system (the wheel brings it into view).
-  for (int i = 0; i < 400 && bar.HitTest(Point(0, 0)) != 0; ++i) guitest::Wheel(host, Point(40, 100), 120), Pump(1);
+  // (Bounded by the row count: the folders of a crowded system folder fill the bar.)
+  for (size_t i = 0; i < rows.size() && bar.HitTest(Point(0, 0)) != 0; ++i) guitest::Wheel(host, Point(40, 100), 120), Pump(1);
   const int root = rowOf("/");
   p = rowPoint(root);
   ASSERT_GE(p.x, 0);

@@ -104,13 +104,13 @@ struct JoinWorkerAtExit {
 inline constexpr int32_t kRunPhotoSide = 240;
 
 // The shared photo `name` reduced to fit kRunPhotoSide (a lossless copy,
-// written once per test program below the system's temporary folder); the
-// photo itself when it cannot be read or written.
+// written once below the build tree and shared by every test program, each
+// writing its own part file and renaming it into place); the photo itself
+// when it cannot be read or written.
 inline std::filesystem::path SmallPhoto(const std::string& name) {
   const std::filesystem::path photo = TestDataFile("photos/" + name);
   std::error_code ec;
-  const std::filesystem::path folder =
-      std::filesystem::temp_directory_path(ec) / ("wyl-run-photos-" + std::to_string(::getpid()));
+  const std::filesystem::path folder = SharedScratchDir("run-photos-" + std::to_string(kRunPhotoSide));
   const std::filesystem::path small = folder / (photo.stem().string() + ".png");
   if (std::filesystem::exists(small, ec)) return small;
   CISImageEx full, reduced;
@@ -118,8 +118,8 @@ inline std::filesystem::path SmallPhoto(const std::string& name) {
   const double scale = std::min(1.0, double(kRunPhotoSide) / std::max(full.m_nWidth, full.m_nHeight));
   const int32_t w = std::max<int32_t>(1, int32_t(full.m_nWidth * scale)),
                 h = std::max<int32_t>(1, int32_t(full.m_nHeight * scale));
-  std::filesystem::create_directories(folder, ec);
-  const std::filesystem::path part = folder / (photo.stem().string() + ".part.png");
+  const std::filesystem::path part =
+      folder / (photo.stem().string() + ".part-" + std::to_string(::getpid()) + ".png");
   if (reduced.ScaleToFit(full, w, h) != 0 || reduced.SaveFile(part, 6) != 0) return photo;
   std::filesystem::rename(part, small, ec);
   return ec ? photo : small;

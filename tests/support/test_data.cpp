@@ -96,6 +96,13 @@ fs::path ScratchDir(const std::string& name) {
   return dir;
 }
 
+fs::path SharedScratchDir(const std::string& name) {
+  fs::path dir = fs::path(WYL_BINARY_DIR) / "test-scratch" / "shared" / name;
+  std::error_code ec;
+  fs::create_directories(dir, ec);
+  return dir;
+}
+
 fs::path BuildShareDir() { return fs::path(WYL_BINARY_DIR) / "share" / "wylvora"; }
 
 }  // namespace wyl::test

@@ -25,6 +25,9 @@ std::filesystem::path ArtefactDir();
 // A fresh, empty scratch folder for the running test (one per test, so tests
 // running in parallel never share one), emptied by the next call with the same name.
 std::filesystem::path ScratchDir(const std::string& name);
+// A folder under the build tree that every test program shares and keeps
+// (for inputs made once and read by many tests, written by renaming a part file).
+std::filesystem::path SharedScratchDir(const std::string& name);
 // The share/wylvora folder of the build tree (stock content).
 std::filesystem::path BuildShareDir();
 

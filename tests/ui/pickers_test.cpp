@@ -9,6 +9,7 @@
 #include "platform/gui/dc.h"
 #include "platform/gui/testing/gui_test.h"
 #include "tests/support/golden.h"
+#include "tests/support/test_data.h"
 #include "tests/ui/ui_test_host.h"
 #include "ui/my_color_dlg.h"
 #include "ui/palette_combo.h"
@@ -20,11 +21,9 @@ using namespace wyl::ui;
 
 namespace {
 
-fs::path Scratch(const std::string& name) {
-  fs::path p = fs::temp_directory_path() / ("wyl_pickers_" + std::to_string(::getpid())) / name;
-  fs::create_directories(p.parent_path());
-  return p;
-}
+// A file or folder `name` in the test's own scratch folder (below the build
+// tree, cleared when a later run starts).
+fs::path Scratch(const std::string& name) { return test::ScratchDir("pickers") / name; }
 
 }  // namespace
 
