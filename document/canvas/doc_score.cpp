@@ -100,10 +100,13 @@ int64_t SumLaid(TwinSetup& t, int32_t step, bool inclusive, bool fullBounds, boo
 }
 
 // The two-pass score in pixel units on a lattice of the given step (1: the
-// fine score's lattices), the probe on twice the step.
+// fine score's lattices), the probe on twice the step. With `passes` the
+// probe and, when it was made, the finer sum are kept there too.
 int64_t PixelScore(const CWYLDoc& doc, int s, int32_t x, int32_t y, int32_t hw, int32_t hh, float k, float theta,
-                   int64_t bar, const int32_t* D, int refSlot, int32_t step, int32_t mix) {
+                   int64_t bar, const int32_t* D, int refSlot, int32_t step, int32_t mix,
+                   CStrokeCanvas::SearchPasses* passes = nullptr) {
   TwinSetup t;
+  if (passes) *passes = CStrokeCanvas::SearchPasses{};
   if (!SetupTwin(doc, s, x, y, hw, hh, k, theta, D, refSlot, t)) return 0;
   if (step <= 0) {
     // 4 (the coarse lattice) when the stroke's narrow side holds three or
@@ -115,10 +118,14 @@ int64_t PixelScore(const CWYLDoc& doc, int s, int32_t x, int32_t y, int32_t hw, 
   int64_t probe = 0;
   uint32_t mean = 0;
   if (t.box.top < t.box.bottom) probe = SumLaid(t, 2 * step, false, false, avx2, mix, mean) * (4 * step * step);
+  if (passes) passes->probe = probe;
   if (4 * bar >= 5 * probe) return probe;
+  if (passes) passes->finer = true;
   const bool whole = step == 1;
   if (whole ? t.box.bottom < t.box.top : t.box.bottom <= t.box.top) return 0;
-  return SumLaid(t, step, whole, whole, avx2, mix, mean) * (step * step);
+  const int64_t sum = SumLaid(t, step, whole, whole, avx2, mix, mean) * (step * step);
+  if (passes) passes->full = sum;
+  return sum;
 }
 
 }  // namespace
@@ -126,6 +133,11 @@ int64_t PixelScore(const CWYLDoc& doc, int s, int32_t x, int32_t y, int32_t hw, 
 int64_t CStrokeCanvas::ScoreStrokeSearch(int s, int32_t x, int32_t y, int32_t hw, int32_t hh, float k, float theta,
                                          int64_t bar, const int32_t* D, int refSlot) const {
   return PixelScore(m_doc, s, x, y, hw, hh, k, theta, bar, D, refSlot, 0, m_nScoreMix);
+}
+
+int64_t CStrokeCanvas::ScoreStrokeSearch(int s, int32_t x, int32_t y, int32_t hw, int32_t hh, float k, float theta,
+                                         int64_t bar, const int32_t* D, int refSlot, SearchPasses& passes) const {
+  return PixelScore(m_doc, s, x, y, hw, hh, k, theta, bar, D, refSlot, 0, m_nScoreMix, &passes);
 }
 
 int64_t CStrokeCanvas::ScoreStrokeRefine(int s, int32_t x, int32_t y, int32_t hw, int32_t hh, float k, float theta,

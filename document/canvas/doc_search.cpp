@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
-#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -306,40 +305,6 @@ float CStrokeCanvas::DrawRunAngle(SearchRandom& rng, int slot, int32_t x, int32_
   return angle;
 }
 
-namespace {
-
-// The generators of tasks [0, count) of a parallel search, task a's seeded
-// with a x 7919 + base + 7919: eight side by side (far cheaper than one at a
-// time), each eight by the first thread that asks for one of them, so the
-// seeding is spread over the threads and no generator is seeded twice. The
-// numbers are those of seeding each generator alone.
-class SharedSeeds {
- public:
-  SharedSeeds(int64_t count, uint32_t base, int words)
-      : m_count(count), m_words(words), m_rngs(static_cast<size_t>(count)),
-        m_seeds(static_cast<size_t>(count)), m_done(new std::once_flag[static_cast<size_t>((count + 7) / 8)]) {
-    for (int64_t a = 0; a < count; ++a) m_seeds[static_cast<size_t>(a)] = static_cast<uint32_t>(a) * 7919u + base + 7919u;
-  }
-  SearchRandom& operator[](int64_t a) {
-    const int64_t g = a / 8;
-    std::call_once(m_done[static_cast<size_t>(g)], [&] {
-      const size_t a0 = static_cast<size_t>(g) * 8;
-      SearchRandom::SeedEach(m_seeds.data() + a0, static_cast<int>(std::min<int64_t>(8, m_count - g * 8)),
-                             m_rngs.data() + a0, m_words);
-    });
-    return m_rngs[static_cast<size_t>(a)];
-  }
-
- private:
-  int64_t m_count;
-  int m_words;
-  std::vector<SearchRandom> m_rngs;
-  std::vector<uint32_t> m_seeds;
-  std::unique_ptr<std::once_flag[]> m_done;
-};
-
-}  // namespace
-
 StrokeCandidate CStrokeCanvas::ChooseRunStroke(const RunStrokeSettings& turn) {
   const int32_t W = m_nWorkWidth, H = m_nWorkHeight;
   StrokeCandidate none;
@@ -400,26 +365,25 @@ StrokeCandidate CStrokeCanvas::ChooseRunStroke(const RunStrokeSettings& turn) {
   // One brush's proposal: its best of S x T tries, each at the position of
   // highest need among up to six attempts. Each brush draws from its own
   // generator and starts from a bar of 0, so the order in which brushes run
-  // changes nothing.
+  // changes nothing. brushTries draws brush k's tries and hands each to
+  // onTry(slot, hw, hh, x, y, size, angle); false when the brush sits out.
   std::vector<StrokeCandidate> proposals(static_cast<size_t>(brushes));
-  auto brushTask = [&](int64_t k, SearchRandom& rng) {
-    if (m_doc.PaintRun().IsStopRequestedByUser()) return;
+  auto brushTries = [&](int64_t k, SearchRandom& rng, StrokeCandidate& point, const auto& onTry) {
+    if (m_doc.PaintRun().IsStopRequestedByUser()) return false;
     const int32_t index = selectedTool ? selectedSlot - 2 : turn.first + static_cast<int32_t>(k) * step;
     const int slot = index + 2;
-    if (index < 0 || index >= 200 || IsImageSlotEmpty(slot)) return;
+    if (index < 0 || index >= 200 || IsImageSlotEmpty(slot)) return false;
     const int bi = index % 100;
     if (!selectedTool) {
-      if (m_doc.m_bBrushBanned[bi]) return;
+      if (m_doc.m_bBrushBanned[bi]) return false;
       const int skip = m_doc.m_nBrushProbability[bi];
-      if (skip != 0 && skip >= (10 * Draw15(rng)) / 32767) return;
+      if (skip != 0 && skip >= (10 * Draw15(rng)) / 32767) return false;
     }
     const ImageSlot& tip = m_imageSlots[slot];
     const int32_t hw = tip.width / 2, hh = tip.height / 2;
     const uint8_t* match = m_doc.PaintRun().RunMatchMaps().size() >= static_cast<size_t>(bi + 1) * m_doc.PaintRun().MatchW() * m_doc.PaintRun().MatchH()
                                ? m_doc.PaintRun().RunMatchMaps().data() + static_cast<size_t>(bi) * m_doc.PaintRun().MatchW() * m_doc.PaintRun().MatchH()
                                : nullptr;
-    StrokeCandidate best, point;
-    best.score = 0;
     const int32_t matchW = m_doc.PaintRun().MatchW(), matchH = m_doc.PaintRun().MatchH();
     // Away from the mouse and the uniform placement every attempt draws its
     // two numbers whatever it finds: the six positions are drawn first and
@@ -493,15 +457,30 @@ StrokeCandidate CStrokeCanvas::ChooseRunStroke(const RunStrokeSettings& turn) {
         point.score = 0, point.x = bx, point.y = by, point.scale = size, point.angle = angle, point.slot = slot;
         point.task = static_cast<int32_t>(k);
       }
-      if (mosaic && SampleStrokeFootprint(slot, bx, by, hw, hh, size, angle, m_doc.PaintRun().RunMosaicMask().data(), W, H)) continue;
-      const int64_t s = ScoreStrokeSearch(slot, bx, by, hw, hh, size, angle, best.score, D, 1100);
-      if (s > best.score) {
-        best.score = s, best.x = bx, best.y = by, best.scale = size, best.angle = angle, best.slot = slot;
-        best.task = static_cast<int32_t>(k);
-      }
+      onTry(slot, hw, hh, bx, by, size, angle);
     }
+    return true;
+  };
+  const uint8_t* mosaicMask = mosaic ? m_doc.PaintRun().RunMosaicMask().data() : nullptr;
+  // A try's score against the brush's best so far (its bar), the best kept.
+  auto scoreTry = [&](StrokeCandidate& best, int64_t k, int slot, int32_t hw, int32_t hh, int32_t bx, int32_t by,
+                      float size, float angle) {
+    if (mosaic && SampleStrokeFootprint(slot, bx, by, hw, hh, size, angle, mosaicMask, W, H)) return;
+    const int64_t s = ScoreStrokeSearch(slot, bx, by, hw, hh, size, angle, best.score, D, 1100);
+    if (s > best.score) {
+      best.score = s, best.x = bx, best.y = by, best.scale = size, best.angle = angle, best.slot = slot;
+      best.task = static_cast<int32_t>(k);
+    }
+  };
+  auto brushTask = [&](int64_t k, SearchRandom& rng) {
+    StrokeCandidate best, point;
+    best.score = 0;
+    const bool ran = brushTries(k, rng, point, [&](int slot, int32_t hw, int32_t hh, int32_t bx, int32_t by,
+                                                  float size, float angle) {
+      scoreTry(best, k, slot, hw, hh, bx, by, size, angle);
+    });
     // The selected-brush tools lay their brush at the point, scored or not.
-    proposals[static_cast<size_t>(k)] = selectedTool ? point : best;
+    if (ran) proposals[static_cast<size_t>(k)] = selectedTool ? point : best;
   };
   // Task a's generator is seeded with a x 7919 + base + 7919; a chunk of
   // tasks seeds its generators side by side, which gives the same numbers.
@@ -519,30 +498,112 @@ StrokeCandidate CStrokeCanvas::ChooseRunStroke(const RunStrokeSettings& turn) {
   auto brushChunk = [&](int64_t lo, int64_t hi) { inChunks(lo, hi, base, CRandMT::kN, brushTask); };
   const bool parallel = turn.parallel && brushes >= 2 && !mouse;
   if (parallel) {
-    // The brushes' costs differ by their tips' sizes: the largest go first,
-    // and every thread takes the next brush when it is done, so that no
-    // thread is left with a large one at the end.
-    std::vector<int32_t> order(static_cast<size_t>(brushes));
-    std::vector<int64_t> cost(static_cast<size_t>(brushes), 0);
-    for (int32_t k = 0; k < brushes; ++k) {
-      order[static_cast<size_t>(k)] = k;
-      const int slot = (selectedTool ? selectedSlot - 2 : turn.first + k * step) + 2;
-      if (slot >= 2 && slot < 202 && !IsImageSlotEmpty(slot))
-        cost[static_cast<size_t>(k)] = static_cast<int64_t>(m_imageSlots[slot].width) * m_imageSlots[slot].height;
+    // The brushes' tries are drawn first, each brush's from its own
+    // generator, and then scored all together in batches of about equal cost,
+    // each batch against a bar of its own that starts from 0. A brush's bar
+    // is then followed try by try as the brush alone meets it: a try whose
+    // probe the bar passes over scores its probe, any other its finer sum,
+    // made now if its batch's higher bar had passed over it. So the choice
+    // is the one the brushes make one after another, whatever the batches.
+    struct Try {
+      int32_t x, y;
+      float size, angle;
+    };
+    struct Plan {
+      bool ran = false;
+      int slot = -1;
+      int32_t hw = 0, hh = 0;
+      size_t first = 0;
+      std::vector<Try> tries;
+    };
+    std::vector<Plan> plans(static_cast<size_t>(brushes));
+    {
+      parallel_burst(brushes, [&](int64_t k) {
+        Plan& plan = plans[static_cast<size_t>(k)];
+        plan.tries.reserve(static_cast<size_t>(tries));
+        // A brush draws numbers for every try: its whole first block is seeded.
+        SearchRandom rng;
+        const uint32_t seed = static_cast<uint32_t>(k) * 7919u + base + 7919u;
+        SearchRandom::SeedEach(&seed, 1, &rng, CRandMT::kN);
+        StrokeCandidate point;
+        plan.ran = brushTries(k, rng, point,
+                              [&](int slot, int32_t hw, int32_t hh, int32_t bx, int32_t by, float size, float angle) {
+                                plan.slot = slot, plan.hw = hw, plan.hh = hh;
+                                plan.tries.push_back(Try{bx, by, size, angle});
+                              });
+      }, true);
     }
-    std::stable_sort(order.begin(), order.end(), [&](int32_t a, int32_t b) {
-      return cost[static_cast<size_t>(a)] > cost[static_cast<size_t>(b)];
-    });
-    // A brush draws numbers for every try: its whole first block is seeded.
-    SharedSeeds rngs(brushes, base, CRandMT::kN);
-    std::atomic<int32_t> next{0};
-    const int32_t workers = std::clamp(ParallelConcurrency(), 1, brushes);
-    parallel_for(0, workers, [&](int64_t) {
-      for (int32_t i = next.fetch_add(1); i < brushes; i = next.fetch_add(1)) {
-        const int32_t k = order[static_cast<size_t>(i)];
-        brushTask(k, rngs[k]);
+    // A try costs about its footprint's area; the batches are cut to a
+    // quarter of a thread's share and the costliest go first.
+    struct Batch {
+      int32_t k, t0, t1;
+      int64_t cost;
+    };
+    std::vector<Batch> batches;
+    size_t total = 0;
+    int64_t allCost = 0;
+    auto tryCost = [&](const Plan& plan, const Try& t) {
+      const ImageSlot& tip = m_imageSlots[plan.slot];
+      return 64 + static_cast<int64_t>(static_cast<float>(tip.width) * static_cast<float>(tip.height) * t.size * t.size);
+    };
+    for (Plan& plan : plans) {
+      plan.first = total;
+      total += plan.tries.size();
+      for (const Try& t : plan.tries) allCost += tryCost(plan, t);
+    }
+    const int64_t target = std::max<int64_t>(1, allCost / (4 * std::max(1, ParallelConcurrency())));
+    for (int32_t k = 0; k < brushes; ++k) {
+      const Plan& plan = plans[static_cast<size_t>(k)];
+      const int32_t n = static_cast<int32_t>(plan.tries.size());
+      int64_t cost = 0;
+      for (int32_t t = 0, t0 = 0; t < n; ++t) {
+        cost += tryCost(plan, plan.tries[static_cast<size_t>(t)]);
+        if (cost >= target || t == n - 1) {
+          batches.push_back(Batch{k, t0, t + 1, cost});
+          t0 = t + 1;
+          cost = 0;
+        }
       }
-    });
+    }
+    std::stable_sort(batches.begin(), batches.end(), [](const Batch& a, const Batch& b) { return a.cost > b.cost; });
+    std::vector<SearchPasses> passes(total);
+    std::vector<uint8_t> masked(total, 0);
+    parallel_burst(static_cast<int64_t>(batches.size()), [&](int64_t j) {
+      const Batch& batch = batches[static_cast<size_t>(j)];
+      const Plan& plan = plans[static_cast<size_t>(batch.k)];
+      int64_t bar = 0;
+      for (int32_t t = batch.t0; t < batch.t1; ++t) {
+        const Try& a = plan.tries[static_cast<size_t>(t)];
+        const size_t i = plan.first + static_cast<size_t>(t);
+        if (mosaic && SampleStrokeFootprint(plan.slot, a.x, a.y, plan.hw, plan.hh, a.size, a.angle, mosaicMask, W, H)) {
+          masked[i] = 1;
+          continue;
+        }
+        bar = std::max(bar, ScoreStrokeSearch(plan.slot, a.x, a.y, plan.hw, plan.hh, a.size, a.angle, bar, D, 1100,
+                                              passes[i]));
+      }
+    }, true);
+    for (int32_t k = 0; k < brushes; ++k) {
+      const Plan& plan = plans[static_cast<size_t>(k)];
+      if (!plan.ran) continue;
+      StrokeCandidate best;
+      best.score = 0;
+      for (size_t t = 0; t < plan.tries.size(); ++t) {
+        const size_t i = plan.first + t;
+        if (masked[i]) continue;
+        const Try& a = plan.tries[t];
+        const SearchPasses& p = passes[i];
+        const int64_t s = 4 * best.score >= 5 * p.probe ? p.probe
+                          : p.finer                      ? p.full
+                                                         : ScoreStrokeSearch(plan.slot, a.x, a.y, plan.hw, plan.hh,
+                                                                             a.size, a.angle, best.score, D, 1100);
+        if (s > best.score) {
+          best.score = s, best.x = a.x, best.y = a.y, best.scale = a.size, best.angle = a.angle, best.slot = plan.slot;
+          best.task = k;
+        }
+      }
+      proposals[static_cast<size_t>(k)] = best;
+    }
   } else {
     brushChunk(0, brushes);
   }
@@ -601,10 +662,9 @@ StrokeCandidate CStrokeCanvas::ChooseRunStroke(const RunStrokeSettings& turn) {
       inChunks(lo, hi, roundBase, SearchRandom::kFirstDrawWords, tryTask);
     };
     if (parallel) {
-      // Tries go to the threads one by one; their generators are seeded by
-      // eights as they are first asked for.
-      SharedSeeds rngs(rd.tries, roundBase, SearchRandom::kFirstDrawWords);
-      parallel_for(0, rd.tries, [&](int64_t a) { tryTask(a, rngs[a]); });
+      // Tries go to the threads by fours, their generators seeded together.
+      parallel_burst(
+          (rd.tries + 3) / 4, [&](int64_t g) { tryChunk(4 * g, std::min<int64_t>(rd.tries, 4 * g + 4)); }, ri < 4);
     } else {
       tryChunk(0, rd.tries);
     }

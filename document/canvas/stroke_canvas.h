@@ -69,6 +69,15 @@ class CStrokeCanvas : public DocTypes {
   // one the stroke lays. The refinement's score is the same on every pixel.
   int64_t ScoreStrokeSearch(int s, int32_t x, int32_t y, int32_t hw, int32_t hh, float k, float theta,
                             int64_t bar, const int32_t* D, int refSlot) const;
+  // The same with its passes kept: the probe, and the finer sum when the
+  // probe cleared the bar. The score for any other bar b follows from them
+  // without scoring again: the probe when 4 b >= 5 probe, else the finer sum.
+  struct SearchPasses {
+    int64_t probe = 0, full = 0;
+    bool finer = false;
+  };
+  int64_t ScoreStrokeSearch(int s, int32_t x, int32_t y, int32_t hw, int32_t hh, float k, float theta,
+                            int64_t bar, const int32_t* D, int refSlot, SearchPasses& passes) const;
   int64_t ScoreStrokeRefine(int s, int32_t x, int32_t y, int32_t hw, int32_t hh, float k, float theta,
                             int64_t bar, const int32_t* D, int refSlot) const;
   int SampleStrokeFootprint(int s, int32_t x, int32_t y, int32_t hw, int32_t hh, float k, float theta,

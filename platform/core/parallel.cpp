@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <exception>
 #include <memory>
 #include <vector>
@@ -12,6 +13,19 @@
 #include <tbb/global_control.h>
 #include <tbb/parallel_for.h>
 #include <tbb/task_arena.h>
+
+#if defined(__linux__)
+#include <linux/futex.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define WYL_CPU_RELAX() _mm_pause()
+#else
+#define WYL_CPU_RELAX() std::this_thread::yield()
+#endif
 
 #if defined(__SANITIZE_THREAD__)
 #define WYL_THREAD_SANITIZER 1
@@ -86,6 +100,152 @@ void RunInArena(F&& f) {
     ArenaFor(n).execute([&] { tbb::this_task_arena::isolate(f); });
   }
 }
+
+#if !defined(WYL_THREAD_SANITIZER)
+// The team behind parallel_burst. Its threads are made as they are first
+// needed and kept for the life of the process. A burst is published as an
+// odd state word (its number times two plus one) and closed by the even word
+// after it; a thread takes part only while it holds m_busy and the state is
+// still the one it saw, so a late thread never reaches a burst that ended.
+class BurstTeam {
+ public:
+  static BurstTeam& Get() {
+    // Left alive at exit: its threads sleep until the process ends.
+    static BurstTeam& team = *new BurstTeam;
+    return team;
+  }
+
+  // False when the team is taken (by another thread's burst, or by the
+  // burst this thread runs a body of).
+  bool TryRun(int threads, int64_t count, const std::function<void(int64_t)>& body, bool more) {
+    if (t_inBurst) return false;
+    std::unique_lock<std::mutex> hold(m_run, std::try_to_lock);
+    if (!hold.owns_lock()) return false;
+    const int helpers = threads - 1;
+    while (static_cast<int>(m_threads.size()) < helpers) {
+      const int index = static_cast<int>(m_threads.size());
+      m_threads.emplace_back([this, index] { Serve(index); });
+    }
+    m_body = &body;
+    m_count = count;
+    m_helpers.store(helpers, std::memory_order_relaxed);
+    m_more.store(more, std::memory_order_relaxed);
+    m_error = nullptr;
+    m_next.store(0, std::memory_order_relaxed);
+    const uint32_t open = (++m_epoch << 1) | 1;
+    m_state.store(open);
+    if (m_sleepers.load() > 0) WakeAll();
+    t_inBurst = true;
+    Work();
+    t_inBurst = false;
+    m_state.store(open - 1);
+    // Threads still in an index hold m_busy; they are on a core or about
+    // to be, so the wait is short.
+    for (int spins = 0; m_busy.load(std::memory_order_acquire) != 0; ++spins) {
+      if (spins < 4096) WYL_CPU_RELAX();
+      else std::this_thread::yield();
+    }
+    m_body = nullptr;
+    if (m_error) std::rethrow_exception(m_error);
+    return true;
+  }
+
+ private:
+  BurstTeam() = default;
+
+  // How long an idle thread keeps looking for the next burst when the caller
+  // said one follows soon; otherwise it sleeps at once.
+  static constexpr std::chrono::microseconds kSpinFor{100};
+
+  void Work() {
+    for (int64_t i = m_next.fetch_add(1, std::memory_order_relaxed); i < m_count;
+         i = m_next.fetch_add(1, std::memory_order_relaxed)) {
+      try {
+        (*m_body)(i);
+      } catch (...) {
+        std::lock_guard<std::mutex> g(m_errorLock);
+        if (!m_error) m_error = std::current_exception();
+        m_next.store(m_count, std::memory_order_relaxed);
+      }
+    }
+  }
+
+  void Serve(int index) {
+    // A body's own loops run as ordinary parallel loops.
+    t_inBurst = true;
+    uint32_t last = 0;
+    while (true) {
+      const uint32_t s = WaitForBurst(last, index);
+      m_busy.fetch_add(1);
+      if (m_state.load() == s) {
+        last = s;
+        if (index < m_helpers.load(std::memory_order_relaxed)) Work();
+      }
+      m_busy.fetch_sub(1, std::memory_order_release);
+    }
+  }
+
+  // The state word of a burst this thread has not taken part in yet.
+  uint32_t WaitForBurst(uint32_t last, int index) {
+    auto fresh = [last](uint32_t s) { return (s & 1) != 0 && s != last; };
+    auto start = std::chrono::steady_clock::now();
+    for (int spins = 0;; ++spins) {
+      const uint32_t s = m_state.load(std::memory_order_acquire);
+      if (fresh(s)) return s;
+      // Threads the current loops do not use sleep at once, and all do
+      // after the last of a caller's bursts.
+      const bool spin = index < m_helpers.load(std::memory_order_relaxed) && m_more.load(std::memory_order_relaxed) &&
+                        ((spins & 7) != 7 || std::chrono::steady_clock::now() - start < kSpinFor);
+      if (spin) {
+        // Yielding, so that on a busy machine the core goes to whatever
+        // else is ready to run (this burst's own late threads among them).
+        std::this_thread::yield();
+        continue;
+      }
+      m_sleepers.fetch_add(1);
+      const uint32_t now = m_state.load();
+      if (!fresh(now)) Sleep(now);
+      m_sleepers.fetch_sub(1);
+      start = std::chrono::steady_clock::now();
+      spins = 0;
+    }
+  }
+
+  // Sleeps while the state word is `now` (or until a spurious wake).
+  void Sleep(uint32_t now) {
+#if defined(__linux__)
+    syscall(SYS_futex, reinterpret_cast<uint32_t*>(&m_state), FUTEX_WAIT_PRIVATE, now, nullptr, nullptr, 0);
+#else
+    m_state.wait(now);
+#endif
+  }
+  void WakeAll() {
+#if defined(__linux__)
+    syscall(SYS_futex, reinterpret_cast<uint32_t*>(&m_state), FUTEX_WAKE_PRIVATE, INT32_MAX, nullptr, nullptr, 0);
+#else
+    m_state.notify_all();
+#endif
+  }
+
+  static thread_local bool t_inBurst;
+  std::mutex m_run;  // held by the thread whose burst runs
+  std::vector<std::thread> m_threads;
+  uint32_t m_epoch = 0;
+  std::atomic<uint32_t> m_state{0};
+  static_assert(sizeof(std::atomic<uint32_t>) == sizeof(uint32_t), "the state word is slept on as a futex");
+  std::atomic<int> m_busy{0}, m_sleepers{0};
+  std::atomic<int64_t> m_next{0};
+  // Set before a burst opens, read by its threads.
+  const std::function<void(int64_t)>* m_body = nullptr;
+  int64_t m_count = 0;
+  std::atomic<int> m_helpers{0};
+  std::atomic<bool> m_more{false};
+  std::mutex m_errorLock;
+  std::exception_ptr m_error;
+};
+
+thread_local bool BurstTeam::t_inBurst = false;
+#endif
 }  // namespace
 
 void SetParallelThreadLimit(int threads) { g_thread_limit.store(threads < 0 ? 0 : threads); }
@@ -129,6 +289,19 @@ void parallel_for_chunks(int64_t begin, int64_t end,
     tbb::parallel_for(tbb::blocked_range<int64_t>(begin, end, static_cast<size_t>(grain)),
                       [&](const tbb::blocked_range<int64_t>& r) { body(r.begin(), r.end()); });
   });
+}
+
+void parallel_burst(int64_t count, const std::function<void(int64_t)>& body, bool more) {
+  if (count <= 0) return;
+  const int threads = EffectiveThreads();
+  if (count < 2 || threads <= 1) {
+    for (int64_t i = 0; i < count; ++i) body(i);
+    return;
+  }
+#if !defined(WYL_THREAD_SANITIZER)
+  if (BurstTeam::Get().TryRun(threads, count, body, more)) return;
+#endif
+  parallel_for(0, count, body);
 }
 
 }  // namespace wyl

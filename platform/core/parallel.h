@@ -17,6 +17,16 @@ void parallel_for(int64_t begin, int64_t end, const std::function<void(int64_t)>
 void parallel_for_chunks(int64_t begin, int64_t end,
                          const std::function<void(int64_t, int64_t)>& body, int64_t grain = 1);
 
+// Calls body(i) for every i in [0, count), the indices handed out one at a
+// time, on a team of threads kept for the purpose (one fewer than the
+// loops' thread count; the calling thread takes part). With `more` the
+// caller runs another burst right after this one: the team then waits for it
+// spinning for a short while before it sleeps, so that back-to-back short
+// loops do not pay a wake-up each; without, it sleeps as soon as it is done.
+// A call from inside a body, or while another thread's call runs, is an
+// ordinary parallel_for.
+void parallel_burst(int64_t count, const std::function<void(int64_t)>& body, bool more = false);
+
 // How many worker threads parallel loops may use (0 = all the machine has).
 void SetParallelThreadLimit(int threads);
 int GetParallelThreadLimit();

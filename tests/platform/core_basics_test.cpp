@@ -2,8 +2,10 @@
 // parallel loops of the core layer.
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <map>
 #include <mutex>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -85,6 +87,44 @@ TEST(Parallel, ForCoversEveryIndexOnce) {
       for (int64_t i = lo; i < hi; ++i) sum += i;
     }, 16);
     EXPECT_EQ(sum.load(), 999 * 1000 / 2);
+  }
+  SetParallelThreadLimit(0);
+}
+
+// Bursts cover their indices once under every limit, back to back or with a
+// pause between (the team asleep), from several callers at once and from
+// inside a burst's own body; a body's exception reaches the caller and the
+// team still runs the next burst.
+TEST(Parallel, BurstsCoverEveryIndexOnce) {
+  for (int limit : {1, 3, 0}) {
+    SetParallelThreadLimit(limit);
+    for (int round = 0; round < 30; ++round) {
+      std::vector<int> hits(round * 37 + 1, 0);
+      parallel_burst(static_cast<int64_t>(hits.size()), [&](int64_t i) { hits[i]++; }, round % 3 != 0);
+      for (int h : hits) ASSERT_EQ(h, 1) << "limit " << limit << " round " << round;
+      if (round % 10 == 9) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    std::atomic<int> bad{0};
+    std::vector<std::thread> callers;
+    for (int t = 0; t < 3; ++t)
+      callers.emplace_back([&] {
+        for (int round = 0; round < 20; ++round) {
+          std::vector<std::atomic<int>> hits(800);
+          parallel_burst(8, [&](int64_t block) {
+            parallel_burst(100, [&](int64_t i) { hits[static_cast<size_t>(block * 100 + i)]++; }, true);
+          }, true);
+          for (auto& h : hits)
+            if (h.load() != 1) ++bad;
+        }
+      });
+    for (auto& c : callers) c.join();
+    EXPECT_EQ(bad.load(), 0) << "limit " << limit;
+    EXPECT_THROW(parallel_burst(64, [](int64_t i) {
+      if (i == 17) throw std::runtime_error("index 17");
+    }), std::runtime_error);
+    std::atomic<int64_t> sum{0};
+    parallel_burst(100, [&](int64_t i) { sum += i; });
+    EXPECT_EQ(sum.load(), 99 * 100 / 2);
   }
   SetParallelThreadLimit(0);
 }

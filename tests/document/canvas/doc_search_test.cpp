@@ -214,6 +214,51 @@ TEST(DocSearch, BlendedScoresMeasureTheLaidColour) {
   DocTestAccess::ScoreMix(c) = 0;
 }
 
+// The run's parallel search scores a brush's tries against bars of its own
+// and settles the brush's bar afterwards from the passes kept: the score for
+// any bar must follow from them (the probe where the bar passes over it,
+// else the finer sum, which must have been made whenever the kept bar let
+// the probe through), plain and blended, at the edges and off the picture.
+TEST(DocSearch, KeptPassesGiveTheScoreForEveryBar) {
+  auto doc = MakeDoc(160, 120);
+  test::MakeBrushSheet(*doc);
+  CISImageEx photo;
+  test::LoadPhotoReference(*doc, photo, "photos/chelsea.png", 160, 120);
+  test::FillSlot(*doc, 0, 0x00808080u);
+  std::vector<int32_t> err(160 * 120);
+  doc->Canvas().ComputeDifferenceMap(err.data());
+  CStrokeCanvas& c = doc->Canvas();
+  SearchRandom rng(5);
+  int finer = 0, probeOnly = 0;
+  for (int mix : {0, 200}) {
+    DocTestAccess::ScoreMix(c) = mix;
+    for (int i = 0; i < 300; ++i) {
+      const int slot = 2 + static_cast<int>(rng() % 100u);
+      const auto* tip = c.GetImageSlot(slot);
+      const int32_t x = static_cast<int32_t>(rng() % 200u) - 20, y = static_cast<int32_t>(rng() % 160u) - 20;
+      const float k = 0.3f + static_cast<float>(rng() % 1000u) / 400.0f;
+      const float theta = static_cast<float>(rng() % 6283u) / 1000.0f;
+      const int64_t kept = static_cast<int64_t>(rng() % 60000u);
+      CStrokeCanvas::SearchPasses p;
+      const int64_t s = c.ScoreStrokeSearch(slot, x, y, tip->width / 2, tip->height / 2, k, theta, kept, err.data(), 1100, p);
+      ASSERT_EQ(s, c.ScoreStrokeSearch(slot, x, y, tip->width / 2, tip->height / 2, k, theta, kept, err.data(), 1100));
+      ASSERT_EQ(p.finer, 4 * kept < 5 * p.probe) << "try " << i;
+      (p.finer ? finer : probeOnly)++;
+      for (int64_t bar : {int64_t{0}, kept / 2, kept, 2 * kept + 1000, p.probe, p.probe * 4 / 5}) {
+        const int64_t want = c.ScoreStrokeSearch(slot, x, y, tip->width / 2, tip->height / 2, k, theta, bar, err.data(), 1100);
+        if (4 * bar >= 5 * p.probe) {
+          EXPECT_EQ(want, p.probe) << "try " << i << " bar " << bar;
+        } else if (p.finer) {
+          EXPECT_EQ(want, p.full) << "try " << i << " bar " << bar;
+        }
+      }
+    }
+  }
+  DocTestAccess::ScoreMix(c) = 0;
+  EXPECT_GT(finer, 50);
+  EXPECT_GT(probeOnly, 50);
+}
+
 // The detail strokes' edge directions: along a horizontal edge the angle is
 // level (0 or pi), along a vertical one upright; flat places have none.
 TEST(DocSearch, EdgeTangentsRunAlongTheEdges) {
