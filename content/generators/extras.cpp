@@ -184,8 +184,10 @@ std::array<Picture, 3> MakeThresholdSet(bool pen, uint32_t seed) {
       const double centre = pen ? 132 : 128 + 30 * (g - 0.5);
       const double soft = pen ? 10 : 22;
       // What the kept paint is lifted by: pen keeps its black; graphite's
-      // darkest lines come out a soft grey, as a pencil never reaches black.
-      const float keep = pen ? 0.f : 110.f;
+      // darkest lines come out a deep grey, as a pencil never reaches black,
+      // with enough range left that a shadow shows its lines and the paper
+      // between them instead of one flat grey.
+      const float keep = pen ? 0.f : 70.f;
       float t[9];
       for (int k = 0; k < 9; ++k)
         t[k] = keep + (255.f - keep) * Smooth(float(centre - soft), float(centre + soft), float(level[k]));
