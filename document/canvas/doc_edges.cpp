@@ -21,7 +21,8 @@ constexpr float kEdgeCoherence = 0.35f;
 constexpr float kEdgeSigma = 1.6f;
 // The detail draw: cells of 4 x 4 pixels; an error up to kNeedFloor is
 // paint texture and needs nothing, above it the need grows with the error,
-// and up to three times more on a clear edge.
+// and up to nine times more on a clear edge (a lip line, a strut) than on
+// an even field.
 constexpr int32_t kNeedCell = 4;
 constexpr int32_t kNeedFloor = 12;
 // The places a detail search tries lie within this many pixels of its site.
@@ -119,7 +120,7 @@ void CStrokeCanvas::BuildDetailNeed(const int32_t* D) {
     for (int32_t x = 0; x < W; ++x) {
       const int64_t over = std::max(0, d[x] - kNeedFloor);
       if (over == 0) continue;
-      const int64_t weight = e ? 128 + std::min<int32_t>(e[x], 128) * 2 : 128;
+      const int64_t weight = e ? 64 + std::min<int32_t>(e[x], 128) * 4 : 64;
       row[x / kNeedCell] += static_cast<uint64_t>(over * weight);
     }
   }
