@@ -370,7 +370,7 @@ StrokeCandidate CStrokeCanvas::ChooseRunStroke(const RunStrokeSettings& turn) {
   }
   // A detail stroke's place: near a site drawn by the detail need.
   int32_t siteX = 0, siteY = 0;
-  const bool site = turn.detailPhase && !uniform && !mouse && DrawDetailPosition(m_strokeRng, siteX, siteY);
+  const bool site = !uniform && !mouse && DrawDetailPosition(m_strokeRng, siteX, siteY);
   const bool haveDetailMask = !m_doc.PaintRun().RunDetailMask().empty();
   const bool mosaic = !m_doc.PaintRun().RunMosaicMask().empty() &&
                       (m_doc.m_nEnableMosaic == 1 || m_doc.m_nEnableMosaic == 4 || (m_doc.m_nEnableMosaic == 2 && !haveDetailMask) ||

@@ -57,7 +57,7 @@ bool CPaintingRun::RunStrokeCycles() {
     }
     mm *= sizeScale;
     rr *= sizeScale;
-    if (detailSizes && rr >= 0.001) {
+    if ((detailSizes || (plan.mode == 0 && cycle >= 2)) && rr >= 0.001) {
       rr += mm * (1 - kDetailMinShare);
       mm *= kDetailMinShare;
     }
@@ -192,7 +192,7 @@ bool CPaintingRun::RunStrokeCycles() {
   m_bWorkingInputReplaced = 0;
   int64_t lastReported = -1;
   int32_t lastSlot = -1, sameBrush = 0, lastLabel = -1;
-  bool detail = false;
+  bool detail = false, detailStrokes = false;
   int stage = 1;
   // The phase check: the stage, its brush range and, once, the detail entry.
   auto phase = [&]() -> bool {
@@ -317,13 +317,20 @@ bool CPaintingRun::RunStrokeCycles() {
         }
       }
     }
-    // The detail strokes lie along the picture's own edges, go where the
-    // painting misses the picture and are scored by their fit.
-    if (detail && !edgesBuilt) {
+    // The detail strokes (of the detail phase, or of the cycles after the
+    // first) lie along the picture's own edges, go where the painting misses
+    // the picture and are scored by their fit.
+    detailStrokes = detail || (plan.mode == 0 && m_nCycle >= 2);
+    if (detailStrokes && !edgesBuilt) {
       edgesBuilt = true;
       m_doc.Canvas().BuildEdgeTangents();
       m_doc.Canvas().PrepareDetailScores();
       m_doc.Canvas().BuildDetailNeed(m_runErrorMap.data());
+    } else if (!detailStrokes && edgesBuilt) {
+      edgesBuilt = false;
+      m_doc.Canvas().ClearEdgeTangents();
+      m_doc.Canvas().ClearDetailNeed();
+      m_doc.Canvas().ClearDetailScores();
     }
     return !IsStopRequestedByUser();
   };
@@ -341,7 +348,7 @@ bool CPaintingRun::RunStrokeCycles() {
     turn.wetness = std::min(255, a.m_nWetDry * 32);
     CStrokeCanvas& canvas = m_doc.Canvas();
     // Detail turns lay several strokes (the last one stands for the turn).
-    const int32_t strokesThisTurn = detail && !mouse ? kDetailStrokesPerTurn : 1;
+    const int32_t strokesThisTurn = detailStrokes && !mouse ? kDetailStrokesPerTurn : 1;
     turn.tries = strokesThisTurn > 1 ? std::max(1, baseTries / strokesThisTurn) : baseTries;
     turn.refineTries = strokesThisTurn > 1 ? std::max(1, baseRefineTries / strokesThisTurn) : baseRefineTries;
     StrokeCandidate c;
@@ -365,7 +372,7 @@ bool CPaintingRun::RunStrokeCycles() {
       }
       canvas.LayRunStroke(c, turn);
     }
-    if (detail && canvas.HasDetailNeed() && m_nTotalStrokes % kDetailNeedEvery == 0)
+    if (detailStrokes && canvas.HasDetailNeed() && m_nTotalStrokes % kDetailNeedEvery == 0)
       canvas.BuildDetailNeed(m_runErrorMap.data());
     // Count the turn; strokes at the mouse point are not counted.
     int64_t laid = m_nStrokesLaid.load();
@@ -405,13 +412,11 @@ bool CPaintingRun::RunStrokeCycles() {
         turn.first = std::clamp(loop[kLoopFirstBrush], 0, count);
         turn.end = std::clamp(loop[kLoopEndBrush], turn.first, count);
         if (plan.mode != 0 && stage != 4) {
-          detail = detailEntered = edgesBuilt = false;
+          detail = detailEntered = false;
           m_bInDetailPhase = 0;
           m_bDetailCycle = 0;
           sizeScale = 1.0;
           detailSizes = false;
-          canvas.ClearDetailNeed();
-          canvas.ClearDetailScores();
           underpaintEnded = plan.mode == 2 && stage == 3;
         }
       }
