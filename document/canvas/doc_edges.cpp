@@ -1,4 +1,6 @@
-// The local edges of the working input, which the detail strokes lie along.
+// The local edges of the working input, which the detail strokes lie along,
+// and the draw of the detail strokes' places: most where the painting still
+// misses the picture, more still on its edges.
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -17,12 +19,28 @@ constexpr float kEdgeEnergy = 12.0f * 12.0f;
 constexpr float kEdgeCoherence = 0.35f;
 // The window of the local orientation, in working pixels.
 constexpr float kEdgeSigma = 1.6f;
+// The detail draw: cells of 4 x 4 pixels; an error up to kNeedFloor is
+// paint texture and needs nothing, above it the need grows with the error,
+// and up to nine times more on a clear edge (a lip line, a strut) than on
+// an even field.
+constexpr int32_t kNeedCell = 4;
+constexpr int32_t kNeedFloor = 12;
+// The places a detail search tries lie within this many pixels of its site.
+constexpr int32_t kSiteReach = 6;
+
+// A draw below n (n > 0) from 64 bits of the generator.
+uint64_t DrawBelow(SearchRandom& rng, uint64_t n) {
+  const uint64_t hi = rng(), lo = rng();
+  return ((hi << 32) | lo) % n;
+}
 
 }  // namespace
 
 void CStrokeCanvas::ClearEdgeTangents() {
   m_edgeTangent.clear();
   m_edgeTangent.shrink_to_fit();
+  m_edgeWeight.clear();
+  m_edgeWeight.shrink_to_fit();
   m_nEdgeW = m_nEdgeH = 0;
 }
 
@@ -54,9 +72,11 @@ void CStrokeCanvas::BuildEdgeTangents() {
   GaussianBlurPlane(xy.data(), W, H, kEdgeSigma);
   GaussianBlurPlane(yy.data(), W, H, kEdgeSigma);
   m_edgeTangent.assign(n, std::numeric_limits<float>::quiet_NaN());
+  m_edgeWeight.assign(n, 0);
   for (size_t i = 0; i < n; ++i) {
     const float a = xx[i], b = xy[i], c = yy[i];
     const float energy = a + c;
+    m_edgeWeight[i] = static_cast<uint8_t>(std::min(255.0f, std::sqrt(energy) * 4.0f));
     if (energy < kEdgeEnergy) continue;
     const float spread = std::sqrt((a - c) * (a - c) + 4 * b * b);
     if (spread < kEdgeCoherence * energy) continue;
@@ -75,6 +95,66 @@ bool CStrokeCanvas::EdgeTangentAt(int32_t x, int32_t y, float& angle) const {
   const float a = m_edgeTangent[static_cast<size_t>(y) * m_nEdgeW + x];
   if (std::isnan(a)) return false;
   angle = a;
+  return true;
+}
+
+void CStrokeCanvas::ClearDetailNeed() {
+  m_needCumulative.clear();
+  m_needCumulative.shrink_to_fit();
+  m_nNeedTotal = 0;
+  m_nNeedCellsX = m_nNeedCellsY = m_nNeedW = m_nNeedH = 0;
+}
+
+void CStrokeCanvas::BuildDetailNeed(const int32_t* D) {
+  const int32_t W = m_nWorkWidth, H = m_nWorkHeight;
+  m_nNeedTotal = 0;
+  if (!D || W <= 0 || H <= 0) return ClearDetailNeed();
+  const int32_t cx = (W + kNeedCell - 1) / kNeedCell, cy = (H + kNeedCell - 1) / kNeedCell;
+  const size_t cells = static_cast<size_t>(cx) * cy;
+  m_needCumulative.assign(cells, 0);
+  const bool edges = m_edgeWeight.size() == static_cast<size_t>(W) * H && m_nEdgeW == W && m_nEdgeH == H;
+  for (int32_t y = 0; y < H; ++y) {
+    uint64_t* row = m_needCumulative.data() + static_cast<size_t>(y / kNeedCell) * cx;
+    const int32_t* d = D + static_cast<size_t>(y) * W;
+    const uint8_t* e = edges ? m_edgeWeight.data() + static_cast<size_t>(y) * W : nullptr;
+    for (int32_t x = 0; x < W; ++x) {
+      const int64_t over = std::max(0, d[x] - kNeedFloor);
+      if (over == 0) continue;
+      const int64_t weight = e ? 64 + std::min<int32_t>(e[x], 128) * 4 : 64;
+      row[x / kNeedCell] += static_cast<uint64_t>(over * weight);
+    }
+  }
+  uint64_t total = 0;
+  for (uint64_t& c : m_needCumulative) c = total += c;
+  m_nNeedTotal = total;
+  m_nNeedCellsX = cx;
+  m_nNeedCellsY = cy;
+  m_nNeedW = W;
+  m_nNeedH = H;
+}
+
+bool CStrokeCanvas::DrawDetailPosition(SearchRandom& rng, int32_t& x, int32_t& y) const {
+  if (m_nNeedTotal == 0 || m_needCumulative.empty()) return false;
+  // The cell whose share of the total need holds the draw, then a pixel of
+  // it (cells at the right and bottom ends may be cut short).
+  const uint64_t t = DrawBelow(rng, m_nNeedTotal);
+  const size_t cell = static_cast<size_t>(
+      std::upper_bound(m_needCumulative.begin(), m_needCumulative.end(), t) - m_needCumulative.begin());
+  const int32_t c = static_cast<int32_t>(std::min(cell, m_needCumulative.size() - 1));
+  const int32_t x0 = (c % m_nNeedCellsX) * kNeedCell, y0 = (c / m_nNeedCellsX) * kNeedCell;
+  const uint32_t r = rng();
+  const int32_t w = std::min(kNeedCell, m_nNeedW - x0), h = std::min(kNeedCell, m_nNeedH - y0);
+  x = x0 + static_cast<int32_t>((r & 0xFFFF) * static_cast<uint32_t>(w) >> 16);
+  y = y0 + static_cast<int32_t>((r >> 16) * static_cast<uint32_t>(h) >> 16);
+  return true;
+}
+
+bool CStrokeCanvas::DrawNearDetailSite(SearchRandom& rng, int32_t sx, int32_t sy, int32_t& x, int32_t& y) const {
+  if (m_nNeedW <= 0 || m_nNeedH <= 0) return false;
+  const uint32_t r = rng();
+  constexpr uint32_t span = 2 * kSiteReach + 1;
+  x = std::clamp(sx + static_cast<int32_t>((r & 0xFFFF) * span >> 16) - kSiteReach, 0, m_nNeedW - 1);
+  y = std::clamp(sy + static_cast<int32_t>((r >> 16) * span >> 16) - kSiteReach, 0, m_nNeedH - 1);
   return true;
 }
 

@@ -2,6 +2,7 @@
 // one probe lattice, bar test and full pass, summed by the stroke engine's
 // lattice sum in its scalar form or its eight-lane AVX2 form (same sums).
 #include <algorithm>
+#include <cmath>
 #include "document/wyl_doc.h"
 #include "painting/avx2_switch.h"
 #include "painting/stroke_score.h"
@@ -99,11 +100,27 @@ int64_t SumLaid(TwinSetup& t, int32_t step, bool inclusive, bool fullBounds, boo
   return avx2 ? SumScoreLatticeLaidAvx2(t.box, t.lattice, mix, &mean) : SumScoreLatticeLaid(t.box, t.lattice, mix, &mean);
 }
 
+// The footprint the detail scores are measured against: a stroke of this
+// many opaque pixels keeps its plain sum.
+constexpr float kDetailArea = 256.0f;
+
+// The factor of a detail score: the fourth root of kDetailArea / footprint, 1 while the
+// detail scores are not prepared.
+float DetailFactor(const std::vector<float>& area, int s, float k) {
+  if (s < 0 || static_cast<size_t>(s) >= area.size() || !(area[static_cast<size_t>(s)] > 0) || !(k > 0)) return 1.0f;
+  return std::sqrt(std::sqrt(kDetailArea / std::max(1.0f, area[static_cast<size_t>(s)] * k * k)));
+}
+
+int64_t Scaled(int64_t score, float f) {
+  return f == 1.0f ? score : static_cast<int64_t>(std::llround(static_cast<double>(score) * f));
+}
+
 // The two-pass score in pixel units on a lattice of the given step (1: the
-// fine score's lattices), the probe on twice the step. With `passes` the
-// probe and, when it was made, the finer sum are kept there too.
+// fine score's lattices), the probe on twice the step; times f (the detail
+// factor). With `passes` the probe and, when it was made, the finer sum are
+// kept there too (both times f).
 int64_t PixelScore(const CWYLDoc& doc, int s, int32_t x, int32_t y, int32_t hw, int32_t hh, float k, float theta,
-                   int64_t bar, const int32_t* D, int refSlot, int32_t step, int32_t mix,
+                   int64_t bar, const int32_t* D, int refSlot, int32_t step, int32_t mix, float f,
                    CStrokeCanvas::SearchPasses* passes = nullptr) {
   TwinSetup t;
   if (passes) *passes = CStrokeCanvas::SearchPasses{};
@@ -117,13 +134,13 @@ int64_t PixelScore(const CWYLDoc& doc, int s, int32_t x, int32_t y, int32_t hw, 
   const bool avx2 = StrokeAvx2Enabled();
   int64_t probe = 0;
   uint32_t mean = 0;
-  if (t.box.top < t.box.bottom) probe = SumLaid(t, 2 * step, false, false, avx2, mix, mean) * (4 * step * step);
+  if (t.box.top < t.box.bottom) probe = Scaled(SumLaid(t, 2 * step, false, false, avx2, mix, mean) * (4 * step * step), f);
   if (passes) passes->probe = probe;
   if (4 * bar >= 5 * probe) return probe;
   if (passes) passes->finer = true;
   const bool whole = step == 1;
   if (whole ? t.box.bottom < t.box.top : t.box.bottom <= t.box.top) return 0;
-  const int64_t sum = SumLaid(t, step, whole, whole, avx2, mix, mean) * (step * step);
+  const int64_t sum = Scaled(SumLaid(t, step, whole, whole, avx2, mix, mean) * (step * step), f);
   if (passes) passes->full = sum;
   return sum;
 }
@@ -132,17 +149,41 @@ int64_t PixelScore(const CWYLDoc& doc, int s, int32_t x, int32_t y, int32_t hw, 
 
 int64_t CStrokeCanvas::ScoreStrokeSearch(int s, int32_t x, int32_t y, int32_t hw, int32_t hh, float k, float theta,
                                          int64_t bar, const int32_t* D, int refSlot) const {
-  return PixelScore(m_doc, s, x, y, hw, hh, k, theta, bar, D, refSlot, 0, m_nScoreMix);
+  return PixelScore(m_doc, s, x, y, hw, hh, k, theta, bar, D, refSlot, 0, m_nScoreMix, DetailFactor(m_detailTipArea, s, k));
 }
 
 int64_t CStrokeCanvas::ScoreStrokeSearch(int s, int32_t x, int32_t y, int32_t hw, int32_t hh, float k, float theta,
                                          int64_t bar, const int32_t* D, int refSlot, SearchPasses& passes) const {
-  return PixelScore(m_doc, s, x, y, hw, hh, k, theta, bar, D, refSlot, 0, m_nScoreMix, &passes);
+  return PixelScore(m_doc, s, x, y, hw, hh, k, theta, bar, D, refSlot, 0, m_nScoreMix, DetailFactor(m_detailTipArea, s, k),
+                    &passes);
 }
 
 int64_t CStrokeCanvas::ScoreStrokeRefine(int s, int32_t x, int32_t y, int32_t hw, int32_t hh, float k, float theta,
                                          int64_t bar, const int32_t* D, int refSlot) const {
-  return PixelScore(m_doc, s, x, y, hw, hh, k, theta, bar, D, refSlot, 1, m_nScoreMix);
+  return PixelScore(m_doc, s, x, y, hw, hh, k, theta, bar, D, refSlot, 1, m_nScoreMix, DetailFactor(m_detailTipArea, s, k));
+}
+
+void CStrokeCanvas::PrepareDetailScores() {
+  // Every tip slot of both banks: its pixels the scores count (alpha 201 or more).
+  m_detailTipArea.assign(602, 0.0f);
+  for (int s = 2; s < 602; ++s) {
+    if (IsImageSlotEmpty(s)) continue;
+    const ImageSlot& tip = m_imageSlots[s];
+    const size_t n = static_cast<size_t>(tip.width) * tip.height;
+    int64_t opaque = 0;
+    for (size_t i = 0; i < n; ++i) opaque += (tip.pixels()[i] >> 24) >= 201;
+    m_detailTipArea[static_cast<size_t>(s)] = static_cast<float>(opaque);
+  }
+}
+
+void CStrokeCanvas::ClearDetailScores() {
+  m_detailTipArea.clear();
+  m_detailTipArea.shrink_to_fit();
+}
+
+int64_t CStrokeCanvas::RawDetailScore(int s, float k, int64_t score) const {
+  const float f = DetailFactor(m_detailTipArea, s, k);
+  return f == 1.0f ? score : static_cast<int64_t>(std::llround(static_cast<double>(score) / f));
 }
 
 int CStrokeCanvas::SampleStrokeFootprint(int s, int32_t x, int32_t y, int32_t hw, int32_t hh, float k, float theta,

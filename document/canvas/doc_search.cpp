@@ -333,6 +333,9 @@ StrokeCandidate CStrokeCanvas::ChooseRunStroke(const RunStrokeSettings& turn) {
       for (int k = 0; k < 100 && m_doc.PaintRun().RunDetailMask()[static_cast<size_t>(sy) * W + sx] < 10; ++k)
         sx = Below(m_strokeRng, W), sy = Below(m_strokeRng, H);
   }
+  // A detail stroke's place: near a site drawn by the detail need.
+  int32_t siteX = 0, siteY = 0;
+  const bool site = !uniform && !mouse && DrawDetailPosition(m_strokeRng, siteX, siteY);
   const bool haveDetailMask = !m_doc.PaintRun().RunDetailMask().empty();
   const bool mosaic = !m_doc.PaintRun().RunMosaicMask().empty() &&
                       (m_doc.m_nEnableMosaic == 1 || m_doc.m_nEnableMosaic == 4 || (m_doc.m_nEnableMosaic == 2 && !haveDetailMask) ||
@@ -394,8 +397,10 @@ StrokeCandidate CStrokeCanvas::ChooseRunStroke(const RunStrokeSettings& turn) {
       int32_t bx = -1, by = -1, bestNeed = -1;
       if (predraw)
         for (int a = 0; a < 6; ++a) {
-          ax[a] = Below(rng, W);
-          ay[a] = Below(rng, H);
+          if (!(site && DrawNearDetailSite(rng, siteX, siteY, ax[a], ay[a]))) {
+            ax[a] = Below(rng, W);
+            ay[a] = Below(rng, H);
+          }
           PlaceRunPosition(ax[a], ay[a]);
           if (match)
             __builtin_prefetch(match + static_cast<size_t>(std::min(matchH - 1, ay[a] / 2)) * matchW +
@@ -754,7 +759,8 @@ bool CStrokeCanvas::LayRunStroke(const StrokeCandidate& c, const RunStrokeSettin
     m_bLayBehind = 1;
     if (m_doc.m_brushEngine.m_bSweepEnable && m_doc.PaintRun().RunDirectionField() && m_doc.m_brushAngles.HasTable() && c.slot >= 2 &&
         c.slot <= 201 && m_sweepField.HasAngleMap())
-      curved = PaintCurvedStrokes(c.slot, GetBrushTipAngle(c.slot - 2), c.score, c.x, c.y, c.scale, c.angle, D, p, &pf) > 0;
+      curved = PaintCurvedStrokes(c.slot, GetBrushTipAngle(c.slot - 2), RawDetailScore(c.slot, c.scale, c.score), c.x,
+                                  c.y, c.scale, c.angle, D, p, &pf) > 0;
     if (!curved) {
       StampLayerBehind({fullSlot, 2 * c.x, 2 * c.y, fhw, fhh, 2 * c.scale, c.angle}, pf, true);
       StampBrush({c.slot, c.x, c.y, hw, hh, c.scale, c.angle}, D, p);

@@ -176,6 +176,28 @@ class CStrokeCanvas : public DocTypes {
   // The angle along the edge at (x, y) (the image's counter-clockwise angle,
   // in radians) and true, or false where there is no clear edge.
   bool EdgeTangentAt(int32_t x, int32_t y, float& angle) const;
+  // Where the detail strokes go (doc_edges.cpp): each detail stroke's search
+  // keeps near one site, drawn over the working size by the error map (most
+  // where the painting misses the picture's edges), so that the detail
+  // strokes spread over all the places that need them instead of piling up
+  // where the error is largest. The map is built from the error map now and
+  // then while the detail strokes run; DrawDetailPosition is false (and
+  // draws nothing) without it.
+  void BuildDetailNeed(const int32_t* errorMap);
+  void ClearDetailNeed();
+  bool HasDetailNeed() const { return m_nNeedTotal > 0; }
+  bool DrawDetailPosition(SearchRandom& rng, int32_t& x, int32_t& y) const;
+  // A place within a few pixels of the site (sx, sy), on the canvas.
+  bool DrawNearDetailSite(SearchRandom& rng, int32_t sx, int32_t sy, int32_t& x, int32_t& y) const;
+  // The detail strokes' scores (doc_score.cpp): while prepared, the search's
+  // and the refinement's scores are divided by the fourth root of the
+  // stroke's footprint, so that a small stroke that fits a small form beats
+  // a large one whose sum is larger only for its size, while on broad even
+  // forms the larger stroke still wins. RawDetailScore turns such a score
+  // back into the plain sum (the curved strokes measure against that).
+  void PrepareDetailScores();
+  void ClearDetailScores();
+  int64_t RawDetailScore(int s, float k, int64_t score) const;
 
   // The eight-pixel AVX2 form of a row run of count stamped pixels from
   // column x0 (tip position tx, ty) of a stamp without value map, fade or
@@ -337,6 +359,13 @@ class CStrokeCanvas : public DocTypes {
   CBrushFlowField m_sweepField;
   std::vector<float> m_edgeTangent;  // W x H angles, NaN where no clear edge
   int32_t m_nEdgeW = 0, m_nEdgeH = 0;
+  std::vector<uint8_t> m_edgeWeight;  // W x H: how clear the edge is, 0..255
+  // The detail draw: cumulative need over cells of kNeedCell pixels.
+  std::vector<uint64_t> m_needCumulative;
+  uint64_t m_nNeedTotal = 0;
+  int32_t m_nNeedCellsX = 0, m_nNeedCellsY = 0, m_nNeedW = 0, m_nNeedH = 0;
+  // The opaque pixels of each tip at scale 1 (empty: plain scores).
+  std::vector<float> m_detailTipArea;
   std::vector<uint8_t> m_structureMap;
   int32_t m_nStructureW = 0, m_nStructureH = 0;
   std::vector<uint8_t> m_flatBlendMap;

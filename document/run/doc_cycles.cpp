@@ -16,6 +16,18 @@ namespace wyl {
 
 namespace {
 constexpr int kFirstBrushSlot = 2;
+// The detail strokes may shrink to this share of the smallest size of the
+// range: the size that fits a lip line or a tower's strut is smaller than
+// the one that paints a cheek.
+constexpr double kDetailMinShare = 0.5;
+// The detail strokes' places follow the error map as it was at most this
+// many turns ago.
+constexpr int64_t kDetailNeedEvery = 16;
+// A detail turn lays this many strokes, each searched with that share of
+// the tries: the detail strokes are small and their places are drawn where
+// they are needed, so fewer tries find them, and a face or a tower needs
+// many of them.
+constexpr int32_t kDetailStrokesPerTurn = 5;
 }  // namespace
 
 bool CPaintingRun::RunStrokeCycles() {
@@ -36,6 +48,7 @@ bool CPaintingRun::RunStrokeCycles() {
     a.m_nMaxZoom = SaturateCast<int32_t>(((a.m_pSizeGraph[0] * 0.50279329 + 10.1) / 100.0) * a.m_nMaxZoom);
   const double detailScale = a.m_bScaleBr ? (res - 1) * 0.5 + 1 : 1.0;
   double sizeScale = 1.0;
+  bool detailSizes = false;
   auto sizes = [&](int32_t cycle, float& m, float& r) {
     double mm = a.m_nMinZoom / 1000.0, rr = a.m_nMaxZoom / 1000.0 - mm;
     if (plan.mode == 0) {
@@ -44,6 +57,10 @@ bool CPaintingRun::RunStrokeCycles() {
     }
     mm *= sizeScale;
     rr *= sizeScale;
+    if ((detailSizes || (plan.mode == 0 && cycle >= 2)) && rr >= 0.001) {
+      rr += mm * (1 - kDetailMinShare);
+      mm *= kDetailMinShare;
+    }
     if (rr < 0.001) rr = 0;
     if (mm < 0.01) mm = 0.01;
     m = static_cast<float>(mm);
@@ -53,8 +70,10 @@ bool CPaintingRun::RunStrokeCycles() {
   sizes(1, turn.m, turn.r);
   m_fRunSizeMin0 = turn.m;
   m_fRunSizeSpan0 = turn.r;
-  turn.tries = SearchTries(m_doc.m_bStartHighSpeed != 0, res);
-  turn.refineTries = RefineTries(m_doc.m_bStartHighSpeed != 0, res);
+  const int32_t baseTries = SearchTries(m_doc.m_bStartHighSpeed != 0, res);
+  const int32_t baseRefineTries = RefineTries(m_doc.m_bStartHighSpeed != 0, res);
+  turn.tries = baseTries;
+  turn.refineTries = baseRefineTries;
   turn.step = plan.step;
   const bool parallel = a.m_bMultithreading != 0;
   m_doc.Canvas().SetMultiThreading(parallel ? 1 : 0);
@@ -173,7 +192,7 @@ bool CPaintingRun::RunStrokeCycles() {
   m_bWorkingInputReplaced = 0;
   int64_t lastReported = -1;
   int32_t lastSlot = -1, sameBrush = 0, lastLabel = -1;
-  bool detail = false;
+  bool detail = false, detailStrokes = false;
   int stage = 1;
   // The phase check: the stage, its brush range and, once, the detail entry.
   auto phase = [&]() -> bool {
@@ -264,6 +283,7 @@ bool CPaintingRun::RunStrokeCycles() {
         detailCombinedMask(false);
       }
       sizeScale = detailScale;
+      detailSizes = true;
       sizes(m_nCycle, turn.m, turn.r);
       if (m_doc.m_bVer6LightSpeedDetails && a.m_nQuality != 1) {
         a.m_nQuality = 1;
@@ -297,10 +317,20 @@ bool CPaintingRun::RunStrokeCycles() {
         }
       }
     }
-    // The detail strokes lie along the picture's own edges.
-    if (detail && !edgesBuilt) {
+    // The detail strokes (of the detail phase, or of the cycles after the
+    // first) lie along the picture's own edges, go where the painting misses
+    // the picture and are scored by their fit.
+    detailStrokes = detail || (plan.mode == 0 && m_nCycle >= 2);
+    if (detailStrokes && !edgesBuilt) {
       edgesBuilt = true;
       m_doc.Canvas().BuildEdgeTangents();
+      m_doc.Canvas().PrepareDetailScores();
+      m_doc.Canvas().BuildDetailNeed(m_runErrorMap.data());
+    } else if (!detailStrokes && edgesBuilt) {
+      edgesBuilt = false;
+      m_doc.Canvas().ClearEdgeTangents();
+      m_doc.Canvas().ClearDetailNeed();
+      m_doc.Canvas().ClearDetailScores();
     }
     return !IsStopRequestedByUser();
   };
@@ -317,22 +347,33 @@ bool CPaintingRun::RunStrokeCycles() {
     turn.blendLevel = std::min(255, a.m_nArtsy * 16 + m_run.mixOffset);
     turn.wetness = std::min(255, a.m_nWetDry * 32);
     CStrokeCanvas& canvas = m_doc.Canvas();
-    const StrokeCandidate c = canvas.ChooseRunStroke(turn);
-    if (c.valid() && !canvas.HeightMap().empty() && canvas.HeightLevelMode()) {
-      // Each stroke lays its paint at its own level, a little above or below
-      // what it covers: the height then keeps the edges of the top strokes
-      // and, where a tip's cover is thin, the grooves of its bristles,
-      // instead of piling up to one flat top. The level follows the stroke's
-      // number, so a repeated run lays the same relief.
-      uint32_t k = static_cast<uint32_t>(m_nTotalStrokes) * 2654435761u;
-      k ^= k >> 15;
-      k *= 2246822519u;
-      k ^= k >> 13;
-      const int spread = static_cast<int>(k % 2001u) - 1000;
-      const int lift = detail ? canvas.HeightGain() / 3 : 0;
-      canvas.SetHeightCeiling(std::clamp(128 + lift + spread * canvas.HeightGain() / 1000, 0, 255));
+    // Detail turns lay several strokes (the last one stands for the turn).
+    const int32_t strokesThisTurn = detailStrokes && !mouse ? kDetailStrokesPerTurn : 1;
+    turn.tries = strokesThisTurn > 1 ? std::max(1, baseTries / strokesThisTurn) : baseTries;
+    turn.refineTries = strokesThisTurn > 1 ? std::max(1, baseRefineTries / strokesThisTurn) : baseRefineTries;
+    StrokeCandidate c;
+    for (int32_t each = 0; each < strokesThisTurn && !IsStopRequestedByUser(); ++each) {
+      const StrokeCandidate found = canvas.ChooseRunStroke(turn);
+      if (!found.valid()) continue;
+      c = found;
+      if (!canvas.HeightMap().empty() && canvas.HeightLevelMode()) {
+        // Each stroke lays its paint at its own level, a little above or below
+        // what it covers: the height then keeps the edges of the top strokes
+        // and, where a tip's cover is thin, the grooves of its bristles,
+        // instead of piling up to one flat top. The level follows the stroke's
+        // number, so a repeated run lays the same relief.
+        uint32_t k = static_cast<uint32_t>(m_nTotalStrokes) * 2654435761u + static_cast<uint32_t>(each) * 40503u;
+        k ^= k >> 15;
+        k *= 2246822519u;
+        k ^= k >> 13;
+        const int spread = static_cast<int>(k % 2001u) - 1000;
+        const int lift = detail ? canvas.HeightGain() / 3 : 0;
+        canvas.SetHeightCeiling(std::clamp(128 + lift + spread * canvas.HeightGain() / 1000, 0, 255));
+      }
+      canvas.LayRunStroke(c, turn);
     }
-    if (c.valid()) canvas.LayRunStroke(c, turn);
+    if (detailStrokes && canvas.HasDetailNeed() && m_nTotalStrokes % kDetailNeedEvery == 0)
+      canvas.BuildDetailNeed(m_runErrorMap.data());
     // Count the turn; strokes at the mouse point are not counted.
     int64_t laid = m_nStrokesLaid.load();
     if (!mouse) {
@@ -375,6 +416,7 @@ bool CPaintingRun::RunStrokeCycles() {
           m_bInDetailPhase = 0;
           m_bDetailCycle = 0;
           sizeScale = 1.0;
+          detailSizes = false;
           underpaintEnded = plan.mode == 2 && stage == 3;
         }
       }
@@ -504,6 +546,8 @@ bool CPaintingRun::RunStrokeCycles() {
   m_doc.Canvas().FinishLayerStamps();
   ReleaseRevealImages();
   m_doc.Canvas().ClearEdgeTangents();
+  m_doc.Canvas().ClearDetailNeed();
+  m_doc.Canvas().ClearDetailScores();
   RestoreSharpInput();
   m_runCombinedMask.clear();
   m_runCombinedMask.shrink_to_fit();
