@@ -15,6 +15,17 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kTwoPi = 2 * kPi;
 
+// An angle brought to zero or above by whole turns, as the callers always
+// did it; one that is many turns below zero (a far-off brush angle or offset
+// from a damaged file) drops its whole turns in one step, so the loop ends.
+// A non-finite angle gives 0.
+double NonNegativeAngle(double a) {
+  if (!std::isfinite(a)) return 0;
+  if (a < -64 * kTwoPi) a = std::fmod(a, kTwoPi);
+  while (a < 0) a += kTwoPi;
+  return a;
+}
+
 // The terms SampleAt sums for a cell, by its bytes: the cosine and sine of
 // the doubled angle phi = a / 256 x 2pi x 2 and the strength s / 255, each
 // computed once by the very expression the sum used to evaluate per call.
@@ -153,9 +164,7 @@ double CBrushFlowField::GetAngleAt(int32_t x, int32_t y, int32_t w, int32_t h, d
     float vx, vy;
     if (m_pSwirl->IsInMask(u, v) &&
         m_pSwirl->GetVectorAt(u * m_pSwirl->GetWidth(), v * m_pSwirl->GetHeight(), vx, vy)) {
-      double a = std::atan2(-vy, vx) + m_nAngleOffset * kPi / 180.0 - offset;
-      while (a < 0) a += kTwoPi;
-      return a;
+      return NonNegativeAngle(std::atan2(-vy, vx) + m_nAngleOffset * kPi / 180.0 - offset);
     }
   }
   int32_t cx, cy;
@@ -208,9 +217,7 @@ double CBrushFlowField::SampleAt(int32_t x, int32_t y, int32_t w, int32_t h, dou
         have = GetSmoothedAngleAt(x, y, w, h, a);
       }
       if (have) {
-        a -= offset;
-        while (a < 0) a += kTwoPi;
-        return a;
+        return NonNegativeAngle(a - offset);
       }
     }
   }

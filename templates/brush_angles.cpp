@@ -1,9 +1,16 @@
 // The brush-angle table and its ".br7" record.
 #include "templates/brush_angles.h"
 
+#include <cmath>
+
 #include "platform/core/archive.h"
 
 namespace wyl {
+
+namespace {
+constexpr double kTurn = 6.28318530718;
+constexpr double kFarAngle = 64 * kTurn;
+}  // namespace
 
 CBrushAngles& CBrushAngles::operator=(const CBrushAngles& o) {
   if (this != &o)
@@ -40,7 +47,14 @@ void CBrushAngles::Serialize(Archive& ar) {
   ar.ReadString16();  // any header is accepted
   ar.RequireRemaining(kCount, 4);
   std::array<float, kCount> table;
-  for (float& a : table) a = ar.ReadFloat();
+  for (float& a : table) {
+    a = ar.ReadFloat();
+    // A damaged table: an angle that is no number is refused; one many turns
+    // from zero keeps its direction without its whole turns, so that the
+    // stroke code's angle arithmetic stays in range.
+    if (!std::isfinite(a)) throw ArchiveError("a brush angle is not a number");
+    if (std::fabs(a) > kFarAngle) a = static_cast<float>(std::fmod(static_cast<double>(a), kTurn));
+  }
   ar.ReadInt32();  // trailer
   Allocate();
   *m_pAngles = table;

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <deque>
 #include <exception>
 #include <memory>
 #include <vector>
@@ -44,27 +47,109 @@ std::atomic<int> g_thread_limit{0};
 // ThreadSanitizer cannot see the synchronisation inside the (uninstrumented)
 // TBB library and reports every parallel loop as a race, which would hide the
 // real races in loop bodies it is run to find. Its builds therefore split the
-// range over plain threads: the same disjoint pieces, synchronised by join.
+// range over plain threads: the same disjoint chunks, synchronised by a mutex.
+// A thread is dear under the sanitizer (its start, and the history kept for
+// every thread alive), so the chunks go to a small pool of threads kept for
+// the life of the process rather than to threads of each loop's own. The
+// calling thread takes chunks too, so a loop started inside a loop's body
+// never waits for a pool thread to come free. WYL_TSAN_THREADS sets how many
+// pool threads there are (default 3: four threads with the caller).
+
+// One loop's chunks, taken by number by whichever thread comes first.
+struct PooledLoop {
+  const std::function<void(int64_t, int64_t)>* body = nullptr;
+  int64_t begin = 0, n = 0, chunks = 0;
+  std::atomic<int64_t> next{0};
+  std::mutex lock;
+  std::condition_variable finished;
+  int64_t done = 0;  // under lock
+  std::vector<std::exception_ptr> errors;
+
+  bool Exhausted() const { return next.load() >= chunks; }
+  void Work() {
+    for (int64_t k = next.fetch_add(1); k < chunks; k = next.fetch_add(1)) {
+      try {
+        (*body)(begin + n * k / chunks, begin + n * (k + 1) / chunks);
+      } catch (...) {
+        errors[static_cast<size_t>(k)] = std::current_exception();
+      }
+      std::lock_guard<std::mutex> hold(lock);
+      if (++done == chunks) finished.notify_all();
+    }
+  }
+};
+
+class LoopPool {
+ public:
+  static LoopPool& Get() {
+    // Left alive at exit with its threads waiting: a loop may still run then.
+    static LoopPool& pool = *new LoopPool;
+    return pool;
+  }
+
+  void Run(int64_t begin, int64_t end, int64_t chunks, const std::function<void(int64_t, int64_t)>& body) {
+    auto loop = std::make_shared<PooledLoop>();
+    loop->body = &body;
+    loop->begin = begin;
+    loop->n = end - begin;
+    loop->chunks = chunks;
+    loop->errors.resize(static_cast<size_t>(chunks));
+    {
+      std::lock_guard<std::mutex> hold(m_lock);
+      m_queue.push_back(loop);
+    }
+    m_wake.notify_all();
+    loop->Work();
+    {
+      std::lock_guard<std::mutex> hold(m_lock);
+      m_queue.erase(std::remove(m_queue.begin(), m_queue.end(), loop), m_queue.end());
+    }
+    {
+      std::unique_lock<std::mutex> hold(loop->lock);
+      loop->finished.wait(hold, [&] { return loop->done == loop->chunks; });
+    }
+    for (auto& e : loop->errors) {
+      if (e) std::rethrow_exception(e);
+    }
+  }
+
+ private:
+  LoopPool() {
+    int threads = 3;
+    if (const char* env = std::getenv("WYL_TSAN_THREADS")) threads = std::clamp(std::atoi(env), 1, 64);
+    for (int i = 0; i < threads; ++i) std::thread([this] { Serve(); }).detach();
+  }
+
+  void Serve() {
+    std::unique_lock<std::mutex> hold(m_lock);
+    while (true) {
+      m_wake.wait(hold, [&] { return !m_queue.empty(); });
+      std::shared_ptr<PooledLoop> loop = m_queue.front();
+      if (loop->Exhausted()) {
+        m_queue.pop_front();
+        continue;
+      }
+      hold.unlock();
+      loop->Work();
+      loop.reset();
+      hold.lock();
+    }
+  }
+
+  std::mutex m_lock;
+  std::condition_variable m_wake;
+  std::deque<std::shared_ptr<PooledLoop>> m_queue;
+};
+
 void RunOnThreads(int64_t begin, int64_t end, int64_t grain, int threads,
                   const std::function<void(int64_t, int64_t)>& body) {
   const int64_t n = end - begin;
-  int64_t pieces = std::min<int64_t>(threads, (n + grain - 1) / grain);
-  if (pieces < 1) pieces = 1;
-  std::vector<std::thread> pool;
-  std::vector<std::exception_ptr> errors(static_cast<size_t>(pieces));
-  auto run = [&](int64_t k) {
-    try {
-      body(begin + n * k / pieces, begin + n * (k + 1) / pieces);
-    } catch (...) {
-      errors[static_cast<size_t>(k)] = std::current_exception();
-    }
-  };
-  for (int64_t k = 1; k < pieces; ++k) pool.emplace_back(run, k);
-  run(0);
-  for (auto& t : pool) t.join();
-  for (auto& e : errors) {
-    if (e) std::rethrow_exception(e);
+  int64_t chunks = std::min<int64_t>(threads, (n + grain - 1) / grain);
+  if (chunks <= 1) {
+    body(begin, end);
+    return;
   }
+  LoopPool::Get().Run(begin, end, chunks, body);
 }
 #endif
 

@@ -96,21 +96,27 @@ inline std::vector<std::string> PaintingRunSlots(const std::filesystem::path& ba
   return names;
 }
 
-// The tiny picture painted, written once.
+// The tiny picture painted, written once (removed when the process ends).
 inline const std::filesystem::path& PaintingRunPicture() {
-  static const std::filesystem::path path = [] {
-    const std::filesystem::path p =
+  struct Picture {
+    std::filesystem::path path =
         std::filesystem::temp_directory_path() / ("wyl-fuzz-run-picture-" + std::to_string(::getpid()) + ".png");
-    CISImageEx im;
-    if (im.Create(24, 18, 24) == 0) {
-      for (uint32_t y = 0; y < 18; ++y)
-        for (uint32_t x = 0; x < 24 * 3; ++x)
-          im.GetPixels()[y * im.GetRowBytes() + x] = static_cast<uint8_t>(x * 9 + y * 13 + (x % 3) * 70);
-      im.SaveFile(p, 6);
+    Picture() {
+      CISImageEx im;
+      if (im.Create(24, 18, 24) == 0) {
+        for (uint32_t y = 0; y < 18; ++y)
+          for (uint32_t x = 0; x < 24 * 3; ++x)
+            im.GetPixels()[y * im.GetRowBytes() + x] = static_cast<uint8_t>(x * 9 + y * 13 + (x % 3) * 70);
+        im.SaveFile(path, 6);
+      }
     }
-    return p;
-  }();
-  return path;
+    ~Picture() {
+      std::error_code ec;
+      std::filesystem::remove(path, ec);
+    }
+  };
+  static const Picture picture;
+  return picture.path;
 }
 
 // Returns whether the painting ran to its end (false for a refused set).
@@ -123,6 +129,14 @@ inline bool RunPaintingOfTemplateSet(const uint8_t* data, size_t size) {
   std::error_code ec;
   fs::remove_all(folder, ec);
   fs::create_directories(folder, ec);
+  // The copy goes when the painting has ended (the document and its host go first).
+  struct RemoveAtEnd {
+    fs::path path;
+    ~RemoveAtEnd() {
+      std::error_code ignored;
+      fs::remove_all(path, ignored);
+    }
+  } const removeCopy{folder};
   for (const auto& e : fs::directory_iterator(base.parent_path(), ec))
     if (e.is_regular_file()) fs::copy_file(e.path(), folder / e.path().filename(), ec);
   const std::vector<std::string> slots = PaintingRunSlots(base);

@@ -80,5 +80,39 @@ TEST(BrushAngles, AnyHeaderLoadsAndDamageChangesNothing) {
   EXPECT_EQ(a.GetAngle(0), 1.5f);
 }
 
+// An angle that is no number makes the file damaged; one many turns from
+// zero is read within a turn of zero, on its own side; the angles of a sound
+// table are read as stored.
+TEST(BrushAngles, NonFiniteAnglesAreRefusedAndFarOnesReduced) {
+  const fs::path dir = test::ScratchDir("brush_angles_far");
+  auto write = [&](float first, float second) {
+    Archive ar = Archive::ForStoring();
+    ar.WriteString16(u"Wylvora Brush Angles");
+    ar.WriteFloat(first);
+    ar.WriteFloat(second);
+    for (int i = 2; i < 100; ++i) ar.WriteFloat(-12.5f);
+    ar.WriteInt32(0);
+    return ar.SaveToFile(dir / "far.br7");
+  };
+  for (float bad : {std::nanf(""), INFINITY, -INFINITY}) {
+    SCOPED_TRACE(bad);
+    ASSERT_TRUE(write(0.5f, bad));
+    CBrushAngles keep;
+    keep.Allocate();
+    std::string error;
+    EXPECT_FALSE(keep.LoadFile(dir / "far.br7", &error));
+    EXPECT_NE(error.find("damaged"), std::string::npos);
+    EXPECT_EQ(keep.GetAngle(0), 0.0f);
+  }
+  ASSERT_TRUE(write(-9.2e27f, 1.1e26f));
+  CBrushAngles a;
+  ASSERT_TRUE(a.LoadFile(dir / "far.br7"));
+  EXPECT_LE(a.GetAngle(0), 0.0f);
+  EXPECT_GT(a.GetAngle(0), -6.3f);
+  EXPECT_GE(a.GetAngle(1), 0.0f);
+  EXPECT_LT(a.GetAngle(1), 6.3f);
+  EXPECT_EQ(a.GetAngle(2), -12.5f);
+}
+
 }  // namespace
 }  // namespace wyl

@@ -57,6 +57,9 @@ struct PausedRun {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     ASSERT_EQ(r.doc->PaintRun().SaveWhilePausedRequest(), 0);
   }
+  // Read only while the worker holds: it lands the stamps laid behind it
+  // before it raises the pause banner, and a paused save puts back what it
+  // changed before it clears its request.
   std::vector<uint32_t> Canvas() {
     const CWYLDoc::ImageSlot* s = r.doc->Canvas().GetImageSlot(1110);
     return {s->pixels(), s->pixels() + static_cast<size_t>(s->width) * s->height};
