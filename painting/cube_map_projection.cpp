@@ -13,7 +13,7 @@ namespace {
 
 using Plane = CCubeMapProjection::Plane;
 constexpr double kHalfPi = CCubeMapProjection::kHalfPi, kPi = CCubeMapProjection::kPi,
-                 kThreeHalfPi = CCubeMapProjection::kThreeHalfPi, kTwoPi = CCubeMapProjection::kTwoPi;
+                 kThreeHalfPi = CCubeMapProjection::kThreeHalfPi;
 
 // The four neighbour indices of a coordinate, clamped at both edges.
 void Neighbours(double c, int n, int out[4]) {

@@ -57,8 +57,6 @@ void WalkChecker(int width, int height, int s, Put put) {
   }
 }
 
-inline uint8_t ClampByte(int v) { return static_cast<uint8_t>(std::clamp(v, 0, 255)); }
-
 inline int TruncClamp(double v) {
   if (std::isnan(v)) return 0;
   if (v >= 255.0) return 255;

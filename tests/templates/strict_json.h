@@ -12,6 +12,8 @@
 
 namespace wyl::test {
 
+struct JsonMember;
+
 struct JsonValue {
   enum Kind { kNull, kBool, kInteger, kReal, kString, kArray, kObject } kind = kNull;
   bool boolean = false;
@@ -19,14 +21,23 @@ struct JsonValue {
   double real = 0;
   std::string text;
   std::vector<JsonValue> items;
-  std::vector<std::pair<std::string, JsonValue>> members;
+  // An object's members in their order (a pair of a string and a value
+  // cannot hold the value's type before it is complete).
+  std::vector<JsonMember> members;
 
-  const JsonValue* Find(const std::string& key) const {
-    for (const auto& [k, v] : members)
-      if (k == key) return &v;
-    return nullptr;
-  }
+  const JsonValue* Find(const std::string& key) const;
 };
+
+struct JsonMember {
+  std::string first;
+  JsonValue second;
+};
+
+inline const JsonValue* JsonValue::Find(const std::string& key) const {
+  for (const auto& [k, v] : members)
+    if (k == key) return &v;
+  return nullptr;
+}
 
 class StrictJson {
  public:
@@ -86,7 +97,7 @@ class StrictJson {
       ++pos_;
       JsonValue member;
       if (!Value(&member, depth + 1)) return false;
-      v->members.emplace_back(std::move(key), std::move(member));
+      v->members.push_back(JsonMember{std::move(key), std::move(member)});
       Space();
       if (pos_ < t_.size() && t_[pos_] == ',') {
         ++pos_;
