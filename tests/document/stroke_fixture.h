@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "document/wyl_doc.h"
@@ -13,6 +14,13 @@
 #include "tests/support/test_data.h"
 
 namespace wyl::test {
+
+// A document whose stroke canvas holds its slots for a w x h working size.
+inline std::unique_ptr<CWYLDoc> MakeDoc(int w, int h) {
+  auto doc = std::make_unique<CWYLDoc>();
+  EXPECT_TRUE(doc->Canvas().PrepareStrokeSlots(w, h));
+  return doc;
+}
 
 // 100 soft elliptical tips, 12..40 px long and about half as wide, in
 // slots 2..101; the tips' own colour is mid grey and their axis angle 0.

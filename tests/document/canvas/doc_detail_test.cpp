@@ -13,11 +13,7 @@
 namespace wyl {
 namespace {
 
-std::unique_ptr<CWYLDoc> MakeDoc(int w, int h) {
-  auto doc = std::make_unique<CWYLDoc>();
-  EXPECT_TRUE(doc->Canvas().PrepareStrokeSlots(w, h));
-  return doc;
-}
+using test::MakeDoc;
 
 // The sites fall only where the error is above the paint's own texture, and
 // more often where it is larger; the same generator draws the same sites.

@@ -11,11 +11,7 @@
 namespace wyl {
 namespace {
 
-std::unique_ptr<CWYLDoc> MakeDoc(int w, int h) {
-  auto doc = std::make_unique<CWYLDoc>();
-  EXPECT_TRUE(doc->Canvas().PrepareStrokeSlots(w, h));
-  return doc;
-}
+using test::MakeDoc;
 
 TEST(DocSearch, ErrorMapWorkedValues) {
   auto doc = MakeDoc(8, 8);

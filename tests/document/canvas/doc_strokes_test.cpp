@@ -14,11 +14,7 @@ namespace {
 
 constexpr uint32_t kWhiteOpaque = 0xFFFFFFFFu;
 
-std::unique_ptr<CWYLDoc> MakeDoc(int w, int h) {
-  auto doc = std::make_unique<CWYLDoc>();
-  EXPECT_TRUE(doc->Canvas().PrepareStrokeSlots(w, h));
-  return doc;
-}
+using test::MakeDoc;
 
 void MakeTip(CWYLDoc& doc, int slot, int w, int h, uint32_t value) {
   ASSERT_TRUE(doc.Canvas().AllocImageSlot(slot, w, h));

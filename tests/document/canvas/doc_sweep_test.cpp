@@ -15,11 +15,7 @@
 namespace wyl {
 namespace {
 
-std::unique_ptr<CWYLDoc> MakeDoc(int w, int h) {
-  auto doc = std::make_unique<CWYLDoc>();
-  EXPECT_TRUE(doc->Canvas().PrepareStrokeSlots(w, h));
-  return doc;
-}
+using test::MakeDoc;
 
 // A horizontal opaque bar `rows` pixels thick across a 20 x 9 tip.
 void BarTip(CWYLDoc& doc, int slot, int rows) {
