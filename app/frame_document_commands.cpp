@@ -31,6 +31,11 @@ std::vector<MenuItem> FileDocumentItems() {
       Items({doccmd::kSaveHalf, doccmd::kSaveDouble, doccmd::kSaveNoCanvas, doccmd::kSaveInputCrop,
              doccmd::kSaveWithAlpha, 0, doccmd::kSaveTransparentPng, doccmd::kSaveThickness, 0,
              doccmd::kSaveSimplePsd, doccmd::kSaveFullPsd, 0, doccmd::kSaveState, doccmd::kLoadState})));
+  // The coverage layers a run keeps, as transparencies or 32-bit layers.
+  m.push_back(MenuItem::Popup(
+      "Transparency &Layers",
+      Items({doccmd::kSaveUnderpaintTransparency, doccmd::kSaveDetailTransparency, 0, doccmd::kSaveUnderpaint32,
+             doccmd::kSaveDetail32, 0, doccmd::kKeepTransparencyLayers, doccmd::kAutoReset32})));
   for (MenuItem& i : Items({0, doccmd::kBatchFiles, doccmd::kBatchTemplates, doccmd::kBatchModulation}))
     m.push_back(std::move(i));
   return m;
@@ -41,7 +46,10 @@ std::vector<MenuItem> ToolsDocumentItems() { return Items({doccmd::kAutoBackup})
 std::vector<MenuItem> ImageDocumentItems() { return Items({doccmd::kFlipHorizontal, doccmd::kFlipVertical}); }
 
 std::vector<MenuItem> PaintDocumentItems() {
-  return Items({doccmd::kClearCanvasOnStart, doccmd::kPaintNonStop});
+  std::vector<MenuItem> m = Items({doccmd::kClearCanvasOnStart, doccmd::kPaintNonStop, 0});
+  m.push_back(MenuItem::Popup("Reset Layer (Pause)",
+                              Items({doccmd::kResetUnderpaintLayer, doccmd::kResetDetailLayer})));
+  return m;
 }
 
 std::vector<MenuItem> MaskDocumentItems() {

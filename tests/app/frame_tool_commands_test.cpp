@@ -676,6 +676,30 @@ TEST_F(ToolCommandTest, TheDocumentsCommandsRunFromTheFramesMenus) {
   ASSERT_TRUE(frame->RouteCommand(doccmd::kPaintNonStop));
   EXPECT_TRUE(Item(doccmd::kPaintNonStop).checked);
   EXPECT_TRUE(boxes.empty()) << boxes.front();
+
+  // The kept coverage layers: their saves and switches are in the menus,
+  // the saves unavailable before a run kept anything.
+  for (const auto& [id, text] :
+       {std::pair<int, const char*>{doccmd::kSaveUnderpaintTransparency, "Save Underpaint Transparency"},
+        {doccmd::kSaveDetailTransparency, "Save Detail Transparency"},
+        {doccmd::kSaveUnderpaint32, "Save Underpaint Layer 32-Bit"},
+        {doccmd::kSaveDetail32, "Save Detail Layer 32-Bit"},
+        {doccmd::kKeepTransparencyLayers, "Keep Transparency Layers"},
+        {doccmd::kAutoReset32, "Auto-Reset after Save 32-Bit"},
+        {doccmd::kResetUnderpaintLayer, "Underpaint Transparency"},
+        {doccmd::kResetDetailLayer, "Detail Transparency"}}) {
+    EXPECT_TRUE(Item(id).exists) << id;
+    EXPECT_EQ(Item(id).text, text);
+  }
+  EXPECT_FALSE(Item(doccmd::kSaveUnderpaintTransparency).enabled);
+  EXPECT_FALSE(Item(doccmd::kResetDetailLayer).enabled);
+  const bool kept = Item(doccmd::kKeepTransparencyLayers).checked;
+  ASSERT_TRUE(frame->RouteCommand(doccmd::kKeepTransparencyLayers));
+  Pump();
+  EXPECT_NE(Item(doccmd::kKeepTransparencyLayers).checked, kept);
+  ASSERT_TRUE(frame->RouteCommand(doccmd::kKeepTransparencyLayers));
+  Pump();
+  EXPECT_EQ(Item(doccmd::kKeepTransparencyLayers).checked, kept);
 }
 
 }  // namespace
