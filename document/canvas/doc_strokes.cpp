@@ -25,7 +25,7 @@ constexpr int32_t kParallelSide = 64;
 // A working-canvas stamp of at least this many pixels in its box lays its
 // rows side by side (rows are independent: each writes only its own row of
 // the canvas, the error map and the coverage).
-constexpr int64_t kParallelStampArea = 64 * 64;
+constexpr int64_t kParallelStampArea = 128 * 128;
 constexpr int64_t kStampRowsEach = 8;
 
 template <class F>

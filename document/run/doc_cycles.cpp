@@ -30,8 +30,8 @@ constexpr int64_t kDetailNeedEvery = 16;
 // many of them.
 constexpr int32_t kDetailStrokesPerTurn = 5;
 // How long the search's threads wait for the next search before they sleep:
-// longer than laying a large stroke takes.
-constexpr int64_t kTeamHoldMicroseconds = 1000;
+// longer than laying a detail stroke takes.
+constexpr int64_t kTeamHoldMicroseconds = 300;
 }  // namespace
 
 bool CPaintingRun::RunStrokeCycles() {
