@@ -22,6 +22,26 @@ namespace {
 // A footprint box at least this large on both sides is split by rows over
 // the pool; smaller stamps run their rows on the calling thread (same bytes).
 constexpr int32_t kParallelSide = 64;
+// A working-canvas stamp of at least this many pixels in its box lays its
+// rows side by side (rows are independent: each writes only its own row of
+// the canvas, the error map and the coverage).
+constexpr int64_t kParallelStampArea = 128 * 128;
+constexpr int64_t kStampRowsEach = 8;
+
+template <class F>
+void ForEachStampRow(const StampGeometry& geo, bool parallel, F&& row) {
+  const int64_t rows = geo.row1 - geo.row0 + 1, cols = geo.col1 - geo.col0 + 1;
+  if (parallel && rows >= 2 * kStampRowsEach && rows * cols >= kParallelStampArea) {
+    parallel_for_chunks(
+        geo.row0, geo.row1 + 1,
+        [&](int64_t lo, int64_t hi) {
+          for (int64_t y = lo; y < hi; ++y) row(static_cast<int32_t>(y));
+        },
+        kStampRowsEach);
+    return;
+  }
+  for (int32_t y = geo.row0; y <= geo.row1; ++y) row(y);
+}
 
 inline int Chan(uint32_t p, int shift) { return static_cast<int>((p >> shift) & 0xFF); }
 
@@ -136,18 +156,18 @@ void CStrokeCanvas::StampBrush(const StampPlacement& at, int32_t* errorMap, cons
     run.plain = plain;
     run.cb = cb;
     run.cr = cr;
-    for (int32_t y = geo.row0; y <= geo.row1; ++y) {
+    ForEachStampRow(geo, m_bMultiThreading != 0, [&](int32_t y) {
       int32_t x0, count;
       int64_t tx, ty;
       if (geo.RowInterval(y, x0, count, tx, ty))
         StampCanvasRowAvx2(run, static_cast<size_t>(y) * canvas.width, x0, count, tx, ty);
-    }
+    });
     return;
   }
   // A structured binding cannot be captured by a lambda before C++20's
   // relaxed rule, which not every compiler here has: copy it.
   const auto pivot = pivotY;
-  for (int32_t y = geo.row0; y <= geo.row1; ++y) {
+  ForEachStampRow(geo, m_bMultiThreading != 0, [&](int32_t y) {
     const size_t rowBase = static_cast<size_t>(y) * canvas.width;
     geo.WalkRow(y, [&](int32_t x, int64_t tx, int64_t ty) {
       const size_t i = rowBase + x;
@@ -172,7 +192,7 @@ void CStrokeCanvas::StampBrush(const StampPlacement& at, int32_t* errorMap, cons
       }
       if (cov) cov[i] = static_cast<uint8_t>(std::min(255, cov[i] + std::min(a, 255)));
     });
-  }
+  });
 }
 
 // One stamped paint-layer pixel; st.mix selects the tinted family. The index

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "document/wyl_doc.h"
+#include "platform/core/parallel.h"
 #include "platform/core/saturate.h"
 #include "imaging/gaussian_rec_blur.h"
 
@@ -28,6 +29,9 @@ constexpr int64_t kDetailNeedEvery = 16;
 // they are needed, so fewer tries find them, and a face or a tower needs
 // many of them.
 constexpr int32_t kDetailStrokesPerTurn = 5;
+// How long the search's threads wait for the next search before they sleep:
+// longer than laying a detail stroke takes.
+constexpr int64_t kTeamHoldMicroseconds = 300;
 }  // namespace
 
 bool CPaintingRun::RunStrokeCycles() {
@@ -335,6 +339,9 @@ bool CPaintingRun::RunStrokeCycles() {
     return !IsStopRequestedByUser();
   };
   if (!phase()) return false;
+  // The search's thread team stays awake while a stroke is laid, ready for
+  // the next stroke's search.
+  const BurstSession keepTeamAwake(kTeamHoldMicroseconds);
   while (true) {
     if (IsStopRequestedByUser()) break;
     // One stroke.

@@ -42,6 +42,8 @@ namespace wyl {
 
 namespace {
 std::atomic<int> g_thread_limit{0};
+// The hold of the calling thread's burst session (0: none).
+thread_local int64_t t_sessionHold = 0;
 
 #if defined(WYL_THREAD_SANITIZER)
 // ThreadSanitizer cannot see the synchronisation inside the (uninstrumented)
@@ -214,7 +216,8 @@ class BurstTeam {
     m_body = &body;
     m_count = count;
     m_helpers.store(helpers, std::memory_order_relaxed);
-    m_more.store(more, std::memory_order_relaxed);
+    m_spinFor.store(std::max<int64_t>(kSpinFor.count(), t_sessionHold), std::memory_order_relaxed);
+    m_more.store(more || t_sessionHold > 0, std::memory_order_relaxed);
     m_error = nullptr;
     m_next.store(0, std::memory_order_relaxed);
     const uint32_t open = (++m_epoch << 1) | 1;
@@ -239,8 +242,16 @@ class BurstTeam {
   BurstTeam() = default;
 
   // How long an idle thread keeps looking for the next burst when the caller
-  // said one follows soon; otherwise it sleeps at once.
+  // said one follows soon (longer in a burst session); otherwise it sleeps at
+  // once.
   static constexpr std::chrono::microseconds kSpinFor{100};
+
+ public:
+  // The end of a session: threads waiting for another burst sleep now, unless
+  // a burst already opened.
+  void EndSession() { m_more.store(false, std::memory_order_relaxed); }
+
+ private:
 
   void Work() {
     for (int64_t i = m_next.fetch_add(1, std::memory_order_relaxed); i < m_count;
@@ -280,7 +291,8 @@ class BurstTeam {
       // Threads the current loops do not use sleep at once, and all do
       // after the last of a caller's bursts.
       const bool spin = index < m_helpers.load(std::memory_order_relaxed) && m_more.load(std::memory_order_relaxed) &&
-                        ((spins & 7) != 7 || std::chrono::steady_clock::now() - start < kSpinFor);
+                        ((spins & 7) != 7 || std::chrono::steady_clock::now() - start <
+                                              std::chrono::microseconds(m_spinFor.load(std::memory_order_relaxed)));
       if (spin) {
         // Yielding, so that on a busy machine the core goes to whatever
         // else is ready to run (this burst's own late threads among them).
@@ -325,12 +337,32 @@ class BurstTeam {
   int64_t m_count = 0;
   std::atomic<int> m_helpers{0};
   std::atomic<bool> m_more{false};
+  std::atomic<int64_t> m_spinFor{kSpinFor.count()};  // microseconds
   std::mutex m_errorLock;
   std::exception_ptr m_error;
 };
 
 thread_local bool BurstTeam::t_inBurst = false;
 #endif
+
+// Inside a burst session the painting thread's own loops run on the waiting
+// burst team instead of the pool (whose threads would first have to wake):
+// [begin, end) cut into a few chunks a thread, at least `grain` items each.
+// False when the loop is not the session thread's, or the team is taken.
+bool RunOnSessionTeam(int64_t begin, int64_t end, int64_t grain, int threads,
+                      const std::function<void(int64_t, int64_t)>& body) {
+#if defined(WYL_THREAD_SANITIZER)
+  (void)begin, (void)end, (void)grain, (void)threads, (void)body;
+  return false;
+#else
+  if (t_sessionHold <= 0) return false;
+  const int64_t n = end - begin;
+  const int64_t chunks = std::clamp<int64_t>(n / std::max<int64_t>(1, grain), 1, 4 * static_cast<int64_t>(threads));
+  if (chunks < 2) return false;
+  return BurstTeam::Get().TryRun(
+      threads, chunks, [&](int64_t k) { body(begin + n * k / chunks, begin + n * (k + 1) / chunks); }, true);
+#endif
+}
 }  // namespace
 
 void SetParallelThreadLimit(int threads) { g_thread_limit.store(threads < 0 ? 0 : threads); }
@@ -350,6 +382,10 @@ void parallel_for(int64_t begin, int64_t end, const std::function<void(int64_t)>
   });
   return;
 #endif
+  if (RunOnSessionTeam(begin, end, 1, EffectiveThreads(), [&](int64_t lo, int64_t hi) {
+        for (int64_t i = lo; i < hi; ++i) body(i);
+      }))
+    return;
   RunInArena([&] {
     tbb::parallel_for(tbb::blocked_range<int64_t>(begin, end),
                       [&](const tbb::blocked_range<int64_t>& r) {
@@ -370,10 +406,23 @@ void parallel_for_chunks(int64_t begin, int64_t end,
   RunOnThreads(begin, end, grain, EffectiveThreads(), body);
   return;
 #endif
+  if (RunOnSessionTeam(begin, end, grain, EffectiveThreads(), body)) return;
   RunInArena([&] {
     tbb::parallel_for(tbb::blocked_range<int64_t>(begin, end, static_cast<size_t>(grain)),
                       [&](const tbb::blocked_range<int64_t>& r) { body(r.begin(), r.end()); });
   });
+}
+
+BurstSession::BurstSession(int64_t holdMicroseconds) : m_outermost(t_sessionHold == 0) {
+  if (m_outermost) t_sessionHold = std::max<int64_t>(1, holdMicroseconds);
+}
+
+BurstSession::~BurstSession() {
+  if (!m_outermost) return;
+  t_sessionHold = 0;
+#if !defined(WYL_THREAD_SANITIZER)
+  BurstTeam::Get().EndSession();
+#endif
 }
 
 void parallel_burst(int64_t count, const std::function<void(int64_t)>& body, bool more) {

@@ -27,6 +27,23 @@ void parallel_for_chunks(int64_t begin, int64_t end,
 // ordinary parallel_for.
 void parallel_burst(int64_t count, const std::function<void(int64_t)>& body, bool more = false);
 
+// While one lives on a thread, that thread's bursts all count as followed by
+// another (whatever their `more`), and the team keeps waiting for the next
+// one for up to `hold` before it sleeps: a loop that runs bursts with short
+// serial steps between them (a painting lays a stroke between the searches)
+// then pays no wake-up per step. Its end lets the team sleep at once.
+// Sessions do not nest: an inner one leaves the outer one's hold in place.
+class BurstSession {
+ public:
+  explicit BurstSession(int64_t holdMicroseconds);
+  ~BurstSession();
+  BurstSession(const BurstSession&) = delete;
+  BurstSession& operator=(const BurstSession&) = delete;
+
+ private:
+  bool m_outermost;
+};
+
 // How many worker threads parallel loops may use (0 = all the machine has).
 void SetParallelThreadLimit(int threads);
 int GetParallelThreadLimit();

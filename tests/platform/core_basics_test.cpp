@@ -129,6 +129,53 @@ TEST(Parallel, BurstsCoverEveryIndexOnce) {
   SetParallelThreadLimit(0);
 }
 
+// Inside a burst session the session thread's loops run on the burst team:
+// every index and chunk once, chunks disjoint and in range, nested sessions
+// and loops inside loops included, with other threads' loops beside them;
+// an exception still reaches the caller, and after the session the team
+// serves bursts as before.
+TEST(Parallel, SessionLoopsCoverTheirRangesOnce) {
+  for (int limit : {1, 4, 0}) {
+    SetParallelThreadLimit(limit);
+    std::atomic<int> bad{0};
+    std::thread other([&] {
+      for (int round = 0; round < 40; ++round) {
+        std::vector<std::atomic<int>> hits(500);
+        parallel_for(0, 500, [&](int64_t i) { hits[static_cast<size_t>(i)]++; });
+        for (auto& h : hits)
+          if (h.load() != 1) ++bad;
+      }
+    });
+    {
+      const BurstSession session(500);
+      const BurstSession inner(1);  // leaves the outer hold in place
+      for (int round = 0; round < 40; ++round) {
+        const int64_t begin = round * 3, end = begin + round * 29 + 1;
+        std::vector<int> hits(static_cast<size_t>(end), 0);
+        parallel_for(begin, end, [&](int64_t i) { hits[static_cast<size_t>(i)]++; });
+        for (int64_t i = 0; i < end; ++i) ASSERT_EQ(hits[static_cast<size_t>(i)], i >= begin ? 1 : 0) << round;
+        std::vector<std::atomic<int>> cells(static_cast<size_t>(end));
+        parallel_for_chunks(begin, end, [&](int64_t lo, int64_t hi) {
+          if (lo < begin || hi > end || lo >= hi) ++bad;
+          parallel_for(lo, hi, [&](int64_t i) { cells[static_cast<size_t>(i)]++; });
+        }, 7);
+        for (int64_t i = begin; i < end; ++i) ASSERT_EQ(cells[static_cast<size_t>(i)].load(), 1) << round;
+        parallel_burst(9, [&](int64_t) {}, false);
+        if (round % 10 == 9) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      }
+      EXPECT_THROW(parallel_for(0, 64, [](int64_t i) {
+        if (i == 17) throw std::runtime_error("index 17");
+      }), std::runtime_error);
+    }
+    other.join();
+    EXPECT_EQ(bad.load(), 0) << "limit " << limit;
+    std::vector<int> hits(300, 0);
+    parallel_burst(300, [&](int64_t i) { hits[static_cast<size_t>(i)]++; });
+    for (int h : hits) ASSERT_EQ(h, 1) << "limit " << limit;
+  }
+  SetParallelThreadLimit(0);
+}
+
 // Loops under a limit run from several threads at once (and nested), with the
 // limit switched between runs: each loop still covers its range once, on no
 // more threads at the same time than the limit. (A thread waiting for a
