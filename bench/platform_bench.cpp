@@ -1,4 +1,6 @@
 // Throughput of the core layer's parallel loop over image-sized row ranges.
+#include <chrono>
+#include <optional>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -40,3 +42,31 @@ static void BM_ShortLoops(benchmark::State& state) {
 BENCHMARK(BM_ShortLoops)->Arg(2)->Arg(4)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();
+
+// A stroke's shape of work: seven bursts of 52 small tasks back to back,
+// then a serial step (laying the stroke) of range(1) microseconds; with
+// range(0) the painting loop's burst session is open, so the team waits
+// through the step instead of sleeping. The time is per stroke.
+static void BM_BurstsAroundASerialStep(benchmark::State& state) {
+  std::vector<double> sink(64, 1.0);
+  const auto spin = [](int64_t micros) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::microseconds(micros);
+    while (std::chrono::steady_clock::now() < end) {
+    }
+  };
+  std::optional<wyl::BurstSession> session;
+  if (state.range(0)) session.emplace(300);
+  for (auto _ : state) {
+    for (int b = 0; b < 7; ++b)
+      wyl::parallel_burst(52, [&](int64_t i) {
+        double v = sink[static_cast<size_t>(i) % sink.size()];
+        for (int k = 0; k < 400; ++k) v = v * 1.0000001 + 1e-9;
+        sink[static_cast<size_t>(i) % sink.size()] = v;
+      }, b < 6);
+    spin(state.range(1));
+    benchmark::DoNotOptimize(sink.data());
+  }
+}
+BENCHMARK(BM_BurstsAroundASerialStep)
+    ->Args({0, 0})->Args({1, 0})->Args({0, 100})->Args({1, 100})->Args({0, 1000})->Args({1, 1000})
+    ->Unit(benchmark::kMicrosecond);
