@@ -106,7 +106,7 @@ DialogTemplate CRightPaneDlg::Template() {
       {K::StaticText, kStrokesSlider, {64, 128, 70, 140}, ""},
       {K::CheckBox, kNonStop, {74, 129, 96, 139}, "NS", ws::kHidden},
       {K::PushButton, kGraph, {99, 128, 127, 140}, "Graph"},
-      {K::StaticText, kSmartLabel, {130, 130, 153, 138}, "SMART", ws::kHidden},
+      {K::StaticText, kSmartLabel, {130, 130, 158, 138}, "SMART", ws::kHidden},
       {K::StaticText, -1, {6, 146, 34, 154}, "Outline"},
       {K::Slider, kOutline, {36, 144, 153, 156}, ""},
       {K::Slider, kFaithful, {6, 160, 153, 172}, ""},
