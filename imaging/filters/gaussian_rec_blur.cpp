@@ -721,18 +721,21 @@ __attribute__((target("avx512f"))) inline void StoreLanes8(uint8_t* p, int nb, c
 }
 
 // ColumnBlock on eight lanes a vector: the column pass over a block of up to
-// 8V byte columns [x0, x0 + nb) of a matrix of `height` rows, read and
-// written in memory order; w is scratch of height x V vectors. A block
+// 8V byte columns [x0, x0 + nb) of a matrix of `height` rows, read from
+// `in` (rows of inBytes) and written to `out` (rows of outBytes; it may be
+// `in`), both in memory order; w is scratch of height x V vectors. A block
 // narrower than 8V bytes goes through zero-padded copies of its rows.
 template <int V>
-__attribute__((target("avx512f"))) void ColumnBlock8(uint8_t* buf, size_t rowBytes, int height, size_t x0,
-                                                     int nb, const YvvCoefs& k, __m512d* w) {
+__attribute__((target("avx512f"))) void ColumnBlock8(const uint8_t* in, size_t inBytes, uint8_t* out,
+                                                     size_t outBytes, int height, size_t x0, int nb,
+                                                     const YvvCoefs& k, __m512d* w) {
   const YvvLanes8 c = Broadcast8(k);
-  auto at = [&](int j) { return buf + static_cast<size_t>(j) * rowBytes + x0; };
+  auto at = [&](int j) { return in + static_cast<size_t>(j) * inBytes + x0; };
+  auto to = [&](int j) { return out + static_cast<size_t>(j) * outBytes + x0; };
   // A block's bytes of a row may lie on two cache lines: both are fetched.
-  auto fetch = [&](int j) {
-    _mm_prefetch(reinterpret_cast<const char*>(at(j)), _MM_HINT_T0);
-    _mm_prefetch(reinterpret_cast<const char*>(at(j) + nb - 1), _MM_HINT_T0);
+  auto fetch = [&](const uint8_t* p) {
+    _mm_prefetch(reinterpret_cast<const char*>(p), _MM_HINT_T0);
+    _mm_prefetch(reinterpret_cast<const char*>(p + nb - 1), _MM_HINT_T0);
   };
   alignas(16) uint8_t tmp[8 * V];
   // Forward; the chain's y1 stays in registers.
@@ -750,7 +753,7 @@ __attribute__((target("avx512f"))) void ColumnBlock8(uint8_t* buf, size_t rowByt
 #pragma GCC unroll 16
   for (int v = 0; v < V; ++v) w[2 * V + v] = y1[v] = StepLanes8(c, Lane8(p + 8 * v), w[V + v], w[v], w[v]);
   for (int j = 3; j < height; ++j) {
-    if (j + kPrefetchRows < height) fetch(j + kPrefetchRows);
+    if (j + kPrefetchRows < height) fetch(at(j + kPrefetchRows));
     p = PaddedRow<8 * V>(at(j), nb, tmp);
     __m512d* wj = w + static_cast<size_t>(j) * V;
     const __m512d* w2 = wj - 2 * V;
@@ -763,23 +766,23 @@ __attribute__((target("avx512f"))) void ColumnBlock8(uint8_t* buf, size_t rowByt
   __m512d* wl = w + static_cast<size_t>(n - 1) * V;
 #pragma GCC unroll 16
   for (int v = 0; v < V; ++v) wl[v] = y1[v] = StepLanes8(c, wl[v], wl[v], wl[v], wl[v]);
-  StoreLanes8<V>(at(n - 1), nb, wl);
+  StoreLanes8<V>(to(n - 1), nb, wl);
   __m512d* wm = wl - V;  // row n - 2
 #pragma GCC unroll 16
   for (int v = 0; v < V; ++v) wm[v] = y1[v] = StepLanes8(c, wm[v], y1[v], wl[v], wl[v]);
-  StoreLanes8<V>(at(n - 2), nb, wm);
+  StoreLanes8<V>(to(n - 2), nb, wm);
   __m512d* wk = wm - V;  // row n - 3
 #pragma GCC unroll 16
   for (int v = 0; v < V; ++v) wk[v] = y1[v] = StepLanes8(c, wk[v], y1[v], wl[v], wl[v]);
-  StoreLanes8<V>(at(n - 3), nb, wk);
+  StoreLanes8<V>(to(n - 3), nb, wk);
   for (int j = n - 4; j >= 0; --j) {
-    if (j >= kPrefetchRows) fetch(j - kPrefetchRows);
+    if (j >= kPrefetchRows) fetch(to(j - kPrefetchRows));
     __m512d* oj = w + static_cast<size_t>(j) * V;
     const __m512d* o2 = oj + 2 * V;
     const __m512d* o3 = oj + 3 * V;
 #pragma GCC unroll 16
     for (int v = 0; v < V; ++v) oj[v] = y1[v] = StepLanes8(c, oj[v], y1[v], o2[v], o3[v]);
-    StoreLanes8<V>(at(j), nb, oj);
+    StoreLanes8<V>(to(j), nb, oj);
   }
 }
 
@@ -817,7 +820,7 @@ void RowBand8(const uint8_t* src, uint8_t* dst, int width, int y0, int rows, con
               uint8_t* M, __m512d* w) {
   constexpr int bytes = 16 * BandPlanes<Step>();
   BandToMatrix<Step>(src, width, y0, rows, M);
-  ColumnBlock8<bytes / 8>(M, bytes, width, 0, bytes, k, w);
+  ColumnBlock8<bytes / 8>(M, bytes, M, bytes, width, 0, bytes, k, w);
   MatrixToBand<Step>(M, width, y0, rows, dst);
 }
 
@@ -829,6 +832,29 @@ constexpr int kColumnVectors = 8;
 // Vectors a row of one block of the image's column pass runs at once on
 // eight lanes: a block of 64 bytes, a cache line's worth, in one sweep.
 constexpr int kColumnVectors8 = 8;
+// Blocks of the image's column pass whose bytes are gathered together.
+constexpr int kStripBlocks8 = 2;
+
+// The eight-lane column pass over the byte columns [x0, x0 + nb) of dst, nb
+// up to kStripBlocks8 x 64: the strip's bytes of every row are first
+// gathered into S (height rows of kStripBlocks8 x 64 bytes) by a loop whose
+// loads do not wait on one another, so that many rows a row's length apart
+// are fetched at once, where the recursion's long chains would fetch one or
+// two at a time; the blocks then run from S back into dst. w: scratch of
+// height x kColumnVectors8 vectors.
+void ColumnStrip8(uint8_t* dst, size_t rowBytes, int height, size_t x0, size_t nb, const YvvCoefs& k,
+                  uint8_t* S, __m512d* w) {
+  constexpr size_t B = 8 * kColumnVectors8, SB = kStripBlocks8 * B;
+  const uint8_t* from = dst + x0;
+  if (nb == SB) {
+    for (int j = 0; j < height; ++j) std::memcpy(S + j * SB, from + j * rowBytes, SB);
+  } else {
+    for (int j = 0; j < height; ++j) std::memcpy(S + j * SB, from + j * rowBytes, nb);
+  }
+  for (size_t b = 0; b * B < nb; ++b)
+    ColumnBlock8<kColumnVectors8>(S, SB, dst + x0, rowBytes, height, b * B, static_cast<int>(std::min(B, nb - b * B)),
+                                  k, w);
+}
 
 // Both passes of an 8-bit blur: the rows, band by band from src through the
 // band's matrix into dst, then the byte columns of the whole of dst, in
@@ -853,9 +879,12 @@ bool YvvVector8(const uint8_t* src, uint8_t* dst, int width, int height, const Y
   // Either width needs as many bytes a row: 4 x bandVectors doubles a pixel
   // in the row pass, 4 x kGroupBlocks x V = 8 x kColumnVectors8 a row in the
   // column pass.
+  // On eight lanes the column pass also keeps its gathered strip there, in
+  // 4 x kStripBlocks8 more vectors a row.
   static_assert(kGroupBlocks * kColumnVectors == 2 * kColumnVectors8, "both widths share the scratch");
   const size_t scratch = std::max(static_cast<size_t>(width) * bandVectors,
-                                  static_cast<size_t>(kGroupBlocks) * height * V);
+                                  static_cast<size_t>(kGroupBlocks) * height * V +
+                                      (wide ? static_cast<size_t>(height) * 2 * kStripBlocks8 : 0));
   each(bands, [&](int64_t lo, int64_t hi) {
     __m256d* w = VectorScratch(scratch);
     auto* w8 = reinterpret_cast<__m512d*>(w);
@@ -876,13 +905,14 @@ bool YvvVector8(const uint8_t* src, uint8_t* dst, int width, int height, const Y
   });
   const size_t rowBytes = static_cast<size_t>(width) * step;
   if (wide) {
-    constexpr size_t B = 8 * kColumnVectors8;
-    const int64_t blocks = static_cast<int64_t>((rowBytes + B - 1) / B);
-    each(blocks, [&](int64_t lo, int64_t hi) {
+    constexpr size_t SB = kStripBlocks8 * 8 * kColumnVectors8;
+    const int64_t strips = static_cast<int64_t>((rowBytes + SB - 1) / SB);
+    each(strips, [&](int64_t lo, int64_t hi) {
       auto* w = reinterpret_cast<__m512d*>(VectorScratch(scratch));
+      auto* S = reinterpret_cast<uint8_t*>(w + static_cast<size_t>(height) * kColumnVectors8);
       for (int64_t b = lo; b < hi; ++b) {
-        const size_t x0 = static_cast<size_t>(b) * B;
-        ColumnBlock8<kColumnVectors8>(dst, rowBytes, height, x0, static_cast<int>(std::min(B, rowBytes - x0)), k, w);
+        const size_t x0 = static_cast<size_t>(b) * SB;
+        ColumnStrip8(dst, rowBytes, height, x0, std::min(SB, rowBytes - x0), k, S, w);
       }
     });
     return true;

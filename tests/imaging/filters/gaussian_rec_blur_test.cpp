@@ -217,7 +217,7 @@ TEST(GaussianRecBlur, ParallelPathGivesTheSerialResult) {
 // against the scalar one, bit for bit, on random pictures of every form they
 // take (grey, colour of three and of four bytes a pixel) and on sizes where
 // their edges lie: widths around the 16- and 32-pixel tiles of the row bands,
-// the column pass's blocks of 32 and 64 bytes and groups of 64, heights
+// the column pass's blocks of 32 and 64 bytes, groups of 64 and strips of 128, heights
 // around the bands of 16 (colour) and 32 (grey) rows and the column pass's
 // turns of 64 rows, the smallest pictures, the serial and the parallel
 // sizes; each at radii from the smallest taken to far beyond the picture.
