@@ -720,6 +720,26 @@ __attribute__((target("avx512f"))) inline void StoreLanes8(uint8_t* p, int nb, c
   if (nb < NB) std::memcpy(p, tmp, static_cast<size_t>(nb));
 }
 
+// One row j of the backward recursion on eight lanes: o3 becomes row j's o
+// from its forward value and the o of the three rows below it (o1 the
+// nearest, o3 the farthest, whose place it takes); the bytes go to row j of
+// out. The o stay in registers, so the forward values are only read.
+template <int V>
+__attribute__((target("avx512f"), always_inline)) inline void BackRow8(const YvvLanes8& c, const __m512d* w,
+                                                                     uint8_t* out, size_t outBytes, size_t x0,
+                                                                     int nb, int j, __m512d* o3,
+                                                                     const __m512d* o1, const __m512d* o2) {
+  uint8_t* p = out + static_cast<size_t>(j) * outBytes + x0;
+  if (j >= kPrefetchRows) {
+    _mm_prefetch(reinterpret_cast<const char*>(p - kPrefetchRows * outBytes), _MM_HINT_T0);
+    _mm_prefetch(reinterpret_cast<const char*>(p - kPrefetchRows * outBytes + nb - 1), _MM_HINT_T0);
+  }
+  const __m512d* wj = w + static_cast<size_t>(j) * V;
+#pragma GCC unroll 16
+  for (int v = 0; v < V; ++v) o3[v] = StepLanes8(c, wj[v], o1[v], o2[v], o3[v]);
+  StoreLanes8<V>(p, nb, o3);
+}
+
 // ColumnBlock on eight lanes a vector: the column pass over a block of up to
 // 8V byte columns [x0, x0 + nb) of a matrix of `height` rows, read from
 // `in` (rows of inBytes) and written to `out` (rows of outBytes; it may be
@@ -761,29 +781,30 @@ __attribute__((target("avx512f"))) void ColumnBlock8(const uint8_t* in, size_t i
 #pragma GCC unroll 16
     for (int v = 0; v < V; ++v) wj[v] = y1[v] = StepLanes8(c, Lane8(p + 8 * v), y1[v], w2[v], w3[v]);
   }
-  // Backward, over w: o[j] replaces w[j] once used.
+  // Backward: w is only read; o of the three rows below stay in A, B and C,
+  // whose roles turn with every row.
   const int n = height;
-  __m512d* wl = w + static_cast<size_t>(n - 1) * V;
+  __m512d A[V], Bo[V], Co[V];
+  const __m512d* wl = w + static_cast<size_t>(n - 1) * V;
 #pragma GCC unroll 16
-  for (int v = 0; v < V; ++v) wl[v] = y1[v] = StepLanes8(c, wl[v], wl[v], wl[v], wl[v]);
-  StoreLanes8<V>(to(n - 1), nb, wl);
-  __m512d* wm = wl - V;  // row n - 2
+  for (int v = 0; v < V; ++v) A[v] = StepLanes8(c, wl[v], wl[v], wl[v], wl[v]);
+  StoreLanes8<V>(to(n - 1), nb, A);
+  const __m512d* wm = wl - V;
 #pragma GCC unroll 16
-  for (int v = 0; v < V; ++v) wm[v] = y1[v] = StepLanes8(c, wm[v], y1[v], wl[v], wl[v]);
-  StoreLanes8<V>(to(n - 2), nb, wm);
-  __m512d* wk = wm - V;  // row n - 3
+  for (int v = 0; v < V; ++v) Bo[v] = StepLanes8(c, wm[v], A[v], A[v], A[v]);
+  StoreLanes8<V>(to(n - 2), nb, Bo);
+  const __m512d* wk = wm - V;
 #pragma GCC unroll 16
-  for (int v = 0; v < V; ++v) wk[v] = y1[v] = StepLanes8(c, wk[v], y1[v], wl[v], wl[v]);
-  StoreLanes8<V>(to(n - 3), nb, wk);
-  for (int j = n - 4; j >= 0; --j) {
-    if (j >= kPrefetchRows) fetch(to(j - kPrefetchRows));
-    __m512d* oj = w + static_cast<size_t>(j) * V;
-    const __m512d* o2 = oj + 2 * V;
-    const __m512d* o3 = oj + 3 * V;
-#pragma GCC unroll 16
-    for (int v = 0; v < V; ++v) oj[v] = y1[v] = StepLanes8(c, oj[v], y1[v], o2[v], o3[v]);
-    StoreLanes8<V>(to(j), nb, oj);
+  for (int v = 0; v < V; ++v) Co[v] = StepLanes8(c, wk[v], Bo[v], A[v], A[v]);
+  StoreLanes8<V>(to(n - 3), nb, Co);
+  int j = n - 4;
+  for (; j >= 2; j -= 3) {
+    BackRow8<V>(c, w, out, outBytes, x0, nb, j, A, Co, Bo);
+    BackRow8<V>(c, w, out, outBytes, x0, nb, j - 1, Bo, A, Co);
+    BackRow8<V>(c, w, out, outBytes, x0, nb, j - 2, Co, Bo, A);
   }
+  if (j >= 0) BackRow8<V>(c, w, out, outBytes, x0, nb, j, A, Co, Bo);
+  if (j >= 1) BackRow8<V>(c, w, out, outBytes, x0, nb, j - 1, Bo, A, Co);
 }
 
 // Scratch vectors of the calling thread for the vector passes, aligned for
