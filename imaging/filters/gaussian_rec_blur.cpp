@@ -663,6 +663,8 @@ __attribute__((target("avx2"))) void MatrixToBand(const uint8_t* M, int width, i
 // bit. Half the instructions of the four-lane forms for the same lines; the
 // band transposes are shared.
 
+// As for AVX2, the processor's answer includes the system's saving of the
+// wider registers.
 bool WideVectorPathAvailable() {
   static const bool avx512 = __builtin_cpu_supports("avx512f");
   return avx512;
@@ -879,8 +881,8 @@ void ColumnStrip8(uint8_t* dst, size_t rowBytes, int height, size_t x0, size_t n
 
 // Both passes of an 8-bit blur: the rows, band by band from src through the
 // band's matrix into dst, then the byte columns of the whole of dst, in
-// groups of blocks of 32 bytes (four lanes) or in blocks of 64 (eight).
-// True when taken; false leaves the image to the scalar path.
+// groups of blocks of 32 bytes (four lanes) or in gathered strips of 128
+// (eight). True when taken; false leaves the image to the scalar path.
 bool YvvVector8(const uint8_t* src, uint8_t* dst, int width, int height, const YvvCoefs& k, int step,
                 bool parallel) {
   if (g_bVectorBlur <= 0 || !VectorPathAvailable()) return false;
