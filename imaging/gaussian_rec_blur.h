@@ -17,9 +17,11 @@ namespace wyl {
 // task per row, then one per column) for images of at least 64 x 64 pixels.
 // Both paths give identical results. 1 from the start.
 extern int g_bParallelBlur;
-// Non-zero lets the 8-bit recursive blurs (grey, and colour of 3 or 4 bytes a
-// pixel) run four lanes at a time where the processor has AVX2; the lanes
-// give the scalar path's results bit for bit. 1 from the start.
+// The widest vectors the 8-bit recursive blurs (grey, and colour of 3 or 4
+// bytes a pixel) may run on: 0 none (the scalar path), 1 four lanes where
+// the processor has AVX2, 2 eight lanes where it has AVX-512 (else four
+// where it has AVX2). Every width gives the scalar path's results bit for
+// bit. 2 from the start.
 extern int g_bVectorBlur;
 
 class CGaussianRecBlur {
@@ -35,6 +37,10 @@ class CGaussianRecBlur {
   // Blurs the first three bytes of every pixel; bytes beyond the third come
   // back 0.
   void BlurColor8(uint8_t* buf, int width, int height, double d, int step);
+  // The same from src into dst, which is src itself or does not overlap it:
+  // dst receives what BlurColor8 makes of a copy of src (src unchanged where
+  // the guards refuse); the row pass reads src, so nothing is copied first.
+  void BlurColor8(const uint8_t* src, uint8_t* dst, int width, int height, double d, int step);
   void BlurColor16(uint16_t* buf, int width, int height, double d, int step);
   // Blurs the first three floats of every pixel; further floats are kept.
   void BlurFloat(float* buf, int width, int height, double d, int step);

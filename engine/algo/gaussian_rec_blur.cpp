@@ -21,10 +21,15 @@ constexpr int kMaxKernelHalfWidth = 1 << 16;
 bool ColumnChannelsOk(int channels) { return channels == 1 || channels == 3 || channels == 4; }
 
 // Causal plus anticausal Deriche filter of one interleaved line of L samples
-// and C channels. The channels are independent chains; walking them side by
-// side in the inner loop lets their recursions overlap.
+// and C channels; each result y+ + y- goes out as a byte (as AddToBytes
+// makes it) to out + j x outStride, which must not be x: the anticausal
+// steps read x four samples on. The channels are independent chains; walking
+// them side by side in the inner loop lets their recursions overlap. yp
+// holds the causal line (L x C); the anticausal values are needed only four
+// samples on, so they go round a ring of kRingSamples x C.
+constexpr int kRingSamples = 5;
 void DericheLine(const CGaussianRecBlur::DericheCoeffs& c, const uint8_t* x, int L, int C,
-                 double* yp, double* ym) {
+                 double* yp, double* ring, uint8_t* out, size_t outStride) {
   const size_t sC = static_cast<size_t>(C);
   // Causal: samples before the start are x0, outputs there x0 * G+.
   for (int j = 0; j < L; ++j) {
@@ -56,17 +61,23 @@ void DericheLine(const CGaussianRecBlur::DericheCoeffs& c, const uint8_t* x, int
   }
   // Anticausal: samples beyond the end are xl, outputs there xl * G-.
   const size_t last = static_cast<size_t>(L - 1) * sC;
+  auto ym = [&](int j) { return ring + static_cast<size_t>(j % kRingSamples) * sC; };
   for (int j = L - 1; j >= 0; --j) {
     const size_t row = static_cast<size_t>(j) * sC;
+    double* y = ym(j);
     if (j + 4 <= L - 1) {
+      const double* y1 = ym(j + 1);
+      const double* y2 = ym(j + 2);
+      const double* y3 = ym(j + 3);
+      const double* y4 = ym(j + 4);
       for (size_t ch = 0; ch < sC; ++ch) {
         const size_t at = row + ch;
         double s = 0.0;
-        s += c.M[1] * x[at + sC] - c.D[1] * ym[at + sC];
-        s += c.M[2] * x[at + 2 * sC] - c.D[2] * ym[at + 2 * sC];
-        s += c.M[3] * x[at + 3 * sC] - c.D[3] * ym[at + 3 * sC];
-        s += c.M[4] * x[at + 4 * sC] - c.D[4] * ym[at + 4 * sC];
-        ym[at] = s;
+        s += c.M[1] * x[at + sC] - c.D[1] * y1[ch];
+        s += c.M[2] * x[at + 2 * sC] - c.D[2] * y2[ch];
+        s += c.M[3] * x[at + 3 * sC] - c.D[3] * y3[ch];
+        s += c.M[4] * x[at + 4 * sC] - c.D[4] * y4[ch];
+        y[ch] = s;
       }
     } else {
       for (size_t ch = 0; ch < sC; ++ch) {
@@ -75,13 +86,14 @@ void DericheLine(const CGaussianRecBlur::DericheCoeffs& c, const uint8_t* x, int
         double s = 0.0;
         for (int i = 1; i <= 4; ++i) {
           if (j + i <= L - 1)
-            s += c.M[i] * x[at + i * sC] - c.D[i] * ym[at + i * sC];
+            s += c.M[i] * x[at + i * sC] - c.D[i] * ym(j + i)[ch];
           else
             s += (c.M[i] - c.Gm * c.D[i]) * xl;
         }
-        ym[at] = s;
+        y[ch] = s;
       }
     }
+    CGaussianRecBlur::AddToBytes(yp + row, y, C, out + static_cast<size_t>(j) * outStride);
   }
 }
 
@@ -339,8 +351,11 @@ void CGaussianRecBlur::BlurDeriche(uint8_t* data, int width, int height, double 
     const DericheCoeffs cy = DericheCoefficients(RadiusToSigma(ry));
     const int blocks = (width + kBlock - 1) / kBlock;
     const size_t stride = static_cast<size_t>(width) * C;
+    // The results go straight back into the image: the block's input is in
+    // line by then.
     ForLines(blocks, [&](int64_t lo, int64_t hi) {
-      std::vector<double> yp(static_cast<size_t>(kBlock) * C * height), ym(yp.size());
+      std::vector<double> yp(static_cast<size_t>(kBlock) * C * height);
+      std::vector<double> ring(static_cast<size_t>(kRingSamples) * kBlock * C);
       std::vector<uint8_t> line(yp.size());
       for (int64_t b = lo; b < hi; ++b) {
         const int x0 = static_cast<int>(b) * kBlock;
@@ -348,23 +363,20 @@ void CGaussianRecBlur::BlurDeriche(uint8_t* data, int width, int height, double 
         const size_t bytes = static_cast<size_t>(n) * C;
         for (int y = 0; y < height; ++y)
           std::memcpy(&line[y * bytes], data + y * stride + static_cast<size_t>(x0) * C, bytes);
-        DericheLine(cy, line.data(), height, static_cast<int>(bytes), yp.data(), ym.data());
-        AddToBytes(yp.data(), ym.data(), static_cast<int>(bytes) * height, line.data());
-        for (int y = 0; y < height; ++y)
-          std::memcpy(data + y * stride + static_cast<size_t>(x0) * C, &line[y * bytes], bytes);
+        DericheLine(cy, line.data(), height, static_cast<int>(bytes), yp.data(), ring.data(),
+                    data + static_cast<size_t>(x0) * C, stride);
       }
     });
   }
   const DericheCoeffs cx = DericheCoefficients(RadiusToSigma(rx));
   const size_t stride = static_cast<size_t>(width) * C;
   ForLines(height, [&](int64_t lo, int64_t hi) {
-    std::vector<double> yp(static_cast<size_t>(C) * maxLen), ym(yp.size());
+    std::vector<double> yp(static_cast<size_t>(C) * maxLen), ring(static_cast<size_t>(kRingSamples) * C);
     std::vector<uint8_t> line(stride);
     for (int64_t y = lo; y < hi; ++y) {
       uint8_t* row = data + static_cast<size_t>(y) * stride;
       std::memcpy(line.data(), row, stride);
-      DericheLine(cx, line.data(), width, C, yp.data(), ym.data());
-      AddToBytes(yp.data(), ym.data(), width * C, row);
+      DericheLine(cx, line.data(), width, C, yp.data(), ring.data(), row, static_cast<size_t>(C));
     }
   });
 }

@@ -21,18 +21,10 @@
 
 #include "platform/core/parallel.h"
 
-
-
-
-
-
-
-
-
 namespace wyl {
 
 int g_bParallelBlur = 1;
-int g_bVectorBlur = 1;
+int g_bVectorBlur = 2;
 
 namespace {
 
@@ -270,15 +262,20 @@ __attribute__((target("avx2"))) inline __m256d Lane(const uint8_t* p) {
   return _mm256_cvtepi32_pd(_mm_cvtepu8_epi32(_mm_cvtsi32_si128(bits)));
 }
 
-// One row of a block of 4V bytes: p itself, or (nb < 4V bytes at the
+// One row of a block of NB bytes: p itself, or (nb < NB bytes at the
 // matrix's right edge) a zero-padded copy in tmp.
-template <int V>
-inline const uint8_t* RowBytes(const uint8_t* p, int nb, uint8_t* tmp) {
-  constexpr int NB = 4 * V;
+template <int NB>
+inline const uint8_t* PaddedRow(const uint8_t* p, int nb, uint8_t* tmp) {
   if (nb >= NB) return p;
   std::memset(tmp, 0, NB);
   std::memcpy(tmp, p, static_cast<size_t>(nb));
   return tmp;
+}
+
+// One row of a block of V vectors of four lanes (4V bytes).
+template <int V>
+inline const uint8_t* RowBytes(const uint8_t* p, int nb, uint8_t* tmp) {
+  return PaddedRow<4 * V>(p, nb, tmp);
 }
 
 // V vectors of four lanes into the bytes of a row of a block.
@@ -660,10 +657,163 @@ __attribute__((target("avx2"))) void MatrixToBand(const uint8_t* M, int width, i
   }
 }
 
-// Scratch vectors of the calling thread for the vector passes, aligned.
+// ---- The AVX-512 forms: the same steps on eight lanes a vector, each lane
+// its own line's recursion with every product and sum of the scalar step in
+// its order, so every lane again gives the scalar line's value to the last
+// bit. Half the instructions of the four-lane forms for the same lines; the
+// band transposes are shared.
+
+// As for AVX2, the processor's answer includes the system's saving of the
+// wider registers.
+bool WideVectorPathAvailable() {
+  static const bool avx512 = __builtin_cpu_supports("avx512f");
+  return avx512;
+}
+
+struct YvvLanes8 {
+  __m512d B, b1, b2, b3;
+};
+
+__attribute__((target("avx512f"))) inline YvvLanes8 Broadcast8(const YvvCoefs& c) {
+  return {_mm512_set1_pd(c.B), _mm512_set1_pd(c.b1), _mm512_set1_pd(c.b2), _mm512_set1_pd(c.b3)};
+}
+
+// b3*y3 + ((B*x + b1*y1) + b2*y2), as IirStep.
+__attribute__((target("avx512f"))) inline __m512d StepLanes8(const YvvLanes8& c, __m512d x, __m512d y1,
+                                                            __m512d y2, __m512d y3) {
+  const __m512d inner = _mm512_add_pd(_mm512_add_pd(_mm512_mul_pd(c.B, x), _mm512_mul_pd(c.b1, y1)),
+                                      _mm512_mul_pd(c.b2, y2));
+  return _mm512_add_pd(_mm512_mul_pd(c.b3, y3), inner);
+}
+
+// The masked forms below select every lane, so they are the plain
+// instructions; GCC 12 warns about the undefined source that the plain
+// intrinsics pass.
+constexpr __mmask8 kAllLanes8 = 0xFF;
+constexpr __mmask16 kAllLanes16 = 0xFFFF;
+
+// Eight bytes of p as eight lanes.
+__attribute__((target("avx512f"))) inline __m512d Lane8(const uint8_t* p) {
+  return _mm512_maskz_cvtepi32_pd(kAllLanes8,
+                                  _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p))));
+}
+
+// Store8 on eight lanes, up to the narrowing into bytes: NaN and values up to
+// 0 give 0 (max returns its second operand, 0, for NaN), values above 255
+// give 255, the rest truncate.
+__attribute__((target("avx512f"))) inline __m256i ToInts8(__m512d v) {
+  const __m512d low = _mm512_maskz_max_pd(kAllLanes8, v, _mm512_setzero_pd());
+  return _mm512_maskz_cvttpd_epi32(kAllLanes8, _mm512_maskz_min_pd(kAllLanes8, low, _mm512_set1_pd(255.0)));
+}
+
+// V vectors of eight lanes into the bytes of a row of a block of 8V bytes.
+template <int V>
+__attribute__((target("avx512f"))) inline void StoreLanes8(uint8_t* p, int nb, const __m512d* o) {
+  static_assert(V % 2 == 0, "vectors are stored in pairs");
+  constexpr int NB = 8 * V;
+  alignas(16) uint8_t tmp[NB];
+  uint8_t* d = nb < NB ? tmp : p;
+#pragma GCC unroll 8
+  for (int v = 0; v < V; v += 2) {
+    const __m512i ints =
+        _mm512_maskz_inserti64x4(kAllLanes8, _mm512_castsi256_si512(ToInts8(o[v])), ToInts8(o[v + 1]), 1);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 8 * v), _mm512_maskz_cvtepi32_epi8(kAllLanes16, ints));
+  }
+  if (nb < NB) std::memcpy(p, tmp, static_cast<size_t>(nb));
+}
+
+// One row j of the backward recursion on eight lanes: o3 becomes row j's o
+// from its forward value and the o of the three rows below it (o1 the
+// nearest, o3 the farthest, whose place it takes); the bytes go to row j of
+// out. The o stay in registers, so the forward values are only read.
+template <int V>
+__attribute__((target("avx512f"), always_inline)) inline void BackRow8(const YvvLanes8& c, const __m512d* w,
+                                                                     uint8_t* out, size_t outBytes, size_t x0,
+                                                                     int nb, int j, __m512d* o3,
+                                                                     const __m512d* o1, const __m512d* o2) {
+  uint8_t* p = out + static_cast<size_t>(j) * outBytes + x0;
+  if (j >= kPrefetchRows) {
+    _mm_prefetch(reinterpret_cast<const char*>(p - kPrefetchRows * outBytes), _MM_HINT_T0);
+    _mm_prefetch(reinterpret_cast<const char*>(p - kPrefetchRows * outBytes + nb - 1), _MM_HINT_T0);
+  }
+  const __m512d* wj = w + static_cast<size_t>(j) * V;
+#pragma GCC unroll 16
+  for (int v = 0; v < V; ++v) o3[v] = StepLanes8(c, wj[v], o1[v], o2[v], o3[v]);
+  StoreLanes8<V>(p, nb, o3);
+}
+
+// ColumnBlock on eight lanes a vector: the column pass over a block of up to
+// 8V byte columns [x0, x0 + nb) of a matrix of `height` rows, read from
+// `in` (rows of inBytes) and written to `out` (rows of outBytes; it may be
+// `in`), both in memory order; w is scratch of height x V vectors. A block
+// narrower than 8V bytes goes through zero-padded copies of its rows.
+template <int V>
+__attribute__((target("avx512f"))) void ColumnBlock8(const uint8_t* in, size_t inBytes, uint8_t* out,
+                                                     size_t outBytes, int height, size_t x0, int nb,
+                                                     const YvvCoefs& k, __m512d* w) {
+  const YvvLanes8 c = Broadcast8(k);
+  auto at = [&](int j) { return in + static_cast<size_t>(j) * inBytes + x0; };
+  auto to = [&](int j) { return out + static_cast<size_t>(j) * outBytes + x0; };
+  // A block's bytes of a row may lie on two cache lines: both are fetched.
+  auto fetch = [&](const uint8_t* p) {
+    _mm_prefetch(reinterpret_cast<const char*>(p), _MM_HINT_T0);
+    _mm_prefetch(reinterpret_cast<const char*>(p + nb - 1), _MM_HINT_T0);
+  };
+  alignas(16) uint8_t tmp[8 * V];
+  // Forward; the chain's y1 stays in registers.
+  __m512d y1[V];
+  const uint8_t* p = PaddedRow<8 * V>(at(0), nb, tmp);
+#pragma GCC unroll 16
+  for (int v = 0; v < V; ++v) {
+    const __m512d x = Lane8(p + 8 * v);
+    w[v] = y1[v] = StepLanes8(c, x, x, x, x);
+  }
+  p = PaddedRow<8 * V>(at(1), nb, tmp);
+#pragma GCC unroll 16
+  for (int v = 0; v < V; ++v) w[V + v] = y1[v] = StepLanes8(c, Lane8(p + 8 * v), w[v], w[v], w[v]);
+  p = PaddedRow<8 * V>(at(2), nb, tmp);
+#pragma GCC unroll 16
+  for (int v = 0; v < V; ++v) w[2 * V + v] = y1[v] = StepLanes8(c, Lane8(p + 8 * v), w[V + v], w[v], w[v]);
+  for (int j = 3; j < height; ++j) {
+    if (j + kPrefetchRows < height) fetch(at(j + kPrefetchRows));
+    p = PaddedRow<8 * V>(at(j), nb, tmp);
+    __m512d* wj = w + static_cast<size_t>(j) * V;
+    const __m512d* w2 = wj - 2 * V;
+    const __m512d* w3 = wj - 3 * V;
+#pragma GCC unroll 16
+    for (int v = 0; v < V; ++v) wj[v] = y1[v] = StepLanes8(c, Lane8(p + 8 * v), y1[v], w2[v], w3[v]);
+  }
+  // Backward: w is only read; o of the three rows below stay in A, B and C,
+  // whose roles turn with every row.
+  const int n = height;
+  __m512d A[V], Bo[V], Co[V];
+  const __m512d* wl = w + static_cast<size_t>(n - 1) * V;
+#pragma GCC unroll 16
+  for (int v = 0; v < V; ++v) A[v] = StepLanes8(c, wl[v], wl[v], wl[v], wl[v]);
+  StoreLanes8<V>(to(n - 1), nb, A);
+  const __m512d* wm = wl - V;
+#pragma GCC unroll 16
+  for (int v = 0; v < V; ++v) Bo[v] = StepLanes8(c, wm[v], A[v], A[v], A[v]);
+  StoreLanes8<V>(to(n - 2), nb, Bo);
+  const __m512d* wk = wm - V;
+#pragma GCC unroll 16
+  for (int v = 0; v < V; ++v) Co[v] = StepLanes8(c, wk[v], Bo[v], A[v], A[v]);
+  StoreLanes8<V>(to(n - 3), nb, Co);
+  int j = n - 4;
+  for (; j >= 2; j -= 3) {
+    BackRow8<V>(c, w, out, outBytes, x0, nb, j, A, Co, Bo);
+    BackRow8<V>(c, w, out, outBytes, x0, nb, j - 1, Bo, A, Co);
+    BackRow8<V>(c, w, out, outBytes, x0, nb, j - 2, Co, Bo, A);
+  }
+  if (j >= 0) BackRow8<V>(c, w, out, outBytes, x0, nb, j, A, Co, Bo);
+  if (j >= 1) BackRow8<V>(c, w, out, outBytes, x0, nb, j - 1, Bo, A, Co);
+}
+
+// Scratch vectors of the calling thread for the vector passes, aligned for
+// either width; count in vectors of four lanes.
 __m256d* VectorScratch(size_t count) {
-  double* d = Scratch(count * 4 + 4, 0);
-  const uintptr_t a = (reinterpret_cast<uintptr_t>(d) + 31) & ~static_cast<uintptr_t>(31);
+  double* d = Scratch(count * 4 + 8, 0);
+  const uintptr_t a = (reinterpret_cast<uintptr_t>(d) + 63) & ~static_cast<uintptr_t>(63);
   return reinterpret_cast<__m256d*>(a);
 }
 
@@ -674,15 +824,27 @@ constexpr int BandVectors() {
   return Step == 1 ? 8 : 12;
 }
 
-// The row pass of one band: into its matrix, down the matrix's columns, back.
+// The row pass of one band: from src into its matrix, down the matrix's
+// columns, back into dst (which may be src).
 template <int Step>
-void RowBand(uint8_t* buf, int width, int y0, int rows, const YvvCoefs& k, uint8_t* M,
-             __m256d* w) {
+void RowBand(const uint8_t* src, uint8_t* dst, int width, int y0, int rows, const YvvCoefs& k,
+             uint8_t* M, __m256d* w) {
   constexpr int bytes = 16 * BandPlanes<Step>();
   constexpr int V = BandVectors<Step>();
-  BandToMatrix<Step>(buf, width, y0, rows, M);
+  BandToMatrix<Step>(src, width, y0, rows, M);
   for (int x0 = 0; x0 < bytes; x0 += 4 * V) ColumnBlock<V>(M, bytes, width, static_cast<size_t>(x0), 4 * V, k, w);
-  MatrixToBand<Step>(M, width, y0, rows, buf);
+  MatrixToBand<Step>(M, width, y0, rows, dst);
+}
+
+// RowBand on eight lanes a vector: a matrix row (48 bytes of colour, 32 of
+// grey) is one sweep of 6 or 4 vectors.
+template <int Step>
+void RowBand8(const uint8_t* src, uint8_t* dst, int width, int y0, int rows, const YvvCoefs& k,
+              uint8_t* M, __m512d* w) {
+  constexpr int bytes = 16 * BandPlanes<Step>();
+  BandToMatrix<Step>(src, width, y0, rows, M);
+  ColumnBlock8<bytes / 8>(M, bytes, M, bytes, width, 0, bytes, k, w);
+  MatrixToBand<Step>(M, width, y0, rows, dst);
 }
 
 // Vectors a row of one block of the image's column pass runs at once (32
@@ -690,12 +852,42 @@ void RowBand(uint8_t* buf, int width, int y0, int rows, const YvvCoefs& k, uint8
 // that the chains stay in registers.
 constexpr int kColumnVectors = 8;
 
-// Both passes of an 8-bit blur: the rows, band by band through the band's
-// matrix, then the byte columns of the whole image in groups of blocks of 32.
-// True when taken; false leaves the image to the scalar path.
-bool YvvVector8(uint8_t* buf, int width, int height, const YvvCoefs& k, int step, bool parallel) {
-  if (!g_bVectorBlur || !VectorPathAvailable()) return false;
+// Vectors a row of one block of the image's column pass runs at once on
+// eight lanes: a block of 64 bytes, a cache line's worth, in one sweep.
+constexpr int kColumnVectors8 = 8;
+// Blocks of the image's column pass whose bytes are gathered together.
+constexpr int kStripBlocks8 = 2;
+
+// The eight-lane column pass over the byte columns [x0, x0 + nb) of dst, nb
+// up to kStripBlocks8 x 64: the strip's bytes of every row are first
+// gathered into S (height rows of kStripBlocks8 x 64 bytes) by a loop whose
+// loads do not wait on one another, so that many rows a row's length apart
+// are fetched at once, where the recursion's long chains would fetch one or
+// two at a time; the blocks then run from S back into dst. w: scratch of
+// height x kColumnVectors8 vectors.
+void ColumnStrip8(uint8_t* dst, size_t rowBytes, int height, size_t x0, size_t nb, const YvvCoefs& k,
+                  uint8_t* S, __m512d* w) {
+  constexpr size_t B = 8 * kColumnVectors8, SB = kStripBlocks8 * B;
+  const uint8_t* from = dst + x0;
+  if (nb == SB) {
+    for (int j = 0; j < height; ++j) std::memcpy(S + j * SB, from + j * rowBytes, SB);
+  } else {
+    for (int j = 0; j < height; ++j) std::memcpy(S + j * SB, from + j * rowBytes, nb);
+  }
+  for (size_t b = 0; b * B < nb; ++b)
+    ColumnBlock8<kColumnVectors8>(S, SB, dst + x0, rowBytes, height, b * B, static_cast<int>(std::min(B, nb - b * B)),
+                                  k, w);
+}
+
+// Both passes of an 8-bit blur: the rows, band by band from src through the
+// band's matrix into dst, then the byte columns of the whole of dst, in
+// groups of blocks of 32 bytes (four lanes) or in gathered strips of 128
+// (eight). True when taken; false leaves the image to the scalar path.
+bool YvvVector8(const uint8_t* src, uint8_t* dst, int width, int height, const YvvCoefs& k, int step,
+                bool parallel) {
+  if (g_bVectorBlur <= 0 || !VectorPathAvailable()) return false;
   if (step != 1 && step != 3 && step != 4) return false;
+  const bool wide = g_bVectorBlur >= 2 && WideVectorPathAvailable();
   auto each = [&](int64_t n, const std::function<void(int64_t, int64_t)>& body) {
     if (parallel) wyl::parallel_for_chunks(0, n, body, 1);
     else body(0, n);
@@ -707,28 +899,55 @@ bool YvvVector8(uint8_t* buf, int width, int height, const YvvCoefs& k, int step
   constexpr int V = kColumnVectors;
   // Both passes take the forward values from one scratch of the larger
   // size, so that a thread's scratch is made (and its pages touched) once.
+  // Either width needs as many bytes a row: 4 x bandVectors doubles a pixel
+  // in the row pass, 4 x kGroupBlocks x V = 8 x kColumnVectors8 a row in the
+  // column pass.
+  // On eight lanes the column pass also keeps its gathered strip there, in
+  // 4 x kStripBlocks8 more vectors a row.
+  static_assert(kGroupBlocks * kColumnVectors == 2 * kColumnVectors8, "both widths share the scratch");
   const size_t scratch = std::max(static_cast<size_t>(width) * bandVectors,
-                                  static_cast<size_t>(kGroupBlocks) * height * V);
+                                  static_cast<size_t>(kGroupBlocks) * height * V +
+                                      (wide ? static_cast<size_t>(height) * 2 * kStripBlocks8 : 0));
   each(bands, [&](int64_t lo, int64_t hi) {
     __m256d* w = VectorScratch(scratch);
+    auto* w8 = reinterpret_cast<__m512d*>(w);
     auto* M = reinterpret_cast<uint8_t*>(Scratch((static_cast<size_t>(width) * bandBytes + 7) / 8, 1));
     for (int64_t b = lo; b < hi; ++b) {
       const int y0 = static_cast<int>(b) * bandRows;
       const int rows = std::min(bandRows, height - y0);
-      if (step == 1) RowBand<1>(buf, width, y0, rows, k, M, w);
-      else if (step == 3) RowBand<3>(buf, width, y0, rows, k, M, w);
-      else RowBand<4>(buf, width, y0, rows, k, M, w);
+      if (wide) {
+        if (step == 1) RowBand8<1>(src, dst, width, y0, rows, k, M, w8);
+        else if (step == 3) RowBand8<3>(src, dst, width, y0, rows, k, M, w8);
+        else RowBand8<4>(src, dst, width, y0, rows, k, M, w8);
+      } else {
+        if (step == 1) RowBand<1>(src, dst, width, y0, rows, k, M, w);
+        else if (step == 3) RowBand<3>(src, dst, width, y0, rows, k, M, w);
+        else RowBand<4>(src, dst, width, y0, rows, k, M, w);
+      }
     }
   });
+  const size_t rowBytes = static_cast<size_t>(width) * step;
+  if (wide) {
+    constexpr size_t SB = kStripBlocks8 * 8 * kColumnVectors8;
+    const int64_t strips = static_cast<int64_t>((rowBytes + SB - 1) / SB);
+    each(strips, [&](int64_t lo, int64_t hi) {
+      auto* w = reinterpret_cast<__m512d*>(VectorScratch(scratch));
+      auto* S = reinterpret_cast<uint8_t*>(w + static_cast<size_t>(height) * kColumnVectors8);
+      for (int64_t b = lo; b < hi; ++b) {
+        const size_t x0 = static_cast<size_t>(b) * SB;
+        ColumnStrip8(dst, rowBytes, height, x0, std::min(SB, rowBytes - x0), k, S, w);
+      }
+    });
+    return true;
+  }
   // The columns in groups of blocks of 32 bytes a row.
   constexpr size_t G = static_cast<size_t>(kGroupBlocks) * 4 * V;
-  const size_t rowBytes = static_cast<size_t>(width) * step;
   const int64_t groups = static_cast<int64_t>((rowBytes + G - 1) / G);
   each(groups, [&](int64_t lo, int64_t hi) {
     __m256d* w = VectorScratch(scratch);
     for (int64_t g = lo; g < hi; ++g) {
       const size_t x0 = static_cast<size_t>(g) * G;
-      ColumnGroup<V>(buf, rowBytes, height, x0, static_cast<int>(std::min(G, rowBytes - x0)), k, w);
+      ColumnGroup<V>(dst, rowBytes, height, x0, static_cast<int>(std::min(G, rowBytes - x0)), k, w);
     }
   });
   return true;
@@ -740,18 +959,25 @@ bool YvvGuards(int width, int height, double d) {
   return d >= 0.62 && width >= 3 && height >= 3;
 }
 
-// Horizontal then vertical pass. rowTail: samples beyond the three filtered
-// ones that the row pass zeroes; colTail the same for the column pass.
+// Horizontal then vertical pass, from src into buf (src may be buf; where
+// the guards refuse, buf receives src unchanged). zeroRowTail: the row pass
+// zeroes the samples beyond the filtered ones.
 template <class T, class Store>
-void Yvv(T* buf, int width, int height, double d, int step, int chans, bool zeroRowTail,
+void Yvv(const T* src, T* buf, int width, int height, double d, int step, int chans, bool zeroRowTail,
          bool parallel, Store store) {
-  if (!buf || !YvvGuards(width, height, d)) return;
+  if (!buf || !src) return;
+  if (!YvvGuards(width, height, d)) {
+    if (src != buf && width > 0 && height > 0)
+      std::memcpy(buf, src, static_cast<size_t>(width) * height * step * sizeof(T));
+    return;
+  }
   YvvCoefs c = YvvCoefficients(d);
   if constexpr (std::is_same_v<T, uint8_t>) {
     if ((step == 1 && chans == 1) || (chans == 3 && zeroRowTail)) {
-      if (YvvVector8(buf, width, height, c, step, parallel)) return;
+      if (YvvVector8(src, buf, width, height, c, step, parallel)) return;
     }
   }
+  if (src != buf) std::memcpy(buf, src, static_cast<size_t>(width) * height * step * sizeof(T));
   Pass<T> rows{buf, height, width, static_cast<ptrdiff_t>(width) * step, step, chans,
                zeroRowTail ? step - chans : 0};
   RunPass(rows, c, parallel, store);
@@ -763,46 +989,59 @@ bool TakesParallelPath(int width, int height) {
   return g_bParallelBlur != 0 && width >= 64 && height >= 64;
 }
 
+// The colour form from src into dst. A step below 3 would read into the next
+// pixel: it is refused like the guards, dst receiving src unchanged.
+void Colour8(const uint8_t* src, uint8_t* dst, int width, int height, double d, int step, bool parallel) {
+  if (step < 3) {
+    if (src && dst && src != dst && width > 0 && height > 0 && step > 0)
+      std::memcpy(dst, src, static_cast<size_t>(width) * height * step);
+    return;
+  }
+  Yvv<uint8_t>(src, dst, width, height, d, step, 3, true, parallel, Store8{});
+}
+
 }  // namespace
 
 void CGaussianRecBlur::BlurGray8(uint8_t* buf, int width, int height, double d) {
   if (TakesParallelPath(width, height)) return BlurGray8Parallel(buf, width, height, d);
-  Yvv(buf, width, height, d, 1, 1, false, false, Store8{});
+  Yvv<uint8_t>(buf, buf, width, height, d, 1, 1, false, false, Store8{});
 }
 
 void CGaussianRecBlur::BlurGray8Parallel(uint8_t* buf, int width, int height, double d) {
-  Yvv(buf, width, height, d, 1, 1, false, true, Store8{});
+  Yvv<uint8_t>(buf, buf, width, height, d, 1, 1, false, true, Store8{});
 }
 
 void CGaussianRecBlur::BlurGray16(uint16_t* buf, int width, int height, double d) {
   if (TakesParallelPath(width, height)) return BlurGray16Parallel(buf, width, height, d);
-  Yvv(buf, width, height, d, 1, 1, false, false, Store16{});
+  Yvv<uint16_t>(buf, buf, width, height, d, 1, 1, false, false, Store16{});
 }
 
 void CGaussianRecBlur::BlurGray16Parallel(uint16_t* buf, int width, int height, double d) {
-  Yvv(buf, width, height, d, 1, 1, false, true, Store16{});
+  Yvv<uint16_t>(buf, buf, width, height, d, 1, 1, false, true, Store16{});
 }
 
 void CGaussianRecBlur::BlurColor8(uint8_t* buf, int width, int height, double d, int step) {
-  if (TakesParallelPath(width, height)) return BlurColor8Parallel(buf, width, height, d, step);
-  if (step < 3) return;  // a smaller step would read into the next pixel
-  Yvv(buf, width, height, d, step, 3, true, false, Store8{});
+  BlurColor8(buf, buf, width, height, d, step);
+}
+
+void CGaussianRecBlur::BlurColor8(const uint8_t* src, uint8_t* dst, int width, int height, double d,
+                                  int step) {
+  Colour8(src, dst, width, height, d, step, TakesParallelPath(width, height));
 }
 
 void CGaussianRecBlur::BlurColor8Parallel(uint8_t* buf, int width, int height, double d,
                                           int step) {
-  if (step < 3) return;
-  Yvv(buf, width, height, d, step, 3, true, true, Store8{});
+  Colour8(buf, buf, width, height, d, step, true);
 }
 
 void CGaussianRecBlur::BlurColor16(uint16_t* buf, int width, int height, double d, int step) {
   if (step < 3) return;
-  Yvv(buf, width, height, d, step, 3, true, false, Store16{});
+  Yvv<uint16_t>(buf, buf, width, height, d, step, 3, true, false, Store16{});
 }
 
 void CGaussianRecBlur::BlurFloat(float* buf, int width, int height, double d, int step) {
   if (step < 3) return;
-  Yvv(buf, width, height, d, step, 3, false, false, StoreF{});
+  Yvv<float>(buf, buf, width, height, d, step, 3, false, false, StoreF{});
 }
 
 }  // namespace wyl

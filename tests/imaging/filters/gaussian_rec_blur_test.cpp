@@ -213,64 +213,95 @@ TEST(GaussianRecBlur, ParallelPathGivesTheSerialResult) {
   EXPECT_NE(serial, src);
 }
 
-// The vector path against the scalar one, bit for bit, on random pictures of
-// every form it takes (grey, colour of three and of four bytes a pixel) and
-// on sizes where its edges lie: widths around the 16- and 32-pixel tiles of
-// the row bands and the column pass's blocks of 32 bytes and groups of 128,
-// heights around the bands of 16 (colour) and 32 (grey) rows and the column
-// pass's turns of 32 rows, the smallest pictures, the serial and the
-// parallel sizes; each at radii from the smallest taken to far beyond the
-// picture. The plain one-line reference agrees with both.
+// The vector paths (four lanes, and eight where the processor has AVX-512)
+// against the scalar one, bit for bit, on random pictures of every form they
+// take (grey, colour of three and of four bytes a pixel) and on sizes where
+// their edges lie: widths around the 16- and 32-pixel tiles of the row bands,
+// the column pass's blocks of 32 and 64 bytes, groups of 64 and strips of 128, heights
+// around the bands of 16 (colour) and 32 (grey) rows and the column pass's
+// turns of 64 rows, the smallest pictures, the serial and the parallel
+// sizes; each at radii from the smallest taken to far beyond the picture.
+// The plain one-line reference agrees with all of them.
 TEST(GaussianRecBlur, VectorPathGivesTheScalarResult) {
   struct Size {
     int w, h;
   } sizes[] = {{3, 3},   {5, 4},   {7, 130}, {11, 7},  {17, 15}, {31, 16}, {33, 17},
                {47, 31}, {50, 33}, {63, 47}, {65, 67}, {97, 64}, {129, 5}, {200, 97},
-               {43, 95}, {128, 65}, {171, 33}};
+               {43, 95}, {128, 65}, {171, 33}, {21, 9},  {22, 70}, {16, 3},  {127, 4}};
   const double radii[] = {0.62, 1.3, 4.0, 20.0, 300.0};
-  for (int step : {1, 3, 4}) {
-    for (const Size& z : sizes) {
-      for (double d : radii) {
-        SCOPED_TRACE(testing::Message() << z.w << "x" << z.h << " d=" << d << " step=" << step);
-        auto src = RandomImage<uint8_t>(z.w, z.h, step, 23 + z.w * 7 + z.h);
-        auto vec = src, scalar = src;
-        CGaussianRecBlur b;
-        auto blur = [&](std::vector<uint8_t>& img) {
-          if (step == 1) b.BlurGray8(img.data(), z.w, z.h, d);
-          else b.BlurColor8(img.data(), z.w, z.h, d, step);
-        };
-        {
-          VectorSwitch sw(1);
-          blur(vec);
-        }
-        {
-          VectorSwitch sw(0);
-          blur(scalar);
-        }
-        ASSERT_EQ(vec, scalar);
-        if (z.w * z.h < 2000) {
-          EXPECT_EQ(vec, RefBlur8(src, z.w, z.h, d, step, step == 1 ? 1 : 3));
+  for (int lanes : {1, 2}) {
+    for (int step : {1, 3, 4}) {
+      for (const Size& z : sizes) {
+        for (double d : radii) {
+          SCOPED_TRACE(testing::Message() << z.w << "x" << z.h << " d=" << d << " step=" << step
+                                          << " vectors=" << lanes);
+          auto src = RandomImage<uint8_t>(z.w, z.h, step, 23 + z.w * 7 + z.h);
+          auto vec = src, scalar = src;
+          CGaussianRecBlur b;
+          auto blur = [&](std::vector<uint8_t>& img) {
+            if (step == 1) b.BlurGray8(img.data(), z.w, z.h, d);
+            else b.BlurColor8(img.data(), z.w, z.h, d, step);
+          };
+          {
+            VectorSwitch sw(lanes);
+            blur(vec);
+          }
+          {
+            VectorSwitch sw(0);
+            blur(scalar);
+          }
+          ASSERT_EQ(vec, scalar);
+          if (z.w * z.h < 2000) {
+            EXPECT_EQ(vec, RefBlur8(src, z.w, z.h, d, step, step == 1 ? 1 : 3));
+          }
         }
       }
     }
-  }
-  // Saturated, empty and alternating areas (the steepest edges the bytes
-  // allow) stay where the scalar path puts them.
-  for (int step : {1, 3, 4}) {
-    for (int pattern = 0; pattern < 3; ++pattern) {
-      SCOPED_TRACE(testing::Message() << "pattern " << pattern << " step=" << step);
-      const int w = 70, h = 66;
-      std::vector<uint8_t> img(static_cast<size_t>(w) * h * step);
-      for (size_t i = 0; i < img.size(); ++i)
-        img[i] = pattern == 0 ? 0 : pattern == 1 ? 255 : (((i / step) + (i / step / w)) % 2 ? 255 : 0);
-      auto vec = img, scalar = img;
-      CGaussianRecBlur b;
-      for (auto* im : {&vec, &scalar}) {
-        VectorSwitch sw(im == &vec ? 1 : 0);
-        if (step == 1) b.BlurGray8(im->data(), w, h, 1.3);
-        else b.BlurColor8(im->data(), w, h, 1.3, step);
+    // Saturated, empty and alternating areas (the steepest edges the bytes
+    // allow) stay where the scalar path puts them.
+    for (int step : {1, 3, 4}) {
+      for (int pattern = 0; pattern < 3; ++pattern) {
+        SCOPED_TRACE(testing::Message() << "pattern " << pattern << " step=" << step << " vectors=" << lanes);
+        const int w = 70, h = 66;
+        std::vector<uint8_t> img(static_cast<size_t>(w) * h * step);
+        for (size_t i = 0; i < img.size(); ++i)
+          img[i] = pattern == 0 ? 0 : pattern == 1 ? 255 : (((i / step) + (i / step / w)) % 2 ? 255 : 0);
+        auto vec = img, scalar = img;
+        CGaussianRecBlur b;
+        for (auto* im : {&vec, &scalar}) {
+          VectorSwitch sw(im == &vec ? lanes : 0);
+          if (step == 1) b.BlurGray8(im->data(), w, h, 1.3);
+          else b.BlurColor8(im->data(), w, h, 1.3, step);
+        }
+        EXPECT_EQ(vec, scalar);
       }
-      EXPECT_EQ(vec, scalar);
+    }
+  }
+}
+
+// The colour blur from a source into a destination gives the in-place
+// result on every path, leaves the source as it was, and copies the source
+// where the guards refuse.
+TEST(GaussianRecBlur, SourceToDestinationGivesTheInPlaceResult) {
+  struct Case {
+    int w, h;
+    double d;
+    int step;
+  } cases[] = {{1, 1, 4.0, 3},     {3, 3, 1.3, 3},    {17, 15, 4.0, 4},  {70, 66, 2.0, 3}, {129, 65, 20.0, 4},
+               {65, 130, 0.62, 3}, {40, 2, 4.0, 3},   {30, 20, 0.5, 4}, {30, 20, 4.0, 2}};
+  for (int lanes : {0, 1, 2}) {
+    for (const Case& k : cases) {
+      SCOPED_TRACE(testing::Message() << k.w << "x" << k.h << " d=" << k.d << " step=" << k.step
+                                      << " vectors=" << lanes);
+      VectorSwitch sw(lanes);
+      const auto src = RandomImage<uint8_t>(k.w, k.h, k.step, 31 + k.w);
+      auto inPlace = src;
+      CGaussianRecBlur().BlurColor8(inPlace.data(), k.w, k.h, k.d, k.step);
+      auto from = src;
+      std::vector<uint8_t> to(src.size(), 0xA5);
+      CGaussianRecBlur().BlurColor8(from.data(), to.data(), k.w, k.h, k.d, k.step);
+      EXPECT_EQ(to, inPlace);
+      EXPECT_EQ(from, src);
     }
   }
 }
