@@ -137,7 +137,18 @@ void WindowBridge::WidgetDestroyed(Window* win) {
   im->link = nullptr;
 }
 
+namespace {
+// How many windows of this thread are inside their paint handler. A window
+// asked to redraw at once from there is only marked for the next paint: Qt
+// cannot start a paint while one of the same top-level window runs.
+thread_local int t_paintDepth = 0;
+}  // namespace
+
 void WindowBridge::CallPaint(Window* win, QPainter& p, const QRect& clip) {
+  ++t_paintDepth;
+  struct Leave {
+    ~Leave() { --t_paintDepth; }
+  } leave;
   auto dc = MakeDc(&p, nullptr, clip);
   // Without a background of its own the window shows its parent below, so
   // whether the erase did anything changes nothing here.
@@ -862,10 +873,10 @@ void Window::InvalidateRect(const Rect& r, bool) {
   if (QWidget* w = impl_->w()) w->update(ToQ(r));
 }
 void Window::UpdateWindow() {
-  if (QWidget* w = impl_->w()) w->repaint();
+  if (QWidget* w = impl_->w()) t_paintDepth > 0 ? w->update() : w->repaint();
 }
 void Window::RedrawWindow() {
-  if (QWidget* w = impl_->w()) w->repaint();
+  if (QWidget* w = impl_->w()) t_paintDepth > 0 ? w->update() : w->repaint();
 }
 
 Bitmap Window::Render() const {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -67,6 +68,45 @@ TEST(Window, ChildrenPaintIntoTheParentsImage) {
   EXPECT_EQ(img.GetPixel(20, 20), Opaque(RGB(0, 0, 0)));
   EXPECT_EQ(top.GetDlgItem(5), &child);
   EXPECT_EQ(child.GetParent(), &top);
+}
+
+// A window that asks its sibling to redraw at once while it paints itself
+// (as the canvas view does when a new picture changes its scroll bars): the
+// sibling is painted afterwards, and Qt reports no paint inside a paint.
+class Sibling : public Window {
+ public:
+  Window* other = nullptr;
+  int paints = 0;
+
+ protected:
+  void OnPaint(Dc& dc) override {
+    ++paints;
+    dc.FillSolidRect(GetClientRect(), RGB(90, 90, 90));
+    if (other) {
+      other->UpdateWindow();
+      other->RedrawWindow();
+    }
+  }
+};
+
+TEST(Window, ARedrawAskedWhilePaintingComesAfterThePaint) {
+  const guitest::ToolkitWarnings warnings;
+  Window top;
+  ASSERT_TRUE(top.Create(nullptr, Rect(0, 0, 120, 80), 0, "siblings", ws::kOverlapped));
+  Sibling asking, asked;
+  ASSERT_TRUE(asking.Create(&top, Rect(0, 0, 60, 80), 1));
+  ASSERT_TRUE(asked.Create(&top, Rect(60, 0, 120, 80), 2));
+  asking.other = &asked;
+  top.ShowWindow(true);
+  EXPECT_TRUE(Application::PumpingWait([&] { return asking.paints > 0 && asked.paints > 0; }, 3000));
+  const int before = asked.paints;
+  asking.Invalidate(false);
+  EXPECT_TRUE(Application::PumpingWait([&] { return asked.paints > before; }, 3000));
+  // Outside a paint a redraw still paints at once.
+  const int now = asked.paints;
+  asked.UpdateWindow();
+  EXPECT_GT(asked.paints, now);
+  for (const std::string& w : warnings.Messages()) ADD_FAILURE() << "toolkit: " << w;
 }
 
 struct MouseEvent {

@@ -429,4 +429,23 @@ bool ClickLink(HtmlView& view, const std::string& href) {
   return false;
 }
 
+namespace {
+std::vector<std::string>& CollectedWarnings() {
+  static std::vector<std::string> messages;
+  return messages;
+}
+QtMessageHandler g_previousHandler = nullptr;
+}  // namespace
+
+ToolkitWarnings::ToolkitWarnings() {
+  CollectedWarnings().clear();
+  g_previousHandler = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+    if (type != QtDebugMsg && type != QtInfoMsg) CollectedWarnings().push_back(text.toStdString());
+  });
+}
+
+ToolkitWarnings::~ToolkitWarnings() { qInstallMessageHandler(g_previousHandler); }
+
+const std::vector<std::string>& ToolkitWarnings::Messages() const { return CollectedWarnings(); }
+
 }  // namespace wyl::guitest

@@ -108,4 +108,14 @@ Bitmap RenderMenu(MainFrame& frame, int index, int hot = -1);
 // the page holds no such link.
 bool ClickLink(HtmlView& view, const std::string& href);
 
+// Collects the toolkit's warnings while it lives (and passes none on).
+class ToolkitWarnings {
+ public:
+  ToolkitWarnings();
+  ~ToolkitWarnings();
+  ToolkitWarnings(const ToolkitWarnings&) = delete;
+  ToolkitWarnings& operator=(const ToolkitWarnings&) = delete;
+  const std::vector<std::string>& Messages() const;
+};
+
 }  // namespace wyl::guitest
