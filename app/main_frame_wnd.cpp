@@ -718,6 +718,7 @@ void CMainFrame::HandleWorkerMessage(int code, int value, const std::string& tex
       m_bPaintingRuns = true;
       m_nProgress = 0;
       m_view.ResetFlashbacks();  // a new run takes its own snapshots
+      m_view.ForgetRunSnapshot();
       RefreshBars();
       SetPaneText(0, "Painting");
       m_view.Invalidate();
@@ -733,6 +734,7 @@ void CMainFrame::HandleWorkerMessage(int code, int value, const std::string& tex
       m_bPaintingRuns = false;
       RefreshBars();
       SetPaneText(0, "Ready");
+      m_view.ForgetRunSnapshot();
       m_view.OnWorkerRepaint();
       if (m_sidePanes) m_sidePanes->Painter().OnRunningChanged(0);
       if (m_finishingPanes) m_finishingPanes->OnRunStateChanged(0);

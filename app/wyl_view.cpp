@@ -232,13 +232,21 @@ void CWYLView::PanBy(int dx, int dy) {
 }
 
 void CWYLView::OnWorkerRepaint() {
-  // The worker waits in its report: the display bitmap holds still.
+  // The worker waits in its report: the display bitmap holds still. It is
+  // copied only when the run refreshed it since the last copy (most reports
+  // only count a stroke).
   if (m_pDoc && m_pDoc->Panes().DisplayBitmap().IsValid()) {
     const CQuickBitmap& b = m_pDoc->Panes().DisplayBitmap();
-    const size_t bytes = size_t(b.Width()) * size_t(b.Height()) * 4;
-    m_snap.assign(b.GetData(), b.GetData() + bytes);
-    m_nSnapW = b.Width();
-    m_nSnapH = b.Height();
+    const uint64_t version = m_pDoc->Panes().DisplayVersion();
+    if (!m_bSnapVersion || version != m_nSnapVersion || b.Width() != m_nSnapW || b.Height() != m_nSnapH) {
+      const size_t bytes = size_t(b.Width()) * size_t(b.Height()) * 4;
+      m_snap.assign(b.GetData(), b.GetData() + bytes);
+      m_nSnapW = b.Width();
+      m_nSnapH = b.Height();
+      m_nSnapVersion = version;
+      m_bSnapVersion = true;
+      m_bScaledSnap = false;
+    }
   }
   if (m_pDoc) {
     // The capture badge's text is the worker's: taken while it waits.
@@ -250,8 +258,13 @@ void CWYLView::OnWorkerRepaint() {
     if (text != m_sCaptureText || run.CaptureFrameLabel()) m_bCaptureBlink = !m_bCaptureBlink;
     m_sCaptureText = text;
   }
-  RedrawWindow();
+  // Painted with the next paint: the worker goes on meanwhile, and reports
+  // that come faster than the screen shows them cost one paint. (What the
+  // paint lays out, the picture's place and the badge, follows then.)
+  Invalidate();
 }
+
+void CWYLView::ForgetRunSnapshot() { m_bSnapVersion = false; }
 
 void CWYLView::SetRunStatus(const std::string& line1, const std::string& line2, int progress) {
   m_sLine1 = line1;
@@ -397,8 +410,21 @@ void CWYLView::DrawPicture(Dc& dc, const Rect& rc) {
                      running ? RGB(std::max(0, 53 - 40 / i), std::max(0, 65 - 40 / i), std::max(0, 83 - 40 / i))
                              : RGB(std::max(10, v), std::max(10, v), std::max(10, v)));
   }
-  dc.DrawBottomUpRows(bits, bw, bh, bw * 4, m_rcImage, Rect(0, 0, bw, bh),
-                      dw == bw ? StretchMode::Nearest : StretchMode::Smooth);
+  if (running && bits == m_snap.data() && dw != bw) {
+    // The run's copy is scaled once for all the paints that show it (the
+    // busy pulse and the status lines repaint far more often than the
+    // picture changes).
+    if (!m_bScaledSnap || m_scaledSnap.Width() != dw || m_scaledSnap.Height() != dh) {
+      m_scaledSnap.Create(dw, dh);
+      Dc scaled(m_scaledSnap);
+      scaled.DrawBottomUpRows(bits, bw, bh, bw * 4, Rect(0, 0, dw, dh), Rect(0, 0, bw, bh), StretchMode::Smooth);
+      m_bScaledSnap = true;
+    }
+    dc.DrawBitmap(m_scaledSnap, Point(x, y));
+  } else {
+    dc.DrawBottomUpRows(bits, bw, bh, bw * 4, m_rcImage, Rect(0, 0, bw, bh),
+                        dw == bw ? StretchMode::Nearest : StretchMode::Smooth);
+  }
   // The caption of the input.
   if (!running && m_nViewMode == 0 && m_pDoc->Panes().PaneMode() == 0 && m_pDoc->InputImage().HasImage() && y >= 20) {
     const int cIdx = std::max(1, m_pDoc->App().m_nResolution + 2);

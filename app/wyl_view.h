@@ -17,6 +17,7 @@
 #include <atomic>
 
 #include "app/view_overlays.h"
+#include "platform/gui/bitmap.h"
 #include "platform/gui/window.h"
 #include "ui/black_scroll_bar.h"
 #include "ui/multi_roller_inline.h"
@@ -37,8 +38,11 @@ class CWYLView : public Window {
   // 0 input, 1 output fitted, 2 output 1:1, 3 output at half size.
   int GetViewMode() const { return m_nViewMode; }
   void SetViewMode(int mode);
-  // The worker's repaint report: copy the picture (the worker waits) and paint now.
+  // The worker's repaint report: copy the picture when the run refreshed it
+  // (the worker waits meanwhile); the view paints it with its next paint.
   void OnWorkerRepaint();
+  // The next report of a run copies the display bitmap whatever its version.
+  void ForgetRunSnapshot();
   // A new picture or mode: re-centred, the scroll ranges taken from the
   // picture's drawn size (shown only while there is a picture).
   void ResetScrollRange();
@@ -310,6 +314,10 @@ class CWYLView : public Window {
   // The copy drawn while a run goes (bottom-up 32-bit rows).
   std::vector<uint8_t> m_snap;
   int m_nSnapW = 0, m_nSnapH = 0;
+  uint64_t m_nSnapVersion = 0;  // the display's version the copy holds
+  bool m_bSnapVersion = false;  // false: copy at the next report
+  Bitmap m_scaledSnap;          // the copy at its drawn size
+  bool m_bScaledSnap = false;   // m_scaledSnap shows the copy
   std::string m_sLine1, m_sLine2;
   int m_nProgress = 0;
   int m_nEngineProgress = 0, m_nEngineNode = 0;

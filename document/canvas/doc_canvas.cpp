@@ -6,6 +6,7 @@
 
 #include "document/wyl_doc.h"
 #include "painting/color_helpers.h"
+#include "platform/core/parallel.h"
 
 namespace wyl {
 
@@ -116,14 +117,18 @@ void CStrokeCanvas::ApplyCanvasToImageSlot(int slot, const CISImageEx* texture, 
                         static_cast<int32_t>(layer->m_nHeight) == s.height;
   const int mode = m_doc.m_nVrelInsDetailMode;
   const double M = m_doc.m_nVrelInsDetailStrength / 255.0;
-  for (int32_t y = 0; y < s.height; ++y) {
+  const int32_t strength = m_doc.PaintRun().CanvasStrength();
+  const bool byBrightness = m_doc.PaintRun().CanvasBrightness() != 0;
+  // Rows are independent.
+  parallel_for(0, s.height, [&](int64_t yy) {
+    const int32_t y = static_cast<int32_t>(yy);
     uint32_t* row = s.pixels() + static_cast<size_t>(y) * s.width;
     for (int32_t x = 0; x < s.width; ++x) {
       const uint32_t p = row[x];
       int c[3] = {static_cast<int>(p & 0xFF), static_cast<int>((p >> 8) & 0xFF), static_cast<int>((p >> 16) & 0xFF)};
       const int T = Texel(texture, x, y)[0];
-      int A = static_cast<int>(static_cast<int64_t>(level - T) * m_doc.PaintRun().CanvasStrength() / 100);
-      if (m_doc.PaintRun().CanvasBrightness()) A = static_cast<int>(std::min(c[0], c[2]) / 255.0 * A);
+      int A = static_cast<int>(static_cast<int64_t>(level - T) * strength / 100);
+      if (byBrightness) A = static_cast<int>(std::min(c[0], c[2]) / 255.0 * A);
       if (useLayer && mode >= 0 && mode <= 9) {
         const uint8_t* lp = layer->GetPixels() + (static_cast<size_t>(y) * s.width + x) * 3;
         const int lb[3] = {lp[2], lp[1], lp[0]};  // blue, green, red
@@ -142,7 +147,7 @@ void CStrokeCanvas::ApplyCanvasToImageSlot(int slot, const CISImageEx* texture, 
       for (int& v : c) v = std::clamp(v - A, 0, 255);
       row[x] = static_cast<uint32_t>(c[0] | (c[1] << 8) | (c[2] << 16));
     }
-  }
+  });
 }
 
 }  // namespace wyl

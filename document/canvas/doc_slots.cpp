@@ -5,6 +5,7 @@
 #include <new>
 
 #include "document/wyl_doc.h"
+#include "platform/core/parallel.h"
 #include "platform/core/safe_assert.h"
 
 namespace wyl {
@@ -80,15 +81,23 @@ void CStrokeCanvas::DownsampleImageSlot(int dst, int src) {
     return;
   }
   const int64_t limit = static_cast<int64_t>(d.width) * d.height - 1;
-  int64_t written = 0;
   const uint32_t* sp = s.pixels();
   uint32_t* dp = d.pixels();
-  for (int32_t y = 0; y < s.height; y += step) {
+  // Each block row knows how many pixels the rows before it wrote, so the
+  // rows run side by side. A row stops at its first pixel past the count or
+  // the destination's end; every later row then stops at its first pixel.
+  // A source a little wider than its steps gives rows longer than the
+  // destination's, whose ends the next row overwrites: those go in order.
+  const int64_t perRow = (s.width + step - 1) / step;
+  const int64_t rows = (s.height + step - 1) / step;
+  const auto blockRow = [&](int64_t row) {
+    const int32_t y = static_cast<int32_t>(row) * step;
     // The block's right and lower neighbours repeat the edge pixel where the
     // source has none, so nothing outside the source is read.
     const uint32_t* r0 = sp + static_cast<size_t>(y) * s.width;
     const uint32_t* r1 = sp + static_cast<size_t>(std::min(y + 1, s.height - 1)) * s.width;
-    int64_t pos = static_cast<int64_t>(y / step) * d.width;
+    int64_t pos = row * d.width;
+    int64_t written = row * perRow;
     for (int32_t x = 0; x < s.width; x += step, ++pos) {
       // The count rule, and never past the end of the destination.
       if (written > limit || pos > limit) return;
@@ -100,6 +109,11 @@ void CStrokeCanvas::DownsampleImageSlot(int dst, int src) {
       dp[pos] = (br & 0x00FF00FF) | (g & 0x0000FF00);
       ++written;
     }
+  };
+  if (perRow <= d.width) {
+    parallel_for(0, rows, blockRow);
+  } else {
+    for (int64_t row = 0; row < rows; ++row) blockRow(row);
   }
 }
 

@@ -4,6 +4,9 @@
 // windows (document/panes/).
 #pragma once
 
+#include <atomic>
+#include <cstdint>
+
 #include "document/doc_types.h"
 
 namespace wyl {
@@ -157,6 +160,10 @@ class CPanePreviews : public DocTypes {
   // What the view draws and the images the side panes preview from.
   CQuickBitmap& DisplayBitmap() { return m_bmpDisplay; }
   const CQuickBitmap& DisplayBitmap() const { return m_bmpDisplay; }
+  // Counts the painting's refreshes of the display bitmap, so that a view
+  // copying it at every report of the run copies only what is new.
+  uint64_t DisplayVersion() const { return m_nDisplayVersion.load(); }
+  void TouchDisplay() { ++m_nDisplayVersion; }
   // 0 input, 1 pane preview, 2 output.
   int32_t DisplayMode() const { return m_nDisplayMode; }
   void SetDisplayMode(int32_t mode) { m_nDisplayMode = mode; }
@@ -255,6 +262,7 @@ class CPanePreviews : public DocTypes {
   // --- pane images (doc_pane_modes.cpp) ---
   // What the view draws and the images the side panes preview from.
   CQuickBitmap m_bmpDisplay;
+  std::atomic<uint64_t> m_nDisplayVersion{0};
   int32_t m_nDisplayMode = 0;              // 0 input, 1 pane preview, 2 output
   CQuickBitmap m_bmpPanePreview, m_bmpPaneOverlay, m_bmpLayersPreview;
   int32_t m_bLayersPreviewMini = 0;

@@ -69,6 +69,7 @@ void CPaintingRun::RefreshDisplay(int slot, bool withStatus) {
         d[2] = static_cast<uint8_t>(p[x] >> 16);
       }
     });
+    m_doc.Panes().TouchDisplay();
   }
   if (withStatus && !IsStopRequestedByUser()) {
     if (m_bClickPainting.load()) {
@@ -125,6 +126,7 @@ void CPaintingRun::RefreshFullCanvasDisplay(int slot, bool withStatus) {
         d[2] = static_cast<uint8_t>(std::min(c[2], 255));
       }
     });
+    m_doc.Panes().TouchDisplay();
     SetStatusLine2(std::to_string(m_nTotalStrokes - 1));
   }
   ReportWorker(kWorkerRepaint);

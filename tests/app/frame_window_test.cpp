@@ -358,6 +358,8 @@ TEST_F(FrameTest, ARightClickOnTheCanvasPausesAndResumesTheRun) {
   PrepareRun(200000);
   ASSERT_TRUE(frame->RouteCommand(cmd::kStart));
   ASSERT_TRUE(Application::PumpingWait([&] { return frame->View().SnapshotWidth() > 0; }, 120000, PumpMode::All));
+  // The picture's place is the one of the view's last paint.
+  frame->View().RedrawWindow();
   const Rect img = frame->View().GetImageRect();
   const Point inside(img.left + img.Width() / 2, img.top + img.Height() / 2);
   guitest::MouseClick(frame->View(), inside, MouseButton::Right);

@@ -527,6 +527,7 @@ TEST_F(ViewToolsTest, TheCaptureBadgeShowsTheFrameAndItsButtonHoldsTheCapture) {
   // No capture: no badge.
   run.SetAppCaptureVideo(0);
   View().OnWorkerRepaint();
+  Application::PumpFor(50);  // the report's paint
   EXPECT_TRUE(View().CaptureBadgeRect().IsRectEmpty());
 }
 

@@ -2,6 +2,9 @@
 // reduction and the zoom loupe.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "document/wyl_doc.h"
 #include "tests/document/doc_test_access.h"
 #include "tests/document/stroke_fixture.h"
@@ -81,6 +84,56 @@ TEST(DocSlots, DownsampleCases) {
   ASSERT_TRUE(doc->Canvas().AllocImageSlot(905, 2, 2));
   doc->Canvas().DownsampleImageSlot(905, 904);
   EXPECT_EQ(doc->Canvas().GetImageSlot(905)->pixels()[3], 0u);
+}
+
+// The reduction in the order of the rule: block rows top to bottom, a
+// running count of written pixels, a stop at the first pixel past the count
+// or the destination's end.
+std::vector<uint32_t> ReducedInOrder(const uint32_t* sp, int32_t sw, int32_t sh, int32_t dw, int32_t dh,
+                                     std::vector<uint32_t> d) {
+  const int step = static_cast<int>(static_cast<double>(sw) / dw + 0.5);
+  const int64_t limit = static_cast<int64_t>(dw) * dh - 1;
+  int64_t written = 0;
+  for (int32_t y = 0; y < sh; y += step) {
+    const uint32_t* r0 = sp + static_cast<size_t>(y) * sw;
+    const uint32_t* r1 = sp + static_cast<size_t>(std::min(y + 1, sh - 1)) * sw;
+    int64_t pos = static_cast<int64_t>(y / step) * dw;
+    for (int32_t x = 0; x < sw; x += step, ++pos) {
+      if (written > limit || pos > limit) return d;
+      const int32_t x1 = std::min(x + 1, sw - 1);
+      uint32_t out = 0;
+      for (int sh8 = 0; sh8 < 24; sh8 += 8)
+        out |= ((((r0[x] >> sh8) & 255) + ((r0[x1] >> sh8) & 255) + ((r1[x] >> sh8) & 255) +
+                 ((r1[x1] >> sh8) & 255)) / 4) << sh8;
+      d[static_cast<size_t>(pos)] = out;
+      ++written;
+    }
+  }
+  return d;
+}
+
+// Large and odd sides, steps 2 to 4, and sides whose blocks run past the
+// destination's rows (the count rule cuts the last rows): the rows laid side
+// by side give the reduction of the rule pixel for pixel.
+TEST(DocSlots, DownsampleOfLargeAndOddSidesFollowsTheCountRule) {
+  struct Case {
+    int32_t sw, sh, dw, dh;
+  };
+  for (const Case c : {Case{1600, 1064, 800, 532}, Case{1601, 1065, 800, 532}, Case{999, 777, 333, 259},
+                       Case{1000, 1003, 250, 250}, Case{31, 17, 10, 5}, Case{640, 3, 320, 1}}) {
+    auto doc = std::make_unique<CWYLDoc>();
+    ASSERT_TRUE(doc->Canvas().AllocImageSlot(1110, c.sw, c.sh));
+    ASSERT_TRUE(doc->Canvas().AllocImageSlot(1000, c.dw, c.dh));
+    uint32_t* s = doc->Canvas().GetImageSlot(1110)->pixels();
+    uint32_t v = 12345;
+    for (size_t i = 0; i < static_cast<size_t>(c.sw) * c.sh; ++i) s[i] = v = v * 1103515245u + 12345u;
+    uint32_t* d = doc->Canvas().GetImageSlot(1000)->pixels();
+    std::fill(d, d + static_cast<size_t>(c.dw) * c.dh, 0xDEADBEEFu);
+    const std::vector<uint32_t> want =
+        ReducedInOrder(s, c.sw, c.sh, c.dw, c.dh, std::vector<uint32_t>(d, d + static_cast<size_t>(c.dw) * c.dh));
+    doc->Canvas().DownsampleImageSlot(1000, 1110);
+    EXPECT_TRUE(std::equal(want.begin(), want.end(), d)) << c.sw << "x" << c.sh << " -> " << c.dw << "x" << c.dh;
+  }
 }
 
 TEST(DocSlots, LoupeOutsideAndTexture) {
