@@ -62,6 +62,7 @@ namespace {
 
 constexpr int kMsgRunOnUi = 0x8000 + 2101;   // l = const std::function<void()>*
 constexpr int kMsgWakeup = 0x8000 + 2102;    // a handed-over path is queued
+constexpr int kMsgLateReports = 0x8000 + 2103;  // the worker's reports that needed no wait
 constexpr const char* kTitle = "Wylvora PRO";
 
 constexpr Colorref kPaneBack = RGB(37, 37, 38);
@@ -458,9 +459,51 @@ void CMainFrame::RunOnUi(const std::function<void()>& fn) {
   Send(kMsgRunOnUi, 0, reinterpret_cast<intptr_t>(&fn));
 }
 
+bool CMainFrame::ReportLater(int code, const std::string* line2) {
+  if (Application::IsUiThread()) return false;
+  if (line2) {
+    std::lock_guard<std::mutex> lock(m_lateLock);
+    m_sLateLine2 = *line2;
+    m_bLateLine2 = true;
+  } else {
+    // A repaint waits only while the view has a picture to copy (the worker
+    // must hold it still) or a captured frame's caption to take.
+    if (code != kWorkerRepaint || m_view.CopiedDisplayVersion() != m_doc.Panes().DisplayVersion() ||
+        m_doc.PaintRun().AppCaptureVideo() != 0)
+      return false;
+    m_bLateRepaint = true;
+  }
+  if (!m_bLatePosted.exchange(true)) Post(kMsgLateReports);
+  return true;
+}
+
+void CMainFrame::ServeLateReports() {
+  m_bLatePosted = false;
+  std::string line2;
+  bool haveLine2 = false;
+  {
+    std::lock_guard<std::mutex> lock(m_lateLock);
+    haveLine2 = m_bLateLine2;
+    m_bLateLine2 = false;
+    line2.swap(m_sLateLine2);
+  }
+  if (haveLine2) {
+    m_sLine2 = line2;
+    UpdateRunStatus();
+  }
+  if (m_bLateRepaint.exchange(false)) {
+    m_view.OnWorkerRepaint();
+    if (m_quickTool) m_quickTool->OnRunReport(kWorkerRepaint);
+  }
+}
+
 intptr_t CMainFrame::OnMessage(int message, intptr_t w, intptr_t l) {
   if (message == kMsgRunOnUi) {
     (*reinterpret_cast<const std::function<void()>*>(l))();
+    return 0;
+  }
+  if (message == kMsgLateReports) {
+    ServeLateReports();
     return 0;
   }
   if (message == kMsgWakeup) {
@@ -609,6 +652,7 @@ void CMainFrame::StatusLine1(const std::string& text) {
 }
 
 void CMainFrame::StatusLine2(const std::string& text) {
+  if (ReportLater(kWorkerRepaint, &text)) return;
   RunOnUi([&] {
     m_sLine2 = text;
     UpdateRunStatus();
@@ -639,6 +683,7 @@ void CMainFrame::SetOutputSizeText(const std::string& text) {
 }
 
 void CMainFrame::OnWorkerMessage(int code, int value, const std::string& text) {
+  if (ReportLater(code, nullptr)) return;
   RunOnUi([&] { HandleWorkerMessage(code, value, text); });
 }
 

@@ -227,6 +227,11 @@ class CMainFrame : public MainFrame, public DocumentHost, private IEffectProgres
   void ShowTemplateText(const std::string& text) override;
   // Runs fn on the UI thread and returns when it has run.
   void RunOnUi(const std::function<void()>& fn);
+  // The reports that need no wait of the worker (the stroke count, a repaint
+  // of a picture the view already holds) go with one posted message that
+  // takes the latest of each; false when this one must wait.
+  bool ReportLater(int code, const std::string* line2);
+  void ServeLateReports();
   void HandleWorkerMessage(int code, int value, const std::string& text);
   void RefreshBars();
   void UpdateTitle();
@@ -268,6 +273,11 @@ class CMainFrame : public MainFrame, public DocumentHost, private IEffectProgres
   std::filesystem::path m_pendingOpen;
   std::mutex m_wakeLock;
   std::vector<std::string> m_wakePaths;
+  std::mutex m_lateLock;                 // guards the two below
+  std::string m_sLateLine2;
+  bool m_bLateLine2 = false;
+  std::atomic<bool> m_bLateRepaint{false};
+  std::atomic<bool> m_bLatePosted{false};  // the message is on its way
   std::unique_ptr<PainterPanes> m_sidePanes;
   SiblingPending m_siblingPending;  // the exchange commands' waits
   std::unique_ptr<FinishingPanes> m_finishingPanes;  // after the Painter pane: its strips start through it

@@ -245,6 +245,7 @@ void CWYLView::OnWorkerRepaint() {
       m_nSnapH = b.Height();
       m_nSnapVersion = version;
       m_bSnapVersion = true;
+      m_nCopiedVersion = version;
       m_bScaledSnap = false;
     }
   }
@@ -264,7 +265,10 @@ void CWYLView::OnWorkerRepaint() {
   Invalidate();
 }
 
-void CWYLView::ForgetRunSnapshot() { m_bSnapVersion = false; }
+void CWYLView::ForgetRunSnapshot() {
+  m_bSnapVersion = false;
+  m_nCopiedVersion = ~uint64_t{0};
+}
 
 void CWYLView::SetRunStatus(const std::string& line1, const std::string& line2, int progress) {
   m_sLine1 = line1;

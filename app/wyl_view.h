@@ -43,6 +43,8 @@ class CWYLView : public Window {
   void OnWorkerRepaint();
   // The next report of a run copies the display bitmap whatever its version.
   void ForgetRunSnapshot();
+  // The display's version the view's copy holds (read by the worker).
+  uint64_t CopiedDisplayVersion() const { return m_nCopiedVersion.load(); }
   // A new picture or mode: re-centred, the scroll ranges taken from the
   // picture's drawn size (shown only while there is a picture).
   void ResetScrollRange();
@@ -316,6 +318,8 @@ class CWYLView : public Window {
   int m_nSnapW = 0, m_nSnapH = 0;
   uint64_t m_nSnapVersion = 0;  // the display's version the copy holds
   bool m_bSnapVersion = false;  // false: copy at the next report
+  // m_nSnapVersion for the worker; none while m_bSnapVersion is false.
+  std::atomic<uint64_t> m_nCopiedVersion{~uint64_t{0}};
   Bitmap m_scaledSnap;          // the copy at its drawn size
   bool m_bScaledSnap = false;   // m_scaledSnap shows the copy
   std::string m_sLine1, m_sLine2;

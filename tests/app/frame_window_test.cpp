@@ -3,8 +3,10 @@
 // and the paths a second start hands over.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <cstdlib>
@@ -458,6 +460,48 @@ TEST_F(FrameTest, PauseHoldsTheRunAndStartContinuesIt) {
   EXPECT_TRUE(doc->IsPainting());
   ASSERT_TRUE(frame->RouteCommand(cmd::kStop));
   EXPECT_FALSE(doc->IsPainting());
+}
+
+// A run's stroke counts and its repaints of a picture the view already holds
+// do not hold the worker up: it reports on while the window is busy, and the
+// window shows the last count once it runs again. A report with a new
+// picture still waits until the view has copied it.
+TEST_F(FrameTest, StrokeCountsGoOnWhileTheWindowIsBusy) {
+  ASSERT_TRUE(frame->OpenImage(test::TestDataFile("photos/coffee.png")));
+  DocumentHost& host = *frame;
+  const auto fromWorker = [&](const std::function<void()>& reports, int busyMs) {
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+      reports();
+      done = true;
+    });
+    // The window thread is busy and serves nobody meanwhile.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(busyMs);
+    while (!done && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const bool doneWhileBusy = done.load();
+    EXPECT_TRUE(Application::PumpingWait([&] { return done.load(); }, 10000, PumpMode::All));
+    worker.join();
+    return doneWhileBusy;
+  };
+  // The first report of the run brings the picture.
+  frame->View().ForgetRunSnapshot();
+  EXPECT_FALSE(fromWorker([&] { host.OnWorkerMessage(kWorkerRepaint, 0, ""); }, 200));
+  EXPECT_GT(frame->View().SnapshotWidth(), 0);
+  EXPECT_TRUE(fromWorker(
+      [&] {
+        for (int i = 1; i <= 300; ++i) {
+          host.StatusLine2(std::to_string(i));
+          host.OnWorkerMessage(kWorkerRepaint, 0, "");
+        }
+      },
+      10000));
+  Application::PumpFor(30);
+  EXPECT_EQ(frame->GetStatusLine2(), "300");
+  EXPECT_EQ(frame->InfoLine2(), "300");
+  // A refreshed picture waits for its copy again.
+  doc->Panes().TouchDisplay();
+  EXPECT_FALSE(fromWorker([&] { host.OnWorkerMessage(kWorkerRepaint, 0, ""); }, 200));
+  EXPECT_EQ(frame->View().CopiedDisplayVersion(), doc->Panes().DisplayVersion());
 }
 
 TEST_F(FrameTest, EngineProgressPaintsTheBandAndTheSecondLine) {
