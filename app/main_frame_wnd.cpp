@@ -492,7 +492,9 @@ void CMainFrame::ServeLateReports() {
     UpdateRunStatus();
   }
   if (m_bLateRepaint.exchange(false)) {
-    m_view.OnWorkerRepaint();
+    // Nothing of the worker's is read here: a picture it refreshed since
+    // comes with the report that waits.
+    m_view.Invalidate();
     if (m_quickTool) m_quickTool->OnRunReport(kWorkerRepaint);
   }
 }
