@@ -573,6 +573,7 @@ constexpr int kColumnVectors = 8;
 // Bytes of a row of one gathered strip of the image's column pass: four
 // blocks on four lanes, two on eight.
 constexpr size_t kStripBytes = 128;
+
 // ---- The passes, written once over the lane type and compiled once for
 // each instruction set (a function's instruction set is fixed where it is
 // written, not where a template is instantiated): each namespace holds the
