@@ -6,8 +6,10 @@
 # machine's load falls on all of them alike; each figure is the median over
 # the rounds: wall time and CPU time (user + system, all threads). The last
 # column is the CPU time over vips' at the same sigma and threads. The load
-# average is printed before and after.
-#   [ROUNDS=N] bench/filters/compare_vips.sh BUILD_DIR
+# average is printed before and after. WYL_VECTOR_BLUR=1 runs our blurs on
+# the four-lane (AVX2) path where the processor has the eight-lane one
+# (filters_blur_cli's usage).
+#   [ROUNDS=N] [WYL_VECTOR_BLUR=0|1|2] bench/filters/compare_vips.sh BUILD_DIR
 set -euo pipefail
 build=${1:?usage: compare_vips.sh BUILD_DIR}
 rounds=${ROUNDS:-5}
@@ -22,7 +24,8 @@ measure() {  # runs a command; prints "wall cpu" in seconds
   awk '{ printf "%.3f %.3f\n", $1, $2 + $3 }' <<< "$t"
 }
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) processors; $rounds rounds"
+echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) processors; $rounds rounds;" \
+  "vectors: ${WYL_VECTOR_BLUR:-widest}"
 printf '%-8s %-6s %-8s %9s %9s %9s %9s\n' tool sigma threads wall_s cpu_s "MP/s" cpu/vips
 all=$(nproc)
 tools=(vips yvv stack)

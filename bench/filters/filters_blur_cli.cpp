@@ -2,6 +2,9 @@
 // binary PPM (P6, 8-bit), blurs it, writes a PPM.
 //   filters_blur_cli make OUT.ppm WIDTH HEIGHT      writes the test picture
 //   filters_blur_cli yvv|stack IN.ppm OUT.ppm SIGMA [THREADS]
+// WYL_VECTOR_BLUR=0|1|2 in the environment caps the recursive blur's vectors
+// (g_bVectorBlur: scalar, four lanes, eight), so that the four-lane path can
+// be measured on a processor that has the eight-lane one.
 // The input is read through a read-only mapping of the file and the result
 // is made straight in a mapping of the output file, so the process neither
 // copies the picture through read() and write() nor holds a second copy of
@@ -152,7 +155,10 @@ bool WritePpm(const char* path, int w, int h, Fill fill) {
 int Usage() {
   std::fprintf(stderr,
                "usage: filters_blur_cli make OUT.ppm WIDTH HEIGHT\n"
-               "       filters_blur_cli yvv|stack IN.ppm OUT.ppm SIGMA [THREADS]\n");
+               "       filters_blur_cli yvv|stack IN.ppm OUT.ppm SIGMA [THREADS]\n"
+               "environment: WYL_VECTOR_BLUR=0|1|2 caps the recursive blur's vectors at none\n"
+               "(scalar), four lanes (AVX2) or eight (AVX-512, the default; four where the\n"
+               "processor lacks it)\n");
   return 2;
 }
 
@@ -181,6 +187,11 @@ int main(int argc, char** argv) {
   if ((cmd != "yvv" && cmd != "stack") || argc < 5) return Usage();
   const double sigma = std::atof(argv[4]);
   if (argc > 5) wyl::SetParallelThreadLimit(std::atoi(argv[5]));
+  if (const char* lanes = std::getenv("WYL_VECTOR_BLUR")) {
+    const std::string v = lanes;
+    if (v != "0" && v != "1" && v != "2") return Usage();
+    wyl::g_bVectorBlur = v[0] - '0';
+  }
   Input in;
   if (!ReadPpm(argv[2], in)) {
     std::fprintf(stderr, "cannot read %s\n", argv[2]);

@@ -231,36 +231,66 @@ bool VectorPathAvailable() {
   return avx2;
 }
 
-struct YvvLanes {
-  __m256d B, b1, b2, b3;
+// The four-lane operations the passes are written with (the eight-lane ones,
+// Lanes8, have the same names): kLanes byte columns a vector.
+struct Lanes4 {
+  using Vec = __m256d;
+  static constexpr int kLanes = 4;
+  // The vector registers the instruction set has.
+  static constexpr int kRegisters = 16;
+  struct Coefs {
+    __m256d B, b1, b2, b3;
+  };
+
+  __attribute__((target("avx2"))) static Coefs Broadcast(const YvvCoefs& c) {
+    return {_mm256_set1_pd(c.B), _mm256_set1_pd(c.b1), _mm256_set1_pd(c.b2), _mm256_set1_pd(c.b3)};
+  }
+
+  // b3*y3 + ((B*x + b1*y1) + b2*y2), as IirStep.
+  __attribute__((target("avx2"))) static __m256d Step(const Coefs& c, __m256d x, __m256d y1, __m256d y2,
+                                                      __m256d y3) {
+    const __m256d inner = _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(c.B, x), _mm256_mul_pd(c.b1, y1)),
+                                        _mm256_mul_pd(c.b2, y2));
+    return _mm256_add_pd(_mm256_mul_pd(c.b3, y3), inner);
+  }
+
+  // Four bytes of p as four lanes.
+  __attribute__((target("avx2"))) static __m256d Load(const uint8_t* p) {
+    int bits;
+    std::memcpy(&bits, p, 4);
+    return _mm256_cvtepi32_pd(_mm_cvtepu8_epi32(_mm_cvtsi32_si128(bits)));
+  }
+
+  // Store8 on four lanes, up to the packing into bytes: values above 255
+  // give 255 here (min returns its second operand, v, for NaN); NaN and
+  // values up to 0 truncate to 0 or to the out-of-range integer 0x80000000,
+  // both of which the unsigned saturating packs that follow turn into 0.
+  __attribute__((target("avx2"))) static __m128i ToBytes32(__m256d v) {
+    return _mm256_cvttpd_epi32(_mm256_min_pd(_mm256_set1_pd(255.0), v));
+  }
+
+  // V vectors into the bytes of a row of a block of 4V bytes, nb of them
+  // kept (the rest are the zero padding of a block at the right edge).
+  template <int V>
+  __attribute__((target("avx2"))) static void Store(uint8_t* p, int nb, const __m256d* o) {
+    static_assert(V % 2 == 0, "vectors are stored in pairs");
+    constexpr int NB = 4 * V;
+    alignas(16) uint8_t tmp[NB];
+    uint8_t* d = nb < NB ? tmp : p;
+    int v = 0;
+#pragma GCC unroll 4
+    for (; v + 4 <= V; v += 4) {
+      const __m128i lo = _mm_packus_epi32(ToBytes32(o[v]), ToBytes32(o[v + 1]));
+      const __m128i hi = _mm_packus_epi32(ToBytes32(o[v + 2]), ToBytes32(o[v + 3]));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 4 * v), _mm_packus_epi16(lo, hi));
+    }
+    if (v < V) {
+      const __m128i a = _mm_packus_epi32(ToBytes32(o[v]), ToBytes32(o[v + 1]));
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(d + 4 * v), _mm_packus_epi16(a, a));
+    }
+    if (nb < NB) std::memcpy(p, tmp, static_cast<size_t>(nb));
+  }
 };
-
-__attribute__((target("avx2"))) inline YvvLanes Broadcast(const YvvCoefs& c) {
-  return {_mm256_set1_pd(c.B), _mm256_set1_pd(c.b1), _mm256_set1_pd(c.b2), _mm256_set1_pd(c.b3)};
-}
-
-// b3*y3 + ((B*x + b1*y1) + b2*y2), as IirStep.
-__attribute__((target("avx2"))) inline __m256d StepLanes(const YvvLanes& c, __m256d x, __m256d y1, __m256d y2,
-                                                        __m256d y3) {
-  const __m256d inner = _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(c.B, x), _mm256_mul_pd(c.b1, y1)),
-                                      _mm256_mul_pd(c.b2, y2));
-  return _mm256_add_pd(_mm256_mul_pd(c.b3, y3), inner);
-}
-
-// Store8 on four lanes, up to the packing into bytes: values above 255 give
-// 255 here (min returns its second operand, v, for NaN); NaN and values up
-// to 0 truncate to 0 or to the out-of-range integer 0x80000000, both of
-// which the unsigned saturating packs that follow turn into 0.
-__attribute__((target("avx2"))) inline __m128i ToBytes32(__m256d v) {
-  return _mm256_cvttpd_epi32(_mm256_min_pd(_mm256_set1_pd(255.0), v));
-}
-
-// Four bytes of p as four lanes.
-__attribute__((target("avx2"))) inline __m256d Lane(const uint8_t* p) {
-  int bits;
-  std::memcpy(&bits, p, 4);
-  return _mm256_cvtepi32_pd(_mm_cvtepu8_epi32(_mm_cvtsi32_si128(bits)));
-}
 
 // One row of a block of NB bytes: p itself, or (nb < NB bytes at the
 // matrix's right edge) a zero-padded copy in tmp.
@@ -272,202 +302,8 @@ inline const uint8_t* PaddedRow(const uint8_t* p, int nb, uint8_t* tmp) {
   return tmp;
 }
 
-// One row of a block of V vectors of four lanes (4V bytes).
-template <int V>
-inline const uint8_t* RowBytes(const uint8_t* p, int nb, uint8_t* tmp) {
-  return PaddedRow<4 * V>(p, nb, tmp);
-}
-
-// V vectors of four lanes into the bytes of a row of a block.
-template <int V>
-__attribute__((target("avx2"))) inline void StoreLanes(uint8_t* p, int nb, const __m256d* o) {
-  static_assert(V % 2 == 0, "vectors are stored in pairs");
-  constexpr int NB = 4 * V;
-  alignas(16) uint8_t tmp[NB];
-  uint8_t* d = nb < NB ? tmp : p;
-  int v = 0;
-#pragma GCC unroll 4
-  for (; v + 4 <= V; v += 4) {
-    const __m128i lo = _mm_packus_epi32(ToBytes32(o[v]), ToBytes32(o[v + 1]));
-    const __m128i hi = _mm_packus_epi32(ToBytes32(o[v + 2]), ToBytes32(o[v + 3]));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 4 * v), _mm_packus_epi16(lo, hi));
-  }
-  if (v < V) {
-    const __m128i a = _mm_packus_epi32(ToBytes32(o[v]), ToBytes32(o[v + 1]));
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(d + 4 * v), _mm_packus_epi16(a, a));
-  }
-  if (nb < NB) std::memcpy(p, tmp, static_cast<size_t>(nb));
-}
-
 // Rows ahead of the one filtered whose bytes are fetched early.
 constexpr int kPrefetchRows = 16;
-
-// The column pass over a block of up to 4V byte columns [x0, x0 + nb) of a
-// matrix of `height` rows of rowBytes bytes: each byte column is one line
-// (the colour channels of a pixel are independent columns here), V vectors
-// of four a row, read and written in memory order. w is scratch of
-// height x V vectors. A block narrower than 4V bytes (the matrix's right
-// edge) goes through zero-padded copies of its rows.
-template <int V>
-__attribute__((target("avx2"))) void ColumnBlock(uint8_t* buf, size_t rowBytes, int height,
-                                                 size_t x0, int nb, const YvvCoefs& k,
-                                                 __m256d* w) {
-  const YvvLanes c = Broadcast(k);
-  auto at = [&](int j) { return buf + static_cast<size_t>(j) * rowBytes + x0; };
-  alignas(16) uint8_t tmp[4 * V];
-  // Forward. The step's chain runs through y1 (w of the row above), kept in
-  // registers; w of two and three rows above are read back from w.
-  __m256d y1[V];
-  const uint8_t* p = RowBytes<V>(at(0), nb, tmp);
-#pragma GCC unroll 16
-  for (int v = 0; v < V; ++v) {
-    const __m256d x = Lane(p + 4 * v);
-    w[v] = y1[v] = StepLanes(c, x, x, x, x);
-  }
-  p = RowBytes<V>(at(1), nb, tmp);
-#pragma GCC unroll 16
-  for (int v = 0; v < V; ++v) w[V + v] = y1[v] = StepLanes(c, Lane(p + 4 * v), w[v], w[v], w[v]);
-  p = RowBytes<V>(at(2), nb, tmp);
-#pragma GCC unroll 16
-  for (int v = 0; v < V; ++v) w[2 * V + v] = y1[v] = StepLanes(c, Lane(p + 4 * v), w[V + v], w[v], w[v]);
-  for (int j = 3; j < height; ++j) {
-    if (j + kPrefetchRows < height) _mm_prefetch(reinterpret_cast<const char*>(at(j + kPrefetchRows)), _MM_HINT_T0);
-    p = RowBytes<V>(at(j), nb, tmp);
-    __m256d* wj = w + static_cast<size_t>(j) * V;
-    const __m256d* w2 = wj - 2 * V;
-    const __m256d* w3 = wj - 3 * V;
-#pragma GCC unroll 16
-    for (int v = 0; v < V; ++v) wj[v] = y1[v] = StepLanes(c, Lane(p + 4 * v), y1[v], w2[v], w3[v]);
-  }
-  // Backward, over w: o[j] replaces w[j] once used; o of the row below stays
-  // in registers.
-  const int n = height;
-  __m256d* wl = w + static_cast<size_t>(n - 1) * V;
-#pragma GCC unroll 16
-  for (int v = 0; v < V; ++v) wl[v] = y1[v] = StepLanes(c, wl[v], wl[v], wl[v], wl[v]);
-  StoreLanes<V>(at(n - 1), nb, wl);
-  __m256d* wm = wl - V;  // row n - 2
-#pragma GCC unroll 16
-  for (int v = 0; v < V; ++v) wm[v] = y1[v] = StepLanes(c, wm[v], y1[v], wl[v], wl[v]);
-  StoreLanes<V>(at(n - 2), nb, wm);
-  __m256d* wk = wm - V;  // row n - 3
-#pragma GCC unroll 16
-  for (int v = 0; v < V; ++v) wk[v] = y1[v] = StepLanes(c, wk[v], y1[v], wl[v], wl[v]);
-  StoreLanes<V>(at(n - 3), nb, wk);
-  for (int j = n - 4; j >= 0; --j) {
-    if (j >= kPrefetchRows) _mm_prefetch(reinterpret_cast<const char*>(at(j - kPrefetchRows)), _MM_HINT_T0);
-    __m256d* oj = w + static_cast<size_t>(j) * V;
-    const __m256d* o2 = oj + 2 * V;
-    const __m256d* o3 = oj + 3 * V;
-#pragma GCC unroll 16
-    for (int v = 0; v < V; ++v) oj[v] = y1[v] = StepLanes(c, oj[v], y1[v], o2[v], o3[v]);
-    StoreLanes<V>(at(j), nb, oj);
-  }
-}
-
-// The column pass of ColumnBlock cut into stretches of rows, so that
-// several blocks side by side can take turns over the same rows while those
-// rows' pages and cache lines are at hand. ColumnForward runs rows [j0, j1)
-// of the forward recursion, all rows above j0 done; ColumnBackward runs rows
-// [j0, j1) of the backward one from j1 - 1 down, all rows from j1 on done.
-// Each row gets exactly the steps ColumnBlock gives it.
-template <int V>
-__attribute__((target("avx2"))) void ColumnForward(const uint8_t* buf, size_t rowBytes, size_t x0,
-                                                   int nb, const YvvLanes& c, __m256d* w, int j0,
-                                                   int j1) {
-  auto at = [&](int j) { return buf + static_cast<size_t>(j) * rowBytes + x0; };
-  alignas(16) uint8_t tmp[4 * V];
-  __m256d y1[V];
-  int j = j0;
-  for (; j < std::min(j1, 3); ++j) {
-    const uint8_t* p = RowBytes<V>(at(j), nb, tmp);
-    __m256d* wj = w + static_cast<size_t>(j) * V;
-#pragma GCC unroll 16
-    for (int v = 0; v < V; ++v) {
-      const __m256d x = Lane(p + 4 * v);
-      if (j == 0) wj[v] = y1[v] = StepLanes(c, x, x, x, x);
-      else if (j == 1) wj[v] = y1[v] = StepLanes(c, x, w[v], w[v], w[v]);
-      else wj[v] = y1[v] = StepLanes(c, x, w[V + v], w[v], w[v]);
-    }
-  }
-  if (j >= j1) return;
-  if (j == j0) {
-#pragma GCC unroll 16
-    for (int v = 0; v < V; ++v) y1[v] = w[static_cast<size_t>(j - 1) * V + v];
-  }
-  for (; j < j1; ++j) {
-    const uint8_t* p = RowBytes<V>(at(j), nb, tmp);
-    __m256d* wj = w + static_cast<size_t>(j) * V;
-    const __m256d* w2 = wj - 2 * V;
-    const __m256d* w3 = wj - 3 * V;
-#pragma GCC unroll 16
-    for (int v = 0; v < V; ++v) wj[v] = y1[v] = StepLanes(c, Lane(p + 4 * v), y1[v], w2[v], w3[v]);
-  }
-}
-
-template <int V>
-__attribute__((target("avx2"))) void ColumnBackward(uint8_t* buf, size_t rowBytes, int n, size_t x0,
-                                                    int nb, const YvvLanes& c, __m256d* w, int j0,
-                                                    int j1) {
-  auto at = [&](int j) { return buf + static_cast<size_t>(j) * rowBytes + x0; };
-  __m256d y1[V];
-  __m256d* wl = w + static_cast<size_t>(n - 1) * V;
-  int j = j1 - 1;
-  for (; j >= std::max(j0, n - 3); --j) {
-    __m256d* oj = w + static_cast<size_t>(j) * V;
-#pragma GCC unroll 16
-    for (int v = 0; v < V; ++v) {
-      if (j == n - 1) oj[v] = y1[v] = StepLanes(c, oj[v], oj[v], oj[v], oj[v]);
-      else if (j == n - 2) oj[v] = y1[v] = StepLanes(c, oj[v], wl[v], wl[v], wl[v]);
-      else oj[v] = y1[v] = StepLanes(c, oj[v], oj[V + v], wl[v], wl[v]);
-    }
-    StoreLanes<V>(at(j), nb, oj);
-  }
-  if (j < j0) return;
-  if (j == j1 - 1) {
-#pragma GCC unroll 16
-    for (int v = 0; v < V; ++v) y1[v] = w[static_cast<size_t>(j + 1) * V + v];
-  }
-  for (; j >= j0; --j) {
-    __m256d* oj = w + static_cast<size_t>(j) * V;
-    const __m256d* o2 = oj + 2 * V;
-    const __m256d* o3 = oj + 3 * V;
-#pragma GCC unroll 16
-    for (int v = 0; v < V; ++v) oj[v] = y1[v] = StepLanes(c, oj[v], y1[v], o2[v], o3[v]);
-    StoreLanes<V>(at(j), nb, oj);
-  }
-}
-
-// Blocks of the image's column pass that take turns over the same rows, and
-// the rows of one turn: the pages of a turn's rows stay in the first-level
-// address translation cache, and a group's 64 bytes of a row (a cache
-// line's worth) are fetched once for both its blocks.
-constexpr int kGroupBlocks = 2;
-constexpr int kTurnRows = 64;
-
-// The column pass over the byte columns [x0, x0 + nb) of the matrix, nb up
-// to kGroupBlocks x 4V, as blocks of 4V bytes taking turns. w: scratch of
-// kGroupBlocks x height x V vectors.
-template <int V>
-void ColumnGroup(uint8_t* buf, size_t rowBytes, int height, size_t x0, int nb, const YvvCoefs& k,
-                 __m256d* w) {
-  const YvvLanes c = Broadcast(k);
-  constexpr int BB = 4 * V;
-  const int blocks = (nb + BB - 1) / BB;
-  const size_t perBlock = static_cast<size_t>(height) * V;
-  auto width = [&](int b) { return std::min(BB, nb - b * BB); };
-  for (int j0 = 0; j0 < height; j0 += kTurnRows) {
-    const int j1 = std::min(height, j0 + kTurnRows);
-    for (int b = 0; b < blocks; ++b)
-      ColumnForward<V>(buf, rowBytes, x0 + static_cast<size_t>(b) * BB, width(b), c, w + b * perBlock, j0, j1);
-  }
-  for (int j1 = height; j1 > 0; j1 -= kTurnRows) {
-    const int j0 = std::max(0, j1 - kTurnRows);
-    for (int b = 0; b < blocks; ++b)
-      ColumnBackward<V>(buf, rowBytes, height, x0 + static_cast<size_t>(b) * BB, width(b), c, w + b * perBlock, j0,
-                        j1);
-  }
-}
 
 // ---- The row pass as a column pass: a band of 16 rows is turned into a
 // matrix with one row of 16 x planes bytes per pixel, plane p holding the
@@ -670,219 +506,111 @@ bool WideVectorPathAvailable() {
   return avx512;
 }
 
-struct YvvLanes8 {
-  __m512d B, b1, b2, b3;
-};
-
-__attribute__((target("avx512f"))) inline YvvLanes8 Broadcast8(const YvvCoefs& c) {
-  return {_mm512_set1_pd(c.B), _mm512_set1_pd(c.b1), _mm512_set1_pd(c.b2), _mm512_set1_pd(c.b3)};
-}
-
-// b3*y3 + ((B*x + b1*y1) + b2*y2), as IirStep.
-__attribute__((target("avx512f"))) inline __m512d StepLanes8(const YvvLanes8& c, __m512d x, __m512d y1,
-                                                            __m512d y2, __m512d y3) {
-  const __m512d inner = _mm512_add_pd(_mm512_add_pd(_mm512_mul_pd(c.B, x), _mm512_mul_pd(c.b1, y1)),
-                                      _mm512_mul_pd(c.b2, y2));
-  return _mm512_add_pd(_mm512_mul_pd(c.b3, y3), inner);
-}
-
 // The masked forms below select every lane, so they are the plain
 // instructions; GCC 12 warns about the undefined source that the plain
 // intrinsics pass.
 constexpr __mmask8 kAllLanes8 = 0xFF;
 constexpr __mmask16 kAllLanes16 = 0xFFFF;
 
-// Eight bytes of p as eight lanes.
-__attribute__((target("avx512f"))) inline __m512d Lane8(const uint8_t* p) {
-  return _mm512_maskz_cvtepi32_pd(kAllLanes8,
-                                  _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p))));
-}
-
-// Store8 on eight lanes, up to the narrowing into bytes: NaN and values up to
-// 0 give 0 (max returns its second operand, 0, for NaN), values above 255
-// give 255, the rest truncate.
-__attribute__((target("avx512f"))) inline __m256i ToInts8(__m512d v) {
-  const __m512d low = _mm512_maskz_max_pd(kAllLanes8, v, _mm512_setzero_pd());
-  return _mm512_maskz_cvttpd_epi32(kAllLanes8, _mm512_maskz_min_pd(kAllLanes8, low, _mm512_set1_pd(255.0)));
-}
-
-// V vectors of eight lanes into the bytes of a row of a block of 8V bytes.
-template <int V>
-__attribute__((target("avx512f"))) inline void StoreLanes8(uint8_t* p, int nb, const __m512d* o) {
-  static_assert(V % 2 == 0, "vectors are stored in pairs");
-  constexpr int NB = 8 * V;
-  alignas(16) uint8_t tmp[NB];
-  uint8_t* d = nb < NB ? tmp : p;
-#pragma GCC unroll 8
-  for (int v = 0; v < V; v += 2) {
-    const __m512i ints =
-        _mm512_maskz_inserti64x4(kAllLanes8, _mm512_castsi256_si512(ToInts8(o[v])), ToInts8(o[v + 1]), 1);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 8 * v), _mm512_maskz_cvtepi32_epi8(kAllLanes16, ints));
-  }
-  if (nb < NB) std::memcpy(p, tmp, static_cast<size_t>(nb));
-}
-
-// One row j of the backward recursion on eight lanes: o3 becomes row j's o
-// from its forward value and the o of the three rows below it (o1 the
-// nearest, o3 the farthest, whose place it takes); the bytes go to row j of
-// out. The o stay in registers, so the forward values are only read.
-template <int V>
-__attribute__((target("avx512f"), always_inline)) inline void BackRow8(const YvvLanes8& c, const __m512d* w,
-                                                                     uint8_t* out, size_t outBytes, size_t x0,
-                                                                     int nb, int j, __m512d* o3,
-                                                                     const __m512d* o1, const __m512d* o2) {
-  uint8_t* p = out + static_cast<size_t>(j) * outBytes + x0;
-  if (j >= kPrefetchRows) {
-    _mm_prefetch(reinterpret_cast<const char*>(p - kPrefetchRows * outBytes), _MM_HINT_T0);
-    _mm_prefetch(reinterpret_cast<const char*>(p - kPrefetchRows * outBytes + nb - 1), _MM_HINT_T0);
-  }
-  const __m512d* wj = w + static_cast<size_t>(j) * V;
-#pragma GCC unroll 16
-  for (int v = 0; v < V; ++v) o3[v] = StepLanes8(c, wj[v], o1[v], o2[v], o3[v]);
-  StoreLanes8<V>(p, nb, o3);
-}
-
-// ColumnBlock on eight lanes a vector: the column pass over a block of up to
-// 8V byte columns [x0, x0 + nb) of a matrix of `height` rows, read from
-// `in` (rows of inBytes) and written to `out` (rows of outBytes; it may be
-// `in`), both in memory order; w is scratch of height x V vectors. A block
-// narrower than 8V bytes goes through zero-padded copies of its rows.
-template <int V>
-__attribute__((target("avx512f"))) void ColumnBlock8(const uint8_t* in, size_t inBytes, uint8_t* out,
-                                                     size_t outBytes, int height, size_t x0, int nb,
-                                                     const YvvCoefs& k, __m512d* w) {
-  const YvvLanes8 c = Broadcast8(k);
-  auto at = [&](int j) { return in + static_cast<size_t>(j) * inBytes + x0; };
-  auto to = [&](int j) { return out + static_cast<size_t>(j) * outBytes + x0; };
-  // A block's bytes of a row may lie on two cache lines: both are fetched.
-  auto fetch = [&](const uint8_t* p) {
-    _mm_prefetch(reinterpret_cast<const char*>(p), _MM_HINT_T0);
-    _mm_prefetch(reinterpret_cast<const char*>(p + nb - 1), _MM_HINT_T0);
+// The eight-lane operations, named as in Lanes4.
+struct Lanes8 {
+  using Vec = __m512d;
+  static constexpr int kLanes = 8;
+  static constexpr int kRegisters = 32;
+  struct Coefs {
+    __m512d B, b1, b2, b3;
   };
-  alignas(16) uint8_t tmp[8 * V];
-  // Forward; the chain's y1 stays in registers.
-  __m512d y1[V];
-  const uint8_t* p = PaddedRow<8 * V>(at(0), nb, tmp);
-#pragma GCC unroll 16
-  for (int v = 0; v < V; ++v) {
-    const __m512d x = Lane8(p + 8 * v);
-    w[v] = y1[v] = StepLanes8(c, x, x, x, x);
+
+  __attribute__((target("avx512f"))) static Coefs Broadcast(const YvvCoefs& c) {
+    return {_mm512_set1_pd(c.B), _mm512_set1_pd(c.b1), _mm512_set1_pd(c.b2), _mm512_set1_pd(c.b3)};
   }
-  p = PaddedRow<8 * V>(at(1), nb, tmp);
-#pragma GCC unroll 16
-  for (int v = 0; v < V; ++v) w[V + v] = y1[v] = StepLanes8(c, Lane8(p + 8 * v), w[v], w[v], w[v]);
-  p = PaddedRow<8 * V>(at(2), nb, tmp);
-#pragma GCC unroll 16
-  for (int v = 0; v < V; ++v) w[2 * V + v] = y1[v] = StepLanes8(c, Lane8(p + 8 * v), w[V + v], w[v], w[v]);
-  for (int j = 3; j < height; ++j) {
-    if (j + kPrefetchRows < height) fetch(at(j + kPrefetchRows));
-    p = PaddedRow<8 * V>(at(j), nb, tmp);
-    __m512d* wj = w + static_cast<size_t>(j) * V;
-    const __m512d* w2 = wj - 2 * V;
-    const __m512d* w3 = wj - 3 * V;
-#pragma GCC unroll 16
-    for (int v = 0; v < V; ++v) wj[v] = y1[v] = StepLanes8(c, Lane8(p + 8 * v), y1[v], w2[v], w3[v]);
+
+  // b3*y3 + ((B*x + b1*y1) + b2*y2), as IirStep.
+  __attribute__((target("avx512f"))) static __m512d Step(const Coefs& c, __m512d x, __m512d y1, __m512d y2,
+                                                         __m512d y3) {
+    const __m512d inner = _mm512_add_pd(_mm512_add_pd(_mm512_mul_pd(c.B, x), _mm512_mul_pd(c.b1, y1)),
+                                        _mm512_mul_pd(c.b2, y2));
+    return _mm512_add_pd(_mm512_mul_pd(c.b3, y3), inner);
   }
-  // Backward: w is only read; o of the three rows below stay in A, B and C,
-  // whose roles turn with every row.
-  const int n = height;
-  __m512d A[V], Bo[V], Co[V];
-  const __m512d* wl = w + static_cast<size_t>(n - 1) * V;
-#pragma GCC unroll 16
-  for (int v = 0; v < V; ++v) A[v] = StepLanes8(c, wl[v], wl[v], wl[v], wl[v]);
-  StoreLanes8<V>(to(n - 1), nb, A);
-  const __m512d* wm = wl - V;
-#pragma GCC unroll 16
-  for (int v = 0; v < V; ++v) Bo[v] = StepLanes8(c, wm[v], A[v], A[v], A[v]);
-  StoreLanes8<V>(to(n - 2), nb, Bo);
-  const __m512d* wk = wm - V;
-#pragma GCC unroll 16
-  for (int v = 0; v < V; ++v) Co[v] = StepLanes8(c, wk[v], Bo[v], A[v], A[v]);
-  StoreLanes8<V>(to(n - 3), nb, Co);
-  int j = n - 4;
-  for (; j >= 2; j -= 3) {
-    BackRow8<V>(c, w, out, outBytes, x0, nb, j, A, Co, Bo);
-    BackRow8<V>(c, w, out, outBytes, x0, nb, j - 1, Bo, A, Co);
-    BackRow8<V>(c, w, out, outBytes, x0, nb, j - 2, Co, Bo, A);
+
+  // Eight bytes of p as eight lanes.
+  __attribute__((target("avx512f"))) static __m512d Load(const uint8_t* p) {
+    return _mm512_maskz_cvtepi32_pd(kAllLanes8,
+                                    _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p))));
   }
-  if (j >= 0) BackRow8<V>(c, w, out, outBytes, x0, nb, j, A, Co, Bo);
-  if (j >= 1) BackRow8<V>(c, w, out, outBytes, x0, nb, j - 1, Bo, A, Co);
-}
 
-// Scratch vectors of the calling thread for the vector passes, aligned for
-// either width; count in vectors of four lanes.
-__m256d* VectorScratch(size_t count) {
-  double* d = Scratch(count * 4 + 8, 0);
-  const uintptr_t a = (reinterpret_cast<uintptr_t>(d) + 63) & ~static_cast<uintptr_t>(63);
-  return reinterpret_cast<__m256d*>(a);
-}
+  // Store8 on eight lanes, up to the narrowing into bytes: NaN and values up
+  // to 0 give 0 (max returns its second operand, 0, for NaN), values above
+  // 255 give 255, the rest truncate.
+  __attribute__((target("avx512f"))) static __m256i ToInts(__m512d v) {
+    const __m512d low = _mm512_maskz_max_pd(kAllLanes8, v, _mm512_setzero_pd());
+    return _mm512_maskz_cvttpd_epi32(kAllLanes8, _mm512_maskz_min_pd(kAllLanes8, low, _mm512_set1_pd(255.0)));
+  }
 
-// Vectors a row of the column pass runs at once in a band's matrix: all 48
-// bytes of a colour band in one sweep, all 32 of a grey one.
-template <int Step>
-constexpr int BandVectors() {
-  return Step == 1 ? 8 : 12;
-}
+  // V vectors into the bytes of a row of a block of 8V bytes, nb of them
+  // kept.
+  template <int V>
+  __attribute__((target("avx512f"))) static void Store(uint8_t* p, int nb, const __m512d* o) {
+    static_assert(V % 2 == 0, "vectors are stored in pairs");
+    constexpr int NB = 8 * V;
+    alignas(16) uint8_t tmp[NB];
+    uint8_t* d = nb < NB ? tmp : p;
+#pragma GCC unroll 8
+    for (int v = 0; v < V; v += 2) {
+      const __m512i ints =
+          _mm512_maskz_inserti64x4(kAllLanes8, _mm512_castsi256_si512(ToInts(o[v])), ToInts(o[v + 1]), 1);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 8 * v), _mm512_maskz_cvtepi32_epi8(kAllLanes16, ints));
+    }
+    if (nb < NB) std::memcpy(p, tmp, static_cast<size_t>(nb));
+  }
+};
 
-// The row pass of one band: from src into its matrix, down the matrix's
-// columns, back into dst (which may be src).
-template <int Step>
-void RowBand(const uint8_t* src, uint8_t* dst, int width, int y0, int rows, const YvvCoefs& k,
-             uint8_t* M, __m256d* w) {
-  constexpr int bytes = 16 * BandPlanes<Step>();
-  constexpr int V = BandVectors<Step>();
-  BandToMatrix<Step>(src, width, y0, rows, M);
-  for (int x0 = 0; x0 < bytes; x0 += 4 * V) ColumnBlock<V>(M, bytes, width, static_cast<size_t>(x0), 4 * V, k, w);
-  MatrixToBand<Step>(M, width, y0, rows, dst);
-}
-
-// RowBand on eight lanes a vector: a matrix row (48 bytes of colour, 32 of
-// grey) is one sweep of 6 or 4 vectors.
-template <int Step>
-void RowBand8(const uint8_t* src, uint8_t* dst, int width, int y0, int rows, const YvvCoefs& k,
-              uint8_t* M, __m512d* w) {
-  constexpr int bytes = 16 * BandPlanes<Step>();
-  BandToMatrix<Step>(src, width, y0, rows, M);
-  ColumnBlock8<bytes / 8>(M, bytes, M, bytes, width, 0, bytes, k, w);
-  MatrixToBand<Step>(M, width, y0, rows, dst);
-}
-
-// Vectors a row of one block of the image's column pass runs at once (32
-// bytes): enough lines side by side to keep the multipliers busy, few enough
-// that the chains stay in registers.
+// Vectors a row of one block of the image's column pass runs at once:
+// enough lines side by side to keep the multipliers busy, few enough that
+// the chains stay in registers (32 bytes on four lanes, 64, a cache line's
+// worth, on eight).
 constexpr int kColumnVectors = 8;
+// Bytes of a row of one gathered strip of the image's column pass: four
+// blocks on four lanes, two on eight.
+constexpr size_t kStripBytes = 128;
 
-// Vectors a row of one block of the image's column pass runs at once on
-// eight lanes: a block of 64 bytes, a cache line's worth, in one sweep.
-constexpr int kColumnVectors8 = 8;
-// Blocks of the image's column pass whose bytes are gathered together.
-constexpr int kStripBlocks8 = 2;
+// ---- The passes, written once over the lane type and compiled once for
+// each instruction set (a function's instruction set is fixed where it is
+// written, not where a template is instantiated): each namespace holds the
+// forms of one set, instantiated with that set's lane type only.
+namespace avx2 {
+#define WYL_LANES_TARGET __attribute__((target("avx2")))
+#include "imaging/filters/gaussian_rec_blur_lanes.inc"
+#undef WYL_LANES_TARGET
+}  // namespace avx2
 
-// The eight-lane column pass over the byte columns [x0, x0 + nb) of dst, nb
-// up to kStripBlocks8 x 64: the strip's bytes of every row are first
-// gathered into S (height rows of kStripBlocks8 x 64 bytes) by a loop whose
-// loads do not wait on one another, so that many rows a row's length apart
-// are fetched at once, where the recursion's long chains would fetch one or
-// two at a time; the blocks then run from S back into dst. w: scratch of
-// height x kColumnVectors8 vectors.
-void ColumnStrip8(uint8_t* dst, size_t rowBytes, int height, size_t x0, size_t nb, const YvvCoefs& k,
-                  uint8_t* S, __m512d* w) {
-  constexpr size_t B = 8 * kColumnVectors8, SB = kStripBlocks8 * B;
-  const uint8_t* from = dst + x0;
-  if (nb == SB) {
-    for (int j = 0; j < height; ++j) std::memcpy(S + j * SB, from + j * rowBytes, SB);
-  } else {
-    for (int j = 0; j < height; ++j) std::memcpy(S + j * SB, from + j * rowBytes, nb);
-  }
-  for (size_t b = 0; b * B < nb; ++b)
-    ColumnBlock8<kColumnVectors8>(S, SB, dst + x0, rowBytes, height, b * B, static_cast<int>(std::min(B, nb - b * B)),
-                                  k, w);
+namespace avx512 {
+#define WYL_LANES_TARGET __attribute__((target("avx512f")))
+#include "imaging/filters/gaussian_rec_blur_lanes.inc"
+#undef WYL_LANES_TARGET
+}  // namespace avx512
+
+// Scratch doubles of the calling thread for the vector passes, aligned for
+// vectors of either width.
+double* VectorScratch(size_t count) {
+  double* d = Scratch(count + 8, 0);
+  const uintptr_t a = (reinterpret_cast<uintptr_t>(d) + 63) & ~static_cast<uintptr_t>(63);
+  return reinterpret_cast<double*>(a);
+}
+
+// The row pass of one band on the widest lanes allowed.
+template <int Step>
+void RowBandOn(bool wide, const uint8_t* src, uint8_t* dst, int width, int y0, int rows, const YvvCoefs& k,
+               uint8_t* M, double* w) {
+  if (wide) avx512::RowBand<Lanes8, Step>(src, dst, width, y0, rows, k, M, reinterpret_cast<__m512d*>(w));
+  else avx2::RowBand<Lanes4, Step>(src, dst, width, y0, rows, k, M, reinterpret_cast<__m256d*>(w));
 }
 
 // Both passes of an 8-bit blur: the rows, band by band from src through the
-// band's matrix into dst, then the byte columns of the whole of dst, in
-// groups of blocks of 32 bytes (four lanes) or in gathered strips of 128
-// (eight). True when taken; false leaves the image to the scalar path.
+// band's matrix into dst, then the byte columns of the whole of dst in
+// gathered strips of kStripBytes, a strip's blocks of kColumnVectors vectors
+// (32 bytes on four lanes, 64 on eight) one after another. True when taken;
+// false leaves the image to the scalar path.
 bool YvvVector8(const uint8_t* src, uint8_t* dst, int width, int height, const YvvCoefs& k, int step,
                 bool parallel) {
   if (g_bVectorBlur <= 0 || !VectorPathAvailable()) return false;
@@ -894,65 +622,44 @@ bool YvvVector8(const uint8_t* src, uint8_t* dst, int width, int height, const Y
   };
   const int bandRows = step == 1 ? BandRows<1>() : BandRows<3>();
   const int bandBytes = 16 * (step == 1 ? BandPlanes<1>() : BandPlanes<3>());
-  const int bandVectors = step == 1 ? BandVectors<1>() : BandVectors<3>();
   const int bands = (height + bandRows - 1) / bandRows;
-  constexpr int V = kColumnVectors;
+  const int lanes = wide ? Lanes8::kLanes : Lanes4::kLanes;
   // Both passes take the forward values from one scratch of the larger
-  // size, so that a thread's scratch is made (and its pages touched) once.
-  // Either width needs as many bytes a row: 4 x bandVectors doubles a pixel
-  // in the row pass, 4 x kGroupBlocks x V = 8 x kColumnVectors8 a row in the
-  // column pass.
-  // On eight lanes the column pass also keeps its gathered strip there, in
-  // 4 x kStripBlocks8 more vectors a row.
-  static_assert(kGroupBlocks * kColumnVectors == 2 * kColumnVectors8, "both widths share the scratch");
-  const size_t scratch = std::max(static_cast<size_t>(width) * bandVectors,
-                                  static_cast<size_t>(kGroupBlocks) * height * V +
-                                      (wide ? static_cast<size_t>(height) * 2 * kStripBlocks8 : 0));
+  // size, so that a thread's scratch is made (and its pages touched) once:
+  // the row pass a double for every byte of a matrix row, bandBytes a pixel;
+  // the column pass a double for every byte of a block row, and the
+  // gathered strip behind them. Counted in doubles.
+  const size_t forwardColumn = static_cast<size_t>(lanes) * kColumnVectors * height;
+  const size_t scratch = std::max(static_cast<size_t>(width) * bandBytes,
+                                  forwardColumn + static_cast<size_t>(height) * kStripBytes / sizeof(double));
   each(bands, [&](int64_t lo, int64_t hi) {
-    __m256d* w = VectorScratch(scratch);
-    auto* w8 = reinterpret_cast<__m512d*>(w);
+    double* w = VectorScratch(scratch);
     auto* M = reinterpret_cast<uint8_t*>(Scratch((static_cast<size_t>(width) * bandBytes + 7) / 8, 1));
     for (int64_t b = lo; b < hi; ++b) {
       const int y0 = static_cast<int>(b) * bandRows;
       const int rows = std::min(bandRows, height - y0);
-      if (wide) {
-        if (step == 1) RowBand8<1>(src, dst, width, y0, rows, k, M, w8);
-        else if (step == 3) RowBand8<3>(src, dst, width, y0, rows, k, M, w8);
-        else RowBand8<4>(src, dst, width, y0, rows, k, M, w8);
-      } else {
-        if (step == 1) RowBand<1>(src, dst, width, y0, rows, k, M, w);
-        else if (step == 3) RowBand<3>(src, dst, width, y0, rows, k, M, w);
-        else RowBand<4>(src, dst, width, y0, rows, k, M, w);
-      }
+      if (step == 1) RowBandOn<1>(wide, src, dst, width, y0, rows, k, M, w);
+      else if (step == 3) RowBandOn<3>(wide, src, dst, width, y0, rows, k, M, w);
+      else RowBandOn<4>(wide, src, dst, width, y0, rows, k, M, w);
     }
   });
   const size_t rowBytes = static_cast<size_t>(width) * step;
-  if (wide) {
-    constexpr size_t SB = kStripBlocks8 * 8 * kColumnVectors8;
-    const int64_t strips = static_cast<int64_t>((rowBytes + SB - 1) / SB);
-    each(strips, [&](int64_t lo, int64_t hi) {
-      auto* w = reinterpret_cast<__m512d*>(VectorScratch(scratch));
-      auto* S = reinterpret_cast<uint8_t*>(w + static_cast<size_t>(height) * kColumnVectors8);
-      for (int64_t b = lo; b < hi; ++b) {
-        const size_t x0 = static_cast<size_t>(b) * SB;
-        ColumnStrip8(dst, rowBytes, height, x0, std::min(SB, rowBytes - x0), k, S, w);
-      }
-    });
-    return true;
-  }
-  // The columns in groups of blocks of 32 bytes a row.
-  constexpr size_t G = static_cast<size_t>(kGroupBlocks) * 4 * V;
-  const int64_t groups = static_cast<int64_t>((rowBytes + G - 1) / G);
-  each(groups, [&](int64_t lo, int64_t hi) {
-    __m256d* w = VectorScratch(scratch);
-    for (int64_t g = lo; g < hi; ++g) {
-      const size_t x0 = static_cast<size_t>(g) * G;
-      ColumnGroup<V>(dst, rowBytes, height, x0, static_cast<int>(std::min(G, rowBytes - x0)), k, w);
+  const int64_t strips = static_cast<int64_t>((rowBytes + kStripBytes - 1) / kStripBytes);
+  each(strips, [&](int64_t lo, int64_t hi) {
+    double* w = VectorScratch(scratch);
+    auto* S = reinterpret_cast<uint8_t*>(w + forwardColumn);
+    for (int64_t b = lo; b < hi; ++b) {
+      const size_t x0 = static_cast<size_t>(b) * kStripBytes, nb = std::min(kStripBytes, rowBytes - x0);
+      if (wide)
+        avx512::ColumnStrip<Lanes8, kColumnVectors>(dst, rowBytes, height, x0, nb, k, S,
+                                                    reinterpret_cast<__m512d*>(w));
+      else
+        avx2::ColumnStrip<Lanes4, kColumnVectors>(dst, rowBytes, height, x0, nb, k, S,
+                                                  reinterpret_cast<__m256d*>(w));
     }
   });
   return true;
 }
-
 bool YvvGuards(int width, int height, double d) {
   // NaN fails the size test too. The vertical pass needs three samples, as
   // the horizontal one does.

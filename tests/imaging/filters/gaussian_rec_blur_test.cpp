@@ -217,17 +217,19 @@ TEST(GaussianRecBlur, ParallelPathGivesTheSerialResult) {
 // against the scalar one, bit for bit, on random pictures of every form they
 // take (grey, colour of three and of four bytes a pixel) and on sizes where
 // their edges lie: widths around the 16- and 32-pixel tiles of the row bands,
-// the column pass's blocks of 32 and 64 bytes, groups of 64 and strips of 128, heights
-// around the bands of 16 (colour) and 32 (grey) rows and the column pass's
-// turns of 64 rows, the smallest pictures, the serial and the parallel
-// sizes; each at radii from the smallest taken to far beyond the picture.
+// the column pass's blocks of 32 and 64 bytes and its strips of 128 (a last
+// strip of one to four whole or partial blocks), heights around the bands of
+// 16 (colour) and 32 (grey) rows and 64, every count of rows left over by
+// the backward recursion's turns of three, the smallest pictures, the serial
+// and the parallel sizes; each at radii from the smallest taken to far
+// beyond the picture.
 // The plain one-line reference agrees with all of them.
 TEST(GaussianRecBlur, VectorPathGivesTheScalarResult) {
   struct Size {
     int w, h;
   } sizes[] = {{3, 3},   {5, 4},   {7, 130}, {11, 7},  {17, 15}, {31, 16}, {33, 17},
                {47, 31}, {50, 33}, {63, 47}, {65, 67}, {97, 64}, {129, 5}, {200, 97},
-               {43, 95}, {128, 65}, {171, 33}, {21, 9},  {22, 70}, {16, 3},  {127, 4}};
+               {43, 95}, {128, 65}, {171, 33}, {21, 9},  {22, 70}, {16, 3},  {127, 4}, {32, 19}};
   const double radii[] = {0.62, 1.3, 4.0, 20.0, 300.0};
   for (int lanes : {1, 2}) {
     for (int step : {1, 3, 4}) {
