@@ -8,7 +8,9 @@ namespace wyl {
 
 namespace {
 constexpr int32_t kStyleBlockMagic = 0x4C544D53;  // "SMTL"
-constexpr int32_t kStyleBlockVersion = 1;
+// Version 2 adds the thin paint of the small brushes and at small features,
+// and the ground showing through thin paint.
+constexpr int32_t kStyleBlockVersion = 2;
 }  // namespace
 
 StyleMaterial::StyleMaterial() {
@@ -24,6 +26,7 @@ void StyleMaterial::Write(Archive& ar) {
   ar << kStyleBlockMagic << kStyleBlockVersion << strokeHeight << groundRelief << groundStrength
      << light.m_nEffectChainPos;
   ar.WriteString(ground);
+  ar << detailRise << featureRelief << groundShow;
 }
 
 void StyleMaterial::Read(Archive& ar) {
@@ -41,8 +44,13 @@ void StyleMaterial::Read(Archive& ar) {
   if (magic != kStyleBlockMagic || version < 1) throw ArchiveError("style material: no style block");
   ar >> strokeHeight >> groundRelief >> groundStrength >> chain;
   ground = ar.ReadString();
+  detailRise = 0;
+  featureRelief = 100;
+  groundShow = 0;
+  if (version >= 2) ar >> detailRise >> featureRelief >> groundShow;
   if (strokeHeight < 0 || strokeHeight > 255 || groundRelief < 0 || groundRelief > 1000 || groundStrength < 0 ||
-      groundStrength > 1000 || chain < 0 || chain > 2)
+      groundStrength > 1000 || chain < 0 || chain > 2 || detailRise < 0 || detailRise > 100 || featureRelief < 0 ||
+      featureRelief > 100 || groundShow < 0 || groundShow > 100)
     throw ArchiveError("style material: value out of range");
   light.m_nEffectChainPos = chain;
   // A ground names a file below the program folder, never a place outside it.
@@ -75,6 +83,9 @@ bool LoadStyleMaterial(const std::filesystem::path& templatePath, StyleMaterial&
   out.groundRelief = m.groundRelief;
   out.ground = m.ground;
   out.groundStrength = m.groundStrength;
+  out.detailRise = m.detailRise;
+  out.featureRelief = m.featureRelief;
+  out.groundShow = m.groundShow;
   return true;
 }
 

@@ -31,6 +31,16 @@ struct StyleMaterial {
   // application's canvas strength.
   std::string ground;
   int32_t groundStrength = 100;
+  // The small brushes' thin paint. A detail stroke raises the paint by this
+  // percent of what is left below the top at full cover, so its marks stay
+  // small bumps on the paint below (0: it lays its own level like the
+  // underpaint). At the picture's small features (eyes, a mouth, window
+  // bars) only featureRelief percent of the relief is kept (100: all).
+  int32_t detailRise = 0;
+  int32_t featureRelief = 100;
+  // How much of the ground shows at most where the paint is thin, in the
+  // breaks between a brush's hairs and in the weave's hollows (percent).
+  int32_t groundShow = 0;
 
   StyleMaterial();
   void Write(Archive& ar);

@@ -350,13 +350,18 @@ Tip MakeTip(const std::string& kind, int i, Rng& rng) {
                          : Ellipse(x, yy, cx, c, rx, ry, 0.3);
       return float(e);
     };
-    float dry = kind == "dry" ? 0.75f : 0.15f;
+    // A dry brush drags what little paint it holds over the canvas: most of
+    // its clumps break off and the weave's tops take the rest. Its small
+    // brushes, for the eyes and the mouth, are loaded fuller, so a face is
+    // painted, not left as bare canvas between broken marks.
+    const bool dryKind = kind == "dry", loaded = dryKind && IsDetailCell(i);
+    float dry = dryKind ? (loaded ? 0.3f : 0.75f) : 0.15f;
     // Round and filbert hairs are finer than a dry brush's clumps, so the
     // grooves between them stay apart and the light finds them.
-    Bristles(t, rng, int((kind == "dry" ? 22 : 20) * (0.4 + 0.6 * k)), c - ry, c + ry, cx - rx, cx + rx,
-             kind == "dry" ? 0.95f : 0.6f, dry, outline, k, 2.0, kind == "dry" ? 0.6 : 0.45,
-             kind == "dry" ? 1.5 : 1.0);
-    if (kind == "dry") Grain(t, 7000u + uint32_t(i), 8, 0.42f, 0.08f);
+    Bristles(t, rng, int((dryKind ? 22 : 20) * (0.4 + 0.6 * k)), c - ry, c + ry, cx - rx, cx + rx,
+             dryKind ? (loaded ? 0.7f : 0.95f) : 0.6f, dry, outline, k, 2.0, dryKind ? 0.6 : 0.45,
+             dryKind ? 1.5 : 1.0);
+    if (dryKind) Grain(t, 7000u + uint32_t(i), 8, loaded ? 0.3f : 0.42f, 0.08f);
     if (filbert) SoftenFilbert(t);
   } else if (kind == "flat") {
     // Opaque matte colour from a flat brush: a band with square ends and a

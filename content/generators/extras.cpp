@@ -179,9 +179,11 @@ std::array<Picture, 3> MakeThresholdSet(bool pen, uint32_t seed) {
     for (int x = 0; x < S; ++x) {
       // The threshold sits in the light tones: a mid tone keeps its lines
       // and the grey between them, only the lightest gaps become paper, so
-      // a half-lit face or a dusk sky keeps its tone.
+      // a half-lit face or a dusk sky keeps its tone. Graphite's sits higher
+      // still: a pencil drawing aims at lighter values (its darkest are kept
+      // off black), and the light lines of a face's half lights stay.
       const double g = pen ? 0.5 : Fbm(tooth, (x + 0.5) / S, (y + 0.5) / S);
-      const double centre = pen ? 132 : 128 + 30 * (g - 0.5);
+      const double centre = pen ? 132 : 158 + 30 * (g - 0.5);
       const double soft = pen ? 10 : 22;
       // What the kept paint is lifted by: pen keeps its black; graphite's
       // darkest lines come out a deep grey, as a pencil never reaches black,

@@ -202,10 +202,17 @@ StyleDef ParseStyleDef(const std::string& text, const std::string& file) {
     } else if (key == "ground") {
       vs >> d.ground >> d.groundStrength >> d.groundRelief;
       if (vs.fail() || d.groundStrength < 0 || d.groundStrength > 1000 || d.groundRelief < 0 || d.groundRelief > 1000)
-        Bad(file, line, "ground needs FILE STRENGTH RELIEF");
+        Bad(file, line, "ground needs FILE STRENGTH RELIEF [SHOW]");
+      // How much of the ground shows through thin paint: optional.
+      if (!(vs >> d.groundShow)) d.groundShow = 0;
+      else if (d.groundShow < 0 || d.groundShow > 100) Bad(file, line, "the ground shows 0..100 %");
       if (d.ground == "-") d.ground.clear();
       if (d.ground.find("..") != std::string::npos || (!d.ground.empty() && d.ground[0] == '/'))
         Bad(file, line, "the ground is a file below the program folder");
+    } else if (key == "fine") {
+      vs >> d.detailRise >> d.featureRelief;
+      if (vs.fail() || d.detailRise < 0 || d.detailRise > 100 || d.featureRelief < 0 || d.featureRelief > 100)
+        Bad(file, line, "fine needs RISE(0..100) KEEP(0..100)");
     } else if (key == "look") vs >> d.lookMode >> d.lookStrokes >> d.lookSize >> d.lookOpacity;
     else if (key == "variation") {
       size_t bar = value.find('|');
@@ -367,6 +374,9 @@ void WriteStyle(const StyleDef& def, const fs::path& objectpacks) {
     m.ground = def.ground;
     m.groundStrength = def.groundStrength;
     m.groundRelief = def.groundRelief;
+    m.detailRise = def.detailRise;
+    m.featureRelief = def.featureRelief;
+    m.groundShow = def.groundShow;
     Archive ar = Archive::ForStoring();
     m.Write(ar);
     SaveBytes(objectpacks / (def.name + ".mat"), ar.TakeBuffer());

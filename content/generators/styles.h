@@ -42,10 +42,18 @@
 //                                 stroke leaves (0..255); written as N.mat
 //   light: ANGLE ELEVATION INTENSITY [#rrggbb]
 //                                 a distant light of the material (repeatable)
-//   ground: FILE STRENGTH RELIEF   the canvas or paper (a file below the program
+//   ground: FILE STRENGTH RELIEF [SHOW]
+//                                 the canvas or paper (a file below the program
 //                                 folder, "-" for the application's choice), its
-//                                 strength in percent and how far its grain
-//                                 rises into the relief where the paint is thin
+//                                 strength in percent, how far its grain rises
+//                                 into the relief where the paint is thin and
+//                                 how much of its colour shows through thin
+//                                 paint (percent, 0 when left out)
+//   fine: RISE KEEP               the small brushes' thin paint: a detail
+//                                 stroke raises the paint by RISE percent of
+//                                 its headroom (0: it lays its own level), and
+//                                 the picture's small features keep KEEP
+//                                 percent of the relief
 //   variation: 1 Name | info      starts a variation; later "set" lines are its own
 #pragma once
 
@@ -101,6 +109,12 @@ struct StyleDef {
   std::vector<Light> lights;
   std::string ground;  // empty: the application's canvas choice
   int groundStrength = 100, groundRelief = 0;
+  // The most of the ground that shows through thin paint (percent).
+  int groundShow = 0;
+  // The small brushes' thin paint ("fine: RISE KEEP"): how far a detail
+  // stroke raises the paint, in percent of what is left below the top, and
+  // the percent of the relief kept at the picture's small features.
+  int detailRise = 0, featureRelief = 100;
 };
 
 // Parses a definition. Throws std::runtime_error naming the file and line.

@@ -13,8 +13,13 @@
 
 namespace wyl {
 
+// The modes of StampedHeight.
+inline constexpr int kHeightAdd = 0, kHeightLevel = 1, kHeightLay = 2;
+// The depth of a laid stroke's grooves at no cover, percent of the gain.
+inline constexpr int kLayGrooveRate = 150;
+
 inline uint8_t StampedHeight(int mode, int h, int a, int ceiling, int rate, int gain) {
-  if (mode == 2) {
+  if (mode == kHeightLay) {
     const int level = std::clamp(ceiling - (255 - a) * gain * rate / 25500, 0, 255);
     const int w = std::min(255, 2 * a);
     return static_cast<uint8_t>(h + (level - h) * w / 255);

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <thread>
 
+#include "document/canvas/paint_height.h"
 #include "document/wyl_doc.h"
 #include "platform/core/parallel.h"
 #include "platform/core/saturate.h"
@@ -363,7 +364,19 @@ bool CPaintingRun::RunStrokeCycles() {
       const StrokeCandidate found = canvas.ChooseRunStroke(turn);
       if (!found.valid()) continue;
       c = found;
-      if (!canvas.HeightMap().empty() && canvas.HeightLevelMode()) {
+      const bool thinPaint = detailStrokes && m_nRunDetailRise > 0 && !canvas.HeightMap().empty();
+      const int32_t modeBefore = canvas.HeightLevelMode(), rateBefore = canvas.HeightRate(),
+                    ceilingBefore = canvas.HeightCeiling();
+      if (thinPaint) {
+        // The small brushes carry thin paint: a detail stroke raises what it
+        // covers by a share of what is left below the top, its bristle
+        // grooves and edges less, so its marks stay small bumps on the paint
+        // below instead of slabs at levels of their own, which would break
+        // an eye or a mouth into chips of light and shadow.
+        canvas.SetHeightLevelMode(kHeightLevel);
+        canvas.SetHeightRate(m_nRunDetailRise);
+        canvas.SetHeightCeiling(255);
+      } else if (!canvas.HeightMap().empty() && canvas.HeightLevelMode()) {
         // Each stroke lays its paint at its own level, a little above or below
         // what it covers: the height then keeps the edges of the top strokes
         // and, where a tip's cover is thin, the grooves of its bristles,
@@ -378,6 +391,12 @@ bool CPaintingRun::RunStrokeCycles() {
         canvas.SetHeightCeiling(std::clamp(128 + lift + spread * canvas.HeightGain() / 1000, 0, 255));
       }
       canvas.LayRunStroke(c, turn);
+      if (thinPaint) {
+        // Back to the underpaint's way for every other pass that stamps.
+        canvas.SetHeightLevelMode(modeBefore);
+        canvas.SetHeightRate(rateBefore);
+        canvas.SetHeightCeiling(ceilingBefore);
+      }
     }
     if (detailStrokes && canvas.HasDetailNeed() && m_nTotalStrokes % kDetailNeedEvery == 0)
       canvas.BuildDetailNeed(m_runErrorMap.data());

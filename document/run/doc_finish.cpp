@@ -9,6 +9,8 @@
 #include <optional>
 
 #include "document/wyl_doc.h"
+#include "painting/ground_through_paint.h"
+#include "painting/relief_at_features.h"
 #include "painting/style_material.h"
 #include "imaging/gaussian_rec_blur.h"
 
@@ -68,6 +70,32 @@ void CPaintingRun::FinishRun(bool completed) {
     m_doc.Canvas().ApplyOversketchToImageSlot(1110);
     for (int i = 0; i < 3; ++i) m_doc.Canvas().SetOversketch(i, kept[i]);
   }
+  // Where the paint is thin the style's ground shows in the breaks between
+  // the hairs and in the weave's hollows, before the canvas is split into
+  // the output.
+  {
+    StyleMaterial material;
+    ImageSlot* full = m_doc.Canvas().GetImageSlot(1110);
+    if (LoadStyleMaterial(m_sRunTemplatePath, material) && material.groundShow > 0 && full && full->pixels()) {
+      m_doc.Canvas().FinishLayerStamps();
+      GroundThroughPaint g;
+      g.paint = full->pixels();
+      g.width = full->width;
+      g.height = full->height;
+      if (m_doc.Canvas().HeightMap().size() == static_cast<size_t>(full->width) * full->height)
+        g.heights = m_doc.Canvas().HeightMap().data();
+      if (m_pCanvasTexture && m_pCanvasTexture->HasImage() && m_pCanvasTexture->m_nBits == 24) {
+        g.texture = m_pCanvasTexture->GetPixels();
+        g.textureWidth = static_cast<int32_t>(m_pCanvasTexture->m_nWidth);
+        g.textureHeight = static_cast<int32_t>(m_pCanvasTexture->m_nHeight);
+        g.textureStride = m_pCanvasTexture->GetRowBytes();
+      }
+      g.textureLevel = m_nCanvasLevel;
+      g.ground = m_run.bBGColor ? m_run.cBGColor : static_cast<uint32_t>(std::clamp(m_nCanvasLevel, 0, 255)) * 0x010101u;
+      g.percent = material.groundShow;
+      ShowGroundThroughThinPaint(g);
+    }
+  }
   // A stopped run keeps what it painted: the output shows the strokes laid.
   ComposeRunOutput();
   // The style's material: its light is composed into the output as if the
@@ -100,6 +128,14 @@ void CPaintingRun::FinishRun(bool completed) {
           }
         }
       }
+      // Thin paint at the picture's small features: the relief there is
+      // pulled toward its local mean, so the light on the strokes' ridges
+      // does not break up an eye or a mouth.
+      const ImageSlot* reference = m_doc.Canvas().GetImageSlot(1100);
+      if (full && full->pixels() && material.featureRelief < 100 && reference && reference->pixels() &&
+          m_doc.Canvas().HeightMap().size() == static_cast<size_t>(full->width) * full->height)
+        FlattenReliefAtFeatures(m_doc.Canvas().HeightMap().data(), full->width, full->height, reference->pixels(),
+                                reference->width, reference->height, material.featureRelief);
       m_doc.Composer().ReliefLight().CopyFrom(material.light);
       m_doc.m_bAppliedMaterial = 1;
     }

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "document/canvas/paint_height.h"
 #include "document/run/run_helpers.h"
 #include "document/wyl_doc.h"
 #include "painting/style_material.h"
@@ -443,13 +444,15 @@ void CPaintingRun::PrepareRunCanvas() {
   {
     StyleMaterial material;
     m_doc.Canvas().HeightMap().clear();
+    m_nRunDetailRise = 0;
     if (LoadStyleMaterial(m_sRunTemplatePath, material) && material.strokeHeight > 0) {
+      m_nRunDetailRise = material.detailRise;
       // The ground lies at the middle level; each stroke sets its own
       // level around it (the stroke loop), the gain holds the spread and,
       // at one and a half times it, the depth of the grooves.
       m_doc.Canvas().HeightMap().assign(static_cast<size_t>(2 * W) * (2 * H), 128);
-      m_doc.Canvas().SetHeightLevelMode(2);
-      m_doc.Canvas().SetHeightRate(150);
+      m_doc.Canvas().SetHeightLevelMode(kHeightLay);
+      m_doc.Canvas().SetHeightRate(kLayGrooveRate);
       m_doc.Canvas().SetHeightCeiling(128);
       m_doc.Canvas().SetHeightGain(material.strokeHeight);
     }

@@ -476,6 +476,9 @@ class CPaintingRun : public DocTypes {
   // Canvas texture of the loupe and finishing.
   const CISImageEx* m_pCanvasTexture = nullptr;
   int32_t m_nCanvasLevel = 128, m_nCanvasStrength = 100, m_bCanvasBrightness = 0;
+  // The style's thin paint of the detail strokes: percent of the headroom
+  // each raises the paint's height (0: they lay their own level).
+  int32_t m_nRunDetailRise = 0;
   // Run-scoped working state.
   CISImageEx m_imgRunInput;                  // prepared input at W x H
   int32_t m_nRunReduceColors = 0;           // the template's colour reduction (0 = none)

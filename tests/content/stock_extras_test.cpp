@@ -322,6 +322,34 @@ TEST_F(StockEffects, EveryEffectLoadsPublishesItsMainValueAndChangesThePicture) 
   }
 }
 
+// The drawing styles' values: a night photo (dark, with a few lights) comes
+// out with its darkest kept off black and its dark middle tones opened up,
+// its order of values and its lights kept, so that hatching can draw it with
+// paper between the lines.
+TEST_F(StockEffects, DrawingValuesKeepADarkPhotosDarkestOffBlack) {
+  CUserDiffData vortrel(kUserDiffProduct, "Vortrel");
+  CVFBoxProcess p;
+  ASSERT_EQ(p.Load(vortrel.ResolvePath("addon_drawing_values.vevev")), 1);
+  // The pencil's setting: the darkest at 50 of the slider's 160.
+  ASSERT_EQ(p.SetParam01(0, 79 / 255.0), 1);
+  const int w = 64, h = 16;
+  std::vector<uint8_t> px(size_t(w) * h * 4);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      uint8_t* q = &px[(size_t(y) * w + x) * 4];
+      // A night sky from 10 to 70, and a few lights of 250 at the right.
+      const uint8_t v = uint8_t(x < 60 ? 10 + x : 250);
+      q[0] = q[1] = q[2] = v;
+      q[3] = 255;
+    }
+  ASSERT_EQ(CVFBoxProcess::RunFull(px.data(), w, h, nullptr), 1);
+  auto grey = [&](int x) { return int(px[(size_t(8) * w + x) * 4 + 1]); };
+  EXPECT_GE(grey(0), 40) << "the darkest is kept off black";
+  EXPECT_GT(grey(40), 10 + 40 + 40) << "the dark middle tones open up";
+  EXPECT_GE(grey(62), 240) << "the lights stay light";
+  for (int x = 1; x < 60; ++x) EXPECT_GE(grey(x), grey(x - 1)) << x;
+}
+
 TEST_F(StockEffects, EveryEffectAStyleNamesIsShippedAndListedForItsSlot) {
   CUserDiffData vortrel(kUserDiffProduct, "Vortrel");
   int named = 0;

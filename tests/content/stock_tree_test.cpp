@@ -15,6 +15,7 @@
 #include "content/generators/canvases.h"
 #include "content/generators/pictures.h"
 #include "content/generators/styles.h"
+#include "painting/style_material.h"
 #include "files/user_diff_data.h"
 #include "imaging/color_match.h"
 #include "imaging/is_image_ex.h"
@@ -404,6 +405,10 @@ TEST(StyleDefinitions, RefuseWhatTheWriterCannotKeep) {
       "shrink: 900 800 50\n",                 // the fall ends before it starts
       "shrink: 0 5000 5\n",                   // below the graph's smallest size
       "shrink: 0 20000 50\n",                 // beyond the graph's time
+      "fine: 120 30\n",                        // a detail stroke rises at most to the top
+      "fine: 20 -5\n",                         // the features keep 0..100 % of the relief
+      "fine: 20\n",                            // both values
+      "ground: Canvas/Linen.jpg 100 50 101\n", // the ground shows 0..100 %
   };
   for (const char* line : bad) EXPECT_ANY_THROW(gen::ParseStyleDef(base + line, "bad.style")) << line;
   EXPECT_ANY_THROW(gen::ParseStyleDef("brush: round\n", "noname.style"));
@@ -457,6 +462,41 @@ TEST(StyleDefinitions, CycleTypeAndTopUpReachTheTemplate) {
     ASSERT_EQ(t.m_variations.size(), 1u);
     EXPECT_EQ(t.m_variations[0].settings.m_nCycles, k.cycles);
     EXPECT_EQ(t.m_variations[0].settings.m_style.m_brushEngine.m_bCoverageTopUp, k.topUp);
+  }
+}
+
+// The material line, the small brushes' thin paint and the ground through
+// thin paint reach the style's material companion; a style without them
+// keeps the strokes' own levels, all the relief and covering paint.
+TEST(StyleDefinitions, ThinPaintReachesTheMaterial) {
+  const std::string base = "name: Fn\nbrush: round\npalette: #000000 #111111 #222222 #333333 #444444\n"
+                           "material: 0.6 0.9 0.4 8 100 6 1 50\nlight: 2.1 2.0 0.8\n";
+  struct Case {
+    std::string line;
+    int rise, keep;
+  };
+  for (const Case& k : {Case{"", 0, 100}, Case{"fine: 20 35\n", 20, 35}, Case{"fine: 0 100\n", 0, 100}}) {
+    SCOPED_TRACE(k.line);
+    const fs::path out = test::ScratchDir("style_fine");
+    gen::WriteStyle(gen::ParseStyleDef(base + k.line, "fn.style"), out);
+    StyleMaterial m;
+    ASSERT_TRUE(LoadStyleMaterial(out / "Fn.zef", m));
+    EXPECT_EQ(m.strokeHeight, 50);
+    EXPECT_EQ(m.detailRise, k.rise);
+    EXPECT_EQ(m.featureRelief, k.keep);
+  }
+  // The ground line's optional last value: how much of it shows through
+  // thin paint.
+  for (const auto& [line, show] : {std::pair<std::string, int>{"ground: Canvas/Linen.jpg 120 40\n", 0},
+                                   std::pair<std::string, int>{"ground: Canvas/Linen.jpg 120 40 60\n", 60}}) {
+    SCOPED_TRACE(line);
+    const fs::path out = test::ScratchDir("style_fine");
+    gen::WriteStyle(gen::ParseStyleDef(base + line, "fn.style"), out);
+    StyleMaterial m;
+    ASSERT_TRUE(LoadStyleMaterial(out / "Fn.zef", m));
+    EXPECT_EQ(m.ground, "Canvas/Linen.jpg");
+    EXPECT_EQ(m.groundRelief, 40);
+    EXPECT_EQ(m.groundShow, show);
   }
 }
 
@@ -543,6 +583,33 @@ TEST(BrushSheets, PaintingBrushesAreSmallerInTheDetailHalf) {
       for (int x = 0; x < s.w; ++x) (y < s.h / 2 ? under : detail) += s.alpha[size_t(y) * s.w + x];
     EXPECT_LT(detail, 0.5 * under);
   }
+}
+
+// A dry brush drags broken paint over the canvas in the underpaint, but its
+// small brushes of the detail half are loaded fuller: inside their outline
+// they leave far fewer bare breaks, so a face gets paint, not bare canvas.
+TEST(BrushSheets, DryBrushDetailTipsBreakLessThanItsUnderpaint) {
+  const gen::Picture s = gen::MakeBrushSheet("dry", 103);
+  double bare[2] = {0, 0};  // the share of each half's painted area left nearly bare
+  for (int half = 0; half < 2; ++half) {
+    int inside = 0, broken = 0;
+    for (int cell = 50 * half; cell < 50 * half + 50; ++cell) {
+      const int ox = (cell % 10) * 100, oy = (cell / 10) * 100;
+      for (int y = 1; y < 99; ++y)
+        for (int x = 1; x < 99; ++x) {
+          // Inside the outline: the tip paints at this pixel or on both sides of it.
+          auto a = [&](int dx, int dy) { return s.alpha[size_t(oy + y + dy) * s.w + ox + x + dx]; };
+          const float here = a(0, 0);
+          const bool within = here > 60 || (a(-1, 0) > 60 && a(1, 0) > 60) || (a(0, -1) > 60 && a(0, 1) > 60);
+          if (!within) continue;
+          ++inside;
+          broken += here < 90;
+        }
+    }
+    bare[half] = double(broken) / inside;
+  }
+  EXPECT_GT(bare[0], 0.12) << "the underpaint's dry brush is broken";
+  EXPECT_LT(bare[1], 0.6 * bare[0]) << "the detail brushes carry more paint: " << bare[1] << " of " << bare[0];
 }
 
 // A dot tip of the detail half is one round dot: its painted box is about as

@@ -105,6 +105,15 @@ const std::vector<Chain>& Chains() {
        "Smoothing", {{kFastBilateralType.type_id, {{0, 40}, {1, 0.5}}}}, 0, 1, 0.5, 0.1, 1},
       {"brush_soft_edge.vevev", "Soft Brush Edge", "Feathers a brush's coverage for soft-edged strokes",
        "Feather", {{kGaussianBlurType.type_id, {{0, 3.0}}}}, 0, 0, 3.0, 0.5, 10},
+      // A drawing's values: the picture's range stretched to its own darkest
+      // and lightest, the dark middle tones opened up and the darkest kept
+      // off black, so that a drawing of a night scene aims at hatching with
+      // white paper between its lines, never at a sheet of solid graphite or
+      // ink, while a daylight photo keeps its lights and darks apart.
+      {"addon_drawing_values.vevev", "Drawing Values",
+       "Opens up dark values and keeps the darkest off black, so a drawing keeps white paper between its lines",
+       "Darkest Value", {{kHistoStretchType.type_id, {{0, 1.0}, {1, 1.0}}}, {kLevelsType.type_id, {{3, 1.4}, {6, 50}}}},
+       1, 6, 50, 0, 160},
       {"brush_hard_edge.vevev", "Hard Brush Edge", "Cuts a brush's coverage at a level for crisp-edged strokes",
        "Level", {{kThresholdType.type_id, {{0, 128}}}}, 0, 0, 128, 20, 235},
   };

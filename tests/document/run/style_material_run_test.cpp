@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <map>
+#include <memory>
 
 #include "content/generators/styles.h"
 #include "imaging/is_image_ex.h"
@@ -19,21 +21,24 @@ namespace {
 
 using test::RunDoc;
 
-// The run tests' oil style with a material: one raking light, a clear relief.
-std::filesystem::path LitTemplate() {
+// The run tests' oil style with a material: one raking light, a clear relief;
+// `fine` adds the small brushes' thin paint ("RISE KEEP", none when empty).
+std::filesystem::path LitTemplate(const std::string& fine = "") {
   struct Folder {
     std::filesystem::path path, zef;
-    Folder() {
+    explicit Folder(const std::string& fine) {
       std::error_code ec;
-      path = std::filesystem::temp_directory_path(ec) / ("wyl-run-lit-" + std::to_string(::getpid()));
+      const std::string name = fine.empty() ? "RunLit" : "RunLitFine";
+      path = std::filesystem::temp_directory_path(ec) / ("wyl-run-lit-" + std::to_string(::getpid()) + "-" + name);
       std::filesystem::remove_all(path, ec);
       std::filesystem::create_directories(path, ec);
       std::string def = test::kRunOilStyle;
-      def.replace(def.find("name: "), std::string("name: ").size(), "name: RunLit\n# ");
+      def.replace(def.find("name: "), std::string("name: ").size(), "name: " + name + "\n# ");
       def += "material: 0.6 0.95 0.4 8 100 5 1 70\nlight: 2.1 2.0 0.8\n";
+      if (!fine.empty()) def += "fine: " + fine + "\n";
       try {
-        gen::WriteStyle(gen::ParseStyleDef(def, "RunLit"), path);
-        zef = path / "RunLit.zef";
+        gen::WriteStyle(gen::ParseStyleDef(def, name), path);
+        zef = path / (name + ".zef");
       } catch (const std::exception& e) {
         std::fprintf(stderr, "lit template: %s\n", e.what());
       }
@@ -43,8 +48,10 @@ std::filesystem::path LitTemplate() {
       std::filesystem::remove_all(path, ec);
     }
   };
-  static const Folder folder;
-  return folder.zef;
+  static std::map<std::string, std::unique_ptr<Folder>> folders;
+  std::unique_ptr<Folder>& folder = folders[fine];
+  if (!folder) folder = std::make_unique<Folder>(fine);
+  return folder->zef;
 }
 
 double Luma(const uint8_t* p) { return 0.3 * p[0] + 0.59 * p[1] + 0.11 * p[2]; }
@@ -134,6 +141,42 @@ TEST(StyleMaterialRun, LightNeutralPlacesStayNeutral) {
   ASSERT_GT(n, size_t{0});
   EXPECT_LT(spread / n, 8.0) << "light greys come out tinted";
   EXPECT_GT(light / n, 170.0) << "light greys come out dark";
+}
+
+// The height a run of the lit style leaves, painted on the coffee photo.
+std::vector<uint8_t> PaintedHeights(const std::string& fine) {
+  RunDoc r;
+  std::string error;
+  EXPECT_TRUE(StatusCode(r.doc->SelectTemplateForRun(LitTemplate(fine), 0), &error)) << error;
+  r.settings.m_nNumStrokes = 400;
+  r.settings.m_nRunSeed = 5;
+  EXPECT_TRUE(r.Load("coffee.png"));
+  EXPECT_TRUE(r.PaintToEnd());
+  return r.doc->Canvas().HeightMap();
+}
+
+// The share of neighbouring pixels whose heights step by more than a
+// bristle groove does: the edges of slabs laid at levels of their own.
+double Steps(const std::vector<uint8_t>& h) {
+  size_t steps = 0;
+  for (size_t i = 1; i < h.size(); ++i) steps += std::abs(int{h[i]} - int{h[i - 1]}) > 12;
+  return h.size() > 1 ? double(steps) / double(h.size() - 1) : 0;
+}
+
+// The small brushes' thin paint: with a detail rise the detail strokes leave
+// small bumps on the paint below instead of slabs at levels of their own, and
+// with less relief kept at the picture's features the finish smooths it
+// there; without either the run lays the relief it always laid.
+TEST(StyleMaterialRun, ThinPaintOfTheSmallBrushesLeavesACalmerRelief) {
+  const std::vector<uint8_t> slabs = PaintedHeights("");
+  ASSERT_FALSE(slabs.empty());
+  EXPECT_EQ(PaintedHeights("0 100"), slabs) << "no thin paint: the same relief";
+  const std::vector<uint8_t> bumps = PaintedHeights("25 100"), thin = PaintedHeights("0 30");
+  ASSERT_EQ(bumps.size(), slabs.size());
+  ASSERT_EQ(thin.size(), slabs.size());
+  EXPECT_LT(Steps(bumps), 0.8 * Steps(slabs)) << Steps(bumps) << " " << Steps(slabs) << " " << Steps(thin);
+  EXPECT_LT(Steps(thin), 0.8 * Steps(slabs));
+  EXPECT_GT(Steps(thin), 0.2 * Steps(slabs)) << "the broad areas keep their relief";
 }
 
 TEST(StyleMaterialRun, AStyleWithoutAMaterialIsNotLit) {

@@ -1,0 +1,55 @@
+#include "painting/ground_through_paint.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "imaging/gaussian_rec_blur.h"
+
+namespace wyl {
+
+namespace {
+
+// Layers of paint above which no ground shows any more.
+constexpr double kCoveringLayers = 6.0;
+// How far below the paint's local level a groove lies (height levels) when
+// it shows the ground fully, and over how many pixels that level is taken.
+constexpr double kGrooveDepth = 25.0, kLevelBlur = 8.0;
+// How much darker than the flat weave (texture levels) a hollow is when it
+// shows the ground fully, and how much a hollow counts beside a groove.
+constexpr double kHollowDepth = 30.0, kHollowShare = 0.4;
+
+}  // namespace
+
+void ShowGroundThroughThinPaint(const GroundThroughPaint& g) {
+  if (!g.paint || g.width <= 0 || g.height <= 0 || g.percent <= 0) return;
+  const size_t n = static_cast<size_t>(g.width) * g.height;
+  std::vector<uint16_t> level;
+  if (g.heights) {
+    level.resize(n);
+    for (size_t i = 0; i < n; ++i) level[i] = static_cast<uint16_t>(g.heights[i] * 256);
+    CGaussianRecBlur().BlurGray16(level.data(), g.width, g.height, kLevelBlur);
+  }
+  const bool textured = g.texture && g.textureWidth > 0 && g.textureHeight > 0;
+  const double most = std::min(100, g.percent) / 100.0;
+  const int gr = (g.ground >> 16) & 255, gg = (g.ground >> 8) & 255, gb = g.ground & 255;
+  for (int32_t y = 0; y < g.height; ++y) {
+    const uint8_t* trow = textured ? g.texture + static_cast<size_t>(y % g.textureHeight) * g.textureStride : nullptr;
+    for (int32_t x = 0; x < g.width; ++x) {
+      const size_t i = static_cast<size_t>(y) * g.width + x;
+      uint32_t& p = g.paint[i];
+      const double thin = 1.0 - std::min(1.0, (p >> 24) / kCoveringLayers);
+      if (thin <= 0) continue;
+      const double groove = level.empty() ? 0.0 : std::clamp((level[i] / 256.0 - g.heights[i]) / kGrooveDepth, 0.0, 1.0);
+      const double hollow =
+          trow ? std::clamp((g.textureLevel - trow[3 * (x % g.textureWidth)]) / kHollowDepth, 0.0, 1.0) : 0.0;
+      const double k = most * thin * std::max(groove, kHollowShare * hollow);
+      if (k <= 0) continue;
+      const int r = (p >> 16) & 255, gc = (p >> 8) & 255, b = p & 255;
+      p = (p & 0xFF000000u) | static_cast<uint32_t>(std::lround(r + k * (gr - r))) << 16 |
+          static_cast<uint32_t>(std::lround(gc + k * (gg - gc))) << 8 | static_cast<uint32_t>(std::lround(b + k * (gb - b)));
+    }
+  }
+}
+
+}  // namespace wyl
