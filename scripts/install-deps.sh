@@ -24,7 +24,7 @@ PACKAGES=(
   # the painting benchmark's side-by-side comparison (bench/run/compare_gmic.sh)
   gmic
   # running the GUI by hand on a headless machine, video export
-  xvfb xauth ffmpeg
+  xvfb xauth xdotool ffmpeg
   # the printable manual (help.pdf, typeset at build time)
   groff
   # the desktop's open verb and MIME database (file types, sibling hand-overs)
