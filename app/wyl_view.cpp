@@ -238,13 +238,11 @@ void CWYLView::OnWorkerRepaint() {
   if (m_pDoc && m_pDoc->Panes().DisplayBitmap().IsValid()) {
     const CQuickBitmap& b = m_pDoc->Panes().DisplayBitmap();
     const uint64_t version = m_pDoc->Panes().DisplayVersion();
-    if (!m_bSnapVersion || version != m_nSnapVersion || b.Width() != m_nSnapW || b.Height() != m_nSnapH) {
+    if (version != m_nCopiedVersion.load() || b.Width() != m_nSnapW || b.Height() != m_nSnapH) {
       const size_t bytes = size_t(b.Width()) * size_t(b.Height()) * 4;
       m_snap.assign(b.GetData(), b.GetData() + bytes);
       m_nSnapW = b.Width();
       m_nSnapH = b.Height();
-      m_nSnapVersion = version;
-      m_bSnapVersion = true;
       m_nCopiedVersion = version;
       m_bScaledSnap = false;
     }
@@ -266,8 +264,7 @@ void CWYLView::OnWorkerRepaint() {
 }
 
 void CWYLView::ForgetRunSnapshot() {
-  m_bSnapVersion = false;
-  m_nCopiedVersion = ~uint64_t{0};
+  m_nCopiedVersion = kNoCopy;
 }
 
 void CWYLView::SetRunStatus(const std::string& line1, const std::string& line2, int progress) {

@@ -316,10 +316,10 @@ class CWYLView : public Window {
   // The copy drawn while a run goes (bottom-up 32-bit rows).
   std::vector<uint8_t> m_snap;
   int m_nSnapW = 0, m_nSnapH = 0;
-  uint64_t m_nSnapVersion = 0;  // the display's version the copy holds
-  bool m_bSnapVersion = false;  // false: copy at the next report
-  // m_nSnapVersion for the worker; none while m_bSnapVersion is false.
-  std::atomic<uint64_t> m_nCopiedVersion{~uint64_t{0}};
+  // The display's version the copy holds (read by the worker too); kNoCopy,
+  // which no version reaches, has the next report copy whatever it holds.
+  static constexpr uint64_t kNoCopy = ~uint64_t{0};
+  std::atomic<uint64_t> m_nCopiedVersion{kNoCopy};
   Bitmap m_scaledSnap;          // the copy at its drawn size
   bool m_bScaledSnap = false;   // m_scaledSnap shows the copy
   std::string m_sLine1, m_sLine2;

@@ -7,6 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/filters/blur_test_picture.h"
 #include "imaging/gaussian_rec_blur.h"
 #include "platform/core/parallel.h"
 
@@ -17,15 +18,7 @@ constexpr int kWidth = 6000, kHeight = 4000;
 const std::vector<uint8_t>& Picture() {
   static const std::vector<uint8_t> pic = [] {
     std::vector<uint8_t> v(static_cast<size_t>(kWidth) * kHeight * 3);
-    uint32_t s = 1;
-    for (int y = 0; y < kHeight; ++y)
-      for (int x = 0; x < kWidth; ++x) {
-        s = s * 214013u + 2531011u;
-        uint8_t* p = &v[(static_cast<size_t>(y) * kWidth + x) * 3];
-        p[0] = static_cast<uint8_t>((x * 255) / kWidth ^ ((s >> 16) & 31));
-        p[1] = static_cast<uint8_t>((y * 255) / kHeight ^ ((s >> 21) & 31));
-        p[2] = static_cast<uint8_t>(((x + y) & 255) ^ ((s >> 26) & 31));
-      }
+    wyl::bench::FillBlurTestPicture(v.data(), kWidth, kHeight);
     return v;
   }();
   return pic;

@@ -24,6 +24,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "bench/filters/blur_test_picture.h"
 #include "imaging/gaussian_rec_blur.h"
 #include "platform/core/parallel.h"
 
@@ -170,19 +171,7 @@ int main(int argc, char** argv) {
   if (cmd == "make" && argc == 5) {
     const int w = std::atoi(argv[3]), h = std::atoi(argv[4]);
     if (w <= 0 || h <= 0) return Usage();
-    return WritePpm(argv[2], w, h, [&](uint8_t* px) {
-             uint32_t s = 1;
-             for (int y = 0; y < h; ++y)
-               for (int x = 0; x < w; ++x) {
-                 s = s * 214013u + 2531011u;
-                 uint8_t* p = &px[(static_cast<size_t>(y) * w + x) * 3];
-                 p[0] = static_cast<uint8_t>((x * 255) / w ^ ((s >> 16) & 31));
-                 p[1] = static_cast<uint8_t>((y * 255) / h ^ ((s >> 21) & 31));
-                 p[2] = static_cast<uint8_t>(((x + y) & 255) ^ ((s >> 26) & 31));
-               }
-           })
-               ? 0
-               : 1;
+    return WritePpm(argv[2], w, h, [&](uint8_t* px) { wyl::bench::FillBlurTestPicture(px, w, h); }) ? 0 : 1;
   }
   if ((cmd != "yvv" && cmd != "stack") || argc < 5) return Usage();
   const double sigma = std::atof(argv[4]);

@@ -70,13 +70,15 @@ void CPaintingRun::FinishRun(bool completed) {
     m_doc.Canvas().ApplyOversketchToImageSlot(1110);
     for (int i = 0; i < 3; ++i) m_doc.Canvas().SetOversketch(i, kept[i]);
   }
+  // The style's material, read once for the ground and the light below.
+  StyleMaterial material;
+  const bool styled = LoadStyleMaterial(m_sRunTemplatePath, material);
   // Where the paint is thin the style's ground shows in the breaks between
   // the hairs and in the weave's hollows, before the canvas is split into
   // the output.
   {
-    StyleMaterial material;
     ImageSlot* full = m_doc.Canvas().GetImageSlot(1110);
-    if (LoadStyleMaterial(m_sRunTemplatePath, material) && material.groundShow > 0 && full && full->pixels()) {
+    if (styled && material.groundShow > 0 && full && full->pixels()) {
       m_doc.Canvas().FinishLayerStamps();
       GroundThroughPaint g;
       g.paint = full->pixels();
@@ -102,8 +104,7 @@ void CPaintingRun::FinishRun(bool completed) {
   // material pane had applied it (the pane can remove it again), lit from the
   // paint's height, into which the ground's grain rises where the paint is thin.
   {
-    StyleMaterial material;
-    if (LoadStyleMaterial(m_sRunTemplatePath, material) && material.light.GetLightCount() > 0) {
+    if (styled && material.light.GetLightCount() > 0) {
       const ImageSlot* full = m_doc.Canvas().GetImageSlot(1110);
       if (full && full->pixels() && material.groundRelief > 0 && m_pCanvasTexture && m_pCanvasTexture->HasImage() &&
           m_doc.Canvas().HeightMap().size() == static_cast<size_t>(full->width) * full->height) {

@@ -238,6 +238,10 @@ class BurstTeam {
     return true;
   }
 
+  // The end of a session: threads waiting for another burst sleep now, unless
+  // a burst already opened.
+  void EndSession() { m_more.store(false, std::memory_order_relaxed); }
+
  private:
   BurstTeam() = default;
 
@@ -245,13 +249,6 @@ class BurstTeam {
   // said one follows soon (longer in a burst session); otherwise it sleeps at
   // once.
   static constexpr std::chrono::microseconds kSpinFor{100};
-
- public:
-  // The end of a session: threads waiting for another burst sleep now, unless
-  // a burst already opened.
-  void EndSession() { m_more.store(false, std::memory_order_relaxed); }
-
- private:
 
   void Work() {
     for (int64_t i = m_next.fetch_add(1, std::memory_order_relaxed); i < m_count;
