@@ -350,6 +350,26 @@ TEST_F(StockEffects, DrawingValuesKeepADarkPhotosDarkestOffBlack) {
   for (int x = 1; x < 60; ++x) EXPECT_GE(grey(x), grey(x - 1)) << x;
 }
 
+// Classic Oil's studio light: a grey picture comes out darker at its corners
+// than at its middle, and warmer (more red than blue) everywhere.
+TEST_F(StockEffects, OldMasterLightDarkensTheEdgesAndWarms) {
+  CUserDiffData vortrel(kUserDiffProduct, "Vortrel");
+  CVFBoxProcess p;
+  ASSERT_EQ(p.Load(vortrel.ResolvePath("insert_old_master.vevev")), 1);
+  // Classic Oil's setting: 70 of the slider's 100.
+  ASSERT_EQ(p.SetParam01(0, 178 / 255.0), 1);
+  const int w = 64, h = 48;
+  std::vector<uint8_t> px(size_t(w) * h * 4, 160);
+  ASSERT_EQ(CVFBoxProcess::RunFull(px.data(), w, h, nullptr), 1);
+  auto at = [&](int x, int y, int c) { return int(px[(size_t(y) * w + x) * 4 + size_t(c)]); };
+  for (auto [x, y] : {std::pair{0, 0}, {w - 1, h - 1}, {w / 2, h / 2}}) {
+    SCOPED_TRACE(testing::Message() << x << "," << y);
+    EXPECT_GT(at(x, y, 2), at(x, y, 0) + 4) << "red above blue";
+  }
+  EXPECT_LT(at(0, 0, 1) + 30, at(w / 2, h / 2, 1)) << "the corner darker than the middle";
+  EXPECT_GE(at(w / 2, h / 2, 2), 150) << "the middle keeps its light";
+}
+
 TEST_F(StockEffects, EveryEffectAStyleNamesIsShippedAndListedForItsSlot) {
   CUserDiffData vortrel(kUserDiffProduct, "Vortrel");
   int named = 0;

@@ -114,6 +114,11 @@ const std::vector<Chain>& Chains() {
        "Opens up dark values and keeps the darkest off black, so a drawing keeps white paper between its lines",
        "Darkest Value", {{kHistoStretchType.type_id, {{0, 1.0}, {1, 1.0}}}, {kLevelsType.type_id, {{3, 1.4}, {6, 50}}}},
        1, 6, 50, 0, 160},
+      // A studio painting's light: the picture darkens toward its edges, as
+      // a lit subject against a dim room, and warms, as under old varnish.
+      {"insert_old_master.vevev", "Old Master Light",
+       "Darkens the picture toward its edges and warms it, as a studio portrait under old varnish", "Edge Shadow",
+       {{kVignetteType.type_id, {{0, 45}}}, {kTemperatureType.type_id, {{0, 6}}}}, 0, 0, 45, 0, 100},
       {"brush_hard_edge.vevev", "Hard Brush Edge", "Cuts a brush's coverage at a level for crisp-edged strokes",
        "Level", {{kThresholdType.type_id, {{0, 128}}}}, 0, 0, 128, 20, 235},
   };
