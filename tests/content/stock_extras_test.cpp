@@ -350,6 +350,27 @@ TEST_F(StockEffects, DrawingValuesKeepADarkPhotosDarkestOffBlack) {
   for (int x = 1; x < 60; ++x) EXPECT_GE(grey(x), grey(x - 1)) << x;
 }
 
+// Watercolour's high key: on a ramp from black to white the lightest tones
+// become paper white, the middle ones lighten, the darkest is lifted off
+// black, and the order of the values is kept.
+TEST_F(StockEffects, LightValuesLeaveTheLightsAsPaperAndLiftTheDarkest) {
+  CUserDiffData vortrel(kUserDiffProduct, "Vortrel");
+  CVFBoxProcess p;
+  ASSERT_EQ(p.Load(vortrel.ResolvePath("addon_light_values.vevev")), 1);
+  // Watercolour's setting: the darkest at 40 of the slider's 160.
+  ASSERT_EQ(p.SetParam01(0, 64 / 255.0), 1);
+  const int w = 256, h = 4;
+  std::vector<uint8_t> px(size_t(w) * h * 4, 255);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) std::fill_n(&px[(size_t(y) * w + x) * 4], 3, uint8_t(x));
+  ASSERT_EQ(CVFBoxProcess::RunFull(px.data(), w, h, nullptr), 1);
+  auto grey = [&](int x) { return int(px[(size_t(2) * w + x) * 4 + 1]); };
+  EXPECT_GE(grey(0), 30) << "the darkest is lifted off black";
+  EXPECT_GT(grey(128), 128 + 20) << "the middle tones lighten";
+  EXPECT_GE(grey(230), 254) << "the lightest become paper";
+  for (int x = 1; x < w; ++x) EXPECT_GE(grey(x), grey(x - 1)) << x;
+}
+
 // Classic Oil's studio light: a grey picture comes out darker at its corners
 // than at its middle, and warmer (more red than blue) everywhere.
 TEST_F(StockEffects, OldMasterLightDarkensTheEdgesAndWarms) {
