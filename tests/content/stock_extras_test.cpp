@@ -367,7 +367,7 @@ TEST_F(StockEffects, LightValuesLeaveTheLightsAsPaperAndLiftTheDarkest) {
   auto grey = [&](int x) { return int(px[(size_t(2) * w + x) * 4 + 1]); };
   EXPECT_GE(grey(0), 30) << "the darkest is lifted off black";
   EXPECT_GT(grey(128), 128 + 20) << "the middle tones lighten";
-  EXPECT_GE(grey(230), 254) << "the lightest become paper";
+  EXPECT_GE(grey(240), 254) << "the lightest become paper";
   for (int x = 1; x < w; ++x) EXPECT_GE(grey(x), grey(x - 1)) << x;
 }
 

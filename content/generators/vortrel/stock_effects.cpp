@@ -125,7 +125,7 @@ const std::vector<Chain>& Chains() {
       // keeps its light.
       {"addon_light_values.vevev", "Light Values",
        "Turns the lightest tones to paper, lightens the middle ones and lifts the darkest off black",
-       "Darkest Value", {{kLevelsType.type_id, {{3, 1.2}, {4, 225}, {6, 40}}}}, 0, 6, 40, 0, 160},
+       "Darkest Value", {{kLevelsType.type_id, {{3, 1.15}, {4, 235}, {6, 40}}}}, 0, 6, 40, 0, 160},
       {"brush_hard_edge.vevev", "Hard Brush Edge", "Cuts a brush's coverage at a level for crisp-edged strokes",
        "Level", {{kThresholdType.type_id, {{0, 128}}}}, 0, 0, 128, 20, 235},
   };
