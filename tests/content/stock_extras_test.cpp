@@ -322,16 +322,21 @@ TEST_F(StockEffects, EveryEffectLoadsPublishesItsMainValueAndChangesThePicture) 
   }
 }
 
+// Runs the stock effect `name` with its main value at `value` (0..1) over
+// the BGRA pixels px of w x h.
+void RunStockEffect(const std::string& name, double value, std::vector<uint8_t>& px, int w, int h) {
+  CUserDiffData vortrel(kUserDiffProduct, "Vortrel");
+  CVFBoxProcess p;
+  ASSERT_EQ(p.Load(vortrel.ResolvePath(name)), 1);
+  ASSERT_EQ(p.SetParam01(0, value), 1);
+  ASSERT_EQ(CVFBoxProcess::RunFull(px.data(), w, h, nullptr), 1);
+}
+
 // The drawing styles' values: a night photo (dark, with a few lights) comes
 // out with its darkest kept off black and its dark middle tones opened up,
 // its order of values and its lights kept, so that hatching can draw it with
 // paper between the lines.
 TEST_F(StockEffects, DrawingValuesKeepADarkPhotosDarkestOffBlack) {
-  CUserDiffData vortrel(kUserDiffProduct, "Vortrel");
-  CVFBoxProcess p;
-  ASSERT_EQ(p.Load(vortrel.ResolvePath("addon_drawing_values.vevev")), 1);
-  // The pencil's setting: the darkest at 50 of the slider's 160.
-  ASSERT_EQ(p.SetParam01(0, 79 / 255.0), 1);
   const int w = 64, h = 16;
   std::vector<uint8_t> px(size_t(w) * h * 4);
   for (int y = 0; y < h; ++y)
@@ -342,7 +347,8 @@ TEST_F(StockEffects, DrawingValuesKeepADarkPhotosDarkestOffBlack) {
       q[0] = q[1] = q[2] = v;
       q[3] = 255;
     }
-  ASSERT_EQ(CVFBoxProcess::RunFull(px.data(), w, h, nullptr), 1);
+  // The pencil's setting: the darkest at 50 of the slider's 160.
+  ASSERT_NO_FATAL_FAILURE(RunStockEffect("addon_drawing_values.vevev", 79 / 255.0, px, w, h));
   auto grey = [&](int x) { return int(px[(size_t(8) * w + x) * 4 + 1]); };
   EXPECT_GE(grey(0), 40) << "the darkest is kept off black";
   EXPECT_GT(grey(40), 10 + 40 + 40) << "the dark middle tones open up";
@@ -354,16 +360,12 @@ TEST_F(StockEffects, DrawingValuesKeepADarkPhotosDarkestOffBlack) {
 // become paper white, the middle ones lighten, the darkest is lifted off
 // black, and the order of the values is kept.
 TEST_F(StockEffects, LightValuesLeaveTheLightsAsPaperAndLiftTheDarkest) {
-  CUserDiffData vortrel(kUserDiffProduct, "Vortrel");
-  CVFBoxProcess p;
-  ASSERT_EQ(p.Load(vortrel.ResolvePath("addon_light_values.vevev")), 1);
-  // Watercolour's setting: the darkest at 40 of the slider's 160.
-  ASSERT_EQ(p.SetParam01(0, 64 / 255.0), 1);
   const int w = 256, h = 4;
   std::vector<uint8_t> px(size_t(w) * h * 4, 255);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) std::fill_n(&px[(size_t(y) * w + x) * 4], 3, uint8_t(x));
-  ASSERT_EQ(CVFBoxProcess::RunFull(px.data(), w, h, nullptr), 1);
+  // Watercolour's setting: the darkest at 40 of the slider's 160.
+  ASSERT_NO_FATAL_FAILURE(RunStockEffect("addon_light_values.vevev", 64 / 255.0, px, w, h));
   auto grey = [&](int x) { return int(px[(size_t(2) * w + x) * 4 + 1]); };
   EXPECT_GE(grey(0), 30) << "the darkest is lifted off black";
   EXPECT_GT(grey(128), 128 + 20) << "the middle tones lighten";
@@ -374,14 +376,10 @@ TEST_F(StockEffects, LightValuesLeaveTheLightsAsPaperAndLiftTheDarkest) {
 // Classic Oil's studio light: a grey picture comes out darker at its corners
 // than at its middle, and warmer (more red than blue) everywhere.
 TEST_F(StockEffects, OldMasterLightDarkensTheEdgesAndWarms) {
-  CUserDiffData vortrel(kUserDiffProduct, "Vortrel");
-  CVFBoxProcess p;
-  ASSERT_EQ(p.Load(vortrel.ResolvePath("insert_old_master.vevev")), 1);
-  // Classic Oil's setting: 70 of the slider's 100.
-  ASSERT_EQ(p.SetParam01(0, 178 / 255.0), 1);
   const int w = 64, h = 48;
   std::vector<uint8_t> px(size_t(w) * h * 4, 160);
-  ASSERT_EQ(CVFBoxProcess::RunFull(px.data(), w, h, nullptr), 1);
+  // Classic Oil's setting: 70 of the slider's 100.
+  ASSERT_NO_FATAL_FAILURE(RunStockEffect("insert_old_master.vevev", 178 / 255.0, px, w, h));
   auto at = [&](int x, int y, int c) { return int(px[(size_t(y) * w + x) * 4 + size_t(c)]); };
   for (auto [x, y] : {std::pair{0, 0}, {w - 1, h - 1}, {w / 2, h / 2}}) {
     SCOPED_TRACE(testing::Message() << x << "," << y);
