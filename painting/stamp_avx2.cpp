@@ -21,6 +21,10 @@ __attribute__((target("avx2"))) void StampCanvasRowAvx2(const CanvasStampRun& ru
   const __m256i vOpacity = _mm256_set1_epi32(p.opacity);
   const bool mix = p.mixAmount > 0;
   const Mix m = MakeMix(p.colour, p.mixAmount, run.plain, run.cb, run.cr);
+  // The per-channel jitter (the hue jitter takes the scalar path).
+  const bool jitter = p.jitterBlue || p.jitterRed || p.jitterGreen;
+  const __m256i jb = _mm256_set1_epi32(p.jitterBlue), jg = _mm256_set1_epi32(p.jitterGreen),
+                jr = _mm256_set1_epi32(p.jitterRed), zero = _mm256_setzero_si256();
   const __m256i rgb = _mm256_set1_epi32(0x00FFFFFF);
   alignas(32) int32_t alphas[8];
   for (int32_t done = 0; done < count; done += 8) {
@@ -33,6 +37,11 @@ __attribute__((target("avx2"))) void StampCanvasRowAvx2(const CanvasStampRun& ru
     if (type2) a = _mm256_srli_epi32(a, 1);
     if (opacity) a = _mm256_srai_epi32(_mm256_mullo_epi32(vOpacity, a), 8);
     if (mix) ApplyMix(b, gr, r, m);
+    if (jitter) {
+      b = _mm256_min_epi32(_mm256_max_epi32(_mm256_add_epi32(b, jb), zero), ff);
+      gr = _mm256_min_epi32(_mm256_max_epi32(_mm256_add_epi32(gr, jg), zero), ff);
+      r = _mm256_min_epi32(_mm256_max_epi32(_mm256_add_epi32(r, jr), zero), ff);
+    }
     const size_t i0 = rowBase + static_cast<size_t>(x0) + static_cast<size_t>(done);
     int* dst = reinterpret_cast<int*>(run.canvas + i0);
     const __m256i old = left >= 8 ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst))

@@ -139,9 +139,9 @@ __attribute__((target("avx2"))) inline __m256i Over(__m256i a, __m256i c, __m256
 
 namespace wyl {
 
-// One row run of the working-canvas stamp without value map, fade, jitter or
-// gradient type: count pixels from column x0 of the row at rowBase, the first
-// at tip position (tx, ty).
+// One row run of the working-canvas stamp without value map, fade, hue
+// jitter or gradient type: count pixels from column x0 of the row at
+// rowBase, the first at tip position (tx, ty).
 struct CanvasStampRun {
   const StampGeometry* geo = nullptr;
   const StampParams* p = nullptr;

@@ -144,7 +144,7 @@ void CStrokeCanvas::StampBrush(const StampPlacement& at, int32_t* errorMap, cons
   int cb = 0, cr = 0;
   if (!plain) ColourChroma(p.colour, cb, cr);
   const bool jitter = p.jitterBlue || p.jitterRed || p.jitterGreen;
-  if (StrokeAvx2Enabled() && !p.valueMap && p.fade <= 0 && !jitter && !type3 && t.width < 32768 &&
+  if (StrokeAvx2Enabled() && !p.valueMap && p.fade <= 0 && !(jitter && p.jitterHsl) && !type3 && t.width < 32768 &&
       t.height < 32768) {
     CanvasStampRun run;
     run.geo = &geo;

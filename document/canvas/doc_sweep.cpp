@@ -11,6 +11,7 @@
 
 #include "document/wyl_doc.h"
 #include "painting/avx2_switch.h"
+#include "painting/path_triangle.h"
 #include "painting/stroke_score.h"
 #include "painting/color_helpers.h"
 #include "platform/core/crt_rand.h"
@@ -221,13 +222,17 @@ void CStrokeCanvas::RenderPathStroke(int slot, const PathPoint* P, int n, float 
       const int32_t rx1 = std::min(x1, static_cast<int32_t>(std::max({qx[0], qx[1], qx[2]})) + 1);
       const int32_t ry0 = std::max(b0, static_cast<int32_t>(std::min({qy[0], qy[1], qy[2]})));
       const int32_t ry1 = std::min(b1, static_cast<int32_t>(std::max({qy[0], qy[1], qy[2]})) + 1);
-      for (int32_t py = ry0; py <= ry1; ++py)
-        for (int32_t px = rx0; px <= rx1; ++px) {
+      if (ry0 > ry1 || rx0 > rx1) return;  // outside this band of rows
+      // The strip's triangles are thin and slanted: most of a box row lies
+      // outside, and only its span can hold pixels that pass.
+      const PathTriangleSpans spans(qx, qy, area, rx0, rx1, ry0, ry1);
+      for (int32_t py = ry0; py <= ry1; ++py) {
+        int32_t sx0, sx1;
+        spans.Row(py, sx0, sx1);
+        for (int32_t px = sx0; px <= sx1; ++px) {
           const float fx = px + 0.5f, fy = py + 0.5f;
-          const float w0 = ((qx[1] - fx) * (qy[2] - fy) - (qx[2] - fx) * (qy[1] - fy)) / area;
-          const float w1 = ((qx[2] - fx) * (qy[0] - fy) - (qx[0] - fx) * (qy[2] - fy)) / area;
-          const float w2 = 1 - w0 - w1;
-          if (w0 < -0.001f || w1 < -0.001f || w2 < -0.001f) continue;
+          float w0, w1, w2;
+          if (!PathTriangleWeights(qx, qy, area, fx, fy, w0, w1, w2)) continue;
           const float l = w0 * al[0] + w1 * al[1] + w2 * al[2];
           const float e = w0 * ac[0] + w1 * ac[1] + w2 * ac[2];
           const float p = prof.startOffset + L[std::clamp(static_cast<int>(l), 0, lastL)];
@@ -285,6 +290,7 @@ void CStrokeCanvas::RenderPathStroke(int slot, const PathPoint* P, int n, float 
           const int nr = (t[2] * amix + r * (255 - amix)) >> 8;
           dst = static_cast<uint32_t>(nb | (ng << 8) | (nr << 16)) | (smp & 0xFF000000u);
         }
+      }
     };
 
     for (int k = 1; k < np; ++k) {

@@ -249,6 +249,12 @@ TEST_F(Avx2Paths, WorkingCanvasStampsAndFootprintColoursEqualScalar) {
     p.mixMode = static_cast<int>(g() % 2);
     p.opacity = i % 3 ? 255 : static_cast<int>(g() % 256);
     if (i % 17 == 0) p.fade = 100;
+    if (i % 3 == 1) {  // channel jitter past either end; hue jitter takes the scalar path
+      p.jitterBlue = static_cast<int>(g() % 121) - 60;
+      p.jitterGreen = static_cast<int>(g() % 121) - 60;
+      p.jitterRed = i % 2 ? 300 : -300;
+      p.jitterHsl = i % 21 == 1;
+    }
     SetStrokeAvx2Enabled(false);
     p.colour = scalar.Canvas().SampleFootprintMeanColour({slot, x, y, tip->width / 2, tip->height / 2, scale, angle}, ref);
     SetStrokeAvx2Enabled(true);
