@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "imaging/gaussian_rec_blur.h"
+#include "painting/height_mean.h"
 
 namespace wyl {
 
@@ -23,13 +23,8 @@ constexpr double kHollowDepth = 30.0, kHollowShare = 0.4;
 
 void ShowGroundThroughThinPaint(const GroundThroughPaint& g) {
   if (!g.paint || g.width <= 0 || g.height <= 0 || g.percent <= 0) return;
-  const size_t n = static_cast<size_t>(g.width) * g.height;
-  std::vector<uint16_t> level;
-  if (g.heights) {
-    level.resize(n);
-    for (size_t i = 0; i < n; ++i) level[i] = static_cast<uint16_t>(g.heights[i] * 256);
-    CGaussianRecBlur().BlurGray16(level.data(), g.width, g.height, kLevelBlur);
-  }
+  const std::vector<uint16_t> level =
+      g.heights ? LocalHeightMean(g.heights, g.width, g.height, kLevelBlur) : std::vector<uint16_t>();
   const bool textured = g.texture && g.textureWidth > 0 && g.textureHeight > 0;
   const double most = std::min(100, g.percent) / 100.0;
   const int gr = (g.ground >> 16) & 255, gg = (g.ground >> 8) & 255, gb = g.ground & 255;

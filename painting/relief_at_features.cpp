@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "imaging/gaussian_rec_blur.h"
+#include "painting/height_mean.h"
 
 namespace wyl {
 
@@ -51,14 +52,10 @@ void FlattenReliefAtFeatures(uint8_t* heights, int32_t fullWidth, int32_t fullHe
   if (!heights || fullWidth <= 0 || fullHeight <= 0 || keepPercent >= 100) return;
   const std::vector<uint8_t> weights = SmallFeatureWeights(picture, width, height);
   if (weights.empty()) return;
-  const size_t n = static_cast<size_t>(fullWidth) * fullHeight;
-  // The local mean: the paint's height over about 6 picture pixels, which
-  // keeps the broad rise and fall of the paint and drops the steps and
-  // grooves of single strokes.
-  std::vector<uint16_t> mean(n);
-  for (size_t i = 0; i < n; ++i) mean[i] = static_cast<uint16_t>(heights[i] * 256);
+  // The local mean: the paint's height over about 6 picture pixels.
   const double perPixel = static_cast<double>(fullWidth) / width;
-  CGaussianRecBlur().BlurGray16(mean.data(), fullWidth, fullHeight, 12.0 * perPixel * std::max(width, height) / 800.0);
+  const std::vector<uint16_t> mean =
+      LocalHeightMean(heights, fullWidth, fullHeight, 12.0 * perPixel * std::max(width, height) / 800.0);
   const double pull = (100 - std::max(0, keepPercent)) / 100.0;
   for (int32_t y = 0; y < fullHeight; ++y) {
     const uint8_t* wrow = weights.data() + static_cast<size_t>(std::min(height - 1, static_cast<int32_t>(int64_t{y} * height / fullHeight))) * width;
