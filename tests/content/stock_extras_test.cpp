@@ -389,6 +389,37 @@ TEST_F(StockEffects, OldMasterLightDarkensTheEdgesAndWarms) {
   EXPECT_GE(at(w / 2, h / 2, 2), 150) << "the middle keeps its light";
 }
 
+// Gouache's clean shapes: two textured regions, a dark and a light one, each
+// come out nearly flat, and the edge between them stays where it was.
+TEST_F(StockEffects, CleanShapesFlattensEachRegionAndKeepsItsEdge) {
+  const int w = 96, h = 32;
+  std::vector<uint8_t> px(size_t(w) * h * 4, 255);
+  uint32_t seed = 7;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      seed = seed * 1664525u + 1013904223u;
+      const int grain = int(seed >> 27) - 16;  // -16..15
+      std::fill_n(&px[(size_t(y) * w + x) * 4], 3, uint8_t((x < w / 2 ? 70 : 190) + grain));
+    }
+  auto spread = [&](int x0, int x1) {
+    int lo = 255, hi = 0;
+    for (int y = 4; y < h - 4; ++y)
+      for (int x = x0; x < x1; ++x) {
+        const int v = px[(size_t(y) * w + x) * 4 + 1];
+        lo = std::min(lo, v), hi = std::max(hi, v);
+      }
+    return hi - lo;
+  };
+  ASSERT_GE(spread(4, w / 2 - 4), 28);
+  // Gouache's setting: 70 of the slider's 100.
+  ASSERT_NO_FATAL_FAILURE(RunStockEffect("addon_clean_shapes.vevev", 178 / 255.0, px, w, h));
+  EXPECT_LE(spread(4, w / 2 - 4), 10) << "the dark region flattened";
+  EXPECT_LE(spread(w / 2 + 4, w - 4), 10) << "the light region flattened";
+  const int row = (h / 2) * w;
+  EXPECT_LT(px[size_t(row + w / 2 - 2) * 4 + 1], 100) << "the dark side of the edge stays dark";
+  EXPECT_GT(px[size_t(row + w / 2 + 1) * 4 + 1], 160) << "the light side of the edge stays light";
+}
+
 TEST_F(StockEffects, EveryEffectAStyleNamesIsShippedAndListedForItsSlot) {
   CUserDiffData vortrel(kUserDiffProduct, "Vortrel");
   int named = 0;

@@ -126,6 +126,13 @@ const std::vector<Chain>& Chains() {
       {"addon_light_values.vevev", "Light Values",
        "Turns the lightest tones to paper, lightens the middle ones and lifts the darkest off black",
        "Darkest Value", {{kLevelsType.type_id, {{3, 1.15}, {4, 235}, {6, 40}}}}, 0, 6, 40, 0, 160},
+      // Gouache's clean shapes: each region of the picture is pulled to its
+      // own mean colour while its edges stay, so the strokes lay flat,
+      // opaque shapes side by side where a photo has soft gradients and
+      // texture, and a face keeps its features.
+      {"addon_clean_shapes.vevev", "Clean Shapes",
+       "Flattens each region of the picture to its own colour and keeps its edges, for clean, flat shapes",
+       "Radius", {{kMeanShiftType.type_id, {{0, 70}, {1, 70}}}}, 0, 0, 70, 0, 100},
       {"brush_hard_edge.vevev", "Hard Brush Edge", "Cuts a brush's coverage at a level for crisp-edged strokes",
        "Level", {{kThresholdType.type_id, {{0, 128}}}}, 0, 0, 128, 20, 235},
   };
