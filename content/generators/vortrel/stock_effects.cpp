@@ -119,10 +119,9 @@ const std::vector<Chain>& Chains() {
       {"insert_old_master.vevev", "Old Master Light",
        "Darkens the picture toward its edges and warms it, as a studio portrait under old varnish", "Edge Shadow",
        {{kVignetteType.type_id, {{0, 45}}}, {kTemperatureType.type_id, {{0, 6}}}}, 0, 0, 45, 0, 100},
-      // The high key of watercolour and pastel: the lightest tones become
-      // the paper, the middle tones lighten and the darkest are lifted off
-      // black, so a painting made in layers of transparent wash or of chalk
-      // keeps its light.
+      // Watercolour's high key: the lightest tones become the paper, the
+      // middle tones lighten and the darkest are lifted off black, so a
+      // painting made in layers of transparent wash keeps its light.
       {"addon_light_values.vevev", "Light Values",
        "Turns the lightest tones to paper, lightens the middle ones and lifts the darkest off black",
        "Darkest Value", {{kLevelsType.type_id, {{3, 1.15}, {4, 235}, {6, 40}}}}, 0, 6, 40, 0, 160},
