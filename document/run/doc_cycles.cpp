@@ -31,8 +31,10 @@ constexpr int64_t kDetailNeedEvery = 16;
 // many of them.
 constexpr int32_t kDetailStrokesPerTurn = 5;
 // How long the search's threads wait for the next search before they sleep:
-// longer than laying a detail stroke takes.
-constexpr int64_t kTeamHoldMicroseconds = 300;
+// longer than laying most strokes takes, even on a busy machine where a
+// waiting thread that yields its core may get it back only after a while.
+// Waking a sleeping team costs the painting thread more than the wait.
+constexpr int64_t kTeamHoldMicroseconds = 2000;
 }  // namespace
 
 bool CPaintingRun::RunStrokeCycles() {

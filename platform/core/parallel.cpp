@@ -222,7 +222,7 @@ class BurstTeam {
     m_next.store(0, std::memory_order_relaxed);
     const uint32_t open = (++m_epoch << 1) | 1;
     m_state.store(open);
-    if (m_sleepers.load() > 0) WakeAll();
+    if (m_sleepers.load() > 0) Wake(kWakeFanOut);
     t_inBurst = true;
     Work();
     t_inBurst = false;
@@ -249,6 +249,8 @@ class BurstTeam {
   // said one follows soon (longer in a burst session); otherwise it sleeps at
   // once.
   static constexpr std::chrono::microseconds kSpinFor{100};
+  // How many sleeping threads a thread wakes when a burst opens.
+  static constexpr int kWakeFanOut = 2;
 
   void Work() {
     for (int64_t i = m_next.fetch_add(1, std::memory_order_relaxed); i < m_count;
@@ -300,6 +302,9 @@ class BurstTeam {
       const uint32_t now = m_state.load();
       if (!fresh(now)) Sleep(now);
       m_sleepers.fetch_sub(1);
+      // A woken thread wakes the next few: the cost of waking the team is
+      // shared out instead of falling on the thread that opened the burst.
+      if (fresh(m_state.load(std::memory_order_acquire)) && m_sleepers.load() > 0) Wake(kWakeFanOut);
       start = std::chrono::steady_clock::now();
       spins = 0;
     }
@@ -313,10 +318,11 @@ class BurstTeam {
     m_state.wait(now);
 #endif
   }
-  void WakeAll() {
+  void Wake(int threads) {
 #if defined(__linux__)
-    syscall(SYS_futex, reinterpret_cast<uint32_t*>(&m_state), FUTEX_WAKE_PRIVATE, INT32_MAX, nullptr, nullptr, 0);
+    syscall(SYS_futex, reinterpret_cast<uint32_t*>(&m_state), FUTEX_WAKE_PRIVATE, threads, nullptr, nullptr, 0);
 #else
+    (void)threads;
     m_state.notify_all();
 #endif
   }
