@@ -667,9 +667,9 @@ StrokeCandidate CStrokeCanvas::ChooseRunStroke(const RunStrokeSettings& turn) {
       inChunks(lo, hi, roundBase, SearchRandom::kFirstDrawWords, tryTask);
     };
     if (parallel) {
-      // Tries go to the threads by fours, their generators seeded together.
-      parallel_burst(
-          (rd.tries + 3) / 4, [&](int64_t g) { tryChunk(4 * g, std::min<int64_t>(rd.tries, 4 * g + 4)); }, ri < 4);
+      // Tries go to the threads one by one: a round has few of them, and
+      // each scores the full footprint.
+      parallel_burst(rd.tries, [&](int64_t g) { tryChunk(g, g + 1); }, ri < 4);
     } else {
       tryChunk(0, rd.tries);
     }
