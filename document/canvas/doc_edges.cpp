@@ -8,6 +8,7 @@
 
 #include "document/wyl_doc.h"
 #include "painting/detail_field.h"
+#include "platform/core/parallel.h"
 
 namespace wyl {
 
@@ -113,17 +114,22 @@ void CStrokeCanvas::BuildDetailNeed(const int32_t* D) {
   const size_t cells = static_cast<size_t>(cx) * cy;
   m_needCumulative.assign(cells, 0);
   const bool edges = m_edgeWeight.size() == static_cast<size_t>(W) * H && m_nEdgeW == W && m_nEdgeH == H;
-  for (int32_t y = 0; y < H; ++y) {
-    uint64_t* row = m_needCumulative.data() + static_cast<size_t>(y / kNeedCell) * cx;
-    const int32_t* d = D + static_cast<size_t>(y) * W;
-    const uint8_t* e = edges ? m_edgeWeight.data() + static_cast<size_t>(y) * W : nullptr;
-    for (int32_t x = 0; x < W; ++x) {
-      const int64_t over = std::max(0, d[x] - kNeedFloor);
-      if (over == 0) continue;
-      const int64_t weight = e ? 64 + std::min<int32_t>(e[x], 128) * 4 : 64;
-      row[x / kNeedCell] += static_cast<uint64_t>(over * weight);
+  // Each row of cells sums its own pixel rows, so the rows of cells run in
+  // parallel (integer sums: the same whatever the order).
+  parallel_for(0, cy, [&](int64_t band) {
+    uint64_t* row = m_needCumulative.data() + static_cast<size_t>(band) * cx;
+    const int32_t y1 = std::min<int32_t>(H, static_cast<int32_t>(band + 1) * kNeedCell);
+    for (int32_t y = static_cast<int32_t>(band) * kNeedCell; y < y1; ++y) {
+      const int32_t* d = D + static_cast<size_t>(y) * W;
+      const uint8_t* e = edges ? m_edgeWeight.data() + static_cast<size_t>(y) * W : nullptr;
+      for (int32_t x = 0; x < W; ++x) {
+        const int64_t over = std::max(0, d[x] - kNeedFloor);
+        if (over == 0) continue;
+        const int64_t weight = e ? 64 + std::min<int32_t>(e[x], 128) * 4 : 64;
+        row[x / kNeedCell] += static_cast<uint64_t>(over * weight);
+      }
     }
-  }
+  });
   uint64_t total = 0;
   for (uint64_t& c : m_needCumulative) c = total += c;
   m_nNeedTotal = total;
