@@ -393,11 +393,6 @@ StrokeCandidate CStrokeCanvas::ChooseRunStroke(const RunStrokeSettings& turn) {
     // two numbers whatever it finds: the six positions are drawn first and
     // the maps they read are fetched together (the draws are the same).
     const bool predraw = !mouse && !uniform;
-    auto fetchNeed = [&](int32_t x, int32_t y) {
-      if (match)
-        __builtin_prefetch(match + static_cast<size_t>(std::min(matchH - 1, y / 2)) * matchW + std::min(matchW - 1, x / 2));
-      if (coverage) __builtin_prefetch(cov + static_cast<size_t>(y) * W + x);
-    };
     int32_t ax[6], ay[6];
     for (int32_t t = 0; t < tries; ++t) {
       int32_t bx = -1, by = -1, bestNeed = -1;
@@ -408,7 +403,10 @@ StrokeCandidate CStrokeCanvas::ChooseRunStroke(const RunStrokeSettings& turn) {
             ay[a] = Below(rng, H);
           }
           PlaceRunPosition(ax[a], ay[a]);
-          fetchNeed(ax[a], ay[a]);
+          if (match)
+            __builtin_prefetch(match + static_cast<size_t>(std::min(matchH - 1, ay[a] / 2)) * matchW +
+                               std::min(matchW - 1, ax[a] / 2));
+          if (coverage) __builtin_prefetch(cov + static_cast<size_t>(ay[a]) * W + ax[a]);
         }
       // The next try's attempts, read ahead from the generator past this
       // try's size and angle draws, have their map reads fetched while this
@@ -420,7 +418,9 @@ StrokeCandidate CStrokeCanvas::ChooseRunStroke(const RunStrokeSettings& turn) {
         for (int a = 0; a < 6 && rng.Peek(ahead + 2 * a, wx) && rng.Peek(ahead + 2 * a + 1, wy); ++a) {
           int32_t x = BelowOf(wx, W), y = BelowOf(wy, H);
           PlaceRunPosition(x, y);
-          fetchNeed(x, y);
+          if (match)
+            __builtin_prefetch(match + static_cast<size_t>(std::min(matchH - 1, y / 2)) * matchW + std::min(matchW - 1, x / 2));
+          if (coverage) __builtin_prefetch(cov + static_cast<size_t>(y) * W + x);
         }
       }
       for (int a = 0; a < 6; ++a) {
