@@ -41,28 +41,16 @@ class SearchRandom {
 
   uint32_t operator()() {
     if (m_index >= m_ready) Refill();
-    return Temper(m_state[m_index++]);
-  }
-  // The number k draws ahead (0: the next one) without drawing it; false
-  // when it lies beyond the current block. Words made ready early are the
-  // same words, so peeking changes no number drawn.
-  bool Peek(int k, uint32_t& out) {
-    const int at = m_index + k;
-    if (m_index >= kN || at >= kN) return false;
-    while (m_ready <= at) Refill();
-    out = Temper(m_state[at]);
-    return true;
-  }
-
- private:
-  static constexpr int kN = CRandMT::kN;
-  static uint32_t Temper(uint32_t y) {
+    uint32_t y = m_state[m_index++];
     y ^= (y >> 11);
     y ^= (y << 7) & 0x9d2c5680u;
     y ^= (y << 15) & 0xefc60000u;
     y ^= (y >> 18);
     return y;
   }
+
+ private:
+  static constexpr int kN = CRandMT::kN;
   void Refill();
   template <int N>
   static void SeedLanes(const uint32_t* seeds, SearchRandom* out, int words);

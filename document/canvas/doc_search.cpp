@@ -249,11 +249,10 @@ namespace wyl {
 namespace {
 
 // A draw below n from 31 bits: (d >> 15) x n >> 16.
-inline int32_t BelowOf(uint32_t word, int32_t n) {
-  const uint32_t d = word >> 1;
+inline int32_t Below(SearchRandom& rng, int32_t n) {
+  const uint32_t d = rng() >> 1;
   return static_cast<int32_t>((static_cast<uint64_t>(d >> 15) * static_cast<uint32_t>(std::max(0, n))) >> 16);
 }
-inline int32_t Below(SearchRandom& rng, int32_t n) { return BelowOf(rng(), n); }
 inline float UnitDraw(SearchRandom& rng) { return static_cast<float>(((rng() >> 1) >> 15) / 65536.0); }
 // An offset in span s: -s/2 .. s/2 - 1.
 inline int32_t Offset(SearchRandom& rng, int32_t s) { return Below(rng, s) - s / 2; }
@@ -408,21 +407,6 @@ StrokeCandidate CStrokeCanvas::ChooseRunStroke(const RunStrokeSettings& turn) {
                                std::min(matchW - 1, ax[a] / 2));
           if (coverage) __builtin_prefetch(cov + static_cast<size_t>(ay[a]) * W + ax[a]);
         }
-      // The next try's attempts, read ahead from the generator past this
-      // try's size and angle draws, have their map reads fetched while this
-      // try is weighed. Only a guess: where a try draws otherwise (a detail
-      // site, no attempt taken) the fetch is in vain and nothing else.
-      if (predraw && !site && t + 1 < tries && (match || coverage)) {
-        const int ahead = m_doc.m_nBrushLimitAngle < 360 ? 3 : 2;
-        uint32_t wx, wy;
-        for (int a = 0; a < 6 && rng.Peek(ahead + 2 * a, wx) && rng.Peek(ahead + 2 * a + 1, wy); ++a) {
-          int32_t x = BelowOf(wx, W), y = BelowOf(wy, H);
-          PlaceRunPosition(x, y);
-          if (match)
-            __builtin_prefetch(match + static_cast<size_t>(std::min(matchH - 1, y / 2)) * matchW + std::min(matchW - 1, x / 2));
-          if (coverage) __builtin_prefetch(cov + static_cast<size_t>(y) * W + x);
-        }
-      }
       for (int a = 0; a < 6; ++a) {
         int32_t x, y;
         if (predraw) {

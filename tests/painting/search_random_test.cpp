@@ -53,29 +53,5 @@ TEST(SearchRandom, SeededSideBySideDrawTheSameSequences) {
   }
 }
 
-// Peeking ahead shows the numbers still to come and changes none of them,
-// in the lazily made first block and in later ones; past the end of the
-// current block it declines.
-TEST(SearchRandom, PeekShowsTheComingNumbersWithoutDrawingThem) {
-  const uint32_t seed = 7919u * 5u + 0x9E3779B9u;
-  std::vector<uint32_t> sequence;
-  CRandMT reference;
-  reference.InitGenRand(seed);
-  for (int i = 0; i < 2 * CRandMT::kN + 10; ++i) sequence.push_back(reference.RandInt32());
-  SearchRandom g(seed);
-  int drawn = 0;
-  for (int step : {0, 1, 5, 40, 300, 250, 27, 1, 3, 500}) {
-    for (int k : {0, 1, 14, 200, 700}) {
-      SCOPED_TRACE(testing::Message() << drawn << " drawn, " << k << " ahead");
-      uint32_t word = 0;
-      const bool shown = g.Peek(k, word);
-      if (shown) EXPECT_EQ(word, sequence[static_cast<size_t>(drawn + k)]);
-      if (drawn + k < CRandMT::kN) EXPECT_TRUE(shown);
-      if (drawn < CRandMT::kN && drawn + k >= CRandMT::kN) EXPECT_FALSE(shown);
-    }
-    for (int i = 0; i < step; ++i, ++drawn) ASSERT_EQ(g(), sequence[static_cast<size_t>(drawn)]) << drawn;
-  }
-}
-
 }  // namespace
 }  // namespace wyl
