@@ -5,6 +5,8 @@
 // dropped). The thread starts with the first job and ends with the worker.
 #pragma once
 
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -42,6 +44,7 @@ class BehindWorker {
       m_failed = nullptr;
       if (!failed) {
         m_jobs.push_back(std::move(job));
+        m_outstanding.store(m_jobs.size(), std::memory_order_release);
         if (!m_thread.joinable()) m_thread = std::thread([this] { Serve(); });
       }
     }
@@ -53,6 +56,11 @@ class BehindWorker {
   }
 
   void Wait() {
+    // A job about to end is waited for awake: sleeping and being woken
+    // costs more than the rest of a short job.
+    for (const auto start = std::chrono::steady_clock::now();
+         m_outstanding.load(std::memory_order_acquire) != 0 && std::chrono::steady_clock::now() - start < kWaitAwake;)
+      std::this_thread::yield();
     std::exception_ptr failed;
     {
       std::unique_lock<std::mutex> lock(m_lock);
@@ -68,6 +76,15 @@ class BehindWorker {
   void Serve() {
     std::unique_lock<std::mutex> lock(m_lock);
     while (true) {
+      if (m_jobs.empty() && !m_quit) {
+        // The next job usually comes soon: it is looked for awake a while,
+        // so that posting it need not wake this thread.
+        lock.unlock();
+        for (const auto start = std::chrono::steady_clock::now();
+             m_outstanding.load(std::memory_order_acquire) == 0 && std::chrono::steady_clock::now() - start < kWaitAwake;)
+          std::this_thread::yield();
+        lock.lock();
+      }
       m_wake.wait(lock, [&] { return m_quit || !m_jobs.empty(); });
       if (m_jobs.empty()) return;
       // The job stays at the front, counted as outstanding, while it runs.
@@ -86,12 +103,17 @@ class BehindWorker {
         if (!m_failed) m_failed = failed;
         m_jobs.clear();
       }
+      m_outstanding.store(m_jobs.size(), std::memory_order_release);
       m_idle.notify_all();
     }
   }
 
+  // How long a thread waits awake (yielding its core) before it sleeps.
+  static constexpr std::chrono::microseconds kWaitAwake{1000};
+
   std::mutex m_lock;
   std::condition_variable m_wake, m_idle;
+  std::atomic<size_t> m_outstanding{0};  // m_jobs.size(), read without the lock
   std::deque<std::function<void()>> m_jobs;
   std::exception_ptr m_failed;
   bool m_quit = false;

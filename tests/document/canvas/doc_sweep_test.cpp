@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <mutex>
 #include <stdexcept>
+#include <thread>
 
 #include "document/wyl_doc.h"
 #include "tests/document/stroke_fixture.h"
@@ -191,6 +193,12 @@ TEST(DocSweep, BehindWorkerKeepsOrderAndPassesOnFailures) {
   worker.Post([&done] { done.push_back(99); });
   worker.Wait();
   EXPECT_EQ(done.back(), 99);
+  // Idle for longer than it waits awake, the worker has gone to sleep; the
+  // next job still wakes it.
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  worker.Post([&done] { done.push_back(100); });
+  worker.Wait();
+  EXPECT_EQ(done.back(), 100);
 }
 
 TEST(DocSweep, BehindWorkerQueuesWhileAJobRunsAndDropsTheRestOnAFailure) {
