@@ -58,9 +58,7 @@ class BehindWorker {
   void Wait() {
     // A job about to end is waited for awake: sleeping and being woken
     // costs more than the rest of a short job.
-    for (const auto start = std::chrono::steady_clock::now();
-         m_outstanding.load(std::memory_order_acquire) != 0 && std::chrono::steady_clock::now() - start < kWaitAwake;)
-      std::this_thread::yield();
+    WaitAwake([&] { return m_outstanding.load(std::memory_order_acquire) == 0; });
     std::exception_ptr failed;
     {
       std::unique_lock<std::mutex> lock(m_lock);
@@ -80,9 +78,7 @@ class BehindWorker {
         // The next job usually comes soon: it is looked for awake a while,
         // so that posting it need not wake this thread.
         lock.unlock();
-        for (const auto start = std::chrono::steady_clock::now();
-             m_outstanding.load(std::memory_order_acquire) == 0 && std::chrono::steady_clock::now() - start < kWaitAwake;)
-          std::this_thread::yield();
+        WaitAwake([&] { return m_outstanding.load(std::memory_order_acquire) != 0; });
         lock.lock();
       }
       m_wake.wait(lock, [&] { return m_quit || !m_jobs.empty(); });
@@ -110,6 +106,12 @@ class BehindWorker {
 
   // How long a thread waits awake (yielding its core) before it sleeps.
   static constexpr std::chrono::microseconds kWaitAwake{1000};
+  template <class Done>
+  static void WaitAwake(const Done& done) {
+    for (const auto start = std::chrono::steady_clock::now();
+         !done() && std::chrono::steady_clock::now() - start < kWaitAwake;)
+      std::this_thread::yield();
+  }
 
   std::mutex m_lock;
   std::condition_variable m_wake, m_idle;
