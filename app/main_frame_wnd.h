@@ -25,6 +25,7 @@
 #include "tools/brush_flow_view.h"
 #include "tools/windows/custom_flow_wnd.h"
 #include "document/document_host.h"
+#include "effects_bridge/vf_box_stage.h"
 #include "help/windows/help_pane_dlg.h"
 #include "panes/windows/finishing_panes.h"
 #include "panes/windows/painter_panes.h"
@@ -174,6 +175,11 @@ class CMainFrame : public MainFrame, public DocumentHost, private IEffectProgres
   void FlashbackRestored(int) override { m_view.NoteFlashbackRestored(); }
   void ReportEffectFailure(const std::string& text) override;
   IEffectProgress* EffectProgress() override { return this; }
+  // The styles' effect inserts run in the window as on the command line.
+  bool HasEffectEngine() const override { return true; }
+  std::unique_ptr<IEffectStage> MakeEffectStage(const std::function<bool()>& stop) override {
+    return m_effectStages(stop);
+  }
   void ShowBrushSize(int32_t level, const std::string& label) override;
   void RefreshPainterSizes() override;
   void RefreshPanesFromSettings() override;
@@ -246,6 +252,7 @@ class CMainFrame : public MainFrame, public DocumentHost, private IEffectProgres
   CWylToolbarBar m_wndToolBar;
   ui::CTabBar m_wndTabBar;
   CWYLView m_view;
+  EffectStageFactory m_effectStages = MakeVFBoxStageFactory();
   std::unique_ptr<CBrowserDlg> m_browser;
   std::unique_ptr<CFavoriteSheet> m_favorites;
   std::unique_ptr<CProfileDlg> m_impressions;
