@@ -373,13 +373,45 @@ TEST_F(StockEffects, LightValuesLeaveTheLightsAsPaperAndLiftTheDarkest) {
   for (int x = 1; x < w; ++x) EXPECT_GE(grey(x), grey(x - 1)) << x;
 }
 
+// The colour styles' values, on a ramp of a muted orange from black to
+// white: Impressionist's open-air light and Pastel's chalk both lift the
+// darkest off black and lighten the middle tones, keeping the order of the
+// values; only the open-air light heightens the colour.
+TEST_F(StockEffects, SunlitAndChalkValuesLiftTheDarksAndOnlySunlitHeightensColour) {
+  const int w = 256, h = 4;
+  struct Case {
+    const char* file;
+    int value;  // the style's setting
+    int darkest;
+    bool richer;
+  };
+  for (const Case& c : {Case{"addon_sunlit.vevev", 96, 30, true}, Case{"addon_chalk_values.vevev", 88, 45, false}}) {
+    SCOPED_TRACE(c.file);
+    std::vector<uint8_t> px(size_t(w) * h * 4, 255);
+    auto at = [&](int x, int ch) -> uint8_t& { return px[(size_t(2) * w + x) * 4 + size_t(ch)]; };
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        uint8_t* q = &px[(size_t(y) * w + x) * 4];
+        q[0] = uint8_t(x * 6 / 10), q[1] = uint8_t(x * 8 / 10), q[2] = uint8_t(x);  // blue, green, red
+      }
+    const int spread = at(128, 2) - at(128, 0);
+    ASSERT_NO_FATAL_FAILURE(RunStockEffect(c.file, c.value / 255.0, px, w, h));
+    EXPECT_GE(at(0, 1), c.darkest) << "the darkest is lifted off black";
+    EXPECT_GT(at(128, 1), 102 + 15) << "the middle tones lighten";
+    auto sum = [&](int x) { return at(x, 0) + at(x, 1) + at(x, 2); };
+    for (int x = 1; x < w; ++x) EXPECT_GE(sum(x) + 2, sum(x - 1)) << x;  // up to rounding
+    if (c.richer) EXPECT_GT(at(128, 2) - at(128, 0), spread + 8) << "the colour is heightened";
+    else EXPECT_LE(at(128, 2) - at(128, 0), spread + 4) << "the colour is not heightened";
+  }
+}
+
 // Classic Oil's studio light: a grey picture comes out darker at its corners
 // than at its middle, and warmer (more red than blue) everywhere.
 TEST_F(StockEffects, OldMasterLightDarkensTheEdgesAndWarms) {
   const int w = 64, h = 48;
   std::vector<uint8_t> px(size_t(w) * h * 4, 160);
   // Classic Oil's setting: 70 of the slider's 100.
-  ASSERT_NO_FATAL_FAILURE(RunStockEffect("insert_old_master.vevev", 178 / 255.0, px, w, h));
+  ASSERT_NO_FATAL_FAILURE(RunStockEffect("addon_old_master.vevev", 178 / 255.0, px, w, h));
   auto at = [&](int x, int y, int c) { return int(px[(size_t(y) * w + x) * 4 + size_t(c)]); };
   for (auto [x, y] : {std::pair{0, 0}, {w - 1, h - 1}, {w / 2, h / 2}}) {
     SCOPED_TRACE(testing::Message() << x << "," << y);

@@ -133,7 +133,7 @@ bool PaintWith(const fs::path& zef, CISImageEx& out) {
   r.settings.m_nRunSeed = 3;
   r.settings.m_nNumStrokes = 300;
   if (!r.Load("coffee.png") || !r.PaintToEnd()) return false;
-  EXPECT_TRUE(r.recorder.Messages().empty());
+  EXPECT_TRUE(r.recorder.Messages().empty()) << r.recorder.Messages().front();
   return out.Copy(r.doc->Output()) == 0;
 }
 
@@ -151,7 +151,9 @@ void CopyStockWithout(const fs::path& share, const fs::path& to, const std::stri
 
 TEST(StockPack, PackedStockTemplateInstalledFreshPaintsTheSame) {
   const fs::path share = test::BuildShareDir();
-  const fs::path zef = share / "objectpacks" / "Pastel.zef";
+  // A stock template that names no effect: this program paints without the
+  // effect engine.
+  const fs::path zef = share / "objectpacks" / "Foliage.zef";
   if (!fs::exists(zef)) GTEST_SKIP() << "no stock content in " << share;
   (void)test::TestDataFile("photos/coffee.png");
   SetKnownFolderForTests(KnownFolder::kStockContent, share);
@@ -159,10 +161,10 @@ TEST(StockPack, PackedStockTemplateInstalledFreshPaintsTheSame) {
 
   // Gathered: the template with every companion of its stock folder.
   TemplatePack pack;
-  ASSERT_TRUE(GatherTemplatePack("Pastel.zef", "", &pack));
+  ASSERT_TRUE(GatherTemplatePack("Foliage.zef", "", &pack));
   std::set<std::string> stockFiles, packed;
   for (const auto& e : fs::directory_iterator(share / "objectpacks"))
-    if (e.path().filename().string().rfind("Pastel.", 0) == 0) stockFiles.insert(e.path().filename().string());
+    if (e.path().filename().string().rfind("Foliage.", 0) == 0) stockFiles.insert(e.path().filename().string());
   for (const auto& p : pack.templateFiles) packed.insert(p.filename().string());
   for (const auto& p : pack.helpFiles) packed.insert(p.filename().string());
   EXPECT_EQ(packed, stockFiles);
@@ -174,7 +176,7 @@ TEST(StockPack, PackedStockTemplateInstalledFreshPaintsTheSame) {
   src.helpFiles = pack.helpFiles;
   src.effectFiles = pack.effectFiles;
   src.subFolderPrefix = pack.subFolderPrefix;
-  const fs::path archive = test::ScratchDir("pack_archive") / "pastel.wpk";
+  const fs::path archive = test::ScratchDir("pack_archive") / "foliage.wpk";
   std::string error;
   ASSERT_TRUE(WriteTemplateArchiveFile(archive, src, &error)) << error;
 
@@ -183,7 +185,7 @@ TEST(StockPack, PackedStockTemplateInstalledFreshPaintsTheSame) {
 
   // A fresh installation whose stock tree lacks the template.
   const fs::path stock = test::ScratchDir("pack_stock_without");
-  CopyStockWithout(share, stock, "Pastel");
+  CopyStockWithout(share, stock, "Foliage");
   const fs::path docs = test::ScratchDir("pack_docs_fresh");
   SetKnownFolderForTests(KnownFolder::kStockContent, stock);
   SetKnownFolderForTests(KnownFolder::kDocuments, docs);
@@ -191,9 +193,9 @@ TEST(StockPack, PackedStockTemplateInstalledFreshPaintsTheSame) {
   prompts.confirm = [](const InstallOffer&, std::string*) { return true; };
   const InstallOutcome o = InstallTemplateArchive(archive, prompts);
   ASSERT_EQ(o.result, 1) << o.message;
-  const fs::path installed = docs / "WYL" / "objectpacks" / "Pastel.zef";
+  const fs::path installed = docs / "WYL" / "objectpacks" / "Foliage.zef";
   ASSERT_TRUE(fs::exists(installed));
-  ASSERT_FALSE(fs::exists(stock / "objectpacks" / "Pastel.zef"));
+  ASSERT_FALSE(fs::exists(stock / "objectpacks" / "Foliage.zef"));
 
   CISImageEx again;
   ASSERT_TRUE(PaintWith(installed, again));

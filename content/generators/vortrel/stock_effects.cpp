@@ -116,9 +116,21 @@ const std::vector<Chain>& Chains() {
        1, 6, 50, 0, 160},
       // A studio painting's light: the picture darkens toward its edges, as
       // a lit subject against a dim room, and warms, as under old varnish.
-      {"insert_old_master.vevev", "Old Master Light",
+      {"addon_old_master.vevev", "Old Master Light",
        "Darkens the picture toward its edges and warms it, as a studio portrait under old varnish", "Edge Shadow",
        {{kVignetteType.type_id, {{0, 45}}}, {kTemperatureType.type_id, {{0, 6}}}}, 0, 0, 45, 0, 100},
+      // Open-air light: the shadows are lifted and take colour, the middle
+      // tones brighten and every colour grows richer, as a painter working
+      // in daylight sees a scene, with no black anywhere in it.
+      {"addon_sunlit.vevev", "Sunlit Colour",
+       "Lifts the shadows and brightens and heightens the colour, as a scene painted in open daylight", "Colour",
+       {{kLevelsType.type_id, {{3, 1.2}, {6, 40}}}, {kColorBoostType.type_id, {{0, 50}}}}, 1, 0, 50, 0, 120},
+      // Chalk's values: pastel sticks cannot reach a deep black and every
+      // colour carries a little of the white of the chalk, so the darkest
+      // tones are lifted and the middle ones lighten.
+      {"addon_chalk_values.vevev", "Chalk Values",
+       "Lifts the darkest tones and lightens the middle ones, as colour laid in chalk", "Darkest Value",
+       {{kLevelsType.type_id, {{3, 1.25}, {6, 55}}}}, 0, 6, 55, 0, 160},
       // Watercolour's high key: the lightest tones become the paper, the
       // middle tones lighten and the darkest are lifted off black, so a
       // painting made in layers of transparent wash keeps its light.
