@@ -385,7 +385,7 @@ TEST_F(StockEffects, SunlitAndChalkValuesLiftTheDarksAndOnlySunlitHeightensColou
     int darkest;
     bool richer;
   };
-  for (const Case& c : {Case{"addon_sunlit.vevev", 96, 30, true}, Case{"addon_chalk_values.vevev", 88, 45, false}}) {
+  for (const Case& c : {Case{"addon_sunlit.vevev", 96, 20, true}, Case{"addon_chalk_values.vevev", 88, 45, false}}) {
     SCOPED_TRACE(c.file);
     std::vector<uint8_t> px(size_t(w) * h * 4, 255);
     auto at = [&](int x, int ch) -> uint8_t& { return px[(size_t(2) * w + x) * 4 + size_t(ch)]; };

@@ -124,7 +124,7 @@ const std::vector<Chain>& Chains() {
       // in daylight sees a scene, with no black anywhere in it.
       {"addon_sunlit.vevev", "Sunlit Colour",
        "Lifts the shadows and brightens and heightens the colour, as a scene painted in open daylight", "Colour",
-       {{kLevelsType.type_id, {{3, 1.2}, {6, 40}}}, {kColorBoostType.type_id, {{0, 50}}}}, 1, 0, 50, 0, 120},
+       {{kLevelsType.type_id, {{3, 1.15}, {6, 28}}}, {kColorBoostType.type_id, {{0, 50}}}}, 1, 0, 50, 0, 120},
       // Chalk's values: pastel sticks cannot reach a deep black and every
       // colour carries a little of the white of the chalk, so the darkest
       // tones are lifted and the middle ones lighten.
