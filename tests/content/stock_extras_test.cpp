@@ -410,8 +410,8 @@ TEST_F(StockEffects, SunlitAndChalkValuesLiftTheDarksAndOnlySunlitHeightensColou
 TEST_F(StockEffects, OldMasterLightDarkensTheEdgesAndWarms) {
   const int w = 64, h = 48;
   std::vector<uint8_t> px(size_t(w) * h * 4, 160);
-  // Classic Oil's setting: 70 of the slider's 100.
-  ASSERT_NO_FATAL_FAILURE(RunStockEffect("addon_old_master.vevev", 178 / 255.0, px, w, h));
+  // Classic Oil's setting: 59 of the slider's 100.
+  ASSERT_NO_FATAL_FAILURE(RunStockEffect("addon_old_master.vevev", 150 / 255.0, px, w, h));
   auto at = [&](int x, int y, int c) { return int(px[(size_t(y) * w + x) * 4 + size_t(c)]); };
   for (auto [x, y] : {std::pair{0, 0}, {w - 1, h - 1}, {w / 2, h / 2}}) {
     SCOPED_TRACE(testing::Message() << x << "," << y);
