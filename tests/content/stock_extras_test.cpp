@@ -452,6 +452,28 @@ TEST_F(StockEffects, CleanShapesFlattensEachRegionAndKeepsItsEdge) {
   EXPECT_GT(px[size_t(row + w / 2 + 1) * 4 + 1], 160) << "the light side of the edge stays light";
 }
 
+// A smooth sky, dark blue to light blue over 256 columns, comes out in steps
+// of a poster's few colours (a smooth ramp has about 230).
+TEST_F(StockEffects, CleanShapesCutsAGradientToAPostersColours) {
+  const int w = 256, h = 24;
+  std::vector<uint8_t> px(size_t(w) * h * 4, 255);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      uint8_t* p = &px[(size_t(y) * w + x) * 4];
+      p[0] = uint8_t(120 + x / 2), p[1] = uint8_t(30 + x * 2 / 3), p[2] = uint8_t(x / 4);
+    }
+  ASSERT_NO_FATAL_FAILURE(RunStockEffect("addon_clean_shapes.vevev", 178 / 255.0, px, w, h));
+  std::set<uint32_t> colours;
+  for (int x = 0; x < w; ++x) {
+    const uint8_t* p = &px[(size_t(h / 2) * w + x) * 4];
+    colours.insert(uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2]);
+  }
+  EXPECT_LE(colours.size(), 64u) << "steps of flat colour, not a smooth ramp";
+  const uint8_t* first = &px[(size_t(h / 2) * w) * 4];
+  const uint8_t* last = &px[(size_t(h / 2) * w + w - 1) * 4];
+  EXPECT_GT(last[1], first[1] + 120) << "the steps still run from dark to light";
+}
+
 TEST_F(StockEffects, EveryEffectAStyleNamesIsShippedAndListedForItsSlot) {
   CUserDiffData vortrel(kUserDiffProduct, "Vortrel");
   int named = 0;

@@ -138,12 +138,15 @@ const std::vector<Chain>& Chains() {
        "Turns the lightest tones to paper, lightens the middle ones and lifts the darkest off black",
        "Darkest Value", {{kLevelsType.type_id, {{3, 1.15}, {4, 235}, {6, 40}}}}, 0, 6, 40, 0, 160},
       // Gouache's clean shapes: each region of the picture is pulled to its
-      // own mean colour while its edges stay, so the strokes lay flat,
-      // opaque shapes side by side where a photo has soft gradients and
-      // texture, and a face keeps its features.
+      // own mean colour while its edges stay, and the colours are then cut
+      // to a poster's 64, so the strokes lay flat, opaque shapes side by
+      // side where a photo has soft gradients and texture (a sky turns to
+      // bands of flat colour), and a face keeps its features.
       {"addon_clean_shapes.vevev", "Clean Shapes",
-       "Flattens each region of the picture to its own colour and keeps its edges, for clean, flat shapes",
-       "Radius", {{kMeanShiftType.type_id, {{0, 70}, {1, 70}}}}, 0, 0, 70, 0, 100},
+       "Flattens each region of the picture to its own colour and keeps its edges, then limits the colours "
+       "to a poster's few, for clean, flat shapes",
+       "Radius", {{kMeanShiftType.type_id, {{0, 70}, {1, 70}}}, {kMorphoSegmentType.type_id, {{0, 64}}}}, 0, 0, 70, 0,
+       100},
       {"brush_hard_edge.vevev", "Hard Brush Edge", "Cuts a brush's coverage at a level for crisp-edged strokes",
        "Level", {{kThresholdType.type_id, {{0, 128}}}}, 0, 0, 128, 20, 235},
   };
