@@ -356,6 +356,30 @@ TEST_F(StockEffects, DrawingValuesKeepADarkPhotosDarkestOffBlack) {
   for (int x = 1; x < 60; ++x) EXPECT_GE(grey(x), grey(x - 1)) << x;
 }
 
+// A dim forest: dark trunks (20) against a wood only a little lighter (40),
+// with a patch of bright sky (250) that keeps the picture's range from being
+// stretched. A drawing must set the trunks apart from the wood behind them.
+TEST_F(StockEffects, DrawingValuesSetDarkTrunksApartFromADarkWood) {
+  const int w = 96, h = 64;
+  std::vector<uint8_t> px(size_t(w) * h * 4);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      uint8_t* q = &px[(size_t(y) * w + x) * 4];
+      const bool sky = y < 10 && x >= 70;
+      const bool trunk = !sky && x % 24 >= 8 && x % 24 < 14;
+      q[0] = q[1] = q[2] = uint8_t(sky ? 250 : trunk ? 20 : 40);
+      q[3] = 255;
+    }
+  ASSERT_NO_FATAL_FAILURE(RunStockEffect("addon_drawing_values.vevev", 79 / 255.0, px, w, h));
+  auto grey = [&](int x, int y) { return int(px[(size_t(y) * w + x) * 4 + 1]); };
+  const int row = 40;
+  for (int x0 : {24, 48}) {
+    SCOPED_TRACE(x0);
+    EXPECT_GE(grey(x0 + 2, row) - grey(x0 + 10, row), 70) << "the wood is lighter than the trunk by far";
+  }
+  EXPECT_GE(grey(85, 4), 200) << "the sky stays light";
+}
+
 // Watercolour's high key: on a ramp from black to white the lightest tones
 // become paper white, the middle ones lighten, the darkest is lifted off
 // black, and the order of the values is kept.

@@ -105,15 +105,22 @@ const std::vector<Chain>& Chains() {
        "Smoothing", {{kFastBilateralType.type_id, {{0, 40}, {1, 0.5}}}}, 0, 1, 0.5, 0.1, 1},
       {"brush_soft_edge.vevev", "Soft Brush Edge", "Feathers a brush's coverage for soft-edged strokes",
        "Feather", {{kGaussianBlurType.type_id, {{0, 3.0}}}}, 0, 0, 3.0, 0.5, 10},
-      // A drawing's values: the picture's range stretched to its own darkest
-      // and lightest, the dark middle tones opened up and the darkest kept
-      // off black, so that a drawing of a night scene aims at hatching with
-      // white paper between its lines, never at a sheet of solid graphite or
-      // ink, while a daylight photo keeps its lights and darks apart.
+      // A drawing's values: the shadows lifted and each region's values
+      // set apart from its surroundings (a dark trunk from the dark wood
+      // behind it), the picture's range stretched to its own darkest and
+      // lightest, the dark middle tones opened up and the darkest kept off
+      // black, so that a drawing of a night scene or a dim forest aims at
+      // hatching with white paper between its lines, never at a sheet of
+      // even graphite or ink, while a daylight photo keeps its lights and
+      // darks apart.
       {"addon_drawing_values.vevev", "Drawing Values",
-       "Opens up dark values and keeps the darkest off black, so a drawing keeps white paper between its lines",
-       "Darkest Value", {{kHistoStretchType.type_id, {{0, 1.0}, {1, 1.0}}}, {kLevelsType.type_id, {{3, 1.4}, {6, 50}}}},
-       1, 6, 50, 0, 160},
+       "Sets dark shapes apart from their surroundings, opens up dark values and keeps the darkest off black, so a "
+       "drawing keeps white paper between its lines",
+       "Darkest Value",
+       {{kLocalType.type_id, {{0, 60}, {1, 50}, {2, 50}}},
+        {kHistoStretchType.type_id, {{0, 1.0}, {1, 1.0}}},
+        {kLevelsType.type_id, {{3, 1.4}, {6, 50}}}},
+       2, 6, 50, 0, 160},
       // A studio painting's light: the picture darkens toward its edges, as
       // a lit subject against a dim room, and warms, as under old varnish.
       {"addon_old_master.vevev", "Old Master Light",
