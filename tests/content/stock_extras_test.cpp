@@ -332,21 +332,23 @@ void RunStockEffect(const std::string& name, double value, std::vector<uint8_t>&
   ASSERT_EQ(CVFBoxProcess::RunFull(px.data(), w, h, nullptr), 1);
 }
 
+// An opaque grey BGRA picture of w x h, the grey of each pixel v(x, y).
+template <class Grey>
+std::vector<uint8_t> GreyPicture(int w, int h, Grey v) {
+  std::vector<uint8_t> px(size_t(w) * h * 4, 255);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) std::fill_n(&px[(size_t(y) * w + x) * 4], 3, uint8_t(v(x, y)));
+  return px;
+}
+
 // The drawing styles' values: a night photo (dark, with a few lights) comes
 // out with its darkest kept off black and its dark middle tones opened up,
 // its order of values and its lights kept, so that hatching can draw it with
 // paper between the lines.
 TEST_F(StockEffects, DrawingValuesKeepADarkPhotosDarkestOffBlack) {
   const int w = 64, h = 16;
-  std::vector<uint8_t> px(size_t(w) * h * 4);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      uint8_t* q = &px[(size_t(y) * w + x) * 4];
-      // A night sky from 10 to 70, and a few lights of 250 at the right.
-      const uint8_t v = uint8_t(x < 60 ? 10 + x : 250);
-      q[0] = q[1] = q[2] = v;
-      q[3] = 255;
-    }
+  // A night sky from 10 to 70, and a few lights of 250 at the right.
+  std::vector<uint8_t> px = GreyPicture(w, h, [](int x, int) { return x < 60 ? 10 + x : 250; });
   // The pencil's setting: the darkest at 50 of the slider's 160.
   ASSERT_NO_FATAL_FAILURE(RunStockEffect("addon_drawing_values.vevev", 79 / 255.0, px, w, h));
   auto grey = [&](int x) { return int(px[(size_t(8) * w + x) * 4 + 1]); };
@@ -361,15 +363,11 @@ TEST_F(StockEffects, DrawingValuesKeepADarkPhotosDarkestOffBlack) {
 // stretched. A drawing must set the trunks apart from the wood behind them.
 TEST_F(StockEffects, DrawingValuesSetDarkTrunksApartFromADarkWood) {
   const int w = 96, h = 64;
-  std::vector<uint8_t> px(size_t(w) * h * 4);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      uint8_t* q = &px[(size_t(y) * w + x) * 4];
-      const bool sky = y < 10 && x >= 70;
-      const bool trunk = !sky && x % 24 >= 8 && x % 24 < 14;
-      q[0] = q[1] = q[2] = uint8_t(sky ? 250 : trunk ? 20 : 40);
-      q[3] = 255;
-    }
+  std::vector<uint8_t> px = GreyPicture(w, h, [](int x, int y) {
+    const bool sky = y < 10 && x >= 70;
+    const bool trunk = !sky && x % 24 >= 8 && x % 24 < 14;
+    return sky ? 250 : trunk ? 20 : 40;
+  });
   ASSERT_NO_FATAL_FAILURE(RunStockEffect("addon_drawing_values.vevev", 79 / 255.0, px, w, h));
   auto grey = [&](int x, int y) { return int(px[(size_t(y) * w + x) * 4 + 1]); };
   const int row = 40;
