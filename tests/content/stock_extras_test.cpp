@@ -332,13 +332,26 @@ void RunStockEffect(const std::string& name, double value, std::vector<uint8_t>&
   ASSERT_EQ(CVFBoxProcess::RunFull(px.data(), w, h, nullptr), 1);
 }
 
-// An opaque grey BGRA picture of w x h, the grey of each pixel v(x, y).
-template <class Grey>
-std::vector<uint8_t> GreyPicture(int w, int h, Grey v) {
+// An opaque BGRA picture of w x h, the colour of each pixel v(x, y) as
+// {blue, green, red}.
+template <class Colour>
+std::vector<uint8_t> Picture(int w, int h, Colour v) {
   std::vector<uint8_t> px(size_t(w) * h * 4, 255);
   for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) std::fill_n(&px[(size_t(y) * w + x) * 4], 3, uint8_t(v(x, y)));
+    for (int x = 0; x < w; ++x) {
+      const std::array<int, 3> c = v(x, y);
+      for (int k = 0; k < 3; ++k) px[(size_t(y) * w + x) * 4 + size_t(k)] = uint8_t(c[size_t(k)]);
+    }
   return px;
+}
+
+// The same with the grey of each pixel v(x, y).
+template <class Grey>
+std::vector<uint8_t> GreyPicture(int w, int h, Grey v) {
+  return Picture(w, h, [&](int x, int y) {
+    const int g = v(x, y);
+    return std::array<int, 3>{g, g, g};
+  });
 }
 
 // The drawing styles' values: a night photo (dark, with a few lights) comes
@@ -383,9 +396,7 @@ TEST_F(StockEffects, DrawingValuesSetDarkTrunksApartFromADarkWood) {
 // black, and the order of the values is kept.
 TEST_F(StockEffects, LightValuesLeaveTheLightsAsPaperAndLiftTheDarkest) {
   const int w = 256, h = 4;
-  std::vector<uint8_t> px(size_t(w) * h * 4, 255);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) std::fill_n(&px[(size_t(y) * w + x) * 4], 3, uint8_t(x));
+  std::vector<uint8_t> px = GreyPicture(w, h, [](int x, int) { return x; });
   // Watercolour's setting: the darkest at 40 of the slider's 160.
   ASSERT_NO_FATAL_FAILURE(RunStockEffect("addon_light_values.vevev", 64 / 255.0, px, w, h));
   auto grey = [&](int x) { return int(px[(size_t(2) * w + x) * 4 + 1]); };
@@ -409,13 +420,8 @@ TEST_F(StockEffects, SunlitAndChalkValuesLiftTheDarksAndOnlySunlitHeightensColou
   };
   for (const Case& c : {Case{"addon_sunlit.vevev", 96, 20, true}, Case{"addon_chalk_values.vevev", 88, 45, false}}) {
     SCOPED_TRACE(c.file);
-    std::vector<uint8_t> px(size_t(w) * h * 4, 255);
+    std::vector<uint8_t> px = Picture(w, h, [](int x, int) { return std::array<int, 3>{x * 6 / 10, x * 8 / 10, x}; });
     auto at = [&](int x, int ch) -> uint8_t& { return px[(size_t(2) * w + x) * 4 + size_t(ch)]; };
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) {
-        uint8_t* q = &px[(size_t(y) * w + x) * 4];
-        q[0] = uint8_t(x * 6 / 10), q[1] = uint8_t(x * 8 / 10), q[2] = uint8_t(x);  // blue, green, red
-      }
     const int spread = at(128, 2) - at(128, 0);
     ASSERT_NO_FATAL_FAILURE(RunStockEffect(c.file, c.value / 255.0, px, w, h));
     EXPECT_GE(at(0, 1), c.darkest) << "the darkest is lifted off black";
@@ -478,12 +484,8 @@ TEST_F(StockEffects, CleanShapesFlattensEachRegionAndKeepsItsEdge) {
 // of a poster's few colours (a smooth ramp has about 230).
 TEST_F(StockEffects, CleanShapesCutsAGradientToAPostersColours) {
   const int w = 256, h = 24;
-  std::vector<uint8_t> px(size_t(w) * h * 4, 255);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      uint8_t* p = &px[(size_t(y) * w + x) * 4];
-      p[0] = uint8_t(120 + x / 2), p[1] = uint8_t(30 + x * 2 / 3), p[2] = uint8_t(x / 4);
-    }
+  std::vector<uint8_t> px =
+      Picture(w, h, [](int x, int) { return std::array<int, 3>{120 + x / 2, 30 + x * 2 / 3, x / 4}; });
   ASSERT_NO_FATAL_FAILURE(RunStockEffect("addon_clean_shapes.vevev", 178 / 255.0, px, w, h));
   std::set<uint32_t> colours;
   for (int x = 0; x < w; ++x) {
