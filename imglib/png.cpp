@@ -5,12 +5,15 @@
 #include <csetjmp>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include <png.h>
+#include <zlib.h>
 
 #include "imglib/codecs.h"
 #include "imglib/pixel_ops.h"
 #include "imglib/settings.h"
+#include "platform/core/parallel.h"
 
 namespace wyl::img {
 
@@ -239,12 +242,142 @@ void WriteFn(png_structp png, png_bytep data, png_size_t n) {
 }
 void FlushFn(png_structp) {}
 
+// The image data of a large 8-bit picture, filtered and deflated in strips
+// of rows on every core: each strip is a deflate stream of its own that ends
+// on a byte boundary (a sync flush; the last one finishes the stream) and
+// starts from the 32 KB of filtered rows before it as its dictionary, so the
+// strips together are one zlib stream that compresses about as well as one
+// compressor would. Every row takes the filter whose output has the smallest
+// sum of magnitudes, as libpng picks it. The strips are cut by a fixed size,
+// so the file is the same whatever number of threads wrote it.
+class StripEncoder {
+ public:
+  StripEncoder(const uint8_t* px, uint32_t w, uint32_t h, uint32_t rowBytes, uint32_t channels)
+      : m_px(px), m_h(h), m_rowBytes(rowBytes), m_line(size_t(w) * channels), m_bpp(channels) {
+    m_rowsPerStrip = std::max<uint32_t>(1, static_cast<uint32_t>(kStripBytes / (m_line + 1)));
+  }
+
+  // Pictures smaller than a few strips go through libpng's own rows.
+  static bool Worthwhile(uint32_t w, uint32_t h, uint32_t channels) {
+    return uint64_t(w) * channels * h >= 4 * kStripBytes;
+  }
+
+  // The zlib stream of the image data; false when zlib failed.
+  bool Encode(std::vector<uint8_t>& out) {
+    const uint32_t strips = (m_h + m_rowsPerStrip - 1) / m_rowsPerStrip;
+    std::vector<std::vector<uint8_t>> parts(strips);
+    std::vector<uLong> sums(strips, 0);
+    std::vector<uint8_t> failed(strips, 0);
+    parallel_for(0, strips, [&](int64_t k) {
+      if (!Deflate(static_cast<uint32_t>(k), strips, parts[size_t(k)], sums[size_t(k)])) failed[size_t(k)] = 1;
+    });
+    if (std::find(failed.begin(), failed.end(), 1) != failed.end()) return false;
+    size_t total = 6;
+    for (const auto& part : parts) total += part.size();
+    out.clear();
+    out.reserve(total);
+    // The zlib header of a default-level stream with a 32 KB window.
+    out.push_back(0x78);
+    out.push_back(0x9C);
+    uLong adler = adler32(0, nullptr, 0);
+    for (uint32_t k = 0; k < strips; ++k) {
+      out.insert(out.end(), parts[k].begin(), parts[k].end());
+      const uint32_t r0 = k * m_rowsPerStrip, r1 = std::min(m_h, r0 + m_rowsPerStrip);
+      adler = adler32_combine(adler, sums[k], static_cast<z_off_t>(size_t(r1 - r0) * (m_line + 1)));
+    }
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(adler >> shift));
+    return true;
+  }
+
+ private:
+  static constexpr size_t kStripBytes = 256 * 1024;
+  static constexpr size_t kWindow = 32 * 1024;
+
+  // Row y filtered into out (the filter byte first). Each filter has its
+  // own loop over the row, which the compiler vectorises.
+  void FilterRow(uint32_t y, uint8_t* out, std::vector<uint8_t>& trial) const {
+    const size_t n = m_line, b = m_bpp;
+    trial.resize(6 * n);
+    const uint8_t* x = m_px + size_t(y) * m_rowBytes;
+    uint8_t* zero = trial.data() + 5 * n;
+    if (y == 0) std::memset(zero, 0, n);
+    const uint8_t* u = y > 0 ? m_px + size_t(y - 1) * m_rowBytes : zero;
+    uint8_t* t[5];
+    for (int f = 0; f < 5; ++f) t[f] = trial.data() + size_t(f) * n;
+    for (size_t i = 0; i < b && i < n; ++i) {
+      t[0][i] = x[i];
+      t[1][i] = x[i];
+      t[2][i] = static_cast<uint8_t>(x[i] - u[i]);
+      t[3][i] = static_cast<uint8_t>(x[i] - (u[i] >> 1));
+      t[4][i] = static_cast<uint8_t>(x[i] - u[i]);  // Paeth with nothing to the left predicts the row above
+    }
+    for (size_t i = b; i < n; ++i) {
+      t[0][i] = x[i];
+      t[1][i] = static_cast<uint8_t>(x[i] - x[i - b]);
+      t[2][i] = static_cast<uint8_t>(x[i] - u[i]);
+      t[3][i] = static_cast<uint8_t>(x[i] - ((x[i - b] + u[i]) >> 1));
+    }
+    for (size_t i = b; i < n; ++i) {
+      const int a = x[i - b], up = u[i], c = u[i - b];
+      const int pa = std::abs(up - c), pb = std::abs(a - c), pc = std::abs(a + up - 2 * c);
+      const int pred = pa <= pb && pa <= pc ? a : pb <= pc ? up : c;
+      t[4][i] = static_cast<uint8_t>(x[i] - pred);
+    }
+    uint64_t best = ~uint64_t(0);
+    int chosen = 0;
+    for (int f = 0; f < 5; ++f) {
+      uint32_t sum = 0;
+      for (size_t i = 0; i < n; ++i) sum += static_cast<uint32_t>(std::abs(static_cast<int>(static_cast<int8_t>(t[f][i]))));
+      if (sum < best) best = sum, chosen = f;
+    }
+    out[0] = static_cast<uint8_t>(chosen);
+    std::memcpy(out + 1, t[chosen], n);
+  }
+
+  bool Deflate(uint32_t k, uint32_t strips, std::vector<uint8_t>& part, uLong& sum) const {
+    const size_t stride = m_line + 1;
+    const uint32_t r0 = k * m_rowsPerStrip, r1 = std::min(m_h, r0 + m_rowsPerStrip);
+    // The rows before the strip that hold its dictionary, and its own.
+    const uint32_t back = static_cast<uint32_t>(std::min<size_t>(r0, (kWindow + stride - 1) / stride));
+    std::vector<uint8_t> rows(size_t(r1 - r0 + back) * stride), trial;
+    for (uint32_t y = r0 - back; y < r1; ++y) FilterRow(y, rows.data() + size_t(y - (r0 - back)) * stride, trial);
+    const uint8_t* own = rows.data() + size_t(back) * stride;
+    const size_t ownBytes = size_t(r1 - r0) * stride;
+    sum = adler32(adler32(0, nullptr, 0), own, static_cast<uInt>(ownBytes));
+    z_stream z{};
+    if (deflateInit2(&z, 6, Z_DEFLATED, -15, 8, Z_FILTERED) != Z_OK) return false;
+    bool ok = true;
+    if (back > 0) {
+      const size_t dict = std::min(kWindow, size_t(back) * stride);
+      ok = deflateSetDictionary(&z, own - dict, static_cast<uInt>(dict)) == Z_OK;
+    }
+    part.resize(deflateBound(&z, static_cast<uLong>(ownBytes)) + 16);
+    z.next_in = const_cast<Bytef*>(own);
+    z.avail_in = static_cast<uInt>(ownBytes);
+    z.next_out = part.data();
+    z.avail_out = static_cast<uInt>(part.size());
+    const int last = k + 1 == strips;
+    if (ok) {
+      const int rc = deflate(&z, last ? Z_FINISH : Z_SYNC_FLUSH);
+      ok = last ? rc == Z_STREAM_END : rc == Z_OK && z.avail_in == 0;
+    }
+    part.resize(part.size() - z.avail_out);
+    deflateEnd(&z);
+    return ok;
+  }
+
+  const uint8_t* m_px;
+  uint32_t m_h, m_rowBytes;
+  size_t m_line, m_bpp;
+  uint32_t m_rowsPerStrip;
+};
+
 // The libpng calls of a write. libpng reports errors by longjmp; the jump
 // lands in this frame, which holds no C++ object whose life it could cut
 // short (the caller owns the texts and frees the structures).
 bool EncodePNG(png_structp png, png_infop info, WriteCtx* ctx, const uint8_t* px, uint32_t w, uint32_t h,
                uint32_t row_bytes, uint32_t bit_depth, uint32_t pal_count, const Palette* pal, uint32_t color_type,
-               double gamma, const Resolution& res, png_text* text, int text_count) {
+               double gamma, const Resolution& res, png_text* text, int text_count, const std::vector<uint8_t>* idat) {
   if (setjmp(png_jmpbuf(png))) return false;
   png_set_write_fn(png, ctx, WriteFn, FlushFn);
   png_set_IHDR(png, info, w, h, static_cast<int>(bit_depth), static_cast<int>(color_type), PNG_INTERLACE_NONE,
@@ -265,6 +398,14 @@ bool EncodePNG(png_structp png, png_infop info, WriteCtx* ctx, const uint8_t* px
   if (text_count > 0) png_set_text(png, info, text, text_count);
   png_set_compression_level(png, 6);
   png_write_info(png, info);
+  if (idat) {
+    // The image data deflated beforehand, in chunks of up to 1 MB.
+    static constexpr png_byte kIDAT[5] = {'I', 'D', 'A', 'T', 0}, kIEND[5] = {'I', 'E', 'N', 'D', 0};
+    for (size_t at = 0; at < idat->size(); at += size_t(1) << 20)
+      png_write_chunk(png, kIDAT, idat->data() + at, std::min(idat->size() - at, size_t(1) << 20));
+    png_write_chunk(png, kIEND, nullptr, 0);
+    return true;
+  }
   if (bit_depth == 16) png_set_swap(png);
   for (uint32_t y = 0; y < h; ++y) png_write_row(png, const_cast<png_bytep>(px + size_t(y) * row_bytes));
   png_write_end(png, info);
@@ -291,6 +432,10 @@ uint64_t WritePNG(Dest& dst, const uint8_t* px, uint32_t w, uint32_t h, uint32_t
     SetLastError(kErrBadParam);
     return 0;
   }
+  // A large 8-bit picture without a palette is deflated on every core.
+  std::vector<uint8_t> stream;
+  const bool strips = bit_depth == 8 && color_type != 3 && StripEncoder::Worthwhile(w, h, channels) &&
+                      StripEncoder(px, w, h, row_bytes, channels).Encode(stream);
   auto texts = SnapshotPNGOutputText();
   WriteCtx ctx{&dst};
   uint64_t start = dst.Written();
@@ -308,7 +453,7 @@ uint64_t WritePNG(Dest& dst, const uint8_t* px, uint32_t w, uint32_t h, uint32_t
   }
   png_infop info = png_create_info_struct(png);
   const bool ok = info && EncodePNG(png, info, &ctx, px, w, h, row_bytes, bit_depth, pal_count, pal, color_type,
-                                    gamma, res, ptext.data(), static_cast<int>(ptext.size()));
+                                    gamma, res, ptext.data(), static_cast<int>(ptext.size()), strips ? &stream : nullptr);
   png_destroy_write_struct(&png, &info);
   if (!ok) {
     SetLastError(ctx.failed ? (GetLastError() ? GetLastError() : kErrFileWrite) : kErrBadPNG);

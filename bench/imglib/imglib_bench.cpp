@@ -1,7 +1,9 @@
 // JPEG decode and encode of a 6000 x 4000 photo (coffee.png of the shared test
 // data enlarged, written at quality 92, 4:2:0) through the imaging layer and
 // straight through libjpeg-turbo with the same settings (accurate DCT, fancy
-// upsampling, RGB). The photo is also written to $TMPDIR/imglib_bench_24mp.jpg
+// upsampling, RGB), and PNG encoding of the same photo through the imaging
+// layer (deflated in strips on 1 thread and on all) and straight through
+// libpng at the same level, one row after another. The photo is also written to $TMPDIR/imglib_bench_24mp.jpg
 // so that libjpeg-turbo's own figures can be taken for the same file:
 //   tjbench /tmp/imglib_bench_24mp.jpg 92 -rgb -subsamp 420
 //   tjbench /tmp/imglib_bench_24mp.jpg -rgb     (decompression only)
@@ -14,9 +16,11 @@
 #include <vector>
 
 #include <jpeglib.h>
+#include <png.h>
 
 #include "imglib/codecs.h"
 #include "imglib/pixel_ops.h"
+#include "platform/core/parallel.h"
 
 namespace {
 
@@ -131,10 +135,54 @@ void BM_EncodeLibjpeg(benchmark::State& st) {
   st.counters["MP/s"] = benchmark::Counter(double(p.w) * p.h / 1e6, benchmark::Counter::kIsIterationInvariantRate);
 }
 
+// Argument: the thread limit (0: all the machine has).
+void BM_EncodePNGImglib(benchmark::State& st) {
+  const Photo& p = GetPhoto();
+  const int before = wyl::GetParallelThreadLimit();
+  wyl::SetParallelThreadLimit(static_cast<int>(st.range(0)));
+  std::vector<uint8_t> out;
+  for (auto _ : st) {
+    out.clear();
+    auto dst = OpenVectorDest(out);
+    benchmark::DoNotOptimize(WritePNG(*dst, p.rgb.data(), p.w, p.h, p.w * 3, 8, 0, nullptr, 2, 0, Resolution{}, 0));
+  }
+  wyl::SetParallelThreadLimit(before);
+  st.counters["MB"] = double(out.size()) / 1e6;
+  st.counters["MP/s"] = benchmark::Counter(double(p.w) * p.h / 1e6, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void BM_EncodePNGLibpng(benchmark::State& st) {
+  const Photo& p = GetPhoto();
+  std::vector<uint8_t> out;
+  for (auto _ : st) {
+    out.clear();
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_set_write_fn(
+        png, &out,
+        [](png_structp s, png_bytep d, png_size_t n) {
+          auto* v = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(s));
+          v->insert(v->end(), d, d + n);
+        },
+        [](png_structp) {});
+    png_set_IHDR(png, info, p.w, p.h, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_set_compression_level(png, 6);
+    png_write_info(png, info);
+    for (uint32_t y = 0; y < p.h; ++y) png_write_row(png, p.rgb.data() + size_t(y) * p.w * 3);
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+  }
+  st.counters["MB"] = double(out.size()) / 1e6;
+  st.counters["MP/s"] = benchmark::Counter(double(p.w) * p.h / 1e6, benchmark::Counter::kIsIterationInvariantRate);
+}
+
 }  // namespace
 
 BENCHMARK(BM_DecodeImglib)->Unit(benchmark::kMillisecond)->MinTime(3);
 BENCHMARK(BM_DecodeLibjpeg)->Unit(benchmark::kMillisecond)->MinTime(3);
 BENCHMARK(BM_EncodeImglib)->Unit(benchmark::kMillisecond)->MinTime(3);
 BENCHMARK(BM_EncodeLibjpeg)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(BM_EncodePNGImglib)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(3)->UseRealTime();
+BENCHMARK(BM_EncodePNGLibpng)->Unit(benchmark::kMillisecond)->MinTime(3);
 BENCHMARK_MAIN();

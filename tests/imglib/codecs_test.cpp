@@ -11,6 +11,7 @@
 #include "imglib/codecs.h"
 #include "imglib/pixel_ops.h"
 #include "imglib/settings.h"
+#include "platform/core/parallel.h"
 
 namespace wyl::img {
 namespace {
@@ -273,6 +274,67 @@ TEST(ImglibCodecs, PngTextResolutionSixteenBitsAndGrey) {
   ASSERT_NE(p24, nullptr);
   EXPECT_EQ(p24[3], uint8_t(px16[3] >> 8));
   FreeBlock(p24);
+}
+
+// A large picture is deflated in strips on every core: it reads back to its
+// pixels whichever colour type it has, its text chunk survives, and the file
+// is the same byte for byte whether one thread or all wrote it. The picture
+// has smooth and noisy parts, so that rows take every filter.
+TEST(ImglibCodecs, LargePngIsTheSameFileOnOneThreadOrAll) {
+  const uint32_t w = 1200, h = 900;
+  struct Kind {
+    uint32_t channels, colourType, readBits;
+  };
+  for (const Kind k : {Kind{3, 2, 24}, Kind{4, 6, 32}, Kind{1, 0, 24}}) {
+    SCOPED_TRACE("colour type " + std::to_string(k.colourType));
+    std::vector<uint8_t> px(size_t(w) * h * k.channels);
+    uint32_t noise = 12345;
+    for (uint32_t y = 0; y < h; ++y)
+      for (uint32_t x = 0; x < w; ++x)
+        for (uint32_t c = 0; c < k.channels; ++c) {
+          noise = noise * 1664525u + 1013904223u;
+          const bool rough = (x / 100 + y / 100) % 3 == 0;
+          px[(size_t(y) * w + x) * k.channels + c] =
+              uint8_t(rough ? noise >> 24 : (x * (c + 1) + y * 2) / 5 + ((y / 37) & 1) * 60);
+        }
+    auto write = [&](int threads) {
+      const int before = GetParallelThreadLimit();
+      SetParallelThreadLimit(threads);
+      std::vector<uint8_t> file;
+      {
+        auto lock = LockSettings();
+        ClearPNGOutputText();
+        AddPNGOutputText("Software", "strips");
+        auto dst = OpenVectorDest(file);
+        EXPECT_GT(WritePNG(*dst, px.data(), w, h, w * k.channels, 8, 0, nullptr, k.colourType, 0, Resolution{}, 0),
+                  0u);
+        ClearPNGOutputText();
+      }
+      SetParallelThreadLimit(before);
+      return file;
+    };
+    const std::vector<uint8_t> one = write(1), all = write(0);
+    ASSERT_FALSE(one.empty());
+    EXPECT_EQ(one, all);
+    // Smaller than the pixels: the strips compress.
+    EXPECT_LT(one.size(), px.size() * 3 / 4);
+    auto src = OpenMemorySource(all.data(), all.size());
+    uint32_t rw = 0, rh = 0;
+    uint8_t* back = ReadPNG(*src, rw, rh, k.readBits, nullptr);
+    ASSERT_NE(back, nullptr) << GetLastError();
+    ASSERT_EQ(rw, w);
+    ASSERT_EQ(rh, h);
+    const uint32_t out = k.readBits / 8;
+    size_t wrong = 0;
+    for (size_t i = 0; i < size_t(w) * h; ++i)
+      for (uint32_t c = 0; c < out; ++c)
+        wrong += back[i * out + c] != px[i * k.channels + (k.channels == 1 ? 0 : c)];
+    EXPECT_EQ(wrong, 0u);
+    FreeBlock(back);
+    auto text = GetPNGInputText();
+    ASSERT_EQ(text.size(), 1u);
+    EXPECT_EQ(text[0].second, "strips");
+  }
 }
 
 TEST(ImglibCodecs, TiffPagesResolutionAndOneBit) {
