@@ -8,6 +8,7 @@
 #include "painting/swirl_field.h"
 #include "platform/core/archive.h"
 #include "platform/core/crt_rand.h"
+#include "platform/core/parallel.h"
 
 namespace wyl {
 
@@ -259,9 +260,39 @@ void BoxPassLine(float* data, int32_t count, int32_t stride, int32_t r, float* l
 }
 
 void BoxPass2D(float* plane, int32_t w, int32_t h, int32_t r) {
-  std::vector<float> line(static_cast<size_t>(std::max(w, h)));
-  for (int32_t y = 0; y < h; ++y) BoxPassLine(plane + static_cast<size_t>(y) * w, w, 1, r, line.data());
-  for (int32_t x = 0; x < w; ++x) BoxPassLine(plane + x, h, w, r, line.data());
+  if (w <= 0 || h <= 0) return;
+  if (r < 0) r = 0;
+  // The rows on every core, each on its own.
+  parallel_for_chunks(0, h, [&](int64_t y0, int64_t y1) {
+    std::vector<float> line(static_cast<size_t>(w));
+    for (int64_t y = y0; y < y1; ++y) BoxPassLine(plane + static_cast<size_t>(y) * w, w, 1, r, line.data());
+  }, 16);
+  // The columns in blocks side by side, walked down the rows together so
+  // that every read is of neighbouring values; each column's sums are the
+  // ones BoxPassLine makes, in the same order.
+  constexpr int32_t kBlock = 64;
+  parallel_for_chunks(0, (w + kBlock - 1) / kBlock, [&](int64_t b0, int64_t b1) {
+    std::vector<float> out(static_cast<size_t>(h) * kBlock);
+    float sum[kBlock];
+    for (int64_t b = b0; b < b1; ++b) {
+      const int32_t x0 = static_cast<int32_t>(b) * kBlock, n = std::min(kBlock, w - x0);
+      float* col = plane + x0;
+      for (int32_t c = 0; c < n; ++c) sum[c] = 0;
+      const int32_t first = std::min(r, h);
+      for (int32_t i = 0; i < first; ++i)
+        for (int32_t c = 0; c < n; ++c) sum[c] += col[static_cast<size_t>(i) * w + c];
+      for (int32_t i = 0; i < h; ++i) {
+        if (i + r < h)
+          for (int32_t c = 0; c < n; ++c) sum[c] += col[static_cast<size_t>(i + r) * w + c];
+        if (i - r - 1 >= 0)
+          for (int32_t c = 0; c < n; ++c) sum[c] -= col[static_cast<size_t>(i - r - 1) * w + c];
+        const float count = static_cast<float>(std::min(h - 1, i + r) - std::max(0, i - r) + 1);
+        for (int32_t c = 0; c < n; ++c) out[static_cast<size_t>(i) * kBlock + c] = sum[c] / count;
+      }
+      for (int32_t i = 0; i < h; ++i)
+        std::copy_n(out.data() + static_cast<size_t>(i) * kBlock, n, col + static_cast<size_t>(i) * w);
+    }
+  });
 }
 
 void CBrushFlowField::Smooth(int32_t radius, int32_t passes) {
@@ -269,25 +300,37 @@ void CBrushFlowField::Smooth(int32_t radius, int32_t passes) {
   if (m_angles.empty() || m_strength.empty() || m_nWidth < 4 || m_nHeight < 4) return;
   const size_t n = static_cast<size_t>(m_nWidth) * m_nHeight;
   std::vector<float> C(n), S(n);
-  for (size_t i = 0; i < n; ++i) {
-    const double phi = m_angles[i] / 256.0 * kTwoPi * 2;
-    const float s = m_strength[i] / 255.0f;
-    C[i] = static_cast<float>(std::cos(phi)) * s;
-    S[i] = static_cast<float>(std::sin(phi)) * s;
+  // The angles are bytes: their doubled-angle cosines and sines come from
+  // a table of all 256.
+  double cosOf[256], sinOf[256];
+  for (int a = 0; a < 256; ++a) {
+    const double phi = a / 256.0 * kTwoPi * 2;
+    cosOf[a] = std::cos(phi);
+    sinOf[a] = std::sin(phi);
   }
+  parallel_for_chunks(0, static_cast<int64_t>(n), [&](int64_t lo, int64_t hi) {
+    for (int64_t i = lo; i < hi; ++i) {
+      const float s = m_strength[static_cast<size_t>(i)] / 255.0f;
+      C[static_cast<size_t>(i)] = static_cast<float>(cosOf[m_angles[static_cast<size_t>(i)]]) * s;
+      S[static_cast<size_t>(i)] = static_cast<float>(sinOf[m_angles[static_cast<size_t>(i)]]) * s;
+    }
+  }, 4096);
   for (int32_t p = 0; p < passes; ++p) {
     BoxPass2D(C.data(), m_nWidth, m_nHeight, radius);
     BoxPass2D(S.data(), m_nWidth, m_nHeight, radius);
   }
   m_smoothed.resize(n);
   m_coherence.resize(n);
-  for (size_t i = 0; i < n; ++i) {
-    m_coherence[i] = static_cast<uint8_t>(
-        std::min(255, static_cast<int>(std::sqrt(C[i] * C[i] + S[i] * S[i]) * 255 + 0.5f)));
-    double th = std::atan2(S[i], C[i]) / 2;
-    if (th < 0) th += kTwoPi;
-    m_smoothed[i] = static_cast<uint8_t>(static_cast<int>(th / kTwoPi * 256) & 0xFF);
-  }
+  parallel_for_chunks(0, static_cast<int64_t>(n), [&](int64_t lo, int64_t hi) {
+    for (int64_t k = lo; k < hi; ++k) {
+      const size_t i = static_cast<size_t>(k);
+      m_coherence[i] = static_cast<uint8_t>(
+          std::min(255, static_cast<int>(std::sqrt(C[i] * C[i] + S[i] * S[i]) * 255 + 0.5f)));
+      double th = std::atan2(S[i], C[i]) / 2;
+      if (th < 0) th += kTwoPi;
+      m_smoothed[i] = static_cast<uint8_t>(static_cast<int>(th / kTwoPi * 256) & 0xFF);
+    }
+  }, 4096);
 }
 
 template <class Op>

@@ -2,7 +2,8 @@
 # Paints every stock style with a few seeds (and once on one thread) into a
 # folder, so that two builds' paintings can be compared byte for byte:
 #   bench/run/same_paintings.sh BUILD_DIR OUT_DIR [REFERENCE_DIR]
-# With REFERENCE_DIR the paintings are compared with the ones there and the
+# With REFERENCE_DIR the paintings are compared with the ones there, pixel
+# for pixel (two writers may deflate the same pixels differently), and the
 # differing ones are listed (exit code 1 when any differ). WYL_STROKES sets
 # the stroke budget (default 1500), WYL_SEEDS the seeds (default "1 7"),
 # WYL_JOBS how many paintings run at once (default 3).
@@ -14,7 +15,9 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 program="$build/bin/wylvora"
 packs="$build/share/wylvora/objectpacks"
 [[ -x "$program" ]] || { echo "same_paintings: $program is not built" >&2; exit 1; }
-command -v gmic >/dev/null || { echo "same_paintings: gmic is missing (scripts/install-deps.sh)" >&2; exit 1; }
+for tool in gmic compare; do
+  command -v "$tool" >/dev/null || { echo "same_paintings: $tool is missing (scripts/install-deps.sh)" >&2; exit 1; }
+done
 mkdir -p "$out"
 photo="$out/photo.png"
 [[ -f "$photo" ]] || gmic -input "$here/content/samples/coffee.png" -resize 480,320,1,3,5 -cut 0,255 \
@@ -37,6 +40,8 @@ export program packs out photo
 printf '%s\n' "${jobs[@]}" | xargs -P "${WYL_JOBS:-3}" -I{} bash -c 'paint "$@"' _ {}
 [[ -n "$ref" ]] || exit 0
 differ=0
+# The same pixels: the same file, or ImageMagick finds no differing pixel.
+same_pixels() { cmp -s "$1" "$2" || [[ "$(compare -metric AE "$1" "$2" null: 2>&1)" == "0" ]]; }
 # Every painting of the list is compared: one that failed or is missing on
 # either side counts as a difference.
 for job in "${jobs[@]}"; do
@@ -44,12 +49,12 @@ for job in "${jobs[@]}"; do
   name="$style-s$seed-t$threads.png"
   if [[ ! -f "$out/$name" ]]; then echo "missing: $out/$name"; differ=1
   elif [[ ! -f "$ref/$name" ]]; then echo "missing: $ref/$name"; differ=1
-  elif ! cmp -s "$out/$name" "$ref/$name"; then echo "differs: $name"; differ=1; fi
+  elif ! same_pixels "$out/$name" "$ref/$name"; then echo "differs: $name"; differ=1; fi
 done
 # One thread and all threads paint the same picture.
 for f in "$out"/*-s1-t1.png; do
   [[ -f "$f" ]] || continue
-  cmp -s "$f" "${f%-t1.png}-t0.png" || { echo "serial and parallel differ: $(basename "$f")"; differ=1; }
+  same_pixels "$f" "${f%-t1.png}-t0.png" || { echo "serial and parallel differ: $(basename "$f")"; differ=1; }
 done
 [[ $differ == 0 ]] && echo "same_paintings: all the same"
 exit $differ

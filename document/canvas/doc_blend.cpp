@@ -2,6 +2,7 @@
 // strokes along the smoothed sweep angles pull the paint toward the average
 // colour of each stroke, on the working canvas and on the paint layer.
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "imaging/gaussian_rec_blur.h"
 #include "painting/blend_strokes.h"
 #include "platform/core/crt_rand.h"
+#include "platform/core/parallel.h"
 
 namespace wyl {
 
@@ -95,18 +97,25 @@ void CStrokeCanvas::BlendFlatAreas(int32_t* errorMap) {
   const ImageSlot& layer = m_imageSlots[1110];
   const bool big = layer.width >= W && layer.height >= H;
   const float layerScale = static_cast<float>(layer.width) / W;
-  for (size_t s0 = 0; s0 < strokes.size(); s0 += kStopCheckChunk) {
-    if (stop()) return;
-    const size_t cnt = std::min(kStopCheckChunk, strokes.size() - s0);
-    PaintBlendStrokes(strokes.data() + s0, cnt, canvas.pixels(), W, H, flat.data(), W, H, 1.0f, length, width, paint);
-  }
-  if (big)
-    for (size_t s0 = 0; s0 < strokes.size(); s0 += kStopCheckChunk) {
-      if (stop()) return;
+  // The working canvas and the paint layer take the strokes side by side,
+  // each in list order.
+  std::atomic<bool> stopped{false};
+  parallel_for(0, big ? 2 : 1, [&](int64_t target) {
+    for (size_t s0 = 0; s0 < strokes.size() && !stopped.load(); s0 += kStopCheckChunk) {
+      if (stop()) {
+        stopped.store(true);
+        return;
+      }
       const size_t cnt = std::min(kStopCheckChunk, strokes.size() - s0);
-      PaintBlendStrokes(strokes.data() + s0, cnt, layer.pixels(), layer.width, layer.height, flat.data(), W, H,
-                        layerScale, length, width, paint);
+      if (target == 0)
+        PaintBlendStrokes(strokes.data() + s0, cnt, canvas.pixels(), W, H, flat.data(), W, H, 1.0f, length, width,
+                          paint);
+      else
+        PaintBlendStrokes(strokes.data() + s0, cnt, layer.pixels(), layer.width, layer.height, flat.data(), W, H,
+                          layerScale, length, width, paint);
     }
+  });
+  if (stopped.load()) return;
   ComputeDifferenceMap(errorMap);
   DownsampleImageSlot(1000, 1110);
   m_doc.Host().ShowImageSlot(1000, true);

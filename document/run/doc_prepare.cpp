@@ -17,6 +17,7 @@
 #include "imaging/region_splitter.h"
 #include "platform/core/archive.h"
 #include "platform/core/known_folders.h"
+#include "platform/core/parallel.h"
 #include "templates/zef_container.h"
 
 namespace wyl {
@@ -304,7 +305,6 @@ void CPaintingRun::BuildBrushMatchMaps() {
   m_nMatchW = mw;
   m_nMatchH = mh;
   m_runMatchMaps.assign(static_cast<size_t>(m_nRunBrushCount) * mw * mh, 0);
-  std::vector<uint32_t> table(4096), cell(static_cast<size_t>(mw) * mh), rows(static_cast<size_t>(mw) * mh);
   std::vector<uint16_t> nib(static_cast<size_t>(mw) * mh);
   for (int32_t y = 0; y < mh; ++y)
     for (int32_t x = 0; x < mw; ++x) {
@@ -313,9 +313,12 @@ void CPaintingRun::BuildBrushMatchMaps() {
           static_cast<uint16_t>(((q >> 20) & 15) * 256 + ((q >> 12) & 15) * 16 + ((q >> 4) & 15));
     }
   constexpr int R = 6;
-  for (int i = 0; i < m_nRunBrushCount && !IsStopRequestedByUser(); ++i) {
+  // Each brush's map is its own: the brushes are taken on every core.
+  parallel_for(0, m_nRunBrushCount, [&](int64_t brush) {
+    if (IsStopRequestedByUser()) return;
+    const int i = static_cast<int>(brush);
+    std::vector<uint32_t> table(4096, 0u), cell(static_cast<size_t>(mw) * mh), rows(static_cast<size_t>(mw) * mh, 0u);
     const ImageSlot* tip = m_doc.Canvas().GetImageSlot(kFirstBrushSlot + i);
-    std::fill(table.begin(), table.end(), 0u);
     const size_t tn = static_cast<size_t>(tip->width) * tip->height;
     for (size_t k = 0; k < tn; ++k) {
       const uint32_t t = tip->pixels()[k];
@@ -329,7 +332,6 @@ void CPaintingRun::BuildBrushMatchMaps() {
           }
     }
     for (size_t k = 0; k < cell.size(); ++k) cell[k] = table[nib[k]];
-    std::fill(rows.begin(), rows.end(), 0u);
     for (int32_t y = 0; y < mh; ++y) {
       const uint32_t* c = cell.data() + static_cast<size_t>(y) * mw;
       uint32_t* o = rows.data() + static_cast<size_t>(y) * mw;
@@ -356,7 +358,7 @@ void CPaintingRun::BuildBrushMatchMaps() {
       }
     }
     for (size_t k = 0; k < sums.size(); ++k) out[k] = static_cast<uint8_t>(sums[k] * 255 / peak);
-  }
+  });
 }
 
 void CPaintingRun::MirrorRunBrushes() {

@@ -3,7 +3,9 @@
 // builders' sizes and worked angles.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "painting/brush_flow_field.h"
@@ -67,6 +69,23 @@ TEST(BrushFlowField, SmoothAndSampleAt) {
   EXPECT_LT(s, 100.0);
   // Flat area: coherence 0, nothing smoothed there either.
   EXPECT_EQ(f.SampleAt(4, 4, 64, 64, 100.0, 0.0, 6, nullptr), 100.0);
+}
+
+// The two-dimensional box pass is the one-line pass over every row and then
+// every column, to the last bit, on sizes that are not whole blocks of
+// columns and with radii from 0 to beyond the picture.
+TEST(BrushFlowField, BoxPassIsTheLinePassOverRowsThenColumns) {
+  for (const auto [w, h, r] : {std::array{1, 1, 0}, std::array{67, 5, 2}, std::array{130, 41, 9}, std::array{3, 200, 250}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + " r" + std::to_string(r));
+    std::vector<float> plane(static_cast<size_t>(w) * h);
+    uint32_t seed = 99;
+    for (float& v : plane) v = static_cast<float>((seed = seed * 1664525u + 1013904223u) >> 8) / 16777216.0f;
+    std::vector<float> want = plane, line(static_cast<size_t>(std::max(w, h)));
+    for (int y = 0; y < h; ++y) BoxPassLine(want.data() + static_cast<size_t>(y) * w, w, 1, r, line.data());
+    for (int x = 0; x < w; ++x) BoxPassLine(want.data() + x, h, w, r, line.data());
+    BoxPass2D(plane.data(), w, h, r);
+    EXPECT_EQ(plane, want);
+  }
 }
 
 TEST(BrushFlowField, GradientBuilderWorkedAngleAndSizes) {
