@@ -128,10 +128,11 @@ const std::vector<Chain>& Chains() {
        {{kVignetteType.type_id, {{0, 45}}}, {kTemperatureType.type_id, {{0, 6}}}}, 0, 0, 45, 0, 100},
       // Open-air light: the shadows are lifted and take colour, the middle
       // tones brighten and every colour grows richer, as a painter working
-      // in daylight sees a scene, with no black anywhere in it.
+      // in daylight sees a scene, with no black anywhere in it: the picture
+      // is in a higher key than a studio oil, even in a small thumbnail.
       {"addon_sunlit.vevev", "Sunlit Colour",
        "Lifts the shadows and brightens and heightens the colour, as a scene painted in open daylight", "Colour",
-       {{kLevelsType.type_id, {{3, 1.15}, {6, 28}}}, {kColorBoostType.type_id, {{0, 50}}}}, 1, 0, 50, 0, 120},
+       {{kLevelsType.type_id, {{3, 1.25}, {6, 35}}}, {kColorBoostType.type_id, {{0, 50}}}}, 1, 0, 50, 0, 120},
       // Chalk's values: pastel sticks cannot reach a deep black and every
       // colour carries a little of the white of the chalk, so the darkest
       // tones are lifted and the middle ones lighten.
