@@ -573,24 +573,11 @@ StrokeCandidate CStrokeCanvas::ChooseRunStroke(const RunStrokeSettings& turn) {
     std::stable_sort(batches.begin(), batches.end(), [](const Batch& a, const Batch& b) { return a.cost > b.cost; });
     std::vector<SearchPasses> passes(total);
     std::vector<uint8_t> masked(total, 0);
-    parallel_burst(static_cast<int64_t>(batches.size()), [&](int64_t j) {
-      const Batch& batch = batches[static_cast<size_t>(j)];
-      const Plan& plan = plans[static_cast<size_t>(batch.k)];
-      int64_t bar = 0;
-      for (int32_t t = batch.t0; t < batch.t1; ++t) {
-        const Try& a = plan.tries[static_cast<size_t>(t)];
-        const size_t i = plan.first + static_cast<size_t>(t);
-        if (mosaic && SampleStrokeFootprint(plan.slot, a.x, a.y, plan.hw, plan.hh, a.size, a.angle, mosaicMask, W, H)) {
-          masked[i] = 1;
-          continue;
-        }
-        bar = std::max(bar, ScoreStrokeSearch(plan.slot, a.x, a.y, plan.hw, plan.hh, a.size, a.angle, bar, D, 1100,
-                                              passes[i]));
-      }
-    }, true);
-    for (int32_t k = 0; k < brushes; ++k) {
+    // A brush follows its own bar over its tries once all of its batches are
+    // scored, on the thread that scored the last of them.
+    auto followBar = [&](int32_t k) {
       const Plan& plan = plans[static_cast<size_t>(k)];
-      if (!plan.ran) continue;
+      if (!plan.ran) return;
       StrokeCandidate best;
       best.score = 0;
       for (size_t t = 0; t < plan.tries.size(); ++t) {
@@ -608,7 +595,29 @@ StrokeCandidate CStrokeCanvas::ChooseRunStroke(const RunStrokeSettings& turn) {
         }
       }
       proposals[static_cast<size_t>(k)] = best;
-    }
+    };
+    std::vector<std::atomic<int32_t>> batchesLeft(static_cast<size_t>(brushes));
+    for (const Batch& b : batches) batchesLeft[static_cast<size_t>(b.k)].fetch_add(1, std::memory_order_relaxed);
+    parallel_burst(static_cast<int64_t>(batches.size()), [&](int64_t j) {
+      const Batch& batch = batches[static_cast<size_t>(j)];
+      const Plan& plan = plans[static_cast<size_t>(batch.k)];
+      int64_t bar = 0;
+      for (int32_t t = batch.t0; t < batch.t1; ++t) {
+        const Try& a = plan.tries[static_cast<size_t>(t)];
+        const size_t i = plan.first + static_cast<size_t>(t);
+        if (mosaic && SampleStrokeFootprint(plan.slot, a.x, a.y, plan.hw, plan.hh, a.size, a.angle, mosaicMask, W, H)) {
+          masked[i] = 1;
+          continue;
+        }
+        bar = std::max(bar, ScoreStrokeSearch(plan.slot, a.x, a.y, plan.hw, plan.hh, a.size, a.angle, bar, D, 1100,
+                                              passes[i]));
+      }
+      // The last batch of its brush sees every other batch's scores.
+      if (batchesLeft[static_cast<size_t>(batch.k)].fetch_sub(1, std::memory_order_acq_rel) == 1) followBar(batch.k);
+    }, true);
+    // Brushes that drew no tries have no batch.
+    for (int32_t k = 0; k < brushes; ++k)
+      if (plans[static_cast<size_t>(k)].tries.empty()) followBar(k);
   } else {
     brushChunk(0, brushes);
   }
