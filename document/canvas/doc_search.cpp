@@ -521,7 +521,18 @@ StrokeCandidate CStrokeCanvas::ChooseRunStroke(const RunStrokeSettings& turn) {
       size_t first = 0;
       std::vector<Try> tries;
     };
-    std::vector<Plan> plans(static_cast<size_t>(brushes));
+    // The search's buffers are kept by its thread from one search to the
+    // next, so that a search allocates nothing once the first ones are done.
+    // (Named through references: a thread_local named in a lambda body would
+    // be the helper thread's own.)
+    thread_local std::vector<Plan> t_plans;
+    std::vector<Plan>& plans = t_plans;
+    if (plans.size() < static_cast<size_t>(brushes)) plans.resize(static_cast<size_t>(brushes));
+    for (int32_t k = 0; k < brushes; ++k) {
+      Plan& plan = plans[static_cast<size_t>(k)];
+      plan.ran = false, plan.slot = -1, plan.hw = plan.hh = 0, plan.first = 0;
+      plan.tries.clear();
+    }
     {
       parallel_burst(brushes, [&](int64_t k) {
         Plan& plan = plans[static_cast<size_t>(k)];
@@ -544,14 +555,17 @@ StrokeCandidate CStrokeCanvas::ChooseRunStroke(const RunStrokeSettings& turn) {
       int32_t k, t0, t1;
       int64_t cost;
     };
-    std::vector<Batch> batches;
+    thread_local std::vector<Batch> t_batches;
+    std::vector<Batch>& batches = t_batches;
+    batches.clear();
     size_t total = 0;
     int64_t allCost = 0;
     auto tryCost = [&](const Plan& plan, const Try& t) {
       const ImageSlot& tip = m_imageSlots[plan.slot];
       return 64 + static_cast<int64_t>(static_cast<float>(tip.width) * static_cast<float>(tip.height) * t.size * t.size);
     };
-    for (Plan& plan : plans) {
+    for (int32_t k = 0; k < brushes; ++k) {
+      Plan& plan = plans[static_cast<size_t>(k)];
       plan.first = total;
       total += plan.tries.size();
       for (const Try& t : plan.tries) allCost += tryCost(plan, t);
@@ -571,8 +585,12 @@ StrokeCandidate CStrokeCanvas::ChooseRunStroke(const RunStrokeSettings& turn) {
       }
     }
     std::stable_sort(batches.begin(), batches.end(), [](const Batch& a, const Batch& b) { return a.cost > b.cost; });
-    std::vector<SearchPasses> passes(total);
-    std::vector<uint8_t> masked(total, 0);
+    thread_local std::vector<SearchPasses> t_passes;
+    thread_local std::vector<uint8_t> t_masked;
+    std::vector<SearchPasses>& passes = t_passes;
+    std::vector<uint8_t>& masked = t_masked;
+    passes.assign(total, SearchPasses{});
+    masked.assign(total, 0);
     // A brush follows its own bar over its tries once all of its batches are
     // scored, on the thread that scored the last of them.
     auto followBar = [&](int32_t k) {
@@ -596,7 +614,11 @@ StrokeCandidate CStrokeCanvas::ChooseRunStroke(const RunStrokeSettings& turn) {
       }
       proposals[static_cast<size_t>(k)] = best;
     };
-    std::vector<std::atomic<int32_t>> batchesLeft(static_cast<size_t>(brushes));
+    thread_local std::vector<std::atomic<int32_t>> t_batchesLeft;
+    std::vector<std::atomic<int32_t>>& batchesLeft = t_batchesLeft;
+    if (batchesLeft.size() < static_cast<size_t>(brushes))
+      batchesLeft = std::vector<std::atomic<int32_t>>(static_cast<size_t>(brushes));
+    for (int32_t k = 0; k < brushes; ++k) batchesLeft[static_cast<size_t>(k)].store(0, std::memory_order_relaxed);
     for (const Batch& b : batches) batchesLeft[static_cast<size_t>(b.k)].fetch_add(1, std::memory_order_relaxed);
     parallel_burst(static_cast<int64_t>(batches.size()), [&](int64_t j) {
       const Batch& batch = batches[static_cast<size_t>(j)];
