@@ -294,44 +294,43 @@ class StripEncoder {
   static constexpr size_t kWindow = 32 * 1024;
 
   // Row y filtered into out (the filter byte first). Each filter has its
-  // own loop over the row, which the compiler vectorises.
+  // own loop over the row, which the compiler vectorises; "none" is the row
+  // itself.
   void FilterRow(uint32_t y, uint8_t* out, std::vector<uint8_t>& trial) const {
-    const size_t n = m_line, b = m_bpp;
-    trial.resize(6 * n);
+    const size_t n = m_line, b = std::min(m_bpp, m_line);
+    trial.resize(5 * n);
     const uint8_t* x = m_px + size_t(y) * m_rowBytes;
-    uint8_t* zero = trial.data() + 5 * n;
+    uint8_t* zero = trial.data() + 4 * n;
     if (y == 0) std::memset(zero, 0, n);
     const uint8_t* u = y > 0 ? m_px + size_t(y - 1) * m_rowBytes : zero;
-    uint8_t* t[5];
-    for (int f = 0; f < 5; ++f) t[f] = trial.data() + size_t(f) * n;
-    for (size_t i = 0; i < b && i < n; ++i) {
-      t[0][i] = x[i];
-      t[1][i] = x[i];
-      t[2][i] = static_cast<uint8_t>(x[i] - u[i]);
-      t[3][i] = static_cast<uint8_t>(x[i] - (u[i] >> 1));
-      t[4][i] = static_cast<uint8_t>(x[i] - u[i]);  // Paeth with nothing to the left predicts the row above
+    uint8_t *sub = trial.data(), *up = sub + n, *avg = up + n, *paeth = avg + n;
+    for (size_t i = 0; i < b; ++i) {
+      sub[i] = x[i];
+      up[i] = static_cast<uint8_t>(x[i] - u[i]);
+      avg[i] = static_cast<uint8_t>(x[i] - (u[i] >> 1));
+      paeth[i] = static_cast<uint8_t>(x[i] - u[i]);  // with nothing to the left Paeth predicts the row above
     }
     for (size_t i = b; i < n; ++i) {
-      t[0][i] = x[i];
-      t[1][i] = static_cast<uint8_t>(x[i] - x[i - b]);
-      t[2][i] = static_cast<uint8_t>(x[i] - u[i]);
-      t[3][i] = static_cast<uint8_t>(x[i] - ((x[i - b] + u[i]) >> 1));
+      sub[i] = static_cast<uint8_t>(x[i] - x[i - b]);
+      up[i] = static_cast<uint8_t>(x[i] - u[i]);
+      avg[i] = static_cast<uint8_t>(x[i] - ((x[i - b] + u[i]) >> 1));
     }
     for (size_t i = b; i < n; ++i) {
-      const int a = x[i - b], up = u[i], c = u[i - b];
-      const int pa = std::abs(up - c), pb = std::abs(a - c), pc = std::abs(a + up - 2 * c);
-      const int pred = pa <= pb && pa <= pc ? a : pb <= pc ? up : c;
-      t[4][i] = static_cast<uint8_t>(x[i] - pred);
+      const int a = x[i - b], above = u[i], c = u[i - b];
+      const int pa = std::abs(above - c), pb = std::abs(a - c), pc = std::abs(a + above - 2 * c);
+      const int pred = pa <= pb && pa <= pc ? a : pb <= pc ? above : c;
+      paeth[i] = static_cast<uint8_t>(x[i] - pred);
     }
+    const uint8_t* candidate[5] = {x, sub, up, avg, paeth};
     uint64_t best = ~uint64_t(0);
     int chosen = 0;
     for (int f = 0; f < 5; ++f) {
-      uint32_t sum = 0;
-      for (size_t i = 0; i < n; ++i) sum += static_cast<uint32_t>(std::abs(static_cast<int>(static_cast<int8_t>(t[f][i]))));
+      uint64_t sum = 0;
+      for (size_t i = 0; i < n; ++i) sum += static_cast<uint64_t>(std::abs(static_cast<int8_t>(candidate[f][i])));
       if (sum < best) best = sum, chosen = f;
     }
     out[0] = static_cast<uint8_t>(chosen);
-    std::memcpy(out + 1, t[chosen], n);
+    std::memcpy(out + 1, candidate[chosen], n);
   }
 
   bool Deflate(uint32_t k, uint32_t strips, std::vector<uint8_t>& part, uLong& sum) const {
@@ -356,7 +355,7 @@ class StripEncoder {
     z.avail_in = static_cast<uInt>(ownBytes);
     z.next_out = part.data();
     z.avail_out = static_cast<uInt>(part.size());
-    const int last = k + 1 == strips;
+    const bool last = k + 1 == strips;
     if (ok) {
       const int rc = deflate(&z, last ? Z_FINISH : Z_SYNC_FLUSH);
       ok = last ? rc == Z_STREAM_END : rc == Z_OK && z.avail_in == 0;

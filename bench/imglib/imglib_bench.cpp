@@ -3,8 +3,9 @@
 // straight through libjpeg-turbo with the same settings (accurate DCT, fancy
 // upsampling, RGB), and PNG encoding of the same photo through the imaging
 // layer (deflated in strips on 1 thread and on all) and straight through
-// libpng at the same level, one row after another. The photo is also written to $TMPDIR/imglib_bench_24mp.jpg
-// so that libjpeg-turbo's own figures can be taken for the same file:
+// libpng at the same level, one row after another. The photo is also written
+// to $TMPDIR/imglib_bench_24mp.jpg so that libjpeg-turbo's own figures can be
+// taken for the same file:
 //   tjbench /tmp/imglib_bench_24mp.jpg 92 -rgb -subsamp 420
 //   tjbench /tmp/imglib_bench_24mp.jpg -rgb     (decompression only)
 #include <benchmark/benchmark.h>

@@ -521,12 +521,27 @@ StrokeCandidate CStrokeCanvas::ChooseRunStroke(const RunStrokeSettings& turn) {
       size_t first = 0;
       std::vector<Try> tries;
     };
+    struct Batch {
+      int32_t k, t0, t1;
+      int64_t cost;
+    };
     // The search's buffers are kept by its thread from one search to the
     // next, so that a search allocates nothing once the first ones are done.
     // (Named through references: a thread_local named in a lambda body would
     // be the helper thread's own.)
-    thread_local std::vector<Plan> t_plans;
-    std::vector<Plan>& plans = t_plans;
+    struct Buffers {
+      std::vector<Plan> plans;
+      std::vector<Batch> batches;
+      std::vector<SearchPasses> passes;
+      std::vector<uint8_t> masked;
+      std::vector<std::atomic<int32_t>> batchesLeft;
+    };
+    thread_local Buffers t_buffers;
+    std::vector<Plan>& plans = t_buffers.plans;
+    std::vector<Batch>& batches = t_buffers.batches;
+    std::vector<SearchPasses>& passes = t_buffers.passes;
+    std::vector<uint8_t>& masked = t_buffers.masked;
+    std::vector<std::atomic<int32_t>>& batchesLeft = t_buffers.batchesLeft;
     if (plans.size() < static_cast<size_t>(brushes)) plans.resize(static_cast<size_t>(brushes));
     for (int32_t k = 0; k < brushes; ++k) {
       Plan& plan = plans[static_cast<size_t>(k)];
@@ -551,12 +566,6 @@ StrokeCandidate CStrokeCanvas::ChooseRunStroke(const RunStrokeSettings& turn) {
     }
     // A try costs about its footprint's area; the batches are cut to a
     // quarter of a thread's share and the costliest go first.
-    struct Batch {
-      int32_t k, t0, t1;
-      int64_t cost;
-    };
-    thread_local std::vector<Batch> t_batches;
-    std::vector<Batch>& batches = t_batches;
     batches.clear();
     size_t total = 0;
     int64_t allCost = 0;
@@ -585,10 +594,6 @@ StrokeCandidate CStrokeCanvas::ChooseRunStroke(const RunStrokeSettings& turn) {
       }
     }
     std::stable_sort(batches.begin(), batches.end(), [](const Batch& a, const Batch& b) { return a.cost > b.cost; });
-    thread_local std::vector<SearchPasses> t_passes;
-    thread_local std::vector<uint8_t> t_masked;
-    std::vector<SearchPasses>& passes = t_passes;
-    std::vector<uint8_t>& masked = t_masked;
     passes.assign(total, SearchPasses{});
     masked.assign(total, 0);
     // A brush follows its own bar over its tries once all of its batches are
@@ -614,8 +619,6 @@ StrokeCandidate CStrokeCanvas::ChooseRunStroke(const RunStrokeSettings& turn) {
       }
       proposals[static_cast<size_t>(k)] = best;
     };
-    thread_local std::vector<std::atomic<int32_t>> t_batchesLeft;
-    std::vector<std::atomic<int32_t>>& batchesLeft = t_batchesLeft;
     if (batchesLeft.size() < static_cast<size_t>(brushes))
       batchesLeft = std::vector<std::atomic<int32_t>>(static_cast<size_t>(brushes));
     for (int32_t k = 0; k < brushes; ++k) batchesLeft[static_cast<size_t>(k)].store(0, std::memory_order_relaxed);
