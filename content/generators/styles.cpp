@@ -232,6 +232,17 @@ StyleDef ParseStyleDef(const std::string& text, const std::string& file) {
   if (!IsTipColourSet(d.tips)) Bad(file, line, "unknown tip colours " + d.tips);
   if (d.palette.size() < 5) Bad(file, line, "palette needs five colours");
   if (d.objects < 1 || d.objects > 100) Bad(file, line, "objects must be 1..100");
+  // A variation that sets only what the style already sets would be listed
+  // beside the style and paint exactly the same picture.
+  for (const StyleVariationDef& v : d.variations) {
+    auto changes = [&](const std::pair<std::string, int>& kv) {
+      for (auto it = d.settings.rbegin(); it != d.settings.rend(); ++it)
+        if (it->first == kv.first) return it->second != kv.second;
+      return true;
+    };
+    if (std::none_of(v.settings.begin(), v.settings.end(), changes))
+      Bad(file, line, "variation " + std::to_string(v.number) + " changes none of the style's values");
+  }
   return d;
 }
 

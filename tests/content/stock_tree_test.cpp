@@ -409,6 +409,8 @@ TEST(StyleDefinitions, RefuseWhatTheWriterCannotKeep) {
       "fine: 20 -5\n",                         // the features keep 0..100 % of the relief
       "fine: 20\n",                            // both values
       "ground: Canvas/Linen.jpg 100 50 101\n", // the ground shows 0..100 %
+      "set m_nWetDry = 3\nvariation: 1 A | b\nset m_nWetDry = 3\n",  // a variation that changes nothing
+      "variation: 1 A | b\n",                                         // nor one without values
   };
   for (const char* line : bad) EXPECT_ANY_THROW(gen::ParseStyleDef(base + line, "bad.style")) << line;
   EXPECT_ANY_THROW(gen::ParseStyleDef("brush: round\n", "noname.style"));
