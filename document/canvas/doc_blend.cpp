@@ -107,12 +107,9 @@ void CStrokeCanvas::BlendFlatAreas(int32_t* errorMap) {
         return;
       }
       const size_t cnt = std::min(kStopCheckChunk, strokes.size() - s0);
-      if (target == 0)
-        PaintBlendStrokes(strokes.data() + s0, cnt, canvas.pixels(), W, H, flat.data(), W, H, 1.0f, length, width,
-                          paint);
-      else
-        PaintBlendStrokes(strokes.data() + s0, cnt, layer.pixels(), layer.width, layer.height, flat.data(), W, H,
-                          layerScale, length, width, paint);
+      const ImageSlot& into = target == 0 ? canvas : layer;
+      PaintBlendStrokes(strokes.data() + s0, cnt, into.pixels(), into.width, into.height, flat.data(), W, H,
+                        target == 0 ? 1.0f : layerScale, length, width, paint);
     }
   });
   if (stopped.load()) return;

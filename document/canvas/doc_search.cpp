@@ -70,6 +70,10 @@ float CStrokeCanvas::GetBrushTipAngle(int brushIndex) const {
 
 namespace {
 
+// The seed of a search task's generator: the task's number and the search's
+// base draw.
+inline uint32_t TaskSeed(int64_t task, uint32_t base) { return static_cast<uint32_t>(task) * 7919u + base + 7919u; }
+
 inline float Unit(SearchRandom& rng) { return static_cast<float>(rng() * (1.0 / 4294967296.0)); }
 
 }  // namespace
@@ -109,7 +113,7 @@ static bool BrushUsable(const CWYLDoc& doc, int slot) {
 
 void CStrokeCanvas::ScoreRandomCandidateTask(int task, uint32_t base, const StrokeSearchPlan& search,
                                        StrokeSearchShared& shared) const {
-  SearchRandom rng(static_cast<uint32_t>(task) * 7919u + base + 7919u);
+  SearchRandom rng(TaskSeed(task, base));
   int64_t bar;
   {
     std::lock_guard<std::mutex> g(shared.lock);
@@ -194,7 +198,7 @@ StrokeCandidate CStrokeCanvas::SearchBrushCandidates(int brush, SearchRandom& rn
 
 void CStrokeCanvas::BrushCandidateTask(int task, uint32_t base, const StrokeSearchPlan& search,
                                  StrokeSearchShared& shared) const {
-  SearchRandom rng(static_cast<uint32_t>(task) * 7919u + base + 7919u);
+  SearchRandom rng(TaskSeed(task, base));
   StrokeCandidate start;
   {
     std::lock_guard<std::mutex> g(shared.lock);
@@ -494,7 +498,7 @@ StrokeCandidate CStrokeCanvas::ChooseRunStroke(const RunStrokeSettings& turn) {
     for (int64_t a0 = lo; a0 < hi; a0 += 8) {
       const int n = static_cast<int>(std::min<int64_t>(8, hi - a0));
       uint32_t seeds[8];
-      for (int l = 0; l < n; ++l) seeds[l] = static_cast<uint32_t>(a0 + l) * 7919u + base + 7919u;
+      for (int l = 0; l < n; ++l) seeds[l] = TaskSeed(a0 + l, base);
       SearchRandom::SeedEach(seeds, n, rngs, words);
       for (int l = 0; l < n; ++l) task(a0 + l, rngs[l]);
     }
@@ -554,7 +558,7 @@ StrokeCandidate CStrokeCanvas::ChooseRunStroke(const RunStrokeSettings& turn) {
         plan.tries.reserve(static_cast<size_t>(tries));
         // A brush draws numbers for every try: its whole first block is seeded.
         SearchRandom rng;
-        const uint32_t seed = static_cast<uint32_t>(k) * 7919u + base + 7919u;
+        const uint32_t seed = TaskSeed(k, base);
         SearchRandom::SeedEach(&seed, 1, &rng, CRandMT::kN);
         StrokeCandidate point;
         plan.ran = brushTries(k, rng, point,
