@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Paints every shared photo with every stock style and with the peers' filters
-# (G'MIC fx_painting, ImageMagick -paint; the command-line G'MIC has no
-# fx_brushify) and montages, per photo, a contact sheet, a sheet of small
+# (G'MIC fx_painting; G'MIC brushify, which the command line offers in place
+# of the plug-in's fx_brushify, with a soft elongated brush and full light;
+# ImageMagick -paint) and montages, per photo, a contact sheet, a sheet of small
 # thumbnails (can each style be told by its name at a glance?) and 1:1 crops
 # of the subject (a face, an eye, the cups, the rocket's nose):
 #   bench/run/style_sheets.sh BUILD_DIR OUT_DIR [STYLE...]
@@ -68,6 +69,12 @@ for photo in "${photos[@]}"; do
   [[ -f "$out/$name-~gmic-painting.png" ]] ||
     gmic -input "$photo" -resize "$w,$h,1,3,5" -cut 0,255 fx_painting 5,1,1,0,0,0 \
       -output "$out/$name-~gmic-painting.png" > /dev/null 2>&1 || echo "style_sheets: gmic failed on $name" >&2
+  # brushify paints with the brush given as its second image: 40 pixels
+  # square, a soft ellipse spread into bristles.
+  [[ -f "$out/$name-~gmic-brushify.png" ]] ||
+    gmic -input "$photo" -resize "$w,$h,1,3,5" -cut 0,255 40,40 gaussian[-1] 10,4 spread[-1] 10,0 \
+      brushify[0] [1],3,0.66,12,4,0.25,0.8,20% -keep[0] -to_rgb -cut 0,255 \
+      -output "$out/$name-~gmic-brushify.png" > /dev/null 2>&1 || echo "style_sheets: gmic brushify failed on $name" >&2
   [[ -f "$out/$name-~im-paint.png" ]] || convert "$photo" -resize "$dims!" -paint 4 "$out/$name-~im-paint.png"
   tiles=()
   for f in "$out/$name"-*.png; do tiles+=(-label "$(basename "${f%.png}" | sed "s/^$name-//")" "$f"); done
