@@ -433,11 +433,11 @@ TEST_F(StockEffects, SunlitAndChalkValuesLiftTheDarksAndOnlySunlitHeightensColou
   }
 }
 
-// Foliage's light through leaves: a dim wood (a mass of leaves of a dark
+// Quorrin's full light: a dim wood (a mass of leaves of a dark
 // green, each a little lighter or darker than the next) under a bright sky
 // is opened up, its leaves lighter and still apart, its green richer, while
 // the sky keeps its light.
-TEST_F(StockEffects, LeafLightOpensUpADimWoodAndRichensItsGreen) {
+TEST_F(StockEffects, FullLightOpensUpADimWoodAndRichensItsGreen) {
   const int w = 96, h = 64;
   // The sky above row 16; leaves of four by four pixels below, each from 24
   // darker to 24 lighter; one pixel of black in a corner, as a photo has.
@@ -470,8 +470,8 @@ TEST_F(StockEffects, LeafLightOpensUpADimWoodAndRichensItsGreen) {
   };
   const Wood before = wood();
   const int skyBefore = at(48, 4, 1);
-  // Foliage's setting: half of the slider.
-  ASSERT_NO_FATAL_FAILURE(RunStockEffect("addon_leaf_light.vevev", 128 / 255.0, px, w, h));
+  // Quorrin's setting: half of the slider.
+  ASSERT_NO_FATAL_FAILURE(RunStockEffect("addon_full_light.vevev", 128 / 255.0, px, w, h));
   const Wood after = wood();
   EXPECT_GT(after.mean, before.mean + 6) << "the wood is opened up";
   EXPECT_GT(after.spread, before.spread) << "its leaves stay apart";

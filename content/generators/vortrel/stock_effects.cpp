@@ -155,14 +155,14 @@ const std::vector<Chain>& Chains() {
        "to a poster's few, for clean, flat shapes",
        "Radius", {{kMeanShiftType.type_id, {{0, 70}, {1, 70}}}, {kMorphoSegmentType.type_id, {{0, 64}}}}, 0, 0, 70, 0,
        100},
-      // Light through leaves: each part of the picture has its tones spread
-      // over its own range (a dim wood opened up, its leaves set apart from
-      // each other, under a sky that keeps its light) and the colour grows
-      // richer, so a garden or a wood painted in it is lush and dappled even
+      // A painter's full light: each part of the picture has its tones
+      // spread over its own range (a dim wood opened up, a face's features
+      // drawn out of its shadows, under a sky that keeps its light) and the
+      // colour grows richer, so an oil painted in it is rich and lively even
       // in a small thumbnail.
-      {"addon_leaf_light.vevev", "Leaf Light",
-       "Opens up the shade within each part of the picture and richens the colour, as sunlight falling through "
-       "leaves",
+      {"addon_full_light.vevev", "Full Light",
+       "Opens up the shade within each part of the picture and richens the colour, so every part carries its own "
+       "light and shade",
        "Amount", {{kDramaticToneType.type_id, {{0, 50}, {1, 6}}}, {kColorBoostType.type_id, {{0, 30}}}}, 0, 0, 50, 0,
        100},
       {"brush_hard_edge.vevev", "Hard Brush Edge", "Cuts a brush's coverage at a level for crisp-edged strokes",

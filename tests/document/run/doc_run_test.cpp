@@ -54,7 +54,11 @@ TEST(DocRun, PaintsEveryTestPhotoAndSavesIt) {
     EXPECT_EQ(std::count(codes.begin(), codes.end(), kWorkerStarted), 1);
     EXPECT_EQ(std::count(codes.begin(), codes.end(), kWorkerStopped), 1);
     EXPECT_GT(std::count(codes.begin(), codes.end(), kWorkerBars), 1);
-    EXPECT_TRUE(r.recorder.Messages().empty()) << r.recorder.Messages().front();
+    // No message, but that the style's light effect is left out: this
+    // program has no effect engine.
+    for (const std::string& m : r.recorder.Messages())
+      EXPECT_EQ(m, "Effect missing\nThe effect engine is not available to this run; painting goes on without: "
+                   "addon_full_light.vevev");
     int last = -1;
     for (auto& e : r.recorder.entries)
       if (e.code == kWorkerBars) {
