@@ -406,31 +406,52 @@ TEST_F(StockEffects, LightValuesLeaveTheLightsAsPaperAndLiftTheDarkest) {
   for (int x = 1; x < w; ++x) EXPECT_GE(grey(x), grey(x - 1)) << x;
 }
 
-// The colour styles' values, on a ramp of a muted orange from black to
-// white: Impressionist's open-air light and Pastel's chalk both lift the
-// darkest off black and lighten the middle tones, keeping the order of the
-// values; only the open-air light heightens the colour.
-TEST_F(StockEffects, SunlitAndChalkValuesLiftTheDarksAndOnlySunlitHeightensColour) {
+// Impressionist's open-air light, on a ramp of a muted orange from black to
+// white: the darkest is lifted off black, the middle tones lighten, the order
+// of the values is kept and the lights' colour is heightened. On a grey ramp
+// the shadows turn blue-violet and the lights warm.
+TEST_F(StockEffects, SunlitColourLiftsAndColoursTheShadowsAndWarmsTheLights) {
   const int w = 256, h = 4;
-  struct Case {
-    const char* file;
-    int value;  // the style's setting
-    int darkest;
-    bool richer;
-  };
-  for (const Case& c : {Case{"addon_sunlit.vevev", 96, 20, true}, Case{"addon_chalk_values.vevev", 88, 45, false}}) {
-    SCOPED_TRACE(c.file);
-    std::vector<uint8_t> px = Picture(w, h, [](int x, int) { return std::array<int, 3>{x * 6 / 10, x * 8 / 10, x}; });
-    auto at = [&](int x, int ch) -> uint8_t& { return px[(size_t(2) * w + x) * 4 + size_t(ch)]; };
-    const int spread = at(128, 2) - at(128, 0);
-    ASSERT_NO_FATAL_FAILURE(RunStockEffect(c.file, c.value / 255.0, px, w, h));
-    EXPECT_GE(at(0, 1), c.darkest) << "the darkest is lifted off black";
-    EXPECT_GT(at(128, 1), 102 + 15) << "the middle tones lighten";
-    auto sum = [&](int x) { return at(x, 0) + at(x, 1) + at(x, 2); };
-    for (int x = 1; x < w; ++x) EXPECT_GE(sum(x) + 2, sum(x - 1)) << x;  // up to rounding
-    if (c.richer) EXPECT_GT(at(128, 2) - at(128, 0), spread + 8) << "the colour is heightened";
-    else EXPECT_LE(at(128, 2) - at(128, 0), spread + 4) << "the colour is not heightened";
-  }
+  const double setting = 96 / 255.0;  // the style's setting
+  std::vector<uint8_t> px = Picture(w, h, [](int x, int) { return std::array<int, 3>{x * 6 / 10, x * 8 / 10, x}; });
+  auto at = [&](int x, int ch) -> uint8_t& { return px[(size_t(2) * w + x) * 4 + size_t(ch)]; };
+  const int spread = at(200, 2) - at(200, 0);
+  ASSERT_NO_FATAL_FAILURE(RunStockEffect("addon_sunlit.vevev", setting, px, w, h));
+  EXPECT_GE(at(0, 1), 20) << "the darkest is lifted off black";
+  EXPECT_GT(at(128, 1), 102 + 15) << "the middle tones lighten";
+  auto sum = [&](int x) { return at(x, 0) + at(x, 1) + at(x, 2); };
+  for (int x = 1; x < w; ++x) EXPECT_GE(sum(x) + 2, sum(x - 1)) << x;  // up to rounding
+  EXPECT_GT(at(200, 2) - at(200, 0), spread + 8) << "the colour of the lights is heightened";
+
+  px = GreyPicture(w, h, [](int x, int) { return x; });
+  ASSERT_NO_FATAL_FAILURE(RunStockEffect("addon_sunlit.vevev", setting, px, w, h));
+  // Bytes are blue, green, red.
+  EXPECT_GT(at(50, 0), at(50, 1) + 10) << "a shadow turns blue";
+  EXPECT_GT(at(50, 2), at(50, 1)) << "and violet, not green";
+  EXPECT_GT(at(220, 2), at(220, 0) + 4) << "a light warms";
+}
+
+// Pastel's chalk values, on a sheet of a muted orange with a black square in
+// its middle: the black is lifted, the middle tones lighten and the colour is
+// not heightened; toward the edges and most in the corners the colour fades
+// to the pale lights of chalk.
+TEST_F(StockEffects, ChalkValuesLiftTheDarksAndFadeTowardTheEdges) {
+  const int w = 160, h = 96;
+  const auto orange = std::array<int, 3>{76, 102, 128};
+  std::vector<uint8_t> px = Picture(w, h, [&](int x, int y) {
+    if (std::abs(x - w / 2) < 6 && std::abs(y - h / 2) < 6) return std::array<int, 3>{0, 0, 0};
+    return orange;
+  });
+  auto at = [&](int x, int y, int ch) { return int(px[(size_t(y) * w + x) * 4 + size_t(ch)]); };
+  auto sum = [&](int x, int y) { return at(x, y, 0) + at(x, y, 1) + at(x, y, 2); };
+  ASSERT_NO_FATAL_FAILURE(RunStockEffect("addon_chalk_values.vevev", 88 / 255.0, px, w, h));
+  const int cx = w / 2, cy = h / 2, mx = cx + 16;
+  EXPECT_GE(at(cx, cy, 1), 45) << "the darkest is lifted off black";
+  EXPECT_GT(at(mx, cy, 1), 102 + 15) << "the middle tones lighten";
+  EXPECT_LE(at(mx, cy, 2) - at(mx, cy, 0), 128 - 76 + 4) << "the colour is not heightened";
+  EXPECT_GT(sum(w - 1, cy), sum(mx, cy) + 60) << "the side fades toward the chalk's lights";
+  EXPECT_GT(sum(w - 1, h - 1), sum(w - 1, cy) + 30) << "the corner fades most";
+  EXPECT_GE(sum(0, 0), 3 * 200) << "a corner is nearly the paler chalk";
 }
 
 // Quorrin's full light: a dim wood (a mass of leaves of a dark

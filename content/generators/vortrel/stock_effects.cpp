@@ -126,19 +126,34 @@ const std::vector<Chain>& Chains() {
       {"addon_old_master.vevev", "Old Master Light",
        "Darkens the picture toward its edges and warms it, as a studio portrait under old varnish", "Edge Shadow",
        {{kVignetteType.type_id, {{0, 45}}}, {kTemperatureType.type_id, {{0, 6}}}}, 0, 0, 45, 0, 100},
-      // Open-air light: the shadows are lifted and take colour, the middle
-      // tones brighten and every colour grows richer, as a painter working
-      // in daylight sees a scene, with no black anywhere in it: the picture
-      // is in a higher key than a studio oil, even in a small thumbnail.
+      // Open-air light: the shadows are lifted and turn blue-violet, the
+      // lights warm, the middle tones brighten and every colour grows
+      // richer, as a painter working in daylight sees a scene, with no black
+      // anywhere in it: the picture is in a higher key than a studio oil and
+      // its coloured shadows show even in a small thumbnail.
       {"addon_sunlit.vevev", "Sunlit Colour",
-       "Lifts the shadows and brightens and heightens the colour, as a scene painted in open daylight", "Colour",
-       {{kLevelsType.type_id, {{3, 1.25}, {6, 35}}}, {kColorBoostType.type_id, {{0, 50}}}}, 1, 0, 50, 0, 120},
+       "Lifts the shadows and colours them blue-violet, warms the lights and heightens the colour, as a scene "
+       "painted in open daylight",
+       "Colour",
+       {{kLevelsType.type_id, {{3, 1.25}, {6, 35}}},
+        {kColorBoostType.type_id, {{0, 50}}},
+        {kColorCorrType.type_id, {{1, 250}, {2, 0.35}, {3, 0.2}, {9, 45}, {10, 0.12}}}},
+       1, 0, 50, 0, 120},
       // Chalk's values: pastel sticks cannot reach a deep black and every
       // colour carries a little of the white of the chalk, so the darkest
-      // tones are lifted and the middle ones lighten.
+      // tones are lifted and the middle ones lighten. Toward the sheet's
+      // edges the colour fades to the chalk's pale lights, as a pastel
+      // drawing is left unfinished toward its margins (the picture is turned
+      // over, darkened toward its edges and turned back).
       {"addon_chalk_values.vevev", "Chalk Values",
-       "Lifts the darkest tones and lightens the middle ones, as colour laid in chalk", "Darkest Value",
-       {{kLevelsType.type_id, {{3, 1.25}, {6, 55}}}}, 0, 6, 55, 0, 160},
+       "Lifts the darkest tones and lightens the middle ones, as colour laid in chalk, and fades the colour "
+       "toward the edges of the sheet",
+       "Darkest Value",
+       {{kLevelsType.type_id, {{3, 1.25}, {6, 55}}},
+        {kInvertType.type_id, {}},
+        {kVignetteType.type_id, {{0, 55}}},
+        {kInvertType.type_id, {}}},
+       0, 6, 55, 0, 160},
       // Watercolour's high key: the lightest tones become the paper, the
       // middle tones lighten and the darkest are lifted off black, so a
       // painting made in layers of transparent wash keeps its light.
