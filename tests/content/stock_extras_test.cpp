@@ -456,9 +456,9 @@ TEST_F(StockEffects, ChalkValuesLiftTheDarksAndFadeTowardTheEdges) {
 
 // Quorrin's full light: a dim wood (a mass of leaves of a dark
 // green, each a little lighter or darker than the next) under a bright sky
-// is opened up, its leaves lighter and still apart, its green richer, while
+// is opened up, its leaves lighter and still apart, its green its own, while
 // the sky keeps its light.
-TEST_F(StockEffects, FullLightOpensUpADimWoodAndRichensItsGreen) {
+TEST_F(StockEffects, FullLightOpensUpADimWoodAndKeepsItsGreen) {
   const int w = 96, h = 64;
   // The sky above row 16; leaves of four by four pixels below, each from 24
   // darker to 24 lighter; one pixel of black in a corner, as a photo has.
@@ -494,9 +494,9 @@ TEST_F(StockEffects, FullLightOpensUpADimWoodAndRichensItsGreen) {
   // Quorrin's setting: half of the slider.
   ASSERT_NO_FATAL_FAILURE(RunStockEffect("addon_full_light.vevev", 128 / 255.0, px, w, h));
   const Wood after = wood();
-  EXPECT_GT(after.mean, before.mean + 6) << "the wood is opened up";
+  EXPECT_GT(after.mean, before.mean + 3) << "the wood is opened up";
   EXPECT_GT(after.spread, before.spread) << "its leaves stay apart";
-  EXPECT_GT(after.green, before.green + 4) << "its green is richer";
+  EXPECT_NEAR(after.green, before.green, 8) << "its green is neither richer nor duller";
   EXPECT_GE(at(48, 4, 1), skyBefore - 10) << "the sky keeps its light";
 }
 

@@ -172,14 +172,17 @@ const std::vector<Chain>& Chains() {
        100},
       // A painter's full light: each part of the picture has its tones
       // spread over its own range (a dim wood opened up, a face's features
-      // drawn out of its shadows, under a sky that keeps its light) and the
-      // colour grows richer, so an oil painted in it is rich and lively even
-      // in a small thumbnail.
+      // drawn out of its shadows, under a sky that keeps its light), so an
+      // oil painted in it is lively even in a small thumbnail while its
+      // colour stays the photo's own.
       {"addon_full_light.vevev", "Full Light",
-       "Opens up the shade within each part of the picture and richens the colour, so every part carries its own "
-       "light and shade",
-       "Amount", {{kDramaticToneType.type_id, {{0, 50}, {1, 6}}}, {kColorBoostType.type_id, {{0, 30}}}}, 0, 0, 50, 0,
-       100},
+       "Opens up the shade within each part of the picture, so every part carries its own light and shade",
+       "Amount", {{kDramaticToneType.type_id, {{0, 50}, {1, 6}}}}, 0, 0, 50, 0, 100},
+      // A garden's lush colour: every colour grows richer, so leaves and
+      // grass painted in it are greener and a flower brighter.
+      {"addon_lush_colour.vevev", "Lush Colour",
+       "Richens every colour, as the greens of a garden in full leaf", "Colour",
+       {{kColorBoostType.type_id, {{0, 40}}}}, 0, 0, 40, 0, 120},
       {"brush_hard_edge.vevev", "Hard Brush Edge", "Cuts a brush's coverage at a level for crisp-edged strokes",
        "Level", {{kThresholdType.type_id, {{0, 128}}}}, 0, 0, 128, 20, 235},
   };
