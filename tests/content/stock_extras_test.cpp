@@ -345,6 +345,11 @@ std::vector<uint8_t> Picture(int w, int h, Colour v) {
   return px;
 }
 
+// Channel ch (0 blue, 1 green, 2 red) of pixel (x, y) of a BGRA picture w wide.
+int Channel(const std::vector<uint8_t>& px, int w, int x, int y, int ch) {
+  return px[(size_t(y) * w + x) * 4 + size_t(ch)];
+}
+
 // The same with the grey of each pixel v(x, y).
 template <class Grey>
 std::vector<uint8_t> GreyPicture(int w, int h, Grey v) {
@@ -364,7 +369,7 @@ TEST_F(StockEffects, DrawingValuesKeepADarkPhotosDarkestOffBlack) {
   std::vector<uint8_t> px = GreyPicture(w, h, [](int x, int) { return x < 60 ? 10 + x : 250; });
   // The pencil's setting: the darkest at 50 of the slider's 160.
   ASSERT_NO_FATAL_FAILURE(RunStockEffect("addon_drawing_values.vevev", 79 / 255.0, px, w, h));
-  auto grey = [&](int x) { return int(px[(size_t(8) * w + x) * 4 + 1]); };
+  auto grey = [&](int x) { return Channel(px, w, x, 8, 1); };
   EXPECT_GE(grey(0), 40) << "the darkest is kept off black";
   EXPECT_GT(grey(40), 10 + 40 + 40) << "the dark middle tones open up";
   EXPECT_GE(grey(62), 240) << "the lights stay light";
@@ -382,7 +387,7 @@ TEST_F(StockEffects, DrawingValuesSetDarkTrunksApartFromADarkWood) {
     return sky ? 250 : trunk ? 20 : 40;
   });
   ASSERT_NO_FATAL_FAILURE(RunStockEffect("addon_drawing_values.vevev", 79 / 255.0, px, w, h));
-  auto grey = [&](int x, int y) { return int(px[(size_t(y) * w + x) * 4 + 1]); };
+  auto grey = [&](int x, int y) { return Channel(px, w, x, y, 1); };
   const int row = 40;
   for (int x0 : {24, 48}) {
     SCOPED_TRACE(x0);
@@ -399,7 +404,7 @@ TEST_F(StockEffects, LightValuesLeaveTheLightsAsPaperAndLiftTheDarkest) {
   std::vector<uint8_t> px = GreyPicture(w, h, [](int x, int) { return x; });
   // Watercolour's setting: the darkest at 40 of the slider's 160.
   ASSERT_NO_FATAL_FAILURE(RunStockEffect("addon_light_values.vevev", 64 / 255.0, px, w, h));
-  auto grey = [&](int x) { return int(px[(size_t(2) * w + x) * 4 + 1]); };
+  auto grey = [&](int x) { return Channel(px, w, x, 2, 1); };
   EXPECT_GE(grey(0), 30) << "the darkest is lifted off black";
   EXPECT_GT(grey(128), 128 + 20) << "the middle tones lighten";
   EXPECT_GE(grey(240), 254) << "the lightest become paper";
@@ -414,7 +419,7 @@ TEST_F(StockEffects, SunlitColourLiftsAndColoursTheShadowsAndWarmsTheLights) {
   const int w = 256, h = 4;
   const double setting = 96 / 255.0;  // the style's setting
   std::vector<uint8_t> px = Picture(w, h, [](int x, int) { return std::array<int, 3>{x * 6 / 10, x * 8 / 10, x}; });
-  auto at = [&](int x, int ch) -> uint8_t& { return px[(size_t(2) * w + x) * 4 + size_t(ch)]; };
+  auto at = [&](int x, int ch) { return Channel(px, w, x, 2, ch); };
   const int spread = at(200, 2) - at(200, 0);
   ASSERT_NO_FATAL_FAILURE(RunStockEffect("addon_sunlit.vevev", setting, px, w, h));
   EXPECT_GE(at(0, 1), 20) << "the darkest is lifted off black";
@@ -442,7 +447,7 @@ TEST_F(StockEffects, ChalkValuesLiftTheDarksAndFadeTowardTheEdges) {
     if (std::abs(x - w / 2) < 6 && std::abs(y - h / 2) < 6) return std::array<int, 3>{0, 0, 0};
     return orange;
   });
-  auto at = [&](int x, int y, int ch) { return int(px[(size_t(y) * w + x) * 4 + size_t(ch)]); };
+  auto at = [&](int x, int y, int ch) { return Channel(px, w, x, y, ch); };
   auto sum = [&](int x, int y) { return at(x, y, 0) + at(x, y, 1) + at(x, y, 2); };
   ASSERT_NO_FATAL_FAILURE(RunStockEffect("addon_chalk_values.vevev", 88 / 255.0, px, w, h));
   const int cx = w / 2, cy = h / 2, mx = cx + 16;
@@ -470,7 +475,7 @@ TEST_F(StockEffects, FullLightOpensUpADimWoodAndKeepsItsGreen) {
     const int d = int(leaf >> 26) - 32;  // -32..31
     return std::array<int, 3>{40 + d * 3 / 4, 80 + d * 3 / 4, 45 + d * 3 / 4};
   });
-  auto at = [&](int x, int y, int c) { return int(px[(size_t(y) * w + x) * 4 + size_t(c)]); };
+  auto at = [&](int x, int y, int c) { return Channel(px, w, x, y, c); };
   struct Wood {
     double mean = 0, spread = 0, green = 0;
   };
@@ -507,7 +512,7 @@ TEST_F(StockEffects, OldMasterLightDarkensTheEdgesAndWarms) {
   std::vector<uint8_t> px(size_t(w) * h * 4, 160);
   // Classic Oil's setting: 59 of the slider's 100.
   ASSERT_NO_FATAL_FAILURE(RunStockEffect("addon_old_master.vevev", 150 / 255.0, px, w, h));
-  auto at = [&](int x, int y, int c) { return int(px[(size_t(y) * w + x) * 4 + size_t(c)]); };
+  auto at = [&](int x, int y, int c) { return Channel(px, w, x, y, c); };
   for (auto [x, y] : {std::pair{0, 0}, {w - 1, h - 1}, {w / 2, h / 2}}) {
     SCOPED_TRACE(testing::Message() << x << "," << y);
     EXPECT_GT(at(x, y, 2), at(x, y, 0) + 4) << "red above blue";
@@ -532,7 +537,7 @@ TEST_F(StockEffects, CleanShapesFlattensEachRegionAndKeepsItsEdge) {
     int lo = 255, hi = 0;
     for (int y = 4; y < h - 4; ++y)
       for (int x = x0; x < x1; ++x) {
-        const int v = px[(size_t(y) * w + x) * 4 + 1];
+        const int v = Channel(px, w, x, y, 1);
         lo = std::min(lo, v), hi = std::max(hi, v);
       }
     return hi - lo;
@@ -542,9 +547,8 @@ TEST_F(StockEffects, CleanShapesFlattensEachRegionAndKeepsItsEdge) {
   ASSERT_NO_FATAL_FAILURE(RunStockEffect("addon_clean_shapes.vevev", 178 / 255.0, px, w, h));
   EXPECT_LE(spread(4, w / 2 - 4), 10) << "the dark region flattened";
   EXPECT_LE(spread(w / 2 + 4, w - 4), 10) << "the light region flattened";
-  const int row = (h / 2) * w;
-  EXPECT_LT(px[size_t(row + w / 2 - 2) * 4 + 1], 100) << "the dark side of the edge stays dark";
-  EXPECT_GT(px[size_t(row + w / 2 + 1) * 4 + 1], 160) << "the light side of the edge stays light";
+  EXPECT_LT(Channel(px, w, w / 2 - 2, h / 2, 1), 100) << "the dark side of the edge stays dark";
+  EXPECT_GT(Channel(px, w, w / 2 + 1, h / 2, 1), 160) << "the light side of the edge stays light";
 }
 
 // A smooth sky, dark blue to light blue over 256 columns, comes out in steps
