@@ -396,6 +396,28 @@ TEST_F(StockEffects, DrawingValuesSetDarkTrunksApartFromADarkWood) {
   EXPECT_GE(grey(85, 4), 200) << "the sky stays light";
 }
 
+// A clear blue sky is drawn light: its blue loses most of its colour at its
+// own brightness, so it comes out lighter than its grey average, nearly
+// grey, while a face beside it keeps its warm colour and its value, and a
+// white cloud stays white.
+TEST_F(StockEffects, DrawingValuesLightenABlueSkyAndKeepAFace) {
+  const int w = 96, h = 32;
+  const std::array<int, 3> sky{200, 110, 60}, skin{120, 150, 200};  // blue, green, red
+  std::vector<uint8_t> px = Picture(w, h, [&](int x, int y) {
+    if (x >= 80) return y < 16 ? std::array<int, 3>{250, 250, 250} : std::array<int, 3>{20, 20, 20};
+    return x < 40 ? sky : skin;
+  });
+  ASSERT_NO_FATAL_FAILURE(RunStockEffect("addon_drawing_values.vevev", 79 / 255.0, px, w, h));
+  auto mean = [&](int x, int y) {
+    return (Channel(px, w, x, y, 0) + Channel(px, w, x, y, 1) + Channel(px, w, x, y, 2)) / 3;
+  };
+  SCOPED_TRACE(testing::Message() << "sky " << mean(20, 16) << ", face " << mean(60, 16));
+  EXPECT_GE(mean(20, 16), mean(60, 16)) << "the sky is drawn at least as light as the face beside it";
+  EXPECT_LE(Channel(px, w, 20, 16, 0) - Channel(px, w, 20, 16, 2), 100) << "the sky keeps less than half its blue";
+  EXPECT_GE(Channel(px, w, 60, 16, 2) - Channel(px, w, 60, 16, 0), 50) << "the face keeps its warm colour";
+  EXPECT_GE(mean(85, 4), 240) << "a white cloud stays white";
+}
+
 // Watercolour's high key: on a ramp from black to white the lightest tones
 // become paper white, the middle ones lighten, the darkest is lifted off
 // black, and the order of the values is kept.

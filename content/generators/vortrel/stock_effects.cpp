@@ -112,14 +112,19 @@ const std::vector<Chain>& Chains() {
       // black, so that a drawing of a night scene or a dim forest aims at
       // hatching with white paper between its lines, never at a sheet of
       // even graphite or ink, while a daylight photo keeps its lights and
-      // darks apart.
+      // darks apart. Last, the blues of a sky or of water lose most of their
+      // colour at their own brightness: as a draughtsman sees the sky as the
+      // light of the scene, a clear blue sky is drawn in light, even
+      // hatching, not in the deep grey its colour averages to. The styles
+      // apply it while the picture still has its colour.
       {"addon_drawing_values.vevev", "Drawing Values",
-       "Sets dark shapes apart from their surroundings, opens up dark values and keeps the darkest off black, so a "
-       "drawing keeps white paper between its lines",
+       "Sets dark shapes apart from their surroundings, opens up dark values, keeps the darkest off black and "
+       "lightens a blue sky, so a drawing keeps white paper between its lines",
        "Darkest Value",
        {{kLocalType.type_id, {{0, 60}, {1, 50}, {2, 50}}},
         {kHistoStretchType.type_id, {{0, 1.0}, {1, 1.0}}},
-        {kLevelsType.type_id, {{3, 1.4}, {6, 50}}}},
+        {kLevelsType.type_id, {{3, 1.4}, {6, 50}}},
+        {kHueShiftType.type_id, {{1, 215}, {2, 0.3}, {5, -65}}}},
        2, 6, 50, 0, 160},
       // A studio painting's light: the picture darkens toward its edges, as
       // a lit subject against a dim room, and warms, as under old varnish.
