@@ -397,9 +397,9 @@ TEST_F(StockEffects, DrawingValuesSetDarkTrunksApartFromADarkWood) {
 }
 
 // A clear blue sky is drawn light: its blue loses most of its colour at its
-// own brightness, so it comes out lighter than its grey average, nearly
-// grey, while a face beside it keeps its warm colour and its value, and a
-// white cloud stays white.
+// own brightness, so it comes out nearly grey and no darker than a face
+// beside it (its grey average is far darker), while the face keeps its warm
+// colour and a white cloud stays white.
 TEST_F(StockEffects, DrawingValuesLightenABlueSkyAndKeepAFace) {
   const int w = 96, h = 32;
   const std::array<int, 3> sky{200, 110, 60}, skin{120, 150, 200};  // blue, green, red
