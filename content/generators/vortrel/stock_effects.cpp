@@ -115,8 +115,9 @@ const std::vector<Chain>& Chains() {
       // darks apart. Last, the blues of a sky or of water lose most of their
       // colour at their own brightness: as a draughtsman sees the sky as the
       // light of the scene, a clear blue sky is drawn in light, even
-      // hatching, not in the deep grey its colour averages to. The styles
-      // apply it while the picture still has its colour.
+      // hatching, not in the deep grey its colour averages to. That step
+      // needs the colour: Pencil Sketch runs the values before the picture
+      // turns grey; on a grey picture the step leaves every value as it is.
       {"addon_drawing_values.vevev", "Drawing Values",
        "Sets dark shapes apart from their surroundings, opens up dark values, keeps the darkest off black and "
        "lightens a blue sky, so a drawing keeps white paper between its lines",
