@@ -350,6 +350,11 @@ int Channel(const std::vector<uint8_t>& px, int w, int x, int y, int ch) {
   return px[(size_t(y) * w + x) * 4 + size_t(ch)];
 }
 
+// The sum of the three colour channels of pixel (x, y): its brightness.
+int ChannelSum(const std::vector<uint8_t>& px, int w, int x, int y) {
+  return Channel(px, w, x, y, 0) + Channel(px, w, x, y, 1) + Channel(px, w, x, y, 2);
+}
+
 // The same with the grey of each pixel v(x, y).
 template <class Grey>
 std::vector<uint8_t> GreyPicture(int w, int h, Grey v) {
@@ -408,9 +413,7 @@ TEST_F(StockEffects, DrawingValuesLightenABlueSkyAndKeepAFace) {
     return x < 40 ? sky : skin;
   });
   ASSERT_NO_FATAL_FAILURE(RunStockEffect("addon_drawing_values.vevev", 79 / 255.0, px, w, h));
-  auto mean = [&](int x, int y) {
-    return (Channel(px, w, x, y, 0) + Channel(px, w, x, y, 1) + Channel(px, w, x, y, 2)) / 3;
-  };
+  auto mean = [&](int x, int y) { return ChannelSum(px, w, x, y) / 3; };
   SCOPED_TRACE(testing::Message() << "sky " << mean(20, 16) << ", face " << mean(60, 16));
   EXPECT_GE(mean(20, 16), mean(60, 16)) << "the sky is drawn at least as light as the face beside it";
   EXPECT_LE(Channel(px, w, 20, 16, 0) - Channel(px, w, 20, 16, 2), 100) << "the sky keeps less than half its blue";
@@ -446,7 +449,7 @@ TEST_F(StockEffects, SunlitColourLiftsAndColoursTheShadowsAndWarmsTheLights) {
   ASSERT_NO_FATAL_FAILURE(RunStockEffect("addon_sunlit.vevev", setting, px, w, h));
   EXPECT_GE(at(0, 1), 20) << "the darkest is lifted off black";
   EXPECT_GT(at(128, 1), 102 + 15) << "the middle tones lighten";
-  auto sum = [&](int x) { return at(x, 0) + at(x, 1) + at(x, 2); };
+  auto sum = [&](int x) { return ChannelSum(px, w, x, 2); };
   for (int x = 1; x < w; ++x) EXPECT_GE(sum(x) + 2, sum(x - 1)) << x;  // up to rounding
   EXPECT_GT(at(200, 2) - at(200, 0), spread + 8) << "the colour of the lights is heightened";
 
@@ -470,7 +473,7 @@ TEST_F(StockEffects, ChalkValuesLiftTheDarksAndFadeTowardTheEdges) {
     return orange;
   });
   auto at = [&](int x, int y, int ch) { return Channel(px, w, x, y, ch); };
-  auto sum = [&](int x, int y) { return at(x, y, 0) + at(x, y, 1) + at(x, y, 2); };
+  auto sum = [&](int x, int y) { return ChannelSum(px, w, x, y); };
   ASSERT_NO_FATAL_FAILURE(RunStockEffect("addon_chalk_values.vevev", 88 / 255.0, px, w, h));
   const int cx = w / 2, cy = h / 2, mx = cx + 16;
   EXPECT_GE(at(cx, cy, 1), 45) << "the darkest is lifted off black";
