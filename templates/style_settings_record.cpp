@@ -254,6 +254,9 @@ const std::unordered_map<std::string, StyleIntRef>& StyleIntFields() {
     M("m_bApplyLayer", f.m_bApplyLayer);
     M("m_bApplyOutline", f.m_bApplyOutline);
     M("m_bApplyColor", f.m_bApplyColor);
+    // The post colour's levels.
+    M("m_nLevelsMin", f.m_nLevelsMin);
+    M("m_nLevelsMax", f.m_nLevelsMax);
     // Colour-match reference and hue stretch.
     M("m_nForceColor", f.m_colorMatch.m_nForceColor);
     M("m_bCMKeepIntensity", f.m_colorMatch.m_bCMKeepIntensity);

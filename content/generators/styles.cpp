@@ -51,6 +51,8 @@ struct TemplateRange {
 constexpr TemplateRange kTemplateRanges[] = {
     {"nArtsyOffset", 0, 255},
     {"cBGColor", 0, 0xFFFFFF},
+    {"m_nLevelsMin", 0, 254},
+    {"m_nLevelsMax", 1, 255},
 };
 
 void Apply(CMakeZefModel& m, const std::vector<std::pair<std::string, int>>& settings,

@@ -423,18 +423,24 @@ TEST(StyleDefinitions, RefuseWhatTheWriterCannotKeep) {
 }
 
 // The colour mix offset is a whole byte of the template (its knob stops at
-// 64) and the canvas colour a colour (its knob is an on/off value).
+// 64), the canvas colour a colour (its knob is an on/off value) and the post
+// colour's levels two bytes that no knob holds.
 TEST(StyleDefinitions, TemplateSettingsKeepTheirOwnRanges) {
   const std::string base = "name: Rg\nbrush: round\npalette: #000000 #111111 #222222 #333333 #444444\n";
   const fs::path out = test::ScratchDir("style_ranges");
-  gen::WriteStyle(gen::ParseStyleDef(base + "set nArtsyOffset = 191\nset cBGColor = #8a7e6e\n", "rg.style"), out);
+  gen::WriteStyle(gen::ParseStyleDef(base + "set nArtsyOffset = 191\nset cBGColor = #8a7e6e\nset m_bApplyColor = 1\n"
+                                            "set m_nLevelsMin = 60\nset m_nLevelsMax = 240\n", "rg.style"), out);
   CStyleTemplate t;
   std::string error;
   ASSERT_TRUE(t.Load(out / "Rg.zef", &error)) << error;
   EXPECT_EQ(t.m_settings.nArtsyOffset, 191);
   EXPECT_EQ(t.m_settings.bBGColor, 1);
   EXPECT_EQ(t.m_settings.cBGColor, RGB(0x8a, 0x7e, 0x6e));
-  for (const char* line : {"set nArtsyOffset = 256\n", "set nArtsyOffset = -1\n", "set m_nOpacityMin = 300\n"}) {
+  EXPECT_EQ(t.m_settings.m_style.m_bApplyColor, 1);
+  EXPECT_EQ(t.m_settings.m_style.m_nLevelsMin, 60);
+  EXPECT_EQ(t.m_settings.m_style.m_nLevelsMax, 240);
+  for (const char* line : {"set nArtsyOffset = 256\n", "set nArtsyOffset = -1\n", "set m_nOpacityMin = 300\n",
+                           "set m_nLevelsMin = 255\n", "set m_nLevelsMax = 0\n"}) {
     const fs::path refused = test::ScratchDir("style_ranges_refused");
     EXPECT_ANY_THROW(gen::WriteStyle(gen::ParseStyleDef(base + line, "rg.style"), refused)) << line;
     EXPECT_TRUE(fs::is_empty(refused)) << line;
