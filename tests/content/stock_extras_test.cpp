@@ -463,9 +463,9 @@ TEST_F(StockEffects, SunlitColourLiftsAndColoursTheShadowsAndWarmsTheLights) {
 
 // Pastel's chalk values, on a sheet of a muted orange with a black square in
 // its middle: the black is lifted, the middle tones lighten and the colour is
-// not heightened; toward the edges and most in the corners the colour fades
-// to the pale lights of chalk.
-TEST_F(StockEffects, ChalkValuesLiftTheDarksAndFadeTowardTheEdges) {
+// not heightened, and the edges and corners keep the colour of the middle
+// (a pale margin reads as a watercolour's white paper).
+TEST_F(StockEffects, ChalkValuesLiftTheDarksAndKeepTheEdges) {
   const int w = 160, h = 96;
   const auto orange = std::array<int, 3>{76, 102, 128};
   std::vector<uint8_t> px = Picture(w, h, [&](int x, int y) {
@@ -479,9 +479,8 @@ TEST_F(StockEffects, ChalkValuesLiftTheDarksAndFadeTowardTheEdges) {
   EXPECT_GE(at(cx, cy, 1), 45) << "the darkest is lifted off black";
   EXPECT_GT(at(mx, cy, 1), 102 + 15) << "the middle tones lighten";
   EXPECT_LE(at(mx, cy, 2) - at(mx, cy, 0), 128 - 76 + 4) << "the colour is not heightened";
-  EXPECT_GT(sum(w - 1, cy), sum(mx, cy) + 60) << "the side fades toward the chalk's lights";
-  EXPECT_GT(sum(w - 1, h - 1), sum(w - 1, cy) + 30) << "the corner fades most";
-  EXPECT_GE(sum(0, 0), 3 * 200) << "a corner is nearly the paler chalk";
+  for (const auto& [x, y] : {std::pair{w - 1, cy}, std::pair{w - 1, h - 1}, std::pair{0, 0}})
+    EXPECT_NEAR(sum(x, y), sum(mx, cy), 6) << "the edge at " << x << "," << y << " keeps the middle's colour";
 }
 
 // Quorrin's full light: a dim wood (a mass of leaves of a dark

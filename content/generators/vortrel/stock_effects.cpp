@@ -147,18 +147,13 @@ const std::vector<Chain>& Chains() {
        1, 0, 50, 0, 120},
       // Chalk's values: pastel sticks cannot reach a deep black and every
       // colour carries a little of the white of the chalk, so the darkest
-      // tones are lifted and the middle ones lighten. Toward the sheet's
-      // edges the colour fades to the chalk's pale lights, as a pastel
-      // drawing is left unfinished toward its margins (the picture is turned
-      // over, darkened toward its edges and turned back).
+      // tones are lifted and the middle ones lighten. The sheet keeps its
+      // colour out to its edges: a pale margin would read as a wash left on
+      // white paper.
       {"addon_chalk_values.vevev", "Chalk Values",
-       "Lifts the darkest tones and lightens the middle ones, as colour laid in chalk, and fades the colour "
-       "toward the edges of the sheet",
+       "Lifts the darkest tones and lightens the middle ones, as colour laid in chalk",
        "Darkest Value",
-       {{kLevelsType.type_id, {{3, 1.25}, {6, 55}}},
-        {kInvertType.type_id, {}},
-        {kVignetteType.type_id, {{0, 55}}},
-        {kInvertType.type_id, {}}},
+       {{kLevelsType.type_id, {{3, 1.25}, {6, 55}}}},
        0, 6, 55, 0, 160},
       // Watercolour's high key: the lightest tones become the paper, the
       // middle tones lighten and the darkest are lifted off black, so a
