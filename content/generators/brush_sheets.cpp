@@ -578,8 +578,9 @@ Rgb TipColour(const std::string& set, int cell, uint32_t seed) {
     l = 0.1 + 0.86 * cell / 99.0 + rng.Range(-0.02, 0.02);
     return Hsl(215, 0.05, std::clamp(l, 0.0, 1.0));
   } else if (set == "ink") {
-    // Ink from full strength to a wash so thin that even its line cores stay
-    // above the finish's paper threshold: the paper's lights need no line at all.
+    // Ink from full strength to a wash so thin that its lines barely mark the
+    // paper: the lights are drawn with a few pale lines, or none once a
+    // paper-threshold finish drops them.
     l = 0.06 + 0.9 * std::pow(cell / 99.0, 1.5);
     return Hsl(cell % 2 ? 222 : 28, 0.1, l);
   } else if (set == "earth") {
