@@ -265,6 +265,28 @@ inline int32_t Draw15(SearchRandom& rng) { return static_cast<int32_t>(rng() >> 
 
 constexpr float kDegToRad = 0.017453292519943295f;
 
+// A drawing's fine lines laid level or upright sit exactly on the pixel rows
+// or columns, and leave gaps of whole rows between them. The search finds
+// such a gap the best fit for another line at the same angle, so in a flat
+// place one level or upright line draws more, and the place fills with
+// blocks of level and upright hatching. A drawing's line within this margin
+// of level or upright is turned to the mirror angle beyond the margin.
+constexpr double kDrawingAxisMargin = 10 * 0.017453292519943295;
+
+// `angle` turned off the pixel axes, where the line it lays (at `angle` plus
+// the tip's own angle) lies within the margin of level or upright.
+float KeepLineOffAxes(float angle, double tipAngle) {
+  constexpr double kQuarter = 1.5707963267948966, kTurn = 4 * kQuarter;
+  const double off = std::remainder(static_cast<double>(angle) + tipAngle, kQuarter);
+  if (std::fabs(off) >= kDrawingAxisMargin) return angle;
+  // A random draw is a large number of radians: turned within one turn, so
+  // that the small change is not lost to the float's precision.
+  const double turn = 2 * (kDrawingAxisMargin - std::fabs(off));
+  double a = std::fmod(static_cast<double>(angle), kTurn) + (off < 0 ? -turn : turn);
+  if (a < 0) a += kTurn;
+  return static_cast<float>(a);
+}
+
 }  // namespace
 
 void CStrokeCanvas::PlaceRunPosition(int32_t& x, int32_t& y) const {
@@ -301,6 +323,10 @@ float CStrokeCanvas::DrawRunAngle(SearchRandom& rng, int slot, int32_t x, int32_
     float along;
     if (!m_doc.PaintRun().RunCustomFollow() && EdgeTangentAt(x, y, along)) angle = static_cast<float>(along - offset);
   }
+  // A monochrome drawing's lines keep off the pixel axes; a field the user
+  // drew is followed as drawn.
+  if (m_doc.PaintRun().PaintType() == 1 && !m_doc.PaintRun().RunCustomFollow())
+    angle = KeepLineOffAxes(angle, GetBrushTipAngle(slot - 2));
   if (m_doc.m_nBrushLimitAngle < 360) {
     float deg = m_doc.m_nBrushLimitAngleOffset + UnitDraw(rng) * m_doc.m_nBrushLimitAngle;
     if (deg < 0) deg += 360;

@@ -300,6 +300,52 @@ TEST(RunDirectionFields, TheFollowPanesFieldSteersTheStrokes) {
   }
 }
 
+// How many of the lines the search draws at a grid of points lie within
+// `degrees` of level or upright (the stroke's angle plus its tip's own).
+int NearAxisLines(const CWYLDoc& d, double degrees) {
+  SearchRandom rng(11);
+  int n = 0;
+  for (int32_t y = 2; y < d.Canvas().WorkHeight(); y += d.Canvas().WorkHeight() / 23)
+    for (int32_t x = 2; x < d.Canvas().WorkWidth(); x += d.Canvas().WorkWidth() / 23) {
+      const double line = static_cast<double>(d.Canvas().DrawRunAngle(rng, 2, x, y)) + d.Canvas().GetBrushTipAngle(0);
+      n += std::fabs(std::remainder(line, M_PI / 2)) < degrees * M_PI / 180 - 1e-4;
+    }
+  return n;
+}
+
+TEST(RunDirectionFields, ADrawingsLinesKeepOffLevelAndUpright) {
+  // The rocket's towers and its level ground give a field of many level and
+  // upright directions; a drawing turns its lines off them unless the user
+  // drew the field.
+  struct Case {
+    const char* name;
+    int type, custom;
+    bool offAxes;
+  } cases[] = {{"painting", 0, 0, false}, {"drawing", 1, 0, true}, {"drawing, user's field", 1, 1, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Prepared p("rocket.jpg");
+    p.r.settings.m_nPaintingTypeOverride = c.type + 1;
+    p.Run(
+        [&](CWYLDoc& d) {
+          d.m_brushEngine.m_bTensorUse = 1;
+          d.m_nBrushLimitAngle = 360;
+          d.PaintRun().Run().searchSetting = 0;
+          d.Panes().SetCustomBrushFollow(c.custom);
+          d.Panes().FollowFlowUnderpaint().Init(512, 64);  // every cell a quarter turn
+        },
+        true);
+    CWYLDoc& d = *p.r.doc;
+    ASSERT_EQ(d.PaintRun().PaintType(), c.type);
+    if (c.offAxes) {
+      EXPECT_EQ(NearAxisLines(d, 10), 0);
+      EXPECT_GT(NearAxisLines(d, 20), 0);  // turned just past the margin, not far
+    } else {
+      EXPECT_GT(NearAxisLines(d, 10), 0);
+    }
+  }
+}
+
 TEST(RunDirectionFields, CoherentAnglesBuildTheSweepFieldForStraightStrokes) {
   struct Case {
     const char* name;
