@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <set>
+#include <vector>
 
 #include "document/wyl_doc.h"
 #include "tests/document/run_fixture.h"
@@ -261,13 +262,21 @@ TEST(RunInputLog, KeepsTenLinesAndABatchRunNotesTheTemplateLoad) {
 
 // --- direction fields ------------------------------------------------------------------
 
+// The angles the search draws for the first tip at a grid of points of the
+// working picture, `cells` apart across and down.
+std::vector<float> GridAngles(const CWYLDoc& d, int cells, uint32_t seed, int32_t margin) {
+  SearchRandom rng(seed);
+  std::vector<float> angles;
+  for (int32_t y = margin; y < d.Canvas().WorkHeight(); y += d.Canvas().WorkHeight() / cells)
+    for (int32_t x = margin; x < d.Canvas().WorkWidth(); x += d.Canvas().WorkWidth() / cells)
+      angles.push_back(d.Canvas().DrawRunAngle(rng, 2, x, y));
+  return angles;
+}
+
 // Angles the search draws at a grid of points of the working picture.
 std::set<int> DrawnAngles(const CWYLDoc& d) {
-  SearchRandom rng(7);
   std::set<int> angles;
-  for (int32_t y = 5; y < d.Canvas().WorkHeight(); y += d.Canvas().WorkHeight() / 7)
-    for (int32_t x = 5; x < d.Canvas().WorkWidth(); x += d.Canvas().WorkWidth() / 7)
-      angles.insert(static_cast<int>(std::lround(d.Canvas().DrawRunAngle(rng, 2, x, y) * 1000)));
+  for (float a : GridAngles(d, 7, 7, 5)) angles.insert(static_cast<int>(std::lround(a * 1000)));
   return angles;
 }
 
@@ -303,13 +312,11 @@ TEST(RunDirectionFields, TheFollowPanesFieldSteersTheStrokes) {
 // How many of the lines the search draws at a grid of points lie within
 // `degrees` of level or upright (the stroke's angle plus its tip's own).
 int NearAxisLines(const CWYLDoc& d, double degrees) {
-  SearchRandom rng(11);
   int n = 0;
-  for (int32_t y = 2; y < d.Canvas().WorkHeight(); y += d.Canvas().WorkHeight() / 23)
-    for (int32_t x = 2; x < d.Canvas().WorkWidth(); x += d.Canvas().WorkWidth() / 23) {
-      const double line = static_cast<double>(d.Canvas().DrawRunAngle(rng, 2, x, y)) + d.Canvas().GetBrushTipAngle(0);
-      n += std::fabs(std::remainder(line, M_PI / 2)) < degrees * M_PI / 180 - 1e-4;
-    }
+  for (float a : GridAngles(d, 23, 11, 2)) {
+    const double line = static_cast<double>(a) + d.Canvas().GetBrushTipAngle(0);
+    n += std::fabs(std::remainder(line, M_PI / 2)) < degrees * M_PI / 180 - 1e-4;
+  }
   return n;
 }
 
