@@ -266,11 +266,11 @@ inline int32_t Draw15(SearchRandom& rng) { return static_cast<int32_t>(rng() >> 
 constexpr float kDegToRad = 0.017453292519943295f;
 
 // A drawing's fine lines laid level or upright sit exactly on the pixel rows
-// or columns, and leave gaps of whole rows between them. The search finds
+// or columns and leave gaps of whole rows between them. The search finds
 // such a gap the best fit for another line at the same angle, so in a flat
-// place one level or upright line draws more, and the place fills with
-// blocks of level and upright hatching. A drawing's line within this margin
-// of level or upright is turned to the mirror angle beyond the margin.
+// place each level or upright line draws more like it, and the place fills
+// with blocks of level and upright hatching. A drawing's line within this
+// margin of level or upright is turned to its mirror angle beyond the margin.
 constexpr double kDrawingAxisMargin = 10 * 0.017453292519943295;
 
 // `angle` turned off the pixel axes, where the line it lays (at `angle` plus
