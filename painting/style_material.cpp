@@ -9,8 +9,9 @@ namespace wyl {
 namespace {
 constexpr int32_t kStyleBlockMagic = 0x4C544D53;  // "SMTL"
 // Version 2 adds the thin paint of the small brushes and at small features,
-// and the ground showing through thin paint.
-constexpr int32_t kStyleBlockVersion = 2;
+// and the ground showing through thin paint; version 3 a drawing's pencil
+// pressure.
+constexpr int32_t kStyleBlockVersion = 3;
 }  // namespace
 
 StyleMaterial::StyleMaterial() {
@@ -27,6 +28,7 @@ void StyleMaterial::Write(Archive& ar) {
      << light.m_nEffectChainPos;
   ar.WriteString(ground);
   ar << detailRise << featureRelief << groundShow;
+  ar << pressureFrom << pressureTo << pressureLift;
 }
 
 void StyleMaterial::Read(Archive& ar) {
@@ -48,9 +50,14 @@ void StyleMaterial::Read(Archive& ar) {
   featureRelief = 100;
   groundShow = 0;
   if (version >= 2) ar >> detailRise >> featureRelief >> groundShow;
+  pressureFrom = 0;
+  pressureTo = 255;
+  pressureLift = 0;
+  if (version >= 3) ar >> pressureFrom >> pressureTo >> pressureLift;
   if (strokeHeight < 0 || strokeHeight > 255 || groundRelief < 0 || groundRelief > 1000 || groundStrength < 0 ||
       groundStrength > 1000 || chain < 0 || chain > 2 || detailRise < 0 || detailRise > 100 || featureRelief < 0 ||
-      featureRelief > 100 || groundShow < 0 || groundShow > 100)
+      featureRelief > 100 || groundShow < 0 || groundShow > 100 || pressureFrom < 0 || pressureTo > 255 ||
+      pressureFrom >= pressureTo || pressureLift < 0 || pressureLift > 100)
     throw ArchiveError("style material: value out of range");
   light.m_nEffectChainPos = chain;
   // A ground names a file below the program folder, never a place outside it.
@@ -86,6 +93,9 @@ bool LoadStyleMaterial(const std::filesystem::path& templatePath, StyleMaterial&
   out.detailRise = m.detailRise;
   out.featureRelief = m.featureRelief;
   out.groundShow = m.groundShow;
+  out.pressureFrom = m.pressureFrom;
+  out.pressureTo = m.pressureTo;
+  out.pressureLift = m.pressureLift;
   return true;
 }
 

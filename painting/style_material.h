@@ -41,6 +41,10 @@ struct StyleMaterial {
   // How much of the ground shows at most where the paint is thin, in the
   // breaks between a brush's hairs and in the weave's hollows (percent).
   int32_t groundShow = 0;
+  // A drawing's pencil pressure: its lines are lifted toward the paper by up
+  // to pressureLift percent where the photo is light, easing in from tone
+  // pressureFrom to tone pressureTo (0: the lines keep their darkness).
+  int32_t pressureFrom = 0, pressureTo = 255, pressureLift = 0;
 
   StyleMaterial();
   void Write(Archive& ar);

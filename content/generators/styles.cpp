@@ -215,6 +215,11 @@ StyleDef ParseStyleDef(const std::string& text, const std::string& file) {
       vs >> d.detailRise >> d.featureRelief;
       if (vs.fail() || d.detailRise < 0 || d.detailRise > 100 || d.featureRelief < 0 || d.featureRelief > 100)
         Bad(file, line, "fine needs RISE(0..100) KEEP(0..100)");
+    } else if (key == "pressure") {
+      vs >> d.pressureFrom >> d.pressureTo >> d.pressureLift;
+      if (vs.fail() || d.pressureFrom < 0 || d.pressureTo > 255 || d.pressureFrom >= d.pressureTo ||
+          d.pressureLift < 0 || d.pressureLift > 100)
+        Bad(file, line, "pressure needs FROM TO(FROM+1..255) LIFT(0..100)");
     } else if (key == "look") vs >> d.lookMode >> d.lookStrokes >> d.lookSize >> d.lookOpacity;
     else if (key == "variation") {
       size_t bar = value.find('|');
@@ -361,9 +366,9 @@ void WriteStyle(const StyleDef& def, const fs::path& objectpacks) {
   }
   if (!t.Save(objectpacks, def.name, &error)) throw std::runtime_error(def.name + ": " + error);
 
-  // The material companion: how the finished painting lights the paint and
-  // which ground it lies on.
-  if (!def.lights.empty() || !def.ground.empty()) {
+  // The material companion: how the finished painting lights the paint,
+  // which ground it lies on and how hard a drawing's pencil presses.
+  if (!def.lights.empty() || !def.ground.empty() || def.pressureLift > 0) {
     StyleMaterial m;
     m.light.m_dStrength = 1.0;
     m.light.m_coef.m_dAmbient = def.ambient;
@@ -390,6 +395,9 @@ void WriteStyle(const StyleDef& def, const fs::path& objectpacks) {
     m.detailRise = def.detailRise;
     m.featureRelief = def.featureRelief;
     m.groundShow = def.groundShow;
+    m.pressureFrom = def.pressureFrom;
+    m.pressureTo = def.pressureTo;
+    m.pressureLift = def.pressureLift;
     Archive ar = Archive::ForStoring();
     m.Write(ar);
     SaveBytes(objectpacks / (def.name + ".mat"), ar.TakeBuffer());

@@ -54,6 +54,10 @@
 //                                 its headroom (0: it lays its own level), and
 //                                 the picture's small features keep KEEP
 //                                 percent of the relief
+//   pressure: FROM TO LIFT        a drawing's pencil pressure: its lines are
+//                                 lifted toward the paper by up to LIFT percent
+//                                 where the photo is light, easing in from tone
+//                                 FROM to tone TO (0..255)
 //   variation: 1 Name | info      starts a variation; later "set" lines are its own
 #pragma once
 
@@ -115,6 +119,8 @@ struct StyleDef {
   // stroke raises the paint, in percent of what is left below the top, and
   // the percent of the relief kept at the picture's small features.
   int detailRise = 0, featureRelief = 100;
+  // The pencil's pressure ("pressure: FROM TO LIFT"); LIFT 0: none.
+  int pressureFrom = 0, pressureTo = 255, pressureLift = 0;
 };
 
 // Parses a definition. Throws std::runtime_error naming the file and line.

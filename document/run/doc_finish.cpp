@@ -10,6 +10,7 @@
 
 #include "document/wyl_doc.h"
 #include "painting/ground_through_paint.h"
+#include "painting/line_pressure.h"
 #include "painting/relief_at_features.h"
 #include "painting/style_material.h"
 #include "imaging/gaussian_rec_blur.h"
@@ -96,6 +97,36 @@ void CPaintingRun::FinishRun(bool completed) {
       g.ground = m_run.bBGColor ? m_run.cBGColor : static_cast<uint32_t>(std::clamp(m_nCanvasLevel, 0, 255)) * 0x010101u;
       g.percent = material.groundShow;
       ShowGroundThroughThinPaint(g);
+    }
+  }
+  // A drawing's pencil presses lightly where the photo is light: its lines
+  // there are lifted toward the paper before the canvas is split.
+  {
+    ImageSlot* full = m_doc.Canvas().GetImageSlot(1110);
+    const CISImageEx& source = RunSourceImage();
+    if (styled && material.pressureLift > 0 && full && full->pixels() && source.HasImage()) {
+      m_doc.Canvas().FinishLayerStamps();
+      // The photo's tone at no more than this many pixels on its longer side
+      // is enough for a tone that is read through a blur.
+      constexpr int32_t kToneSide = 800;
+      const double fit = std::min(1.0, static_cast<double>(kToneSide) / std::max(full->width, full->height));
+      const int32_t tw = std::max<int32_t>(1, static_cast<int32_t>(std::lround(full->width * fit)));
+      const int32_t th = std::max<int32_t>(1, static_cast<int32_t>(std::lround(full->height * fit)));
+      CISImageEx tone;
+      if (tone.ScaleBilinearFrom(source, tw, th) == 0 && tone.ConvertToGrey8() == 0 && tone.m_nBits == 8) {
+        LinePressure p;
+        p.paint = full->pixels();
+        p.width = full->width;
+        p.height = full->height;
+        p.tone = tone.GetPixels();
+        p.toneWidth = static_cast<int32_t>(tone.m_nWidth);
+        p.toneHeight = static_cast<int32_t>(tone.m_nHeight);
+        p.toneStride = tone.GetRowBytes();
+        p.from = material.pressureFrom;
+        p.to = material.pressureTo;
+        p.lift = material.pressureLift;
+        EaseLinesInLights(p);
+      }
     }
   }
   // A stopped run keeps what it painted: the output shows the strokes laid.

@@ -409,6 +409,9 @@ TEST(StyleDefinitions, RefuseWhatTheWriterCannotKeep) {
       "fine: 20 -5\n",                         // the features keep 0..100 % of the relief
       "fine: 20\n",                            // both values
       "ground: Canvas/Linen.jpg 100 50 101\n", // the ground shows 0..100 %
+      "pressure: 200 110 75\n",               // the easing runs from a darker to a lighter tone
+      "pressure: 110 200 101\n",              // the lines lift 0..100 % of the way
+      "pressure: 110 300 75\n",               // a tone is a byte
       "set m_nWetDry = 3\nvariation: 1 A | b\nset m_nWetDry = 3\n",  // a variation that changes nothing
       "variation: 1 A | b\n",                                         // nor one without values
   };
@@ -473,9 +476,10 @@ TEST(StyleDefinitions, CycleTypeAndTopUpReachTheTemplate) {
   }
 }
 
-// The material line, the small brushes' thin paint and the ground through
-// thin paint reach the style's material companion; a style without them
-// keeps the strokes' own levels, all the relief and covering paint.
+// The material line, the small brushes' thin paint, the ground through thin
+// paint and a drawing's pencil pressure reach the style's material
+// companion; a style without them keeps the strokes' own levels, all the
+// relief, covering paint and lines of one darkness.
 TEST(StyleDefinitions, ThinPaintReachesTheMaterial) {
   const std::string base = "name: Fn\nbrush: round\npalette: #000000 #111111 #222222 #333333 #444444\n"
                            "material: 0.6 0.9 0.4 8 100 6 1 50\nlight: 2.1 2.0 0.8\n";
@@ -492,6 +496,22 @@ TEST(StyleDefinitions, ThinPaintReachesTheMaterial) {
     EXPECT_EQ(m.strokeHeight, 50);
     EXPECT_EQ(m.detailRise, k.rise);
     EXPECT_EQ(m.featureRelief, k.keep);
+    EXPECT_EQ(m.pressureLift, 0);
+  }
+  // A drawing's pencil pressure reaches the material, and alone it writes
+  // one: a style without lights or ground still eases its lines in the lights.
+  {
+    const fs::path out = test::ScratchDir("style_fine");
+    gen::WriteStyle(gen::ParseStyleDef("name: Fn\nbrush: graphite\npalette: #000000 #111111 #222222 #333333 "
+                                       "#444444\npressure: 110 200 75\n",
+                                       "fn.style"),
+                    out);
+    StyleMaterial m;
+    ASSERT_TRUE(LoadStyleMaterial(out / "Fn.zef", m));
+    EXPECT_EQ(m.light.GetLightCount(), 0);
+    EXPECT_EQ(m.pressureFrom, 110);
+    EXPECT_EQ(m.pressureTo, 200);
+    EXPECT_EQ(m.pressureLift, 75);
   }
   // The ground line's optional last value: how much of it shows through
   // thin paint.

@@ -14,7 +14,7 @@ namespace wyl {
 namespace {
 
 std::vector<uint8_t> Record(const std::string& ground, int32_t strokeHeight = 40, int32_t detailRise = 20,
-                            int32_t featureRelief = 35) {
+                            int32_t featureRelief = 35, int32_t pressureFrom = 110, int32_t pressureLift = 75) {
   StyleMaterial m;
   m.light.m_coef.m_dAmbient = 0.6;
   m.light.m_nDepthPercent = 140;
@@ -31,6 +31,9 @@ std::vector<uint8_t> Record(const std::string& ground, int32_t strokeHeight = 40
   m.detailRise = detailRise;
   m.featureRelief = featureRelief;
   m.groundShow = 45;
+  m.pressureFrom = pressureFrom;
+  m.pressureTo = 200;
+  m.pressureLift = pressureLift;
   Archive ar = Archive::ForStoring();
   m.Write(ar);
   return ar.TakeBuffer();
@@ -66,6 +69,9 @@ TEST(StyleMaterial, ReadsBackWhatItWrote) {
   EXPECT_EQ(m.detailRise, 20);
   EXPECT_EQ(m.featureRelief, 35);
   EXPECT_EQ(m.groundShow, 45);
+  EXPECT_EQ(m.pressureFrom, 110);
+  EXPECT_EQ(m.pressureTo, 200);
+  EXPECT_EQ(m.pressureLift, 75);
   EXPECT_EQ(StyleMaterialPath("/a/b/Oil.zef"), std::filesystem::path("/a/b/Oil.mat"));
 }
 
@@ -83,6 +89,8 @@ TEST(StyleMaterial, RefusesDamagedAndHostileRecords) {
       {"a stroke height out of range", Record("", 999)},
       {"a detail rise beyond the top", Record("", 40, 101)},
       {"a negative feature relief", Record("", 40, 20, -1)},
+      {"a pressure easing from a lighter tone than it ends", Record("", 40, 20, 35, 230)},
+      {"lines lifted beyond the paper", Record("", 40, 20, 35, 110, 101)},
       {"empty", {}},
   };
   for (const auto& c : cases) {
@@ -97,29 +105,35 @@ TEST(StyleMaterial, RefusesDamagedAndHostileRecords) {
   EXPECT_FALSE(LoadStyleMaterial(f.path / "Missing.zef", m));
 }
 
-// A companion written before the small brushes' thin paint (its style block
-// at version 1, without the three values) still loads: its detail strokes
-// lay their own levels, the features keep all their relief and no ground
-// shows through the paint.
-TEST(StyleMaterial, AnEarlierRecordLoadsWithoutThinPaint) {
-  std::vector<uint8_t> bytes = Record("Canvas/Linen.jpg");
-  const uint8_t magic[4] = {'S', 'M', 'T', 'L'};
-  auto at = std::search(bytes.begin(), bytes.end(), magic, magic + 4);
-  ASSERT_NE(at, bytes.end());
-  ASSERT_EQ(at[4], 2) << "the version follows the magic";
-  at[4] = 1;
-  bytes.resize(bytes.size() - 12);
-  Folder f;
-  StyleMaterial m;
-  m.detailRise = 9;
-  m.featureRelief = 9;
-  m.groundShow = 9;
-  ASSERT_TRUE(LoadStyleMaterial(f.Write(bytes), m));
-  EXPECT_EQ(m.strokeHeight, 40);
-  EXPECT_EQ(m.ground, "Canvas/Linen.jpg");
-  EXPECT_EQ(m.detailRise, 0);
-  EXPECT_EQ(m.featureRelief, 100);
-  EXPECT_EQ(m.groundShow, 0);
+// Companions written before the small brushes' thin paint (style block
+// version 1) or before the pencil's pressure (version 2), without the values
+// added since, still load: their detail strokes lay their own levels, the
+// features keep all their relief, no ground shows through the paint and a
+// drawing's lines keep their darkness.
+TEST(StyleMaterial, EarlierRecordsLoadWithoutTheLaterValues) {
+  for (const auto& [version, missing] : {std::pair<uint8_t, size_t>{1, 24}, std::pair<uint8_t, size_t>{2, 12}}) {
+    SCOPED_TRACE(int(version));
+    std::vector<uint8_t> bytes = Record("Canvas/Linen.jpg");
+    const uint8_t magic[4] = {'S', 'M', 'T', 'L'};
+    auto at = std::search(bytes.begin(), bytes.end(), magic, magic + 4);
+    ASSERT_NE(at, bytes.end());
+    ASSERT_EQ(at[4], 3) << "the version follows the magic";
+    at[4] = version;
+    bytes.resize(bytes.size() - missing);
+    Folder f;
+    StyleMaterial m;
+    m.detailRise = 9;
+    m.featureRelief = 9;
+    m.groundShow = 9;
+    m.pressureLift = 9;
+    ASSERT_TRUE(LoadStyleMaterial(f.Write(bytes), m));
+    EXPECT_EQ(m.strokeHeight, 40);
+    EXPECT_EQ(m.ground, "Canvas/Linen.jpg");
+    EXPECT_EQ(m.detailRise, version >= 2 ? 20 : 0);
+    EXPECT_EQ(m.featureRelief, version >= 2 ? 35 : 100);
+    EXPECT_EQ(m.groundShow, version >= 2 ? 45 : 0);
+    EXPECT_EQ(m.pressureLift, 0);
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // A style's material in the finished painting: the run lights the paint from
-// the height its strokes left, composed as an applied material, and a style
-// without one is left unlit.
+// the height its strokes left, composed as an applied material, a drawing's
+// pencil presses lightly where the photo is light, and a style without a
+// material is left unlit.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,26 +22,25 @@ namespace {
 
 using test::RunDoc;
 
-// The run tests' oil style with a material: one raking light, a clear relief;
-// `fine` adds the small brushes' thin paint ("RISE KEEP", none when empty).
-std::filesystem::path LitTemplate(const std::string& fine = "") {
+// The run tests' oil style with `extra` lines of its definition, written
+// once per distinct `extra` into a folder of its own.
+std::filesystem::path RunStyleTemplate(const std::string& extra) {
   struct Folder {
     std::filesystem::path path, zef;
-    explicit Folder(const std::string& fine) {
+    Folder(const std::string& extra, size_t index) {
       std::error_code ec;
-      const std::string name = fine.empty() ? "RunLit" : "RunLitFine";
+      const std::string name = "RunStyle" + std::to_string(index);
       path = std::filesystem::temp_directory_path(ec) / ("wyl-run-lit-" + std::to_string(::getpid()) + "-" + name);
       std::filesystem::remove_all(path, ec);
       std::filesystem::create_directories(path, ec);
       std::string def = test::kRunOilStyle;
       def.replace(def.find("name: "), std::string("name: ").size(), "name: " + name + "\n# ");
-      def += "material: 0.6 0.95 0.4 8 100 5 1 70\nlight: 2.1 2.0 0.8\n";
-      if (!fine.empty()) def += "fine: " + fine + "\n";
+      def += extra;
       try {
         gen::WriteStyle(gen::ParseStyleDef(def, name), path);
         zef = path / (name + ".zef");
       } catch (const std::exception& e) {
-        std::fprintf(stderr, "lit template: %s\n", e.what());
+        std::fprintf(stderr, "run style template: %s\n", e.what());
       }
     }
     ~Folder() {
@@ -49,9 +49,16 @@ std::filesystem::path LitTemplate(const std::string& fine = "") {
     }
   };
   static std::map<std::string, std::unique_ptr<Folder>> folders;
-  std::unique_ptr<Folder>& folder = folders[fine];
-  if (!folder) folder = std::make_unique<Folder>(fine);
+  std::unique_ptr<Folder>& folder = folders[extra];
+  if (!folder) folder = std::make_unique<Folder>(extra, folders.size());
   return folder->zef;
+}
+
+// The oil style with a material: one raking light, a clear relief; `fine`
+// adds the small brushes' thin paint ("RISE KEEP", none when empty).
+std::filesystem::path LitTemplate(const std::string& fine = "") {
+  return RunStyleTemplate("material: 0.6 0.95 0.4 8 100 5 1 70\nlight: 2.1 2.0 0.8\n" +
+                          (fine.empty() ? std::string() : "fine: " + fine + "\n"));
 }
 
 double Luma(const uint8_t* p) { return 0.3 * p[0] + 0.59 * p[1] + 0.11 * p[2]; }
@@ -177,6 +184,64 @@ TEST(StyleMaterialRun, ThinPaintOfTheSmallBrushesLeavesACalmerRelief) {
   EXPECT_LT(Steps(bumps), 0.8 * Steps(slabs)) << Steps(bumps) << " " << Steps(slabs) << " " << Steps(thin);
   EXPECT_LT(Steps(thin), 0.8 * Steps(slabs));
   EXPECT_GT(Steps(thin), 0.2 * Steps(slabs)) << "the broad areas keep their relief";
+}
+
+// A photo dark on its left half and light on its right, each with a little
+// texture of its own.
+std::filesystem::path HalfLightPhoto() {
+  const std::filesystem::path path =
+      std::filesystem::temp_directory_path() / ("wyl-half-light-" + std::to_string(::getpid()) + ".png");
+  CISImageEx img;
+  if (img.Create(200, 150, 24) != 0) return {};
+  for (uint32_t y = 0; y < img.m_nHeight; ++y)
+    for (uint32_t x = 0; x < img.m_nWidth; ++x) {
+      uint8_t* p = img.GetPixels() + y * img.GetRowBytes() + 3 * x;
+      const int v = (x < 100 ? 50 : 215) + static_cast<int>((3 * x + 5 * y) % 19);
+      p[0] = p[1] = p[2] = static_cast<uint8_t>(v);
+    }
+  return img.SaveFile(path, 6) == 0 ? path : std::filesystem::path();
+}
+
+// How far the output's pixels in the columns [from, to) of every hundred lie
+// below white, summed.
+double Darkness(const CISImageEx& out, uint32_t from, uint32_t to) {
+  double sum = 0;
+  for (uint32_t y = 0; y < out.m_nHeight; ++y)
+    for (uint32_t x = out.m_nWidth * from / 100; x < out.m_nWidth * to / 100; ++x) {
+      const uint8_t* p = out.GetPixels() + y * out.GetRowBytes() + 3 * x;
+      sum += 255 - Luma(p);
+    }
+  return sum;
+}
+
+// With the pencil's pressure the same strokes come out lighter where the
+// photo is light, by about the pressure's lift, and exactly as before where
+// it is dark.
+TEST(StyleMaterialRun, APencilPressesLightlyWhereThePhotoIsLight) {
+  const std::filesystem::path photo = HalfLightPhoto();
+  ASSERT_FALSE(photo.empty());
+  auto paint = [&](const std::string& extra, CISImageEx& out) {
+    RunDoc r;
+    std::string error;
+    ASSERT_TRUE(StatusCode(r.doc->SelectTemplateForRun(RunStyleTemplate(extra), 0), &error)) << error;
+    r.settings.m_nNumStrokes = 300;
+    r.settings.m_nRunSeed = 3;
+    ASSERT_TRUE(r.doc->LoadInput(photo));
+    ASSERT_TRUE(r.PaintToEnd());
+    ASSERT_EQ(out.Copy(r.doc->Output()), 0u);
+  };
+  CISImageEx plain, pressed;
+  paint("", plain);
+  paint("pressure: 110 200 75\n", pressed);
+  std::filesystem::remove(photo);
+  ASSERT_TRUE(plain.HasImage() && pressed.HasImage());
+  ASSERT_EQ(plain.m_nWidth, pressed.m_nWidth);
+  ASSERT_EQ(plain.m_nHeight, pressed.m_nHeight);
+  EXPECT_EQ(Darkness(pressed, 0, 40), Darkness(plain, 0, 40)) << "the dark half keeps its lines";
+  const double before = Darkness(plain, 60, 100), after = Darkness(pressed, 60, 100);
+  ASSERT_GT(before, 0.0);
+  EXPECT_GT(after, 0.15 * before);
+  EXPECT_LT(after, 0.35 * before);
 }
 
 TEST(StyleMaterialRun, AStyleWithoutAMaterialIsNotLit) {

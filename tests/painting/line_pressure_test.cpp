@@ -1,0 +1,92 @@
+// A drawing's pencil pressure: its lines lifted toward the paper where the
+// photo is light, by the place's tone, with the paint's thickness kept.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "painting/line_pressure.h"
+
+namespace wyl {
+namespace {
+
+constexpr uint32_t kLine = 0x05282828u;  // a grey 40 line, five layers thick
+constexpr uint32_t kPaper = 0x00FFFFFFu;
+
+struct Drawing {
+  Drawing() : paint(static_cast<size_t>(kW) * kH, kLine) {
+    for (int x = 0; x < kW; x += 2) paint[x] = kPaper;  // the first row: every other pixel paper
+  }
+  static constexpr int kW = 200, kH = 100;
+  std::vector<uint32_t> paint;
+  uint32_t At(int x, int y) const { return paint[static_cast<size_t>(y) * kW + x]; }
+};
+
+LinePressure Pressure(Drawing& d, const std::vector<uint8_t>& tone, int tw, int th) {
+  LinePressure p;
+  p.paint = d.paint.data();
+  p.width = Drawing::kW;
+  p.height = Drawing::kH;
+  p.tone = tone.data();
+  p.toneWidth = tw;
+  p.toneHeight = th;
+  p.toneStride = static_cast<uint32_t>(tw);
+  p.from = 110;
+  p.to = 200;
+  p.lift = 75;
+  return p;
+}
+
+// Below the first tone a line keeps its darkness; halfway it is lifted by half
+// the most; from the last tone on by the whole. The paper stays paper and
+// every pixel keeps its thickness. The tone map is smaller than the drawing.
+TEST(LinePressure, LinesLiftWithTheTone) {
+  const struct {
+    uint8_t tone;
+    uint32_t line;
+  } cases[] = {{60, kLine}, {110, kLine}, {155, 0x05797979u}, {200, 0x05C9C9C9u}, {250, 0x05C9C9C9u}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(int(c.tone));
+    Drawing d;
+    const std::vector<uint8_t> tone(50 * 25, c.tone);
+    EaseLinesInLights(Pressure(d, tone, 50, 25));
+    EXPECT_EQ(d.At(100, 50), c.line);
+    EXPECT_EQ(d.At(0, 0), kPaper);
+    EXPECT_EQ(d.At(1, 0), c.line);
+  }
+}
+
+// Each place follows its own tone: a photo dark on the left and light on the
+// right keeps the left's lines and lifts the right's.
+TEST(LinePressure, EachPlaceFollowsItsOwnTone) {
+  Drawing d;
+  std::vector<uint8_t> tone(40 * 30);
+  for (int y = 0; y < 30; ++y)
+    for (int x = 0; x < 40; ++x) tone[static_cast<size_t>(y) * 40 + x] = x < 20 ? 60 : 250;
+  EaseLinesInLights(Pressure(d, tone, 40, 30));
+  EXPECT_EQ(d.At(20, 50), kLine);
+  EXPECT_EQ(d.At(180, 50), 0x05C9C9C9u);
+  // Across the border the lift rises steadily from the dark side to the light.
+  int last = 0;
+  for (int x = 80; x < 120; ++x) {
+    const int grey = static_cast<int>(d.At(x, 50) & 0xFF);
+    EXPECT_GE(grey, last) << x;
+    last = grey;
+  }
+}
+
+TEST(LinePressure, NoPressureLeavesTheDrawing) {
+  const std::vector<uint8_t> tone(50 * 25, 250);
+  for (int k = 0; k < 3; ++k) {
+    SCOPED_TRACE(k);
+    Drawing d;
+    LinePressure p = Pressure(d, tone, 50, 25);
+    if (k == 0) p.lift = 0;
+    if (k == 1) p.from = p.to;
+    if (k == 2) p.tone = nullptr;
+    EaseLinesInLights(p);
+    EXPECT_EQ(d.paint, Drawing().paint);
+  }
+}
+
+}  // namespace
+}  // namespace wyl
