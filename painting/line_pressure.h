@@ -1,10 +1,11 @@
 #pragma once
 // A pencil's pressure follows the tone it draws: a draughtsman shades a light
 // place with light lines and presses hard only in the shadows. A drawing laid
-// in lines of one darkness shows the light places of its photo as scattered
-// dark ticks on white paper. Here its lines are lifted toward the paper where
-// the photo is light: not at all below tone `from` of the photo's local
-// brightness, easing in up to `lift` percent at tone `to` and above.
+// in lines of one darkness shows its light places as scattered dark ticks on
+// white paper. Here its lines are lifted toward the paper where the tone it
+// draws is light: not at all below tone `from` of that tone, taken over the
+// place around each pixel, easing in up to `lift` percent at tone `to` and
+// above.
 #include <cstdint>
 
 namespace wyl {
@@ -14,9 +15,10 @@ struct LinePressure {
   // changed in place, the top byte (the paint's thickness) is kept.
   uint32_t* paint = nullptr;
   int32_t width = 0, height = 0;
-  // The photo's grey (one byte a pixel, `toneStride` bytes a row), covering
-  // the same picture at any size; read through a soft blur, so that a line
-  // follows the tone of its place and not of the single pixel under it.
+  // The tone the drawing draws, grey (one byte a pixel, `toneStride` bytes a
+  // row), covering the same picture at any size; read through a soft blur,
+  // so that a line follows the tone of its place and not of the single pixel
+  // under it.
   const uint8_t* tone = nullptr;
   int32_t toneWidth = 0, toneHeight = 0;
   uint32_t toneStride = 0;

@@ -42,8 +42,8 @@ struct StyleMaterial {
   // breaks between a brush's hairs and in the weave's hollows (percent).
   int32_t groundShow = 0;
   // A drawing's pencil pressure: its lines are lifted toward the paper by up
-  // to pressureLift percent where the photo is light, easing in from tone
-  // pressureFrom to tone pressureTo (0: the lines keep their darkness).
+  // to pressureLift percent where the tone it draws is light, easing in from
+  // tone pressureFrom to tone pressureTo (0: the lines keep their darkness).
   int32_t pressureFrom = 0, pressureTo = 255, pressureLift = 0;
 
   StyleMaterial();

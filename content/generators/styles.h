@@ -56,8 +56,8 @@
 //                                 percent of the relief
 //   pressure: FROM TO LIFT        a drawing's pencil pressure: its lines are
 //                                 lifted toward the paper by up to LIFT percent
-//                                 where the photo is light, easing in from tone
-//                                 FROM to tone TO (0..255)
+//                                 where the tone it draws is light, easing in
+//                                 from tone FROM to tone TO (0..255)
 //   variation: 1 Name | info      starts a variation; later "set" lines are its own
 #pragma once
 

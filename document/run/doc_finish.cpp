@@ -99,21 +99,16 @@ void CPaintingRun::FinishRun(bool completed) {
       ShowGroundThroughThinPaint(g);
     }
   }
-  // A drawing's pencil presses lightly where the photo is light: its lines
-  // there are lifted toward the paper before the canvas is split.
+  // A drawing's pencil presses lightly where the drawing is light: its lines
+  // there are lifted toward the paper, by the tone the strokes were aiming
+  // at (the run's prepared input, after the style's own value changes),
+  // before the canvas is split.
   {
     ImageSlot* full = m_doc.Canvas().GetImageSlot(1110);
-    const CISImageEx& source = RunSourceImage();
-    if (styled && material.pressureLift > 0 && full && full->pixels() && source.HasImage()) {
+    if (styled && material.pressureLift > 0 && full && full->pixels() && m_imgRunInput.HasImage()) {
       m_doc.Canvas().FinishLayerStamps();
-      // The photo's tone at no more than this many pixels on its longer side
-      // is enough for a tone that is read through a blur.
-      constexpr int32_t kToneSide = 800;
-      const double fit = std::min(1.0, static_cast<double>(kToneSide) / std::max(full->width, full->height));
-      const int32_t tw = std::max<int32_t>(1, static_cast<int32_t>(std::lround(full->width * fit)));
-      const int32_t th = std::max<int32_t>(1, static_cast<int32_t>(std::lround(full->height * fit)));
       CISImageEx tone;
-      if (tone.ScaleBilinearFrom(source, tw, th) == 0 && tone.ConvertToGrey8() == 0 && tone.m_nBits == 8) {
+      if (tone.Copy(m_imgRunInput) == 0 && tone.ConvertToGrey8() == 0 && tone.m_nBits == 8) {
         LinePressure p;
         p.paint = full->pixels();
         p.width = full->width;

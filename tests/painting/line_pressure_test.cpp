@@ -1,5 +1,5 @@
 // A drawing's pencil pressure: its lines lifted toward the paper where the
-// photo is light, by the place's tone, with the paint's thickness kept.
+// tone it draws is light, by the place's tone, with the paint's thickness kept.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -55,7 +55,7 @@ TEST(LinePressure, LinesLiftWithTheTone) {
   }
 }
 
-// Each place follows its own tone: a photo dark on the left and light on the
+// Each place follows its own tone: a tone dark on the left and light on the
 // right keeps the left's lines and lifts the right's.
 TEST(LinePressure, EachPlaceFollowsItsOwnTone) {
   Drawing d;

@@ -1,6 +1,6 @@
 // A style's material in the finished painting: the run lights the paint from
 // the height its strokes left, composed as an applied material, a drawing's
-// pencil presses lightly where the photo is light, and a style without a
+// pencil presses lightly where it draws a light tone, and a style without a
 // material is left unlit.
 #include <gtest/gtest.h>
 
@@ -196,7 +196,7 @@ std::filesystem::path HalfLightPhoto() {
   for (uint32_t y = 0; y < img.m_nHeight; ++y)
     for (uint32_t x = 0; x < img.m_nWidth; ++x) {
       uint8_t* p = img.GetPixels() + y * img.GetRowBytes() + 3 * x;
-      const int v = (x < 100 ? 50 : 215) + static_cast<int>((3 * x + 5 * y) % 19);
+      const int v = (x < 100 ? 50 : 236) + static_cast<int>((3 * x + 5 * y) % 19);
       p[0] = p[1] = p[2] = static_cast<uint8_t>(v);
     }
   return img.SaveFile(path, 6) == 0 ? path : std::filesystem::path();
@@ -214,10 +214,10 @@ double Darkness(const CISImageEx& out, uint32_t from, uint32_t to) {
   return sum;
 }
 
-// With the pencil's pressure the same strokes come out lighter where the
-// photo is light, by about the pressure's lift, and exactly as before where
-// it is dark.
-TEST(StyleMaterialRun, APencilPressesLightlyWhereThePhotoIsLight) {
+// With the pencil's pressure the same strokes come out lighter where they
+// draw a light tone, by about the pressure's lift, and exactly as before
+// where they draw a dark one.
+TEST(StyleMaterialRun, APencilPressesLightlyWhereItDrawsALightTone) {
   const std::filesystem::path photo = HalfLightPhoto();
   ASSERT_FALSE(photo.empty());
   auto paint = [&](const std::string& extra, CISImageEx& out) {
@@ -232,7 +232,7 @@ TEST(StyleMaterialRun, APencilPressesLightlyWhereThePhotoIsLight) {
   };
   CISImageEx plain, pressed;
   paint("", plain);
-  paint("pressure: 110 200 75\n", pressed);
+  paint("pressure: 150 240 75\n", pressed);
   std::filesystem::remove(photo);
   ASSERT_TRUE(plain.HasImage() && pressed.HasImage());
   ASSERT_EQ(plain.m_nWidth, pressed.m_nWidth);
