@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -106,19 +107,26 @@ TEST(StyleMaterialRun, TheFinishedPaintingIsLitFromItsStrokesAndKeepsItsBrightne
                            static_cast<size_t>(d.Output().GetRowBytes()) * h));
 }
 
-// A photo of light greys with a darker band: every place of it is neutral.
-std::filesystem::path NeutralPhoto() {
+// A grey photo of 200 x 150 pixels, `grey` giving each pixel's level, written
+// to a file of the temporary folder named after `name`.
+std::filesystem::path GreyPhoto(const std::string& name, const std::function<int(uint32_t x, uint32_t y)>& grey) {
   const std::filesystem::path path =
-      std::filesystem::temp_directory_path() / ("wyl-neutral-" + std::to_string(::getpid()) + ".png");
+      std::filesystem::temp_directory_path() / ("wyl-" + name + "-" + std::to_string(::getpid()) + ".png");
   CISImageEx img;
   if (img.Create(200, 150, 24) != 0) return {};
   for (uint32_t y = 0; y < img.m_nHeight; ++y)
     for (uint32_t x = 0; x < img.m_nWidth; ++x) {
       uint8_t* p = img.GetPixels() + y * img.GetRowBytes() + 3 * x;
-      const int v = x > 80 && x < 120 ? 110 : 200 + static_cast<int>((x + y) % 23);
-      p[0] = p[1] = p[2] = static_cast<uint8_t>(v);
+      p[0] = p[1] = p[2] = static_cast<uint8_t>(grey(x, y));
     }
   return img.SaveFile(path, 6) == 0 ? path : std::filesystem::path();
+}
+
+// A photo of light greys with a darker band: every place of it is neutral.
+std::filesystem::path NeutralPhoto() {
+  return GreyPhoto("neutral", [](uint32_t x, uint32_t y) {
+    return x > 80 && x < 120 ? 110 : 200 + static_cast<int>((x + y) % 23);
+  });
 }
 
 // Light neutral places of the photo stay neutral in the lit painting: the
@@ -189,17 +197,9 @@ TEST(StyleMaterialRun, ThinPaintOfTheSmallBrushesLeavesACalmerRelief) {
 // A photo dark on its left half and light on its right, each with a little
 // texture of its own.
 std::filesystem::path HalfLightPhoto() {
-  const std::filesystem::path path =
-      std::filesystem::temp_directory_path() / ("wyl-half-light-" + std::to_string(::getpid()) + ".png");
-  CISImageEx img;
-  if (img.Create(200, 150, 24) != 0) return {};
-  for (uint32_t y = 0; y < img.m_nHeight; ++y)
-    for (uint32_t x = 0; x < img.m_nWidth; ++x) {
-      uint8_t* p = img.GetPixels() + y * img.GetRowBytes() + 3 * x;
-      const int v = (x < 100 ? 50 : 236) + static_cast<int>((3 * x + 5 * y) % 19);
-      p[0] = p[1] = p[2] = static_cast<uint8_t>(v);
-    }
-  return img.SaveFile(path, 6) == 0 ? path : std::filesystem::path();
+  return GreyPhoto("half-light", [](uint32_t x, uint32_t y) {
+    return (x < 100 ? 50 : 236) + static_cast<int>((3 * x + 5 * y) % 19);
+  });
 }
 
 // How far the output's pixels in the columns [from, to) of every hundred lie
