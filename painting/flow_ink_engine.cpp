@@ -37,19 +37,6 @@ void FinishField(const std::vector<float>& vx, const std::vector<float>& vy, Flo
   }
 }
 
-// Bilinear sample with the cell clamped so that its right and lower
-// neighbours exist.
-float Bilinear(const std::vector<float>& m, int w, int h, float x, float y) {
-  x = ClampFloat(x, 0.0f, w - 1.001f);
-  y = ClampFloat(y, 0.0f, h - 1.001f);
-  const int c = static_cast<int>(x), r = static_cast<int>(y);
-  const float fx = x - c, fy = y - r;
-  const int c1 = std::min(c + 1, w - 1), r1 = std::min(r + 1, h - 1);
-  const float a = m[static_cast<size_t>(r) * w + c], b = m[static_cast<size_t>(r) * w + c1];
-  const float d = m[static_cast<size_t>(r1) * w + c], e = m[static_cast<size_t>(r1) * w + c1];
-  return (a + (b - a) * fx) * (1.0f - fy) + (d + (e - d) * fx) * fy;
-}
-
 }  // namespace
 
 void FlowInkWorkingSize(int width, int height, int workSize, int& ws, int& hs) {

@@ -18,6 +18,8 @@ void BoxBlurFloat(float* map, int width, int height, int r, std::vector<float>& 
 void MaxFilterFloat(float* map, int width, int height, int r, std::vector<float>& scratch);
 // Sobel magnitude of the interior; borders are 0.
 void GradientMagnitude(const float* in, int width, int height, std::vector<float>& out);
+// The map read between its four nearest cells at (x, y), clamped to the map.
+float Bilinear(const std::vector<float>& m, int w, int h, float x, float y);
 
 inline float ClampFloat(float v, float a, float b) { return v < a ? a : (v > b ? b : v); }
 inline int ClampInt(int v, int a, int b) { return v < a ? a : (v > b ? b : v); }

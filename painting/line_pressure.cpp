@@ -39,17 +39,10 @@ void EaseLinesInLights(const LinePressure& p) {
   // Each pixel of the drawing reads the map between its four nearest places.
   const float sx = static_cast<float>(tw) / p.width, sy = static_cast<float>(th) / p.height;
   for (int32_t y = 0; y < p.height; ++y) {
-    const float v = ClampFloat((y + 0.5f) * sy - 0.5f, 0.0f, th - 1.0f);
-    const int r0 = static_cast<int>(v), r1 = std::min(r0 + 1, th - 1);
-    const float fy = v - r0;
+    const float v = (y + 0.5f) * sy - 0.5f;
     uint32_t* row = p.paint + static_cast<size_t>(y) * p.width;
     for (int32_t x = 0; x < p.width; ++x) {
-      const float u = ClampFloat((x + 0.5f) * sx - 0.5f, 0.0f, tw - 1.0f);
-      const int c0 = static_cast<int>(u), c1 = std::min(c0 + 1, tw - 1);
-      const float fx = u - c0;
-      const float* a = share.data() + static_cast<size_t>(r0) * tw;
-      const float* b = share.data() + static_cast<size_t>(r1) * tw;
-      const float k = (a[c0] * (1 - fx) + a[c1] * fx) * (1 - fy) + (b[c0] * (1 - fx) + b[c1] * fx) * fy;
+      const float k = Bilinear(share, tw, th, (x + 0.5f) * sx - 0.5f, v);
       if (k <= 0.001f) continue;
       uint32_t q = row[x];
       uint32_t out = q & 0xFF000000u;

@@ -108,7 +108,7 @@ void CPaintingRun::FinishRun(bool completed) {
     if (styled && material.pressureLift > 0 && full && full->pixels() && m_imgRunInput.HasImage()) {
       m_doc.Canvas().FinishLayerStamps();
       CISImageEx tone;
-      if (tone.Copy(m_imgRunInput) == 0 && tone.ConvertToGrey8() == 0 && tone.m_nBits == 8) {
+      if (m_imgRunInput.ConvertToGrey8Into(tone) == 0) {
         LinePressure p;
         p.paint = full->pixels();
         p.width = full->width;
