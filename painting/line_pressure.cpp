@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "painting/flow_ink_filters.h"
+#include "painting/relief_at_features.h"
 
 namespace wyl {
 
@@ -13,6 +14,32 @@ namespace {
 // The blur that gives a place its tone: two box means whose radius is this
 // share of the tone map's longer side, at least one pixel.
 constexpr double kBlurShare = 1.0 / 400.0;
+
+// The surroundings a small dark is measured against: two box means of this
+// radius at the reference size of 800 pixels.
+constexpr double kFeatureRadius = 6.0;
+
+// Changes every channel of each drawing pixel by `change(k, c)`, k read from
+// `map` (mw x mh, covering the same picture) between its four nearest places;
+// pixels whose k is near 0 are left alone, the top byte is kept.
+template <class Change>
+void ChangeByMap(uint32_t* paint, int32_t width, int32_t height, const std::vector<float>& map, int mw, int mh,
+                 Change change) {
+  const float sx = static_cast<float>(mw) / width, sy = static_cast<float>(mh) / height;
+  for (int32_t y = 0; y < height; ++y) {
+    const float v = (y + 0.5f) * sy - 0.5f;
+    uint32_t* row = paint + static_cast<size_t>(y) * width;
+    for (int32_t x = 0; x < width; ++x) {
+      const float k = Bilinear(map, mw, mh, (x + 0.5f) * sx - 0.5f, v);
+      if (k <= 0.001f) continue;
+      const uint32_t q = row[x];
+      uint32_t out = q & 0xFF000000u;
+      for (int shift = 0; shift < 24; shift += 8)
+        out |= static_cast<uint32_t>(ClampInt(change(k, static_cast<float>((q >> shift) & 0xFF)), 0, 255)) << shift;
+      row[x] = out;
+    }
+  }
+}
 
 }  // namespace
 
@@ -36,24 +63,33 @@ void EaseLinesInLights(const LinePressure& p) {
     const float t = ClampFloat((s - from) / span, 0.0f, 1.0f);
     s = most * t * t * (3.0f - 2.0f * t);
   }
-  // Each pixel of the drawing reads the map between its four nearest places.
-  const float sx = static_cast<float>(tw) / p.width, sy = static_cast<float>(th) / p.height;
-  for (int32_t y = 0; y < p.height; ++y) {
-    const float v = (y + 0.5f) * sy - 0.5f;
-    uint32_t* row = p.paint + static_cast<size_t>(y) * p.width;
-    for (int32_t x = 0; x < p.width; ++x) {
-      const float k = Bilinear(share, tw, th, (x + 0.5f) * sx - 0.5f, v);
-      if (k <= 0.001f) continue;
-      uint32_t q = row[x];
-      uint32_t out = q & 0xFF000000u;
-      for (int shift = 0; shift < 24; shift += 8) {
-        const float c = static_cast<float>((q >> shift) & 0xFF);
-        const int lifted = static_cast<int>(255.0f - (255.0f - c) * (1.0f - k) + 0.5f);
-        out |= static_cast<uint32_t>(ClampInt(lifted, 0, 255)) << shift;
-      }
-      row[x] = out;
-    }
+  ChangeByMap(p.paint, p.width, p.height, share, tw, th, [](float k, float c) {
+    return static_cast<int>(255.0f - (255.0f - c) * (1.0f - k) + 0.5f);
+  });
+}
+
+void PressFeatureDarks(const FeatureDarks& p) {
+  if (!p.paint || p.width <= 0 || p.height <= 0 || !p.picture || p.pictureWidth <= 0 || p.pictureHeight <= 0 ||
+      p.amount <= 0 || p.most <= 0)
+    return;
+  const int pw = p.pictureWidth, ph = p.pictureHeight;
+  const size_t n = static_cast<size_t>(pw) * ph;
+  std::vector<float> grey(n);
+  for (size_t i = 0; i < n; ++i) {
+    const uint32_t q = p.picture[i];
+    grey[i] = static_cast<float>(((q >> 16) & 0xFF) + ((q >> 8) & 0xFF) + (q & 0xFF)) / 3.0f;
   }
+  std::vector<float> dark = grey, scratch;
+  const int r = std::max(1, static_cast<int>(std::lround(kFeatureRadius * std::max(pw, ph) / 800.0)));
+  BoxBlurFloat(dark.data(), pw, ph, r, scratch);
+  BoxBlurFloat(dark.data(), pw, ph, r, scratch);
+  // How far each place is darker than its surroundings, where the picture
+  // has small features, as a share of the drawing's tone to take away.
+  const std::vector<uint8_t> weights = SmallFeatureWeights(p.picture, pw, ph);
+  const float gain = std::min(1000, p.amount) / 100.0f / 255.0f / 255.0f, most = std::min(100, p.most) / 100.0f;
+  for (size_t i = 0; i < n; ++i) dark[i] = std::min(most, std::max(0.0f, dark[i] - grey[i]) * gain * weights[i]);
+  ChangeByMap(p.paint, p.width, p.height, dark, pw, ph,
+              [](float k, float c) { return static_cast<int>(c * (1.0f - k) + 0.5f); });
 }
 
 }  // namespace wyl

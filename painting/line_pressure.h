@@ -28,4 +28,27 @@ struct LinePressure {
 
 void EaseLinesInLights(const LinePressure& p);
 
+// A draughtsman draws a picture's small features with care: an eye's pupil,
+// the line of a mouth, a nostril, the bars of a window come out darker than
+// the broad hatching around them could say. Here the small darks of the
+// picture the drawing draws (how far each place is darker than its
+// surroundings a few pixels around) are pressed into the drawing where the
+// picture has small features: by `amount` percent of that difference, each
+// pixel darkened at most by `most` percent. Broad, calm areas are left to the
+// hatching.
+struct FeatureDarks {
+  // The drawing, as for LinePressure.
+  uint32_t* paint = nullptr;
+  int32_t width = 0, height = 0;
+  // The picture (words 0xAARRGGBB, no row padding) covering the same view at
+  // any size; its scales follow its long side, the run's working size of 800
+  // pixels being the reference.
+  const uint32_t* picture = nullptr;
+  int32_t pictureWidth = 0, pictureHeight = 0;
+  int32_t amount = 0;  // percent, 0..1000; 0 leaves the drawing as it is
+  int32_t most = 100;  // percent, 0..100
+};
+
+void PressFeatureDarks(const FeatureDarks& p);
+
 }  // namespace wyl

@@ -10,8 +10,8 @@ namespace {
 constexpr int32_t kStyleBlockMagic = 0x4C544D53;  // "SMTL"
 // Version 2 adds the thin paint of the small brushes and at small features,
 // and the ground showing through thin paint; version 3 a drawing's pencil
-// pressure.
-constexpr int32_t kStyleBlockVersion = 3;
+// pressure; version 4 its darks at the small features.
+constexpr int32_t kStyleBlockVersion = 4;
 }  // namespace
 
 StyleMaterial::StyleMaterial() {
@@ -29,6 +29,7 @@ void StyleMaterial::Write(Archive& ar) {
   ar.WriteString(ground);
   ar << detailRise << featureRelief << groundShow;
   ar << pressureFrom << pressureTo << pressureLift;
+  ar << featureDarks << featureDarksMost;
 }
 
 void StyleMaterial::Read(Archive& ar) {
@@ -54,10 +55,14 @@ void StyleMaterial::Read(Archive& ar) {
   pressureTo = 255;
   pressureLift = 0;
   if (version >= 3) ar >> pressureFrom >> pressureTo >> pressureLift;
+  featureDarks = 0;
+  featureDarksMost = 100;
+  if (version >= 4) ar >> featureDarks >> featureDarksMost;
   if (strokeHeight < 0 || strokeHeight > 255 || groundRelief < 0 || groundRelief > 1000 || groundStrength < 0 ||
       groundStrength > 1000 || chain < 0 || chain > 2 || detailRise < 0 || detailRise > 100 || featureRelief < 0 ||
       featureRelief > 100 || groundShow < 0 || groundShow > 100 || pressureFrom < 0 || pressureTo > 255 ||
-      pressureFrom >= pressureTo || pressureLift < 0 || pressureLift > 100)
+      pressureFrom >= pressureTo || pressureLift < 0 || pressureLift > 100 || featureDarks < 0 || featureDarks > 1000 || featureDarksMost < 0 ||
+      featureDarksMost > 100)
     throw ArchiveError("style material: value out of range");
   light.m_nEffectChainPos = chain;
   // A ground names a file below the program folder, never a place outside it.
@@ -96,6 +101,8 @@ bool LoadStyleMaterial(const std::filesystem::path& templatePath, StyleMaterial&
   out.pressureFrom = m.pressureFrom;
   out.pressureTo = m.pressureTo;
   out.pressureLift = m.pressureLift;
+  out.featureDarks = m.featureDarks;
+  out.featureDarksMost = m.featureDarksMost;
   return true;
 }
 

@@ -220,6 +220,10 @@ StyleDef ParseStyleDef(const std::string& text, const std::string& file) {
       if (vs.fail() || d.pressureFrom < 0 || d.pressureTo > 255 || d.pressureFrom >= d.pressureTo ||
           d.pressureLift < 0 || d.pressureLift > 100)
         Bad(file, line, "pressure needs FROM TO(FROM+1..255) LIFT(0..100)");
+    } else if (key == "features") {
+      vs >> d.featureDarks >> d.featureDarksMost;
+      if (vs.fail() || d.featureDarks < 0 || d.featureDarks > 1000 || d.featureDarksMost < 0 || d.featureDarksMost > 100)
+        Bad(file, line, "features needs AMOUNT(0..1000) MOST(0..100)");
     } else if (key == "look") vs >> d.lookMode >> d.lookStrokes >> d.lookSize >> d.lookOpacity;
     else if (key == "variation") {
       size_t bar = value.find('|');
@@ -367,8 +371,9 @@ void WriteStyle(const StyleDef& def, const fs::path& objectpacks) {
   if (!t.Save(objectpacks, def.name, &error)) throw std::runtime_error(def.name + ": " + error);
 
   // The material companion: how the finished painting lights the paint,
-  // which ground it lies on and how hard a drawing's pencil presses.
-  if (!def.lights.empty() || !def.ground.empty() || def.pressureLift > 0) {
+  // which ground it lies on, how hard a drawing's pencil presses and how
+  // darkly it draws the small features.
+  if (!def.lights.empty() || !def.ground.empty() || def.pressureLift > 0 || def.featureDarks > 0) {
     StyleMaterial m;
     m.light.m_dStrength = 1.0;
     m.light.m_coef.m_dAmbient = def.ambient;
@@ -398,6 +403,8 @@ void WriteStyle(const StyleDef& def, const fs::path& objectpacks) {
     m.pressureFrom = def.pressureFrom;
     m.pressureTo = def.pressureTo;
     m.pressureLift = def.pressureLift;
+    m.featureDarks = def.featureDarks;
+    m.featureDarksMost = def.featureDarksMost;
     Archive ar = Archive::ForStoring();
     m.Write(ar);
     SaveBytes(objectpacks / (def.name + ".mat"), ar.TakeBuffer());

@@ -124,6 +124,27 @@ void CPaintingRun::FinishRun(bool completed) {
       }
     }
   }
+  // A drawing draws the small features with care: the small darks of the
+  // picture it draws (an eye's pupil, the line of a mouth) are pressed into
+  // it there, darker than its broad hatching.
+  {
+    ImageSlot* full = m_doc.Canvas().GetImageSlot(1110);
+    CISImageEx picture;
+    if (styled && material.featureDarks > 0 && full && full->pixels() && m_imgRunInput.HasImage() &&
+        m_imgRunInput.ConvertToRGBAInto(picture) == 0) {
+      m_doc.Canvas().FinishLayerStamps();
+      FeatureDarks d;
+      d.paint = full->pixels();
+      d.width = full->width;
+      d.height = full->height;
+      d.picture = reinterpret_cast<const uint32_t*>(picture.GetPixels());
+      d.pictureWidth = static_cast<int32_t>(picture.m_nWidth);
+      d.pictureHeight = static_cast<int32_t>(picture.m_nHeight);
+      d.amount = material.featureDarks;
+      d.most = material.featureDarksMost;
+      PressFeatureDarks(d);
+    }
+  }
   // A stopped run keeps what it painted: the output shows the strokes laid.
   ComposeRunOutput();
   // The style's material: its light is composed into the output as if the

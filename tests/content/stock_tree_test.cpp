@@ -412,6 +412,9 @@ TEST(StyleDefinitions, RefuseWhatTheWriterCannotKeep) {
       "pressure: 200 110 75\n",               // the easing runs from a darker to a lighter tone
       "pressure: 110 200 101\n",              // the lines lift 0..100 % of the way
       "pressure: 110 300 75\n",               // a tone is a byte
+      "features: 300 101\n",                  // a pixel darkens 0..100 %
+      "features: 1200 70\n",                  // the amount is at most 1000 %
+      "features: 300\n",                      // both values
       "set m_nWetDry = 3\nvariation: 1 A | b\nset m_nWetDry = 3\n",  // a variation that changes nothing
       "variation: 1 A | b\n",                                         // nor one without values
   };
@@ -477,9 +480,10 @@ TEST(StyleDefinitions, CycleTypeAndTopUpReachTheTemplate) {
 }
 
 // The material line, the small brushes' thin paint, the ground through thin
-// paint and a drawing's pencil pressure reach the style's material
-// companion; a style without them keeps the strokes' own levels, all the
-// relief, covering paint and lines of one darkness.
+// paint, a drawing's pencil pressure and its darks at the small features
+// reach the style's material companion; a style without them keeps the
+// strokes' own levels, all the relief, covering paint and lines of one
+// darkness.
 TEST(StyleDefinitions, ThinPaintReachesTheMaterial) {
   const std::string base = "name: Fn\nbrush: round\npalette: #000000 #111111 #222222 #333333 #444444\n"
                            "material: 0.6 0.9 0.4 8 100 6 1 50\nlight: 2.1 2.0 0.8\n";
@@ -497,21 +501,30 @@ TEST(StyleDefinitions, ThinPaintReachesTheMaterial) {
     EXPECT_EQ(m.detailRise, k.rise);
     EXPECT_EQ(m.featureRelief, k.keep);
     EXPECT_EQ(m.pressureLift, 0);
+    EXPECT_EQ(m.featureDarks, 0);
   }
-  // A drawing's pencil pressure reaches the material, and alone it writes
-  // one: a style without lights or ground still eases its lines in the lights.
-  {
+  // A drawing's pencil pressure and its darks at the small features reach the
+  // material, and each alone writes one: a style without lights or ground
+  // still draws with them.
+  struct Drawing {
+    std::string line;
+    int lift, darks, most;
+  };
+  for (const Drawing& k : {Drawing{"pressure: 110 200 75\n", 75, 0, 100}, Drawing{"features: 300 70\n", 0, 300, 70}}) {
+    SCOPED_TRACE(k.line);
     const fs::path out = test::ScratchDir("style_fine");
     gen::WriteStyle(gen::ParseStyleDef("name: Fn\nbrush: graphite\npalette: #000000 #111111 #222222 #333333 "
-                                       "#444444\npressure: 110 200 75\n",
+                                       "#444444\n" + k.line,
                                        "fn.style"),
                     out);
     StyleMaterial m;
     ASSERT_TRUE(LoadStyleMaterial(out / "Fn.zef", m));
     EXPECT_EQ(m.light.GetLightCount(), 0);
-    EXPECT_EQ(m.pressureFrom, 110);
-    EXPECT_EQ(m.pressureTo, 200);
-    EXPECT_EQ(m.pressureLift, 75);
+    EXPECT_EQ(m.pressureFrom, k.lift ? 110 : 0);
+    EXPECT_EQ(m.pressureTo, k.lift ? 200 : 255);
+    EXPECT_EQ(m.pressureLift, k.lift);
+    EXPECT_EQ(m.featureDarks, k.darks);
+    EXPECT_EQ(m.featureDarksMost, k.most);
   }
   // The ground line's optional last value: how much of it shows through
   // thin paint.

@@ -1,5 +1,6 @@
 // A drawing's pencil pressure: its lines lifted toward the paper where the
-// tone it draws is light, by the place's tone, with the paint's thickness kept.
+// tone it draws is light, by the place's tone, with the paint's thickness kept;
+// and its darks pressed in at the picture's small features.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -84,6 +85,59 @@ TEST(LinePressure, NoPressureLeavesTheDrawing) {
     if (k == 1) p.from = p.to;
     if (k == 2) p.tone = nullptr;
     EaseLinesInLights(p);
+    EXPECT_EQ(d.paint, Drawing().paint);
+  }
+}
+
+// A light picture with one small dark dot, twice the drawing's size.
+struct DottedPicture {
+  static constexpr int kW = 400, kH = 200;
+  DottedPicture() : words(static_cast<size_t>(kW) * kH, 0xFFD2D2D2u) {
+    for (int y = 100; y < 105; ++y)
+      for (int x = 120; x < 125; ++x) words[static_cast<size_t>(y) * kW + x] = 0xFF1E1E1Eu;
+  }
+  std::vector<uint32_t> words;
+};
+
+FeatureDarks Darks(Drawing& d, const DottedPicture& pic, int amount, int most) {
+  FeatureDarks f;
+  f.paint = d.paint.data();
+  f.width = Drawing::kW;
+  f.height = Drawing::kH;
+  f.picture = pic.words.data();
+  f.pictureWidth = DottedPicture::kW;
+  f.pictureHeight = DottedPicture::kH;
+  f.amount = amount;
+  f.most = most;
+  return f;
+}
+
+// The dot is drawn darker, at most by `most`, with the paint's thickness kept;
+// the calm picture far from it leaves the drawing as it is.
+TEST(FeatureDarks, TheSmallDarkIsPressedInUpToTheMost) {
+  for (const int most : {70, 20}) {
+    SCOPED_TRACE(most);
+    Drawing d;
+    PressFeatureDarks(Darks(d, DottedPicture(), 300, most));
+    const uint32_t dot = d.At(61, 51);
+    EXPECT_EQ(dot >> 24, kLine >> 24);
+    EXPECT_LT(dot & 0xFF, 0x28u);
+    EXPECT_GE(dot & 0xFF, static_cast<uint32_t>(0x28 * (100 - most) / 100));
+    EXPECT_EQ(d.At(180, 20), kLine);
+    EXPECT_EQ(d.At(190, 90), kLine);
+  }
+}
+
+TEST(FeatureDarks, NoAmountOrNoPictureLeavesTheDrawing) {
+  for (int k = 0; k < 3; ++k) {
+    SCOPED_TRACE(k);
+    Drawing d;
+    const DottedPicture pic;
+    FeatureDarks f = Darks(d, pic, 300, 70);
+    if (k == 0) f.amount = 0;
+    if (k == 1) f.most = 0;
+    if (k == 2) f.picture = nullptr;
+    PressFeatureDarks(f);
     EXPECT_EQ(d.paint, Drawing().paint);
   }
 }

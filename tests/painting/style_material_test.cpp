@@ -14,7 +14,8 @@ namespace wyl {
 namespace {
 
 std::vector<uint8_t> Record(const std::string& ground, int32_t strokeHeight = 40, int32_t detailRise = 20,
-                            int32_t featureRelief = 35, int32_t pressureFrom = 110, int32_t pressureLift = 75) {
+                            int32_t featureRelief = 35, int32_t pressureFrom = 110, int32_t pressureLift = 75,
+                            int32_t featureDarksMost = 70) {
   StyleMaterial m;
   m.light.m_coef.m_dAmbient = 0.6;
   m.light.m_nDepthPercent = 140;
@@ -34,6 +35,8 @@ std::vector<uint8_t> Record(const std::string& ground, int32_t strokeHeight = 40
   m.pressureFrom = pressureFrom;
   m.pressureTo = 200;
   m.pressureLift = pressureLift;
+  m.featureDarks = 300;
+  m.featureDarksMost = featureDarksMost;
   Archive ar = Archive::ForStoring();
   m.Write(ar);
   return ar.TakeBuffer();
@@ -72,6 +75,8 @@ TEST(StyleMaterial, ReadsBackWhatItWrote) {
   EXPECT_EQ(m.pressureFrom, 110);
   EXPECT_EQ(m.pressureTo, 200);
   EXPECT_EQ(m.pressureLift, 75);
+  EXPECT_EQ(m.featureDarks, 300);
+  EXPECT_EQ(m.featureDarksMost, 70);
   EXPECT_EQ(StyleMaterialPath("/a/b/Oil.zef"), std::filesystem::path("/a/b/Oil.mat"));
 }
 
@@ -91,6 +96,7 @@ TEST(StyleMaterial, RefusesDamagedAndHostileRecords) {
       {"a negative feature relief", Record("", 40, 20, -1)},
       {"a pressure easing from a lighter tone than it ends", Record("", 40, 20, 35, 230)},
       {"lines lifted beyond the paper", Record("", 40, 20, 35, 110, 101)},
+      {"features darkened beyond black", Record("", 40, 20, 35, 110, 75, 101)},
       {"empty", {}},
   };
   for (const auto& c : cases) {
@@ -106,18 +112,19 @@ TEST(StyleMaterial, RefusesDamagedAndHostileRecords) {
 }
 
 // Companions written before the small brushes' thin paint (style block
-// version 1) or before the pencil's pressure (version 2), without the values
-// added since, still load: their detail strokes lay their own levels, the
-// features keep all their relief, no ground shows through the paint and a
-// drawing's lines keep their darkness.
+// version 1), before the pencil's pressure (version 2) or before the darks at
+// the small features (version 3), without the values added since, still
+// load: their detail strokes lay their own levels, the features keep all
+// their relief, no ground shows through the paint and a drawing's lines keep
+// their darkness.
 TEST(StyleMaterial, EarlierRecordsLoadWithoutTheLaterValues) {
-  for (const auto& [version, missing] : {std::pair<uint8_t, size_t>{1, 24}, std::pair<uint8_t, size_t>{2, 12}}) {
+  for (const auto& [version, missing] : {std::pair<uint8_t, size_t>{1, 32}, {2, 20}, {3, 8}}) {
     SCOPED_TRACE(int(version));
     std::vector<uint8_t> bytes = Record("Canvas/Linen.jpg");
     const uint8_t magic[4] = {'S', 'M', 'T', 'L'};
     auto at = std::search(bytes.begin(), bytes.end(), magic, magic + 4);
     ASSERT_NE(at, bytes.end());
-    ASSERT_EQ(at[4], 3) << "the version follows the magic";
+    ASSERT_EQ(at[4], 4) << "the version follows the magic";
     at[4] = version;
     bytes.resize(bytes.size() - missing);
     Folder f;
@@ -126,13 +133,15 @@ TEST(StyleMaterial, EarlierRecordsLoadWithoutTheLaterValues) {
     m.featureRelief = 9;
     m.groundShow = 9;
     m.pressureLift = 9;
+    m.featureDarks = 9;
     ASSERT_TRUE(LoadStyleMaterial(f.Write(bytes), m));
     EXPECT_EQ(m.strokeHeight, 40);
     EXPECT_EQ(m.ground, "Canvas/Linen.jpg");
     EXPECT_EQ(m.detailRise, version >= 2 ? 20 : 0);
     EXPECT_EQ(m.featureRelief, version >= 2 ? 35 : 100);
     EXPECT_EQ(m.groundShow, version >= 2 ? 45 : 0);
-    EXPECT_EQ(m.pressureLift, 0);
+    EXPECT_EQ(m.pressureLift, version >= 3 ? 75 : 0);
+    EXPECT_EQ(m.featureDarks, 0);
   }
 }
 

@@ -1,7 +1,7 @@
 // A style's material in the finished painting: the run lights the paint from
 // the height its strokes left, composed as an applied material, a drawing's
-// pencil presses lightly where it draws a light tone, and a style without a
-// material is left unlit.
+// pencil presses lightly where it draws a light tone and draws the small
+// darks of its features, and a style without a material is left unlit.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -214,25 +214,28 @@ double Darkness(const CISImageEx& out, uint32_t from, uint32_t to) {
   return sum;
 }
 
+// The run tests' oil style with `extra` lines, painted to the end on `photo`
+// with a fixed seed.
+void PaintWith(const std::filesystem::path& photo, const std::string& extra, CISImageEx& out) {
+  RunDoc r;
+  std::string error;
+  ASSERT_TRUE(StatusCode(r.doc->SelectTemplateForRun(RunStyleTemplate(extra), 0), &error)) << error;
+  r.settings.m_nNumStrokes = 300;
+  r.settings.m_nRunSeed = 3;
+  ASSERT_TRUE(r.doc->LoadInput(photo));
+  ASSERT_TRUE(r.PaintToEnd());
+  ASSERT_EQ(out.Copy(r.doc->Output()), 0u);
+}
+
 // With the pencil's pressure the same strokes come out lighter where they
 // draw a light tone, by about the pressure's lift, and exactly as before
 // where they draw a dark one.
 TEST(StyleMaterialRun, APencilPressesLightlyWhereItDrawsALightTone) {
   const std::filesystem::path photo = HalfLightPhoto();
   ASSERT_FALSE(photo.empty());
-  auto paint = [&](const std::string& extra, CISImageEx& out) {
-    RunDoc r;
-    std::string error;
-    ASSERT_TRUE(StatusCode(r.doc->SelectTemplateForRun(RunStyleTemplate(extra), 0), &error)) << error;
-    r.settings.m_nNumStrokes = 300;
-    r.settings.m_nRunSeed = 3;
-    ASSERT_TRUE(r.doc->LoadInput(photo));
-    ASSERT_TRUE(r.PaintToEnd());
-    ASSERT_EQ(out.Copy(r.doc->Output()), 0u);
-  };
   CISImageEx plain, pressed;
-  paint("", plain);
-  paint("pressure: 150 240 75\n", pressed);
+  PaintWith(photo, "", plain);
+  PaintWith(photo, "pressure: 150 240 75\n", pressed);
   std::filesystem::remove(photo);
   ASSERT_TRUE(plain.HasImage() && pressed.HasImage());
   ASSERT_EQ(plain.m_nWidth, pressed.m_nWidth);
@@ -242,6 +245,35 @@ TEST(StyleMaterialRun, APencilPressesLightlyWhereItDrawsALightTone) {
   ASSERT_GT(before, 0.0);
   EXPECT_GT(after, 0.15 * before);
   EXPECT_LT(after, 0.35 * before);
+}
+
+// With the darks at the small features, the small dark dots of a light photo
+// come out darker than the strokes alone draw them, and the plain light half
+// far from them is painted exactly as before.
+TEST(StyleMaterialRun, ADrawingDrawsTheSmallDarksOfItsFeatures) {
+  auto dot = [](uint32_t x, uint32_t y) { return x < 80 && x % 16 < 4 && y % 16 < 4; };
+  const std::filesystem::path photo = GreyPhoto("dots", [&](uint32_t x, uint32_t y) {
+    return dot(x, y) ? 30 : 215 + static_cast<int>((x + 2 * y) % 7);
+  });
+  ASSERT_FALSE(photo.empty());
+  CISImageEx plain, careful;
+  PaintWith(photo, "", plain);
+  PaintWith(photo, "features: 300 70\n", careful);
+  std::filesystem::remove(photo);
+  ASSERT_TRUE(plain.HasImage() && careful.HasImage());
+  ASSERT_EQ(plain.m_nWidth, careful.m_nWidth);
+  EXPECT_EQ(Darkness(careful, 60, 100), Darkness(plain, 60, 100)) << "the calm half is left to the strokes";
+  // The darkness of the output over the photo's dots.
+  auto atDots = [&](const CISImageEx& out) {
+    double sum = 0;
+    for (uint32_t y = 0; y < out.m_nHeight; ++y)
+      for (uint32_t x = 0; x < out.m_nWidth; ++x)
+        if (dot(x * 200 / out.m_nWidth, y * 150 / out.m_nHeight))
+          sum += 255 - Luma(out.GetPixels() + y * out.GetRowBytes() + 3 * x);
+    return sum;
+  };
+  const double before = atDots(plain), after = atDots(careful);
+  EXPECT_GT(after, 1.2 * before) << before << " " << after;
 }
 
 TEST(StyleMaterialRun, AStyleWithoutAMaterialIsNotLit) {
