@@ -107,10 +107,19 @@ void CStrokeCanvas::ApplyImpressTone(uint8_t* image, int32_t width, int32_t heig
   std::vector<float> Y(n), E(n);
   for (size_t i = 0; i < n; ++i)
     Y[i] = static_cast<float>(0.299 * image[i * 3] + 0.587 * image[i * 3 + 1] + 0.114 * image[i * 3 + 2]);
+  const std::vector<float> original = Y;
+  const auto [lo, hi] = std::minmax_element(original.begin(), original.end());
+  const double least = *lo, span = *hi - *lo;
   EqualizeLuminanceTiles(Y.data(), E.data(), width, height, std::max(1, static_cast<int32_t>(tiles)), strength, clip);
   for (size_t i = 0; i < n; ++i) {
     uint8_t* px = image + i * 3;
-    const double ratio = Y[i] != 0 ? E[i] / Y[i] : 0.0;
+    // The equalised luminance is on the stretched scale; taken back to the
+    // picture's own range it is the luminance the pixel's colour is scaled
+    // to. (A picture without black, a misty photo or one whose darks a
+    // drawing's values lifted, would otherwise turn its darkest pixels black
+    // and the ones just above them light.)
+    const double target = span > 0 ? least + E[i] * span / 255.0 : E[i];
+    const double ratio = original[i] > 0 ? target / original[i] : 0.0;
     double c[3] = {px[0] / 255.0 * ratio, px[1] / 255.0 * ratio, px[2] / 255.0 * ratio};
     if (saturation > 0) {
       const double A = saturation * 150, D = 2 * (255 - A);
