@@ -148,6 +148,8 @@ TEST_F(PaneFixture, SavePanelToPresetWritesAPanelFileThatLoadsBack) {
   panel.FindByKey("nSmudgeOverlay")->m_fValue = 77;
   pane.SetPreset((dir / "stock" / "Sea.zef").string(), "Sea");
   guitest::ClickControl(pane, CRightPaneKnobs::kSavePanel);
+  // A loaded machine can take longer than one short pump to deliver the click.
+  Application::PumpingWait([&] { return redrawn > 0; }, 2000, PumpMode::All);
   Pump();
   EXPECT_EQ(redrawn, 1);
   EXPECT_EQ(messageAtRedraw, "The Panel has been saved for the current preset:\r\nSea");
