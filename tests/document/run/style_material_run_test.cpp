@@ -227,6 +227,18 @@ void PaintWith(const std::filesystem::path& photo, const std::string& extra, CIS
   ASSERT_EQ(out.Copy(r.doc->Output()), 0u);
 }
 
+// The same, once without and once with `extra`, on pictures of one size; the
+// photo is removed after.
+void PaintBothWays(const std::filesystem::path& photo, const std::string& extra, CISImageEx& plain,
+                   CISImageEx& changed) {
+  PaintWith(photo, "", plain);
+  PaintWith(photo, extra, changed);
+  std::filesystem::remove(photo);
+  ASSERT_TRUE(plain.HasImage() && changed.HasImage());
+  ASSERT_EQ(plain.m_nWidth, changed.m_nWidth);
+  ASSERT_EQ(plain.m_nHeight, changed.m_nHeight);
+}
+
 // With the pencil's pressure the same strokes come out lighter where they
 // draw a light tone, by about the pressure's lift, and exactly as before
 // where they draw a dark one.
@@ -234,12 +246,7 @@ TEST(StyleMaterialRun, APencilPressesLightlyWhereItDrawsALightTone) {
   const std::filesystem::path photo = HalfLightPhoto();
   ASSERT_FALSE(photo.empty());
   CISImageEx plain, pressed;
-  PaintWith(photo, "", plain);
-  PaintWith(photo, "pressure: 150 240 75\n", pressed);
-  std::filesystem::remove(photo);
-  ASSERT_TRUE(plain.HasImage() && pressed.HasImage());
-  ASSERT_EQ(plain.m_nWidth, pressed.m_nWidth);
-  ASSERT_EQ(plain.m_nHeight, pressed.m_nHeight);
+  ASSERT_NO_FATAL_FAILURE(PaintBothWays(photo, "pressure: 150 240 75\n", plain, pressed));
   EXPECT_EQ(Darkness(pressed, 0, 40), Darkness(plain, 0, 40)) << "the dark half keeps its lines";
   const double before = Darkness(plain, 60, 100), after = Darkness(pressed, 60, 100);
   ASSERT_GT(before, 0.0);
@@ -257,11 +264,7 @@ TEST(StyleMaterialRun, ADrawingDrawsTheSmallDarksOfItsFeatures) {
   });
   ASSERT_FALSE(photo.empty());
   CISImageEx plain, careful;
-  PaintWith(photo, "", plain);
-  PaintWith(photo, "features: 300 70\n", careful);
-  std::filesystem::remove(photo);
-  ASSERT_TRUE(plain.HasImage() && careful.HasImage());
-  ASSERT_EQ(plain.m_nWidth, careful.m_nWidth);
+  ASSERT_NO_FATAL_FAILURE(PaintBothWays(photo, "features: 300 70\n", plain, careful));
   EXPECT_EQ(Darkness(careful, 60, 100), Darkness(plain, 60, 100)) << "the calm half is left to the strokes";
   // The darkness of the output over the photo's dots.
   auto atDots = [&](const CISImageEx& out) {
