@@ -61,8 +61,8 @@ void StyleMaterial::Read(Archive& ar) {
   if (strokeHeight < 0 || strokeHeight > 255 || groundRelief < 0 || groundRelief > 1000 || groundStrength < 0 ||
       groundStrength > 1000 || chain < 0 || chain > 2 || detailRise < 0 || detailRise > 100 || featureRelief < 0 ||
       featureRelief > 100 || groundShow < 0 || groundShow > 100 || pressureFrom < 0 || pressureTo > 255 ||
-      pressureFrom >= pressureTo || pressureLift < 0 || pressureLift > 100 || featureDarks < 0 || featureDarks > 1000 || featureDarksMost < 0 ||
-      featureDarksMost > 100)
+      pressureFrom >= pressureTo || pressureLift < 0 || pressureLift > 100 || featureDarks < 0 ||
+      featureDarks > 1000 || featureDarksMost < 0 || featureDarksMost > 100)
     throw ArchiveError("style material: value out of range");
   light.m_nEffectChainPos = chain;
   // A ground names a file below the program folder, never a place outside it.

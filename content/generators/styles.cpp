@@ -222,7 +222,8 @@ StyleDef ParseStyleDef(const std::string& text, const std::string& file) {
         Bad(file, line, "pressure needs FROM TO(FROM+1..255) LIFT(0..100)");
     } else if (key == "features") {
       vs >> d.featureDarks >> d.featureDarksMost;
-      if (vs.fail() || d.featureDarks < 0 || d.featureDarks > 1000 || d.featureDarksMost < 0 || d.featureDarksMost > 100)
+      if (vs.fail() || d.featureDarks < 0 || d.featureDarks > 1000 || d.featureDarksMost < 0 ||
+          d.featureDarksMost > 100)
         Bad(file, line, "features needs AMOUNT(0..1000) MOST(0..100)");
     } else if (key == "look") vs >> d.lookMode >> d.lookStrokes >> d.lookSize >> d.lookOpacity;
     else if (key == "variation") {
