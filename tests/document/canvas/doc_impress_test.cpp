@@ -39,6 +39,8 @@ TEST(DocImpress, GreyStaysGreyAndTheTonesKeepTheirOrder) {
       ASSERT_NEAR(img[i * 3], img[i * 3 + 2], 1) << i;
     }
     for (int x = 1; x < W; ++x) EXPECT_GE(img[x * 3], img[(x - 1) * 3]) << x;
+    // The darkest tone stays near the one just above it, which lies 4 levels up.
+    EXPECT_LE(img[(W / 4) * 3] - img[(W / 4 - 1) * 3], 16);
   }
 }
 
