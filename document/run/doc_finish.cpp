@@ -74,13 +74,17 @@ void CPaintingRun::FinishRun(bool completed) {
   // The style's material, read once for the ground and the light below.
   StyleMaterial material;
   const bool styled = LoadStyleMaterial(m_sRunTemplatePath, material);
-  // Where the paint is thin the style's ground shows in the breaks between
-  // the hairs and in the weave's hollows, before the canvas is split into
-  // the output.
+  // The style's finishes on the full canvas, before it is split into the
+  // output and the panes' images; they wait for the stamps still being laid.
   {
     ImageSlot* full = m_doc.Canvas().GetImageSlot(1110);
-    if (styled && material.groundShow > 0 && full && full->pixels()) {
+    const bool drawn = m_imgRunInput.HasImage();
+    if (styled && full && full->pixels() &&
+        (material.groundShow > 0 || (drawn && (material.pressureLift > 0 || material.featureDarks > 0))))
       m_doc.Canvas().FinishLayerStamps();
+    // Where the paint is thin the style's ground shows in the breaks between
+    // the hairs and in the weave's hollows.
+    if (styled && material.groundShow > 0 && full && full->pixels()) {
       GroundThroughPaint g;
       g.paint = full->pixels();
       g.width = full->width;
@@ -98,41 +102,31 @@ void CPaintingRun::FinishRun(bool completed) {
       g.percent = material.groundShow;
       ShowGroundThroughThinPaint(g);
     }
-  }
-  // A drawing's pencil presses lightly where the drawing is light: its lines
-  // there are lifted toward the paper, by the tone the strokes were aiming
-  // at (the run's prepared input, after the style's own value changes),
-  // before the canvas is split.
-  {
-    ImageSlot* full = m_doc.Canvas().GetImageSlot(1110);
-    if (styled && material.pressureLift > 0 && full && full->pixels() && m_imgRunInput.HasImage()) {
-      m_doc.Canvas().FinishLayerStamps();
-      CISImageEx tone;
-      if (m_imgRunInput.ConvertToGrey8Into(tone) == 0) {
-        LinePressure p;
-        p.paint = full->pixels();
-        p.width = full->width;
-        p.height = full->height;
-        p.tone = tone.GetPixels();
-        p.toneWidth = static_cast<int32_t>(tone.m_nWidth);
-        p.toneHeight = static_cast<int32_t>(tone.m_nHeight);
-        p.toneStride = tone.GetRowBytes();
-        p.from = material.pressureFrom;
-        p.to = material.pressureTo;
-        p.lift = material.pressureLift;
-        EaseLinesInLights(p);
-      }
+    // A drawing's pencil presses lightly where the drawing is light: its lines
+    // there are lifted toward the paper, by the tone the strokes were aiming
+    // at (the run's prepared input, after the style's own value changes).
+    CISImageEx tone;
+    if (styled && material.pressureLift > 0 && full && full->pixels() && drawn &&
+        m_imgRunInput.ConvertToGrey8Into(tone) == 0) {
+      LinePressure p;
+      p.paint = full->pixels();
+      p.width = full->width;
+      p.height = full->height;
+      p.tone = tone.GetPixels();
+      p.toneWidth = static_cast<int32_t>(tone.m_nWidth);
+      p.toneHeight = static_cast<int32_t>(tone.m_nHeight);
+      p.toneStride = tone.GetRowBytes();
+      p.from = material.pressureFrom;
+      p.to = material.pressureTo;
+      p.lift = material.pressureLift;
+      EaseLinesInLights(p);
     }
-  }
-  // A drawing draws the small features with care: the small darks of the
-  // picture it draws (an eye's pupil, the line of a mouth) are pressed into
-  // it there, darker than its broad hatching.
-  {
-    ImageSlot* full = m_doc.Canvas().GetImageSlot(1110);
+    // A drawing draws the small features with care: the small darks of the
+    // picture it draws (an eye's pupil, the line of a mouth) are pressed into
+    // it there, darker than its broad hatching.
     CISImageEx picture;
-    if (styled && material.featureDarks > 0 && full && full->pixels() && m_imgRunInput.HasImage() &&
+    if (styled && material.featureDarks > 0 && full && full->pixels() && drawn &&
         m_imgRunInput.ConvertToRGBAInto(picture) == 0) {
-      m_doc.Canvas().FinishLayerStamps();
       FeatureDarks d;
       d.paint = full->pixels();
       d.width = full->width;
