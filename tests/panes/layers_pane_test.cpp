@@ -107,6 +107,9 @@ TEST_F(LayersPane, AnAddedLayerChangesTheAppliedPaintingAndRemoveRestoresIt) {
   EXPECT_EQ(stack.GetLayerAt(1)->m_nTypeId, 10);
   p.Presets().FinishSelectionGrowth();
   p.EffectLibrary().FinishSelectionGrowth();
+  // The pending change blinks "Apply To Painting"; the rendering is taken at
+  // the start of a lit phase, however long the steps above took.
+  panes.LayersStrip().SetApplyHighlight(true);
   EXPECT_TRUE(test::WindowMatchesGolden(*content, "pane_layers"));
   // Del removes it.
   ASSERT_TRUE(guitest::ClickControl(p, kDel));
