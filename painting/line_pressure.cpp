@@ -19,6 +19,12 @@ constexpr double kBlurShare = 1.0 / 400.0;
 // radius at the reference size of 800 pixels.
 constexpr double kFeatureRadius = 6.0;
 
+// A small light counts only by how far it is lighter than its surroundings
+// beyond this many grey levels: an eye's white or a catchlight stands far
+// above its place, while the sunlit specks of a forest floor or the sheen of
+// a cloth, drawn lighter, would turn a hatched place into a speckle of paper.
+constexpr float kLightsBeyond = 40.0f;
+
 // Changes every channel of each drawing pixel by `change(k, c)`, k read from
 // `map` (mw x mh, covering the same picture) between its four nearest places;
 // pixels whose k is near 0 are left alone, the top byte is kept.
@@ -40,6 +46,10 @@ void ChangeByMap(uint32_t* paint, int32_t width, int32_t height, const std::vect
     }
   }
 }
+
+// A tone lifted toward the paper by the share k, and pressed toward black.
+int TowardPaper(float k, float c) { return static_cast<int>(255.0f - (255.0f - c) * (1.0f - k) + 0.5f); }
+int TowardBlack(float k, float c) { return static_cast<int>(c * (1.0f - k) + 0.5f); }
 
 }  // namespace
 
@@ -63,14 +73,12 @@ void EaseLinesInLights(const LinePressure& p) {
     const float t = ClampFloat((s - from) / span, 0.0f, 1.0f);
     s = most * t * t * (3.0f - 2.0f * t);
   }
-  ChangeByMap(p.paint, p.width, p.height, share, tw, th, [](float k, float c) {
-    return static_cast<int>(255.0f - (255.0f - c) * (1.0f - k) + 0.5f);
-  });
+  ChangeByMap(p.paint, p.width, p.height, share, tw, th, TowardPaper);
 }
 
 void PressFeatureDarks(const FeatureDarks& p) {
   if (!p.paint || p.width <= 0 || p.height <= 0 || !p.picture || p.pictureWidth <= 0 || p.pictureHeight <= 0 ||
-      p.amount <= 0 || p.most <= 0)
+      (p.amount <= 0 && p.lights <= 0) || p.most <= 0)
     return;
   const int pw = p.pictureWidth, ph = p.pictureHeight;
   const size_t n = static_cast<size_t>(pw) * ph;
@@ -79,17 +87,26 @@ void PressFeatureDarks(const FeatureDarks& p) {
     const uint32_t q = p.picture[i];
     grey[i] = static_cast<float>(((q >> 16) & 0xFF) + ((q >> 8) & 0xFF) + (q & 0xFF)) / 3.0f;
   }
-  std::vector<float> dark = grey, scratch;
+  std::vector<float> around = grey, scratch;
   const int r = std::max(1, static_cast<int>(std::lround(kFeatureRadius * std::max(pw, ph) / 800.0)));
-  BoxBlurFloat(dark.data(), pw, ph, r, scratch);
-  BoxBlurFloat(dark.data(), pw, ph, r, scratch);
-  // How far each place is darker than its surroundings, where the picture
-  // has small features, as a share of the drawing's tone to take away.
+  BoxBlurFloat(around.data(), pw, ph, r, scratch);
+  BoxBlurFloat(around.data(), pw, ph, r, scratch);
+  // How far each place is darker (or lighter) than its surroundings, where
+  // the picture has small features, as a share of the drawing's tone to take
+  // away (or of the paper's to give back).
   const std::vector<uint8_t> weights = SmallFeatureWeights(p.picture, pw, ph);
-  const float gain = std::min(1000, p.amount) / 100.0f / 255.0f / 255.0f, most = std::min(100, p.most) / 100.0f;
-  for (size_t i = 0; i < n; ++i) dark[i] = std::min(most, std::max(0.0f, dark[i] - grey[i]) * gain * weights[i]);
-  ChangeByMap(p.paint, p.width, p.height, dark, pw, ph,
-              [](float k, float c) { return static_cast<int>(c * (1.0f - k) + 0.5f); });
+  const float most = std::min(100, p.most) / 100.0f;
+  const auto share = [&](int32_t amount, float sign, float beyond) {
+    const float gain = std::min(1000, amount) / 100.0f / 255.0f / 255.0f;
+    std::vector<float> k(n);
+    for (size_t i = 0; i < n; ++i)
+      k[i] = std::min(most, std::max(0.0f, sign * (around[i] - grey[i]) - beyond) * gain * weights[i]);
+    return k;
+  };
+  if (p.amount > 0)
+    ChangeByMap(p.paint, p.width, p.height, share(p.amount, 1.0f, 0.0f), pw, ph, TowardBlack);
+  if (p.lights > 0)
+    ChangeByMap(p.paint, p.width, p.height, share(p.lights, -1.0f, kLightsBeyond), pw, ph, TowardPaper);
 }
 
 }  // namespace wyl

@@ -34,8 +34,11 @@ void EaseLinesInLights(const LinePressure& p);
 // picture the drawing draws (how far each place is darker than its
 // surroundings a few pixels around) are pressed into the drawing where the
 // picture has small features: by `amount` percent of that difference, each
-// pixel darkened at most by `most` percent. Broad, calm areas are left to the
-// hatching.
+// pixel darkened at most by `most` percent. Its small lights (an eye's white,
+// a catchlight, teeth between the lips), which the broad hatching darkens
+// with their surroundings, are lifted toward the paper by `lights` percent of
+// how far they are lighter, by at most `most` percent too. Broad, calm areas
+// are left to the hatching.
 struct FeatureDarks {
   // The drawing, as for LinePressure.
   uint32_t* paint = nullptr;
@@ -45,8 +48,9 @@ struct FeatureDarks {
   // pixels being the reference.
   const uint32_t* picture = nullptr;
   int32_t pictureWidth = 0, pictureHeight = 0;
-  int32_t amount = 0;  // percent, 0..1000; 0 leaves the drawing as it is
+  int32_t amount = 0;  // percent, 0..1000; 0 leaves the darks as they are
   int32_t most = 100;  // percent, 0..100
+  int32_t lights = 0;  // percent, 0..1000; 0 leaves the lights as they are
 };
 
 void PressFeatureDarks(const FeatureDarks& p);

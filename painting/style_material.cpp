@@ -10,8 +10,9 @@ namespace {
 constexpr int32_t kStyleBlockMagic = 0x4C544D53;  // "SMTL"
 // Version 2 adds the thin paint of the small brushes and at small features,
 // and the ground showing through thin paint; version 3 a drawing's pencil
-// pressure; version 4 its darks at the small features.
-constexpr int32_t kStyleBlockVersion = 4;
+// pressure; version 4 its darks at the small features, version 5 its lights
+// there.
+constexpr int32_t kStyleBlockVersion = 5;
 }  // namespace
 
 StyleMaterial::StyleMaterial() {
@@ -30,6 +31,7 @@ void StyleMaterial::Write(Archive& ar) {
   ar << detailRise << featureRelief << groundShow;
   ar << pressureFrom << pressureTo << pressureLift;
   ar << featureDarks << featureDarksMost;
+  ar << featureLights;
 }
 
 void StyleMaterial::Read(Archive& ar) {
@@ -58,11 +60,14 @@ void StyleMaterial::Read(Archive& ar) {
   featureDarks = 0;
   featureDarksMost = 100;
   if (version >= 4) ar >> featureDarks >> featureDarksMost;
+  featureLights = 0;
+  if (version >= 5) ar >> featureLights;
   if (strokeHeight < 0 || strokeHeight > 255 || groundRelief < 0 || groundRelief > 1000 || groundStrength < 0 ||
       groundStrength > 1000 || chain < 0 || chain > 2 || detailRise < 0 || detailRise > 100 || featureRelief < 0 ||
       featureRelief > 100 || groundShow < 0 || groundShow > 100 || pressureFrom < 0 || pressureTo > 255 ||
       pressureFrom >= pressureTo || pressureLift < 0 || pressureLift > 100 || featureDarks < 0 ||
-      featureDarks > 1000 || featureDarksMost < 0 || featureDarksMost > 100)
+      featureDarks > 1000 || featureDarksMost < 0 || featureDarksMost > 100 || featureLights < 0 ||
+      featureLights > 1000)
     throw ArchiveError("style material: value out of range");
   light.m_nEffectChainPos = chain;
   // A ground names a file below the program folder, never a place outside it.
@@ -103,6 +108,7 @@ bool LoadStyleMaterial(const std::filesystem::path& templatePath, StyleMaterial&
   out.pressureLift = m.pressureLift;
   out.featureDarks = m.featureDarks;
   out.featureDarksMost = m.featureDarksMost;
+  out.featureLights = m.featureLights;
   return true;
 }
 

@@ -49,6 +49,10 @@ struct StyleMaterial {
   // are pressed into it by featureDarks percent, each pixel darkened at most
   // by featureDarksMost percent (0: none).
   int32_t featureDarks = 0, featureDarksMost = 100;
+  // And its small lights (an eye's white, a catchlight, teeth) lifted toward
+  // the paper by featureLights percent, each pixel by at most
+  // featureDarksMost percent (0: none).
+  int32_t featureLights = 0;
 
   StyleMaterial();
   void Write(Archive& ar);

@@ -224,7 +224,10 @@ StyleDef ParseStyleDef(const std::string& text, const std::string& file) {
       vs >> d.featureDarks >> d.featureDarksMost;
       if (vs.fail() || d.featureDarks < 0 || d.featureDarks > 1000 || d.featureDarksMost < 0 ||
           d.featureDarksMost > 100)
-        Bad(file, line, "features needs AMOUNT(0..1000) MOST(0..100)");
+        Bad(file, line, "features needs AMOUNT(0..1000) MOST(0..100) [LIGHTS]");
+      // How far the small lights are lifted: optional.
+      if (!(vs >> d.featureLights)) d.featureLights = 0;
+      else if (d.featureLights < 0 || d.featureLights > 1000) Bad(file, line, "the small lights are lifted 0..1000 %");
     } else if (key == "look") vs >> d.lookMode >> d.lookStrokes >> d.lookSize >> d.lookOpacity;
     else if (key == "variation") {
       size_t bar = value.find('|');
@@ -374,7 +377,8 @@ void WriteStyle(const StyleDef& def, const fs::path& objectpacks) {
   // The material companion: how the finished painting lights the paint,
   // which ground it lies on, how hard a drawing's pencil presses and how
   // darkly it draws the small features.
-  if (!def.lights.empty() || !def.ground.empty() || def.pressureLift > 0 || def.featureDarks > 0) {
+  if (!def.lights.empty() || !def.ground.empty() || def.pressureLift > 0 || def.featureDarks > 0 ||
+      def.featureLights > 0) {
     StyleMaterial m;
     m.light.m_dStrength = 1.0;
     m.light.m_coef.m_dAmbient = def.ambient;
@@ -406,6 +410,7 @@ void WriteStyle(const StyleDef& def, const fs::path& objectpacks) {
     m.pressureLift = def.pressureLift;
     m.featureDarks = def.featureDarks;
     m.featureDarksMost = def.featureDarksMost;
+    m.featureLights = def.featureLights;
     Archive ar = Archive::ForStoring();
     m.Write(ar);
     SaveBytes(objectpacks / (def.name + ".mat"), ar.TakeBuffer());

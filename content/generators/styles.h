@@ -58,10 +58,12 @@
 //                                 lifted toward the paper by up to LIFT percent
 //                                 where the tone it draws is light, easing in
 //                                 from tone FROM to tone TO (0..255)
-//   features: AMOUNT MOST         a drawing's care at the small features: the
+//   features: AMOUNT MOST [LIGHTS] a drawing's care at the small features: the
 //                                 picture's small darks there are pressed into
 //                                 it by AMOUNT percent (0..1000), darkening a
-//                                 pixel by at most MOST percent (0..100)
+//                                 pixel by at most MOST percent (0..100), and
+//                                 its small lights lifted toward the paper by
+//                                 LIGHTS percent (0..1000, 0 when left out)
 //   variation: 1 Name | info      starts a variation; later "set" lines are its own
 #pragma once
 
@@ -125,8 +127,9 @@ struct StyleDef {
   int detailRise = 0, featureRelief = 100;
   // The pencil's pressure ("pressure: FROM TO LIFT"); LIFT 0: none.
   int pressureFrom = 0, pressureTo = 255, pressureLift = 0;
-  // The darks at the small features ("features: AMOUNT MOST"); AMOUNT 0: none.
-  int featureDarks = 0, featureDarksMost = 100;
+  // The darks and lights at the small features ("features: AMOUNT MOST
+  // [LIGHTS]"); AMOUNT or LIGHTS 0: none.
+  int featureDarks = 0, featureDarksMost = 100, featureLights = 0;
 };
 
 // Parses a definition. Throws std::runtime_error naming the file and line.

@@ -79,8 +79,9 @@ void CPaintingRun::FinishRun(bool completed) {
   {
     ImageSlot* full = m_doc.Canvas().GetImageSlot(1110);
     const bool drawn = m_imgRunInput.HasImage();
+    const bool features = material.featureDarks > 0 || material.featureLights > 0;
     if (styled && full && full->pixels() &&
-        (material.groundShow > 0 || (drawn && (material.pressureLift > 0 || material.featureDarks > 0))))
+        (material.groundShow > 0 || (drawn && (material.pressureLift > 0 || features))))
       m_doc.Canvas().FinishLayerStamps();
     // Where the paint is thin the style's ground shows in the breaks between
     // the hairs and in the weave's hollows.
@@ -123,9 +124,10 @@ void CPaintingRun::FinishRun(bool completed) {
     }
     // A drawing draws the small features with care: the small darks of the
     // picture it draws (an eye's pupil, the line of a mouth) are pressed into
-    // it there, darker than its broad hatching.
+    // it there, darker than its broad hatching, and its small lights (an
+    // eye's white, a catchlight) are left nearer the paper.
     CISImageEx picture;
-    if (styled && material.featureDarks > 0 && full && full->pixels() && drawn &&
+    if (styled && features && full && full->pixels() && drawn &&
         m_imgRunInput.ConvertToRGBAInto(picture) == 0) {
       FeatureDarks d;
       d.paint = full->pixels();
@@ -136,6 +138,7 @@ void CPaintingRun::FinishRun(bool completed) {
       d.pictureHeight = static_cast<int32_t>(picture.m_nHeight);
       d.amount = material.featureDarks;
       d.most = material.featureDarksMost;
+      d.lights = material.featureLights;
       PressFeatureDarks(d);
     }
   }

@@ -415,6 +415,7 @@ TEST(StyleDefinitions, RefuseWhatTheWriterCannotKeep) {
       "features: 300 101\n",                  // a pixel darkens 0..100 %
       "features: 1200 70\n",                  // the amount is at most 1000 %
       "features: 300\n",                      // both values
+      "features: 300 70 1001\n",              // the lights are lifted at most 1000 %
       "set m_nWetDry = 3\nvariation: 1 A | b\nset m_nWetDry = 3\n",  // a variation that changes nothing
       "variation: 1 A | b\n",                                         // nor one without values
   };
@@ -503,14 +504,16 @@ TEST(StyleDefinitions, ThinPaintReachesTheMaterial) {
     EXPECT_EQ(m.pressureLift, 0);
     EXPECT_EQ(m.featureDarks, 0);
   }
-  // A drawing's pencil pressure and its darks at the small features reach the
-  // material, and each alone writes one: a style without lights or ground
-  // still draws with them.
+  // A drawing's pencil pressure and its darks and lights at the small
+  // features reach the material, and each alone writes one: a style without
+  // lights or ground still draws with them.
   struct Drawing {
     std::string line;
-    int lift, darks, most;
+    int lift, darks, most, lights;
   };
-  for (const Drawing& k : {Drawing{"pressure: 110 200 75\n", 75, 0, 100}, Drawing{"features: 300 70\n", 0, 300, 70}}) {
+  for (const Drawing& k : {Drawing{"pressure: 110 200 75\n", 75, 0, 100, 0},
+                           Drawing{"features: 300 70\n", 0, 300, 70, 0},
+                           Drawing{"features: 0 70 400\n", 0, 0, 70, 400}}) {
     SCOPED_TRACE(k.line);
     const fs::path out = test::ScratchDir("style_fine");
     gen::WriteStyle(gen::ParseStyleDef("name: Fn\nbrush: graphite\npalette: #000000 #111111 #222222 #333333 "
@@ -525,6 +528,7 @@ TEST(StyleDefinitions, ThinPaintReachesTheMaterial) {
     EXPECT_EQ(m.pressureLift, k.lift);
     EXPECT_EQ(m.featureDarks, k.darks);
     EXPECT_EQ(m.featureDarksMost, k.most);
+    EXPECT_EQ(m.featureLights, k.lights);
   }
   // The ground line's optional last value: how much of it shows through
   // thin paint.

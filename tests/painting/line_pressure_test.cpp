@@ -89,12 +89,14 @@ TEST(LinePressure, NoPressureLeavesTheDrawing) {
   }
 }
 
-// A light picture with one small dark dot, twice the drawing's size.
+// A light picture with one small dark dot (or the other way round), twice
+// the drawing's size.
 struct DottedPicture {
   static constexpr int kW = 400, kH = 200;
-  DottedPicture() : words(static_cast<size_t>(kW) * kH, 0xFFD2D2D2u) {
+  explicit DottedPicture(uint32_t ground = 0xFFD2D2D2u, uint32_t dot = 0xFF1E1E1Eu)
+      : words(static_cast<size_t>(kW) * kH, ground) {
     for (int y = 100; y < 105; ++y)
-      for (int x = 120; x < 125; ++x) words[static_cast<size_t>(y) * kW + x] = 0xFF1E1E1Eu;
+      for (int x = 120; x < 125; ++x) words[static_cast<size_t>(y) * kW + x] = dot;
   }
   std::vector<uint32_t> words;
 };
@@ -126,6 +128,36 @@ TEST(FeatureDarks, TheSmallDarkIsPressedInUpToTheMost) {
     EXPECT_EQ(d.At(180, 20), kLine);
     EXPECT_EQ(d.At(190, 90), kLine);
   }
+}
+
+// A small light (an eye's white, a catchlight) is lifted toward the paper, at
+// most by `most`; the darks alone leave it as the hatching drew it, and so
+// does a light only a little above its place (a speck of sun on a forest
+// floor).
+TEST(FeatureDarks, TheSmallLightIsLiftedTowardThePaperUpToTheMost) {
+  const DottedPicture pic(0xFF303030u, 0xFFE6E6E6u);
+  for (const int most : {70, 20}) {
+    SCOPED_TRACE(most);
+    Drawing d;
+    FeatureDarks f = Darks(d, pic, 0, most);
+    f.lights = 300;
+    PressFeatureDarks(f);
+    const uint32_t dot = d.At(61, 51);
+    EXPECT_EQ(dot >> 24, kLine >> 24);
+    EXPECT_GT(dot & 0xFF, 0x28u + (0xFF - 0x28) * most / 200);
+    EXPECT_LE(dot & 0xFF, 0x28u + (0xFF - 0x28) * most / 100 + 1);
+    EXPECT_EQ(d.At(180, 20), kLine);
+    EXPECT_EQ(d.At(190, 90), kLine);
+  }
+  Drawing d;
+  PressFeatureDarks(Darks(d, pic, 300, 70));
+  EXPECT_EQ(d.At(61, 51), kLine);
+  const DottedPicture faint(0xFF303030u, 0xFF5A5A5Au);
+  Drawing e;
+  FeatureDarks f = Darks(e, faint, 0, 70);
+  f.lights = 1000;
+  PressFeatureDarks(f);
+  EXPECT_EQ(e.paint, Drawing().paint);
 }
 
 TEST(FeatureDarks, NoAmountOrNoPictureLeavesTheDrawing) {
