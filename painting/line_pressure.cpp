@@ -47,7 +47,7 @@ void ChangeByMap(uint32_t* paint, int32_t width, int32_t height, const std::vect
   }
 }
 
-// A tone lifted toward the paper by the share k, and pressed toward black.
+// A tone lifted toward the paper, or pressed toward black, by the share k.
 int TowardPaper(float k, float c) { return static_cast<int>(255.0f - (255.0f - c) * (1.0f - k) + 0.5f); }
 int TowardBlack(float k, float c) { return static_cast<int>(c * (1.0f - k) + 0.5f); }
 
