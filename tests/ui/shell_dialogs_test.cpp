@@ -110,6 +110,8 @@ TEST(WaitProcessDlg, GrowsAfterTheLimitAndTerminatesOnce) {
     d.m_fnTicks = [&] { return now; };
     d.m_fnTerminate = [&] { ++stops; };
     ASSERT_TRUE(d.Create(&frame));
+    // Shown and settled, as a user sees it, before its renderings are taken.
+    EXPECT_TRUE(guitest::WaitUntilActive(d));
     EXPECT_FALSE(d.IsExpanded());
     const int full = d.GetFullHeight();
     const int collapsed = d.GetWindowRect().Height();

@@ -95,6 +95,14 @@ bool ShowAndWait(Window& top) {
   return ok;
 }
 
+bool WaitUntilActive(Window& top) {
+  QWidget* w = Wd(top);
+  if (!w) return false;
+  const bool ok = QTest::qWaitForWindowExposed(w, 2000) && QTest::qWaitForWindowActive(w, 2000);
+  Settle();
+  return ok;
+}
+
 // Mouse input goes to the top-level window at the point, so that the
 // toolkit routes it as it routes real input.
 struct WinPos {
@@ -323,7 +331,14 @@ void DriveNextFileDialog(std::function<void(FileDialogDriver&)> driver) {
   timer->start();
 }
 
-void DriveNextModalDialog(std::function<void(Dialog&)> driver) { SetNextModalDriver(std::move(driver)); }
+void DriveNextModalDialog(std::function<void(Dialog&)> driver) {
+  // The driver sees the dialog as a user does: shown and active, with the
+  // focus where the dialog put it, however busy the machine is.
+  SetNextModalDriver([driver = std::move(driver)](Dialog& d) {
+    WaitUntilActive(d);
+    driver(d);
+  });
+}
 
 bool ClickControl(Dialog& dialog, int id) {
   Window* c = dialog.GetControl(id);

@@ -27,6 +27,10 @@ namespace wyl::guitest {
 
 // Shows a top-level window and waits until the toolkit reports it exposed.
 bool ShowAndWait(Window& top);
+// Waits until a shown top-level window is exposed and active, with the focus
+// where it put it, so that its rendering does not depend on how soon the
+// toolkit got there.
+bool WaitUntilActive(Window& top);
 
 void MousePress(Window& w, Point pt, MouseButton b = MouseButton::Left, unsigned keys = 0);
 void MouseRelease(Window& w, Point pt, MouseButton b = MouseButton::Left, unsigned keys = 0);
@@ -76,9 +80,10 @@ class FileDialogDriver {
 void DriveNextFileDialog(std::function<void(FileDialogDriver&)> driver);
 
 // When the next modal dialog (Dialog::DoModal) runs, calls `driver` with it
-// inside its modal loop, after OnInitDialog: the driver types, clicks and
-// ends the dialog (ClickControl on IDOK, EndDialog) as a user would. A
-// driver that does not end the dialog leaves it running.
+// inside its modal loop, after OnInitDialog and once it is shown and active:
+// the driver types, clicks and ends the dialog (ClickControl on IDOK,
+// EndDialog) as a user would. A driver that does not end the dialog leaves it
+// running.
 void DriveNextModalDialog(std::function<void(Dialog&)> driver);
 
 // Clicks the middle of the dialog's control `id`; false when there is none.
