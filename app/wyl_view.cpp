@@ -947,7 +947,9 @@ void CWYLView::FreeHoverPreview() {
 }
 
 void CWYLView::LoadHoverPreview(const std::string& name) {
-  if (name.empty()) {
+  // A painting under way is never covered by a preset's preview, even one
+  // whose wait began before the run.
+  if (name.empty() || Running()) {
     FreeHoverPreview();
     Invalidate();
     KillTimer(kTimerHoverCheck);
@@ -997,8 +999,8 @@ void CWYLView::OnTimer(int id) {
   if (id == kTimerHoverCheck) {
     KillTimer(kTimerHoverCheck);
     if (!HasHoverPreview()) return;
-    // Kept while the pointer stays over a preset list.
-    if (m_overPresets && m_overPresets()) {
+    // Kept while the pointer stays over a preset list and nothing is painted.
+    if (m_overPresets && m_overPresets() && !Running()) {
       SetTimer(kTimerHoverCheck, 500);
       return;
     }

@@ -251,6 +251,18 @@ TEST_F(ViewShellTest, TheHoveredPresetShowsItsQuickPreview) {
   ASSERT_TRUE(Application::PumpingWait([&] { return View().HasHoverPreview(); }, 5000, PumpMode::All));
   guitest::MouseMove(View(), Point(400, 400));
   EXPECT_FALSE(View().HasHoverPreview());
+  // A run that starts while the preview is shown, or while it waits to be
+  // shown, takes it away and keeps it away: the painting is not covered.
+  View().PreviewPreset("ClassicOil.zef.jpg", "ClassicOil");
+  ASSERT_TRUE(Application::PumpingWait([&] { return View().HasHoverPreview(); }, 5000, PumpMode::All));
+  doc->App().m_bIdle = 0;
+  EXPECT_TRUE(Application::PumpingWait([&] { return !View().HasHoverPreview(); }, 5000, PumpMode::All));
+  doc->App().m_bIdle = 1;
+  View().PreviewPreset("ClassicOil.zef.jpg", "ClassicOil");
+  doc->App().m_bIdle = 0;
+  Application::PumpingWait([] { return false; }, 800, PumpMode::All);
+  EXPECT_FALSE(View().HasHoverPreview());
+  doc->App().m_bIdle = 1;
   SetKnownFolderForTests(KnownFolder::kDocuments, {});
 }
 
