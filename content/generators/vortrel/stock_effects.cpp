@@ -116,8 +116,10 @@ const std::vector<Chain>& Chains() {
       // colour at their own brightness: as a draughtsman sees the sky as the
       // light of the scene, a clear blue sky is drawn in light, even
       // hatching, not in the deep grey its colour averages to. That step
-      // needs the colour: Pencil Sketch runs the values before the picture
-      // turns grey; on a grey picture the step leaves every value as it is.
+      // needs the colour: a template that wants it runs the values before
+      // the picture turns grey ("Apply before all other effects"); the stock
+      // drawings run them on the grey picture, where the step leaves every
+      // value as it is and a blue sky keeps the depth of its grey.
       {"addon_drawing_values.vevev", "Drawing Values",
        "Sets dark shapes apart from their surroundings, opens up dark values, keeps the darkest off black and "
        "lightens a blue sky, so a drawing keeps white paper between its lines",
