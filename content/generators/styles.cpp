@@ -29,6 +29,15 @@ std::string Trim(std::string s) {
   throw std::runtime_error(file + ":" + std::to_string(line) + ": " + what);
 }
 
+// A line's optional last value, lo..hi: 0 when the line ends before it; a
+// value out of range, or anything that is not one, is refused.
+int OptionalLast(std::istream& vs, int lo, int hi, const std::string& file, int line, const std::string& what) {
+  int v = 0;
+  if (!(vs >> std::ws) || vs.eof()) return 0;
+  if (!(vs >> v) || v < lo || v > hi || !(vs >> std::ws).eof()) Bad(file, line, what);
+  return v;
+}
+
 Rgb ParseColour(const std::string& s, const std::string& file, int line) {
   if (s.size() != 7 || s[0] != '#') Bad(file, line, "colour must be #rrggbb: " + s);
   return Hex(uint32_t(std::stoul(s.substr(1), nullptr, 16)));
@@ -206,8 +215,7 @@ StyleDef ParseStyleDef(const std::string& text, const std::string& file) {
       if (vs.fail() || d.groundStrength < 0 || d.groundStrength > 1000 || d.groundRelief < 0 || d.groundRelief > 1000)
         Bad(file, line, "ground needs FILE STRENGTH RELIEF [SHOW]");
       // How much of the ground shows through thin paint: optional.
-      if (!(vs >> d.groundShow)) d.groundShow = 0;
-      else if (d.groundShow < 0 || d.groundShow > 100) Bad(file, line, "the ground shows 0..100 %");
+      d.groundShow = OptionalLast(vs, 0, 100, file, line, "the ground shows 0..100 %");
       if (d.ground == "-") d.ground.clear();
       if (d.ground.find("..") != std::string::npos || (!d.ground.empty() && d.ground[0] == '/'))
         Bad(file, line, "the ground is a file below the program folder");
@@ -226,8 +234,7 @@ StyleDef ParseStyleDef(const std::string& text, const std::string& file) {
           d.featureDarksMost > 100)
         Bad(file, line, "features needs AMOUNT(0..1000) MOST(0..100) [LIGHTS]");
       // How far the small lights are lifted: optional.
-      if (!(vs >> d.featureLights)) d.featureLights = 0;
-      else if (d.featureLights < 0 || d.featureLights > 1000) Bad(file, line, "the small lights are lifted 0..1000 %");
+      d.featureLights = OptionalLast(vs, 0, 1000, file, line, "the small lights are lifted 0..1000 %");
     } else if (key == "look") vs >> d.lookMode >> d.lookStrokes >> d.lookSize >> d.lookOpacity;
     else if (key == "variation") {
       size_t bar = value.find('|');

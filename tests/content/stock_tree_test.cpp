@@ -409,6 +409,7 @@ TEST(StyleDefinitions, RefuseWhatTheWriterCannotKeep) {
       "fine: 20 -5\n",                         // the features keep 0..100 % of the relief
       "fine: 20\n",                            // both values
       "ground: Canvas/Linen.jpg 100 50 101\n", // the ground shows 0..100 %
+      "ground: Canvas/Linen.jpg 100 50 6x\n",  // nor anything but a number
       "pressure: 200 110 75\n",               // the easing runs from a darker to a lighter tone
       "pressure: 110 200 101\n",              // the lines lift 0..100 % of the way
       "pressure: 110 300 75\n",               // a tone is a byte
@@ -416,6 +417,7 @@ TEST(StyleDefinitions, RefuseWhatTheWriterCannotKeep) {
       "features: 1200 70\n",                  // the amount is at most 1000 %
       "features: 300\n",                      // both values
       "features: 300 70 1001\n",              // the lights are lifted at most 1000 %
+      "features: 300 70 lots\n",              // by a number
       "set m_nWetDry = 3\nvariation: 1 A | b\nset m_nWetDry = 3\n",  // a variation that changes nothing
       "variation: 1 A | b\n",                                         // nor one without values
   };
