@@ -45,9 +45,10 @@ struct StyleMaterial {
   // to pressureLift percent where the tone it draws is light, easing in from
   // tone pressureFrom to tone pressureTo (0: the lines keep their darkness).
   int32_t pressureFrom = 0, pressureTo = 255, pressureLift = 0;
-  // A drawing's care at the small features: the picture's small darks there
-  // are pressed into it by featureDarks percent, each pixel darkened at most
-  // by featureDarksMost percent (0: none).
+  // The care at the small features, a drawing's or a painting's: the
+  // picture's small darks there are pressed into it by featureDarks percent,
+  // each pixel darkened in its own colour at most by featureDarksMost percent
+  // (0: none).
   int32_t featureDarks = 0, featureDarksMost = 100;
   // And its small lights (an eye's white, a catchlight, teeth) lifted toward
   // the paper by featureLights percent, each pixel by at most

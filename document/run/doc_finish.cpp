@@ -122,10 +122,11 @@ void CPaintingRun::FinishRun(bool completed) {
       p.lift = material.pressureLift;
       EaseLinesInLights(p);
     }
-    // A drawing draws the small features with care: the small darks of the
-    // picture it draws (an eye's pupil, the line of a mouth) are pressed into
-    // it there, darker than its broad hatching, and its small lights (an
-    // eye's white, a catchlight) are left nearer the paper.
+    // The small features drawn with care: the small darks of the picture
+    // (an eye's pupil, the line of a mouth) are pressed into the drawing or
+    // painting there, darker than its broad hatching or strokes, and a
+    // drawing's small lights (an eye's white, a catchlight) are left nearer
+    // the paper.
     CISImageEx picture;
     if (styled && features && full && full->pixels() && drawn &&
         m_imgRunInput.ConvertToRGBAInto(picture) == 0) {

@@ -3,6 +3,7 @@
 // and its darks pressed in at the picture's small features.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "painting/line_pressure.h"
@@ -128,6 +129,23 @@ TEST(FeatureDarks, TheSmallDarkIsPressedInUpToTheMost) {
     EXPECT_EQ(d.At(180, 20), kLine);
     EXPECT_EQ(d.At(190, 90), kLine);
   }
+}
+
+// In a painting the dot's paint darkens in its own colour: a skin tone turns
+// a deeper brown, every channel by the same share, never a grey.
+TEST(FeatureDarks, ColourPaintDarkensInItsOwnHue) {
+  constexpr uint32_t kSkin = 0x05D8A078u;
+  Drawing d;
+  std::fill(d.paint.begin(), d.paint.end(), kSkin);
+  PressFeatureDarks(Darks(d, DottedPicture(), 300, 50));
+  const uint32_t dot = d.At(61, 51);
+  EXPECT_EQ(dot >> 24, kSkin >> 24);
+  const double share = ((dot >> 16) & 0xFF) / double{0xD8};
+  EXPECT_LT(share, 0.9);
+  EXPECT_GE(share, 0.5 - 0.01);
+  EXPECT_NEAR(((dot >> 8) & 0xFF) / double{0xA0}, share, 0.02);
+  EXPECT_NEAR((dot & 0xFF) / double{0x78}, share, 0.02);
+  EXPECT_EQ(d.At(180, 20), kSkin);
 }
 
 // A small light (an eye's white, a catchlight) is lifted toward the paper, at
