@@ -47,6 +47,46 @@ void ChangeByMap(uint32_t* paint, int32_t width, int32_t height, const std::vect
   }
 }
 
+// The largest (or smallest) value within r places along one line of n values
+// `step` apart, for every place of the line: van Herk's blocks of 2r + 1, so
+// the cost does not grow with r. `ahead` and `behind` are scratch of n.
+template <class Pick>
+void RunningExtreme(float* line, int n, size_t step, int r, Pick pick, std::vector<float>& ahead,
+                    std::vector<float>& behind) {
+  const int k = 2 * r + 1;
+  ahead.resize(n);
+  behind.resize(n);
+  for (int i = 0; i < n; ++i) {
+    const float v = line[i * step];
+    ahead[i] = i % k == 0 ? v : pick(ahead[i - 1], v);
+  }
+  for (int i = n - 1; i >= 0; --i) {
+    const float v = line[i * step];
+    behind[i] = (i % k == k - 1 || i == n - 1) ? v : pick(behind[i + 1], v);
+  }
+  for (int i = 0; i < n; ++i) {
+    const int lo = std::max(0, i - r), hi = std::min(n - 1, i + r);
+    line[i * step] = pick(behind[lo], ahead[hi]);
+  }
+}
+
+// The picture closed over squares of 2r + 1: every dark smaller than the
+// square (a pupil, the line of a mouth) filled with the tone around it, while
+// an edge between a light and a dark place stays where it is.
+void CloseDarks(std::vector<float>& map, int w, int h, int r) {
+  std::vector<float> ahead, behind;
+  const auto lighter = [](float a, float b) { return std::max(a, b); };
+  const auto darker = [](float a, float b) { return std::min(a, b); };
+  for (const bool dilate : {true, false}) {
+    for (int y = 0; y < h; ++y)
+      dilate ? RunningExtreme(map.data() + static_cast<size_t>(y) * w, w, 1, r, lighter, ahead, behind)
+             : RunningExtreme(map.data() + static_cast<size_t>(y) * w, w, 1, r, darker, ahead, behind);
+    for (int x = 0; x < w; ++x)
+      dilate ? RunningExtreme(map.data() + x, h, static_cast<size_t>(w), r, lighter, ahead, behind)
+             : RunningExtreme(map.data() + x, h, static_cast<size_t>(w), r, darker, ahead, behind);
+  }
+}
+
 // A tone lifted toward the paper, or pressed toward black, by the share k.
 int TowardPaper(float k, float c) { return static_cast<int>(255.0f - (255.0f - c) * (1.0f - k) + 0.5f); }
 int TowardBlack(float k, float c) { return static_cast<int>(c * (1.0f - k) + 0.5f); }
@@ -91,6 +131,13 @@ void PressFeatureDarks(const FeatureDarks& p) {
   const int r = std::max(1, static_cast<int>(std::lround(kFeatureRadius * std::max(pw, ph) / 800.0)));
   BoxBlurFloat(around.data(), pw, ph, r, scratch);
   BoxBlurFloat(around.data(), pw, ph, r, scratch);
+  // The surroundings of an enclosed dark: the picture closed over it, which
+  // at an edge is the picture itself.
+  if (p.enclosed) {
+    std::vector<float> closed = grey;
+    CloseDarks(closed, pw, ph, r);
+    for (size_t i = 0; i < n; ++i) around[i] = std::min(around[i], closed[i]);
+  }
   // How far each place is darker (or lighter) than its surroundings, where
   // the picture has small features, as a share of the drawing's tone to take
   // away (or of the paper's to give back).

@@ -51,6 +51,9 @@ struct FeatureDarks {
   int32_t amount = 0;  // percent, 0..1000; 0 leaves the darks as they are
   int32_t most = 100;  // percent, 0..100
   int32_t lights = 0;  // percent, 0..1000; 0 leaves the lights as they are
+  // Only the darks a lighter place encloses on every side count: the dark
+  // side of an edge between a light and a dark place is left as it is.
+  bool enclosed = false;
 };
 
 void PressFeatureDarks(const FeatureDarks& p);

@@ -54,6 +54,10 @@ struct StyleMaterial {
   // the paper by featureLights percent, each pixel by at most
   // featureDarksMost percent (0: none).
   int32_t featureLights = 0;
+  // 1: only the darks a lighter place encloses (a pupil, the line of a
+  // mouth) are pressed in; the dark side of an edge between a light and a
+  // dark place is left, so a painting's rims and contours get no dark halo.
+  int32_t featureEnclosed = 0;
 
   StyleMaterial();
   void Write(Archive& ar);

@@ -11,6 +11,7 @@
 
 #include "painting/detail_field.h"
 #include "painting/flow_ink_engine.h"
+#include "painting/line_pressure.h"
 #include "painting/relief_light.h"
 #include "painting/sky_vortex_strokes.h"
 #include "platform/core/parallel.h"
@@ -168,10 +169,38 @@ void BM_SkyVortexStrokes(benchmark::State& state) {
   SetRate(state);
 }
 
+// The darks at the small features pressed into the 4800 x 3200 canvas from a
+// picture of 1600 x 1067, every small dark counted (0) or only the enclosed
+// ones (1).
+void BM_FeatureDarks(benchmark::State& state) {
+  const Canvas& c = TheCanvas();
+  const int pw = 1600, ph = 1067;
+  std::vector<uint32_t> picture(size_t(pw) * ph);
+  for (int y = 0; y < ph; ++y)
+    for (int x = 0; x < pw; ++x) picture[size_t(y) * pw + x] = c.pixels[size_t(y * 3) * kW + x * 3];
+  std::vector<uint32_t> buf = c.pixels;
+  wyl::FeatureDarks d;
+  d.paint = buf.data();
+  d.width = kW;
+  d.height = kH;
+  d.picture = picture.data();
+  d.pictureWidth = pw;
+  d.pictureHeight = ph;
+  d.amount = 250;
+  d.most = 50;
+  d.enclosed = state.range(0) != 0;
+  for (auto _ : state) {
+    wyl::PressFeatureDarks(d);
+    benchmark::DoNotOptimize(buf.data());
+  }
+  SetRate(state);
+}
+
 // Argument: thread limit (1, or 0 for all the machine has).
 BENCHMARK(BM_ReliefApplyFloat)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FlowInkAnalysis)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FlowInkEdgeLayer)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FeatureDarks)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SkyVortexStrokes)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_DetailField)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DetailFieldGaussian)

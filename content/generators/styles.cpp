@@ -4,6 +4,7 @@
 #include <memory>
 #include <cmath>
 #include <sstream>
+#include <string_view>
 #include <stdexcept>
 
 #include "content/generators/brush_sheets.h"
@@ -229,12 +230,20 @@ StyleDef ParseStyleDef(const std::string& text, const std::string& file) {
           d.pressureLift < 0 || d.pressureLift > 100)
         Bad(file, line, "pressure needs FROM TO(FROM+1..255) LIFT(0..100)");
     } else if (key == "features") {
-      vs >> d.featureDarks >> d.featureDarksMost;
-      if (vs.fail() || d.featureDarks < 0 || d.featureDarks > 1000 || d.featureDarksMost < 0 ||
+      // A last word "enclosed": only the darks a lighter place encloses.
+      std::string numbers = value;
+      constexpr std::string_view kEnclosed = " enclosed";
+      if (numbers.size() > kEnclosed.size() && numbers.ends_with(kEnclosed)) {
+        numbers.erase(numbers.size() - kEnclosed.size());
+        d.featureEnclosed = 1;
+      }
+      std::istringstream fs(numbers);
+      fs >> d.featureDarks >> d.featureDarksMost;
+      if (fs.fail() || d.featureDarks < 0 || d.featureDarks > 1000 || d.featureDarksMost < 0 ||
           d.featureDarksMost > 100)
-        Bad(file, line, "features needs AMOUNT(0..1000) MOST(0..100) [LIGHTS]");
+        Bad(file, line, "features needs AMOUNT(0..1000) MOST(0..100) [LIGHTS] [enclosed]");
       // How far the small lights are lifted: optional.
-      d.featureLights = OptionalLast(vs, 0, 1000, file, line, "the small lights are lifted 0..1000 %");
+      d.featureLights = OptionalLast(fs, 0, 1000, file, line, "the small lights are lifted 0..1000 %");
     } else if (key == "look") vs >> d.lookMode >> d.lookStrokes >> d.lookSize >> d.lookOpacity;
     else if (key == "variation") {
       size_t bar = value.find('|');
@@ -418,6 +427,7 @@ void WriteStyle(const StyleDef& def, const fs::path& objectpacks) {
     m.featureDarks = def.featureDarks;
     m.featureDarksMost = def.featureDarksMost;
     m.featureLights = def.featureLights;
+    m.featureEnclosed = def.featureEnclosed;
     Archive ar = Archive::ForStoring();
     m.Write(ar);
     SaveBytes(objectpacks / (def.name + ".mat"), ar.TakeBuffer());

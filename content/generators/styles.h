@@ -58,12 +58,16 @@
 //                                 lifted toward the paper by up to LIFT percent
 //                                 where the tone it draws is light, easing in
 //                                 from tone FROM to tone TO (0..255)
-//   features: AMOUNT MOST [LIGHTS] a drawing's care at the small features: the
-//                                 picture's small darks there are pressed into
-//                                 it by AMOUNT percent (0..1000), darkening a
-//                                 pixel by at most MOST percent (0..100), and
+//   features: AMOUNT MOST [LIGHTS] [enclosed]
+//                                 the care at the small features, a drawing's
+//                                 or a painting's: the picture's small darks
+//                                 there are pressed into it by AMOUNT percent
+//                                 (0..1000), darkening a pixel in its own
+//                                 colour by at most MOST percent (0..100), and
 //                                 its small lights lifted toward the paper by
-//                                 LIGHTS percent (0..1000, 0 when left out)
+//                                 LIGHTS percent (0..1000, 0 when left out);
+//                                 "enclosed": only the darks a lighter place
+//                                 encloses, not the dark side of an edge
 //   variation: 1 Name | info      starts a variation; later "set" lines are its own
 #pragma once
 
@@ -128,8 +132,9 @@ struct StyleDef {
   // The pencil's pressure ("pressure: FROM TO LIFT"); LIFT 0: none.
   int pressureFrom = 0, pressureTo = 255, pressureLift = 0;
   // The darks and lights at the small features ("features: AMOUNT MOST
-  // [LIGHTS]"); AMOUNT or LIGHTS 0: none.
-  int featureDarks = 0, featureDarksMost = 100, featureLights = 0;
+  // [LIGHTS] [enclosed]"); AMOUNT or LIGHTS 0: none; enclosed: only the darks
+  // a lighter place encloses, not the dark side of an edge.
+  int featureDarks = 0, featureDarksMost = 100, featureLights = 0, featureEnclosed = 0;
 };
 
 // Parses a definition. Throws std::runtime_error naming the file and line.

@@ -140,6 +140,7 @@ void CPaintingRun::FinishRun(bool completed) {
       d.amount = material.featureDarks;
       d.most = material.featureDarksMost;
       d.lights = material.featureLights;
+      d.enclosed = material.featureEnclosed != 0;
       PressFeatureDarks(d);
     }
   }

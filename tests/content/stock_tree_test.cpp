@@ -418,6 +418,8 @@ TEST(StyleDefinitions, RefuseWhatTheWriterCannotKeep) {
       "features: 300\n",                      // both values
       "features: 300 70 1001\n",              // the lights are lifted at most 1000 %
       "features: 300 70 lots\n",              // by a number
+      "features: 300 70 closed\n",            // the last word is "enclosed"
+      "features: enclosed\n",                 // after the values
       "set m_nWetDry = 3\nvariation: 1 A | b\nset m_nWetDry = 3\n",  // a variation that changes nothing
       "variation: 1 A | b\n",                                         // nor one without values
   };
@@ -511,11 +513,13 @@ TEST(StyleDefinitions, ThinPaintReachesTheMaterial) {
   // lights or ground still draws with them.
   struct Drawing {
     std::string line;
-    int lift, darks, most, lights;
+    int lift, darks, most, lights, enclosed = 0;
   };
   for (const Drawing& k : {Drawing{"pressure: 110 200 75\n", 75, 0, 100, 0},
                            Drawing{"features: 300 70\n", 0, 300, 70, 0},
-                           Drawing{"features: 0 70 400\n", 0, 0, 70, 400}}) {
+                           Drawing{"features: 0 70 400\n", 0, 0, 70, 400},
+                           Drawing{"features: 250 50 enclosed\n", 0, 250, 50, 0, 1},
+                           Drawing{"features: 250 50 400 enclosed\n", 0, 250, 50, 400, 1}}) {
     SCOPED_TRACE(k.line);
     const fs::path out = test::ScratchDir("style_fine");
     gen::WriteStyle(gen::ParseStyleDef("name: Fn\nbrush: graphite\npalette: #000000 #111111 #222222 #333333 "
@@ -531,6 +535,7 @@ TEST(StyleDefinitions, ThinPaintReachesTheMaterial) {
     EXPECT_EQ(m.featureDarks, k.darks);
     EXPECT_EQ(m.featureDarksMost, k.most);
     EXPECT_EQ(m.featureLights, k.lights);
+    EXPECT_EQ(m.featureEnclosed, k.enclosed);
   }
   // The ground line's optional last value: how much of it shows through
   // thin paint.

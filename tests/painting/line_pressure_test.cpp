@@ -148,6 +148,29 @@ TEST(FeatureDarks, ColourPaintDarkensInItsOwnHue) {
   EXPECT_EQ(d.At(180, 20), kSkin);
 }
 
+// With only the enclosed darks counted, the dark side of an edge between a
+// light and a dark place (a cup's rim against its saucer) is left as it was,
+// where every small dark counted darkens it into a halo; the dot, enclosed by
+// light, is pressed in either way.
+TEST(FeatureDarks, EnclosedDarksLeaveTheDarkSideOfAnEdge) {
+  DottedPicture pic;
+  for (int y = 0; y < DottedPicture::kH; ++y)
+    for (int x = DottedPicture::kW / 2; x < DottedPicture::kW; ++x)
+      pic.words[static_cast<size_t>(y) * DottedPicture::kW + x] = 0xFF1E1E1Eu;
+  for (const bool enclosed : {false, true}) {
+    SCOPED_TRACE(enclosed);
+    Drawing d;
+    FeatureDarks f = Darks(d, pic, 300, 70);
+    f.enclosed = enclosed;
+    PressFeatureDarks(f);
+    EXPECT_LT(d.At(61, 51) & 0xFF, 0x28u);
+    const uint32_t edge = d.At(Drawing::kW / 2 + 1, 50);
+    if (enclosed) EXPECT_EQ(edge, kLine);
+    else EXPECT_LT(edge & 0xFF, 0x28u);
+    EXPECT_EQ(d.At(Drawing::kW - 10, 50), kLine);
+  }
+}
+
 // A small light (an eye's white, a catchlight) is lifted toward the paper, at
 // most by `most`; the darks alone leave it as the hatching drew it, and so
 // does a light only a little above its place (a speck of sun on a forest

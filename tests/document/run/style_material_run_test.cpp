@@ -214,6 +214,17 @@ double Darkness(const CISImageEx& out, uint32_t from, uint32_t to) {
   return sum;
 }
 
+// How far the output's pixels over the places of the 200 x 150 photo where
+// `at` holds lie below white, summed.
+double DarknessAt(const CISImageEx& out, const std::function<bool(uint32_t x, uint32_t y)>& at) {
+  double sum = 0;
+  for (uint32_t y = 0; y < out.m_nHeight; ++y)
+    for (uint32_t x = 0; x < out.m_nWidth; ++x)
+      if (at(x * 200 / out.m_nWidth, y * 150 / out.m_nHeight))
+        sum += 255 - Luma(out.GetPixels() + y * out.GetRowBytes() + 3 * x);
+  return sum;
+}
+
 // The run tests' oil style with `extra` lines, painted to the end on `photo`
 // with a fixed seed.
 void PaintWith(const std::filesystem::path& photo, const std::string& extra, CISImageEx& out) {
@@ -266,17 +277,25 @@ TEST(StyleMaterialRun, ADrawingDrawsTheSmallDarksOfItsFeatures) {
   CISImageEx plain, careful;
   ASSERT_NO_FATAL_FAILURE(PaintBothWays(photo, "features: 300 70\n", plain, careful));
   EXPECT_EQ(Darkness(careful, 60, 100), Darkness(plain, 60, 100)) << "the calm half is left to the strokes";
-  // The darkness of the output over the photo's dots.
-  auto atDots = [&](const CISImageEx& out) {
-    double sum = 0;
-    for (uint32_t y = 0; y < out.m_nHeight; ++y)
-      for (uint32_t x = 0; x < out.m_nWidth; ++x)
-        if (dot(x * 200 / out.m_nWidth, y * 150 / out.m_nHeight))
-          sum += 255 - Luma(out.GetPixels() + y * out.GetRowBytes() + 3 * x);
-    return sum;
-  };
-  const double before = atDots(plain), after = atDots(careful);
+  const double before = DarknessAt(plain, dot), after = DarknessAt(careful, dot);
   EXPECT_GT(after, 1.2 * before) << before << " " << after;
+}
+
+// A painting that counts only the enclosed darks still deepens the small dark
+// dots, but the dark side of the edge between its light and its dark place
+// is painted as the strokes alone paint it; counting every small dark
+// darkens that side into a halo.
+TEST(StyleMaterialRun, EnclosedDarksLeaveAnEdgeAsTheStrokesPaintedIt) {
+  auto dot = [](uint32_t x, uint32_t y) { return x < 80 && x % 16 == 8 && y % 16 == 8; };
+  const auto grey = [&](uint32_t x, uint32_t y) { return dot(x, y) ? 30 : x < 140 ? 220 : 40; };
+  const std::filesystem::path photo = GreyPhoto("edge", grey);
+  ASSERT_FALSE(photo.empty());
+  CISImageEx plain, every, enclosed;
+  ASSERT_NO_FATAL_FAILURE(PaintWith(photo, "features: 300 70\n", every));
+  ASSERT_NO_FATAL_FAILURE(PaintBothWays(photo, "features: 300 70 enclosed\n", plain, enclosed));
+  EXPECT_GT(DarknessAt(enclosed, dot), 1.2 * DarknessAt(plain, dot)) << "the dots are deepened";
+  EXPECT_GT(Darkness(every, 70, 76), 1.02 * Darkness(plain, 70, 76)) << "a halo on the dark side";
+  EXPECT_EQ(Darkness(enclosed, 70, 76), Darkness(plain, 70, 76)) << "no halo";
 }
 
 TEST(StyleMaterialRun, AStyleWithoutAMaterialIsNotLit) {
