@@ -6,6 +6,7 @@
 
 #include "painting/flow_ink_filters.h"
 #include "painting/relief_at_features.h"
+#include "platform/core/parallel.h"
 
 namespace wyl {
 
@@ -32,7 +33,8 @@ template <class Change>
 void ChangeByMap(uint32_t* paint, int32_t width, int32_t height, const std::vector<float>& map, int mw, int mh,
                  Change change) {
   const float sx = static_cast<float>(mw) / width, sy = static_cast<float>(mh) / height;
-  for (int32_t y = 0; y < height; ++y) {
+  parallel_for(0, height, [&](int64_t line) {
+    const int32_t y = static_cast<int32_t>(line);
     const float v = (y + 0.5f) * sy - 0.5f;
     uint32_t* row = paint + static_cast<size_t>(y) * width;
     for (int32_t x = 0; x < width; ++x) {
@@ -44,7 +46,7 @@ void ChangeByMap(uint32_t* paint, int32_t width, int32_t height, const std::vect
         out |= static_cast<uint32_t>(ClampInt(change(k, static_cast<float>((q >> shift) & 0xFF)), 0, 255)) << shift;
       row[x] = out;
     }
-  }
+  });
 }
 
 // The largest (or smallest) value within r places along one line of n values
@@ -74,16 +76,23 @@ void RunningExtreme(float* line, int n, size_t step, int r, Pick pick, std::vect
 // square (a pupil, the line of a mouth) filled with the tone around it, while
 // an edge between a light and a dark place stays where it is.
 void CloseDarks(std::vector<float>& map, int w, int h, int r) {
-  std::vector<float> ahead, behind;
   const auto lighter = [](float a, float b) { return std::max(a, b); };
   const auto darker = [](float a, float b) { return std::min(a, b); };
+  // Along every row, then every column: `lines` lines `step` apart, each of
+  // n values `stride` apart.
+  const auto pass = [&](int lines, size_t step, int n, size_t stride, bool dilate) {
+    parallel_for_chunks(0, lines, [&](int64_t lo, int64_t hi) {
+      std::vector<float> ahead, behind;
+      for (int64_t i = lo; i < hi; ++i) {
+        float* line = map.data() + static_cast<size_t>(i) * step;
+        dilate ? RunningExtreme(line, n, stride, r, lighter, ahead, behind)
+               : RunningExtreme(line, n, stride, r, darker, ahead, behind);
+      }
+    }, 16);
+  };
   for (const bool dilate : {true, false}) {
-    for (int y = 0; y < h; ++y)
-      dilate ? RunningExtreme(map.data() + static_cast<size_t>(y) * w, w, 1, r, lighter, ahead, behind)
-             : RunningExtreme(map.data() + static_cast<size_t>(y) * w, w, 1, r, darker, ahead, behind);
-    for (int x = 0; x < w; ++x)
-      dilate ? RunningExtreme(map.data() + x, h, static_cast<size_t>(w), r, lighter, ahead, behind)
-             : RunningExtreme(map.data() + x, h, static_cast<size_t>(w), r, darker, ahead, behind);
+    pass(h, static_cast<size_t>(w), w, 1, dilate);
+    pass(w, 1, h, static_cast<size_t>(w), dilate);
   }
 }
 
