@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "painting/flow_ink_filters.h"
@@ -50,26 +51,21 @@ void ChangeByMap(uint32_t* paint, int32_t width, int32_t height, const std::vect
 }
 
 // The largest (or smallest) value within r places along one line of n values
-// `step` apart, for every place of the line: van Herk's blocks of 2r + 1, so
-// the cost does not grow with r. `ahead` and `behind` are scratch of n.
+// `step` apart, for every place of the line; beyond its ends the line holds
+// `neutral`, which no pick keeps. Van Herk's blocks of 2r + 1 over the line
+// padded by r on each side, so every window is whole and the cost does not
+// grow with r. `ahead` and `behind` are scratch.
 template <class Pick>
-void RunningExtreme(float* line, int n, size_t step, int r, Pick pick, std::vector<float>& ahead,
+void RunningExtreme(float* line, int n, size_t step, int r, float neutral, Pick pick, std::vector<float>& ahead,
                     std::vector<float>& behind) {
-  const int k = 2 * r + 1;
-  ahead.resize(n);
-  behind.resize(n);
-  for (int i = 0; i < n; ++i) {
-    const float v = line[i * step];
-    ahead[i] = i % k == 0 ? v : pick(ahead[i - 1], v);
-  }
-  for (int i = n - 1; i >= 0; --i) {
-    const float v = line[i * step];
-    behind[i] = (i % k == k - 1 || i == n - 1) ? v : pick(behind[i + 1], v);
-  }
-  for (int i = 0; i < n; ++i) {
-    const int lo = std::max(0, i - r), hi = std::min(n - 1, i + r);
-    line[i * step] = pick(behind[lo], ahead[hi]);
-  }
+  const int k = 2 * r + 1, m = n + 2 * r;
+  const auto at = [&](int j) { return j >= r && j < n + r ? line[static_cast<size_t>(j - r) * step] : neutral; };
+  ahead.resize(m);
+  behind.resize(m);
+  for (int j = 0; j < m; ++j) ahead[j] = j % k == 0 ? at(j) : pick(ahead[j - 1], at(j));
+  for (int j = m - 1; j >= 0; --j) behind[j] = (j % k == k - 1 || j == m - 1) ? at(j) : pick(behind[j + 1], at(j));
+  // The window of place i is [i, i + 2r] of the padded line.
+  for (int i = 0; i < n; ++i) line[static_cast<size_t>(i) * step] = pick(behind[i], ahead[i + 2 * r]);
 }
 
 // The picture closed over squares of 2r + 1: every dark smaller than the
@@ -85,8 +81,8 @@ void CloseDarks(std::vector<float>& map, int w, int h, int r) {
       std::vector<float> ahead, behind;
       for (int64_t i = lo; i < hi; ++i) {
         float* line = map.data() + static_cast<size_t>(i) * step;
-        dilate ? RunningExtreme(line, n, stride, r, lighter, ahead, behind)
-               : RunningExtreme(line, n, stride, r, darker, ahead, behind);
+        dilate ? RunningExtreme(line, n, stride, r, std::numeric_limits<float>::lowest(), lighter, ahead, behind)
+               : RunningExtreme(line, n, stride, r, std::numeric_limits<float>::max(), darker, ahead, behind);
       }
     }, 16);
   };

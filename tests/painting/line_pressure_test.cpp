@@ -150,13 +150,14 @@ TEST(FeatureDarks, ColourPaintDarkensInItsOwnHue) {
 
 // With only the enclosed darks counted, the dark side of an edge between a
 // light and a dark place (a cup's rim against its saucer) is left as it was,
-// where every small dark counted darkens it into a halo; the dot, enclosed by
-// light, is pressed in either way.
+// where every small dark counted darkens it into a halo; so is a narrow dark
+// band along the picture's border, which nothing beyond the border encloses.
+// The dot, enclosed by light, is pressed in either way.
 TEST(FeatureDarks, EnclosedDarksLeaveTheDarkSideOfAnEdge) {
   DottedPicture pic;
   for (int y = 0; y < DottedPicture::kH; ++y)
-    for (int x = DottedPicture::kW / 2; x < DottedPicture::kW; ++x)
-      pic.words[static_cast<size_t>(y) * DottedPicture::kW + x] = 0xFF1E1E1Eu;
+    for (int x = 0; x < DottedPicture::kW; ++x)
+      if (x < 4 || x >= DottedPicture::kW / 2) pic.words[static_cast<size_t>(y) * DottedPicture::kW + x] = 0xFF1E1E1Eu;
   for (const bool enclosed : {false, true}) {
     SCOPED_TRACE(enclosed);
     Drawing d;
@@ -165,8 +166,14 @@ TEST(FeatureDarks, EnclosedDarksLeaveTheDarkSideOfAnEdge) {
     PressFeatureDarks(f);
     EXPECT_LT(d.At(61, 51) & 0xFF, 0x28u);
     const uint32_t edge = d.At(Drawing::kW / 2 + 1, 50);
-    if (enclosed) EXPECT_EQ(edge, kLine);
-    else EXPECT_LT(edge & 0xFF, 0x28u);
+    const uint32_t border = d.At(1, 50);
+    if (enclosed) {
+      EXPECT_EQ(edge, kLine);
+      EXPECT_EQ(border, kLine);
+    } else {
+      EXPECT_LT(edge & 0xFF, 0x28u);
+      EXPECT_LT(border & 0xFF, 0x28u);
+    }
     EXPECT_EQ(d.At(Drawing::kW - 10, 50), kLine);
   }
 }
