@@ -78,10 +78,10 @@ void CPaintingRun::FinishRun(bool completed) {
   // output and the panes' images; they wait for the stamps still being laid.
   {
     ImageSlot* full = m_doc.Canvas().GetImageSlot(1110);
-    const bool drawn = m_imgRunInput.HasImage();
+    const bool prepared = m_imgRunInput.HasImage();  // the picture the strokes aimed at
     const bool features = material.featureDarks > 0 || material.featureLights > 0;
     if (styled && full && full->pixels() &&
-        (material.groundShow > 0 || (drawn && (material.pressureLift > 0 || features))))
+        (material.groundShow > 0 || (prepared && (material.pressureLift > 0 || features))))
       m_doc.Canvas().FinishLayerStamps();
     // Where the paint is thin the style's ground shows in the breaks between
     // the hairs and in the weave's hollows.
@@ -107,7 +107,7 @@ void CPaintingRun::FinishRun(bool completed) {
     // there are lifted toward the paper, by the tone the strokes were aiming
     // at (the run's prepared input, after the style's own value changes).
     CISImageEx tone;
-    if (styled && material.pressureLift > 0 && full && full->pixels() && drawn &&
+    if (styled && material.pressureLift > 0 && full && full->pixels() && prepared &&
         m_imgRunInput.ConvertToGrey8Into(tone) == 0) {
       LinePressure p;
       p.paint = full->pixels();
@@ -128,7 +128,7 @@ void CPaintingRun::FinishRun(bool completed) {
     // drawing's small lights (an eye's white, a catchlight) are left nearer
     // the paper.
     CISImageEx picture;
-    if (styled && features && full && full->pixels() && drawn &&
+    if (styled && features && full && full->pixels() && prepared &&
         m_imgRunInput.ConvertToRGBAInto(picture) == 0) {
       FeatureDarks d;
       d.paint = full->pixels();
