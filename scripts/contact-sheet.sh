@@ -82,6 +82,15 @@ done
 
 # The peers at the paintings' size, so that 1:1 crops compare like with like.
 peer_names=(gmic-painting gmic-brushify magick-paint)
+# fx_brushify comes with G'MIC's filter collection; some builds cannot run it
+# from the command line, so it is tried once on a small picture.
+brushify=0
+if command -v gmic >/dev/null && gmic 64,64,1,3 fx_brushify -output "$work/brushify-probe.png" >/dev/null 2>&1; then
+  brushify=1
+else
+  command -v gmic >/dev/null && echo "contact-sheet: this G'MIC cannot run fx_brushify; its column stays empty" >&2
+fi
+rm -f "$work/brushify-probe.png"
 for p in "${photos[@]}"; do
   base="${p%.*}"
   ref=""
@@ -93,14 +102,9 @@ for p in "${photos[@]}"; do
   if command -v gmic >/dev/null; then
     [[ -f "$work/gmic-painting_$base.png" ]] || gmic -input "$big" fx_painting 5,1,1,0,0,0 -output "$work/gmic-painting_$base.png" >/dev/null 2>&1 ||
       echo "contact-sheet: gmic fx_painting failed on $p" >&2
-    # fx_brushify comes with G'MIC's filter collection; older builds lack it.
-    if [[ ! -f "$work/gmic-brushify_$base.png" ]]; then
-      if ! gmic -h fx_brushify 2>&1 | grep -q "No help available"; then
-        gmic -input "$big" fx_brushify -output "$work/gmic-brushify_$base.png" >/dev/null 2>&1 ||
-          echo "contact-sheet: gmic fx_brushify failed on $p" >&2
-      else
-        echo "contact-sheet: this G'MIC has no fx_brushify; its column stays empty" >&2
-      fi
+    if [[ $brushify == 1 && ! -f "$work/gmic-brushify_$base.png" ]]; then
+      gmic -input "$big" fx_brushify -output "$work/gmic-brushify_$base.png" >/dev/null 2>&1 ||
+        echo "contact-sheet: gmic fx_brushify failed on $p" >&2
     fi
   fi
   [[ -f "$work/magick-paint_$base.png" ]] || convert "$big" -paint 4 "$work/magick-paint_$base.png"
