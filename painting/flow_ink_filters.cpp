@@ -3,6 +3,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+
+#include "platform/core/parallel.h"
 
 namespace wyl {
 
@@ -19,6 +22,42 @@ void BoxLine(float* p, int n, size_t stride, int r, float* tmp) {
   }
   for (int x = 0; x < n; ++x) p[static_cast<size_t>(x) * stride] = tmp[x];
 }
+
+// The largest (or smallest) of the values within r places of each of n
+// values `stride` apart, from `in` to `out`; beyond the line's ends it holds
+// `pad`. Van Herk's blocks of 2r + 1 over the padded line, so every window is
+// whole and the cost does not grow with r. `ahead` and `behind` are scratch.
+template <class Pick>
+void RunningExtremeLine(const float* in, float* out, int n, size_t stride, int r, float pad, Pick pick,
+                        std::vector<float>& ahead, std::vector<float>& behind) {
+  const int k = 2 * r + 1, m = n + 2 * r;
+  const auto at = [&](int j) { return j >= r && j < n + r ? in[static_cast<size_t>(j - r) * stride] : pad; };
+  ahead.resize(m);
+  behind.resize(m);
+  for (int j = 0; j < m; ++j) ahead[j] = j % k == 0 ? at(j) : pick(ahead[j - 1], at(j));
+  for (int j = m - 1; j >= 0; --j) behind[j] = (j % k == k - 1 || j == m - 1) ? at(j) : pick(behind[j + 1], at(j));
+  // The window of place i is [i, i + 2r] of the padded line.
+  for (int i = 0; i < n; ++i) out[static_cast<size_t>(i) * stride] = pick(behind[i], ahead[i + 2 * r]);
+}
+
+// The square extreme of the map in place: along the rows into the scratch,
+// then along its columns back, on every thread.
+template <class Pick>
+void SquareExtreme(float* map, int w, int h, int r, float pad, Pick pick, std::vector<float>& scratch) {
+  if (!map || r <= 0 || w <= 0 || h <= 0) return;
+  scratch.resize(static_cast<size_t>(w) * h);
+  parallel_for_chunks(0, h, [&](int64_t lo, int64_t hi) {
+    std::vector<float> ahead, behind;
+    for (int64_t y = lo; y < hi; ++y)
+      RunningExtremeLine(map + static_cast<size_t>(y) * w, scratch.data() + static_cast<size_t>(y) * w, w, 1, r, pad,
+                         pick, ahead, behind);
+  }, 16);
+  parallel_for_chunks(0, w, [&](int64_t lo, int64_t hi) {
+    std::vector<float> ahead, behind;
+    for (int64_t x = lo; x < hi; ++x)
+      RunningExtremeLine(scratch.data() + x, map + x, h, static_cast<size_t>(w), r, pad, pick, ahead, behind);
+  }, 16);
+}
 }  // namespace
 
 void BoxBlurFloat(float* map, int w, int h, int r, std::vector<float>& scratch) {
@@ -29,23 +68,13 @@ void BoxBlurFloat(float* map, int w, int h, int r, std::vector<float>& scratch) 
 }
 
 void MaxFilterFloat(float* map, int w, int h, int r, std::vector<float>& scratch) {
-  if (!map || r <= 0 || w <= 0 || h <= 0) return;
-  scratch.resize(static_cast<size_t>(w) * h);
-  for (int y = 0; y < h; ++y) {
-    const float* row = map + static_cast<size_t>(y) * w;
-    for (int x = 0; x < w; ++x) {
-      float m = 0.0f;
-      for (int k = -r; k <= r; ++k) m = std::max(m, row[ClampInt(x + k, 0, w - 1)]);
-      scratch[static_cast<size_t>(y) * w + x] = m;
-    }
-  }
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      float m = 0.0f;
-      for (int k = -r; k <= r; ++k)
-        m = std::max(m, scratch[static_cast<size_t>(ClampInt(y + k, 0, h - 1)) * w + x]);
-      map[static_cast<size_t>(y) * w + x] = m;
-    }
+  // Never below 0: a maximum that starts from 0.
+  SquareExtreme(map, w, h, r, 0.0f, [](float a, float b) { return std::max(std::max(a, b), 0.0f); }, scratch);
+}
+
+void MinFilterFloat(float* map, int w, int h, int r, std::vector<float>& scratch) {
+  SquareExtreme(map, w, h, r, std::numeric_limits<float>::max(), [](float a, float b) { return std::min(a, b); },
+                scratch);
 }
 
 void GradientMagnitude(const float* I, int w, int h, std::vector<float>& out) {

@@ -1,6 +1,6 @@
 // Small filters and helpers of the flow-ink engine: running-sum box mean,
-// square maximum, Sobel magnitude, the integer hash behind its random
-// choices, the sky mask lookup and the colour-ink arithmetic. Maps are
+// square maximum and minimum, Sobel magnitude, the integer hash behind its
+// random choices, the sky mask lookup and the colour-ink arithmetic. Maps are
 // row-major float arrays; nothing here keeps state.
 #pragma once
 
@@ -16,6 +16,8 @@ namespace wyl {
 void BoxBlurFloat(float* map, int width, int height, int r, std::vector<float>& scratch);
 // Separable square maximum (never below 0) in place; r <= 0 changes nothing.
 void MaxFilterFloat(float* map, int width, int height, int r, std::vector<float>& scratch);
+// Separable square minimum in place; r <= 0 changes nothing.
+void MinFilterFloat(float* map, int width, int height, int r, std::vector<float>& scratch);
 // Sobel magnitude of the interior; borders are 0.
 void GradientMagnitude(const float* in, int width, int height, std::vector<float>& out);
 // The map read between its four nearest cells at (x, y), clamped to the map.

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <vector>
 
 #include "painting/flow_ink_filters.h"
@@ -50,46 +49,14 @@ void ChangeByMap(uint32_t* paint, int32_t width, int32_t height, const std::vect
   });
 }
 
-// The largest (or smallest) value within r places along one line of n values
-// `step` apart, for every place of the line; beyond its ends the line holds
-// `neutral`, which no pick keeps. Van Herk's blocks of 2r + 1 over the line
-// padded by r on each side, so every window is whole and the cost does not
-// grow with r. `ahead` and `behind` are scratch.
-template <class Pick>
-void RunningExtreme(float* line, int n, size_t step, int r, float neutral, Pick pick, std::vector<float>& ahead,
-                    std::vector<float>& behind) {
-  const int k = 2 * r + 1, m = n + 2 * r;
-  const auto at = [&](int j) { return j >= r && j < n + r ? line[static_cast<size_t>(j - r) * step] : neutral; };
-  ahead.resize(m);
-  behind.resize(m);
-  for (int j = 0; j < m; ++j) ahead[j] = j % k == 0 ? at(j) : pick(ahead[j - 1], at(j));
-  for (int j = m - 1; j >= 0; --j) behind[j] = (j % k == k - 1 || j == m - 1) ? at(j) : pick(behind[j + 1], at(j));
-  // The window of place i is [i, i + 2r] of the padded line.
-  for (int i = 0; i < n; ++i) line[static_cast<size_t>(i) * step] = pick(behind[i], ahead[i + 2 * r]);
-}
-
-// The picture closed over squares of 2r + 1: every dark smaller than the
-// square (a pupil, the line of a mouth) filled with the tone around it, while
-// an edge between a light and a dark place stays where it is.
+// The picture (grey levels, never below 0) closed over squares of 2r + 1:
+// every dark smaller than the square (a pupil, the line of a mouth) filled
+// with the tone around it, while an edge between a light and a dark place
+// stays where it is.
 void CloseDarks(std::vector<float>& map, int w, int h, int r) {
-  const auto lighter = [](float a, float b) { return std::max(a, b); };
-  const auto darker = [](float a, float b) { return std::min(a, b); };
-  // Along every row, then every column: `lines` lines `step` apart, each of
-  // n values `stride` apart.
-  const auto pass = [&](int lines, size_t step, int n, size_t stride, bool dilate) {
-    parallel_for_chunks(0, lines, [&](int64_t lo, int64_t hi) {
-      std::vector<float> ahead, behind;
-      for (int64_t i = lo; i < hi; ++i) {
-        float* line = map.data() + static_cast<size_t>(i) * step;
-        dilate ? RunningExtreme(line, n, stride, r, std::numeric_limits<float>::lowest(), lighter, ahead, behind)
-               : RunningExtreme(line, n, stride, r, std::numeric_limits<float>::max(), darker, ahead, behind);
-      }
-    }, 16);
-  };
-  for (const bool dilate : {true, false}) {
-    pass(h, static_cast<size_t>(w), w, 1, dilate);
-    pass(w, 1, h, static_cast<size_t>(w), dilate);
-  }
+  std::vector<float> scratch;
+  MaxFilterFloat(map.data(), w, h, r, scratch);
+  MinFilterFloat(map.data(), w, h, r, scratch);
 }
 
 // A tone lifted toward the paper, or pressed toward black, by the share k.
