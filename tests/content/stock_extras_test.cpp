@@ -437,7 +437,7 @@ TEST_F(StockEffects, LightValuesLeaveTheLightsAsPaperAndLiftTheDarkest) {
 }
 
 // Impressionist's open-air light, on a ramp of a muted orange from black to
-// white: the darkest is lifted off black, the middle tones lighten, the order
+// white: the darkest is lifted a little off black, the middle tones lighten, the order
 // of the values is kept and the lights' colour is heightened. On a grey ramp
 // the shadows turn blue-violet and the lights warm.
 TEST_F(StockEffects, SunlitColourLiftsAndColoursTheShadowsAndWarmsTheLights) {
@@ -447,8 +447,9 @@ TEST_F(StockEffects, SunlitColourLiftsAndColoursTheShadowsAndWarmsTheLights) {
   auto at = [&](int x, int ch) { return Channel(px, w, x, 2, ch); };
   const int spread = at(200, 2) - at(200, 0);
   ASSERT_NO_FATAL_FAILURE(RunStockEffect("addon_sunlit.vevev", setting, px, w, h));
-  EXPECT_GE(at(0, 1), 20) << "the darkest is lifted off black";
-  EXPECT_GT(at(128, 1), 102 + 15) << "the middle tones lighten";
+  EXPECT_GE(at(0, 1), 10) << "the darkest is lifted off black";
+  EXPECT_LE(at(0, 1), 30) << "and keeps its depth";
+  EXPECT_GT(at(128, 1), 102 + 8) << "the middle tones lighten";
   auto sum = [&](int x) { return ChannelSum(px, w, x, 2); };
   for (int x = 1; x < w; ++x) EXPECT_GE(sum(x) + 2, sum(x - 1)) << x;  // up to rounding
   EXPECT_GT(at(200, 2) - at(200, 0), spread + 8) << "the colour of the lights is heightened";

@@ -134,18 +134,20 @@ const std::vector<Chain>& Chains() {
       {"addon_old_master.vevev", "Old Master Light",
        "Darkens the picture toward its edges and warms it, as a studio portrait under old varnish", "Edge Shadow",
        {{kVignetteType.type_id, {{0, 45}}}, {kTemperatureType.type_id, {{0, 6}}}}, 0, 0, 45, 0, 100},
-      // Open-air light: the shadows are lifted and turn blue-violet, the
-      // lights warm, the middle tones brighten and every colour grows
-      // richer, as a painter working in daylight sees a scene, with no black
-      // anywhere in it: the picture is in a higher key than a studio oil and
-      // its coloured shadows show even in a small thumbnail.
+      // Open-air light: the shadows turn blue-violet and are lifted a little
+      // off black, the lights warm, the middle tones brighten and every
+      // colour grows richer, as a painter working in daylight sees a scene:
+      // its coloured shadows show even in a small thumbnail. The shadows keep
+      // most of their depth, so a face keeps its modelling, a dark trunk
+      // stands against the wood's light and a tower's lattice against a dusk
+      // sky; lifted further, a picture turns milky and its darks dissolve.
       {"addon_sunlit.vevev", "Sunlit Colour",
        "Lifts the shadows and colours them blue-violet, warms the lights and heightens the colour, as a scene "
        "painted in open daylight",
        "Colour",
-       {{kLevelsType.type_id, {{3, 1.25}, {6, 35}}},
+       {{kLevelsType.type_id, {{3, 1.15}, {6, 20}}},
         {kColorBoostType.type_id, {{0, 50}}},
-        {kColorCorrType.type_id, {{1, 250}, {2, 0.35}, {3, 0.2}, {9, 45}, {10, 0.12}}}},
+        {kColorCorrType.type_id, {{1, 250}, {2, 0.35}, {9, 45}, {10, 0.12}}}},
        1, 0, 50, 0, 120},
       // Chalk's values: pastel sticks cannot reach a deep black and every
       // colour carries a little of the white of the chalk, so the darkest
