@@ -167,13 +167,15 @@ const std::vector<Chain>& Chains() {
        "Darkest Value", {{kLevelsType.type_id, {{3, 1.15}, {4, 235}, {6, 40}}}}, 0, 6, 40, 0, 160},
       // Gouache's clean shapes: each region of the picture is pulled to its
       // own mean colour while its edges stay, and the colours are then cut
-      // to a poster's 64, so the strokes lay flat, opaque shapes side by
+      // to a poster's 128, so the strokes lay flat, opaque shapes side by
       // side where a photo has soft gradients and texture (a sky turns to
-      // bands of flat colour), and a face keeps its features.
+      // bands of flat colour), and a face keeps its features. Cut to fewer,
+      // a lamp's white core turns grey, a face breaks into pale patches and
+      // a sky into crude bands.
       {"addon_clean_shapes.vevev", "Clean Shapes",
        "Flattens each region of the picture to its own colour and keeps its edges, then limits the colours "
        "to a poster's few, for clean, flat shapes",
-       "Radius", {{kMeanShiftType.type_id, {{0, 70}, {1, 70}}}, {kMorphoSegmentType.type_id, {{0, 64}}}}, 0, 0, 70, 0,
+       "Radius", {{kMeanShiftType.type_id, {{0, 70}, {1, 70}}}, {kMorphoSegmentType.type_id, {{0, 128}}}}, 0, 0, 70, 0,
        100},
       // A painter's full light: each part of the picture has its tones
       // spread over its own range (a dim wood opened up, a face's features
