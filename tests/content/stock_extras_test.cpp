@@ -427,7 +427,7 @@ TEST_F(StockEffects, DrawingValuesLightenABlueSkyAndKeepAFace) {
 TEST_F(StockEffects, LightValuesLeaveTheLightsAsPaperAndLiftTheDarkest) {
   const int w = 256, h = 4;
   std::vector<uint8_t> px = GreyPicture(w, h, [](int x, int) { return x; });
-  // Watercolour's setting: the darkest at 40 of the slider's 160.
+  // The darkest at 40 of the slider's 160, high enough that the lift is plain.
   ASSERT_NO_FATAL_FAILURE(RunStockEffect("addon_light_values.vevev", 64 / 255.0, px, w, h));
   auto grey = [&](int x) { return Channel(px, w, x, 2, 1); };
   EXPECT_GE(grey(0), 30) << "the darkest is lifted off black";
