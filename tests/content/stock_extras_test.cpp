@@ -437,9 +437,9 @@ TEST_F(StockEffects, LightValuesLeaveTheLightsAsPaperAndLiftTheDarkest) {
 }
 
 // Impressionist's open-air light, on a ramp of a muted orange from black to
-// white: the darkest is lifted a little off black, the middle tones lighten, the order
-// of the values is kept and the lights' colour is heightened. On a grey ramp
-// the shadows turn blue-violet and the lights warm.
+// white: the darkest is lifted a little off black, the middle tones lighten,
+// the order of the values is kept and the lights' colour is heightened. On a
+// grey ramp the shadows turn blue-violet and the lights warm.
 TEST_F(StockEffects, SunlitColourLiftsAndColoursTheShadowsAndWarmsTheLights) {
   const int w = 256, h = 4;
   const double setting = 96 / 255.0;  // the style's setting
