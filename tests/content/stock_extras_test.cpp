@@ -488,46 +488,58 @@ TEST_F(StockEffects, ChalkValuesLiftTheDarksAndKeepTheEdges) {
 // green, each a little lighter or darker than the next) under a bright sky
 // is opened up, its leaves lighter and still apart, its green its own, while
 // the sky keeps its light.
-TEST_F(StockEffects, FullLightOpensUpADimWoodAndKeepsItsGreen) {
+// Full Light opens up a dim wood and keeps its green; Lush Light, Foliage's,
+// opens it up as well and makes the green richer.
+TEST_F(StockEffects, FullAndLushLightOpenUpADimWood) {
   const int w = 96, h = 64;
-  // The sky above row 16; leaves of four by four pixels below, each from 24
-  // darker to 24 lighter; one pixel of black in a corner, as a photo has.
-  std::vector<uint8_t> px = Picture(w, h, [](int x, int y) {
-    if (x == 0 && y == h - 1) return std::array<int, 3>{0, 0, 0};
-    if (y < 16) return std::array<int, 3>{230, 210, 190};
-    uint32_t leaf = uint32_t(x / 4) * 2654435761u ^ uint32_t(y / 4) * 40503u;
-    leaf = (leaf ^ (leaf >> 13)) * 1274126177u;
-    const int d = int(leaf >> 26) - 32;  // -32..31
-    return std::array<int, 3>{40 + d * 3 / 4, 80 + d * 3 / 4, 45 + d * 3 / 4};
-  });
-  auto at = [&](int x, int y, int c) { return Channel(px, w, x, y, c); };
-  struct Wood {
-    double mean = 0, spread = 0, green = 0;
+  struct Case {
+    const char* effect;
+    int setting;  // as a style sets it, of 255
+    bool richer;
   };
-  auto wood = [&] {
-    Wood s;
-    double sum2 = 0;
-    int n = 0;
-    for (int y = 24; y < h - 8; y += 4)
-      for (int x = 8; x < w - 8; x += 4) {
-        const int g = at(x + 2, y + 2, 1);
-        s.mean += g, sum2 += double(g) * g, ++n;
-        s.green += g - (at(x + 2, y + 2, 0) + at(x + 2, y + 2, 2)) / 2.0;
-      }
-    s.mean /= n;
-    s.spread = std::sqrt(sum2 / n - s.mean * s.mean);
-    s.green /= n;
-    return s;
-  };
-  const Wood before = wood();
-  const int skyBefore = at(48, 4, 1);
-  // Quorrin's setting: half of the slider.
-  ASSERT_NO_FATAL_FAILURE(RunStockEffect("addon_full_light.vevev", 128 / 255.0, px, w, h));
-  const Wood after = wood();
-  EXPECT_GT(after.mean, before.mean + 3) << "the wood is opened up";
-  EXPECT_GT(after.spread, before.spread) << "its leaves stay apart";
-  EXPECT_NEAR(after.green, before.green, 8) << "its green is neither richer nor duller";
-  EXPECT_GE(at(48, 4, 1), skyBefore - 10) << "the sky keeps its light";
+  for (const Case& c : {Case{"addon_full_light.vevev", 128, false}, Case{"addon_lush_light.vevev", 64, true}}) {
+    SCOPED_TRACE(c.effect);
+    // The sky above row 16; leaves of four by four pixels below, each from 24
+    // darker to 24 lighter; one pixel of black in a corner, as a photo has.
+    std::vector<uint8_t> px = Picture(w, h, [](int x, int y) {
+      if (x == 0 && y == h - 1) return std::array<int, 3>{0, 0, 0};
+      if (y < 16) return std::array<int, 3>{230, 210, 190};
+      uint32_t leaf = uint32_t(x / 4) * 2654435761u ^ uint32_t(y / 4) * 40503u;
+      leaf = (leaf ^ (leaf >> 13)) * 1274126177u;
+      const int d = int(leaf >> 26) - 32;  // -32..31
+      return std::array<int, 3>{40 + d * 3 / 4, 80 + d * 3 / 4, 45 + d * 3 / 4};
+    });
+    auto at = [&](int x, int y, int ch) { return Channel(px, w, x, y, ch); };
+    struct Wood {
+      double mean = 0, spread = 0, green = 0;
+    };
+    auto wood = [&] {
+      Wood s;
+      double sum2 = 0;
+      int n = 0;
+      for (int y = 24; y < h - 8; y += 4)
+        for (int x = 8; x < w - 8; x += 4) {
+          const int g = at(x + 2, y + 2, 1);
+          s.mean += g, sum2 += double(g) * g, ++n;
+          s.green += g - (at(x + 2, y + 2, 0) + at(x + 2, y + 2, 2)) / 2.0;
+        }
+      s.mean /= n;
+      s.spread = std::sqrt(sum2 / n - s.mean * s.mean);
+      s.green /= n;
+      return s;
+    };
+    const Wood before = wood();
+    const int skyBefore = at(48, 4, 1);
+    ASSERT_NO_FATAL_FAILURE(RunStockEffect(c.effect, c.setting / 255.0, px, w, h));
+    const Wood after = wood();
+    EXPECT_GT(after.mean, before.mean + 3) << "the wood is opened up";
+    EXPECT_GT(after.spread, before.spread) << "its leaves stay apart";
+    if (c.richer)
+      EXPECT_GT(after.green, before.green + 8) << "its green is richer";
+    else
+      EXPECT_NEAR(after.green, before.green, 8) << "its green is neither richer nor duller";
+    EXPECT_GE(at(48, 4, 1), skyBefore - 10) << "the sky keeps its light";
+  }
 }
 
 // Classic Oil's studio light: a grey picture comes out darker at its corners

@@ -190,6 +190,14 @@ const std::vector<Chain>& Chains() {
       {"addon_lush_colour.vevev", "Lush Colour",
        "Richens every colour, as the greens of a garden in full leaf", "Colour",
        {{kColorBoostType.type_id, {{0, 40}}}}, 0, 0, 40, 0, 120},
+      // A wood in full leaf and full light: the shade within each part of
+      // the picture opened up, so a dark trunk stands apart from the dark
+      // wood behind it, and then every colour made richer, as the greens of
+      // a garden. The main value is the light; the colour is fixed.
+      {"addon_lush_light.vevev", "Lush Light",
+       "Opens up the shade within each part of the picture and richens every colour, as a wood in full leaf",
+       "Light", {{kDramaticToneType.type_id, {{0, 50}, {1, 6}}}, {kColorBoostType.type_id, {{0, 47}}}}, 0, 0, 50, 0,
+       100},
       {"brush_hard_edge.vevev", "Hard Brush Edge", "Cuts a brush's coverage at a level for crisp-edged strokes",
        "Level", {{kThresholdType.type_id, {{0, 128}}}}, 0, 0, 128, 20, 235},
   };
