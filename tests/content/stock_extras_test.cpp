@@ -484,14 +484,47 @@ TEST_F(StockEffects, ChalkValuesLiftTheDarksAndKeepTheEdges) {
     EXPECT_NEAR(sum(x, y), sum(mx, cy), 6) << "the edge at " << x << "," << y << " keeps the middle's colour";
 }
 
-// Quorrin's full light: a dim wood (a mass of leaves of a dark
-// green, each a little lighter or darker than the next) under a bright sky
-// is opened up, its leaves lighter and still apart, its green its own, while
-// the sky keeps its light.
-// Full Light opens up a dim wood and keeps its green; Lush Light, Foliage's,
-// opens it up as well and makes the green richer.
+// A dim wood: a mass of leaves of a dark green, each four by four pixels and
+// a little lighter or darker than the next, under a bright sky above row 16;
+// one pixel of black in a corner, as a photo has.
+constexpr int kWoodW = 96, kWoodH = 64;
+std::vector<uint8_t> DimWood() {
+  return Picture(kWoodW, kWoodH, [](int x, int y) {
+    if (x == 0 && y == kWoodH - 1) return std::array<int, 3>{0, 0, 0};
+    if (y < 16) return std::array<int, 3>{230, 210, 190};
+    uint32_t leaf = uint32_t(x / 4) * 2654435761u ^ uint32_t(y / 4) * 40503u;
+    leaf = (leaf ^ (leaf >> 13)) * 1274126177u;
+    const int d = int(leaf >> 26) - 32;  // -32..31
+    return std::array<int, 3>{40 + d * 3 / 4, 80 + d * 3 / 4, 45 + d * 3 / 4};
+  });
+}
+
+// The leaves' mean light, their spread and how green they are, over the
+// leaves from (x0, y0) to (x1, y1).
+struct Wood {
+  double mean = 0, spread = 0, green = 0;
+};
+Wood WoodOf(const std::vector<uint8_t>& px, int x0, int y0, int x1, int y1) {
+  auto at = [&](int x, int y, int ch) { return Channel(px, kWoodW, x, y, ch); };
+  Wood s;
+  double sum2 = 0;
+  int n = 0;
+  for (int y = y0; y < y1; y += 4)
+    for (int x = x0; x < x1; x += 4) {
+      const int g = at(x + 2, y + 2, 1);
+      s.mean += g, sum2 += double(g) * g, ++n;
+      s.green += g - (at(x + 2, y + 2, 0) + at(x + 2, y + 2, 2)) / 2.0;
+    }
+  s.mean /= n;
+  s.spread = std::sqrt(sum2 / n - s.mean * s.mean);
+  s.green /= n;
+  return s;
+}
+
+// Full Light (Quorrin's) opens up a dim wood, its leaves lighter and still
+// apart, its green its own, while the sky keeps its light; Lush Light
+// (Foliage's) opens it up as well and makes its green richer.
 TEST_F(StockEffects, FullAndLushLightOpenUpADimWood) {
-  const int w = 96, h = 64;
   struct Case {
     const char* effect;
     int setting;  // as a style sets it, of 255
@@ -499,63 +532,50 @@ TEST_F(StockEffects, FullAndLushLightOpenUpADimWood) {
   };
   for (const Case& c : {Case{"addon_full_light.vevev", 128, false}, Case{"addon_lush_light.vevev", 64, true}}) {
     SCOPED_TRACE(c.effect);
-    // The sky above row 16; leaves of four by four pixels below, each from 24
-    // darker to 24 lighter; one pixel of black in a corner, as a photo has.
-    std::vector<uint8_t> px = Picture(w, h, [](int x, int y) {
-      if (x == 0 && y == h - 1) return std::array<int, 3>{0, 0, 0};
-      if (y < 16) return std::array<int, 3>{230, 210, 190};
-      uint32_t leaf = uint32_t(x / 4) * 2654435761u ^ uint32_t(y / 4) * 40503u;
-      leaf = (leaf ^ (leaf >> 13)) * 1274126177u;
-      const int d = int(leaf >> 26) - 32;  // -32..31
-      return std::array<int, 3>{40 + d * 3 / 4, 80 + d * 3 / 4, 45 + d * 3 / 4};
-    });
-    auto at = [&](int x, int y, int ch) { return Channel(px, w, x, y, ch); };
-    struct Wood {
-      double mean = 0, spread = 0, green = 0;
-    };
-    auto wood = [&] {
-      Wood s;
-      double sum2 = 0;
-      int n = 0;
-      for (int y = 24; y < h - 8; y += 4)
-        for (int x = 8; x < w - 8; x += 4) {
-          const int g = at(x + 2, y + 2, 1);
-          s.mean += g, sum2 += double(g) * g, ++n;
-          s.green += g - (at(x + 2, y + 2, 0) + at(x + 2, y + 2, 2)) / 2.0;
-        }
-      s.mean /= n;
-      s.spread = std::sqrt(sum2 / n - s.mean * s.mean);
-      s.green /= n;
-      return s;
-    };
-    const Wood before = wood();
-    const int skyBefore = at(48, 4, 1);
-    ASSERT_NO_FATAL_FAILURE(RunStockEffect(c.effect, c.setting / 255.0, px, w, h));
-    const Wood after = wood();
+    std::vector<uint8_t> px = DimWood();
+    const Wood before = WoodOf(px, 8, 24, kWoodW - 8, kWoodH - 8);
+    const int skyBefore = Channel(px, kWoodW, 48, 4, 1);
+    ASSERT_NO_FATAL_FAILURE(RunStockEffect(c.effect, c.setting / 255.0, px, kWoodW, kWoodH));
+    const Wood after = WoodOf(px, 8, 24, kWoodW - 8, kWoodH - 8);
     EXPECT_GT(after.mean, before.mean + 3) << "the wood is opened up";
     EXPECT_GT(after.spread, before.spread) << "its leaves stay apart";
     if (c.richer)
       EXPECT_GT(after.green, before.green + 8) << "its green is richer";
     else
       EXPECT_NEAR(after.green, before.green, 8) << "its green is neither richer nor duller";
-    EXPECT_GE(at(48, 4, 1), skyBefore - 10) << "the sky keeps its light";
+    EXPECT_GE(Channel(px, kWoodW, 48, 4, 1), skyBefore - 10) << "the sky keeps its light";
   }
+}
+
+// Studio Light (Classic Oil's) opens the shade before it darkens the edges:
+// the middle of a dim wood comes out lighter and its leaves further apart
+// than under Old Master Light at the same setting.
+TEST_F(StockEffects, StudioLightOpensTheShadeOldMasterLightLeaves) {
+  std::vector<uint8_t> oldMaster = DimWood(), studio = DimWood();
+  ASSERT_NO_FATAL_FAILURE(RunStockEffect("addon_old_master.vevev", 150 / 255.0, oldMaster, kWoodW, kWoodH));
+  ASSERT_NO_FATAL_FAILURE(RunStockEffect("addon_studio_light.vevev", 150 / 255.0, studio, kWoodW, kWoodH));
+  const Wood a = WoodOf(oldMaster, 32, 28, 64, 48), b = WoodOf(studio, 32, 28, 64, 48);
+  EXPECT_GT(b.mean, a.mean + 1) << "the middle is lighter";
+  EXPECT_GT(b.spread, a.spread + 0.5) << "its leaves are further apart";
 }
 
 // Classic Oil's studio light: a grey picture comes out darker at its corners
 // than at its middle, and warmer (more red than blue) everywhere.
-TEST_F(StockEffects, OldMasterLightDarkensTheEdgesAndWarms) {
+TEST_F(StockEffects, OldMasterAndStudioLightDarkenTheEdgesAndWarm) {
   const int w = 64, h = 48;
-  std::vector<uint8_t> px(size_t(w) * h * 4, 160);
-  // Classic Oil's setting: 59 of the slider's 100.
-  ASSERT_NO_FATAL_FAILURE(RunStockEffect("addon_old_master.vevev", 150 / 255.0, px, w, h));
-  auto at = [&](int x, int y, int c) { return Channel(px, w, x, y, c); };
-  for (auto [x, y] : {std::pair{0, 0}, {w - 1, h - 1}, {w / 2, h / 2}}) {
-    SCOPED_TRACE(testing::Message() << x << "," << y);
-    EXPECT_GT(at(x, y, 2), at(x, y, 0) + 4) << "red above blue";
+  for (const char* effect : {"addon_old_master.vevev", "addon_studio_light.vevev"}) {
+    SCOPED_TRACE(effect);
+    std::vector<uint8_t> px(size_t(w) * h * 4, 160);
+    // Classic Oil's setting: 59 of the slider's 100.
+    ASSERT_NO_FATAL_FAILURE(RunStockEffect(effect, 150 / 255.0, px, w, h));
+    auto at = [&](int x, int y, int c) { return Channel(px, w, x, y, c); };
+    for (auto [x, y] : {std::pair{0, 0}, {w - 1, h - 1}, {w / 2, h / 2}}) {
+      SCOPED_TRACE(testing::Message() << x << "," << y);
+      EXPECT_GT(at(x, y, 2), at(x, y, 0) + 4) << "red above blue";
+    }
+    EXPECT_LT(at(0, 0, 1) + 30, at(w / 2, h / 2, 1)) << "the corner darker than the middle";
+    EXPECT_GE(at(w / 2, h / 2, 2), 150) << "the middle keeps its light";
   }
-  EXPECT_LT(at(0, 0, 1) + 30, at(w / 2, h / 2, 1)) << "the corner darker than the middle";
-  EXPECT_GE(at(w / 2, h / 2, 2), 150) << "the middle keeps its light";
 }
 
 // Gouache's clean shapes: two textured regions, a dark and a light one, each

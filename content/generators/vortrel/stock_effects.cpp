@@ -134,6 +134,17 @@ const std::vector<Chain>& Chains() {
       {"addon_old_master.vevev", "Old Master Light",
        "Darkens the picture toward its edges and warms it, as a studio portrait under old varnish", "Edge Shadow",
        {{kVignetteType.type_id, {{0, 45}}}, {kTemperatureType.type_id, {{0, 6}}}}, 0, 0, 45, 0, 100},
+      // The same studio light over a picture whose shade is first opened up
+      // within each part (a quarter of Full Light): a dark wood or a dusk
+      // sky keeps its trunks and towers drawn before the edges darken, so a
+      // night scene does not sink into mud, while a lit face keeps its
+      // modelling.
+      {"addon_studio_light.vevev", "Studio Light",
+       "Opens up the shade within each part of the picture, then darkens it toward its edges and warms it",
+       "Edge Shadow",
+       {{kDramaticToneType.type_id, {{0, 25}, {1, 6}}}, {kVignetteType.type_id, {{0, 45}}},
+        {kTemperatureType.type_id, {{0, 6}}}},
+       1, 0, 45, 0, 100},
       // Open-air light: the shadows turn blue-violet and are lifted a little
       // off black, the lights warm, the middle tones brighten and every
       // colour grows richer, as a painter working in daylight sees a scene:
