@@ -84,6 +84,12 @@ bool WriteGlaze(const std::filesystem::path& folder, const Glaze& c, std::string
 
 const std::vector<Chain>& Chains() {
   using namespace engine;
+  // The steps some chains share: a painter's full light, opening the shade
+  // within each part of the picture by `amount`; an old studio's light,
+  // the edges darkened and the picture warmed; a garden's richer colour.
+  auto fullLight = [](double amount) { return Step{kDramaticToneType.type_id, {{0, amount}, {1, 6}}}; };
+  const std::vector<Step> oldMaster = {{kVignetteType.type_id, {{0, 45}}}, {kTemperatureType.type_id, {{0, 6}}}};
+  auto lushColour = [](double amount) { return Step{kColorBoostType.type_id, {{0, amount}}}; };
   static const std::vector<Chain> c = {
       {"insert_soften.vevev", "Soften", "Softens the picture so that the strokes lay broad, calm colour", "Softness",
        {{kGaussianBlurType.type_id, {{0, 2.0}}}}, 0, 0, 2.0, 0.5, 6.0},
@@ -133,7 +139,7 @@ const std::vector<Chain>& Chains() {
       // a lit subject against a dim room, and warms, as under old varnish.
       {"addon_old_master.vevev", "Old Master Light",
        "Darkens the picture toward its edges and warms it, as a studio portrait under old varnish", "Edge Shadow",
-       {{kVignetteType.type_id, {{0, 45}}}, {kTemperatureType.type_id, {{0, 6}}}}, 0, 0, 45, 0, 100},
+       oldMaster, 0, 0, 45, 0, 100},
       // The same studio light over a picture whose shade is first opened up
       // within each part (a quarter of Full Light): a dark wood or a dusk
       // sky keeps its trunks and towers drawn before the edges darken, so a
@@ -141,10 +147,7 @@ const std::vector<Chain>& Chains() {
       // modelling.
       {"addon_studio_light.vevev", "Studio Light",
        "Opens up the shade within each part of the picture, then darkens it toward its edges and warms it",
-       "Edge Shadow",
-       {{kDramaticToneType.type_id, {{0, 25}, {1, 6}}}, {kVignetteType.type_id, {{0, 45}}},
-        {kTemperatureType.type_id, {{0, 6}}}},
-       1, 0, 45, 0, 100},
+       "Edge Shadow", {fullLight(25), oldMaster[0], oldMaster[1]}, 1, 0, 45, 0, 100},
       // Open-air light: the shadows turn blue-violet and are lifted a little
       // off black, the lights warm, the middle tones brighten and every
       // colour grows richer, as a painter working in daylight sees a scene:
@@ -195,20 +198,19 @@ const std::vector<Chain>& Chains() {
       // colour stays the photo's own.
       {"addon_full_light.vevev", "Full Light",
        "Opens up the shade within each part of the picture, so every part carries its own light and shade",
-       "Amount", {{kDramaticToneType.type_id, {{0, 50}, {1, 6}}}}, 0, 0, 50, 0, 100},
+       "Amount", {fullLight(50)}, 0, 0, 50, 0, 100},
       // A garden's lush colour: every colour grows richer, so leaves and
       // grass painted in it are greener and a flower brighter.
       {"addon_lush_colour.vevev", "Lush Colour",
-       "Richens every colour, as the greens of a garden in full leaf", "Colour",
-       {{kColorBoostType.type_id, {{0, 40}}}}, 0, 0, 40, 0, 120},
+       "Richens every colour, as the greens of a garden in full leaf", "Colour", {lushColour(40)}, 0, 0, 40, 0,
+       120},
       // A wood in full leaf and full light: the shade within each part of
       // the picture opened up, so a dark trunk stands apart from the dark
       // wood behind it, and then every colour made richer, as the greens of
       // a garden. The main value is the light; the colour is fixed.
       {"addon_lush_light.vevev", "Lush Light",
        "Opens up the shade within each part of the picture and richens every colour, as a wood in full leaf",
-       "Light", {{kDramaticToneType.type_id, {{0, 50}, {1, 6}}}, {kColorBoostType.type_id, {{0, 47}}}}, 0, 0, 50, 0,
-       100},
+       "Light", {fullLight(50), lushColour(47)}, 0, 0, 50, 0, 100},
       {"brush_hard_edge.vevev", "Hard Brush Edge", "Cuts a brush's coverage at a level for crisp-edged strokes",
        "Level", {{kThresholdType.type_id, {{0, 128}}}}, 0, 0, 128, 20, 235},
   };
