@@ -153,7 +153,8 @@ TEST(StockPack, PackedStockTemplateInstalledFreshPaintsTheSame) {
   const fs::path share = test::BuildShareDir();
   // A stock template that names no effect: this program paints without the
   // effect engine.
-  const fs::path zef = share / "objectpacks" / "Impasto.zef";
+  const std::string stem = "Pointillist";
+  const fs::path zef = share / "objectpacks" / (stem + ".zef");
   if (!fs::exists(zef)) GTEST_SKIP() << "no stock content in " << share;
   (void)test::TestDataFile("photos/coffee.png");
   SetKnownFolderForTests(KnownFolder::kStockContent, share);
@@ -161,10 +162,10 @@ TEST(StockPack, PackedStockTemplateInstalledFreshPaintsTheSame) {
 
   // Gathered: the template with every companion of its stock folder.
   TemplatePack pack;
-  ASSERT_TRUE(GatherTemplatePack("Impasto.zef", "", &pack));
+  ASSERT_TRUE(GatherTemplatePack(stem + ".zef", "", &pack));
   std::set<std::string> stockFiles, packed;
   for (const auto& e : fs::directory_iterator(share / "objectpacks"))
-    if (e.path().filename().string().rfind("Impasto.", 0) == 0) stockFiles.insert(e.path().filename().string());
+    if (e.path().filename().string().rfind(stem + ".", 0) == 0) stockFiles.insert(e.path().filename().string());
   for (const auto& p : pack.templateFiles) packed.insert(p.filename().string());
   for (const auto& p : pack.helpFiles) packed.insert(p.filename().string());
   EXPECT_EQ(packed, stockFiles);
@@ -176,7 +177,7 @@ TEST(StockPack, PackedStockTemplateInstalledFreshPaintsTheSame) {
   src.helpFiles = pack.helpFiles;
   src.effectFiles = pack.effectFiles;
   src.subFolderPrefix = pack.subFolderPrefix;
-  const fs::path archive = test::ScratchDir("pack_archive") / "impasto.wpk";
+  const fs::path archive = test::ScratchDir("pack_archive") / "pointillist.wpk";
   std::string error;
   ASSERT_TRUE(WriteTemplateArchiveFile(archive, src, &error)) << error;
 
@@ -185,7 +186,7 @@ TEST(StockPack, PackedStockTemplateInstalledFreshPaintsTheSame) {
 
   // A fresh installation whose stock tree lacks the template.
   const fs::path stock = test::ScratchDir("pack_stock_without");
-  CopyStockWithout(share, stock, "Impasto");
+  CopyStockWithout(share, stock, stem);
   const fs::path docs = test::ScratchDir("pack_docs_fresh");
   SetKnownFolderForTests(KnownFolder::kStockContent, stock);
   SetKnownFolderForTests(KnownFolder::kDocuments, docs);
@@ -193,9 +194,9 @@ TEST(StockPack, PackedStockTemplateInstalledFreshPaintsTheSame) {
   prompts.confirm = [](const InstallOffer&, std::string*) { return true; };
   const InstallOutcome o = InstallTemplateArchive(archive, prompts);
   ASSERT_EQ(o.result, 1) << o.message;
-  const fs::path installed = docs / "WYL" / "objectpacks" / "Impasto.zef";
+  const fs::path installed = docs / "WYL" / "objectpacks" / (stem + ".zef");
   ASSERT_TRUE(fs::exists(installed));
-  ASSERT_FALSE(fs::exists(stock / "objectpacks" / "Impasto.zef"));
+  ASSERT_FALSE(fs::exists(stock / "objectpacks" / (stem + ".zef")));
 
   CISImageEx again;
   ASSERT_TRUE(PaintWith(installed, again));
