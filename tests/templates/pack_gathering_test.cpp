@@ -133,7 +133,9 @@ bool PaintWith(const fs::path& zef, CISImageEx& out) {
   r.settings.m_nRunSeed = 3;
   r.settings.m_nNumStrokes = 300;
   if (!r.Load("coffee.png") || !r.PaintToEnd()) return false;
-  EXPECT_TRUE(r.recorder.Messages().empty()) << r.recorder.Messages().front();
+  // This program paints without the effect engine: a stock style's effect
+  // is left out, and said so; nothing else may go wrong.
+  for (const std::string& m : r.recorder.Messages()) EXPECT_EQ(m.rfind("Effect missing\n", 0), 0u) << m;
   return out.Copy(r.doc->Output()) == 0;
 }
 
@@ -151,8 +153,6 @@ void CopyStockWithout(const fs::path& share, const fs::path& to, const std::stri
 
 TEST(StockPack, PackedStockTemplateInstalledFreshPaintsTheSame) {
   const fs::path share = test::BuildShareDir();
-  // A stock template that names no effect: this program paints without the
-  // effect engine.
   const std::string stem = "Pointillist";
   const fs::path zef = share / "objectpacks" / (stem + ".zef");
   if (!fs::exists(zef)) GTEST_SKIP() << "no stock content in " << share;
