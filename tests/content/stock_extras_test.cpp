@@ -611,19 +611,32 @@ TEST_F(StockEffects, CleanShapesFlattensEachRegionAndKeepsItsEdge) {
 // A smooth sky, dark blue to light blue over 256 columns, comes out in steps
 // of a poster's colours (a smooth ramp has about 230).
 TEST_F(StockEffects, CleanShapesCutsAGradientToAPostersColours) {
-  const int w = 256, h = 24;
-  std::vector<uint8_t> px =
-      Picture(w, h, [](int x, int) { return std::array<int, 3>{120 + x / 2, 30 + x * 2 / 3, x / 4}; });
-  ASSERT_NO_FATAL_FAILURE(RunStockEffect("addon_clean_shapes.vevev", 178 / 255.0, px, w, h));
-  std::set<uint32_t> colours;
-  for (int x = 0; x < w; ++x) {
-    const uint8_t* p = &px[(size_t(h / 2) * w + x) * 4];
-    colours.insert(uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2]);
+  for (const char* effect : {"addon_clean_shapes.vevev", "addon_bright_shapes.vevev"}) {
+    SCOPED_TRACE(effect);
+    const int w = 256, h = 24;
+    std::vector<uint8_t> px =
+        Picture(w, h, [](int x, int) { return std::array<int, 3>{120 + x / 2, 30 + x * 2 / 3, x / 4}; });
+    ASSERT_NO_FATAL_FAILURE(RunStockEffect(effect, 178 / 255.0, px, w, h));
+    std::set<uint32_t> colours;
+    for (int x = 0; x < w; ++x) {
+      const uint8_t* p = &px[(size_t(h / 2) * w + x) * 4];
+      colours.insert(uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2]);
+    }
+    EXPECT_LE(colours.size(), 128u) << "steps of flat colour, not a smooth ramp";
+    const uint8_t* first = &px[(size_t(h / 2) * w) * 4];
+    const uint8_t* last = &px[(size_t(h / 2) * w + w - 1) * 4];
+    EXPECT_GT(last[1], first[1] + 120) << "the steps still run from dark to light";
   }
-  EXPECT_LE(colours.size(), 128u) << "steps of flat colour, not a smooth ramp";
-  const uint8_t* first = &px[(size_t(h / 2) * w) * 4];
-  const uint8_t* last = &px[(size_t(h / 2) * w + w - 1) * 4];
-  EXPECT_GT(last[1], first[1] + 120) << "the steps still run from dark to light";
+}
+
+// Bright Shapes (Gouache's) opens the shade before it flattens: the middle
+// of a dim wood comes out lighter than under Clean Shapes at the same
+// setting.
+TEST_F(StockEffects, BrightShapesOpenTheShadeCleanShapesLeave) {
+  std::vector<uint8_t> clean = DimWood(), bright = DimWood();
+  ASSERT_NO_FATAL_FAILURE(RunStockEffect("addon_clean_shapes.vevev", 50 / 255.0, clean, kWoodW, kWoodH));
+  ASSERT_NO_FATAL_FAILURE(RunStockEffect("addon_bright_shapes.vevev", 50 / 255.0, bright, kWoodW, kWoodH));
+  EXPECT_GT(WoodOf(bright, 32, 28, 64, 48).mean, WoodOf(clean, 32, 28, 64, 48).mean + 1) << "the middle is lighter";
 }
 
 TEST_F(StockEffects, EveryEffectAStyleNamesIsShippedAndListedForItsSlot) {

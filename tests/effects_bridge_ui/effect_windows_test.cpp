@@ -154,7 +154,7 @@ TEST_F(EffectWindowsTest, ChooserTunesAStockEffectThatTheCallerAppliesAndUndoes)
     d.inputImage = &painting;
     ASSERT_TRUE(d.CreateModeless(nullptr, true));
     ASSERT_TRUE(guitest::ShowAndWait(d));
-    EXPECT_EQ(d.GetControlText(CVFBoxSelectDlg::kCountLabel), "Count: 22");
+    EXPECT_EQ(d.GetControlText(CVFBoxSelectDlg::kCountLabel), "Count: 23");
     CEffectListWnd& list = d.GetList();
     EXPECT_EQ(list.GetShownCount(), 4);  // the search word of the slot narrows the list
     EXPECT_EQ(d.GetStatusCaption(), "Internal Effect");
@@ -399,7 +399,7 @@ TEST_F(EffectWindowsTest, ImportTakesNewEffectsOnlyAndDetailsListTheirUsers) {
   guitest::ClickControl(d, CVFBoxSelectDlg::kImport);
   Pump();
   EXPECT_TRUE(FileExists(root / "docs" / "WYL" / "Vortrel" / "my_vivid.vevev"));
-  EXPECT_EQ(d.GetControlText(CVFBoxSelectDlg::kCountLabel), "Count: 23");
+  EXPECT_EQ(d.GetControlText(CVFBoxSelectDlg::kCountLabel), "Count: 24");
   const int item = d.GetList().FindPath("my_vivid.vevev");
   ASSERT_GE(item, 0);
   EXPECT_EQ(d.GetList().GetItem(item).name, "My Vivid (User)");
@@ -418,7 +418,7 @@ TEST_F(EffectWindowsTest, ImportTakesNewEffectsOnlyAndDetailsListTheirUsers) {
   ASSERT_EQ(messages.size(), 2u);
   EXPECT_EQ(messages[1].rfind("Import VEVEV files\nThe file is not a Vortrel effect file", 0), 0u);
   EXPECT_FALSE(FileExists(root / "docs" / "WYL" / "Vortrel" / "fake.vevev"));
-  EXPECT_EQ(d.GetControlText(CVFBoxSelectDlg::kCountLabel), "Count: 23");
+  EXPECT_EQ(d.GetControlText(CVFBoxSelectDlg::kCountLabel), "Count: 24");
   guitest::ClickControl(d, IDCANCEL);
   Pump();
 

@@ -90,6 +90,8 @@ const std::vector<Chain>& Chains() {
   auto fullLight = [](double amount) { return Step{kDramaticToneType.type_id, {{0, amount}, {1, 6}}}; };
   const std::vector<Step> oldMaster = {{kVignetteType.type_id, {{0, 45}}}, {kTemperatureType.type_id, {{0, 6}}}};
   auto lushColour = [](double amount) { return Step{kColorBoostType.type_id, {{0, amount}}}; };
+  const std::vector<Step> cleanShapes = {{kMeanShiftType.type_id, {{0, 70}, {1, 70}}},
+                                         {kMorphoSegmentType.type_id, {{0, 128}}}};
   static const std::vector<Chain> c = {
       {"insert_soften.vevev", "Soften", "Softens the picture so that the strokes lay broad, calm colour", "Softness",
        {{kGaussianBlurType.type_id, {{0, 2.0}}}}, 0, 0, 2.0, 0.5, 6.0},
@@ -189,8 +191,15 @@ const std::vector<Chain>& Chains() {
       {"addon_clean_shapes.vevev", "Clean Shapes",
        "Flattens each region of the picture to its own colour and keeps its edges, then limits the colours "
        "to a poster's few, for clean, flat shapes",
-       "Radius", {{kMeanShiftType.type_id, {{0, 70}, {1, 70}}}, {kMorphoSegmentType.type_id, {{0, 128}}}}, 0, 0, 70, 0,
-       100},
+       "Radius", cleanShapes, 0, 0, 70, 0, 100},
+      // The same clean shapes over a picture whose shade is first opened up
+      // within each part (a quarter of Full Light): a dim wood's trunks and
+      // a dusk sky's towers become shapes of their own instead of one dark
+      // mass, so the gouache stays bright as its name says.
+      {"addon_bright_shapes.vevev", "Bright Shapes",
+       "Opens up the shade within each part of the picture, then flattens each region to its own colour and "
+       "limits the colours to a poster's few",
+       "Radius", {fullLight(25), cleanShapes[0], cleanShapes[1]}, 1, 0, 70, 0, 100},
       // A painter's full light: each part of the picture has its tones
       // spread over its own range (a dim wood opened up, a face's features
       // drawn out of its shadows, under a sky that keeps its light), so an
