@@ -547,16 +547,29 @@ TEST_F(StockEffects, FullAndLushLightOpenUpADimWood) {
   }
 }
 
-// Studio Light (Classic Oil's) opens the shade before it darkens the edges:
-// the middle of a dim wood comes out lighter and its leaves further apart
-// than under Old Master Light at the same setting.
-TEST_F(StockEffects, StudioLightOpensTheShadeOldMasterLightLeaves) {
-  std::vector<uint8_t> oldMaster = DimWood(), studio = DimWood();
-  ASSERT_NO_FATAL_FAILURE(RunStockEffect("addon_old_master.vevev", 150 / 255.0, oldMaster, kWoodW, kWoodH));
-  ASSERT_NO_FATAL_FAILURE(RunStockEffect("addon_studio_light.vevev", 150 / 255.0, studio, kWoodW, kWoodH));
-  const Wood a = WoodOf(oldMaster, 32, 28, 64, 48), b = WoodOf(studio, 32, 28, 64, 48);
-  EXPECT_GT(b.mean, a.mean + 1) << "the middle is lighter";
-  EXPECT_GT(b.spread, a.spread + 0.5) << "its leaves are further apart";
+// Studio Light (Classic Oil's) opens the shade before it darkens the edges,
+// Bright Shapes (Gouache's) before it flattens: the middle of a dim wood
+// comes out lighter than under Old Master Light or Clean Shapes at the same
+// setting, and under Studio Light its leaves further apart.
+TEST_F(StockEffects, OpenedShadeLightensADimWoodItsPlainChainLeaves) {
+  struct Case {
+    const char* plain;
+    const char* opened;
+    int setting;  // as the style sets it, of 255
+    bool apart;
+  };
+  for (const Case& c : {Case{"addon_old_master.vevev", "addon_studio_light.vevev", 150, true},
+                        Case{"addon_clean_shapes.vevev", "addon_bright_shapes.vevev", 50, false}}) {
+    SCOPED_TRACE(c.opened);
+    std::vector<uint8_t> plain = DimWood(), opened = DimWood();
+    ASSERT_NO_FATAL_FAILURE(RunStockEffect(c.plain, c.setting / 255.0, plain, kWoodW, kWoodH));
+    ASSERT_NO_FATAL_FAILURE(RunStockEffect(c.opened, c.setting / 255.0, opened, kWoodW, kWoodH));
+    const Wood a = WoodOf(plain, 32, 28, 64, 48), b = WoodOf(opened, 32, 28, 64, 48);
+    EXPECT_GT(b.mean, a.mean + 1) << "the middle is lighter";
+    if (c.apart) {
+      EXPECT_GT(b.spread, a.spread + 0.5) << "its leaves are further apart";
+    }
+  }
 }
 
 // Classic Oil's studio light: a grey picture comes out darker at its corners
@@ -627,16 +640,6 @@ TEST_F(StockEffects, CleanShapesCutsAGradientToAPostersColours) {
     const uint8_t* last = &px[(size_t(h / 2) * w + w - 1) * 4];
     EXPECT_GT(last[1], first[1] + 120) << "the steps still run from dark to light";
   }
-}
-
-// Bright Shapes (Gouache's) opens the shade before it flattens: the middle
-// of a dim wood comes out lighter than under Clean Shapes at the same
-// setting.
-TEST_F(StockEffects, BrightShapesOpenTheShadeCleanShapesLeave) {
-  std::vector<uint8_t> clean = DimWood(), bright = DimWood();
-  ASSERT_NO_FATAL_FAILURE(RunStockEffect("addon_clean_shapes.vevev", 50 / 255.0, clean, kWoodW, kWoodH));
-  ASSERT_NO_FATAL_FAILURE(RunStockEffect("addon_bright_shapes.vevev", 50 / 255.0, bright, kWoodW, kWoodH));
-  EXPECT_GT(WoodOf(bright, 32, 28, 64, 48).mean, WoodOf(clean, 32, 28, 64, 48).mean + 1) << "the middle is lighter";
 }
 
 TEST_F(StockEffects, EveryEffectAStyleNamesIsShippedAndListedForItsSlot) {

@@ -92,6 +92,12 @@ const std::vector<Chain>& Chains() {
   auto lushColour = [](double amount) { return Step{kColorBoostType.type_id, {{0, amount}}}; };
   const std::vector<Step> cleanShapes = {{kMeanShiftType.type_id, {{0, 70}, {1, 70}}},
                                          {kMorphoSegmentType.type_id, {{0, 128}}}};
+  // A chain's steps over a picture whose shade is first opened up within
+  // each part by a quarter of Full Light: its main value moves one step on.
+  auto afterOpenedShade = [&](std::vector<Step> steps) {
+    steps.insert(steps.begin(), fullLight(25));
+    return steps;
+  };
   static const std::vector<Chain> c = {
       {"insert_soften.vevev", "Soften", "Softens the picture so that the strokes lay broad, calm colour", "Softness",
        {{kGaussianBlurType.type_id, {{0, 2.0}}}}, 0, 0, 2.0, 0.5, 6.0},
@@ -149,7 +155,7 @@ const std::vector<Chain>& Chains() {
       // modelling.
       {"addon_studio_light.vevev", "Studio Light",
        "Opens up the shade within each part of the picture, then darkens it toward its edges and warms it",
-       "Edge Shadow", {fullLight(25), oldMaster[0], oldMaster[1]}, 1, 0, 45, 0, 100},
+       "Edge Shadow", afterOpenedShade(oldMaster), 1, 0, 45, 0, 100},
       // Open-air light: the shadows turn blue-violet and are lifted a little
       // off black, the lights warm, the middle tones brighten and every
       // colour grows richer, as a painter working in daylight sees a scene:
@@ -199,7 +205,7 @@ const std::vector<Chain>& Chains() {
       {"addon_bright_shapes.vevev", "Bright Shapes",
        "Opens up the shade within each part of the picture, then flattens each region to its own colour and "
        "limits the colours to a poster's few",
-       "Radius", {fullLight(25), cleanShapes[0], cleanShapes[1]}, 1, 0, 70, 0, 100},
+       "Radius", afterOpenedShade(cleanShapes), 1, 0, 70, 0, 100},
       // A painter's full light: each part of the picture has its tones
       // spread over its own range (a dim wood opened up, a face's features
       // drawn out of its shadows, under a sky that keeps its light), so an
