@@ -523,14 +523,18 @@ Wood WoodOf(const std::vector<uint8_t>& px, int x0, int y0, int x1, int y1) {
 
 // Full Light (Quorrin's) opens up a dim wood, its leaves lighter and still
 // apart, its green its own, while the sky keeps its light; Lush Light
-// (Foliage's) opens it up as well and makes its green richer.
-TEST_F(StockEffects, FullAndLushLightOpenUpADimWood) {
+// (Foliage's) opens it up as well and makes its green richer, Sunlit Colour
+// (Impressionist's) opens it up and turns its shade toward violet.
+TEST_F(StockEffects, FullLushAndSunlitLightOpenUpADimWood) {
+  enum class Green { kOwn, kRicher, kToViolet };
   struct Case {
     const char* effect;
     int setting;  // as a style sets it, of 255
-    bool richer;
+    Green green;
   };
-  for (const Case& c : {Case{"addon_full_light.vevev", 128, false}, Case{"addon_lush_light.vevev", 64, true}}) {
+  for (const Case& c : {Case{"addon_full_light.vevev", 128, Green::kOwn},
+                        Case{"addon_lush_light.vevev", 64, Green::kRicher},
+                        Case{"addon_sunlit.vevev", 96, Green::kToViolet}}) {
     SCOPED_TRACE(c.effect);
     std::vector<uint8_t> px = DimWood();
     const Wood before = WoodOf(px, 8, 24, kWoodW - 8, kWoodH - 8);
@@ -539,10 +543,11 @@ TEST_F(StockEffects, FullAndLushLightOpenUpADimWood) {
     const Wood after = WoodOf(px, 8, 24, kWoodW - 8, kWoodH - 8);
     EXPECT_GT(after.mean, before.mean + 3) << "the wood is opened up";
     EXPECT_GT(after.spread, before.spread) << "its leaves stay apart";
-    if (c.richer)
-      EXPECT_GT(after.green, before.green + 8) << "its green is richer";
-    else
-      EXPECT_NEAR(after.green, before.green, 8) << "its green is neither richer nor duller";
+    switch (c.green) {
+      case Green::kOwn: EXPECT_NEAR(after.green, before.green, 8) << "its green is neither richer nor duller"; break;
+      case Green::kRicher: EXPECT_GT(after.green, before.green + 8) << "its green is richer"; break;
+      case Green::kToViolet: EXPECT_LT(after.green, before.green - 8) << "its shade turns toward violet"; break;
+    }
     EXPECT_GE(Channel(px, kWoodW, 48, 4, 1), skyBefore - 10) << "the sky keeps its light";
   }
 }

@@ -93,9 +93,9 @@ const std::vector<Chain>& Chains() {
   const std::vector<Step> cleanShapes = {{kMeanShiftType.type_id, {{0, 70}, {1, 70}}},
                                          {kMorphoSegmentType.type_id, {{0, 128}}}};
   // A chain's steps over a picture whose shade is first opened up within
-  // each part by a quarter of Full Light: its main value moves one step on.
-  auto afterOpenedShade = [&](std::vector<Step> steps) {
-    steps.insert(steps.begin(), fullLight(25));
+  // each part by `amount` of Full Light's: its main value moves one step on.
+  auto afterOpenedShade = [&](std::vector<Step> steps, double amount) {
+    steps.insert(steps.begin(), fullLight(amount));
     return steps;
   };
   static const std::vector<Chain> c = {
@@ -149,28 +149,32 @@ const std::vector<Chain>& Chains() {
        "Darkens the picture toward its edges and warms it, as a studio portrait under old varnish", "Edge Shadow",
        oldMaster, 0, 0, 45, 0, 100},
       // The same studio light over a picture whose shade is first opened up
-      // within each part (a quarter of Full Light): a dark wood or a dusk
-      // sky keeps its trunks and towers drawn before the edges darken, so a
-      // night scene does not sink into mud, while a lit face keeps its
-      // modelling.
+      // within each part (half of Full Light): a dark wood or a dusk sky
+      // keeps its trunks and towers drawn before the edges darken, even a
+      // lit lattice at the very edge, so a night scene does not sink into
+      // mud, while a lit face keeps its modelling.
       {"addon_studio_light.vevev", "Studio Light",
        "Opens up the shade within each part of the picture, then darkens it toward its edges and warms it",
-       "Edge Shadow", afterOpenedShade(oldMaster), 1, 0, 45, 0, 100},
-      // Open-air light: the shadows turn blue-violet and are lifted a little
-      // off black, the lights warm, the middle tones brighten and every
-      // colour grows richer, as a painter working in daylight sees a scene:
-      // its coloured shadows show even in a small thumbnail. The shadows keep
-      // most of their depth, so a face keeps its modelling, a dark trunk
-      // stands against the wood's light and a tower's lattice against a dusk
-      // sky; lifted further, a picture turns milky and its darks dissolve.
+       "Edge Shadow", afterOpenedShade(oldMaster, 50), 1, 0, 45, 0, 100},
+      // Open-air light: the shade within each part of the picture is opened
+      // up first (half of Full Light), then the shadows turn blue-violet and
+      // are lifted a little off black, the lights warm, the middle tones
+      // brighten and every colour grows richer, as a painter working in
+      // daylight sees a scene: its coloured shadows show even in a small
+      // thumbnail. The shadows keep most of their depth, so a face keeps its
+      // modelling, a dark trunk stands against the wood's light and a tower's
+      // lattice against a dusk sky; lifted further, a picture turns milky and
+      // its darks dissolve. Without the opened shade a dark wood or a dusk sky
+      // is all shadow and sinks into one violet murk.
       {"addon_sunlit.vevev", "Sunlit Colour",
-       "Lifts the shadows and colours them blue-violet, warms the lights and heightens the colour, as a scene "
-       "painted in open daylight",
+       "Opens up the shade within each part of the picture, lifts the shadows and colours them blue-violet, "
+       "warms the lights and heightens the colour, as a scene painted in open daylight",
        "Colour",
-       {{kLevelsType.type_id, {{3, 1.15}, {6, 20}}},
-        {kColorBoostType.type_id, {{0, 50}}},
-        {kColorCorrType.type_id, {{1, 250}, {2, 0.35}, {9, 45}, {10, 0.12}}}},
-       1, 0, 50, 0, 120},
+       afterOpenedShade({{kLevelsType.type_id, {{3, 1.15}, {6, 20}}},
+                         {kColorBoostType.type_id, {{0, 50}}},
+                         {kColorCorrType.type_id, {{1, 250}, {2, 0.35}, {9, 45}, {10, 0.12}}}},
+                        50),
+       2, 0, 50, 0, 120},
       // Chalk's values: pastel sticks cannot reach a deep black and every
       // colour carries a little of the white of the chalk, so the darkest
       // tones are lifted and the middle ones lighten. The sheet keeps its
@@ -205,7 +209,7 @@ const std::vector<Chain>& Chains() {
       {"addon_bright_shapes.vevev", "Bright Shapes",
        "Opens up the shade within each part of the picture, then flattens each region to its own colour and "
        "limits the colours to a poster's few",
-       "Radius", afterOpenedShade(cleanShapes), 1, 0, 70, 0, 100},
+       "Radius", afterOpenedShade(cleanShapes, 25), 1, 0, 70, 0, 100},
       // A painter's full light: each part of the picture has its tones
       // spread over its own range (a dim wood opened up, a face's features
       // drawn out of its shadows, under a sky that keeps its light), so an
