@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Paints the four test photographs with every stock style at the smallest
 # output size, and with the Linux peers (G'MIC's fx_painting and fx_brushify,
-# ImageMagick's -paint) at the same size, and writes one contact sheet per
-# style, one per photo (every style beside the peers) and one sheet of 1:1
-# crops per photo (the middle of every painting at full resolution):
+# ImageMagick's -paint, and for the drawings G'MIC's pencilbw and sketchbw) at
+# the same size, and writes one contact sheet per style, one per photo (every
+# style beside the peers) and one sheet of 1:1 crops per photo (the middle of
+# every painting at full resolution):
 #   scripts/contact-sheet.sh [BUILD_DIR] [OUT_DIR]
 # BUILD_DIR defaults to ./build (its bin/wylvora and share/wylvora are used),
 # OUT_DIR to BUILD_DIR/contact-sheets. Needs ImageMagick's montage.
@@ -81,7 +82,7 @@ for template in "${templates[@]}"; do
 done
 
 # The peers at the paintings' size, so that 1:1 crops compare like with like.
-peer_names=(gmic-painting gmic-brushify magick-paint)
+peer_names=(gmic-painting gmic-brushify magick-paint gmic-pencil gmic-sketch)
 # fx_brushify comes with G'MIC's filter collection; some builds cannot run it
 # from the command line, so it is tried once on a small picture.
 brushify=0
@@ -106,6 +107,11 @@ for p in "${photos[@]}"; do
       gmic -input "$big" fx_brushify -output "$work/gmic-brushify_$base.png" >/dev/null 2>&1 ||
         echo "contact-sheet: gmic fx_brushify failed on $p" >&2
     fi
+    # The drawing styles' peers: a graphite drawing and a light sketch.
+    [[ -f "$work/gmic-pencil_$base.png" ]] || gmic -input "$big" pencilbw 0.3,60 -output "$work/gmic-pencil_$base.png" >/dev/null 2>&1 ||
+      echo "contact-sheet: gmic pencilbw failed on $p" >&2
+    [[ -f "$work/gmic-sketch_$base.png" ]] || gmic -input "$big" sketchbw , -output "$work/gmic-sketch_$base.png" >/dev/null 2>&1 ||
+      echo "contact-sheet: gmic sketchbw failed on $p" >&2
   fi
   [[ -f "$work/magick-paint_$base.png" ]] || convert "$big" -paint 4 "$work/magick-paint_$base.png"
 done
