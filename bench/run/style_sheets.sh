@@ -2,7 +2,8 @@
 # Paints every shared photo with every stock style and with the peers' filters
 # (G'MIC fx_painting; G'MIC brushify, which the command line offers in place
 # of the plug-in's fx_brushify, with a soft elongated brush and full light;
-# ImageMagick -paint) and montages, per photo, a contact sheet, a sheet of small
+# ImageMagick -paint; for the drawing styles G'MIC's pencilbw and sketchbw)
+# and montages, per photo, a contact sheet, a sheet of small
 # thumbnails (can each style be told by its name at a glance?) and 1:1 crops
 # of the subject (a face, an eye, the cups, the rocket's nose):
 #   bench/run/style_sheets.sh BUILD_DIR OUT_DIR [STYLE...]
@@ -75,6 +76,13 @@ for photo in "${photos[@]}"; do
     gmic -input "$photo" -resize "$w,$h,1,3,5" -cut 0,255 40,40 gaussian[-1] 10,4 spread[-1] 10,0 \
       brushify[0] [1],3,0.66,12,4,0.25,0.8,20% -keep[0] -to_rgb -cut 0,255 \
       -output "$out/$name-~gmic-brushify.png" > /dev/null 2>&1 || echo "style_sheets: gmic brushify failed on $name" >&2
+  # The drawing styles' peers: a graphite drawing and a light sketch.
+  [[ -f "$out/$name-~gmic-pencil.png" ]] ||
+    gmic -input "$photo" -resize "$w,$h,1,3,5" -cut 0,255 pencilbw 0.3,60 \
+      -output "$out/$name-~gmic-pencil.png" > /dev/null 2>&1 || echo "style_sheets: gmic pencilbw failed on $name" >&2
+  [[ -f "$out/$name-~gmic-sketch.png" ]] ||
+    gmic -input "$photo" -resize "$w,$h,1,3,5" -cut 0,255 sketchbw , \
+      -output "$out/$name-~gmic-sketch.png" > /dev/null 2>&1 || echo "style_sheets: gmic sketchbw failed on $name" >&2
   [[ -f "$out/$name-~im-paint.png" ]] || convert "$photo" -resize "$dims!" -paint 4 "$out/$name-~im-paint.png"
   tiles=()
   for f in "$out/$name"-*.png; do tiles+=(-label "$(basename "${f%.png}" | sed "s/^$name-//")" "$f"); done
