@@ -191,7 +191,9 @@ void CStrokeCanvas::RenderPathStroke(int slot, const PathPoint* P, int n, float 
     mxy = std::max(mxy, P[k].y);
   }
   const int32_t x0 = std::max(0, static_cast<int32_t>(mnx - V) - 1), y0 = std::max(0, static_cast<int32_t>(mny - V) - 1);
-  const int32_t x1 = std::min(W - 1, static_cast<int32_t>(mxx + V) + 1), y1 = std::min(H - 1, static_cast<int32_t>(mxy + V) + 1);
+  // The box reaches one pixel past the target's right and lower edges: a
+  // stamp leaves out its tip's last column and row, which must lie outside.
+  const int32_t x1 = std::min(W, static_cast<int32_t>(mxx + V) + 1), y1 = std::min(H, static_cast<int32_t>(mxy + V) + 1);
   const int32_t bw = x1 - x0 + 1, bh = y1 - y0 + 1;
   if (!(bw > 1 && bh > 1)) return;
   const int64_t need = static_cast<int64_t>(bw) * bh;

@@ -97,6 +97,38 @@ TEST(DocSweep, PathStrokeCeilingCutAndScratchReuse) {
   for (int i = 0; i < 6000; ++i) ASSERT_EQ(c[i], 0u);
 }
 
+// A path along the canvas's edge paints up to the edge on every side, on
+// the working canvas and on the paint layer: the rows and columns at the
+// border are covered as any others.
+TEST(DocSweep, APathAlongAnEdgePaintsTheBorderPixels) {
+  auto doc = MakeDoc(100, 60);
+  doc->m_brushEngine.m_nSweepMinSpan = 0;
+  ASSERT_TRUE(doc->Canvas().AllocImageSlot(2, 20, 9));
+  test::FillSlot(*doc, 2, 0xFF808080u);  // opaque all across: the path runs down its middle
+  StampParams p;
+  std::vector<int32_t> err(100 * 60, 0);
+  for (const int target : {1, 0}) {
+    const CWYLDoc::ImageSlot& canvas = *doc->Canvas().GetImageSlot(target == 1 ? 0 : 1110);
+    const int32_t W = canvas.width, H = canvas.height;
+    struct Edge {
+      float x0, y0, dx, dy;
+      int32_t px, py;  // a border pixel the path runs over
+    };
+    const float r = static_cast<float>(W - 1), b = static_cast<float>(H - 1);
+    for (const Edge& e : {Edge{10, 0, 2, 0, 20, 0}, Edge{10, b, 2, 0, 20, H - 1}, Edge{0, 10, 0, 2, 0, 20},
+                          Edge{r, 10, 0, 2, W - 1, 20}}) {
+      SCOPED_TRACE(testing::Message() << "target " << target << ", border pixel " << e.px << "," << e.py);
+      test::FillSlot(*doc, target == 1 ? 0 : 1110, 0);
+      std::vector<PathPoint> path;
+      for (int k = 0; k <= 15; ++k) path.push_back({e.x0 + e.dx * k, e.y0 + e.dy * k});
+      doc->Canvas().RenderPathStroke(2, path.data(), static_cast<int>(path.size()), 2.0f, 1.0f, 0.16f, 1.8f, 0.0f,
+                                     target, err.data(), p, nullptr);
+      doc->Canvas().FinishLayerStamps();
+      EXPECT_NE(canvas.pixels()[e.py * W + e.px] & 0xFF, 0u);
+    }
+  }
+}
+
 // The loupe of a paused run shows the paint layer with every stamp laid
 // behind the worker already in it.
 TEST(DocSweep, TheLoupeShowsTheStampsLaidBehind) {
