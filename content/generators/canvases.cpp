@@ -7,23 +7,65 @@ namespace wyl::gen {
 
 namespace {
 
+// A number in [0, 1) for a thread and a knot along it.
+float ThreadHash(uint32_t seed, int thread, int knot) {
+  uint32_t h = seed * 0x9E3779B1u ^ uint32_t(thread) * 0x85EBCA77u ^ uint32_t(knot) * 0xC2B2AE3Du;
+  h ^= h >> 15;
+  h *= 0x2C1B3C6Du;
+  h ^= h >> 12;
+  h *= 0x297A2D39u;
+  h ^= h >> 15;
+  return float(h >> 8) / 16777216.f;
+}
+
+// How much thicker (above 1) or thinner (below) a thread is at `along`,
+// counted in knots, `knots` of them over the tile so that it wraps: a
+// spun thread has slubs, short thick lumps, and thin stretches between
+// them, and each thread is spun a little thicker or thinner than the next.
+float ThreadThickness(uint32_t seed, int thread, double along, int knots, float slubs) {
+  if (slubs <= 0 || knots <= 0) return 1.f;
+  const int k = int(std::floor(along));
+  const float f = float(along - k), e = f * f * (3 - 2 * f);
+  const int k0 = ((k % knots) + knots) % knots, k1 = (k0 + 1) % knots;
+  const float v = ThreadHash(seed, thread, k0) * (1 - e) + ThreadHash(seed, thread, k1) * e;
+  const float lump = std::clamp((v - 0.6f) / 0.4f, 0.f, 1.f), thin = std::clamp((0.3f - v) / 0.3f, 0.f, 1.f);
+  const float spun = ThreadHash(seed + 1u, thread, 0) - 0.5f;
+  return 1.f + slubs * (0.6f * lump - 0.35f * thin + 0.25f * spun);
+}
+
+// The rounded profile across a thread of thickness t (1 fills its pitch).
+float ThreadProfile(double f, float t) {
+  const double g = (f - 0.5) / t + 0.5;
+  return g <= 0 || g >= 1 ? 0.f : float(std::pow(std::sin(3.14159265 * g), 0.7));
+}
+
 // Height of a plain weave at (x, y): warp threads run down, weft threads
-// across, crossing over and under in turn. `period` is one thread's pitch.
-float Weave(double x, double y, double period, double jx, double jy, float gap) {
+// across, crossing over and under in turn. `period` is one thread's pitch;
+// `threads` of them span the tile. `slubs` (0: even threads) makes the
+// threads' thickness vary along them, as spun flax does.
+float Weave(double x, double y, double period, double jx, double jy, float gap, int threads, float slubs,
+            uint32_t seed) {
   // The wander shifts the place before the thread is found, so that a
   // thread's profile stays continuous across its neighbours.
   double tx = x / period + jx, ty = y / period + jy;
   int ix = int(std::floor(tx)), iy = int(std::floor(ty));
   double fx = tx - ix, fy = ty - iy;
-  // Across a thread the height is a rounded profile; along it rises to the crossing.
-  float warpProfile = float(std::pow(std::sin(3.14159265 * std::clamp(fx, 0.0, 1.0)), 0.7));
-  float weftProfile = float(std::pow(std::sin(3.14159265 * std::clamp(fy, 0.0, 1.0)), 0.7));
+  // A slub lasts about five crossings.
+  constexpr int kCrossingsPerKnot = 5;
+  const int knots = std::max(1, threads / kCrossingsPerKnot);
+  const int warpThread = ((ix % threads) + threads) % threads, weftThread = ((iy % threads) + threads) % threads;
+  const float warpThick = ThreadThickness(seed, warpThread, ty / kCrossingsPerKnot, knots, slubs);
+  const float weftThick = ThreadThickness(seed + 7u, weftThread, tx / kCrossingsPerKnot, knots, slubs);
+  // Across a thread the height is a rounded profile; along it rises to the
+  // crossing. A thick place stands higher than a thin one.
+  float warpProfile = ThreadProfile(fx, warpThick) * (0.55f + 0.45f * warpThick);
+  float weftProfile = ThreadProfile(fy, weftThick) * (0.55f + 0.45f * weftThick);
   bool warpOver = ((ix + iy) & 1) == 0;
   float warpAlong = float(0.55 + 0.45 * std::sin(3.14159265 * (ty - iy)));
   float weftAlong = float(0.55 + 0.45 * std::sin(3.14159265 * (tx - ix)));
   float warp = warpProfile * (warpOver ? warpAlong : 0.5f * warpAlong);
   float weft = weftProfile * (warpOver ? 0.5f * weftAlong : weftAlong);
-  float h = std::max(warp, weft);
+  float h = std::min(1.f, std::max(warp, weft));
   return gap > 0 ? std::max(0.f, (h - gap) / (1 - gap)) : h;
 }
 
@@ -44,7 +86,10 @@ Picture MakeCanvas(const std::string& kind, uint32_t seed, int side) {
         // Threads wander a little and vary in thickness (slubs), as woven cloth does.
         double jx = 0.18 * (slub[0].At(u, v) - 0.5), jy = 0.18 * (slub[1].At(u, v) - 0.5);
         float gap = kind == "burlap" ? 0.25f : 0.f;
-        h = Weave(x, y, period, jx, jy, gap);
+        // Linen is spun from flax, whose threads have slubs; the cotton
+        // weave and the burlap keep even threads.
+        const float slubs = kind == "linen" ? 1.f : 0.f;
+        h = Weave(x, y, period, jx, jy, gap, int(std::lround(side / period)), slubs, seed);
         float irregular = Fbm(fine, u, v);
         h = h * (0.8f + 0.4f * irregular);
         if (kind == "linen") h = 0.7f * h + 0.3f * Fbm(slub, u, v * 4 - std::floor(v * 4));
