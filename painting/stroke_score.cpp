@@ -26,10 +26,6 @@ ScoreBox MakeScoreBox(int32_t x, int32_t y, int32_t hw, int32_t hh, int32_t tw, 
       minC = std::min(minC, c);
       maxC = std::max(maxC, c);
     }
-  b.fullTop = minR;
-  b.fullBottom = maxR;
-  b.fullLeft = minC;
-  b.fullRight = maxC;
   b.top = std::max(0, minR);
   b.bottom = std::min(H - 1, maxR);
   b.left = std::max(0, minC);

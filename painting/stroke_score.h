@@ -15,8 +15,6 @@ struct ScoreBox {
   int32_t top = 0, bottom = -1, left = 0, right = -1;
   int64_t U = 0, V = 0;
   int32_t x = 0, y = 0, hw = 0, hh = 0;
-  // The footprint's box before the clip: how much of it lies off the target.
-  int32_t fullTop = 0, fullBottom = -1, fullLeft = 0, fullRight = -1;
 };
 
 // The footprint of tip tw x th with pivot (hw, hh) at (x, y), scale k and

@@ -115,22 +115,6 @@ int64_t Scaled(int64_t score, float f) {
   return f == 1.0f ? score : static_cast<int64_t>(std::llround(static_cast<double>(score) * f));
 }
 
-// A stroke that runs off the canvas is scored as if the canvas went on past
-// its edge: by the share of its box the canvas holds, up to kOffCanvasMost
-// times. Scored by its pixels on the canvas alone, a stroke at the edge
-// loses to any stroke inside, so the edges get fewer strokes than the rest
-// and show lighter, thinner paint.
-constexpr double kOffCanvasMost = 4.0;
-
-// (The sums leave out the tip's last row and column, so the box's last row
-// and column count as neither on nor off.)
-float OffCanvasFactor(const ScoreBox& b) {
-  const double fullW = b.fullRight - b.fullLeft, fullH = b.fullBottom - b.fullTop;
-  const double inW = std::min(b.right, b.fullRight - 1) - b.left + 1, inH = std::min(b.bottom, b.fullBottom - 1) - b.top + 1;
-  if (!(inW > 0 && inH > 0) || inW * inH >= fullW * fullH) return 1.0f;
-  return static_cast<float>(std::min(kOffCanvasMost, fullW * fullH / (inW * inH)));
-}
-
 // The two-pass score in pixel units on a lattice of the given step (1: the
 // fine score's lattices), the probe on twice the step; times f (the detail
 // factor). With `passes` the probe and, when it was made, the finer sum are
@@ -141,7 +125,6 @@ int64_t PixelScore(const CWYLDoc& doc, int s, int32_t x, int32_t y, int32_t hw, 
   TwinSetup t;
   if (passes) *passes = CStrokeCanvas::SearchPasses{};
   if (!SetupTwin(doc, s, x, y, hw, hh, k, theta, D, refSlot, t)) return 0;
-  f *= OffCanvasFactor(t.box);
   if (step <= 0) {
     // 4 (the coarse lattice) when the stroke's narrow side holds three or
     // more probe rows, 2 or 1 for narrower strokes.

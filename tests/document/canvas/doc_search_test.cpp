@@ -187,28 +187,6 @@ TEST(DocSearch, NarrowStrokesAreSeenByTheSearchScore) {
   EXPECT_EQ(doc->Canvas().ScoreStrokeSearch(3, 20, 20, 20, 20, 1, 0, 0, E.data(), 1100), 16 * coarse);
 }
 
-// A stroke that runs off the canvas is scored as if the canvas went on past
-// its edge, so the edges get their share of strokes: at a side an 8 x 8
-// stroke scores what it scores inside, in a corner at least 70 % of it (a
-// stroke with little of it on the canvas is raised at most four times).
-TEST(DocSearch, AStrokeOffTheCanvasScoresAsInside) {
-  auto doc = MakeDoc(40, 40);
-  FillTipRect(*doc, 2, 8, 8, 0, 0, 8, 8, 0);
-  std::vector<int32_t> D(1600, 10);
-  const int64_t inside = doc->Canvas().ScoreStrokeSearch(2, 20, 20, 4, 4, 1, 0, 0, D.data(), 1100);
-  EXPECT_GT(inside, 0);
-  for (const auto& [x, y] : {std::pair{0, 20}, {39, 20}, {20, 0}, {20, 39}}) {
-    SCOPED_TRACE(testing::Message() << x << "," << y);
-    EXPECT_EQ(doc->Canvas().ScoreStrokeSearch(2, x, y, 4, 4, 1, 0, 0, D.data(), 1100), inside);
-  }
-  for (const auto& [x, y] : {std::pair{0, 0}, {39, 39}, {0, 39}, {39, 0}}) {
-    SCOPED_TRACE(testing::Message() << x << "," << y);
-    const int64_t s = doc->Canvas().ScoreStrokeSearch(2, x, y, 4, 4, 1, 0, 0, D.data(), 1100);
-    EXPECT_GE(s, inside * 7 / 10);
-    EXPECT_LE(s, inside);
-  }
-}
-
 // While the run lays blended strokes the scores measure the colour laid:
 // a white tip laid in the picture's black earns where black is missing,
 // and a stroke over an edge, laying the mean of both sides, earns far less
