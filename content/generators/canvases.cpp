@@ -83,7 +83,7 @@ Picture MakeCanvas(const std::string& kind, uint32_t seed, int side) {
       if (kind == "weave" || kind == "linen" || kind == "burlap") {
         // Over and under alternate, so the side must hold an even number of threads.
         double period = kind == "weave" ? 5 : kind == "linen" ? 4 : 20;
-        // Threads wander a little and vary in thickness (slubs), as woven cloth does.
+        // Threads wander a little, as woven cloth does.
         double jx = 0.18 * (slub[0].At(u, v) - 0.5), jy = 0.18 * (slub[1].At(u, v) - 0.5);
         float gap = kind == "burlap" ? 0.25f : 0.f;
         // Linen is spun from flax, whose threads have slubs; the cotton
