@@ -43,6 +43,11 @@ crop_centre() {
     chelsea) echo "45 45" ;;    # the left eye and the nose
     coffee) echo "50 50" ;;     # the cup's rim and the spoon
     rocket) echo "50 45" ;;     # the rocket and the towers' lattice
+    building) echo "68 72" ;;   # the entrance canopy, its pillars and windows
+    street) echo "52 42" ;;     # the half-timbered gable
+    fruits) echo "83 72" ;;     # the lemon's segments
+    squirrel) echo "62 38" ;;   # the squirrel's eye and ear
+    palace) echo "55 45" ;;     # the small tower's arches
     *) echo "50 50" ;;
   esac
 }
