@@ -15,11 +15,6 @@ struct Tip {
   float& R(int x, int y) { return relief[y * kCellSide + x]; }
 };
 
-float Smooth(float e0, float e1, float x) {
-  float t = std::clamp((x - e0) / (e1 - e0), 0.f, 1.f);
-  return t * t * (3 - 2 * t);
-}
-
 // Hairs running along x inside an outline: each hair has its own place
 // across the tip, width, strength and start and end, so the dab shows
 // streaks and ragged ends. `outline(x, y)` gives 0..1 for the shape; the

@@ -7,9 +7,6 @@ namespace wyl::gen {
 
 namespace {
 
-// i wrapped into 0..n-1, for indices that run past either end of the tile.
-int Wrap(int i, int n) { return ((i % n) + n) % n; }
-
 // A number in [0, 1) for a thread and a knot along it.
 float ThreadHash(uint32_t seed, int thread, int knot) {
   uint32_t h = seed * 0x9E3779B1u ^ uint32_t(thread) * 0x85EBCA77u ^ uint32_t(knot) * 0xC2B2AE3Du;
@@ -28,7 +25,7 @@ float ThreadHash(uint32_t seed, int thread, int knot) {
 float ThreadThickness(uint32_t seed, int thread, double along, int knots, float slubs) {
   if (slubs <= 0 || knots <= 0) return 1.f;
   const int k = int(std::floor(along));
-  const float f = float(along - k), e = f * f * (3 - 2 * f);
+  const float e = Smooth(0.f, 1.f, float(along - k));
   const int k0 = Wrap(k, knots), k1 = Wrap(k + 1, knots);
   const float v = ThreadHash(seed, thread, k0) * (1 - e) + ThreadHash(seed, thread, k1) * e;
   const float lump = std::clamp((v - 0.6f) / 0.4f, 0.f, 1.f), thin = std::clamp((0.3f - v) / 0.3f, 0.f, 1.f);

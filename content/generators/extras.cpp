@@ -18,11 +18,6 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-float Smooth(float e0, float e1, float x) {
-  float t = std::clamp((x - e0) / (e1 - e0), 0.f, 1.f);
-  return t * t * (3 - 2 * t);
-}
-
 // Coverage of a shape given as "inside" test, 4 x 4 samples per pixel, laid
 // over the picture in colour c.
 using Inside = std::function<bool(double, double)>;

@@ -58,13 +58,9 @@ float TileNoise::At(double u, double v) const {
   double x = u * m_n, y = v * m_n;
   int x0 = int(std::floor(x)), y0 = int(std::floor(y));
   float fx = float(x - x0), fy = float(y - y0);
-  fx = fx * fx * (3 - 2 * fx);
-  fy = fy * fy * (3 - 2 * fy);
-  auto at = [&](int i, int j) {
-    i = ((i % m_n) + m_n) % m_n;
-    j = ((j % m_n) + m_n) % m_n;
-    return m_v[size_t(j) * m_n + i];
-  };
+  fx = Smooth(0.f, 1.f, fx);
+  fy = Smooth(0.f, 1.f, fy);
+  auto at = [&](int i, int j) { return m_v[size_t(Wrap(j, m_n)) * m_n + Wrap(i, m_n)]; };
   float a = at(x0, y0) + (at(x0 + 1, y0) - at(x0, y0)) * fx;
   float b = at(x0, y0 + 1) + (at(x0 + 1, y0 + 1) - at(x0, y0 + 1)) * fx;
   return a + (b - a) * fy;

@@ -4,6 +4,7 @@
 // deterministic: the same sources give the same bytes.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -22,6 +23,15 @@ struct Rgb {
 
 inline Rgb Mix(Rgb a, Rgb b, float t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t}; }
 inline Rgb Hex(uint32_t v) { return {float((v >> 16) & 255), float((v >> 8) & 255), float(v & 255)}; }
+
+// 0 below e0, 1 above e1, a smooth S between.
+inline float Smooth(float e0, float e1, float x) {
+  const float t = std::clamp((x - e0) / (e1 - e0), 0.f, 1.f);
+  return t * t * (3 - 2 * t);
+}
+
+// i wrapped into 0..n-1, for lattice indices that run past either end of a tile.
+inline int Wrap(int i, int n) { return ((i % n) + n) % n; }
 
 // A picture of float samples 0..255, rows top to bottom.
 struct Picture {

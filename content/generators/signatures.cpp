@@ -19,11 +19,6 @@ struct ModelNoise {
   explicit ModelNoise(uint32_t seed) : fine(MakeOctaves(16, 3, seed)), coarse(MakeOctaves(4, 2, seed + 7)) {}
 };
 
-float Smooth(float e0, float e1, float x) {
-  const float t = std::clamp((x - e0) / (e1 - e0), 0.f, 1.f);
-  return t * t * (3 - 2 * t);
-}
-
 float ModelInk(const std::string& model, const ModelNoise& n, double u, double v, int k) {
   const double av = std::fabs(v);
   const float grain = Fbm(n.fine, u, 0.37 * k + (v + 1) * 0.5 * 0.25);
