@@ -4,10 +4,10 @@
 // item menu's colours and sizes, and saving and reloading every page.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 
 #include "browsers/favorite_board.h"
+#include "tests/support/test_data.h"
 
 namespace wyl {
 namespace {
@@ -16,8 +16,7 @@ namespace fs = std::filesystem;
 
 class BoardTest : public ::testing::Test {
  protected:
-  fs::path dir = fs::temp_directory_path() /
-                 ("wyl-board-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+  fs::path dir = test::ScratchDir("board");
   std::string file = (dir / "WYLfavorites.fav").string();
   FavoriteBoard board{file};
   std::vector<std::string> answers;  // what the text dialog answers, in order ("" cancels)

@@ -5,7 +5,6 @@
 // compared with its golden image.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -16,6 +15,7 @@
 #include "tests/support/golden.h"
 #include "ui/my_color_dlg.h"
 #include "tests/ui/ui_test_host.h"
+#include "tests/support/test_data.h"
 
 namespace wyl {
 namespace {
@@ -26,8 +26,7 @@ using uitest::Pump;
 using uitest::PumpUntil;
 
 struct SheetFile {
-  fs::path dir = fs::temp_directory_path() /
-                 ("wyl-sheet-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+  fs::path dir = test::ScratchDir("sheet");  // a test's own, run by run
   std::string file = (dir / "WYLfavorites.fav").string();
   // An empty sheet of the user's own, so the program's copy is not read instead.
   SheetFile() {

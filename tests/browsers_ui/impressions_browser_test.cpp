@@ -5,7 +5,6 @@
 // dropped pictures, and the rendering compared with its golden image.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -14,6 +13,7 @@
 #include "platform/gui/bitmap.h"
 #include "tests/support/golden.h"
 #include "tests/ui/ui_test_host.h"
+#include "tests/support/test_data.h"
 
 namespace wyl {
 namespace {
@@ -35,8 +35,7 @@ void Picture(CISImageEx& im, int hue, int w = 176, int h = 118) {
 }
 
 struct Folder {
-  fs::path dir = fs::temp_directory_path() /
-                 ("wyl-impressions-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+  fs::path dir = test::ScratchDir("impressions");
   Folder() {
     fs::create_directories(dir);
     const struct { const char* name; int hue; } files[] = {

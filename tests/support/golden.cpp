@@ -5,6 +5,8 @@
 #include <system_error>
 
 #include "platform/gui/bitmap.h"
+#include "platform/gui/gui_defs.h"
+#include "platform/gui/message_box.h"
 #include "platform/gui/window.h"
 #include "tests/support/test_data.h"
 
@@ -31,6 +33,24 @@ fs::path ArtefactFile(const std::string& name, const std::string& suffix) {
   fs::create_directories(dir, ec);
   return dir / (name + suffix + ".png");
 }
+
+// A plain message box that no test asked for would wait for a click that never
+// comes, and the test would hang until CTest kills it: the test fails with the
+// box's words instead, and the box is answered as Esc would answer it. A test
+// that expects a box installs its own hook over this one.
+int AnswerUnexpectedBox(Window*, const std::string& text, const std::string& caption, unsigned flags) {
+  ADD_FAILURE() << "a message box nobody expected: \"" << caption << "\" " << text;
+  switch (flags & MB_TYPEMASK) {
+    case MB_OK: return IDOK;
+    case MB_YESNO: return IDNO;
+    case MB_ABORTRETRYIGNORE: return IDABORT;
+    default: return IDCANCEL;
+  }
+}
+[[maybe_unused]] const bool kUnexpectedBoxesFail = [] {
+  SetMessageBoxHook(AnswerUnexpectedBox);
+  return true;
+}();
 
 }  // namespace
 
