@@ -439,7 +439,9 @@ TEST_F(StockEffects, LightValuesLeaveTheLightsAsPaperAndLiftTheDarkest) {
 // Impressionist's open-air light, on a ramp of a muted orange from black to
 // white: the darkest is lifted a little off black, the middle tones lighten,
 // the order of the values is kept and the lights' colour is heightened. On a
-// grey ramp the shadows turn blue-violet and the lights warm.
+// grey ramp the shadows turn blue-violet and the lights warm, while a black
+// stays a deep blue-black: more violet turned a helmet and a cat's pupils
+// purple.
 TEST_F(StockEffects, SunlitColourLiftsAndColoursTheShadowsAndWarmsTheLights) {
   const int w = 256, h = 4;
   const double setting = 96 / 255.0;  // the style's setting
@@ -460,6 +462,7 @@ TEST_F(StockEffects, SunlitColourLiftsAndColoursTheShadowsAndWarmsTheLights) {
   EXPECT_GT(at(50, 0), at(50, 1) + 10) << "a shadow turns blue";
   EXPECT_GT(at(50, 2), at(50, 1)) << "and violet, not green";
   EXPECT_GT(at(220, 2), at(220, 0) + 4) << "a light warms";
+  EXPECT_LT(at(10, 0) - at(10, 1), 45) << "a black turns blue-black, not violet";
 }
 
 // Pastel's chalk values, on a sheet of a muted orange with a black square in
@@ -523,10 +526,12 @@ Wood WoodOf(const std::vector<uint8_t>& px, int x0, int y0, int x1, int y1) {
 
 // Full Light (Quorrin's) opens up a dim wood, its leaves lighter and still
 // apart, its green its own, while the sky keeps its light; Lush Light
-// (Foliage's) opens it up as well and makes its green richer, Sunlit Colour
-// (Impressionist's) opens it up and turns its shade toward violet.
+// (Foliage's) opens it up as well and makes its green richer; Sunlit Colour
+// (Impressionist's) opens it up and keeps its green, the touch of blue-violet
+// in its shade and the colour it heightens near even (more violet turned a
+// wood's shade purple).
 TEST_F(StockEffects, FullLushAndSunlitLightOpenUpADimWood) {
-  enum class Green { kOwn, kRicher, kToViolet };
+  enum class Green { kOwn, kRicher };
   struct Case {
     const char* effect;
     int setting;  // as a style sets it, of 255
@@ -534,7 +539,7 @@ TEST_F(StockEffects, FullLushAndSunlitLightOpenUpADimWood) {
   };
   for (const Case& c : {Case{"addon_full_light.vevev", 128, Green::kOwn},
                         Case{"addon_lush_light.vevev", 64, Green::kRicher},
-                        Case{"addon_sunlit.vevev", 96, Green::kToViolet}}) {
+                        Case{"addon_sunlit.vevev", 96, Green::kOwn}}) {
     SCOPED_TRACE(c.effect);
     std::vector<uint8_t> px = DimWood();
     const Wood before = WoodOf(px, 8, 24, kWoodW - 8, kWoodH - 8);
@@ -546,7 +551,6 @@ TEST_F(StockEffects, FullLushAndSunlitLightOpenUpADimWood) {
     switch (c.green) {
       case Green::kOwn: EXPECT_NEAR(after.green, before.green, 8) << "its green is neither richer nor duller"; break;
       case Green::kRicher: EXPECT_GT(after.green, before.green + 8) << "its green is richer"; break;
-      case Green::kToViolet: EXPECT_LT(after.green, before.green - 8) << "its shade turns toward violet"; break;
     }
     EXPECT_GE(Channel(px, kWoodW, 48, 4, 1), skyBefore - 10) << "the sky keeps its light";
   }
