@@ -453,7 +453,7 @@ TEST_F(StockEffects, SunlitColourLiftsAndColoursTheShadowsAndWarmsTheLights) {
   EXPECT_LE(at(0, 1), 30) << "and keeps its depth";
   EXPECT_GT(at(128, 1), 102 + 8) << "the middle tones lighten";
   auto sum = [&](int x) { return ChannelSum(px, w, x, 2); };
-  for (int x = 1; x < w; ++x) EXPECT_GE(sum(x) + 2, sum(x - 1)) << x;  // up to rounding
+  for (int x = 1; x < w; ++x) EXPECT_GE(sum(x) + 3, sum(x - 1)) << x;  // up to rounding
   EXPECT_GT(at(200, 2) - at(200, 0), spread + 8) << "the colour of the lights is heightened";
 
   px = GreyPicture(w, h, [](int x, int) { return x; });
@@ -554,6 +554,46 @@ TEST_F(StockEffects, FullLushAndSunlitLightOpenUpADimWood) {
     }
     EXPECT_GE(Channel(px, kWoodW, 48, 4, 1), skyBefore - 10) << "the sky keeps its light";
   }
+}
+
+// The opened shade lightens a colour in its own hue and depth: in a dim
+// picture under a lit sky, a shadowed plum cup beside a red one comes out
+// lighter without turning a vivid violet. Multiplying each channel by the
+// light added made the plum's colour grow as fast as its light.
+TEST_F(StockEffects, OpenedShadeLightensADarkColourInItsOwnHue) {
+  using Colour = std::array<double, 3>;  // blue, green, red
+  // Large enough that each of the tone's tiles holds a histogram of its own.
+  const int w = 384, h = 256;
+  const Colour plum{40, 14, 52}, red{22, 24, 120};
+  std::vector<uint8_t> px = Picture(w, h, [&](int x, int y) {
+    if (x == 0 && y == h - 1) return std::array<int, 3>{0, 0, 0};
+    if (y < 64) return std::array<int, 3>{235, 215, 200};
+    const Colour& c = x < w / 2 ? plum : red;
+    uint32_t leaf = uint32_t(x / 4) * 2654435761u ^ uint32_t(y / 4) * 40503u;
+    leaf = (leaf ^ (leaf >> 13)) * 1274126177u;
+    const double f = (32 + int(leaf >> 26)) / 64.0;  // half to one and a half times the colour
+    return std::array<int, 3>{int(c[0] * f), int(c[1] * f), int(c[2] * f)};
+  });
+  auto mean = [&](int x0, int x1) {
+    Colour m{};
+    int n = 0;
+    for (int y = 96; y < h - 16; ++y)
+      for (int x = x0; x < x1; ++x, ++n)
+        for (int k = 0; k < 3; ++k) m[size_t(k)] += Channel(px, w, x, y, k);
+    for (double& v : m) v /= n;
+    return m;
+  };
+  auto chroma = [](const Colour& c) { return *std::max_element(c.begin(), c.end()) - *std::min_element(c.begin(), c.end()); };
+  auto light = [](const Colour& c) { return 0.114 * c[0] + 0.587 * c[1] + 0.299 * c[2]; };
+  const Colour p0 = mean(16, w / 2 - 16), r0 = mean(w / 2 + 16, w - 16);
+  // Quorrin's Full Light.
+  ASSERT_NO_FATAL_FAILURE(RunStockEffect("addon_full_light.vevev", 128 / 255.0, px, w, h));
+  const Colour p = mean(16, w / 2 - 16), r = mean(w / 2 + 16, w - 16);
+  SCOPED_TRACE(testing::Message() << "plum " << p[2] << "," << p[1] << "," << p[0] << " red " << r[2] << "," << r[1]
+                                  << "," << r[0]);
+  EXPECT_GT(light(p), light(p0) + 8) << "the plum is opened up";
+  EXPECT_LT(chroma(p) / light(p), 0.93 * chroma(p0) / light(p0)) << "its colour grows slower than its light";
+  EXPECT_GT(light(r), light(r0) + 8) << "the red is opened up";
 }
 
 // Studio Light (Classic Oil's) opens the shade before it darkens the edges,

@@ -20,15 +20,50 @@ constexpr int kBlendScreen = 7, kBlendSoftLight = 11;  // the blend node's "Blen
 constexpr int kCannyMedium = 3;
 
 // One node of a chain: its type and the values of some of its parameters.
+// A step of type kOpenedShade is the opened shade below, its values those
+// of its Dramatic Tone.
 struct Step {
   int type;
   std::vector<std::pair<int, double>> params;
 };
+constexpr int kOpenedShade = -1;
 
-int AddStep(CGraphMaster& g, const Step& s, int x) {
-  const int id = g.AddNode(s.type, x, 60, nullptr);
+int AddNode(CGraphMaster& g, const Step& s, int x, int y = 60) {
+  const int id = g.AddNode(s.type, x, y, nullptr);
   for (const auto& [i, v] : s.params) g.FindNode(id)->SetParam(i, v);
   return id;
+}
+
+// Adds step `s` after node `prev` at column `x` (moved on past it); the
+// step's last node is returned in `last`, and the node its values belong to.
+int AddStep(CGraphMaster& g, const Step& s, int prev, int& x, int& last) {
+  using namespace engine;
+  if (s.type != kOpenedShade) {
+    last = AddNode(g, s, x);
+    g.Connect(prev, last, 1);
+    x += 110;
+    return last;
+  }
+  // The shade opened by the Dramatic Tone, its lightness taken into the
+  // picture's own colour: the picture and the opened picture in Lab, the
+  // lightness of the one merged into the other, and back to RGB. Taken
+  // alone, the Dramatic Tone multiplies every channel by the light it
+  // adds, so a dark plum cup or a shaded moss came out a vivid violet or an
+  // acid green, its colour grown as fast as its light; in Lab a dark colour
+  // lightens in its own hue and its colour grows more slowly.
+  const int own = AddNode(g, {kLabType.type_id, {}}, x, 20);
+  const int tone = AddNode(g, {kDramaticToneType.type_id, s.params}, x, 100);
+  const int toneLab = AddNode(g, {kLabType.type_id, {}}, x + 110, 100);
+  const int merge = AddNode(g, {kMergeChannelsType.type_id, {{0, 0}, {2, 0}, {4, 0}}}, x + 220, 60);
+  last = AddNode(g, {kLabType.type_id, {}}, x + 330, 60);
+  g.Connect(prev, own, 1);
+  g.Connect(prev, tone, 1);
+  g.Connect(tone, toneLab, 1);
+  g.Connect(own, merge, 1);
+  g.Connect(toneLab, merge, 2);
+  g.Connect(merge, last, 1);
+  x += 440;
+  return tone;
 }
 
 // picture -> steps... -> output; the main value drives parameter `mainParam`
@@ -52,11 +87,9 @@ struct Glaze {
 bool WriteChain(const std::filesystem::path& folder, const Chain& c, std::string* error) {
   CGraphMaster g;
   int prev = kMainNode, x = 150, mainId = 0;
-  for (size_t i = 0; i < c.steps.size(); ++i, x += 110) {
-    const int id = AddStep(g, c.steps[i], x);
+  for (size_t i = 0; i < c.steps.size(); ++i) {
+    const int id = AddStep(g, c.steps[i], prev, x, prev);
     if (int(i) == c.mainStep) mainId = id;
-    g.Connect(prev, id, 1);
-    prev = id;
   }
   g.Connect(prev, kOutputNode, 1);
   CGraphParameter table;
@@ -67,13 +100,8 @@ bool WriteChain(const std::filesystem::path& folder, const Chain& c, std::string
 bool WriteGlaze(const std::filesystem::path& folder, const Glaze& c, std::string* error) {
   CGraphMaster g;
   int prev = kMainNode, x = 150;
-  for (const Step& s : c.steps) {
-    const int id = AddStep(g, s, x);
-    g.Connect(prev, id, 1);
-    prev = id;
-    x += 110;
-  }
-  const int blend = AddStep(g, {engine::kBlendType.type_id, {{0, c.opacity}, {3, c.mode}}}, x);
+  for (const Step& s : c.steps) AddStep(g, s, prev, x, prev);
+  const int blend = AddNode(g, {engine::kBlendType.type_id, {{0, c.opacity}, {3, c.mode}}}, x);
   g.Connect(kMainNode, blend, 1);
   g.Connect(prev, blend, 2);
   g.Connect(blend, kOutputNode, 1);
@@ -87,7 +115,7 @@ const std::vector<Chain>& Chains() {
   // The steps some chains share: a painter's full light, opening the shade
   // within each part of the picture by `amount`; an old studio's light,
   // the edges darkened and the picture warmed; a garden's richer colour.
-  auto fullLight = [](double amount) { return Step{kDramaticToneType.type_id, {{0, amount}, {1, 6}}}; };
+  auto fullLight = [](double amount) { return Step{kOpenedShade, {{0, amount}, {1, 6}}}; };
   const std::vector<Step> oldMaster = {{kVignetteType.type_id, {{0, 45}}}, {kTemperatureType.type_id, {{0, 6}}}};
   auto lushColour = [](double amount) { return Step{kColorBoostType.type_id, {{0, amount}}}; };
   const std::vector<Step> cleanShapes = {{kMeanShiftType.type_id, {{0, 70}, {1, 70}}},
