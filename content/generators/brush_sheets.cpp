@@ -78,11 +78,14 @@ bool IsDetailCell(int cell) { return cell >= kSheetCells * kSheetCells / 2; }
 
 double DetailTipScale(int cell, Rng& rng) { return IsDetailCell(cell) ? rng.Range(0.35, 0.6) : 1.0; }
 
-// Round dots of paint for a divisionist picture. An underpaint tip holds a
-// small cluster of three to five dots, each with its own amount of paint
-// (its relief, so the dots of one stroke differ a little in tone); a detail
-// tip is one smaller dot, for precision. Every dot is a slightly uneven disc
-// with a firm edge and a lit bump of paint.
+// Touches of paint for a divisionist picture, each laid with the tip of a
+// small round brush. An underpaint tip holds a small cluster of three to
+// five touches, each with its own amount of paint (its relief, so the
+// touches of one stroke differ a little in tone); a detail tip is one
+// smaller touch, for precision. Every touch is a short, slightly uneven oval
+// with a firm edge: its paint lies nearly flat, as a brush leaves it, with
+// the faint streaks of the hairs along it and a low shoulder at its rim. A
+// dome of paint on every dot, lit from one side, read as a field of bubbles.
 void Dots(Tip& t, int i, Rng& rng) {
   const double c = kCellSide / 2.0;
   const bool detail = IsDetailCell(i);
@@ -91,26 +94,35 @@ void Dots(Tip& t, int i, Rng& rng) {
     const double r = detail ? rng.Range(5.5, 8.5) : rng.Range(9, 13);
     double x = c, y = c;
     if (count > 1) {
-      // Spread round the centre, far enough apart that the dots stay separate.
+      // Spread round the centre, far enough apart that the touches stay separate.
       const double a = 6.2831853 * (k + rng.Range(-0.15, 0.15)) / count;
       const double d = rng.Range(1.05, 1.35) * r / std::sin(3.14159265 / count);
       x += std::cos(a) * d;
       y += std::sin(a) * d;
     }
-    const double ecc = rng.Range(0.88, 1.12), turn = rng.Range(0, 3.14159265);
+    // Longer along the stroke than across it, turned a little off it.
+    const double ecc = rng.Range(1.1, 1.3), turn = rng.Range(-0.35, 0.35);
+    const double w3 = rng.Range(0, 6.2831853), w5 = rng.Range(0, 6.2831853);
     const float paint = float(rng.Range(0.35, 0.85));
+    const double streak = rng.Range(0, 6.2831853), hairs = rng.Range(0.9, 1.4);
     const double ct = std::cos(turn), st = std::sin(turn);
-    for (int yy = std::max(0, int(y - r - 3)); yy <= std::min(kCellSide - 1, int(y + r + 3)); ++yy)
-      for (int xx = std::max(0, int(x - r - 3)); xx <= std::min(kCellSide - 1, int(x + r + 3)); ++xx) {
+    const int reach = int(r * ecc) + 3;
+    for (int yy = std::max(0, int(y) - reach); yy <= std::min(kCellSide - 1, int(y) + reach); ++yy)
+      for (int xx = std::max(0, int(x) - reach); xx <= std::min(kCellSide - 1, int(x) + reach); ++xx) {
         const double dx = xx + 0.5 - x, dy = yy + 0.5 - y;
-        const double u = (dx * ct + dy * st) * ecc, v = (-dx * st + dy * ct) / ecc;
-        const double d = std::hypot(u, v) / r;
-        const float cover = 1 - Smooth(0.82f, 1.f, float(d));
+        const double u = (dx * ct + dy * st) / ecc, v = -dx * st + dy * ct;
+        // An uneven rim, as the hairs leave it.
+        const double angle = std::atan2(v, u);
+        const double rim = r * (1 + 0.07 * std::sin(3 * angle + w3) + 0.04 * std::sin(5 * angle + w5));
+        const double d = std::hypot(u, v) / rim;
+        const float cover = 1 - Smooth(0.85f, 1.f, float(d));
         if (cover <= t.C(xx, yy)) continue;
         t.C(xx, yy) = cover;
-        // The bump: lighter toward the upper left, where the light falls.
-        const float lit = float(std::clamp(1 - d, 0.0, 1.0)) * 0.25f - float((u + v) / r) * 0.06f;
-        t.R(xx, yy) = std::clamp(paint + lit, 0.f, 1.f);
+        // Flat paint with a low shoulder toward the rim and the hairs'
+        // streaks along the touch.
+        const float shoulder = 0.1f * (1 - Smooth(0.55f, 1.f, float(d)));
+        const float hair = float(0.05 * std::sin(v / r * hairs * 9 + streak) + 0.03 * std::sin(v / r * hairs * 21));
+        t.R(xx, yy) = std::clamp(paint + shoulder + hair, 0.f, 1.f);
       }
   }
 }

@@ -711,6 +711,35 @@ TEST(BrushSheets, DetailDotsAreSingleRoundDots) {
   }
 }
 
+// A dot is a touch of a brush, its paint lying nearly flat: the middle of a
+// detail dot stands no higher than its shoulders by more than a few levels,
+// where a dome of paint lit on every dot read as a field of bubbles.
+TEST(BrushSheets, DotsLieFlatInsteadOfDomed) {
+  const gen::Picture s = gen::MakeBrushSheet("dots", 3);
+  double rise = 0;
+  for (int cell = 50; cell < 100; ++cell) {
+    const int ox = (cell % 10) * 100, oy = (cell / 10) * 100;
+    double cx = 0, cy = 0, n = 0;
+    for (int y = 0; y < 100; ++y)
+      for (int x = 0; x < 100; ++x)
+        if (s.alpha[size_t(oy + y) * s.w + ox + x] > 128) cx += x, cy += y, ++n;
+    ASSERT_GT(n, 0) << "cell " << cell;
+    cx /= n, cy /= n;
+    const double r = std::sqrt(n / 3.14159265);
+    double middle = 0, shoulder = 0, nm = 0, ns = 0;
+    for (int y = 0; y < 100; ++y)
+      for (int x = 0; x < 100; ++x) {
+        if (s.alpha[size_t(oy + y) * s.w + ox + x] < 230) continue;
+        const double d = std::hypot(x - cx, y - cy) / r;
+        const double v = s.At(ox + x, oy + y).r;
+        if (d < 0.3) middle += v, ++nm;
+        else if (d > 0.6 && d < 0.8) shoulder += v, ++ns;
+      }
+    if (nm > 0 && ns > 0) rise += middle / nm - shoulder / ns;
+  }
+  EXPECT_LT(rise / 50, 12) << "levels of 255 the middle stands above the shoulders";
+}
+
 // A hatching-stroke tip is its lines: it covers them firmly and dark, and
 // leaves the gaps between them uncovered, so that the paper and the lines
 // laid before stay there and crossing strokes build the darks. A tip that
