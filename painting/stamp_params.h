@@ -26,11 +26,16 @@ struct StampParams {
 
 // Where one stamp of a brush tip goes: the tip's slot, the target point the
 // pivot lands on, the pivot inside the tip, the scale and the angle (radians).
+// With halfPixel the target point lies half a pixel right of and below
+// (cx, cy): a working-canvas stroke at (x, y) lands on the full canvas at the
+// centre of its pixel's two-by-two block, (2x + 1/2, 2y + 1/2), not on the
+// block's top-left pixel.
 struct StampPlacement {
   int tip = 0;
   int32_t cx = 0, cy = 0;
   int32_t pivotX = 0, pivotY = 0;
   float scale = 1.0f, angle = 0.0f;
+  bool halfPixel = false;
 };
 
 // Geometry of one stamp of a tip tw x th onto a target W x H.
@@ -41,12 +46,13 @@ struct StampGeometry {
   int64_t dxu = 0, dyu = 0;
   int32_t row0 = 0, row1 = -1, col0 = 0, col1 = -1;
   int32_t targetW = 0, targetH = 0;
+  bool half = false;  // the centre is (cx + 1/2, cy + 1/2)
 
-  // clampBox false keeps the box unclamped (the cube-cross forms). Returns
-  // false when nothing can be stamped.
+  // clampBox false keeps the box unclamped (the cube-cross forms); halfPixel
+  // as in StampPlacement. Returns false when nothing can be stamped.
   bool Setup(const uint32_t* tipPixels, int32_t tipW, int32_t tipH, int32_t centreX, int32_t centreY,
              int32_t pivotX, int32_t pivotY, float scale, float angle, int32_t W, int32_t H,
-             bool clampBox = true) {
+             bool clampBox = true, bool halfPixel = false) {
     tip = tipPixels;
     tw = tipW;
     th = tipH;
@@ -56,15 +62,17 @@ struct StampGeometry {
     py = pivotY;
     targetW = W;
     targetH = H;
+    half = halfPixel;
     if (!tip || tw < 2 || th < 2 || !(scale > 0)) return false;
     const float c = std::cos(angle), s = std::sin(angle);
     const float us[2] = {static_cast<float>(0 - px), static_cast<float>(tw - 1 - px)};
     const float vs[2] = {static_cast<float>(0 - py), static_cast<float>(th - 1 - py)};
+    const float ox = cx + (half ? 0.5f : 0.0f), oy = cy + (half ? 0.5f : 0.0f);
     int32_t minX = INT32_MAX, maxX = INT32_MIN, minY = INT32_MAX, maxY = INT32_MIN;
     for (float u : us)
       for (float v : vs) {
-        const int32_t x = static_cast<int32_t>(cx + scale * (u * c + v * s));
-        const int32_t y = static_cast<int32_t>(cy + scale * (v * c - u * s));
+        const int32_t x = static_cast<int32_t>(ox + scale * (u * c + v * s));
+        const int32_t y = static_cast<int32_t>(oy + scale * (v * c - u * s));
         minX = std::min(minX, x);
         maxX = std::max(maxX, x);
         minY = std::min(minY, y);
@@ -92,10 +100,16 @@ struct StampGeometry {
   // stamp while inside) form one interval; it is computed directly instead
   // of stepping through the pixels outside. False when none.
   bool RowInterval(int32_t y, int32_t& x0, int32_t& count, int64_t& tx, int64_t& ty) const {
-    const int64_t tx0 = static_cast<int64_t>(px) * 65536 + static_cast<int64_t>(col0 - cx) * dxu -
-                        static_cast<int64_t>(y - cy) * dyu;
-    const int64_t ty0 = static_cast<int64_t>(py) * 65536 + static_cast<int64_t>(col0 - cx) * dyu +
-                        static_cast<int64_t>(y - cy) * dxu;
+    int64_t tx0 = static_cast<int64_t>(px) * 65536 + static_cast<int64_t>(col0 - cx) * dxu -
+                  static_cast<int64_t>(y - cy) * dyu;
+    int64_t ty0 = static_cast<int64_t>(py) * 65536 + static_cast<int64_t>(col0 - cx) * dyu +
+                  static_cast<int64_t>(y - cy) * dxu;
+    // A centre half a pixel further right and down: every pixel lies half a
+    // pixel less far from it along both axes, half a step back in the tip.
+    if (half) {
+      tx0 -= (dxu - dyu) / 2;
+      ty0 -= (dxu + dyu) / 2;
+    }
     const int64_t lx = static_cast<int64_t>(tw - 1) * 65536, ly = static_cast<int64_t>(th - 1) * 65536;
     int64_t k0 = 0, k1 = static_cast<int64_t>(col1) - col0;
     if (!Interval(tx0, dxu, lx, k0, k1) || !Interval(ty0, dyu, ly, k0, k1)) return false;

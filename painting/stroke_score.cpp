@@ -30,6 +30,8 @@ ScoreBox MakeScoreBox(int32_t x, int32_t y, int32_t hw, int32_t hh, int32_t tw, 
   b.bottom = std::min(H - 1, maxR);
   b.left = std::max(0, minC);
   b.right = std::min(W - 1, maxC);
+  b.cutBottom = maxR > H - 1;
+  b.cutRight = maxC > W - 1;
   b.U = static_cast<int32_t>(-sn / k * 65536.0f);
   b.V = static_cast<int32_t>(cs / k * 65536.0f);
   b.x = x;
@@ -38,13 +40,6 @@ ScoreBox MakeScoreBox(int32_t x, int32_t y, int32_t hw, int32_t hh, int32_t tw, 
   b.hh = hh;
   return b;
 }
-
-namespace {
-
-// Both non-negative.
-int64_t CeilDiv(int64_t n, int64_t d) { return (n + d - 1) / d; }
-
-}  // namespace
 
 // The footprint is convex, so the columns a left-to-right walk reads (skip
 // until on the tip, read while on it) form one interval of the lattice.
@@ -56,10 +51,10 @@ bool ScoreLatticeRow(const ScoreBox& b, const ScoreLattice& l, int32_t py, int64
                       static_cast<int64_t>(py - b.y) * b.U;
   const int64_t ty0 = static_cast<int64_t>(b.hh) * 65536 + static_cast<int64_t>(b.left - b.x) * b.U +
                       static_cast<int64_t>(py - b.y) * b.V;
-  const int64_t span = static_cast<int64_t>(b.right) - b.left;
-  if (span < 0 || (!l.inclusive && span == 0)) return false;
+  const int64_t span = static_cast<int64_t>(b.LastCol(l.inclusive)) - b.left;
+  if (span < 0) return false;
   k0 = 0;
-  k1 = l.inclusive ? span / l.colStep : CeilDiv(span, l.colStep) - 1;
+  k1 = span / l.colStep;
   const int64_t sx = b.V * l.colStep, sy = b.U * l.colStep;
   if (!StampGeometry::Interval(tx0, sx, lx, k0, k1) || !StampGeometry::Interval(ty0, sy, ly, k0, k1)) return false;
   tx = tx0 + k0 * sx;
@@ -103,9 +98,9 @@ void ScoreLatticeRows::Axis::Init(int64_t a0, int64_t rowStep, int64_t colStep, 
 }
 
 ScoreLatticeRows::ScoreLatticeRows(const ScoreBox& b, const ScoreLattice& l) {
-  const int64_t span = static_cast<int64_t>(b.right) - b.left;
-  if (span < 0 || (!l.inclusive && span == 0)) return;
-  m_kMax = l.inclusive ? span / l.colStep : CeilDiv(span, l.colStep) - 1;
+  const int64_t span = static_cast<int64_t>(b.LastCol(l.inclusive)) - b.left;
+  if (span < 0) return;
+  m_kMax = span / l.colStep;
   const int64_t lx = static_cast<int64_t>(l.fullBounds ? l.tw - 1 : l.tw) * 65536;
   const int64_t ly = static_cast<int64_t>(l.fullBounds ? l.th - 1 : l.th) * 65536;
   const int64_t tx0 = static_cast<int64_t>(b.hw) * 65536 + static_cast<int64_t>(b.left - b.x) * b.V -
@@ -123,7 +118,8 @@ template <class F>
 void WalkLattice(const ScoreBox& b, const ScoreLattice& l, F&& f) {
   const int64_t sx = b.V * l.colStep, sy = b.U * l.colStep;
   ScoreLatticeRows rows(b, l);
-  for (int32_t py = b.top; l.inclusive ? py <= b.bottom : py < b.bottom; py += l.rowStep, rows.Next()) {
+  const int32_t last = b.LastRow(l.inclusive);
+  for (int32_t py = b.top; py <= last; py += l.rowStep, rows.Next()) {
     int64_t k0, k1, tx, ty;
     if (!rows.Row(k0, k1, tx, ty)) continue;
     const size_t rowBase = static_cast<size_t>(py) * l.W + b.left;

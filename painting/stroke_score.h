@@ -13,8 +13,19 @@ namespace wyl {
 
 struct ScoreBox {
   int32_t top = 0, bottom = -1, left = 0, right = -1;
+  // The picture's edge cuts the box below or on the right: its last row or
+  // column there is the picture's, not the footprint's own end.
+  bool cutBottom = false, cutRight = false;
   int64_t U = 0, V = 0;
   int32_t x = 0, y = 0, hw = 0, hh = 0;
+
+  // The last row and column a lattice walk reads: the box's ends when the
+  // walk is inclusive, else the rows and columns before them (the walk keeps
+  // below the footprint's end), except where the picture's edge cuts the
+  // box: the picture's last row or column lies inside the footprint then and
+  // is read, as the first ones are where the box is cut above or on the left.
+  int32_t LastRow(bool inclusive) const { return inclusive || cutBottom ? bottom : bottom - 1; }
+  int32_t LastCol(bool inclusive) const { return inclusive || cutRight ? right : right - 1; }
 };
 
 // The footprint of tip tw x th with pivot (hw, hh) at (x, y), scale k and
@@ -29,7 +40,7 @@ struct ScoreLattice {
   const int32_t* D = nullptr;
   int32_t W = 0;          // reference width (row stride of ref and D)
   int32_t rowStep = 1, colStep = 1;
-  bool inclusive = true;  // rows and columns up to and including the box end, else while below it
+  bool inclusive = true;  // rows and columns up to and including the box end, else ScoreBox::LastRow/LastCol
   bool fullBounds = true; // exclude the tip's last row and column
 };
 

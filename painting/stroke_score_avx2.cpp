@@ -134,7 +134,8 @@ __attribute__((target("avx2"))) void WalkFineLattice(const ScoreBox& b, const Sc
   const int* ref = reinterpret_cast<const int*>(l.ref);
   const __m256i zero = _mm256_setzero_si256();
   ScoreLatticeRows rows(b, l);
-  for (int32_t py = b.top; l.inclusive ? py <= b.bottom : py < b.bottom; py += l.rowStep, rows.Next()) {
+  const int32_t last = b.LastRow(l.inclusive);
+  for (int32_t py = b.top; py <= last; py += l.rowStep, rows.Next()) {
     int64_t k0, k1, tx, ty;
     if (!rows.Row(k0, k1, tx, ty)) continue;
     const size_t rowBase = static_cast<size_t>(py) * l.W + b.left;
@@ -188,7 +189,8 @@ struct OpaquePoints {
     size_t count = 0;
     int calls = 0;
     ScoreLatticeRows rows(b, l);
-    for (int32_t py = b.top; l.inclusive ? py <= b.bottom : py < b.bottom; py += l.rowStep, rows.Next()) {
+    const int32_t last = b.LastRow(l.inclusive);
+    for (int32_t py = b.top; py <= last; py += l.rowStep, rows.Next()) {
       int64_t k0, k1, tx, ty;
       if (!rows.Row(k0, k1, tx, ty)) continue;
       if (count + static_cast<size_t>(k1 - k0 + 1) > cap) {

@@ -112,9 +112,9 @@ void CStrokeCanvas::RunCoveragePass(const CoveragePassArgs& a) {
         if (!IsImageSlotEmpty(a.bankOffset + best)) {
           const ImageSlot& ps = m_imageSlots[a.bankOffset + best];
           if (m_b360Mode)
-            StampBrushTintedCube({R, 2 * x, 2 * y, ps.width / 2, ps.height / 2, 2 * kbest, tbest}, p);
+            StampBrushTintedCube({R, 2 * x, 2 * y, ps.width / 2, ps.height / 2, 2 * kbest, tbest, true}, p);
           else
-            StampBrushTinted({R, 2 * x, 2 * y, ps.width / 2, ps.height / 2, 2 * kbest, tbest}, p);
+            StampBrushTinted({R, 2 * x, 2 * y, ps.width / 2, ps.height / 2, 2 * kbest, tbest, true}, p);
         }
         StampBrush({best, x, y, bs.width / 2, bs.height / 2, kbest, tbest}, a.errorMap, p);
         ++T;

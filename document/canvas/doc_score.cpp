@@ -47,9 +47,9 @@ int64_t TwoPassScore(const CWYLDoc& doc, int s, int32_t x, int32_t y, int32_t hw
   TwinSetup t;
   if (!SetupTwin(doc, s, x, y, hw, hh, k, theta, D, refSlot, t)) return 0;
   int64_t probe = 0;
-  if (t.box.top < t.box.bottom) probe = Sum(t, probeStep, false, false, avx2);
+  if (t.box.LastRow(false) >= t.box.top) probe = Sum(t, probeStep, false, false, avx2);
   if (bar >= 5 * probe) return probe;
-  if (whole ? t.box.bottom < t.box.top : t.box.bottom <= t.box.top) return 0;
+  if (t.box.LastRow(whole) < t.box.top) return 0;
   return Sum(t, fullStep, whole, whole, avx2);
 }
 
@@ -134,12 +134,13 @@ int64_t PixelScore(const CWYLDoc& doc, int s, int32_t x, int32_t y, int32_t hw, 
   const bool avx2 = StrokeAvx2Enabled();
   int64_t probe = 0;
   uint32_t mean = 0;
-  if (t.box.top < t.box.bottom) probe = Scaled(SumLaid(t, 2 * step, false, false, avx2, mix, mean) * (4 * step * step), f);
+  if (t.box.LastRow(false) >= t.box.top)
+    probe = Scaled(SumLaid(t, 2 * step, false, false, avx2, mix, mean) * (4 * step * step), f);
   if (passes) passes->probe = probe;
   if (4 * bar >= 5 * probe) return probe;
   if (passes) passes->finer = true;
   const bool whole = step == 1;
-  if (whole ? t.box.bottom < t.box.top : t.box.bottom <= t.box.top) return 0;
+  if (t.box.LastRow(whole) < t.box.top) return 0;
   const int64_t sum = Scaled(SumLaid(t, step, whole, whole, avx2, mix, mean) * (step * step), f);
   if (passes) passes->full = sum;
   return sum;

@@ -795,7 +795,7 @@ bool CStrokeCanvas::LayRunStroke(const StrokeCandidate& c, const RunStrokeSettin
   if (turn.blendLevel <= 0) {
     // Plain strokes: the brush's own colours.
     p.mixAmount = pf.mixAmount = 0;
-    StampLayerBehind({fullSlot, 2 * c.x, 2 * c.y, fhw, fhh, 2 * c.scale, c.angle}, pf, false);
+    StampLayerBehind({fullSlot, 2 * c.x, 2 * c.y, fhw, fhh, 2 * c.scale, c.angle, true}, pf, false);
     StampBrush({c.slot, c.x, c.y, hw, hh, c.scale, c.angle}, D, p);
   } else {
     // Blended strokes: the input's colour under the footprint, mixed into
@@ -826,7 +826,7 @@ bool CStrokeCanvas::LayRunStroke(const StrokeCandidate& c, const RunStrokeSettin
       curved = PaintCurvedStrokes(c.slot, GetBrushTipAngle(c.slot - 2), RawDetailScore(c.slot, c.scale, c.score), c.x,
                                   c.y, c.scale, c.angle, D, p, &pf) > 0;
     if (!curved) {
-      StampLayerBehind({fullSlot, 2 * c.x, 2 * c.y, fhw, fhh, 2 * c.scale, c.angle}, pf, true);
+      StampLayerBehind({fullSlot, 2 * c.x, 2 * c.y, fhw, fhh, 2 * c.scale, c.angle, true}, pf, true);
       StampBrush({c.slot, c.x, c.y, hw, hh, c.scale, c.angle}, D, p);
     }
   }

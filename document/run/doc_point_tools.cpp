@@ -34,8 +34,8 @@ bool CPaintingRun::LayPointToolStroke(const StrokeCandidate& c, const RunStrokeS
     // The working canvas takes the grey of the colour's low byte, as the
     // colour renderers pair their two scales.
     const uint32_t colour = RepaintColour();
-    m_doc.Canvas().StampColourThroughBrushPaintLayer({fullSlot, 2 * c.x, 2 * c.y, fhw, fhh, 2 * c.scale, c.angle}, m_nPaintType,
-                                      colour, strength);
+    m_doc.Canvas().StampColourThroughBrushPaintLayer({fullSlot, 2 * c.x, 2 * c.y, fhw, fhh, 2 * c.scale, c.angle, true},
+                                                     m_nPaintType, colour, strength);
     m_doc.Canvas().StampGreyThroughBrush({c.slot, c.x, c.y, hw, hh, c.scale, c.angle}, D, m_nPaintType,
                           static_cast<uint8_t>(colour & 0xFF), strength);
     return true;
@@ -66,8 +66,8 @@ bool CPaintingRun::LayPointToolStroke(const StrokeCandidate& c, const RunStrokeS
     m_nRevealHeld = tool;
   }
   const float size = m_fRunSizeMin0 + m_fRunSizeSpan0;
-  m_doc.Canvas().StampImageThroughBrushPaintLayer({fullSlot, 2 * c.x, 2 * c.y, fhw, fhh, 2 * size, c.angle}, m_imgRevealFull,
-                                   strength);
+  m_doc.Canvas().StampImageThroughBrushPaintLayer({fullSlot, 2 * c.x, 2 * c.y, fhw, fhh, 2 * size, c.angle, true},
+                                                  m_imgRevealFull, strength);
   m_doc.Canvas().StampImageThroughBrush({c.slot, c.x, c.y, hw, hh, size, c.angle}, D, m_imgRevealWork, strength);
   return true;
 }

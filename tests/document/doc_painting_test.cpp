@@ -90,7 +90,7 @@ PaintResult Paint(const PaintOptions& o, std::unique_ptr<CWYLDoc>* keep = nullpt
         done = r != 0;
       }
       if (!done) {
-        doc->Canvas().StampBrushTinted({c.slot, 2 * c.x, 2 * c.y, hw, hh, 2 * c.scale, c.angle}, p);
+        doc->Canvas().StampBrushTinted({c.slot, 2 * c.x, 2 * c.y, hw, hh, 2 * c.scale, c.angle, true}, p);
         doc->Canvas().StampBrush({c.slot, c.x, c.y, hw, hh, c.scale, c.angle}, err.data(), p);
       }
       ++DocTestAccess::StrokeCounter(doc->PaintRun());

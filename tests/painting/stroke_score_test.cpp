@@ -132,5 +132,53 @@ TEST(LaidLatticeSum, NoOpaquePixelLeavesTheMeanUnset) {
   }
 }
 
+
+// A footprint cut by the picture's edge reads the picture's last row and
+// column as it reads the first ones: on an error map that is zero but for one
+// edge line, strokes over each of the four edges sum the same on every
+// lattice, inclusive or not. (A walk that kept below the cut box's end never
+// read the last row and column, so the run's search did not see what was
+// missing there and left a light strip along the bottom and the right.)
+TEST(ScoreLattice, CutFootprintsReadThePicturesLastRowAndColumn) {
+  // A 16 x 16 opaque tip centred on an edge line of a 33 x 33 picture: cut by
+  // a far edge, its box starts 8 lines in, a whole number of steps of 1, 2, 4
+  // and 8, so that every lattice comes to the edge line.
+  constexpr int32_t N = 33, T = 16, mid = N / 2;
+  const std::vector<uint32_t> tip(T * T, 0xFF000000u), ref(N * N, 0u);
+  struct Edge {
+    const char* name;
+    int32_t x, y;  // the stroke's centre
+    bool row;      // the edge line is a row (else a column)
+    int32_t line;
+  } const edges[] = {{"top", mid, 0, true, 0},
+                     {"bottom", mid, N - 1, true, N - 1},
+                     {"left", 0, mid, false, 0},
+                     {"right", N - 1, mid, false, N - 1}};
+  for (const int32_t step : {1, 2, 4, 8})
+    for (const bool inclusive : {false, true}) {
+      int64_t sums[4];
+      for (int e = 0; e < 4; ++e) {
+        const Edge& edge = edges[e];
+        SCOPED_TRACE(testing::Message() << edge.name << " step " << step << " inclusive " << inclusive);
+        std::vector<int32_t> D(N * N, 0);
+        for (int32_t i = 0; i < N; ++i) D[edge.row ? edge.line * N + i : i * N + edge.line] = 10;
+        const ScoreBox b = MakeScoreBox(edge.x, edge.y, T / 2, T / 2, T, T, 1.0f, 0.0f, N, N);
+        ScoreLattice l;
+        l.tip = tip.data(), l.tw = T, l.th = T, l.ref = ref.data(), l.D = D.data(), l.W = N;
+        l.rowStep = l.colStep = step;
+        l.inclusive = inclusive;
+        sums[e] = SumScoreLattice(b, l);
+        if (StrokeAvx2Available()) {
+          EXPECT_EQ(SumScoreLatticeAvx2(b, l), sums[e]);
+        }
+      }
+      SCOPED_TRACE(testing::Message() << "step " << step << " inclusive " << inclusive);
+      EXPECT_GT(sums[0], 0);
+      EXPECT_EQ(sums[1], sums[0]) << "bottom against top";
+      EXPECT_EQ(sums[3], sums[2]) << "right against left";
+      EXPECT_EQ(sums[2], sums[0]) << "left against top";
+    }
+}
+
 }  // namespace
 }  // namespace wyl

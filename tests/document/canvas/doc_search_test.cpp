@@ -2,6 +2,7 @@
 // map, and the candidate searches (parallel against serial, same seed).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "document/wyl_doc.h"
@@ -274,6 +275,57 @@ TEST(DocSearch, EdgeTangentsRunAlongTheEdges) {
   EXPECT_FALSE(c.EdgeTangentAt(-1, 5, a));
   c.ClearEdgeTangents();
   EXPECT_FALSE(c.EdgeTangentAt(10, 15, a));
+}
+
+
+// The run lays each stroke twice: on the working canvas and at twice the size
+// on the full canvas, whose two-by-two blocks are the working pixels. The
+// full-canvas stroke must cover the same part of the picture: its paint's
+// centre, in working pixels, is the working stroke's, inside the picture and
+// where either stroke is cut off by its edges. (Laid on the block's top-left
+// pixel, the painting was half a full pixel up and left of its picture and
+// its last row and column were left thin: the ground showed through there.)
+TEST(DocSearch, RunStrokesLandAtTheSamePlaceOnBothCanvases) {
+  constexpr int W = 48, H = 40, T = 16;
+  struct Place {
+    int32_t x, y;
+    float angle;
+  };
+  for (const Place& at : {Place{20, 17, 0.0f}, Place{20, 17, 0.7f}, Place{W - 1, H - 1, 0.0f},
+                          Place{W - 1, H / 2, 2.2f}, Place{0, 0, 0.0f}}) {
+    SCOPED_TRACE(testing::Message() << "stroke at " << at.x << ", " << at.y << ", angle " << at.angle);
+    auto doc = MakeDoc(W, H);
+    // A soft black disc on white canvases.
+    ASSERT_TRUE(doc->Canvas().AllocImageSlot(2, T, T));
+    uint32_t* tip = doc->Canvas().GetImageSlot(2)->pixels();
+    for (int y = 0; y < T; ++y)
+      for (int x = 0; x < T; ++x) {
+        const float d = std::hypot(x + 0.5f - T / 2.0f, y + 0.5f - T / 2.0f) / (T / 2.0f);
+        tip[y * T + x] = static_cast<uint32_t>(std::clamp((1.0f - d) * 400.0f, 0.0f, 255.0f)) << 24;
+      }
+    test::FillSlot(*doc, 0, 0x00FFFFFFu);
+    test::FillSlot(*doc, 1110, 0x00FFFFFFu);
+    StrokeCandidate c;
+    c.slot = 2, c.x = at.x, c.y = at.y, c.scale = 1.0f, c.angle = at.angle, c.score = 1;
+    ASSERT_TRUE(doc->Canvas().LayRunStroke(c, CWYLDoc::RunStrokeSettings{}));
+    doc->Canvas().FinishLayerStamps();
+    // The paint's centre (weighted by how dark it made each pixel) in working
+    // pixels from the picture's top-left corner; `side` is the side of the
+    // slot's pixels in working pixels.
+    auto centre = [](const CWYLDoc::ImageSlot& s, double side) {
+      double sum = 0, sx = 0, sy = 0;
+      for (int y = 0; y < s.height; ++y)
+        for (int x = 0; x < s.width; ++x) {
+          const double w = 255 - (s.pixels()[y * s.width + x] & 0xFF);
+          sum += w, sx += w * (x + 0.5) * side, sy += w * (y + 0.5) * side;
+        }
+      return std::pair{sx / sum, sy / sum};
+    };
+    const auto [wx, wy] = centre(*doc->Canvas().GetImageSlot(0), 1.0);
+    const auto [fx, fy] = centre(*doc->Canvas().GetImageSlot(1110), 0.5);
+    EXPECT_NEAR(fx, wx, 0.05);
+    EXPECT_NEAR(fy, wy, 0.05);
+  }
 }
 
 }  // namespace
