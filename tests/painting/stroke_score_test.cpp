@@ -132,7 +132,6 @@ TEST(LaidLatticeSum, NoOpaquePixelLeavesTheMeanUnset) {
   }
 }
 
-
 // A footprint cut by the picture's edge reads the picture's last row and
 // column as it reads the first ones: on an error map that is zero but for one
 // edge line, strokes over each of the four edges sum the same on every

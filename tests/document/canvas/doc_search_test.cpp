@@ -277,7 +277,6 @@ TEST(DocSearch, EdgeTangentsRunAlongTheEdges) {
   EXPECT_FALSE(c.EdgeTangentAt(10, 15, a));
 }
 
-
 // The run lays each stroke twice: on the working canvas and at twice the size
 // on the full canvas, whose two-by-two blocks are the working pixels. The
 // full-canvas stroke must cover the same part of the picture: its paint's
