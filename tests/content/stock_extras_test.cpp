@@ -491,13 +491,17 @@ TEST_F(StockEffects, ChalkValuesLiftTheDarksAndKeepTheEdges) {
 // a little lighter or darker than the next, under a bright sky above row 16;
 // one pixel of black in a corner, as a photo has.
 constexpr int kWoodW = 96, kWoodH = 64;
+// How much lighter or darker the leaf holding pixel (x, y) is: -32..31.
+int LeafShade(int x, int y) {
+  uint32_t leaf = uint32_t(x / 4) * 2654435761u ^ uint32_t(y / 4) * 40503u;
+  leaf = (leaf ^ (leaf >> 13)) * 1274126177u;
+  return int(leaf >> 26) - 32;
+}
 std::vector<uint8_t> DimWood() {
   return Picture(kWoodW, kWoodH, [](int x, int y) {
     if (x == 0 && y == kWoodH - 1) return std::array<int, 3>{0, 0, 0};
     if (y < 16) return std::array<int, 3>{230, 210, 190};
-    uint32_t leaf = uint32_t(x / 4) * 2654435761u ^ uint32_t(y / 4) * 40503u;
-    leaf = (leaf ^ (leaf >> 13)) * 1274126177u;
-    const int d = int(leaf >> 26) - 32;  // -32..31
+    const int d = LeafShade(x, y);
     return std::array<int, 3>{40 + d * 3 / 4, 80 + d * 3 / 4, 45 + d * 3 / 4};
   });
 }
@@ -569,9 +573,7 @@ TEST_F(StockEffects, OpenedShadeLightensADarkColourInItsOwnHue) {
     if (x == 0 && y == h - 1) return std::array<int, 3>{0, 0, 0};
     if (y < 64) return std::array<int, 3>{235, 215, 200};
     const Colour& c = x < w / 2 ? plum : red;
-    uint32_t leaf = uint32_t(x / 4) * 2654435761u ^ uint32_t(y / 4) * 40503u;
-    leaf = (leaf ^ (leaf >> 13)) * 1274126177u;
-    const double f = (32 + int(leaf >> 26)) / 64.0;  // half to one and a half times the colour
+    const double f = (64 + LeafShade(x, y)) / 64.0;  // half to one and a half times the colour
     return std::array<int, 3>{int(c[0] * f), int(c[1] * f), int(c[2] * f)};
   });
   auto mean = [&](int x0, int x1) {

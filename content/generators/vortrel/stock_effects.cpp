@@ -34,15 +34,19 @@ int AddNode(CGraphMaster& g, const Step& s, int x, int y = 60) {
   return id;
 }
 
-// Adds step `s` after node `prev` at column `x` (moved on past it); the
-// step's last node is returned in `last`, and the node its values belong to.
-int AddStep(CGraphMaster& g, const Step& s, int prev, int& x, int& last) {
+// The nodes one step added: the one its values belong to and its last.
+struct Added {
+  int main, last;
+};
+
+// Adds step `s` after node `prev` at column `x` (moved on past it).
+Added AddStep(CGraphMaster& g, const Step& s, int prev, int& x) {
   using namespace engine;
   if (s.type != kOpenedShade) {
-    last = AddNode(g, s, x);
-    g.Connect(prev, last, 1);
+    const int id = AddNode(g, s, x);
+    g.Connect(prev, id, 1);
     x += 110;
-    return last;
+    return {id, id};
   }
   // The shade opened by the Dramatic Tone, its lightness taken into the
   // picture's own colour: the picture and the opened picture in Lab, the
@@ -55,7 +59,7 @@ int AddStep(CGraphMaster& g, const Step& s, int prev, int& x, int& last) {
   const int tone = AddNode(g, {kDramaticToneType.type_id, s.params}, x, 100);
   const int toneLab = AddNode(g, {kLabType.type_id, {}}, x + 110, 100);
   const int merge = AddNode(g, {kMergeChannelsType.type_id, {{0, 0}, {2, 0}, {4, 0}}}, x + 220, 60);
-  last = AddNode(g, {kLabType.type_id, {}}, x + 330, 60);
+  const int last = AddNode(g, {kLabType.type_id, {}}, x + 330, 60);
   g.Connect(prev, own, 1);
   g.Connect(prev, tone, 1);
   g.Connect(tone, toneLab, 1);
@@ -63,7 +67,7 @@ int AddStep(CGraphMaster& g, const Step& s, int prev, int& x, int& last) {
   g.Connect(toneLab, merge, 2);
   g.Connect(merge, last, 1);
   x += 440;
-  return tone;
+  return {tone, last};
 }
 
 // picture -> steps... -> output; the main value drives parameter `mainParam`
@@ -88,8 +92,9 @@ bool WriteChain(const std::filesystem::path& folder, const Chain& c, std::string
   CGraphMaster g;
   int prev = kMainNode, x = 150, mainId = 0;
   for (size_t i = 0; i < c.steps.size(); ++i) {
-    const int id = AddStep(g, c.steps[i], prev, x, prev);
-    if (int(i) == c.mainStep) mainId = id;
+    const Added a = AddStep(g, c.steps[i], prev, x);
+    if (int(i) == c.mainStep) mainId = a.main;
+    prev = a.last;
   }
   g.Connect(prev, kOutputNode, 1);
   CGraphParameter table;
@@ -100,7 +105,7 @@ bool WriteChain(const std::filesystem::path& folder, const Chain& c, std::string
 bool WriteGlaze(const std::filesystem::path& folder, const Glaze& c, std::string* error) {
   CGraphMaster g;
   int prev = kMainNode, x = 150;
-  for (const Step& s : c.steps) AddStep(g, s, prev, x, prev);
+  for (const Step& s : c.steps) prev = AddStep(g, s, prev, x).last;
   const int blend = AddNode(g, {engine::kBlendType.type_id, {{0, c.opacity}, {3, c.mode}}}, x);
   g.Connect(kMainNode, blend, 1);
   g.Connect(prev, blend, 2);
