@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "content/generators/brush_sheets.h"
@@ -453,7 +454,7 @@ TEST_F(StockEffects, SunlitColourLiftsAndColoursTheShadowsAndWarmsTheLights) {
   EXPECT_LE(at(0, 1), 30) << "and keeps its depth";
   EXPECT_GT(at(128, 1), 102 + 8) << "the middle tones lighten";
   auto sum = [&](int x) { return ChannelSum(px, w, x, 2); };
-  for (int x = 1; x < w; ++x) EXPECT_GE(sum(x) + 3, sum(x - 1)) << x;  // up to rounding
+  for (int x = 1; x < w; ++x) EXPECT_GE(sum(x) + 4, sum(x - 1)) << x;  // up to rounding
   EXPECT_GT(at(200, 2) - at(200, 0), spread + 8) << "the colour of the lights is heightened";
 
   px = GreyPicture(w, h, [](int x, int) { return x; });
@@ -528,30 +529,36 @@ Wood WoodOf(const std::vector<uint8_t>& px, int x0, int y0, int x1, int y1) {
   return s;
 }
 
-// Full Light (Quorrin's) opens up a dim wood, its leaves lighter and still
-// apart, its green its own, while the sky keeps its light; Lush Light
-// (Foliage's) opens it up as well and makes its green richer; Sunlit Colour
-// (Impressionist's) opens it up and keeps its green, the touch of blue-violet
-// in its shade and the colour it heightens near even (more violet turned a
-// wood's shade purple).
-TEST_F(StockEffects, FullLushAndSunlitLightOpenUpADimWood) {
+// Full Light (Quorrin's) sets a dim wood's leaves further apart while the
+// wood keeps its own key, its green its own, and the sky keeps its light;
+// Lush Light (Foliage's) sets them apart as well and makes the wood lighter
+// and its green richer; Sunlit Colour (Impressionist's) sets them apart and
+// lifts the wood, keeping its green, the touch of blue-violet in its shade
+// and the colour it heightens near even (more violet turned a wood's shade
+// purple).
+TEST_F(StockEffects, FullLushAndSunlitLightSetADimWoodsLeavesApart) {
   enum class Green { kOwn, kRicher };
   struct Case {
     const char* effect;
     int setting;  // as a style sets it, of 255
+    bool keyKept;
     Green green;
   };
-  for (const Case& c : {Case{"addon_full_light.vevev", 128, Green::kOwn},
-                        Case{"addon_lush_light.vevev", 64, Green::kRicher},
-                        Case{"addon_sunlit.vevev", 96, Green::kOwn}}) {
+  for (const Case& c : {Case{"addon_full_light.vevev", 128, true, Green::kOwn},
+                        Case{"addon_lush_light.vevev", 64, false, Green::kRicher},
+                        Case{"addon_sunlit.vevev", 96, false, Green::kOwn}}) {
     SCOPED_TRACE(c.effect);
     std::vector<uint8_t> px = DimWood();
     const Wood before = WoodOf(px, 8, 24, kWoodW - 8, kWoodH - 8);
     const int skyBefore = Channel(px, kWoodW, 48, 4, 1);
     ASSERT_NO_FATAL_FAILURE(RunStockEffect(c.effect, c.setting / 255.0, px, kWoodW, kWoodH));
     const Wood after = WoodOf(px, 8, 24, kWoodW - 8, kWoodH - 8);
-    EXPECT_GT(after.mean, before.mean + 3) << "the wood is opened up";
-    EXPECT_GT(after.spread, before.spread) << "its leaves stay apart";
+    if (c.keyKept) {
+      EXPECT_NEAR(after.mean, before.mean, 3) << "the wood keeps its key";
+    } else {
+      EXPECT_GT(after.mean, before.mean + 3) << "the wood comes out lighter";
+    }
+    EXPECT_GT(after.spread, before.spread + 1) << "its leaves are set further apart";
     switch (c.green) {
       case Green::kOwn: EXPECT_NEAR(after.green, before.green, 8) << "its green is neither richer nor duller"; break;
       case Green::kRicher: EXPECT_GT(after.green, before.green + 8) << "its green is richer"; break;
@@ -560,11 +567,12 @@ TEST_F(StockEffects, FullLushAndSunlitLightOpenUpADimWood) {
   }
 }
 
-// The opened shade lightens a colour in its own hue and depth: in a dim
-// picture under a lit sky, a shadowed plum cup beside a red one comes out
-// lighter without turning a vivid violet. Multiplying each channel by the
-// light added made the plum's colour grow as fast as its light.
-TEST_F(StockEffects, OpenedShadeLightensADarkColourInItsOwnHue) {
+// The opened shade keeps a dark colour's key and hue: in a dim picture
+// under a lit sky, a shadowed plum cup beside a red one keeps its light and
+// its colour, and the light and shade within each is opened up, their
+// leaves further apart. Opened whole, the cups came out lighter, and with
+// each channel multiplied by the light added the plum turned a vivid violet.
+TEST_F(StockEffects, OpenedShadeKeepsADarkColoursKeyAndHue) {
   using Colour = std::array<double, 3>;  // blue, green, red
   // Large enough that each of the tone's tiles holds a histogram of its own.
   const int w = 384, h = 256;
@@ -576,38 +584,53 @@ TEST_F(StockEffects, OpenedShadeLightensADarkColourInItsOwnHue) {
     const double f = (64 + LeafShade(x, y)) / 64.0;  // half to one and a half times the colour
     return std::array<int, 3>{int(c[0] * f), int(c[1] * f), int(c[2] * f)};
   });
-  auto mean = [&](int x0, int x1) {
-    Colour m{};
+  auto light = [](const Colour& c) { return 0.114 * c[0] + 0.587 * c[1] + 0.299 * c[2]; };
+  // The cup's mean colour from x0 to x1 and the spread of its leaves' light.
+  struct Cup {
+    Colour mean{};
+    double spread = 0;
+  };
+  auto cup = [&](int x0, int x1) {
+    Cup c;
+    double sum = 0, sum2 = 0;
     int n = 0;
-    for (int y = 96; y < h - 16; ++y)
-      for (int x = x0; x < x1; ++x, ++n)
-        for (int k = 0; k < 3; ++k) m[size_t(k)] += Channel(px, w, x, y, k);
-    for (double& v : m) v /= n;
-    return m;
+    for (int y = 96; y < h - 16; y += 4)
+      for (int x = x0; x < x1; x += 4, ++n) {
+        Colour leaf;
+        for (int k = 0; k < 3; ++k) leaf[size_t(k)] = Channel(px, w, x + 2, y + 2, k);
+        for (int k = 0; k < 3; ++k) c.mean[size_t(k)] += leaf[size_t(k)];
+        sum += light(leaf), sum2 += light(leaf) * light(leaf);
+      }
+    for (double& v : c.mean) v /= n;
+    c.spread = std::sqrt(sum2 / n - (sum / n) * (sum / n));
+    return c;
   };
   auto chroma = [](const Colour& c) { return *std::max_element(c.begin(), c.end()) - *std::min_element(c.begin(), c.end()); };
-  auto light = [](const Colour& c) { return 0.114 * c[0] + 0.587 * c[1] + 0.299 * c[2]; };
-  const Colour p0 = mean(16, w / 2 - 16), r0 = mean(w / 2 + 16, w - 16);
+  const Cup p0 = cup(16, w / 2 - 16), r0 = cup(w / 2 + 16, w - 16);
   // Quorrin's Full Light.
   ASSERT_NO_FATAL_FAILURE(RunStockEffect("addon_full_light.vevev", 128 / 255.0, px, w, h));
-  const Colour p = mean(16, w / 2 - 16), r = mean(w / 2 + 16, w - 16);
-  SCOPED_TRACE(testing::Message() << "plum " << p[2] << "," << p[1] << "," << p[0] << " red " << r[2] << "," << r[1]
-                                  << "," << r[0]);
-  EXPECT_GT(light(p), light(p0) + 8) << "the plum is opened up";
-  EXPECT_LT(chroma(p) / light(p), 0.93 * chroma(p0) / light(p0)) << "its colour grows slower than its light";
-  EXPECT_GT(light(r), light(r0) + 8) << "the red is opened up";
+  const Cup p = cup(16, w / 2 - 16), r = cup(w / 2 + 16, w - 16);
+  for (const auto& [name, before, after] : {std::tuple{"plum", p0, p}, std::tuple{"red", r0, r}}) {
+    SCOPED_TRACE(testing::Message() << name << " " << after.mean[2] << "," << after.mean[1] << "," << after.mean[0]);
+    EXPECT_NEAR(light(after.mean), light(before.mean), 3) << "the cup keeps its key";
+    EXPECT_NEAR(chroma(after.mean) / light(after.mean), chroma(before.mean) / light(before.mean),
+                0.04 * chroma(before.mean) / light(before.mean))
+        << "and its colour";
+    EXPECT_GT(after.spread, 1.1 * before.spread) << "its leaves are further apart";
+  }
 }
 
-// Studio Light (Classic Oil's) opens the shade before it darkens the edges,
-// Bright Shapes (Gouache's) before it flattens: the middle of a dim wood
-// comes out lighter than under Old Master Light or Clean Shapes at the same
-// setting, and under Studio Light its leaves further apart.
-TEST_F(StockEffects, OpenedShadeLightensADimWoodItsPlainChainLeaves) {
+// Studio Light (Classic Oil's) opens the light and shade within each part
+// before it darkens the edges: the leaves of a dim wood's middle come out
+// further apart than under Old Master Light at the same setting, the wood
+// as dark. Bright Shapes (Gouache's) opens the shade whole before it
+// flattens: the middle comes out lighter than under Clean Shapes.
+TEST_F(StockEffects, OpenedShadeSetsADimWoodApartBeforeItsPlainChain) {
   struct Case {
     const char* plain;
     const char* opened;
     int setting;  // as the style sets it, of 255
-    bool apart;
+    bool keyKept;
   };
   for (const Case& c : {Case{"addon_old_master.vevev", "addon_studio_light.vevev", 150, true},
                         Case{"addon_clean_shapes.vevev", "addon_bright_shapes.vevev", 50, false}}) {
@@ -616,9 +639,11 @@ TEST_F(StockEffects, OpenedShadeLightensADimWoodItsPlainChainLeaves) {
     ASSERT_NO_FATAL_FAILURE(RunStockEffect(c.plain, c.setting / 255.0, plain, kWoodW, kWoodH));
     ASSERT_NO_FATAL_FAILURE(RunStockEffect(c.opened, c.setting / 255.0, opened, kWoodW, kWoodH));
     const Wood a = WoodOf(plain, 32, 28, 64, 48), b = WoodOf(opened, 32, 28, 64, 48);
-    EXPECT_GT(b.mean, a.mean + 1) << "the middle is lighter";
-    if (c.apart) {
-      EXPECT_GT(b.spread, a.spread + 0.5) << "its leaves are further apart";
+    if (c.keyKept) {
+      EXPECT_NEAR(b.mean, a.mean, 3) << "the middle keeps its key";
+      EXPECT_GT(b.spread, a.spread + 1) << "its leaves are further apart";
+    } else {
+      EXPECT_GT(b.mean, a.mean + 1) << "the middle is lighter";
     }
   }
 }

@@ -16,17 +16,20 @@ using engine::CGraphMaster;
 using engine::CGraphParameter;
 
 constexpr int kMainNode = 1, kOutputNode = 2;
-constexpr int kBlendScreen = 7, kBlendSoftLight = 11;  // the blend node's "Blending Type" list
+// The blend node's "Blending Type" list and the resize node's methods.
+constexpr int kBlendAverage = 1, kBlendScreen = 7, kBlendSoftLight = 11, kBlendLinearLight = 14;
+constexpr int kResizeBicubic = 0, kResizeAreaAverage = 17;
+constexpr int kAlphaFromAlpha = 4;  // the alpha merge's "Get Alpha Channel from:" list
 constexpr int kCannyMedium = 3;
 
 // One node of a chain: its type and the values of some of its parameters.
-// A step of type kOpenedShade is the opened shade below, its values those
-// of its Dramatic Tone.
+// A step of type kOpenedShade or kOpenedShadeKeyKept is the opened shade
+// below, its values those of its Dramatic Tone.
 struct Step {
   int type;
   std::vector<std::pair<int, double>> params;
 };
-constexpr int kOpenedShade = -1;
+constexpr int kOpenedShade = -1, kOpenedShadeKeyKept = -2;
 
 int AddNode(CGraphMaster& g, const Step& s, int x, int y = 60) {
   const int id = g.AddNode(s.type, x, y, nullptr);
@@ -42,7 +45,7 @@ struct Added {
 // Adds step `s` after node `prev` at column `x` (moved on past it).
 Added AddStep(CGraphMaster& g, const Step& s, int prev, int& x) {
   using namespace engine;
-  if (s.type != kOpenedShade) {
+  if (s.type != kOpenedShade && s.type != kOpenedShadeKeyKept) {
     const int id = AddNode(g, s, x);
     g.Connect(prev, id, 1);
     x += 110;
@@ -59,13 +62,51 @@ Added AddStep(CGraphMaster& g, const Step& s, int prev, int& x) {
   const int tone = AddNode(g, {kDramaticToneType.type_id, s.params}, x, 100);
   const int toneLab = AddNode(g, {kLabType.type_id, {}}, x + 110, 100);
   const int merge = AddNode(g, {kMergeChannelsType.type_id, {{0, 0}, {2, 0}, {4, 0}}}, x + 220, 60);
-  const int last = AddNode(g, {kLabType.type_id, {}}, x + 330, 60);
+  const int opened = AddNode(g, {kLabType.type_id, {}}, x + 330, 60);
   g.Connect(prev, own, 1);
   g.Connect(prev, tone, 1);
   g.Connect(tone, toneLab, 1);
   g.Connect(own, merge, 1);
   g.Connect(toneLab, merge, 2);
-  g.Connect(merge, last, 1);
+  g.Connect(merge, opened, 1);
+  x += 440;
+  if (s.type == kOpenedShade) return {tone, opened};
+  // The picture keeps its own key: the opened picture's broad light (a
+  // twentieth of the picture's width and more) is traded for the picture's
+  // own, so only the light and shade within each part is opened. A dark
+  // wood stays dark while its trunks stand apart from it, a cup's deep
+  // shadow stays deep while its rim is drawn; opened whole, the wood turned
+  // a hazy lime and the cups' shadows a flat purple. The broad light is the
+  // picture shrunk to a tenth, softened and grown back, at the same share of
+  // any picture's size. What is added, the picture's broad light less the
+  // opened one's, goes through a blend as half its value over a middle grey.
+  // The blends work on opaque copies; the picture's own alpha is put back
+  // last.
+  auto broad = [&](int from, int y) {
+    const int opaque = AddNode(g, {kRemoveAlphaType.type_id, {}}, x, y);
+    const int shrunk = AddNode(g, {kResizeType.type_id, {{0, 10}, {3, kResizeAreaAverage}}}, x + 110, y);
+    const int soft = AddNode(g, {kGaussianBlurType.type_id, {{0, 0.8}, {1, 1}}}, x + 220, y);
+    const int grown = AddNode(g, {kResizeType.type_id, {{0, 100}, {3, kResizeBicubic}}}, x + 330, y);
+    g.Connect(from, opaque, 1);
+    g.Connect(opaque, shrunk, 1);
+    g.Connect(shrunk, soft, 1);
+    g.Connect(soft, grown, 1);
+    return std::pair{opaque, grown};
+  };
+  const int ownBroad = broad(prev, 20).second;
+  const auto [openedOpaque, openedBroad] = broad(opened, 100);
+  x += 440;
+  const int openedBroadInv = AddNode(g, {kInvertType.type_id, {}}, x, 100);
+  const int change = AddNode(g, {kBlendType.type_id, {{0, 100}, {3, kBlendAverage}}}, x + 110, 60);
+  const int kept = AddNode(g, {kBlendType.type_id, {{0, 100}, {3, kBlendLinearLight}}}, x + 220, 60);
+  const int last = AddNode(g, {kAlphaMergeType.type_id, {{1, kAlphaFromAlpha}}}, x + 330, 60);
+  g.Connect(openedBroad, openedBroadInv, 1);
+  g.Connect(ownBroad, change, 1);
+  g.Connect(openedBroadInv, change, 2);
+  g.Connect(openedOpaque, kept, 1);
+  g.Connect(change, kept, 2);
+  g.Connect(kept, last, 1);
+  g.Connect(prev, last, 2);
   x += 440;
   return {tone, last};
 }
@@ -117,18 +158,20 @@ bool WriteGlaze(const std::filesystem::path& folder, const Glaze& c, std::string
 
 const std::vector<Chain>& Chains() {
   using namespace engine;
-  // The steps some chains share: a painter's full light, opening the shade
-  // within each part of the picture by `amount`; an old studio's light,
+  // The steps some chains share: a painter's full light, opening the light
+  // and shade within each part of the picture by `amount` while the picture
+  // keeps its key, or opening the shade whole; an old studio's light,
   // the edges darkened and the picture warmed; a garden's richer colour.
-  auto fullLight = [](double amount) { return Step{kOpenedShade, {{0, amount}, {1, 6}}}; };
+  auto fullLight = [](double amount) { return Step{kOpenedShadeKeyKept, {{0, amount}, {1, 6}}}; };
+  auto wholeLight = [](double amount) { return Step{kOpenedShade, {{0, amount}, {1, 6}}}; };
   const std::vector<Step> oldMaster = {{kVignetteType.type_id, {{0, 45}}}, {kTemperatureType.type_id, {{0, 6}}}};
   auto lushColour = [](double amount) { return Step{kColorBoostType.type_id, {{0, amount}}}; };
   const std::vector<Step> cleanShapes = {{kMeanShiftType.type_id, {{0, 70}, {1, 70}}},
                                          {kMorphoSegmentType.type_id, {{0, 128}}}};
   // A chain's steps over a picture whose shade is first opened up within
   // each part by `amount` of Full Light's: its main value moves one step on.
-  auto afterOpenedShade = [&](std::vector<Step> steps, double amount) {
-    steps.insert(steps.begin(), fullLight(amount));
+  auto afterOpenedShade = [&](std::vector<Step> steps, double amount, bool keyKept = true) {
+    steps.insert(steps.begin(), keyKept ? fullLight(amount) : wholeLight(amount));
     return steps;
   };
   static const std::vector<Chain> c = {
@@ -238,18 +281,20 @@ const std::vector<Chain>& Chains() {
        "to a poster's few, for clean, flat shapes",
        "Radius", cleanShapes, 0, 0, 70, 0, 100},
       // The same clean shapes over a picture whose shade is first opened up
-      // within each part (a quarter of Full Light): a dim wood's trunks and
-      // a dusk sky's towers become shapes of their own instead of one dark
-      // mass, so the gouache stays bright as its name says.
+      // whole within each part (a quarter of Full Light's amount): a dim
+      // wood's trunks and a dusk sky's towers become shapes of their own
+      // instead of one dark mass, so the gouache stays bright as its name
+      // says.
       {"addon_bright_shapes.vevev", "Bright Shapes",
        "Opens up the shade within each part of the picture, then flattens each region to its own colour and "
        "limits the colours to a poster's few",
-       "Radius", afterOpenedShade(cleanShapes, 25), 1, 0, 70, 0, 100},
+       "Radius", afterOpenedShade(cleanShapes, 25, false), 1, 0, 70, 0, 100},
       // A painter's full light: each part of the picture has its tones
-      // spread over its own range (a dim wood opened up, a face's features
-      // drawn out of its shadows, under a sky that keeps its light), so an
-      // oil painted in it is lively even in a small thumbnail while its
-      // colour stays the photo's own.
+      // spread over its own range while the picture keeps its key (a dim
+      // wood's trunks set apart from it while the wood stays dark, a face's
+      // features drawn out of its shadows, under a sky that keeps its
+      // light), so an oil painted in it is lively even in a small thumbnail
+      // while its colour stays the photo's own.
       {"addon_full_light.vevev", "Full Light",
        "Opens up the shade within each part of the picture, so every part carries its own light and shade",
        "Amount", {fullLight(50)}, 0, 0, 50, 0, 100},
