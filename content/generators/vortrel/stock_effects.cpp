@@ -1,6 +1,7 @@
 #include "content/generators/vortrel/stock_effects.h"
 
 #include <functional>
+#include <initializer_list>
 #include <utility>
 
 #include "engine/core/effect_file.h"
@@ -37,6 +38,14 @@ int AddNode(CGraphMaster& g, const Step& s, int x, int y = 60) {
   return id;
 }
 
+// Connects each (from, to, input pin) of `links`.
+struct Link {
+  int from, to, pin;
+};
+void Wire(CGraphMaster& g, std::initializer_list<Link> links) {
+  for (const Link& l : links) g.Connect(l.from, l.to, l.pin);
+}
+
 // The nodes one step added: the one its values belong to and its last.
 struct Added {
   int main, last;
@@ -63,12 +72,7 @@ Added AddStep(CGraphMaster& g, const Step& s, int prev, int& x) {
   const int toneLab = AddNode(g, {kLabType.type_id, {}}, x + 110, 100);
   const int merge = AddNode(g, {kMergeChannelsType.type_id, {{0, 0}, {2, 0}, {4, 0}}}, x + 220, 60);
   const int opened = AddNode(g, {kLabType.type_id, {}}, x + 330, 60);
-  g.Connect(prev, own, 1);
-  g.Connect(prev, tone, 1);
-  g.Connect(tone, toneLab, 1);
-  g.Connect(own, merge, 1);
-  g.Connect(toneLab, merge, 2);
-  g.Connect(merge, opened, 1);
+  Wire(g, {{prev, own, 1}, {prev, tone, 1}, {tone, toneLab, 1}, {own, merge, 1}, {toneLab, merge, 2}, {merge, opened, 1}});
   x += 440;
   if (s.type == kOpenedShade) return {tone, opened};
   // The picture keeps its own key: the opened picture's broad light (a
@@ -87,10 +91,7 @@ Added AddStep(CGraphMaster& g, const Step& s, int prev, int& x) {
     const int shrunk = AddNode(g, {kResizeType.type_id, {{0, 10}, {3, kResizeAreaAverage}}}, x + 110, y);
     const int soft = AddNode(g, {kGaussianBlurType.type_id, {{0, 0.8}, {1, 1}}}, x + 220, y);
     const int grown = AddNode(g, {kResizeType.type_id, {{0, 100}, {3, kResizeBicubic}}}, x + 330, y);
-    g.Connect(from, opaque, 1);
-    g.Connect(opaque, shrunk, 1);
-    g.Connect(shrunk, soft, 1);
-    g.Connect(soft, grown, 1);
+    Wire(g, {{from, opaque, 1}, {opaque, shrunk, 1}, {shrunk, soft, 1}, {soft, grown, 1}});
     return std::pair{opaque, grown};
   };
   const int ownBroad = broad(prev, 20).second;
@@ -100,13 +101,13 @@ Added AddStep(CGraphMaster& g, const Step& s, int prev, int& x) {
   const int change = AddNode(g, {kBlendType.type_id, {{0, 100}, {3, kBlendAverage}}}, x + 110, 60);
   const int kept = AddNode(g, {kBlendType.type_id, {{0, 100}, {3, kBlendLinearLight}}}, x + 220, 60);
   const int last = AddNode(g, {kAlphaMergeType.type_id, {{1, kAlphaFromAlpha}}}, x + 330, 60);
-  g.Connect(openedBroad, openedBroadInv, 1);
-  g.Connect(ownBroad, change, 1);
-  g.Connect(openedBroadInv, change, 2);
-  g.Connect(openedOpaque, kept, 1);
-  g.Connect(change, kept, 2);
-  g.Connect(kept, last, 1);
-  g.Connect(prev, last, 2);
+  Wire(g, {{openedBroad, openedBroadInv, 1},
+           {ownBroad, change, 1},
+           {openedBroadInv, change, 2},
+           {openedOpaque, kept, 1},
+           {change, kept, 2},
+           {kept, last, 1},
+           {prev, last, 2}});
   x += 440;
   return {tone, last};
 }
