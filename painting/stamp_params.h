@@ -48,6 +48,13 @@ struct StampGeometry {
   int32_t targetW = 0, targetH = 0;
   bool half = false;  // the centre is (cx + 1/2, cy + 1/2)
 
+  // The stamp `at` of a tip tipW x tipH at tipPixels (its slot aside).
+  bool Setup(const uint32_t* tipPixels, int32_t tipW, int32_t tipH, const StampPlacement& at, int32_t W, int32_t H,
+             bool clampBox = true) {
+    return Setup(tipPixels, tipW, tipH, at.cx, at.cy, at.pivotX, at.pivotY, at.scale, at.angle, W, H, clampBox,
+                 at.halfPixel);
+  }
+
   // clampBox false keeps the box unclamped (the cube-cross forms); halfPixel
   // as in StampPlacement. Returns false when nothing can be stamped.
   bool Setup(const uint32_t* tipPixels, int32_t tipW, int32_t tipH, int32_t centreX, int32_t centreY,

@@ -122,7 +122,7 @@ inline void ColourChroma(uint32_t colour, int& cb, int& cr) {
 }  // namespace
 
 void CStrokeCanvas::StampBrush(const StampPlacement& at, int32_t* errorMap, const StampParams& p) {
-  const auto& [tip, cx, cy, pivotX, pivotY, scale, angle, halfPixel] = at;
+  const int tip = at.tip;
   if (IsImageSlotEmpty(tip) || IsImageSlotEmpty(0) || IsImageSlotEmpty(1100)) return;
   const ImageSlot& t = m_imageSlots[tip];
   const ImageSlot& canvas = m_imageSlots[0];
@@ -130,9 +130,7 @@ void CStrokeCanvas::StampBrush(const StampPlacement& at, int32_t* errorMap, cons
   // The run allocates the canvas and its reference at one size.
   WYL_SAFE_ASSERT_RECOVER(ref.width == canvas.width && ref.height == canvas.height) return;
   StampGeometry geo;
-  if (!geo.Setup(t.pixels(), t.width, t.height, cx, cy, pivotX, pivotY, scale, angle, canvas.width,
-                 canvas.height, true, halfPixel))
-    return;
+  if (!geo.Setup(t.pixels(), t.width, t.height, at, canvas.width, canvas.height)) return;
   uint32_t* cv = canvas.pixels();
   const uint32_t* rf = ref.pixels();
   uint8_t* cov = (m_bCoverageTracking && m_coverageMap.size() == static_cast<size_t>(canvas.width) * canvas.height)
@@ -164,9 +162,7 @@ void CStrokeCanvas::StampBrush(const StampPlacement& at, int32_t* errorMap, cons
     });
     return;
   }
-  // A structured binding cannot be captured by a lambda before C++20's
-  // relaxed rule, which not every compiler here has: copy it.
-  const auto pivot = pivotY;
+  const int32_t pivot = at.pivotY;
   ForEachStampRow(geo, m_bMultiThreading != 0, [&](int32_t y) {
     const size_t rowBase = static_cast<size_t>(y) * canvas.width;
     geo.WalkRow(y, [&](int32_t x, int64_t tx, int64_t ty) {
@@ -290,14 +286,11 @@ void CStrokeCanvas::StampTintedRows(int32_t row, const PaintLayerStampState& st)
 // Fills the captured state of one paint-layer stamp; false when nothing can
 // be stamped.
 static bool SetupPaintLayerStampFrom(CWYLDoc& doc, CWYLDoc::PaintLayerStampState& st, const uint32_t* tipPixels,
-                                     int32_t tipW, int32_t tipH, int32_t cx, int32_t cy, int32_t pivotX, int32_t pivotY,
-                                     float scale, float angle, bool halfPixel, const StampParams& p, bool mix,
-                                     bool cube) {
+                                     int32_t tipW, int32_t tipH, const StampPlacement& at, const StampParams& p,
+                                     bool mix, bool cube) {
   if (!tipPixels || doc.Canvas().IsImageSlotEmpty(1110)) return false;
   const CWYLDoc::ImageSlot& layer = doc.Canvas().ImageSlots()[1110];
-  if (!st.geo.Setup(tipPixels, tipW, tipH, cx, cy, pivotX, pivotY, scale, angle, layer.width, layer.height, !cube,
-                    halfPixel))
-    return false;
+  if (!st.geo.Setup(tipPixels, tipW, tipH, at, layer.width, layer.height, !cube)) return false;
   const size_t n = static_cast<size_t>(layer.width) * layer.height;
   st.p = p;
   st.valueKind = p.valueKind;
@@ -318,13 +311,11 @@ static bool SetupPaintLayerStampFrom(CWYLDoc& doc, CWYLDoc::PaintLayerStampState
   return true;
 }
 
-static bool SetupPaintLayerStamp(CWYLDoc& doc, CWYLDoc::PaintLayerStampState& st, int tip, int32_t cx,
-                                 int32_t cy, int32_t pivotX, int32_t pivotY, float scale, float angle, bool halfPixel,
+static bool SetupPaintLayerStamp(CWYLDoc& doc, CWYLDoc::PaintLayerStampState& st, const StampPlacement& at,
                                  const StampParams& p, bool mix, bool cube) {
-  if (doc.Canvas().IsImageSlotEmpty(tip)) return false;
-  const CWYLDoc::ImageSlot& t = doc.Canvas().ImageSlots()[tip];
-  return SetupPaintLayerStampFrom(doc, st, t.pixels(), t.width, t.height, cx, cy, pivotX, pivotY, scale, angle,
-                                  halfPixel, p, mix, cube);
+  if (doc.Canvas().IsImageSlotEmpty(at.tip)) return false;
+  const CWYLDoc::ImageSlot& t = doc.Canvas().ImageSlots()[at.tip];
+  return SetupPaintLayerStampFrom(doc, st, t.pixels(), t.width, t.height, at, p, mix, cube);
 }
 
 void CStrokeCanvas::StampLayerBehind(const StampPlacement& at, const StampParams& p, bool tinted) {
@@ -344,9 +335,7 @@ void CStrokeCanvas::PostLayerStamp(const uint32_t* tipPixels, int32_t tipW, int3
   // The state is taken now: the stamp lays what the caller set up, whatever
   // the caller changes while it runs.
   PaintLayerStampState st;
-  if (!SetupPaintLayerStampFrom(m_doc, st, tipPixels, tipW, tipH, at.cx, at.cy, at.pivotX, at.pivotY, at.scale,
-                                at.angle, at.halfPixel, p, tinted, false))
-    return;
+  if (!SetupPaintLayerStampFrom(m_doc, st, tipPixels, tipW, tipH, at, p, tinted, false)) return;
   m_layerBehind.Post([this, st, tinted, first = std::move(first)] {
     if (first) first();
     const int32_t rows = st.geo.row1 - st.geo.row0 + 1, cols = st.geo.col1 - st.geo.col0 + 1;
@@ -361,29 +350,26 @@ void CStrokeCanvas::PostLayerStamp(const uint32_t* tipPixels, int32_t tipW, int3
 }
 
 void CStrokeCanvas::StampBrushPaintLayer(const StampPlacement& at, const StampParams& p) {
-  const auto& [tip, cx, cy, pivotX, pivotY, scale, angle, halfPixel] = at;
   FinishLayerStamps();
   if (m_bMultiThreading) {
     StampBrushPaintLayerParallel(at, p);
     return;
   }
   PaintLayerStampState st;
-  if (!SetupPaintLayerStamp(m_doc, st, tip, cx, cy, pivotX, pivotY, scale, angle, halfPixel, p, false, false)) return;
+  if (!SetupPaintLayerStamp(m_doc, st, at, p, false, false)) return;
   for (int32_t y = st.geo.row0; y <= st.geo.row1; ++y) StampPaintLayerRows(y, st);
 }
 
 void CStrokeCanvas::StampBrushPaintLayerCube(const StampPlacement& at, const StampParams& p) {
-  const auto& [tip, cx, cy, pivotX, pivotY, scale, angle, halfPixel] = at;
   FinishLayerStamps();
   PaintLayerStampState st;
-  if (!SetupPaintLayerStamp(m_doc, st, tip, cx, cy, pivotX, pivotY, scale, angle, halfPixel, p, false, true)) return;
+  if (!SetupPaintLayerStamp(m_doc, st, at, p, false, true)) return;
   for (int32_t y = st.geo.row0; y <= st.geo.row1; ++y) StampPaintLayerRows(y, st);
 }
 
 void CStrokeCanvas::StampBrushPaintLayerParallel(const StampPlacement& at, const StampParams& p) {
-  const auto& [tip, cx, cy, pivotX, pivotY, scale, angle, halfPixel] = at;
   PaintLayerStampState st;
-  if (!SetupPaintLayerStamp(m_doc, st, tip, cx, cy, pivotX, pivotY, scale, angle, halfPixel, p, false, false)) return;
+  if (!SetupPaintLayerStamp(m_doc, st, at, p, false, false)) return;
   const int32_t rows = st.geo.row1 - st.geo.row0 + 1, cols = st.geo.col1 - st.geo.col0 + 1;
   if (rows >= kParallelSide && cols >= kParallelSide) {
     parallel_for(st.geo.row0, st.geo.row1 + 1, [&](int64_t y) { StampPaintLayerRows(static_cast<int32_t>(y), st); });
@@ -393,29 +379,26 @@ void CStrokeCanvas::StampBrushPaintLayerParallel(const StampPlacement& at, const
 }
 
 void CStrokeCanvas::StampBrushTinted(const StampPlacement& at, const StampParams& p) {
-  const auto& [tip, cx, cy, pivotX, pivotY, scale, angle, halfPixel] = at;
   FinishLayerStamps();
   if (m_bMultiThreading) {
     StampBrushTintedParallel(at, p);
     return;
   }
   PaintLayerStampState st;
-  if (!SetupPaintLayerStamp(m_doc, st, tip, cx, cy, pivotX, pivotY, scale, angle, halfPixel, p, true, false)) return;
+  if (!SetupPaintLayerStamp(m_doc, st, at, p, true, false)) return;
   for (int32_t y = st.geo.row0; y <= st.geo.row1; ++y) StampTintedRows(y, st);
 }
 
 void CStrokeCanvas::StampBrushTintedCube(const StampPlacement& at, const StampParams& p) {
-  const auto& [tip, cx, cy, pivotX, pivotY, scale, angle, halfPixel] = at;
   FinishLayerStamps();
   PaintLayerStampState st;
-  if (!SetupPaintLayerStamp(m_doc, st, tip, cx, cy, pivotX, pivotY, scale, angle, halfPixel, p, true, true)) return;
+  if (!SetupPaintLayerStamp(m_doc, st, at, p, true, true)) return;
   for (int32_t y = st.geo.row0; y <= st.geo.row1; ++y) StampTintedRows(y, st);
 }
 
 void CStrokeCanvas::StampBrushTintedParallel(const StampPlacement& at, const StampParams& p) {
-  const auto& [tip, cx, cy, pivotX, pivotY, scale, angle, halfPixel] = at;
   PaintLayerStampState st;
-  if (!SetupPaintLayerStamp(m_doc, st, tip, cx, cy, pivotX, pivotY, scale, angle, halfPixel, p, true, false)) return;
+  if (!SetupPaintLayerStamp(m_doc, st, at, p, true, false)) return;
   const int32_t rows = st.geo.row1 - st.geo.row0 + 1, cols = st.geo.col1 - st.geo.col0 + 1;
   if (rows >= kParallelSide && cols >= kParallelSide) {
     parallel_for(st.geo.row0, st.geo.row1 + 1, [&](int64_t y) { StampTintedRows(static_cast<int32_t>(y), st); });
@@ -437,16 +420,14 @@ inline bool ImageFits(const CISImageEx& image, int32_t w, int32_t h) {
 }  // namespace
 
 void CStrokeCanvas::StampImageThroughBrush(const StampPlacement& at, int32_t* errorMap, const CISImageEx& image, int32_t opacity) {
-  const auto& [tip, cx, cy, pivotX, pivotY, scale, angle, halfPixel] = at;
+  const int tip = at.tip;
   if (IsImageSlotEmpty(tip) || IsImageSlotEmpty(0) || IsImageSlotEmpty(1100)) return;
   const ImageSlot& t = m_imageSlots[tip];
   const ImageSlot& canvas = m_imageSlots[0];
   const ImageSlot& ref = m_imageSlots[1100];
   if (!ImageFits(image, canvas.width, canvas.height) || ref.width != canvas.width || ref.height != canvas.height) return;
   StampGeometry geo;
-  if (!geo.Setup(t.pixels(), t.width, t.height, cx, cy, pivotX, pivotY, scale, angle, canvas.width, canvas.height, true,
-                 halfPixel))
-    return;
+  if (!geo.Setup(t.pixels(), t.width, t.height, at, canvas.width, canvas.height)) return;
   const uint8_t* img = image.GetPixels();
   for (int32_t y = geo.row0; y <= geo.row1; ++y)
     geo.WalkRow(y, [&](int32_t x, int64_t tx, int64_t ty) {
@@ -468,15 +449,13 @@ void CStrokeCanvas::StampImageThroughBrush(const StampPlacement& at, int32_t* er
 }
 
 void CStrokeCanvas::StampImageThroughBrushPaintLayer(const StampPlacement& at, const CISImageEx& image, int32_t opacity) {
-  const auto& [tip, cx, cy, pivotX, pivotY, scale, angle, halfPixel] = at;
+  const int tip = at.tip;
   if (IsImageSlotEmpty(tip) || IsImageSlotEmpty(1110)) return;
   const ImageSlot& t = m_imageSlots[tip];
   const ImageSlot& layer = m_imageSlots[1110];
   if (!ImageFits(image, layer.width, layer.height)) return;
   StampGeometry geo;
-  if (!geo.Setup(t.pixels(), t.width, t.height, cx, cy, pivotX, pivotY, scale, angle, layer.width, layer.height, true,
-                 halfPixel))
-    return;
+  if (!geo.Setup(t.pixels(), t.width, t.height, at, layer.width, layer.height)) return;
   const size_t n = static_cast<size_t>(layer.width) * layer.height;
   uint8_t* tr = m_transparencyMap.size() == n ? m_transparencyMap.data() : nullptr;
   const uint8_t* img = image.GetPixels();
@@ -498,7 +477,7 @@ void CStrokeCanvas::StampImageThroughBrushPaintLayer(const StampPlacement& at, c
 
 void CStrokeCanvas::StampGreyThroughBrush(const StampPlacement& at, int32_t* errorMap, int32_t strokeType, uint8_t grey,
                                     int32_t opacity) {
-  const auto& [tip, cx, cy, pivotX, pivotY, scale, angle, halfPixel] = at;
+  const int tip = at.tip;
   if (IsImageSlotEmpty(tip) || IsImageSlotEmpty(0) || IsImageSlotEmpty(1100)) return;
   const ImageSlot& t = m_imageSlots[tip];
   const ImageSlot& canvas = m_imageSlots[0];
@@ -506,9 +485,7 @@ void CStrokeCanvas::StampGreyThroughBrush(const StampPlacement& at, int32_t* err
   // The run allocates the canvas and its reference at one size.
   WYL_SAFE_ASSERT_RECOVER(ref.width == canvas.width && ref.height == canvas.height) return;
   StampGeometry geo;
-  if (!geo.Setup(t.pixels(), t.width, t.height, cx, cy, pivotX, pivotY, scale, angle, canvas.width, canvas.height, true,
-                 halfPixel))
-    return;
+  if (!geo.Setup(t.pixels(), t.width, t.height, at, canvas.width, canvas.height)) return;
   for (int32_t y = geo.row0; y <= geo.row1; ++y)
     geo.WalkRow(y, [&](int32_t x, int64_t tx, int64_t ty) {
       const size_t i = static_cast<size_t>(y) * canvas.width + x;
@@ -530,14 +507,12 @@ void CStrokeCanvas::StampGreyThroughBrush(const StampPlacement& at, int32_t* err
 
 void CStrokeCanvas::StampColourThroughBrushPaintLayer(const StampPlacement& at, int32_t strokeType, uint32_t colour,
                                                 int32_t opacity) {
-  const auto& [tip, cx, cy, pivotX, pivotY, scale, angle, halfPixel] = at;
+  const int tip = at.tip;
   if (IsImageSlotEmpty(tip) || IsImageSlotEmpty(1110)) return;
   const ImageSlot& t = m_imageSlots[tip];
   const ImageSlot& layer = m_imageSlots[1110];
   StampGeometry geo;
-  if (!geo.Setup(t.pixels(), t.width, t.height, cx, cy, pivotX, pivotY, scale, angle, layer.width, layer.height, true,
-                 halfPixel))
-    return;
+  if (!geo.Setup(t.pixels(), t.width, t.height, at, layer.width, layer.height)) return;
   for (int32_t y = geo.row0; y <= geo.row1; ++y)
     geo.WalkRow(y, [&](int32_t x, int64_t tx, int64_t ty) {
       const size_t i = static_cast<size_t>(y) * layer.width + x;
@@ -554,12 +529,11 @@ void CStrokeCanvas::StampColourThroughBrushPaintLayer(const StampPlacement& at, 
 }
 
 void CStrokeCanvas::MarkBrushFootprint(const StampPlacement& at, uint8_t* map, int32_t mapW, int32_t mapH, uint8_t value) const {
-  const auto& [tip, cx, cy, pivotX, pivotY, scale, angle, halfPixel] = at;
+  const int tip = at.tip;
   if (!map || IsImageSlotEmpty(tip) || mapW <= 0 || mapH <= 0) return;
   const ImageSlot& t = m_imageSlots[tip];
   StampGeometry geo;
-  if (!geo.Setup(t.pixels(), t.width, t.height, cx, cy, pivotX, pivotY, scale, angle, mapW, mapH, true, halfPixel))
-    return;
+  if (!geo.Setup(t.pixels(), t.width, t.height, at, mapW, mapH)) return;
   for (int32_t y = geo.row0; y <= geo.row1; ++y)
     geo.WalkRow(y, [&](int32_t x, int64_t tx, int64_t ty) {
       if ((geo.Sample(tx, ty) >> 24) >= 9) map[static_cast<size_t>(y) * mapW + x] = value;
@@ -567,15 +541,13 @@ void CStrokeCanvas::MarkBrushFootprint(const StampPlacement& at, uint8_t* map, i
 }
 
 uint32_t CStrokeCanvas::SampleFootprintMeanColour(const StampPlacement& at, const uint32_t* source) const {
-  const auto& [tip, cx, cy, pivotX, pivotY, scale, angle, halfPixel] = at;
+  const int tip = at.tip;
   const uint32_t white = 0x00FFFFFF;
   if (!source || IsImageSlotEmpty(tip) || IsImageSlotEmpty(0)) return white;
   const ImageSlot& t = m_imageSlots[tip];
   const ImageSlot& canvas = m_imageSlots[0];
   StampGeometry geo;
-  if (!geo.Setup(t.pixels(), t.width, t.height, cx, cy, pivotX, pivotY, scale, angle, canvas.width, canvas.height, true,
-                 halfPixel))
-    return white;
+  if (!geo.Setup(t.pixels(), t.width, t.height, at, canvas.width, canvas.height)) return white;
   uint64_t sb = 0, sg = 0, sr = 0, W = 0;
   if (StrokeAvx2Enabled() && t.width < 32768 && t.height < 32768) {
     uint64_t sums[4] = {0, 0, 0, 0};
