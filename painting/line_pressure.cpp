@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <vector>
 
 #include "painting/flow_ink_filters.h"
@@ -59,6 +60,55 @@ void CloseDarks(std::vector<float>& map, int w, int h, int r) {
   MinFilterFloat(map.data(), w, h, r, scratch);
 }
 
+// The picture with its small lights taken down to the tone around them: a
+// place keeps its tone only as far as a straight run of 2r + 1 places through
+// it, in one of eight directions, is as light. A juice sparkle or a glint on a
+// rim, small every way, goes; a light streak of wood grain, a fin or a window
+// bar, long one way, stays, and so does every broad light place.
+std::vector<float> WithoutSmallLights(const std::vector<float>& grey, int w, int h, int r) {
+  constexpr double kHalfTurn = 3.14159265358979323846;
+  constexpr int kDirections = 8;
+  const int n = 2 * r + 1;
+  std::vector<float> kept(grey.size(), 0.0f), eroded(grey.size()), opened(grey.size());
+  std::vector<int> dx(n), dy(n);
+  std::vector<std::ptrdiff_t> step(n);
+  // The lowest (or highest) value along the run through each place, from
+  // `from` into `to`; a run is cut off at the picture's borders.
+  const auto sweep = [&](const std::vector<float>& from, std::vector<float>& to, auto pick) {
+    parallel_for_chunks(0, h, [&](int64_t lo, int64_t hi) {
+      for (int64_t line = lo; line < hi; ++line) {
+        const int y = static_cast<int>(line);
+        const bool rowInside = y >= r && y < h - r;
+        const float* row = from.data() + static_cast<size_t>(y) * w;
+        for (int x = 0; x < w; ++x) {
+          float v = row[x];
+          if (rowInside && x >= r && x < w - r) {
+            for (int s = 0; s < n; ++s) v = pick(v, row[x + step[s]]);
+          } else {
+            for (int s = 0; s < n; ++s) {
+              const int xx = x + dx[s], yy = y + dy[s];
+              if (xx >= 0 && xx < w && yy >= 0 && yy < h) v = pick(v, from[static_cast<size_t>(yy) * w + xx]);
+            }
+          }
+          to[static_cast<size_t>(y) * w + x] = v;
+        }
+      }
+    }, 8);
+  };
+  for (int a = 0; a < kDirections; ++a) {
+    const double angle = a * kHalfTurn / kDirections;
+    for (int s = -r; s <= r; ++s) {
+      dx[s + r] = static_cast<int>(std::lround(s * std::cos(angle)));
+      dy[s + r] = static_cast<int>(std::lround(s * std::sin(angle)));
+      step[s + r] = static_cast<std::ptrdiff_t>(dy[s + r]) * w + dx[s + r];
+    }
+    sweep(grey, eroded, [](float u, float v) { return std::min(u, v); });
+    sweep(eroded, opened, [](float u, float v) { return std::max(u, v); });
+    for (size_t i = 0; i < kept.size(); ++i) kept[i] = std::max(kept[i], opened[i]);
+  }
+  return kept;
+}
+
 // A tone lifted toward the paper, or pressed toward black, by the share k.
 int TowardPaper(float k, float c) { return static_cast<int>(255.0f - (255.0f - c) * (1.0f - k) + 0.5f); }
 int TowardBlack(float k, float c) { return static_cast<int>(c * (1.0f - k) + 0.5f); }
@@ -99,10 +149,18 @@ void PressFeatureDarks(const FeatureDarks& p) {
     const uint32_t q = p.picture[i];
     grey[i] = static_cast<float>(((q >> 16) & 0xFF) + ((q >> 8) & 0xFF) + (q & 0xFF)) / 3.0f;
   }
-  std::vector<float> around = grey, scratch;
   const int r = std::max(1, static_cast<int>(std::lround(kFeatureRadius * std::max(pw, ph) / 800.0)));
-  BoxBlurFloat(around.data(), pw, ph, r, scratch);
-  BoxBlurFloat(around.data(), pw, ph, r, scratch);
+  const auto blurred = [&](std::vector<float> map) {
+    std::vector<float> scratch;
+    BoxBlurFloat(map.data(), pw, ph, r, scratch);
+    BoxBlurFloat(map.data(), pw, ph, r, scratch);
+    return map;
+  };
+  // A small light is measured against the picture as it is; a small dark
+  // against the picture without its small lights: the pulp next to a juice
+  // sparkle is not a dark, though the sparkle lifts the mean around it.
+  const std::vector<float> aroundLights = p.lights > 0 ? blurred(grey) : std::vector<float>();
+  std::vector<float> around = blurred(WithoutSmallLights(grey, pw, ph, std::max(1, r / 2)));
   // The surroundings of an enclosed dark: the picture closed over it, which
   // at an edge is the picture itself.
   if (p.enclosed) {
@@ -115,17 +173,17 @@ void PressFeatureDarks(const FeatureDarks& p) {
   // away (or of the paper's to give back).
   const std::vector<uint8_t> weights = SmallFeatureWeights(p.picture, pw, ph);
   const float most = std::min(100, p.most) / 100.0f;
-  const auto share = [&](int32_t amount, float sign, float beyond) {
+  const auto share = [&](const std::vector<float>& from, int32_t amount, float sign, float beyond) {
     const float gain = std::min(1000, amount) / 100.0f / 255.0f / 255.0f;
     std::vector<float> k(n);
     for (size_t i = 0; i < n; ++i)
-      k[i] = std::min(most, std::max(0.0f, sign * (around[i] - grey[i]) - beyond) * gain * weights[i]);
+      k[i] = std::min(most, std::max(0.0f, sign * (from[i] - grey[i]) - beyond) * gain * weights[i]);
     return k;
   };
   if (p.amount > 0)
-    ChangeByMap(p.paint, p.width, p.height, share(p.amount, 1.0f, 0.0f), pw, ph, TowardBlack);
+    ChangeByMap(p.paint, p.width, p.height, share(around, p.amount, 1.0f, 0.0f), pw, ph, TowardBlack);
   if (p.lights > 0)
-    ChangeByMap(p.paint, p.width, p.height, share(p.lights, -1.0f, kLightsBeyond), pw, ph, TowardPaper);
+    ChangeByMap(p.paint, p.width, p.height, share(aroundLights, p.lights, -1.0f, kLightsBeyond), pw, ph, TowardPaper);
 }
 
 }  // namespace wyl

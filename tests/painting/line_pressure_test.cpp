@@ -178,6 +178,38 @@ TEST(FeatureDarks, EnclosedDarksLeaveTheDarkSideOfAnEdge) {
   }
 }
 
+// A mid tone strewn with sparkles narrower than the darks' surroundings every
+// way (the juice on a cut orange) has no small darks: the pulp beside a
+// sparkle is left as the strokes laid it, not ringed with a dark rim. Light
+// streaks as thin but long one way (wood grain, an engine's fins) are the
+// picture's structure: the darks between them are still pressed in.
+TEST(FeatureDarks, ThePlaceBesideASmallLightIsNoDarkButBetweenStreaksItIs) {
+  for (const bool streaks : {false, true}) {
+    SCOPED_TRACE(streaks);
+    DottedPicture pic(0xFF8C8C8Cu);
+    for (int y = 20; y < 180; y += 12)
+      for (int x = 20; x < 380; x += streaks ? 1 : 12)
+        for (int k = 0; k < 4; ++k)
+          pic.words[static_cast<size_t>(y + k / 2) * DottedPicture::kW + x + (streaks ? 0 : k % 2)] = 0xFFF5F5F5u;
+    Drawing d;
+    PressFeatureDarks(Darks(d, pic, 300, 70));
+    int pressed = 0;
+    for (int y = 8; y < 92; ++y)
+      for (int x = 8; x < 192; ++x) {
+        if (x >= 56 && x <= 66 && y >= 46 && y <= 56) continue;
+        if (streaks) {
+          pressed += d.At(x, y) != kLine;
+          continue;
+        }
+        ASSERT_EQ(d.At(x, y), kLine) << x << "," << y;
+      }
+    if (streaks) {
+      EXPECT_GT(pressed, 1000) << "the darks between the streaks are pressed in";
+    }
+    EXPECT_LT(d.At(61, 51) & 0xFF, 0x28u) << "the dark dot among them is pressed in";
+  }
+}
+
 // A small light (an eye's white, a catchlight) is lifted toward the paper, at
 // most by `most`; the darks alone leave it as the hatching drew it, and so
 // does a light only a little above its place (a speck of sun on a forest
