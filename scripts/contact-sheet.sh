@@ -76,7 +76,10 @@ for template in "${templates[@]}"; do
     if [[ -f "$painted" ]]; then tiles+=("$painted"); else status=1; fi
   done
   (( ${#tiles[@]} )) || continue
-  montage "${tiles[@]}" -tile 2x2 -geometry 480x480+6+6 -background '#202020' \
+  # One page whatever the number of photos: a square of tiles, two across at least.
+  across=2
+  while (( across * across < ${#tiles[@]} )); do across=$((across + 1)); done
+  montage "${tiles[@]}" -tile "${across}x" -geometry 480x480+6+6 -background '#202020' \
     "${font[@]}" -title "$style" -fill '#e0e0e0' "$out/$style.png"
   echo "$out/$style.png"
 done
