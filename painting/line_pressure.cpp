@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <numbers>
 #include <vector>
 
 #include "painting/flow_ink_filters.h"
@@ -66,7 +67,6 @@ void CloseDarks(std::vector<float>& map, int w, int h, int r) {
 // rim, small every way, goes; a light streak of wood grain, a fin or a window
 // bar, long one way, stays, and so does every broad light place.
 std::vector<float> WithoutSmallLights(const std::vector<float>& grey, int w, int h, int r) {
-  constexpr double kHalfTurn = 3.14159265358979323846;
   constexpr int kDirections = 8;
   const int n = 2 * r + 1;
   std::vector<float> kept(grey.size(), 0.0f), eroded(grey.size()), opened(grey.size());
@@ -96,7 +96,7 @@ std::vector<float> WithoutSmallLights(const std::vector<float>& grey, int w, int
     }, 8);
   };
   for (int a = 0; a < kDirections; ++a) {
-    const double angle = a * kHalfTurn / kDirections;
+    const double angle = a * std::numbers::pi / kDirections;
     for (int s = -r; s <= r; ++s) {
       dx[s + r] = static_cast<int>(std::lround(s * std::cos(angle)));
       dy[s + r] = static_cast<int>(std::lround(s * std::sin(angle)));
@@ -160,10 +160,11 @@ void PressFeatureDarks(const FeatureDarks& p) {
   // against the picture without its small lights: the pulp next to a juice
   // sparkle is not a dark, though the sparkle lifts the mean around it.
   const std::vector<float> aroundLights = p.lights > 0 ? blurred(grey) : std::vector<float>();
-  std::vector<float> around = blurred(WithoutSmallLights(grey, pw, ph, std::max(1, r / 2)));
+  std::vector<float> around;
+  if (p.amount > 0) around = blurred(WithoutSmallLights(grey, pw, ph, std::max(1, r / 2)));
   // The surroundings of an enclosed dark: the picture closed over it, which
   // at an edge is the picture itself.
-  if (p.enclosed) {
+  if (p.amount > 0 && p.enclosed) {
     std::vector<float> closed = grey;
     CloseDarks(closed, pw, ph, r);
     for (size_t i = 0; i < n; ++i) around[i] = std::min(around[i], closed[i]);
