@@ -52,7 +52,7 @@ case "$mode" in
     mkdir -p "$out"
     # One coin per pair, drawn from the seed: the same OUT_DIR name draws the
     # same sides again.
-    mapfile -t coins < <(yes | head -n "$#" | nl | shuf --random-source=<(yes "$seed") | awk '{print $1 % 2}')
+    mapfile -t coins < <(seq "$#" | shuf --random-source=<(yes "$seed") | awk '{print $1 % 2}')
     : > "$out/key.txt"
     {
       echo "# One line per pair: the pair's number, L or R for the painting you would"
