@@ -55,18 +55,25 @@ seed=${WYL_SEED:-$(basename "$out")}
 # keys that begin alike (the seed and a photo's name or a row's number) would
 # otherwise hand it the same first bytes, and so nearly the same order.
 draw() { shuf --random-source=<(yes "$(printf '%s' "$1" | sha256sum)"); }
+# Stops unless ImageMagick's convert is at hand and every folder of `dirs`
+# holds NAME.png for every NAME given.
+need_paintings() {
+  command -v convert >/dev/null || { echo "blind_viewing: ImageMagick's convert is missing" >&2; exit 1; }
+  local name dir
+  for name in "$@"; do
+    for dir in "${dirs[@]}"; do
+      [[ -f "$dir/$name.png" ]] || { echo "blind_viewing: missing $dir/$name.png" >&2; exit 1; }
+    done
+  done
+}
 case "$mode" in
   "pairs make")
     [[ $# -ge 5 ]] || usage
     a=$3
     b=$4
     shift 4
-    command -v convert >/dev/null || { echo "blind_viewing: ImageMagick's convert is missing" >&2; exit 1; }
-    for name in "$@"; do
-      for dir in "$a" "$b"; do
-        [[ -f "$dir/$name.png" ]] || { echo "blind_viewing: missing $dir/$name.png" >&2; exit 1; }
-      done
-    done
+    dirs=("$a" "$b")
+    need_paintings "$@"
     mkdir -p "$out"
     # One coin per pair, drawn from the seed: the same OUT_DIR name draws the
     # same sides again.
@@ -109,12 +116,7 @@ case "$mode" in
     while [[ $# -gt 0 && $1 != -- ]]; do dirs+=("$1"); shift; done
     [[ $# -ge 2 && ${#dirs[@]} -ge 2 && ${#dirs[@]} -le 5 ]] || usage
     shift
-    command -v convert >/dev/null || { echo "blind_viewing: ImageMagick's convert is missing" >&2; exit 1; }
-    for name in "$@"; do
-      for dir in "${dirs[@]}"; do
-        [[ -f "$dir/$name.png" ]] || { echo "blind_viewing: missing $dir/$name.png" >&2; exit 1; }
-      done
-    done
+    need_paintings "$@"
     mkdir -p "$out"
     printf '%s\n' "${dirs[@]}" > "$out/folders.txt"
     : > "$out/key.txt"
