@@ -28,6 +28,13 @@ constexpr double kFeatureRadius = 6.0;
 // a cloth, drawn lighter, would turn a hatched place into a speckle of paper.
 constexpr float kLightsBeyond = 40.0f;
 
+// A small dark is deepened in full only when it is at least this many grey
+// levels darker than its surroundings, and less in proportion below that:
+// an eye's iris, a nostril, the line of a mouth or the rim of glasses lie far
+// below their place, while an old face's fine wrinkles, a few levels below
+// the skin around them, drawn as deep would cross the face in black lines.
+constexpr float kDarksFull = 30.0f;
+
 // Changes every channel of each drawing pixel by `change(k, c)`, k read from
 // `map` (mw x mh, covering the same picture) between its four nearest places;
 // pixels whose k is near 0 are left alone, the top byte is kept.
@@ -177,8 +184,11 @@ void PressFeatureDarks(const FeatureDarks& p) {
   const auto share = [&](const std::vector<float>& from, int32_t amount, float sign, float beyond) {
     const float gain = std::min(1000, amount) / 100.0f / 255.0f / 255.0f;
     std::vector<float> k(n);
-    for (size_t i = 0; i < n; ++i)
-      k[i] = std::min(most, std::max(0.0f, sign * (from[i] - grey[i]) - beyond) * gain * weights[i]);
+    for (size_t i = 0; i < n; ++i) {
+      const float depth = std::max(0.0f, sign * (from[i] - grey[i]) - beyond);
+      const float full = sign > 0 ? std::min(1.0f, depth / kDarksFull) : 1.0f;
+      k[i] = std::min(most, depth * full * gain * weights[i]);
+    }
     return k;
   };
   if (p.amount > 0)

@@ -240,6 +240,37 @@ TEST(FeatureDarks, TheSmallLightIsLiftedTowardThePaperUpToTheMost) {
   EXPECT_EQ(e.paint, Drawing().paint);
 }
 
+// A shallow dark, an old face's fine wrinkle a few levels below the skin, is
+// deepened by less than its depth alone would give, while one twice as deep
+// is still pressed in; a deep dark beside them (an eye's pupil) in full. The
+// dots lie between two deep ones, so the place counts as busy for both.
+TEST(FeatureDarks, AShallowDarkIsPressedInLessThanInProportion) {
+  constexpr uint32_t kLight = 0x05C8C8C8u;
+  double pressed[2] = {};
+  for (const int depth : {24, 48}) {
+    SCOPED_TRACE(depth);
+    DottedPicture pic;
+    const uint32_t grey = static_cast<uint32_t>(0xD2 - depth);
+    for (int y = 100; y < 105; ++y)
+      for (int x = 120; x < 153; ++x) {
+        uint32_t& w = pic.words[static_cast<size_t>(y) * DottedPicture::kW + x];
+        if (x >= 134 && x < 139) w = 0xFF000000u | grey * 0x010101u;
+        if (x >= 148) w = 0xFF1E1E1Eu;
+      }
+    Drawing d;
+    std::fill(d.paint.begin(), d.paint.end(), kLight);
+    PressFeatureDarks(Darks(d, pic, 250, 100));
+    pressed[depth == 48] = 1.0 - (d.At(68, 51) & 0xFF) / double{0xC8};
+    EXPECT_LT(d.At(61, 51) & 0xFF, 0x30u);
+    EXPECT_EQ(d.At(180, 20), kLight);
+  }
+  // Pressed in proportion to its depth alone, the shallow dark would lose
+  // 4.5 % of its light, as the deeper one loses its 30 %.
+  EXPECT_LT(pressed[0], 0.03);
+  EXPECT_GT(pressed[1], 0.12);
+  EXPECT_GT(pressed[1], 8.0 * pressed[0]);
+}
+
 TEST(FeatureDarks, NoAmountOrNoPictureLeavesTheDrawing) {
   for (int k = 0; k < 3; ++k) {
     SCOPED_TRACE(k);
