@@ -33,7 +33,8 @@ void EaseLinesInLights(const LinePressure& p);
 // the broad hatching around them could say. Here the small darks of the
 // picture the drawing draws (how far each place is darker than its
 // surroundings a few pixels around) are pressed into the drawing where the
-// picture has small features: by `amount` percent of that difference, each
+// picture has small features: by `amount` percent of that difference (less
+// for a dark only a few grey levels deep, such as a fine wrinkle), each
 // pixel darkened at most by `most` percent. Its small lights (an eye's white,
 // a catchlight, teeth between the lips), which the broad hatching darkens
 // with their surroundings, are lifted toward the paper by `lights` percent of
