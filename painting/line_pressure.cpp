@@ -181,20 +181,23 @@ void PressFeatureDarks(const FeatureDarks& p) {
   // away (or of the paper's to give back).
   const std::vector<uint8_t> weights = SmallFeatureWeights(p.picture, pw, ph);
   const float most = std::min(100, p.most) / 100.0f;
-  const auto share = [&](const std::vector<float>& from, int32_t amount, float sign, float beyond) {
+  // `fullAt`: the depth from which a place is changed in full proportion, less
+  // below it; 0 changes every place in proportion.
+  const auto share = [&](const std::vector<float>& from, int32_t amount, float sign, float beyond, float fullAt) {
     const float gain = std::min(1000, amount) / 100.0f / 255.0f / 255.0f;
     std::vector<float> k(n);
     for (size_t i = 0; i < n; ++i) {
       const float depth = std::max(0.0f, sign * (from[i] - grey[i]) - beyond);
-      const float full = sign > 0 ? std::min(1.0f, depth / kDarksFull) : 1.0f;
+      const float full = fullAt > 0 ? std::min(1.0f, depth / fullAt) : 1.0f;
       k[i] = std::min(most, depth * full * gain * weights[i]);
     }
     return k;
   };
   if (p.amount > 0)
-    ChangeByMap(p.paint, p.width, p.height, share(around, p.amount, 1.0f, 0.0f), pw, ph, TowardBlack);
+    ChangeByMap(p.paint, p.width, p.height, share(around, p.amount, 1.0f, 0.0f, kDarksFull), pw, ph, TowardBlack);
   if (p.lights > 0)
-    ChangeByMap(p.paint, p.width, p.height, share(aroundLights, p.lights, -1.0f, kLightsBeyond), pw, ph, TowardPaper);
+    ChangeByMap(p.paint, p.width, p.height, share(aroundLights, p.lights, -1.0f, kLightsBeyond, 0.0f), pw, ph,
+                TowardPaper);
 }
 
 }  // namespace wyl
