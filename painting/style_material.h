@@ -12,6 +12,7 @@
 #include <string>
 
 #include "painting/relief_light.h"
+#include "painting/toned_ground.h"
 
 namespace wyl {
 
@@ -58,6 +59,9 @@ struct StyleMaterial {
   // mouth) are pressed in; the dark side of an edge between a light and a
   // dark place is left, so a painting's rims and contours get no dark halo.
   int32_t featureEnclosed = 0;
+  // The ground toned from the picture's own masses before the first stroke
+  // (off: the flat ground colour).
+  GroundTone tone;
 
   StyleMaterial();
   void Write(Archive& ar);

@@ -220,6 +220,11 @@ StyleDef ParseStyleDef(const std::string& text, const std::string& file) {
       if (d.ground == "-") d.ground.clear();
       if (d.ground.find("..") != std::string::npos || (!d.ground.empty() && d.ground[0] == '/'))
         Bad(file, line, "the ground is a file below the program folder");
+    } else if (key == "toned") {
+      vs >> d.toneBlur >> d.toneMix >> d.toneLight;
+      if (vs.fail() || d.toneBlur < 1 || d.toneBlur > 400 || d.toneMix < 0 || d.toneMix > 100 || d.toneLight < 0 ||
+          d.toneLight > 100)
+        Bad(file, line, "toned needs BLUR(1..400) MIX(0..100) LIGHT(0..100)");
     } else if (key == "fine") {
       vs >> d.detailRise >> d.featureRelief;
       if (vs.fail() || d.detailRise < 0 || d.detailRise > 100 || d.featureRelief < 0 || d.featureRelief > 100)
@@ -394,7 +399,7 @@ void WriteStyle(const StyleDef& def, const fs::path& objectpacks) {
   // which ground it lies on, how hard a drawing's pencil presses and how
   // darkly it draws the small features.
   if (!def.lights.empty() || !def.ground.empty() || def.pressureLift > 0 || def.featureDarks > 0 ||
-      def.featureLights > 0) {
+      def.featureLights > 0 || def.toneBlur > 0) {
     StyleMaterial m;
     m.light.m_dStrength = 1.0;
     m.light.m_coef.m_dAmbient = def.ambient;
@@ -428,6 +433,7 @@ void WriteStyle(const StyleDef& def, const fs::path& objectpacks) {
     m.featureDarksMost = def.featureDarksMost;
     m.featureLights = def.featureLights;
     m.featureEnclosed = def.featureEnclosed;
+    m.tone = GroundTone{def.toneBlur, def.toneMix, def.toneLight};
     Archive ar = Archive::ForStoring();
     m.Write(ar);
     SaveBytes(objectpacks / (def.name + ".mat"), ar.TakeBuffer());

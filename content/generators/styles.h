@@ -135,6 +135,10 @@ struct StyleDef {
   // [LIGHTS] [enclosed]"); AMOUNT or LIGHTS 0: none; enclosed: only the darks
   // a lighter place encloses, not the dark side of an edge.
   int featureDarks = 0, featureDarksMost = 100, featureLights = 0, featureEnclosed = 0;
+  // The ground toned from the picture ("toned: BLUR MIX LIGHT"): its masses
+  // blurred over the long side / BLUR, MIX percent of the ground colour in
+  // them, LIGHT percent of their light kept; BLUR 0: a flat ground.
+  int toneBlur = 0, toneMix = 0, toneLight = 100;
 };
 
 // Parses a definition. Throws std::runtime_error naming the file and line.

@@ -11,6 +11,7 @@
 #include "document/run/run_helpers.h"
 #include "document/wyl_doc.h"
 #include "painting/style_material.h"
+#include "painting/toned_ground.h"
 #include "imaging/color_match.h"
 #include "imaging/gaussian_rec_blur.h"
 #include "imaging/my_quantize.h"
@@ -439,15 +440,16 @@ void CPaintingRun::PrepareRunCanvas() {
     }
   }
   AllocateTransparencyLayers();
+  StyleMaterial material;
+  const bool styled = LoadStyleMaterial(m_sRunTemplatePath, material);
   // A style whose paint has a material keeps the paint's height beside the
   // full canvas: every stroke lays its own surface, lower where its tip's
   // cover is thin (the grooves between the bristles, a knife's drag lines),
   // and the finished painting is lit from it.
   {
-    StyleMaterial material;
     m_doc.Canvas().HeightMap().clear();
     m_nRunDetailRise = 0;
-    if (LoadStyleMaterial(m_sRunTemplatePath, material) && material.strokeHeight > 0) {
+    if (styled && material.strokeHeight > 0) {
       m_nRunDetailRise = material.detailRise;
       // The ground lies at the middle level; each stroke sets its own
       // level around it (the stroke loop), the gain holds the spread and,
@@ -520,6 +522,19 @@ void CPaintingRun::PrepareRunCanvas() {
     if (!continued) {
       std::fill(w->pixels(), w->pixels() + static_cast<size_t>(W) * H, m_nRunFillColour);
       std::fill(full->pixels(), full->pixels() + static_cast<size_t>(full->width) * full->height, K);
+      // A style that tones its ground from the picture lays the picture's
+      // masses under the strokes at both sizes, the full canvas's pixel by
+      // pixel from the working canvas's.
+      const ImageSlot* ref = m_doc.Canvas().GetImageSlot(1100);
+      if (styled && material.tone.On() && ref && ref->pixels() && ref->width == W && ref->height == H &&
+          full->width == 2 * W && full->height == 2 * H) {
+        ToneGroundFromPicture(ref->pixels(), W, H, K, material.tone, w->pixels());
+        for (int32_t y = 0; y < full->height; ++y) {
+          const uint32_t* from = w->pixels() + static_cast<size_t>(y / 2) * W;
+          uint32_t* to = full->pixels() + static_cast<size_t>(y) * full->width;
+          for (int32_t x = 0; x < full->width; ++x) to[x] = from[x / 2];
+        }
+      }
     }
   }
   m_runErrorMap.assign(static_cast<size_t>(W) * H, 0);

@@ -446,6 +446,9 @@ TEST(StyleDefinitions, RefuseWhatTheWriterCannotKeep) {
       "features: 300 70 lots\n",              // by a number
       "features: 300 70 closed\n",            // the last word is "enclosed"
       "features: enclosed\n",                 // after the values
+      "toned: 0 20 65\n",                     // a toned ground is blurred
+      "toned: 30 120 65\n",                   // with 0..100 % of the flat ground
+      "toned: 30 20\n",                       // and its light given
       "set m_nWetDry = 3\nvariation: 1 A | b\nset m_nWetDry = 3\n",  // a variation that changes nothing
       "variation: 1 A | b\n",                                         // nor one without values
   };
@@ -575,6 +578,23 @@ TEST(StyleDefinitions, ThinPaintReachesTheMaterial) {
     EXPECT_EQ(m.ground, "Canvas/Linen.jpg");
     EXPECT_EQ(m.groundRelief, 40);
     EXPECT_EQ(m.groundShow, show);
+  }
+  // A ground toned from the picture reaches the material, alone too; a
+  // style without it keeps its flat ground.
+  for (const auto& [line, blur] : {std::pair<std::string, int>{"ground: Canvas/Linen.jpg 120 40\n", 0},
+                                   std::pair<std::string, int>{"toned: 30 20 65\n", 30}}) {
+    SCOPED_TRACE(line);
+    const fs::path out = test::ScratchDir("style_fine");
+    gen::WriteStyle(gen::ParseStyleDef("name: Fn\nbrush: dry\npalette: #000000 #111111 #222222 #333333 #444444\n" + line,
+                                       "fn.style"),
+                    out);
+    StyleMaterial m;
+    ASSERT_TRUE(LoadStyleMaterial(out / "Fn.zef", m));
+    EXPECT_EQ(m.tone.blur, blur);
+    if (blur) {
+      EXPECT_EQ(m.tone.mix, 20);
+      EXPECT_EQ(m.tone.light, 65);
+    }
   }
 }
 

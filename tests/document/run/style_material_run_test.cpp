@@ -307,5 +307,43 @@ TEST(StyleMaterialRun, AStyleWithoutAMaterialIsNotLit) {
   EXPECT_TRUE(r.doc->Canvas().HeightMap().empty());
 }
 
+// The canvas a run clears before its first stroke (kept for the reveal
+// tools), painted with the oil style and `extra` on the half-light photo:
+// the mean grey of its left and its right third.
+std::pair<double, double> ClearedCanvasThirds(const std::string& extra) {
+  const std::filesystem::path photo = HalfLightPhoto();
+  RunDoc r;
+  std::string error;
+  EXPECT_TRUE(StatusCode(r.doc->SelectTemplateForRun(RunStyleTemplate(extra), 0), &error)) << error;
+  r.settings.m_nNumStrokes = 100;
+  EXPECT_TRUE(r.doc->LoadInput(photo));
+  EXPECT_TRUE(r.PaintToEnd());
+  std::filesystem::remove(photo);
+  CISImageEx cleared;
+  if (cleared.LoadTempImage("wyltempclr.tmp") != 1 || !cleared.HasImage()) return {-1, -1};
+  auto third = [&](uint32_t from, uint32_t to) {
+    double sum = 0;
+    size_t n = 0;
+    for (uint32_t y = 0; y < cleared.m_nHeight; ++y)
+      for (uint32_t x = cleared.m_nWidth * from / 3; x < cleared.m_nWidth * to / 3; ++x, ++n)
+        sum += Luma(cleared.GetPixels() + y * cleared.GetRowBytes() + 3 * x);
+    return n ? sum / n : -1;
+  };
+  return {third(0, 1), third(2, 3)};
+}
+
+// A style that tones its ground from the picture lays the picture's dark
+// and light masses under the strokes, darkened to its light; a flat ground
+// is one colour from edge to edge.
+TEST(StyleMaterialRun, ATonedGroundLaysThePicturesMassesUnderTheStrokes) {
+  const auto [flatLeft, flatRight] = ClearedCanvasThirds("set cBGColor = #b08060\n");
+  ASSERT_GE(flatLeft, 0.0);
+  EXPECT_NEAR(flatLeft, flatRight, 1.0);
+  const auto [left, right] = ClearedCanvasThirds("set cBGColor = #b08060\ntoned: 30 0 80\n");
+  ASSERT_GE(left, 0.0);
+  EXPECT_NEAR(left, 0.8 * 59, 6.0) << "the dark half";
+  EXPECT_NEAR(right, 0.8 * 245, 6.0) << "the light half";
+}
+
 }  // namespace
 }  // namespace wyl

@@ -1,0 +1,65 @@
+// The ground toned from the picture: its masses mixed toward the flat
+// ground and darkened, blurred over a share of the picture's long side.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "painting/toned_ground.h"
+
+namespace wyl {
+namespace {
+
+int Red(uint32_t q) { return static_cast<int>((q >> 16) & 255); }
+int Green(uint32_t q) { return static_cast<int>((q >> 8) & 255); }
+int Blue(uint32_t q) { return static_cast<int>(q & 255); }
+
+TEST(TonedGround, AFlatPictureIsMixedTowardTheGroundAndDarkened) {
+  const uint32_t skin = 0xE0A080, earth = 0xB08060;
+  const struct {
+    GroundTone tone;
+    int r, g, b;
+  } cases[] = {
+      {{30, 0, 100}, 0xE0, 0xA0, 0x80},                                       // the picture as it is
+      {{30, 100, 100}, 0xB0, 0x80, 0x60},                                     // the flat ground
+      {{30, 20, 65}, (224 * 80 + 176 * 20) * 65 / 10000, (160 * 80 + 128 * 20) * 65 / 10000,
+       (128 * 80 + 96 * 20) * 65 / 10000},
+      {{30, 50, 0}, 0, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.tone.mix << " " << c.tone.light);
+    std::vector<uint32_t> picture(40 * 30, skin), out(picture.size(), 0x123456);
+    ToneGroundFromPicture(picture.data(), 40, 30, earth, c.tone, out.data());
+    for (uint32_t q : out) {
+      ASSERT_EQ(Red(q), c.r);
+      ASSERT_EQ(Green(q), c.g);
+      ASSERT_EQ(Blue(q), c.b);
+      ASSERT_EQ(q >> 24, 0u);
+    }
+  }
+}
+
+// A white field beside a black one: far from their edge each keeps its tone,
+// near it they meet in a ramp that is wider on a picture twice as large, so
+// the masses are the same at every painting size. In place as well.
+TEST(TonedGround, TheMassesAreBlurredOverAShareOfTheLongSide) {
+  auto rampWidth = [](int width) {
+    const int height = width / 2;
+    std::vector<uint32_t> picture(static_cast<size_t>(width) * height);
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) picture[static_cast<size_t>(y) * width + x] = x < width / 2 ? 0 : 0xFFFFFF;
+    ToneGroundFromPicture(picture.data(), width, height, 0, GroundTone{20, 0, 100}, picture.data());
+    const uint32_t* row = picture.data() + static_cast<size_t>(height / 2) * width;
+    EXPECT_EQ(Red(row[0]), 0);
+    EXPECT_EQ(Red(row[width - 1]), 255);
+    for (int x = 1; x < width; ++x) EXPECT_GE(Red(row[x]), Red(row[x - 1])) << x;
+    int ramp = 0;
+    for (int x = 0; x < width; ++x) ramp += Red(row[x]) > 10 && Red(row[x]) < 245;
+    return ramp;
+  };
+  const int small = rampWidth(200), large = rampWidth(400);
+  EXPECT_GT(small, 4);
+  EXPECT_NEAR(large, 2 * small, small / 3);
+}
+
+}  // namespace
+}  // namespace wyl
