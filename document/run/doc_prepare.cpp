@@ -523,17 +523,12 @@ void CPaintingRun::PrepareRunCanvas() {
       std::fill(w->pixels(), w->pixels() + static_cast<size_t>(W) * H, m_nRunFillColour);
       std::fill(full->pixels(), full->pixels() + static_cast<size_t>(full->width) * full->height, K);
       // A style that tones its ground from the picture lays the picture's
-      // masses under the strokes at both sizes, the full canvas's pixel by
-      // pixel from the working canvas's.
+      // masses under the strokes at both sizes, the full canvas's scaled up
+      // from the working canvas's.
       const ImageSlot* ref = m_doc.Canvas().GetImageSlot(1100);
-      if (styled && material.tone.On() && ref && ref->pixels() && ref->width == W && ref->height == H &&
-          full->width == 2 * W && full->height == 2 * H) {
+      if (styled && material.tone.On() && ref && ref->pixels() && ref->width == W && ref->height == H) {
         ToneGroundFromPicture(ref->pixels(), W, H, K, material.tone, w->pixels());
-        for (int32_t y = 0; y < full->height; ++y) {
-          const uint32_t* from = w->pixels() + static_cast<size_t>(y / 2) * W;
-          uint32_t* to = full->pixels() + static_cast<size_t>(y) * full->width;
-          for (int32_t x = 0; x < full->width; ++x) to[x] = from[x / 2];
-        }
+        ResampleImageSlot(1110, 0);
       }
     }
   }
