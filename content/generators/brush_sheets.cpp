@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 namespace wyl::gen {
 
@@ -55,11 +56,13 @@ void Bristles(Tip& t, Rng& rng, int hairs, double across0, double across1, doubl
 }
 
 // Paper or sponge grain: cover is cut where the grain is low.
-void Grain(Tip& t, uint32_t seed, int cells, float cut, float soft) {
+// `stretch` draws the grain that many times longer along x, the tip's
+// length, than across it.
+void Grain(Tip& t, uint32_t seed, int cells, float cut, float soft, double stretch = 1.0) {
   auto oct = MakeOctaves(cells, 3, seed);
   for (int y = 0; y < kCellSide; ++y)
     for (int x = 0; x < kCellSide; ++x) {
-      float g = Fbm(oct, x / double(kCellSide), y / double(kCellSide));
+      float g = Fbm(oct, x / double(kCellSide) / stretch, y / double(kCellSide));
       t.C(x, y) *= Smooth(cut - soft, cut + soft, g);
       t.R(x, y) = t.R(x, y) * 0.5f + g * 0.5f;
     }
@@ -358,17 +361,32 @@ Tip MakeTip(const std::string& kind, int i, Rng& rng) {
       return float(e);
     };
     // A dry brush drags what little paint it holds over the canvas: most of
-    // its clumps break off and the weave's tops take the rest. Its small
-    // brushes, for the eyes and the mouth, are loaded fuller, so a face is
-    // painted, not left as bare canvas between broken marks.
-    const bool dryKind = kind == "dry", loaded = dryKind && IsDetailCell(i);
-    float dry = dryKind ? (loaded ? 0.3f : 0.75f) : 0.15f;
+    // its clumps break off, and what is left catches on the weave's tops in
+    // streaks that run the length of the stroke. Its small brushes, for the
+    // eyes and the mouth, drag as dry as the large ones: the picture is
+    // painted at half its output size, so only breaks a few pixels wide and
+    // long along the drag still show as the stroke's own marks at 1:1.
+    // Small brushes loaded fuller, with round holes cut across the streaks,
+    // left the picture the soft, even surface of an oil.
+    const bool dryKind = kind == "dry";
     // Round and filbert hairs are finer than a dry brush's clumps, so the
     // grooves between them stay apart and the light finds them.
     Bristles(t, rng, int((dryKind ? 22 : 20) * (0.4 + 0.6 * k)), c - ry, c + ry, cx - rx, cx + rx,
-             dryKind ? (loaded ? 0.7f : 0.95f) : 0.6f, dry, outline, k, 2.0, dryKind ? 0.6 : 0.45,
+             dryKind ? 0.95f : 0.6f, dryKind ? 0.75f : 0.15f, outline, k, 2.0, dryKind ? 0.6 : 0.45,
              dryKind ? 1.5 : 1.0);
-    if (dryKind) Grain(t, 7000u + uint32_t(i), 8, loaded ? 0.3f : 0.42f, 0.08f);
+    // The breaks: a grain eight times longer along the stroke than across it.
+    // A small tip can lie wholly in one of its low bands; the cut is then
+    // eased until the tip keeps two fifths of its paint, so that no brush
+    // lays an empty stroke.
+    if (dryKind) {
+      const Tip whole = t;
+      const auto paint = [](const Tip& tip) { return std::accumulate(tip.cover.begin(), tip.cover.end(), 0.0); };
+      for (float cut = 0.45f;; cut -= 0.05f) {
+        Grain(t, 7000u + uint32_t(i), 14, cut, 0.08f, 8.0);
+        if (cut < 0.2f || paint(t) >= 0.4 * paint(whole)) break;
+        t = whole;
+      }
+    }
     if (filbert) SoftenFilbert(t);
   } else if (kind == "flat") {
     // Opaque matte colour from a flat brush: a band with square ends and a

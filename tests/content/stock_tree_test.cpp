@@ -683,31 +683,38 @@ TEST(BrushSheets, PaintingBrushesAreSmallerInTheDetailHalf) {
   }
 }
 
-// A dry brush drags broken paint over the canvas in the underpaint, but its
-// small brushes of the detail half are loaded fuller: inside their outline
-// they leave far fewer bare breaks, so a face gets paint, not bare canvas.
-TEST(BrushSheets, DryBrushDetailTipsBreakLessThanItsUnderpaint) {
+// A dry brush's paint breaks in streaks along the drag, in its small detail
+// brushes as in its large ones: inside a tip's outline a good share is left
+// nearly bare, and a bare pixel's neighbour three pixels along the stroke is
+// bare far more often than its neighbour three pixels across it. Round holes,
+// or a fuller load in the detail half, give the soft surface of an oil.
+TEST(BrushSheets, DryBrushBreaksInStreaksAlongTheStroke) {
   const gen::Picture s = gen::MakeBrushSheet("dry", 103);
-  double bare[2] = {0, 0};  // the share of each half's painted area left nearly bare
   for (int half = 0; half < 2; ++half) {
-    int inside = 0, broken = 0;
+    SCOPED_TRACE(half ? "detail half" : "underpaint half");
+    int inside = 0, broken = 0, along = 0, across = 0;
     for (int cell = 50 * half; cell < 50 * half + 50; ++cell) {
       const int ox = (cell % 10) * 100, oy = (cell / 10) * 100;
-      for (int y = 1; y < 99; ++y)
-        for (int x = 1; x < 99; ++x) {
-          // Inside the outline: the tip paints at this pixel or on both sides of it.
-          auto a = [&](int dx, int dy) { return s.alpha[size_t(oy + y + dy) * s.w + ox + x + dx]; };
-          const float here = a(0, 0);
-          const bool within = here > 60 || (a(-1, 0) > 60 && a(1, 0) > 60) || (a(0, -1) > 60 && a(0, 1) > 60);
-          if (!within) continue;
+      auto a = [&](int x, int y) { return s.alpha[size_t(oy + y) * s.w + ox + x]; };
+      // Inside the outline: the tip paints at this pixel or on both sides of it.
+      auto within = [&](int x, int y) {
+        return a(x, y) > 60 || (a(x - 1, y) > 60 && a(x + 1, y) > 60) || (a(x, y - 1) > 60 && a(x, y + 1) > 60);
+      };
+      auto bare = [&](int x, int y) { return within(x, y) && a(x, y) < 90; };
+      for (int y = 4; y < 96; ++y)
+        for (int x = 4; x < 96; ++x) {
+          if (!within(x, y)) continue;
           ++inside;
-          broken += here < 90;
+          if (!bare(x, y)) continue;
+          ++broken;
+          along += bare(x + 3, y);
+          across += bare(x, y + 3);
         }
     }
-    bare[half] = double(broken) / inside;
+    ASSERT_GT(broken, 0);
+    EXPECT_GT(double(broken) / inside, 0.12) << "the dry brush is broken";
+    EXPECT_GT(along, 1.5 * across) << "breaks along the stroke: " << along << ", across: " << across;
   }
-  EXPECT_GT(bare[0], 0.12) << "the underpaint's dry brush is broken";
-  EXPECT_LT(bare[1], 0.6 * bare[0]) << "the detail brushes carry more paint: " << bare[1] << " of " << bare[0];
 }
 
 // A dot tip of the detail half is one round dot: its painted box is about as
