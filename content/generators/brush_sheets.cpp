@@ -380,10 +380,10 @@ Tip MakeTip(const std::string& kind, int i, Rng& rng) {
     // lays an empty stroke.
     if (dryKind) {
       const Tip whole = t;
-      const auto paint = [](const Tip& tip) { return std::accumulate(tip.cover.begin(), tip.cover.end(), 0.0); };
+      const double kept = 0.4 * std::accumulate(whole.cover.begin(), whole.cover.end(), 0.0);
       for (float cut = 0.45f;; cut -= 0.05f) {
         Grain(t, 7000u + uint32_t(i), 14, cut, 0.08f, 8.0);
-        if (cut < 0.2f || paint(t) >= 0.4 * paint(whole)) break;
+        if (cut < 0.2f || std::accumulate(t.cover.begin(), t.cover.end(), 0.0) >= kept) break;
         t = whole;
       }
     }
