@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Paints every shared photo with every stock style and with the peers' filters
-# (G'MIC fx_painting; G'MIC brushify, which the command line offers in place
-# of the plug-in's fx_brushify, with a soft elongated brush and full light;
-# ImageMagick -paint; for the drawing styles G'MIC's pencilbw and sketchbw)
+# (G'MIC fx_painting and fx_brushify, the latter at the filter's own
+# defaults; ImageMagick -paint; for the drawing styles G'MIC's pencilbw and
+# sketchbw)
 # and montages, per photo, a contact sheet, a sheet of small
 # thumbnails (can each style be told by its name at a glance?) and 1:1 crops
 # of the subject (a face, an eye, the cups, the rocket's nose):
@@ -75,12 +75,14 @@ for photo in "${photos[@]}"; do
   [[ -f "$out/$name-~gmic-painting.png" ]] ||
     gmic -input "$photo" -resize "$w,$h,1,3,5" -cut 0,255 fx_painting 5,1,1,0,0,0 \
       -output "$out/$name-~gmic-painting.png" > /dev/null 2>&1 || echo "style_sheets: gmic failed on $name" >&2
-  # brushify paints with the brush given as its second image: 40 pixels
-  # square, a soft ellipse spread into bristles.
+  # fx_brushify takes no defaults of its own on the command line (without
+  # arguments it only prints a help line), so it is given the filter's: an
+  # ellipse brush, four sizes up to 64 pixels, twelve orientations, full
+  # light at a fifth, density 30 %.
   [[ -f "$out/$name-~gmic-brushify.png" ]] ||
-    gmic -input "$photo" -resize "$w,$h,1,3,5" -cut 0,255 40,40 gaussian[-1] 10,4 spread[-1] 10,0 \
-      brushify[0] [1],3,0.66,12,4,0.25,0.8,20% -keep[0] -to_rgb -cut 0,255 \
-      -output "$out/$name-~gmic-brushify.png" > /dev/null 2>&1 || echo "style_sheets: gmic brushify failed on $name" >&2
+    gmic -input "$photo" -resize "$w,$h,1,3,5" -cut 0,255 \
+      fx_brushify 7,0.25,4,64,25,12,0,2,4,0.2,0.5,30,1,1,1,5,0,0.2,0 -to_rgb -cut 0,255 \
+      -output "$out/$name-~gmic-brushify.png" > /dev/null 2>&1 || echo "style_sheets: gmic fx_brushify failed on $name" >&2
   # The drawing styles' peers: a graphite drawing and a light sketch.
   [[ -f "$out/$name-~gmic-pencil.png" ]] ||
     gmic -input "$photo" -resize "$w,$h,1,3,5" -cut 0,255 pencilbw 0.3,60 \
