@@ -86,15 +86,11 @@ done
 
 # The peers at the paintings' size, so that 1:1 crops compare like with like.
 peer_names=(gmic-painting gmic-brushify magick-paint gmic-pencil gmic-sketch)
-# fx_brushify comes with G'MIC's filter collection. Its command takes no
-# defaults of its own: without arguments it only prints a help line and
-# exits with success, leaving no picture. So it is given the filter's own
-# defaults (an ellipse brush, four sizes up to 64 pixels, twelve
-# orientations, full light at a fifth, density 30 %), and tried once on a
-# small picture.
-brushify_args=7,0.25,4,64,25,12,0,2,4,0.2,0.5,30,1,1,1,5,0,0.2,0
+# fx_brushify comes with G'MIC's filter collection; it is tried once on a
+# small picture, which it must write.
+source "$here/scripts/peer-filters.sh"
 brushify=0
-if command -v gmic >/dev/null && gmic 64,64,1,3 fx_brushify "$brushify_args" -output "$work/brushify-probe.png" >/dev/null 2>&1 &&
+if command -v gmic >/dev/null && gmic 64,64,1,3 "${peer_brushify[@]}" -output "$work/brushify-probe.png" >/dev/null 2>&1 &&
   [[ -f "$work/brushify-probe.png" ]]; then
   brushify=1
 else
@@ -110,19 +106,19 @@ for p in "${photos[@]}"; do
   big="$work/peer-input_$base.png"
   convert "$photos_dir/$p" -resize "$size" "$big"
   if command -v gmic >/dev/null; then
-    [[ -f "$work/gmic-painting_$base.png" ]] || gmic -input "$big" fx_painting 5,1,1,0,0,0 -output "$work/gmic-painting_$base.png" >/dev/null 2>&1 ||
+    [[ -f "$work/gmic-painting_$base.png" ]] || gmic -input "$big" "${peer_painting[@]}" -output "$work/gmic-painting_$base.png" >/dev/null 2>&1 ||
       echo "contact-sheet: gmic fx_painting failed on $p" >&2
     if [[ $brushify == 1 && ! -f "$work/gmic-brushify_$base.png" ]]; then
-      gmic -input "$big" fx_brushify "$brushify_args" -output "$work/gmic-brushify_$base.png" >/dev/null 2>&1 ||
+      gmic -input "$big" "${peer_brushify[@]}" -output "$work/gmic-brushify_$base.png" >/dev/null 2>&1 ||
         echo "contact-sheet: gmic fx_brushify failed on $p" >&2
     fi
-    # The drawing styles' peers: a graphite drawing and a light sketch.
-    [[ -f "$work/gmic-pencil_$base.png" ]] || gmic -input "$big" pencilbw 0.3,60 -output "$work/gmic-pencil_$base.png" >/dev/null 2>&1 ||
+    # The drawing styles' peers.
+    [[ -f "$work/gmic-pencil_$base.png" ]] || gmic -input "$big" "${peer_pencil[@]}" -output "$work/gmic-pencil_$base.png" >/dev/null 2>&1 ||
       echo "contact-sheet: gmic pencilbw failed on $p" >&2
-    [[ -f "$work/gmic-sketch_$base.png" ]] || gmic -input "$big" sketchbw , -output "$work/gmic-sketch_$base.png" >/dev/null 2>&1 ||
+    [[ -f "$work/gmic-sketch_$base.png" ]] || gmic -input "$big" "${peer_sketch[@]}" -output "$work/gmic-sketch_$base.png" >/dev/null 2>&1 ||
       echo "contact-sheet: gmic sketchbw failed on $p" >&2
   fi
-  [[ -f "$work/magick-paint_$base.png" ]] || convert "$big" -paint 4 "$work/magick-paint_$base.png"
+  [[ -f "$work/magick-paint_$base.png" ]] || convert "$big" "${peer_magick[@]}" "$work/magick-paint_$base.png"
 done
 
 # One sheet per photo: the photo, every style and the peers, titled.

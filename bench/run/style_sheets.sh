@@ -31,6 +31,7 @@ styles=("$@")
 if [[ ${#styles[@]} -eq 0 ]]; then
   for zef in "$packs"/*.zef; do styles+=("$(basename "$zef" .zef)"); done
 fi
+source "$here/scripts/peer-filters.sh"
 photos=(${WYL_PHOTOS:-$data/photos/coffee.png $data/photos/astronaut.png $data/photos/chelsea.png $data/photos/rocket.jpg})
 mkdir -p "$out"
 # A font montage can find without a font configuration of its own.
@@ -73,24 +74,20 @@ for photo in "${photos[@]}"; do
   dims=$(identify -format '%wx%h' "$out/$name-${styles[0]}.png")
   w=${dims%x*} h=${dims#*x}
   [[ -f "$out/$name-~gmic-painting.png" ]] ||
-    gmic -input "$photo" -resize "$w,$h,1,3,5" -cut 0,255 fx_painting 5,1,1,0,0,0 \
+    gmic -input "$photo" -resize "$w,$h,1,3,5" -cut 0,255 "${peer_painting[@]}" \
       -output "$out/$name-~gmic-painting.png" > /dev/null 2>&1 || echo "style_sheets: gmic failed on $name" >&2
-  # fx_brushify takes no defaults of its own on the command line (without
-  # arguments it only prints a help line), so it is given the filter's: an
-  # ellipse brush, four sizes up to 64 pixels, twelve orientations, full
-  # light at a fifth, density 30 %.
   [[ -f "$out/$name-~gmic-brushify.png" ]] ||
     gmic -input "$photo" -resize "$w,$h,1,3,5" -cut 0,255 \
-      fx_brushify 7,0.25,4,64,25,12,0,2,4,0.2,0.5,30,1,1,1,5,0,0.2,0 -to_rgb -cut 0,255 \
+      "${peer_brushify[@]}" -to_rgb -cut 0,255 \
       -output "$out/$name-~gmic-brushify.png" > /dev/null 2>&1 || echo "style_sheets: gmic fx_brushify failed on $name" >&2
   # The drawing styles' peers: a graphite drawing and a light sketch.
   [[ -f "$out/$name-~gmic-pencil.png" ]] ||
-    gmic -input "$photo" -resize "$w,$h,1,3,5" -cut 0,255 pencilbw 0.3,60 \
+    gmic -input "$photo" -resize "$w,$h,1,3,5" -cut 0,255 "${peer_pencil[@]}" \
       -output "$out/$name-~gmic-pencil.png" > /dev/null 2>&1 || echo "style_sheets: gmic pencilbw failed on $name" >&2
   [[ -f "$out/$name-~gmic-sketch.png" ]] ||
-    gmic -input "$photo" -resize "$w,$h,1,3,5" -cut 0,255 sketchbw , \
+    gmic -input "$photo" -resize "$w,$h,1,3,5" -cut 0,255 "${peer_sketch[@]}" \
       -output "$out/$name-~gmic-sketch.png" > /dev/null 2>&1 || echo "style_sheets: gmic sketchbw failed on $name" >&2
-  [[ -f "$out/$name-~im-paint.png" ]] || convert "$photo" -resize "$dims!" -paint 4 "$out/$name-~im-paint.png"
+  [[ -f "$out/$name-~im-paint.png" ]] || convert "$photo" -resize "$dims!" "${peer_magick[@]}" "$out/$name-~im-paint.png"
   tiles=()
   for f in "$out/$name"-*.png; do tiles+=(-label "$(basename "${f%.png}" | sed "s/^$name-//")" "$f"); done
   montage "${tiles[@]}" -font "$font" -tile 4x -geometry 400x300+4+4 -background '#202020' -fill '#e0e0e0' \
