@@ -116,6 +116,40 @@ std::vector<float> WithoutSmallLights(const std::vector<float>& grey, int w, int
   return kept;
 }
 
+// Within the faces (`faces`, 0..1 a place of the picture) the share by which
+// each place of the drawing is darkened (or, `lights`, lifted toward the
+// paper) is held to what brings the drawing's tone there (the mean of the
+// drawing's pixels the place covers) to the picture's own `grey`, and no
+// further: where the strokes are as dark (as light) as the picture already,
+// they stay as they are.
+void HoldAtPictureTone(std::vector<float>& shares, const std::vector<float>& grey, const float* faces, int pw, int ph,
+                       const uint32_t* paint, int32_t width, int32_t height, bool lights) {
+  parallel_for(0, ph, [&](int64_t line) {
+    const int y = static_cast<int>(line);
+    const int32_t y0 = static_cast<int32_t>(static_cast<int64_t>(y) * height / ph);
+    const int32_t y1 = std::max(y0 + 1, static_cast<int32_t>(static_cast<int64_t>(y + 1) * height / ph));
+    for (int x = 0; x < pw; ++x) {
+      const size_t i = static_cast<size_t>(y) * pw + x;
+      const float f = ClampFloat(faces[i], 0.0f, 1.0f);
+      if (f <= 0.001f || shares[i] <= 0.0f) continue;
+      const int32_t x0 = static_cast<int32_t>(static_cast<int64_t>(x) * width / pw);
+      const int32_t x1 = std::max(x0 + 1, static_cast<int32_t>(static_cast<int64_t>(x + 1) * width / pw));
+      double sum = 0;
+      for (int32_t yy = y0; yy < y1; ++yy)
+        for (int32_t xx = x0; xx < x1; ++xx) {
+          const uint32_t q = paint[static_cast<size_t>(yy) * width + xx];
+          sum += ((q >> 16) & 0xFF) + ((q >> 8) & 0xFF) + (q & 0xFF);
+        }
+      const float tone = static_cast<float>(sum / (3.0 * (y1 - y0) * (x1 - x0)));
+      // TowardBlack scales the tone by 1 - k, TowardPaper its distance to white.
+      float held = 0.0f;
+      if (!lights && tone > grey[i]) held = 1.0f - grey[i] / tone;
+      if (lights && tone < grey[i]) held = 1.0f - (255.0f - grey[i]) / (255.0f - tone);
+      shares[i] += f * (std::min(shares[i], held) - shares[i]);
+    }
+  });
+}
+
 // A tone lifted toward the paper, or pressed toward black, by the share k.
 int TowardPaper(float k, float c) { return static_cast<int>(255.0f - (255.0f - c) * (1.0f - k) + 0.5f); }
 int TowardBlack(float k, float c) { return static_cast<int>(c * (1.0f - k) + 0.5f); }
@@ -193,11 +227,16 @@ void PressFeatureDarks(const FeatureDarks& p) {
     }
     return k;
   };
-  if (p.amount > 0)
-    ChangeByMap(p.paint, p.width, p.height, share(around, p.amount, 1.0f, 0.0f, kDarksFull), pw, ph, TowardBlack);
-  if (p.lights > 0)
-    ChangeByMap(p.paint, p.width, p.height, share(aroundLights, p.lights, -1.0f, kLightsBeyond, 0.0f), pw, ph,
-                TowardPaper);
+  if (p.amount > 0) {
+    std::vector<float> darks = share(around, p.amount, 1.0f, 0.0f, kDarksFull);
+    if (p.faces) HoldAtPictureTone(darks, grey, p.faces, pw, ph, p.paint, p.width, p.height, false);
+    ChangeByMap(p.paint, p.width, p.height, darks, pw, ph, TowardBlack);
+  }
+  if (p.lights > 0) {
+    std::vector<float> lights = share(aroundLights, p.lights, -1.0f, kLightsBeyond, 0.0f);
+    if (p.faces) HoldAtPictureTone(lights, grey, p.faces, pw, ph, p.paint, p.width, p.height, true);
+    ChangeByMap(p.paint, p.width, p.height, lights, pw, ph, TowardPaper);
+  }
 }
 
 }  // namespace wyl

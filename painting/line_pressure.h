@@ -55,6 +55,12 @@ struct FeatureDarks {
   // Only the darks a lighter place encloses on every side count: the dark
   // side of an edge between a light and a dark place is left as it is.
   bool enclosed = false;
+  // How far each place of the picture lies within a face, 0..1, as many
+  // values as the picture has pixels; none when null. Within a face a dark is
+  // deepened at most to the picture's own tone there, and a light lifted at
+  // most to it: across skin a wrinkle or the rim of glasses drawn darker than
+  // it is reads as a crack, and a glint on glasses drawn whiter as glare.
+  const float* faces = nullptr;
 };
 
 void PressFeatureDarks(const FeatureDarks& p);

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "document/wyl_doc.h"
+#include "painting/face_finder.h"
 #include "painting/ground_through_paint.h"
 #include "painting/line_pressure.h"
 #include "painting/relief_at_features.h"
@@ -26,6 +27,25 @@ void StoreNamed(const CISImageEx& image, const char* name) {
 }
 
 }  // namespace
+
+std::vector<float> CPaintingRun::FacesOf(const CISImageEx& picture) {
+  FaceCascade cascade;
+  std::string error;
+  if (!cascade.LoadFile(RunProgramFolder() / "Faces" / "frontal_face.xml", &error) || picture.m_nBits != 32)
+    return {};
+  const int32_t w = static_cast<int32_t>(picture.m_nWidth), h = static_cast<int32_t>(picture.m_nHeight);
+  std::vector<uint8_t> grey(static_cast<size_t>(w) * h);
+  for (int32_t y = 0; y < h; ++y) {
+    const uint8_t* row = picture.GetPixels() + static_cast<size_t>(y) * picture.GetRowBytes();
+    for (int32_t x = 0; x < w; ++x) {
+      const uint8_t* q = row + 4 * static_cast<size_t>(x);
+      grey[static_cast<size_t>(y) * w + x] = static_cast<uint8_t>((299 * q[2] + 587 * q[1] + 114 * q[0] + 500) / 1000);
+    }
+  }
+  const std::vector<FaceBox> faces = cascade.Find(grey.data(), w, h, static_cast<uint32_t>(w));
+  if (faces.empty()) return {};
+  return FaceWeights(faces, w, h);
+}
 
 void CPaintingRun::FinishRun(bool completed) {
   // The stage the strokes were in when they ended.
@@ -141,6 +161,10 @@ void CPaintingRun::FinishRun(bool completed) {
       d.most = material.featureDarksMost;
       d.lights = material.featureLights;
       d.enclosed = material.featureEnclosed != 0;
+      // A painted portrait's faces keep their darks and lights at the
+      // photo's own; a drawing draws a face's features in firm lines.
+      const std::vector<float> faces = m_nPaintType != 1 ? FacesOf(picture) : std::vector<float>();
+      if (!faces.empty()) d.faces = faces.data();
       PressFeatureDarks(d);
     }
   }

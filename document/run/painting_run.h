@@ -368,6 +368,10 @@ class CPaintingRun : public DocTypes {
   bool RunRunInsert(uint8_t* rgb, int32_t w, int32_t h, const std::string& effect, double value, int slot);
   bool RunRunInsertColors(uint32_t* colors, int32_t w, int32_t h, const std::string& effect, double value, int slot);
   std::filesystem::path RunProgramFolder();
+  // How far each place of the picture (the run's prepared input, 32 bits)
+  // lies within a face, 0..1; empty when it shows none or the stock face
+  // cascade is missing.
+  std::vector<float> FacesOf(const CISImageEx& picture);
   // The template's colour and effect steps on m_imgRunInput (and the detail
   // input), and slot 1100 refilled from an image of the working size.
   void BuildRunInputColours();

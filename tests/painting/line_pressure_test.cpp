@@ -131,6 +131,53 @@ TEST(FeatureDarks, TheSmallDarkIsPressedInUpToTheMost) {
   }
 }
 
+// Within a face the dot is deepened only down to the picture's own tone
+// there, in proportion to how far the place lies within the face; where the
+// strokes are already as dark as the picture, they stay as they are.
+TEST(FeatureDarks, AFaceKeepsItsDarksAtThePicturesTone) {
+  const struct {
+    uint32_t dot;
+    float face;
+    int low, high;  // the dot's grey after
+  } cases[] = {
+      {0xFF1E1E1Eu, 0.0f, 0, 0x1D},     // outside a face: deeper than the picture
+      {0xFF1E1E1Eu, 1.0f, 0x1D, 0x1F},  // within: down to the picture's 30
+      {0xFF1E1E1Eu, 0.5f, 0x10, 0x1C},  // on the rim: between
+      {0xFF505050u, 1.0f, 0x28, 0x28},  // the stroke darker than the picture already
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.face);
+    Drawing d;
+    const DottedPicture pic(0xFFD2D2D2u, c.dot);
+    const std::vector<float> faces(pic.words.size(), c.face);
+    FeatureDarks f = Darks(d, pic, 300, 70);
+    f.faces = faces.data();
+    PressFeatureDarks(f);
+    const int grey = static_cast<int>(d.At(61, 51) & 0xFF);
+    EXPECT_GE(grey, c.low);
+    EXPECT_LE(grey, c.high);
+    EXPECT_EQ(d.At(180, 20), kLine);
+  }
+  // A small light within a face is lifted only up to the picture's tone.
+  for (const float face : {0.0f, 1.0f}) {
+    SCOPED_TRACE(face);
+    Drawing d;
+    const DottedPicture pic(0xFF303030u, 0xFF808080u);
+    const std::vector<float> faces(pic.words.size(), face);
+    FeatureDarks f = Darks(d, pic, 0, 70);
+    f.lights = 1000;
+    f.faces = faces.data();
+    PressFeatureDarks(f);
+    const int grey = static_cast<int>(d.At(61, 51) & 0xFF);
+    if (face > 0) {
+      EXPECT_GT(grey, 0x28);
+      EXPECT_LE(grey, 0x81);
+    } else {
+      EXPECT_GT(grey, 0x88);  // lighter than the picture
+    }
+  }
+}
+
 // In a painting the dot's paint darkens in its own colour: a skin tone turns
 // a deeper brown, every channel by the same share, never a grey.
 TEST(FeatureDarks, ColourPaintDarkensInItsOwnHue) {

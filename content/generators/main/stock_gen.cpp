@@ -164,6 +164,7 @@ int main(int argc, char** argv) {
     // help folder.
     CopyTree(src / "help", share / "Help", {".htm", ".md"});
     CopyAll(src / "samples", share / "samples", ".png");
+    CopyAll(src / "faces", share / "Faces", ".xml");
     WriteScripts(src / "modules", share / "Modules");
     if (argc == 4) {
       for (const std::string& kind : BrushKinds()) {

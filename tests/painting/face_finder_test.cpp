@@ -1,0 +1,105 @@
+// The faces of a portrait found by the stock face cascade, none in pictures
+// without one, broken cascade files refused, and the oval each face covers.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "imaging/is_image_ex.h"
+#include "painting/face_finder.h"
+#include "platform/core/files_util.h"
+#include "tests/support/test_data.h"
+
+namespace wyl {
+namespace {
+
+std::filesystem::path CascadeFile() { return test::BuildShareDir() / "Faces" / "frontal_face.xml"; }
+
+std::vector<FaceBox> FacesIn(const FaceCascade& cascade, const std::string& photo) {
+  CISImageEx img, grey;
+  EXPECT_EQ(img.LoadFile(test::TestDataFile(photo)), 0u);
+  EXPECT_EQ(img.ConvertToGrey8Into(grey), 0u);
+  return cascade.Find(grey.GetPixels(), static_cast<int32_t>(grey.m_nWidth), static_cast<int32_t>(grey.m_nHeight),
+                      grey.GetRowBytes());
+}
+
+// The astronaut's portrait has one face, between her brows and her mouth;
+// a cup, a cat and a rocket at dusk have none.
+TEST(FaceFinder, FindsThePortraitsFaceAndNoneElsewhere) {
+  FaceCascade cascade;
+  std::string error;
+  ASSERT_TRUE(cascade.LoadFile(CascadeFile(), &error)) << error;
+  const std::vector<FaceBox> faces = FacesIn(cascade, "photos/astronaut.png");
+  ASSERT_EQ(faces.size(), 1u);
+  const FaceBox& f = faces[0];
+  EXPECT_NEAR(f.x + f.width / 2, 215, 25);
+  EXPECT_NEAR(f.y + f.height / 2, 110, 25);
+  EXPECT_GT(f.width, 60);
+  EXPECT_LT(f.width, 140);
+  for (const char* photo : {"photos/coffee.png", "photos/chelsea.png", "photos/rocket.jpg"}) {
+    SCOPED_TRACE(photo);
+    EXPECT_TRUE(FacesIn(cascade, photo).empty());
+  }
+}
+
+// A file that is not a whole, consistent cascade is refused with a reason
+// and leaves the cascade empty, finding nothing.
+TEST(FaceFinder, RefusesBrokenCascades) {
+  std::string good;
+  ASSERT_TRUE(ReadWholeFile(CascadeFile(), &good));
+  const auto replaced = [&](const std::string& from, const std::string& to) {
+    std::string s = good;
+    const size_t at = s.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return at == std::string::npos ? s : s.replace(at, from.size(), to);
+  };
+  const struct {
+    const char* why;
+    std::string text;
+  } cases[] = {
+      {"empty", ""},
+      {"cut short", good.substr(0, good.size() / 2)},
+      {"not binary patterns", replaced("<featureType>LBP", "<featureType>HAAR")},
+      {"a missing feature", replaced("0 -1 46 ", "0 -1 4600 ")},
+      {"a deeper tree", replaced("0 -1 46 ", "1 -1 46 ")},
+      {"a block outside the window", replaced("<rect>", "<rect>20 20 8 8</rect>\n<rect>")},
+      {"a window too large", replaced("<height>24</height>", "<height>100000</height>")},
+      {"a word that is no number", replaced("<stageThreshold>-0.75", "<stageThreshold>x0.75")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    FaceCascade cascade;
+    ASSERT_TRUE(cascade.Load(good, nullptr));
+    std::string error;
+    EXPECT_FALSE(cascade.Load(c.text, &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_TRUE(cascade.Empty());
+    const std::vector<uint8_t> grey(64 * 64, 128);
+    EXPECT_TRUE(cascade.Find(grey.data(), 64, 64, 64).empty());
+  }
+  FaceCascade missing;
+  std::string error;
+  EXPECT_FALSE(missing.LoadFile(CascadeFile().string() + ".none", &error));
+  EXPECT_FALSE(error.empty());
+}
+
+// Each face weighs in full over its middle, reaching a little below its box
+// (the chin), and nothing far from it; two faces keep the larger weight.
+TEST(FaceFinder, WeightsCoverAnOvalOverEachFace) {
+  const std::vector<float> w = FaceWeights({{20, 20, 40, 40}, {100, 30, 20, 20}}, 160, 100);
+  const auto at = [&](int x, int y) { return w[static_cast<size_t>(y) * 160 + x]; };
+  EXPECT_FLOAT_EQ(at(40, 42), 1.0f);
+  EXPECT_GT(at(40, 66), 0.5f);  // below the box: the chin
+  EXPECT_FLOAT_EQ(at(40, 95), 0.0f);
+  EXPECT_FLOAT_EQ(at(5, 5), 0.0f);
+  EXPECT_FLOAT_EQ(at(110, 41), 1.0f);
+  EXPECT_FLOAT_EQ(at(80, 42), 0.0f);
+  for (float v : w) {
+    EXPECT_GE(v, 0.0f);
+    EXPECT_LE(v, 1.0f);
+  }
+  EXPECT_TRUE(FaceWeights({}, 10, 10) == std::vector<float>(100, 0.0f));
+}
+
+}  // namespace
+}  // namespace wyl
