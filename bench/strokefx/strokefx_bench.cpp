@@ -6,10 +6,13 @@
 
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "painting/detail_field.h"
+#include "painting/face_finder.h"
 #include "painting/flow_ink_engine.h"
 #include "painting/line_pressure.h"
 #include "painting/relief_light.h"
@@ -196,11 +199,58 @@ void BM_FeatureDarks(benchmark::State& state) {
   SetRate(state);
 }
 
+// The faces looked for in a grey picture of 1600 x 1067 (the canvas brought
+// down), with the stock cascade; then the darks pressed in with a face held
+// over the middle of the picture.
+void BM_FaceFinder(benchmark::State& state) {
+  wyl::FaceCascade cascade;
+  std::string error;
+  if (!cascade.LoadFile(std::filesystem::path(WYL_SOURCE_DIR) / "content" / "faces" / "frontal_face.xml", &error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  const Canvas& c = TheCanvas();
+  const int pw = 1600, ph = 1067;
+  std::vector<uint8_t> grey(size_t(pw) * ph);
+  for (int y = 0; y < ph; ++y)
+    for (int x = 0; x < pw; ++x) grey[size_t(y) * pw + x] = uint8_t(c.pixels[size_t(y * 3) * kW + x * 3] >> 8);
+  for (auto _ : state) benchmark::DoNotOptimize(cascade.Find(grey.data(), pw, ph, pw));
+  SetRate(state);
+}
+
+void BM_FeatureDarksInAFace(benchmark::State& state) {
+  const Canvas& c = TheCanvas();
+  const int pw = 1600, ph = 1067;
+  std::vector<uint32_t> picture(size_t(pw) * ph);
+  for (int y = 0; y < ph; ++y)
+    for (int x = 0; x < pw; ++x) picture[size_t(y) * pw + x] = c.pixels[size_t(y * 3) * kW + x * 3];
+  const std::vector<float> faces = wyl::FaceWeights({{500, 250, 600, 600}}, pw, ph);
+  std::vector<uint32_t> buf = c.pixels;
+  wyl::FeatureDarks d;
+  d.paint = buf.data();
+  d.width = kW;
+  d.height = kH;
+  d.picture = picture.data();
+  d.pictureWidth = pw;
+  d.pictureHeight = ph;
+  d.amount = 250;
+  d.most = 50;
+  d.lights = 120;
+  d.faces = faces.data();
+  for (auto _ : state) {
+    wyl::PressFeatureDarks(d);
+    benchmark::DoNotOptimize(buf.data());
+  }
+  SetRate(state);
+}
+
 // Argument: thread limit (1, or 0 for all the machine has).
 BENCHMARK(BM_ReliefApplyFloat)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FlowInkAnalysis)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FlowInkEdgeLayer)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FeatureDarks)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FaceFinder)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FeatureDarksInAFace)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SkyVortexStrokes)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_DetailField)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DetailFieldGaussian)
