@@ -272,6 +272,27 @@ TEST(FinishRun, PaintedPhotoComposesWithReliefAndTextureAndRemovesBackExactly) {
   EXPECT_TRUE(test::SamePixels(d.Output(), d.Composer().UnprocessedOutput()));
 }
 
+// The run finds a portrait's face with the stock face cascade, as an oval
+// over it, and none in a cup of coffee.
+TEST(FinishRun, TheRunFindsAPortraitsFace) {
+  RunDoc r;
+  for (const char* photo : {"astronaut.png", "coffee.png"}) {
+    SCOPED_TRACE(photo);
+    CISImageEx img, picture;
+    ASSERT_EQ(img.LoadFile(test::TestDataFile(std::string("photos/") + photo)), 0u);
+    ASSERT_EQ(img.ConvertToRGBAInto(picture), 0u);
+    const std::vector<float> faces = DocTestAccess::FacesOf(r.doc->PaintRun(), picture);
+    if (std::string(photo) == "coffee.png") {
+      EXPECT_TRUE(faces.empty());
+      continue;
+    }
+    ASSERT_EQ(faces.size(), size_t{img.m_nWidth} * img.m_nHeight);
+    EXPECT_GT(faces[110 * img.m_nWidth + 215], 0.9f) << "between the eyes";
+    EXPECT_EQ(faces[20 * img.m_nWidth + 20], 0.0f) << "the flag";
+    EXPECT_EQ(faces[480 * img.m_nWidth + 400], 0.0f) << "the helmet";
+  }
+}
+
 // The panes' side of post-processing, recorded.
 struct FakePanes {
   explicit FakePanes(CWYLDoc& d) : doc(d) {}
