@@ -32,11 +32,11 @@ class FaceCascade {
   // long side are not looked for.
   std::vector<FaceBox> Find(const uint8_t* grey, int32_t width, int32_t height, uint32_t stride) const;
 
+ private:
   // Whether the window of the cascade's size at (x, y) of an integral image
-  // (`side` + 1 words a row, a zero first row and column) passes every stage.
+  // (`rowWords` words a row, a zero first row and column) passes every stage.
   bool Passes(const int32_t* integral, int32_t rowWords, int32_t x, int32_t y) const;
 
- private:
   struct Block {
     int32_t x = 0, y = 0, w = 0, h = 0;  // one of the nine blocks' size, the first one's corner
   };

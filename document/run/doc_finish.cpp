@@ -29,10 +29,9 @@ void StoreNamed(const CISImageEx& image, const char* name) {
 }  // namespace
 
 std::vector<float> CPaintingRun::FacesOf(const CISImageEx& picture) {
+  // Without the cascade (a program folder of an older build) no face is found.
   FaceCascade cascade;
-  std::string error;
-  if (!cascade.LoadFile(RunProgramFolder() / "Faces" / "frontal_face.xml", &error) || picture.m_nBits != 32)
-    return {};
+  if (picture.m_nBits != 32 || !cascade.LoadFile(RunProgramFolder() / "Faces" / "frontal_face.xml", nullptr)) return {};
   const int32_t w = static_cast<int32_t>(picture.m_nWidth), h = static_cast<int32_t>(picture.m_nHeight);
   std::vector<uint8_t> grey(static_cast<size_t>(w) * h);
   for (int32_t y = 0; y < h; ++y) {
