@@ -26,6 +26,9 @@ constexpr double kScaleStep = 1.1;
 // scales, while a badge, a glove or a shuttle's window, which a few windows
 // pass, is no face.
 constexpr int kLeastNeighbours = 10;
+// A cascade that passes more windows than this passes nearly everything: it
+// finds no face, and grouping its windows would take long.
+constexpr size_t kMostHits = 20000;
 
 // The text between <tag> and </tag>, the first after `at` and before `end`;
 // `at` moves past it. False when there is none.
@@ -163,7 +166,7 @@ bool FaceCascade::Load(std::string_view xml, std::string* error) {
     size_t p = starts[s];
     const size_t end = s + 1 < starts.size() ? starts[s + 1] : stagesEnd;
     double threshold = 0;
-    if (!NextTag(xml, p, end, "stageThreshold", inner) || !OneNumber(inner, threshold))
+    if (!NextTag(xml, p, end, "stageThreshold", inner) || !OneNumber(inner, threshold) || !std::isfinite(threshold))
       return fail("a stage's threshold is not a number");
     Stage stage;
     stage.threshold = static_cast<float>(threshold);
@@ -173,7 +176,8 @@ bool FaceCascade::Load(std::string_view xml, std::string* error) {
       std::vector<int64_t> n;
       if (!Numbers(inner, n) || n.size() != 11 || n[0] != 0 || n[1] != -1 || n[2] < 0)
         return fail("a classifier is not a single split");
-      if (!NextTag(xml, p, end, "leafValues", inner) || !Numbers(inner, leaves) || leaves.size() != 2)
+      if (!NextTag(xml, p, end, "leafValues", inner) || !Numbers(inner, leaves) || leaves.size() != 2 ||
+          !std::isfinite(leaves[0]) || !std::isfinite(leaves[1]))
         return fail("a classifier lacks its two leaves");
       Stump st;
       st.feature = static_cast<int32_t>(std::min<int64_t>(n[2], INT32_MAX));
@@ -269,6 +273,9 @@ std::vector<FaceBox> FaceCascade::Find(const uint8_t* grey, int32_t width, int32
         if (Passes(integral.data(), rowWords, x, y)) passed[static_cast<size_t>(y)].push_back(x);
     });
     const double toPicture = scale * reduce;
+    size_t count = hits.size();
+    for (const std::vector<int32_t>& row : passed) count += row.size();
+    if (count > kMostHits) return {};
     for (int32_t y = 0; y < lines; ++y)
       for (int32_t x : passed[static_cast<size_t>(y)])
         hits.push_back({static_cast<int32_t>(std::lround(x * toPicture)), static_cast<int32_t>(std::lround(y * toPicture)),

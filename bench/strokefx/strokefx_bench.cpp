@@ -174,7 +174,8 @@ void BM_SkyVortexStrokes(benchmark::State& state) {
 
 // The darks at the small features pressed into the 4800 x 3200 canvas from a
 // picture of 1600 x 1067, every small dark counted (0) or only the enclosed
-// ones (1).
+// ones (1), or every dark and the small lights with a face held over the
+// middle of the picture (2).
 void BM_FeatureDarks(benchmark::State& state) {
   const Canvas& c = TheCanvas();
   const int pw = 1600, ph = 1067;
@@ -191,7 +192,12 @@ void BM_FeatureDarks(benchmark::State& state) {
   d.pictureHeight = ph;
   d.amount = 250;
   d.most = 50;
-  d.enclosed = state.range(0) != 0;
+  d.enclosed = state.range(0) == 1;
+  const std::vector<float> faces = wyl::FaceWeights({{500, 250, 600, 600}}, pw, ph);
+  if (state.range(0) == 2) {
+    d.lights = 120;
+    d.faces = faces.data();
+  }
   for (auto _ : state) {
     wyl::PressFeatureDarks(d);
     benchmark::DoNotOptimize(buf.data());
@@ -200,8 +206,7 @@ void BM_FeatureDarks(benchmark::State& state) {
 }
 
 // The faces looked for in a grey picture of 1600 x 1067 (the canvas brought
-// down), with the stock cascade; then the darks pressed in with a face held
-// over the middle of the picture.
+// down), with the stock cascade.
 void BM_FaceFinder(benchmark::State& state) {
   wyl::FaceCascade cascade;
   std::string error;
@@ -218,39 +223,12 @@ void BM_FaceFinder(benchmark::State& state) {
   SetRate(state);
 }
 
-void BM_FeatureDarksInAFace(benchmark::State& state) {
-  const Canvas& c = TheCanvas();
-  const int pw = 1600, ph = 1067;
-  std::vector<uint32_t> picture(size_t(pw) * ph);
-  for (int y = 0; y < ph; ++y)
-    for (int x = 0; x < pw; ++x) picture[size_t(y) * pw + x] = c.pixels[size_t(y * 3) * kW + x * 3];
-  const std::vector<float> faces = wyl::FaceWeights({{500, 250, 600, 600}}, pw, ph);
-  std::vector<uint32_t> buf = c.pixels;
-  wyl::FeatureDarks d;
-  d.paint = buf.data();
-  d.width = kW;
-  d.height = kH;
-  d.picture = picture.data();
-  d.pictureWidth = pw;
-  d.pictureHeight = ph;
-  d.amount = 250;
-  d.most = 50;
-  d.lights = 120;
-  d.faces = faces.data();
-  for (auto _ : state) {
-    wyl::PressFeatureDarks(d);
-    benchmark::DoNotOptimize(buf.data());
-  }
-  SetRate(state);
-}
-
 // Argument: thread limit (1, or 0 for all the machine has).
 BENCHMARK(BM_ReliefApplyFloat)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FlowInkAnalysis)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FlowInkEdgeLayer)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_FeatureDarks)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FeatureDarks)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FaceFinder)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_FeatureDarksInAFace)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SkyVortexStrokes)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_DetailField)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DetailFieldGaussian)

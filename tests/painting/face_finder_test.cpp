@@ -65,6 +65,8 @@ TEST(FaceFinder, RefusesBrokenCascades) {
       {"a block outside the window", replaced("<rect>", "<rect>20 20 8 8</rect>\n<rect>")},
       {"a window too large", replaced("<height>24</height>", "<height>100000</height>")},
       {"a word that is no number", replaced("<stageThreshold>-0.75", "<stageThreshold>x0.75")},
+      {"a threshold that is no finite number", replaced("<stageThreshold>-0.7520892024040222", "<stageThreshold>nan")},
+      {"a leaf that is no finite number", replaced("-0.6543210148811340", "inf")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.why);
@@ -76,6 +78,20 @@ TEST(FaceFinder, RefusesBrokenCascades) {
     EXPECT_TRUE(cascade.Empty());
     const std::vector<uint8_t> grey(64 * 64, 128);
     EXPECT_TRUE(cascade.Find(grey.data(), 64, 64, 64).empty());
+  }
+  // A cascade that every window passes (its stages' thresholds far below
+  // anything the leaves can add up to) finds no face in a busy picture.
+  {
+    std::string all = good;
+    for (size_t at = all.find("<stageThreshold>"); at != std::string::npos; at = all.find("<stageThreshold>", at + 1)) {
+      const size_t from = at + std::string("<stageThreshold>").size(), to = all.find('<', from);
+      all.replace(from, to - from, "-1000");
+    }
+    FaceCascade everything;
+    ASSERT_TRUE(everything.Load(all, nullptr));
+    std::vector<uint8_t> grey(300 * 300);
+    for (size_t i = 0; i < grey.size(); ++i) grey[i] = static_cast<uint8_t>((i * 37) % 251);
+    EXPECT_TRUE(everything.Find(grey.data(), 300, 300, 300).empty());
   }
   FaceCascade missing;
   std::string error;
