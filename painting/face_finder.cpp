@@ -69,8 +69,8 @@ bool OneNumber(std::string_view s, T& v) {
   return true;
 }
 
-// A grey picture brought to w x h by the mean of the pixels each new pixel
-// covers (bilinear where it grows).
+// A grey picture brought down to w x h (no larger than it): each new pixel
+// is the mean of the pixels it covers, at least one.
 std::vector<uint8_t> Scaled(const uint8_t* grey, int32_t width, int32_t height, uint32_t stride, int32_t w, int32_t h) {
   std::vector<uint8_t> out(static_cast<size_t>(w) * h);
   const double fx = static_cast<double>(width) / w, fy = static_cast<double>(height) / h;
