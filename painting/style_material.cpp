@@ -12,8 +12,8 @@ constexpr int32_t kStyleBlockMagic = 0x4C544D53;  // "SMTL"
 // and the ground showing through thin paint; version 3 a drawing's pencil
 // pressure; version 4 its darks at the small features, version 5 its lights
 // there, version 6 whether only the enclosed darks count, version 7 the
-// ground toned from the picture.
-constexpr int32_t kStyleBlockVersion = 7;
+// ground toned from the picture, version 8 the smoothness of a face's skin.
+constexpr int32_t kStyleBlockVersion = 8;
 }  // namespace
 
 StyleMaterial::StyleMaterial() {
@@ -35,6 +35,7 @@ void StyleMaterial::Write(Archive& ar) {
   ar << featureLights;
   ar << featureEnclosed;
   ar << tone.blur << tone.mix << tone.light;
+  ar << faceSkin;
 }
 
 void StyleMaterial::Read(Archive& ar) {
@@ -69,13 +70,15 @@ void StyleMaterial::Read(Archive& ar) {
   if (version >= 6) ar >> featureEnclosed;
   tone = GroundTone{};
   if (version >= 7) ar >> tone.blur >> tone.mix >> tone.light;
+  faceSkin = 0;
+  if (version >= 8) ar >> faceSkin;
   if (strokeHeight < 0 || strokeHeight > 255 || groundRelief < 0 || groundRelief > 1000 || groundStrength < 0 ||
       groundStrength > 1000 || chain < 0 || chain > 2 || detailRise < 0 || detailRise > 100 || featureRelief < 0 ||
       featureRelief > 100 || groundShow < 0 || groundShow > 100 || pressureFrom < 0 || pressureTo > 255 ||
       pressureFrom >= pressureTo || pressureLift < 0 || pressureLift > 100 || featureDarks < 0 ||
       featureDarks > 1000 || featureDarksMost < 0 || featureDarksMost > 100 || featureLights < 0 ||
       featureLights > 1000 || featureEnclosed < 0 || featureEnclosed > 1 || tone.blur < 0 || tone.blur > 400 ||
-      tone.mix < 0 || tone.mix > 100 || tone.light < 0 || tone.light > 100)
+      tone.mix < 0 || tone.mix > 100 || tone.light < 0 || tone.light > 100 || faceSkin < 0 || faceSkin > 100)
     throw ArchiveError("style material: value out of range");
   light.m_nEffectChainPos = chain;
   // A ground names a file below the program folder, never a place outside it.
@@ -119,6 +122,7 @@ bool LoadStyleMaterial(const std::filesystem::path& templatePath, StyleMaterial&
   out.featureLights = m.featureLights;
   out.featureEnclosed = m.featureEnclosed;
   out.tone = m.tone;
+  out.faceSkin = m.faceSkin;
   return true;
 }
 

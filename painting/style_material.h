@@ -62,6 +62,10 @@ struct StyleMaterial {
   // The ground toned from the picture's own masses before the first stroke
   // (off: the flat ground colour).
   GroundTone tone;
+  // How far the skin of a painted face is laid smooth, its small specks of
+  // paint blended into it while its features keep their edges (percent; 0:
+  // the strokes as they were laid).
+  int32_t faceSkin = 0;
 
   StyleMaterial();
   void Write(Archive& ar);

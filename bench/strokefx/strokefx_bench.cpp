@@ -13,6 +13,7 @@
 
 #include "painting/detail_field.h"
 #include "painting/face_finder.h"
+#include "painting/face_skin.h"
 #include "painting/flow_ink_engine.h"
 #include "painting/line_pressure.h"
 #include "painting/relief_light.h"
@@ -223,12 +224,35 @@ void BM_FaceFinder(benchmark::State& state) {
   SetRate(state);
 }
 
+// The skin of a face over the middle of a picture of 1600 x 1067 laid
+// smooth on the 4800 x 3200 canvas, half way (50) or all the way (100).
+void BM_FaceSkin(benchmark::State& state) {
+  const Canvas& c = TheCanvas();
+  const int pw = 1600, ph = 1067;
+  const std::vector<float> faces = wyl::FaceWeights({{500, 250, 600, 600}}, pw, ph);
+  std::vector<uint32_t> buf = c.pixels;
+  wyl::FaceSkin s;
+  s.paint = buf.data();
+  s.width = kW;
+  s.height = kH;
+  s.faces = faces.data();
+  s.facesWidth = pw;
+  s.facesHeight = ph;
+  s.percent = static_cast<int32_t>(state.range(0));
+  for (auto _ : state) {
+    wyl::SmoothSkinInFaces(s);
+    benchmark::DoNotOptimize(buf.data());
+  }
+  SetRate(state);
+}
+
 // Argument: thread limit (1, or 0 for all the machine has).
 BENCHMARK(BM_ReliefApplyFloat)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FlowInkAnalysis)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FlowInkEdgeLayer)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FeatureDarks)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FaceFinder)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FaceSkin)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SkyVortexStrokes)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_DetailField)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DetailFieldGaussian)

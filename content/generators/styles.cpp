@@ -229,6 +229,9 @@ StyleDef ParseStyleDef(const std::string& text, const std::string& file) {
       vs >> d.detailRise >> d.featureRelief;
       if (vs.fail() || d.detailRise < 0 || d.detailRise > 100 || d.featureRelief < 0 || d.featureRelief > 100)
         Bad(file, line, "fine needs RISE(0..100) KEEP(0..100)");
+    } else if (key == "skin") {
+      vs >> d.faceSkin;
+      if (vs.fail() || d.faceSkin < 0 || d.faceSkin > 100) Bad(file, line, "skin needs PERCENT(0..100)");
     } else if (key == "pressure") {
       vs >> d.pressureFrom >> d.pressureTo >> d.pressureLift;
       if (vs.fail() || d.pressureFrom < 0 || d.pressureTo > 255 || d.pressureFrom >= d.pressureTo ||
@@ -399,7 +402,7 @@ void WriteStyle(const StyleDef& def, const fs::path& objectpacks) {
   // which ground it lies on, how hard a drawing's pencil presses and how
   // darkly it draws the small features.
   if (!def.lights.empty() || !def.ground.empty() || def.pressureLift > 0 || def.featureDarks > 0 ||
-      def.featureLights > 0 || def.toneBlur > 0) {
+      def.featureLights > 0 || def.toneBlur > 0 || def.faceSkin > 0) {
     StyleMaterial m;
     m.light.m_dStrength = 1.0;
     m.light.m_coef.m_dAmbient = def.ambient;
@@ -434,6 +437,7 @@ void WriteStyle(const StyleDef& def, const fs::path& objectpacks) {
     m.featureLights = def.featureLights;
     m.featureEnclosed = def.featureEnclosed;
     m.tone = GroundTone{def.toneBlur, def.toneMix, def.toneLight};
+    m.faceSkin = def.faceSkin;
     Archive ar = Archive::ForStoring();
     m.Write(ar);
     SaveBytes(objectpacks / (def.name + ".mat"), ar.TakeBuffer());

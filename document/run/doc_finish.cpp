@@ -10,6 +10,7 @@
 
 #include "document/wyl_doc.h"
 #include "painting/face_finder.h"
+#include "painting/face_skin.h"
 #include "painting/ground_through_paint.h"
 #include "painting/line_pressure.h"
 #include "painting/relief_at_features.h"
@@ -100,7 +101,7 @@ void CPaintingRun::FinishRun(bool completed) {
     const bool prepared = m_imgRunInput.HasImage();  // the picture the strokes aimed at
     const bool features = material.featureDarks > 0 || material.featureLights > 0;
     if (styled && full && full->pixels() &&
-        (material.groundShow > 0 || (prepared && (material.pressureLift > 0 || features))))
+        (material.groundShow > 0 || (prepared && (material.pressureLift > 0 || features || material.faceSkin > 0))))
       m_doc.Canvas().FinishLayerStamps();
     // Where the paint is thin the style's ground shows in the breaks between
     // the hairs and in the weave's hollows.
@@ -147,24 +148,38 @@ void CPaintingRun::FinishRun(bool completed) {
     // drawing's small lights (an eye's white, a catchlight) are left nearer
     // the paper.
     CISImageEx picture;
-    if (styled && features && full && full->pixels() && prepared &&
+    if (styled && (features || material.faceSkin > 0) && full && full->pixels() && prepared &&
         m_imgRunInput.ConvertToRGBAInto(picture) == 0) {
-      FeatureDarks d;
-      d.paint = full->pixels();
-      d.width = full->width;
-      d.height = full->height;
-      d.picture = reinterpret_cast<const uint32_t*>(picture.GetPixels());
-      d.pictureWidth = static_cast<int32_t>(picture.m_nWidth);
-      d.pictureHeight = static_cast<int32_t>(picture.m_nHeight);
-      d.amount = material.featureDarks;
-      d.most = material.featureDarksMost;
-      d.lights = material.featureLights;
-      d.enclosed = material.featureEnclosed != 0;
       // A painted portrait's faces keep their darks and lights at the
       // photo's own; a drawing draws a face's features in firm lines.
       const std::vector<float> faces = m_nPaintType != 1 ? FacesOf(picture) : std::vector<float>();
-      if (!faces.empty()) d.faces = faces.data();
-      PressFeatureDarks(d);
+      if (features) {
+        FeatureDarks d;
+        d.paint = full->pixels();
+        d.width = full->width;
+        d.height = full->height;
+        d.picture = reinterpret_cast<const uint32_t*>(picture.GetPixels());
+        d.pictureWidth = static_cast<int32_t>(picture.m_nWidth);
+        d.pictureHeight = static_cast<int32_t>(picture.m_nHeight);
+        d.amount = material.featureDarks;
+        d.most = material.featureDarksMost;
+        d.lights = material.featureLights;
+        d.enclosed = material.featureEnclosed != 0;
+        if (!faces.empty()) d.faces = faces.data();
+        PressFeatureDarks(d);
+      }
+      // And their skin is laid as smooth as the style asks.
+      if (!faces.empty() && material.faceSkin > 0) {
+        FaceSkin skin;
+        skin.paint = full->pixels();
+        skin.width = full->width;
+        skin.height = full->height;
+        skin.faces = faces.data();
+        skin.facesWidth = static_cast<int32_t>(picture.m_nWidth);
+        skin.facesHeight = static_cast<int32_t>(picture.m_nHeight);
+        skin.percent = material.faceSkin;
+        SmoothSkinInFaces(skin);
+      }
     }
   }
   // A stopped run keeps what it painted: the output shows the strokes laid.

@@ -449,6 +449,8 @@ TEST(StyleDefinitions, RefuseWhatTheWriterCannotKeep) {
       "toned: 0 20 65\n",                     // a toned ground is blurred
       "toned: 30 120 65\n",                   // with 0..100 % of the flat ground
       "toned: 30 20\n",                       // and its light given
+      "skin: 101\n",                          // a face's skin is smoothed 0..100 %
+      "skin: soft\n",                         // by a number
       "set m_nWetDry = 3\nvariation: 1 A | b\nset m_nWetDry = 3\n",  // a variation that changes nothing
       "variation: 1 A | b\n",                                         // nor one without values
   };
@@ -595,6 +597,17 @@ TEST(StyleDefinitions, ThinPaintReachesTheMaterial) {
       EXPECT_EQ(m.tone.mix, 20);
       EXPECT_EQ(m.tone.light, 65);
     }
+  }
+  // So does the smoothed skin of faces, alone too.
+  {
+    const fs::path out = test::ScratchDir("style_fine");
+    gen::WriteStyle(gen::ParseStyleDef("name: Fn\nbrush: dry\npalette: #000000 #111111 #222222 #333333 #444444\n"
+                                       "skin: 70\n",
+                                       "fn.style"),
+                    out);
+    StyleMaterial m;
+    ASSERT_TRUE(LoadStyleMaterial(out / "Fn.zef", m));
+    EXPECT_EQ(m.faceSkin, 70);
   }
 }
 

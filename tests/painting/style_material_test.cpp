@@ -16,7 +16,7 @@ namespace {
 std::vector<uint8_t> Record(const std::string& ground, int32_t strokeHeight = 40, int32_t detailRise = 20,
                             int32_t featureRelief = 35, int32_t pressureFrom = 110, int32_t pressureLift = 75,
                             int32_t featureDarksMost = 70, int32_t featureLights = 250, int32_t featureEnclosed = 1,
-                            GroundTone tone = {30, 20, 65}) {
+                            GroundTone tone = {30, 20, 65}, int32_t faceSkin = 60) {
   StyleMaterial m;
   m.light.m_coef.m_dAmbient = 0.6;
   m.light.m_nDepthPercent = 140;
@@ -41,6 +41,7 @@ std::vector<uint8_t> Record(const std::string& ground, int32_t strokeHeight = 40
   m.featureLights = featureLights;
   m.featureEnclosed = featureEnclosed;
   m.tone = tone;
+  m.faceSkin = faceSkin;
   Archive ar = Archive::ForStoring();
   m.Write(ar);
   return ar.TakeBuffer();
@@ -86,6 +87,7 @@ TEST(StyleMaterial, ReadsBackWhatItWrote) {
   EXPECT_EQ(m.tone.blur, 30);
   EXPECT_EQ(m.tone.mix, 20);
   EXPECT_EQ(m.tone.light, 65);
+  EXPECT_EQ(m.faceSkin, 60);
   EXPECT_EQ(StyleMaterialPath("/a/b/Oil.zef"), std::filesystem::path("/a/b/Oil.mat"));
 }
 
@@ -111,6 +113,7 @@ TEST(StyleMaterial, RefusesDamagedAndHostileRecords) {
       {"a ground toned with more than all of its colour", Record("", 40, 20, 35, 110, 75, 70, 250, 1, {30, 101, 65})},
       {"a ground toned darker than black", Record("", 40, 20, 35, 110, 75, 70, 250, 1, {30, 20, -1})},
       {"a negative blur of the toned ground", Record("", 40, 20, 35, 110, 75, 70, 250, 1, {-5, 20, 65})},
+      {"a face's skin smoothed beyond all the way", Record("", 40, 20, 35, 110, 75, 70, 250, 1, {30, 20, 65}, 101)},
       {"empty", {}},
   };
   for (const auto& c : cases) {
@@ -128,20 +131,22 @@ TEST(StyleMaterial, RefusesDamagedAndHostileRecords) {
 // Companions written before the small brushes' thin paint (style block
 // version 1), before the pencil's pressure (version 2), before the darks at
 // the small features (version 3), before their lights (version 4) or before
-// the enclosed darks (version 5) or before the toned ground (version 6),
+// the enclosed darks (version 5), before the toned ground (version 6) or
+// before the smoothed skin of faces (version 7),
 // without the values added since, still load: their detail strokes lay their
 // own levels, the features keep all their relief, no ground shows through the
 // paint, a drawing's lines and features keep their tones, every small dark
-// counts, at an edge too, and the ground stays flat.
+// counts, at an edge too, the ground stays flat and a face's strokes stay as
+// they were laid.
 TEST(StyleMaterial, EarlierRecordsLoadWithoutTheLaterValues) {
   for (const auto& [version, missing] :
-       {std::pair<uint8_t, size_t>{1, 52}, {2, 40}, {3, 28}, {4, 20}, {5, 16}, {6, 12}}) {
+       {std::pair<uint8_t, size_t>{1, 56}, {2, 44}, {3, 32}, {4, 24}, {5, 20}, {6, 16}, {7, 4}}) {
     SCOPED_TRACE(int(version));
     std::vector<uint8_t> bytes = Record("Canvas/Linen.jpg");
     const uint8_t magic[4] = {'S', 'M', 'T', 'L'};
     auto at = std::search(bytes.begin(), bytes.end(), magic, magic + 4);
     ASSERT_NE(at, bytes.end());
-    ASSERT_EQ(at[4], 7) << "the version follows the magic";
+    ASSERT_EQ(at[4], 8) << "the version follows the magic";
     at[4] = version;
     bytes.resize(bytes.size() - missing);
     Folder f;
@@ -154,6 +159,7 @@ TEST(StyleMaterial, EarlierRecordsLoadWithoutTheLaterValues) {
     m.featureLights = 9;
     m.featureEnclosed = 9;
     m.tone = {9, 9, 9};
+    m.faceSkin = 9;
     ASSERT_TRUE(LoadStyleMaterial(f.Write(bytes), m));
     EXPECT_EQ(m.strokeHeight, 40);
     EXPECT_EQ(m.ground, "Canvas/Linen.jpg");
@@ -164,7 +170,8 @@ TEST(StyleMaterial, EarlierRecordsLoadWithoutTheLaterValues) {
     EXPECT_EQ(m.featureDarks, version >= 4 ? 300 : 0);
     EXPECT_EQ(m.featureLights, version >= 5 ? 250 : 0);
     EXPECT_EQ(m.featureEnclosed, version >= 6 ? 1 : 0);
-    EXPECT_FALSE(m.tone.On());
+    EXPECT_EQ(m.tone.On(), version >= 7);
+    EXPECT_EQ(m.faceSkin, 0);
   }
 }
 

@@ -1,0 +1,88 @@
+// The skin of a found face laid smooth: the small specks inside a face melt
+// into it, its features and everything outside the face stay as painted.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "painting/face_skin.h"
+
+namespace wyl {
+namespace {
+
+constexpr int32_t kSide = 1600;                   // a painting's usual long side
+constexpr int32_t kFaces = kSide / 4;             // the picture the faces were found in
+constexpr uint32_t kSkin = 0x4DD2AA96;            // fourth byte 0x4D; red 0xD2, green 0xAA, blue 0x96
+constexpr uint32_t kSpeck = 0x4DF5CDB9;           // 35 levels lighter in each channel
+constexpr uint32_t kEye = 0x4D322828;             // far darker than the skin
+
+struct Portrait {
+  std::vector<uint32_t> paint = std::vector<uint32_t>(static_cast<size_t>(kSide) * kSide, kSkin);
+  std::vector<float> faces = std::vector<float>(static_cast<size_t>(kFaces) * kFaces, 0.0f);
+  Portrait() {
+    // One face, a disc in the middle of the picture.
+    for (int32_t y = 0; y < kFaces; ++y)
+      for (int32_t x = 0; x < kFaces; ++x)
+        if ((x - 200) * (x - 200) + (y - 200) * (y - 200) < 60 * 60) faces[static_cast<size_t>(y) * kFaces + x] = 1.0f;
+    // Rice-sized dabs, on the cheek and on the wall beside the face.
+    for (const auto& [x, y] : {std::pair{780, 860}, std::pair{840, 760}, std::pair{100, 100}}) Dab(x, y, 2, 7, kSpeck);
+    // An eye.
+    for (int32_t y = -12; y <= 12; ++y)
+      for (int32_t x = -12; x <= 12; ++x)
+        if (x * x + y * y <= 144) At(760 + x, 720 + y) = kEye;
+  }
+  void Dab(int32_t x0, int32_t y0, int32_t w, int32_t h, uint32_t c) {
+    for (int32_t y = y0; y < y0 + h; ++y)
+      for (int32_t x = x0; x < x0 + w; ++x) At(x, y) = c;
+  }
+  uint32_t& At(int32_t x, int32_t y) { return paint[static_cast<size_t>(y) * kSide + x]; }
+  void Smooth(int32_t percent) {
+    FaceSkin s;
+    s.paint = paint.data();
+    s.width = s.height = kSide;
+    s.faces = faces.data();
+    s.facesWidth = s.facesHeight = kFaces;
+    s.percent = percent;
+    SmoothSkinInFaces(s);
+  }
+};
+
+// How far a pixel's red stands above the skin's.
+int Lift(uint32_t c) { return static_cast<int>((c >> 16) & 0xFF) - static_cast<int>((kSkin >> 16) & 0xFF); }
+
+TEST(FaceSkin, SpecksInAFaceMeltWhileItsFeaturesAndTheRestStay) {
+  for (const int percent : {100, 50}) {
+    SCOPED_TRACE(percent);
+    Portrait p;
+    const std::vector<uint32_t> before = p.paint;
+    p.Smooth(percent);
+    for (const auto& [x, y] : {std::pair{780, 863}, std::pair{841, 763}}) {
+      const int lift = Lift(p.At(x, y));
+      // Less than half as light as it was, or at half the amount half way.
+      if (percent == 100) EXPECT_LT(lift, 17) << x;
+      else EXPECT_GT(lift, 17) << x;
+      EXPECT_LT(lift, 30) << x;
+    }
+    // The eye keeps its dark and its edge; the skin beside it takes no shadow.
+    EXPECT_LE(std::abs(Lift(p.At(760, 720)) - Lift(kEye)), 2);
+    EXPECT_LE(std::abs(Lift(p.At(760, 720 - 12)) - Lift(kEye)), 6);
+    EXPECT_LE(std::abs(Lift(p.At(760, 720 - 14))), 6);
+    // Outside the face nothing changes, and the fourth byte nowhere.
+    for (int32_t y = 98; y < 112; ++y)
+      for (int32_t x = 98; x < 106; ++x) ASSERT_EQ(p.At(x, y), before[static_cast<size_t>(y) * kSide + x]);
+    for (size_t i = 0; i < p.paint.size(); i += 97) ASSERT_EQ(p.paint[i] >> 24, before[i] >> 24);
+  }
+}
+
+TEST(FaceSkin, NothingChangesWithoutAFaceOrAnAmount) {
+  for (const int percent : {0, 100}) {
+    Portrait p;
+    if (percent) std::fill(p.faces.begin(), p.faces.end(), 0.0f);
+    const std::vector<uint32_t> before = p.paint;
+    p.Smooth(percent);
+    EXPECT_EQ(p.paint, before) << percent;
+  }
+}
+
+}  // namespace
+}  // namespace wyl
