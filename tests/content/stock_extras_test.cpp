@@ -450,8 +450,8 @@ TEST_F(StockEffects, SunlitColourLiftsAndColoursTheShadowsAndWarmsTheLights) {
   auto at = [&](int x, int ch) { return Channel(px, w, x, 2, ch); };
   const int spread = at(200, 2) - at(200, 0);
   ASSERT_NO_FATAL_FAILURE(RunStockEffect("addon_sunlit.vevev", setting, px, w, h));
-  EXPECT_GE(at(0, 1), 10) << "the darkest is lifted off black";
-  EXPECT_LE(at(0, 1), 30) << "and keeps its depth";
+  EXPECT_GE(at(0, 1), 4) << "the darkest is lifted a little off black";
+  EXPECT_LE(at(0, 1), 16) << "and stays near black";
   EXPECT_GT(at(128, 1), 102 + 8) << "the middle tones lighten";
   auto sum = [&](int x) { return ChannelSum(px, w, x, 2); };
   for (int x = 1; x < w; ++x) EXPECT_GE(sum(x) + 4, sum(x - 1)) << x;  // up to rounding

@@ -243,15 +243,17 @@ const std::vector<Chain>& Chains() {
       // lattice against a dusk sky; lifted further, a picture turns milky and
       // its darks dissolve. Without the opened shade a dark wood or a dusk sky
       // is all shadow and sinks into one violet murk. The shadows take a
-      // touch of blue-violet, not a wash of it: twice as much turned a black
-      // helmet, a cat's pupils and a dusk sky purple.
+      // touch of blue-violet, not a wash of it, and the darkest stay near
+      // black: lifted to 20 with two thirds more violet, a navy uniform
+      // and a black seat read as lavender and lilac, and the same paintings
+      // with these deeper darks were hung above them 17 times of 24.
       {"addon_sunlit.vevev", "Sunlit Colour",
        "Opens up the shade within each part of the picture, lifts the shadows and colours them blue-violet, "
        "warms the lights and heightens the colour, as a scene painted in open daylight",
        "Colour",
-       afterOpenedShade({{kLevelsType.type_id, {{3, 1.15}, {6, 20}}},
+       afterOpenedShade({{kLevelsType.type_id, {{3, 1.15}, {6, 8}}},
                          {kColorBoostType.type_id, {{0, 50}}},
-                         {kColorCorrType.type_id, {{1, 250}, {2, 0.18}, {9, 45}, {10, 0.12}}}},
+                         {kColorCorrType.type_id, {{1, 250}, {2, 0.11}, {9, 45}, {10, 0.12}}}},
                         50),
        2, 0, 50, 0, 120},
       // Chalk's values: pastel sticks cannot reach a deep black and every
