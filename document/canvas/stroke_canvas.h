@@ -185,6 +185,10 @@ class CStrokeCanvas : public DocTypes {
   // draws nothing) without it.
   void BuildDetailNeed(const int32_t* errorMap);
   void ClearDetailNeed();
+  // The faces of the picture (0..1 a working pixel; empty: none): a
+  // portrait's face draws more of the detail strokes than the rest, as a
+  // painter spends the most care on the eyes and the mouth.
+  void SetDetailFaces(std::vector<float> faces);
   bool HasDetailNeed() const { return m_nNeedTotal > 0; }
   bool DrawDetailPosition(SearchRandom& rng, int32_t& x, int32_t& y) const;
   // A place within a few pixels of the site (sx, sy), on the canvas.
@@ -360,6 +364,7 @@ class CStrokeCanvas : public DocTypes {
   std::vector<float> m_edgeTangent;  // W x H angles, NaN where no clear edge
   int32_t m_nEdgeW = 0, m_nEdgeH = 0;
   std::vector<uint8_t> m_edgeWeight;  // W x H: how clear the edge is, 0..255
+  std::vector<float> m_detailFaces;   // W x H: how far inside a face, 0..1 (empty: none)
   // The detail draw: cumulative need over cells of kNeedCell pixels.
   std::vector<uint64_t> m_needCumulative;
   uint64_t m_nNeedTotal = 0;

@@ -332,11 +332,18 @@ bool CPaintingRun::RunStrokeCycles() {
       edgesBuilt = true;
       m_doc.Canvas().BuildEdgeTangents();
       m_doc.Canvas().PrepareDetailScores();
+      // A painted portrait's faces draw more of the detail strokes; a
+      // drawing's hatching keeps its even hand.
+      CISImageEx picture;
+      if (m_nPaintType != 1 && m_imgRunInput.HasImage() && m_imgRunInput.ConvertToRGBAInto(picture) == 0 &&
+          static_cast<int32_t>(picture.m_nWidth) == W && static_cast<int32_t>(picture.m_nHeight) == H)
+        m_doc.Canvas().SetDetailFaces(FacesOf(picture));
       m_doc.Canvas().BuildDetailNeed(m_runErrorMap.data());
     } else if (!detailStrokes && edgesBuilt) {
       edgesBuilt = false;
       m_doc.Canvas().ClearEdgeTangents();
       m_doc.Canvas().ClearDetailNeed();
+      m_doc.Canvas().SetDetailFaces({});
       m_doc.Canvas().ClearDetailScores();
     }
     return !IsStopRequestedByUser();
@@ -575,6 +582,7 @@ bool CPaintingRun::RunStrokeCycles() {
   ReleaseRevealImages();
   m_doc.Canvas().ClearEdgeTangents();
   m_doc.Canvas().ClearDetailNeed();
+  m_doc.Canvas().SetDetailFaces({});
   m_doc.Canvas().ClearDetailScores();
   RestoreSharpInput();
   m_runCombinedMask.clear();

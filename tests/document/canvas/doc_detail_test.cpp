@@ -60,6 +60,37 @@ TEST(DocDetail, SitesFollowTheErrorMap) {
   EXPECT_FALSE(c.DrawDetailPosition(rng, x, y));
 }
 
+// A face draws most of the sites where the error inside and outside it is the
+// same; faces of another size than the canvas count for nothing.
+TEST(DocDetail, AFaceDrawsMoreOfTheSites) {
+  auto doc = MakeDoc(64, 48);
+  CStrokeCanvas& c = doc->Canvas();
+  std::vector<int32_t> D(64 * 48, 0);
+  for (int yy = 8; yy < 16; ++yy)
+    for (int xx = 0; xx < 64; ++xx) D[yy * 64 + xx] = 100;
+  std::vector<float> face(64 * 48, 0.0f);
+  for (int yy = 0; yy < 48; ++yy)
+    for (int xx = 0; xx < 32; ++xx) face[yy * 64 + xx] = 1.0f;
+  auto share = [&]() {
+    c.BuildDetailNeed(D.data());
+    SearchRandom rng(11);
+    int inside = 0;
+    for (int i = 0; i < 2000; ++i) {
+      int32_t x, y;
+      EXPECT_TRUE(c.DrawDetailPosition(rng, x, y));
+      if (x < 32) ++inside;
+    }
+    return inside / 2000.0;
+  };
+  EXPECT_NEAR(share(), 0.5, 0.05);
+  c.SetDetailFaces(face);
+  EXPECT_GT(share(), 0.8);
+  c.SetDetailFaces(std::vector<float>(32 * 24, 1.0f));
+  EXPECT_NEAR(share(), 0.5, 0.05);
+  c.SetDetailFaces({});
+  EXPECT_NEAR(share(), 0.5, 0.05);
+}
+
 // The places near a site stay within six pixels of it and on the canvas.
 TEST(DocDetail, PlacesNearASiteStayOnTheCanvas) {
   auto doc = MakeDoc(30, 20);
