@@ -1,7 +1,6 @@
 #include "painting/face_skin.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <vector>
 
 #include "imglib/ops_image.h"

@@ -231,7 +231,8 @@ StyleDef ParseStyleDef(const std::string& text, const std::string& file) {
         Bad(file, line, "fine needs RISE(0..100) KEEP(0..100)");
     } else if (key == "skin") {
       vs >> d.faceSkin;
-      if (vs.fail() || d.faceSkin < 0 || d.faceSkin > 100) Bad(file, line, "skin needs PERCENT(0..100)");
+      if (vs.fail() || d.faceSkin < 0 || d.faceSkin > 100 || !(vs >> std::ws).eof())
+        Bad(file, line, "skin needs PERCENT(0..100)");
     } else if (key == "pressure") {
       vs >> d.pressureFrom >> d.pressureTo >> d.pressureLift;
       if (vs.fail() || d.pressureFrom < 0 || d.pressureTo > 255 || d.pressureFrom >= d.pressureTo ||

@@ -451,6 +451,7 @@ TEST(StyleDefinitions, RefuseWhatTheWriterCannotKeep) {
       "toned: 30 20\n",                       // and its light given
       "skin: 101\n",                          // a face's skin is smoothed 0..100 %
       "skin: soft\n",                         // by a number
+      "skin: 50 60\n",                        // one number
       "set m_nWetDry = 3\nvariation: 1 A | b\nset m_nWetDry = 3\n",  // a variation that changes nothing
       "variation: 1 A | b\n",                                         // nor one without values
   };
