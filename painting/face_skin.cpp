@@ -10,11 +10,11 @@ namespace wyl {
 
 namespace {
 
-// The blend's reach: the specks are the smallest strokes' size, a share of
+// The blend's reach: the flecks are the smallest strokes' size, a share of
 // the painting's long side.
 constexpr int32_t kSideShare = 200;
 // How far apart two colours may stand (the sum over the three channels) and
-// still be blended: a speck stands a few dozen levels off the skin, an eye
+// still be blended: a fleck stands a few dozen levels off the skin, an eye
 // or a rim of glasses several hundred.
 constexpr int kColourSpread = 90;
 

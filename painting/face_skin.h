@@ -4,7 +4,7 @@
 // wrinkle caught by a stroke the size of a grain of rice) read as grit on
 // skin, where on grass or fur they read as texture. Within the found faces
 // each place of the paint is drawn toward an edge-keeping blend of its
-// neighbours, so the specks melt into the skin while an eye, the rim of a
+// neighbours, so the flecks melt into the skin while an eye, the rim of a
 // pair of glasses or a mouth, which stand far apart in colour from their
 // surroundings, stay as they were. Only the paint's colour changes: its
 // height, and so the light on the strokes' ridges, is left.

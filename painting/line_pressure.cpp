@@ -24,8 +24,8 @@ constexpr double kFeatureRadius = 6.0;
 
 // A small light counts only by how far it is lighter than its surroundings
 // beyond this many grey levels: an eye's white or a catchlight stands far
-// above its place, while the sunlit specks of a forest floor or the sheen of
-// a cloth, drawn lighter, would turn a hatched place into a speckle of paper.
+// above its place, while the sunlit flecks of a forest floor or the sheen of
+// a cloth, drawn lighter, would turn a hatched place into a scatter of paper.
 constexpr float kLightsBeyond = 40.0f;
 
 // A small dark is deepened in full only when it is at least this many grey

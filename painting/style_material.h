@@ -62,7 +62,7 @@ struct StyleMaterial {
   // The ground toned from the picture's own masses before the first stroke
   // (off: the flat ground colour).
   GroundTone tone;
-  // How far the skin of a painted face is laid smooth, its small specks of
+  // How far the skin of a painted face is laid smooth, its small flecks of
   // paint blended into it while its features keep their edges (percent; 0:
   // the strokes as they were laid).
   int32_t faceSkin = 0;

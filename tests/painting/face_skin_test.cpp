@@ -1,4 +1,4 @@
-// The skin of a found face laid smooth: the small specks inside a face melt
+// The skin of a found face laid smooth: the small flecks inside a face melt
 // into it, its features and everything outside the face stay as painted.
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@ namespace {
 constexpr int32_t kSide = 1600;                   // a painting's usual long side
 constexpr int32_t kFaces = kSide / 4;             // the picture the faces were found in
 constexpr uint32_t kSkin = 0x4DD2AA96;            // fourth byte 0x4D; red 0xD2, green 0xAA, blue 0x96
-constexpr uint32_t kSpeck = 0x4DF5CDB9;           // 35 levels lighter in each channel
+constexpr uint32_t kFleck = 0x4DF5CDB9;           // 35 levels lighter in each channel
 constexpr uint32_t kEye = 0x4D322828;             // far darker than the skin
 
 struct Portrait {
@@ -25,7 +25,7 @@ struct Portrait {
       for (int32_t x = 0; x < kFaces; ++x)
         if ((x - 200) * (x - 200) + (y - 200) * (y - 200) < 60 * 60) faces[static_cast<size_t>(y) * kFaces + x] = 1.0f;
     // Rice-sized dabs, on the cheek and on the wall beside the face.
-    for (const auto& [x, y] : {std::pair{780, 860}, std::pair{840, 760}, std::pair{100, 100}}) Dab(x, y, 2, 7, kSpeck);
+    for (const auto& [x, y] : {std::pair{780, 860}, std::pair{840, 760}, std::pair{100, 100}}) Dab(x, y, 2, 7, kFleck);
     // An eye.
     for (int32_t y = -12; y <= 12; ++y)
       for (int32_t x = -12; x <= 12; ++x)
@@ -50,7 +50,7 @@ struct Portrait {
 // How far a pixel's red stands above the skin's.
 int Lift(uint32_t c) { return static_cast<int>((c >> 16) & 0xFF) - static_cast<int>((kSkin >> 16) & 0xFF); }
 
-TEST(FaceSkin, SpecksInAFaceMeltWhileItsFeaturesAndTheRestStay) {
+TEST(FaceSkin, FlecksInAFaceMeltWhileItsFeaturesAndTheRestStay) {
   for (const int percent : {100, 50}) {
     SCOPED_TRACE(percent);
     Portrait p;

@@ -259,7 +259,7 @@ TEST(FeatureDarks, ThePlaceBesideASmallLightIsNoDarkButBetweenStreaksItIs) {
 
 // A small light (an eye's white, a catchlight) is lifted toward the paper, at
 // most by `most`; the darks alone leave it as the hatching drew it, and so
-// does a light only a little above its place (a speck of sun on a forest
+// does a light only a little above its place (a fleck of sun on a forest
 // floor).
 TEST(FeatureDarks, TheSmallLightIsLiftedTowardThePaperUpToTheMost) {
   const DottedPicture pic(0xFF303030u, 0xFFE6E6E6u);
