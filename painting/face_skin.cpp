@@ -17,6 +17,15 @@ constexpr int32_t kSideShare = 200;
 // still be blended: a fleck stands a few dozen levels off the skin, an eye
 // or a rim of glasses several hundred.
 constexpr int kColourSpread = 90;
+// The photo's richness is taken as the mean over a small square of it
+// (this many places either side), so a single grain of the photo does not
+// set the ceiling of its place.
+constexpr int32_t kPhotoReach = 2;
+
+int Richness(uint32_t c) {
+  const int b = c & 0xFF, g = (c >> 8) & 0xFF, r = (c >> 16) & 0xFF;
+  return std::max({b, g, r}) - std::min({b, g, r});
+}
 
 }  // namespace
 
@@ -63,6 +72,52 @@ void SmoothSkinInFaces(const FaceSkin& s) {
         out |= static_cast<uint32_t>(std::clamp(static_cast<int>(ca + f * (cb - ca) + 0.5f), 0, 255)) << shift;
       }
       row[x] = out;
+    }
+  });
+}
+
+void HoldSkinColourInFaces(const SkinColour& s) {
+  if (!s.paint || s.width <= 0 || s.height <= 0 || !s.faces || !s.photo || s.facesWidth <= 0 || s.facesHeight <= 0 ||
+      s.ceiling <= 0)
+    return;
+  const int32_t fw = s.facesWidth, fh = s.facesHeight;
+  // The photo's richness at each place, averaged over its small square.
+  std::vector<int32_t> rich(static_cast<size_t>(fw) * fh), across(rich.size());
+  for (size_t i = 0; i < rich.size(); ++i) rich[i] = Richness(s.photo[i]);
+  for (int32_t y = 0; y < fh; ++y)
+    for (int32_t x = 0; x < fw; ++x) {
+      int32_t sum = 0, n = 0;
+      for (int32_t k = std::max(0, x - kPhotoReach); k <= std::min(fw - 1, x + kPhotoReach); ++k, ++n)
+        sum += rich[static_cast<size_t>(y) * fw + k];
+      across[static_cast<size_t>(y) * fw + x] = sum / n;
+    }
+  for (int32_t y = 0; y < fh; ++y)
+    for (int32_t x = 0; x < fw; ++x) {
+      int32_t sum = 0, n = 0;
+      for (int32_t k = std::max(0, y - kPhotoReach); k <= std::min(fh - 1, y + kPhotoReach); ++k, ++n)
+        sum += across[static_cast<size_t>(k) * fw + x];
+      rich[static_cast<size_t>(y) * fw + x] = sum / n;
+    }
+  const int32_t ceiling = std::min(255, s.ceiling);
+  parallel_for(0, s.height, [&](int64_t line) {
+    const int32_t y = static_cast<int32_t>(line);
+    const int32_t fy = std::min(fh - 1, static_cast<int32_t>(static_cast<int64_t>(y) * fh / s.height));
+    uint32_t* row = s.paint + static_cast<size_t>(y) * s.width;
+    for (int32_t x = 0; x < s.width; ++x) {
+      const int32_t fx = std::min(fw - 1, static_cast<int32_t>(static_cast<int64_t>(x) * fw / s.width));
+      const size_t at = static_cast<size_t>(fy) * fw + fx;
+      const float f = std::clamp(s.faces[at], 0.0f, 1.0f);
+      if (f <= 0.001f) continue;
+      const uint32_t c = row[x];
+      const int has = Richness(c), most = std::max(ceiling, rich[at] + rich[at] / 20);
+      if (has <= most) continue;
+      // Toward the place's grey, as far as the face weight lets it go.
+      const float b = static_cast<float>(c & 0xFF), g = static_cast<float>((c >> 8) & 0xFF),
+                  r = static_cast<float>((c >> 16) & 0xFF);
+      const float grey = 0.299f * r + 0.587f * g + 0.114f * b;
+      const float k = 1.0f - f * (1.0f - static_cast<float>(most) / static_cast<float>(has));
+      auto channel = [&](float v) { return static_cast<uint32_t>(std::clamp(static_cast<int>(grey + k * (v - grey) + 0.5f), 0, 255)); };
+      row[x] = (c & 0xFF000000u) | channel(r) << 16 | channel(g) << 8 | channel(b);
     }
   });
 }

@@ -25,4 +25,25 @@ struct FaceSkin {
 
 void SmoothSkinInFaces(const FaceSkin& s);
 
+// The colour of a painted face's skin held to a natural richness. A place of
+// the paint inside a face whose colour is richer (its brightest channel
+// further above its darkest) than both the photo's own there (and a
+// twentieth more) and `ceiling` is drawn toward its own grey until it is no
+// richer than the larger of the two. A pale face may still be painted warmer than the photo shows it; a
+// face the photo already shows hot is not laid hotter still, where the
+// paint's extra colour turned the skin a sunburnt orange.
+struct SkinColour {
+  uint32_t* paint = nullptr;  // the painting, blue, green, red and a fourth byte kept as it is
+  int32_t width = 0, height = 0;
+  // The faces as in FaceSkin, and the photo at the same size (blue, green,
+  // red and a fourth byte, as the painting).
+  const float* faces = nullptr;
+  const uint32_t* photo = nullptr;
+  int32_t facesWidth = 0, facesHeight = 0;
+  // The richness any skin may reach, 0..255 (0: none held).
+  int32_t ceiling = 0;
+};
+
+void HoldSkinColourInFaces(const SkinColour& s);
+
 }  // namespace wyl

@@ -66,6 +66,9 @@ struct StyleMaterial {
   // paint blended into it while its features keep their edges (percent; 0:
   // the strokes as they were laid).
   int32_t faceSkin = 0;
+  // The richness a face's skin may reach where the photo's own is less
+  // (0..255; 0: the skin keeps whatever colour the strokes laid).
+  int32_t faceSkinCeiling = 0;
 
   StyleMaterial();
   void Write(Archive& ar);

@@ -231,8 +231,10 @@ StyleDef ParseStyleDef(const std::string& text, const std::string& file) {
         Bad(file, line, "fine needs RISE(0..100) KEEP(0..100)");
     } else if (key == "skin") {
       vs >> d.faceSkin;
-      if (vs.fail() || d.faceSkin < 0 || d.faceSkin > 100 || !(vs >> std::ws).eof())
-        Bad(file, line, "skin needs PERCENT(0..100)");
+      if (!vs.fail() && !vs.eof() && !(vs >> std::ws).eof()) vs >> d.faceSkinCeiling;
+      if (vs.fail() || d.faceSkin < 0 || d.faceSkin > 100 || d.faceSkinCeiling < 0 || d.faceSkinCeiling > 255 ||
+          !(vs >> std::ws).eof())
+        Bad(file, line, "skin needs PERCENT(0..100) [CEILING(0..255)]");
     } else if (key == "pressure") {
       vs >> d.pressureFrom >> d.pressureTo >> d.pressureLift;
       if (vs.fail() || d.pressureFrom < 0 || d.pressureTo > 255 || d.pressureFrom >= d.pressureTo ||
@@ -403,7 +405,8 @@ void WriteStyle(const StyleDef& def, const fs::path& objectpacks) {
   // which ground it lies on, how hard a drawing's pencil presses and how
   // darkly it draws the small features.
   if (!def.lights.empty() || !def.ground.empty() || def.pressureLift > 0 || def.featureDarks > 0 ||
-      def.featureLights > 0 || def.toneBlur > 0 || def.faceSkin > 0) {
+      def.featureLights > 0 || def.toneBlur > 0 || def.faceSkin > 0 ||
+      def.faceSkinCeiling > 0) {
     StyleMaterial m;
     m.light.m_dStrength = 1.0;
     m.light.m_coef.m_dAmbient = def.ambient;
@@ -439,6 +442,7 @@ void WriteStyle(const StyleDef& def, const fs::path& objectpacks) {
     m.featureEnclosed = def.featureEnclosed;
     m.tone = GroundTone{def.toneBlur, def.toneMix, def.toneLight};
     m.faceSkin = def.faceSkin;
+    m.faceSkinCeiling = def.faceSkinCeiling;
     Archive ar = Archive::ForStoring();
     m.Write(ar);
     SaveBytes(objectpacks / (def.name + ".mat"), ar.TakeBuffer());

@@ -139,8 +139,10 @@ struct StyleDef {
   // blurred over the long side / BLUR, MIX percent of the ground colour in
   // them, LIGHT percent of their light kept; BLUR 0: a flat ground.
   int toneBlur = 0, toneMix = 0, toneLight = 100;
-  // The skin of a found face laid smoother ("skin: PERCENT"): 0 none.
-  int faceSkin = 0;
+  // The skin of a found face laid smoother ("skin: PERCENT [CEILING]"): 0
+  // none; its colour no richer than CEILING where the photo's is less (0:
+  // as the strokes laid it).
+  int faceSkin = 0, faceSkinCeiling = 0;
 };
 
 // Parses a definition. Throws std::runtime_error naming the file and line.

@@ -100,8 +100,9 @@ void CPaintingRun::FinishRun(bool completed) {
     ImageSlot* full = m_doc.Canvas().GetImageSlot(1110);
     const bool prepared = m_imgRunInput.HasImage();  // the picture the strokes aimed at
     const bool features = material.featureDarks > 0 || material.featureLights > 0;
+    const bool skinCare = material.faceSkin > 0 || material.faceSkinCeiling > 0;
     if (styled && full && full->pixels() &&
-        (material.groundShow > 0 || (prepared && (material.pressureLift > 0 || features || material.faceSkin > 0))))
+        (material.groundShow > 0 || (prepared && (material.pressureLift > 0 || features || skinCare))))
       m_doc.Canvas().FinishLayerStamps();
     // Where the paint is thin the style's ground shows in the breaks between
     // the hairs and in the weave's hollows.
@@ -148,7 +149,7 @@ void CPaintingRun::FinishRun(bool completed) {
     // drawing's small lights (an eye's white, a catchlight) are left nearer
     // the paper.
     CISImageEx picture;
-    if (styled && (features || material.faceSkin > 0) && full && full->pixels() && prepared &&
+    if (styled && (features || skinCare) && full && full->pixels() && prepared &&
         m_imgRunInput.ConvertToRGBAInto(picture) == 0) {
       // A painted portrait's faces keep their darks and lights at the
       // photo's own; a drawing draws a face's features in firm lines.
@@ -179,6 +180,29 @@ void CPaintingRun::FinishRun(bool completed) {
         skin.facesHeight = static_cast<int32_t>(picture.m_nHeight);
         skin.percent = material.faceSkin;
         SmoothSkinInFaces(skin);
+      }
+      // Its colour no hotter than the photo's own where the photo shows it
+      // richer than a natural skin, measured against the photo as the user
+      // graded it, not as the style heightened it.
+      if (!faces.empty() && material.faceSkinCeiling > 0) {
+        CISImageEx photo, photoColours;
+        if (photo.ScaleBilinearFrom(RunSourceImage(), static_cast<int32_t>(picture.m_nWidth),
+                                    static_cast<int32_t>(picture.m_nHeight)) == 0) {
+          m_doc.Composer().ApplyColorAdjustments(&photo, nullptr);
+          if (photo.ConvertToRGBAInto(photoColours) == 0 && photoColours.m_nWidth == picture.m_nWidth &&
+              photoColours.m_nHeight == picture.m_nHeight) {
+            SkinColour colour;
+            colour.paint = full->pixels();
+            colour.width = full->width;
+            colour.height = full->height;
+            colour.faces = faces.data();
+            colour.photo = reinterpret_cast<const uint32_t*>(photoColours.GetPixels());
+            colour.facesWidth = static_cast<int32_t>(picture.m_nWidth);
+            colour.facesHeight = static_cast<int32_t>(picture.m_nHeight);
+            colour.ceiling = material.faceSkinCeiling;
+            HoldSkinColourInFaces(colour);
+          }
+        }
       }
     }
   }

@@ -451,7 +451,8 @@ TEST(StyleDefinitions, RefuseWhatTheWriterCannotKeep) {
       "toned: 30 20\n",                       // and its light given
       "skin: 101\n",                          // a face's skin is smoothed 0..100 %
       "skin: soft\n",                         // by a number
-      "skin: 50 60\n",                        // one number
+      "skin: 50 256\n",                       // its colour held at a byte's richness at most
+      "skin: 50 90 7\n",                      // and nothing more
       "set m_nWetDry = 3\nvariation: 1 A | b\nset m_nWetDry = 3\n",  // a variation that changes nothing
       "variation: 1 A | b\n",                                         // nor one without values
   };
@@ -603,12 +604,13 @@ TEST(StyleDefinitions, ThinPaintReachesTheMaterial) {
   {
     const fs::path out = test::ScratchDir("style_fine");
     gen::WriteStyle(gen::ParseStyleDef("name: Fn\nbrush: dry\npalette: #000000 #111111 #222222 #333333 #444444\n"
-                                       "skin: 70\n",
+                                       "skin: 70 90\n",
                                        "fn.style"),
                     out);
     StyleMaterial m;
     ASSERT_TRUE(LoadStyleMaterial(out / "Fn.zef", m));
     EXPECT_EQ(m.faceSkin, 70);
+    EXPECT_EQ(m.faceSkinCeiling, 90);
   }
 }
 

@@ -2,6 +2,7 @@
 // into it, its features and everything outside the face stay as painted.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -81,6 +82,73 @@ TEST(FaceSkin, NothingChangesWithoutAFaceOrAnAmount) {
     const std::vector<uint32_t> before = p.paint;
     p.Smooth(percent);
     EXPECT_EQ(p.paint, before) << percent;
+  }
+}
+
+// A face's colour held to a natural richness: no richer than the photo's own
+// where the photo shows it hot, no richer than the ceiling where the photo
+// shows it pale; its light and everything paler or outside the face stay.
+int Richness(uint32_t c) {
+  const int b = c & 0xFF, g = (c >> 8) & 0xFF, r = (c >> 16) & 0xFF;
+  return std::max({b, g, r}) - std::min({b, g, r});
+}
+int Grey(uint32_t c) {
+  return static_cast<int>(0.299 * ((c >> 16) & 0xFF) + 0.587 * ((c >> 8) & 0xFF) + 0.114 * (c & 0xFF) + 0.5);
+}
+
+TEST(FaceSkin, AFacesColourIsHeldToTheRicherOfThePhotoAndTheCeiling) {
+  constexpr uint32_t kHotPhoto = 0xFFC8785A;    // red 200, green 120, blue 90: 110 apart
+  constexpr uint32_t kPalePhoto = 0xFFCDAA94;   // 205, 170, 148: 57 apart
+  constexpr uint32_t kHotPaint = 0x4DD7734B;    // 215, 115, 75: 140 apart
+  constexpr uint32_t kWarmPaint = 0x4DDCAA8C;   // 220, 170, 140: 80 apart
+  Portrait p;
+  // The photo hot on the face's left half, pale on its right; the paint hot
+  // all over the face except a warm patch on the right.
+  std::vector<uint32_t> photo(static_cast<size_t>(kFaces) * kFaces, kPalePhoto);
+  for (int32_t y = 0; y < kFaces; ++y)
+    for (int32_t x = 0; x < 200; ++x) photo[static_cast<size_t>(y) * kFaces + x] = kHotPhoto;
+  std::fill(p.paint.begin(), p.paint.end(), kHotPaint);
+  p.Dab(860, 760, 40, 40, kWarmPaint);
+  // The face's rim half way in.
+  for (int32_t x = 140; x < 145; ++x) p.faces[static_cast<size_t>(200) * kFaces + x] = 0.5f;
+  const std::vector<uint32_t> before = p.paint;
+  SkinColour s;
+  s.paint = p.paint.data();
+  s.width = s.height = kSide;
+  s.faces = p.faces.data();
+  s.photo = photo.data();
+  s.facesWidth = s.facesHeight = kFaces;
+  s.ceiling = 100;
+  HoldSkinColourInFaces(s);
+  const struct {
+    int32_t x, y, richness;
+  } held[] = {
+      {700, 800, 110 + 110 / 20},  // hot photo: its own richness and a twentieth
+      {900, 700, 100},             // pale photo: the ceiling
+      {870, 770, 80},              // paler paint than the ceiling stays
+      {571, 801, 125},             // half way in at the rim: half way held
+      {100, 100, 140},             // outside the face
+  };
+  for (const auto& h : held) {
+    SCOPED_TRACE(testing::Message() << h.x << "," << h.y);
+    const uint32_t c = p.At(h.x, h.y), was = before[static_cast<size_t>(h.y) * kSide + h.x];
+    EXPECT_NEAR(Richness(c), h.richness, 3);
+    EXPECT_NEAR(Grey(c), Grey(was), 2);
+    EXPECT_EQ(c >> 24, was >> 24);
+  }
+  // Red stays the strongest channel: the skin is calmer, not another hue.
+  const uint32_t c = p.At(700, 800);
+  EXPECT_GT((c >> 16) & 0xFF, (c >> 8) & 0xFF);
+  EXPECT_GT((c >> 8) & 0xFF, c & 0xFF);
+  // Without a ceiling or a photo nothing changes.
+  for (const bool withPhoto : {true, false}) {
+    std::vector<uint32_t> again = before;
+    SkinColour t = s;
+    t.paint = again.data();
+    if (withPhoto) t.ceiling = 0;
+    else t.photo = nullptr;
+    HoldSkinColourInFaces(t);
+    EXPECT_EQ(again, before) << withPhoto;
   }
 }
 

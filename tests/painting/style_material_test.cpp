@@ -16,7 +16,8 @@ namespace {
 std::vector<uint8_t> Record(const std::string& ground, int32_t strokeHeight = 40, int32_t detailRise = 20,
                             int32_t featureRelief = 35, int32_t pressureFrom = 110, int32_t pressureLift = 75,
                             int32_t featureDarksMost = 70, int32_t featureLights = 250, int32_t featureEnclosed = 1,
-                            GroundTone tone = {30, 20, 65}, int32_t faceSkin = 60) {
+                            GroundTone tone = {30, 20, 65}, int32_t faceSkin = 60,
+                            int32_t faceSkinCeiling = 100) {
   StyleMaterial m;
   m.light.m_coef.m_dAmbient = 0.6;
   m.light.m_nDepthPercent = 140;
@@ -42,6 +43,7 @@ std::vector<uint8_t> Record(const std::string& ground, int32_t strokeHeight = 40
   m.featureEnclosed = featureEnclosed;
   m.tone = tone;
   m.faceSkin = faceSkin;
+  m.faceSkinCeiling = faceSkinCeiling;
   Archive ar = Archive::ForStoring();
   m.Write(ar);
   return ar.TakeBuffer();
@@ -88,6 +90,7 @@ TEST(StyleMaterial, ReadsBackWhatItWrote) {
   EXPECT_EQ(m.tone.mix, 20);
   EXPECT_EQ(m.tone.light, 65);
   EXPECT_EQ(m.faceSkin, 60);
+  EXPECT_EQ(m.faceSkinCeiling, 100);
   EXPECT_EQ(StyleMaterialPath("/a/b/Oil.zef"), std::filesystem::path("/a/b/Oil.mat"));
 }
 
@@ -114,6 +117,7 @@ TEST(StyleMaterial, RefusesDamagedAndHostileRecords) {
       {"a ground toned darker than black", Record("", 40, 20, 35, 110, 75, 70, 250, 1, {30, 20, -1})},
       {"a negative blur of the toned ground", Record("", 40, 20, 35, 110, 75, 70, 250, 1, {-5, 20, 65})},
       {"a face's skin smoothed beyond all the way", Record("", 40, 20, 35, 110, 75, 70, 250, 1, {30, 20, 65}, 101)},
+      {"a skin's colour held above a byte", Record("", 40, 20, 35, 110, 75, 70, 250, 1, {30, 20, 65}, 60, 256)},
       {"empty", {}},
   };
   for (const auto& c : cases) {
@@ -132,7 +136,8 @@ TEST(StyleMaterial, RefusesDamagedAndHostileRecords) {
 // version 1), before the pencil's pressure (version 2), before the darks at
 // the small features (version 3), before their lights (version 4) or before
 // the enclosed darks (version 5), before the toned ground (version 6) or
-// before the smoothed skin of faces (version 7),
+// before the smoothed skin of faces (version 7) or the held richness of its
+// colour (version 8),
 // without the values added since, still load: their detail strokes lay their
 // own levels, the features keep all their relief, no ground shows through the
 // paint, a drawing's lines and features keep their tones, every small dark
@@ -140,13 +145,13 @@ TEST(StyleMaterial, RefusesDamagedAndHostileRecords) {
 // they were laid.
 TEST(StyleMaterial, EarlierRecordsLoadWithoutTheLaterValues) {
   for (const auto& [version, missing] :
-       {std::pair<uint8_t, size_t>{1, 56}, {2, 44}, {3, 32}, {4, 24}, {5, 20}, {6, 16}, {7, 4}}) {
+       {std::pair<uint8_t, size_t>{1, 60}, {2, 48}, {3, 36}, {4, 28}, {5, 24}, {6, 20}, {7, 8}, {8, 4}}) {
     SCOPED_TRACE(int(version));
     std::vector<uint8_t> bytes = Record("Canvas/Linen.jpg");
     const uint8_t magic[4] = {'S', 'M', 'T', 'L'};
     auto at = std::search(bytes.begin(), bytes.end(), magic, magic + 4);
     ASSERT_NE(at, bytes.end());
-    ASSERT_EQ(at[4], 8) << "the version follows the magic";
+    ASSERT_EQ(at[4], 9) << "the version follows the magic";
     at[4] = version;
     bytes.resize(bytes.size() - missing);
     Folder f;
@@ -160,6 +165,7 @@ TEST(StyleMaterial, EarlierRecordsLoadWithoutTheLaterValues) {
     m.featureEnclosed = 9;
     m.tone = {9, 9, 9};
     m.faceSkin = 9;
+    m.faceSkinCeiling = 9;
     ASSERT_TRUE(LoadStyleMaterial(f.Write(bytes), m));
     EXPECT_EQ(m.strokeHeight, 40);
     EXPECT_EQ(m.ground, "Canvas/Linen.jpg");
@@ -171,7 +177,8 @@ TEST(StyleMaterial, EarlierRecordsLoadWithoutTheLaterValues) {
     EXPECT_EQ(m.featureLights, version >= 5 ? 250 : 0);
     EXPECT_EQ(m.featureEnclosed, version >= 6 ? 1 : 0);
     EXPECT_EQ(m.tone.On(), version >= 7);
-    EXPECT_EQ(m.faceSkin, 0);
+    EXPECT_EQ(m.faceSkin, version >= 8 ? 60 : 0);
+    EXPECT_EQ(m.faceSkinCeiling, 0);
   }
 }
 
