@@ -27,6 +27,20 @@ int Richness(uint32_t c) {
   return std::max({b, g, r}) - std::min({b, g, r});
 }
 
+// The mean of `from` over kPhotoReach places either side along its lines:
+// `lines` lines of `length` places, `step` apart within a line and `next`
+// from one line to the next.
+void MeanAlong(const std::vector<int32_t>& from, std::vector<int32_t>& to, int32_t length, int32_t lines, size_t step,
+               size_t next) {
+  for (int32_t line = 0; line < lines; ++line)
+    for (int32_t i = 0; i < length; ++i) {
+      int32_t sum = 0, n = 0;
+      for (int32_t k = std::max(0, i - kPhotoReach); k <= std::min(length - 1, i + kPhotoReach); ++k, ++n)
+        sum += from[line * next + static_cast<size_t>(k) * step];
+      to[line * next + static_cast<size_t>(i) * step] = sum / n;
+    }
+}
+
 }  // namespace
 
 void SmoothSkinInFaces(const FaceSkin& s) {
@@ -84,20 +98,8 @@ void HoldSkinColourInFaces(const SkinColour& s) {
   // The photo's richness at each place, averaged over its small square.
   std::vector<int32_t> rich(static_cast<size_t>(fw) * fh), across(rich.size());
   for (size_t i = 0; i < rich.size(); ++i) rich[i] = Richness(s.photo[i]);
-  for (int32_t y = 0; y < fh; ++y)
-    for (int32_t x = 0; x < fw; ++x) {
-      int32_t sum = 0, n = 0;
-      for (int32_t k = std::max(0, x - kPhotoReach); k <= std::min(fw - 1, x + kPhotoReach); ++k, ++n)
-        sum += rich[static_cast<size_t>(y) * fw + k];
-      across[static_cast<size_t>(y) * fw + x] = sum / n;
-    }
-  for (int32_t y = 0; y < fh; ++y)
-    for (int32_t x = 0; x < fw; ++x) {
-      int32_t sum = 0, n = 0;
-      for (int32_t k = std::max(0, y - kPhotoReach); k <= std::min(fh - 1, y + kPhotoReach); ++k, ++n)
-        sum += across[static_cast<size_t>(k) * fw + x];
-      rich[static_cast<size_t>(y) * fw + x] = sum / n;
-    }
+  MeanAlong(rich, across, fw, fh, 1, fw);
+  MeanAlong(across, rich, fh, fw, fw, 1);
   const int32_t ceiling = std::min(255, s.ceiling);
   parallel_for(0, s.height, [&](int64_t line) {
     const int32_t y = static_cast<int32_t>(line);
