@@ -177,12 +177,19 @@ void BM_SkyVortexStrokes(benchmark::State& state) {
 // picture of 1600 x 1067, every small dark counted (0) or only the enclosed
 // ones (1), or every dark and the small lights with a face held over the
 // middle of the picture (2).
+// The canvas brought down to the picture's 1600 x 1067, a third of each side.
+constexpr int kPictureW = 1600, kPictureH = 1067;
+std::vector<uint32_t> PictureOf(const Canvas& c) {
+  std::vector<uint32_t> picture(size_t(kPictureW) * kPictureH);
+  for (int y = 0; y < kPictureH; ++y)
+    for (int x = 0; x < kPictureW; ++x) picture[size_t(y) * kPictureW + x] = c.pixels[size_t(y * 3) * kW + x * 3];
+  return picture;
+}
+
 void BM_FeatureDarks(benchmark::State& state) {
   const Canvas& c = TheCanvas();
-  const int pw = 1600, ph = 1067;
-  std::vector<uint32_t> picture(size_t(pw) * ph);
-  for (int y = 0; y < ph; ++y)
-    for (int x = 0; x < pw; ++x) picture[size_t(y) * pw + x] = c.pixels[size_t(y * 3) * kW + x * 3];
+  const int pw = kPictureW, ph = kPictureH;
+  const std::vector<uint32_t> picture = PictureOf(c);
   std::vector<uint32_t> buf = c.pixels;
   wyl::FeatureDarks d;
   d.paint = buf.data();
@@ -216,7 +223,7 @@ void BM_FaceFinder(benchmark::State& state) {
     return;
   }
   const Canvas& c = TheCanvas();
-  const int pw = 1600, ph = 1067;
+  const int pw = kPictureW, ph = kPictureH;
   std::vector<uint8_t> grey(size_t(pw) * ph);
   for (int y = 0; y < ph; ++y)
     for (int x = 0; x < pw; ++x) grey[size_t(y) * pw + x] = uint8_t(c.pixels[size_t(y * 3) * kW + x * 3] >> 8);
@@ -228,7 +235,7 @@ void BM_FaceFinder(benchmark::State& state) {
 // smooth on the 4800 x 3200 canvas, half way (50) or all the way (100).
 void BM_FaceSkin(benchmark::State& state) {
   const Canvas& c = TheCanvas();
-  const int pw = 1600, ph = 1067;
+  const int pw = kPictureW, ph = kPictureH;
   const std::vector<float> faces = wyl::FaceWeights({{500, 250, 600, 600}}, pw, ph);
   std::vector<uint32_t> buf = c.pixels;
   wyl::FaceSkin s;
@@ -246,6 +253,29 @@ void BM_FaceSkin(benchmark::State& state) {
   SetRate(state);
 }
 
+// A face's colour over the middle of a picture of 1600 x 1067 held to the
+// photo's and a natural skin's richness on the 4800 x 3200 canvas.
+void BM_SkinColour(benchmark::State& state) {
+  const Canvas& c = TheCanvas();
+  const std::vector<uint32_t> photo = PictureOf(c);
+  const std::vector<float> faces = wyl::FaceWeights({{500, 250, 600, 600}}, kPictureW, kPictureH);
+  std::vector<uint32_t> buf = c.pixels;
+  wyl::SkinColour s;
+  s.paint = buf.data();
+  s.width = kW;
+  s.height = kH;
+  s.faces = faces.data();
+  s.photo = photo.data();
+  s.facesWidth = kPictureW;
+  s.facesHeight = kPictureH;
+  s.ceiling = 40;
+  for (auto _ : state) {
+    wyl::HoldSkinColourInFaces(s);
+    benchmark::DoNotOptimize(buf.data());
+  }
+  SetRate(state);
+}
+
 // Argument: thread limit (1, or 0 for all the machine has).
 BENCHMARK(BM_ReliefApplyFloat)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FlowInkAnalysis)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -253,6 +283,7 @@ BENCHMARK(BM_FlowInkEdgeLayer)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->U
 BENCHMARK(BM_FeatureDarks)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FaceFinder)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FaceSkin)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SkinColour)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SkyVortexStrokes)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_DetailField)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DetailFieldGaussian)
