@@ -12,13 +12,17 @@
 
 namespace wyl {
 
-struct FaceSkin {
+// A painting and the faces found in its picture.
+struct FacesOnPaint {
   uint32_t* paint = nullptr;  // the painting, blue, green, red and a fourth byte kept as it is
   int32_t width = 0, height = 0;
   // How far each place of the picture lies inside a face, 0..1, at the
   // picture's own size, which may be smaller than the painting's.
   const float* faces = nullptr;
   int32_t facesWidth = 0, facesHeight = 0;
+};
+
+struct FaceSkin : FacesOnPaint {
   // How far a place fully inside a face is drawn to the smooth blend (percent).
   int32_t percent = 0;
 };
@@ -29,17 +33,14 @@ void SmoothSkinInFaces(const FaceSkin& s);
 // the paint inside a face whose colour is richer (its brightest channel
 // further above its darkest) than both the photo's own there (and a
 // twentieth more) and `ceiling` is drawn toward its own grey until it is no
-// richer than the larger of the two. A pale face may still be painted warmer than the photo shows it; a
-// face the photo already shows hot is not laid hotter still, where the
-// paint's extra colour turned the skin a sunburnt orange.
-struct SkinColour {
-  uint32_t* paint = nullptr;  // the painting, blue, green, red and a fourth byte kept as it is
-  int32_t width = 0, height = 0;
-  // The faces as in FaceSkin, and the photo at the same size (blue, green,
-  // red and a fourth byte, as the painting).
-  const float* faces = nullptr;
+// richer than the larger of the two. A pale face may still be painted
+// warmer than the photo shows it; a face the photo already shows hot is not
+// laid hotter still, where the paint's extra colour turned the skin a
+// sunburnt orange.
+struct SkinColour : FacesOnPaint {
+  // The photo at the faces' size (blue, green, red and a fourth byte, as the
+  // painting).
   const uint32_t* photo = nullptr;
-  int32_t facesWidth = 0, facesHeight = 0;
   // The richness any skin may reach, 0..255 (0: none held).
   int32_t ceiling = 0;
 };

@@ -231,47 +231,33 @@ void BM_FaceFinder(benchmark::State& state) {
   SetRate(state);
 }
 
-// The skin of a face over the middle of a picture of 1600 x 1067 laid
-// smooth on the 4800 x 3200 canvas, half way (50) or all the way (100).
+// A painting over the 4800 x 3200 canvas with a face over the middle of
+// its picture of 1600 x 1067.
+struct PaintedFace {
+  std::vector<float> faces = wyl::FaceWeights({{500, 250, 600, 600}}, kPictureW, kPictureH);
+  std::vector<uint32_t> paint = TheCanvas().pixels;
+  wyl::FacesOnPaint On() { return {paint.data(), kW, kH, faces.data(), kPictureW, kPictureH}; }
+};
+
+// The skin of that face laid smooth, half way (50) or all the way (100).
 void BM_FaceSkin(benchmark::State& state) {
-  const Canvas& c = TheCanvas();
-  const int pw = kPictureW, ph = kPictureH;
-  const std::vector<float> faces = wyl::FaceWeights({{500, 250, 600, 600}}, pw, ph);
-  std::vector<uint32_t> buf = c.pixels;
-  wyl::FaceSkin s;
-  s.paint = buf.data();
-  s.width = kW;
-  s.height = kH;
-  s.faces = faces.data();
-  s.facesWidth = pw;
-  s.facesHeight = ph;
-  s.percent = static_cast<int32_t>(state.range(0));
+  PaintedFace p;
+  const wyl::FaceSkin s{p.On(), static_cast<int32_t>(state.range(0))};
   for (auto _ : state) {
     wyl::SmoothSkinInFaces(s);
-    benchmark::DoNotOptimize(buf.data());
+    benchmark::DoNotOptimize(p.paint.data());
   }
   SetRate(state);
 }
 
-// A face's colour over the middle of a picture of 1600 x 1067 held to the
-// photo's and a natural skin's richness on the 4800 x 3200 canvas.
+// Its colour held to the photo's and a natural skin's richness.
 void BM_SkinColour(benchmark::State& state) {
-  const Canvas& c = TheCanvas();
-  const std::vector<uint32_t> photo = PictureOf(c);
-  const std::vector<float> faces = wyl::FaceWeights({{500, 250, 600, 600}}, kPictureW, kPictureH);
-  std::vector<uint32_t> buf = c.pixels;
-  wyl::SkinColour s;
-  s.paint = buf.data();
-  s.width = kW;
-  s.height = kH;
-  s.faces = faces.data();
-  s.photo = photo.data();
-  s.facesWidth = kPictureW;
-  s.facesHeight = kPictureH;
-  s.ceiling = 40;
+  PaintedFace p;
+  const std::vector<uint32_t> photo = PictureOf(TheCanvas());
+  const wyl::SkinColour s{p.On(), photo.data(), 40};
   for (auto _ : state) {
     wyl::HoldSkinColourInFaces(s);
-    benchmark::DoNotOptimize(buf.data());
+    benchmark::DoNotOptimize(p.paint.data());
   }
   SetRate(state);
 }

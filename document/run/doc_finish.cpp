@@ -170,36 +170,20 @@ void CPaintingRun::FinishRun(bool completed) {
         PressFeatureDarks(d);
       }
       // And their skin is laid as smooth as the style asks.
-      if (!faces.empty() && material.faceSkin > 0) {
-        FaceSkin skin;
-        skin.paint = full->pixels();
-        skin.width = full->width;
-        skin.height = full->height;
-        skin.faces = faces.data();
-        skin.facesWidth = static_cast<int32_t>(picture.m_nWidth);
-        skin.facesHeight = static_cast<int32_t>(picture.m_nHeight);
-        skin.percent = material.faceSkin;
-        SmoothSkinInFaces(skin);
-      }
+      const FacesOnPaint onPaint{full->pixels(), full->width, full->height, faces.data(),
+                                 static_cast<int32_t>(picture.m_nWidth), static_cast<int32_t>(picture.m_nHeight)};
+      if (!faces.empty() && material.faceSkin > 0) SmoothSkinInFaces(FaceSkin{onPaint, material.faceSkin});
       // Its colour no hotter than the photo's own where the photo shows it
       // richer than a natural skin, measured against the photo as the user
       // graded it, not as the style heightened it.
       if (!faces.empty() && material.faceSkinCeiling > 0) {
         CISImageEx photo, photoColours;
-        if (photo.ScaleBilinearFrom(RunSourceImage(), static_cast<int32_t>(picture.m_nWidth),
-                                    static_cast<int32_t>(picture.m_nHeight)) == 0) {
+        if (photo.ScaleBilinearFrom(RunSourceImage(), onPaint.facesWidth, onPaint.facesHeight) == 0) {
           m_doc.Composer().ApplyColorAdjustments(&photo, nullptr);
           if (photo.ConvertToRGBAInto(photoColours) == 0 && photoColours.m_nWidth == picture.m_nWidth &&
               photoColours.m_nHeight == picture.m_nHeight) {
-            SkinColour colour;
-            colour.paint = full->pixels();
-            colour.width = full->width;
-            colour.height = full->height;
-            colour.faces = faces.data();
-            colour.photo = reinterpret_cast<const uint32_t*>(photoColours.GetPixels());
-            colour.facesWidth = static_cast<int32_t>(picture.m_nWidth);
-            colour.facesHeight = static_cast<int32_t>(picture.m_nHeight);
-            colour.ceiling = material.faceSkinCeiling;
+            const SkinColour colour{onPaint, reinterpret_cast<const uint32_t*>(photoColours.GetPixels()),
+                                    material.faceSkinCeiling};
             HoldSkinColourInFaces(colour);
           }
         }
