@@ -118,7 +118,9 @@ void HoldSkinColourInFaces(const SkinColour& s) {
                   r = static_cast<float>((c >> 16) & 0xFF);
       const float grey = 0.299f * r + 0.587f * g + 0.114f * b;
       const float k = 1.0f - f * (1.0f - static_cast<float>(most) / static_cast<float>(has));
-      auto channel = [&](float v) { return static_cast<uint32_t>(std::clamp(static_cast<int>(grey + k * (v - grey) + 0.5f), 0, 255)); };
+      auto channel = [&](float v) {
+        return static_cast<uint32_t>(std::clamp(static_cast<int>(grey + k * (v - grey) + 0.5f), 0, 255));
+      };
       row[x] = (c & 0xFF000000u) | channel(r) << 16 | channel(g) << 8 | channel(b);
     }
   });

@@ -7,7 +7,8 @@
 // neighbours, so the flecks melt into the skin while an eye, the rim of a
 // pair of glasses or a mouth, which stand far apart in colour from their
 // surroundings, stay as they were. Only the paint's colour changes: its
-// height, and so the light on the strokes' ridges, is left.
+// height, and so the light on the strokes' ridges, is left. The skin's
+// colour can also be held to a natural richness (HoldSkinColourInFaces).
 #include <cstdint>
 
 namespace wyl {
