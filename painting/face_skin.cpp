@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "imglib/ops_filter.h"
 #include "imglib/ops_image.h"
 #include "platform/core/parallel.h"
 
@@ -25,20 +26,6 @@ constexpr int32_t kPhotoReach = 2;
 int Richness(uint32_t c) {
   const int b = c & 0xFF, g = (c >> 8) & 0xFF, r = (c >> 16) & 0xFF;
   return std::max({b, g, r}) - std::min({b, g, r});
-}
-
-// The mean of `from` over kPhotoReach places either side along its lines:
-// `lines` lines of `length` places, `step` apart within a line and `next`
-// from one line to the next.
-void MeanAlong(const std::vector<int32_t>& from, std::vector<int32_t>& to, int32_t length, int32_t lines, size_t step,
-               size_t next) {
-  for (int32_t line = 0; line < lines; ++line)
-    for (int32_t i = 0; i < length; ++i) {
-      int32_t sum = 0, n = 0;
-      for (int32_t k = std::max(0, i - kPhotoReach); k <= std::min(length - 1, i + kPhotoReach); ++k, ++n)
-        sum += from[line * next + static_cast<size_t>(k) * step];
-      to[line * next + static_cast<size_t>(i) * step] = sum / n;
-    }
 }
 
 }  // namespace
@@ -96,10 +83,9 @@ void HoldSkinColourInFaces(const SkinColour& s) {
     return;
   const int32_t fw = s.facesWidth, fh = s.facesHeight;
   // The photo's richness at each place, averaged over its small square.
-  std::vector<int32_t> rich(static_cast<size_t>(fw) * fh), across(rich.size());
-  for (size_t i = 0; i < rich.size(); ++i) rich[i] = Richness(s.photo[i]);
-  MeanAlong(rich, across, fw, fh, 1, fw);
-  MeanAlong(across, rich, fh, fw, fw, 1);
+  std::vector<uint8_t> each(static_cast<size_t>(fw) * fh), rich(each.size());
+  for (size_t i = 0; i < each.size(); ++i) each[i] = static_cast<uint8_t>(Richness(s.photo[i]));
+  if (!img::MeanFilter(each.data(), fw, fh, 1, fw, rich.data(), fw, 2 * kPhotoReach + 1, 1u)) return;
   const int32_t ceiling = std::min(255, s.ceiling);
   parallel_for(0, s.height, [&](int64_t line) {
     const int32_t y = static_cast<int32_t>(line);
@@ -111,7 +97,7 @@ void HoldSkinColourInFaces(const SkinColour& s) {
       const float f = std::clamp(s.faces[at], 0.0f, 1.0f);
       if (f <= 0.001f) continue;
       const uint32_t c = row[x];
-      const int has = Richness(c), most = std::max(ceiling, rich[at] + rich[at] / 20);
+      const int has = Richness(c), most = std::max<int>(ceiling, rich[at] + rich[at] / 20);
       if (has <= most) continue;
       // Toward the place's grey, as far as the face weight lets it go.
       const float b = static_cast<float>(c & 0xFF), g = static_cast<float>((c >> 8) & 0xFF),
