@@ -69,6 +69,10 @@ struct StyleMaterial {
   // The richness a face's skin may reach where the photo's own is less
   // (0..255; 0: the skin keeps whatever colour the strokes laid).
   int32_t faceSkinCeiling = 0;
+  // A watercolour's washes ended short of the sheet's edges: how far in
+  // (per mille of the long side; 0: out to the edges), how far their edge
+  // wanders (percent of that) and how deep the rim they dried to (percent).
+  int32_t marginBand = 0, marginRagged = 0, marginRim = 0;
 
   StyleMaterial();
   void Write(Archive& ar);

@@ -18,6 +18,7 @@
 #include "painting/line_pressure.h"
 #include "painting/relief_light.h"
 #include "painting/sky_vortex_strokes.h"
+#include "painting/wash_margin.h"
 #include "platform/core/parallel.h"
 
 namespace {
@@ -262,6 +263,25 @@ void BM_SkinColour(benchmark::State& state) {
   SetRate(state);
 }
 
+// The washes ended short of the canvas's edges, 22 per mille in with a
+// wandering edge and a rim.
+void BM_WashMargin(benchmark::State& state) {
+  std::vector<uint32_t> paint = TheCanvas().pixels;
+  wyl::WashMargin m;
+  m.paint = paint.data();
+  m.width = kW;
+  m.height = kH;
+  m.paper = 0xF0ECE4;
+  m.band = 22;
+  m.ragged = 30;
+  m.rim = 60;
+  for (auto _ : state) {
+    wyl::EndWashesShortOfTheEdges(m);
+    benchmark::DoNotOptimize(paint.data());
+  }
+  SetRate(state);
+}
+
 // Argument: thread limit (1, or 0 for all the machine has).
 BENCHMARK(BM_ReliefApplyFloat)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FlowInkAnalysis)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -270,6 +290,7 @@ BENCHMARK(BM_FeatureDarks)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond
 BENCHMARK(BM_FaceFinder)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FaceSkin)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SkinColour)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WashMargin)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SkyVortexStrokes)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_DetailField)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DetailFieldGaussian)

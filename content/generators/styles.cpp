@@ -235,6 +235,11 @@ StyleDef ParseStyleDef(const std::string& text, const std::string& file) {
       if (vs.fail() || d.faceSkin < 0 || d.faceSkin > 100 || d.faceSkinCeiling < 0 || d.faceSkinCeiling > 255 ||
           !(vs >> std::ws).eof())
         Bad(file, line, "skin needs PERCENT(0..100) [CEILING(0..255)]");
+    } else if (key == "margin") {
+      vs >> d.marginBand >> d.marginRagged >> d.marginRim;
+      if (vs.fail() || !(vs >> std::ws).eof() || d.marginBand < 0 || d.marginBand > 250 || d.marginRagged < 0 ||
+          d.marginRagged > 100 || d.marginRim < 0 || d.marginRim > 100)
+        Bad(file, line, "margin needs BAND(0..250) RAGGED(0..100) RIM(0..100)");
     } else if (key == "pressure") {
       vs >> d.pressureFrom >> d.pressureTo >> d.pressureLift;
       if (vs.fail() || d.pressureFrom < 0 || d.pressureTo > 255 || d.pressureFrom >= d.pressureTo ||
@@ -405,8 +410,8 @@ void WriteStyle(const StyleDef& def, const fs::path& objectpacks) {
   // which ground it lies on, how hard a drawing's pencil presses and how
   // darkly it draws the small features.
   if (!def.lights.empty() || !def.ground.empty() || def.pressureLift > 0 || def.featureDarks > 0 ||
-      def.featureLights > 0 || def.toneBlur > 0 || def.faceSkin > 0 ||
-      def.faceSkinCeiling > 0) {
+      def.featureLights > 0 || def.toneBlur > 0 || def.faceSkin > 0 || def.faceSkinCeiling > 0 ||
+      def.marginBand > 0) {
     StyleMaterial m;
     m.light.m_dStrength = 1.0;
     m.light.m_coef.m_dAmbient = def.ambient;
@@ -443,6 +448,9 @@ void WriteStyle(const StyleDef& def, const fs::path& objectpacks) {
     m.tone = GroundTone{def.toneBlur, def.toneMix, def.toneLight};
     m.faceSkin = def.faceSkin;
     m.faceSkinCeiling = def.faceSkinCeiling;
+    m.marginBand = def.marginBand;
+    m.marginRagged = def.marginRagged;
+    m.marginRim = def.marginRim;
     Archive ar = Archive::ForStoring();
     m.Write(ar);
     SaveBytes(objectpacks / (def.name + ".mat"), ar.TakeBuffer());

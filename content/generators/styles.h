@@ -143,6 +143,10 @@ struct StyleDef {
   // none; its colour no richer than CEILING where the photo's is less (0:
   // as the strokes laid it).
   int faceSkin = 0, faceSkinCeiling = 0;
+  // A watercolour's washes ended short of the sheet's edges ("margin: BAND
+  // RAGGED RIM"): BAND per mille of the long side in (0: out to the edges),
+  // the edge wandering RAGGED percent of that, a dried rim RIM percent deep.
+  int marginBand = 0, marginRagged = 0, marginRim = 0;
 };
 
 // Parses a definition. Throws std::runtime_error naming the file and line.

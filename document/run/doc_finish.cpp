@@ -15,6 +15,7 @@
 #include "painting/line_pressure.h"
 #include "painting/relief_at_features.h"
 #include "painting/style_material.h"
+#include "painting/wash_margin.h"
 #include "imaging/gaussian_rec_blur.h"
 
 namespace wyl {
@@ -102,8 +103,11 @@ void CPaintingRun::FinishRun(bool completed) {
     const bool features = material.featureDarks > 0 || material.featureLights > 0;
     const bool skinCare = material.faceSkin > 0 || material.faceSkinCeiling > 0;
     if (styled && full && full->pixels() &&
-        (material.groundShow > 0 || (prepared && (material.pressureLift > 0 || features || skinCare))))
+        (material.groundShow > 0 || material.marginBand > 0 ||
+         (prepared && (material.pressureLift > 0 || features || skinCare))))
       m_doc.Canvas().FinishLayerStamps();
+    const uint32_t ground =
+        m_run.bBGColor ? m_run.cBGColor : static_cast<uint32_t>(std::clamp(m_nCanvasLevel, 0, 255)) * 0x010101u;
     // Where the paint is thin the style's ground shows in the breaks between
     // the hairs and in the weave's hollows.
     if (styled && material.groundShow > 0 && full && full->pixels()) {
@@ -120,7 +124,7 @@ void CPaintingRun::FinishRun(bool completed) {
         g.textureStride = m_pCanvasTexture->GetRowBytes();
       }
       g.textureLevel = m_nCanvasLevel;
-      g.ground = m_run.bBGColor ? m_run.cBGColor : static_cast<uint32_t>(std::clamp(m_nCanvasLevel, 0, 255)) * 0x010101u;
+      g.ground = ground;
       g.percent = material.groundShow;
       ShowGroundThroughThinPaint(g);
     }
@@ -188,6 +192,19 @@ void CPaintingRun::FinishRun(bool completed) {
           }
         }
       }
+    }
+    // Last, a watercolour's washes end short of the sheet's edges, the
+    // paper framing them, its small accents too.
+    if (styled && material.marginBand > 0 && full && full->pixels()) {
+      WashMargin m;
+      m.paint = full->pixels();
+      m.width = full->width;
+      m.height = full->height;
+      m.paper = ground;
+      m.band = material.marginBand;
+      m.ragged = material.marginRagged;
+      m.rim = material.marginRim;
+      EndWashesShortOfTheEdges(m);
     }
   }
   // A stopped run keeps what it painted: the output shows the strokes laid.

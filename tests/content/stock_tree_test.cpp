@@ -453,6 +453,10 @@ TEST(StyleDefinitions, RefuseWhatTheWriterCannotKeep) {
       "skin: soft\n",                         // by a number
       "skin: 50 256\n",                       // its colour held at a byte's richness at most
       "skin: 50 90 7\n",                      // and nothing more
+      "margin: 260 30 60\n",                  // the washes end at most a quarter of the way in
+      "margin: 30 101 60\n",                  // wander 0..100 % of that
+      "margin: 30 30\n",                      // with a rim given
+      "margin: 30 30 60 1\n",                 // and nothing more
       "set m_nWetDry = 3\nvariation: 1 A | b\nset m_nWetDry = 3\n",  // a variation that changes nothing
       "variation: 1 A | b\n",                                         // nor one without values
   };
@@ -600,7 +604,20 @@ TEST(StyleDefinitions, ThinPaintReachesTheMaterial) {
       EXPECT_EQ(m.tone.light, 65);
     }
   }
-  // So does the smoothed skin of faces, alone too.
+  // So do the smoothed skin of faces and the washes' margin, alone too.
+  {
+    const fs::path out = test::ScratchDir("style_fine");
+    gen::WriteStyle(gen::ParseStyleDef("name: Fn\nbrush: wash\npalette: #000000 #111111 #222222 #333333 #444444\n"
+                                       "margin: 22 30 60\n",
+                                       "fn.style"),
+                    out);
+    StyleMaterial m;
+    ASSERT_TRUE(LoadStyleMaterial(out / "Fn.zef", m));
+    EXPECT_EQ(m.marginBand, 22);
+    EXPECT_EQ(m.marginRagged, 30);
+    EXPECT_EQ(m.marginRim, 60);
+    EXPECT_EQ(m.faceSkin, 0);
+  }
   {
     const fs::path out = test::ScratchDir("style_fine");
     gen::WriteStyle(gen::ParseStyleDef("name: Fn\nbrush: dry\npalette: #000000 #111111 #222222 #333333 #444444\n"

@@ -17,7 +17,7 @@ std::vector<uint8_t> Record(const std::string& ground, int32_t strokeHeight = 40
                             int32_t featureRelief = 35, int32_t pressureFrom = 110, int32_t pressureLift = 75,
                             int32_t featureDarksMost = 70, int32_t featureLights = 250, int32_t featureEnclosed = 1,
                             GroundTone tone = {30, 20, 65}, int32_t faceSkin = 60,
-                            int32_t faceSkinCeiling = 100) {
+                            int32_t faceSkinCeiling = 100, int32_t marginBand = 30) {
   StyleMaterial m;
   m.light.m_coef.m_dAmbient = 0.6;
   m.light.m_nDepthPercent = 140;
@@ -44,6 +44,9 @@ std::vector<uint8_t> Record(const std::string& ground, int32_t strokeHeight = 40
   m.tone = tone;
   m.faceSkin = faceSkin;
   m.faceSkinCeiling = faceSkinCeiling;
+  m.marginBand = marginBand;
+  m.marginRagged = 35;
+  m.marginRim = 60;
   Archive ar = Archive::ForStoring();
   m.Write(ar);
   return ar.TakeBuffer();
@@ -91,6 +94,9 @@ TEST(StyleMaterial, ReadsBackWhatItWrote) {
   EXPECT_EQ(m.tone.light, 65);
   EXPECT_EQ(m.faceSkin, 60);
   EXPECT_EQ(m.faceSkinCeiling, 100);
+  EXPECT_EQ(m.marginBand, 30);
+  EXPECT_EQ(m.marginRagged, 35);
+  EXPECT_EQ(m.marginRim, 60);
   EXPECT_EQ(StyleMaterialPath("/a/b/Oil.zef"), std::filesystem::path("/a/b/Oil.mat"));
 }
 
@@ -118,6 +124,8 @@ TEST(StyleMaterial, RefusesDamagedAndHostileRecords) {
       {"a negative blur of the toned ground", Record("", 40, 20, 35, 110, 75, 70, 250, 1, {-5, 20, 65})},
       {"a face's skin smoothed beyond all the way", Record("", 40, 20, 35, 110, 75, 70, 250, 1, {30, 20, 65}, 101)},
       {"a skin's colour held above a byte", Record("", 40, 20, 35, 110, 75, 70, 250, 1, {30, 20, 65}, 60, 256)},
+      {"washes ending beyond a quarter of the sheet", Record("", 40, 20, 35, 110, 75, 70, 250, 1, {30, 20, 65}, 60, 100, 251)},
+      {"washes ending outside the sheet", Record("", 40, 20, 35, 110, 75, 70, 250, 1, {30, 20, 65}, 60, 100, -1)},
       {"empty", {}},
   };
   for (const auto& c : cases) {
@@ -136,22 +144,22 @@ TEST(StyleMaterial, RefusesDamagedAndHostileRecords) {
 // version 1), before the pencil's pressure (version 2), before the darks at
 // the small features (version 3), before their lights (version 4) or before
 // the enclosed darks (version 5), before the toned ground (version 6) or
-// before the smoothed skin of faces (version 7) or the held richness of its
-// colour (version 8),
+// before the smoothed skin of faces (version 7), the held richness of its
+// colour (version 8) or the washes' margin (version 9),
 // without the values added since, still load: their detail strokes lay their
 // own levels, the features keep all their relief, no ground shows through the
 // paint, a drawing's lines and features keep their tones, every small dark
 // counts, at an edge too, the ground stays flat and a face's strokes stay as
-// they were laid.
+// they were laid, and the washes reach the sheet's edges.
 TEST(StyleMaterial, EarlierRecordsLoadWithoutTheLaterValues) {
   for (const auto& [version, missing] :
-       {std::pair<uint8_t, size_t>{1, 60}, {2, 48}, {3, 36}, {4, 28}, {5, 24}, {6, 20}, {7, 8}, {8, 4}}) {
+       {std::pair<uint8_t, size_t>{1, 72}, {2, 60}, {3, 48}, {4, 40}, {5, 36}, {6, 32}, {7, 20}, {8, 16}, {9, 12}}) {
     SCOPED_TRACE(int(version));
     std::vector<uint8_t> bytes = Record("Canvas/Linen.jpg");
     const uint8_t magic[4] = {'S', 'M', 'T', 'L'};
     auto at = std::search(bytes.begin(), bytes.end(), magic, magic + 4);
     ASSERT_NE(at, bytes.end());
-    ASSERT_EQ(at[4], 9) << "the version follows the magic";
+    ASSERT_EQ(at[4], 10) << "the version follows the magic";
     at[4] = version;
     bytes.resize(bytes.size() - missing);
     Folder f;
@@ -166,6 +174,7 @@ TEST(StyleMaterial, EarlierRecordsLoadWithoutTheLaterValues) {
     m.tone = {9, 9, 9};
     m.faceSkin = 9;
     m.faceSkinCeiling = 9;
+    m.marginBand = 9;
     ASSERT_TRUE(LoadStyleMaterial(f.Write(bytes), m));
     EXPECT_EQ(m.strokeHeight, 40);
     EXPECT_EQ(m.ground, "Canvas/Linen.jpg");
@@ -178,7 +187,8 @@ TEST(StyleMaterial, EarlierRecordsLoadWithoutTheLaterValues) {
     EXPECT_EQ(m.featureEnclosed, version >= 6 ? 1 : 0);
     EXPECT_EQ(m.tone.On(), version >= 7);
     EXPECT_EQ(m.faceSkin, version >= 8 ? 60 : 0);
-    EXPECT_EQ(m.faceSkinCeiling, 0);
+    EXPECT_EQ(m.faceSkinCeiling, version >= 9 ? 100 : 0);
+    EXPECT_EQ(m.marginBand, 0);
   }
 }
 

@@ -1,7 +1,8 @@
 // A style's material in the finished painting: the run lights the paint from
 // the height its strokes left, composed as an applied material, a drawing's
 // pencil presses lightly where it draws a light tone and draws the small
-// darks of its features, and a style without a material is left unlit.
+// darks of its features, a watercolour's washes end short of the sheet's
+// edges, and a style without a material is left unlit.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -296,6 +297,21 @@ TEST(StyleMaterialRun, EnclosedDarksLeaveAnEdgeAsTheStrokesPaintedIt) {
   EXPECT_GT(DarknessAt(enclosed, dot), 1.2 * DarknessAt(plain, dot)) << "the dots are deepened";
   EXPECT_GT(Darkness(every, 70, 76), 1.02 * Darkness(plain, 70, 76)) << "a halo on the dark side";
   EXPECT_EQ(Darkness(enclosed, 70, 76), Darkness(plain, 70, 76)) << "no halo";
+}
+
+// A watercolour's washes end short of the sheet's edges: its sides come out
+// as the light paper, the dark half's too, and its middle as the strokes
+// painted it.
+TEST(StyleMaterialRun, WashesEndShortOfTheSheetsEdges) {
+  const std::filesystem::path photo = HalfLightPhoto();
+  ASSERT_FALSE(photo.empty());
+  CISImageEx plain, margined;
+  ASSERT_NO_FATAL_FAILURE(PaintBothWays(photo, "set cBGColor = #f0ece4\nmargin: 60 0 0\n", plain, margined));
+  const double before = Darkness(plain, 0, 2), after = Darkness(margined, 0, 2);
+  ASSERT_GT(before, 0.0);
+  EXPECT_LT(after, 0.3 * before) << "the dark half's side is paper";
+  const auto middle = [](uint32_t x, uint32_t y) { return x >= 40 && x < 160 && y >= 30 && y < 120; };
+  EXPECT_EQ(DarknessAt(margined, middle), DarknessAt(plain, middle));
 }
 
 TEST(StyleMaterialRun, AStyleWithoutAMaterialIsNotLit) {
