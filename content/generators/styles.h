@@ -68,6 +68,14 @@
 //                                 LIGHTS percent (0..1000, 0 when left out);
 //                                 "enclosed": only the darks a lighter place
 //                                 encloses, not the dark side of an edge
+//   toned: BLUR MIX LIGHT         the ground toned from the picture's masses
+//                                 before the first stroke (see StyleDef)
+//   skin: PERCENT [CEILING]       a found face's skin laid smoother, its
+//                                 colour held to a richness (see StyleDef)
+//   margin: BAND RAGGED RIM       the washes end short of the sheet's edges:
+//                                 BAND per mille of the long side in, their
+//                                 edge wandering by RAGGED percent of that,
+//                                 with a dried rim RIM percent deep
 //   variation: 1 Name | info      starts a variation; later "set" lines are its own
 #pragma once
 
