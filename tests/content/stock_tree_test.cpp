@@ -605,30 +605,23 @@ TEST(StyleDefinitions, ThinPaintReachesTheMaterial) {
     }
   }
   // So do the smoothed skin of faces and the washes' margin, alone too.
-  {
+  auto alone = [](const std::string& line, StyleMaterial& m) {
     const fs::path out = test::ScratchDir("style_fine");
-    gen::WriteStyle(gen::ParseStyleDef("name: Fn\nbrush: wash\npalette: #000000 #111111 #222222 #333333 #444444\n"
-                                       "margin: 22 30 60\n",
+    gen::WriteStyle(gen::ParseStyleDef("name: Fn\nbrush: wash\npalette: #000000 #111111 #222222 #333333 #444444\n" + line,
                                        "fn.style"),
                     out);
-    StyleMaterial m;
-    ASSERT_TRUE(LoadStyleMaterial(out / "Fn.zef", m));
-    EXPECT_EQ(m.marginBand, 22);
-    EXPECT_EQ(m.marginRagged, 30);
-    EXPECT_EQ(m.marginRim, 60);
-    EXPECT_EQ(m.faceSkin, 0);
-  }
-  {
-    const fs::path out = test::ScratchDir("style_fine");
-    gen::WriteStyle(gen::ParseStyleDef("name: Fn\nbrush: dry\npalette: #000000 #111111 #222222 #333333 #444444\n"
-                                       "skin: 70 90\n",
-                                       "fn.style"),
-                    out);
-    StyleMaterial m;
-    ASSERT_TRUE(LoadStyleMaterial(out / "Fn.zef", m));
-    EXPECT_EQ(m.faceSkin, 70);
-    EXPECT_EQ(m.faceSkinCeiling, 90);
-  }
+    EXPECT_TRUE(LoadStyleMaterial(out / "Fn.zef", m)) << line;
+  };
+  StyleMaterial skin, margin;
+  alone("skin: 70 90\n", skin);
+  alone("margin: 22 30 60\n", margin);
+  EXPECT_EQ(skin.faceSkin, 70);
+  EXPECT_EQ(skin.faceSkinCeiling, 90);
+  EXPECT_EQ(skin.marginBand, 0);
+  EXPECT_EQ(margin.marginBand, 22);
+  EXPECT_EQ(margin.marginRagged, 30);
+  EXPECT_EQ(margin.marginRim, 60);
+  EXPECT_EQ(margin.faceSkin, 0);
 }
 
 // A shrinking style keeps its largest brush whole through the underpaint

@@ -17,17 +17,23 @@ constexpr uint32_t kPaper = 0xF4F0E8u, kPaint = 0x37806040u;
 
 int Red(uint32_t p) { return static_cast<int>((p >> 16) & 255); }
 
-std::vector<uint32_t> Margined(int32_t band, int32_t ragged, int32_t rim, uint32_t seed = 1) {
-  std::vector<uint32_t> paint(static_cast<size_t>(kW) * kH, kPaint);
+// How the washes are asked to end.
+WashMargin Band(int32_t band, int32_t ragged, int32_t rim, uint32_t seed = 1) {
   WashMargin m;
-  m.paint = paint.data();
-  m.width = kW;
-  m.height = kH;
-  m.paper = kPaper;
   m.band = band;
   m.ragged = ragged;
   m.rim = rim;
   m.seed = seed;
+  return m;
+}
+
+// The evenly painted sheet with its washes ended as `m` asks.
+std::vector<uint32_t> Margined(WashMargin m) {
+  std::vector<uint32_t> paint(static_cast<size_t>(kW) * kH, kPaint);
+  m.paint = paint.data();
+  m.width = kW;
+  m.height = kH;
+  m.paper = kPaper;
   EndWashesShortOfTheEdges(m);
   return paint;
 }
@@ -36,7 +42,7 @@ uint32_t At(const std::vector<uint32_t>& p, int32_t x, int32_t y) { return p[sta
 
 TEST(WashMargin, TheSidesFadeToThePaperWithARimInside) {
   // 50 per mille of 200 pixels: the washes end 10 pixels in.
-  const std::vector<uint32_t> p = Margined(50, 0, 100);
+  const std::vector<uint32_t> p = Margined(Band(50, 0, 100));
   for (const auto& [x, y] : {std::pair{0, 0}, {kW - 1, kH - 1}, {100, 0}, {0, 60}, {kW - 1, 60}, {100, kH - 1}, {5, 60}}) {
     SCOPED_TRACE(testing::Message() << x << "," << y);
     EXPECT_EQ(At(p, x, y), (kPaint & 0xFF000000u) | kPaper) << "the paper, the thickness kept";
@@ -50,7 +56,7 @@ TEST(WashMargin, TheSidesFadeToThePaperWithARimInside) {
   EXPECT_LT(deepest, Red(kPaint));
   EXPECT_GT(Red(At(p, 11, 60)), Red(kPaint)) << "toward the paper at the fade's start";
   // Without a rim the fade runs straight from the paper to the paint.
-  const std::vector<uint32_t> plain = Margined(50, 0, 0);
+  const std::vector<uint32_t> plain = Margined(Band(50, 0, 0));
   for (int32_t x = 0; x < 40; ++x) EXPECT_GE(Red(At(plain, x, 60)), Red(kPaint)) << x;
   // The fade is the same on every side.
   EXPECT_EQ(At(plain, 12, 60), At(plain, kW - 1 - 12, 60));
@@ -64,7 +70,7 @@ TEST(WashMargin, TheEdgeWandersAsFarAsItIsAsked) {
     while (y < kH / 2 && At(p, x, y) != kPaint) ++y;
     return y;
   };
-  const std::vector<uint32_t> straight = Margined(50, 0, 0), ragged = Margined(50, 60, 0);
+  const std::vector<uint32_t> straight = Margined(Band(50, 0, 0)), ragged = Margined(Band(50, 60, 0));
   int32_t lo = kH, hi = 0;
   for (int32_t x = 30; x < kW - 30; ++x) {
     EXPECT_EQ(reach(straight, x), reach(straight, 100));
@@ -74,12 +80,12 @@ TEST(WashMargin, TheEdgeWandersAsFarAsItIsAsked) {
   EXPECT_GE(hi - lo, 4) << "a ragged edge wanders in and out";
   EXPECT_LE(hi, 10 + 18 + 5 + 1) << "by at most three times its share of the band, and the fade";
   // The same seed gives the same edge, another seed another.
-  EXPECT_EQ(Margined(50, 60, 0), ragged);
-  EXPECT_NE(Margined(50, 60, 0, 2), ragged);
+  EXPECT_EQ(Margined(Band(50, 60, 0)), ragged);
+  EXPECT_NE(Margined(Band(50, 60, 0, 2)), ragged);
 }
 
 TEST(WashMargin, NoBandLeavesThePainting) {
-  EXPECT_EQ(Margined(0, 60, 100), std::vector<uint32_t>(static_cast<size_t>(kW) * kH, kPaint));
+  EXPECT_EQ(Margined(Band(0, 60, 100)), std::vector<uint32_t>(static_cast<size_t>(kW) * kH, kPaint));
   WashMargin none;  // no painting at all
   none.band = 50;
   EndWashesShortOfTheEdges(none);
