@@ -204,6 +204,8 @@ void CPaintingRun::FinishRun(bool completed) {
       m.band = material.marginBand;
       m.ragged = material.marginRagged;
       m.rim = material.marginRim;
+      // Its edge wanders as the run's seed has it: another seed, another sheet.
+      m.seed = 1u + m_doc.App().m_nRunSeed;
       EndWashesShortOfTheEdges(m);
     }
   }
