@@ -21,13 +21,16 @@ constexpr double kWanderCut = 3.0;
 // fifth of the fade wide, lies where the fade ends, and deepens a colour by
 // at most this share of what separates it from black.
 constexpr double kFade = 0.4, kRimAt = 0.9, kRimWidth = 0.2, kRimDepth = 0.35;
+// The band is measured on the long side, but never takes more than this
+// share of the short one: a long, narrow panorama keeps its picture.
+constexpr double kMostOfShortSide = 0.04;
 
 }  // namespace
 
 void EndWashesShortOfTheEdges(const WashMargin& m) {
   if (!m.paint || m.width < 2 || m.height < 2 || m.band <= 0) return;
   const double longSide = std::max(m.width, m.height);
-  const double band = m.band / 1000.0 * longSide;
+  const double band = std::min(m.band / 1000.0 * longSide, kMostOfShortSide * std::min(m.width, m.height));
   if (band < 1.0) return;
   const double ragged = std::clamp(m.ragged, 0, 100) / 100.0, rim = std::clamp(m.rim, 0, 100) / 100.0;
   GradientNoiseTable table;

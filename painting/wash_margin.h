@@ -17,7 +17,8 @@ struct WashMargin {
   int32_t width = 0, height = 0;
   uint32_t paper = 0xFFFFFF;  // 0x00RRGGBB
   // How far in from the sides the washes end, in per mille of the long side
-  // (0: they reach the edges); how far their edge wanders in and out of that
+  // but at most a twenty-fifth of the short one (0: they reach the edges);
+  // how far their edge wanders in and out of that
   // line, in percent of it; and how deep the rim is, in percent.
   int32_t band = 0, ragged = 0, rim = 0;
   uint32_t seed = 1;  // the edge's wandering

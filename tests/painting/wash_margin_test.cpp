@@ -12,7 +12,7 @@
 namespace wyl {
 namespace {
 
-constexpr int32_t kW = 200, kH = 120;
+constexpr int32_t kW = 250, kH = 250;
 constexpr uint32_t kPaper = 0xF4F0E8u, kPaint = 0x37806040u;
 
 int Red(uint32_t p) { return static_cast<int>((p >> 16) & 255); }
@@ -41,8 +41,8 @@ std::vector<uint32_t> Margined(WashMargin m) {
 uint32_t At(const std::vector<uint32_t>& p, int32_t x, int32_t y) { return p[static_cast<size_t>(y) * kW + x]; }
 
 TEST(WashMargin, TheSidesFadeToThePaperWithARimInside) {
-  // 50 per mille of 200 pixels: the washes end 10 pixels in.
-  const std::vector<uint32_t> p = Margined(Band(50, 0, 100));
+  // 40 per mille of 250 pixels: the washes end 10 pixels in.
+  const std::vector<uint32_t> p = Margined(Band(40, 0, 100));
   for (const auto& [x, y] : {std::pair{0, 0}, {kW - 1, kH - 1}, {100, 0}, {0, 60}, {kW - 1, 60}, {100, kH - 1}, {5, 60}}) {
     SCOPED_TRACE(testing::Message() << x << "," << y);
     EXPECT_EQ(At(p, x, y), (kPaint & 0xFF000000u) | kPaper) << "the paper, the thickness kept";
@@ -56,7 +56,7 @@ TEST(WashMargin, TheSidesFadeToThePaperWithARimInside) {
   EXPECT_LT(deepest, Red(kPaint));
   EXPECT_GT(Red(At(p, 11, 60)), Red(kPaint)) << "toward the paper at the fade's start";
   // Without a rim the fade runs straight from the paper to the paint.
-  const std::vector<uint32_t> plain = Margined(Band(50, 0, 0));
+  const std::vector<uint32_t> plain = Margined(Band(40, 0, 0));
   for (int32_t x = 0; x < 40; ++x) EXPECT_GE(Red(At(plain, x, 60)), Red(kPaint)) << x;
   // The fade is the same on every side.
   EXPECT_EQ(At(plain, 12, 60), At(plain, kW - 1 - 12, 60));
@@ -70,7 +70,7 @@ TEST(WashMargin, TheEdgeWandersAsFarAsItIsAsked) {
     while (y < kH / 2 && At(p, x, y) != kPaint) ++y;
     return y;
   };
-  const std::vector<uint32_t> straight = Margined(Band(50, 0, 0)), ragged = Margined(Band(50, 60, 0));
+  const std::vector<uint32_t> straight = Margined(Band(40, 0, 0)), ragged = Margined(Band(40, 60, 0));
   int32_t lo = kH, hi = 0;
   for (int32_t x = 30; x < kW - 30; ++x) {
     EXPECT_EQ(reach(straight, x), reach(straight, 100));
@@ -80,8 +80,24 @@ TEST(WashMargin, TheEdgeWandersAsFarAsItIsAsked) {
   EXPECT_GE(hi - lo, 4) << "a ragged edge wanders in and out";
   EXPECT_LE(hi, 10 + 18 + 5 + 1) << "by at most three times its share of the band, and the fade";
   // The same seed gives the same edge, another seed another.
-  EXPECT_EQ(Margined(Band(50, 60, 0)), ragged);
-  EXPECT_NE(Margined(Band(50, 60, 0, 2)), ragged);
+  EXPECT_EQ(Margined(Band(40, 60, 0)), ragged);
+  EXPECT_NE(Margined(Band(40, 60, 0, 2)), ragged);
+}
+
+// A long, narrow panorama loses at most a twenty-fifth of its height to
+// each side's band: its middle row keeps the paint.
+TEST(WashMargin, APanoramaKeepsItsPicture) {
+  constexpr int32_t w = 800, h = 60;
+  std::vector<uint32_t> paint(static_cast<size_t>(w) * h, kPaint);
+  WashMargin m = Band(60, 30, 60);
+  m.paint = paint.data();
+  m.width = w;
+  m.height = h;
+  m.paper = kPaper;
+  EndWashesShortOfTheEdges(m);
+  EXPECT_EQ(paint[static_cast<size_t>(h / 2) * w + w / 2], kPaint);
+  EXPECT_EQ(paint[static_cast<size_t>(h / 2) * w + 40], kPaint);
+  EXPECT_NE(paint[0], kPaint) << "the corner is still paper";
 }
 
 TEST(WashMargin, NoBandLeavesThePainting) {
