@@ -102,8 +102,9 @@ void CPaintingRun::FinishRun(bool completed) {
     const bool prepared = m_imgRunInput.HasImage();  // the picture the strokes aimed at
     const bool features = material.featureDarks > 0 || material.featureLights > 0;
     const bool skinCare = material.faceSkin > 0 || material.faceSkinCeiling > 0;
+    const bool margined = material.marginBand > 0 && m_doc.App().m_bBorder == 1 && m_doc.App().m_bThickBorder;
     if (styled && full && full->pixels() &&
-        (material.groundShow > 0 || material.marginBand > 0 ||
+        (material.groundShow > 0 || margined ||
          (prepared && (material.pressureLift > 0 || features || skinCare))))
       m_doc.Canvas().FinishLayerStamps();
     const uint32_t ground =
@@ -194,8 +195,9 @@ void CPaintingRun::FinishRun(bool completed) {
       }
     }
     // Last, a watercolour's washes end short of the sheet's edges, the
-    // paper framing them, its small accents too.
-    if (styled && material.marginBand > 0 && full && full->pixels()) {
+    // paper framing them, its small accents too: its natural borders, while
+    // the painter keeps them on, of the watercolour kind.
+    if (styled && margined && full && full->pixels()) {
       WashMargin m;
       m.paint = full->pixels();
       m.width = full->width;

@@ -227,13 +227,14 @@ double DarknessAt(const CISImageEx& out, const std::function<bool(uint32_t x, ui
 }
 
 // The run tests' oil style with `extra` lines, painted to the end on `photo`
-// with a fixed seed.
-void PaintWith(const std::filesystem::path& photo, const std::string& extra, CISImageEx& out) {
+// with a fixed seed and the painter's Natural Borders switch as given.
+void PaintWith(const std::filesystem::path& photo, const std::string& extra, CISImageEx& out, int32_t borders = 0) {
   RunDoc r;
   std::string error;
   ASSERT_TRUE(StatusCode(r.doc->SelectTemplateForRun(RunStyleTemplate(extra), 0), &error)) << error;
   r.settings.m_nNumStrokes = 300;
   r.settings.m_nRunSeed = 3;
+  r.settings.m_bBorder = borders;
   ASSERT_TRUE(r.doc->LoadInput(photo));
   ASSERT_TRUE(r.PaintToEnd());
   ASSERT_EQ(out.Copy(r.doc->Output()), 0u);
@@ -299,19 +300,25 @@ TEST(StyleMaterialRun, EnclosedDarksLeaveAnEdgeAsTheStrokesPaintedIt) {
   EXPECT_EQ(Darkness(enclosed, 70, 76), Darkness(plain, 70, 76)) << "no halo";
 }
 
-// A watercolour's washes end short of the sheet's edges: its sides come out
-// as the light paper, the dark half's too, and its middle as the strokes
-// painted it.
+// A watercolour's washes end short of the sheet's edges while its natural
+// borders are on: its sides come out as the light paper, the dark half's
+// too, and its middle as the strokes painted it. With the painter's Natural
+// Borders switch off the washes reach the edges, as without a margin.
 TEST(StyleMaterialRun, WashesEndShortOfTheSheetsEdges) {
   const std::filesystem::path photo = HalfLightPhoto();
   ASSERT_FALSE(photo.empty());
-  CISImageEx plain, margined;
-  ASSERT_NO_FATAL_FAILURE(PaintBothWays(photo, "set cBGColor = #f0ece4\nmargin: 60 0 0\n", plain, margined));
+  CISImageEx plain, margined, switchedOff;
+  const std::string margin = "set cBGColor = #f0ece4\nmargin: 60 0 0\n";
+  ASSERT_NO_FATAL_FAILURE(PaintWith(photo, margin, switchedOff));
+  ASSERT_NO_FATAL_FAILURE(PaintWith(photo, margin, margined, 1));
+  ASSERT_NO_FATAL_FAILURE(PaintWith(photo, "", plain, 1));
+  std::filesystem::remove(photo);
   const double before = Darkness(plain, 0, 2), after = Darkness(margined, 0, 2);
   ASSERT_GT(before, 0.0);
   EXPECT_LT(after, 0.3 * before) << "the dark half's side is paper";
   const auto middle = [](uint32_t x, uint32_t y) { return x >= 40 && x < 160 && y >= 30 && y < 120; };
   EXPECT_EQ(DarknessAt(margined, middle), DarknessAt(plain, middle));
+  EXPECT_EQ(Darkness(switchedOff, 0, 100), Darkness(plain, 0, 100));
 }
 
 TEST(StyleMaterialRun, AStyleWithoutAMaterialIsNotLit) {
