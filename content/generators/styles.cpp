@@ -14,6 +14,7 @@
 #include "imaging/quick_bitmap.h"
 #include "painting/param_catalogue.h"
 #include "painting/style_material.h"
+#include "painting/wash_margin.h"
 #include "platform/core/archive.h"
 #include "templates/style_template.h"
 
@@ -348,6 +349,25 @@ Picture PaintStyleThumbnail(const StyleDef& def, const Picture& sheet, int w, in
     }
     float opacity = float(def.lookOpacity * (wash ? rng.Range(0.3, 0.6) : rng.Range(0.75, 1.0)));
     StampTip(out, sheet, rng.Int(def.objects), x, y, angle, size, c, opacity, wash ? 0.1f : 0.45f);
+  }
+  // A style whose washes end short of the sheet's edges shows them so.
+  if (def.marginBand > 0) {
+    std::vector<uint32_t> words(size_t(w) * h);
+    for (size_t i = 0; i < words.size(); ++i) {
+      auto byte = [&](int k) { return uint32_t(std::clamp(std::lround(out.rgb[i * 3 + k]), 0L, 255L)); };
+      words[i] = byte(0) << 16 | byte(1) << 8 | byte(2);
+    }
+    WashMargin m;
+    m.paint = words.data();
+    m.width = w;
+    m.height = h;
+    m.paper = 0xFAF6EC;
+    m.band = def.marginBand;
+    m.ragged = def.marginRagged;
+    m.rim = def.marginRim;
+    EndWashesShortOfTheEdges(m);
+    for (size_t i = 0; i < words.size(); ++i)
+      for (int k = 0; k < 3; ++k) out.rgb[i * 3 + k] = float((words[i] >> (16 - 8 * k)) & 255);
   }
   return out;
 }

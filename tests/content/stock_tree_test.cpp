@@ -622,6 +622,19 @@ TEST(StyleDefinitions, ThinPaintReachesTheMaterial) {
   EXPECT_EQ(margin.marginRagged, 30);
   EXPECT_EQ(margin.marginRim, 60);
   EXPECT_EQ(margin.faceSkin, 0);
+  // The style's preview shows its washes ending short of the sheet's edges:
+  // its corner is the paper, and the same style without a margin paints it.
+  const std::string wash =
+      "name: Fn\nbrush: wash\nlook: wash 900 1.3 0.55\npalette: #336699 #f3ead8 #a9c28c #6f9a6a #3e4b5c\n";
+  const gen::Picture sheet = gen::MakeBrushSheet("wash", 53);
+  auto preview = [&](const std::string& extra) {
+    return gen::PaintStyleThumbnail(gen::ParseStyleDef(wash + extra, "fn.style"), sheet, 240, 180);
+  };
+  const gen::Picture framed = preview("margin: 22 30 60\n"), open = preview("");
+  EXPECT_EQ(framed.At(0, 0).r, 0xFA);
+  EXPECT_EQ(framed.At(0, 0).b, 0xEC);
+  EXPECT_NE(open.At(0, 0).b, 0xEC);
+  EXPECT_NEAR(framed.At(120, 90).r, open.At(120, 90).r, 0.5) << "the middle as painted";
 }
 
 // A shrinking style keeps its largest brush whole through the underpaint
