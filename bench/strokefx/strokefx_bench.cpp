@@ -174,10 +174,6 @@ void BM_SkyVortexStrokes(benchmark::State& state) {
   SetRate(state);
 }
 
-// The darks at the small features pressed into the 4800 x 3200 canvas from a
-// picture of 1600 x 1067, every small dark counted (0) or only the enclosed
-// ones (1), or every dark and the small lights with a face held over the
-// middle of the picture (2).
 // The canvas brought down to the picture's 1600 x 1067, a third of each side.
 constexpr int kPictureW = 1600, kPictureH = 1067;
 std::vector<uint32_t> PictureOf(const Canvas& c) {
@@ -187,6 +183,10 @@ std::vector<uint32_t> PictureOf(const Canvas& c) {
   return picture;
 }
 
+// The darks at the small features pressed into the 4800 x 3200 canvas from a
+// picture of 1600 x 1067, every small dark counted (0) or only the enclosed
+// ones (1), or every dark and the small lights with a face held over the
+// middle of the picture (2).
 void BM_FeatureDarks(benchmark::State& state) {
   const Canvas& c = TheCanvas();
   const int pw = kPictureW, ph = kPictureH;
@@ -225,9 +225,9 @@ void BM_FaceFinder(benchmark::State& state) {
   }
   const Canvas& c = TheCanvas();
   const int pw = kPictureW, ph = kPictureH;
-  std::vector<uint8_t> grey(size_t(pw) * ph);
-  for (int y = 0; y < ph; ++y)
-    for (int x = 0; x < pw; ++x) grey[size_t(y) * pw + x] = uint8_t(c.pixels[size_t(y * 3) * kW + x * 3] >> 8);
+  const std::vector<uint32_t> picture = PictureOf(c);
+  std::vector<uint8_t> grey(picture.size());
+  for (size_t i = 0; i < grey.size(); ++i) grey[i] = uint8_t(picture[i] >> 8);
   for (auto _ : state) benchmark::DoNotOptimize(cascade.Find(grey.data(), pw, ph, pw));
   SetRate(state);
 }

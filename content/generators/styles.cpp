@@ -352,11 +352,10 @@ Picture PaintStyleThumbnail(const StyleDef& def, const Picture& sheet, int w, in
   }
   // A style whose washes end short of the sheet's edges shows them so.
   if (def.marginBand > 0) {
+    const std::vector<uint8_t> bytes = out.Rgb8();
     std::vector<uint32_t> words(size_t(w) * h);
-    for (size_t i = 0; i < words.size(); ++i) {
-      auto byte = [&](int k) { return uint32_t(std::clamp(std::lround(out.rgb[i * 3 + k]), 0L, 255L)); };
-      words[i] = byte(0) << 16 | byte(1) << 8 | byte(2);
-    }
+    for (size_t i = 0; i < words.size(); ++i)
+      words[i] = uint32_t(bytes[i * 3]) << 16 | uint32_t(bytes[i * 3 + 1]) << 8 | bytes[i * 3 + 2];
     WashMargin m;
     m.paint = words.data();
     m.width = w;
