@@ -207,7 +207,22 @@ bool SelectorGrid::CutTile(int n, int look, CISImageEx& out) const {
   if (tw <= 0 || th <= 0 || n < 0) return false;
   if (out.Create(uint32_t(tw), uint32_t(th), 24) != 0) return false;
   const int x0 = (n % m_tile.columns) * tw, y0 = (n / m_tile.columns) * th;
-  const int bg = 16;
+  // A tile lies on the dark backdrop of the lists, unless its paint is dark
+  // itself: a sheet's darkest brushes would vanish there, so they lie on a
+  // light grey, as on a palette.
+  int bg = kTileBackdrop;
+  if (look == 0 || look == 3) {
+    int64_t luma = 0, weight = 0;
+    for (int y = 0; y < th; ++y)
+      for (int x = 0; x < tw; ++x) {
+        const uint8_t* s = &m_tile.pixels[(size_t(std::min(y0 + y, m_tile.height - 1)) * m_tile.width +
+                                           size_t(std::min(x0 + x, m_tile.width - 1))) * 4];
+        if (s[3] <= 4) continue;
+        luma += int64_t(s[3]) * (299 * s[2] + 587 * s[1] + 114 * s[0]);
+        weight += s[3];
+      }
+    if (weight > 0 && luma < int64_t(kDarkPaintLuma) * 1000 * weight) bg = kTileBackdropForDarkPaint;
+  }
   uint8_t* dst = out.GetPixels();
   const size_t row_bytes = out.GetRowBytes();
   for (int y = 0; y < th; ++y) {

@@ -159,6 +159,9 @@ class SelectorGrid {
   void DimMaskTileThumbnails() { RecutTiles(2); }
   bool HasTileSheet() const { return !m_tile.pixels.empty(); }
   int GetTileLook() const { return m_tile.look; }
+  // The grey a tile's paint is laid on, and the lighter one for a tile whose
+  // paint is darker on the average than kDarkPaintLuma.
+  static constexpr int kTileBackdrop = 16, kTileBackdropForDarkPaint = 168, kDarkPaintLuma = 80;
   // Cuts tile n in a look (0 colour, 1 mask, 2 dim mask, 3 grey) into a 24-bit image.
   bool CutTile(int n, int look, CISImageEx& out) const;
 

@@ -469,8 +469,14 @@ void CMultipleSelector::DrawItem(Dc& dc, const Rect& cell, int index, bool ghost
       draw(im, Point(r.left, r.top));
       dc.FillSolidRect(Rect(r.left, r.top, r.left + int(im.m_nWidth), r.top + 1), kLine);
       dc.FillSolidRect(Rect(r.left, r.top, r.left + 1, r.top + int(im.m_nHeight)), kLine);
+      // The number in the tile's corner: dark on a tile's light backdrop.
+      const uint8_t* corner = im.GetPixels() + size_t(im.m_nHeight - 1) * im.GetRowBytes();
+      const bool lightBackdrop = corner[0] + corner[1] + corner[2] > 3 * 110;
       const Font old = dc.SelectFont(CellFont(10));
-      dc.TextOut(r.left + 3, r.top + int(im.m_nHeight) - 2 - 11, it->name);
+      const Colorref oc = lightBackdrop ? dc.SetTextColor(RGB(40, 40, 40)) : Colorref{};
+      // In the cell's corner even where the cell is shorter than the tile.
+      dc.TextOut(r.left + 3, std::min(r.top + int(im.m_nHeight), r.bottom) - 2 - 11, it->name);
+      if (lightBackdrop) dc.SetTextColor(oc);
       dc.SelectFont(old);
     } else if (folder && im.m_nWidth > 200) {
       CISImageEx part;

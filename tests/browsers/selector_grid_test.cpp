@@ -262,6 +262,27 @@ TEST(SelectorGrid, TileSheetTilesAreCutOverTheDarkBackground) {
   EXPECT_EQ(g.GetTileLook(), 3);
 }
 
+TEST(SelectorGrid, DarkPaintTilesLieOnALightBackdrop) {
+  // A near-black brush at half cover beside a mid-grey one: the dark one
+  // would vanish on the lists' dark backdrop and lies on the light grey;
+  // its greyed look too. The transparent pixel shows the backdrop itself.
+  const uint8_t bgra[] = {20, 24, 30, 128, 0, 0, 0, 0, 120, 120, 120, 255, 0, 0, 0, 0};
+  Recorder g;
+  g.SetTileSheet(bgra, 4, 1, 2, 1, 2);
+  CISImageEx t;
+  for (const int look : {0, 3}) {
+    ASSERT_TRUE(g.CutTile(0, look, t));
+    EXPECT_EQ(t.GetPixels()[3], SelectorGrid::kTileBackdropForDarkPaint * 255 >> 8) << look;
+    EXPECT_LT(t.GetPixels()[0], SelectorGrid::kTileBackdropForDarkPaint - 50) << look;
+    ASSERT_TRUE(g.CutTile(1, look, t));
+    EXPECT_EQ(t.GetPixels()[3], SelectorGrid::kTileBackdrop * 255 >> 8) << look;
+  }
+  // The masks are the cover alone, whatever the paint.
+  ASSERT_TRUE(g.CutTile(0, 1, t));
+  EXPECT_EQ(t.GetPixels()[0], 128);
+  EXPECT_EQ(t.GetPixels()[3], 0);
+}
+
 TEST(SelectorGrid, DisabledAndTintedLooksFollowTheirFormulas) {
   CISImageEx black, white, out;
   Solid(black, 1, 1, 0, 0, 0);
