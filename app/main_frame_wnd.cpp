@@ -115,10 +115,19 @@ class InfoPane : public Window {
     const Rect rc = GetClientRect();
     if (!m_line1.CreateDisplay(this, Rect(8, 58, std::max(20, rc.right - 8), 58 + kDisplayHeight))) return false;
     if (!m_line2.CreateDisplay(this, Rect(8, 96, std::max(20, rc.right - 8), 96 + kDisplayHeight))) return false;
-    m_browser.Create(this, Rect(8, 138, std::max(20, rc.right - 8), 162), 1015, "Show Image Browser");
-    m_browser.EnableWindow(false);  // the image browser is not part of this program yet
+    m_browser.Create(this, Rect(8, 138, std::max(20, rc.right - 8), 162), kBrowserButtonId, "Show Image Browser");
     return true;
   }
+  // The button opens and closes the image browser over the view: the frame's
+  // command, with its state.
+  std::function<void()> onToggleBrowser;
+  void SetBrowserState(const CommandState& st) {
+    if (!m_browser.IsCreated()) return;
+    m_browser.EnableWindow(st.enabled);
+    const char* text = st.checked ? "Hide Image Browser" : "Show Image Browser";
+    if (m_browser.GetWindowText() != text) m_browser.SetWindowText(text);
+  }
+  Window& BrowserButton() { return m_browser; }
   void SetLines(const std::string& a, const std::string& b) {
     m_line1.SetText(a);
     m_line2.SetText(b);
@@ -162,6 +171,15 @@ class InfoPane : public Window {
   }
 
  private:
+  bool OnCommand(int id, int code, Window* sender) override {
+    if (id == kBrowserButtonId && onToggleBrowser) {
+      onToggleBrowser();
+      return true;
+    }
+    return Window::OnCommand(id, code, sender);
+  }
+
+  static constexpr int kBrowserButtonId = 1015;
   std::string m_template = "Wylvora";
   CMatrixTextDisp m_line1, m_line2;
   ui::CBlackButton m_browser;
@@ -802,10 +820,13 @@ void CMainFrame::HandleWorkerMessage(int code, int value, const std::string& tex
 void CMainFrame::RefreshBars() {
   UpdateCommandUi();
   m_wndToolBar.UpdateButtonStates();
+  if (m_pInfo)
+    if (const auto st = CommandRule(cmd::kImageBrowser, GetDocState())) m_pInfo->SetBrowserState(*st);
 }
 
 std::string CMainFrame::InfoLine1() const { return m_pInfo ? m_pInfo->Line1() : std::string(); }
 std::string CMainFrame::InfoLine2() const { return m_pInfo ? m_pInfo->Line2() : std::string(); }
+Window* CMainFrame::InfoBrowserButton() { return m_pInfo ? &m_pInfo->BrowserButton() : nullptr; }
 
 void CMainFrame::UpdateRunStatus() {
   if (m_pInfo) m_pInfo->SetLines(m_sLine1, m_sLine2);
@@ -1296,6 +1317,8 @@ std::unique_ptr<Window> CMainFrame::OnCreatePaneContent(int pane_id, Window& hos
     auto info = std::make_unique<InfoPane>();
     if (!info->Build(host)) return nullptr;
     m_pInfo = info.get();
+    m_pInfo->onToggleBrowser = [this] { OnCommand(cmd::kImageBrowser, 0, nullptr); };
+    if (const auto st = CommandRule(cmd::kImageBrowser, GetDocState())) m_pInfo->SetBrowserState(*st);
     if (!m_doc.App().m_sTemplatePath.empty()) m_pInfo->SetTemplateName(TemplateDisplayName(m_doc.App().m_sTemplatePath));
     m_pInfo->SetLines(m_sLine1, m_sLine2);
     return info;

@@ -54,6 +54,18 @@ TEST(FrameBrowser, AChosenPhotoBecomesTheInput) {
     EXPECT_TRUE(frame.IsImageBrowserOpen());
     ASSERT_TRUE(frame.SendCommand(cmd::kImageBrowser));
     EXPECT_FALSE(frame.IsImageBrowserOpen());
+    // The info pane's button opens and closes it too, and says which it does.
+    Window* button = frame.InfoBrowserButton();
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->IsWindowEnabled());
+    EXPECT_EQ(button->GetWindowText(), "Show Image Browser");
+    const Point middle = button->GetClientRect().CenterPoint();
+    guitest::MouseClick(*button, middle);
+    ASSERT_TRUE(Application::PumpingWait([&] { return frame.IsImageBrowserOpen(); }, 5000, PumpMode::All));
+    EXPECT_EQ(button->GetWindowText(), "Hide Image Browser");
+    guitest::MouseClick(*button, middle);
+    ASSERT_TRUE(Application::PumpingWait([&] { return !frame.IsImageBrowserOpen(); }, 5000, PumpMode::All));
+    EXPECT_EQ(button->GetWindowText(), "Show Image Browser");
     // The favourite sheet takes the view's place; its "Close" tab closes it.
     ASSERT_TRUE(frame.SendCommand(cmd::kFavorites));
     ASSERT_TRUE(frame.IsFavoriteSheetOpen());
