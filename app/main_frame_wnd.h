@@ -122,9 +122,9 @@ class CMainFrame : public MainFrame, public DocumentHost, private IEffectProgres
   std::string GetStatusLine1() const { return m_sLine1; }
   // What the info pane's displays show (empty before the pane exists).
   std::string InfoLine1() const;
+  std::string InfoLine2() const;
   // The info pane's "Show Image Browser" button (null before the pane is built).
   Window* InfoBrowserButton();
-  std::string InfoLine2() const;
   std::string GetStatusLine2() const { return m_sLine2; }
   // Ends the program `ms` after the view's first paint.
   void QuitAfterFirstPaint(int ms);
