@@ -38,11 +38,10 @@ std::optional<CommandState> CommandRule(int id, const FrameDocState& s) {
     // Writing or changing the input needs a picture and no run.
     case cmd::kSave:
       return CommandState{idle && (s.hasInput || s.hasOutput), false};
-    // The input tools and the floating browsers are not part of this
-    // program yet: shown, never enabled.
+    // Turning the input needs a picture and no run; the document turns it.
     case cmd::kRotateCw:
     case cmd::kRotateCcw:
-      return CommandState{false, false};
+      return CommandState{idle && s.hasInput, false};
     case cmd::kCropInput:
       return CommandState{idle && s.hasInput, s.cropMode};
     // A pasted picture becomes the input: not while a run paints from it.

@@ -671,6 +671,14 @@ TEST_F(ToolCommandTest, TheDocumentsCommandsRunFromTheFramesMenus) {
   ASSERT_TRUE(frame->RouteCommand(doccmd::kFlipHorizontal));
   EXPECT_EQ(pixel(0), last);
   EXPECT_EQ(pixel(in.m_nWidth - 1), first);
+  // The Image menu's Rotate CW and CCW turn the input a quarter each way.
+  const uint32_t wide = in.m_nWidth, high = in.m_nHeight;
+  ASSERT_TRUE(frame->SendCommand(cmd::kRotateCw));
+  EXPECT_EQ(doc->InputFileImage().m_nWidth, high);
+  EXPECT_EQ(doc->InputFileImage().m_nHeight, wide);
+  ASSERT_TRUE(frame->SendCommand(cmd::kRotateCcw));
+  EXPECT_EQ(doc->InputFileImage().m_nWidth, wide);
+  EXPECT_EQ(pixel(0), last);
 
   EXPECT_FALSE(Item(doccmd::kPaintNonStop).checked);
   ASSERT_TRUE(frame->RouteCommand(doccmd::kPaintNonStop));
