@@ -13,8 +13,9 @@ constexpr int32_t kStyleBlockMagic = 0x4C544D53;  // "SMTL"
 // pressure; version 4 its darks at the small features, version 5 its lights
 // there, version 6 whether only the enclosed darks count, version 7 the
 // ground toned from the picture, version 8 the smoothness of a face's skin,
-// version 9 the richness its colour may reach, version 10 the washes' margin.
-constexpr int32_t kStyleBlockVersion = 10;
+// version 9 the richness its colour may reach, version 10 the washes' margin,
+// version 11 the dots' divided colour.
+constexpr int32_t kStyleBlockVersion = 11;
 }  // namespace
 
 StyleMaterial::StyleMaterial() {
@@ -39,6 +40,7 @@ void StyleMaterial::Write(Archive& ar) {
   ar << faceSkin;
   ar << faceSkinCeiling;
   ar << marginBand << marginRagged << marginRim;
+  ar << divideAmount;
 }
 
 void StyleMaterial::Read(Archive& ar) {
@@ -79,6 +81,8 @@ void StyleMaterial::Read(Archive& ar) {
   if (version >= 9) ar >> faceSkinCeiling;
   marginBand = marginRagged = marginRim = 0;
   if (version >= 10) ar >> marginBand >> marginRagged >> marginRim;
+  divideAmount = 0;
+  if (version >= 11) ar >> divideAmount;
   if (strokeHeight < 0 || strokeHeight > 255 || groundRelief < 0 || groundRelief > 1000 || groundStrength < 0 ||
       groundStrength > 1000 || chain < 0 || chain > 2 || detailRise < 0 || detailRise > 100 || featureRelief < 0 ||
       featureRelief > 100 || groundShow < 0 || groundShow > 100 || pressureFrom < 0 || pressureTo > 255 ||
@@ -87,7 +91,7 @@ void StyleMaterial::Read(Archive& ar) {
       featureLights > 1000 || featureEnclosed < 0 || featureEnclosed > 1 || tone.blur < 0 || tone.blur > 400 ||
       tone.mix < 0 || tone.mix > 100 || tone.light < 0 || tone.light > 100 || faceSkin < 0 || faceSkin > 100 ||
       faceSkinCeiling < 0 || faceSkinCeiling > 255 || marginBand < 0 || marginBand > 250 || marginRagged < 0 ||
-      marginRagged > 100 || marginRim < 0 || marginRim > 100)
+      marginRagged > 100 || marginRim < 0 || marginRim > 100 || divideAmount < 0 || divideAmount > 100)
     throw ArchiveError("style material: value out of range");
   light.m_nEffectChainPos = chain;
   // A ground names a file below the program folder, never a place outside it.
@@ -135,6 +139,7 @@ bool LoadStyleMaterial(const std::filesystem::path& templatePath, StyleMaterial&
   out.marginBand = m.marginBand;
   out.marginRagged = m.marginRagged;
   out.marginRim = m.marginRim;
+  out.divideAmount = m.divideAmount;
   out.faceSkinCeiling = m.faceSkinCeiling;
   return true;
 }

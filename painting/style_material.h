@@ -73,6 +73,9 @@ struct StyleMaterial {
   // (per mille of the long side; 0: out to the edges), how far their edge
   // wanders (percent of that) and how deep the rim they dried to (percent).
   int32_t marginBand = 0, marginRagged = 0, marginRim = 0;
+  // A divisionist's dots: each dot's colour turned from its place's toward
+  // warm or cool by up to divideAmount levels (0: the place's colour).
+  int32_t divideAmount = 0;
 
   StyleMaterial();
   void Write(Archive& ar);

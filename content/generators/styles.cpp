@@ -14,6 +14,7 @@
 #include "imaging/quick_bitmap.h"
 #include "painting/param_catalogue.h"
 #include "painting/style_material.h"
+#include "painting/divided_colour.h"
 #include "painting/wash_margin.h"
 #include "platform/core/archive.h"
 #include "templates/style_template.h"
@@ -241,6 +242,10 @@ StyleDef ParseStyleDef(const std::string& text, const std::string& file) {
       if (vs.fail() || !(vs >> std::ws).eof() || d.marginBand < 0 || d.marginBand > 250 || d.marginRagged < 0 ||
           d.marginRagged > 100 || d.marginRim < 0 || d.marginRim > 100)
         Bad(file, line, "margin needs BAND(0..250) RAGGED(0..100) RIM(0..100)");
+    } else if (key == "divide") {
+      vs >> d.divideAmount;
+      if (vs.fail() || !(vs >> std::ws).eof() || d.divideAmount < 0 || d.divideAmount > 100)
+        Bad(file, line, "divide needs AMOUNT(0..100)");
     } else if (key == "pressure") {
       vs >> d.pressureFrom >> d.pressureTo >> d.pressureLift;
       if (vs.fail() || d.pressureFrom < 0 || d.pressureTo > 255 || d.pressureFrom >= d.pressureTo ||
@@ -346,6 +351,14 @@ Picture PaintStyleThumbnail(const StyleDef& def, const Picture& sheet, int w, in
       angle = v > 0.5 ? 0.1 * std::sin(u * 9) : 0.5 * std::sin(u * 6 + v * 5);
       angle += rng.Range(-0.25, 0.25);
       c = Mix(c, Rgb{c.r * 1.08f, c.g * 1.02f, c.b * 0.95f}, float(rng.Uniform() * 0.5));
+      // A divisionist's dots, warmer or cooler than their place, the last
+      // small ones in their place's colour as the run lays them.
+      if (def.divideAmount > 0 && t < 0.75) {
+        const auto byte = [](float v) { return uint32_t(std::clamp(std::lround(v), 0l, 255l)); };
+        const double u1 = rng.Uniform();
+        const uint32_t d = DivideColour(byte(c.r) << 16 | byte(c.g) << 8 | byte(c.b), def.divideAmount, u1, rng.Uniform());
+        c = Rgb{float((d >> 16) & 255), float((d >> 8) & 255), float(d & 255)};
+      }
     }
     float opacity = float(def.lookOpacity * (wash ? rng.Range(0.3, 0.6) : rng.Range(0.75, 1.0)));
     StampTip(out, sheet, rng.Int(def.objects), x, y, angle, size, c, opacity, wash ? 0.1f : 0.45f);
@@ -430,7 +443,7 @@ void WriteStyle(const StyleDef& def, const fs::path& objectpacks) {
   // darkly it draws the small features.
   if (!def.lights.empty() || !def.ground.empty() || def.pressureLift > 0 || def.featureDarks > 0 ||
       def.featureLights > 0 || def.toneBlur > 0 || def.faceSkin > 0 || def.faceSkinCeiling > 0 ||
-      def.marginBand > 0) {
+      def.marginBand > 0 || def.divideAmount > 0) {
     StyleMaterial m;
     m.light.m_dStrength = 1.0;
     m.light.m_coef.m_dAmbient = def.ambient;
@@ -470,6 +483,7 @@ void WriteStyle(const StyleDef& def, const fs::path& objectpacks) {
     m.marginBand = def.marginBand;
     m.marginRagged = def.marginRagged;
     m.marginRim = def.marginRim;
+    m.divideAmount = def.divideAmount;
     Archive ar = Archive::ForStoring();
     m.Write(ar);
     SaveBytes(objectpacks / (def.name + ".mat"), ar.TakeBuffer());

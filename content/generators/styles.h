@@ -76,6 +76,9 @@
 //                                 BAND per mille of the long side in, their
 //                                 edge wandering by RAGGED percent of that,
 //                                 with a dried rim RIM percent deep
+//   divide: AMOUNT                a divisionist's dots: each dot's colour turned
+//                                 from its place's toward warm or cool by up to
+//                                 AMOUNT levels (0..100)
 //   variation: 1 Name | info      starts a variation; later "set" lines are its own
 #pragma once
 
@@ -155,6 +158,9 @@ struct StyleDef {
   // RAGGED RIM"): BAND per mille of the long side in (0: out to the edges),
   // the edge wandering RAGGED percent of that, a dried rim RIM percent deep.
   int marginBand = 0, marginRagged = 0, marginRim = 0;
+  // A divisionist's dots ("divide: AMOUNT"): each dot's colour turned from
+  // its place's toward warm or cool by up to AMOUNT levels.
+  int divideAmount = 0;
 };
 
 // Parses a definition. Throws std::runtime_error naming the file and line.

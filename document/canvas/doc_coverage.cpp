@@ -6,6 +6,7 @@
 
 #include "document/wyl_doc.h"
 #include "painting/cube_cross.h"
+#include "painting/divided_colour.h"
 #include "platform/core/crt_rand.h"
 
 namespace wyl {
@@ -96,6 +97,10 @@ void CStrokeCanvas::RunCoveragePass(const CoveragePassArgs& a) {
         StampParams p;
         p.strokeType = a.strokeType;
         p.colour = colour;
+        if (m_nDivide > 0) {
+          const double u1 = crt_rand() / 32768.0;
+          p.colour = DivideColour(colour, m_nDivide, u1, crt_rand() / 32768.0);
+        }
         p.mixAmount = a.mixAmount;
         p.mixMode = a.mixMode;
         p.fade = a.fade;

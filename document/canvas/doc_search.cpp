@@ -11,6 +11,7 @@
 
 #include "document/wyl_doc.h"
 #include "painting/avx2_switch.h"
+#include "painting/divided_colour.h"
 #include "platform/core/parallel.h"
 
 namespace wyl {
@@ -803,6 +804,13 @@ bool CStrokeCanvas::LayRunStroke(const StrokeCandidate& c, const RunStrokeSettin
     int32_t strength = turn.blendLevel;
     if (m_doc.PaintRun().PaintType() == 3) strength = std::max(0, strength - m_doc.PaintRun().Run().mixOffset - 64);
     p.colour = SampleFootprintMeanColour({c.slot, c.x, c.y, hw, hh, c.scale, c.angle}, GetImageSlot(1100)->pixels());
+    // A divisionist's dot: a purer neighbour of its place's colour. The
+    // detail cycles' small dots draw the picture's lines and features in
+    // their own colour, so the drawing stays firm among the divided dots.
+    if (m_nDivide > 0 && !turn.detailPhase) {
+      const double u1 = Draw15(m_strokeRng) / 32768.0;
+      p.colour = DivideColour(p.colour, m_nDivide, u1, Draw15(m_strokeRng) / 32768.0);
+    }
     p.mixAmount = std::clamp(strength, 0, 255);
     p.mixMode = m_doc.PaintRun().Run().mixType == 0 ? 1 : 0;
     if (tool != 3) p.opacity = p.opacity * std::clamp<int32_t>(m_doc.PaintRun().RevealStrength(), 0, 255) / 255;

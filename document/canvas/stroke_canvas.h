@@ -252,6 +252,11 @@ class CStrokeCanvas : public DocTypes {
   void SetHeightRate(int32_t rate) { m_nHeightRate = rate; }
   int32_t HeightGain() const { return m_nHeightGain; }
   void SetHeightGain(int32_t gain) { m_nHeightGain = gain; }
+  // The run's divided colour: each blended stroke's colour turned from its
+  // place's toward warm or cool by chance, by up to this many levels (0:
+  // none).
+  int32_t DivideAmount() const { return m_nDivide; }
+  void SetDivideAmount(int32_t amount) { m_nDivide = amount; }
   int32_t ThicknessIncrement() const { return m_nThicknessIncrement; }
   bool Is360Mode() const { return m_b360Mode != 0; }
   // The application's switch: row-parallel stamps.
@@ -348,6 +353,7 @@ class CStrokeCanvas : public DocTypes {
   std::vector<uint8_t> m_transparencyMap;  // 2W x 2H, empty = absent
   std::vector<uint8_t> m_heightMap;        // 2W x 2H, empty = absent
   int32_t m_bHeightLevelMode = 0, m_nHeightCeiling = 255, m_nHeightRate = 100, m_nHeightGain = 255;
+  int32_t m_nDivide = 0;
   int32_t m_nThicknessIncrement = 1;
   int32_t m_b360Mode = 0;
   int32_t m_bLayBehind = 0;

@@ -457,6 +457,8 @@ TEST(StyleDefinitions, RefuseWhatTheWriterCannotKeep) {
       "margin: 30 101 60\n",                  // wander 0..100 % of that
       "margin: 30 30\n",                      // with a rim given
       "margin: 30 30 60 1\n",                 // and nothing more
+      "divide: 101\n",                        // the dots turn 0..100 levels
+      "divide: 30 12\n",                      // by one amount alone
       "set m_nWetDry = 3\nvariation: 1 A | b\nset m_nWetDry = 3\n",  // a variation that changes nothing
       "variation: 1 A | b\n",                                         // nor one without values
   };
@@ -604,7 +606,8 @@ TEST(StyleDefinitions, ThinPaintReachesTheMaterial) {
       EXPECT_EQ(m.tone.light, 65);
     }
   }
-  // So do the smoothed skin of faces and the washes' margin, alone too.
+  // So do the smoothed skin of faces, the washes' margin and the dots'
+  // divided colour, alone too.
   auto alone = [](const std::string& line, StyleMaterial& m) {
     const fs::path out = test::ScratchDir("style_fine");
     gen::WriteStyle(gen::ParseStyleDef("name: Fn\nbrush: wash\npalette: #000000 #111111 #222222 #333333 #444444\n" + line,
@@ -612,9 +615,13 @@ TEST(StyleDefinitions, ThinPaintReachesTheMaterial) {
                     out);
     EXPECT_TRUE(LoadStyleMaterial(out / "Fn.zef", m)) << line;
   };
-  StyleMaterial skin, margin;
+  StyleMaterial skin, margin, divided;
   alone("skin: 70 90\n", skin);
   alone("margin: 22 30 60\n", margin);
+  alone("divide: 35\n", divided);
+  EXPECT_EQ(divided.divideAmount, 35);
+  EXPECT_EQ(divided.marginBand, 0);
+  EXPECT_EQ(margin.divideAmount, 0);
   EXPECT_EQ(skin.faceSkin, 70);
   EXPECT_EQ(skin.faceSkinCeiling, 90);
   EXPECT_EQ(skin.marginBand, 0);
@@ -635,6 +642,24 @@ TEST(StyleDefinitions, ThinPaintReachesTheMaterial) {
   EXPECT_EQ(framed.At(0, 0).b, 0xEC);
   EXPECT_NE(open.At(0, 0).b, 0xEC);
   EXPECT_NEAR(framed.At(120, 90).r, open.At(120, 90).r, 0.5) << "the middle as painted";
+  // A divisionist's preview lays its dots warmer and cooler than their
+  // places: its red and blue part further, its green stays near.
+  const std::string dots = "name: Fn\nbrush: dots\nlook: paint 3000 0.7 1.0\npalette: #7eb0e0 #f8e7a6 #9cc46a #4f8a4a #3b3f78\n";
+  const gen::Picture dotSheet = gen::MakeBrushSheet("dots", 53);
+  auto dotted = [&](const std::string& extra) {
+    return gen::PaintStyleThumbnail(gen::ParseStyleDef(dots + extra, "fn.style"), dotSheet, 240, 180);
+  };
+  const gen::Picture turned = dotted("divide: 35\n"), whole = dotted("");
+  double spreadDivided = 0, spreadWhole = 0, greenDivided = 0, greenWhole = 0;
+  for (int y = 0; y < 180; ++y)
+    for (int x = 0; x < 240; ++x) {
+      spreadDivided += std::abs(turned.At(x, y).r - turned.At(x, y).b);
+      spreadWhole += std::abs(whole.At(x, y).r - whole.At(x, y).b);
+      greenDivided += turned.At(x, y).g;
+      greenWhole += whole.At(x, y).g;
+    }
+  EXPECT_GT(spreadDivided, 1.05 * spreadWhole);
+  EXPECT_NEAR(greenDivided / (240 * 180), greenWhole / (240 * 180), 4.0);
 }
 
 // A shrinking style keeps its largest brush whole through the underpaint

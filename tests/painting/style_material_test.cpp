@@ -17,7 +17,7 @@ std::vector<uint8_t> Record(const std::string& ground, int32_t strokeHeight = 40
                             int32_t featureRelief = 35, int32_t pressureFrom = 110, int32_t pressureLift = 75,
                             int32_t featureDarksMost = 70, int32_t featureLights = 250, int32_t featureEnclosed = 1,
                             GroundTone tone = {30, 20, 65}, int32_t faceSkin = 60,
-                            int32_t faceSkinCeiling = 100, int32_t marginBand = 30) {
+                            int32_t faceSkinCeiling = 100, int32_t marginBand = 30, int32_t divideAmount = 35) {
   StyleMaterial m;
   m.light.m_coef.m_dAmbient = 0.6;
   m.light.m_nDepthPercent = 140;
@@ -47,6 +47,7 @@ std::vector<uint8_t> Record(const std::string& ground, int32_t strokeHeight = 40
   m.marginBand = marginBand;
   m.marginRagged = 35;
   m.marginRim = 60;
+  m.divideAmount = divideAmount;
   Archive ar = Archive::ForStoring();
   m.Write(ar);
   return ar.TakeBuffer();
@@ -97,6 +98,7 @@ TEST(StyleMaterial, ReadsBackWhatItWrote) {
   EXPECT_EQ(m.marginBand, 30);
   EXPECT_EQ(m.marginRagged, 35);
   EXPECT_EQ(m.marginRim, 60);
+  EXPECT_EQ(m.divideAmount, 35);
   EXPECT_EQ(StyleMaterialPath("/a/b/Oil.zef"), std::filesystem::path("/a/b/Oil.mat"));
 }
 
@@ -126,6 +128,8 @@ TEST(StyleMaterial, RefusesDamagedAndHostileRecords) {
       {"a skin's colour held above a byte", Record("", 40, 20, 35, 110, 75, 70, 250, 1, {30, 20, 65}, 60, 256)},
       {"washes ending beyond a quarter of the sheet", Record("", 40, 20, 35, 110, 75, 70, 250, 1, {30, 20, 65}, 60, 100, 251)},
       {"washes ending outside the sheet", Record("", 40, 20, 35, 110, 75, 70, 250, 1, {30, 20, 65}, 60, 100, -1)},
+      {"dots divided beyond their reach", Record("", 40, 20, 35, 110, 75, 70, 250, 1, {30, 20, 65}, 60, 100, 30, 101)},
+      {"dots divided by less than nothing", Record("", 40, 20, 35, 110, 75, 70, 250, 1, {30, 20, 65}, 60, 100, 30, -1)},
       {"empty", {}},
   };
   for (const auto& c : cases) {
@@ -145,21 +149,23 @@ TEST(StyleMaterial, RefusesDamagedAndHostileRecords) {
 // the small features (version 3), before their lights (version 4) or before
 // the enclosed darks (version 5), before the toned ground (version 6) or
 // before the smoothed skin of faces (version 7), the held richness of its
-// colour (version 8) or the washes' margin (version 9),
+// colour (version 8), the washes' margin (version 9) or the dots' divided
+// colour (version 10),
 // without the values added since, still load: their detail strokes lay their
 // own levels, the features keep all their relief, no ground shows through the
 // paint, a drawing's lines and features keep their tones, every small dark
 // counts, at an edge too, the ground stays flat and a face's strokes stay as
-// they were laid, and the washes reach the sheet's edges.
+// they were laid, the washes reach the sheet's edges and each dot takes its
+// place's colour.
 TEST(StyleMaterial, EarlierRecordsLoadWithoutTheLaterValues) {
   for (const auto& [version, missing] :
-       {std::pair<uint8_t, size_t>{1, 72}, {2, 60}, {3, 48}, {4, 40}, {5, 36}, {6, 32}, {7, 20}, {8, 16}, {9, 12}}) {
+       {std::pair<uint8_t, size_t>{1, 76}, {2, 64}, {3, 52}, {4, 44}, {5, 40}, {6, 36}, {7, 24}, {8, 20}, {9, 16}, {10, 4}}) {
     SCOPED_TRACE(int(version));
     std::vector<uint8_t> bytes = Record("Canvas/Linen.jpg");
     const uint8_t magic[4] = {'S', 'M', 'T', 'L'};
     auto at = std::search(bytes.begin(), bytes.end(), magic, magic + 4);
     ASSERT_NE(at, bytes.end());
-    ASSERT_EQ(at[4], 10) << "the version follows the magic";
+    ASSERT_EQ(at[4], 11) << "the version follows the magic";
     at[4] = version;
     bytes.resize(bytes.size() - missing);
     Folder f;
@@ -175,6 +181,7 @@ TEST(StyleMaterial, EarlierRecordsLoadWithoutTheLaterValues) {
     m.faceSkin = 9;
     m.faceSkinCeiling = 9;
     m.marginBand = 9;
+    m.divideAmount = 9;
     ASSERT_TRUE(LoadStyleMaterial(f.Write(bytes), m));
     EXPECT_EQ(m.strokeHeight, 40);
     EXPECT_EQ(m.ground, "Canvas/Linen.jpg");
@@ -188,7 +195,8 @@ TEST(StyleMaterial, EarlierRecordsLoadWithoutTheLaterValues) {
     EXPECT_EQ(m.tone.On(), version >= 7);
     EXPECT_EQ(m.faceSkin, version >= 8 ? 60 : 0);
     EXPECT_EQ(m.faceSkinCeiling, version >= 9 ? 100 : 0);
-    EXPECT_EQ(m.marginBand, 0);
+    EXPECT_EQ(m.marginBand, version >= 10 ? 30 : 0);
+    EXPECT_EQ(m.divideAmount, 0);
   }
 }
 

@@ -321,6 +321,35 @@ TEST(StyleMaterialRun, WashesEndShortOfTheSheetsEdges) {
   EXPECT_EQ(Darkness(switchedOff, 0, 100), Darkness(plain, 0, 100));
 }
 
+// A style's divided dots turn a grey photo's strokes warm and cool by turns:
+// the painting's red and blue part where the plain one keeps them together,
+// while on the average they stay as grey as the photo.
+TEST(StyleMaterialRun, DividedDotsTurnWarmAndCoolAndMixBackToTheirPlace) {
+  const std::filesystem::path photo =
+      GreyPhoto("mid-grey", [](uint32_t x, uint32_t y) { return 128 + static_cast<int>((3 * x + 5 * y) % 9); });
+  ASSERT_FALSE(photo.empty());
+  CISImageEx plain, divided;
+  ASSERT_NO_FATAL_FAILURE(PaintBothWays(photo, "divide: 40\n", plain, divided));
+  // The mean of red less blue, and how far it strays from it.
+  const auto warmth = [](const CISImageEx& out) {
+    double sum = 0, spread = 0;
+    const double n = double(out.m_nWidth) * out.m_nHeight;
+    for (int pass = 0; pass < 2; ++pass)
+      for (uint32_t y = 0; y < out.m_nHeight; ++y)
+        for (uint32_t x = 0; x < out.m_nWidth; ++x) {
+          const uint8_t* p = out.GetPixels() + y * out.GetRowBytes() + 3 * x;
+          const double w = double(p[2]) - double(p[0]);
+          if (pass == 0) sum += w;
+          else spread += std::abs(w - sum / n);
+        }
+    return std::pair<double, double>{sum / n, spread / n};
+  };
+  const auto [plainMean, plainSpread] = warmth(plain);
+  const auto [dividedMean, dividedSpread] = warmth(divided);
+  EXPECT_GT(dividedSpread, plainSpread + 5.0) << "warm and cool dots side by side";
+  EXPECT_NEAR(dividedMean, plainMean, 3.0) << "the eye mixes them back into the grey";
+}
+
 TEST(StyleMaterialRun, AStyleWithoutAMaterialIsNotLit) {
   RunDoc r;
   r.settings.m_nNumStrokes = 200;

@@ -1,0 +1,69 @@
+// Divided colour: a dot turns from its place's colour toward warm or cool
+// within the asked reach, keeps its lightness and green, shrinks its turn
+// where the colour has no room, and over many dots mixes back into the
+// place's colour.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+
+#include "painting/divided_colour.h"
+
+namespace wyl {
+namespace {
+
+int R(uint32_t c) { return static_cast<int>((c >> 16) & 255); }
+int G(uint32_t c) { return static_cast<int>((c >> 8) & 255); }
+int B(uint32_t c) { return static_cast<int>(c & 255); }
+
+TEST(DividedColour, NoDivisionKeepsThePlacesColour) {
+  EXPECT_EQ(DivideColour(0x12805A40u, 0, 0.3, 0.7), 0x805A40u);
+}
+
+TEST(DividedColour, TurnsWarmOrCoolWithinReachKeepingLightness) {
+  for (double u1 = 0; u1 < 1; u1 += 0.05)
+    for (double u2 = 0; u2 < 1; u2 += 0.25) {
+      const uint32_t c = DivideColour(0x808080u, 30, u1, u2);
+      const int dr = R(c) - 128, db = B(c) - 128;
+      EXPECT_EQ(G(c), 128);
+      EXPECT_LE(std::abs(dr + db), 1) << u1 << " " << u2;
+      EXPECT_LE(std::hypot(dr, db), 30.0 + 1.0);
+    }
+  // Warm is orange: red up, blue down; half a turn later it is blue.
+  const uint32_t warm = DivideColour(0x808080u, 40, 0.0, 0.999);
+  EXPECT_GT(R(warm), 150);
+  EXPECT_LT(B(warm), 106);
+  const uint32_t cool = DivideColour(0x808080u, 40, 0.5, 0.999);
+  EXPECT_LT(R(cool), 106);
+  EXPECT_GT(B(cool), 150);
+  // Never nothing: at the smallest size still half the reach.
+  const uint32_t least = DivideColour(0x808080u, 40, 0.0, 0.0);
+  EXPECT_NEAR(std::hypot(R(least) - 128, B(least) - 128), 20.0, 1.0);
+}
+
+TEST(DividedColour, ManyDotsMixBackAndStayInRange) {
+  // Mid colours, a saturated orange near the edge of the range, and white,
+  // whose dots have no room to turn and stay white.
+  for (const uint32_t place : {0x9A6B50u, 0x4060A0u, 0xF08010u, 0xFFFFFFu}) {
+    double sr = 0, sb = 0;
+    int n = 0;
+    for (int i = 0; i < 40; ++i)
+      for (int j = 0; j < 8; ++j, ++n) {
+        const uint32_t c = DivideColour(place, 40, (i + 0.5) / 40, (j + 0.5) / 8);
+        ASSERT_LE(c, 0xFFFFFFu);
+        ASSERT_EQ(G(c), G(place));
+        sr += R(c);
+        sb += B(c);
+      }
+    EXPECT_NEAR(sr / n, R(place), 0.6) << std::hex << place;
+    EXPECT_NEAR(sb / n, B(place), 0.6) << std::hex << place;
+  }
+  EXPECT_EQ(DivideColour(0xFFFFFFu, 40, 0.1, 0.9), 0xFFFFFFu);
+  // A nearly white cup keeps its dots within the little room it has.
+  const uint32_t cream = DivideColour(0xF4F0ECu, 40, 0.0, 0.999);
+  EXPECT_EQ(R(cream), 255);
+  EXPECT_EQ(B(cream), 0xEC - 11);
+}
+
+}  // namespace
+}  // namespace wyl
