@@ -255,7 +255,6 @@ class CStrokeCanvas : public DocTypes {
   // The run's divided colour: each blended stroke's colour turned from its
   // place's toward warm or cool by chance, by up to this many levels (0:
   // none).
-  int32_t DivideAmount() const { return m_nDivide; }
   void SetDivideAmount(int32_t amount) { m_nDivide = amount; }
   int32_t ThicknessIncrement() const { return m_nThicknessIncrement; }
   bool Is360Mode() const { return m_b360Mode != 0; }
