@@ -8,13 +8,14 @@
 #include <cstdint>
 
 #include "painting/divided_colour.h"
+#include "tests/support/packed_rgb.h"
 
 namespace wyl {
 namespace {
 
-int R(uint32_t c) { return static_cast<int>((c >> 16) & 255); }
-int G(uint32_t c) { return static_cast<int>((c >> 8) & 255); }
-int B(uint32_t c) { return static_cast<int>(c & 255); }
+using test::Blue;
+using test::Green;
+using test::Red;
 
 TEST(DividedColour, NoDivisionKeepsThePlacesColour) {
   EXPECT_EQ(DivideColour(0x12805A40u, 0, 0.3, 0.7), 0x805A40u);
@@ -24,21 +25,21 @@ TEST(DividedColour, TurnsWarmOrCoolWithinReachKeepingLightness) {
   for (double u1 = 0; u1 < 1; u1 += 0.05)
     for (double u2 = 0; u2 < 1; u2 += 0.25) {
       const uint32_t c = DivideColour(0x808080u, 30, u1, u2);
-      const int dr = R(c) - 128, db = B(c) - 128;
-      EXPECT_EQ(G(c), 128);
+      const int dr = Red(c) - 128, db = Blue(c) - 128;
+      EXPECT_EQ(Green(c), 128);
       EXPECT_LE(std::abs(dr + db), 1) << u1 << " " << u2;
       EXPECT_LE(std::hypot(dr, db), 30.0 + 1.0);
     }
   // Warm is orange: red up, blue down; half a turn later it is blue.
   const uint32_t warm = DivideColour(0x808080u, 40, 0.0, 0.999);
-  EXPECT_GT(R(warm), 150);
-  EXPECT_LT(B(warm), 106);
+  EXPECT_GT(Red(warm), 150);
+  EXPECT_LT(Blue(warm), 106);
   const uint32_t cool = DivideColour(0x808080u, 40, 0.5, 0.999);
-  EXPECT_LT(R(cool), 106);
-  EXPECT_GT(B(cool), 150);
+  EXPECT_LT(Red(cool), 106);
+  EXPECT_GT(Blue(cool), 150);
   // Never nothing: at the smallest size still half the reach.
   const uint32_t least = DivideColour(0x808080u, 40, 0.0, 0.0);
-  EXPECT_NEAR(std::hypot(R(least) - 128, B(least) - 128), 20.0, 1.0);
+  EXPECT_NEAR(std::hypot(Red(least) - 128, Blue(least) - 128), 20.0, 1.0);
 }
 
 TEST(DividedColour, ManyDotsMixBackAndStayInRange) {
@@ -51,18 +52,18 @@ TEST(DividedColour, ManyDotsMixBackAndStayInRange) {
       for (int j = 0; j < 8; ++j, ++n) {
         const uint32_t c = DivideColour(place, 40, (i + 0.5) / 40, (j + 0.5) / 8);
         ASSERT_LE(c, 0xFFFFFFu);
-        ASSERT_EQ(G(c), G(place));
-        sr += R(c);
-        sb += B(c);
+        ASSERT_EQ(Green(c), Green(place));
+        sr += Red(c);
+        sb += Blue(c);
       }
-    EXPECT_NEAR(sr / n, R(place), 0.6) << std::hex << place;
-    EXPECT_NEAR(sb / n, B(place), 0.6) << std::hex << place;
+    EXPECT_NEAR(sr / n, Red(place), 0.6) << std::hex << place;
+    EXPECT_NEAR(sb / n, Blue(place), 0.6) << std::hex << place;
   }
   EXPECT_EQ(DivideColour(0xFFFFFFu, 40, 0.1, 0.9), 0xFFFFFFu);
   // A nearly white cup keeps its dots within the little room it has.
   const uint32_t cream = DivideColour(0xF4F0ECu, 40, 0.0, 0.999);
-  EXPECT_EQ(R(cream), 255);
-  EXPECT_EQ(B(cream), 0xEC - 11);
+  EXPECT_EQ(Red(cream), 255);
+  EXPECT_EQ(Blue(cream), 0xEC - 11);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "painting/ground_through_paint.h"
+#include "tests/support/packed_rgb.h"
 
 namespace wyl {
 namespace {
@@ -15,7 +16,7 @@ constexpr int32_t kW = 64, kH = 48;
 constexpr uint32_t kGround = 0xC0A080u;
 
 uint32_t Paint(uint32_t layers) { return layers << 24 | 0x204060u; }
-int Red(uint32_t p) { return static_cast<int>((p >> 16) & 255); }
+using test::Red;
 
 // Heights with grooves: every fourth column lies 40 levels below the rest.
 std::vector<uint8_t> Grooves() {

@@ -5,13 +5,14 @@
 #include <vector>
 
 #include "painting/toned_ground.h"
+#include "tests/support/packed_rgb.h"
 
 namespace wyl {
 namespace {
 
-int Red(uint32_t q) { return static_cast<int>((q >> 16) & 255); }
-int Green(uint32_t q) { return static_cast<int>((q >> 8) & 255); }
-int Blue(uint32_t q) { return static_cast<int>(q & 255); }
+using test::Blue;
+using test::Green;
+using test::Red;
 
 TEST(TonedGround, AFlatPictureIsMixedTowardTheGroundAndDarkened) {
   const uint32_t skin = 0xE0A080, earth = 0xB08060;

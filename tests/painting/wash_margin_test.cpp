@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "painting/wash_margin.h"
+#include "tests/support/packed_rgb.h"
 
 namespace wyl {
 namespace {
@@ -15,7 +16,7 @@ namespace {
 constexpr int32_t kW = 250, kH = 250;
 constexpr uint32_t kPaper = 0xF4F0E8u, kPaint = 0x37806040u;
 
-int Red(uint32_t p) { return static_cast<int>((p >> 16) & 255); }
+using test::Red;
 
 // How the washes are asked to end.
 WashMargin Band(int32_t band, int32_t ragged, int32_t rim, uint32_t seed = 1) {
