@@ -5,7 +5,7 @@
 // colour is turned from its place's colour by chance along the warm-cool
 // axis, toward orange or toward blue, its lightness kept: a white cup
 // becomes dots of cream and pale blue, a flat wall shimmers instead of lying
-// as one flat tone.
+// as one flat tone. A dark colour turns less, in proportion to its light.
 #include <cstdint>
 
 namespace wyl {

@@ -1,7 +1,7 @@
 // Divided colour: a dot turns from its place's colour toward warm or cool
 // within the asked reach, keeps its lightness and green, shrinks its turn
-// where the colour has no room, and over many dots mixes back into the
-// place's colour.
+// where the colour has no room or little light, and over many dots mixes
+// back into the place's colour.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -64,6 +64,24 @@ TEST(DividedColour, ManyDotsMixBackAndStayInRange) {
   const uint32_t cream = DivideColour(0xF4F0ECu, 40, 0.0, 0.999);
   EXPECT_EQ(Red(cream), 255);
   EXPECT_EQ(Blue(cream), 0xEC - 11);
+}
+
+// A dark colour turns in proportion to its light: a navy jacket's dots stay
+// navy, a little warmer or cooler, where a whole turn made them brown and
+// bright blue; from a middle dark up the turn is whole.
+TEST(DividedColour, ADarkColourTurnsInProportionToItsLight) {
+  struct Case {
+    uint32_t place;
+    double reach;  // of the whole turn
+  };
+  for (const Case& c : {Case{0x101424u, 0.25}, Case{0x303030u, 0.5}, Case{0x606060u, 1.0}, Case{0x4060A0u, 1.0}}) {
+    for (const double u1 : {0.0, 0.5}) {
+      const uint32_t dot = DivideColour(c.place, 40, u1, 0.999);
+      const double turn = std::abs(Red(dot) - Red(c.place)) + std::abs(Blue(dot) - Blue(c.place));
+      EXPECT_NEAR(turn, 2 * c.reach * 40 / std::sqrt(2.0), 1.5) << std::hex << c.place << " " << u1;
+      EXPECT_EQ(Green(dot), Green(c.place));
+    }
+  }
 }
 
 }  // namespace
