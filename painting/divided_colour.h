@@ -15,4 +15,12 @@ namespace wyl {
 // [0, 1): the turn's direction and its size.
 uint32_t DivideColour(uint32_t rgb, int32_t amount, double u1, double u2);
 
+// The same with both chances drawn from `draw` (each in [0, 1)), the
+// direction first, so every caller draws them in one order.
+template <class Draw>
+uint32_t DivideColour(uint32_t rgb, int32_t amount, Draw&& draw) {
+  const double u1 = draw();
+  return DivideColour(rgb, amount, u1, draw());
+}
+
 }  // namespace wyl

@@ -23,6 +23,11 @@ struct Rgb {
 
 inline Rgb Mix(Rgb a, Rgb b, float t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t}; }
 inline Rgb Hex(uint32_t v) { return {float((v >> 16) & 255), float((v >> 8) & 255), float(v & 255)}; }
+// The colour as 0x00RRGGBB, each channel rounded into 0..255: Hex's inverse.
+inline uint32_t Packed(Rgb c) {
+  const auto byte = [](float v) { return uint32_t(std::clamp(std::lround(v), 0l, 255l)); };
+  return byte(c.r) << 16 | byte(c.g) << 8 | byte(c.b);
+}
 
 // 0 below e0, 1 above e1, a smooth S between.
 inline float Smooth(float e0, float e1, float x) {

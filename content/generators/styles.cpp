@@ -140,8 +140,7 @@ StyleDef ParseStyleDef(const std::string& text, const std::string& file) {
       const std::string text = Trim(s.substr(eq + 1));
       if (!text.empty() && text[0] == '#') {
         // A colour setting (the canvas colour): #rrggbb, kept as 0x00RRGGBB.
-        const Rgb c = ParseColour(text, file, line);
-        value = int(std::lround(c.r)) << 16 | int(std::lround(c.g)) << 8 | int(std::lround(c.b));
+        value = int(Packed(ParseColour(text, file, line)));
       } else {
         try { value = std::stoi(text); } catch (...) { Bad(file, line, "not a number"); }
       }
@@ -354,10 +353,7 @@ Picture PaintStyleThumbnail(const StyleDef& def, const Picture& sheet, int w, in
       // A divisionist's dots, warmer or cooler than their place, the last
       // small ones in their place's colour as the run lays them.
       if (def.divideAmount > 0 && t < 0.75) {
-        const auto byte = [](float v) { return uint32_t(std::clamp(std::lround(v), 0l, 255l)); };
-        const double u1 = rng.Uniform();
-        const uint32_t d = DivideColour(byte(c.r) << 16 | byte(c.g) << 8 | byte(c.b), def.divideAmount, u1, rng.Uniform());
-        c = Rgb{float((d >> 16) & 255), float((d >> 8) & 255), float(d & 255)};
+        c = Hex(DivideColour(Packed(c), def.divideAmount, [&] { return rng.Uniform(); }));
       }
     }
     float opacity = float(def.lookOpacity * (wash ? rng.Range(0.3, 0.6) : rng.Range(0.75, 1.0)));

@@ -807,10 +807,8 @@ bool CStrokeCanvas::LayRunStroke(const StrokeCandidate& c, const RunStrokeSettin
     // A divisionist's dot: a purer neighbour of its place's colour. The
     // detail cycles' small dots draw the picture's lines and features in
     // their own colour, so the drawing stays firm among the divided dots.
-    if (m_nDivide > 0 && !turn.detailPhase) {
-      const double u1 = Draw15(m_strokeRng) / 32768.0;
-      p.colour = DivideColour(p.colour, m_nDivide, u1, Draw15(m_strokeRng) / 32768.0);
-    }
+    if (m_nDivide > 0 && !turn.detailPhase)
+      p.colour = DivideColour(p.colour, m_nDivide, [&] { return Draw15(m_strokeRng) / 32768.0; });
     p.mixAmount = std::clamp(strength, 0, 255);
     p.mixMode = m_doc.PaintRun().Run().mixType == 0 ? 1 : 0;
     if (tool != 3) p.opacity = p.opacity * std::clamp<int32_t>(m_doc.PaintRun().RevealStrength(), 0, 255) / 255;
