@@ -14,8 +14,9 @@ constexpr int32_t kStyleBlockMagic = 0x4C544D53;  // "SMTL"
 // there, version 6 whether only the enclosed darks count, version 7 the
 // ground toned from the picture, version 8 the smoothness of a face's skin,
 // version 9 the richness its colour may reach, version 10 the washes' margin,
-// version 11 the dots' divided colour.
-constexpr int32_t kStyleBlockVersion = 11;
+// version 11 the dots' divided colour, version 12 whether the toned ground
+// keeps the darks deep.
+constexpr int32_t kStyleBlockVersion = 12;
 }  // namespace
 
 StyleMaterial::StyleMaterial() {
@@ -41,6 +42,7 @@ void StyleMaterial::Write(Archive& ar) {
   ar << faceSkinCeiling;
   ar << marginBand << marginRagged << marginRim;
   ar << divideAmount;
+  ar << tone.deep;
 }
 
 void StyleMaterial::Read(Archive& ar) {
@@ -83,6 +85,7 @@ void StyleMaterial::Read(Archive& ar) {
   if (version >= 10) ar >> marginBand >> marginRagged >> marginRim;
   divideAmount = 0;
   if (version >= 11) ar >> divideAmount;
+  if (version >= 12) ar >> tone.deep;
   if (strokeHeight < 0 || strokeHeight > 255 || groundRelief < 0 || groundRelief > 1000 || groundStrength < 0 ||
       groundStrength > 1000 || chain < 0 || chain > 2 || detailRise < 0 || detailRise > 100 || featureRelief < 0 ||
       featureRelief > 100 || groundShow < 0 || groundShow > 100 || pressureFrom < 0 || pressureTo > 255 ||
@@ -91,7 +94,8 @@ void StyleMaterial::Read(Archive& ar) {
       featureLights > 1000 || featureEnclosed < 0 || featureEnclosed > 1 || tone.blur < 0 || tone.blur > 400 ||
       tone.mix < 0 || tone.mix > 100 || tone.light < 0 || tone.light > 100 || faceSkin < 0 || faceSkin > 100 ||
       faceSkinCeiling < 0 || faceSkinCeiling > 255 || marginBand < 0 || marginBand > 250 || marginRagged < 0 ||
-      marginRagged > 100 || marginRim < 0 || marginRim > 100 || divideAmount < 0 || divideAmount > 100)
+      marginRagged > 100 || marginRim < 0 || marginRim > 100 || divideAmount < 0 || divideAmount > 100 || tone.deep < 0 ||
+      tone.deep > 1)
     throw ArchiveError("style material: value out of range");
   light.m_nEffectChainPos = chain;
   // A ground names a file below the program folder, never a place outside it.

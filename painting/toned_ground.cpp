@@ -17,10 +17,14 @@ void ToneGroundFromPicture(const uint32_t* picture, int32_t width, int32_t heigh
     CGaussianRecBlur().StackBlurBGRA(reinterpret_cast<uint8_t*>(masses.data()), width, height, r, r);
   }
   const int mix = std::clamp(tone.mix, 0, 100), light = std::clamp(tone.light, 0, 100);
+  auto lightOf = [](uint32_t c) { return static_cast<int>((c & 255) + ((c >> 8) & 255) + ((c >> 16) & 255)); };
+  const int groundLight = lightOf(ground);
   for (size_t i = 0; i < n; ++i) {
+    const int massLight = tone.deep ? std::min(lightOf(masses[i]), groundLight) : groundLight;
     uint32_t q = 0;
     for (int shift = 0; shift <= 16; shift += 8) {
-      const int c = static_cast<int>((masses[i] >> shift) & 255), g = static_cast<int>((ground >> shift) & 255);
+      const int c = static_cast<int>((masses[i] >> shift) & 255);
+      const int g = groundLight > 0 ? static_cast<int>((ground >> shift) & 255) * massLight / groundLight : 0;
       q |= static_cast<uint32_t>((c * (100 - mix) + g * mix) * light / 10000) << shift;
     }
     out[i] = q;

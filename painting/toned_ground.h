@@ -16,6 +16,12 @@ struct GroundTone {
   int32_t mix = 0;
   // Percent of their light kept, 0..100.
   int32_t light = 100;
+  // 1: into a mass darker than the ground, the ground's colour goes at the
+  // mass's own light (the sum of its channels). Its hue still warms or cools
+  // the mass, but a navy coat or a black helmet keeps its depth instead of
+  // being lifted toward the ground's colour. 0: at the ground's own light,
+  // as a toned paper shows its colour in the darks too.
+  int32_t deep = 0;
   bool On() const { return blur > 0; }
 };
 

@@ -223,9 +223,12 @@ StyleDef ParseStyleDef(const std::string& text, const std::string& file) {
         Bad(file, line, "the ground is a file below the program folder");
     } else if (key == "toned") {
       vs >> d.toneBlur >> d.toneMix >> d.toneLight;
+      std::string deep;
+      if (!vs.fail() && !vs.eof() && !(vs >> std::ws).eof()) vs >> deep;
+      d.toneDeep = deep == "deep";
       if (vs.fail() || d.toneBlur < 1 || d.toneBlur > 400 || d.toneMix < 0 || d.toneMix > 100 || d.toneLight < 0 ||
-          d.toneLight > 100)
-        Bad(file, line, "toned needs BLUR(1..400) MIX(0..100) LIGHT(0..100)");
+          d.toneLight > 100 || !(deep.empty() || d.toneDeep) || !(vs >> std::ws).eof())
+        Bad(file, line, "toned needs BLUR(1..400) MIX(0..100) LIGHT(0..100) [deep]");
     } else if (key == "fine") {
       vs >> d.detailRise >> d.featureRelief;
       if (vs.fail() || d.detailRise < 0 || d.detailRise > 100 || d.featureRelief < 0 || d.featureRelief > 100)
@@ -473,7 +476,7 @@ void WriteStyle(const StyleDef& def, const fs::path& objectpacks) {
     m.featureDarksMost = def.featureDarksMost;
     m.featureLights = def.featureLights;
     m.featureEnclosed = def.featureEnclosed;
-    m.tone = GroundTone{def.toneBlur, def.toneMix, def.toneLight};
+    m.tone = GroundTone{def.toneBlur, def.toneMix, def.toneLight, def.toneDeep ? 1 : 0};
     m.faceSkin = def.faceSkin;
     m.faceSkinCeiling = def.faceSkinCeiling;
     m.marginBand = def.marginBand;

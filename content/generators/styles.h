@@ -150,6 +150,8 @@ struct StyleDef {
   // blurred over the long side / BLUR, MIX percent of the ground colour in
   // them, LIGHT percent of their light kept; BLUR 0: a flat ground.
   int toneBlur = 0, toneMix = 0, toneLight = 100;
+  // "deep": the ground goes into the darker masses at their own light.
+  bool toneDeep = false;
   // The skin of a found face laid smoother ("skin: PERCENT [CEILING]"): 0
   // none; its colour no richer than CEILING where the photo's is less (0:
   // as the strokes laid it).

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "content/generators/brush_sheets.h"
@@ -449,6 +450,8 @@ TEST(StyleDefinitions, RefuseWhatTheWriterCannotKeep) {
       "toned: 0 20 65\n",                     // a toned ground is blurred
       "toned: 30 120 65\n",                   // with 0..100 % of the flat ground
       "toned: 30 20\n",                       // and its light given
+      "toned: 30 20 65 deeper\n",             // the last word is "deep"
+      "toned: 30 20 65 deep 1\n",             // and nothing more
       "skin: 101\n",                          // a face's skin is smoothed 0..100 %
       "skin: soft\n",                         // by a number
       "skin: 50 256\n",                       // its colour held at a byte's richness at most
@@ -591,8 +594,9 @@ TEST(StyleDefinitions, ThinPaintReachesTheMaterial) {
   }
   // A ground toned from the picture reaches the material, alone too; a
   // style without it keeps its flat ground.
-  for (const auto& [line, blur] : {std::pair<std::string, int>{"ground: Canvas/Linen.jpg 120 40\n", 0},
-                                   std::pair<std::string, int>{"toned: 30 20 65\n", 30}}) {
+  for (const auto& [line, blur, deep] : {std::tuple<std::string, int, int>{"ground: Canvas/Linen.jpg 120 40\n", 0, 0},
+                                         {"toned: 30 20 65\n", 30, 0},
+                                         {"toned: 30 20 65 deep\n", 30, 1}}) {
     SCOPED_TRACE(line);
     const fs::path out = test::ScratchDir("style_fine");
     gen::WriteStyle(gen::ParseStyleDef("name: Fn\nbrush: dry\npalette: #000000 #111111 #222222 #333333 #444444\n" + line,
@@ -601,6 +605,7 @@ TEST(StyleDefinitions, ThinPaintReachesTheMaterial) {
     StyleMaterial m;
     ASSERT_TRUE(LoadStyleMaterial(out / "Fn.zef", m));
     EXPECT_EQ(m.tone.blur, blur);
+    EXPECT_EQ(m.tone.deep, deep);
     if (blur) {
       EXPECT_EQ(m.tone.mix, 20);
       EXPECT_EQ(m.tone.light, 65);

@@ -16,7 +16,7 @@ namespace {
 std::vector<uint8_t> Record(const std::string& ground, int32_t strokeHeight = 40, int32_t detailRise = 20,
                             int32_t featureRelief = 35, int32_t pressureFrom = 110, int32_t pressureLift = 75,
                             int32_t featureDarksMost = 70, int32_t featureLights = 250, int32_t featureEnclosed = 1,
-                            GroundTone tone = {30, 20, 65}, int32_t faceSkin = 60,
+                            GroundTone tone = {30, 20, 65, 1}, int32_t faceSkin = 60,
                             int32_t faceSkinCeiling = 100, int32_t marginBand = 30, int32_t divideAmount = 35) {
   StyleMaterial m;
   m.light.m_coef.m_dAmbient = 0.6;
@@ -93,6 +93,7 @@ TEST(StyleMaterial, ReadsBackWhatItWrote) {
   EXPECT_EQ(m.tone.blur, 30);
   EXPECT_EQ(m.tone.mix, 20);
   EXPECT_EQ(m.tone.light, 65);
+  EXPECT_EQ(m.tone.deep, 1);
   EXPECT_EQ(m.faceSkin, 60);
   EXPECT_EQ(m.faceSkinCeiling, 100);
   EXPECT_EQ(m.marginBand, 30);
@@ -130,6 +131,7 @@ TEST(StyleMaterial, RefusesDamagedAndHostileRecords) {
       {"washes ending outside the sheet", Record("", 40, 20, 35, 110, 75, 70, 250, 1, {30, 20, 65}, 60, 100, -1)},
       {"dots divided beyond their reach", Record("", 40, 20, 35, 110, 75, 70, 250, 1, {30, 20, 65}, 60, 100, 30, 101)},
       {"dots divided by less than nothing", Record("", 40, 20, 35, 110, 75, 70, 250, 1, {30, 20, 65}, 60, 100, 30, -1)},
+      {"a deep flag neither 0 nor 1", Record("", 40, 20, 35, 110, 75, 70, 250, 1, {30, 20, 65, 2})},
       {"empty", {}},
   };
   for (const auto& c : cases) {
@@ -149,23 +151,24 @@ TEST(StyleMaterial, RefusesDamagedAndHostileRecords) {
 // the small features (version 3), before their lights (version 4) or before
 // the enclosed darks (version 5), before the toned ground (version 6) or
 // before the smoothed skin of faces (version 7), the held richness of its
-// colour (version 8), the washes' margin (version 9) or the dots' divided
-// colour (version 10),
+// colour (version 8), the washes' margin (version 9), the dots' divided
+// colour (version 10) or the deep darks of a toned ground (version 11),
 // without the values added since, still load: their detail strokes lay their
 // own levels, the features keep all their relief, no ground shows through the
 // paint, a drawing's lines and features keep their tones, every small dark
 // counts, at an edge too, the ground stays flat and a face's strokes stay as
-// they were laid, the washes reach the sheet's edges and each dot takes its
-// place's colour.
+// they were laid, the washes reach the sheet's edges, each dot takes its
+// place's colour and a toned ground goes into the darks at its own light.
 TEST(StyleMaterial, EarlierRecordsLoadWithoutTheLaterValues) {
   for (const auto& [version, missing] :
-       {std::pair<uint8_t, size_t>{1, 76}, {2, 64}, {3, 52}, {4, 44}, {5, 40}, {6, 36}, {7, 24}, {8, 20}, {9, 16}, {10, 4}}) {
+       {std::pair<uint8_t, size_t>{1, 80}, {2, 68}, {3, 56}, {4, 48}, {5, 44}, {6, 40}, {7, 28}, {8, 24}, {9, 20}, {10, 8},
+        {11, 4}}) {
     SCOPED_TRACE(int(version));
     std::vector<uint8_t> bytes = Record("Canvas/Linen.jpg");
     const uint8_t magic[4] = {'S', 'M', 'T', 'L'};
     auto at = std::search(bytes.begin(), bytes.end(), magic, magic + 4);
     ASSERT_NE(at, bytes.end());
-    ASSERT_EQ(at[4], 11) << "the version follows the magic";
+    ASSERT_EQ(at[4], 12) << "the version follows the magic";
     at[4] = version;
     bytes.resize(bytes.size() - missing);
     Folder f;
@@ -177,7 +180,7 @@ TEST(StyleMaterial, EarlierRecordsLoadWithoutTheLaterValues) {
     m.featureDarks = 9;
     m.featureLights = 9;
     m.featureEnclosed = 9;
-    m.tone = {9, 9, 9};
+    m.tone = {9, 9, 9, 9};
     m.faceSkin = 9;
     m.faceSkinCeiling = 9;
     m.marginBand = 9;
@@ -193,10 +196,11 @@ TEST(StyleMaterial, EarlierRecordsLoadWithoutTheLaterValues) {
     EXPECT_EQ(m.featureLights, version >= 5 ? 250 : 0);
     EXPECT_EQ(m.featureEnclosed, version >= 6 ? 1 : 0);
     EXPECT_EQ(m.tone.On(), version >= 7);
+    EXPECT_EQ(m.tone.deep, 0);
     EXPECT_EQ(m.faceSkin, version >= 8 ? 60 : 0);
     EXPECT_EQ(m.faceSkinCeiling, version >= 9 ? 100 : 0);
     EXPECT_EQ(m.marginBand, version >= 10 ? 30 : 0);
-    EXPECT_EQ(m.divideAmount, 0);
+    EXPECT_EQ(m.divideAmount, version >= 11 ? 35 : 0);
   }
 }
 

@@ -39,6 +39,34 @@ TEST(TonedGround, AFlatPictureIsMixedTowardTheGroundAndDarkened) {
   }
 }
 
+// Kept deep, a dark mass takes the ground's hue at its own light: a navy coat
+// over a warm earth stays a dark navy, a little warmer, and a black one stays
+// black, where the earth at its full light turns the navy a greyish brown, as
+// a toned paper shows its colour in the darks. A mass lighter than the ground
+// is mixed the same either way.
+TEST(TonedGround, KeptDeepADarkMassTakesTheGroundAtItsOwnLight) {
+  const uint32_t earth = 0xB08060;  // light 176 + 128 + 96 = 400
+  const struct {
+    uint32_t mass;
+    int deep, r, g, b;
+  } cases[] = {
+      // Light 128: the earth at 128/400 of itself, (56, 40, 30), a fifth of it.
+      {0x202040, 1, (32 * 80 + 56 * 20) / 100, (32 * 80 + 40 * 20) / 100, (64 * 80 + 30 * 20) / 100},
+      {0x202040, 0, (32 * 80 + 176 * 20) / 100, (32 * 80 + 128 * 20) / 100, (64 * 80 + 96 * 20) / 100},
+      {0x000000, 1, 0, 0, 0},
+      {0xE0A080, 1, (224 * 80 + 176 * 20) / 100, (160 * 80 + 128 * 20) / 100, (128 * 80 + 96 * 20) / 100},
+      {0xE0A080, 0, (224 * 80 + 176 * 20) / 100, (160 * 80 + 128 * 20) / 100, (128 * 80 + 96 * 20) / 100},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << std::hex << c.mass << " " << c.deep);
+    std::vector<uint32_t> picture(40 * 30, c.mass), out(picture.size(), 0);
+    ToneGroundFromPicture(picture.data(), 40, 30, earth, GroundTone{30, 20, 100, c.deep}, out.data());
+    EXPECT_EQ(Red(out[0]), c.r);
+    EXPECT_EQ(Green(out[0]), c.g);
+    EXPECT_EQ(Blue(out[0]), c.b);
+  }
+}
+
 // A white field beside a black one: far from their edge each keeps its tone,
 // near it they meet in a ramp that is wider on a picture twice as large, so
 // the masses are the same at every painting size. In place as well.
