@@ -41,6 +41,15 @@ int OptionalLast(std::istream& vs, int lo, int hi, const std::string& file, int 
   return v;
 }
 
+// Whether a line's values end in the word `word` (after at least one
+// value); if so it is taken off them.
+bool TakeLastWord(std::string& values, std::string_view word) {
+  if (values.size() <= word.size() + 1 || !values.ends_with(word) || values[values.size() - word.size() - 1] != ' ')
+    return false;
+  values.erase(values.size() - word.size() - 1);
+  return true;
+}
+
 Rgb ParseColour(const std::string& s, const std::string& file, int line) {
   if (s.size() != 7 || s[0] != '#') Bad(file, line, "colour must be #rrggbb: " + s);
   return Hex(uint32_t(std::stoul(s.substr(1), nullptr, 16)));
@@ -222,12 +231,12 @@ StyleDef ParseStyleDef(const std::string& text, const std::string& file) {
       if (d.ground.find("..") != std::string::npos || (!d.ground.empty() && d.ground[0] == '/'))
         Bad(file, line, "the ground is a file below the program folder");
     } else if (key == "toned") {
-      vs >> d.toneBlur >> d.toneMix >> d.toneLight;
-      std::string deep;
-      if (!vs.fail() && !vs.eof() && !(vs >> std::ws).eof()) vs >> deep;
-      d.toneDeep = deep == "deep";
-      if (vs.fail() || d.toneBlur < 1 || d.toneBlur > 400 || d.toneMix < 0 || d.toneMix > 100 || d.toneLight < 0 ||
-          d.toneLight > 100 || !(deep.empty() || d.toneDeep) || !(vs >> std::ws).eof())
+      std::string numbers = value;
+      d.toneDeep = TakeLastWord(numbers, "deep");
+      std::istringstream ts(numbers);
+      ts >> d.toneBlur >> d.toneMix >> d.toneLight;
+      if (ts.fail() || d.toneBlur < 1 || d.toneBlur > 400 || d.toneMix < 0 || d.toneMix > 100 || d.toneLight < 0 ||
+          d.toneLight > 100 || !(ts >> std::ws).eof())
         Bad(file, line, "toned needs BLUR(1..400) MIX(0..100) LIGHT(0..100) [deep]");
     } else if (key == "fine") {
       vs >> d.detailRise >> d.featureRelief;
@@ -256,11 +265,7 @@ StyleDef ParseStyleDef(const std::string& text, const std::string& file) {
     } else if (key == "features") {
       // A last word "enclosed": only the darks a lighter place encloses.
       std::string numbers = value;
-      constexpr std::string_view kEnclosed = " enclosed";
-      if (numbers.size() > kEnclosed.size() && numbers.ends_with(kEnclosed)) {
-        numbers.erase(numbers.size() - kEnclosed.size());
-        d.featureEnclosed = 1;
-      }
+      if (TakeLastWord(numbers, "enclosed")) d.featureEnclosed = 1;
       std::istringstream fs(numbers);
       fs >> d.featureDarks >> d.featureDarksMost;
       if (fs.fail() || d.featureDarks < 0 || d.featureDarks > 1000 || d.featureDarksMost < 0 ||
