@@ -35,6 +35,33 @@ constexpr float kLightsBeyond = 40.0f;
 // the skin around them, drawn as deep would cross the face in black lines.
 constexpr float kDarksFull = 30.0f;
 
+// A thin line set apart from its surroundings by its hue more than by its
+// grey (the brown struts of a launch tower against a blue dusk sky, a wire
+// across foliage) is a small dark too, though its grey lies within a few
+// levels of the places beside it. Its colour is compared with the places
+// this far away on both its sides (in pixels at the reference size of 800),
+// in four directions.
+constexpr double kHueLineReach = 2.0;
+// How far the two sides may differ from each other, counted against the
+// line: between two different colours (the rim of a cup between its white
+// highlight and its dark inside) a band is an edge, not a line. And how far
+// the line's own grey stands apart, counted against it: a dark grain in wood
+// is darker already and is deepened as a grey dark, not again for its hue.
+constexpr float kHueLineSidesApart = 0.6f, kHueLineGreyApart = 0.5f;
+// A line holds along its length: its measure is the mean of this many places
+// on either side along it (no more than its own), so that a speck of another
+// hue (a pore in the wood, a fleck on a printed box) counts for little.
+constexpr int kHueLineAlong = 2;
+// The hue difference (in the opponent channels' levels) a line must pass to
+// count, and the grey levels of depth each level beyond gives it.
+constexpr float kHueLineBeyond = 20.0f, kHueLineGain = 3.0f;
+// A line lighter than its sides is a light, not a dark: its depth fades out
+// over this many grey levels of lightness.
+constexpr float kHueLineLighterFade = 24.0f;
+// Where the picture has such lines the place counts as a small feature, from
+// this mean measure over about 8 pixels around, fully from twice it.
+constexpr float kHueLineFeatureFrom = 6.0f;
+
 // Changes every channel of each drawing pixel by `change(k, c)`, k read from
 // `map` (mw x mh, covering the same picture) between its four nearest places;
 // pixels whose k is near 0 are left alone, the top byte is kept.
@@ -114,6 +141,78 @@ std::vector<float> WithoutSmallLights(const std::vector<float>& grey, int w, int
     for (size_t i = 0; i < kept.size(); ++i) kept[i] = std::max(kept[i], opened[i]);
   }
   return kept;
+}
+
+// The thin lines of the picture set apart by their hue: for each place its
+// measure as a line (how far its hue stands apart from both its sides, less
+// the sides' own difference and its own grey's) in `line`, and the depth in
+// grey levels it gives the place as a small dark.
+struct HueLines {
+  std::vector<float> line, depth;
+};
+
+HueLines HueLinesOf(const uint32_t* picture, const std::vector<float>& grey, int w, int h) {
+  const size_t n = static_cast<size_t>(w) * h;
+  std::vector<float> ch[3];
+  for (int c = 0; c < 3; ++c) {
+    ch[c].resize(n);
+    for (size_t i = 0; i < n; ++i) ch[c][i] = static_cast<float>((picture[i] >> (16 - 8 * c)) & 0xFF);
+  }
+  // The hue difference of two places: the red-green and yellow-blue
+  // opponent channels of their colours' difference.
+  const auto hueApart = [&](size_t a, size_t b) {
+    const float dr = ch[0][a] - ch[0][b], dg = ch[1][a] - ch[1][b], db = ch[2][a] - ch[2][b];
+    const float rg = dr - dg, yb = (dr + dg) * 0.5f - db;
+    return std::sqrt(rg * rg + yb * yb);
+  };
+  const int reach = std::max(1, static_cast<int>(std::lround(kHueLineReach * std::max(w, h) / 800.0)));
+  constexpr int kDirections[4][2] = {{1, 0}, {0, 1}, {1, 1}, {1, -1}};
+  HueLines out;
+  std::vector<float> measure(n, 0.0f), lighter(n, 0.0f);
+  std::vector<uint8_t> across(n, 0);
+  parallel_for(0, h, [&](int64_t line) {
+    const int y = static_cast<int>(line);
+    for (int x = 0; x < w; ++x) {
+      const size_t i = static_cast<size_t>(y) * w + x;
+      for (int d = 0; d < 4; ++d) {
+        const int x0 = x - kDirections[d][0] * reach, y0 = y - kDirections[d][1] * reach;
+        const int x1 = x + kDirections[d][0] * reach, y1 = y + kDirections[d][1] * reach;
+        if (std::min({x0, x1, y0, y1}) < 0 || std::max(x0, x1) >= w || std::max(y0, y1) >= h) continue;
+        const size_t a = static_cast<size_t>(y0) * w + x0, b = static_cast<size_t>(y1) * w + x1;
+        const float er = ch[0][a] - ch[0][b], eg = ch[1][a] - ch[1][b], eb = ch[2][a] - ch[2][b];
+        const float sides = 0.5f * (grey[a] + grey[b]);
+        const float m = std::min(hueApart(i, a), hueApart(i, b)) -
+                        kHueLineSidesApart * std::sqrt(er * er + eg * eg + eb * eb) -
+                        kHueLineGreyApart * std::fabs(grey[i] - sides);
+        if (m > measure[i]) {
+          measure[i] = m;
+          lighter[i] = grey[i] - sides;
+          across[i] = static_cast<uint8_t>(d);
+        }
+      }
+    }
+  });
+  out.line = measure;
+  out.depth.assign(n, 0.0f);
+  parallel_for(0, h, [&](int64_t line) {
+    const int y = static_cast<int>(line);
+    for (int x = 0; x < w; ++x) {
+      const size_t i = static_cast<size_t>(y) * w + x;
+      const int* d = kDirections[across[i]];
+      float sum = 0.0f;
+      int count = 0;
+      for (int k = -kHueLineAlong; k <= kHueLineAlong; ++k) {
+        const int xx = x + d[1] * k, yy = y - d[0] * k;
+        if (xx < 0 || yy < 0 || xx >= w || yy >= h) continue;
+        sum += measure[static_cast<size_t>(yy) * w + xx];
+        ++count;
+      }
+      const float along = std::min(measure[i], sum / count);
+      const float fade = std::clamp(1.0f - lighter[i] / kHueLineLighterFade, 0.0f, 1.0f);
+      out.depth[i] = kHueLineGain * std::max(0.0f, along - kHueLineBeyond) * fade;
+    }
+  });
+  return out;
 }
 
 // Within the faces (`faces`, 0..1 a place of the picture) the share by which
@@ -214,26 +313,49 @@ void PressFeatureDarks(const FeatureDarks& p) {
   // the picture has small features, as a share of the drawing's tone to take
   // away (or of the paper's to give back).
   const std::vector<uint8_t> weights = SmallFeatureWeights(p.picture, pw, ph);
+  // The darks are measured on the picture's grey with its thin lines of
+  // another hue taken down by their depth, below their surroundings' tone or,
+  // where a line is lighter than its surroundings (a lamp's glare among its
+  // rays), below its own: it is a dark only as far as its hue outweighs its
+  // light. Such lines count as small features.
+  std::vector<float> darksTone;
+  std::vector<uint8_t> darksWeights;
+  if (p.amount > 0) {
+    const HueLines hue = HueLinesOf(p.picture, grey, pw, ph);
+    darksTone = grey;
+    for (size_t i = 0; i < n; ++i)
+      if (hue.depth[i] > 0) darksTone[i] = std::min(grey[i], std::max(around[i], grey[i]) - hue.depth[i]);
+    std::vector<float> spread = hue.line, scratch;
+    const int rs = std::max(1, static_cast<int>(std::lround(8.0 * std::max(pw, ph) / 800.0)));
+    BoxBlurFloat(spread.data(), pw, ph, rs, scratch);
+    BoxBlurFloat(spread.data(), pw, ph, rs, scratch);
+    darksWeights = weights;
+    for (size_t i = 0; i < n; ++i) {
+      const float t = std::clamp((spread[i] - kHueLineFeatureFrom) / kHueLineFeatureFrom, 0.0f, 1.0f);
+      darksWeights[i] = std::max(darksWeights[i], static_cast<uint8_t>(std::lround(255 * t * t * (3 - 2 * t))));
+    }
+  }
   const float most = std::min(100, p.most) / 100.0f;
   // `fullAt`: the depth from which a place is changed in full proportion, less
   // below it; 0 changes every place in proportion.
-  const auto share = [&](const std::vector<float>& from, int32_t amount, float sign, float beyond, float fullAt) {
+  const auto share = [&](const std::vector<float>& from, const std::vector<float>& tone,
+                         const std::vector<uint8_t>& where, int32_t amount, float sign, float beyond, float fullAt) {
     const float gain = std::min(1000, amount) / 100.0f / 255.0f / 255.0f;
     std::vector<float> k(n);
     for (size_t i = 0; i < n; ++i) {
-      const float depth = std::max(0.0f, sign * (from[i] - grey[i]) - beyond);
+      const float depth = std::max(0.0f, sign * (from[i] - tone[i]) - beyond);
       const float full = fullAt > 0 ? std::min(1.0f, depth / fullAt) : 1.0f;
-      k[i] = std::min(most, depth * full * gain * weights[i]);
+      k[i] = std::min(most, depth * full * gain * where[i]);
     }
     return k;
   };
   if (p.amount > 0) {
-    std::vector<float> darks = share(around, p.amount, 1.0f, 0.0f, kDarksFull);
+    std::vector<float> darks = share(around, darksTone, darksWeights, p.amount, 1.0f, 0.0f, kDarksFull);
     if (p.faces) HoldAtPictureTone(darks, grey, p.faces, pw, ph, p.paint, p.width, p.height, false);
     ChangeByMap(p.paint, p.width, p.height, darks, pw, ph, TowardBlack);
   }
   if (p.lights > 0) {
-    std::vector<float> lights = share(aroundLights, p.lights, -1.0f, kLightsBeyond, 0.0f);
+    std::vector<float> lights = share(aroundLights, grey, weights, p.lights, -1.0f, kLightsBeyond, 0.0f);
     if (p.faces) HoldAtPictureTone(lights, grey, p.faces, pw, ph, p.paint, p.width, p.height, true);
     ChangeByMap(p.paint, p.width, p.height, lights, pw, ph, TowardPaper);
   }

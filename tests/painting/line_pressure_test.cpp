@@ -287,6 +287,56 @@ TEST(FeatureDarks, TheSmallLightIsLiftedTowardThePaperUpToTheMost) {
   EXPECT_EQ(e.paint, Drawing().paint);
 }
 
+// Thin lines set apart from a dusk-blue ground by their hue alone, every one
+// at the ground's own grey (the struts of a launch tower against the sky),
+// are small darks: they are pressed in. Specks of the same brown and stripes
+// of it broader than a line are not: their paint is left as it was.
+TEST(FeatureDarks, AThinLineOfAnotherHueIsPressedInThoughItsGreyIsTheGrounds) {
+  constexpr uint32_t kSky = 0xFF2F3D5Au;    // 47, 61, 90: grey 66
+  constexpr uint32_t kStrut = 0xFF503E38u;  // 80, 62, 56: grey 66
+  enum Pattern { kLines, kSpecks, kStripes };
+  for (const Pattern pattern : {kLines, kSpecks, kStripes}) {
+    SCOPED_TRACE(pattern);
+    DottedPicture pic(kSky, kSky);
+    for (int y = 40; y < 160; ++y)
+      for (int x = 140; x < 260; ++x) {
+        bool on = false;
+        if (pattern == kLines) on = x % 5 == 0;
+        if (pattern == kSpecks) on = x % 5 == 0 && y % 5 == 0;
+        if (pattern == kStripes) on = x % 16 < 6;
+        if (on) pic.words[static_cast<size_t>(y) * DottedPicture::kW + x] = kStrut;
+      }
+    Drawing d;
+    PressFeatureDarks(Darks(d, pic, 350, 65));
+    int pressed = 0;
+    for (int y = 25; y < 75; ++y)
+      for (int x = 72; x < 128; ++x) pressed += d.At(x, y) != kLine;
+    if (pattern == kLines) {
+      EXPECT_GT(pressed, 600);
+      EXPECT_LT(d.At(75, 50) & 0xFF, 0x20u) << "on a line";
+      EXPECT_EQ(d.At(76, 50) & 0xFF, 0x28u) << "between two lines";
+    } else {
+      EXPECT_EQ(pressed, 0);
+    }
+    EXPECT_EQ(d.At(30, 50), kLine);
+  }
+}
+
+// A light bar across the dusk sky (a lamp's glare) whose middle is tinted
+// is lighter than everything around it: its tint does not make it a dark.
+TEST(FeatureDarks, ALineOfAnotherHueLighterThanItsPlaceStaysLight) {
+  constexpr uint32_t kSky = 0xFF2F3D5Au, kGlare = 0xFFFAFAFAu, kTint = 0xFFFAF0C8u;
+  DottedPicture pic(kSky, kSky);
+  for (int x = 140; x < 260; ++x) {
+    pic.words[static_cast<size_t>(99) * DottedPicture::kW + x] = kGlare;
+    pic.words[static_cast<size_t>(100) * DottedPicture::kW + x] = kTint;
+    pic.words[static_cast<size_t>(101) * DottedPicture::kW + x] = kGlare;
+  }
+  Drawing d;
+  PressFeatureDarks(Darks(d, pic, 350, 65));
+  for (int x = 75; x < 125; ++x) EXPECT_EQ(d.At(x, 50), kLine) << x;
+}
+
 // A shallow dark, an old face's fine wrinkle a few levels below the skin, is
 // deepened by less than its depth alone would give, while one twice as deep
 // is still pressed in; a deep dark beside them (an eye's pupil) in full. The
