@@ -153,17 +153,19 @@ struct HueLines {
 
 HueLines HueLinesOf(const uint32_t* picture, const std::vector<float>& grey, int w, int h) {
   const size_t n = static_cast<size_t>(w) * h;
+  // Blue, green and red: the picture's bytes are red, green, blue and a
+  // fourth, so a word holds blue in its third byte and red in its first.
   std::vector<float> ch[3];
   for (int c = 0; c < 3; ++c) {
     ch[c].resize(n);
     for (size_t i = 0; i < n; ++i) ch[c][i] = static_cast<float>((picture[i] >> (16 - 8 * c)) & 0xFF);
   }
-  // The hue difference of two places: the red-green and yellow-blue
-  // opponent channels of their colours' difference.
+  // The hue difference of two places: two opponent channels of their
+  // colours' difference, blue against green and red against the two.
   const auto hueApart = [&](size_t a, size_t b) {
-    const float dr = ch[0][a] - ch[0][b], dg = ch[1][a] - ch[1][b], db = ch[2][a] - ch[2][b];
-    const float rg = dr - dg, yb = (dr + dg) * 0.5f - db;
-    return std::sqrt(rg * rg + yb * yb);
+    const float db = ch[0][a] - ch[0][b], dg = ch[1][a] - ch[1][b], dr = ch[2][a] - ch[2][b];
+    const float bg = db - dg, rbg = (db + dg) * 0.5f - dr;
+    return std::sqrt(bg * bg + rbg * rbg);
   };
   const int reach = std::max(1, static_cast<int>(std::lround(kHueLineReach * std::max(w, h) / 800.0)));
   constexpr int kDirections[4][2] = {{1, 0}, {0, 1}, {1, 1}, {1, -1}};
@@ -179,10 +181,10 @@ HueLines HueLinesOf(const uint32_t* picture, const std::vector<float>& grey, int
         const int x1 = x + kDirections[d][0] * reach, y1 = y + kDirections[d][1] * reach;
         if (std::min({x0, x1, y0, y1}) < 0 || std::max(x0, x1) >= w || std::max(y0, y1) >= h) continue;
         const size_t a = static_cast<size_t>(y0) * w + x0, b = static_cast<size_t>(y1) * w + x1;
-        const float er = ch[0][a] - ch[0][b], eg = ch[1][a] - ch[1][b], eb = ch[2][a] - ch[2][b];
+        const float eb = ch[0][a] - ch[0][b], eg = ch[1][a] - ch[1][b], er = ch[2][a] - ch[2][b];
         const float sides = 0.5f * (grey[a] + grey[b]);
         const float m = std::min(hueApart(i, a), hueApart(i, b)) -
-                        kHueLineSidesApart * std::sqrt(er * er + eg * eg + eb * eb) -
+                        kHueLineSidesApart * std::sqrt(eb * eb + eg * eg + er * er) -
                         kHueLineGreyApart * std::fabs(grey[i] - sides);
         if (m > measure[i]) {
           measure[i] = m;

@@ -44,9 +44,10 @@ struct FeatureDarks {
   // The drawing, as for LinePressure.
   uint32_t* paint = nullptr;
   int32_t width = 0, height = 0;
-  // The picture (words 0xAARRGGBB, no row padding) covering the same view at
-  // any size; its scales follow its long side, the run's working size of 800
-  // pixels being the reference.
+  // The picture (bytes red, green, blue and a fourth, as an image's RGBA copy
+  // holds them, no row padding) covering the same view at any size; its
+  // scales follow its long side, the run's working size of 800 pixels being
+  // the reference.
   const uint32_t* picture = nullptr;
   int32_t pictureWidth = 0, pictureHeight = 0;
   int32_t amount = 0;  // percent, 0..1000; 0 leaves the darks as they are

@@ -292,8 +292,9 @@ TEST(FeatureDarks, TheSmallLightIsLiftedTowardThePaperUpToTheMost) {
 // are small darks: they are pressed in. Specks of the same brown and stripes
 // of it broader than a line are not: their paint is left as it was.
 TEST(FeatureDarks, AThinLineOfAnotherHueIsPressedInThoughItsGreyIsTheGrounds) {
-  constexpr uint32_t kSky = 0xFF2F3D5Au;    // 47, 61, 90: grey 66
-  constexpr uint32_t kStrut = 0xFF503E38u;  // 80, 62, 56: grey 66
+  // Words of the bytes red, green, blue, alpha.
+  constexpr uint32_t kSky = 0xFF5A3D2Fu;    // 47, 61, 90: grey 66
+  constexpr uint32_t kStrut = 0xFF383E50u;  // 80, 62, 56: grey 66
   enum Pattern { kLines, kSpecks, kStripes };
   for (const Pattern pattern : {kLines, kSpecks, kStripes}) {
     SCOPED_TRACE(pattern);
@@ -325,7 +326,7 @@ TEST(FeatureDarks, AThinLineOfAnotherHueIsPressedInThoughItsGreyIsTheGrounds) {
 // A light bar across the dusk sky (a lamp's glare) whose middle is tinted
 // is lighter than everything around it: its tint does not make it a dark.
 TEST(FeatureDarks, ALineOfAnotherHueLighterThanItsPlaceStaysLight) {
-  constexpr uint32_t kSky = 0xFF2F3D5Au, kGlare = 0xFFFAFAFAu, kTint = 0xFFFAF0C8u;
+  constexpr uint32_t kSky = 0xFF5A3D2Fu, kGlare = 0xFFFAFAFAu, kTint = 0xFFC8F0FAu;  // 250, 240, 200
   DottedPicture pic(kSky, kSky);
   for (int x = 140; x < 260; ++x) {
     pic.words[static_cast<size_t>(99) * DottedPicture::kW + x] = kGlare;
