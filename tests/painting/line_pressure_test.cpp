@@ -287,18 +287,19 @@ TEST(FeatureDarks, TheSmallLightIsLiftedTowardThePaperUpToTheMost) {
   EXPECT_EQ(e.paint, Drawing().paint);
 }
 
+// Picture words of the bytes red, green, blue, alpha.
+constexpr uint32_t kDuskSky = 0xFF5A3D2Fu;  // 47, 61, 90: grey 66
+
 // Thin lines set apart from a dusk-blue ground by their hue alone, every one
 // at the ground's own grey (the struts of a launch tower against the sky),
 // are small darks: they are pressed in. Specks of the same brown and stripes
 // of it broader than a line are not: their paint is left as it was.
 TEST(FeatureDarks, AThinLineOfAnotherHueIsPressedInThoughItsGreyIsTheGrounds) {
-  // Words of the bytes red, green, blue, alpha.
-  constexpr uint32_t kSky = 0xFF5A3D2Fu;    // 47, 61, 90: grey 66
   constexpr uint32_t kStrut = 0xFF383E50u;  // 80, 62, 56: grey 66
   enum Pattern { kLines, kSpecks, kStripes };
   for (const Pattern pattern : {kLines, kSpecks, kStripes}) {
     SCOPED_TRACE(pattern);
-    DottedPicture pic(kSky, kSky);
+    DottedPicture pic(kDuskSky, kDuskSky);
     for (int y = 40; y < 160; ++y)
       for (int x = 140; x < 260; ++x) {
         bool on = false;
@@ -326,8 +327,9 @@ TEST(FeatureDarks, AThinLineOfAnotherHueIsPressedInThoughItsGreyIsTheGrounds) {
 // A light bar across the dusk sky (a lamp's glare) whose middle is tinted
 // is lighter than everything around it: its tint does not make it a dark.
 TEST(FeatureDarks, ALineOfAnotherHueLighterThanItsPlaceStaysLight) {
-  constexpr uint32_t kSky = 0xFF5A3D2Fu, kGlare = 0xFFFAFAFAu, kTint = 0xFFC8F0FAu;  // 250, 240, 200
-  DottedPicture pic(kSky, kSky);
+  constexpr uint32_t kGlare = 0xFFFAFAFAu;
+  constexpr uint32_t kTint = 0xFFC8F0FAu;  // 250, 240, 200
+  DottedPicture pic(kDuskSky, kDuskSky);
   for (int x = 140; x < 260; ++x) {
     pic.words[static_cast<size_t>(99) * DottedPicture::kW + x] = kGlare;
     pic.words[static_cast<size_t>(100) * DottedPicture::kW + x] = kTint;
