@@ -314,7 +314,14 @@ void PressFeatureDarks(const FeatureDarks& p) {
   // How far each place is darker (or lighter) than its surroundings, where
   // the picture has small features, as a share of the drawing's tone to take
   // away (or of the paper's to give back).
-  const std::vector<uint8_t> weights = SmallFeatureWeights(p.picture, pw, ph);
+  // The features' weights read words as the image slots hold them, red in
+  // the third byte.
+  std::vector<uint32_t> slotWords(n);
+  for (size_t i = 0; i < n; ++i) {
+    const uint32_t q = p.picture[i];
+    slotWords[i] = (q & 0xFF00FF00u) | ((q & 0xFFu) << 16) | ((q >> 16) & 0xFFu);
+  }
+  const std::vector<uint8_t> weights = SmallFeatureWeights(slotWords.data(), pw, ph);
   // The darks are measured on the picture's grey with its thin lines of
   // another hue taken down by their depth, below their surroundings' tone or,
   // where a line is lighter than its surroundings (a lamp's glare among its

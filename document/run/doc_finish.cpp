@@ -35,12 +35,13 @@ std::vector<float> CPaintingRun::FacesOf(const CISImageEx& picture) {
   FaceCascade cascade;
   if (picture.m_nBits != 32 || !cascade.LoadFile(RunProgramFolder() / "Faces" / "frontal_face.xml", nullptr)) return {};
   const int32_t w = static_cast<int32_t>(picture.m_nWidth), h = static_cast<int32_t>(picture.m_nHeight);
+  // Its grey as the eye sees it, from its bytes red, green, blue, alpha.
   std::vector<uint8_t> grey(static_cast<size_t>(w) * h);
   for (int32_t y = 0; y < h; ++y) {
     const uint8_t* row = picture.GetPixels() + static_cast<size_t>(y) * picture.GetRowBytes();
     for (int32_t x = 0; x < w; ++x) {
       const uint8_t* q = row + 4 * static_cast<size_t>(x);
-      grey[static_cast<size_t>(y) * w + x] = static_cast<uint8_t>((299 * q[2] + 587 * q[1] + 114 * q[0] + 500) / 1000);
+      grey[static_cast<size_t>(y) * w + x] = static_cast<uint8_t>((299 * q[0] + 587 * q[1] + 114 * q[2] + 500) / 1000);
     }
   }
   const std::vector<FaceBox> faces = cascade.Find(grey.data(), w, h, static_cast<uint32_t>(w));

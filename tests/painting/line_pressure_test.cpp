@@ -340,6 +340,20 @@ TEST(FeatureDarks, ALineOfAnotherHueLighterThanItsPlaceStaysLight) {
   for (int x = 75; x < 125; ++x) EXPECT_EQ(d.At(x, 50), kLine) << x;
 }
 
+// The busy places are weighed by the picture's light as the eye sees it, red
+// far above blue: a black dot on a dim red ground is a stronger feature than
+// the same dot on a blue ground as dim by its grey, and is pressed in deeper.
+TEST(FeatureDarks, ARedGroundWeighsAboveABlueOneOfTheSameGrey) {
+  constexpr uint32_t kDimRed = 0xFF000078u, kDimBlue = 0xFF780000u;  // red 120; blue 120
+  int grey[2] = {};
+  for (const int k : {0, 1}) {
+    Drawing d;
+    PressFeatureDarks(Darks(d, DottedPicture(k == 0 ? kDimRed : kDimBlue, 0xFF000000u), 1000, 100));
+    grey[k] = static_cast<int>(d.At(61, 51) & 0xFF);
+  }
+  EXPECT_LT(grey[0], grey[1]);
+}
+
 // A shallow dark, an old face's fine wrinkle a few levels below the skin, is
 // deepened by less than its depth alone would give, while one twice as deep
 // is still pressed in; a deep dark beside them (an eye's pupil) in full. The
