@@ -6,6 +6,7 @@
 #include <numbers>
 #include <vector>
 
+#include "imglib/pixel_ops.h"
 #include "painting/flow_ink_filters.h"
 #include "painting/relief_at_features.h"
 #include "platform/core/parallel.h"
@@ -170,7 +171,9 @@ HueLines HueLinesOf(const uint32_t* picture, const std::vector<float>& grey, int
   const int reach = std::max(1, static_cast<int>(std::lround(kHueLineReach * std::max(w, h) / 800.0)));
   constexpr int kDirections[4][2] = {{1, 0}, {0, 1}, {1, 1}, {1, -1}};
   HueLines out;
-  std::vector<float> measure(n, 0.0f), lighter(n, 0.0f);
+  out.line.assign(n, 0.0f);
+  std::vector<float>& measure = out.line;
+  std::vector<float> lighter(n, 0.0f);
   std::vector<uint8_t> across(n, 0);
   parallel_for(0, h, [&](int64_t line) {
     const int y = static_cast<int>(line);
@@ -194,7 +197,6 @@ HueLines HueLinesOf(const uint32_t* picture, const std::vector<float>& grey, int
       }
     }
   });
-  out.line = measure;
   out.depth.assign(n, 0.0f);
   parallel_for(0, h, [&](int64_t line) {
     const int y = static_cast<int>(line);
@@ -292,18 +294,18 @@ void PressFeatureDarks(const FeatureDarks& p) {
     grey[i] = static_cast<float>(((q >> 16) & 0xFF) + ((q >> 8) & 0xFF) + (q & 0xFF)) / 3.0f;
   }
   const int r = std::max(1, static_cast<int>(std::lround(kFeatureRadius * std::max(pw, ph) / 800.0)));
-  const auto blurred = [&](std::vector<float> map) {
+  const auto blurred = [&](std::vector<float> map, int radius) {
     std::vector<float> scratch;
-    BoxBlurFloat(map.data(), pw, ph, r, scratch);
-    BoxBlurFloat(map.data(), pw, ph, r, scratch);
+    BoxBlurFloat(map.data(), pw, ph, radius, scratch);
+    BoxBlurFloat(map.data(), pw, ph, radius, scratch);
     return map;
   };
   // A small light is measured against the picture as it is; a small dark
   // against the picture without its small lights: the pulp next to a juice
   // sparkle is not a dark, though the sparkle lifts the mean around it.
-  const std::vector<float> aroundLights = p.lights > 0 ? blurred(grey) : std::vector<float>();
+  const std::vector<float> aroundLights = p.lights > 0 ? blurred(grey, r) : std::vector<float>();
   std::vector<float> around;
-  if (p.amount > 0) around = blurred(WithoutSmallLights(grey, pw, ph, std::max(1, r / 2)));
+  if (p.amount > 0) around = blurred(WithoutSmallLights(grey, pw, ph, std::max(1, r / 2)), r);
   // The surroundings of an enclosed dark: the picture closed over it, which
   // at an edge is the picture itself.
   if (p.amount > 0 && p.enclosed) {
@@ -311,16 +313,11 @@ void PressFeatureDarks(const FeatureDarks& p) {
     CloseDarks(closed, pw, ph, r);
     for (size_t i = 0; i < n; ++i) around[i] = std::min(around[i], closed[i]);
   }
-  // How far each place is darker (or lighter) than its surroundings, where
-  // the picture has small features, as a share of the drawing's tone to take
-  // away (or of the paper's to give back).
-  // The features' weights read words as the image slots hold them, red in
-  // the third byte.
-  std::vector<uint32_t> slotWords(n);
-  for (size_t i = 0; i < n; ++i) {
-    const uint32_t q = p.picture[i];
-    slotWords[i] = (q & 0xFF00FF00u) | ((q & 0xFFu) << 16) | ((q >> 16) & 0xFFu);
-  }
+  // Where the picture has small features; their weights read words as the
+  // image slots hold them, red in the third byte.
+  std::vector<uint32_t> slotWords(p.picture, p.picture + n);
+  img::SwapRedBlue(reinterpret_cast<uint8_t*>(slotWords.data()), static_cast<uint32_t>(pw), static_cast<uint32_t>(ph),
+                   4, static_cast<uint32_t>(pw) * 4);
   const std::vector<uint8_t> weights = SmallFeatureWeights(slotWords.data(), pw, ph);
   // The darks are measured on the picture's grey with its thin lines of
   // another hue taken down by their depth, below their surroundings' tone or,
@@ -334,16 +331,17 @@ void PressFeatureDarks(const FeatureDarks& p) {
     darksTone = grey;
     for (size_t i = 0; i < n; ++i)
       if (hue.depth[i] > 0) darksTone[i] = std::min(grey[i], std::max(around[i], grey[i]) - hue.depth[i]);
-    std::vector<float> spread = hue.line, scratch;
-    const int rs = std::max(1, static_cast<int>(std::lround(8.0 * std::max(pw, ph) / 800.0)));
-    BoxBlurFloat(spread.data(), pw, ph, rs, scratch);
-    BoxBlurFloat(spread.data(), pw, ph, rs, scratch);
+    const std::vector<float> spread =
+        blurred(hue.line, std::max(1, static_cast<int>(std::lround(8.0 * std::max(pw, ph) / 800.0))));
     darksWeights = weights;
     for (size_t i = 0; i < n; ++i) {
       const float t = std::clamp((spread[i] - kHueLineFeatureFrom) / kHueLineFeatureFrom, 0.0f, 1.0f);
       darksWeights[i] = std::max(darksWeights[i], static_cast<uint8_t>(std::lround(255 * t * t * (3 - 2 * t))));
     }
   }
+  // How far each place is darker (or lighter) than its surroundings, where
+  // the picture has small features, as a share of the drawing's tone to take
+  // away (or of the paper's to give back).
   const float most = std::min(100, p.most) / 100.0f;
   // `fullAt`: the depth from which a place is changed in full proportion, less
   // below it; 0 changes every place in proportion.
