@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "document/canvas/paint_height.h"
 #include "document/wyl_doc.h"
@@ -41,6 +42,26 @@ void ForEachStampRow(const StampGeometry& geo, bool parallel, F&& row) {
     return;
   }
   for (int32_t y = geo.row0; y <= geo.row1; ++y) row(y);
+}
+
+// How near in colour a pixel is to a stroke's colour, by the squared
+// distance of the two in RGB shifted down by kNearnessShift: 256 for the
+// same colour, falling as a Gaussian whose width is kColourSetAside grey
+// levels, so a pixel one width away counts a little over a third and one
+// three widths away not at all.
+constexpr double kColourSetAside = 60.0;
+constexpr int kColourSetAsidePasses = 2;
+constexpr int kNearnessShift = 4;
+const std::vector<uint16_t>& ColourNearnessTable() {
+  static const std::vector<uint16_t> table = [] {
+    std::vector<uint16_t> t((3 * 255 * 255 >> kNearnessShift) + 1);
+    for (size_t i = 0; i < t.size(); ++i) {
+      const double d2 = static_cast<double>(i << kNearnessShift);
+      t[i] = static_cast<uint16_t>(std::lround(256.0 * std::exp(-d2 / (kColourSetAside * kColourSetAside))));
+    }
+    return t;
+  }();
+  return table;
 }
 
 inline int Chan(uint32_t p, int shift) { return static_cast<int>((p >> shift) & 0xFF); }
@@ -576,8 +597,42 @@ uint32_t CStrokeCanvas::SampleFootprintMeanColour(const StampPlacement& at, cons
     }
   }
   if (W == 0) return white;
-  return static_cast<uint32_t>((sb + W / 2) / W) | (static_cast<uint32_t>((sg + W / 2) / W) << 8) |
-         (static_cast<uint32_t>((sr + W / 2) / W) << 16);
+  uint32_t mb = static_cast<uint32_t>((sb + W / 2) / W), mg = static_cast<uint32_t>((sg + W / 2) / W),
+           mr = static_cast<uint32_t>((sr + W / 2) / W);
+  // The colour of the stroke's own place: from the plain mean, the pixels
+  // far from it in colour are set aside, twice over. A dark stroke beside a
+  // white badge whose footprint reaches a few of the badge's pixels takes
+  // the dark, not a grey that lays a pale ring round the badge; a footprint
+  // shared evenly by two colours keeps their mean.
+  const std::vector<uint16_t>& near = ColourNearnessTable();
+  for (int pass = 0; pass < kColourSetAsidePasses; ++pass) {
+    uint64_t ab = 0, ag = 0, ar = 0, aw = 0;
+    for (int32_t y = geo.row0; y <= geo.row1; ++y) {
+      const uint32_t* row = source + static_cast<size_t>(y) * canvas.width;
+      geo.WalkRow(y, [&](int32_t x, int64_t tx, int64_t ty) {
+        const uint32_t w = geo.Sample(tx, ty) >> 24;
+        if (w < 1) return;
+        const uint32_t q = row[x];
+        const int db = static_cast<int>(q & 0xFF) - static_cast<int>(mb);
+        const int dg = static_cast<int>((q >> 8) & 0xFF) - static_cast<int>(mg);
+        const int dr = static_cast<int>((q >> 16) & 0xFF) - static_cast<int>(mr);
+        const uint64_t k = static_cast<uint64_t>(w) * near[static_cast<size_t>(db * db + dg * dg + dr * dr) >> kNearnessShift];
+        ab += k * (q & 0xFF);
+        ag += k * ((q >> 8) & 0xFF);
+        ar += k * ((q >> 16) & 0xFF);
+        aw += k;
+      });
+    }
+    if (aw == 0) break;
+    const uint32_t nb = static_cast<uint32_t>((ab + aw / 2) / aw), ng = static_cast<uint32_t>((ag + aw / 2) / aw),
+                   nr = static_cast<uint32_t>((ar + aw / 2) / aw);
+    const bool settled = nb == mb && ng == mg && nr == mr;
+    mb = nb;
+    mg = ng;
+    mr = nr;
+    if (settled) break;
+  }
+  return mb | (mg << 8) | (mr << 16);
 }
 
 }  // namespace wyl

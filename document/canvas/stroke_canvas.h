@@ -53,6 +53,9 @@ class CStrokeCanvas : public DocTypes {
   void StampColourThroughBrushPaintLayer(const StampPlacement& at, int32_t strokeType, uint32_t colour,
                                          int32_t opacity);
   void MarkBrushFootprint(const StampPlacement& at, uint8_t* map, int32_t mapW, int32_t mapH, uint8_t value) const;
+  // The colour a blended stroke takes from `source` under its footprint: the
+  // tip-weighted mean, with the pixels far from it in colour set aside, so a
+  // footprint that reaches a little over an edge keeps its own side's colour.
   uint32_t SampleFootprintMeanColour(const StampPlacement& at, const uint32_t* source) const;
 
   // --- scoring (doc_score.cpp), error map and the candidate searches (doc_search.cpp) ---

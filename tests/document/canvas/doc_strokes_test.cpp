@@ -273,5 +273,28 @@ TEST(DocStrokes, FootprintMarkerAndMeanColour) {
   EXPECT_EQ(doc->Canvas().SampleFootprintMeanColour({4, 10, 10, 4, 4, 1, 0}, doc->Canvas().GetImageSlot(1100)->pixels()), 0x00FFFFFFu);
 }
 
+// A dark stroke whose footprint reaches a column or two of a white badge
+// takes the dark, not a grey between them; one that lies mostly on the
+// badge takes the badge; over a smooth ramp the colour stays the ramp's mean.
+TEST(DocStrokes, MeanColourSetsAsideTheOtherSideOfAnEdge) {
+  auto doc = MakeDoc(20, 20);
+  MakeTip(*doc, 3, 8, 8, 0xFFFFFFFFu);
+  uint32_t* ref = doc->Canvas().GetImageSlot(1100)->pixels();
+  const auto sample = [&] { return doc->Canvas().SampleFootprintMeanColour({3, 10, 10, 4, 4, 1, 0}, ref); };
+  struct Case {
+    int32_t lightFrom;
+    uint32_t expected;
+  };
+  // The footprint at 10 spans about columns 6 to 13.
+  for (const Case c : {Case{13, 0x00182030u}, Case{12, 0x00182030u}, Case{8, 0x00F0E8E0u}}) {
+    for (int y = 0; y < 20; ++y)
+      for (int x = 0; x < 20; ++x) ref[y * 20 + x] = x >= c.lightFrom ? 0x00F0E8E0u : 0x00182030u;
+    EXPECT_EQ(sample(), c.expected) << c.lightFrom;
+  }
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 20; ++x) ref[y * 20 + x] = 0x00010101u * static_cast<uint32_t>(100 + 4 * x);
+  EXPECT_EQ(sample(), 0x00888888u);  // 136, the ramp under the footprint's middle
+}
+
 }  // namespace
 }  // namespace wyl
