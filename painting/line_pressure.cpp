@@ -36,6 +36,14 @@ constexpr float kLightsBeyond = 40.0f;
 // the skin around them, drawn as deep would cross the face in black lines.
 constexpr float kDarksFull = 30.0f;
 
+// A small dark is a dark only while its own light is: deepened in full while
+// its brightest channel is up to the first of these levels, less above it
+// and not at all from the second. An orange fleck in a lamp's white glare, a
+// pore on pale skin or a crease in a white cloth lies below its bright place
+// but is no accent a painter lays in dark: deepened, it turns into a black
+// speck in the lamp's core and grime on a cheek.
+constexpr float kDarksLightFrom = 170.0f, kDarksLightTo = 235.0f;
+
 // A thin line set apart from its surroundings by its hue more than by its
 // grey (the brown struts of a launch tower against a blue dusk sky, a wire
 // across foliage) is a small dark too, though its grey lies within a few
@@ -358,6 +366,12 @@ void PressFeatureDarks(const FeatureDarks& p) {
   };
   if (p.amount > 0) {
     std::vector<float> darks = share(around, darksTone, darksWeights, p.amount, 1.0f, 0.0f, kDarksFull);
+    for (size_t i = 0; i < n; ++i) {
+      const uint32_t q = p.picture[i];
+      const float light = static_cast<float>(std::max({(q >> 16) & 0xFF, (q >> 8) & 0xFF, q & 0xFF}));
+      const float t = std::clamp((light - kDarksLightFrom) / (kDarksLightTo - kDarksLightFrom), 0.0f, 1.0f);
+      darks[i] *= 1.0f - t * t * (3.0f - 2.0f * t);
+    }
     if (p.faces) HoldAtPictureTone(darks, grey, p.faces, pw, ph, p.paint, p.width, p.height, false);
     ChangeByMap(p.paint, p.width, p.height, darks, pw, ph, TowardBlack);
   }

@@ -131,6 +131,25 @@ TEST(FeatureDarks, TheSmallDarkIsPressedInUpToTheMost) {
   }
 }
 
+// A fleck as far below a white glare as a dark, but light in its own
+// brightest channel (an orange fleck in a lamp's core), is no dark: it is
+// left as the drawing has it, where a grey dot of the same depth is deepened.
+TEST(FeatureDarks, ALightFleckInAGlareIsNoDark) {
+  struct Case {
+    uint32_t dot;
+    bool deepened;
+  };
+  for (const Case c : {Case{0xFF3CAAFAu, false}, Case{0xFFA0A0A0u, true}}) {
+    SCOPED_TRACE(c.dot);
+    Drawing d;
+    PressFeatureDarks(Darks(d, DottedPicture(0xFFFFFFFFu, c.dot), 300, 70));
+    if (c.deepened)
+      EXPECT_LT(d.At(61, 51) & 0xFF, kLine & 0xFF);
+    else
+      EXPECT_EQ(d.At(61, 51), kLine);
+  }
+}
+
 // Within a face the dot is deepened only down to the picture's own tone
 // there, in proportion to how far the place lies within the face; where the
 // strokes are already as dark as the picture, they stay as they are.
