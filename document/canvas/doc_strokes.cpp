@@ -569,7 +569,29 @@ uint32_t CStrokeCanvas::SampleFootprintMeanColour(const StampPlacement& at, cons
   const ImageSlot& canvas = m_imageSlots[0];
   StampGeometry geo;
   if (!geo.Setup(t.pixels(), t.width, t.height, at, canvas.width, canvas.height)) return white;
-  uint64_t sb = 0, sg = 0, sr = 0, W = 0;
+  // The footprint's colour weighted by the tip and by `weigh(q, w)` of each
+  // pixel q under tip weight w, as the blue, green and red sums and the weight.
+  struct Sums {
+    uint64_t b = 0, g = 0, r = 0, w = 0;
+  };
+  const auto footprintSums = [&](auto&& weigh) {
+    Sums a;
+    for (int32_t y = geo.row0; y <= geo.row1; ++y) {
+      const uint32_t* row = source + static_cast<size_t>(y) * canvas.width;
+      geo.WalkRow(y, [&](int32_t x, int64_t tx, int64_t ty) {
+        const uint32_t w = geo.Sample(tx, ty) >> 24;
+        if (w < 1) return;
+        const uint32_t q = row[x];
+        const uint64_t k = weigh(q, w);
+        a.b += k * (q & 0xFF);
+        a.g += k * ((q >> 8) & 0xFF);
+        a.r += k * ((q >> 16) & 0xFF);
+        a.w += k;
+      });
+    }
+    return a;
+  };
+  Sums plain;
   if (StrokeAvx2Enabled() && t.width < 32768 && t.height < 32768) {
     uint64_t sums[4] = {0, 0, 0, 0};
     for (int32_t y = geo.row0; y <= geo.row1; ++y) {
@@ -578,61 +600,34 @@ uint32_t CStrokeCanvas::SampleFootprintMeanColour(const StampPlacement& at, cons
       if (geo.RowInterval(y, x0, count, tx, ty))
         FootprintSumRowAvx2(geo, source + static_cast<size_t>(y) * canvas.width, x0, count, tx, ty, sums);
     }
-    sb = sums[0];
-    sg = sums[1];
-    sr = sums[2];
-    W = sums[3];
+    plain = {sums[0], sums[1], sums[2], sums[3]};
   } else {
-    for (int32_t y = geo.row0; y <= geo.row1; ++y) {
-      const uint32_t* row = source + static_cast<size_t>(y) * canvas.width;
-      geo.WalkRow(y, [&](int32_t x, int64_t tx, int64_t ty) {
-        const uint32_t w = geo.Sample(tx, ty) >> 24;
-        if (w < 1) return;
-        const uint32_t q = row[x];
-        sb += w * (q & 0xFF);
-        sg += w * ((q >> 8) & 0xFF);
-        sr += w * ((q >> 16) & 0xFF);
-        W += w;
-      });
-    }
+    plain = footprintSums([](uint32_t, uint32_t w) { return static_cast<uint64_t>(w); });
   }
-  if (W == 0) return white;
-  uint32_t mb = static_cast<uint32_t>((sb + W / 2) / W), mg = static_cast<uint32_t>((sg + W / 2) / W),
-           mr = static_cast<uint32_t>((sr + W / 2) / W);
+  if (plain.w == 0) return white;
+  const auto mean = [](const Sums& a) {
+    return static_cast<uint32_t>((a.b + a.w / 2) / a.w) | (static_cast<uint32_t>((a.g + a.w / 2) / a.w) << 8) |
+           (static_cast<uint32_t>((a.r + a.w / 2) / a.w) << 16);
+  };
+  uint32_t colour = mean(plain);
   // The colour of the stroke's own place: from the plain mean, the pixels
   // far from it in colour are set aside, twice over. A dark stroke beside a
   // white badge whose footprint reaches a few of the badge's pixels takes
-  // the dark, not a grey that lays a pale ring round the badge; a footprint
-  // shared evenly by two colours keeps their mean.
+  // the dark, not a grey that lays a pale ring round the badge; one that lies
+  // mostly on the badge takes the badge; over a smooth ramp the mean stays.
   const std::vector<uint16_t>& near = ColourNearnessTable();
   for (int pass = 0; pass < kColourSetAsidePasses; ++pass) {
-    uint64_t ab = 0, ag = 0, ar = 0, aw = 0;
-    for (int32_t y = geo.row0; y <= geo.row1; ++y) {
-      const uint32_t* row = source + static_cast<size_t>(y) * canvas.width;
-      geo.WalkRow(y, [&](int32_t x, int64_t tx, int64_t ty) {
-        const uint32_t w = geo.Sample(tx, ty) >> 24;
-        if (w < 1) return;
-        const uint32_t q = row[x];
-        const int db = static_cast<int>(q & 0xFF) - static_cast<int>(mb);
-        const int dg = static_cast<int>((q >> 8) & 0xFF) - static_cast<int>(mg);
-        const int dr = static_cast<int>((q >> 16) & 0xFF) - static_cast<int>(mr);
-        const uint64_t k = static_cast<uint64_t>(w) * near[static_cast<size_t>(db * db + dg * dg + dr * dr) >> kNearnessShift];
-        ab += k * (q & 0xFF);
-        ag += k * ((q >> 8) & 0xFF);
-        ar += k * ((q >> 16) & 0xFF);
-        aw += k;
-      });
-    }
-    if (aw == 0) break;
-    const uint32_t nb = static_cast<uint32_t>((ab + aw / 2) / aw), ng = static_cast<uint32_t>((ag + aw / 2) / aw),
-                   nr = static_cast<uint32_t>((ar + aw / 2) / aw);
-    const bool settled = nb == mb && ng == mg && nr == mr;
-    mb = nb;
-    mg = ng;
-    mr = nr;
+    const Sums kept = footprintSums([&](uint32_t q, uint32_t w) {
+      const int db = Chan(q, 0) - Chan(colour, 0), dg = Chan(q, 8) - Chan(colour, 8), dr = Chan(q, 16) - Chan(colour, 16);
+      return static_cast<uint64_t>(w) * near[static_cast<size_t>(db * db + dg * dg + dr * dr) >> kNearnessShift];
+    });
+    if (kept.w == 0) break;
+    const uint32_t next = mean(kept);
+    const bool settled = next == colour;
+    colour = next;
     if (settled) break;
   }
-  return mb | (mg << 8) | (mr << 16);
+  return colour;
 }
 
 }  // namespace wyl
