@@ -366,7 +366,7 @@ void PressFeatureDarks(const FeatureDarks& p) {
   };
   if (p.amount > 0) {
     std::vector<float> darks = share(around, darksTone, darksWeights, p.amount, 1.0f, 0.0f, kDarksFull);
-    for (size_t i = 0; i < n; ++i) {
+    for (size_t i = 0; i < n && p.lightFlecksKept; ++i) {
       const uint32_t q = p.picture[i];
       const float light = static_cast<float>(std::max({(q >> 16) & 0xFF, (q >> 8) & 0xFF, q & 0xFF}));
       const float t = std::clamp((light - kDarksLightFrom) / (kDarksLightTo - kDarksLightFrom), 0.0f, 1.0f);

@@ -56,6 +56,11 @@ struct FeatureDarks {
   // Only the darks a lighter place encloses on every side count: the dark
   // side of an edge between a light and a dark place is left as it is.
   bool enclosed = false;
+  // Only the darks dark in their own light count, as a painter lays them: a
+  // place whose brightest channel is light (an orange fleck in a lamp's
+  // glare, a pore on pale skin) is left as it is. A draughtsman still draws
+  // a pale face's nostril and the line of its smile firmly.
+  bool lightFlecksKept = false;
   // How far each place of the picture lies within a face, 0..1, as many
   // values as the picture has pixels; none when null. Within a face a dark is
   // deepened at most to the picture's own tone there, and a light lifted at

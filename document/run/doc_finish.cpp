@@ -172,6 +172,7 @@ void CPaintingRun::FinishRun(bool completed) {
         d.most = material.featureDarksMost;
         d.lights = material.featureLights;
         d.enclosed = material.featureEnclosed != 0;
+        d.lightFlecksKept = m_nPaintType != 1;
         if (!faces.empty()) d.faces = faces.data();
         PressFeatureDarks(d);
       }

@@ -132,17 +132,22 @@ TEST(FeatureDarks, TheSmallDarkIsPressedInUpToTheMost) {
 }
 
 // A fleck as far below a white glare as a dark, but light in its own
-// brightest channel (an orange fleck in a lamp's core), is no dark: it is
-// left as the drawing has it, where a grey dot of the same depth is deepened.
-TEST(FeatureDarks, ALightFleckInAGlareIsNoDark) {
+// brightest channel (an orange fleck in a lamp's core), is no dark to a
+// painter: it is left as the strokes laid it, where a grey dot of the same
+// depth is deepened. A draughtsman deepens both.
+TEST(FeatureDarks, ALightFleckInAGlareIsNoDarkToAPainter) {
   struct Case {
     uint32_t dot;
+    bool kept;
     bool deepened;
   };
-  for (const Case c : {Case{0xFF3CAAFAu, false}, Case{0xFFA0A0A0u, true}}) {
-    SCOPED_TRACE(c.dot);
+  for (const Case c : {Case{0xFF3CAAFAu, true, false}, Case{0xFFA0A0A0u, true, true}, Case{0xFF3CAAFAu, false, true}}) {
+    SCOPED_TRACE(::testing::Message() << c.dot << " " << c.kept);
     Drawing d;
-    PressFeatureDarks(Darks(d, DottedPicture(0xFFFFFFFFu, c.dot), 300, 70));
+    const DottedPicture pic(0xFFFFFFFFu, c.dot);
+    FeatureDarks f = Darks(d, pic, 300, 70);
+    f.lightFlecksKept = c.kept;
+    PressFeatureDarks(f);
     if (c.deepened)
       EXPECT_LT(d.At(61, 51) & 0xFF, kLine & 0xFF);
     else
