@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "imglib/pixel_ops.h"
+#include "painting/color_helpers.h"
 #include "painting/flow_ink_filters.h"
 #include "painting/relief_at_features.h"
 #include "platform/core/parallel.h"
@@ -41,7 +42,7 @@ constexpr float kDarksFull = 30.0f;
 // and not at all from the second. An orange fleck in a lamp's white glare, a
 // pore on pale skin or a crease in a white cloth lies below its bright place
 // but is no accent a painter lays in dark: deepened, it turns into a black
-// speck in the lamp's core and grime on a cheek.
+// dot in the lamp's core and grime on a cheek.
 constexpr float kDarksLightFrom = 170.0f, kDarksLightTo = 235.0f;
 
 // A thin line set apart from its surroundings by its hue more than by its
@@ -58,7 +59,7 @@ constexpr double kHueLineReach = 2.0;
 // is darker already and is deepened as a grey dark, not again for its hue.
 constexpr float kHueLineSidesApart = 0.6f, kHueLineGreyApart = 0.5f;
 // A line holds along its length: its measure is the mean of this many places
-// on either side along it (no more than its own), so that a speck of another
+// on either side along it (no more than its own), so that a dot of another
 // hue (a pore in the wood, a fleck on a printed box) counts for little.
 constexpr int kHueLineAlong = 2;
 // The hue difference (in the opponent channels' levels) a line must pass to
@@ -343,8 +344,8 @@ void PressFeatureDarks(const FeatureDarks& p) {
         blurred(hue.line, std::max(1, static_cast<int>(std::lround(8.0 * std::max(pw, ph) / 800.0))));
     darksWeights = weights;
     for (size_t i = 0; i < n; ++i) {
-      const float t = std::clamp((spread[i] - kHueLineFeatureFrom) / kHueLineFeatureFrom, 0.0f, 1.0f);
-      darksWeights[i] = std::max(darksWeights[i], static_cast<uint8_t>(std::lround(255 * t * t * (3 - 2 * t))));
+      const float t = SmoothStep(kHueLineFeatureFrom, 2 * kHueLineFeatureFrom, spread[i]);
+      darksWeights[i] = std::max(darksWeights[i], static_cast<uint8_t>(std::lround(255 * t)));
     }
   }
   // How far each place is darker (or lighter) than its surroundings, where
@@ -366,12 +367,12 @@ void PressFeatureDarks(const FeatureDarks& p) {
   };
   if (p.amount > 0) {
     std::vector<float> darks = share(around, darksTone, darksWeights, p.amount, 1.0f, 0.0f, kDarksFull);
-    for (size_t i = 0; i < n && p.lightFlecksKept; ++i) {
-      const uint32_t q = p.picture[i];
-      const float light = static_cast<float>(std::max({(q >> 16) & 0xFF, (q >> 8) & 0xFF, q & 0xFF}));
-      const float t = std::clamp((light - kDarksLightFrom) / (kDarksLightTo - kDarksLightFrom), 0.0f, 1.0f);
-      darks[i] *= 1.0f - t * t * (3.0f - 2.0f * t);
-    }
+    if (p.lightFlecksKept)
+      for (size_t i = 0; i < n; ++i) {
+        const uint32_t q = p.picture[i];
+        const float light = static_cast<float>(std::max({(q >> 16) & 0xFF, (q >> 8) & 0xFF, q & 0xFF}));
+        darks[i] *= 1.0f - SmoothStep(kDarksLightFrom, kDarksLightTo, light);
+      }
     if (p.faces) HoldAtPictureTone(darks, grey, p.faces, pw, ph, p.paint, p.width, p.height, false);
     ChangeByMap(p.paint, p.width, p.height, darks, pw, ph, TowardBlack);
   }

@@ -316,19 +316,19 @@ constexpr uint32_t kDuskSky = 0xFF5A3D2Fu;  // 47, 61, 90: grey 66
 
 // Thin lines set apart from a dusk-blue ground by their hue alone, every one
 // at the ground's own grey (the struts of a launch tower against the sky),
-// are small darks: they are pressed in. Specks of the same brown and stripes
+// are small darks: they are pressed in. Dots of the same brown and stripes
 // of it broader than a line are not: their paint is left as it was.
 TEST(FeatureDarks, AThinLineOfAnotherHueIsPressedInThoughItsGreyIsTheGrounds) {
   constexpr uint32_t kStrut = 0xFF383E50u;  // 80, 62, 56: grey 66
-  enum Pattern { kLines, kSpecks, kStripes };
-  for (const Pattern pattern : {kLines, kSpecks, kStripes}) {
+  enum Pattern { kLines, kDots, kStripes };
+  for (const Pattern pattern : {kLines, kDots, kStripes}) {
     SCOPED_TRACE(pattern);
     DottedPicture pic(kDuskSky, kDuskSky);
     for (int y = 40; y < 160; ++y)
       for (int x = 140; x < 260; ++x) {
         bool on = false;
         if (pattern == kLines) on = x % 5 == 0;
-        if (pattern == kSpecks) on = x % 5 == 0 && y % 5 == 0;
+        if (pattern == kDots) on = x % 5 == 0 && y % 5 == 0;
         if (pattern == kStripes) on = x % 16 < 6;
         if (on) pic.words[static_cast<size_t>(y) * DottedPicture::kW + x] = kStrut;
       }
