@@ -76,6 +76,10 @@ struct StyleMaterial {
   // A divisionist's dots: each dot's colour turned from its place's toward
   // warm or cool by up to divideAmount levels (0: the place's colour).
   int32_t divideAmount = 0;
+  // A painter's last lines with a liner brush: the picture's thin lines the
+  // strokes laid over take back up to thinLines percent of its colour (0:
+  // the strokes as they lie).
+  int32_t thinLines = 0;
 
   StyleMaterial();
   void Write(Archive& ar);

@@ -163,6 +163,9 @@ struct StyleDef {
   // A divisionist's dots ("divide: AMOUNT"): each dot's colour turned from
   // its place's toward warm or cool by up to AMOUNT levels.
   int divideAmount = 0;
+  // A liner's last lines ("lines: AMOUNT"): the picture's thin lines take
+  // back up to AMOUNT percent of its colour.
+  int thinLines = 0;
 };
 
 // Parses a definition. Throws std::runtime_error naming the file and line.

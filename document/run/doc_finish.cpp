@@ -15,6 +15,7 @@
 #include "painting/line_pressure.h"
 #include "painting/relief_at_features.h"
 #include "painting/style_material.h"
+#include "painting/thin_lines.h"
 #include "painting/wash_margin.h"
 #include "imaging/gaussian_rec_blur.h"
 
@@ -103,10 +104,12 @@ void CPaintingRun::FinishRun(bool completed) {
     const bool prepared = m_imgRunInput.HasImage();  // the picture the strokes aimed at
     const bool features = material.featureDarks > 0 || material.featureLights > 0;
     const bool skinCare = material.faceSkin > 0 || material.faceSkinCeiling > 0;
+    // A drawing's lines are its own: only a painting takes the liner's.
+    const bool lines = material.thinLines > 0 && m_nPaintType != 1;
     const bool margined = material.marginBand > 0 && m_doc.App().m_bBorder == 1 && m_doc.App().m_bThickBorder;
     if (styled && full && full->pixels() &&
         (material.groundShow > 0 || margined ||
-         (prepared && (material.pressureLift > 0 || features || skinCare))))
+         (prepared && (material.pressureLift > 0 || features || skinCare || lines))))
       m_doc.Canvas().FinishLayerStamps();
     const uint32_t ground =
         m_run.bBGColor ? m_run.cBGColor : static_cast<uint32_t>(std::clamp(m_nCanvasLevel, 0, 255)) * 0x010101u;
@@ -155,7 +158,7 @@ void CPaintingRun::FinishRun(bool completed) {
     // drawing's small lights (an eye's white, a catchlight) are left nearer
     // the paper.
     CISImageEx picture;
-    if (styled && (features || skinCare) && full && full->pixels() && prepared &&
+    if (styled && (features || skinCare || lines) && full && full->pixels() && prepared &&
         m_imgRunInput.ConvertToRGBAInto(picture) == 0) {
       // A painted portrait's faces keep their darks and lights at the
       // photo's own; a drawing draws a face's features in firm lines.
@@ -175,6 +178,19 @@ void CPaintingRun::FinishRun(bool completed) {
         d.lightFlecksKept = m_nPaintType != 1;
         if (!faces.empty()) d.faces = faces.data();
         PressFeatureDarks(d);
+      }
+      // The liner's last lines over them, away from the faces.
+      if (lines) {
+        ThinLines t;
+        t.paint = full->pixels();
+        t.width = full->width;
+        t.height = full->height;
+        t.picture = reinterpret_cast<const uint32_t*>(picture.GetPixels());
+        t.pictureWidth = static_cast<int32_t>(picture.m_nWidth);
+        t.pictureHeight = static_cast<int32_t>(picture.m_nHeight);
+        t.amount = material.thinLines;
+        if (!faces.empty()) t.faces = faces.data();
+        DrawThinLines(t);
       }
       // And their skin is laid as smooth as the style asks.
       const FacesOnPaint onPaint{full->pixels(), full->width, full->height, faces.data(),

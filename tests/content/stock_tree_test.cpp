@@ -462,6 +462,8 @@ TEST(StyleDefinitions, RefuseWhatTheWriterCannotKeep) {
       "margin: 30 30 60 1\n",                 // and nothing more
       "divide: 101\n",                        // the dots turn 0..100 levels
       "divide: 30 12\n",                      // by one amount alone
+      "lines: 101\n",                         // the lines take 0..100 % of the colour
+      "lines: 80 3\n",                        // by one amount alone
       "set m_nWetDry = 3\nvariation: 1 A | b\nset m_nWetDry = 3\n",  // a variation that changes nothing
       "variation: 1 A | b\n",                                         // nor one without values
   };
@@ -611,8 +613,8 @@ TEST(StyleDefinitions, ThinPaintReachesTheMaterial) {
       EXPECT_EQ(m.tone.light, 65);
     }
   }
-  // So do the smoothed skin of faces, the washes' margin and the dots'
-  // divided colour, alone too.
+  // So do the smoothed skin of faces, the washes' margin, the dots' divided
+  // colour and the liner's thin lines, alone too.
   auto alone = [](const std::string& line, StyleMaterial& m) {
     const fs::path out = test::ScratchDir("style_fine");
     gen::WriteStyle(gen::ParseStyleDef("name: Fn\nbrush: wash\npalette: #000000 #111111 #222222 #333333 #444444\n" + line,
@@ -620,10 +622,13 @@ TEST(StyleDefinitions, ThinPaintReachesTheMaterial) {
                     out);
     EXPECT_TRUE(LoadStyleMaterial(out / "Fn.zef", m)) << line;
   };
-  StyleMaterial skin, margin, divided;
+  StyleMaterial skin, margin, divided, lined;
   alone("skin: 70 90\n", skin);
   alone("margin: 22 30 60\n", margin);
   alone("divide: 35\n", divided);
+  alone("lines: 80\n", lined);
+  EXPECT_EQ(lined.thinLines, 80);
+  EXPECT_EQ(divided.thinLines, 0);
   EXPECT_EQ(divided.divideAmount, 35);
   EXPECT_EQ(divided.marginBand, 0);
   EXPECT_EQ(margin.divideAmount, 0);

@@ -1,0 +1,109 @@
+#include "painting/thin_lines.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "painting/color_helpers.h"
+#include "painting/flow_ink_filters.h"
+#include "platform/core/parallel.h"
+
+namespace wyl {
+
+namespace {
+
+// A line's clearness, in grey levels over a line's width: from kLineFrom a
+// place starts to take the picture's colour, from kLineTo it takes it in
+// full. A dusk sky's grain stays below 2, a tower's struts reach 5 to 20.
+constexpr float kLineFrom = 8.0f, kLineTo = 24.0f;
+
+// The picture's grey softened by a 1-2-1 kernel, `passes` times each way.
+std::vector<float> Softened(std::vector<float> grey, int w, int h, int passes) {
+  std::vector<float> across(grey.size());
+  for (int t = 0; t < passes; ++t) {
+    for (int y = 0; y < h; ++y) {
+      const float* row = grey.data() + static_cast<size_t>(y) * w;
+      float* out = across.data() + static_cast<size_t>(y) * w;
+      for (int x = 0; x < w; ++x) out[x] = (row[std::max(0, x - 1)] + 2 * row[x] + row[std::min(w - 1, x + 1)]) / 4;
+    }
+    for (int y = 0; y < h; ++y) {
+      const float* up = across.data() + static_cast<size_t>(std::max(0, y - 1)) * w;
+      const float* mid = across.data() + static_cast<size_t>(y) * w;
+      const float* down = across.data() + static_cast<size_t>(std::min(h - 1, y + 1)) * w;
+      float* out = grey.data() + static_cast<size_t>(y) * w;
+      for (int x = 0; x < w; ++x) out[x] = (up[x] + 2 * mid[x] + down[x]) / 4;
+    }
+  }
+  return grey;
+}
+
+}  // namespace
+
+void DrawThinLines(const ThinLines& p) {
+  if (!p.paint || p.width <= 0 || p.height <= 0 || !p.picture || p.pictureWidth < 3 || p.pictureHeight < 3 ||
+      p.amount <= 0)
+    return;
+  const int pw = p.pictureWidth, ph = p.pictureHeight;
+  const size_t n = static_cast<size_t>(pw) * ph;
+  std::vector<float> grey(n);
+  for (size_t i = 0; i < n; ++i) {
+    const uint32_t q = p.picture[i];
+    grey[i] = static_cast<float>((q & 0xFF) + ((q >> 8) & 0xFF) + ((q >> 16) & 0xFF)) / 3.0f;
+  }
+  // A line's width grows with the picture: one pixel of the working size.
+  const int r = std::max(1, static_cast<int>(std::lround(std::max(pw, ph) / 800.0)));
+  const std::vector<float> soft = Softened(std::move(grey), pw, ph, r);
+  // A line is lighter (or darker) than the picture on both of its sides, and
+  // about as light as the picture along it: the place against its two
+  // neighbours a line's width away in each of four directions, less the
+  // same across that direction. The two sides of an edge between a light and
+  // a dark place, and a small round light, do not count.
+  const float most = std::min(100, p.amount) / 100.0f;
+  const int d = 2 * r;
+  const int dx[4] = {d, 0, r + 1, r + 1}, dy[4] = {0, d, r + 1, -r - 1};
+  std::vector<float> take(n, 0.0f);
+  const auto at = [&](int x, int y) {
+    return soft[static_cast<size_t>(std::clamp(y, 0, ph - 1)) * pw + std::clamp(x, 0, pw - 1)];
+  };
+  parallel_for(0, ph, [&](int64_t line) {
+    const int y = static_cast<int>(line);
+    for (int x = 0; x < pw; ++x) {
+      const size_t i = static_cast<size_t>(y) * pw + x;
+      const float c = soft[i];
+      float against[4];
+      for (int k = 0; k < 4; ++k) {
+        const float a = at(x - dx[k], y - dy[k]), b = at(x + dx[k], y + dy[k]);
+        against[k] = std::max(std::min(c - a, c - b), std::min(a - c, b - c));
+      }
+      // Directions 0 and 1 cross each other, and so do 2 and 3.
+      float clear = 0;
+      for (int k = 0; k < 4; ++k) clear = std::max(clear, against[k] - std::max(0.0f, against[k ^ 1]));
+      float w = SmoothStep(kLineFrom, kLineTo, clear) * most;
+      if (p.faces) w *= 1.0f - std::clamp(p.faces[i], 0.0f, 1.0f);
+      take[i] = w;
+    }
+  });
+  const float sx = static_cast<float>(pw) / p.width, sy = static_cast<float>(ph) / p.height;
+  parallel_for(0, p.height, [&](int64_t line) {
+    const int32_t y = static_cast<int32_t>(line);
+    const float v = (y + 0.5f) * sy - 0.5f;
+    const int py = std::clamp(static_cast<int>(v + 0.5f), 0, ph - 1);
+    uint32_t* row = p.paint + static_cast<size_t>(y) * p.width;
+    for (int32_t x = 0; x < p.width; ++x) {
+      const float u = (x + 0.5f) * sx - 0.5f;
+      const float w = Bilinear(take, pw, ph, u, v);
+      if (w <= 0.002f) continue;
+      const int px = std::clamp(static_cast<int>(u + 0.5f), 0, pw - 1);
+      const uint32_t c = p.picture[static_cast<size_t>(py) * pw + px];
+      const uint32_t q = row[x];
+      const auto mix = [w](uint32_t paint, uint32_t picture) {
+        const float from = static_cast<float>(paint & 0xFF), to = static_cast<float>(picture & 0xFF);
+        return static_cast<uint32_t>(std::clamp(static_cast<int>(from + (to - from) * w + 0.5f), 0, 255));
+      };
+      // The paint holds red in its third byte, the picture in its first.
+      row[x] = (q & 0xFF000000u) | mix(q >> 16, c) << 16 | mix(q >> 8, c >> 8) << 8 | mix(q, c >> 16);
+    }
+  });
+}
+
+}  // namespace wyl
