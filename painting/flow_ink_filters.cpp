@@ -102,6 +102,15 @@ float Bilinear(const std::vector<float>& m, int w, int h, float x, float y) {
   return (a + (b - a) * fx) * (1.0f - fy) + (d + (e - d) * fx) * fy;
 }
 
+std::vector<float> MeanChannelGrey(const uint32_t* words, size_t n) {
+  std::vector<float> grey(n);
+  for (size_t i = 0; i < n; ++i) {
+    const uint32_t q = words[i];
+    grey[i] = static_cast<float>((q & 0xFF) + ((q >> 8) & 0xFF) + ((q >> 16) & 0xFF)) / 3.0f;
+  }
+  return grey;
+}
+
 float HashToUnit(uint32_t x) {
   x ^= x >> 16;
   x *= 2146121005u;

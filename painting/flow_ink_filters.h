@@ -4,6 +4,7 @@
 // row-major float arrays; nothing here keeps state.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -22,6 +23,8 @@ void MinFilterFloat(float* map, int width, int height, int r, std::vector<float>
 void GradientMagnitude(const float* in, int width, int height, std::vector<float>& out);
 // The map read between its four nearest cells at (x, y), clamped to the map.
 float Bilinear(const std::vector<float>& m, int w, int h, float x, float y);
+// The mean of the three colour bytes of each of n words, as a grey map.
+std::vector<float> MeanChannelGrey(const uint32_t* words, size_t n);
 
 inline float ClampFloat(float v, float a, float b) { return v < a ? a : (v > b ? b : v); }
 inline int ClampInt(int v, int a, int b) { return v < a ? a : (v > b ? b : v); }

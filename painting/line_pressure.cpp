@@ -297,11 +297,7 @@ void PressFeatureDarks(const FeatureDarks& p) {
     return;
   const int pw = p.pictureWidth, ph = p.pictureHeight;
   const size_t n = static_cast<size_t>(pw) * ph;
-  std::vector<float> grey(n);
-  for (size_t i = 0; i < n; ++i) {
-    const uint32_t q = p.picture[i];
-    grey[i] = static_cast<float>(((q >> 16) & 0xFF) + ((q >> 8) & 0xFF) + (q & 0xFF)) / 3.0f;
-  }
+  const std::vector<float> grey = MeanChannelGrey(p.picture, n);
   const int r = std::max(1, static_cast<int>(std::lround(kFeatureRadius * std::max(pw, ph) / 800.0)));
   const auto blurred = [&](std::vector<float> map, int radius) {
     std::vector<float> scratch;

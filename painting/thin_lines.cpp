@@ -45,11 +45,7 @@ void DrawThinLines(const ThinLines& p) {
     return;
   const int pw = p.pictureWidth, ph = p.pictureHeight;
   const size_t n = static_cast<size_t>(pw) * ph;
-  std::vector<float> grey(n);
-  for (size_t i = 0; i < n; ++i) {
-    const uint32_t q = p.picture[i];
-    grey[i] = static_cast<float>((q & 0xFF) + ((q >> 8) & 0xFF) + ((q >> 16) & 0xFF)) / 3.0f;
-  }
+  std::vector<float> grey = MeanChannelGrey(p.picture, n);
   // A line's width grows with the picture: one pixel of the working size.
   const int r = std::max(1, static_cast<int>(std::lround(std::max(pw, ph) / 800.0)));
   const std::vector<float> soft = Softened(std::move(grey), pw, ph, r);
