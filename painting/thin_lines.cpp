@@ -12,9 +12,9 @@ namespace wyl {
 
 namespace {
 
-// A line's clearness, in grey levels over a line's width: from kLineFrom a
-// place starts to take the picture's colour, from kLineTo it takes it in
-// full. A dusk sky's grain stays below 2, a tower's struts reach 5 to 20.
+// How clearly a place stands out as a line, in grey levels: from kLineFrom
+// it starts to take the picture's colour, from kLineTo it takes it in full.
+// A dusk sky's grain stays below 3, a tower's struts reach 10 to 30.
 constexpr float kLineFrom = 8.0f, kLineTo = 24.0f;
 
 // The picture's grey softened by a 1-2-1 kernel, `passes` times each way.
