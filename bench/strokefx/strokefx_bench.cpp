@@ -18,6 +18,7 @@
 #include "painting/line_pressure.h"
 #include "painting/relief_light.h"
 #include "painting/sky_vortex_strokes.h"
+#include "painting/thin_lines.h"
 #include "painting/wash_margin.h"
 #include "platform/core/parallel.h"
 
@@ -214,6 +215,29 @@ void BM_FeatureDarks(benchmark::State& state) {
   SetRate(state);
 }
 
+// The liner's thin lines drawn into the 4800 x 3200 canvas from a picture of
+// 1600 x 1067, with a face held over its middle.
+void BM_ThinLines(benchmark::State& state) {
+  const Canvas& c = TheCanvas();
+  const std::vector<uint32_t> picture = PictureOf(c);
+  const std::vector<float> faces = wyl::FaceWeights({{500, 250, 600, 600}}, kPictureW, kPictureH);
+  std::vector<uint32_t> buf = c.pixels;
+  wyl::ThinLines t;
+  t.paint = buf.data();
+  t.width = kW;
+  t.height = kH;
+  t.picture = picture.data();
+  t.pictureWidth = kPictureW;
+  t.pictureHeight = kPictureH;
+  t.amount = 80;
+  t.faces = faces.data();
+  for (auto _ : state) {
+    wyl::DrawThinLines(t);
+    benchmark::DoNotOptimize(buf.data());
+  }
+  SetRate(state);
+}
+
 // The faces looked for in a grey picture of 1600 x 1067 (the canvas brought
 // down), with the stock cascade.
 void BM_FaceFinder(benchmark::State& state) {
@@ -287,6 +311,7 @@ BENCHMARK(BM_ReliefApplyFloat)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->U
 BENCHMARK(BM_FlowInkAnalysis)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FlowInkEdgeLayer)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FeatureDarks)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ThinLines)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FaceFinder)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FaceSkin)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SkinColour)->Unit(benchmark::kMillisecond)->UseRealTime();
