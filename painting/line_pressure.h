@@ -28,6 +28,22 @@ struct LinePressure {
 
 void EaseLinesInLights(const LinePressure& p);
 
+// A drawing or painting finished after the picture it was made from.
+struct PaintOverPicture {
+  // The drawing, as for LinePressure.
+  uint32_t* paint = nullptr;
+  int32_t width = 0, height = 0;
+  // The picture (bytes red, green, blue and a fourth, as an image's RGBA copy
+  // holds them, no row padding) covering the same view at any size; its
+  // scales follow its long side, the run's working size of 800 pixels being
+  // the reference.
+  const uint32_t* picture = nullptr;
+  int32_t pictureWidth = 0, pictureHeight = 0;
+  // How far each place of the picture lies within a face, 0..1, as many
+  // values as the picture has pixels; none when null.
+  const float* faces = nullptr;
+};
+
 // A draughtsman draws a picture's small features with care: an eye's pupil,
 // the line of a mouth, a nostril, the bars of a window come out darker than
 // the broad hatching around them could say. Here the small darks of the
@@ -39,17 +55,11 @@ void EaseLinesInLights(const LinePressure& p);
 // a catchlight, teeth between the lips), which the broad hatching darkens
 // with their surroundings, are lifted toward the paper by `lights` percent of
 // how far they are lighter, by at most `most` percent too. Broad, calm areas
-// are left to the hatching.
-struct FeatureDarks {
-  // The drawing, as for LinePressure.
-  uint32_t* paint = nullptr;
-  int32_t width = 0, height = 0;
-  // The picture (bytes red, green, blue and a fourth, as an image's RGBA copy
-  // holds them, no row padding) covering the same view at any size; its
-  // scales follow its long side, the run's working size of 800 pixels being
-  // the reference.
-  const uint32_t* picture = nullptr;
-  int32_t pictureWidth = 0, pictureHeight = 0;
+// are left to the hatching. Within a face a dark is deepened at most to the
+// picture's own tone there, and a light lifted at most to it: across skin a
+// wrinkle or the rim of glasses drawn darker than it is reads as a crack, and
+// a glint on glasses drawn whiter as glare.
+struct FeatureDarks : PaintOverPicture {
   int32_t amount = 0;  // percent, 0..1000; 0 leaves the darks as they are
   int32_t most = 100;  // percent, 0..100
   int32_t lights = 0;  // percent, 0..1000; 0 leaves the lights as they are
@@ -61,12 +71,6 @@ struct FeatureDarks {
   // glare, a pore on pale skin) is left as it is. A draughtsman still draws
   // a pale face's nostril and the line of its smile firmly.
   bool lightFlecksKept = false;
-  // How far each place of the picture lies within a face, 0..1, as many
-  // values as the picture has pixels; none when null. Within a face a dark is
-  // deepened at most to the picture's own tone there, and a light lifted at
-  // most to it: across skin a wrinkle or the rim of glasses drawn darker than
-  // it is reads as a crack, and a glint on glasses drawn whiter as glare.
-  const float* faces = nullptr;
 };
 
 void PressFeatureDarks(const FeatureDarks& p);

@@ -222,15 +222,8 @@ void BM_ThinLines(benchmark::State& state) {
   const std::vector<uint32_t> picture = PictureOf(c);
   const std::vector<float> faces = wyl::FaceWeights({{500, 250, 600, 600}}, kPictureW, kPictureH);
   std::vector<uint32_t> buf = c.pixels;
-  wyl::ThinLines t;
-  t.paint = buf.data();
-  t.width = kW;
-  t.height = kH;
-  t.picture = picture.data();
-  t.pictureWidth = kPictureW;
-  t.pictureHeight = kPictureH;
+  wyl::ThinLines t{{buf.data(), kW, kH, picture.data(), kPictureW, kPictureH, faces.data()}};
   t.amount = 80;
-  t.faces = faces.data();
   for (auto _ : state) {
     wyl::DrawThinLines(t);
     benchmark::DoNotOptimize(buf.data());

@@ -163,33 +163,26 @@ void CPaintingRun::FinishRun(bool completed) {
       // A painted portrait's faces keep their darks and lights at the
       // photo's own; a drawing draws a face's features in firm lines.
       const std::vector<float> faces = m_nPaintType != 1 ? FacesOf(picture) : std::vector<float>();
+      const PaintOverPicture over{full->pixels(),
+                                  full->width,
+                                  full->height,
+                                  reinterpret_cast<const uint32_t*>(picture.GetPixels()),
+                                  static_cast<int32_t>(picture.m_nWidth),
+                                  static_cast<int32_t>(picture.m_nHeight),
+                                  faces.empty() ? nullptr : faces.data()};
       if (features) {
-        FeatureDarks d;
-        d.paint = full->pixels();
-        d.width = full->width;
-        d.height = full->height;
-        d.picture = reinterpret_cast<const uint32_t*>(picture.GetPixels());
-        d.pictureWidth = static_cast<int32_t>(picture.m_nWidth);
-        d.pictureHeight = static_cast<int32_t>(picture.m_nHeight);
+        FeatureDarks d{over};
         d.amount = material.featureDarks;
         d.most = material.featureDarksMost;
         d.lights = material.featureLights;
         d.enclosed = material.featureEnclosed != 0;
         d.lightFlecksKept = m_nPaintType != 1;
-        if (!faces.empty()) d.faces = faces.data();
         PressFeatureDarks(d);
       }
       // The liner's last lines over them, away from the faces.
       if (lines) {
-        ThinLines t;
-        t.paint = full->pixels();
-        t.width = full->width;
-        t.height = full->height;
-        t.picture = reinterpret_cast<const uint32_t*>(picture.GetPixels());
-        t.pictureWidth = static_cast<int32_t>(picture.m_nWidth);
-        t.pictureHeight = static_cast<int32_t>(picture.m_nHeight);
+        ThinLines t{over};
         t.amount = material.thinLines;
-        if (!faces.empty()) t.faces = faces.data();
         DrawThinLines(t);
       }
       // And their skin is laid as smooth as the style asks.
