@@ -79,7 +79,7 @@ void SmoothSkinInFaces(const FaceSkin& s) {
 
 void HoldSkinColourInFaces(const SkinColour& s) {
   if (!s.paint || s.width <= 0 || s.height <= 0 || !s.faces || !s.photo || s.facesWidth <= 0 || s.facesHeight <= 0 ||
-      s.ceiling <= 0)
+      s.ceiling <= 0 || !(std::min({s.lit[0], s.lit[1], s.lit[2]}) > 0.0f))
     return;
   const int32_t fw = s.facesWidth, fh = s.facesHeight;
   // The photo's richness at each place, averaged over its small square.
@@ -97,17 +97,19 @@ void HoldSkinColourInFaces(const SkinColour& s) {
       const float f = std::clamp(s.faces[at], 0.0f, 1.0f);
       if (f <= 0.001f) continue;
       const uint32_t c = row[x];
-      const int has = Richness(c), most = std::max<int>(ceiling, rich[at] + rich[at] / 20);
-      if (has <= most) continue;
+      // The colour as the light will show it.
+      const float v[3] = {static_cast<float>((c >> 16) & 0xFF) * s.lit[0], static_cast<float>((c >> 8) & 0xFF) * s.lit[1],
+                          static_cast<float>(c & 0xFF) * s.lit[2]};
+      const float has = std::max({v[0], v[1], v[2]}) - std::min({v[0], v[1], v[2]});
+      const int most = std::max<int>(ceiling, rich[at] + rich[at] / 20);
+      if (has <= static_cast<float>(most)) continue;
       // Toward the place's grey, as far as the face weight lets it go.
-      const float b = static_cast<float>(c & 0xFF), g = static_cast<float>((c >> 8) & 0xFF),
-                  r = static_cast<float>((c >> 16) & 0xFF);
-      const float grey = 0.299f * r + 0.587f * g + 0.114f * b;
-      const float k = 1.0f - f * (1.0f - static_cast<float>(most) / static_cast<float>(has));
-      auto channel = [&](float v) {
-        return static_cast<uint32_t>(std::clamp(static_cast<int>(grey + k * (v - grey) + 0.5f), 0, 255));
+      const float grey = 0.299f * v[0] + 0.587f * v[1] + 0.114f * v[2];
+      const float k = 1.0f - f * (1.0f - static_cast<float>(most) / has);
+      auto channel = [&](int i) {
+        return static_cast<uint32_t>(std::clamp(static_cast<int>((grey + k * (v[i] - grey)) / s.lit[i] + 0.5f), 0, 255));
       };
-      row[x] = (c & 0xFF000000u) | channel(r) << 16 | channel(g) << 8 | channel(b);
+      row[x] = (c & 0xFF000000u) | channel(0) << 16 | channel(1) << 8 | channel(2);
     }
   });
 }

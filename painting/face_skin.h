@@ -44,6 +44,11 @@ struct SkinColour : FacesOnPaint {
   const uint32_t* photo = nullptr;
   // The richness any skin may reach, 0..255 (0: none held).
   int32_t ceiling = 0;
+  // What the light laid over the finished painting later does to a flat
+  // place's red, green and blue: the richness is held as the light will
+  // show it, where a light that brightens a face by a quarter would also
+  // make it a quarter richer again.
+  float lit[3] = {1.0f, 1.0f, 1.0f};
 };
 
 void HoldSkinColourInFaces(const SkinColour& s);

@@ -93,6 +93,19 @@ void CReliefLightSource::Serialize(Archive& ar) {
   }
 }
 
+ReliefVec3 CReliefLight::FlatGain() const {
+  if (m_nColorSource != 0) return {1.0, 1.0, 1.0};
+  const double ka = m_coef.m_dAmbient, kd = m_coef.m_dDiffuse;
+  ReliefVec3 g{ka, ka, ka};
+  for (const auto& l : m_lights) {
+    if (l->m_nType != CReliefLightSource::Distant) continue;
+    // A flat place faces straight up: it takes the light's height share.
+    const double d = Unit({std::cos(l->m_dAngle), std::sin(l->m_dAngle), 1.0 / std::max(0.1, l->m_dElevation)}).z;
+    g = Add(g, Mul(ColorOf(l->m_color), kd * l->m_dIntensity * d));
+  }
+  return g;
+}
+
 void CReliefLight::CopyFrom(const CReliefLight& o) {
   if (&o == this) return;
   m_dStrength = o.m_dStrength;

@@ -85,6 +85,11 @@ class CReliefLight {
   void Apply(uint8_t* pixels, int width, int height, const StopCheck& stop = {});
   void ApplyFloat(uint8_t* pixels, int width, int height, const StopCheck& stop = {});
 
+  // What the lights do to the colour of a flat place that shows the image's
+  // own colour: red, green and blue's factors from the ambient share and the
+  // distant lights' diffuse light (their shine, which adds rather than
+  // multiplies, and the lights that change over the picture are left out).
+  ReliefVec3 FlatGain() const;
   // map[(h - 1 - y mod h) * w + x mod w] / 65535; 0 without a map.
   double HeightAt(int x, int y) const;
   // A number that is not one (a light record's NaN) gives `low`.

@@ -198,8 +198,15 @@ void CPaintingRun::FinishRun(bool completed) {
           m_doc.Composer().ApplyColorAdjustments(&photo, nullptr);
           if (photo.ConvertToRGBAInto(photoColours) == 0 && photoColours.m_nWidth == picture.m_nWidth &&
               photoColours.m_nHeight == picture.m_nHeight) {
-            const SkinColour colour{onPaint, reinterpret_cast<const uint32_t*>(photoColours.GetPixels()),
-                                    material.faceSkinCeiling};
+            SkinColour colour{onPaint, reinterpret_cast<const uint32_t*>(photoColours.GetPixels()),
+                              material.faceSkinCeiling};
+            // As the style's light will show it, laid over below.
+            if (material.light.GetLightCount() > 0) {
+              const ReliefVec3 gain = material.light.FlatGain();
+              colour.lit[0] = static_cast<float>(gain.x);
+              colour.lit[1] = static_cast<float>(gain.y);
+              colour.lit[2] = static_cast<float>(gain.z);
+            }
             HoldSkinColourInFaces(colour);
           }
         }

@@ -152,5 +152,42 @@ TEST(FaceSkin, AFacesColourIsHeldToTheRicherOfThePhotoAndTheCeiling) {
   }
 }
 
+// The light laid over the painting later brightens a flat place by a
+// quarter and warms it: the skin is held as that light shows it, so a paint
+// within the ceiling as laid, but richer once lit, is calmed until it is lit
+// no richer than the ceiling.
+TEST(FaceSkin, TheSkinIsHeldAsTheLightWillShowIt) {
+  constexpr uint32_t kPalePhoto = 0xFFCDAA94;  // 205, 170, 148: 57 apart
+  constexpr uint32_t kPaint = 0x4DB47850;      // 180, 120, 80: 100 apart as laid
+  const float lit[3] = {1.3f, 1.25f, 1.2f};
+  Portrait p;
+  std::fill(p.paint.begin(), p.paint.end(), kPaint);
+  std::vector<uint32_t> photo(static_cast<size_t>(kFaces) * kFaces, kPalePhoto);
+  SkinColour s;
+  s.paint = p.paint.data();
+  s.width = s.height = kSide;
+  s.faces = p.faces.data();
+  s.photo = photo.data();
+  s.facesWidth = s.facesHeight = kFaces;
+  s.ceiling = 100;
+  HoldSkinColourInFaces(s);
+  EXPECT_EQ(p.At(800, 800), kPaint);  // unlit it is within the ceiling
+  std::copy(lit, lit + 3, s.lit);
+  HoldSkinColourInFaces(s);
+  const auto shown = [&](uint32_t c, int shift, int i) { return ((c >> shift) & 0xFF) * lit[i]; };
+  const uint32_t c = p.At(800, 800);
+  const float r = shown(c, 16, 0), g = shown(c, 8, 1), b = shown(c, 0, 2);
+  EXPECT_NEAR(std::max({r, g, b}) - std::min({r, g, b}), 100.0f, 3.0f);
+  const float r0 = shown(kPaint, 16, 0), g0 = shown(kPaint, 8, 1), b0 = shown(kPaint, 0, 2);
+  EXPECT_NEAR(0.299f * r + 0.587f * g + 0.114f * b, 0.299f * r0 + 0.587f * g0 + 0.114f * b0, 2.0f);
+  EXPECT_EQ(p.At(100, 100), kPaint);  // outside the face
+  // A light that cannot be divided by changes nothing.
+  std::vector<uint32_t> again(p.paint.size(), kPaint);
+  s.paint = again.data();
+  s.lit[1] = 0.0f;
+  HoldSkinColourInFaces(s);
+  EXPECT_EQ(again[static_cast<size_t>(800) * kSide + 800], kPaint);
+}
+
 }  // namespace
 }  // namespace wyl

@@ -386,6 +386,39 @@ TEST(ReliefLight, FloatPassNormalsAndFlatMaps) {
   EXPECT_NEAR(q[(0 * w + 7) * 4 + 2], rig.Expected(-S * step, 0, 1), 1);
 }
 
+// What the lights do to a flat place of the image's own colour, as the pass
+// itself lights it: a warm distant light over an ambient share, two lights
+// adding up, and a material colour that the image's colour no longer feeds.
+TEST(ReliefLight, FlatGainIsWhatTheFloatPassDoesToAFlatPlace) {
+  const int w = 8, h = 6;
+  CReliefLight m;
+  m.m_coef = {0.9, 0.85, 0.0, 3.0};
+  m.AddLight(MakeLight(CReliefLightSource::Distant, 0.8, 0xB0DCFF));  // warm: red 255, green 220, blue 176
+  m.GetLight(0)->m_dAngle = 2.1;
+  m.GetLight(0)->m_dElevation = 2.0;
+  for (int lights = 1; lights <= 2; ++lights) {
+    SCOPED_TRACE(lights);
+    if (lights == 2) {
+      m.AddLight(MakeLight(CReliefLightSource::Distant, 0.3));
+      m.GetLight(1)->m_dElevation = 0.7;
+    }
+    const ReliefVec3 g = m.FlatGain();
+    EXPECT_GT(g.x, g.y);
+    EXPECT_GT(g.y, g.z);
+    auto p = Grey(w, h, 0);
+    for (int i = 0; i < w * h; ++i) p[i * 4 + 0] = 60, p[i * 4 + 1] = 90, p[i * 4 + 2] = 120;
+    m.ApplyFloat(p.data(), w, h);
+    EXPECT_NEAR(p[(2 * w + 3) * 4 + 2], 120 * g.x, 1.0);
+    EXPECT_NEAR(p[(2 * w + 3) * 4 + 1], 90 * g.y, 1.0);
+    EXPECT_NEAR(p[(2 * w + 3) * 4 + 0], 60 * g.z, 1.0);
+  }
+  m.m_nColorSource = 1;
+  const ReliefVec3 g = m.FlatGain();
+  EXPECT_EQ(g.x, 1.0);
+  EXPECT_EQ(g.y, 1.0);
+  EXPECT_EQ(g.z, 1.0);
+}
+
 // A painting-like buffer and height map from a real photograph.
 struct PhotoRig {
   int w = 0, h = 0;
