@@ -37,6 +37,17 @@ struct Portrait {
       for (int32_t x = x0; x < x0 + w; ++x) At(x, y) = c;
   }
   uint32_t& At(int32_t x, int32_t y) { return paint[static_cast<size_t>(y) * kSide + x]; }
+  // The skin's colour held against `photo` (at the faces' size) under `ceiling`.
+  SkinColour Held(const std::vector<uint32_t>& photo, int32_t ceiling) {
+    SkinColour s;
+    s.paint = paint.data();
+    s.width = s.height = kSide;
+    s.faces = faces.data();
+    s.photo = photo.data();
+    s.facesWidth = s.facesHeight = kFaces;
+    s.ceiling = ceiling;
+    return s;
+  }
   void Smooth(int32_t percent) {
     FaceSkin s;
     s.paint = paint.data();
@@ -112,13 +123,7 @@ TEST(FaceSkin, AFacesColourIsHeldToTheRicherOfThePhotoAndTheCeiling) {
   // The face's rim half way in.
   for (int32_t x = 140; x < 145; ++x) p.faces[static_cast<size_t>(200) * kFaces + x] = 0.5f;
   const std::vector<uint32_t> before = p.paint;
-  SkinColour s;
-  s.paint = p.paint.data();
-  s.width = s.height = kSide;
-  s.faces = p.faces.data();
-  s.photo = photo.data();
-  s.facesWidth = s.facesHeight = kFaces;
-  s.ceiling = 100;
+  const SkinColour s = p.Held(photo, 100);
   HoldSkinColourInFaces(s);
   const struct {
     int32_t x, y, richness;
@@ -162,14 +167,8 @@ TEST(FaceSkin, TheSkinIsHeldAsTheLightWillShowIt) {
   const float lit[3] = {1.3f, 1.25f, 1.2f};
   Portrait p;
   std::fill(p.paint.begin(), p.paint.end(), kPaint);
-  std::vector<uint32_t> photo(static_cast<size_t>(kFaces) * kFaces, kPalePhoto);
-  SkinColour s;
-  s.paint = p.paint.data();
-  s.width = s.height = kSide;
-  s.faces = p.faces.data();
-  s.photo = photo.data();
-  s.facesWidth = s.facesHeight = kFaces;
-  s.ceiling = 100;
+  const std::vector<uint32_t> photo(static_cast<size_t>(kFaces) * kFaces, kPalePhoto);
+  SkinColour s = p.Held(photo, 100);
   HoldSkinColourInFaces(s);
   EXPECT_EQ(p.At(800, 800), kPaint);  // unlit it is within the ceiling
   std::copy(lit, lit + 3, s.lit);
