@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace wyl::gen {
 
@@ -43,11 +44,44 @@ float ThreadProfile(double f, float t) {
 // across, crossing over and under in turn. `period` is one thread's pitch;
 // `threads` of them span the tile. `slubs` (0: even threads) makes the
 // threads' thickness vary along them, as spun flax does.
+// Where each of `threads` threads begins across a tile of `side` pixels:
+// spun threads are not all of one width, so each takes between two thirds
+// and one and a third of the mean pitch, and the weave has no single period
+// that reads as a grid. The last entry is the side.
+std::vector<double> ThreadStarts(uint32_t seed, int threads, int side) {
+  std::vector<double> starts(size_t(threads) + 1, 0.0);
+  double total = 0;
+  for (int i = 0; i < threads; ++i) total += 0.67 + 0.66 * ThreadHash(seed, i, 101);
+  double at = 0;
+  for (int i = 0; i < threads; ++i) {
+    starts[size_t(i)] = at;
+    at += (0.67 + 0.66 * ThreadHash(seed, i, 101)) * side / total;
+  }
+  starts[size_t(threads)] = side;
+  return starts;
+}
+
+// The thread at place p (pixels, wrapped into the tile) and how far across
+// it p lies, 0..1, over threads of uneven widths; the thread count is the
+// number of tiles passed times the threads per tile, so that indices keep
+// counting across the tile's edge.
+double ThreadCoordinate(const std::vector<double>& starts, double p) {
+  const int threads = int(starts.size()) - 1;
+  const double side = starts.back();
+  const double tiles = std::floor(p / side);
+  const double q = p - tiles * side;
+  const int i = std::clamp(int(std::upper_bound(starts.begin(), starts.end(), q) - starts.begin()) - 1, 0, threads - 1);
+  const double f = (q - starts[size_t(i)]) / (starts[size_t(i) + 1] - starts[size_t(i)]);
+  return tiles * threads + i + std::clamp(f, 0.0, 0.999999);
+}
+
 float Weave(double x, double y, double period, double jx, double jy, float gap, int threads, float slubs,
-            uint32_t seed) {
+            uint32_t seed, const std::vector<double>* warpStarts = nullptr,
+            const std::vector<double>* weftStarts = nullptr) {
   // The wander shifts the place before the thread is found, so that a
   // thread's profile stays continuous across its neighbours.
-  double tx = x / period + jx, ty = y / period + jy;
+  double tx = warpStarts ? ThreadCoordinate(*warpStarts, x + jx * period) : x / period + jx;
+  double ty = weftStarts ? ThreadCoordinate(*weftStarts, y + jy * period) : y / period + jy;
   int ix = int(std::floor(tx)), iy = int(std::floor(ty));
   double fx = tx - ix, fy = ty - iy;
   // A slub lasts about five crossings.
@@ -76,6 +110,11 @@ Picture MakeCanvas(const std::string& kind, uint32_t seed, int side) {
   if (kind == "zero") return p;
   auto fine = MakeOctaves(kind == "coldpress" ? 12 : kind == "paper" ? 100 : 50, 4, seed);
   auto slub = MakeOctaves(25, 2, seed + 17u);
+  // Linen's threads are of uneven widths (an even count, so that over and
+  // under still alternate across the tile's edge).
+  const int linenThreads = 2 * std::max(1, int(std::lround(side / 8.0)));
+  const std::vector<double> linenWarp = kind == "linen" ? ThreadStarts(seed + 3u, linenThreads, side) : std::vector<double>();
+  const std::vector<double> linenWeft = kind == "linen" ? ThreadStarts(seed + 5u, linenThreads, side) : std::vector<double>();
   for (int y = 0; y < side; ++y)
     for (int x = 0; x < side; ++x) {
       double u = double(x) / side, v = double(y) / side;
@@ -89,7 +128,9 @@ Picture MakeCanvas(const std::string& kind, uint32_t seed, int side) {
         // Linen is spun from flax, whose threads have slubs; the cotton
         // weave and the burlap keep even threads.
         const float slubs = kind == "linen" ? 1.f : 0.f;
-        h = Weave(x, y, period, jx, jy, gap, int(std::lround(side / period)), slubs, seed);
+        const int threads = int(std::lround(side / period));
+        h = kind == "linen" ? Weave(x, y, period, jx, jy, gap, threads, slubs, seed, &linenWarp, &linenWeft)
+                            : Weave(x, y, period, jx, jy, gap, threads, slubs, seed);
         float irregular = Fbm(fine, u, v);
         h = h * (0.8f + 0.4f * irregular);
         if (kind == "linen") h = 0.7f * h + 0.3f * Fbm(slub, u, v * 4 - std::floor(v * 4));

@@ -1,6 +1,6 @@
 // Canvas textures: seamless grey relief pictures (the painting run reads the
 // level from red and the relief from blue; both carry the same grey here).
-// Every texture tiles: its noise wraps and its weave period divides its side.
+// Every texture tiles: its noise wraps and its threads fill its side.
 // The painting run takes the texture's most frequent grey as the ground the
 // paint lies on and presses the difference from it into the paint, so every
 // texture keeps a light ground and a shallow relief: a canvas is felt under

@@ -293,30 +293,38 @@ TEST(StockTree, CanvasesKeepALightGroundAndAShallowRelief) {
   }
 }
 
-// The linen's threads are spun unevenly, with slubs: one weave repeat (two
-// threads) on, the cloth differs from itself by about half its spread. An
-// even grid of threads repeats within a third of it and reads at 1:1 as a
-// window screen under thin paint.
+// The linen's threads are spun unevenly, with slubs, and are of uneven
+// widths: at no shift of one to three threads' pitch (3 to 12 pixels) does the
+// cloth repeat itself, it differs from itself there by at least two thirds of
+// its spread. Threads of one pitch repeat every four pixels within about half
+// of it, and read at 1:1 as a window screen under thin paint.
 TEST(StockTree, LinenThreadsAreSpunUnevenly) {
   CISImageEx img;
   ASSERT_EQ(img.LoadFile(Share() / "Canvas/Linen.jpg"), kISOk);
   const int w = int(img.m_nWidth), h = int(img.m_nHeight);
   const uint8_t* px = img.GetPixels();
   const uint32_t stride = img.GetRowBytes();
-  constexpr int kRepeat = 8;  // two threads of four pixels
-  double sum = 0, sum2 = 0, diff = 0;
+  const auto at = [&](int x, int y) { return double(px[size_t(y) * stride + 3 * size_t(x)]); };
+  double sum = 0, sum2 = 0;
   size_t n = 0;
-  for (int y = 0; y + kRepeat < h; y += 3)
-    for (int x = 0; x + kRepeat < w; x += 3) {
-      const double v = px[size_t(y) * stride + 3 * size_t(x)];
-      sum += v;
-      sum2 += v * v;
-      diff += (std::abs(v - px[size_t(y) * stride + 3 * size_t(x + kRepeat)]) +
-               std::abs(v - px[size_t(y + kRepeat) * stride + 3 * size_t(x)])) / 2;
+  for (int y = 0; y < h; y += 3)
+    for (int x = 0; x < w; x += 3) {
+      sum += at(x, y);
+      sum2 += at(x, y) * at(x, y);
       ++n;
     }
   const double mean = sum / n, spread = std::sqrt(sum2 / n - mean * mean);
-  EXPECT_GT(diff / n, 0.42 * spread);
+  for (int shift = 3; shift <= 12; ++shift) {
+    SCOPED_TRACE(shift);
+    double diff = 0;
+    size_t m = 0;
+    for (int y = 0; y + shift < h; y += 3)
+      for (int x = 0; x + shift < w; x += 3) {
+        diff += (std::abs(at(x, y) - at(x + shift, y)) + std::abs(at(x, y) - at(x, y + shift))) / 2;
+        ++m;
+      }
+    EXPECT_GT(diff / m, 0.66 * spread);
+  }
 }
 
 TEST(StockTree, PalettesHoldSortedColoursWithTheirLuma) {
