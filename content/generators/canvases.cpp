@@ -40,22 +40,18 @@ float ThreadProfile(double f, float t) {
   return g <= 0 || g >= 1 ? 0.f : float(std::pow(std::sin(3.14159265 * g), 0.7));
 }
 
-// Height of a plain weave at (x, y): warp threads run down, weft threads
-// across, crossing over and under in turn. `period` is one thread's pitch;
-// `threads` of them span the tile. `slubs` (0: even threads) makes the
-// threads' thickness vary along them, as spun flax does.
 // Where each of `threads` threads begins across a tile of `side` pixels:
 // spun threads are not all of one width, so each takes between two thirds
 // and one and a third of the mean pitch, and the weave has no single period
 // that reads as a grid. The last entry is the side.
 std::vector<double> ThreadStarts(uint32_t seed, int threads, int side) {
-  std::vector<double> starts(size_t(threads) + 1, 0.0);
+  std::vector<double> widths(static_cast<size_t>(threads)), starts(static_cast<size_t>(threads) + 1, 0.0);
   double total = 0;
-  for (int i = 0; i < threads; ++i) total += 0.67 + 0.66 * ThreadHash(seed, i, 101);
+  for (int i = 0; i < threads; ++i) total += widths[size_t(i)] = 0.67 + 0.66 * ThreadHash(seed, i, 101);
   double at = 0;
   for (int i = 0; i < threads; ++i) {
     starts[size_t(i)] = at;
-    at += (0.67 + 0.66 * ThreadHash(seed, i, 101)) * side / total;
+    at += widths[size_t(i)] * side / total;
   }
   starts[size_t(threads)] = side;
   return starts;
@@ -75,6 +71,12 @@ double ThreadCoordinate(const std::vector<double>& starts, double p) {
   return tiles * threads + i + std::clamp(f, 0.0, 0.999999);
 }
 
+// Height of a plain weave at (x, y): warp threads run down, weft threads
+// across, crossing over and under in turn. `period` is one thread's pitch;
+// `threads` of them span the tile. `slubs` (0: even threads) makes the
+// threads' thickness vary along them, as spun flax does.
+// With `warpStarts` and `weftStarts` (ThreadStarts) the threads are of
+// uneven widths.
 float Weave(double x, double y, double period, double jx, double jy, float gap, int threads, float slubs,
             uint32_t seed, const std::vector<double>* warpStarts = nullptr,
             const std::vector<double>* weftStarts = nullptr) {
@@ -128,9 +130,8 @@ Picture MakeCanvas(const std::string& kind, uint32_t seed, int side) {
         // Linen is spun from flax, whose threads have slubs; the cotton
         // weave and the burlap keep even threads.
         const float slubs = kind == "linen" ? 1.f : 0.f;
-        const int threads = int(std::lround(side / period));
-        h = kind == "linen" ? Weave(x, y, period, jx, jy, gap, threads, slubs, seed, &linenWarp, &linenWeft)
-                            : Weave(x, y, period, jx, jy, gap, threads, slubs, seed);
+        h = kind == "linen" ? Weave(x, y, period, jx, jy, gap, linenThreads, slubs, seed, &linenWarp, &linenWeft)
+                            : Weave(x, y, period, jx, jy, gap, int(std::lround(side / period)), slubs, seed);
         float irregular = Fbm(fine, u, v);
         h = h * (0.8f + 0.4f * irregular);
         if (kind == "linen") h = 0.7f * h + 0.3f * Fbm(slub, u, v * 4 - std::floor(v * 4));
