@@ -25,6 +25,12 @@ double InvLength(const ReliefVec3& v) {
 }
 ReliefVec3 Unit(const ReliefVec3& v) { return Mul(v, InvLength(v)); }
 
+// Toward a light at `angle` (radians, from +x towards +y) whose height is
+// 1 / `elevation` over a unit step, not yet made a unit vector.
+ReliefVec3 TowardLight(double angle, double elevation) {
+  return {std::cos(angle), std::sin(angle), 1.0 / elevation};
+}
+
 ReliefVec3 ColorOf(uint32_t c) {
   return {static_cast<double>(c & 0xFF) / 255.0, static_cast<double>((c >> 8) & 0xFF) / 255.0,
           static_cast<double>((c >> 16) & 0xFF) / 255.0};
@@ -65,15 +71,14 @@ void ReliefCoefficients::Serialize(Archive& ar) {
 }
 
 void CReliefLightSource::PrepareForImage(int width, int height) {
-  const double c = std::cos(m_dAngle), s = std::sin(m_dAngle);
   if (m_dElevation < 0.1) m_dElevation = 0.1;
-  const double f = 1.0 / m_dElevation;
-  m_direction = Unit({c, s, f});
+  const ReliefVec3 toward = TowardLight(m_dAngle, m_dElevation);
+  m_direction = Unit(toward);
   if (m_nType == Distant) {
-    m_position = {c, s, f};
+    m_position = toward;
   } else {
     const double d = width * m_dDistance;
-    m_position = {width * m_dX + d * c, (1.0 - m_dY) * height + d * s, d * f};
+    m_position = {width * m_dX + d * toward.x, (1.0 - m_dY) * height + d * toward.y, d * toward.z};
   }
   m_lightColor = Mul(ColorOf(m_color), m_dIntensity);
   m_dConeCos = std::cos(m_dConeAngle);
@@ -100,7 +105,7 @@ ReliefVec3 CReliefLight::FlatGain() const {
   for (const auto& l : m_lights) {
     if (l->m_nType != CReliefLightSource::Distant) continue;
     // A flat place faces straight up: it takes the light's height share.
-    const double d = Unit({std::cos(l->m_dAngle), std::sin(l->m_dAngle), 1.0 / std::max(0.1, l->m_dElevation)}).z;
+    const double d = Unit(TowardLight(l->m_dAngle, std::max(0.1, l->m_dElevation))).z;
     g = Add(g, Mul(ColorOf(l->m_color), kd * l->m_dIntensity * d));
   }
   return g;
