@@ -309,4 +309,37 @@ std::vector<float> FaceWeights(const std::vector<FaceBox>& faces, int32_t width,
   return weights;
 }
 
+std::vector<float> FaceWeightsInColour(const FaceCascade& cascade, const uint8_t* pixels, int32_t width,
+                                       int32_t height, size_t pixelBytes, size_t rowBytes) {
+  if (cascade.Empty() || !pixels || width <= 0 || height <= 0) return {};
+  std::vector<uint8_t> grey(static_cast<size_t>(width) * height);
+  for (int32_t y = 0; y < height; ++y) {
+    const uint8_t* row = pixels + static_cast<size_t>(y) * rowBytes;
+    for (int32_t x = 0; x < width; ++x) {
+      const uint8_t* q = row + pixelBytes * static_cast<size_t>(x);
+      grey[static_cast<size_t>(y) * width + x] =
+          static_cast<uint8_t>((299 * q[0] + 587 * q[1] + 114 * q[2] + 500) / 1000);
+    }
+  }
+  const std::vector<FaceBox> faces = cascade.Find(grey.data(), width, height, static_cast<uint32_t>(width));
+  if (faces.empty()) return {};
+  return FaceWeights(faces, width, height);
+}
+
+void SpareFaces(const uint8_t* before, uint8_t* after, const float* faces, int32_t width, int32_t height,
+                size_t pixelBytes, size_t rowBytes, int32_t percent) {
+  if (!before || !after || !faces || percent <= 0) return;
+  const float share = std::min(percent, 100) / 100.0f;
+  parallel_for(0, height, [&](int64_t y) {
+    const uint8_t* b = before + static_cast<size_t>(y) * rowBytes;
+    uint8_t* a = after + static_cast<size_t>(y) * rowBytes;
+    const float* f = faces + static_cast<size_t>(y) * width;
+    for (int32_t x = 0; x < width; ++x, b += pixelBytes, a += pixelBytes) {
+      const float k = f[x] * share;
+      if (k <= 0.0f) continue;
+      for (int c = 0; c < 3; ++c) a[c] = static_cast<uint8_t>(std::lround(a[c] + k * (b[c] - a[c])));
+    }
+  });
+}
+
 }  // namespace wyl

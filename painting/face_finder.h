@@ -60,4 +60,20 @@ class FaceCascade {
 // (the forehead and the chin), soft toward its rim.
 std::vector<float> FaceWeights(const std::vector<FaceBox>& faces, int32_t width, int32_t height);
 
+// The weights of the faces in a colour picture, found in its grey as the eye
+// sees it: red, green and blue are a pixel's first three bytes, of
+// `pixelBytes` (3 or 4), and a row takes `rowBytes`. Empty when the cascade
+// finds no face.
+std::vector<float> FaceWeightsInColour(const FaceCascade& cascade, const uint8_t* pixels, int32_t width,
+                                       int32_t height, size_t pixelBytes, size_t rowBytes);
+
+// An effect laid over a whole picture spares its faces: each place takes
+// back `percent` of its colour from `before` (the picture as it was, of the
+// same size and layout as `after`), as far as it lies inside a face
+// (`faces`, the weights at the picture's size). A posterising effect cuts a
+// face's soft modelling into blotches, where on a wall or a sky the same
+// flat shapes read as the style.
+void SpareFaces(const uint8_t* before, uint8_t* after, const float* faces, int32_t width, int32_t height,
+                size_t pixelBytes, size_t rowBytes, int32_t percent);
+
 }  // namespace wyl

@@ -15,8 +15,9 @@ constexpr int32_t kStyleBlockMagic = 0x4C544D53;  // "SMTL"
 // ground toned from the picture, version 8 the smoothness of a face's skin,
 // version 9 the richness its colour may reach, version 10 the washes' margin,
 // version 11 the dots' divided colour, version 12 whether the toned ground
-// keeps the darks deep, version 13 the liner's thin lines.
-constexpr int32_t kStyleBlockVersion = 13;
+// keeps the darks deep, version 13 the liner's thin lines, version 14 how
+// much of a face the add-on spares.
+constexpr int32_t kStyleBlockVersion = 14;
 }  // namespace
 
 StyleMaterial::StyleMaterial() {
@@ -44,6 +45,7 @@ void StyleMaterial::Write(Archive& ar) {
   ar << divideAmount;
   ar << tone.deep;
   ar << thinLines;
+  ar << addonFaceKeep;
 }
 
 void StyleMaterial::Read(Archive& ar) {
@@ -89,6 +91,8 @@ void StyleMaterial::Read(Archive& ar) {
   if (version >= 12) ar >> tone.deep;
   thinLines = 0;
   if (version >= 13) ar >> thinLines;
+  addonFaceKeep = 0;
+  if (version >= 14) ar >> addonFaceKeep;
   if (strokeHeight < 0 || strokeHeight > 255 || groundRelief < 0 || groundRelief > 1000 || groundStrength < 0 ||
       groundStrength > 1000 || chain < 0 || chain > 2 || detailRise < 0 || detailRise > 100 || featureRelief < 0 ||
       featureRelief > 100 || groundShow < 0 || groundShow > 100 || pressureFrom < 0 || pressureTo > 255 ||
@@ -98,7 +102,7 @@ void StyleMaterial::Read(Archive& ar) {
       tone.mix < 0 || tone.mix > 100 || tone.light < 0 || tone.light > 100 || faceSkin < 0 || faceSkin > 100 ||
       faceSkinCeiling < 0 || faceSkinCeiling > 255 || marginBand < 0 || marginBand > 250 || marginRagged < 0 ||
       marginRagged > 100 || marginRim < 0 || marginRim > 100 || divideAmount < 0 || divideAmount > 100 || tone.deep < 0 ||
-      tone.deep > 1 || thinLines < 0 || thinLines > 100)
+      tone.deep > 1 || thinLines < 0 || thinLines > 100 || addonFaceKeep < 0 || addonFaceKeep > 100)
     throw ArchiveError("style material: value out of range");
   light.m_nEffectChainPos = chain;
   // A ground names a file below the program folder, never a place outside it.
@@ -149,6 +153,7 @@ bool LoadStyleMaterial(const std::filesystem::path& templatePath, StyleMaterial&
   out.divideAmount = m.divideAmount;
   out.thinLines = m.thinLines;
   out.faceSkinCeiling = m.faceSkinCeiling;
+  out.addonFaceKeep = m.addonFaceKeep;
   return true;
 }
 

@@ -80,6 +80,11 @@ struct StyleMaterial {
   // strokes laid over take back up to thinLines percent of its colour (0:
   // the strokes as they lie).
   int32_t thinLines = 0;
+  // How much of a found face the template's add-on over the whole picture
+  // leaves as it was (percent; 0: the add-on reaches faces as it does the
+  // rest). A poster's flat shapes suit a wall or a sky and cut a face's soft
+  // modelling into blotches.
+  int32_t addonFaceKeep = 0;
 
   StyleMaterial();
   void Write(Archive& ar);

@@ -261,6 +261,10 @@ StyleDef ParseStyleDef(const std::string& text, const std::string& file) {
       vs >> d.thinLines;
       if (vs.fail() || !(vs >> std::ws).eof() || d.thinLines < 0 || d.thinLines > 100)
         Bad(file, line, "lines needs AMOUNT(0..100)");
+    } else if (key == "spare") {
+      vs >> d.addonFaceKeep;
+      if (vs.fail() || !(vs >> std::ws).eof() || d.addonFaceKeep < 0 || d.addonFaceKeep > 100)
+        Bad(file, line, "spare needs PERCENT(0..100)");
     } else if (key == "pressure") {
       vs >> d.pressureFrom >> d.pressureTo >> d.pressureLift;
       if (vs.fail() || d.pressureFrom < 0 || d.pressureTo > 255 || d.pressureFrom >= d.pressureTo ||
@@ -451,7 +455,7 @@ void WriteStyle(const StyleDef& def, const fs::path& objectpacks) {
   // darkly it draws the small features.
   if (!def.lights.empty() || !def.ground.empty() || def.pressureLift > 0 || def.featureDarks > 0 ||
       def.featureLights > 0 || def.toneBlur > 0 || def.faceSkin > 0 || def.faceSkinCeiling > 0 ||
-      def.marginBand > 0 || def.divideAmount > 0 || def.thinLines > 0) {
+      def.marginBand > 0 || def.divideAmount > 0 || def.thinLines > 0 || def.addonFaceKeep > 0) {
     StyleMaterial m;
     m.light.m_dStrength = 1.0;
     m.light.m_coef.m_dAmbient = def.ambient;
@@ -493,6 +497,7 @@ void WriteStyle(const StyleDef& def, const fs::path& objectpacks) {
     m.marginRim = def.marginRim;
     m.divideAmount = def.divideAmount;
     m.thinLines = def.thinLines;
+    m.addonFaceKeep = def.addonFaceKeep;
     Archive ar = Archive::ForStoring();
     m.Write(ar);
     SaveBytes(objectpacks / (def.name + ".mat"), ar.TakeBuffer());

@@ -166,6 +166,9 @@ struct StyleDef {
   // A liner's last lines ("lines: AMOUNT"): the picture's thin lines take
   // back up to AMOUNT percent of its colour.
   int thinLines = 0;
+  // The found faces spared the add-on over the whole picture ("spare:
+  // PERCENT"): they take back PERCENT of their colour from before it.
+  int addonFaceKeep = 0;
 };
 
 // Parses a definition. Throws std::runtime_error naming the file and line.

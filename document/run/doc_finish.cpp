@@ -31,23 +31,19 @@ void StoreNamed(const CISImageEx& image, const char* name) {
 
 }  // namespace
 
-std::vector<float> CPaintingRun::FacesOf(const CISImageEx& picture) {
+std::vector<float> CPaintingRun::FacesIn(const uint8_t* pixels, int32_t w, int32_t h, size_t pixelBytes,
+                                         size_t rowBytes) {
   // Without the cascade (a program folder of an older build) no face is found.
   FaceCascade cascade;
-  if (picture.m_nBits != 32 || !cascade.LoadFile(RunProgramFolder() / "Faces" / "frontal_face.xml", nullptr)) return {};
-  const int32_t w = static_cast<int32_t>(picture.m_nWidth), h = static_cast<int32_t>(picture.m_nHeight);
-  // Its grey as the eye sees it, from its bytes red, green, blue, alpha.
-  std::vector<uint8_t> grey(static_cast<size_t>(w) * h);
-  for (int32_t y = 0; y < h; ++y) {
-    const uint8_t* row = picture.GetPixels() + static_cast<size_t>(y) * picture.GetRowBytes();
-    for (int32_t x = 0; x < w; ++x) {
-      const uint8_t* q = row + 4 * static_cast<size_t>(x);
-      grey[static_cast<size_t>(y) * w + x] = static_cast<uint8_t>((299 * q[0] + 587 * q[1] + 114 * q[2] + 500) / 1000);
-    }
-  }
-  const std::vector<FaceBox> faces = cascade.Find(grey.data(), w, h, static_cast<uint32_t>(w));
-  if (faces.empty()) return {};
-  return FaceWeights(faces, w, h);
+  if (!cascade.LoadFile(RunProgramFolder() / "Faces" / "frontal_face.xml", nullptr)) return {};
+  return FaceWeightsInColour(cascade, pixels, w, h, pixelBytes, rowBytes);
+}
+
+std::vector<float> CPaintingRun::FacesOf(const CISImageEx& picture) {
+  // Its bytes are red, green, blue, alpha.
+  if (picture.m_nBits != 32) return {};
+  return FacesIn(picture.GetPixels(), static_cast<int32_t>(picture.m_nWidth), static_cast<int32_t>(picture.m_nHeight),
+                 4, picture.GetRowBytes());
 }
 
 void CPaintingRun::FinishRun(bool completed) {

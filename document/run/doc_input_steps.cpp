@@ -160,7 +160,7 @@ void CPaintingRun::BuildRunInputColours() {
   auto addonAll = [&] {
     if (!stop())
       both([&](uint8_t* px, int32_t w, int32_t h) {
-        RunRunInsert(px, w, h, m_doc.m_sAddonAll, m_doc.m_nAdditionalAllCycles / 255.0, kSlotAddonAll);
+        RunAddonAll(px, w, h);
       });
   };
   if (m_doc.m_bVer6ApplyAddonFirst) addonAll();

@@ -10,6 +10,7 @@
 #include "document/canvas/paint_height.h"
 #include "document/run/run_helpers.h"
 #include "document/wyl_doc.h"
+#include "painting/face_finder.h"
 #include "painting/style_material.h"
 #include "painting/toned_ground.h"
 #include "imaging/color_match.h"
@@ -221,6 +222,22 @@ bool CPaintingRun::RunRunInsert(uint8_t* rgb, int32_t w, int32_t h, const std::s
   ReportWorker(kWorkerMessageText, 0,
                "Vortrel\nThe effect \"" + effect + "\" could not be run; the painting goes on without it.");
   return false;
+}
+
+bool CPaintingRun::RunAddonAll(uint8_t* rgb, int32_t w, int32_t h) {
+  if (m_doc.m_sAddonAll.empty()) return false;
+  StyleMaterial material;
+  const int32_t keep = LoadStyleMaterial(m_sRunTemplatePath, material) ? material.addonFaceKeep : 0;
+  const size_t rowBytes = 3 * static_cast<size_t>(w);
+  std::vector<uint8_t> before;
+  if (keep > 0) before.assign(rgb, rgb + rowBytes * h);
+  if (!RunRunInsert(rgb, w, h, m_doc.m_sAddonAll, m_doc.m_nAdditionalAllCycles / 255.0, kSlotAddonAll)) return false;
+  if (keep > 0) {
+    // The faces are found in the picture before the add-on changed it.
+    const std::vector<float> faces = FacesIn(before.data(), w, h, 3, rowBytes);
+    if (!faces.empty()) SpareFaces(before.data(), rgb, faces.data(), w, h, 3, rowBytes, keep);
+  }
+  return true;
 }
 
 bool CPaintingRun::RunRunInsertColors(uint32_t* colors, int32_t w, int32_t h, const std::string& effect, double value,

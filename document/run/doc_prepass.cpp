@@ -154,9 +154,7 @@ void CPaintingRun::RunPrePasses() {
     CISImageEx extra;
     if (extra.ScaleBilinearFrom(RunSourceImage(), 2 * W, 2 * H) != 0)
       throw std::bad_alloc();
-    if (!m_doc.m_sAddonAll.empty())
-      m_doc.RunVortrelEffectStep(extra.GetPixels(), 2 * W, 2 * H, m_doc.m_sAddonAll, m_doc.m_nAdditionalAllCycles / 255.0,
-                           &m_doc.m_slots[kSlotAddonAll]);
+    RunAddonAll(extra.GetPixels(), 2 * W, 2 * H);
     if (m_doc.m_nDryRevealVortrel != 3 && m_doc.m_nDryRevealVortrel != 4) {
       ResampleImageSlot(1110, 1100);
       if (v.prePassBlur != 0) {

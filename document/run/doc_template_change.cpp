@@ -61,7 +61,7 @@ void CPaintingRun::RebuildInputForTemplateChange(CISImageEx& detailInput) {
     PaintWhiteFrame(px, W, H, border);
   }
   const int32_t outline = a.m_nOutline;
-  if (!m_doc.m_sAddonAll.empty()) RunRunInsert(px, W, H, m_doc.m_sAddonAll, m_doc.m_nAdditionalAllCycles / 255.0, kSlotAddonAll);
+  RunAddonAll(px, W, H);
   // The outline always goes into the detail input, made again from the new
   // picture; the built-in pencil outline when the template names no effect.
   if (outline >= 1) {

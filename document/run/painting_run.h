@@ -367,11 +367,17 @@ class CPaintingRun : public DocTypes {
   // (code 4) and the run paints on without it.
   bool RunRunInsert(uint8_t* rgb, int32_t w, int32_t h, const std::string& effect, double value, int slot);
   bool RunRunInsertColors(uint32_t* colors, int32_t w, int32_t h, const std::string& effect, double value, int slot);
+  // The template's add-on over the whole picture (24-bit rows without
+  // padding), the faces found in it spared as far as the style's material
+  // asks. False when there is none or it could not run.
+  bool RunAddonAll(uint8_t* rgb, int32_t w, int32_t h);
   std::filesystem::path RunProgramFolder();
   // How far each place of the picture (the run's prepared input, 32 bits)
   // lies within a face, 0..1; empty when it shows none or the stock face
   // cascade is missing.
   std::vector<float> FacesOf(const CISImageEx& picture);
+  // The same for a colour picture whose pixels start with red, green, blue.
+  std::vector<float> FacesIn(const uint8_t* pixels, int32_t w, int32_t h, size_t pixelBytes, size_t rowBytes);
   // The template's colour and effect steps on m_imgRunInput (and the detail
   // input), and slot 1100 refilled from an image of the working size.
   void BuildRunInputColours();

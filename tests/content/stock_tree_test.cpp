@@ -472,6 +472,8 @@ TEST(StyleDefinitions, RefuseWhatTheWriterCannotKeep) {
       "divide: 30 12\n",                      // by one amount alone
       "lines: 101\n",                         // the lines take 0..100 % of the colour
       "lines: 80 3\n",                        // by one amount alone
+      "spare: 101\n",                         // a face is spared 0..100 % of the add-on
+      "spare: 100 1\n",                       // by one amount alone
       "set m_nWetDry = 3\nvariation: 1 A | b\nset m_nWetDry = 3\n",  // a variation that changes nothing
       "variation: 1 A | b\n",                                         // nor one without values
   };
@@ -622,7 +624,8 @@ TEST(StyleDefinitions, ThinPaintReachesTheMaterial) {
     }
   }
   // So do the smoothed skin of faces, the washes' margin, the dots' divided
-  // colour and the liner's thin lines, alone too.
+  // colour, the liner's thin lines and the faces spared the add-on, alone
+  // too.
   auto alone = [](const std::string& line, StyleMaterial& m) {
     const fs::path out = test::ScratchDir("style_fine");
     gen::WriteStyle(gen::ParseStyleDef("name: Fn\nbrush: wash\npalette: #000000 #111111 #222222 #333333 #444444\n" + line,
@@ -630,11 +633,14 @@ TEST(StyleDefinitions, ThinPaintReachesTheMaterial) {
                     out);
     EXPECT_TRUE(LoadStyleMaterial(out / "Fn.zef", m)) << line;
   };
-  StyleMaterial skin, margin, divided, lined;
+  StyleMaterial skin, margin, divided, lined, spared;
   alone("skin: 70 90\n", skin);
   alone("margin: 22 30 60\n", margin);
   alone("divide: 35\n", divided);
   alone("lines: 80\n", lined);
+  alone("spare: 100\n", spared);
+  EXPECT_EQ(spared.addonFaceKeep, 100);
+  EXPECT_EQ(lined.addonFaceKeep, 0);
   EXPECT_EQ(lined.thinLines, 80);
   EXPECT_EQ(divided.thinLines, 0);
   EXPECT_EQ(divided.divideAmount, 35);

@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <set>
 
 #include "effects_bridge/vf_box_stage.h"
+#include "painting/style_material.h"
+#include "platform/core/archive.h"
 #include "platform/core/known_folders.h"
 #include "templates/style_template.h"
 #include "tests/document/run_fixture.h"
@@ -42,8 +45,9 @@ class RunEffectInsertTest : public ::testing::Test {
     SetKnownFolderForTests(KnownFolder::kDocuments, {});
     SetKnownFolderForTests(KnownFolder::kStockContent, {});
   }
-  // Paints chelsea with the template in r (hooks set on r beforehand stay).
-  void Paint(const fs::path& templ, test::RunDoc& r) {
+  // Paints chelsea (or `photo`) with the template in r (hooks set on r
+  // beforehand stay).
+  void Paint(const fs::path& templ, test::RunDoc& r, const char* photo = "chelsea.png") {
     test::HostOf(*r.doc).effectStageFactory = MakeVFBoxStageFactory();
     std::string error;
     ASSERT_TRUE(StatusCode(r.doc->SelectTemplateForRun(templ, 0), &error)) << error;
@@ -51,14 +55,15 @@ class RunEffectInsertTest : public ::testing::Test {
     r.settings.m_nQuality = 2;
     r.settings.m_nPaletteIndex = 100;
     r.settings.m_sProgramFolder = test::BuildShareDir();
-    ASSERT_TRUE(r.Load("chelsea.png"));
+    ASSERT_TRUE(r.Load(photo));
     ASSERT_TRUE(r.PaintToEnd());
     ASSERT_EQ(r.recorder.Codes().back(), kWorkerStopped);
   }
   // The same, keeping the output and the run's messages.
-  void Paint(const fs::path& templ, CISImageEx& out, std::vector<std::string>& messages) {
+  void Paint(const fs::path& templ, CISImageEx& out, std::vector<std::string>& messages,
+             const char* photo = "chelsea.png") {
     test::RunDoc r;
-    Paint(templ, r);
+    Paint(templ, r, photo);
     messages = r.recorder.Messages();
     ASSERT_EQ(out.Copy(r.doc->Output()), 0u);
   }
@@ -94,6 +99,52 @@ TEST_F(RunEffectInsertTest, AnAddOnEffectOfTheTemplateShowsInThePainting) {
   const double c0 = MeanChroma(plain), c1 = MeanChroma(greyed);
   EXPECT_GT(c0, 12.0);
   EXPECT_LT(c1, 0.25 * c0) << "plain " << c0 << " greyed " << c1;
+}
+
+// A style whose material spares faces the add-on paints the astronaut's face
+// in her colour while the rest of the picture goes grey; without it the face
+// goes grey with the rest.
+TEST_F(RunEffectInsertTest, AStyleCanSpareFacesItsAddOn) {
+  auto greyed = [&](const std::string& name) {
+    return SaveStyle(name, [](auto& style) {
+      style.m_sAddonAll = "grey.vevev";
+      style.m_nAdditionalAllCycles = 255;
+    });
+  };
+  const fs::path plainStyle = greyed("Greyed"), sparingStyle = greyed("Sparing");
+  StyleMaterial material;
+  material.addonFaceKeep = 100;
+  Archive ar = Archive::ForStoring();
+  material.Write(ar);
+  const std::vector<uint8_t> bytes = ar.TakeBuffer();
+  std::ofstream(StyleMaterialPath(sparingStyle), std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  CISImageEx plain, sparing;
+  std::vector<std::string> messages;
+  Paint(plainStyle, plain, messages, "astronaut.png");
+  Paint(sparingStyle, sparing, messages, "astronaut.png");
+  EXPECT_TRUE(messages.empty());
+  // The face lies about 215, 110 of the photo's 512; the flag's top corner
+  // and the helmet are no face.
+  auto chroma = [](const CISImageEx& im, double fx, double fy) {
+    const int32_t half = static_cast<int32_t>(im.m_nWidth) / 40;
+    const int32_t cx = static_cast<int32_t>(fx * im.m_nWidth), cy = static_cast<int32_t>(fy * im.m_nHeight);
+    double s = 0;
+    int n = 0;
+    for (int32_t y = cy - half; y <= cy + half; ++y)
+      for (int32_t x = cx - half; x <= cx + half; ++x, ++n) {
+        const uint8_t* p = im.GetPixels() + static_cast<size_t>(y) * im.GetRowBytes() + 3 * static_cast<size_t>(x);
+        s += std::abs(p[0] - p[1]) + std::abs(p[1] - p[2]);
+      }
+    return s / n;
+  };
+  const double cheek = 215.0 / 512, brow = 110.0 / 512;
+  EXPECT_LT(chroma(plain, cheek, brow), 12.0) << "the face goes grey";
+  EXPECT_GT(chroma(sparing, cheek, brow), 40.0) << "the face keeps its colour";
+  for (const auto& [x, y] : {std::pair{0.08, 0.55}, std::pair{0.8, 0.9}}) {
+    SCOPED_TRACE(x);
+    EXPECT_LT(chroma(sparing, x, y), 12.0) << "the rest goes grey";
+  }
 }
 
 TEST_F(RunEffectInsertTest, AMissingEffectIsReportedAndThePaintingGoesOn) {

@@ -117,5 +117,54 @@ TEST(FaceFinder, WeightsCoverAnOvalOverEachFace) {
   EXPECT_TRUE(FaceWeights({}, 10, 10) == std::vector<float>(100, 0.0f));
 }
 
+// The astronaut's face is found in her colour photo too, through its grey,
+// in three-byte and in four-byte pixels alike; the cup shows none.
+TEST(FaceFinder, FindsTheFaceInAColourPicture) {
+  FaceCascade cascade;
+  ASSERT_TRUE(cascade.LoadFile(CascadeFile(), nullptr));
+  for (const int bits : {24, 32}) {
+    SCOPED_TRACE(bits);
+    CISImageEx img;
+    ASSERT_EQ(img.LoadFile(test::TestDataFile("photos/astronaut.png")), 0u);
+    ASSERT_EQ(bits == 24 ? img.ConvertToRGB() : img.ConvertToRGBA(), 0u);
+    const int32_t w = static_cast<int32_t>(img.m_nWidth), h = static_cast<int32_t>(img.m_nHeight);
+    const std::vector<float> faces =
+        FaceWeightsInColour(cascade, img.GetPixels(), w, h, static_cast<size_t>(bits / 8), img.GetRowBytes());
+    ASSERT_EQ(faces.size(), static_cast<size_t>(w) * h);
+    EXPECT_FLOAT_EQ(faces[static_cast<size_t>(110) * w + 215], 1.0f);  // between her brows and her mouth
+    EXPECT_FLOAT_EQ(faces[static_cast<size_t>(h - 20) * w + 40], 0.0f);
+  }
+  CISImageEx cup;
+  ASSERT_EQ(cup.LoadFile(test::TestDataFile("photos/coffee.png")), 0u);
+  ASSERT_EQ(cup.ConvertToRGB(), 0u);
+  EXPECT_TRUE(FaceWeightsInColour(cascade, cup.GetPixels(), static_cast<int32_t>(cup.m_nWidth),
+                                  static_cast<int32_t>(cup.m_nHeight), 3, cup.GetRowBytes())
+                  .empty());
+}
+
+// An effect over the whole picture gives a face back its colour from before
+// as far as the face reaches and the amount asks; the rest of the picture,
+// and a pixel's fourth byte, keep the effect's.
+TEST(FaceFinder, FacesAreSparedAnEffectAsFarAsTheyReach) {
+  constexpr int32_t w = 4, h = 1;
+  const std::vector<float> faces = {1.0f, 0.5f, 0.0f, 1.0f};
+  const std::vector<uint8_t> before = {200, 150, 100, 7, 200, 150, 100, 7, 200, 150, 100, 7, 0, 255, 40, 7};
+  const std::vector<uint8_t> effect = {100, 50, 0, 9, 100, 50, 0, 9, 100, 50, 0, 9, 255, 0, 40, 9};
+  const struct {
+    int32_t percent;
+    std::vector<uint8_t> expect;
+  } cases[] = {
+      {100, {200, 150, 100, 9, 150, 100, 50, 9, 100, 50, 0, 9, 0, 255, 40, 9}},
+      {50, {150, 100, 50, 9, 125, 75, 25, 9, 100, 50, 0, 9, 128, 128, 40, 9}},
+      {0, effect},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.percent);
+    std::vector<uint8_t> after = effect;
+    SpareFaces(before.data(), after.data(), faces.data(), w, h, 4, 4 * w, c.percent);
+    EXPECT_EQ(after, c.expect);
+  }
+}
+
 }  // namespace
 }  // namespace wyl

@@ -18,7 +18,7 @@ std::vector<uint8_t> Record(const std::string& ground, int32_t strokeHeight = 40
                             int32_t featureDarksMost = 70, int32_t featureLights = 250, int32_t featureEnclosed = 1,
                             GroundTone tone = {30, 20, 65, 1}, int32_t faceSkin = 60,
                             int32_t faceSkinCeiling = 100, int32_t marginBand = 30, int32_t divideAmount = 35,
-                            int32_t thinLines = 80) {
+                            int32_t thinLines = 80, int32_t addonFaceKeep = 90) {
   StyleMaterial m;
   m.light.m_coef.m_dAmbient = 0.6;
   m.light.m_nDepthPercent = 140;
@@ -50,6 +50,7 @@ std::vector<uint8_t> Record(const std::string& ground, int32_t strokeHeight = 40
   m.marginRim = 60;
   m.divideAmount = divideAmount;
   m.thinLines = thinLines;
+  m.addonFaceKeep = addonFaceKeep;
   Archive ar = Archive::ForStoring();
   m.Write(ar);
   return ar.TakeBuffer();
@@ -103,6 +104,7 @@ TEST(StyleMaterial, ReadsBackWhatItWrote) {
   EXPECT_EQ(m.marginRim, 60);
   EXPECT_EQ(m.divideAmount, 35);
   EXPECT_EQ(m.thinLines, 80);
+  EXPECT_EQ(m.addonFaceKeep, 90);
   EXPECT_EQ(StyleMaterialPath("/a/b/Oil.zef"), std::filesystem::path("/a/b/Oil.mat"));
 }
 
@@ -138,6 +140,10 @@ TEST(StyleMaterial, RefusesDamagedAndHostileRecords) {
       {"lines taking more than the picture's colour",
        Record("", 40, 20, 35, 110, 75, 70, 250, 1, {30, 20, 65}, 60, 100, 30, 35, 101)},
       {"lines taking less than none of it", Record("", 40, 20, 35, 110, 75, 70, 250, 1, {30, 20, 65}, 60, 100, 30, 35, -1)},
+      {"a face spared more than all of the add-on",
+       Record("", 40, 20, 35, 110, 75, 70, 250, 1, {30, 20, 65}, 60, 100, 30, 35, 80, 101)},
+      {"a face spared less than none of it",
+       Record("", 40, 20, 35, 110, 75, 70, 250, 1, {30, 20, 65}, 60, 100, 30, 35, 80, -1)},
       {"empty", {}},
   };
   for (const auto& c : cases) {
@@ -158,24 +164,26 @@ TEST(StyleMaterial, RefusesDamagedAndHostileRecords) {
 // the enclosed darks (version 5), before the toned ground (version 6) or
 // before the smoothed skin of faces (version 7), the held richness of its
 // colour (version 8), the washes' margin (version 9), the dots' divided
-// colour (version 10), the deep darks of a toned ground (version 11) or the
-// liner's thin lines (version 12), without the values added since, still load: their detail strokes lay their
+// colour (version 10), the deep darks of a toned ground (version 11), the
+// liner's thin lines (version 12) or the faces spared the add-on (version
+// 13), without the values added since, still load: their detail strokes lay their
 // own levels, the features keep all their relief, no ground shows through the
 // paint, a drawing's lines and features keep their tones, every small dark
 // counts, at an edge too, the ground stays flat and a face's strokes stay as
 // they were laid, the washes reach the sheet's edges, each dot takes its
 // place's colour, a toned ground goes into the darks at its own light and the
-// strokes lie as they were laid over the picture's thin lines.
+// strokes lie as they were laid over the picture's thin lines and the
+// add-on reaches faces too.
 TEST(StyleMaterial, EarlierRecordsLoadWithoutTheLaterValues) {
   for (const auto& [version, missing] :
-       {std::pair<uint8_t, size_t>{1, 84}, {2, 72}, {3, 60}, {4, 52}, {5, 48}, {6, 44}, {7, 32}, {8, 28}, {9, 24}, {10, 12},
-        {11, 8}, {12, 4}}) {
+       {std::pair<uint8_t, size_t>{1, 88}, {2, 76}, {3, 64}, {4, 56}, {5, 52}, {6, 48}, {7, 36}, {8, 32}, {9, 28}, {10, 16},
+        {11, 12}, {12, 8}, {13, 4}}) {
     SCOPED_TRACE(int(version));
     std::vector<uint8_t> bytes = Record("Canvas/Linen.jpg");
     const uint8_t magic[4] = {'S', 'M', 'T', 'L'};
     auto at = std::search(bytes.begin(), bytes.end(), magic, magic + 4);
     ASSERT_NE(at, bytes.end());
-    ASSERT_EQ(at[4], 13) << "the version follows the magic";
+    ASSERT_EQ(at[4], 14) << "the version follows the magic";
     at[4] = version;
     bytes.resize(bytes.size() - missing);
     Folder f;
@@ -193,6 +201,7 @@ TEST(StyleMaterial, EarlierRecordsLoadWithoutTheLaterValues) {
     m.marginBand = 9;
     m.divideAmount = 9;
     m.thinLines = 9;
+    m.addonFaceKeep = 9;
     ASSERT_TRUE(LoadStyleMaterial(f.Write(bytes), m));
     EXPECT_EQ(m.strokeHeight, 40);
     EXPECT_EQ(m.ground, "Canvas/Linen.jpg");
@@ -209,7 +218,8 @@ TEST(StyleMaterial, EarlierRecordsLoadWithoutTheLaterValues) {
     EXPECT_EQ(m.faceSkinCeiling, version >= 9 ? 100 : 0);
     EXPECT_EQ(m.marginBand, version >= 10 ? 30 : 0);
     EXPECT_EQ(m.divideAmount, version >= 11 ? 35 : 0);
-    EXPECT_EQ(m.thinLines, 0);
+    EXPECT_EQ(m.thinLines, version >= 13 ? 80 : 0);
+    EXPECT_EQ(m.addonFaceKeep, 0);
   }
 }
 
