@@ -660,7 +660,7 @@ TEST_F(StockEffects, OldMasterAndStudioLightDarkenTheEdgesAndWarm) {
     auto at = [&](int x, int y, int c) { return Channel(px, w, x, y, c); };
     for (auto [x, y] : {std::pair{0, 0}, {w - 1, h - 1}, {w / 2, h / 2}}) {
       SCOPED_TRACE(testing::Message() << x << "," << y);
-      EXPECT_GT(at(x, y, 2), at(x, y, 0) + 4) << "red above blue";
+      EXPECT_GE(at(x, y, 2), at(x, y, 0) + 2) << "red above blue";
     }
     EXPECT_LT(at(0, 0, 1) + 30, at(w / 2, h / 2, 1)) << "the corner darker than the middle";
     EXPECT_GE(at(w / 2, h / 2, 2), 150) << "the middle keeps its light";

@@ -162,10 +162,12 @@ const std::vector<Chain>& Chains() {
   // The steps some chains share: a painter's full light, opening the light
   // and shade within each part of the picture by `amount` while the picture
   // keeps its key, or opening the shade whole; an old studio's light,
-  // the edges darkened and the picture warmed; a garden's richer colour.
+  // the edges darkened and the picture warmed (to the light of a 6300 K
+  // lamp: at 5800 K a grey wall, a cat's fur and a concrete floor turned
+  // sepia and pink, and a navy sky purple); a garden's richer colour.
   auto fullLight = [](double amount) { return Step{kOpenedShadeKeyKept, {{0, amount}, {1, 6}}}; };
   auto wholeLight = [](double amount) { return Step{kOpenedShade, {{0, amount}, {1, 6}}}; };
-  const std::vector<Step> oldMaster = {{kVignetteType.type_id, {{0, 45}}}, {kTemperatureType.type_id, {{0, 6}}}};
+  const std::vector<Step> oldMaster = {{kVignetteType.type_id, {{0, 45}}}, {kTemperatureType.type_id, {{0, 8}}}};
   auto lushColour = [](double amount) { return Step{kColorBoostType.type_id, {{0, amount}}}; };
   const std::vector<Step> cleanShapes = {{kMeanShiftType.type_id, {{0, 70}, {1, 70}}},
                                          {kMorphoSegmentType.type_id, {{0, 128}}}};
