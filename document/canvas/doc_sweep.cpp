@@ -530,6 +530,30 @@ int32_t CStrokeCanvas::GetSweepFieldSmooth() const {
   return m_bCustomSweep ? m_nCustomSweepSmooth : m_doc.m_brushEngine.m_nSweepFieldSmooth;
 }
 
+namespace {
+
+// Whether one colour laid along a traced path brings the canvas nearer the
+// picture there: the path can run far from the footprint its colour was
+// taken from (and a chain farther still), out of a dark edge's shade into a
+// clear sky. Compared point by point with the error the canvas has now.
+bool ColourFitsPath(const std::vector<PathPoint>& path, uint32_t colour, const uint32_t* ref, int32_t W, int32_t H,
+                    const int32_t* errorMap) {
+  if (!errorMap || !ref || path.empty()) return true;
+  int64_t laid = 0, now = 0;
+  for (const PathPoint& pt : path) {
+    const int32_t x = std::clamp(static_cast<int32_t>(pt.x + 0.5f), 0, W - 1);
+    const int32_t y = std::clamp(static_cast<int32_t>(pt.y + 0.5f), 0, H - 1);
+    const size_t i = static_cast<size_t>(y) * W + x;
+    const uint32_t q = ref[i];
+    for (int shift = 0; shift <= 16; shift += 8)
+      laid += std::abs(static_cast<int>((q >> shift) & 0xFF) - static_cast<int>((colour >> shift) & 0xFF));
+    now += std::max(0, errorMap[i]);
+  }
+  return laid <= now;
+}
+
+}  // namespace
+
 int CStrokeCanvas::PaintCurvedStrokes(int slot, float axisAngle, int64_t G, int32_t x, int32_t y, float scale,
                                 float rotation, int32_t* errorMap, const StampParams& p, const StampParams* full) {
   if (!m_sweepField.HasAngleMap() || IsImageSlotEmpty(1100)) return 0;
@@ -632,6 +656,7 @@ int CStrokeCanvas::PaintCurvedStrokes(int slot, float axisAngle, int64_t G, int3
     // 64-bit products: G x precision overflows 32 bits for large footprints.
     if (straight ? P < 0 : P * 100 <= G * static_cast<int64_t>(precision)) return 0;
   }
+  if (!ColourFitsPath(path, p.colour, ref.pixels(), W, H, errorMap)) return 0;
   SweepContext ctx;
   ctx.slot = slot;
   ctx.scale = scale;
@@ -673,6 +698,7 @@ int CStrokeCanvas::PaintCurvedStrokes(int slot, float axisAngle, int64_t G, int3
     protect(next);
     if (!longEnough(next)) break;
     if (scoring && !lowFreq && !force && score(next) < 1) break;
+    if (!ColourFitsPath(next, p.colour, ref.pixels(), W, H, errorMap)) break;
     PaintSweepPath(next, ctx);
     path.swap(next);
     ++chained;

@@ -310,6 +310,36 @@ TEST(DocSweep, CurvedStrokeRules) {
   EXPECT_EQ(doc->Canvas().LastSweepStart()[0], 60.0f);
 }
 
+// A curved stroke runs on from where its colour was taken, out of an edge's
+// shade into a clear sky: it is laid only where its colour brings the canvas
+// nearer the picture along its path, else the run lays a straight stroke.
+TEST(DocSweep, ACurvedStrokeIsLaidOnlyInAColourItsPathHas) {
+  auto doc = MakeDoc(120, 80);
+  test::MakeBrushSheet(*doc);
+  CISImageEx photo;
+  test::LoadPhotoReference(*doc, photo, "photos/astronaut.png", 120, 80);
+  doc->Canvas().SetStrokeInput(&photo);
+  ASSERT_TRUE(doc->Canvas().BuildSweepField());
+  // The field follows the photo; the picture the strokes match is one flat
+  // blue, and the canvas is 30 levels from it everywhere.
+  constexpr uint32_t kSky = 0x00305080u;
+  test::FillSlot(*doc, 1100, kSky);
+  auto laid = [&](uint32_t colour) {
+    int painted = 0;
+    for (int y = 20; y <= 60; y += 10)
+      for (int x = 20; x <= 100; x += 10) {
+        std::vector<int32_t> err(120 * 80, 30);
+        StampParams p;
+        p.colour = colour;
+        painted += doc->Canvas().PaintCurvedStrokes(50, 0, 0, x, y, 1, 0, err.data(), p);
+      }
+    return painted;
+  };
+  EXPECT_GT(laid(kSky), 0);
+  EXPECT_GT(laid(kSky + 0x00060606u), 0);  // 18 levels off: nearer than the canvas
+  EXPECT_EQ(laid(0x00576171u), 0);         // a grey from beside the sky
+}
+
 TEST(DocSweep, MapTests) {
   auto doc = MakeDoc(20, 20);
   EXPECT_EQ(doc->Canvas().GetDetailFieldAt(3, 3), 255);
