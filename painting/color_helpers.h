@@ -6,8 +6,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 
 namespace wyl {
+
+// How far apart two packed colours are: the sum of their three channels'
+// differences (the low three bytes; the fourth is not read).
+inline int PackedColourDistance(uint32_t a, uint32_t b) {
+  int d = 0;
+  for (int shift = 0; shift <= 16; shift += 8)
+    d += std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF));
+  return d;
+}
 
 // Cells are read as red, green, blue; callers that pass a pixel's bytes in
 // memory order (blue, green, red) get a consistent round trip.

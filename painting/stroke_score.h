@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <initializer_list>
 
+#include "painting/color_helpers.h"
+
 namespace wyl {
 
 struct ScoreBox {
@@ -64,11 +66,7 @@ int64_t SumScoreLatticeLaidAvx2(const ScoreBox& b, const ScoreLattice& l, int32_
 // The pixel term of one tip pixel t over reference pixel r with error d.
 inline int64_t ScorePixelTerm(uint32_t t, uint32_t r, int32_t d) {
   if ((t >> 24) < 201) return 0;
-  const int dr = static_cast<int>((t >> 16) & 0xFF) - static_cast<int>((r >> 16) & 0xFF);
-  const int dg = static_cast<int>((t >> 8) & 0xFF) - static_cast<int>((r >> 8) & 0xFF);
-  const int db = static_cast<int>(t & 0xFF) - static_cast<int>(r & 0xFF);
-  const int dist = (dr < 0 ? -dr : dr) + (dg < 0 ? -dg : dg) + (db < 0 ? -db : db);
-  return static_cast<int64_t>(d) - dist;
+  return static_cast<int64_t>(d) - PackedColourDistance(t, r);
 }
 
 // The lattice columns of row py that lie on the tip: columns left + k *

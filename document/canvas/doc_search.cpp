@@ -11,6 +11,7 @@
 
 #include "document/wyl_doc.h"
 #include "painting/avx2_switch.h"
+#include "painting/color_helpers.h"
 #include "painting/divided_colour.h"
 #include "platform/core/parallel.h"
 
@@ -50,12 +51,7 @@ void CStrokeCanvas::ComputeDifferenceMap(int32_t* map) const {
   const size_t n = static_cast<size_t>(a.width) * a.height;
   const uint32_t* ap = a.pixels();
   const uint32_t* cp = c.pixels();
-  for (size_t i = 0; i < n; ++i) {
-    const uint32_t p = ap[i], q = cp[i];
-    map[i] = std::abs(static_cast<int>((p >> 16) & 0xFF) - static_cast<int>((q >> 16) & 0xFF)) +
-             std::abs(static_cast<int>((p >> 8) & 0xFF) - static_cast<int>((q >> 8) & 0xFF)) +
-             std::abs(static_cast<int>(p & 0xFF) - static_cast<int>(q & 0xFF));
-  }
+  for (size_t i = 0; i < n; ++i) map[i] = PackedColourDistance(ap[i], cp[i]);
 }
 
 float CStrokeCanvas::GetBrushTipAngle(int brushIndex) const {

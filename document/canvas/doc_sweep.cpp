@@ -544,9 +544,7 @@ bool ColourFitsPath(const std::vector<PathPoint>& path, uint32_t colour, const u
     const int32_t x = std::clamp(static_cast<int32_t>(pt.x + 0.5f), 0, W - 1);
     const int32_t y = std::clamp(static_cast<int32_t>(pt.y + 0.5f), 0, H - 1);
     const size_t i = static_cast<size_t>(y) * W + x;
-    const uint32_t q = ref[i];
-    for (int shift = 0; shift <= 16; shift += 8)
-      laid += std::abs(static_cast<int>((q >> shift) & 0xFF) - static_cast<int>((colour >> shift) & 0xFF));
+    laid += PackedColourDistance(ref[i], colour);
     now += std::max(0, errorMap[i]);
   }
   return laid <= now;
