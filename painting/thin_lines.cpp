@@ -12,12 +12,13 @@ namespace wyl {
 
 namespace {
 
-// How clearly a place stands out as a line, in grey levels: from kLineFrom
-// it starts to take the picture's colour, from kLineTo it takes it in full.
-// A dusk sky's grain stays below 3, a tower's struts reach 10 to 30.
+// How clearly a place stands out as a line, in levels of the channel in
+// which it stands out most: from kLineFrom it starts to take the picture's
+// colour, from kLineTo it takes it in full. A sky's grain of a few levels
+// stays below it; a tower's struts reach 10 to 40.
 constexpr float kLineFrom = 8.0f, kLineTo = 24.0f;
 
-// The picture's grey softened by a 1-2-1 kernel, `passes` times each way.
+// One of the picture's channels softened by a 1-2-1 kernel, `passes` times each way.
 std::vector<float> Softened(std::vector<float> grey, int w, int h, int passes) {
   std::vector<float> across(grey.size());
   for (int t = 0; t < passes; ++t) {
@@ -45,35 +46,44 @@ void DrawThinLines(const ThinLines& p) {
     return;
   const int pw = p.pictureWidth, ph = p.pictureHeight;
   const size_t n = static_cast<size_t>(pw) * ph;
-  std::vector<float> grey = MeanChannelGrey(p.picture, n);
   // A line's width grows with the picture: one pixel of the working size.
   const int r = std::max(1, static_cast<int>(std::lround(std::max(pw, ph) / 800.0)));
-  const std::vector<float> soft = Softened(std::move(grey), pw, ph, r);
+  // Each of the picture's channels on its own: a tower's brown struts can be
+  // as light as the dusk sky behind them and stand out only in their colour.
+  std::vector<float> soft[3];
+  for (int ch = 0; ch < 3; ++ch) {
+    std::vector<float> channel(n);
+    for (size_t i = 0; i < n; ++i) channel[i] = static_cast<float>((p.picture[i] >> (8 * ch)) & 0xFF);
+    soft[ch] = Softened(std::move(channel), pw, ph, r);
+  }
   // A line is lighter (or darker) than the picture on both of its sides, and
   // about as light as the picture along it: the place against its two
   // neighbours a line's width away in each of four directions, less the
   // same across that direction. The two sides of an edge between a light and
-  // a dark place, and a small round light, do not count.
+  // a dark place, and a small round light, do not count. The channel in
+  // which the line stands out most decides.
   const float most = std::min(100, p.amount) / 100.0f;
   const int d = 2 * r;
   const int dx[4] = {d, 0, r + 1, r + 1}, dy[4] = {0, d, r + 1, -r - 1};
   std::vector<float> take(n, 0.0f);
-  const auto at = [&](int x, int y) {
-    return soft[static_cast<size_t>(std::clamp(y, 0, ph - 1)) * pw + std::clamp(x, 0, pw - 1)];
-  };
   parallel_for(0, ph, [&](int64_t line) {
     const int y = static_cast<int>(line);
     for (int x = 0; x < pw; ++x) {
       const size_t i = static_cast<size_t>(y) * pw + x;
-      const float c = soft[i];
-      float against[4];
-      for (int k = 0; k < 4; ++k) {
-        const float a = at(x - dx[k], y - dy[k]), b = at(x + dx[k], y + dy[k]);
-        against[k] = std::max(std::min(c - a, c - b), std::min(a - c, b - c));
-      }
-      // Directions 0 and 1 cross each other, and so do 2 and 3.
       float clear = 0;
-      for (int k = 0; k < 4; ++k) clear = std::max(clear, against[k] - std::max(0.0f, against[k ^ 1]));
+      for (const std::vector<float>& s : soft) {
+        const auto at = [&](int ax, int ay) {
+          return s[static_cast<size_t>(std::clamp(ay, 0, ph - 1)) * pw + std::clamp(ax, 0, pw - 1)];
+        };
+        const float c = s[i];
+        float against[4];
+        for (int k = 0; k < 4; ++k) {
+          const float a = at(x - dx[k], y - dy[k]), b = at(x + dx[k], y + dy[k]);
+          against[k] = std::max(std::min(c - a, c - b), std::min(a - c, b - c));
+        }
+        // Directions 0 and 1 cross each other, and so do 2 and 3.
+        for (int k = 0; k < 4; ++k) clear = std::max(clear, against[k] - std::max(0.0f, against[k ^ 1]));
+      }
       float w = SmoothStep(kLineFrom, kLineTo, clear) * most;
       if (p.faces) w *= 1.0f - std::clamp(p.faces[i], 0.0f, 1.0f);
       take[i] = w;

@@ -19,13 +19,15 @@ using test::Red;
 constexpr int kW = 100, kH = 80;
 // The picture's words hold red in their first byte.
 constexpr uint32_t kNavy = 0x602818, kGold = 0x3C78B4;  // (24, 40, 96), (180, 120, 60)
+// A rusty strut as light as the navy sky, its channels' mean the same.
+constexpr uint32_t kRust = 0x233746;  // (70, 55, 35)
 constexpr uint32_t kPaintNavy = 0x182860;
 
-std::vector<uint32_t> Picture(bool line, bool edge) {
+std::vector<uint32_t> Picture(bool line, bool edge, uint32_t lineColour = kGold) {
   std::vector<uint32_t> p(static_cast<size_t>(kW) * kH, kNavy);
   for (int y = 0; y < kH; ++y)
     for (int x = 0; x < kW; ++x) {
-      if (line && x == 50) p[static_cast<size_t>(y) * kW + x] = kGold;
+      if (line && x == 50) p[static_cast<size_t>(y) * kW + x] = lineColour;
       if (edge && x >= 50) p[static_cast<size_t>(y) * kW + x] = 0xF0F0F0;
     }
   return p;
@@ -65,6 +67,26 @@ TEST(ThinLines, AStrutTheStrokesLostIsDrawnAgainInItsColour) {
   for (int y = 4; y < 2 * kH - 4; y += 9) EXPECT_GT(Red(p.At(100, y)), 60) << y;
 }
 
+TEST(ThinLines, AStrutAsLightAsItsSkyIsFoundByItsColour) {
+  const Painted p = Draw(Picture(true, false, kRust), 80);
+  const uint32_t on = p.At(100, 80);
+  EXPECT_GT(Red(on), 24 + (70 - 24) / 2);
+  EXPECT_LT(Blue(on), 96 - (96 - 35) / 2);
+  for (int x : {80, 92, 110, 120}) EXPECT_EQ(p.At(x, 80), kPaintNavy) << x;
+}
+
+// A dusk sky's grain: the blue a few levels up or down from pixel to pixel.
+std::vector<uint32_t> GrainySky() {
+  std::vector<uint32_t> p(static_cast<size_t>(kW) * kH);
+  uint32_t seed = 12345;
+  for (uint32_t& q : p) {
+    seed = seed * 1103515245u + 12345u;
+    const int blue = 96 + static_cast<int>((seed >> 16) % 9) - 4;
+    q = static_cast<uint32_t>(blue) << 16 | 40u << 8 | 24u;
+  }
+  return p;
+}
+
 TEST(ThinLines, BroadPlacesAndEdgesAndFacesAreLeftAlone) {
   const std::vector<float> face(static_cast<size_t>(kW) * kH, 1.0f);
   const struct {
@@ -74,6 +96,7 @@ TEST(ThinLines, BroadPlacesAndEdgesAndFacesAreLeftAlone) {
     const float* faces;
   } cases[] = {
       {"a flat picture", Picture(false, false), 100, nullptr},
+      {"a grainy sky", GrainySky(), 100, nullptr},
       {"an edge between a dark and a light place", Picture(false, true), 100, nullptr},
       {"a line within a face", Picture(true, false), 100, face.data()},
       {"no amount", Picture(true, false), 0, nullptr},
