@@ -698,9 +698,10 @@ TEST_F(StockEffects, CleanShapesFlattensEachRegionAndKeepsItsEdge) {
 }
 
 // A smooth sky, dark blue to light blue over 256 columns, comes out in steps
-// of a poster's colours (a smooth ramp has about 230).
+// of a poster's colours under Clean Shapes (a smooth ramp has about 230);
+// Bright Shapes leaves it smooth.
 TEST_F(StockEffects, CleanShapesCutsAGradientToAPostersColours) {
-  for (const char* effect : {"addon_clean_shapes.vevev", "addon_bright_shapes.vevev"}) {
+  for (const auto& [effect, cut] : {std::pair{"addon_clean_shapes.vevev", true}, {"addon_bright_shapes.vevev", false}}) {
     SCOPED_TRACE(effect);
     const int w = 256, h = 24;
     std::vector<uint8_t> px =
@@ -711,7 +712,10 @@ TEST_F(StockEffects, CleanShapesCutsAGradientToAPostersColours) {
       const uint8_t* p = &px[(size_t(h / 2) * w + x) * 4];
       colours.insert(uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2]);
     }
-    EXPECT_LE(colours.size(), 128u) << "steps of flat colour, not a smooth ramp";
+    if (cut)
+      EXPECT_LE(colours.size(), 128u) << "steps of flat colour, not a smooth ramp";
+    else
+      EXPECT_GT(colours.size(), 128u) << "more colours than a poster's";
     const uint8_t* first = &px[(size_t(h / 2) * w) * 4];
     const uint8_t* last = &px[(size_t(h / 2) * w + w - 1) * 4];
     EXPECT_GT(last[1], first[1] + 120) << "the steps still run from dark to light";

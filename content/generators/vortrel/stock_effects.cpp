@@ -285,15 +285,17 @@ const std::vector<Chain>& Chains() {
        "Flattens each region of the picture to its own colour and keeps its edges, then limits the colours "
        "to a poster's few, for clean, flat shapes",
        "Radius", cleanShapes, 0, 0, 70, 0, 100},
-      // The same clean shapes over a picture whose shade is first opened up
-      // whole within each part (a quarter of Full Light's amount): a dim
-      // wood's trunks and a dusk sky's towers become shapes of their own
-      // instead of one dark mass, so the gouache stays bright as its name
-      // says.
+      // Gouache's bright shapes: the shade first opened up whole within each
+      // part (a quarter of Full Light's amount), so a dim wood's trunks and a
+      // dusk sky's towers become shapes of their own instead of one dark mass
+      // and the gouache stays bright as its name says, then each region
+      // pulled to its own colour. Its colours are not cut: the flat strokes
+      // already lay a soft backdrop in shapes, and cut to a poster's 128 as
+      // well it read as a contour map's bands, a spoon broke into dark
+      // blotches and a dusk sky into patches.
       {"addon_bright_shapes.vevev", "Bright Shapes",
-       "Opens up the shade within each part of the picture, then flattens each region to its own colour and "
-       "limits the colours to a poster's few",
-       "Radius", afterOpenedShade(cleanShapes, 25, false), 1, 0, 70, 0, 100},
+       "Opens up the shade within each part of the picture, then flattens each region to its own colour",
+       "Radius", afterOpenedShade({cleanShapes.front()}, 25, false), 1, 0, 70, 0, 100},
       // A painter's full light: each part of the picture has its tones
       // spread over its own range while the picture keeps its key (a dim
       // wood's trunks set apart from it while the wood stays dark, a face's
