@@ -19,11 +19,11 @@ namespace {
 constexpr float kLineFrom = 8.0f, kLineTo = 24.0f;
 
 // One of the picture's channels softened by a 1-2-1 kernel, `passes` times each way.
-std::vector<float> Softened(std::vector<float> grey, int w, int h, int passes) {
-  std::vector<float> across(grey.size());
+std::vector<float> Softened(std::vector<float> channel, int w, int h, int passes) {
+  std::vector<float> across(channel.size());
   for (int t = 0; t < passes; ++t) {
     for (int y = 0; y < h; ++y) {
-      const float* row = grey.data() + static_cast<size_t>(y) * w;
+      const float* row = channel.data() + static_cast<size_t>(y) * w;
       float* out = across.data() + static_cast<size_t>(y) * w;
       for (int x = 0; x < w; ++x) out[x] = (row[std::max(0, x - 1)] + 2 * row[x] + row[std::min(w - 1, x + 1)]) / 4;
     }
@@ -31,11 +31,11 @@ std::vector<float> Softened(std::vector<float> grey, int w, int h, int passes) {
       const float* up = across.data() + static_cast<size_t>(std::max(0, y - 1)) * w;
       const float* mid = across.data() + static_cast<size_t>(y) * w;
       const float* down = across.data() + static_cast<size_t>(std::min(h - 1, y + 1)) * w;
-      float* out = grey.data() + static_cast<size_t>(y) * w;
+      float* out = channel.data() + static_cast<size_t>(y) * w;
       for (int x = 0; x < w; ++x) out[x] = (up[x] + 2 * mid[x] + down[x]) / 4;
     }
   }
-  return grey;
+  return channel;
 }
 
 }  // namespace

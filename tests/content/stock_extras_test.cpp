@@ -700,7 +700,7 @@ TEST_F(StockEffects, CleanShapesFlattensEachRegionAndKeepsItsEdge) {
 // A smooth sky, dark blue to light blue over 256 columns, comes out in steps
 // of a poster's colours under Clean Shapes (a smooth ramp has about 230);
 // Bright Shapes leaves it smooth.
-TEST_F(StockEffects, CleanShapesCutsAGradientToAPostersColours) {
+TEST_F(StockEffects, OnlyCleanShapesCutsAGradientToAPostersColours) {
   for (const auto& [effect, cut] : {std::pair{"addon_clean_shapes.vevev", true}, {"addon_bright_shapes.vevev", false}}) {
     SCOPED_TRACE(effect);
     const int w = 256, h = 24;

@@ -274,7 +274,7 @@ const std::vector<Chain>& Chains() {
       {"addon_light_values.vevev", "Light Values",
        "Turns the lightest tones to paper, lightens the middle ones and lifts the darkest off black",
        "Darkest Value", {{kLevelsType.type_id, {{3, 1.15}, {4, 235}, {6, 40}}}}, 0, 6, 40, 0, 160},
-      // Gouache's clean shapes: each region of the picture is pulled to its
+      // Clean shapes, a poster's: each region of the picture is pulled to its
       // own mean colour while its edges stay, and the colours are then cut
       // to a poster's 128, so the strokes lay flat, opaque shapes side by
       // side where a photo has soft gradients and texture (a sky turns to
