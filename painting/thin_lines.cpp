@@ -66,19 +66,19 @@ void DrawThinLines(const ThinLines& p) {
   const int d = 2 * r;
   const int dx[4] = {d, 0, r + 1, r + 1}, dy[4] = {0, d, r + 1, -r - 1};
   std::vector<float> take(n, 0.0f);
+  const auto at = [&](const std::vector<float>& s, int x, int y) {
+    return s[static_cast<size_t>(std::clamp(y, 0, ph - 1)) * pw + std::clamp(x, 0, pw - 1)];
+  };
   parallel_for(0, ph, [&](int64_t line) {
     const int y = static_cast<int>(line);
     for (int x = 0; x < pw; ++x) {
       const size_t i = static_cast<size_t>(y) * pw + x;
       float clear = 0;
       for (const std::vector<float>& s : soft) {
-        const auto at = [&](int ax, int ay) {
-          return s[static_cast<size_t>(std::clamp(ay, 0, ph - 1)) * pw + std::clamp(ax, 0, pw - 1)];
-        };
         const float c = s[i];
         float against[4];
         for (int k = 0; k < 4; ++k) {
-          const float a = at(x - dx[k], y - dy[k]), b = at(x + dx[k], y + dy[k]);
+          const float a = at(s, x - dx[k], y - dy[k]), b = at(s, x + dx[k], y + dy[k]);
           against[k] = std::max(std::min(c - a, c - b), std::min(a - c, b - c));
         }
         // Directions 0 and 1 cross each other, and so do 2 and 3.

@@ -169,8 +169,10 @@ const std::vector<Chain>& Chains() {
   auto wholeLight = [](double amount) { return Step{kOpenedShade, {{0, amount}, {1, 6}}}; };
   const std::vector<Step> oldMaster = {{kVignetteType.type_id, {{0, 45}}}, {kTemperatureType.type_id, {{0, 8}}}};
   auto lushColour = [](double amount) { return Step{kColorBoostType.type_id, {{0, amount}}}; };
-  const std::vector<Step> cleanShapes = {{kMeanShiftType.type_id, {{0, 70}, {1, 70}}},
-                                         {kMorphoSegmentType.type_id, {{0, 128}}}};
+  // Each region pulled to its own colour, its edges kept; then, for a
+  // poster's clean shapes, the colours cut to 128.
+  const Step flatShapes = {kMeanShiftType.type_id, {{0, 70}, {1, 70}}};
+  const std::vector<Step> cleanShapes = {flatShapes, {kMorphoSegmentType.type_id, {{0, 128}}}};
   // A chain's steps over a picture whose shade is first opened up within
   // each part by `amount` of Full Light's: its main value moves one step on.
   auto afterOpenedShade = [&](std::vector<Step> steps, double amount, bool keyKept = true) {
@@ -295,7 +297,7 @@ const std::vector<Chain>& Chains() {
       // blotches and a dusk sky into patches.
       {"addon_bright_shapes.vevev", "Bright Shapes",
        "Opens up the shade within each part of the picture, then flattens each region to its own colour",
-       "Radius", afterOpenedShade({cleanShapes.front()}, 25, false), 1, 0, 70, 0, 100},
+       "Radius", afterOpenedShade({flatShapes}, 25, false), 1, 0, 70, 0, 100},
       // A painter's full light: each part of the picture has its tones
       // spread over its own range while the picture keeps its key (a dim
       // wood's trunks set apart from it while the wood stays dark, a face's
