@@ -37,6 +37,8 @@ constexpr int32_t kDetailStrokesPerTurn = 5;
 constexpr int64_t kTeamHoldMicroseconds = 2000;
 }  // namespace
 
+int32_t CPaintingRun::RunBlendLevel() const { return std::min(255, m_doc.App().m_nArtsy * 16 + m_run.mixOffset); }
+
 bool CPaintingRun::RunStrokeCycles() {
   PainterSettings& a = m_doc.App();
   const int32_t W = m_doc.Canvas().WorkWidth(), H = m_doc.Canvas().WorkHeight();
@@ -248,7 +250,7 @@ bool CPaintingRun::RunStrokeCycles() {
         c.minScale = turn.m;
         c.scaleRange = turn.r;
         c.strokeType = m_nPaintType;
-        c.mixAmount = std::min(255, a.m_nArtsy * 16 + m_run.mixOffset);
+        c.mixAmount = RunBlendLevel();
         c.mixMode = m_run.mixType == 0 ? 1 : 0;
         c.useField = m_bRunDirectionField;
         c.userFlow = m_bRunCustomFollow;
@@ -361,7 +363,7 @@ bool CPaintingRun::RunStrokeCycles() {
     turn.speed = std::max(1, S);
     turn.detailPhase = detail;
     turn.parallel = parallel;
-    turn.blendLevel = std::min(255, a.m_nArtsy * 16 + m_run.mixOffset);
+    turn.blendLevel = RunBlendLevel();
     turn.wetness = std::min(255, a.m_nWetDry * 32);
     CStrokeCanvas& canvas = m_doc.Canvas();
     // Detail turns lay several strokes (the last one stands for the turn).
@@ -499,7 +501,7 @@ bool CPaintingRun::RunStrokeCycles() {
       RefreshLoopDisplay(paused);
       CaptureAtRefresh(plan.mode == 0 || m_nStrokeCount >= plan.underpaintEnd, m_bClickPainting.load() != 0, 1110,
                        m_pCanvasTexture, m_nCanvasLevel, nullptr);
-      turn.blendLevel = std::min(255, a.m_nArtsy * 16 + m_run.mixOffset);
+      turn.blendLevel = RunBlendLevel();
       turn.wetness = std::min(255, a.m_nWetDry * 32);
       const int64_t E = plan.mode == 2 ? plan.mediumEnd : plan.underpaintEnd;
       if (ApplySizeGraph(T, plan.mode, E, maxAtStart, minAtStart)) {

@@ -63,7 +63,10 @@ void CPaintingRun::FinishRun(bool completed) {
       tipLong = std::max({tipLong, m_doc.Canvas().GetImageSlot(2 + i)->width, m_doc.Canvas().GetImageSlot(2 + i)->height});
     a.minScale = std::max(0.05f, side / 45.0f / tipLong);
     a.scaleRange = a.minScale;
-    a.mixAmount = 230;
+    // At least as much of the picture's colour as the strokes took: with a
+    // fixed share of the tip's own hue, where the strokes took none of it,
+    // the gaps were closed with flecks of a vivid tip's teal or pink.
+    a.mixAmount = std::max(230, RunBlendLevel());
     a.useField = 1;
     m_doc.Canvas().RunCoveragePass(a);
   }

@@ -501,6 +501,9 @@ class CPaintingRun : public DocTypes {
   CISImageEx m_imgDetailInput;           // the detail phase's input (may be empty)
 
   // --- stroke cycles, stop points and pause (doc_cycles.cpp) ---
+  // How much of a stroke's colour is the picture's rather than its tip's
+  // (0..255), from the Expressive/Realistic slider and the template's offset.
+  int32_t RunBlendLevel() const;
   // Set by the Stop command while a run goes: the run then ends on the
   // "stopped by the user" banner instead of the finished one.
   std::atomic<bool> m_bStoppedByUser{false};

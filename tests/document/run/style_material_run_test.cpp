@@ -350,6 +350,26 @@ TEST(StyleMaterialRun, DividedDotsTurnWarmAndCoolAndMixBackToTheirPlace) {
   EXPECT_NEAR(dividedMean, plainMean, 3.0) << "the eye mixes them back into the grey";
 }
 
+// Where the strokes take the picture's colour and none of their tips', the
+// top-up at the finish does too: a grey photo painted with vivid tips stays
+// grey.
+TEST(StyleMaterialRun, TheFinishingTopUpTakesThePicturesColourAsTheStrokesDo) {
+  const std::filesystem::path photo =
+      GreyPhoto("grey-top-up", [](uint32_t x, uint32_t y) { return 128 + static_cast<int>((3 * x + 5 * y) % 9); });
+  ASSERT_FALSE(photo.empty());
+  CISImageEx out;
+  // Small strokes, so that the finish finds gaps to close.
+  ASSERT_NO_FATAL_FAILURE(PaintWith(photo, "tips: vivid\nset nArtsyOffset = 191\nsizes: 60 120\n", out));
+  std::filesystem::remove(photo);
+  size_t tinted = 0;
+  for (uint32_t y = 0; y < out.m_nHeight; ++y)
+    for (uint32_t x = 0; x < out.m_nWidth; ++x) {
+      const uint8_t* p = out.GetPixels() + y * out.GetRowBytes() + 3 * x;
+      tinted += std::max({p[0], p[1], p[2]}) - std::min({p[0], p[1], p[2]}) > 12;
+    }
+  EXPECT_EQ(tinted, 0u) << "flecks of the tips' own hue";
+}
+
 TEST(StyleMaterialRun, AStyleWithoutAMaterialIsNotLit) {
   RunDoc r;
   r.settings.m_nNumStrokes = 200;
