@@ -16,8 +16,9 @@ constexpr int32_t kStyleBlockMagic = 0x4C544D53;  // "SMTL"
 // version 9 the richness its colour may reach, version 10 the washes' margin,
 // version 11 the dots' divided colour, version 12 whether the toned ground
 // keeps the darks deep, version 13 the liner's thin lines, version 14 how
-// much of a face the add-on spares.
-constexpr int32_t kStyleBlockVersion = 14;
+// much of a face the add-on spares, version 15 the top-up dots' divided
+// colour.
+constexpr int32_t kStyleBlockVersion = 15;
 }  // namespace
 
 StyleMaterial::StyleMaterial() {
@@ -46,6 +47,7 @@ void StyleMaterial::Write(Archive& ar) {
   ar << tone.deep;
   ar << thinLines;
   ar << addonFaceKeep;
+  ar << divideTopUp;
 }
 
 void StyleMaterial::Read(Archive& ar) {
@@ -93,6 +95,9 @@ void StyleMaterial::Read(Archive& ar) {
   if (version >= 13) ar >> thinLines;
   addonFaceKeep = 0;
   if (version >= 14) ar >> addonFaceKeep;
+  // Before, the top-up's dots were divided as the strokes' were.
+  divideTopUp = divideAmount;
+  if (version >= 15) ar >> divideTopUp;
   if (strokeHeight < 0 || strokeHeight > 255 || groundRelief < 0 || groundRelief > 1000 || groundStrength < 0 ||
       groundStrength > 1000 || chain < 0 || chain > 2 || detailRise < 0 || detailRise > 100 || featureRelief < 0 ||
       featureRelief > 100 || groundShow < 0 || groundShow > 100 || pressureFrom < 0 || pressureTo > 255 ||
@@ -101,7 +106,8 @@ void StyleMaterial::Read(Archive& ar) {
       featureLights > 1000 || featureEnclosed < 0 || featureEnclosed > 1 || tone.blur < 0 || tone.blur > 400 ||
       tone.mix < 0 || tone.mix > 100 || tone.light < 0 || tone.light > 100 || faceSkin < 0 || faceSkin > 100 ||
       faceSkinCeiling < 0 || faceSkinCeiling > 255 || marginBand < 0 || marginBand > 250 || marginRagged < 0 ||
-      marginRagged > 100 || marginRim < 0 || marginRim > 100 || divideAmount < 0 || divideAmount > 100 || tone.deep < 0 ||
+      marginRagged > 100 || marginRim < 0 || marginRim > 100 || divideAmount < 0 || divideAmount > 100 || divideTopUp < 0 ||
+      divideTopUp > 100 || tone.deep < 0 ||
       tone.deep > 1 || thinLines < 0 || thinLines > 100 || addonFaceKeep < 0 || addonFaceKeep > 100)
     throw ArchiveError("style material: value out of range");
   light.m_nEffectChainPos = chain;
@@ -151,6 +157,7 @@ bool LoadStyleMaterial(const std::filesystem::path& templatePath, StyleMaterial&
   out.marginRagged = m.marginRagged;
   out.marginRim = m.marginRim;
   out.divideAmount = m.divideAmount;
+  out.divideTopUp = m.divideTopUp;
   out.thinLines = m.thinLines;
   out.faceSkinCeiling = m.faceSkinCeiling;
   out.addonFaceKeep = m.addonFaceKeep;

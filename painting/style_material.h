@@ -76,6 +76,10 @@ struct StyleMaterial {
   // A divisionist's dots: each dot's colour turned from its place's toward
   // warm or cool by up to divideAmount levels (0: the place's colour).
   int32_t divideAmount = 0;
+  // The same for the dots of the top-up that closes the gaps the strokes
+  // left (its own amount: a flat sky reads as dots of its colour only if
+  // they shimmer, and turned as far as the strokes they read as confetti).
+  int32_t divideTopUp = 0;
   // A painter's last lines with a liner brush: the picture's thin lines the
   // strokes laid over take back up to thinLines percent of its colour (0:
   // the strokes as they lie).

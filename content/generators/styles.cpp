@@ -255,8 +255,11 @@ StyleDef ParseStyleDef(const std::string& text, const std::string& file) {
         Bad(file, line, "margin needs BAND(0..250) RAGGED(0..100) RIM(0..100)");
     } else if (key == "divide") {
       vs >> d.divideAmount;
-      if (vs.fail() || !(vs >> std::ws).eof() || d.divideAmount < 0 || d.divideAmount > 100)
-        Bad(file, line, "divide needs AMOUNT(0..100)");
+      d.divideTopUp = d.divideAmount;
+      if (!vs.fail() && !vs.eof() && !(vs >> std::ws).eof()) vs >> d.divideTopUp;
+      if (vs.fail() || !(vs >> std::ws).eof() || d.divideAmount < 0 || d.divideAmount > 100 || d.divideTopUp < 0 ||
+          d.divideTopUp > 100)
+        Bad(file, line, "divide needs AMOUNT(0..100) [TOPUP(0..100)]");
     } else if (key == "lines") {
       vs >> d.thinLines;
       if (vs.fail() || !(vs >> std::ws).eof() || d.thinLines < 0 || d.thinLines > 100)
@@ -496,6 +499,7 @@ void WriteStyle(const StyleDef& def, const fs::path& objectpacks) {
     m.marginRagged = def.marginRagged;
     m.marginRim = def.marginRim;
     m.divideAmount = def.divideAmount;
+    m.divideTopUp = def.divideTopUp;
     m.thinLines = def.thinLines;
     m.addonFaceKeep = def.addonFaceKeep;
     Archive ar = Archive::ForStoring();

@@ -76,9 +76,10 @@
 //                                 BAND per mille of the long side in, their
 //                                 edge wandering by RAGGED percent of that,
 //                                 with a dried rim RIM percent deep
-//   divide: AMOUNT                a divisionist's dots: each dot's colour turned
+//   divide: AMOUNT [TOPUP]        a divisionist's dots: each dot's colour turned
 //                                 from its place's toward warm or cool by up to
-//                                 AMOUNT levels (0..100)
+//                                 AMOUNT levels (0..100); the top-up's dots by
+//                                 up to TOPUP (default: AMOUNT)
 //   variation: 1 Name | info      starts a variation; later "set" lines are its own
 #pragma once
 
@@ -160,9 +161,10 @@ struct StyleDef {
   // RAGGED RIM"): BAND per mille of the long side in (0: out to the edges),
   // the edge wandering RAGGED percent of that, a dried rim RIM percent deep.
   int marginBand = 0, marginRagged = 0, marginRim = 0;
-  // A divisionist's dots ("divide: AMOUNT"): each dot's colour turned from
-  // its place's toward warm or cool by up to AMOUNT levels.
-  int divideAmount = 0;
+  // A divisionist's dots ("divide: AMOUNT [TOPUP]"): each dot's colour
+  // turned from its place's toward warm or cool by up to AMOUNT levels, the
+  // top-up's dots by up to TOPUP.
+  int divideAmount = 0, divideTopUp = 0;
   // A liner's last lines ("lines: AMOUNT"): the picture's thin lines take
   // back up to AMOUNT percent of its colour.
   int thinLines = 0;

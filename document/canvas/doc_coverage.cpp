@@ -97,7 +97,7 @@ void CStrokeCanvas::RunCoveragePass(const CoveragePassArgs& a) {
         StampParams p;
         p.strokeType = a.strokeType;
         p.colour = colour;
-        if (m_nDivide > 0) p.colour = DivideColour(colour, m_nDivide, [] { return crt_rand() / 32768.0; });
+        if (m_nTopUpDivide > 0) p.colour = DivideColour(colour, m_nTopUpDivide, [] { return crt_rand() / 32768.0; });
         p.mixAmount = a.mixAmount;
         p.mixMode = a.mixMode;
         p.fade = a.fade;

@@ -257,8 +257,11 @@ class CStrokeCanvas : public DocTypes {
   void SetHeightGain(int32_t gain) { m_nHeightGain = gain; }
   // The run's divided colour: each blended stroke's colour turned from its
   // place's toward warm or cool by chance, by up to this many levels (0:
-  // none).
-  void SetDivideAmount(int32_t amount) { m_nDivide = amount; }
+  // none), each dot of the coverage top-up by up to topUp.
+  void SetDivideAmount(int32_t amount, int32_t topUp) {
+    m_nDivide = amount;
+    m_nTopUpDivide = topUp;
+  }
   int32_t ThicknessIncrement() const { return m_nThicknessIncrement; }
   bool Is360Mode() const { return m_b360Mode != 0; }
   // The application's switch: row-parallel stamps.
@@ -356,6 +359,7 @@ class CStrokeCanvas : public DocTypes {
   std::vector<uint8_t> m_heightMap;        // 2W x 2H, empty = absent
   int32_t m_bHeightLevelMode = 0, m_nHeightCeiling = 255, m_nHeightRate = 100, m_nHeightGain = 255;
   int32_t m_nDivide = 0;
+  int32_t m_nTopUpDivide = 0;
   int32_t m_nThicknessIncrement = 1;
   int32_t m_b360Mode = 0;
   int32_t m_bLayBehind = 0;

@@ -466,7 +466,7 @@ void CPaintingRun::PrepareRunCanvas() {
   {
     m_doc.Canvas().HeightMap().clear();
     m_nRunDetailRise = 0;
-    m_doc.Canvas().SetDivideAmount(styled ? material.divideAmount : 0);
+    m_doc.Canvas().SetDivideAmount(styled ? material.divideAmount : 0, styled ? material.divideTopUp : 0);
     if (styled && material.strokeHeight > 0) {
       m_nRunDetailRise = material.detailRise;
       // The ground lies at the middle level; each stroke sets its own

@@ -469,7 +469,8 @@ TEST(StyleDefinitions, RefuseWhatTheWriterCannotKeep) {
       "margin: 30 30\n",                      // with a rim given
       "margin: 30 30 60 1\n",                 // and nothing more
       "divide: 101\n",                        // the dots turn 0..100 levels
-      "divide: 30 12\n",                      // by one amount alone
+      "divide: 30 101\n",                     // the top-up's dots too
+      "divide: 30 12 5\n",                    // by one amount of their own at most
       "lines: 101\n",                         // the lines take 0..100 % of the colour
       "lines: 80 3\n",                        // by one amount alone
       "spare: 101\n",                         // a face is spared 0..100 % of the add-on
@@ -633,10 +634,11 @@ TEST(StyleDefinitions, ThinPaintReachesTheMaterial) {
                     out);
     EXPECT_TRUE(LoadStyleMaterial(out / "Fn.zef", m)) << line;
   };
-  StyleMaterial skin, margin, divided, lined, spared;
+  StyleMaterial skin, margin, divided, toppedUp, lined, spared;
   alone("skin: 70 90\n", skin);
   alone("margin: 22 30 60\n", margin);
   alone("divide: 35\n", divided);
+  alone("divide: 60 30\n", toppedUp);
   alone("lines: 80\n", lined);
   alone("spare: 100\n", spared);
   EXPECT_EQ(spared.addonFaceKeep, 100);
@@ -644,6 +646,9 @@ TEST(StyleDefinitions, ThinPaintReachesTheMaterial) {
   EXPECT_EQ(lined.thinLines, 80);
   EXPECT_EQ(divided.thinLines, 0);
   EXPECT_EQ(divided.divideAmount, 35);
+  EXPECT_EQ(divided.divideTopUp, 35) << "the top-up's dots divided as the strokes' unless told";
+  EXPECT_EQ(toppedUp.divideAmount, 60);
+  EXPECT_EQ(toppedUp.divideTopUp, 30);
   EXPECT_EQ(divided.marginBand, 0);
   EXPECT_EQ(margin.divideAmount, 0);
   EXPECT_EQ(skin.faceSkin, 70);

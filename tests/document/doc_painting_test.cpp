@@ -31,6 +31,7 @@ struct PaintOptions {
   int strokes = 400;
   bool curved = false;
   bool coveragePass = false;
+  int32_t divide = 0, topUpDivide = 0;  // the canvas's divided colour
 };
 
 std::unique_ptr<CWYLDoc> MakePaintingDoc(CISImageEx& photo) {
@@ -98,6 +99,7 @@ PaintResult Paint(const PaintOptions& o, std::unique_ptr<CWYLDoc>* keep = nullpt
     if ((i + 1) % 50 == 0) res.errorTrace.push_back(test::ErrorSum(err));
   }
   if (o.coveragePass) {
+    doc->Canvas().SetDivideAmount(o.divide, o.topUpDivide);
     CoveragePassArgs a;
     a.errorMap = err.data();
     a.firstSlot = 2;
@@ -194,6 +196,29 @@ TEST(DocPainting, CoveragePassClosesBarePatches) {
   EXPECT_LE(b.errorTrace.back(), a.errorTrace.back());
   EXPECT_EQ(after->Canvas().CoverageTracking(), 0);
   EXPECT_TRUE(b.errorMapCurrent);
+}
+
+// The top-up's dots are divided by their own amount, not the strokes'.
+TEST(DocPainting, CoveragePassDividesByTheTopUpsOwnAmount) {
+  PaintOptions o;
+  o.strokes = 150;
+  o.coveragePass = true;
+  const PaintResult plain = Paint(o);
+  o.divide = 60;
+  EXPECT_EQ(Paint(o).layer, plain.layer) << "the strokes' amount reaches the top-up";
+  o.divide = 0;
+  o.topUpDivide = 60;
+  const PaintResult divided = Paint(o);
+  ASSERT_EQ(divided.layer.size(), plain.layer.size());
+  // Turned along the warm-cool axis only: red and blue move, green stays.
+  int warmer = 0, cooler = 0;
+  for (size_t i = 0; i < plain.layer.size(); ++i) {
+    const int dr = static_cast<int>((divided.layer[i] >> 16) & 255) - static_cast<int>((plain.layer[i] >> 16) & 255);
+    warmer += dr > 2;
+    cooler += dr < -2;
+  }
+  EXPECT_GT(warmer, 50);
+  EXPECT_GT(cooler, 50);
 }
 
 }  // namespace

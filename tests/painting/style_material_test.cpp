@@ -18,7 +18,7 @@ std::vector<uint8_t> Record(const std::string& ground, int32_t strokeHeight = 40
                             int32_t featureDarksMost = 70, int32_t featureLights = 250, int32_t featureEnclosed = 1,
                             GroundTone tone = {30, 20, 65, 1}, int32_t faceSkin = 60,
                             int32_t faceSkinCeiling = 100, int32_t marginBand = 30, int32_t divideAmount = 35,
-                            int32_t thinLines = 80, int32_t addonFaceKeep = 90) {
+                            int32_t thinLines = 80, int32_t addonFaceKeep = 90, int32_t divideTopUp = 25) {
   StyleMaterial m;
   m.light.m_coef.m_dAmbient = 0.6;
   m.light.m_nDepthPercent = 140;
@@ -51,6 +51,7 @@ std::vector<uint8_t> Record(const std::string& ground, int32_t strokeHeight = 40
   m.divideAmount = divideAmount;
   m.thinLines = thinLines;
   m.addonFaceKeep = addonFaceKeep;
+  m.divideTopUp = divideTopUp;
   Archive ar = Archive::ForStoring();
   m.Write(ar);
   return ar.TakeBuffer();
@@ -103,6 +104,7 @@ TEST(StyleMaterial, ReadsBackWhatItWrote) {
   EXPECT_EQ(m.marginRagged, 35);
   EXPECT_EQ(m.marginRim, 60);
   EXPECT_EQ(m.divideAmount, 35);
+  EXPECT_EQ(m.divideTopUp, 25);
   EXPECT_EQ(m.thinLines, 80);
   EXPECT_EQ(m.addonFaceKeep, 90);
   EXPECT_EQ(StyleMaterialPath("/a/b/Oil.zef"), std::filesystem::path("/a/b/Oil.mat"));
@@ -144,6 +146,10 @@ TEST(StyleMaterial, RefusesDamagedAndHostileRecords) {
        Record("", 40, 20, 35, 110, 75, 70, 250, 1, {30, 20, 65}, 60, 100, 30, 35, 80, 101)},
       {"a face spared less than none of it",
        Record("", 40, 20, 35, 110, 75, 70, 250, 1, {30, 20, 65}, 60, 100, 30, 35, 80, -1)},
+      {"top-up dots divided beyond their reach",
+       Record("", 40, 20, 35, 110, 75, 70, 250, 1, {30, 20, 65}, 60, 100, 30, 35, 80, 90, 101)},
+      {"top-up dots divided by less than nothing",
+       Record("", 40, 20, 35, 110, 75, 70, 250, 1, {30, 20, 65}, 60, 100, 30, 35, 80, 90, -1)},
       {"empty", {}},
   };
   for (const auto& c : cases) {
@@ -165,25 +171,27 @@ TEST(StyleMaterial, RefusesDamagedAndHostileRecords) {
 // before the smoothed skin of faces (version 7), the held richness of its
 // colour (version 8), the washes' margin (version 9), the dots' divided
 // colour (version 10), the deep darks of a toned ground (version 11), the
-// liner's thin lines (version 12) or the faces spared the add-on (version
-// 13), without the values added since, still load: their detail strokes lay their
+// liner's thin lines (version 12), the faces spared the add-on (version
+// 13) or the top-up dots' own division (version 14), without the values
+// added since, still load: their detail strokes lay their
 // own levels, the features keep all their relief, no ground shows through the
 // paint, a drawing's lines and features keep their tones, every small dark
 // counts, at an edge too, the ground stays flat and a face's strokes stay as
 // they were laid, the washes reach the sheet's edges, each dot takes its
 // place's colour, a toned ground goes into the darks at its own light and the
-// strokes lie as they were laid over the picture's thin lines and the
-// add-on reaches faces too.
+// strokes lie as they were laid over the picture's thin lines, the
+// add-on reaches faces too and the top-up's dots are divided as the
+// strokes' are.
 TEST(StyleMaterial, EarlierRecordsLoadWithoutTheLaterValues) {
   for (const auto& [version, missing] :
-       {std::pair<uint8_t, size_t>{1, 88}, {2, 76}, {3, 64}, {4, 56}, {5, 52}, {6, 48}, {7, 36}, {8, 32}, {9, 28}, {10, 16},
-        {11, 12}, {12, 8}, {13, 4}}) {
+       {std::pair<uint8_t, size_t>{1, 92}, {2, 80}, {3, 68}, {4, 60}, {5, 56}, {6, 52}, {7, 40}, {8, 36}, {9, 32}, {10, 20},
+        {11, 16}, {12, 12}, {13, 8}, {14, 4}}) {
     SCOPED_TRACE(int(version));
     std::vector<uint8_t> bytes = Record("Canvas/Linen.jpg");
     const uint8_t magic[4] = {'S', 'M', 'T', 'L'};
     auto at = std::search(bytes.begin(), bytes.end(), magic, magic + 4);
     ASSERT_NE(at, bytes.end());
-    ASSERT_EQ(at[4], 14) << "the version follows the magic";
+    ASSERT_EQ(at[4], 15) << "the version follows the magic";
     at[4] = version;
     bytes.resize(bytes.size() - missing);
     Folder f;
@@ -202,6 +210,7 @@ TEST(StyleMaterial, EarlierRecordsLoadWithoutTheLaterValues) {
     m.divideAmount = 9;
     m.thinLines = 9;
     m.addonFaceKeep = 9;
+    m.divideTopUp = 9;
     ASSERT_TRUE(LoadStyleMaterial(f.Write(bytes), m));
     EXPECT_EQ(m.strokeHeight, 40);
     EXPECT_EQ(m.ground, "Canvas/Linen.jpg");
@@ -219,7 +228,8 @@ TEST(StyleMaterial, EarlierRecordsLoadWithoutTheLaterValues) {
     EXPECT_EQ(m.marginBand, version >= 10 ? 30 : 0);
     EXPECT_EQ(m.divideAmount, version >= 11 ? 35 : 0);
     EXPECT_EQ(m.thinLines, version >= 13 ? 80 : 0);
-    EXPECT_EQ(m.addonFaceKeep, 0);
+    EXPECT_EQ(m.divideTopUp, version >= 11 ? 35 : 0);
+    EXPECT_EQ(m.addonFaceKeep, version >= 14 ? 90 : 0);
   }
 }
 
