@@ -2,6 +2,7 @@
 #include "painting/blend_strokes.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace wyl {
 
@@ -23,6 +24,7 @@ void PaintBlendStrokes(const BlendStroke* strokes, size_t count, uint32_t* canva
     const BlendStroke& st = strokes[s];
     pts.clear();
     uint64_t sr = 0, sg = 0, sb = 0;
+    int32_t ahead = -1, back = 0;  // the last accepted step forward and back
     for (int dir = 0; dir < 2; ++dir) {
       const float sign = dir == 0 ? 1.0f : -1.0f;
       for (int32_t k = dir == 0 ? 0 : 1; k <= hl; ++k) {
@@ -35,30 +37,44 @@ void PaintBlendStrokes(const BlendStroke* strokes, size_t count, uint32_t* canva
         sb += v & 0xFF;
         pts.push_back(px);
         pts.push_back(py);
+        (dir == 0 ? ahead : back) = k;
       }
     }
     const size_t n = pts.size() / 2;
     if (n < 4) continue;
     const int ar = static_cast<int>(sr / n), ag = static_cast<int>(sg / n), ab = static_cast<int>(sb / n);
+    // The band the accepted points span, each pixel of it taken once: a
+    // stroke laid point by point and across each point by rounded steps
+    // skips some pixels and takes others twice where it runs at a slant,
+    // and leaves a lattice of unblended pixels in a flat sky.
     const float sa = -st.dy, ca = st.dx;
-    for (size_t i = 0; i < n; ++i) {
-      const int32_t px = pts[2 * i], py = pts[2 * i + 1];
-      for (int32_t k = -(wr / 2); k <= wr / 2; ++k) {
-        const int32_t qx = static_cast<int32_t>(k * sa + px + 0.5f);
-        const int32_t qy = static_cast<int32_t>(k * ca + py + 0.5f);
-        if (qx < 0 || qy < 0 || qx >= cw || qy >= ch) continue;
+    const float cx = scale * st.x, cy = scale * st.y;
+    const float t0 = -static_cast<float>(back) - 0.5f, t1 = static_cast<float>(ahead) + 0.5f;
+    const float v1 = static_cast<float>(wr / 2) + 0.5f;
+    float x0 = cx, x1 = cx, y0 = cy, y1 = cy;
+    for (const float t : {t0, t1})
+      for (const float v : {-v1, v1}) {
+        const float qx = cx + t * st.dx + v * sa, qy = cy + t * st.dy + v * ca;
+        x0 = std::min(x0, qx), x1 = std::max(x1, qx), y0 = std::min(y0, qy), y1 = std::max(y1, qy);
+      }
+    const int32_t qx0 = std::max(0, static_cast<int32_t>(std::floor(x0))), qx1 = std::min(cw - 1, static_cast<int32_t>(std::ceil(x1)));
+    const int32_t qy0 = std::max(0, static_cast<int32_t>(std::floor(y0))), qy1 = std::min(ch - 1, static_cast<int32_t>(std::ceil(y1)));
+    for (int32_t qy = qy0; qy <= qy1; ++qy)
+      for (int32_t qx = qx0; qx <= qx1; ++qx) {
+        const float ox = static_cast<float>(qx) - cx, oy = static_cast<float>(qy) - cy;
+        const float u = ox * st.dx + oy * st.dy, v = ox * sa + oy * ca;
+        if (u < t0 || u >= t1 || v < -v1 || v >= v1) continue;
         const uint8_t m = cellOf(qx, qy);
         if (m == 0) continue;
         const float t = m / 255.0f * strength;
-        uint32_t& v = canvas[static_cast<size_t>(qy) * cw + qx];
-        const int r = (v >> 16) & 0xFF, g = (v >> 8) & 0xFF, b = v & 0xFF;
+        uint32_t& q = canvas[static_cast<size_t>(qy) * cw + qx];
+        const int r = (q >> 16) & 0xFF, g = (q >> 8) & 0xFF, b = q & 0xFF;
         const int nr = static_cast<int>((ar - r) * t + r);
         const int ng = static_cast<int>((ag - g) * t + g);
         const int nb = static_cast<int>((ab - b) * t + b);
-        v = (v & 0xFF000000u) | (static_cast<uint32_t>(nr) << 16) | (static_cast<uint32_t>(ng) << 8) |
+        q = (q & 0xFF000000u) | (static_cast<uint32_t>(nr) << 16) | (static_cast<uint32_t>(ng) << 8) |
             static_cast<uint32_t>(nb);
       }
-    }
   }
 }
 
