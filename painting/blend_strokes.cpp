@@ -57,8 +57,10 @@ void PaintBlendStrokes(const BlendStroke* strokes, size_t count, uint32_t* canva
         const float qx = cx + t * st.dx + v * sa, qy = cy + t * st.dy + v * ca;
         x0 = std::min(x0, qx), x1 = std::max(x1, qx), y0 = std::min(y0, qy), y1 = std::max(y1, qy);
       }
-    const int32_t qx0 = std::max(0, static_cast<int32_t>(std::floor(x0))), qx1 = std::min(cw - 1, static_cast<int32_t>(std::ceil(x1)));
-    const int32_t qy0 = std::max(0, static_cast<int32_t>(std::floor(y0))), qy1 = std::min(ch - 1, static_cast<int32_t>(std::ceil(y1)));
+    const int32_t qx0 = std::max(0, static_cast<int32_t>(std::floor(x0)));
+    const int32_t qx1 = std::min(cw - 1, static_cast<int32_t>(std::ceil(x1)));
+    const int32_t qy0 = std::max(0, static_cast<int32_t>(std::floor(y0)));
+    const int32_t qy1 = std::min(ch - 1, static_cast<int32_t>(std::ceil(y1)));
     for (int32_t qy = qy0; qy <= qy1; ++qy)
       for (int32_t qx = qx0; qx <= qx1; ++qx) {
         const float ox = static_cast<float>(qx) - cx, oy = static_cast<float>(qy) - cy;

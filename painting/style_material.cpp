@@ -106,9 +106,9 @@ void StyleMaterial::Read(Archive& ar) {
       featureLights > 1000 || featureEnclosed < 0 || featureEnclosed > 1 || tone.blur < 0 || tone.blur > 400 ||
       tone.mix < 0 || tone.mix > 100 || tone.light < 0 || tone.light > 100 || faceSkin < 0 || faceSkin > 100 ||
       faceSkinCeiling < 0 || faceSkinCeiling > 255 || marginBand < 0 || marginBand > 250 || marginRagged < 0 ||
-      marginRagged > 100 || marginRim < 0 || marginRim > 100 || divideAmount < 0 || divideAmount > 100 || divideTopUp < 0 ||
-      divideTopUp > 100 || tone.deep < 0 ||
-      tone.deep > 1 || thinLines < 0 || thinLines > 100 || addonFaceKeep < 0 || addonFaceKeep > 100)
+      marginRagged > 100 || marginRim < 0 || marginRim > 100 || divideAmount < 0 || divideAmount > 100 ||
+      divideTopUp < 0 || divideTopUp > 100 || tone.deep < 0 || tone.deep > 1 || thinLines < 0 || thinLines > 100 ||
+      addonFaceKeep < 0 || addonFaceKeep > 100)
     throw ArchiveError("style material: value out of range");
   light.m_nEffectChainPos = chain;
   // A ground names a file below the program folder, never a place outside it.

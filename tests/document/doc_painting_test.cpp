@@ -210,7 +210,7 @@ TEST(DocPainting, CoveragePassDividesByTheTopUpsOwnAmount) {
   o.topUpDivide = 60;
   const PaintResult divided = Paint(o);
   ASSERT_EQ(divided.layer.size(), plain.layer.size());
-  // Turned along the warm-cool axis only: red and blue move, green stays.
+  // Its dots turned warmer here and cooler there than the plain top-up's.
   int warmer = 0, cooler = 0;
   for (size_t i = 0; i < plain.layer.size(); ++i) {
     const int dr = static_cast<int>((divided.layer[i] >> 16) & 255) - static_cast<int>((plain.layer[i] >> 16) & 255);
